@@ -1,0 +1,77 @@
+# Build helpers shared by every folder.
+#
+#   ke_add_library(ke_base DIRS . xml2 LIBS OpenSSL::Crypto [QT])
+#     one static library from the sources of the named folders (relative to the
+#     calling folder); each folder becomes a PUBLIC include directory, so a layer
+#     sees only the headers of the layers it links.
+#
+#   ke_add_test(ke_base_tests DIRS tests LIBS ke_base [GUI] [LABEL base])
+#     one GoogleTest executable from the sources of the named folders, its cases
+#     discovered by CTest; GUI tests run with QT_QPA_PLATFORM=offscreen.
+
+# Settings for every target of the project.
+add_compile_options(
+  -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers
+  -fexec-charset=ISO-8859-1)
+add_compile_definitions(QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII)
+
+if(KE_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer -O1 -g)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+function(ke_glob_sources out base)
+  set(srcs)
+  foreach(d IN LISTS ARGN)
+    file(GLOB s CONFIGURE_DEPENDS
+         ${base}/${d}/*.cpp ${base}/${d}/*.c ${base}/${d}/*.h)
+    list(APPEND srcs ${s})
+  endforeach()
+  set(${out} ${srcs} PARENT_SCOPE)
+endfunction()
+
+function(ke_add_library name)
+  cmake_parse_arguments(A "QT" "" "DIRS;LIBS;SOURCES" ${ARGN})
+  if(NOT A_DIRS)
+    set(A_DIRS .)
+  endif()
+  ke_glob_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR} ${A_DIRS})
+  add_library(${name} STATIC ${srcs} ${A_SOURCES})
+  foreach(d IN LISTS A_DIRS)
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/${d})
+  endforeach()
+  target_link_libraries(${name} PUBLIC ${A_LIBS})
+  if(A_QT)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON AUTORCC ON)
+  endif()
+endfunction()
+
+function(ke_add_test name)
+  if(NOT KE_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(A "GUI" "LABEL" "DIRS;LIBS;SOURCES" ${ARGN})
+  if(NOT A_DIRS)
+    set(A_DIRS tests)
+  endif()
+  if(NOT A_LABEL)
+    get_filename_component(A_LABEL ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  endif()
+  ke_glob_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR} ${A_DIRS})
+  add_executable(${name} ${srcs} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gmock GTest::gtest_main Threads::Threads)
+  target_compile_definitions(${name} PRIVATE
+    KE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    KE_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+  set(env "KE_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  if(A_GUI)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES LABELS ${A_LABEL} ENVIRONMENT "${env}" TIMEOUT 600)
+endfunction()

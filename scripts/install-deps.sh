@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the tests and the interoperability peers need.
+# Safe to run again: apt-get skips what is already there.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain
+  build-essential g++ cmake ninja-build pkg-config python3
+  # libraries
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6xml6 libgl-dev
+  libssl-dev openssl libcurl4-openssl-dev libexpat1-dev libjansson-dev librnp-dev zlib1g-dev
+  # tests, loopback servers, benchmarks, fuzzing
+  googletest libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev libfuzzer-14-dev clang-14
+  # real peers for interoperability tests
+  zip unzip gzip qpdf poppler-utils gnupg sq python3-stdnum libktoblzcheck1v5 ktoblzcheck libxml2-utils
+  # headless GUI checks
+  xvfb xauth fonts-dejavu-core
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi
