@@ -33,6 +33,14 @@ int no_password(char *, int, int, void *) { return -1; }
 
 enum class Op { seal, unseal };
 
+// A failed job has no result.
+int no_result(tev_crypt_rsa_container *c) {
+  free(c->out);
+  c->out = nullptr;
+  c->out_len = -1;
+  return 1;
+}
+
 int rsa_run(tev_crypt_rsa_container *c, Op op, tev_el_estack *estack) {
   TEV_ASSERT(c);
   TEV_ASSERT(c->key_file);
@@ -45,7 +53,7 @@ int rsa_run(tev_crypt_rsa_container *c, Op op, tev_el_estack *estack) {
   EVP_PKEY *key = load_key(c->key_file, c->key_type, estack);
   if (!key) {
     tev_err_push(estack, -1, "%s: Loading RSA key failed", TEV_LOC);
-    return 1;
+    return no_result(c);
   }
 
   size_t size = static_cast<size_t>(EVP_PKEY_get_size(key));
@@ -56,7 +64,7 @@ int rsa_run(tev_crypt_rsa_container *c, Op op, tev_el_estack *estack) {
     else
       tev_err_push(estack, -1, "%s: Failed to allocate memory: %m", TEV_LOC);
     EVP_PKEY_free(key);
-    return 1;
+    return no_result(c);
   }
 
   // RSA-OAEP with SHA-1 and MGF1-SHA-1 and an empty label: libcrypto's
@@ -81,10 +89,7 @@ int rsa_run(tev_crypt_rsa_container *c, Op op, tev_el_estack *estack) {
                  ssl_error_text().c_str());
     OPENSSL_cleanse(out, size);
     free(out);
-    free(c->out);
-    c->out = nullptr;
-    c->out_len = -1;
-    return 1;
+    return no_result(c);
   }
   free(c->out);
   c->out = out;
