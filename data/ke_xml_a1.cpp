@@ -255,3 +255,9 @@ const tev_xml2_el_desc l_xml2_el_a1_antrag_bvor_desc[] = {
 static_assert(sizeof(l_xml2_el_a1_antrag_bvor) == 7 * sizeof(void *),
               "l_xml2_el_a1_antrag_bvor: one pointer per field");
 TEV_XML2_DEFINE_RECORD(l_xml2_el_a1_antrag_bvor, l_xml2_el_a1_antrag_bvor_desc)
+
+l_xml2_el_a1_antrag *l_xml2_el_a1_antrag_dup(const l_xml2_el_a1_antrag *src) {
+  auto *dst = static_cast<l_xml2_el_a1_antrag *>(l_xml2_el_a1_antrag_new(nullptr, nullptr));
+  tev_xml2_el_desc_el_copy(dst, src, l_xml2_el_a1_antrag_desc, 0);
+  return dst;
+}

@@ -135,3 +135,7 @@ struct l_xml2_el_a1_antrag_bvor {
 };
 extern const tev_xml2_el_desc l_xml2_el_a1_antrag_bvor_desc[];
 TEV_XML2_DECLARE_RECORD(l_xml2_el_a1_antrag_bvor);
+
+// Deep copies (sub-records and lists included, DML hints too); the caller owns
+// the new record. A null source gives a new empty record.
+l_xml2_el_a1_antrag *l_xml2_el_a1_antrag_dup(const l_xml2_el_a1_antrag *src);

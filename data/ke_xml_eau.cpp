@@ -78,3 +78,15 @@ const tev_xml2_el_desc l_xml2_el_eau_antwort_desc[] = {
 static_assert(sizeof(l_xml2_el_eau_antwort) == 21 * sizeof(void *),
               "l_xml2_el_eau_antwort: one pointer per field");
 TEV_XML2_DEFINE_RECORD(l_xml2_el_eau_antwort, l_xml2_el_eau_antwort_desc)
+
+l_xml2_el_eau_abfrage *l_xml2_el_eau_abfrage_dup(const l_xml2_el_eau_abfrage *src) {
+  auto *dst = static_cast<l_xml2_el_eau_abfrage *>(l_xml2_el_eau_abfrage_new(nullptr, nullptr));
+  tev_xml2_el_desc_el_copy(dst, src, l_xml2_el_eau_abfrage_desc, 0);
+  return dst;
+}
+
+l_xml2_el_eau_antwort *l_xml2_el_eau_antwort_dup(const l_xml2_el_eau_antwort *src) {
+  auto *dst = static_cast<l_xml2_el_eau_antwort *>(l_xml2_el_eau_antwort_new(nullptr, nullptr));
+  tev_xml2_el_desc_el_copy(dst, src, l_xml2_el_eau_antwort_desc, 0);
+  return dst;
+}

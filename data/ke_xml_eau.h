@@ -44,3 +44,8 @@ struct l_xml2_el_eau_antwort {
 };
 extern const tev_xml2_el_desc l_xml2_el_eau_antwort_desc[];
 TEV_XML2_DECLARE_RECORD(l_xml2_el_eau_antwort);
+
+// Deep copies (answers included, DML hints too); the caller owns the new
+// record. A null source gives a new empty record.
+l_xml2_el_eau_abfrage *l_xml2_el_eau_abfrage_dup(const l_xml2_el_eau_abfrage *src);
+l_xml2_el_eau_antwort *l_xml2_el_eau_antwort_dup(const l_xml2_el_eau_antwort *src);
