@@ -1,5 +1,6 @@
 #include "ke_xml_personal_index.h"
 
+#include <climits>
 #include <cstring>
 
 #include "ke_xml_text_value.h"
@@ -7,6 +8,13 @@
 namespace {
 
 int capped_month(int mo) { return mo > 12 ? 12 : mo; }
+
+// Years come from record texts: an absurd one saturates instead of overflowing.
+int saturated(long long v) {
+  if (v > INT_MAX) return INT_MAX;
+  if (v < INT_MIN) return INT_MIN;
+  return static_cast<int>(v);
+}
 
 // One bound "mm" or "mm.yyyy" of a validity range; month, year and index stay
 // 0 for a null or empty text. Returns whether the text held a year.
@@ -26,10 +34,12 @@ bool range_bound(const char *text, int default_year, int *mo, int *year, int *in
 
 }  // namespace
 
-int l_xml2_el_mo_index(int year, int mo) { return year * 12 + capped_month(mo); }
+int l_xml2_el_mo_index(int year, int mo) {
+  return saturated(year * 12LL + capped_month(mo));
+}
 
 int l_xml2_el_day_index(int day, int mo, int year) {
-  return day + capped_month(mo) * 31 + year * 403;
+  return saturated(day + capped_month(mo) * 31LL + year * 403LL);
 }
 
 int l_xml2_el_parse_date(const char *date, int *day, int *mo, int *year, int *index) {
