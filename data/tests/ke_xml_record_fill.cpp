@@ -136,6 +136,37 @@ std::string ke_test_record_diff(const void *a, const void *b, const tev_xml2_el_
   return "";
 }
 
+std::string ke_test_unset_fields(const void *record, const tev_xml2_el_desc *table,
+                                 const std::string &path) {
+  std::string out;
+  for (const tev_xml2_el_desc *row = table; row->name; ++row) {
+    if (is_header(row)) continue;
+    const std::string at = path + "/" + row->name;
+    switch (row->type) {
+      case TEV_XML2_EL_STRING:
+      case TEV_XML2_EL_ATTR_STRING:
+      case TEV_XML2_EL_STRLIST:
+        if (!field<void *>(record, row)) out += at + " ";
+        break;
+      case TEV_XML2_EL_RECORD: {
+        const void *sub = field<void *>(record, row);
+        out += sub ? ke_test_unset_fields(sub, row->sub_table, at) : at + " ";
+        break;
+      }
+      case TEV_XML2_EL_LIST: {
+        const xml2_list *l = field<xml2_list *>(record, row);
+        if (!l) out += at + " ";
+        for (int i = 0; l; l = l->next, ++i)
+          out += ke_test_unset_fields(l->v, row->sub_table, at + "[" + std::to_string(i) + "]");
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return out;
+}
+
 int ke_test_count_rows(const tev_xml2_el_desc *table) {
   int n = 0;
   for (const tev_xml2_el_desc *row = table; row->name; ++row)

@@ -20,6 +20,11 @@ void ke_test_fill_record(void *record, const tev_xml2_el_desc *table, const std:
 std::string ke_test_record_diff(const void *a, const void *b, const tev_xml2_el_desc *table,
                                 bool written_only = false, const std::string &path = "");
 
+// Paths of the fields (texts, sub-records, lists) that hold nothing, the
+// document header and the fields without element passed over.
+std::string ke_test_unset_fields(const void *record, const tev_xml2_el_desc *table,
+                                 const std::string &path = "");
+
 // Element and attribute rows of a table (the end row and the null row not
 // counted).
 int ke_test_count_rows(const tev_xml2_el_desc *table);
