@@ -4,18 +4,13 @@
 #include "tev_num.h"
 #include "tev_str.h"
 #include "tev_xml2_desc.h"
+#include "tev_xml2_parse.h"
 
 int mx_base_coll(const char *a, const char *b) { return tev_str_coll(a, b); }
 
 int mx_base_cmp_nocase(const char *a, const char *b) { return tev_str_cmp_nocase(a, b); }
 
 int mx_base_dbl_equal(double a, double b) { return tev_dbl_equal(a, b); }
-
-// The engine's readers (base/xml2).
-int tev_xml2_parse(const char *path, void *record, const tev_xml2_el_desc *table, unsigned flags,
-                   int verbosity, tev_el_estack *estack);
-int tev_xml2_parse_buf(const char *text, int len, void *record, const tev_xml2_el_desc *table,
-                       unsigned flags, int verbosity, tev_el_estack *estack);
 
 int mx_base_parse_buf(const char *text, int length, void *record, const tev_xml2_el_desc *table,
                       unsigned reader_flags, tev_el_estack *estack) {
