@@ -19,12 +19,13 @@ constexpr uint64_t bits(std::initializer_list<int> list) {
 }
 
 // atoi, held within a range where year * 12 + month cannot overflow.
-int bounded_atoi(const char *text) {
-  long v = strtol(text, nullptr, 10);
+int bounded(long v) {
   if (v > 1000000) return 1000000;
   if (v < -1000000) return -1000000;
   return static_cast<int>(v);
 }
+
+int bounded_atoi(const char *text) { return bounded(strtol(text, nullptr, 10)); }
 
 uint64_t word(uint32_t lo, uint32_t hi) { return (uint64_t{hi} << 32) | lo; }
 
@@ -46,7 +47,7 @@ bool parse_end(const char *text, int default_year, int *mo, int *year, int *ym) 
     *year = bounded_atoi(dot + 1);
   } else {
     *mo = bounded_atoi(buf);
-    *year = default_year;
+    *year = bounded(default_year);
   }
   *ym = *year * 12 + *mo;
   return dot != nullptr;
