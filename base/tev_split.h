@@ -1,0 +1,19 @@
+#pragma once
+// The field splitter of command-line values and import lines.
+
+struct tev_el_estack;
+
+// Splits text at any of the separator characters into at most max fields.
+// With a buffer (other than text) the text is copied there and split in the
+// copy, otherwise text itself is split in place. A backslash takes the next
+// character literally; the quote character (0: none) encloses text that is
+// kept verbatim, and adjacent quoted pieces join ('a''b' gives ab). Trim mode
+// 1, 2 or 3 strips leading, trailing or both kinds of white space from
+// unquoted fields. Returns the number of fields (fields[count] is null when
+// count < max), or -1 with code 104 pushed for an unterminated quote or too
+// many fields.
+int tev_split2(const char *text, char *buffer, const char *separators, char **fields, int max,
+               int trim, int quote, tev_el_estack *estack);
+// tev_split2 with the single quote as quote character.
+int tev_split(const char *text, char *buffer, const char *separators, char **fields, int max,
+              int trim, tev_el_estack *estack);
