@@ -1,0 +1,70 @@
+#pragma once
+// Small described records used by the engine's tests: a document with a header,
+// strings, numbers, a sub-record, a list of records and a list of strings.
+
+#include <string>
+
+#include "tev_estack.h"
+#include "tev_xml2_cel.h"
+#include "tev_xml2_desc.h"
+
+struct t_sub {
+  char *name;
+  char *city;
+  char *i_dml_hint;
+};
+
+struct t_item {
+  char *id;
+  char *text;
+  char *amount;
+  char *label;
+  t_sub *sub;
+  double weight;
+  int count;
+  char *i_dml_hint;
+};
+
+struct t_doc {
+  tev_xml2_cel_main *main;
+  char *name;
+  char *empty;
+  char *absent;
+  char *esc;
+  double d;
+  int i;
+  long long l;
+  t_sub *adr;
+  xml2_list *items;
+  xml2_list *tags;
+  char *note;
+};
+
+extern const tev_xml2_el_desc t_sub_desc[];
+extern const tev_xml2_el_desc t_item_desc[];
+extern const tev_xml2_el_desc t_doc_desc[];
+TEV_XML2_DECLARE_RECORD(t_sub);
+TEV_XML2_DECLARE_RECORD(t_item);
+TEV_XML2_DECLARE_RECORD(t_doc);
+
+// Adds a list member with the given texts (null: absent).
+t_item *t_add_item(t_doc *doc, const char *id, const char *text, const char *amount,
+                   const char *label);
+// The reference record of the golden files.
+t_doc *t_make_doc();
+
+// RAII error stack.
+struct TStack {
+  tev_el_estack *s = tev_err_new();
+  ~TStack() { tev_err_free(s); }
+  std::string text() const {
+    char *t = tev_err_join(s, "\n");
+    std::string r = t ? t : "";
+    tev_free(t);
+    return r;
+  }
+  operator tev_el_estack *() const { return s; }
+};
+
+// Replaces the creation time of a written file by a fixed one.
+std::string t_fix_created(std::string text);
