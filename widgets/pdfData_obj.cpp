@@ -113,14 +113,30 @@ uint32_t skip_value(const char *t, uint32_t len, uint32_t i) {
 }
 
 uint32_t skip_array(const char *t, uint32_t len, uint32_t i) {
-  i++;
-  while (true) {
-    i = skip_ws(t, len, i);
-    if (i >= len) return len;
-    if (t[i] == ']') return i + 1;
-    uint32_t e = skip_value(t, len, i);
-    i = e > i ? e : i + 1;
+  // Iterative, so that deeply nested arrays cannot exhaust the stack.
+  int depth = 0;
+  while (i < len) {
+    char c = t[i];
+    if (c == '[') {
+      depth++;
+      i++;
+    } else if (c == ']') {
+      i++;
+      if (--depth == 0) return i;
+    } else if (c == '<' && i + 1 < len && t[i + 1] == '<') {
+      uint32_t e = matchPDFDict(t, len, i);
+      i = e >= len ? len : e + 2;
+    } else if (c == '<') {
+      i = skip_hex(t, len, i);
+    } else if (c == '(') {
+      i = skip_string(t, len, i);
+    } else if (c == '%') {
+      i = skip_comment(t, len, i);
+    } else {
+      i++;
+    }
   }
+  return len;
 }
 
 // Calls fn(start, end, nr, gen) for every reference "N G R" in the text.

@@ -87,6 +87,9 @@ TEST(PdfObjects, DictValues) {
   EXPECT_EQ(dictVal("/Root 1 0 R/Info 2 0 R", "Root"), "1 0 R");
   EXPECT_EQ(dictVal("/ID [<ab>>] /Root 1 0 R", "Root"), "1 0 R");
   EXPECT_EQ(dictVal("/Resources << /Font 3 0 R", "Resources"), "<null>");  // not closed
+  // Deep nesting does not exhaust the stack.
+  std::string deep = "/A " + std::string(200000, '[') + std::string(200000, ']') + " /B 1";
+  EXPECT_EQ(dictVal(deep, "B"), "1");
 }
 
 TEST(PdfObjects, ArrayElements) {
