@@ -2,10 +2,11 @@
 // The bank list the IBAN module looks banks up in, read straight from the
 // Bundesbank's bank-code file (fixed-width rows in ISO-8859-1).
 //
-// Until the common bank-directory record of the reference data is built, the
-// list holds these stand-in records, whose fields carry the names of that
-// record's fields. The IBAN module reads the list only through
-// dc2_bank_record_of().
+// Until the common bank-directory record (the BANKEN_LIST:BANK members of
+// tev_xml2_cel_banken) is built, the list holds these stand-in records, whose
+// fields carry the names of that record's fields. The IBAN module reads the
+// list only through dc2_bank_record_of(), the one place to change when the
+// list holds the common records.
 
 #include "tev_xml2_desc.h"
 

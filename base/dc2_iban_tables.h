@@ -4,8 +4,11 @@
 //
 // Some tables of the published rules are long lists this build does not
 // carry in full; such a table is marked incomplete, and the rule that needs
-// it derives no IBAN for an account the rows here do not cover (result 12)
-// instead of guessing.
+// it derives no IBAN (result 12) where a missing row could change the result,
+// instead of guessing: rule 53 for accounts without a row, rules 31 to 35 for
+// account prefixes without a row, and the rule for fourth digit 4 or 8 for
+// short accounts without a row and for the account range 0998000000 to
+// 0999499999 at every such bank.
 
 struct dc2_iban_replacement {
   const char *blz;  // bank code, or null in tables without that column
