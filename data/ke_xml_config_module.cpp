@@ -1,0 +1,70 @@
+#include "ke_xml_config_module.h"
+
+#include "ke_xml_text_value.h"
+
+namespace {
+
+const char *const kModuleAll = "enb";
+const char *const kModuleListed = "fkn";
+
+void set_text(char **field, const char *text) {
+  tev_free(*field);
+  *field = tev_strdup(text);
+}
+
+}  // namespace
+
+int ke_xml_config_module_is_active(const ke_xml_config *config, int fkn, const char *module) {
+  TEV_ASSERT(config);
+  TEV_ASSERT(module);
+  for (const xml2_list *lp = config->module_list; lp; lp = lp->next) {
+    const auto *pm = static_cast<const ke_xml_config_module *>(lp->v);
+    TEV_ASSERT(pm);
+    if (!ke_xml_same_text(pm->module, module)) continue;
+    if (ke_xml_same_text(pm->val, kModuleAll)) return 1;
+    if (!ke_xml_same_text(pm->val, kModuleListed)) continue;
+    if (fkn == 0) return 1;
+    for (const xml2_list *lp_fkn = pm->fkn_list; lp_fkn; lp_fkn = lp_fkn->next) {
+      const char *text = static_cast<const char *>(lp_fkn->v);
+      // An empty list element may come back from a file without a text.
+      if (text && *text && ke_xml_dec_value(text) == fkn) return 1;
+    }
+  }
+  return 0;
+}
+
+int ke_xml_config_module_enable(ke_xml_config *config, int fkn, const char *module) {
+  TEV_ASSERT(config);
+  TEV_ASSERT(module);
+  ke_xml_config_module *pm = nullptr;
+  for (xml2_list *lp = config->module_list; lp && !pm; lp = lp->next) {
+    auto *entry = static_cast<ke_xml_config_module *>(lp->v);
+    TEV_ASSERT(entry);
+    if (ke_xml_same_text(entry->module, module)) pm = entry;
+  }
+  if (!pm) {
+    pm = static_cast<ke_xml_config_module *>(ke_xml_config_module_new(nullptr, nullptr));
+    pm->module = tev_strdup(module);
+    tev_xml2_el_list_append(&config->module_list, pm);
+  }
+  if (fkn == -1) {
+    set_text(&pm->val, kModuleAll);
+    tev_xml2_el_list_free(pm->fkn_list, tev_free);
+    pm->fkn_list = nullptr;
+    return 0;
+  }
+  set_text(&pm->val, kModuleListed);
+  char number[16];
+  tev_sprintf(number, sizeof number, "%06d", fkn);
+  tev_xml2_el_list_append(&pm->fkn_list, tev_strdup(number));
+  return 0;
+}
+
+ke_xml_config_cinfo *ke_xml_config_cinfo_find(xml2_list *cinfo_list, int id) {
+  for (xml2_list *lp = cinfo_list; lp; lp = lp->next) {
+    auto *p = static_cast<ke_xml_config_cinfo *>(lp->v);
+    TEV_ASSERT(p);
+    if (p->id && ke_xml_dec_value(p->id) == id) return p;
+  }
+  return nullptr;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Feature modules and suppressed information messages of the configuration.
+
+#include "ke_xml_config.h"
+
+// 1 when the feature module is switched on for the company fkn, else 0. A
+// module switched on for some companies counts as on for fkn 0.
+int ke_xml_config_module_is_active(const ke_xml_config *config, int fkn, const char *module);
+
+// Switches the module on for the company fkn ("%06d" appended to its company
+// list), or for all companies when fkn is -1. Returns 0.
+int ke_xml_config_module_enable(ke_xml_config *config, int fkn, const char *module);
+
+// The first suppressed information message whose ID, read as a decimal number,
+// equals id; null when there is none.
+ke_xml_config_cinfo *ke_xml_config_cinfo_find(xml2_list *cinfo_list, int id);
