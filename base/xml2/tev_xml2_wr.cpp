@@ -92,7 +92,7 @@ int tev_xml2_wr_out(tev_xml2_wr_doc *doc, unsigned flags, const std::string &tex
   }
   if (doc->cs && (flags & TEV_XML2_WR_FL_IN_BLOCK)) {
     // Enciphered text keeps its single LF line ends.
-    return wr_fprintf_b64(doc, piece->data(), static_cast<unsigned>(piece->size()));
+    return tev_xml2_wr_block_out(doc, piece->data(), static_cast<unsigned>(piece->size()));
   }
   // Line ends of the file are CR LF.
   std::string &raw = doc->raw;

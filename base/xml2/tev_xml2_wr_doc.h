@@ -47,7 +47,10 @@ int tev_xml2_wr_attr_crypt_info(tev_xml2_wr_doc *doc, const char *rsa_public_key
 // Writes the record's content at depth as one enciphered block.
 int tev_xml2_wr_block(tev_xml2_wr_doc *doc, const void *record, const tev_xml2_el_desc *table,
                       int depth, unsigned flags);
-// Pushes enciphered bytes through the block's Base64 coder (data null: flush).
+// Enciphers plain text of a block with the file stream and writes it as Base64.
+int tev_xml2_wr_block_out(tev_xml2_wr_doc *doc, const char *text, unsigned len);
+// Pushes enciphered bytes through the block's Base64 coder (data null: flush),
+// breaking lines after 76 characters.
 int wr_fprintf_b64(tev_xml2_wr_doc *doc, const char *data, unsigned len);
 // Enters name and value into the MAC.
 int tev_xml2_wr_mac_value(tev_xml2_wr_doc *doc, const char *name, const char *value);
