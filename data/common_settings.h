@@ -1,0 +1,31 @@
+#pragma once
+// Installation settings: the fixed passphrases of the configuration and of the
+// period-info files and the default password of new users live in the
+// settings file "etc/kesa.ini" of the program directory, so that an
+// installation can change them; without the file (or a value) the program
+// uses its long-standing defaults, so existing files stay readable.
+//
+//   [crypt]
+//   CONFIG_PASSPHRASE=<32 hex digits>
+//   INFO_PASSPHRASE=<32 hex digits>
+//   DEFAULT_PASSWORD=<text>
+//
+// The values are secrets: they are never logged or printed.
+
+struct tev_el_estack;
+
+#define KE_SETTINGS_FILE "kesa.ini"
+
+// Reads "<program_dir>/etc/kesa.ini" (missing file: defaults). A passphrase
+// that is not 32 hexadecimal digits is refused with a line on the stack and
+// the defaults stay. 0 or 1.
+int commonSettingsLoad(const char *program_dir, tev_el_estack *estack);
+// Back to the defaults.
+void commonSettingsReset();
+
+// Passphrase of the configuration file and the window list (selector -2).
+const char *commonConfigPassphrase();
+// Passphrase of the period-info files (selector -3).
+const char *commonInfoPassphrase();
+// Default password of a new user.
+const char *commonDefaultPassword();

@@ -1,0 +1,345 @@
+#include "common_xml.h"
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+#include "common_reader.h"
+#include "common_settings.h"
+#include "globals.h"
+#include "ke_xml_keyring.h"
+#include "tev_crypt_stream.h"
+#include "tev_xml2_cel.h"
+#include "tev_xml2_wr.h"
+#include "win32_registry.h"
+
+// Build id of the program when the application layer is linked in.
+const char *ke_build_id() __attribute__((weak));
+
+namespace {
+
+common_legacy_notify_fn legacy_notify = nullptr;
+
+void default_legacy_notify(const char *path, int rewrite_failed) {
+  fprintf(stderr,
+          rewrite_failed
+              ? "%s: read with the older cipher without authentication code; rewriting it "
+                "with AES failed\n"
+              : "%s: read with the older cipher without authentication code; rewritten with "
+                "AES and authentication code\n",
+          path);
+}
+
+// "YYMMDD.0000000000" of the compile date when no build id is linked in.
+const char *fallback_build_id() {
+  static char id[32];
+  if (!id[0]) {
+    static const char months[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
+    const char *d = __DATE__;  // "Mmm dd yyyy"
+    int mo = static_cast<int>((strstr(months, std::string(d, 3).c_str()) - months) / 3) + 1;
+    int day = atoi(d + 4);
+    int year = atoi(d + 7) % 100;
+    snprintf(id, sizeof id, "%02d%02d%02d.0000000000", year, mo, day);
+  }
+  return id;
+}
+
+bool has_key_entry(int fkn) {
+  return glob && glob->keyring && keyringGetFirma(glob->keyring, fkn) != nullptr;
+}
+
+}  // namespace
+
+void commonSetLegacyNotify(common_legacy_notify_fn fn) { legacy_notify = fn; }
+
+int commonInitCS(const char *passphrase, tev_el_estack *estack, tev_crypt_stream *stream, ...) {
+  TEV_ASSERT(estack);
+  const char *key = tev_crypt_stream_keygen_ascii2key(passphrase, estack);
+  if (!key) {
+    tev_err_push(estack, -1, "%s: tev_crypt_stream_keygen_ascii2key() fails", TEV_LOC);
+    return 1;
+  }
+  unsigned len = static_cast<unsigned>(strlen(passphrase) / 2);
+  // Copy the key bytes: the conversion buffer is shared per thread.
+  char bytes[32];
+  memcpy(bytes, key, len);
+  va_list ap;
+  va_start(ap, stream);
+  int rc = 0;
+  for (tev_crypt_stream *s = stream; s; s = va_arg(ap, tev_crypt_stream *)) {
+    if (tev_crypt_stream_init(s, bytes, len) != 0) {
+      tev_err_push(estack, -1, "%s: tev_crypt_stream_init() fails", TEV_LOC);
+      rc = 1;
+      break;
+    }
+  }
+  va_end(ap);
+  memset(bytes, 0, sizeof bytes);
+  return rc;
+}
+
+int commonInitCS1(tev_crypt_stream *stream, const char *passphrase, tev_el_estack *estack) {
+  if (commonInitCS(passphrase, estack, stream, static_cast<tev_crypt_stream *>(nullptr)) != 0) {
+    tev_err_push(estack, -1, "%s: commonInitCS() fails", TEV_LOC);
+    return 1;
+  }
+  return 0;
+}
+
+int initCS(int fkn, tev_el_estack *estack, bool write) {
+  TEV_ASSERT(estack);
+  TEV_ASSERT(glob);
+  const char *passphrase = nullptr;
+  if (fkn == KE_COMMON_READWRITE_PARSE_FKN_INFO) {
+    passphrase = commonInfoPassphrase();
+  } else if (fkn == KE_COMMON_READWRITE_PARSE_FKN_CONFIG) {
+    passphrase = commonConfigPassphrase();
+  } else {
+    if (!glob->keyring || !glob->cs) return 0;
+    ke_xml_key_firma *entry = keyringGetFirma(glob->keyring, fkn);
+    if (!entry) {
+      tev_err_push(estack, -1, "%s: keyringGetFirma(%d) fails", TEV_LOC, fkn);
+      return 1;
+    }
+    passphrase = write && entry->data_key_wr ? entry->data_key_wr : entry->data_key;
+    if (!passphrase) {
+      tev_err_push(estack, -1, "%s: company %d has no data key in the key ring", TEV_LOC, fkn);
+      return 1;
+    }
+  }
+  if (commonInitCS(passphrase, estack, glob->cs, glob->cs_wr, glob->cs_rd,
+                   static_cast<tev_crypt_stream *>(nullptr)) != 0) {
+    tev_err_push(estack, -1, "%s: commonInitCS() fails", TEV_LOC);
+    return 1;
+  }
+  return 0;
+}
+
+int configCryptSream(tev_el_estack *estack, tev_crypt_stream **read_out,
+                     tev_crypt_stream **write_out, bool write) {
+  TEV_ASSERT(estack);
+  if (read_out) *read_out = nullptr;
+  if (write_out) *write_out = nullptr;
+  tev_crypt_stream *rd = nullptr, *wr = nullptr;
+  if (read_out) {
+    rd = tev_crypt_stream_new(TEV_CRYPT_STREAM_RC4, TEV_CRYPT_STREAM_FL_KEYGEN, estack);
+    if (!rd) {
+      tev_err_push(estack, -1, "%s: tev_crypt_stream_new() fails", TEV_LOC);
+      return 1;
+    }
+    if (commonInitCS1(rd, commonConfigPassphrase(), estack) != 0) {
+      tev_err_push(estack, -1, "%s: commonInitCS() fails", TEV_LOC);
+      tev_crypt_stream_free(rd);
+      return 1;
+    }
+  }
+  if (write_out) {
+    unsigned fl = TEV_CRYPT_STREAM_FL_KEYGEN | (write ? TEV_CRYPT_STREAM_FL_ENCRYPT : 0u);
+    wr = tev_crypt_stream_new(TEV_CRYPT_STREAM_AES, fl, estack);
+    if (!wr) {
+      tev_err_push(estack, -1, "%s: tev_crypt_stream_new() fails", TEV_LOC);
+      tev_crypt_stream_free(rd);
+      return 1;
+    }
+    if (commonInitCS1(wr, commonConfigPassphrase(), estack) != 0) {
+      tev_err_push(estack, -1, "%s: commonInitCS() fails", TEV_LOC);
+      tev_crypt_stream_free(rd);
+      tev_crypt_stream_free(wr);
+      return 1;
+    }
+  }
+  if (read_out) *read_out = rd;
+  if (write_out) *write_out = wr;
+  return 0;
+}
+
+int commonParseXML(const char *path, void *record, const tev_xml2_el_desc *desc, int fkn,
+                   tev_el_estack *estack) {
+  return commonParseXML2(path, record, desc, fkn, 0, estack);
+}
+
+int commonParseXML2(const char *path, void *record, const tev_xml2_el_desc *desc, int fkn,
+                    unsigned flags, tev_el_estack *estack) {
+  TEV_ASSERT(estack);
+  bool legacy_allowed = (flags & KE_COMMON_PARSE_FL_NO_LEGACY) == 0;
+  flags &= ~KE_COMMON_PARSE_FL_NO_LEGACY;
+  tev_crypt_stream *primary = nullptr, *second = nullptr;
+  tev_crypt_stream *own_rd = nullptr, *own_aes = nullptr;
+  if (!glob || (!glob->cs_rd && fkn == KE_COMMON_READWRITE_PARSE_FKN_CONFIG)) {
+    TEV_ASSERT(fkn == KE_COMMON_READWRITE_PARSE_FKN_CONFIG);
+    // Read side of the configuration: the AES stream deciphers (no encipher flag).
+    if (configCryptSream(estack, &own_rd, &own_aes, false) != 0) {
+      tev_err_push(estack, -1, "%s: configCryptStream() fails", TEV_LOC);
+      return 1;
+    }
+    primary = own_aes;
+    second = own_rd;
+  } else if (fkn == KE_COMMON_READWRITE_PARSE_FKN_CONFIG ||
+             fkn == KE_COMMON_READWRITE_PARSE_FKN_INFO || has_key_entry(fkn)) {
+    if (initCS(fkn, estack, false) != 0) {
+      tev_err_push(estack, -1, "%s: initCS() fails", TEV_LOC);
+      return 1;
+    }
+    primary = glob->cs_rd;
+    second = glob->cs;
+  }
+
+  if (fkn == KE_COMMON_READWRITE_PARSE_FKN_CONFIG) {
+    flags = (flags & ~TEV_XML2_PARSE_FL_MAC_ALL) | TEV_XML2_PARSE_FL_MAC;
+  } else if (!(glob && (glob->flags & (KE_GLOBALS_FL_PLAIN | KE_GLOBALS_FL_NO_MAC)))) {
+    flags |= TEV_XML2_PARSE_FL_MAC_ALL;
+  }
+  if (!primary) flags &= ~(TEV_XML2_PARSE_FL_MAC_ALL | TEV_XML2_PARSE_FL_MAC);
+
+  int rc = tev_xml2_parse_crypt(path, record, desc, flags, primary, 0, estack);
+  bool legacy_read = false;
+  if (rc != 0 && second && legacy_allowed && tev_err_has_code(estack, TEV_ERR_CRYPT_CIPHER)) {
+    // A local file of an older release, enciphered with the older cipher and
+    // without authentication code: one more attempt with that cipher. The
+    // record may hold part of the first attempt: start from a fresh one.
+    tev_err_clear(estack);
+    tev_xml2_el_desc_el_free(record, desc);
+    tev_xml2_el_desc_el_init(record, desc);
+    rc = tev_xml2_parse_crypt(path, record, desc,
+                              flags & ~(TEV_XML2_PARSE_FL_MAC_ALL | TEV_XML2_PARSE_FL_MAC), second,
+                              0, estack);
+    legacy_read = rc == 0;
+  }
+  tev_crypt_stream_free(own_rd);
+  tev_crypt_stream_free(own_aes);
+  if (rc != 0) {
+    tev_err_push(estack, -1, "%s: tev_xml2_parse_crypt() fails", TEV_LOC);
+    return 1;
+  }
+  if (legacy_read) {
+    // Never leave the file without its authentication code: write it back
+    // with AES and the code, and tell whoever keeps the log.
+    tev_el_estack *wr_stack = tev_err_new();
+    int failed = commonWriteXML2(path, nullptr, record, desc, fkn, 0, wr_stack);
+    tev_err_free(wr_stack);
+    (legacy_notify ? legacy_notify : default_legacy_notify)(path, failed);
+  }
+  return 0;
+}
+
+int commonWriteXML(const char *path, void *record, const tev_xml2_el_desc *desc, int fkn,
+                   unsigned flags, tev_el_estack *estack) {
+  return commonWriteXML2(path, nullptr, record, desc, fkn, flags, estack);
+}
+
+int commonWriteXML2(const char *path, const char *rsa_public_key_path, void *record,
+                    const tev_xml2_el_desc *desc, int fkn, unsigned flags,
+                    tev_el_estack *estack) {
+  TEV_ASSERT(estack);
+  tev_crypt_stream *stream = nullptr, *own = nullptr;
+  bool plain_mode = glob && (glob->flags & KE_GLOBALS_FL_PLAIN);
+  if (!glob || (!glob->cs_wr && fkn == KE_COMMON_READWRITE_PARSE_FKN_CONFIG)) {
+    TEV_ASSERT(fkn == KE_COMMON_READWRITE_PARSE_FKN_CONFIG);
+    if (configCryptSream(estack, nullptr, &own, true) != 0) {
+      tev_err_push(estack, -1, "%s: configCryptStream() fails", TEV_LOC);
+      return 1;
+    }
+    stream = own;
+  } else if (fkn == KE_COMMON_READWRITE_PARSE_FKN_CONFIG ||
+             (!plain_mode &&
+              (has_key_entry(fkn) || fkn == KE_COMMON_READWRITE_PARSE_FKN_INFO))) {
+    if (initCS(fkn, estack, true) != 0) {
+      tev_err_push(estack, -1, "%s: initCS() fails", TEV_LOC);
+      return 1;
+    }
+    stream = glob->cs_wr;
+  } else {
+    flags &= ~TEV_XML2_WR_FL_ENCRYPT_ALL;
+  }
+
+  if (fkn == KE_COMMON_READWRITE_PARSE_FKN_CONFIG) {
+    flags = (flags & ~TEV_XML2_WR_FL_MAC_ALL) | TEV_XML2_WR_FL_MAC;
+  } else if (!plain_mode) {
+    flags |= TEV_XML2_WR_FL_MAC_ALL;
+  }
+  if (!stream) flags &= ~(TEV_XML2_WR_FL_MAC_ALL | TEV_XML2_WR_FL_MAC);
+
+  // The sealed key needs the stream's key: only with a stream.
+  int rc = tev_xml2_wr_crypt(path, stream ? rsa_public_key_path : nullptr, record, desc, flags,
+                             stream, estack);
+  tev_crypt_stream_free(own);
+  if (rc != 0) {
+    tev_err_push(estack, -1, "%s: tev_xml2_wr_crypt() fails", TEV_LOC);
+    return 1;
+  }
+  return 0;
+}
+
+tev_xml2_cel_main *commonNewHeader(const char *type) {
+  auto *h = static_cast<tev_xml2_cel_main *>(tev_xml2_cel_main_new(nullptr, nullptr));
+  h->type = type ? tev_strdup(type) : nullptr;
+  h->module = tev_strdup(KE_COMMON_MODULE);
+  h->module_link = tev_strdup(ke_build_id ? ke_build_id() : fallback_build_id());
+  h->release = tev_strdup(KE_COMMON_RELEASE);
+  h->os = tev_strdup(win32OsDescription());
+  return h;
+}
+
+int commonBackup(const char *path, tev_el_estack *estack) {
+  TEV_ASSERT(estack);
+  TEV_ASSERT(path);
+  if (access(path, R_OK) != 0) return 0;
+  char name[513];
+  for (int i = 0;; ++i) {
+    tev_sprintf(name, sizeof name, "%s.%d", path, i);
+    if (access(name, F_OK) == 0) continue;
+    break;
+  }
+  // Copy through a temporary file in the same folder, so that a failed copy
+  // leaves no half-written backup behind.
+  std::string tmp = std::string(name) + ".XXXXXX";
+  int out = mkstemp(tmp.data());
+  FILE *in = fopen(path, "rb");
+  bool ok = out >= 0 && in;
+  char buf[65536];
+  size_t n;
+  while (ok && (n = fread(buf, 1, sizeof buf, in)) > 0) {
+    const char *p = buf;
+    while (n > 0) {
+      ssize_t w = write(out, p, n);
+      if (w < 0) {
+        if (errno == EINTR) continue;
+        ok = false;
+        break;
+      }
+      p += w;
+      n -= static_cast<size_t>(w);
+    }
+  }
+  if (in && ferror(in)) ok = false;
+  if (in) fclose(in);
+  if (out >= 0) {
+    if (ok && fsync(out) != 0) ok = false;
+    if (close(out) != 0) ok = false;
+  }
+  // link() refuses to replace a copy made in the meantime.
+  if (ok && link(tmp.c_str(), name) != 0) ok = false;
+  if (out >= 0) unlink(tmp.c_str());
+  if (!ok) {
+    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, name, tev_err_errno_text("copy"));
+    tev_err_push(estack, -1, "%s: tev_cp() fails", TEV_LOC);
+    return 1;
+  }
+  return 0;
+}
+
+int commonCodeLookup(const code_pair *table, int code) {
+  for (const code_pair *p = table; p->code != 0; ++p)
+    if (p->code == code) return p->target ? p->target : p->code;
+  return 0;
+}
+
+int commonSortRank(int n) {
+  if (n == 99) return 0;
+  if (n < 10) return n + 10;
+  if ((n >= 10 && n <= 19) || n >= 80) return n + 1000;
+  return n + 100;
+}

@@ -1,0 +1,72 @@
+#pragma once
+// Data-file access: every data file of a company, the configuration and the
+// window list are read and written through commonParseXML2/commonWriteXML2.
+// A selector instead of a key chooses the cipher: -2 the configuration
+// (configuration passphrase), -3 the period-info files (period-info
+// passphrase), any other value a company number whose key-ring entry gives the
+// key; a company without an entry keeps plain files.
+//
+// The streams of the global reference data are shared and re-keyed by every
+// keyed call: call these functions from the GUI thread only.
+
+#include "tev_xml2_desc.h"
+
+struct tev_crypt_stream;
+struct tev_xml2_cel_main;
+
+enum {
+  KE_COMMON_READWRITE_PARSE_FKN_CONFIG = -2,
+  KE_COMMON_READWRITE_PARSE_FKN_INFO = -3,
+};
+
+// Reader flag of the callers (removed before the reader sees the flags): the
+// file comes from outside (an import or a package), so the older cipher is
+// never accepted for it.
+constexpr unsigned KE_COMMON_PARSE_FL_NO_LEGACY = 0x40000000u;
+
+// Document header values.
+#define KE_COMMON_MODULE "ke"
+#define KE_COMMON_RELEASE "25.0.4"
+
+int commonParseXML(const char *path, void *record, const tev_xml2_el_desc *desc, int fkn,
+                   tev_el_estack *estack);
+int commonParseXML2(const char *path, void *record, const tev_xml2_el_desc *desc, int fkn,
+                    unsigned flags, tev_el_estack *estack);
+int commonWriteXML(const char *path, void *record, const tev_xml2_el_desc *desc, int fkn,
+                   unsigned flags, tev_el_estack *estack);
+// rsa_public_key_path: a PEM public key that seals the company's write key
+// into the file (DATA attribute), or null.
+int commonWriteXML2(const char *path, const char *rsa_public_key_path, void *record,
+                    const tev_xml2_el_desc *desc, int fkn, unsigned flags, tev_el_estack *estack);
+
+// Keys the shared streams cs, cs_wr and cs_rd for a selector.
+int initCS(int fkn, tev_el_estack *estack, bool write);
+// New configuration streams (either out-pointer may be null); the caller frees them.
+int configCryptSream(tev_el_estack *estack, tev_crypt_stream **read_out,
+                     tev_crypt_stream **write_out, bool write);
+// Keys every stream of the null-terminated list with a 32-hex-digit passphrase.
+int commonInitCS(const char *passphrase, tev_el_estack *estack, tev_crypt_stream *stream, ...);
+int commonInitCS1(tev_crypt_stream *stream, const char *passphrase, tev_el_estack *estack);
+
+// New document header: TYPE, MODULE "ke", MODULE_LINK (build id), RELEASE
+// "25.0.4", OS. The caller owns it.
+tev_xml2_cel_main *commonNewHeader(const char *type);
+// Keeps a numbered copy "<path>.<n>" of an existing file.
+int commonBackup(const char *path, tev_el_estack *estack);
+
+struct code_pair {
+  int code;
+  int target;
+};
+// Target of a code in a table ending with code 0 (the code itself when its
+// target is 0); 0 for a code not in the table.
+int commonCodeLookup(const code_pair *table, int code);
+// Sort rank of a two-digit list number (list-package browser).
+int commonSortRank(int n);
+
+// Called after a local file was read with the older cipher (which has no
+// authentication code) and written back with AES and the code; rewrite_failed
+// tells whether that write failed. The default prints one line naming the
+// file to the error output. Null restores the default.
+using common_legacy_notify_fn = void (*)(const char *path, int rewrite_failed);
+void commonSetLegacyNotify(common_legacy_notify_fn fn);

@@ -1,0 +1,220 @@
+#include "ke_xml_keyring.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "common_reader.h"
+#include "common_xml.h"
+#include "ke_xml_user.h"
+#include "tev_crypt_stream.h"
+#include "tev_xml2_cel.h"
+#include "tev_xml2_wr.h"
+
+const tev_xml2_el_desc ke_xml_key_firma_desc[] = {
+    TEV_XML2_ROW("FKN", TEV_XML2_EL_STRING, ke_xml_key_firma, fkn, nullptr, nullptr, nullptr,
+                 TEV_XML2_FL_MANDATORY | TEV_XML2_FL_KEY | TEV_XML2_FL_SORT_BOTH, nullptr,
+                 nullptr),
+    TEV_XML2_ROW("DATA_KEY", TEV_XML2_EL_STRING, ke_xml_key_firma, data_key, nullptr, nullptr,
+                 nullptr, 0, nullptr, nullptr),
+    TEV_XML2_ROW("DATA_KEY_WR", TEV_XML2_EL_STRING, ke_xml_key_firma, data_key_wr, nullptr,
+                 nullptr, nullptr, TEV_XML2_FL_NO_WRITE, nullptr, nullptr),
+    TEV_XML2_ROW("NAME", TEV_XML2_EL_STRING, ke_xml_key_firma, name, nullptr, nullptr, nullptr, 0,
+                 nullptr, nullptr),
+    TEV_XML2_ROW("FL_RESTRICTED", TEV_XML2_EL_STRING, ke_xml_key_firma, fl_restricted, nullptr,
+                 nullptr, nullptr, 0, nullptr, nullptr),
+    TEV_XML2_ROW("PORTAL_USER", TEV_XML2_EL_STRING, ke_xml_key_firma, portal_user, nullptr,
+                 nullptr, nullptr, 0, nullptr, nullptr),
+    TEV_XML2_ROW("PORTAL_PASS", TEV_XML2_EL_STRING, ke_xml_key_firma, portal_pass, nullptr,
+                 nullptr, nullptr, 0, nullptr, nullptr),
+    TEV_XML2_END_ROW("ke_xml_key_firma", "company entry of the key ring"),
+};
+static_assert(sizeof(ke_xml_key_firma) == 7 * sizeof(void *), "one pointer per field");
+TEV_XML2_DEFINE_RECORD(ke_xml_key_firma, ke_xml_key_firma_desc)
+
+const tev_xml2_el_desc ke_xml_key_user_desc[] = {
+    TEV_XML2_ROW("NAME", TEV_XML2_EL_STRING, ke_xml_key_user, name, nullptr, nullptr, nullptr,
+                 TEV_XML2_FL_MANDATORY | TEV_XML2_FL_KEY, nullptr, nullptr),
+    TEV_XML2_ROW("KEY", TEV_XML2_EL_STRING, ke_xml_key_user, key, nullptr, nullptr, nullptr,
+                 TEV_XML2_FL_MANDATORY, nullptr, nullptr),
+    TEV_XML2_END_ROW("ke_xml_key_user", "user entry of the key ring"),
+};
+static_assert(sizeof(ke_xml_key_user) == 2 * sizeof(void *), "one pointer per field");
+TEV_XML2_DEFINE_RECORD(ke_xml_key_user, ke_xml_key_user_desc)
+
+const tev_xml2_el_desc ke_xml_keyring_desc[] = {
+    TEV_XML2_ROW("USER_NAME", TEV_XML2_EL_STRING, ke_xml_keyring, user_name, nullptr, nullptr,
+                 nullptr, 0, nullptr, nullptr),
+    TEV_XML2_ROW("USER_PASSWORD", TEV_XML2_EL_STRING, ke_xml_keyring, user_password, nullptr,
+                 nullptr, nullptr, 0, nullptr, nullptr),
+    TEV_XML2_ROW("LAST_MOD", TEV_XML2_EL_STRING, ke_xml_keyring, last_mod, nullptr, nullptr,
+                 nullptr, 0, nullptr, nullptr),
+    TEV_XML2_ROW("FIRMA_LIST:FIRMA", TEV_XML2_EL_LIST, ke_xml_keyring, firma_list,
+                 ke_xml_key_firma_new, ke_xml_key_firma_free, ke_xml_key_firma_desc,
+                 TEV_XML2_FL_SORTED | TEV_XML2_FL_CRYPT, nullptr, nullptr),
+    TEV_XML2_ROW("USER_LIST:USER", TEV_XML2_EL_LIST, ke_xml_keyring, user_list,
+                 ke_xml_key_user_new, ke_xml_key_user_free, ke_xml_key_user_desc,
+                 TEV_XML2_FL_CRYPT, nullptr, nullptr),
+    TEV_XML2_ROW(TEV_XML2_MAIN, TEV_XML2_EL_RECORD, ke_xml_keyring, tev_xml2_main,
+                 tev_xml2_cel_main_new, tev_xml2_cel_main_free, tev_xml2_cel_main_desc, 0,
+                 nullptr, nullptr),
+    TEV_XML2_END_ROW("ke_xml_keyring", "key ring"),
+};
+static_assert(sizeof(ke_xml_keyring) == 6 * sizeof(void *), "one pointer per field");
+TEV_XML2_DEFINE_RECORD(ke_xml_keyring, ke_xml_keyring_desc)
+
+const char *keyringFname(const char *data_home, const char *user) {
+  TEV_ASSERT(data_home);
+  TEV_ASSERT(user);
+  thread_local char buffer[513];
+  tev_sprintf(buffer, sizeof buffer, "%s/etc/%s/%s.%s", data_home, KE_USERS_DIR, user,
+              KE_KEYRING_SUFFIX);
+  return buffer;
+}
+
+ke_xml_keyring *keyringLoad(const char *data_home, const char *user, const char *key_hex,
+                            tev_crypt_stream *stream, tev_el_estack *estack) {
+  TEV_ASSERT(estack);
+  if (!user || !userNameValid(user)) {
+    tev_err_push(estack, -1, "%s: invalid user name", TEV_LOC);
+    return nullptr;
+  }
+  return keyringLoadFname(keyringFname(data_home, user), key_hex, stream, estack);
+}
+
+ke_xml_keyring *keyringLoadFname(const char *path, const char *key_hex, tev_crypt_stream *stream,
+                                 tev_el_estack *estack) {
+  TEV_ASSERT(estack);
+  unsigned flags = TEV_XML2_PARSE_FL_IGN_UNKNOWN | TEV_XML2_PARSE_FL_LIST_SORT;
+  if (key_hex) {
+    TEV_ASSERT(stream);
+    if (commonInitCS1(stream, key_hex, estack) != 0) {
+      tev_err_push(estack, -1, "%s: commonInitCS() fails", TEV_LOC);
+      return nullptr;
+    }
+    if (tev_crypt_stream_get_cipher(stream) == TEV_CRYPT_STREAM_AES)
+      flags |= TEV_XML2_PARSE_FL_MAC_ALL;
+  }
+  auto *kr = static_cast<ke_xml_keyring *>(ke_xml_keyring_new(nullptr, estack));
+  if (tev_xml2_parse_crypt(path, kr, ke_xml_keyring_desc, flags, key_hex ? stream : nullptr, 0,
+                           estack) != 0) {
+    tev_err_push(estack, -1, "%s: tev_xml2_parse_crypt() fails", TEV_LOC);
+    ke_xml_keyring_free(kr);
+    return nullptr;
+  }
+  return kr;
+}
+
+int keyringSave(const char *data_home, ke_xml_keyring *keyring, const char *key_hex,
+                tev_crypt_stream *stream, tev_el_estack *estack) {
+  TEV_ASSERT(estack);
+  TEV_ASSERT(keyring && keyring->user_name);
+  if (!userNameValid(keyring->user_name)) {
+    tev_err_push(estack, -1, "%s: invalid user name", TEV_LOC);
+    tev_err_push(estack, -1, "%s: keyringSaveFname() fails", TEV_LOC);
+    return 1;
+  }
+  if (keyringSaveFname(keyringFname(data_home, keyring->user_name), keyring, key_hex, stream,
+                       estack) != 0) {
+    tev_err_push(estack, -1, "%s: keyringSaveFname() fails", TEV_LOC);
+    return 1;
+  }
+  return 0;
+}
+
+int keyringSaveFname(const char *path, ke_xml_keyring *keyring, const char *key_hex,
+                     tev_crypt_stream *stream, tev_el_estack *estack) {
+  TEV_ASSERT(estack);
+  TEV_ASSERT(keyring);
+  unsigned flags = TEV_XML2_WR_FL_MAC_ALL | TEV_XML2_WR_FL_ENCRYPT_ALL;
+  if (key_hex) {
+    TEV_ASSERT(stream);
+    if (commonInitCS1(stream, key_hex, estack) != 0) {
+      tev_err_push(estack, -1, "%s: commonInitCS() fails", TEV_LOC);
+      return 1;
+    }
+  } else {
+    // A key ring without key (tests, a not yet protected installation) is plain.
+    flags = 0;
+  }
+  if (!keyring->tev_xml2_main)
+    keyring->tev_xml2_main =
+        static_cast<tev_xml2_cel_main *>(tev_xml2_cel_main_new(nullptr, estack));
+  tev_free(keyring->tev_xml2_main->list_sort);
+  keyring->tev_xml2_main->list_sort = tev_strdup("alnum");
+  // The writer goes through a temporary file in the same folder, flushed and
+  // renamed over the old key ring: a failed write keeps the old one readable.
+  if (tev_xml2_wr_crypt_nons(path, keyring, ke_xml_keyring_desc, flags,
+                             key_hex ? stream : nullptr, estack) != 0) {
+    tev_err_push(estack, -1, "%s: tev_xml2_wr_crypt() fails", TEV_LOC);
+    return 1;
+  }
+  return 0;
+}
+
+ke_xml_key_firma *keyringGetFirma(ke_xml_keyring *keyring, int fkn) {
+  if (!keyring) return nullptr;
+  for (xml2_list *n = keyring->firma_list; n; n = n->next) {
+    auto *f = static_cast<ke_xml_key_firma *>(n->v);
+    if (f && f->fkn && atoi(f->fkn) == fkn) return f;
+  }
+  return nullptr;
+}
+
+ke_xml_key_firma *ke_xml_keyring_find_firma(ke_xml_keyring *keyring, int fkn) {
+  TEV_ASSERT(keyring);
+  for (xml2_list *n = keyring->firma_list; n; n = n->next) {
+    auto *pu = static_cast<ke_xml_key_firma *>(n->v);
+    TEV_ASSERT(pu && pu->fkn);
+    if (atoi(pu->fkn) == fkn) return pu;
+  }
+  return nullptr;
+}
+
+ke_xml_key_user *ke_xml_keyring_user_lookup(ke_xml_keyring *keyring, const char *name) {
+  TEV_ASSERT(name);
+  if (!keyring) return nullptr;
+  for (xml2_list *n = keyring->user_list; n; n = n->next) {
+    auto *pu = static_cast<ke_xml_key_user *>(n->v);
+    TEV_ASSERT(pu && pu->name);
+    if (strcmp(pu->name, name) == 0) return pu;
+  }
+  return nullptr;
+}
+
+void keyringAddFirma(ke_xml_keyring *keyring, int fkn, const char *data_key, const char *name) {
+  TEV_ASSERT(keyring);
+  auto *f = static_cast<ke_xml_key_firma *>(ke_xml_key_firma_new(nullptr, nullptr));
+  char text[16];
+  tev_sprintf(text, sizeof text, "%d", fkn);
+  f->fkn = tev_strdup(text);
+  f->data_key = data_key ? tev_strdup(data_key) : nullptr;
+  f->name = name ? tev_strdup(name) : nullptr;
+  tev_xml2_el_list_append(&keyring->firma_list, f);
+}
+
+int keyringAddUser(ke_xml_keyring *keyring, const char *name, const char *key,
+                   tev_el_estack *estack) {
+  TEV_ASSERT(keyring);
+  auto *u = static_cast<ke_xml_key_user *>(ke_xml_key_user_new(nullptr, estack));
+  u->name = name ? tev_strdup(name) : nullptr;
+  u->key = key ? tev_strdup(key) : nullptr;
+  tev_xml2_el_list_append(&keyring->user_list, u);
+  return 0;
+}
+
+void keyringDelFirma(ke_xml_keyring *keyring, int fkn) {
+  TEV_ASSERT(keyring);
+  ke_xml_key_firma key = {};
+  char text[16];
+  tev_sprintf(text, sizeof text, "%d", fkn);
+  key.fkn = text;
+  tev_xml2_el_list_del(&keyring->firma_list, &key, ke_xml_key_firma_desc, ke_xml_key_firma_free);
+}
+
+const char *keyringKeyMd5(const ke_xml_key_firma *entry) {
+  TEV_ASSERT(entry);
+  thread_local char buffer[64];
+  tev_sprintf(buffer, sizeof buffer, "%s",
+              tev_crypt_stream_md5_str(entry->data_key ? entry->data_key : ""));
+  return buffer;
+}

@@ -1,0 +1,141 @@
+#include "ke_xml_user.h"
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+#include "common_reader.h"
+#include "ke_xml_keyring.h"
+#include "tev_crypt_stream.h"
+#include "tev_xml2_cel.h"
+#include "tev_xml2_wr.h"
+
+const tev_xml2_el_desc ke_xml_user_access_desc[] = {
+    TEV_XML2_ROW("KEYRING_KEY", TEV_XML2_EL_STRING, ke_xml_user_access, keyring_key, nullptr,
+                 nullptr, nullptr, 0, nullptr, nullptr),
+    TEV_XML2_END_ROW("ke_xml_user_access", "access block of the user file"),
+};
+static_assert(sizeof(ke_xml_user_access) == 1 * sizeof(void *), "one pointer per field");
+TEV_XML2_DEFINE_RECORD(ke_xml_user_access, ke_xml_user_access_desc)
+
+#define USER_EL(NAME, FIELD, FLAGS)                                                        \
+  TEV_XML2_ROW(NAME, TEV_XML2_EL_STRING, ke_xml_user, FIELD, nullptr, nullptr, nullptr, FLAGS, \
+               nullptr, nullptr)
+
+const tev_xml2_el_desc ke_xml_user_desc[] = {
+    USER_EL("NAME", name, TEV_XML2_FL_MANDATORY),
+    USER_EL("FULLNAME", fullname, 0),
+    USER_EL("EMAIL", email, 0),
+    USER_EL("INPUT_MODE", input_mode, 0),
+    USER_EL("LAST_FKN", last_fkn, 0),
+    USER_EL("LAST_YEAR", last_year, 0),
+    USER_EL("LAST_MO", last_mo, 0),
+    USER_EL("KEYRING_KEY", keyring_key, 0),
+    TEV_XML2_ROW(TEV_XML2_MAIN, TEV_XML2_EL_RECORD, ke_xml_user, tev_xml2_main,
+                 tev_xml2_cel_main_new, tev_xml2_cel_main_free, tev_xml2_cel_main_desc, 0,
+                 nullptr, nullptr),
+    TEV_XML2_ROW("ACCESS", TEV_XML2_EL_RECORD, ke_xml_user, access, ke_xml_user_access_new,
+                 ke_xml_user_access_free, ke_xml_user_access_desc, TEV_XML2_FL_CRYPT, nullptr,
+                 nullptr),
+    TEV_XML2_END_ROW("ke_xml_user", "user file"),
+};
+static_assert(sizeof(ke_xml_user) == 10 * sizeof(void *), "one pointer per field");
+TEV_XML2_DEFINE_RECORD(ke_xml_user, ke_xml_user_desc)
+
+int userNameValid(const char *name) {
+  if (!name || !*name) return 0;
+  if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0) return 0;
+  size_t n = strlen(name);
+  if (n > 200) return 0;
+  for (const unsigned char *p = reinterpret_cast<const unsigned char *>(name); *p; ++p)
+    if (*p == '/' || *p == '\\' || *p < 0x20 || *p == 0x7f) return 0;
+  return 1;
+}
+
+const char *userFname(const char *data_home, const char *name) {
+  TEV_ASSERT(data_home);
+  TEV_ASSERT(name);
+  thread_local char buffer[513];
+  tev_sprintf(buffer, sizeof buffer, "%s/etc/%s/%s.xml", data_home, KE_USERS_DIR, name);
+  return buffer;
+}
+
+int userExists(const char *data_home, const char *name, int *exists, tev_el_estack *estack) {
+  TEV_ASSERT(estack);
+  TEV_ASSERT(exists);
+  *exists = 0;
+  if (!userNameValid(name)) {
+    tev_err_push(estack, -1, "%s: invalid user name", TEV_LOC);
+    return 1;
+  }
+  const char *path = userFname(data_home, name);
+  if (access(path, F_OK) == 0) {
+    *exists = 1;
+    return 0;
+  }
+  if (errno == ENOENT) return 0;
+  tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("access()"));
+  return 1;
+}
+
+ke_xml_user *userLoad(const char *data_home, const char *name, const char *password,
+                      int *wrong_password, tev_crypt_stream *stream, tev_el_estack *estack) {
+  TEV_ASSERT(estack);
+  TEV_ASSERT(wrong_password);
+  *wrong_password = 0;
+  if (!userNameValid(name)) {
+    tev_err_push(estack, -1, "%s: invalid user name", TEV_LOC);
+    return nullptr;
+  }
+  unsigned flags = 0;
+  bool keyed = password && stream;
+  if (keyed) {
+    if (tev_crypt_stream_init(stream, password, static_cast<unsigned>(strlen(password))) != 0) {
+      tev_err_push(estack, -1, "%s: tev_crypt_init() fails", TEV_LOC);
+      return nullptr;
+    }
+    if (tev_crypt_stream_get_cipher(stream) == TEV_CRYPT_STREAM_AES)
+      flags |= TEV_XML2_PARSE_FL_MAC_ALL;
+  }
+  auto *user = static_cast<ke_xml_user *>(ke_xml_user_new(nullptr, estack));
+  if (tev_xml2_parse_crypt(userFname(data_home, name), user, ke_xml_user_desc, flags,
+                           keyed ? stream : nullptr, 0, estack) != 0) {
+    if (tev_err_has_code(estack, TEV_ERR_CRYPT_KEY)) {
+      *wrong_password = 1;
+      tev_err_clear(estack);
+    } else {
+      tev_err_push(estack, -1, "%s: tev_xml2_parse_crypt() fails", TEV_LOC);
+    }
+    ke_xml_user_free(user);
+    return nullptr;
+  }
+  return user;
+}
+
+int userSave(const char *data_home, ke_xml_user *user, const char *password,
+             tev_crypt_stream *stream, bool flag, tev_el_estack *estack) {
+  TEV_ASSERT(estack);
+  ke_xml_user *pu = user;
+  TEV_ASSERT(pu);
+  TEV_ASSERT(pu->name);
+  if (!userNameValid(pu->name)) {
+    tev_err_push(estack, -1, "%s: invalid user name", TEV_LOC);
+    return 1;
+  }
+  bool keyed = password && stream;
+  if (keyed &&
+      tev_crypt_stream_init(stream, password, static_cast<unsigned>(strlen(password))) != 0) {
+    tev_err_push(estack, -1, "%s: tev_crypt_stream_init() fails", TEV_LOC);
+    return 1;
+  }
+  // Always through a temporary file, flushed and renamed over the old file.
+  unsigned flags = TEV_XML2_WR_FL_TMPFILE;
+  if (keyed) flags |= TEV_XML2_WR_FL_MAC_ALL;
+  (void)flag;
+  if (tev_xml2_wr_crypt_nons(userFname(data_home, pu->name), pu, ke_xml_user_desc, flags,
+                             keyed ? stream : nullptr, estack) != 0) {
+    tev_err_push(estack, -1, "%s: tev_xml2_wr_crypt() fails", TEV_LOC);
+    return 1;
+  }
+  return 0;
+}

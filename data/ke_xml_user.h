@@ -1,0 +1,49 @@
+#pragma once
+// The user file: profile of one user of the installation and the key that
+// opens the user's key ring. File "<login>.xml" in the folder etc/users10 of
+// the data directory, enciphered with the user's password (or plain for a
+// user without password).
+
+#include "ke_xml_common.h"
+
+struct tev_crypt_stream;
+
+// The enciphered access block of a user file (ACCESS).
+struct ke_xml_user_access {
+  char *keyring_key;  // KEYRING_KEY
+};
+extern const tev_xml2_el_desc ke_xml_user_access_desc[];
+TEV_XML2_DECLARE_RECORD(ke_xml_user_access);
+
+struct ke_xml_user {
+  char *name;                        // NAME: login name
+  char *keyring_key;                 // KEYRING_KEY: key-ring key (files without ACCESS)
+  char *input_mode;                  // INPUT_MODE
+  char *last_fkn;                    // LAST_FKN: last company worked on
+  char *last_year;                   // LAST_YEAR
+  char *last_mo;                     // LAST_MO
+  char *fullname;                    // FULLNAME
+  char *email;                       // EMAIL
+  ke_xml_user_access *access;        // ACCESS (enciphered block)
+  tev_xml2_cel_main *tev_xml2_main;  // TEV_XML2_MAIN
+};
+extern const tev_xml2_el_desc ke_xml_user_desc[];
+TEV_XML2_DECLARE_RECORD(ke_xml_user);
+
+// "<data_home>/etc/users10/<name>.xml" in a per-thread 513-byte buffer.
+const char *userFname(const char *data_home, const char *name);
+// 1 when name can be a login name: not empty, no path separator, not "." or
+// "..", no control character, short enough for a file name. Every function
+// that builds a user's path refuses other names with an error line.
+int userNameValid(const char *name);
+
+// *exists = 1 when the user file exists, else 0.
+int userExists(const char *data_home, const char *name, int *exists, tev_el_estack *estack);
+// Reads a user file. A wrong password gives null with *wrong_password = 1 and
+// an empty error stack; any other failure null with lines pushed.
+ke_xml_user *userLoad(const char *data_home, const char *name, const char *password,
+                      int *wrong_password, tev_crypt_stream *stream, tev_el_estack *estack);
+// Writes the user file named after user->name (atomically); with a password
+// enciphered and authenticated with the password, without one plain.
+int userSave(const char *data_home, ke_xml_user *user, const char *password,
+             tev_crypt_stream *stream, bool flag, tev_el_estack *estack);
