@@ -1,31 +1,23 @@
 #include "mx_base_compat.h"
 
-#include <cctype>
-#include <cstdio>
-#include <cstring>
+#include "tev_coll.h"
+#include "tev_num.h"
+#include "tev_str.h"
+#include "tev_xml2_desc.h"
+#include "tev_xml2_parse.h"
 
-// Stand-ins until the base string helpers are merged: byte order for the
-// collation compare, lower-cased bytes for the case-insensitive compare and
-// the "%18.8f" rule for amounts.
-int mx_base_coll(const char *a, const char *b) {
-  if (!a || !b) return (a != nullptr) - (b != nullptr);
-  return strcmp(a, b);
+int mx_base_coll(const char *a, const char *b) { return tev_str_coll(a, b); }
+
+int mx_base_cmp_nocase(const char *a, const char *b) { return tev_str_cmp_nocase(a, b); }
+
+int mx_base_dbl_equal(double a, double b) { return tev_dbl_equal(a, b); }
+
+int mx_base_parse_buf(const char *text, int length, void *record, const tev_xml2_el_desc *table,
+                      unsigned reader_flags, tev_el_estack *estack) {
+  return tev_xml2_parse_buf(text, length, record, table, reader_flags, 0, estack);
 }
 
-int mx_base_cmp_nocase(const char *a, const char *b) {
-  if (!a || !b) return (a != nullptr) - (b != nullptr);
-  for (;; ++a, ++b) {
-    int ca = tolower(static_cast<unsigned char>(*a));
-    int cb = tolower(static_cast<unsigned char>(*b));
-    if (ca != cb || !ca) return ca - cb;
-  }
-}
-
-int mx_base_dbl_equal(double a, double b) {
-  char ta[64], tb[64];
-  if (a < 0 && a > -0.00000001) a = 0;
-  if (b < 0 && b > -0.00000001) b = 0;
-  snprintf(ta, sizeof ta, "%18.8f", a);
-  snprintf(tb, sizeof tb, "%18.8f", b);
-  return strcmp(ta, tb) == 0;
+int mx_base_parse_file(const char *path, void *record, const tev_xml2_el_desc *table,
+                       unsigned reader_flags, tev_el_estack *estack) {
+  return tev_xml2_parse(path, record, table, reader_flags, 0, estack);
 }

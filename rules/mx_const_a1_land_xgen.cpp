@@ -103,6 +103,7 @@ void mx_const_a1_land_dump(FILE *fp, int indent, const mx_const_a1_land *p, int 
   fprintf(fp, "name: ");
   mx_xgen_dump_str(fp, p->name);
   fputs(sep, fp);
+  (void)sep;
   if (fl_one_line) fputs(" }\n", fp);
 }
 

@@ -59,6 +59,7 @@ void mx_const_a1_dump(FILE *fp, int indent, const mx_const_a1 *p, int fl_one_lin
   fprintf(fp, "%p%s", static_cast<const void *>(p->land_list), fl_one_line ? " { " : "\n");
   if (p->land_list) mx_const_a1_land_list_dump(fp, indent + 2, p->land_list, fl_one_line);
   if (fl_one_line) fputs(" }, ", fp);
+  (void)sep;
   if (fl_one_line) fputs(" }\n", fp);
 }
 

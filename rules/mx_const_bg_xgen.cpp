@@ -93,6 +93,7 @@ void mx_const_bg_dump(FILE *fp, int indent, const mx_const_bg *p, int fl_one_lin
   fprintf(fp, "smg: ");
   mx_xgen_dump_str(fp, p->smg);
   fputs(sep, fp);
+  (void)sep;
   if (fl_one_line) fputs(" }\n", fp);
 }
 

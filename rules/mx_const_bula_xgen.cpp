@@ -153,6 +153,7 @@ void mx_const_bula_dump(FILE *fp, int indent, const mx_const_bula *p, int fl_one
   fprintf(fp, "%p%s", static_cast<const void *>(p->rel_list), fl_one_line ? " { " : "\n");
   if (p->rel_list) mx_const_rel_list_dump(fp, indent + 2, p->rel_list, fl_one_line);
   if (fl_one_line) fputs(" }, ", fp);
+  (void)sep;
   if (fl_one_line) fputs(" }\n", fp);
 }
 

@@ -124,6 +124,7 @@ void mx_const_deuv_svm_desc_dump(FILE *fp, int indent, const mx_const_deuv_svm_d
   fprintf(fp, "%p%s", static_cast<const void *>(p->gz_list), fl_one_line ? " { " : "\n");
   if (p->gz_list) mx_val_list_dump(fp, indent + 2, p->gz_list, fl_one_line);
   if (fl_one_line) fputs(" }, ", fp);
+  (void)sep;
   if (fl_one_line) fputs(" }\n", fp);
 }
 

@@ -69,6 +69,7 @@ void mx_const_dsbd_negativ_dump(FILE *fp, int indent, const mx_const_dsbd_negati
   fprintf(fp, "%p%s", static_cast<const void *>(p->ss_list), fl_one_line ? " { " : "\n");
   if (p->ss_list) mx_string_val_list_dump(fp, indent + 2, p->ss_list, fl_one_line);
   if (fl_one_line) fputs(" }, ", fp);
+  (void)sep;
   if (fl_one_line) fputs(" }\n", fp);
 }
 

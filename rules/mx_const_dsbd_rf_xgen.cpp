@@ -112,6 +112,7 @@ void mx_const_dsbd_rf_dump(FILE *fp, int indent, const mx_const_dsbd_rf *p, int 
   fprintf(fp, "err_hint: ");
   mx_xgen_dump_str(fp, p->err_hint);
   fputs(sep, fp);
+  (void)sep;
   if (fl_one_line) fputs(" }\n", fp);
 }
 

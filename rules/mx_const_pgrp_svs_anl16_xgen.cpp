@@ -91,6 +91,7 @@ void mx_const_pgrp_svs_anl16_dump(FILE *fp, int indent, const mx_const_pgrp_svs_
   fprintf(fp, "val_pv: ");
   mx_xgen_dump_str(fp, p->val_pv);
   fputs(sep, fp);
+  (void)sep;
   if (fl_one_line) fputs(" }\n", fp);
 }
 

@@ -109,6 +109,7 @@ void mx_const_rel_dump(FILE *fp, int indent, const mx_const_rel *p, int fl_one_l
   if (!fl_one_line) print_indent(fp, indent + 1);
   fprintf(fp, "lsta_kz: ");
   fprintf(fp, "%d%s", p->lsta_kz, sep);
+  (void)sep;
   if (fl_one_line) fputs(" }\n", fp);
 }
 

@@ -88,6 +88,7 @@ void mx_const_tage_dump(FILE *fp, int indent, const mx_const_tage *p, int fl_one
   if (!fl_one_line) print_indent(fp, indent + 1);
   fprintf(fp, "month: ");
   fprintf(fp, "%d%s", p->month, sep);
+  (void)sep;
   if (fl_one_line) fputs(" }\n", fp);
 }
 

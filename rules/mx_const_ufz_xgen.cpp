@@ -149,6 +149,7 @@ void mx_const_ufz_dump(FILE *fp, int indent, const mx_const_ufz *p, int fl_one_l
   if (!fl_one_line) print_indent(fp, indent + 1);
   fprintf(fp, "nav_select: ");
   fprintf(fp, "%d%s", p->nav_select, sep);
+  (void)sep;
   if (fl_one_line) fputs(" }\n", fp);
 }
 

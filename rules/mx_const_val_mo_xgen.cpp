@@ -81,6 +81,7 @@ void mx_const_val_mo_dump(FILE *fp, int indent, const mx_const_val_mo *p, int fl
   fprintf(fp, "s_val: ");
   mx_xgen_dump_str(fp, p->s_val);
   fputs(sep, fp);
+  (void)sep;
   if (fl_one_line) fputs(" }\n", fp);
 }
 

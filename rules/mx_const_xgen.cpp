@@ -482,6 +482,7 @@ void mx_const_dump(FILE *fp, int indent, const mx_const *p, int fl_one_line) {
   fprintf(fp, "%p%s", static_cast<const void *>(p->dsbd_bbnr_schutz), fl_one_line ? " { " : "\n");
   if (p->dsbd_bbnr_schutz) mx_string_val_list_dump(fp, indent + 2, p->dsbd_bbnr_schutz, fl_one_line);
   if (fl_one_line) fputs(" }, ", fp);
+  (void)sep;
   if (fl_one_line) fputs(" }\n", fp);
 }
 

@@ -133,6 +133,7 @@ void mx_deuv_desc_fld_dump(FILE *fp, int indent, const mx_deuv_desc_fld *p, int 
   fprintf(fp, "hdl_fld_validator: ");
   mx_xgen_dump_str(fp, p->hdl_fld_validator);
   fputs(sep, fp);
+  (void)sep;
   if (fl_one_line) fputs(" }\n", fp);
 }
 

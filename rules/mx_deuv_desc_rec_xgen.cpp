@@ -137,6 +137,7 @@ void mx_deuv_desc_rec_dump(FILE *fp, int indent, const mx_deuv_desc_rec *p, int 
   fprintf(fp, "%p%s", static_cast<const void *>(p->fld_list), fl_one_line ? " { " : "\n");
   if (p->fld_list) mx_deuv_desc_fld_list_dump(fp, indent + 2, p->fld_list, fl_one_line);
   if (fl_one_line) fputs(" }, ", fp);
+  (void)sep;
   if (fl_one_line) fputs(" }\n", fp);
 }
 

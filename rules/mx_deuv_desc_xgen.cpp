@@ -68,6 +68,7 @@ void mx_deuv_desc_dump(FILE *fp, int indent, const mx_deuv_desc *p, int fl_one_l
   fprintf(fp, "%p%s", static_cast<const void *>(p->rec_list), fl_one_line ? " { " : "\n");
   if (p->rec_list) mx_deuv_desc_rec_list_dump(fp, indent + 2, p->rec_list, fl_one_line);
   if (fl_one_line) fputs(" }, ", fp);
+  (void)sep;
   if (fl_one_line) fputs(" }\n", fp);
 }
 

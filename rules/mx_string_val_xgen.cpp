@@ -85,6 +85,7 @@ void mx_string_val_dump(FILE *fp, int indent, const mx_string_val *p, int fl_one
   fprintf(fp, "val: ");
   mx_xgen_dump_str(fp, p->val);
   fputs(sep, fp);
+  (void)sep;
   if (fl_one_line) fputs(" }\n", fp);
 }
 

@@ -354,7 +354,7 @@ def gen_source(r):
             else:
                 L.append('  if (p->%s) %s_dump(fp, indent + 2, p->%s, fl_one_line);' % (m, sub, m))
             L.append('  if (fl_one_line) fputs(" }, ", fp);')
-    L += ['  if (fl_one_line) fputs(" }\\n", fp);', '}', '']
+    L += ['  (void)sep;', '  if (fl_one_line) fputs(" }\\n", fp);', '}', '']
     if 'dump' in ls or any(f[1] == 'l' and f[3] == n for f in r['fields']):
         pass
     L += ['void %s_list_dump(FILE *fp, int indent, const xml2_list *lp, int fl_one_line) {' % n,

@@ -107,3 +107,77 @@ std::string t_fix_created(std::string text) {
   if (e == std::string::npos) return text;
   return text.replace(p, e + 1 - p, "CREATED=\"01.01.2026 00:00:00\"");
 }
+
+#include <cstring>
+#include <vector>
+
+namespace {
+bool empty_text(const char *s) { return !s || !*s; }
+}  // namespace
+
+std::string t_diff(const void *a, const void *b, const tev_xml2_el_desc *table, bool ignore_dml) {
+  if (!a || !b) return (a == b) ? "" : "record presence";
+  for (const tev_xml2_el_desc *row = table; row->name; ++row) {
+    if (row->flags & TEV_XML2_FL_NO_WRITE) continue;
+    if (ignore_dml && (row->flags & TEV_XML2_FL_DML_HINT)) continue;
+    const char *pa = static_cast<const char *>(a) + row->offset;
+    const char *pb = static_cast<const char *>(b) + row->offset;
+    std::string name = row->name;
+    switch (row->type) {
+      case TEV_XML2_EL_STRING:
+      case TEV_XML2_EL_ATTR_STRING: {
+        const char *sa = *reinterpret_cast<char *const *>(pa);
+        const char *sb = *reinterpret_cast<char *const *>(pb);
+        if (empty_text(sa) && empty_text(sb)) break;
+        if (empty_text(sa) || empty_text(sb) || strcmp(sa, sb) != 0)
+          return name + " ('" + (sa ? sa : "<null>") + "'/'" + (sb ? sb : "<null>") + "')";
+        break;
+      }
+      case TEV_XML2_EL_DOUBLE:
+      case TEV_XML2_EL_ATTR_DOUBLE:
+        if (*reinterpret_cast<const double *>(pa) != *reinterpret_cast<const double *>(pb)) return name;
+        break;
+      case TEV_XML2_EL_INT:
+      case TEV_XML2_EL_ATTR_LONG:
+        if (*reinterpret_cast<const int *>(pa) != *reinterpret_cast<const int *>(pb)) return name;
+        break;
+      case TEV_XML2_EL_INT64:
+        if (*reinterpret_cast<const long long *>(pa) != *reinterpret_cast<const long long *>(pb))
+          return name;
+        break;
+      case TEV_XML2_EL_RECORD: {
+        const void *ra = *reinterpret_cast<void *const *>(pa);
+        const void *rb = *reinterpret_cast<void *const *>(pb);
+        if (!ra || !rb) {
+          // A record without data and no record are the same in a file.
+          const void *r = ra ? ra : rb;
+          if (r && tev_xml2_el_desc_el_size(r, row->sub_table, 0) > 0) return name + " presence";
+          break;
+        }
+        std::string d = t_diff(ra, rb, row->sub_table, ignore_dml);
+        if (!d.empty()) return name + ">" + d;
+        break;
+      }
+      case TEV_XML2_EL_LIST: {
+        const xml2_list *la = *reinterpret_cast<xml2_list *const *>(pa);
+        const xml2_list *lb = *reinterpret_cast<xml2_list *const *>(pb);
+        for (int i = 0; la || lb; la = la ? la->next : nullptr, lb = lb ? lb->next : nullptr, ++i) {
+          if (!la || !lb) return name + " length";
+          std::string d = t_diff(la->v, lb->v, row->sub_table, ignore_dml);
+          if (!d.empty()) return name + "[" + std::to_string(i) + "]>" + d;
+        }
+        break;
+      }
+      case TEV_XML2_EL_STRLIST: {
+        std::vector<std::string> va, vb;
+        for (const xml2_list *l = *reinterpret_cast<xml2_list *const *>(pa); l; l = l->next)
+          if (!empty_text(static_cast<const char *>(l->v))) va.push_back(static_cast<const char *>(l->v));
+        for (const xml2_list *l = *reinterpret_cast<xml2_list *const *>(pb); l; l = l->next)
+          if (!empty_text(static_cast<const char *>(l->v))) vb.push_back(static_cast<const char *>(l->v));
+        if (va != vb) return name;
+        break;
+      }
+    }
+  }
+  return "";
+}

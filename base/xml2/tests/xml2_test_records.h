@@ -68,3 +68,10 @@ struct TStack {
 
 // Replaces the creation time of a written file by a fixed one.
 std::string t_fix_created(std::string text);
+
+// Deep comparison of two records by their table. Empty and absent strings count
+// as equal, empty members of string lists are ignored, rows that are never
+// written and the header's writer-made attributes are passed over; with
+// ignore_dml the DML hints are passed over too. Returns "" when equal, else the
+// path of the first difference.
+std::string t_diff(const void *a, const void *b, const tev_xml2_el_desc *table, bool ignore_dml = false);
