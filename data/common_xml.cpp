@@ -7,7 +7,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "common_reader.h"
+#include "tev_xml2_parse.h"
 #include "common_settings.h"
 #include "globals.h"
 #include "ke_xml_keyring.h"

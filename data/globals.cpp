@@ -1,6 +1,6 @@
 #include "globals.h"
 
-#include "common_reader.h"
+#include "tev_xml2_parse.h"
 #include "common_settings.h"
 #include "common_xml.h"
 #include "globals_company.h"
@@ -19,7 +19,7 @@ const tev_xml2_el_desc ke_xml_famt_el_desc[] = {
                  tev_xml2_cel_adr_free, tev_xml2_cel_adr_desc, 0, "Adresse", nullptr),
     TEV_XML2_ROW("BANK", TEV_XML2_EL_RECORD, ke_xml_famt_el, bank, tev_xml2_cel_bank_new,
                  tev_xml2_cel_bank_free, tev_xml2_cel_bank_desc, 0, "Bankverbindung", nullptr),
-    TEV_XML2_END_ROW("ke_xml_famt_el", "tax office"),
+    TEV_XML2_END_ROW("ke_xml_famt_el", "tax office"), TEV_XML2_NULL_ROW,
 };
 static_assert(sizeof(ke_xml_famt_el) == 3 * sizeof(void *), "one pointer per field");
 TEV_XML2_DEFINE_RECORD(ke_xml_famt_el, ke_xml_famt_el_desc)
@@ -32,7 +32,7 @@ const tev_xml2_el_desc ke_xml_famt_desc[] = {
     TEV_XML2_ROW(TEV_XML2_MAIN, TEV_XML2_EL_RECORD, ke_xml_famt, tev_xml2_main,
                  tev_xml2_cel_main_new, tev_xml2_cel_main_free, tev_xml2_cel_main_desc, 0,
                  nullptr, nullptr),
-    TEV_XML2_END_ROW("ke_xml_famt", "tax-office table"),
+    TEV_XML2_END_ROW("ke_xml_famt", "tax-office table"), TEV_XML2_NULL_ROW,
 };
 static_assert(sizeof(ke_xml_famt) == 3 * sizeof(void *), "one pointer per field");
 TEV_XML2_DEFINE_RECORD(ke_xml_famt, ke_xml_famt_desc)
