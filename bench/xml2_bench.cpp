@@ -190,7 +190,7 @@ void BM_ReadPlainFiles(benchmark::State &state) {
   files_per_second(state, kPlainFiles, files.bytes);
   tev_err_free(st);
 }
-BENCHMARK(BM_ReadPlainFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadPlainFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ExpatFloor(benchmark::State &state) {
   Files &files = plain_files();
@@ -209,7 +209,7 @@ void BM_ExpatFloor(benchmark::State &state) {
   }
   files_per_second(state, kPlainFiles, files.bytes);
 }
-BENCHMARK(BM_ExpatFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExpatFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_WriteReadEnciphered(benchmark::State &state) {
   build_tables();
@@ -244,7 +244,7 @@ void BM_WriteReadEnciphered(benchmark::State &state) {
   tev_err_free(st);
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_WriteReadEnciphered)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteReadEnciphered)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RawAes(benchmark::State &state) {
   // The bytes of 1,000 plain employee files, enciphered and deciphered once.
