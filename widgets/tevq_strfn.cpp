@@ -8,69 +8,6 @@
 
 namespace tevq_strfn {
 
-double dbl_round(int n, double x) {
-  if (n < 0) n = 0;
-  if (n > 8) n = 8;
-  char buf[64];
-  snprintf(buf, sizeof buf, "%18.8f", x);
-  size_t len = strlen(buf);
-  char digit = buf[len - 8 + n];
-  double p = std::pow(10.0, n);
-  double printed = atof(buf);
-  double inc = (n < 8 && digit >= '5') ? 1.0 / p : 0.0;
-  double v = x > 0 ? printed + inc : printed - inc;
-  // Truncate to n decimals through the text, as the money helpers do.
-  snprintf(buf, sizeof buf, "%.10f", v);
-  char *dot = strchr(buf, '.');
-  if (dot) {
-    if (n == 0)
-      *dot = '\0';
-    else if (strlen(dot + 1) > static_cast<size_t>(n))
-      dot[1 + n] = '\0';
-  }
-  return atof(buf);
-}
-
-bool dbl_equal(double a, double b) {
-  if (a > -0.00000001 && a <= 0) a = 0;
-  if (b > -0.00000001 && b <= 0) b = 0;
-  char x[64], y[64];
-  snprintf(x, sizeof x, "%18.8f", a);
-  snprintf(y, sizeof y, "%18.8f", b);
-  return strcmp(x, y) == 0;
-}
-
-std::string pad_left(const std::string &text, size_t n, char fill) {
-  if (text.size() >= n) return text;
-  return std::string(n - text.size(), fill) + text;
-}
-
-std::string pad_right(const std::string &text, size_t n, char fill) {
-  if (text.size() >= n) return text;
-  return text + std::string(n - text.size(), fill);
-}
-
-bool is_digits(const char *text) {
-  if (!text || !*text) return false;
-  for (const char *p = text; *p; ++p)
-    if (*p < '0' || *p > '9') return false;
-  return true;
-}
-
-bool split(const std::string &text, char sep, size_t max, std::vector<std::string> *out) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (;;) {
-    size_t p = text.find(sep, start);
-    parts.push_back(text.substr(start, p == std::string::npos ? std::string::npos : p - start));
-    if (p == std::string::npos) break;
-    start = p + 1;
-  }
-  if (parts.size() > max) return false;
-  if (out) *out = std::move(parts);
-  return true;
-}
-
 std::vector<std::string> wrap(const std::string &text, size_t width) {
   std::vector<std::string> lines;
   if (width < 1) width = 1;
