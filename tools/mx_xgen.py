@@ -4,6 +4,15 @@
 housekeeping family (new, clear, reset, free, list free/count/dump, lookups,
 compare and sort, dup, dump, enumeration maps).
 
+For a record R with element table R_tab the module holds: R_new, R_new_el and
+R_free_el (the forms the element tables call), R_clear (fl_init 0 frees the
+fields first), R_reset, R_free_fields, R_free, R_dump and R_list_dump, and by
+the record's options R_list_free, R_list_count, R_compare with R_list_sort
+(which also sorts the entries' own sub-lists), R_dup, the lookups
+(R_lookup_<key>, walking the list from its head; texts by collation compare)
+and the text maps R_map_string2<field> / R_map_<field>2string of enumerated
+fields (DML_HINT: R_map_string2dml_hint, R_map_dml_hint2string).
+
 Run by hand after changing a record below:
     /usr/bin/python3 tools/mx_xgen.py rules
 The output is committed; the build does not run this script."""
