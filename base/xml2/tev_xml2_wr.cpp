@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include "tev_xml2_cel.h"
 #include "tev_xml2_util.h"
 #include "tev_xml2_wr_doc.h"
+#include "tev_xml2_wr_dtd.h"
 
 namespace {
 
@@ -308,7 +310,8 @@ int tev_xml2_wr_content(tev_xml2_wr_doc *doc, const void *record, const tev_xml2
           if (!tev_xml2_wr_has_data(n->v, row->sub_table, flags)) continue;
           const tev_xml2_el_desc *sub_ns = ns_row(row->sub_table, flags);
           if (tev_xml2_wr_out(doc, flags, ind1 + "<" + mtag) ||
-              tev_xml2_wr_attr(doc, flags, n->v, row->sub_table, sub_ns, nullptr) ||
+              tev_xml2_wr_attr(doc, flags, n->v, row->sub_table, sub_ns,
+                               sub_ns ? doc->ns_uri : nullptr) ||
               tev_xml2_wr_out(doc, flags, std::string(">") + nl))
             return 1;
           if (tev_xml2_wr_content(doc, n->v, row->sub_table, depth + 2, child_flags)) {
@@ -360,7 +363,10 @@ int write_document(tev_xml2_wr_doc *doc, const char *rsa_key, const void *record
   std::string head = std::string(decl) + "\n";
   tev_free(decl);
   if (internal_dtd) {
-    return fail(doc, TEV_LOC, "tev_xml2_wr_dtd_f() fails; internal DTD not supported");
+    std::set<std::string> declared;
+    head += fmt("<!DOCTYPE %s [\n", TEV_XML2_MAIN);
+    tev_xml2_dtd_text(head, nullptr, table, 1, declared, false);
+    head += "]>\n";
   }
   if ((flags & TEV_XML2_WR_FL_NS) && (flags & TEV_XML2_WR_FL_EXTERNAL_DTD)) {
     const char *uri = header ? static_cast<const tev_xml2_cel_main *>(header)->external_dtd_uri
