@@ -228,8 +228,8 @@ TEST(ZipRoundTrip, FixtureTreeAgainstUnzip) {
   if (!have("unzip")) GTEST_SKIP() << "unzip missing";
   std::string out;
   EXPECT_EQ(ke_run("unzip -t " + archive + " 2>&1", &out), 0) << out;
-  // unzip -Z -l lists size and name per entry.
-  ASSERT_EQ(ke_run("unzip -Z -l " + archive + " | awk 'NF>=10 && $1 ~ /^[-d]/ {print $4, $NF}'",
+  // unzip -l lists length, date, time and name per entry.
+  ASSERT_EQ(ke_run("unzip -l " + archive + " | awk 'NF == 4 && $1 ~ /^[0-9]+$/ {print $1, $4}'",
                    &out),
             0);
   std::map<std::string, std::string> listed;
