@@ -13,6 +13,7 @@
 #include "tev_crypt_stream.h"
 #include "tev_rsa.h"
 #include "tev_str.h"
+#include "tev_file.h"
 #include "tev_xml2_cel.h"
 #include "tev_xml2_crypt.h"
 #include "tev_xml2_parse.h"
@@ -102,7 +103,7 @@ bool write_output(const char *path, const std::string &bytes, tev_el_estack *est
                  tev_err_errno_text("tev_rename()"));
     ok = false;
   }
-  if (!ok) unlink(tmp.c_str());
+  if (!ok) tev_unlink(tmp.c_str(), nullptr);  // the temporary file only
   return ok;
 }
 

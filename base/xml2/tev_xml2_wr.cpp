@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tev_file.h"
 #include "tev_xml2_cel.h"
 #include "tev_xml2_util.h"
 #include "tev_xml2_wr_doc.h"
@@ -526,7 +527,7 @@ int tev_xml2_wr_crypt(const char *path, const char *rsa_public_key_path, const v
   if (!f) {
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("fdopen()"));
     close(fd);
-    unlink(tmp.c_str());
+    tev_unlink(tmp.c_str(), nullptr);  // the temporary file only
     return 1;
   }
   int rc = 0;
@@ -553,7 +554,7 @@ int tev_xml2_wr_crypt(const char *path, const char *rsa_public_key_path, const v
     rc = 1;
   }
   if (rc) {
-    unlink(tmp.c_str());
+    tev_unlink(tmp.c_str(), nullptr);  // the temporary file only
     return 1;
   }
   sync_folder(path);
