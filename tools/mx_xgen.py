@@ -9,7 +9,8 @@ R_free_el (the forms the element tables call), R_clear (fl_init 0 frees the
 fields first), R_reset, R_free_fields, R_free, R_dump and R_list_dump, and by
 the record's options R_list_free, R_list_count, R_compare with R_list_sort
 (which also sorts the entries' own sub-lists), R_dup, the lookups
-(R_lookup_<key>, walking the list from its head; texts by collation compare)
+(R_lookup or R_lookup_<key>, walking the list from its head; texts by collation
+compare)
 and the text maps R_map_string2<field> / R_map_<field>2string of enumerated
 fields (DML_HINT: R_map_string2dml_hint, R_map_dml_hint2string).
 
