@@ -218,7 +218,10 @@ int commonParseXML2(const char *path, void *record, const tev_xml2_el_desc *desc
     // Never leave the file without its authentication code: write it back
     // with AES and the code, and tell whoever keeps the log.
     tev_el_estack *wr_stack = tev_err_new();
-    int failed = commonWriteXML2(path, nullptr, record, desc, fkn, 0, wr_stack);
+    // The old file was enciphered as a whole or in blocks: the new one keeps
+    // everything inside one block, so nothing becomes readable in the clear.
+    int failed =
+        commonWriteXML2(path, nullptr, record, desc, fkn, TEV_XML2_WR_FL_ENCRYPT_ALL, wr_stack);
     tev_err_free(wr_stack);
     (legacy_notify ? legacy_notify : default_legacy_notify)(path, failed);
   }
