@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tev_coll.h"
+
 // The decimal value of a text as atoi reads it (leading blanks and sign, digits
 // up to the first other character; 0 when there are none), clamped to int.
 inline int ke_xml_dec_value(const char *text) {
@@ -19,13 +21,9 @@ inline int ke_xml_dec_value(const char *text) {
   return static_cast<int>(v);
 }
 
-// Equality of two record texts. The German collation of the program orders
-// texts but calls two of them equal only when their bytes are equal, so this is
-// a byte compare; two null texts are equal.
-inline bool ke_xml_same_text(const char *a, const char *b) {
-  if (!a || !b) return a == b;
-  return std::strcmp(a, b) == 0;
-}
+// Equality of two record texts under the German collation; two null texts
+// are equal.
+inline bool ke_xml_same_text(const char *a, const char *b) { return tev_str_coll(a, b) == 0; }
 
 // The decimal value of the n characters at text[pos], which must all be digits;
 // -1 when the text is too short or holds anything else there.

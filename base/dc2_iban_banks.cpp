@@ -1,0 +1,110 @@
+#include "dc2_iban_banks.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "tev_estack.h"
+#include "tev_mem.h"
+
+namespace {
+
+// Columns of a row of the Bundesbank file (1-based start, width).
+struct Column {
+  int start, width;
+};
+constexpr Column kBlz{1, 8}, kName{10, 58}, kPlz{68, 5}, kOrt{73, 35}, kBic{140, 11},
+    kMethod{151, 2}, kIbanRule{169, 4};
+constexpr int kMinRow = 168;  // rows without the IBAN rule column end after the successor
+
+char *field(const std::string &row, Column c) {
+  if (static_cast<int>(row.size()) < c.start - 1) return tev_strdup("");
+  std::string v = row.substr(c.start - 1, c.width);
+  while (!v.empty() && v.back() == ' ') v.pop_back();
+  return tev_strdup(v.c_str());
+}
+
+bool all_digits(const char *s) {
+  return *s && strspn(s, "0123456789") == strlen(s);
+}
+
+void free_record(dc2_bank_record *r) {
+  if (!r) return;
+  for (char *p : {r->blz, r->bic, r->bank, r->plz, r->ort, r->berechnmtd, r->ibanrule}) tev_free(p);
+  tev_free(r);
+}
+
+}  // namespace
+
+const char *dc2_banks_bundesbank_path() {
+  thread_local std::string path;
+  path.clear();
+  std::error_code ec;
+  for (const auto &e : std::filesystem::directory_iterator("/usr/share/ktoblzcheck", ec)) {
+    std::string name = e.path().filename().string();
+    if (name.rfind("blz_", 0) == 0 && name.size() > 8 && name.substr(name.size() - 4) == ".txt" &&
+        e.path().string() > path)
+      path = e.path().string();
+  }
+  return path.c_str();
+}
+
+int dc2_banks_load_bundesbank(const char *path, xml2_list **head, tev_el_estack *estack) {
+  TEV_ASSERT(path && head);
+  FILE *fp = fopen(path, "rb");
+  if (!fp) {
+    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("fopen()"));
+    return -1;
+  }
+  xml2_list **tail = head;
+  while (*tail) tail = &(*tail)->next;
+  char buf[512];
+  int line = 0;
+  int rc = 0;
+  while (fgets(buf, sizeof buf, fp)) {
+    line++;
+    std::string row(buf);
+    while (!row.empty() && (row.back() == '\n' || row.back() == '\r')) row.pop_back();
+    if (row.empty()) continue;
+    auto *r = static_cast<dc2_bank_record *>(tev_calloc(1, sizeof(dc2_bank_record)));
+    r->blz = field(row, kBlz);
+    r->bank = field(row, kName);
+    r->plz = field(row, kPlz);
+    r->ort = field(row, kOrt);
+    r->bic = field(row, kBic);
+    r->berechnmtd = field(row, kMethod);
+    r->ibanrule = field(row, kIbanRule);
+    if (static_cast<int>(row.size()) < kMinRow || strlen(r->blz) != 8 || !all_digits(r->blz) ||
+        (*r->ibanrule && !all_digits(r->ibanrule))) {
+      tev_err_push(estack, -1, "%s: %s: line %d is not a row of the Bundesbank file", TEV_LOC, path,
+                   line);
+      free_record(r);
+      rc = -1;
+      break;
+    }
+    // "0000" is the standard rule; the empty field means the same.
+    if (strcmp(r->ibanrule, "0000") == 0) r->ibanrule[0] = '\0';
+    auto *node = static_cast<xml2_list *>(tev_calloc(1, sizeof(xml2_list)));
+    node->v = r;
+    *tail = node;
+    tail = &node->next;
+  }
+  if (rc == 0 && ferror(fp)) {
+    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("fgets()"));
+    rc = -1;
+  }
+  fclose(fp);
+  return rc;
+}
+
+void dc2_banks_free(xml2_list *head) {
+  while (head) {
+    xml2_list *n = head->next;
+    free_record(static_cast<dc2_bank_record *>(head->v));
+    tev_free(head);
+    head = n;
+  }
+}

@@ -1,0 +1,180 @@
+// IBANs derived for the banks of the Bundesbank file, checked by
+// python-stdnum and by ktoblzcheck's IBAN check; the check-digit methods
+// checked against ktoblzcheck's account check.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dc2_iban.h"
+#include "dc2_iban_banks.h"
+#include "dc2_iban_methods.h"
+#include "ke_tempdir.h"
+#include "tev_estack.h"
+#include "tev_mem.h"
+
+namespace {
+
+class BundesbankTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = dc2_banks_bundesbank_path();
+    if (path_.empty()) GTEST_SKIP() << "no Bundesbank file installed";
+    tev_el_estack *st = tev_err_new();
+    int rc = dc2_banks_load_bundesbank(path_.c_str(), &list_, st);
+    tev_err_free(st);
+    ASSERT_EQ(rc, 0);
+    dc2_banken_list_set(list_);
+  }
+  void TearDown() override {
+    dc2_banken_list_set(nullptr);
+    dc2_banks_free(list_);
+  }
+  // Deterministic pseudo-random digits.
+  std::string digits(int n) {
+    std::string s;
+    for (int i = 0; i < n; i++) {
+      seed_ = seed_ * 6364136223846793005ull + 1442695040888963407ull;
+      s += static_cast<char>('0' + (seed_ >> 33) % 10);
+    }
+    return s;
+  }
+  std::string path_;
+  xml2_list *list_ = nullptr;
+  uint64_t seed_ = 42;
+  KeTempDir dir_;
+};
+
+TEST_F(BundesbankTest, ReadsTheFile) {
+  int rows = 0;
+  for (xml2_list *n = list_; n; n = n->next) rows++;
+  EXPECT_GT(rows, 10000);
+  EXPECT_STREQ(dc2_bank_bic("10000000"), "MARKDEF1100");
+  EXPECT_STREQ(dc2_bank_blz("MARKDEF1100"), "10000000");
+  EXPECT_EQ(dc2_bank_berechnmtd("10000000"), 9);
+  EXPECT_EQ(dc2_bank_ibanrule("10000000"), 0);
+  EXPECT_EQ(dc2_bank_ibanrule("00000001"), -1);
+  EXPECT_STREQ(dc2_bank_record_of(list_)->bank, "Bundesbank");
+
+  ASSERT_TRUE(ke_write_file(dir_.file("short.txt"), "10000000 too short\n"));
+  xml2_list *bad = nullptr;
+  tev_el_estack *st = tev_err_new();
+  EXPECT_EQ(dc2_banks_load_bundesbank(dir_.file("short.txt").c_str(), &bad, st), -1);
+  EXPECT_EQ(dc2_banks_load_bundesbank(dir_.file("missing.txt").c_str(), &bad, st), -1);
+  EXPECT_EQ(st->count, 2);
+  tev_err_free(st);
+  dc2_banks_free(bad);
+}
+
+TEST_F(BundesbankTest, DerivedIbansPassPythonStdnumAndKtoblzcheck) {
+  // Every bank code once (twice at fourth digit 7, where the account is
+  // corrected), leaving out the rule whose tables are not carried in full.
+  std::set<std::string> seen;
+  std::ostringstream ibans;
+  int count = 0;
+  std::map<int, int> codes;
+  for (xml2_list *n = list_; n; n = n->next) {
+    const dc2_bank_record *b = dc2_bank_record_of(n);
+    if (b->blz[3] == '4' || b->blz[3] == '8' || !seen.insert(b->blz).second) continue;
+    for (int k = 0; k < (b->blz[3] == '7' ? 2 : 1); k++) {
+      std::string account = digits(k ? 7 : 3 + static_cast<int>(seed_ % 8));
+      if (b->blz[3] == '7' && k == 0) account = "0" + digits(7) + "00";
+      char iban[23] = "", bic[12] = "";
+      int rc = dc2_iban_create("DE", b->blz, account.c_str(), iban, bic);
+      codes[rc]++;
+      ASSERT_NE(rc, 1) << b->blz << " " << account;
+      ASSERT_EQ(dc2_iban_check(iban), 1) << iban;
+      ASSERT_EQ(std::string(iban, 2), "DE");
+      if (*b->bic) EXPECT_EQ(std::string(bic), b->bic) << b->blz;
+      ibans << iban << "\n";
+      count++;
+    }
+  }
+  EXPECT_GT(count, 3000);
+  EXPECT_GT(codes[0], 2500);  // the standard method for most banks
+  std::string file = dir_.file("ibans.txt");
+  ASSERT_TRUE(ke_write_file(file, ibans.str()));
+
+  // One python process for the whole sample: prints every IBAN it rejects.
+  std::string script = dir_.file("check.py");
+  ASSERT_TRUE(ke_write_file(script,
+                            "import sys\n"
+                            "from stdnum import iban\n"
+                            "n = 0\n"
+                            "for line in open(sys.argv[1]):\n"
+                            "    s = line.strip()\n"
+                            "    n += 1\n"
+                            "    if not iban.is_valid(s): print('invalid', s)\n"
+                            "print('checked', n)\n"));
+  std::string out;
+  ASSERT_EQ(ke_run("/usr/bin/python3 " + script + " " + file + " 2>&1", &out), 0) << out;
+  EXPECT_EQ(out, "checked " + std::to_string(count) + "\n");
+
+  // ktoblzcheck's IBAN check over the same sample.
+  ASSERT_EQ(ke_run("n=0; while read i; do ibanchk \"$i\" >/dev/null || echo \"refused $i\"; "
+                   "n=$((n+1)); done < " + file + "; echo checked $n",
+                   &out),
+            0);
+  EXPECT_EQ(out, "checked " + std::to_string(count) + "\n");
+}
+
+TEST_F(BundesbankTest, CheckMethodsAgreeWithKtoblzcheck) {
+  // A bank of each method; accounts that our method passes must pass
+  // ktoblzcheck; for methods 00 and 06 a failure must fail there too.
+  struct Method {
+    int nr;
+    int (*fn)(const char *);
+    int check_pos;        // position of the check digit
+    const char *first;    // allowed first digits
+    bool both_ways;
+  } methods[] = {
+      {0, dc2_iban_method_00, 10, "0123456789", true},
+      {6, dc2_iban_method_06, 10, "0123456789", true},
+      {13, dc2_iban_method_13, 8, "0123456789", false},
+      {63, dc2_iban_method_63, 8, "0", false},
+      {76, dc2_iban_method_76, 8, "046789", false},
+  };
+  std::ostringstream script;
+  std::vector<std::string> expect;
+  for (const auto &m : methods) {
+    const char *blz = nullptr;
+    for (xml2_list *n = list_; n && !blz; n = n->next) {
+      const dc2_bank_record *b = dc2_bank_record_of(n);
+      if (dc2_bank_berechnmtd(b->blz) == m.nr) blz = b->blz;
+    }
+    ASSERT_NE(blz, nullptr) << m.nr;
+    for (int i = 0; i < 40; i++) {
+      std::string a = digits(10);
+      a[0] = m.first[(seed_ >> 20) % strlen(m.first)];
+      if (a.compare(0, 3, "000") == 0) a[2] = '1';
+      bool make_valid = i % 2 == 0;
+      if (make_valid) {
+        for (char c = '0'; c <= '9'; c++) {
+          a[m.check_pos - 1] = c;
+          if (m.fn(a.c_str()) == 0) break;
+        }
+      }
+      int ours = m.fn(a.c_str());
+      if (ours == 54) continue;
+      if (ours != 0 && !m.both_ways) continue;
+      script << "ktoblzcheck --returncode " << blz << " " << a << "; echo \"" << blz << " " << a
+             << " $?\"\n";
+      expect.push_back(std::string(blz) + " " + a + (ours == 0 ? " 0" : " 2"));
+    }
+  }
+  ASSERT_TRUE(ke_write_file(dir_.file("kto.sh"), script.str()));
+  std::string out;
+  ASSERT_EQ(ke_run("sh " + dir_.file("kto.sh"), &out), 0);
+  std::string want;
+  for (const auto &e : expect) want += e + "\n";
+  EXPECT_EQ(out, want);
+  EXPECT_GT(expect.size(), 120u);
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+#include "mx_stnr.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tev_estack.h"
+
+namespace {
+
+struct StnrCase {
+  const char *bufa;
+  const char *stnr;
+  const char *message;  // nullptr: accepted
+};
+
+TEST(MxStnr, WrittenFormsByState) {
+  const StnrCase cases[] = {
+      {"9181", "181/815/08155", nullptr},
+      {"9181", "281/815/08155",
+       "Bundesland Steuernummer stimmt nicht mit Bundesland lt. BuFa-Nr. überein"},
+      {"9181", "182/815/08155", "Finanzamt lt. Steuernummer passt nicht zur BuFa-Nr."},
+      {"9181", "815/08155", nullptr},
+      {"9181", "181/815",
+       "falsche Anzahl von Ziffern im 2ten Bestandteil (korrektes Format 'NNN/NNNNN')"},
+      {"2613", "113/123/12345", "Steuernummer muss mit '0' beginnen"},
+      {"2613", "013/123/12345", nullptr},
+      {"2613", "013/123",
+       "falsche Anzahl von Bestandteilen (korrektes Format 'NNN/NNN/NNNNN')"},
+      {"5117", "117/1234/1234", nullptr},
+      {"5117", "117/123/12345",
+       "falsche Anzahl von Ziffern im 2ten Bestandteil (korrektes Format 'NNN/NNNN/NNNN')"},
+      {"2803", "03/12345",
+       "falsche Anzahl von Ziffern im 1ten Bestandteil (korrektes Format 'NNNNN/NNNNN')"},
+      {"2803", "03123/12345", nullptr},
+      {"2704", "04/123/1234/5", nullptr},
+      {"2704", "04/123/12345",
+       "falsche Anzahl von Bestandteilen (korrektes Format 'NN/NNN/NNNN/N')"},
+      {"1125", "25/123/12345", nullptr},
+      {"1125", "123/12345", nullptr},
+      {"2201", "01/123/12345", nullptr},
+      {"2201", "02/123/12345", "Finanzamt lt. Steuernummer passt nicht zur BuFa-Nr."},
+      {"3201", "201/123/12340", nullptr},
+      {"3201", "301/123/12340",
+       "Bundesland Steuernummer stimmt nicht mit Bundesland lt. BuFa-Nr. überein"},
+      {"3201", "001/123/12340", nullptr},  // a state digit 0 is not compared
+      {"1010", "010/123/12345", nullptr},
+      {"1234", "123/123/12345", "BUFA-Nr. ungültig (Bundesland falsch)"},
+      {"91", "181/815/08155", "BUFA-Nr. nicht mind. 4stellig"},
+      {"91811", "181/815/08155", nullptr},
+      {"9181", " 181 / 815 / 08155 ", nullptr},
+      {"9181", "1a1/8x5/0815y", nullptr},  // only lengths are compared
+  };
+  tev_el_estack *es = tev_err_new();
+  for (const auto &tc : cases) {
+    SCOPED_TRACE(std::string(tc.bufa) + " " + tc.stnr);
+    int err = -1;
+    char msg[128] = "unchanged";
+    EXPECT_EQ(mx_chk_stnr(tc.stnr, tc.bufa, &err, msg, es), 0);
+    EXPECT_EQ(err, tc.message ? 1 : 0);
+    if (tc.message) EXPECT_STREQ(msg, tc.message);
+  }
+  EXPECT_EQ(es->count, 0);
+  tev_err_free(es);
+}
+
+TEST(MxStnr, MissingValuesAreNotChecked) {
+  tev_el_estack *es = tev_err_new();
+  int err = -1;
+  char msg[128];
+  EXPECT_EQ(mx_chk_stnr(nullptr, "9181", &err, msg, es), 0);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(mx_chk_stnr("", "9181", &err, msg, es), 0);
+  EXPECT_EQ(mx_chk_stnr("181/815/08155", "", &err, msg, es), 0);
+  EXPECT_EQ(mx_chk_stnr("181/815/08155", nullptr, &err, msg, es), 0);
+  EXPECT_EQ(err, 0);
+  tev_err_free(es);
+}
+
+TEST(MxStnr, SplitFailuresAndLongNumbers) {
+  tev_el_estack *es = tev_err_new();
+  int err = 0;
+  char msg[128];
+  EXPECT_EQ(mx_chk_stnr("1/2/3/4/5/6/7/8/9/10/11/12/13/14/15/16/17", "9181", &err, msg, es),
+            1);
+  ASSERT_NE(es->top, nullptr);
+  EXPECT_NE(std::string(es->top->text).find(": tev_split() fails"), std::string::npos);
+  tev_err_clear(es);
+  EXPECT_EQ(mx_chk_stnr("181/'815/08155", "9181", &err, msg, es), 1);
+  tev_err_clear(es);
+  std::string longer(300, '1');
+  EXPECT_EQ(mx_chk_stnr(longer.c_str(), "9181", &err, msg, es), 0);
+  EXPECT_EQ(err, 1);
+  EXPECT_EQ(mx_chk_stnr((longer + "/1/1").c_str(), "9181", &err, msg, es), 0);
+  EXPECT_EQ(err, 1);
+  EXPECT_LT(strlen(msg), 128u);
+  tev_err_free(es);
+}
+
+TEST(MxStnr, ThirteenDigitForm) {
+  struct Case {
+    const char *bufa, *stnr, *to13;
+  } cases[] = {
+      {"9181", "181/815/08155", "9181081508155"},
+      {"9181", "815/08155", "9181081508155"},
+      {"1125", "25/123/12345", "1125012312345"},
+      {"1125", "123/12345", "1125012312345"},
+      {"2201", "01/123/12345", "2201012312345"},
+      {"2704", "04/123/1234/5", "2704012312345"},
+      {"2803", "03123/12345", "2803012312345"},
+      {"5117", "117/1234/1234", "5117012341234"},
+      {"3201", "201/123/12340", "3201012312340"},
+      {"2613", "013/123/12345", "2613012312345"},
+      {"9181", "181/815/0815", nullptr},
+      {"1234", "123/123/12345", nullptr},
+      {"91", "181/815/08155", nullptr},
+      {"9181", "", nullptr},
+  };
+  for (const auto &tc : cases) {
+    SCOPED_TRACE(std::string(tc.bufa) + " " + tc.stnr);
+    const char *r = mx_stnr_to13(tc.stnr, tc.bufa);
+    if (tc.to13)
+      EXPECT_STREQ(r, tc.to13);
+    else
+      EXPECT_EQ(r, nullptr);
+  }
+}
+
+}  // namespace

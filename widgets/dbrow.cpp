@@ -1,0 +1,87 @@
+#include "dbrow.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "tev_estack.h"
+#include "tev_mem.h"
+
+namespace {
+const dbrow_backend *g_backend = nullptr;
+
+void warn(const char *function, int line) {
+  fprintf(stderr, "Warning: %s called\n", tev_err_location(function, line, "dbrow_win_fake"));
+}
+}  // namespace
+
+const dbrow_backend *dbrow_set_backend(const dbrow_backend *backend) {
+  const dbrow_backend *old = g_backend;
+  g_backend = backend;
+  return old;
+}
+
+int dbrow_tab_free(dbrow_tab *tab) {
+  if (g_backend && g_backend->tab_free) return g_backend->tab_free(tab);
+  warn("dbrow_tab_free()", __LINE__);
+  tev_free(tab);
+  return 0;
+}
+
+int dbrow_tab_query(dbrow_tab *tab, const char *a, const char *b) {
+  if (g_backend && g_backend->tab_query) return g_backend->tab_query(tab, a, b);
+  warn("dbrow_tab_query()", __LINE__);
+  return 0;
+}
+
+void dbrow_rowcache_mark_changed(dbrow_rowcache *row, const dbrow_col *col) {
+  if (g_backend && g_backend->mark_changed) return g_backend->mark_changed(row, col);
+  warn("dbrow_rowcache_mark_changed()", __LINE__);
+}
+
+void dbrow_rowcache_set_null(dbrow_rowcache *row, const dbrow_col *col, bool null) {
+  if (g_backend && g_backend->set_null) return g_backend->set_null(row, col, null);
+  warn("dbrow_rowcache_set_null()", __LINE__);
+}
+
+int dbrow_rowcache_del(dbrow_tab *tab, dbrow_rowcache *row) {
+  if (g_backend && g_backend->del) return g_backend->del(tab, row);
+  warn("dbrow_rowcache_del()", __LINE__);
+  return 0;
+}
+
+int dbrow_rowcache_lock(dbrow_rowcache *row) {
+  if (g_backend && g_backend->lock) return g_backend->lock(row);
+  warn("dbrow_rowcache_lock()", __LINE__);
+  return 0;
+}
+
+int tevq_ctype_get_long(const void *p, int ctype, long *value) {
+  if (!p || !value) return 1;
+  switch (ctype) {
+    case TEV_CTYPE_SHORT: { int16_t v; memcpy(&v, p, sizeof v); *value = v; return 0; }
+    case TEV_CTYPE_USHORT: { uint16_t v; memcpy(&v, p, sizeof v); *value = v; return 0; }
+    case TEV_CTYPE_INT: { int32_t v; memcpy(&v, p, sizeof v); *value = v; return 0; }
+    case TEV_CTYPE_UINT: { uint32_t v; memcpy(&v, p, sizeof v); *value = static_cast<long>(v); return 0; }
+    case TEV_CTYPE_LONG: { long v; memcpy(&v, p, sizeof v); *value = v; return 0; }
+    case TEV_CTYPE_ULONG: { unsigned long v; memcpy(&v, p, sizeof v); *value = static_cast<long>(v); return 0; }
+    case TEV_CTYPE_CHAR: { char v; memcpy(&v, p, 1); *value = v; return 0; }
+    case TEV_CTYPE_UCHAR: { unsigned char v; memcpy(&v, p, 1); *value = v; return 0; }
+    default: return 1;
+  }
+}
+
+int tevq_ctype_set_long(void *p, int ctype, long value) {
+  if (!p) return 1;
+  switch (ctype) {
+    case TEV_CTYPE_SHORT: { int16_t v = static_cast<int16_t>(value); memcpy(p, &v, sizeof v); return 0; }
+    case TEV_CTYPE_USHORT: { uint16_t v = static_cast<uint16_t>(value); memcpy(p, &v, sizeof v); return 0; }
+    case TEV_CTYPE_INT: { int32_t v = static_cast<int32_t>(value); memcpy(p, &v, sizeof v); return 0; }
+    case TEV_CTYPE_UINT: { uint32_t v = static_cast<uint32_t>(value); memcpy(p, &v, sizeof v); return 0; }
+    case TEV_CTYPE_LONG: { memcpy(p, &value, sizeof value); return 0; }
+    case TEV_CTYPE_ULONG: { unsigned long v = static_cast<unsigned long>(value); memcpy(p, &v, sizeof v); return 0; }
+    case TEV_CTYPE_CHAR: { char v = static_cast<char>(value); memcpy(p, &v, 1); return 0; }
+    case TEV_CTYPE_UCHAR: { unsigned char v = static_cast<unsigned char>(value); memcpy(p, &v, 1); return 0; }
+    default: return 1;
+  }
+}

@@ -1,0 +1,220 @@
+// Dialog base, navigation rings, tab dialog and wizard containers.
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+
+#include "gui_fixture.h"
+#include "ke_scripted_answers.h"
+#include "tevQDialog.h"
+#include "tevQTabDialog.h"
+#include "tevQWizard.h"
+#include "tevq_err.h"
+#include "tevq_validate_err.h"
+#include "tevqKbdNavigateSeq.h"
+
+namespace {
+
+class DialogTest : public GuiTest {
+ protected:
+  static bool activate(QWidget *w) {
+    w->show();
+    QApplication::setActiveWindow(w);
+    return QTest::qWaitForWindowActive(w);
+  }
+};
+
+TEST_F(DialogTest, ReturnMovesAlongTheRingSkippingHiddenAndDisabledFields) {
+  tevQDialog dlg;
+  QLineEdit *e[5];
+  for (int i = 0; i < 5; ++i) {
+    e[i] = new QLineEdit(&dlg);
+    e[i]->setGeometry(10, 10 + 30 * i, 100, 25);
+  }
+  tevqKbdNavigateSeq *ring = dlg.newKbdNavigateSeq("main");
+  for (int i = 0; i < 5; ++i) ring->add(e[i], i);
+  e[1]->hide();
+  e[2]->setEnabled(false);
+  ASSERT_TRUE(activate(&dlg));
+  e[0]->setFocus();
+
+  auto press = [&](QWidget *from, Qt::KeyboardModifiers mod) {
+    QKeyEvent ev(QEvent::KeyPress, Qt::Key_Return, mod);
+    return dlg.kbdNavigate(&ev, from);
+  };
+  EXPECT_TRUE(press(e[0], Qt::NoModifier));
+  EXPECT_EQ(QApplication::focusWidget(), e[3]);
+  EXPECT_TRUE(press(e[3], Qt::NoModifier));
+  EXPECT_EQ(QApplication::focusWidget(), e[4]);
+  EXPECT_TRUE(press(e[4], Qt::NoModifier));  // wraps
+  EXPECT_EQ(QApplication::focusWidget(), e[0]);
+  EXPECT_TRUE(press(e[0], Qt::ShiftModifier));  // backwards, wrapping
+  EXPECT_EQ(QApplication::focusWidget(), e[4]);
+
+  e[3]->setEnabled(false);
+  e[4]->setFocusPolicy(Qt::NoFocus);
+  e[0]->setFocus();
+  EXPECT_FALSE(press(e[0], Qt::NoModifier));  // nothing else usable: focus stays
+  EXPECT_EQ(QApplication::focusWidget(), e[0]);
+
+  QSignalSpy next(&dlg, &tevQDialog::kbdNavNextBlock);
+  QKeyEvent pgdn(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+  EXPECT_FALSE(dlg.kbdNavigate(&pgdn, e[0]));
+  EXPECT_EQ(next.count(), 1);
+}
+
+TEST_F(DialogTest, RingKeepsIdOrderAndSurvivesRemovals) {
+  tevQDialog dlg;
+  tevqKbdNavigateSeq ring("r");
+  QWidget a(&dlg), b(&dlg), c(&dlg);
+  ring.add(&a, 2);
+  ring.add(&b, 1);
+  ring.add(&c, 2);
+  std::vector<QWidget *> order;
+  for (I_tevqKbdNavigateSeqEl *el = ring.nextEl; el; el = el->nextEl) order.push_back(el->widget);
+  EXPECT_EQ(order, (std::vector<QWidget *>{&b, &c, &a}));
+  EXPECT_TRUE(ring.remove(&a));
+  EXPECT_EQ(ring.prevEl->widget, &c);
+  EXPECT_TRUE(ring.remove(&c));
+  EXPECT_TRUE(ring.remove(&b));
+  EXPECT_EQ(ring.count(), 0);
+  EXPECT_EQ(ring.prevEl, nullptr);
+  EXPECT_FALSE(ring.remove(&b));
+  {
+    QWidget gone;
+    ring.add(&gone, 1);
+  }
+  EXPECT_EQ(ring.count(), 0);  // a destroyed widget leaves its ring
+}
+
+TEST_F(DialogTest, SixthRingIsRefusedAndNoRingMeansOrdinaryKeys) {
+  tevQDialog dlg;
+  EXPECT_FALSE(dlg.isKbdNavKey(Qt::Key_Return));
+  for (int i = 0; i < 5; ++i) ASSERT_NE(dlg.newKbdNavigateSeq("r"), nullptr);
+  EXPECT_EQ(dlg.newKbdNavigateSeq("sixth"), nullptr);
+  EXPECT_EQ(tevq_errCount(), 1);
+  EXPECT_TRUE(dlg.isKbdNavKey(Qt::Key_Return));
+}
+
+TEST_F(DialogTest, PlainEscapeIsIgnoredByDialogsButNotByTheWizard) {
+  for (int kind = 0; kind < 2; ++kind) {
+    std::unique_ptr<QDialog> dlg;
+    if (kind == 0)
+      dlg = std::make_unique<tevQDialog>();
+    else
+      dlg = std::make_unique<tevQTabDialog>();
+    ASSERT_TRUE(activate(dlg.get()));
+    QSignalSpy rejected(dlg.get(), &QDialog::rejected);
+    QTest::keyClick(dlg.get(), Qt::Key_Escape);
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(rejected.count(), 0);
+  }
+  tevQWizard wiz;
+  ASSERT_TRUE(activate(&wiz));
+  QSignalSpy rejected(&wiz, &QDialog::rejected);
+  QTest::keyClick(&wiz, Qt::Key_Escape);
+  EXPECT_EQ(rejected.count(), 1);
+}
+
+// A field that validates like the line edits: it checks only while nobody
+// has refused yet and shows its message through the validation display.
+struct Field : QLineEdit {
+  int *messages;
+  Field(tevQDialog *page, bool bad, int *m) : QLineEdit(page), messages(m) {
+    setText(bad ? QStringLiteral("bad") : QStringLiteral("ok"));
+    QObject::connect(page, &tevQDialog::validate, this, [this](bool *fail) {
+      if (*fail || text() != QStringLiteral("bad")) return;
+      *fail = true;
+      ++*messages;
+      tevq_validate_err(this, "Feld %s ist falsch", "x");
+    });
+  }
+};
+
+TEST_F(DialogTest, TabDialogValidationStopsAtTheFirstRefusingPage) {
+  KeScriptedAnswers answers;
+  int messages = 0;
+  tevQTabDialog tabs;
+  auto *p1 = new tevQDialog(&tabs), *p2 = new tevQDialog(&tabs), *p3 = new tevQDialog(&tabs);
+  new Field(p1, false, &messages);
+  auto *bad = new Field(p2, true, &messages);
+  new Field(p3, true, &messages);
+  tabs.addTab(p1, QStringLiteral("Eins"));
+  tabs.addTab(p2, QStringLiteral("Zwei"));
+  tabs.addTab(p3, QStringLiteral("Drei"));
+  ASSERT_TRUE(activate(&tabs));
+  EXPECT_EQ(tabs.currentPage(), p1);
+
+  QColor baseWhileShown;
+  answers.run([&](QDialog *box) {
+    baseWhileShown = bad->palette().color(QPalette::Active, QPalette::Base);
+    EXPECT_EQ(tabs.currentPage(), p2);  // the page came forward first
+    box->done(1);
+    return 1;
+  });
+  EXPECT_TRUE(tabs.validateFails());
+  EXPECT_EQ(messages, 1);
+  ASSERT_EQ(answers.shown().size(), 1u);
+  EXPECT_EQ(answers.shown()[0].className, QStringLiteral("tevqStdDialog"));
+  EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral("Feld x ist falsch")));
+  EXPECT_EQ(baseWhileShown, QColor(255, 0, 0));
+  EXPECT_NE(bad->palette().color(QPalette::Active, QPalette::Base), QColor(255, 0, 0));
+  EXPECT_EQ(QApplication::focusWidget(), bad);
+  EXPECT_FALSE(p2->isValidateError());
+
+  tevQTabDialog empty;
+  EXPECT_FALSE(empty.validateFails());
+  tevQWizard wiz;
+  auto *wp = new tevQDialog(&wiz);
+  new Field(wp, true, &messages);
+  wiz.addPage(wp, QStringLiteral("Seite"));
+  EXPECT_TRUE(wiz.validateFails());
+}
+
+TEST_F(DialogTest, WizardKeepsThePageProtocol) {
+  tevQWizard wiz;
+  auto *a = new tevQDialog(&wiz), *b = new tevQDialog(&wiz), *c = new tevQDialog(&wiz);
+  wiz.addPage(a, QStringLiteral("A"));
+  wiz.addPage(b, QStringLiteral("B"));
+  wiz.addPage(c, QStringLiteral("C"));
+  wiz.setAppropriate(b, false);
+  EXPECT_EQ(wiz.currentPage(), a);
+  EXPECT_FALSE(wiz.backButton()->isEnabled());
+  EXPECT_TRUE(wiz.nextButton()->isEnabled());
+  wiz.nextButton()->click();
+  EXPECT_EQ(wiz.currentPage(), c);  // b is not appropriate
+  EXPECT_FALSE(wiz.nextButton()->isEnabled());
+  EXPECT_TRUE(wiz.finishButton()->isEnabled());
+  wiz.backButton()->click();
+  EXPECT_EQ(wiz.currentPage(), a);
+  wiz.setNextEnabled(a, false);
+  EXPECT_FALSE(wiz.nextButton()->isEnabled());
+  EXPECT_TRUE(b->showPage());
+  EXPECT_EQ(wiz.currentPage(), b);
+}
+
+TEST_F(DialogTest, ChangesClosedShowsTheErrorBoxOnlyWhenPending) {
+  KeScriptedAnswers answers;
+  tevQDialog dlg;
+  EXPECT_TRUE(dlg.changesClosed(false, "die "));
+  EXPECT_TRUE(answers.shown().empty());
+  EXPECT_FALSE(dlg.changesClosed(true, "die "));
+  ASSERT_EQ(answers.shown().size(), 1u);
+  EXPECT_TRUE(answers.shown()[0].text.contains(
+      QString::fromLatin1("Bitte schließen Sie erst die Änderungen die ab!")));
+}
+
+TEST_F(DialogTest, CloseEmitsClosedAndGeometryIsRemembered) {
+  tevQDialog dlg;
+  QSignalSpy closed(&dlg, &tevQDialog::closed);
+  dlg.show();
+  EXPECT_TRUE(dlg.close());
+  EXPECT_EQ(closed.count(), 1);
+  EXPECT_FALSE(dlg.setGeometryHints("dlg"));  // the test application has no store
+}
+
+}  // namespace

@@ -1,0 +1,234 @@
+// Labels, buttons, frames, check boxes, group boxes, text fields, list views.
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cstring>
+
+#include "gui_fixture.h"
+#include "tevQButtonGroup.h"
+#include "tevQCheckBox.h"
+#include "tevQDialog.h"
+#include "tevQFrame.h"
+#include "tevQGroupBox.h"
+#include "tevQLabel.h"
+#include "tevQListView.h"
+#include "tevQListViewItem.h"
+#include "tevQMultiLineEdit.h"
+#include "tevQPushButton.h"
+#include "tevQRadioButton.h"
+#include "tevQTextBrowser.h"
+#include "tev_mem.h"
+
+namespace {
+
+class SmallWidgetsTest : public GuiTest {
+ protected:
+  static bool activate(QWidget *w) {
+    w->show();
+    QApplication::setActiveWindow(w);
+    return QTest::qWaitForWindowActive(w);
+  }
+};
+
+TEST_F(SmallWidgetsTest, PushButtonAcceleratorsFollowTheText) {
+  tevQDialog dlg;
+  auto *pb = new tevQPushButton("&Speichern", &dlg);
+  EXPECT_EQ(pb->accelKey(), static_cast<int>(Qt::ALT | Qt::Key_S));
+  ASSERT_TRUE(activate(&dlg));
+  QSignalSpy clicked(pb, &QPushButton::clicked);
+  QTest::keyClick(&dlg, Qt::Key_S, Qt::AltModifier);
+  QTest::qWait(250);  // fire() animates the click
+  EXPECT_EQ(clicked.count(), 1);
+
+  int extra = pb->setAccel(Qt::Key_F4);
+  pb->setAccelChar('a');
+  pb->setAccelChar('b');
+  EXPECT_EQ(pb->accelKey(), static_cast<int>(Qt::ALT | Qt::Key_B));
+  EXPECT_FALSE(pb->hasAccel(Qt::ALT | Qt::Key_A));
+  EXPECT_TRUE(pb->hasAccel(Qt::Key_F4));
+  pb->removeAccel(extra);
+  pb->setText("Ohne");
+  EXPECT_EQ(pb->accelKey(), 0);
+}
+
+TEST_F(SmallWidgetsTest, ReturnOnAButtonInADialogClicksIt) {
+  tevQDialog dlg;
+  auto *pb = new tevQPushButton("&Ok", &dlg);
+  QSignalSpy clicked(pb, &QPushButton::clicked);
+  QTest::keyClick(pb, Qt::Key_Return);
+  EXPECT_EQ(clicked.count(), 1);
+  pb->setKeyReturnEnabled(false);
+  QTest::keyClick(pb, Qt::Key_Return);
+  EXPECT_EQ(clicked.count(), 1);
+}
+
+TEST_F(SmallWidgetsTest, CheckBoxAcceleratorAndDisplayOnlyColours) {
+  QWidget top;
+  auto *parent = new QWidget(&top);
+  auto *cb = new tevQCheckBox("ohne", parent);
+  EXPECT_EQ(cb->accelKey(), 0);
+  cb->setText("&Aktiv");
+  EXPECT_EQ(cb->accelKey(), static_cast<int>(Qt::ALT | Qt::Key_A));
+  cb->setText("Aktiv");
+  EXPECT_EQ(cb->accelKey(), 0);
+
+  QSignalSpy clicked(cb, &tevQCheckBox::tevq_clicked);
+  top.show();
+  parent->setEnabled(false);
+  cb->activateAccel();
+  EXPECT_FALSE(cb->isChecked());
+  parent->setEnabled(true);
+  cb->activateAccel();
+  EXPECT_TRUE(cb->isChecked());
+  EXPECT_EQ(clicked.count(), 1);
+
+  QColor normal = cb->palette().color(QPalette::Active, QPalette::WindowText);
+  QColor disabled = cb->palette().color(QPalette::Disabled, QPalette::WindowText);
+  cb->setInputEnabled(false);
+  EXPECT_FALSE(cb->isEnabled());
+  EXPECT_EQ(cb->palette().color(QPalette::Disabled, QPalette::WindowText), normal);
+  cb->setInputEnabled(true);
+  EXPECT_TRUE(cb->isEnabled());
+  EXPECT_EQ(cb->palette().color(QPalette::Disabled, QPalette::WindowText), disabled);
+
+  auto *rb = new tevQRadioButton("&Nein", parent);
+  rb->setInputEnabled(false);
+  EXPECT_EQ(rb->palette().color(QPalette::Disabled, QPalette::WindowText), normal);
+  parent->hide();
+  rb->setInputEnabled(true);
+  rb->activateAccel();
+  EXPECT_FALSE(rb->isChecked());
+}
+
+TEST_F(SmallWidgetsTest, ButtonGroupReportsClicksAndSetsItsButtons) {
+  tevQButtonGroup group("Art", nullptr);
+  auto *a = new tevQRadioButton("&Eins", &group);
+  auto *b = new tevQRadioButton("&Zwei", &group);
+  group.insert(a, 1);
+  group.insert(b, 2);
+  QSignalSpy clicked(&group, &tevQButtonGroup::tevq_clicked);
+  b->click();
+  ASSERT_EQ(clicked.count(), 1);
+  EXPECT_EQ(clicked.at(0).at(0).toInt(), 2);
+  group.setButtonsInputEnabled(false);
+  EXPECT_FALSE(a->isEnabled());
+  group.setEnabled(true);
+  EXPECT_TRUE(a->isEnabled());
+}
+
+TEST_F(SmallWidgetsTest, LabelsOfFramesAndGroupBoxes) {
+  QWidget parent;
+  auto *frame = new tevQFrame(&parent);
+  frame->setGeometry(20, 40, 200, 100);
+  frame->setLabel(QStringLiteral("Adresse"));
+  ASSERT_NE(frame->label(), nullptr);
+  EXPECT_EQ(frame->label()->text(), QStringLiteral(" Adresse"));
+  EXPECT_EQ(frame->label()->pos(), QPoint(23, 35));
+  parent.show();
+  frame->move(30, 60);
+  EXPECT_EQ(frame->label()->pos(), QPoint(33, 55));
+  frame->setLabel(QString());
+  EXPECT_EQ(frame->label(), nullptr);
+
+  auto *box = new tevQGroupBox(&parent);
+  box->setGeometry(10, 100, 150, 80);
+  box->setLabel("&Zahlung", nullptr);
+  ASSERT_NE(box->label(), nullptr);
+  EXPECT_EQ(box->label()->buddy(), nullptr);
+  EXPECT_EQ(box->label()->pos(), QPoint(20, 95));
+  delete box->label();
+  EXPECT_EQ(box->label(), nullptr);
+  box->hide();
+  box->show();
+  box->setEnabled(false);
+  box->setLabel(nullptr);
+  EXPECT_EQ(box->label(), nullptr);
+}
+
+TEST_F(SmallWidgetsTest, MultiLineTextsRoundTrip) {
+  QWidget parent;
+  tevQMultiLineEdit ed(&parent);
+  ed.setVal("a\n\nb\n");
+  EXPECT_EQ(ed.numLines(), 3);
+  char *v = ed.val();
+  EXPECT_STREQ(v, "a\n\nb");
+  tev_free(v);
+  ed.setVal("Stra\xdf" "e");  // Latin-1 record text
+  v = ed.val();
+  EXPECT_STREQ(v, "Stra\xdf" "e");
+  tev_free(v);
+
+  std::string longLine(1200, 'x');
+  ed.setVal(longLine.c_str());  // an overlong line is kept, split into pieces
+  v = ed.val();
+  EXPECT_EQ(strlen(v), 1200u + 2);
+  tev_free(v);
+
+  ed.resize(1, 50);
+  ed.setValWrapped("eins zwei drei vier fuenf sechs sieben acht neun zehn");
+  EXPECT_GT(ed.numLines(), 1);
+  for (int i = 0; i < ed.numLines(); ++i) EXPECT_LE(ed.textLine(i).size(), 30);
+  const char *lines[] = {"x", "y", nullptr};
+  ed.setLines(lines);
+  EXPECT_EQ(ed.numLines(), 2);
+}
+
+TEST_F(SmallWidgetsTest, TextBrowserLinksAreReportedNotFollowed) {
+  tevQTextBrowser tb;
+  QSignalSpy activated(&tb, &tevQTextBrowser::activated);
+  tb.setHtml(QStringLiteral("<a href=\"help:1\">x</a>"));
+  tb.setSource(QUrl(QStringLiteral("help:1")));
+  ASSERT_EQ(activated.count(), 1);
+  EXPECT_EQ(activated.at(0).at(0).toString(), QStringLiteral("help:1"));
+  EXPECT_TRUE(tb.toPlainText().contains(QStringLiteral("x")));
+}
+
+int freed = 0;
+void free_data(void *p) {
+  ++freed;
+  delete static_cast<int *>(p);
+}
+int compare_data(const void *a, const void *b) {
+  int x = **static_cast<int *const *>(a), y = **static_cast<int *const *>(b);
+  return x - y;
+}
+tevQListViewItem *make_item(void *context, void *data) {
+  auto *item = new tevQListViewItem(static_cast<tevQListView *>(context),
+                                    {QString::number(*static_cast<int *>(data))});
+  item->setUserData(data, free_data);
+  return item;
+}
+
+TEST_F(SmallWidgetsTest, ListViewSortsWithoutCaseAndFreesUserData) {
+  freed = 0;
+  {
+    tevQListView lv;
+    lv.setColumnCount(1);
+    new tevQListViewItem(&lv, {QStringLiteral("ABD")});
+    new tevQListViewItem(&lv, {QStringLiteral("abc")});
+    lv.sortItems(0, Qt::AscendingOrder);
+    EXPECT_EQ(lv.topLevelItem(0)->text(0), QStringLiteral("abc"));
+    lv.clear();
+
+    tevQListViewItem *current = nullptr;
+    for (int v : {3, 1, 2}) {
+      tevQListViewItem *it = make_item(&lv, new int(v));
+      if (v == 2) current = it;
+    }
+    lv.sortUserdata(compare_data, &lv, make_item, current);
+    EXPECT_EQ(freed, 0);
+    ASSERT_EQ(lv.topLevelItemCount(), 3);
+    EXPECT_EQ(lv.topLevelItem(0)->text(0), QStringLiteral("1"));
+    EXPECT_EQ(lv.currentItem()->text(0), QStringLiteral("2"));
+    static_cast<tevQListViewItem *>(lv.topLevelItem(0))->setColor(QColor(170, 170, 170));
+    EXPECT_EQ(static_cast<tevQListViewItem *>(lv.topLevelItem(0))->textColor(),
+              QColor(170, 170, 170));
+  }
+  EXPECT_EQ(freed, 3);
+  tevQListView empty;
+  empty.sortUserdata(compare_data, &empty, make_item, nullptr);
+}
+
+}  // namespace

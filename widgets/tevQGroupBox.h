@@ -1,0 +1,29 @@
+#pragma once
+// A frame box with a title label on its upper edge.
+
+#include <QGroupBox>
+
+class tevQLabel;
+
+class tevQGroupBox : public QGroupBox {
+  Q_OBJECT
+
+ public:
+  explicit tevQGroupBox(QWidget *parent = nullptr, const char *name = nullptr);
+
+  // The label sits on the top edge; with a buddy an "&" binds Alt+letter.
+  void setLabel(const char *text, QWidget *buddy = nullptr);
+  void setBuddy(QWidget *buddy);
+  tevQLabel *label() const { return label_; }
+  void setVisible(bool visible) override;
+
+ protected:
+  void moveEvent(QMoveEvent *event) override;
+  void changeEvent(QEvent *event) override;
+
+ private slots:
+  void labelDestroyed();
+
+ private:
+  tevQLabel *label_ = nullptr;  // child of the parent widget
+};

@@ -1,0 +1,116 @@
+#include "tevQTabDialog.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "tevq_text.h"
+
+tevQTabDialog::tevQTabDialog(QWidget *parent, const char *name, bool modal, Qt::WindowFlags f)
+    : QDialog(parent, f) {
+  if (name) setObjectName(tevq_l1(name));
+  setModal(modal);
+  auto *layout = new QVBoxLayout(this);
+  tabs_ = new QTabWidget(this);
+  layout->addWidget(tabs_);
+  buttons_ = new QHBoxLayout;
+  buttons_->addStretch(1);
+  layout->addLayout(buttons_);
+  connect(tabs_, &QTabWidget::currentChanged, this,
+          [this](int i) { emit currentChanged(tabs_->widget(i)); });
+  setOkButton();
+}
+
+tevQTabDialog::~tevQTabDialog() = default;
+
+void tevQTabDialog::addTab(QWidget *page, const QString &label) { insertTab(page, label, -1); }
+
+void tevQTabDialog::insertTab(QWidget *page, const QString &label, int index) {
+  // A page keeps its window flags off: it is a child of the tab widget.
+  page->setWindowFlags(Qt::Widget);
+  tabs_->insertTab(index, page, label);
+}
+
+void tevQTabDialog::removePage(QWidget *page) {
+  int i = tabs_->indexOf(page);
+  if (i >= 0) tabs_->removeTab(i);
+}
+
+void tevQTabDialog::showPage(QWidget *page) {
+  if (tabs_->indexOf(page) >= 0) tabs_->setCurrentWidget(page);
+}
+
+QWidget *tevQTabDialog::currentPage() const { return tabs_->currentWidget(); }
+
+void tevQTabDialog::setTabEnabled(QWidget *page, bool on) {
+  int i = tabs_->indexOf(page);
+  if (i >= 0) tabs_->setTabEnabled(i, on);
+}
+
+bool tevQTabDialog::isTabEnabled(QWidget *page) const {
+  int i = tabs_->indexOf(page);
+  return i >= 0 && tabs_->isTabEnabled(i);
+}
+
+QPushButton *tevQTabDialog::makeButton(QPushButton *&slot, const QString &text) {
+  if (text.isEmpty()) {
+    delete slot;
+    slot = nullptr;
+    return nullptr;
+  }
+  if (!slot) {
+    slot = new QPushButton(this);
+    slot->setAutoDefault(false);
+    buttons_->addWidget(slot);
+  }
+  slot->setText(text);
+  return slot;
+}
+
+void tevQTabDialog::setOkButton(const QString &text) {
+  bool fresh = !ok_;
+  if (makeButton(ok_, text) && fresh) {
+    ok_->setDefault(true);
+    connect(ok_, &QPushButton::clicked, this, [this] {
+      emit applyButtonPressed();
+      accept();
+    });
+  }
+}
+
+void tevQTabDialog::setApplyButton(const QString &text) {
+  bool fresh = !apply_;
+  if (makeButton(apply_, text) && fresh)
+    connect(apply_, &QPushButton::clicked, this, &tevQTabDialog::applyButtonPressed);
+}
+
+void tevQTabDialog::setCancelButton(const QString &text) {
+  bool fresh = !cancel_;
+  if (makeButton(cancel_, text) && fresh)
+    connect(cancel_, &QPushButton::clicked, this, [this] {
+      emit cancelButtonPressed();
+      reject();
+    });
+}
+
+void tevQTabDialog::setHelpButton(const QString &text) {
+  bool fresh = !help_;
+  if (makeButton(help_, text) && fresh)
+    connect(help_, &QPushButton::clicked, this, &tevQTabDialog::helpButtonPressed);
+}
+
+bool tevQTabDialog::validateFails() {
+  bool fail = false;
+  emit validate(&fail);
+  return fail;
+}
+
+void tevQTabDialog::keyPressEvent(QKeyEvent *event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->ignore();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,146 @@
+#include "tevQWizard.h"
+
+#include <QFont>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "tevq_text.h"
+
+tevQWizard::tevQWizard(QWidget *parent, const char *name, bool modal)
+    : QDialog(parent, Qt::WindowFlags()) {
+  if (name) setObjectName(tevq_l1(name));
+  setModal(modal);
+  auto *layout = new QVBoxLayout(this);
+  title_ = new QLabel(this);
+  QFont f = title_->font();
+  f.setBold(true);
+  title_->setFont(f);
+  layout->addWidget(title_);
+  stack_ = new QStackedWidget(this);
+  layout->addWidget(stack_, 1);
+  auto *row = new QHBoxLayout;
+  help_ = new QPushButton(QStringLiteral("&Hilfe"), this);
+  back_ = new QPushButton(QStringLiteral("< &Zurück"), this);
+  next_ = new QPushButton(QStringLiteral("&Weiter >"), this);
+  finish_ = new QPushButton(QStringLiteral("&Fertigstellen"), this);
+  cancel_ = new QPushButton(QStringLiteral("&Abbrechen"), this);
+  row->addWidget(help_);
+  row->addStretch(1);
+  for (QPushButton *b : {back_, next_, finish_, cancel_}) row->addWidget(b);
+  for (QPushButton *b : {help_, back_, next_, finish_, cancel_}) b->setAutoDefault(false);
+  layout->addLayout(row);
+  connect(back_, &QPushButton::clicked, this, &tevQWizard::back);
+  connect(next_, &QPushButton::clicked, this, &tevQWizard::next);
+  connect(help_, &QPushButton::clicked, this, &tevQWizard::help);
+  connect(finish_, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+  updateButtons();
+}
+
+tevQWizard::~tevQWizard() = default;
+
+void tevQWizard::addPage(QWidget *page, const QString &title) { insertPage(page, title, -1); }
+
+void tevQWizard::insertPage(QWidget *page, const QString &title, int index) {
+  page->setWindowFlags(Qt::Widget);
+  stack_->insertWidget(index < 0 ? stack_->count() : index, page);
+  state_[page].title = title;
+  if (stack_->count() == 1) showPage(page);
+  updateButtons();
+}
+
+void tevQWizard::removePage(QWidget *page) {
+  stack_->removeWidget(page);
+  state_.remove(page);
+  updateButtons();
+}
+
+void tevQWizard::showPage(QWidget *page) {
+  if (stack_->indexOf(page) < 0) return;
+  stack_->setCurrentWidget(page);
+  title_->setText(state_.value(page).title);
+  updateButtons();
+  emit selected(state_.value(page).title);
+}
+
+QWidget *tevQWizard::currentPage() const { return stack_->currentWidget(); }
+QWidget *tevQWizard::page(int index) const { return stack_->widget(index); }
+int tevQWizard::pageCount() const { return stack_->count(); }
+int tevQWizard::indexOf(QWidget *page) const { return stack_->indexOf(page); }
+QString tevQWizard::title(QWidget *page) const { return state_.value(page).title; }
+
+void tevQWizard::setTitle(QWidget *page, const QString &title) {
+  if (!state_.contains(page)) return;
+  state_[page].title = title;
+  if (page == currentPage()) title_->setText(title);
+}
+
+bool tevQWizard::appropriate(QWidget *page) const {
+  return state_.contains(page) && state_.value(page).appropriate;
+}
+
+void tevQWizard::setAppropriate(QWidget *page, bool on) {
+  if (state_.contains(page)) state_[page].appropriate = on;
+  updateButtons();
+}
+
+void tevQWizard::setBackEnabled(QWidget *page, bool on) {
+  if (state_.contains(page)) state_[page].back = on;
+  updateButtons();
+}
+void tevQWizard::setNextEnabled(QWidget *page, bool on) {
+  if (state_.contains(page)) state_[page].next = on;
+  updateButtons();
+}
+void tevQWizard::setFinishEnabled(QWidget *page, bool on) {
+  if (state_.contains(page)) state_[page].finish = on;
+  updateButtons();
+}
+void tevQWizard::setHelpEnabled(QWidget *page, bool on) {
+  if (state_.contains(page)) state_[page].help = on;
+  updateButtons();
+}
+
+void tevQWizard::next() {
+  for (int i = stack_->currentIndex() + 1; i < stack_->count(); ++i) {
+    if (appropriate(stack_->widget(i))) {
+      showPage(stack_->widget(i));
+      return;
+    }
+  }
+}
+
+void tevQWizard::back() {
+  for (int i = stack_->currentIndex() - 1; i >= 0; --i) {
+    if (appropriate(stack_->widget(i))) {
+      showPage(stack_->widget(i));
+      return;
+    }
+  }
+}
+
+void tevQWizard::help() { emit helpClicked(); }
+
+bool tevQWizard::validateFails() {
+  bool fail = false;
+  emit validate(&fail);
+  return fail;
+}
+
+void tevQWizard::updateButtons() {
+  QWidget *cur = currentPage();
+  int idx = stack_->currentIndex();
+  bool hasNext = false, hasBack = false;
+  for (int i = idx + 1; i < stack_->count(); ++i) hasNext = hasNext || appropriate(page(i));
+  for (int i = idx - 1; i >= 0; --i) hasBack = hasBack || appropriate(page(i));
+  PageState s = cur ? state_.value(cur) : PageState();
+  back_->setEnabled(cur && s.back && hasBack);
+  next_->setEnabled(cur && s.next && hasNext);
+  finish_->setVisible(cur && (s.finish || !hasNext));
+  finish_->setEnabled(cur && (s.finish || !hasNext));
+  next_->setDefault(next_->isEnabled());
+  help_->setEnabled(cur && s.help);
+}

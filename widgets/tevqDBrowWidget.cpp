@@ -1,0 +1,52 @@
+#include "tevqDBrowWidget.h"
+
+#include <cstdio>
+
+#include "tev_estack.h"
+#include "tevqDBrowTab.h"
+#include "tevq_err.h"
+
+int tevqDBrowWidget::setDBrowCol(tevqDBrowTab *tab, const char *name, int flags) {
+  TEVQ_ASSERT(tab);
+  table_ = tab;
+  flags_ = flags;
+  column_ = tab->column(name);
+  if (!column_) {
+    tevq_err("%s: column '%s' not found in '%s'", TEV_LOC, name ? name : "", tab->name());
+    return 1;
+  }
+  connect(tab, &tevqDBrowTab::I_syncTab2Display, this, &tevqDBrowWidget::syncTab2Display);
+  connect(tab, &tevqDBrowTab::I_syncDisplay2Tab, this, &tevqDBrowWidget::syncDisplay2Tab);
+  return 0;
+}
+
+int tevqDBrowWidget::cacheLock(bool *refused) {
+  if (isDisabled()) fprintf(stderr, "Warning: cacheLook() for disabled() DBrowWidget()\n");
+  dbrow_rowcache *row = table_ ? table_->row() : nullptr;
+  if (row && !(row->state & DBROW_ROW_NO_LOCK)) return table_->cacheLock(row, refused, false);
+  if (refused) *refused = false;
+  return 0;
+}
+
+void *tevqDBrowWidget::valuePtr() const {
+  dbrow_rowcache *row = table_ ? table_->row() : nullptr;
+  if (!row || !column_ || !row->buffer) return nullptr;
+  return static_cast<char *>(row->buffer) + column_->offset;
+}
+
+bool tevqDBrowWidget::isNull() const {
+  dbrow_rowcache *row = table_ ? table_->row() : nullptr;
+  if (!row || !column_ || !row->colflags) return false;
+  return row->colflags[column_->index] & DBROW_COL_NULL;
+}
+
+void tevqDBrowWidget::markChanged() {
+  if (table_ && table_->row()) dbrow_rowcache_mark_changed(table_->row(), column_);
+}
+
+void tevqDBrowWidget::setNull(bool null) {
+  if (table_ && table_->row()) {
+    dbrow_rowcache_mark_changed(table_->row(), column_);
+    dbrow_rowcache_set_null(table_->row(), column_, null);
+  }
+}

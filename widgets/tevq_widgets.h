@@ -1,0 +1,24 @@
+#pragma once
+// Widget helpers of the application module: visibility and enabled state of
+// widget groups, buddy labels that follow their widget, accelerator keys.
+
+class QMoveEvent;
+class QWidget;
+
+// 0 show, 1 hide, 2 enable, 3 disable; other values do nothing.
+void tevq_setWidgetState(QWidget *widget, int state);
+// The same for a null-terminated list of widgets.
+void tevq_v_setWidgetState(int state, ...);
+// Moves a buddy label by the move offset of its widget.
+void tevq_moveBuddy(QWidget *buddy, const QMoveEvent *event);
+// Moves up to 128 widgets (null-terminated list) vertically so that the
+// topmost lands on y, keeping their offsets; the largest new y goes to lowest.
+void tevq_v_setWidgetYPosRelOffset(int y, int *lowest, ...);
+// Key code of an accelerator character: letters and digits upper-cased, "+"
+// and "-" as they are, anything else 0.
+int tevq_accelKey(char ch);
+// The character after the first "&" of text, 0 when there is none.
+char tevq_accelChar(const char *text);
+// The system beep; counted so that tests can see refused keys.
+void tevq_beep();
+int tevq_beepCount();
