@@ -11,6 +11,7 @@
 #include "ke_xml_firma.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_record_fill.h"
+#include "tev_crypt_stream.h"
 #include "tev_xml2_parse.h"
 #include "tev_xml2_wr.h"
 
@@ -72,6 +73,47 @@ TEST_P(RecordRoundTrip, WriteAndReadBackEqual) {
   EXPECT_EQ(ke_test_record_diff(doc, back, c.table, true), "");
   c.drop(back);
   c.drop(doc);
+}
+
+// Written through a cipher stream with an authentication code over all values,
+// as the company files are: the employee and company records and the feature
+// modules become enciphered blocks, and still read back equal.
+TEST_P(RecordRoundTrip, EncipheredWriteAndReadBackEqual) {
+  const RoundTripCase &c = GetParam();
+  KeTempDir dir;
+  const std::string path = dir.file(std::string(c.name) + ".xml");
+  const char key[] = "0123456789abcdef";
+  Stack st;
+  tev_crypt_stream *wr =
+      tev_crypt_stream_new(TEV_CRYPT_STREAM_AES, TEV_CRYPT_STREAM_FL_ENCRYPT, st);
+  tev_crypt_stream *rd = tev_crypt_stream_new(TEV_CRYPT_STREAM_AES, 0, st);
+  ASSERT_TRUE(wr && rd) << st.text();
+  ASSERT_EQ(tev_crypt_stream_init(wr, key, 16), 0);
+  ASSERT_EQ(tev_crypt_stream_init(rd, key, 16), 0);
+
+  void *doc = full_document(c);
+  ASSERT_EQ(tev_xml2_wr_crypt(path.c_str(), nullptr, doc, c.table, TEV_XML2_WR_FL_MAC_ALL, wr, st),
+            0)
+      << st.text();
+  const std::string text = ke_read_file(path);
+  // Rows flagged for encipherment leave no plain text behind: the whole employee
+  // or company record, the members of the feature-module list.
+  for (const tev_xml2_el_desc *row = c.table; row->name; ++row) {
+    if (!(row->flags & TEV_XML2_FL_CRYPT)) continue;
+    const std::string plain = std::string(c.name) + "." + row->name;
+    EXPECT_EQ(text.find(plain), std::string::npos) << row->name << " written in the clear";
+  }
+  EXPECT_NE(text.find("CRYPTINFO=\"aes:"), std::string::npos);
+
+  void *back = c.make(nullptr, nullptr);
+  ASSERT_EQ(tev_xml2_parse_crypt(path.c_str(), back, c.table, TEV_XML2_PARSE_FL_MAC_ALL, rd, 0, st),
+            0)
+      << st.text();
+  EXPECT_EQ(ke_test_record_diff(doc, back, c.table, true), "");
+  c.drop(back);
+  c.drop(doc);
+  tev_crypt_stream_free(wr);
+  tev_crypt_stream_free(rd);
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, RecordRoundTrip, ::testing::ValuesIn(kDocs),
