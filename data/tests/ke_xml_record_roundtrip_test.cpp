@@ -171,3 +171,43 @@ TEST(ConfigRoundTrip, ModulesMessagesAndWindows) {
 }
 
 }  // namespace
+
+namespace {
+
+// The company's wage types are the one list a reader sorts when the file names
+// a sort: by wage-type number, numerically.
+TEST(FirmaRoundTrip, WageTypesSortedByNumberWhenTheFileAsks) {
+  KeTempDir dir;
+  auto *doc = static_cast<ke_xml_firma *>(ke_xml_firma_new(nullptr, nullptr));
+  doc->tev_xml2_main = static_cast<tev_xml2_cel_main *>(tev_xml2_cel_main_new(nullptr, nullptr));
+  doc->tev_xml2_main->type = tev_strdup("KE_FIRMA");
+  doc->tev_xml2_main->list_sort = tev_strdup("num");
+  doc->firma = static_cast<l_xml2_el_firma *>(l_xml2_el_firma_new(nullptr, nullptr));
+  doc->firma->fkn = tev_strdup("000123");
+  for (const char *la : {"200", "030", "1000", "31"}) {
+    auto *p = static_cast<l_xml2_el_firma_la *>(l_xml2_el_firma_la_new(nullptr, nullptr));
+    p->la = tev_strdup(la);
+    tev_xml2_el_list_append(&doc->firma->la_list, p);
+    auto *k = static_cast<l_xml2_el_firma_kost *>(l_xml2_el_firma_kost_new(nullptr, nullptr));
+    k->kost = tev_strdup(la);
+    tev_xml2_el_list_append(&doc->firma->kost_list, k);
+  }
+  Stack st;
+  const std::string path = dir.file("firma.xml");
+  ASSERT_EQ(tev_xml2_wr(path.c_str(), doc, ke_xml_firma_desc, 0, st), 0) << st.text();
+  auto *back = static_cast<ke_xml_firma *>(ke_xml_firma_new(nullptr, nullptr));
+  ASSERT_EQ(
+      tev_xml2_parse(path.c_str(), back, ke_xml_firma_desc, TEV_XML2_PARSE_FL_LIST_SORT, 0, st), 0)
+      << st.text();
+  std::string las, kosts;
+  for (xml2_list *l = back->firma->la_list; l; l = l->next)
+    las += std::string(static_cast<l_xml2_el_firma_la *>(l->v)->la) + " ";
+  for (xml2_list *l = back->firma->kost_list; l; l = l->next)
+    kosts += std::string(static_cast<l_xml2_el_firma_kost *>(l->v)->kost) + " ";
+  EXPECT_EQ(las, "030 31 200 1000 ");
+  EXPECT_EQ(kosts, "200 030 1000 31 ");  // other lists keep the file's order
+  ke_xml_firma_free(back);
+  ke_xml_firma_free(doc);
+}
+
+}  // namespace
