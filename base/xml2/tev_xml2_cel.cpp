@@ -146,8 +146,8 @@ tev_xml2_cel_konto *tev_xml2_cel_skr_konten_lookup(const tev_xml2_cel_skr_konten
   TEV_ASSERT(chart);
   for (const xml2_list *n = chart->konto_list; n; n = n->next) {
     auto *k = static_cast<tev_xml2_cel_konto *>(n->v);
-    TEV_ASSERT(k && k->la);
-    if (atoi(k->la) == wage_type) return k;
+    // An entry without LA (a chart read without the mandatory check) matches nothing.
+    if (k && k->la && atoi(k->la) == wage_type) return k;
   }
   return nullptr;
 }

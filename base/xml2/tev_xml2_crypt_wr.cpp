@@ -29,7 +29,8 @@ std::string b64(const unsigned char *data, size_t len) {
     // Pieces of a multiple of three bytes keep the concatenation exact.
     size_t n = len > 2046 ? 2046 : len;
     int olen = 0;
-    out.append(tev_base64_encode(data, static_cast<int>(n), &olen), static_cast<size_t>(olen));
+    const char *text = tev_base64_encode(data, static_cast<int>(n), &olen);
+    out.append(text, static_cast<size_t>(olen));
     data += n;
     len -= n;
   }

@@ -57,6 +57,30 @@ const tev_xml2_el_desc t_doc_desc[] = {
 };
 TEV_XML2_DEFINE_RECORD(t_doc, t_doc_desc)
 
+const tev_xml2_el_desc t_doc_crypt_desc[] = {
+    TEV_XML2_ROW(TEV_XML2_MAIN, TEV_XML2_EL_RECORD, t_doc, main, tev_xml2_cel_main_new,
+                 tev_xml2_cel_main_free, tev_xml2_cel_main_desc, 0, nullptr, nullptr),
+    TEV_XML2_ROW("NAME", TEV_XML2_EL_STRING, t_doc, name, nullptr, nullptr, nullptr,
+                 TEV_XML2_FL_MANDATORY | TEV_XML2_FL_HEADLINE, "Name", nullptr),
+    TEV_XML2_ROW("EMPTY", TEV_XML2_EL_STRING, t_doc, empty, nullptr, nullptr, nullptr, 0, "Leer", nullptr),
+    TEV_XML2_ROW("ABSENT", TEV_XML2_EL_STRING, t_doc, absent, nullptr, nullptr, nullptr, 0, "Fehlt", nullptr),
+    TEV_XML2_ROW("ESC", TEV_XML2_EL_STRING, t_doc, esc, nullptr, nullptr, nullptr, 0, "Zeichen", nullptr),
+    TEV_XML2_ROW("D", TEV_XML2_EL_DOUBLE, t_doc, d, nullptr, nullptr, nullptr, TEV_XML2_FL_NO_DIFF, nullptr, nullptr),
+    TEV_XML2_ROW("I", TEV_XML2_EL_INT, t_doc, i, nullptr, nullptr, nullptr, TEV_XML2_FL_NO_DIFF, nullptr, nullptr),
+    TEV_XML2_ROW("L", TEV_XML2_EL_INT64, t_doc, l, nullptr, nullptr, nullptr, TEV_XML2_FL_NO_DIFF, nullptr, nullptr),
+    TEV_XML2_ROW("ADR", TEV_XML2_EL_RECORD, t_doc, adr, t_sub_new, t_sub_free, t_sub_desc, TEV_XML2_FL_CRYPT,
+                 "Adresse", nullptr),
+    TEV_XML2_ROW("ITEMS:ITEM", TEV_XML2_EL_LIST, t_doc, items, t_item_new, t_item_free,
+                 t_item_desc, TEV_XML2_FL_CRYPT, "Posten:Posten", nullptr),
+    TEV_XML2_ROW("TAGS:TAG", TEV_XML2_EL_STRLIST, t_doc, tags, nullptr, nullptr, nullptr,
+                 TEV_XML2_FL_NO_DIFF, nullptr, nullptr),
+    TEV_XML2_ROW("NOTE", TEV_XML2_EL_STRING, t_doc, note, nullptr, nullptr, nullptr,
+                 TEV_XML2_FL_NO_WRITE, nullptr, nullptr),
+    TEV_XML2_END_ROW("t_doc", "test document"),
+    TEV_XML2_NULL_ROW,
+};
+
+
 t_item *t_add_item(t_doc *doc, const char *id, const char *text, const char *amount,
                    const char *label) {
   auto *it = static_cast<t_item *>(t_item_new(nullptr, nullptr));

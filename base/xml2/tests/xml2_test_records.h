@@ -43,6 +43,8 @@ struct t_doc {
 extern const tev_xml2_el_desc t_sub_desc[];
 extern const tev_xml2_el_desc t_item_desc[];
 extern const tev_xml2_el_desc t_doc_desc[];
+// The same document with ADR and the members of ITEMS written as enciphered blocks.
+extern const tev_xml2_el_desc t_doc_crypt_desc[];
 TEV_XML2_DECLARE_RECORD(t_sub);
 TEV_XML2_DECLARE_RECORD(t_item);
 TEV_XML2_DECLARE_RECORD(t_doc);
