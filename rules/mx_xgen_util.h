@@ -16,6 +16,18 @@ struct mx_xgen_enum {
   int reverse_only;
 };
 
+// Change hint of the records of the reference tables (field DML_HINT, never
+// written to a file); its maps R_map_string2dml_hint / R_map_dml_hint2string
+// use mx_xgen_dml_hint_names.
+enum XGEN_PY_DB_DML_OP : int {
+  XGEN_PY_DB_DML_OP_NONE = 0,
+  XGEN_PY_DB_DML_OP_INS = 1,
+  XGEN_PY_DB_DML_OP_DEL = 2,
+  XGEN_PY_DB_DML_OP_UPD = 3,
+};
+extern const mx_xgen_enum mx_xgen_dml_hint_names[];
+extern const int mx_xgen_dml_hint_names_count;
+
 // Text to value: first name equal without regard to case; an unknown text
 // writes "<location>: cannot map '<text>'" to standard error and gives 0.
 int mx_xgen_map_s2i(const mx_xgen_enum *tab, int count, const char *text, const char *location);

@@ -136,6 +136,20 @@ TEST(MxDeuvDesc, Version1RowsAndLookups) {
   EXPECT_EQ(erst->start, 10);
   EXPECT_EQ(erst->len, 15);
   EXPECT_STREQ(erst->hdl_fld_validator, "val_bn");
+  const struct {
+    int id, start, len;
+  } dsko_fields[] = {{MX_DEUV_DESC_FLD_ID_DSKO_MERKM, 5, 5},
+                     {MX_DEUV_DESC_FLD_ID_DSKO_BTRNR_EMPF, 25, 15}};
+  for (auto f : dsko_fields) {
+    const mx_deuv_desc_fld *p = mx_deuv_desc_fld_lookup_id(dsko->fld_list, f.id);
+    ASSERT_NE(p, nullptr) << f.id;
+    EXPECT_EQ(p->start, f.start);
+    EXPECT_EQ(p->len, f.len);
+  }
+  const mx_deuv_desc_fld *fe = mx_deuv_desc_fld_lookup_id(first->fld_list, MX_DEUV_DESC_FLD_ID_DBFE_FE);
+  ASSERT_NE(fe, nullptr);
+  EXPECT_EQ(fe->start, 5);
+  EXPECT_EQ(fe->len, 72);
   mx_deuv_desc_rec *dsme = mx_deuv_desc_rec_lookup_kenn(d->rec_list, "DSME");
   ASSERT_NE(dsme, nullptr);
   const mx_deuv_desc_fld *svnr =
