@@ -3,7 +3,8 @@
 #include <cstring>
 
 #include "mx_common_misc.h"
-#include "mx_ufz_const_standin.h"
+#include "mx_const_ufz_xgen.h"
+#include "mx_const_xgen.h"
 #include "tev_estack.h"
 #include "tev_mem.h"
 

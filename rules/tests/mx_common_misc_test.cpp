@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "mx_misc.h"
-#include "mx_ufz_const_standin.h"
+#include "mx_const_ufz_xgen.h"
+#include "mx_const_xgen.h"
 
 namespace {
 
@@ -115,13 +116,14 @@ TEST(MxMisc, ValidityPeriods) {
 }
 
 TEST(MxMisc, CompatWarning) {
-  mx_const c{};
+  mx_const &c = *mx_const_new();
   c.fl_bx_compat = 1;
   testing::internal::CaptureStderr();
   mx_misc_compat_warn(&c, "value %d", 7);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Warning: Brutix compat; value 7\n");
   c.fl_bx_compat = 0;
   EXPECT_EXIT(mx_misc_compat_warn(&c, "x"), testing::ExitedWithCode(3), "Assertion failed");
+  mx_const_free(&c);
 }
 
 }  // namespace

@@ -363,3 +363,39 @@ TEST_F(UfzTest, DumpPrintsTheHandle) {
 }
 
 }  // namespace
+
+#include "mx_const.h"
+
+namespace {
+
+// The compiled-in constants: the sets of each year hold the letters that
+// year knows; absence types that came later are left out, never an abort.
+TEST(UfzCompiledConstants, SetsOfAnEarlyAndALateYear) {
+  mx_const *c2005 = mx_const_init(2005, nullptr, 0);
+  mx_const *c2025 = mx_const_init(2025, nullptr, 0);
+  ASSERT_NE(c2005, nullptr);
+  ASSERT_NE(c2025, nullptr);
+  // Care leave (Z, P, G) came after 2005.
+  EXPECT_EQ(mx_const_ufz_lookup_id(c2005->ufz_list, MX_CONST_UFZ_ID_PFL_KURZ), nullptr);
+  EXPECT_EQ(mx_ufz_aid_in_set1(c2005, 'P'), 0);
+  EXPECT_EQ(mx_ufz_aid_in_set2(c2005, 'Z'), 0);
+  EXPECT_EQ(mx_ufz_aid_in_set3(c2025, 'B'), 1);
+  EXPECT_EQ(mx_ufz_aid_in_set1(c2005, 'o'), 1);
+  EXPECT_EQ(mx_ufz_aid_in_set1(c2025, 'P'), 1);
+  EXPECT_EQ(mx_ufz_aid_in_set2(c2025, 'G'), 1);
+  tev_el_estack *es = tev_err_new();
+  const std::string days = month(31, {{1, 2, 'f'}, {3, 4, 'o'}, {5, 6, 'u'}, {7, 7, 'U'}});
+  EXPECT_EQ(mx_ufz_sv_tage(c2005, 2005, 3, "01.01.2000", nullptr, days.c_str(), es), 29);
+  EXPECT_EQ(mx_ufz_sv_tage(c2025, 2025, 3, "01.01.2000", nullptr, days.c_str(), es), 29);
+  double d = 0;
+  EXPECT_EQ(mx_ufz_url_tage(c2025, days.c_str(), &d, es), 0);
+  EXPECT_DOUBLE_EQ(d, 2.5);
+  EXPECT_EQ(mx_ufz_aid2id(c2025, 'B'), MX_CONST_UFZ_ID_BV);
+  EXPECT_STREQ(mx_ufz_id2aid(c2025, MX_CONST_UFZ_ID_U_UNBEZ), "o");
+  EXPECT_EQ(es->count, 0);
+  tev_err_free(es);
+  mx_const_free(c2005);
+  mx_const_free(c2025);
+}
+
+}  // namespace

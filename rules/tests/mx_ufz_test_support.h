@@ -6,7 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "mx_ufz_const_standin.h"
+#include "mx_const_ufz_xgen.h"
+#include "mx_const_xgen.h"
 #include "tev_estack.h"
 #include "tev_mem.h"
 
@@ -24,29 +25,15 @@ inline std::vector<std::pair<int, const char *>> ufz_letters_2025() {
 class UfzConstants {
  public:
   explicit UfzConstants(const std::vector<std::pair<int, const char *>> &types = ufz_letters_2025()) {
-    c_ = static_cast<mx_const *>(calloc(1, sizeof(mx_const)));
-    xml2_list **tail = &c_->ufz_list;
+    c_ = mx_const_new();
     for (const auto &t : types) {
-      auto *u = static_cast<mx_const_ufz *>(calloc(1, sizeof(mx_const_ufz)));
+      mx_const_ufz *u = mx_const_ufz_new();
       u->id = t.first;
-      u->aid = strdup(t.second);
-      auto *node = static_cast<xml2_list *>(calloc(1, sizeof(xml2_list)));
-      node->v = u;
-      *tail = node;
-      tail = &node->next;
+      u->aid = tev_strdup(t.second);
+      tev_xml2_el_list_append(&c_->ufz_list, u);
     }
   }
-  ~UfzConstants() {
-    for (xml2_list *lp = c_->ufz_list; lp;) {
-      xml2_list *next = lp->next;
-      auto *u = static_cast<mx_const_ufz *>(lp->v);
-      free(u->aid);
-      free(u);
-      free(lp);
-      lp = next;
-    }
-    free(c_);
-  }
+  ~UfzConstants() { mx_const_free(c_); }
   UfzConstants(const UfzConstants &) = delete;
   UfzConstants &operator=(const UfzConstants &) = delete;
   const mx_const *get() const { return c_; }
