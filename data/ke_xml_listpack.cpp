@@ -287,11 +287,15 @@ int ke_xml_listpack_unpack_mp(ke_xml_listpack *pack, const char *dir, const char
   // written when one of them could leave the folder.
   int pos = 0;
   for (const xml2_list *l = pack->p_list; l; l = l->next, ++pos) {
-    auto *pel = static_cast<const ke_xml_listpack_el *>(l->v);
-    if (!pel || !pel->file) {
-      tev_err_push(estack, -1, "%s: entry %d of the package has no file", TEV_LOC, pos);
+    auto *pel = static_cast<ke_xml_listpack_el *>(l->v);
+    if (!pel) {
+      tev_err_push(estack, -1, "%s: entry %d of the package is empty", TEV_LOC, pos);
       return 1;
     }
+    // An empty file leaves an empty container, which the writer omits: it
+    // reads back as an entry without FILE and stands for no bytes.
+    if (!pel->file)
+      pel->file = static_cast<tev_xml2_crypt_data *>(tev_xml2_crypt_data_new(nullptr, estack));
     if (!ke_xml_listpack_fname_valid(pel->fname)) {
       tev_err_push(estack, -1, "%s: entry %d of the package has an invalid file name '%.100s'",
                    TEV_LOC, pos, pel->fname ? pel->fname : "");
