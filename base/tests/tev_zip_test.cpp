@@ -1,0 +1,535 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <unistd.h>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+#include <zlib.h>
+
+#include "ke_tempdir.h"
+#include "tev_estack.h"
+#include "tev_gzip.h"
+#include "tev_zip.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Stack {
+  tev_el_estack *s = tev_err_new();
+  ~Stack() { tev_err_free(s); }
+  std::string all() const {
+    std::string t;
+    for (const tev_el_estack *e = s->top; e; e = e->next) t += std::string(e->text) + "\n";
+    return t;
+  }
+};
+
+uint16_t u16(const std::string &b, size_t at) {
+  return static_cast<uint16_t>(static_cast<unsigned char>(b[at]) |
+                               (static_cast<unsigned char>(b[at + 1]) << 8));
+}
+uint32_t u32(const std::string &b, size_t at) {
+  return u16(b, at) | (static_cast<uint32_t>(u16(b, at + 2)) << 16);
+}
+void put16(std::string &b, uint32_t v) {
+  b += static_cast<char>(v & 0xFF);
+  b += static_cast<char>((v >> 8) & 0xFF);
+}
+void put32(std::string &b, uint32_t v) {
+  put16(b, v & 0xFFFF);
+  put16(b, v >> 16);
+}
+
+std::string random_bytes(size_t n, unsigned seed) {
+  std::mt19937 gen(seed);
+  std::string s(n, '\0');
+  for (char &c : s) c = static_cast<char>(gen());
+  return s;
+}
+
+std::string text_bytes(size_t n) {
+  std::string s;
+  while (s.size() < n) s += "Lohnabrechnung Arbeitnehmer Nr. 4711, Betrag 1.234,56 EUR\n";
+  s.resize(n);
+  return s;
+}
+
+// Every regular file below root, by path relative to it, with its bytes;
+// folders as "name/" with an empty text.
+std::map<std::string, std::string> tree(const fs::path &root) {
+  std::map<std::string, std::string> out;
+  for (const auto &e : fs::recursive_directory_iterator(root)) {
+    std::string rel = fs::relative(e.path(), root).string();
+    if (e.is_directory())
+      out[rel + "/"] = "";
+    else
+      out[rel] = ke_read_file(e.path().string());
+  }
+  return out;
+}
+
+// A data-directory-like fixture: nested folders, an empty file, text and binary.
+void make_fixture(const KeTempDir &dir, const std::string &name) {
+  ke_write_file(dir.file(name + "/000123/202401/firma.xml"), text_bytes(5000));
+  ke_write_file(dir.file(name + "/000123/202401/pers_000001.xml"), text_bytes(777));
+  ke_write_file(dir.file(name + "/000123/202401/empty.txt"), "");
+  ke_write_file(dir.file(name + "/000123/archive/liste.bin"), random_bytes(3000, 1));
+  ke_write_file(dir.file(name + "/etc/config10.xml"), text_bytes(100));
+  fs::create_directories(dir.file(name + "/empty_dir"));
+}
+
+// A hand-made archive of stored entries, for faults no writer makes.
+struct RawEntry {
+  std::string name;
+  std::string data;
+  uint16_t flags = 0;
+  uint16_t method = 0;
+  bool descriptor = false;  // sizes and CRC only after the data and in the central directory
+  int64_t crc = -1;         // -1: the right one
+};
+
+std::string raw_zip(const std::vector<RawEntry> &entries) {
+  std::string out, central;
+  for (const RawEntry &e : entries) {
+    uint32_t crc = e.crc >= 0 ? static_cast<uint32_t>(e.crc)
+                              : static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef *>(
+                                                                   e.data.data()),
+                                                            static_cast<uInt>(e.data.size())));
+    uint32_t offset = static_cast<uint32_t>(out.size());
+    uint32_t size = static_cast<uint32_t>(e.data.size());
+    uint16_t flags = static_cast<uint16_t>(e.flags | (e.descriptor ? 0x8 : 0));
+    put32(out, 0x04034b50);
+    put16(out, 20);
+    put16(out, flags);
+    put16(out, e.method);
+    put16(out, 0);
+    put16(out, 0x21);
+    put32(out, e.descriptor ? 0 : crc);
+    put32(out, e.descriptor ? 0 : size);
+    put32(out, e.descriptor ? 0 : size);
+    put16(out, static_cast<uint32_t>(e.name.size()));
+    put16(out, 0);
+    out += e.name + e.data;
+    if (e.descriptor) {
+      put32(out, 0x08074b50);
+      put32(out, crc);
+      put32(out, size);
+      put32(out, size);
+    }
+    put32(central, 0x02014b50);
+    put16(central, 20);
+    put16(central, 20);
+    put16(central, flags);
+    put16(central, e.method);
+    put16(central, 0);
+    put16(central, 0x21);
+    put32(central, crc);
+    put32(central, size);
+    put32(central, size);
+    put16(central, static_cast<uint32_t>(e.name.size()));
+    put16(central, 0);
+    put16(central, 0);
+    put16(central, 0);
+    put16(central, 0);
+    put32(central, 0);
+    put32(central, offset);
+    central += e.name;
+  }
+  uint32_t cd_offset = static_cast<uint32_t>(out.size());
+  out += central;
+  put32(out, 0x06054b50);
+  put16(out, 0);
+  put16(out, 0);
+  put16(out, static_cast<uint32_t>(entries.size()));
+  put16(out, static_cast<uint32_t>(entries.size()));
+  put32(out, static_cast<uint32_t>(central.size()));
+  put32(out, cd_offset);
+  put16(out, 0);
+  return out;
+}
+
+bool have(const char *tool) { return ke_run(std::string("command -v ") + tool + " >/dev/null") == 0; }
+
+TEST(ZipWrite, LayoutOfADirectoryWithOneFile) {
+  KeTempDir dir;
+  ke_write_file(dir.file("d/a.txt"), text_bytes(2000));
+  Stack st;
+  std::string archive = dir.file("out.zip");
+  ASSERT_EQ(tev_zip_create2(archive.c_str(), dir.str().c_str(), "d", st.s), 0) << st.all();
+  std::string b = ke_read_file(archive);
+
+  // Local header of the folder, stored, no data.
+  ASSERT_EQ(u32(b, 0), 0x04034b50u);
+  EXPECT_EQ(u16(b, 4), 10);
+  EXPECT_EQ(u16(b, 8), 0);
+  EXPECT_EQ(u32(b, 18), 0u);
+  ASSERT_EQ(u16(b, 26), 2);
+  EXPECT_EQ(b.substr(30, 2), "d/");
+  // Local header of the file, deflated, followed by its data.
+  size_t f = 32;
+  ASSERT_EQ(u32(b, f), 0x04034b50u);
+  EXPECT_EQ(u16(b, f + 4), 10);
+  EXPECT_EQ(u16(b, f + 8), 8);
+  EXPECT_EQ(u32(b, f + 22), 2000u);
+  EXPECT_LT(u32(b, f + 18), 2000u);
+  EXPECT_EQ(b.substr(f + 30, 7), "d/a.txt");
+  size_t cd = f + 30 + 7 + u32(b, f + 18);
+  EXPECT_EQ(u32(b, cd), 0x02014b50u);
+  EXPECT_EQ(u16(b, cd + 4), 10);
+  size_t cd2 = cd + 46 + 2;
+  EXPECT_EQ(u32(b, cd2), 0x02014b50u);
+  EXPECT_EQ(u32(b, cd2 + 42), 32u);
+  size_t end = cd2 + 46 + 7;
+  ASSERT_EQ(b.size(), end + 22);
+  EXPECT_EQ(u32(b, end), 0x06054b50u);
+  EXPECT_EQ(u16(b, end + 8), 2);
+  EXPECT_EQ(u16(b, end + 10), 2);
+  EXPECT_EQ(u32(b, end + 12), end - cd);
+  EXPECT_EQ(u32(b, end + 16), cd);
+
+  if (have("unzip")) {
+    std::string out;
+    EXPECT_EQ(ke_run("unzip -t " + archive + " 2>&1", &out), 0) << out;
+  }
+}
+
+TEST(ZipWrite, IncompressibleAndEmptyFilesAreStored) {
+  KeTempDir dir;
+  ke_write_file(dir.file("r.bin"), random_bytes(4096, 7));
+  ke_write_file(dir.file("e.txt"), "");
+  Stack st;
+  for (const char *name : {"r.bin", "e.txt"}) {
+    std::string archive = dir.file(std::string(name) + ".zip");
+    ASSERT_EQ(tev_zip_create2(archive.c_str(), dir.str().c_str(), name, st.s), 0) << st.all();
+    std::string b = ke_read_file(archive);
+    EXPECT_EQ(u16(b, 8), 0) << name;
+    EXPECT_EQ(u32(b, 18), u32(b, 22)) << name;
+    EXPECT_EQ(b.substr(30, u16(b, 26)), name);
+  }
+}
+
+TEST(ZipRoundTrip, FixtureTreeAgainstUnzip) {
+  KeTempDir dir;
+  make_fixture(dir, "data");
+  Stack st;
+  std::string archive = dir.file("backup.zip");
+  ASSERT_EQ(tev_zip_create2(archive.c_str(), dir.str().c_str(), "data", st.s), 0) << st.all();
+
+  // Our reader gives back every byte, folders and the empty file included.
+  ASSERT_EQ(tev_zip_extract(archive.c_str(), dir.file("back").c_str(), st.s), 0) << st.all();
+  EXPECT_EQ(tree(dir.file("back/data")), tree(dir.file("data")));
+
+  if (!have("unzip")) GTEST_SKIP() << "unzip missing";
+  std::string out;
+  EXPECT_EQ(ke_run("unzip -t " + archive + " 2>&1", &out), 0) << out;
+  // unzip -l lists length, date, time and name per entry.
+  ASSERT_EQ(ke_run("unzip -l " + archive + " | awk 'NF == 4 && $1 ~ /^[0-9]+$/ {print $1, $4}'",
+                   &out),
+            0);
+  std::map<std::string, std::string> listed;
+  size_t pos = 0;
+  while (pos < out.size()) {
+    size_t nl = out.find('\n', pos);
+    std::string line = out.substr(pos, nl - pos);
+    pos = nl == std::string::npos ? out.size() : nl + 1;
+    size_t sp = line.find(' ');
+    if (sp != std::string::npos) listed[line.substr(sp + 1)] = line.substr(0, sp);
+  }
+  std::map<std::string, std::string> expected;
+  for (const auto &[name, bytes] : tree(dir.file("data")))
+    expected["data/" + name] = std::to_string(bytes.size());
+  expected["data/"] = "0";
+  EXPECT_EQ(listed, expected) << out;
+
+  KeTempDir other;
+  ASSERT_EQ(ke_run("cd " + other.str() + " && unzip -q " + archive), 0);
+  EXPECT_EQ(tree(other.file("data")), tree(dir.file("data")));
+}
+
+TEST(ZipRoundTrip, ArchivesOfOtherWriters) {
+  KeTempDir dir;
+  make_fixture(dir, "data");
+  ke_write_file(dir.file("data/big/large.txt"), text_bytes(300000));
+  struct Writer {
+    const char *tool;
+    std::string command;
+  };
+  std::string py = "/usr/bin/python3";
+  std::vector<Writer> writers = {
+      {"zip", "cd " + dir.str() + " && zip -q -r -6 zip.zip data"},
+      // To a pipe, zip cannot seek back: every entry gets a data descriptor.
+      {"zip", "cd " + dir.str() + " && zip -q -r -fd - data > stream.zip"},
+      {"/usr/bin/python3",
+       py + " -c \"import zipfile,os\n"
+            "z=zipfile.ZipFile('" + dir.file("py.zip") + "','w',zipfile.ZIP_DEFLATED)\n"
+            "os.chdir('" + dir.str() + "')\n"
+            "for r,ds,fs in os.walk('data'):\n"
+            "  z.write(r)\n"
+            "  [z.write(os.path.join(r,f)) for f in fs]\n"
+            "z.close()\""},
+      // A write-only stream gives data descriptors too.
+      {"/usr/bin/python3",
+       py + " -c \"import zipfile,os,io\n"
+            "class W(io.RawIOBase):\n"
+            "  def __init__(s,f): s.f=f\n"
+            "  def writable(s): return True\n"
+            "  def write(s,b): return s.f.write(b)\n"
+            "out=open('" + dir.file("pystream.zip") + "','wb')\n"
+            "z=zipfile.ZipFile(W(out),'w',zipfile.ZIP_DEFLATED)\n"
+            "os.chdir('" + dir.str() + "')\n"
+            "for r,ds,fs in os.walk('data'):\n"
+            "  z.write(r)\n"
+            "  for f in fs:\n"
+            "    with z.open(os.path.join(r,f),'w') as e: e.write(open(os.path.join(r,f),'rb').read())\n"
+            "z.close(); out.close()\""},
+  };
+  const char *names[] = {"zip.zip", "stream.zip", "py.zip", "pystream.zip"};
+  for (size_t i = 0; i < writers.size(); i++) {
+    if (!have(writers[i].tool)) continue;
+    std::string out;
+    ASSERT_EQ(ke_run(writers[i].command + " 2>&1", &out), 0) << names[i] << out;
+    std::string archive = dir.file(names[i]);
+    Stack st;
+    std::string target = dir.file(std::string("x_") + names[i]);
+    ASSERT_EQ(tev_zip_extract(archive.c_str(), target.c_str(), st.s), 0) << names[i] << st.all();
+    EXPECT_EQ(tree(target + "/data"), tree(dir.file("data"))) << names[i];
+  }
+}
+
+TEST(ZipRead, RefusesNamesOutsideTheTarget) {
+  const char *bad[] = {"../evil.txt", "/abs.txt", "a/../../evil.txt", "..", "a\\b.txt",
+                       "C:evil.txt",  "c:/x.txt", "ok/..",            "x\0y"};
+  for (const char *name : bad) {
+    KeTempDir dir;
+    std::string n = name;
+    if (n == "x") n = std::string("x\0y", 3);
+    ke_write_file(dir.file("a.zip"), raw_zip({{"fine.txt", "1"}, {n, "evil"}}));
+    Stack st;
+    EXPECT_EQ(tev_zip_extract(dir.file("a.zip").c_str(), dir.file("t/u").c_str(), st.s), 1) << n;
+    EXPECT_NE(st.all().find("refused"), std::string::npos) << st.all();
+    EXPECT_FALSE(fs::exists(dir.file("t/evil.txt")));
+    EXPECT_FALSE(fs::exists(dir.file("evil.txt")));
+    EXPECT_FALSE(fs::exists("/abs.txt"));
+  }
+}
+
+TEST(ZipRead, DoesNotFollowLinksOutOfTheTarget) {
+  KeTempDir dir, outside;
+  fs::create_directories(dir.file("t"));
+  fs::create_directory_symlink(outside.str(), dir.file("t/link"));
+  ke_write_file(dir.file("a.zip"), raw_zip({{"link/evil.txt", "evil"}}));
+  Stack st;
+  EXPECT_EQ(tev_zip_extract(dir.file("a.zip").c_str(), dir.file("t").c_str(), st.s), 1);
+  EXPECT_FALSE(fs::exists(outside.file("evil.txt")));
+
+  // A link where a file is unpacked is replaced, not written through.
+  ke_write_file(outside.file("target.txt"), "keep");
+  fs::create_symlink(outside.file("target.txt"), dir.file("t/file.txt"));
+  ke_write_file(dir.file("b.zip"), raw_zip({{"file.txt", "new"}}));
+  EXPECT_EQ(tev_zip_extract(dir.file("b.zip").c_str(), dir.file("t").c_str(), st.s), 0) << st.all();
+  EXPECT_EQ(ke_read_file(outside.file("target.txt")), "keep");
+  EXPECT_EQ(ke_read_file(dir.file("t/file.txt")), "new");
+  EXPECT_FALSE(fs::is_symlink(dir.file("t/file.txt")));
+}
+
+TEST(ZipRead, DamagedArchives) {
+  KeTempDir dir;
+  std::string good = raw_zip({{"a.txt", "hello"}, {"sub/b.txt", "world"}});
+  struct Case {
+    const char *name;
+    std::string bytes;
+    const char *message;
+  };
+  std::string bad_crc = good;
+  bad_crc[30 + 5] = 'H';  // first data byte of a.txt
+  std::string multi = good;
+  multi[multi.size() - 22 + 4] = 1;
+  std::string more_entries = good;
+  more_entries[more_entries.size() - 22 + 8] = 3;
+  more_entries[more_entries.size() - 22 + 10] = 3;
+  std::string no_local = good;
+  no_local[0] = 'X';
+  std::string zip64 = good;
+  for (int i = 0; i < 4; i++) zip64[zip64.size() - 22 + 16 + i] = '\xFF';
+  std::string with_comment = good;
+  with_comment[with_comment.size() - 2] = 5;
+  with_comment += "hello";
+  std::vector<Case> cases = {
+      {"crc", bad_crc, "uncompressed data crc32 does not match given crc32(a.txt: "},
+      {"multi_disk", multi, "multi-disk files not supportet"},
+      {"truncated_central", more_entries, "truncated or damaged central directory"},
+      {"cut", good.substr(0, good.size() - 10), "Could not find startpos of the last record"},
+      {"empty_file", "", "Could not find startpos of the last record"},
+      {"garbage", random_bytes(1000, 3), "Could not find startpos of the last record"},
+      {"no_local_header", no_local, "no local header"},
+      {"zip64", zip64, "ZIP64 archives are not supported"},
+      {"method", raw_zip({{"a.txt", "x", 0, 12}}), "compress_method(12) is not supported"},
+      {"encrypted", raw_zip({{"a.txt", "x", 1}}), "encrypted entries are not supported"},
+      {"empty_name", raw_zip({{"", "x"}}), "fname_len must be > 0"},
+      {"deflate_garbage", raw_zip({{"a.txt", random_bytes(100, 4), 0, 8}}), "inflate failed"},
+  };
+  for (const Case &c : cases) {
+    ke_write_file(dir.file("a.zip"), c.bytes);
+    Stack st;
+    EXPECT_EQ(tev_zip_extract(dir.file("a.zip").c_str(), dir.file("t").c_str(), st.s), 1) << c.name;
+    EXPECT_NE(st.all().find(c.message), std::string::npos) << c.name << ": " << st.all();
+    fs::remove_all(dir.file("t"));
+  }
+  // A comment after the end record is no damage.
+  ke_write_file(dir.file("c.zip"), with_comment);
+  Stack st;
+  EXPECT_EQ(tev_zip_extract(dir.file("c.zip").c_str(), dir.file("c").c_str(), st.s), 0) << st.all();
+  EXPECT_EQ(ke_read_file(dir.file("c/sub/b.txt")), "world");
+}
+
+TEST(ZipRead, DataDescriptorsAndDeclaredSizes) {
+  KeTempDir dir;
+  Stack st;
+  ke_write_file(dir.file("d.zip"), raw_zip({{"x/y.txt", "described", 0, 0, true}, {"z/", ""}}));
+  ASSERT_EQ(tev_zip_extract(dir.file("d.zip").c_str(), dir.file("t").c_str(), st.s), 0) << st.all();
+  EXPECT_EQ(ke_read_file(dir.file("t/x/y.txt")), "described");
+  EXPECT_TRUE(fs::is_directory(dir.file("t/z")));
+
+  // Deflated data that unpacks to more than the declared size stops at it.
+  std::string big(100000, 'a');
+  std::vector<Bytef> packed(compressBound(big.size()));
+  z_stream z{};
+  deflateInit2(&z, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+  z.next_in = reinterpret_cast<Bytef *>(big.data());
+  z.avail_in = static_cast<uInt>(big.size());
+  z.next_out = packed.data();
+  z.avail_out = static_cast<uInt>(packed.size());
+  ASSERT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+  std::string deflated(reinterpret_cast<char *>(packed.data()), z.total_out);
+  deflateEnd(&z);
+  std::string bomb = raw_zip({{"bomb.txt", deflated, 0, 8}});
+  // Sizes in both headers: compressed stays, uncompressed claims 10 bytes.
+  size_t cd = u32(bomb, bomb.size() - 22 + 16);
+  for (size_t at : {size_t{22}, cd + 24}) {
+    bomb[at] = 10;
+    bomb[at + 1] = bomb[at + 2] = bomb[at + 3] = 0;
+  }
+  ke_write_file(dir.file("b.zip"), bomb);
+  EXPECT_EQ(tev_zip_extract(dir.file("b.zip").c_str(), dir.file("b").c_str(), st.s), 1);
+  EXPECT_NE(st.all().find("more data than the declared size 10"), std::string::npos) << st.all();
+  EXPECT_FALSE(fs::exists(dir.file("b/bomb.txt")));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("b")), fs::directory_iterator()), 0)
+      << "no temporary file left";
+}
+
+TEST(ZipRead, RandomDamageNeverCrashes) {
+  KeTempDir dir;
+  make_fixture(dir, "data");
+  Stack st;
+  std::string archive = dir.file("a.zip");
+  ASSERT_EQ(tev_zip_create2(archive.c_str(), dir.str().c_str(), "data", st.s), 0);
+  std::string good = ke_read_file(archive);
+  std::mt19937 gen(42);
+  for (int round = 0; round < 150; round++) {
+    std::string b = good;
+    int flips = 1 + static_cast<int>(gen() % 4);
+    for (int k = 0; k < flips; k++) b[gen() % b.size()] = static_cast<char>(gen());
+    if (round % 10 == 0) b.resize(gen() % b.size());
+    ke_write_file(archive, b);
+    tev_zip_extract(archive.c_str(), dir.file("t").c_str(), st.s);
+    tev_err_clear(st.s);
+    EXPECT_FALSE(fs::exists(dir.file("data/../../escaped")));
+  }
+}
+
+TEST(ZipWrite, FailureLeavesNoArchiveBehind) {
+  KeTempDir dir;
+  Stack st;
+  ke_write_file(dir.file("old.zip"), "previous archive");
+  EXPECT_EQ(tev_zip_create2(dir.file("old.zip").c_str(), dir.str().c_str(), "missing", st.s), 1);
+  EXPECT_NE(st.all().find("stat("), std::string::npos) << st.all();
+  EXPECT_EQ(ke_read_file(dir.file("old.zip")), "previous archive");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+  EXPECT_EQ(tev_zip_create(dir.file("no/such/dir/x.zip").c_str(), dir.str().c_str(), st.s), 1);
+}
+
+TEST(ZipWrite, LargeFilesAreStreamed) {
+  KeTempDir dir;
+  ke_write_file(dir.file("d/text.txt"), text_bytes(6u << 20));
+  ke_write_file(dir.file("d/noise.bin"), random_bytes(5u << 20, 9));
+  Stack st;
+  std::string archive = dir.file("a.zip");
+  // The archive inside the walked folder is not packed into itself.
+  std::string inner = dir.file("d/self.zip");
+  ASSERT_EQ(tev_zip_create2(inner.c_str(), dir.str().c_str(), "d", st.s), 0) << st.all();
+  ASSERT_EQ(tev_zip_extract(inner.c_str(), dir.file("t").c_str(), st.s), 0) << st.all();
+  std::vector<std::string> names;
+  for (const auto &e : fs::directory_iterator(dir.file("t/d"))) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"noise.bin", "text.txt"}))
+      << "neither the archive nor its temporary file is packed into itself";
+  EXPECT_EQ(ke_read_file(dir.file("t/d/text.txt")), ke_read_file(dir.file("d/text.txt")));
+  EXPECT_EQ(ke_read_file(dir.file("t/d/noise.bin")), ke_read_file(dir.file("d/noise.bin")));
+  EXPECT_LT(fs::file_size(inner), (5u << 20) + (1u << 20));
+  if (have("unzip")) {
+    std::string out;
+    EXPECT_EQ(ke_run("unzip -t " + inner + " 2>&1", &out), 0) << out;
+  }
+}
+
+TEST(ZipWrite, FilesBeyond32BitsAreRefused) {
+  KeTempDir dir;
+  // A sparse file: refused by its size before anything is read.
+  {
+    FILE *f = fopen(dir.file("d/huge.bin").c_str(), "wb");
+    if (!f) {
+      fs::create_directories(dir.file("d"));
+      f = fopen(dir.file("d/huge.bin").c_str(), "wb");
+    }
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(ftruncate(fileno(f), (off_t{1} << 32) + 1), 0);
+    fclose(f);
+  }
+  Stack st;
+  EXPECT_EQ(tev_zip_create2(dir.file("a.zip").c_str(), dir.str().c_str(), "d", st.s), 1);
+  EXPECT_NE(st.all().find("too large for a ZIP archive without ZIP64"), std::string::npos)
+      << st.all();
+  EXPECT_FALSE(fs::exists(dir.file("a.zip")));
+}
+
+TEST(ZipWrite, DotPathAndCrc) {
+  KeTempDir dir;
+  ke_write_file(dir.file("s/a.txt"), "abc");
+  Stack st;
+  ASSERT_EQ(tev_zip_create2(dir.file("dot.zip").c_str(), dir.file("s").c_str(), ".", st.s), 0);
+  std::string b = ke_read_file(dir.file("dot.zip"));
+  EXPECT_EQ(b.substr(30, 2), "./");
+  EXPECT_EQ(b.substr(32 + 30, 7), "./a.txt");
+  EXPECT_EQ(tev_zip_crc32("123456789", 9), 0xCBF43926u);
+  EXPECT_EQ(tev_zip_crc32("", 0), 0u);
+}
+
+TEST(Gunzip, ReadsWhatGzipWrote) {
+  if (!have("gzip")) GTEST_SKIP() << "gzip missing";
+  KeTempDir dir;
+  std::string data = text_bytes(200000) + random_bytes(5000, 5);
+  ke_write_file(dir.file("f"), data);
+  ASSERT_EQ(ke_run("gzip -k -9 " + dir.file("f")), 0);
+  Stack st;
+  ke_write_file(dir.file("out"), std::string(300000, 'x'));  // replaced, not appended to
+  ASSERT_EQ(tev_zlib_unzip(dir.file("f.gz").c_str(), dir.file("out").c_str(), st.s), 0) << st.all();
+  EXPECT_EQ(ke_read_file(dir.file("out")), data);
+
+  std::string gz = ke_read_file(dir.file("f.gz"));
+  ke_write_file(dir.file("cut.gz"), gz.substr(0, gz.size() / 2));
+  EXPECT_EQ(tev_zlib_unzip(dir.file("cut.gz").c_str(), dir.file("cut").c_str(), st.s), 1);
+  EXPECT_FALSE(fs::exists(dir.file("cut"))) << "no incomplete output";
+  std::string bad = gz;
+  bad[bad.size() - 6] ^= 0x55;  // the CRC in the trailer
+  ke_write_file(dir.file("bad.gz"), bad);
+  EXPECT_EQ(tev_zlib_unzip(dir.file("bad.gz").c_str(), dir.file("bad").c_str(), st.s), 1);
+  EXPECT_EQ(tev_zlib_unzip(dir.file("none.gz").c_str(), dir.file("x").c_str(), st.s), 1);
+}
+
+}  // namespace

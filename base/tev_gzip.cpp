@@ -1,0 +1,54 @@
+#include "tev_gzip.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include "tev_estack.h"
+#include "tev_file.h"
+
+int tev_zlib_unzip(const char *gz_path, const char *out_path, tev_el_estack *estack) {
+  int out = open(out_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (out < 0) {
+    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, out_path, tev_err_errno_text("open()"));
+    return 1;
+  }
+  errno = 0;
+  gzFile in = gzopen(gz_path, "rb");
+  if (!in) {
+    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, gz_path, tev_err_errno_text("gzopen()"));
+    close(out);
+    unlink(out_path);
+    return 1;
+  }
+  int rc = 0;
+  char block[16384];
+  int n;
+  while ((n = gzread(in, block, sizeof block)) > 0) {
+    if (tev_write_all(out, block, static_cast<size_t>(n)) != n) {
+      tev_err_push(estack, -1, "%s: %s", TEV_LOC, tev_err_errno_text("write()"));
+      rc = 1;
+      break;
+    }
+  }
+  // gzread ends with 0 also on a truncated stream: ask for the reason.
+  int zerr = Z_OK;
+  const char *ztext = gzerror(in, &zerr);
+  if (!rc && (n < 0 || (zerr != Z_OK && zerr != Z_STREAM_END))) {
+    tev_err_push(estack, -1, "%s: %s; gzread() (%d; %s)", TEV_LOC, gz_path, zerr,
+                 ztext ? ztext : "");
+    rc = 1;
+  }
+  int zc = gzclose(in);
+  if (zc != Z_OK && !rc) {
+    tev_err_push(estack, -1, "%s: %s; gzclose() (%d)", TEV_LOC, gz_path, zc);
+    rc = 1;
+  }
+  if (close(out) != 0 && !rc) {
+    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, out_path, tev_err_errno_text("close()"));
+    rc = 1;
+  }
+  if (rc) unlink(out_path);
+  return rc;
+}

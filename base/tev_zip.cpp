@@ -1,0 +1,1046 @@
+#include "tev_zip.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <mutex>
+#include <string>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+#include <zlib.h>
+
+#include "tev_estack.h"
+#include "tev_file.h"
+#include "tev_mem.h"
+
+namespace {
+
+constexpr uint32_t kSigLocal = 0x04034b50;
+constexpr uint32_t kSigCentral = 0x02014b50;
+constexpr uint32_t kSigEnd = 0x06054b50;
+constexpr uint16_t kVersion = 10;  // 1.0, MS-DOS
+constexpr size_t kLocalSize = 30;
+constexpr size_t kCentralSize = 46;
+constexpr size_t kEndSize = 22;
+constexpr uint64_t kMax32 = 0xFFFFFFFFu;
+constexpr size_t kChunk = 64 * 1024;
+// Files up to this size are packed in memory, larger ones streamed.
+constexpr uint64_t kInMemoryLimit = 4u << 20;
+
+const char *errno_str() { return strerror(errno); }
+
+// Little-endian field writer.
+class Bytes {
+ public:
+  void u16(uint32_t v) {
+    b_.push_back(static_cast<char>(v & 0xFF));
+    b_.push_back(static_cast<char>((v >> 8) & 0xFF));
+  }
+  void u32(uint32_t v) {
+    u16(v & 0xFFFF);
+    u16(v >> 16);
+  }
+  void raw(const char *p, size_t n) { b_.append(p, n); }
+  const std::string &str() const { return b_; }
+
+ private:
+  std::string b_;
+};
+
+uint16_t le16(const unsigned char *p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t le32(const unsigned char *p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+// MS-DOS time and date of a local time, clamped to the range the format holds
+// (1980 to 2107).
+void dos_time(time_t t, uint16_t *time_out, uint16_t *date_out) {
+  struct tm tm;
+  if (!localtime_r(&t, &tm) || tm.tm_year < 80) {
+    *time_out = 0;
+    *date_out = static_cast<uint16_t>(1 | (1 << 5));  // 1 January 1980
+    return;
+  }
+  if (tm.tm_year > 207) {
+    *time_out = static_cast<uint16_t>((58 / 2) | (59 << 5) | (23 << 11));
+    *date_out = static_cast<uint16_t>(31 | (12 << 5) | (127 << 9));
+    return;
+  }
+  *time_out = static_cast<uint16_t>(tm.tm_sec / 2 + tm.tm_min * 32 + tm.tm_hour * 2048);
+  *date_out = static_cast<uint16_t>(tm.tm_mday + (tm.tm_mon + 1) * 32 + (tm.tm_year - 80) * 512);
+}
+
+time_t dos_to_time(uint16_t time, uint16_t date) {
+  struct tm tm = {};
+  tm.tm_sec = (time & 0x1F) * 2;
+  tm.tm_min = (time >> 5) & 0x3F;
+  tm.tm_hour = time >> 11;
+  tm.tm_mday = date & 0x1F;
+  tm.tm_mon = ((date >> 5) & 0x0F) - 1;
+  tm.tm_year = (date >> 9) + 80;
+  tm.tm_isdst = -1;
+  return mktime(&tm);
+}
+
+uint32_t crc_table[256];
+std::once_flag crc_once;
+
+}  // namespace
+
+void tev_zip_crc32_init() {
+  std::call_once(crc_once, [] {
+    for (uint32_t n = 0; n < 256; n++) {
+      uint32_t c = n;
+      for (int k = 0; k < 8; k++) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      crc_table[n] = c;
+    }
+  });
+}
+
+uint32_t tev_zip_crc32_update(uint32_t crc, const char *data, size_t len) {
+  tev_zip_crc32_init();
+  uint32_t c = crc ^ 0xFFFFFFFFu;
+  const unsigned char *p = reinterpret_cast<const unsigned char *>(data);
+  for (size_t i = 0; i < len; i++) c = crc_table[(c ^ p[i]) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+uint32_t tev_zip_crc32(const char *data, unsigned len) { return tev_zip_crc32_update(0, data, len); }
+
+tev_zip_dir *new_tev_zip_dir(tev_zip_dir **list) {
+  TEV_ASSERT(list);
+  auto *e = static_cast<tev_zip_dir *>(tev_calloc(1, sizeof(tev_zip_dir)));
+  tev_zip_dir **tail = list;
+  while (*tail) tail = &(*tail)->next;
+  *tail = e;
+  return e;
+}
+
+void free_tev_zip_dir(tev_zip_dir *list) {
+  while (list) {
+    tev_zip_dir *next = list->next;
+    tev_free(list->name);
+    tev_free(list);
+    list = next;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Writing
+
+namespace {
+
+class ZipWriter {
+ public:
+  ZipWriter(FILE *out, tev_zip_dir **list, const char *base) : out_(out), list_(list) {
+    if (base && *base) {
+      base_ = base;
+      if (base_.back() != '/') base_ += '/';
+    }
+    tev_zip_crc32_init();
+    struct stat st;
+    if (out && fstat(fileno(out), &st) == 0) {
+      self_ = {st.st_dev, st.st_ino};
+      have_self_ = true;
+    }
+  }
+  ~ZipWriter() {
+    if (z_ready_) deflateEnd(&z_);
+  }
+
+  int add(const std::string &path, tev_el_estack *estack);
+  int add_dir(const std::string &path, tev_el_estack *estack);
+  int add_file(const std::string &path, tev_el_estack *estack);
+
+ private:
+  std::string fs(const std::string &path) const {
+    return !path.empty() && path[0] == '/' ? path : base_ + path;
+  }
+  tev_zip_dir *append(const std::string &name, time_t mtime, tev_el_estack *estack);
+  int deflate_ready(tev_el_estack *estack);
+  int pack_in_memory(FILE *in, tev_zip_dir *e, const std::string &path, tev_el_estack *estack);
+  int pack_streamed(FILE *in, tev_zip_dir *e, const std::string &path, tev_el_estack *estack);
+  int store_from(FILE *in, tev_zip_dir *e, const std::string &path, tev_el_estack *estack);
+
+  FILE *out_;
+  tev_zip_dir **list_;
+  std::string base_;
+  std::pair<dev_t, ino_t> self_{};
+  bool have_self_ = false;
+  std::vector<std::pair<dev_t, ino_t>> ancestors_;  // directories on the current path
+  z_stream z_{};
+  bool z_ready_ = false;
+  std::vector<char> in_buf_, out_buf_;
+};
+
+// Entry names are relative: a leading "/" of the walked path is dropped.
+std::string entry_name(const std::string &path) {
+  size_t i = 0;
+  while (i < path.size() && path[i] == '/') i++;
+  return path.substr(i);
+}
+
+tev_zip_dir *ZipWriter::append(const std::string &name, time_t mtime, tev_el_estack *estack) {
+  if (name.size() > 0xFFFF) {
+    tev_err_push(estack, -1, "%s: entry name too long (%zu bytes): %.64s...", TEV_LOC, name.size(),
+                 name.c_str());
+    return nullptr;
+  }
+  off_t pos = ftello(out_);
+  if (pos < 0 || static_cast<uint64_t>(pos) > kMax32) {
+    tev_err_push(estack, -1, "%s: %s: archive offset %lld beyond 32 bits (no ZIP64 support)",
+                 TEV_LOC, name.c_str(), static_cast<long long>(pos));
+    return nullptr;
+  }
+  tev_zip_dir *e = new_tev_zip_dir(list_);
+  e->name = tev_strdup(name.c_str());
+  e->name_len = static_cast<uint16_t>(name.size());
+  e->version_made = kVersion;
+  e->version_needed = kVersion;
+  e->offset = static_cast<uint32_t>(pos);
+  dos_time(mtime, &e->time, &e->date);
+  return e;
+}
+
+int ZipWriter::add(const std::string &path, tev_el_estack *estack) {
+  struct stat st;
+  if (stat(fs(path).c_str(), &st) != 0) {
+    tev_err_push(estack, -1, "%s: stat(%s) failed: %s", TEV_LOC, fs(path).c_str(), errno_str());
+    return 1;
+  }
+  int rc;
+  if (S_ISDIR(st.st_mode)) {
+    if (std::find(ancestors_.begin(), ancestors_.end(), std::make_pair(st.st_dev, st.st_ino)) !=
+        ancestors_.end()) {
+      tev_err_push(estack, -1, "%s: %s: directory loop through a symbolic link", TEV_LOC,
+                   path.c_str());
+      return 1;
+    }
+    ancestors_.emplace_back(st.st_dev, st.st_ino);
+    rc = add_dir(path, estack);
+    ancestors_.pop_back();
+  } else if (S_ISREG(st.st_mode)) {
+    if (have_self_ && st.st_dev == self_.first && st.st_ino == self_.second) return 0;
+    rc = add_file(path, estack);
+  } else {
+    tev_err_push(estack, -1, "%s: can not handle stat mode: %d: %s", TEV_LOC,
+                 static_cast<int>(st.st_mode), path.c_str());
+    return 1;
+  }
+  if (rc) tev_err_push(estack, -1, "%s: tev_zip_crt_hndl_dir() failed: %s", TEV_LOC, path.c_str());
+  return rc;
+}
+
+int ZipWriter::add_dir(const std::string &path, tev_el_estack *estack) {
+  struct stat st;
+  if (stat(fs(path).c_str(), &st) != 0) {
+    tev_err_push(estack, -1, "%s: stat(%s) failed: %s", TEV_LOC, fs(path).c_str(), errno_str());
+    return 1;
+  }
+  std::string name = entry_name(path);
+  if (!name.empty() && name.back() != '/') name += '/';
+  if (!name.empty()) {  // the root "/" itself has no entry
+    tev_zip_dir *e = append(name, st.st_mtime, estack);
+    if (!e || tev_zip_crt_write_locl_head(out_, e, estack)) return 1;
+  }
+  DIR *dir = opendir(fs(path).c_str());
+  if (!dir) {
+    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, fs(path).c_str(),
+                 tev_err_errno_text("opendir()"));
+    return 1;
+  }
+  // Sorted, so that the same tree always gives the same archive.
+  std::vector<std::string> children;
+  for (;;) {
+    errno = 0;
+    struct dirent *d = readdir(dir);
+    if (!d) {
+      if (errno) {
+        tev_err_push(estack, -1, "%s: %s", TEV_LOC, tev_err_errno_text("readdir()"));
+        closedir(dir);
+        return 1;
+      }
+      break;
+    }
+    if (strcmp(d->d_name, ".") && strcmp(d->d_name, "..")) children.emplace_back(d->d_name);
+  }
+  closedir(dir);
+  std::sort(children.begin(), children.end());
+  std::string prefix = path.empty() || path.back() == '/' ? path : path + "/";
+  for (const std::string &child : children) {
+    if (add(prefix + child, estack)) {
+      tev_err_push(estack, -1, "%s: tev_zip_crt_hndl_dir_next() failed: %s", TEV_LOC, child.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int ZipWriter::deflate_ready(tev_el_estack *estack) {
+  int rc = z_ready_ ? deflateReset(&z_)
+                    : deflateInit2(&z_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8,
+                                   Z_DEFAULT_STRATEGY);
+  if (rc != Z_OK) {
+    tev_err_push(estack, -1, "%s: deflateInit failed: %d", TEV_LOC, rc);
+    return 1;
+  }
+  z_ready_ = true;
+  return 0;
+}
+
+int ZipWriter::add_file(const std::string &path, tev_el_estack *estack) {
+  FILE *in = fopen(fs(path).c_str(), "rb");
+  if (!in) {
+    tev_err_push(estack, -1, "%s: fopen(%s) failed: %s", TEV_LOC, fs(path).c_str(), errno_str());
+    return 1;
+  }
+  struct stat st;
+  int rc = 1;
+  if (fstat(fileno(in), &st) != 0) {
+    tev_err_push(estack, -1, "%s: stat(%s) failed: %s", TEV_LOC, fs(path).c_str(), errno_str());
+  } else if (static_cast<uint64_t>(st.st_size) > kMax32) {
+    tev_err_push(estack, -1,
+                 "%s: %s: file of %lld bytes is too large for a ZIP archive without ZIP64",
+                 TEV_LOC, path.c_str(), static_cast<long long>(st.st_size));
+  } else if (tev_zip_dir *e = append(entry_name(path), st.st_mtime, estack)) {
+    e->usize = static_cast<uint32_t>(st.st_size);
+    if (e->usize == 0)  // empty files are stored
+      rc = tev_zip_crt_write_locl_head(out_, e, estack);
+    else if (e->usize <= kInMemoryLimit)
+      rc = pack_in_memory(in, e, path, estack);
+    else
+      rc = pack_streamed(in, e, path, estack);
+  }
+  fclose(in);
+  return rc;
+}
+
+// Reads exactly n bytes; a shorter file (changed while packing) is an error.
+static int read_exact(FILE *in, char *buf, size_t n, const std::string &path,
+                      tev_el_estack *estack) {
+  size_t got = fread(buf, 1, n, in);
+  if (ferror(in)) {
+    tev_err_push(estack, -1, "%s: ferror occurred while reading: %s: %s", TEV_LOC, path.c_str(),
+                 errno_str());
+    return 1;
+  }
+  if (got != n) {
+    tev_err_push(estack, -1, "%s: %s: file changed while it was packed", TEV_LOC, path.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+static int write_bytes(FILE *out, const char *p, size_t n, tev_el_estack *estack) {
+  if (n && fwrite(p, 1, n, out) != n) {
+    tev_err_push(estack, -1, "%s: fwrite() failed: %s", TEV_LOC, errno_str());
+    return 1;
+  }
+  return 0;
+}
+
+int ZipWriter::pack_in_memory(FILE *in, tev_zip_dir *e, const std::string &path,
+                              tev_el_estack *estack) {
+  in_buf_.resize(e->usize);
+  out_buf_.resize(e->usize);
+  if (read_exact(in, in_buf_.data(), e->usize, path, estack)) return 1;
+  if (fgetc(in) != EOF) {
+    tev_err_push(estack, -1, "%s: %s: file changed while it was packed", TEV_LOC, path.c_str());
+    return 1;
+  }
+  e->crc32 = tev_zip_crc32_update(0, in_buf_.data(), e->usize);
+  if (deflate_ready(estack)) return 1;
+  z_.next_in = reinterpret_cast<Bytef *>(in_buf_.data());
+  z_.avail_in = e->usize;
+  z_.next_out = reinterpret_cast<Bytef *>(out_buf_.data());
+  z_.avail_out = e->usize;
+  int zr = deflate(&z_, Z_FINISH);
+  const char *data = in_buf_.data();
+  if (zr == Z_STREAM_END && z_.avail_out > 0) {
+    e->method = 8;
+    e->csize = e->usize - z_.avail_out;
+    data = out_buf_.data();
+  } else if (zr == Z_OK || zr == Z_BUF_ERROR || zr == Z_STREAM_END) {
+    e->method = 0;  // does not shrink: stored
+    e->csize = e->usize;
+  } else {
+    tev_err_push(estack, -1, "%s: deflate failed: %d: %s", TEV_LOC, zr, errno_str());
+    return 1;
+  }
+  if (tev_zip_crt_write_locl_head(out_, e, estack)) return 1;
+  return write_bytes(out_, data, e->csize, estack);
+}
+
+// Large files: deflate in chunks behind a provisional header, then write the
+// final header over it. Data that does not shrink is stored instead.
+int ZipWriter::pack_streamed(FILE *in, tev_zip_dir *e, const std::string &path,
+                             tev_el_estack *estack) {
+  e->method = 8;
+  if (tev_zip_crt_write_locl_head(out_, e, estack) || deflate_ready(estack)) return 1;
+  off_t data_start = ftello(out_);
+  in_buf_.resize(kChunk);
+  out_buf_.resize(kChunk);
+  uint64_t total_in = 0, total_out = 0;
+  uint32_t crc = 0;
+  bool shrinks = true;
+  int zr = Z_OK;
+  while (zr != Z_STREAM_END && shrinks) {
+    size_t want = static_cast<size_t>(std::min<uint64_t>(kChunk, e->usize - total_in));
+    if (want && read_exact(in, in_buf_.data(), want, path, estack)) return 1;
+    total_in += want;
+    crc = tev_zip_crc32_update(crc, in_buf_.data(), want);
+    int flush = total_in == e->usize ? Z_FINISH : Z_NO_FLUSH;
+    z_.next_in = reinterpret_cast<Bytef *>(in_buf_.data());
+    z_.avail_in = static_cast<uInt>(want);
+    do {
+      z_.next_out = reinterpret_cast<Bytef *>(out_buf_.data());
+      z_.avail_out = kChunk;
+      zr = deflate(&z_, flush);
+      if (zr != Z_OK && zr != Z_STREAM_END && zr != Z_BUF_ERROR) {
+        tev_err_push(estack, -1, "%s: deflate failed: %d: %s", TEV_LOC, zr, errno_str());
+        return 1;
+      }
+      size_t have = kChunk - z_.avail_out;
+      total_out += have;
+      if (total_out >= e->usize) {
+        shrinks = false;
+        break;
+      }
+      if (write_bytes(out_, out_buf_.data(), have, estack)) return 1;
+    } while (z_.avail_out == 0);
+  }
+  if (shrinks) {
+    if (fgetc(in) != EOF) {
+      tev_err_push(estack, -1, "%s: %s: file changed while it was packed", TEV_LOC, path.c_str());
+      return 1;
+    }
+    e->crc32 = crc;
+    e->csize = static_cast<uint32_t>(total_out);
+  } else {
+    if (fseeko(out_, data_start, SEEK_SET) != 0 || store_from(in, e, path, estack)) return 1;
+  }
+  off_t end = ftello(out_);
+  if (fseeko(out_, e->offset, SEEK_SET) != 0 || tev_zip_crt_write_locl_head(out_, e, estack) ||
+      fseeko(out_, end, SEEK_SET) != 0) {
+    tev_err_push(estack, -1, "%s: %s: header update failed: %s", TEV_LOC, path.c_str(), errno_str());
+    return 1;
+  }
+  return 0;
+}
+
+// Copies the file's bytes as they are (method 0) from its start.
+int ZipWriter::store_from(FILE *in, tev_zip_dir *e, const std::string &path,
+                          tev_el_estack *estack) {
+  rewind(in);
+  uint32_t crc = 0;
+  uint64_t done = 0;
+  while (done < e->usize) {
+    size_t want = static_cast<size_t>(std::min<uint64_t>(kChunk, e->usize - done));
+    if (read_exact(in, in_buf_.data(), want, path, estack)) return 1;
+    crc = tev_zip_crc32_update(crc, in_buf_.data(), want);
+    if (write_bytes(out_, in_buf_.data(), want, estack)) return 1;
+    done += want;
+  }
+  e->method = 0;
+  e->csize = e->usize;
+  e->crc32 = crc;
+  return 0;
+}
+
+// Permissions a newly created file would get under the process umask.
+mode_t new_file_mode() {
+  mode_t mask = 022;
+  if (FILE *f = fopen("/proc/self/status", "r")) {
+    char line[128];
+    while (fgets(line, sizeof line, f))
+      if (sscanf(line, "Umask: %o", &mask) == 1) break;
+    fclose(f);
+  }
+  return 0666 & ~mask;
+}
+
+std::string folder_of(const char *path) {
+  const char *slash = strrchr(path, '/');
+  if (!slash) return ".";
+  if (slash == path) return "/";
+  return std::string(path, static_cast<size_t>(slash - path));
+}
+
+}  // namespace
+
+int tev_zip_crt_write_locl_head(FILE *archive, const tev_zip_dir *e, tev_el_estack *estack) {
+  Bytes b;
+  b.u32(kSigLocal);
+  b.u16(e->version_needed);
+  b.u16(e->flags);
+  b.u16(e->method);
+  b.u16(e->time);
+  b.u16(e->date);
+  b.u32(e->crc32);
+  b.u32(e->csize);
+  b.u32(e->usize);
+  b.u16(e->name_len);
+  b.u16(0);
+  b.raw(e->name, e->name_len);
+  return write_bytes(archive, b.str().data(), b.str().size(), estack);
+}
+
+int tev_zip_crt_footer(FILE *archive, const tev_zip_dir *list, tev_el_estack *estack) {
+  off_t start = ftello(archive);
+  size_t count = 0;
+  Bytes b;
+  for (const tev_zip_dir *e = list; e; e = e->next, count++) {
+    b.u32(kSigCentral);
+    b.u16(e->version_made);
+    b.u16(e->version_needed);
+    b.u16(e->flags);
+    b.u16(e->method);
+    b.u16(e->time);
+    b.u16(e->date);
+    b.u32(e->crc32);
+    b.u32(e->csize);
+    b.u32(e->usize);
+    b.u16(e->name_len);
+    b.u16(0);  // extra field
+    b.u16(0);  // comment
+    b.u16(0);  // disk number start
+    b.u16(0);  // internal attributes
+    b.u32(0);  // external attributes
+    b.u32(e->offset);
+    b.raw(e->name, e->name_len);
+  }
+  if (count == 0) {
+    tev_err_push(estack, -1, "%s: no entries to write", TEV_LOC);
+    return 1;
+  }
+  if (count > 0xFFFF) {
+    tev_err_push(estack, -1, "%s: %zu entries are too many for a ZIP archive without ZIP64",
+                 TEV_LOC, count);
+    return 1;
+  }
+  if (start < 0 || static_cast<uint64_t>(start) + b.str().size() > kMax32) {
+    tev_err_push(estack, -1, "%s: central directory beyond 32 bits (no ZIP64 support)", TEV_LOC);
+    return 1;
+  }
+  const size_t central_size = b.str().size();
+  b.u32(kSigEnd);
+  b.u16(0);
+  b.u16(0);
+  b.u16(static_cast<uint32_t>(count));
+  b.u16(static_cast<uint32_t>(count));
+  b.u32(static_cast<uint32_t>(central_size));
+  b.u32(static_cast<uint32_t>(start));
+  b.u16(0);
+  return write_bytes(archive, b.str().data(), b.str().size(), estack);
+}
+
+int tev_zip_crt_hndl_dir_next(FILE *archive, const char *path, tev_zip_dir **list,
+                              tev_el_estack *estack) {
+  ZipWriter w(archive, list, nullptr);
+  return w.add(path, estack);
+}
+
+int tev_zip_crt_hndl_dir(FILE *archive, const char *path, tev_zip_dir **list,
+                         tev_el_estack *estack) {
+  ZipWriter w(archive, list, nullptr);
+  return w.add_dir(path, estack);
+}
+
+int tev_zip_crt_ins_file(FILE *archive, const char *path, tev_zip_dir **list,
+                         tev_el_estack *estack) {
+  ZipWriter w(archive, list, nullptr);
+  return w.add_file(path, estack);
+}
+
+int tev_zip_create2(const char *archive, const char *base, const char *path,
+                    tev_el_estack *estack) {
+  TEV_ASSERT(archive && path && estack);
+  // Written beside the target and renamed over it when complete, so a failure
+  // leaves no partial archive and an older archive untouched.
+  std::string tmp = folder_of(archive) + "/.tev_zip_XXXXXX";
+  int fd = mkstemp(tmp.data());
+  FILE *out = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+  if (!out) {
+    tev_err_push(estack, -1, "%s: fopen(%s) failed: %s", TEV_LOC, archive, errno_str());
+    if (fd >= 0) {
+      close(fd);
+      unlink(tmp.c_str());
+    }
+    return 1;
+  }
+  tev_zip_dir *list = nullptr;
+  int rc;
+  {
+    ZipWriter w(out, &list, base);
+    rc = w.add(path, estack);
+  }
+  if (rc) tev_err_push(estack, -1, "%s: tev_zip_crt_hndl_dir_next() failed", TEV_LOC);
+  if (!rc) rc = tev_zip_crt_footer(out, list, estack);
+  free_tev_zip_dir(list);
+  if (!rc) {
+    // A stored fallback can leave bytes of a longer deflate attempt behind.
+    off_t end = ftello(out);
+    if (fflush(out) != 0 || ftruncate(fd, end) != 0 || fchmod(fd, new_file_mode()) != 0 ||
+        fsync(fd) != 0) {
+      tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, archive, tev_err_errno_text("write()"));
+      rc = 1;
+    }
+  }
+  if (fclose(out) != 0 && !rc) {
+    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, archive, tev_err_errno_text("fclose()"));
+    rc = 1;
+  }
+  if (!rc && rename(tmp.c_str(), archive) != 0) {
+    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, archive, tev_err_errno_text("rename()"));
+    rc = 1;
+  }
+  if (rc) unlink(tmp.c_str());
+  return rc;
+}
+
+int tev_zip_create(const char *archive, const char *path, tev_el_estack *estack) {
+  return tev_zip_create2(archive, nullptr, path, estack);
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+namespace {
+
+struct CentralEntry {
+  uint16_t flags = 0, method = 0, time = 0, date = 0;
+  uint32_t crc = 0, csize = 0, usize = 0, offset = 0;
+  std::string name;
+};
+
+const char *const kMultiDisk = "multi-disk files not supportet";
+
+// Names from an archive are relative paths that stay below the target.
+bool safe_entry_name(const std::string &n) {
+  if (n.empty() || n[0] == '/') return false;
+  if (n.find('\\') != std::string::npos || n.find('\0') != std::string::npos) return false;
+  if (n.size() >= 2 && n[1] == ':' && ((n[0] >= 'A' && n[0] <= 'Z') || (n[0] >= 'a' && n[0] <= 'z')))
+    return false;
+  size_t start = 0;
+  for (;;) {
+    size_t slash = n.find('/', start);
+    if (n.compare(start, slash == std::string::npos ? std::string::npos : slash - start, "..") == 0)
+      return false;
+    if (slash == std::string::npos) return true;
+    start = slash + 1;
+  }
+}
+
+std::vector<std::string> components(const std::string &name) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t slash = name.find('/', start);
+    if (slash == std::string::npos) slash = name.size();
+    std::string c = name.substr(start, slash - start);
+    if (!c.empty() && c != ".") out.push_back(c);
+    start = slash + 1;
+  }
+  return out;
+}
+
+class ZipReader {
+ public:
+  ZipReader(int fd, off_t size) : fd_(fd), size_(size) { tev_zip_crc32_init(); }
+  ~ZipReader() {
+    if (z_ready_) inflateEnd(&z_);
+  }
+  int load(tev_el_estack *estack);
+  int extract(int root_fd, const std::string &target, tev_el_estack *estack);
+
+ private:
+  bool read_at(off_t off, void *buf, size_t n) const;
+  int extract_entry(const CentralEntry &e, int root_fd, const std::string &target,
+                    tev_el_estack *estack);
+  int open_dirs(int root_fd, const std::vector<std::string> &comps, size_t count,
+                const std::string &target, tev_el_estack *estack);
+  int unpack(const CentralEntry &e, off_t data_off, int out_fd, tev_el_estack *estack);
+
+  int fd_;
+  off_t size_;
+  off_t central_start_ = 0;
+  off_t delta_ = 0;  // bytes before the archive proper (self-extractors)
+  std::vector<CentralEntry> entries_;
+  z_stream z_{};
+  bool z_ready_ = false;
+  std::vector<char> in_buf_, out_buf_;
+};
+
+bool ZipReader::read_at(off_t off, void *buf, size_t n) const {
+  if (off < 0 || static_cast<uint64_t>(off) + n > static_cast<uint64_t>(size_)) return false;
+  char *p = static_cast<char *>(buf);
+  while (n > 0) {
+    ssize_t got = pread(fd_, p, n, off);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    p += got;
+    off += got;
+    n -= static_cast<size_t>(got);
+  }
+  return true;
+}
+
+int ZipReader::load(tev_el_estack *estack) {
+  // The end record: signature, and a comment length that matches the bytes after it.
+  size_t tail = static_cast<size_t>(std::min<off_t>(size_, 0xFFFF + kEndSize));
+  std::vector<unsigned char> buf(tail);
+  if (!read_at(size_ - static_cast<off_t>(tail), buf.data(), tail)) {
+    tev_err_push(estack, -1, "%s: %s", TEV_LOC, tev_err_errno_text("read()"));
+    return 1;
+  }
+  long end_pos = -1;
+  for (size_t n = 0; n + kEndSize <= tail && n <= 0xFFFF; n++) {
+    size_t pos = tail - kEndSize - n;
+    if (le32(&buf[pos]) == kSigEnd && le16(&buf[pos + 20]) == n) {
+      end_pos = static_cast<long>(pos);
+      break;
+    }
+  }
+  if (end_pos < 0) {
+    tev_err_push(estack, -1, "%s: Could not find startpos of the last record", TEV_LOC);
+    return 1;
+  }
+  const unsigned char *end = &buf[static_cast<size_t>(end_pos)];
+  if (le16(end + 4) != 0 || le16(end + 6) != 0 || le16(end + 8) != le16(end + 10)) {
+    tev_err_push(estack, -1, "%s: %s", TEV_LOC, kMultiDisk);
+    return 1;
+  }
+  uint32_t count = le16(end + 10), central_size = le32(end + 12), central_off = le32(end + 16);
+  if (count == 0xFFFF || central_size == kMax32 || central_off == kMax32) {
+    tev_err_push(estack, -1, "%s: ZIP64 archives are not supported", TEV_LOC);
+    return 1;
+  }
+  off_t end_abs = size_ - static_cast<off_t>(tail) + end_pos;
+  central_start_ = end_abs - static_cast<off_t>(central_size);
+  if (central_start_ < 0 || central_off > central_start_) {
+    tev_err_push(estack, -1, "%s: central directory (%u bytes at %u) lies outside the archive",
+                 TEV_LOC, central_size, central_off);
+    return 1;
+  }
+  delta_ = central_start_ - central_off;
+
+  std::vector<unsigned char> cd(central_size);
+  if (!read_at(central_start_, cd.data(), central_size)) {
+    tev_err_push(estack, -1, "%s: %s", TEV_LOC, tev_err_errno_text("read()"));
+    return 1;
+  }
+  size_t p = 0;
+  for (uint32_t i = 1; i <= count; i++) {
+    if (p + kCentralSize > cd.size() || le32(&cd[p]) != kSigCentral) {
+      tev_err_push(estack, -1, "%s: dir record('%li'): truncated or damaged central directory",
+                   TEV_LOC, static_cast<long>(i));
+      return 1;
+    }
+    const unsigned char *r = &cd[p];
+    CentralEntry e;
+    e.flags = le16(r + 8);
+    e.method = le16(r + 10);
+    e.time = le16(r + 12);
+    e.date = le16(r + 14);
+    e.crc = le32(r + 16);
+    e.csize = le32(r + 20);
+    e.usize = le32(r + 24);
+    uint16_t name_len = le16(r + 28), extra_len = le16(r + 30), comment_len = le16(r + 32);
+    if (le16(r + 34) != 0) {
+      tev_err_push(estack, -1, "%s: %s", TEV_LOC, kMultiDisk);
+      return 1;
+    }
+    e.offset = le32(r + 42);
+    if (name_len == 0) {
+      tev_err_push(estack, -1, "%s: dir record('%li'): fname_len must be > 0", TEV_LOC,
+                   static_cast<long>(i));
+      return 1;
+    }
+    size_t record = kCentralSize + name_len + extra_len + comment_len;
+    if (p + record > cd.size()) {
+      tev_err_push(estack, -1, "%s: dir record('%li'): truncated or damaged central directory",
+                   TEV_LOC, static_cast<long>(i));
+      return 1;
+    }
+    e.name.assign(reinterpret_cast<const char *>(r + kCentralSize), name_len);
+    if (e.csize == kMax32 || e.usize == kMax32 || e.offset == kMax32) {
+      tev_err_push(estack, -1, "%s: ZIP64 archives are not supported", TEV_LOC);
+      return 1;
+    }
+    entries_.push_back(std::move(e));
+    p += record;
+  }
+  return 0;
+}
+
+// Opens the first count components below root_fd, creating missing ones, and
+// never following a symbolic link, so nothing can lead outside the target.
+int ZipReader::open_dirs(int root_fd, const std::vector<std::string> &comps, size_t count,
+                         const std::string &target, tev_el_estack *estack) {
+  int fd = dup(root_fd);
+  std::string path = target;
+  for (size_t i = 0; i < count && fd >= 0; i++) {
+    path += "/" + comps[i];
+    if (mkdirat(fd, comps[i].c_str(), 0775) != 0 && errno != EEXIST) {
+      tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path.c_str(), tev_err_errno_text("mkdir()"));
+      tev_err_push(estack, -1, "%s: tev_zip_extract_crt_dirs_for(%s) failed", TEV_LOC, path.c_str());
+      close(fd);
+      return -1;
+    }
+    int next = openat(fd, comps[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (next < 0) {
+      tev_err_push(estack, -1, "%s: %s: not a folder inside the target (%s)", TEV_LOC,
+                   path.c_str(), strerror(errno));
+      close(fd);
+      return -1;
+    }
+    close(fd);
+    fd = next;
+  }
+  return fd;
+}
+
+int ZipReader::unpack(const CentralEntry &e, off_t data_off, int out_fd, tev_el_estack *estack) {
+  in_buf_.resize(kChunk);
+  out_buf_.resize(kChunk);
+  uint32_t crc = 0;
+  uint64_t produced = 0;
+  off_t pos = data_off;
+  uint32_t left = e.csize;
+  auto emit = [&](const char *p, size_t n) {
+    produced += n;
+    if (produced > e.usize) {
+      tev_err_push(estack, -1, "%s: %s: more data than the declared size %u", TEV_LOC,
+                   e.name.c_str(), e.usize);
+      return false;
+    }
+    crc = tev_zip_crc32_update(crc, p, n);
+    if (n && tev_write_all(out_fd, p, n) != static_cast<ssize_t>(n)) {
+      tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, e.name.c_str(), tev_err_errno_text("write()"));
+      return false;
+    }
+    return true;
+  };
+  auto fill = [&]() {
+    size_t n = std::min<size_t>(kChunk, left);
+    if (!read_at(pos, in_buf_.data(), n)) {
+      tev_err_push(estack, -1, "%s: %s: %s", TEV_LOC, e.name.c_str(), tev_err_errno_text("read()"));
+      return static_cast<size_t>(-1);
+    }
+    pos += static_cast<off_t>(n);
+    left -= static_cast<uint32_t>(n);
+    return n;
+  };
+
+  if (e.method == 0 || (e.csize == 0 && e.usize == 0)) {  // an empty entry has nothing to inflate
+    while (left > 0) {
+      size_t n = fill();
+      if (n == static_cast<size_t>(-1) || !emit(in_buf_.data(), n)) return 1;
+    }
+  } else {
+    int zr = z_ready_ ? inflateReset(&z_) : inflateInit2(&z_, -15);
+    if (zr != Z_OK) {
+      tev_err_push(estack, -1, "%s: inflateInit failed: %d", TEV_LOC, zr);
+      return 1;
+    }
+    z_ready_ = true;
+    z_.avail_in = 0;
+    while (zr != Z_STREAM_END) {
+      if (z_.avail_in == 0) {
+        if (left == 0) {
+          tev_err_push(estack, -1, "%s: inflate failed: %d: %s", TEV_LOC, Z_BUF_ERROR,
+                       "compressed data ends early");
+          return 1;
+        }
+        size_t n = fill();
+        if (n == static_cast<size_t>(-1)) return 1;
+        z_.next_in = reinterpret_cast<Bytef *>(in_buf_.data());
+        z_.avail_in = static_cast<uInt>(n);
+      }
+      z_.next_out = reinterpret_cast<Bytef *>(out_buf_.data());
+      z_.avail_out = kChunk;
+      zr = inflate(&z_, Z_NO_FLUSH);
+      if (zr != Z_OK && zr != Z_STREAM_END && zr != Z_BUF_ERROR) {
+        tev_err_push(estack, -1, "%s: inflate failed: %d: %s", TEV_LOC, zr, z_.msg ? z_.msg : "");
+        return 1;
+      }
+      if (!emit(out_buf_.data(), kChunk - z_.avail_out)) return 1;
+    }
+  }
+  if (produced != e.usize) {
+    tev_err_push(estack, -1, "%s: size is different from expected (%llu != %u)", TEV_LOC,
+                 static_cast<unsigned long long>(produced), e.usize);
+    return 1;
+  }
+  if (crc != e.crc) {
+    tev_err_push(estack, -1, "uncompressed data crc32 does not match given crc32(%s: %u != %u)",
+                 e.name.c_str(), e.crc, crc);
+    return 1;
+  }
+  return 0;
+}
+
+int ZipReader::extract_entry(const CentralEntry &e, int root_fd, const std::string &target,
+                             tev_el_estack *estack) {
+  if (!safe_entry_name(e.name)) {
+    tev_err_push(estack, -1, "%s: entry name '%s' refused: not a relative path inside the target",
+                 TEV_LOC, e.name.c_str());
+    return 1;
+  }
+  if (e.flags & 0x1) {
+    tev_err_push(estack, -1, "%s: %s: encrypted entries are not supported", TEV_LOC,
+                 e.name.c_str());
+    return 1;
+  }
+  // The local header must be where the central directory says, under the same name.
+  off_t local = delta_ + static_cast<off_t>(e.offset);
+  unsigned char h[kLocalSize];
+  if (local + static_cast<off_t>(kLocalSize) > central_start_ || !read_at(local, h, kLocalSize) ||
+      le32(h) != kSigLocal) {
+    tev_err_push(estack, -1, "%s: %s: no local header at offset %u", TEV_LOC, e.name.c_str(),
+                 e.offset);
+    return 1;
+  }
+  uint16_t name_len = le16(h + 26), extra_len = le16(h + 28);
+  std::string local_name(name_len, '\0');
+  if (!read_at(local + static_cast<off_t>(kLocalSize), local_name.data(), name_len) ||
+      local_name != e.name) {
+    tev_err_push(estack, -1, "%s: %s: local header names another entry", TEV_LOC, e.name.c_str());
+    return 1;
+  }
+  off_t data_off = local + static_cast<off_t>(kLocalSize) + name_len + extra_len;
+  if (data_off + static_cast<off_t>(e.csize) > central_start_) {
+    tev_err_push(estack, -1, "%s: %s: entry data reach beyond the archive", TEV_LOC,
+                 e.name.c_str());
+    return 1;
+  }
+
+  std::vector<std::string> comps = components(e.name);
+  bool is_dir = e.name.back() == '/';
+  if (is_dir || comps.empty()) {
+    int fd = open_dirs(root_fd, comps, comps.size(), target, estack);
+    if (fd < 0) return 1;
+    close(fd);
+    return 0;
+  }
+  if (e.method == 0 && e.csize != e.usize) {
+    tev_err_push(estack, -1, "%s: size is different from expected (%u != %u)", TEV_LOC, e.csize,
+                 e.usize);
+    return 1;
+  }
+  if (e.method != 0 && e.method != 8) {
+    tev_err_push(estack, -1, "%s: compress_method(%u) is not supported", TEV_LOC,
+                 static_cast<unsigned>(e.method));
+    return 1;
+  }
+  int dir_fd = open_dirs(root_fd, comps, comps.size() - 1, target, estack);
+  if (dir_fd < 0) return 1;
+  const std::string &base = comps.back();
+  std::string path = target + "/" + e.name;
+
+  // Unpacked beside its place and renamed into it once complete and checked.
+  static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::string tmp;
+  int out_fd = -1;
+  for (int attempt = 0; attempt < 100 && out_fd < 0; attempt++) {
+    unsigned char rnd[8];
+    if (getrandom(rnd, sizeof rnd, 0) != sizeof rnd) break;
+    tmp = ".tev_unzip_";
+    for (unsigned char c : rnd) tmp += letters[c % (sizeof letters - 1)];
+    out_fd = openat(dir_fd, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (out_fd < 0 && errno != EEXIST) break;
+  }
+  if (out_fd < 0) {
+    tev_err_push(estack, -1, "%s: fopen(%s) failed: %s", TEV_LOC, path.c_str(), errno_str());
+    close(dir_fd);
+    return 1;
+  }
+  int rc = unpack(e, data_off, out_fd, estack);
+  if (!rc) {
+    struct timespec times[2];
+    times[0].tv_nsec = UTIME_OMIT;
+    times[0].tv_sec = 0;
+    times[1].tv_sec = dos_to_time(e.time, e.date);
+    times[1].tv_nsec = 0;
+    if (times[1].tv_sec != static_cast<time_t>(-1)) futimens(out_fd, times);
+  }
+  if (close(out_fd) != 0 && !rc) {
+    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path.c_str(), tev_err_errno_text("close()"));
+    rc = 1;
+  }
+  if (!rc && renameat(dir_fd, tmp.c_str(), dir_fd, base.c_str()) != 0) {
+    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path.c_str(), tev_err_errno_text("rename()"));
+    rc = 1;
+  }
+  if (rc) unlinkat(dir_fd, tmp.c_str(), 0);
+  close(dir_fd);
+  return rc;
+}
+
+int ZipReader::extract(int root_fd, const std::string &target, tev_el_estack *estack) {
+  for (const CentralEntry &e : entries_)
+    if (extract_entry(e, root_fd, target, estack)) return 1;
+  return 0;
+}
+
+}  // namespace
+
+int tev_zip_extract_crt_dirs_for(const char *path, tev_el_estack *estack) {
+  TEV_ASSERT(path);
+  std::string p = path;
+  for (size_t i = 1; i < p.size(); i++) {
+    if (p[i] != '/' || p[i - 1] == '\\' || p[i - 1] == '/') continue;
+    std::string prefix = p.substr(0, i);
+    struct stat st;
+    if (stat(prefix.c_str(), &st) == 0) continue;
+    if (errno != ENOENT) {
+      tev_err_push(estack, -1, "%s: stat(%s) failed: %s", TEV_LOC, prefix.c_str(), errno_str());
+      return 1;
+    }
+    if (tev_mkdir(prefix.c_str(), 0775, estack) != 0 && errno != EEXIST) {
+      tev_err_push(estack, -1, "%s: tev_mkdir(%s) failed", TEV_LOC, prefix.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int tev_zip_extract(const char *archive, const char *target, tev_el_estack *estack) {
+  TEV_ASSERT(archive && target && estack);
+  int fd = open(archive, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    tev_err_push(estack, -1, "%s: fopen(%s) failed: %s", TEV_LOC, archive, errno_str());
+    return 1;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    tev_err_push(estack, -1, "%s: stat(%s) failed: %s", TEV_LOC, archive, errno_str());
+    close(fd);
+    return 1;
+  }
+  ZipReader reader(fd, st.st_size);
+  int rc = reader.load(estack);
+  std::string root = target;
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  int root_fd = -1;
+  if (!rc) {
+    if (tev_zip_extract_crt_dirs_for((root + "/").c_str(), estack) != 0) {
+      tev_err_push(estack, -1, "%s: tev_zip_extract_crt_dirs_for(%s) failed", TEV_LOC, target);
+      rc = 1;
+    } else if ((root_fd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) < 0) {
+      tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, target, tev_err_errno_text("open()"));
+      rc = 1;
+    }
+  }
+  if (!rc) rc = reader.extract(root_fd, root, estack);
+  if (root_fd >= 0) close(root_fd);
+  close(fd);
+  return rc;
+}
