@@ -1,0 +1,143 @@
+#include "tev_base64.h"
+
+#include <array>
+#include <cstring>
+
+#include "tev_mem.h"
+
+namespace {
+
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+constexpr std::array<signed char, 256> make_table() {
+  std::array<signed char, 256> t{};
+  for (auto &v : t) v = -1;
+  for (int n = 0; n < 64; ++n) t[static_cast<unsigned char>(kAlphabet[n])] = static_cast<signed char>(n);
+  return t;
+}
+constexpr std::array<signed char, 256> kValue = make_table();
+
+// Encoded and decoded blocks per thread; the next call overwrites them.
+constexpr int kEncodeBufSize = 2 * TEV_BASE64_BUFSIZ;
+thread_local char t_encoded[kEncodeBufSize];
+thread_local unsigned char t_decoded[TEV_BASE64_BUFSIZ];
+
+// Encoding stream blocks: 682 groups of three bytes, so that no block but the
+// last carries padding.
+constexpr int kEncodeBlock = TEV_BASE64_BUFSIZ / 3 * 3;
+
+int encode(const unsigned char *in, int len, char *out) {
+  int o = 0, n = 0;
+  for (; n + 2 < len; n += 3) {
+    out[o++] = kAlphabet[in[n] >> 2];
+    out[o++] = kAlphabet[(in[n] & 3) << 4 | in[n + 1] >> 4];
+    out[o++] = kAlphabet[(in[n + 1] & 15) << 2 | in[n + 2] >> 6];
+    out[o++] = kAlphabet[in[n + 2] & 63];
+  }
+  if (len - n == 1) {
+    out[o++] = kAlphabet[in[n] >> 2];
+    out[o++] = kAlphabet[(in[n] & 3) << 4];
+    out[o++] = '=';
+    out[o++] = '=';
+  } else if (len - n == 2) {
+    out[o++] = kAlphabet[in[n] >> 2];
+    out[o++] = kAlphabet[(in[n] & 3) << 4 | in[n + 1] >> 4];
+    out[o++] = kAlphabet[(in[n + 1] & 15) << 2];
+    out[o++] = '=';
+  }
+  out[o] = 0;
+  return o;
+}
+
+// Decodes len characters of the alphabet (no padding) into out; -1 when a
+// lone character is left at the end (it carries no whole byte).
+int decode_clean(const unsigned char *in, int len, unsigned char *out) {
+  int o = 0;
+  unsigned cur = 0;
+  for (int n = 0; n < len; ++n) {
+    unsigned v = static_cast<unsigned>(kValue[in[n]]);
+    switch (n & 3) {
+      case 0: cur = v << 2; break;
+      case 1: out[o++] = static_cast<unsigned char>(cur | v >> 4); cur = (v & 15) << 4; break;
+      case 2: out[o++] = static_cast<unsigned char>(cur | v >> 2); cur = (v & 3) << 6; break;
+      default: out[o++] = static_cast<unsigned char>(cur | v); break;
+    }
+  }
+  return (len & 3) == 1 ? -1 : o;
+}
+
+const char *fail(int *out_len) {
+  if (out_len) *out_len = -1;
+  return nullptr;
+}
+
+}  // namespace
+
+const char *tev_base64_encode(const void *data, int len, int *out_len) {
+  TEV_ASSERT((len <= TEV_BASE64_BUFSIZ));
+  TEV_ASSERT(len >= 0 && (data || !len));
+  int n = encode(static_cast<const unsigned char *>(data), len, t_encoded);
+  if (out_len) *out_len = n;
+  return t_encoded;
+}
+
+const unsigned char *tev_base64_decode(const char *text, int len, int *out_len) {
+  if (!text || len < 0) return reinterpret_cast<const unsigned char *>(fail(out_len));
+  auto *in = reinterpret_cast<const unsigned char *>(text);
+  int count = 0;  // characters of the alphabet before the first "=" or the end
+  for (; count < len && in[count] && in[count] != '='; ++count) {
+    if (kValue[in[count]] < 0 || count >= TEV_BASE64_BUFSIZ)
+      return reinterpret_cast<const unsigned char *>(fail(out_len));
+  }
+  // "=" may only stand in the third or fourth place of a group.
+  if (count < len && in[count] == '=' && (count & 3) < 2)
+    return reinterpret_cast<const unsigned char *>(fail(out_len));
+  int n = decode_clean(in, count, t_decoded);
+  if (n < 0) return reinterpret_cast<const unsigned char *>(fail(out_len));
+  t_decoded[n] = 0;
+  if (out_len) *out_len = n;
+  return t_decoded;
+}
+
+tev_base64_stream *tev_base64_stream_new(int mode) {
+  TEV_ASSERT(mode == TEV_BASE64_ENCODE || mode == TEV_BASE64_DECODE);
+  auto *p = static_cast<tev_base64_stream *>(tev_calloc(1, sizeof(tev_base64_stream)));
+  p->mode = mode;
+  return p;
+}
+
+void tev_base64_stream_free(tev_base64_stream *p) { tev_free(p); }
+
+const char *tev_base64_stream_push(tev_base64_stream *p, int ch, int *out_len) {
+  TEV_ASSERT(p);
+  TEV_ASSERT(p->mode == TEV_BASE64_ENCODE || p->mode == TEV_BASE64_DECODE);
+  if (out_len) *out_len = 0;
+  if (p->mode == TEV_BASE64_ENCODE) {
+    p->buffer[p->len++] = static_cast<unsigned char>(ch);
+    if (p->len < kEncodeBlock) return nullptr;
+  } else {
+    if (kValue[static_cast<unsigned char>(ch)] < 0) return nullptr;
+    p->buffer[p->len++] = static_cast<unsigned char>(ch);
+    if (p->len < TEV_BASE64_BUFSIZ) return nullptr;
+  }
+  return tev_base64_stream_flush(p, out_len);
+}
+
+const char *tev_base64_stream_flush(tev_base64_stream *p, int *out_len) {
+  TEV_ASSERT(p);
+  TEV_ASSERT(p->mode == TEV_BASE64_ENCODE || p->mode == TEV_BASE64_DECODE);
+  if (out_len) *out_len = 0;
+  if (!p->len) return nullptr;
+  int len = p->len;
+  p->len = 0;
+  if (p->mode == TEV_BASE64_ENCODE) {
+    int n = encode(p->buffer, len, t_encoded);
+    if (out_len) *out_len = n;
+    return t_encoded;
+  }
+  int n = decode_clean(p->buffer, len, t_decoded);
+  if (n < 0) return fail(out_len);
+  t_decoded[n] = 0;
+  if (out_len) *out_len = n;
+  return reinterpret_cast<const char *>(t_decoded);
+}

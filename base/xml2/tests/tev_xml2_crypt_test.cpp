@@ -1,0 +1,319 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ke_tempdir.h"
+#include "tev_base64.h"
+#include "tev_crypt_stream.h"
+#include "tev_xml2_cel.h"
+#include "tev_xml2_crypt.h"
+#include "tev_xml2_parse.h"
+#include "tev_xml2_wr.h"
+#include "xml2_test_records.h"
+
+namespace {
+
+const char kKey[] = "00112233445566778899aabbccddeeff";
+const char kOtherKey[] = "ffeeddccbbaa99887766554433221100";
+
+struct Stream {
+  tev_crypt_stream *cs;
+  TStack st;
+  Stream(int cipher, const char *hex, bool encrypt) {
+    cs = tev_crypt_stream_new(cipher, TEV_CRYPT_STREAM_FL_KEYGEN |
+                                          (encrypt ? TEV_CRYPT_STREAM_FL_ENCRYPT : 0u), st);
+    const char *k = tev_crypt_stream_keygen_ascii2key(hex, st);
+    tev_crypt_stream_init(cs, k, 16);
+  }
+  ~Stream() { tev_crypt_stream_free(cs); }
+};
+
+struct Doc {
+  t_doc *d;
+  explicit Doc(t_doc *p) : d(p) {}
+  ~Doc() { t_doc_free(d); }
+};
+
+int write(const std::string &path, const void *rec, const tev_xml2_el_desc *table, unsigned flags,
+          int cipher, const char *key, std::string *err = nullptr, const char *rsa = nullptr) {
+  Stream s(cipher, key, true);
+  TStack st;
+  int rc = tev_xml2_wr_crypt(path.c_str(), rsa, rec, table, flags, s.cs, st);
+  if (err) *err = st.text();
+  return rc;
+}
+
+int read(const std::string &path, t_doc *rec, const tev_xml2_el_desc *table, unsigned flags,
+         int cipher, const char *key, TStack &st) {
+  Stream s(cipher, key, false);
+  return tev_xml2_parse_crypt(path.c_str(), rec, table, flags, s.cs, 0, st);
+}
+
+TEST(Xml2Crypt, RoundTrips) {
+  Doc orig(t_make_doc());
+  KeTempDir dir;
+  std::string path = dir.file("f.xml");
+  struct Case {
+    int cipher;
+    unsigned wflags, rflags;
+  } cases[] = {
+      {TEV_CRYPT_STREAM_AES, TEV_XML2_WR_FL_MAC_ALL, TEV_XML2_PARSE_FL_MAC_ALL},
+      {TEV_CRYPT_STREAM_AES, TEV_XML2_WR_FL_MAC, TEV_XML2_PARSE_FL_MAC},
+      {TEV_CRYPT_STREAM_AES, TEV_XML2_WR_FL_MAC_ALL | TEV_XML2_WR_FL_UTF8, TEV_XML2_PARSE_FL_MAC_ALL},
+      {TEV_CRYPT_STREAM_AES, TEV_XML2_WR_FL_ENCRYPT_ALL | TEV_XML2_WR_FL_MAC_ALL, TEV_XML2_PARSE_FL_MAC_ALL},
+      {TEV_CRYPT_STREAM_AES, TEV_XML2_WR_FL_NO_INDENT, 0},
+      {TEV_CRYPT_STREAM_RC4, 0, 0},
+      {TEV_CRYPT_STREAM_RC4, TEV_XML2_WR_FL_ENCRYPT_ALL | TEV_XML2_WR_FL_UTF8, 0},
+      {TEV_CRYPT_STREAM_NONE, 0, 0},
+  };
+  for (const Case &c : cases) {
+    std::string err;
+    ASSERT_EQ(write(path, orig.d, t_doc_crypt_desc, c.wflags, c.cipher, kKey, &err), 0) << err;
+    std::string text = ke_read_file(path);
+    EXPECT_NE(text.find("<TEV_XML2_CRYPT"), std::string::npos);
+    EXPECT_EQ(text.find("Ärger"), std::string::npos);  // inside a block
+    for (int chunk : {1, 3, 7, 0}) {
+      Doc back(static_cast<t_doc *>(t_doc_new(nullptr, nullptr)));
+      Stream s(c.cipher, kKey, false);
+      TStack st;
+      ASSERT_EQ(I_tev_xml2_parse_chunked(text.data(), static_cast<int>(text.size()), chunk, back.d,
+                                         t_doc_crypt_desc, c.rflags, s.cs, 0, st),
+                0)
+          << c.cipher << " " << c.wflags << " chunk " << chunk << "\n" << st.text();
+      EXPECT_EQ(t_diff(orig.d, back.d, t_doc_crypt_desc), "") << c.cipher << " " << c.wflags;
+    }
+  }
+  // AES blocks carry their own IVs, different from each other and from CRYPTINFO's.
+  ASSERT_EQ(write(path, orig.d, t_doc_crypt_desc, 0, TEV_CRYPT_STREAM_AES, kKey), 0);
+  std::string text = ke_read_file(path);
+  std::vector<std::string> ivs;
+  for (size_t p = 0; (p = text.find("IV=\"", p)) != std::string::npos; p += 4)
+    ivs.push_back(text.substr(p + 4, 24));
+  size_t ci = text.find("CRYPTINFO=\"aes:");
+  ASSERT_NE(ci, std::string::npos);
+  ivs.push_back(text.substr(ci + 15, 24));
+  ASSERT_EQ(ivs.size(), 5u);  // ADR, three members, CRYPTINFO
+  for (size_t i = 0; i < ivs.size(); ++i)
+    for (size_t j = i + 1; j < ivs.size(); ++j) EXPECT_NE(ivs[i], ivs[j]);
+  // The none cipher keeps the file key and the blocks in plain Base64.
+  ASSERT_EQ(write(path, orig.d, t_doc_crypt_desc, 0, TEV_CRYPT_STREAM_NONE, kKey), 0);
+  text = ke_read_file(path);
+  size_t b = text.find("<![CDATA[\r\n") + 11, e = text.find("\r\n]]>", b);
+  std::string lines = text.substr(b, e - b), clean;
+  for (char ch : lines)
+    if (ch != '\r' && ch != '\n') clean += ch;
+  const char *plain = reinterpret_cast<const char *>(tev_base64_decode(clean.c_str(), static_cast<int>(clean.size()), nullptr));
+  ASSERT_NE(plain, nullptr);
+  EXPECT_NE(std::string(plain).find("\t\t<CITY>Köln</CITY>\n"), std::string::npos) << plain;
+}
+
+TEST(Xml2Crypt, ErrorCodes) {
+  Doc orig(t_make_doc());
+  KeTempDir dir;
+  std::string aes = dir.file("aes.xml"), plain = dir.file("plain.xml");
+  ASSERT_EQ(write(aes, orig.d, t_doc_crypt_desc, TEV_XML2_WR_FL_MAC_ALL, TEV_CRYPT_STREAM_AES, kKey), 0);
+  ASSERT_EQ(write(plain, orig.d, t_doc_crypt_desc, 0, TEV_CRYPT_STREAM_AES, kKey), 0);
+  std::string edited = ke_read_file(aes);
+  size_t p = edited.find("<ESC>a&lt;b");
+  ASSERT_NE(p, std::string::npos);
+  edited[p + 5] = 'A';
+  ke_write_file(dir.file("edited.xml"), edited);
+  std::string no_data = ke_read_file(aes);
+  ke_write_file(dir.file("nomac.xml"), no_data.replace(no_data.find("\t<TEV_XML2_CRYPT_MAC"),
+                                                       no_data.find("</TEV_XML2_CRYPT_MAC>\r\n") + 23 -
+                                                           no_data.find("\t<TEV_XML2_CRYPT_MAC"),
+                                                       ""));
+  struct Case {
+    std::string file;
+    int cipher;
+    const char *key;
+    unsigned flags;
+    int code;  // 0: success
+  } cases[] = {
+      {aes, TEV_CRYPT_STREAM_RC4, kKey, 0, TEV_ERR_CRYPT_CIPHER},
+      {aes, TEV_CRYPT_STREAM_AES, kOtherKey, 0, TEV_ERR_CRYPT_KEY},
+      {plain, TEV_CRYPT_STREAM_AES, kKey, TEV_XML2_PARSE_FL_MAC_ALL, TEV_ERR_CRYPT_NO_MAC},
+      {plain, TEV_CRYPT_STREAM_AES, kKey,
+       TEV_XML2_PARSE_FL_MAC_ALL | TEV_XML2_PARSE_FL_IGN_MISSING_MAC, 0},
+      {dir.file("nomac.xml"), TEV_CRYPT_STREAM_AES, kKey, TEV_XML2_PARSE_FL_MAC, TEV_ERR_CRYPT_NO_MAC},
+      {dir.file("edited.xml"), TEV_CRYPT_STREAM_AES, kKey, TEV_XML2_PARSE_FL_MAC_ALL, TEV_ERR_CRYPT_BAD_MAC},
+      {dir.file("edited.xml"), TEV_CRYPT_STREAM_AES, kKey, 0, 0},
+  };
+  for (const Case &c : cases) {
+    Doc back(static_cast<t_doc *>(t_doc_new(nullptr, nullptr)));
+    TStack st;
+    int rc = read(c.file, back.d, t_doc_crypt_desc, c.flags, c.cipher, c.key, st);
+    if (c.code == 0) {
+      EXPECT_EQ(rc, 0) << c.file << "\n" << st.text();
+    } else {
+      EXPECT_EQ(rc, 1) << c.file;
+      EXPECT_TRUE(tev_err_has_code(st, c.code)) << c.file << " code " << c.code << "\n" << st.text();
+    }
+    if (c.code == TEV_ERR_CRYPT_KEY) EXPECT_EQ(back.d->items, nullptr);  // no block was read
+  }
+  // Without a cipher stream: a failure; with the plain-parts flag: header and plain elements.
+  Doc back(static_cast<t_doc *>(t_doc_new(nullptr, nullptr)));
+  TStack st;
+  EXPECT_EQ(tev_xml2_parse(aes.c_str(), back.d, t_doc_crypt_desc, 0, 0, st), 1);
+  EXPECT_NE(st.text().find("file contains CRYPTINFO attr but no crypt_stream handle passed"),
+            std::string::npos);
+  Doc hdr(static_cast<t_doc *>(t_doc_new(nullptr, nullptr)));
+  TStack st2;
+  ASSERT_EQ(tev_xml2_parse(aes.c_str(), hdr.d, t_doc_crypt_desc, TEV_XML2_PARSE_FL_NO_CRYPT, 0, st2), 0)
+      << st2.text();
+  EXPECT_STREQ(hdr.d->name, "Müller");
+  ASSERT_NE(hdr.d->adr, nullptr);  // its element is plain, its content a block
+  EXPECT_EQ(hdr.d->adr->city, nullptr);
+  // The header alone, without the key.
+  TStack st3;
+  const char *type = tev_xml2_cel_main_get_type(aes.c_str(), 0, st3);
+  ASSERT_NE(type, nullptr) << st3.text();
+  EXPECT_STREQ(type, "KE_TEST");
+  FILE *f = fopen(aes.c_str(), "rb");
+  char t[8], u[64];
+  EXPECT_EQ(tev_xml2_cel_main_get_info_f(f, 0, t, sizeof t, u, sizeof u, st3), 0);
+  fclose(f);
+  EXPECT_STREQ(t, "KE_TEST");
+  EXPECT_STREQ(u, "a\"b&c");
+}
+
+TEST(Xml2Crypt, RsaSealedKey) {
+  KeTempDir dir;
+  std::string priv = dir.file("priv.pem"), pub = dir.file("pub.pem");
+  ASSERT_EQ(ke_run("openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out '" + priv +
+                   "' 2>/dev/null && openssl pkey -in '" + priv + "' -pubout -out '" + pub + "'"),
+            0);
+  Doc orig(t_make_doc());
+  std::string path = dir.file("pack.xml"), err;
+  ASSERT_EQ(write(path, orig.d, t_doc_crypt_desc, TEV_XML2_WR_FL_ENCRYPT_ALL, TEV_CRYPT_STREAM_AES,
+                  kKey, &err, pub.c_str()),
+            0)
+      << err;
+  TStack st;
+  unsigned char key[16];
+  const char *hex = tev_xml2_decrypt_get_cryptkey(path.c_str(), priv.c_str(), key, 0, st);
+  ASSERT_NE(hex, nullptr) << st.text();
+  EXPECT_STREQ(hex, kKey);
+  // The same key through openssl.
+  std::string text = ke_read_file(path);
+  size_t d = text.find(" DATA=\"");
+  ASSERT_NE(d, std::string::npos);
+  std::string b64 = text.substr(d + 7, text.find('"', d + 7) - d - 7);
+  ke_write_file(dir.file("sealed.b64"), b64 + "\n");
+  std::string out;
+  ASSERT_EQ(ke_run("openssl base64 -d -A -in '" + dir.file("sealed.b64") + "' -out '" +
+                   dir.file("sealed.bin") + "' && openssl pkeyutl -decrypt -inkey '" + priv +
+                   "' -pkeyopt rsa_padding_mode:oaep -in '" + dir.file("sealed.bin") +
+                   "' | od -An -tx1 | tr -d ' \\n'",
+                   &out),
+            0);
+  EXPECT_EQ(out, kKey);
+  // Decrypting with the private key gives plain XML that reads without a cipher stream.
+  TStack st2;
+  std::string plain = dir.file("plain.xml");
+  ASSERT_EQ(tev_xml2_decrypt(path.c_str(), plain.c_str(), ("RSAKEY:" + priv).c_str(), 0, 0,
+                             nullptr, 0, st2),
+            0)
+      << st2.text();
+  Doc back(static_cast<t_doc *>(t_doc_new(nullptr, nullptr)));
+  ASSERT_EQ(tev_xml2_parse(plain.c_str(), back.d, t_doc_crypt_desc, 0, 0, st2), 0) << st2.text();
+  EXPECT_EQ(t_diff(orig.d, back.d, t_doc_crypt_desc), "");
+  // A file without DATA: code 81. A failed seal fails the write and keeps the old file.
+  std::string nodata = dir.file("nodata.xml");
+  ASSERT_EQ(write(nodata, orig.d, t_doc_crypt_desc, 0, TEV_CRYPT_STREAM_AES, kKey), 0);
+  TStack st3;
+  EXPECT_EQ(tev_xml2_decrypt(nodata.c_str(), dir.file("x.xml").c_str(), ("rsakey:" + priv).c_str(),
+                             0, 0, nullptr, 0, st3),
+            1);
+  EXPECT_TRUE(tev_err_has_code(st3, TEV_ERR_CRYPT_NO_DATA)) << st3.text();
+  std::string before = ke_read_file(path);
+  EXPECT_EQ(write(path, orig.d, t_doc_crypt_desc, 0, TEV_CRYPT_STREAM_AES, kKey, &err,
+                  dir.file("missing.pem").c_str()),
+            1);
+  EXPECT_NE(err.find("tev_crypt_rsa_public_seal() fails"), std::string::npos) << err;
+  EXPECT_EQ(ke_read_file(path), before);
+}
+
+TEST(Xml2Crypt, TwoThreadsWriteAndRead) {
+  Doc orig(t_make_doc());
+  KeTempDir dir;
+  auto work = [&](const std::string &path, int *failures) {
+    for (int i = 0; i < 20; ++i) {
+      if (write(path, orig.d, t_doc_crypt_desc, TEV_XML2_WR_FL_MAC_ALL, TEV_CRYPT_STREAM_AES, kKey)) {
+        ++*failures;
+        continue;
+      }
+      Doc back(static_cast<t_doc *>(t_doc_new(nullptr, nullptr)));
+      TStack st;
+      if (read(path, back.d, t_doc_crypt_desc, TEV_XML2_PARSE_FL_MAC_ALL, TEV_CRYPT_STREAM_AES, kKey, st) ||
+          !t_diff(orig.d, back.d, t_doc_crypt_desc).empty())
+        ++*failures;
+    }
+  };
+  int f1 = 0, f2 = 0;
+  std::thread t1(work, dir.file("a.xml"), &f1), t2(work, dir.file("b.xml"), &f2);
+  t1.join();
+  t2.join();
+  EXPECT_EQ(f1 + f2, 0);
+}
+
+TEST(Xml2Crypt, WholeFile) {
+  KeTempDir dir;
+  std::string five;
+  for (int i = 0; i < 5000; ++i) five += (i % 50 == 49) ? (i % 100 == 99 ? '\n' : '\r') : char('A' + i % 60);
+  five[17] = '\0';
+  five[18] = '\xff';
+  struct Case {
+    std::string bytes;
+    int cipher;
+    const char *key;
+    int hex;
+  } cases[] = {{"", TEV_CRYPT_STREAM_AES, "geheim", 0},
+               {five, TEV_CRYPT_STREAM_AES, kKey, 1},
+               {five, TEV_CRYPT_STREAM_RC4, "x", 0},
+               {five, TEV_CRYPT_STREAM_NONE, nullptr, 0}};
+  for (const Case &c : cases) {
+    std::string in = dir.file("in.bin"), enc = dir.file("enc.xml"), out = dir.file("out.bin");
+    ke_write_file(in, c.bytes);
+    TStack st;
+    char ud[] = "ud;1;2;";
+    char *udp = ud;
+    ASSERT_EQ(tev_xml2_encrypt(in.c_str(), enc.c_str(), c.key, c.hex, c.cipher, &udp, 0, st), 0)
+        << st.text();
+    std::string xml = ke_read_file(enc);
+    EXPECT_NE(xml.find("USERDATA=\"ud;1;2;\""), std::string::npos);
+    char *ud_out = nullptr;
+    ASSERT_EQ(tev_xml2_decrypt(enc.c_str(), out.c_str(), c.key, c.hex, 0, &ud_out, 0, st), 0)
+        << st.text();
+    EXPECT_EQ(ke_read_file(out), c.bytes) << c.cipher;
+    if (!c.bytes.empty()) EXPECT_STREQ(ud_out, "ud;1;2;");
+    tev_free(ud_out);
+  }
+  // 5,000 bytes make three lines; a wrong key is code 78.
+  std::string in = dir.file("in.bin"), enc = dir.file("enc.xml");
+  ke_write_file(in, five);
+  TStack st;
+  ASSERT_EQ(tev_xml2_encrypt(in.c_str(), enc.c_str(), "k", 0, TEV_CRYPT_STREAM_NONE, nullptr, 0, st), 0);
+  tev_xml2_crypt_data *c = static_cast<tev_xml2_crypt_data *>(tev_xml2_crypt_data_new(nullptr, nullptr));
+  Stream s(TEV_CRYPT_STREAM_NONE, kKey, false);
+  ASSERT_EQ(tev_xml2_parse_crypt(enc.c_str(), c, tev_xml2_crypt_data_desc, 0, s.cs, 0, st), 0) << st.text();
+  EXPECT_EQ(tev_xml2_el_list_count(c->lines), 3);
+  EXPECT_EQ(strlen(static_cast<char *>(c->lines->next->next->v)), 1208u);  // 904 bytes
+  tev_xml2_crypt_data_free(c);
+  ASSERT_EQ(tev_xml2_encrypt(in.c_str(), enc.c_str(), "k", 0, TEV_CRYPT_STREAM_AES, nullptr, 0, st), 0);
+  TStack st2;
+  EXPECT_EQ(tev_xml2_decrypt(enc.c_str(), dir.file("o").c_str(), "other", 0, 0, nullptr, 0, st2), 1);
+  EXPECT_TRUE(tev_err_has_code(st2, TEV_ERR_CRYPT_KEY)) << st2.text();
+  // A data file ending inside a block fails.
+  Doc orig(t_make_doc());
+  ASSERT_EQ(write(enc, orig.d, t_doc_crypt_desc, 0, TEV_CRYPT_STREAM_RC4, kKey), 0);
+  std::string text = ke_read_file(enc);
+  ke_write_file(enc, text.substr(0, text.find("]]></TEV_XML2_CRYPT>")));
+  TStack st3;
+  EXPECT_EQ(tev_xml2_decrypt(enc.c_str(), dir.file("o").c_str(), kKey, 1, 0, nullptr, 0, st3), 1);
+}
+
+}  // namespace

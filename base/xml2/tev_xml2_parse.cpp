@@ -1,0 +1,836 @@
+#include "tev_xml2_parse.h"
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "tev_base64.h"
+#include "tev_crypt_stream.h"
+#include "tev_num.h"
+#include "tev_sha256.h"
+#include "tev_str.h"
+#include "tev_xml2_cel.h"
+#include "tev_xml2_parse_info.h"
+#include "tev_xml2_util.h"
+#include "tev_xml2_wr.h"
+
+namespace {
+
+const char *strip_prefix(const char *name) {
+  const char *c = strchr(name, ':');
+  return c ? c + 1 : name;
+}
+
+bool same(const char *a, const char *b) { return x2::cmp_nocase(a, b) == 0; }
+
+int line_of(const tev_xml2_parse_info *pi) {
+  return static_cast<int>(XML_GetCurrentLineNumber(pi->parser));
+}
+
+void set_failed(tev_xml2_parse_info *pi) {
+  for (tev_xml2_parse_info *p = pi; p; p = p->parent) p->failed = 1;
+}
+
+// Pushes a located line and marks the state (and the states around it) failed.
+void fail(tev_xml2_parse_info *pi, int code, const char *fmt, ...)
+    __attribute__((format(printf, 3, 4)));
+void fail(tev_xml2_parse_info *pi, int code, const char *fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  char buf[4096];
+  vsnprintf(buf, sizeof buf, fmt, ap);
+  va_end(ap);
+  tev_err_push_text(pi->estack, code, buf);
+  set_failed(pi);
+}
+
+bool mac_takes_values(const tev_xml2_parse_info *pi) {
+  return pi->mac_hdl && (pi->flags & (TEV_XML2_PARSE_FL_SUB | TEV_XML2_PARSE_FL_MAC_ALL |
+                                      TEV_XML2_PARSE_FL_FINAL));
+}
+
+int mac_update(tev_xml2_parse_info *pi, const char *name, const std::string &text) {
+  if (tev_sha256_update(pi->mac_hdl, name, static_cast<int>(strlen(name))) ||
+      tev_sha256_update(pi->mac_hdl, text.data(), static_cast<int>(text.size()))) {
+    fail(pi, -1, "%s: tev_sha256_update() fails", TEV_LOC);
+    return 1;
+  }
+  return 0;
+}
+
+void free_state(tev_xml2_parse_info *pi) {
+  if (!pi) return;
+  free_state(pi->sub_pi);
+  pi->sub_pi = nullptr;
+  if (pi->parser) XML_ParserFree(pi->parser);
+  for (tev_xml2_parse_rec &r : pi->stack) tev_xml2_el_desc_free(r.member_row);
+  tev_base64_stream_free(pi->b64_hdl);
+  if (pi->own_cs) tev_crypt_stream_free(pi->cs);
+  if (!pi->parent) tev_sha256_free(pi->mac_hdl);
+  delete pi;
+}
+
+// Reads a 16-byte IV from the attribute IV of an element.
+bool read_iv(tev_xml2_parse_info *pi, const char **attrs, const char *element, std::string &iv) {
+  int failed = 0;
+  const char *v = tev_xml2_attr_get("IV", attrs, pi->estack, &failed);
+  if (failed) {
+    fail(pi, -1, "%s: tev_xml2_attr_get() fails", TEV_LOC);
+    return false;
+  }
+  if (!v) {
+    fail(pi, -1, "%s: '%s' attribute for '%s' element missing", TEV_LOC, "IV", element);
+    return false;
+  }
+  int n = -1;
+  const unsigned char *bytes = tev_base64_decode(v, static_cast<int>(strlen(v)), &n);
+  if (!bytes || n != 16) {
+    fail(pi, -1, "%s: IV blocklen %d (%d expected)", TEV_LOC, bytes ? n : -1, 16);
+    return false;
+  }
+  iv.assign(reinterpret_cast<const char *>(bytes), 16);
+  return true;
+}
+
+// Converts the collected UTF-8 text to ISO-8859-1.
+bool collected_text(tev_xml2_parse_info *pi, const char *element, std::string &out) {
+  char *iso = I_tev_xml2_utf8_2_iso8859(reinterpret_cast<const unsigned char *>(pi->val.data()),
+                                        static_cast<unsigned>(pi->val.size()), nullptr);
+  if (!iso) {
+    fail(pi, -1, "%s: tev_xml_utf8_2_iso8859() fails; element '%s'; line #%d; path: %s", TEV_LOC,
+         element, line_of(pi), tev_xml2_parse_path(pi));
+    return false;
+  }
+  out = iso;
+  tev_free(iso);
+  return true;
+}
+
+}  // namespace
+
+const char *tev_xml2_parse_path(tev_xml2_parse_info *pi) {
+  thread_local std::string path;
+  path = TEV_XML2_MAIN;
+  for (size_t i = 1; i < pi->stack.size(); ++i) {
+    path += ">";
+    path += pi->stack[i].row ? pi->stack[i].row->name : "?";
+  }
+  if (path.size() > 1000) path = "..." + path.substr(path.size() - 997);
+  return path.c_str();
+}
+
+// Sets the attributes of a record from the element's attributes, in table order.
+static int tev_xml2_parse_type_el_set_attr(tev_xml2_parse_info *pi, void *record,
+                                           const tev_xml2_el_desc *table, const char **attrs,
+                                           tev_el_estack *estack) {
+  for (const tev_xml2_el_desc *row = table; row->name; ++row) {
+    if (row->type != TEV_XML2_EL_ATTR_STRING && row->type != TEV_XML2_EL_ATTR_DOUBLE &&
+        row->type != TEV_XML2_EL_ATTR_LONG)
+      continue;
+    int failed = 0;
+    const char *v = tev_xml2_attr_get(row->name, attrs, estack, &failed);
+    if (failed) {
+      tev_err_push(estack, -1, "%s: tev_xml2_attr_get() fails", TEV_LOC);
+      return 1;
+    }
+    if (!v) continue;
+    switch (row->type) {
+      case TEV_XML2_EL_ATTR_STRING: {
+        char *&f = x2::str(record, row);
+        tev_free(f);
+        f = tev_strdup(v);
+        break;
+      }
+      case TEV_XML2_EL_ATTR_DOUBLE:
+        x2::dbl(record, row) = atof(v);
+        break;
+      default:
+        x2::i32(record, row) = static_cast<int32_t>(atol(v));
+        break;
+    }
+    if (pi && mac_takes_values(pi) && mac_update(pi, row->name, v)) return 1;
+  }
+  return 0;
+}
+
+static int check_mandatory(tev_xml2_parse_info *pi, const void *record,
+                           const tev_xml2_el_desc *table, const char *element) {
+  if (pi->flags & TEV_XML2_PARSE_FL_NO_MANDATORY) return 0;
+  for (const tev_xml2_el_desc *row = table; row->name; ++row) {
+    if (!(row->flags & TEV_XML2_FL_MANDATORY) || !x2::is_pointer_type(row->type)) continue;
+    if (!x2::ptr(record, row)) {
+      fail(pi, -1, "%s: missing mandatory element '%s' in '%s'; near line #%d; path: '%s'",
+           TEV_LOC, row->name, element, line_of(pi), tev_xml2_parse_path(pi));
+      return 1;
+    }
+  }
+  return 0;
+}
+
+static void XMLCALL tev_xml2_parse_start_element(void *ud, const XML_Char *raw,
+                                                 const XML_Char **attrs);
+static void XMLCALL tev_xml2_parse_end_element(void *ud, const XML_Char *raw);
+static void XMLCALL tev_xml2_parse_char(void *ud, const XML_Char *s, int len);
+
+namespace {
+
+void root_element(tev_xml2_parse_info *pi, const char *n, const char **attrs) {
+  if (!same(n, TEV_XML2_MAIN)) {
+    fail(pi, -1, "%s: enclosing element must be %s (found '%.200s' at line #%d)", TEV_LOC,
+         TEV_XML2_MAIN, n, line_of(pi));
+    return;
+  }
+  tev_xml2_parse_rec &top = pi->stack.front();
+  const tev_xml2_el_desc *row = I_tev_xml2_el_desc_lookup(TEV_XML2_MAIN, top.table, 0);
+  if (row && row->type == TEV_XML2_EL_RECORD && row->fp_new) {
+    void *&field = x2::ptr(top.record, row);
+    if (field && row->fp_free) row->fp_free(field);
+    field = row->fp_new(attrs, pi->estack);
+    if (!field) {
+      fail(pi, -1, "%s: new function for element '%s' fails; line #%d; path: '%s'", TEV_LOC,
+           TEV_XML2_MAIN, line_of(pi), tev_xml2_parse_path(pi));
+      return;
+    }
+    if (tev_xml2_parse_type_el_set_attr(nullptr, field, row->sub_table, attrs, pi->estack)) {
+      fail(pi, -1, "%s: tev_xml2_parse_type_el_set_attr() element '%s' fails; line #%d; path: '%s'",
+           TEV_LOC, TEV_XML2_MAIN, line_of(pi), tev_xml2_parse_path(pi));
+      return;
+    }
+  }
+  int failed = 0;
+  if (pi->flags & TEV_XML2_PARSE_FL_LIST_SORT) {
+    const char *ls = tev_xml2_attr_get("LIST_SORT", attrs, pi->estack, &failed);
+    if (ls) {
+      if (x2::coll(ls, "alnum") == 0) {
+        pi->list_sort = 0;
+      } else if (x2::coll(ls, "num") == 0) {
+        pi->list_sort = 1;
+      } else {
+        fail(pi, -1, "%s: unsupported value for 'list_sort'attribute '%.200s'", TEV_LOC, ls);
+        return;
+      }
+    }
+  }
+  const char *ci = tev_xml2_attr_get("CRYPTINFO", attrs, pi->estack, &failed);
+  if (failed) {
+    fail(pi, -1, "%s: tev_xml2_attr_get() fails", TEV_LOC);
+    return;
+  }
+  if (ci && !(pi->flags & TEV_XML2_PARSE_FL_NO_CRYPT)) {
+    std::string text = ci;
+    if (tev_xml2_parse_cryptinfo(pi, text.c_str())) {
+      fail(pi, -1, "%s: tev_xml_parse_cryptinfo() fails", TEV_LOC);
+    }
+  }
+}
+
+void start_block(tev_xml2_parse_info *pi, const char **attrs) {
+  if (pi->flags & (TEV_XML2_PARSE_FL_NO_CRYPT | TEV_XML2_PARSE_FL_SUB)) {
+    pi->in_crypt = 1;
+    return;
+  }
+  if (!pi->cs_main) {
+    fail(pi, -1, "%s: '%s' element found without crypt stream handler", TEV_LOC, TEV_XML2_CRYPT);
+    return;
+  }
+  if (pi->in_crypt) {
+    fail(pi, -1, "%s: '%s' inside '%s'; line #%d", TEV_LOC, TEV_XML2_CRYPT, TEV_XML2_CRYPT,
+         line_of(pi));
+    return;
+  }
+  pi->iv.clear();
+  if (tev_crypt_stream_get_cipher(pi->cs_main) == TEV_CRYPT_STREAM_AES &&
+      !read_iv(pi, attrs, TEV_XML2_CRYPT, pi->iv))
+    return;
+  pi->in_crypt = 1;
+}
+
+// Feeds deciphered text of the block into its sub-parser.
+void feed_block(tev_xml2_parse_info *pi, const char *data, int n, bool plain, bool final) {
+  if (tev_xml2_xml_parse(pi->sub_pi, data, n, plain, final)) set_failed(pi);
+}
+
+void XMLCALL tev_xml2_parse_cdata_start(void *ud) {
+  auto *pi = static_cast<tev_xml2_parse_info *>(ud);
+  if (pi->failed || !pi->in_crypt) return;
+  if (pi->flags & (TEV_XML2_PARSE_FL_NO_CRYPT | TEV_XML2_PARSE_FL_SUB)) return;
+  if (pi->sub_pi) {
+    fail(pi, -1, "%s: second CDATA section in '%s'; line #%d", TEV_LOC, TEV_XML2_CRYPT, line_of(pi));
+    return;
+  }
+  if (!pi->cs) {
+    fail(pi, -1, "%s: encypted data found but no crypt_stream handle passed", TEV_LOC);
+    return;
+  }
+  if (!pi->cs_main) {
+    fail(pi, -1, "%s: missing cs_main", TEV_LOC);
+    return;
+  }
+  if (pi->stack.back().member_row) {
+    fail(pi, -1, "%s: '%s' not allowed in a list; line #%d; path: '%s'", TEV_LOC, TEV_XML2_CRYPT,
+         line_of(pi), tev_xml2_parse_path(pi));
+    return;
+  }
+  if (tev_crypt_stream_get_cipher(pi->cs_main) == TEV_CRYPT_STREAM_AES) {
+    if (pi->iv.size() != 16) {
+      fail(pi, -1, "%s: missing iv", TEV_LOC);
+      return;
+    }
+    if (!tev_crypt_stream_init_iv(pi->cs, pi->iv.data(), 16)) {
+      fail(pi, -1, "%s: tev_crypt_stream_init_iv() fails", TEV_LOC);
+      return;
+    }
+    if (!pi->cs_main->key ||
+        tev_crypt_stream_init(pi->cs, reinterpret_cast<const char *>(pi->cs_main->key), 16)) {
+      fail(pi, -1, "%s: tev_crypt_stream_init() fails", TEV_LOC);
+      return;
+    }
+  }
+  auto *sub = new tev_xml2_parse_info;
+  sub->parent = pi;
+  sub->parser = XML_ParserCreate(nullptr);
+  if (!sub->parser) {
+    delete sub;
+    fail(pi, -1, "%s: XML_ParserCreate() fails", TEV_LOC);
+    return;
+  }
+  sub->depth = pi->depth;
+  sub->verbosity = pi->verbosity;
+  sub->estack = pi->estack;
+  sub->list_sort = pi->list_sort;
+  sub->cs_main = pi->cs_main;
+  sub->cs = pi->cs;
+  sub->mac_hdl = pi->mac_hdl;
+  sub->flags = pi->flags | TEV_XML2_PARSE_FL_SUB;
+  tev_xml2_parse_rec top = pi->stack.back();
+  top.member_row = nullptr;
+  sub->stack.push_back(top);
+  XML_SetUserData(sub->parser, sub);
+  XML_SetElementHandler(sub->parser, tev_xml2_parse_start_element, tev_xml2_parse_end_element);
+  XML_SetCharacterDataHandler(sub->parser, tev_xml2_parse_char);
+  XML_SetParamEntityParsing(sub->parser, XML_PARAM_ENTITY_PARSING_NEVER);
+  pi->sub_pi = sub;
+  pi->b64_hdl = tev_base64_stream_new(TEV_BASE64_DECODE);
+  // The block's text is in the encoding of the document around it.
+  std::string prime = "<?xml version=\"1.0\" encoding=\"" +
+                      (pi->encoding.empty() ? std::string("ISO-8859-1") : pi->encoding) +
+                      "\"?>\n<" TEV_XML2_CRYPT ">\n";
+  feed_block(pi, prime.data(), static_cast<int>(prime.size()), true, false);
+}
+
+void XMLCALL tev_xml2_parse_cdata_end(void *ud) {
+  auto *pi = static_cast<tev_xml2_parse_info *>(ud);
+  if (pi->failed || !pi->sub_pi) return;
+  int n = 0;
+  const char *rest = tev_base64_stream_flush(pi->b64_hdl, &n);
+  if (n < 0) {
+    fail(pi, -1, "%s: broken Base64 in '%s'; line #%d", TEV_LOC, TEV_XML2_CRYPT, line_of(pi));
+    return;
+  }
+  if (rest && n > 0) feed_block(pi, rest, n, false, false);
+  if (pi->failed) return;
+  if (tev_crypt_stream_get_cipher(pi->cs) == TEV_CRYPT_STREAM_AES) {
+    char fin[32];
+    unsigned flen = sizeof fin;
+    if (tev_crypt_stream_process(pi->cs, nullptr, 0, fin, &flen)) {
+      fail(pi, -1, "%s: tev_crypt_stream_process() fails", TEV_LOC);
+      return;
+    }
+    pi->sub_pi->flags |= TEV_XML2_PARSE_FL_FINAL;
+    feed_block(pi, fin, static_cast<int>(flen), true, false);
+    if (pi->failed) return;
+  }
+  static const char end[] = "</" TEV_XML2_CRYPT ">\n";
+  feed_block(pi, end, static_cast<int>(sizeof end - 1), true, true);
+  free_state(pi->sub_pi);
+  pi->sub_pi = nullptr;
+  tev_base64_stream_free(pi->b64_hdl);
+  pi->b64_hdl = nullptr;
+}
+
+void XMLCALL xml_decl(void *ud, const XML_Char *, const XML_Char *encoding, int) {
+  auto *pi = static_cast<tev_xml2_parse_info *>(ud);
+  pi->encoding.clear();
+  if (!encoding) return;
+  for (const char *p = encoding; *p; ++p) {
+    char c = *p;
+    if (!(isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.')) return;
+  }
+  pi->encoding = encoding;
+}
+
+}  // namespace
+
+static void XMLCALL tev_xml2_parse_start_element(void *ud, const XML_Char *raw,
+                                                 const XML_Char **attrs) {
+  auto *pi = static_cast<tev_xml2_parse_info *>(ud);
+  if (pi->failed) return;
+  pi->depth++;
+  const char *n = strip_prefix(raw);
+  if (strlen(raw) > static_cast<size_t>(TEV_XML2_PARSE_MAX_NAME)) {
+    fail(pi, -1, "%s: element name longer than %d characters; line #%d; path: '%s'", TEV_LOC,
+         TEV_XML2_PARSE_MAX_NAME, line_of(pi), tev_xml2_parse_path(pi));
+    return;
+  }
+  for (int i = 0; attrs && attrs[i]; i += 2) {
+    if (strlen(attrs[i]) > static_cast<size_t>(TEV_XML2_PARSE_MAX_NAME)) {
+      fail(pi, -1, "%s: attribute name longer than %d characters; element '%.200s'; line #%d",
+           TEV_LOC, TEV_XML2_PARSE_MAX_NAME, n, line_of(pi));
+      return;
+    }
+  }
+  if (pi->depth > TEV_XML2_PARSE_MAX_DEPTH) {
+    fail(pi, -1, "%s: elements nested deeper than %d; line #%d; path: '%s'", TEV_LOC,
+         TEV_XML2_PARSE_MAX_DEPTH, line_of(pi), tev_xml2_parse_path(pi));
+    return;
+  }
+  if (pi->depth == 1 && !(pi->flags & TEV_XML2_PARSE_FL_SUB)) {
+    root_element(pi, n, attrs);
+    return;
+  }
+  // Everything inside a skipped element is skipped.
+  if (!pi->el_stack.empty() && !pi->el_stack.back().row) {
+    pi->el_stack.push_back({nullptr, n, nullptr});
+    return;
+  }
+  if (same(n, TEV_XML2_MAIN)) {
+    fail(pi, -1, "%s: '%s' only allowed as a wrapper (found at line #%d)", TEV_LOC, TEV_XML2_MAIN,
+         line_of(pi));
+    return;
+  }
+  if (same(n, TEV_XML2_CRYPT)) {
+    start_block(pi, attrs);
+    return;
+  }
+  if (same(n, TEV_XML2_CRYPT_MAC) && !(pi->flags & TEV_XML2_PARSE_FL_SUB)) {
+    if (!pi->mac_hdl) {
+      pi->el_stack.push_back({nullptr, n, nullptr});
+      return;
+    }
+    if (!read_iv(pi, attrs, TEV_XML2_CRYPT_MAC, pi->mac_iv)) return;
+    pi->in_mac = true;
+    pi->val.clear();
+    return;
+  }
+  tev_xml2_parse_rec &top = pi->stack.back();
+  const tev_xml2_el_desc *row;
+  void *rec;
+  if (top.member_row) {
+    if (!same(n, top.member_row->name)) {
+      fail(pi, -1, "%s: invalid list member '%.200s' for list '%s'; line #%d; path: '%s'", TEV_LOC,
+           n, top.row->name, line_of(pi), tev_xml2_parse_path(pi));
+      return;
+    }
+    xml2_list *node = tev_xml2_el_list_new();
+    top.last->next = node;
+    top.last = node;
+    row = top.member_row;
+    rec = node;
+  } else {
+    row = I_tev_xml2_el_desc_lookup(n, top.table, 0);
+    if (!row) {
+      if (pi->flags & TEV_XML2_PARSE_FL_IGN_UNKNOWN) {
+        pi->el_stack.push_back({nullptr, n, nullptr});
+        return;
+      }
+      fail(pi, -1, "%s: undefined element tag '%.200s'; line #%d; path: '%s'", TEV_LOC, n,
+           line_of(pi), tev_xml2_parse_path(pi));
+      return;
+    }
+    rec = top.record;
+  }
+  if (row->type < TEV_XML2_EL_STRING || row->type > TEV_XML2_EL_STRLIST) {
+    fail(pi, -1, "%s: element '%s' described by a row of type %d; line #%d; path: '%s'", TEV_LOC,
+         row->name, row->type, line_of(pi), tev_xml2_parse_path(pi));
+    return;
+  }
+  pi->el_stack.push_back({row, std::string(), rec});
+  switch (row->type) {
+    case TEV_XML2_EL_STRING:
+      if (x2::str(rec, row)) {
+        fail(pi, -1, "%s: element '%s' already set; line #%d; path: '%s'", TEV_LOC, row->name,
+             line_of(pi), tev_xml2_parse_path(pi));
+        return;
+      }
+      [[fallthrough]];
+    case TEV_XML2_EL_DOUBLE:
+    case TEV_XML2_EL_INT:
+    case TEV_XML2_EL_INT64:
+      pi->collecting = true;
+      pi->val.clear();
+      break;
+    case TEV_XML2_EL_RECORD: {
+      void *&field = x2::ptr(rec, row);
+      if (field) {
+        fail(pi, -1, "%s: element '%s' already set; line #%d; path: '%s'", TEV_LOC, row->name,
+             line_of(pi), tev_xml2_parse_path(pi));
+        return;
+      }
+      void *sub = row->fp_new ? row->fp_new(attrs, pi->estack) : nullptr;
+      if (!sub) {
+        fail(pi, -1, "%s: new function for element '%s' fails; line #%d; path: '%s'", TEV_LOC,
+             row->name, line_of(pi), tev_xml2_parse_path(pi));
+        return;
+      }
+      field = sub;
+      if (tev_xml2_parse_type_el_set_attr(pi, sub, row->sub_table, attrs, pi->estack)) {
+        fail(pi, -1,
+             "%s: tev_xml2_parse_type_el_set_attr() element '%s' fails; line #%d; path: '%s'",
+             TEV_LOC, row->name, line_of(pi), tev_xml2_parse_path(pi));
+        return;
+      }
+      tev_xml2_parse_rec entry;
+      entry.row = row;
+      entry.record = sub;
+      entry.table = row->sub_table;
+      pi->stack.push_back(entry);
+      break;
+    }
+    case TEV_XML2_EL_LIST:
+    case TEV_XML2_EL_STRLIST: {
+      const char *colon = strchr(row->name, ':');
+      if (!colon || (row->type == TEV_XML2_EL_LIST && (!row->fp_new || !row->sub_table))) {
+        fail(pi, -1, "%s: internal error missing ':' in list desc '%s'", TEV_LOC, row->name);
+        return;
+      }
+      xml2_list *&field = x2::list(rec, row);
+      if (field) {  // a repeated list replaces the list read so far
+        tev_xml2_el_list_free(field, row->type == TEV_XML2_EL_LIST ? row->fp_free : tev_free);
+        field = nullptr;
+      }
+      tev_xml2_el_desc *member = tev_xml2_el_desc_new();
+      member->name = tev_strdup(colon + 1);
+      member->type = row->type == TEV_XML2_EL_LIST ? TEV_XML2_EL_RECORD : TEV_XML2_EL_STRING;
+      member->offset = 0;
+      member->fp_new = row->fp_new;
+      member->fp_free = row->fp_free;
+      member->sub_table = row->sub_table;
+      member->flags = row->flags;
+      tev_xml2_parse_rec entry;
+      entry.row = row;
+      entry.record = rec;
+      entry.table = row->sub_table;
+      entry.head = tev_xml2_el_list_new();
+      entry.last = entry.head;
+      entry.member_row = member;
+      field = entry.head;
+      pi->stack.push_back(entry);
+      break;
+    }
+  }
+}
+
+static void XMLCALL tev_xml2_parse_end_element(void *ud, const XML_Char *raw) {
+  auto *pi = static_cast<tev_xml2_parse_info *>(ud);
+  if (pi->failed) return;
+  pi->depth--;
+  const char *n = strip_prefix(raw);
+  if (pi->in_mac && same(n, TEV_XML2_CRYPT_MAC)) {
+    pi->in_mac = false;
+    std::string text;
+    if (!collected_text(pi, TEV_XML2_CRYPT_MAC, text)) return;
+    pi->mac = text;
+    pi->has_mac = true;
+    return;
+  }
+  if (pi->in_crypt && same(n, TEV_XML2_CRYPT)) {
+    pi->in_crypt = 0;
+    return;
+  }
+  if (pi->el_stack.empty()) {
+    if (!same(n, TEV_XML2_MAIN)) {
+      fail(pi, -1, "%s: internal error; '%.200s' passed; '%s' expected", TEV_LOC, n, TEV_XML2_MAIN);
+      return;
+    }
+    if (!(pi->flags & TEV_XML2_PARSE_FL_SUB)) {
+      const tev_xml2_parse_rec &top = pi->stack.back();
+      if (check_mandatory(pi, top.record, top.table, TEV_XML2_MAIN))
+        tev_err_push(pi->estack, -1, "%s: tev_xml2_parse_check_mandatory() fails", TEV_LOC);
+    }
+    return;
+  }
+  tev_xml2_parse_el el = pi->el_stack.back();
+  pi->el_stack.pop_back();
+  if (!el.row) {
+    if (!same(n, el.unknown_name.c_str()))
+      fail(pi, -1, "%s: internal error; '%.200s' passed; '%.200s' expected", TEV_LOC, n,
+           el.unknown_name.c_str());
+    return;
+  }
+  const tev_xml2_el_desc *row = el.row;
+  std::string expected = row->name;
+  if (row->type == TEV_XML2_EL_LIST || row->type == TEV_XML2_EL_STRLIST)
+    expected = expected.substr(0, expected.find(':'));
+  if (!same(n, expected.c_str())) {
+    fail(pi, -1, "%s: internal error; '%.200s' passed; '%s' expected", TEV_LOC, n, expected.c_str());
+    return;
+  }
+  switch (row->type) {
+    case TEV_XML2_EL_STRING:
+    case TEV_XML2_EL_DOUBLE:
+    case TEV_XML2_EL_INT:
+    case TEV_XML2_EL_INT64: {
+      pi->collecting = false;
+      std::string text;
+      if (!collected_text(pi, row->name, text)) return;
+      if (mac_takes_values(pi) && !text.empty() && mac_update(pi, n, text)) return;
+      if (row->type == TEV_XML2_EL_STRING) {
+        if (text.empty()) break;  // an element without text leaves the field null
+        char *value;
+        if ((pi->flags & TEV_XML2_PARSE_FL_THOUSANDS) && (row->flags & TEV_XML2_FL_AMOUNT))
+          value = tev_strdup(tev_str_thousands(text.c_str()));
+        else
+          value = tev_strdup(text.c_str());
+        if (pi->flags & TEV_XML2_PARSE_FL_RTRIM) tev_str_rtrim(value);
+        x2::str(el.record, row) = value;
+        break;
+      }
+      if (text.empty()) {
+        fail(pi, -1, "%s: number element '%s' without value; line #%d; path: '%s'", TEV_LOC,
+             row->name, line_of(pi), tev_xml2_parse_path(pi));
+        return;
+      }
+      if (row->type == TEV_XML2_EL_DOUBLE)
+        x2::dbl(el.record, row) = atof(text.c_str());
+      else if (row->type == TEV_XML2_EL_INT)
+        x2::i32(el.record, row) = static_cast<int32_t>(atol(text.c_str()));
+      else
+        x2::i64(el.record, row) = tev_atoll(text.c_str());
+      break;
+    }
+    case TEV_XML2_EL_RECORD: {
+      tev_xml2_parse_rec top = pi->stack.back();
+      if (check_mandatory(pi, top.record, top.table, row->name)) {
+        tev_err_push(pi->estack, -1, "%s: tev_xml2_parse_check_mandatory() fails", TEV_LOC);
+        return;
+      }
+      pi->stack.pop_back();
+      break;
+    }
+    case TEV_XML2_EL_LIST:
+    case TEV_XML2_EL_STRLIST: {
+      tev_xml2_parse_rec top = pi->stack.back();
+      pi->stack.pop_back();
+      xml2_list *first = top.head->next;
+      if (first && (row->flags & TEV_XML2_FL_SORTED) && pi->list_sort != 2) {
+        if (pi->verbosity > 0) fprintf(stderr, "%s: sort '%s'\n", TEV_LOC, row->name);
+        tev_xml2_el_list_sort(first, pi->list_sort, row->sub_table, pi->verbosity);
+      }
+      x2::list(top.record, row) = first;
+      tev_free(top.head);
+      tev_xml2_el_desc_free(top.member_row);
+      break;
+    }
+  }
+}
+
+static void XMLCALL tev_xml2_parse_char(void *ud, const XML_Char *s, int len) {
+  auto *pi = static_cast<tev_xml2_parse_info *>(ud);
+  if (pi->failed) return;
+  if (pi->in_crypt && pi->sub_pi) {
+    for (int i = 0; i < len && !pi->failed; ++i) {
+      int n = 0;
+      const char *block = tev_base64_stream_push(pi->b64_hdl, static_cast<unsigned char>(s[i]), &n);
+      if (block && n > 0) {
+        std::string copy(block, static_cast<size_t>(n));
+        feed_block(pi, copy.data(), n, false, false);
+      }
+    }
+    return;
+  }
+  if (pi->collecting || pi->in_mac) pi->val.append(s, static_cast<size_t>(len));
+}
+
+int tev_xml2_xml_parse(tev_xml2_parse_info *pi, const char *text, int len, int plain, int final) {
+  if (pi->failed) return 1;
+  const char *data = text;
+  if (!plain && pi->parent) {
+    std::string &buf = pi->decipher_buf;
+    buf.resize(static_cast<size_t>(len) + 16);
+    unsigned n = static_cast<unsigned>(buf.size());
+    if (tev_crypt_stream_process(pi->cs, text, len, buf.data(), &n)) {
+      fail(pi, -1, "%s: tev_crypt_stream_process() fails", TEV_LOC);
+      return 1;
+    }
+    data = buf.data();
+    len = static_cast<int>(n);
+  }
+  if (XML_Parse(pi->parser, data, len, final) == XML_STATUS_ERROR) {
+    if (!pi->failed)
+      fail(pi, -1, "%s: sub XML_Parse() fails; %s at line %d", TEV_LOC,
+           XML_ErrorString(XML_GetErrorCode(pi->parser)), line_of(pi));
+    set_failed(pi);
+    return 1;
+  }
+  if (pi->failed) {
+    tev_err_push(pi->estack, -1, "%s: internal error in parser", TEV_LOC);
+    return 1;
+  }
+  return 0;
+}
+
+static int parse_core(FILE *f, const char *buffer, int len, int chunk, void *record,
+                      const tev_xml2_el_desc *table, unsigned flags, tev_crypt_stream *cs,
+                      int verbosity, tev_el_estack *estack) {
+  TEV_ASSERT(estack);
+  TEV_ASSERT(record && table);
+  TEV_ASSERT((f != nullptr) != (buffer != nullptr));
+  auto *pi = new tev_xml2_parse_info;
+  pi->parser = XML_ParserCreate(nullptr);
+  if (!pi->parser) {
+    delete pi;
+    tev_err_push(estack, -1, "%s: XML_ParserCreate() fails", TEV_LOC);
+    return 1;
+  }
+  pi->estack = estack;
+  pi->flags = flags & ~(TEV_XML2_PARSE_FL_SUB | TEV_XML2_PARSE_FL_FINAL);
+  pi->verbosity = verbosity;
+  pi->cs_main = cs;
+  int rc = 0;
+  if ((flags & (TEV_XML2_PARSE_FL_MAC | TEV_XML2_PARSE_FL_MAC_ALL)) &&
+      !(flags & TEV_XML2_PARSE_FL_NO_CRYPT)) {
+    if (!cs) {
+      tev_err_push(estack, -1, "%s: _PARSE_FL_MAC/_PARSE_FL_MAC_ALL requires a crypt-stream handle",
+                   TEV_LOC);
+      free_state(pi);
+      return 1;
+    }
+    pi->mac_hdl = tev_sha256_new(estack);
+    if (!pi->mac_hdl) {
+      tev_err_push(estack, -1, "%s: tev_sha256_new() fails", TEV_LOC);
+      free_state(pi);
+      return 1;
+    }
+  }
+  tev_xml2_parse_rec top;
+  top.record = record;
+  top.table = table;
+  pi->stack.push_back(top);
+  XML_SetUserData(pi->parser, pi);
+  XML_SetElementHandler(pi->parser, tev_xml2_parse_start_element, tev_xml2_parse_end_element);
+  XML_SetCharacterDataHandler(pi->parser, tev_xml2_parse_char);
+  XML_SetCdataSectionHandler(pi->parser, tev_xml2_parse_cdata_start, tev_xml2_parse_cdata_end);
+  XML_SetXmlDeclHandler(pi->parser, xml_decl);
+  // Parameter entities and external entities are never processed.
+  XML_SetParamEntityParsing(pi->parser, XML_PARAM_ENTITY_PARSING_NEVER);
+
+  if (buffer) {
+    if (chunk <= 0) chunk = len > 0 ? len : 1;
+    int off = 0;
+    do {
+      int n = len - off < chunk ? len - off : chunk;
+      if (tev_xml2_xml_parse(pi, buffer + off, n, 1, off + n >= len)) rc = 1;
+      off += n;
+    } while (!rc && off < len);
+    if (!rc && len == 0 && tev_xml2_xml_parse(pi, "", 0, 1, 1)) rc = 1;
+    if (rc) tev_err_push(estack, -1, "%s: tev_xml2_parse() fails", TEV_LOC);
+  } else {
+    std::string buf(65536, '\0');
+    for (;;) {
+      size_t n = fread(buf.data(), 1, buf.size(), f);
+      if (n > 0 && tev_xml2_xml_parse(pi, buf.data(), static_cast<int>(n), 1, 0)) {
+        rc = 1;
+        break;
+      }
+      if (n < buf.size()) {
+        if (ferror(f)) {
+          tev_err_push(estack, -1, "%s: %s", TEV_LOC, tev_err_errno_text("fread()"));
+          rc = 1;
+        } else if (tev_xml2_xml_parse(pi, "", 0, 1, 1)) {
+          rc = 1;
+        }
+        break;
+      }
+    }
+    if (rc) tev_err_push(estack, -1, "%s: tev_xml2_xml_parse() fails", TEV_LOC);
+  }
+  if (!rc && pi->mac_hdl && tev_xml2_parse_verify_mac(pi)) {
+    tev_err_push(estack, -1, "%s: tev_xml2_parse_verify_mac() fails", TEV_LOC);
+    rc = 1;
+  }
+  free_state(pi);
+  return rc;
+}
+
+int I_tev_xml2_parse_f(FILE *f, const char *buffer, int len, void *record,
+                       const tev_xml2_el_desc *table, unsigned flags, tev_crypt_stream *cs,
+                       int verbosity, tev_el_estack *estack) {
+  return parse_core(f, buffer, len, 0, record, table, flags, cs, verbosity, estack);
+}
+
+int I_tev_xml2_parse_chunked(const char *buffer, int len, int chunk, void *record,
+                             const tev_xml2_el_desc *table, unsigned flags, tev_crypt_stream *cs,
+                             int verbosity, tev_el_estack *estack) {
+  TEV_ASSERT(buffer);
+  return parse_core(nullptr, buffer, len, chunk, record, table, flags, cs, verbosity, estack);
+}
+
+int tev_xml2_parse_crypt_f(FILE *f, void *record, const tev_xml2_el_desc *table, unsigned flags,
+                           tev_crypt_stream *cs, int verbosity, tev_el_estack *estack) {
+  if (!estack) return 1;
+  return I_tev_xml2_parse_f(f, nullptr, 0, record, table, flags, cs, verbosity, estack);
+}
+
+int tev_xml2_parse_crypt(const char *path, void *record, const tev_xml2_el_desc *table,
+                         unsigned flags, tev_crypt_stream *cs, int verbosity,
+                         tev_el_estack *estack) {
+  if (!estack) return 1;
+  const bool std_in = !path || strcmp(path, "-") == 0;
+  FILE *f = std_in ? stdin : fopen(path, "rb");
+  if (!f) {
+    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("fopen()"));
+    return 1;
+  }
+  int rc = 0;
+  if (tev_xml2_parse_crypt_f(f, record, table, flags, cs, verbosity, estack)) {
+    tev_err_push(estack, -1, "%s: %s; tev_xml2_parse_f() fails", TEV_LOC, std_in ? "" : path);
+    rc = 1;
+  }
+  if (ferror(f)) {
+    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, std_in ? "-" : path,
+                 tev_err_errno_text("ferror()"));
+    rc = 1;
+  }
+  if (!std_in && fclose(f) != 0) {
+    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("fclose()"));
+    rc = 1;
+  }
+  return rc;
+}
+
+int tev_xml2_parse(const char *path, void *record, const tev_xml2_el_desc *table, unsigned flags,
+                   int verbosity, tev_el_estack *estack) {
+  if (!estack) return 1;
+  if (tev_xml2_parse_crypt(path, record, table, flags, nullptr, verbosity, estack)) {
+    tev_err_push(estack, -1, "%s: tev_xml2_parse_crypt() fails", TEV_LOC);
+    return 1;
+  }
+  return 0;
+}
+
+int tev_xml2_parse_f(FILE *f, void *record, const tev_xml2_el_desc *table, unsigned flags,
+                     int verbosity, tev_el_estack *estack) {
+  if (!estack) return 1;
+  if (tev_xml2_parse_crypt_f(f, record, table, flags, nullptr, verbosity, estack)) {
+    tev_err_push(estack, -1, "%s: tev_xml2_parse_crypt_f() fails", TEV_LOC);
+    return 1;
+  }
+  return 0;
+}
+
+int tev_xml2_parse_buf(const char *text, int len, void *record, const tev_xml2_el_desc *table,
+                       unsigned flags, int verbosity, tev_el_estack *estack) {
+  TEV_ASSERT(estack);
+  return I_tev_xml2_parse_f(nullptr, text ? text : "", text ? len : 0, record, table, flags,
+                            nullptr, verbosity, estack);
+}
+
+int tev_xml2_parse_buf_crypt(const char *text, int len, void *record,
+                             const tev_xml2_el_desc *table, unsigned flags, tev_crypt_stream *cs,
+                             int verbosity, tev_el_estack *estack) {
+  TEV_ASSERT(estack);
+  return I_tev_xml2_parse_f(nullptr, text ? text : "", text ? len : 0, record, table, flags, cs,
+                            verbosity, estack);
+}
