@@ -12,6 +12,7 @@
 #include "globals_company.h"
 #include "globals_rules.h"
 #include "ke_tempdir.h"
+#include "tev_prof.h"
 #include "tev_xml2_cel.h"
 
 namespace {
@@ -141,6 +142,24 @@ TEST_F(GlobalsLoad, MissingFileFailsAndFreesWhatWasRead) {
   g = loadGlobals(dir.str().c_str(), dir.str().c_str(), st.s, 0, false);
   EXPECT_EQ(g, nullptr);
   EXPECT_NE(st.text().find("defLaLoad() fails"), std::string::npos) << st.text();
+}
+
+TEST_F(GlobalsLoad, TimingMarks) {
+  KeTempDir dir;
+  std::string log = dir.file("prof.txt");
+  tev_profile *p = tev_profile_new(log.c_str(), st.s);
+  ASSERT_NE(p, nullptr) << st.text();
+  globalsSetProfile(p);
+  Globals *g = loadGlobals(KE_REFERENCE_DIR, KE_REFERENCE_DIR, st.s, 0, false);
+  globalsSetProfile(nullptr);
+  tev_profile_free(p);
+  ASSERT_NE(g, nullptr) << st.text();
+  freeGlobals(g);
+  std::string text = ke_read_file(log);
+  for (const char *tag : {"add loadGlobals()", "banken (", "done (banken)", "done (skr04)",
+                          "plz/ort/ags (", "done (kk)", "bg (done)", "bv (done)",
+                          "del loadGlobals()"})
+    EXPECT_NE(text.find(tag), std::string::npos) << tag << "\n" << text;
 }
 
 TEST(GlobalsRecord, NewAndFree) {
