@@ -67,7 +67,9 @@ const char *tev_str_thousands2(const char *text) {
 const char *tev_str_money(double amount) {
   thread_local std::string buf;
   char text[kNumText];
-  tev_sprintf(text, sizeof text, "%.2f", tev_dbl_trunc(2, amount));
+  double cut = tev_dbl_trunc(2, amount);
+  if (cut == 0) cut = 0.0;  // no "-0,00" for small negative amounts
+  tev_sprintf(text, sizeof text, "%.2f", cut);
   if (!std::isfinite(amount)) {
     buf = text;
     return buf.c_str();

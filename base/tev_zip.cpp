@@ -839,7 +839,7 @@ int ZipReader::unpack(const CentralEntry &e, off_t data_off, int out_fd, tev_el_
     return n;
   };
 
-  if (e.method == 0) {
+  if (e.method == 0 || (e.csize == 0 && e.usize == 0)) {  // an empty entry has nothing to inflate
     while (left > 0) {
       size_t n = fill();
       if (n == static_cast<size_t>(-1) || !emit(in_buf_.data(), n)) return 1;

@@ -107,7 +107,8 @@ std::string lower_ascii(std::string s) {
 
 // MIME type of an extension from the shared-MIME glob files ("" when unknown).
 std::string mime_type_of(const std::string &extension) {
-  std::string pattern = "*" + lower_ascii(extension);
+  std::string pattern = lower_ascii(extension);
+  pattern.insert(pattern.begin(), '*');
   for (const std::string &dir : xdg_data_dirs()) {
     std::ifstream in(dir + "/mime/globs2");
     std::string line;

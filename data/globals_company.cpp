@@ -1,6 +1,6 @@
 #include "globals_company.h"
 
-#include "common_reader.h"
+#include "tev_xml2_parse.h"
 #include "tev_xml2_cel.h"
 
 const tev_xml2_el_desc ke_xml_plz_el_desc[] = {
@@ -10,7 +10,7 @@ const tev_xml2_el_desc ke_xml_plz_el_desc[] = {
                  "Ort", nullptr),
     TEV_XML2_ROW("AGS", TEV_XML2_EL_STRING, ke_xml_plz_el, ags, nullptr, nullptr, nullptr, 0,
                  "Amtlicher Gemeindeschlüssel", nullptr),
-    TEV_XML2_END_ROW("ke_xml_plz_el", "postal code"),
+    TEV_XML2_END_ROW("ke_xml_plz_el", "postal code"), TEV_XML2_NULL_ROW,
 };
 static_assert(sizeof(ke_xml_plz_el) == 3 * sizeof(void *), "one pointer per field");
 TEV_XML2_DEFINE_RECORD(ke_xml_plz_el, ke_xml_plz_el_desc)
@@ -23,7 +23,7 @@ const tev_xml2_el_desc ke_xml_plz_desc[] = {
     TEV_XML2_ROW(TEV_XML2_MAIN, TEV_XML2_EL_RECORD, ke_xml_plz, tev_xml2_main,
                  tev_xml2_cel_main_new, tev_xml2_cel_main_free, tev_xml2_cel_main_desc, 0,
                  nullptr, nullptr),
-    TEV_XML2_END_ROW("ke_xml_plz", "postal-code table"),
+    TEV_XML2_END_ROW("ke_xml_plz", "postal-code table"), TEV_XML2_NULL_ROW,
 };
 static_assert(sizeof(ke_xml_plz) == 3 * sizeof(void *), "one pointer per field");
 TEV_XML2_DEFINE_RECORD(ke_xml_plz, ke_xml_plz_desc)
@@ -41,7 +41,7 @@ const tev_xml2_el_desc l_xml2_el_firma_la_def_desc[] = {
     LA_DEF_EL("ELENA_KEY", elena_key, 0, nullptr),
     TEV_XML2_ROW("I_DML_HINT", TEV_XML2_EL_ATTR_STRING, l_xml2_el_firma_la_def, i_dml_hint,
                  nullptr, nullptr, nullptr, TEV_XML2_FL_DML_HINT, "I_DML_HINT", nullptr),
-    TEV_XML2_END_ROW("l_xml2_el_firma_la_def", "default wage type"),
+    TEV_XML2_END_ROW("l_xml2_el_firma_la_def", "default wage type"), TEV_XML2_NULL_ROW,
 };
 static_assert(sizeof(l_xml2_el_firma_la_def) == 7 * sizeof(void *), "one pointer per field");
 TEV_XML2_DEFINE_RECORD(l_xml2_el_firma_la_def, l_xml2_el_firma_la_def_desc)
@@ -55,7 +55,7 @@ const tev_xml2_el_desc ke_xml_def_la_desc[] = {
     TEV_XML2_ROW(TEV_XML2_MAIN, TEV_XML2_EL_RECORD, ke_xml_def_la, tev_xml2_main,
                  tev_xml2_cel_main_new, tev_xml2_cel_main_free, tev_xml2_cel_main_desc, 0,
                  nullptr, nullptr),
-    TEV_XML2_END_ROW("ke_xml_def_la", "default wage types"),
+    TEV_XML2_END_ROW("ke_xml_def_la", "default wage types"), TEV_XML2_NULL_ROW,
 };
 static_assert(sizeof(ke_xml_def_la) == 3 * sizeof(void *), "one pointer per field");
 TEV_XML2_DEFINE_RECORD(ke_xml_def_la, ke_xml_def_la_desc)

@@ -41,7 +41,7 @@ const tev_xml2_el_desc insurer_desc[] = {
                  "BN", nullptr),
     TEV_XML2_ROW("NAME", TEV_XML2_EL_STRING, ke_globals_insurer, name, nullptr, nullptr, nullptr,
                  0, "NAME", nullptr),
-    TEV_XML2_END_ROW("ke_globals_insurer", "insurer (stand-in)"),
+    TEV_XML2_END_ROW("ke_globals_insurer", "insurer (stand-in)"), TEV_XML2_NULL_ROW,
 };
 TEV_XML2_DECLARE_RECORD(ke_globals_insurer);
 TEV_XML2_DEFINE_RECORD(ke_globals_insurer, insurer_desc)
@@ -54,7 +54,7 @@ TEV_XML2_DEFINE_RECORD(ke_globals_insurer, insurer_desc)
                    ke_globals_insurer_free, insurer_desc, 0, nullptr, nullptr),               \
       TEV_XML2_ROW("DML_HINT", TEV_XML2_EL_INT, mx_misc_kk2_main, dml_hint, nullptr, nullptr, \
                    nullptr, TEV_XML2_FL_NO_WRITE, nullptr, nullptr),                          \
-      TEV_XML2_END_ROW("mx_misc_table", "insurer table (stand-in)"),                          \
+      TEV_XML2_END_ROW("mx_misc_table", "insurer table (stand-in)"), TEV_XML2_NULL_ROW, \
   }
 
 TABLE_DESC(kk_desc, "KK_LIST:KK_LIST_EL");

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "common_reader.h"
+#include "tev_xml2_parse.h"
 #include "common_xml.h"
 #include "ke_xml_user.h"
 #include "tev_crypt_stream.h"
@@ -26,7 +26,7 @@ const tev_xml2_el_desc ke_xml_key_firma_desc[] = {
                  nullptr, nullptr, 0, nullptr, nullptr),
     TEV_XML2_ROW("PORTAL_PASS", TEV_XML2_EL_STRING, ke_xml_key_firma, portal_pass, nullptr,
                  nullptr, nullptr, 0, nullptr, nullptr),
-    TEV_XML2_END_ROW("ke_xml_key_firma", "company entry of the key ring"),
+    TEV_XML2_END_ROW("ke_xml_key_firma", "company entry of the key ring"), TEV_XML2_NULL_ROW,
 };
 static_assert(sizeof(ke_xml_key_firma) == 7 * sizeof(void *), "one pointer per field");
 TEV_XML2_DEFINE_RECORD(ke_xml_key_firma, ke_xml_key_firma_desc)
@@ -36,7 +36,7 @@ const tev_xml2_el_desc ke_xml_key_user_desc[] = {
                  TEV_XML2_FL_MANDATORY | TEV_XML2_FL_KEY, nullptr, nullptr),
     TEV_XML2_ROW("KEY", TEV_XML2_EL_STRING, ke_xml_key_user, key, nullptr, nullptr, nullptr,
                  TEV_XML2_FL_MANDATORY, nullptr, nullptr),
-    TEV_XML2_END_ROW("ke_xml_key_user", "user entry of the key ring"),
+    TEV_XML2_END_ROW("ke_xml_key_user", "user entry of the key ring"), TEV_XML2_NULL_ROW,
 };
 static_assert(sizeof(ke_xml_key_user) == 2 * sizeof(void *), "one pointer per field");
 TEV_XML2_DEFINE_RECORD(ke_xml_key_user, ke_xml_key_user_desc)
@@ -57,7 +57,7 @@ const tev_xml2_el_desc ke_xml_keyring_desc[] = {
     TEV_XML2_ROW(TEV_XML2_MAIN, TEV_XML2_EL_RECORD, ke_xml_keyring, tev_xml2_main,
                  tev_xml2_cel_main_new, tev_xml2_cel_main_free, tev_xml2_cel_main_desc, 0,
                  nullptr, nullptr),
-    TEV_XML2_END_ROW("ke_xml_keyring", "key ring"),
+    TEV_XML2_END_ROW("ke_xml_keyring", "key ring"), TEV_XML2_NULL_ROW,
 };
 static_assert(sizeof(ke_xml_keyring) == 6 * sizeof(void *), "one pointer per field");
 TEV_XML2_DEFINE_RECORD(ke_xml_keyring, ke_xml_keyring_desc)

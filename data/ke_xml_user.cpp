@@ -4,7 +4,7 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "common_reader.h"
+#include "tev_xml2_parse.h"
 #include "ke_xml_keyring.h"
 #include "tev_crypt_stream.h"
 #include "tev_xml2_cel.h"
@@ -13,7 +13,7 @@
 const tev_xml2_el_desc ke_xml_user_access_desc[] = {
     TEV_XML2_ROW("KEYRING_KEY", TEV_XML2_EL_STRING, ke_xml_user_access, keyring_key, nullptr,
                  nullptr, nullptr, 0, nullptr, nullptr),
-    TEV_XML2_END_ROW("ke_xml_user_access", "access block of the user file"),
+    TEV_XML2_END_ROW("ke_xml_user_access", "access block of the user file"), TEV_XML2_NULL_ROW,
 };
 static_assert(sizeof(ke_xml_user_access) == 1 * sizeof(void *), "one pointer per field");
 TEV_XML2_DEFINE_RECORD(ke_xml_user_access, ke_xml_user_access_desc)
@@ -37,7 +37,7 @@ const tev_xml2_el_desc ke_xml_user_desc[] = {
     TEV_XML2_ROW("ACCESS", TEV_XML2_EL_RECORD, ke_xml_user, access, ke_xml_user_access_new,
                  ke_xml_user_access_free, ke_xml_user_access_desc, TEV_XML2_FL_CRYPT, nullptr,
                  nullptr),
-    TEV_XML2_END_ROW("ke_xml_user", "user file"),
+    TEV_XML2_END_ROW("ke_xml_user", "user file"), TEV_XML2_NULL_ROW,
 };
 static_assert(sizeof(ke_xml_user) == 10 * sizeof(void *), "one pointer per field");
 TEV_XML2_DEFINE_RECORD(ke_xml_user, ke_xml_user_desc)

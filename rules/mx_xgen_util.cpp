@@ -4,13 +4,13 @@
 
 #include "mx_base_compat.h"
 
-const mx_xgen_enum mx_xgen_dml_hint_names[] = {
+const mx_xgen_enum xgen_py_db_dml_op_names[] = {
     {"XGEN_PY_DB_DML_OP_DEL", XGEN_PY_DB_DML_OP_DEL, 0},
     {"XGEN_PY_DB_DML_OP_INS", XGEN_PY_DB_DML_OP_INS, 0},
     {"XGEN_PY_DB_DML_OP_NONE", XGEN_PY_DB_DML_OP_NONE, 0},
     {"XGEN_PY_DB_DML_OP_UPD", XGEN_PY_DB_DML_OP_UPD, 0},
 };
-const int mx_xgen_dml_hint_names_count = 4;
+const int xgen_py_db_dml_op_names_count = 4;
 
 int mx_xgen_map_s2i(const mx_xgen_enum *tab, int count, const char *text, const char *location) {
   if (text) {

@@ -18,15 +18,15 @@ struct mx_xgen_enum {
 
 // Change hint of the records of the reference tables (field DML_HINT, never
 // written to a file); its maps R_map_string2dml_hint / R_map_dml_hint2string
-// use mx_xgen_dml_hint_names.
+// use xgen_py_db_dml_op_names.
 enum XGEN_PY_DB_DML_OP : int {
   XGEN_PY_DB_DML_OP_NONE = 0,
   XGEN_PY_DB_DML_OP_INS = 1,
   XGEN_PY_DB_DML_OP_DEL = 2,
   XGEN_PY_DB_DML_OP_UPD = 3,
 };
-extern const mx_xgen_enum mx_xgen_dml_hint_names[];
-extern const int mx_xgen_dml_hint_names_count;
+extern const mx_xgen_enum xgen_py_db_dml_op_names[];
+extern const int xgen_py_db_dml_op_names_count;
 
 // Text to value: first name equal without regard to case; an unknown text
 // writes "<location>: cannot map '<text>'" to standard error and gives 0.

@@ -1,112 +1,72 @@
-// Writes the bank directory "banken13.xml" of the reference data from the
-// Bundesbank's bank-code file: one BANK member per row, in file order, with
-// bank code, BIC, name, check-digit method and IBAN rule.
+// Build-time generator of the bank directory "banken13.xml" from the bank-code
+// file of the Deutsche Bundesbank (fixed-width records, ISO-8859-1) as the
+// Debian package libktoblzcheck1v5 installs it (/usr/share/ktoblzcheck/blz_*.txt).
 //
-//   ke_gen_banks <blz_YYYYMMDD.txt> <banken13.xml>
+//   ke_banks_gen <blz file> <output file>
+//
+// Every record of the input becomes one BANK entry (bank code, BIC, name with
+// place, check method, and the IBAN rule where the file carries one), read by
+// the IBAN module's Bundesbank reader and written with the program's own XML
+// writer. Exit code 0 on success, 1 on failure.
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <ctime>
 #include <string>
-#include <unistd.h>
 
 #include "dc2_iban_banks.h"
 #include "tev_estack.h"
+#include "tev_mem.h"
+#include "tev_xml2_cel.h"
+#include "tev_xml2_wr.h"
 
 namespace {
 
-std::string escaped(const char *text) {
-  std::string s;
-  for (const char *p = text; *p; p++) {
-    switch (*p) {
-      case '"': s += "&quot;"; break;
-      case '&': s += "&amp;"; break;
-      case '\'': s += "&apos;"; break;
-      case '<': s += "&lt;"; break;
-      case '>': s += "&gt;"; break;
-      default: s += *p;
-    }
-  }
-  return s;
-}
-
-void element(std::string &out, const char *name, const char *text) {
-  if (!text || !*text) return;
-  out += "\t\t\t<";
-  out += name;
-  out += ">";
-  out += escaped(text);
-  out += "</";
-  out += name;
-  out += ">\r\n";
-}
-
-// The date part of "blz_YYYYMMDD.txt", or the empty text.
-std::string source_version(const std::string &path) {
-  size_t b = path.rfind("blz_");
-  if (b == std::string::npos || path.size() < b + 12) return "";
-  return path.substr(b + 4, 8);
-}
+char *dup_or_null(const std::string &s) { return s.empty() ? nullptr : tev_strdup(s.c_str()); }
 
 }  // namespace
 
 int main(int argc, char **argv) {
   if (argc != 3) {
-    fprintf(stderr, "usage: %s <bundesbank blz file> <banken13.xml>\n", argv[0]);
-    return 2;
-  }
-  tev_el_estack *st = tev_err_new();
-  xml2_list *banks = nullptr;
-  if (dc2_banks_load_bundesbank(argv[1], &banks, st) != 0) {
-    tev_err_print(st, stderr);
-    tev_err_free(st);
-    dc2_banks_free(banks);
+    fprintf(stderr, "usage: %s <blz file> <output file>\n", argv[0]);
     return 1;
   }
-  time_t now = time(nullptr);
-  struct tm lt;
-  localtime_r(&now, &lt);
-  char created[32];
-  strftime(created, sizeof created, "%d.%m.%Y %H:%M:%S", &lt);
-
-  std::string out = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n";
-  out += "<TEV_XML2_MAIN TEV_XML_RELEASE=\"3.0\" CREATED=\"" + std::string(created) +
-         "\" MODULE=\"ke\" RELEASE=\"25.0.4\" VERSION=\"" + escaped(source_version(argv[1]).c_str()) +
-         "\" CREATOR=\"ke_gen_banks\">\r\n";
-  out += "\t<BANKEN_LIST>\r\n";
-  int rows = 0;
-  for (const xml2_list *n = banks; n; n = n->next) {
-    const dc2_bank_record *b = dc2_bank_record_of(n);
-    out += "\t\t<BANK>\r\n";
-    element(out, "BLZ", b->blz);
-    element(out, "BIC", b->bic);
-    element(out, "BANK", b->bank);
-    element(out, "BERECHNMTD", b->berechnmtd);
-    element(out, "IBANRULE", b->ibanrule);
-    out += "\t\t</BANK>\r\n";
-    rows++;
-  }
-  out += "\t</BANKEN_LIST>\r\n</TEV_XML2_MAIN>\r\n";
-  dc2_banks_free(banks);
-  tev_err_free(st);
-
-  // Written beside the target and renamed over it when complete.
-  std::string tmp = std::string(argv[2]) + ".XXXXXX";
-  int fd = mkstemp(tmp.data());
-  if (fd < 0) {
-    perror(argv[2]);
+  tev_el_estack *estack = tev_err_new();
+  // The one reader of the Bundesbank file (shared with the IBAN rules).
+  xml2_list *rows = nullptr;
+  if (dc2_banks_load_bundesbank(argv[1], &rows, estack) != 0) {
+    tev_err_print(estack, stderr);
+    dc2_banks_free(rows);
+    tev_err_free(estack);
     return 1;
   }
-  FILE *fp = fdopen(fd, "wb");
-  bool ok = fp && fwrite(out.data(), 1, out.size(), fp) == out.size() && fflush(fp) == 0 &&
-            fsync(fd) == 0;
-  if (fp) ok = fclose(fp) == 0 && ok;
-  if (!ok || rename(tmp.c_str(), argv[2]) != 0) {
-    perror(argv[2]);
-    unlink(tmp.c_str());
-    return 1;
+  auto *banks = static_cast<tev_xml2_cel_banken *>(tev_xml2_cel_banken_new(nullptr, estack));
+  xml2_list **tail = &banks->bank_list;
+  int count = 0;
+  for (const xml2_list *n = rows; n; n = n->next) {
+    const dc2_bank_record *r = dc2_bank_record_of(n);
+    auto *b = static_cast<tev_xml2_cel_bank *>(tev_xml2_cel_bank_new(nullptr, estack));
+    std::string name = r->bank ? r->bank : "";
+    std::string place = r->ort ? r->ort : "";
+    b->blz = dup_or_null(r->blz ? r->blz : "");
+    b->bic = dup_or_null(r->bic ? r->bic : "");
+    b->bank = dup_or_null(place.empty() ? name : name + ", " + place);
+    b->berechnmtd = dup_or_null(r->berechnmtd ? r->berechnmtd : "");
+    b->ibanrule = dup_or_null(r->ibanrule ? r->ibanrule : "");
+    *tail = tev_xml2_el_list_new();
+    (*tail)->v = b;
+    tail = &(*tail)->next;
+    ++count;
   }
-  fprintf(stderr, "%s: %d banks from %s\n", argv[2], rows, argv[1]);
-  return 0;
+  dc2_banks_free(rows);
+  int rc = 0;
+  if (count == 0) {
+    fprintf(stderr, "%s: no records\n", argv[1]);
+    rc = 1;
+  }
+  if (rc == 0 && tev_xml2_wr(argv[2], banks, tev_xml2_cel_banken_desc, 0, estack) != 0) {
+    tev_err_print(estack, stderr);
+    rc = 1;
+  }
+  tev_xml2_cel_banken_free(banks);
+  tev_err_free(estack);
+  return rc;
 }

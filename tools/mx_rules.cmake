@@ -2,9 +2,11 @@
 # descriptions (stand-ins made by mx_deuv_desc_gen.py), the field-id table
 # derived from them, and the yearly constants documents made from
 # rules/data/constants.yaml. rules/CMakeLists.txt includes this file before it
-# defines ke_rules and adds ${MX_RULES_GENERATED_SOURCES}; the include from
-# tools/ is then a no-op.
+# defines ke_rules, adds ${MX_RULES_GENERATED_SOURCES} and embeds
+# ${MX_RULES_DOCUMENTS} with ke_embed_files (tools/embed.cmake); the include
+# from tools/ is then a no-op.
 include_guard(GLOBAL)
+include(${CMAKE_CURRENT_LIST_DIR}/embed.cmake)
 
 set(MX_RULES_GEN_DIR ${CMAKE_BINARY_DIR}/rules_gen)
 set(MX_PY /usr/bin/python3)
@@ -40,8 +42,8 @@ add_custom_command(
   OUTPUT ${MX_RULES_GEN_DIR}/mx_deuv_desc_xml_tab.cpp
   COMMAND ${MX_PY} ${MX_TOOLS}/mx_embed.py ${MX_RULES_GEN_DIR}/mx_deuv_desc_xml_tab.cpp
           mx_deuv_desc_xml_tab mx_deuv_desc.h mx_deuv_desc_xml_entry ${MX_DEUV_EMBED_ARGS}
-  DEPENDS ${MX_TOOLS}/mx_embed.py ${MX_DEUV_DOCS}
-  COMMENT "Embedding the reporting-record descriptions"
+  DEPENDS ${MX_TOOLS}/mx_embed.py
+  COMMENT "Table of the reporting-record descriptions"
   VERBATIM)
 
 set(MX_CONST_DOCS)
@@ -64,8 +66,8 @@ add_custom_command(
   OUTPUT ${MX_RULES_GEN_DIR}/mx_const_xml_tab.cpp
   COMMAND ${MX_PY} ${MX_TOOLS}/mx_embed.py ${MX_RULES_GEN_DIR}/mx_const_xml_tab.cpp
           mx_const_xml_tab mx_const.h mx_const_xml_entry ${MX_CONST_EMBED_ARGS}
-  DEPENDS ${MX_TOOLS}/mx_embed.py ${MX_CONST_DOCS}
-  COMMENT "Embedding the yearly payroll constants"
+  DEPENDS ${MX_TOOLS}/mx_embed.py
+  COMMENT "Table of the yearly payroll constants"
   VERBATIM)
 
 set(MX_RULES_GENERATED_SOURCES
@@ -73,3 +75,5 @@ set(MX_RULES_GENERATED_SOURCES
   ${MX_RULES_GEN_DIR}/mx_deuv_desc_fld_ids.cpp
   ${MX_RULES_GEN_DIR}/mx_deuv_desc_xml_tab.cpp
   ${MX_RULES_GEN_DIR}/mx_const_xml_tab.cpp)
+
+set(MX_RULES_DOCUMENTS ${MX_DEUV_DOCS} ${MX_CONST_DOCS})

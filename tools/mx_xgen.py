@@ -4,6 +4,16 @@
 housekeeping family (new, clear, reset, free, list free/count/dump, lookups,
 compare and sort, dup, dump, enumeration maps).
 
+For a record R with element table R_tab the module holds: R_new, R_new_el and
+R_free_el (the forms the element tables call), R_clear (fl_init 0 frees the
+fields first), R_reset, R_free_fields, R_free, R_dump and R_list_dump, and by
+the record's options R_list_free, R_list_count, R_compare with R_list_sort
+(which also sorts the entries' own sub-lists), R_dup, the lookups
+(R_lookup or R_lookup_<key>, walking the list from its head; texts by collation
+compare)
+and the text maps R_map_string2<field> / R_map_<field>2string of enumerated
+fields (DML_HINT: R_map_string2dml_hint, R_map_dml_hint2string).
+
 Run by hand after changing a record below:
     /usr/bin/python3 tools/mx_xgen.py rules
 The output is committed; the build does not run this script."""
@@ -19,9 +29,9 @@ MX_VAL = 'mx_val'
 RECORDS = {}
 
 
-def rec(name, fields, lists=(), lookups=(), sort=(), comment='', captions=True):
+def rec(name, fields, lists=(), lookups=(), sort=(), comment='', captions=True, subsort=None):
     RECORDS[name] = dict(name=name, fields=fields, lists=set(lists), lookups=lookups,
-                         sort=sort, comment=comment, captions=captions)
+                         sort=sort, comment=comment, captions=captions, subsort=subsort)
 
 
 rec('mx_val', [F('ID', 'i', 0x40), F('VAL', 's', 0x20)], ['free', 'dump'],
@@ -148,12 +158,86 @@ rec('mx_const', [
     F('DSBD_BBNR_SCHUTZ:DSBD_BBNR_SCHUTZ_EL', 'l', 0, 'mx_string_val')], ['dump'],
     comment='payroll constants of one year')
 
-# Enumerations: name -> (header that declares it, map function prefix, field tag)
+# Reference tables of the insurers (health insurers, accident insurers,
+# pension institutions). Every record ends with the change hint DML_HINT.
+DML = F('DML_HINT', 'i', 0x2, None, 'XGEN_PY_DB_DML_OP')
+FROM = [F('VALID_FROM_YEAR', 'i'), F('VALID_FROM_MO', 'i')]
+ALL_LISTS = ['free', 'dump', 'count', 'sort', 'dup']
+rec('mx_misc_kk2_kv', [F('BN', 'i')] + FROM + [F('ALLG', 'd'), F('ERH', 'd'), F('ERM', 'd'),
+                                                F('DZBAN', 'd'), DML],
+    ALL_LISTS, sort=['BN', 'VALID_FROM_YEAR', 'VALID_FROM_MO'], comment='contribution rates of a health insurer')
+rec('mx_misc_kk2_vs', [F('BN', 'i')] + FROM + [F('VS', 'd'), DML],
+    ALL_LISTS, sort=['BN', 'VALID_FROM_YEAR', 'VALID_FROM_MO'], comment='rate VS of a health insurer')
+rec('mx_misc_kk2_uml_u1', [F('BN', 'i'), F('SEQNR', 'i'), F('ERST', 'i'), F('P', 'd'),
+                           F('FL_COMMON', 'i'), F('FL_BBG', 'i'),
+                           F('ERST_AG', 'i', 0, None, 'MX_MISC_KK2_UML_ERST_AG'), F('P_AG', 'd'), DML],
+    ['free', 'dump', 'count', 'sort'],
+    [('mx_misc_kk2_uml_u1_lookup_seqnr', ['SEQNR']), ('mx_misc_kk2_uml_u1_lookup', ['ERST'])],
+    sort=['BN', 'SEQNR', 'ERST'], comment='U1 levy rate of a health insurer')
+rec('mx_misc_kk2_uml', [F('BN', 'i')] + FROM + [
+    F('SEQNR', 'i'), F('U2', 'd'), F('FL_U2_BBG_MS', 'i'), F('FL_U2_BBG_BV', 'i'),
+    F('U2_BV_ERST_AG', 'i', 0, None, 'MX_MISC_KK2_UML_ERST_AG'), F('U2_BV_P_AG', 'd'),
+    F('U1_LIST:U1_LIST_EL', 'l', 0, 'mx_misc_kk2_uml_u1'), DML],
+    ALL_LISTS, [('mx_misc_kk2_uml_lookup', ['BN', 'SEQNR'])],
+    sort=['BN', 'VALID_FROM_YEAR', 'VALID_FROM_MO'], comment='levy rates of a health insurer')
+rec('mx_misc_kk2_kibs', [F('BN', 'i'), F('AG_VALID_FROM_YEAR', 'i'), F('AG_VALID_FROM_MO', 'i'),
+                         F('ZS_VALID_FROM_YEAR', 'i'), F('ZS_VALID_FROM_MO', 'i'), F('ZBTS', 'd'), DML],
+    ALL_LISTS, sort=['BN', 'AG_VALID_FROM_YEAR', 'AG_VALID_FROM_MO'],
+    comment='additional contribution rate of a health insurer')
+rec('mx_misc_kk2_dfue', [F('BN', 'i')] + FROM + [F('DAVBN', 'i'), F('ASTBN', 'i'), F('WLST', 'i'), DML],
+    ALL_LISTS, sort=['BN', 'VALID_FROM_YEAR', 'VALID_FROM_MO'],
+    comment='data-transmission routing of a health insurer')
+rec('mx_misc_kk2_dav', [F('BN', 'i'), F('ORGTYP', 'i'), F('DAVBZ', 's'), F('DAVEMAIL', 's')] + FROM + [
+    F('VALID_FROM_DAY', 'i'), F('VALID_TO_YEAR', 'i'), F('VALID_TO_MO', 'i'), F('VALID_TO_DAY', 'i'),
+    F('NACHFOLGEBN', 'i'), DML],
+    ALL_LISTS, sort=['BN', 'VALID_FROM_YEAR', 'VALID_FROM_MO'], comment='data-acceptance office')
+rec('mx_misc_kk2', [F('BN', 'i')] + FROM + [
+    F('VALID_TO_YEAR', 'i'), F('VALID_TO_MO', 'i'), F('NACHFOLGE_BN', 'i'), F('FUS_FROM', 'i'),
+    F('ART', 'i', 0, None, 'MX_MISC_KK2_TYPE'), F('FL_ITSG', 'i'), F('ADR', 'a'), F('BANK', 'b'),
+    F('KV_LIST:KV_LIST_EL', 'l', 0, 'mx_misc_kk2_kv'), F('VS_LIST:VS_LIST_EL', 'l', 0, 'mx_misc_kk2_vs'),
+    F('UML_LIST:UML_LIST_EL', 'l', 0, 'mx_misc_kk2_uml'),
+    F('KIBS_LIST:KIBS_LIST_EL', 'l', 0, 'mx_misc_kk2_kibs'),
+    F('DFUE_LIST:DFUE_LIST_EL', 'l', 0, 'mx_misc_kk2_dfue'),
+    F('AG_KIBS_LIST:AG_KIBS_LIST_EL', 'l', 0, 'mx_misc_kk2_kibs'),
+    F('ZS_KIBS_LIST:ZS_KIBS_LIST_EL', 'l', 0, 'mx_misc_kk2_kibs'), DML],
+    ALL_LISTS, [('mx_misc_kk2_lookup', ['BN'])], sort=['BN'],
+    subsort=['KV_LIST', 'VS_LIST', 'UML_LIST', 'KIBS_LIST'], comment='health insurer')
+rec('mx_misc_kk2_main', [F('RELEASE', 's'), F('KK_LIST:KK_LIST_EL', 'l', 0, 'mx_misc_kk2'),
+                         F('DAV_LIST:DAV_LIST_EL', 'l', 0, 'mx_misc_kk2_dav'), DML],
+    ['free', 'count', 'sort'], sort=[], subsort=['KK_LIST'], comment='health-insurer table')
+rec('mx_misc_bg_val', [F('BN', 'i'), F('YEAR', 'i'), F('M_ENTGELT_O', 'i'), F('M_ENTGELT_W', 'i'),
+                       F('JAV_MAX', 'i'), F('VARW', 'i'), F('VAL_MNR_MIN', 'i'), F('VAL_MNR_MAX', 'i'),
+                       F('VAL_MNR_CHARS', 's'), F('VAL_MNR_FORMAT', 's'), F('VAL_MNR_PZ', 'i'), DML],
+    ALL_LISTS, [('mx_misc_bg_val_lookup', ['YEAR'])], sort=['YEAR'],
+    comment='yearly values of an accident insurer')
+rec('mx_misc_bg_gts', [F('BN', 'i'), F('GTS', 's'), F('NR', 'i'), F('NAME', 's'), F('NAME_KURZ', 's')] +
+    FROM + [F('VALID_TO_YEAR', 'i'), F('VALID_TO_MO', 'i'), F('VALID_TO_DAY', 'i', 0x2), DML],
+    ALL_LISTS, [('mx_misc_bg_gts_lookup', ['GTS', 'NR'])], sort=['GTS', 'NR'],
+    comment='hazard tariff position')
+rec('mx_misc_bg', [F('BN', 'i'), F('YEAR', 'i', 0x2), F('FL_GTS_FREMD', 'i')] + FROM + [
+    F('VALID_TO_YEAR', 'i'), F('VALID_TO_MO', 'i'), F('NACHFOLGE_BN', 'i'), F('ADR', 'a'),
+    F('FL_ANLAGE19', 'i', 0x2), F('ENDE_BBNR_UV_YEAR', 'i', 0x2), F('ENDE_BBNR_UV_MO', 'i', 0x2),
+    F('VAL_LIST:VAL_LIST_EL', 'l', 0, 'mx_misc_bg_val'), F('GTS_LIST:GTS_LIST_EL', 'l', 0, 'mx_misc_bg_gts'),
+    DML], ALL_LISTS, [('mx_misc_bg_lookup', ['BN'])], sort=['BN'], comment='accident insurer')
+rec('mx_misc_bg_main', [F('RELEASE', 's'), F('BG_LIST:BG_LIST_EL', 'l', 0, 'mx_misc_bg'), DML],
+    ['free', 'dump'], comment='accident-insurer table')
+rec('mx_misc_bv', [F('BN', 'i', 0x5), F('BVN', 'i'), F('FL_AKTIV', 'i'), F('DUMMY_MNR', 's'), F('SAB', 's')] +
+    FROM + [F('BANK', 'b'), F('ADR', 'a'), DML], ALL_LISTS, [('mx_misc_bv_lookup', ['BN'])], sort=['BN'],
+    comment='pension institution')
+rec('mx_misc_bv_main', [F('RELEASE', 's'), F('BV_LIST:BV_LIST_EL', 'l', 0, 'mx_misc_bv'), DML],
+    ['free', 'dump'], comment='pension-institution table')
+
+# Enumerations: name -> header that declares it and its names table
+# (<enum in lower case>_names). The maps of a field are named
+# <record>_map_string2<field> and <record>_map_<field>2string.
 ENUMS = {
-    'MX_CONST_UFZ_ID': ('mx_const_ufz_ids.h', 'mx_const_ufz_map_', 'id'),
-    'MX_DEUV_DESC_REC_ID': ('mx_deuv_desc_ids.h', 'mx_deuv_desc_rec_map_', 'id'),
-    'MX_DEUV_DESC_FLD_ID': ('mx_deuv_desc_ids.h', 'mx_deuv_desc_fld_map_', 'id'),
-    'MX_DEUV_DESC_FLD_TYPE': ('mx_deuv_desc_ids.h', 'mx_deuv_desc_fld_map_', 'type'),
+    'MX_CONST_UFZ_ID': 'mx_const_ufz_ids.h',
+    'MX_DEUV_DESC_REC_ID': 'mx_deuv_desc_ids.h',
+    'MX_DEUV_DESC_FLD_ID': 'mx_deuv_desc_ids.h',
+    'MX_DEUV_DESC_FLD_TYPE': 'mx_deuv_desc_ids.h',
+    'XGEN_PY_DB_DML_OP': 'mx_xgen_util.h',
+    'MX_MISC_KK2_TYPE': 'mx_misc_kk2_ids.h',
+    'MX_MISC_KK2_UML_ERST_AG': 'mx_misc_kk2_ids.h',
 }
 
 
@@ -163,11 +247,12 @@ def member(el):
 
 def ctype(kind, sub):
     return {'s': 'char *', 'd': 'double ', 'i': 'int32_t ', 'l': 'xml2_list *',
-            'a': 'tev_xml2_cel_adr *'}.get(kind) or (sub + ' *')
+            'a': 'tev_xml2_cel_adr *', 'b': 'tev_xml2_cel_bank *'}.get(kind) or (sub + ' *')
 
 
 TYPECODE = {'s': 'TEV_XML2_EL_STRING', 'd': 'TEV_XML2_EL_DOUBLE', 'i': 'TEV_XML2_EL_INT',
-            'r': 'TEV_XML2_EL_RECORD', 'a': 'TEV_XML2_EL_RECORD', 'l': 'TEV_XML2_EL_LIST'}
+            'r': 'TEV_XML2_EL_RECORD', 'a': 'TEV_XML2_EL_RECORD', 'b': 'TEV_XML2_EL_RECORD',
+            'l': 'TEV_XML2_EL_LIST'}
 
 
 def key_param(r, el):
@@ -187,9 +272,9 @@ def gen_header(r):
     n = r['name']
     L = ['#pragma once', '// Generated by tools/mx_xgen.py: ' + r['comment'] + '.', '',
          '#include <cstdint>', '#include <cstdio>', '', '#include "tev_xml2_desc.h"']
-    if any(f[1] == 'a' for f in r['fields']):
+    if any(f[1] in 'ab' for f in r['fields']):
         L.append('#include "mx_adr.h"')
-    for e in sorted({ENUMS[f[4]][0] for f in r['fields'] if f[4]}):
+    for e in sorted({ENUMS[f[4]] for f in r['fields'] if f[4]}):
         L.append('#include "%s"' % e)
     L.append('')
     for s in subs_of(r):
@@ -223,11 +308,11 @@ def gen_header(r):
         L.append('%s *%s(xml2_list *lp, %s);' % (n, lname, ', '.join(key_param(r, k) for k in keys)))
     for f in r['fields']:
         if f[4]:
-            e = ENUMS[f[4]]
-            L.append('int %sstring2%s(const char *text);' % (e[1], e[2]))
-            L.append('const char *%s%s2string(int value);' % (e[1], e[2]))
+            pre, tag = n + '_map_', member(f[0])
+            L.append('int %sstring2%s(const char *text);' % (pre, tag))
+            L.append('const char *%s%s2string(int value);' % (pre, tag))
             L.append('// The same without the message for an unknown value (dump printers).')
-            L.append('const char *%s%s2string_quiet(int value);' % (e[1], e[2]))
+            L.append('const char *%s%s2string_quiet(int value);' % (pre, tag))
     L.append('')
     return '\n'.join(L)
 
@@ -246,6 +331,8 @@ def gen_source(r):
             nw, fr, tb = '%s_new_el' % sub, '%s_free_el' % sub, '%s_tab' % sub
         elif kind == 'a':
             nw, fr, tb = 'mx_adr_new_el', 'mx_adr_free_el', 'mx_adr_tab'
+        elif kind == 'b':
+            nw, fr, tb = 'mx_bank_new_el', 'mx_bank_free_el', 'mx_bank_tab'
         else:
             nw = fr = tb = 'nullptr'
         cap = 'nullptr' if kind == 'l' and n.startswith('mx_deuv_desc') else '"%s"' % el.split(':')[0]
@@ -286,7 +373,8 @@ def gen_source(r):
         L += ['  return c;', '}', '',
               'xml2_list *%s_list_sort(xml2_list *lp) {' % n,
               '  tev_xml2_el_list_sort_fn(lp, %s_compare, 0);' % n]
-        sublists = [f for f in r['fields'] if f[1] == 'l' and 'sort' in RECORDS[f[3]]['lists']]
+        sublists = [f for f in r['fields'] if f[1] == 'l' and 'sort' in RECORDS[f[3]]['lists']
+                    and (r['subsort'] is None or f[0].split(':')[0] in r['subsort'])]
         if sublists:
             L.append('  for (xml2_list *np = lp; np; np = np->next) {')
             L.append('    %s *p = static_cast<%s *>(np->v);' % (n, n))
@@ -312,8 +400,7 @@ def gen_source(r):
         L += ['  }', '  return nullptr;', '}', '']
     for f in r['fields']:
         if f[4]:
-            e = ENUMS[f[4]]
-            pre, tag = e[1], e[2]
+            pre, tag = n + '_map_', member(f[0])
             tab = f[4].lower() + '_names'
             L += ['int %sstring2%s(const char *text) {' % (pre, tag),
                   '  return mx_xgen_map_s2i(%s, %s_count, text, tev_err_location("%sstring2%s()", __LINE__, "%s_xgen"));' % (tab, tab, pre, tag, n),
@@ -335,7 +422,7 @@ def gen_source(r):
         L.append('  if (!fl_one_line) print_indent(fp, indent + 1);')
         L.append('  fprintf(fp, "%s: ");' % m)
         if kind == 'i' and enum:
-            fn = ENUMS[enum][1] + ENUMS[enum][2] + '2string_quiet'
+            fn = n + '_map_' + m + '2string_quiet'
             L.append('  mx_xgen_dump_enum(fp, p->%s, %s(p->%s));' % (m, fn, m))
             L.append('  fputs(sep, fp);')
         elif kind == 'i':
@@ -345,7 +432,7 @@ def gen_source(r):
         elif kind == 's':
             L.append('  mx_xgen_dump_str(fp, p->%s);' % m)
             L.append('  fputs(sep, fp);')
-        elif kind == 'a':
+        elif kind in 'ab':
             L.append('  fprintf(fp, "%%p%%s", static_cast<const void *>(p->%s), sep);' % m)
         else:
             L.append('  fprintf(fp, "%%p%%s", static_cast<const void *>(p->%s), fl_one_line ? " { " : "\\n");' % m)

@@ -22,9 +22,11 @@ void tevQGroupBox::setLabel(const char *text, QWidget *buddy) {
     label_ = new tevQLabel(buddy, text, parentWidget());
   else
     label_ = new tevQLabel(text, parentWidget());
+  // Without a buddy the "&" still shows its letter underlined, binding nothing.
+  if (!buddy && strchr(text, '&')) tevq_setMnemonicText(label_, text);
   connect(label_, &QObject::destroyed, this, &tevQGroupBox::labelDestroyed);
   label_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-  int w = QFontMetrics(label_->font()).horizontalAdvance(label_->text());
+  int w = QFontMetrics(label_->font()).horizontalAdvance(tevq_l1(text));
   label_->setGeometry(x() + 10, y() - 5, w + 8, 15);
   label_->setVisible(!isHidden());
 }

@@ -35,3 +35,23 @@ void tevq_placeLabelAbove(QLabel *label, QWidget *widget) {
   int w = QFontMetrics(label->font()).horizontalAdvance(label->text());
   label->setGeometry(widget->x(), widget->y() - 15, w, 15);
 }
+
+void tevq_setMnemonicText(QLabel *label, const char *text) {
+  if (!label) return;
+  QString t = tevq_l1(text);
+  QString html;
+  for (qsizetype i = 0; i < t.size(); ++i) {
+    if (t.at(i) == QLatin1Char('&') && i + 1 < t.size()) {
+      ++i;
+      if (t.at(i) == QLatin1Char('&')) {
+        html += QStringLiteral("&amp;");
+      } else {
+        html += QStringLiteral("<u>") + QString(t.at(i)).toHtmlEscaped() + QStringLiteral("</u>");
+      }
+      continue;
+    }
+    html += QString(t.at(i)).toHtmlEscaped();
+  }
+  label->setTextFormat(Qt::RichText);
+  label->setText(html);
+}

@@ -18,3 +18,5 @@ void tevq_setLabelTextf(QLabel *label, const char *fmt, ...) __attribute__((form
 // Places label directly above widget: same left edge, 15 pixels higher and
 // high, as wide as its text.
 void tevq_placeLabelAbove(QLabel *label, QWidget *widget);
+// Shows text with the letter after "&" underlined, without binding a key.
+void tevq_setMnemonicText(QLabel *label, const char *text);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <unistd.h>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -225,8 +228,8 @@ TEST(ZipRoundTrip, FixtureTreeAgainstUnzip) {
   if (!have("unzip")) GTEST_SKIP() << "unzip missing";
   std::string out;
   EXPECT_EQ(ke_run("unzip -t " + archive + " 2>&1", &out), 0) << out;
-  // unzip -Z -l lists size and name per entry.
-  ASSERT_EQ(ke_run("unzip -Z -l " + archive + " | awk 'NF>=10 && $1 ~ /^[-d]/ {print $4, $NF}'",
+  // unzip -l lists length, date, time and name per entry.
+  ASSERT_EQ(ke_run("unzip -l " + archive + " | awk 'NF == 4 && $1 ~ /^[0-9]+$/ {print $1, $4}'",
                    &out),
             0);
   std::map<std::string, std::string> listed;
@@ -461,7 +464,11 @@ TEST(ZipWrite, LargeFilesAreStreamed) {
   std::string inner = dir.file("d/self.zip");
   ASSERT_EQ(tev_zip_create2(inner.c_str(), dir.str().c_str(), "d", st.s), 0) << st.all();
   ASSERT_EQ(tev_zip_extract(inner.c_str(), dir.file("t").c_str(), st.s), 0) << st.all();
-  EXPECT_FALSE(fs::exists(dir.file("t/d/self.zip")));
+  std::vector<std::string> names;
+  for (const auto &e : fs::directory_iterator(dir.file("t/d"))) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"noise.bin", "text.txt"}))
+      << "neither the archive nor its temporary file is packed into itself";
   EXPECT_EQ(ke_read_file(dir.file("t/d/text.txt")), ke_read_file(dir.file("d/text.txt")));
   EXPECT_EQ(ke_read_file(dir.file("t/d/noise.bin")), ke_read_file(dir.file("d/noise.bin")));
   EXPECT_LT(fs::file_size(inner), (5u << 20) + (1u << 20));
@@ -469,6 +476,26 @@ TEST(ZipWrite, LargeFilesAreStreamed) {
     std::string out;
     EXPECT_EQ(ke_run("unzip -t " + inner + " 2>&1", &out), 0) << out;
   }
+}
+
+TEST(ZipWrite, FilesBeyond32BitsAreRefused) {
+  KeTempDir dir;
+  // A sparse file: refused by its size before anything is read.
+  {
+    FILE *f = fopen(dir.file("d/huge.bin").c_str(), "wb");
+    if (!f) {
+      fs::create_directories(dir.file("d"));
+      f = fopen(dir.file("d/huge.bin").c_str(), "wb");
+    }
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(ftruncate(fileno(f), (off_t{1} << 32) + 1), 0);
+    fclose(f);
+  }
+  Stack st;
+  EXPECT_EQ(tev_zip_create2(dir.file("a.zip").c_str(), dir.str().c_str(), "d", st.s), 1);
+  EXPECT_NE(st.all().find("too large for a ZIP archive without ZIP64"), std::string::npos)
+      << st.all();
+  EXPECT_FALSE(fs::exists(dir.file("a.zip")));
 }
 
 TEST(ZipWrite, DotPathAndCrc) {

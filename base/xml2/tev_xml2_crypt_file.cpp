@@ -13,6 +13,7 @@
 #include "tev_crypt_stream.h"
 #include "tev_rsa.h"
 #include "tev_str.h"
+#include "tev_file.h"
 #include "tev_xml2_cel.h"
 #include "tev_xml2_crypt.h"
 #include "tev_xml2_parse.h"
@@ -102,7 +103,7 @@ bool write_output(const char *path, const std::string &bytes, tev_el_estack *est
                  tev_err_errno_text("tev_rename()"));
     ok = false;
   }
-  if (!ok) unlink(tmp.c_str());
+  if (!ok) tev_unlink(tmp.c_str(), nullptr);  // the temporary file only
   return ok;
 }
 
@@ -200,7 +201,9 @@ bool cryptkey_from_buffer(const std::string &text, const char *rsa_private_key_p
 
 // Line-wise decryption of a data file with enciphered blocks.
 bool decrypt_lines(const std::string &in, const char *cryptinfo, tev_crypt_stream *cs_main,
-                   std::string &out, tev_el_estack *estack) {
+                   std::string &out, int *blocks, size_t *plain_bytes, tev_el_estack *estack) {
+  *blocks = 0;
+  *plain_bytes = 0;
   tev_crypt_stream *fs = nullptr;
   if (cryptinfo) {
     fs = tev_xml2_cryptinfo_check(cryptinfo, cs_main, estack);
@@ -217,7 +220,9 @@ bool decrypt_lines(const std::string &in, const char *cryptinfo, tev_crypt_strea
     ok = false;
   };
   auto feed = [&](const char *data, int n) {
+    size_t before = out.size();
     if (process(fs, data, n, out)) fail("tev_crypt_stream_process() fails");
+    *plain_bytes += out.size() - before;
   };
   while (ok && pos < in.size()) {
     size_t eol = in.find('\n', pos);
@@ -283,6 +288,7 @@ bool decrypt_lines(const std::string &in, const char *cryptinfo, tev_crypt_strea
         }
       }
       b64 = tev_base64_stream_new(TEV_BASE64_DECODE);
+      ++*blocks;
       continue;
     }
     if (line.compare(0, strlen("<" TEV_XML2_MAIN), "<" TEV_XML2_MAIN) == 0) {
@@ -461,7 +467,11 @@ int tev_xml2_decrypt2(const char *in, const char *out, const char *key, int hex,
                          : key_stream(cs, key, hex, estack);
         if (krc) rc = 1;
       }
-      if (!rc && !decrypt_lines(input, ci, cs, output, estack)) rc = 1;
+      int blocks = 0;
+      size_t plain_bytes = 0;
+      if (!rc && !decrypt_lines(input, ci, cs, output, &blocks, &plain_bytes, estack)) rc = 1;
+      // A container of an empty file holds one empty block: it stands for no bytes.
+      if (!rc && ci && blocks == 1 && plain_bytes == 0) output.clear();
     }
   }
   if (!rc && !write_output(out, output, estack)) rc = 1;

@@ -252,7 +252,7 @@ void feed_block(tev_xml2_parse_info *pi, const char *data, int n, bool plain, bo
   if (tev_xml2_xml_parse(pi->sub_pi, data, n, plain, final)) set_failed(pi);
 }
 
-void XMLCALL cdata_start(void *ud) {
+void XMLCALL tev_xml2_parse_cdata_start(void *ud) {
   auto *pi = static_cast<tev_xml2_parse_info *>(ud);
   if (pi->failed || !pi->in_crypt) return;
   if (pi->flags & (TEV_XML2_PARSE_FL_NO_CRYPT | TEV_XML2_PARSE_FL_SUB)) return;
@@ -320,7 +320,7 @@ void XMLCALL cdata_start(void *ud) {
   feed_block(pi, prime.data(), static_cast<int>(prime.size()), true, false);
 }
 
-void XMLCALL cdata_end(void *ud) {
+void XMLCALL tev_xml2_parse_cdata_end(void *ud) {
   auto *pi = static_cast<tev_xml2_parse_info *>(ud);
   if (pi->failed || !pi->sub_pi) return;
   int n = 0;
@@ -429,7 +429,13 @@ static void XMLCALL tev_xml2_parse_start_element(void *ud, const XML_Char *raw,
     row = top.member_row;
     rec = node;
   } else {
-    row = I_tev_xml2_el_desc_lookup(n, top.table, 0);
+    // Elements come in table order: try the row after the last one found first.
+    row = nullptr;
+    if (top.next && top.next->name && top.next->type <= TEV_XML2_EL_STRLIST &&
+        same(top.next->name, n))
+      row = top.next;
+    if (!row) row = I_tev_xml2_el_desc_lookup(n, top.table, 0);
+    if (row) top.next = row + 1;
     if (!row) {
       if (pi->flags & TEV_XML2_PARSE_FL_IGN_UNKNOWN) {
         pi->el_stack.push_back({nullptr, n, nullptr});
@@ -711,7 +717,7 @@ static int parse_core(FILE *f, const char *buffer, int len, int chunk, void *rec
   XML_SetUserData(pi->parser, pi);
   XML_SetElementHandler(pi->parser, tev_xml2_parse_start_element, tev_xml2_parse_end_element);
   XML_SetCharacterDataHandler(pi->parser, tev_xml2_parse_char);
-  XML_SetCdataSectionHandler(pi->parser, cdata_start, cdata_end);
+  XML_SetCdataSectionHandler(pi->parser, tev_xml2_parse_cdata_start, tev_xml2_parse_cdata_end);
   XML_SetXmlDeclHandler(pi->parser, xml_decl);
   // Parameter entities and external entities are never processed.
   XML_SetParamEntityParsing(pi->parser, XML_PARAM_ENTITY_PARSING_NEVER);

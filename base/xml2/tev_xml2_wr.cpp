@@ -6,13 +6,16 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tev_file.h"
 #include "tev_xml2_cel.h"
 #include "tev_xml2_util.h"
 #include "tev_xml2_wr_doc.h"
+#include "tev_xml2_wr_dtd.h"
 
 namespace {
 
@@ -308,7 +311,8 @@ int tev_xml2_wr_content(tev_xml2_wr_doc *doc, const void *record, const tev_xml2
           if (!tev_xml2_wr_has_data(n->v, row->sub_table, flags)) continue;
           const tev_xml2_el_desc *sub_ns = ns_row(row->sub_table, flags);
           if (tev_xml2_wr_out(doc, flags, ind1 + "<" + mtag) ||
-              tev_xml2_wr_attr(doc, flags, n->v, row->sub_table, sub_ns, nullptr) ||
+              tev_xml2_wr_attr(doc, flags, n->v, row->sub_table, sub_ns,
+                               sub_ns ? doc->ns_uri : nullptr) ||
               tev_xml2_wr_out(doc, flags, std::string(">") + nl))
             return 1;
           if (tev_xml2_wr_content(doc, n->v, row->sub_table, depth + 2, child_flags)) {
@@ -360,7 +364,10 @@ int write_document(tev_xml2_wr_doc *doc, const char *rsa_key, const void *record
   std::string head = std::string(decl) + "\n";
   tev_free(decl);
   if (internal_dtd) {
-    return fail(doc, TEV_LOC, "tev_xml2_wr_dtd_f() fails; internal DTD not supported");
+    std::set<std::string> declared;
+    head += fmt("<!DOCTYPE %s [\n", TEV_XML2_MAIN);
+    tev_xml2_dtd_text(head, nullptr, table, 1, declared, false);
+    head += "]>\n";
   }
   if ((flags & TEV_XML2_WR_FL_NS) && (flags & TEV_XML2_WR_FL_EXTERNAL_DTD)) {
     const char *uri = header ? static_cast<const tev_xml2_cel_main *>(header)->external_dtd_uri
@@ -520,7 +527,7 @@ int tev_xml2_wr_crypt(const char *path, const char *rsa_public_key_path, const v
   if (!f) {
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("fdopen()"));
     close(fd);
-    unlink(tmp.c_str());
+    tev_unlink(tmp.c_str(), nullptr);  // the temporary file only
     return 1;
   }
   int rc = 0;
@@ -547,7 +554,7 @@ int tev_xml2_wr_crypt(const char *path, const char *rsa_public_key_path, const v
     rc = 1;
   }
   if (rc) {
-    unlink(tmp.c_str());
+    tev_unlink(tmp.c_str(), nullptr);  // the temporary file only
     return 1;
   }
   sync_folder(path);

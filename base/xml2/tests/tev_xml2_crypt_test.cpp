@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ke_tempdir.h"
@@ -236,6 +237,29 @@ TEST(Xml2Crypt, RsaSealedKey) {
   EXPECT_EQ(ke_read_file(path), before);
 }
 
+TEST(Xml2Crypt, TwoThreadsWriteAndRead) {
+  Doc orig(t_make_doc());
+  KeTempDir dir;
+  auto work = [&](const std::string &path, int *failures) {
+    for (int i = 0; i < 20; ++i) {
+      if (write(path, orig.d, t_doc_crypt_desc, TEV_XML2_WR_FL_MAC_ALL, TEV_CRYPT_STREAM_AES, kKey)) {
+        ++*failures;
+        continue;
+      }
+      Doc back(static_cast<t_doc *>(t_doc_new(nullptr, nullptr)));
+      TStack st;
+      if (read(path, back.d, t_doc_crypt_desc, TEV_XML2_PARSE_FL_MAC_ALL, TEV_CRYPT_STREAM_AES, kKey, st) ||
+          !t_diff(orig.d, back.d, t_doc_crypt_desc).empty())
+        ++*failures;
+    }
+  };
+  int f1 = 0, f2 = 0;
+  std::thread t1(work, dir.file("a.xml"), &f1), t2(work, dir.file("b.xml"), &f2);
+  t1.join();
+  t2.join();
+  EXPECT_EQ(f1 + f2, 0);
+}
+
 TEST(Xml2Crypt, WholeFile) {
   KeTempDir dir;
   std::string five;
@@ -264,10 +288,8 @@ TEST(Xml2Crypt, WholeFile) {
     char *ud_out = nullptr;
     ASSERT_EQ(tev_xml2_decrypt(enc.c_str(), out.c_str(), c.key, c.hex, 0, &ud_out, 0, st), 0)
         << st.text();
-    if (!c.bytes.empty()) {
-      EXPECT_EQ(ke_read_file(out), c.bytes) << c.cipher;
-      EXPECT_STREQ(ud_out, "ud;1;2;");
-    }
+    EXPECT_EQ(ke_read_file(out), c.bytes) << c.cipher;
+    if (!c.bytes.empty()) EXPECT_STREQ(ud_out, "ud;1;2;");
     tev_free(ud_out);
   }
   // 5,000 bytes make three lines; a wrong key is code 78.

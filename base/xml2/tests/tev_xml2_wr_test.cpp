@@ -9,7 +9,9 @@
 
 #include "ke_tempdir.h"
 #include "tev_xml2_cel.h"
+#include "tev_xml2_parse.h"
 #include "tev_xml2_wr.h"
+#include "tev_xml2_wr_dtd.h"
 #include "xml2_test_records.h"
 
 namespace {
@@ -83,6 +85,49 @@ TEST(Xml2Writer, ElementForms) {
   std::string utf8 = write_text(doc.d, t_doc_desc, TEV_XML2_WR_FL_UTF8);
   EXPECT_NE(utf8.find("<NAME>M\xC3\xBCller</NAME>"), std::string::npos);
   EXPECT_NE(utf8.find("encoding=\"UTF-8\""), std::string::npos);
+}
+
+TEST(Xml2Writer, NamespacesAndDtd) {
+  Doc doc;
+  KeTempDir dir;
+  for (unsigned flags : {unsigned(TEV_XML2_WR_FL_NS), TEV_XML2_WR_FL_NS | TEV_XML2_WR_FL_DTD,
+                         TEV_XML2_WR_FL_NS | TEV_XML2_WR_FL_DTD | TEV_XML2_WR_FL_UTF8}) {
+    std::string path = dir.file("ns.xml");
+    TStack st;
+    ASSERT_EQ(tev_xml2_wr(path.c_str(), doc.d, t_doc_desc, flags, st), 0) << st.text();
+    std::string text = ke_read_file(path);
+    EXPECT_NE(text.find("TEV_XML_RELEASE=\"3.0;NS\""), std::string::npos);
+    EXPECT_NE(text.find("<t_doc:NAME>"), std::string::npos);
+    EXPECT_NE(text.find("<t_doc_ITEMS:ITEM xmlns:t_item=\"http://www.kesa-online.de/xml2\" t_item:ID=\"2\""),
+              std::string::npos)
+        << text;
+    t_doc *back = static_cast<t_doc *>(t_doc_new(nullptr, nullptr));
+    EXPECT_EQ(tev_xml2_parse(path.c_str(), back, t_doc_desc, 0, 0, st), 0) << st.text();
+    EXPECT_EQ(t_diff(doc.d, back, t_doc_desc), "");
+    t_doc_free(back);
+    if (flags & TEV_XML2_WR_FL_DTD) {
+      EXPECT_NE(text.find("standalone=\"yes\""), std::string::npos);
+      EXPECT_NE(text.find("<!DOCTYPE TEV_XML2_MAIN ["), std::string::npos);
+    }
+    if (ke_run("command -v xmllint >/dev/null") == 0) {
+      std::string out;
+      EXPECT_EQ(ke_run("xmllint --noout '" + path + "' 2>&1", &out), 0) << out << text;
+    }
+  }
+  // A table without end row cannot have namespaces when they are required.
+  TStack st;
+  EXPECT_EQ(tev_xml2_wr(dir.file("x.xml").c_str(), doc.d, tev_xml2_cel_main_doc,
+                        TEV_XML2_WR_FL_NS | TEV_XML2_WR_FL_NS_REQUIRED, st),
+            1);
+  EXPECT_NE(st.text().find("missing NS description"), std::string::npos);
+  // The DTD as a file of its own.
+  ASSERT_EQ(tev_xml2_wr_dtd(dir.file("d.dtd").c_str(), nullptr, t_doc_desc, 0, st), 0);
+  std::string dtd = ke_read_file(dir.file("d.dtd"));
+  EXPECT_NE(dtd.find("<!ELEMENT TEV_XML2_MAIN (NAME,EMPTY?,ABSENT?,ESC?,D?,I?,L?,ADR?,ITEMS?,TAGS?,NOTE?)>"),
+            std::string::npos)
+      << dtd;
+  EXPECT_NE(dtd.find("<!ELEMENT ITEMS (ITEM)*>"), std::string::npos);
+  EXPECT_NE(dtd.find("\tTYPE CDATA #IMPLIED\n"), std::string::npos);
 }
 
 TEST(Xml2Writer, SubRecordPresence) {

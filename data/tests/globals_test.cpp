@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common_settings.h"
+#include "data_access_fixture.h"
+#include "globals.h"
+#include "globals_company.h"
+#include "globals_rules.h"
+#include "ke_tempdir.h"
+#include "tev_prof.h"
+#include "tev_xml2_cel.h"
+
+namespace {
+
+int count_lines(const char *path) {
+  std::ifstream in(path);
+  std::string line;
+  int n = 0;
+  while (std::getline(in, line))
+    if (!line.empty() && line != "\r") ++n;
+  return n;
+}
+
+std::string rtrim(std::string s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\r' || s.back() == '\n')) s.pop_back();
+  return s;
+}
+
+class GlobalsLoad : public ::testing::Test {
+ protected:
+  void TearDown() override { commonSettingsReset(); }
+  TestStack st;
+};
+
+TEST_F(GlobalsLoad, LoadsTheBankDirectoryAndTheReferenceTables) {
+  Globals *g = loadGlobals(KE_REFERENCE_DIR, KE_REFERENCE_DIR, st.s, 0, false);
+  ASSERT_NE(g, nullptr) << st.text();
+  EXPECT_EQ(st.count(), 0);
+  EXPECT_TRUE(g->cs && g->cs_wr && g->cs_rd);
+  EXPECT_EQ(g->keyring, nullptr);
+  EXPECT_EQ(g->user, nullptr);
+  EXPECT_EQ(g->famt, nullptr);
+  EXPECT_EQ(g->angtt, nullptr);
+  EXPECT_EQ(g->flags, 0u);
+
+  // Every record of the Bundesbank file is in the directory.
+  ASSERT_NE(g->banken, nullptr);
+  EXPECT_EQ(tev_xml2_el_list_count(g->banken->bank_list), count_lines(KE_BLZ_FILE));
+  const tev_xml2_cel_bank *b = tev_xml2_cel_banken_lookup(g->banken, "10000000", 0);
+  ASSERT_NE(b, nullptr);
+  EXPECT_STREQ(b->bank, "Bundesbank, Berlin");
+  EXPECT_STREQ(b->bic, "MARKDEF1100");
+  EXPECT_STREQ(b->berechnmtd, "09");
+  EXPECT_EQ(tev_xml2_cel_banken_lookup(g->banken, "PBNKDEFF", 1),
+            tev_xml2_cel_banken_lookup(g->banken, "10010010", 0));
+
+  ASSERT_TRUE(g->skr03 && g->skr04);
+  EXPECT_STREQ(g->skr03->name_kurz, "SKR03");
+  ASSERT_NE(tev_xml2_cel_skr_konten_lookup(g->skr04, 1000), nullptr);
+  EXPECT_STREQ(tev_xml2_cel_skr_konten_lookup(g->skr04, 1000)->konto, "6020");
+
+  ASSERT_NE(g->plz, nullptr);
+  EXPECT_EQ(tev_xml2_el_list_count(g->plz->plz_list), 8);
+  ASSERT_NE(g->def_la, nullptr);
+  auto *dl = static_cast<ke_xml_def_la *>(g->def_la->v);
+  EXPECT_GE(tev_xml2_el_list_count(dl->la_list), 5);
+  ASSERT_NE(dl->tev_xml2_main, nullptr);
+  EXPECT_NE(std::string(dl->tev_xml2_main->creator).find("Stand-in"), std::string::npos);
+
+  // The insurer lists come sorted.
+  ASSERT_TRUE(g->kk2_main && g->bg_main && g->bv_main);
+  xml2_list *kk = *ke_globals_table_list(g->kk2_main, ke_globals_kk.desc);
+  EXPECT_EQ(tev_xml2_el_list_count(kk), 3);
+
+  ASSERT_EQ(globalsLoadFamt(g, KE_REFERENCE_DIR, st.s), 0) << st.text();
+  ASSERT_NE(g->famt, nullptr);
+  EXPECT_EQ(tev_xml2_el_list_count(g->famt->f_list), 3);
+  auto *fa = static_cast<ke_xml_famt_el *>(g->famt->f_list->v);
+  ASSERT_NE(fa->adr, nullptr);
+  EXPECT_STREQ(fa->adr->ort, "Berlin");
+  freeGlobals(g);
+}
+
+// Name, place and check method of sample banks agree with ktoblzcheck.
+TEST_F(GlobalsLoad, BanksAgreeWithKtoblzcheck) {
+  if (ke_run("ktoblzcheck --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ktoblzcheck";
+  Globals *g = loadGlobals(KE_REFERENCE_DIR, KE_REFERENCE_DIR, st.s, 0, false);
+  ASSERT_NE(g, nullptr) << st.text();
+  int i = 0, checked = 0;
+  for (xml2_list *n = g->banken->bank_list; n; n = n->next, ++i) {
+    if (i % 1500 != 0) continue;
+    auto *b = static_cast<tev_xml2_cel_bank *>(n->v);
+    // The first record of a bank code is the bank itself, as ktoblzcheck knows it.
+    b = tev_xml2_cel_banken_lookup(g->banken, b->blz, 0);
+    std::string out;
+    ke_run(std::string("ktoblzcheck --outformat=oneline ") + b->blz + " 1", &out);
+    std::vector<std::string> f;
+    std::stringstream s(out);
+    std::string part;
+    while (std::getline(s, part, '\t')) f.push_back(rtrim(part));
+    ASSERT_GE(f.size(), 6u) << out;
+    // ktoblzcheck prints UTF-8; compare the ASCII names and all methods.
+    bool ascii = true;
+    for (unsigned char c : std::string(b->bank)) ascii = ascii && c < 0x80;
+    if (ascii) {
+      EXPECT_EQ(f[0] + ", " + f[1], b->bank) << b->blz;
+    }
+    EXPECT_EQ(f[5], b->berechnmtd) << b->blz;
+    ++checked;
+  }
+  EXPECT_GE(checked, 10);
+  freeGlobals(g);
+}
+
+TEST_F(GlobalsLoad, MissingFileFailsAndFreesWhatWasRead) {
+  KeTempDir dir;
+  std::filesystem::copy(std::string(KE_REFERENCE_DIR) + "/etc", dir.file("etc"));
+  std::filesystem::remove(dir.file("etc/skr04.xml"));
+  Globals *g = loadGlobals(dir.str().c_str(), dir.str().c_str(), st.s, 0, false);
+  EXPECT_EQ(g, nullptr);
+  EXPECT_NE(st.text().find("tev_xml2_parse() fails"), std::string::npos) << st.text();
+  EXPECT_NE(st.text().find("skr04.xml"), std::string::npos);
+  tev_err_clear(st.s);
+
+  // A damaged postal-code table is reported as such.
+  std::filesystem::copy_file(std::string(KE_REFERENCE_DIR) + "/etc/skr04.xml",
+                             dir.file("etc/skr04.xml"));
+  ke_write_file(dir.file("etc/plzagsort.xml"), "<TEV_XML2_MAIN><PLZ_LIST><X/>");
+  g = loadGlobals(dir.str().c_str(), dir.str().c_str(), st.s, 0, false);
+  EXPECT_EQ(g, nullptr);
+  EXPECT_NE(st.text().find("rd_plz() fails"), std::string::npos) << st.text();
+  tev_err_clear(st.s);
+
+  std::filesystem::remove(dir.file("etc/def_la.xml"));
+  std::filesystem::copy_file(std::string(KE_REFERENCE_DIR) + "/etc/plzagsort.xml",
+                             dir.file("etc/plzagsort.xml"), std::filesystem::copy_options::overwrite_existing);
+  g = loadGlobals(dir.str().c_str(), dir.str().c_str(), st.s, 0, false);
+  EXPECT_EQ(g, nullptr);
+  EXPECT_NE(st.text().find("defLaLoad() fails"), std::string::npos) << st.text();
+}
+
+TEST_F(GlobalsLoad, TimingMarks) {
+  KeTempDir dir;
+  std::string log = dir.file("prof.txt");
+  tev_profile *p = tev_profile_new(log.c_str(), st.s);
+  ASSERT_NE(p, nullptr) << st.text();
+  globalsSetProfile(p);
+  Globals *g = loadGlobals(KE_REFERENCE_DIR, KE_REFERENCE_DIR, st.s, 0, false);
+  globalsSetProfile(nullptr);
+  tev_profile_free(p);
+  ASSERT_NE(g, nullptr) << st.text();
+  freeGlobals(g);
+  std::string text = ke_read_file(log);
+  for (const char *tag : {"add loadGlobals()", "banken (", "done (banken)", "done (skr04)",
+                          "plz/ort/ags (", "done (kk)", "bg (done)", "bv (done)",
+                          "del loadGlobals()"})
+    EXPECT_NE(text.find(tag), std::string::npos) << tag << "\n" << text;
+}
+
+TEST(GlobalsRecord, NewAndFree) {
+  Globals *g = newGlobals();
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->cs, nullptr);
+  EXPECT_EQ(g->banken, nullptr);
+  EXPECT_EQ(g->flags, 0u);
+  glob = g;
+  EXPECT_EQ(freeGlobals(g), 0);
+  EXPECT_EQ(glob, nullptr);  // no dangling process-wide pointer
+  EXPECT_EQ(freeGlobals(nullptr), 0);
+}
+
+}  // namespace

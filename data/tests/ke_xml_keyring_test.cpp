@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "data_access_fixture.h"
+#include "ke_tempdir.h"
+#include "ke_version.h"
+#include "ke_xml_keyring.h"
+#include "ke_xml_user.h"
+#include "tev_crypt_stream.h"
+#include "tev_xml2_cel.h"
+#include "tev_xml2_wr.h"
+
+namespace {
+
+class KeyRing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(dir.file("etc/users10"));
+    home = dir.str();
+  }
+  KeTempDir dir;
+  std::string home;
+  TestStack st;
+  TestGlobals globals;
+};
+
+ke_xml_keyring *two_companies(const std::string &k1, const std::string &k2) {
+  auto *kr = static_cast<ke_xml_keyring *>(ke_xml_keyring_new(nullptr, nullptr));
+  kr->user_name = tev_strdup("anna");
+  kr->user_password = tev_strdup("Geheim-1");
+  keyringAddFirma(kr, 123, k1.c_str(), "Müller GmbH");
+  keyringAddFirma(kr, 4711, k2.c_str(), "Schmidt KG");
+  return kr;
+}
+
+TEST_F(KeyRing, FileNames) {
+  EXPECT_STREQ(keyringFname("/d", "anna"), "/d/etc/users10/anna.keyring.xml");
+  EXPECT_STREQ(userFname("/d", "anna"), "/d/etc/users10/anna.xml");
+  for (const char *bad : {"", ".", "..", "a/b", "../x", "a\\b", "a\nb"})
+    EXPECT_EQ(userNameValid(bad), 0) << bad;
+  EXPECT_EQ(userNameValid("Anna Müller"), 1);
+  int exists = -1;
+  EXPECT_EQ(userExists(home.c_str(), "../../etc/passwd", &exists, st.s), 1);
+  EXPECT_EQ(exists, 0);
+}
+
+TEST_F(KeyRing, UserWithPassword) {
+  int exists = -1;
+  ASSERT_EQ(userExists(home.c_str(), "anna", &exists, st.s), 0);
+  EXPECT_EQ(exists, 0);
+  auto *u = static_cast<ke_xml_user *>(ke_xml_user_new(nullptr, nullptr));
+  u->name = tev_strdup("anna");
+  u->fullname = tev_strdup("Anna Müller");
+  u->last_fkn = tev_strdup("123");
+  std::string ring_key = test_random_key();
+  u->access = static_cast<ke_xml_user_access *>(ke_xml_user_access_new(nullptr, nullptr));
+  u->access->keyring_key = tev_strdup(ring_key.c_str());
+  ASSERT_EQ(userSave(home.c_str(), u, "Geheim-1", glob->cs_wr, false, st.s), 0) << st.text();
+  ke_xml_user_free(u);
+  ASSERT_EQ(userExists(home.c_str(), "anna", &exists, st.s), 0);
+  EXPECT_EQ(exists, 1);
+
+  // Neither the key-ring key nor the password is in the file in the clear.
+  std::string bytes = ke_read_file(userFname(home.c_str(), "anna"));
+  EXPECT_EQ(bytes.find(ring_key), std::string::npos);
+  EXPECT_EQ(bytes.find("Geheim-1"), std::string::npos);
+  EXPECT_NE(bytes.find("TEV_XML2_CRYPT_MAC"), std::string::npos);
+
+  int wrong = -1;
+  ke_xml_user *back = userLoad(home.c_str(), "anna", "Geheim-1", &wrong, glob->cs_rd, st.s);
+  ASSERT_NE(back, nullptr) << st.text();
+  EXPECT_EQ(wrong, 0);
+  EXPECT_STREQ(back->fullname, "Anna Müller");
+  EXPECT_STREQ(back->last_fkn, "123");
+  ASSERT_NE(back->access, nullptr);
+  EXPECT_EQ(back->access->keyring_key, ring_key);
+  ke_xml_user_free(back);
+
+  // A wrong password: null, the flag, and an empty error stack.
+  back = userLoad(home.c_str(), "anna", "geheim-1", &wrong, glob->cs_rd, st.s);
+  EXPECT_EQ(back, nullptr);
+  EXPECT_EQ(wrong, 1);
+  EXPECT_EQ(st.count(), 0) << st.text();
+
+  // A missing user file is a read error, not a wrong password.
+  back = userLoad(home.c_str(), "bert", "x", &wrong, glob->cs_rd, st.s);
+  EXPECT_EQ(back, nullptr);
+  EXPECT_EQ(wrong, 0);
+  EXPECT_GE(st.count(), 1);
+}
+
+TEST_F(KeyRing, UserWithoutPassword) {
+  auto *u = static_cast<ke_xml_user *>(ke_xml_user_new(nullptr, nullptr));
+  u->name = tev_strdup("ke");
+  u->keyring_key = tev_strdup("00112233445566778899aabbccddeeff");
+  ASSERT_EQ(userSave(home.c_str(), u, nullptr, glob->cs_wr, true, st.s), 0) << st.text();
+  ke_xml_user_free(u);
+  std::string bytes = ke_read_file(userFname(home.c_str(), "ke"));
+  EXPECT_EQ(bytes.find("CRYPTINFO"), std::string::npos);
+  int wrong = -1;
+  ke_xml_user *back = userLoad(home.c_str(), "ke", nullptr, &wrong, glob->cs_rd, st.s);
+  ASSERT_NE(back, nullptr) << st.text();
+  EXPECT_STREQ(back->keyring_key, "00112233445566778899aabbccddeeff");
+  EXPECT_EQ(wrong, 0);
+  ke_xml_user_free(back);
+}
+
+TEST_F(KeyRing, SaveAndLoadTwoCompanies) {
+  std::string k1 = test_random_key(), k2 = test_random_key(), ring = test_random_key();
+  ke_xml_keyring *kr = two_companies(k1, k2);
+  keyringAddUser(kr, "ke", "admin-key", st.s);
+  ke_xml_key_firma *f1 = keyringGetFirma(kr, 123);
+  ASSERT_NE(f1, nullptr);
+  f1->data_key_wr = tev_strdup(test_random_key().c_str());  // memory only
+  f1->portal_pass = tev_strdup("portal-secret");
+  kr->tev_xml2_main = static_cast<tev_xml2_cel_main *>(tev_xml2_cel_main_new(nullptr, nullptr));
+  kr->tev_xml2_main->list_sort = tev_strdup("num");
+  ASSERT_EQ(keyringSave(home.c_str(), kr, ring.c_str(), glob->cs_wr, st.s), 0) << st.text();
+  EXPECT_STREQ(kr->tev_xml2_main->list_sort, "alnum");
+  std::string wr_key = f1->data_key_wr;
+  ke_xml_keyring_free(kr);
+
+  std::string bytes = ke_read_file(keyringFname(home.c_str(), "anna"));
+  for (const std::string &secret : {k1, k2, wr_key, std::string("portal-secret"),
+                                    std::string("Geheim-1")})
+    EXPECT_EQ(bytes.find(secret), std::string::npos);
+  EXPECT_NE(bytes.find("LIST_SORT=\"alnum\""), std::string::npos);
+
+  kr = keyringLoad(home.c_str(), "anna", ring.c_str(), glob->cs_rd, st.s);
+  ASSERT_NE(kr, nullptr) << st.text();
+  EXPECT_STREQ(kr->user_password, "Geheim-1");
+  EXPECT_EQ(tev_xml2_el_list_count(kr->firma_list), 2);
+  ke_xml_key_firma *a = keyringGetFirma(kr, 123);
+  ke_xml_key_firma *b = ke_xml_keyring_find_firma(kr, 4711);
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->data_key, k1);
+  EXPECT_EQ(a->data_key_wr, nullptr);  // never written
+  EXPECT_STREQ(a->name, "Müller GmbH");
+  EXPECT_STREQ(a->portal_pass, "portal-secret");
+  EXPECT_EQ(b->data_key, k2);
+  ke_xml_key_user *ku = ke_xml_keyring_user_lookup(kr, "ke");
+  ASSERT_NE(ku, nullptr);
+  EXPECT_STREQ(ku->key, "admin-key");
+  EXPECT_EQ(ke_xml_keyring_user_lookup(kr, "KE"), nullptr);
+  ke_xml_keyring_free(kr);
+
+  // Another key does not open it.
+  kr = keyringLoad(home.c_str(), "anna", test_random_key().c_str(), glob->cs_rd, st.s);
+  EXPECT_EQ(kr, nullptr);
+  EXPECT_TRUE(tev_err_has_code(st.s, TEV_ERR_CRYPT_KEY)) << st.text();
+}
+
+// Lets the writer fail after the first bytes, like a full disk.
+size_t failing_write(const void *, size_t, size_t, FILE *) { return 0; }
+
+TEST_F(KeyRing, FailedWriteKeepsTheOldKeyRing) {
+  std::string k1 = test_random_key(), k2 = test_random_key(), ring = test_random_key();
+  ke_xml_keyring *kr = two_companies(k1, k2);
+  ASSERT_EQ(keyringSave(home.c_str(), kr, ring.c_str(), glob->cs_wr, st.s), 0) << st.text();
+  std::string before = ke_read_file(keyringFname(home.c_str(), "anna"));
+
+  keyringDelFirma(kr, 123);
+  tev_xml2_wr_set_write_hook(failing_write);
+  EXPECT_EQ(keyringSave(home.c_str(), kr, ring.c_str(), glob->cs_wr, st.s), 1);
+  tev_xml2_wr_set_write_hook(nullptr);
+  EXPECT_NE(st.text().find("keyringSaveFname() fails"), std::string::npos);
+  tev_err_clear(st.s);
+  ke_xml_keyring_free(kr);
+
+  EXPECT_EQ(ke_read_file(keyringFname(home.c_str(), "anna")), before);
+  int files = 0;
+  for (auto &e : std::filesystem::directory_iterator(dir.file("etc/users10"))) {
+    (void)e;
+    ++files;
+  }
+  EXPECT_EQ(files, 1);  // no temporary file left behind
+  kr = keyringLoad(home.c_str(), "anna", ring.c_str(), glob->cs_rd, st.s);
+  ASSERT_NE(kr, nullptr) << st.text();
+  EXPECT_EQ(tev_xml2_el_list_count(kr->firma_list), 2);
+  ke_xml_keyring_free(kr);
+}
+
+TEST_F(KeyRing, LookupsAndEdits) {
+  ke_xml_keyring *kr = two_companies("k1", "k2");
+  EXPECT_EQ(keyringGetFirma(nullptr, 123), nullptr);
+  EXPECT_EQ(keyringGetFirma(kr, 999), nullptr);
+  // Numeric comparison: FKN 000123 is company 123.
+  ke_xml_key_firma *first = keyringGetFirma(kr, 123);
+  tev_free(first->fkn);
+  first->fkn = tev_strdup("000123");
+  ASSERT_NE(keyringGetFirma(kr, 123), nullptr);
+  EXPECT_STREQ(keyringGetFirma(kr, 123)->data_key, "k1");
+  // Adding a number twice gives two entries; the first one is found.
+  keyringAddFirma(kr, 4711, "k3", "dup");
+  EXPECT_EQ(tev_xml2_el_list_count(kr->firma_list), 3);
+  EXPECT_STREQ(keyringGetFirma(kr, 4711)->data_key, "k2");
+  auto *last = static_cast<ke_xml_key_firma *>(kr->firma_list->next->next->v);
+  EXPECT_STREQ(last->fkn, "4711");
+  keyringDelFirma(kr, 4711);
+  EXPECT_EQ(tev_xml2_el_list_count(kr->firma_list), 1);
+  EXPECT_EQ(keyringGetFirma(kr, 4711), nullptr);
+  ke_xml_keyring_free(kr);
+}
+
+TEST_F(KeyRing, KeyDigestMatchesMd5sum) {
+  ke_xml_keyring *kr = two_companies("00112233445566778899aabbccddeeff", "k2");
+  std::string out;
+  ASSERT_EQ(ke_run("printf %s 00112233445566778899aabbccddeeff | md5sum", &out), 0);
+  EXPECT_EQ(keyringKeyMd5(keyringGetFirma(kr, 123)), out.substr(0, 32));
+  ke_xml_keyring_free(kr);
+}
+
+TEST(Version, Parse) {
+  struct {
+    const char *text;
+    int major, minor, patch, build;
+  } cases[] = {
+      {"25.0.4", 25, 0, 4, 0},   {"25.0.4b3", 25, 0, 4, 3}, {"25.0.4B12", 25, 0, 4, 12},
+      {"25.0", 25, 0, 0, 0},     {"25-1-7", 25, 1, 7, 0},   {"25.0.4.1", 25, 0, 4, 0},
+      {"", 0, 0, 0, 0},          {nullptr, 0, 0, 0, 0},     {"7", 7, 0, 0, 0},
+      {"1.2.3b", 1, 2, 3, 0},
+      // Longer than the grammar allows: clamped, nothing written past the buffer.
+      {"99999999999999999999999999999999999999.1.2", 2147483647, 1, 2, 0},
+  };
+  for (const auto &c : cases) {
+    ke_version v;
+    ke_version_parse(c.text, &v);
+    SCOPED_TRACE(c.text ? c.text : "(null)");
+    EXPECT_EQ(v.major, c.major);
+    EXPECT_EQ(v.minor, c.minor);
+    EXPECT_EQ(v.patch, c.patch);
+    EXPECT_EQ(v.build, c.build);
+  }
+  EXPECT_EQ(ke_version_parse_static("3.2.1")->minor, 2);
+}
+
+TEST(Version, Less) {
+  struct {
+    const char *a, *b;
+    int less;
+  } cases[] = {
+      {"25.0.4b3", "25.0.4", 1}, {"25.0.4", "25.0.4b3", 0}, {"25.0.4b2", "25.0.4b3", 1},
+      {"24.9.9", "25.0.0", 1},   {"25.0.4", "25.0.4", 0},   {"25.0.10", "25.0.9", 0},
+      {"25.1.0", "25.0.99", 0},  {"25.0.4b3", "25.0.4b3", 0},
+  };
+  for (const auto &c : cases) EXPECT_EQ(ke_version_less(c.a, c.b), c.less) << c.a << " " << c.b;
+}
+
+}  // namespace

@@ -1,0 +1,359 @@
+// Line edit: formatting, validation per field type and the key filter.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+#include <string>
+
+#include "gui_fixture.h"
+#include "ke_scripted_answers.h"
+#include "tevQDialog.h"
+#include "tevQLabel.h"
+#include "tevQLineEdit.h"
+#include "tevq_text.h"
+#include "tevq_widgets.h"
+#include "tevqKbdNavigateSeq.h"
+
+namespace {
+
+using Setup = std::function<void(tevQLineEdit &)>;
+
+class LineEditTest : public GuiTest {
+ public:
+  static bool activate(QWidget *w) {
+    w->show();
+    QApplication::setActiveWindow(w);
+    return QTest::qWaitForWindowActive(w);
+  }
+};
+
+struct FmtCase {
+  int type;
+  Setup setup;
+  const char *in;
+  const char *out;  // null: no change
+  bool clear;
+};
+
+TEST_F(LineEditTest, FormattingPerFieldType) {
+  auto none = [](tevQLineEdit &) {};
+  auto dmy = [](tevQLineEdit &e) { e.setDateFormat("%d.%m.%Y"); };
+  const FmtCase cases[] = {
+      {5, none, "12", "12.00", false},
+      {5, none, "12.3", "12.30", false},
+      {5, none, "1.005", "1.01", false},
+      {5, none, ".5", "0.50", false},
+      {5, none, "12.30", nullptr, false},
+      {6, none, "-3", "-3.00", false},
+      {5, [](tevQLineEdit &e) { e.setAutoDec(true); }, "1234", "12.34", false},
+      {5, [](tevQLineEdit &e) { e.setBlankIfZero(true); }, "0", nullptr, true},
+      {6, [](tevQLineEdit &e) { e.setBlankIfZero(true); }, "-0.001", nullptr, true},
+      // Malformed numbers are left for validation, not turned into other values.
+      {5, none, "1.2.3", nullptr, false},
+      {6, none, "5-", nullptr, false},
+      {5, none, "12a", nullptr, false},
+      {0, [](tevQLineEdit &e) { e.setBlankIfZero(true); }, "0", nullptr, true},
+      {2, [](tevQLineEdit &e) { e.setBlankIfZero(true); }, "0.000", nullptr, true},
+      {2, none, "1.5", nullptr, false},
+      {0,
+       [](tevQLineEdit &e) {
+         e.setPadLeft();
+         e.setPadChar('0');
+         e.setMaxLength(6);
+       },
+       "42", "000042", false},
+      {4,
+       [](tevQLineEdit &e) {
+         e.setPadMode(2);
+         e.setMaxLength(5);
+       },
+       "ab", "ab   ", false},
+      {4, none, "text", nullptr, false},
+      {7, dmy, "1.1.25", "01.01.2025", false},
+      {7, dmy, "010125", "01.01.2025", false},
+      {7, dmy, "31.02.2024", nullptr, false},
+      {7,
+       [](tevQLineEdit &e) {
+         e.setDateFormat("%d.%m.%Y");
+         e.setDefaultYear(2024);
+       },
+       "15.3", "15.03.2024", false},
+      {7,
+       [](tevQLineEdit &e) {
+         e.setDateFormat("%d.%m.%Y");
+         e.setDefaultYear(2024);
+         e.setDefaultMonth(3);
+       },
+       "15", "15.03.2024", false},
+      {7, [](tevQLineEdit &e) { e.setDateFormat("%m.%Y|%m"); }, "3.2024", "03.2024", false},
+      {7, [](tevQLineEdit &e) { e.setDateFormat("%m.%Y|%m"); }, "032024", "03.2024", false},
+      {7, [](tevQLineEdit &e) { e.setDateFormat("%m.%Y|%m"); }, "3", "03", false},
+      {7, [](tevQLineEdit &e) { e.setDateFormat("%m.%Y"); }, "13.2024", nullptr, false},
+  };
+  for (const FmtCase &c : cases) {
+    tevQLineEdit e(nullptr, nullptr, c.type);
+    c.setup(e);
+    bool clear = false;
+    const char *got = e.fmtFieldVal(c.in, &clear);
+    SCOPED_TRACE(std::string("type ") + std::to_string(c.type) + " input " + c.in);
+    if (c.out)
+      EXPECT_STREQ(got, c.out);
+    else
+      EXPECT_EQ(got, nullptr) << got;
+    EXPECT_EQ(clear, c.clear);
+  }
+}
+
+struct ValCase {
+  int type;
+  Setup setup;
+  const char *text;
+  const char *message;  // null: passes
+  const char *after;    // the field's text afterwards, null: unchanged
+};
+
+TEST_F(LineEditTest, ValidationPerFieldType) {
+  auto none = [](tevQLineEdit &) {};
+  auto dmy = [](tevQLineEdit &e) { e.setDateFormat("%d.%m.%Y"); };
+  const ValCase cases[] = {
+      {0, [](tevQLineEdit &e) { e.setMinVal(1); }, "0", "Feldwert darf nicht kleiner als 1 sein!", nullptr},
+      {0, [](tevQLineEdit &e) { e.setMinVal(1); }, "12a", "Numerisches Feld enthält ungültiges Zeichen 'a'", nullptr},
+      {1, [](tevQLineEdit &e) { e.setRange(-10, 10); }, "11", "Feldwert darf nicht größer als 10 sein!", nullptr},
+      {5, [](tevQLineEdit &e) { e.setMaxValF(100); }, "100.01", "Feldwert darf nicht größer als 100.00 sein!", nullptr},
+      {5, [](tevQLineEdit &e) { e.setMaxValF(100); }, "100", nullptr, "100.00"},
+      {2, none, "1.123456", nullptr, nullptr},
+      {2, none, "1.1234567", "Feld erlaubt maximal 6Dezimalstellen!", nullptr},
+      {2, [](tevQLineEdit &e) { e.setMinValF(0.5); }, "0.1", "Feldwert darf nicht kleiner als 0.50 sein!", nullptr},
+      {3, [](tevQLineEdit &e) { e.setMaxDecimals(3); e.setMinValF(0.5); }, "0.1", "kleiner als 0.500 sein!", nullptr},
+      {0, none, "-5", "Vorzeichenfehler!", nullptr},
+      {3, none, "5-", "Vorzeichenfehler!", nullptr},
+      {3, none, "-5", nullptr, nullptr},
+      {2, none, "1.2.3", "Kommafehler!", nullptr},
+      {1, none, "1.5", "Feld erlaubt keine Dezimalstellen!", nullptr},
+      {5, none, "1.2.3", "Kommafehler!", nullptr},
+      {6, none, "5-", "Vorzeichenfehler!", nullptr},
+      {6, none, "-5", nullptr, "-5.00"},
+      {5, none, "1.234", nullptr, "1.23"},
+      {4, none, "frei", nullptr, nullptr},
+      {4, [](tevQLineEdit &e) { e.setAllowEmpty(false); }, "", "Feld darf nicht leer sein!", nullptr},
+      {7, dmy, "31.02.2024", "(Fehler: Datumsfeld enthaelt ungueltigen Tag (31) fuer diesen Monat (02)!)", nullptr},
+      {7, dmy, "31.02.2024", "Bitte geben Sie das Datum im Format Tag.Monat.Jahr (tt.mm.jjjj) an.", nullptr},
+      {7, dmy, "01..2024", "unzulässige Zeichenkette \"..\"", nullptr},
+      {7, [](tevQLineEdit &e) { e.setDateFormat("%m.%Y"); }, "13.2024", "Ungueltiger Monat '13'", nullptr},
+      {7, [](tevQLineEdit &e) { e.setDateFormat("%d.%m.%Y"); e.setDefaultYear(2024); }, "15.3", nullptr, "15.03.2024"},
+      {7, none, "10:30:00 1.2.2025", nullptr, "10:30:00 01.02.2025"},
+  };
+  for (const ValCase &c : cases) {
+    SCOPED_TRACE(std::string("type ") + std::to_string(c.type) + " text " + c.text);
+    KeScriptedAnswers answers;
+    tevQDialog page;
+    tevQLineEdit e(&page, nullptr, c.type);
+    c.setup(e);
+    e.setText(tevq_l1(c.text));
+    bool fail = page.validateFails();
+    EXPECT_EQ(fail, c.message != nullptr);
+    if (c.message) {
+      ASSERT_EQ(answers.shown().size(), 1u);
+      EXPECT_TRUE(answers.shown()[0].text.contains(tevq_l1(c.message)))
+          << answers.shown()[0].text.toStdString();
+    } else {
+      EXPECT_TRUE(answers.shown().empty());
+    }
+    EXPECT_EQ(e.text(), tevq_l1(c.after ? c.after : c.text));
+  }
+}
+
+TEST_F(LineEditTest, EmptyAmountRestoresTheLastEntryAndOnlyTheFirstRefusalSpeaks) {
+  KeScriptedAnswers answers;
+  tevQDialog page;
+  tevQLineEdit a(&page, nullptr, 5), b(&page, nullptr, 0);
+  a.setBlankIfZero(true);
+  a.setAllowEmpty(false);
+  b.setMinVal(5);
+  b.setFocus();
+  a.setText(QStringLiteral("7.00"));
+  ASSERT_TRUE(activate(&page));
+  a.setFocus();
+  b.setFocus();  // leaves a: its entry value 7.00 is remembered
+  a.setText(QStringLiteral("0"));
+  b.setText(QStringLiteral("1"));
+  EXPECT_TRUE(page.validateFails());
+  ASSERT_EQ(answers.shown().size(), 1u);  // b does not speak once a refused
+  EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral("Feld darf nicht leer sein!")));
+  EXPECT_EQ(a.text(), QStringLiteral("7.00"));
+}
+
+TEST_F(LineEditTest, LeavingAFieldFormatsOnlyWhenChanged) {
+  tevQDialog page;
+  tevQLineEdit a(&page, nullptr, 5), b(&page, nullptr, 4);
+  ASSERT_TRUE(activate(&page));
+  QSignalSpy changed(&a, qOverload<const char *, const char *>(&tevQLineEdit::leaveChanged));
+  QSignalSpy unchanged(&a, &tevQLineEdit::leaveUnChanged);
+  a.setFocus();
+  b.setFocus();
+  EXPECT_EQ(changed.count(), 0);
+  EXPECT_EQ(unchanged.count(), 1);
+  a.setFocus();
+  QTest::keyClicks(&a, QStringLiteral("12"));
+  b.setFocus();
+  EXPECT_EQ(a.text(), QStringLiteral("12.00"));
+  EXPECT_EQ(changed.count(), 1);
+  EXPECT_NE(a.palette().color(QPalette::Active, QPalette::Base), QColor(255, 255, 224));
+  EXPECT_EQ(b.palette().color(QPalette::Active, QPalette::Base), QColor(255, 255, 224));
+}
+
+TEST_F(LineEditTest, KeyFilterPerFieldType) {
+  tevQDialog page;
+  tevQLineEdit amount(&page, nullptr, 5), sint(&page, nullptr, 1), text(&page, nullptr, 4),
+      date(&page, nullptr, 7);
+  date.setDateFormat("%d.%m.%Y");
+  ASSERT_TRUE(activate(&page));
+  int beeps = tevq_beepCount();
+
+  QTest::keyClicks(&amount, QStringLiteral("12,5,"));
+  EXPECT_EQ(amount.text(), QStringLiteral("12.5"));
+  EXPECT_EQ(tevq_beepCount(), beeps + 1);  // the second comma
+  QTest::keyClicks(&amount, QStringLiteral("a"));
+  EXPECT_EQ(amount.text(), QStringLiteral("12.5"));
+  QTest::keyClick(&amount, Qt::Key_F5);
+  EXPECT_EQ(amount.text(), QString());
+
+  QTest::keyClicks(&sint, QStringLiteral("1-2"));
+  EXPECT_EQ(sint.text(), QStringLiteral("1-2"));  // validation refuses it later
+
+  text.setUpperCase(true);
+  QTest::keyClicks(&text, QStringLiteral("ab1"));
+  EXPECT_EQ(text.text(), QStringLiteral("AB1"));
+
+  QTest::keyClicks(&date, QStringLiteral("1,2x"));
+  EXPECT_EQ(date.text(), QStringLiteral("1.2"));  // x is no date character
+}
+
+void typeEuro(QWidget *w) {
+  QKeyEvent ev(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x20AC)));
+  QApplication::sendEvent(w, &ev);
+}
+
+TEST_F(LineEditTest, EuroSignBecomesEURWhileThreePlacesAreFree) {
+  tevQDialog page;
+  tevQLineEdit e(&page, nullptr, 4);
+  ASSERT_TRUE(activate(&page));
+  e.setFocus();
+  QTest::keyClicks(&e, QStringLiteral("5 "));
+  typeEuro(&e);
+  EXPECT_EQ(e.text(), QStringLiteral("5 EUR"));
+  int beeps = tevq_beepCount();
+  e.setMaxLength(7);
+  typeEuro(&e);  // 5 of 7 used
+  EXPECT_EQ(e.text(), QStringLiteral("5 EUR"));
+  EXPECT_EQ(tevq_beepCount(), beeps);
+}
+
+TEST_F(LineEditTest, PasteIsCheckedAgainstTheFieldType) {
+  tevQDialog page;
+  tevQLineEdit num(&page, nullptr, 0), amount(&page, nullptr, 5), text(&page, nullptr, 4);
+  text.setInvalidChars("/");
+  ASSERT_TRUE(activate(&page));
+  QClipboard *cb = QApplication::clipboard();
+  struct Case {
+    tevQLineEdit *field;
+    const char *clip;
+    bool pasted;
+  } cases[] = {{&num, "12a", false}, {&num, "123", true},    {&amount, "1.00", false},
+               {&text, "a/b", false}, {&text, "a-b", true}};
+  for (const Case &c : cases) {
+    c.field->clear();
+    cb->setText(tevq_l1(c.clip));
+    int beeps = tevq_beepCount();
+    c.field->setFocus();
+    QTest::keyClick(c.field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(c.field->text(), c.pasted ? tevq_l1(c.clip) : QString()) << c.clip;
+    EXPECT_EQ(tevq_beepCount(), beeps + (c.pasted ? 0 : 1)) << c.clip;
+  }
+}
+
+TEST_F(LineEditTest, FullFieldSkipsToTheNextFieldOfTheRing) {
+  tevQDialog page;
+  tevQLineEdit a(&page, nullptr, 0), b(&page, nullptr, 4);
+  a.setMaxLength(6, true);
+  tevqKbdNavigateSeq *ring = page.newKbdNavigateSeq("r");
+  ring->add(&a, 1);
+  ring->add(&b, 2);
+  ASSERT_TRUE(activate(&page));
+  QSignalSpy full(&a, &tevQLineEdit::fieldFull);
+  a.setFocus();
+  QTest::keyClicks(&a, QStringLiteral("12345"));
+  EXPECT_EQ(full.count(), 0);
+  QTest::keyClicks(&a, QStringLiteral("6"));
+  EXPECT_EQ(full.count(), 1);
+  EXPECT_EQ(a.text(), QStringLiteral("123456"));
+  EXPECT_EQ(QApplication::focusWidget(), &b);
+  // Return moves along the ring too.
+  QTest::keyClick(&b, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), &a);
+}
+
+TEST_F(LineEditTest, ReturnIsTheDialogsUnlessTheFieldTakesIt) {
+  tevQDialog page;
+  tevQLineEdit e(&page, nullptr, 4);
+  ASSERT_TRUE(activate(&page));
+  QSignalSpy pressed(&e, &QLineEdit::returnPressed);
+  QSignalSpy validated(&e, &tevQLineEdit::returnPressedValidate);
+  e.setFocus();
+  QTest::keyClick(&e, Qt::Key_Return);
+  EXPECT_EQ(pressed.count(), 0);
+  e.setKeyReturnEnabled(true);
+  QTest::keyClick(&e, Qt::Key_Return);
+  EXPECT_EQ(pressed.count(), 1);
+  EXPECT_EQ(validated.count(), 1);
+}
+
+TEST_F(LineEditTest, DisplayOnlyFieldDropsItsAccelerator) {
+  QWidget parent;
+  tevQLineEdit e(&parent, nullptr, 4);
+  e.move(20, 50);
+  e.setLabel("&Name");
+  ASSERT_NE(e.label(), nullptr);
+  EXPECT_EQ(e.label()->buddy(), &e);
+  EXPECT_EQ(e.label()->pos(), QPoint(20, 35));
+  e.setEditable(false);
+  EXPECT_EQ(e.label()->text(), QStringLiteral("Name"));
+  EXPECT_TRUE(e.isReadOnly());
+  EXPECT_EQ(e.focusPolicy(), Qt::NoFocus);
+  e.setEditable(true);
+  EXPECT_EQ(e.label()->text(), QStringLiteral("&Name"));
+  delete e.label();
+  EXPECT_EQ(e.label(), nullptr);
+  e.hide();
+  e.show();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LineEditTest, MessageDuringFocusOutHandsTheFocusBack) {
+  KeScriptedAnswers answers;
+  tevQDialog page;
+  tevQLineEdit a(&page, nullptr, 0), b(&page, nullptr, 4);
+  a.setMinVal(5);
+  QObject::connect(&a, qOverload<>(&tevQLineEdit::leaveChanged), &a, [&] {
+    bool fail = false;
+    a.validateValue(&fail);
+  });
+  a.setFocus();
+  ASSERT_TRUE(LineEditTest::activate(&page));
+  QTest::keyClicks(&a, QStringLiteral("1"));
+  b.setFocus();
+  ASSERT_EQ(answers.shown().size(), 1u);
+  EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral("kleiner als 5")));
+  EXPECT_EQ(QApplication::focusWidget(), &a);
+  EXPECT_FALSE(page.isFocusOutBusy());
+  EXPECT_FALSE(page.isValidateError());
+}
+
+}  // namespace

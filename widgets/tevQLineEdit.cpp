@@ -1,0 +1,685 @@
+#include "tevQLineEdit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "tevQApplication.h"
+#include "tevQDialog.h"
+#include "tevQLabel.h"
+#include "tevQTabDialog.h"
+#include "tevQWizard.h"
+#include "tev_coll.h"
+#include "tev_estack.h"
+#include "tev_num.h"
+#include "tev_str.h"
+#include "tev_time.h"
+#include "tevqDBrowTab.h"
+#include "tevqDBrowWidgetLined.h"
+#include "tevq_err.h"
+#include "tevq_format.h"
+#include "tevq_text.h"
+#include "tevq_validate_err.h"
+#include "tevq_widgets.h"
+
+namespace {
+
+constexpr const char *kDefaultDateFormat = "%H:%M:%S %d.%m.%Y";
+constexpr size_t kFmtBuffer = 513;
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// An optional "-", digits and at most one "." with digits: the only texts the
+// amount formatting turns into another number.
+bool well_formed_number(const char *t) {
+  const char *p = t;
+  if (*p == '-') ++p;
+  bool digits = false, dot = false;
+  for (; *p; ++p) {
+    if (is_digit(*p))
+      digits = true;
+    else if (*p == '.' && !dot)
+      dot = true;
+    else
+      return false;
+  }
+  return digits;
+}
+
+// Number of date and time tokens of a format.
+int token_count(const std::string &format) {
+  int n = 0;
+  for (size_t i = 0; i + 1 < format.size(); ++i)
+    if (format[i] == '%') ++n, ++i;
+  return n;
+}
+
+// Points for a date typed without them (0115 -> 01.15, 010125 -> 01.01.25).
+std::string with_points(const std::string &text, const std::string &format) {
+  if (text.find('.') != std::string::npos || text.size() <= 2) return text;
+  if (text.size() < 5 || token_count(format) == 2) return text.substr(0, 2) + "." + text.substr(2);
+  return text.substr(0, 2) + "." + text.substr(2, 2) + "." + text.substr(4);
+}
+
+QKeyEvent key_event(const QKeyEvent *base, int key, const QString &text,
+                    Qt::KeyboardModifiers mods) {
+  return QKeyEvent(QEvent::KeyPress, key, mods, text, base->isAutoRepeat(),
+                   static_cast<ushort>(base->count()));
+}
+
+}  // namespace
+
+tevQLineEdit::tevQLineEdit(QWidget *parent, const char *name, int type)
+    : QLineEdit(parent), type_(type) {
+  if (name) setObjectName(tevq_l1(name));
+  if (tevQApplication *app = tevQApplication::instance()) setFont(app->editFont());
+  setDialog(parent);
+  normalBase_ = palette().color(QPalette::Active, QPalette::Base);
+  connect(this, &tevQLineEdit::validate, this, &tevQLineEdit::validateValue);
+}
+
+tevQLineEdit::~tevQLineEdit() { delete binding_; }
+
+void tevQLineEdit::setDialog(QWidget *dialog) {
+  if (dialog_) disconnect(dialog_, &tevQDialog::validate, this, &tevQLineEdit::fireValidate);
+  dialog_ = qobject_cast<tevQDialog *>(dialog);
+  if (dialog_) connect(dialog_, &tevQDialog::validate, this, &tevQLineEdit::fireValidate);
+}
+
+QString tevQLineEdit::val() const {
+  QString t = text();
+  t.remove(QLatin1Char('\r'));
+  t.remove(QLatin1Char('\n'));
+  return t;
+}
+
+std::string tevQLineEdit::valLatin1() const { return tevq_std(val()); }
+
+void tevQLineEdit::setVal(const char *text) {
+  bool clear = false;
+  const char *f = fmtFieldVal(text ? text : "", &clear);
+  if (!f && clear)
+    QLineEdit::clear();
+  else
+    setText(tevq_l1(f ? f : text));
+}
+
+void tevQLineEdit::setValf(const char *fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  std::string t = tevq_vformat(512, fmt, ap);
+  va_end(ap);
+  setVal(t.c_str());
+}
+
+void tevQLineEdit::setValFitf(const char *fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  std::string t = tevq_vformat(512, fmt, ap);
+  va_end(ap);
+  QFontMetrics fm(font());
+  int room = width() - fm.horizontalAdvance(QStringLiteral("  "));
+  if (fm.horizontalAdvance(tevq_l1(t)) > room) {
+    t += "...";
+    while (t.size() > 3 && fm.horizontalAdvance(tevq_l1(t)) > room) t.erase(t.size() - 4, 1);
+  }
+  setVal(t.c_str());
+}
+
+void tevQLineEdit::setMaxLength(int len, bool autoSkip) {
+  maxLen_ = len;
+  QLineEdit::setMaxLength(len > 0 ? len : 32767);
+  if (autoSkip) autoSkip_ = true;
+}
+
+void tevQLineEdit::setValidChars(const char *chars) {
+  validChars_ = chars ? std::optional<std::string>(chars) : std::nullopt;
+}
+
+void tevQLineEdit::setInvalidChars(const char *chars) {
+  invalidChars_ = chars ? std::optional<std::string>(chars) : std::nullopt;
+}
+
+void tevQLineEdit::setDateFormat(const char *format) {
+  dateFormat_ = format ? std::optional<std::string>(format) : std::nullopt;
+  if (type_ != Date || validChars_ || !format) return;
+  std::string set = "0123456789\t,";
+  for (const char *p = format; *p && set.size() < 255; ++p) {
+    if (*p == '%') {
+      if (p[1]) ++p;
+      continue;
+    }
+    if (set.find(*p) == std::string::npos) set += *p;
+  }
+  validChars_ = set;
+}
+
+bool tevQLineEdit::isNumeric() const {
+  return type_ == UInt || type_ == Int || type_ == Dec || type_ == SDec || type_ == Amount ||
+         type_ == SAmount;
+}
+
+bool tevQLineEdit::isCharAllowed(char c) const {
+  if (validChars_ && validChars_->find(c) == std::string::npos) return false;
+  if (invalidChars_ && invalidChars_->find(c) != std::string::npos) return false;
+  return true;
+}
+
+std::vector<std::string> tevQLineEdit::dateAlternatives() const {
+  std::string format = dateFormat_ ? *dateFormat_ : kDefaultDateFormat;
+  std::vector<std::string> alts;
+  size_t start = 0;
+  for (;;) {
+    size_t p = format.find('|', start);
+    alts.push_back(format.substr(start, p == std::string::npos ? std::string::npos : p - start));
+    if (p == std::string::npos) break;
+    start = p + 1;
+  }
+  if (alts.size() > 4) {
+    // A format of the program's own with too many alternatives.
+    tevq_err("%s: tev_split() fails", TEV_LOC);
+    TEVQ_ASSERT(0);
+  }
+  return alts;
+}
+
+const char *tevQLineEdit::fmtFieldVal(const char *text, bool *clear) {
+  thread_local char buf[kFmtBuffer];
+  std::string own;
+  if (!text) {
+    own = valLatin1();
+    text = own.c_str();
+  }
+  if (!*text) return nullptr;
+  buf[0] = '\0';
+  bool dummy = false;
+  if (!clear) clear = &dummy;
+  *clear = false;
+  auto put = [&](const std::string &s) { snprintf(buf, sizeof buf, "%s", s.c_str()); };
+
+  switch (type_) {
+    case UInt:
+    case Int:
+      if (blankIfZero_ && atoi(text) == 0) *clear = true;
+      break;
+    case Dec:
+    case SDec:
+      if (blankIfZero_ && tev_dbl_equal(atof(text), 0)) *clear = true;
+      break;
+    case Amount:
+    case SAmount: {
+      const char *dot = strchr(text, '.');
+      if (!well_formed_number(text)) break;  // left for validation to report
+      if (dot && strlen(dot + 1) == 2) {
+        if (text[0] == '.') put(text);
+      } else if (!dot && autoDec_) {
+        snprintf(buf, sizeof buf, "%.2f", tev_dbl_round(2, atof(text) * 0.01));
+      } else {
+        snprintf(buf, sizeof buf, "%.2f", tev_dbl_round(2, atof(text)));
+      }
+      if (buf[0] == '.') put(std::string("0") + buf);
+      if (blankIfZero_ && (strcmp(buf, "0.00") == 0 || strcmp(buf, "-0.00") == 0 ||
+                           tev_dbl_equal(atof(text), 0))) {
+        buf[0] = '\0';
+        *clear = true;
+      }
+      break;
+    }
+    case Date:
+    case 8: {
+      std::string firstPointed;
+      bool parsed = false;
+      for (const std::string &alt : dateAlternatives()) {
+        std::string t = with_points(text, alt);
+        if (firstPointed.empty()) firstPointed = t;
+        if (alt == "%d.%m.%Y" && (defaultYear_ || defaultMonth_)) {
+          int p = 0;
+          for (char c : t) p += c == '.';
+          bool endsDot = !t.empty() && t.back() == '.';
+          char add[32];
+          if ((p == 0 || (p == 1 && endsDot)) && defaultMonth_ && defaultYear_) {
+            snprintf(add, sizeof add, "%s%02d.%02d", p == 0 ? "." : "", defaultMonth_,
+                     defaultYear_);
+            t += add;
+          } else if ((p < 2 || (p == 2 && endsDot)) && defaultYear_) {
+            snprintf(add, sizeof add, "%s%02d", p < 2 && !endsDot ? "." : "", defaultYear_);
+            t += add;
+          }
+        }
+        char norm[kFmtBuffer] = "";
+        if (t.find("..") == std::string::npos &&
+            tev_str2time_ex(t.c_str(), alt.c_str(), norm, sizeof norm, nullptr, 0, nullptr,
+                            yearPivot_) == 0) {
+          put(norm);
+          parsed = true;
+          break;
+        }
+      }
+      if (!parsed && firstPointed != text) put(firstPointed);
+      break;
+    }
+    default:
+      break;
+  }
+  if (padMode_ != 0 && maxLen_ > 0) {
+    const char *src = buf[0] ? buf : text;
+    const char *padded = padMode_ == 1 ? tev_str_pad_left(src, maxLen_, padChar_)
+                                       : tev_str_pad_right(src, maxLen_, padChar_);
+    if (padded) put(padded);
+  }
+  return buf[0] ? buf : nullptr;
+}
+
+void tevQLineEdit::validateValue(bool *fail) {
+  if (!fail || *fail) return;
+  std::string text = valLatin1();
+  if (!text.empty()) {
+    bool clear = false;
+    const char *f = fmtFieldVal(text.c_str(), &clear);
+    if (!f && clear) {
+      QLineEdit::clear();
+      text.clear();
+    } else if (f && tev_str_coll(f, text.c_str()) != 0) {
+      text = f;
+      setText(tevq_l1(text));
+    }
+  }
+  if (text.empty()) {
+    if (!allowEmpty_) {
+      *fail = true;
+      tevq_validate_err(this, "Feld darf nicht leer sein!");
+      if (lastEntry_) setVal(lastEntry_->c_str());
+    }
+    return;
+  }
+  if (isNumeric()) {
+    if (!validateNumber(text)) *fail = true;
+  } else if (type_ == Date || type_ == 8) {
+    if (type_ == 8 && text.find_first_not_of("0123456789.") == std::string::npos) return;
+    if (!validateDate(text)) *fail = true;
+  }
+}
+
+bool tevQLineEdit::validateNumber(const std::string &text) {
+  bool integer = type_ == UInt || type_ == Int;
+  if (integer && (iMin_ || iMax_)) {
+    long v = atol(text.c_str());
+    if (iMin_ && v < *iMin_) {
+      tevq_validate_err(this, "Feldwert darf nicht kleiner als %ld sein!", *iMin_);
+      return false;
+    }
+    if (iMax_ && v > *iMax_) {
+      tevq_validate_err(this, "Feldwert darf nicht größer als %ld sein!", *iMax_);
+      return false;
+    }
+  } else if (!integer && (dMin_ || dMax_)) {
+    double v = atof(text.c_str());
+    int n = maxDecimals_ == 6 ? 2 : maxDecimals_;
+    char fmt[64];
+    snprintf(fmt, sizeof fmt, "Feldwert darf nicht %%s als %%.%df sein!", n);
+    if (dMin_ && v < *dMin_) {
+      std::string m = tevq_format(1024, fmt, "kleiner", *dMin_);
+      tevq_validate_err(this, "%s", m.c_str());
+      return false;
+    }
+    if (dMax_ && v > *dMax_) {
+      std::string m = tevq_format(1024, fmt, "größer", *dMax_);
+      tevq_validate_err(this, "%s", m.c_str());
+      return false;
+    }
+  }
+  bool isSigned = type_ == Int || type_ == SDec || type_ == SAmount;
+  int allowed = integer ? 0 : (type_ == Dec || type_ == SDec) ? maxDecimals_ : 2;
+  bool dot = false;
+  int decimals = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (is_digit(c)) {
+      if (dot && ++decimals > allowed) {
+        if (allowed == 0)
+          tevq_validate_err(this, "Feld erlaubt keine Dezimalstellen!");
+        else
+          tevq_validate_err(this, "Feld erlaubt maximal %dDezimalstellen!", allowed);
+        return false;
+      }
+    } else if (c == '-') {
+      if (i != 0 || !isSigned) {
+        tevq_validate_err(this, "Vorzeichenfehler!");
+        return false;
+      }
+    } else if (c == '.') {
+      if (dot) {
+        tevq_validate_err(this, "Kommafehler!");
+        return false;
+      }
+      dot = true;
+    } else {
+      unsigned char u = static_cast<unsigned char>(c);
+      bool printable = (u >= 32 && u < 127) || u >= 160;
+      tevq_validate_err(this, "Numerisches Feld enthält ungültiges Zeichen '%c'",
+                        printable ? c : '.');
+      return false;
+    }
+  }
+  return true;
+}
+
+bool tevQLineEdit::validateDate(const std::string &text) {
+  std::string firstMsg;
+  char norm[32] = "";
+  bool ok = false;
+  bool first = true;
+  for (const std::string &alt : dateAlternatives()) {
+    char msg[256] = "";
+    if (text.find("..") != std::string::npos) {
+      snprintf(msg, sizeof msg, "%s", "unzulässige Zeichenkette \"..\"");
+    } else if (tev_str2time_ex(text.c_str(), alt.c_str(), norm, sizeof norm, msg, sizeof msg,
+                               nullptr, yearPivot_) == 0) {
+      ok = true;
+      break;
+    }
+    if (first) firstMsg = msg;
+    first = false;
+  }
+  if (!ok) {
+    const char *hint =
+        dateFormat_ && *dateFormat_ == "%d.%m.%Y"
+            ? " Bitte geben Sie das Datum im Format <i>Tag.Monat.Jahr (tt.mm.jjjj)</i> an."
+            : "";
+    tevq_validate_err(this, "Falsches Datumsformat.%s<br><br>(Fehler: %s)", hint,
+                      firstMsg.c_str());
+    return false;
+  }
+  if (text != norm) setText(tevq_l1(norm));
+  return true;
+}
+
+void tevQLineEdit::fireValidate(bool *fail) {
+  if (!fail || *fail || !editable_) return;
+  bool page = dialog_ && (dialog_->parentIsTabDialog() || dialog_->parentIsWizard());
+  if (page || isVisible() || isEnabled()) emit validate(fail);
+}
+
+void tevQLineEdit::setBase(const QColor &color) {
+  QPalette pal = palette();
+  pal.setColor(QPalette::Active, QPalette::Base, color);
+  setPalette(pal);
+}
+
+void tevQLineEdit::focusInEvent(QFocusEvent *event) {
+  if (focusHighlight_) {
+    if (!normalBase_.isValid()) normalBase_ = palette().color(QPalette::Active, QPalette::Base);
+    setBase(focusBase_);
+  }
+  if (!dialog_ || (!dialog_->isFocusOutBusy() && !dialog_->takeValidateFocus())) {
+    std::string t = valLatin1();
+    entryText_ = t;
+    if (!t.empty() && (!lastEntry_ || *lastEntry_ != t)) lastEntry_ = t;
+    emit focusIn();
+    QLineEdit::focusInEvent(event);
+  }
+}
+
+void tevQLineEdit::focusOutEvent(QFocusEvent *event) {
+  if (focusHighlight_) setBase(normalBase_);
+  if (dialog_) {
+    if (dialog_->isFocusOutBusy() || dialog_->isValidateError()) return;
+    dialog_->setFocusOutBusy(true);
+  }
+  std::string t = valLatin1();
+  if (!entryText_ || *entryText_ != t) {
+    bool clear = false;
+    const char *f = fmtFieldVal(t.c_str(), &clear);
+    std::string shown = t;
+    if (!f && clear) {
+      QLineEdit::clear();
+    } else if (f) {
+      shown = f;
+      setText(tevq_l1(shown));
+    }
+    std::string old = entryText_ ? *entryText_ : "";
+    emit leaveChanged();
+    emit leaveChanged(shown.c_str(), old.c_str());
+  } else {
+    emit leaveUnChanged();
+  }
+  if (dialog_) dialog_->setFocusOutBusy(false);
+  emit focusOut();
+  QLineEdit::focusOutEvent(event);
+}
+
+void tevQLineEdit::setLabel(const char *text) {
+  delete label_;
+  label_ = nullptr;
+  labelText_.clear();
+  if (!text || !*text) return;
+  if (strchr(text, '&')) {
+    labelText_ = text;
+    label_ = new tevQLabel(this, text, parentWidget());
+  } else {
+    label_ = new tevQLabel(text, parentWidget());
+  }
+  connect(label_, &QObject::destroyed, this, &tevQLineEdit::labelDeleted);
+  tevq_placeLabelAbove(label_, this);
+  label_->setVisible(!isHidden());
+  if (!editable_ && !labelText_.empty()) setEditable(false);
+}
+
+void tevQLineEdit::labelDeleted() { label_ = nullptr; }
+
+void tevQLineEdit::setEditable(bool editable) {
+  editable_ = editable;
+  setFocusPolicy(editable ? Qt::StrongFocus : Qt::NoFocus);
+  if (label_ && label_->buddy() && !labelText_.empty()) {
+    std::string t = labelText_;
+    if (!editable) t.erase(std::remove(t.begin(), t.end(), '&'), t.end());
+    label_->setText(tevq_l1(t));
+  }
+  if (!editable && hasFocus()) clearFocus();
+  setReadOnly(!editable);
+}
+
+void tevQLineEdit::setWhatsThis(const QString &key) {
+  if (tevQApplication *app = tevQApplication::instance()) app->setWhatsThis(this, key);
+}
+
+void tevQLineEdit::internalError(const char *where) {
+  if (tevQApplication *app = tevQApplication::instance())
+    app->errMessagef("Ooops! interner fehler bei:\n%s", where);
+}
+
+void tevQLineEdit::setDBrowCol(tevqDBrowTab *table, const char *column, int flags) {
+  TEVQ_ASSERT(table);
+  delete binding_;
+  binding_ = new tevqDBrowWidgetLined(this);
+  if (binding_->setDBrowCol(table, column, flags)) {
+    tevq_err("%s: tevqDBrowWidgetLined::setDBrowCol() fails", TEV_LOC);
+    internalError(TEV_LOC);
+    delete binding_;
+    binding_ = nullptr;
+  }
+}
+
+void tevQLineEdit::setDBrowDisabled(bool on) {
+  if (binding_) binding_->setDisabled(on);
+}
+
+void tevQLineEdit::setVisible(bool visible) {
+  QLineEdit::setVisible(visible);
+  if (label_) label_->setVisible(visible);
+}
+
+void tevQLineEdit::changeEvent(QEvent *event) {
+  if (event->type() == QEvent::EnabledChange && label_) label_->setEnabled(isEnabled());
+  QLineEdit::changeEvent(event);
+}
+
+void tevQLineEdit::moveEvent(QMoveEvent *event) {
+  QLineEdit::moveEvent(event);
+  if (label_) tevq_moveBuddy(label_, event);
+}
+
+void tevQLineEdit::keyPressEvent(QKeyEvent *event) {
+  const int key = event->key();
+  const Qt::KeyboardModifiers mods = event->modifiers();
+  const bool ctrl = mods & Qt::ControlModifier;
+  const bool plain = !(mods & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+  const QString etext = event->text();
+  const char32_t code = etext.isEmpty() ? 0 : etext.at(0).unicode();
+  const bool isReturn = key == Qt::Key_Return || key == Qt::Key_Enter;
+  bool change = false;
+
+  // 1. Paste check.
+  if (event->matches(QKeySequence::Paste)) {
+    QString clip = QApplication::clipboard()->text();
+    if (clip.isEmpty()) {
+      event->ignore();
+      return;
+    }
+    QByteArray bytes = tevq_latin1(clip);
+    bool ok = type_ == Text || (type_ == UInt && tev_str_is_digits(bytes.constData()));
+    if (ok && (validChars_ || invalidChars_))
+      for (char c : bytes) ok = ok && isCharAllowed(c);
+    if (!ok) {
+      tevq_beep();
+      event->ignore();
+      return;
+    }
+    change = true;
+  }
+
+  // 2. The owning dialog's Return handling and navigation.
+  if (dialog_) {
+    if (!returnToDialog_ && isReturn && plain) {
+      emit returnPressed();
+      bool fail = false;
+      emit returnPressedValidate(&fail);
+      if (fail) {
+        event->ignore();
+        return;
+      }
+    }
+    if (dialog_->kbdNavigate(event, this)) {
+      // The focus moved: the key is used up (it must not press a default button too).
+      event->accept();
+      return;
+    }
+  }
+
+  // 3. Return and Enter.
+  if (isReturn) {
+    if (!dialog_ && !returnToDialog_)
+      QLineEdit::keyPressEvent(event);
+    else
+      event->ignore();
+    return;
+  }
+
+  // 4. Row lock before a change.
+  bool writeBack = false;
+  if (binding_ && binding_->table() &&
+      (binding_->table()->flags() & tevqDBrowTab::AutoLock)) {
+    bool changeKey = change || (key == Qt::Key_F5 && plain) || key == Qt::Key_Delete ||
+                     key == Qt::Key_Backspace ||
+                     (ctrl && (key == Qt::Key_D || key == Qt::Key_H || key == Qt::Key_X)) ||
+                     code >= 32;
+    if (changeKey) {
+      bool refused = false;
+      if (binding_->cacheLock(&refused)) {
+        tevq_err("%s: tevqDBrowTabWidget::cacheLock() fails", TEV_LOC);
+        internalError(TEV_LOC);
+        return;
+      }
+      if (refused) {
+        event->ignore();
+        return;
+      }
+      writeBack = binding_->isImmediate();
+    }
+  }
+
+  // 5. F5 clears the field.
+  if (key == Qt::Key_F5 && plain) {
+    QLineEdit::clear();
+    event->ignore();
+    return;
+  }
+
+  // 6. Character filter.
+  const bool printable = code >= 32 && key != Qt::Key_Delete && !ctrl;
+  const char ch = code < 256 ? static_cast<char>(code) : '\0';
+  if (printable) {
+    bool allowed = code < 256 ? isCharAllowed(ch) : !validChars_;
+    bool digit = code < 128 && is_digit(ch);
+    bool hasDot = val().contains(QLatin1Char('.'));
+    switch (type_) {
+      case UInt: allowed = allowed && digit; break;
+      case Int: allowed = allowed && (digit || ch == '-'); break;
+      case Dec:
+      case Amount: allowed = allowed && (digit || ((ch == '.' || ch == ',') && !hasDot)); break;
+      case SDec:
+      case SAmount:
+        allowed = allowed && (digit || ch == '-' || ((ch == '.' || ch == ',') && !hasDot));
+        break;
+      case 8: allowed = allowed && (digit || ch == '.' || ch == ','); break;
+      default: break;
+    }
+    if (!allowed) {
+      tevq_beep();
+      event->ignore();
+      return;
+    }
+  }
+
+  // 7. Does this key fill the field?
+  const int n = static_cast<int>(text().size() - selectedText().size());
+  const bool fills = dialog_ && maxLen_ > 0 && n == maxLen_ - 1 && printable;
+
+  // 8. Insertion.
+  if (printable && upperCase_ && code < 256 && isalpha(static_cast<unsigned char>(ch)) &&
+      code < 128) {
+    QString up(QChar(toupper(static_cast<unsigned char>(ch))));
+    QKeyEvent ev = key_event(event, key, up, mods | Qt::ShiftModifier);
+    QLineEdit::keyPressEvent(&ev);
+  } else if (printable && ch == ',' &&
+             (type_ == Dec || type_ == SDec || type_ == Amount || type_ == SAmount ||
+              type_ == Date || type_ == 8)) {
+    QKeyEvent ev = key_event(event, Qt::Key_Period, QStringLiteral("."), mods);
+    QLineEdit::keyPressEvent(&ev);
+  } else if (etext.startsWith(QChar(0x20AC))) {
+    if (maxLen_ > 0 && n >= maxLen_ - 2) {
+      event->ignore();
+      return;
+    }
+    for (auto [k, s] : {std::pair{Qt::Key_E, "E"}, {Qt::Key_U, "U"}, {Qt::Key_R, "R"}}) {
+      QKeyEvent ev = key_event(event, k, QString::fromLatin1(s), mods);
+      QLineEdit::keyPressEvent(&ev);
+    }
+  } else {
+    QLineEdit::keyPressEvent(event);
+  }
+
+  // 9. Write back, report a full field.
+  if (writeBack) {
+    bool fail = false;
+    binding_->syncDisplay2Tab(&fail);
+    if (fail) {
+      tevq_err("%s: syncDisplay2Tab() fails", TEV_LOC);
+      internalError(TEV_LOC);
+      return;
+    }
+  }
+  if (fills) {
+    emit fieldFull();
+    if (autoSkip_ && dialog_) dialog_->kbdNavNext(this);
+  }
+}

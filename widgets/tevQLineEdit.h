@@ -1,0 +1,158 @@
+#pragma once
+// The one-line input field of every window: a field type fixed at
+// construction, the rules that shape its value, a display format applied when
+// a changed field is left, validation, key filtering, a buddy label, a
+// display-only mode and an optional binding to a row-cache column.
+//
+// Field types: 0 unsigned integer, 1 signed integer, 2 decimal, 3 signed
+// decimal, 4 text, 5 amount, 6 signed amount, 7 date or time.
+
+#include <QColor>
+#include <QLineEdit>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class tevQDialog;
+class tevQLabel;
+class tevqDBrowTab;
+class tevqDBrowWidgetLined;
+
+class tevQLineEdit : public QLineEdit {
+  Q_OBJECT
+
+ public:
+  enum Type { UInt = 0, Int = 1, Dec = 2, SDec = 3, Text = 4, Amount = 5, SAmount = 6, Date = 7 };
+
+  tevQLineEdit(QWidget *parent, const char *name, int type);
+  ~tevQLineEdit() override;
+
+  // The text without carriage returns and line feeds.
+  QString val() const;
+  // The same as record text (ISO-8859-1).
+  std::string valLatin1() const;
+  void setVal(const char *text);
+  void setValf(const char *fmt, ...) __attribute__((format(printf, 2, 3)));
+  void setValFitf(const char *fmt, ...) __attribute__((format(printf, 2, 3)));
+  // Display form of text (of the field's text when null), or null when it
+  // needs no change; *clear is set when the field is to be emptied. The
+  // result lies in a buffer shared by all fields until the next call.
+  const char *fmtFieldVal(const char *text, bool *clear);
+
+  void setDialog(QWidget *dialog);
+  tevQDialog *dialog() const { return dialog_; }
+  void setMaxLength(int len, bool autoSkip = false);
+  int maxLength() const { return maxLen_; }
+  void setAutoSkip(bool on) { autoSkip_ = on; }
+  void setMinVal(long v) { iMin_ = v; }
+  void setMaxVal(long v) { iMax_ = v; }
+  void setRange(long min, long max) {
+    iMin_ = min;
+    iMax_ = max;
+  }
+  void setMinValF(double v) { dMin_ = v; }
+  void setMaxValF(double v) { dMax_ = v; }
+  void setMaxDecimals(short n) { maxDecimals_ = n; }
+  void setValidChars(const char *chars);
+  void setInvalidChars(const char *chars);
+  void setDateFormat(const char *format);
+  void setPadChar(char c) { padChar_ = c; }
+  void setPadMode(int mode) { padMode_ = mode; }
+  void setPadLeft() { padMode_ = 1; }
+  void setBlankIfZero(bool on) { blankIfZero_ = on; }
+  void setAutoDec(bool on) { autoDec_ = on; }
+  void setAllowEmpty(bool on) { allowEmpty_ = on; }
+  void setDefaultYear(int y) { defaultYear_ = y; }
+  void setDefaultMonth(int m) { defaultMonth_ = m; }
+  void setYearPivot(int p) { yearPivot_ = p; }
+  void setUpperCase(bool on) { upperCase_ = on; }
+  void setKeyReturnEnabled(bool on) { returnToDialog_ = !on; }
+  void setFocusHighlight(bool on) { focusHighlight_ = on; }
+  // Display-fit: row bindings show texts cut to the width and never write back.
+  void setDisplayFit(bool on) { displayFit_ = on; }
+  bool displayFit() const { return displayFit_; }
+
+  int type() const { return type_; }
+  const char *dateFormat() const { return dateFormat_ ? dateFormat_->c_str() : nullptr; }
+  const char *validChars() const { return validChars_ ? validChars_->c_str() : nullptr; }
+  short maxDecimals() const { return maxDecimals_; }
+  bool isNumeric() const;
+  bool isCharAllowed(char c) const;
+
+  // Buddy label above the field; null or empty removes it.
+  void setLabel(const char *text);
+  tevQLabel *label() const { return label_; }
+  void setEditable(bool editable);
+  bool isEditable() const { return editable_; }
+  void setToolTip(const QString &text) { QLineEdit::setToolTip(text); }
+  void setWhatsThis(const QString &key);
+  void setDBrowCol(tevqDBrowTab *table, const char *column, int flags);
+  void setDBrowDisabled(bool on);
+  tevqDBrowWidgetLined *dbrowBinding() const { return binding_; }
+
+  void setVisible(bool visible) override;
+
+ public slots:
+  void validateValue(bool *fail);
+
+ signals:
+  void validate(bool *failure);
+  void leaveChanged();
+  void leaveChanged(const char *text_new, const char *text_old);
+  void leaveUnChanged();
+  void fieldFull();
+  void returnPressedValidate(bool *failure);
+  void focusIn();
+  void focusOut();
+  void fibuSHSwitch(int);
+
+ protected:
+  void keyPressEvent(QKeyEvent *event) override;
+  void focusInEvent(QFocusEvent *event) override;
+  void focusOutEvent(QFocusEvent *event) override;
+  void moveEvent(QMoveEvent *event) override;
+  void changeEvent(QEvent *event) override;
+
+ private slots:
+  void labelDeleted();
+  void fireValidate(bool *fail);
+
+ private:
+  bool validateNumber(const std::string &text);
+  bool validateDate(const std::string &text);
+  std::vector<std::string> dateAlternatives() const;
+  void setBase(const QColor &color);
+  void internalError(const char *where);
+
+  tevQDialog *dialog_ = nullptr;  // the owning page, not owned
+  bool returnToDialog_ = true;
+  tevQLabel *label_ = nullptr;  // child of the parent widget
+  bool editable_ = true;
+  bool autoSkip_ = false;
+  bool upperCase_ = false;
+  int maxLen_ = -1;
+  int type_;
+  std::optional<std::string> dateFormat_;
+  std::optional<std::string> validChars_;
+  std::optional<std::string> invalidChars_;
+  tevqDBrowWidgetLined *binding_ = nullptr;  // owned
+  bool allowEmpty_ = true;
+  std::optional<std::string> entryText_;
+  std::optional<std::string> lastEntry_;
+  std::optional<long> iMin_, iMax_;
+  std::optional<double> dMin_, dMax_;
+  short maxDecimals_ = 6;
+  int padMode_ = 0;
+  char padChar_ = ' ';
+  std::string labelText_;
+  QColor normalBase_;
+  QColor focusBase_{255, 255, 224};
+  bool focusHighlight_ = true;
+  int yearPivot_ = 70;
+  int defaultYear_ = 0;
+  int defaultMonth_ = 0;
+  bool blankIfZero_ = false;
+  bool autoDec_ = false;
+  bool displayFit_ = false;
+};
