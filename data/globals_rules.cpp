@@ -5,20 +5,23 @@
 #include "globals.h"
 #include "tev_str.h"
 
-#if __has_include("mx_misc_kk2_xgen.h") && __has_include("mx_misc_bg_xgen.h") && \
-    __has_include("mx_misc_bv_xgen.h")
+#if __has_include("mx_misc_kk2_main_xgen.h") && __has_include("mx_misc_bg_main_xgen.h") && \
+    __has_include("mx_misc_bv_main_xgen.h")
+#include "mx_misc_bg_main_xgen.h"
 #include "mx_misc_bg_xgen.h"
+#include "mx_misc_bv_main_xgen.h"
 #include "mx_misc_bv_xgen.h"
+#include "mx_misc_kk2_main_xgen.h"
 #include "mx_misc_kk2_xgen.h"
 
-const ke_globals_table_kind ke_globals_kk = {"kk15.xml", "kk", mx_misc_kk2_main_desc,
-                                              mx_misc_kk2_main_new, mx_misc_kk2_main_free,
+const ke_globals_table_kind ke_globals_kk = {"kk15.xml", "kk", mx_misc_kk2_main_tab,
+                                              mx_misc_kk2_main_new_el, mx_misc_kk2_main_free_el,
                                               mx_misc_kk2_list_sort};
-const ke_globals_table_kind ke_globals_bg = {"bg11.xml", "bg", mx_misc_bg_main_desc,
-                                              mx_misc_bg_main_new, mx_misc_bg_main_free,
+const ke_globals_table_kind ke_globals_bg = {"bg11.xml", "bg", mx_misc_bg_main_tab,
+                                              mx_misc_bg_main_new_el, mx_misc_bg_main_free_el,
                                               mx_misc_bg_list_sort};
-const ke_globals_table_kind ke_globals_bv = {"bv13.xml", "bv", mx_misc_bv_main_desc,
-                                              mx_misc_bv_main_new, mx_misc_bv_main_free,
+const ke_globals_table_kind ke_globals_bv = {"bv13.xml", "bv", mx_misc_bv_main_tab,
+                                              mx_misc_bv_main_new_el, mx_misc_bv_main_free_el,
                                               mx_misc_bv_list_sort};
 #else
 #include "tev_xml2_cel.h"
