@@ -45,27 +45,12 @@ KeFixtureGlobals::KeFixtureGlobals() : g_(newGlobals()) {
                                    TEV_CRYPT_STREAM_FL_KEYGEN | TEV_CRYPT_STREAM_FL_ENCRYPT, st);
   g_->cs_rd = tev_crypt_stream_new(TEV_CRYPT_STREAM_AES, 0, st);
   tev_err_free(st);
-  // The key ring is made and freed field by field: the key-ring tables of
-  // this release lack their closing row, so their generated constructor and
-  // destructor read past the table.
-  g_->keyring = static_cast<ke_xml_keyring *>(tev_calloc(1, sizeof(ke_xml_keyring)));
+  g_->keyring = static_cast<ke_xml_keyring *>(ke_xml_keyring_new(nullptr, nullptr));
   glob = g_;
 }
 
 KeFixtureGlobals::~KeFixtureGlobals() {
   if (glob == g_) glob = nullptr;
-  for (xml2_list *n = g_->keyring->firma_list; n;) {
-    auto *f = static_cast<ke_xml_key_firma *>(n->v);
-    tev_free(f->fkn);
-    tev_free(f->data_key);
-    tev_free(f->name);
-    tev_free(f);
-    xml2_list *next = n->next;
-    tev_free(n);
-    n = next;
-  }
-  tev_free(g_->keyring);
-  g_->keyring = nullptr;
   freeGlobals(g_);
 }
 
@@ -78,13 +63,7 @@ std::string KeFixtureGlobals::addCompanyKey(int fkn, const char *name) {
     key += hex[c >> 4];
     key += hex[c & 15];
   }
-  auto *f = static_cast<ke_xml_key_firma *>(tev_calloc(1, sizeof(ke_xml_key_firma)));
-  char num[16];
-  snprintf(num, sizeof num, "%d", fkn);
-  f->fkn = tev_strdup(num);
-  f->data_key = tev_strdup(key.c_str());
-  f->name = tev_strdup(name ? name : "");
-  tev_xml2_el_list_append(&g_->keyring->firma_list, f);
+  keyringAddFirma(g_->keyring, fkn, key.c_str(), name ? name : "");
   return key;
 }
 
