@@ -27,7 +27,8 @@ int tevQHelp::load(const char *file) {
     return 1;
   }
   QXmlStreamReader xml(&f);
-  std::vector<tevq_help_item> items;
+  tevq_help_doc doc;
+  std::vector<tevq_help_item> &items = doc.items;
   bool inList = false;
   int depth = 0;
   tevq_help_item *cur = nullptr;
@@ -41,6 +42,8 @@ int tevQHelp::load(const char *file) {
           xml.raiseError(QStringLiteral("root element is not TEV_XML2_MAIN"));
           break;
         }
+        for (const QXmlStreamAttribute &a : xml.attributes())
+          doc.header.emplace_back(tevq_std(a.name().toString()), tevq_std(a.value().toString()));
       } else if (depth == 2 && n == u"ITEM_LIST") {
         inList = true;
       } else if (depth == 3 && inList && n == u"ITEM") {

@@ -3,6 +3,7 @@
 // optional HREF naming another item whose text is used instead).
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // One help item as read from the file (texts in ISO-8859-1).
@@ -12,6 +13,12 @@ struct tevq_help_item {
   std::string href;
   bool hasText = false;
   bool hasHref = false;
+};
+
+// The help file as read: its items and the header attributes of its root.
+struct tevq_help_doc {
+  std::vector<tevq_help_item> items;
+  std::vector<std::pair<std::string, std::string>> header;
 };
 
 class tevQHelp {

@@ -5,6 +5,7 @@
 
 #include "tevQApplication.h"
 #include "tev_estack.h"
+#include "tev_file.h"
 #include "tevq_err.h"
 
 namespace {
@@ -69,7 +70,7 @@ tevqWDApplication::tevqWDApplication(int *argc, char **argv, const char *title,
     tevq_err("%s: putenv() fails", TEV_LOC);
     return;
   }
-  const char *wdHome = getenv("WD_HOME");
+  const char *wdHome = wd_home();
   if (wdHome && *wdHome) {
     previous_ = g_instance;
     g_instance = this;

@@ -86,6 +86,15 @@ TEST_F(ApplicationTest, StartUpWrapperSetsEnvironmentAndSharesTheProcessStack) {
   unsetenv("WD_HOME");
   unsetenv("WD_LOGNAME");
   {
+    // Without WD_HOME the start-up fails (checked first: the folder is kept
+    // once it was found).
+    Argv b({"kesa"});
+    tevqWDApplication wd(&b.argc, b.ptrs.data(), nullptr, nullptr, 0);
+    EXPECT_FALSE(wd.ok());
+    EXPECT_TRUE(tev_err_has_code(wd_err_anchor(), -1));
+    tev_err_clear(wd_err_anchor());
+  }
+  {
     Argv a({"kesa", "-D", "dbg", "-u", "anna", "-A", "-H", "/tmp/wd", "file.ke2"});
     tevqWDApplication wd(&a.argc, a.ptrs.data(), "KesaOnline", nullptr, 0);
     ASSERT_TRUE(wd.ok());
@@ -103,12 +112,6 @@ TEST_F(ApplicationTest, StartUpWrapperSetsEnvironmentAndSharesTheProcessStack) {
   }
   EXPECT_EQ(tevQApplication::instance(), app);
 
-  unsetenv("WD_HOME");
-  Argv b({"kesa"});
-  tevqWDApplication wd(&b.argc, b.ptrs.data(), nullptr, nullptr, 0);
-  EXPECT_FALSE(wd.ok());
-  EXPECT_TRUE(tev_err_has_code(wd_err_anchor(), -1));
-  tev_err_clear(wd_err_anchor());
 }
 
 TEST_F(ApplicationTest, ErrorsGoToTheConnectedReceiverWithACopyOfTheStack) {
