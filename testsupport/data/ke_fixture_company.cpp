@@ -188,6 +188,7 @@ l_xml2_el_personal *KeFixtureCompany::addEmployee(int pnr, const char *name,
   tev_xml2_el_list_append(&p->ums_list, ums);
   auto *erst =
       static_cast<l_xml2_el_personal_erst *>(l_xml2_el_personal_erst_new(nullptr, nullptr));
+  ke_fixture_set(&erst->seqnr, "1");
   ke_fixture_set(&erst->art, "1");
   tev_xml2_el_list_append(&p->erst_list, erst);
   employees_.push_back(p);
