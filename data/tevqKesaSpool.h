@@ -21,6 +21,7 @@
 #include <QObject>
 #include <QString>
 
+struct ke_xml_info;
 struct tev_el_estack;
 class tevqKesaSpoolOwner;
 
@@ -38,6 +39,14 @@ enum tevqKesaSpoolFileType {
   SPOOL_FT_NOTES = 8,          // "notes.xml": notes, one per company folder
   SPOOL_FT_LOCK = 9,           // "lock": company write lock (company folder)
   SPOOL_FT_OTHER = 10,         // any other name (fileType only)
+};
+
+// Kinds of master-data item whose use isDataUsed looks for.
+enum tevqKesaSpoolDataUsed {
+  SPOOL_DU_KK = 0,  // health insurer: KK, KK2, PFKK
+  SPOOL_DU_VK = 1,  // professional pension institution: VK
+  SPOOL_DU_BG = 2,  // accident insurer: BG_BG
+  SPOOL_DU_LA = 3,  // wage type: LA of UMS_LIST, LA2_LIST, LA_KOST_LIST
 };
 
 // A payroll period found in a company folder.
@@ -102,13 +111,108 @@ class tevqKesaSpool : public QObject {
   std::vector<tevqKesaSpoolFkn> &fknList() { return fknList_; }
   const std::vector<tevqKesaSpoolFkn> &fknList() const { return fknList_; }
 
+ public:
+  // --- companies and periods: tevqKesaSpool_ops.cpp ---------------------------
+  // Operations that can fail push their lines on estack, or on the
+  // process-wide stack when it is null, and return 1.
+
+  // Rebuilds the company list from the spool root (six-digit folders, each
+  // with its six-digit period folders), ascending; cached names are dropped.
+  int sync();
+  // Caches the company names (fkn 0: every company) from the last period's
+  // company file, for companies with a key-ring entry.
+  void syncNames(int fkn);
+  // The cached name, "" without one, null for a company not listed.
+  const char *firmaName(int fkn) const;
+  int newFkn(int fkn, tev_el_estack *estack = nullptr);
+  int newZr(int fkn, int year, int mo, tev_el_estack *estack = nullptr);
+  // With year and mo both 0 whether the company is listed, else the period.
+  bool exists(int fkn, int year, int mo) const;
+  // Removes a period folder, or the company folder (year and mo 0, or the
+  // company's only period); the archive stays. Runs sync afterwards.
+  int del(int fkn, int year, int mo, tev_el_estack *estack = nullptr);
+  bool getLastZr(int fkn, int *year, int *mo) const;
+  bool getLastMo(int fkn, int year, int *mo) const;
+  bool isLastZr(int fkn, int year, int mo) const;
+  bool isFirstZr(int fkn, int year, int mo) const;
+  bool isOnlyZr(int fkn, int year, int mo) const;
+  int getFirstFkn(bool withZr) const;
+  // The period before (year, mo); false when it is not listed (the outputs
+  // then hold the period that would come before).
+  bool getPrevZr(int fkn, int year, int mo, int *pyear, int *pmo) const;
+  bool fileExists(int kind, int fkn, int year, int mo, int pnr, int fmo, int fyear) const;
+  // The newest file holding employee pnr for month mo of year, searched in
+  // the periods startMo down to 1 of year; per-thread buffer, or null.
+  const char *findPersonalNbFile(int fkn, int pnr, int mo, int startMo, int year) const;
+  // A new null-terminated array of the company numbers as "%06d" texts; the
+  // caller frees the texts and the array with tev_free.
+  char **fknListStrings() const;
+  bool hasPlenkFirma() const;
+
+  // Period info of a period folder, read and written with the period-info
+  // passphrase; wrInfo adds a history entry when action is given.
+  ke_xml_info *loadInfo(int fkn, int year, int mo, tev_el_estack *estack = nullptr);
+  ke_xml_info *loadInfo(const char *path, tev_el_estack *estack = nullptr);
+  int wrInfo(int fkn, int year, int mo, ke_xml_info *info, const char *action,
+             tev_el_estack *estack = nullptr);
+  int wrInfo(const char *path, ke_xml_info *info, const char *action,
+             tev_el_estack *estack = nullptr);
+
+  // Gives a company a new number: its periods, notes and archive move, its
+  // key-ring entry (key, name, restriction, portal login) follows.
+  int renameFKN(int oldFkn, int newFkn, tev_el_estack *estack = nullptr);
+  int renameFKNFile(const char *srcDir, const char *dstDir, const char *name, int oldFkn,
+                    int newFkn, tev_el_estack *estack = nullptr);
+  int renameFKNFilePersonal(const char *src, const char *dst, int oldFkn, int newFkn,
+                            tev_el_estack *estack = nullptr);
+  int renameFKNFileFirma(const char *src, const char *dst, int oldFkn, int newFkn,
+                         tev_el_estack *estack = nullptr);
+  int renameFKNFileInfo(const char *src, const char *dst, int newFkn,
+                        tev_el_estack *estack = nullptr);
+  // Moves a period to another year and month and notes it in its info; the
+  // caller runs sync afterwards.
+  int renameZr(int fkn, int year, int mo, int newYear, int newMo,
+               tev_el_estack *estack = nullptr);
+
+  // Whether a master-data item (kind tevqKesaSpoolDataUsed, number value) is
+  // used in the current period (curYear, mo) or in the periods of the last
+  // years years before year. found/foundCurrent receive 1 or 0; the outputs
+  // after foundCurrent may be null; name and listName receive heap copies.
+  int isDataUsed(int fkn, int kind, int value, int year, int years, int mo, int curYear,
+                 char *found, char *foundCurrent, int *pnr, int *periodMo, int *fileMo,
+                 int *periodYear, int *fileYear, int *fileKind, char **name, char **listName,
+                 tev_el_estack *estack = nullptr);
+  int isDataUsedMo(int fkn, int kind, int value, int year, int mo, bool current, char *found,
+                   int *pnr, int *periodMo, int *fileMo, int *periodYear, int *fileYear,
+                   int *fileKind, char **name, char **listName, tev_el_estack *estack = nullptr);
+
+  // Re-enciphers every file of the company (company and employee files, the
+  // notes, the archived lists) from its key-ring key to newKey, all or
+  // nothing: each file is written to a staging copy first and the copies
+  // replace the files only when all were written. On success the entry's
+  // data key is newKey. oldKey is not used.
+  int setNewKey(int fkn, const char *oldKey, const char *newKey, tev_el_estack *estack = nullptr);
+  // Re-enciphers one archived file in place (files that are no XML stay).
+  int setArchiveNewKey(int fkn, const char *path, tev_el_estack *estack = nullptr);
+
  private slots:
   void debug(FILE *f);
 
  private:
   const char *datHome() const;
+  tevqKesaSpoolFkn *findFkn(int fkn);
+  const tevqKesaSpoolFkn *findFkn(int fkn) const;
+  void logLoaded(const char *path) const;
+  void logSaved(const char *path) const;
+  void showError(tev_el_estack *stack) const;
+  int rekeyArchive(int fkn, const char *src, const char *dst, bool *changed,
+                   tev_el_estack *estack);
 
   std::vector<tevqKesaSpoolFkn> fknList_;
   tevqKesaSpoolOwner *owner_;  // not owned
   std::string spoolDir_;
 };
+
+// Test hook of setNewKey: called with each file's path before it is
+// re-enciphered; a non-zero result makes that file fail. Null: none.
+void tevqKesaSpoolSetRekeyHook(int (*hook)(const char *path));

@@ -5,6 +5,7 @@
 // main window implements it; tests hand a fake.
 
 struct tev_el_estack;
+class tevqKesaLog;
 class tevqKesaSpool;
 
 class tevqKesaSpoolOwner {
@@ -28,4 +29,11 @@ class tevqKesaSpoolOwner {
   // Shows an internal failure ("Ooops! interner fehler bei:\n%s" in the
   // program). The default prints the stack to the error output.
   virtual void errMessage(const tev_el_estack *stack);
+
+  // The program log (null: none).
+  virtual tevqKesaLog *log() const { return nullptr; }
+  // The special-customer test of a company number.
+  virtual bool isPlenkFkn(int fkn) const { return false; }
+  // Tells the windows that the working data changed (7: the company list).
+  virtual void emitModInfo(int code) {}
 };
