@@ -1,0 +1,415 @@
+// The company and period list of the data directory, renames, the period
+// info, the use of master data and the re-keying of a company.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common_xml.h"
+#include "firma_files.h"
+#include "globals.h"
+#include "ke_fixture_company.h"
+#include "ke_fixture_pack.h"
+#include "ke_xml_firma.h"
+#include "ke_xml_info.h"
+#include "ke_xml_keyring.h"
+#include "ke_xml_note.h"
+#include "ke_xml_pack.h"
+#include "ke_xml_personal.h"
+#include "ke_xml_personal_lists.h"
+#include "tev_crypt_stream.h"
+#include "tev_xml2_crypt.h"
+#include "tev_xml2_wr.h"
+#include "tevqKesaLog.h"
+#include "tevqKesaSpool.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class LoggingOwner : public KeFixtureOwner {
+ public:
+  LoggingOwner() : log_(datHome(), nullptr) {}
+  tevqKesaLog *log() const override { return &log_; }
+  void emitModInfo(int code) override { mod_info.push_back(code); }
+  std::vector<int> mod_info;
+
+ private:
+  mutable tevqKesaLog log_;
+};
+
+void mkdirs(const std::string &p) { fs::create_directories(p); }
+
+TEST(SpoolList, SyncOrdersCompaniesAndPeriodsAndIgnoresForeignFolders) {
+  KeFixtureOwner owner;
+  tevqKesaSpool &s = *owner.spool();
+  std::string root = owner.spoolDir();
+  for (const char *d : {"000002", "000001", "00000x", "0000012", "000001N", "000001/202501",
+                        "000001/202413", "000001/ke_conv", "000001/20251", "000002/202412"})
+    mkdirs(root + "/" + d);
+  ke_write_file(root + "/000003", "file, not a folder");
+  ASSERT_EQ(s.sync(), 0);
+  ASSERT_EQ(s.fknList().size(), 2u);
+  EXPECT_EQ(s.fknList()[0].fkn, 1);
+  EXPECT_EQ(s.fknList()[1].fkn, 2);
+  const auto &zr = s.fknList()[0].zr;
+  ASSERT_EQ(zr.size(), 2u);
+  EXPECT_EQ(zr[0].year, 2024);
+  EXPECT_EQ(zr[0].mo, 13);
+  EXPECT_EQ(zr[1].year, 2025);
+  EXPECT_EQ(zr[1].mo, 1);
+  EXPECT_STREQ(s.firmaName(1), "");
+  EXPECT_EQ(s.firmaName(3), nullptr);
+
+  char **list = s.fknListStrings();
+  EXPECT_STREQ(list[0], "000001");
+  EXPECT_STREQ(list[1], "000002");
+  EXPECT_EQ(list[2], nullptr);
+  for (char **p = list; *p; ++p) tev_free(*p);
+  tev_free(list);
+}
+
+TEST(SpoolList, PreviousLastAndFirstPeriods) {
+  KeFixtureOwner owner;
+  tevqKesaSpool &s = *owner.spool();
+  KeFixtureStack st;
+  ASSERT_EQ(s.newZr(5, 2024, 12, st), 0) << st.text();
+  ASSERT_EQ(s.newZr(5, 2025, 1, st), 0);
+  ASSERT_EQ(s.newZr(5, 2024, 13, st), 0);  // inserted between 12 and 2025/01
+  ASSERT_EQ(s.newZr(6, 2025, 1, st), 0);
+  ASSERT_EQ(s.newZr(6, 2025, 3, st), 0);
+  ASSERT_EQ(s.newFkn(9, st), 0);
+  EXPECT_TRUE(fs::is_directory(s.dirName(5, 2024, 13)));
+  EXPECT_EQ(s.fknList()[0].zr[1].mo, 13);
+  int y = -1, m = -1;
+  EXPECT_TRUE(s.getPrevZr(5, 2025, 1, &y, &m));
+  EXPECT_EQ(y * 100 + m, 202413);
+  EXPECT_TRUE(s.getPrevZr(5, 2024, 13, &y, &m));
+  EXPECT_EQ(y * 100 + m, 202412);
+  EXPECT_FALSE(s.getPrevZr(6, 2025, 1, &y, &m));
+  EXPECT_EQ(y * 100 + m, 202412);
+  EXPECT_FALSE(s.getPrevZr(6, 2025, 3, &y, &m));
+  EXPECT_EQ(y * 100 + m, 202502);
+  EXPECT_TRUE(s.isFirstZr(6, 2025, 3));
+  EXPECT_TRUE(s.isLastZr(6, 2025, 3));
+  EXPECT_FALSE(s.isOnlyZr(5, 2025, 1));
+  EXPECT_TRUE(s.getLastZr(9, &y, &m));
+  EXPECT_EQ(y + m, 0);
+  EXPECT_FALSE(s.getLastZr(10, &y, &m));
+  EXPECT_TRUE(s.getLastMo(5, 2024, &m));
+  EXPECT_EQ(m, 13);
+  EXPECT_EQ(s.getFirstFkn(false), 5);
+  EXPECT_TRUE(s.exists(9, 0, 0));
+  EXPECT_FALSE(s.exists(9, 2025, 1));
+
+  // Deleting an unlisted period changes nothing; the only period takes the
+  // company with it.
+  EXPECT_EQ(s.del(6, 2020, 1, st), 0);
+  EXPECT_EQ(s.fknList().size(), 3u);
+  ASSERT_EQ(s.del(6, 2025, 1, st), 0);
+  ASSERT_EQ(s.del(6, 2025, 3, st), 0) << st.text();
+  EXPECT_FALSE(fs::exists(s.dirName(6, 0, 0)));
+  EXPECT_FALSE(s.exists(6, 0, 0));
+  EXPECT_TRUE(s.exists(5, 2024, 13));
+}
+
+// A company of two employees over two periods, with notes, archived lists
+// and an archived run package, enciphered with its key.
+struct CompanyDir {
+  LoggingOwner owner;
+  KeFixtureGlobals globals;
+  KeFixtureCompany company{4711, "Muster GmbH"};
+  KeFixtureStack st;
+  std::string key;
+  std::string ring_key;
+  tevqKesaSpool &s = *owner.spool();
+  std::vector<std::string> archived;
+
+  CompanyDir() {
+    key = globals.addCompanyKey(4711, "Muster GmbH");
+    ring_key = ke_fixture_login(globals.globals(), "tester");
+    mkdirs(std::string(owner.datHome()) + "/etc/users10");
+    ke_xml_key_firma *e = keyringGetFirma(glob->keyring, 4711);
+    e->fl_restricted = tev_strdup("1");
+    e->portal_user = tev_strdup("portal4711");
+    company.addEmployee(1, "Meier", "Anna");
+    l_xml2_el_personal *p = company.addEmployee(2, "Schulze", "Bernd");
+    ke_fixture_add_la2(p, "555", "10.00", nullptr, nullptr);  // only in 2024/12
+    EXPECT_EQ(company.writePeriod(s, 2024, 12, st), 0) << st.text();
+    tev_xml2_el_list_free(p->la2_list, l_xml2_el_personal_la2_free);
+    p->la2_list = nullptr;
+    ke_fixture_add_la2(p, "100", "3000.00", nullptr, nullptr);
+    EXPECT_EQ(company.writePeriod(s, 2025, 1, st), 0) << st.text();
+    EXPECT_EQ(ke_fixture_notes(s, 4711, "Firmennotiz", 2, st), 0) << st.text();
+    archived.push_back(ke_fixture_archive_list(s, 4711, 2025, 1, 1, "list_vab_pdf",
+                                               "%PDF-1.4 Lohnabrechnung", key, st));
+    archived.push_back(ke_fixture_archive_list(s, 4711, 2025, 1, -1, "listpack_kkpre",
+                                               "Kassenvorlauf", key, st));
+    archived.push_back(ke_fixture_archive_run(s, 4711, 2025, 1, 1, "Muster GmbH", st));
+    ke_write_file(s.archiveDir(4711, 2025, 1, 1, false) + std::string("/readme.ke2"),
+                  "not an XML file\n");
+    for (const auto &a : archived) EXPECT_FALSE(a.empty()) << st.text();
+    s.sync();
+    for (int zr : {202412, 202501}) rewriteInfo(zr / 100, zr % 100);
+    s.syncNames(0);
+  }
+
+  // The period info as the data directory writes it (period-info passphrase
+  // and authentication code).
+  void rewriteInfo(int year, int mo) {
+    std::string path =
+        tevqKesaSpool::fileName(SPOOL_FT_INFO, 0, 0, 0, s.dirName(4711, year, mo));
+    int nodata = 0;
+    ke_xml_info *info = ke_xml_info_load(path.c_str(), &nodata, st);
+    ASSERT_NE(info, nullptr) << st.text();
+    EXPECT_EQ(s.wrInfo(path.c_str(), info, nullptr, st), 0) << st.text();
+    ke_xml_info_free(info);
+  }
+
+  void setKey(int fkn, const std::string &k) {
+    ke_xml_key_firma *e = keyringGetFirma(glob->keyring, fkn);
+    tev_free(e->data_key);
+    e->data_key = tev_strdup(k.c_str());
+  }
+
+  // Every data file of the company read with its key-ring entry; "" when all
+  // read, else the first failure.
+  // Company-keyed files (info files aside) that read, of the last readAll.
+  int keyed_ok = 0;
+  std::string readAll(int fkn) {
+    KeFixtureStack r;
+    std::string first;
+    keyed_ok = 0;
+    std::string company_dir = s.dirName(fkn, 0, 0);
+    for (const auto &p : fs::recursive_directory_iterator(company_dir)) {
+      if (!p.is_regular_file()) continue;
+      std::string path = p.path().string();
+      int kind = tevqKesaSpool::fileType(QString::fromStdString(p.path().filename().string()));
+      int rc = 0;
+      if (kind == SPOOL_FT_FIRMA) {
+        auto *d = static_cast<ke_xml_firma *>(ke_xml_firma_new(nullptr, nullptr));
+        rc = commonParseXML(path.c_str(), d, ke_xml_firma_desc, fkn, r);
+        ke_xml_firma_free(d);
+      } else if (kind >= SPOOL_FT_PERSONAL && kind <= SPOOL_FT_PERSONAL_LSUM) {
+        auto *d = static_cast<ke_xml_personal *>(ke_xml_personal_new(nullptr, nullptr));
+        rc = commonParseXML(path.c_str(), d, ke_xml_personal_desc, fkn, r);
+        ke_xml_personal_free(d);
+      } else if (kind == SPOOL_FT_NOTES) {
+        ke_xml_note_box *n = loadNotes(path.c_str(), fkn, r);
+        rc = n ? 0 : 1;
+        if (n) EXPECT_STREQ(static_cast<ke_xml_note *>(n->note_firma->note_list->v)->text,
+                            "Firmennotiz");
+        ke_xml_note_box_free(n);
+      } else if (kind == SPOOL_FT_INFO) {
+        ke_xml_info *i = s.loadInfo(path.c_str(), r);
+        rc = i ? 0 : 1;
+        ke_xml_info_free(i);
+      } else {
+        return "unexpected file " + path;
+      }
+      if (rc && first.empty()) first = path + ": " + r.text();
+      if (!rc && kind != SPOOL_FT_INFO) ++keyed_ok;
+    }
+    ke_xml_key_firma *e = keyringGetFirma(glob->keyring, fkn);
+    for (const auto &p : fs::recursive_directory_iterator(s.archiveDir(fkn, -1, -1, -1, false))) {
+      std::string path = p.path().string();
+      if (!p.is_regular_file() || p.path().filename() == "readme.ke2") continue;
+      if (p.path().filename() == "run.ke2") {
+        auto *d = static_cast<ke_xml_pack *>(ke_xml_pack_new(nullptr, nullptr));
+        int rc = commonParseXML(path.c_str(), d, ke_xml_pack_desc, fkn, r);
+        bool ok = rc == 0 && d->firma && std::string(d->firma->firma) == "Muster GmbH";
+        ke_xml_pack_free(d);
+        if (!ok && first.empty()) first = path + ": " + r.text();
+        keyed_ok += ok;
+        continue;
+      }
+      std::string plain = path + ".plain";
+      int rc = tev_xml2_decrypt2(path.c_str(), plain.c_str(), e->data_key, 1,
+                                 0x100 /* MAC of the whole file */, nullptr, 0, r);
+      std::string content = ke_read_file(plain);
+      fs::remove(plain);
+      if ((rc || content.empty()) && first.empty()) first = path + ": " + r.text();
+      keyed_ok += !rc && !content.empty();
+    }
+    return first;
+  }
+};
+
+TEST(SpoolRename, CompanyKeepsNotesKeyRingDataAndArchive) {
+  CompanyDir c;
+  ASSERT_EQ(c.readAll(4711), "");
+  EXPECT_STREQ(c.s.firmaName(4711), "Muster GmbH");
+  ASSERT_EQ(c.s.renameFKN(4711, 4712, c.st), 0) << c.st.text();
+  EXPECT_FALSE(fs::exists(c.s.dirName(4711, 0, 0)));
+  EXPECT_FALSE(fs::exists(c.s.dirName(4712, 0, 0) + std::string("N")));
+  EXPECT_FALSE(fs::exists(c.s.archiveDir(4711, -1, -1, -1, false)));
+  EXPECT_TRUE(c.s.exists(4712, 2025, 1));
+  EXPECT_EQ(keyringGetFirma(glob->keyring, 4711), nullptr);
+  ke_xml_key_firma *e = keyringGetFirma(glob->keyring, 4712);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(std::string(e->data_key), c.key);
+  EXPECT_STREQ(e->name, "Muster GmbH");
+  EXPECT_STREQ(e->fl_restricted, "1");
+  EXPECT_STREQ(e->portal_user, "portal4711");
+  EXPECT_STREQ(c.s.firmaName(4712), "Muster GmbH");
+  EXPECT_EQ(c.owner.mod_info, std::vector<int>{7});
+  ASSERT_EQ(c.readAll(4712), "");
+
+  // The saved key ring holds the new entry.
+  KeFixtureStack st;
+  ke_xml_keyring *saved =
+      keyringLoad(c.owner.datHome(), "tester", c.ring_key.c_str(), glob->cs_rd, st);
+  ASSERT_NE(saved, nullptr) << st.text();
+  EXPECT_NE(keyringGetFirma(saved, 4712), nullptr);
+  EXPECT_EQ(keyringGetFirma(saved, 4711), nullptr);
+  ke_xml_keyring_free(saved);
+
+  // The company record and every info file carry the new number.
+  ke_xml_firma *f = parseFirma(
+      tevqKesaSpool::fileName(SPOOL_FT_FIRMA, 0, 0, 0, c.s.dirName(4712, 2025, 1)), 4712, st);
+  ASSERT_NE(f, nullptr);
+  EXPECT_STREQ(f->firma->fkn, "004712");
+  ke_xml_firma_free(f);
+  ke_xml_info *info = c.s.loadInfo(4712, 2024, 12, st);
+  ASSERT_NE(info, nullptr) << st.text();
+  EXPECT_STREQ(info->fkn, "004712");
+  EXPECT_STREQ(static_cast<ke_xml_info_log *>(info->log_list->v)->action, "fkn_rename");
+  ke_xml_info_free(info);
+
+  // Then a new key: every file, the notes and the archive included, reads
+  // with it, none with the old one.
+  std::string new_key = "0123456789abcdef0123456789abcdef";
+  ASSERT_EQ(c.s.setNewKey(4712, nullptr, new_key.c_str(), st), 0) << st.text();
+  EXPECT_EQ(keyringGetFirma(glob->keyring, 4712)->data_key_wr, nullptr);
+  EXPECT_EQ(std::string(keyringGetFirma(glob->keyring, 4712)->data_key), new_key);
+  EXPECT_EQ(c.readAll(4712), "");
+  EXPECT_EQ(ke_read_file(c.s.archiveDir(4712, 2025, 1, 1, false) + std::string("/readme.ke2")),
+            "not an XML file\n");
+  EXPECT_EQ(c.keyed_ok, 10);  // 2 x (company + 2 employees), notes, 3 archived
+  c.setKey(4712, c.key);
+  EXPECT_NE(c.readAll(4712), "");
+  EXPECT_EQ(c.keyed_ok, 0);
+  for (const auto &p : fs::recursive_directory_iterator(c.owner.datHome())) {
+    std::string n = p.path().filename().string();
+    EXPECT_EQ(n.find(".newkey"), std::string::npos) << n;
+    EXPECT_EQ(n.find(".oldkey"), std::string::npos) << n;
+  }
+}
+
+TEST(SpoolRename, ToAnExistingNumberChangesNothing) {
+  CompanyDir c;
+  mkdirs(c.s.dirName(4800, 2025, 1));
+  std::string before = ke_read_file(keyringFname(c.owner.datHome(), "tester"));
+  EXPECT_NE(c.s.renameFKN(4711, 4800, c.st), 0);
+  EXPECT_NE(c.st.text().find("rename("), std::string::npos);
+  EXPECT_FALSE(fs::exists(c.s.dirName(4800, 0, 0) + std::string("N")));
+  EXPECT_NE(keyringGetFirma(glob->keyring, 4711), nullptr);
+  EXPECT_EQ(keyringGetFirma(glob->keyring, 4800), nullptr);
+  EXPECT_EQ(ke_read_file(keyringFname(c.owner.datHome(), "tester")), before);
+  EXPECT_EQ(c.readAll(4711), "");
+}
+
+TEST(SpoolRename, PeriodMovesAndNotesItsInfo) {
+  CompanyDir c;
+  ASSERT_EQ(c.s.renameZr(4711, 2025, 1, 2024, 13, c.st), 0) << c.st.text();
+  ke_xml_info *info = c.s.loadInfo(4711, 2024, 13, c.st);
+  ASSERT_NE(info, nullptr) << c.st.text();
+  EXPECT_STREQ(info->zr_mo, "13");
+  EXPECT_STREQ(info->zr_year, "2024");
+  EXPECT_STREQ(static_cast<ke_xml_info_log *>(info->log_list->v)->action, "zr_rename");
+  ke_xml_info_free(info);
+  EXPECT_NE(c.s.renameZr(4711, 2024, 13, 2024, 12, c.st), 0);  // target exists
+}
+
+int fail_after;
+int write_calls;
+size_t failing_write(const void *data, size_t size, size_t count, FILE *f) {
+  return ++write_calls > 40 ? 0 : fwrite(data, size, count, f);
+}
+int count_calls(const char *) { return --fail_after < 0 ? 1 : 0; }
+
+TEST(SpoolKey, FailureHalfwayLeavesEveryFileWithTheOldKey) {
+  CompanyDir c;
+  KeFixtureStack st;
+  EXPECT_NE(c.s.setNewKey(1234, nullptr, "00112233445566778899aabbccddeeff", st), 0);
+  EXPECT_NE(st.text().find("keyringGetFirma(1234)"), std::string::npos);
+  for (int n : {0, 3, 7, 9}) {
+    fail_after = n;
+    tevqKesaSpoolSetRekeyHook(count_calls);
+    EXPECT_NE(c.s.setNewKey(4711, nullptr, "00112233445566778899aabbccddeeff", st), 0);
+    tevqKesaSpoolSetRekeyHook(nullptr);
+    EXPECT_EQ(keyringGetFirma(glob->keyring, 4711)->data_key_wr, nullptr);
+    EXPECT_EQ(std::string(keyringGetFirma(glob->keyring, 4711)->data_key), c.key);
+    EXPECT_EQ(c.readAll(4711), "") << "failing after " << n;
+    for (const auto &p : fs::recursive_directory_iterator(c.owner.datHome()))
+      EXPECT_EQ(p.path().string().find(".newkey"), std::string::npos);
+  }
+  // A full disk in the middle of the writes.
+  write_calls = 0;
+  tev_xml2_wr_set_write_hook(failing_write);
+  EXPECT_NE(c.s.setNewKey(4711, nullptr, "00112233445566778899aabbccddeeff", st), 0);
+  tev_xml2_wr_set_write_hook(nullptr);
+  EXPECT_EQ(c.readAll(4711), "");
+}
+
+TEST(SpoolKey, ArchivedFileThatIsNoXmlStays) {
+  CompanyDir c;
+  std::string path = c.s.archiveDir(4711, 2025, 1, 1, false) + std::string("/readme.ke2");
+  EXPECT_EQ(c.s.setArchiveNewKey(4711, path.c_str(), c.st), 0);
+  EXPECT_EQ(ke_read_file(path), "not an XML file\n");
+}
+
+TEST(SpoolDataUsed, WageTypeOfAnOldPeriodAndDeletedEmployees) {
+  CompanyDir c;
+  char found = 9, found_current = 9;
+  int pnr = 0, pmo = 0, fmo = 0, pyear = 0, fyear = 0, kind = -1;
+  char *name = nullptr, *list = nullptr;
+  ASSERT_EQ(c.s.isDataUsed(4711, SPOOL_DU_LA, 555, 2025, 99, 1, 2025, &found, &found_current,
+                           &pnr, &pmo, &fmo, &pyear, &fyear, &kind, &name, &list, c.st),
+            0)
+      << c.st.text();
+  EXPECT_EQ(found, 1);
+  EXPECT_EQ(found_current, 0);
+  EXPECT_EQ(pnr, 2);
+  EXPECT_EQ(pyear * 100 + pmo, 202412);
+  EXPECT_EQ(kind, SPOOL_FT_PERSONAL);
+  EXPECT_STREQ(name, "Schulze, Bernd");
+  EXPECT_STREQ(list, "Fix-Lohnart");
+  tev_free(name);
+  tev_free(list);
+  name = list = nullptr;
+  // Not far enough back: not found.
+  ASSERT_EQ(c.s.isDataUsed(4711, SPOOL_DU_LA, 555, 2025, 0, 1, 2025, &found, &found_current,
+                           nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                           c.st),
+            0);
+  EXPECT_EQ(found, 0);
+  // A one-off payment of the current period.
+  ASSERT_EQ(c.s.isDataUsed(4711, SPOOL_DU_LA, 200, 2025, 1, 1, 2025, &found, &found_current,
+                           nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &list,
+                           c.st),
+            0);
+  EXPECT_EQ(found_current, 1);
+  EXPECT_STREQ(list, "Umsatz");
+  tev_free(list);
+
+  // Used only by an employee with the deletion mark in the current period.
+  l_xml2_el_personal *p = c.company.addEmployee(3, "Alt", "Otto");
+  ke_fixture_set(&p->is_del, "on");
+  ke_fixture_set(&p->bg_bg, "777");
+  ASSERT_EQ(c.company.writePeriod(c.s, 2025, 1, c.st), 0);
+  ASSERT_EQ(c.s.isDataUsed(4711, SPOOL_DU_BG, 777, 2025, 1, 1, 2025, &found, &found_current,
+                           &pnr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                           c.st),
+            0);
+  EXPECT_EQ(found, 1);
+  EXPECT_EQ(found_current, 0);
+  EXPECT_EQ(pnr, 3);
+  // A log line per file read.
+  EXPECT_FALSE(c.owner.log()->lines().empty());
+  EXPECT_EQ(c.owner.log()->lines().back().rfind("file spool25/004711/", 0), 0u);
+}
+
+}  // namespace
