@@ -1,0 +1,216 @@
+// Data-directory figures in files/s over one company of 200 employees and 24
+// periods (4,824 enciphered files): reading every file alone (the reader's
+// figure), the search for a wage type that no employee uses (every period is
+// read), and re-keying the whole company (each file read, written to its
+// staging copy and swapped in).
+
+#include <benchmark/benchmark.h>
+#include <openssl/rand.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "common_xml.h"
+#include "firma_files.h"
+#include "globals.h"
+#include "ke_xml_firma.h"
+#include "ke_xml_keyring.h"
+#include "ke_xml_personal.h"
+#include "ke_xml_personal_lists.h"
+#include "personal_files.h"
+#include "tev_crypt_stream.h"
+#include "tev_estack.h"
+#include "tev_mem.h"
+#include "tevqKesaSpool.h"
+#include "tevqKesaSpoolOwner.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kFkn = 4711;
+constexpr int kEmployees = 200;
+constexpr int kPeriods = 24;
+
+class BenchOwner : public tevqKesaSpoolOwner {
+ public:
+  explicit BenchOwner(std::string home) : home_(std::move(home)), spool_dir_(home_ + "/spool25") {}
+  const char *datHome() const override { return home_.c_str(); }
+  const char *spoolDir() const override { return spool_dir_.c_str(); }
+  long processId() const override { return static_cast<long>(getpid()); }
+  int currentFkn() const override { return kFkn; }
+  int currentYear() const override { return 2025; }
+  int currentMo() const override { return 12; }
+  tevqKesaSpool *spool() const override { return spool_; }
+  tevqKesaSpool *spool_ = nullptr;
+
+ private:
+  std::string home_, spool_dir_;
+};
+
+std::string random_key() {
+  unsigned char b[16];
+  RAND_bytes(b, sizeof b);
+  return tev_crypt_stream_md5_hex(b);
+}
+
+void set(char **field, const char *value) {
+  tev_free(*field);
+  *field = tev_strdup(value);
+}
+
+struct Company {
+  std::string home;
+  BenchOwner *owner = nullptr;
+  tevqKesaSpool *spool = nullptr;
+  Globals *g = nullptr;
+  std::vector<std::string> files;
+
+  Company() {
+    char tmpl[] = "/tmp/ke-datadir-bench-XXXXXX";
+    home = mkdtemp(tmpl);
+    for (const char *d : {"etc", "spool25", "archive", "tmp"}) fs::create_directories(home + "/" + d);
+    owner = new BenchOwner(home);
+    spool = new tevqKesaSpool(owner, nullptr);
+    owner->spool_ = spool;
+    tev_el_estack *st = tev_err_new();
+    g = newGlobals();
+    g->cs = tev_crypt_stream_new(TEV_CRYPT_STREAM_RC4, TEV_CRYPT_STREAM_FL_KEYGEN, st);
+    g->cs_wr = tev_crypt_stream_new(TEV_CRYPT_STREAM_AES,
+                                    TEV_CRYPT_STREAM_FL_KEYGEN | TEV_CRYPT_STREAM_FL_ENCRYPT, st);
+    g->cs_rd = tev_crypt_stream_new(TEV_CRYPT_STREAM_AES, 0, st);
+    g->keyring = static_cast<ke_xml_keyring *>(ke_xml_keyring_new(nullptr, nullptr));
+    keyringAddFirma(g->keyring, kFkn, random_key().c_str(), "Bench GmbH");
+    glob = g;
+
+    l_xml2_el_firma *firma = firmaNewDefault(nullptr);
+    set(&firma->fkn, "4711");
+    set(&firma->firma, "Bench GmbH");
+    std::vector<l_xml2_el_personal *> staff;
+    for (int i = 1; i <= kEmployees; ++i) {
+      l_xml2_el_personal *p = personalNewDefault(false, 2025, true);
+      char num[16];
+      snprintf(num, sizeof num, "%d", i);
+      set(&p->pnr, num);
+      set(&p->name, "Mustermann");
+      set(&p->vname, "Erika");
+      set(&p->kk, "1");
+      int seqnr = 0;
+      for (const char *la : {"100", "200", "300"}) {
+        auto *f = static_cast<l_xml2_el_personal_la2 *>(l_xml2_el_personal_la2_new(nullptr, nullptr));
+        snprintf(num, sizeof num, "%d", ++seqnr);
+        set(&f->seqnr, num);
+        set(&f->la, la);
+        set(&f->betrag, "1000.00");
+        tev_xml2_el_list_append(&p->la2_list, f);
+      }
+      staff.push_back(p);
+    }
+    for (int z = 0; z < kPeriods; ++z) {
+      int year = 2024 + z / 12, mo = z % 12 + 1;
+      if (spool->newZr(kFkn, year, mo, st) != 0) abort();
+      std::string dir = spool->dirName(kFkn, year, mo);
+      std::string path = tevqKesaSpool::fileName(SPOOL_FT_FIRMA, 0, 0, 0, dir.c_str());
+      if (saveFirmaXML(firma, path.c_str(), kFkn, st) != 0) abort();
+      files.push_back(path);
+      for (l_xml2_el_personal *p : staff) {
+        path = tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, atoi(p->pnr), 0, 0, dir.c_str());
+        if (savePersonalXML(p, path.c_str(), kFkn, nullptr, st) != 0) abort();
+        files.push_back(path);
+      }
+    }
+    for (l_xml2_el_personal *p : staff) l_xml2_el_personal_free(p);
+    l_xml2_el_firma_free(firma);
+    tev_err_free(st);
+  }
+
+  ~Company() {
+    delete spool;
+    delete owner;
+    glob = nullptr;
+    freeGlobals(g);
+    fs::remove_all(home);
+  }
+};
+
+Company &company() {
+  static Company c;
+  return c;
+}
+
+void BM_ReadCompanyFiles(benchmark::State &state) {
+  Company &c = company();
+  tev_el_estack *st = tev_err_new();
+  for (auto _ : state) {
+    for (const std::string &path : c.files) {
+      int kind = tevqKesaSpool::fileType(QString::fromStdString(path));
+      if (kind == SPOOL_FT_FIRMA) {
+        ke_xml_firma *f = parseFirma(path.c_str(), kFkn, st);
+        if (!f) {
+          tev_err_print(st, stderr);
+          state.SkipWithError("read");
+          break;
+        }
+        ke_xml_firma_free(f);
+      } else {
+        ke_xml_personal *p = personalParse(path.c_str(), kFkn, st);
+        if (!p) {
+          tev_err_print(st, stderr);
+          state.SkipWithError("read");
+          break;
+        }
+        ke_xml_personal_free(p);
+      }
+    }
+  }
+  state.counters["files/s"] = benchmark::Counter(
+      static_cast<double>(c.files.size()) * state.iterations(), benchmark::Counter::kIsRate);
+  tev_err_free(st);
+}
+BENCHMARK(BM_ReadCompanyFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+void BM_IsDataUsedNotFound(benchmark::State &state) {
+  Company &c = company();
+  tev_el_estack *st = tev_err_new();
+  for (auto _ : state) {
+    char found = 0, current = 0;
+    if (c.spool->isDataUsed(kFkn, SPOOL_DU_LA, 999, 2025, 99, 12, 2025, &found, &current,
+                            nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                            nullptr, st) != 0 ||
+        found) {
+      tev_err_print(st, stderr);
+      state.SkipWithError("isDataUsed");
+      break;
+    }
+  }
+  // The current period is read twice.
+  double files = static_cast<double>(c.files.size() + kEmployees + 1);
+  state.counters["files/s"] =
+      benchmark::Counter(files * state.iterations(), benchmark::Counter::kIsRate);
+  tev_err_free(st);
+}
+BENCHMARK(BM_IsDataUsedNotFound)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+void BM_SetNewKey(benchmark::State &state) {
+  Company &c = company();
+  tev_el_estack *st = tev_err_new();
+  for (auto _ : state) {
+    std::string key = random_key();
+    if (c.spool->setNewKey(kFkn, nullptr, key.c_str(), st) != 0) {
+      tev_err_print(st, stderr);
+      state.SkipWithError("setNewKey");
+      break;
+    }
+  }
+  state.counters["files/s"] = benchmark::Counter(
+      static_cast<double>(c.files.size()) * state.iterations(), benchmark::Counter::kIsRate);
+  tev_err_free(st);
+}
+BENCHMARK(BM_SetNewKey)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+}  // namespace
+
+BENCHMARK_MAIN();
