@@ -20,3 +20,8 @@ extern const tev_xml2_el_desc ke_xml_angtt_desc[];
 TEV_XML2_DECLARE_RECORD(ke_xml_angtt);
 
 #define KE_ANGTT_FILE "angtt2010.xml"
+
+// Reads an activity-key table (plain file); a new record from
+// ke_xml_angtt_new, freed with ke_xml_angtt_free. Null with lines pushed on
+// failure.
+ke_xml_angtt *ke_xml_angtt_load(const char *path, tev_el_estack *estack);

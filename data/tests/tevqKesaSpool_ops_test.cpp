@@ -115,6 +115,37 @@ TEST(SpoolList, PreviousLastAndFirstPeriods) {
   EXPECT_TRUE(s.exists(5, 2024, 13));
 }
 
+class PlenkOwner : public KeFixtureOwner {
+ public:
+  bool isPlenkFkn(int fkn) const override { return fkn == 7; }
+};
+
+TEST(SpoolList, NewestRecalculationFileAndFileChecks) {
+  PlenkOwner owner;
+  tevqKesaSpool &s = *owner.spool();
+  KeFixtureStack st;
+  for (int mo : {1, 2, 3, 4}) ASSERT_EQ(s.newZr(7, 2025, mo, st), 0);
+  auto touch = [&](int mo, int kind, int fmo) {
+    ke_write_file(tevqKesaSpool::fileName(kind, 42, fmo, 2025, s.dirName(7, 2025, mo)), "x");
+  };
+  touch(2, SPOOL_FT_PERSONAL, 0);      // master file of February
+  touch(3, SPOOL_FT_PERSONAL_NEU, 2);  // new calculation of February, made in March
+  touch(4, SPOOL_FT_PERSONAL_NACH, 1);
+  EXPECT_TRUE(s.fileExists(SPOOL_FT_PERSONAL_NEU, 7, 2025, 3, 42, 2, 2025));
+  EXPECT_FALSE(s.fileExists(SPOOL_FT_PERSONAL_NEU, 7, 2025, 9, 42, 2, 2025));  // not listed
+  const char *p = s.findPersonalNbFile(7, 42, 2, 4, 2025);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(std::string(p), std::string(s.dirName(7, 2025, 3)) + "/0000420225pe.xml");
+  p = s.findPersonalNbFile(7, 42, 2, 2, 2025);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(std::string(p), std::string(s.dirName(7, 2025, 2)) + "/0000420000p.xml");
+  EXPECT_EQ(s.findPersonalNbFile(7, 42, 3, 4, 2025), nullptr);
+  EXPECT_TRUE(s.hasPlenkFirma());
+  ASSERT_EQ(s.newFkn(8, st), 0);
+  EXPECT_EQ(s.fknList()[1].fkn, 8);
+  EXPECT_EQ(s.getFirstFkn(true), 7);
+}
+
 // A company of two employees over two periods, with notes, archived lists
 // and an archived run package, enciphered with its key.
 struct CompanyDir {
