@@ -854,8 +854,15 @@ int rekey_document(const char *src, const char *dst, const tev_xml2_el_desc *des
                    tev_xml2_fp_new make, tev_xml2_fp_free drop, int fkn, unsigned wr_flags,
                    tev_el_estack *estack) {
   void *doc = make(nullptr, estack);
-  int rc = 0;
-  if (commonParseXML(src, doc, desc, fkn, estack) != 0) {
+  // While reading, the write key is put aside: a file of an older release
+  // that the reader writes back right away keeps the current key, so that
+  // the file stays readable whatever becomes of the re-keying.
+  ke_xml_key_firma *e = glob && glob->keyring ? keyringGetFirma(glob->keyring, fkn) : nullptr;
+  char *write_key = e ? e->data_key_wr : nullptr;
+  if (e) e->data_key_wr = nullptr;
+  int rc = commonParseXML(src, doc, desc, fkn, estack);
+  if (e) e->data_key_wr = write_key;
+  if (rc != 0) {
     tev_err_push(estack, -1, "%s: commonParseXML2() fails", TEV_LOC);
     rc = 1;
   } else if (commonWriteXML(dst, doc, desc, fkn, wr_flags, estack) != 0) {
