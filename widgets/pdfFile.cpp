@@ -267,7 +267,7 @@ int pdfFile::readObjBody(const char *buf, uint32_t len, uint32_t *pos, PDFData_o
       // "stream" inside the word "endstream" does not count.
       if (s < len && s >= p + 3 && memcmp(buf + s - 3, "end", 3) == 0) s = len;
       uint32_t end = std::min(e, std::min(s, d));
-      if (end >= len) {
+      if (end >= len || end == p) {  // nothing before the next keyword: no progress
         tev_err_push(estack, -1, "%s: error more data to read ('%.64s')", TEV_LOC,
                      std::string(buf + p, std::min<uint32_t>(rest, 64)).c_str());
         return -1;
