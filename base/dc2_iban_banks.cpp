@@ -124,10 +124,9 @@ xml2_list *dc2_banks_directory(const xml2_list *rows) {
     b->bank = text(name.c_str());
     b->berechnmtd = text(r->berechnmtd);
     b->ibanrule = text(r->ibanrule);
-    auto *node = static_cast<xml2_list *>(tev_calloc(1, sizeof(xml2_list)));
-    node->v = b;
-    *tail = node;
-    tail = &node->next;
+    *tail = tev_xml2_el_list_new();
+    (*tail)->v = b;
+    tail = &(*tail)->next;
   }
   return head;
 }
