@@ -98,6 +98,7 @@ void pdfFile::reset(bool keep) {
     free(pages);
     freePDFData_obj_list(objs);
   }
+  page_refs_.clear();
   major = minor = 0;
   root = info = pages = nullptr;
   objs = nullptr;
@@ -393,19 +394,14 @@ namespace {
 int flatten_kids(pdfFile &f, const char *kids, int depth,
                  std::set<std::pair<uint32_t, uint32_t>> &seen, std::string &out) {
   uint32_t klen = static_cast<uint32_t>(strlen(kids));
-  int n = countArrayVal(kids, klen);
-  if (n % 3 != 0) {
+  std::vector<std::string> refs;
+  if (!getArrayRefs(kids, klen, &refs)) {
     tev_err_push(f.estack, -1, "%s: count of Kids('%u') must be divisible by 3", TEV_LOC,
-                 static_cast<unsigned>(n));
+                 static_cast<unsigned>(countArrayVal(kids, klen)));
     return -1;
   }
-  for (int i = 0; i < n / 3; i++) {
-    HeapText ref(getArrayVal(kids, klen, 3 * i, 3, f.estack));
-    if (!ref) {
-      tev_err_push(f.estack, -1, "%s: could not load Kid page '%u' from TOC('%.64s')", TEV_LOC,
-                   static_cast<unsigned>(i + 1), kids);
-      return -1;
-    }
+  for (size_t i = 0; i < refs.size(); i++) {
+    HeapText ref(tev_strdup(refs[i].c_str()));
     PDFData_obj *kid = getPDFData_obj(f.objs, ref.get(), f.estack);
     if (!kid) {
       tev_err_push(f.estack, -1, "%s: could not find page obj '%.64s'", TEV_LOC, ref.get());
@@ -458,7 +454,9 @@ int pdfFile::gen_PAGE_TOC() {
     tev_err_push(estack, -1, "%s: countPages() fails", TEV_LOC);
     return -1;
   }
-  unsigned elements = static_cast<unsigned>(countArrayVal(list.c_str(), list.size()));
+  std::vector<std::string> refs;
+  getArrayRefs(list.c_str(), list.size(), &refs);
+  unsigned elements = 3u * static_cast<unsigned>(refs.size());
   if (elements != 3u * static_cast<unsigned>(count)) {
     tev_err_push(estack, -1,
                  "%s: count of elements('%u') in toc is different form calculated count('%u')",
@@ -467,6 +465,7 @@ int pdfFile::gen_PAGE_TOC() {
   }
   free(pages);
   pages = tev_strdup(list.c_str());
+  page_refs_ = std::move(refs);
   return 0;
 }
 
@@ -481,7 +480,9 @@ PDFData_obj *pdfFile::getPageObj(int page, const char *parent, uint32_t *next_nr
     tev_err_push(estack, -1, "%s: error while gen page_toc", TEV_LOC);
     return nullptr;
   }
-  HeapText ref(page >= 0 ? getArrayVal(pages, strlen(pages), 3 * page, 3, estack) : nullptr);
+  HeapText ref(page >= 0 && static_cast<size_t>(page) < page_refs_.size()
+                   ? tev_strdup(page_refs_[page].c_str())
+                   : nullptr);
   if (!ref) {
     tev_err_push(estack, -1, "%s: no ref for page %i in TOC('%.64s') obj dict", TEV_LOC, page,
                  pages);
