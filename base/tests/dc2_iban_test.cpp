@@ -110,6 +110,11 @@ TEST_F(IbanTest, DerivesIbanAndBic) {
       {"DE", "10070000", "1234566", 0, "DE27100700000123456600", "DEUTDEBBXXX"},
       {"DE", "10070000", "1234566000", 51, "DE27100700000123456600", "DEUTDEBBXXX"},
       {"DE", "10070000", "12345", 11, "DE28100700000000012345", "DEUTDEBBXXX"},
+      // 12070070 takes the standard method; at 76026000 an account that only
+      // method 06 passes gets no IBAN.
+      {"DE", "12070070", "1234", 0, nullptr, ""},
+      {"DE", "76026000", "0", 12, nullptr, ""},
+      {"DE", "76026000", "1", 11, nullptr, ""},
       // Rule 49: fifth digit 9 at the named banks is rotated.
       {"DE", "30060010", "0000912345", 0, "DE41300600109123450000", "GENODEDDXXX"},
       // Rule 1: no IBAN.
