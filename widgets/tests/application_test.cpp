@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,12 +70,12 @@ TEST(OptionStripping, StartUpOptions) {
   };
   for (const Case &c : cases) {
     Argv a(c.in);
-    std::string user, home;
+    std::optional<std::string> user, home;
     int flags = 0;
     tevqWDApplication::stripOptions(a.argc, a.ptrs.data(), &user, &home, &flags);
     EXPECT_EQ(a.rest(), c.out);
-    EXPECT_EQ(user, c.user);
-    EXPECT_EQ(home, c.home);
+    EXPECT_EQ(user.value_or(""), c.user);
+    EXPECT_EQ(home.value_or(""), c.home);
     EXPECT_EQ(flags, c.flags);
   }
 }
