@@ -263,10 +263,15 @@ int pdfFile::readObjBody(const char *buf, uint32_t len, uint32_t *pos, PDFData_o
     } else {
       uint32_t rest = len - p;
       uint32_t e = p + findPDFString(buf + p, rest, "endobj");
-      uint32_t s = p + findPDFString(buf + p, rest, "stream");
       uint32_t d = p + findPDFString(buf + p, rest, "<<");
-      // "stream" inside the word "endstream" does not count.
-      if (s < len && s >= p + 3 && memcmp(buf + s - 3, "end", 3) == 0) s = len;
+      // The keyword stream ends its line; the word inside a text or inside
+      // "endstream" does not count.
+      uint32_t s = p + findPDFString(buf + p, rest, "stream");
+      while (s < len && (s + 6 >= len || (buf[s + 6] != '\r' && buf[s + 6] != '\n') ||
+                         (s >= p + 3 && memcmp(buf + s - 3, "end", 3) == 0))) {
+        uint32_t from = s + 1;
+        s = from + findPDFString(buf + from, len - from, "stream");
+      }
       uint32_t end = std::min(e, std::min(s, d));
       if (end >= len || end == p) {  // nothing before the next keyword: no progress
         tev_err_push(estack, -1, "%s: error more data to read ('%.64s')", TEV_LOC,
