@@ -1,5 +1,6 @@
 #include "pdfFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
