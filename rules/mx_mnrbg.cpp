@@ -40,7 +40,8 @@ std::string digits_of(const char *s) {
 }
 
 int pz1(const char *s, size_t n) {
-  if (n == 0) return 1;
+  // At least one weighted position before the check character.
+  if (n < 2) return 1;
   static const int w[] = {2, 3, 4, 5, 6, 7};
   long long sum = 0;
   int k = 0;
@@ -144,7 +145,8 @@ int pz11(const char *s, size_t n) {
 }
 
 int pz12(const char *s, size_t n) {
-  if (n == 0) return 1;
+  // Position 2 is the first weighted one, the check follows it.
+  if (n < 4) return 1;
   static const int w[] = {2, 3, 4, 5, 6, 7};
   long long sum = 0;
   int k = 0;
