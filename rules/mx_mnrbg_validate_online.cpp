@@ -81,23 +81,19 @@ int debug_trace(CURL *, curl_infotype type, char *data, size_t size, void *) {
   if (type != CURLINFO_TEXT && type != CURLINFO_HEADER_IN && type != CURLINFO_HEADER_OUT)
     return 0;
   std::string text(data, size);
-  if (type == CURLINFO_HEADER_OUT) {
-    size_t pos = 0;
-    while (pos < text.size()) {
-      size_t eol = text.find('\n', pos);
-      if (eol == std::string::npos) eol = text.size();
-      std::string line = text.substr(pos, eol - pos);
-      if (tev_str_ncmp_nocase(line.c_str(), "authorization:", 14) == 0 ||
-          tev_str_ncmp_nocase(line.c_str(), "proxy-authorization:", 20) == 0) {
-        size_t colon = line.find(':');
-        text.replace(pos, eol - pos, line.substr(0, colon + 1) + " ***\r");
-        eol = text.find('\n', pos);
-        if (eol == std::string::npos) eol = text.size();
-      }
-      pos = eol + 1;
-    }
+  std::string out;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t eol = text.find('\n', pos);
+    size_t next = eol == std::string::npos ? text.size() : eol + 1;
+    std::string line = text.substr(pos, next - pos);
+    if (tev_str_ncmp_nocase(line.c_str(), "authorization:", 14) == 0 ||
+        tev_str_ncmp_nocase(line.c_str(), "proxy-authorization:", 20) == 0)
+      line = line.substr(0, line.find(':') + 1) + " ***\n";
+    out += line;
+    pos = next;
   }
-  fprintf(stderr, "%s", text.c_str());
+  fputs(out.c_str(), stderr);
   return 0;
 }
 

@@ -235,6 +235,24 @@ TEST_F(MxMnrbgOnline, ProxyIsTheConfiguredOne) {
     unsetenv("http_proxy");
 }
 
+TEST_F(MxMnrbgOnline, VerboseTraceMasksTheProxyLogin) {
+  // the stand-in serves as its own proxy (it answers the absolute-form target
+  // with 404)
+  std::string base = "http://127.0.0.1:" + std::to_string(service_->port);
+  std::string proxy = "http://clerk:s3cr3t@127.0.0.1:" + std::to_string(service_->port);
+  configure(base, nullptr, proxy.c_str());
+  mx_mnrbg_vd vd;
+  testing::internal::CaptureStderr();
+  int rc = ask("1", MX_MNRBG_FL_VERBOSE, &vd);
+  std::string trace = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(rc, 0) << mx_test_take_errors();
+  EXPECT_EQ(vd.code, 7);
+  EXPECT_NE(trace.find("return data: '"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("Proxy-Authorization: ***"), std::string::npos) << trace;
+  EXPECT_EQ(trace.find("Y2xlcms6czNjcjN0"), std::string::npos) << trace;  // base64 of the login
+  EXPECT_EQ(trace.find("s3cr3t"), std::string::npos) << trace;
+}
+
 TEST_F(MxMnrbgOnline, SettingsFromTheInstallationFile) {
   KeTempDir dir;
   std::string ini = dir.file("etc/kesa.ini");
