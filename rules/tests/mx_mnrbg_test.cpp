@@ -97,6 +97,28 @@ TEST(MxMnrbg, ChecksumAlgorithms) {
   EXPECT_EQ(mx_test_take_errors(), "");
 }
 
+// Every algorithm on short and odd texts in buffers of their exact size, so
+// that the address sanitizer sees any read past the end.
+TEST(MxMnrbg, NoAlgorithmReadsPastTheNumber) {
+  const char alphabet[] = "0123456789 /-AMSFz\xfc";
+  unsigned seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+  for (int round = 0; round < 400; ++round) {
+    size_t n = (next() >> 8) % 16;
+    std::string text;
+    for (size_t i = 0; i < n; ++i) text.push_back(alphabet[(next() >> 8) % (sizeof alphabet - 1)]);
+    if (round % 3 == 0 && n > 1) text[1] = '/';
+    char *exact = tev_strdup(text.c_str());
+    for (int id = 1; id <= 18; ++id) {
+      if (id == 5 || id == 7) continue;
+      int rc = mx_mnrbg_checksum(id, exact, wd_err_anchor());
+      EXPECT_TRUE(rc == 0 || rc == 1) << id << " '" << text << "'";
+    }
+    tev_free(exact);
+  }
+  EXPECT_EQ(mx_test_take_errors(), "");
+}
+
 TEST(MxMnrbg, ChecksumWithoutAlgorithm) {
   for (int id : {0, 5, 7, 19, 94, 100, -1}) {
     EXPECT_EQ(mx_mnrbg_checksum(id, "123456789", wd_err_anchor()), -1) << id;
