@@ -1,7 +1,7 @@
 // XML record engine figures: files/s for reading 5,000 employee-sized records
 // (about 250 elements with lists) beside a bare Expat parse of the same bytes
 // (the floor), write+read of 1,000 enciphered records beside the plain reader,
-// raw AES-128-CBC throughput, and a compiled-in document. The ratios are
+// enciphered reading alone, raw AES-128-CBC throughput, and a compiled-in document. The ratios are
 // printed after the runs.
 
 #include <benchmark/benchmark.h>
@@ -246,6 +246,41 @@ void BM_WriteReadEnciphered(benchmark::State &state) {
 }
 BENCHMARK(BM_WriteReadEnciphered)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void BM_ReadEnciphered(benchmark::State &state) {
+  // Reading alone (written once before), MAC over all values checked.
+  build_tables();
+  char tmpl[] = "/tmp/ke-xml2-bench-XXXXXX";
+  std::filesystem::path dir = mkdtemp(tmpl);
+  tev_el_estack *st = tev_err_new();
+  std::vector<std::string> paths;
+  size_t bytes = 0;
+  for (int n = 0; n < kCryptFiles; ++n) {
+    b_emp *e = make_emp(n);
+    std::string p = (dir / ("c" + std::to_string(n) + ".xml")).string();
+    tev_crypt_stream *wr = stream(true, st);
+    if (tev_xml2_wr_crypt(p.c_str(), nullptr, e, g_emp_crypt.data(), TEV_XML2_WR_FL_MAC_ALL, wr, st))
+      abort();
+    tev_crypt_stream_free(wr);
+    b_emp_free(e);
+    bytes += std::filesystem::file_size(p);
+    paths.push_back(p);
+  }
+  for (auto _ : state) {
+    for (const std::string &p : paths) {
+      tev_crypt_stream *rd = stream(false, st);
+      b_emp *e = static_cast<b_emp *>(b_emp_new(nullptr, nullptr));
+      if (tev_xml2_parse_crypt(p.c_str(), e, g_emp_crypt.data(), TEV_XML2_PARSE_FL_MAC_ALL, rd, 0, st))
+        abort();
+      b_emp_free(e);
+      tev_crypt_stream_free(rd);
+    }
+  }
+  files_per_second(state, kCryptFiles, bytes);
+  tev_err_free(st);
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_ReadEnciphered)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_RawAes(benchmark::State &state) {
   // The bytes of 1,000 plain employee files, enciphered and deciphered once.
   Files &files = plain_files();
@@ -292,7 +327,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run> &runs) override {
     for (const Run &r : runs) {
       auto it = r.counters.find("files");
-      if (it != r.counters.end()) files[r.benchmark_name()] = it->second.value;
+      if (it != r.counters.end()) files[r.run_name.function_name] = it->second.value;
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -311,6 +346,7 @@ int main(int argc, char **argv) {
   };
   ratio("BM_ReadPlainFiles", "BM_ExpatFloor");
   ratio("BM_WriteReadEnciphered", "BM_ReadPlainFiles");
+  ratio("BM_ReadEnciphered", "BM_ReadPlainFiles");
   ratio("BM_WriteReadEnciphered", "BM_RawAes");
   benchmark::Shutdown();
   return 0;

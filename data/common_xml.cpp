@@ -12,6 +12,7 @@
 #include "globals.h"
 #include "ke_xml_keyring.h"
 #include "tev_crypt_stream.h"
+#include "tev_file.h"
 #include "tev_xml2_cel.h"
 #include "tev_xml2_wr.h"
 #include "win32_registry.h"
@@ -33,19 +34,9 @@ void default_legacy_notify(const char *path, int rewrite_failed) {
           path);
 }
 
-// "YYMMDD.0000000000" of the compile date when no build id is linked in.
-const char *fallback_build_id() {
-  static char id[32];
-  if (!id[0]) {
-    static const char months[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
-    const char *d = __DATE__;  // "Mmm dd yyyy"
-    int mo = static_cast<int>((strstr(months, std::string(d, 3).c_str()) - months) / 3) + 1;
-    int day = atoi(d + 4);
-    int year = atoi(d + 7) % 100;
-    snprintf(id, sizeof id, "%02d%02d%02d.0000000000", year, mo, day);
-  }
-  return id;
-}
+// The compiled-in build id of the program (the application layer's
+// ke_build_id gives the same text when it is linked in).
+const char *fallback_build_id() { return "230125.736de24b7e"; }
 
 bool has_key_entry(int fkn) {
   return glob && glob->keyring && keyringGetFirma(glob->keyring, fkn) != nullptr;
@@ -218,7 +209,10 @@ int commonParseXML2(const char *path, void *record, const tev_xml2_el_desc *desc
     // Never leave the file without its authentication code: write it back
     // with AES and the code, and tell whoever keeps the log.
     tev_el_estack *wr_stack = tev_err_new();
-    int failed = commonWriteXML2(path, nullptr, record, desc, fkn, 0, wr_stack);
+    // The old file was enciphered as a whole or in blocks: the new one keeps
+    // everything inside one block, so nothing becomes readable in the clear.
+    int failed =
+        commonWriteXML2(path, nullptr, record, desc, fkn, TEV_XML2_WR_FL_ENCRYPT_ALL, wr_stack);
     tev_err_free(wr_stack);
     (legacy_notify ? legacy_notify : default_legacy_notify)(path, failed);
   }
@@ -293,38 +287,24 @@ int commonBackup(const char *path, tev_el_estack *estack) {
     if (access(name, F_OK) == 0) continue;
     break;
   }
-  // Copy through a temporary file in the same folder, so that a failed copy
-  // leaves no half-written backup behind.
+  // Copy to a temporary file in the same folder first, so that a failed copy
+  // leaves no half-written backup behind; link() then refuses to replace a
+  // copy made in the meantime.
   std::string tmp = std::string(name) + ".XXXXXX";
-  int out = mkstemp(tmp.data());
-  FILE *in = fopen(path, "rb");
-  bool ok = out >= 0 && in;
-  char buf[65536];
-  size_t n;
-  while (ok && (n = fread(buf, 1, sizeof buf, in)) > 0) {
-    const char *p = buf;
-    while (n > 0) {
-      ssize_t w = write(out, p, n);
-      if (w < 0) {
-        if (errno == EINTR) continue;
-        ok = false;
-        break;
-      }
-      p += w;
-      n -= static_cast<size_t>(w);
-    }
+  int fd = mkstemp(tmp.data());
+  if (fd < 0) {
+    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, name, tev_err_errno_text("mkstemp()"));
+    tev_err_push(estack, -1, "%s: tev_cp() fails", TEV_LOC);
+    return 1;
   }
-  if (in && ferror(in)) ok = false;
-  if (in) fclose(in);
-  if (out >= 0) {
-    if (ok && fsync(out) != 0) ok = false;
-    if (close(out) != 0) ok = false;
+  close(fd);
+  int rc = tev_cp(path, tmp.c_str(), estack);
+  if (rc == 0 && link(tmp.c_str(), name) != 0) {
+    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, name, tev_err_errno_text("link()"));
+    rc = 1;
   }
-  // link() refuses to replace a copy made in the meantime.
-  if (ok && link(tmp.c_str(), name) != 0) ok = false;
-  if (out >= 0) unlink(tmp.c_str());
-  if (!ok) {
-    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, name, tev_err_errno_text("copy"));
+  unlink(tmp.c_str());
+  if (rc != 0) {
     tev_err_push(estack, -1, "%s: tev_cp() fails", TEV_LOC);
     return 1;
   }

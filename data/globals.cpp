@@ -1,5 +1,7 @@
 #include "globals.h"
 
+#include <cstring>
+
 #include "tev_xml2_parse.h"
 #include "common_settings.h"
 #include "common_xml.h"
@@ -8,6 +10,7 @@
 #include "ke_xml_keyring.h"
 #include "ke_xml_user.h"
 #include "tev_crypt_stream.h"
+#include "tev_prof.h"
 #include "tev_xml2_cel.h"
 
 Globals *glob = nullptr;
@@ -39,6 +42,9 @@ TEV_XML2_DEFINE_RECORD(ke_xml_famt, ke_xml_famt_desc)
 
 namespace {
 
+tev_profile *profile = nullptr;
+constexpr const char *PROF_MARK = "loadGlobals()";
+
 const code_pair nav_codes[] = {
     {20, 0}, {21, 20}, {31, 0}, {41, 0}, {35, 0}, {11, 0}, {22, 0}, {32, 0}, {17, 0}, {24, 0},
     {42, 0}, {52, 0},  {58, 0}, {34, 0}, {23, 0}, {33, 0}, {54, 0}, {57, 0}, {53, 0}, {16, 0},
@@ -49,27 +55,39 @@ const code_pair nav_codes[] = {
 
 // Reads "<dir>/etc/<file>" into a new record of the table; null on failure.
 void *read_etc(const char *dir, const char *file, const tev_xml2_el_desc *desc,
-               tev_xml2_fp_new fp_new, tev_xml2_fp_free fp_free, tev_el_estack *estack) {
+               tev_xml2_fp_new fp_new, tev_xml2_fp_free fp_free, tev_el_estack *estack,
+               const char *tag = nullptr) {
   char path[513];
   tev_sprintf(path, sizeof path, "%s/etc/%s", dir, file);
+  if (tag) tev_profile_tag(profile, "%s: %s (%s)", PROF_MARK, tag, path);
   void *r = fp_new(nullptr, estack);
   if (tev_xml2_parse(path, r, desc, 0, 0, estack) != 0) {
     tev_err_push(estack, -1, "%s: tev_xml2_parse() fails", TEV_LOC);
     fp_free(r);
     return nullptr;
   }
+  if (tag) tev_profile_tag(profile, "%s: done (%s)", PROF_MARK, tag);
   return r;
 }
 
 void *read_table(const char *data_dir, const ke_globals_table_kind &kind, tev_el_estack *estack) {
+  char path[513];
+  tev_sprintf(path, sizeof path, "%s/etc/%s", data_dir, kind.file);
+  tev_profile_tag(profile, "%s: %s (%s)", PROF_MARK, kind.tag, path);
   void *t = read_etc(data_dir, kind.file, kind.desc, kind.fp_new, kind.fp_free, estack);
   if (!t) return nullptr;
   xml2_list **list = ke_globals_table_list(t, kind.desc);
   if (list) *list = kind.sort(*list);
+  if (strcmp(kind.tag, "kk") == 0)
+    tev_profile_tag(profile, "%s: done (kk)", PROF_MARK);
+  else
+    tev_profile_tag(profile, "%s: %s (done)", PROF_MARK, kind.tag);
   return t;
 }
 
 }  // namespace
+
+void globalsSetProfile(tev_profile *p) { profile = p; }
 
 Globals *newGlobals() { return static_cast<Globals *>(tev_calloc(1, sizeof(Globals))); }
 
@@ -78,11 +96,13 @@ Globals *loadGlobals(const char *program_dir, const char *data_dir, tev_el_estac
   TEV_ASSERT(estack);
   TEV_ASSERT(program_dir);
   TEV_ASSERT(data_dir);
+  tev_profile_add_mark(profile, PROF_MARK);
   Globals *g = newGlobals();
   // The reading helpers have pushed their own line; what is added names the step.
   auto fail = [&](const char *what) {
     if (what) tev_err_push(estack, -1, "%s: %s fails", TEV_LOC, what);
     freeGlobals(g);
+    tev_profile_del_mark(profile, PROF_MARK);
     return static_cast<Globals *>(nullptr);
   };
   // The installation's passphrases and default password.
@@ -97,27 +117,25 @@ Globals *loadGlobals(const char *program_dir, const char *data_dir, tev_el_estac
 
   g->banken = static_cast<tev_xml2_cel_banken *>(
       read_etc(data_dir, KE_GLOBALS_BANKEN, tev_xml2_cel_banken_desc, tev_xml2_cel_banken_new,
-               tev_xml2_cel_banken_free, estack));
+               tev_xml2_cel_banken_free, estack, "banken"));
   if (!g->banken) return fail(nullptr);
   g->skr03 = static_cast<tev_xml2_cel_skr_konten *>(
       read_etc(data_dir, KE_GLOBALS_SKR03, tev_xml2_cel_skr_konten_desc,
-               tev_xml2_cel_skr_konten_new, tev_xml2_cel_skr_konten_free, estack));
+               tev_xml2_cel_skr_konten_new, tev_xml2_cel_skr_konten_free, estack, "skr03"));
   if (!g->skr03) return fail(nullptr);
   g->skr04 = static_cast<tev_xml2_cel_skr_konten *>(
       read_etc(data_dir, KE_GLOBALS_SKR04, tev_xml2_cel_skr_konten_desc,
-               tev_xml2_cel_skr_konten_new, tev_xml2_cel_skr_konten_free, estack));
+               tev_xml2_cel_skr_konten_new, tev_xml2_cel_skr_konten_free, estack, "skr04"));
   if (!g->skr04) return fail(nullptr);
   g->angtt = nullptr;
   g->famt = nullptr;
 
   char path[513];
   tev_sprintf(path, sizeof path, "%s/etc/%s", program_dir, KE_GLOBALS_PLZ);
+  tev_profile_tag(profile, "%s: plz/ort/ags (%s)", PROF_MARK, path);
   g->plz = rd_plz(path, estack);
-  if (!g->plz) {
-    tev_err_push(estack, -1, "%s: rd_plz() fails", TEV_LOC);
-    freeGlobals(g);
-    return nullptr;
-  }
+  if (!g->plz) return fail("rd_plz()");
+  tev_profile_tag(profile, "%s: done (plz/ort/ags)", PROF_MARK);
   g->kk2_main = static_cast<mx_misc_kk2_main *>(read_table(data_dir, ke_globals_kk, estack));
   if (!g->kk2_main) return fail(nullptr);
   g->bg_main = static_cast<mx_misc_bg_main *>(read_table(data_dir, ke_globals_bg, estack));
@@ -125,11 +143,8 @@ Globals *loadGlobals(const char *program_dir, const char *data_dir, tev_el_estac
   g->bv_main = static_cast<mx_misc_bv_main *>(read_table(data_dir, ke_globals_bv, estack));
   if (!g->bv_main) return fail(nullptr);
   g->def_la = defLaLoad(program_dir, estack);
-  if (!g->def_la) {
-    tev_err_push(estack, -1, "%s: defLaLoad() fails", TEV_LOC);
-    freeGlobals(g);
-    return nullptr;
-  }
+  if (!g->def_la) return fail("defLaLoad()");
+  tev_profile_del_mark(profile, PROF_MARK);
   return g;
 }
 

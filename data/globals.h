@@ -87,5 +87,9 @@ int freeGlobals(Globals *g);
 // first use. 0 or 1.
 int globalsLoadFamt(Globals *g, const char *program_dir, tev_el_estack *estack);
 
+struct tev_profile;
+// Profiler that receives the timing marks of loadGlobals (null: none).
+void globalsSetProfile(tev_profile *profile);
+
 // Navigation codes of the employee pages (commonCodeLookup over their table).
 int globalsNavCode(int code);

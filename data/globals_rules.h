@@ -2,10 +2,8 @@
 // The three insurer tables of the payroll rules as the global reference data
 // load them: health insurers ("kk15.xml"), accident insurers ("bg11.xml") and
 // pension institutions ("bv13.xml"). Each table is a record with its element
-// table; after reading, its list is replaced by the sorted list. The tables
-// are the payroll-rules library's records when it provides them; until then a
-// small table of the same shape (RELEASE, then the list of entries with BN and
-// NAME) stands in.
+// table of the payroll-rules library; after reading, its list is replaced by
+// the sorted list.
 
 #include "tev_xml2_desc.h"
 

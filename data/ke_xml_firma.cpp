@@ -1,10 +1,6 @@
 #include "ke_xml_firma.h"
 
-#include "ke_xml_firma_bg.h"
-#include "ke_xml_firma_kk.h"
-#include "ke_xml_firma_lists.h"
 #include "ke_xml_personal.h"
-#include "ke_xml_personal_lists.h"
 
 const tev_xml2_el_desc ke_xml_firma_desc[] = {
     TEV_XML2_ROW("FIRMA", TEV_XML2_EL_RECORD, ke_xml_firma, firma, l_xml2_el_firma_new,

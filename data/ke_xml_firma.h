@@ -3,13 +3,11 @@
 // period, stored in the period folder of the company.
 
 #include "ke_xml_common.h"
+#include "ke_xml_firma_bg.h"
+#include "ke_xml_firma_kk.h"
+#include "ke_xml_firma_lists.h"
 
 struct l_xml2_el_firma;
-struct l_xml2_el_firma_bb;
-struct l_xml2_el_firma_bg;
-struct l_xml2_el_firma_famt;
-struct l_xml2_el_firma_schnitt;
-struct l_xml2_el_firma_vw;
 
 // Company document: the record and the file header (type "KE_FIRMA").
 struct ke_xml_firma {

@@ -125,16 +125,15 @@ int keyringSaveFname(const char *path, ke_xml_keyring *keyring, const char *key_
                      tev_crypt_stream *stream, tev_el_estack *estack) {
   TEV_ASSERT(estack);
   TEV_ASSERT(keyring);
-  unsigned flags = TEV_XML2_WR_FL_MAC_ALL | TEV_XML2_WR_FL_ENCRYPT_ALL;
-  if (key_hex) {
-    TEV_ASSERT(stream);
-    if (commonInitCS1(stream, key_hex, estack) != 0) {
-      tev_err_push(estack, -1, "%s: commonInitCS() fails", TEV_LOC);
-      return 1;
-    }
-  } else {
-    // A key ring without key (tests, a not yet protected installation) is plain.
-    flags = 0;
+  // The key ring holds every company key: it is never written in the clear.
+  if (!key_hex || !stream) {
+    tev_err_push(estack, -1, "%s: %s; no key-ring key: the key ring is not written", TEV_LOC,
+                 path);
+    return 1;
+  }
+  if (commonInitCS1(stream, key_hex, estack) != 0) {
+    tev_err_push(estack, -1, "%s: commonInitCS() fails", TEV_LOC);
+    return 1;
   }
   if (!keyring->tev_xml2_main)
     keyring->tev_xml2_main =
@@ -143,8 +142,9 @@ int keyringSaveFname(const char *path, ke_xml_keyring *keyring, const char *key_
   keyring->tev_xml2_main->list_sort = tev_strdup("alnum");
   // The writer goes through a temporary file in the same folder, flushed and
   // renamed over the old key ring: a failed write keeps the old one readable.
-  if (tev_xml2_wr_crypt_nons(path, keyring, ke_xml_keyring_desc, flags,
-                             key_hex ? stream : nullptr, estack) != 0) {
+  if (tev_xml2_wr_crypt_nons(path, keyring, ke_xml_keyring_desc,
+                             TEV_XML2_WR_FL_MAC_ALL | TEV_XML2_WR_FL_ENCRYPT_ALL, stream,
+                             estack) != 0) {
     tev_err_push(estack, -1, "%s: tev_xml2_wr_crypt() fails", TEV_LOC);
     return 1;
   }

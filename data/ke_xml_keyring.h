@@ -61,8 +61,9 @@ ke_xml_keyring *keyringLoad(const char *data_home, const char *user, const char 
                             tev_crypt_stream *stream, tev_el_estack *estack);
 ke_xml_keyring *keyringLoadFname(const char *path, const char *key_hex, tev_crypt_stream *stream,
                                  tev_el_estack *estack);
-// Writes a key ring (atomically: a failed write keeps the old file). With a
-// key the whole content is one enciphered block with an authentication code.
+// Writes a key ring (atomically: a failed write keeps the old file); the whole
+// content is one enciphered block with an authentication code. Without a key
+// nothing is written (the key ring holds every company key).
 int keyringSave(const char *data_home, ke_xml_keyring *keyring, const char *key_hex,
                 tev_crypt_stream *stream, tev_el_estack *estack);
 int keyringSaveFname(const char *path, ke_xml_keyring *keyring, const char *key_hex,

@@ -1,12 +1,5 @@
 #include "ke_xml_personal.h"
 
-#include "ke_xml_a1.h"
-#include "ke_xml_bav.h"
-#include "ke_xml_eau.h"
-#include "ke_xml_lsum.h"
-#include "ke_xml_personal_lists.h"
-#include "ke_xml_vw.h"
-
 const tev_xml2_el_desc ke_xml_personal_desc[] = {
     TEV_XML2_ROW("PERSONAL", TEV_XML2_EL_RECORD, ke_xml_personal, personal, l_xml2_el_personal_new,
                  l_xml2_el_personal_free, l_xml2_el_personal_desc, TEV_XML2_FL_CRYPT, "Personal",

@@ -2,11 +2,15 @@
 // Employee document and record: master data of one employee in one payroll
 // period, stored one file per employee in the period folder of the company.
 
+#include "ke_xml_a1.h"
+#include "ke_xml_bav.h"
 #include "ke_xml_common.h"
+#include "ke_xml_eau.h"
+#include "ke_xml_lsum.h"
+#include "ke_xml_personal_lists.h"
+#include "ke_xml_vw.h"
 
 struct l_xml2_el_personal;
-struct l_xml2_el_personal_lsum;
-struct l_xml2_el_personal_vw;
 
 // Employee document: the record and the file header.
 struct ke_xml_personal {

@@ -34,9 +34,7 @@ bool range_bound(const char *text, int default_year, int *mo, int *year, int *in
 
 }  // namespace
 
-int l_xml2_el_mo_index(int year, int mo) {
-  return saturated(year * 12LL + capped_month(mo));
-}
+int l_xml2_el_mo_index(int year, int mo) { return saturated(year * 12LL + capped_month(mo)); }
 
 int l_xml2_el_day_index(int day, int mo, int year) {
   return saturated(day + capped_month(mo) * 31LL + year * 403LL);

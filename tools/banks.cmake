@@ -48,3 +48,7 @@ if(TARGET ke_data_tests)
   target_compile_definitions(ke_data_tests PRIVATE
     KE_REFERENCE_DIR="${KE_REFERENCE_DIR}" KE_BLZ_FILE="${KE_BLZ_FILE}")
 endif()
+
+# An installation ships the reference files in its etc folder (the program
+# directory's and, on first start, copied into the data directory's).
+install(FILES ${_ke_ref_outputs} DESTINATION etc)

@@ -1,6 +1,5 @@
 #include "dbrow.h"
 
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -56,32 +55,3 @@ int dbrow_rowcache_lock(dbrow_rowcache *row) {
   return 0;
 }
 
-int tevq_ctype_get_long(const void *p, int ctype, long *value) {
-  if (!p || !value) return 1;
-  switch (ctype) {
-    case TEV_CTYPE_SHORT: { int16_t v; memcpy(&v, p, sizeof v); *value = v; return 0; }
-    case TEV_CTYPE_USHORT: { uint16_t v; memcpy(&v, p, sizeof v); *value = v; return 0; }
-    case TEV_CTYPE_INT: { int32_t v; memcpy(&v, p, sizeof v); *value = v; return 0; }
-    case TEV_CTYPE_UINT: { uint32_t v; memcpy(&v, p, sizeof v); *value = static_cast<long>(v); return 0; }
-    case TEV_CTYPE_LONG: { long v; memcpy(&v, p, sizeof v); *value = v; return 0; }
-    case TEV_CTYPE_ULONG: { unsigned long v; memcpy(&v, p, sizeof v); *value = static_cast<long>(v); return 0; }
-    case TEV_CTYPE_CHAR: { char v; memcpy(&v, p, 1); *value = v; return 0; }
-    case TEV_CTYPE_UCHAR: { unsigned char v; memcpy(&v, p, 1); *value = v; return 0; }
-    default: return 1;
-  }
-}
-
-int tevq_ctype_set_long(void *p, int ctype, long value) {
-  if (!p) return 1;
-  switch (ctype) {
-    case TEV_CTYPE_SHORT: { int16_t v = static_cast<int16_t>(value); memcpy(p, &v, sizeof v); return 0; }
-    case TEV_CTYPE_USHORT: { uint16_t v = static_cast<uint16_t>(value); memcpy(p, &v, sizeof v); return 0; }
-    case TEV_CTYPE_INT: { int32_t v = static_cast<int32_t>(value); memcpy(p, &v, sizeof v); return 0; }
-    case TEV_CTYPE_UINT: { uint32_t v = static_cast<uint32_t>(value); memcpy(p, &v, sizeof v); return 0; }
-    case TEV_CTYPE_LONG: { memcpy(p, &value, sizeof value); return 0; }
-    case TEV_CTYPE_ULONG: { unsigned long v = static_cast<unsigned long>(value); memcpy(p, &v, sizeof v); return 0; }
-    case TEV_CTYPE_CHAR: { char v = static_cast<char>(value); memcpy(p, &v, 1); return 0; }
-    case TEV_CTYPE_UCHAR: { unsigned char v = static_cast<unsigned char>(value); memcpy(p, &v, 1); return 0; }
-    default: return 1;
-  }
-}

@@ -5,22 +5,9 @@
 
 #include <cstddef>
 
-// Value types of columns.
-enum TEV_CTYPE {
-  TEV_CTYPE_SHORT = 0,
-  TEV_CTYPE_USHORT = 1,
-  TEV_CTYPE_INT = 2,
-  TEV_CTYPE_UINT = 3,
-  TEV_CTYPE_LONG = 4,
-  TEV_CTYPE_ULONG = 5,
-  TEV_CTYPE_CHAR = 6,
-  TEV_CTYPE_UCHAR = 7,
-  TEV_CTYPE_STRING = 8,  // char *, a heap text (tev_malloc family)
-  TEV_CTYPE_DOUBLE = 9,
-  TEV_CTYPE_FLOAT = 10,
-  TEV_CTYPE_TIME = 11,  // int64_t seconds
-  TEV_CTYPE_STRUCT = 12,
-};
+#include "tev_ctype.h"
+
+// Value types of columns: the C kinds of the base library (TEV_CTYPE).
 
 struct dbrow_col {
   int index;          // position in the row's per-column flag array
@@ -68,6 +55,3 @@ struct dbrow_backend {
 // Installs a back end (null: the stub); returns the previous one.
 const dbrow_backend *dbrow_set_backend(const dbrow_backend *backend);
 
-// Integer access to the value of a column of an integer or char type; 0 on success.
-int tevq_ctype_get_long(const void *p, int ctype, long *value);
-int tevq_ctype_set_long(void *p, int ctype, long value);

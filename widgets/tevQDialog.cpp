@@ -94,9 +94,11 @@ bool tevQDialog::close() {
   return true;
 }
 
-void tevQDialog::hide() {
-  storeGeometry();
-  QDialog::hide();
+void tevQDialog::hide() { setVisible(false); }
+
+void tevQDialog::setVisible(bool visible) {
+  if (!visible && isVisible()) storeGeometry();
+  QDialog::setVisible(visible);
 }
 
 void tevQDialog::setActiveWindow() {

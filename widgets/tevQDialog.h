@@ -39,6 +39,7 @@ class tevQDialog : public QDialog {
 
   bool close();
   void hide();
+  void setVisible(bool visible) override;
   void setActiveWindow();
   void setCaption(const QString &caption) { setWindowTitle(caption); }
   bool setGeometryHints(const char *name);

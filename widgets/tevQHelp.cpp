@@ -1,13 +1,19 @@
 #include "tevQHelp.h"
 
-#include <QFile>
-#include <QXmlStreamReader>
-
 #include <cstring>
 
+#include "tevQApplication.h"
 #include "tev_estack.h"
+#include "tev_xml2_parse.h"
 #include "tevq_err.h"
-#include "tevq_text.h"
+#include "tevq_help_doc.h"
+
+namespace {
+tev_el_estack *ui_stack() {
+  tevQApplication *app = tevQApplication::instance();
+  return app ? app->estack() : wd_err_anchor();
+}
+}  // namespace
 
 tevQHelp::tevQHelp(const char *file) {
   if (!file) {
@@ -17,65 +23,25 @@ tevQHelp::tevQHelp(const char *file) {
   if (load(file)) tevq_err("%s: load() fails", TEV_LOC);
 }
 
+tevQHelp::~tevQHelp() { freeItems(); }
+
+void tevQHelp::freeItems() {
+  tev_xml2_el_list_free(items_, tevq_help_item_free);
+  items_ = nullptr;
+}
+
 int tevQHelp::load(const char *file) {
-  items_.clear();
+  freeItems();
   loaded_ = false;
-  QFile f(tevq_l1(file));
-  if (!f.open(QIODevice::ReadOnly)) {
-    tevq_err("%s: %s; %s", TEV_LOC, file ? file : "", "cannot open file");
+  auto *doc = static_cast<tevq_help_doc *>(tevq_help_doc_new(nullptr, nullptr));
+  if (!file || tev_xml2_parse(file, doc, tevq_help_doc_desc, 0, 0, ui_stack())) {
     tevq_err("%s: tev_xml2_parse() fails", TEV_LOC);
+    tevq_help_doc_free(doc);
     return 1;
   }
-  QXmlStreamReader xml(&f);
-  std::vector<tevq_help_item> items;
-  bool inList = false;
-  int depth = 0;
-  tevq_help_item *cur = nullptr;
-  while (!xml.atEnd()) {
-    xml.readNext();
-    if (xml.isStartElement()) {
-      ++depth;
-      QStringView n = xml.name();
-      if (depth == 1) {
-        if (n != u"TEV_XML2_MAIN") {
-          xml.raiseError(QStringLiteral("root element is not TEV_XML2_MAIN"));
-          break;
-        }
-      } else if (depth == 2 && n == u"ITEM_LIST") {
-        inList = true;
-      } else if (depth == 3 && inList && n == u"ITEM") {
-        items.emplace_back();
-        cur = &items.back();
-      } else if (depth == 4 && cur) {
-        bool isId = n == u"ID", isText = n == u"TEXT", isHref = n == u"HREF";
-        QString value = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-        --depth;  // readElementText consumed the end element
-        std::string v = tevq_std(value);
-        if (isId) cur->id = v;
-        if (isText) cur->text = v, cur->hasText = true;
-        if (isHref) cur->href = v, cur->hasHref = true;
-      }
-    } else if (xml.isEndElement()) {
-      if (depth == 3) cur = nullptr;
-      if (depth == 2) inList = false;
-      --depth;
-    }
-  }
-  if (!xml.hasError()) {
-    for (const tevq_help_item &it : items) {
-      if (it.id.empty()) {
-        xml.raiseError(QStringLiteral("ITEM without ID"));
-        break;
-      }
-    }
-  }
-  if (xml.hasError()) {
-    tevq_err("%s: %s#%lld; %s", TEV_LOC, file, static_cast<long long>(xml.lineNumber()),
-             tevq_std(xml.errorString()).c_str());
-    tevq_err("%s: tev_xml2_parse() fails", TEV_LOC);
-    return 1;
-  }
-  items_ = std::move(items);
+  items_ = doc->item_list;
+  doc->item_list = nullptr;
+  tevq_help_doc_free(doc);
   loaded_ = true;
   return 0;
 }
@@ -83,17 +49,20 @@ int tevQHelp::load(const char *file) {
 const char *tevQHelp::lookup(const char *id) const {
   if (!id) return nullptr;
   // Each step follows one reference; more steps than items means a cycle.
-  std::string key = id;
-  for (size_t step = 0; step <= items_.size(); ++step) {
+  int steps = tev_xml2_el_list_count(items_);
+  const char *key = id;
+  for (int step = 0; step <= steps; ++step) {
     const tevq_help_item *found = nullptr;
-    for (const tevq_help_item &it : items_) {
-      if (it.id == key) {
-        found = &it;
+    for (const xml2_list *n = items_; n; n = n->next) {
+      const auto *it = static_cast<const tevq_help_item *>(n->v);
+      TEVQ_ASSERT(it);
+      if (it->id && strcmp(it->id, key) == 0) {
+        found = it;
         break;
       }
     }
     if (!found) return nullptr;
-    if (!found->hasHref) return found->hasText ? found->text.c_str() : nullptr;
+    if (!found->href) return found->text;
     key = found->href;
   }
   return nullptr;

@@ -1,24 +1,17 @@
 #pragma once
-// What's-this help texts: an XML data file of ITEM elements (ID, TEXT and an
-// optional HREF naming another item whose text is used instead).
+// What's-this help texts: the items of the help file (tevq_help_doc.h), looked
+// up by ID; an item with HREF stands for the text of the item it names.
 
-#include <string>
-#include <vector>
-
-// One help item as read from the file (texts in ISO-8859-1).
-struct tevq_help_item {
-  std::string id;
-  std::string text;
-  std::string href;
-  bool hasText = false;
-  bool hasHref = false;
-};
+struct xml2_list;
 
 class tevQHelp {
  public:
   // No file gives an empty, loaded help; a file that cannot be read leaves
   // the help empty and not loaded, with the failure on the error stack.
   explicit tevQHelp(const char *file);
+  ~tevQHelp();
+  tevQHelp(const tevQHelp &) = delete;
+  tevQHelp &operator=(const tevQHelp &) = delete;
 
   // Reads the file; 0 on success, 1 on failure (the help is then empty).
   int load(const char *file);
@@ -26,9 +19,11 @@ class tevQHelp {
   // the id is missing, a reference leads nowhere or references form a cycle.
   const char *lookup(const char *id) const;
   bool isLoaded() const { return loaded_; }
-  const std::vector<tevq_help_item> &items() const { return items_; }
+  const xml2_list *items() const { return items_; }
 
  private:
+  void freeItems();
+
   bool loaded_ = false;
-  std::vector<tevq_help_item> items_;
+  xml2_list *items_ = nullptr;  // owned, of tevq_help_item
 };

@@ -22,11 +22,11 @@
 #include "tev_estack.h"
 #include "tev_num.h"
 #include "tev_str.h"
+#include "tev_time.h"
 #include "tevqDBrowTab.h"
 #include "tevqDBrowWidgetLined.h"
 #include "tevq_err.h"
 #include "tevq_format.h"
-#include "tevq_strfn.h"
 #include "tevq_text.h"
 #include "tevq_validate_err.h"
 #include "tevq_widgets.h"
@@ -255,10 +255,10 @@ const char *tevQLineEdit::fmtFieldVal(const char *text, bool *clear) {
             t += add;
           }
         }
-        std::string norm, msg;
+        char norm[kFmtBuffer] = "";
         if (t.find("..") == std::string::npos &&
-            tevq_strfn::str2time_ex(t.c_str(), alt.c_str(), &norm, &msg, nullptr,
-                                    yearPivot_) == 0) {
+            tev_str2time_ex(t.c_str(), alt.c_str(), norm, sizeof norm, nullptr, 0, nullptr,
+                            yearPivot_) == 0) {
           put(norm);
           parsed = true;
           break;
@@ -374,15 +374,16 @@ bool tevQLineEdit::validateNumber(const std::string &text) {
 }
 
 bool tevQLineEdit::validateDate(const std::string &text) {
-  std::string firstMsg, norm;
+  std::string firstMsg;
+  char norm[32] = "";
   bool ok = false;
   bool first = true;
   for (const std::string &alt : dateAlternatives()) {
-    std::string msg;
+    char msg[256] = "";
     if (text.find("..") != std::string::npos) {
-      msg = "unzulässige Zeichenkette \"..\"";
-    } else if (tevq_strfn::str2time_ex(text.c_str(), alt.c_str(), &norm, &msg, nullptr,
-                                       yearPivot_) == 0) {
+      snprintf(msg, sizeof msg, "%s", "unzulässige Zeichenkette \"..\"");
+    } else if (tev_str2time_ex(text.c_str(), alt.c_str(), norm, sizeof norm, msg, sizeof msg,
+                               nullptr, yearPivot_) == 0) {
       ok = true;
       break;
     }
@@ -398,7 +399,7 @@ bool tevQLineEdit::validateDate(const std::string &text) {
                       firstMsg.c_str());
     return false;
   }
-  if (norm.size() < 32 && norm != text) setText(tevq_l1(norm));
+  if (text != norm) setText(tevq_l1(norm));
   return true;
 }
 

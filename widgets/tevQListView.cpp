@@ -1,5 +1,7 @@
 #include "tevQListView.h"
 
+#include <QStyledItemDelegate>
+
 #include <cstdlib>
 #include <vector>
 
@@ -8,9 +10,31 @@
 #include "tevq_err.h"
 #include "tevq_text.h"
 
+namespace {
+// Paints a cell with the row's own text and highlight colours when it has them.
+class RowColourDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    paintCell(option, index);
+  }
+
+ private:
+  static void paintCell(QStyleOptionViewItem *option, const QModelIndex &index) {
+    QVariant h = index.data(tevQListViewItem::HighlightRole);
+    if (h.canConvert<QColor>() && h.value<QColor>().isValid())
+      option->palette.setColor(QPalette::Highlight, h.value<QColor>());
+  }
+};
+}  // namespace
+
 tevQListView::tevQListView(QWidget *parent, const char *name) : QTreeWidget(parent) {
   if (name) setObjectName(tevq_l1(name));
   setRootIsDecorated(false);
+  setItemDelegate(new RowColourDelegate(this));
 }
 
 void tevQListView::setWhatsThis(const QString &key) {

@@ -35,7 +35,10 @@ void tevQListViewItem::setColor(const QColor &color) {
   highlightColor_ = color;
   int n = columnCount();
   if (QTreeWidget *tw = treeWidget()) n = std::max(n, tw->columnCount());
-  for (int c = 0; c < n; ++c) setData(c, Qt::ForegroundRole, color.isValid() ? QVariant(QBrush(color)) : QVariant());
+  for (int c = 0; c < n; ++c) {
+    setData(c, Qt::ForegroundRole, color.isValid() ? QVariant(QBrush(color)) : QVariant());
+    setData(c, HighlightRole, color.isValid() ? QVariant(color) : QVariant());
+  }
 }
 
 QString tevQListViewItem::key(int column, bool) const { return text(column).toUpper(); }

@@ -8,6 +8,8 @@
 class tevQListViewItem : public QTreeWidgetItem {
  public:
   using FreeFn = void (*)(void *);
+  // Item role that carries the row's highlight colour to the view's delegate.
+  static constexpr int HighlightRole = Qt::UserRole + 0x7e1;
 
   explicit tevQListViewItem(QTreeWidget *parent, const QStringList &texts = QStringList());
   tevQListViewItem(QTreeWidget *parent, QTreeWidgetItem *after,
@@ -23,6 +25,7 @@ class tevQListViewItem : public QTreeWidgetItem {
   // Text and highlight colour of the row; an invalid colour restores both.
   void setColor(const QColor &color);
   const QColor &textColor() const { return textColor_; }
+  const QColor &highlightColor() const { return highlightColor_; }
   // The column's text in upper case.
   QString key(int column, bool ascending = true) const;
   bool operator<(const QTreeWidgetItem &other) const override;

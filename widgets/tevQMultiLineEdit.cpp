@@ -10,7 +10,7 @@
 #include "tevQApplication.h"
 #include "tevQLabel.h"
 #include "tev_mem.h"
-#include "tevq_strfn.h"
+#include "tev_text.h"
 #include "tevq_text.h"
 #include "tevq_widgets.h"
 
@@ -75,8 +75,10 @@ void tevQMultiLineEdit::setValWrapped(const char *text) {
     int x = QFontMetrics(font()).horizontalAdvance(QLatin1Char('X'));
     int cols = x > 0 ? width() / x : 0;
     if (cols < 1) cols = 30;
-    for (const std::string &l : tevq_strfn::wrap(text, static_cast<size_t>(cols)))
-      appendLine(tevq_l1(l));
+    if (char **lines = tev_str_wrap(text, cols, cols, 0)) {
+      for (char **l = lines; *l; ++l) appendLine(tevq_l1(*l));
+      tev_strv_free2(lines);
+    }
   }
   setUpdatesEnabled(true);
   update();

@@ -4,6 +4,8 @@
 
 #include "tev_estack.h"
 #include "tevqDBrowTab.h"
+#include "tevQApplication.h"
+#include "tev_ctype.h"
 #include "tevq_err.h"
 
 int tevqDBrowWidget::setDBrowCol(tevqDBrowTab *tab, const char *name, int flags) {
@@ -38,6 +40,21 @@ bool tevqDBrowWidget::isNull() const {
   dbrow_rowcache *row = table_ ? table_->row() : nullptr;
   if (!row || !column_ || !row->colflags) return false;
   return row->colflags[column_->index] & DBROW_COL_NULL;
+}
+
+namespace {
+tev_el_estack *ui_stack() {
+  tevQApplication *app = tevQApplication::instance();
+  return app ? app->estack() : wd_err_anchor();
+}
+}  // namespace
+
+int tevqDBrowWidget::getLong(const void *p, long *value) const {
+  return tev_Ctype_ptr_int2long(column_->ctype, p, value, ui_stack());
+}
+
+int tevqDBrowWidget::setLong(void *p, long value) const {
+  return tev_Ctype_ptr_long2int(column_->ctype, p, value, ui_stack());
 }
 
 void tevqDBrowWidget::markChanged() {

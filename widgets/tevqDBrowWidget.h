@@ -38,6 +38,9 @@ class tevqDBrowWidget : public QObject {
   // Marks the column changed and sets its NULL state.
   void setNull(bool null);
   void markChanged();
+  // Integer value of the column through the base library's C kinds; 0 on success.
+  int getLong(const void *p, long *value) const;
+  int setLong(void *p, long value) const;
 
   tevqDBrowTab *table_ = nullptr;  // not owned
   dbrow_col *column_ = nullptr;    // the back end's

@@ -8,18 +8,16 @@
 #include "tevqDBrowTab.h"
 #include "tevq_err.h"
 
-namespace {
-bool read_value(const dbrow_col *col, const void *p, long *v) {
-  int t = col->ctype;
+bool tevqDBrowWidgetButtonGroup::readValue(const void *p, long *v) const {
+  int t = column_->ctype;
   if (t == TEV_CTYPE_CHAR || t == TEV_CTYPE_UCHAR) {
     char c = *static_cast<const char *>(p);
     *v = c == '0' ? 0 : static_cast<unsigned char>(c);
     return true;
   }
-  if (t <= TEV_CTYPE_ULONG) return tevq_ctype_get_long(p, t, v) == 0;
+  if (t <= TEV_CTYPE_ULONG) return getLong(p, v) == 0;
   return false;
 }
-}  // namespace
 
 void tevqDBrowWidgetButtonGroup::syncTab2Display(bool *failure) {
   const auto buttons = group_->findChildren<tevQRadioButton *>();
@@ -40,7 +38,7 @@ void tevqDBrowWidgetButtonGroup::syncTab2Display(bool *failure) {
     return;
   }
   long v = 0;
-  if (!read_value(column_, p, &v)) {
+  if (!readValue(p, &v)) {
     tevq_err("%s: '%s'; unsupported Cstruct_type %d", TEV_LOC, column_->name, column_->ctype);
     if (failure) *failure = true;
     return;
@@ -69,7 +67,7 @@ void tevqDBrowWidgetButtonGroup::syncDisplay2Tab(bool *failure) {
     return;
   }
   long old = 0;
-  if (!read_value(column_, p, &old)) {
+  if (!readValue(p, &old)) {
     tevq_err("%s: '%s'; unsupported Cstruct_type %d", TEV_LOC, column_->name, column_->ctype);
     if (failure) *failure = true;
     return;
@@ -83,7 +81,7 @@ void tevqDBrowWidgetButtonGroup::syncDisplay2Tab(bool *failure) {
     }
   }
   if (v != old) {
-    tevq_ctype_set_long(p, column_->ctype, v);
+    setLong(p, v);
     markChanged();
   }
   if (v == -1 && !oldNull) setNull(true);

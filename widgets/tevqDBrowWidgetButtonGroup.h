@@ -16,5 +16,7 @@ class tevqDBrowWidgetButtonGroup : public tevqDBrowWidget {
   void syncDisplay2Tab(bool *failure) override;
 
  private:
+  bool readValue(const void *p, long *v) const;
+
   tevQButtonGroup *group_;  // the owner
 };

@@ -14,7 +14,7 @@ void tevqDBrowWidgetCheckBox::syncTab2Display(bool *failure) {
       char c = *static_cast<char *>(p);
       v = c == '0' ? 0 : static_cast<unsigned char>(c);
     } else if (t <= TEV_CTYPE_ULONG) {
-      tevq_ctype_get_long(p, t, &v);
+      getLong(p, &v);
     } else {
       tevq_err("%s: '%s'; unsupported Cstruct_type %d", TEV_LOC, column_->name, t);
       if (failure) *failure = true;
@@ -44,13 +44,13 @@ void tevqDBrowWidgetCheckBox::syncDisplay2Tab(bool *failure) {
     char c = *static_cast<char *>(p);
     v = c == '0' ? 0 : static_cast<unsigned char>(c);
   } else {
-    tevq_ctype_get_long(p, t, &v);
+    getLong(p, &v);
   }
   bool oldChecked = !oldNull && v > 0;
   bool checked = box_->isChecked();
   bool newNull = checked ? false : (uncheckedNull_ ? true : oldNull);
   if (checked != oldChecked) {
-    tevq_ctype_set_long(p, t, checked ? (isChar ? '1' : 1) : 0);
+    setLong(p, checked ? (isChar ? '1' : 1) : 0);
     markChanged();
   }
   if (newNull != oldNull) setNull(newNull);

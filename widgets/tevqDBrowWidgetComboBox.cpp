@@ -12,7 +12,7 @@ void tevqDBrowWidgetComboBox::syncTab2Display(bool *failure) {
   long v = -1;
   void *p = valuePtr();
   if (p && !isNull()) {
-    if (column_->ctype > TEV_CTYPE_ULONG || tevq_ctype_get_long(p, column_->ctype, &v)) {
+    if (column_->ctype > TEV_CTYPE_ULONG || getLong(p, &v)) {
       tevq_err("%s: '%s'; unsupported Cstruct_type %d", TEV_LOC, column_->name, column_->ctype);
       if (failure) *failure = true;
       return;
@@ -58,11 +58,11 @@ void tevqDBrowWidgetComboBox::syncDisplay2Tab(const tevQItem *item, bool *failur
     return;
   }
   long old = 0;
-  tevq_ctype_get_long(p, column_->ctype, &old);
+  getLong(p, &old);
   bool oldNull = isNull();
   long v = (item->data() || item->key()[0]) ? item->id() : -1;
   if (v != -1 && v != old) {
-    tevq_ctype_set_long(p, column_->ctype, v);
+    setLong(p, v);
     markChanged();
   }
   if (v == -1 && !oldNull) setNull(true);

@@ -11,7 +11,7 @@
 #include "tev_num.h"
 #include "tevqDBrowTab.h"
 #include "tevq_err.h"
-#include "tevq_strfn.h"
+#include "tev_time.h"
 
 namespace {
 constexpr const char *kDefaultTime = "%H:%M:%S %d.%m.%Y";
@@ -26,7 +26,7 @@ void tevqDBrowWidgetLined::syncTab2Display(bool *failure) {
     char buf[64];
     if (t >= TEV_CTYPE_SHORT && t <= TEV_CTYPE_ULONG) {
       long v = 0;
-      if (tevq_ctype_get_long(p, t, &v)) {
+      if (getLong(p, &v)) {
         tevq_err("%s: '%s'; tev_Ctype_tr_in2long() fails", TEV_LOC, column_->name);
         if (failure) *failure = true;
         return;
@@ -44,11 +44,11 @@ void tevqDBrowWidgetLined::syncTab2Display(bool *failure) {
       memcpy(&d, p, sizeof d);
       snprintf(buf, sizeof buf, "%f", d);
       text = buf;
-    } else if (t == TEV_CTYPE_TIME) {
-      int64_t tt;
+    } else if (t == TEV_CTYPE_TIME_T) {
+      time_t tt;
       memcpy(&tt, p, sizeof tt);
       const char *f = field_->dateFormat();
-      text = tevq_strfn::time_strftime(static_cast<time_t>(tt), f ? f : kDefaultTime);
+      text = tev_time_strftime(f ? f : kDefaultTime, tt);
     } else {
       tevq_err("%s: '%s'; unsupported Cstruct_type %d", TEV_LOC, column_->name, t);
       if (failure) *failure = true;
@@ -76,7 +76,7 @@ void tevqDBrowWidgetLined::syncDisplay2Tab(bool *failure) {
   bool changed = false;
   if (t >= TEV_CTYPE_SHORT && t <= TEV_CTYPE_UCHAR) {
     long old = 0;
-    if (tevq_ctype_get_long(p, t, &old)) {
+    if (getLong(p, &old)) {
       tevq_err("%s: '%s' tev_Ctype_ptr_int2long() fails", TEV_LOC, column_->name);
       if (failure) *failure = true;
       return;
@@ -86,7 +86,7 @@ void tevqDBrowWidgetLined::syncDisplay2Tab(bool *failure) {
                  : (empty ? 0 : atol(text.c_str()));
     if (t == TEV_CTYPE_CHAR && v > 127) v -= 256;
     if (v != old) {
-      if (tevq_ctype_set_long(p, t, v)) {
+      if (setLong(p, v)) {
         tevq_err("%s: '%s' tev_Ctype_ptr_long2int()  fails", TEV_LOC, column_->name);
         if (failure) *failure = true;
         return;
@@ -114,16 +114,16 @@ void tevqDBrowWidgetLined::syncDisplay2Tab(bool *failure) {
       memcpy(p, &v, sizeof v);
       changed = true;
     }
-  } else if (t == TEV_CTYPE_TIME) {
-    int64_t old;
+  } else if (t == TEV_CTYPE_TIME_T) {
+    time_t old;
     memcpy(&old, p, sizeof old);
-    int64_t v = -1;
+    time_t v = -1;
     if (!empty) {
       const char *f = field_->dateFormat();
-      std::string msg;
+      char msg[256] = "";
       time_t tt = 0;
-      if (tevq_strfn::str2time_ex(text.c_str(), f ? f : kDefaultTime, nullptr, &msg, &tt, 70)) {
-        tevq_err("%s: '%s' tev_str2time() fails: %s", TEV_LOC, column_->name, msg.c_str());
+      if (tev_str2time(text.c_str(), f ? f : kDefaultTime, nullptr, 0, msg, sizeof msg, &tt)) {
+        tevq_err("%s: '%s' tev_str2time() fails: %s", TEV_LOC, column_->name, msg);
         if (failure) *failure = true;
         return;
       }

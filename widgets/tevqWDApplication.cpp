@@ -5,6 +5,7 @@
 
 #include "tevQApplication.h"
 #include "tev_estack.h"
+#include "tev_file.h"
 #include "tevq_err.h"
 
 namespace {
@@ -13,8 +14,8 @@ tevqWDApplication *g_instance = nullptr;
 
 tevqWDApplication *tevqWDApplication::instance() { return g_instance; }
 
-int tevqWDApplication::stripOptions(int &argc, char **argv, std::string *user,
-                                    std::string *home, int *flags) {
+int tevqWDApplication::stripOptions(int &argc, char **argv, std::optional<std::string> *user,
+                                    std::optional<std::string> *home, int *flags) {
   int out = 1, removed = 0;
   for (int i = 1; i < argc; ++i) {
     const char *a = argv[i];
@@ -48,28 +49,20 @@ tevqWDApplication::tevqWDApplication(int *argc, char **argv, const char *title,
   if (title) app_->setName(title);
   if (geometryName) app_->initGeometryHints(geometryName);
 
-  std::string user, home;
-  bool haveUser = false, haveHome = false;
-  {
-    // Detect which options were present (a value may be empty).
-    for (int i = 1; i + 1 < *argc; ++i) {
-      if (strcmp(argv[i], "-u") == 0) haveUser = true;
-      if (strcmp(argv[i], "-H") == 0) haveHome = true;
-    }
-  }
+  std::optional<std::string> user, home;
   stripOptions(*argc, argv, &user, &home, &flags_);
-  if (haveUser) {
-    user_ = user;
-    if (setenv("WD_LOGNAME", user.c_str(), 1) != 0) {
+  if (user) {
+    user_ = *user;
+    if (setenv("WD_LOGNAME", user->c_str(), 1) != 0) {
       tevq_err("%s: putenv() fails", TEV_LOC);
       return;
     }
   }
-  if (haveHome && setenv("WD_HOME", home.c_str(), 1) != 0) {
+  if (home && setenv("WD_HOME", home->c_str(), 1) != 0) {
     tevq_err("%s: putenv() fails", TEV_LOC);
     return;
   }
-  const char *wdHome = getenv("WD_HOME");
+  const char *wdHome = wd_home();
   if (wdHome && *wdHome) {
     previous_ = g_instance;
     g_instance = this;

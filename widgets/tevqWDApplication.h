@@ -2,6 +2,7 @@
 // Start-up wrapper of both programs: creates the application object on the
 // process-wide error stack and takes the options -u, -A and -H.
 
+#include <optional>
 #include <string>
 
 class tevQApplication;
@@ -17,10 +18,11 @@ class tevqWDApplication {
   static tevqWDApplication *instance();
 
   // Removes "-u <user>", "-A" and "-H <folder>" from argv, keeping the order of
-  // the others; an option given last without its value stays. Fills user and
-  // home when given and ORs 0xb into flags for "-A". Returns the number removed.
-  static int stripOptions(int &argc, char **argv, std::string *user, std::string *home,
-                          int *flags);
+  // the others; an option given last without its value stays. Sets user and
+  // home when the options are given and ORs 0xb into flags for "-A". Returns
+  // the number of arguments removed.
+  static int stripOptions(int &argc, char **argv, std::optional<std::string> *user,
+                          std::optional<std::string> *home, int *flags);
 
   bool ok() const { return ok_; }
   tevQApplication *app() const { return app_; }

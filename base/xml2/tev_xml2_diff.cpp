@@ -71,8 +71,6 @@ void tev_xml2_diff_copy_keys(void *pdiff, const void *src, const tev_xml2_el_des
       if (!x2::str(pdiff, row)) set_text(pdiff, row, x2::str(src, row));
     } else if (row->type == TEV_XML2_EL_ATTR_STRING && !(row->flags & TEV_XML2_FL_DML_HINT)) {
       set_text(pdiff, row, x2::str(src, row));
-    } else if (row->type == TEV_XML2_EL_INT && (row->flags & TEV_XML2_FL_KEY)) {
-      x2::i32(pdiff, row) = x2::i32(src, row);
     }
   }
 }

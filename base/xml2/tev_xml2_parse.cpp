@@ -429,7 +429,13 @@ static void XMLCALL tev_xml2_parse_start_element(void *ud, const XML_Char *raw,
     row = top.member_row;
     rec = node;
   } else {
-    row = I_tev_xml2_el_desc_lookup(n, top.table, 0);
+    // Elements come in table order: try the row after the last one found first.
+    row = nullptr;
+    if (top.next && top.next->name && top.next->type <= TEV_XML2_EL_STRLIST &&
+        same(top.next->name, n))
+      row = top.next;
+    if (!row) row = I_tev_xml2_el_desc_lookup(n, top.table, 0);
+    if (row) top.next = row + 1;
     if (!row) {
       if (pi->flags & TEV_XML2_PARSE_FL_IGN_UNKNOWN) {
         pi->el_stack.push_back({nullptr, n, nullptr});

@@ -20,6 +20,7 @@ struct tev_xml2_parse_rec {
   xml2_list *head = nullptr;               // list: empty node in front of the members
   xml2_list *last = nullptr;               // list: last node
   tev_xml2_el_desc *member_row = nullptr;  // list: the member row (heap)
+  const tev_xml2_el_desc *next = nullptr;  // row after the last one found (files follow table order)
 };
 
 struct tev_xml2_parse_el {

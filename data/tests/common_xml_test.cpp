@@ -218,6 +218,7 @@ TEST_F(DataAccess, OlderCipherIsRetriedOnceAndTheFileRewritten) {
   std::string now = ke_read_file(a);
   EXPECT_NE(now.find("CRYPTINFO=\"aes:"), std::string::npos);
   EXPECT_NE(now.find("TEV_XML2_CRYPT_MAC"), std::string::npos);
+  EXPECT_EQ(now.find("Altbestand"), std::string::npos);  // nothing in the clear
   EXPECT_EQ(read(123, a), "Altbestand") << st.text();
   EXPECT_EQ(LegacyCalls::count, 1);
 

@@ -12,6 +12,8 @@
 #include "globals_company.h"
 #include "globals_rules.h"
 #include "ke_tempdir.h"
+#include "mx_misc_kk2_xgen.h"
+#include "tev_prof.h"
 #include "tev_xml2_cel.h"
 
 namespace {
@@ -74,7 +76,9 @@ TEST_F(GlobalsLoad, LoadsTheBankDirectoryAndTheReferenceTables) {
   // The insurer lists come sorted.
   ASSERT_TRUE(g->kk2_main && g->bg_main && g->bv_main);
   xml2_list *kk = *ke_globals_table_list(g->kk2_main, ke_globals_kk.desc);
-  EXPECT_EQ(tev_xml2_el_list_count(kk), 3);
+  ASSERT_EQ(tev_xml2_el_list_count(kk), 3);
+  EXPECT_EQ(static_cast<mx_misc_kk2 *>(kk->v)->bn, 99999901);
+  EXPECT_EQ(static_cast<mx_misc_kk2 *>(kk->next->next->v)->bn, 99999903);
 
   ASSERT_EQ(globalsLoadFamt(g, KE_REFERENCE_DIR, st.s), 0) << st.text();
   ASSERT_NE(g->famt, nullptr);
@@ -141,6 +145,24 @@ TEST_F(GlobalsLoad, MissingFileFailsAndFreesWhatWasRead) {
   g = loadGlobals(dir.str().c_str(), dir.str().c_str(), st.s, 0, false);
   EXPECT_EQ(g, nullptr);
   EXPECT_NE(st.text().find("defLaLoad() fails"), std::string::npos) << st.text();
+}
+
+TEST_F(GlobalsLoad, TimingMarks) {
+  KeTempDir dir;
+  std::string log = dir.file("prof.txt");
+  tev_profile *p = tev_profile_new(log.c_str(), st.s);
+  ASSERT_NE(p, nullptr) << st.text();
+  globalsSetProfile(p);
+  Globals *g = loadGlobals(KE_REFERENCE_DIR, KE_REFERENCE_DIR, st.s, 0, false);
+  globalsSetProfile(nullptr);
+  tev_profile_free(p);
+  ASSERT_NE(g, nullptr) << st.text();
+  freeGlobals(g);
+  std::string text = ke_read_file(log);
+  for (const char *tag : {"add loadGlobals()", "banken (", "done (banken)", "done (skr04)",
+                          "plz/ort/ags (", "done (kk)", "bg (done)", "bv (done)",
+                          "del loadGlobals()"})
+    EXPECT_NE(text.find(tag), std::string::npos) << tag << "\n" << text;
 }
 
 TEST(GlobalsRecord, NewAndFree) {

@@ -1,12 +1,12 @@
 // Feature-module activation rules and suppressed information messages of the
 // configuration.
 
+#include "ke_xml_config_module.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "ke_xml_config_module.h"
 
 namespace {
 
@@ -43,12 +43,11 @@ TEST(ConfigModule, ActivationRules) {
     int fkn;
     int want;
   } cases[] = {
-      {"all", 123, 1},    {"all", 0, 1},      {"all", -1, 1},
-      {"some", 123, 1},   {"some", 124, 0},   {"some", 0, 1},  // on for at least one company
-      {"some", -1, 0},    {"odd", 123, 0},    {"odd", 0, 0},
-      {"twice", 2, 1},    {"twice", 1, 1},    {"twice", 3, 0},  // second entry consulted
-      {"missing", 0, 0},  {"ALL", 1, 0},      {"broken", 0, 1},
-      {"broken", 5, 0},
+      {"all", 123, 1},   {"all", 0, 1},   {"all", -1, 1},   {"some", 123, 1},
+      {"some", 124, 0},  {"some", 0, 1},  // on for at least one company
+      {"some", -1, 0},   {"odd", 123, 0}, {"odd", 0, 0},    {"twice", 2, 1},
+      {"twice", 1, 1},   {"twice", 3, 0},  // second entry consulted
+      {"missing", 0, 0}, {"ALL", 1, 0},   {"broken", 0, 1}, {"broken", 5, 0},
   };
   for (const Case &t : cases) {
     SCOPED_TRACE(std::string(t.module) + " " + std::to_string(t.fkn));

@@ -2,10 +2,11 @@
 // month, accident insurers and hazard tariff positions, pension institutions
 // and posting-voucher accounts.
 
+#include "ke_xml_firma_lookup.h"
+
 #include <gtest/gtest.h>
 
 #include "ke_xml_firma.h"
-#include "ke_xml_firma_lookup.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ TEST(FirmaLookup, RatesValidInMonth) {
   struct Case {
     int year, mo;
     l_xml2_el_firma_kk_sa *want;
-  } cases[] = {{2023, 6, r23}, {2023, 12, r23}, {2024, 1, r24},
+  } cases[] = {{2023, 6, r23}, {2023, 12, r23},     {2024, 1, r24},
                {2026, 3, r24}, {2022, 12, nullptr}, {2024, 13, r24}};
   for (const Case &t : cases) {
     SCOPED_TRACE(std::to_string(t.mo) + "." + std::to_string(t.year));
@@ -130,7 +131,8 @@ TEST(FirmaLookup, PensionInstitutionsAndAccounts) {
   auto *k = append<l_xml2_el_firma_bb_konto>(&c.f->bb->konto_list, l_xml2_el_firma_bb_konto_new);
   k->id = tev_strdup("01");
   EXPECT_EQ(l_xml2_el_firma_bb_konto_find(&c.f->bb->konto_list, "01"), k);
-  EXPECT_EQ(l_xml2_el_firma_bb_konto_find(&c.f->bb->konto_list, "1"), nullptr);  // texts, not numbers
+  EXPECT_EQ(l_xml2_el_firma_bb_konto_find(&c.f->bb->konto_list, "1"),
+            nullptr);  // texts, not numbers
 }
 
 }  // namespace

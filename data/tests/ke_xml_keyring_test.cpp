@@ -147,6 +147,13 @@ TEST_F(KeyRing, SaveAndLoadTwoCompanies) {
   EXPECT_EQ(ke_xml_keyring_user_lookup(kr, "KE"), nullptr);
   ke_xml_keyring_free(kr);
 
+  // Never written in the clear.
+  kr = two_companies(k1, k2);
+  EXPECT_EQ(keyringSaveFname(dir.file("plain.xml").c_str(), kr, nullptr, glob->cs_wr, st.s), 1);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("plain.xml")));
+  tev_err_clear(st.s);
+  ke_xml_keyring_free(kr);
+
   // Another key does not open it.
   kr = keyringLoad(home.c_str(), "anna", test_random_key().c_str(), glob->cs_rd, st.s);
   EXPECT_EQ(kr, nullptr);

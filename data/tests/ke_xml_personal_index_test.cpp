@@ -1,13 +1,13 @@
 // Period indexes, date splitting and the fixed-wage-type validity, absence and
 // ignored-notice lookups of the employee record.
 
+#include "ke_xml_personal_index.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
 #include <vector>
-
-#include "ke_xml_personal_index.h"
 
 namespace {
 
@@ -79,10 +79,10 @@ TEST(PersonalIndex, La2Range) {
     SCOPED_TRACE(std::string(c.from ? c.from : "<null>") + " - " + (c.to ? c.to : "<null>"));
     l2_range r;
     l_xml2_el_personal_la2_range(c.from, c.to, &r, y);
-    EXPECT_EQ(std::vector<int>({r.from_mo, r.from_year, r.to_mo, r.to_year, r.from_index,
-                                r.to_index}),
-              std::vector<int>({c.want.from_mo, c.want.from_year, c.want.to_mo, c.want.to_year,
-                                c.want.from_index, c.want.to_index}));
+    EXPECT_EQ(
+        std::vector<int>({r.from_mo, r.from_year, r.to_mo, r.to_year, r.from_index, r.to_index}),
+        std::vector<int>({c.want.from_mo, c.want.from_year, c.want.to_mo, c.want.to_year,
+                          c.want.from_index, c.want.to_index}));
   }
   // An overlong text is cut, never overrun.
   std::string longtext(200, '1');

@@ -19,7 +19,8 @@ struct RecordCase {
   tev_xml2_fp_free drop;
 };
 
-#define KE_RECORD(T) {#T, T##_desc, T##_new, T##_free}
+#define KE_RECORD(T) \
+  { #T, T##_desc, T##_new, T##_free }
 
 const RecordCase kRecords[] = {
     KE_RECORD(ke_xml_config),         KE_RECORD(ke_xml_winlist),

@@ -34,7 +34,8 @@ struct DocCase {
   const char *type;  // document type of the header, null without one
 };
 
-#define KE_DOC(T, TYPE) {#T, T##_desc, T##_new, T##_free, TYPE}
+#define KE_DOC(T, TYPE) \
+  { #T, T##_desc, T##_new, T##_free, TYPE }
 
 const DocCase kDocs[] = {
     KE_DOC(ke_xml_config, "KE_CONFIG"),

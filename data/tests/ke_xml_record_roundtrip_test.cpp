@@ -11,6 +11,7 @@
 #include "ke_xml_firma.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_record_fill.h"
+#include "tev_crypt_stream.h"
 #include "tev_xml2_parse.h"
 #include "tev_xml2_wr.h"
 
@@ -74,6 +75,47 @@ TEST_P(RecordRoundTrip, WriteAndReadBackEqual) {
   c.drop(doc);
 }
 
+// Written through a cipher stream with an authentication code over all values,
+// as the company files are: the employee and company records and the feature
+// modules become enciphered blocks, and still read back equal.
+TEST_P(RecordRoundTrip, EncipheredWriteAndReadBackEqual) {
+  const RoundTripCase &c = GetParam();
+  KeTempDir dir;
+  const std::string path = dir.file(std::string(c.name) + ".xml");
+  const char key[] = "0123456789abcdef";
+  Stack st;
+  tev_crypt_stream *wr =
+      tev_crypt_stream_new(TEV_CRYPT_STREAM_AES, TEV_CRYPT_STREAM_FL_ENCRYPT, st);
+  tev_crypt_stream *rd = tev_crypt_stream_new(TEV_CRYPT_STREAM_AES, 0, st);
+  ASSERT_TRUE(wr && rd) << st.text();
+  ASSERT_EQ(tev_crypt_stream_init(wr, key, 16), 0);
+  ASSERT_EQ(tev_crypt_stream_init(rd, key, 16), 0);
+
+  void *doc = full_document(c);
+  ASSERT_EQ(tev_xml2_wr_crypt(path.c_str(), nullptr, doc, c.table, TEV_XML2_WR_FL_MAC_ALL, wr, st),
+            0)
+      << st.text();
+  const std::string text = ke_read_file(path);
+  // Rows flagged for encipherment leave no plain text behind: the whole employee
+  // or company record, the members of the feature-module list.
+  for (const tev_xml2_el_desc *row = c.table; row->name; ++row) {
+    if (!(row->flags & TEV_XML2_FL_CRYPT)) continue;
+    const std::string plain = std::string(c.name) + "." + row->name;
+    EXPECT_EQ(text.find(plain), std::string::npos) << row->name << " written in the clear";
+  }
+  EXPECT_NE(text.find("CRYPTINFO=\"aes:"), std::string::npos);
+
+  void *back = c.make(nullptr, nullptr);
+  ASSERT_EQ(tev_xml2_parse_crypt(path.c_str(), back, c.table, TEV_XML2_PARSE_FL_MAC_ALL, rd, 0, st),
+            0)
+      << st.text();
+  EXPECT_EQ(ke_test_record_diff(doc, back, c.table, true), "");
+  c.drop(back);
+  c.drop(doc);
+  tev_crypt_stream_free(wr);
+  tev_crypt_stream_free(rd);
+}
+
 INSTANTIATE_TEST_SUITE_P(Documents, RecordRoundTrip, ::testing::ValuesIn(kDocs),
                          [](const auto &info) { return std::string(info.param.name); });
 
@@ -126,6 +168,46 @@ TEST(ConfigRoundTrip, ModulesMessagesAndWindows) {
   EXPECT_EQ(tev_xml2_el_list_count(wback->win_list), 2);
   ke_xml_winlist_free(wback);
   ke_xml_winlist_free(wl);
+}
+
+}  // namespace
+
+namespace {
+
+// The company's wage types are the one list a reader sorts when the file names
+// a sort: by wage-type number, numerically.
+TEST(FirmaRoundTrip, WageTypesSortedByNumberWhenTheFileAsks) {
+  KeTempDir dir;
+  auto *doc = static_cast<ke_xml_firma *>(ke_xml_firma_new(nullptr, nullptr));
+  doc->tev_xml2_main = static_cast<tev_xml2_cel_main *>(tev_xml2_cel_main_new(nullptr, nullptr));
+  doc->tev_xml2_main->type = tev_strdup("KE_FIRMA");
+  doc->tev_xml2_main->list_sort = tev_strdup("num");
+  doc->firma = static_cast<l_xml2_el_firma *>(l_xml2_el_firma_new(nullptr, nullptr));
+  doc->firma->fkn = tev_strdup("000123");
+  for (const char *la : {"200", "030", "1000", "31"}) {
+    auto *p = static_cast<l_xml2_el_firma_la *>(l_xml2_el_firma_la_new(nullptr, nullptr));
+    p->la = tev_strdup(la);
+    tev_xml2_el_list_append(&doc->firma->la_list, p);
+    auto *k = static_cast<l_xml2_el_firma_kost *>(l_xml2_el_firma_kost_new(nullptr, nullptr));
+    k->kost = tev_strdup(la);
+    tev_xml2_el_list_append(&doc->firma->kost_list, k);
+  }
+  Stack st;
+  const std::string path = dir.file("firma.xml");
+  ASSERT_EQ(tev_xml2_wr(path.c_str(), doc, ke_xml_firma_desc, 0, st), 0) << st.text();
+  auto *back = static_cast<ke_xml_firma *>(ke_xml_firma_new(nullptr, nullptr));
+  ASSERT_EQ(
+      tev_xml2_parse(path.c_str(), back, ke_xml_firma_desc, TEV_XML2_PARSE_FL_LIST_SORT, 0, st), 0)
+      << st.text();
+  std::string las, kosts;
+  for (xml2_list *l = back->firma->la_list; l; l = l->next)
+    las += std::string(static_cast<l_xml2_el_firma_la *>(l->v)->la) + " ";
+  for (xml2_list *l = back->firma->kost_list; l; l = l->next)
+    kosts += std::string(static_cast<l_xml2_el_firma_kost *>(l->v)->kost) + " ";
+  EXPECT_EQ(las, "030 31 200 1000 ");
+  EXPECT_EQ(kosts, "200 030 1000 31 ");  // other lists keep the file's order
+  ke_xml_firma_free(back);
+  ke_xml_firma_free(doc);
 }
 
 }  // namespace

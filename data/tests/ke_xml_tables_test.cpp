@@ -25,12 +25,13 @@ namespace {
 struct TableCase {
   const char *name;
   const tev_xml2_el_desc *table;
-  int rows;           // element and attribute rows
-  size_t fields;      // pointer-wide fields of the structure
-  size_t size;        // sizeof the structure
+  int rows;       // element and attribute rows
+  size_t fields;  // pointer-wide fields of the structure
+  size_t size;    // sizeof the structure
 };
 
-#define KE_TABLE(T, ROWS, FIELDS) {#T, T##_desc, ROWS, FIELDS, sizeof(T)}
+#define KE_TABLE(T, ROWS, FIELDS) \
+  { #T, T##_desc, ROWS, FIELDS, sizeof(T) }
 
 const TableCase kTables[] = {
     KE_TABLE(ke_xml_config, 66, 66),
@@ -107,8 +108,8 @@ TEST_P(RecordTable, RowsAreSound) {
       continue;
     }
     EXPECT_TRUE(offsets.insert(row->offset).second) << "two rows on one field";
-    EXPECT_TRUE(names.insert(std::to_string(row->type == TEV_XML2_EL_ATTR_STRING) + row->name)
-                    .second)
+    EXPECT_TRUE(
+        names.insert(std::to_string(row->type == TEV_XML2_EL_ATTR_STRING) + row->name).second)
         << "name twice";
     EXPECT_GE(row->offset, 0);
     EXPECT_LT(static_cast<size_t>(row->offset), c.size);

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,12 +70,12 @@ TEST(OptionStripping, StartUpOptions) {
   };
   for (const Case &c : cases) {
     Argv a(c.in);
-    std::string user, home;
+    std::optional<std::string> user, home;
     int flags = 0;
     tevqWDApplication::stripOptions(a.argc, a.ptrs.data(), &user, &home, &flags);
     EXPECT_EQ(a.rest(), c.out);
-    EXPECT_EQ(user, c.user);
-    EXPECT_EQ(home, c.home);
+    EXPECT_EQ(user.value_or(""), c.user);
+    EXPECT_EQ(home.value_or(""), c.home);
     EXPECT_EQ(flags, c.flags);
   }
 }
@@ -85,6 +86,15 @@ TEST_F(ApplicationTest, StartUpWrapperSetsEnvironmentAndSharesTheProcessStack) {
   ke_gui_app();
   unsetenv("WD_HOME");
   unsetenv("WD_LOGNAME");
+  {
+    // Without WD_HOME the start-up fails (checked first: the folder is kept
+    // once it was found).
+    Argv b({"kesa"});
+    tevqWDApplication wd(&b.argc, b.ptrs.data(), nullptr, nullptr, 0);
+    EXPECT_FALSE(wd.ok());
+    EXPECT_TRUE(tev_err_has_code(wd_err_anchor(), -1));
+    tev_err_clear(wd_err_anchor());
+  }
   {
     Argv a({"kesa", "-D", "dbg", "-u", "anna", "-A", "-H", "/tmp/wd", "file.ke2"});
     tevqWDApplication wd(&a.argc, a.ptrs.data(), "KesaOnline", nullptr, 0);
@@ -103,12 +113,6 @@ TEST_F(ApplicationTest, StartUpWrapperSetsEnvironmentAndSharesTheProcessStack) {
   }
   EXPECT_EQ(tevQApplication::instance(), app);
 
-  unsetenv("WD_HOME");
-  Argv b({"kesa"});
-  tevqWDApplication wd(&b.argc, b.ptrs.data(), nullptr, nullptr, 0);
-  EXPECT_FALSE(wd.ok());
-  EXPECT_TRUE(tev_err_has_code(wd_err_anchor(), -1));
-  tev_err_clear(wd_err_anchor());
 }
 
 TEST_F(ApplicationTest, ErrorsGoToTheConnectedReceiverWithACopyOfTheStack) {

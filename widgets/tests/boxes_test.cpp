@@ -156,7 +156,9 @@ TEST_F(BoxesTest, FailureDialogWritesItsReportFile) {
   answers.answer(1).run([](QDialog *d) {
     auto *nested = qobject_cast<FailureDialog *>(d);
     EXPECT_NE(nested, nullptr);
-    if (nested) EXPECT_FALSE(nested->isSendEnabled());
+    if (nested) {
+      EXPECT_FALSE(nested->isSendEnabled());
+    }
     return 0;
   });
   answers.saveFileName(QString::fromStdString(dir.file("no/such/folder/x.txt")));

@@ -150,7 +150,7 @@ TEST_F(ComboBoxTest, LabelAcceleratorAndDisplayOnly) {
   cb.move(30, 60);
   cb.setLabel("&Kasse");
   ASSERT_NE(cb.label(), nullptr);
-  EXPECT_EQ(cb.accelKey(), static_cast<int>(Qt::ALT | Qt::Key_K));
+  EXPECT_EQ(cb.accelKey(), (Qt::ALT | Qt::Key_K).toCombined());
   EXPECT_EQ(cb.label()->pos(), QPoint(30, 45));
   EXPECT_EQ(cb.label()->text(), QStringLiteral("<u>K</u>asse"));
   cb.setLabel("Kasse");

@@ -2,12 +2,14 @@
 
 #include <QButtonGroup>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <string>
 
 #include "dbrow.h"
 #include "gui_fixture.h"
@@ -16,6 +18,7 @@
 #include "tevQCheckBox.h"
 #include "tevQComboBox.h"
 #include "tevQDialog.h"
+#include "tevQItem.h"
 #include "tevQLineEdit.h"
 #include "tevQRadioButton.h"
 #include "tev_mem.h"
@@ -69,6 +72,13 @@ const dbrow_backend memory = {
     },
 };
 
+std::string trail(tev_el_estack *s) {
+  char *j = tev_err_join(s, "|");
+  std::string out = j ? j : "";
+  tev_free(j);
+  return out;
+}
+
 class DBrowTest : public GuiTest {
  protected:
   void SetUp() override {
@@ -107,7 +117,7 @@ TEST_F(DBrowTest, UnknownColumnLeavesTheWidgetUnbound) {
   EXPECT_EQ(e.dbrowBinding(), nullptr);
   tevqDBrowWidgetLined binding(&e);
   EXPECT_EQ(binding.setDBrowCol(tab, "NO_SUCH", 0), 1);
-  EXPECT_TRUE(tev_err_has_msg(app->estack(), -1, nullptr) || tevq_errCount() > 0);
+  EXPECT_NE(trail(app->estack()).find("column 'NO_SUCH' not found in 'PERS'"), std::string::npos);
   EXPECT_EQ(tab->cacheMarkChanged(&cache, "NO_SUCH"), 1);
 }
 
@@ -210,7 +220,9 @@ TEST_F(DBrowTest, ButtonGroupNeedsAButtonForTheValue) {
   EXPECT_EQ(row.kind, 1);
   row.kind = 5;
   EXPECT_EQ(tab->syncTab2Display(), 1);
-  EXPECT_TRUE(tev_err_has_msg(app->estack(), -1, nullptr) || tevq_errCount() >= 2);
+  std::string t = trail(app->estack());
+  EXPECT_NE(t.find("'KIND' no button for 5"), std::string::npos) << t;
+  EXPECT_NE(t.find("emit syncTab2Display failure"), std::string::npos);
   tev_err_clear(app->estack());
 }
 
@@ -253,6 +265,49 @@ TEST(DBrowStub, WarnsAndSucceeds) {
   EXPECT_EQ(dbrow_rowcache_lock(&row), 0);
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("Warning: dbrow_rowcache_lock()[dbrow_win_fake#"), std::string::npos) << err;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DBrowTest, TypingIntoABoundFieldTakesTheLockFirst) {
+  KeScriptedAnswers answers;
+  tevQLineEdit name(&dlg(), nullptr, 4);
+  name.setDBrowCol(tab, "NAME", tevqDBrowWidget::Immediate);
+  ASSERT_EQ(tab->syncTab2Display(), 0);
+  dlg().show();
+  lockAnswers = {DBROW_HELD};
+  answers.press(QStringLiteral("Abbruch"));
+  QTest::keyClick(&name, Qt::Key_X);
+  EXPECT_EQ(name.text(), QStringLiteral("Meier"));  // refused: nothing typed
+  EXPECT_STREQ(row.name, "Meier");
+  QTest::keyClick(&name, Qt::Key_End);  // no change key: no lock
+  EXPECT_EQ(lockCalls, 1);
+  QTest::keyClick(&name, Qt::Key_S);
+  EXPECT_EQ(name.text(), QStringLiteral("Meiers"));
+  EXPECT_STREQ(row.name, "Meiers");  // written through at once
+  EXPECT_TRUE(flags[c_name.index] & DBROW_COL_CHANGED);
+}
+
+TEST_F(DBrowTest, RefusedLockPutsTheStoredEntryBackIntoTheComboBox) {
+  KeScriptedAnswers answers;
+  tevQComboBox cb(false, &dlg());
+  cb.insertItem("Lohn", nullptr, 1);
+  cb.insertItem("Gehalt", nullptr, 2);
+  cb.setDBrowCol(tab, "KIND", tevqDBrowWidget::Immediate);
+  ASSERT_EQ(tab->syncTab2Display(), 0);
+  QSignalSpy chosen(&cb, qOverload<const tevQItem &>(&tevQComboBox::activated));
+  lockAnswers = {DBROW_CHANGED};
+  cb.setCurrentIndex(0);
+  emit cb.textActivated(QStringLiteral("Lohn"));
+  EXPECT_EQ(cb.currentText(), QStringLiteral("Gehalt"));
+  EXPECT_EQ(chosen.count(), 0);
+  EXPECT_EQ(row.kind, 2);
+  cb.setCurrentIndex(0);
+  emit cb.textActivated(QStringLiteral("Lohn"));
+  EXPECT_EQ(chosen.count(), 1);
+  EXPECT_EQ(row.kind, 1);
 }
 
 }  // namespace

@@ -208,7 +208,7 @@ TEST_F(DialogTest, ChangesClosedShowsTheErrorBoxOnlyWhenPending) {
       QString::fromLatin1("Bitte schließen Sie erst die Änderungen die ab!")));
 }
 
-TEST_F(DialogTest, CloseEmitsClosedAndGeometryIsRemembered) {
+TEST_F(DialogTest, CloseEmitsClosedAndNeedsAStoreForGeometry) {
   tevQDialog dlg;
   QSignalSpy closed(&dlg, &tevQDialog::closed);
   dlg.show();

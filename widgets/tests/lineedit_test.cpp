@@ -23,7 +23,7 @@ namespace {
 using Setup = std::function<void(tevQLineEdit &)>;
 
 class LineEditTest : public GuiTest {
- protected:
+ public:
   static bool activate(QWidget *w) {
     w->show();
     QApplication::setActiveWindow(w);
@@ -330,6 +330,30 @@ TEST_F(LineEditTest, DisplayOnlyFieldDropsItsAccelerator) {
   EXPECT_EQ(e.label(), nullptr);
   e.hide();
   e.show();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LineEditTest, MessageDuringFocusOutHandsTheFocusBack) {
+  KeScriptedAnswers answers;
+  tevQDialog page;
+  tevQLineEdit a(&page, nullptr, 0), b(&page, nullptr, 4);
+  a.setMinVal(5);
+  QObject::connect(&a, qOverload<>(&tevQLineEdit::leaveChanged), &a, [&] {
+    bool fail = false;
+    a.validateValue(&fail);
+  });
+  a.setFocus();
+  ASSERT_TRUE(LineEditTest::activate(&page));
+  QTest::keyClicks(&a, QStringLiteral("1"));
+  b.setFocus();
+  ASSERT_EQ(answers.shown().size(), 1u);
+  EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral("kleiner als 5")));
+  EXPECT_EQ(QApplication::focusWidget(), &a);
+  EXPECT_FALSE(page.isFocusOutBusy());
+  EXPECT_FALSE(page.isValidateError());
 }
 
 }  // namespace

@@ -3,12 +3,15 @@
 #include <QColor>
 #include <QFile>
 #include <QImage>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include <cstdlib>
 
 #include "gui_fixture.h"
 #include "ke_tempdir.h"
+#include "tevQDialog.h"
 #include "tevQHelp.h"
 #include "tevQPixmap.h"
 #include "tevqGeometryHints.h"
@@ -172,6 +175,38 @@ TEST_F(ResourcesTest, UnreadableHelpLeavesItEmptyWithTheFailureStacked) {
   tevQHelp missing(dir.file("missing.xml").c_str());
   EXPECT_FALSE(missing.isLoaded());
   EXPECT_GE(tevq_errCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ResourcesTest, DialogsRememberTheirGeometryThroughTheStore) {
+  static int argc = 1;
+  static char arg0[] = "kesa";
+  static char *argv[] = {arg0, nullptr};
+  QSize screen = QGuiApplication::primaryScreen()->size();
+  {
+    tevQApplication inner(argc, argv);
+    inner.initGeometryHints("kesa_geo");
+    ASSERT_NE(inner.geometryHints(), nullptr);
+    tevQDialog dlg;
+    EXPECT_TRUE(dlg.setGeometryHints("dlg"));
+    dlg.setGeometry(30, 40, 200, 100);
+    dlg.show();
+    dlg.accept();  // hiding stores the geometry
+  }  // the application writes its store when it ends
+  std::string file = dir.file("config/tevqt/geometry_hints/" + std::to_string(screen.width()) +
+                              "_" + std::to_string(screen.height()) + "/kesa_geo");
+  EXPECT_NE(ke_read_file(file).find("dlg: 30 40 200 100\n"), std::string::npos);
+  {
+    tevQApplication inner(argc, argv);
+    inner.initGeometryHints("kesa_geo");
+    tevQDialog dlg;
+    ASSERT_TRUE(dlg.setGeometryHints("dlg"));
+    EXPECT_EQ(dlg.geometry(), QRect(30, 40, 200, 100));
+  }
+  EXPECT_EQ(tevQApplication::instance(), app);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ class SmallWidgetsTest : public GuiTest {
 TEST_F(SmallWidgetsTest, PushButtonAcceleratorsFollowTheText) {
   tevQDialog dlg;
   auto *pb = new tevQPushButton("&Speichern", &dlg);
-  EXPECT_EQ(pb->accelKey(), static_cast<int>(Qt::ALT | Qt::Key_S));
+  EXPECT_EQ(pb->accelKey(), (Qt::ALT | Qt::Key_S).toCombined());
   ASSERT_TRUE(activate(&dlg));
   QSignalSpy clicked(pb, &QPushButton::clicked);
   QTest::keyClick(&dlg, Qt::Key_S, Qt::AltModifier);
@@ -45,8 +45,8 @@ TEST_F(SmallWidgetsTest, PushButtonAcceleratorsFollowTheText) {
   int extra = pb->setAccel(Qt::Key_F4);
   pb->setAccelChar('a');
   pb->setAccelChar('b');
-  EXPECT_EQ(pb->accelKey(), static_cast<int>(Qt::ALT | Qt::Key_B));
-  EXPECT_FALSE(pb->hasAccel(Qt::ALT | Qt::Key_A));
+  EXPECT_EQ(pb->accelKey(), (Qt::ALT | Qt::Key_B).toCombined());
+  EXPECT_FALSE(pb->hasAccel((Qt::ALT | Qt::Key_A).toCombined()));
   EXPECT_TRUE(pb->hasAccel(Qt::Key_F4));
   pb->removeAccel(extra);
   pb->setText("Ohne");
@@ -70,7 +70,7 @@ TEST_F(SmallWidgetsTest, CheckBoxAcceleratorAndDisplayOnlyColours) {
   auto *cb = new tevQCheckBox("ohne", parent);
   EXPECT_EQ(cb->accelKey(), 0);
   cb->setText("&Aktiv");
-  EXPECT_EQ(cb->accelKey(), static_cast<int>(Qt::ALT | Qt::Key_A));
+  EXPECT_EQ(cb->accelKey(), (Qt::ALT | Qt::Key_A).toCombined());
   cb->setText("Aktiv");
   EXPECT_EQ(cb->accelKey(), 0);
 

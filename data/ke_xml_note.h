@@ -1,0 +1,51 @@
+#pragma once
+// Notes of a company ("notes.xml" in the company folder, one file per company
+// for all its periods): the company's notes and the notes on each employee.
+// Line breaks inside a note text are stored as the entity "&tev_nl;".
+
+#include "ke_xml_common.h"
+
+// One note (NOTE_LIST:NOTE, key ID); YEAR and MO are the sort keys of the list.
+struct ke_xml_note {
+  char *id;           // ID
+  char *mo;           // MO
+  char *year;         // YEAR
+  char *fl_complete;  // FL_COMPLETE
+  char *text;         // TEXT
+};
+extern const tev_xml2_el_desc ke_xml_note_desc[];
+TEV_XML2_DECLARE_RECORD(ke_xml_note);
+
+// Company notes; ID_SEQNR is the last number given to a note.
+struct ke_xml_note_firma {
+  char *id_seqnr;       // ID_SEQNR
+  xml2_list *note_list;  // NOTE_LIST:NOTE (ke_xml_note)
+};
+extern const tev_xml2_el_desc ke_xml_note_firma_desc[];
+TEV_XML2_DECLARE_RECORD(ke_xml_note_firma);
+
+// Notes on one employee (NOTE_PERSONAL_LIST:NOTE_PERSONAL, key PNR).
+struct ke_xml_note_personal {
+  char *pnr;             // PNR
+  char *id_seqnr;        // ID_SEQNR
+  xml2_list *note_list;  // NOTE_LIST:NOTE (ke_xml_note)
+};
+extern const tev_xml2_el_desc ke_xml_note_personal_desc[];
+TEV_XML2_DECLARE_RECORD(ke_xml_note_personal);
+
+// The notes file.
+struct ke_xml_note_box {
+  ke_xml_note_firma *note_firma;     // NOTE_FIRMA
+  xml2_list *note_personal_list;     // NOTE_PERSONAL_LIST:NOTE_PERSONAL (ke_xml_note_personal)
+  tev_xml2_cel_main *tev_xml2_main;  // TEV_XML2_MAIN
+};
+extern const tev_xml2_el_desc ke_xml_note_box_desc[];
+TEV_XML2_DECLARE_RECORD(ke_xml_note_box);
+
+// Reads the notes file of company fkn (cipher of the company); null with
+// lines pushed on failure.
+ke_xml_note_box *loadNotes(const char *path, int fkn, tev_el_estack *estack);
+// Writes the notes file of company fkn; with a company key the whole content
+// is one enciphered block. Each note list is written ordered by YEAR and MO
+// (the caller's record is not changed). 0 or 1.
+int saveNotes(const char *path, int fkn, const ke_xml_note_box *notes, tev_el_estack *estack);
