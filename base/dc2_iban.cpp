@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "dc2_iban_banks.h"
 #include "dc2_iban_methods.h"
 #include "dc2_iban_tables.h"
 #include "tev_mem.h"
+#include "tev_xml2_cel.h"
 
 namespace {
 
@@ -236,7 +236,7 @@ const char *dc2_bank_bic(const char *blz) {
   TEV_ASSERT(dc2_banken_list());
   if (!blz || !*blz) return nullptr;
   for (const xml2_list *n = dc2_banken_list(); n; n = n->next) {
-    const dc2_bank_record *b = dc2_bank_record_of(n);
+    const auto *b = static_cast<const tev_xml2_cel_bank *>(n->v);
     if (b && b->blz && is(b->blz, blz) && b->bic && *b->bic) return b->bic;
   }
   return nullptr;
@@ -251,7 +251,7 @@ const char *dc2_bank_blz(const char *bic) {
     bic = full;
   }
   for (const xml2_list *n = dc2_banken_list(); n; n = n->next) {
-    const dc2_bank_record *b = dc2_bank_record_of(n);
+    const auto *b = static_cast<const tev_xml2_cel_bank *>(n->v);
     if (b && b->bic && is(b->bic, bic)) return b->blz;
   }
   return nullptr;
@@ -261,7 +261,7 @@ int dc2_bank_berechnmtd(const char *blz) {
   TEV_ASSERT(dc2_banken_list());
   if (!blz || !*blz) return -1;
   for (const xml2_list *n = dc2_banken_list(); n; n = n->next) {
-    const dc2_bank_record *b = dc2_bank_record_of(n);
+    const auto *b = static_cast<const tev_xml2_cel_bank *>(n->v);
     if (b && b->blz && is(b->blz, blz) && b->berechnmtd && *b->berechnmtd)
       return decimal(b->berechnmtd);
   }
@@ -272,7 +272,7 @@ int dc2_bank_ibanrule(const char *blz) {
   TEV_ASSERT(dc2_banken_list());
   if (!blz || !*blz) return -1;
   for (const xml2_list *n = dc2_banken_list(); n; n = n->next) {
-    const dc2_bank_record *b = dc2_bank_record_of(n);
+    const auto *b = static_cast<const tev_xml2_cel_bank *>(n->v);
     if (b && b->blz && is(b->blz, blz)) return b->ibanrule && *b->ibanrule ? decimal(b->ibanrule) : 0;
   }
   return -1;

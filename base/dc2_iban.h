@@ -19,8 +19,9 @@ enum {
   DC2_IBAN_NO_RULE = 55,       // no rule implemented for the bank: standard method used
 };
 
-// Installs the program-wide bank list (owned by the reference data) and
-// answers it. Every lookup needs an installed list.
+// Installs the program-wide bank list (the BANKEN_LIST of the reference
+// data's tev_xml2_cel_banken, a list of tev_xml2_cel_bank records; owned by
+// the reference data) and answers it. Every lookup needs an installed list.
 void dc2_banken_list_set(xml2_list *list);
 xml2_list *dc2_banken_list();
 

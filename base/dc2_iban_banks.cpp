@@ -9,6 +9,7 @@
 
 #include "tev_estack.h"
 #include "tev_mem.h"
+#include "tev_xml2_cel.h"
 
 namespace {
 
@@ -107,4 +108,25 @@ void dc2_banks_free(xml2_list *head) {
     tev_free(head);
     head = n;
   }
+}
+
+xml2_list *dc2_banks_directory(const xml2_list *rows) {
+  xml2_list *head = nullptr;
+  xml2_list **tail = &head;
+  auto text = [](const char *s) { return s && *s ? tev_strdup(s) : nullptr; };
+  for (const xml2_list *n = rows; n; n = n->next) {
+    const dc2_bank_record *r = dc2_bank_record_of(n);
+    auto *b = static_cast<tev_xml2_cel_bank *>(tev_xml2_cel_bank_new(nullptr, nullptr));
+    std::string name = r->bank ? r->bank : "";
+    if (r->ort && *r->ort) name += std::string(", ") + r->ort;
+    b->blz = text(r->blz);
+    b->bic = text(r->bic);
+    b->bank = text(name.c_str());
+    b->berechnmtd = text(r->berechnmtd);
+    b->ibanrule = text(r->ibanrule);
+    *tail = tev_xml2_el_list_new();
+    (*tail)->v = b;
+    tail = &(*tail)->next;
+  }
+  return head;
 }

@@ -1,12 +1,8 @@
 #pragma once
-// The bank list the IBAN module looks banks up in, read straight from the
-// Bundesbank's bank-code file (fixed-width rows in ISO-8859-1).
-//
-// Until the common bank-directory record (the BANKEN_LIST:BANK members of
-// tev_xml2_cel_banken) is built, the list holds these stand-in records, whose
-// fields carry the names of that record's fields. The IBAN module reads the
-// list only through dc2_bank_record_of(), the one place to change when the
-// list holds the common records.
+// Rows of the Bundesbank's bank-code file (fixed-width rows in ISO-8859-1),
+// read for the generator of the bank directory "banken13.xml" and for tests.
+// The IBAN module itself looks banks up in the bank directory, a list of
+// tev_xml2_cel_bank records (dc2_banken_list_set).
 
 #include "tev_xml2_desc.h"
 
@@ -36,3 +32,8 @@ int dc2_banks_load_bundesbank(const char *path, xml2_list **head, tev_el_estack 
 
 // Frees a list read by dc2_banks_load_bundesbank.
 void dc2_banks_free(xml2_list *head);
+
+// The rows as bank-directory records (tev_xml2_cel_bank with BLZ, BIC, BANK
+// as "name, place", BERECHNMTD and IBANRULE), a new list in row order; free it
+// with tev_xml2_el_list_free(list, tev_xml2_cel_bank_free).
+xml2_list *dc2_banks_directory(const xml2_list *rows);

@@ -73,6 +73,29 @@ void BM_MergeQpdf(benchmark::State &state) {
 }
 BENCHMARK(BM_MergeQpdf)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// One long input: the page list of a file is walked once per page.
+void BM_MergeOneLongFile(benchmark::State &state) {
+  Inputs &in = inputs();
+  const int pages = static_cast<int>(state.range(0));
+  std::vector<std::string> texts;
+  for (int p = 0; p < pages; p++) texts.push_back("Seite " + std::to_string(p + 1));
+  std::string path = (in.dir / ("long" + std::to_string(pages) + ".pdf")).string();
+  FILE *fp = fopen(path.c_str(), "wb");
+  std::string bytes = pdf_fixture_pages(texts);
+  fwrite(bytes.data(), 1, bytes.size(), fp);
+  fclose(fp);
+  std::string out = (in.dir / "merged-long.pdf").string();
+  for (auto _ : state) {
+    tev_el_estack *st = tev_err_new();
+    tevqPdfDoc doc(out.c_str(), st);
+    if (doc.addPDF(path.c_str(), 0) != 0 || doc.exec() != 0) state.SkipWithError("merge fails");
+    tev_err_free(st);
+  }
+  state.counters["pages/s"] = benchmark::Counter(static_cast<double>(pages),
+                                                 benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_MergeOneLongFile)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -10,19 +10,11 @@
 // writer. Exit code 0 on success, 1 on failure.
 
 #include <cstdio>
-#include <string>
 
 #include "dc2_iban_banks.h"
 #include "tev_estack.h"
-#include "tev_mem.h"
 #include "tev_xml2_cel.h"
 #include "tev_xml2_wr.h"
-
-namespace {
-
-char *dup_or_null(const std::string &s) { return s.empty() ? nullptr : tev_strdup(s.c_str()); }
-
-}  // namespace
 
 int main(int argc, char **argv) {
   if (argc != 3) {
@@ -39,23 +31,8 @@ int main(int argc, char **argv) {
     return 1;
   }
   auto *banks = static_cast<tev_xml2_cel_banken *>(tev_xml2_cel_banken_new(nullptr, estack));
-  xml2_list **tail = &banks->bank_list;
-  int count = 0;
-  for (const xml2_list *n = rows; n; n = n->next) {
-    const dc2_bank_record *r = dc2_bank_record_of(n);
-    auto *b = static_cast<tev_xml2_cel_bank *>(tev_xml2_cel_bank_new(nullptr, estack));
-    std::string name = r->bank ? r->bank : "";
-    std::string place = r->ort ? r->ort : "";
-    b->blz = dup_or_null(r->blz ? r->blz : "");
-    b->bic = dup_or_null(r->bic ? r->bic : "");
-    b->bank = dup_or_null(place.empty() ? name : name + ", " + place);
-    b->berechnmtd = dup_or_null(r->berechnmtd ? r->berechnmtd : "");
-    b->ibanrule = dup_or_null(r->ibanrule ? r->ibanrule : "");
-    *tail = tev_xml2_el_list_new();
-    (*tail)->v = b;
-    tail = &(*tail)->next;
-    ++count;
-  }
+  banks->bank_list = dc2_banks_directory(rows);
+  int count = tev_xml2_el_list_count(banks->bank_list);
   dc2_banks_free(rows);
   int rc = 0;
   if (count == 0) {

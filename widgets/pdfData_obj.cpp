@@ -550,3 +550,21 @@ char *getArrayVal(const char *array, uint32_t len, uint32_t first, uint32_t coun
   }
   return heap_copy(out.data(), static_cast<uint32_t>(out.size()));
 }
+
+std::vector<std::string> getArrayVals(const char *array, uint32_t len) {
+  std::vector<std::string> v;
+  if (!array) return v;
+  for_each_element(array, len, [&](const QString &el) {
+    v.push_back(el.toLatin1().toStdString());
+    return true;
+  });
+  return v;
+}
+
+bool getArrayRefs(const char *array, uint32_t len, std::vector<std::string> *refs) {
+  std::vector<std::string> v = getArrayVals(array, len);
+  refs->clear();
+  if (v.size() % 3 != 0) return false;
+  for (size_t i = 0; i < v.size(); i += 3) refs->push_back(v[i] + " " + v[i + 1] + " " + v[i + 2]);
+  return true;
+}

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 struct tev_el_estack;
 
@@ -77,6 +79,12 @@ int countArrayVal(const char *array, uint32_t len);
 // Elements first .. first + count - 1 joined by single blanks (heap, free()).
 char *getArrayVal(const char *array, uint32_t len, uint32_t first, uint32_t count,
                   tev_el_estack *estack);
+// All elements of an array text at once, as countArrayVal and getArrayVal
+// see them one by one.
+std::vector<std::string> getArrayVals(const char *array, uint32_t len);
+// Elements joined three by three ("N G R" each); false when the count is not
+// a multiple of three.
+bool getArrayRefs(const char *array, uint32_t len, std::vector<std::string> *refs);
 // Position of the ">>" that closes the dictionary whose "<<" is at start, or
 // len when it is not closed. Strings and nested dictionaries are skipped.
 uint32_t matchPDFDict(const char *text, uint32_t len, uint32_t start);

@@ -1,5 +1,6 @@
 #include "pdfFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -98,6 +99,7 @@ void pdfFile::reset(bool keep) {
     free(pages);
     freePDFData_obj_list(objs);
   }
+  page_refs_.clear();
   major = minor = 0;
   root = info = pages = nullptr;
   objs = nullptr;
@@ -262,12 +264,17 @@ int pdfFile::readObjBody(const char *buf, uint32_t len, uint32_t *pos, PDFData_o
     } else {
       uint32_t rest = len - p;
       uint32_t e = p + findPDFString(buf + p, rest, "endobj");
-      uint32_t s = p + findPDFString(buf + p, rest, "stream");
       uint32_t d = p + findPDFString(buf + p, rest, "<<");
-      // "stream" inside the word "endstream" does not count.
-      if (s < len && s >= p + 3 && memcmp(buf + s - 3, "end", 3) == 0) s = len;
+      // The keyword stream ends its line; the word inside a text or inside
+      // "endstream" does not count.
+      uint32_t s = p + findPDFString(buf + p, rest, "stream");
+      while (s < len && (s + 6 >= len || (buf[s + 6] != '\r' && buf[s + 6] != '\n') ||
+                         (s >= p + 3 && memcmp(buf + s - 3, "end", 3) == 0))) {
+        uint32_t from = s + 1;
+        s = from + findPDFString(buf + from, len - from, "stream");
+      }
       uint32_t end = std::min(e, std::min(s, d));
-      if (end >= len) {
+      if (end >= len || end == p) {  // nothing before the next keyword: no progress
         tev_err_push(estack, -1, "%s: error more data to read ('%.64s')", TEV_LOC,
                      std::string(buf + p, std::min<uint32_t>(rest, 64)).c_str());
         return -1;
@@ -393,19 +400,14 @@ namespace {
 int flatten_kids(pdfFile &f, const char *kids, int depth,
                  std::set<std::pair<uint32_t, uint32_t>> &seen, std::string &out) {
   uint32_t klen = static_cast<uint32_t>(strlen(kids));
-  int n = countArrayVal(kids, klen);
-  if (n % 3 != 0) {
+  std::vector<std::string> refs;
+  if (!getArrayRefs(kids, klen, &refs)) {
     tev_err_push(f.estack, -1, "%s: count of Kids('%u') must be divisible by 3", TEV_LOC,
-                 static_cast<unsigned>(n));
+                 static_cast<unsigned>(countArrayVal(kids, klen)));
     return -1;
   }
-  for (int i = 0; i < n / 3; i++) {
-    HeapText ref(getArrayVal(kids, klen, 3 * i, 3, f.estack));
-    if (!ref) {
-      tev_err_push(f.estack, -1, "%s: could not load Kid page '%u' from TOC('%.64s')", TEV_LOC,
-                   static_cast<unsigned>(i + 1), kids);
-      return -1;
-    }
+  for (size_t i = 0; i < refs.size(); i++) {
+    HeapText ref(tev_strdup(refs[i].c_str()));
     PDFData_obj *kid = getPDFData_obj(f.objs, ref.get(), f.estack);
     if (!kid) {
       tev_err_push(f.estack, -1, "%s: could not find page obj '%.64s'", TEV_LOC, ref.get());
@@ -458,7 +460,9 @@ int pdfFile::gen_PAGE_TOC() {
     tev_err_push(estack, -1, "%s: countPages() fails", TEV_LOC);
     return -1;
   }
-  unsigned elements = static_cast<unsigned>(countArrayVal(list.c_str(), list.size()));
+  std::vector<std::string> refs;
+  getArrayRefs(list.c_str(), list.size(), &refs);
+  unsigned elements = 3u * static_cast<unsigned>(refs.size());
   if (elements != 3u * static_cast<unsigned>(count)) {
     tev_err_push(estack, -1,
                  "%s: count of elements('%u') in toc is different form calculated count('%u')",
@@ -467,6 +471,7 @@ int pdfFile::gen_PAGE_TOC() {
   }
   free(pages);
   pages = tev_strdup(list.c_str());
+  page_refs_ = std::move(refs);
   return 0;
 }
 
@@ -481,7 +486,9 @@ PDFData_obj *pdfFile::getPageObj(int page, const char *parent, uint32_t *next_nr
     tev_err_push(estack, -1, "%s: error while gen page_toc", TEV_LOC);
     return nullptr;
   }
-  HeapText ref(page >= 0 ? getArrayVal(pages, strlen(pages), 3 * page, 3, estack) : nullptr);
+  HeapText ref(page >= 0 && static_cast<size_t>(page) < page_refs_.size()
+                   ? tev_strdup(page_refs_[page].c_str())
+                   : nullptr);
   if (!ref) {
     tev_err_push(estack, -1, "%s: no ref for page %i in TOC('%.64s') obj dict", TEV_LOC, page,
                  pages);

@@ -5,6 +5,8 @@
 // cross-reference in streams are refused.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "pdfData_obj.h"
 
@@ -46,4 +48,6 @@ class pdfFile {
 
  private:
   int readObjBody(const char *buf, uint32_t len, uint32_t *pos, PDFData_obj *obj);
+
+  std::vector<std::string> page_refs_;  // the references of pages, split once
 };

@@ -11,11 +11,7 @@
 #include "pdfOutFile.h"
 #include "tev_estack.h"
 #include "tev_mem.h"
-
-// The program's build id comes from the application object; this weak
-// definition serves builds that link the merger without it.
-const char *ke_build_id();
-__attribute__((weak)) const char *ke_build_id() { return "230125.736de24b7e"; }
+#include "tevq_version.h"
 
 namespace {
 

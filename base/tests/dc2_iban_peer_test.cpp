@@ -18,6 +18,7 @@
 #include "ke_tempdir.h"
 #include "tev_estack.h"
 #include "tev_mem.h"
+#include "tev_xml2_cel.h"
 
 namespace {
 
@@ -27,14 +28,16 @@ class BundesbankTest : public ::testing::Test {
     path_ = dc2_banks_bundesbank_path();
     if (path_.empty()) GTEST_SKIP() << "no Bundesbank file installed";
     tev_el_estack *st = tev_err_new();
-    int rc = dc2_banks_load_bundesbank(path_.c_str(), &list_, st);
+    int rc = dc2_banks_load_bundesbank(path_.c_str(), &rows_, st);
     tev_err_free(st);
     ASSERT_EQ(rc, 0);
+    list_ = dc2_banks_directory(rows_);
     dc2_banken_list_set(list_);
   }
   void TearDown() override {
     dc2_banken_list_set(nullptr);
-    dc2_banks_free(list_);
+    tev_xml2_el_list_free(list_, tev_xml2_cel_bank_free);
+    dc2_banks_free(rows_);
   }
   // Deterministic pseudo-random digits.
   std::string digits(int n) {
@@ -46,21 +49,23 @@ class BundesbankTest : public ::testing::Test {
     return s;
   }
   std::string path_;
-  xml2_list *list_ = nullptr;
+  xml2_list *rows_ = nullptr;  // rows of the Bundesbank file
+  xml2_list *list_ = nullptr;  // the same as bank-directory records
   uint64_t seed_ = 42;
   KeTempDir dir_;
 };
 
 TEST_F(BundesbankTest, ReadsTheFile) {
   int rows = 0;
-  for (xml2_list *n = list_; n; n = n->next) rows++;
+  for (xml2_list *n = rows_; n; n = n->next) rows++;
   EXPECT_GT(rows, 10000);
   EXPECT_STREQ(dc2_bank_bic("10000000"), "MARKDEF1100");
   EXPECT_STREQ(dc2_bank_blz("MARKDEF1100"), "10000000");
   EXPECT_EQ(dc2_bank_berechnmtd("10000000"), 9);
   EXPECT_EQ(dc2_bank_ibanrule("10000000"), 0);
   EXPECT_EQ(dc2_bank_ibanrule("00000001"), -1);
-  EXPECT_STREQ(dc2_bank_record_of(list_)->bank, "Bundesbank");
+  EXPECT_STREQ(dc2_bank_record_of(rows_)->bank, "Bundesbank");
+  EXPECT_STREQ(static_cast<tev_xml2_cel_bank *>(list_->v)->bank, "Bundesbank, Berlin");
 
   ASSERT_TRUE(ke_write_file(dir_.file("short.txt"), "10000000 too short\n"));
   xml2_list *bad = nullptr;
@@ -80,7 +85,7 @@ TEST_F(BundesbankTest, DerivedIbansPassPythonStdnumAndKtoblzcheck) {
   int count = 0;
   std::map<int, int> codes;
   for (xml2_list *n = list_; n; n = n->next) {
-    const dc2_bank_record *b = dc2_bank_record_of(n);
+    const auto *b = static_cast<const tev_xml2_cel_bank *>(n->v);
     if (b->blz[3] == '4' || b->blz[3] == '8' || !seen.insert(b->blz).second) continue;
     for (int k = 0; k < (b->blz[3] == '7' ? 2 : 1); k++) {
       std::string account = digits(k ? 7 : 3 + static_cast<int>(seed_ % 8));
@@ -91,7 +96,7 @@ TEST_F(BundesbankTest, DerivedIbansPassPythonStdnumAndKtoblzcheck) {
       ASSERT_NE(rc, 1) << b->blz << " " << account;
       ASSERT_EQ(dc2_iban_check(iban), 1) << iban;
       ASSERT_EQ(std::string(iban, 2), "DE");
-      if (*b->bic) EXPECT_EQ(std::string(bic), b->bic) << b->blz;
+      if (b->bic) EXPECT_EQ(std::string(bic), b->bic) << b->blz;
       ibans << iban << "\n";
       count++;
     }
@@ -145,7 +150,7 @@ TEST_F(BundesbankTest, CheckMethodsAgreeWithKtoblzcheck) {
   for (const auto &m : methods) {
     const char *blz = nullptr;
     for (xml2_list *n = list_; n && !blz; n = n->next) {
-      const dc2_bank_record *b = dc2_bank_record_of(n);
+      const auto *b = static_cast<const tev_xml2_cel_bank *>(n->v);
       if (dc2_bank_berechnmtd(b->blz) == m.nr) blz = b->blz;
     }
     ASSERT_NE(blz, nullptr) << m.nr;

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "dc2_iban.h"
-#include "dc2_iban_banks.h"
 #include "dc2_iban_methods.h"
 #include "tev_mem.h"
+#include "tev_xml2_cel.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ class IbanTest : public ::testing::Test {
   void install(const std::vector<Bank> &banks) {
     xml2_list **tail = &list_;
     for (const Bank &b : banks) {
-      auto *r = static_cast<dc2_bank_record *>(tev_calloc(1, sizeof(dc2_bank_record)));
+      auto *r = static_cast<tev_xml2_cel_bank *>(tev_xml2_cel_bank_new(nullptr, nullptr));
       r->blz = tev_strdup(b.blz);
       r->bic = tev_strdup(b.bic);
       r->berechnmtd = tev_strdup(b.method);
@@ -60,7 +60,8 @@ class IbanTest : public ::testing::Test {
   }
   void TearDown() override {
     dc2_banken_list_set(nullptr);
-    dc2_banks_free(list_);
+    tev_xml2_el_list_free(list_, tev_xml2_cel_bank_free);
+    list_ = nullptr;
   }
   xml2_list *list_ = nullptr;
 };
@@ -109,6 +110,11 @@ TEST_F(IbanTest, DerivesIbanAndBic) {
       {"DE", "10070000", "1234566", 0, "DE27100700000123456600", "DEUTDEBBXXX"},
       {"DE", "10070000", "1234566000", 51, "DE27100700000123456600", "DEUTDEBBXXX"},
       {"DE", "10070000", "12345", 11, "DE28100700000000012345", "DEUTDEBBXXX"},
+      // 12070070 takes the standard method; at 76026000 an account that only
+      // method 06 passes gets no IBAN.
+      {"DE", "12070070", "1234", 0, nullptr, ""},
+      {"DE", "76026000", "0", 12, nullptr, ""},
+      {"DE", "76026000", "1", 11, nullptr, ""},
       // Rule 49: fifth digit 9 at the named banks is rotated.
       {"DE", "30060010", "0000912345", 0, "DE41300600109123450000", "GENODEDDXXX"},
       // Rule 1: no IBAN.

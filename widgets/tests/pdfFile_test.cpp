@@ -165,6 +165,7 @@ TEST_F(PdfFileTest, PageWithInlineResourcesAndContentArray) {
       {7, "<< /Length 8 0 R >>\nstream\r\n" + s2 + "\r\nendstream"},
       {8, std::to_string(s2.size())},
       {9, "<< /Producer (not part of the page) >>"},
+      {10, "[(upstream) (streams)]"},  // the word inside texts
   };
   pdfFile f(st.s);
   ASSERT_EQ(f.loadPDF(write("p.pdf", pdf_fixture_build(objs)).c_str()), 0) << st.text();
@@ -185,6 +186,10 @@ TEST_F(PdfFileTest, PageWithInlineResourcesAndContentArray) {
   EXPECT_EQ(piece(v[6]),
             "/Type/Page\n/Parent 3 0 R\n/Contents 20 0 R\n/Resources 24 0 R\n/MediaBox [0 0 595 842]\n");
   freePDFData_obj_list(list);
+
+  char ref10[] = "10 0 R";
+  ASSERT_NE(getPDFData_obj(f.objs, ref10, st.s), nullptr);
+  EXPECT_EQ(piece(getPDFData_obj(f.objs, ref10, st.s)), "[(upstream) (streams)]\n");
 
   // The loaded objects are unchanged.
   char ref[] = "6 0 R";

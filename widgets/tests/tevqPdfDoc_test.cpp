@@ -180,6 +180,16 @@ TEST_F(PdfMergeTest, FilesWrittenByQpdf) {
   EXPECT_EQ(pdfinfoPages(out), "5");
   EXPECT_EQ(texts(out), "B1|A1|A2|A1|A2|");
 
+  // A linearized file: several sections, each with its trailer.
+  std::string lin = dir.file("lin.pdf");
+  ASSERT_EQ(ke_run("qpdf --linearize " + q + " " + lin + " 2>&1", &log), 0) << log;
+  std::string out2 = dir.file("merged2.pdf");
+  tevqPdfDoc doc3(out2.c_str(), st);
+  ASSERT_EQ(doc3.addPDF(lin.c_str(), 0), 0) << errors();
+  ASSERT_EQ(doc3.exec(), 0) << errors();
+  EXPECT_EQ(qpdfCheck(out2), "ok");
+  EXPECT_EQ(texts(out2), "B1|A1|A2|");
+
   // The same with compressed object streams is refused with a clear reason.
   std::string z = dir.file("z.pdf");
   ASSERT_EQ(ke_run("qpdf --object-streams=generate " + q + " " + z + " 2>&1", &log), 0) << log;
