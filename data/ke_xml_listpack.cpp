@@ -192,8 +192,11 @@ int ke_xml_listpack_unpack(const char *path, const char *dir, const char *key, b
   if (!rd) return 1;
   auto *pack = static_cast<ke_xml_listpack *>(ke_xml_listpack_new(nullptr, estack));
   int rc = 0;
+  // Packs come from outside: with AES their authentication code is checked
+  // (the packer always writes it).
+  unsigned rd_flags = cipher == TEV_CRYPT_STREAM_AES ? TEV_XML2_PARSE_FL_MAC_ALL : 0u;
   if (key_pack_stream(rd, key, key_is_hex, estack) ||
-      tev_xml2_parse_crypt(path, pack, ke_xml_listpack_desc, 0, rd, 0, estack)) {
+      tev_xml2_parse_crypt(path, pack, ke_xml_listpack_desc, rd_flags, rd, 0, estack)) {
     tev_err_push(estack, -1, "%s: tev_xml2_parse_crypt() fails", TEV_LOC);
     rc = 1;
   } else if (ke_xml_listpack_unpack_mp(pack, dir, key, key_is_hex, cipher, flags, estack)) {

@@ -44,7 +44,8 @@ enum : unsigned {
 // or hexadecimal digits with key_is_hex. cipher: 0 RC4, 1 AES, 2 none.
 int process_pack(const char *out_path, const char *userdata, const char *key, bool key_is_hex,
                  int cipher, unsigned flags, const char *const *files, tev_el_estack *estack);
-// Reads a pack and unpacks it into the folder dir.
+// Reads a pack and unpacks it into the folder dir; with AES the pack's
+// authentication code must be present and right.
 int ke_xml_listpack_unpack(const char *path, const char *dir, const char *key, bool key_is_hex,
                            int cipher, unsigned flags, tev_el_estack *estack);
 // Unpacks an already read pack. Every FNAME must be a plain base name (not

@@ -160,6 +160,32 @@ TEST(ListPack, MaliciousNamesRefusedBeforeAnyFileIsWritten) {
   }
 }
 
+TEST(ListPack, AesPackWithoutAuthenticationCodeRefused) {
+  ThreeFiles t;
+  TestStack st;
+  const char *files[] = {t.a.c_str(), nullptr};
+  std::string pack = t.dir.file("p.ke2");
+  ASSERT_EQ(process_pack(pack.c_str(), nullptr, kKey, true, 1, 0, files, st.s), 0);
+  tev_crypt_stream *cs = tev_crypt_stream_new(1, TEV_CRYPT_STREAM_FL_KEYGEN, st.s);
+  tev_crypt_stream_init(cs, tev_crypt_stream_keygen_ascii2key(kKey, st.s), 16);
+  auto *lp = static_cast<ke_xml_listpack *>(ke_xml_listpack_new(nullptr, nullptr));
+  ASSERT_EQ(tev_xml2_parse_crypt(pack.c_str(), lp, ke_xml_listpack_desc, 0, cs, 0, st.s), 0);
+  tev_crypt_stream *wr =
+      tev_crypt_stream_new(1, TEV_CRYPT_STREAM_FL_KEYGEN | TEV_CRYPT_STREAM_FL_ENCRYPT, st.s);
+  tev_crypt_stream_init(wr, tev_crypt_stream_keygen_ascii2key(kKey, st.s), 16);
+  std::string bare = t.dir.file("bare.ke2");
+  ASSERT_EQ(tev_xml2_wr_crypt(bare.c_str(), nullptr, lp, ke_xml_listpack_desc,
+                              TEV_XML2_WR_FL_NO_INDENT, wr, st.s),
+            0);
+  EXPECT_NE(ke_xml_listpack_unpack(bare.c_str(), t.dir.file("out").c_str(), kKey, true, 1, 0,
+                                   st.s),
+            0);
+  EXPECT_TRUE(names_in(t.dir.file("out")).empty());
+  ke_xml_listpack_free(lp);
+  tev_crypt_stream_free(cs);
+  tev_crypt_stream_free(wr);
+}
+
 TEST(ListPackUserdata, Encode) {
   EXPECT_STREQ(ke_xml_listpack_encode_userdata3("list_dfu", 123, 2024, 3, 2, "Lohn", "März"),
                "list_dfu;000123;2024;03;2;'Lohn';'März'");
