@@ -9,6 +9,7 @@
 
 #include "common_xml.h"
 #include "firma_files.h"
+#include "personal_files.h"
 #include "globals.h"
 #include "ke_fixture_company.h"
 #include "ke_fixture_pack.h"
@@ -382,6 +383,34 @@ TEST(SpoolKey, FailureHalfwayLeavesEveryFileWithTheOldKey) {
   tev_xml2_wr_set_write_hook(failing_write);
   EXPECT_NE(c.s.setNewKey(4711, nullptr, "00112233445566778899aabbccddeeff", st), 0);
   tev_xml2_wr_set_write_hook(nullptr);
+  EXPECT_EQ(c.readAll(4711), "");
+}
+
+void quiet_legacy(const char *, int) {}
+
+TEST(SpoolKey, FileOfAnOlderCipherStaysReadableWhenTheKeyChangeFails) {
+  CompanyDir c;
+  KeFixtureStack st;
+  // An employee file as an older release wrote it: RC4, no authentication code.
+  std::string path =
+      tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, 1, 0, 0, c.s.dirName(4711, 2025, 1));
+  ke_xml_personal *mp = personalParse(path.c_str(), 4711, st);
+  ASSERT_NE(mp, nullptr) << st.text();
+  tev_crypt_stream *rc4 = tev_crypt_stream_new(TEV_CRYPT_STREAM_RC4, 0, st);
+  ASSERT_EQ(commonInitCS1(rc4, c.key.c_str(), st), 0);
+  ASSERT_EQ(tev_xml2_wr_crypt(path.c_str(), nullptr, mp, ke_xml_personal_desc,
+                              TEV_XML2_WR_FL_ENCRYPT_ALL, rc4, st),
+            0)
+      << st.text();
+  tev_crypt_stream_free(rc4);
+  ke_xml_personal_free(mp);
+  ASSERT_NE(ke_read_file(path).find("CRYPTINFO=\"rc4:"), std::string::npos);
+  commonSetLegacyNotify(quiet_legacy);
+  fail_after = 9;
+  tevqKesaSpoolSetRekeyHook(count_calls);
+  EXPECT_NE(c.s.setNewKey(4711, nullptr, "00112233445566778899aabbccddeeff", st), 0);
+  tevqKesaSpoolSetRekeyHook(nullptr);
+  commonSetLegacyNotify(nullptr);
   EXPECT_EQ(c.readAll(4711), "");
 }
 
