@@ -386,6 +386,27 @@ TEST(SpoolKey, FailureHalfwayLeavesEveryFileWithTheOldKey) {
   EXPECT_EQ(c.readAll(4711), "");
 }
 
+TEST(SpoolKey, FailureWhileSwappingPutsEveryOldFileBack) {
+  CompanyDir c;
+  KeFixtureStack st;
+  // The old file of the sixth document cannot be put aside: a folder holds
+  // its name.
+  std::string path =
+      tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, 2, 0, 0, c.s.dirName(4711, 2025, 1));
+  mkdirs(path + ".oldkey/x");
+  EXPECT_NE(c.s.setNewKey(4711, nullptr, "00112233445566778899aabbccddeeff", st), 0);
+  EXPECT_NE(st.text().find("rename()"), std::string::npos) << st.text();
+  EXPECT_EQ(keyringGetFirma(glob->keyring, 4711)->data_key_wr, nullptr);
+  fs::remove_all(path + ".oldkey");
+  EXPECT_EQ(c.readAll(4711), "");
+  EXPECT_EQ(c.keyed_ok, 10);
+  for (const auto &p : fs::recursive_directory_iterator(c.owner.datHome())) {
+    std::string n = p.path().filename().string();
+    EXPECT_EQ(n.find(".newkey"), std::string::npos) << n;
+    EXPECT_EQ(n.find(".oldkey"), std::string::npos) << n;
+  }
+}
+
 void quiet_legacy(const char *, int) {}
 
 TEST(SpoolKey, FileOfAnOlderCipherStaysReadableWhenTheKeyChangeFails) {
