@@ -7,6 +7,7 @@
 #include "common_xml.h"
 #include "globals_company.h"
 #include "globals_rules.h"
+#include "ke_xml_angtt.h"
 #include "ke_xml_keyring.h"
 #include "ke_xml_user.h"
 #include "tev_crypt_stream.h"
@@ -174,8 +175,8 @@ int freeGlobals(Globals *g) {
   tev_xml2_cel_skr_konten_free(g->skr04);
   ke_xml_plz_free(g->plz);
   ke_xml_famt_free(g->famt);
-  // The activity-key table belongs to its loader (subsystem 16); it is freed
-  // there with its own destructor before the record goes.
+  // Activity keys are loaded on first use; whatever was loaded goes with the record.
+  ke_xml_angtt_free(g->angtt);
   if (glob == g) glob = nullptr;
   tev_free(g);
   return 0;

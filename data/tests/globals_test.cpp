@@ -9,6 +9,7 @@
 #include "common_settings.h"
 #include "data_access_fixture.h"
 #include "globals.h"
+#include "ke_xml_angtt.h"
 #include "globals_company.h"
 #include "globals_rules.h"
 #include "ke_tempdir.h"
@@ -37,6 +38,15 @@ class GlobalsLoad : public ::testing::Test {
   void TearDown() override { commonSettingsReset(); }
   TestStack st;
 };
+
+TEST_F(GlobalsLoad, FreeingTheRecordFreesLoadedActivityKeys) {
+  Globals *g = loadGlobals(KE_REFERENCE_DIR, KE_REFERENCE_DIR, st.s, 0, false);
+  ASSERT_NE(g, nullptr) << st.text();
+  // Loaded on first use by the activity-key window; the leak checker sees it
+  // if freeing the reference data forgets it.
+  g->angtt = static_cast<ke_xml_angtt *>(ke_xml_angtt_new(nullptr, nullptr));
+  EXPECT_EQ(freeGlobals(g), 0);
+}
 
 TEST_F(GlobalsLoad, LoadsTheBankDirectoryAndTheReferenceTables) {
   Globals *g = loadGlobals(KE_REFERENCE_DIR, KE_REFERENCE_DIR, st.s, 0, false);
