@@ -53,8 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   std::string sdec = stream_code(TEV_BASE64_DECODE, input);
 
-  // The input as bytes: encode and decode back.
-  if (size <= TEV_BASE64_BUFSIZ) {
+  // The input as bytes: encode and decode back (one-shot decoding takes at most
+  // TEV_BASE64_BUFSIZ characters, the coding of 1536 bytes).
+  if (size <= TEV_BASE64_BUFSIZ / 4 * 3) {
     int m = 0;
     std::string enc = tev_base64_encode(input.data(), static_cast<int>(size), &m);
     check(m == static_cast<int>(enc.size()), "encode length");
