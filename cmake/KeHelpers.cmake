@@ -8,11 +8,19 @@
 #   ke_add_test(ke_base_tests DIRS tests LIBS ke_base [GUI] [LABEL base])
 #     one GoogleTest executable from the sources of the named folders, its cases
 #     discovered by CTest; GUI tests run with QT_QPA_PLATFORM=offscreen.
+#
+#   ke_add_fuzzer(ke_fuzz_zip SOURCES zip_fuzz.cpp LIBS ke_base)
+#     one libFuzzer target (only in a fuzz build, -DKE_BUILD_FUZZ=ON with clang).
 
 # Settings for every target of the project.
 add_compile_options(
-  -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers
-  -fexec-charset=ISO-8859-1)
+  -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # Narrow literals as Latin-1 bytes, as the data files hold them. Clang accepts
+  # only UTF-8 as execution character set: in a clang (fuzz) build narrow
+  # literals stay UTF-8, so texts with umlauts differ from the GCC build there.
+  add_compile_options(-fexec-charset=ISO-8859-1)
+endif()
 add_compile_definitions(QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII)
 
 if(KE_SANITIZE)
@@ -20,6 +28,28 @@ if(KE_SANITIZE)
                       -fno-omit-frame-pointer -O1 -g)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# Fuzz build: every library gets coverage instrumentation and the sanitizers;
+# only the fuzz targets link libFuzzer itself (ke_add_fuzzer).
+if(KE_BUILD_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "KE_BUILD_FUZZ needs clang: CC=clang-14 CXX=clang++-14 cmake ...")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined
+                      -fno-sanitize-recover=undefined -fno-omit-frame-pointer -O1 -g)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+function(ke_add_fuzzer name)
+  if(NOT KE_BUILD_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+endfunction()
 
 function(ke_glob_sources out base)
   set(srcs)

@@ -395,6 +395,13 @@ static void XMLCALL tev_xml2_parse_start_element(void *ud, const XML_Char *raw,
     pi->el_stack.push_back({nullptr, n, nullptr});
     return;
   }
+  // A text or number element holds text only: an element inside it would fill
+  // the same field a second time.
+  if (!pi->el_stack.empty() && pi->el_stack.back().row->type <= TEV_XML2_EL_INT64) {
+    fail(pi, -1, "%s: element '%.200s' inside the simple element '%s'; line #%d; path: '%s'",
+         TEV_LOC, n, pi->el_stack.back().row->name, line_of(pi), tev_xml2_parse_path(pi));
+    return;
+  }
   if (same(n, TEV_XML2_MAIN)) {
     fail(pi, -1, "%s: '%s' only allowed as a wrapper (found at line #%d)", TEV_LOC, TEV_XML2_MAIN,
          line_of(pi));
