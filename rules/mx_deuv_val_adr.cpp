@@ -96,7 +96,7 @@ char last_of(const char *t) {
 }
 
 int first_letter_not_sz(const char *t, mx_deuv_val_res *res) {
-  if (!is_letter(t[0]) || t[0] == 'ß')
+  if (!is_letter(t[0]) || t[0] == '\xDF')
     return reject(res, kChars, "an der ersten Stelle ist nur ein Buchstabe ungleich 'ß' erlaubt");
   return 0;
 }
