@@ -121,8 +121,9 @@ TEST_F(PdfMergeTest, VersionIsTheHighestOfTheInputs) {
     ASSERT_EQ(doc.exec(), 0) << errors();
     std::string pdf = ke_read_file(out);
     EXPECT_EQ(pdf.substr(0, 9), c.header);
-    if (c.versions.empty())
+    if (c.versions.empty()) {
       EXPECT_NE(pdf.find("<</Type/Pages\n/Count 0\n/Kids []\n>>"), std::string::npos);
+    }
   }
 }
 
