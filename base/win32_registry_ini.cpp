@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "tev_estack.h"
+#include "tev_file_atomic.h"
 
 namespace {
 
@@ -120,35 +121,9 @@ int Win32RegistryIni::save(const std::string &path, tev_el_estack *estack) const
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path.c_str(), tev_err_errno_text("mkdir()"));
     return 1;
   }
-  std::string tmp = path + ".XXXXXX";
-  int fd = mkstemp(tmp.data());
-  if (fd < 0) {
-    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path.c_str(), tev_err_errno_text("mkstemp()"));
-    return 1;
-  }
-  const char *p = text.data();
-  size_t left = text.size();
-  bool ok = true;
-  while (left > 0) {
-    ssize_t w = write(fd, p, left);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    p += w;
-    left -= static_cast<size_t>(w);
-  }
-  if (ok && fsync(fd) != 0) ok = false;
-  if (ok) {
-    // Keep the mode of an existing file; a new one is readable by its owner.
-    struct stat st;
-    fchmod(fd, stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0600);
-  }
-  if (close(fd) != 0) ok = false;
-  if (!ok || rename(tmp.c_str(), path.c_str()) != 0) {
-    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path.c_str(), tev_err_errno_text("write()"));
-    unlink(tmp.c_str());
+  // A new file is readable by its owner only; an existing one keeps its mode.
+  if (tev_file_write_atomic(path.c_str(), text.data(), text.size(), 0600, estack) != 0) {
+    tev_err_push(estack, -1, "%s: %s; cannot write the registry", TEV_LOC, path.c_str());
     return 1;
   }
   return 0;
