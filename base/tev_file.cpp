@@ -120,6 +120,22 @@ int tev_mkdir(const char *path, int mode, tev_el_estack *estack) {
   return rc;
 }
 
+int tev_mkdir_p(const char *path, int mode, tev_el_estack *estack) {
+  std::string dir = path ? path : "";
+  for (size_t i = 1; i <= dir.size(); ++i) {
+    if (i != dir.size() && dir[i] != '/') continue;
+    if (dir[i - 1] == '/') continue;  // "a//b" is "a/b"
+    std::string part = dir.substr(0, i);
+    struct stat st;
+    if (stat(part.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+    if (mkdir(part.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) {
+      PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, part.c_str(), tev_err_errno_text("mkdir()"));
+      return 1;
+    }
+  }
+  return 0;
+}
+
 int tev_cp(const char *from, const char *to, tev_el_estack *estack) {
   struct stat src, dst;
   if (stat(from, &src) != 0) {

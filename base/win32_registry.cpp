@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tev_estack.h"
+#include "tev_file.h"
 #include "tev_file_atomic.h"
 #include "tev_mem.h"
 #include "win32_registry_ini.h"
@@ -158,10 +159,7 @@ bool write_file_atomic(const std::string &path, const std::string &text) {
   return tev_file_write_atomic(path.c_str(), text.data(), text.size(), 0644, nullptr) == 0;
 }
 
-void mkdirs(const std::string &dir) {
-  for (size_t i = 1; i <= dir.size(); ++i)
-    if (i == dir.size() || dir[i] == '/') mkdir(dir.substr(0, i).c_str(), 0755);
-}
+void mkdirs(const std::string &dir) { tev_mkdir_p(dir.c_str(), 0755, nullptr); }
 
 std::string xml_escape(const std::string &s) {
   std::string out;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "tev_estack.h"
+#include "tev_file.h"
 #include "tev_file_atomic.h"
 
 namespace {
@@ -30,20 +31,6 @@ std::string trim(const std::string &s) {
   while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
   while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
   return s.substr(b, e - b);
-}
-
-// mkdir -p of the folder part of path.
-int make_parent(const std::string &path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos || slash == 0) return 0;
-  std::string dir = path.substr(0, slash);
-  for (size_t i = 1; i <= dir.size(); ++i) {
-    if (i == dir.size() || dir[i] == '/') {
-      std::string part = dir.substr(0, i);
-      if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return -1;
-    }
-  }
-  return 0;
 }
 
 }  // namespace
@@ -117,8 +104,10 @@ int Win32RegistryIni::save(const std::string &path, tev_el_estack *estack) const
     for (const Entry &e : s.entries) text += e.name + '=' + e.value + '\n';
     text += '\n';
   }
-  if (make_parent(path) != 0) {
-    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path.c_str(), tev_err_errno_text("mkdir()"));
+  size_t slash = path.rfind('/');
+  if (slash != std::string::npos && slash > 0 &&
+      tev_mkdir_p(path.substr(0, slash).c_str(), 0700, estack) != 0) {
+    tev_err_push(estack, -1, "%s: %s; tev_mkdir_p() fails", TEV_LOC, path.c_str());
     return 1;
   }
   // A new file is readable by its owner only; an existing one keeps its mode.

@@ -171,3 +171,20 @@ TEST(Environment, KeptFromTheFirstRead) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FileMkdirP, CreatesMissingParentsOnly) {
+  KeTempDir dir;
+  Stack st;
+  std::string deep = dir.file("a/b//c");
+  ASSERT_EQ(tev_mkdir_p(deep.c_str(), 0700, st.s), 0) << st.top();
+  EXPECT_TRUE(fs::is_directory(dir.file("a/b/c")));
+  EXPECT_EQ(tev_mkdir_p(deep.c_str(), 0700, st.s), 0) << "existing folders are fine";
+  ke_write_file(dir.file("a/file"), "x");
+  EXPECT_EQ(tev_mkdir_p(dir.file("a/file/d").c_str(), 0700, st.s), 1);
+  EXPECT_NE(st.top().find("mkdir()"), std::string::npos) << st.top();
+  EXPECT_EQ(st.s->count, 1);
+}
+
+}  // namespace
