@@ -284,6 +284,15 @@ TEST_F(DataAccess, InstallationSettingsOfTheOnlineCheck) {
   EXPECT_NE(st.text().find("must use HTTPS"), std::string::npos) << st.text();
   tev_err_clear(st.s);
 
+  // Without the file the passphrases and password fall back to their defaults;
+  // the online check keeps what it has.
+  std::filesystem::remove(dir.file("etc/kesa.ini"));
+  ASSERT_EQ(commonSettingsLoad(dir.str().c_str(), st.s), 0) << st.text();
+  EXPECT_STREQ(commonDefaultPassword(), "qx");
+  EXPECT_EQ(mx_mnrbg_validate_online("15087927", "1", 0, &vd, st.s), 1);
+  EXPECT_NE(st.text().find("must use HTTPS"), std::string::npos) << st.text();
+  tev_err_clear(st.s);
+
   ke_write_file(dir.file("etc/kesa.ini"), "[mnrbg]\nTIMEOUT_MS=soon\n");
   EXPECT_EQ(commonSettingsLoad(dir.str().c_str(), st.s), 1);
   EXPECT_NE(st.text().find("TIMEOUT_MS is not a positive number"), std::string::npos);
