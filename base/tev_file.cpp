@@ -16,15 +16,7 @@
 
 char *tev_rmdir_failed_dir = nullptr;
 
-// Pushes a line (when there is a stack) and keeps errno for the caller.
-#define PUSH_KEEP_ERRNO(estack, ...)        \
-  do {                                      \
-    if (estack) {                           \
-      int saved_errno_ = errno;             \
-      tev_err_push(estack, -1, __VA_ARGS__); \
-      errno = saved_errno_;                 \
-    }                                       \
-  } while (0)
+#define PUSH_KEEP_ERRNO TEV_ERR_PUSH_KEEP_ERRNO
 
 namespace {
 

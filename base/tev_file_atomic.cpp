@@ -9,16 +9,6 @@
 
 namespace {
 
-// Pushes a line (when there is a stack) and keeps errno for the caller.
-#define PUSH_KEEP_ERRNO(estack, ...)         \
-  do {                                       \
-    if (estack) {                            \
-      int saved_errno_ = errno;              \
-      tev_err_push(estack, -1, __VA_ARGS__); \
-      errno = saved_errno_;                  \
-    }                                        \
-  } while (0)
-
 // Mode of the new file: that of the file it replaces, else new_mode.
 mode_t target_mode(const std::string &path, mode_t new_mode) {
   struct stat st;
@@ -44,19 +34,19 @@ FILE *tev_file_atomic::open(const char *path, mode_t new_mode, tev_el_estack *es
   discard();
   if (!path || !*path) {
     errno = EINVAL;
-    PUSH_KEEP_ERRNO(estack, "%s: no file name", TEV_LOC);
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: no file name", TEV_LOC);
     return nullptr;
   }
   std::string tmp = std::string(path) + "~XXXXXX";
   int fd = mkstemp(tmp.data());
   if (fd < 0) {
-    PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("mkstemp()"));
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("mkstemp()"));
     return nullptr;
   }
   fchmod(fd, target_mode(path, new_mode));
   FILE *fp = fdopen(fd, "wb");
   if (!fp) {
-    PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("fdopen()"));
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("fdopen()"));
     int e = errno;
     close(fd);
     unlink(tmp.c_str());
@@ -72,27 +62,27 @@ FILE *tev_file_atomic::open(const char *path, mode_t new_mode, tev_el_estack *es
 int tev_file_atomic::commit(tev_el_estack *estack) {
   if (!fp_) {
     errno = EBADF;
-    PUSH_KEEP_ERRNO(estack, "%s: no file open for writing", TEV_LOC);
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: no file open for writing", TEV_LOC);
     return 1;
   }
   bool ok = true;
   if (fflush(fp_) != 0 || ferror(fp_)) {
-    PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path_.c_str(), tev_err_errno_text("ferror()"));
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path_.c_str(), tev_err_errno_text("ferror()"));
     ok = false;
   }
   if (ok && fsync(fileno(fp_)) != 0) {
-    PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path_.c_str(), tev_err_errno_text("fsync()"));
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path_.c_str(), tev_err_errno_text("fsync()"));
     ok = false;
   }
   int e = errno;
   if (fclose(fp_) != 0 && ok) {
-    PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path_.c_str(), tev_err_errno_text("fclose()"));
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path_.c_str(), tev_err_errno_text("fclose()"));
     ok = false;
     e = errno;
   }
   fp_ = nullptr;
   if (ok && rename(tmp_.c_str(), path_.c_str()) != 0) {
-    PUSH_KEEP_ERRNO(estack, "%s: %s/%s; %s", TEV_LOC, tmp_.c_str(), path_.c_str(),
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s/%s; %s", TEV_LOC, tmp_.c_str(), path_.c_str(),
                     tev_err_errno_text("tev_rename()"));
     ok = false;
     e = errno;
@@ -125,7 +115,7 @@ int tev_file_write_atomic(const char *path, const void *data, size_t size, mode_
   FILE *fp = file.open(path, new_mode, estack);
   if (!fp) return 1;
   if (size && fwrite(data, 1, size, fp) != size) {
-    PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("fwrite()"));
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("fwrite()"));
     return 1;  // the destructor removes the temporary file
   }
   return file.commit(estack);
