@@ -10,6 +10,7 @@
 #include "tev_estack.h"
 #include "tev_mem.h"
 #include "tev_xml2_cel.h"
+#include "tev_str.h"
 
 namespace {
 
@@ -26,10 +27,6 @@ char *field(const std::string &row, Column c) {
   std::string v = row.substr(c.start - 1, c.width);
   while (!v.empty() && v.back() == ' ') v.pop_back();
   return tev_strdup(v.c_str());
-}
-
-bool all_digits(const char *s) {
-  return *s && strspn(s, "0123456789") == strlen(s);
 }
 
 void free_record(dc2_bank_record *r) {
@@ -78,8 +75,8 @@ int dc2_banks_load_bundesbank(const char *path, xml2_list **head, tev_el_estack 
     r->bic = field(row, kBic);
     r->berechnmtd = field(row, kMethod);
     r->ibanrule = field(row, kIbanRule);
-    if (static_cast<int>(row.size()) < kMinRow || strlen(r->blz) != 8 || !all_digits(r->blz) ||
-        (*r->ibanrule && !all_digits(r->ibanrule))) {
+    if (static_cast<int>(row.size()) < kMinRow || strlen(r->blz) != 8 ||
+        !tev_str_is_digits(r->blz) || (*r->ibanrule && !tev_str_is_digits(r->ibanrule))) {
       tev_err_push(estack, -1, "%s: %s: line %d is not a row of the Bundesbank file", TEV_LOC, path,
                    line);
       free_record(r);

@@ -2,6 +2,7 @@
 // The error stack: every plain function takes one as its last argument, pushes
 // located lines on failure and returns non-zero.
 
+#include <cerrno>
 #include <cstdio>
 
 // One record serves as the head of a stack (count, name, top) and as an entry
@@ -55,6 +56,16 @@ int tev_err_has_node(const tev_el_estack *stack, const tev_el_estack *record);
 
 // Texts for failed calls; valid until the next call in the same thread.
 const char *tev_err_errno_text(const char *text);
+
+// Pushes a line when there is a stack and keeps errno for the caller.
+#define TEV_ERR_PUSH_KEEP_ERRNO(estack, ...)  \
+  do {                                        \
+    if (estack) {                             \
+      int saved_errno_ = errno;               \
+      tev_err_push(estack, -1, __VA_ARGS__);  \
+      errno = saved_errno_;                   \
+    }                                         \
+  } while (0)
 const char *tev_err_win32_text(const char *text, unsigned long code);
 const char *tev_err_last_error_text(const char *text);
 

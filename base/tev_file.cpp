@@ -16,15 +16,7 @@
 
 char *tev_rmdir_failed_dir = nullptr;
 
-// Pushes a line (when there is a stack) and keeps errno for the caller.
-#define PUSH_KEEP_ERRNO(estack, ...)        \
-  do {                                      \
-    if (estack) {                           \
-      int saved_errno_ = errno;             \
-      tev_err_push(estack, -1, __VA_ARGS__); \
-      errno = saved_errno_;                 \
-    }                                       \
-  } while (0)
+#define PUSH_KEEP_ERRNO TEV_ERR_PUSH_KEEP_ERRNO
 
 namespace {
 
@@ -118,6 +110,22 @@ int tev_mkdir(const char *path, int mode, tev_el_estack *estack) {
   int rc = mkdir(path, static_cast<mode_t>(mode));
   if (rc != 0) PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("mkdir()"));
   return rc;
+}
+
+int tev_mkdir_p(const char *path, int mode, tev_el_estack *estack) {
+  std::string dir = path ? path : "";
+  for (size_t i = 1; i <= dir.size(); ++i) {
+    if (i != dir.size() && dir[i] != '/') continue;
+    if (dir[i - 1] == '/') continue;  // "a//b" is "a/b"
+    std::string part = dir.substr(0, i);
+    struct stat st;
+    if (stat(part.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+    if (mkdir(part.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) {
+      PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, part.c_str(), tev_err_errno_text("mkdir()"));
+      return 1;
+    }
+  }
+  return 0;
 }
 
 int tev_cp(const char *from, const char *to, tev_el_estack *estack) {

@@ -25,6 +25,10 @@ ssize_t tev_read_all(int fd, void *buffer, size_t size);
 int tev_unlink(const char *path, tev_el_estack *estack);
 // mkdir() with mode; 0, or the negative result with a pushed line.
 int tev_mkdir(const char *path, int mode, tev_el_estack *estack);
+// Creates the folder and its missing parents with mode (the umask applies);
+// folders that exist are fine. 0, or 1 with a pushed line (when a stack is
+// given) and errno kept.
+int tev_mkdir_p(const char *path, int mode, tev_el_estack *estack);
 // Renames from over to, replacing an existing target in one step; across file
 // systems the file is copied beside the target and renamed over it, then the
 // source removed. 0 success, 1 failure.

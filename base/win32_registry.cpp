@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "tev_estack.h"
+#include "tev_file.h"
+#include "tev_file_atomic.h"
 #include "tev_mem.h"
 #include "win32_registry_ini.h"
 
@@ -151,26 +153,13 @@ bool mime_has_application(const std::string &type) {
   return false;
 }
 
-// Writes a small file whole through a temporary file; false on any failure.
+// Writes a small file whole through a temporary file, readable by everyone
+// (shared-mime entries); false on any failure.
 bool write_file_atomic(const std::string &path, const std::string &text) {
-  std::string tmp = path + ".XXXXXX";
-  int fd = mkstemp(tmp.data());
-  if (fd < 0) return false;
-  bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  ok = ok && fsync(fd) == 0;
-  if (ok) fchmod(fd, 0644);
-  ok = close(fd) == 0 && ok;
-  if (!ok || rename(tmp.c_str(), path.c_str()) != 0) {
-    unlink(tmp.c_str());
-    return false;
-  }
-  return true;
+  return tev_file_write_atomic(path.c_str(), text.data(), text.size(), 0644, nullptr) == 0;
 }
 
-void mkdirs(const std::string &dir) {
-  for (size_t i = 1; i <= dir.size(); ++i)
-    if (i == dir.size() || dir[i] == '/') mkdir(dir.substr(0, i).c_str(), 0755);
-}
+void mkdirs(const std::string &dir) { tev_mkdir_p(dir.c_str(), 0755, nullptr); }
 
 std::string xml_escape(const std::string &s) {
   std::string out;

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include "tev_estack.h"
+#include "tev_file.h"
+#include "tev_file_atomic.h"
 
 namespace {
 
@@ -29,20 +31,6 @@ std::string trim(const std::string &s) {
   while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
   while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
   return s.substr(b, e - b);
-}
-
-// mkdir -p of the folder part of path.
-int make_parent(const std::string &path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos || slash == 0) return 0;
-  std::string dir = path.substr(0, slash);
-  for (size_t i = 1; i <= dir.size(); ++i) {
-    if (i == dir.size() || dir[i] == '/') {
-      std::string part = dir.substr(0, i);
-      if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return -1;
-    }
-  }
-  return 0;
 }
 
 }  // namespace
@@ -116,39 +104,15 @@ int Win32RegistryIni::save(const std::string &path, tev_el_estack *estack) const
     for (const Entry &e : s.entries) text += e.name + '=' + e.value + '\n';
     text += '\n';
   }
-  if (make_parent(path) != 0) {
-    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path.c_str(), tev_err_errno_text("mkdir()"));
+  size_t slash = path.rfind('/');
+  if (slash != std::string::npos && slash > 0 &&
+      tev_mkdir_p(path.substr(0, slash).c_str(), 0700, estack) != 0) {
+    tev_err_push(estack, -1, "%s: %s; tev_mkdir_p() fails", TEV_LOC, path.c_str());
     return 1;
   }
-  std::string tmp = path + ".XXXXXX";
-  int fd = mkstemp(tmp.data());
-  if (fd < 0) {
-    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path.c_str(), tev_err_errno_text("mkstemp()"));
-    return 1;
-  }
-  const char *p = text.data();
-  size_t left = text.size();
-  bool ok = true;
-  while (left > 0) {
-    ssize_t w = write(fd, p, left);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    p += w;
-    left -= static_cast<size_t>(w);
-  }
-  if (ok && fsync(fd) != 0) ok = false;
-  if (ok) {
-    // Keep the mode of an existing file; a new one is readable by its owner.
-    struct stat st;
-    fchmod(fd, stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0600);
-  }
-  if (close(fd) != 0) ok = false;
-  if (!ok || rename(tmp.c_str(), path.c_str()) != 0) {
-    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path.c_str(), tev_err_errno_text("write()"));
-    unlink(tmp.c_str());
+  // A new file is readable by its owner only; an existing one keeps its mode.
+  if (tev_file_write_atomic(path.c_str(), text.data(), text.size(), 0600, estack) != 0) {
+    tev_err_push(estack, -1, "%s: %s; cannot write the registry", TEV_LOC, path.c_str());
     return 1;
   }
   return 0;

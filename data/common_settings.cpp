@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 
+#include "mx_mnrbg_validate_online.h"
 #include "tev_estack.h"
 #include "tev_mem.h"
 #include "win32_registry_ini.h"
@@ -73,6 +74,11 @@ int commonSettingsLoad(const char *program_dir, tev_el_estack *estack) {
     } else {
       *it.field = *v;
     }
+  }
+  // The same file holds the settings of the online member-number check.
+  if (mx_mnrbg_online_settings_load(path.c_str(), estack) != 0) {
+    tev_err_push(estack, -1, "%s: mx_mnrbg_online_settings_load() fails", TEV_LOC);
+    rc = 1;
   }
   return rc;
 }

@@ -10,7 +10,9 @@
 //   INFO_PASSPHRASE=<32 hex digits>
 //   DEFAULT_PASSWORD=<text>
 //
-// The values are secrets: they are never logged or printed.
+// The values are secrets: they are never logged or printed. The section
+// [mnrbg] of the same file (address of the online member-number check) is
+// read on the way by the payroll rules' own loader.
 
 struct tev_el_estack;
 
@@ -18,7 +20,8 @@ struct tev_el_estack;
 
 // Reads "<program_dir>/etc/kesa.ini" (missing file: defaults). A passphrase
 // that is not 32 hexadecimal digits is refused with a line on the stack and
-// the defaults stay. 0 or 1.
+// the defaults stay; so is a malformed file (the values stay as they were). A
+// malformed time-out of [mnrbg] is refused the same way. 0 or 1.
 int commonSettingsLoad(const char *program_dir, tev_el_estack *estack);
 // Back to the defaults.
 void commonSettingsReset();

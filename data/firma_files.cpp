@@ -23,11 +23,6 @@
 namespace {
 
 // Replaces a record text by a copy of value (null clears it).
-void set_text(char **field, const char *value) {
-  tev_free(*field);
-  *field = value ? tev_strdup(value) : nullptr;
-}
-
 bool bit(uint64_t attr, int n) { return (attr >> n) & 1u; }
 
 uint64_t attr_word(const char *attr_val) { return static_cast<uint64_t>(tev_atoll(attr_val)); }
@@ -56,7 +51,7 @@ void conv_kk_2020(l_xml2_el_firma *firma) {
   for (xml2_list *lp = firma->kk_list; lp; lp = lp->next) {
     auto *pkk = static_cast<l_xml2_el_firma_kk *>(lp->v);
     TEV_ASSERT(pkk);
-    if (pkk->bn && ke_xml_same_text(pkk->bn, "15035218")) set_text(&pkk->bn, "48698890");
+    if (pkk->bn && ke_xml_same_text(pkk->bn, "15035218")) ke_xml_set_text(&pkk->bn, "48698890");
   }
 }
 
@@ -81,7 +76,7 @@ ke_xml_firma *parseFirma(const char *path, int fkn, tev_el_estack *estack) {
     ke_xml_firma_free(mp);
     return nullptr;
   }
-  if (mp->firma) set_text(&mp->firma->fl_plenk, nullptr);
+  if (mp->firma) ke_xml_set_text(&mp->firma->fl_plenk, nullptr);
   return mp;
 }
 
@@ -110,9 +105,9 @@ int saveFirmaXML(l_xml2_el_firma *firma, const char *path, int fkn, tev_el_estac
   auto *doc = static_cast<ke_xml_firma *>(ke_xml_firma_new(nullptr, estack));
   doc->firma = firma;
   doc->tev_xml2_main = commonNewHeader(KE_FIRMA_TYPE);
-  set_text(&firma->fl_plenk, KE_FIRMA_PLENK_MARK);
+  ke_xml_set_text(&firma->fl_plenk, KE_FIRMA_PLENK_MARK);
   int rc = commonWriteXML(path, doc, ke_xml_firma_desc, fkn, 0, estack);
-  set_text(&firma->fl_plenk, nullptr);
+  ke_xml_set_text(&firma->fl_plenk, nullptr);
   doc->firma = nullptr;
   ke_xml_firma_free(doc);
   if (rc != 0) {
@@ -127,39 +122,39 @@ l_xml2_el_firma_la *firmaNewDefaultLa(const ke_xml_def_la *def_la,
   TEV_ASSERT(dpla);
   const uint64_t attr = attr_word(dpla->attr_val);
   auto *pla = static_cast<l_xml2_el_firma_la *>(l_xml2_el_firma_la_new(nullptr, nullptr));
-  set_text(&pla->la, dpla->la);
-  set_text(&pla->name, dpla->name);
-  set_text(&pla->fl_inaktiv, "off");
-  set_text(&pla->fl_disable_kost_ebb, "off");
-  set_text(&pla->fl_sort_basic, bit(attr, 44) ? "on" : "off");
-  if (bit(attr, 31)) set_text(&pla->fl_u1_erst, "on");
+  ke_xml_set_text(&pla->la, dpla->la);
+  ke_xml_set_text(&pla->name, dpla->name);
+  ke_xml_set_text(&pla->fl_inaktiv, "off");
+  ke_xml_set_text(&pla->fl_disable_kost_ebb, "off");
+  ke_xml_set_text(&pla->fl_sort_basic, bit(attr, 44) ? "on" : "off");
+  if (bit(attr, 31)) ke_xml_set_text(&pla->fl_u1_erst, "on");
   bool auto_fix = bit(attr, 32);
   if (!auto_fix && bit(attr, 13)) {
     const l_xml2_el_firma_la_def *base = default_la_find(def_la, dpla->base_la);
     auto_fix = base && bit(attr_word(base->attr_val), 32);
   }
-  if (auto_fix) set_text(&pla->fl_auto_fix, "on");
-  if (laAttrIsBvErst(attr)) set_text(&pla->fl_bv_erst, "on");
-  if (laAttrIsBgBrutto(attr)) set_text(&pla->fl_bg, "on");
-  if (!bit(attr, 39)) set_text(&pla->kz_pf, "1");
+  if (auto_fix) ke_xml_set_text(&pla->fl_auto_fix, "on");
+  if (laAttrIsBvErst(attr)) ke_xml_set_text(&pla->fl_bv_erst, "on");
+  if (laAttrIsBgBrutto(attr)) ke_xml_set_text(&pla->fl_bg, "on");
+  if (!bit(attr, 39)) ke_xml_set_text(&pla->kz_pf, "1");
   return pla;
 }
 
 l_xml2_el_firma *firmaNewDefault(const ke_xml_def_la *def_la) {
   auto *firma = static_cast<l_xml2_el_firma *>(l_xml2_el_firma_new(nullptr, nullptr));
-  set_text(&firma->werktage, ".....  ");
+  ke_xml_set_text(&firma->werktage, ".....  ");
   auto *grp = static_cast<l_xml2_el_psgrp *>(l_xml2_el_psgrp_new(nullptr, nullptr));
-  set_text(&grp->nr, "001");
-  set_text(&grp->name, "Allgemein");
+  ke_xml_set_text(&grp->nr, "001");
+  ke_xml_set_text(&grp->name, "Allgemein");
   auto *user = static_cast<l_xml2_el_psgrp_user *>(l_xml2_el_psgrp_user_new(nullptr, nullptr));
-  set_text(&user->name, "ke");
+  ke_xml_set_text(&user->name, "ke");
   tev_xml2_el_list_append(&grp->user_list, user);
   tev_xml2_el_list_append(&firma->psgrp_list, grp);
-  set_text(&firma->kz_uml, "1");
-  set_text(&firma->fl_uml_insolvenz, "on");
-  set_text(&firma->fl_kug_kv_freiw_pfl, "off");
-  set_text(&firma->fl_sepa, "on");
-  set_text(&firma->fl_eau_archivieren, "on");
+  ke_xml_set_text(&firma->kz_uml, "1");
+  ke_xml_set_text(&firma->fl_uml_insolvenz, "on");
+  ke_xml_set_text(&firma->fl_kug_kv_freiw_pfl, "off");
+  ke_xml_set_text(&firma->fl_sepa, "on");
+  ke_xml_set_text(&firma->fl_eau_archivieren, "on");
   if (def_la) {
     for (const xml2_list *lp = def_la->la_list; lp; lp = lp->next) {
       auto *dpla = static_cast<const l_xml2_el_firma_la_def *>(lp->v);
@@ -184,7 +179,7 @@ int convFb36195(l_xml2_el_firma *firma) {
   for (xml2_list *lp = firma->kk_list; lp; lp = lp->next) {
     auto *pkk = static_cast<l_xml2_el_firma_kk *>(lp->v);
     TEV_ASSERT(pkk);
-    if (in_list(pkk->bn, kOld, sizeof kOld / sizeof *kOld)) set_text(&pkk->bn, "87880235");
+    if (in_list(pkk->bn, kOld, sizeof kOld / sizeof *kOld)) ke_xml_set_text(&pkk->bn, "87880235");
   }
   return 0;
 }
@@ -207,7 +202,7 @@ int convFb84617(l_xml2_el_firma *firma) {
     bool keep = false;
     for (const auto &k : kKeep) keep = keep || (k.fkn == fkn && k.la == la);
     if (keep || ke_xml_same_text(pla->fl_bg, "on")) continue;
-    set_text(&pla->fl_bg, "on");
+    ke_xml_set_text(&pla->fl_bg, "on");
     fprintf(stderr, "%s: %d fl_bg 1\n", TEV_LOC, la);
   }
   return 0;
@@ -224,13 +219,13 @@ int convFb87297(l_xml2_el_firma *firma) {
     TEV_ASSERT(pbg);
     if (!in_list(pbg->bn, kOld, sizeof kOld / sizeof *kOld)) continue;
     fprintf(stderr, "%s: %s BN '%s' -> '14066582'\n", TEV_LOC, pbg->nr ? pbg->nr : "", pbg->bn);
-    set_text(&pbg->bn, "14066582");
+    ke_xml_set_text(&pbg->bn, "14066582");
     tev_xml2_cel_adr_free(pbg->adr);
     pbg->adr = static_cast<tev_xml2_cel_adr *>(tev_xml2_cel_adr_new(nullptr, nullptr));
-    set_text(&pbg->adr->name, "BG Bau");
-    set_text(&pbg->adr->str, "Hildegardstr. 29/30");
-    set_text(&pbg->adr->plz, "10715");
-    set_text(&pbg->adr->ort, "Berlin");
+    ke_xml_set_text(&pbg->adr->name, "BG Bau");
+    ke_xml_set_text(&pbg->adr->str, "Hildegardstr. 29/30");
+    ke_xml_set_text(&pbg->adr->plz, "10715");
+    ke_xml_set_text(&pbg->adr->ort, "Berlin");
   }
   return 0;
 }
@@ -269,21 +264,21 @@ int copyFirma(const char *src_path, const char *dst_path, int fkn, int mo, int y
     ke_xml_firma_free(mp);
     return 1;
   }
-  set_text(&firma->text_u, nullptr);
+  ke_xml_set_text(&firma->text_u, nullptr);
   for (xml2_list *lp = firma->kk_list; lp; lp = lp->next) {
     auto *pkk = static_cast<l_xml2_el_firma_kk *>(lp->v);
     TEV_ASSERT(pkk);
-    set_text(&pkk->fl_zmv_bm, "off");
-    set_text(&pkk->kunde_quellmarc_dorvin_is_imp, nullptr);
-    set_text(&pkk->kunde_quellmarc_dorvin_is_cr, nullptr);
+    ke_xml_set_text(&pkk->fl_zmv_bm, "off");
+    ke_xml_set_text(&pkk->kunde_quellmarc_dorvin_is_imp, nullptr);
+    ke_xml_set_text(&pkk->kunde_quellmarc_dorvin_is_cr, nullptr);
   }
   for (xml2_list *lp = firma->la_list; lp; lp = lp->next) {
     auto *pla = static_cast<l_xml2_el_firma_la *>(lp->v);
     TEV_ASSERT(pla);
-    set_text(&pla->cr_mo, nullptr);
+    ke_xml_set_text(&pla->cr_mo, nullptr);
   }
   if (mo == 1 && year == 2009) {
-    set_text(&firma->fl_uml_insolvenz, "on");
+    ke_xml_set_text(&firma->fl_uml_insolvenz, "on");
     xml2_list *old = firma->bv_list;
     firma->bv_list = nullptr;
     for (xml2_list *lp = old; lp; lp = lp->next) {

@@ -7,11 +7,6 @@ namespace {
 const char *const kModuleAll = "enb";
 const char *const kModuleListed = "fkn";
 
-void set_text(char **field, const char *text) {
-  tev_free(*field);
-  *field = tev_strdup(text);
-}
-
 }  // namespace
 
 int ke_xml_config_module_is_active(const ke_xml_config *config, int fkn, const char *module) {
@@ -48,12 +43,12 @@ int ke_xml_config_module_enable(ke_xml_config *config, int fkn, const char *modu
     tev_xml2_el_list_append(&config->module_list, pm);
   }
   if (fkn == -1) {
-    set_text(&pm->val, kModuleAll);
+    ke_xml_set_text(&pm->val, kModuleAll);
     tev_xml2_el_list_free(pm->fkn_list, tev_free);
     pm->fkn_list = nullptr;
     return 0;
   }
-  set_text(&pm->val, kModuleListed);
+  ke_xml_set_text(&pm->val, kModuleListed);
   char number[16];
   tev_sprintf(number, sizeof number, "%06d", fkn);
   tev_xml2_el_list_append(&pm->fkn_list, tev_strdup(number));

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "tev_coll.h"
+#include "tev_mem.h"
 
 // The decimal value of a text as atoi reads it (leading blanks and sign, digits
 // up to the first other character; 0 when there are none), clamped to int.
@@ -37,4 +38,10 @@ inline int ke_xml_digits_at(const char *text, size_t pos, size_t n) {
     v = v * 10 + (text[i] - '0');
   }
   return v;
+}
+
+// Replaces a record text with a heap copy of value (null leaves it absent).
+inline void ke_xml_set_text(char **field, const char *value) {
+  tev_free(*field);
+  *field = tev_strdup(value);
 }

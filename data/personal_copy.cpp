@@ -25,12 +25,7 @@
 
 namespace {
 
-void set_text(char **field, const char *value) {
-  tev_free(*field);
-  *field = value ? tev_strdup(value) : nullptr;
-}
-
-void clear(char **field) { set_text(field, nullptr); }
+void clear(char **field) { ke_xml_set_text(field, nullptr); }
 
 bool is_set(const char *text) { return text && *text; }
 
@@ -108,7 +103,7 @@ int newYear(CopyState &st, int year, double leave_taken, const char *firma_path,
     clear(&p->kz_jmbtr);
     clear(&p->faktor);
   }
-  if (non_zero(p->pkv_basis)) set_text(&p->fl_pkv_minvors, "on");
+  if (non_zero(p->pkv_basis)) ke_xml_set_text(&p->fl_pkv_minvors, "on");
   clear(&p->pkv_basis);
   clear(&p->b_stbr);
   clear(&p->b_sobez);
@@ -121,7 +116,7 @@ int newYear(CopyState &st, int year, double leave_taken, const char *firma_path,
   }
   clear(&p->u_vj);
   clear(&p->u_lj_abw);
-  if (!tev_dbl_equal(remaining, 0.0)) set_text(&p->u_vj, amount_text(remaining).c_str());
+  if (!tev_dbl_equal(remaining, 0.0)) ke_xml_set_text(&p->u_vj, amount_text(remaining).c_str());
 
   if (year >= 2004) {
     clear(&p->gvb_frei_vom);
@@ -139,9 +134,9 @@ int newYear(CopyState &st, int year, double leave_taken, const char *firma_path,
     if (!l_xml2_el_firma_bv_find(st.firma->firma->bv_list, ke_xml_dec_value(p->vk)))
       clear(&p->vk);
   }
-  if (year == 2009 && same(p->kv, "erhöhter Beitrag")) set_text(&p->kv, "ermäßigter Beitrag");
+  if (year == 2009 && same(p->kv, "erhöhter Beitrag")) ke_xml_set_text(&p->kv, "ermäßigter Beitrag");
   if (!is_set(p->pf_ab_year)) clear(&p->pf_ab_mo);
-  if (year == 2012 && same(p->fl_foesj, "on")) set_text(&p->pgrp, "123");
+  if (year == 2012 && same(p->fl_foesj, "on")) ke_xml_set_text(&p->pgrp, "123");
   if (year == 2013) {
     clear(&p->gemeinde);
     clear(&p->famt);
@@ -151,13 +146,13 @@ int newYear(CopyState &st, int year, double leave_taken, const char *firma_path,
     if (same(p->stidnr, "023")) clear(&p->stidnr);
     if (is_set(p->stkl)) {
       const int stkl = ke_xml_dec_value(p->stkl);
-      set_text(&p->kz_elstam, stkl >= 1 && stkl <= 6 ? "2" : "0");
-      set_text(&p->fl_st_neben, stkl == 6 ? "on" : "off");
+      ke_xml_set_text(&p->kz_elstam, stkl >= 1 && stkl <= 6 ? "2" : "0");
+      ke_xml_set_text(&p->fl_st_neben, stkl == 6 ? "on" : "off");
     }
   }
   if (year == 2017 && same(p->av, "1/2 Arbeitslosenversicherung") &&
       ke_xml_k_alter_text(p->gdat, year, 1)) {
-    set_text(&p->av, "kein Beitrag");
+    ke_xml_set_text(&p->av, "kein Beitrag");
   }
   return 0;
 }
@@ -170,7 +165,7 @@ void newPeriod(CopyState &st, int new_mo, int year, const char *doc_type, bool m
     int exit_mo = 0, exit_year = 0;
     if (date_month(p->adat, &exit_mo, &exit_year) &&
         (exit_year < year || (exit_year == year && exit_mo < new_mo))) {
-      set_text(&p->is_del, "1");
+      ke_xml_set_text(&p->is_del, "1");
     }
   }
   clear(&st.mp->tev_xml2_main->userdata);
@@ -200,15 +195,15 @@ void newPeriod(CopyState &st, int new_mo, int year, const char *doc_type, bool m
     clear(&p->deuv_reason);
     clear(&p->u_gen);
     if (year >= 1 && year <= 2011) {
-      set_text(&p->fl_kug_sv_100, "off");
+      ke_xml_set_text(&p->fl_kug_sv_100, "off");
     } else {
       clear(&p->fl_kug_sv_100);
     }
     clear(&p->kug_std);
     clear(&p->kug_std_krank);
     clear(&p->kug_std_ft);
-    set_text(&p->fl_uml_erst, uml_erst ? "on" : "off");
-    set_text(&p->fl_lkonto_buchstabe_m, "off");
+    ke_xml_set_text(&p->fl_uml_erst, uml_erst ? "on" : "off");
+    ke_xml_set_text(&p->fl_lkonto_buchstabe_m, "off");
   }
   clear(&p->st_tage);
   clear(&p->sv_tage);
@@ -222,10 +217,10 @@ void newPeriod(CopyState &st, int new_mo, int year, const char *doc_type, bool m
         static_cast<l_xml2_el_personal_ufz *>(l_xml2_el_personal_ufz_new(nullptr, nullptr));
     char num[16];
     snprintf(num, sizeof num, "%d", year);
-    set_text(&pufz->year, num);
+    ke_xml_set_text(&pufz->year, num);
     snprintf(num, sizeof num, "%d", new_mo);
-    set_text(&pufz->mo, num);
-    set_text(&pufz->days, std::string(31, '.').c_str());
+    ke_xml_set_text(&pufz->mo, num);
+    ke_xml_set_text(&pufz->days, std::string(31, '.').c_str());
     tev_xml2_el_list_append(&p->ufz_list, pufz);
   }
   if (!is_set(p->is_del) && has_dated_fix && *has_dated_fix == 0) {
@@ -236,8 +231,8 @@ void newPeriod(CopyState &st, int new_mo, int year, const char *doc_type, bool m
     }
   }
   if (year == 2019 && new_mo >= 7 && is_set(p->kz_gz) && ke_xml_dec_value(p->kz_gz) == 2)
-    set_text(&p->kz_gz, "1");
-  if (is_set(svnr) && !is_set(p->svnr)) set_text(&p->svnr, svnr);
+    ke_xml_set_text(&p->kz_gz, "1");
+  if (is_set(svnr) && !is_set(p->svnr)) ke_xml_set_text(&p->svnr, svnr);
 }
 
 // Cuts the amount of a one-off payment made from a fixed wage type; *skip
@@ -272,7 +267,7 @@ int cutAmount(CopyState &st, l_xml2_el_personal_ums *ums, int mo, int year, int 
     if (auto_fix && absent != 0) {
       const int n = mx_ufz_days_in_month(year, mo > 12 ? 12 : mo);
       const double v = tev_dbl_round(2, amount(ums->betrag) / n) * (n - absent);
-      set_text(&ums->betrag, amount_text(v).c_str());
+      ke_xml_set_text(&ums->betrag, amount_text(v).c_str());
     }
   } else if (sv_days != 30 && year >= 2006) {
     for (xml2_list *lp = st.firma->firma->la_list; lp; lp = lp->next) {
@@ -281,7 +276,7 @@ int cutAmount(CopyState &st, l_xml2_el_personal_ums *ums, int mo, int year, int 
       if (!fla->la || ke_xml_dec_value(fla->la) != la) continue;
       if (same(fla->fl_auto_fix, "on")) {
         const double v = tev_dbl_round(2, amount(ums->betrag) / 30) * sv_days;
-        set_text(&ums->betrag, amount_text(v).c_str());
+        ke_xml_set_text(&ums->betrag, amount_text(v).c_str());
       }
       break;
     }
@@ -330,8 +325,8 @@ int toRecalculation(CopyState &st, int mo, int year, const char *doc_type, bool 
     if (!non_zero(pla->betrag)) continue;
     auto *ums =
         static_cast<l_xml2_el_personal_ums *>(l_xml2_el_personal_ums_new(nullptr, nullptr));
-    set_text(&ums->la, pla->la);
-    set_text(&ums->betrag, pla->betrag);
+    ke_xml_set_text(&ums->la, pla->la);
+    ke_xml_set_text(&ums->betrag, pla->betrag);
     bool skip = false;
     if (cutAmount(st, ums, mo, year, sv_days, constants, firma_path, fkn, cut_calendar_days,
                   &skip, estack) != 0) {
@@ -350,22 +345,22 @@ int toRecalculation(CopyState &st, int mo, int year, const char *doc_type, bool 
     TEV_ASSERT(ums);
     char num[16];
     snprintf(num, sizeof num, "%d", ++seq);
-    set_text(&ums->seqnr, num);
+    ke_xml_set_text(&ums->seqnr, num);
   }
 
   if (same(doc_type, KE_PERSONAL_NACH_TYPE)) {
     tev_xml2_el_list_free(p->ums_list, l_xml2_el_personal_ums_free);
     p->ums_list = nullptr;
-    set_text(&p->st_tage, "0");
-    set_text(&p->sv_tage, "0");
+    ke_xml_set_text(&p->st_tage, "0");
+    ke_xml_set_text(&p->sv_tage, "0");
     tev_xml2_el_list_free(p->ufz_list, l_xml2_el_personal_ufz_free);
     p->ufz_list = nullptr;
     tev_xml2_el_list_free(p->erst_list, l_xml2_el_personal_erst_free);
     p->erst_list = nullptr;
   }
   if (neu && is_set(p->is_del)) {
-    set_text(&p->st_tage, "0");
-    set_text(&p->sv_tage, "0");
+    ke_xml_set_text(&p->st_tage, "0");
+    ke_xml_set_text(&p->sv_tage, "0");
   }
 
   // Fixed wage types: only the hourly rates in force stay.
@@ -378,16 +373,16 @@ int toRecalculation(CopyState &st, int mo, int year, const char *doc_type, bool 
     if (!non_zero(pla->std_satz)) continue;
     auto *keep =
         static_cast<l_xml2_el_personal_la2 *>(l_xml2_el_personal_la2_new(nullptr, nullptr));
-    set_text(&keep->la, pla->la);
-    set_text(&keep->seqnr, pla->seqnr);
-    set_text(&keep->std_satz, pla->std_satz);
+    ke_xml_set_text(&keep->la, pla->la);
+    ke_xml_set_text(&keep->seqnr, pla->seqnr);
+    ke_xml_set_text(&keep->std_satz, pla->std_satz);
     tev_xml2_el_list_append(&p->la2_list, keep);
   }
   tev_xml2_el_list_free(old, l_xml2_el_personal_la2_free);
 
   clear(&p->text_st);
   clear(&p->is_del);
-  set_text(&p->fl_uml_erst, uml_erst ? "on" : "off");
+  ke_xml_set_text(&p->fl_uml_erst, uml_erst ? "on" : "off");
   return 0;
 }
 
@@ -419,10 +414,10 @@ int copyPersonalXML(const char *src_path, const char *dst_path, int fkn, int new
     newPeriod(st, new_mo, year, doc_type, mark_exited, uml_erst, svnr, has_dated_fix);
 
   l_xml2_el_personal *p = st.mp->personal;
-  if (!is_set(p->fl_kvpv_zusch_entgelt)) set_text(&p->fl_kvpv_zusch_entgelt, "off");
-  if (!is_set(p->fl_atz_ruhe)) set_text(&p->fl_atz_ruhe, "off");
-  if (!is_set(p->fl_lsttab_a)) set_text(&p->fl_lsttab_a, "off");
-  if (!is_set(p->fl_epp)) set_text(&p->fl_epp, "off");
+  if (!is_set(p->fl_kvpv_zusch_entgelt)) ke_xml_set_text(&p->fl_kvpv_zusch_entgelt, "off");
+  if (!is_set(p->fl_atz_ruhe)) ke_xml_set_text(&p->fl_atz_ruhe, "off");
+  if (!is_set(p->fl_lsttab_a)) ke_xml_set_text(&p->fl_lsttab_a, "off");
+  if (!is_set(p->fl_epp)) ke_xml_set_text(&p->fl_epp, "off");
 
   const bool recalculation =
       same(doc_type, KE_PERSONAL_NEU_TYPE) || same(doc_type, KE_PERSONAL_NACH_TYPE);
@@ -433,21 +428,21 @@ int copyPersonalXML(const char *src_path, const char *dst_path, int fkn, int new
   }
   p = st.mp->personal;
   if (recalculation) {
-    if (edat) set_text(&p->edat, edat);
-    if (adat) set_text(&p->adat, adat);
+    if (edat) ke_xml_set_text(&p->edat, edat);
+    if (adat) ke_xml_set_text(&p->adat, adat);
   }
   if (same(doc_type, KE_PERSONAL_LSUM_TYPE) && !p->lsum) {
     auto *sums = static_cast<l_xml2_el_personal *>(l_xml2_el_personal_new(nullptr, nullptr));
-    set_text(&sums->pnr, p->pnr);
-    set_text(&sums->name, p->name);
-    set_text(&sums->vname, p->vname);
+    ke_xml_set_text(&sums->pnr, p->pnr);
+    ke_xml_set_text(&sums->name, p->name);
+    ke_xml_set_text(&sums->vname, p->vname);
     sums->lsum =
         static_cast<l_xml2_el_personal_lsum *>(l_xml2_el_personal_lsum_new(nullptr, nullptr));
     l_xml2_el_personal_free(p);
     st.mp->personal = p = sums;
   }
-  if (doc_type) set_text(&st.mp->tev_xml2_main->type, doc_type);
-  set_text(&p->cr_by_dat_wizard, by_wizard ? "1" : nullptr);
+  if (doc_type) ke_xml_set_text(&st.mp->tev_xml2_main->type, doc_type);
+  ke_xml_set_text(&p->cr_by_dat_wizard, by_wizard ? "1" : nullptr);
 
   if (commonWriteXML(dst_path, st.mp, ke_xml_personal_desc, fkn, 0, estack) != 0) {
     tev_err_push(estack, -1, "%s: commonWriteXML() fails", TEV_LOC);

@@ -8,11 +8,6 @@
 
 namespace {
 
-void set_text(char **field, const char *value) {
-  tev_free(*field);
-  *field = value ? tev_strdup(value) : nullptr;
-}
-
 // Copies text into a buffer of size bytes (nothing for a null buffer).
 void copy_out(char *buffer, int size, const char *text) {
   if (!buffer || size <= 0) return;
@@ -76,16 +71,16 @@ int savePersonalXML(l_xml2_el_personal *personal, const char *path, int fkn, con
 
 l_xml2_el_personal *personalNewDefault(bool no_nation, int year, bool default_pgrp) {
   auto *p = static_cast<l_xml2_el_personal *>(l_xml2_el_personal_new(nullptr, nullptr));
-  set_text(&p->psgrp, "001");
+  ke_xml_set_text(&p->psgrp, "001");
   p->adr = static_cast<tev_xml2_cel_adr *>(tev_xml2_cel_adr_new(nullptr, nullptr));
-  set_text(&p->adr->lkz, "D");
-  if (!no_nation) set_text(&p->nation, "000");
-  set_text(&p->kz_lstja, "on");
-  set_text(&p->fl_bg, "on");
-  if (year > 2005) set_text(&p->uml, "on");
-  set_text(&p->kz_elstam, "2");
-  set_text(&p->fl_portal, "on");
-  set_text(&p->fl_epp, "off");
-  if (year > 2023 && default_pgrp) set_text(&p->pgrp, "990");
+  ke_xml_set_text(&p->adr->lkz, "D");
+  if (!no_nation) ke_xml_set_text(&p->nation, "000");
+  ke_xml_set_text(&p->kz_lstja, "on");
+  ke_xml_set_text(&p->fl_bg, "on");
+  if (year > 2005) ke_xml_set_text(&p->uml, "on");
+  ke_xml_set_text(&p->kz_elstam, "2");
+  ke_xml_set_text(&p->fl_portal, "on");
+  ke_xml_set_text(&p->fl_epp, "off");
+  if (year > 2023 && default_pgrp) ke_xml_set_text(&p->pgrp, "990");
   return p;
 }

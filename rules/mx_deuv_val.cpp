@@ -9,17 +9,11 @@
 #include "mx_common_misc.h"
 #include "tev_estack.h"
 #include "tev_mem.h"
+#include "tev_str.h"
 
 namespace {
 
 bool is_digit(char c) { return isdigit(static_cast<unsigned char>(c)) != 0; }
-
-bool all_digits(const char *s) {
-  if (!*s) return false;
-  for (; *s; s++)
-    if (!is_digit(*s)) return false;
-  return true;
-}
 
 int num(const char *s, int n) {
   char buf[16] = {};
@@ -56,7 +50,7 @@ int mx_deuv_val_btrnr(const char *btrnr, mx_deuv_val_res *res) {
   mx_deuv_val_res_clear(res);
   const bool trace = res && res->trace;
   if (trace) fprintf(stderr, "%s: '%s'\n", TEV_LOC, btrnr);
-  if (!all_digits(btrnr)) {
+  if (!tev_str_is_digits(btrnr)) {
     mx_deuv_val_res_set(res, MX_DEUV_VAL_NUMBER, "nicht nummerisch");
     return 1;
   }
@@ -193,7 +187,7 @@ int mx_deuv_val_unr(const char *unr, mx_deuv_val_res *res) {
     mx_deuv_val_res_set(res, MX_DEUV_VAL_UNR, "Die Unternehmensnummer muss 15 stellig sein.");
     return 1;
   }
-  if (!all_digits(unr)) {
+  if (!tev_str_is_digits(unr)) {
     mx_deuv_val_res_set(res, MX_DEUV_VAL_UNR,
                         "Die Unternehmensnummer darf nur aus Ziffern bestehen.");
     return 1;

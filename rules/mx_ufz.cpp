@@ -59,6 +59,11 @@ int ym(int year, int mo) { return year * 12 + mo; }
 
 bool given(const char *text) { return text && *text; }
 
+// A month stored without codes (absent or empty, as a record holds a month
+// without absences) has no codes to count; a non-empty string must cover the
+// whole month.
+const char *codes(const char *days) { return given(days) ? days : nullptr; }
+
 enum class Before { kFound, kNone, kShort };
 
 // Collects the look-back codes into buf; kShort names the month in *bad_*.
@@ -75,7 +80,7 @@ Before days_before(const mx_ufz_hdl *hdl, int year, int mo, char *buf, int *bad_
     }
     if (m > 12) break;
     const mx_ufz_hdl_el *el = mx_ufz_hdl_el_lookup(hdl->el_list, y, m);
-    if (!el || !el->days) break;
+    if (!el || !codes(el->days)) break;
     int n = mx_ufz_days_in_month(y, m);
     int len = static_cast<int>(strnlen(el->days, n));
     if (len < n) {
@@ -181,7 +186,7 @@ int mx_ufz_sv_tage3(const mx_const *constants, int year, int mo, const char *ein
   const char *prev = nullptr;
   char before[kBeforeSize];
   if (hdl) {
-    cur = mx_ufz_hdl_days(hdl, year, mo);
+    cur = codes(mx_ufz_hdl_days(hdl, year, mo));
     int by = 0, bm = 0, bl = 0;
     Before b = days_before(hdl, year, mo, before, &by, &bm, &bl);
     if (b == Before::kShort) {

@@ -22,13 +22,16 @@ inline int mx_ufz_hdl_add0(mx_ufz_hdl *hdl, int year, int mo, const char *days) 
 mx_ufz_hdl_el *mx_ufz_hdl_el_lookup(mx_ufz_hdl_el *first, int year, int mo);
 const char *mx_ufz_hdl_days(const mx_ufz_hdl *hdl, int year, int mo);
 // The codes of the months before (year, mo), newest day first, the month right
-// before counted as 31 days; NULL when that month is not in the handle or a
-// stored string is shorter than its month (then a line on the process-wide
-// stack). Valid until the next call in the same thread.
+// before counted as 31 days; the look-back stops at a month that is not in the
+// handle or is stored without codes (null or empty: no absences). NULL when
+// nothing was collected or a stored non-empty string is shorter than its month
+// (then a line on the process-wide stack). Valid until the next call in the
+// same thread.
 const char *mx_ufz_hdl_days_before(const mx_ufz_hdl *hdl, int year, int mo);
 
 // Social-insurance days 0..30, or -1 (entry date missing, stored day codes
-// shorter than their month).
+// shorter than their month). A month stored as null or as an empty string has
+// no absences.
 int mx_ufz_sv_tage3(const mx_const *constants, int year, int mo, const char *eintr,
                     const char *austr, const mx_ufz_hdl *hdl, int fl_keep, int fl_drop,
                     tev_el_estack *estack);

@@ -1,17 +1,19 @@
 #pragma once
 // The output file of the PDF writers: written to a fresh temporary file beside
 // the target and renamed over it only when complete, so a failed write leaves
-// neither a partial file nor a temporary behind.
+// neither a partial file nor a temporary behind (tev_file_atomic).
 
 #include <cstdio>
 #include <string>
+
+#include "tev_file_atomic.h"
 
 struct tev_el_estack;
 
 class pdfOutFile {
  public:
   pdfOutFile() = default;
-  ~pdfOutFile();
+  ~pdfOutFile() = default;
   pdfOutFile(const pdfOutFile &) = delete;
   pdfOutFile &operator=(const pdfOutFile &) = delete;
 
@@ -23,7 +25,7 @@ class pdfOutFile {
   void discard();
 
  private:
-  FILE *fp_ = nullptr;
+  tev_file_atomic file_;
   std::string path_;
-  std::string tmp_;
+  bool open_ = false;
 };

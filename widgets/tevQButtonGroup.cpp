@@ -12,13 +12,6 @@
 #include "tevq_err.h"
 #include "tevq_text.h"
 
-namespace {
-void internal_error(const char *where) {
-  if (tevQApplication *app = tevQApplication::instance())
-    app->errMessagef("Ooops! interner fehler bei:\n%s", where);
-}
-}  // namespace
-
 tevQButtonGroup::tevQButtonGroup(QWidget *parent, const char *name)
     : QGroupBox(parent), group_(new QButtonGroup(this)) {
   if (name) setObjectName(tevq_l1(name));
@@ -66,7 +59,7 @@ void tevQButtonGroup::setDBrowCol(tevqDBrowTab *tab, const char *column, int fla
   binding_ = new tevqDBrowWidgetButtonGroup(this);
   if (binding_->setDBrowCol(tab, column, flags)) {
     tevq_err("%s: tevqDBrowWidgetButtonGroup::setDBrowCol() fails", TEV_LOC);
-    internal_error(TEV_LOC);
+    tevq_internalError(TEV_LOC);
     delete binding_;
     binding_ = nullptr;
   }
@@ -79,7 +72,7 @@ void tevQButtonGroup::clickedHook(int id) {
     bool refused = false;
     if (binding_->cacheLock(&refused)) {
       tevq_err("%s: tevqDBrowWidgetButtonGroup::cacheLock() fails", TEV_LOC);
-      internal_error(TEV_LOC);
+      tevq_internalError(TEV_LOC);
       return;
     }
     if (refused) {
@@ -87,7 +80,7 @@ void tevQButtonGroup::clickedHook(int id) {
       binding_->syncTab2Display(&fail);
       if (fail) {
         tevq_err("%s: tevqDBrowWidgetButtonGroup::syncTab2Display() fails", TEV_LOC);
-        internal_error(TEV_LOC);
+        tevq_internalError(TEV_LOC);
       }
       return;
     }
@@ -97,7 +90,7 @@ void tevQButtonGroup::clickedHook(int id) {
     binding_->syncDisplay2Tab(&fail);
     if (fail) {
       tevq_err("%s: tevqDBrowWidgetButtonGroup::syncDisplay2Tab() fails", TEV_LOC);
-      internal_error(TEV_LOC);
+      tevq_internalError(TEV_LOC);
       return;
     }
   }

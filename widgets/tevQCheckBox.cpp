@@ -10,13 +10,6 @@
 #include "tevq_text.h"
 #include "tevq_widgets.h"
 
-namespace {
-void internal_error(const char *where) {
-  if (tevQApplication *app = tevQApplication::instance())
-    app->errMessagef("Ooops! interner fehler bei:\n%s", where);
-}
-}  // namespace
-
 tevQCheckBox::tevQCheckBox(QWidget *parent, const char *name) : QCheckBox(parent) {
   if (name) setObjectName(tevq_l1(name));
   savedDisabled_ = palette();
@@ -73,7 +66,7 @@ void tevQCheckBox::setDBrowCol(tevqDBrowTab *tab, const char *column, int flags)
   binding_ = new tevqDBrowWidgetCheckBox(this);
   if (binding_->setDBrowCol(tab, column, flags)) {
     tevq_err("%s: tevqDBrowWidgetCheckBox::setDBrowCol() fails", TEV_LOC);
-    internal_error(TEV_LOC);
+    tevq_internalError(TEV_LOC);
     delete binding_;
     binding_ = nullptr;
   }
@@ -96,7 +89,7 @@ void tevQCheckBox::clickedHook() {
     bool refused = false;
     if (binding_->cacheLock(&refused)) {
       tevq_err("%s: tevqDBrowWidgetCheckBox::cacheLock() fails", TEV_LOC);
-      internal_error(TEV_LOC);
+      tevq_internalError(TEV_LOC);
       return;
     }
     if (refused) {
@@ -109,7 +102,7 @@ void tevQCheckBox::clickedHook() {
     binding_->syncDisplay2Tab(&fail);
     if (fail) {
       tevq_err("%s: tevqDBrowWidgetCheckBox::syncDisplay2Tab() fails", TEV_LOC);
-      internal_error(TEV_LOC);
+      tevq_internalError(TEV_LOC);
       return;
     }
   }

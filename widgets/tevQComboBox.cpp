@@ -37,8 +37,7 @@ tevQComboBox::tevQComboBox(bool rw, QWidget *parent, const char *name, bool numb
 tevQComboBox::~tevQComboBox() { delete binding_; }
 
 void tevQComboBox::internalError(const char *where) {
-  if (tevQApplication *app = tevQApplication::instance())
-    app->errMessagef("Ooops! interner fehler bei:\n%s", where);
+  tevq_internalError(where);
 }
 
 bool tevQComboBox::insertItem(const char *text, void *data, int id) {

@@ -493,8 +493,7 @@ void tevQLineEdit::setWhatsThis(const QString &key) {
 }
 
 void tevQLineEdit::internalError(const char *where) {
-  if (tevQApplication *app = tevQApplication::instance())
-    app->errMessagef("Ooops! interner fehler bei:\n%s", where);
+  tevq_internalError(where);
 }
 
 void tevQLineEdit::setDBrowCol(tevqDBrowTab *table, const char *column, int flags) {

@@ -20,8 +20,7 @@ tevqDBrowTab::~tevqDBrowTab() {
   if (!(flags_ & NotOwned) && handle_) {
     if (dbrow_tab_free(handle_)) {
       tevq_err("%s: dbrow_tab_free() fails", TEV_LOC);
-      if (tevQApplication *app = tevQApplication::instance())
-        app->errMessagef("Ooops! interner fehler bei:\n%s", TEV_LOC);
+      tevq_internalError(TEV_LOC);
     }
   }
   if (dialog_) dialog_->removeDBrowTab(this);

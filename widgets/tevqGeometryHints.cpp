@@ -42,8 +42,7 @@ tevqGeometryHints::~tevqGeometryHints() {
 
 void tevqGeometryHints::fail(const std::string &line) {
   tevq_err("%s", line.c_str());
-  if (tevQApplication *app = tevQApplication::instance())
-    app->errMessagef("Ooops! interner fehler bei:\n%s", TEV_LOC);
+  tevq_internalError(TEV_LOC);
 }
 
 tevqGeometryHint *tevqGeometryHints::entry(const char *key) {

@@ -57,3 +57,8 @@ void tevq_assert_fail(const char *condition, const char *function, int line, con
   fflush(stderr);
   wd_abort();
 }
+
+void tevq_internalError(const char *where) {
+  if (tevQApplication *app = tevQApplication::instance())
+    app->errMessagef("Ooops! interner fehler bei:\n%s", where);
+}

@@ -12,6 +12,9 @@ tev_el_estack *tevq_errCode(int code, const char *fmt, ...) __attribute__((forma
 int tevq_errCount();
 // Shows text with the given stack through the application's routing; 0.
 int tevq_errMessage(const char *text, tev_el_estack *estack);
+// Shows the application's error stack as an internal error at where
+// ("Ooops! interner fehler bei:\n<where>"); nothing without an application.
+void tevq_internalError(const char *where);
 
 // A broken invariant of the user interface: pushes "unrecoverable Error",
 // shows "Assertion failed" through the error routing, ends with exit code 3.

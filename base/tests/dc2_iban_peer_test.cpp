@@ -96,7 +96,9 @@ TEST_F(BundesbankTest, DerivedIbansPassPythonStdnumAndKtoblzcheck) {
       ASSERT_NE(rc, 1) << b->blz << " " << account;
       ASSERT_EQ(dc2_iban_check(iban), 1) << iban;
       ASSERT_EQ(std::string(iban, 2), "DE");
-      if (b->bic) EXPECT_EQ(std::string(bic), b->bic) << b->blz;
+      if (b->bic) {
+        EXPECT_EQ(std::string(bic), b->bic) << b->blz;
+      }
       ibans << iban << "\n";
       count++;
     }

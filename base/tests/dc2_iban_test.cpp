@@ -126,7 +126,9 @@ TEST_F(IbanTest, DerivesIbanAndBic) {
     char iban[23] = "untouched", bic[12] = "untouched";
     int rc = dc2_iban_create(c.country, c.blz, c.account, iban, bic);
     EXPECT_EQ(rc, c.rc) << c.blz << " " << c.account;
-    if (c.iban) EXPECT_STREQ(iban, c.iban) << c.blz << " " << c.account;
+    if (c.iban) {
+      EXPECT_STREQ(iban, c.iban) << c.blz << " " << c.account;
+    }
     EXPECT_EQ(dc2_iban_check(iban), 1) << iban;
     EXPECT_STREQ(bic, c.bic) << c.blz << " " << c.account;
   }

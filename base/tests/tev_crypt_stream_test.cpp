@@ -70,8 +70,11 @@ class CryptStream : public testing::Test {
       result = tev_crypt_stream_process(p, nullptr, 0, buf.data(), &got);
       if (!result) out.append(buf.data(), got);
     }
-    if (rc) *rc = result;
-    else EXPECT_EQ(result, 0) << joined(st_);
+    if (rc) {
+      *rc = result;
+    } else {
+      EXPECT_EQ(result, 0) << joined(st_);
+    }
     return out;
   }
   // A ready AES stream with the given key and IV.

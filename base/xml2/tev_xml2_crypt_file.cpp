@@ -14,6 +14,7 @@
 #include "tev_rsa.h"
 #include "tev_str.h"
 #include "tev_file.h"
+#include "tev_file_atomic.h"
 #include "tev_xml2_cel.h"
 #include "tev_xml2_crypt.h"
 #include "tev_xml2_parse.h"
@@ -71,40 +72,7 @@ bool write_output(const char *path, const std::string &bytes, tev_el_estack *est
     }
     return true;
   }
-  std::string tmp = std::string(path) + "~XXXXXX";
-  int fd = mkstemp(tmp.data());
-  if (fd < 0) {
-    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("mkstemp()"));
-    return false;
-  }
-  struct stat st;
-  fchmod(fd, stat(path, &st) == 0 ? (st.st_mode & 07777) : 0600);
-  size_t off = 0;
-  bool ok = true;
-  while (off < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + off, bytes.size() - off);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    off += static_cast<size_t>(n);
-  }
-  if (!ok || fsync(fd) != 0) {
-    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("write()"));
-    ok = false;
-  }
-  if (close(fd) != 0 && ok) {
-    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("fclose()"));
-    ok = false;
-  }
-  if (ok && rename(tmp.c_str(), path) != 0) {
-    tev_err_push(estack, -1, "%s: %s/%s; %s", TEV_LOC, tmp.c_str(), path,
-                 tev_err_errno_text("tev_rename()"));
-    ok = false;
-  }
-  if (!ok) tev_unlink(tmp.c_str(), nullptr);  // the temporary file only
-  return ok;
+  return tev_file_write_atomic(path, bytes.data(), bytes.size(), 0600, estack) == 0;
 }
 
 // Keys a stream from a key text: hexadecimal digits or a passphrase.

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "tev_file.h"
+#include "tev_file_atomic.h"
 #include "tev_xml2_cel.h"
 #include "tev_xml2_util.h"
 #include "tev_xml2_wr_doc.h"
@@ -477,28 +478,6 @@ int tev_xml2_wr_f(FILE *f, const void *record, const tev_xml2_el_desc *table, in
   return 0;
 }
 
-namespace {
-
-// Mode of a new file: that of the file it replaces, else readable by the owner only.
-mode_t target_mode(const char *path) {
-  struct stat st;
-  if (stat(path, &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
-  return 0600;
-}
-
-void sync_folder(const std::string &path) {
-  std::string dir = path;
-  size_t slash = dir.find_last_of('/');
-  dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : dir.substr(0, slash));
-  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd >= 0) {
-    fsync(fd);
-    close(fd);
-  }
-}
-
-}  // namespace
-
 int tev_xml2_wr_crypt(const char *path, const char *rsa_public_key_path, const void *record,
                       const tev_xml2_el_desc *table, unsigned flags, tev_crypt_stream *cs,
                       tev_el_estack *estack) {
@@ -516,49 +495,15 @@ int tev_xml2_wr_crypt(const char *path, const char *rsa_public_key_path, const v
     return 0;
   }
   // Every write goes through a temporary file beside the target.
-  std::string tmp = std::string(path) + "~XXXXXX";
-  int fd = mkstemp(tmp.data());
-  if (fd < 0) {
-    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("mkstemp()"));
-    return 1;
-  }
-  fchmod(fd, target_mode(path));
-  FILE *f = fdopen(fd, "wb");
-  if (!f) {
-    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("fdopen()"));
-    close(fd);
-    tev_unlink(tmp.c_str(), nullptr);  // the temporary file only
-    return 1;
-  }
-  int rc = 0;
+  tev_file_atomic file;
+  FILE *f = file.open(path, 0600, estack);
+  if (!f) return 1;
   if (tev_xml2_wr_f3(f, rsa_public_key_path, record, table, 0, flags, cs, nullptr, nullptr,
                      estack)) {
     tev_err_push(estack, -1, "%s: tev_xml2_wr_f3() fails", TEV_LOC);
-    rc = 1;
+    return 1;  // the temporary file goes with file
   }
-  if (!rc && (fflush(f) != 0 || ferror(f))) {
-    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("ferror()"));
-    rc = 1;
-  }
-  if (!rc && fsync(fileno(f)) != 0) {
-    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("fsync()"));
-    rc = 1;
-  }
-  if (fclose(f) != 0 && !rc) {
-    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("fclose()"));
-    rc = 1;
-  }
-  if (!rc && rename(tmp.c_str(), path) != 0) {
-    tev_err_push(estack, -1, "%s: %s/%s; %s", TEV_LOC, tmp.c_str(), path,
-                 tev_err_errno_text("tev_rename()"));
-    rc = 1;
-  }
-  if (rc) {
-    tev_unlink(tmp.c_str(), nullptr);  // the temporary file only
-    return 1;
-  }
-  sync_folder(path);
-  return 0;
+  return file.commit(estack) != 0 ? 1 : 0;
 }
 
 int tev_xml2_wr_crypt_nons(const char *path, const void *record, const tev_xml2_el_desc *table,

@@ -10,6 +10,8 @@
 #include "ke_xml_config.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_keyring.h"
+#include "mx_mnrbg.h"
+#include "mx_mnrbg_validate_online.h"
 #include "tev_crypt_stream.h"
 #include "tev_xml2_cel.h"
 #include "tev_xml2_wr.h"
@@ -259,6 +261,43 @@ TEST_F(DataAccess, InstallationSettings) {
   EXPECT_EQ(st.text().find("not-a-key-xyz"), std::string::npos);
   EXPECT_NE(st.text().find("CONFIG_PASSPHRASE"), std::string::npos);
   EXPECT_STREQ(commonConfigPassphrase(), "3c9e04f7d16b5a28e0c4b9d731f6a05e");
+  tev_err_clear(st.s);
+
+  // A malformed file is refused as a whole; the values stay as they were.
+  ke_write_file(dir.file("etc/kesa.ini"), "[crypt]\nDEFAULT_PASSWORD\n");
+  EXPECT_EQ(commonSettingsLoad(dir.str().c_str(), st.s), 1);
+  EXPECT_NE(st.text().find("malformed line 2"), std::string::npos) << st.text();
+  EXPECT_STREQ(commonDefaultPassword(), "qx");
+  tev_err_clear(st.s);
+}
+
+TEST_F(DataAccess, InstallationSettingsOfTheOnlineCheck) {
+  // The section [mnrbg] of the same file configures the online member-number check.
+  mx_mnrbg_online_configure(nullptr);
+  ke_write_file(dir.file("etc/kesa.ini"),
+                "[crypt]\nDEFAULT_PASSWORD=anders\n[mnrbg]\nBASE_URL=http://service.example.invalid\n");
+  ASSERT_EQ(commonSettingsLoad(dir.str().c_str(), st.s), 0) << st.text();
+  EXPECT_STREQ(commonDefaultPassword(), "anders");
+  mx_mnrbg_vd vd{};
+  // The address was taken (and is refused before anything is sent: plain HTTP).
+  EXPECT_EQ(mx_mnrbg_validate_online("15087927", "1", 0, &vd, st.s), 1);
+  EXPECT_NE(st.text().find("must use HTTPS"), std::string::npos) << st.text();
+  tev_err_clear(st.s);
+
+  // Without the file the passphrases and password fall back to their defaults;
+  // the online check keeps what it has.
+  std::filesystem::remove(dir.file("etc/kesa.ini"));
+  ASSERT_EQ(commonSettingsLoad(dir.str().c_str(), st.s), 0) << st.text();
+  EXPECT_STREQ(commonDefaultPassword(), "qx");
+  EXPECT_EQ(mx_mnrbg_validate_online("15087927", "1", 0, &vd, st.s), 1);
+  EXPECT_NE(st.text().find("must use HTTPS"), std::string::npos) << st.text();
+  tev_err_clear(st.s);
+
+  ke_write_file(dir.file("etc/kesa.ini"), "[mnrbg]\nTIMEOUT_MS=soon\n");
+  EXPECT_EQ(commonSettingsLoad(dir.str().c_str(), st.s), 1);
+  EXPECT_NE(st.text().find("TIMEOUT_MS is not a positive number"), std::string::npos);
+  tev_err_clear(st.s);
+  mx_mnrbg_online_configure(nullptr);
 }
 
 TEST_F(DataAccess, HeaderBackupAndTables) {

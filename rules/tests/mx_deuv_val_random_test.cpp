@@ -65,7 +65,9 @@ TEST(RulesChecksRandom, FieldChecksTakeAnyText) {
     const std::string bufa = std::to_string(r.pick(0, 9999));
     const int rc = mx_chk_stnr(t, bufa.c_str(), &err, msg, es);
     ASSERT_TRUE(rc == 0 || rc == 1);
-    if (rc == 0 && err) ASSERT_LT(strlen(msg), 128u);
+    if (rc == 0 && err) {
+      ASSERT_LT(strlen(msg), 128u);
+    }
     tev_err_clear(es);
     mx_stnr_to13(t, bufa.c_str());
   }

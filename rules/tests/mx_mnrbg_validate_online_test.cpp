@@ -142,12 +142,13 @@ TEST_F(MxMnrbgOnline, AnswersOfTheService) {
     EXPECT_EQ(vd.code, c.code);
     EXPECT_STREQ(vd.text, c.text);
     std::string err = mx_test_take_errors();
-    if (c.result)
+    if (c.result) {
       EXPECT_NE(err.find("unsupported RESPONSE_CODE '" + std::to_string(c.status) + "'"),
                 std::string::npos)
           << err;
-    else
+    } else {
       EXPECT_EQ(err, "");
+    }
   }
 }
 

@@ -58,7 +58,9 @@ TEST(MxStnr, WrittenFormsByState) {
     char msg[128] = "unchanged";
     EXPECT_EQ(mx_chk_stnr(tc.stnr, tc.bufa, &err, msg, es), 0);
     EXPECT_EQ(err, tc.message ? 1 : 0);
-    if (tc.message) EXPECT_STREQ(msg, tc.message);
+    if (tc.message) {
+      EXPECT_STREQ(msg, tc.message);
+    }
   }
   EXPECT_EQ(es->count, 0);
   tev_err_free(es);
@@ -119,10 +121,11 @@ TEST(MxStnr, ThirteenDigitForm) {
   for (const auto &tc : cases) {
     SCOPED_TRACE(std::string(tc.bufa) + " " + tc.stnr);
     const char *r = mx_stnr_to13(tc.stnr, tc.bufa);
-    if (tc.to13)
+    if (tc.to13) {
       EXPECT_STREQ(r, tc.to13);
-    else
+    } else {
       EXPECT_EQ(r, nullptr);
+    }
   }
 }
 

@@ -233,6 +233,39 @@ TEST_F(UfzTest, ShortStoredStringsAreAnErrorResult) {
   mx_ufz_hdl_free(h);
 }
 
+// A record keeps a month without absences as an absent or empty DAYS: both
+// count as a month without codes, while a cut-off string stays an error.
+TEST_F(UfzTest, EmptyStoredMonthHasNoAbsences) {
+  const std::string may = month(31, {{1, 25, 'o'}});
+  for (const char *april : {static_cast<const char *>(nullptr), ""}) {
+    SCOPED_TRACE(april ? "empty April" : "absent April");
+    mx_ufz_hdl *h = mx_ufz_hdl_new();
+    ASSERT_EQ(mx_ufz_hdl_add(h, 2025, 4, april), 0);
+    ASSERT_EQ(mx_ufz_hdl_add(h, 2025, 5, may.c_str()), 0);
+    ASSERT_EQ(mx_ufz_hdl_add(h, 2025, 6, april), 0);
+    EXPECT_EQ(mx_ufz_hdl_days_before(h, 2025, 5), nullptr);
+    EXPECT_EQ(mx_ufz_sv_tage3(c(), 2025, 5, "01.01.2020", nullptr, h, 1, 0, es_), 30);
+    EXPECT_EQ(mx_ufz_sv_tage3(c(), 2025, 5, "01.01.2020", nullptr, h, 0, 1, es_), 6);
+    EXPECT_EQ(mx_ufz_sv_tage3(c(), 2025, 4, "01.01.2020", nullptr, h, 0, 1, es_), 30);
+    EXPECT_EQ(mx_ufz_sv_tage3(c(), 2025, 4, "10.04.2025", "19.04.2025", h, 0, 1, es_), 10);
+    // June without codes: the unpaid days of May take nothing from it.
+    EXPECT_EQ(mx_ufz_sv_tage3(c(), 2025, 6, "01.01.2020", nullptr, h, 1, 1, es_), 30);
+    mx_ufz_hdl_free(h);
+  }
+  EXPECT_EQ(mx_ufz_sv_tage(c(), 2025, 6, "01.01.2020", "10.06.2025", "", es_), 10);
+  EXPECT_EQ(mx_ufz_st_tage(c(), 2025, 6, "01.01.2020", nullptr, "", es_), 30);
+  int besch = -1, fz = -1;
+  EXPECT_EQ(mx_ufz_fz_tage(c(), 1, 2025, 6, "01.01.2020", nullptr, "", &besch, &fz, es_), 0);
+  EXPECT_EQ(besch, 30);
+  EXPECT_EQ(fz, 0);
+  EXPECT_EQ(top_text(es_), "");
+  EXPECT_EQ(top_text(wd_err_anchor()), "");
+  // One code short of the month is still refused.
+  EXPECT_EQ(mx_ufz_sv_tage(c(), 2025, 6, "01.01.2020", nullptr, month(29).c_str(), es_), -1);
+  EXPECT_NE(top_text(es_).find("day codes of 06.2025 too short (29 of 30 days)"),
+            std::string::npos);
+}
+
 TEST_F(UfzTest, HandleAddTwiceFails) {
   mx_ufz_hdl *h = mx_ufz_hdl_new();
   EXPECT_EQ(mx_ufz_hdl_add(h, 2025, 3, "abc"), 0);

@@ -21,6 +21,7 @@
 #include "tev_mem.h"
 #include "tev_xml2_cel.h"
 #include "tevqKesaSpool.h"
+#include "ke_xml_text_value.h"
 
 // --- error stack -------------------------------------------------------------
 
@@ -87,10 +88,7 @@ void KeFixtureOwner::errMessage(const tev_el_estack *stack) {
 
 // --- records -----------------------------------------------------------------------
 
-void ke_fixture_set(char **field, const char *value) {
-  tev_free(*field);
-  *field = value ? tev_strdup(value) : nullptr;
-}
+void ke_fixture_set(char **field, const char *value) { ke_xml_set_text(field, value); }
 
 void ke_fixture_add_ufz(l_xml2_el_personal *p, int year, int mo, const char *days) {
   auto *u = static_cast<l_xml2_el_personal_ufz *>(l_xml2_el_personal_ufz_new(nullptr, nullptr));

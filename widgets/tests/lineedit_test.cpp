@@ -100,10 +100,11 @@ TEST_F(LineEditTest, FormattingPerFieldType) {
     bool clear = false;
     const char *got = e.fmtFieldVal(c.in, &clear);
     SCOPED_TRACE(std::string("type ") + std::to_string(c.type) + " input " + c.in);
-    if (c.out)
+    if (c.out) {
       EXPECT_STREQ(got, c.out);
-    else
+    } else {
       EXPECT_EQ(got, nullptr) << got;
+    }
     EXPECT_EQ(clear, c.clear);
   }
 }

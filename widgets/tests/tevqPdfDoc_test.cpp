@@ -2,7 +2,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+// GCC 12 reports a false -Wmaybe-uninitialized inside libstdc++'s regex
+// automaton when optimising with the sanitizers on.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 #include <string>
 #include <vector>
 
@@ -121,8 +126,9 @@ TEST_F(PdfMergeTest, VersionIsTheHighestOfTheInputs) {
     ASSERT_EQ(doc.exec(), 0) << errors();
     std::string pdf = ke_read_file(out);
     EXPECT_EQ(pdf.substr(0, 9), c.header);
-    if (c.versions.empty())
+    if (c.versions.empty()) {
       EXPECT_NE(pdf.find("<</Type/Pages\n/Count 0\n/Kids []\n>>"), std::string::npos);
+    }
   }
 }
 

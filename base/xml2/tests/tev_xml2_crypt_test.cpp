@@ -152,7 +152,9 @@ TEST(Xml2Crypt, ErrorCodes) {
       EXPECT_EQ(rc, 1) << c.file;
       EXPECT_TRUE(tev_err_has_code(st, c.code)) << c.file << " code " << c.code << "\n" << st.text();
     }
-    if (c.code == TEV_ERR_CRYPT_KEY) EXPECT_EQ(back.d->items, nullptr);  // no block was read
+    if (c.code == TEV_ERR_CRYPT_KEY) {
+      EXPECT_EQ(back.d->items, nullptr);  // no block was read
+    }
   }
   // Without a cipher stream: a failure; with the plain-parts flag: header and plain elements.
   Doc back(static_cast<t_doc *>(t_doc_new(nullptr, nullptr)));
@@ -289,7 +291,9 @@ TEST(Xml2Crypt, WholeFile) {
     ASSERT_EQ(tev_xml2_decrypt(enc.c_str(), out.c_str(), c.key, c.hex, 0, &ud_out, 0, st), 0)
         << st.text();
     EXPECT_EQ(ke_read_file(out), c.bytes) << c.cipher;
-    if (!c.bytes.empty()) EXPECT_STREQ(ud_out, "ud;1;2;");
+    if (!c.bytes.empty()) {
+      EXPECT_STREQ(ud_out, "ud;1;2;");
+    }
     tev_free(ud_out);
   }
   // 5,000 bytes make three lines; a wrong key is code 78.

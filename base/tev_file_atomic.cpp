@@ -1,0 +1,122 @@
+#include "tev_file_atomic.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tev_estack.h"
+
+namespace {
+
+// Mode of the new file: that of the file it replaces, else new_mode.
+mode_t target_mode(const std::string &path, mode_t new_mode) {
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
+  return new_mode;
+}
+
+void sync_folder(const std::string &path) {
+  size_t slash = path.find_last_of('/');
+  std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    fsync(fd);
+    close(fd);
+  }
+}
+
+}  // namespace
+
+tev_file_atomic::~tev_file_atomic() { discard(); }
+
+FILE *tev_file_atomic::open(const char *path, mode_t new_mode, tev_el_estack *estack) {
+  discard();
+  if (!path || !*path) {
+    errno = EINVAL;
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: no file name", TEV_LOC);
+    return nullptr;
+  }
+  std::string tmp = std::string(path) + "~XXXXXX";
+  int fd = mkstemp(tmp.data());
+  if (fd < 0) {
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("mkstemp()"));
+    return nullptr;
+  }
+  fchmod(fd, target_mode(path, new_mode));
+  FILE *fp = fdopen(fd, "wb");
+  if (!fp) {
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("fdopen()"));
+    int e = errno;
+    close(fd);
+    unlink(tmp.c_str());
+    errno = e;
+    return nullptr;
+  }
+  fp_ = fp;
+  path_ = path;
+  tmp_ = tmp;
+  return fp_;
+}
+
+int tev_file_atomic::commit(tev_el_estack *estack) {
+  if (!fp_) {
+    errno = EBADF;
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: no file open for writing", TEV_LOC);
+    return 1;
+  }
+  bool ok = true;
+  if (fflush(fp_) != 0 || ferror(fp_)) {
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path_.c_str(), tev_err_errno_text("ferror()"));
+    ok = false;
+  }
+  if (ok && fsync(fileno(fp_)) != 0) {
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path_.c_str(), tev_err_errno_text("fsync()"));
+    ok = false;
+  }
+  int e = errno;
+  if (fclose(fp_) != 0 && ok) {
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path_.c_str(), tev_err_errno_text("fclose()"));
+    ok = false;
+    e = errno;
+  }
+  fp_ = nullptr;
+  if (ok && rename(tmp_.c_str(), path_.c_str()) != 0) {
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s/%s; %s", TEV_LOC, tmp_.c_str(), path_.c_str(),
+                    tev_err_errno_text("tev_rename()"));
+    ok = false;
+    e = errno;
+  }
+  if (!ok) {
+    unlink(tmp_.c_str());  // the temporary file only
+    tmp_.clear();
+    errno = e;
+    return 1;
+  }
+  tmp_.clear();
+  sync_folder(path_);
+  return 0;
+}
+
+void tev_file_atomic::discard() {
+  if (fp_) {
+    fclose(fp_);
+    fp_ = nullptr;
+  }
+  if (!tmp_.empty()) {
+    unlink(tmp_.c_str());
+    tmp_.clear();
+  }
+}
+
+int tev_file_write_atomic(const char *path, const void *data, size_t size, mode_t new_mode,
+                          tev_el_estack *estack) {
+  tev_file_atomic file;
+  FILE *fp = file.open(path, new_mode, estack);
+  if (!fp) return 1;
+  if (size && fwrite(data, 1, size, fp) != size) {
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("fwrite()"));
+    return 1;  // the destructor removes the temporary file
+  }
+  return file.commit(estack);
+}

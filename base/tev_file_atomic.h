@@ -1,0 +1,41 @@
+#pragma once
+// A file replaced in one step: the new contents go to a temporary file beside
+// the target ("<path>~XXXXXX", created exclusively), which is flushed (fsync)
+// and renamed over the target only when complete; the folder is synced after.
+// A failed or abandoned write leaves the old file as it was and no temporary
+// behind. Every writer of data files, settings and documents goes through it.
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <sys/types.h>
+
+struct tev_el_estack;
+
+class tev_file_atomic {
+ public:
+  tev_file_atomic() = default;
+  ~tev_file_atomic();  // discards a file that was not committed
+  tev_file_atomic(const tev_file_atomic &) = delete;
+  tev_file_atomic &operator=(const tev_file_atomic &) = delete;
+
+  // Creates the temporary file for path and opens it for writing. A new
+  // target gets new_mode, a target that exists keeps its mode. Null on
+  // failure, with a line pushed (when a stack is given) and errno kept.
+  FILE *open(const char *path, mode_t new_mode, tev_el_estack *estack);
+  // Flushes, syncs and closes the temporary file and renames it over the
+  // target. 0, or 1 with a line pushed (errno kept); the temporary is removed.
+  int commit(tev_el_estack *estack);
+  // Closes and removes the temporary file (nothing when none is open).
+  void discard();
+
+ private:
+  FILE *fp_ = nullptr;
+  std::string path_;
+  std::string tmp_;
+};
+
+// Replaces path with the size bytes at data in one step (as above). 0, or 1
+// with a line pushed (when a stack is given).
+int tev_file_write_atomic(const char *path, const void *data, size_t size, mode_t new_mode,
+                          tev_el_estack *estack);
