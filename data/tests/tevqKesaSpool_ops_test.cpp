@@ -231,8 +231,10 @@ struct CompanyDir {
       } else if (kind == SPOOL_FT_NOTES) {
         ke_xml_note_box *n = loadNotes(path.c_str(), fkn, r);
         rc = n ? 0 : 1;
-        if (n) EXPECT_STREQ(static_cast<ke_xml_note *>(n->note_firma->note_list->v)->text,
-                            "Firmennotiz");
+        if (n) {
+          EXPECT_STREQ(static_cast<ke_xml_note *>(n->note_firma->note_list->v)->text,
+                       "Firmennotiz");
+        }
         ke_xml_note_box_free(n);
       } else if (kind == SPOOL_FT_INFO) {
         ke_xml_info *i = s.loadInfo(path.c_str(), r);
