@@ -193,7 +193,7 @@ void register_desktop(const std::string &program_path) {
   if (!write_file_atomic(mime_dir + "/packages/kesa-online.xml", xml)) return;
   std::string apps = data + "/applications";
   mkdirs(apps);
-  // Exec quoting of the desktop-entry specification: the program in double
+  // Exec quoting of desktop entries: the program in double
   // quotes with ", `, $ and \ escaped.
   std::string exec;
   for (char c : program_path) {
