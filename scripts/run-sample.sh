@@ -14,4 +14,4 @@ fi
 if [ -x "$BUILD/app/kesa_online25" ]; then
   exec "$BUILD/app/kesa_online25" -o "$PWD/$BUILD/app" -O "$DATA" "$@"
 fi
-echo "The main program is not part of this build yet; the libraries and tests were built in $BUILD."
+echo "The main program is not part of this build yet; the libraries were built in $BUILD."
