@@ -17,6 +17,7 @@
 
 #include "tev_estack.h"
 #include "tev_file.h"
+#include "tev_file_atomic.h"
 #include "tev_mem.h"
 
 namespace {
@@ -466,13 +467,6 @@ mode_t new_file_mode() {
   return 0666 & ~mask;
 }
 
-std::string folder_of(const char *path) {
-  const char *slash = strrchr(path, '/');
-  if (!slash) return ".";
-  if (slash == path) return "/";
-  return std::string(path, static_cast<size_t>(slash - path));
-}
-
 }  // namespace
 
 int tev_zip_crt_write_locl_head(FILE *archive, const tev_zip_dir *e, tev_el_estack *estack) {
@@ -564,15 +558,10 @@ int tev_zip_create2(const char *archive, const char *base, const char *path,
   TEV_ASSERT(archive && path && estack);
   // Written beside the target and renamed over it when complete, so a failure
   // leaves no partial archive and an older archive untouched.
-  std::string tmp = folder_of(archive) + "/.tev_zip_XXXXXX";
-  int fd = mkstemp(tmp.data());
-  FILE *out = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+  tev_file_atomic file;
+  FILE *out = file.open(archive, new_file_mode(), nullptr);
   if (!out) {
     tev_err_push(estack, -1, "%s: fopen(%s) failed: %s", TEV_LOC, archive, errno_str());
-    if (fd >= 0) {
-      close(fd);
-      unlink(tmp.c_str());
-    }
     return 1;
   }
   tev_zip_dir *list = nullptr;
@@ -587,22 +576,13 @@ int tev_zip_create2(const char *archive, const char *base, const char *path,
   if (!rc) {
     // A stored fallback can leave bytes of a longer deflate attempt behind.
     off_t end = ftello(out);
-    if (fflush(out) != 0 || ftruncate(fd, end) != 0 || fchmod(fd, new_file_mode()) != 0 ||
-        fsync(fd) != 0) {
+    if (fflush(out) != 0 || ftruncate(fileno(out), end) != 0) {
       tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, archive, tev_err_errno_text("write()"));
       rc = 1;
     }
   }
-  if (fclose(out) != 0 && !rc) {
-    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, archive, tev_err_errno_text("fclose()"));
-    rc = 1;
-  }
-  if (!rc && rename(tmp.c_str(), archive) != 0) {
-    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, archive, tev_err_errno_text("rename()"));
-    rc = 1;
-  }
-  if (rc) unlink(tmp.c_str());
-  return rc;
+  if (!rc && file.commit(estack) != 0) rc = 1;
+  return rc;  // an uncommitted temporary is removed with `file`
 }
 
 int tev_zip_create(const char *archive, const char *path, tev_el_estack *estack) {
