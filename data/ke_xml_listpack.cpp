@@ -254,14 +254,11 @@ int unpack_one(ke_xml_listpack_el *pel, int pos, const char *dir, const char *ke
   std::string target = std::string(dir) + "/" +
                        ((flags & KE_UNPACK_FL_BY_POS) ? std::to_string(pos) : pel->fname);
   if (flags & KE_UNPACK_FL_KEEP_CRYPT) {
-    if (unlink(target.c_str()) != 0 && errno != ENOENT) {
-      tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, target.c_str(),
-                   tev_err_errno_text("tev_unlink()"));
-      return 1;
-    }
+    // rename(2) replaces an existing target in one step.
     if (rename(enc.c_str(), target.c_str()) != 0) {
       tev_err_push(estack, -1, "%s: %s; %s; %s", TEV_LOC, enc.c_str(), target.c_str(),
                    tev_err_errno_text("rename()"));
+      unlink(enc.c_str());
       return 1;
     }
     return 0;
