@@ -1,42 +1,266 @@
 #include "tevqKesaLog.h"
 
-#include <cstdio>
+#include <cerrno>
+#include <cstdarg>
 #include <cstring>
 #include <ctime>
+#include <unistd.h>
 
-tevqKesaLog::tevqKesaLog(const char *datHome, const char *path)
-    : datHome_(datHome ? datHome : ""), path_(path ? path : "") {}
+#include <QString>
 
-tevqKesaLog::~tevqKesaLog() = default;
+#include "common_xml.h"
+#include "tev_base64.h"
+#include "tev_estack.h"
+#include "tev_zip.h"
+#include "win32_registry.h"
+
+namespace {
+
+std::mutex g_app_name_lock;
+std::string &app_name() {
+  static std::string name = "-";
+  return name;
+}
+
+// Headers whose values are secrets (compared without case, up to the colon).
+const char *const kSecretHeaders[] = {"authorization", "proxy-authorization", "cookie",
+                                      "set-cookie"};
+
+bool is_secret_header(const std::string &line) {
+  size_t colon = line.find(':');
+  if (colon == std::string::npos) return false;
+  std::string name = line.substr(0, colon);
+  while (!name.empty() && name.front() == ' ') name.erase(0, 1);
+  for (const char *h : kSecretHeaders)
+    if (strcasecmp(name.c_str(), h) == 0) return true;
+  return false;
+}
+
+// The header block with the values of secret headers replaced by "***".
+std::string mask_headers(const char *data, size_t size) {
+  std::string in(data, size), out;
+  size_t pos = 0;
+  while (pos < in.size()) {
+    size_t end = in.find('\n', pos);
+    std::string line = in.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+    if (is_secret_header(line)) {
+      bool cr = !line.empty() && line.back() == '\r';
+      line = line.substr(0, line.find(':') + 1) + " ***" + (cr ? "\r" : "");
+    }
+    out += line;
+    if (end == std::string::npos) break;
+    out += '\n';
+    pos = end + 1;
+  }
+  return out;
+}
+
+const char *errno_text(int e) { return e ? strerror(e) : "-"; }
+
+}  // namespace
+
+tevqKesaLog::tevqKesaLog(const char *datHome) { open(datHome); }
+
+tevqKesaLog::~tevqKesaLog() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  closeLocked();
+}
+
+void tevqKesaLog::setAppName(const char *name) {
+  std::lock_guard<std::mutex> lock(g_app_name_lock);
+  app_name() = name && *name ? name : "-";
+}
+
+void tevqKesaLog::closeLocked() {
+  if (!stream_) return;
+  lineLocked('I', "--- REF: %p --- END ---", static_cast<void *>(stream_));
+  fclose(stream_);
+  stream_ = nullptr;
+}
+
+int tevqKesaLog::open(const char *datHome) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  closeLocked();
+  path_.clear();
+  datHome_.clear();
+  prefixLen_ = -1;
+  if (!datHome) return -1;
+  datHome_ = datHome;
+  path_ = datHome_ + "/etc/ke.log";
+  stream_ = fopen(path_.c_str(), "a");
+  if (stream_) {
+    std::string app;
+    {
+      std::lock_guard<std::mutex> g(g_app_name_lock);
+      app = app_name();
+    }
+    lineLocked('I', "--- REF: %p --- APP: %s --- OS: %s --- VERSION: %s ---",
+               static_cast<void *>(stream_), app.c_str(), win32OsDescription(),
+               KE_COMMON_RELEASE);
+  }
+  prefixLen_ = static_cast<int>(datHome_.size());
+  return prefixLen_;
+}
+
+bool tevqKesaLog::isOpen() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return stream_ != nullptr;
+}
+
+std::string tevqKesaLog::path() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return path_;
+}
+
+// Formats and writes one line; the caller holds the lock.
+void tevqKesaLog::vline(char mark, const char *fmt, va_list ap) {
+  if (!stream_) return;
+  char stamp[32];
+  time_t now = time(nullptr);
+  struct tm tm {};
+  localtime_r(&now, &tm);
+  strftime(stamp, sizeof stamp, "%d.%m.%Y %H:%M:%S", &tm);
+  fprintf(stream_, "%s %c: ", stamp, mark);
+  vfprintf(stream_, fmt, ap);
+  fputc('\n', stream_);
+  fflush(stream_);
+}
+
+void tevqKesaLog::lineLocked(char mark, const char *fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  vline(mark, fmt, ap);
+  va_end(ap);
+}
+
+#define KE_LOG_LEVEL(method, mark)                 \
+  void tevqKesaLog::method(const char *fmt, ...) { \
+    std::lock_guard<std::mutex> lock(mutex_);      \
+    va_list ap;                                    \
+    va_start(ap, fmt);                             \
+    vline(mark, fmt, ap);                          \
+    va_end(ap);                                    \
+  }
+KE_LOG_LEVEL(info, 'I')
+KE_LOG_LEVEL(warning, 'W')
+KE_LOG_LEVEL(error, 'E')
+KE_LOG_LEVEL(fatal, 'F')
+#undef KE_LOG_LEVEL
+
+void tevqKesaLog::procedure(const char *name) { info("--- PROCEDURE: %s ---", name ? name : ""); }
 
 std::string tevqKesaLog::relative(const char *path) const {
   if (!path) return {};
-  size_t n = datHome_.size();
-  if (n && strncmp(path, datHome_.c_str(), n) == 0 && path[n] == '/') return path + n + 1;
+  if (prefixLen_ <= 0) return path;
+  auto strip = [](const std::string &p, const std::string &home, std::string *out) {
+    if (home.empty() || p.compare(0, home.size(), home) != 0) return false;
+    if (p.size() > home.size() && p[home.size()] == '/') {
+      *out = p.substr(home.size() + 1);
+      return true;
+    }
+    return false;
+  };
+  std::string out;
+  if (strip(path, datHome_, &out)) return out;
+  // The canonical forms, for paths reached through a link or "..".
+  std::string home = win32LongPathName(datHome_.c_str());
+  std::string p = win32LongPathName(path);
+  if (strip(p, home, &out)) return out;
   return path;
 }
 
-void tevqKesaLog::fileLoaded(const char *path) { log("file " + relative(path) + " loaded"); }
-
-void tevqKesaLog::fileSaved(const char *path) { log("file " + relative(path) + " saved"); }
-
-void tevqKesaLog::log(const std::string &line) {
+void tevqKesaLog::fileLoaded(const char *path) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (lines_.size() >= 1000) lines_.erase(lines_.begin(), lines_.begin() + 100);
-  lines_.push_back(line);
-  if (path_.empty()) return;
-  if (FILE *f = fopen(path_.c_str(), "a")) {
-    char stamp[32];
-    time_t now = time(nullptr);
-    struct tm tm {};
-    localtime_r(&now, &tm);
-    strftime(stamp, sizeof stamp, "%d.%m.%Y %H:%M:%S", &tm);
-    fprintf(f, "%s %s\n", stamp, line.c_str());
-    fclose(f);
-  }
+  if (stream_) lineLocked('I', "file %s loaded", relative(path).c_str());
 }
 
-std::vector<std::string> tevqKesaLog::lines() const {
+void tevqKesaLog::fileSaved(const char *path) {
   std::lock_guard<std::mutex> lock(mutex_);
-  return lines_;
+  if (stream_) lineLocked('I', "file %s saved", relative(path).c_str());
+}
+
+void tevqKesaLog::dump(const QString &directory) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (path_.empty()) return;
+  std::string archive = directory.toLocal8Bit().toStdString() + "/" + DUMP_NAME;
+  std::string folder = datHome_ + "/etc";
+  if (stream_) {
+    lineLocked('I', "--- REF: %p --- END BEFORE DUMP ---", static_cast<void *>(stream_));
+    if (fclose(stream_) != 0) {
+      int e = errno;
+      stream_ = nullptr;
+      // Reopened below so that the failure itself is on record.
+      stream_ = fopen(path_.c_str(), "a");
+      lineLocked('E', "failed to close myself thus don't perform a dump of myself: %s",
+                 errno_text(e));
+      return;
+    }
+    stream_ = nullptr;
+  }
+  // The archive is packed relative to the log folder; the working directory
+  // of the process is left alone.
+  tev_el_estack *estack = tev_err_new();
+  unlink(archive.c_str());
+  tev_zip_create2(archive.c_str(), folder.c_str(), "ke.log", estack);
+  tev_err_free(estack);
+  stream_ = fopen(path_.c_str(), "a");
+  lineLocked('I', "--- REF: %p --- START AFTER DUMP ---", static_cast<void *>(stream_));
+}
+
+void tevqKesaLog::writeDumpBase64(const QString &directory, FILE *out) {
+  std::string archive = directory.toLocal8Bit().toStdString() + "/" + DUMP_NAME;
+  FILE *in = fopen(archive.c_str(), "rb");
+  if (!in || !out) {
+    if (in) fclose(in);
+    return;
+  }
+  tev_base64_stream *coder = tev_base64_stream_new(TEV_BASE64_ENCODE);
+  long counter = 0;
+  auto put = [&](const char *block, int len) {
+    for (int i = 0; i < len; ++i) {
+      fputc(block[i], out);
+      if (++counter % 72 == 0) {
+        fputc('\n', out);
+        ++counter;
+      }
+    }
+  };
+  int c, len;
+  while ((c = fgetc(in)) != EOF)
+    if (const char *block = tev_base64_stream_push(coder, c, &len)) put(block, len);
+  fclose(in);
+  if (const char *block = tev_base64_stream_flush(coder, &len)) put(block, len);
+  tev_base64_stream_free(coder);
+}
+
+int tevqKesaLog::curlDebugCallback(void *, int type, char *data, size_t size, void *logp) {
+  auto *log = static_cast<tevqKesaLog *>(logp);
+  if (!log) return 0;
+  const char *format = nullptr;
+  switch (type) {
+    case 0: format = "** msg: %s%s"; break;
+    case 1: format = "<< hdr: %s%s"; break;
+    case 2: format = ">> hdr: %s%s"; break;
+    case 3: format = "<< dat: %s%s"; break;
+    case 4: format = ">> dat: %s%s"; break;
+    case 7: format = "** end: %s%s"; break;
+    default: return 0;
+  }
+  std::string text;
+  size_t limit = 511;
+  if (type == 4) {
+    // Request bodies may carry sign-in data: only their size is logged.
+    text = "(" + std::to_string(size) + " bytes)";
+    size = text.size();
+  } else if (data && size > 0) {
+    text = (type == 1 || type == 2) ? mask_headers(data, size) : std::string(data, size);
+    size = text.size();
+    if (type == 3 && size > 32) limit = 32;
+  }
+  size_t count = size < limit ? size : limit;
+  text.resize(count);
+  for (char &ch : text)
+    if (ch == '\r' || ch == '\n' || ch == '\t' || ch == '\0') ch = ' ';
+  log->info(format, text.c_str(), count < size ? "..." : "");
+  return 0;
 }

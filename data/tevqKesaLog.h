@@ -1,36 +1,77 @@
 #pragma once
-// The program log as the stored-data layer sees it: which data files were
-// loaded and saved, named relative to the data directory ("file %s loaded",
-// "file %s saved"). The program log of the transfer layer takes these lines
-// over; until then this small log keeps its last lines in memory and, when
-// given a file, appends them there.
+// The program log "<data directory>/etc/ke.log": one append-only text file per
+// data directory that both programs write. Each opening writes a run header,
+// each orderly close a trailer; every data file read or written gives a
+// "file %s loaded" / "file %s saved" line, longer procedures their steps,
+// shown error stacks their lines, and the HTTP transfer objects a trace.
+//
+// Lines are "<dd.mm.yyyy HH:MM:SS> <mark>: <text>" with the marks I, W, E, F.
+// Each line is formatted and written under one lock and flushed at once, so
+// lines of worker threads stay whole and the lines before an abnormal end
+// reach the file. A log that cannot be opened stays silent.
 
+#include <cstddef>
+#include <cstdio>
 #include <mutex>
 #include <string>
-#include <vector>
+
+class QString;
 
 class tevqKesaLog {
  public:
-  // datHome: the data directory that paths are made relative to (may be
-  // null); path: the log file to append to, or null for memory only.
-  tevqKesaLog(const char *datHome, const char *path);
-  virtual ~tevqKesaLog();
+  // Opens the log of the data directory (null: the log stays closed).
+  explicit tevqKesaLog(const char *datHome = nullptr);
+  // Writes the trailer and closes the file.
+  ~tevqKesaLog();
   tevqKesaLog(const tevqKesaLog &) = delete;
   tevqKesaLog &operator=(const tevqKesaLog &) = delete;
 
+  // Closes an open file with its trailer, then opens "<datHome>/etc/ke.log"
+  // for appending and writes the run header. Returns the length of datHome
+  // (the prefix dropped from logged file names), -1 for a null datHome.
+  int open(const char *datHome);
+  bool isOpen() const;
+  // "<datHome>/etc/ke.log", empty while no data directory was given.
+  std::string path() const;
+
+  void info(const char *fmt, ...) __attribute__((format(printf, 2, 3)));
+  void warning(const char *fmt, ...) __attribute__((format(printf, 2, 3)));
+  void error(const char *fmt, ...) __attribute__((format(printf, 2, 3)));
+  void fatal(const char *fmt, ...) __attribute__((format(printf, 2, 3)));
+  // "--- PROCEDURE: %s ---"
+  void procedure(const char *name);
+  // "file %s loaded" / "file %s saved", the path relative to the data
+  // directory when it lies inside it.
   void fileLoaded(const char *path);
   void fileSaved(const char *path);
-  // One line of text.
-  virtual void log(const std::string &line);
 
-  // The last lines written (at most 1000).
-  std::vector<std::string> lines() const;
+  // Packs the log into "<directory>/TEVQKESA_KE_LOG_DUMP.ZIP" (one entry
+  // "ke.log") and goes on writing to it afterwards.
+  void dump(const QString &directory);
+  // Appends the dump archive of directory to out as Base64 text in lines of
+  // 72 (then 71) characters; nothing when there is no archive.
+  static void writeDumpBase64(const QString &directory, FILE *out);
+
+  // The debug callback of the HTTP library (CURLOPT_DEBUGFUNCTION; log is this
+  // object). Cookies, authorization headers and request bodies are never
+  // written: their values are replaced by "***" and sent data by its size.
+  static int curlDebugCallback(void *handle, int type, char *data, size_t size, void *log);
+
+  // Name of the application in the run header ("-" until it is set).
+  static void setAppName(const char *name);
+
+  // Name of the dump archive.
+  static constexpr const char *DUMP_NAME = "TEVQKESA_KE_LOG_DUMP.ZIP";
 
  private:
+  void vline(char mark, const char *fmt, va_list ap) __attribute__((format(printf, 3, 0)));
+  void lineLocked(char mark, const char *fmt, ...) __attribute__((format(printf, 3, 4)));
+  void closeLocked();
   std::string relative(const char *path) const;
 
+  FILE *stream_ = nullptr;  // owned; null while closed
+  std::string path_;        // "<datHome>/etc/ke.log", empty when none given
   std::string datHome_;
-  std::string path_;
+  int prefixLen_ = -1;
   mutable std::mutex mutex_;
-  std::vector<std::string> lines_;
 };

@@ -32,7 +32,7 @@ namespace {
 
 class LoggingOwner : public KeFixtureOwner {
  public:
-  LoggingOwner() : log_(datHome(), nullptr) {}
+  LoggingOwner() : log_(datHome()) {}
   tevqKesaLog *log() const override { return &log_; }
   void emitModInfo(int code) override { mod_info.push_back(code); }
   std::vector<int> mod_info;
@@ -491,8 +491,10 @@ TEST(SpoolDataUsed, WageTypeOfAnOldPeriodAndDeletedEmployees) {
   EXPECT_EQ(found_current, 0);
   EXPECT_EQ(pnr, 3);
   // A log line per file read.
-  EXPECT_FALSE(c.owner.log()->lines().empty());
-  EXPECT_EQ(c.owner.log()->lines().back().rfind("file spool25/004711/", 0), 0u);
+  std::string log = ke_read_file(c.owner.log()->path());
+  size_t last = log.rfind(" I: file ");
+  ASSERT_NE(last, std::string::npos) << log;
+  EXPECT_EQ(log.compare(last, 28, " I: file spool25/004711/2025"), 0) << log.substr(last);
 }
 
 }  // namespace
