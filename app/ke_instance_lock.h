@@ -1,0 +1,33 @@
+#pragma once
+// One running main program per user and computer: an exclusive flock on the
+// lock file "tevKesaOnlineMutex-<host>.lock" in the user's private runtime
+// folder ($XDG_RUNTIME_DIR, else ~/.cache/kesa created with mode 0700). The
+// lock goes with the process, also when it ends abnormally.
+
+#include <string>
+
+struct tev_el_estack;
+
+class ke_instance_lock {
+ public:
+  enum Result { ACQUIRED = 0, ALREADY_RUNNING = 1, FAILED = 2 };
+
+  ke_instance_lock() = default;
+  ~ke_instance_lock();
+  ke_instance_lock(const ke_instance_lock &) = delete;
+  ke_instance_lock &operator=(const ke_instance_lock &) = delete;
+
+  // Takes the lock. FAILED pushes a line naming the failed call.
+  Result acquire(tev_el_estack *estack);
+  void release();
+  // The lock file used (empty before acquire).
+  const std::string &path() const { return path_; }
+
+  // The folder of the lock file; empty (with a line pushed) when there is no
+  // private folder.
+  static std::string folder(tev_el_estack *estack);
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+};

@@ -1,0 +1,128 @@
+#include "ke_main.h"
+
+#include <clocale>
+#include <cstdlib>
+#include <string>
+
+#include <QApplication>
+#include <QFont>
+#include <QIcon>
+#include <QPointer>
+
+#include "ke_instance_lock.h"
+#include "ke_start_params.h"
+#include "ke_xml_config.h"
+#include "tevQApplication.h"
+#include "tevQPixmap.h"
+#include "tev_estack.h"
+#include "tevqKesa.h"
+#include "tevqKesaLog.h"
+#include "tevqKesaState.h"
+#include "tevqWDApplication.h"
+#include "tevq_std.h"
+#include "win32_registry.h"
+
+namespace {
+
+constexpr const char *kAppName = "t.e.v. KesaOnline";
+constexpr const char *kVersion = "25.0.4";
+
+// The configured display font for the three fonts of the application.
+void apply_display_font(tevQApplication *app, const ke_xml_config *c) {
+  if (!c || !(c->disp_font_family || c->disp_font_size || c->disp_font_stretch)) return;
+  QFont font = app->defaultFont();
+  if (c->disp_font_family && *c->disp_font_family)
+    font.setFamily(QString::fromLatin1(c->disp_font_family));
+  if (c->disp_font_size && *c->disp_font_size) font.setPointSize(atoi(c->disp_font_size));
+  font.setWeight(QFont::Normal);
+  font.setItalic(false);
+  if (c->disp_font_stretch && *c->disp_font_stretch) font.setStretch(atoi(c->disp_font_stretch));
+  QApplication::setFont(font);
+}
+
+std::string locale_name(int category) {
+  const char *n = setlocale(category, nullptr);
+  return n ? n : "";
+}
+
+// "de-DE" as the C library spells it here; the first that is installed.
+std::string set_german(int category) {
+  for (const char *name : {"de_DE.ISO-8859-1", "de_DE", "de_DE.UTF-8", "de-DE"})
+    if (const char *n = setlocale(category, name)) return n;
+  return locale_name(category);
+}
+
+}  // namespace
+
+void ke_main(int argc, char **argv, const ke_main_hooks *hooks) {
+  int exit_code = 0;
+  ke_start_params params;
+  setenv("WD_HOME", "/", 1);
+  tevqKesaLog::setAppName(kAppName);
+
+  tevqWDApplication wd(&argc, argv, kAppName, nullptr, 0);
+  tevQApplication *app = wd.app();
+  if (app) {
+    std::string info = std::string("KesaOnline ") + kVersion + " (" + win32OsDescription() + ")";
+    app->setAppInfo(info.c_str());
+  }
+  if (!wd.ok()) {
+    wd_err_push(-1, "%s: tevqWDApplication constructor fails", TEV_LOC);
+    wd.exit(1);
+  }
+
+  ke_instance_lock lock;
+  switch (lock.acquire(app->estack())) {
+    case ke_instance_lock::ACQUIRED: break;
+    case ke_instance_lock::ALREADY_RUNNING:
+      tevq_stdError(
+          "KesaOnline ist bereits einmal auf diesem Computer gestart.<br>Das Programm kann "
+          "nicht zweimal gestartet werden.");
+      fflush(nullptr);
+      _exit(0);
+    case ke_instance_lock::FAILED:
+      tev_err_push(app->estack(), -1, "%s: %s", TEV_LOC, "CreateMutex()");
+      wd.exit(1);
+  }
+
+  if (process_arguments(argc, argv, &params, app->estack(), app) != 0) {
+    tev_err_push(app->estack(), -1, "%s: process_arguments() fails", TEV_LOC);
+    app->errMessagef("Ooops! interner fehler bei:\n%s", TEV_LOC);
+    print_usage(stderr, params.prog_name.c_str());
+    wd.exit(1);
+  }
+
+  std::string ctype0 = locale_name(LC_CTYPE), coll0 = locale_name(LC_COLLATE);
+  std::string ctype1 = set_german(LC_CTYPE), coll1 = set_german(LC_COLLATE);
+
+  std::string program = params.ke_home + "/kesa_online25";
+  if (win32RegSetKeFiletype(app->estack(), program.c_str(), 0) != 0) {
+    tev_err_push(app->estack(), -1, "%s: win32RegRegisterKeFiletype() fails", TEV_LOC);
+    app->errMessagef("Ooops! interner fehler bei:\n%s", TEV_LOC);
+  }
+
+  auto *kesa = new tevqKesa(params, &exit_code);
+  if (!kesa->constructed()) {
+    tev_err_push(app->estack(), -1, "%s: new tevqKesa fails", TEV_LOC);
+    app->errMessagef("Ooops! interner fehler bei:\n%s", TEV_LOC);
+    wd.exit(1);
+  }
+  kesa->state()->programLog().info(
+      "initial LC_CTYPE/LC_COLLATE: '%s'/'%s'; set '%s'/'%s'", ctype0.c_str(), coll0.c_str(),
+      ctype1.c_str(), coll1.c_str());
+  if (app->logo()) kesa->setWindowIcon(QIcon(*app->logo()));
+  apply_display_font(app, kesa->state()->config());
+
+  QObject::connect(kesa, &tevqKesa::closed, app->application(), &QApplication::quit);
+  QObject::connect(app->application(), &QApplication::lastWindowClosed, app->application(),
+                   &QApplication::quit);
+  kesa->show();
+  if (hooks && hooks->shown) hooks->shown(kesa);
+  QPointer<tevqKesa> window(kesa);
+  QApplication::exec();
+  // The window deletes itself on close; when the loop ended before the
+  // deferred deletion ran, it is deleted here so that its state is written.
+  delete window.data();
+  lock.release();
+  wd.exit(exit_code);
+}

@@ -1,0 +1,163 @@
+// The main program end to end, each run in a child process: the command line,
+// the single instance, the main window and its exit codes.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
+#include "ke_app_env.h"
+#include "ke_gui_app.h"
+#include "ke_instance_lock.h"
+#include "ke_main.h"
+#include "ke_scripted_answers.h"
+#include "tev_estack.h"
+#include "tevqKesa.h"
+
+// Links the GUI test support's leak-checker suppressions (font caches that
+// live for the whole process).
+tevQApplication *(*volatile ke_main_test_gui_support)() = &ke_gui_app;
+
+namespace {
+
+// Prints every dialog shown ("dialog: <class>: <text>") and answers it with
+// the given results in turn (0 when they run out).
+class PrintingAnswers {
+ public:
+  explicit PrintingAnswers(std::vector<int> results = {}) {
+    for (int i = 0; i < 8; ++i) {
+      int r = i < static_cast<int>(results.size()) ? results[i] : 0;
+      answers_.run([this, r](QDialog *d) {
+        const auto &s = answers_.shown().back();
+        fprintf(stderr, "dialog: %s: %s\n", s.className.toUtf8().constData(),
+                s.text.toUtf8().constData());
+        d->done(r);
+        return r;
+      });
+    }
+  }
+
+ private:
+  KeScriptedAnswers answers_;
+};
+
+[[noreturn]] void run_main(std::vector<std::string> args, const ke_main_hooks *hooks) {
+  args.insert(args.begin(), "kesa_online25");
+  static std::vector<std::string> keep;
+  keep = args;
+  static std::vector<char *> argv;
+  argv.clear();
+  for (auto &a : keep) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  ke_main(static_cast<int>(keep.size()), argv.data(), hooks);
+}
+
+// After the start-up sequence: prints the caption, then runs the menu entry.
+ke_main_hooks caption_then(const char *entry) {
+  ke_main_hooks h;
+  h.shown = [entry](tevqKesa *k) {
+    QTimer::singleShot(0, k, [k, entry] {
+      fprintf(stderr, "caption: %s\n", k->windowTitle().toLatin1().constData());
+      if (QAction *a = k->findChild<QAction *>(QString::fromLatin1(entry))) a->trigger();
+    });
+  };
+  return h;
+}
+
+class MainProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    ASSERT_TRUE(env.writeSample());
+  }
+  std::string log() const { return ke_app_read(env.dataDir() + "/etc/ke.log"); }
+  KeAppEnv env;
+  const std::string prog = KeAppEnv::programDir();
+};
+
+TEST_F(MainProgram, StartsOnADataDirectoryAndEndsWithBeenden) {
+  EXPECT_EXIT(
+      {
+        PrintingAnswers answers;
+        ke_main_hooks h = caption_then("complete");
+        run_main({"-o", prog, "-O", env.dataDir()}, &h);
+      },
+      ::testing::ExitedWithCode(0), "caption: t.e.v. KesaOnline -  000100 / .* 01.2025");
+  std::string l = log();
+  // One run with its header and trailer, the configuration created.
+  EXPECT_NE(l.find("--- APP: t.e.v. KesaOnline --- OS: "), std::string::npos) << l;
+  EXPECT_NE(l.find("I: --- MONTH: 01 --- YEAR: 2025 --- FKN: 100 ---"), std::string::npos) << l;
+  EXPECT_NE(l.find(" --- END ---"), std::string::npos) << l;
+  EXPECT_NE(l.find("I: default configuration created"), std::string::npos) << l;
+  EXPECT_NE(ke_app_read(env.dataDir() + "/etc/config10.xml").find("TEV_XML2_MAIN"),
+            std::string::npos);
+}
+
+TEST_F(MainProgram, SecondInstanceGetsTheInstanceMessage) {
+  EXPECT_EXIT(
+      {
+        tev_el_estack *st = tev_err_new();
+        ke_instance_lock first;
+        if (first.acquire(st) != ke_instance_lock::ACQUIRED) _exit(99);
+        PrintingAnswers answers({1});
+        run_main({"-o", prog, "-O", env.dataDir()}, nullptr);
+      },
+      ::testing::ExitedWithCode(0),
+      "dialog: tevqStdDialog: KesaOnline ist bereits einmal auf diesem Computer gestart");
+}
+
+TEST_F(MainProgram, BadOptionsPrintTheUsageAndEndWith1) {
+  EXPECT_EXIT(
+      {
+        PrintingAnswers answers;
+        run_main({"-o", prog, "-O", env.dataDir(), "-m", "X;1;01/2025"}, nullptr);
+      },
+      ::testing::ExitedWithCode(1),
+      "dialog: FailureDialog: .*unknown run_mode 'X'.*Usage: kesa_online25 \\[options\\]");
+  EXPECT_EXIT(
+      {
+        PrintingAnswers answers;
+        run_main({"-o", prog, "-O", env.dataDir(), "-r", "ret.xml"}, nullptr);
+      },
+      ::testing::ExitedWithCode(1), "only valid in EPA mode.*run-mode:");
+}
+
+TEST_F(MainProgram, RefusedDataDirectoryEndsWith1WithoutWritingAConfiguration) {
+  std::string empty = env.dir().file("empty");
+  std::filesystem::create_directories(empty);
+  EXPECT_EXIT(
+      {
+        PrintingAnswers answers({12});
+        run_main({"-o", prog, "-O", empty}, nullptr);
+      },
+      ::testing::ExitedWithCode(1), "dialog: tevqAskDialog: .*Das Datenverzeichnis .* ist leer");
+  EXPECT_FALSE(std::filesystem::exists(empty + "/etc/config10.xml"));
+}
+
+TEST_F(MainProgram, RunModeRefusesTheCloseButtonAndPausesWith2) {
+  ke_main_hooks h;
+  h.shown = [](tevqKesa *k) {
+    QTimer::singleShot(0, k, [k] {
+      fprintf(stderr, "caption: %s\n", k->windowTitle().toLatin1().constData());
+      k->close();  // refused with a warning
+      fprintf(stderr, "still open: %d\n", k->isVisible() ? 1 : 0);
+      k->findChild<QAction *>(QStringLiteral("pause"))->trigger();
+    });
+  };
+  EXPECT_EXIT(
+      {
+        PrintingAnswers answers({1});
+        run_main({"-o", prog, "-O", env.dataDir(), "-m", "E;100;01/2025"}, &h);
+      },
+      ::testing::ExitedWithCode(2),
+      "caption: t.e.v. KesaOnline - Erfassen 000100 / .* 01.2025.*dialog: tevqStdDialog: .*"
+      "Bitte beenden Sie KesaOnline .*still open: 1");
+}
+
+}  // namespace

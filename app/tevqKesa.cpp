@@ -1,0 +1,272 @@
+#include "tevqKesa.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "FailureDialog.h"
+#include "ke_xml_config.h"
+#include "ke_xml_text_value.h"
+#include "tevQApplication.h"
+#include "tev_estack.h"
+#include "tevqAskDialog.h"
+#include "tevqKesaSpool.h"
+#include "tevqKesaState.h"
+#include "tevqStdDialog.h"
+#include "tevq_err.h"
+#include "tevq_execDialog.h"
+#include "tevq_std.h"
+
+namespace {
+
+constexpr const char *kTitle = "t.e.v. KesaOnline";
+constexpr unsigned long long kMinFreeBytes = 32ull << 20;
+
+}  // namespace
+
+tevqKesa::tevqKesa(const ke_start_params &params, int *exitCode) : QMainWindow(nullptr) {
+  setObjectName(QStringLiteral("KesaOnline main window"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  state_ = new tevqKesaState(params, exitCode);
+
+  // The application's dialogs come here.
+  if (tevQApplication *app = tevQApplication::instance()) {
+    app->setEmitErrMessage(true);
+    app->setEmitStdDialog(true);
+    app->setEmitAskDialog(true);
+    connect(app, &tevQApplication::errMessage, this, &tevqKesa::on_app_ErrMessage);
+    connect(app, &tevQApplication::stdDialog, this, &tevqKesa::on_app_StdDialog);
+    connect(app, &tevQApplication::askDialog, this, &tevqKesa::on_app_AskDialog);
+  }
+  setWindowTitle(QString::fromLatin1(kTitle));
+
+  workspace_ = new QMdiArea(this);
+  workspace_->setObjectName(QStringLiteral("workspace"));
+  workspace_->setBackground(QColor(Qt::gray).darker(125));
+  setCentralWidget(workspace_);
+  setMinimumSize(790, 550);
+
+  auto *altN = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_N), this);
+  connect(altN, &QShortcut::activated, this, [this] { hdlAccel(0); });
+  auto *end = new QShortcut(QKeySequence(Qt::Key_End), this);
+  connect(end, &QShortcut::activated, this, [this] { hdlAccel(5); });
+
+  bool missing = false, empty = false;
+  QString text;
+  QString dir = QString::fromLocal8Bit(params.ke_dat_home.c_str());
+  if (state_->setDatHome(dir, &missing, &empty, &text) != 0) {
+    QString reason = missing ? QStringLiteral("fehlt")
+                     : empty ? QStringLiteral("ist leer")
+                     : !text.isEmpty() ? text
+                                       : QStringLiteral("kann nicht gesetzt werden");
+    QByteArray r = reason.toLatin1();
+    QByteArray d = dir.toLatin1();
+    tevq_ask(nullptr, "&Ja, ändern", "Programm &beenden", 3,
+             "<qt><p>Das Datenverzeichnis <i><pre>%s</pre></i> %s. Möchten Sie das "
+             "Datenverzeichnis ändern?</p></qt>",
+             d.constData(), r.constData());
+    // The data-directory move belongs to a later window; either answer ends
+    // the start as a failed one.
+    state_->setExitCode(1);
+    state_->setQuitRequested(true);
+    QTimer::singleShot(10, this, &QWidget::close);
+    constructed_ = true;
+    return;
+  }
+
+  unsigned long long freeBytes = 0, totalMb = 0;
+  if (state_->checkKeDataFreeSpace(kMinFreeBytes, &freeBytes, &totalMb) != 0) {
+    tev_el_estack *st = tev_err_new();
+    QByteArray d = dir.toLatin1();
+    tev_err_push(st, -1,
+                 "user hint: Das Laufwerk mit dem Datenverzeichnis <i><pre>%s</pre></i> hat nur "
+                 "noch <i>%llu Mb (%llu b)</i> von <i>%llu Mb</i> freien Speicher. Bitte führen "
+                 "Sie eine Bereinigung durch.",
+                 d.constData(), freeBytes >> 20, freeBytes, totalMb);
+    tev_err_push(st, -1, "simple user hint: %s",
+                 "Sie haben zu wenig freien Speicher. Das Programm wird beendet.");
+    errMessage("Sie haben zu wenig freien Speicher. Das Programm wird beendet.", st);
+    tev_err_free(st);
+    startFailure("checkKeDataFreeSpace()");
+  }
+
+  state_->programLog().open(state_->datHome());
+
+  initToolBar();
+  initMenu();
+  statusBar()->showMessage(QStringLiteral("Bereit"), 2000);
+
+  tev_el_estack *estack = wd_err_anchor();
+  if (state_->loadSettings(estack) != 0) startFailure("loadSettings()");
+  if (state_->loadConfig(estack) != 0) startFailure("loadConfig()");
+
+  QTimer::singleShot(0, this, &tevqKesa::init);
+  connect(state_, &tevqKesaState::configChanged, this, &tevqKesa::hdlConfigChanged);
+
+  const ke_xml_config *c = state_->config();
+  if (!ke_xml_same_text(c->ke_version, "25.0.4"))
+    state_->programLog().info("%s: config differs KE: '%s', config: '%s'", TEV_LOC, "25.0.4",
+                              c->ke_version ? c->ke_version : "");
+  constructed_ = true;
+}
+
+tevqKesa::~tevqKesa() {
+  tev_el_estack *estack = tev_err_new();
+  if (state_->writeOnClose(estack) != 0) {
+    char *t = tev_err_join(estack, "\n");
+    fprintf(stderr, "%s\n", t ? t : "");
+    tev_free(t);
+  }
+  tev_err_free(estack);
+  if (tevQApplication *app = tevQApplication::instance()) {
+    app->setEmitErrMessage(false);
+    app->setEmitStdDialog(false);
+    app->setEmitAskDialog(false);
+  }
+  delete state_;
+}
+
+void tevqKesa::startFailure(const char *what) {
+  tev_el_estack *estack = wd_err_anchor();
+  tev_err_push(estack, -1, "%s: %s fails", TEV_LOC, what);
+  tev_el_estack *copy = tev_err_copy(estack);
+  tev_err_clear(estack);
+  errMessage("Ooops! interner fehler bei:\nStart", copy);
+  tev_err_free(copy);
+  state_->programLog().error("start failed: %s", what);
+  fflush(nullptr);
+  if (tevQApplication *app = tevQApplication::instance()) app->exit(1);
+  ::exit(1);
+}
+
+void tevqKesa::initToolBar() {
+  QToolBar *bar = addToolBar(QStringLiteral("toolBar"));
+  bar->setObjectName(QStringLiteral("toolBar"));
+  const struct {
+    QToolButton **button;
+    const char *label;
+    const char *name;
+  } buttons[] = {
+      {&tbNewPnr_, " Neu Mitarbeiter ", "neu Mitarbeiter"},
+      {&tbEditPersonal_, " Öffnen Mitarbeiter ", "öffnen Mitarbeiter"},
+      {&tbCheck_, " Kontrolle ", "kontrolle"},
+      {&tbNewDocs_, " Neue Dokumente ", "xret"},
+  };
+  for (const auto &b : buttons) {
+    auto *tb = new QToolButton(bar);
+    tb->setText(QString::fromLatin1(b.label));
+    tb->setObjectName(QString::fromLatin1(b.name));
+    tb->setEnabled(false);  // enabled by the windows that serve them
+    bar->addWidget(tb);
+    *b.button = tb;
+  }
+  tbNewDocs_->setVisible(false);
+}
+
+void tevqKesa::initMenu() {
+  menuBar()->clear();
+  QMenu *file = menuBar()->addMenu(QStringLiteral("&Datei"));
+  int mode = state_ ? state_->runMode() : 0;
+  actPause_ = nullptr;
+  if (mode == RUN_MODE_E || mode == RUN_MODE_P) {
+    actPause_ = file->addAction(QStringLiteral("&Pause"), this, &tevqKesa::pause);
+    actPause_->setObjectName(QStringLiteral("pause"));
+  }
+  actComplete_ = file->addAction(QStringLiteral("B&eenden"), this, &tevqKesa::complete);
+  actComplete_->setObjectName(QStringLiteral("complete"));
+}
+
+QString tevqKesa::captionText() const {
+  int fkn = state_->currentFkn();
+  if (fkn <= 0) return QString::fromLatin1(kTitle);
+  const char *word = "";
+  switch (state_->runMode()) {
+    case RUN_MODE_NONE: break;
+    case RUN_MODE_E: word = "Erfassen"; break;
+    case RUN_MODE_P: word = "Prüfen"; break;
+    case RUN_MODE_A: word = "Abstimmen"; break;
+    case RUN_MODE_R: word = "Abrechnen"; break;
+    default: TEVQ_ASSERT(0);
+  }
+  const char *name = state_->spool() ? state_->spool()->firmaName(fkn) : nullptr;
+  char caption[256];
+  snprintf(caption, sizeof caption, "%s - %s %06d / %.30s %02d.%04d%s", kTitle, word, fkn,
+           name ? name : "", state_->currentMo(), state_->currentYear(), "");
+  return QString::fromLatin1(caption);
+}
+
+void tevqKesa::syncCurrent() { setWindowTitle(captionText()); }
+
+void tevqKesa::hdlAccel(int) {}
+
+void tevqKesa::hdlConfigChanged() {
+  if (tevQApplication *app = tevQApplication::instance())
+    app->setBeep(!ke_xml_same_text(state_->config()->fl_in_no_beep, "1"));
+  initMenu();
+  syncCurrent();
+}
+
+void tevqKesa::complete() {
+  if (!state_->runFname().empty() && initDone_) {
+    // The transfer package of a run is built by the payroll layer.
+    tevq_err("%s: kePrepareRun() is not available in this build", TEV_LOC);
+    tevq_internalError(TEV_LOC);
+    return;
+  }
+  state_->setExitCode(0);
+  state_->setQuitRequested(true);
+  close();
+}
+
+void tevqKesa::pause() {
+  state_->setExitCode(2);
+  state_->setQuitRequested(true);
+  close();
+}
+
+void tevqKesa::closeEvent(QCloseEvent *event) {
+  if (state_->runMode() != RUN_MODE_NONE && !state_->isQuitRequested()) {
+    tevq_stdWarning("<qt>Bitte beenden Sie KesaOnline über das Menü mit Pause oder Beenden.</qt>");
+    event->ignore();
+    return;
+  }
+  tev_el_estack *estack = tev_err_new();
+  if (state_->saveState(estack) != 0) errMessage("Ooops! interner fehler bei:\nsaveState", estack);
+  tev_err_free(estack);
+  state_->saveWinPos("main", pos(), size());
+  event->accept();
+  emit closed();
+}
+
+int tevqKesa::errMessage(const char *text, tev_el_estack *estack) {
+  state_->prepareErrorReport(estack);
+  FailureDialog *dlg = new FailureDialog(text, estack);
+  int r = tevq_execDialog(dlg);
+  delete dlg;
+  return r;
+}
+
+void tevqKesa::on_app_ErrMessage(const char *text, tev_el_estack *estack) {
+  errMessage(text, estack);
+}
+
+void tevqKesa::on_app_StdDialog(int kind, const char *text) {
+  tevqStdDialog *dlg = new tevqStdDialog(kind, text);
+  tevq_execDialog(dlg);
+  delete dlg;
+}
+
+void tevqKesa::on_app_AskDialog(int *answer, const char *button1, const char *button2,
+                                const char *button3, int def, const char *text) {
+  tevqAskDialog *dlg = new tevqAskDialog(button1, button2, button3, def, text);
+  int r = tevq_execDialog(dlg);
+  delete dlg;
+  if (answer) *answer = r;
+}

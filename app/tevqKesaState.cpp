@@ -1,0 +1,120 @@
+#include "tevqKesaState.h"
+
+#include <unistd.h>
+
+#include "common_settings.h"
+#include "globals.h"
+#include "ke_xml_config.h"
+#include "ke_xml_keyring.h"
+#include "ke_xml_text_value.h"
+#include "ke_xml_user.h"
+#include "tevQApplication.h"
+#include "tev_estack.h"
+#include "tev_mem.h"
+#include "tevqKesaSpool.h"
+#include "tevq_err.h"
+
+tevqKesaState::tevqKesaState(const ke_start_params &p, int *exitCode, QObject *parent)
+    : QObject(parent),
+      keHome_(p.ke_home),
+      importList_(p.import_list),
+      configFname_(p.config_fname),
+      runFname_(p.run_fname),
+      retFname_(p.ret_fname),
+      startMessage_(p.start_message),
+      runMode_(p.run_mode),
+      runFkn_(p.run_fkn),
+      runYear_(p.run_year),
+      runMonth_(p.run_month),
+      exitCode_(exitCode),
+      flags_(p.start_flags),
+      debug_(p.debug),
+      openDocs_(p.open_docs) {
+  if (runMode_ != RUN_MODE_NONE) {
+    currentFKN_ = runFkn_;
+    currentYear_ = runYear_;
+    currentMonth_ = runMonth_;
+  }
+}
+
+tevqKesaState::~tevqKesaState() {
+  delete spool_;
+  if (glob == glob_) glob = nullptr;
+  freeGlobals(glob_);
+  ke_xml_config_free(config_);
+  ke_xml_winlist_free(winlist_);
+}
+
+const char *tevqKesaState::datHome() const {
+  return keDatHome_.empty() ? nullptr : keDatHome_.c_str();
+}
+
+const char *tevqKesaState::spoolDir() const { return spoolDir_.c_str(); }
+
+long tevqKesaState::processId() const { return static_cast<long>(getpid()); }
+
+void tevqKesaState::errMessage(const tev_el_estack *stack) {
+  tev_el_estack *copy = tev_err_copy(stack);
+  std::string text = std::string("Ooops! interner fehler bei:\n") + TEV_LOC;
+  tevq_errMessage(text.c_str(), copy);
+  tev_err_free(copy);
+}
+
+void tevqKesaState::setCurrent(int fkn, int year, int month) {
+  currentFKN_ = fkn;
+  currentYear_ = year;
+  currentMonth_ = month;
+}
+
+void tevqKesaState::setGlobals(Globals *g) {
+  if (g == glob_) return;
+  if (glob == glob_) glob = nullptr;
+  freeGlobals(glob_);
+  glob_ = g;
+  glob = g;
+}
+
+void tevqKesaState::setExitCode(int code) {
+  if (exitCode_) *exitCode_ = code;
+}
+
+std::string tevqKesaState::usersDir() const { return keDatHome_ + "/etc/" KE_USERS_DIR; }
+std::string tevqKesaState::mailDir() const { return keDatHome_ + "/mail"; }
+std::string tevqKesaState::backupDir() const { return keDatHome_ + "/backup"; }
+
+int tevqKesaState::loadSettings(tev_el_estack *estack) {
+  int rc = 0;
+  if (commonSettingsLoad(keHome_.c_str(), estack) != 0) {
+    tev_err_push(estack, -1, "%s: commonSettingsLoad() fails", TEV_LOC);
+    rc = 1;
+  }
+  if (urls_.load(keHome_.c_str(), estack) != 0) {
+    tev_err_push(estack, -1, "%s: ke_service_urls::load() fails", TEV_LOC);
+    rc = 1;
+  }
+  return rc;
+}
+
+int tevqKesaState::saveState(tev_el_estack *estack) {
+  if (!glob_ || !glob_->user || (glob_->flags & KE_START_FL_MX_TS)) return 0;
+  ke_xml_user *u = glob_->user;
+  if (currentFKN_ > 0) {
+    ke_xml_set_text(&u->last_fkn, std::to_string(currentFKN_).c_str());
+    ke_xml_set_text(&u->last_year, std::to_string(currentYear_).c_str());
+    ke_xml_set_text(&u->last_mo, std::to_string(currentMonth_).c_str());
+  }
+  const char *password = glob_->keyring ? glob_->keyring->user_password : nullptr;
+  bool secure = !(config_ && ke_xml_same_text(config_->fl_dis_xml_sec, "1"));
+  if (userSave(keDatHome_.c_str(), u, password, glob_->cs_wr, secure, estack) != 0) {
+    tev_err_push(estack, -1, "%s: userSave() fails", TEV_LOC);
+    return 1;
+  }
+  return 0;
+}
+
+int tevqKesaState::writeOnClose(tev_el_estack *estack) {
+  int rc = 0;
+  if (config_ && wrConfig(false, estack) != 0) rc = 1;
+  if (winlist_ && wrWinlist(estack) != 0) rc = 1;
+  return rc;
+}

@@ -1,0 +1,193 @@
+#pragma once
+// The working state of the main program: start-up parameters, configuration
+// and window list, global reference data with the logged-in user, current
+// company and period, data-directory manager and program log. The main
+// window tevqKesa is a thin shell over it; every window reaches it through
+// the main-window interface. It holds no widgets itself, so its logic runs
+// in tests without a window.
+//
+// The methods are grouped by concern into files:
+//   tevqKesaState.cpp          construction, accessors, last company and period
+//   tevqKesaState_config.cpp   configuration defaults, load, write, window list
+//   tevqKesaState_datadir.cpp  data-directory check and free space
+//   tevqKesaState_init.cpp     start-up steps
+//   tevqKesaState_errors.cpp   error routing, user hints, company-number list,
+//                              service addresses
+
+#include <string>
+
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+#include "ke_service_urls.h"
+#include "ke_start_params.h"
+#include "tevqKesaLog.h"
+#include "tevqKesaSpoolOwner.h"
+
+class QString;
+class tevqKesaSpool;
+struct Globals;
+struct ke_xml_config;
+struct ke_xml_winlist;
+struct tev_el_estack;
+
+class tevqKesaState : public QObject, public tevqKesaSpoolOwner {
+  Q_OBJECT
+
+ public:
+  // Copies the start-up parameters; exitCode is where the exit code goes
+  // (not owned, may be null). Nothing is loaded yet.
+  tevqKesaState(const ke_start_params &params, int *exitCode, QObject *parent = nullptr);
+  // Frees the working state; the configuration and window list are written
+  // by close() before.
+  ~tevqKesaState() override;
+
+  // --- tevqKesaSpoolOwner --------------------------------------------------------
+  const char *datHome() const override;
+  const char *spoolDir() const override;
+  long processId() const override;
+  int currentFkn() const override { return currentFKN_; }
+  int currentYear() const override { return currentYear_; }
+  int currentMo() const override { return currentMonth_; }
+  tevqKesaSpool *spool() const override { return spool_; }
+  tevqKesaLog *log() const override { return log_.isOpen() ? &log_ : nullptr; }
+  void errMessage(const tev_el_estack *stack) override;
+
+  // --- start-up parameters and working state --------------------------------------
+  const char *keHome() const { return keHome_.c_str(); }
+  int runMode() const { return runMode_; }
+  int flags() const { return flags_; }
+  int debug() const { return debug_; }
+  bool openDocs() const { return openDocs_; }
+  const std::string &importList() const { return importList_; }
+  const std::string &configFname() const { return configFname_; }
+  const std::string &runFname() const { return runFname_; }
+  const std::string &retFname() const { return retFname_; }
+  const std::string &startMessage() const { return startMessage_; }
+  int runFkn() const { return runFkn_; }
+  int runYear() const { return runYear_; }
+  int runMonth() const { return runMonth_; }
+  void setCurrent(int fkn, int year, int month);
+  ke_xml_config *config() const { return config_; }
+  ke_xml_winlist *winlist() const { return winlist_; }
+  Globals *globals() const { return glob_; }
+  // Takes over the global reference data (published as glob as well).
+  void setGlobals(Globals *g);
+  // The program log (open once the data directory is known).
+  tevqKesaLog &programLog() const { return log_; }
+  void setExitCode(int code);
+  bool isQuitRequested() const { return quitRequested_; }
+  void setQuitRequested(bool on) { quitRequested_ = on; }
+
+  // Folders of the data directory ("etc/users10", "mail", "backup").
+  std::string usersDir() const;
+  std::string mailDir() const;
+  std::string backupDir() const;
+
+  // Reads the installation settings of the program directory (passphrases,
+  // default password, service addresses). 0, or 1 with lines on estack.
+  int loadSettings(tev_el_estack *estack);
+
+  // --- data directory (tevqKesaState_datadir.cpp) -----------------------------------
+  // 0 when dir is a usable data directory (etc and spool25 or spool24), else
+  // 1 with missing / empty / the damage text (rich text) set. With create the
+  // folders tmp, backup, mail and (outside a run mode) archive are made.
+  int checkKeData(const QString &dir, bool *missing, bool *empty, QString *text,
+                  bool create) const;
+  // checkKeData with creation; on success dir becomes the data directory.
+  int setDatHome(const QString &dir, bool *missing, bool *empty, QString *text);
+  // 0 when the drive of the data directory has minBytes free, else 1 with
+  // the free bytes and total megabytes (a failing query pushes a line).
+  int checkKeDataFreeSpace(unsigned long long minBytes, unsigned long long *freeBytes,
+                           unsigned long long *totalMb) const;
+  // Test hook: answers the free and total bytes of a folder instead of the
+  // file system (null: the file system).
+  using FreeSpaceQuery = void (*)(const char *dir, unsigned long long *freeBytes,
+                                  unsigned long long *totalBytes);
+  static void setFreeSpaceQuery(FreeSpaceQuery query);
+
+  // --- configuration (tevqKesaState_config.cpp) ---------------------------------------
+  std::string configPath() const;
+  std::string winlistPath() const;
+  // A new configuration with the defaults (owned by the caller).
+  ke_xml_config *defaultConfig() const;
+  // Loads the configuration file, or creates it with the defaults. 0, or 1
+  // with lines on estack.
+  int loadConfig(tev_el_estack *estack);
+  // Stamps (version, last user, UUID) and writes the configuration; with
+  // notify emits configChanged(). 0, or 1 with lines on estack.
+  int wrConfig(bool notify, tev_el_estack *estack);
+  int loadWinlist(tev_el_estack *estack);
+  int wrWinlist(tev_el_estack *estack);
+  void saveWinPos(const char *name, QPoint pos, QSize size);
+  bool getWinPos(const char *name, QRect *rect) const;
+  // Whether a feature module is on for a company (0: for any).
+  bool isModuleActivate(const char *module, int fkn) const;
+
+  // --- errors, report data, service addresses (tevqKesaState_errors.cpp) ----------
+  // The lines that go with every error report: "", "keTmp: %s",
+  // "keDatHome: %s", "keHome: %s".
+  void pushEnvironment(tev_el_estack *estack) const;
+  // Writes the stack into the program log, one line per entry from the top.
+  void logEstack(const tev_el_estack *estack);
+  // Prepares an error for the error dialog: environment lines, program log,
+  // log dump into the mail folder's tmp. Returns the folder for the report
+  // (empty when there is none).
+  std::string prepareErrorReport(tev_el_estack *estack);
+  // The company numbers of the data directory for reports: "000100, 000200*"
+  // (the current company marked).
+  std::string fknString() const;
+  // Sender address of a report (the user's, else the configured reply address).
+  std::string reportSender() const;
+  // Address for reports: the configured one unless the default is chosen.
+  std::string reportUrl() const;
+  std::string defKeUpdateUrl() const;
+  std::string defTransferUrl() const;
+  std::string defTransferUrlHttp() const;
+  std::string portalUrl() const;
+  int portalVersion() const { return 16; }
+  int portalPollInterval() const;
+
+  // --- start-up steps (tevqKesaState_init.cpp) ----------------------------------
+  // The global reference data of the program and data directories.
+  int loadGlobalData(tev_el_estack *estack);
+  // Creates the data-directory manager, scans the company tree and reads the
+  // company names. 0, or 1 with lines on estack.
+  int openSpool(tev_el_estack *estack);
+  // Interactive start: the user's last company and period, else the first
+  // company with a period; a company without a period given is completed by
+  // its last period. 1 when a chosen company has no period at all.
+  int chooseStartPeriod();
+
+  // --- shut-down (tevqKesaState.cpp) -------------------------------------------------
+  // Stores the user's last company and period in the user file (not when
+  // started with -t). 0, or 1 with lines on estack.
+  int saveState(tev_el_estack *estack);
+  // Writes the configuration (without notification) and the window list.
+  int writeOnClose(tev_el_estack *estack);
+
+ signals:
+  void configChanged();
+
+ private:
+  std::string keHome_;
+  std::string keDatHome_;
+  std::string spoolDir_;
+  std::string importList_, configFname_, runFname_, retFname_, startMessage_;
+  int runMode_ = 0;
+  int runFkn_ = 0, runYear_ = 0, runMonth_ = 0;
+  int currentFKN_ = 0, currentYear_ = 0, currentMonth_ = 0;
+  int *exitCode_ = nullptr;  // not owned
+  int flags_ = 0;
+  int debug_ = 0;
+  bool openDocs_ = false;
+  bool quitRequested_ = false;
+  ke_xml_config *config_ = nullptr;    // owned
+  ke_xml_winlist *winlist_ = nullptr;  // owned
+  Globals *glob_ = nullptr;            // owned; also the process-wide glob
+  tevqKesaSpool *spool_ = nullptr;     // owned
+  ke_service_urls urls_;
+  mutable tevqKesaLog log_;
+};

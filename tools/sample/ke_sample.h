@@ -1,0 +1,69 @@
+#pragma once
+// A complete data directory written with the program's own writers: the
+// folders of a data directory, the reference files of the build in its etc
+// folder, the built-in administrator "ke" (user file with the installation's
+// default password and its key ring), and companies with employees in a
+// payroll period, enciphered with the company's key from that key ring.
+// Used by the sample generator ke_make_sample and by the main program's tests.
+
+#include <string>
+#include <vector>
+
+struct tev_el_estack;
+
+struct ke_sample_employee {
+  int pnr;
+  std::string name;
+  std::string first_name;
+};
+
+struct ke_sample_company {
+  int fkn;
+  std::string name;
+  int year;
+  int mo;
+  std::vector<ke_sample_employee> employees;
+};
+
+struct ke_sample_user {
+  std::string name;
+  std::string fullname;
+  std::string password;  // empty: the installation's default password
+  std::vector<int> companies;  // companies whose keys the user's key ring holds
+};
+
+// The sample of the README: company 100 "Muster GmbH" with two employees in
+// 01/2025, user "ke" without a password of its own.
+ke_sample_company ke_sample_default_company();
+
+class ke_sample_writer {
+ public:
+  // dataDir: the data directory to create (its parent must exist);
+  // referenceDir: the build's reference folder (with etc/); programDir: the
+  // program directory whose installation settings give the passphrases (may
+  // be empty: the defaults).
+  ke_sample_writer(std::string dataDir, std::string referenceDir, std::string programDir = {});
+  ~ke_sample_writer();
+  ke_sample_writer(const ke_sample_writer &) = delete;
+  ke_sample_writer &operator=(const ke_sample_writer &) = delete;
+
+  // The folders (etc, etc/users10, spool25, tmp, archive, mail, backup) and
+  // the reference files. 0, or 1 with lines pushed.
+  int writeFolders(tev_el_estack *estack);
+  // A company with its period (company file, employee master files, period
+  // info); its key is added to every user written afterwards.
+  int writeCompany(const ke_sample_company &company, tev_el_estack *estack);
+  // A user file with its key ring holding the keys of the companies given.
+  int writeUser(const ke_sample_user &user, tev_el_estack *estack);
+
+  // The data key of a company written (32 hex digits), empty when unknown.
+  std::string companyKey(int fkn) const;
+
+ private:
+  struct Impl;
+  Impl *d_;  // owned
+};
+
+// The whole default sample: folders, the default company and the user "ke".
+int ke_sample_write_default(const std::string &dataDir, const std::string &referenceDir,
+                            tev_el_estack *estack);
