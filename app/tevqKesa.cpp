@@ -11,7 +11,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "FailureDialog.h"
 #include "ke_xml_config.h"
 #include "ke_xml_text_value.h"
 #include "tevQApplication.h"
@@ -246,11 +245,8 @@ void tevqKesa::closeEvent(QCloseEvent *event) {
 }
 
 int tevqKesa::errMessage(const char *text, tev_el_estack *estack) {
-  state_->prepareErrorReport(estack);
-  FailureDialog *dlg = new FailureDialog(text, estack);
-  int r = tevq_execDialog(dlg);
-  delete dlg;
-  return r;
+  state_->errMessage(text, estack);
+  return 0;
 }
 
 void tevqKesa::on_app_ErrMessage(const char *text, tev_el_estack *estack) {

@@ -4,6 +4,10 @@
 
 #include "common_settings.h"
 #include "globals.h"
+#include "ke_xml_firma.h"
+#include "ke_xml_info.h"
+#include "ke_xml_note.h"
+#include "mx_const_xgen.h"
 #include "ke_xml_config.h"
 #include "ke_xml_keyring.h"
 #include "ke_xml_text_value.h"
@@ -13,9 +17,11 @@
 #include "tev_mem.h"
 #include "tevqKesaSpool.h"
 #include "tevq_err.h"
+#include "tevq_execDialog.h"
+#include "FailureDialog.h"
 
 tevqKesaState::tevqKesaState(const ke_start_params &p, int *exitCode, QObject *parent)
-    : QObject(parent),
+    : tevqKesaIf(parent),
       keHome_(p.ke_home),
       importList_(p.import_list),
       configFname_(p.config_fname),
@@ -39,6 +45,10 @@ tevqKesaState::tevqKesaState(const ke_start_params &p, int *exitCode, QObject *p
 
 tevqKesaState::~tevqKesaState() {
   delete spool_;
+  ke_xml_info_free(currentInfo_);
+  ke_xml_note_box_free(notes_);
+  l_xml2_el_firma_free(firma_);
+  mx_const_free(mxConst_);
   if (glob == glob_) glob = nullptr;
   freeGlobals(glob_);
   ke_xml_config_free(config_);
@@ -56,8 +66,19 @@ long tevqKesaState::processId() const { return static_cast<long>(getpid()); }
 void tevqKesaState::errMessage(const tev_el_estack *stack) {
   tev_el_estack *copy = tev_err_copy(stack);
   std::string text = std::string("Ooops! interner fehler bei:\n") + TEV_LOC;
-  tevq_errMessage(text.c_str(), copy);
+  errMessage(text.c_str(), copy);
   tev_err_free(copy);
+}
+
+void tevqKesaState::errMessage(const char *text, tev_el_estack *estack) {
+  tev_el_estack *own = estack ? nullptr : tev_err_new();
+  tev_el_estack *st = estack ? estack : own;
+  prepareErrorReport(st);
+  // The report dialog of the transfer layer takes this place once it exists.
+  FailureDialog *dlg = new FailureDialog(text, st);
+  tevq_execDialog(dlg);
+  delete dlg;
+  if (own) tev_err_free(own);
 }
 
 void tevqKesaState::setCurrent(int fkn, int year, int month) {
@@ -78,9 +99,16 @@ void tevqKesaState::setExitCode(int code) {
   if (exitCode_) *exitCode_ = code;
 }
 
-std::string tevqKesaState::usersDir() const { return keDatHome_ + "/etc/" KE_USERS_DIR; }
-std::string tevqKesaState::mailDir() const { return keDatHome_ + "/mail"; }
-std::string tevqKesaState::backupDir() const { return keDatHome_ + "/backup"; }
+void tevqKesaState::replaceConfig(ke_xml_config *config) {
+  if (config == config_) return;
+  ke_xml_config_free(config_);
+  config_ = config;
+}
+
+const char *tevqKesaState::currentZrDir() const {
+  if (!spool_) return "";
+  return spool_->dirName(currentFKN_, currentYear_, currentMonth_);
+}
 
 int tevqKesaState::loadSettings(tev_el_estack *estack) {
   int rc = 0;

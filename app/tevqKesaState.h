@@ -13,27 +13,34 @@
 //   tevqKesaState_init.cpp     start-up steps
 //   tevqKesaState_errors.cpp   error routing, user hints, company-number list,
 //                              service addresses
+//   tevqKesaState_rights.cpp   feature modules and access rights
+//   tevqKesaState_services.cpp the further services of the main-window interface
 
 #include <string>
 
-#include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
+#include <QWidget>
 
 #include "ke_service_urls.h"
 #include "ke_start_params.h"
+#include "tevqKesaIf.h"
 #include "tevqKesaLog.h"
-#include "tevqKesaSpoolOwner.h"
 
 class QString;
 class tevqKesaSpool;
 struct Globals;
 struct ke_xml_config;
+struct ke_xml_info;
+struct ke_xml_note_box;
 struct ke_xml_winlist;
+struct l_xml2_el_firma;
+struct mx_const;
 struct tev_el_estack;
 
-class tevqKesaState : public QObject, public tevqKesaSpoolOwner {
+class tevqKesaState : public tevqKesaIf {
   Q_OBJECT
 
  public:
@@ -54,10 +61,11 @@ class tevqKesaState : public QObject, public tevqKesaSpoolOwner {
   tevqKesaSpool *spool() const override { return spool_; }
   tevqKesaLog *log() const override { return log_.isOpen() ? &log_ : nullptr; }
   void errMessage(const tev_el_estack *stack) override;
+  bool isPlenkFkn(int fkn) const override;
 
   // --- start-up parameters and working state --------------------------------------
-  const char *keHome() const { return keHome_.c_str(); }
-  int runMode() const { return runMode_; }
+  const char *keHome() const override { return keHome_.c_str(); }
+  int runMode() const override { return runMode_; }
   int flags() const { return flags_; }
   int debug() const { return debug_; }
   bool openDocs() const { return openDocs_; }
@@ -70,9 +78,22 @@ class tevqKesaState : public QObject, public tevqKesaSpoolOwner {
   int runYear() const { return runYear_; }
   int runMonth() const { return runMonth_; }
   void setCurrent(int fkn, int year, int month);
-  ke_xml_config *config() const { return config_; }
+  ke_xml_config *config() const override { return config_; }
+  void replaceConfig(ke_xml_config *config) override;
   ke_xml_winlist *winlist() const { return winlist_; }
-  Globals *globals() const { return glob_; }
+  Globals *globals() const override { return glob_; }
+  ke_xml_info *currentInfo() const override { return currentInfo_; }
+  ke_xml_note_box *currentNotes() const override { return notes_; }
+  l_xml2_el_firma *currentFirma() const override { return firma_; }
+  mx_const *currentConst() const override { return mxConst_; }
+  QWidget *firmaWindow() const override { return firmaWin_.data(); }
+  QWidget *persWindow() const override { return persWin_.data(); }
+  QWidget *navWindow() const override { return navWin_.data(); }
+  int currentPnr() const override { return 0; }
+  int currentPersMo() const override { return 0; }
+  const char *currentZrDir() const override;
+  const char *localeName() const override { return localeName_.c_str(); }
+  void setLocaleName(const char *name) { localeName_ = name ? name : ""; }
   // Takes over the global reference data (published as glob as well).
   void setGlobals(Globals *g);
   // The program log (open once the data directory is known).
@@ -82,9 +103,9 @@ class tevqKesaState : public QObject, public tevqKesaSpoolOwner {
   void setQuitRequested(bool on) { quitRequested_ = on; }
 
   // Folders of the data directory ("etc/users10", "mail", "backup").
-  std::string usersDir() const;
-  std::string mailDir() const;
-  std::string backupDir() const;
+  const char *usersDir() const override { return usersDir_.c_str(); }
+  const char *mailDir() const override { return mailDir_.c_str(); }
+  const char *backupDir() const override { return backupDir_.c_str(); }
 
   // Reads the installation settings of the program directory (passphrases,
   // default password, service addresses). 0, or 1 with lines on estack.
@@ -112,19 +133,32 @@ class tevqKesaState : public QObject, public tevqKesaSpoolOwner {
   std::string configPath() const;
   std::string winlistPath() const;
   // A new configuration with the defaults (owned by the caller).
-  ke_xml_config *defaultConfig() const;
+  ke_xml_config *defaultConfig() const override;
   // Loads the configuration file, or creates it with the defaults. 0, or 1
   // with lines on estack.
   int loadConfig(tev_el_estack *estack);
   // Stamps (version, last user, UUID) and writes the configuration; with
   // notify emits configChanged(). 0, or 1 with lines on estack.
   int wrConfig(bool notify, tev_el_estack *estack);
+  // The same with the lines on the application's error stack.
+  int wrConfig(bool notify) override;
   int loadWinlist(tev_el_estack *estack);
   int wrWinlist(tev_el_estack *estack);
-  void saveWinPos(const char *name, QPoint pos, QSize size);
-  bool getWinPos(const char *name, QRect *rect) const;
-  // Whether a feature module is on for a company (0: for any).
-  bool isModuleActivate(const char *module, int fkn) const;
+  void saveWinPos(const char *name, QPoint pos, QSize size) override;
+  bool getWinPos(const char *name, QRect *rect) const override;
+
+  // --- modules and rights (tevqKesaState_rights.cpp) -----------------------------
+  // Whether a feature module is on for a company (0 or below: the current one).
+  bool isModuleActivate(const char *module, int fkn = -1) const override;
+  int activateModule(const char *module, bool global, int fkn) override;
+  bool isPermitted(int right, int fkn = -1, int psgrp = -1,
+                   int *psgrpOut = nullptr) const override;
+  bool userIsRoot() const override;
+  bool isReadOnly() const override;
+  bool advInputEnabled() const override;
+  // The customer companies with their own read-only rules (ended by -1).
+  static const int *plenkFknList();
+  bool isPlenk() const { return isPlenkFkn(currentFKN_); }
 
   // --- errors, report data, service addresses (tevqKesaState_errors.cpp) ----------
   // The lines that go with every error report: "", "keTmp: %s",
@@ -143,11 +177,11 @@ class tevqKesaState : public QObject, public tevqKesaSpoolOwner {
   std::string reportSender() const;
   // Address for reports: the configured one unless the default is chosen.
   std::string reportUrl() const;
-  std::string defKeUpdateUrl() const;
-  std::string defTransferUrl() const;
-  std::string defTransferUrlHttp() const;
+  std::string defKeUpdateUrl() const override;
+  std::string defTransferUrl() const override;
+  std::string defTransferUrlHttp() const override;
   std::string portalUrl() const;
-  int portalVersion() const { return 16; }
+  int portalVersion() const override { return 16; }
   int portalPollInterval() const;
 
   // --- start-up steps (tevqKesaState_init.cpp) ----------------------------------
@@ -161,6 +195,28 @@ class tevqKesaState : public QObject, public tevqKesaSpoolOwner {
   // its last period. 1 when a chosen company has no period at all.
   int chooseStartPeriod();
 
+  // --- further services (tevqKesaState_services.cpp) -------------------------------
+  int isFirmaLocked(int fkn, int *pid) const override;
+  int noteCount(int pnr) const override;
+  bool hasOnlineHelp() const override;
+  void onlineHelp(const char *key, bool modal) override;
+  std::string onlineHelpTooltip(const char *key) const override;
+  int wrCurrentNotes() override;
+  int AskDialogConditional(int id, const char *button1, const char *button2, const char *button3,
+                           int defaultButton, int answerIfOff, const char *text) override;
+  void showConditionalInfo(int id, bool flag, const char *text) override;
+  void askConfigDirPermanent(const char *what, char **flagField, char **dirField,
+                             const char *dir) override;
+  void showReadOnlyInfo() override;
+  int save(bool firma, bool pers, void *record) override;
+  void navigateTo(tevqKesaKNav *path) override;
+  int prf(void *reply) override;
+  void selectBank(QWidget *page, QLineEdit *codeField, QLineEdit *nameField) override;
+  int setNewKey(int fkn, const char *key, const char *name, bool *created) override;
+  Globals *ldFinanzamt() override;
+  std::string newTmpFile(const char *suffix, const char *prefix) override;
+  tevDocuments::HttpTransfer *httpTransfer() override;
+
   // --- shut-down (tevqKesaState.cpp) -------------------------------------------------
   // Stores the user's last company and period in the user file (not when
   // started with -t). 0, or 1 with lines on estack.
@@ -168,13 +224,19 @@ class tevqKesaState : public QObject, public tevqKesaSpoolOwner {
   // Writes the configuration (without notification) and the window list.
   int writeOnClose(tev_el_estack *estack);
 
- signals:
-  void configChanged();
+ public slots:
+  void hdlAccel(int id) override;
+  void hdlNav(tevqKesaEventNav *e) override;
+  // Prepares the report data and shows the error dialog.
+  void errMessage(const char *text, tev_el_estack *estack) override;
+  void on_k_check(int kind = 0) override;
 
  private:
   std::string keHome_;
   std::string keDatHome_;
   std::string spoolDir_;
+  std::string usersDir_, mailDir_, backupDir_;
+  std::string localeName_;
   std::string importList_, configFname_, runFname_, retFname_, startMessage_;
   int runMode_ = 0;
   int runFkn_ = 0, runYear_ = 0, runMonth_ = 0;
@@ -188,6 +250,12 @@ class tevqKesaState : public QObject, public tevqKesaSpoolOwner {
   ke_xml_winlist *winlist_ = nullptr;  // owned
   Globals *glob_ = nullptr;            // owned; also the process-wide glob
   tevqKesaSpool *spool_ = nullptr;     // owned
+  ke_xml_info *currentInfo_ = nullptr;  // owned
+  ke_xml_note_box *notes_ = nullptr;    // owned
+  l_xml2_el_firma *firma_ = nullptr;    // owned
+  mx_const *mxConst_ = nullptr;         // owned
+  int fknLocked_ = -1;
+  QPointer<QWidget> firmaWin_, persWin_, navWin_;  // not owned
   ke_service_urls urls_;
   mutable tevqKesaLog log_;
 };

@@ -42,7 +42,7 @@ std::string tevqKesaState::winlistPath() const {
     return p.string() + "." + kWinlistName;
   }
   const char *user = glob_ && glob_->user && glob_->user->name ? glob_->user->name : "ke";
-  return usersDir() + "/" + user + "." + kWinlistName;
+  return std::string(usersDir()) + "/" + user + "." + kWinlistName;
 }
 
 ke_xml_config *tevqKesaState::defaultConfig() const {
@@ -71,10 +71,6 @@ ke_xml_config *tevqKesaState::defaultConfig() const {
   return c;
 }
 
-bool tevqKesaState::isModuleActivate(const char *module, int fkn) const {
-  return config_ && ke_xml_config_module_is_active(config_, fkn, module) != 0;
-}
-
 int tevqKesaState::loadConfig(tev_el_estack *estack) {
   std::string path = configPath();
   if (!std::filesystem::exists(path)) {
@@ -98,7 +94,7 @@ int tevqKesaState::loadConfig(tev_el_estack *estack) {
     config_ = c;
     log_.fileLoaded(path.c_str());
     log_.info("UUID: %s", config_->uuid ? config_->uuid : "");
-    if (isModuleActivate("dis_mac", 0)) {
+    if (ke_xml_config_module_is_active(config_, 0, "dis_mac")) {
       flags_ |= KE_START_FL_RUN_MODE;
       if (glob_) glob_->flags |= KE_GLOBALS_FL_NO_MAC;
     }
@@ -130,7 +126,7 @@ int tevqKesaState::wrConfig(bool notify, tev_el_estack *estack) {
   }
   log_.fileSaved(path.c_str());
   if (runMode_ == RUN_MODE_NONE) {
-    if (isModuleActivate("dis_mac", 0)) {
+    if (ke_xml_config_module_is_active(config_, 0, "dis_mac")) {
       flags_ |= KE_START_FL_RUN_MODE;
       if (glob_) glob_->flags |= KE_GLOBALS_FL_NO_MAC;
     } else {
@@ -141,6 +137,8 @@ int tevqKesaState::wrConfig(bool notify, tev_el_estack *estack) {
   if (notify) emit configChanged();
   return 0;
 }
+
+int tevqKesaState::wrConfig(bool notify) { return wrConfig(notify, wd_err_anchor()); }
 
 int tevqKesaState::loadWinlist(tev_el_estack *estack) {
   std::string path = winlistPath();

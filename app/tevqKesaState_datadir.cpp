@@ -97,6 +97,9 @@ int tevqKesaState::setDatHome(const QString &dir, bool *missing, bool *empty, QS
   if (checkKeData(dir, missing, empty, text, true) != 0) return 1;
   keDatHome_ = QFile::encodeName(dir).toStdString();
   spoolDir_ = keDatHome_ + "/" + spool_name(kRelease).toStdString();
+  usersDir_ = keDatHome_ + "/etc/users10";
+  mailDir_ = keDatHome_ + "/mail";
+  backupDir_ = keDatHome_ + "/backup";
   if (spool_) spool_->setSpoolDir(spoolDir_.c_str());
   return 0;
 }

@@ -39,7 +39,7 @@ void tevqKesaState::logEstack(const tev_el_estack *estack) {
 std::string tevqKesaState::prepareErrorReport(tev_el_estack *estack) {
   std::string folder;
   if (!keDatHome_.empty()) {
-    folder = mailDir();
+    folder = mailDir_;
     if (!QDir(QString::fromLocal8Bit(folder.c_str())).exists()) folder = keDatHome_;
   }
   pushEnvironment(estack);

@@ -10,6 +10,7 @@
 
 #include "ke_fake_kesa.h"
 #include "ke_gui_app.h"
+#include "ke_tempdir.h"
 #include "ke_xml_config.h"
 #include "ke_xml_config_module.h"
 #include "tevqKesaLog.h"
@@ -78,8 +79,8 @@ TEST(tevqKesaIf, DataDirectoryAndWindowPositions) {
   EXPECT_TRUE(std::filesystem::is_directory(std::string(kesa.datHome()) + "/etc"));
   EXPECT_EQ(std::string(kesa.currentZrDir()), std::string(kesa.spoolDir()) + "/000012/202411");
   kesa.log()->fileLoaded((std::string(kesa.datHome()) + "/etc/config10.xml").c_str());
-  ASSERT_FALSE(kesa.log()->lines().empty());
-  EXPECT_NE(kesa.log()->lines().back().find("etc/config10.xml"), std::string::npos);
+  std::string log = ke_read_file(kesa.log()->path());
+  EXPECT_NE(log.find("I: file etc/config10.xml loaded"), std::string::npos) << log;
 
   QRect r;
   EXPECT_FALSE(kesa.getWinPos("pers", &r));

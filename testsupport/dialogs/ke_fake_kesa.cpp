@@ -24,7 +24,7 @@ keFakeKesa::keFakeKesa() : pid_(static_cast<long>(getpid())) {
     std::filesystem::create_directories(home_ + "/" + sub);
   config_ = static_cast<ke_xml_config *>(ke_xml_config_new(nullptr, nullptr));
   spool_ = new tevqKesaSpool(this, nullptr);
-  log_ = new tevqKesaLog(home_.c_str(), nullptr);
+  log_ = new tevqKesaLog(home_.c_str());
 }
 
 keFakeKesa::~keFakeKesa() {

@@ -1,7 +1,7 @@
 #pragma once
 // A fake main window for the tests of windows and pages: the working state
 // lives in a fresh data directory (etc, spool25, archive, tmp) with its
-// manager and a memory-only program log; modules, rights, read-only state,
+// manager and its program log (etc/ke.log); modules, rights, read-only state,
 // run mode, online help and stored window positions are set by the test;
 // what the windows asked of the main window is recorded.
 
