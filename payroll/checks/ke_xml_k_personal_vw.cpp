@@ -5,13 +5,10 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
 #include "ke_xml_firma.h"
 #include "ke_xml_k.h"
-#include "ke_xml_k_la_attr.h"
-#include "ke_xml_k_personal.h"
-#include "ke_xml_k_personal_entry.h"
+#include "ke_xml_k_vj_const.h"
 #include "ke_xml_personal.h"
 #include "mx_common_misc.h"
 #include "mx_const.h"
@@ -29,43 +26,6 @@ double num(const char *text) { return given(text) ? atof(text) : 0.0; }
 bool nonzero(const char *text) { return given(text) && !tev_dbl_equal(atof(text), 0.0); }
 bool above(double a, double b) { return a > b && !tev_dbl_equal(a, b); }
 const char *txt(const char *text) { return text ? text : ""; }
-
-// The constants of one previous year, kept for the thread so that a check run
-// over many employees loads them once.
-struct vj_cache {
-  struct del {
-    void operator()(mx_const *pc) const { mx_const_free(pc); }
-  };
-  std::unique_ptr<mx_const, del> constants;
-  int year = 0;
-  int loads = 0;
-};
-thread_local vj_cache t_vj;
-
-}  // namespace
-
-const mx_const *ke_xml_k_vj_const(int year, tev_el_estack *estack) {
-  if (t_vj.constants && t_vj.year == year) return t_vj.constants.get();
-  t_vj.constants.reset();
-  int missing = 0;
-  t_vj.constants.reset(mx_const_init(year, &missing, 0));
-  ++t_vj.loads;
-  if (!t_vj.constants) {
-    tev_err_push(estack, -1, "%s: mx_const_init() %d fails", TEV_LOC, year);
-    return nullptr;
-  }
-  t_vj.year = year;
-  return t_vj.constants.get();
-}
-
-void ke_xml_k_vj_const_release() {
-  t_vj.constants.reset();
-  t_vj.year = 0;
-}
-
-int ke_xml_k_vj_const_loads() { return t_vj.loads; }
-
-namespace {
 
 struct vw_ctx {
   xml2_list **msgs;
@@ -126,8 +86,11 @@ int ke_xml_k_personal_vw(xml2_list **msgs, unsigned flags, const l_xml2_el_firma
                 {vw->lj_pv_tage, "PV-Tage"},
                 {vw->lj_rv_tage, "RV-Tage"},
                 {vw->lj_av_tage, "AV-Tage"}};
+    // Only days that are entered are compared: an entry late in the year
+    // makes the possible days negative, which says nothing about values left
+    // empty (the entry month itself is checked below).
     for (const auto &d : days)
-      if (above(num(d.value), max_days))
+      if (given(d.value) && above(num(d.value), max_days))
         ke_xml_k_msg_add(ctx.msgs, "F", "194", ctx.loc,
                          "Der @Vortragswert %s laufendes Jahr@ (%s) liegt über dem maximal "
                          "möglichen Wert abgeleitet aus dem Eintrittsdatum und dem "

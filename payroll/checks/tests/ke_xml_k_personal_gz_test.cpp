@@ -26,7 +26,7 @@ std::string money(double v) {
 }
 
 std::string fixedPay(double v) {
-  return "<LA2_LIST><LA><LA>100</LA><BETRAG>" + money(v) + "</BETRAG></LA></LA2_LIST>";
+  return "<LA2_LIST><LA><SEQNR>1</SEQNR><LA>100</LA><BETRAG>" + money(v) + "</BETRAG></LA></LA2_LIST>";
 }
 
 class GzTest : public ::testing::Test {

@@ -1,6 +1,7 @@
 // Regular pay and section 23c checks: employed days, absence days and pay of
 // June 2024 (30 days).
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ std::string days(const std::string &codes) {
   return "<UFZ_LIST><UFZ><YEAR>2024</YEAR><MO>06</MO><DAYS>" + codes + "</DAYS></UFZ></UFZ_LIST>";
 }
 std::string fixed(const char *la, const char *betrag) {
-  return std::string("<LA2_LIST><LA><LA>") + la + "</LA><BETRAG>" + betrag +
+  return std::string("<LA2_LIST><LA><SEQNR>1</SEQNR><LA>") + la + "</LA><BETRAG>" + betrag +
          "</BETRAG></LA></LA2_LIST>";
 }
 std::string once(const char *la, const char *betrag) {
@@ -32,6 +33,9 @@ std::string once(const char *la, const char *betrag) {
 }
 // Sick pay from the insurer on every day of June.
 const std::string kSickAllMonth = days(std::string(30, 'f'));
+
+// Rows print as their names.
+void PrintTo(const OfzRow &row, std::ostream *os) { *os << row.name; }
 
 class OfzTable : public ::testing::TestWithParam<OfzRow> {};
 

@@ -1,6 +1,7 @@
 // One-off payment checks: table rows over the employee's one-off payments,
 // fixed wage types and absences of a month.
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ const char kApproval[] =
 const char kIfsgDays[] = "<UFZ_LIST><UFZ><YEAR>2024</YEAR><MO>06</MO><DAYS>..I......Q"
                          "....................</DAYS></UFZ></UFZ_LIST>";
 
+// Rows print as their names.
+void PrintTo(const UmsRow &row, std::ostream *os) { *os << row.name; }
+
 class UmsTable : public ::testing::TestWithParam<UmsRow> {};
 
 TEST_P(UmsTable, Messages) {
@@ -68,7 +72,7 @@ const std::vector<UmsRow> kRows = {
     {"RateAbove25", umsList(ums("400", "25.01", "<ZUSCHLAG>50</ZUSCHLAG>")), 2024, 6,
      {"W 167 UMS_LIST:UMS#400"}},
     {"RateBeforeJuly2006NotTested", umsList(ums("400", "40.00", "<ZUSCHLAG>50</ZUSCHLAG>")), 2006,
-     6, {}},
+     6, {}, 0, KE_CHECK_FLAGS_CONTROL, "", "01.01.2000"},
     {"InternalWageType634Allowed", umsList(ums("634", "300.00")), 2024, 6, {}},
     {"UndefinedWageTypeStops", umsList(ums("999", "1.00") + ums("635", "1.00")), 2024, 6,
      {"A 127 UMS_LIST:UMS#999"}},
@@ -104,11 +108,11 @@ const std::vector<UmsRow> kRows = {
     {"KugAfterApproval", "<KUG_STD>10</KUG_STD>" + umsList(ums("300", "2000.00")), 2025, 2,
      {"F 487 UMS_LIST:UMS"}, 0, KE_CHECK_FLAGS_CONTROL, kApproval},
     {"KugComponentsOfActualPay",
-     "<KUG_STD>10</KUG_STD><LA2_LIST><LA><LA>302</LA><BETRAG>2500.00</BETRAG></LA></LA2_LIST>" +
+     "<KUG_STD>10</KUG_STD><LA2_LIST><LA><SEQNR>1</SEQNR><LA>302</LA><BETRAG>2500.00</BETRAG></LA></LA2_LIST>" +
          umsList(ums("300", "2000.00") + ums("700", "600.00")),
      2024, 6, {}, 0, KE_CHECK_FLAGS_CONTROL, kApproval},
     {"KugComponentsAboveTarget",
-     "<KUG_STD>10</KUG_STD><LA2_LIST><LA><LA>302</LA><BETRAG>2500.00</BETRAG></LA></LA2_LIST>" +
+     "<KUG_STD>10</KUG_STD><LA2_LIST><LA><SEQNR>1</SEQNR><LA>302</LA><BETRAG>2500.00</BETRAG></LA></LA2_LIST>" +
          umsList(ums("300", "2000.00")),
      2024, 6, {"F 242 UMS_LIST:UMS"}, 0, KE_CHECK_FLAGS_CONTROL, kApproval},
     {"KugHolidayMonth", "<KUG_STD>10</KUG_STD>" + umsList(ums("300", "2000.00")), 2024, 5,
