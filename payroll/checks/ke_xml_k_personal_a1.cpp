@@ -73,9 +73,9 @@ void a1_insurer(a1_ctx *ctx, const l_xml2_el_a1_antrag *pa, const l_xml2_el_pers
 
 }  // namespace
 
-int ke_xml_k_personal_a1_common(xml2_list **msgs, l_xml2_el_a1_antrag *pa, const l_xml2_el_personal *pp,
-                                const l_xml2_el_firma *pf, const char *path, int year, int mo,
-                                unsigned flags) {
+int ke_xml_k_personal_a1_common(xml2_list **msgs, const l_xml2_el_a1_antrag *pa,
+                                const l_xml2_el_personal *pp, const l_xml2_el_firma *pf,
+                                const char *path, int year, int mo, unsigned flags) {
   TEV_ASSERT(msgs && pa && pp);
   a1_ctx ctx;
   a1_ctx_init(&ctx, msgs, pa, path);
@@ -115,8 +115,7 @@ int ke_xml_k_personal_a1_common(xml2_list **msgs, l_xml2_el_a1_antrag *pa, const
     for (xml2_list *lp = pa->bstelle_list; lp; lp = lp->next) {
       TEV_ASSERT(lp->v);
       auto *place = static_cast<const l_xml2_el_a1_antrag_adr *>(lp->v);
-      if (!given(place->name) || !given(place->plz) || !given(place->ort) ||
-          !given(place->land))
+      if (!given(place->name) || !given(place->plz) || !given(place->ort) || !given(place->land))
         ctx.add_place("F", "406",
                       "@A1 Antrag #%s@: Angaben zur Beschäftigungsstelle #%s unvollständig.",
                       place);
@@ -143,8 +142,9 @@ int ke_xml_k_personal_a1_common(xml2_list **msgs, l_xml2_el_a1_antrag *pa, const
   return 0;
 }
 
-int ke_xml_k_personal_a1_e(xml2_list **msgs, l_xml2_el_a1_antrag *pa, const l_xml2_el_personal *pp,
-                           const l_xml2_el_firma *pf, const char *path, int year, int mo, unsigned flags) {
+int ke_xml_k_personal_a1_e(xml2_list **msgs, const l_xml2_el_a1_antrag *pa,
+                           const l_xml2_el_personal *pp, const l_xml2_el_firma *pf,
+                           const char *path, int year, int mo, unsigned flags) {
   if (ke_xml_k_personal_a1_common(msgs, pa, pp, pf, path, year, mo, flags)) {
     wd_err_push(-1, "%s: ke_xml_k_personal_a1_common() fails", TEV_LOC);
     return 1;
@@ -183,8 +183,9 @@ int ke_xml_k_personal_a1_e(xml2_list **msgs, l_xml2_el_a1_antrag *pa, const l_xm
   return 0;
 }
 
-int ke_xml_k_personal_a1_a(xml2_list **msgs, l_xml2_el_a1_antrag *pa, const l_xml2_el_personal *pp,
-                           const l_xml2_el_firma *pf, const char *path, int year, int mo, unsigned flags) {
+int ke_xml_k_personal_a1_a(xml2_list **msgs, const l_xml2_el_a1_antrag *pa,
+                           const l_xml2_el_personal *pp, const l_xml2_el_firma *pf,
+                           const char *path, int year, int mo, unsigned flags) {
   if (ke_xml_k_personal_a1_common(msgs, pa, pp, pf, path, year, mo, flags)) {
     wd_err_push(-1, "%s: ke_xml_k_personal_a1_common() fails", TEV_LOC);
     return 1;
@@ -249,9 +250,9 @@ int ke_xml_k_personal_a1_a(xml2_list **msgs, l_xml2_el_a1_antrag *pa, const l_xm
   return 0;
 }
 
-int ke_xml_k_personal_a1_gme1(xml2_list **msgs, l_xml2_el_a1_antrag *pa, const l_xml2_el_personal *pp,
-                              const l_xml2_el_firma *pf, const char *path, int year, int mo,
-                              unsigned flags) {
+int ke_xml_k_personal_a1_gme1(xml2_list **msgs, const l_xml2_el_a1_antrag *pa,
+                              const l_xml2_el_personal *pp, const l_xml2_el_firma *pf,
+                              const char *path, int year, int mo, unsigned flags) {
   if (ke_xml_k_personal_a1_common(msgs, pa, pp, pf, path, year, mo, flags)) {
     wd_err_push(-1, "%s: ke_xml_k_personal_a1_common() fails", TEV_LOC);
     return 1;
@@ -278,8 +279,8 @@ int ke_xml_k_personal_a1_gme1(xml2_list **msgs, l_xml2_el_a1_antrag *pa, const l
                     "@A1 Antrag #%s@: Angaben zur Beschäftigungsstelle #%s unvollständig "
                     "(fehlender Mitgliegstaat).",
                     place);
-    if (on(place->gme1_fl_fest) && (!given(place->name) || !given(place->plz) ||
-                                    !given(place->ort) || !given(place->land)))
+    if (on(place->gme1_fl_fest) &&
+        (!given(place->name) || !given(place->plz) || !given(place->ort) || !given(place->land)))
       ctx.add_place("F", "406",
                     "@A1 Antrag #%s@: Angaben zur Beschäftigungsstelle #%s bei fester "
                     "Einsatzstelle unvollständig.",

@@ -1,8 +1,6 @@
 // Refund applications and employment-ban / maternity wage types compared with
 // the absence days of the month.
 
-#include "ke_xml_k_personal_erst.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +10,7 @@
 #include "ke_xml_k_la_attr.h"
 #include "ke_xml_k_personal.h"
 #include "ke_xml_k_personal_entry.h"
+#include "ke_xml_k_personal_erst.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_personal_index.h"
 #include "mx_common_misc.h"
@@ -31,9 +30,12 @@ bool is(const char *text, const char *value) { return tev_str_coll(text, value) 
 // Refund kinds: 1 continued pay in sickness, 2 employment ban, 3 maternity.
 const char *kind_name(int kind) {
   switch (kind) {
-    case 1: return "Lohnfortzahlung";
-    case 2: return "Beschäftigungsverbot";
-    case 3: return "Mutterschaftsgeld";
+    case 1:
+      return "Lohnfortzahlung";
+    case 2:
+      return "Beschäftigungsverbot";
+    case 3:
+      return "Mutterschaftsgeld";
   }
   return "";
 }
@@ -47,9 +49,12 @@ int kind_of(const char *art) {
 
 int required_id(int kind) {
   switch (kind) {
-    case 1: return MX_CONST_UFZ_ID_LFZ;
-    case 2: return MX_CONST_UFZ_ID_BV;
-    case 3: return MX_CONST_UFZ_ID_MUTTER;
+    case 1:
+      return MX_CONST_UFZ_ID_LFZ;
+    case 2:
+      return MX_CONST_UFZ_ID_BV;
+    case 3:
+      return MX_CONST_UFZ_ID_MUTTER;
   }
   return 0;
 }
@@ -66,8 +71,8 @@ ymd split(const char *date) {
 // The refund entry covers day of (year, mo).
 bool covers(const l_xml2_el_personal_erst *pe, int day, int year, int mo) {
   ymd f = split(pe->from), t = split(pe->to);
-  bool start = (f.year == year && f.mo == mo && day >= f.day) ||
-               (f.year == year && f.mo < mo) || f.year < year;
+  bool start = (f.year == year && f.mo == mo && day >= f.day) || (f.year == year && f.mo < mo) ||
+               f.year < year;
   bool end = (t.year == year && t.mo == mo && day <= t.day) || (t.year == year && t.mo > mo) ||
              t.year > year;
   return start && end;
@@ -77,8 +82,7 @@ bool covered(const l_xml2_el_personal *pp, int kind, int day, int year, int mo) 
   for (xml2_list *lp = pp->erst_list; lp; lp = lp->next) {
     TEV_ASSERT(lp->v);
     auto *pe = static_cast<const l_xml2_el_personal_erst *>(lp->v);
-    if (kind_of(pe->art) == kind && given(pe->from) && given(pe->to) &&
-        covers(pe, day, year, mo))
+    if (kind_of(pe->art) == kind && given(pe->from) && given(pe->to) && covers(pe, day, year, mo))
       return true;
   }
   return false;
@@ -91,7 +95,7 @@ int ke_xml_k_personal_aag_ufz(xml2_list **msgs, unsigned flags, const l_xml2_el_
                               int mo, const mx_const *pc, tev_el_estack *estack) {
   TEV_ASSERT(msgs && pf && pp && estack);
   if (year < 2011 || !pc || mo < 1 || mo > 12) return 0;
-    char loc[1024];
+  char loc[1024];
   ke_xml_k_locator(loc, path, "%s", "ERST_LIST:ERST");
   if (is(pf->kz_uml, "0")) {
     if (pp->erst_list)
@@ -138,9 +142,12 @@ int ke_xml_k_personal_aag_ufz(xml2_list **msgs, unsigned flags, const l_xml2_el_
     char code = day <= ncodes ? days[day - 1] : '.';
     int id = day <= ncodes ? mx_ufz_aid2id(pc, code) : 0;
     int k = 0;
-    if (id == MX_CONST_UFZ_ID_MUTTER) k = 3;
-    else if (id == MX_CONST_UFZ_ID_LFZ && !no_lfz) k = 1;
-    else if (id == MX_CONST_UFZ_ID_BV) k = 2;
+    if (id == MX_CONST_UFZ_ID_MUTTER)
+      k = 3;
+    else if (id == MX_CONST_UFZ_ID_LFZ && !no_lfz)
+      k = 1;
+    else if (id == MX_CONST_UFZ_ID_BV)
+      k = 2;
     if (!female && id == MX_CONST_UFZ_ID_BV && !ban_seen) {
       ban_seen = true;
       ke_xml_k_msg_add(msgs, "F", "443", ufz_loc,
@@ -165,8 +172,7 @@ int ke_xml_k_personal_aag_ufz(xml2_list **msgs, unsigned flags, const l_xml2_el_
     }
     close_run();
     if (k && k != last_reported && !liable &&
-        ((k == 1 && is(pp->fl_uml_bes_u1, "off")) ||
-         (k != 1 && is(pp->fl_uml_bes_u2, "off")))) {
+        ((k == 1 && is(pp->fl_uml_bes_u1, "off")) || (k != 1 && is(pp->fl_uml_bes_u2, "off")))) {
       last_reported = k;
       ke_xml_k_msg_add(msgs, "F", "315", loc,
                        "Für einen nicht umlagepflichtigen Mitarbeiter darf kein "
@@ -201,8 +207,7 @@ int ke_xml_k_personal_aag_ufz(xml2_list **msgs, unsigned flags, const l_xml2_el_
         ke_xml_k_msg_add(msgs, "F", "311", ufz_loc,
                          "Die @Fehlzeiten@ für den Erstattungsantrag '%s' (Zeitraum %s-%s) sind "
                          "nicht vollständig eingetragen.",
-                         kind_name(k), ke_xml_k_esc(pe->from),
-                         ke_xml_k_esc(pe->to));
+                         kind_name(k), ke_xml_k_esc(pe->from), ke_xml_k_esc(pe->to));
         break;
       }
     }
@@ -218,7 +223,7 @@ int ke_xml_k_personal_bv_mg_la(xml2_list **msgs, unsigned flags, const l_xml2_el
   if (year < 2011 || !pc || is(pf->kz_uml, "0")) return 0;
   l_xml2_el_personal_ufz *pu = l_xml2_el_personal_ufz_find(pp->ufz_list, year, mo);
   if (!pu) return 0;
-    char loc[1024];
+  char loc[1024];
   bool mutter_day = false, ban_day = false;
   for (const char *c = pu->days ? pu->days : ""; *c; ++c) {
     int id = mx_ufz_aid2id(pc, *c);
@@ -232,8 +237,8 @@ int ke_xml_k_personal_bv_mg_la(xml2_list **msgs, unsigned flags, const l_xml2_el
     if (!l_xml2_el_personal_la2_is_valid(pp->la2_list, pl, year, mo)) continue;
     if (!given(pl->betrag) || tev_dbl_equal(atof(pl->betrag), 0.0)) continue;
     uint64_t attr = 0;
-    if (!ke_xml_k_la_attr(atoi(pl->la ? pl->la : ""), pf, def_la, &attr, nullptr, nullptr,
-                          nullptr, nullptr)) {
+    if (!ke_xml_k_la_attr(atoi(pl->la ? pl->la : ""), pf, def_la, &attr, nullptr, nullptr, nullptr,
+                          nullptr)) {
       ke_xml_k_locator(loc, path, "LA2_LIST:LA#%s", pl->la ? pl->la : "");
       ke_xml_k_msg_add(msgs, "A", "127", loc, "die @Fix-Lohnart@ %s ist undefiniert",
                        ke_xml_k_esc(pl->la));

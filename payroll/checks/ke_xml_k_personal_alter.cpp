@@ -1,12 +1,11 @@
 // The unemployment-insurance key against the employee's age and the statutory
 // retirement age.
 
-#include "ke_xml_k_personal_erst.h"
-
 #include "ke_xml_k.h"
 #include "ke_xml_k_la_attr.h"
 #include "ke_xml_k_personal.h"
 #include "ke_xml_k_personal_entry.h"
+#include "ke_xml_k_personal_erst.h"
 #include "ke_xml_personal.h"
 #include "mx_common_misc.h"
 #include "tev_coll.h"
@@ -24,8 +23,8 @@ const char *const kAvNone = "kein Beitrag";
 
 }  // namespace
 
-int ke_xml_k_personal_alter(xml2_list **msgs, const l_xml2_el_personal *pp, const char *path, int year,
-                            int mo, unsigned flags) {
+int ke_xml_k_personal_alter(xml2_list **msgs, const l_xml2_el_personal *pp, const char *path,
+                            int year, int mo, unsigned flags) {
   TEV_ASSERT(msgs && pp);
   if (flags & 0x8000) return 0;
   // The caller checks the age only with a birth date; without one there is
@@ -42,7 +41,7 @@ int ke_xml_k_personal_alter(xml2_list **msgs, const l_xml2_el_personal *pp, cons
   char age_text[64] = "";
   bool reached = ke_xml_k_alter_text_fmt(birth_year, years, months, age_text, sizeof age_text);
 
-    char loc[1024];
+  char loc[1024];
   ke_xml_k_locator(loc, path, "%s", "AV");
   if (is(pp->av, kAvFull) && reached)
     ke_xml_k_msg_add(msgs, "F", "158", loc,

@@ -6,9 +6,9 @@
 
 #include "ke_xml_k.h"
 #include "ke_xml_k_la_attr.h"
+#include "ke_xml_k_link.h"
 #include "ke_xml_k_personal.h"
 #include "ke_xml_k_personal_entry.h"
-#include "ke_xml_k_link.h"
 #include "ke_xml_personal.h"
 #include "mx_common_misc.h"
 #include "tev_coll.h"
@@ -35,8 +35,9 @@ bool pgrp_marginal(const char *pgrp) {
 
 }  // namespace
 
-int ke_xml_k_personal_eau(xml2_list **msgs, l_xml2_el_eau_abfrage *pe, const l_xml2_el_personal *pp,
-                          const l_xml2_el_firma *pf, const char *path, int year, int mo, unsigned flags) {
+int ke_xml_k_personal_eau(xml2_list **msgs, const l_xml2_el_eau_abfrage *pe,
+                          const l_xml2_el_personal *pp, const l_xml2_el_firma *pf, const char *path,
+                          int year, int mo, unsigned flags) {
   TEV_ASSERT(msgs && pe && pp);
   char loc[1024];
   ke_xml_k_locator(loc, path, "%s", kLoc);
@@ -45,7 +46,7 @@ int ke_xml_k_personal_eau(xml2_list **msgs, l_xml2_el_eau_abfrage *pe, const l_x
   const std::string dat_text = ke_xml_k_esc(pe->au_ab_ag_dat);
   const char *seqnr = seqnr_text.c_str();
   const char *dat = dat_text.c_str();
-  
+
   if (tev_str_coll(pe->fl_meld_durch_an, "on") != 0)
     ke_xml_k_msg_add(msgs, "W", "470", loc,
                      "@eAU Abfrage #%s(%s)@ kann erst erfolgen, wenn die Meldung durch den "
@@ -102,8 +103,9 @@ int ke_xml_k_personal_eau(xml2_list **msgs, l_xml2_el_eau_abfrage *pe, const l_x
   return 0;
 }
 
-int ke_xml_k_personal_eau_list(xml2_list **msgs, const l_xml2_el_personal *pp, const l_xml2_el_firma *pf,
-                               const char *path, int year, int mo, unsigned flags) {
+int ke_xml_k_personal_eau_list(xml2_list **msgs, const l_xml2_el_personal *pp,
+                               const l_xml2_el_firma *pf, const char *path, int year, int mo,
+                               unsigned flags) {
   TEV_ASSERT(msgs && pp);
   for (xml2_list *lp = pp->eau_abfrage_list; lp; lp = lp->next) {
     TEV_ASSERT(lp->v);

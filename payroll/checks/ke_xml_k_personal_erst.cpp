@@ -55,8 +55,8 @@ bool net_above_gross(const char *brutto, const char *netto) {
 }  // namespace
 
 int ke_xml_k_personal_erst(xml2_list **msgs, unsigned flags, const l_xml2_el_firma *pf,
-                           const l_xml2_el_personal *pp, const char *path, int kind, int year, int mo,
-                           const mx_const *pc, tev_el_estack *estack) {
+                           const l_xml2_el_personal *pp, const char *path, int kind, int year,
+                           int mo, const mx_const *pc, tev_el_estack *estack) {
   TEV_ASSERT(msgs && pp && estack);
   erst_ctx ctx{msgs, path, {}};
   for (xml2_list *lp = pp->erst_list; lp; lp = lp->next) {
@@ -131,8 +131,8 @@ int ke_xml_k_personal_erst(xml2_list **msgs, unsigned flags, const l_xml2_el_fir
                          "Die Erstattungsfälle mit @Beginn-/Endedatum@ ('%s / %s') und "
                          "Beginn-/Endedatum ('%s / %s') überschneiden sich. Bitte korrigieren "
                          "Sie.",
-                         ke_xml_k_esc(pe->from), ke_xml_k_esc(pe->to),
-                         ke_xml_k_esc(pl->from), ke_xml_k_esc(pl->to));
+                         ke_xml_k_esc(pe->from), ke_xml_k_esc(pe->to), ke_xml_k_esc(pl->from),
+                         ke_xml_k_esc(pl->to));
       }
     }
   }
@@ -140,8 +140,8 @@ int ke_xml_k_personal_erst(xml2_list **msgs, unsigned flags, const l_xml2_el_fir
 }
 
 int ke_xml_k_personal_msgz(xml2_list **msgs, unsigned flags, const l_xml2_el_firma *pf,
-                           const l_xml2_el_personal *pp, const char *path, int kind, int year, int mo,
-                           const mx_const *pc, tev_el_estack *estack) {
+                           const l_xml2_el_personal *pp, const char *path, int kind, int year,
+                           int mo, const mx_const *pc, tev_el_estack *estack) {
   TEV_ASSERT(msgs && pp && estack);
   if (!is(pp->fl_msgz, "on")) return 0;
   erst_ctx ctx{msgs, path, {}};
@@ -172,8 +172,7 @@ int ke_xml_k_personal_msgz(xml2_list **msgs, unsigned flags, const l_xml2_el_fir
                      "Der @voraussichtliche Geburtstermin@ %s sollte innerhalb der Schutzfrist "
                      "von %s bis %s liegen, sofern vor Beginn keine Elternzeit oder eine "
                      "Frühgeburt vorliegt.Bitte überprüfen Sie.",
-                     ke_xml_k_esc(pp->msgz_plan_term),
-                     ke_xml_k_esc(pp->msgz_s_frist_beg),
+                     ke_xml_k_esc(pp->msgz_plan_term), ke_xml_k_esc(pp->msgz_s_frist_beg),
                      ke_xml_k_esc(pp->msgz_s_frist_end));
   }
   if (net_above_gross(pp->msgz_brutto, pp->msgz_netto)) {

@@ -8,9 +8,9 @@
 #include "ke_xml_firma.h"
 #include "ke_xml_k.h"
 #include "ke_xml_k_la_attr.h"
+#include "ke_xml_k_link.h"
 #include "ke_xml_k_personal.h"
 #include "ke_xml_k_personal_entry.h"
-#include "ke_xml_k_link.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_personal_index.h"
 #include "mx_common_misc.h"
@@ -56,9 +56,10 @@ int gz_limit(double (*get)(const mx_const *, int, int *), const char *name, cons
 
 }  // namespace
 
-int ke_xml_k_personal_gz(const mx_const *pc, xml2_list **msgs, unsigned flags, const l_xml2_el_firma *pf,
-                         const l_xml2_el_personal *pp, const char *path, int kind, int year, int mo,
-                         const ke_xml_def_la *def_la, tev_el_estack *estack) {
+int ke_xml_k_personal_gz(const mx_const *pc, xml2_list **msgs, unsigned flags,
+                         const l_xml2_el_firma *pf, const l_xml2_el_personal *pp, const char *path,
+                         int kind, int year, int mo, const ke_xml_def_la *def_la,
+                         tev_el_estack *estack) {
   TEV_ASSERT(msgs && pf && pp && estack);
   if (!pc) return 0;
   double gz_min = 0, gz_max = 0;
@@ -66,8 +67,8 @@ int ke_xml_k_personal_gz(const mx_const *pc, xml2_list **msgs, unsigned flags, c
       gz_limit(mx_const_gz_max, "mx_const_gz_max", pc, mo, &gz_max, estack))
     return 1;
   bool fl_gz = given(pp->kz_gz) && atoi(pp->kz_gz) != 0;
-  const char *zone = (year > 2019 || (year == 2019 && mo >= 7)) ? "im Übergangsbereich"
-                                                                : "in der Gleitzone";
+  const char *zone =
+      (year > 2019 || (year == 2019 && mo >= 7)) ? "im Übergangsbereich" : "in der Gleitzone";
   static const char *const kNoZone[] = {"102", "103", "105", "107", "121",
                                         "122", "123", "109", "110"};
   if (!given(pp->pgrp)) return 0;
@@ -154,9 +155,10 @@ int ke_xml_k_personal_gz(const mx_const *pc, xml2_list **msgs, unsigned flags, c
   return 0;
 }
 
-int ke_xml_k_personal_minijob(const mx_const *pc, xml2_list **msgs, unsigned flags, const l_xml2_el_firma *pf,
-                              const l_xml2_el_personal *pp, const char *path, int kind, int year,
-                              int mo, const ke_xml_def_la *def_la, tev_el_estack *estack) {
+int ke_xml_k_personal_minijob(const mx_const *pc, xml2_list **msgs, unsigned flags,
+                              const l_xml2_el_firma *pf, const l_xml2_el_personal *pp,
+                              const char *path, int kind, int year, int mo,
+                              const ke_xml_def_la *def_la, tev_el_estack *estack) {
   TEV_ASSERT(msgs && pf && pp && estack);
   if (!pc || year < 2013 || !given(pp->edat) || tev_str_ncmp_nocase(pp->pgrp, "109", 3) != 0)
     return 0;
@@ -164,7 +166,7 @@ int ke_xml_k_personal_minijob(const mx_const *pc, xml2_list **msgs, unsigned fla
   if (gz_limit(mx_const_gz_min, "mx_const_gz_min", pc, mo, &gz_min, estack)) return 1;
   double limit = gz_min - 0.01;
   double sum = given(pp->gz_fremd) ? atof(pp->gz_fremd) : 0.0;
-    char loc[1024];
+  char loc[1024];
   ke_xml_k_locator(loc, path, "%s", "PGRP");
   if (!given(pp->stidnr)) {
     char href[1024], link[1024];

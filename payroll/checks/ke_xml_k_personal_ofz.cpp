@@ -8,9 +8,9 @@
 
 #include "ke_xml_k.h"
 #include "ke_xml_k_la_attr.h"
+#include "ke_xml_k_link.h"
 #include "ke_xml_k_personal.h"
 #include "ke_xml_k_personal_entry.h"
-#include "ke_xml_k_link.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_personal_index.h"
 #include "mx_const.h"
@@ -47,8 +47,8 @@ void add_undefined(xml2_list **msgs, const char *path, const char *where, int la
 
 int ke_xml_k_personal_ofz_lfd_entgelt(xml2_list **msgs, unsigned flags, const l_xml2_el_firma *pf,
                                       const l_xml2_el_personal *pp, const char *path, int kind,
-                                      int year, int mo, const ke_xml_def_la *def_la, const mx_const *pc,
-                                      tev_el_estack *estack) {
+                                      int year, int mo, const ke_xml_def_la *def_la,
+                                      const mx_const *pc, tev_el_estack *estack) {
   TEV_ASSERT(msgs && pf && pp && estack);
   // Day counting needs the year's constants.
   if (!pc || tev_str_ncmp_nocase(pp->pgrp, "99", 2) == 0 || mo > 12) return 0;
@@ -133,7 +133,8 @@ int ke_xml_k_personal_ofz_23c(xml2_list **msgs, unsigned flags, const l_xml2_el_
         add_undefined(msgs, path, "LA2_LIST:LA", la);
         return 0;
       }
-      if ((attr & KE_K_LA_SV_PFLICHTIG) && !(attr & KE_K_LA_SONST_BEZUG) && !fix) sv += atof(pl->betrag);
+      if ((attr & KE_K_LA_SV_PFLICHTIG) && !(attr & KE_K_LA_SONST_BEZUG) && !fix)
+        sv += atof(pl->betrag);
       if (attr & KE_K_LA_23C) c23 += atof(pl->betrag);
     }
   }
@@ -150,7 +151,7 @@ int ke_xml_k_personal_ofz_23c(xml2_list **msgs, unsigned flags, const l_xml2_el_
     if ((attr & KE_K_LA_SV_PFLICHTIG) && !(attr & KE_K_LA_SONST_BEZUG)) sv += amount;
     if (attr & KE_K_LA_23C) c23 += amount;
   }
-    char loc[1024];
+  char loc[1024];
   ke_xml_k_locator(loc, path, "%s", "UMS_LIST:UMS");
   if (tev_str_coll(pp->kv, "Erstattung private Krankenvers.") == 0 &&
       tev_str_coll(pp->fl_pkv_okt, "on") == 0) {
@@ -167,8 +168,7 @@ int ke_xml_k_personal_ofz_23c(xml2_list **msgs, unsigned flags, const l_xml2_el_
                      "verwenden Sie den Par.23C-Assistenten im Extras Menü um zu überprüfen, ob "
                      "es sich um einen (teilweise) beitragspflichtigen Bezug handelt.");
   }
-  if (!tev_dbl_equal(c23, 0.0) &&
-      tev_str_coll(pp->kv, "freiwillig gesetzl. Versichert.") == 0 &&
+  if (!tev_dbl_equal(c23, 0.0) && tev_str_coll(pp->kv, "freiwillig gesetzl. Versichert.") == 0 &&
       tev_str_coll(pp->fl_kvpv_zusch_entgelt, "on") != 0) {
     ke_xml_k_locator(loc, path, "%s", "FL_KVPV_ZUSCH_ENTGELT");
     ke_xml_k_msg_add(msgs, "F", "191", loc,

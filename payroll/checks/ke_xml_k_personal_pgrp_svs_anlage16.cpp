@@ -1,16 +1,15 @@
 // The four social-insurance keys of the employee against the keys the yearly
 // assignment table allows for the person group.
 
-#include "ke_xml_k_personal_vw.h"
-
-#include <string>
 #include <cstring>
+#include <string>
 
 #include "ke_xml_k.h"
 #include "ke_xml_k_la_attr.h"
+#include "ke_xml_k_link.h"
 #include "ke_xml_k_personal.h"
 #include "ke_xml_k_personal_entry.h"
-#include "ke_xml_k_link.h"
+#include "ke_xml_k_personal_vw.h"
 #include "ke_xml_personal.h"
 #include "mx_const.h"
 #include "tev_coll.h"
@@ -48,11 +47,8 @@ const ke_xml_k_pair kAv[] = {
     {nullptr, nullptr},
 };
 const ke_xml_k_pair kPv[] = {
-    {"kein Beitrag", "0"},
-    {"Pflegeversicherung", "1"},
-    {"1/2 Pflegeversicherung", "2"},
-    {"1/4 Pflegeversicherung", "2"},
-    {nullptr, nullptr},
+    {"kein Beitrag", "0"},           {"Pflegeversicherung", "1"}, {"1/2 Pflegeversicherung", "2"},
+    {"1/4 Pflegeversicherung", "2"}, {nullptr, nullptr},
 };
 
 // The digit of a key text, null when the table does not know the text.
@@ -64,14 +60,15 @@ const char *digit_of(const char *text, const ke_xml_k_pair *table) {
 
 }  // namespace
 
-int ke_xml_k_personal_pgrp_svs_anlage16(xml2_list **msgs, unsigned flags, const l_xml2_el_personal *pp,
-                                        const char *path, const mx_const *pc, tev_el_estack *estack) {
+int ke_xml_k_personal_pgrp_svs_anlage16(xml2_list **msgs, unsigned flags,
+                                        const l_xml2_el_personal *pp, const char *path,
+                                        const mx_const *pc, tev_el_estack *estack) {
   TEV_ASSERT(msgs && pp && estack);
   // Without constants there is no table; a missing person group is reported
   // by the person-group check itself.
   if (!pc || !pp->pgrp || !*pp->pgrp) return 0;
   if (tev_str_coll(pp->pgrp, "999") == 0 || tev_str_coll(pp->pgrp, "998") == 0) return 0;
-    char loc[1024];
+  char loc[1024];
   ke_xml_k_locator(loc, path, "%s", "PGRP");
   std::string pgrp = ke_xml_k_esc(pp->pgrp);
   const mx_const_pgrp_svs_anl16 *allowed =
@@ -104,8 +101,9 @@ int ke_xml_k_personal_pgrp_svs_anlage16(xml2_list **msgs, unsigned flags, const 
     char href[1024], link[1024];
     ke_xml_k_locator(href, path, "%s", k.field);
     ke_xml_k_link(link, sizeof link, k.caption, href);
-    ke_xml_k_msg_add(msgs, "F", "195", loc, "Für die @Personengruppe@ '%s' ist diese %s '%s' unzulässig",
-                     pgrp.c_str(), link, ke_xml_k_esc(k.text));
+    ke_xml_k_msg_add(msgs, "F", "195", loc,
+                     "Für die @Personengruppe@ '%s' ist diese %s '%s' unzulässig", pgrp.c_str(),
+                     link, ke_xml_k_esc(k.text));
   }
   return 0;
 }

@@ -1,16 +1,15 @@
 // Absence codes of the month against the insurance and the short-time-work
 // hours, and continued pay in the first weeks of employment.
 
-#include "ke_xml_k_personal_vw.h"
-
 #include <cstdlib>
 #include <cstring>
 
 #include "ke_xml_k.h"
 #include "ke_xml_k_la_attr.h"
+#include "ke_xml_k_link.h"
 #include "ke_xml_k_personal.h"
 #include "ke_xml_k_personal_entry.h"
-#include "ke_xml_k_link.h"
+#include "ke_xml_k_personal_vw.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_personal_index.h"
 #include "mx_common_misc.h"
@@ -38,13 +37,14 @@ long day_number(int year, int mo, int day) {
 
 }  // namespace
 
-int ke_xml_k_personal_ufz(xml2_list **msgs, unsigned flags, const l_xml2_el_personal *pp, const char *path,
-                          int year, int mo, const mx_const *pc, tev_el_estack *estack) {
+int ke_xml_k_personal_ufz(xml2_list **msgs, unsigned flags, const l_xml2_el_personal *pp,
+                          const char *path, int year, int mo, const mx_const *pc,
+                          tev_el_estack *estack) {
   TEV_ASSERT(msgs && pp && estack);
   if (!pc || tev_str_ncmp_nocase(pp->pgrp, "999", 3) == 0) return 0;
   l_xml2_el_personal_ufz *pu = l_xml2_el_personal_ufz_find(pp->ufz_list, year, mo);
   if (!pu) return 0;
-    char loc[1024];
+  char loc[1024];
   ke_xml_k_locator(loc, path, "%s", "UFZ_LIST:UFZ");
   bool kug_krank = false;
   bool public_kv = given(pp->kv) && tev_str_coll(pp->kv, "Erstattung private Krankenvers.") != 0;
@@ -69,9 +69,8 @@ int ke_xml_k_personal_ufz(xml2_list **msgs, unsigned flags, const l_xml2_el_pers
                      "krank' angegeben werden, wenn an den entsprechenden Tagen 100%% KUG "
                      "beantragt wurde.");
   if (nonzero(pp->kug_std_ft) &&
-      (!given(pp->kug_std) ||
-       (atof(pp->kug_std) < atof(pp->kug_std_ft) &&
-        !tev_dbl_equal(atof(pp->kug_std), atof(pp->kug_std_ft))))) {
+      (!given(pp->kug_std) || (atof(pp->kug_std) < atof(pp->kug_std_ft) &&
+                               !tev_dbl_equal(atof(pp->kug_std), atof(pp->kug_std_ft))))) {
     char field[1024], href[1024], link[1024];
     ke_xml_k_locator(field, path, "%s", "KUG_STD_FT");
     ke_xml_k_locator(href, path, "%s", "KUG_STD");
@@ -84,7 +83,8 @@ int ke_xml_k_personal_ufz(xml2_list **msgs, unsigned flags, const l_xml2_el_pers
   return 0;
 }
 
-int ke_xml_k_personal_lfz_first_weeks(const l_xml2_el_personal *pp, int year, int mo, const mx_const *pc) {
+int ke_xml_k_personal_lfz_first_weeks(const l_xml2_el_personal *pp, int year, int mo,
+                                      const mx_const *pc) {
   TEV_ASSERT(pp);
   if (!pc || mo < 1 || mo > 12) return 0;
   l_xml2_el_personal_ufz *pu = l_xml2_el_personal_ufz_find(pp->ufz_list, year, mo);

@@ -4,17 +4,17 @@
 
 #include "ke_xml_k_personal_ums.h"
 
-#include <string>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "ke_xml_firma.h"
 #include "ke_xml_k.h"
 #include "ke_xml_k_la_attr.h"
+#include "ke_xml_k_link.h"
 #include "ke_xml_k_personal.h"
 #include "ke_xml_k_personal_entry.h"
-#include "ke_xml_k_link.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_personal_index.h"
 #include "mx_common_misc.h"
@@ -95,10 +95,11 @@ struct ums_state {
 }  // namespace
 
 int ke_xml_k_personal_ums(xml2_list **msgs, unsigned flags, const l_xml2_el_firma *pf,
-                          const l_xml2_el_personal *pp, const char *path, int kind, int year, int mo,
-                          const ke_xml_def_la *def_la, const mx_const *pc, tev_el_estack *estack) {
+                          const l_xml2_el_personal *pp, const char *path, int kind, int year,
+                          int mo, const ke_xml_def_la *def_la, const mx_const *pc,
+                          tev_el_estack *estack) {
   TEV_ASSERT(msgs && pf && pp && estack);
-    char loc[1024], href[1024], link[1024];
+  char loc[1024], href[1024], link[1024];
 
   int st_days = 0, sv_days = 0;
   if (ke_xml_k_personal_st_tage(flags, pp, year, mo, pc, &st_days, &sv_days, estack)) {
@@ -140,9 +141,9 @@ int ke_xml_k_personal_ums(xml2_list **msgs, unsigned flags, const l_xml2_el_firm
       return 0;
     }
     double betrag = given(pu->betrag) ? atof(pu->betrag) : 0.0;
-    bool is_zero = (given(pu->betrag) && zero(betrag)) ||
-                   (given(pu->zuschlag) &&
-                    zero(tev_dbl_round(2, betrag * atoi(pu->zuschlag) / 100.0)));
+    bool is_zero =
+        (given(pu->betrag) && zero(betrag)) ||
+        (given(pu->zuschlag) && zero(tev_dbl_round(2, betrag * atoi(pu->zuschlag) / 100.0)));
     if (!((!is_zero && given(pu->betrag)) || avg)) {
       ke_xml_k_msg_add(msgs, "W", "374", loc, "Ignoriere @Lohnart %s@ - Betrag ist 0,00",
                        la_text.c_str());
@@ -287,8 +288,7 @@ int ke_xml_k_personal_ums(xml2_list **msgs, unsigned flags, const l_xml2_el_firm
         s.kug_teil += (sv_days != 30 && fix) ? tev_dbl_round(2, betrag / 30) * sv_days : betrag;
       if (attr & KE_K_LA_BRUTTO_ABZUG) {
         uint64_t base_attr = 0;
-        if (!ke_xml_k_la_attr(base, pf, def_la, &base_attr, nullptr, nullptr, nullptr,
-                              nullptr)) {
+        if (!ke_xml_k_la_attr(base, pf, def_la, &base_attr, nullptr, nullptr, nullptr, nullptr)) {
           ke_xml_k_msg_add(msgs, "A", "127", loc,
                            "die @Stamm-Lohnart@ Kürzungslohnart '%03d' aus LA '%s' ist "
                            "undefiniert",
@@ -334,8 +334,7 @@ int ke_xml_k_personal_ums(xml2_list **msgs, unsigned flags, const l_xml2_el_firm
                        "Bei Angabe eines KUG Ist-Entgeltes muss auch ein @KUG Soll-Entgelt@ "
                        "angegeben werden.");
     else if (!(s.kug_ist < s.kug_soll && !tev_dbl_equal(s.kug_ist, s.kug_soll)))
-      ke_xml_k_msg_add(msgs,
-                       tev_dbl_equal(s.kug_ist, s.kug_soll) && (flags & 0x4000) ? "W" : "F",
+      ke_xml_k_msg_add(msgs, tev_dbl_equal(s.kug_ist, s.kug_soll) && (flags & 0x4000) ? "W" : "F",
                        "242", loc,
                        "Das @KUG Soll-Entgelt@ (%.2f) muss höher als das KUG Ist-Entgelt (%.2f) "
                        "sein.",

@@ -50,9 +50,9 @@ ceilings ceilings_of(const mx_const *pc, const char *bula_name) {
 
 }  // namespace
 
-int ke_xml_k_personal_vw(xml2_list **msgs, unsigned flags, const l_xml2_el_firma *pf, const l_xml2_el_personal *pp,
-                         const char *path, int year, int mo, const mx_const *pc,
-                         tev_el_estack *estack) {
+int ke_xml_k_personal_vw(xml2_list **msgs, unsigned flags, const l_xml2_el_firma *pf,
+                         const l_xml2_el_personal *pp, const char *path, int year, int mo,
+                         const mx_const *pc, tev_el_estack *estack) {
   TEV_ASSERT(msgs && pp && estack);
   if (year <= 2008 || !pc || !pp->vw) return 0;
   const l_xml2_el_personal_vw *vw = pp->vw;
@@ -138,8 +138,7 @@ int ke_xml_k_personal_vw(xml2_list **msgs, unsigned flags, const l_xml2_el_firma
                 "@Vortragswerte SV-Brutto laufendes Jahr@ sind angegeben, es ist aber kein "
                 "Steuerbrutto eingetragen.");
     }
-    if ((nonzero(vw->lj_abfjub_lst) || nonzero(vw->lj_abfjub_solz) ||
-         nonzero(vw->lj_abfjub_kst)) &&
+    if ((nonzero(vw->lj_abfjub_lst) || nonzero(vw->lj_abfjub_solz) || nonzero(vw->lj_abfjub_kst)) &&
         !nonzero(vw->lj_abfjub))
       ctx.add("205",
               "In den Vortragswerten wurden Lohnsteuer, Soli-Zuschlag und/oder Kirchensteuer für "
@@ -244,8 +243,7 @@ int ke_xml_k_personal_vw(xml2_list **msgs, unsigned flags, const l_xml2_el_firma
     }
     if (tev_dbl_equal(stkl_sum, 0.0) && tev_str_coll(pp->stkl, "0") == 0 &&
         above(num(vw->lj_st_br), 0.0))
-      ctx.add("214",
-              "Bei durchgängiger Steuerklasse '0' wurde ein @Steuerbrutto@ (%s) angegeben.",
+      ctx.add("214", "Bei durchgängiger Steuerklasse '0' wurde ein @Steuerbrutto@ (%s) angegeben.",
               vw->lj_st_br);
     if (e_year == year && vw_mo < e_mo)
       ctx.add("215",

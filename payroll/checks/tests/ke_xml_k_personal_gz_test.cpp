@@ -1,15 +1,16 @@
 // Transition-zone and minijob checks against the limits of the compiled-in
 // constants: the bounds exactly and one cent outside.
 
+#include "ke_xml_k_personal_gz.h"
+
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "ke_check_harness.h"
 #include "ke_check_wage_types.h"
-#include "ke_xml_k_personal_gz.h"
 #include "mx_const.h"
 #include "mx_const_access.h"
 
@@ -26,7 +27,8 @@ std::string money(double v) {
 }
 
 std::string fixedPay(double v) {
-  return "<LA2_LIST><LA><SEQNR>1</SEQNR><LA>100</LA><BETRAG>" + money(v) + "</BETRAG></LA></LA2_LIST>";
+  return "<LA2_LIST><LA><SEQNR>1</SEQNR><LA>100</LA><BETRAG>" + money(v) +
+         "</BETRAG></LA></LA2_LIST>";
 }
 
 class GzTest : public ::testing::Test {
@@ -100,9 +102,9 @@ TEST_F(GzTest, OneOffPaymentIsExtrapolatedTo30Days) {
   ASSERT_EQ(r.msgs.size(), 1u);
   EXPECT_NE(r.msgs[0].text.find("EUR 600.00 (hochgerechnet auf 30 Tage)"), std::string::npos)
       << r.msgs[0].text;
-  KeCheckResult m = run(
-      std::string("<EDAT>16.06.2024</EDAT><PGRP>109</PGRP><STIDNR>12345678901</STIDNR>") + ums,
-      true);
+  KeCheckResult m =
+      run(std::string("<EDAT>16.06.2024</EDAT><PGRP>109</PGRP><STIDNR>12345678901</STIDNR>") + ums,
+          true);
   EXPECT_TRUE(keCheckSame({"W 348 PGRP"}, m));
 }
 
@@ -111,9 +113,10 @@ TEST_F(GzTest, MonthWithoutSocialInsuranceDaysIsNotCompared) {
   EXPECT_TRUE(keCheckSame(
       {}, run(std::string("<EDAT>01.01.2020</EDAT><ADAT>31.05.2024</ADAT><PGRP>101</PGRP>") +
               kKeys + ums)));
-  EXPECT_TRUE(keCheckSame(
-      {}, run("<EDAT>01.01.2020</EDAT><ADAT>31.05.2024</ADAT><PGRP>109</PGRP>"
-              "<STIDNR>12345678901</STIDNR>" + ums, true)));
+  EXPECT_TRUE(keCheckSame({}, run("<EDAT>01.01.2020</EDAT><ADAT>31.05.2024</ADAT><PGRP>109</PGRP>"
+                                  "<STIDNR>12345678901</STIDNR>" +
+                                      ums,
+                                  true)));
 }
 
 TEST_F(GzTest, MinijobLimit) {

@@ -1,15 +1,16 @@
 // Regular pay and section 23c checks: employed days, absence days and pay of
 // June 2024 (30 days).
 
+#include "ke_xml_k_personal_ofz.h"
+
+#include <gtest/gtest.h>
+
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "ke_check_harness.h"
 #include "ke_check_wage_types.h"
-#include "ke_xml_k_personal_ofz.h"
 
 namespace {
 
@@ -49,8 +50,7 @@ TEST_P(OfzTable, Messages) {
   std::string path = keCheckPersonalPath(pp, 0, 6);
   KeCheckResult r = keCheckRun(path, [&](xml2_list **msgs, tev_el_estack *estack) {
     auto fn = row.c23 ? ke_xml_k_personal_ofz_23c : ke_xml_k_personal_ofz_lfd_entgelt;
-    return fn(msgs, KE_CHECK_FLAGS_CONTROL, pf, pp, path.c_str(), 0, 2024, 6, nullptr, pc,
-              estack);
+    return fn(msgs, KE_CHECK_FLAGS_CONTROL, pf, pp, path.c_str(), 0, 2024, 6, nullptr, pc, estack);
   });
   EXPECT_EQ(r.rc, 0) << r.estack;
   EXPECT_TRUE(keCheckSame(row.expected, r));
@@ -58,42 +58,50 @@ TEST_P(OfzTable, Messages) {
 
 const std::vector<OfzRow> kRows = {
     {"EntryOnThe20thWithoutPay", "<EDAT>20.06.2024</EDAT>", {"F 175 UMS_LIST:UMS"}},
-    {"EntryOnThe20thAbsentEveryDay", "<EDAT>20.06.2024</EDAT>" + days(std::string(19, '.') +
-                                                                    std::string(11, 'f')),
+    {"EntryOnThe20thAbsentEveryDay",
+     "<EDAT>20.06.2024</EDAT>" + days(std::string(19, '.') + std::string(11, 'f')),
      {}},
-    {"AbsentAllButOneDay", "<EDAT>20.06.2024</EDAT>" + days(std::string(19, '.') +
-                                                          std::string(10, 'f') + "."),
+    {"AbsentAllButOneDay",
+     "<EDAT>20.06.2024</EDAT>" + days(std::string(19, '.') + std::string(10, 'f') + "."),
      {"F 175 UMS_LIST:UMS"}},
     {"RegularPay", "<EDAT>01.01.2020</EDAT>" + fixed("100", "3000.00"), {}},
-    {"OnlyOtherPayment", "<EDAT>01.01.2020</EDAT>" + once("200", "500.00"),
-     {"F 175 UMS_LIST:UMS"}},
+    {"OnlyOtherPayment", "<EDAT>01.01.2020</EDAT>" + once("200", "500.00"), {"F 175 UMS_LIST:UMS"}},
     {"WageType16Alone", "<EDAT>01.01.2020</EDAT>" + once("016", "10.00"), {}},
     {"KugTargetAlone", "<EDAT>01.01.2020</EDAT>" + once("300", "2000.00"), {}},
     {"IfsgAlone", "<EDAT>01.01.2020</EDAT>" + once("305", "100.00"), {}},
     {"PersonGroup99x", "<EDAT>01.01.2020</EDAT><PGRP>990</PGRP>", {}},
-    {"UndefinedWageType", "<EDAT>01.01.2020</EDAT>" + once("999", "1.00"),
-     {"A 127 UMS_LIST:UMS"}},
-    {"PayInMonthFreeOfInsurance", "<EDAT>01.01.2020</EDAT>" + kSickAllMonth + fixed("100", "50.00"),
-     {"W 176 UMS_LIST:UMS"}, true},
-    {"CutFixedPayDoesNotCount", "<EDAT>01.01.2020</EDAT>" + kSickAllMonth + fixed("101", "50.00"),
-     {}, true},
-    {"OneOffPayInFreeMonth", "<EDAT>01.01.2020</EDAT>" + kSickAllMonth + once("100", "50.00"),
-     {"W 176 UMS_LIST:UMS"}, true},
-    {"MonthPartlyInsured", "<EDAT>01.01.2020</EDAT>" + days(std::string(29, 'f') + ".") +
-                               fixed("100", "50.00"),
-     {}, true},
+    {"UndefinedWageType", "<EDAT>01.01.2020</EDAT>" + once("999", "1.00"), {"A 127 UMS_LIST:UMS"}},
+    {"PayInMonthFreeOfInsurance",
+     "<EDAT>01.01.2020</EDAT>" + kSickAllMonth + fixed("100", "50.00"),
+     {"W 176 UMS_LIST:UMS"},
+     true},
+    {"CutFixedPayDoesNotCount",
+     "<EDAT>01.01.2020</EDAT>" + kSickAllMonth + fixed("101", "50.00"),
+     {},
+     true},
+    {"OneOffPayInFreeMonth",
+     "<EDAT>01.01.2020</EDAT>" + kSickAllMonth + once("100", "50.00"),
+     {"W 176 UMS_LIST:UMS"},
+     true},
+    {"MonthPartlyInsured",
+     "<EDAT>01.01.2020</EDAT>" + days(std::string(29, 'f') + ".") + fixed("100", "50.00"),
+     {},
+     true},
     {"PrivateWithoutSickPayEqualSums",
      "<EDAT>01.01.2020</EDAT><KV>Erstattung private Krankenvers.</KV><FL_PKV_OKT>on</FL_PKV_OKT>" +
          kSickAllMonth + once("901", "50.00"),
-     {}, true},
+     {},
+     true},
     {"PrivateWithoutSickPayUnequalSums",
      "<EDAT>01.01.2020</EDAT><KV>Erstattung private Krankenvers.</KV><FL_PKV_OKT>on</FL_PKV_OKT>" +
          kSickAllMonth + once("100", "50.00"),
-     {"F 192 UMS_LIST:UMS"}, true},
+     {"F 192 UMS_LIST:UMS"},
+     true},
     {"VoluntaryWithout23cSubsidy",
      "<EDAT>01.01.2020</EDAT><KV>freiwillig gesetzl. Versichert.</KV>" + kSickAllMonth +
          once("900", "50.00"),
-     {"F 191 FL_KVPV_ZUSCH_ENTGELT"}, true},
+     {"F 191 FL_KVPV_ZUSCH_ENTGELT"},
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, OfzTable, ::testing::ValuesIn(kRows),

@@ -1,13 +1,14 @@
 // Person-group keys, carry-forward values, absences and continued pay in the
 // first weeks.
 
-#include <string>
-#include <vector>
+#include "ke_xml_k_personal_vw.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "ke_check_harness.h"
-#include "ke_xml_k_personal_vw.h"
 #include "ke_xml_k_vj_const.h"
 
 namespace {
@@ -27,8 +28,8 @@ class VwTest : public ::testing::Test {
     const mx_const *pc = env_.constants(year);
     std::string path = keCheckPersonalPath(pp, 0, mo);
     return keCheckRun(path, [&](xml2_list **msgs, tev_el_estack *estack) {
-      return ke_xml_k_personal_vw(msgs, KE_CHECK_FLAGS_CONTROL, pf_, pp, path.c_str(), year, mo,
-                                  pc, estack);
+      return ke_xml_k_personal_vw(msgs, KE_CHECK_FLAGS_CONTROL, pf_, pp, path.c_str(), year, mo, pc,
+                                  estack);
     });
   }
   KeCheckResult keys(const std::string &inner, int year = 2024) {
@@ -38,8 +39,8 @@ class VwTest : public ::testing::Test {
     const mx_const *pc = env_.constants(year);
     std::string path = keCheckPersonalPath(pp, 0, 6);
     return keCheckRun(path, [&](xml2_list **msgs, tev_el_estack *estack) {
-      return ke_xml_k_personal_pgrp_svs_anlage16(msgs, KE_CHECK_FLAGS_CONTROL, pp, path.c_str(),
-                                                 pc, estack);
+      return ke_xml_k_personal_pgrp_svs_anlage16(msgs, KE_CHECK_FLAGS_CONTROL, pp, path.c_str(), pc,
+                                                 estack);
     });
   }
   KeCheckResult ufz(const std::string &inner) {
@@ -97,8 +98,9 @@ TEST_F(VwTest, UnknownPersonGroupOrKeyTextIsAMessage) {
     EXPECT_TRUE(keCheckSame({"F  PGRP"}, r));
   }
   KeCheckResult r;
-  r = keys("<PGRP>101</PGRP><KV>irgendwas</KV><RV>voller Beitrag</RV>"
-           "<AV>Arbeitslosenversicherung</AV><PV>Pflegeversicherung</PV>");
+  r = keys(
+      "<PGRP>101</PGRP><KV>irgendwas</KV><RV>voller Beitrag</RV>"
+      "<AV>Arbeitslosenversicherung</AV><PV>Pflegeversicherung</PV>");
   EXPECT_EQ(r.rc, 0);
   EXPECT_TRUE(keCheckSame({"F 195 PGRP"}, r));
 }
@@ -110,29 +112,27 @@ TEST_F(VwTest, DaysOfThisYearFromTheEntryDate) {
   EXPECT_TRUE(keCheckSame(
       {"F 194 VW"}, vw("<EDAT>15.03.2024</EDAT><VW><MO>6</MO><LJ_KV_TAGE>108</LJ_KV_TAGE></VW>")));
   EXPECT_TRUE(keCheckSame(
-      {}, vw("<EDAT>01.01.2024</EDAT><VW><MO>12</MO><LJ_ST_TAGE>361</LJ_ST_TAGE></VW>", 2024,
-             12)));
+      {}, vw("<EDAT>01.01.2024</EDAT><VW><MO>12</MO><LJ_ST_TAGE>361</LJ_ST_TAGE></VW>", 2024, 12)));
 }
 
 TEST_F(VwTest, GrossWithoutDaysIsAboveTheCeiling) {
-  EXPECT_TRUE(keCheckSame(
-      {"F 193 VW"}, vw("<EDAT>01.01.2020</EDAT><VW><MO>6</MO><LJ_KV_BR>100.00</LJ_KV_BR>"
-                       "<LJ_ST_BR>100.00</LJ_ST_BR></VW>")));
+  EXPECT_TRUE(keCheckSame({"F 193 VW"},
+                          vw("<EDAT>01.01.2020</EDAT><VW><MO>6</MO><LJ_KV_BR>100.00</LJ_KV_BR>"
+                             "<LJ_ST_BR>100.00</LJ_ST_BR></VW>")));
 }
 
 TEST_F(VwTest, TaxClassMonthsTwice) {
-  EXPECT_TRUE(keCheckSame(
-      {"F 213 VW"},
-      vw("<EDAT>01.01.2020</EDAT><VW><MO>6</MO><STAMM_LIST>"
-         "<STAMM><SEQNR>1</SEQNR><TYPE>stkl</TYPE><MO_FROM>1</MO_FROM><MO_TO>6</MO_TO><VAL>1</VAL></STAMM>"
-         "<STAMM><SEQNR>2</SEQNR><TYPE>stkl</TYPE><MO_FROM>6</MO_FROM><MO_TO>12</MO_TO><VAL>3</VAL></STAMM>"
-         "</STAMM_LIST></VW>")));
+  EXPECT_TRUE(keCheckSame({"F 213 VW"}, vw("<EDAT>01.01.2020</EDAT><VW><MO>6</MO><STAMM_LIST>"
+                                           "<STAMM><SEQNR>1</SEQNR><TYPE>stkl</TYPE><MO_FROM>1</"
+                                           "MO_FROM><MO_TO>6</MO_TO><VAL>1</VAL></STAMM>"
+                                           "<STAMM><SEQNR>2</SEQNR><TYPE>stkl</TYPE><MO_FROM>6</"
+                                           "MO_FROM><MO_TO>12</MO_TO><VAL>3</VAL></STAMM>"
+                                           "</STAMM_LIST></VW>")));
   // A range outside the months of a year is refused, not marked.
-  EXPECT_TRUE(keCheckSame(
-      {"F 212 VW"},
-      vw("<EDAT>01.01.2020</EDAT><VW><MO>6</MO><STAMM_LIST>"
-         "<STAMM><SEQNR>1</SEQNR><TYPE>stkl</TYPE><MO_FROM>1</MO_FROM><MO_TO>40</MO_TO><VAL>1</VAL></STAMM>"
-         "</STAMM_LIST></VW>")));
+  EXPECT_TRUE(keCheckSame({"F 212 VW"}, vw("<EDAT>01.01.2020</EDAT><VW><MO>6</MO><STAMM_LIST>"
+                                           "<STAMM><SEQNR>1</SEQNR><TYPE>stkl</TYPE><MO_FROM>1</"
+                                           "MO_FROM><MO_TO>40</MO_TO><VAL>1</VAL></STAMM>"
+                                           "</STAMM_LIST></VW>")));
 }
 
 TEST_F(VwTest, TaxesAgainstTaxGross) {
@@ -140,31 +140,31 @@ TEST_F(VwTest, TaxesAgainstTaxGross) {
       {"F 207 VW", "F 208 VW", "F 209 VW"},
       vw("<EDAT>01.01.2020</EDAT><VW><MO>6</MO><LJ_ST_BR>100.00</LJ_ST_BR><LJ_LST>200.00</LJ_LST>"
          "<LJ_KST>250.00</LJ_KST><LJ_SOLZ>300.00</LJ_SOLZ></VW>")));
-  EXPECT_TRUE(keCheckSame(
-      {"F 207 VW", "F 206 VW"},
-      vw("<EDAT>01.01.2020</EDAT><VW><MO>6</MO><LJ_LST>200.00</LJ_LST>"
-         "<LJ_SO_BEZ>50.00</LJ_SO_BEZ></VW>")));
+  EXPECT_TRUE(keCheckSame({"F 207 VW", "F 206 VW"},
+                          vw("<EDAT>01.01.2020</EDAT><VW><MO>6</MO><LJ_LST>200.00</LJ_LST>"
+                             "<LJ_SO_BEZ>50.00</LJ_SO_BEZ></VW>")));
 }
 
 TEST_F(VwTest, CapitalLettersAndOpenAbsence) {
-  EXPECT_TRUE(keCheckSame({"F 218 VW"}, vw("<EDAT>01.01.2020</EDAT><VW><LJ_GROBST>SBX</LJ_GROBST></VW>")));
+  EXPECT_TRUE(
+      keCheckSame({"F 218 VW"}, vw("<EDAT>01.01.2020</EDAT><VW><LJ_GROBST>SBX</LJ_GROBST></VW>")));
   EXPECT_TRUE(keCheckSame({}, vw("<EDAT>01.01.2020</EDAT><VW><LJ_OFZ>00</LJ_OFZ></VW>")));
   EXPECT_TRUE(keCheckSame({"F 217 VW"}, vw("<EDAT>01.01.2020</EDAT><VW><LJ_OFZ>01</LJ_OFZ></VW>")));
 }
 
 TEST_F(VwTest, EntryAfterTheValuesMonth) {
-  EXPECT_TRUE(keCheckSame({"F 215 VW"},
-                          vw("<EDAT>01.08.2024</EDAT><VW><MO>6</MO></VW>", 2024, 9)));
+  EXPECT_TRUE(keCheckSame({"F 215 VW"}, vw("<EDAT>01.08.2024</EDAT><VW><MO>6</MO></VW>", 2024, 9)));
 }
 
 TEST_F(VwTest, PreviousYearDaysAndGross) {
   // Entry on 01.07. of the previous year: at most 181 days.
-  EXPECT_TRUE(keCheckSame({}, vw("<EDAT>01.07.2023</EDAT><VW><MO>1</MO><KV_TAGE>181</KV_TAGE></VW>")));
-  EXPECT_TRUE(keCheckSame(
-      {"F 210 VW"}, vw("<EDAT>01.07.2023</EDAT><VW><MO>1</MO><KV_TAGE>182</KV_TAGE></VW>")));
-  EXPECT_TRUE(keCheckSame(
-      {"F 211 VW"}, vw("<EDAT>01.01.2020</EDAT><VW><MO>1</MO><RV_TAGE>30</RV_TAGE>"
-                       "<RV_BR>99999.00</RV_BR></VW>")));
+  EXPECT_TRUE(
+      keCheckSame({}, vw("<EDAT>01.07.2023</EDAT><VW><MO>1</MO><KV_TAGE>181</KV_TAGE></VW>")));
+  EXPECT_TRUE(keCheckSame({"F 210 VW"},
+                          vw("<EDAT>01.07.2023</EDAT><VW><MO>1</MO><KV_TAGE>182</KV_TAGE></VW>")));
+  EXPECT_TRUE(
+      keCheckSame({"F 211 VW"}, vw("<EDAT>01.01.2020</EDAT><VW><MO>1</MO><RV_TAGE>30</RV_TAGE>"
+                                   "<RV_BR>99999.00</RV_BR></VW>")));
 }
 
 TEST_F(VwTest, KugMonthsOf2020) {
@@ -184,14 +184,14 @@ TEST_F(VwTest, PreviousYearConstantsLoadedOncePerRun) {
   const mx_const *pc = env_.constants(2024);
   int checked = 0;
   for (int i = 1; i <= 1000; ++i) {
-    const l_xml2_el_personal *pp = env_.personal(
-        "<PNR>" + std::to_string(i) +
-        "</PNR><EDAT>01.01.2020</EDAT><VW><MO>3</MO><KV_TAGE>360</KV_TAGE></VW>");
+    const l_xml2_el_personal *pp =
+        env_.personal("<PNR>" + std::to_string(i) +
+                      "</PNR><EDAT>01.01.2020</EDAT><VW><MO>3</MO><KV_TAGE>360</KV_TAGE></VW>");
     ASSERT_TRUE(pp);
     std::string path = keCheckPersonalPath(pp, 0, 6);
     KeCheckResult r = keCheckRun(path, [&](xml2_list **msgs, tev_el_estack *estack) {
-      return ke_xml_k_personal_vw(msgs, KE_CHECK_FLAGS_CONTROL, pf_, pp, path.c_str(), 2024, 6,
-                                  pc, estack);
+      return ke_xml_k_personal_vw(msgs, KE_CHECK_FLAGS_CONTROL, pf_, pp, path.c_str(), 2024, 6, pc,
+                                  estack);
     });
     ASSERT_EQ(r.rc, 0) << r.estack;
     ASSERT_TRUE(r.msgs.empty());
@@ -203,8 +203,8 @@ TEST_F(VwTest, PreviousYearConstantsLoadedOncePerRun) {
 }
 
 TEST_F(VwTest, PrivateSickDaysForAPubliclyInsuredEmployee) {
-  std::string days = "<UFZ_LIST><UFZ><YEAR>2024</YEAR><MO>06</MO><DAYS>iii" +
-                     std::string(27, '.') + "</DAYS></UFZ></UFZ_LIST>";
+  std::string days = "<UFZ_LIST><UFZ><YEAR>2024</YEAR><MO>06</MO><DAYS>iii" + std::string(27, '.') +
+                     "</DAYS></UFZ></UFZ_LIST>";
   EXPECT_TRUE(keCheckSame({"F 223 UFZ_LIST:UFZ", "F 223 UFZ_LIST:UFZ", "F 223 UFZ_LIST:UFZ"},
                           ufz("<KV>allgemeiner Beitrag</KV>" + days)));
   EXPECT_TRUE(keCheckSame({}, ufz("<KV>Erstattung private Krankenvers.</KV>" + days)));
@@ -213,8 +213,8 @@ TEST_F(VwTest, PrivateSickDaysForAPubliclyInsuredEmployee) {
 TEST_F(VwTest, KugSickHours) {
   std::string sick = "<UFZ_LIST><UFZ><YEAR>2024</YEAR><MO>06</MO><DAYS>j" + std::string(29, '.') +
                      "</DAYS></UFZ></UFZ_LIST>";
-  std::string none = "<UFZ_LIST><UFZ><YEAR>2024</YEAR><MO>06</MO><DAYS>" +
-                     std::string(30, '.') + "</DAYS></UFZ></UFZ_LIST>";
+  std::string none = "<UFZ_LIST><UFZ><YEAR>2024</YEAR><MO>06</MO><DAYS>" + std::string(30, '.') +
+                     "</DAYS></UFZ></UFZ_LIST>";
   EXPECT_TRUE(keCheckSame({"F 248 KUG_STD_KRANK"}, ufz(sick)));
   EXPECT_TRUE(keCheckSame({}, ufz("<KUG_STD_KRANK>8</KUG_STD_KRANK>" + sick)));
   EXPECT_TRUE(keCheckSame({"W 247 UFZ_LIST:UFZ"}, ufz("<KUG_STD_KRANK>8</KUG_STD_KRANK>" + none)));
@@ -226,10 +226,10 @@ TEST_F(VwTest, KugSickHours) {
 TEST_F(VwTest, ContinuedPayInTheFirstWeeks) {
   const mx_const *pc = env_.constants(2024);
   auto first_weeks = [&](const char *edat, const std::string &codes) {
-    const l_xml2_el_personal *pp = env_.personal(
-        std::string("<PNR>1</PNR><EDAT>") + edat +
-        "</EDAT><UFZ_LIST><UFZ><YEAR>2024</YEAR><MO>06</MO><DAYS>" + codes +
-        "</DAYS></UFZ></UFZ_LIST>");
+    const l_xml2_el_personal *pp =
+        env_.personal(std::string("<PNR>1</PNR><EDAT>") + edat +
+                      "</EDAT><UFZ_LIST><UFZ><YEAR>2024</YEAR><MO>06</MO><DAYS>" + codes +
+                      "</DAYS></UFZ></UFZ_LIST>");
     return pp ? ke_xml_k_personal_lfz_first_weeks(pp, 2024, 6, pc) : -1;
   };
   std::string day20 = std::string(19, '.') + "v" + std::string(10, '.');
