@@ -87,6 +87,18 @@ void tevqKesaState::setCurrent(int fkn, int year, int month) {
   currentMonth_ = month;
 }
 
+void tevqKesaState::setCurrentFirma(l_xml2_el_firma *firma) {
+  if (firma == firma_) return;
+  l_xml2_el_firma_free(firma_);
+  firma_ = firma;
+}
+
+void tevqKesaState::setCurrentInfo(ke_xml_info *info) {
+  if (info == currentInfo_) return;
+  ke_xml_info_free(currentInfo_);
+  currentInfo_ = info;
+}
+
 void tevqKesaState::setGlobals(Globals *g) {
   if (g == glob_) return;
   if (glob == glob_) glob = nullptr;

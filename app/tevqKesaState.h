@@ -17,6 +17,7 @@
 //   tevqKesaState_services.cpp the further services of the main-window interface
 
 #include <string>
+#include <vector>
 
 #include <QPoint>
 #include <QPointer>
@@ -26,6 +27,7 @@
 
 #include "ke_service_urls.h"
 #include "ke_start_params.h"
+#include "ke_user_list.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaLog.h"
 
@@ -78,6 +80,10 @@ class tevqKesaState : public tevqKesaIf {
   int runYear() const { return runYear_; }
   int runMonth() const { return runMonth_; }
   void setCurrent(int fkn, int year, int month);
+  // Takes over the record of the current company (null: none).
+  void setCurrentFirma(l_xml2_el_firma *firma);
+  // Takes over the period info of the current period (null: none).
+  void setCurrentInfo(ke_xml_info *info);
   ke_xml_config *config() const override { return config_; }
   void replaceConfig(ke_xml_config *config) override;
   ke_xml_winlist *winlist() const { return winlist_; }
@@ -194,6 +200,17 @@ class tevqKesaState : public tevqKesaIf {
   // company with a period; a company without a period given is completed by
   // its last period. 1 when a chosen company has no period at all.
   int chooseStartPeriod();
+  // Pushes one line per missing folder or file of the installation ("Verzeichnis
+  // '%s' existiert nicht!", "Datei '%s' existiert nicht!"); 0 when complete.
+  int verifyInstallation(bool conversionPending, tev_el_estack *estack);
+  // The installation's users; 1 when the list cannot be read.
+  int loadUserInfo(tev_el_estack *estack);
+  const std::vector<ke_user_info> &userInfoList() const { return userInfoList_; }
+  // After the administrator logged in: the keys of every user's key ring go
+  // into the administrator's. 0, or 1 with lines on estack.
+  int keyringUpdateRoot(tev_el_estack *estack);
+  // Whether the user lacked the right to the stored company at start.
+  bool accessRefused() const { return accessRefused_; }
 
   // --- further services (tevqKesaState_services.cpp) -------------------------------
   int isFirmaLocked(int fkn, int *pid) const override;
@@ -255,6 +272,8 @@ class tevqKesaState : public tevqKesaIf {
   l_xml2_el_firma *firma_ = nullptr;    // owned
   mx_const *mxConst_ = nullptr;         // owned
   int fknLocked_ = -1;
+  bool accessRefused_ = false;
+  std::vector<ke_user_info> userInfoList_;
   QPointer<QWidget> firmaWin_, persWin_, navWin_;  // not owned
   ke_service_urls urls_;
   mutable tevqKesaLog log_;

@@ -2,9 +2,12 @@
 // company and period to start with.
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "globals.h"
+#include "ke_xml_keyring.h"
 #include "ke_xml_user.h"
+#include "tev_coll.h"
 #include "tev_estack.h"
 #include "tevqKesaSpool.h"
 #include "tevqKesaState.h"
@@ -29,7 +32,95 @@ int tevqKesaState::openSpool(tev_el_estack *estack) {
   return 0;
 }
 
+int tevqKesaState::verifyInstallation(bool conversionPending, tev_el_estack *estack) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  int rc = 0;
+  auto abs = [](const std::string &p) {
+    std::error_code e;
+    fs::path a = fs::absolute(p, e);
+    return e ? p : a.lexically_normal().string();
+  };
+  const std::string users = usersDir_;
+  const struct {
+    std::string path;
+    bool required;
+  } folders[] = {
+      {keHome_, true},
+      {keDatHome_ + (conversionPending ? "/spool24" : "/spool25"), true},
+      {keHome_ + "/etc", true},
+      {keDatHome_ + "/etc", true},
+      {keDatHome_ + "/tmp", true},
+      {users, true},
+      {keDatHome_ + "/etc/hilfe", false},
+  };
+  for (const auto &f : folders) {
+    if (fs::is_directory(f.path, ec)) continue;
+    if (!f.required) continue;
+    tev_err_push(estack, -1, "Verzeichnis '%s' existiert nicht!", abs(f.path).c_str());
+    rc = 1;
+  }
+  const std::string prog = keHome_ + "/etc/", dat = keDatHome_ + "/etc/";
+  const std::string files[] = {
+      dat + KE_GLOBALS_BANKEN, users + "/ke.xml", users + "/ke." KE_KEYRING_SUFFIX,
+      prog + "ke_de.qm", prog + "def_la.xml", prog + KE_GLOBALS_PLZ, prog + "angtt2010.xml",
+      prog + KE_GLOBALS_FAMT, dat + KE_GLOBALS_SKR03, dat + KE_GLOBALS_SKR04,
+      dat + KE_GLOBALS_KK, dat + KE_GLOBALS_BV, dat + KE_GLOBALS_BG, prog + "tev.pub",
+      prog + "cert.pem", prog + "cert.key.pem", prog + "cacert.pem",
+  };
+  for (const std::string &f : files) {
+    if (fs::exists(f, ec)) continue;
+    tev_err_push(estack, -1, "Datei '%s' existiert nicht!", abs(f).c_str());
+    rc = 1;
+  }
+  return rc;
+}
+
+int tevqKesaState::loadUserInfo(tev_el_estack *estack) {
+  bool none = false;
+  if (ke_user_list_load(keDatHome_.c_str(), &userInfoList_, &none, estack) != 0 && !none) {
+    tev_err_push(estack, -1, "%s: ke_user_list_load() fails", TEV_LOC);
+    return 1;
+  }
+  return 0;
+}
+
+int tevqKesaState::keyringUpdateRoot(tev_el_estack *estack) {
+  TEV_ASSERT(glob_ && glob_->user && glob_->keyring);
+  TEV_ASSERT(tev_str_coll(glob_->user->name, "ke") == 0);
+  ke_xml_keyring *root = glob_->keyring;
+  bool added = false;
+  for (xml2_list *l = root->user_list; l; l = l->next) {
+    auto *pui = static_cast<ke_xml_key_user *>(l->v);
+    TEV_ASSERT(pui);
+    if (tev_str_coll(pui->name, "ke") == 0) continue;
+    ke_xml_keyring *ring = keyringLoad(keDatHome_.c_str(), pui->name, pui->key, glob_->cs_rd,
+                                       estack);
+    if (!ring) {
+      tev_err_push(estack, -1, "%s: keyringLoad('%s') fails", TEV_LOC, pui->name);
+      return 1;
+    }
+    for (xml2_list *f = ring->firma_list; f; f = f->next) {
+      auto *fp = static_cast<ke_xml_key_firma *>(f->v);
+      TEV_ASSERT(fp);
+      if (!fp->fkn || ke_xml_keyring_find_firma(root, atoi(fp->fkn))) continue;
+      keyringAddFirma(root, atoi(fp->fkn), fp->data_key, fp->name);
+      added = true;
+    }
+    ke_xml_keyring_free(ring);
+  }
+  if (!added) return 0;
+  const ke_xml_user *u = glob_->user;
+  TEV_ASSERT(u->access && u->access->keyring_key);
+  if (keyringSave(keDatHome_.c_str(), root, u->access->keyring_key, glob_->cs_wr, estack) != 0) {
+    tev_err_push(estack, -1, "%s: keyringSave() fails", TEV_LOC);
+    return 1;
+  }
+  return 0;
+}
+
 int tevqKesaState::chooseStartPeriod() {
+  accessRefused_ = false;
   if (runMode_ != RUN_MODE_NONE) return 0;
   currentFKN_ = currentYear_ = currentMonth_ = 0;
   const ke_xml_user *u = glob_ ? glob_->user : nullptr;
@@ -43,6 +134,10 @@ int tevqKesaState::chooseStartPeriod() {
     }
   } else {
     currentFKN_ = spool_->getFirstFkn(true);
+  }
+  if (currentFKN_ > 0 && !isPermitted(TEVQ_KESA_PERM_FKN, currentFKN_)) {
+    currentFKN_ = currentYear_ = currentMonth_ = 0;
+    accessRefused_ = true;
   }
   if (currentFKN_ > 0 && currentYear_ == 0 && currentMonth_ == 0) {
     if (!spool_->getLastZr(currentFKN_, &currentYear_, &currentMonth_)) return 1;

@@ -1,24 +1,85 @@
 // The start-up sequence of the main window, run once from the event loop.
 
-#include <QRect>
+#include <filesystem>
 
+#include <QCoreApplication>
+#include <QRect>
+#include <QTranslator>
+
+#include "dc2_iban.h"
 #include "globals.h"
+#include "ke_xml_config.h"
+#include "ke_xml_keyring.h"
+#include "ke_xml_text_value.h"
 #include "tevQApplication.h"
+#include "tev_xml2_cel.h"
 #include "tev_estack.h"
 #include "tevqKesa.h"
+#include "tevqKesaLogin.h"
+#include "tevqKesaSpool.h"
 #include "tevqKesaState.h"
 #include "tevq_err.h"
+#include "tevq_execDialog.h"
 #include "tevq_std.h"
+
+namespace {
+
+constexpr const char *kInstallationText =
+    "<p>Die KesaOnline Installation ist fehlerhaft.</p><p>Bitte nehmen Sie eine Neuinstallation "
+    "mit der aktuellen Version von unserer Webseite <i>%s</i> vor.</p><p>Wenn das Problem "
+    "dadurch nicht gelöst wird, übermitteln Sie uns bitte den Fehlerbericht der im Anschluss "
+    "angezeigt wird oder setzen Sie sich mit unserer Hotline in Verbindung.</p>";
+
+}  // namespace
 
 void tevqKesa::init() {
   if (initDone_) return;
   initDone_ = true;
   tev_el_estack *estack = wd_err_anchor();
+
+  if (state_->verifyInstallation(false, estack) != 0) {
+    tevq_stdError(kInstallationText, "https://www.kesa-online.de");
+    startFailure("verifyInstallation()");
+  }
+  std::string qm = std::string(state_->keHome()) + "/etc";
+  auto *translator = new QTranslator(this);
+  if (translator->load(QStringLiteral("ke_de.qm"), QString::fromLocal8Bit(qm.c_str())))
+    QCoreApplication::installTranslator(translator);
+  else
+    delete translator;
+  std::string help = std::string(state_->keHome()) + "/etc/help.xml";
+  if (std::filesystem::exists(help)) {
+    if (tevQApplication *app = tevQApplication::instance(); app && app->initHelp(help.c_str())) {
+      tevq_err("%s: initHelp() fails", TEV_LOC);
+      tevq_internalError(TEV_LOC);
+    }
+  }
   {
     tevqBusy busy;
     if (state_->loadGlobalData(estack) != 0) startFailure("loadGlobals()");
   }
+  if (state_->loadUserInfo(estack) != 0) startFailure("loadUserInfo()");
+  Globals *g = state_->globals();
+  g->flags = static_cast<unsigned>(state_->flags());
+  if (state_->runMode() != RUN_MODE_NONE) g->flags |= KE_START_FL_RUN_MODE;
+
+  {
+    tevqKesaLogin login(state_, state_->userInfoList());
+    login.setKeyringUpdateRoot([this] { return state_->keyringUpdateRoot(wd_err_anchor()); });
+    if (!login.tryDefault() && tevq_execDialog(&login) == 0) {
+      state_->setExitCode(4);
+      state_->setQuitRequested(true);
+      close();
+      return;
+    }
+  }
+  if (state_->runMode() != RUN_MODE_NONE) g->flags |= KE_START_FL_RUN_MODE;
+
   if (state_->openSpool(estack) != 0) startFailure("openSpool()");
+  if (state_->userInfoList().empty()) {
+    tev_err_push(estack, -1, "%s: user_info_list count 0", TEV_LOC);
+    startFailure("loadUserInfo()");
+  }
   if (state_->loadWinlist(estack) != 0) tevq_internalError(TEV_LOC);
   QRect r;
   if (state_->getWinPos("main", &r)) {
@@ -27,6 +88,8 @@ void tevqKesa::init() {
   } else {
     resize(790, 550);
   }
+  if (state_->isModuleActivate("dat_home_tmp", 0)) state_->spool()->cleanupDatHomeTmpDir();
+
   if (state_->chooseStartPeriod() != 0) {
     tevq_err("%s: the company %d has no payroll period", TEV_LOC, state_->currentFkn());
     tevq_internalError(TEV_LOC);
@@ -36,6 +99,9 @@ void tevqKesa::init() {
   state_->programLog().info("--- MONTH: %02d --- YEAR: %04d --- FKN: %d ---", state_->currentMo(),
                             state_->currentYear(), state_->currentFkn());
   syncCurrent();
+  if (tevQApplication *app = tevQApplication::instance())
+    app->setBeep(!ke_xml_same_text(state_->config()->fl_in_no_beep, "1"));
+  if (g->banken) dc2_banken_list_set(g->banken->bank_list);
   if (!state_->startMessage().empty() && state_->runMode() != RUN_MODE_R)
     tevq_stdInfo("%s", state_->startMessage().c_str());
   if (state_->runMode() == RUN_MODE_R) complete();

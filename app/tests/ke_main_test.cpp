@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -88,7 +89,7 @@ TEST_F(MainProgram, StartsOnADataDirectoryAndEndsWithBeenden) {
         ke_main_hooks h = caption_then("complete");
         run_main({"-o", prog, "-O", env.dataDir()}, &h);
       },
-      ::testing::ExitedWithCode(0), "caption: t.e.v. KesaOnline -  000100 / .* 01.2025");
+      ::testing::ExitedWithCode(0), "caption: t.e.v. KesaOnline -  000100 / Muster GmbH 01.2025");
   std::string l = log();
   // One run with its header and trailer, the configuration created.
   EXPECT_NE(l.find("--- APP: t.e.v. KesaOnline --- OS: "), std::string::npos) << l;
@@ -97,6 +98,22 @@ TEST_F(MainProgram, StartsOnADataDirectoryAndEndsWithBeenden) {
   EXPECT_NE(l.find("I: default configuration created"), std::string::npos) << l;
   EXPECT_NE(ke_app_read(env.dataDir() + "/etc/config10.xml").find("TEV_XML2_MAIN"),
             std::string::npos);
+}
+
+TEST_F(MainProgram, MissingInstallationFilesAreListedInOneDialog) {
+  // A program directory of its own, without the CA bundle; no users folder.
+  std::string own = env.dir().file("prog");
+  std::filesystem::copy(prog, own, std::filesystem::copy_options::recursive);
+  std::filesystem::remove(own + "/etc/cacert.pem");
+  std::filesystem::remove_all(env.dataDir() + "/etc/users10");
+  EXPECT_EXIT(
+      {
+        PrintingAnswers answers({1, 1});
+        run_main({"-o", own, "-O", env.dataDir()}, nullptr);
+      },
+      ::testing::ExitedWithCode(1),
+      "dialog: tevqStdDialog: .*Die KesaOnline Installation ist fehlerhaft.*"
+      "dialog: FailureDialog: .*cacert.pem' existiert nicht!.*users10' existiert nicht!");
 }
 
 TEST_F(MainProgram, SecondInstanceGetsTheInstanceMessage) {

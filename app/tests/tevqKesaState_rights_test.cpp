@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "globals.h"
+#include "ke_app_env.h"
+#include "ke_xml_config.h"
+#include "ke_xml_config_module.h"
+#include "ke_xml_firma.h"
+#include "ke_xml_firma_lists.h"
+#include "ke_xml_info.h"
+#include "ke_xml_keyring.h"
+#include "ke_xml_text_value.h"
+#include "ke_xml_user.h"
+#include "tev_xml2_desc.h"
+#include "tevqKesaState.h"
+
+namespace {
+
+// A state with a configuration in memory and a logged-in user.
+class Rights : public ::testing::Test {
+ protected:
+  Rights() {
+    ke_start_params p;
+    state = std::make_unique<tevqKesaState>(p, nullptr);
+    Globals *g = newGlobals();
+    g->keyring = static_cast<ke_xml_keyring *>(ke_xml_keyring_new(nullptr, nullptr));
+    g->user = static_cast<ke_xml_user *>(ke_xml_user_new(nullptr, nullptr));
+    ke_xml_set_text(&g->user->name, "anna");
+    state->setGlobals(g);
+    state->replaceConfig(state->defaultConfig());
+  }
+  void restricted(int fkn, const char *flag) {
+    keyringAddFirma(state->globals()->keyring, fkn, "00112233445566778899aabbccddeeff", "");
+    ke_xml_key_firma *e = keyringGetFirma(state->globals()->keyring, fkn);
+    ke_xml_set_text(&e->fl_restricted, flag);
+  }
+  void group(l_xml2_el_firma *f, const char *nr, std::initializer_list<const char *> users) {
+    auto *g = static_cast<l_xml2_el_psgrp *>(l_xml2_el_psgrp_new(nullptr, nullptr));
+    ke_xml_set_text(&g->nr, nr);
+    for (const char *u : users) {
+      auto *pu = static_cast<l_xml2_el_psgrp_user *>(l_xml2_el_psgrp_user_new(nullptr, nullptr));
+      ke_xml_set_text(&pu->name, u);
+      tev_xml2_el_list_append(&g->user_list, pu);
+    }
+    tev_xml2_el_list_append(&f->psgrp_list, g);
+  }
+  std::unique_ptr<tevqKesaState> state;
+};
+
+struct ModuleCase {
+  const char *module;
+  int current;      // current company
+  int year;         // current year
+  int asked;        // company asked
+  bool expected;
+};
+
+TEST_F(Rights, ModuleRulesInTheirOrder) {
+  ke_xml_config *c = state->config();
+  ke_xml_config_module_enable(c, -1, "atz");
+  ke_xml_config_module_enable(c, 100, "itsg");
+  ke_xml_config_module_enable(c, -1, "kunde_quellmark");
+  ke_xml_config_module_enable(c, 200, "lv");
+  const ModuleCase cases[] = {
+      {"_nop_", 0, 0, -1, true},
+      {"online_documents", 0, 0, -1, false},
+      {"eau", 0, 2023, -1, true},
+      {"eau", 0, 2022, -1, false},
+      {"https", 0, 0, 4711, true},          // default configuration
+      {"develop", 0, 0, -1, false},
+      {"itsg", 799704, 0, 555, true},       // test company current, any company asked
+      {"itsg", 100, 0, -1, true},
+      {"itsg", 300, 0, -1, false},
+      {"atz", 300, 0, -1, true},
+      {"atz", 100, 0, -1, false},           // off while itsg is on
+      {"atz", 799704, 0, 300, false},
+      {"bnv", 100, 0, -1, true},            // follows itsg
+      {"fwkvpventg", 100, 0, -1, true},
+      {"fwkvpventg", 300, 0, -1, false},
+      {"kunde_quellmark", 300, 0, -1, true},
+      {"kunde_quellmark", 799998, 0, -1, false},  // customer company
+      {"lv", 0, 0, -1, true},               // "fkn" entry, no company: on
+      {"lv", 200, 0, -1, true},
+      {"lv", 300, 0, -1, false},
+      {"lv", 300, 0, 200, true},
+  };
+  for (const ModuleCase &m : cases) {
+    state->setCurrent(m.current, m.year, 1);
+    EXPECT_EQ(state->isModuleActivate(m.module, m.asked), m.expected)
+        << m.module << " current " << m.current << " asked " << m.asked;
+  }
+  // "disable_plenk" lifts the customer rule.
+  ke_xml_config_module_enable(c, -1, "disable_plenk");
+  state->setCurrent(799998, 0, 1);
+  EXPECT_TRUE(state->isModuleActivate("kunde_quellmark"));
+}
+
+TEST_F(Rights, RunModesSwitchModulesOn) {
+  ke_start_params p;
+  p.run_mode = RUN_MODE_E;
+  tevqKesaState s(p, nullptr);
+  EXPECT_TRUE(s.isModuleActivate("develop"));   // no configuration needed
+  EXPECT_FALSE(s.isModuleActivate("fkn_lock"));
+  EXPECT_FALSE(s.isModuleActivate("dis_elster"));  // follows the configuration
+  s.replaceConfig(s.defaultConfig());
+  ke_xml_config_module_enable(s.config(), -1, "dis_elster");
+  EXPECT_TRUE(s.isModuleActivate("dis_elster"));
+  // Without a configuration the fixed rules still answer.
+  ke_start_params q;
+  tevqKesaState bare(q, nullptr);
+  EXPECT_TRUE(bare.isModuleActivate("_nop_"));
+  EXPECT_FALSE(bare.isModuleActivate("online_documents"));
+  EXPECT_FALSE(bare.isModuleActivate("https"));
+}
+
+TEST_F(Rights, AccessRightsTable) {
+  keyringAddFirma(state->globals()->keyring, 100, "00112233445566778899aabbccddeeff", "A");
+  restricted(200, "0");  // present at all: restricted
+  state->setCurrent(100, 2025, 1);
+  struct {
+    int right, fkn, psgrp;
+    bool expected;
+    int group;  // -1: not stored
+  } cases[] = {
+      {TEVQ_KESA_PERM_FKN, -1, -1, true, -1},
+      {TEVQ_KESA_PERM_FKN, 300, -1, false, -1},
+      {TEVQ_KESA_PERM_FKN, 200, -1, true, -1},
+      {TEVQ_KESA_PERM_PSGRP, 100, -1, false, -1},   // group -1 never
+      {TEVQ_KESA_PERM_PSGRP, 100, 5, true, 1},
+      {TEVQ_KESA_PERM_PSGRP_ANY, 100, -1, true, 1},
+      {TEVQ_KESA_PERM_K_ALL, 100, -1, true, -1},
+      {TEVQ_KESA_PERM_RUN, 200, -1, false, -1},
+      {TEVQ_KESA_PERM_LV, 300, -1, false, -1},
+      {TEVQ_KESA_PERM_RESTRICTED, 100, -1, false, -1},
+      {TEVQ_KESA_PERM_RESTRICTED, 200, -1, true, -1},
+      {TEVQ_KESA_PERM_RESTRICTED, 300, -1, true, -1},
+      {13, 100, -1, false, -1},
+  };
+  for (const auto &c : cases) {
+    int group = -1;
+    EXPECT_EQ(state->isPermitted(c.right, c.fkn, c.psgrp, &group), c.expected)
+        << "right " << c.right << " fkn " << c.fkn;
+    EXPECT_EQ(group, c.group) << "right " << c.right << " fkn " << c.fkn;
+  }
+  // The administrator holds every right.
+  ke_xml_set_text(&state->globals()->user->name, "ke");
+  EXPECT_TRUE(state->userIsRoot());
+  EXPECT_TRUE(state->isPermitted(TEVQ_KESA_PERM_RUN, 300));
+  EXPECT_TRUE(state->isPermitted(99, 300));
+}
+
+TEST_F(Rights, RestrictedUserSeesTheGroupsThatListHim) {
+  restricted(100, "1");
+  state->setCurrent(100, 2025, 1);
+  l_xml2_el_firma *f = static_cast<l_xml2_el_firma *>(l_xml2_el_firma_new(nullptr, nullptr));
+  group(f, "3", {"bert"});
+  group(f, "7", {"bert", "anna"});
+  group(f, "9", {"anna"});
+  state->setCurrentFirma(f);
+  int g = -1;
+  EXPECT_TRUE(state->isPermitted(TEVQ_KESA_PERM_PSGRP, -1, 9, &g));
+  EXPECT_EQ(g, 9);
+  EXPECT_FALSE(state->isPermitted(TEVQ_KESA_PERM_PSGRP, -1, 3, &g));
+  // Any group: the first that lists the user.
+  EXPECT_TRUE(state->isPermitted(TEVQ_KESA_PERM_PSGRP_ANY, -1, -1, &g));
+  EXPECT_EQ(g, 7);
+  EXPECT_FALSE(state->isPermitted(TEVQ_KESA_PERM_K_ALL));
+}
+
+TEST_F(Rights, ReadOnlyPeriodAndExtendedInput) {
+  EXPECT_FALSE(state->isReadOnly());
+  auto *info = static_cast<ke_xml_info *>(ke_xml_info_new(nullptr, nullptr));
+  state->setCurrentInfo(info);
+  EXPECT_FALSE(state->isReadOnly());
+  ke_xml_set_text(&info->complete, "1");
+  EXPECT_TRUE(state->isReadOnly());
+  EXPECT_TRUE(state->advInputEnabled());
+  ke_xml_set_text(&state->config()->fl_in_dis_adv_input, "1");
+  EXPECT_FALSE(state->advInputEnabled());
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+#pragma once
+// The login dialog "t.e.v. KesaOnline - Anmelden": opens the chosen user's
+// file with the typed password and then the user's key ring, and leaves both
+// in the global reference data as the logged-in user and key ring. At start
+// tryDefault first tries the silent login of the built-in administrator "ke"
+// without a password of its own; for a change of user a cancel gives the
+// previous user and key ring back.
+
+#include <functional>
+#include <vector>
+
+#include "ke_user_list.h"
+#include "tevQDialog.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class tevqKesaIf;
+struct ke_xml_keyring;
+struct ke_xml_user;
+
+class tevqKesaLogin : public tevQDialog {
+  Q_OBJECT
+
+ public:
+  // kesa: the main window (also the parent); users: the installation's users.
+  tevqKesaLogin(tevqKesaIf *kesa, std::vector<ke_user_info> users);
+  ~tevqKesaLogin() override;
+
+  // Called after the built-in administrator logged in (its key ring takes
+  // the keys of every user); non-zero is reported, the login stands.
+  void setKeyringUpdateRoot(std::function<int()> fn) { keyringUpdateRoot_ = std::move(fn); }
+
+  // True when the administrator was logged in without the dialog.
+  bool tryDefault();
+  void initCbxUser();
+
+  QComboBox *userBox() const { return cbxUser_; }
+  QLineEdit *passwordField() const { return lePassword_; }
+
+ private slots:
+  void cancel();
+  void login();
+
+ private:
+  // Opens the key ring of the user now in the global data; null on failure.
+  ke_xml_keyring *loadKeyring() const;
+
+  tevqKesaIf *kesa_;  // not owned
+  std::vector<ke_user_info> users_;
+  ke_xml_keyring *savedKeyring_ = nullptr;  // the pair logged in before, owned once replaced
+  ke_xml_user *savedUser_ = nullptr;
+  QComboBox *cbxUser_ = nullptr;       // child
+  QLineEdit *lePassword_ = nullptr;    // child
+  QPushButton *pbCancel_ = nullptr;    // child
+  QPushButton *pbLogin_ = nullptr;     // child
+  std::function<int()> keyringUpdateRoot_;
+};
