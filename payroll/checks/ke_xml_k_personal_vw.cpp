@@ -17,7 +17,6 @@
 #include "tev_estack.h"
 #include "tev_mem.h"
 #include "tev_num.h"
-#include "tev_str.h"
 
 namespace {
 
