@@ -209,6 +209,11 @@ class tevqKesaState : public tevqKesaIf {
   // After the administrator logged in: the keys of every user's key ring go
   // into the administrator's. 0, or 1 with lines on estack.
   int keyringUpdateRoot(tev_el_estack *estack);
+  // The year (and month) to work in: the current one, else the calendar's;
+  // the year then steps back to the latest year whose payroll constants are
+  // compiled in. A year before the earliest compiled one fails with a line on
+  // estack (1). Either pointer may be null.
+  int curYearMoFallback(int *year, int *month, tev_el_estack *estack) const;
   // Whether the user lacked the right to the stored company at start.
   bool accessRefused() const { return accessRefused_; }
 

@@ -2,10 +2,13 @@
 // company and period to start with.
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 
 #include "globals.h"
 #include "ke_xml_keyring.h"
+#include "mx_const.h"
+#include "mx_const_xgen.h"
 #include "ke_xml_user.h"
 #include "tev_coll.h"
 #include "tev_estack.h"
@@ -116,6 +119,39 @@ int tevqKesaState::keyringUpdateRoot(tev_el_estack *estack) {
     tev_err_push(estack, -1, "%s: keyringSave() fails", TEV_LOC);
     return 1;
   }
+  return 0;
+}
+
+int tevqKesaState::curYearMoFallback(int *year, int *month, tev_el_estack *estack) const {
+  time_t now = time(nullptr);
+  struct tm tm {};
+  localtime_r(&now, &tm);
+  if (month) *month = currentMonth_ >= 1 ? currentMonth_ : tm.tm_mon + 1;
+  if (!year) return 0;
+  int y = currentYear_ >= 1 ? currentYear_ : tm.tm_year + 1900;
+  int earliest = 0;
+  for (const mx_const_xml_entry *e = mx_const_xml_tab; e->year; ++e)
+    if (!earliest || e->year < earliest) earliest = e->year;
+  for (;; --y) {
+    if (y < earliest) {
+      // Nothing compiled in at or before the year asked: stop instead of
+      // stepping back for ever.
+      tev_err_push(estack, -1, "%s: no payroll constants at or before %d (earliest %d)", TEV_LOC,
+                   currentYear_ >= 1 ? currentYear_ : tm.tm_year + 1900, earliest);
+      return 1;
+    }
+    int missing = 0;
+    mx_const *c = mx_const_init(y, &missing, 0);
+    if (c) {
+      mx_const_free(c);
+      break;
+    }
+    if (!missing) {
+      tev_err_push(estack, -1, "%s: mx_const_init_y(%d) fails", TEV_LOC, y);
+      return 1;
+    }
+  }
+  *year = y;
   return 0;
 }
 

@@ -15,6 +15,8 @@
 #include "ke_xml_user.h"
 #include "tev_xml2_desc.h"
 #include "tevqKesaState.h"
+#include "tev_estack.h"
+#include "tev_mem.h"
 
 namespace {
 
@@ -179,6 +181,39 @@ TEST_F(Rights, ReadOnlyPeriodAndExtendedInput) {
   EXPECT_TRUE(state->advInputEnabled());
   ke_xml_set_text(&state->config()->fl_in_dis_adv_input, "1");
   EXPECT_FALSE(state->advInputEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(YearFallback, StepsBackToACompiledYearAndStopsAtTheEarliest) {
+  ke_start_params p;
+  tevqKesaState s(p, nullptr);
+  tev_el_estack *st = tev_err_new();
+  int year = 0, month = 0;
+  s.setCurrent(1, 2030, 4);
+  ASSERT_EQ(s.curYearMoFallback(&year, &month, st), 0);
+  EXPECT_EQ(year, 2025);
+  EXPECT_EQ(month, 4);
+  s.setCurrent(1, 2024, 2);
+  ASSERT_EQ(s.curYearMoFallback(&year, nullptr, st), 0);
+  EXPECT_EQ(year, 2024);
+  // Before the earliest compiled year: a clear failure, no endless loop.
+  s.setCurrent(1, 1990, 1);
+  EXPECT_EQ(s.curYearMoFallback(&year, &month, st), 1);
+  char *t = tev_err_join(st, "\n");
+  EXPECT_NE(std::string(t).find("no payroll constants at or before 1990"), std::string::npos) << t;
+  tev_free(t);
+  tev_err_free(st);
+  // Without a current period the calendar gives year and month.
+  ke_start_params q;
+  tevqKesaState none(q, nullptr);
+  tev_el_estack *st2 = tev_err_new();
+  EXPECT_EQ(none.curYearMoFallback(&year, &month, st2), 0);
+  EXPECT_GE(month, 1);
+  EXPECT_LE(year, 2025);
+  tev_err_free(st2);
 }
 
 }  // namespace
