@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class tevqKesaIf;
 class tevqKesaLog;
 class tevqKesaSpoolOwner;
 struct ke_xml_config;
@@ -41,3 +42,6 @@ struct keRunEnv {
   void logSaved(const char *path) const;
   void logLine(const char *line) const;
 };
+
+// The working state of the main window (its current company and period).
+keRunEnv keRunEnvOf(tevqKesaIf *kesa);
