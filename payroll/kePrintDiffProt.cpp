@@ -2,11 +2,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include <QFont>
 #include <QPainter>
 #include <QPen>
 #include <QPrinter>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include "ke_diff_prot_walk.h"
 #include "tev_estack.h"
@@ -138,13 +141,37 @@ class PrintSink : public keDiffProtSink {
     setFont(10, false);
     y_ += 6;
   }
+  // A right text wider than its column goes on over further lines (each
+  // with the page-break test), so that nothing runs off the page.
   void line() {
+    std::vector<QString> parts = wrap(l1(right_), px(kLineX1) - px(kRightX));
     text(kLeftX, left_);
-    text(kRightX, right_);
+    for (size_t i = 0; i < parts.size(); ++i) {
+      if (i > 0) {
+        y_ += 12;
+        breakTest();
+      }
+      p_.drawText(px(kRightX), px(y_), parts[i]);
+    }
     left_.clear();
     right_.clear();
     y_ += 12;
     breakTest();
+  }
+  std::vector<QString> wrap(const QString &s, int width) const {
+    std::vector<QString> out;
+    QTextLayout layout(s, p_.font(), p_.device());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+      l.setLineWidth(width);
+      out.push_back(s.mid(l.textStart(), l.textLength()));
+    }
+    layout.endLayout();
+    if (out.empty()) out.push_back(QString());
+    return out;
   }
   void breakTest() {
     if (y_ <= kBottomY) return;

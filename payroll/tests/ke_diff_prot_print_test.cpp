@@ -83,6 +83,19 @@ TEST(KePrintDiffProt, StoredOrderDaysPresentAndTitle) {
   EXPECT_NE(text.find("Lohnarten"), std::string::npos);
 }
 
+TEST(KePrintDiffProt, LongValuesGoOnOverFurtherLines) {
+  std::string longText;
+  for (int i = 0; i < 40; ++i) longText += "Wort" + std::to_string(i) + " ";
+  longText += "ENDE";
+  keProtBuilder b;
+  b.employee("Personal", "upd", "1", "A", "B").field(1, "Bemerkung", longText.c_str());
+  keProtPtr prot = b.take();
+  KeTempDir dir;
+  std::string text = printed(dir, prot.get(), 5, nullptr);
+  EXPECT_NE(text.find("Wort0"), std::string::npos);
+  EXPECT_NE(text.find("Wort39 ENDE"), std::string::npos) << text;
+}
+
 TEST(KePrintDiffProt, MonthAbove12PrintsCompanyOnly) {
   keProtPtr prot = ke_test_protocol();
   KeTempDir dir;
