@@ -114,6 +114,13 @@ std::string tevqKesaLog::path() const {
 
 // Formats and writes one line; the caller holds the lock.
 void tevqKesaLog::vline(char mark, const char *fmt, va_list ap) {
+  va_list copy;
+  va_copy(copy, ap);
+  char buffer[1024];
+  vsnprintf(buffer, sizeof buffer, fmt, copy);
+  va_end(copy);
+  if (lines_.size() >= 1000) lines_.erase(lines_.begin(), lines_.begin() + 100);
+  lines_.push_back(buffer);
   if (!stream_) return;
   char stamp[32];
   time_t now = time(nullptr);
@@ -171,12 +178,17 @@ std::string tevqKesaLog::relative(const char *path) const {
 
 void tevqKesaLog::fileLoaded(const char *path) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (stream_) lineLocked('I', "file %s loaded", relative(path).c_str());
+  lineLocked('I', "file %s loaded", relative(path).c_str());
 }
 
 void tevqKesaLog::fileSaved(const char *path) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (stream_) lineLocked('I', "file %s saved", relative(path).c_str());
+  lineLocked('I', "file %s saved", relative(path).c_str());
+}
+
+std::vector<std::string> tevqKesaLog::lines() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return lines_;
 }
 
 void tevqKesaLog::dump(const QString &directory) {

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <mutex>
 #include <string>
+#include <vector>
 
 class QString;
 
@@ -57,6 +58,10 @@ class tevqKesaLog {
   // written: their values are replaced by "***" and sent data by its size.
   static int curlDebugCallback(void *handle, int type, char *data, size_t size, void *log);
 
+  // The messages of the last lines written (at most 1000, without time and
+  // level mark), also while no file is open.
+  std::vector<std::string> lines() const;
+
   // Name of the application in the run header ("-" until it is set).
   static void setAppName(const char *name);
 
@@ -73,5 +78,6 @@ class tevqKesaLog {
   std::string path_;        // "<datHome>/etc/ke.log", empty when none given
   std::string datHome_;
   int prefixLen_ = -1;
+  std::vector<std::string> lines_;
   mutable std::mutex mutex_;
 };

@@ -21,5 +21,5 @@ void keRunEnv::logSaved(const char *path) const {
 }
 
 void keRunEnv::logLine(const char *line) const {
-  if (log) log->log(std::string(line));
+  if (log) log->info("%s", line);
 }

@@ -44,7 +44,7 @@ class KeRunFixture {
   KeFixtureOwner owner;
   KeFixtureStack st;
   KeFixtureCompany company{kFkn, "Muster GmbH"};
-  tevqKesaLog log{nullptr, nullptr};
+  tevqKesaLog log{nullptr};
   ke_xml_info *info;  // owned
   std::string programDir;
   static std::string privateKey();

@@ -53,9 +53,9 @@ TEST(RunKesa, PackageOfTheMainWindowsCurrentPeriod) {
   for (const char *want : {" USERDATA=\"run;000123;2025;02;7;\"", "<KE_TRANSFER>wd</KE_TRANSFER>",
                            "<IS_FINAL>1</IS_FINAL>", "<MOD>itsg</MOD>\n\t\t\t<MOD>a1</MOD>"})
     EXPECT_NE(plain.find(want), std::string::npos) << want << "\n" << plain;
-  bool saved = false;
-  for (const std::string &l : fake.log()->lines()) saved |= l == "file " + path + " saved";
-  EXPECT_TRUE(saved);
+  // The package file lies outside the data directory: logged with its full path.
+  const std::string log = ke_read_file(fake.log()->path());
+  EXPECT_NE(log.find(" I: file " + path + " saved\n"), std::string::npos) << log;
 
   // A missing period folder: the failure lies on the application's stack.
   fake.setCurrent(KeRunFixture::kFkn, 2025, 5);
