@@ -30,6 +30,8 @@ const char *or_empty(const char *s) { return s ? s : ""; }
 double amount(const char *s) { return s ? atof(s) : 0.0; }
 
 const char kTransfer[] = "Überweisung";
+const char kKkNumber[] =
+    "die @Betriebsnummer@ darf nicht die Betriebsnummer einer Krankenkasse sein";
 
 // A company number whose first three digits are 106 to 108 (a paying agent).
 bool bn_106_108(const char *bn) {
@@ -69,28 +71,20 @@ void identity(xml2_list **msgs, const l_xml2_el_firma *pf, const char *path, int
                        ke_xml_k_locator(locator, path, "%s", "FIRMA"), "%s (@Firma@)",
                        ke_xml_k_esc(res.text));
     ke_xml_k_locator(locator, path, "%s", "BTNR");
-    if (mx_deuv_val_btrnr(pf->btnr, &res))
+    mx_deuv_val_res btnr_res = {};
+    if (mx_deuv_val_btrnr(pf->btnr, &btnr_res))
       ke_xml_k_msg_add(msgs, KE_K_TYPE_ERROR, "40", locator, "ungültige @Betriebsnummer@ (%s)",
-                       ke_xml_k_esc(res.text));
+                       ke_xml_k_esc(btnr_res.text));
     if (bn_106_108(pf->btnr))
       ke_xml_k_msg_add(msgs, KE_K_TYPE_ERROR, "510", locator,
                        "die @Betriebsnummer@ darf keine Zahlstellennummer sein");
     if (ke_xml_k_kk2_has_bn(kk2_main, pf->btnr, year, mo))
-      ke_xml_k_msg_add(msgs, KE_K_TYPE_ERROR, "159", locator,
-                       "die @Betriebsnummer@ darf nicht die Betriebsnummer einer Krankenkasse "
-                       "sein");
+      ke_xml_k_msg_add(msgs, KE_K_TYPE_ERROR, "159", locator, "%s", kKkNumber);
   }
-  if (pf->bbnrlb) {
-    ke_xml_k_locator(locator, path, "%s", "BBNRLB");
-    if (mx_deuv_val_btrnr(pf->bbnrlb, &res))
-      ke_xml_k_msg_add(msgs, KE_K_TYPE_ERROR, "40", locator,
-                       "ungültige @Betriebsnummer@ lohnverantwortlicher Betrieb (%s)",
-                       ke_xml_k_esc(res.text));
-    if (ke_xml_k_kk2_has_bn(kk2_main, pf->bbnrlb, year, mo))
-      ke_xml_k_msg_add(msgs, KE_K_TYPE_ERROR, "159", locator,
-                       "die @Betriebsnummer@ darf nicht die Betriebsnummer einer Krankenkasse "
-                       "sein");
-  }
+  if (pf->bbnrlb)
+    ke_xml_k_bn_check(msgs, ke_xml_k_locator(locator, path, "%s", "BBNRLB"), pf->bbnrlb,
+                      "ungültige @Betriebsnummer@ lohnverantwortlicher Betrieb (%s)", kKkNumber,
+                      kk2_main, year, mo);
 }
 
 void bank_and_address(xml2_list **msgs, unsigned flags, const l_xml2_el_firma *pf,

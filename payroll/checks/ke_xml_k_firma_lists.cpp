@@ -83,6 +83,19 @@ int ke_xml_k_kk2_has_bn(const mx_misc_kk2_main *kk2_main, const char *bn, int ye
   return code != MX_MISC_KK2_LOOKUP_UNKNOWN;
 }
 
+void ke_xml_k_bn_check(xml2_list **msgs, const char *locator, const char *bn,
+                       const char *invalid_fmt, const char *kk_text,
+                       const mx_misc_kk2_main *kk2_main, int year, int mo) {
+  mx_deuv_val_res res = {};
+  if (mx_deuv_val_btrnr(bn, &res)) {
+    char text[KE_K_TEXT_SIZE];
+    snprintf(text, sizeof text, invalid_fmt, ke_xml_k_esc(res.text));
+    ke_xml_k_msg_add(msgs, KE_K_TYPE_ERROR, "40", locator, "%s", text);
+  }
+  if (ke_xml_k_kk2_has_bn(kk2_main, bn, year, mo))
+    ke_xml_k_msg_add(msgs, KE_K_TYPE_ERROR, "159", locator, "%s", kk_text);
+}
+
 int ke_xml_k_firma_bg2_list(xml2_list **msgs, unsigned flags, const l_xml2_el_firma *pf,
                             const char *path, const mx_misc_bg_main *bg_main, int year, int mo,
                             tev_el_estack *estack) {
@@ -265,15 +278,11 @@ void ke_xml_k_firma_kk(xml2_list **msgs, unsigned flags, const l_xml2_el_firma *
   else
     ke_xml_k_adr(msgs, kk->adr, locator, "", KE_K_FL_ADR_NO_NAME | KE_K_FL_ADR_HINTS);
   if (kk->agkonto) {
-    ke_xml_k_locator(locator, path, "%s", "AGKONTO");
-    mx_deuv_val_res res = {};
-    if (mx_deuv_val_btrnr(kk->agkonto, &res))
-      ke_xml_k_msg_add(msgs, KE_K_TYPE_ERROR, "40", locator,
-                       "ungültige abweichende @Betriebsnummer@ (%s)", ke_xml_k_esc(res.text));
-    if (ke_xml_k_kk2_has_bn(kk2_main, kk->agkonto, year, mo))
-      ke_xml_k_msg_add(msgs, KE_K_TYPE_ERROR, "159", locator,
-                       "die abweichende @Betriebsnummer@ darf nicht die Betriebsnummer einer "
-                       "Krankenkasse sein");
+    ke_xml_k_bn_check(msgs, ke_xml_k_locator(locator, path, "%s", "AGKONTO"), kk->agkonto,
+                      "ungültige abweichende @Betriebsnummer@ (%s)",
+                      "die abweichende @Betriebsnummer@ darf nicht die Betriebsnummer einer "
+                      "Krankenkasse sein",
+                      kk2_main, year, mo);
   }
   ke_xml_k_locator(locator, path, "%s", "BANK");
   if (kk->bank)
@@ -374,14 +383,10 @@ int ke_xml_k_firma_bs(xml2_list **msgs, unsigned flags, const l_xml2_el_firma *p
       ke_xml_k_msg_add(msgs, KE_K_TYPE_ERROR, "550", locator,
                        "Die @Betriebsnummer@ der Betriebsstätte muss angegeben werden.");
     } else {
-      mx_deuv_val_res res = {};
-      if (mx_deuv_val_btrnr(bs->bn, &res))
-        ke_xml_k_msg_add(msgs, KE_K_TYPE_ERROR, "40", locator, "ungültige @Betriebsnummer@ (%s)",
-                         ke_xml_k_esc(res.text));
-      if (ke_xml_k_kk2_has_bn(kk2_main, bs->bn, year, mo))
-        ke_xml_k_msg_add(msgs, KE_K_TYPE_ERROR, "159", locator,
-                         "die @Betriebsnummer@ darf nicht die Betriebsnummer einer Krankenkasse "
-                         "sein");
+      ke_xml_k_bn_check(msgs, locator, bs->bn, "ungültige @Betriebsnummer@ (%s)",
+                        "die @Betriebsnummer@ darf nicht die Betriebsnummer einer Krankenkasse "
+                        "sein",
+                        kk2_main, year, mo);
     }
     if (!bs->adr)
       ke_xml_k_msg_add(msgs, KE_K_TYPE_ERROR, "551", ke_xml_k_locator(locator, path, "%s", "ADR"),

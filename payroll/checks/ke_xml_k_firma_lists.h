@@ -25,6 +25,13 @@ const l_xml2_el_firma_kk *ke_xml_k_firma_kk_find(const l_xml2_el_firma *pf, int 
 // in the period.
 int ke_xml_k_kk2_has_bn(const mx_misc_kk2_main *kk2_main, const char *bn, int year, int mo);
 
+// A company number of the record: invalid_fmt (with "%s" for the validator's
+// text) when it is no valid company number, kk_text when it belongs to a
+// health insurer of the table; both errors at locator.
+void ke_xml_k_bn_check(xml2_list **msgs, const char *locator, const char *bn,
+                       const char *invalid_fmt, const char *kk_text,
+                       const mx_misc_kk2_main *kk2_main, int year, int mo);
+
 // The accident insurers: 0 go on, 1 failed (line pushed), 2 message 505 was
 // added and the company check ends.
 int ke_xml_k_firma_bg2_list(xml2_list **msgs, unsigned flags, const l_xml2_el_firma *pf,
