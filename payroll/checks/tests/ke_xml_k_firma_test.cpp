@@ -265,6 +265,27 @@ TEST(KeXmlKFirma, HealthInsurersWageTypesEstablishments) {
   run_table(cases, std::size(cases));
 }
 
+// Levy U1: the company insurer's refund share against the rates of the
+// health-insurer table (insurer 99999901 refunds 80 % and 70 %).
+TEST(KeXmlKFirma, LevyRefundRates) {
+  auto kk = [](const char *more) {
+    return std::string("<KK_LIST><KK><NR>1</NR><BN>99999901</BN><NAME>Kasse</NAME>"
+                       "<ADR><STR>Weg 1</STR><PLZ>80331</PLZ><ORT>München</ORT></ADR>") +
+           more + "</KK></KK_LIST>";
+  };
+  const FirmaCase cases[] = {
+      {"refund share with a rate", base({}, kk("<U1_ERST>80</U1_ERST>")), 2025, 3, kFlags, {}},
+      {"refund share without a rate", base({}, kk("<U1_ERST>50</U1_ERST>")), 2025, 3, kFlags,
+       {"F 34 KK"}},
+      {"no refund share", base({}, kk("")), 2025, 3, kFlags, {"F 246 KK"}},
+      {"no refund share, paying-agent number", base({}, kk("<AGKONTO>10812345</AGKONTO>")), 2025,
+       3, kFlags, {}},
+      {"inactive insurer", base({}, kk("<FL_INAKTIV>on</FL_INAKTIV>")), 2025, 3, kFlags, {}},
+      {"without levy", base({{"KZ_UML", "2"}}, kk("")), 2025, 3, kFlags, {}},
+  };
+  run_table(cases, std::size(cases));
+}
+
 TEST(KeXmlKFirma, HeadingTexts) {
   KeCheckEnv env;
   const l_xml2_el_firma *pf = env.firma(base({},
