@@ -30,7 +30,6 @@ constexpr unsigned KE_K_FL_NO_KK = 0x8000;   // no insurer check
 
 bool is(const char *value, const char *text) { return tev_str_coll(value, text) == 0; }
 bool on(const char *value) { return is(value, "on"); }
-const char *text_or_empty(const char *text) { return text ? text : ""; }
 
 bool is_lkk_key(const char *kv) {
   return is(kv, "Beitrag zur LKK") || is(kv, "Beitrag zur LKK (nur Arbeitgeber)");

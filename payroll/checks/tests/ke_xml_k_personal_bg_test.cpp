@@ -107,7 +107,7 @@ TEST_F(KeXmlKPersonalBg, DutyOlderPeriods) {
   EXPECT_TRUE(keCheckSame({}, run1("<PGRP>101</PGRP>", 1)));
   const KeCheckResult r = run1("<FL_BG>on</FL_BG><KZ_VBEZ>on</KZ_VBEZ>");
   EXPECT_EQ(r.msgs.at(0).text,
-            "Bei einem <a href=\"PERSONAL>PERSONAL#7>KZ_VBEZ\">Versorgungsbezug</a> liegt keine "
+            "Bei einem <a href=\"PERSONAL&gt;PERSONAL#7&gt;KZ_VBEZ\">Versorgungsbezug</a> liegt keine "
             "@Berufsgenossenschafts-Pflicht@ vor.");
 }
 

@@ -284,7 +284,7 @@ TEST(KeXmlKPersonalKk, LegacyTableAndMerger) {
   l_xml2_el_firma *pf = env.firma("<FKN>1</FKN><KK_LIST><KK><NR>1</NR><BN>11111111</BN></KK>"
                                   "<KK><NR>2</NR><BN>33333333</BN></KK></KK_LIST>");
   auto check = [&](const char *personal, int year, int mo, int *found) {
-    l_xml2_el_personal *pp = env.personal(personal);
+    l_xml2_el_personal *pp = env.personal(std::string("<PNR>1</PNR>") + personal);
     return keCheckRun("P", [&](xml2_list **msgs, tev_el_estack *st) {
       return ke_xml_k_personal_kk(msgs, 0, pf, pp, "P", 0, year, mo, nullptr, kk, found, st);
     });
@@ -307,7 +307,7 @@ TEST(KeXmlKPersonalKk, LegacyTableAndMerger) {
       keCheckSame({"F 82 KK"}, check("<KK>5</KK><KV>allgemeiner Beitrag</KV>", 2024, 2, &found)));
   // Without any insurer table a company number cannot be checked: an internal failure.
   r = keCheckRun("P", [&](xml2_list **msgs, tev_el_estack *st) {
-    l_xml2_el_personal *pp = env.personal("<KK>1</KK><KV>allgemeiner Beitrag</KV>");
+    l_xml2_el_personal *pp = env.personal("<PNR>1</PNR><KK>1</KK><KV>allgemeiner Beitrag</KV>");
     return ke_xml_k_personal_kk(msgs, 0, pf, pp, "P", 0, 2024, 2, nullptr, nullptr, nullptr, st);
   });
   EXPECT_EQ(r.rc, 1);

@@ -37,7 +37,7 @@ TEST(KeXmlKPersonalOwnInsurers, KeysAndPersonGroups) {
       p("<PGRP>101</PGRP><PV>1/2 Pflegeversicherung</PV>");
   const KeOwnCase cases[] = {
       {"109 with keys 0000", ke_xml_k_personal_own_pgrp_keys, {.personal = none0000.c_str()},
-       {"287", "161", "429"}, {"F 429 PGRP"}},
+       {"287", "161", "429"}, {"W 161 PGRP", "F 429 PGRP"}},
       {"105 with keys 0000", ke_xml_k_personal_own_pgrp_keys, {.personal = g105.c_str()},
        {"287", "161", "429"}, {"F 287 PGRP"}},
       {"105 with keys 0000 in 2010", ke_xml_k_personal_own_pgrp_keys,
@@ -227,7 +227,7 @@ TEST(KeXmlKPersonalOwnInsurers, SpecialReportsAndAgeRule) {
   ke_xml_k_today_set(0, 0, 0);
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0],
-            "bei <a href=\"PERSONAL>PERSONAL#1>DEUV_REASON\">DEÜV Sondermeldegrund</a> '49' kann "
+            "bei <a href=\"PERSONAL&gt;PERSONAL#1&gt;DEUV_REASON\">DEÜV Sondermeldegrund</a> '49' kann "
             "das @Austrittsdatum@ ('18.12.2026') nicht hinter dem Tagesdatum ('17.12.2026') "
             "liegen");
 }

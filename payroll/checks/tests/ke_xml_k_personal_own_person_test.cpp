@@ -90,13 +90,16 @@ TEST(KeXmlKPersonalOwnPerson, DatesAndActivityKey) {
        {"110"}, {}},
       {"activity 1513", ke_xml_k_personal_own_dates,
        {.personal = p("<GDAT>01.01.1980</GDAT><ANG_TT2_2010>1513</ANG_TT2_2010>")},
+       {"333", "334", "335"}, {}},
+      {"activity 1713", ke_xml_k_personal_own_dates,
+       {.personal = p("<GDAT>01.01.1980</GDAT><ANG_TT2_2010>1713</ANG_TT2_2010>")},
        {"333", "334", "335"}, {"F 335 ANG_TT2_2010"}},
       {"activity 15", ke_xml_k_personal_own_dates,
        {.personal = p("<GDAT>01.01.1980</GDAT><ANG_TT2_2010>15</ANG_TT2_2010>")},
        {"333", "334", "335"}, {"F 334 ANG_TT2_2010"}},
       {"activity 9999", ke_xml_k_personal_own_dates,
        {.personal = p("<GDAT>01.01.1980</GDAT><ANG_TT2_2010>9999</ANG_TT2_2010>")},
-       {"335"}, {"F 335 ANG_TT2_2010", "F 335 ANG_TT2_2010", "F 335 ANG_TT2_2010"}},
+       {"335"}, {"F 335 ANG_TT2_2010", "F 335 ANG_TT2_2010"}},
       {"minijob contract form 1", ke_xml_k_personal_own_dates,
        {.personal = "<PNR>1</PNR><PGRP>109</PGRP><EDAT>01.01.2020</EDAT>"
                     "<ANG_TT1_2010>43104</ANG_TT1_2010><ANG_TT2_2010>1111</ANG_TT2_2010>"},
@@ -281,7 +284,7 @@ TEST(KeXmlKPersonalOwnPerson, CostCentreLinkAndObsoleteNationality) {
   KeCheckResult r = keOwnRun(env, ke_xml_k_personal_own_names, row);
   ASSERT_EQ(keOwnTexts(r, "68").size(), 1u);
   EXPECT_EQ(keOwnTexts(r, "68")[0],
-            "@Kostenstelle@ 20 nicht im <a href=\"FIRMA>KOST_LIST:KOST#20\">Firmenstamm</a> "
+            "@Kostenstelle@ 20 nicht im <a href=\"FIRMA&gt;KOST_LIST:KOST#20\">Firmenstamm</a> "
             "beschriftet");
 
   row.personal = "<PNR>1</PNR><PGRP>101</PGRP><NATION>122</NATION>";

@@ -142,7 +142,7 @@ TEST(KeXmlKPersonalOwnSpecial, SeparateReportAndPartialRetirement) {
   EXPECT_EQ(keOwnTexts(keOwnRun(env, ke_xml_k_personal_own_special, row), "253"),
             std::vector<std::string>{
                 "Ein Mitarbeiter in @Altersteilzei@t muss mindestens 55 Jahre alt sein. Laut "
-                "<a href=\"PERSONAL>PERSONAL#1>GDAT\">Geburtsdatum</a> ist der Mitarbeiter erst "
+                "<a href=\"PERSONAL&gt;PERSONAL#1&gt;GDAT\">Geburtsdatum</a> ist der Mitarbeiter erst "
                 "54."});
 }
 

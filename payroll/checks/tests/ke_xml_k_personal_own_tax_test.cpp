@@ -92,7 +92,7 @@ TEST(KeXmlKPersonalOwnTax, ChildAllowanceText) {
   const auto texts = keOwnTexts(keOwnRun(env, ke_xml_k_personal_own_tax, row), "122");
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0],
-            "ungültige Kombination <a href=\"PERSONAL>PERSONAL#1>STKL\">Steuerklasse</a> 2 "
+            "ungültige Kombination <a href=\"PERSONAL&gt;PERSONAL#1&gt;STKL\">Steuerklasse</a> 2 "
             "@Kinderfreibetrag@ '0.0'");
 }
 
