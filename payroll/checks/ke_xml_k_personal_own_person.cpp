@@ -347,8 +347,9 @@ int ke_xml_k_personal_own_dates(ke_xml_k_personal_args *a) {
                        "Arbeitnehmerüberlassung, Vertragsart) unvollständig");
     }
   }
-  if (period && a->pc && a->pc->deuv_svm_desc && pp->ang_tt1_2010 && pp->pgrp &&
-      !begins(pp->pgrp, "99") && a->year > 2010 &&
+  // Constants without the list of activity codes cannot tell a wrong code.
+  if (period && a->pc && a->pc->deuv_svm_desc && a->pc->deuv_svm_desc->angtt_list &&
+      pp->ang_tt1_2010 && pp->pgrp && !begins(pp->pgrp, "99") && a->year > 2010 &&
       !mx_val_lookup(a->pc->deuv_svm_desc->angtt_list, num(pp->ang_tt1_2010)))
     ke_xml_k_msg_add(a->msgs, KE_K_TYPE_ERROR, "160", l.at("ANG_TT1_2010"),
                      "ungültiger Wert für @Angaben-zur-Tätigkeit@ ('%s'); bitte entsprechend dem "

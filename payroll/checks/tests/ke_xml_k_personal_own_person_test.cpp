@@ -67,7 +67,7 @@ TEST(KeXmlKPersonalOwnPerson, FirstNameEnd) {
 
 TEST(KeXmlKPersonalOwnPerson, DatesAndActivityKey) {
   KeCheckEnv env;
-  const char *entry = "<PNR>1</PNR><PGRP>101</PGRP><ANG_TT1_2010>43104</ANG_TT1_2010>";
+  const char *entry = "<PNR>1</PNR><PGRP>101</PGRP><ANG_TT1_2010>11101</ANG_TT1_2010>";
   std::string base = std::string(entry) + "<EDAT>01.01.2020</EDAT>";
   std::vector<std::string> s;  // keeps the snippets alive
   auto p = [&](const std::string &extra) {
@@ -100,13 +100,25 @@ TEST(KeXmlKPersonalOwnPerson, DatesAndActivityKey) {
       {"activity 9999", ke_xml_k_personal_own_dates,
        {.personal = p("<GDAT>01.01.1980</GDAT><ANG_TT2_2010>9999</ANG_TT2_2010>")},
        {"335"}, {"F 335 ANG_TT2_2010", "F 335 ANG_TT2_2010"}},
+      {"listed activity code", ke_xml_k_personal_own_dates,
+       {.personal = p("<GDAT>01.01.1980</GDAT><ANG_TT2_2010>1111</ANG_TT2_2010>")}, {"160"},
+       {}},
+      {"unlisted activity code", ke_xml_k_personal_own_dates,
+       {.personal = "<PNR>1</PNR><PGRP>101</PGRP><EDAT>01.01.2020</EDAT>"
+                    "<ANG_TT1_2010>11102</ANG_TT1_2010><ANG_TT2_2010>1111</ANG_TT2_2010>"},
+       {"160"}, {"F 160 ANG_TT1_2010"}},
+      {"unlisted activity code in 2010", ke_xml_k_personal_own_dates,
+       {.personal = "<PNR>1</PNR><PGRP>101</PGRP><EDAT>01.01.2000</EDAT>"
+                    "<ANG_TT1_2010>11102</ANG_TT1_2010><ANG_TT2_2010>1111</ANG_TT2_2010>",
+        .year = 2010},
+       {"160"}, {}},
       {"minijob contract form 1", ke_xml_k_personal_own_dates,
        {.personal = "<PNR>1</PNR><PGRP>109</PGRP><EDAT>01.01.2020</EDAT>"
-                    "<ANG_TT1_2010>43104</ANG_TT1_2010><ANG_TT2_2010>1111</ANG_TT2_2010>"},
+                    "<ANG_TT1_2010>11101</ANG_TT1_2010><ANG_TT2_2010>1111</ANG_TT2_2010>"},
        {"162"}, {"F 162 ANG_TT2_2010"}},
       {"minijob contract form 2", ke_xml_k_personal_own_dates,
        {.personal = "<PNR>1</PNR><PGRP>109</PGRP><EDAT>01.01.2020</EDAT>"
-                    "<ANG_TT1_2010>43104</ANG_TT1_2010><ANG_TT2_2010>1112</ANG_TT2_2010>"},
+                    "<ANG_TT1_2010>11101</ANG_TT1_2010><ANG_TT2_2010>1112</ANG_TT2_2010>"},
        {"162"}, {}},
       {"no activity 10/2011", ke_xml_k_personal_own_dates,
        {.personal = "<PNR>1</PNR><PGRP>101</PGRP><EDAT>01.01.2000</EDAT>"
