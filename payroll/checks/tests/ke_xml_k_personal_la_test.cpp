@@ -37,7 +37,8 @@ TEST(KeXmlKPersonalLa, DuplicateByNumberGives108) {
                  .def_la = kDefLa};
   KeCheckResult r = keCheckRunPersonal(env, row);
   EXPECT_EQ(r.rc, 0) << r.estack;
-  EXPECT_TRUE(keCheckSame(row.expected, r));
+  // The record's other gaps are reported by the other checks of the employee.
+  EXPECT_TRUE(keCheckSame(row.expected, keCheckOnly(r, {"108", "127", "107", "112", "113"})));
 }
 
 }  // namespace
