@@ -2,20 +2,15 @@
 
 #include <QKeyEvent>
 
-#include "tevqKesaDialog.h"
-#include "tevqKesaDialogNav.h"
 #include "tevqKesaHelpTooltip.h"
+#include "tevqKesaPageWidget.h"
 #include "tevqKesaXml.h"
 
 tevqKesaCheckBox::tevqKesaCheckBox(const char *text, QWidget *parent)
     : tevQCheckBox(text, parent, nullptr) {}
 
 void tevqKesaCheckBox::setNav(tevqKesaDialogNav *nav, int value) {
-  nav_ = nav->add(this, value);
-  tevqKesaDialog *d = nav->dialog();
-  connect(this, &tevqKesaCheckBox::navLeave, d, &tevqKesaDialog::hdlNavLeave);
-  connect(this, &tevqKesaCheckBox::navJump, d, &tevqKesaDialog::hdlNavJump);
-  connect(this, &tevqKesaCheckBox::returnPressed, d, &tevqKesaDialog::hdlNavReturnPressed);
+  nav_ = tevqKesaJoinNav<true>(this, nav, value);
 }
 
 void tevqKesaCheckBox::bindXml(tevqKesaXml *binder, const char *tag) {
@@ -27,17 +22,8 @@ void tevqKesaCheckBox::setHelp(const char *key) {
 }
 
 void tevqKesaCheckBox::keyPressEvent(QKeyEvent *event) {
+  if (tevqKesaNavKey(this, event, nav_)) return;
   switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      emit returnPressed(nav_, event->modifiers() & Qt::ShiftModifier);
-      return;
-    case Qt::Key_Home:
-      emit navJump();
-      return;
-    case Qt::Key_End:
-      emit navLeave();
-      return;
     case Qt::Key_Space:
       setChecked(!isChecked());
       emit clicked(isChecked());

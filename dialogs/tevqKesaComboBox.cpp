@@ -14,9 +14,8 @@
 #include "tevq_err.h"
 #include "tevq_text.h"
 #include "tevqKesaComboBoxTextItem.h"
-#include "tevqKesaDialog.h"
-#include "tevqKesaDialogNav.h"
 #include "tevqKesaHelpTooltip.h"
+#include "tevqKesaPageWidget.h"
 #include "tevqKesaXml.h"
 
 tevqKesaComboBox::tevqKesaComboBox(bool rw, QWidget *parent, const char *name, bool unique,
@@ -36,11 +35,7 @@ tevqKesaComboBox::~tevqKesaComboBox() {
 }
 
 void tevqKesaComboBox::setNav(tevqKesaDialogNav *nav, int value) {
-  nav_ = nav->add(this, value);
-  tevqKesaDialog *d = nav->dialog();
-  connect(this, &tevqKesaComboBox::navLeave, d, &tevqKesaDialog::hdlNavLeave);
-  connect(this, &tevqKesaComboBox::navJump, d, &tevqKesaDialog::hdlNavJump);
-  connect(this, &tevqKesaComboBox::returnPressed, d, &tevqKesaDialog::hdlNavReturnPressed);
+  nav_ = tevqKesaJoinNav<true>(this, nav, value);
 }
 
 void tevqKesaComboBox::bindXml(tevqKesaXml *binder, const char *tag) {

@@ -2,9 +2,8 @@
 
 #include <QKeyEvent>
 
-#include "tevqKesaDialog.h"
-#include "tevqKesaDialogNav.h"
 #include "tevqKesaHelpTooltip.h"
+#include "tevqKesaPageWidget.h"
 #include "tevqKesaXml.h"
 
 tevqKesaLineEdit::tevqKesaLineEdit(QWidget *parent, const char *name, int type)
@@ -14,12 +13,8 @@ tevqKesaLineEdit::tevqKesaLineEdit(QWidget *parent, const char *name, int type)
 }
 
 void tevqKesaLineEdit::setNav(tevqKesaDialogNav *nav, int value) {
-  nav_ = nav->add(this, value);
-  tevqKesaDialog *d = nav->dialog();
-  connect(this, &tevqKesaLineEdit::navLeave, d, &tevqKesaDialog::hdlNavLeave);
-  connect(this, &tevqKesaLineEdit::navJump, d, &tevqKesaDialog::hdlNavJump);
-  connect(this, &tevqKesaLineEdit::returnPressed, d, &tevqKesaDialog::hdlNavReturnPressed);
-  connect(this, &tevqKesaLineEdit::fieldFull, d, &tevqKesaDialog::hdlNavFieldFull);
+  nav_ = tevqKesaJoinNav<true>(this, nav, value);
+  connect(this, &tevqKesaLineEdit::fieldFull, nav->dialog(), &tevqKesaDialog::hdlNavFieldFull);
 }
 
 void tevqKesaLineEdit::bindXml(tevqKesaXml *binder, const char *tag) {

@@ -2,9 +2,8 @@
 
 #include <QKeyEvent>
 
-#include "tevqKesaDialog.h"
-#include "tevqKesaDialogNav.h"
 #include "tevqKesaHelpTooltip.h"
+#include "tevqKesaPageWidget.h"
 
 tevqKesaPushButton::tevqKesaPushButton(const char *text, QWidget *parent)
     : tevQPushButton(text, parent, nullptr) {}
@@ -12,11 +11,7 @@ tevqKesaPushButton::tevqKesaPushButton(const char *text, QWidget *parent)
 tevqKesaPushButton::tevqKesaPushButton(QWidget *parent) : tevQPushButton(parent, nullptr) {}
 
 void tevqKesaPushButton::setNav(tevqKesaDialogNav *nav, int value) {
-  nav_ = nav->add(this, value);
-  tevqKesaDialog *d = nav->dialog();
-  connect(this, &tevqKesaPushButton::navLeave, d, &tevqKesaDialog::hdlNavLeave);
-  connect(this, &tevqKesaPushButton::navJump, d, &tevqKesaDialog::hdlNavJump);
-  connect(this, &tevqKesaPushButton::returnPressed, d, &tevqKesaDialog::hdlNavReturnPressed);
+  nav_ = tevqKesaJoinNav<true>(this, nav, value);
 }
 
 void tevqKesaPushButton::setHelp(const char *key) {
@@ -24,19 +19,7 @@ void tevqKesaPushButton::setHelp(const char *key) {
 }
 
 void tevqKesaPushButton::keyPressEvent(QKeyEvent *event) {
-  switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      emit returnPressed(nav_, event->modifiers() & Qt::ShiftModifier);
-      tevQPushButton::keyPressEvent(event);
-      return;
-    case Qt::Key_Home:
-      emit navJump();
-      return;
-    case Qt::Key_End:
-      emit navLeave();
-      return;
-    default:
-      tevQPushButton::keyPressEvent(event);
-  }
+  // Return also clicks the button inside a dialog (the base).
+  const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (!tevqKesaNavKey(this, event, nav_) || isReturn) tevQPushButton::keyPressEvent(event);
 }

@@ -2,17 +2,13 @@
 
 #include <QKeyEvent>
 
-#include "tevqKesaDialog.h"
-#include "tevqKesaDialogNav.h"
 #include "tevqKesaHelpTooltip.h"
+#include "tevqKesaPageWidget.h"
 
 tevqKesaTextEdit::tevqKesaTextEdit(QWidget *parent) : tevQTextEdit(parent, nullptr) {}
 
 void tevqKesaTextEdit::setNav(tevqKesaDialogNav *nav, int value) {
-  nav_ = nav->add(this, value);
-  tevqKesaDialog *d = nav->dialog();
-  connect(this, &tevqKesaTextEdit::navLeave, d, &tevqKesaDialog::hdlNavLeave);
-  connect(this, &tevqKesaTextEdit::navJump, d, &tevqKesaDialog::hdlNavJump);
+  nav_ = tevqKesaJoinNav<false>(this, nav, value);
 }
 
 void tevqKesaTextEdit::setHelp(const char *key) {
