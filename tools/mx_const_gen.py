@@ -17,6 +17,13 @@ import yaml
 
 YEARS = range(2005, 2026)
 
+KE_K_IGN_2025 = [7, 8, 9, 42, 52, 53, 55, 56, 68, 104, 106, 117, 118, 119, 120, 121, 126, 133,
+                 134, 135, 137, 139, 141, 142, 143, 168, 176, 179, 185, 227, 228, 255, 259, 284,
+                 347, 358, 359, 362, 363, 367, 368, 373, 385, 438, 452, 453, 488, 502, 504, 509,
+                 516]
+KE_K_PRE_ALLOWED_2025 = [26, 38, 49, 123, 175, 256, 326, 327, 328, 329, 332, 333, 369, 370, 450,
+                         487, 490, 493, 501, 511]
+
 
 def easter(y):
     """Gregorian Easter Sunday (anonymous algorithm)."""
@@ -325,9 +332,11 @@ def build(y, c, cl):
     d.el('DEUV_DESC_LD_VERSION', c['deuv_desc_version'][y])
     d.vals('KE_NAME_ZSATZ_LIST', [[('VAL', w)] for w in cl['name_suffix_words']])
     d.vals('KE_NAME_VSATZ_LIST', [[('VAL', w)] for w in cl['name_prefix_words']])
-    d.vals('KE_K_IGN_LIST', [[('ID', 455), ('VAL', 'KE-455 Hinweis darf ignoriert werden (Platzhalter)')],
-                             [('ID', 512), ('VAL', 'KE-512 Hinweis darf ignoriert werden (Platzhalter)')]])
-    d.vals('KE_K_PRE_ALLOWED_LIST', [[('ID', 301)], [('ID', 302)]])
+    # Check messages a user may suppress, and errors that still allow a
+    # provisional run: the lists of 2025 (design), used for every year.
+    d.vals('KE_K_IGN_LIST', [[('ID', i), ('VAL', 'Hinweis %03d darf ignoriert werden' % i)]
+                             for i in KE_K_IGN_2025])
+    d.vals('KE_K_PRE_ALLOWED_LIST', [[('ID', i)] for i in KE_K_PRE_ALLOWED_2025])
     if y <= 2008:
         d.el('KE_LU_URL', 'https://update.example.invalid/kesa/')
     d.el('KE_K_UML_PNR_LIMIT', one('KE_K_UML_PNR_LIMIT'))
