@@ -24,10 +24,13 @@ TEST(KeXmlKPersonalLa, DuplicateByNumberGives108) {
   KeCheckEnv env;
   KeCheckRow row{.name = "75 and 075",
                  .firma = kFirma,
-                 .personal = "<PNR>1</PNR><EDAT>01.01.2020</EDAT>"
-                             "<LA2_LIST><LA><SEQNR>1</SEQNR><LA>75</LA><BETRAG>10.00</BETRAG></LA>"
-                             "<LA><SEQNR>2</SEQNR><LA>075</LA><BETRAG>20.00</BETRAG></LA>"
-                             "</LA2_LIST>",
+                 .personal =
+                     "<PNR>1</PNR><EDAT>01.01.2020</EDAT>"
+                     "<LA2_LIST><LA><SEQNR>1</SEQNR><LA>75</LA><BETRAG>10.00</BETRAG></LA>"
+                     "<LA><SEQNR>2</SEQNR><LA>075</LA><BETRAG>20.00</BETRAG></LA>"
+                     // regular pay, so that the month is not one without pay (175)
+                     "<LA><SEQNR>3</SEQNR><LA>100</LA><BETRAG>3000.00</BETRAG></LA>"
+                     "</LA2_LIST>",
                  .year = 2025,
                  .mo = 3,
                  .expected = {"F 108 LA2_LIST:LA#075"},
