@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QKeySequence>
+#include <QPointer>
 #include <QShortcut>
 #include <QWidget>
+
+#include "tevqKesaIf.h"
 
 tevqKesaAccel::tevqKesaAccel(QWidget *owner, std::function<void(int)> handler)
     : QObject(owner), owner_(owner), handler_(std::move(handler)) {}
@@ -65,4 +68,16 @@ QShortcut *tevqKesaAccel::winner(QShortcut *sc) {
   if (best) return best;
   if (ofWindow) return ofWindow;
   return first ? first : sc;
+}
+
+tevqKesaAccel *tevqKesaAccel::mainWindowKeys(QWidget *owner, tevqKesaIf *kesa) {
+  QPointer<tevqKesaIf> target(kesa);
+  auto *a = new tevqKesaAccel(owner, [target](int id) {
+    if (target) target->hdlAccel(id);
+  });
+  a->insert(Qt::ALT | Qt::Key_N, TEVQ_KESA_ACCEL_NAV);
+  a->insert(Qt::ALT | Qt::Key_F, TEVQ_KESA_ACCEL_FIRMA);
+  a->insert(Qt::ALT | Qt::Key_P, TEVQ_KESA_ACCEL_PERS);
+  a->insert(Qt::CTRL | Qt::Key_K, TEVQ_KESA_ACCEL_CHECK);
+  return a;
 }

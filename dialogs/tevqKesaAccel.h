@@ -12,6 +12,7 @@
 
 class QShortcut;
 class QWidget;
+class tevqKesaIf;
 
 class tevqKesaAccel : public QObject {
   Q_OBJECT
@@ -26,6 +27,10 @@ class tevqKesaAccel : public QObject {
   bool isEnabled() const { return enabled_; }
   // The shortcut of an id, null when none.
   QShortcut *shortcut(int id) const;
+
+  // The keys every window shares with the main window (Alt+N, Alt+F, Alt+P,
+  // Ctrl+K), handed to its hdlAccel.
+  static tevqKesaAccel *mainWindowKeys(QWidget *owner, tevqKesaIf *kesa);
 
   // Of the enabled shortcuts of sc's window with sc's key, the one that is to
   // act (see above); sc itself when it is alone.

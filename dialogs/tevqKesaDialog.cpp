@@ -24,7 +24,9 @@
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaModuleFieldGroup.h"
 #include "tevqKesaMoveOnScreen.h"
+#include "tevqKesaPanic.h"
 #include "tevqKesaPushButtonPixmap.h"
+#include "tevqKesaWinPos.h"
 
 namespace {
 bool flagOn(const char *v) { return v && std::strcmp(v, "1") == 0; }
@@ -94,13 +96,7 @@ void tevqKesaDialog::initAccel() {
     mainAccel_->setEnabled(true);
     return;
   }
-  mainAccel_ = new tevqKesaAccel(this, [this](int id) {
-    if (kesa) kesa->hdlAccel(id);
-  });
-  mainAccel_->insert(Qt::ALT | Qt::Key_N, TEVQ_KESA_ACCEL_NAV);
-  mainAccel_->insert(Qt::ALT | Qt::Key_F, TEVQ_KESA_ACCEL_FIRMA);
-  mainAccel_->insert(Qt::ALT | Qt::Key_P, TEVQ_KESA_ACCEL_PERS);
-  mainAccel_->insert(Qt::CTRL | Qt::Key_K, TEVQ_KESA_ACCEL_CHECK);
+  mainAccel_ = tevqKesaAccel::mainWindowKeys(this, kesa);
   stdAccel_ = new tevqKesaAccel(this, [this](int id) { hdlDialogStdAccel(id); });
   stdAccel_->insert(Qt::Key_F12, TEVQ_KESA_ACCEL_F12);
 }
@@ -172,18 +168,9 @@ bool tevqKesaDialog::isNavigable(QWidget *w, bool needVisible) {
   return true;
 }
 
-void tevqKesaDialog::saveWinPos() {
-  const QString n = objectName();
-  if (!kesa || n.isEmpty() || n == QLatin1String("unnamed")) return;
-  kesa->saveWinPos(n.toLatin1().constData(), pos(), size());
-}
+void tevqKesaDialog::saveWinPos() { tevqKesaSaveWinPos(this, kesa); }
 
-void tevqKesaDialog::restoreWinPos() {
-  const QString n = objectName();
-  if (!kesa || n.isEmpty() || n == QLatin1String("unnamed")) return;
-  QRect r;
-  if (kesa->getWinPos(n.toLatin1().constData(), &r)) move(r.topLeft());
-}
+void tevqKesaDialog::restoreWinPos() { tevqKesaRestoreWinPos(this, kesa); }
 
 bool tevqKesaDialog::showPage() {
   QWidget *parent = container_;
@@ -298,12 +285,7 @@ void tevqKesaDialog::reject() {
   QDialog::reject();
 }
 
-void tevqKesaDialog::panic() {
-  if (!kesa || !kesa->isModuleActivate("itsg", -1)) return;
-  tevq_err("internal communication error at 0x00f42 (KE-1200)");
-  // A simulated failure: it ends the program as a broken invariant does.
-  tevq_assert_fail("0", "communicationErrorTrap()", __LINE__, __FILE_NAME__);
-}
+void tevqKesaDialog::panic() { tevqKesaPanic(kesa); }
 
 void tevqKesaDialog::hdlDialogStdAccel(int id) {
   if (id == TEVQ_KESA_ACCEL_F12 && closeOk()) close();
