@@ -8,6 +8,7 @@ struct mx_const;
 struct tev_el_estack;
 struct xml2_list;
 struct mx_misc_bg_main;
+struct l_xml2_el_firma_bg2_gts;
 
 // Before 2009: the single accident insurer of the company.
 int ke_xml_k_personal_bg(xml2_list **msgs, unsigned flags, const l_xml2_el_firma *pf,
@@ -19,3 +20,11 @@ int ke_xml_k_personal_bg2(xml2_list **msgs, unsigned flags, const l_xml2_el_firm
                           const l_xml2_el_personal *pp, const char *path, int kind, int year,
                           int mo, const mx_misc_bg_main *bg_main,
                           const mx_misc_bg_main *bg_main2, tev_el_estack *estack);
+// One company hazard-tariff position against the accident-insurer table and,
+// when given, the second table. 1 (line pushed on the program-wide stack)
+// when bg_main is missing from 2015 on.
+int ke_xml_k_personal_bg2_gts(xml2_list **msgs, unsigned flags, const l_xml2_el_firma *pf,
+                              const l_xml2_el_personal *pp, const char *path, int kind, int year,
+                              int mo, const mx_misc_bg_main *bg_main,
+                              const mx_misc_bg_main *bg_main2,
+                              const l_xml2_el_firma_bg2_gts *gts, tev_el_estack *estack);

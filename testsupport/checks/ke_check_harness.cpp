@@ -215,6 +215,14 @@ KeCheckResult keCheckRunPersonal(KeCheckEnv &env, const KeCheckRow &row) {
   });
 }
 
+KeCheckResult keCheckOnly(const KeCheckResult &result, const std::vector<std::string> &codes) {
+  KeCheckResult out = result;
+  out.msgs.clear();
+  for (const KeCheckMsg &m : result.msgs)
+    if (std::find(codes.begin(), codes.end(), m.id) != codes.end()) out.msgs.push_back(m);
+  return out;
+}
+
 ::testing::AssertionResult keCheckSame(const std::vector<std::string> &expected,
                                        const KeCheckResult &result) {
   std::vector<std::string> want = expected, got = result.keys();

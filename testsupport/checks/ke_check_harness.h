@@ -110,6 +110,11 @@ KeCheckResult keCheckRunPersonal(KeCheckEnv &env, const KeCheckRow &row);
 KeCheckResult keCheckRun(const std::string &path,
                          const std::function<int(xml2_list **msgs, tev_el_estack *estack)> &fn);
 
+// The outcome with only the messages whose code is one of codes, for rows
+// that look at one topic of a whole employee check (the other groups report
+// on whatever else the record lacks).
+KeCheckResult keCheckOnly(const KeCheckResult &result, const std::vector<std::string> &codes);
+
 // Compares the messages with the expected keys as sets with repetition.
 ::testing::AssertionResult keCheckSame(const std::vector<std::string> &expected,
                                        const KeCheckResult &result);

@@ -1,0 +1,204 @@
+// Creating a payroll period from the previous one: the folder with its
+// copies and the period info, the January that follows a 13th month, the
+// failure that leaves no half-made period behind, and the eAU archive marks.
+
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "ke_fake_kesa.h"
+#include "ke_fixture_company.h"
+#include "ke_new_zr.h"
+#include "ke_tempdir.h"
+#include "ke_xml_config_module.h"
+#include "ke_xml_eau.h"
+#include "ke_xml_info.h"
+#include "ke_xml_personal.h"
+#include "ke_xml_ret.h"
+#include "ke_xml_text_value.h"
+#include "personal_files.h"
+#include "tev_mem.h"
+#include "tevqKesaSpool.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kFkn = 123;
+
+void set(char **f, const char *v) { ke_xml_set_text(f, v); }
+
+class NewZr : public ::testing::Test {
+ protected:
+  KeFixtureGlobals g;
+  keFakeKesa kesa;
+  KeFixtureStack st;
+  KeFixtureCompany company{kFkn, "Muster GmbH"};
+  l_xml2_el_personal *anna = company.addEmployee(1, "Meier", "Anna");
+  l_xml2_el_personal *bernd = company.addEmployee(2, "Schulz", "Bernd");
+
+  NewZr() {
+    g.addCompanyKey(kFkn, "Muster GmbH");
+    kesa.setGlobals(g.globals());
+  }
+
+  // Writes a period with the period info's SEQNR (null: none).
+  void period(int year, int mo, const char *seqnr) {
+    ASSERT_EQ(company.writePeriod(*kesa.spool(), year, mo, st), 0) << st.text();
+    auto *info = static_cast<ke_xml_info *>(ke_xml_info_new(nullptr, nullptr));
+    set(&info->fkn, "123");
+    set(&info->seqnr, seqnr);
+    ASSERT_EQ(kesa.spool()->wrInfo(kFkn, year, mo, info, nullptr, st), 0) << st.text();
+    ke_xml_info_free(info);
+    ASSERT_EQ(kesa.spool()->sync(), 0);
+  }
+  int create(int fromYear, int fromMo, int year, int mo, const ke_xml_ret *cur = nullptr) {
+    kesa.setCurrent(kFkn, fromYear, fromMo);
+    keNewZrArgs a;
+    a.year = year;
+    a.mo = mo;
+    a.curRet = cur;
+    return keCreateNewZr(&kesa, a, st);
+  }
+  std::string dir(int year, int mo) { return kesa.spool()->dirName(kFkn, year, mo); }
+  ke_xml_info *info(int year, int mo) {
+    ke_xml_info *i = kesa.spool()->loadInfo(kFkn, year, mo, st);
+    EXPECT_NE(i, nullptr) << st.text();
+    return i;
+  }
+};
+
+TEST_F(NewZr, FebruaryFromJanuary) {
+  period(2025, 1, "4");
+  ASSERT_EQ(create(2025, 1, 2025, 2), 0) << st.text();
+  const std::string d = dir(2025, 2);
+  for (const char *name : {"000000f.xml", "0000010000p.xml", "0000020000p.xml", "info.xml"})
+    EXPECT_TRUE(fs::exists(d + "/" + name)) << name;
+  EXPECT_TRUE(kesa.spool()->exists(kFkn, 2025, 2));
+  ke_xml_info *i = info(2025, 2);
+  ASSERT_NE(i, nullptr);
+  EXPECT_STREQ(i->fkn, "123");
+  EXPECT_STREQ(i->zr_year, "2025");
+  EXPECT_STREQ(i->zr_mo, "2");
+  EXPECT_STREQ(i->seqnr, "5");
+  EXPECT_STREQ(i->seqnr_prev, "4");
+  ASSERT_NE(i->log_list, nullptr);
+  EXPECT_STREQ(static_cast<ke_xml_info_log *>(i->log_list->v)->action, "create");
+  EXPECT_NE(i->create, nullptr);
+  ke_xml_info_free(i);
+  ke_xml_personal *p = personalParse((d + "/0000020000p.xml").c_str(), kFkn, st);
+  ASSERT_NE(p, nullptr) << st.text();
+  EXPECT_STREQ(p->personal->name, "Schulz");
+  EXPECT_EQ(p->personal->ums_list, nullptr);  // one-off payments stay in January
+  ke_xml_personal_free(p);
+}
+
+TEST_F(NewZr, FirstNumberWithoutPreviousNumber) {
+  period(2025, 1, nullptr);
+  ASSERT_EQ(create(2025, 1, 2025, 2), 0) << st.text();
+  ke_xml_info *i = info(2025, 2);
+  ASSERT_NE(i, nullptr);
+  EXPECT_STREQ(i->seqnr, "1");
+  EXPECT_EQ(i->seqnr_prev, nullptr);
+  ke_xml_info_free(i);
+}
+
+TEST_F(NewZr, JanuaryFollowsTheThirteenthMonth) {
+  period(2024, 12, "2");
+  set(&anna->stkl, "4");
+  period(2024, 13, "3");
+  ASSERT_EQ(create(2024, 13, 2025, 1), 0) << st.text();
+  ke_xml_info *i = info(2025, 1);
+  ASSERT_NE(i, nullptr);
+  EXPECT_STREQ(i->seqnr_prev, "3");
+  ke_xml_info_free(i);
+  ke_xml_personal *p =
+      personalParse((dir(2025, 1) + "/0000010000p.xml").c_str(), kFkn, st);
+  ASSERT_NE(p, nullptr) << st.text();
+  EXPECT_STREQ(p->personal->stkl, "4");
+  ke_xml_personal_free(p);
+}
+
+TEST_F(NewZr, FailingEmployeeCopyLeavesNoPeriod) {
+  period(2025, 1, "1");
+  ke_write_file(dir(2025, 1) + "/0000020000p.xml", "<broken");
+  EXPECT_EQ(create(2025, 1, 2025, 2), 1);
+  EXPECT_NE(st.text().find("copyPersonalXML() fails (Personalnummer 2)"), std::string::npos)
+      << st.text();
+  EXPECT_FALSE(fs::exists(dir(2025, 2)));
+  EXPECT_FALSE(kesa.spool()->exists(kFkn, 2025, 2));
+  EXPECT_TRUE(kesa.spool()->exists(kFkn, 2025, 1));
+}
+
+TEST_F(NewZr, NoPreviousPeriodOrAnExistingOne) {
+  period(2025, 3, "1");
+  EXPECT_EQ(create(2025, 3, 2025, 2), 1);
+  EXPECT_NE(st.text().find("getPrevZr(); nodatafound"), std::string::npos) << st.text();
+  EXPECT_FALSE(fs::exists(dir(2025, 2)));
+  period(2025, 4, "1");
+  const std::string before = ke_read_file(dir(2025, 4) + "/0000010000p.xml");
+  EXPECT_EQ(create(2025, 3, 2025, 4), 1);
+  EXPECT_TRUE(fs::exists(dir(2025, 4)));
+  EXPECT_EQ(ke_read_file(dir(2025, 4) + "/0000010000p.xml"), before);
+}
+
+TEST_F(NewZr, DatedFixedWageTypeSwitchesTheModuleOnOnce) {
+  ke_fixture_add_la2(anna, "300", "10.00", "01.03.2025", nullptr);
+  period(2025, 1, "1");
+  ASSERT_EQ(create(2025, 1, 2025, 2), 0) << st.text();
+  EXPECT_TRUE(ke_xml_config_module_is_active(kesa.config(), 0, "dat_fix_la"));
+  EXPECT_EQ(kesa.wrConfigCalls, 1);
+  ASSERT_EQ(create(2025, 2, 2025, 3), 0) << st.text();
+  EXPECT_EQ(kesa.wrConfigCalls, 1);
+}
+
+TEST_F(NewZr, EauArchiveMarks) {
+  auto query = [](l_xml2_el_personal *p, const char *seqnr) {
+    auto *q = static_cast<l_xml2_el_eau_abfrage *>(l_xml2_el_eau_abfrage_new(nullptr, nullptr));
+    set(&q->seqnr, seqnr);
+    set(&q->fl_meld_archiviert, "x");
+    tev_xml2_el_list_append(&p->eau_abfrage_list, q);
+  };
+  query(anna, "1");
+  query(anna, "2");
+  query(anna, "3");
+  query(bernd, "1");
+  period(2025, 5, "1");
+  auto *ret = static_cast<ke_xml_ret *>(ke_xml_ret_new(nullptr, nullptr));
+  auto *rp = static_cast<ke_xml_ret_personal *>(ke_xml_ret_personal_new(nullptr, nullptr));
+  set(&rp->pnr, "1");
+  tev_xml2_el_list_append(&ret->personal_list, rp);
+  auto answer = [&](const char *seqnr, const char *datum) {
+    auto *a = static_cast<l_xml2_el_eau_antwort *>(l_xml2_el_eau_antwort_new(nullptr, nullptr));
+    set(&a->seqnr, seqnr);
+    set(&a->datum, datum);
+    tev_xml2_el_list_append(&rp->eau_antwort_list, a);
+  };
+  answer("1", "15.02.2025");  // before 03/2025: archived
+  answer("2", "01.03.2025");  // the limit month itself: not yet
+  answer("3", "01.01.2025");
+  answer("3", nullptr);  // the last answer has no date
+  ASSERT_EQ(create(2025, 5, 2025, 6, ret), 0) << st.text();
+  ke_xml_ret_free(ret);
+  std::string marks;
+  for (int pnr : {1, 2}) {
+    ke_xml_personal *p = personalParse(
+        tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, pnr, 0, 0, dir(2025, 6).c_str()), kFkn, st);
+    ASSERT_NE(p, nullptr) << st.text();
+    for (const xml2_list *lp = p->personal->eau_abfrage_list; lp; lp = lp->next)
+      marks += std::string(static_cast<l_xml2_el_eau_abfrage *>(lp->v)->fl_meld_archiviert) + " ";
+    ke_xml_personal_free(p);
+  }
+  EXPECT_EQ(marks, "on off off x ");  // employee 2 has no answers: kept
+
+  int y = 0, m = 0;
+  keNewZrEauLimit(2025, 1, &y, &m);
+  EXPECT_EQ(y * 100 + m, 202411);
+  keNewZrEauLimit(2025, 2, &y, &m);
+  EXPECT_EQ(y * 100 + m, 202412);
+  keNewZrEauLimit(2025, 13, &y, &m);
+  EXPECT_EQ(y * 100 + m, 202511);
+}
+
+}  // namespace
