@@ -40,6 +40,11 @@ tevQDialog::tevQDialog(QWidget *parent, const char *name, bool modal, Qt::Window
 }
 
 tevQDialog::~tevQDialog() {
+  // A field that still holds the focus leaves it now, while its dialog is
+  // whole: its focus-out handling asks the dialog.
+  QWidget *f = QApplication::focusWidget();
+  if (f && isAncestorOf(f)) f->clearFocus();
+  if (QWidget *child = focusWidget(); child && child != this) child->clearFocus();
   storeGeometry();
   for (int i = 0; i < kMaxKbdNavSeq; ++i) {
     delete kbdNavSeq_[i];

@@ -45,6 +45,7 @@ class tevQLineEdit : public QLineEdit {
   void setMaxLength(int len, bool autoSkip = false);
   int maxLength() const { return maxLen_; }
   void setAutoSkip(bool on) { autoSkip_ = on; }
+  bool autoSkip() const { return autoSkip_; }
   void setMinVal(long v) { iMin_ = v; }
   void setMaxVal(long v) { iMax_ = v; }
   void setRange(long min, long max) {
@@ -62,6 +63,7 @@ class tevQLineEdit : public QLineEdit {
   void setPadLeft() { padMode_ = 1; }
   void setBlankIfZero(bool on) { blankIfZero_ = on; }
   void setAutoDec(bool on) { autoDec_ = on; }
+  bool autoDec() const { return autoDec_; }
   void setAllowEmpty(bool on) { allowEmpty_ = on; }
   void setDefaultYear(int y) { defaultYear_ = y; }
   void setDefaultMonth(int m) { defaultMonth_ = m; }

@@ -1,0 +1,149 @@
+#include "tevqKesaListView.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+
+#include "tevQLineEdit.h"
+#include "tevQListViewItem.h"
+#include "tevq_err.h"
+#include "tevq_std.h"
+#include "tevq_text.h"
+
+tevqKesaListView::tevqKesaListView(QWidget *parent, const char *name) : tevQListView(parent, name) {}
+
+void tevqKesaListView::setColumnLines(bool on, int offset) {
+  columnLines_ = on;
+  columnLineOffset_ = offset;
+  viewport()->update();
+}
+
+void tevqKesaListView::up() { simulateKey(Qt::Key_Up); }
+void tevqKesaListView::down() { simulateKey(Qt::Key_Down); }
+void tevqKesaListView::simulateKeyReturn() { simulateKey(Qt::Key_Return); }
+
+void tevqKesaListView::simulateKey(int key) {
+  QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+  keyPressEvent(&e);
+}
+
+void tevqKesaListView::keyPressEvent(QKeyEvent *event) {
+  switch (event->key()) {
+    case Qt::Key_Insert:
+      emit keyNew();
+      event->ignore();
+      return;
+    case Qt::Key_Delete:
+      emit keyDel();
+      event->ignore();
+      return;
+    case Qt::Key_Home:
+      emit navJump();
+      event->ignore();
+      return;
+    case Qt::Key_End:
+      emit navLeave();
+      event->ignore();
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (currentItem()) emit returnPressed(currentItem());
+      tevQListView::keyPressEvent(event);
+      return;
+    default:
+      tevQListView::keyPressEvent(event);
+  }
+}
+
+void tevqKesaListView::hdlAw(tevqKesaIf *, tevQLineEdit *edit,
+                             bool (*match)(const char *text, void *userdata), const char *what) {
+  const std::string text = edit->valLatin1();
+  if (text.empty()) return;
+  auto dataOf = [](QTreeWidgetItem *it) {
+    auto *row = dynamic_cast<tevQListViewItem *>(it);
+    void *userdata = row ? row->userData() : nullptr;
+    TEVQ_ASSERT(userdata);
+    return userdata;
+  };
+  if (QTreeWidgetItem *cur = currentItem(); cur && match(text.c_str(), dataOf(cur))) {
+    emit returnPressed(cur);
+    return;
+  }
+  for (int i = 0; i < topLevelItemCount(); ++i) {
+    QTreeWidgetItem *it = topLevelItem(i);
+    if (match(text.c_str(), dataOf(it))) {
+      setCurrentItem(it);
+      scrollToItem(it);
+      return;
+    }
+  }
+  if (!what) {
+    edit->clear();
+    return;
+  }
+  if (tevq_ask("&Ja, anlegen", "&Nein, Abbruch", nullptr, 1, "%s '%s' neu anlegen?", what,
+               text.c_str()) == 10) {
+    edit->clear();
+    clearSelection();
+    emit lvNew(text.c_str());
+  }
+}
+
+void tevqKesaListView::markMatches(const QString &text) {
+  for (int i = 0; i < topLevelItemCount(); ++i) {
+    auto *row = dynamic_cast<tevQListViewItem *>(topLevelItem(i));
+    if (!row) continue;
+    const bool hit = text.isEmpty() || row->text(0).contains(text, Qt::CaseInsensitive) ||
+                     row->text(1).contains(text, Qt::CaseInsensitive);
+    row->setColor(hit ? QColor() : QColor(QStringLiteral("gray")));
+  }
+}
+
+void tevqKesaListView::selectItem(QTreeWidgetItem *item) {
+  setCurrentItem(item);
+  scrollToItem(item);
+  item->setSelected(true);
+}
+
+void tevqKesaListView::lookup(const QString &text) {
+  int bestPos = 9999;
+  QTreeWidgetItem *best = nullptr;
+  for (int i = 0; i < topLevelItemCount(); ++i) {
+    QTreeWidgetItem *it = topLevelItem(i);
+    int pos = -1;
+    for (int c = 0; c < columnCount() && pos < 0; ++c) pos = it->text(c).indexOf(text, 0, Qt::CaseInsensitive);
+    if (auto *row = dynamic_cast<tevQListViewItem *>(it))
+      row->setColor(pos < 0 ? QColor(QStringLiteral("gray")) : QColor());
+    if (pos >= 0 && pos < bestPos) {
+      bestPos = pos;
+      best = it;
+    }
+  }
+  viewport()->update();
+  if (best) {
+    selectItem(best);
+    emit currentChanged(best);
+  } else {
+    if (topLevelItemCount() > 0) scrollToItem(topLevelItem(0));
+    clearSelection();
+    emit currentChanged(nullptr);
+  }
+}
+
+void tevqKesaListView::paintEvent(QPaintEvent *event) {
+  if (autoResizeColumn_ >= 0 && autoResizeColumn_ < columnCount()) {
+    int rest = viewport()->width();
+    for (int c = 0; c < columnCount(); ++c)
+      if (c != autoResizeColumn_) rest -= columnWidth(c);
+    if (rest > 0 && columnWidth(autoResizeColumn_) != rest) setColumnWidth(autoResizeColumn_, rest);
+  }
+  tevQListView::paintEvent(event);
+  if (!columnLines_) return;
+  QPainter p(viewport());
+  p.setPen(QPen(QColor(200, 200, 200), 1, Qt::SolidLine));
+  int x = columnLineOffset_;
+  for (int c = 0; c + 1 < columnCount(); ++c) {
+    x += columnWidth(c);
+    p.drawLine(x, 0, x, viewport()->height());
+  }
+}

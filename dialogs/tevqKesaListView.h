@@ -1,0 +1,57 @@
+#pragma once
+// The list of the pages: navigation keys (Insert, Delete, Home, End as
+// signals that the window sees too), selection of a row by a number typed in
+// a selection field, a text search that greys the rows without the text, a
+// column that takes the width left over and vertical column lines.
+
+#include "tevQListView.h"
+
+class QTreeWidgetItem;
+class tevQLineEdit;
+class tevqKesaIf;
+
+class tevqKesaListView : public tevQListView {
+  Q_OBJECT
+
+ public:
+  tevqKesaListView(QWidget *parent, const char *name = nullptr);
+
+  void setColumnLines(bool on, int offset);
+  // Selects a row by the text of a selection field; match tells whether a
+  // text denotes a row's user data; what names the kind for the question
+  // whether to create a new entry (null: the field is only cleared).
+  void hdlAw(tevqKesaIf *kesa, tevQLineEdit *edit, bool (*match)(const char *text, void *userdata),
+             const char *what);
+  // Greys the top-level rows whose first two columns both lack the text.
+  void markMatches(const QString &text);
+  void selectItem(QTreeWidgetItem *item);
+
+ public slots:
+  void up();
+  void down();
+  void simulateKeyReturn();
+  void simulateKey(int key);
+  void setAutoResizeColumn(int column) { autoResizeColumn_ = column; }
+  int autoResizeColumn() const { return autoResizeColumn_; }
+  void lookup(const QString &text);
+
+ signals:
+  void navLeave();
+  void navJump();
+  void keyDel();
+  void keyNew();
+  void lvNew(const char *text);
+  // Return on a row, or a row taken by its typed number.
+  void returnPressed(QTreeWidgetItem *item);
+  // The current row chosen by the text search (null: none).
+  void currentChanged(QTreeWidgetItem *item);
+
+ protected:
+  void keyPressEvent(QKeyEvent *event) override;
+  void paintEvent(QPaintEvent *event) override;
+
+ private:
+  int autoResizeColumn_ = -1;
+  bool columnLines_ = false;
+  int columnLineOffset_ = 0;
+};

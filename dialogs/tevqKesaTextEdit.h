@@ -1,0 +1,29 @@
+#pragma once
+// The multi-line text field of the pages: Home and End leave the field for
+// the navigation instead of moving the cursor; help tooltip.
+
+#include "tevQTextEdit.h"
+
+class tevqKesaDialogNav;
+struct tevqKesaDialogNavWidget;
+
+class tevqKesaTextEdit : public tevQTextEdit {
+  Q_OBJECT
+
+ public:
+  explicit tevqKesaTextEdit(QWidget *parent);
+
+  void setNav(tevqKesaDialogNav *nav, int value);
+  tevqKesaDialogNavWidget *navWidget() const { return nav_; }
+  void setHelp(const char *key);
+
+ signals:
+  void navJump();
+  void navLeave();
+
+ protected:
+  void keyPressEvent(QKeyEvent *event) override;
+
+ private:
+  tevqKesaDialogNavWidget *nav_ = nullptr;  // owned by its group
+};

@@ -1,0 +1,119 @@
+#include "tevqKesaWizard.h"
+
+#include <QCloseEvent>
+#include <QPushButton>
+#include <QTimer>
+
+#include "tevq_err.h"
+#include "tevqKesaAccel.h"
+#include "tevqKesaDialog.h"
+#include "tevqKesaIf.h"
+#include "tevqKesaMoveOnScreen.h"
+#include "tevqKesaPushButtonPixmap.h"
+#include "tevqKesaWinPos.h"
+
+namespace {
+// The wizard's own keys.
+enum { kF12 = 1, kF4 = 4, kEnd = 5 };
+}  // namespace
+
+tevqKesaWizard::tevqKesaWizard(QWidget *parent, tevqKesaIf *kesa_, const char *name, bool modal)
+    : tevQWizard(parent, name, modal), kesa(kesa_), cancel_(tevQWizard::helpButton()) {
+  if (kesa && kesa->hasOnlineHelp()) {
+    help_ = new tevqKesaPushButtonHelp(this);
+    connect(help_, &QPushButton::clicked, this, &tevqKesaWizard::on_pb_help);
+  }
+  nextButton()->setText(QStringLiteral("&Weiter"));
+  backButton()->setText(QStringLiteral("&Zurück"));
+  cancel_->setText(QStringLiteral("&Abbrechen"));
+  finishButton()->setText(QStringLiteral("&Speichern"));
+  disconnect(cancel_, &QPushButton::clicked, nullptr, nullptr);
+  connect(cancel_, &QPushButton::clicked, this, &tevqKesaWizard::reject);
+  tevQWizard::cancelButton()->hide();
+  accel_ = new tevqKesaAccel(this, [this](int id) { hdlAccel(id); });
+  accel_->insert(Qt::Key_F12, kF12);
+  accel_->insert(Qt::Key_F4, kF4);
+  accel_->insert(Qt::Key_End, kEnd);
+  QTimer::singleShot(0, this, &tevqKesaWizard::I_init);
+  restoreWinPos();
+}
+
+tevqKesaWizard::~tevqKesaWizard() = default;
+
+void tevqKesaWizard::addPage(QWidget *page, const QString &title) {
+  tevQWizard::addPage(page, title);
+  finishPage_ = page;
+}
+
+void tevqKesaWizard::cancel() { cancel_->animateClick(); }
+
+void tevqKesaWizard::saveWinPos() { tevqKesaSaveWinPos(this, kesa); }
+
+void tevqKesaWizard::restoreWinPos() { tevqKesaRestoreWinPos(this, kesa); }
+
+void tevqKesaWizard::next() {
+  bool error = false;
+  emit validatePage(currentPage(), error);
+  if (!error) tevQWizard::next();
+}
+
+void tevqKesaWizard::hdlNavNextTab(bool forward) {
+  if (forward) {
+    if (currentPage() && currentPage() == finishPage_)
+      finishButton()->animateClick();
+    else
+      next();
+  } else if (backButton()->isEnabled()) {
+    back();
+  }
+}
+
+void tevqKesaWizard::hdlNavLeave() { cancel(); }
+
+void tevqKesaWizard::hdlAccel(int id) {
+  switch (id) {
+    case kF12:
+      cancel_->animateClick();
+      return;
+    case kF4:
+      if (currentPage() != finishPage_)
+        nextButton()->animateClick();
+      else if (finishButton()->isEnabled())
+        finishButton()->animateClick();
+      return;
+    case kEnd:
+      cancel();
+      return;
+    default:
+      TEVQ_ASSERT(0);
+  }
+}
+
+void tevqKesaWizard::on_pb_help() {
+  auto *page = qobject_cast<tevqKesaDialog *>(currentPage());
+  if (kesa && page && page->helpKey()) kesa->onlineHelp(page->helpKey(), isModal());
+}
+
+void tevqKesaWizard::I_init() {
+  tevqKesaMoveOnScreen(this);
+  if (help_) {
+    const QRect c = cancel_->geometry();
+    help_->setGeometry(c.x() + c.width() + 10, c.y() + 1, 80, c.height() - 2);
+    help_->raise();
+  }
+}
+
+void tevqKesaWizard::accept() {
+  saveWinPos();
+  QDialog::accept();
+}
+
+void tevqKesaWizard::reject() {
+  saveWinPos();
+  QDialog::reject();
+}
+
+void tevqKesaWizard::closeEvent(QCloseEvent *event) {
+  saveWinPos();
+  event->accept();
+}

@@ -1,0 +1,17 @@
+#include "tevq_kesa_log.h"
+
+#include <cstdarg>
+#include <string>
+
+#include "tevq_format.h"
+#include "tevqKesaIf.h"
+#include "tevqKesaLog.h"
+
+void tevqKesaLogInfo(tevqKesaIf *kesa, const char *fmt, ...) {
+  if (!kesa || !kesa->log()) return;
+  va_list ap;
+  va_start(ap, fmt);
+  std::string line = tevq_vformat(32768, fmt, ap);
+  va_end(ap);
+  kesa->log()->log(line);
+}
