@@ -56,6 +56,9 @@ struct tev_xml2_parse_info {
   tev_xml2_parse_info *parent = nullptr;  // the state of the document around a block
   std::string encoding;                 // encoding declared by the document
   std::string decipher_buf;
+  std::string block;                    // decoded Base64 of a block, fed to its parser
+  XML_Parser spare_parser = nullptr;    // parser of the last block, reused by the next
+  unsigned long hash_salt = 0;          // Expat hash salt of the document (0: Expat's own)
 };
 
 // Checks the root's CRYPTINFO against the caller's stream and makes the file stream.
