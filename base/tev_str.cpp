@@ -33,6 +33,11 @@ int tev_char_upper_de(int c) {
   return c;
 }
 
+int tev_char_is_letter_de(int c) {
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return 1;
+  return c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7;
+}
+
 int tev_char_lower_de(int c) {
   if (c >= 'A' && c <= 'Z') return c - 'A' + 'a';
   // 0xC0-0xDE without the multiplication sign 0xD7 map to 0xE0-0xFE.

@@ -17,6 +17,10 @@ int tev_char_is_space(int c);
 // letters of ISO-8859-1; ß and ÿ have no single-byte counterpart and stay.
 int tev_char_upper_de(int c);
 int tev_char_lower_de(int c);
+// Latin-1 letters: the ASCII letters and the letters of ISO-8859-1 that the
+// case mapping above knows (umlauts, accented letters), with ß and ÿ; the
+// multiplication and division signs are none.
+int tev_char_is_letter_de(int c);
 // ASCII only.
 int tev_char_upper_ascii(int c);
 int tev_char_lower_ascii(int c);

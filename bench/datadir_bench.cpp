@@ -20,6 +20,7 @@
 #include "ke_xml_keyring.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_personal_lists.h"
+#include "ke_xml_user.h"
 #include "personal_files.h"
 #include "tev_crypt_stream.h"
 #include "tev_estack.h"
@@ -84,6 +85,12 @@ struct Company {
     g->cs_rd = tev_crypt_stream_new(TEV_CRYPT_STREAM_AES, 0, st);
     g->keyring = static_cast<ke_xml_keyring *>(ke_xml_keyring_new(nullptr, nullptr));
     keyringAddFirma(g->keyring, kFkn, random_key().c_str(), "Bench GmbH");
+    // A logged-in user: a key change saves the key ring.
+    g->keyring->user_name = tev_strdup("bench");
+    g->user = static_cast<ke_xml_user *>(ke_xml_user_new(nullptr, nullptr));
+    g->user->name = tev_strdup("bench");
+    g->user->keyring_key = tev_strdup(random_key().c_str());
+    fs::create_directories(home + "/etc/users10");
     glob = g;
 
     l_xml2_el_firma *firma = firmaNewDefault(nullptr);

@@ -23,6 +23,7 @@ const char *ke_build_id() __attribute__((weak));
 namespace {
 
 common_legacy_notify_fn legacy_notify = nullptr;
+common_may_write_fn may_write = nullptr;
 
 void default_legacy_notify(const char *path, int rewrite_failed) {
   fprintf(stderr,
@@ -45,6 +46,8 @@ bool has_key_entry(int fkn) {
 }  // namespace
 
 void commonSetLegacyNotify(common_legacy_notify_fn fn) { legacy_notify = fn; }
+
+void commonSetMayWrite(common_may_write_fn fn) { may_write = fn; }
 
 int commonInitCS(const char *passphrase, tev_el_estack *estack, tev_crypt_stream *stream, ...) {
   TEV_ASSERT(estack);
@@ -205,7 +208,10 @@ int commonParseXML2(const char *path, void *record, const tev_xml2_el_desc *desc
     tev_err_push(estack, -1, "%s: tev_xml2_parse_crypt() fails", TEV_LOC);
     return 1;
   }
-  if (legacy_read) {
+  // Only a reader that may write the company (it holds the company's lock)
+  // writes the file back; any other reader leaves it as it is. The
+  // configuration is the program's own.
+  if (legacy_read && (fkn == KE_COMMON_READWRITE_PARSE_FKN_CONFIG || (may_write && may_write(fkn)))) {
     // Never leave the file without its authentication code: write it back
     // with AES and the code, and tell whoever keeps the log.
     tev_el_estack *wr_stack = tev_err_new();

@@ -70,3 +70,10 @@ int commonSortRank(int n);
 // file to the error output. Null restores the default.
 using common_legacy_notify_fn = void (*)(const char *path, int rewrite_failed);
 void commonSetLegacyNotify(common_legacy_notify_fn fn);
+// Whether this process may write the files of a company now (it holds the
+// company's lock); asked with the selector (a company number, or -3 for a
+// period-info file) before a file read with the older cipher is written back.
+// Without a check, or when it says no, the file is read and left as it is
+// (the configuration, -2, is always written back). Null removes the check.
+using common_may_write_fn = bool (*)(int fkn);
+void commonSetMayWrite(common_may_write_fn fn);

@@ -26,9 +26,11 @@ const tev_xml2_el_desc ke_xml_key_firma_desc[] = {
                  nullptr, nullptr, 0, nullptr, nullptr),
     TEV_XML2_ROW("PORTAL_PASS", TEV_XML2_EL_STRING, ke_xml_key_firma, portal_pass, nullptr,
                  nullptr, nullptr, 0, nullptr, nullptr),
+    TEV_XML2_ROW("DATA_KEY_NEW", TEV_XML2_EL_STRING, ke_xml_key_firma, data_key_new, nullptr,
+                 nullptr, nullptr, 0, nullptr, nullptr),
     TEV_XML2_END_ROW("ke_xml_key_firma", "company entry of the key ring"), TEV_XML2_NULL_ROW,
 };
-static_assert(sizeof(ke_xml_key_firma) == 7 * sizeof(void *), "one pointer per field");
+static_assert(sizeof(ke_xml_key_firma) == 8 * sizeof(void *), "one pointer per field");
 TEV_XML2_DEFINE_RECORD(ke_xml_key_firma, ke_xml_key_firma_desc)
 
 const tev_xml2_el_desc ke_xml_key_user_desc[] = {

@@ -22,6 +22,10 @@ struct ke_xml_key_firma {
   char *data_key_wr;    // DATA_KEY_WR: key for writing when set (memory only)
   char *portal_user;    // PORTAL_USER: the company's portal login
   char *portal_pass;    // PORTAL_PASS: the company's portal password
+  // DATA_KEY_NEW: the key a key change is moving the company's files to, set
+  // (and saved) from before the first file is replaced until the last one is;
+  // the start finishes a change that was cut off. Older releases ignore it.
+  char *data_key_new;
 };
 extern const tev_xml2_el_desc ke_xml_key_firma_desc[];
 TEV_XML2_DECLARE_RECORD(ke_xml_key_firma);

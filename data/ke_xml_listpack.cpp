@@ -4,13 +4,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
+#include <vector>
 #include <strings.h>
 #include <unistd.h>
 
 #include "common_xml.h"
 #include "tev_crypt_stream.h"
 #include "tev_file.h"
+#include "tev_file_atomic.h"
 #include "tev_split.h"
 #include "tev_xml2_crypt.h"
 #include "tev_xml2_parse.h"
@@ -219,17 +222,29 @@ int ke_xml_listpack_fname_valid(const char *name) {
 
 namespace {
 
-int write_userdata(const std::string &path, const char *userdata, tev_el_estack *estack) {
-  FILE *f = fopen(path.c_str(), "w");
-  if (!f) {
-    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path.c_str(), tev_err_errno_text("fopen()"));
-    return 1;
+constexpr const char kUserdataSuffix[] = ".userdata";
+
+// The names an entry leaves in the target folder: the file and, unless it
+// stays enciphered, its USERDATA companion.
+std::string target_name(const ke_xml_listpack_el *pel, int pos, unsigned flags) {
+  return (flags & KE_UNPACK_FL_BY_POS) ? std::to_string(pos) : std::string(pel->fname);
+}
+
+// A new, exclusively created temporary file in dir; "" with a line pushed.
+std::string temp_in(const char *dir, tev_el_estack *estack) {
+  const char *t = tev_tempnam(dir, ".ke_unpack_", "");
+  if (!t) {
+    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, dir, tev_err_errno_text("tev_tempnam()"));
+    return {};
   }
-  const char *text = userdata ? userdata : "";
-  size_t len = strlen(text);
-  bool ok = fwrite(text, 1, len, f) == len;
-  if (fclose(f) != 0 || !ok) {
-    tev_err_push(estack, -1, "%s: %s", TEV_LOC, tev_err_errno_text("fclose()"));
+  return t;
+}
+
+int move_into_place(const std::string &from, const std::string &to, tev_el_estack *estack) {
+  // rename(2) replaces an existing target in one step.
+  if (rename(from.c_str(), to.c_str()) != 0) {
+    tev_err_push(estack, -1, "%s: %s; %s; %s", TEV_LOC, from.c_str(), to.c_str(),
+                 tev_err_errno_text("rename()"));
     return 1;
   }
   return 0;
@@ -242,38 +257,52 @@ int unpack_one(ke_xml_listpack_el *pel, int pos, const char *dir, const char *ke
   pel->file->main = static_cast<tev_xml2_cel_main *>(tev_xml2_cel_main_new(nullptr, estack));
   pel->file->main->userdata = pel->userdata ? tev_strdup(pel->userdata) : nullptr;
 
-  std::string enc = std::string(dir) + "/" + pel->fname + ".enc";
+  // The enciphered copy and the deciphered file are made under names of
+  // their own; only a complete file replaces the target.
+  std::string enc = temp_in(dir, estack);
+  if (enc.empty()) return 1;
   unsigned wr_flags = TEV_XML2_WR_FL_ENCRYPT_ALL | TEV_XML2_WR_FL_NO_INDENT |
                       (cipher == TEV_CRYPT_STREAM_AES ? TEV_XML2_WR_FL_MAC_ALL : 0u);
   if (key_pack_stream(wr, key, key_is_hex, estack) ||
       tev_xml2_wr_crypt_nons(enc.c_str(), pel->file, tev_xml2_crypt_data_desc, wr_flags, wr,
                              estack)) {
     tev_err_push(estack, -1, "%s: tev_xml2_wr_crypt() fails", TEV_LOC);
+    unlink(enc.c_str());
     return 1;
   }
-  std::string target = std::string(dir) + "/" +
-                       ((flags & KE_UNPACK_FL_BY_POS) ? std::to_string(pos) : pel->fname);
+  std::string target = std::string(dir) + "/" + target_name(pel, pos, flags);
   if (flags & KE_UNPACK_FL_KEEP_CRYPT) {
-    // rename(2) replaces an existing target in one step.
-    if (rename(enc.c_str(), target.c_str()) != 0) {
-      tev_err_push(estack, -1, "%s: %s; %s; %s", TEV_LOC, enc.c_str(), target.c_str(),
-                   tev_err_errno_text("rename()"));
+    if (move_into_place(enc, target, estack)) {
       unlink(enc.c_str());
       return 1;
     }
     return 0;
   }
-  if (tev_xml2_decrypt(enc.c_str(), target.c_str(), key, key_is_hex ? 1 : 0, 0, nullptr, 0,
-                       estack)) {
+  std::string plain = temp_in(dir, estack);
+  int rc = plain.empty() ? 1 : 0;
+  if (!rc && tev_xml2_decrypt(enc.c_str(), plain.c_str(), key, key_is_hex ? 1 : 0, 0, nullptr, 0,
+                              estack)) {
     tev_err_push(estack, -1, "%s: tev_xml2_decrypt() fails", TEV_LOC);
-    unlink(enc.c_str());
-    return 1;
+    rc = 1;
   }
-  if (unlink(enc.c_str()) != 0) {
+  if (unlink(enc.c_str()) != 0 && !rc) {
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, enc.c_str(), tev_err_errno_text("tev_unlink()"));
+    rc = 1;
+  }
+  if (!rc) rc = move_into_place(plain, target, estack);
+  if (rc) {
+    if (!plain.empty()) unlink(plain.c_str());
     return 1;
   }
-  return write_userdata(target + ".userdata", pel->userdata, estack);
+  const char *text = pel->userdata ? pel->userdata : "";
+  return tev_file_write_atomic((target + kUserdataSuffix).c_str(), text, strlen(text), 0600,
+                               estack);
+}
+
+// The longest file name the folder takes.
+size_t name_max(const char *dir) {
+  long n = pathconf(dir, _PC_NAME_MAX);
+  return n > 0 ? static_cast<size_t>(n) : 255u;
 }
 
 }  // namespace
@@ -284,7 +313,10 @@ int ke_xml_listpack_unpack_mp(ke_xml_listpack *pack, const char *dir, const char
   TEV_ASSERT(estack);
   TEV_ASSERT(pack && dir);
   // The names come from outside: refuse the whole pack before anything is
-  // written when one of them could leave the folder.
+  // written when one of them could leave the folder, would be too long for
+  // it, or names what another entry leaves behind (its file or companion).
+  const size_t limit = name_max(dir);
+  std::set<std::string> names;
   int pos = 0;
   for (const xml2_list *l = pack->p_list; l; l = l->next, ++pos) {
     auto *pel = static_cast<ke_xml_listpack_el *>(l->v);
@@ -300,6 +332,23 @@ int ke_xml_listpack_unpack_mp(ke_xml_listpack *pack, const char *dir, const char
       tev_err_push(estack, -1, "%s: entry %d of the package has an invalid file name '%.100s'",
                    TEV_LOC, pos, pel->fname ? pel->fname : "");
       return 1;
+    }
+    std::string target = target_name(pel, pos, flags);
+    std::vector<std::string> left = {target};
+    if (!(flags & KE_UNPACK_FL_KEEP_CRYPT)) left.push_back(target + kUserdataSuffix);
+    for (const std::string &n : left) {
+      if (n.size() > limit) {
+        tev_err_push(estack, -1, "%s: entry %d of the package: the name '%.100s...' is too long",
+                     TEV_LOC, pos, n.c_str());
+        return 1;
+      }
+      if (!names.insert(n).second) {
+        tev_err_push(estack, -1,
+                     "%s: entry %d of the package: '%.100s' is also the name of another entry "
+                     "or of its USERDATA file",
+                     TEV_LOC, pos, n.c_str());
+        return 1;
+      }
     }
   }
   tev_crypt_stream *wr = pack_stream(cipher, true, estack);
@@ -319,21 +368,13 @@ int ke_xml_listpack_unpack_mp(ke_xml_listpack *pack, const char *dir, const char
 
 namespace {
 
-constexpr size_t kUserdataSize = 512;
-constexpr size_t kMaxText = 180;   // escaped characters of a text
-constexpr size_t kMaxType = 64;
+constexpr size_t kUserdataSize = 512;  // a USERDATA line and its terminating zero
 
 void append_quoted(std::string &out, const char *text) {
   out += '\'';
-  size_t n = 0;
-  for (const char *p = text; *p && n < kMaxText; ++p) {
-    if (*p == '\'' || *p == '\\') {
-      if (n + 2 > kMaxText) break;
-      out += '\\';
-      ++n;
-    }
+  for (const char *p = text; *p; ++p) {
+    if (*p == '\'' || *p == '\\') out += '\\';
     out += *p;
-    ++n;
   }
   out += '\'';
 }
@@ -342,7 +383,7 @@ const char *encode(const char *type, int fkn, int year, int mo, int n, const cha
                    const char *text2, bool with_text2) {
   thread_local char buf[kUserdataSize];
   std::string s;
-  if (type) s.append(type, strnlen(type, kMaxType));
+  if (type) s += type;
   char num[16];
   s += ';';
   if (fkn > 0) { snprintf(num, sizeof num, "%06d", fkn); s += num; }
@@ -358,7 +399,15 @@ const char *encode(const char *type, int fkn, int year, int mo, int n, const cha
     s += ';';
     append_quoted(s, text2);
   }
-  tev_sprintf(buf, sizeof buf, "%s", s.c_str());
+  // A text cut short would say something else: refuse it.
+  if (s.size() >= kUserdataSize) {
+    tev_err_push(wd_err_anchor(), -1,
+                 "%s: USERDATA of %zu characters is longer than the %zu a line holds; the texts "
+                 "must be shorter",
+                 TEV_LOC, s.size(), kUserdataSize - 1);
+    return nullptr;
+  }
+  memcpy(buf, s.c_str(), s.size() + 1);
   return buf;
 }
 

@@ -58,7 +58,9 @@ int ke_xml_listpack_fname_valid(const char *name);
 
 // The USERDATA text "type;fkn;year;month;n;'text';'text2'" in a per-thread
 // 512-byte buffer overwritten by the next call. A quote or backslash inside a
-// text is written with a backslash before it; over-long texts are shortened.
+// text is written with a backslash before it. A text longer than the line
+// holds (511 characters in all) is refused: null, with a line on the
+// process-wide error stack.
 const char *ke_xml_listpack_encode_userdata(const char *type, int fkn, int year, int mo, int n);
 const char *ke_xml_listpack_encode_userdata2(const char *type, int fkn, int year, int mo, int n,
                                              const char *text);

@@ -128,6 +128,19 @@ int userSave(const char *data_home, ke_xml_user *user, const char *password,
     tev_err_push(estack, -1, "%s: tev_crypt_stream_init() fails", TEV_LOC);
     return 1;
   }
+  // With a password the key-ring key lives only inside the enciphered ACCESS
+  // block: a file of an older release that held it at the top level, in the
+  // clear, is written the safe way from now on (ACCESS wins where both are).
+  if (keyed && pu->keyring_key) {
+    if (!pu->access)
+      pu->access = static_cast<ke_xml_user_access *>(ke_xml_user_access_new(nullptr, estack));
+    if (!pu->access->keyring_key) {
+      pu->access->keyring_key = pu->keyring_key;
+    } else {
+      tev_free(pu->keyring_key);
+    }
+    pu->keyring_key = nullptr;
+  }
   // Always through a temporary file, flushed and renamed over the old file.
   unsigned flags = TEV_XML2_WR_FL_TMPFILE;
   if (keyed) flags |= TEV_XML2_WR_FL_MAC_ALL;

@@ -44,6 +44,8 @@ int userExists(const char *data_home, const char *name, int *exists, tev_el_esta
 ke_xml_user *userLoad(const char *data_home, const char *name, const char *password,
                       int *wrong_password, tev_crypt_stream *stream, tev_el_estack *estack);
 // Writes the user file named after user->name (atomically); with a password
-// enciphered and authenticated with the password, without one plain.
+// enciphered and authenticated with the password, without one plain. With a
+// password the key-ring key is kept in ACCESS only: a top-level KEYRING_KEY
+// of the record moves there (the record is changed accordingly).
 int userSave(const char *data_home, ke_xml_user *user, const char *password,
              tev_crypt_stream *stream, bool flag, tev_el_estack *estack);

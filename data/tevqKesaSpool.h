@@ -22,6 +22,7 @@
 #include <QString>
 
 struct ke_xml_info;
+struct ke_xml_keyring;
 struct tev_el_estack;
 class tevqKesaSpoolOwner;
 
@@ -188,10 +189,22 @@ class tevqKesaSpool : public QObject {
 
   // Re-enciphers every file of the company (company and employee files, the
   // notes, the archived lists) from its key-ring key to newKey, all or
-  // nothing: each file is written to a staging copy first and the copies
-  // replace the files only when all were written. On success the entry's
-  // data key is newKey. oldKey is not used.
+  // nothing: each file is written to a staging copy "<file>.newkey" first
+  // (a file written before the company had a key is read as plain); when all
+  // were written, the key ring is saved holding both keys (DATA_KEY_NEW),
+  // each copy is renamed over its file, and the key ring is saved with
+  // newKey as the data key. A failure before that puts every old file back.
+  // oldKey is not used. Needs the logged-in user (the key ring is saved).
   int setNewKey(int fkn, const char *oldKey, const char *newKey, tev_el_estack *estack = nullptr);
+  // Gives a company without a key-ring entry its first key: the entry is
+  // added and the company's plain files are enciphered with the key. On
+  // failure the company keeps no entry and its files stay plain.
+  int addFirstKey(int fkn, const char *key, const char *name, tev_el_estack *estack = nullptr);
+  // Run at start after the login: finishes every key change of the key ring
+  // that was cut off (DATA_KEY_NEW set), and removes the leftovers of cut-off
+  // or older key changes ("*.newkey" dropped, "*.oldkey" put back), so that
+  // no file is left with a key the key ring does not hold.
+  int recoverKeyChanges(tev_el_estack *estack = nullptr);
   // Re-enciphers one archived file in place (files that are no XML stay).
   int setArchiveNewKey(int fkn, const char *path, tev_el_estack *estack = nullptr);
 
@@ -207,6 +220,9 @@ class tevqKesaSpool : public QObject {
   void showError(tev_el_estack *stack) const;
   int rekeyArchive(int fkn, const char *src, const char *dst, bool *changed,
                    tev_el_estack *estack);
+  // Saves the key ring with the logged-in user's key-ring key.
+  int saveKeyring(ke_xml_keyring *ring, tev_el_estack *estack) const;
+  std::vector<std::string> keyedDirs(int fkn) const;
 
   std::vector<tevqKesaSpoolFkn> fknList_;
   tevqKesaSpoolOwner *owner_;  // not owned
@@ -216,3 +232,7 @@ class tevqKesaSpool : public QObject {
 // Test hook of setNewKey: called with each file's path before it is
 // re-enciphered; a non-zero result makes that file fail. Null: none.
 void tevqKesaSpoolSetRekeyHook(int (*hook)(const char *path));
+// Test hook of setNewKey: called with each file's path before its re-enciphered
+// copy replaces it; a non-zero result stops setNewKey there as if the program
+// had ended. Null: none.
+void tevqKesaSpoolSetSwapHook(int (*hook)(const char *path));

@@ -12,6 +12,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "common_xml.h"
@@ -31,6 +32,7 @@
 #include "tev_mem.h"
 #include "tev_xml2_cel.h"
 #include "tev_xml2_crypt.h"
+#include "tev_xml2_parse.h"
 #include "tev_xml2_wr.h"
 #include "tevqKesaConvSpool.h"
 #include "tevqKesaLog.h"
@@ -538,6 +540,26 @@ int tevqKesaSpool::renameFKN(int oldFkn, int newFkn, tev_el_estack *estack) {
     tev_err_push(estack, -1, "%s: company %d keeps its number", TEV_LOC, oldFkn);
     return 1;
   }
+  // A number that was used before may still have its key-ring entry or its
+  // archive: the new entry would hide behind the old one, or the archived
+  // lists of both companies would meet under one key. Such a number is not
+  // given out again.
+  const std::string old_archive = archiveDir(oldFkn, -1, -1, -1, false);
+  const std::string new_archive = archiveDir(newFkn, -1, -1, -1, false);
+  if (keyringGetFirma(glob->keyring, newFkn)) {
+    tev_err_push(estack, -1,
+                 "%s: Betriebsnummer %06d: der Schlüsselbund hat noch einen Eintrag dieser "
+                 "Nummer; die Nummer kann nicht neu vergeben werden",
+                 TEV_LOC, newFkn);
+    return 1;
+  }
+  if (path_exists(new_archive)) {
+    tev_err_push(estack, -1,
+                 "%s: Betriebsnummer %06d: das Archiv %s besteht noch; die Nummer kann nicht "
+                 "neu vergeben werden",
+                 TEV_LOC, newFkn, new_archive.c_str());
+    return 1;
+  }
   // The live key ring becomes a copy with an entry for the new number that
   // carries everything of the old one; the old ring comes back on failure.
   ke_xml_keyring *k = glob->keyring;
@@ -617,17 +639,23 @@ int tevqKesaSpool::renameFKN(int oldFkn, int newFkn, tev_el_estack *estack) {
     return fail();
   }
   moved = true;
+  // The archive goes with the number before the key ring says so: the lists
+  // in it are readable only under the entry that holds their key.
+  bool archive_moved = false;
+  if (path_exists(old_archive)) {
+    errno = 0;
+    if (rename(old_archive.c_str(), new_archive.c_str()) != 0) {
+      tev_err_push(estack, -1, "%s: rename(%s, %s) fails: %s", TEV_LOC, old_archive.c_str(),
+                   new_archive.c_str(), sys_text());
+      return fail();
+    }
+    archive_moved = true;
+  }
   keyringDelFirma(k2, oldFkn);
-  const ke_xml_user *user = glob->user;
-  const char *ring_key =
-      user ? (user->access && user->access->keyring_key ? user->access->keyring_key
-                                                        : user->keyring_key)
-           : nullptr;
-  if (!k2->user_name || !ring_key ||
-      keyringSave(datHome(), k2, ring_key, glob->cs_wr, estack) != 0) {
-    if (!k2->user_name || !ring_key)
-      tev_err_push(estack, -1, "%s: no user is logged in", TEV_LOC);
-    tev_err_push(estack, -1, "%s: keyringSave() fails", TEV_LOC);
+  if (saveKeyring(k2, estack) != 0) {
+    if (archive_moved && rename(new_archive.c_str(), old_archive.c_str()) != 0)
+      tev_err_push(estack, -1, "%s: rename(%s, %s) fails: %s", TEV_LOC, new_archive.c_str(),
+                   old_archive.c_str(), sys_text());
     return fail();
   }
   ke_xml_keyring_free(k);
@@ -643,16 +671,6 @@ int tevqKesaSpool::renameFKN(int oldFkn, int newFkn, tev_el_estack *estack) {
     tev_err_push(stack, -1, "%s: sync() fails", TEV_LOC);
     showError(stack);
     tev_err_clear(stack);
-  }
-  std::string old_archive = archiveDir(oldFkn, -1, -1, -1, false);
-  std::string new_archive = archiveDir(newFkn, -1, -1, -1, false);
-  if (path_exists(old_archive) && !path_exists(new_archive)) {
-    errno = 0;
-    if (rename(old_archive.c_str(), new_archive.c_str()) != 0) {
-      tev_err_push(stack, -1, "%s: rename(%s, %s) fails: %s", TEV_LOC, old_archive.c_str(),
-                   new_archive.c_str(), sys_text());
-      showError(stack);
-    }
   }
   tev_err_free(stack);
   syncNames(0);
@@ -835,9 +853,15 @@ int tevqKesaSpool::isDataUsedMo(int fkn, int kind, int value, int year, int mo, 
 
 namespace {
 
-// Test hook: called before each file is re-enciphered; a non-zero result
-// makes that file fail.
+// Test hooks: rekey_hook is called before each file is re-enciphered (a
+// non-zero result makes that file fail); swap_hook before each re-enciphered
+// copy replaces its file (a non-zero result stops setNewKey there as if the
+// program had ended, leaving everything as it is).
 int (*rekey_hook)(const char *path) = nullptr;
+int (*swap_hook)(const char *path) = nullptr;
+
+constexpr const char kNewKeySuffix[] = ".newkey";
+constexpr const char kOldKeySuffix[] = ".oldkey";
 
 enum RekeyKind { REKEY_FIRMA, REKEY_PERSONAL, REKEY_NOTES, REKEY_ARCHIVE };
 
@@ -845,8 +869,60 @@ struct RekeyJob {
   RekeyKind kind;
   std::string path;
   std::string staging;  // the re-enciphered copy, empty when the file stays
-  std::string backup;   // the old file while the copies are swapped in
+  std::string backup;   // a link to the old file while the copies are swapped in
 };
+
+// Whether a file carries no encipherment at all (written while its company
+// had no key).
+bool file_is_plain(const char *path) {
+  FILE *f = fopen(path, "rb");
+  if (!f) return false;
+  std::string text;
+  char buf[65536];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+  bool err = ferror(f) != 0;
+  fclose(f);
+  return !err && text.find("CRYPTINFO=\"") == std::string::npos &&
+         text.find("<" TEV_XML2_CRYPT) == std::string::npos;
+}
+
+// Reads a company document for the re-keying: with the company's key, then
+// with the key a cut-off key change was moving to, then, for a file written
+// before the company had a key, as a plain file.
+int rekey_read(const char *src, void *doc, const tev_xml2_el_desc *desc, int fkn,
+               tev_el_estack *estack) {
+  ke_xml_key_firma *e = glob && glob->keyring ? keyringGetFirma(glob->keyring, fkn) : nullptr;
+  // While reading, the write key is put aside: a file of an older release
+  // that the reader writes back right away keeps the current key, so that
+  // the file stays readable whatever becomes of the re-keying.
+  char *write_key = e ? e->data_key_wr : nullptr;
+  if (e) e->data_key_wr = nullptr;
+  const int base = estack->count;
+  int rc = commonParseXML(src, doc, desc, fkn, estack);
+  if (rc != 0 && e && e->data_key_new && e->data_key &&
+      strcmp(e->data_key_new, e->data_key) != 0) {
+    tev_xml2_el_desc_el_free(doc, desc);
+    tev_xml2_el_desc_el_init(doc, desc);
+    tev_el_estack *second = tev_err_new();
+    std::swap(e->data_key, e->data_key_new);
+    rc = commonParseXML(src, doc, desc, fkn, second);
+    std::swap(e->data_key, e->data_key_new);
+    tev_err_free(second);
+  }
+  if (e) e->data_key_wr = write_key;
+  if (rc != 0 && file_is_plain(src)) {
+    tev_xml2_el_desc_el_free(doc, desc);
+    tev_xml2_el_desc_el_init(doc, desc);
+    tev_el_estack *plain = tev_err_new();
+    rc = tev_xml2_parse_crypt(src, doc, desc, 0, nullptr, 0, plain);
+    tev_err_free(plain);
+  }
+  if (rc == 0) {
+    while (estack->count > base) tev_err_pop(estack, nullptr, 0, nullptr);
+  }
+  return rc;
+}
 
 // Reads a document with the company's current key and writes it to dst with
 // the write key.
@@ -854,15 +930,8 @@ int rekey_document(const char *src, const char *dst, const tev_xml2_el_desc *des
                    tev_xml2_fp_new make, tev_xml2_fp_free drop, int fkn, unsigned wr_flags,
                    tev_el_estack *estack) {
   void *doc = make(nullptr, estack);
-  // While reading, the write key is put aside: a file of an older release
-  // that the reader writes back right away keeps the current key, so that
-  // the file stays readable whatever becomes of the re-keying.
-  ke_xml_key_firma *e = glob && glob->keyring ? keyringGetFirma(glob->keyring, fkn) : nullptr;
-  char *write_key = e ? e->data_key_wr : nullptr;
-  if (e) e->data_key_wr = nullptr;
-  int rc = commonParseXML(src, doc, desc, fkn, estack);
-  if (e) e->data_key_wr = write_key;
-  if (rc != 0) {
+  int rc = 0;
+  if (rekey_read(src, doc, desc, fkn, estack) != 0) {
     tev_err_push(estack, -1, "%s: commonParseXML2() fails", TEV_LOC);
     rc = 1;
   } else if (commonWriteXML(dst, doc, desc, fkn, wr_flags, estack) != 0) {
@@ -873,9 +942,15 @@ int rekey_document(const char *src, const char *dst, const tev_xml2_el_desc *des
   return rc;
 }
 
+bool ends_with(const std::string &s, const char *suffix) {
+  size_t n = strlen(suffix);
+  return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
+}
+
 }  // namespace
 
 void tevqKesaSpoolSetRekeyHook(int (*hook)(const char *path)) { rekey_hook = hook; }
+void tevqKesaSpoolSetSwapHook(int (*hook)(const char *path)) { swap_hook = hook; }
 
 int tevqKesaSpool::rekeyArchive(int fkn, const char *src, const char *dst, bool *changed,
                                 tev_el_estack *estack) {
@@ -933,6 +1008,41 @@ int tevqKesaSpool::setArchiveNewKey(int fkn, const char *path, tev_el_estack *es
   return rekeyArchive(fkn, path, path, &changed, estack);
 }
 
+int tevqKesaSpool::saveKeyring(ke_xml_keyring *ring, tev_el_estack *estack) const {
+  const ke_xml_user *user = glob ? glob->user : nullptr;
+  const char *ring_key =
+      user ? (user->access && user->access->keyring_key ? user->access->keyring_key
+                                                        : user->keyring_key)
+           : nullptr;
+  if (!ring || !ring->user_name || !ring_key) {
+    tev_err_push(estack, -1, "%s: no user is logged in", TEV_LOC);
+    tev_err_push(estack, -1, "%s: keyringSave() fails", TEV_LOC);
+    return 1;
+  }
+  if (keyringSave(datHome(), ring, ring_key, glob->cs_wr, estack) != 0) {
+    tev_err_push(estack, -1, "%s: keyringSave() fails", TEV_LOC);
+    return 1;
+  }
+  return 0;
+}
+
+// The folders of a company that hold files carrying its key: the period
+// folders, the company folder (notes) and the run folders of its archive.
+std::vector<std::string> tevqKesaSpool::keyedDirs(int fkn) const {
+  std::vector<std::string> dirs;
+  const std::string company = dirName(fkn, 0, 0);
+  if (is_dir(company)) dirs.push_back(company);
+  for (const std::string &p : list_entries(company, true))
+    if (p.size() == 6) dirs.push_back(company + "/" + p);
+  const std::string archive = archiveDir(fkn, -1, -1, -1, false);
+  for (const std::string &p : list_entries(archive, true)) {
+    if (p.size() != 6) continue;
+    for (const std::string &r : list_entries(archive + "/" + p, true))
+      if (r.size() == 4 || r == "kkpre") dirs.push_back(archive + "/" + p + "/" + r);
+  }
+  return dirs;
+}
+
 int tevqKesaSpool::setNewKey(int fkn, const char *oldKey, const char *newKey,
                              tev_el_estack *estack) {
   (void)oldKey;
@@ -947,6 +1057,7 @@ int tevqKesaSpool::setNewKey(int fkn, const char *oldKey, const char *newKey,
     tev_err_push(estack, -1, "%s: company %d: no new key", TEV_LOC, fkn);
     return 1;
   }
+  const std::string key(newKey);
 
   // Every file of the company that carries its key.
   std::vector<RekeyJob> jobs;
@@ -965,37 +1076,36 @@ int tevqKesaSpool::setNewKey(int fkn, const char *oldKey, const char *newKey,
   std::string notes = fileName(SPOOL_FT_NOTES, 0, 0, 0, company.c_str());
   if (path_exists(notes)) jobs.push_back({REKEY_NOTES, notes, {}, {}});
   const std::string archive = archiveDir(fkn, -1, -1, -1, false);
-  for (const std::string &p : list_entries(archive, true)) {
-    if (p.size() != 6) continue;
-    for (const std::string &r : list_entries(archive + "/" + p, true)) {
-      if (r.size() != 4 && r != "kkpre") continue;
-      std::string dir = archive + "/" + p + "/" + r;
-      for (const std::string &f : list_entries(dir, false)) {
-        if (ends_with_nocase(f, ".ke2")) jobs.push_back({REKEY_ARCHIVE, dir + "/" + f, {}, {}});
-      }
-    }
+  for (const std::string &dir : keyedDirs(fkn)) {
+    if (dir.compare(0, archive.size(), archive) != 0) continue;
+    for (const std::string &f : list_entries(dir, false))
+      if (ends_with_nocase(f, ".ke2")) jobs.push_back({REKEY_ARCHIVE, dir + "/" + f, {}, {}});
   }
 
-  // Reads go with DATA_KEY, writes with DATA_KEY_WR: both keys stay in the
-  // key ring until every copy is in place.
+  // Reads go with DATA_KEY, writes with DATA_KEY_WR.
   tev_free(entry->data_key_wr);
-  entry->data_key_wr = tev_strdup(newKey);
-  auto drop_key = [&]() {
-    if (ke_xml_key_firma *e = keyringGetFirma(glob->keyring, fkn)) {
+  entry->data_key_wr = tev_strdup(key.c_str());
+  auto entry_now = [&]() { return keyringGetFirma(glob->keyring, fkn); };
+  auto drop_keys = [&](bool pending_too) {
+    if (ke_xml_key_firma *e = entry_now()) {
       tev_free(e->data_key_wr);
       e->data_key_wr = nullptr;
+      if (pending_too) {
+        tev_free(e->data_key_new);
+        e->data_key_new = nullptr;
+      }
     }
   };
   auto discard = [&]() {
     for (RekeyJob &j : jobs)
       if (!j.staging.empty()) unlink(j.staging.c_str());
-    drop_key();
+    drop_keys(false);
     return 1;
   };
 
   // 1. Staging copies with the new key beside each file.
   for (RekeyJob &j : jobs) {
-    std::string staging = j.path + ".newkey";
+    std::string staging = j.path + kNewKeySuffix;
     if (rekey_hook && rekey_hook(j.path.c_str()) != 0) {
       tev_err_push(estack, -1, "%s: %s; cannot be re-enciphered", TEV_LOC, j.path.c_str());
       return discard();
@@ -1032,19 +1142,36 @@ int tevqKesaSpool::setNewKey(int fkn, const char *oldKey, const char *newKey,
     if (changed) j.staging = staging;
   }
 
-  // 2. Swap the copies in; on any failure put every old file back.
-  size_t done = 0;
+  // 2. The key ring on disk holds both keys before the first file changes:
+  // whatever happens from here, no file is left with a key that is lost.
+  ke_xml_key_firma *e = entry_now();
+  tev_free(e->data_key_new);
+  e->data_key_new = tev_strdup(key.c_str());
+  if (saveKeyring(glob->keyring, estack) != 0) {
+    tev_err_push(estack, -1, "%s: company %d: the key change is not begun", TEV_LOC, fkn);
+    drop_keys(true);
+    for (RekeyJob &j : jobs)
+      if (!j.staging.empty()) unlink(j.staging.c_str());
+    return 1;
+  }
+
+  // 3. Each copy replaces its file in one rename; the old file stays linked
+  // beside it until all are in place, so that a failure can put it back.
   bool failed = false;
-  for (; done < jobs.size(); ++done) {
-    RekeyJob &j = jobs[done];
+  for (RekeyJob &j : jobs) {
     if (j.staging.empty()) continue;
-    j.backup = j.path + ".oldkey";
-    if (rename(j.path.c_str(), j.backup.c_str()) != 0) {
-      tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, j.path.c_str(), tev_err_errno_text("rename()"));
-      j.backup.clear();
+    if (swap_hook && swap_hook(j.path.c_str()) != 0) {
+      tev_err_push(estack, -1, "%s: %s; the key change stops here", TEV_LOC, j.path.c_str());
+      return 1;
+    }
+    std::string backup = j.path + kOldKeySuffix;
+    unlink(backup.c_str());
+    if (link(j.path.c_str(), backup.c_str()) != 0) {
+      tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, backup.c_str(), tev_err_errno_text("link()"));
       failed = true;
       break;
     }
+    j.backup = backup;
     if (rename(j.staging.c_str(), j.path.c_str()) != 0) {
       tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, j.staging.c_str(),
                    tev_err_errno_text("rename()"));
@@ -1054,20 +1181,119 @@ int tevqKesaSpool::setNewKey(int fkn, const char *oldKey, const char *newKey,
     j.staging.clear();
   }
   if (failed) {
-    for (size_t i = 0; i <= done && i < jobs.size(); ++i) {
-      RekeyJob &j = jobs[i];
-      if (!j.backup.empty() && rename(j.backup.c_str(), j.path.c_str()) != 0)
+    // Every file goes back to the old key; the key ring forgets the new one.
+    for (RekeyJob &j : jobs) {
+      if (!j.backup.empty() && j.staging.empty() &&
+          rename(j.backup.c_str(), j.path.c_str()) != 0)
         tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, j.backup.c_str(),
                      tev_err_errno_text("rename()"));
+      else if (!j.backup.empty())
+        unlink(j.backup.c_str());
     }
-    return discard();
+    discard();
+    drop_keys(true);
+    if (saveKeyring(glob->keyring, estack) != 0)
+      tev_err_push(estack, -1, "%s: company %d: the key change is undone at the next start",
+                   TEV_LOC, fkn);
+    return 1;
   }
   for (RekeyJob &j : jobs)
     if (!j.backup.empty()) unlink(j.backup.c_str());
-  // The files carry the new key now: so does the key ring (saving it is the
-  // caller's).
-  tev_free(entry->data_key);
-  entry->data_key = tev_strdup(newKey);
-  drop_key();
+  // The files carry the new key now: so does the key ring.
+  e = entry_now();
+  tev_free(e->data_key);
+  e->data_key = tev_strdup(key.c_str());
+  drop_keys(true);
+  if (saveKeyring(glob->keyring, estack) != 0) {
+    tev_err_push(estack, -1, "%s: company %d: the key change is finished at the next start",
+                 TEV_LOC, fkn);
+    return 1;
+  }
   return 0;
+}
+
+int tevqKesaSpool::addFirstKey(int fkn, const char *key, const char *name,
+                               tev_el_estack *estack) {
+  estack = stack_or_anchor(estack);
+  if (!glob || !glob->keyring) {
+    tev_err_push(estack, -1, "%s: no user is logged in", TEV_LOC);
+    return 1;
+  }
+  if (keyringGetFirma(glob->keyring, fkn)) {
+    tev_err_push(estack, -1, "%s: company %d already has a key", TEV_LOC, fkn);
+    return 1;
+  }
+  if (!key || !*key) {
+    tev_err_push(estack, -1, "%s: company %d: no new key", TEV_LOC, fkn);
+    return 1;
+  }
+  // The entry holds the key from the start; the re-keying reads the plain
+  // files as plain and writes them enciphered.
+  keyringAddFirma(glob->keyring, fkn, key, name ? name : "");
+  if (setNewKey(fkn, nullptr, key, estack) != 0) {
+    ke_xml_key_firma *e = keyringGetFirma(glob->keyring, fkn);
+    if (e && !e->data_key_new) {
+      // Nothing changed on disk: the company stays without a key.
+      keyringDelFirma(glob->keyring, fkn);
+      if (saveKeyring(glob->keyring, estack) != 0)
+        tev_err_push(estack, -1, "%s: company %d: the key ring keeps its new entry", TEV_LOC,
+                     fkn);
+    }
+    tev_err_push(estack, -1, "%s: setNewKey() fails", TEV_LOC);
+    return 1;
+  }
+  return 0;
+}
+
+int tevqKesaSpool::recoverKeyChanges(tev_el_estack *estack) {
+  estack = stack_or_anchor(estack);
+  if (!glob || !glob->keyring) return 0;
+  // Every company of the data directory and of the archive.
+  std::vector<int> fkns;
+  for (const std::string &f : six_digit_dirs(spoolDir_)) fkns.push_back(atoi(f.c_str()));
+  for (const std::string &f : six_digit_dirs(archiveDir(-1, -1, -1, -1, false)))
+    fkns.push_back(atoi(f.c_str()));
+  std::sort(fkns.begin(), fkns.end());
+  fkns.erase(std::unique(fkns.begin(), fkns.end()), fkns.end());
+  for (const xml2_list *l = glob->keyring->firma_list; l; l = l->next) {
+    auto *e = static_cast<const ke_xml_key_firma *>(l->v);
+    if (e && e->data_key_new && e->fkn) fkns.push_back(atoi(e->fkn));
+  }
+  int rc = 0;
+  std::vector<int> done;
+  for (int fkn : fkns) {
+    if (std::find(done.begin(), done.end(), fkn) != done.end()) continue;
+    done.push_back(fkn);
+    ke_xml_key_firma *e = keyringGetFirma(glob->keyring, fkn);
+    const bool pending = e && e->data_key_new;
+    // Leftovers of a key change that was cut off. A staged copy is made
+    // again; a kept old file goes back to its place unless the change goes
+    // on (then its file is there and carries one of the two keys).
+    for (const std::string &dir : keyedDirs(fkn)) {
+      for (const std::string &f : list_entries(dir, false)) {
+        std::string path = dir + "/" + f;
+        if (ends_with(f, kNewKeySuffix)) {
+          unlink(path.c_str());
+        } else if (ends_with(f, kOldKeySuffix)) {
+          std::string target = path.substr(0, path.size() - strlen(kOldKeySuffix));
+          if (pending && path_exists(target)) {
+            unlink(path.c_str());
+          } else if (rename(path.c_str(), target.c_str()) != 0) {
+            tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path.c_str(),
+                         tev_err_errno_text("rename()"));
+            rc = 1;
+          }
+        }
+      }
+    }
+    if (pending) {
+      std::string key = e->data_key_new;
+      if (setNewKey(fkn, nullptr, key.c_str(), estack) != 0) {
+        tev_err_push(estack, -1, "%s: company %d: the key change cannot be finished", TEV_LOC,
+                     fkn);
+        rc = 1;
+      }
+    }
+  }
+  return rc;
 }

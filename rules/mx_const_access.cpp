@@ -58,6 +58,12 @@ double mx_const_avg_p_kv(const mx_const *pc, int month, int *out) {
   return mx_const_val_mo_get(month, pc->year >= 2009 ? pc->p_kv_list : pc->avg_p_kv_list, out);
 }
 
+double mx_const_p_kv_zusatz(const mx_const *pc, int month) {
+  TEV_ASSERT(pc);
+  if (!pc->p_kv_zusatz_list) return pc->p_kv_zusatz;
+  return mx_const_val_mo_get(month, pc->p_kv_zusatz_list, nullptr);
+}
+
 double mx_const_avg_p_kv_zb(const mx_const *pc, int month, int *out) {
   TEV_ASSERT(pc);
   return mx_const_val_mo_get(month, pc->avg_p_kv_zb_list, out);

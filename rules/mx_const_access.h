@@ -15,6 +15,10 @@ double mx_const_p_pv(const mx_const *pc, const mx_const_bula *p_bula, int month,
 double mx_const_p_pv_ohnekinderzuschlag(const mx_const *pc, int month);
 double mx_const_p_kv(const mx_const *pc, int month, int kv_group);
 double mx_const_avg_p_kv(const mx_const *pc, int month, int *out);
+// The special health contribution (employee alone) in the month: the
+// value-by-month P_KV_ZUSATZ_LIST where the document has one, else the
+// yearly P_KV_ZUSATZ.
+double mx_const_p_kv_zusatz(const mx_const *pc, int month);
 double mx_const_avg_p_kv_zb(const mx_const *pc, int month, int *out);
 double mx_const_p_gf_kv(const mx_const *pc, int month, int *out);
 double mx_const_p_gf_rv(const mx_const *pc, int month, int *out);

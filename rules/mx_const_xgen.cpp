@@ -52,6 +52,7 @@ const tev_xml2_el_desc mx_const_tab[] = {
     TEV_XML2_ROW("P_KV_LIST:P_KV_LIST_EL", TEV_XML2_EL_LIST, mx_const, p_kv_list, mx_const_val_mo_new_el, mx_const_val_mo_free_el, mx_const_val_mo_tab, 0x0, "P_KV_LIST", ""),
     TEV_XML2_ROW("P_KV_ERM_LIST:P_KV_ERM_LIST_EL", TEV_XML2_EL_LIST, mx_const, p_kv_erm_list, mx_const_val_mo_new_el, mx_const_val_mo_free_el, mx_const_val_mo_tab, 0x0, "P_KV_ERM_LIST", ""),
     TEV_XML2_ROW("P_KV_ZUSATZ", TEV_XML2_EL_DOUBLE, mx_const, p_kv_zusatz, nullptr, nullptr, nullptr, 0x0, "P_KV_ZUSATZ", ""),
+    TEV_XML2_ROW("P_KV_ZUSATZ_LIST:P_KV_ZUSATZ_LIST_EL", TEV_XML2_EL_LIST, mx_const, p_kv_zusatz_list, mx_const_val_mo_new_el, mx_const_val_mo_free_el, mx_const_val_mo_tab, 0x0, "P_KV_ZUSATZ_LIST", ""),
     TEV_XML2_ROW("GZ_MAX", TEV_XML2_EL_DOUBLE, mx_const, gz_max, nullptr, nullptr, nullptr, 0x1, "GZ_MAX", ""),
     TEV_XML2_ROW("GZ_MAX_LIST:GZ_MAX_LIST_EL", TEV_XML2_EL_LIST, mx_const, gz_max_list, mx_const_val_mo_new_el, mx_const_val_mo_free_el, mx_const_val_mo_tab, 0x0, "GZ_MAX_LIST", ""),
     TEV_XML2_ROW("GZ_MIN", TEV_XML2_EL_DOUBLE, mx_const, gz_min, nullptr, nullptr, nullptr, 0x1, "GZ_MIN", ""),
@@ -249,6 +250,11 @@ void mx_const_dump(FILE *fp, int indent, const mx_const *p, int fl_one_line) {
   if (!fl_one_line) print_indent(fp, indent + 1);
   fprintf(fp, "p_kv_zusatz: ");
   fprintf(fp, "%f%s", p->p_kv_zusatz, sep);
+  if (!fl_one_line) print_indent(fp, indent + 1);
+  fprintf(fp, "p_kv_zusatz_list: ");
+  fprintf(fp, "%p%s", static_cast<const void *>(p->p_kv_zusatz_list), fl_one_line ? " { " : "\n");
+  if (p->p_kv_zusatz_list) mx_const_val_mo_list_dump(fp, indent + 2, p->p_kv_zusatz_list, fl_one_line);
+  if (fl_one_line) fputs(" }, ", fp);
   if (!fl_one_line) print_indent(fp, indent + 1);
   fprintf(fp, "gz_max: ");
   fprintf(fp, "%f%s", p->gz_max, sep);

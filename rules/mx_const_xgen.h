@@ -50,6 +50,7 @@ struct mx_const {
   xml2_list *p_kv_list;  // P_KV_LIST:P_KV_LIST_EL
   xml2_list *p_kv_erm_list;  // P_KV_ERM_LIST:P_KV_ERM_LIST_EL
   double p_kv_zusatz;  // P_KV_ZUSATZ
+  xml2_list *p_kv_zusatz_list;  // P_KV_ZUSATZ_LIST:P_KV_ZUSATZ_LIST_EL
   double gz_max;  // GZ_MAX
   xml2_list *gz_max_list;  // GZ_MAX_LIST:GZ_MAX_LIST_EL
   double gz_min;  // GZ_MIN

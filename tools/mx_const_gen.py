@@ -17,6 +17,13 @@ import yaml
 
 YEARS = range(2005, 2026)
 
+KE_K_IGN_2025 = [7, 8, 9, 42, 52, 53, 55, 56, 68, 104, 106, 117, 118, 119, 120, 121, 126, 133,
+                 134, 135, 137, 139, 141, 142, 143, 168, 176, 179, 185, 227, 228, 255, 259, 284,
+                 347, 358, 359, 362, 363, 367, 368, 373, 385, 438, 452, 453, 488, 502, 504, 509,
+                 516]
+KE_K_PRE_ALLOWED_2025 = [26, 38, 49, 123, 175, 256, 326, 327, 328, 329, 332, 333, 369, 370, 450,
+                         487, 490, 493, 501, 511]
+
 
 def easter(y):
     """Gregorian Easter Sunday (anonymous algorithm)."""
@@ -126,21 +133,38 @@ class Doc:
         self.close(name)
 
 
+def gz_faktor_rule(s, y):
+    """Factor F of 1 January of year y by the published rule: the flat rates
+    of marginal employment over the total contribution rate of 1 January
+    (before 2009 the insurers' average health rate of the previous 1 January,
+    without the special contribution)."""
+    if y < 2009:
+        kv = at(s['AVG_P_KV'], y - 1, 1)
+    else:
+        kv = at(s['P_KV'], y, 1) + (at(s['P_KV_SONDER'], y, 1) or 0.0)
+        kv += (at(s['AVG_P_KV_ZB'], y, 1) or 0.0) if y >= 2015 else 0.0
+    total = kv + at(s['P_PV'], y, 1) + at(s['P_RV'], y, 1) + at(s['P_AV'], y, 1)
+    flat = at(s['P_KV_GF'], y, 1) + at(s['P_RV_GF'], y, 1)
+    if (y, 1) < (2022, 10):
+        flat += at(s['P_PLST_GF'], y, 1)
+    return round(flat / total, 4)
+
+
 def gz_faktor(s, y):
-    """Factor F of the transition zone: the flat rates of marginal employment
-    over the average total contribution rate (derived from published rates)."""
+    """Factor F of the transition zone by month: fixed for the calendar year
+    (the published value, else the rule's value of 1 January), changed inside
+    the year only at a published date."""
+    listed = {}
+    for key, val in s['GZ_FAKTOR_F']['values'].items():
+        ky, km = (int(x) for x in str(key).split('-'))
+        if ky == y:
+            listed[km] = float(val)
+    if 1 not in listed:
+        listed[1] = gz_faktor_rule(s, y)
     out = []
-    for m in range(1, 13):
-        kv = at(s['P_KV'], y, m) if y >= 2009 else at(s['AVG_P_KV'], y, m)
-        kv += at(s['P_KV_SONDER'], y, m) or 0.0
-        kv += (at(s['AVG_P_KV_ZB'], y, m) or 0.0) if y >= 2015 else 0.0
-        total = kv + at(s['P_PV'], y, m) + at(s['P_RV'], y, m) + at(s['P_AV'], y, m)
-        flat = at(s['P_KV_GF'], y, m) + at(s['P_RV_GF'], y, m)
-        if (y, m) < (2022, 10):
-            flat += at(s['P_PLST_GF'], y, m)
-        f = round(flat / total, 4)
-        if not out or out[-1][1] != f:
-            out.append((m, f))
+    for m in sorted(listed):
+        if not out or out[-1][1] != listed[m]:
+            out.append((m, listed[m]))
     return out
 
 
@@ -162,7 +186,7 @@ def build(y, c, cl):
     s = c['series']
     stand_ins = sorted({n for n, ser in s.items() if ser['source'] == 'stand-in'} |
                        {'DEUV_BN_TEV', 'DEUV_ABSENDER', 'DEUV_PROD_ID', 'DEUV_MOD_ID', 'MO_BZG',
-                        'GZ_FAKTOR_F_LIST', 'LKK_P_KV_LIST', 'P_KST_ERM', 'KE_K_IGN_LIST',
+                        'LKK_P_KV_LIST', 'P_KST_ERM', 'KE_K_IGN_LIST',
                         'KE_K_PRE_ALLOWED_LIST', 'DEUV_SVM_DESC', 'PGRP_SVS_ANL16_LIST', 'BG_LIST',
                         'A1_DESC', 'A1_SEKTOR_LIST', 'DSBD_RF_LIST', 'DSBD_NEGATIV_LIST',
                         'DSBD_BBNR_SCHUTZ', 'DEUV_INVALID_BTRNR_LIST', 'LKZ_POST_LIST',
@@ -204,9 +228,18 @@ def build(y, c, cl):
     d.val_mo('P_RV_GF_LIST', by_month(s['P_RV_GF'], y))
     d.val_mo('P_KV_LIST', by_month(s['P_KV'], y))
     d.val_mo('P_KV_ERM_LIST', by_month(s['P_KV_ERM'], y))
+    # The special contribution: the value of 1 January, and by month from
+    # its first month on (July 2005) to its last year.
     sonder = one('P_KV_SONDER')
     if sonder:
         d.el('P_KV_ZUSATZ', float(sonder))
+    sonder_mo = []
+    for m in range(1, 13):
+        v = float(at(s['P_KV_SONDER'], y, m) or 0.0)
+        if not sonder_mo or sonder_mo[-1][1] != v:
+            sonder_mo.append((m, v))
+    if any(v for _, v in sonder_mo):
+        d.val_mo('P_KV_ZUSATZ_LIST', sonder_mo)
     d.el('GZ_MAX', float(one('MIDIJOB')))
     if y >= 2019:
         d.val_mo('GZ_MAX_LIST', by_month(s['MIDIJOB'], y))
@@ -325,9 +358,11 @@ def build(y, c, cl):
     d.el('DEUV_DESC_LD_VERSION', c['deuv_desc_version'][y])
     d.vals('KE_NAME_ZSATZ_LIST', [[('VAL', w)] for w in cl['name_suffix_words']])
     d.vals('KE_NAME_VSATZ_LIST', [[('VAL', w)] for w in cl['name_prefix_words']])
-    d.vals('KE_K_IGN_LIST', [[('ID', 455), ('VAL', 'KE-455 Hinweis darf ignoriert werden (Platzhalter)')],
-                             [('ID', 512), ('VAL', 'KE-512 Hinweis darf ignoriert werden (Platzhalter)')]])
-    d.vals('KE_K_PRE_ALLOWED_LIST', [[('ID', 301)], [('ID', 302)]])
+    # Check messages a user may suppress, and errors that still allow a
+    # provisional run: the lists of 2025 (design), used for every year.
+    d.vals('KE_K_IGN_LIST', [[('ID', i), ('VAL', 'Hinweis %03d darf ignoriert werden' % i)]
+                             for i in KE_K_IGN_2025])
+    d.vals('KE_K_PRE_ALLOWED_LIST', [[('ID', i)] for i in KE_K_PRE_ALLOWED_2025])
     if y <= 2008:
         d.el('KE_LU_URL', 'https://update.example.invalid/kesa/')
     d.el('KE_K_UML_PNR_LIMIT', one('KE_K_UML_PNR_LIMIT'))

@@ -19,6 +19,7 @@
 #include "tevq_execDialog.h"
 #include "tevq_format.h"
 #include "tevq_text.h"
+#include "tevq_widgets.h"
 
 namespace {
 tevQApplication *g_instance = nullptr;
@@ -64,7 +65,8 @@ tevQApplication::tevQApplication(int &argc, char **argv) : QObject(nullptr) {
   }
   stripOptions(argc, argv, &debugString_, &debugLevel_);
   fonts_[0] = QFont(QStringLiteral("MS Sans Serif"), 8);
-  fonts_[1] = QFont(QStringLiteral("MS Sans Serif"), 8, 50);
+  // The edit font of the design has weight 50, normal on Qt 3's scale.
+  fonts_[1] = QFont(QStringLiteral("MS Sans Serif"), 8, tevq_fontWeight(50));
   fonts_[2] = QFont(QStringLiteral("courier"), 8);
   fonts_[2].setStyleHint(QFont::TypeWriter);
   if (ownsApplication_) QApplication::setFont(fonts_[0]);

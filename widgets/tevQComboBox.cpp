@@ -13,6 +13,7 @@
 #include "tevQItemList.h"
 #include "tevQLabel.h"
 #include "tev_estack.h"
+#include "tev_str.h"
 #include "tevqAccel.h"
 #include "tevqDBrowTab.h"
 #include "tevqDBrowWidgetComboBox.h"
@@ -215,8 +216,9 @@ void tevQComboBox::keyPressEvent(QKeyEvent *event) {
   if (inputType_ == 1 || inputType_ == 2) {
     bool navigation = key == Qt::Key_Delete || key == Qt::Key_Backspace || key == Qt::Key_Left ||
                       key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
-    bool ok = code < 128 && (inputType_ == 1 ? isalpha(static_cast<int>(code))
-                                             : isdigit(static_cast<int>(code)));
+    // Letters are the German Latin-1 letters: ä, ö, ü and ß too.
+    bool ok = inputType_ == 1 ? code < 256 && tev_char_is_letter_de(static_cast<int>(code))
+                              : code < 128 && isdigit(static_cast<int>(code));
     if (code >= 32 && !ok && !navigation) return;
   }
   if (code >= 32 && !isCharAllowed(static_cast<int>(code))) return;

@@ -644,9 +644,10 @@ void tevQLineEdit::keyPressEvent(QKeyEvent *event) {
   const bool fills = dialog_ && maxLen_ > 0 && n == maxLen_ - 1 && printable;
 
   // 8. Insertion.
-  if (printable && upperCase_ && code < 256 && isalpha(static_cast<unsigned char>(ch)) &&
-      code < 128) {
-    QString up(QChar(toupper(static_cast<unsigned char>(ch))));
+  if (printable && upperCase_ && code < 256 && tev_char_is_letter_de(static_cast<int>(code)) &&
+      tev_char_upper_de(static_cast<int>(code)) != static_cast<int>(code)) {
+    // The umlauts too: "ü" gives "Ü" (ß has no capital of its own and stays).
+    QString up(QChar(static_cast<char16_t>(tev_char_upper_de(static_cast<int>(code)))));
     QKeyEvent ev = key_event(event, key, up, mods | Qt::ShiftModifier);
     QLineEdit::keyPressEvent(&ev);
   } else if (printable && ch == ',' &&

@@ -1,11 +1,13 @@
 #include "tevq_widgets.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QMoveEvent>
 #include <QWidget>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstdarg>
 #include <cstring>
 
@@ -75,6 +77,25 @@ char tevq_accelChar(const char *text) {
   if (!text) return 0;
   const char *amp = strchr(text, '&');
   return amp ? amp[1] : 0;
+}
+
+int tevq_fontWeight(int designWeight) {
+  static const struct {
+    int design;
+    QFont::Weight weight;
+  } kWeights[] = {{0, QFont::Thin},    {12, QFont::ExtraLight}, {25, QFont::Light},
+                  {50, QFont::Normal}, {57, QFont::Medium},     {63, QFont::DemiBold},
+                  {75, QFont::Bold},   {81, QFont::ExtraBold},  {87, QFont::Black}};
+  QFont::Weight best = QFont::Normal;
+  int distance = 1000;
+  for (const auto &w : kWeights) {
+    int d = std::abs(designWeight - w.design);
+    if (d < distance) {
+      distance = d;
+      best = w.weight;
+    }
+  }
+  return best;
 }
 
 void tevq_beep() {

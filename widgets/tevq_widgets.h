@@ -19,6 +19,10 @@ void tevq_v_setWidgetYPosRelOffset(int y, int *lowest, ...);
 int tevq_accelKey(char ch);
 // The character after the first "&" of text, 0 when there is none.
 char tevq_accelChar(const char *text);
+// The font weight of the design's scale (Qt 3: 25 light, 50 normal, 63
+// demi-bold, 75 bold, 87 black) on Qt 6's scale (100 to 900, 400 normal), as
+// a QFont::Weight value: the nearest named weight.
+int tevq_fontWeight(int designWeight);
 // The system beep; counted so that tests can see refused keys.
 void tevq_beep();
 int tevq_beepCount();

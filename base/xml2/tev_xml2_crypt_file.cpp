@@ -97,8 +97,36 @@ int key_stream(tev_crypt_stream *cs, const char *key, int hex, tev_el_estack *es
   return 0;
 }
 
+bool b64_alphabet(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+         c == '/';
+}
+
+bool b64_blank(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Whether text is whole Base64: alphabet characters (blanks between them
+// aside), at most two "=" at the very end and then a length that is a
+// multiple of four, never a lone last character. Without an authentication
+// code this is what tells a damaged or cut line from data.
+bool b64_valid(const char *text) {
+  size_t chars = 0, pad = 0;
+  for (const unsigned char *p = reinterpret_cast<const unsigned char *>(text); *p; ++p) {
+    if (b64_blank(*p)) continue;
+    if (*p == '=') {
+      ++pad;
+      continue;
+    }
+    if (pad || !b64_alphabet(*p)) return false;
+    ++chars;
+  }
+  if (pad > 2) return false;
+  if (pad) return (chars + pad) % 4 == 0;
+  return chars % 4 != 1;
+}
+
 // Decodes Base64 of any length; false when the text is not Base64.
 bool b64_decode_any(const char *text, std::string &out) {
+  if (!b64_valid(text)) return false;
   tev_base64_stream *d = tev_base64_stream_new(TEV_BASE64_DECODE);
   int n = 0;
   for (const char *p = text; *p; ++p) {
@@ -214,6 +242,11 @@ bool decrypt_lines(const std::string &in, const char *cryptinfo, tev_crypt_strea
       }
       for (char ch : line) {
         int n = 0;
+        if (!b64_alphabet(static_cast<unsigned char>(ch)) && ch != '=' &&
+            !b64_blank(static_cast<unsigned char>(ch))) {
+          fail("broken Base64 in an enciphered block");
+          break;
+        }
         const char *block = tev_base64_stream_push(b64, static_cast<unsigned char>(ch), &n);
         if (block && n > 0) {
           std::string copy(block, static_cast<size_t>(n));

@@ -43,6 +43,7 @@ class DataAccess : public ::testing::Test {
   }
   void TearDown() override {
     commonSetLegacyNotify(nullptr);
+    commonSetMayWrite(nullptr);
     commonSettingsReset();
   }
   // Writes a company file; 0 on success.
@@ -210,6 +211,18 @@ TEST_F(DataAccess, OlderCipherIsRetriedOnceAndTheFileRewritten) {
 
   LegacyCalls::count = 0;
   commonSetLegacyNotify(LegacyCalls::notify);
+  // A reader that may not write the company reads the file and leaves it.
+  EXPECT_EQ(read(123, a), "Altbestand");
+  EXPECT_EQ(st.count(), 0) << st.text();
+  EXPECT_EQ(LegacyCalls::count, 0);
+  EXPECT_EQ(ke_read_file(a), legacy);
+  commonSetMayWrite([](int fkn) { return fkn == 4711; });
+  EXPECT_EQ(read(123, a), "Altbestand");
+  EXPECT_EQ(ke_read_file(a), legacy);
+  EXPECT_EQ(LegacyCalls::count, 0);
+
+  // The one that holds the company writes it back.
+  commonSetMayWrite([](int fkn) { return fkn == 123; });
   EXPECT_EQ(read(123, a), "Altbestand");
   EXPECT_EQ(st.count(), 0) << st.text();
   EXPECT_EQ(LegacyCalls::count, 1);

@@ -92,6 +92,48 @@ TEST_F(KeyRing, UserWithPassword) {
   EXPECT_GE(st.count(), 1);
 }
 
+// A user file of an older release kept the key-ring key at its top level, in
+// the clear, also for a user with a password. It still reads, and the next
+// save keeps the key only inside the enciphered block.
+TEST_F(KeyRing, UserFileWithTheKeyRingKeyInTheClearIsRewrittenSafely) {
+  std::string ring_key = test_random_key();
+  auto *u = static_cast<ke_xml_user *>(ke_xml_user_new(nullptr, nullptr));
+  u->name = tev_strdup("anna");
+  u->keyring_key = tev_strdup(ring_key.c_str());
+  // Written as the older release did: the password's stream, no ACCESS.
+  ASSERT_EQ(tev_crypt_stream_init(glob->cs_wr, "Geheim-1", 8), 0);
+  ASSERT_EQ(tev_xml2_wr_crypt_nons(userFname(home.c_str(), "anna"), u, ke_xml_user_desc,
+                                   TEV_XML2_WR_FL_MAC_ALL, glob->cs_wr, st.s),
+            0)
+      << st.text();
+  ke_xml_user_free(u);
+  ASSERT_NE(ke_read_file(userFname(home.c_str(), "anna")).find(ring_key), std::string::npos);
+
+  int wrong = -1;
+  ke_xml_user *old = userLoad(home.c_str(), "anna", "Geheim-1", &wrong, glob->cs_rd, st.s);
+  ASSERT_NE(old, nullptr) << st.text();
+  EXPECT_EQ(old->access, nullptr);
+  EXPECT_EQ(old->keyring_key, ring_key);
+  old->last_fkn = tev_strdup("4711");
+  ASSERT_EQ(userSave(home.c_str(), old, "Geheim-1", glob->cs_wr, false, st.s), 0) << st.text();
+  // The record keeps its key, now where the login looks first.
+  EXPECT_EQ(old->keyring_key, nullptr);
+  ASSERT_NE(old->access, nullptr);
+  EXPECT_EQ(old->access->keyring_key, ring_key);
+  ke_xml_user_free(old);
+
+  std::string bytes = ke_read_file(userFname(home.c_str(), "anna"));
+  EXPECT_EQ(bytes.find(ring_key), std::string::npos);
+  EXPECT_EQ(bytes.find("<KEYRING_KEY"), std::string::npos);
+  ke_xml_user *back = userLoad(home.c_str(), "anna", "Geheim-1", &wrong, glob->cs_rd, st.s);
+  ASSERT_NE(back, nullptr) << st.text();
+  EXPECT_EQ(back->keyring_key, nullptr);
+  ASSERT_NE(back->access, nullptr);
+  EXPECT_EQ(back->access->keyring_key, ring_key);
+  EXPECT_STREQ(back->last_fkn, "4711");
+  ke_xml_user_free(back);
+}
+
 TEST_F(KeyRing, UserWithoutPassword) {
   auto *u = static_cast<ke_xml_user *>(ke_xml_user_new(nullptr, nullptr));
   u->name = tev_strdup("ke");

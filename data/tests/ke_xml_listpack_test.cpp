@@ -11,6 +11,7 @@
 #include "ke_tempdir.h"
 #include "ke_xml_listpack.h"
 #include "tev_crypt_stream.h"
+#include "tev_estack.h"
 #include "tev_xml2_cel.h"
 #include "tev_xml2_crypt.h"
 #include "tev_xml2_parse.h"
@@ -160,6 +161,99 @@ TEST(ListPack, MaliciousNamesRefusedBeforeAnyFileIsWritten) {
   }
 }
 
+// A pack of the given files whose entry names are then set to names (as a
+// pack from outside may carry them), written with AES and its code.
+std::string pack_named(const KeTempDir &dir, const std::vector<std::string> &files,
+                       const std::vector<std::string> &names, TestStack &st) {
+  std::vector<const char *> specs;
+  for (const auto &f : files) specs.push_back(f.c_str());
+  specs.push_back(nullptr);
+  std::string pack = dir.file("named.ke2");
+  EXPECT_EQ(process_pack(pack.c_str(), nullptr, kKey, true, 1, 0, specs.data(), st.s), 0);
+  tev_crypt_stream *cs = tev_crypt_stream_new(1, TEV_CRYPT_STREAM_FL_KEYGEN, st.s);
+  tev_crypt_stream_init(cs, tev_crypt_stream_keygen_ascii2key(kKey, st.s), 16);
+  auto *lp = static_cast<ke_xml_listpack *>(ke_xml_listpack_new(nullptr, nullptr));
+  EXPECT_EQ(tev_xml2_parse_crypt(pack.c_str(), lp, ke_xml_listpack_desc, 0, cs, 0, st.s), 0);
+  size_t i = 0;
+  for (xml2_list *l = lp->p_list; l; l = l->next, ++i) {
+    auto *el = static_cast<ke_xml_listpack_el *>(l->v);
+    tev_free(el->fname);
+    el->fname = tev_strdup(names.at(i).c_str());
+  }
+  tev_crypt_stream *wr =
+      tev_crypt_stream_new(1, TEV_CRYPT_STREAM_FL_KEYGEN | TEV_CRYPT_STREAM_FL_ENCRYPT, st.s);
+  tev_crypt_stream_init(wr, tev_crypt_stream_keygen_ascii2key(kKey, st.s), 16);
+  EXPECT_EQ(tev_xml2_wr_crypt(pack.c_str(), nullptr, lp, ke_xml_listpack_desc,
+                              TEV_XML2_WR_FL_NO_INDENT | TEV_XML2_WR_FL_MAC_ALL, wr, st.s),
+            0);
+  ke_xml_listpack_free(lp);
+  tev_crypt_stream_free(cs);
+  tev_crypt_stream_free(wr);
+  return pack;
+}
+
+TEST(ListPack, UnpackLeavesForeignFilesBesideTheTargetsAlone) {
+  ThreeFiles t;
+  TestStack st;
+  // Files that the unpacking once used as its own working names.
+  ke_write_file(t.dir.file("out/lohn.pdf.enc"), "keep me");
+  ke_write_file(t.dir.file("out/dta.txt.enc"), "keep me too");
+  std::string pack = pack_named(t.dir, {t.a, t.b}, {"lohn.pdf", "dta.txt"}, st);
+  ASSERT_EQ(ke_xml_listpack_unpack(pack.c_str(), t.dir.file("out").c_str(), kKey, true, 1, 0,
+                                   st.s),
+            0)
+      << st.text();
+  EXPECT_EQ(ke_read_file(t.dir.file("out/lohn.pdf.enc")), "keep me");
+  EXPECT_EQ(ke_read_file(t.dir.file("out/dta.txt.enc")), "keep me too");
+  EXPECT_EQ(ke_read_file(t.dir.file("out/lohn.pdf")), t.bytes_a);
+  EXPECT_EQ(names_in(t.dir.file("out")),
+            (std::vector<std::string>{"dta.txt", "dta.txt.enc", "dta.txt.userdata", "lohn.pdf",
+                                      "lohn.pdf.enc", "lohn.pdf.userdata"}));
+}
+
+// Entries whose names meet another entry's file or USERDATA companion, and
+// names whose companion would be too long for the folder: refused before
+// anything is written; the folder keeps what it held.
+TEST(ListPack, CollidingOrOverlongNamesRefusedBeforeAnyFileIsWritten) {
+  const std::string long_name(250, 'n');  // a valid name; its companion has 259 characters
+  struct Case {
+    std::vector<std::string> names;
+    unsigned flags;
+    bool refused;
+  } cases[] = {
+      {{"a.pdf", "a.pdf.userdata"}, 0, true},
+      {{"a.pdf.userdata", "a.pdf"}, 0, true},
+      {{"same", "same"}, 0, true},
+      {{"same", "same"}, KE_UNPACK_FL_KEEP_CRYPT, true},
+      {{"x", long_name}, 0, true},
+      {{"a.pdf", "a.pdf.userdata"}, KE_UNPACK_FL_KEEP_CRYPT, false},  // no companions
+      {{"x", long_name}, KE_UNPACK_FL_KEEP_CRYPT, false},
+      {{"same", "same"}, KE_UNPACK_FL_BY_POS, false},  // named 0 and 1
+  };
+  for (const Case &c : cases) {
+    ThreeFiles t;
+    TestStack st;
+    ke_write_file(t.dir.file("out/a.pdf.userdata"), "old");
+    ke_write_file(t.dir.file("out/same"), "old");
+    std::vector<std::string> before = names_in(t.dir.file("out"));
+    std::string pack = pack_named(t.dir, {t.a, t.b}, c.names, st);
+    int rc = ke_xml_listpack_unpack(pack.c_str(), t.dir.file("out").c_str(), kKey, true, 1,
+                                    c.flags, st.s);
+    std::string label = c.names[0] + "+" + c.names[1].substr(0, 20) + " flags " +
+                        std::to_string(c.flags);
+    if (c.refused) {
+      EXPECT_NE(rc, 0) << label;
+      EXPECT_EQ(names_in(t.dir.file("out")), before) << label;
+      EXPECT_EQ(ke_read_file(t.dir.file("out/a.pdf.userdata")), "old") << label;
+      EXPECT_EQ(ke_read_file(t.dir.file("out/same")), "old") << label;
+    } else {
+      EXPECT_EQ(rc, 0) << label << st.text();
+    }
+    for (const auto &n : names_in(t.dir.file("out")))
+      EXPECT_EQ(n.find(".ke_unpack_"), std::string::npos) << label;
+  }
+}
+
 TEST(ListPack, AesPackWithoutAuthenticationCodeRefused) {
   ThreeFiles t;
   TestStack st;
@@ -194,11 +288,46 @@ TEST(ListPackUserdata, Encode) {
                "list_dfu;;;;;;'x'");
   EXPECT_STREQ(ke_xml_listpack_encode_userdata2(nullptr, 7, 2025, 13, 0, "a"),
                ";000007;2025;13;;'a'");
-  // A very long text is shortened, never beyond the buffer.
+  // A very long text is refused, never cut short or written beyond the buffer.
   std::string longtext(2000, 'x');
-  EXPECT_LT(strlen(ke_xml_listpack_encode_userdata3("t", 1, 1, 1, 1, longtext.c_str(),
-                                                    longtext.c_str())),
-            512u);
+  EXPECT_EQ(ke_xml_listpack_encode_userdata3("t", 1, 1, 1, 1, longtext.c_str(),
+                                             longtext.c_str()),
+            nullptr);
+  tev_err_clear(wd_err_anchor());
+}
+
+// Texts are kept whole up to what the line holds (511 characters), longer
+// ones are refused with a message; a text with quotes counts its escapes.
+TEST(ListPackUserdata, LongTextsKeptWholeOrRefused) {
+  const std::string head = "misc_pdf;000042;2025;12;3;";  // 26 characters
+  struct Case {
+    std::string text;
+    bool fits;
+  } cases[] = {
+      {std::string(181, 'a'), true},             // longer than the old cut
+      {std::string(483, 'a'), true},             // 26 + 485 = 511
+      {std::string(484, 'a'), false},            // 512
+      {std::string(240, '\\') , true},           // 480 escaped + 2 quotes
+      {std::string(243, '\''), false},
+  };
+  for (const Case &c : cases) {
+    TestStack st;
+    const char *ud = ke_xml_listpack_encode_userdata2("misc_pdf", 42, 2025, 12, 3, c.text.c_str());
+    if (!c.fits) {
+      EXPECT_EQ(ud, nullptr) << c.text.size();
+      EXPECT_GE(wd_err_anchor()->count, 1);
+      tev_err_clear(wd_err_anchor());
+      continue;
+    }
+    ASSERT_NE(ud, nullptr) << c.text.size();
+    EXPECT_EQ(std::string(ud).rfind(head, 0), 0u);
+    char *text = nullptr;
+    ASSERT_EQ(ke_xml_listpack_decode_userdata2(ud, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                               &text, st.s),
+              0);
+    EXPECT_EQ(std::string(text ? text : ""), c.text) << c.text.size();
+    tev_free(text);
+  }
 }
 
 TEST(ListPackUserdata, DecodeAndRoundTrip) {

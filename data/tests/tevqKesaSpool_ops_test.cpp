@@ -159,13 +159,17 @@ struct CompanyDir {
   tevqKesaSpool &s = *owner.spool();
   std::vector<std::string> archived;
 
-  CompanyDir() {
-    key = globals.addCompanyKey(4711, "Muster GmbH");
+  // keyed false: a company without key-ring entry, whose files are plain,
+  // with an empty archive.
+  explicit CompanyDir(bool keyed = true) {
     ring_key = ke_fixture_login(globals.globals(), "tester");
     mkdirs(std::string(owner.datHome()) + "/etc/users10");
-    ke_xml_key_firma *e = keyringGetFirma(glob->keyring, 4711);
-    e->fl_restricted = tev_strdup("1");
-    e->portal_user = tev_strdup("portal4711");
+    if (keyed) {
+      key = globals.addCompanyKey(4711, "Muster GmbH");
+      ke_xml_key_firma *e = keyringGetFirma(glob->keyring, 4711);
+      e->fl_restricted = tev_strdup("1");
+      e->portal_user = tev_strdup("portal4711");
+    }
     company.addEmployee(1, "Meier", "Anna");
     l_xml2_el_personal *p = company.addEmployee(2, "Schulze", "Bernd");
     ke_fixture_add_la2(p, "555", "10.00", nullptr, nullptr);  // only in 2024/12
@@ -175,6 +179,12 @@ struct CompanyDir {
     ke_fixture_add_la2(p, "100", "3000.00", nullptr, nullptr);
     EXPECT_EQ(company.writePeriod(s, 2025, 1, st), 0) << st.text();
     EXPECT_EQ(ke_fixture_notes(s, 4711, "Firmennotiz", 2, st), 0) << st.text();
+    if (!keyed) {
+      mkdirs(s.archiveDir(4711, -1, -1, -1, false));
+      s.sync();
+      for (int zr : {202412, 202501}) rewriteInfo(zr / 100, zr % 100);
+      return;
+    }
     archived.push_back(ke_fixture_archive_list(s, 4711, 2025, 1, 1, "list_vab_pdf",
                                                "%PDF-1.4 Lohnabrechnung", key, st));
     archived.push_back(ke_fixture_archive_list(s, 4711, 2025, 1, -1, "listpack_kkpre",
@@ -345,6 +355,56 @@ TEST(SpoolRename, ToAnExistingNumberChangesNothing) {
   EXPECT_EQ(c.readAll(4711), "");
 }
 
+// A number used before: its key-ring entry kept after the company was
+// deleted, or its archive folder kept. The rename is refused with a clear
+// message and changes nothing.
+TEST(SpoolRename, ToANumberUsedBeforeIsRefused) {
+  for (bool stale_entry : {true, false}) {
+    CompanyDir c;
+    std::string stale_key;
+    if (stale_entry) {
+      stale_key = c.globals.addCompanyKey(4800, "Alt GmbH");
+    } else {
+      mkdirs(c.s.archiveDir(4800, 2024, 12, 1, false));
+      ke_write_file(c.s.archiveDir(4800, 2024, 12, 1, false) + std::string("/alt.ke2"), "x");
+    }
+    std::string before = ke_read_file(keyringFname(c.owner.datHome(), "tester"));
+    EXPECT_NE(c.s.renameFKN(4711, 4800, c.st), 0);
+    EXPECT_NE(c.st.text().find("004800"), std::string::npos) << c.st.text();
+    EXPECT_NE(c.st.text().find("nicht neu vergeben"), std::string::npos) << c.st.text();
+    EXPECT_FALSE(fs::exists(c.s.dirName(4800, 0, 0)));
+    EXPECT_FALSE(fs::exists(c.s.dirName(4800, 0, 0) + std::string("N")));
+    EXPECT_TRUE(fs::exists(c.s.dirName(4711, 2025, 1)));
+    ASSERT_NE(keyringGetFirma(glob->keyring, 4711), nullptr);
+    EXPECT_EQ(std::string(keyringGetFirma(glob->keyring, 4711)->data_key), c.key);
+    if (stale_entry) {
+      EXPECT_EQ(std::string(keyringGetFirma(glob->keyring, 4800)->data_key), stale_key);
+    } else {
+      EXPECT_EQ(keyringGetFirma(glob->keyring, 4800), nullptr);
+      EXPECT_EQ(ke_read_file(c.s.archiveDir(4800, 2024, 12, 1, false) + std::string("/alt.ke2")),
+                "x");
+    }
+    EXPECT_EQ(ke_read_file(keyringFname(c.owner.datHome(), "tester")), before);
+    EXPECT_EQ(c.readAll(4711), "") << (stale_entry ? "entry" : "archive");
+    EXPECT_EQ(c.keyed_ok, 10);
+  }
+}
+
+// When the key ring cannot be saved, the archive that already moved goes
+// back with the company.
+TEST(SpoolRename, ArchiveStaysWithTheKeyWhenTheKeyRingCannotBeSaved) {
+  CompanyDir c;
+  fs::remove_all(std::string(c.owner.datHome()) + "/etc/users10");
+  EXPECT_NE(c.s.renameFKN(4711, 4712, c.st), 0);
+  EXPECT_NE(c.st.text().find("keyringSave"), std::string::npos) << c.st.text();
+  EXPECT_FALSE(fs::exists(c.s.dirName(4712, 0, 0)));
+  EXPECT_FALSE(fs::exists(c.s.archiveDir(4712, -1, -1, -1, false)));
+  EXPECT_NE(keyringGetFirma(glob->keyring, 4711), nullptr);
+  EXPECT_EQ(keyringGetFirma(glob->keyring, 4712), nullptr);
+  EXPECT_EQ(c.readAll(4711), "");
+  EXPECT_EQ(c.keyed_ok, 10);
+}
+
 TEST(SpoolRename, PeriodMovesAndNotesItsInfo) {
   CompanyDir c;
   ASSERT_EQ(c.s.renameZr(4711, 2025, 1, 2024, 13, c.st), 0) << c.st.text();
@@ -397,8 +457,9 @@ TEST(SpoolKey, FailureWhileSwappingPutsEveryOldFileBack) {
       tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, 2, 0, 0, c.s.dirName(4711, 2025, 1));
   mkdirs(path + ".oldkey/x");
   EXPECT_NE(c.s.setNewKey(4711, nullptr, "00112233445566778899aabbccddeeff", st), 0);
-  EXPECT_NE(st.text().find("rename()"), std::string::npos) << st.text();
+  EXPECT_NE(st.text().find("link()"), std::string::npos) << st.text();
   EXPECT_EQ(keyringGetFirma(glob->keyring, 4711)->data_key_wr, nullptr);
+  EXPECT_EQ(keyringGetFirma(glob->keyring, 4711)->data_key_new, nullptr);
   fs::remove_all(path + ".oldkey");
   EXPECT_EQ(c.readAll(4711), "");
   EXPECT_EQ(c.keyed_ok, 10);
@@ -435,6 +496,135 @@ TEST(SpoolKey, FileOfAnOlderCipherStaysReadableWhenTheKeyChangeFails) {
   tevqKesaSpoolSetRekeyHook(nullptr);
   commonSetLegacyNotify(nullptr);
   EXPECT_EQ(c.readAll(4711), "");
+}
+
+int swaps_left;
+int count_swaps(const char *) { return --swaps_left < 0 ? 1 : 0; }
+
+bool has_leftovers(const std::string &root) {
+  for (const auto &p : fs::recursive_directory_iterator(root)) {
+    std::string n = p.path().filename().string();
+    if (n.find(".newkey") != std::string::npos || n.find(".oldkey") != std::string::npos)
+      return true;
+  }
+  return false;
+}
+
+// The program ends between two files of the swap: the key ring on disk holds
+// both keys, and the next start finishes the change.
+TEST(SpoolKey, ChangeCutOffWhileSwappingIsFinishedAtTheNextStart) {
+  const std::string new_key = "00112233445566778899aabbccddeeff";
+  for (int swapped : {0, 1, 5, 9}) {
+    CompanyDir c;
+    KeFixtureStack st;
+    swaps_left = swapped;
+    tevqKesaSpoolSetSwapHook(count_swaps);
+    EXPECT_NE(c.s.setNewKey(4711, nullptr, new_key.c_str(), st), 0);
+    tevqKesaSpoolSetSwapHook(nullptr);
+    // No moment without the file: every company file is there.
+    EXPECT_TRUE(fs::exists(
+        tevqKesaSpool::fileName(SPOOL_FT_FIRMA, 0, 0, 0, c.s.dirName(4711, 2025, 1))));
+
+    // The next start: the key ring as saved, then the recovery.
+    ke_xml_keyring *saved =
+        keyringLoad(c.owner.datHome(), "tester", c.ring_key.c_str(), glob->cs_rd, st);
+    ASSERT_NE(saved, nullptr) << st.text();
+    ke_xml_key_firma *e = keyringGetFirma(saved, 4711);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(std::string(e->data_key), c.key);
+    ASSERT_NE(e->data_key_new, nullptr);
+    EXPECT_EQ(std::string(e->data_key_new), new_key);
+    ke_xml_keyring_free(glob->keyring);
+    glob->keyring = saved;
+    tevqKesaSpool next(&c.owner, nullptr);
+    ASSERT_EQ(next.recoverKeyChanges(st), 0) << st.text();
+    e = keyringGetFirma(glob->keyring, 4711);
+    EXPECT_EQ(std::string(e->data_key), new_key);
+    EXPECT_EQ(e->data_key_new, nullptr);
+    EXPECT_EQ(c.readAll(4711), "") << swapped;
+    EXPECT_EQ(c.keyed_ok, 10);
+    EXPECT_FALSE(has_leftovers(c.owner.datHome())) << swapped;
+    ke_xml_keyring *again =
+        keyringLoad(c.owner.datHome(), "tester", c.ring_key.c_str(), glob->cs_rd, st);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(std::string(keyringGetFirma(again, 4711)->data_key), new_key);
+    EXPECT_EQ(keyringGetFirma(again, 4711)->data_key_new, nullptr);
+    ke_xml_keyring_free(again);
+  }
+}
+
+// Leftovers of a key change of an older release, which put each old file
+// aside before its copy took its place and held the new key only in memory:
+// the start puts the old files back and drops the copies.
+TEST(SpoolKey, LeftoversOfAnOlderKeyChangeArePutBack) {
+  CompanyDir c;
+  KeFixtureStack st;
+  std::string dir = c.s.dirName(4711, 2025, 1);
+  std::string firma = tevqKesaSpool::fileName(SPOOL_FT_FIRMA, 0, 0, 0, dir.c_str());
+  std::string p1 = tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, 1, 0, 0, dir.c_str());
+  std::string p2 = tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, 2, 0, 0, dir.c_str());
+  // Cut off between the two renames of the company file...
+  fs::rename(firma, firma + ".oldkey");
+  // ...after the swap of the first employee (its copy under the lost key)...
+  fs::rename(p1, p1 + ".oldkey");
+  ke_write_file(p1, "written with a key nobody holds");
+  // ...and before the swap of the second.
+  ke_write_file(p2 + ".newkey", "staged copy");
+  ASSERT_EQ(c.s.recoverKeyChanges(st), 0) << st.text();
+  EXPECT_EQ(c.readAll(4711), "");
+  EXPECT_EQ(c.keyed_ok, 10);
+  EXPECT_FALSE(has_leftovers(c.owner.datHome()));
+}
+
+// A company that had plain files when it got its key-ring entry.
+TEST(SpoolKey, PlainFilesOfACompanyGetItsFirstKey) {
+  const std::string key = "00112233445566778899aabbccddeeff";
+  {
+    CompanyDir c(false);
+    ASSERT_EQ(c.readAll(4711), "");  // plain, no entry
+    EXPECT_EQ(c.keyed_ok, 7);
+    KeFixtureStack st;
+    ASSERT_EQ(c.s.addFirstKey(4711, key.c_str(), "Muster GmbH", st), 0) << st.text();
+    ke_xml_key_firma *e = keyringGetFirma(glob->keyring, 4711);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(std::string(e->data_key), key);
+    EXPECT_EQ(c.readAll(4711), "");
+    EXPECT_EQ(c.keyed_ok, 7);
+    std::string firma =
+        tevqKesaSpool::fileName(SPOOL_FT_FIRMA, 0, 0, 0, c.s.dirName(4711, 2025, 1));
+    EXPECT_NE(ke_read_file(firma).find("CRYPTINFO=\"aes:"), std::string::npos);
+    EXPECT_EQ(ke_read_file(firma).find("Muster GmbH"), std::string::npos);
+    EXPECT_FALSE(has_leftovers(c.owner.datHome()));
+    ke_xml_keyring *saved =
+        keyringLoad(c.owner.datHome(), "tester", c.ring_key.c_str(), glob->cs_rd, st);
+    ASSERT_NE(saved, nullptr) << st.text();
+    EXPECT_EQ(std::string(keyringGetFirma(saved, 4711)->data_key), key);
+    ke_xml_keyring_free(saved);
+    EXPECT_NE(c.s.addFirstKey(4711, key.c_str(), "Muster GmbH", st), 0);  // has one
+  }
+  {
+    // An entry added the way older releases did, beside plain files: the
+    // re-key reads them as plain and enciphers them.
+    CompanyDir c(false);
+    c.globals.addCompanyKey(4711, "Muster GmbH");
+    EXPECT_NE(c.readAll(4711), "");
+    KeFixtureStack st;
+    ASSERT_EQ(c.s.setNewKey(4711, nullptr, key.c_str(), st), 0) << st.text();
+    EXPECT_EQ(c.readAll(4711), "");
+    EXPECT_EQ(c.keyed_ok, 7);
+  }
+  {
+    // A failure halfway: the company keeps no entry and its plain files.
+    CompanyDir c(false);
+    KeFixtureStack st;
+    fail_after = 3;
+    tevqKesaSpoolSetRekeyHook(count_calls);
+    EXPECT_NE(c.s.addFirstKey(4711, key.c_str(), "Muster GmbH", st), 0);
+    tevqKesaSpoolSetRekeyHook(nullptr);
+    EXPECT_EQ(keyringGetFirma(glob->keyring, 4711), nullptr);
+    EXPECT_EQ(c.readAll(4711), "");
+    EXPECT_EQ(c.keyed_ok, 7);
+  }
 }
 
 TEST(SpoolKey, ArchivedFileThatIsNoXmlStays) {

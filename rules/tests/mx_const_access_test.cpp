@@ -214,3 +214,47 @@ TEST(MxConstAccess, PublishedFigures) {
   EXPECT_TRUE(mx_base_dbl_equal(mx_const_gz_max(y2005.get(), 1, &out), 800.0));
   EXPECT_TRUE(mx_base_dbl_equal(mx_const_gz_min(y2005.get(), 1, &out), 400.01));
 }
+
+// The figures corrected against the published values, month by month: the
+// special health contribution from July 2005, the care rate of 2008 (1.7 until
+// June, 1.95 from July), the unemployment rate of 2008, the minijob flat rates
+// from July 2006, and factor F fixed for the calendar year (changing only at
+// the published dates).
+TEST(MxConstAccess, CorrectedFiguresByMonth) {
+  enum What { ZUSATZ, PV_ANA, AV_ANA, GF_KV, GF_RV, FAKTOR_F };
+  const struct {
+    int year, month;
+    What what;
+    double expected;
+  } cases[] = {
+      {2005, 1, ZUSATZ, 0.0},     {2005, 6, ZUSATZ, 0.0},     {2005, 7, ZUSATZ, 0.9},
+      {2005, 12, ZUSATZ, 0.9},    {2006, 1, ZUSATZ, 0.9},     {2014, 12, ZUSATZ, 0.9},
+      {2015, 1, ZUSATZ, 0.0},     {2008, 1, PV_ANA, 0.85},    {2008, 6, PV_ANA, 0.85},
+      {2008, 7, PV_ANA, 0.975},   {2008, 12, PV_ANA, 0.975},  {2007, 12, PV_ANA, 0.85},
+      {2008, 1, AV_ANA, 1.65},    {2007, 1, AV_ANA, 2.1},     {2009, 1, AV_ANA, 1.4},
+      {2006, 6, GF_KV, 11.0},     {2006, 7, GF_KV, 13.0},     {2006, 6, GF_RV, 12.0},
+      {2006, 7, GF_RV, 15.0},     {2007, 1, GF_KV, 13.0},     {2005, 12, GF_RV, 12.0},
+      {2005, 1, FAKTOR_F, 0.5952}, {2005, 12, FAKTOR_F, 0.5952}, {2006, 6, FAKTOR_F, 0.5952},
+      {2006, 7, FAKTOR_F, 0.7160}, {2007, 1, FAKTOR_F, 0.7673}, {2007, 12, FAKTOR_F, 0.7673},
+      {2008, 1, FAKTOR_F, 0.7732}, {2008, 7, FAKTOR_F, 0.7732}, {2009, 1, FAKTOR_F, 0.7472},
+      {2009, 7, FAKTOR_F, 0.7472}, {2010, 6, FAKTOR_F, 0.7585}, {2019, 12, FAKTOR_F, 0.7566},
+      {2022, 9, FAKTOR_F, 0.7509}, {2022, 10, FAKTOR_F, 0.7009}, {2023, 1, FAKTOR_F, 0.6922},
+      {2023, 7, FAKTOR_F, 0.6922}, {2024, 5, FAKTOR_F, 0.6846}, {2025, 12, FAKTOR_F, 0.6683},
+  };
+  for (const auto &c : cases) {
+    ConstPtr pc = load(c.year);
+    ASSERT_TRUE(pc) << c.year;
+    int out = -1;
+    double v = 0;
+    switch (c.what) {
+      case ZUSATZ: v = mx_const_p_kv_zusatz(pc.get(), c.month); break;
+      case PV_ANA: v = mx_const_p_pv(pc.get(), nullptr, c.month, 1); break;
+      case AV_ANA: v = pc->p_av_ana; break;
+      case GF_KV: v = mx_const_p_gf_kv(pc.get(), c.month, &out); break;
+      case GF_RV: v = mx_const_p_gf_rv(pc.get(), c.month, &out); break;
+      case FAKTOR_F: v = mx_const_gz_faktor_f(pc.get(), c.month, &out); break;
+    }
+    EXPECT_TRUE(mx_base_dbl_equal(v, c.expected))
+        << c.year << "/" << c.month << " figure " << c.what << ": " << v << " != " << c.expected;
+  }
+}

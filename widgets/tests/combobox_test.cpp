@@ -144,6 +144,23 @@ TEST_F(ComboBoxTest, KeyFilterLengthCharactersAndArrows) {
   EXPECT_EQ(ret.count(), 1);  // the switch starts cleared
 }
 
+TEST_F(ComboBoxTest, LetterOnlyBoxesTakeTheGermanLetters) {
+  tevQDialog page;
+  tevQComboBox cb(true, &page);
+  cb.setInputType(1);
+  ASSERT_TRUE(activate(&page));
+  cb.setFocus();
+  cb.setEditText(QString());
+  for (QChar ch : QStringLiteral("Müßig-Öl 7ä×Ü")) {
+    int key = ch.toUpper().unicode();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(&cb, &press);
+  }
+  // Letters stay (umlauts and ß among them); digits, signs and the
+  // multiplication sign do not.
+  EXPECT_EQ(cb.currentText(), QStringLiteral("MüßigÖläÜ"));
+}
+
 TEST_F(ComboBoxTest, LabelAcceleratorAndDisplayOnly) {
   QWidget parent;
   tevQComboBox cb(false, &parent);

@@ -2,10 +2,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHash>
+#include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -232,6 +236,89 @@ TEST_F(LineEditTest, KeyFilterPerFieldType) {
 
   QTest::keyClicks(&date, QStringLiteral("1,2x"));
   EXPECT_EQ(date.text(), QStringLiteral("1.2"));  // x is no date character
+}
+
+// The ink of a rendered widget: how much darker than its background its
+// pixels are, summed (the background is the most frequent colour).
+double ink(QWidget *w) {
+  QImage img = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  QHash<QRgb, int> counts;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) ++counts[img.pixel(x, y)];
+  QRgb bg = 0;
+  int most = -1;
+  for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+    if (it.value() > most) {
+      most = it.value();
+      bg = it.key();
+    }
+  double sum = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      sum += std::max(0, qGray(bg) - qGray(img.pixel(x, y)));
+  return sum;
+}
+
+TEST_F(LineEditTest, FieldTextIsAsDarkAsLabelText) {
+  struct Case {
+    int design;
+    QFont::Weight weight;
+  } cases[] = {{0, QFont::Thin},     {25, QFont::Light},   {50, QFont::Normal},
+               {63, QFont::DemiBold}, {75, QFont::Bold},    {87, QFont::Black},
+               {99, QFont::Black},    {-5, QFont::Thin},    {52, QFont::Normal}};
+  for (const Case &c : cases) EXPECT_EQ(tevq_fontWeight(c.design), c.weight) << c.design;
+  EXPECT_EQ(app->editFont().weight(), QFont::Normal);
+
+  // Field and label side by side, the same text in fonts of the same size.
+  QWidget page;
+  QLabel label(&page);
+  label.setFont(app->defaultFont());
+  tevQLineEdit edit(&page, nullptr, 4);
+  edit.setFrame(false);
+  const QString text = QStringLiteral("Müller Mustermann 12345 WWW");
+  label.setText(text);
+  edit.setText(text);
+  label.setGeometry(0, 0, 300, 30);
+  edit.setGeometry(0, 40, 300, 30);
+  edit.setCursorPosition(0);
+  page.resize(320, 80);
+  page.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+  const double field = ink(&edit), caption = ink(&label);
+  ASSERT_GT(caption, 0);
+  EXPECT_GT(field, 0.8 * caption) << "field " << field << ", label " << caption;
+}
+
+// Types text key by key, each character as the keyboard sends it.
+void typeLatin1(QWidget *w, const QString &text) {
+  for (QChar ch : text) {
+    int key = ch.toUpper().unicode();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(w, &release);
+  }
+}
+
+TEST_F(LineEditTest, UpperCaseFieldsTakeTheUmlautsToo) {
+  tevQDialog page;
+  tevQLineEdit text(&page, nullptr, 4);
+  text.setUpperCase(true);
+  ASSERT_TRUE(activate(&page));
+  struct Case {
+    QString in, out;
+  } cases[] = {
+      {QStringLiteral("müller"), QStringLiteral("MÜLLER")},
+      {QStringLiteral("äöü éàç"), QStringLiteral("ÄÖÜ ÉÀÇ")},
+      {QStringLiteral("straße 1"), QStringLiteral("STRAßE 1")},  // ß has no capital
+      {QStringLiteral("ÄÖÜ"), QStringLiteral("ÄÖÜ")},
+  };
+  for (const Case &c : cases) {
+    text.clear();
+    text.setFocus();
+    typeLatin1(&text, c.in);
+    EXPECT_EQ(text.text(), c.out) << c.in.toStdString();
+  }
 }
 
 void typeEuro(QWidget *w) {

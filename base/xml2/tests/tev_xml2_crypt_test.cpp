@@ -320,4 +320,59 @@ TEST(Xml2Crypt, WholeFile) {
   EXPECT_EQ(tev_xml2_decrypt(enc.c_str(), dir.file("o").c_str(), kKey, 1, 0, nullptr, 0, st3), 1);
 }
 
+// A container without authentication code (older ciphers, or none) whose
+// Base64 lines were damaged or cut: the decryption fails and the file it
+// would have replaced stays as it was.
+TEST(Xml2Crypt, WholeFileWithBrokenBase64LeavesTheTarget) {
+  KeTempDir dir;
+  std::string in = dir.file("in.bin"), enc = dir.file("enc.xml"), out = dir.file("out.bin");
+  ke_write_file(in, std::string(5000, 'L'));
+  auto damage = [](std::vector<std::string> &lines, int how) {
+    switch (how) {
+      case 0: lines.back() = lines.back().substr(0, 5); break;   // cut: a lone last character
+      case 1: lines[1][100] = '!'; break;                          // not Base64
+      case 2: lines[0].insert(8, "=="); break;                     // padding inside
+      case 3: for (auto &l : lines) l = "!!!!"; break;            // nothing decodable
+      case 4: lines.back() += "==="; break;                        // too much padding
+    }
+  };
+  for (int cipher : {TEV_CRYPT_STREAM_RC4, TEV_CRYPT_STREAM_NONE}) {
+    for (int how = 0; how < 5; ++how) {
+      TStack st;
+      ASSERT_EQ(tev_xml2_encrypt(in.c_str(), enc.c_str(), kKey, 1, cipher, nullptr, 0, st), 0);
+      auto *c = static_cast<tev_xml2_crypt_data *>(tev_xml2_crypt_data_new(nullptr, nullptr));
+      {
+        Stream s(cipher, kKey, false);
+        ASSERT_EQ(tev_xml2_parse_crypt(enc.c_str(), c, tev_xml2_crypt_data_desc, 0, s.cs, 0, st),
+                  0)
+            << st.text();
+      }
+      std::vector<std::string> lines;
+      for (xml2_list *l = c->lines; l; l = l->next) lines.push_back(static_cast<char *>(l->v));
+      ASSERT_EQ(lines.size(), 3u);
+      damage(lines, how);
+      size_t i = 0;
+      for (xml2_list *l = c->lines; l; l = l->next, ++i) {
+        tev_free(l->v);
+        l->v = tev_strdup(lines[i].c_str());
+      }
+      ASSERT_EQ(write(enc, c, tev_xml2_crypt_data_desc,
+                      TEV_XML2_WR_FL_ENCRYPT_ALL | TEV_XML2_WR_FL_NO_INDENT, cipher, kKey),
+                0);
+      tev_xml2_crypt_data_free(c);
+      ke_write_file(out, "the file as it was");
+      EXPECT_NE(tev_xml2_decrypt(enc.c_str(), out.c_str(), kKey, 1, 0, nullptr, 0, st), 0)
+          << "cipher " << cipher << " damage " << how;
+      EXPECT_EQ(ke_read_file(out), "the file as it was") << "cipher " << cipher << " damage " << how;
+    }
+  }
+  // Sound Base64 still decodes.
+  EXPECT_EQ(tev_xml2_encrypt(in.c_str(), enc.c_str(), kKey, 1, TEV_CRYPT_STREAM_RC4, nullptr, 0,
+                             TStack()),
+            0);
+  TStack st;
+  ASSERT_EQ(tev_xml2_decrypt(enc.c_str(), out.c_str(), kKey, 1, 0, nullptr, 0, st), 0) << st.text();
+  EXPECT_EQ(ke_read_file(out), std::string(5000, 'L'));
+}
+
 }  // namespace

@@ -1,0 +1,242 @@
+#pragma once
+// The main window as every window and run of the program sees it: the working
+// state (configuration, reference data, current company and period, program
+// log, data-directory manager), the module and right questions, window
+// positions, online help, the shared accelerators and the signals by which the
+// main window and the windows talk to each other.
+//
+// The main program's working state implements it; tests hand the fake of
+// testsupport/dialogs (keFakeKesa). A window never includes the main window's
+// own header, only this one.
+//
+// Anyone who needs a further service adds a pure virtual at the end, in its
+// own commented group, and implements it in the fake and the main program.
+
+#include <string>
+
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QWidget>
+
+#include "tevqKesaEventNav.h"
+#include "tevqKesaSpoolOwner.h"
+
+class QLineEdit;
+class tevqKesaDialog;
+class tevqKesaLog;
+class tevqKesaSpool;
+struct Globals;
+struct ke_xml_config;
+struct ke_xml_info;
+struct ke_xml_note_box;
+struct l_xml2_el_firma;
+struct mx_const;
+struct tev_el_estack;
+struct tevqKesaKNav;
+namespace tevDocuments {
+class HttpTransfer;
+}
+
+// Kinds of the notices that the main window's modInfo signal carries between
+// the pages of a window (the data pointer's meaning depends on the kind).
+enum tevq_kesa_mod_info : int {
+  TEVQ_KESA_MOD_INFO_FIRMA_LIST = 7,  // company list changed (import, new number)
+  TEVQ_KESA_MOD_INFO_PRF = 10,        // check request of the navigation window
+};
+
+// Rights asked of isPermitted.
+enum tevq_kesa_perm : int {
+  TEVQ_KESA_PERM_FKN = 0,
+  TEVQ_KESA_PERM_PSGRP = 1,
+  TEVQ_KESA_PERM_PSGRP_ANY = 2,
+  TEVQ_KESA_PERM_K_ALL = 3,
+  TEVQ_KESA_PERM_RUN = 4,
+  TEVQ_KESA_PERM_NEW_ZR = 5,
+  TEVQ_KESA_PERM_DEL_FIRMA = 6,
+  TEVQ_KESA_PERM_REOPEN_ZR = 7,
+  TEVQ_KESA_PERM_DEL_ZR = 8,
+  TEVQ_KESA_PERM_DIFF_PROT = 9,
+  TEVQ_KESA_PERM_SUMS = 10,
+  TEVQ_KESA_PERM_LV = 11,
+  TEVQ_KESA_PERM_RESTRICTED = 12,
+};
+
+// Ids of the accelerators shared by all windows (hdlAccel; 1 is the window's
+// own F12).
+enum tevq_kesa_accel : int {
+  TEVQ_KESA_ACCEL_NAV = 0,       // Alt+N: navigation window (switches navigation on)
+  TEVQ_KESA_ACCEL_F12 = 1,       // F12: close the window
+  TEVQ_KESA_ACCEL_PERS = 2,      // Alt+P: employee window
+  TEVQ_KESA_ACCEL_FIRMA = 3,     // Alt+F: company window
+  TEVQ_KESA_ACCEL_NAV_SHOW = 5,  // navigation window, when there is one
+  TEVQ_KESA_ACCEL_CHECK = 6,     // Ctrl+K: control check
+};
+
+// Run modes of the program (command-line option -m).
+enum tevq_kesa_run_mode : int {
+  TEVQ_KESA_RUN_INTERACTIVE = 0,
+  TEVQ_KESA_RUN_E = 1,
+  TEVQ_KESA_RUN_P = 2,  // check of a second data entry
+  TEVQ_KESA_RUN_A = 3,
+  TEVQ_KESA_RUN_R = 4,
+};
+
+class tevqKesaIf : public QObject, public tevqKesaSpoolOwner {
+  Q_OBJECT
+
+ public:
+  explicit tevqKesaIf(QObject *parent = nullptr);
+  ~tevqKesaIf() override;
+
+  // --- working state -----------------------------------------------------------
+  // From tevqKesaSpoolOwner: datHome() (data directory), spoolDir(),
+  // processId(), currentFkn() (0: none), currentYear(), currentMo(), spool(),
+  // log() (program log, null while none is open), isPlenkFkn().
+
+  // The working configuration (owned by the main window; null before it is loaded).
+  virtual ke_xml_config *config() const = 0;
+  // Replaces the working configuration by one the caller hands over (the
+  // settings dialog); the old one is freed. Does not write it.
+  virtual void replaceConfig(ke_xml_config *config) = 0;
+  // The global reference data (null before they are loaded).
+  virtual Globals *globals() const = 0;
+  // The period info of the current period (null when none).
+  virtual ke_xml_info *currentInfo() const = 0;
+  // The notes of the current company (null when none are loaded).
+  virtual ke_xml_note_box *currentNotes() const = 0;
+  // The record of the current company (null when none is loaded).
+  virtual l_xml2_el_firma *currentFirma() const = 0;
+  // The payroll constants of the current year (null when none are loaded).
+  virtual mx_const *currentConst() const = 0;
+  // tevq_kesa_run_mode.
+  virtual int runMode() const = 0;
+  // The program directory (KE_HOME).
+  virtual const char *keHome() const = 0;
+  // The open company window, employee window and navigation window (null when closed).
+  virtual QWidget *firmaWindow() const = 0;
+  virtual QWidget *persWindow() const = 0;
+  virtual QWidget *navWindow() const = 0;
+  // Personnel number and month selected in the open employee window (0 when none).
+  virtual int currentPnr() const = 0;
+  virtual int currentPersMo() const = 0;
+  // The folder of the current company and period (per-thread buffer).
+  virtual const char *currentZrDir() const = 0;
+  // The folders "mail", "backup" and "etc/users10" of the data directory.
+  virtual const char *mailDir() const = 0;
+  virtual const char *backupDir() const = 0;
+  virtual const char *usersDir() const = 0;
+  // The locale name the C runtime gave for "de-DE" (null when none).
+  virtual const char *localeName() const = 0;
+
+  // --- questions ---------------------------------------------------------------
+  // Whether a feature module is on for a company (0 or below: the current one).
+  virtual bool isModuleActivate(const char *module, int fkn = -1) const = 0;
+  // Switches a module on (for all companies with global) and writes the
+  // configuration; 0, or 1 with a line on the application's error stack.
+  virtual int activateModule(const char *module, bool global, int fkn) = 0;
+  // The right test (tevq_kesa_perm); fkn -1: the current company; psgrp: the
+  // person group of right 1; *psgrpOut: the group found for rights 1 and 2.
+  virtual bool isPermitted(int right, int fkn = -1, int psgrp = -1, int *psgrpOut = nullptr) const = 0;
+  // The logged-in user is the built-in administrator.
+  virtual bool userIsRoot() const = 0;
+  // The current period must not be changed (another instance holds the
+  // company's lock, or the period is completed or imported).
+  virtual bool isReadOnly() const = 0;
+  // The extended input helpers of the employee pages are on.
+  virtual bool advInputEnabled() const = 0;
+  // 0 with *pid the process id in the company's lock file (-1: no lock file),
+  // or non-zero with a line on the application's error stack.
+  virtual int isFirmaLocked(int fkn, int *pid) const = 0;
+  // Number of open notes of the current period (of one employee, 0: all).
+  virtual int noteCount(int pnr) const = 0;
+
+  // --- window positions and online help -----------------------------------------
+  virtual void saveWinPos(const char *name, QPoint pos, QSize size) = 0;
+  // The stored rectangle of that window; false when there is none.
+  virtual bool getWinPos(const char *name, QRect *rect) const = 0;
+  // The installation has its online help.
+  virtual bool hasOnlineHelp() const = 0;
+  virtual void onlineHelp(const char *key, bool modal) = 0;
+  // The help text under a key (empty when none).
+  virtual std::string onlineHelpTooltip(const char *key) const = 0;
+
+  // --- configuration, notes and messages ----------------------------------------
+  // A new configuration with the defaults (owned by the caller).
+  virtual ke_xml_config *defaultConfig() const = 0;
+  // Writes the configuration; with notify emits configChanged(). 0, or
+  // non-zero with a line on the application's error stack.
+  virtual int wrConfig(bool notify) = 0;
+  // Writes the notes of the current period; 0 on success.
+  virtual int wrCurrentNotes() = 0;
+  // Question box that the user can switch off (id kept in the configuration);
+  // returns answerIfOff when switched off, else the box's answer (10 to 13).
+  virtual int AskDialogConditional(int id, const char *button1, const char *button2,
+                                   const char *button3, int defaultButton, int answerIfOff,
+                                   const char *text) = 0;
+  // Information box that the user can switch off (id kept in the configuration).
+  virtual void showConditionalInfo(int id, bool flag, const char *text) = 0;
+  // Asks whether the default folder for `what` is to become dir from now on.
+  virtual void askConfigDirPermanent(const char *what, char **flagField, char **dirField,
+                                     const char *dir) = 0;
+  // The notice that the chosen period cannot be changed.
+  virtual void showReadOnlyInfo() = 0;
+
+  // --- actions -------------------------------------------------------------------
+  // Validates and saves the open company and/or employee window (record: a
+  // copy of the employee record to save, or null); 0, or 1 on failure.
+  virtual int save(bool firma, bool pers, void *record) = 0;
+  // Leads a check-result path to its window and field (the caller keeps it).
+  virtual void navigateTo(tevqKesaKNav *path) = 0;
+  // The plausibility check of a second data entry; 0 when it ran.
+  virtual int prf(void *reply) = 0;
+  // Lets the user choose a bank and writes its code (or BIC) and name into the fields.
+  virtual void selectBank(QWidget *page, QLineEdit *codeField, QLineEdit *nameField) = 0;
+  // Adds or changes a company's data key in the key ring; 0 on success.
+  virtual int setNewKey(int fkn, const char *key, const char *name, bool *created) = 0;
+  // The global reference data with the tax-office table loaded (null on failure).
+  virtual Globals *ldFinanzamt() = 0;
+  // A fresh temporary file name in the data directory's tmp folder.
+  virtual std::string newTmpFile(const char *suffix, const char *prefix) = 0;
+
+  // --- transfer ------------------------------------------------------------------
+  virtual std::string defKeUpdateUrl() const = 0;
+  virtual std::string defTransferUrl() const = 0;
+  virtual std::string defTransferUrlHttp() const = 0;
+  virtual int portalVersion() const = 0;
+  // The shared HTTPS transfer object, made on first use; throws a text when
+  // it cannot be made.
+  virtual tevDocuments::HttpTransfer *httpTransfer() = 0;
+
+  // --- signals sent on behalf of the windows ------------------------------------
+  // Tells the navigation window the current selection.
+  void emitNavChangedAw(int aw, int pnr, int mo);
+  void emitNotesChanged(int pnr);
+  void emitModInfo(tevq_kesa_mod_info info, const QWidget *w, void *data);
+  void emitModInfo(int code) override;
+  void emitShowPage(tevqKesaDialog *page);
+
+  using tevqKesaSpoolOwner::errMessage;
+
+ public slots:
+  // The shared accelerators (tevq_kesa_accel).
+  virtual void hdlAccel(int id) = 0;
+  // A navigation request: opens the company or employee window and hands it on.
+  virtual void hdlNav(tevqKesaEventNav *e) = 0;
+  // The application's error routing: logs the stack and shows the error dialog.
+  virtual void errMessage(const char *text, tev_el_estack *estack) = 0;
+  // The control check (kind 2: the open employee window).
+  virtual void on_k_check(int kind = 0) = 0;
+
+ signals:
+  void configChanged();
+  void showPage(tevqKesaDialog *page);
+  void navChanged(const tevqKesaEventNav &e);
+  void navigateToFirma(tevqKesaEventNav *e);
+  void navigateToPnr(tevqKesaEventNav *e);
+  void notesChanged(int pnr);
+  void modInfo(tevq_kesa_mod_info info, const QWidget *w, void *data);
+  void persChanged();
+  void firmChanged(int fkn);
+};

@@ -1,0 +1,27 @@
+#pragma once
+// Refund application, maternity, pension-institution wage-type and age
+// checks of the employee.
+
+struct ke_xml_def_la;
+struct l_xml2_el_firma;
+struct l_xml2_el_personal;
+struct mx_const;
+struct tev_el_estack;
+struct xml2_list;
+
+int ke_xml_k_personal_erst(xml2_list **msgs, unsigned flags, const l_xml2_el_firma *pf,
+                           const l_xml2_el_personal *pp, const char *path, int kind, int year,
+                           int mo, const mx_const *pc, tev_el_estack *estack);
+int ke_xml_k_personal_msgz(xml2_list **msgs, unsigned flags, const l_xml2_el_firma *pf,
+                           const l_xml2_el_personal *pp, const char *path, int kind, int year,
+                           int mo, const mx_const *pc, tev_el_estack *estack);
+int ke_xml_k_personal_aag_ufz(xml2_list **msgs, unsigned flags, const l_xml2_el_firma *pf,
+                              const l_xml2_el_personal *pp, const char *path, int kind,
+                              int year, int mo, const mx_const *pc, tev_el_estack *estack);
+int ke_xml_k_personal_bv_mg_la(xml2_list **msgs, unsigned flags, const l_xml2_el_firma *pf,
+                               const l_xml2_el_personal *pp, const char *path, int kind,
+                               int year, int mo, const ke_xml_def_la *def_la,
+                               const mx_const *pc, tev_el_estack *estack);
+// Failures go on the process-wide error stack.
+int ke_xml_k_personal_alter(xml2_list **msgs, const l_xml2_el_personal *pp, const char *path,
+                            int year, int mo, unsigned flags);

@@ -1,0 +1,153 @@
+#include "ke_fake_kesa.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "ke_xml_config.h"
+#include "ke_xml_config_module.h"
+#include "tev_estack.h"
+#include "tev_mem.h"
+#include "tevqKesaLog.h"
+#include "tevqKesaSpool.h"
+
+keFakeKesa::keFakeKesa() : pid_(static_cast<long>(getpid())) {
+  keHome_ = dir_.file("kehome");
+  home_ = dir_.file("kedat");
+  spoolDir_ = home_ + "/spool25";
+  mailDir_ = home_ + "/mail";
+  backupDir_ = home_ + "/backup";
+  usersDir_ = home_ + "/etc/users10";
+  std::filesystem::create_directories(keHome_ + "/etc");
+  for (const char *sub : {"etc", "etc/users10", "spool25", "archive", "tmp", "mail", "backup"})
+    std::filesystem::create_directories(home_ + "/" + sub);
+  config_ = static_cast<ke_xml_config *>(ke_xml_config_new(nullptr, nullptr));
+  spool_ = new tevqKesaSpool(this, nullptr);
+  log_ = new tevqKesaLog(home_.c_str(), nullptr);
+}
+
+keFakeKesa::~keFakeKesa() {
+  delete log_;
+  delete spool_;
+  ke_xml_config_free(config_);
+}
+
+void keFakeKesa::setCurrent(int fkn, int year, int mo) {
+  fkn_ = fkn;
+  year_ = year;
+  mo_ = mo;
+}
+
+void keFakeKesa::setPermitted(int right, bool on) {
+  if (on)
+    refused_.erase(right);
+  else
+    refused_.insert(right);
+}
+
+void keFakeKesa::errMessage(const tev_el_estack *stack) {
+  char *t = tev_err_join(stack, "\n");
+  errors.push_back(t ? t : "");
+  tev_free(t);
+}
+
+void keFakeKesa::errMessage(const char *text, tev_el_estack *estack) {
+  std::string s = text ? text : "";
+  char *t = estack ? tev_err_join(estack, "\n") : nullptr;
+  if (t && *t) s += "\n" + std::string(t);
+  tev_free(t);
+  errors.push_back(s);
+}
+
+void keFakeKesa::replaceConfig(ke_xml_config *config) {
+  if (config == config_) return;
+  ke_xml_config_free(config_);
+  config_ = config;
+}
+
+const char *keFakeKesa::currentZrDir() const { return spool_->dirName(fkn_, year_, mo_); }
+
+bool keFakeKesa::isModuleActivate(const char *module, int fkn) const {
+  if (!module) return false;
+  auto it = modules_.find(module);
+  if (it != modules_.end()) return it->second;
+  return ke_xml_config_module_is_active(config_, fkn <= 0 ? fkn_ : fkn, module) != 0;
+}
+
+int keFakeKesa::activateModule(const char *module, bool global, int fkn) {
+  if (isModuleActivate(module, fkn)) return 0;
+  ke_xml_config_module_enable(config_, global ? -1 : (fkn <= 0 ? fkn_ : fkn), module);
+  return wrConfig(false);
+}
+
+bool keFakeKesa::isPermitted(int right, int fkn, int psgrp, int *psgrpOut) const {
+  if (psgrpOut && (right == TEVQ_KESA_PERM_PSGRP || right == TEVQ_KESA_PERM_PSGRP_ANY))
+    *psgrpOut = psgrp;
+  return refused_.count(right) == 0;
+}
+
+int keFakeKesa::isFirmaLocked(int fkn, int *pid) const {
+  if (pid) *pid = -1;
+  return 0;
+}
+
+void keFakeKesa::saveWinPos(const char *name, QPoint pos, QSize size) {
+  if (name) winPos[name] = QRect(pos, size);
+}
+
+bool keFakeKesa::getWinPos(const char *name, QRect *rect) const {
+  if (!name) return false;
+  auto it = winPos.find(name);
+  if (it == winPos.end()) return false;
+  if (rect) *rect = it->second;
+  return true;
+}
+
+void keFakeKesa::onlineHelp(const char *key, bool modal) {
+  if (onlineHelp_) helpCalls.push_back(key ? key : "");
+}
+
+std::string keFakeKesa::onlineHelpTooltip(const char *key) const {
+  auto it = helpTexts_.find(key ? key : "");
+  return it == helpTexts_.end() ? std::string() : it->second;
+}
+
+ke_xml_config *keFakeKesa::defaultConfig() const {
+  return static_cast<ke_xml_config *>(ke_xml_config_new(nullptr, nullptr));
+}
+
+int keFakeKesa::wrConfig(bool notify) {
+  ++wrConfigCalls;
+  if (wrConfigResult_ != 0) return wrConfigResult_;
+  if (notify) emit configChanged();
+  return 0;
+}
+
+int keFakeKesa::setNewKey(int fkn, const char *key, const char *name, bool *created) {
+  if (created) *created = false;
+  return 0;
+}
+
+std::string keFakeKesa::newTmpFile(const char *suffix, const char *prefix) {
+  char name[64];
+  std::snprintf(name, sizeof name, "%s%d%s", prefix ? prefix : "TEVQKESA_", ++tmpSeq_,
+                suffix ? suffix : "");
+  return home_ + "/tmp/" + name;
+}
+
+std::string keFakeKesa::defTransferUrl() const {
+  return isModuleActivate("https") ? "https://127.0.0.1/ke/scripts/ke20_transfer.cgi"
+                                   : defTransferUrlHttp();
+}
+
+std::string keFakeKesa::defTransferUrlHttp() const {
+  return "http://127.0.0.1/ke/scripts/ke20_transfer.cgi";
+}
+
+tevDocuments::HttpTransfer *keFakeKesa::httpTransfer() { return nullptr; }
+
+void keFakeKesa::hdlNav(tevqKesaEventNav *e) {
+  navs.push_back(e ? e->aw : "");
+  if (navHandler_) navHandler_(e);
+}

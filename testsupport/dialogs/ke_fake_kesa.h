@@ -1,0 +1,171 @@
+#pragma once
+// A fake main window for the tests of windows and pages: the working state
+// lives in a fresh data directory (etc, spool25, archive, tmp) with its
+// manager and a memory-only program log; modules, rights, read-only state,
+// run mode, online help and stored window positions are set by the test;
+// what the windows asked of the main window is recorded.
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ke_tempdir.h"
+#include "tevqKesaIf.h"
+
+class keFakeKesa : public tevqKesaIf {
+  Q_OBJECT
+
+ public:
+  keFakeKesa();
+  ~keFakeKesa() override;
+
+  // --- what the test sets ----------------------------------------------------------
+  // Current company and period (default: 1, 2025, 1).
+  void setCurrent(int fkn, int year, int mo);
+  // A module on or off, whatever the configuration says; clearModule
+  // returns it to the configuration's module list.
+  void setModule(const char *module, bool on) { modules_[module] = on; }
+  void clearModule(const char *module) { modules_.erase(module); }
+  // A right granted or refused (default: every right granted).
+  void setPermitted(int right, bool on);
+  void setReadOnly(bool on) { readOnly_ = on; }
+  void setRunMode(int mode) { runMode_ = mode; }
+  void setOnlineHelp(bool on) { onlineHelp_ = on; }
+  void setHelpText(const std::string &key, const std::string &text) { helpTexts_[key] = text; }
+  void setRoot(bool on) { root_ = on; }
+  // Not owned: the test keeps them alive while the fake uses them.
+  void setGlobals(Globals *g) { globals_ = g; }
+  void setCurrentInfo(ke_xml_info *info) { info_ = info; }
+  void setCurrentNotes(ke_xml_note_box *notes) { notes_ = notes; }
+  void setCurrentFirma(l_xml2_el_firma *firma) { firma_ = firma; }
+  void setCurrentConst(mx_const *c) { const_ = c; }
+  void setFirmaWindow(QWidget *w) { firmaWindow_ = w; }
+  void setPersWindow(QWidget *w) { persWindow_ = w; }
+  void setNavWindow(QWidget *w) { navWindow_ = w; }
+  // Result of the next wrConfig calls (0: success).
+  void setWrConfigResult(int r) { wrConfigResult_ = r; }
+  // Called by hdlNav after the event was recorded (default: nothing).
+  void setNavHandler(std::function<void(tevqKesaEventNav *)> fn) { navHandler_ = std::move(fn); }
+  // Answer of AskDialogConditional (default 12).
+  void setAskAnswer(int a) { askAnswer_ = a; }
+
+  // --- what the windows did -----------------------------------------------------
+  std::vector<int> accels;                     // hdlAccel ids
+  std::vector<std::string> navs;               // hdlNav selection texts
+  std::vector<std::string> helpCalls;          // onlineHelp keys
+  std::vector<std::string> errors;             // errMessage texts, with the stack
+  std::map<std::string, QRect> winPos;         // stored window positions
+  int wrConfigCalls = 0;
+  int checks = 0;                              // on_k_check calls
+
+  const KeTempDir &dir() const { return dir_; }
+
+  // --- tevqKesaSpoolOwner --------------------------------------------------------
+  const char *datHome() const override { return home_.c_str(); }
+  const char *spoolDir() const override { return spoolDir_.c_str(); }
+  long processId() const override { return pid_; }
+  int currentFkn() const override { return fkn_; }
+  int currentYear() const override { return year_; }
+  int currentMo() const override { return mo_; }
+  tevqKesaSpool *spool() const override { return spool_; }
+  tevqKesaLog *log() const override { return log_; }
+  void errMessage(const tev_el_estack *stack) override;
+
+  // --- tevqKesaIf ------------------------------------------------------------------
+  ke_xml_config *config() const override { return config_; }
+  void replaceConfig(ke_xml_config *config) override;
+  Globals *globals() const override { return globals_; }
+  ke_xml_info *currentInfo() const override { return info_; }
+  ke_xml_note_box *currentNotes() const override { return notes_; }
+  l_xml2_el_firma *currentFirma() const override { return firma_; }
+  mx_const *currentConst() const override { return const_; }
+  int runMode() const override { return runMode_; }
+  const char *keHome() const override { return keHome_.c_str(); }
+  QWidget *firmaWindow() const override { return firmaWindow_; }
+  QWidget *persWindow() const override { return persWindow_; }
+  QWidget *navWindow() const override { return navWindow_; }
+  int currentPnr() const override { return 0; }
+  int currentPersMo() const override { return 0; }
+  const char *currentZrDir() const override;
+  const char *mailDir() const override { return mailDir_.c_str(); }
+  const char *backupDir() const override { return backupDir_.c_str(); }
+  const char *usersDir() const override { return usersDir_.c_str(); }
+  const char *localeName() const override { return nullptr; }
+
+  bool isModuleActivate(const char *module, int fkn = -1) const override;
+  int activateModule(const char *module, bool global, int fkn) override;
+  bool isPermitted(int right, int fkn = -1, int psgrp = -1, int *psgrpOut = nullptr) const override;
+  bool userIsRoot() const override { return root_; }
+  bool isReadOnly() const override { return readOnly_; }
+  bool advInputEnabled() const override { return true; }
+  int isFirmaLocked(int fkn, int *pid) const override;
+  int noteCount(int pnr) const override { return 0; }
+
+  void saveWinPos(const char *name, QPoint pos, QSize size) override;
+  bool getWinPos(const char *name, QRect *rect) const override;
+  bool hasOnlineHelp() const override { return onlineHelp_; }
+  void onlineHelp(const char *key, bool modal) override;
+  std::string onlineHelpTooltip(const char *key) const override;
+
+  ke_xml_config *defaultConfig() const override;
+  int wrConfig(bool notify) override;
+  int wrCurrentNotes() override { return 0; }
+  int AskDialogConditional(int id, const char *button1, const char *button2, const char *button3,
+                           int defaultButton, int answerIfOff, const char *text) override {
+    return askAnswer_;
+  }
+  void showConditionalInfo(int id, bool flag, const char *text) override {}
+  void askConfigDirPermanent(const char *what, char **flagField, char **dirField,
+                             const char *dir) override {}
+  void showReadOnlyInfo() override {}
+
+  int save(bool firma, bool pers, void *record) override { return 0; }
+  void navigateTo(tevqKesaKNav *path) override {}
+  int prf(void *reply) override { return 0; }
+  void selectBank(QWidget *page, QLineEdit *codeField, QLineEdit *nameField) override {}
+  int setNewKey(int fkn, const char *key, const char *name, bool *created) override;
+  Globals *ldFinanzamt() override { return globals_; }
+  std::string newTmpFile(const char *suffix, const char *prefix) override;
+
+  std::string defKeUpdateUrl() const override { return "https://127.0.0.1/ke/update/win"; }
+  std::string defTransferUrl() const override;
+  std::string defTransferUrlHttp() const override;
+  int portalVersion() const override { return 16; }
+  tevDocuments::HttpTransfer *httpTransfer() override;
+
+ public slots:
+  void hdlAccel(int id) override { accels.push_back(id); }
+  void hdlNav(tevqKesaEventNav *e) override;
+  void errMessage(const char *text, tev_el_estack *estack) override;
+  void on_k_check(int kind = 0) override { ++checks; }
+
+ private:
+  KeTempDir dir_;
+  std::string keHome_, home_, spoolDir_, mailDir_, backupDir_, usersDir_;
+  long pid_;
+  int fkn_ = 1, year_ = 2025, mo_ = 1;
+  int runMode_ = 0;
+  bool readOnly_ = false;
+  bool onlineHelp_ = false;
+  bool root_ = false;
+  int wrConfigResult_ = 0;
+  int askAnswer_ = 12;
+  int tmpSeq_ = 0;
+  std::map<std::string, bool> modules_;
+  std::set<int> refused_;
+  std::map<std::string, std::string> helpTexts_;
+  std::function<void(tevqKesaEventNav *)> navHandler_;
+  ke_xml_config *config_;   // owned
+  tevqKesaSpool *spool_;    // owned
+  tevqKesaLog *log_;        // owned
+  Globals *globals_ = nullptr;
+  ke_xml_info *info_ = nullptr;
+  ke_xml_note_box *notes_ = nullptr;
+  l_xml2_el_firma *firma_ = nullptr;
+  mx_const *const_ = nullptr;
+  QWidget *firmaWindow_ = nullptr;
+  QWidget *persWindow_ = nullptr;
+  QWidget *navWindow_ = nullptr;
+};
