@@ -3,10 +3,16 @@
 // iteration of every run, and prints, after the runs, how two of them compare
 // with the goal each ratio has.
 //
-//   ke_bench::RatioReporter reporter;
+//   ke_bench::RatioReporter reporter;              // CPU time of this process
 //   benchmark::RunSpecifiedBenchmarks(&reporter);
 //   reporter.faster("BM_Ours", "BM_Floor", 0.8);   // ours runs at >= 0.8 of the floor's speed
 //   reporter.slower("BM_Ours", "BM_Floor", 2.0);   // ours takes <= 2 times the floor's time
+//
+// CPU time is the measure where both sides run in this process: on a shared
+// machine it does not count the time other processes hold the cores. Where one
+// side runs a tool as a child process (its CPU time is not ours), wall-clock
+// time is the measure (RatioReporter(true)). With --benchmark_repetitions the
+// best repetition counts.
 
 #include <benchmark/benchmark.h>
 
@@ -19,13 +25,16 @@ namespace ke_bench {
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  explicit RatioReporter(bool wall_clock = false) : wall_clock_(wall_clock) {}
+
   void ReportRuns(const std::vector<Run> &runs) override {
-    // With repetitions the median stands for the benchmark.
-    for (const Run &r : runs)
-      if (r.iterations > 0 && !r.error_occurred &&
-          (r.aggregate_name.empty() || r.aggregate_name == "median"))
-        seconds_[r.run_name.function_name] = r.GetAdjustedRealTime() /
-                                              benchmark::GetTimeUnitMultiplier(r.time_unit);
+    for (const Run &r : runs) {
+      if (r.iterations <= 0 || r.error_occurred || r.run_type != Run::RT_Iteration) continue;
+      const double t = (wall_clock_ ? r.GetAdjustedRealTime() : r.GetAdjustedCPUTime()) /
+                       benchmark::GetTimeUnitMultiplier(r.time_unit);
+      auto it = seconds_.find(r.run_name.function_name);
+      if (it == seconds_.end() || t < it->second) seconds_[r.run_name.function_name] = t;
+    }
     ConsoleReporter::ReportRuns(runs);
   }
 
@@ -45,10 +54,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
       return;
     const double r = speed ? ib->second / ia->second : ia->second / ib->second;
     const bool met = speed ? r >= goal : r <= goal;
-    printf("ratio %s of %s to %s: %.3f (goal %s %.2f: %s)\n", what, a, b, r, speed ? ">=" : "<=",
-           goal, met ? "met" : "NOT met");
+    printf("ratio %s of %s to %s: %.3f (%s time; goal %s %.2f: %s)\n", what, a, b, r,
+           wall_clock_ ? "wall-clock" : "CPU", speed ? ">=" : "<=", goal, met ? "met" : "NOT met");
   }
 
+  bool wall_clock_;
   std::map<std::string, double> seconds_;
 };
 
