@@ -65,9 +65,15 @@ bool mac_takes_values(const tev_xml2_parse_info *pi) {
                                       TEV_XML2_PARSE_FL_FINAL));
 }
 
+// Names and values enter the authentication code in document order; they are
+// gathered in the outermost state (which blocks share) and hashed in runs,
+// which gives the same digest as hashing each piece at once.
 int mac_update(tev_xml2_parse_info *pi, const char *name, const char *text, size_t len) {
-  if (tev_sha256_update(pi->mac_hdl, name, static_cast<int>(strlen(name))) ||
-      tev_sha256_update(pi->mac_hdl, text, static_cast<int>(len))) {
+  tev_xml2_parse_info *root = pi;
+  while (root->parent) root = root->parent;
+  root->mac_buf.append(name);
+  root->mac_buf.append(text, len);
+  if (root->mac_buf.size() >= 8192 && tev_xml2_parse_mac_flush(root)) {
     fail(pi, -1, "%s: tev_sha256_update() fails", TEV_LOC);
     return 1;
   }
@@ -132,6 +138,13 @@ bool collected_text(tev_xml2_parse_info *pi, const char *element, const char **o
 }
 
 }  // namespace
+
+int tev_xml2_parse_mac_flush(tev_xml2_parse_info *pi) {
+  if (pi->mac_buf.empty()) return 0;
+  int rc = tev_sha256_update(pi->mac_hdl, pi->mac_buf.data(), static_cast<int>(pi->mac_buf.size()));
+  pi->mac_buf.clear();
+  return rc;
+}
 
 const char *tev_xml2_parse_path(tev_xml2_parse_info *pi) {
   thread_local std::string path;
