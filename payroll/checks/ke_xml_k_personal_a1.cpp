@@ -6,14 +6,10 @@
 #include <string>
 
 #include "ke_xml_k.h"
-#include "ke_xml_k_la_attr.h"
-#include "ke_xml_k_personal.h"
-#include "ke_xml_k_personal_entry.h"
 #include "ke_xml_personal.h"
 #include "tev_coll.h"
 #include "tev_estack.h"
 #include "tev_mem.h"
-#include "tev_str.h"
 
 namespace {
 
@@ -23,24 +19,21 @@ bool off(const char *flag) { return tev_str_coll(flag, "off") == 0; }
 
 // One application under check: the list, its locator and the number shown.
 struct a1_ctx {
+  a1_ctx(xml2_list **list, const l_xml2_el_a1_antrag *pa, const char *path)
+      : msgs(list), seqnr(ke_xml_k_esc(pa->seqnr)) {
+    ke_xml_k_locator(loc, path, "%s", "A1_ANTRAG_LIST:A1_ANTRAG");
+  }
   xml2_list **msgs;
-  char loc[1024];
+  char loc[KE_K_LOCATOR_SIZE];
   std::string seqnr;
   void add(const char *type, const char *id, const char *fmt) {
     ke_xml_k_msg_add(msgs, type, id, loc, fmt, seqnr.c_str());
   }
   void add_place(const char *type, const char *id, const char *fmt,
                  const l_xml2_el_a1_antrag_adr *place) {
-    ke_xml_k_msg_add(msgs, type, id, loc, fmt, seqnr.c_str(),
-                     ke_xml_k_esc(place->seqnr ? place->seqnr : ""));
+    ke_xml_k_msg_add(msgs, type, id, loc, fmt, seqnr.c_str(), ke_xml_k_esc(place->seqnr));
   }
 };
-
-void a1_ctx_init(a1_ctx *ctx, xml2_list **msgs, const l_xml2_el_a1_antrag *pa, const char *path) {
-  ctx->msgs = msgs;
-  ke_xml_k_locator(ctx->loc, path, "%s", "A1_ANTRAG_LIST:A1_ANTRAG");
-  ctx->seqnr = ke_xml_k_esc(pa->seqnr ? pa->seqnr : "");
-}
 
 // The insurer rule of a posting (and of several member states, there without
 // the exception for marginal employment): at most one of 404, 417, 418, 419.
@@ -77,8 +70,7 @@ int ke_xml_k_personal_a1_common(xml2_list **msgs, const l_xml2_el_a1_antrag *pa,
                                 const l_xml2_el_personal *pp, const l_xml2_el_firma *pf,
                                 const char *path, int year, int mo, unsigned flags) {
   TEV_ASSERT(msgs && pa && pp);
-  a1_ctx ctx;
-  a1_ctx_init(&ctx, msgs, pa, path);
+  a1_ctx ctx(msgs, pa, path);
   bool gme1 = tev_str_coll(pa->type, "gme1") == 0;
 
   if (!on(pa->fl_age_tv))
@@ -149,8 +141,7 @@ int ke_xml_k_personal_a1_e(xml2_list **msgs, const l_xml2_el_a1_antrag *pa,
     wd_err_push(-1, "%s: ke_xml_k_personal_a1_common() fails", TEV_LOC);
     return 1;
   }
-  a1_ctx ctx;
-  a1_ctx_init(&ctx, msgs, pa, path);
+  a1_ctx ctx(msgs, pa, path);
   if (!on(pa->e_fl_frist))
     ctx.add("W", "416",
             "Der @A1-Antrag #%s@ wird ohne Begrenzung der Befristung abgelehnt werden.Bitte "
@@ -190,8 +181,7 @@ int ke_xml_k_personal_a1_a(xml2_list **msgs, const l_xml2_el_a1_antrag *pa,
     wd_err_push(-1, "%s: ke_xml_k_personal_a1_common() fails", TEV_LOC);
     return 1;
   }
-  a1_ctx ctx;
-  a1_ctx_init(&ctx, msgs, pa, path);
+  a1_ctx ctx(msgs, pa, path);
   if (!pa->bstelle_list)
     ctx.add("F", "424",
             "@A1 Antrag #%s@: Bei einer Ausnahmevereinbarung muss mindestens ein "
@@ -257,8 +247,7 @@ int ke_xml_k_personal_a1_gme1(xml2_list **msgs, const l_xml2_el_a1_antrag *pa,
     wd_err_push(-1, "%s: ke_xml_k_personal_a1_common() fails", TEV_LOC);
     return 1;
   }
-  a1_ctx ctx;
-  a1_ctx_init(&ctx, msgs, pa, path);
+  a1_ctx ctx(msgs, pa, path);
   if (on(pa->gme1_fl_bstelle_d_fest)) {
     const l_xml2_el_a1_antrag_adr *adr = pa->adr_gme1_bstelle_d;
     if (!adr || !given(adr->name) || !given(adr->str) || !given(adr->plz) || !given(adr->ort))
@@ -320,8 +309,7 @@ int ke_xml_k_personal_a1(xml2_list **msgs, const l_xml2_el_personal *pp, const l
       // An application of a type this program does not know (an imported or
       // damaged record) is an error of that application alone: the other
       // applications and the rest of the employee's check still run.
-      a1_ctx ctx;
-      a1_ctx_init(&ctx, msgs, pa, path);
+      a1_ctx ctx(msgs, pa, path);
       ke_xml_k_msg_add(ctx.msgs, "F", nullptr, ctx.loc,
                        "@A1 Antrag #%s@: unbekannter Antragstyp '%s'.", ctx.seqnr.c_str(),
                        ke_xml_k_esc(pa->type ? pa->type : ""));

@@ -8,8 +8,6 @@
 #include "ke_xml_firma.h"
 #include "ke_xml_k.h"
 #include "ke_xml_k_la_attr.h"
-#include "ke_xml_k_personal.h"
-#include "ke_xml_k_personal_entry.h"
 #include "ke_xml_k_personal_erst.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_personal_index.h"
@@ -17,10 +15,8 @@
 #include "mx_const.h"
 #include "mx_ufz.h"
 #include "tev_coll.h"
-#include "tev_estack.h"
 #include "tev_mem.h"
 #include "tev_num.h"
-#include "tev_str.h"
 
 namespace {
 

@@ -2,9 +2,7 @@
 // retirement age.
 
 #include "ke_xml_k.h"
-#include "ke_xml_k_la_attr.h"
 #include "ke_xml_k_personal.h"
-#include "ke_xml_k_personal_entry.h"
 #include "ke_xml_k_personal_erst.h"
 #include "ke_xml_personal.h"
 #include "mx_common_misc.h"

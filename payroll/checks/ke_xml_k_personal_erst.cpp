@@ -6,16 +6,11 @@
 #include <cstdlib>
 
 #include "ke_xml_k.h"
-#include "ke_xml_k_la_attr.h"
-#include "ke_xml_k_personal.h"
-#include "ke_xml_k_personal_entry.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_personal_index.h"
 #include "tev_coll.h"
-#include "tev_estack.h"
 #include "tev_mem.h"
 #include "tev_num.h"
-#include "tev_str.h"
 
 namespace {
 
@@ -89,7 +84,7 @@ int ke_xml_k_personal_erst(xml2_list **msgs, unsigned flags, const l_xml2_el_fir
       if (kind == 0 && (!pe->bv || !given(pe->bv->art_bv)))
         add_incomplete(&ctx, "303", "ART_BV", "Art Beschäftigungsverbot");
       if (!pe->bv || !given(pe->bv->plan_term))
-        ctx.add((flags & 0x4000) ? "W" : "F", "304", "ERST_LIST:ERST",
+        ctx.add((flags & KE_K_FL_UMS_PLAIN) ? "W" : "F", "304", "ERST_LIST:ERST",
                 "Der mutmaßliche Geburtstermin fehlt (@AAG-Antrag Beschäftigungsverbot@).");
     } else if (is(pe->art, "3")) {
       const l_xml2_el_personal_erst_ms *ms = pe->ms;

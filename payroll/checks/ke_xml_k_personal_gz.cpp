@@ -9,10 +9,10 @@
 #include "ke_xml_k.h"
 #include "ke_xml_k_la_attr.h"
 #include "ke_xml_k_link.h"
+#include "ke_xml_k_pay_walk.h"
 #include "ke_xml_k_personal.h"
 #include "ke_xml_k_personal_entry.h"
 #include "ke_xml_personal.h"
-#include "ke_xml_personal_index.h"
 #include "mx_common_misc.h"
 #include "mx_const.h"
 #include "mx_const_access.h"
@@ -29,12 +29,6 @@ bool on(const char *flag) { return tev_str_coll(flag, "on") == 0; }
 bool eq(double a, double b) { return tev_dbl_equal(a, b); }
 bool lt(double a, double b) { return a < b && !eq(a, b); }
 bool gt(double a, double b) { return a > b && !eq(a, b); }
-
-void add_undefined(xml2_list **msgs, const char *path, const char *where, int la) {
-  char loc[1024];
-  ke_xml_k_locator(loc, path, "%s", where);
-  ke_xml_k_msg_add(msgs, "A", "127", loc, "Lohnart %03d undefiniert", la);
-}
 
 // A one-off amount extrapolated to 30 social-insurance days.
 double per_30_days(double amount, int sv_days) {
@@ -87,43 +81,26 @@ int ke_xml_k_personal_gz(const mx_const *pc, xml2_list **msgs, unsigned flags,
     tev_err_push(estack, -1, "%s: ke_xml_k_personal_st_tage() fails", TEV_LOC);
     return 1;
   }
-  if (!(flags & 0x4000)) {
-    for (xml2_list *lp = pp->la2_list; lp; lp = lp->next) {
-      TEV_ASSERT(lp->v);
-      auto *pl = static_cast<l_xml2_el_personal_la2 *>(lp->v);
-      if (!given(pl->betrag) || !l_xml2_el_personal_la2_is_valid(pp->la2_list, pl, year, mo))
-        continue;
-      int la = atoi(pl->la ? pl->la : "");
-      uint64_t attr = 0;
-      if (!ke_xml_k_la_attr(la, pf, def_la, &attr, nullptr, nullptr, nullptr, nullptr)) {
-        add_undefined(msgs, path, "LA2_LIST:LA", la);
-        return 0;
-      }
-      double betrag = atof(pl->betrag);
-      if (attr & KE_K_LA_SV_PFLICHTIG) sum += betrag;
-      if ((attr & KE_K_LA_KUG_SOLL) && !eq(betrag, 0.0)) {
+  auto add = [&](const ke_xml_k_pay_entry &e) {
+    if (e.la2) {
+      double betrag = atof(e.la2->betrag);
+      if (e.attr & KE_K_LA_SV_PFLICHTIG) sum += betrag;
+      if ((e.attr & KE_K_LA_KUG_SOLL) && !eq(betrag, 0.0)) {
         if (sv_days == 30) {
           kug += betrag;
-        } else if (const l_xml2_el_firma_la *fl = ke_xml_k_firma_la_find(pf, la)) {
+        } else if (const l_xml2_el_firma_la *fl = ke_xml_k_firma_la_find(pf, e.la)) {
           kug += on(fl->fl_auto_fix) ? tev_dbl_round(2, betrag / 30) * sv_days : betrag;
         }
       }
+      return;
     }
-  }
-  for (xml2_list *lp = pp->ums_list; lp; lp = lp->next) {
-    TEV_ASSERT(lp->v);
-    auto *pu = static_cast<l_xml2_el_personal_ums *>(lp->v);
-    int la = atoi(pu->la ? pu->la : "");
-    uint64_t attr = 0;
-    if (!ke_xml_k_la_attr(la, pf, def_la, &attr, nullptr, nullptr, nullptr, nullptr)) {
-      add_undefined(msgs, path, "UMS_LIST:UMS", la);
-      return 0;
-    }
-    double amount = ke_xml_k_ums_amount(pu, flags);
-    if ((attr & KE_K_LA_SV_PFLICHTIG) && sv_days != 0) sum += per_30_days(amount, sv_days);
-    if (attr & KE_K_LA_KUG_SOLL) kug += amount;
-    if (attr & (KE_K_LA_IFSG_KIND | KE_K_LA_IFSG_QUARANT)) sum += amount;
-  }
+    double amount = ke_xml_k_ums_amount(e.ums, flags);
+    if ((e.attr & KE_K_LA_SV_PFLICHTIG) && sv_days != 0) sum += per_30_days(amount, sv_days);
+    if (e.attr & KE_K_LA_KUG_SOLL) kug += amount;
+    if (e.attr & (KE_K_LA_IFSG_KIND | KE_K_LA_IFSG_QUARANT)) sum += amount;
+  };
+  if (!ke_xml_k_pay_walk(msgs, pf, pp, def_la, path, year, mo, !(flags & KE_K_FL_UMS_PLAIN), add))
+    return 0;
   // A month without social-insurance days cannot be extrapolated to 30 days:
   // it is not compared with the zone.
   if (sv_days == 0) return 0;
@@ -178,21 +155,6 @@ int ke_xml_k_personal_minijob(const mx_const *pc, xml2_list **msgs, unsigned fla
                      "nicht korrekt erstellt werden.",
                      link);
   }
-  if (!(flags & 0x4000)) {
-    for (xml2_list *lp = pp->la2_list; lp; lp = lp->next) {
-      TEV_ASSERT(lp->v);
-      auto *pl = static_cast<l_xml2_el_personal_la2 *>(lp->v);
-      if (!given(pl->betrag) || !l_xml2_el_personal_la2_is_valid(pp->la2_list, pl, year, mo))
-        continue;
-      int la = atoi(pl->la ? pl->la : "");
-      uint64_t attr = 0;
-      if (!ke_xml_k_la_attr(la, pf, def_la, &attr, nullptr, nullptr, nullptr, nullptr)) {
-        add_undefined(msgs, path, "LA2_LIST:LA", la);
-        return 0;
-      }
-      if (attr & KE_K_LA_SV_PFLICHTIG) sum += atof(pl->betrag);
-    }
-  }
   int sv_days = 0;
   if (ke_xml_k_personal_st_tage(flags, pp, year, mo, pc, nullptr, &sv_days, estack)) {
     tev_err_push(estack, -1, "%s: ke_xml_k_personal_st_tage() fails", TEV_LOC);
@@ -201,18 +163,15 @@ int ke_xml_k_personal_minijob(const mx_const *pc, xml2_list **msgs, unsigned fla
   // A month without social-insurance days cannot be extrapolated to 30 days:
   // its sum is not compared with the limits.
   bool comparable = sv_days != 0;
-  for (xml2_list *lp = pp->ums_list; lp; lp = lp->next) {
-    TEV_ASSERT(lp->v);
-    auto *pu = static_cast<l_xml2_el_personal_ums *>(lp->v);
-    int la = atoi(pu->la ? pu->la : "");
-    uint64_t attr = 0;
-    if (!ke_xml_k_la_attr(la, pf, def_la, &attr, nullptr, nullptr, nullptr, nullptr)) {
-      add_undefined(msgs, path, "UMS_LIST:UMS", la);
-      return 0;
-    }
-    if ((attr & KE_K_LA_SV_PFLICHTIG) && comparable)
-      sum += per_30_days(ke_xml_k_ums_amount(pu, flags), sv_days);
-  }
+  auto add = [&](const ke_xml_k_pay_entry &e) {
+    if (!(e.attr & KE_K_LA_SV_PFLICHTIG)) return;
+    if (e.la2)
+      sum += atof(e.la2->betrag);
+    else if (comparable)
+      sum += per_30_days(ke_xml_k_ums_amount(e.ums, flags), sv_days);
+  };
+  if (!ke_xml_k_pay_walk(msgs, pf, pp, def_la, path, year, mo, !(flags & KE_K_FL_UMS_PLAIN), add))
+    return 0;
   int e_year = 0;
   mx_common_date_split(pp->edat, nullptr, nullptr, &e_year);
   if ((e_year >= 2013 || (comparable && gt(sum, 400.0))) &&

@@ -9,7 +9,7 @@
 #include "ke_xml_k.h"
 #include "ke_xml_k_la_attr.h"
 #include "ke_xml_k_link.h"
-#include "ke_xml_k_personal.h"
+#include "ke_xml_k_pay_walk.h"
 #include "ke_xml_k_personal_entry.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_personal_index.h"
@@ -37,12 +37,6 @@ int month_days(const l_xml2_el_personal *pp, int year, int mo, const mx_const *p
   return 0;
 }
 
-void add_undefined(xml2_list **msgs, const char *path, const char *where, int la) {
-  char loc[1024];
-  ke_xml_k_locator(loc, path, "%s", where);
-  ke_xml_k_msg_add(msgs, "A", "127", loc, "Lohnart %03d undefiniert", la);
-}
-
 }  // namespace
 
 int ke_xml_k_personal_ofz_lfd_entgelt(xml2_list **msgs, unsigned flags, const l_xml2_el_firma *pf,
@@ -59,39 +53,16 @@ int ke_xml_k_personal_ofz_lfd_entgelt(xml2_list **msgs, unsigned flags, const l_
 
   double regular = 0;
   bool exempt = false;
-  auto classify = [&](int la, uint64_t attr, double amount) {
-    if ((attr & KE_K_LA_SV_PFLICHTIG) && !(attr & KE_K_LA_SONST_BEZUG))
-      regular += amount;
-    else if (la == 16 || (attr & KE_K_LA_KUG_SOLL) ||
-             (attr & (KE_K_LA_IFSG_KIND | KE_K_LA_IFSG_QUARANT)))
+  auto classify = [&](const ke_xml_k_pay_entry &e) {
+    if ((e.attr & KE_K_LA_SV_PFLICHTIG) && !(e.attr & KE_K_LA_SONST_BEZUG))
+      regular += e.la2 ? atof(e.la2->betrag) : ke_xml_k_ums_amount(e.ums, flags);
+    else if (e.la == 16 || (e.attr & KE_K_LA_KUG_SOLL) ||
+             (e.attr & (KE_K_LA_IFSG_KIND | KE_K_LA_IFSG_QUARANT)))
       exempt = true;
   };
-  if (!(flags & 0x4000)) {
-    for (xml2_list *lp = pp->la2_list; lp; lp = lp->next) {
-      TEV_ASSERT(lp->v);
-      auto *pl = static_cast<l_xml2_el_personal_la2 *>(lp->v);
-      if (!given(pl->betrag) || !l_xml2_el_personal_la2_is_valid(pp->la2_list, pl, year, mo))
-        continue;
-      int la = atoi(pl->la ? pl->la : "");
-      uint64_t attr = 0;
-      if (!ke_xml_k_la_attr(la, pf, def_la, &attr, nullptr, nullptr, nullptr, nullptr)) {
-        add_undefined(msgs, path, "LA2_LIST:LA", la);
-        return 0;
-      }
-      classify(la, attr, atof(pl->betrag));
-    }
-  }
-  for (xml2_list *lp = pp->ums_list; lp; lp = lp->next) {
-    TEV_ASSERT(lp->v);
-    auto *pu = static_cast<l_xml2_el_personal_ums *>(lp->v);
-    int la = atoi(pu->la ? pu->la : "");
-    uint64_t attr = 0;
-    if (!ke_xml_k_la_attr(la, pf, def_la, &attr, nullptr, nullptr, nullptr, nullptr)) {
-      add_undefined(msgs, path, "UMS_LIST:UMS", la);
-      return 0;
-    }
-    classify(la, attr, ke_xml_k_ums_amount(pu, flags));
-  }
+  if (!ke_xml_k_pay_walk(msgs, pf, pp, def_la, path, year, mo, !(flags & KE_K_FL_UMS_PLAIN),
+                         classify))
+    return 0;
   if (tev_dbl_equal(regular, 0.0) && !exempt) {
     char loc[1024], href[1024], link[1024];
     ke_xml_k_locator(loc, path, "%s", "UMS_LIST:UMS");
@@ -120,37 +91,17 @@ int ke_xml_k_personal_ofz_23c(xml2_list **msgs, unsigned flags, const l_xml2_el_
   if (employed == 0 || absent != employed) return 0;
 
   double sv = 0, c23 = 0;
-  if (!(flags & 0x4000)) {
-    for (xml2_list *lp = pp->la2_list; lp; lp = lp->next) {
-      TEV_ASSERT(lp->v);
-      auto *pl = static_cast<l_xml2_el_personal_la2 *>(lp->v);
-      if (!given(pl->betrag) || !l_xml2_el_personal_la2_is_valid(pp->la2_list, pl, year, mo))
-        continue;
-      int la = atoi(pl->la ? pl->la : "");
-      uint64_t attr = 0;
-      int fix = 0;
-      if (!ke_xml_k_la_attr(la, pf, def_la, &attr, nullptr, nullptr, &fix, nullptr)) {
-        add_undefined(msgs, path, "LA2_LIST:LA", la);
-        return 0;
-      }
-      if ((attr & KE_K_LA_SV_PFLICHTIG) && !(attr & KE_K_LA_SONST_BEZUG) && !fix)
-        sv += atof(pl->betrag);
-      if (attr & KE_K_LA_23C) c23 += atof(pl->betrag);
-    }
-  }
-  for (xml2_list *lp = pp->ums_list; lp; lp = lp->next) {
-    TEV_ASSERT(lp->v);
-    auto *pu = static_cast<l_xml2_el_personal_ums *>(lp->v);
-    int la = atoi(pu->la ? pu->la : "");
-    uint64_t attr = 0;
-    if (!ke_xml_k_la_attr(la, pf, def_la, &attr, nullptr, nullptr, nullptr, nullptr)) {
-      add_undefined(msgs, path, "UMS_LIST:UMS", la);
-      return 0;
-    }
-    double amount = ke_xml_k_ums_amount(pu, flags);
-    if ((attr & KE_K_LA_SV_PFLICHTIG) && !(attr & KE_K_LA_SONST_BEZUG)) sv += amount;
-    if (attr & KE_K_LA_23C) c23 += amount;
-  }
+  auto add = [&](const ke_xml_k_pay_entry &e) {
+    double amount = e.la2 ? atof(e.la2->betrag) : ke_xml_k_ums_amount(e.ums, flags);
+    // A fixed wage type cut by the social-insurance days is no pay of a
+    // month without them.
+    if ((e.attr & KE_K_LA_SV_PFLICHTIG) && !(e.attr & KE_K_LA_SONST_BEZUG) &&
+        !(e.la2 && e.fl_auto_fix))
+      sv += amount;
+    if (e.attr & KE_K_LA_23C) c23 += amount;
+  };
+  if (!ke_xml_k_pay_walk(msgs, pf, pp, def_la, path, year, mo, !(flags & KE_K_FL_UMS_PLAIN), add))
+    return 0;
   char loc[1024];
   ke_xml_k_locator(loc, path, "%s", "UMS_LIST:UMS");
   if (tev_str_coll(pp->kv, "Erstattung private Krankenvers.") == 0 &&

@@ -5,16 +5,13 @@
 #include <string>
 
 #include "ke_xml_k.h"
-#include "ke_xml_k_la_attr.h"
 #include "ke_xml_k_link.h"
-#include "ke_xml_k_personal.h"
 #include "ke_xml_k_personal_entry.h"
 #include "ke_xml_k_personal_vw.h"
 #include "ke_xml_personal.h"
 #include "mx_const.h"
 #include "tev_coll.h"
 #include "tev_mem.h"
-#include "tev_str.h"
 
 namespace {
 

@@ -5,10 +5,7 @@
 #include <cstring>
 
 #include "ke_xml_k.h"
-#include "ke_xml_k_la_attr.h"
 #include "ke_xml_k_link.h"
-#include "ke_xml_k_personal.h"
-#include "ke_xml_k_personal_entry.h"
 #include "ke_xml_k_personal_vw.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_personal_index.h"

@@ -24,7 +24,6 @@
 #include "tev_estack.h"
 #include "tev_mem.h"
 #include "tev_num.h"
-#include "tev_str.h"
 
 namespace {
 
@@ -152,7 +151,7 @@ int ke_xml_k_personal_ums(xml2_list **msgs, unsigned flags, const l_xml2_el_firm
     if ((year > 2006 || (year == 2006 && mo >= 7)) && !(attr & KE_K_LA_SV_PFLICHTIG) &&
         given(pu->zuschlag)) {
       double rate = betrag;
-      if (flags & 0x4000) {
+      if (flags & KE_K_FL_UMS_PLAIN) {
         double std = given(pu->std) ? atof(pu->std) : 0.0;
         if (zero(std)) std = 1;
         rate = betrag / std / atoi(pu->zuschlag) * 100;
@@ -246,7 +245,7 @@ int ke_xml_k_personal_ums(xml2_list **msgs, unsigned flags, const l_xml2_el_firm
                        la_text.c_str());
   }
 
-  if (!(flags & 0x4000)) {
+  if (!(flags & KE_K_FL_UMS_PLAIN)) {
     // Target pay of short-time work among the fixed wage types.
     for (xml2_list *lp = pp->la2_list; lp; lp = lp->next) {
       TEV_ASSERT(lp->v);
@@ -334,11 +333,12 @@ int ke_xml_k_personal_ums(xml2_list **msgs, unsigned flags, const l_xml2_el_firm
                        "Bei Angabe eines KUG Ist-Entgeltes muss auch ein @KUG Soll-Entgelt@ "
                        "angegeben werden.");
     else if (!(s.kug_ist < s.kug_soll && !tev_dbl_equal(s.kug_ist, s.kug_soll)))
-      ke_xml_k_msg_add(msgs, tev_dbl_equal(s.kug_ist, s.kug_soll) && (flags & 0x4000) ? "W" : "F",
-                       "242", loc,
-                       "Das @KUG Soll-Entgelt@ (%.2f) muss höher als das KUG Ist-Entgelt (%.2f) "
-                       "sein.",
-                       s.kug_soll, s.kug_ist);
+      ke_xml_k_msg_add(
+          msgs, tev_dbl_equal(s.kug_ist, s.kug_soll) && (flags & KE_K_FL_UMS_PLAIN) ? "W" : "F",
+          "242", loc,
+          "Das @KUG Soll-Entgelt@ (%.2f) muss höher als das KUG Ist-Entgelt (%.2f) "
+          "sein.",
+          s.kug_soll, s.kug_ist);
   }
   bool calendar_month = mo >= 1 && mo <= 12;
   if (!(flags & 0x8000) && calendar_month) {
@@ -359,7 +359,7 @@ int ke_xml_k_personal_ums(xml2_list **msgs, unsigned flags, const l_xml2_el_firm
       int period = year * 12 + mo;
       if (!von || !bis || period < von || period > bis) {
         ke_xml_k_link(link, sizeof link, "Bewilligungszeitraums", "FIRMA>KUG_BEWILLIGUNG_VON");
-        ke_xml_k_msg_add(msgs, (flags & 0x4000) ? "W" : "F", "487", loc,
+        ke_xml_k_msg_add(msgs, (flags & KE_K_FL_UMS_PLAIN) ? "W" : "F", "487", loc,
                          "@KUG Soll-Entgelt@ außerhalb des %s.", link);
       }
     }

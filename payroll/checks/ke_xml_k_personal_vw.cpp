@@ -17,7 +17,6 @@
 #include "tev_estack.h"
 #include "tev_mem.h"
 #include "tev_num.h"
-#include "tev_str.h"
 
 namespace {
 
@@ -259,12 +258,14 @@ int ke_xml_k_personal_vw(xml2_list **msgs, unsigned flags, const l_xml2_el_firma
             "@Offene Fehlzeiten@ (%s) und deren Beginndatum (%s) können nur gemeinsam gesetzt "
             "werden, einer der beiden Werte allein reicht nicht.",
             txt(vw->lj_ofz), txt(vw->lj_ofz_ab));
-  for (const char *c = txt(vw->lj_grobst); *c; ++c)
-    if (!strchr("BFSU", *c))
-      ke_xml_k_msg_add(ctx.msgs, "F", "218", ctx.loc,
-                       "Bei den angegebenen @Grossbuchstaben@ wurde ein für dieses Jahr "
-                       "unzulässiges Merkmal ('%c') eingetragen.",
-                       *c);
+  for (const char *c = txt(vw->lj_grobst); *c; ++c) {
+    if (strchr("BFSU", *c)) continue;
+    const char letter[2] = {*c, '\0'};
+    ke_xml_k_msg_add(ctx.msgs, "F", "218", ctx.loc,
+                     "Bei den angegebenen @Grossbuchstaben@ wurde ein für dieses Jahr "
+                     "unzulässiges Merkmal ('%s') eingetragen.",
+                     ke_xml_k_esc(letter));
+  }
 
   // Months with short-time-work benefit (2020 only).
   if (year == 2020 && given(vw->lj_kug_bm) && given(vw->mo) && given(pp->edat)) {
