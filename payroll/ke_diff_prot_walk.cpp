@@ -1,0 +1,333 @@
+#include "ke_diff_prot_walk.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "ke_xml_firma.h"
+#include "ke_xml_firma_lists.h"
+#include "mx_const.h"
+#include "mx_ufz.h"
+#include "tev_mem.h"
+#include "tev_xml2_diff_prot.h"
+#include "tevqKesaIf.h"
+
+const char *const KE_DIFF_PROT_NO_ABSENCE = "...............................";
+
+namespace {
+
+using El = tev_xml2_diff_prot_el;
+
+bool is(const char *a, const char *b) { return a && std::strcmp(a, b) == 0; }
+bool startsWith(const char *a, const char *prefix) {
+  return a && std::strncmp(a, prefix, std::strlen(prefix)) == 0;
+}
+int level(const El *el) { return el->level ? std::atoi(el->level) : -1; }
+bool isL0(const El *el) { return level(el) == 0; }
+bool isRecalcName(const char *name) {
+  return startsWith(name, "Personal Nachberechnung") || startsWith(name, "Personal Neuberechnung");
+}
+std::string str(const char *s) { return s ? std::string(s) : std::string(); }
+
+bool isListCaption(const char *name) {
+  static const char *const captions[] = {
+      "Umsätze", "Urlaubs/Fehlzeiten", "Lohnarten", "Krankenkassen", "Finanzamt", "Vortragswerte",
+      "Kostenstellen", "Personalgruppen", "Berufsgenossenschaften",
+      "Berufsständische Versorgungseinrichtungen", "Buchungsbeleg"};
+  for (const char *c : captions)
+    if (is(name, c)) return true;
+  return false;
+}
+
+// Employee sections are left out of the protocol of months above 12: a
+// headline "Personal" takes every line up to the next line of level 0 along.
+keDiffProtLines collect(const struct tev_xml2_diff_prot *prot, int mo) {
+  keDiffProtLines out;
+  if (!prot) return out;
+  bool skipping = false;
+  for (xml2_list *lp = prot->el_list; lp; lp = lp->next) {
+    TEV_ASSERT(lp->v);
+    const El *el = static_cast<const El *>(lp->v);
+    if (skipping && !isL0(el)) continue;
+    skipping = mo > 12 && is(el->fl_hd, "1") && is(el->name, "Personal");
+    if (!skipping) out.push_back(el);
+  }
+  return out;
+}
+
+// Every further section of an employee follows the employee's first section
+// (each section once, whatever the order of the protocol).
+keDiffProtLines groupByPnr(const keDiffProtLines &in) {
+  struct Section {
+    size_t begin, end;
+    const char *pnr;
+  };
+  std::vector<Section> sections;
+  for (size_t i = 0; i < in.size(); ++i) {
+    if (i == 0 || isL0(in[i])) sections.push_back({i, i, nullptr});
+    Section &s = sections.back();
+    s.end = i + 1;
+    if (!s.pnr && level(in[i]) == 1 && is(in[i]->name, "Personalnummer") && in[i]->val_new)
+      s.pnr = in[i]->val_new;
+  }
+  keDiffProtLines out;
+  std::vector<bool> done(sections.size(), false);
+  auto take = [&](size_t k) {
+    done[k] = true;
+    out.insert(out.end(), in.begin() + sections[k].begin, in.begin() + sections[k].end);
+  };
+  for (size_t k = 0; k < sections.size(); ++k) {
+    if (done[k]) continue;
+    take(k);
+    if (!sections[k].pnr) continue;
+    for (size_t j = k + 1; j < sections.size(); ++j)
+      if (!done[j] && is(sections[j].pnr, sections[k].pnr)) take(j);
+  }
+  return out;
+}
+
+// Absence months without an absence are left out; the list headline stands
+// only above a month that is shown.
+keDiffProtLines absencesOnly(const keDiffProtLines &in) {
+  keDiffProtLines out;
+  const El *pendingList = nullptr;
+  for (size_t i = 0; i < in.size(); ++i) {
+    const El *el = in[i];
+    int lv = level(el);
+    if (lv == 1 && is(el->name, "Urlaubs/Fehlzeiten")) {
+      pendingList = el;
+      continue;
+    }
+    if (lv == 0 || lv == 1) {
+      pendingList = nullptr;
+      out.push_back(el);
+      continue;
+    }
+    if (lv == 2 && is(el->name, "Urlaubs/Fehlzeit") && is(el->fl_hd, "1")) {
+      size_t end = i + 1;
+      const El *days = nullptr;
+      for (; end < in.size() && level(in[end]) > 2; ++end)
+        if (is(in[end]->name, "Tage")) days = in[end];
+      bool shown = !(days && is(days->val_new, KE_DIFF_PROT_NO_ABSENCE));
+      if (shown) {
+        if (pendingList) out.push_back(pendingList);
+        pendingList = nullptr;
+        out.insert(out.end(), in.begin() + i, in.begin() + end);
+      }
+      i = end - 1;
+      continue;
+    }
+    out.push_back(el);
+  }
+  return out;
+}
+
+// Employee sections that hold only the key and the two name lines.
+keDiffProtLines dropEmpty(const keDiffProtLines &in) {
+  keDiffProtLines out;
+  auto personal = [](const El *el) { return isL0(el) && is(el->name, "Personal"); };
+  for (size_t i = 0; i < in.size(); ++i) {
+    if (personal(in[i]) && i + 3 < in.size() && !isL0(in[i + 1]) && !isL0(in[i + 2]) &&
+        !isL0(in[i + 3]) && (i + 4 == in.size() || personal(in[i + 4]))) {
+      i += 3;
+      continue;
+    }
+    out.push_back(in[i]);
+  }
+  return out;
+}
+
+const char *onOff(const char *v) {
+  if (is(v, "off")) return "nein";
+  if (is(v, "on")) return "ja";
+  return v;
+}
+
+}  // namespace
+
+std::string keLaText(const l_xml2_el_firma *firma, int la) {
+  if (firma) {
+    for (xml2_list *lp = firma->la_list; lp; lp = lp->next) {
+      TEV_ASSERT(lp->v);
+      auto *p = static_cast<const l_xml2_el_firma_la *>(lp->v);
+      if (p->la && std::atoi(p->la) == la) return str(p->name);
+    }
+  }
+  if (la == 98) return "Bruttokürzung";
+  if (la == 99) return "Fixbezug";
+  return std::string();
+}
+
+keDiffProtEnv keDiffProtEnvOf(tevqKesaIf *kesa) {
+  TEV_ASSERT(kesa);
+  keDiffProtEnv env;
+  env.year = kesa->currentYear();
+  env.mo = kesa->currentMo();
+  if (env.year <= 0 || env.mo <= 0) {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    env.year = tm.tm_year + 1900;
+    env.mo = tm.tm_mon + 1;
+  }
+  env.mxConst = kesa->currentConst();
+  const l_xml2_el_firma *firma = kesa->currentFirma();
+  env.laText = [firma](int la) { return keLaText(firma, la); };
+  return env;
+}
+
+keDiffProtLines keDiffProtCollect(const keDiffProtEnv &env, const struct tev_xml2_diff_prot *prot) {
+  return collect(prot, env.mo);
+}
+
+keDiffProtLines keDiffProtOrder(const keDiffProtEnv &env, const struct tev_xml2_diff_prot *prot,
+                                bool onlyAbsences) {
+  keDiffProtLines lines = groupByPnr(collect(prot, env.mo));
+  if (onlyAbsences) lines = absencesOnly(lines);
+  return dropEmpty(lines);
+}
+
+void keDiffProtWalk(const keDiffProtEnv &env, const keDiffProtLines &lines,
+                    const keDiffProtWalkOpt &opt, keDiffProtSink &sink) {
+  TEV_ASSERT(env.mxConst);
+  std::string pnr, pgrp, surname, firstName, fkn, firmName, kind, recalcTitle;
+  std::optional<std::string> formerSurname, formerFirst;
+  bool hasPgrp = false, recalc = false, headerWritten = false, cellOpen = false;
+  int sectionKind = 0, year = 0, mo = 0;
+
+  auto newPart = [&](const El *el, bool deeper) -> std::optional<std::string> {
+    if (!el->val_new) return std::nullopt;
+    std::string shown;
+    if (is(el->val_new, "*") && recalc) {
+      shown = deeper ? "von Basismonat übernommen: " : "von Basismonat übernommen:  ";
+      if (el->val_old) shown += onOff(el->val_old);
+    } else if (is(el->val_new, "off") || is(el->val_new, "on")) {
+      shown = onOff(el->val_new);
+    } else if (!(deeper && opt.specialFields && is(el->name, "Andruck Lohnvorgabeliste"))) {
+      shown = el->val_new;
+    }
+    if (deeper && opt.specialFields && is(el->name, "Lohnart") && env.laText)
+      shown += " (" + env.laText(std::atoi(el->val_new)) + ")";
+    return shown;
+  };
+  auto oldPart = [&](const El *el) -> std::optional<std::string> {
+    if (!el->val_old) return std::nullopt;
+    if (!el->val_new || (is(el->val_new, "*") && recalc)) return std::string();
+    return " (alt: " + std::string(onOff(el->val_old)) + ")";
+  };
+
+  for (const El *el : lines) {
+    TEV_ASSERT(el);
+    const char *name = el->name;
+    if (is(name, "Personal") && isL0(el)) sink.employeeSection();
+    if (is(name, "Satznr. (intern)")) continue;
+    if (isRecalcName(name)) {
+      recalc = true;
+      recalcTitle = name;
+    } else if (is(name, "Firma") || is(name, "Personal")) {
+      recalc = false;
+      recalcTitle.clear();
+    }
+    if (is(el->fl_hd, "1") && el->val_new) {
+      sectionKind = is(name, "Personal") ? 1 : is(name, "Firma") ? 2 : 0;
+      if (!isRecalcName(name)) {
+        if (is(el->val_new, "del"))
+          kind = "Löschung";
+        else if (is(el->val_new, "upd"))
+          kind = "Änderung";
+        else if (is(el->val_new, "ins"))
+          kind = "Anlage";
+        headerWritten = false;
+      }
+      continue;
+    }
+    if (level(el) == 1) {
+      if (is(name, "Personalnummer")) {
+        pnr = str(el->val_new);
+      } else if (is(name, "Personalgruppe")) {
+        pgrp = str(el->val_new);
+        hasPgrp = true;
+      } else if (is(name, "Firmenkennummer")) {
+        fkn = str(el->val_new);
+      } else if (is(name, "Name")) {
+        surname = str(el->val_new);
+        if (el->val_old) formerSurname = el->val_old;
+      } else if (is(name, "Vorname")) {
+        firstName = str(el->val_new);
+        if (el->val_old) formerFirst = el->val_old;
+        std::optional<std::pair<std::string, std::string>> former;
+        if (formerSurname || formerFirst)
+          former = std::make_pair(formerSurname.value_or(surname), formerFirst.value_or(firstName));
+        formerSurname.reset();
+        formerFirst.reset();
+        sink.employeeHeader(kind, pnr, surname, firstName, former,
+                            recalc ? std::optional<std::string>(recalcTitle) : std::nullopt);
+        kind.clear();
+        headerWritten = true;
+        cellOpen = false;
+      } else if (is(name, "Firma")) {
+        firmName = str(el->val_new);
+        sink.companyHeader(kind, fkn, firmName);
+        kind.clear();
+        headerWritten = true;
+        cellOpen = false;
+      } else if (isListCaption(name)) {
+        sink.listRow(str(name), cellOpen);
+        cellOpen = true;
+      } else {
+        if (sectionKind == 2 && !headerWritten) {
+          sink.shortCompanyHeader(kind, fkn);
+          kind.clear();
+          headerWritten = true;
+          cellOpen = false;
+        }
+        if (!cellOpen) {
+          sink.generalRow(hasPgrp ? std::optional<std::string>(pgrp) : std::nullopt);
+          hasPgrp = false;
+          pgrp.clear();
+          cellOpen = true;
+        }
+        sink.level1Value(str(name), newPart(el, false), oldPart(el));
+      }
+      continue;
+    }
+    // Lines below the record, and level-0 lines without a change kind.
+    bool dayLine = is(name, "Jahr") || is(name, "Monat") || is(name, "Tage");
+    if (is(name, "Jahr")) year = el->val_new ? std::atoi(el->val_new) : 0;
+    if (is(name, "Monat")) mo = el->val_new ? std::atoi(el->val_new) : 0;
+    if (dayLine && year < env.year) continue;
+    if (headerWritten && !cellOpen) {
+      sink.deeperRowOpen(str(name));
+      cellOpen = true;
+    }
+    if (!kind.empty()) {
+      sink.changeKindPrefix(kind);
+      kind.clear();
+    }
+    if (is(name, "Tage")) {
+      // A month without day string (a deleted month) shows its change kind only.
+      std::string days = str(el->val_new);
+      int n = static_cast<int>(days.size());
+      if (mo >= 1 && mo <= 12 && year > 0) n = std::min(n, mx_ufz_days_in_month(year, mo));
+      n = std::min(n, 31);
+      for (int f = 1; f <= n;) {
+        char c = days[f - 1];
+        int l = f;
+        while (l < n && days[l] == c) ++l;
+        if (!(opt.onlyAbsences && c == '.')) {
+          std::string absence;
+          if (c != '.') {
+            const char aid[2] = {c, '\0'};
+            const mx_const_ufz *u = mx_const_ufz_lookup_aid(env.mxConst->ufz_list, aid);
+            absence = u && u->name ? std::string(u->name) : std::string("Kennzeichen ") + c;
+          }
+          sink.dayRange(f, l, mo, c, absence);
+        }
+        f = l + 1;
+      }
+      continue;
+    }
+    bool caption = !(opt.specialFields && is(name, "Andruck Lohnvorgabeliste"));
+    sink.deeperValue(str(name), caption, newPart(el, true), oldPart(el));
+  }
+}

@@ -1,0 +1,122 @@
+// The change protocol printed to a PDF file.
+
+#include <string>
+
+#include <QPrinter>
+#include <QString>
+#include <gtest/gtest.h>
+
+#include "kePrintDiffProt.h"
+#include "ke_diff_prot_fixture.h"
+#include "ke_gui_app.h"
+#include "ke_tempdir.h"
+#include "tev_estack.h"
+#include "tev_mem.h"
+
+namespace {
+
+int count(const std::string &text, const std::string &part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// Prints prot to a PDF in dir and returns its text (pdftotext, UTF-8; source
+// literals are Latin-1, so only ASCII is compared).
+std::string printed(const KeTempDir &dir, const struct tev_xml2_diff_prot *prot, int mo,
+                    const char *title) {
+  ke_gui_app();
+  std::string pdf = dir.file("prot.pdf");
+  {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    tev_el_estack *es = tev_err_new();
+    EXPECT_EQ(kePrintDiffProt(ke_test_env(mo), &printer, prot, title, es), 0);
+    tev_err_free(es);
+  }
+  std::string out;
+  EXPECT_EQ(ke_run("qpdf --check " + pdf + " >/dev/null", nullptr), 0);
+  EXPECT_EQ(ke_run("pdftotext -layout -enc UTF-8 " + pdf + " -", &out), 0);
+  // Blanks as pdftotext spaces the columns: one blank for each run.
+  std::string text;
+  for (char c : out) {
+    if (c == ' ' && !text.empty() && text.back() == ' ') continue;
+    text += c;
+  }
+  return text;
+}
+
+TEST(KePrintDiffProt, PagesWithHeadsAndTitleOnFirstPage) {
+  keProtBuilder b;
+  b.section("Firma", "upd").key(1, "Firmenkennummer", "123456").key(1, "Firma", "Muster & Co");
+  for (int i = 1; i <= 40; ++i) {
+    std::string pnr = std::to_string(i);
+    b.employee("Personal", "upd", pnr.c_str(), "Name", "Vorname").field(1, "Ort", "Berlin", "Bonn");
+  }
+  keProtPtr prot = b.take();
+  KeTempDir dir;
+  std::string text = printed(dir, prot.get(), 5, nullptr);
+  EXPECT_NE(text.find("Seite: 1"), std::string::npos);
+  EXPECT_NE(text.find("Seite: 2"), std::string::npos);
+  EXPECT_EQ(count(text, "t.e.v. Kontorix GmbH"), count(text, "Seite: "));
+  EXPECT_EQ(count(text, "nderungsprotokoll 05/2025"), 1) << text;
+  EXPECT_NE(text.find("PNR: 40 Name, Vorname"), std::string::npos);
+  EXPECT_NE(text.find("Ort: Berlin (alt: Bonn)"), std::string::npos);
+  EXPECT_NE(text.find("FKN: 123456 Muster & Co"), std::string::npos);
+}
+
+TEST(KePrintDiffProt, StoredOrderDaysPresentAndTitle) {
+  keProtPtr prot = ke_test_protocol();
+  KeTempDir dir;
+  std::string text = printed(dir, prot.get(), 5, "Änderungsprotokoll FKN 123456 05/2025");
+  EXPECT_NE(text.find("\xc3\x84nderungsprotokoll FKN 123456 05/2025"), std::string::npos);
+  // Stored order: employee 7 before the recalculation of employee 1; employee 5 is printed.
+  EXPECT_LT(text.find("PNR: 7"), text.find("Personal Neuberechnung 03.2025"));
+  EXPECT_NE(text.find("PNR: 5"), std::string::npos);
+  EXPECT_NE(text.find("01.03. bis 31.03. anwesend"), std::string::npos);
+  EXPECT_NE(text.find("03.04. bis 05.04. Urlaub"), std::string::npos);
+  EXPECT_NE(text.find("(ehemals Schmitt, Anna)"), std::string::npos);
+  EXPECT_EQ(text.find("Satznr"), std::string::npos);
+  // Captions and the first value of a list share a line.
+  EXPECT_NE(text.find("Lohnarten"), std::string::npos);
+}
+
+TEST(KePrintDiffProt, LongValuesGoOnOverFurtherLines) {
+  std::string longText;
+  for (int i = 0; i < 40; ++i) longText += "Wort" + std::to_string(i) + " ";
+  longText += "ENDE";
+  keProtBuilder b;
+  b.employee("Personal", "upd", "1", "A", "B").field(1, "Bemerkung", longText.c_str());
+  keProtPtr prot = b.take();
+  KeTempDir dir;
+  std::string text = printed(dir, prot.get(), 5, nullptr);
+  EXPECT_NE(text.find("Wort0"), std::string::npos);
+  EXPECT_NE(text.find("Wort39 ENDE"), std::string::npos) << text;
+}
+
+TEST(KePrintDiffProt, MonthAbove12PrintsCompanyOnly) {
+  keProtPtr prot = ke_test_protocol();
+  KeTempDir dir;
+  std::string text = printed(dir, prot.get(), 13, nullptr);
+  EXPECT_NE(text.find("FKN: 123456"), std::string::npos);
+  EXPECT_EQ(text.find("PNR: 7"), std::string::npos);
+}
+
+TEST(KePrintDiffProt, UnwritableOutputIsAFailure) {
+  ke_gui_app();
+  QPrinter printer;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QStringLiteral("/nonexistent-folder/x.pdf"));
+  keProtPtr prot = ke_test_protocol();
+  tev_el_estack *es = tev_err_new();
+  EXPECT_EQ(kePrintDiffProt(ke_test_env(), &printer, prot.get(), nullptr, es), 1);
+  char *text = tev_err_join(es, "\n");
+  ASSERT_NE(text, nullptr);
+  EXPECT_NE(std::string(text).find("QPainter::begin() fails"), std::string::npos);
+  tev_free(text);
+  tev_err_free(es);
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+// Rich text, short form and CSV of the change protocol.
+
+#include <algorithm>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "keFmtDiffProt.h"
+#include "keSaveCSVDiffProt.h"
+#include "ke_diff_prot_fixture.h"
+#include "ke_fake_kesa.h"
+#include "ke_tempdir.h"
+#include "tev_estack.h"
+
+namespace {
+
+int count(const std::string &text, const std::string &part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+TEST(KeFmtDiffProt, GoldenLongAndShortForm) {
+  keProtPtr prot = ke_test_protocol();
+  ke_expect_golden(keFmtDiffProt(ke_test_env(), prot.get(), false), "diff_prot_full.html");
+  ke_expect_golden(keFmtDiffProt(ke_test_env(), prot.get(), true), "diff_prot_absences.html");
+  ke_expect_golden(keFmtDiffProtSimple(prot.get()), "diff_prot_short.html");
+}
+
+TEST(KeFmtDiffProt, RecordValuesAreEscapedTemplatesStay) {
+  keProtPtr prot = ke_test_protocol();
+  std::string t = keFmtDiffProt(ke_test_env(), prot.get(), false);
+  EXPECT_NE(t.find("FKN: 123456&nbsp;&nbsp;&nbsp;Müller &amp; Söhne &lt;GmbH&gt;</font>"),
+            std::string::npos);
+  EXPECT_NE(t.find("Bemerkung: <font color= \"red\">a;b &quot;c&quot;</font><br>"),
+            std::string::npos);
+  EXPECT_EQ(t.rfind("<qt><table border=\"1\"><colgroup>", 0), 0u);
+  EXPECT_NE(t.find("<b>&Auml;nderungsprotokoll&nbsp;&nbsp;&nbsp;05/2025</b>"), std::string::npos);
+  EXPECT_EQ(t.substr(t.size() - 13), "</table></qt>");
+  std::string s = keFmtDiffProtSimple(prot.get());
+  EXPECT_NE(s.find("Müller &amp; Söhne &lt;GmbH&gt;"), std::string::npos);
+}
+
+TEST(KeFmtDiffProt, SectionsInOrderEachOnce) {
+  keProtPtr prot = ke_test_protocol();
+  std::string t = keFmtDiffProt(ke_test_env(), prot.get(), false);
+  size_t firm = t.find("Firmendaten Änderung");
+  size_t e1 = t.find("PNR: 1&nbsp;");
+  size_t re1 = t.find(",&nbsp;&nbsp;&nbsp;Personal Neuberechnung 03.2025");
+  size_t e7 = t.find("PNR: 7&nbsp;");
+  ASSERT_NE(re1, std::string::npos);
+  EXPECT_LT(firm, e1);
+  EXPECT_LT(e1, re1);
+  EXPECT_LT(re1, e7);
+  EXPECT_EQ(count(t, "Personal Neuberechnung"), 1);
+  EXPECT_EQ(t.find("PNR: 5&nbsp;"), std::string::npos);  // nothing changed
+  EXPECT_EQ(t.find("Satznr"), std::string::npos);
+
+  // A recalculation of the last employee is shown once, behind that employee.
+  keProtBuilder b;
+  b.employee("Personal", "upd", "1", "A", "B").field(1, "Ort", "X");
+  b.employee("Personal", "upd", "5", "C", "D").field(1, "Ort", "Y");
+  b.employee("Personal Nachberechnung 02.2025", "upd", "5", "C", "D").field(1, "Ort", "Z");
+  keProtPtr p2 = b.take();
+  std::string t2 = keFmtDiffProt(ke_test_env(), p2.get(), false);
+  EXPECT_EQ(count(t2, "Personal Nachberechnung 02.2025"), 1);
+  EXPECT_LT(t2.find("PNR: 5&nbsp;"), t2.find("Personal Nachberechnung"));
+  std::string c2 = keSaveCSVDiffProt(ke_test_env(), p2.get(), false);
+  EXPECT_EQ(count(c2, "Personal Nachberechnung 02.2025"), 1);
+
+  // Sections out of number order all stay.
+  keProtBuilder b3;
+  b3.employee("Personal", "upd", "9", "A", "B").field(1, "Ort", "X");
+  b3.employee("Personal", "upd", "2", "C", "D").field(1, "Ort", "Y");
+  keProtPtr p3 = b3.take();
+  std::string t3 = keFmtDiffProt(ke_test_env(), p3.get(), false);
+  EXPECT_NE(t3.find("PNR: 9&nbsp;"), std::string::npos);
+  EXPECT_NE(t3.find("PNR: 2&nbsp;"), std::string::npos);
+}
+
+TEST(KeFmtDiffProt, AbsenceMonths) {
+  keProtPtr prot = ke_test_protocol();
+  std::string all = keFmtDiffProt(ke_test_env(), prot.get(), false);
+  std::string abs = keFmtDiffProt(ke_test_env(), prot.get(), true);
+  // April 2025 has 30 days; the last run ends there.
+  EXPECT_NE(all.find("01.04. bis 02.04. anwesend<br>03.04. bis 05.04. Urlaub<br>06.04. bis 30.04. "
+                     "anwesend<br>"),
+            std::string::npos);
+  EXPECT_NE(abs.find("03.04. bis 05.04. Urlaub<br>"), std::string::npos);
+  EXPECT_EQ(abs.find("anwesend"), std::string::npos);
+  // The month without absence only with days present shown.
+  EXPECT_NE(all.find("01.03. bis 31.03. anwesend"), std::string::npos);
+  EXPECT_EQ(abs.find("Monat: <font color= \"red\">3</font>"), std::string::npos);
+  EXPECT_EQ(count(abs, "<b>Urlaubs/Fehlzeiten</b>"), 1);
+  // A month of an earlier year is not shown.
+  EXPECT_EQ(all.find(".12. "), std::string::npos);
+  // The wage-type list after the absences is still there.
+  EXPECT_NE(abs.find("Lohnart: <font color= \"red\">100 (Gehalt)</font>"), std::string::npos);
+}
+
+TEST(KeFmtDiffProt, ValuesFlagsAndRecalculation) {
+  keProtPtr prot = ke_test_protocol();
+  std::string t = keFmtDiffProt(ke_test_env(), prot.get(), false);
+  EXPECT_NE(t.find("Kirchensteuer: <font color= \"red\">ja</font><font color= \"darkGrey\"> (alt: "
+                   "nein)</font><br>"),
+            std::string::npos);
+  EXPECT_NE(t.find("Steuerklasse: <font color= \"red\">von Basismonat übernommen:  3</font><font "
+                   "color= \"darkGrey\"></font><br>"),
+            std::string::npos);
+  EXPECT_NE(t.find("von Basismonat übernommen:  ja</font>"), std::string::npos);
+  EXPECT_NE(t.find("<font color= \"darkGrey\"> <b>(ehemals Schmitt, Anna) </b></font>"),
+            std::string::npos);
+  EXPECT_NE(t.find("Personalgruppe: <font color= \"black\">109</font><br>"), std::string::npos);
+  // "Andruck Lohnvorgabeliste" without caption and without its raw value.
+  EXPECT_NE(t.find("<font color= \"red\">ja</font><br>"), std::string::npos);
+  EXPECT_NE(t.find("<i>Anlage</i> Lohnart: <font color= \"red\">100 (Gehalt)</font>"),
+            std::string::npos);
+}
+
+TEST(KeFmtDiffProt, MonthAbove12ShowsCompanyAndRecalculations) {
+  keProtPtr prot = ke_test_protocol();
+  std::string t = keFmtDiffProt(ke_test_env(13), prot.get(), false);
+  EXPECT_NE(t.find("Firmendaten"), std::string::npos);
+  EXPECT_NE(t.find("13/2025"), std::string::npos);
+  EXPECT_EQ(t.find("PNR: 7"), std::string::npos);
+  EXPECT_EQ(count(t, "PNR: 1&nbsp;"), 1);
+  EXPECT_NE(t.find("Personal Neuberechnung 03.2025"), std::string::npos);
+  std::string c = keSaveCSVDiffProt(ke_test_env(13), prot.get(), false);
+  EXPECT_EQ(c.find("PNR: 7"), std::string::npos);
+  EXPECT_NE(c.find("FKN: 123456"), std::string::npos);
+}
+
+TEST(KeFmtDiffProt, MainWindowForm) {
+  keFakeKesa kesa;
+  kesa.setCurrent(123456, 2025, 5);
+  kesa.setCurrentConst(const_cast<mx_const *>(ke_test_const2025()));
+  keProtPtr prot = ke_test_protocol();
+  std::string t = keFmtDiffProt(&kesa, prot.get(), true);
+  EXPECT_NE(t.find("05/2025"), std::string::npos);
+  // No company record: the wage type has no text.
+  EXPECT_NE(t.find("100 ()"), std::string::npos);
+  kesa.setCurrentConst(nullptr);
+}
+
+TEST(KeSaveCSVDiffProt, Golden) {
+  keProtPtr prot = ke_test_protocol();
+  ke_expect_golden(keSaveCSVDiffProt(ke_test_env(), prot.get(), false), "diff_prot_full.csv");
+  ke_expect_golden(keSaveCSVDiffProt(ke_test_env(), prot.get(), true), "diff_prot_absences.csv");
+}
+
+TEST(KeSaveCSVDiffProt, Lines) {
+  keProtPtr prot = ke_test_protocol();
+  std::string c = keSaveCSVDiffProt(ke_test_env(), prot.get(), false);
+  EXPECT_NE(c.find("Personaldaten Änderung;PNR: 1 Schmidt, Anna (ehemals Schmitt; Anna) \n"),
+            std::string::npos);
+  EXPECT_NE(c.find("Kirchensteuer;ja (alt: nein)\n "), std::string::npos);
+  EXPECT_NE(c.find("Lohnarten; \nAnlage Lohnart; 100 (Gehalt)\n"), std::string::npos);
+  EXPECT_NE(c.find("Allgemein; \nPersonalgruppe: 109\n"), std::string::npos);
+  EXPECT_NE(c.find("03.04. bis 05.04. ; Urlaub\n"), std::string::npos);
+  // Fields with ";" or quotes are quoted.
+  EXPECT_NE(c.find("FKN: 123456   Müller & Söhne <GmbH>\n"), std::string::npos);
+  EXPECT_NE(c.find("\nName;\" Gehalt; fest\"\n"), std::string::npos);
+  EXPECT_NE(c.find("Bemerkung;\"a;b \"\"c\"\"\"\n"), std::string::npos);
+}
+
+TEST(KeSaveCSVDiffProt, ReadsBackWithPythonCsv) {
+  keProtPtr prot = ke_test_protocol();
+  KeTempDir dir;
+  std::string path = dir.file("aenderungsprotokoll.csv");
+  tev_el_estack *es = tev_err_new();
+  ASSERT_EQ(keWriteCSVDiffProt(path.c_str(), keSaveCSVDiffProt(ke_test_env(), prot.get(), false),
+                               es),
+            0);
+  tev_err_free(es);
+  std::string bytes = ke_read_file(path);
+  ASSERT_FALSE(bytes.empty());
+  EXPECT_EQ(bytes.back(), '\n');
+  EXPECT_NE(bytes.substr(bytes.size() - 2), "\n\n");
+  std::string out;
+  ASSERT_EQ(ke_run("python3 -c 'import csv,sys\n"
+                   "rows=list(csv.reader(open(sys.argv[1],encoding=\"latin-1\",newline=\"\"),"
+                   "delimiter=\";\"))\n"
+                   "print(len(rows))\n"
+                   "print([r for r in rows if r and r[0].strip()==\"Bemerkung\"][0][1])\n"
+                   "print([r for r in rows if len(r)>1 and r[1]==\" Gehalt; fest\"][0][0])\n"
+                   "print(max(len(r) for r in rows))' " +
+                       path,
+                   &out),
+            0)
+      << out;
+  EXPECT_EQ(out, std::to_string(std::count(bytes.begin(), bytes.end(), '\n')) +
+                     "\na;b \"c\"\nName\n3\n");
+}
+
+}  // namespace
