@@ -123,6 +123,27 @@ const char *tev_base64_stream_push(tev_base64_stream *p, int ch, int *out_len) {
   return tev_base64_stream_flush(p, out_len);
 }
 
+const char *tev_base64_stream_push_text(tev_base64_stream *p, const char *text, int len,
+                                        int *used, int *out_len) {
+  TEV_ASSERT(p && used);
+  TEV_ASSERT(p->mode == TEV_BASE64_DECODE);
+  TEV_ASSERT(text || len <= 0);
+  if (out_len) *out_len = 0;
+  const auto *t = reinterpret_cast<const unsigned char *>(text);
+  int i = 0;
+  while (i < len) {
+    const unsigned char c = t[i++];
+    if (kValue[c] < 0) continue;
+    p->buffer[p->len++] = c;
+    if (p->len == TEV_BASE64_BUFSIZ) {
+      *used = i;
+      return tev_base64_stream_flush(p, out_len);
+    }
+  }
+  *used = i;
+  return nullptr;
+}
+
 const char *tev_base64_stream_flush(tev_base64_stream *p, int *out_len) {
   TEV_ASSERT(p);
   TEV_ASSERT(p->mode == TEV_BASE64_ENCODE || p->mode == TEV_BASE64_DECODE);

@@ -42,6 +42,14 @@ void tev_base64_stream_free(tev_base64_stream *coder);
 // blocks are the coding of the whole input.
 const char *tev_base64_stream_push(tev_base64_stream *coder, int ch, int *out_len);
 
+// Decode mode: adds the characters of text one after the other as
+// tev_base64_stream_push does, but stops after the character that filled the
+// buffer. *used is the number of characters taken; the result is the block
+// that became full (as tev_base64_stream_push returns it), or null when all
+// len characters were taken without filling the buffer.
+const char *tev_base64_stream_push_text(tev_base64_stream *coder, const char *text, int len,
+                                        int *used, int *out_len);
+
 // Codes what the buffer holds, empties it and returns the block with its
 // length; null with *out_len = 0 when the buffer is empty. In decode mode a
 // lone final character (no whole byte) gives null with *out_len = -1.

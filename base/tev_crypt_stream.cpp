@@ -109,6 +109,20 @@ struct AesState {
   unsigned char *iv;    // 16 bytes while a message is open, else null
 };
 
+// AES-128-CBC of the default provider, fetched once: OpenSSL 3 looks the
+// cipher up again on every initialisation given EVP_aes_128_cbc().
+const EVP_CIPHER *aes_128_cbc() {
+  static const EVP_CIPHER *cipher = [] {
+    const EVP_CIPHER *c = EVP_CIPHER_fetch(nullptr, "AES-128-CBC", nullptr);
+    if (!c) {
+      ERR_clear_error();
+      c = EVP_aes_128_cbc();
+    }
+    return c;
+  }();
+  return cipher;
+}
+
 void *aes_new(tev_crypt_stream *) { return tev_calloc(1, sizeof(AesState)); }
 
 void aes_free(void *state) {
@@ -140,7 +154,7 @@ int aes_init(tev_crypt_stream *p, const char *key, unsigned len) {
   }
   EVP_CIPHER_CTX_reset(s->ctx);
   int enc = (p->flags & TEV_CRYPT_STREAM_FL_ENCRYPT) ? 1 : 0;
-  if (EVP_CipherInit_ex(s->ctx, EVP_aes_128_cbc(), nullptr, p->key, s->iv, enc) != 1) {
+  if (EVP_CipherInit_ex(s->ctx, aes_128_cbc(), nullptr, p->key, s->iv, enc) != 1) {
     ERR_clear_error();
     tev_err_push(p->estack, -1, "%s: EVP_CipherInit_ex() fails", TEV_LOC);
     return 1;

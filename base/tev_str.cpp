@@ -98,10 +98,14 @@ char *tev_str_reverse(char *text) {
 static int cmp_nocase(const char *a, const char *b, size_t n) {
   if (!a || !b) return a == b ? 0 : (a ? 1 : -1);
   for (size_t i = 0; i < n; i++) {
-    int ca = tev_char_lower_de(uc(a[i]));
-    int cb = tev_char_lower_de(uc(b[i]));
+    const int xa = uc(a[i]), xb = uc(b[i]);
+    if (xa == xb) {  // the usual case: the same byte, no lowering needed
+      if (!xa) break;
+      continue;
+    }
+    int ca = tev_char_lower_de(xa);
+    int cb = tev_char_lower_de(xb);
     if (ca != cb) return ca < cb ? -1 : 1;
-    if (!ca) break;
   }
   return 0;
 }

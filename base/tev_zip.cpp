@@ -6,7 +6,6 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <mutex>
 #include <string>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -79,6 +78,12 @@ void dos_time(time_t t, uint16_t *time_out, uint16_t *date_out) {
 }
 
 time_t dos_to_time(uint16_t time, uint16_t date) {
+  // The entries of an archive mostly share their time: mktime consults the
+  // time zone (a stat of its file) on every call, so the last answer is kept.
+  thread_local uint32_t last_key = 0xFFFFFFFFu;
+  thread_local time_t last_value = 0;
+  const uint32_t key = (static_cast<uint32_t>(date) << 16) | time;
+  if (key == last_key) return last_value;
   struct tm tm = {};
   tm.tm_sec = (time & 0x1F) * 2;
   tm.tm_min = (time >> 5) & 0x3F;
@@ -87,30 +92,20 @@ time_t dos_to_time(uint16_t time, uint16_t date) {
   tm.tm_mon = ((date >> 5) & 0x0F) - 1;
   tm.tm_year = (date >> 9) + 80;
   tm.tm_isdst = -1;
-  return mktime(&tm);
+  last_value = mktime(&tm);
+  last_key = key;
+  return last_value;
 }
-
-uint32_t crc_table[256];
-std::once_flag crc_once;
 
 }  // namespace
 
-void tev_zip_crc32_init() {
-  std::call_once(crc_once, [] {
-    for (uint32_t n = 0; n < 256; n++) {
-      uint32_t c = n;
-      for (int k = 0; k < 8; k++) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      crc_table[n] = c;
-    }
-  });
-}
+// Nothing to prepare: zlib's CRC tables are built in. Kept for its callers.
+void tev_zip_crc32_init() {}
 
 uint32_t tev_zip_crc32_update(uint32_t crc, const char *data, size_t len) {
-  tev_zip_crc32_init();
-  uint32_t c = crc ^ 0xFFFFFFFFu;
-  const unsigned char *p = reinterpret_cast<const unsigned char *>(data);
-  for (size_t i = 0; i < len; i++) c = crc_table[(c ^ p[i]) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
+  // zlib's CRC-32: the polynomial and conditioning of ZIP, several bytes at a time.
+  if (len == 0) return crc;
+  return static_cast<uint32_t>(crc32_z(crc, reinterpret_cast<const Bytef *>(data), len));
 }
 
 uint32_t tev_zip_crc32(const char *data, unsigned len) { return tev_zip_crc32_update(0, data, len); }
@@ -636,6 +631,7 @@ class ZipReader {
   ZipReader(int fd, off_t size) : fd_(fd), size_(size) { tev_zip_crc32_init(); }
   ~ZipReader() {
     if (z_ready_) inflateEnd(&z_);
+    if (folder_fd_ >= 0) close(folder_fd_);
   }
   int load(tev_el_estack *estack);
   int extract(int root_fd, const std::string &target, tev_el_estack *estack);
@@ -647,8 +643,18 @@ class ZipReader {
   int open_dirs(int root_fd, const std::vector<std::string> &comps, size_t count,
                 const std::string &target, tev_el_estack *estack);
   int unpack(const CentralEntry &e, off_t data_off, int out_fd, tev_el_estack *estack);
+  int folder_of(const std::vector<std::string> &comps, int root_fd, const std::string &target,
+                tev_el_estack *estack);
+  int create_temp(int dir_fd, std::string *name);
 
   int fd_;
+  // The folder of the last file extracted (entries come folder by folder):
+  // its components below the target and an open descriptor, owned.
+  std::vector<std::string> folder_comps_;
+  int folder_fd_ = -1;
+  // Random part of the temporary names of this extraction, and a counter.
+  std::string temp_base_;
+  unsigned temp_count_ = 0;
   off_t size_;
   off_t central_start_ = 0;
   off_t delta_ = 0;  // bytes before the archive proper (self-extractors)
@@ -787,6 +793,43 @@ int ZipReader::open_dirs(int root_fd, const std::vector<std::string> &comps, siz
   return fd;
 }
 
+// The descriptor of the folder that holds an entry (all components but the
+// last), opened as open_dirs does and kept for the next entry of the same
+// folder. Owned by the reader: the caller does not close it.
+int ZipReader::folder_of(const std::vector<std::string> &comps, int root_fd,
+                         const std::string &target, tev_el_estack *estack) {
+  const size_t count = comps.size() - 1;
+  if (folder_fd_ >= 0 && folder_comps_.size() == count &&
+      std::equal(folder_comps_.begin(), folder_comps_.end(), comps.begin()))
+    return folder_fd_;
+  if (folder_fd_ >= 0) close(folder_fd_);
+  folder_comps_.clear();
+  folder_fd_ = open_dirs(root_fd, comps, count, target, estack);
+  if (folder_fd_ >= 0) folder_comps_.assign(comps.begin(), comps.begin() + static_cast<long>(count));
+  return folder_fd_;
+}
+
+// Creates a new temporary file in the folder, exclusively, under a name made
+// of a random part drawn once per extraction and a counter. Returns the
+// descriptor, or -1 with errno set.
+int ZipReader::create_temp(int dir_fd, std::string *name) {
+  static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  for (int attempt = 0; attempt < 100; attempt++) {
+    if (temp_base_.empty() || attempt > 0) {
+      unsigned char rnd[8];
+      if (getrandom(rnd, sizeof rnd, 0) != sizeof rnd) return -1;
+      temp_base_ = ".tev_unzip_";
+      for (unsigned char c : rnd) temp_base_ += letters[c % (sizeof letters - 1)];
+      temp_base_ += '_';
+    }
+    *name = temp_base_ + std::to_string(temp_count_++);
+    int fd = openat(dir_fd, name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
 int ZipReader::unpack(const CentralEntry &e, off_t data_off, int out_fd, tev_el_estack *estack) {
   in_buf_.resize(kChunk);
   out_buf_.resize(kChunk);
@@ -881,17 +924,18 @@ int ZipReader::extract_entry(const CentralEntry &e, int root_fd, const std::stri
   }
   // The local header must be where the central directory says, under the same name.
   off_t local = delta_ + static_cast<off_t>(e.offset);
-  unsigned char h[kLocalSize];
-  if (local + static_cast<off_t>(kLocalSize) > central_start_ || !read_at(local, h, kLocalSize) ||
+  // Header and name in one read: the name is expected to be the central one.
+  unsigned char h[kLocalSize + 0xFFFF];
+  const size_t want = std::min<off_t>(kLocalSize + e.name.size(), central_start_ - local);
+  if (local + static_cast<off_t>(kLocalSize) > central_start_ || !read_at(local, h, want) ||
       le32(h) != kSigLocal) {
     tev_err_push(estack, -1, "%s: %s: no local header at offset %u", TEV_LOC, e.name.c_str(),
                  e.offset);
     return 1;
   }
   uint16_t name_len = le16(h + 26), extra_len = le16(h + 28);
-  std::string local_name(name_len, '\0');
-  if (!read_at(local + static_cast<off_t>(kLocalSize), local_name.data(), name_len) ||
-      local_name != e.name) {
+  if (name_len != e.name.size() || kLocalSize + name_len > want ||
+      memcmp(h + kLocalSize, e.name.data(), name_len) != 0) {
     tev_err_push(estack, -1, "%s: %s: local header names another entry", TEV_LOC, e.name.c_str());
     return 1;
   }
@@ -920,26 +964,16 @@ int ZipReader::extract_entry(const CentralEntry &e, int root_fd, const std::stri
                  static_cast<unsigned>(e.method));
     return 1;
   }
-  int dir_fd = open_dirs(root_fd, comps, comps.size() - 1, target, estack);
+  int dir_fd = folder_of(comps, root_fd, target, estack);
   if (dir_fd < 0) return 1;
   const std::string &base = comps.back();
-  std::string path = target + "/" + e.name;
 
   // Unpacked beside its place and renamed into it once complete and checked.
-  static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   std::string tmp;
-  int out_fd = -1;
-  for (int attempt = 0; attempt < 100 && out_fd < 0; attempt++) {
-    unsigned char rnd[8];
-    if (getrandom(rnd, sizeof rnd, 0) != sizeof rnd) break;
-    tmp = ".tev_unzip_";
-    for (unsigned char c : rnd) tmp += letters[c % (sizeof letters - 1)];
-    out_fd = openat(dir_fd, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (out_fd < 0 && errno != EEXIST) break;
-  }
+  int out_fd = create_temp(dir_fd, &tmp);
   if (out_fd < 0) {
-    tev_err_push(estack, -1, "%s: fopen(%s) failed: %s", TEV_LOC, path.c_str(), errno_str());
-    close(dir_fd);
+    tev_err_push(estack, -1, "%s: fopen(%s/%s) failed: %s", TEV_LOC, target.c_str(),
+                 e.name.c_str(), errno_str());
     return 1;
   }
   int rc = unpack(e, data_off, out_fd, estack);
@@ -952,15 +986,16 @@ int ZipReader::extract_entry(const CentralEntry &e, int root_fd, const std::stri
     if (times[1].tv_sec != static_cast<time_t>(-1)) futimens(out_fd, times);
   }
   if (close(out_fd) != 0 && !rc) {
-    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path.c_str(), tev_err_errno_text("close()"));
+    tev_err_push(estack, -1, "%s: %s/%s; %s", TEV_LOC, target.c_str(), e.name.c_str(),
+                 tev_err_errno_text("close()"));
     rc = 1;
   }
   if (!rc && renameat(dir_fd, tmp.c_str(), dir_fd, base.c_str()) != 0) {
-    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path.c_str(), tev_err_errno_text("rename()"));
+    tev_err_push(estack, -1, "%s: %s/%s; %s", TEV_LOC, target.c_str(), e.name.c_str(),
+                 tev_err_errno_text("rename()"));
     rc = 1;
   }
   if (rc) unlinkat(dir_fd, tmp.c_str(), 0);
-  close(dir_fd);
   return rc;
 }
 

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "ke_bench_ratio.h"
 #include "globals.h"
 #include "tev_estack.h"
 #include "tev_xml2_cel.h"
@@ -116,4 +117,11 @@ BENCHMARK(BM_ExpatOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+  benchmark::Initialize(&argc, argv);
+  ke_bench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.slower("BM_LoadGlobals", "BM_ExpatOnly", 2.0);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,8 +1,9 @@
 // XML record engine figures: files/s for reading 5,000 employee-sized records
 // (about 250 elements with lists) beside a bare Expat parse of the same bytes
 // (the floor), write+read of 1,000 enciphered records beside the plain reader,
-// enciphered reading alone, raw AES-128-CBC throughput, and a compiled-in document. The ratios are
-// printed after the runs.
+// enciphered reading alone beside its floor (bare Expat plus AES deciphering of
+// the same files), raw AES-128-CBC throughput, and a compiled-in document. The
+// ratios and their goals are printed after the runs.
 
 #include <benchmark/benchmark.h>
 #include <expat.h>
@@ -11,10 +12,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "ke_bench_ratio.h"
 #include "ke_embed_ke_xml2_bench.h"
 #include "tev_crypt_stream.h"
 #include "tev_estack.h"
@@ -246,27 +247,36 @@ void BM_WriteReadEnciphered(benchmark::State &state) {
 }
 BENCHMARK(BM_WriteReadEnciphered)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_ReadEnciphered(benchmark::State &state) {
-  // Reading alone (written once before), MAC over all values checked.
+// 1,000 enciphered employee files (AES, blocks, authentication code over all
+// values), written once.
+Files &crypt_files() {
+  static Files files;
+  if (!files.paths.empty()) return files;
   build_tables();
   char tmpl[] = "/tmp/ke-xml2-bench-XXXXXX";
-  std::filesystem::path dir = mkdtemp(tmpl);
+  files.dir = mkdtemp(tmpl);
   tev_el_estack *st = tev_err_new();
-  std::vector<std::string> paths;
-  size_t bytes = 0;
   for (int n = 0; n < kCryptFiles; ++n) {
     b_emp *e = make_emp(n);
-    std::string p = (dir / ("c" + std::to_string(n) + ".xml")).string();
+    std::string p = (files.dir / ("c" + std::to_string(n) + ".xml")).string();
     tev_crypt_stream *wr = stream(true, st);
     if (tev_xml2_wr_crypt(p.c_str(), nullptr, e, g_emp_crypt.data(), TEV_XML2_WR_FL_MAC_ALL, wr, st))
       abort();
     tev_crypt_stream_free(wr);
     b_emp_free(e);
-    bytes += std::filesystem::file_size(p);
-    paths.push_back(p);
+    files.bytes += std::filesystem::file_size(p);
+    files.paths.push_back(p);
   }
+  tev_err_free(st);
+  return files;
+}
+
+void BM_ReadEnciphered(benchmark::State &state) {
+  // Reading alone (written once before), MAC over all values checked.
+  Files &files = crypt_files();
+  tev_el_estack *st = tev_err_new();
   for (auto _ : state) {
-    for (const std::string &p : paths) {
+    for (const std::string &p : files.paths) {
       tev_crypt_stream *rd = stream(false, st);
       b_emp *e = static_cast<b_emp *>(b_emp_new(nullptr, nullptr));
       if (tev_xml2_parse_crypt(p.c_str(), e, g_emp_crypt.data(), TEV_XML2_PARSE_FL_MAC_ALL, rd, 0, st))
@@ -275,11 +285,47 @@ void BM_ReadEnciphered(benchmark::State &state) {
       tev_crypt_stream_free(rd);
     }
   }
-  files_per_second(state, kCryptFiles, bytes);
+  files_per_second(state, kCryptFiles, files.bytes);
   tev_err_free(st);
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_ReadEnciphered)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ExpatAesFloor(benchmark::State &state) {
+  // The floor of the enciphered reader: for each of the 1,000 files, read the
+  // enciphered file, decipher as many bytes with AES-128-CBC as it holds, and
+  // parse the same record's plain text with bare Expat.
+  Files &crypt = crypt_files();
+  Files &plain = plain_files();
+  std::vector<char> buf(65536);
+  std::vector<unsigned char> text, clear;
+  unsigned char key[16] = {1}, iv[16] = {2};
+  EVP_CIPHER_CTX *c = EVP_CIPHER_CTX_new();
+  for (auto _ : state) {
+    for (int n = 0; n < kCryptFiles; ++n) {
+      FILE *f = fopen(crypt.paths[n].c_str(), "rb");
+      text.clear();
+      size_t got;
+      while ((got = fread(buf.data(), 1, buf.size(), f)) > 0) text.insert(text.end(), buf.data(), buf.data() + got);
+      fclose(f);
+      clear.resize(text.size() + 32);
+      int k = 0;
+      EVP_DecryptInit_ex(c, EVP_aes_128_cbc(), nullptr, key, iv);
+      EVP_CIPHER_CTX_set_padding(c, 0);
+      EVP_DecryptUpdate(c, clear.data(), &k, text.data(), static_cast<int>(text.size() & ~size_t{15}));
+      benchmark::DoNotOptimize(clear.data());
+      f = fopen(plain.paths[n].c_str(), "rb");
+      XML_Parser parser = XML_ParserCreate(nullptr);
+      while ((got = fread(buf.data(), 1, buf.size(), f)) > 0)
+        if (XML_Parse(parser, buf.data(), static_cast<int>(got), 0) == XML_STATUS_ERROR) abort();
+      XML_Parse(parser, "", 0, 1);
+      XML_ParserFree(parser);
+      fclose(f);
+    }
+  }
+  EVP_CIPHER_CTX_free(c);
+  files_per_second(state, kCryptFiles, crypt.bytes);
+}
+BENCHMARK(BM_ExpatAesFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RawAes(benchmark::State &state) {
   // The bytes of 1,000 plain employee files, enciphered and deciphered once.
@@ -321,33 +367,14 @@ void BM_CompiledInDocument(benchmark::State &state) {
 }
 BENCHMARK(BM_CompiledInDocument);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> files;
-  void ReportRuns(const std::vector<Run> &runs) override {
-    for (const Run &r : runs) {
-      auto it = r.counters.find("files");
-      if (it != r.counters.end()) files[r.run_name.function_name] = it->second.value;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  ke_bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto &f = reporter.files;
-  auto ratio = [&](const char *a, const char *b) {
-    if (f.count(a) && f.count(b) && f[b] > 0)
-      printf("%s / %s: %.3f (%.0f vs %.0f files/s)\n", a, b, f[a] / f[b], f[a], f[b]);
-  };
-  ratio("BM_ReadPlainFiles", "BM_ExpatFloor");
-  ratio("BM_WriteReadEnciphered", "BM_ReadPlainFiles");
-  ratio("BM_ReadEnciphered", "BM_ReadPlainFiles");
-  ratio("BM_WriteReadEnciphered", "BM_RawAes");
+  reporter.faster("BM_ReadPlainFiles", "BM_ExpatFloor", 0.8);
+  reporter.faster("BM_ReadEnciphered", "BM_ExpatAesFloor", 0.67);
   benchmark::Shutdown();
   return 0;
 }

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "ke_bench_ratio.h"
 #include "tev_estack.h"
 #include "tev_file.h"
 #include "tev_zip.h"
@@ -143,4 +144,11 @@ BENCHMARK(BM_InfoUnzipExtract)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+  benchmark::Initialize(&argc, argv);
+  ke_bench::RatioReporter reporter(true);  // unzip runs as a child process
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.faster("BM_TevZipExtract", "BM_InfoUnzipExtract", 1.0);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -10,7 +10,9 @@
 #     discovered by CTest; GUI tests run with QT_QPA_PLATFORM=offscreen.
 #
 #   ke_add_fuzzer(ke_fuzz_zip SOURCES zip_fuzz.cpp LIBS ke_base)
-#     one libFuzzer target (only in a fuzz build, -DKE_BUILD_FUZZ=ON with clang).
+#     one libFuzzer target (only in a fuzz build, -DKE_BUILD_FUZZ=ON with clang);
+#     each links ke_fuzz_init (fuzz/), whose LLVMFuzzerInitialize sets the
+#     abort hook that turns a broken invariant into a crash libFuzzer keeps.
 
 # Settings for every target of the project.
 add_compile_options(
@@ -48,7 +50,7 @@ function(ke_add_fuzzer name)
   add_executable(${name} ${A_SOURCES})
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  target_link_libraries(${name} PRIVATE ke_fuzz_init ${A_LIBS})
 endfunction()
 
 function(ke_glob_sources out base)

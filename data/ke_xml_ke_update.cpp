@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "tev_str.h"
 #include "tev_xml2_parse.h"
 
 #define UPD_TEXT(STRUCT, NAME, FIELD, FLAGS)                                              \
@@ -100,12 +101,19 @@ void ke_xml_ke_update_file_list_free(xml2_list *list) {
 
 namespace {
 
-// The local part of a name: without "data/" and without ".gz".
+// Longest name an index may carry, and longest part of it: file names of an
+// update are short; anything longer comes from a broken or hostile index.
+constexpr size_t kMaxName = 512;
+constexpr size_t kMaxPart = 255;
+
+// The local part of a name: without "data/" and without ".gz", both
+// recognised in any letter case.
 std::string local_part(const char *fname, bool *in_data) {
   std::string s(fname);
-  *in_data = s.compare(0, 5, "data/") == 0;
+  *in_data = tev_str_ncmp_nocase(s.c_str(), "data/", 5) == 0;
   if (*in_data) s.erase(0, 5);
-  if (s.size() >= 3 && s.compare(s.size() - 3, 3, ".gz") == 0) s.resize(s.size() - 3);
+  if (s.size() >= 3 && tev_str_cmp_nocase(s.c_str() + s.size() - 3, ".gz") == 0)
+    s.resize(s.size() - 3);
   return s;
 }
 
@@ -115,7 +123,7 @@ bool relative_inside(const std::string &s) {
   for (;;) {
     size_t end = s.find('/', start);
     std::string part = s.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (part.empty() || part == "." || part == "..") return false;
+    if (part.empty() || part == "." || part == ".." || part.size() > kMaxPart) return false;
     if (end == std::string::npos) return true;
     start = end + 1;
   }
@@ -124,7 +132,7 @@ bool relative_inside(const std::string &s) {
 }  // namespace
 
 int ke_xml_ke_update_fname_valid(const char *fname) {
-  if (!fname || !*fname) return 0;
+  if (!fname || !*fname || strlen(fname) > kMaxName) return 0;
   for (const unsigned char *p = reinterpret_cast<const unsigned char *>(fname); *p; ++p) {
     if (*p < 0x20 || *p == 0x7f || *p == '\\' || *p == ':') return 0;
   }
@@ -157,7 +165,7 @@ const char *ke_xml_ke_update_file_local_fname(const ke_xml_ke_update_file *file,
                                               tev_el_estack *estack) {
   TEV_ASSERT(estack);
   TEV_ASSERT(file);
-  thread_local char buf[1025];
+  thread_local std::string path;
   if (!ke_xml_ke_update_fname_valid(file->fname)) {
     tev_err_push(estack, -1, "%s: invalid file name '%.200s' in the update index", TEV_LOC,
                  file->fname ? file->fname : "");
@@ -166,6 +174,8 @@ const char *ke_xml_ke_update_file_local_fname(const ke_xml_ke_update_file *file,
   bool in_data = false;
   std::string rest = local_part(file->fname, &in_data);
   const char *base = in_data ? data_dir : program_dir;
-  tev_sprintf(buf, sizeof buf, "%s/%s", base ? base : ".", rest.c_str());
-  return buf;
+  path = base ? base : ".";
+  path += '/';
+  path += rest;
+  return path.c_str();
 }

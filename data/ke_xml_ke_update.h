@@ -50,16 +50,18 @@ void ke_xml_ke_update_free(void *p);
 void ke_xml_ke_update_file_free(void *p);
 void ke_xml_ke_update_file_list_free(xml2_list *list);
 
-// 1 when fname is a name an index may carry: not empty, relative, no
-// backslash, no control character, no empty, "." or ".." part, and
-// something left after a "data/" prefix and a ".gz" suffix.
+// 1 when fname is a name an index may carry: not empty, at most 512
+// characters, relative, no backslash, no control character, no empty, "." or
+// ".." part, no part longer than 255 characters, and something left after a
+// "data/" prefix and a ".gz" suffix (both recognised in any letter case).
 int ke_xml_ke_update_fname_valid(const char *fname);
 // Reads an index (plain); null with lines pushed on failure, also when an
 // entry has no valid FNAME.
 ke_xml_ke_update *ke_xml_ke_update_load(const char *path, tev_el_estack *estack);
 // The local path of an entry: a "data/" name below data_dir, any other below
-// program_dir, without a final ".gz". Per-thread 1025-byte buffer; null with
-// a line pushed for an invalid name.
+// program_dir, without a final ".gz" (prefix and suffix in any letter case).
+// Per-thread text, valid until the next call in the thread; null with a line
+// pushed for an invalid name.
 const char *ke_xml_ke_update_file_local_fname(const ke_xml_ke_update_file *file,
                                               const char *program_dir, const char *data_dir,
                                               tev_el_estack *estack);

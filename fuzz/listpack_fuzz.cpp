@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "ke_fuzz_util.h"
 #include "ke_xml_listpack.h"
 #include "tev_crypt_stream.h"
 #include "tev_estack.h"
@@ -42,15 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   tev_crypt_stream_init(cs, "key", 3);
   auto *pack = static_cast<ke_xml_listpack *>(ke_xml_listpack_new(nullptr, nullptr));
   if (tev_xml2_parse_buf_crypt(text, len, pack, ke_xml_listpack_desc, 0, cs, 0, st) == 0) {
-    char tmpl[] = "/tmp/ke-fuzz-listpack-XXXXXX";
-    if (const char *parent = mkdtemp(tmpl)) {
-      std::string dir = std::string(parent) + "/out";
-      fs::create_directory(dir);
-      ke_xml_listpack_unpack_mp(pack, dir.c_str(), "key", false, TEV_CRYPT_STREAM_NONE, 0, st);
-      for (const auto &e : fs::directory_iterator(parent))
-        if (e.path().filename() != "out") abort();  // written outside the folder
-      fs::remove_all(parent);
-    }
+    const std::string parent = ke_fuzz::scratch_dir() + "/unpack";
+    const std::string dir = parent + "/out";
+    fs::create_directories(dir);
+    ke_xml_listpack_unpack_mp(pack, dir.c_str(), "key", false, TEV_CRYPT_STREAM_NONE, 0, st);
+    for (const auto &e : fs::directory_iterator(parent))
+      if (e.path().filename() != "out") abort();  // written outside the folder
+    fs::remove_all(parent);
   }
   ke_xml_listpack_free(pack);
   tev_crypt_stream_free(cs);

@@ -1,20 +1,23 @@
 // Feeds arbitrary documents to the readers of the health- and accident-insurer
-// tables and runs their lookups, and arbitrary texts to the member-number
-// check. The first byte chooses what is fed. Nothing may end the program.
+// tables and of the pension-institution table and runs their lookups, and
+// arbitrary texts to the member-number check. The first byte chooses what is
+// fed. Nothing may end the program.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "mx_base_compat.h"
 #include "mx_misc_bg.h"
+#include "mx_misc_bv.h"
 #include "mx_misc_kk2.h"
 #include "mx_mnrbg.h"
 #include "tev_estack.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size < 1 || size > (1u << 20)) return 0;
-  const int mode = data[0] % 3;
+  const int mode = data[0] % 4;
   const char *text = reinterpret_cast<const char *>(data + 1);
   const int len = static_cast<int>(size - 1);
   tev_el_estack *st = wd_err_anchor();
@@ -50,6 +53,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       }
     }
     mx_misc_bg_main_free(m);
+  } else if (mode == 3) {
+    mx_misc_bv_main *m = mx_misc_bv_main_new();
+    if (mx_base_parse_buf(text, len, m, mx_misc_bv_main_tab, 0, st) == 0) {
+      m->bv_list = mx_misc_bv_list_sort(m->bv_list);
+      for (xml2_list *lp = m->bv_list; lp; lp = lp->next) {
+        auto *bv = static_cast<mx_misc_bv *>(lp->v);
+        if (bv && mx_misc_bv_lookup(m->bv_list, bv->bn) == nullptr) abort();
+      }
+      mx_misc_bv_lookup(m->bv_list, 0);
+    }
+    mx_misc_bv_main_free(m);
   } else {
     std::string mnr(text, static_cast<size_t>(len));
     mnr = mnr.c_str();  // up to the first NUL

@@ -109,29 +109,6 @@ std::string escape(CURL *curl, const char *text, bool *ok) {
   return out;
 }
 
-// Mapping of the service's answer; false for an answer without a verdict.
-bool map_answer(long status, const std::string &body, mx_mnrbg_vd *vd) {
-  switch (status) {
-    case 200:
-      mx_mnrbg_vd_set(vd, MX_MNRBG_OK, "%s", "");
-      return true;
-    case 404:
-      if (tev_str_str_nocase(body.c_str(), "nicht nach entgelten"))
-        mx_mnrbg_vd_set(vd, MX_MNRBG_NOT_BY_WAGES,
-                        "Mitgliedsnummer ungültig oder nicht nach Entgelten (%ld)", status);
-      else
-        mx_mnrbg_vd_set(vd, MX_MNRBG_INVALID, "Mitgliedsnummer ungültig (%ld)", status);
-      return true;
-    case 409:
-      mx_mnrbg_vd_set(vd, MX_MNRBG_NOT_STORED,
-                      "(%ld) Mitgliedsnummer nicht hinterlegt (z.B. Landwirtschaftliche BG oder "
-                      "nur nach Kopfbeiträgen)",
-                      status);
-      return true;
-  }
-  return false;
-}
-
 // One question to the service. 0 with the verdict in vd, or 1 (pushed).
 int ask(State &st, const char *bn_bg, const char *mnr, unsigned flags, mx_mnrbg_vd *vd,
         tev_el_estack *estack) {
@@ -212,7 +189,7 @@ int ask(State &st, const char *bn_bg, const char *mnr, unsigned flags, mx_mnrbg_
                  curl_easy_strerror(rc));
     return 1;
   }
-  if (!map_answer(status, body.data, vd)) {
+  if (mx_mnrbg_validate_online_map(status, body.data.c_str(), vd) != 0) {
     tev_err_push(estack, -1, "%s: unsupported RESPONSE_CODE '%ld'", TEV_LOC, status);
     return 1;
   }
@@ -221,6 +198,29 @@ int ask(State &st, const char *bn_bg, const char *mnr, unsigned flags, mx_mnrbg_
 }
 
 }  // namespace
+
+int mx_mnrbg_validate_online_map(long status, const char *body, mx_mnrbg_vd *vd) {
+  TEV_ASSERT(vd);
+  switch (status) {
+    case 200:
+      mx_mnrbg_vd_set(vd, MX_MNRBG_OK, "%s", "");
+      return 0;
+    case 404:
+      if (body && tev_str_str_nocase(body, "nicht nach entgelten"))
+        mx_mnrbg_vd_set(vd, MX_MNRBG_NOT_BY_WAGES,
+                        "Mitgliedsnummer ungültig oder nicht nach Entgelten (%ld)", status);
+      else
+        mx_mnrbg_vd_set(vd, MX_MNRBG_INVALID, "Mitgliedsnummer ungültig (%ld)", status);
+      return 0;
+    case 409:
+      mx_mnrbg_vd_set(vd, MX_MNRBG_NOT_STORED,
+                      "(%ld) Mitgliedsnummer nicht hinterlegt (z.B. Landwirtschaftliche BG oder "
+                      "nur nach Kopfbeiträgen)",
+                      status);
+      return 0;
+  }
+  return 1;
+}
 
 size_t mx_mnrbg_validate_online_receive(char *data, size_t size, size_t count, void *buffer) {
   Body *b = static_cast<Body *>(buffer);

@@ -57,3 +57,8 @@ int mx_mnrbg_validate_online(const char *bn_bg, const char *mnr, unsigned flags,
 // The receive callback: appends size * count bytes to the buffer (at most
 // MX_MNRBG_ONLINE_MAX_BODY kept) and returns size * count.
 size_t mx_mnrbg_validate_online_receive(char *data, size_t size, size_t count, void *buffer);
+// The verdict of the service's answer: 200 accepted, 404 invalid (not kept
+// by wages when the body says "nicht nach Entgelten", any letter case), 409
+// not kept by the service. 0 with the verdict in vd, 1 for a status without
+// one (vd unchanged).
+int mx_mnrbg_validate_online_map(long status, const char *body, mx_mnrbg_vd *vd);

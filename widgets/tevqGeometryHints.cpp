@@ -58,20 +58,27 @@ tevqGeometryHint *tevqGeometryHints::entry(const char *key) {
 }
 
 namespace {
-// Parses " <int>" at *p; false when the blank is missing.
+// Largest coordinate or extent taken from the file: far beyond any screen,
+// small enough that no sum of two overflows.
+constexpr long long kMaxCoord = 1 << 24;
+
+// Parses " <int>" at *p; false when the blank is missing. A number beyond
+// kMaxCoord either way is taken as kMaxCoord.
 bool read_number(const char *&p, int *value) {
   if (*p != ' ') return false;
   ++p;
-  *value = atoi(p);
+  long long v = strtoll(p, nullptr, 10);
+  *value = static_cast<int>(v > kMaxCoord ? kMaxCoord : v < -kMaxCoord ? -kMaxCoord : v);
   while (*p == '-' || *p == '+') ++p;
   while (*p >= '0' && *p <= '9') ++p;
   return true;
 }
 
 int clamp_pos(int pos, int extent, int desktop) {
-  if (pos + extent > desktop) pos = desktop - extent;
-  if (pos < 0) pos = 0;
-  return pos;
+  long long p = pos;
+  if (p + extent > desktop) p = static_cast<long long>(desktop) - extent;
+  if (p < 0) p = 0;
+  return static_cast<int>(p);
 }
 }  // namespace
 

@@ -187,7 +187,7 @@ int tev_xml2_parse_verify_mac(tev_xml2_parse_info *pi) {
     a += b;
     unsigned char digest[TEV_SHA256_DIGESTSIZE];
     unsigned dlen = 0;
-    if (tev_sha256_final(pi->mac_hdl, digest, &dlen)) {
+    if (tev_xml2_parse_mac_flush(pi) || tev_sha256_final(pi->mac_hdl, digest, &dlen)) {
       tev_err_push(estack, -1, "%s: tev_sha256_final() fails", TEV_LOC);
     } else if (dlen != TEV_SHA256_DIGESTSIZE || CRYPTO_memcmp(digest, a.data(), dlen) != 0) {
       tev_err_push(estack, TEV_ERR_CRYPT_BAD_MAC, "%s: MAC mismatch", TEV_LOC);

@@ -222,8 +222,11 @@ void tev_xml2_diff_prot_main(FILE *out, xml2_list **el_list) {
   for (const xml2_list *n = *el_list; n; n = n->next) {
     auto *p_el = static_cast<const tev_xml2_diff_prot_el *>(n->v);
     TEV_ASSERT(p_el);
-    int level = p_el->level ? atoi(p_el->level) : 0;
-    for (int i = 0; i < level; ++i) fputc('\t', out);
+    // The level comes from the file: indent by at most kMaxIndent tabs.
+    constexpr long kMaxIndent = 32;
+    long level = p_el->level ? strtol(p_el->level, nullptr, 10) : 0;
+    if (level > kMaxIndent) level = kMaxIndent;
+    for (long i = 0; i < level; ++i) fputc('\t', out);
     auto s = [](const char *t) { return t ? t : ""; };
     fprintf(out, "\t{level: '%s', name: '%s', fl_key: '%s', fl_hd: '%s', val_new: '%s', val_old: '%s'}\n",
             s(p_el->level), s(p_el->name), s(p_el->fl_key), s(p_el->fl_hd), s(p_el->val_new),

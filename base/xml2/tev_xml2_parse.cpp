@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/random.h>
 
 #include "tev_base64.h"
 #include "tev_crypt_stream.h"
@@ -24,6 +25,19 @@ const char *strip_prefix(const char *name) {
 }
 
 bool same(const char *a, const char *b) { return x2::cmp_nocase(a, b) == 0; }
+
+// Whether n may be one of the reserved TEV_XML2_* names (compared ignoring
+// case): a cheap test before the full comparisons of every element.
+bool maybe_reserved(const char *n) { return (n[0] | 0x20) == 't'; }
+
+// Whether the element name n closes the element of row: a list row's element
+// is its name up to the ':'.
+bool closes(const char *n, const tev_xml2_el_desc *row) {
+  if (row->type != TEV_XML2_EL_LIST && row->type != TEV_XML2_EL_STRLIST) return same(n, row->name);
+  const char *colon = strchr(row->name, ':');
+  const size_t len = colon ? static_cast<size_t>(colon - row->name) : strlen(row->name);
+  return strlen(n) == len && x2::ncmp_nocase(n, row->name, len) == 0;
+}
 
 int line_of(const tev_xml2_parse_info *pi) {
   return static_cast<int>(XML_GetCurrentLineNumber(pi->parser));
@@ -51,9 +65,15 @@ bool mac_takes_values(const tev_xml2_parse_info *pi) {
                                       TEV_XML2_PARSE_FL_FINAL));
 }
 
-int mac_update(tev_xml2_parse_info *pi, const char *name, const std::string &text) {
-  if (tev_sha256_update(pi->mac_hdl, name, static_cast<int>(strlen(name))) ||
-      tev_sha256_update(pi->mac_hdl, text.data(), static_cast<int>(text.size()))) {
+// Names and values enter the authentication code in document order; they are
+// gathered in the outermost state (which blocks share) and hashed in runs,
+// which gives the same digest as hashing each piece at once.
+int mac_update(tev_xml2_parse_info *pi, const char *name, const char *text, size_t len) {
+  tev_xml2_parse_info *root = pi;
+  while (root->parent) root = root->parent;
+  root->mac_buf.append(name);
+  root->mac_buf.append(text, len);
+  if (root->mac_buf.size() >= 8192 && tev_xml2_parse_mac_flush(root)) {
     fail(pi, -1, "%s: tev_sha256_update() fails", TEV_LOC);
     return 1;
   }
@@ -65,6 +85,7 @@ void free_state(tev_xml2_parse_info *pi) {
   free_state(pi->sub_pi);
   pi->sub_pi = nullptr;
   if (pi->parser) XML_ParserFree(pi->parser);
+  if (pi->spare_parser) XML_ParserFree(pi->spare_parser);
   for (tev_xml2_parse_rec &r : pi->stack) tev_xml2_el_desc_free(r.member_row);
   tev_base64_stream_free(pi->b64_hdl);
   if (pi->own_cs) tev_crypt_stream_free(pi->cs);
@@ -94,21 +115,36 @@ bool read_iv(tev_xml2_parse_info *pi, const char **attrs, const char *element, s
   return true;
 }
 
-// Converts the collected UTF-8 text to ISO-8859-1.
-bool collected_text(tev_xml2_parse_info *pi, const char *element, std::string &out) {
-  char *iso = I_tev_xml2_utf8_2_iso8859(reinterpret_cast<const unsigned char *>(pi->val.data()),
-                                        static_cast<unsigned>(pi->val.size()), nullptr);
-  if (!iso) {
-    fail(pi, -1, "%s: tev_xml_utf8_2_iso8859() fails; element '%s'; line #%d; path: %s", TEV_LOC,
-         element, line_of(pi), tev_xml2_parse_path(pi));
-    return false;
+// The collected UTF-8 text in ISO-8859-1: *out points into pi->val (converted
+// in place, which never makes it longer) and *len is its length.
+bool collected_text(tev_xml2_parse_info *pi, const char *element, const char **out, size_t *len) {
+  std::string &v = pi->val;
+  size_t i = 0;
+  const size_t n = v.size();
+  while (i < n && static_cast<unsigned char>(v[i]) < 0x80) ++i;
+  if (i < n) {
+    char *text = v.data();
+    if (!I_tev_xml2_utf8_2_iso8859(reinterpret_cast<const unsigned char *>(text) + i,
+                                   static_cast<unsigned>(n - i), text + i)) {
+      fail(pi, -1, "%s: tev_xml_utf8_2_iso8859() fails; element '%s'; line #%d; path: %s",
+           TEV_LOC, element, line_of(pi), tev_xml2_parse_path(pi));
+      return false;
+    }
+    v.resize(i + strlen(text + i));
   }
-  out = iso;
-  tev_free(iso);
+  *out = v.c_str();
+  *len = v.size();
   return true;
 }
 
 }  // namespace
+
+int tev_xml2_parse_mac_flush(tev_xml2_parse_info *pi) {
+  if (pi->mac_buf.empty()) return 0;
+  int rc = tev_sha256_update(pi->mac_hdl, pi->mac_buf.data(), static_cast<int>(pi->mac_buf.size()));
+  pi->mac_buf.clear();
+  return rc;
+}
 
 const char *tev_xml2_parse_path(tev_xml2_parse_info *pi) {
   thread_local std::string path;
@@ -125,6 +161,7 @@ const char *tev_xml2_parse_path(tev_xml2_parse_info *pi) {
 static int tev_xml2_parse_type_el_set_attr(tev_xml2_parse_info *pi, void *record,
                                            const tev_xml2_el_desc *table, const char **attrs,
                                            tev_el_estack *estack) {
+  if (!attrs || !attrs[0]) return 0;
   for (const tev_xml2_el_desc *row = table; row->name; ++row) {
     if (row->type != TEV_XML2_EL_ATTR_STRING && row->type != TEV_XML2_EL_ATTR_DOUBLE &&
         row->type != TEV_XML2_EL_ATTR_LONG)
@@ -150,7 +187,7 @@ static int tev_xml2_parse_type_el_set_attr(tev_xml2_parse_info *pi, void *record
         x2::i32(record, row) = static_cast<int32_t>(atol(v));
         break;
     }
-    if (pi && mac_takes_values(pi) && mac_update(pi, row->name, v)) return 1;
+    if (pi && mac_takes_values(pi) && mac_update(pi, row->name, v, strlen(v))) return 1;
   }
   return 0;
 }
@@ -226,6 +263,22 @@ void root_element(tev_xml2_parse_info *pi, const char *n, const char **attrs) {
   }
 }
 
+// A parser for an enciphered block of the document of pi: the one the last
+// block used, reset, or a new one. Every parser of one document takes the
+// hash salt of the document's own parser, drawn once from the system's
+// random source, rather than drawing one each.
+XML_Parser block_parser(tev_xml2_parse_info *pi) {
+  XML_Parser p = pi->spare_parser;
+  pi->spare_parser = nullptr;
+  if (p && !XML_ParserReset(p, nullptr)) {
+    XML_ParserFree(p);
+    p = nullptr;
+  }
+  if (!p) p = XML_ParserCreate(nullptr);
+  if (p && pi->hash_salt) XML_SetHashSalt(p, pi->hash_salt);
+  return p;
+}
+
 void start_block(tev_xml2_parse_info *pi, const char **attrs) {
   if (pi->flags & (TEV_XML2_PARSE_FL_NO_CRYPT | TEV_XML2_PARSE_FL_SUB)) {
     pi->in_crypt = 1;
@@ -290,7 +343,7 @@ void XMLCALL tev_xml2_parse_cdata_start(void *ud) {
   }
   auto *sub = new tev_xml2_parse_info;
   sub->parent = pi;
-  sub->parser = XML_ParserCreate(nullptr);
+  sub->parser = block_parser(pi);
   if (!sub->parser) {
     delete sub;
     fail(pi, -1, "%s: XML_ParserCreate() fails", TEV_LOC);
@@ -344,6 +397,11 @@ void XMLCALL tev_xml2_parse_cdata_end(void *ud) {
   }
   static const char end[] = "</" TEV_XML2_CRYPT ">\n";
   feed_block(pi, end, static_cast<int>(sizeof end - 1), true, true);
+  // The block's parser serves the next block of the document.
+  if (!pi->spare_parser) {
+    pi->spare_parser = pi->sub_pi->parser;
+    pi->sub_pi->parser = nullptr;
+  }
   free_state(pi->sub_pi);
   pi->sub_pi = nullptr;
   tev_base64_stream_free(pi->b64_hdl);
@@ -369,13 +427,13 @@ static void XMLCALL tev_xml2_parse_start_element(void *ud, const XML_Char *raw,
   if (pi->failed) return;
   pi->depth++;
   const char *n = strip_prefix(raw);
-  if (strlen(raw) > static_cast<size_t>(TEV_XML2_PARSE_MAX_NAME)) {
+  if (strnlen(raw, TEV_XML2_PARSE_MAX_NAME + 1) > static_cast<size_t>(TEV_XML2_PARSE_MAX_NAME)) {
     fail(pi, -1, "%s: element name longer than %d characters; line #%d; path: '%s'", TEV_LOC,
          TEV_XML2_PARSE_MAX_NAME, line_of(pi), tev_xml2_parse_path(pi));
     return;
   }
   for (int i = 0; attrs && attrs[i]; i += 2) {
-    if (strlen(attrs[i]) > static_cast<size_t>(TEV_XML2_PARSE_MAX_NAME)) {
+    if (strnlen(attrs[i], TEV_XML2_PARSE_MAX_NAME + 1) > static_cast<size_t>(TEV_XML2_PARSE_MAX_NAME)) {
       fail(pi, -1, "%s: attribute name longer than %d characters; element '%.200s'; line #%d",
            TEV_LOC, TEV_XML2_PARSE_MAX_NAME, n, line_of(pi));
       return;
@@ -402,16 +460,17 @@ static void XMLCALL tev_xml2_parse_start_element(void *ud, const XML_Char *raw,
          TEV_LOC, n, pi->el_stack.back().row->name, line_of(pi), tev_xml2_parse_path(pi));
     return;
   }
-  if (same(n, TEV_XML2_MAIN)) {
+  const bool reserved = maybe_reserved(n);
+  if (reserved && same(n, TEV_XML2_MAIN)) {
     fail(pi, -1, "%s: '%s' only allowed as a wrapper (found at line #%d)", TEV_LOC, TEV_XML2_MAIN,
          line_of(pi));
     return;
   }
-  if (same(n, TEV_XML2_CRYPT)) {
+  if (reserved && same(n, TEV_XML2_CRYPT)) {
     start_block(pi, attrs);
     return;
   }
-  if (same(n, TEV_XML2_CRYPT_MAC) && !(pi->flags & TEV_XML2_PARSE_FL_SUB)) {
+  if (reserved && same(n, TEV_XML2_CRYPT_MAC) && !(pi->flags & TEV_XML2_PARSE_FL_SUB)) {
     if (!pi->mac_hdl) {
       pi->el_stack.push_back({nullptr, n, nullptr});
       return;
@@ -542,9 +601,10 @@ static void XMLCALL tev_xml2_parse_end_element(void *ud, const XML_Char *raw) {
   const char *n = strip_prefix(raw);
   if (pi->in_mac && same(n, TEV_XML2_CRYPT_MAC)) {
     pi->in_mac = false;
-    std::string text;
-    if (!collected_text(pi, TEV_XML2_CRYPT_MAC, text)) return;
-    pi->mac = text;
+    const char *text;
+    size_t len;
+    if (!collected_text(pi, TEV_XML2_CRYPT_MAC, &text, &len)) return;
+    pi->mac.assign(text, len);
     pi->has_mac = true;
     return;
   }
@@ -564,7 +624,7 @@ static void XMLCALL tev_xml2_parse_end_element(void *ud, const XML_Char *raw) {
     }
     return;
   }
-  tev_xml2_parse_el el = pi->el_stack.back();
+  tev_xml2_parse_el el = std::move(pi->el_stack.back());
   pi->el_stack.pop_back();
   if (!el.row) {
     if (!same(n, el.unknown_name.c_str()))
@@ -573,10 +633,9 @@ static void XMLCALL tev_xml2_parse_end_element(void *ud, const XML_Char *raw) {
     return;
   }
   const tev_xml2_el_desc *row = el.row;
-  std::string expected = row->name;
-  if (row->type == TEV_XML2_EL_LIST || row->type == TEV_XML2_EL_STRLIST)
+  if (!closes(n, row)) {
+    std::string expected = row->name;
     expected = expected.substr(0, expected.find(':'));
-  if (!same(n, expected.c_str())) {
     fail(pi, -1, "%s: internal error; '%.200s' passed; '%s' expected", TEV_LOC, n, expected.c_str());
     return;
   }
@@ -586,31 +645,34 @@ static void XMLCALL tev_xml2_parse_end_element(void *ud, const XML_Char *raw) {
     case TEV_XML2_EL_INT:
     case TEV_XML2_EL_INT64: {
       pi->collecting = false;
-      std::string text;
-      if (!collected_text(pi, row->name, text)) return;
-      if (mac_takes_values(pi) && !text.empty() && mac_update(pi, n, text)) return;
+      const char *text;
+      size_t len;
+      if (!collected_text(pi, row->name, &text, &len)) return;
+      if (mac_takes_values(pi) && len && mac_update(pi, n, text, len)) return;
       if (row->type == TEV_XML2_EL_STRING) {
-        if (text.empty()) break;  // an element without text leaves the field null
+        if (!len) break;  // an element without text leaves the field null
         char *value;
-        if ((pi->flags & TEV_XML2_PARSE_FL_THOUSANDS) && (row->flags & TEV_XML2_FL_AMOUNT))
-          value = tev_strdup(tev_str_thousands(text.c_str()));
-        else
-          value = tev_strdup(text.c_str());
+        if ((pi->flags & TEV_XML2_PARSE_FL_THOUSANDS) && (row->flags & TEV_XML2_FL_AMOUNT)) {
+          value = tev_strdup(tev_str_thousands(text));
+        } else {
+          value = static_cast<char *>(tev_malloc(len + 1));
+          memcpy(value, text, len + 1);
+        }
         if (pi->flags & TEV_XML2_PARSE_FL_RTRIM) tev_str_rtrim(value);
         x2::str(el.record, row) = value;
         break;
       }
-      if (text.empty()) {
+      if (!len) {
         fail(pi, -1, "%s: number element '%s' without value; line #%d; path: '%s'", TEV_LOC,
              row->name, line_of(pi), tev_xml2_parse_path(pi));
         return;
       }
       if (row->type == TEV_XML2_EL_DOUBLE)
-        x2::dbl(el.record, row) = atof(text.c_str());
+        x2::dbl(el.record, row) = atof(text);
       else if (row->type == TEV_XML2_EL_INT)
-        x2::i32(el.record, row) = static_cast<int32_t>(atol(text.c_str()));
+        x2::i32(el.record, row) = static_cast<int32_t>(atol(text));
       else
-        x2::i64(el.record, row) = tev_atoll(text.c_str());
+        x2::i64(el.record, row) = tev_atoll(text);
       break;
     }
     case TEV_XML2_EL_RECORD: {
@@ -643,12 +705,15 @@ static void XMLCALL tev_xml2_parse_char(void *ud, const XML_Char *s, int len) {
   auto *pi = static_cast<tev_xml2_parse_info *>(ud);
   if (pi->failed) return;
   if (pi->in_crypt && pi->sub_pi) {
-    for (int i = 0; i < len && !pi->failed; ++i) {
-      int n = 0;
-      const char *block = tev_base64_stream_push(pi->b64_hdl, static_cast<unsigned char>(s[i]), &n);
+    int off = 0;
+    while (off < len && !pi->failed) {
+      int used = 0, n = 0;
+      const char *block = tev_base64_stream_push_text(pi->b64_hdl, s + off, len - off, &used, &n);
+      off += used;
       if (block && n > 0) {
-        std::string copy(block, static_cast<size_t>(n));
-        feed_block(pi, copy.data(), n, false, false);
+        // The block lies in a per-thread buffer that the sub-parser may reuse.
+        pi->block.assign(block, static_cast<size_t>(n));
+        feed_block(pi, pi->block.data(), n, false, false);
       }
     }
     return;
@@ -684,6 +749,24 @@ int tev_xml2_xml_parse(tev_xml2_parse_info *pi, const char *text, int len, int p
   return 0;
 }
 
+// Parses len bytes that were read into Expat's buffer (plain text of the
+// document itself, never of a block).
+static int tev_xml2_xml_parse_buffer(tev_xml2_parse_info *pi, int len, bool final) {
+  if (pi->failed) return 1;
+  if (XML_ParseBuffer(pi->parser, len, final) == XML_STATUS_ERROR) {
+    if (!pi->failed)
+      fail(pi, -1, "%s: sub XML_Parse() fails; %s at line %d", TEV_LOC,
+           XML_ErrorString(XML_GetErrorCode(pi->parser)), line_of(pi));
+    set_failed(pi);
+    return 1;
+  }
+  if (pi->failed) {
+    tev_err_push(pi->estack, -1, "%s: internal error in parser", TEV_LOC);
+    return 1;
+  }
+  return 0;
+}
+
 static int parse_core(FILE *f, const char *buffer, int len, int chunk, void *record,
                       const tev_xml2_el_desc *table, unsigned flags, tev_crypt_stream *cs,
                       int verbosity, tev_el_estack *estack) {
@@ -697,6 +780,13 @@ static int parse_core(FILE *f, const char *buffer, int len, int chunk, void *rec
     tev_err_push(estack, -1, "%s: XML_ParserCreate() fails", TEV_LOC);
     return 1;
   }
+  // One random hash salt for the document and the parsers of its blocks
+  // (without one, Expat draws its own for each parser).
+  if (getrandom(&pi->hash_salt, sizeof pi->hash_salt, 0) == sizeof pi->hash_salt &&
+      pi->hash_salt)
+    XML_SetHashSalt(pi->parser, pi->hash_salt);
+  else
+    pi->hash_salt = 0;
   pi->estack = estack;
   pi->flags = flags & ~(TEV_XML2_PARSE_FL_SUB | TEV_XML2_PARSE_FL_FINAL);
   pi->verbosity = verbosity;
@@ -740,22 +830,29 @@ static int parse_core(FILE *f, const char *buffer, int len, int chunk, void *rec
     if (!rc && len == 0 && tev_xml2_xml_parse(pi, "", 0, 1, 1)) rc = 1;
     if (rc) tev_err_push(estack, -1, "%s: tev_xml2_parse() fails", TEV_LOC);
   } else {
-    std::string buf(65536, '\0');
+    // The file is read straight into Expat's own buffer, in pieces small
+    // enough that freeing the buffer does not make the allocator tidy up all
+    // its small blocks (it does so for every freed block past 64 KiB).
+    constexpr int kRead = 16384;
     for (;;) {
-      size_t n = fread(buf.data(), 1, buf.size(), f);
-      if (n > 0 && tev_xml2_xml_parse(pi, buf.data(), static_cast<int>(n), 1, 0)) {
+      void *b = XML_GetBuffer(pi->parser, kRead);
+      if (!b) {
+        tev_err_push(estack, -1, "%s: XML_GetBuffer() fails", TEV_LOC);
         rc = 1;
         break;
       }
-      if (n < buf.size()) {
-        if (ferror(f)) {
-          tev_err_push(estack, -1, "%s: %s", TEV_LOC, tev_err_errno_text("fread()"));
-          rc = 1;
-        } else if (tev_xml2_xml_parse(pi, "", 0, 1, 1)) {
-          rc = 1;
-        }
+      size_t n = fread(b, 1, kRead, f);
+      if (n < static_cast<size_t>(kRead) && ferror(f)) {
+        tev_err_push(estack, -1, "%s: %s", TEV_LOC, tev_err_errno_text("fread()"));
+        rc = 1;
         break;
       }
+      const bool final = n < static_cast<size_t>(kRead);
+      if (tev_xml2_xml_parse_buffer(pi, static_cast<int>(n), final)) {
+        rc = 1;
+        break;
+      }
+      if (final) break;
     }
     if (rc) tev_err_push(estack, -1, "%s: tev_xml2_xml_parse() fails", TEV_LOC);
   }

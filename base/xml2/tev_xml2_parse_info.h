@@ -56,10 +56,16 @@ struct tev_xml2_parse_info {
   tev_xml2_parse_info *parent = nullptr;  // the state of the document around a block
   std::string encoding;                 // encoding declared by the document
   std::string decipher_buf;
+  std::string block;                    // decoded Base64 of a block, fed to its parser
+  XML_Parser spare_parser = nullptr;    // parser of the last block, reused by the next
+  unsigned long hash_salt = 0;          // Expat hash salt of the document (0: Expat's own)
+  std::string mac_buf;                  // names and values not yet hashed (outermost state)
 };
 
 // Checks the root's CRYPTINFO against the caller's stream and makes the file stream.
 int tev_xml2_parse_cryptinfo(tev_xml2_parse_info *pi, const char *cryptinfo);
 int tev_xml2_parse_verify_mac(tev_xml2_parse_info *pi);
+// Hashes what the outermost state pi gathered for the authentication code; 0 or 1.
+int tev_xml2_parse_mac_flush(tev_xml2_parse_info *pi);
 int tev_xml2_xml_parse(tev_xml2_parse_info *pi, const char *text, int len, int plain, int final);
 const char *tev_xml2_parse_path(tev_xml2_parse_info *pi);

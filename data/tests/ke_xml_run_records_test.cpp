@@ -148,6 +148,72 @@ TEST(UpdateIndex, NamesStayInsideTheirFolder) {
   EXPECT_NE(st.text().find("invalid file name"), std::string::npos);
 }
 
+TEST(UpdateIndex, OverlongNamesAreRefusedAndLongPathsBuilt) {
+  // A name of a downloaded index once ended the program when its local path
+  // was formatted into a fixed buffer: overlong names are refused, and the
+  // path of an accepted name is built whatever its length.
+  const std::string part(255, 'a');
+  const std::string longest = part + "/" + part;  // 511 characters
+  const std::string overlong(2000, 'x');
+  struct {
+    std::string name;
+    int valid;
+  } cases[] = {
+      {longest, 1},         {longest + "/b", 0}, {part + "b", 0},
+      {"data/" + part, 1},  {overlong, 0},       {"bin/" + overlong + ".gz", 0},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(ke_xml_ke_update_fname_valid(c.name.c_str()), c.valid) << c.name.size();
+
+  TestStack st;
+  auto *f = static_cast<ke_xml_ke_update_file *>(ke_xml_ke_update_file_new(nullptr, nullptr));
+  f->fname = tev_strdup(overlong.c_str());
+  EXPECT_EQ(ke_xml_ke_update_file_local_fname(f, "/opt/kesa", "/srv/dat", st.s), nullptr);
+  EXPECT_NE(st.text().find("invalid file name"), std::string::npos);
+  tev_err_clear(st.s);
+
+  // A long program folder and the longest name make a path past 1,024 bytes.
+  const std::string program_dir = "/opt/" + std::string(600, 'p');
+  tev_free(f->fname);
+  f->fname = tev_strdup(longest.c_str());
+  const char *local = ke_xml_ke_update_file_local_fname(f, program_dir.c_str(), "/srv/dat", st.s);
+  ASSERT_NE(local, nullptr) << st.text();
+  EXPECT_EQ(std::string(local), program_dir + "/" + longest);
+  ke_xml_ke_update_file_free(f);
+
+  KeTempDir dir;
+  std::string path = dir.file(".index.xml");
+  ke_write_file(path, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+                      "<TEV_XML2_MAIN TEV_XML_RELEASE=\"3.0\"><VERSION>1</VERSION><FILE_LIST>"
+                      "<FILE_LIST_EL><FNAME>bin/" + overlong + "</FNAME></FILE_LIST_EL>"
+                      "</FILE_LIST></TEV_XML2_MAIN>\n");
+  EXPECT_EQ(ke_xml_ke_update_load(path.c_str(), st.s), nullptr);
+  EXPECT_NE(st.text().find("invalid file name"), std::string::npos);
+}
+
+TEST(UpdateIndex, PrefixAndSuffixInAnyLetterCase) {
+  struct {
+    const char *name;
+    const char *local;
+  } cases[] = {
+      {"DATA/etc/kk15.xml.GZ", "/srv/dat/etc/kk15.xml"},
+      {"Data/doc/a.pdf.Gz", "/srv/dat/doc/a.pdf"},
+      {"data/etc/kk15.xml", "/srv/dat/etc/kk15.xml"},
+      {"bin/kesa_online25.gz", "/opt/kesa/bin/kesa_online25"},
+      {"datax/y", "/opt/kesa/datax/y"},
+  };
+  TestStack st;
+  for (const auto &c : cases) {
+    ke_xml_ke_update_file f{};
+    f.fname = const_cast<char *>(c.name);
+    const char *local = ke_xml_ke_update_file_local_fname(&f, "/opt/kesa", "/srv/dat", st.s);
+    ASSERT_NE(local, nullptr) << c.name << st.text();
+    EXPECT_STREQ(local, c.local) << c.name;
+  }
+  EXPECT_EQ(ke_xml_ke_update_fname_valid("DATA/"), 0);
+  EXPECT_EQ(ke_xml_ke_update_fname_valid(".GZ"), 0);
+}
+
 TEST(ImportDefinitions, MissingUnreadableAndWrittenAsInfo) {
   KeTempDir dir;
   TestStack st;

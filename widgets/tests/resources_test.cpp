@@ -75,6 +75,17 @@ TEST_F(ResourcesTest, GeometryIsClampedToTheScreen) {
   EXPECT_EQ(store.entry("c")->rect(), QRect(5, 5, 300, 200));
 }
 
+TEST_F(ResourcesTest, HugeGeometryNumbersAreCappedWithoutOverflow) {
+  ASSERT_TRUE(ke_write_file(hintFile("huge"),
+                            "a: 2147483647 99999999999 2147483647 2147483647\n"
+                            "b: -2147483648 10 -2147483648 200\n"));
+  tevqGeometryHints store("huge", QSize(1920, 1080));
+  ASSERT_TRUE(store.isValid());
+  EXPECT_EQ(store.entry("a")->rect(), QRect(0, 0, 1 << 24, 1 << 24));
+  EXPECT_EQ(store.entry("b")->rect().topLeft(), QPoint(0, 10));
+  EXPECT_EQ(store.entry("b")->rect().width(), -(1 << 24));
+}
+
 TEST_F(ResourcesTest, MalformedGeometryLinesMakeTheStoreInvalid) {
   int shown = 0;
   auto c = QObject::connect(app, &tevQApplication::errMessage, app,

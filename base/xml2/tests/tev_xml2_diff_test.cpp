@@ -298,3 +298,28 @@ TEST(Xml2DiffProt, HeadlineFlagsAndLevels) {
 }
 
 }  // namespace
+
+TEST(Xml2DiffProt, LevelFromAFileIndentsAtMostThirtyTwoTabs) {
+  // A protocol read from a package carries its levels as text: a huge level
+  // must not print billions of tabs.
+  auto *prot = static_cast<struct tev_xml2_diff_prot *>(tev_xml2_diff_prot_new(nullptr, nullptr));
+  tev_xml2_diff_prot_add(prot, 0, "a", nullptr, nullptr, "1", "0");
+  auto *line = static_cast<tev_xml2_diff_prot_el *>(prot->el_list->v);
+  for (const char *level : {"2000000000", "99999999999999999999", "-5", "33", "2"}) {
+    tev_free(line->level);
+    line->level = tev_strdup(level);
+    char *text = nullptr;
+    size_t len = 0;
+    FILE *f = open_memstream(&text, &len);
+    tev_xml2_diff_prot_main(f, &prot->el_list);
+    fclose(f);
+    std::string out(text, len);
+    free(text);
+    size_t start = out.find('\n') + 1;
+    size_t tabs = out.find_first_not_of('\t', start) - start;
+    long want = strtol(level, nullptr, 10);
+    want = want < 0 ? 0 : want > 32 ? 32 : want;
+    EXPECT_EQ(tabs, static_cast<size_t>(want + 1)) << level;  // one more before the braces
+  }
+  tev_xml2_diff_prot_free(prot);
+}

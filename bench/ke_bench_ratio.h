@@ -1,0 +1,65 @@
+#pragma once
+// Ratio lines of the benchmarks: a console reporter that keeps the time per
+// iteration of every run, and prints, after the runs, how two of them compare
+// with the goal each ratio has.
+//
+//   ke_bench::RatioReporter reporter;              // CPU time of this process
+//   benchmark::RunSpecifiedBenchmarks(&reporter);
+//   reporter.faster("BM_Ours", "BM_Floor", 0.8);   // ours runs at >= 0.8 of the floor's speed
+//   reporter.slower("BM_Ours", "BM_Floor", 2.0);   // ours takes <= 2 times the floor's time
+//
+// CPU time is the measure where both sides run in this process: on a shared
+// machine it does not count the time other processes hold the cores. Where one
+// side runs a tool as a child process (its CPU time is not ours), wall-clock
+// time is the measure (RatioReporter(true)). With --benchmark_repetitions the
+// best repetition counts.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace ke_bench {
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  explicit RatioReporter(bool wall_clock = false) : wall_clock_(wall_clock) {}
+
+  void ReportRuns(const std::vector<Run> &runs) override {
+    for (const Run &r : runs) {
+      if (r.iterations <= 0 || r.error_occurred || r.run_type != Run::RT_Iteration) continue;
+      const double t = (wall_clock_ ? r.GetAdjustedRealTime() : r.GetAdjustedCPUTime()) /
+                       benchmark::GetTimeUnitMultiplier(r.time_unit);
+      auto it = seconds_.find(r.run_name.function_name);
+      if (it == seconds_.end() || t < it->second) seconds_[r.run_name.function_name] = t;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  // Speed of a relative to b (b's time over a's time), with its lower bound.
+  void faster(const char *a, const char *b, double goal) const {
+    line(a, b, "speed", true, goal);
+  }
+  // Time of a relative to b, with its upper bound.
+  void slower(const char *a, const char *b, double goal) const {
+    line(a, b, "time", false, goal);
+  }
+
+ private:
+  void line(const char *a, const char *b, const char *what, bool speed, double goal) const {
+    auto ia = seconds_.find(a), ib = seconds_.find(b);
+    if (ia == seconds_.end() || ib == seconds_.end() || ia->second <= 0 || ib->second <= 0)
+      return;
+    const double r = speed ? ib->second / ia->second : ia->second / ib->second;
+    const bool met = speed ? r >= goal : r <= goal;
+    printf("ratio %s of %s to %s: %.3f (%s time; goal %s %.2f: %s)\n", what, a, b, r,
+           wall_clock_ ? "wall-clock" : "CPU", speed ? ">=" : "<=", goal, met ? "met" : "NOT met");
+  }
+
+  bool wall_clock_;
+  std::map<std::string, double> seconds_;
+};
+
+}  // namespace ke_bench

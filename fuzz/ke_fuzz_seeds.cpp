@@ -1,0 +1,303 @@
+// Writes the seed files of the fuzz targets that read documents of the
+// program's own writers: each seed is a small record filled by the test
+// helper and written by the writer the program uses for that file, or a small
+// reference file of the source tree, with the choice byte of its target in
+// front.
+//
+//   ke_fuzz_seeds <source dir> <corpus dir>
+//
+// Writes <corpus dir>/<target>/<name>; existing files are replaced.
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <initializer_list>
+#include <vector>
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+
+#include "common_settings.h"
+#include "common_xml.h"
+#include "ke_fuzz_company.h"
+#include "ke_xml_angtt.h"
+#include "ke_xml_import.h"
+#include "ke_xml_info.h"
+#include "ke_xml_ke_update.h"
+#include "ke_xml_listpack.h"
+#include "ke_xml_note.h"
+#include "ke_xml_pack.h"
+#include "ke_xml_record_fill.h"
+#include "ke_xml_ret.h"
+#include "pdf_fixture.h"
+#include "tev_crypt_stream.h"
+#include "tev_mem.h"
+#include "tev_xml2_cel.h"
+#include "tev_xml2_diff_prot.h"
+#include "tev_xml2_wr.h"
+#include "tevq_help_doc.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path g_corpus, g_source;
+tev_el_estack *g_st = nullptr;
+
+[[noreturn]] void die(const std::string &what) {
+  fprintf(stderr, "ke_fuzz_seeds: %s\n", what.c_str());
+  tev_err_print(g_st, stderr);
+  exit(1);
+}
+
+std::string slurp(const fs::path &p) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) die("cannot read " + p.string());
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void seed(const char *target, const char *name, const std::string &bytes) {
+  fs::create_directories(g_corpus / target);
+  std::ofstream out(g_corpus / target / name, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  if (!out) die(std::string("cannot write ") + target + "/" + name);
+}
+
+std::string with_byte(int b, const std::string &bytes) {
+  return std::string(1, static_cast<char>(b)) + bytes;
+}
+
+fs::path tmp(const char *name) { return fs::temp_directory_path() / (std::string("ke_seed_") + name); }
+
+// A filled record of the table, written plain.
+std::string filled(const tev_xml2_el_desc *desc, tev_xml2_fp_new fp_new, tev_xml2_fp_free fp_free) {
+  void *rec = fp_new(nullptr, g_st);
+  ke_test_fill_record(rec, desc, "1", 1);
+  fs::path p = tmp("plain.xml");
+  if (tev_xml2_wr(p.c_str(), rec, desc, 0, g_st) != 0) die("tev_xml2_wr");
+  fp_free(rec);
+  std::string s = slurp(p);
+  fs::remove(p);
+  return s;
+}
+
+// A filled record written by the data-file writer for a selector.
+std::string filled_company(const tev_xml2_el_desc *desc, tev_xml2_fp_new fp_new,
+                           tev_xml2_fp_free fp_free, int fkn, unsigned flags) {
+  void *rec = fp_new(nullptr, g_st);
+  ke_test_fill_record(rec, desc, "1", 1);
+  fs::path p = tmp("company.xml");
+  if (commonWriteXML(p.c_str(), rec, desc, fkn, flags, g_st) != 0) die("commonWriteXML");
+  fp_free(rec);
+  std::string s = slurp(p);
+  fs::remove(p);
+  return s;
+}
+
+void company_files() {
+  ke_fuzz::company_globals();
+  const int info = KE_COMMON_READWRITE_PARSE_FKN_INFO;
+  seed("company_files", "info", with_byte(0, filled_company(ke_xml_info_desc, ke_xml_info_new,
+                                                             ke_xml_info_free, info, 0)));
+  seed("company_files", "info_whole",
+       with_byte(0x80, filled_company(ke_xml_info_desc, ke_xml_info_new, ke_xml_info_free, info,
+                                      TEV_XML2_WR_FL_ENCRYPT_ALL)));
+  // A period info of an older release: RC4 over everything, no authentication code.
+  tev_crypt_stream *rc4 = tev_crypt_stream_new(TEV_CRYPT_STREAM_RC4, 0, g_st);
+  if (!rc4 || commonInitCS1(rc4, commonInfoPassphrase(), g_st) != 0) die("rc4");
+  void *rec = ke_xml_info_new(nullptr, g_st);
+  ke_test_fill_record(rec, ke_xml_info_desc, "1", 1);
+  fs::path p = tmp("legacy.xml");
+  if (tev_xml2_wr_crypt(p.c_str(), nullptr, rec, ke_xml_info_desc, TEV_XML2_WR_FL_ENCRYPT_ALL, rc4,
+                        g_st) != 0)
+    die("legacy");
+  ke_xml_info_free(rec);
+  tev_crypt_stream_free(rc4);
+  seed("company_files", "info_legacy", with_byte(0, slurp(p)));
+  fs::remove(p);
+  seed("company_files", "notes",
+       with_byte(1, filled_company(ke_xml_note_box_desc, ke_xml_note_box_new, ke_xml_note_box_free,
+                                   ke_fuzz::kCompany, TEV_XML2_WR_FL_ENCRYPT_ALL)));
+  // A data package with its change protocol, excluded lists and modules; the
+  // company and employee records are left out to keep the seed small.
+  auto *pack = static_cast<ke_xml_pack *>(ke_xml_pack_new(nullptr, g_st));
+  pack->ke_version = tev_strdup("25.0.4");
+  pack->diff_prot = static_cast<struct tev_xml2_diff_prot *>(tev_xml2_diff_prot_new(nullptr, g_st));
+  ke_test_fill_record(pack->diff_prot, tev_xml2_diff_prot_desc, "1", 2);
+  tev_xml2_el_list_append(&pack->k_ign_list, tev_strdup("000042"));
+  tev_xml2_el_list_append(&pack->mod_list, tev_strdup("LOHN"));
+  fs::path pp = tmp("pack.xml");
+  if (commonWriteXML(pp.c_str(), pack, ke_xml_pack_desc, ke_fuzz::kCompany, 0, g_st) != 0)
+    die("pack");
+  ke_xml_pack_free(pack);
+  seed("company_files", "pack", with_byte(0x82, slurp(pp)));
+  fs::remove(pp);
+}
+
+void update_index() {
+  auto *idx = static_cast<ke_xml_ke_update *>(ke_xml_ke_update_new(nullptr, nullptr));
+  idx->version = tev_strdup("25.0.5");
+  for (const char *name : {"bin/kesa_online25.gz", "DATA/etc/kk15.xml.GZ", "data/doc/x.pdf"}) {
+    auto *f = static_cast<ke_xml_ke_update_file *>(ke_xml_ke_update_file_new(nullptr, nullptr));
+    f->fname = tev_strdup(name);
+    f->size = tev_strdup("1234");
+    f->md5 = tev_strdup("d41d8cd98f00b204e9800998ecf8427e");
+    f->fl_del = tev_strdup("0");
+    tev_xml2_el_list_append(&idx->file_list, f);
+  }
+  fs::path p = tmp("index.xml");
+  if (tev_xml2_wr(p.c_str(), idx, ke_xml_ke_update_desc, 0, g_st) != 0) die("index");
+  ke_xml_ke_update_free(idx);
+  seed("update_index", "index", with_byte(0, slurp(p)));
+  fs::remove(p);
+  seed("update_index", "name", with_byte(1, "Data/etc/bg11.xml.gz"));
+}
+
+void run_records() {
+  seed("run_records", "ret", with_byte(0, filled(ke_xml_ret_desc, ke_xml_ret_new, ke_xml_ret_free)));
+  seed("run_records", "import",
+       with_byte(1, filled(ke_xml_import_desc, ke_xml_import_new, ke_xml_import_free)));
+  seed("run_records", "angtt",
+       with_byte(2, filled(ke_xml_angtt_desc, ke_xml_angtt_new, ke_xml_angtt_free)));
+}
+
+void globals() {
+  const fs::path ref = g_source / "data/reference/etc";
+  seed("globals", "banken",
+       with_byte(0, filled(tev_xml2_cel_banken_desc, tev_xml2_cel_banken_new,
+                           tev_xml2_cel_banken_free)));
+  const char *files[] = {nullptr,      "skr03.xml", "skr04.xml",  "plzagsort.xml", "kk15.xml",
+                         "bg11.xml",   "bv13.xml",  "def_la.xml", nullptr,         "famt16.xml"};
+  for (int i = 0; i < 10; ++i)
+    if (files[i]) seed("globals", files[i], with_byte(i, slurp(ref / files[i])));
+  seed("globals", "kesa.ini",
+       with_byte(8, "[crypt]\nINFO_PASSPHRASE=0123456789abcdef0123456789abcdef\n"
+                    "DEFAULT_PASSWORD=geheim\n[mnrbg]\nBASE_URL=https://127.0.0.1:1/mnr\n"
+                    "TIMEOUT_MS=1000\n"));
+}
+
+void insurer_tables() {
+  const fs::path ref = g_source / "data/reference/etc";
+  seed("mx_insurer_tables", "kk15", with_byte(0, slurp(ref / "kk15.xml")));
+  seed("mx_insurer_tables", "bg11", with_byte(1, slurp(ref / "bg11.xml")));
+  seed("mx_insurer_tables", "mnr", with_byte(2, "12345678901"));
+  seed("mx_insurer_tables", "bv13", with_byte(3, slurp(ref / "bv13.xml")));
+}
+
+void listpack() {
+  fs::path a = tmp("lohn.pdf"), b = tmp("dta.txt"), pack = tmp("pack.ke2");
+  std::ofstream(a, std::ios::binary) << "%PDF-1.4\n%\xe4\xfc\n";
+  std::ofstream(b, std::ios::binary) << "Ueberweisung\r\n";
+  std::string sa = a.string() + ":list_vab_pdf;000123;2025;03;;'Lohn'";
+  std::string sb = b.string() + ":list_dfu;000123;2025;03";
+  const char *files[] = {sa.c_str(), sb.c_str(), nullptr};
+  if (process_pack(pack.c_str(), "listpack;000123;2025;03", "key", false, TEV_CRYPT_STREAM_NONE, 0,
+                   files, g_st) != 0)
+    die("process_pack");
+  seed("listpack", "pack", with_byte(1, slurp(pack)));
+  seed("listpack", "userdata", with_byte(0, "list_vab_pdf;000123;2025;03;1;'Lohn';'Maerz'"));
+  fs::remove(a);
+  fs::remove(b);
+  fs::remove(pack);
+}
+
+void pdf() {
+  seed("pdf", "one_page", pdf_fixture_pages({"Lohn"}));
+  PdfFixtureOptions crlf;
+  crlf.version = "1.7";
+  crlf.eol = "\r\n";
+  seed("pdf", "two_pages_crlf", pdf_fixture_pages({"A", "B"}, crlf));
+}
+
+void mnr_online() {
+  seed("mnr_online", "ok", std::string("\0\0", 2));
+  seed("mnr_online", "not_by_wages",
+       std::string("\0\1", 2) + "{\"message\":\"Mitgliedsnummer nicht nach Entgelten\"}");
+  seed("mnr_online", "settings",
+       with_byte(1, "[mnrbg]\nBASE_URL=https://127.0.0.1:1/mnr\nCA_BUNDLE=\nPROXY=\n"
+                    "CONNECT_TIMEOUT_MS=1000\nTIMEOUT_MS=2000\n"));
+}
+
+void widget_texts() {
+  auto *doc = static_cast<tevq_help_doc *>(tevq_help_doc_new(nullptr, nullptr));
+  const char *items[][3] = {{"lohn", "Lohnart", nullptr}, {"la", nullptr, "lohn"}};
+  for (auto &it : items) {
+    auto *i = static_cast<tevq_help_item *>(tevq_help_item_new(nullptr, nullptr));
+    i->id = tev_strdup(it[0]);
+    if (it[1]) i->text = tev_strdup(it[1]);
+    if (it[2]) i->href = tev_strdup(it[2]);
+    tev_xml2_el_list_append(&doc->item_list, i);
+  }
+  fs::path p = tmp("help.xml");
+  if (tev_xml2_wr(p.c_str(), doc, tevq_help_doc_desc, 0, g_st) != 0) die("help");
+  tevq_help_doc_free(doc);
+  seed("widget_texts", "help", with_byte(0, slurp(p)));
+  fs::remove(p);
+  seed("widget_texts", "hints", with_byte(1, "# window rectangles\ndlg: 10 20 300 200\n"
+                                             "other: -5 1000 640 480\r\n"));
+}
+
+void pem() {
+  EVP_PKEY *k = EVP_RSA_gen(1024);
+  if (!k) die("EVP_RSA_gen");
+  for (bool priv : {false, true}) {
+    BIO *b = BIO_new(BIO_s_mem());
+    int ok = priv ? PEM_write_bio_PrivateKey(b, k, nullptr, nullptr, 0, nullptr, nullptr)
+                  : PEM_write_bio_PUBKEY(b, k);
+    if (!ok) die("PEM_write");
+    char *bytes = nullptr;
+    long n = BIO_get_mem_data(b, &bytes);
+    seed("pem", priv ? "private" : "public", with_byte(priv ? 1 : 0, std::string(bytes, n)));
+    BIO_free(b);
+  }
+  EVP_PKEY_free(k);
+}
+
+// Texts joined by NUL bytes, as the typed-text target splits its input.
+std::string fields(std::initializer_list<std::string> parts) {
+  std::string out;
+  for (const std::string &p : parts) {
+    if (!out.empty() || &p != parts.begin()) out += '\0';
+    out += p;
+  }
+  return out;
+}
+
+void typed_text() {
+  seed("typed_text", "stnr", fields({"181/815/08155", "9181"}));
+  seed("typed_text", "email", "lohn.buero@example.de");
+  seed("typed_text", "version", fields({"25.0.4b3", "25.0.4"}));
+  seed("typed_text", "name", fields({"M\xfcller-L\xfc" "denscheidt", "D"}));
+  seed("typed_text", "address", fields({"Hauptstra\xdf" "e 1a", "A"}));
+  seed("typed_text", "svnr", fields({"65170839J003", "", "17.08.1939"}));
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (argc != 3) {
+    fprintf(stderr, "usage: ke_fuzz_seeds <source dir> <corpus dir>\n");
+    return 2;
+  }
+  g_source = argv[1];
+  g_corpus = argv[2];
+  g_st = tev_err_new();
+  company_files();
+  update_index();
+  run_records();
+  globals();
+  insurer_tables();
+  listpack();
+  pdf();
+  mnr_online();
+  widget_texts();
+  pem();
+  typed_text();
+  tev_err_free(g_st);
+  return 0;
+}
