@@ -2,6 +2,7 @@
 
 #include "tev_xml2_parse.h"
 #include "tev_xml2_cel.h"
+#include "ke_xml_text_value.h"
 
 const tev_xml2_el_desc ke_xml_plz_el_desc[] = {
     TEV_XML2_ROW("PLZ", TEV_XML2_EL_STRING, ke_xml_plz_el, plz, nullptr, nullptr, nullptr,
@@ -88,3 +89,17 @@ xml2_list *defLaLoad(const char *program_dir, tev_el_estack *estack) {
 }
 
 void defLaFree(xml2_list *list) { tev_xml2_el_list_free(list, ke_xml_def_la_free); }
+
+const ke_xml_def_la *defLaForYear(const xml2_list *list, int year) {
+  const ke_xml_def_la *any = nullptr;
+  for (const xml2_list *lp = list; lp; lp = lp->next) {
+    auto *d = static_cast<const ke_xml_def_la *>(lp->v);
+    if (!d) continue;
+    if (!d->year || !*d->year) {
+      if (!any) any = d;
+    } else if (ke_xml_dec_value(d->year) == year) {
+      return d;
+    }
+  }
+  return any;
+}

@@ -52,3 +52,6 @@ TEV_XML2_DECLARE_RECORD(ke_xml_def_la);
 // year); null with lines pushed on failure.
 xml2_list *defLaLoad(const char *program_dir, tev_el_estack *estack);
 void defLaFree(xml2_list *list);
+// The default wage types of a year: the entry of that YEAR, else the one
+// without a year; null when neither exists.
+const ke_xml_def_la *defLaForYear(const xml2_list *list, int year);

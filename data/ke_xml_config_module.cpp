@@ -9,6 +9,19 @@ const char *const kModuleListed = "fkn";
 
 }  // namespace
 
+const char *const ke_xml_config_module_keys[] = {
+    "atz", "bula", "diff_btrnr", "vk", "exp", "schnitt", "abschlag", "defla", "la_kost", "imp",
+    "url", "ret_dta", "ret_dta_pers", "ret_dta_fakk", "psgrp", "fkn_lock", "dis_elster", "itsg",
+    "fwkvpventg", "vw", "uml_kasse", "kunde_quellmark", "disable_plenk", "kost", "pf", "st_b",
+    "vbez", "st_options", "rdat", "bnv", "foesj", "lkk", "develop", "lconst_ext", "dis_insolvenz",
+    "bg_multi", "bg_std", "vab_al", "vab_svan", "svan20", "lstavw", "kug", "kug_krank", "ass_ms",
+    "ass_23c", "dis_mac", "profile", "imp_w_mac", "dat_fix_la", "azm", "ass_import", "redat",
+    "https", "angtt_text", "stunden", "texte", "muster", "lv", "dat_home_tmp", "saison", "bbnrlb",
+    "lsttab_a", "a1", "sonder", "ak", "ifsg", "dls_imp", "portal", "kuerzung_nach_kalendertagen",
+    "bs", "bav", "umlage_besonderheiten", "insolvenz", "mx2", "reuse_pnr", nullptr,
+};
+static_assert(sizeof ke_xml_config_module_keys / sizeof ke_xml_config_module_keys[0] == 76);
+
 int ke_xml_config_module_is_active(const ke_xml_config *config, int fkn, const char *module) {
   TEV_ASSERT(config);
   TEV_ASSERT(module);

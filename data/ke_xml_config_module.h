@@ -14,3 +14,8 @@ int ke_xml_config_module_enable(ke_xml_config *config, int fkn, const char *modu
 // The first suppressed information message whose ID, read as a decimal number,
 // equals id; null when there is none.
 ke_xml_config_cinfo *ke_xml_config_cinfo_find(xml2_list *cinfo_list, int id);
+
+// The keys of the known feature modules in the order of the settings page's
+// module table (null-terminated); the run package lists the active ones in
+// this order.
+extern const char *const ke_xml_config_module_keys[];

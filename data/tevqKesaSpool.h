@@ -90,6 +90,11 @@ class tevqKesaSpool : public QObject {
   // Kind, personnel number, month and year of a file name; the outputs given
   // are set to 0 first; kind may be null.
   static void parseFileName(const char *path, int *pnr, int *mo, int *year, int *kind);
+  // The names of the plain files of a folder, ascending by byte value: 0, or
+  // 1 with a line pushed (process-wide stack when estack is null) when the
+  // folder cannot be read.
+  static int listFiles(const char *dir, std::vector<std::string> *names,
+                       tev_el_estack *estack = nullptr);
 
   // The period folder, or the company folder when year and mo are both 0.
   const char *dirName(int fkn, int year, int mo) const;

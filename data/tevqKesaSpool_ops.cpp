@@ -64,9 +64,10 @@ bool ends_with_nocase(const std::string &s, const char *suffix) {
 
 // Names of the entries of a folder that are folders (dirs) or plain files,
 // ascending by name; empty when the folder cannot be read.
-std::vector<std::string> list_entries(const std::string &dir, bool dirs) {
+std::vector<std::string> list_entries(const std::string &dir, bool dirs, bool *ok = nullptr) {
   std::vector<std::string> names;
   DIR *d = opendir(dir.c_str());
+  if (ok) *ok = d != nullptr;
   if (!d) return names;
   while (struct dirent *e = readdir(d)) {
     std::string name = e->d_name;
@@ -97,6 +98,19 @@ const char *sys_text() {
 tev_el_estack *stack_or_anchor(tev_el_estack *estack) { return estack ? estack : wd_err_anchor(); }
 
 }  // namespace
+
+int tevqKesaSpool::listFiles(const char *dir, std::vector<std::string> *names,
+                             tev_el_estack *estack) {
+  TEV_ASSERT(dir && names);
+  bool ok = false;
+  *names = list_entries(dir, false, &ok);
+  if (!ok) {
+    tev_err_push(stack_or_anchor(estack), -1, "%s: %s; %s", TEV_LOC, dir,
+                 tev_err_errno_text("opendir()"));
+    return 1;
+  }
+  return 0;
+}
 
 // ---------------------------------------------------------------------------
 // Helpers

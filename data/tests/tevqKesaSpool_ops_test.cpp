@@ -686,3 +686,16 @@ TEST(SpoolDataUsed, WageTypeOfAnOldPeriodAndDeletedEmployees) {
 }
 
 }  // namespace
+
+TEST(SpoolListFiles, PlainFilesByNameAndAnUnreadableFolder) {
+  KeTempDir dir;
+  for (const char *name : {"b.xml", "B.xml", "a.xml"}) ke_write_file(dir.file(name), "x");
+  fs::create_directories(dir.file("sub"));
+  std::vector<std::string> names;
+  KeFixtureStack st;
+  ASSERT_EQ(tevqKesaSpool::listFiles(dir.str().c_str(), &names, st), 0);
+  EXPECT_EQ(names, (std::vector<std::string>{"B.xml", "a.xml", "b.xml"}));
+  EXPECT_EQ(tevqKesaSpool::listFiles(dir.file("missing").c_str(), &names, st), 1);
+  EXPECT_NE(st.text().find("opendir()"), std::string::npos) << st.text();
+  EXPECT_TRUE(names.empty());
+}

@@ -1,0 +1,214 @@
+// The run package of a period with 1,000 employees against the previous
+// period (every tenth employee changed): employees/s of the whole build
+// (both periods read, compared, written enciphered and sealed), beside
+// reading the same 2,002 files alone.
+
+#include <benchmark/benchmark.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/rand.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <QString>
+
+#include "common_xml.h"
+#include "firma_files.h"
+#include "globals.h"
+#include "ke_prepare_run.h"
+#include "ke_run_env.h"
+#include "ke_xml_firma.h"
+#include "ke_xml_info.h"
+#include "ke_xml_keyring.h"
+#include "ke_xml_personal.h"
+#include "ke_xml_personal_lists.h"
+#include "personal_files.h"
+#include "tev_crypt_stream.h"
+#include "tev_estack.h"
+#include "tev_mem.h"
+#include "tevqKesaSpool.h"
+#include "tevqKesaSpoolOwner.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kFkn = 123;
+constexpr int kEmployees = 1000;
+
+class BenchOwner : public tevqKesaSpoolOwner {
+ public:
+  explicit BenchOwner(std::string home) : home_(std::move(home)), spool_dir_(home_ + "/spool25") {}
+  const char *datHome() const override { return home_.c_str(); }
+  const char *spoolDir() const override { return spool_dir_.c_str(); }
+  long processId() const override { return static_cast<long>(getpid()); }
+  int currentFkn() const override { return kFkn; }
+  int currentYear() const override { return 2025; }
+  int currentMo() const override { return 2; }
+  tevqKesaSpool *spool() const override { return spool_; }
+  tevqKesaSpool *spool_ = nullptr;
+
+ private:
+  std::string home_, spool_dir_;
+};
+
+void set(char **field, const char *value) {
+  tev_free(*field);
+  *field = tev_strdup(value);
+}
+
+void fail(tev_el_estack *st) {
+  tev_err_print(st, stderr);
+  abort();
+}
+
+struct Company {
+  std::string home, prog;
+  BenchOwner *owner = nullptr;
+  tevqKesaSpool *spool = nullptr;
+  Globals *g = nullptr;
+  ke_xml_info *info = static_cast<ke_xml_info *>(ke_xml_info_new(nullptr, nullptr));
+  std::vector<std::string> files;
+
+  Company() {
+    char tmpl[] = "/tmp/ke-run-bench-XXXXXX";
+    home = mkdtemp(tmpl);
+    prog = home + "/prog";
+    for (const char *d : {"etc", "spool25", "archive", "tmp", "prog/etc"})
+      fs::create_directories(home + "/" + d);
+    // The service key of this run.
+    EVP_PKEY *pkey = EVP_RSA_gen(2048);
+    FILE *f = fopen((prog + "/etc/tev.pub").c_str(), "w");
+    if (!pkey || !f || PEM_write_PUBKEY(f, pkey) != 1) abort();
+    fclose(f);
+    EVP_PKEY_free(pkey);
+
+    owner = new BenchOwner(home);
+    spool = new tevqKesaSpool(owner, nullptr);
+    owner->spool_ = spool;
+    tev_el_estack *st = tev_err_new();
+    g = newGlobals();
+    g->cs = tev_crypt_stream_new(TEV_CRYPT_STREAM_RC4, TEV_CRYPT_STREAM_FL_KEYGEN, st);
+    g->cs_wr = tev_crypt_stream_new(TEV_CRYPT_STREAM_AES,
+                                    TEV_CRYPT_STREAM_FL_KEYGEN | TEV_CRYPT_STREAM_FL_ENCRYPT, st);
+    g->cs_rd = tev_crypt_stream_new(TEV_CRYPT_STREAM_AES, 0, st);
+    g->keyring = static_cast<ke_xml_keyring *>(ke_xml_keyring_new(nullptr, nullptr));
+    unsigned char b[16];
+    RAND_bytes(b, sizeof b);
+    keyringAddFirma(g->keyring, kFkn, tev_crypt_stream_md5_hex(b), "Bench GmbH");
+    glob = g;
+
+    l_xml2_el_firma *firma = firmaNewDefault(nullptr);
+    set(&firma->fkn, "123");
+    set(&firma->firma, "Bench GmbH");
+    std::vector<l_xml2_el_personal *> staff;
+    for (int i = 1; i <= kEmployees; ++i) {
+      l_xml2_el_personal *p = personalNewDefault(false, 2025, true);
+      char num[16];
+      snprintf(num, sizeof num, "%d", i);
+      set(&p->pnr, num);
+      set(&p->name, "Mustermann");
+      set(&p->vname, "Erika");
+      set(&p->kk, "1");
+      set(&p->stkl, "1");
+      int seqnr = 0;
+      for (const char *la : {"100", "200", "300"}) {
+        auto *fx =
+            static_cast<l_xml2_el_personal_la2 *>(l_xml2_el_personal_la2_new(nullptr, nullptr));
+        snprintf(num, sizeof num, "%d", ++seqnr);
+        set(&fx->seqnr, num);
+        set(&fx->la, la);
+        set(&fx->betrag, "1000.00");
+        tev_xml2_el_list_append(&p->la2_list, fx);
+      }
+      staff.push_back(p);
+    }
+    for (int mo : {1, 2}) {
+      if (spool->newZr(kFkn, 2025, mo, st) != 0) fail(st);
+      std::string dir = spool->dirName(kFkn, 2025, mo);
+      std::string path = tevqKesaSpool::fileName(SPOOL_FT_FIRMA, 0, 0, 0, dir.c_str());
+      if (saveFirmaXML(firma, path.c_str(), kFkn, st) != 0) fail(st);
+      files.push_back(path);
+      for (size_t i = 0; i < staff.size(); ++i) {
+        l_xml2_el_personal *p = staff[i];
+        if (mo == 2 && i % 10 == 0) set(&p->stkl, "3");
+        path = tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, atoi(p->pnr), 0, 0, dir.c_str());
+        if (savePersonalXML(p, path.c_str(), kFkn, nullptr, st) != 0) fail(st);
+        files.push_back(path);
+      }
+    }
+    for (l_xml2_el_personal *p : staff) l_xml2_el_personal_free(p);
+    l_xml2_el_firma_free(firma);
+    tev_err_free(st);
+  }
+
+  ~Company() {
+    ke_xml_info_free(info);
+    delete spool;
+    delete owner;
+    glob = nullptr;
+    freeGlobals(g);
+    fs::remove_all(home);
+  }
+
+  keRunEnv env() const {
+    keRunEnv e;
+    e.fkn = kFkn;
+    e.year = 2025;
+    e.mo = 2;
+    e.owner = owner;
+    e.info = info;
+    e.programDir = prog.c_str();
+    return e;
+  }
+};
+
+Company &company() {
+  static Company c;
+  return c;
+}
+
+void BM_ReadBothPeriods(benchmark::State &state) {
+  Company &c = company();
+  tev_el_estack *st = tev_err_new();
+  for (auto _ : state) {
+    for (const std::string &path : c.files) {
+      bool firma = tevqKesaSpool::fileType(QString::fromStdString(path)) == SPOOL_FT_FIRMA;
+      void *doc = firma ? ke_xml_firma_new(nullptr, st) : ke_xml_personal_new(nullptr, st);
+      if (commonParseXML(path.c_str(), doc, firma ? ke_xml_firma_desc : ke_xml_personal_desc,
+                         kFkn, st) != 0)
+        fail(st);
+      firma ? ke_xml_firma_free(doc) : ke_xml_personal_free(doc);
+    }
+  }
+  state.counters["employees/s"] =
+      benchmark::Counter(static_cast<double>(kEmployees) * state.iterations(),
+                         benchmark::Counter::kIsRate);
+  state.counters["files/s"] = benchmark::Counter(
+      static_cast<double>(c.files.size()) * state.iterations(), benchmark::Counter::kIsRate);
+  tev_err_free(st);
+}
+BENCHMARK(BM_ReadBothPeriods)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_BuildRunPackage(benchmark::State &state) {
+  Company &c = company();
+  tev_el_estack *st = tev_err_new();
+  const std::string out = c.home + "/data.ke2";
+  for (auto _ : state) {
+    if (keRunPrepare(c.env(), out.c_str(), nullptr, 7, {}, st) != 0) fail(st);
+  }
+  state.counters["employees/s"] =
+      benchmark::Counter(static_cast<double>(kEmployees) * state.iterations(),
+                         benchmark::Counter::kIsRate);
+  state.counters["package kB"] = static_cast<double>(fs::file_size(out)) / 1024.0;
+  tev_err_free(st);
+}
+BENCHMARK(BM_BuildRunPackage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
