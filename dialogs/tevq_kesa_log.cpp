@@ -13,5 +13,5 @@ void tevqKesaLogInfo(tevqKesaIf *kesa, const char *fmt, ...) {
   va_start(ap, fmt);
   std::string line = tevq_vformat(32768, fmt, ap);
   va_end(ap);
-  kesa->log()->log(line);
+  kesa->log()->info("%s", line.c_str());
 }
