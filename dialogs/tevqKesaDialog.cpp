@@ -330,13 +330,11 @@ void tevqKesaDialog::closeEvent(QCloseEvent *event) {
 }
 
 void tevqKesaDialog::showEvent(QShowEvent *event) {
-  tevqKesaLogInfo(kesa, "user %s DIALOG %s", event->spontaneous() ? "entered" : ">>",
-                  metaObject()->className());
+  tevqKesaLogShown(kesa, "DIALOG", metaObject()->className(), event->spontaneous());
   tevQDialog::showEvent(event);
 }
 
 void tevqKesaDialog::hideEvent(QHideEvent *event) {
-  tevqKesaLogInfo(kesa, "user << DIALOG %s%s", metaObject()->className(),
-                  event->spontaneous() ? " from outside the application" : "");
+  tevqKesaLogHidden(kesa, "DIALOG", metaObject()->className(), event->spontaneous());
   tevQDialog::hideEvent(event);
 }

@@ -127,13 +127,11 @@ void tevqKesaTabDialog::closeEvent(QCloseEvent *event) {
 }
 
 void tevqKesaTabDialog::showEvent(QShowEvent *event) {
-  tevqKesaLogInfo(kesa, "user %s TABDLG %s", event->spontaneous() ? "entered" : ">>",
-                  metaObject()->className());
+  tevqKesaLogShown(kesa, "TABDLG", metaObject()->className(), event->spontaneous());
   tevQTabDialog::showEvent(event);
 }
 
 void tevqKesaTabDialog::hideEvent(QHideEvent *event) {
-  tevqKesaLogInfo(kesa, "user << TABDLG %s%s", metaObject()->className(),
-                  event->spontaneous() ? " from outside the application" : "");
+  tevqKesaLogHidden(kesa, "TABDLG", metaObject()->className(), event->spontaneous());
   tevQTabDialog::hideEvent(event);
 }

@@ -15,3 +15,12 @@ void tevqKesaLogInfo(tevqKesaIf *kesa, const char *fmt, ...) {
   va_end(ap);
   kesa->log()->info("%s", line.c_str());
 }
+
+void tevqKesaLogShown(tevqKesaIf *kesa, const char *kind, const char *className, bool spontaneous) {
+  tevqKesaLogInfo(kesa, "user %s %s %s", spontaneous ? "entered" : ">>", kind, className);
+}
+
+void tevqKesaLogHidden(tevqKesaIf *kesa, const char *kind, const char *className, bool spontaneous) {
+  tevqKesaLogInfo(kesa, "user << %s %s%s", kind, className,
+                  spontaneous ? " from outside the application" : "");
+}
