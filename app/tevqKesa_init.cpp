@@ -88,7 +88,10 @@ void tevqKesa::init() {
   } else {
     resize(790, 550);
   }
-  if (state_->isModuleActivate("dat_home_tmp", 0)) state_->spool()->cleanupDatHomeTmpDir();
+  if (state_->isModuleActivate("dat_home_tmp", 0))
+    state_->spool()->cleanupDatHomeTmpDir();
+  else
+    state_->cleanTmpFiles(true);
 
   if (state_->chooseStartPeriod() != 0) {
     tevq_err("%s: the company %d has no payroll period", TEV_LOC, state_->currentFkn());
