@@ -38,7 +38,10 @@ class tevqKesaSpool;
 struct Globals;
 struct ke_xml_config;
 struct ke_xml_info;
+struct ke_xml_note;
 struct ke_xml_note_box;
+struct ke_xml_note_personal;
+struct xml2_list;
 struct ke_xml_winlist;
 struct l_xml2_el_firma;
 struct mx_const;
@@ -220,17 +223,9 @@ class tevqKesaState : public tevqKesaIf {
   bool accessRefused() const { return accessRefused_; }
 
   // --- further services (tevqKesaState_services.cpp) -------------------------------
-  int noteCount(int pnr) const override;
   bool hasOnlineHelp() const override;
   void onlineHelp(const char *key, bool modal) override;
   std::string onlineHelpTooltip(const char *key) const override;
-  int wrCurrentNotes() override;
-  int AskDialogConditional(int id, const char *button1, const char *button2, const char *button3,
-                           int defaultButton, int answerIfOff, const char *text) override;
-  void showConditionalInfo(int id, bool flag, const char *text) override;
-  void askConfigDirPermanent(const char *what, char **flagField, char **dirField,
-                             const char *dir) override;
-  void showReadOnlyInfo() override;
   int save(bool firma, bool pers, void *record) override;
   void navigateTo(tevqKesaKNav *path) override;
   int prf(void *reply) override;
@@ -290,6 +285,33 @@ class tevqKesaState : public tevqKesaIf {
   void cleanTmpFiles(bool sweep);
   // This program's folder for temporary files (empty before the first name).
   const std::string &instanceTmpDir() const { return instanceTmpDir_; }
+
+  // --- notes (tevqKesaState_notes.cpp) ------------------------------------------------
+  // Whether a note concerns the current period (open, and of this period,
+  // this year or without period).
+  bool noteMatch(const ke_xml_note *np) const;
+  // The open notes of the current period of an employee (0: of all and of
+  // the company).
+  int noteCount(int pnr) const override;
+  ke_xml_note_personal *lookupPersonalNote(int pnr) const override;
+  int wrCurrentNotes() override;
+  int delPersonalNotes(int pnr) override;
+
+  // --- conditional boxes (tevqKesaState_boxes.cpp) -------------------------------------
+  const char *cinfoName(int id) const override;
+  // Shows the box unless its number is switched off; a ticked check box
+  // switches it off (CINFO entry, configuration written).
+  void showConditionalInfo(int id, bool flag, const char *text) override;
+  // The question unless switched off (then answerIfOff). The check box is
+  // stored only together with answerIfOff, the answer that goes on.
+  int AskDialogConditional(int id, const char *button1, const char *button2, const char *button3,
+                           int defaultButton, int answerIfOff, const char *text) override;
+  void showAbbucherInfo(QComboBox *box, int index, const char *text1,
+                        const char *text2) override;
+  // Box 16 while the current period is read-only.
+  void showReadOnlyInfo() override;
+  void askConfigDirPermanent(const char *what, char **flagField, char **dirField,
+                             const char *dir) override;
 
   // --- shut-down (tevqKesaState.cpp) -------------------------------------------------
   // Stores the user's last company and period in the user file (not when
@@ -363,6 +385,10 @@ class tevqKesaState : public tevqKesaIf {
   // company record and lock
   void setFknLocked(int fkn);
   void dropFirmaLock();
+  // notes and boxes
+  int countMatching(const xml2_list *notes) const;
+  bool isCinfoOff(int id) const;
+  void storeCinfo(int id);
   // temporary files
   std::string tmpRoot() const;
   bool openInstanceTmpDir();

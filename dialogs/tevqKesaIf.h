@@ -23,6 +23,7 @@
 #include "tevqKesaEventNav.h"
 #include "tevqKesaSpoolOwner.h"
 
+class QComboBox;
 class QLineEdit;
 class tevqKesaDialog;
 class tevqKesaLog;
@@ -31,6 +32,7 @@ struct Globals;
 struct ke_xml_config;
 struct ke_xml_info;
 struct ke_xml_note_box;
+struct ke_xml_note_personal;
 struct l_xml2_el_firma;
 struct mx_const;
 struct tev_el_estack;
@@ -72,6 +74,34 @@ enum tevq_kesa_accel : int {
   TEVQ_KESA_ACCEL_FIRMA = 3,     // Alt+F: company window
   TEVQ_KESA_ACCEL_NAV_SHOW = 5,  // navigation window, when there is one
   TEVQ_KESA_ACCEL_CHECK = 6,     // Ctrl+K: control check
+};
+
+// Conditional boxes that the user may switch off for good (AskDialogConditional,
+// showConditionalInfo); the number is kept in the configuration's CINFO_LIST.
+enum tevqKesaCinfoId : int {
+  TEVQ_KESA_CINFO_RUN_DONE = 1,
+  TEVQ_KESA_CINFO_REOPEN = 2,
+  TEVQ_KESA_CINFO_EXPRESS = 3,
+  TEVQ_KESA_CINFO_NEW_ZR = 4,
+  TEVQ_KESA_CINFO_DEL_ZR = 5,
+  TEVQ_KESA_CINFO_CHANGE_ZR = 6,
+  TEVQ_KESA_CINFO_CHANGE_FIRMA = 7,
+  TEVQ_KESA_CINFO_BACKUP = 8,
+  TEVQ_KESA_CINFO_BACKUP_PLAIN = 9,
+  TEVQ_KESA_CINFO_RESTORE = 10,
+  TEVQ_KESA_CINFO_LIST_IMPORT = 11,
+  TEVQ_KESA_CINFO_ZR_RENAME = 12,
+  TEVQ_KESA_CINFO_FKN_RENAME = 13,
+  TEVQ_KESA_CINFO_ABBUCHER = 14,
+  TEVQ_KESA_CINFO_CAR_WIZARD = 15,
+  TEVQ_KESA_CINFO_READ_ONLY = 16,
+  TEVQ_KESA_CINFO_NEW_FIRMA = 17,
+  TEVQ_KESA_CINFO_COPY_PERSONAL = 18,
+  TEVQ_KESA_CINFO_EXPORT = 19,
+  TEVQ_KESA_CINFO_USER_EXPORT = 20,
+  TEVQ_KESA_CINFO_USER_EXPORT_NOT_ROOT = 21,
+  TEVQ_KESA_CINFO_BB_WIZARD = 22,
+  TEVQ_KESA_CINFO_NEW_ZR_NO_RET = 23,
 };
 
 // Run modes of the program (command-line option -m).
@@ -208,6 +238,19 @@ class tevqKesaIf : public QObject, public tevqKesaSpoolOwner {
   // The shared HTTPS transfer object, made on first use; throws a text when
   // it cannot be made.
   virtual tevDocuments::HttpTransfer *httpTransfer() = 0;
+
+  // --- notes and conditional boxes (main window III) ----------------------------
+  // The name of a conditional box in the settings list ("?" for unknown ids).
+  virtual const char *cinfoName(int id) const = 0;
+  // Box 14 when the payment-method item at index mentions "Abbucher": text1
+  // names whom the direct-debit mandate goes to, text2 (null: text1) who
+  // has the form.
+  virtual void showAbbucherInfo(QComboBox *box, int index, const char *text1,
+                                const char *text2) = 0;
+  // The notes entry of an employee (null when none or no notes are loaded).
+  virtual ke_xml_note_personal *lookupPersonalNote(int pnr) const = 0;
+  // Removes an employee's notes and writes the notes; 0, or 1 on failure.
+  virtual int delPersonalNotes(int pnr) = 0;
 
   // --- signals sent on behalf of the windows ------------------------------------
   // Tells the navigation window the current selection.

@@ -135,6 +135,13 @@ class keFakeKesa : public tevqKesaIf {
   int portalVersion() const override { return 16; }
   tevDocuments::HttpTransfer *httpTransfer() override;
 
+  // --- notes and conditional boxes (main window III) -----------------------------
+  const char *cinfoName(int id) const override { return "?"; }
+  void showAbbucherInfo(QComboBox *box, int index, const char *text1,
+                        const char *text2) override {}
+  ke_xml_note_personal *lookupPersonalNote(int pnr) const override { return nullptr; }
+  int delPersonalNotes(int pnr) override { return 0; }
+
  public slots:
   void hdlAccel(int id) override { accels.push_back(id); }
   void hdlNav(tevqKesaEventNav *e) override;
