@@ -176,10 +176,8 @@ void tevqKesa::closeEvent(QCloseEvent *event) {
     event->ignore();
     return;
   }
-  tev_el_estack *estack = tev_err_new();
-  if (state_->saveState(estack) != 0) errMessage("Ooops! interner fehler bei:\nsaveState", estack);
-  tev_err_free(estack);
   state_->saveWinPos("main", pos(), size());
+  state_->closeCleanup();
   event->accept();
   emit closed();
 }

@@ -105,8 +105,7 @@ int tevqKesaState::initMxConst() {
 void tevqKesaState::syncCurrent(bool reload) {
   if (currentFKN_ != 0) {
     const char *failed = nullptr;
-    // The company record is read again by its own loader (company lock).
-    (void)reload;
+    if (reload && loadFirma(true) != 0) failed = "loadFirma()";
     if (!failed && loadCurrentInfo() != 0) failed = "ldCurrentInfo()";
     if (!failed && loadCurrentNotes() != 0) failed = "loadCurrentNotes()";
     if (failed) {
@@ -120,7 +119,7 @@ void tevqKesaState::syncCurrent(bool reload) {
       tev_err_clear(wd_err_anchor());
     }
   } else {
-    setCurrentFirma(nullptr);
+    freeFirma();
     setCurrentInfo(nullptr);
     ke_xml_note_box_free(notes_);
     notes_ = nullptr;
