@@ -32,7 +32,6 @@ void tevqKesaState::onlineHelp(const char *, bool) {}
 
 std::string tevqKesaState::onlineHelpTooltip(const char *) const { return {}; }
 
-int tevqKesaState::save(bool, bool, void *) { return 0; }
 
 void tevqKesaState::navigateTo(tevqKesaKNav *) {}
 
@@ -52,9 +51,5 @@ Globals *tevqKesaState::ldFinanzamt() {
 tevDocuments::HttpTransfer *tevqKesaState::httpTransfer() {
   throw "the HTTPS transfer object is not part of this build";
 }
-
-void tevqKesaState::hdlAccel(int) {}
-
-void tevqKesaState::hdlNav(tevqKesaEventNav *) {}
 
 void tevqKesaState::on_k_check(int) {}
