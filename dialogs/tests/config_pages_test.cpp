@@ -347,7 +347,9 @@ TEST_F(ConfigSecTest, BackupDirectoryAndSafeWriting) {
     const std::string at = val(c.flDefault) + " " + val(c.dir);
     EXPECT_EQ(page.backupDir()->isEnabled(), c.fieldEnabled) << at;
     EXPECT_EQ(page.backupDirChoose()->isEnabled(), c.fieldEnabled) << at;
-    if (!c.fieldEnabled) EXPECT_EQ(page.backupDir()->valLatin1(), backup) << at;
+    if (!c.fieldEnabled) {
+      EXPECT_EQ(page.backupDir()->valLatin1(), backup) << at;
+    }
     if (c.typed) page.backupDir()->setVal(c.typed);
     Cfg out = copyOf(cfg.get());
     emit settings.doSave(out.get());
