@@ -29,7 +29,8 @@ struct Stretch {
   const char *label;
 };
 
-const Stretch kStretch[] = {
+// The stretch table: factor and label, ended by a zero factor.
+const Stretch tevqKesaFontStretch[] = {
     {100, ""},
     {50, "Sehr Stark Komprimiert"},
     {62, "Stark Komprimiert"},
@@ -61,13 +62,13 @@ std::string comboText(const tevqKesaComboBox *c) { return c->currentText().toLat
 }  // namespace
 
 int tevqKesaFontStretchOf(const char *label) {
-  for (const Stretch *s = kStretch; s->factor; ++s)
+  for (const Stretch *s = tevqKesaFontStretch; s->factor; ++s)
     if (label && std::strcmp(s->label, label) == 0) return s->factor;
   return 0;
 }
 
 const char *tevqKesaFontStretchLabel(int factor) {
-  for (const Stretch *s = kStretch; s->factor; ++s)
+  for (const Stretch *s = tevqKesaFontStretch; s->factor; ++s)
     if (s->factor == factor) return s->label;
   return nullptr;
 }
@@ -127,7 +128,7 @@ tevqKesaConfigDisp::tevqKesaConfigDisp(QObject *settings, QWidget *parent, tevqK
   for (const char *f : kFamilies) cbxFamily_->insertItem(f);
   cbxStretch_ = place(new tevqKesaComboBox(false, this), 225, 265, 160, 20, ":cbx_font_stretch");
   cbxStretch_->setLabel("Ausdehnung:");
-  for (const Stretch *s = kStretch; s->factor; ++s) cbxStretch_->insertItem(s->label);
+  for (const Stretch *s = tevqKesaFontStretch; s->factor; ++s) cbxStretch_->insertItem(s->label);
   // A size or family written by hand into the file stays as it is.
   cbxSize_->setInsertUnknown(true);
   cbxFamily_->setInsertUnknown(true);
