@@ -206,6 +206,7 @@ void tevqKesa::syncCurrent() { setWindowTitle(captionText()); }
 void tevqKesa::hdlAccel(int) {}
 
 void tevqKesa::hdlConfigChanged() {
+  syncNavWindow();
   if (tevQApplication *app = tevQApplication::instance())
     app->setBeep(!ke_xml_same_text(state_->config()->fl_in_no_beep, "1"));
   initMenu();

@@ -15,6 +15,7 @@
 //                              service addresses
 //   tevqKesaState_rights.cpp   feature modules and access rights
 //   tevqKesaState_services.cpp the further services of the main-window interface
+//   tevqKesaState_reload.cpp   reload of the reference tables
 
 #include <string>
 #include <vector>
@@ -245,6 +246,15 @@ class tevqKesaState : public tevqKesaIf {
   int saveState(tev_el_estack *estack);
   // Writes the configuration (without notification) and the window list.
   int writeOnClose(tev_el_estack *estack);
+
+  // --- reference data and navigation window (engineer imp) -------------------------
+  // tevqKesaState_reload.cpp: loads a fresh set of reference tables and
+  // swaps them in (banks, postal codes, insurer tables, default wage types,
+  // the lazily loaded tables); key ring, user, cipher streams, flags and the
+  // charts of accounts stay. 0, or 1 with lines on estack.
+  int reloadGlobals(tev_el_estack *estack);
+  // The navigation window the main window made (null: none; not owned).
+  void setNavWindow(QWidget *w) { navWin_ = w; }
 
  public slots:
   void hdlAccel(int id) override;
