@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include <QTimer>
 #include <QWidget>
@@ -17,21 +16,6 @@
 #include "ke_xml_text_value.h"
 #include "tevqKesa.h"
 #include "tevqKesaState.h"
-
-namespace {
-
-[[noreturn]] void run_main(std::vector<std::string> args, const ke_main_hooks *hooks) {
-  args.insert(args.begin(), "kesa_online25");
-  static std::vector<std::string> keep;
-  keep = args;
-  static std::vector<char *> argv;
-  argv.clear();
-  for (auto &a : keep) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  ke_main(static_cast<int>(keep.size()), argv.data(), hooks);
-}
-
-}  // namespace
 
 TEST(NavWindow, FollowsTheConfigurationAndClosingItSwitchesNavigationOff) {
   GTEST_FLAG_SET(death_test_style, "fast");
@@ -59,7 +43,7 @@ TEST(NavWindow, FollowsTheConfigurationAndClosingItSwitchesNavigationOff) {
             });
           });
         };
-        run_main({"-o", prog, "-O", env.dataDir()}, &h);
+        ke_app_run_main({"-o", prog, "-O", env.dataDir()}, &h);
       },
       ::testing::ExitedWithCode(0), "nav: before=0 shown=1 after=0 flag=-");
 }

@@ -294,9 +294,10 @@ void tevqKesaImp::tryKey() {
     }
     if (!keyWrong) {
       // A stored key is never shown in the clear.
-      keyFromKeyring_ = true;
       leKey_->setEchoMode(QLineEdit::Password);
       leKey_->setVal(kfp->data_key);
+      keyFromKeyring_ = true;
+      leKey_->setEchoMode(QLineEdit::Password);
       return;
     }
   }
