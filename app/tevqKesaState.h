@@ -391,14 +391,12 @@ class tevqKesaState : public tevqKesaIf {
   // Takes over the notes of the current company (null: none).
   void setCurrentNotes(ke_xml_note_box *notes);
 
-  // --- reference data and navigation window (engineer imp) -------------------------
+  // --- reference data (engineer imp) ------------------------------------------------
   // tevqKesaState_reload.cpp: loads a fresh set of reference tables and
   // swaps them in (banks, postal codes, insurer tables, default wage types,
   // the lazily loaded tables); key ring, user, cipher streams, flags and the
   // charts of accounts stay. 0, or 1 with lines on estack.
   int reloadGlobals(tev_el_estack *estack);
-  // The navigation window the main window made (null: none; not owned).
-  void setNavWindow(QWidget *w) { navWin_ = w; }
 
  public slots:
   void hdlAccel(int id) override;
