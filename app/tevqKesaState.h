@@ -19,6 +19,8 @@
 //   tevqKesaState_firma.cpp    current company record, company lock, data keys
 //   tevqKesaState_tmp.cpp      temporary files
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,7 +37,13 @@
 #include "tevqKesaIf.h"
 #include "tevqKesaLog.h"
 
+class QComboBox;
+class QLineEdit;
 class QString;
+struct ke_xml_famt_el;
+struct l_xml2_el_firma_la;
+struct l_xml2_el_firma_la_def;
+struct mx_misc_kk2;
 class tevqKesaSpool;
 struct Globals;
 struct ke_xml_config;
@@ -231,8 +239,6 @@ class tevqKesaState : public tevqKesaIf {
   int save(bool firma, bool pers, void *record) override;
   void navigateTo(tevqKesaKNav *path) override;
   int prf(void *reply) override;
-  void selectBank(QWidget *page, QLineEdit *codeField, QLineEdit *nameField) override;
-  Globals *ldFinanzamt() override;
   tevDocuments::HttpTransfer *httpTransfer() override;
 
   // --- current period, command state, windows and navigation (menus) ------------
@@ -375,6 +381,41 @@ class tevqKesaState : public tevqKesaIf {
   void askConfigDirPermanent(const char *what, char **flagField, char **dirField,
                              const char *dir) override;
 
+  // --- reference lookups (tevqKesaState_lookup.cpp) ---------------------------------
+  l_xml2_el_firma_la *getFirmaLa(int la) const;
+  const char *getLaText(int la) const;
+  const l_xml2_el_firma_la_def *lookupDefLa(int la, int year = -1) const;
+  bool getLaVal(int la, int64_t *attr, int *base, double *value,
+                const l_xml2_el_firma *firma = nullptr) const;
+  int laSortSelect(int byNumber, int byText) const;
+  // Sorts the company's wage types by number or by name (laSortSelect).
+  void sortFirmaLaList();
+  mx_misc_kk2 *kkLookup(int bn) const;
+  mx_misc_kk2 *kkLookupCurrentSa(int bn, int *code, int year, int mo) const;
+  // Loads the tax-office table on first use (an unreadable table is
+  // reported; the next call tries again).
+  Globals *ldFinanzamt() override;
+  ke_xml_famt_el *lookupFamt(const char *text, bool &partly);
+  ke_xml_famt_el *lookupFamtNum(const char *text, bool &partly);
+
+  // --- bank, postal-code and IBAN aids (tevqKesaState_bank.cpp) ----------------------
+  bool isSepa() const;
+  void lookupBankName(QLineEdit *code, QLineEdit *name);
+  void selectBank(QWidget *page, QLineEdit *codeField, QLineEdit *nameField) override;
+  bool ibanWizard(QWidget *page, QLineEdit *iban, QLineEdit *bic, QLineEdit *bank,
+                  QLineEdit *warning);
+  void lookupPlz(QWidget *page, QLineEdit *plz, QLineEdit *ort);
+  // What the IBAN assistant gives back.
+  struct ibanAssistant_result {
+    std::string iban, bic, bank, warning;
+  };
+  // The IBAN assistant (bank code and account of the IBAN given, empty for
+  // none); true when it was accepted. Unset: the bank directory fills BIC
+  // and bank name of a valid German IBAN.
+  using IbanAssistant = std::function<bool(const char *blz, const char *account,
+                                           ibanAssistant_result *result)>;
+  void setIbanAssistant(IbanAssistant fn) { ibanAssistant_ = std::move(fn); }
+
   // --- shut-down (tevqKesaState.cpp) -------------------------------------------------
   // Stores the user's last company and period in the user file (not when
   // started with -t). 0, or 1 with lines on estack.
@@ -426,6 +467,8 @@ class tevqKesaState : public tevqKesaIf {
   // Prepares the report data and shows the error dialog.
   void errMessage(const char *text, tev_el_estack *estack) override;
   void on_k_check(int kind = 0) override;
+  // "&Bankenverzeichnis": shows the bank directory.
+  void on_edit_banken();
 
  private:
   std::string keHome_;
@@ -458,6 +501,10 @@ class tevqKesaState : public tevqKesaIf {
   int countMatching(const xml2_list *notes) const;
   bool isCinfoOff(int id) const;
   void storeCinfo(int id);
+  // input aids
+  bool ibanFromBankDirectory(const std::string &iban, const char *blz,
+                             ibanAssistant_result *r) const;
+  IbanAssistant ibanAssistant_;
   // temporary files
   std::string tmpRoot() const;
   bool openInstanceTmpDir();

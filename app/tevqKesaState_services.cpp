@@ -37,16 +37,6 @@ void tevqKesaState::navigateTo(tevqKesaKNav *) {}
 
 int tevqKesaState::prf(void *) { return 0; }
 
-void tevqKesaState::selectBank(QWidget *, QLineEdit *, QLineEdit *) {}
-
-Globals *tevqKesaState::ldFinanzamt() {
-  if (!glob_) return nullptr;
-  if (globalsLoadFamt(glob_, keHome_.c_str(), wd_err_anchor()) != 0) {
-    tevq_err("%s: globalsLoadFamt() fails", TEV_LOC);
-    return nullptr;
-  }
-  return glob_;
-}
 
 tevDocuments::HttpTransfer *tevqKesaState::httpTransfer() {
   throw "the HTTPS transfer object is not part of this build";

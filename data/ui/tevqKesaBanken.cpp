@@ -1,0 +1,151 @@
+#include "tevqKesaBanken.h"
+
+#include <QCloseEvent>
+#include <QTimer>
+
+#include "globals.h"
+#include "tevQApplication.h"
+#include "tevQFrame.h"
+#include "tevQLabel.h"
+#include "tevQListViewItem.h"
+#include "tev_mem.h"
+#include "tev_xml2_cel.h"
+#include "tevqKesaIf.h"
+#include "tevqKesaLineEdit.h"
+#include "tevqKesaListView.h"
+#include "tevqKesaPushButton.h"
+#include "tevqKesaSearchPixmap.h"
+
+namespace {
+// Field types of the search fields.
+constexpr int kTypeUnsigned = 0;
+constexpr int kTypeText = 4;
+}  // namespace
+
+tevqKesaBanken::tevqKesaBanken(tevqKesaIf *kesa, bool choosing)
+    : tevqKesaDialog(nullptr, kesa, "banken", true), choosing_(choosing) {
+  setFixedSize(410, 395);
+  setWindowTitle(QStringLiteral("t.e.v. KesaOnline - Bankenverzeichnis"));
+  initOnlineHelp("banken");
+
+  icon_ = new tevQLabel(this, nullptr);
+  icon_->setGeometry(380, 320, 20, 20);
+  icon_->setPixmap(tevqKesaSearchPixmap());
+
+  leBlz_ = new tevqKesaLineEdit(this, ":le_blz_suche", kTypeUnsigned);
+  leBlz_->setGeometry(10, 320, 70, 20);
+  leBlz_->setHelp(":le_blz_suche");
+  leBlz_->setMaxLength(8);
+  leBic_ = new tevqKesaLineEdit(this, ":le_bic_suche", kTypeText);
+  leBic_->setGeometry(85, 320, 95, 20);
+  leBic_->setHelp(":le_bic_suche");
+  leBic_->setMaxLength(11);
+  leBank_ = new tevqKesaLineEdit(this, ":le_bank_suche", kTypeText);
+  leBank_->setGeometry(185, 320, 190, 20);
+  leBank_->setHelp(":le_bank_suche");
+  leBank_->setMaxLength(27);
+
+  lv_ = new tevqKesaListView(this);
+  lv_->setGeometry(10, 12, 390, 302);
+  lv_->setHeaderLabels({QStringLiteral("BLZ"), QStringLiteral("BIC"), QStringLiteral("Bank")});
+  lv_->setColumnWidth(0, 70);
+  lv_->setColumnWidth(1, 95);
+  lv_->setAutoResizeColumn(1);
+  lv_->setColumnLines(true, 0);
+  lv_->setAllColumnsShowFocus(true);
+  lv_->setRootIsDecorated(false);
+
+  connect(leBlz_, &QLineEdit::textChanged, this, &tevqKesaBanken::on_blz_text_changed);
+  connect(leBic_, &QLineEdit::textChanged, this, &tevqKesaBanken::on_bic_text_changed);
+  connect(leBank_, &QLineEdit::textChanged, this, &tevqKesaBanken::on_bank_text_changed);
+  for (tevqKesaLineEdit *le : {leBlz_, leBic_, leBank_}) {
+    connect(le, &tevqKesaLineEdit::keyDown, lv_, &tevqKesaListView::down);
+    connect(le, &tevqKesaLineEdit::keyUp, lv_, &tevqKesaListView::up);
+  }
+  connect(lv_, &QTreeWidget::itemDoubleClicked, this, &tevqKesaBanken::on_ueb);
+  connect(lv_, &tevqKesaListView::returnPressed, this, &tevqKesaBanken::on_ueb);
+  connect(lv_, &tevqKesaListView::currentChanged, this, &tevqKesaBanken::lvCurrentChanged);
+  connect(lv_, &QTreeWidget::currentItemChanged, this,
+          [this](QTreeWidgetItem *item) { lvCurrentChanged(item); });
+
+  if (choosing_) {
+    ueb_ = new tevqKesaPushButton("&Übernehmen", this);
+    ueb_->setGeometry(240, 360, 80, 25);
+    ueb_->setHelp(":pb_ueb");
+    ueb_->setAccel(Qt::Key_F4);
+    connect(ueb_, &QPushButton::clicked, this, &tevqKesaBanken::on_ueb);
+  }
+  auto *line = new tevQFrame(this, nullptr);
+  line->setGeometry(2, 345, 406, 4);
+  line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+  auto *close = new tevqKesaPushButton("&Schließen", this);
+  close->setGeometry(325, 360, 75, 25);
+  close->setHelp(":pb_cancel");
+  close->setAccel(Qt::Key_F12);
+  connect(close, &QPushButton::clicked, this, &tevqKesaBanken::reject);
+  connect(this, &tevqKesaDialog::navLeave, close, &tevqKesaPushButton::fire);
+
+  leBank_->setFocus();
+  QTimer::singleShot(0, this, &tevqKesaBanken::init);
+}
+
+void tevqKesaBanken::init() {
+  tevqBusy busy;
+  lv_->clear();
+  Globals *g = kesaIf() ? kesaIf()->globals() : nullptr;
+  if (g && g->banken) {
+    for (xml2_list *l = g->banken->bank_list; l; l = l->next) {
+      auto *bp = static_cast<tev_xml2_cel_bank *>(l->v);
+      TEV_ASSERT(bp);
+      auto *it = new tevQListViewItem(
+          lv_, {QString::fromLatin1(bp->blz ? bp->blz : ""), QString::fromLatin1(bp->bic ? bp->bic : ""),
+                QString::fromLatin1(bp->bank ? bp->bank : "")});
+      it->setUserData(bp, nullptr);
+    }
+  }
+  lv_->sortItems(2, Qt::AscendingOrder);
+  if (!leBlz_->text().isEmpty()) on_blz_text_changed(leBlz_->text());
+  if (!leBic_->text().isEmpty()) on_bic_text_changed(leBic_->text());
+  lvCurrentChanged(lv_->currentItem());
+}
+
+tev_xml2_cel_bank *tevqKesaBanken::currentBank() const {
+  auto *it = dynamic_cast<tevQListViewItem *>(lv_->currentItem());
+  return it ? static_cast<tev_xml2_cel_bank *>(it->userData()) : nullptr;
+}
+
+void tevqKesaBanken::setBlzSearch(const char *text) {
+  QSignalBlocker block(leBlz_);
+  leBlz_->setVal(text);
+}
+
+void tevqKesaBanken::setBicSearch(const char *text) {
+  QSignalBlocker block(leBic_);
+  leBic_->setVal(text);
+}
+
+void tevqKesaBanken::search(int column, const QString &text) {
+  if (!text.isEmpty()) {
+    // The other fields are emptied first (their searches run with nothing).
+    tevqKesaLineEdit *fields[] = {leBlz_, leBic_, leBank_};
+    for (int c = 0; c < 3; ++c)
+      if (c != column && !fields[c]->text().isEmpty()) fields[c]->clear();
+  }
+  lv_->sortItems(column, Qt::AscendingOrder);
+  lv_->lookup(text);
+}
+
+void tevqKesaBanken::on_blz_text_changed(const QString &text) { search(0, text); }
+void tevqKesaBanken::on_bic_text_changed(const QString &text) { search(1, text); }
+void tevqKesaBanken::on_bank_text_changed(const QString &text) { search(2, text); }
+
+void tevqKesaBanken::lvCurrentChanged(QTreeWidgetItem *) {
+  if (ueb_) ueb_->setEnabled(lv_->currentItem() != nullptr);
+}
+
+void tevqKesaBanken::on_ueb() {
+  if (!choosing_) return;
+  if (!validateFails()) accept();
+}
+
+void tevqKesaBanken::closeEvent(QCloseEvent *event) { event->accept(); }

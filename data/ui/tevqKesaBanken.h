@@ -1,0 +1,60 @@
+#pragma once
+// "Bankenverzeichnis": the banks of the global bank directory with bank code,
+// BIC and name; a bank is found by any of the three (the search fields
+// below the list). Opened for choosing it has "&Übernehmen" and gives the
+// chosen bank.
+
+#include "tevqKesaDialog.h"
+
+class QTreeWidgetItem;
+class tevQLabel;
+class tevqKesaLineEdit;
+class tevqKesaListView;
+class tevqKesaPushButton;
+struct tev_xml2_cel_bank;
+
+class tevqKesaBanken : public tevqKesaDialog {
+  Q_OBJECT
+
+ public:
+  // kesa: the main window (also the parent); choosing: with the take-over button.
+  tevqKesaBanken(tevqKesaIf *kesa, bool choosing);
+
+  // The bank of the current row (a record of the global bank list), or null.
+  tev_xml2_cel_bank *currentBank() const;
+  // Preset searches (before the dialog runs; they apply in init()).
+  void setBlzSearch(const char *text);
+  void setBicSearch(const char *text);
+
+  tevqKesaListView *list() const { return lv_; }
+  tevqKesaLineEdit *blzField() const { return leBlz_; }
+  tevqKesaLineEdit *bicField() const { return leBic_; }
+  tevqKesaLineEdit *bankField() const { return leBank_; }
+  tevqKesaPushButton *uebButton() const { return ueb_; }
+
+ public slots:
+  void init();
+
+ private slots:
+  void on_ueb();
+  void on_blz_text_changed(const QString &text);
+  void on_bic_text_changed(const QString &text);
+  void on_bank_text_changed(const QString &text);
+  void lvCurrentChanged(QTreeWidgetItem *item);
+
+ protected:
+  void closeEvent(QCloseEvent *event) override;
+
+ private:
+  // The search of one field: the others are cleared, the list sorted by
+  // its column, the rows without the text greyed.
+  void search(int column, const QString &text);
+
+  bool choosing_;
+  tevqKesaLineEdit *leBlz_;       // children
+  tevqKesaLineEdit *leBic_;
+  tevqKesaLineEdit *leBank_;
+  tevqKesaListView *lv_;
+  tevqKesaPushButton *ueb_ = nullptr;
+  tevQLabel *icon_;
+};

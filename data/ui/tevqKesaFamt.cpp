@@ -1,0 +1,122 @@
+#include "tevqKesaFamt.h"
+
+#include <cstring>
+
+#include <QTimer>
+
+#include "globals.h"
+#include "tevQApplication.h"
+#include "tevQFrame.h"
+#include "tevQLabel.h"
+#include "tevQListViewItem.h"
+#include "tev_mem.h"
+#include "tev_xml2_cel.h"
+#include "tevqKesaIf.h"
+#include "tevqKesaLineEdit.h"
+#include "tevqKesaListView.h"
+#include "tevqKesaPushButton.h"
+#include "tevqKesaSearchPixmap.h"
+
+namespace {
+constexpr int kTypeText = 4;
+}  // namespace
+
+tevqKesaFamt::tevqKesaFamt(tevqKesaIf *kesa, const char *preset)
+    : tevqKesaDialog(nullptr, kesa, "famt", true) {
+  if (preset) {
+    preset_ = preset;
+    hasPreset_ = true;
+  }
+  setFixedSize(400, 350);
+  setWindowTitle(QStringLiteral("t.e.v. KesaOnline - Finanzämter"));
+  initOnlineHelp("famt");
+
+  lv_ = new tevqKesaListView(this);
+  lv_->setGeometry(10, 10, 380, 253);
+  lv_->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("BUFA-Nr")});
+  lv_->setColumnWidth(1, 60);
+  lv_->setAutoResizeColumn(0);
+  lv_->setColumnLines(true, 0);
+  lv_->setAllColumnsShowFocus(true);
+  lv_->setRootIsDecorated(false);
+  connect(lv_, &QTreeWidget::itemDoubleClicked, this, &tevqKesaFamt::on_select);
+  connect(lv_, &tevqKesaListView::returnPressed, this, &tevqKesaFamt::on_select);
+
+  auto *icon = new tevQLabel(this, nullptr);
+  icon->setGeometry(10, 270, 20, 20);
+  icon->setPixmap(tevqKesaSearchPixmap());
+
+  leFilter_ = new tevqKesaLineEdit(this, ":le_famt", kTypeText);
+  leFilter_->setGeometry(35, 270, 355, 20);
+  leFilter_->setHelp(":le_famt");
+  leFilter_->setMaxLength(20);
+  connect(leFilter_, &QLineEdit::textChanged, this, &tevqKesaFamt::on_text_changed);
+  connect(leFilter_, &tevqKesaLineEdit::keyReturn, this, &tevqKesaFamt::accept);
+  connect(leFilter_, &tevqKesaLineEdit::keyDown, lv_, &tevqKesaListView::down);
+  connect(leFilter_, &tevqKesaLineEdit::keyUp, lv_, &tevqKesaListView::up);
+
+  auto *line = new tevQFrame(this, nullptr);
+  line->setGeometry(2, 300, 396, 4);
+  line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+  auto *ueb = new tevqKesaPushButton("&Übernehmen", this);
+  ueb->setGeometry(220, 315, 80, 25);
+  ueb->setHelp(":pb_ueb");
+  ueb->setAccel(Qt::Key_F4);
+  connect(ueb, &QPushButton::clicked, this, &tevqKesaFamt::accept);
+  auto *close = new tevqKesaPushButton("&Schließen", this);
+  close->setGeometry(310, 315, 80, 25);
+  close->setHelp(":pb_cancel");
+  close->setAccel(Qt::Key_F12);
+  connect(close, &QPushButton::clicked, this, &tevqKesaFamt::reject);
+
+  leFilter_->setFocus();
+  QTimer::singleShot(0, this, &tevqKesaFamt::init);
+  ok_ = true;
+}
+
+void tevqKesaFamt::init() {
+  Globals *g = kesaIf() ? kesaIf()->ldFinanzamt() : nullptr;
+  tevqBusy busy;
+  lv_->clear();
+  QTreeWidgetItem *presetItem = nullptr;
+  if (g && g->famt) {
+    for (xml2_list *l = g->famt->f_list; l; l = l->next) {
+      auto *pfa = static_cast<ke_xml_famt_el *>(l->v);
+      TEV_ASSERT(pfa);
+      const char *name = pfa->adr && pfa->adr->name ? pfa->adr->name : "";
+      const char *nr = pfa->nr ? pfa->nr : "";
+      auto *it = new tevQListViewItem(lv_, {QString::fromLatin1(name), QString::fromLatin1(nr)});
+      it->setUserData(pfa, nullptr);
+      if (hasPreset_ && !presetItem && strncmp(nr, preset_.c_str(), preset_.size()) == 0)
+        presetItem = it;
+    }
+  }
+  lv_->setSortingEnabled(false);
+  lv_->sortItems(0, Qt::AscendingOrder);
+  if (presetItem) {
+    lv_->setCurrentItem(presetItem);
+    lv_->scrollToItem(presetItem);
+    presetItem->setSelected(true);
+  }
+  if (!leFilter_->text().isEmpty()) leFilter_->emitTextChanged();
+}
+
+ke_xml_famt_el *tevqKesaFamt::currentFamt() const {
+  auto *it = dynamic_cast<tevQListViewItem *>(lv_->currentItem());
+  return it ? static_cast<ke_xml_famt_el *>(it->userData()) : nullptr;
+}
+
+void tevqKesaFamt::setSearch(const char *text) {
+  QSignalBlocker block(leFilter_);
+  leFilter_->setVal(text);
+}
+
+void tevqKesaFamt::on_text_changed(const QString &text) {
+  bool digits = text.size() <= 4;
+  for (QChar c : text)
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) digits = false;
+  if (digits) lv_->sortItems(1, Qt::AscendingOrder);
+  lv_->lookup(text);
+}
+
+void tevqKesaFamt::on_select(QTreeWidgetItem *) { accept(); }

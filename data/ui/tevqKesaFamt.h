@@ -1,0 +1,46 @@
+#pragma once
+// "Finanzämter": the tax offices of the global tax-office table with name
+// and office number, found by a filter text; a given office number is
+// preselected.
+
+#include <string>
+
+#include "tevqKesaDialog.h"
+
+class QTreeWidgetItem;
+class tevqKesaLineEdit;
+class tevqKesaListView;
+struct ke_xml_famt_el;
+
+class tevqKesaFamt : public tevqKesaDialog {
+  Q_OBJECT
+
+ public:
+  // kesa: the main window (also the parent); preset: office number to
+  // preselect (its beginning), or null.
+  tevqKesaFamt(tevqKesaIf *kesa, const char *preset);
+
+  // Whether the construction finished.
+  bool isOk() const { return ok_; }
+  // The office of the current row (a record of the global table), or null.
+  ke_xml_famt_el *currentFamt() const;
+  // Presets the filter field.
+  void setSearch(const char *text);
+
+  tevqKesaListView *list() const { return lv_; }
+  tevqKesaLineEdit *filterField() const { return leFilter_; }
+
+ public slots:
+  void init();
+
+ private slots:
+  void on_text_changed(const QString &text);
+  void on_select(QTreeWidgetItem *item);
+
+ private:
+  bool ok_ = false;
+  std::string preset_;
+  bool hasPreset_ = false;
+  tevqKesaLineEdit *leFilter_;  // children
+  tevqKesaListView *lv_;
+};
