@@ -338,8 +338,9 @@ void tevqKesaPers::closeEvent(QCloseEvent *event) {
   }
   event->accept();
   saveWinPos();
-  // A close from the window frame tells the main window as close() does.
-  if (event->spontaneous()) emit closed();
+  // Every accepted close tells the main window (a close from the window
+  // frame or QWidget::close as well as close(); the receiver takes it once).
+  emit closed();
 }
 
 void tevqKesaPers::complete() { close(); }
