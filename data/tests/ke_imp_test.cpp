@@ -546,3 +546,39 @@ TEST_F(ImpList, ACompanyWithoutKeyNeedsItsName) {
 }
 
 }  // namespace
+
+namespace {
+
+// Older formats go through the conversion folder, which never stays behind;
+// a format the conversion cannot read fails with the old period kept.
+TEST_F(Imp, OlderFormatsAreConvertedOnTheWay) {
+  existingPeriod(key, 2025, 3);
+  const auto before = snapshot(companyDir());
+  const struct {
+    const char *type;
+    int rc;
+  } cases[] = {{"exp20", 1}, {"exp5", 0}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.type);
+    ke_xml_pack *pack = newPack();
+    ke_xml_set_text(&pack->firma->firma, c.type);
+    std::string path = write(pack, c.type, key);
+    keImpOpened o;
+    ASSERT_EQ(keImpOpen(path.c_str(), key.c_str(), &o, st), 0) << st.text();
+    ASSERT_TRUE(o.pack) << o.reason;
+    EXPECT_EQ(doImp(env, o.pack, key.c_str(), c.type, kFkn, wd_err_anchor()), c.rc);
+    tev_err_clear(wd_err_anchor());
+    if (c.rc != 0) {
+      EXPECT_EQ(snapshot(companyDir()), before);
+    } else {
+      EXPECT_EQ(firmaName(periodDir(2025, 3), kFkn), c.type);
+      EXPECT_FALSE(fs::exists(periodDir(2025, 3) + "/ke_conv"));
+      EXPECT_TRUE(fs::exists(
+          tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, 2, 0, 0, periodDir(2025, 3).c_str())));
+    }
+    for (const auto &d : fs::directory_iterator(companyDir()))
+      EXPECT_NE(d.path().filename().string()[0], '.') << d.path();
+  }
+}
+
+}  // namespace
