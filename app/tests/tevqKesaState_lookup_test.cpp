@@ -123,13 +123,14 @@ TEST_F(Lookup, InsurersOfTheCurrentPeriod) {
   const struct {
     int year, mo;
     bool found;
-  } cases[] = {{2025, 1, true}, {0, 0, true}, {2024, 7, true}, {2024, 6, false}};
+    int code;  // 3: answered by another record of the catalogue for that month
+  } cases[] = {{2025, 1, true, 0}, {0, 0, true, 0}, {2024, 7, true, 0}, {2024, 6, true, 3}};
   for (const auto &c : cases) {
     int code = -1;
     mx_misc_kk2 *sa = s->kkLookupCurrentSa(99999901, &code, c.year, c.mo);
     EXPECT_EQ(sa != nullptr, c.found) << c.year << "/" << c.mo << " code " << code;
     if (sa) {
-      EXPECT_EQ(code, 0);
+      EXPECT_EQ(code, c.code) << c.year << "/" << c.mo;
       mx_misc_kk2_free(sa);
     }
   }
