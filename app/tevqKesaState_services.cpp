@@ -33,8 +33,6 @@ void tevqKesaState::onlineHelp(const char *, bool) {}
 std::string tevqKesaState::onlineHelpTooltip(const char *) const { return {}; }
 
 
-void tevqKesaState::navigateTo(tevqKesaKNav *) {}
-
 int tevqKesaState::prf(void *) { return 0; }
 
 
