@@ -44,8 +44,9 @@ l_xml2_el_firma_la *wage_type(const char *la, const char *name, const char *attr
 // company record in memory (no login needed for lookups).
 class Lookup : public ::testing::Test {
  protected:
+  // The application first: fixtures below hold widgets.
+  Lookup() { ke_gui_app(); }
   void SetUp() override {
-    ke_gui_app();
     tev_el_estack *st = tev_err_new();
     ke_sample_writer w(env.dataDir(), KE_REFERENCE_DIR);
     ASSERT_EQ(w.writeFolders(st), 0);
