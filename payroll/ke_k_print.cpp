@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPen>
 #include <QPrinter>
@@ -23,6 +24,7 @@ constexpr int kLineX0 = 25;
 constexpr int kLineX1 = 560;
 constexpr int kLeftX = 30;
 constexpr int kTextX = 170;
+constexpr int kCodeX = 130;
 constexpr int kPageNoX = 500;
 
 // The character references of the list's texts.
@@ -83,14 +85,15 @@ class Painter {
     y_ += 10;
     breakTest();
   }
-  void message(const QString &label, bool bold, const QStringList &lines) {
+  void message(const QString &label, const QString &code, bool bold, const QStringList &lines) {
     font(10, bold);
     y_ += 5;
     text(kLeftX, label);
+    text(kCodeX, code);
     y_ += 12;
     y_ -= 18;
     font(10, false);
-    for (const QString &l : lines) {
+    for (const QString &l : fit(lines)) {
       y_ += 3;
       text(kTextX, l);
       y_ += 12;
@@ -107,6 +110,25 @@ class Painter {
 
  private:
   int px(int v) const { return static_cast<int>(v * unit_); }
+  // Lines too wide for the room right of the text column are broken again
+  // (at a blank where there is one), so that no text runs off the page.
+  QStringList fit(const QStringList &lines) const {
+    const QFontMetrics fm(p_->font(), p_->device());
+    const int room = p_->device()->width() - px(kTextX) - px(10);
+    QStringList out;
+    for (QString l : lines) {
+      while (room > 0 && l.size() > 1 && fm.horizontalAdvance(l) > room) {
+        qsizetype n = l.size() - 1;
+        while (n > 1 && fm.horizontalAdvance(l.left(n)) > room) --n;
+        const qsizetype blank = l.left(n + 1).lastIndexOf(QLatin1Char(' '));
+        if (blank > 0) n = blank;
+        out << l.left(n);
+        l = l.mid(n).trimmed();
+      }
+      out << l;
+    }
+    return out;
+  }
   void font(int pt, bool bold) {
     p_->setFont(QFont(QStringLiteral("Times"), pt, bold ? QFont::Bold : QFont::Normal));
   }
@@ -177,11 +199,14 @@ int keKPrintProt(QPainter *painter, QPrinter *printer, const ke_xml_k *list, int
                          ke_xml_same_text(m->type, KE_K_TYPE_STOP) ||
                          ke_xml_k_is_pre_allowed(constants, code);
       TEV_ASSERT(hint || error);
-      char buf[48];
-      std::snprintf(buf, sizeof buf, "%s\t\t\t\t\t%03d", error ? "Fehler: " : "Hinweis: ", code);
-      pr.message(QString::fromLatin1(buf), error, lines);
+      char buf[16];
+      std::snprintf(buf, sizeof buf, "%03d", code);
+      // Label and code in columns of their own (a tab's width depends on
+      // the printer's resolution).
+      pr.message(QString::fromLatin1(error ? "Fehler: " : "Hinweis: "), QString::fromLatin1(buf),
+                 error, lines);
     } else {
-      pr.message(QString(), false, lines);
+      pr.message(QString(), QString(), false, lines);
     }
   }
   pr.breakTest();
