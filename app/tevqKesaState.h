@@ -246,6 +246,37 @@ class tevqKesaState : public tevqKesaIf {
   // Writes the configuration (without notification) and the window list.
   int writeOnClose(tev_el_estack *estack);
 
+  // --- run modes E, P, A, R (tevqKesaState_runmode.cpp) ------------------------------
+  // Prepares the period of the command line by the run mode: E and R
+  // prepareRunModeErf, P prepareRunModePrf, A prepareRunModeAbst; then the
+  // period becomes current with its company record, period info, notes and
+  // payroll constants (a period without its info fails). 0, or 1 with lines
+  // on the application's error stack.
+  int prepareRunMode();
+  // The period exists: generated allowance entries are removed. Else it is
+  // made from the previous period, or (mode E, P) as a new company "(neu)".
+  int prepareRunModeErf();
+  // The period as it was is kept in "<period folder>_e" (only the first
+  // time), then prepared afresh with prepareRunModeErf.
+  int prepareRunModePrf();
+  // The period must exist; generated allowance entries are removed.
+  int prepareRunModeAbst();
+  // Loads company record, period info, notes and payroll constants of the
+  // current period. 0, or 1 with lines on the application's error stack.
+  int loadRunModePeriod();
+  // The end of a run mode with an output file (-m): the run's transfer
+  // package is written into it and the eAU queries are marked as sent. 0
+  // (also without an output file), or 1 with lines on the application's
+  // error stack.
+  int writeRunModePackage();
+  // A run-mode failure where no dialog can be answered: the stack goes to the
+  // standard error stream and into the program log.
+  void reportWithoutUser(const char *text, const tev_el_estack *estack);
+  // Takes over the payroll constants of the current year (null: none).
+  void setCurrentConst(mx_const *constants);
+  // Takes over the notes of the current company (null: none).
+  void setCurrentNotes(ke_xml_note_box *notes);
+
  public slots:
   void hdlAccel(int id) override;
   void hdlNav(tevqKesaEventNav *e) override;
