@@ -292,11 +292,15 @@ tevqKesaKNav *tevqKesaK::href2KNav(const char *text) {
   return path;
 }
 
+QString tevqKesaK::linkText(const QString &href) {
+  // Text browsers hand links over as URLs: '#', '>' and the like may come
+  // percent-encoded (as UTF-8).
+  return QUrl::fromPercentEncoding(href.toUtf8());
+}
+
 void tevqKesaK::tbActivated(const QString &href) {
-  // The browser hands links over as URLs: '#' and '>' may come percent-encoded.
-  const QString text = QUrl::fromPercentEncoding(href.toLatin1());
   Stack st;
-  if (kNav(text, nullptr) != 0) {
+  if (kNav(href, nullptr) != 0) {
     tev_err_push_text(st, -1, lastError_.c_str());
     report("kNav() fails", st);
   }
@@ -305,7 +309,7 @@ void tevqKesaK::tbActivated(const QString &href) {
 int tevqKesaK::kNav(const QString &href, QWidget **target) {
   if (href.isEmpty()) return 0;
   if (target) *target = nullptr;
-  const std::string mapped = locator_map_char(href.toLatin1().constData(), '(', ':');
+  const std::string mapped = locator_map_char(linkText(href).toLatin1().constData(), '(', ':');
   Stack st;
   int rc;
   static const char kWhatsThis[] = "whatsthis:";

@@ -54,6 +54,8 @@ class tevqKesaK : public tevqKesaDialog {
 
   // The path of a link text (':' form); null when it cannot be split.
   static tevqKesaKNav *href2KNav(const char *text);
+  // A link as a text browser reports it, with its percent escapes resolved.
+  static QString linkText(const QString &href);
   // The code link and the text of a message, as the list shows them.
   QString msgCodeLink(ke_xml_k_msg *msg);
   static QString msgRichText(const ke_xml_k_msg *msg);

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "ke_k_text.h"
+#include "tevqKesaK.h"
 #include "ke_xml_k.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
@@ -154,6 +155,6 @@ void tevqKesaKDesc::on_tb_msg_activated(const QString &link) {
     return;
   }
   if (link.isEmpty()) return;
-  link_ = link.toLatin1().toStdString();
+  link_ = tevqKesaK::linkText(link).toLatin1().toStdString();
   accept();
 }

@@ -243,6 +243,12 @@ TEST(TevqKesaK, MessageLinkReachesTheWindowWithItsPath) {
   ASSERT_EQ(f.kesa.paths.size(), 2u);
   EXPECT_EQ(f.kesa.paths[1], "PERSONAL>PERSONAL#1>ADR");
 
+  // Also with a German letter in a key (as the browser gives it).
+  k.tbActivated(QStringLiteral("FIRMA%3EKK_LIST(KK#M%C3%BCller%3EBN"));
+  ASSERT_EQ(f.kesa.paths.size(), 3u);
+  EXPECT_EQ(f.kesa.paths[2], "FIRMA>KK_LIST:KK#M\xfcller>BN");
+  f.kesa.paths.pop_back();
+
   EXPECT_EQ(k.kNav(QString(), &target), 0);
   EXPECT_EQ(f.kesa.paths.size(), 2u);
 
