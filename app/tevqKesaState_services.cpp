@@ -103,4 +103,3 @@ tevDocuments::HttpTransfer *tevqKesaState::httpTransfer() {
   throw "the HTTPS transfer object is not part of this build";
 }
 
-void tevqKesaState::on_k_check(int) {}
