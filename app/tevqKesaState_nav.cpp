@@ -13,8 +13,10 @@
 #include "ke_xml_text_value.h"
 #include "tevQApplication.h"
 #include "tevQDialog.h"
+#include "tev_mem.h"
 #include "tevqKesaK.h"
 #include "tevqKesaKNav.h"
+#include "tevqKesaNav.h"
 #include "tevqKesaPers.h"
 #include "tevqKesaSpool.h"
 #include "tevqKesaState.h"
@@ -240,6 +242,40 @@ void tevqKesaState::hdlNav(tevqKesaEventNav *e) {
   } else if (!strcmp(aw, "!close_firma")) {
     closeIfOk(firmaWin_.data());
   }
+}
+
+void tevqKesaState::navigateTo(tevqKesaKNav *path) {
+  TEVQ_ASSERT(path && path->first);
+  // The first step names the record ("FIRMA", or "PERSONAL" before the
+  // employee's own step); the window gets the rest.
+  tevqKesaKNavEl *el = path->first;
+  path->first = el->next;
+  el->next = nullptr;
+  const char *tag = el->tag ? el->tag : "";
+  if (!strcmp(tag, "FIRMA")) {
+    bool sepa = false;
+    for (const tevqKesaKNavEl *s = path->first; s; s = s->next)
+      if ((s->tag && strstr(s->tag, "!sepawizard!")) || (s->key && strstr(s->key, "!sepawizard!")))
+        sepa = true;
+    if (sepa) {
+      // The SEPA conversion wizard starts only while its entry is enabled.
+      if (cmdEnabled(KE_CMD_SEPA_WIZARD)) emit commandRequested(KE_CMD_SEPA_WIZARD);
+    } else {
+      openFirmaWindow();
+      if (tevqKesaWorkWindow *w = work(firmaWin_.data())) w->fireKNavigateTo(path);
+      if (!path->taker) path->taker = firmaWin_.data();
+    }
+  } else if (!strcmp(tag, "PERSONAL")) {
+    on_edit_personal();
+    if (tevqKesaWorkWindow *w = work(persWin_.data())) w->fireKNavigateTo(path);
+    if (!path->taker) path->taker = persWin_.data();
+  } else {
+    tevq_err("%s: don't know howto handle '%s'", TEV_LOC, tag);
+    tevq_internalError(TEV_LOC);
+  }
+  tev_free(el->tag);
+  tev_free(el->key);
+  tev_free(el);
 }
 
 bool tevqKesaState::validateWindows() {

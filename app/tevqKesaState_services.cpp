@@ -84,8 +84,6 @@ void tevqKesaState::showReadOnlyInfo() {
   tevq_stdInfo("<qt>Der gewählte Abrechnungszeitraum kann nicht mehr geändert werden.</qt>");
 }
 
-void tevqKesaState::navigateTo(tevqKesaKNav *) {}
-
 int tevqKesaState::prf(void *) { return 0; }
 
 void tevqKesaState::selectBank(QWidget *, QLineEdit *, QLineEdit *) {}

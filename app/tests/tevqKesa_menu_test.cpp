@@ -22,6 +22,8 @@
 #include "ke_scripted_answers.h"
 #include "tevqKesa.h"
 #include "tevQDialog.h"
+#include "tev_mem.h"
+#include "tevqKesaKNav.h"
 #include "tevqKesaDialog.h"
 #include "tevqKesaState.h"
 
@@ -157,6 +159,27 @@ TEST_F(MainMenus, NavigationNumbersReachTheCompanyAndEmployeeWindows) {
       say("alt+f: %s%d", "", s->firmaWindow() != nullptr);
       qobject_cast<tevQDialog *>(s->firmaWindow())->close();
       QTest::qWait(0);
+      // A check-message path opens the employee window on its employee.
+      auto *path = static_cast<tevqKesaKNav *>(tev_calloc(1, sizeof(tevqKesaKNav)));
+      auto *s1 = static_cast<tevqKesaKNavEl *>(tev_calloc(1, sizeof(tevqKesaKNavEl)));
+      auto *s2 = static_cast<tevqKesaKNavEl *>(tev_calloc(1, sizeof(tevqKesaKNavEl)));
+      s1->tag = tev_strdup("PERSONAL");
+      s2->tag = tev_strdup("PERSONAL");
+      s2->key = tev_strdup("2");
+      s1->next = s2;
+      path->first = s1;
+      s->navigateTo(path);
+      QTest::qWait(0);
+      say("path pnr: %s%d", "", s->currentPnr());
+      while (tevqKesaKNavEl *e = path->first) {
+        path->first = e->next;
+        tev_free(e->tag);
+        tev_free(e->key);
+        tev_free(e);
+      }
+      tev_free(path);
+      qobject_cast<tevQDialog *>(s->persWindow())->close();
+      QTest::qWait(0);
       k->findChild<QAction *>(QStringLiteral("complete"))->trigger();
     });
   };
@@ -169,7 +192,7 @@ TEST_F(MainMenus, NavigationNumbersReachTheCompanyAndEmployeeWindows) {
       "firma got: 12\n.*firma after 12: 1\nfirma got: 77\nfirma after 77: 1\n"
       "firma got: 77\nfirma after closed 77: 0\n"
       "pers got: 3 1\n.*pers after 3: 0\npers got: 5 2\n.*pers after 5: 1\npnr: 1\n"
-      "alt\\+f: 1");
+      "alt\\+f: 1\npath pnr: 2");
 }
 
 }  // namespace
