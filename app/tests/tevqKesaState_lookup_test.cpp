@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -249,7 +250,9 @@ TEST_F(Aids, PostalCodeFillsTheTownOrOpensTheChooser) {
 
 // Whether python3-stdnum calls the IBAN valid (-1 when it is not installed).
 int stdnum_valid(const std::string &iban) {
-  std::string cmd = "python3 -c \"import sys; from stdnum import iban; "
+  // Debian's interpreter, where the python3-stdnum package installs the module.
+  const char *python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
+  std::string cmd = std::string(python) + " -c \"import sys; from stdnum import iban; "
                     "print(1 if iban.is_valid(sys.argv[1]) else 0)\" '" + iban + "' 2>/dev/null";
   FILE *p = popen(cmd.c_str(), "r");
   if (!p) return -1;
