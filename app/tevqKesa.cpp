@@ -34,6 +34,7 @@ tevqKesa::tevqKesa(const ke_start_params &params, int *exitCode) : QMainWindow(n
   setObjectName(QStringLiteral("KesaOnline main window"));
   setAttribute(Qt::WA_DeleteOnClose);
   state_ = new tevqKesaState(params, exitCode);
+  connectCommands();  // tevqKesa_cmds.cpp
 
   // The application's dialogs come here.
   if (tevQApplication *app = tevQApplication::instance()) {

@@ -3,6 +3,7 @@
 // folder (instance lock), registry file and configuration home, and a data
 // directory written with the program's own writers.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "ke_tempdir.h"
 
 struct ke_main_hooks;
+struct ke_start_params;
+class tevqKesaState;
 
 class KeAppEnv {
  public:
@@ -62,3 +65,10 @@ class KeAppPrintingAnswers {
  private:
   KeScriptedAnswers answers_;
 };
+
+// A working state over env's data directory as the start-up leaves it:
+// settings, configuration, global data, the user "ke" logged in without a
+// dialog, the company tree read; in a run mode the run-mode bit of the
+// global data set. p gives run mode and period (program and data directory
+// are filled in). Failures are reported as test failures.
+std::unique_ptr<tevqKesaState> ke_app_logged_in_state(const KeAppEnv &env, ke_start_params p);

@@ -147,9 +147,11 @@ int ke_sample_writer::writeCompany(const ke_sample_company &c, tev_el_estack *es
   ke_xml_set_text(&info->zr_mo, num(c.mo).c_str());
   ke_xml_info_log_add(info, "create", "0");
   path = tevqKesaSpool::fileName(SPOOL_FT_INFO, 0, 0, 0, dir.c_str());
-  rc = ke_xml_info_wr0(path.c_str(), info, estack);
+  // Written as the data directory writes it (period-info cipher with its
+  // authentication code), so that the program reads it in every mode.
+  rc = d_->spool->wrInfo(path.c_str(), info, nullptr, estack);
   ke_xml_info_free(info);
-  if (rc != 0) tev_err_push(estack, -1, "%s: ke_xml_info_wr0() fails", TEV_LOC);
+  if (rc != 0) tev_err_push(estack, -1, "%s: tevqKesaSpool::wrInfo() fails", TEV_LOC);
   return rc;
 }
 
