@@ -44,6 +44,8 @@ tevqKesaState::tevqKesaState(const ke_start_params &p, int *exitCode, QObject *p
 }
 
 tevqKesaState::~tevqKesaState() {
+  cleanTmpFiles(false);
+  dropFirmaLock();
   delete spool_;
   ke_xml_info_free(currentInfo_);
   ke_xml_note_box_free(notes_);

@@ -15,6 +15,8 @@
 //                              service addresses
 //   tevqKesaState_rights.cpp   feature modules and access rights
 //   tevqKesaState_services.cpp the further services of the main-window interface
+//   tevqKesaState_firma.cpp    current company record, company lock, data keys
+//   tevqKesaState_tmp.cpp      temporary files
 
 #include <memory>
 #include <string>
@@ -26,6 +28,7 @@
 #include <QSize>
 #include <QWidget>
 
+#include "ke_cmd_state.h"
 #include "ke_service_urls.h"
 #include "ke_start_params.h"
 #include "ke_user_list.h"
@@ -97,8 +100,8 @@ class tevqKesaState : public tevqKesaIf {
   QWidget *firmaWindow() const override { return firmaWin_.data(); }
   QWidget *persWindow() const override { return persWin_.data(); }
   QWidget *navWindow() const override { return navWin_.data(); }
-  int currentPnr() const override { return 0; }
-  int currentPersMo() const override { return 0; }
+  int currentPnr() const override;
+  int currentPersMo() const override;
   const char *currentZrDir() const override;
   const char *localeName() const override { return localeName_.c_str(); }
   void setLocaleName(const char *name) { localeName_ = name ? name : ""; }
@@ -220,7 +223,6 @@ class tevqKesaState : public tevqKesaIf {
   bool accessRefused() const { return accessRefused_; }
 
   // --- further services (tevqKesaState_services.cpp) -------------------------------
-  int isFirmaLocked(int fkn, int *pid) const override;
   int noteCount(int pnr) const override;
   bool hasOnlineHelp() const override;
   void onlineHelp(const char *key, bool modal) override;
@@ -236,10 +238,121 @@ class tevqKesaState : public tevqKesaIf {
   void navigateTo(tevqKesaKNav *path) override;
   int prf(void *reply) override;
   void selectBank(QWidget *page, QLineEdit *codeField, QLineEdit *nameField) override;
-  int setNewKey(int fkn, const char *key, const char *name, bool *created) override;
   Globals *ldFinanzamt() override;
-  std::string newTmpFile(const char *suffix, const char *prefix) override;
   tevDocuments::HttpTransfer *httpTransfer() override;
+
+  // --- current period, command state, windows and navigation (menus) ------------
+  // (tevqKesaState_sync.cpp, tevqKesaState_nav.cpp)
+  // Switches the working state to the company and period set by setCurrent:
+  // with reload the company record is read again; then the period info, the
+  // notes and the payroll constants of the year; emits currentSynced() so
+  // that the main window sets its menus and caption. A failing load leaves
+  // no company current (outside a run mode, after the error dialog).
+  void syncCurrent(bool reload);
+  // The period info and the notes of the current period; 0, or 1 with a line
+  // on the application's error stack (a missing notes file gives no notes).
+  int loadCurrentInfo();
+  int loadCurrentNotes();
+  // The payroll constants of the current year (kept while the year stays).
+  int initMxConst();
+  // What the command rules look at now, and their result.
+  ke_cmd_input cmdInput() const;
+  ke_cmd_state cmdState() const { return ke_cmd_state_compute(cmdInput()); }
+  // Whether a command may run now; the commands ask before they act.
+  bool cmdEnabled(ke_cmd cmd) const { return cmdState().enabled[cmd]; }
+  // The caption for the current company and period (Latin-1).
+  std::string captionText() const;
+  // A working window is open (company, employee, or navigation window with
+  // an empty selection field).
+  bool isWindowOpen() const { return ke_cmd_window_open(cmdInput()); }
+  bool noWindowOpen() const { return !isWindowOpen(); }
+  // The navigation window (made by the main window; the state only keeps it).
+  void setNavWindow(QWidget *w) { navWin_ = w; }
+  // Makes the company window; the company layer registers it (null: none).
+  using WindowFactory = QWidget *(*)(QWidget *parent, tevqKesaIf *kesa);
+  static void setFirmaWindowFactory(WindowFactory f);
+  // Makes the employee window (null: the frame of the stored-data layer).
+  static void setPersWindowFactory(WindowFactory f);
+  // Parent of the windows the state opens (the main window; may be null).
+  void setWindowParent(QWidget *w) { windowParent_ = w; }
+  // Open or raise the windows; the slots of "&Fenster" and "&Bearbeiten".
+  void on_edit_personal();
+  void on_new_pnr();
+  void openFirmaWindow();
+  void on_win_nav() { hdlAccel(TEVQ_KESA_ACCEL_NAV); }
+  void on_win_pers() { hdlAccel(TEVQ_KESA_ACCEL_PERS); }
+  void on_win_firma() { hdlAccel(TEVQ_KESA_ACCEL_FIRMA); }
+  void persClosed();
+  void firmaClosed();
+  // True when an open window reports an input error.
+  bool validateWindows();
+  // The control-check dialog (null while closed).
+  QWidget *checkWindow() const { return kWin_.data(); }
+
+ signals:
+  // The current company or period was synchronised: menus and caption follow.
+  void currentSynced();
+  // The control check was started (pnr and month of the scope).
+  void checkStarted(int scope, int pnr, int month);
+  // A navigation command asks the main window to end ("ende") or pause ("p").
+  void completeRequested();
+  void pauseRequested();
+  // A command of the main window's menus is asked for (ke_cmd).
+  void commandRequested(int cmd);
+
+ public:
+  // --- company record and company lock (tevqKesaState_firma.cpp) -------------------
+  // Reads the company file of the current period into firma; with module
+  // "fkn_lock" the company's lock is taken first (or found held by another
+  // program: the period is read-only then). 0, or 1 with a line on the
+  // application's error stack.
+  int loadFirma(bool busy);
+  // Frees the company record and releases the lock this program holds. A
+  // lock file that cannot be removed is reported and stays counted as held.
+  void freeFirma();
+  // Writes firma to the company file of the current period and emits
+  // firmChanged(n). 0, or 1 with a line on the application's error stack.
+  int saveFirmaXML(int n);
+  // "<period folder>/000000f.xml" of the current period (per-thread buffer).
+  const char *currentFirmaPath() const;
+  // 0 with *pid the process id in the company's lock file (-1: no lock file),
+  // or 1 with a line on the application's error stack.
+  int isFirmaLocked(int fkn, int *pid) const override;
+  // Creates the company's lock file exclusively with this program's id.
+  int lockFirma(int fkn);
+  // Removes the company's lock file (force: also a lock this program does
+  // not hold). A missing file counts as removed.
+  int unlockFirma(int fkn, bool force);
+  // "<company folder>/lock" (per-thread buffer; empty without a data directory).
+  const char *lockFilePath(int fkn) const;
+  // -1: no lock (module off or no company), 0: another program holds the
+  // current company's lock, else the company whose lock this program holds.
+  int fknLocked() const { return fknLocked_; }
+  // The write check of the data layer while a lock is held: the company
+  // whose lock this program holds (and its period-info files) only.
+  static bool mayWriteFkn(int fkn);
+  // Removes the lock of the current company whoever holds it (the user's
+  // "Schreibsperre aufheben").
+  void breakFirmaLock();
+  // When the main window closes: last company and period, window position,
+  // temporary files, company record and lock.
+  void closeCleanup();
+  // Gives the company a new data key (all its files are re-enciphered, all
+  // or nothing); a company without key-ring entry gets its first one
+  // (*created set). 0, or 1 with lines on the application's error stack.
+  int setNewKey(int fkn, const char *key, const char *name, bool *created) override;
+
+  // --- temporary files (tevqKesaState_tmp.cpp) -----------------------------------------
+  // A new, exclusively created file in this program's own folder of the
+  // data directory's tmp (the system's without data directory); prefix
+  // default "TEVQKESA_". Empty with a line on the error stack on failure.
+  std::string newTmpFile(const char *suffix, const char *prefix) override;
+  // sweep (at start): removes the folders of programs that no longer run,
+  // and loose "TEV_"/"TEVQKESA_" names while no other program runs.
+  // Otherwise (at close): removes the names handed out and the own folder.
+  void cleanTmpFiles(bool sweep);
+  // This program's folder for temporary files (empty before the first name).
+  const std::string &instanceTmpDir() const { return instanceTmpDir_; }
 
   // --- shut-down (tevqKesaState.cpp) -------------------------------------------------
   // Stores the user's last company and period in the user file (not when
@@ -382,9 +495,23 @@ class tevqKesaState : public tevqKesaIf {
   l_xml2_el_firma *firma_ = nullptr;    // owned
   mx_const *mxConst_ = nullptr;         // owned
   int fknLocked_ = -1;
+  // company record and lock
+  void setFknLocked(int fkn);
+  void dropFirmaLock();
+  // temporary files
+  std::string tmpRoot() const;
+  bool openInstanceTmpDir();
+  void sweepTmpDir();
+  std::string instanceTmpDir_;
+  int instanceLockFd_ = -1;
+  std::vector<std::string> tmpFiles_;  // newest first
   bool accessRefused_ = false;
   std::vector<ke_user_info> userInfoList_;
   QPointer<QWidget> firmaWin_, persWin_, navWin_;  // not owned
   ke_service_urls urls_;
+  // --- current period, command state, windows (menus)
+  QPointer<QWidget> kWin_;          // the control check, child of the window parent
+  QPointer<QWidget> windowParent_;  // not owned
+  int lockOwner_ = -1;  // holder of the current company's lock at the last sync
   mutable tevqKesaLog log_;
 };

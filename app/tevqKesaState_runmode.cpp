@@ -121,7 +121,7 @@ int tevqKesaState::prepareRunModeErf() {
   snprintf(number, sizeof number, "%06d", fkn);
   ke_xml_set_text(&firma->fkn, number);
   ke_xml_set_text(&firma->firma, "(neu)");
-  int rc = saveFirmaXML(firma, path.c_str(), fkn, st);
+  int rc = ::saveFirmaXML(firma, path.c_str(), fkn, st);
   l_xml2_el_firma_free(firma);
   if (rc != 0) {
     tev_err_push(st, -1, "%s: saveFirmaXML() fails", TEV_LOC);

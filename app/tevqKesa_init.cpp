@@ -88,7 +88,10 @@ void tevqKesa::init() {
   } else {
     resize(790, 550);
   }
-  if (state_->isModuleActivate("dat_home_tmp", 0)) state_->spool()->cleanupDatHomeTmpDir();
+  if (state_->isModuleActivate("dat_home_tmp", 0))
+    state_->spool()->cleanupDatHomeTmpDir();
+  else
+    state_->cleanTmpFiles(true);
 
   // --- run modes: the period of the command line (tevqKesa_runmode.cpp) ---
   if (state_->runMode() != RUN_MODE_NONE) startRunMode();
@@ -100,7 +103,8 @@ void tevqKesa::init() {
   if (tevQApplication *app = tevQApplication::instance()) app->setFkn(state_->currentFkn());
   state_->programLog().info("--- MONTH: %02d --- YEAR: %04d --- FKN: %d ---", state_->currentMo(),
                             state_->currentYear(), state_->currentFkn());
-  syncCurrent();
+  syncCurrent(true);
+  syncLogoutEntry();
   if (tevQApplication *app = tevQApplication::instance())
     app->setBeep(!ke_xml_same_text(state_->config()->fl_in_no_beep, "1"));
   if (g->banken) dc2_banken_list_set(g->banken->bank_list);
