@@ -34,7 +34,6 @@ tevqKesa::tevqKesa(const ke_start_params &params, int *exitCode) : QMainWindow(n
   setObjectName(QStringLiteral("KesaOnline main window"));
   setAttribute(Qt::WA_DeleteOnClose);
   state_ = new tevqKesaState(params, exitCode);
-  connectCommands();  // tevqKesa_cmds.cpp
 
   // The application's dialogs come here.
   if (tevQApplication *app = tevQApplication::instance()) {
@@ -100,6 +99,7 @@ tevqKesa::tevqKesa(const ke_start_params &params, int *exitCode) : QMainWindow(n
   state_->programLog().open(state_->datHome());
 
   initCommandHandlers();
+  connectCommands();  // the other commands (tevqKesa_cmds.cpp)
   initToolBar();
   initMenu();
   statusBar()->showMessage(QStringLiteral("Bereit"), 2000);

@@ -377,7 +377,8 @@ class tevqKesaState : public tevqKesaIf {
   // The period must exist; generated allowance entries are removed.
   int prepareRunModeAbst();
   // Loads company record, period info, notes and payroll constants of the
-  // current period. 0, or 1 with lines on the application's error stack.
+  // current period (a missing period info fails). 0, or 1 with lines on the
+  // application's error stack.
   int loadRunModePeriod();
   // The end of a run mode with an output file (-m): the run's transfer
   // package is written into it and the eAU queries are marked as sent. 0
@@ -387,18 +388,12 @@ class tevqKesaState : public tevqKesaIf {
   // A run-mode failure where no dialog can be answered: the stack goes to the
   // standard error stream and into the program log.
   void reportWithoutUser(const char *text, const tev_el_estack *estack);
-  // Takes over the payroll constants of the current year (null: none).
-  void setCurrentConst(mx_const *constants);
-  // Takes over the notes of the current company (null: none).
-  void setCurrentNotes(ke_xml_note_box *notes);
 
   // --- other commands of the main window (tevqKesaState_cmds.cpp) ------------------
   // The windows of other parts that the commands open (owned; a stand-in
   // until those parts are built). setWindows takes the new one over.
   tevqKesaWindows *windows();
   void setWindows(tevqKesaWindows *windows);
-  // The main window, parent of the windows the commands open (not owned).
-  void setMainWidget(QWidget *w) { mainWidget_ = w; }
   // Imports files (";"-separated, or null): quiet and with files without a
   // dialog, else through the import dialog, which may make the imported
   // company current or ask to end the program (*completeAfter, may be null)
@@ -442,12 +437,6 @@ class tevqKesaState : public tevqKesaIf {
   void dhelp_closed();
 
  signals:
-  // The main window reloads the current company and period (all: menus too).
-  void syncCurrentRequested(bool all);
-  // The main window ends the program ("Beenden").
-  void completeRequested();
-  // The main window runs its new-company command.
-  void newFirmaRequested();
   // The main window raises and activates itself.
   void raiseRequested();
 
@@ -462,7 +451,6 @@ class tevqKesaState : public tevqKesaIf {
   // "--- MONTH: %02d --- YEAR: %04d --- FKN: %d ---" into the log.
   void logPeriodLine();
   std::unique_ptr<tevqKesaWindows> windows_;
-  QPointer<QWidget> mainWidget_;
 
  public slots:
   void hdlAccel(int id) override;

@@ -58,7 +58,7 @@ void tevqKesaState::setWindows(tevqKesaWindows *w) { windows_.reset(w); }
 bool tevqKesaState::runWindow(tevqKesaWindow which, const tevqKesaWindowArgs &args,
                               tevqKesaWindowResult *result, bool show) {
   *result = tevqKesaWindowResult();
-  if (windows()->open(which, mainWidget_.data(), args, result) != 0) return false;
+  if (windows()->open(which, windowParent_.data(), args, result) != 0) return false;
   if (result->constructed) return true;
   tevq_err("%s: %s constructor fails", TEV_LOC, tevqKesaWindowsStandIn::className(which));
   if (show) tevq_internalError(TEV_LOC);
@@ -66,7 +66,7 @@ bool tevqKesaState::runWindow(tevqKesaWindow which, const tevqKesaWindowArgs &ar
 }
 
 bool tevqKesaState::importGuard() const {
-  return !isReadOnly() && !firmaWindow() && !persWindow() && currentFKN_ > 0;
+  return !isReadOnly() && !isWindowOpen() && currentFKN_ > 0;
 }
 
 void tevqKesaState::logPeriodLine() {
@@ -95,7 +95,7 @@ int tevqKesaState::import(const char *files, bool quiet, bool *completeAfter) {
   }
   tevqKesaWindowArgs args;
   args.files = files && *files ? files : nullptr;
-  if (windows()->open(tevqKesaWindow::Import, mainWidget_.data(), args, &r) != 0) {
+  if (windows()->open(tevqKesaWindow::Import, windowParent_.data(), args, &r) != 0) {
     tevq_err("%s: imp() fails", TEV_LOC);
     return 1;
   }
@@ -106,7 +106,7 @@ int tevqKesaState::import(const char *files, bool quiet, bool *completeAfter) {
   if (!r.accepted) return 0;
   if (isCompanyExport(r.kind) && r.fkn > 0 && r.year > 0 && r.mo > 0) {
     setCurrent(r.fkn, r.year, r.mo);
-    emit syncCurrentRequested(true);
+    syncCurrent(true);
     log_.info("t.e.v. backup imported");
     setAppFkn(r.fkn);
     logPeriodLine();
@@ -152,7 +152,7 @@ void tevqKesaState::start_wizard() {
   tevqKesaWindowResult r;
   if (runWindow(tevqKesaWindow::StartWizard, {}, &r, false) && r.accepted) {
     switch (r.choice) {
-      case 1: emit newFirmaRequested(); break;
+      case 1: emit commandRequested(KE_CMD_NEW_FIRMA); break;
       case 3: on_import(); break;
       case 4: on_restore(); break;
       default: break;
@@ -227,7 +227,7 @@ void tevqKesaState::on_online_help() { onlineHelp(nullptr, false); }
 
 void tevqKesaState::on_ke_update() {
   tevqKesaWindowResult r;
-  if (windows()->open(tevqKesaWindow::KeUpdate, mainWidget_.data(), {}, &r) != 0 ||
+  if (windows()->open(tevqKesaWindow::KeUpdate, windowParent_.data(), {}, &r) != 0 ||
       !r.constructed) {
     tevq_err("%s: keUpdate() fails", TEV_LOC);
     tevq_internalError(TEV_LOC);
@@ -255,7 +255,7 @@ void tevqKesaState::on_data_imp_del() {
                "gelöscht.\nSind Sie Sicher?") != kAskButton1)
     return;
   tevqKesaWindowResult r;
-  if (windows()->open(tevqKesaWindow::DataImpDel, mainWidget_.data(), {}, &r) != 0 ||
+  if (windows()->open(tevqKesaWindow::DataImpDel, windowParent_.data(), {}, &r) != 0 ||
       !r.constructed) {
     tevq_err("%s: del fails", TEV_LOC);
     tevq_internalError(TEV_LOC);
@@ -269,7 +269,7 @@ void tevqKesaState::on_data_imp_stamm_del() {
                "Import zurückgesetzt.\nSind Sie Sicher?") != kAskButton1)
     return;
   tevqKesaWindowResult r;
-  if (windows()->open(tevqKesaWindow::KundeQuellmarkUndo, mainWidget_.data(), {}, &r) != 0 ||
+  if (windows()->open(tevqKesaWindow::KundeQuellmarkUndo, windowParent_.data(), {}, &r) != 0 ||
       !r.constructed) {
     tevq_err("%s: undoImport() fails", TEV_LOC);
     tevq_internalError(TEV_LOC);
@@ -315,7 +315,7 @@ void tevqKesaState::on_restore() {
     log_.info("backup restored");
     setAppFkn(fkn);
     logPeriodLine();
-    emit syncCurrentRequested(true);
+    syncCurrent(true);
   }
   tevqKesaWindowResult closed;
   runWindow(tevqKesaWindow::CloseLists, {}, &closed, false);
@@ -325,7 +325,7 @@ void tevqKesaState::on_sepa_wizard() {
   // Nothing to convert without a company, or when it uses IBAN and BIC already.
   if (currentFKN_ <= 0 || !firma_ || ke_xml_same_text(firma_->fl_sepa, "on")) return;
   tevqKesaWindowResult r;
-  if (runWindow(tevqKesaWindow::SepaWizard, {}, &r, false)) emit syncCurrentRequested(true);
+  if (runWindow(tevqKesaWindow::SepaWizard, {}, &r, false)) syncCurrent(true);
   if (tevq_errCount() > 0) tevq_internalError(TEV_LOC);
 }
 
@@ -375,7 +375,7 @@ void tevqKesaState::on_logout() {
   log_.info("user logged out");
   setAppFkn(fkn);
   logPeriodLine();
-  emit syncCurrentRequested(true);
+  syncCurrent(true);
   spool_->syncNames(0);
   tevqKesaWindowResult closed;
   runWindow(tevqKesaWindow::CloseLists, {}, &closed, false);
@@ -402,7 +402,7 @@ void tevqKesaState::on_fkn_rename() {
     tevq_err("%s: tevqKesaSpool::sync() fails", TEV_LOC);
     tevq_internalError(TEV_LOC);
   }
-  emit syncCurrentRequested(true);
+  syncCurrent(true);
   showConditionalInfo(13, false, "<html>Die Firmenkennnummer wurde erfolgreich geändert.</html>");
 }
 
@@ -420,7 +420,7 @@ void tevqKesaState::on_zr_rename() {
     tevq_err("%s: tevqKesaSpool::sync() fails", TEV_LOC);
     tevq_internalError(TEV_LOC);
   }
-  emit syncCurrentRequested(true);
+  syncCurrent(true);
   showConditionalInfo(12, false,
                       "<html>Der Abrechnungszeitraum wurde erfolgreich geändert.</html>");
 }
@@ -439,19 +439,10 @@ void tevqKesaState::on_menu_fkn_unlock() {
                "andererer Anwender zur Zeit auf die Daten zugreift, bzw. KesaOnline geöffnet "
                "hat.\n\nSind Sie sicher?") != kAskButton2)
     return;
-  // Lifted by force: the lock file of another process goes.
-  const std::string path = std::string(spool_->dirName(currentFKN_, 0, 0)) + "/lock";
-  std::error_code ec;
-  std::filesystem::remove(path, ec);
-  if (ec) {
-    tevq_err("%s: %s; %s", TEV_LOC, path.c_str(), ec.message().c_str());
-    tevq_err("%s: unlockFirma() fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
-    return;
-  }
+  breakFirmaLock();
+  if (fknLocked_ != -1) return;  // not lifted (the error was shown)
   log_.info("company %06d: write lock of process %d lifted", currentFKN_, pid);
-  fknLocked_ = -1;
-  emit syncCurrentRequested(false);
+  syncCurrent(false);
 }
 
 void tevqKesaState::on_mv_data() {
@@ -464,7 +455,7 @@ void tevqKesaState::on_mv_data() {
   args.path = dir;
   args.copy = !r.pathOnly;
   tevqKesaWindowResult started;
-  if (windows()->open(tevqKesaWindow::UpdaterMove, mainWidget_.data(), args, &started) != 0 ||
+  if (windows()->open(tevqKesaWindow::UpdaterMove, windowParent_.data(), args, &started) != 0 ||
       !started.constructed) {
     tevq_err("%s: startKeUpdate(%s) fails", TEV_LOC, dir.c_str());
     tevq_internalError(TEV_LOC);

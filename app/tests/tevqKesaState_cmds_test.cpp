@@ -93,9 +93,11 @@ class Commands : public ::testing::Test {
     tev_err_clear(tevQApplication::instance()->estack());
     stub = new StubWindows;
     s->setWindows(stub);
-    QObject::connect(s.get(), &tevqKesaState::syncCurrentRequested, [this](bool) { ++syncs; });
+    QObject::connect(s.get(), &tevqKesaState::currentSynced, [this] { ++syncs; });
     QObject::connect(s.get(), &tevqKesaState::completeRequested, [this] { ++completes; });
-    QObject::connect(s.get(), &tevqKesaState::newFirmaRequested, [this] { ++newFirmas; });
+    QObject::connect(s.get(), &tevqKesaState::commandRequested, [this](int cmd) {
+      if (cmd == KE_CMD_NEW_FIRMA) ++newFirmas;
+    });
   }
   void TearDown() override {
     ke_set_start_program_hook({});
@@ -382,11 +384,14 @@ TEST_F(Commands, ImportDialogActsOnTheKindOfPackage) {
     bool showsLists;
     bool completes;
   } rows[] = {
-      {"exp5", 200, true, false, false},    {"exp16", 200, true, false, false},
-      {"exp14", 200, false, false, false},  {"exp2", 0, false, false, false},
+      {"exp5", 123, true, false, false},    {"exp16", 123, true, false, false},
+      {"exp14", 123, false, false, false},  {"exp2", 0, false, false, false},
       {"listpack", 123, false, true, false}, {"listpack_kkpre", 123, false, true, false},
       {"ke_upd", 0, false, false, true},
   };
+  // The period an export names (as its import would have written it).
+  fs::copy(period(123, 2025, 1), period(123, 2025, 2));
+  ASSERT_EQ(s->spool()->sync(), 0);
   for (const auto &r : rows) {
     SCOPED_TRACE(r.kind);
     stub->calls.clear();
@@ -404,7 +409,7 @@ TEST_F(Commands, ImportDialogActsOnTheKindOfPackage) {
     ASSERT_EQ(s->import("a.ke2;b.ke2", false, &quit), 0);
     ASSERT_FALSE(stub->calls.empty());
     EXPECT_STREQ(stub->calls[0].args.files, "a.ke2;b.ke2");
-    EXPECT_EQ(s->currentFkn(), r.becomesCurrent ? 200 : 123);
+    EXPECT_EQ(s->currentFkn(), 123);
     EXPECT_EQ(s->currentMo(), r.becomesCurrent ? 2 : 1);
     EXPECT_EQ(stub->calls.size(), r.showsLists ? 2u : 1u);
     if (r.showsLists) {
