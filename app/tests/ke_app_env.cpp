@@ -49,13 +49,14 @@ bool KeAppEnv::writeSample() {
 
 std::string ke_app_read(const std::string &path) { return ke_read_file(path); }
 
-bool KeAppEnv::writeCompany(int fkn, const char *name, int year, int mo) {
+bool KeAppEnv::writeCompany(int fkn, const char *name, int year, int mo, std::string *key) {
   tev_el_estack *st = tev_err_new();
   ke_sample_writer w(dataDir(), KE_REFERENCE_DIR);
   ke_sample_company c{fkn, name, year, mo, {{1, "Meier", "Anna"}, {2, "Schulz", "Bernd"}}};
   int rc = w.writeFolders(st) != 0 || w.writeCompany(c, st) != 0 ||
            w.writeUser({"ke", "Administrator", "", {fkn}}, st) != 0;
   if (rc != 0) tev_err_print(st, stderr);
+  if (key) *key = w.companyKey(fkn);
   tev_err_free(st);
   return rc == 0;
 }
@@ -133,6 +134,7 @@ std::unique_ptr<tevqKesaState> ke_app_logged_in_state(const KeAppEnv &env, ke_st
     if (p.run_mode != RUN_MODE_NONE) s->globals()->flags |= KE_START_FL_RUN_MODE;
   }
   EXPECT_EQ(s->openSpool(st), 0);
+  EXPECT_EQ(s->loadWinlist(st), 0);
   char *lines = tev_err_join(st, "\n");
   EXPECT_EQ(st->count, 0) << (lines ? lines : "");
   tev_free(lines);

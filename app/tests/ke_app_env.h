@@ -26,8 +26,9 @@ class KeAppEnv {
   bool writeSample();
 
   // A data directory with one company (two employees "Meier" 1 and
-  // "Schulz" 2) in period (year, mo) and the user "ke" holding its key.
-  bool writeCompany(int fkn, const char *name, int year, int mo);
+  // "Schulz" 2) in period (year, mo) and the user "ke" holding its key;
+  // *key (may be null) gets the company's data key.
+  bool writeCompany(int fkn, const char *name, int year, int mo, std::string *key = nullptr);
 
   std::string dataDir() const { return dir_.file("data"); }
   // The program directory of the build (icon and reference files).

@@ -335,16 +335,19 @@ TEST_F(Commands, WriteLockOfAnotherProcessIsLiftedOnlyAfterTheQuestion) {
 }
 
 TEST_F(Commands, ChangeOfUserChoosesTheLastPeriodTheNewUserMayUse) {
-  ASSERT_TRUE(env.writeCompany(200, "Zweite AG", 2025, 3));
+  KeScriptedAnswers noDialog;
+  std::string key;
+  ASSERT_TRUE(env.writeCompany(200, "Zweite AG", 2025, 3, &key));
+  keyringAddFirma(s->globals()->keyring, 200, key.c_str(), "Zweite AG");
   ASSERT_EQ(s->spool()->sync(), 0);
   stub->results[tevqKesaWindow::Login] = accepted();
-  ke_xml_user *u = s->globals()->user;
-
-  // The stored period of the user.
-  ke_xml_set_text(&u->last_fkn, "200");
-  ke_xml_set_text(&u->last_year, "2025");
-  ke_xml_set_text(&u->last_mo, "3");
-  stub->effects[tevqKesaWindow::Login] = [] {};
+  // The stored period of the user who logs in.
+  stub->effects[tevqKesaWindow::Login] = [this] {
+    ke_xml_user *u = s->globals()->user;
+    ke_xml_set_text(&u->last_fkn, "200");
+    ke_xml_set_text(&u->last_year, "2025");
+    ke_xml_set_text(&u->last_mo, "3");
+  };
   s->setCurrent(123, 2025, 1);
   s->on_logout();
   EXPECT_EQ(s->currentFkn(), 200);
@@ -374,6 +377,7 @@ TEST_F(Commands, ChangeOfUserChoosesTheLastPeriodTheNewUserMayUse) {
   s->on_logout();
   EXPECT_EQ(s->currentFkn(), 123);
   EXPECT_EQ(syncs, 2);
+  EXPECT_TRUE(noDialog.shown().empty());
 }
 
 TEST_F(Commands, ImportDialogActsOnTheKindOfPackage) {
@@ -451,7 +455,9 @@ TEST_F(Commands, StartWizardChoicesLeadToTheirCommands) {
 TEST_F(Commands, RestoreIsTheAdministratorsAndMakesTheFirstCompanyCurrent) {
   stub->results[tevqKesaWindow::Restore] = accepted();
   stub->effects[tevqKesaWindow::Restore] = [this] {
-    ASSERT_TRUE(env.writeCompany(50, "Restored KG", 2024, 12));
+    std::string key;
+    ASSERT_TRUE(env.writeCompany(50, "Restored KG", 2024, 12, &key));
+    keyringAddFirma(s->globals()->keyring, 50, key.c_str(), "Restored KG");
   };
   s->setCurrent(0, 0, 0);
   s->on_restore();
