@@ -15,6 +15,7 @@
 //                              service addresses
 //   tevqKesaState_rights.cpp   feature modules and access rights
 //   tevqKesaState_services.cpp the further services of the main-window interface
+//   tevqKesaState_reload.cpp   reload of the reference tables
 //   tevqKesaState_firma.cpp    current company record, company lock, data keys
 //   tevqKesaState_tmp.cpp      temporary files
 
@@ -288,6 +289,8 @@ class tevqKesaState : public tevqKesaIf {
   bool validateWindows();
   // The control-check dialog (null while closed).
   QWidget *checkWindow() const { return kWin_.data(); }
+  // The control-check dialog closed.
+  void dk_closed();
 
  signals:
   // The current company or period was synchronised: menus and caption follow.
@@ -451,6 +454,13 @@ class tevqKesaState : public tevqKesaIf {
   // "--- MONTH: %02d --- YEAR: %04d --- FKN: %d ---" into the log.
   void logPeriodLine();
   std::unique_ptr<tevqKesaWindows> windows_;
+
+  // --- reference data (engineer imp) ------------------------------------------------
+  // tevqKesaState_reload.cpp: loads a fresh set of reference tables and
+  // swaps them in (banks, postal codes, insurer tables, default wage types,
+  // the lazily loaded tables); key ring, user, cipher streams, flags and the
+  // charts of accounts stay. 0, or 1 with lines on estack.
+  int reloadGlobals(tev_el_estack *estack);
 
  public slots:
   void hdlAccel(int id) override;

@@ -108,9 +108,10 @@ void tevqKesa::init() {
   if (tevQApplication *app = tevQApplication::instance())
     app->setBeep(!ke_xml_same_text(state_->config()->fl_in_no_beep, "1"));
   if (g->banken) dc2_banken_list_set(g->banken->bank_list);
-  // --- files named on the command line (tevqKesa_cmds.cpp) ---
-  if (state_->runMode() == RUN_MODE_NONE) startImport();
+  syncNavWindow();
   if (!state_->startMessage().empty() && state_->runMode() != RUN_MODE_R)
     tevq_stdInfo("%s", state_->startMessage().c_str());
+  // --- files named on the command line (tevqKesa_cmds.cpp) ---
+  if (state_->runMode() == RUN_MODE_NONE) startImport();
   if (state_->runMode() == RUN_MODE_R) complete();
 }
