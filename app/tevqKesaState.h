@@ -455,6 +455,7 @@ class tevqKesaState : public tevqKesaIf {
   void logPeriodLine();
   std::unique_ptr<tevqKesaWindows> windows_;
 
+ public:
   // --- reference data (engineer imp) ------------------------------------------------
   // tevqKesaState_reload.cpp: loads a fresh set of reference tables and
   // swaps them in (banks, postal codes, insurer tables, default wage types,
