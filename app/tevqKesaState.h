@@ -255,6 +255,8 @@ class tevqKesaState : public tevqKesaIf {
   // on the application's error stack (a missing notes file gives no notes).
   int loadCurrentInfo();
   int loadCurrentNotes();
+  // Replaces the notes of the current period (the state owns them).
+  void setCurrentNotes(ke_xml_note_box *notes);
   // The payroll constants of the current year (kept while the year stays).
   int initMxConst();
   // What the command rules look at now, and their result.

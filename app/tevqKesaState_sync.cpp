@@ -202,3 +202,9 @@ std::string tevqKesaState::captionText() const {
   c.lockedByOther = st.lockedByOther;
   return ke_caption(c);
 }
+
+void tevqKesaState::setCurrentNotes(ke_xml_note_box *notes) {
+  if (notes == notes_) return;
+  ke_xml_note_box_free(notes_);
+  notes_ = notes;
+}
