@@ -15,6 +15,7 @@
 //                              service addresses
 //   tevqKesaState_rights.cpp   feature modules and access rights
 //   tevqKesaState_services.cpp the further services of the main-window interface
+//   tevqKesaState_zr.cpp       company and period commands
 
 #include <string>
 #include <vector>
@@ -239,6 +240,41 @@ class tevqKesaState : public tevqKesaIf {
   std::string newTmpFile(const char *suffix, const char *prefix) override;
   tevDocuments::HttpTransfer *httpTransfer() override;
 
+  // --- company and period commands (tevqKesaState_zr.cpp) ---------------------------
+  // Loads the current period's info (0), or 1 with the failure on the
+  // application's error stack and no current info.
+  int loadCurrentInfo();
+  // Writes the current period info with a history entry for the action: 0, or
+  // 1 with the failure reported to the user (the program goes on).
+  int wrCurrentInfo(const char *action);
+  // Loads the notes of the current company (none when it has no notes file).
+  int loadCurrentNotes();
+  bool isFirmaDeletable() const;
+  // Reopening, deleting and creating periods allowed (the commands' state).
+  bool isZRRestoreable() const;
+  bool isZRDeletable() const;
+  bool isReadyForNewAbrechnung() const;
+  // Deletes a period, or with year and month 0 the company (asking about its
+  // archive); the current period moves on. 0, or 1 with lines pushed.
+  int doDelete(int fkn, int year, int month);
+  // The info of the latest final run of the current company (periods ranked
+  // by year and month, further periods after December included); owned by
+  // the caller; null when there is none.
+  ke_xml_info *mostRecentFinalInfo() const;
+  static bool isPersonalFile(const QString &name);
+  // The window the commands put their dialogs over (the main window; null: none).
+  void setCommandParent(QWidget *w) { cmdParent_ = w; }
+
+ public slots:
+  void on_new_abrechnung();
+  void on_change_abrechnung();
+  void on_delete_firma();
+  void on_delete_abrechnung();
+  void on_close_abrechnung();
+  void on_restore_abrechnung();
+  void on_send_abrechnung_again();
+
+ public:
   // --- shut-down (tevqKesaState.cpp) -------------------------------------------------
   // Stores the user's last company and period in the user file (not when
   // started with -t). 0, or 1 with lines on estack.
@@ -282,4 +318,9 @@ class tevqKesaState : public tevqKesaIf {
   QPointer<QWidget> firmaWin_, persWin_, navWin_;  // not owned
   ke_service_urls urls_;
   mutable tevqKesaLog log_;
+  // --- company and period commands -------------------------------------------------
+  QPointer<QWidget> cmdParent_;  // not owned
+  // Makes (fkn, year, month) current and reloads the period info and notes.
+  void zrMakeCurrent(int fkn, int year, int month);
+  void zrLogPeriod();
 };
