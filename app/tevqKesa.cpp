@@ -213,12 +213,8 @@ void tevqKesa::hdlConfigChanged() {
 }
 
 void tevqKesa::complete() {
-  if (!state_->runFname().empty() && initDone_) {
-    // The transfer package of a run is built by the payroll layer.
-    tevq_err("%s: kePrepareRun() is not available in this build", TEV_LOC);
-    tevq_internalError(TEV_LOC);
-    return;
-  }
+  // Run modes: the check of mode P and the run's package (tevqKesa_runmode.cpp).
+  if (initDone_ && !completeRunMode()) return;
   state_->setExitCode(0);
   state_->setQuitRequested(true);
   close();
@@ -236,10 +232,8 @@ void tevqKesa::closeEvent(QCloseEvent *event) {
     event->ignore();
     return;
   }
-  tev_el_estack *estack = tev_err_new();
-  if (state_->saveState(estack) != 0) errMessage("Ooops! interner fehler bei:\nsaveState", estack);
-  tev_err_free(estack);
   state_->saveWinPos("main", pos(), size());
+  state_->closeCleanup();
   event->accept();
   emit closed();
 }

@@ -59,6 +59,20 @@ class tevqKesa : public QMainWindow {
   // Shows a fatal start-up failure and ends the program with code 1.
   [[noreturn]] void startFailure(const char *what);
 
+  // --- run modes (tevqKesa_runmode.cpp) ------------------------------------------
+  // In a run mode: the files named on the command line are imported, then
+  // the period of the command line is prepared and made current. A failure
+  // ends the program (runModeFailure).
+  void startRunMode();
+  // "Beenden" in a run mode: mode P needs a successful check, and the run's
+  // package goes into the output file. false: the program stays open (in
+  // mode R a failure ends it through runModeFailure).
+  bool completeRunMode();
+  // Ends the program after a run-mode failure with exit code 1: the stack
+  // goes to the standard error stream and into the program log, and in the
+  // modes with a user into the error dialog as well.
+  [[noreturn]] void runModeFailure(const char *what);
+
   tevqKesaState *state_ = nullptr;  // owned
   QMdiArea *workspace_ = nullptr;   // child
   QToolButton *tbNewPnr_ = nullptr, *tbEditPersonal_ = nullptr, *tbCheck_ = nullptr,

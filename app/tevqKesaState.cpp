@@ -44,6 +44,8 @@ tevqKesaState::tevqKesaState(const ke_start_params &p, int *exitCode, QObject *p
 }
 
 tevqKesaState::~tevqKesaState() {
+  cleanTmpFiles(false);
+  dropFirmaLock();
   delete spool_;
   ke_xml_info_free(currentInfo_);
   ke_xml_note_box_free(notes_);
@@ -71,6 +73,11 @@ void tevqKesaState::errMessage(const tev_el_estack *stack) {
 }
 
 void tevqKesaState::errMessage(const char *text, tev_el_estack *estack) {
+  // Mode R runs without a user: no dialog that nobody answers.
+  if (runMode_ == RUN_MODE_R) {
+    reportWithoutUser(text, estack);
+    return;
+  }
   tev_el_estack *own = estack ? nullptr : tev_err_new();
   tev_el_estack *st = estack ? estack : own;
   prepareErrorReport(st);

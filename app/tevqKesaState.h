@@ -15,6 +15,8 @@
 //                              service addresses
 //   tevqKesaState_rights.cpp   feature modules and access rights
 //   tevqKesaState_services.cpp the further services of the main-window interface
+//   tevqKesaState_firma.cpp    current company record, company lock, data keys
+//   tevqKesaState_tmp.cpp      temporary files
 //   tevqKesaState_zr.cpp       company and period commands
 
 #include <string>
@@ -219,7 +221,6 @@ class tevqKesaState : public tevqKesaIf {
   bool accessRefused() const { return accessRefused_; }
 
   // --- further services (tevqKesaState_services.cpp) -------------------------------
-  int isFirmaLocked(int fkn, int *pid) const override;
   int noteCount(int pnr) const override;
   bool hasOnlineHelp() const override;
   void onlineHelp(const char *key, bool modal) override;
@@ -235,10 +236,61 @@ class tevqKesaState : public tevqKesaIf {
   void navigateTo(tevqKesaKNav *path) override;
   int prf(void *reply) override;
   void selectBank(QWidget *page, QLineEdit *codeField, QLineEdit *nameField) override;
-  int setNewKey(int fkn, const char *key, const char *name, bool *created) override;
   Globals *ldFinanzamt() override;
-  std::string newTmpFile(const char *suffix, const char *prefix) override;
   tevDocuments::HttpTransfer *httpTransfer() override;
+
+  // --- company record and company lock (tevqKesaState_firma.cpp) -------------------
+  // Reads the company file of the current period into firma; with module
+  // "fkn_lock" the company's lock is taken first (or found held by another
+  // program: the period is read-only then). 0, or 1 with a line on the
+  // application's error stack.
+  int loadFirma(bool busy);
+  // Frees the company record and releases the lock this program holds. A
+  // lock file that cannot be removed is reported and stays counted as held.
+  void freeFirma();
+  // Writes firma to the company file of the current period and emits
+  // firmChanged(n). 0, or 1 with a line on the application's error stack.
+  int saveFirmaXML(int n);
+  // "<period folder>/000000f.xml" of the current period (per-thread buffer).
+  const char *currentFirmaPath() const;
+  // 0 with *pid the process id in the company's lock file (-1: no lock file),
+  // or 1 with a line on the application's error stack.
+  int isFirmaLocked(int fkn, int *pid) const override;
+  // Creates the company's lock file exclusively with this program's id.
+  int lockFirma(int fkn);
+  // Removes the company's lock file (force: also a lock this program does
+  // not hold). A missing file counts as removed.
+  int unlockFirma(int fkn, bool force);
+  // "<company folder>/lock" (per-thread buffer; empty without a data directory).
+  const char *lockFilePath(int fkn) const;
+  // -1: no lock (module off or no company), 0: another program holds the
+  // current company's lock, else the company whose lock this program holds.
+  int fknLocked() const { return fknLocked_; }
+  // The write check of the data layer while a lock is held: the company
+  // whose lock this program holds (and its period-info files) only.
+  static bool mayWriteFkn(int fkn);
+  // Removes the lock of the current company whoever holds it (the user's
+  // "Schreibsperre aufheben").
+  void breakFirmaLock();
+  // When the main window closes: last company and period, window position,
+  // temporary files, company record and lock.
+  void closeCleanup();
+  // Gives the company a new data key (all its files are re-enciphered, all
+  // or nothing); a company without key-ring entry gets its first one
+  // (*created set). 0, or 1 with lines on the application's error stack.
+  int setNewKey(int fkn, const char *key, const char *name, bool *created) override;
+
+  // --- temporary files (tevqKesaState_tmp.cpp) -----------------------------------------
+  // A new, exclusively created file in this program's own folder of the
+  // data directory's tmp (the system's without data directory); prefix
+  // default "TEVQKESA_". Empty with a line on the error stack on failure.
+  std::string newTmpFile(const char *suffix, const char *prefix) override;
+  // sweep (at start): removes the folders of programs that no longer run,
+  // and loose "TEV_"/"TEVQKESA_" names while no other program runs.
+  // Otherwise (at close): removes the names handed out and the own folder.
+  void cleanTmpFiles(bool sweep);
+  // This program's folder for temporary files (empty before the first name).
+  const std::string &instanceTmpDir() const { return instanceTmpDir_; }
 
   // --- company and period commands (tevqKesaState_zr.cpp) ---------------------------
   // Loads the current period's info (0), or 1 with the failure on the
@@ -282,6 +334,37 @@ class tevqKesaState : public tevqKesaIf {
   // Writes the configuration (without notification) and the window list.
   int writeOnClose(tev_el_estack *estack);
 
+  // --- run modes E, P, A, R (tevqKesaState_runmode.cpp) ------------------------------
+  // Prepares the period of the command line by the run mode: E and R
+  // prepareRunModeErf, P prepareRunModePrf, A prepareRunModeAbst; then the
+  // period becomes current with its company record, period info, notes and
+  // payroll constants (a period without its info fails). 0, or 1 with lines
+  // on the application's error stack.
+  int prepareRunMode();
+  // The period exists: generated allowance entries are removed. Else it is
+  // made from the previous period, or (mode E, P) as a new company "(neu)".
+  int prepareRunModeErf();
+  // The period as it was is kept in "<period folder>_e" (only the first
+  // time), then prepared afresh with prepareRunModeErf.
+  int prepareRunModePrf();
+  // The period must exist; generated allowance entries are removed.
+  int prepareRunModeAbst();
+  // Loads company record, period info, notes and payroll constants of the
+  // current period. 0, or 1 with lines on the application's error stack.
+  int loadRunModePeriod();
+  // The end of a run mode with an output file (-m): the run's transfer
+  // package is written into it and the eAU queries are marked as sent. 0
+  // (also without an output file), or 1 with lines on the application's
+  // error stack.
+  int writeRunModePackage();
+  // A run-mode failure where no dialog can be answered: the stack goes to the
+  // standard error stream and into the program log.
+  void reportWithoutUser(const char *text, const tev_el_estack *estack);
+  // Takes over the payroll constants of the current year (null: none).
+  void setCurrentConst(mx_const *constants);
+  // Takes over the notes of the current company (null: none).
+  void setCurrentNotes(ke_xml_note_box *notes);
+
  public slots:
   void hdlAccel(int id) override;
   void hdlNav(tevqKesaEventNav *e) override;
@@ -313,6 +396,16 @@ class tevqKesaState : public tevqKesaIf {
   l_xml2_el_firma *firma_ = nullptr;    // owned
   mx_const *mxConst_ = nullptr;         // owned
   int fknLocked_ = -1;
+  // company record and lock
+  void setFknLocked(int fkn);
+  void dropFirmaLock();
+  // temporary files
+  std::string tmpRoot() const;
+  bool openInstanceTmpDir();
+  void sweepTmpDir();
+  std::string instanceTmpDir_;
+  int instanceLockFd_ = -1;
+  std::vector<std::string> tmpFiles_;  // newest first
   bool accessRefused_ = false;
   std::vector<ke_user_info> userInfoList_;
   QPointer<QWidget> firmaWin_, persWin_, navWin_;  // not owned

@@ -24,22 +24,6 @@
 #include "tevq_err.h"
 #include "tevq_std.h"
 
-int tevqKesaState::isFirmaLocked(int fkn, int *pid) const {
-  *pid = -1;
-  if (!spool_) return 0;
-  std::string path = std::string(spool_->dirName(fkn, 0, 0)) + "/lock";
-  FILE *f = fopen(path.c_str(), "r");
-  if (!f) {
-    if (errno == ENOENT) return 0;
-    tevq_err("%s: %s; %s", TEV_LOC, path.c_str(), tev_err_errno_text("fopen()"));
-    return 1;
-  }
-  long v = 0;
-  *pid = fscanf(f, "%ld", &v) == 1 ? static_cast<int>(v) : 0;
-  fclose(f);
-  return 0;
-}
-
 int tevqKesaState::noteCount(int pnr) const {
   if (!notes_) return 0;
   int n = 0;
@@ -108,33 +92,6 @@ int tevqKesaState::prf(void *) { return 0; }
 
 void tevqKesaState::selectBank(QWidget *, QLineEdit *, QLineEdit *) {}
 
-int tevqKesaState::setNewKey(int fkn, const char *key, const char *name, bool *created) {
-  if (created) *created = false;
-  TEVQ_ASSERT(glob_ && glob_->keyring && glob_->user);
-  tev_el_estack *estack = wd_err_anchor();
-  ke_xml_key_firma *entry = keyringGetFirma(glob_->keyring, fkn);
-  if (entry) {
-    if (ke_xml_same_text(entry->data_key, key)) return 0;
-    if (spool_ && spool_->setNewKey(fkn, entry->data_key, key, estack) != 0) {
-      tevq_err("%s: tevqKesaSpool::setNewKey() fails", TEV_LOC);
-      return 1;
-    }
-    ke_xml_set_text(&entry->data_key, key);
-    if (name) ke_xml_set_text(&entry->name, name);
-  } else {
-    keyringAddFirma(glob_->keyring, fkn, key, name ? name : "");
-    if (created) *created = true;
-  }
-  const ke_xml_user *u = glob_->user;
-  const char *ring_key = u->access ? u->access->keyring_key : u->keyring_key;
-  if (keyringSave(keDatHome_.c_str(), glob_->keyring, ring_key, glob_->cs_wr, estack) != 0) {
-    tevq_err("%s: keyringSave() fails", TEV_LOC);
-    return 1;
-  }
-  log_.fileSaved(keyringFname(keDatHome_.c_str(), u->name));
-  return 0;
-}
-
 Globals *tevqKesaState::ldFinanzamt() {
   if (!glob_) return nullptr;
   if (globalsLoadFamt(glob_, keHome_.c_str(), wd_err_anchor()) != 0) {
@@ -142,16 +99,6 @@ Globals *tevqKesaState::ldFinanzamt() {
     return nullptr;
   }
   return glob_;
-}
-
-std::string tevqKesaState::newTmpFile(const char *suffix, const char *prefix) {
-  std::string tmp = keDatHome_ + "/tmp";
-  const char *name = tev_tempnam(tmp.c_str(), prefix ? prefix : "TEVQKESA_", suffix);
-  if (!name) {
-    tevq_err("%s: %s", TEV_LOC, tev_err_errno_text("tev_tempnam()"));
-    return {};
-  }
-  return name;
 }
 
 tevDocuments::HttpTransfer *tevqKesaState::httpTransfer() {

@@ -116,10 +116,14 @@ void tevqKesaState::zrLogPeriod() {
 }
 
 void tevqKesaState::zrMakeCurrent(int fkn, int year, int month) {
+  freeFirma();
   setCurrent(fkn, year, month);
-  setCurrentFirma(nullptr);
-  if (fkn > 0 && loadCurrentInfo() != 0) tevq_internalError(TEV_LOC);
-  if (fkn <= 0) setCurrentInfo(nullptr);
+  if (fkn <= 0) {
+    setCurrentInfo(nullptr);
+  } else {
+    if (loadFirma(false) != 0) tevq_internalError(TEV_LOC);
+    if (loadCurrentInfo() != 0) tevq_internalError(TEV_LOC);
+  }
   if (loadCurrentNotes() != 0) tevq_internalError(TEV_LOC);
 }
 
@@ -211,7 +215,7 @@ int tevqKesaState::doDelete(int fkn, int year, int month) {
       return 1;
     }
   }
-  setCurrentFirma(nullptr);
+  freeFirma();
   if (!spool_->exists(fkn, 0, 0)) {
     const std::string archive = spool_->archiveDir(fkn, -1, -1, -1, false);
     TEVQ_ASSERT(!archive.empty());

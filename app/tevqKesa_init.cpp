@@ -88,8 +88,13 @@ void tevqKesa::init() {
   } else {
     resize(790, 550);
   }
-  if (state_->isModuleActivate("dat_home_tmp", 0)) state_->spool()->cleanupDatHomeTmpDir();
+  if (state_->isModuleActivate("dat_home_tmp", 0))
+    state_->spool()->cleanupDatHomeTmpDir();
+  else
+    state_->cleanTmpFiles(true);
 
+  // --- run modes: the period of the command line (tevqKesa_runmode.cpp) ---
+  if (state_->runMode() != RUN_MODE_NONE) startRunMode();
   if (state_->chooseStartPeriod() != 0) {
     tevq_err("%s: the company %d has no payroll period", TEV_LOC, state_->currentFkn());
     tevq_internalError(TEV_LOC);

@@ -5,6 +5,13 @@
 #include <filesystem>
 #include <sys/stat.h>
 
+#include <QByteArray>
+#include <QDialog>
+#include <QProcess>
+#include <QStringList>
+
+#include "ke_gui_app.h"
+#include "ke_main.h"
 #include "ke_sample.h"
 #include "tev_estack.h"
 #include "tev_mem.h"
@@ -33,3 +40,67 @@ bool KeAppEnv::writeSample() {
 }
 
 std::string ke_app_read(const std::string &path) { return ke_read_file(path); }
+
+bool KeAppEnv::writeCompany(int fkn, const char *name, int year, int mo) {
+  tev_el_estack *st = tev_err_new();
+  ke_sample_writer w(dataDir(), KE_REFERENCE_DIR);
+  ke_sample_company c{fkn, name, year, mo, {{1, "Meier", "Anna"}, {2, "Schulz", "Bernd"}}};
+  int rc = w.writeFolders(st) != 0 || w.writeCompany(c, st) != 0 ||
+           w.writeUser({"ke", "Administrator", "", {fkn}}, st) != 0;
+  if (rc != 0) tev_err_print(st, stderr);
+  tev_err_free(st);
+  return rc == 0;
+}
+
+KeAppRun ke_app_run_program(const std::vector<std::string> &args, int timeoutMs) {
+  ke_gui_app();
+  KeAppRun r;
+  // The font caches of the platform live until the end of the process; the
+  // leak checker of sanitizer builds is told so through a file.
+  static KeTempDir lsan;
+  const std::string supp = lsan.file("lsan.supp");
+  ke_write_file(supp, "leak:libfontconfig\nleak:libfreetype\n");
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("LSAN_OPTIONS"),
+             QStringLiteral("suppressions=") + QString::fromStdString(supp));
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  p.setProcessEnvironment(env);
+  QStringList list;
+  for (const std::string &a : args) list << QString::fromLocal8Bit(a.c_str());
+  p.start(QString::fromLatin1(KE_APP_PROGRAM_DIR "/kesa_online25"), list);
+  if (!p.waitForStarted(10000)) return r;
+  if (!p.waitForFinished(timeoutMs)) {
+    p.kill();
+    p.waitForFinished(5000);
+  } else if (p.exitStatus() == QProcess::NormalExit) {
+    r.exitCode = p.exitCode();
+  }
+  r.out = p.readAllStandardOutput().toStdString();
+  r.err = p.readAllStandardError().toStdString();
+  return r;
+}
+
+void ke_app_run_main(std::vector<std::string> args, const ke_main_hooks *hooks) {
+  args.insert(args.begin(), "kesa_online25");
+  static std::vector<std::string> keep;
+  keep = args;
+  static std::vector<char *> argv;
+  argv.clear();
+  for (auto &a : keep) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  ke_main(static_cast<int>(keep.size()), argv.data(), hooks);
+}
+
+KeAppPrintingAnswers::KeAppPrintingAnswers(std::vector<int> results) {
+  for (int i = 0; i < 8; ++i) {
+    int r = i < static_cast<int>(results.size()) ? results[i] : 0;
+    answers_.run([this, r](QDialog *d) {
+      const auto &s = answers_.shown().back();
+      fprintf(stderr, "dialog: %s: %s\n", s.className.toUtf8().constData(),
+              s.text.toUtf8().constData());
+      d->done(r);
+      return r;
+    });
+  }
+}

@@ -4,8 +4,12 @@
 // directory written with the program's own writers.
 
 #include <string>
+#include <vector>
 
+#include "ke_scripted_answers.h"
 #include "ke_tempdir.h"
+
+struct ke_main_hooks;
 
 class KeAppEnv {
  public:
@@ -17,6 +21,10 @@ class KeAppEnv {
   // Writes the default sample (company 100 with two employees in 01/2025,
   // user "ke") into dataDir(). false on failure (the reason is printed).
   bool writeSample();
+
+  // A data directory with one company (two employees "Meier" 1 and
+  // "Schulz" 2) in period (year, mo) and the user "ke" holding its key.
+  bool writeCompany(int fkn, const char *name, int year, int mo);
 
   std::string dataDir() const { return dir_.file("data"); }
   // The program directory of the build (icon and reference files).
@@ -30,3 +38,27 @@ class KeAppEnv {
 
 // The lines of a text file.
 std::string ke_app_read(const std::string &path);
+
+// The result of the built program run as a separate process.
+struct KeAppRun {
+  int exitCode = -1;  // -1: did not run or did not end in time
+  std::string out, err;
+};
+// Runs the built main program with this argument list in the test's
+// environment (instance lock, registry, offscreen platform); ends it after
+// timeoutMs.
+KeAppRun ke_app_run_program(const std::vector<std::string> &args, int timeoutMs = 60000);
+
+// Runs the main program's entry in this (child) process: the argument list
+// after the program name; ends the process with the program's exit code.
+[[noreturn]] void ke_app_run_main(std::vector<std::string> args, const ke_main_hooks *hooks);
+
+// Prints every dialog shown ("dialog: <class>: <text>") on the standard error
+// stream and answers it with the given results in turn (0 when they run out).
+class KeAppPrintingAnswers {
+ public:
+  explicit KeAppPrintingAnswers(std::vector<int> results = {});
+
+ private:
+  KeScriptedAnswers answers_;
+};

@@ -27,37 +27,8 @@ tevQApplication *(*volatile ke_main_test_gui_support)() = &ke_gui_app;
 
 namespace {
 
-// Prints every dialog shown ("dialog: <class>: <text>") and answers it with
-// the given results in turn (0 when they run out).
-class PrintingAnswers {
- public:
-  explicit PrintingAnswers(std::vector<int> results = {}) {
-    for (int i = 0; i < 8; ++i) {
-      int r = i < static_cast<int>(results.size()) ? results[i] : 0;
-      answers_.run([this, r](QDialog *d) {
-        const auto &s = answers_.shown().back();
-        fprintf(stderr, "dialog: %s: %s\n", s.className.toUtf8().constData(),
-                s.text.toUtf8().constData());
-        d->done(r);
-        return r;
-      });
-    }
-  }
-
- private:
-  KeScriptedAnswers answers_;
-};
-
-[[noreturn]] void run_main(std::vector<std::string> args, const ke_main_hooks *hooks) {
-  args.insert(args.begin(), "kesa_online25");
-  static std::vector<std::string> keep;
-  keep = args;
-  static std::vector<char *> argv;
-  argv.clear();
-  for (auto &a : keep) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  ke_main(static_cast<int>(keep.size()), argv.data(), hooks);
-}
+using PrintingAnswers = KeAppPrintingAnswers;
+constexpr auto run_main = &ke_app_run_main;
 
 // After the start-up sequence: prints the caption, then runs the menu entry.
 ke_main_hooks caption_then(const char *entry) {

@@ -1,0 +1,280 @@
+// The run modes without a user (-m "mode;fkn;mm/yyyy[;file]"): the
+// preparation of the period a calling program asked for, and the run's
+// transfer package at the end.
+//
+// Everything here pushes onto the application's error stack, as the payroll
+// code it calls does, so that one stack holds the whole cause.
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "firma_files.h"
+#include "globals.h"
+#include "globals_company.h"
+#include "ke_new_zr.h"
+#include "ke_prepare_run.h"
+#include "ke_prepare_run_adjust.h"
+#include "ke_xml_firma.h"
+#include "ke_xml_info.h"
+#include "ke_xml_note.h"
+#include "ke_xml_text_value.h"
+#include "mx_const.h"
+#include "mx_const_xgen.h"
+#include "tev_estack.h"
+#include "tev_mem.h"
+#include "tev_str.h"
+#include "tev_time.h"
+#include "tevqKesaSpool.h"
+#include "tevqKesaState.h"
+
+namespace {
+
+std::string joined(const tev_el_estack *estack) {
+  char *t = estack ? tev_err_join(estack, "\n") : nullptr;
+  std::string r = t ? t : "";
+  tev_free(t);
+  return r;
+}
+
+}  // namespace
+
+int tevqKesaState::prepareRunMode() {
+  tev_el_estack *st = wd_err_anchor();
+  int rc = 0;
+  switch (runMode_) {
+    case RUN_MODE_E:
+    case RUN_MODE_R: rc = prepareRunModeErf(); break;
+    case RUN_MODE_P: rc = prepareRunModePrf(); break;
+    case RUN_MODE_A: rc = prepareRunModeAbst(); break;
+    default:
+      tev_err_push(st, -1, "%s: unknown run_mode %d", TEV_LOC, runMode_);
+      return 1;
+  }
+  if (rc != 0) return 1;
+  setCurrent(runFkn_, runYear_, runMonth_);
+  if (loadRunModePeriod() != 0) {
+    tev_err_push(st, -1, "%s: loadRunModePeriod() fails", TEV_LOC);
+    return 1;
+  }
+  return 0;
+}
+
+int tevqKesaState::prepareRunModeErf() {
+  tev_el_estack *st = wd_err_anchor();
+  TEV_ASSERT(spool_);
+  const int fkn = runFkn_, year = runYear_, mo = runMonth_;
+  setCurrent(fkn, year, mo);
+
+  // 1. The period is there: only what an earlier run generated goes.
+  if (spool_->exists(fkn, year, mo)) {
+    if (loadRunModePeriod() != 0) {
+      tev_err_push(st, -1, "%s: loadRunModePeriod() fails", TEV_LOC);
+      return 1;
+    }
+    if (kePrepareCleanupEppGen(this) != 0) {
+      tev_err_push(st, -1, "%s: kePrepareCleanupEppGen() fails", TEV_LOC);
+      return 1;
+    }
+    return 0;
+  }
+
+  // 2. Made from the previous period, which is current while it is copied.
+  int pyear = 0, pmo = 0;
+  if (spool_->getPrevZr(fkn, year, mo, &pyear, &pmo)) {
+    setCurrent(fkn, pyear, pmo);
+    int rc = loadRunModePeriod();
+    if (rc != 0) {
+      tev_err_push(st, -1, "%s: loadRunModePeriod() fails", TEV_LOC);
+    } else {
+      keNewZrArgs args;
+      args.year = year;
+      args.mo = mo;
+      rc = keCreateNewZr(this, args, st);
+      if (rc != 0) tev_err_push(st, -1, "%s: createNewZr() fails", TEV_LOC);
+    }
+    setCurrent(fkn, year, mo);
+    if (rc != 0) return 1;
+    log_.info("period %02d/%04d of %06d created from %02d/%04d", mo, year, fkn, pmo, pyear);
+    return 0;
+  }
+
+  // A run needs data to run: without the period or one before it there is
+  // nothing to send, and an empty new company is not made for it.
+  if (runMode_ == RUN_MODE_R) {
+    tev_err_push(st, -1, "%s: %06d %02d/%04d; nodatafound", TEV_LOC, fkn, mo, year);
+    return 1;
+  }
+
+  // 3. A new company with a default company record.
+  if (spool_->newZr(fkn, year, mo, st) != 0) {
+    tev_err_push(st, -1, "%s: newZr() fails", TEV_LOC);
+    return 1;
+  }
+  const std::string dir = spool_->dirName(fkn, year, mo);
+  const std::string path = tevqKesaSpool::fileName(SPOOL_FT_FIRMA, 0, 0, 0, dir.c_str());
+  l_xml2_el_firma *firma =
+      firmaNewDefault(glob_ ? defLaForYear(glob_->def_la, year) : nullptr);
+  char number[16];
+  snprintf(number, sizeof number, "%06d", fkn);
+  ke_xml_set_text(&firma->fkn, number);
+  ke_xml_set_text(&firma->firma, "(neu)");
+  int rc = ::saveFirmaXML(firma, path.c_str(), fkn, st);
+  l_xml2_el_firma_free(firma);
+  if (rc != 0) {
+    tev_err_push(st, -1, "%s: saveFirmaXML() fails", TEV_LOC);
+    return 1;
+  }
+  log_.fileSaved(path.c_str());
+
+  auto *info = static_cast<ke_xml_info *>(ke_xml_info_new(nullptr, nullptr));
+  ke_xml_set_text(&info->fkn, tev_itoa(fkn));
+  ke_xml_set_text(&info->zr_year, tev_itoa(year));
+  ke_xml_set_text(&info->zr_mo, tev_itoa(mo));
+  ke_xml_set_text(&info->create, tev_time_now_str("%d.%m.%Y %H:%M"));
+  ke_xml_set_text(&info->seqnr, "1");
+  rc = spool_->wrInfo(fkn, year, mo, info, "create", st);
+  ke_xml_info_free(info);
+  if (rc != 0) {
+    // A period without its info cannot be run or numbered: a failure.
+    tev_err_push(st, -1, "%s: tevqKesaSpool::wrInfo() fails", TEV_LOC);
+    return 1;
+  }
+  spool_->syncNames(fkn);
+  return 0;
+}
+
+int tevqKesaState::prepareRunModePrf() {
+  tev_el_estack *st = wd_err_anchor();
+  TEV_ASSERT(spool_);
+  const int fkn = runFkn_, year = runYear_, mo = runMonth_;
+  if (!spool_->exists(fkn, year, mo)) {
+    tev_err_push(st, -1, "%s: nodatafound", TEV_LOC);
+    return 1;
+  }
+  const std::string dir = spool_->dirName(fkn, year, mo);
+  const std::string kept = dir + "_e";
+  std::error_code ec;
+  if (std::filesystem::exists(kept, ec)) return 0;
+  if (::rename(dir.c_str(), kept.c_str()) != 0) {
+    tev_err_push(st, -1, "%s: %s->%s; %s", TEV_LOC, dir.c_str(), kept.c_str(), strerror(errno));
+    return 1;
+  }
+  if (spool_->sync() != 0) {
+    tev_err_push(st, -1, "%s: sync() fails", TEV_LOC);
+    return 1;
+  }
+  if (prepareRunModeErf() != 0) {
+    tev_err_push(st, -1, "%s: prepareRunModeErf() fails", TEV_LOC);
+    return 1;
+  }
+  return 0;
+}
+
+int tevqKesaState::prepareRunModeAbst() {
+  tev_el_estack *st = wd_err_anchor();
+  TEV_ASSERT(spool_);
+  const int fkn = runFkn_, year = runYear_, mo = runMonth_;
+  if (!spool_->exists(fkn, year, mo)) {
+    tev_err_push(st, -1, "%s: nodatafound", TEV_LOC);
+    return 1;
+  }
+  setCurrent(fkn, year, mo);
+  if (loadRunModePeriod() != 0) {
+    tev_err_push(st, -1, "%s: loadRunModePeriod() fails", TEV_LOC);
+    return 1;
+  }
+  if (kePrepareCleanupEppGen(this) != 0) {
+    tev_err_push(st, -1, "%s: kePrepareCleanupEppGen() fails", TEV_LOC);
+    return 1;
+  }
+  return 0;
+}
+
+int tevqKesaState::loadRunModePeriod() {
+  tev_el_estack *st = wd_err_anchor();
+  TEV_ASSERT(spool_);
+  const int fkn = currentFKN_, year = currentYear_, mo = currentMonth_;
+  const std::string dir = spool_->dirName(fkn, year, mo);
+
+  const std::string path = tevqKesaSpool::fileName(SPOOL_FT_FIRMA, 0, 0, 0, dir.c_str());
+  ke_xml_firma *doc = parseFirma(path.c_str(), fkn, st);
+  if (!doc || !doc->firma) {
+    tev_err_push(st, -1, "%s: parseFirma(%s) fails", TEV_LOC, path.c_str());
+    ke_xml_firma_free(doc);
+    return 1;
+  }
+  log_.fileLoaded(path.c_str());
+  setCurrentFirma(doc->firma);
+  doc->firma = nullptr;
+  ke_xml_firma_free(doc);
+
+  ke_xml_info *info = spool_->loadInfo(fkn, year, mo, st);
+  if (!info) {
+    tev_err_push(st, -1, "%s: %06d %02d/%04d: no period info", TEV_LOC, fkn, mo, year);
+    return 1;
+  }
+  setCurrentInfo(info);
+
+  const std::string fknDir = spool_->dirName(fkn, 0, 0);
+  const std::string notes = tevqKesaSpool::fileName(SPOOL_FT_NOTES, 0, 0, 0, fknDir.c_str());
+  std::error_code ec;
+  if (std::filesystem::exists(notes, ec)) {
+    ke_xml_note_box *box = loadNotes(notes.c_str(), fkn, st);
+    if (!box) {
+      tev_err_push(st, -1, "%s: loadNotes() fails", TEV_LOC);
+      return 1;
+    }
+    log_.fileLoaded(notes.c_str());
+    setCurrentNotes(box);
+  } else {
+    setCurrentNotes(nullptr);
+  }
+
+  int missing = 0;
+  mx_const *constants = mx_const_init(year, &missing, 0);
+  if (!constants) {
+    tev_err_push(st, -1, "%s: mx_const_init(%d) fails%s", TEV_LOC, year,
+                 missing ? ": no payroll constants for that year" : "");
+    return 1;
+  }
+  setCurrentConst(constants);
+  return 0;
+}
+
+int tevqKesaState::writeRunModePackage() {
+  if (runFname_.empty()) return 0;
+  tev_el_estack *st = wd_err_anchor();
+  if (kePrepareRun(this, runFname_.c_str(), nullptr, 0, 0, true, true, false, nullptr, false,
+                   nullptr, false, false) != 0) {
+    tev_err_push(st, -1, "%s: kePrepareRun(%s) fails", TEV_LOC, runFname_.c_str());
+    return 1;
+  }
+  if (kePrepareRunSetEauStat(this) != 0) {
+    tev_err_push(st, -1, "%s: kePrepareRunSetEauStat() fails", TEV_LOC);
+    return 1;
+  }
+  return 0;
+}
+
+void tevqKesaState::reportWithoutUser(const char *text, const tev_el_estack *estack) {
+  const std::string lines = joined(estack);
+  fprintf(stderr, "%s\n%s\n", text ? text : "", lines.c_str());
+  fflush(stderr);
+  log_.error("%s", text ? text : "");
+  logEstack(estack);
+}
+
+void tevqKesaState::setCurrentConst(mx_const *constants) {
+  if (constants == mxConst_) return;
+  mx_const_free(mxConst_);
+  mxConst_ = constants;
+}
+
+void tevqKesaState::setCurrentNotes(ke_xml_note_box *notes) {
+  if (notes == notes_) return;
+  ke_xml_note_box_free(notes_);
+  notes_ = notes;
+}

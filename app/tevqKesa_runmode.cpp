@@ -1,0 +1,67 @@
+// The run modes E, P, A and R in the main window: their start inside init,
+// their end at "Beenden", and how a failure ends them. The work itself is
+// the working state's (tevqKesaState_runmode.cpp).
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "tevQApplication.h"
+#include "tev_estack.h"
+#include "tev_mem.h"
+#include "tevqKesa.h"
+#include "tevqKesaState.h"
+#include "tevq_err.h"
+
+void tevqKesa::startRunMode() {
+  TEVQ_ASSERT(state_->runMode() != RUN_MODE_NONE);
+  if (!state_->importList().empty()) {
+    // Hook: the files named on the command line are imported quietly here
+    // once the package import is part of the program.
+    tevq_err("%s: import of '%s' is not available in this build", TEV_LOC,
+             state_->importList().c_str());
+    runModeFailure("import()");
+  }
+  if (state_->prepareRunMode() != 0) runModeFailure("prepareRunMode()");
+  state_->programLog().info("run mode %d: %06d %02d/%04d prepared", state_->runMode(),
+                            state_->currentFkn(), state_->currentMo(), state_->currentYear());
+}
+
+bool tevqKesa::completeRunMode() {
+  const int mode = state_->runMode();
+  if (mode == RUN_MODE_NONE) return true;
+  if (mode == RUN_MODE_P && state_->prf(nullptr) != 0) {
+    tevq_err("%s: prf() fails", TEV_LOC);
+    tevq_internalError(TEV_LOC);
+    return false;
+  }
+  if (state_->writeRunModePackage() != 0) {
+    if (mode == RUN_MODE_R) runModeFailure("writeRunModePackage()");
+    tevq_internalError(TEV_LOC);
+    return false;
+  }
+  return true;
+}
+
+void tevqKesa::runModeFailure(const char *what) {
+  tev_el_estack *estack = wd_err_anchor();
+  tev_err_push(estack, -1, "%s: %s fails", TEV_LOC, what);
+  tev_el_estack *copy = tev_err_copy(estack);
+  tev_err_clear(estack);
+  const char *text = "Ooops! interner fehler bei:\nStart";
+  // The caller of a run mode reads the cause from the standard error stream
+  // and the log; a user, where there is one, gets the dialog as well.
+  if (state_->runMode() == RUN_MODE_R) {
+    state_->reportWithoutUser(text, copy);
+  } else {
+    char *lines = tev_err_join(copy, "\n");
+    fprintf(stderr, "%s\n%s\n", text, lines ? lines : "");
+    tev_free(lines);
+    errMessage(text, copy);  // writes the stack into the log too
+  }
+  tev_err_free(copy);
+  state_->programLog().error("run mode failed: %s", what);
+  fflush(nullptr);
+  state_->setExitCode(1);
+  if (tevQApplication *app = tevQApplication::instance()) app->exit(1);
+  ::exit(1);
+}
