@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QPointer>
 
+#include "keDiffProtServices.h"
 #include "ke_instance_lock.h"
 #include "ke_start_params.h"
 #include "ke_xml_config.h"
@@ -100,6 +101,9 @@ void ke_main(int argc, char **argv, const ke_main_hooks *hooks) {
     tev_err_push(app->estack(), -1, "%s: win32RegRegisterKeFiletype() fails", TEV_LOC);
     app->errMessagef("Ooops! interner fehler bei:\n%s", TEV_LOC);
   }
+
+  // The change-log pages of the windows compare and print through the run code.
+  keDiffProtServicesInstall();
 
   auto *kesa = new tevqKesa(params, &exit_code);
   if (!kesa->constructed()) {

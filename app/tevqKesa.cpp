@@ -98,6 +98,7 @@ tevqKesa::tevqKesa(const ke_start_params &params, int *exitCode) : QMainWindow(n
 
   state_->programLog().open(state_->datHome());
 
+  initCommandHandlers();
   initToolBar();
   initMenu();
   statusBar()->showMessage(QStringLiteral("Bereit"), 2000);
@@ -108,6 +109,7 @@ tevqKesa::tevqKesa(const ke_start_params &params, int *exitCode) : QMainWindow(n
 
   QTimer::singleShot(0, this, &tevqKesa::init);
   connect(state_, &tevqKesaState::configChanged, this, &tevqKesa::hdlConfigChanged);
+  connect(state_, &tevqKesaState::currentSynced, this, &tevqKesa::applyCommandState);
 
   const ke_xml_config *c = state_->config();
   if (!ke_xml_same_text(c->ke_version, "25.0.4"))
@@ -145,71 +147,13 @@ void tevqKesa::startFailure(const char *what) {
   ::exit(1);
 }
 
-void tevqKesa::initToolBar() {
-  QToolBar *bar = addToolBar(QStringLiteral("toolBar"));
-  bar->setObjectName(QStringLiteral("toolBar"));
-  const struct {
-    QToolButton **button;
-    const char *label;
-    const char *name;
-  } buttons[] = {
-      {&tbNewPnr_, " Neu Mitarbeiter ", "neu Mitarbeiter"},
-      {&tbEditPersonal_, " Öffnen Mitarbeiter ", "öffnen Mitarbeiter"},
-      {&tbCheck_, " Kontrolle ", "kontrolle"},
-      {&tbNewDocs_, " Neue Dokumente ", "xret"},
-  };
-  for (const auto &b : buttons) {
-    auto *tb = new QToolButton(bar);
-    tb->setText(QString::fromLatin1(b.label));
-    tb->setObjectName(QString::fromLatin1(b.name));
-    tb->setEnabled(false);  // enabled by the windows that serve them
-    bar->addWidget(tb);
-    *b.button = tb;
-  }
-  tbNewDocs_->setVisible(false);
-}
-
-void tevqKesa::initMenu() {
-  menuBar()->clear();
-  QMenu *file = menuBar()->addMenu(QStringLiteral("&Datei"));
-  int mode = state_ ? state_->runMode() : 0;
-  actPause_ = nullptr;
-  if (mode == RUN_MODE_E || mode == RUN_MODE_P) {
-    actPause_ = file->addAction(QStringLiteral("&Pause"), this, &tevqKesa::pause);
-    actPause_->setObjectName(QStringLiteral("pause"));
-  }
-  actComplete_ = file->addAction(QStringLiteral("B&eenden"), this, &tevqKesa::complete);
-  actComplete_->setObjectName(QStringLiteral("complete"));
-}
-
-QString tevqKesa::captionText() const {
-  int fkn = state_->currentFkn();
-  if (fkn <= 0) return QString::fromLatin1(kTitle);
-  const char *word = "";
-  switch (state_->runMode()) {
-    case RUN_MODE_NONE: break;
-    case RUN_MODE_E: word = "Erfassen"; break;
-    case RUN_MODE_P: word = "Prüfen"; break;
-    case RUN_MODE_A: word = "Abstimmen"; break;
-    case RUN_MODE_R: word = "Abrechnen"; break;
-    default: TEVQ_ASSERT(0);
-  }
-  const char *name = state_->spool() ? state_->spool()->firmaName(fkn) : nullptr;
-  char caption[256];
-  snprintf(caption, sizeof caption, "%s - %s %06d / %.30s %02d.%04d%s", kTitle, word, fkn,
-           name ? name : "", state_->currentMo(), state_->currentYear(), "");
-  return QString::fromLatin1(caption);
-}
-
-void tevqKesa::syncCurrent() { setWindowTitle(captionText()); }
-
-void tevqKesa::hdlAccel(int) {}
+void tevqKesa::hdlAccel(int id) { state_->hdlAccel(id); }
 
 void tevqKesa::hdlConfigChanged() {
   if (tevQApplication *app = tevQApplication::instance())
     app->setBeep(!ke_xml_same_text(state_->config()->fl_in_no_beep, "1"));
   initMenu();
-  syncCurrent();
+  syncCurrent(false);
 }
 
 void tevqKesa::complete() {

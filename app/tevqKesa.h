@@ -5,12 +5,16 @@
 // start-up sequence from the event loop and ends the program with its exit
 // code ("Beenden" 0, "Pause" 2, a cancelled login 4, a failed start 1).
 
+#include <functional>
+
 #include <QMainWindow>
 
+#include "ke_cmd_state.h"
 #include "ke_start_params.h"
 
 class QAction;
 class QCloseEvent;
+class QMenu;
 class QMdiArea;
 class QToolButton;
 class tevqKesaState;
@@ -29,10 +33,23 @@ class tevqKesa : public QMainWindow {
   // Construction finished (also when it ended in a refused data directory).
   bool constructed() const { return constructed_; }
   tevqKesaState *state() const { return state_; }
-  // Sets the caption from the current company and period.
-  void syncCurrent();
+  // --- menus, tool bar and command state (tevqKesa_menu.cpp) ---------------------
+  // Switches the working state to its current company and period (with
+  // reload the company record too); the menus and the caption follow.
+  void syncCurrent(bool reload = false);
   // The caption for the current company and period.
   QString captionText() const;
+  // The menu entry or tool button of a command (null while absent).
+  QAction *action(ke_cmd cmd) const { return actions_[cmd]; }
+  QToolButton *toolButton(ke_cmd cmd) const;
+  // Runs a command when its rule allows it at this moment (the rules are
+  // asked again, not only the enabled state of the entry); false otherwise.
+  bool runCommand(ke_cmd cmd);
+  // The work of a command (the company and period commands and the other
+  // commands connect theirs); an entry without one stays disabled.
+  void setCommandHandler(ke_cmd cmd, std::function<void()> fn);
+  // "Benutzer '%s' abmelden" with the logged-in user's name.
+  void syncLogoutEntry();
 
  public slots:
   void complete();
@@ -54,6 +71,11 @@ class tevqKesa : public QMainWindow {
  private:
   void initMenu();
   void initToolBar();
+  // Sets the enabled state of every entry and tool button and the caption.
+  void applyCommandState();
+  void initCommandHandlers();
+  void about();
+  bool eventFilter(QObject *watched, QEvent *event) override;
   // Shows the stack in the error dialog with the report data added.
   int errMessage(const char *text, tev_el_estack *estack);
   // Shows a fatal start-up failure and ends the program with code 1.
@@ -77,7 +99,10 @@ class tevqKesa : public QMainWindow {
   QMdiArea *workspace_ = nullptr;   // child
   QToolButton *tbNewPnr_ = nullptr, *tbEditPersonal_ = nullptr, *tbCheck_ = nullptr,
               *tbNewDocs_ = nullptr;  // children of the tool bar
-  QAction *actPause_ = nullptr, *actComplete_ = nullptr;  // children of the menu
+  // --- menus and command state
+  QAction *actions_[KE_CMD_COUNT] = {};  // children of their menus, null while absent
+  std::function<void()> handlers_[KE_CMD_COUNT];
+  QMenu *dataImpMenu_ = nullptr, *developMenu_ = nullptr;  // children of the menus
   bool constructed_ = false;
   bool initDone_ = false;
 };

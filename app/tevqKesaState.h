@@ -28,6 +28,7 @@
 #include <QSize>
 #include <QWidget>
 
+#include "ke_cmd_state.h"
 #include "ke_service_urls.h"
 #include "ke_start_params.h"
 #include "ke_user_list.h"
@@ -98,8 +99,8 @@ class tevqKesaState : public tevqKesaIf {
   QWidget *firmaWindow() const override { return firmaWin_.data(); }
   QWidget *persWindow() const override { return persWin_.data(); }
   QWidget *navWindow() const override { return navWin_.data(); }
-  int currentPnr() const override { return 0; }
-  int currentPersMo() const override { return 0; }
+  int currentPnr() const override;
+  int currentPersMo() const override;
   const char *currentZrDir() const override;
   const char *localeName() const override { return localeName_.c_str(); }
   void setLocaleName(const char *name) { localeName_ = name ? name : ""; }
@@ -239,6 +240,66 @@ class tevqKesaState : public tevqKesaIf {
   Globals *ldFinanzamt() override;
   tevDocuments::HttpTransfer *httpTransfer() override;
 
+  // --- current period, command state, windows and navigation (menus) ------------
+  // (tevqKesaState_sync.cpp, tevqKesaState_nav.cpp)
+  // Switches the working state to the company and period set by setCurrent:
+  // with reload the company record is read again; then the period info, the
+  // notes and the payroll constants of the year; emits currentSynced() so
+  // that the main window sets its menus and caption. A failing load leaves
+  // no company current (outside a run mode, after the error dialog).
+  void syncCurrent(bool reload);
+  // The period info and the notes of the current period; 0, or 1 with a line
+  // on the application's error stack (a missing notes file gives no notes).
+  int loadCurrentInfo();
+  int loadCurrentNotes();
+  // The payroll constants of the current year (kept while the year stays).
+  int initMxConst();
+  // What the command rules look at now, and their result.
+  ke_cmd_input cmdInput() const;
+  ke_cmd_state cmdState() const { return ke_cmd_state_compute(cmdInput()); }
+  // Whether a command may run now; the commands ask before they act.
+  bool cmdEnabled(ke_cmd cmd) const { return cmdState().enabled[cmd]; }
+  // The caption for the current company and period (Latin-1).
+  std::string captionText() const;
+  // A working window is open (company, employee, or navigation window with
+  // an empty selection field).
+  bool isWindowOpen() const { return ke_cmd_window_open(cmdInput()); }
+  bool noWindowOpen() const { return !isWindowOpen(); }
+  // The navigation window (made by the main window; the state only keeps it).
+  void setNavWindow(QWidget *w) { navWin_ = w; }
+  // Makes the company window; the company layer registers it (null: none).
+  using WindowFactory = QWidget *(*)(QWidget *parent, tevqKesaIf *kesa);
+  static void setFirmaWindowFactory(WindowFactory f);
+  // Makes the employee window (null: the frame of the stored-data layer).
+  static void setPersWindowFactory(WindowFactory f);
+  // Parent of the windows the state opens (the main window; may be null).
+  void setWindowParent(QWidget *w) { windowParent_ = w; }
+  // Open or raise the windows; the slots of "&Fenster" and "&Bearbeiten".
+  void on_edit_personal();
+  void on_new_pnr();
+  void openFirmaWindow();
+  void on_win_nav() { hdlAccel(TEVQ_KESA_ACCEL_NAV); }
+  void on_win_pers() { hdlAccel(TEVQ_KESA_ACCEL_PERS); }
+  void on_win_firma() { hdlAccel(TEVQ_KESA_ACCEL_FIRMA); }
+  void persClosed();
+  void firmaClosed();
+  // True when an open window reports an input error.
+  bool validateWindows();
+  // The control-check dialog (null while closed).
+  QWidget *checkWindow() const { return kWin_.data(); }
+
+ signals:
+  // The current company or period was synchronised: menus and caption follow.
+  void currentSynced();
+  // The control check was started (pnr and month of the scope).
+  void checkStarted(int scope, int pnr, int month);
+  // A navigation command asks the main window to end ("ende") or pause ("p").
+  void completeRequested();
+  void pauseRequested();
+  // A command of the main window's menus is asked for (ke_cmd).
+  void commandRequested(int cmd);
+
+ public:
   // --- company record and company lock (tevqKesaState_firma.cpp) -------------------
   // Reads the company file of the current period into firma; with module
   // "fkn_lock" the company's lock is taken first (or found held by another
@@ -410,6 +471,10 @@ class tevqKesaState : public tevqKesaIf {
   std::vector<ke_user_info> userInfoList_;
   QPointer<QWidget> firmaWin_, persWin_, navWin_;  // not owned
   ke_service_urls urls_;
+  // --- current period, command state, windows (menus)
+  QPointer<QWidget> kWin_;          // the control check, child of the window parent
+  QPointer<QWidget> windowParent_;  // not owned
+  int lockOwner_ = -1;  // holder of the current company's lock at the last sync
   mutable tevqKesaLog log_;
   // --- company and period commands -------------------------------------------------
   QPointer<QWidget> cmdParent_;  // not owned

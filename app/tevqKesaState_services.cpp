@@ -84,8 +84,6 @@ void tevqKesaState::showReadOnlyInfo() {
   tevq_stdInfo("<qt>Der gewählte Abrechnungszeitraum kann nicht mehr geändert werden.</qt>");
 }
 
-int tevqKesaState::save(bool, bool, void *) { return 0; }
-
 void tevqKesaState::navigateTo(tevqKesaKNav *) {}
 
 int tevqKesaState::prf(void *) { return 0; }
@@ -104,9 +102,5 @@ Globals *tevqKesaState::ldFinanzamt() {
 tevDocuments::HttpTransfer *tevqKesaState::httpTransfer() {
   throw "the HTTPS transfer object is not part of this build";
 }
-
-void tevqKesaState::hdlAccel(int) {}
-
-void tevqKesaState::hdlNav(tevqKesaEventNav *) {}
 
 void tevqKesaState::on_k_check(int) {}

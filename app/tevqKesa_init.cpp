@@ -103,7 +103,8 @@ void tevqKesa::init() {
   if (tevQApplication *app = tevQApplication::instance()) app->setFkn(state_->currentFkn());
   state_->programLog().info("--- MONTH: %02d --- YEAR: %04d --- FKN: %d ---", state_->currentMo(),
                             state_->currentYear(), state_->currentFkn());
-  syncCurrent();
+  syncCurrent(true);
+  syncLogoutEntry();
   if (tevQApplication *app = tevQApplication::instance())
     app->setBeep(!ke_xml_same_text(state_->config()->fl_in_no_beep, "1"));
   if (g->banken) dc2_banken_list_set(g->banken->bank_list);

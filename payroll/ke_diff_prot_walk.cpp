@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "ke_cmp_file.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_firma_lists.h"
 #include "mx_const.h"
@@ -39,18 +40,15 @@ bool isListCaption(const char *name) {
   return false;
 }
 
-// Employee sections are left out of the protocol of months above 12: a
-// headline "Personal" takes every line up to the next line of level 0 along.
+// Employee sections are left out of the protocol of months above 12 (the
+// run's rule, keDiffProtSkip13Plus).
 keDiffProtLines collect(const struct tev_xml2_diff_prot *prot, int mo) {
   keDiffProtLines out;
   if (!prot) return out;
-  bool skipping = false;
   for (xml2_list *lp = prot->el_list; lp; lp = lp->next) {
     TEV_ASSERT(lp->v);
-    const El *el = static_cast<const El *>(lp->v);
-    if (skipping && !isL0(el)) continue;
-    skipping = mo > 12 && is(el->fl_hd, "1") && is(el->name, "Personal");
-    if (!skipping) out.push_back(el);
+    if (keDiffProtSkip13Plus(&lp, mo)) continue;
+    out.push_back(static_cast<const El *>(lp->v));
   }
   return out;
 }
@@ -122,13 +120,16 @@ keDiffProtLines absencesOnly(const keDiffProtLines &in) {
   return out;
 }
 
-// Employee sections that hold only the key and the two name lines.
+// Employee sections that hold only the key and the two name lines. A name
+// line with a former value is a change (a changed surname alone also gives
+// three lines), so such a section stays.
 keDiffProtLines dropEmpty(const keDiffProtLines &in) {
   keDiffProtLines out;
   auto personal = [](const El *el) { return isL0(el) && is(el->name, "Personal"); };
+  auto unchanged = [](const El *el) { return !isL0(el) && !el->val_old; };
   for (size_t i = 0; i < in.size(); ++i) {
-    if (personal(in[i]) && i + 3 < in.size() && !isL0(in[i + 1]) && !isL0(in[i + 2]) &&
-        !isL0(in[i + 3]) && (i + 4 == in.size() || personal(in[i + 4]))) {
+    if (personal(in[i]) && i + 3 < in.size() && unchanged(in[i + 1]) && unchanged(in[i + 2]) &&
+        unchanged(in[i + 3]) && (i + 4 == in.size() || personal(in[i + 4]))) {
       i += 3;
       continue;
     }
@@ -216,9 +217,30 @@ void keDiffProtWalk(const keDiffProtEnv &env, const keDiffProtLines &lines,
     return " (alt: " + std::string(onOff(el->val_old)) + ")";
   };
 
-  for (const El *el : lines) {
+  // A changed surname follows the first name in the protocol (the unchanged
+  // first name heads the record); the header takes it from further on, so it
+  // names the employee with the new surname and the former one.
+  std::vector<bool> taken(lines.size(), false);
+  auto takeLaterSurname = [&](size_t at) {
+    for (size_t j = at + 1; j < lines.size() && !isL0(lines[j]); ++j) {
+      if (level(lines[j]) != 1 || !is(lines[j]->name, "Name")) continue;
+      surname = str(lines[j]->val_new);
+      if (lines[j]->val_old) formerSurname = lines[j]->val_old;
+      taken[j] = true;
+      return;
+    }
+  };
+
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const El *el = lines[i];
     TEV_ASSERT(el);
+    if (taken[i]) continue;
     const char *name = el->name;
+    if (isL0(el)) {
+      // Names never carry over from the section before.
+      surname.clear();
+      firstName.clear();
+    }
     if (is(name, "Personal") && isL0(el)) sink.employeeSection();
     if (is(name, "Satznr. (intern)")) continue;
     if (isRecalcName(name)) {
@@ -253,6 +275,7 @@ void keDiffProtWalk(const keDiffProtEnv &env, const keDiffProtLines &lines,
         surname = str(el->val_new);
         if (el->val_old) formerSurname = el->val_old;
       } else if (is(name, "Vorname")) {
+        takeLaterSurname(i);
         firstName = str(el->val_new);
         if (el->val_old) formerFirst = el->val_old;
         std::optional<std::pair<std::string, std::string>> former;

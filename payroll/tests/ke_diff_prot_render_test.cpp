@@ -130,6 +130,41 @@ TEST(KeFmtDiffProt, MonthAbove12ShowsCompanyAndRecalculations) {
   EXPECT_NE(c.find("FKN: 123456"), std::string::npos);
 }
 
+TEST(KeFmtDiffProt, ChangedSurnameAfterTheFirstNameHeadsItsSection) {
+  // The record comparison lists the unchanged first name with the keys and a
+  // changed surname among the changed fields, after it.
+  keProtPtr prot = keProtBuilder()
+                       .section("Personal", "upd")
+                       .key(1, "Personalnummer", "3")
+                       .key(1, "Vorname", "Bernd")
+                       .field(1, "Name", "Neumann", "Altmann")
+                       .field(1, "Kirchensteuer", "on", "off")
+                       .section("Personal", "upd")
+                       .key(1, "Personalnummer", "4")
+                       .key(1, "Vorname", "Carla")
+                       .field(1, "Kirchensteuer", "on", "off")
+                       .section("Personal", "upd")
+                       .key(1, "Personalnummer", "5")
+                       .key(1, "Vorname", "Dora")
+                       .field(1, "Name", "Neu", "Alt")
+                       .take();
+  std::string t = keFmtDiffProt(ke_test_env(), prot.get(), false);
+  EXPECT_NE(t.find("PNR: 3&nbsp;&nbsp;&nbsp;Neumann, Bernd</b></font><font color= \"darkGrey\"> "
+                   "<b>(ehemals Altmann, Bernd) </b></font>"),
+            std::string::npos)
+      << t;
+  // The surname is not shown a second time as a field, nor carried on.
+  EXPECT_EQ(t.find("Name: Neumann"), std::string::npos) << t;
+  EXPECT_NE(t.find("PNR: 4&nbsp;&nbsp;&nbsp;, Carla"), std::string::npos) << t;
+  // A section whose only change is the surname is no empty section.
+  EXPECT_NE(t.find("PNR: 5&nbsp;&nbsp;&nbsp;Neu, Dora</b></font><font color= \"darkGrey\"> "
+                   "<b>(ehemals Alt, Dora) </b></font>"),
+            std::string::npos)
+      << t;
+  std::string c = keSaveCSVDiffProt(ke_test_env(), prot.get(), false);
+  EXPECT_NE(c.find("PNR: 3 Neumann, Bernd (ehemals Altmann; Bernd)"), std::string::npos) << c;
+}
+
 TEST(KeFmtDiffProt, MainWindowForm) {
   keFakeKesa kesa;
   kesa.setCurrent(123456, 2025, 5);

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "common_settings.h"
+#include "common_xml.h"
 #include "firma_files.h"
 #include "globals.h"
 #include "ke_xml_firma.h"
@@ -147,9 +148,12 @@ int ke_sample_writer::writeCompany(const ke_sample_company &c, tev_el_estack *es
   ke_xml_set_text(&info->zr_mo, num(c.mo).c_str());
   ke_xml_info_log_add(info, "create", "0");
   path = tevqKesaSpool::fileName(SPOOL_FT_INFO, 0, 0, 0, dir.c_str());
-  rc = ke_xml_info_wr0(path.c_str(), info, estack);
+  // Enciphered with the period-info passphrase, as the program writes it.
+  info->tev_xml2_main = commonNewHeader(KE_XML_INFO_TYPE);
+  rc = commonWriteXML(path.c_str(), info, ke_xml_info_desc, KE_COMMON_READWRITE_PARSE_FKN_INFO, 0,
+                      estack);
   ke_xml_info_free(info);
-  if (rc != 0) tev_err_push(estack, -1, "%s: ke_xml_info_wr0() fails", TEV_LOC);
+  if (rc != 0) tev_err_push(estack, -1, "%s: commonWriteXML() fails", TEV_LOC);
   return rc;
 }
 

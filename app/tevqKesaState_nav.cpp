@@ -1,0 +1,246 @@
+// The working windows seen from the main window: opening, raising and
+// closing the company and employee windows, the navigation requests and the
+// shared accelerators, the check-result paths, the save and validation of the
+// open windows that other work demands first, and the control-check entry.
+
+#include <cstring>
+#include <strings.h>
+
+#include <QTimer>
+#include <QWidget>
+
+#include "ke_xml_config.h"
+#include "ke_xml_text_value.h"
+#include "tevQApplication.h"
+#include "tevQDialog.h"
+#include "tevqKesaKNav.h"
+#include "tevqKesaState.h"
+#include "tevqKesaWorkWindow.h"
+#include "tevq_err.h"
+#include "tevq_std.h"
+#include "tevq_widgets.h"
+
+namespace {
+
+tevqKesaState::WindowFactory g_firmaFactory = nullptr;
+tevqKesaState::WindowFactory g_persFactory = nullptr;
+
+tevqKesaWorkWindow *work(QWidget *w) { return dynamic_cast<tevqKesaWorkWindow *>(w); }
+
+void raise(QWidget *w) {
+  if (!w) return;
+  w->show();
+  w->raise();
+  w->activateWindow();
+}
+
+bool allDigits(const char *s) {
+  if (!*s) return false;
+  for (; *s; ++s)
+    if (*s < '0' || *s > '9') return false;
+  return true;
+}
+
+// Closes a working window when it allows it.
+void closeIfOk(QWidget *w) {
+  if (!w) return;
+  auto *d = qobject_cast<tevQDialog *>(w);
+  if (d && !d->closeOk()) return;
+  w->close();
+}
+
+}  // namespace
+
+void tevqKesaState::setFirmaWindowFactory(WindowFactory f) { g_firmaFactory = f; }
+void tevqKesaState::setPersWindowFactory(WindowFactory f) { g_persFactory = f; }
+
+int tevqKesaState::currentPnr() const { return 0; }
+
+int tevqKesaState::currentPersMo() const { return 0; }
+
+void tevqKesaState::on_edit_personal() {
+  if (QWidget *w = persWin_.data()) {
+    raise(w);
+    return;
+  }
+  if (!g_persFactory) return;
+  QWidget *w = g_persFactory(windowParent_.data(), this);
+  if (!w) return;
+  w->setAttribute(Qt::WA_DeleteOnClose, false);
+  persWin_ = w;
+  if (auto *d = qobject_cast<tevQDialog *>(w))
+    connect(d, &tevQDialog::closed, this, &tevqKesaState::persClosed, Qt::QueuedConnection);
+  w->show();
+  syncCurrent(false);
+}
+
+void tevqKesaState::on_new_pnr() {
+  on_edit_personal();
+}
+
+void tevqKesaState::persClosed() {
+  if (QWidget *w = persWin_.data()) {
+    persWin_ = nullptr;
+    w->deleteLater();
+  }
+  syncCurrent(false);
+}
+
+void tevqKesaState::openFirmaWindow() {
+  if (QWidget *w = firmaWin_.data()) {
+    raise(w);
+    return;
+  }
+  if (!g_firmaFactory) return;
+  QWidget *w = g_firmaFactory(windowParent_.data(), this);
+  if (!w) return;
+  w->setAttribute(Qt::WA_DeleteOnClose, false);
+  firmaWin_ = w;
+  if (auto *d = qobject_cast<tevQDialog *>(w))
+    connect(d, &tevQDialog::closed, this, &tevqKesaState::firmaClosed, Qt::QueuedConnection);
+  w->show();
+  syncCurrent(false);
+}
+
+void tevqKesaState::firmaClosed() {
+  if (QWidget *w = firmaWin_.data()) {
+    firmaWin_ = nullptr;
+    w->deleteLater();
+  }
+  syncCurrent(false);
+}
+
+void tevqKesaState::hdlAccel(int id) {
+  switch (id) {
+    case TEVQ_KESA_ACCEL_NAV: {
+      QWidget *nav = navWin_.data();
+      if (nav && nav->isActiveWindow()) {
+        nav->raise();
+        return;
+      }
+      if (!config_) return;
+      ke_xml_set_text(&config_->fl_in_nav, "1");
+      // The change makes the main window create the navigation window.
+      if (wrConfig(true) != 0) {
+        tevq_err("%s: wrConfig() fails", TEV_LOC);
+        tevq_internalError(TEV_LOC);
+        return;
+      }
+      raise(navWin_.data());
+      return;
+    }
+    case TEVQ_KESA_ACCEL_PERS:
+      if (persWin_)
+        raise(persWin_.data());
+      else
+        on_edit_personal();
+      return;
+    case TEVQ_KESA_ACCEL_FIRMA:
+      if (firmaWin_)
+        raise(firmaWin_.data());
+      else
+        openFirmaWindow();
+      return;
+    case TEVQ_KESA_ACCEL_NAV_SHOW:
+      raise(navWin_.data());
+      return;
+    case TEVQ_KESA_ACCEL_CHECK:
+      on_k_check(0);
+      return;
+    default:
+      return;
+  }
+}
+
+void tevqKesaState::hdlNav(tevqKesaEventNav *e) {
+  if (!e) return;
+  const char *aw = e->aw;
+  bool navigation = *aw ? (allDigits(aw) || strcmp(aw, "*") == 0) : e->pnr > 0;
+  if (navigation) {
+    bool openedHere = false;
+    QWidget *target = nullptr;
+    if (e->pnr > 0) {
+      if (!persWin_) {
+        on_edit_personal();
+        openedHere = *aw && strcmp(aw, "*") != 0;
+      }
+      target = persWin_.data();
+      emit navigateToPnr(e);
+    } else {
+      if (!firmaWin_) {
+        openFirmaWindow();
+        openedHere = true;
+      }
+      target = firmaWin_.data();
+      emit navigateToFirma(e);
+    }
+    if (e->taker) {
+      raise(target);
+      return;
+    }
+    if (openedHere && target) target->close();
+    raise(navWin_.data());
+    if (strcmp(aw, "*") == 0 && navWin_) {
+      QPointer<QWidget> nav = navWin_;
+      QTimer::singleShot(0, this, [nav] {
+        if (nav) nav->setFocus();
+      });
+    }
+    return;
+  }
+
+  if ((!strcasecmp(aw, "p") || !strcasecmp(aw, "ps")) && runMode_ != RUN_MODE_A) {
+    if (isWindowOpen()) {
+      tevq_stdError("<qt><p>Bitte schließen Sie erst alle offenen Fenster.</p></qt>");
+      return;
+    }
+    emit pauseRequested();
+    return;
+  }
+  if (!strcasecmp(aw, "e") || !strcasecmp(aw, "ende") || !strcasecmp(aw, "p") ||
+      !strcasecmp(aw, "ps")) {
+    emit completeRequested();
+    return;
+  }
+  if (!strcmp(aw, "!open_pers")) {
+    if (!persWin_) on_edit_personal();
+  } else if (!strcmp(aw, "!close_pers")) {
+    closeIfOk(persWin_.data());
+  } else if (!strcmp(aw, "!close_firma")) {
+    closeIfOk(firmaWin_.data());
+  }
+}
+
+bool tevqKesaState::validateWindows() {
+  if (tevqKesaWorkWindow *w = work(firmaWin_.data()); w && w->hasInputError()) return true;
+  if (tevqKesaWorkWindow *w = work(persWin_.data()); w && w->hasInputError()) return true;
+  return false;
+}
+
+int tevqKesaState::save(bool firma, bool pers, void *record) {
+  if (firma) {
+    if (tevqKesaWorkWindow *w = work(firmaWin_.data())) {
+      if (w->hasInputError()) {
+        tevq_errCode(200, "%s: frm validation error", TEV_LOC);
+        return 1;
+      }
+      if (w->save(false, nullptr) != 0) {
+        tevq_err("%s: tevqKesaFirma::save() fails", TEV_LOC);
+        return 1;
+      }
+    }
+  }
+  if (pers) {
+    if (tevqKesaWorkWindow *w = work(persWin_.data())) {
+      if (w->hasInputError()) {
+        tevq_errCode(200, "%s: pers validation error", TEV_LOC);
+        return 1;
+      }
+      if (w->save(false, record) != 0) {
+        tevq_err("%s: tevqKesaPers::save() fails", TEV_LOC);
+        return 1;
+      }
+    }
+  }
+  return 0;
+}

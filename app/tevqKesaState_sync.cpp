@@ -1,0 +1,202 @@
+// The switch to the current company and period (syncCurrent) and what the
+// command rules and the caption look at: period info, notes, payroll
+// constants, open windows, rights, modules and the company lock.
+
+#include <filesystem>
+#include <string>
+
+#include <QLineEdit>
+
+#include "globals.h"
+#include "ke_xml_config.h"
+#include "ke_xml_firma.h"
+#include "ke_xml_info.h"
+#include "ke_xml_note.h"
+#include "ke_xml_text_value.h"
+#include "mx_const.h"
+#include "mx_const_xgen.h"
+#include "tev_estack.h"
+#include "tevqKesaSpool.h"
+#include "tevqKesaState.h"
+#include "tevq_err.h"
+#include "tevq_std.h"
+
+namespace {
+
+bool isSet(const char *v) { return v && *v; }
+
+}  // namespace
+
+int tevqKesaState::loadCurrentInfo() {
+  setCurrentInfo(nullptr);
+  if (!spool_ || currentFKN_ <= 0) return 0;
+  ke_xml_info *info = spool_->loadInfo(currentFKN_, currentYear_, currentMonth_, wd_err_anchor());
+  if (!info) {
+    tevq_err("%s: tevqKesaSpool::loadInfo() fails", TEV_LOC);
+    return 1;
+  }
+  setCurrentInfo(info);
+  return 0;
+}
+
+int tevqKesaState::loadCurrentNotes() {
+  ke_xml_note_box_free(notes_);
+  notes_ = nullptr;
+  if (!spool_ || currentFKN_ <= 0) return 0;
+  std::string dir = spool_->dirName(currentFKN_, 0, 0);
+  std::string path = tevqKesaSpool::fileName(SPOOL_FT_NOTES, 0, 0, 0, dir.c_str());
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return 0;
+  notes_ = loadNotes(path.c_str(), currentFKN_, wd_err_anchor());
+  if (!notes_) {
+    tevq_err("%s: loadNotes() fails", TEV_LOC);
+    return 1;
+  }
+  log_.fileLoaded(path.c_str());
+  return 0;
+}
+
+int tevqKesaState::initMxConst() {
+  if (mxConst_ && mxConst_->year == currentYear_) return 0;
+  int year = 0;
+  tev_el_estack *estack = wd_err_anchor();
+  if (curYearMoFallback(&year, nullptr, estack) != 0) {
+    tevq_err("%s: curYearMoFallback() fails", TEV_LOC);
+    return 1;
+  }
+  if (mxConst_ && mxConst_->year == year) return 0;
+  mx_const_free(mxConst_);
+  mxConst_ = nullptr;
+  std::string path = keHome_ + "/etc/mx_const_" + std::to_string(year) + ".xml";
+  std::error_code ec;
+  bool haveFile = std::filesystem::exists(path, ec);
+  if (haveFile && isModuleActivate("lconst_ext")) {
+    mxConst_ = mx_const_init_file(path.c_str(), 0);
+    if (!mxConst_) {
+      tevq_err("%s: mx_const_init_file() fails; %s", TEV_LOC, path.c_str());
+      return 1;
+    }
+    return 0;
+  }
+  int missing = 0;
+  mxConst_ = mx_const_init(year, &missing, 0);
+  if (mxConst_) return 0;
+  if (!missing) {
+    tevq_err("%s: mx_const_init_y(%04d) fails", TEV_LOC, year);
+    return 1;
+  }
+  if (haveFile) {
+    mxConst_ = mx_const_init_file(path.c_str(), 0);
+    if (!mxConst_) {
+      tevq_err("%s: mx_const_init_file() fails; %s", TEV_LOC, path.c_str());
+      return 1;
+    }
+    return 0;
+  }
+  tevq_stdError(
+      "<qt>Das Programm kann nicht für den Abrechnungszeitraum genutzt werden. (keine Konstanten "
+      "%04d).<br/><br/>Bitte laden Sie eine aktuelle Version aus dem Internet bzw. setzten Sie "
+      "sich bitte mit t.e.v. in Verbindung.</qt>",
+      year);
+  tevq_err("%s: mx_const_init_y(%04d) NODATAFOUND", TEV_LOC, year);
+  return 1;
+}
+
+void tevqKesaState::syncCurrent(bool reload) {
+  if (currentFKN_ != 0) {
+    const char *failed = nullptr;
+    if (reload && loadFirma(true) != 0) failed = "loadFirma()";
+    if (!failed && loadCurrentInfo() != 0) failed = "ldCurrentInfo()";
+    if (!failed && loadCurrentNotes() != 0) failed = "loadCurrentNotes()";
+    if (failed) {
+      if (runMode_ == RUN_MODE_NONE) {
+        tevq_err("%s: %s fails", TEV_LOC, failed);
+        tevq_internalError(TEV_LOC);
+        currentFKN_ = 0;
+        syncCurrent(false);
+        return;
+      }
+      tev_err_clear(wd_err_anchor());
+    }
+  } else {
+    freeFirma();
+    setCurrentInfo(nullptr);
+    ke_xml_note_box_free(notes_);
+    notes_ = nullptr;
+  }
+
+  // The constants come with the program: a failure here is shown, and the
+  // windows that need them find none instead of the program ending.
+  if (initMxConst() != 0) {
+    tevq_err("%s: initMxConst() fails", TEV_LOC);
+    tevq_internalError(TEV_LOC);
+  }
+
+  lockOwner_ = -1;
+  if (currentFKN_ > 0 && isModuleActivate("fkn_lock")) {
+    int pid = -1;
+    if (isFirmaLocked(currentFKN_, &pid) != 0) {
+      tevq_err("%s: isFirmaLocked() fails", TEV_LOC);
+      tevq_internalError(TEV_LOC);
+    }
+    lockOwner_ = pid;
+  }
+  emit currentSynced();
+}
+
+ke_cmd_input tevqKesaState::cmdInput() const {
+  ke_cmd_input in;
+  in.runMode = runMode_;
+  in.fkn = currentFKN_;
+  in.month = currentMonth_;
+  if (currentFKN_ != 0 && currentInfo_) {
+    in.info = true;
+    in.complete = isSet(currentInfo_->complete);
+    in.exported = isSet(currentInfo_->ke_export);
+    in.isFinal = isSet(currentInfo_->is_final);
+  }
+  in.firmaWindow = !firmaWin_.isNull();
+  in.persWindow = !persWin_.isNull();
+  if (QWidget *nav = navWin_.data()) {
+    in.navWindow = true;
+    // The selection field of the navigation window.
+    QLineEdit *aw = nav->findChild<QLineEdit *>(QStringLiteral("le_aw"));
+    if (!aw) aw = nav->findChild<QLineEdit *>();
+    in.navAwEmpty = !aw || aw->text().isEmpty();
+  }
+  bool haveUser = glob_ && glob_->user;
+  for (int r = 0; r < 13; ++r) in.rights[r] = haveUser && isPermitted(r);
+  in.root = haveUser && userIsRoot();
+  in.readOnly = currentFKN_ != 0 && haveUser && isReadOnly();
+  in.configLoaded = config_ != nullptr;
+  in.userCount = static_cast<int>(userInfoList_.size());
+  in.sepa = !firma_ || ke_xml_same_text(firma_->fl_sepa, "on");
+  in.onlineHelp = hasOnlineHelp();
+  in.modDlsImp = isModuleActivate("dls_imp");
+  in.modImp = isModuleActivate("imp");
+  in.modKundeQuellmark = isModuleActivate("kunde_quellmark");
+  in.modExp = isModuleActivate("exp");
+  in.modFknLock = isModuleActivate("fkn_lock");
+  in.modDevelop = isModuleActivate("develop");
+  in.lockOwner = lockOwner_;
+  in.ownPid = processId();
+  return in;
+}
+
+std::string tevqKesaState::captionText() const {
+  ke_cmd_input in = cmdInput();
+  ke_cmd_state st = ke_cmd_state_compute(in);
+  ke_caption_input c;
+  c.runMode = runMode_;
+  c.fkn = currentFKN_;
+  c.year = currentYear_;
+  c.month = currentMonth_;
+  c.windowOpen = st.windowOpen;
+  if (firma_ && firma_->firma)
+    c.name = firma_->firma;
+  else if (spool_ && currentFKN_ > 0)
+    c.name = spool_->firmaName(currentFKN_);
+  c.exported = in.info && in.exported;
+  c.lockedByOther = st.lockedByOther;
+  return ke_caption(c);
+}
