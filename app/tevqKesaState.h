@@ -354,14 +354,9 @@ class tevqKesaState : public tevqKesaIf {
   const std::string &instanceTmpDir() const { return instanceTmpDir_; }
 
   // --- company and period commands (tevqKesaState_zr.cpp) ---------------------------
-  // Loads the current period's info (0), or 1 with the failure on the
-  // application's error stack and no current info.
-  int loadCurrentInfo();
   // Writes the current period info with a history entry for the action: 0, or
   // 1 with the failure reported to the user (the program goes on).
   int wrCurrentInfo(const char *action);
-  // Loads the notes of the current company (none when it has no notes file).
-  int loadCurrentNotes();
   bool isFirmaDeletable() const;
   // Reopening, deleting and creating periods allowed (the commands' state).
   bool isZRRestoreable() const;
@@ -478,7 +473,7 @@ class tevqKesaState : public tevqKesaIf {
   mutable tevqKesaLog log_;
   // --- company and period commands -------------------------------------------------
   QPointer<QWidget> cmdParent_;  // not owned
-  // Makes (fkn, year, month) current and reloads the period info and notes.
+  // Makes (fkn, year, month) current and synchronises the working state.
   void zrMakeCurrent(int fkn, int year, int month);
   void zrLogPeriod();
 };

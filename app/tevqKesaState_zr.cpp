@@ -17,7 +17,6 @@
 #include "ke_prepare_run_adjust.h"
 #include "ke_xml_info.h"
 #include "ke_xml_keyring.h"
-#include "ke_xml_note.h"
 #include "ke_xml_text_value.h"
 #include "ke_xml_user.h"
 #include "tev_estack.h"
@@ -65,23 +64,7 @@ using InfoPtr = std::unique_ptr<ke_xml_info, InfoFree>;
 
 }  // namespace
 
-// --- period info and notes ------------------------------------------------------------
-
-int tevqKesaState::loadCurrentInfo() {
-  setCurrentInfo(nullptr);
-  if (!spool_ || currentFKN_ <= 0) {
-    tevq_err("%s: no current period", TEV_LOC);
-    tevq_err("%s: tevqKesaSpool::loadInfo() fails", TEV_LOC);
-    return 1;
-  }
-  ke_xml_info *info = spool_->loadInfo(currentFKN_, currentYear_, currentMonth_, wd_err_anchor());
-  if (!info) {
-    tevq_err("%s: tevqKesaSpool::loadInfo() fails", TEV_LOC);
-    return 1;
-  }
-  setCurrentInfo(info);
-  return 0;
-}
+// --- period info ------------------------------------------------------------------------
 
 int tevqKesaState::wrCurrentInfo(const char *action) {
   TEVQ_ASSERT(currentInfo_);
@@ -94,21 +77,6 @@ int tevqKesaState::wrCurrentInfo(const char *action) {
   return 0;
 }
 
-int tevqKesaState::loadCurrentNotes() {
-  ke_xml_note_box_free(notes_);
-  notes_ = nullptr;
-  if (!spool_ || currentFKN_ <= 0) return 0;
-  const std::string path =
-      tevqKesaSpool::fileName(SPOOL_FT_NOTES, 0, 0, 0, spool_->dirName(currentFKN_, 0, 0));
-  if (!isFile(path.c_str())) return 0;
-  notes_ = loadNotes(path.c_str(), currentFKN_, wd_err_anchor());
-  if (!notes_) {
-    tevq_err("%s: loadNotes() fails", TEV_LOC);
-    return 1;
-  }
-  return 0;
-}
-
 void tevqKesaState::zrLogPeriod() {
   if (tevQApplication *app = tevQApplication::instance()) app->setFkn(currentFKN_);
   log_.info("--- MONTH: %02d --- YEAR: %04d --- FKN: %d ---", currentMonth_, currentYear_,
@@ -116,15 +84,8 @@ void tevqKesaState::zrLogPeriod() {
 }
 
 void tevqKesaState::zrMakeCurrent(int fkn, int year, int month) {
-  freeFirma();
   setCurrent(fkn, year, month);
-  if (fkn <= 0) {
-    setCurrentInfo(nullptr);
-  } else {
-    if (loadFirma(false) != 0) tevq_internalError(TEV_LOC);
-    if (loadCurrentInfo() != 0) tevq_internalError(TEV_LOC);
-  }
-  if (loadCurrentNotes() != 0) tevq_internalError(TEV_LOC);
+  syncCurrent(true);
 }
 
 // --- command state ----------------------------------------------------------------------
