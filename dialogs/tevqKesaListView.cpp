@@ -3,12 +3,29 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QSignalBlocker>
 
 #include "tevQLineEdit.h"
 #include "tevQListViewItem.h"
 #include "tevq_err.h"
 #include "tevq_std.h"
 #include "tevq_text.h"
+
+namespace {
+
+// Gives the row its colour when it has another one. The caller keeps the
+// model quiet while it colours many rows and repaints the list once after.
+void recolor(QTreeWidgetItem *item, const QColor &color) {
+  auto *row = dynamic_cast<tevQListViewItem *>(item);
+  if (row && row->textColor() != color) row->setColor(color);
+}
+
+const QColor &grey() {
+  static const QColor g(QStringLiteral("gray"));
+  return g;
+}
+
+}  // namespace
 
 tevqKesaListView::tevqKesaListView(QWidget *parent, const char *name) : tevQListView(parent, name) {}
 
@@ -90,13 +107,16 @@ void tevqKesaListView::hdlAw(tevqKesaIf *, tevQLineEdit *edit,
 }
 
 void tevqKesaListView::markMatches(const QString &text) {
-  for (int i = 0; i < topLevelItemCount(); ++i) {
-    auto *row = dynamic_cast<tevQListViewItem *>(topLevelItem(i));
-    if (!row) continue;
-    const bool hit = text.isEmpty() || row->text(0).contains(text, Qt::CaseInsensitive) ||
-                     row->text(1).contains(text, Qt::CaseInsensitive);
-    row->setColor(hit ? QColor() : QColor(QStringLiteral("gray")));
+  {
+    const QSignalBlocker quiet(model());
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+      QTreeWidgetItem *row = topLevelItem(i);
+      const bool hit = text.isEmpty() || row->text(0).contains(text, Qt::CaseInsensitive) ||
+                       row->text(1).contains(text, Qt::CaseInsensitive);
+      recolor(row, hit ? QColor() : grey());
+    }
   }
+  viewport()->update();
 }
 
 void tevqKesaListView::selectItem(QTreeWidgetItem *item) {
@@ -108,15 +128,18 @@ void tevqKesaListView::selectItem(QTreeWidgetItem *item) {
 void tevqKesaListView::lookup(const QString &text) {
   int bestPos = 9999;
   QTreeWidgetItem *best = nullptr;
-  for (int i = 0; i < topLevelItemCount(); ++i) {
-    QTreeWidgetItem *it = topLevelItem(i);
-    int pos = -1;
-    for (int c = 0; c < columnCount() && pos < 0; ++c) pos = it->text(c).indexOf(text, 0, Qt::CaseInsensitive);
-    if (auto *row = dynamic_cast<tevQListViewItem *>(it))
-      row->setColor(pos < 0 ? QColor(QStringLiteral("gray")) : QColor());
-    if (pos >= 0 && pos < bestPos) {
-      bestPos = pos;
-      best = it;
+  {
+    const QSignalBlocker quiet(model());
+    const int columns = columnCount();
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+      QTreeWidgetItem *it = topLevelItem(i);
+      int pos = -1;
+      for (int c = 0; c < columns && pos < 0; ++c) pos = it->text(c).indexOf(text, 0, Qt::CaseInsensitive);
+      recolor(it, pos < 0 ? grey() : QColor());
+      if (pos >= 0 && pos < bestPos) {
+        bestPos = pos;
+        best = it;
+      }
     }
   }
   viewport()->update();

@@ -199,4 +199,69 @@ TEST_F(ListViewTest, SelectionWindowTakesARowOrCloses) {
   EXPECT_TRUE(done.count() == 1 || done.wait(2000));
 }
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject *, QEvent *e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+TEST_F(ListViewTest, SearchOverALongListRepaintsOnce) {
+  static int data[2000];
+  for (int i = 0; i < 2000; ++i) {
+    data[i] = 1000 + i;
+    auto *row = new tevQListViewItem(
+        lv, QStringList{QString::number(data[i]), i % 2 ? QStringLiteral("Nacht") : QStringLiteral("Tag")});
+    row->setUserData(&data[i], nullptr);
+  }
+  page->resize(400, 300);
+  lv->setGeometry(0, 0, 380, 280);
+  page->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+  QApplication::processEvents();
+  PaintCounter counter;
+  lv->viewport()->installEventFilter(&counter);
+  QSignalSpy changes(lv->model(), &QAbstractItemModel::dataChanged);
+  for (const char *text : {"nacht", "", "tag"}) {
+    SCOPED_TRACE(text);
+    counter.paints = 0;
+    lv->lookup(QString::fromLatin1(text));
+    QApplication::processEvents();
+    EXPECT_EQ(changes.count(), 0) << "no notice per row";
+    EXPECT_LE(counter.paints, 1);
+    counter.paints = 0;
+    lv->markMatches(QString::fromLatin1(text));
+    QApplication::processEvents();
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_LE(counter.paints, 1);
+  }
+  // The colours are right all the same: "tag" greys the "Nacht" rows.
+  auto *night = static_cast<tevQListViewItem *>(lv->topLevelItem(4));
+  auto *day = static_cast<tevQListViewItem *>(lv->topLevelItem(5));
+  EXPECT_EQ(night->text(1), QStringLiteral("Nacht"));
+  EXPECT_EQ(night->textColor(), QColor(QStringLiteral("gray")));
+  EXPECT_FALSE(day->textColor().isValid());
+  EXPECT_EQ(night->foreground(1).color(), QColor(QStringLiteral("gray")));
+}
+
+TEST_F(ListViewTest, EndInTheSelectionWindowPressesBothButtons) {
+  Pick pick(kesa, "pick");
+  QTest::qWait(1);
+  QSignalSpy done(&pick, &QDialog::finished);
+  QTest::keyClick(&pick, Qt::Key_End);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return pick.taken == 1 && done.count() == 1; }, 2000))
+      << "the enabled take-over button and the close button";
+
+  Pick off(kesa, "pick2");
+  QTest::qWait(1);
+  off.uebButton()->setEnabled(false);
+  QSignalSpy offDone(&off, &QDialog::finished);
+  QTest::keyClick(&off, Qt::Key_End);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return offDone.count() == 1; }, 2000));
+  EXPECT_EQ(off.taken, 0);
+}
+
 }  // namespace

@@ -1,0 +1,201 @@
+#include "tevqKesaNoteView.h"
+
+#include <QRect>
+
+#include <string>
+#include <sys/stat.h>
+
+#include "ke_xml_note.h"
+#include "ke_xml_text_value.h"
+#include "personal_files.h"
+#include "tev_estack.h"
+#include "tev_mem.h"
+#include "tevQApplication.h"
+#include "tevQFrame.h"
+#include "tevQListViewItem.h"
+#include "tevQPushButton.h"
+#include "tevq_err.h"
+#include "tevqKesaCheckBox.h"
+#include "tevqKesaIf.h"
+#include "tevqKesaListView.h"
+#include "tevqKesaLog.h"
+#include "tevqKesaSpool.h"
+
+namespace {
+
+bool fileExists(const std::string &path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+// The highest number among the IDs of a note list.
+int maxNoteId(const xml2_list *notes) {
+  int m = 0;
+  for (const xml2_list *p = notes; p; p = p->next)
+    if (auto *n = static_cast<const ke_xml_note *>(p->v); n && n->id)
+      m = std::max(m, ke_xml_dec_value(n->id));
+  return m;
+}
+
+}  // namespace
+
+tevqKesaNoteView::tevqKesaNoteView(tevqKesaIf *kesa_, bool startView, QWidget *parent)
+    : tevqKesaNote(kesa_, parent, false, true) {
+  setObjectName(QStringLiteral("notes"));
+  auto *line = new tevQFrame(this, nullptr);
+  line->setGeometry(2, 500, 496, 4);
+  line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+  close_ = new tevQPushButton("&Schließen", this);
+  close_->setGeometry(410, 515, 80, 25);
+  close_->setFocus();
+  close_->setAccel(Qt::Key_F12);
+  close_->setAccel(Qt::Key_F4);
+  connect(close_, &QPushButton::clicked, this, &tevqKesaNoteView::complete);
+  if (startView) {
+    completedBox()->setChecked(false);
+    currentBox()->setChecked(true);
+  }
+  QRect r;
+  if (kesa && kesa->getWinPos("notes", &r)) move(r.topLeft());
+}
+
+void tevqKesaNoteView::complete() {
+  if (kesa) kesa->saveWinPos("notes", pos(), size());
+  accept();
+}
+
+QString tevqKesaNoteView::personName(int pnr) const {
+  if (!kesa || pnr < 1) return QString();
+  const std::string path = std::string(kesa->currentZrDir()) + "/" +
+                           tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, pnr, 0, 0, nullptr);
+  if (!fileExists(path)) return QString();
+  char name[512] = {}, vname[512] = {};
+  tevQApplication *app = tevQApplication::instance();
+  if (personalNameXML(path.c_str(), kesa->currentFkn(), name, sizeof name, vname, sizeof vname,
+                      nullptr, nullptr, nullptr, nullptr, app ? app->estack() : nullptr) != 0) {
+    tevq_err("%s: personalNameXML() fails", TEV_LOC);
+    tevq_internalError(TEV_LOC);
+    return QString();
+  }
+  if (kesa->log()) kesa->log()->fileLoaded(path.c_str());
+  QString s = QString::fromLatin1(name);
+  if (vname[0]) s += QStringLiteral(", ") + QString::fromLatin1(vname);
+  return s;
+}
+
+int tevqKesaNoteView::addNotes(QTreeWidgetItem *group, xml2_list *notes) {
+  int n = 0;
+  for (xml2_list *p = notes; p; p = p->next) {
+    auto *note = static_cast<ke_xml_note *>(p->v);
+    TEVQ_ASSERT(note);
+    if (matchesFilter(note)) continue;
+    addListViewNote(note, group);
+    ++n;
+  }
+  return n;
+}
+
+void tevqKesaNoteView::init() {
+  list()->clear();
+  tevqKesaNote::init();
+  ke_xml_note_box *box = kesa ? kesa->currentNotes() : nullptr;
+  if (!box) {
+    showCurrentNote();
+    return;
+  }
+  list()->setRootIsDecorated(true);
+  QTreeWidgetItem *first = nullptr;
+  auto keep = [&](QTreeWidgetItem *group, int added) {
+    if (added == 0) {
+      delete group;
+      return;
+    }
+    group->setExpanded(true);
+    if (!first) first = group;
+  };
+  for (xml2_list *p = box->note_personal_list; p; p = p->next) {
+    auto *pp = static_cast<ke_xml_note_personal *>(p->v);
+    TEVQ_ASSERT(pp);
+    const int pnr = ke_xml_dec_value(pp->pnr);
+    auto *group = new tevQListViewItem(
+        list(), {QString::asprintf("%04d", pnr), personName(pnr), QString()});
+    keep(group, addNotes(group, pp->note_list));
+  }
+  if (box->note_firma) {
+    auto *group = new tevQListViewItem(list(), {QString(), QStringLiteral("Firma"), QString()});
+    keep(group, addNotes(group, box->note_firma->note_list));
+  }
+  if (first) list()->setCurrentItem(first);
+  showCurrentNote();
+}
+
+void tevqKesaNoteView::invokeEdit(QTreeWidgetItem *item) {
+  tevqKesaNote::invokeEdit(item);
+  if (kesa) kesa->emitNotesChanged(0);
+}
+
+void tevqKesaNoteView::addNote(ke_xml_note *note) {
+  ke_xml_note_box *box = kesa ? kesa->currentNotes() : nullptr;
+  if (!box || !note) return;
+  if (!box->note_firma)
+    box->note_firma = static_cast<ke_xml_note_firma *>(ke_xml_note_firma_new(nullptr, nullptr));
+  ke_xml_note_firma *firma = box->note_firma;
+  // The next number after the last one given and after every number in use.
+  const int id = std::max(ke_xml_dec_value(firma->id_seqnr), maxNoteId(firma->note_list)) + 1;
+  const std::string idText = std::to_string(id);
+  auto *copy = static_cast<ke_xml_note *>(ke_xml_note_new(nullptr, nullptr));
+  tev_xml2_el_desc_el_copy(copy, note, ke_xml_note_desc, 0);
+  ke_xml_set_text(&copy->id, idText.c_str());
+  ke_xml_set_text(&firma->id_seqnr, idText.c_str());
+  tev_xml2_el_list_append(&firma->note_list, copy);
+  init();
+  for (QTreeWidgetItemIterator it(list()); *it; ++it)
+    if (noteOf(*it) == copy) list()->selectItem(*it);
+  showCurrentNote();
+  if (save() != 0) {
+    tevq_err("%s: save() fails", TEV_LOC);
+    tevq_internalError(TEV_LOC);
+  }
+  kesa->emitNotesChanged(0);
+}
+
+void tevqKesaNoteView::delNote(ke_xml_note *note) {
+  ke_xml_note_box *box = kesa ? kesa->currentNotes() : nullptr;
+  if (!box) return;
+  auto *key = static_cast<ke_xml_note *>(ke_xml_note_new(nullptr, nullptr));
+  ke_xml_set_text(&key->id, note->id);
+  bool found = false;
+  for (xml2_list *p = box->note_personal_list; p && !found; p = p->next) {
+    auto *pp = static_cast<ke_xml_note_personal *>(p->v);
+    TEVQ_ASSERT(pp);
+    for (xml2_list *lp = pp->note_list; lp; lp = lp->next) {
+      TEVQ_ASSERT(lp->v);
+      if (lp->v != note) continue;
+      found = true;
+      break;
+    }
+    if (!found) continue;
+    tev_xml2_el_list_del(&pp->note_list, key, ke_xml_note_desc, ke_xml_note_free);
+    if (!pp->note_list) {
+      auto *pkey = static_cast<ke_xml_note_personal *>(ke_xml_note_personal_new(nullptr, nullptr));
+      ke_xml_set_text(&pkey->pnr, pp->pnr);
+      tev_xml2_el_list_del(&box->note_personal_list, pkey, ke_xml_note_personal_desc,
+                           ke_xml_note_personal_free);
+      ke_xml_note_personal_free(pkey);
+    }
+  }
+  if (!found && box->note_firma) {
+    for (xml2_list *lp = box->note_firma->note_list; lp; lp = lp->next) {
+      if (lp->v != note) continue;
+      found = true;
+      tev_xml2_el_list_del(&box->note_firma->note_list, key, ke_xml_note_desc, ke_xml_note_free);
+      break;
+    }
+  }
+  if (!found) {
+    tevq_err("%s: cannot find %p", TEV_LOC, static_cast<void *>(note));
+    tevq_internalError(TEV_LOC);
+  }
+  ke_xml_note_free(key);
+  kesa->emitNotesChanged(0);
+}
