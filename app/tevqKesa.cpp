@@ -150,6 +150,7 @@ void tevqKesa::startFailure(const char *what) {
 void tevqKesa::hdlAccel(int id) { state_->hdlAccel(id); }
 
 void tevqKesa::hdlConfigChanged() {
+  syncNavWindow();
   if (tevQApplication *app = tevQApplication::instance())
     app->setBeep(!ke_xml_same_text(state_->config()->fl_in_no_beep, "1"));
   initMenu();

@@ -62,6 +62,11 @@ class tevqKesa : public QMainWindow {
   void on_app_AskDialog(int *answer, const char *button1, const char *button2,
                         const char *button3, int def, const char *text);
 
+  // --- navigation window (tevqKesa_nav.cpp) -----------------------------------------
+  // The user closed the navigation window: navigation is switched off in the
+  // configuration, whose notification removes the window.
+  void navClosed();
+
  signals:
   void closed();
 
@@ -69,6 +74,8 @@ class tevqKesa : public QMainWindow {
   void closeEvent(QCloseEvent *event) override;
 
  private:
+  // Makes or removes the navigation window as the configuration's FL_IN_NAV says.
+  void syncNavWindow();
   void initMenu();
   void initToolBar();
   // Sets the enabled state of every entry and tool button and the caption.

@@ -15,6 +15,7 @@
 //                              service addresses
 //   tevqKesaState_rights.cpp   feature modules and access rights
 //   tevqKesaState_services.cpp the further services of the main-window interface
+//   tevqKesaState_reload.cpp   reload of the reference tables
 //   tevqKesaState_firma.cpp    current company record, company lock, data keys
 //   tevqKesaState_tmp.cpp      temporary files
 //   tevqKesaState_zr.cpp       company and period commands
@@ -420,6 +421,13 @@ class tevqKesaState : public tevqKesaIf {
   void setCurrentConst(mx_const *constants);
   // Takes over the notes of the current company (null: none).
   void setCurrentNotes(ke_xml_note_box *notes);
+
+  // --- reference data (engineer imp) ------------------------------------------------
+  // tevqKesaState_reload.cpp: loads a fresh set of reference tables and
+  // swaps them in (banks, postal codes, insurer tables, default wage types,
+  // the lazily loaded tables); key ring, user, cipher streams, flags and the
+  // charts of accounts stay. 0, or 1 with lines on estack.
+  int reloadGlobals(tev_el_estack *estack);
 
  public slots:
   void hdlAccel(int id) override;

@@ -31,6 +31,16 @@ int tevqKesaState::openSpool(tev_el_estack *estack) {
     tev_err_push(estack, -1, "%s: tevqKesaSpool::sync() fails", TEV_LOC);
     return 1;
   }
+  // Key changes cut off by a crash are finished before any company file is
+  // read. A failure is shown; the start goes on (the next start tries again).
+  if (glob_ && glob_->keyring && glob_->user) {
+    tev_el_estack *st = tev_err_new();
+    if (spool_->recoverKeyChanges(st) != 0) {
+      tev_err_push(st, -1, "%s: tevqKesaSpool::recoverKeyChanges() fails", TEV_LOC);
+      errMessage("Ooops! interner fehler bei:\nrecoverKeyChanges", st);
+    }
+    tev_err_free(st);
+  }
   spool_->syncNames(0);
   return 0;
 }

@@ -108,6 +108,7 @@ void tevqKesa::init() {
   if (tevQApplication *app = tevQApplication::instance())
     app->setBeep(!ke_xml_same_text(state_->config()->fl_in_no_beep, "1"));
   if (g->banken) dc2_banken_list_set(g->banken->bank_list);
+  syncNavWindow();
   if (!state_->startMessage().empty() && state_->runMode() != RUN_MODE_R)
     tevq_stdInfo("%s", state_->startMessage().c_str());
   if (state_->runMode() == RUN_MODE_R) complete();

@@ -212,6 +212,8 @@ class tevqKesaSpool : public QObject {
   int recoverKeyChanges(tev_el_estack *estack = nullptr);
   // Re-enciphers one archived file in place (files that are no XML stay).
   int setArchiveNewKey(int fkn, const char *path, tev_el_estack *estack = nullptr);
+  // Saves the key ring with the logged-in user's key-ring key.
+  int saveKeyring(ke_xml_keyring *ring, tev_el_estack *estack) const;
 
  private slots:
   void debug(FILE *f);
@@ -225,8 +227,6 @@ class tevqKesaSpool : public QObject {
   void showError(tev_el_estack *stack) const;
   int rekeyArchive(int fkn, const char *src, const char *dst, bool *changed,
                    tev_el_estack *estack);
-  // Saves the key ring with the logged-in user's key-ring key.
-  int saveKeyring(ke_xml_keyring *ring, tev_el_estack *estack) const;
   std::vector<std::string> keyedDirs(int fkn) const;
 
   std::vector<tevqKesaSpoolFkn> fknList_;

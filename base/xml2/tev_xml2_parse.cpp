@@ -40,7 +40,7 @@ bool closes(const char *n, const tev_xml2_el_desc *row) {
 }
 
 int line_of(const tev_xml2_parse_info *pi) {
-  return static_cast<int>(XML_GetCurrentLineNumber(pi->parser));
+  return static_cast<int>(XML_GetCurrentLineNumber(pi->parser) - pi->line_offset);
 }
 
 void set_failed(tev_xml2_parse_info *pi) {
@@ -80,12 +80,43 @@ int mac_update(tev_xml2_parse_info *pi, const char *name, const char *text, size
   return 0;
 }
 
+// Parsers of finished documents, kept for the next documents of the thread:
+// resetting a parser costs less than making a new one.
+struct parser_pool {
+  XML_Parser spare[2] = {nullptr, nullptr};
+  ~parser_pool() {
+    for (XML_Parser p : spare)
+      if (p) XML_ParserFree(p);
+  }
+};
+thread_local parser_pool t_parsers;
+
+XML_Parser take_parser() {
+  for (XML_Parser &p : t_parsers.spare) {
+    if (!p) continue;
+    XML_Parser got = p;
+    p = nullptr;
+    if (XML_ParserReset(got, nullptr)) return got;
+    XML_ParserFree(got);
+  }
+  return XML_ParserCreate(nullptr);
+}
+
+void give_parser(XML_Parser parser) {
+  for (XML_Parser &p : t_parsers.spare) {
+    if (!p) {
+      p = parser;
+      return;
+    }
+  }
+  XML_ParserFree(parser);
+}
+
 void free_state(tev_xml2_parse_info *pi) {
   if (!pi) return;
   free_state(pi->sub_pi);
   pi->sub_pi = nullptr;
-  if (pi->parser) XML_ParserFree(pi->parser);
-  if (pi->spare_parser) XML_ParserFree(pi->spare_parser);
+  if (pi->parser) give_parser(pi->parser);
   for (tev_xml2_parse_rec &r : pi->stack) tev_xml2_el_desc_free(r.member_row);
   tev_base64_stream_free(pi->b64_hdl);
   if (pi->own_cs) tev_crypt_stream_free(pi->cs);
@@ -263,24 +294,14 @@ void root_element(tev_xml2_parse_info *pi, const char *n, const char **attrs) {
   }
 }
 
-// A parser for an enciphered block of the document of pi: the one the last
-// block used, reset, or a new one. Every parser of one document takes the
-// hash salt of the document's own parser, drawn once from the system's
-// random source, rather than drawing one each.
-XML_Parser block_parser(tev_xml2_parse_info *pi) {
-  XML_Parser p = pi->spare_parser;
-  pi->spare_parser = nullptr;
-  if (p && !XML_ParserReset(p, nullptr)) {
-    XML_ParserFree(p);
-    p = nullptr;
-  }
-  if (!p) p = XML_ParserCreate(nullptr);
-  if (p && pi->hash_salt) XML_SetHashSalt(p, pi->hash_salt);
-  return p;
-}
-
 void start_block(tev_xml2_parse_info *pi, const char **attrs) {
   if (pi->flags & (TEV_XML2_PARSE_FL_NO_CRYPT | TEV_XML2_PARSE_FL_SUB)) {
+    // Lines of a block count from its own start, as if it were a document
+    // of its own with the element on line 2.
+    if ((pi->flags & TEV_XML2_PARSE_FL_SUB) && pi->depth == pi->block_depth + 1) {
+      const unsigned long line = XML_GetCurrentLineNumber(pi->parser);
+      pi->line_offset = line >= 2 ? line - 2 : 0;
+    }
     pi->in_crypt = 1;
     return;
   }
@@ -305,11 +326,66 @@ void feed_block(tev_xml2_parse_info *pi, const char *data, int n, bool plain, bo
   if (tev_xml2_xml_parse(pi->sub_pi, data, n, plain, final)) set_failed(pi);
 }
 
+// The state of the blocks of the document of pi, ready for the next block.
+// All blocks of a document go through one parser, one after the other, each
+// as an element of its own inside a wrapper element; setting up a parser per
+// block cost more than reading the block.
+tev_xml2_parse_info *block_state(tev_xml2_parse_info *pi) {
+  tev_xml2_parse_info *sub = pi->sub_pi;
+  if (!sub) {
+    sub = new tev_xml2_parse_info;
+    sub->parent = pi;
+    sub->parser = take_parser();
+    if (!sub->parser) {
+      delete sub;
+      fail(pi, -1, "%s: XML_ParserCreate() fails", TEV_LOC);
+      return nullptr;
+    }
+    if (pi->hash_salt) XML_SetHashSalt(sub->parser, pi->hash_salt);
+    sub->estack = pi->estack;
+    sub->cs_main = pi->cs_main;
+    sub->cs = pi->cs;
+    sub->mac_hdl = pi->mac_hdl;
+    sub->flags = pi->flags | TEV_XML2_PARSE_FL_SUB;
+    XML_SetUserData(sub->parser, sub);
+    XML_SetElementHandler(sub->parser, tev_xml2_parse_start_element, tev_xml2_parse_end_element);
+    XML_SetCharacterDataHandler(sub->parser, tev_xml2_parse_char);
+    XML_SetParamEntityParsing(sub->parser, XML_PARAM_ENTITY_PARSING_NEVER);
+    pi->sub_pi = sub;
+    // The blocks' text is in the encoding of the document around them.
+    std::string prime = "<?xml version=\"1.0\" encoding=\"" +
+                        (pi->encoding.empty() ? std::string("ISO-8859-1") : pi->encoding) +
+                        "\"?>\n<" TEV_XML2_CRYPT "_STREAM>";
+    if (tev_xml2_xml_parse(sub, prime.data(), static_cast<int>(prime.size()), true, false)) {
+      set_failed(pi);
+      return nullptr;
+    }
+  }
+  for (tev_xml2_parse_rec &r : sub->stack) tev_xml2_el_desc_free(r.member_row);
+  sub->stack.clear();
+  sub->el_stack.clear();
+  sub->val.clear();
+  sub->collecting = false;
+  sub->in_mac = false;
+  sub->in_crypt = 0;
+  sub->closing_block = false;
+  sub->depth = pi->depth;
+  sub->block_depth = pi->depth;
+  sub->verbosity = pi->verbosity;
+  sub->list_sort = pi->list_sort;
+  sub->cs = pi->cs;
+  sub->flags = pi->flags | TEV_XML2_PARSE_FL_SUB;
+  tev_xml2_parse_rec top = pi->stack.back();
+  top.member_row = nullptr;
+  sub->stack.push_back(top);
+  return sub;
+}
+
 void XMLCALL tev_xml2_parse_cdata_start(void *ud) {
   auto *pi = static_cast<tev_xml2_parse_info *>(ud);
   if (pi->failed || !pi->in_crypt) return;
   if (pi->flags & (TEV_XML2_PARSE_FL_NO_CRYPT | TEV_XML2_PARSE_FL_SUB)) return;
-  if (pi->sub_pi) {
+  if (pi->block_open) {
     fail(pi, -1, "%s: second CDATA section in '%s'; line #%d", TEV_LOC, TEV_XML2_CRYPT, line_of(pi));
     return;
   }
@@ -341,41 +417,17 @@ void XMLCALL tev_xml2_parse_cdata_start(void *ud) {
       return;
     }
   }
-  auto *sub = new tev_xml2_parse_info;
-  sub->parent = pi;
-  sub->parser = block_parser(pi);
-  if (!sub->parser) {
-    delete sub;
-    fail(pi, -1, "%s: XML_ParserCreate() fails", TEV_LOC);
-    return;
-  }
-  sub->depth = pi->depth;
-  sub->verbosity = pi->verbosity;
-  sub->estack = pi->estack;
-  sub->list_sort = pi->list_sort;
-  sub->cs_main = pi->cs_main;
-  sub->cs = pi->cs;
-  sub->mac_hdl = pi->mac_hdl;
-  sub->flags = pi->flags | TEV_XML2_PARSE_FL_SUB;
-  tev_xml2_parse_rec top = pi->stack.back();
-  top.member_row = nullptr;
-  sub->stack.push_back(top);
-  XML_SetUserData(sub->parser, sub);
-  XML_SetElementHandler(sub->parser, tev_xml2_parse_start_element, tev_xml2_parse_end_element);
-  XML_SetCharacterDataHandler(sub->parser, tev_xml2_parse_char);
-  XML_SetParamEntityParsing(sub->parser, XML_PARAM_ENTITY_PARSING_NEVER);
-  pi->sub_pi = sub;
+  tev_xml2_parse_info *sub = block_state(pi);
+  if (!sub) return;
+  pi->block_open = true;
   pi->b64_hdl = tev_base64_stream_new(TEV_BASE64_DECODE);
-  // The block's text is in the encoding of the document around it.
-  std::string prime = "<?xml version=\"1.0\" encoding=\"" +
-                      (pi->encoding.empty() ? std::string("ISO-8859-1") : pi->encoding) +
-                      "\"?>\n<" TEV_XML2_CRYPT ">\n";
-  feed_block(pi, prime.data(), static_cast<int>(prime.size()), true, false);
+  static const char open[] = "<" TEV_XML2_CRYPT ">\n";
+  feed_block(pi, open, static_cast<int>(sizeof open - 1), true, false);
 }
 
 void XMLCALL tev_xml2_parse_cdata_end(void *ud) {
   auto *pi = static_cast<tev_xml2_parse_info *>(ud);
-  if (pi->failed || !pi->sub_pi) return;
+  if (pi->failed || !pi->block_open) return;
   int n = 0;
   const char *rest = tev_base64_stream_flush(pi->b64_hdl, &n);
   if (n < 0) {
@@ -395,15 +447,16 @@ void XMLCALL tev_xml2_parse_cdata_end(void *ud) {
     feed_block(pi, fin, static_cast<int>(flen), true, false);
     if (pi->failed) return;
   }
-  static const char end[] = "</" TEV_XML2_CRYPT ">\n";
-  feed_block(pi, end, static_cast<int>(sizeof end - 1), true, true);
-  // The block's parser serves the next block of the document.
-  if (!pi->spare_parser) {
-    pi->spare_parser = pi->sub_pi->parser;
-    pi->sub_pi->parser = nullptr;
+  static const char end[] = "</" TEV_XML2_CRYPT ">";
+  pi->sub_pi->closing_block = true;
+  feed_block(pi, end, static_cast<int>(sizeof end - 1), true, false);
+  pi->sub_pi->closing_block = false;
+  if (pi->failed) return;
+  if (pi->sub_pi->depth != pi->sub_pi->block_depth) {
+    fail(pi, -1, "%s: '%s' block not closed; line #%d", TEV_LOC, TEV_XML2_CRYPT, line_of(pi));
+    return;
   }
-  free_state(pi->sub_pi);
-  pi->sub_pi = nullptr;
+  pi->block_open = false;
   tev_base64_stream_free(pi->b64_hdl);
   pi->b64_hdl = nullptr;
 }
@@ -425,6 +478,10 @@ static void XMLCALL tev_xml2_parse_start_element(void *ud, const XML_Char *raw,
                                                  const XML_Char **attrs) {
   auto *pi = static_cast<tev_xml2_parse_info *>(ud);
   if (pi->failed) return;
+  if (!pi->block_wrapper && (pi->flags & TEV_XML2_PARSE_FL_SUB)) {
+    pi->block_wrapper = true;  // the element around the blocks of a document
+    return;
+  }
   pi->depth++;
   const char *n = strip_prefix(raw);
   if (strnlen(raw, TEV_XML2_PARSE_MAX_NAME + 1) > static_cast<size_t>(TEV_XML2_PARSE_MAX_NAME)) {
@@ -599,6 +656,13 @@ static void XMLCALL tev_xml2_parse_end_element(void *ud, const XML_Char *raw) {
   if (pi->failed) return;
   pi->depth--;
   const char *n = strip_prefix(raw);
+  // Only the reader itself ends a block: text that closes the block's element
+  // early would put what follows outside the block.
+  if ((pi->flags & TEV_XML2_PARSE_FL_SUB) && pi->depth <= pi->block_depth && !pi->closing_block) {
+    fail(pi, -1, "%s: '%.200s' ends the '%s' block early; line #%d", TEV_LOC, n, TEV_XML2_CRYPT,
+         line_of(pi));
+    return;
+  }
   if (pi->in_mac && same(n, TEV_XML2_CRYPT_MAC)) {
     pi->in_mac = false;
     const char *text;
@@ -704,7 +768,7 @@ static void XMLCALL tev_xml2_parse_end_element(void *ud, const XML_Char *raw) {
 static void XMLCALL tev_xml2_parse_char(void *ud, const XML_Char *s, int len) {
   auto *pi = static_cast<tev_xml2_parse_info *>(ud);
   if (pi->failed) return;
-  if (pi->in_crypt && pi->sub_pi) {
+  if (pi->in_crypt && pi->block_open) {
     int off = 0;
     while (off < len && !pi->failed) {
       int used = 0, n = 0;
@@ -774,7 +838,7 @@ static int parse_core(FILE *f, const char *buffer, int len, int chunk, void *rec
   TEV_ASSERT(record && table);
   TEV_ASSERT((f != nullptr) != (buffer != nullptr));
   auto *pi = new tev_xml2_parse_info;
-  pi->parser = XML_ParserCreate(nullptr);
+  pi->parser = take_parser();
   if (!pi->parser) {
     delete pi;
     tev_err_push(estack, -1, "%s: XML_ParserCreate() fails", TEV_LOC);

@@ -57,7 +57,13 @@ struct tev_xml2_parse_info {
   std::string encoding;                 // encoding declared by the document
   std::string decipher_buf;
   std::string block;                    // decoded Base64 of a block, fed to its parser
-  XML_Parser spare_parser = nullptr;    // parser of the last block, reused by the next
+  bool block_open = false;              // reading the CDATA of a block (state around it)
+  // The blocks of one document go through one parser, one after the other,
+  // inside a wrapper element that the handlers skip (state of the blocks).
+  bool block_wrapper = false;           // the wrapper element has been seen
+  bool closing_block = false;           // the block's own end tag is being fed
+  int block_depth = 0;                  // depth of the element around the block
+  unsigned long line_offset = 0;        // lines of the stream before the current block
   unsigned long hash_salt = 0;          // Expat hash salt of the document (0: Expat's own)
   std::string mac_buf;                  // names and values not yet hashed (outermost state)
 };

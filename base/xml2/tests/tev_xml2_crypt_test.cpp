@@ -110,6 +110,51 @@ TEST(Xml2Crypt, RoundTrips) {
   EXPECT_NE(std::string(plain).find("\t\t<CITY>Köln</CITY>\n"), std::string::npos) << plain;
 }
 
+// A block is one element of its own: text inside it that closes that element
+// or leaves an element open is refused, and never reaches the next block.
+TEST(Xml2Crypt, BlockTextStaysInsideItsBlock) {
+  Doc orig(t_make_doc());
+  KeTempDir dir;
+  std::string path = dir.file("f.xml");
+  ASSERT_EQ(write(path, orig.d, t_doc_crypt_desc, 0, TEV_CRYPT_STREAM_NONE, kKey), 0);
+  const std::string text = ke_read_file(path);
+  const size_t b = text.find("<![CDATA[\r\n") + 11, e = text.find("\r\n]]>", b);
+  std::string clean;
+  for (char ch : text.substr(b, e - b))
+    if (ch != '\r' && ch != '\n') clean += ch;
+  int n = 0;
+  const char *dec = reinterpret_cast<const char *>(
+      tev_base64_decode(clean.c_str(), static_cast<int>(clean.size()), &n));
+  ASSERT_NE(dec, nullptr);
+  const std::string plain(dec, static_cast<size_t>(n));
+  const std::string end = "</TEV_XML2_CRYPT>", start = "<TEV_XML2_CRYPT>";
+  struct Case {
+    std::string block;
+    bool ok;
+  } cases[] = {
+      {plain, true},
+      {plain + end + start, false},
+      {plain + end, false},
+      {plain + end + "junk", false},
+      {"<ADR>" + plain, false},
+      {plain + "<!-- note -->", true},
+  };
+  for (const Case &c : cases) {
+    int len = 0;
+    const char *enc = tev_base64_encode(c.block.data(), static_cast<int>(c.block.size()), &len);
+    ASSERT_NE(enc, nullptr);
+    std::string edited = text;
+    edited.replace(b, e - b, std::string(enc, static_cast<size_t>(len)));
+    Doc back(static_cast<t_doc *>(t_doc_new(nullptr, nullptr)));
+    Stream s(TEV_CRYPT_STREAM_NONE, kKey, false);
+    TStack st;
+    const int rc = I_tev_xml2_parse_chunked(edited.data(), static_cast<int>(edited.size()), 0,
+                                            back.d, t_doc_crypt_desc, 0, s.cs, 0, st);
+    EXPECT_EQ(rc == 0, c.ok) << c.block << "\n" << st.text();
+    if (c.ok) EXPECT_EQ(t_diff(orig.d, back.d, t_doc_crypt_desc), "");
+  }
+}
+
 TEST(Xml2Crypt, ErrorCodes) {
   Doc orig(t_make_doc());
   KeTempDir dir;

@@ -1,0 +1,246 @@
+// The import dialog and the import of the files named at start, over the
+// working state of the main program on a sample data directory (user "ke",
+// company 100): packages written by the program's own writers, messages as
+// the user sees them.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <QLineEdit>
+
+#include "globals.h"
+#include "ke_app_env.h"
+#include "ke_fixture_company.h"
+#include "ke_fixture_import.h"
+#include "ke_gui_app.h"
+#include "ke_sample.h"
+#include "ke_scripted_answers.h"
+#include "ke_tempdir.h"
+#include "ke_xml_keyring.h"
+#include "ke_xml_listpack.h"
+#include "ke_xml_pack.h"
+#include "ke_xml_user.h"
+#include "tev_estack.h"
+#include "tev_mem.h"
+#include "tevqKesaImp.h"
+#include "tevqKesaLineEdit.h"
+#include "tevqKesaLogin.h"
+#include "tevqKesaPushButton.h"
+#include "tevqKesaSpool.h"
+#include "tevqKesaState.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kFkn = 4711;
+constexpr const char *kKey = "00112233445566778899aabbccddeeff";
+
+class ImpDialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ke_gui_app();
+    ASSERT_TRUE(env.writeSample());
+    ke_start_params p;
+    p.ke_home = KeAppEnv::programDir();
+    s = std::make_unique<tevqKesaState>(p, nullptr);
+    bool missing, empty;
+    QString text;
+    ASSERT_EQ(s->setDatHome(QString::fromStdString(env.dataDir()), &missing, &empty, &text), 0);
+    ASSERT_EQ(s->loadSettings(st), 0) << st.text();
+    ASSERT_EQ(s->loadConfig(st), 0) << st.text();
+    ASSERT_EQ(s->loadGlobalData(st), 0) << st.text();
+    ASSERT_EQ(s->loadUserInfo(st), 0) << st.text();
+    tevqKesaLogin login(s.get(), s->userInfoList());
+    ASSERT_TRUE(login.tryDefault());
+    ASSERT_EQ(s->openSpool(st), 0) << st.text();
+    s->setCurrent(100, 2025, 1);
+    company.addEmployee(1, "Muster", "Max");
+  }
+  void TearDown() override {
+    tev_err_clear(wd_err_anchor());
+    s.reset();
+  }
+
+  // A package of company fkn written with key as the exporting program did.
+  // headerFkn: the company the header names (-1: fkn).
+  std::string dataPack(const char *type, int fkn = kFkn, const char *key = kKey, int year = 2025,
+                       int mo = 3, int headerFkn = -1) {
+    KeFixtureCompany c(fkn, "Import GmbH");
+    c.addEmployee(1, "Muster", "Max");
+    ke_xml_pack *pack = ke_fixture_data_pack_new(c, year, mo);
+    std::string path = out.file(std::string(type) + std::to_string(++seq) + ".ke2");
+    ke_xml_keyring *ring = glob->keyring;
+    bool had = keyringGetFirma(ring, fkn) != nullptr;
+    if (!had) keyringAddFirma(ring, fkn, key, "");
+    int hfkn = headerFkn < 0 ? fkn : headerFkn;
+    if (hfkn != fkn) keyringAddFirma(ring, hfkn, key, "");
+    EXPECT_EQ(ke_fixture_data_pack_write(path, pack, type, hfkn, year, mo, st), 0) << st.text();
+    if (hfkn != fkn) keyringDelFirma(ring, hfkn);
+    if (!had) keyringDelFirma(ring, fkn);
+    ke_xml_pack_free(pack);
+    return path;
+  }
+  static void setKey(tevqKesaImp &dlg, const char *key) {
+    dlg.keyField()->setFocus();
+    dlg.keyField()->setText(QString::fromLatin1(key));
+  }
+  // Whether the last box shown holds the (Latin-1) text.
+  bool shown(const char *text) const {
+    return !answers.shown().empty() &&
+           answers.shown().back().text.contains(QString::fromLatin1(text));
+  }
+  std::string lastShown() const {
+    return answers.shown().empty() ? std::string()
+                                   : answers.shown().back().text.toStdString();
+  }
+
+  KeAppEnv env;
+  KeFixtureStack st;
+  std::unique_ptr<tevqKesaState> s;
+  KeFixtureCompany company{100, "Muster GmbH"};
+  KeScriptedAnswers answers;
+  KeTempDir out;
+  int seq = 0;
+};
+
+TEST_F(ImpDialog, TypedKeyOpensAndImportsADataPackage) {
+  std::string path = dataPack("exp25");
+  tevqKesaImp dlg(s.get(), path.c_str(), false, false);
+  answers.answer(0);
+  setKey(dlg, "0011223344556677889900aabbccdde");  // 31 digits
+  dlg.open();
+  EXPECT_TRUE(shown("Der Schlüssel muss immer mit allen 32 Zeichen eingegeben werden."))
+      << lastShown();
+  EXPECT_FALSE(dlg.impButton()->isEnabled());
+
+  setKey(dlg, kKey);
+  dlg.open();
+  EXPECT_EQ(dlg.contentsField()->val(), QStringLiteral("t.e.v. Importdatei (KesaOnline 25.x)"));
+  EXPECT_EQ(dlg.fknField()->val(), QStringLiteral("004711"));
+  EXPECT_EQ(dlg.zraumField()->val(), QStringLiteral("03.2025"));
+  EXPECT_EQ(dlg.firmaField()->val(), QStringLiteral("Import GmbH"));
+  EXPECT_TRUE(dlg.impButton()->isEnabled());
+  EXPECT_FALSE(dlg.keyField()->isEnabled());
+
+  dlg.imp();
+  EXPECT_EQ(dlg.result(), QDialog::Accepted) << lastShown();
+  EXPECT_EQ(dlg.type(), "exp5");
+  EXPECT_EQ(dlg.fkn(), kFkn);
+  EXPECT_EQ(dlg.year(), 2025);
+  EXPECT_EQ(dlg.mo(), 3);
+  EXPECT_TRUE(s->spool()->exists(kFkn, 2025, 3));
+  const ke_xml_user *u = glob->user;
+  ke_xml_keyring *saved = keyringLoad(s->datHome(), "ke",
+                                      u->access ? u->access->keyring_key : u->keyring_key,
+                                      glob->cs_rd, st);
+  ASSERT_TRUE(saved) << st.text();
+  ASSERT_TRUE(keyringGetFirma(saved, kFkn));
+  EXPECT_STREQ(keyringGetFirma(saved, kFkn)->data_key, kKey);
+  ke_xml_keyring_free(saved);
+}
+
+TEST_F(ImpDialog, WrongKeysAreToldAndStoredKeysStayHidden) {
+  std::string path = dataPack("exp25");
+  tevqKesaImp dlg(s.get(), path.c_str(), false, false);
+  answers.answer(0).answer(0);
+  setKey(dlg, "ffffffffffffffffffffffffffffffff");
+  dlg.open();
+  EXPECT_TRUE(shown("Der Schlüssel passt nicht zu dieser Datei!"))
+      << lastShown();
+  // The key ring holds only company 100's key.
+  dlg.tryKey();
+  EXPECT_TRUE(shown("Zu dieser Datei passt keiner der vorhanden Schlüssel!"))
+      << lastShown();
+  EXPECT_EQ(answers.pending(), 0u);
+
+  keyringAddFirma(glob->keyring, kFkn, kKey, "Import GmbH");
+  dlg.tryKey();
+  EXPECT_EQ(dlg.keyField()->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(dlg.contentsField()->val(), QStringLiteral("t.e.v. Importdatei (KesaOnline 25.x)"));
+  EXPECT_TRUE(dlg.impButton()->isEnabled());
+}
+
+TEST_F(ImpDialog, FileErrorsAreShownOnTheFileField) {
+  const struct {
+    std::string path;
+    const char *text;
+  } cases[] = {
+      {dataPack("exp2"), "Diese Exportdatei wird nicht länger unterstützt"},
+      {dataPack("exp26"), "Bitte aktualisieren Sie Ihre KesaOnline Version."},
+      {dataPack("exp25", kFkn, kKey, 2025, 3, 4712), "Diese Datei ist keine gültige KesaOnline Datei!"},
+      {out.file("missing.ke2"), "Diese Datei existiert nicht!"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.path);
+    tevqKesaImp dlg(s.get(), c.path.c_str(), false, false);
+    answers.answer(0);
+    setKey(dlg, kKey);
+    dlg.open();
+    EXPECT_TRUE(shown(c.text)) << lastShown();
+    EXPECT_FALSE(dlg.impButton()->isEnabled());
+  }
+}
+
+TEST_F(ImpDialog, ARunPackageIsShownButNotImported) {
+  std::string path = dataPack("run");
+  tevqKesaImp dlg(s.get(), path.c_str(), false, false);
+  setKey(dlg, kKey);
+  dlg.open();
+  EXPECT_EQ(dlg.contentsField()->val(),
+            QStringLiteral("Daten zur Auswertung an t.e.v. (Abrechnung 0)"));
+  answers.answer(0);
+  dlg.imp();
+  EXPECT_TRUE(shown("Auswertungsdaten können nicht importiert werden."))
+      << lastShown();
+  EXPECT_NE(dlg.result(), QDialog::Accepted);
+  EXPECT_FALSE(s->spool()->exists(kFkn, 0, 0));
+}
+
+TEST_F(ImpDialog, AListPackageOfANewCompanyAsksForItsName) {
+  std::string path = out.file("lists.ke2");
+  ASSERT_EQ(ke_fixture_list_pack_write(
+                path, ke_xml_listpack_encode_userdata("listpack", kFkn, 2025, 3, 2), kKey,
+                {{ke_xml_listpack_encode_userdata("list_vab_pdf", kFkn, 2025, 3, 2), "%PDF"}}, st),
+            0)
+      << st.text();
+  tevqKesaImp dlg(s.get(), path.c_str(), true, true);
+  setKey(dlg, kKey);
+  dlg.open();
+  EXPECT_EQ(dlg.contentsField()->val(), QStringLiteral("Listen (Abrechnung 2)"));
+  EXPECT_TRUE(dlg.contentsInfoButton()->isEnabled());
+  answers.answer(0);
+  dlg.imp();
+  EXPECT_TRUE(shown("Der Schlüssel für diese Firma ist noch nicht gespeichert."))
+      << lastShown();
+  EXPECT_NE(dlg.result(), QDialog::Accepted);
+  dlg.firmaField()->setText(QStringLiteral("Listen AG"));
+  dlg.imp();
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(dlg.type(), "listpack");
+  EXPECT_EQ(dlg.n(), 2);
+  const ke_xml_key_firma *e = keyringGetFirma(glob->keyring, kFkn);
+  ASSERT_TRUE(e);
+  EXPECT_STREQ(e->name, "Listen AG");
+  EXPECT_TRUE(fs::exists(std::string(s->spool()->archiveDir(kFkn, 2025, 3, 2, false)) +
+                         "/list_vab_pdf.ke2"));
+}
+
+TEST_F(ImpDialog, FilesNamedAtStartImportIntoTheCurrentCompanyOnly) {
+  std::string own = dataPack("exp25", 100, kKey, 2025, 2);
+  // Enciphered with the current company's key, but of another company.
+  std::string foreign = dataPack("exp25", kFkn, keyringGetFirma(glob->keyring, 100)->data_key);
+  EXPECT_EQ(tevqKesaImp::imp(s.get(), ("'" + own + "'").c_str()), 0);
+  EXPECT_TRUE(s->spool()->exists(100, 2025, 2));
+  EXPECT_EQ(tevqKesaImp::imp(s.get(), (foreign + ";" + own).c_str()), 1);
+  char *t = tev_err_join(wd_err_anchor(), "\n");
+  std::string text = t ? t : "";
+  tev_free(t);
+  EXPECT_NE(text.find("fkn 4711 doesn't match currentFKN 100"), std::string::npos) << text;
+  EXPECT_FALSE(s->spool()->exists(kFkn, 0, 0));
+}
+
+}  // namespace
