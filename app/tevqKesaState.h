@@ -288,6 +288,8 @@ class tevqKesaState : public tevqKesaIf {
   bool validateWindows();
   // The control-check dialog (null while closed).
   QWidget *checkWindow() const { return kWin_.data(); }
+  // The control-check dialog closed.
+  void dk_closed();
 
  signals:
   // The current company or period was synchronised: menus and caption follow.

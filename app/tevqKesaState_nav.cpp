@@ -13,7 +13,12 @@
 #include "ke_xml_text_value.h"
 #include "tevQApplication.h"
 #include "tevQDialog.h"
+#include "tev_mem.h"
+#include "tevqKesaK.h"
 #include "tevqKesaKNav.h"
+#include "tevqKesaNav.h"
+#include "tevqKesaPers.h"
+#include "tevqKesaSpool.h"
 #include "tevqKesaState.h"
 #include "tevqKesaWorkWindow.h"
 #include "tevq_err.h"
@@ -41,12 +46,20 @@ bool allDigits(const char *s) {
   return true;
 }
 
+// Closes a window; a dialog of ours tells the main window through closed().
+void closeWindow(QWidget *w) {
+  if (auto *d = qobject_cast<tevQDialog *>(w))
+    d->close();
+  else if (w)
+    w->close();
+}
+
 // Closes a working window when it allows it.
 void closeIfOk(QWidget *w) {
   if (!w) return;
   auto *d = qobject_cast<tevQDialog *>(w);
   if (d && !d->closeOk()) return;
-  w->close();
+  closeWindow(w);
 }
 
 }  // namespace
@@ -54,17 +67,23 @@ void closeIfOk(QWidget *w) {
 void tevqKesaState::setFirmaWindowFactory(WindowFactory f) { g_firmaFactory = f; }
 void tevqKesaState::setPersWindowFactory(WindowFactory f) { g_persFactory = f; }
 
-int tevqKesaState::currentPnr() const { return 0; }
+int tevqKesaState::currentPnr() const {
+  auto *p = qobject_cast<tevqKesaPers *>(persWin_.data());
+  return p ? p->currentPnr() : 0;
+}
 
-int tevqKesaState::currentPersMo() const { return 0; }
+int tevqKesaState::currentPersMo() const {
+  auto *p = qobject_cast<tevqKesaPers *>(persWin_.data());
+  return p ? p->currentMo() : 0;
+}
 
 void tevqKesaState::on_edit_personal() {
   if (QWidget *w = persWin_.data()) {
     raise(w);
     return;
   }
-  if (!g_persFactory) return;
-  QWidget *w = g_persFactory(windowParent_.data(), this);
+  QWidget *w = g_persFactory ? g_persFactory(windowParent_.data(), this)
+                             : new tevqKesaPers(windowParent_.data(), this);
   if (!w) return;
   w->setAttribute(Qt::WA_DeleteOnClose, false);
   persWin_ = w;
@@ -76,6 +95,7 @@ void tevqKesaState::on_edit_personal() {
 
 void tevqKesaState::on_new_pnr() {
   on_edit_personal();
+  if (auto *p = qobject_cast<tevqKesaPers *>(persWin_.data())) p->newPers(0);
 }
 
 void tevqKesaState::persClosed() {
@@ -162,6 +182,19 @@ void tevqKesaState::hdlNav(tevqKesaEventNav *e) {
     if (e->pnr > 0) {
       if (!persWin_) {
         on_edit_personal();
+        if (auto *p = qobject_cast<tevqKesaPers *>(persWin_.data())) {
+          int rc;
+          {
+            tevqBusy busy;
+            rc = p->initPersList(0);
+          }
+          if (rc != 0) {
+            tevq_err("%s: ::initLv() fails", TEV_LOC);
+            tevq_internalError(TEV_LOC);
+            closeWindow(p);
+            return;
+          }
+        }
         openedHere = *aw && strcmp(aw, "*") != 0;
       }
       target = persWin_.data();
@@ -178,7 +211,7 @@ void tevqKesaState::hdlNav(tevqKesaEventNav *e) {
       raise(target);
       return;
     }
-    if (openedHere && target) target->close();
+    if (openedHere && target) closeWindow(target);
     raise(navWin_.data());
     if (strcmp(aw, "*") == 0 && navWin_) {
       QPointer<QWidget> nav = navWin_;
@@ -209,6 +242,40 @@ void tevqKesaState::hdlNav(tevqKesaEventNav *e) {
   } else if (!strcmp(aw, "!close_firma")) {
     closeIfOk(firmaWin_.data());
   }
+}
+
+void tevqKesaState::navigateTo(tevqKesaKNav *path) {
+  TEVQ_ASSERT(path && path->first);
+  // The first step names the record ("FIRMA", or "PERSONAL" before the
+  // employee's own step); the window gets the rest.
+  tevqKesaKNavEl *el = path->first;
+  path->first = el->next;
+  el->next = nullptr;
+  const char *tag = el->tag ? el->tag : "";
+  if (!strcmp(tag, "FIRMA")) {
+    bool sepa = false;
+    for (const tevqKesaKNavEl *s = path->first; s; s = s->next)
+      if ((s->tag && strstr(s->tag, "!sepawizard!")) || (s->key && strstr(s->key, "!sepawizard!")))
+        sepa = true;
+    if (sepa) {
+      // The SEPA conversion wizard starts only while its entry is enabled.
+      if (cmdEnabled(KE_CMD_SEPA_WIZARD)) emit commandRequested(KE_CMD_SEPA_WIZARD);
+    } else {
+      openFirmaWindow();
+      if (tevqKesaWorkWindow *w = work(firmaWin_.data())) w->fireKNavigateTo(path);
+      if (!path->taker) path->taker = firmaWin_.data();
+    }
+  } else if (!strcmp(tag, "PERSONAL")) {
+    on_edit_personal();
+    if (tevqKesaWorkWindow *w = work(persWin_.data())) w->fireKNavigateTo(path);
+    if (!path->taker) path->taker = persWin_.data();
+  } else {
+    tevq_err("%s: don't know howto handle '%s'", TEV_LOC, tag);
+    tevq_internalError(TEV_LOC);
+  }
+  tev_free(el->tag);
+  tev_free(el->key);
+  tev_free(el);
 }
 
 bool tevqKesaState::validateWindows() {
@@ -243,4 +310,59 @@ int tevqKesaState::save(bool firma, bool pers, void *record) {
     }
   }
   return 0;
+}
+
+void tevqKesaState::on_k_check(int scope) {
+  // Asked again here: the entry may be reached by its key or another window.
+  if (scope == 0 && !cmdEnabled(KE_CMD_K_CHECK)) {
+    tevq_beep();
+    return;
+  }
+  if (validateWindows()) return;
+  auto *k = qobject_cast<tevqKesaK *>(kWin_.data());
+  if (k) {
+    raise(k);
+  } else {
+    k = new tevqKesaK(windowParent_.data(), this, false);
+    k->setAttribute(Qt::WA_DeleteOnClose, false);
+    kWin_ = k;
+    connect(k, &tevQDialog::closed, this, &tevqKesaState::dk_closed, Qt::QueuedConnection);
+  }
+  int pnr = 0, month = 0;
+  if (scope == 2) {
+    auto *p = qobject_cast<tevqKesaPers *>(persWin_.data());
+    TEVQ_ASSERT(p);
+    pnr = p->currentPnr();
+    switch (p->currentType()) {
+      case SPOOL_FT_PERSONAL_NEU:
+        scope = 3;
+        month = p->currentMo();
+        break;
+      case SPOOL_FT_PERSONAL_NACH:
+        scope = 4;
+        month = p->currentMo();
+        break;
+      case SPOOL_FT_PERSONAL:
+      case SPOOL_FT_PERSONAL_LSUM:
+        break;
+      default:
+        // No employee file selected (none, or a recalculation base): the
+        // check of the company instead of an employee without number.
+        scope = 1;
+        pnr = 0;
+        break;
+    }
+  }
+  k->setMode(scope, pnr, month);
+  k->show();
+  emit checkStarted(scope, pnr, month);
+  k->start();
+  syncCurrent(false);
+}
+
+void tevqKesaState::dk_closed() {
+  if (QWidget *w = kWin_.data()) {
+    kWin_ = nullptr;
+    w->deleteLater();
+  }
 }

@@ -84,8 +84,6 @@ void tevqKesaState::showReadOnlyInfo() {
   tevq_stdInfo("<qt>Der gewählte Abrechnungszeitraum kann nicht mehr geändert werden.</qt>");
 }
 
-void tevqKesaState::navigateTo(tevqKesaKNav *) {}
-
 int tevqKesaState::prf(void *) { return 0; }
 
 void tevqKesaState::selectBank(QWidget *, QLineEdit *, QLineEdit *) {}
@@ -103,4 +101,3 @@ tevDocuments::HttpTransfer *tevqKesaState::httpTransfer() {
   throw "the HTTPS transfer object is not part of this build";
 }
 
-void tevqKesaState::on_k_check(int) {}

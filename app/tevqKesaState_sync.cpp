@@ -16,6 +16,8 @@
 #include "mx_const.h"
 #include "mx_const_xgen.h"
 #include "tev_estack.h"
+#include "tevqKesaLineEdit.h"
+#include "tevqKesaNav.h"
 #include "tevqKesaSpool.h"
 #include "tevqKesaState.h"
 #include "tevq_err.h"
@@ -164,8 +166,8 @@ ke_cmd_input tevqKesaState::cmdInput() const {
   if (QWidget *nav = navWin_.data()) {
     in.navWindow = true;
     // The selection field of the navigation window.
-    QLineEdit *aw = nav->findChild<QLineEdit *>(QStringLiteral("le_aw"));
-    if (!aw) aw = nav->findChild<QLineEdit *>();
+    auto *n = qobject_cast<tevqKesaNav *>(nav);
+    QLineEdit *aw = n ? static_cast<QLineEdit *>(n->awField()) : nullptr;
     in.navAwEmpty = !aw || aw->text().isEmpty();
   }
   bool haveUser = glob_ && glob_->user;

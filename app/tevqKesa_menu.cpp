@@ -60,6 +60,12 @@ void tevqKesa::initCommandHandlers() {
   handlers_[KE_CMD_COMPLETE] = [this] { complete(); };
   handlers_[KE_CMD_ABOUT] = [this] { about(); };
   handlers_[KE_CMD_ONLINE_HELP] = [s] { s->onlineHelp(nullptr, false); };
+  handlers_[KE_CMD_FKN_UNLOCK] = [s] {
+    // The entry stays enabled without the lock module; there is no lock then.
+    if (!s->isModuleActivate("fkn_lock")) return;
+    s->breakFirmaLock();
+    s->syncCurrent(false);
+  };
   // The company and period commands of the working state.
   s->setCommandParent(this);
   handlers_[KE_CMD_NEW_ABRECHNUNG] = [s] { s->on_new_abrechnung(); };

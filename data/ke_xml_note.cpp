@@ -1,6 +1,11 @@
 #include "ke_xml_note.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
 #include "common_xml.h"
+#include "tev_mem.h"
 #include "tev_xml2_wr.h"
 
 const tev_xml2_el_desc ke_xml_note_desc[] = {
@@ -71,6 +76,19 @@ ke_xml_note_box *loadNotes(const char *path, int fkn, tev_el_estack *estack) {
   return notes;
 }
 
+// A notes record must carry ID_SEQNR, or the file cannot be read again: a
+// record without it gets the highest note number it holds.
+static void fillIdSeqnr(char **idSeqnr, xml2_list *notes) {
+  if (*idSeqnr && **idSeqnr) return;
+  long high = 0;
+  for (xml2_list *n = notes; n; n = n->next) {
+    auto *note = static_cast<ke_xml_note *>(n->v);
+    if (note && note->id) high = std::max(high, strtol(note->id, nullptr, 10));
+  }
+  tev_free(*idSeqnr);
+  *idSeqnr = tev_strdup(std::to_string(high).c_str());
+}
+
 int saveNotes(const char *path, int fkn, const ke_xml_note_box *notes, tev_el_estack *estack) {
   TEV_ASSERT(estack);
   TEV_ASSERT(notes);
@@ -78,10 +96,15 @@ int saveNotes(const char *path, int fkn, const ke_xml_note_box *notes, tev_el_es
   // they are.
   auto *copy = static_cast<ke_xml_note_box *>(ke_xml_note_box_new(nullptr, estack));
   tev_xml2_el_desc_el_copy(copy, notes, ke_xml_note_box_desc, 0);
-  if (copy->note_firma) tev_xml2_el_list_sort(copy->note_firma->note_list, 1, ke_xml_note_desc, 0);
+  if (copy->note_firma) {
+    tev_xml2_el_list_sort(copy->note_firma->note_list, 1, ke_xml_note_desc, 0);
+    fillIdSeqnr(&copy->note_firma->id_seqnr, copy->note_firma->note_list);
+  }
   for (xml2_list *n = copy->note_personal_list; n; n = n->next) {
     auto *p = static_cast<ke_xml_note_personal *>(n->v);
-    if (p) tev_xml2_el_list_sort(p->note_list, 1, ke_xml_note_desc, 0);
+    if (!p) continue;
+    tev_xml2_el_list_sort(p->note_list, 1, ke_xml_note_desc, 0);
+    fillIdSeqnr(&p->id_seqnr, p->note_list);
   }
   int rc = 0;
   if (commonWriteXML(path, copy, ke_xml_note_box_desc, fkn, TEV_XML2_WR_FL_ENCRYPT_ALL,

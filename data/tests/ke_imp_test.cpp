@@ -582,3 +582,39 @@ TEST_F(Imp, OlderFormatsAreConvertedOnTheWay) {
 }
 
 }  // namespace
+
+namespace {
+
+// The company's notes are replaced only when the user says so; either way
+// the period is imported.
+TEST_F(Imp, NotesOfThePackageReplaceTheCompanysOnlyWhenAnswered) {
+  existingPeriod(key, 2025, 2);
+  ASSERT_EQ(ke_fixture_notes(spool(), kFkn, "alte Notiz", 1, st), 0) << st.text();
+  const std::string notes = tevqKesaSpool::fileName(SPOOL_FT_NOTES, 0, 0, 0, companyDir().c_str());
+  const std::string old = ke_read_file(notes);
+  for (bool answer : {false, true}) {
+    SCOPED_TRACE(answer);
+    notesAnswer = answer;
+    ke_xml_pack *pack = newPack();
+    pack->note_box = static_cast<ke_xml_note_box *>(ke_xml_note_box_new(nullptr, nullptr));
+    pack->note_box->note_firma =
+        static_cast<ke_xml_note_firma *>(ke_xml_note_firma_new(nullptr, nullptr));
+    pack->note_box->note_firma->id_seqnr = tev_strdup("7");
+    std::string path = write(pack, "exp25", key);
+    keImpOpened o;
+    ASSERT_EQ(keImpOpen(path.c_str(), key.c_str(), &o, st), 0) << st.text();
+    ASSERT_TRUE(o.pack) << o.reason;
+    ASSERT_EQ(doImp(env, o.pack, key.c_str(), "exp25", kFkn, st), 0) << st.text();
+    EXPECT_TRUE(spool().exists(kFkn, 2025, 3));
+    ke_xml_note_box *box = loadNotes(notes.c_str(), kFkn, st);
+    ASSERT_TRUE(box && box->note_firma) << st.text();
+    EXPECT_STREQ(box->note_firma->id_seqnr, answer ? "7" : "1");
+    ke_xml_note_box_free(box);
+    if (!answer) {
+      EXPECT_EQ(ke_read_file(notes), old);
+    }
+  }
+  EXPECT_EQ(notesAsked, 2);
+}
+
+}  // namespace

@@ -179,6 +179,30 @@ TEST(Notes, RoundTripInTheCompanyFolder) {
   EXPECT_NE(st2.text().find("commonParseXML() fails"), std::string::npos) << st2.text();
 }
 
+// A record saved without its last note number is still readable: the number
+// becomes the highest note number it holds.
+TEST(Notes, RecordWithoutLastNumberStaysReadable) {
+  KeFixtureGlobals globals;
+  KeTempDir dir;
+  const std::string path = dir.file("notes.xml");
+  auto *box = static_cast<ke_xml_note_box *>(ke_xml_note_box_new(nullptr, nullptr));
+  box->note_firma = static_cast<ke_xml_note_firma *>(ke_xml_note_firma_new(nullptr, nullptr));
+  tev_xml2_el_list_append(&box->note_firma->note_list, note("7", "2025", "1", "a"));
+  tev_xml2_el_list_append(&box->note_firma->note_list, note("12", "2025", "2", "b"));
+  auto *pn = static_cast<ke_xml_note_personal *>(ke_xml_note_personal_new(nullptr, nullptr));
+  set(&pn->pnr, "17");
+  tev_xml2_el_list_append(&box->note_personal_list, pn);
+  KeFixtureStack st;
+  ASSERT_EQ(saveNotes(path.c_str(), 99, box, st), 0) << st.text();
+  EXPECT_EQ(box->note_firma->id_seqnr, nullptr) << "the caller's record is left as it is";
+  ke_xml_note_box_free(box);
+  ke_xml_note_box *back = loadNotes(path.c_str(), 99, st);
+  ASSERT_NE(back, nullptr) << st.text();
+  EXPECT_STREQ(back->note_firma->id_seqnr, "12");
+  EXPECT_STREQ(static_cast<ke_xml_note_personal *>(back->note_personal_list->v)->id_seqnr, "0");
+  ke_xml_note_box_free(back);
+}
+
 TEST(Notes, PlainFileWithoutKeyAndFailures) {
   KeFixtureGlobals globals;
   KeTempDir dir;

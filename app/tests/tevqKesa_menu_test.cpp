@@ -1,0 +1,198 @@
+// The main window's menus, keys and navigation on the sample data directory,
+// each run in a child process: the enabled entries follow the open windows,
+// Ctrl+K in a page starts the control check, navigation numbers reach the
+// company and employee windows, Alt+F opens the company window.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QTest>
+#include <QTimer>
+
+#include "ke_app_env.h"
+#include "ke_main.h"
+#include "ke_scripted_answers.h"
+#include "tevqKesa.h"
+#include "tevQDialog.h"
+#include "tev_mem.h"
+#include "tevqKesaKNav.h"
+#include "tevqKesaDialog.h"
+#include "tevqKesaState.h"
+
+namespace {
+
+[[noreturn]] void run_main(std::vector<std::string> args, const ke_main_hooks *hooks) {
+  args.insert(args.begin(), "kesa_online25");
+  static std::vector<std::string> keep;
+  keep = args;
+  static std::vector<char *> argv;
+  argv.clear();
+  for (auto &a : keep) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  ke_main(static_cast<int>(keep.size()), argv.data(), hooks);
+}
+
+// The company window of the test: takes the navigation numbers 12 and 13.
+class TestFirma : public tevqKesaDialog {
+ public:
+  TestFirma(QWidget *parent, tevqKesaIf *kesa) : tevqKesaDialog(parent, kesa, "firma") {
+    connect(kesa, &tevqKesaIf::navigateToFirma, this, [this](tevqKesaEventNav *e) {
+      fprintf(stderr, "firma got: %s\n", e->aw);
+      if (!strcmp(e->aw, "12") || !strcmp(e->aw, "13")) e->taker = this;
+    });
+  }
+};
+
+QWidget *makeFirma(QWidget *parent, tevqKesaIf *kesa) { return new TestFirma(parent, kesa); }
+
+bool enabled(tevqKesa *k, const char *name) {
+  QAction *a = k->findChild<QAction *>(QString::fromLatin1(name));
+  return a && a->isEnabled();
+}
+
+void say(const char *fmt, const char *a = "", int n = 0) {
+  fprintf(stderr, fmt, a, n);
+  fputc('\n', stderr);
+}
+
+class MainMenus : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    ASSERT_TRUE(env.writeSample());
+  }
+  KeAppEnv env;
+  const std::string prog = KeAppEnv::programDir();
+};
+
+TEST_F(MainMenus, EntriesFollowTheOpenWindowsAndCtrlKInAPageStartsTheCheck) {
+  ke_main_hooks h;
+  h.shown = [](tevqKesa *k) {
+    // A window left open would keep the program running: end the child.
+    QTimer::singleShot(60000, k, [] { _exit(9); });
+    QTimer::singleShot(0, k, [k] {
+      tevqKesaState *s = k->state();
+      say("start: complete %s%d", "", enabled(k, "complete"));
+      say("start: check %s%d", "", enabled(k, "on_k_check"));
+      k->findChild<QAction *>(QStringLiteral("on_edit_personal"))->trigger();
+      QTest::qWait(0);
+      auto *pers = qobject_cast<QDialog *>(s->persWindow());
+      say("pers open: %s%d", "", pers != nullptr);
+      say("caption: %s", k->windowTitle().toLatin1().constData());
+      say("open: complete %s%d", "", enabled(k, "complete"));
+      // Beenden through the rules although its entry is disabled: refused.
+      say("run complete: %s%d", "", k->runCommand(KE_CMD_COMPLETE));
+      QObject::connect(s, &tevqKesaState::checkStarted, k,
+                       [](int scope, int pnr, int mo) {
+                         fprintf(stderr, "check started: %d %d %d\n", scope, pnr, mo);
+                       });
+      pers->activateWindow();
+      (void)QTest::qWaitForWindowActive(pers);
+      QTest::keyClick(pers, Qt::Key_K, Qt::ControlModifier);
+      say("check window: %s%d", "", s->checkWindow() != nullptr);
+      pers->close();
+      QTest::qWait(0);
+      say("pers closed: %s%d", "", s->persWindow() == nullptr);
+      say("closed: complete %s%d", "", enabled(k, "complete"));
+      k->findChild<QAction *>(QStringLiteral("complete"))->trigger();
+    });
+  };
+  EXPECT_EXIT(
+      {
+        KeScriptedAnswers answers;
+        run_main({"-o", prog, "-O", env.dataDir()}, &h);
+      },
+      ::testing::ExitedWithCode(0),
+      "start: complete 1\nstart: check 1\npers open: 1\n"
+      "caption: t.e.v. KesaOnline - Bearbeiten 000100 / Muster GmbH 01.2025\n"
+      "open: complete 0\nrun complete: 0\n"
+      "check started: 0 0 0\ncheck window: 1\npers closed: 1\nclosed: complete 1");
+}
+
+TEST_F(MainMenus, NavigationNumbersReachTheCompanyAndEmployeeWindows) {
+  ke_main_hooks h;
+  h.shown = [](tevqKesa *k) {
+    // A window left open would keep the program running: end the child.
+    QTimer::singleShot(60000, k, [] { _exit(9); });
+    QTimer::singleShot(0, k, [k] {
+      tevqKesaState *s = k->state();
+      tevqKesaState::setFirmaWindowFactory(&makeFirma);
+      QObject::connect(s, &tevqKesaIf::navigateToPnr, k, [](tevqKesaEventNav *e) {
+        fprintf(stderr, "pers got: %s %d\n", e->aw, e->pnr);
+        if (!strcmp(e->aw, "5")) e->taker = reinterpret_cast<tevqKesaDialog *>(1);
+      });
+      tevqKesaEventNav a("12", 0, -1);
+      s->hdlNav(&a);
+      say("firma after 12: %s%d", "", s->firmaWindow() != nullptr);
+      tevqKesaEventNav b("77", 0, -1);
+      s->hdlNav(&b);
+      say("firma after 77: %s%d", "", s->firmaWindow() != nullptr);
+      // A number no page takes closes a company window opened for it.
+      qobject_cast<tevQDialog *>(s->firmaWindow())->close();
+      QTest::qWait(0);
+      tevqKesaEventNav c("77", 0, -1);
+      s->hdlNav(&c);
+      QTest::qWait(0);
+      say("firma after closed 77: %s%d", "", s->firmaWindow() != nullptr);
+      tevqKesaEventNav d("3", 1, -1);
+      s->hdlNav(&d);
+      QTest::qWait(0);
+      say("pers after 3: %s%d", "", s->persWindow() != nullptr);
+      tevqKesaEventNav e("5", 2, -1);
+      s->hdlNav(&e);
+      say("pers after 5: %s%d", "", s->persWindow() != nullptr);
+      say("pnr: %s%d", "", s->currentPnr() >= 0);
+      // Alt+F in the main window: the company window (not the menu).
+      qobject_cast<tevQDialog *>(s->persWindow())->close();
+      QTest::qWait(0);
+      k->activateWindow();
+      (void)QTest::qWaitForWindowActive(k);
+      QTest::keyClick(k, Qt::Key_F, Qt::AltModifier);
+      say("alt+f: %s%d", "", s->firmaWindow() != nullptr);
+      qobject_cast<tevQDialog *>(s->firmaWindow())->close();
+      QTest::qWait(0);
+      // A check-message path opens the employee window on its employee.
+      auto *path = static_cast<tevqKesaKNav *>(tev_calloc(1, sizeof(tevqKesaKNav)));
+      auto *s1 = static_cast<tevqKesaKNavEl *>(tev_calloc(1, sizeof(tevqKesaKNavEl)));
+      auto *s2 = static_cast<tevqKesaKNavEl *>(tev_calloc(1, sizeof(tevqKesaKNavEl)));
+      s1->tag = tev_strdup("PERSONAL");
+      s2->tag = tev_strdup("PERSONAL");
+      s2->key = tev_strdup("2");
+      s1->next = s2;
+      path->first = s1;
+      s->navigateTo(path);
+      QTest::qWait(0);
+      say("path pnr: %s%d", "", s->currentPnr());
+      while (tevqKesaKNavEl *e = path->first) {
+        path->first = e->next;
+        tev_free(e->tag);
+        tev_free(e->key);
+        tev_free(e);
+      }
+      tev_free(path);
+      qobject_cast<tevQDialog *>(s->persWindow())->close();
+      QTest::qWait(0);
+      k->findChild<QAction *>(QStringLiteral("complete"))->trigger();
+    });
+  };
+  EXPECT_EXIT(
+      {
+        KeScriptedAnswers answers;
+        run_main({"-o", prog, "-O", env.dataDir()}, &h);
+      },
+      ::testing::ExitedWithCode(0),
+      "firma got: 12\n.*firma after 12: 1\nfirma got: 77\nfirma after 77: 1\n"
+      "firma got: 77\nfirma after closed 77: 0\n"
+      "pers got: 3 1\n.*pers after 3: 0\npers got: 5 2\n.*pers after 5: 1\npnr: 1\n"
+      "alt\\+f: 1\npath pnr: 2");
+}
+
+}  // namespace

@@ -1,0 +1,564 @@
+#include "tevqKesaPers.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QTimer>
+
+#include "ke_xml_config.h"
+#include "ke_xml_eau.h"
+#include "ke_xml_info.h"
+#include "ke_xml_personal.h"
+#include "ke_xml_text_value.h"
+#include "personal_files.h"
+#include "personal_fmt_name.h"
+#include "tevQApplication.h"
+#include "tev_coll.h"
+#include "tev_estack.h"
+#include "tev_mem.h"
+#include "tev_xml2_desc.h"
+#include "tev_xml2_diff.h"
+#include "tevqKesaAccel.h"
+#include "tevqKesaKNav.h"
+#include "tevqKesaLog.h"
+#include "tevqKesaNav.h"
+#include "tevqKesaPersParts.h"
+#include "tevqKesaPushButton.h"
+#include "tevqKesaSpool.h"
+#include "tevq_err.h"
+#include "tevq_widgets.h"
+
+bool tevqKesaPers::busy_ = false;
+bool tevqKesaPers::reselect_ = false;
+
+namespace {
+
+constexpr int kAccelPrf = 7;
+tevqKesaPers::PrfHook g_prfHook;
+
+bool isSet(const char *v) { return v && *v; }
+int num(const char *v) { return v ? atoi(v) : 0; }
+
+l_xml2_el_personal *newPersonal() {
+  return static_cast<l_xml2_el_personal *>(l_xml2_el_personal_new(nullptr, nullptr));
+}
+
+void setText(char **field, const char *v) { ke_xml_set_text(field, v); }
+
+// Steps of a check-result path (this layer keeps its own small copy of the
+// path operations: the check layer lies above it).
+void freeEl(tevqKesaKNavEl *el) {
+  if (!el) return;
+  tev_free(el->tag);
+  tev_free(el->key);
+  tev_free(el);
+}
+
+tevqKesaKNavEl *shift(tevqKesaKNav *path) {
+  tevqKesaKNavEl *el = path->first;
+  if (el) {
+    path->first = el->next;
+    el->next = nullptr;
+  }
+  return el;
+}
+
+tevqKesaKNav *copyPath(const tevqKesaKNav *path) {
+  auto *copy = static_cast<tevqKesaKNav *>(tev_calloc(1, sizeof(tevqKesaKNav)));
+  copy->taker = path->taker;
+  tevqKesaKNavEl **tail = &copy->first;
+  for (const tevqKesaKNavEl *el = path->first; el; el = el->next) {
+    auto *n = static_cast<tevqKesaKNavEl *>(tev_calloc(1, sizeof(tevqKesaKNavEl)));
+    n->tag = el->tag ? tev_strdup(el->tag) : nullptr;
+    n->key = el->key ? tev_strdup(el->key) : nullptr;
+    *tail = n;
+    tail = &n->next;
+  }
+  return copy;
+}
+
+void freePath(tevqKesaKNav *path) {
+  if (!path) return;
+  while (tevqKesaKNavEl *el = shift(path)) freeEl(el);
+  tev_free(path);
+}
+
+}  // namespace
+
+void tevqKesaPers::setPrfHook(PrfHook hook) { g_prfHook = std::move(hook); }
+
+tevqKesaPers::tevqKesaPers(QWidget *parent, tevqKesaIf *kesa)
+    : tevqKesaDialog(parent, kesa, "pers", false) {
+  setFixedSize(1045, 720);
+  list_ = tevqKesaPersParts::newList(this, kesa);
+  list_->setGeometry(10, 10, 420, 650);
+  connect(list_, &tevqKesaPersListTab::selected, this, &tevqKesaPers::on_pers_list_selected);
+  connect(list_, &tevqKesaPersListTab::austr, this, &tevqKesaPers::on_austr);
+
+  tab_ = tevqKesaPersParts::newTab(this, kesa);
+  tab_->setGeometry(440, 10, 595, 650);
+  connect(tab_, &tevqKesaPersTab2::k, this, &tevqKesaPers::on_k);
+
+  info_ = new QLabel(this);
+  info_->setGeometry(440, 30, 595, 630);
+  info_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  info_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  info_->setWordWrap(true);
+  info_->hide();
+
+  auto *line = new QFrame(this);
+  line->setGeometry(2, 675, 1041, 4);
+  line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+
+  const bool checkMode = kesa && kesa->runMode() == TEVQ_KESA_RUN_P;
+  if (checkMode) {
+    checkButton_ = new tevqKesaPushButton("Prüfen", this);
+    checkButton_->setGeometry(695, 685, 70, 25);
+    checkButton_->setToolTip(QStringLiteral("Prüfen der Eingabe"));
+    connect(checkButton_, &QPushButton::clicked, this, &tevqKesaPers::prfSlot);
+  }
+  closeButton_ = new tevqKesaPushButton("&Schließen", this);
+  closeButton_->setObjectName(QStringLiteral("pb_close"));
+  closeButton_->setGeometry(960, 685, 75, 25);
+  connect(closeButton_, &QPushButton::clicked, this, &tevqKesaPers::complete);
+  auto *f4 = new tevqKesaAccel(this, [this](int) { closeButton_->animateClick(); });
+  f4->insert(Qt::Key_F4, 0);
+
+  QTimer::singleShot(0, this, &tevqKesaPers::init);
+  if (kesa) {
+    connect(kesa, &tevqKesaIf::navigateToPnr, this, &tevqKesaPers::hdlNav);
+    connect(kesa, &tevqKesaIf::configChanged, this, &tevqKesaPers::hdlConfigChanged);
+    connect(kesa, &tevqKesaIf::modInfo, this, &tevqKesaPers::hdlModInfo);
+    connect(kesa, &tevqKesaIf::notesChanged, this, &tevqKesaPers::hdlNotesChanged);
+    connect(kesa, &tevqKesaIf::persChanged, this, &tevqKesaPers::PersChanged);
+    if (kesa->config() && ke_xml_same_text(kesa->config()->fl_in_nav, "1")) showNavHints();
+  }
+  connect(this, &tevqKesaDialog::navLeave, this, &tevqKesaPers::hdlNavLeaveSave);
+  connect(this, &tevqKesaDialog::navJump, this, &tevqKesaPers::hdlNavJumpList);
+  initAccel();
+  if (checkMode) {
+    checkAccel_ = new tevqKesaAccel(this, [this](int id) { hdlAccel(id); });
+    checkAccel_->insert(Qt::Key_F2, kAccelPrf);
+  }
+  syncControls(nullptr);
+}
+
+tevqKesaPers::~tevqKesaPers() { freePath(pendingNav_); }
+
+void tevqKesaPers::init() {
+  if (initialized_) return;
+  current_ = nullptr;
+  if (list_->count() == 0) {
+    int rc;
+    {
+      tevqBusy busy;
+      rc = list_->init(0);
+    }
+    if (rc != 0) {
+      tevq_err("%s: tevqKesaPersListTab::init() fails", TEV_LOC);
+      TEVQ_ASSERT(rc == 0);
+    }
+    list_->setFocus();
+  }
+  initialized_ = true;
+  if (pendingNav_) {
+    tevqKesaKNav *nav = pendingNav_;
+    pendingNav_ = nullptr;
+    fireKNavigateTo(nav);
+    freePath(nav);
+  }
+  if (kesa && kesa->isReadOnly()) kesa->showReadOnlyInfo();
+}
+
+int tevqKesaPers::initPersList(int flags) { return list_->init(flags); }
+
+void tevqKesaPers::newPers(int flags) {
+  if (!readOnly()) list_->newPnr(flags);
+}
+
+void tevqKesaPers::resyncPnrNeuNach(int pnr) { list_->resyncPnrNeuNach(pnr); }
+int tevqKesaPers::currentPnr() const { return list_->persPnr(); }
+int tevqKesaPers::currentType() const { return list_->persKind(); }
+int tevqKesaPers::currentMo() const { return list_->persMo(); }
+int tevqKesaPers::currentYear() const { return list_->persYear(); }
+const char *tevqKesaPers::currentName() const { return list_->persName(); }
+const char *tevqKesaPers::persName(const l_xml2_el_personal *p) { return personalFmtName(p); }
+
+void tevqKesaPers::showNavHints() {
+  syncNavHints();
+  tab_->configChanged();
+}
+
+bool tevqKesaPers::hasInputError() { return tab_->isVisible() && tab_->validate(); }
+
+int tevqKesaPers::saveDeleted(pers_userdata *pu) {
+  if (pu->kind != SPOOL_FT_PERSONAL) return 0;
+  l_xml2_el_personal *stored = pu->p;
+  l_xml2_el_personal *fresh = newPersonal();
+  pu->p = fresh;
+  int rc = tab_->syncWidgets2XML(pu);
+  pu->p = stored;
+  if (rc != 0) {
+    l_xml2_el_personal_free(fresh);
+    tevq_err("%s: syncWidgets2XML() fails", TEV_LOC);
+    return 1;
+  }
+  bool changed = false, eauChanged = false;
+  if (tev_str_coll(fresh->stidnr ? fresh->stidnr : "", stored->stidnr ? stored->stidnr : "") != 0) {
+    setText(&stored->stidnr, fresh->stidnr);
+    changed = true;
+  }
+  for (xml2_list *l = fresh->eau_abfrage_list; l; l = l->next) {
+    auto *ap = static_cast<l_xml2_el_eau_abfrage *>(l->v);
+    TEVQ_ASSERT(ap);
+    for (xml2_list *d = stored->eau_abfrage_list; d; d = d->next) {
+      auto *ap_del = static_cast<l_xml2_el_eau_abfrage *>(d->v);
+      TEVQ_ASSERT(ap_del);
+      if (!ke_xml_same_text(ap->seqnr, ap_del->seqnr)) continue;
+      if (!ke_xml_same_text(ap->fl_meld_archiviert, ap_del->fl_meld_archiviert)) eauChanged = true;
+    }
+  }
+  l_xml2_el_personal_free(fresh);
+  if (eauChanged) {
+    if (tab_->syncWidgets2XML(pu) != 0) {
+      tevq_err("%s: syncWidgets2XML() fails", TEV_LOC);
+      return 1;
+    }
+    changed = true;
+  }
+  if (!changed) return 0;
+  const char *path = tevqKesaSpool::fileName(pu->kind, pu->pnr, pu->month, pu->year,
+                                             kesa->currentZrDir());
+  std::string p = path;
+  if (savePersonalXML(stored, p.c_str(), kesa->currentFkn(), KE_PERSONAL_TYPE, wd_err_anchor()) !=
+      0) {
+    tevq_err("%s: savePersonalXML() fails", TEV_LOC);
+    return 1;
+  }
+  if (tevqKesaLog *log = kesa->log()) log->fileSaved(p.c_str());
+  return 0;
+}
+
+int tevqKesaPers::save(bool force, void *record) {
+  auto *copy = static_cast<l_xml2_el_personal *>(record);
+  if (readOnly()) return 0;
+  pers_userdata *pu = list_->currentUserdata();
+  if (!pu || tab_->isHidden()) return 0;
+  TEVQ_ASSERT(pu->p);
+  if (isSet(pu->p->is_del)) return saveDeleted(pu);
+
+  l_xml2_el_personal *stored = pu->p;
+  l_xml2_el_personal *fresh = newPersonal();
+  setText(&fresh->is_del, stored->is_del);
+  setText(&fresh->is_korr, stored->is_korr);
+  setText(&fresh->kunde_quellmark_dorvin_is_imp, stored->kunde_quellmark_dorvin_is_imp);
+  setText(&fresh->kunde_quellmark_dorvin_is_cr, stored->kunde_quellmark_dorvin_is_cr);
+  setText(&fresh->cr_by_dat_wizard, pu->cr_by_dat_wizard ? "1" : nullptr);
+  pu->p = fresh;
+
+  tev_el_estack *estack = wd_err_anchor();
+  l_xml2_el_personal *diff = newPersonal();
+  int rc = 1;
+  int changed = 0;
+  do {
+    if (tab_->syncWidgets2XML(pu) != 0) {
+      tevq_err("%s: syncWidgets2XML() fails", TEV_LOC);
+      break;
+    }
+    TEVQ_ASSERT(num(fresh->pnr) == num(stored->pnr));
+    if (tev_xml2_diff2(diff, &changed, stored, fresh, l_xml2_el_personal_desc, "*",
+                       TEV_XML2_DIFF_FL_EMPTY, estack) != 0) {
+      tevq_err("%s: tev_xml2_diff() fails", TEV_LOC);
+      break;
+    }
+    if (changed || force) {
+      const char *type = nullptr;
+      switch (pu->kind) {
+        case SPOOL_FT_PERSONAL: type = KE_PERSONAL_TYPE; break;
+        case SPOOL_FT_PERSONAL_NEU: type = KE_PERSONAL_NEU_TYPE; break;
+        case SPOOL_FT_PERSONAL_NACH: type = KE_PERSONAL_NACH_TYPE; break;
+        default: break;
+      }
+      if (!type) {
+        tevq_err("%s: cannot map type (%d) to xml_type", TEV_LOC, pu->kind);
+        break;
+      }
+      std::string path =
+          tevqKesaSpool::fileName(pu->kind, pu->pnr, pu->month, pu->year, kesa->currentZrDir());
+      if (savePersonalXML(fresh, path.c_str(), kesa->currentFkn(), type, estack) != 0) {
+        tevq_err("%s: savePersonalXML() fails", TEV_LOC);
+        break;
+      }
+      if (tevqKesaLog *log = kesa->log()) log->fileSaved(path.c_str());
+    }
+    if (changed) {
+      syncControls(pu);
+      if (isSet(diff->name) || isSet(diff->vname)) list_->syncDisplay(pu);
+    }
+    if (copy) {
+      tev_xml2_el_desc_el_free(copy, l_xml2_el_personal_desc);
+      tev_xml2_el_desc_el_init(copy, l_xml2_el_personal_desc);
+      tev_xml2_el_desc_el_copy(copy, fresh, l_xml2_el_personal_desc, 0);
+    }
+    rc = 0;
+  } while (false);
+  l_xml2_el_personal_free(diff);
+  if (rc == 0) {
+    l_xml2_el_personal_free(stored);
+  } else {
+    l_xml2_el_personal_free(fresh);
+    pu->p = stored;
+  }
+  return rc;
+}
+
+bool tevqKesaPers::closeOk() {
+  list_->setFocus();
+  if (list_->count() == 0) return true;
+  if (hasInputError()) return false;
+  if (save(false, nullptr) != 0) {
+    tevq_err("%s: save() fails", TEV_LOC);
+    tevq_internalError(TEV_LOC);
+    return false;
+  }
+  return true;
+}
+
+void tevqKesaPers::closeEvent(QCloseEvent *event) {
+  if (!closeOk()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  saveWinPos();
+  // Every accepted close tells the main window (a close from the window
+  // frame or QWidget::close as well as close(); the receiver takes it once).
+  emit closed();
+}
+
+void tevqKesaPers::complete() { close(); }
+
+void tevqKesaPers::selectFailed() {
+  tevq_err("%s: setSelected FALSE", TEV_LOC);
+  tevq_internalError(TEV_LOC);
+}
+
+void tevqKesaPers::on_pers_list_selected(pers_userdata *row) {
+  if (busy_) return;
+  if (reselect_ && current_) {
+    busy_ = true;
+    bool ok = list_->setSelected(current_);
+    busy_ = false;
+    if (!ok) selectFailed();
+    reselect_ = false;
+    return;
+  }
+  busy_ = true;
+  if (current_ && current_->p) {
+    if (!list_->setSelected(current_)) {
+      selectFailed();
+      busy_ = false;
+      return;
+    }
+    reselect_ = true;
+    if (hasInputError()) {
+      busy_ = false;
+      return;
+    }
+    if (save(false, nullptr) != 0) {
+      tevq_err("%s: save() fails", TEV_LOC);
+      tevq_internalError(TEV_LOC);
+      busy_ = false;
+      return;
+    }
+    if (!list_->setSelected(row)) {
+      selectFailed();
+      busy_ = false;
+      return;
+    }
+    reselect_ = false;
+  }
+  syncControls(row);
+  if (syncTd(row) != 0) {
+    tevq_err("%s: syncTd() fails", TEV_LOC);
+    TEVQ_ASSERT(!"syncTd");
+  }
+  current_ = row;
+  busy_ = false;
+}
+
+int tevqKesaPers::syncTd(pers_userdata *row) {
+  if (!row) {
+    tab_->hide();
+    info_->setText(QString::fromLatin1(
+        "Es ist kein Mitarbeiter ausgewählt.Bitte wählen Sie einen Mitarbeiter aus, bzw. legen "
+        "Sie einen neuen Mitarbeiter an."));
+    info_->show();
+    return 0;
+  }
+  if (!row->permitted) {
+    tab_->hide();
+    info_->setText(
+        QString::fromLatin1("Der Mitarbeiter gehört einer für Sie gesperrten Personengruppe an."));
+    info_->show();
+    return 0;
+  }
+  info_->hide();
+  tab_->show();
+  if (tab_->syncXML2Widgets(row) != 0) {
+    tevq_err("%s: syncXML2Widgets() fails", TEV_LOC);
+    return 1;
+  }
+  return 0;
+}
+
+void tevqKesaPers::syncControls(const pers_userdata *row) {
+  std::string caption = "t.e.v. KesaOnline - Personal";
+  if (row) {
+    TEVQ_ASSERT(row->p);
+    char buf[400];
+    snprintf(buf, sizeof buf, " %06d %s", row->pnr, persName(row->p));
+    caption += buf;
+    if (isSet(row->p->is_del)) caption += " (ausgeschieden)";
+    if (row->kind == SPOOL_FT_PERSONAL_NEU || row->kind == SPOOL_FT_PERSONAL_NACH) {
+      snprintf(buf, sizeof buf, " / %sberechnung %02d",
+               row->kind == SPOOL_FT_PERSONAL_NEU ? "Neu" : "Nach", row->month);
+      caption += buf;
+    }
+  }
+  setWindowTitle(QString::fromLatin1(caption.c_str()));
+}
+
+void tevqKesaPers::fireKNavigateTo(tevqKesaKNav *path) {
+  if (!path) return;
+  if (!initialized_) {
+    freePath(pendingNav_);
+    pendingNav_ = copyPath(path);
+    return;
+  }
+  tevqKesaKNavEl *el = shift(path);
+  if (el && el->tag && !strcmp(el->tag, "PERSONAL") && el->key) {
+    pers_userdata row;
+    row.pnr = atoi(el->key);
+    row.kind = SPOOL_FT_PERSONAL;
+    tevqKesaKNavEl *next = path->first;
+    if (next && next->tag && (!strcmp(next->tag, "NE") || !strcmp(next->tag, "NA"))) {
+      TEVQ_ASSERT(next->key);
+      row.kind = !strcmp(next->tag, "NE") ? SPOOL_FT_PERSONAL_NEU : SPOOL_FT_PERSONAL_NACH;
+      row.month = atoi(next->key);
+      freeEl(shift(path));
+    }
+    if (list_->setSelected(&row)) {
+      if (tab_->fireKNavigateTo(path) && !path->taker) path->taker = tab_;
+    }
+  }
+  freeEl(el);
+}
+
+void tevqKesaPers::on_austr() { tab_->datWizard(); }
+
+void tevqKesaPers::on_k() {
+  if (!readOnly() && kesa) kesa->on_k_check(2);
+}
+
+void tevqKesaPers::hdlNav(tevqKesaEventNav *) {
+  fprintf(stderr, "%s: not yet implemented\n", "tevqKesaPers::hdlNav()");
+}
+
+void tevqKesaPers::hdlNavLeaveSave() {
+  if (hasInputError()) return;
+  if (save(false, nullptr) != 0) {
+    tevq_err("%s: save() fails", TEV_LOC);
+    tevq_internalError(TEV_LOC);
+  }
+  if (auto *nav = qobject_cast<tevqKesaNav *>(kesa ? kesa->navWindow() : nullptr)) {
+    nav->activateWindow();
+    nav->raise();
+    nav->focusAw();
+  }
+}
+
+void tevqKesaPers::hdlNavJumpList() { list_->setFocus(); }
+
+void tevqKesaPers::hdlModInfo(tevq_kesa_mod_info info, const QWidget *w, void *data) {
+  if (info != TEVQ_KESA_MOD_INFO_PRF || !data || (w && w != tab_)) return;
+  auto *reply = static_cast<unsigned char *>(data);
+  if (reply[3]) return;
+  reply[3] = 1;
+  prf(data);
+}
+
+void tevqKesaPers::hdlNotesChanged(int) {
+  if (pers_userdata *row = list_->currentUserdata()) list_->syncDisplay(row);
+}
+
+void tevqKesaPers::hdlAccel(int id) {
+  if (id != kAccelPrf) return;
+  if (checkButton_)
+    checkButton_->animateClick();
+  else
+    prf(nullptr);
+}
+
+void tevqKesaPers::prf(void *reply) {
+  if (!kesa || kesa->runMode() != TEVQ_KESA_RUN_P) return;
+  if (save(false, nullptr) != 0) {
+    tevq_err("%s: save() fails", TEV_LOC);
+    tevq_internalError(TEV_LOC);
+    return;
+  }
+  pers_userdata *pu = list_->currentUserdata();
+  TEVQ_ASSERT(pu && pu->p);
+  int mode = 0;
+  switch (pu->kind) {
+    case SPOOL_FT_PERSONAL: mode = 2; break;
+    case SPOOL_FT_PERSONAL_NEU: mode = 3; break;
+    case SPOOL_FT_PERSONAL_NACH: mode = 4; break;
+    case SPOOL_FT_PERSONAL_LSUM: mode = 5; break;
+    default: TEVQ_ASSERT(!"kind");
+  }
+  if (g_prfHook) g_prfHook(this, mode, reply, pu->pnr, pu->month, pu->year);
+}
+
+void tevqKesaPers::PersChanged() {
+  int pnr = currentPnr();
+  current_ = nullptr;
+  if (list_->init(0) != 0) {
+    tevq_errCode(-1, "%s: init() fails", TEV_LOC);
+    TEVQ_ASSERT(!"init");
+  }
+  list_->selectPnr(pnr);
+}
+
+bool tevqKesaPers::isNewPnr(int pnr) {
+  ke_xml_info *info = kesa->currentInfo();
+  TEVQ_ASSERT(info);
+  if (isSet(info->ke_export)) return false;
+  tevqKesaSpool *spool = kesa->spool();
+  int py = 0, pm = 0;
+  if (!spool->getPrevZr(kesa->currentFkn(), kesa->currentYear(), kesa->currentMo(), &py, &pm))
+    return true;
+  std::string dir = spool->dirName(kesa->currentFkn(), py, pm);
+  std::string path = tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, pnr, 0, 0, dir.c_str());
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return true;
+  if (kesa->currentMo() != 1) return false;
+  ke_xml_personal *doc = personalParse(path.c_str(), kesa->currentFkn(), wd_err_anchor());
+  if (!doc) {
+    tevq_err("%s: personalParse() fails", TEV_LOC);
+    tevq_internalError(TEV_LOC);
+    return false;
+  }
+  if (tevqKesaLog *log = kesa->log()) log->fileLoaded(path.c_str());
+  const char *del = doc->personal ? doc->personal->is_del : nullptr;
+  bool isNew = isSet(del) && strcmp(del, "*") != 0;
+  ke_xml_personal_free(doc);
+  return isNew;
+}
