@@ -44,6 +44,17 @@ class HttpTransfer;
 enum tevq_kesa_mod_info : int {
   TEVQ_KESA_MOD_INFO_FIRMA_LIST = 7,  // company list changed (import, new number)
   TEVQ_KESA_MOD_INFO_PRF = 10,        // check request of the navigation window
+  // --- control check -----------------------------------------------------------
+  // An employee's suppressed hints changed (data: tevq_kesa_mod_info_hign*).
+  TEVQ_KESA_MOD_INFO_HIGN = 20,
+};
+
+// --- control check ---------------------------------------------------------------
+// Data of TEVQ_KESA_MOD_INFO_HIGN: the employee and the new list of its
+// suppressed hints (HIGN_LIST, valid while the notice is delivered).
+struct tevq_kesa_mod_info_hign {
+  int pnr;
+  const struct xml2_list *hign_list;
 };
 
 // Rights asked of isPermitted.

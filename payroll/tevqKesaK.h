@@ -11,47 +11,106 @@
 
 #include "tevqKesaDialog.h"
 
-class QComboBox;
-class QLineEdit;
 class QPainter;
 class QPrinter;
-class QPushButton;
-class QTextBrowser;
+class tevQComboBox;
+class tevQLineEdit;
+class tevQTextBrowser;
+class tevqKesaPushButton;
 struct ke_xml_k;
+struct ke_xml_k_msg;
+struct keKHign;
+struct keKRunEnv;
+struct tev_el_estack;
 struct tevqKesaKNav;
 
 class tevqKesaK : public tevqKesaDialog {
   Q_OBJECT
 
  public:
-  // Scope of a run.
+  // Scope of a run (the same values as keKMode).
   enum KMode : int { KModeAll = 0, KModeFirma = 1, KModePnr = 2, KModePnrNeu = 3, KModePnrNach = 4 };
 
+  // Modal when embedded (the run dialog's instance); then init runs at once,
+  // else from the event loop.
   tevqKesaK(QWidget *parent, tevqKesaIf *kesa, bool embedded);
   ~tevqKesaK() override;
 
-  // Refills the scope box; modes 2 to 4 add and select the item of employee
-  // pnr (month: of the new or back calculation).
+  // Refills the scope box; modes 0 and 1 select "gesamte Abrechnung" or
+  // "Firma"; modes 2 to 4 add and select the item of employee pnr (with the
+  // month of the new or back calculation) and keep them.
   void setMode(int mode, int pnr, int month);
   // The counts over the current list (a list must exist).
   void cnt(int *hints, int *errors, int *preAllowed) const;
   // "keine Fehler oder Hinweise gefunden", "2 Hinweise, 1 Fehler gefunden", ...
   QString statusText() const;
-  // The rich text of the list (with the introduction when embedded).
+  // The rich text of the list (with the introduction when embedded); gives
+  // the code links their numbers.
   QString fmtText();
-  // Handles a link of the list: 0 when handled, 1 on failure; *target (when
-  // given) receives the window the path reached, or null.
+  // Handles a link of the list: 0 when handled, 1 on failure (lines pushed
+  // on the dialog's error stack); *target (when given) receives the window
+  // the path reached, or null.
   int kNav(const QString &href, QWidget **target);
+
+  // The path of a link text (':' form); null when it cannot be split.
+  static tevqKesaKNav *href2KNav(const char *text);
+  // A link as a text browser reports it, with its percent escapes resolved.
+  static QString linkText(const QString &href);
+  // The code link and the text of a message, as the list shows them.
+  QString msgCodeLink(ke_xml_k_msg *msg);
+  static QString msgRichText(const ke_xml_k_msg *msg);
+  // The heading of a locator in the current list, or null.
+  const ke_xml_k_msg *msgDesc(const char *locator) const;
+  // Drops suppressed hints from the current list.
+  void removeHign(const keKHign &hign);
+  // 0 when the check ran to its end, 1 otherwise (lines pushed).
+  int run();
 
   // The list of the last run (null before the first), kept by the dialog.
   ke_xml_k *list() const { return list_; }
   bool isEmbedded() const { return embedded_; }
+  bool isInitialized() const { return initialized_; }
+  int mode() const;
+  // The lines of the last failure (empty when none).
+  std::string lastError() const { return lastError_; }
+
+  tevQTextBrowser *browser() const { return tb_; }
+  tevQLineEdit *statusLine() const { return leStatus_; }
+  tevQComboBox *scopeBox() const { return cbScope_; }
+  tevqKesaPushButton *restartButton() const { return pbRestart_; }
+  tevqKesaPushButton *printButton() const { return pbPrint_; }
+  tevqKesaPushButton *exportButton() const { return pbExport_; }
 
  public slots:
   void start();
   void doPrint();
+  void init();
+  void complete();
+  void tbActivated(const QString &href);
+  void hdlAccel(int id);
+  void doExport();
+  int printKProt(QPainter *painter, QPrinter *printer, struct ke_xml_k *list);
+  bool preparePrint(const QString &text, int width, QStringList &lines);
 
  private:
+  unsigned checkFlags() const;
+  void fillEnv(keKRunEnv *env) const;
+  int codeLink(int linkId, const char *href, QWidget **target, tev_el_estack *st);
+  int navigate(const char *href, QWidget **target, tev_el_estack *st);
+  void report(const char *what, tev_el_estack *st);
+
   bool embedded_;
-  ke_xml_k *list_ = nullptr;
+  bool initialized_ = false;
+  bool startPending_ = false;
+  int pnrMode_ = 0, pnr_ = 0, month_ = 0;
+  int linkCounter_ = 0;
+  ke_xml_k *list_ = nullptr;  // owned
+  std::string lastError_;
+  tevQTextBrowser *tb_;
+  tevQLineEdit *leStatus_;
+  tevQComboBox *cbScope_;
+  tevqKesaPushButton *pbExport_;
+  tevqKesaPushButton *pbPrint_;
+  tevqKesaPushButton *pbRestart_;
+  tevqKesaPushButton *pbClose_;
 };

@@ -1,0 +1,241 @@
+// The control check over a period of 1,000 employees (company check, every
+// employee's check, suppressed hints, headings): employees/s, beside reading
+// the same 1,001 files alone.
+
+#include <benchmark/benchmark.h>
+#include <openssl/rand.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <QString>
+
+#include "common_xml.h"
+#include "firma_files.h"
+#include "globals.h"
+#include "globals_company.h"
+#include "ke_bench_ratio.h"
+#include "ke_k_run.h"
+#include "ke_run_env.h"
+#include "ke_xml_firma.h"
+#include "ke_xml_k.h"
+#include "ke_xml_k_today.h"
+#include "ke_xml_k_vj_const.h"
+#include "ke_xml_keyring.h"
+#include "ke_xml_personal.h"
+#include "ke_xml_personal_lists.h"
+#include "mx_const.h"
+#include "mx_misc_bg.h"
+#include "mx_misc_bg_main_xgen.h"
+#include "mx_misc_bv.h"
+#include "mx_misc_bv_main_xgen.h"
+#include "mx_misc_kk2.h"
+#include "mx_misc_kk2_main_xgen.h"
+#include "personal_files.h"
+#include "tev_crypt_stream.h"
+#include "tev_estack.h"
+#include "tev_mem.h"
+#include "tevqKesaSpool.h"
+#include "tevqKesaSpoolOwner.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kFkn = 123;
+constexpr int kEmployees = 1000;
+
+class BenchOwner : public tevqKesaSpoolOwner {
+ public:
+  explicit BenchOwner(std::string home) : home_(std::move(home)), spool_dir_(home_ + "/spool25") {}
+  const char *datHome() const override { return home_.c_str(); }
+  const char *spoolDir() const override { return spool_dir_.c_str(); }
+  long processId() const override { return static_cast<long>(getpid()); }
+  int currentFkn() const override { return kFkn; }
+  int currentYear() const override { return 2025; }
+  int currentMo() const override { return 2; }
+  tevqKesaSpool *spool() const override { return spool_; }
+  tevqKesaSpool *spool_ = nullptr;
+
+ private:
+  std::string home_, spool_dir_;
+};
+
+void set(char **field, const char *value) {
+  tev_free(*field);
+  *field = tev_strdup(value);
+}
+
+void fail(tev_el_estack *st) {
+  tev_err_print(st, stderr);
+  abort();
+}
+
+std::string reference(const char *name) {
+  const char *src = getenv("KE_SOURCE_DIR");
+  return std::string(src ? src : KE_SOURCE_DIR) + "/data/reference/etc/" + name;
+}
+
+struct Company {
+  std::string home;
+  BenchOwner *owner = nullptr;
+  tevqKesaSpool *spool = nullptr;
+  Globals *g = nullptr;
+  mx_const *pc = nullptr;
+  mx_misc_kk2_main *kk2 = nullptr;
+  mx_misc_bv_main *bv = nullptr;
+  mx_misc_bg_main *bg = nullptr;
+  ke_xml_def_la *defLa = static_cast<ke_xml_def_la *>(ke_xml_def_la_new(nullptr, nullptr));
+  std::vector<std::string> files;
+
+  Company() {
+    char tmpl[] = "/tmp/ke-k-bench-XXXXXX";
+    home = mkdtemp(tmpl);
+    for (const char *d : {"etc", "spool25", "archive", "tmp"}) fs::create_directories(home + "/" + d);
+    owner = new BenchOwner(home);
+    spool = new tevqKesaSpool(owner, nullptr);
+    owner->spool_ = spool;
+    tev_el_estack *st = tev_err_new();
+    g = newGlobals();
+    g->cs = tev_crypt_stream_new(TEV_CRYPT_STREAM_RC4, TEV_CRYPT_STREAM_FL_KEYGEN, st);
+    g->cs_wr = tev_crypt_stream_new(TEV_CRYPT_STREAM_AES,
+                                    TEV_CRYPT_STREAM_FL_KEYGEN | TEV_CRYPT_STREAM_FL_ENCRYPT, st);
+    g->cs_rd = tev_crypt_stream_new(TEV_CRYPT_STREAM_AES, 0, st);
+    g->keyring = static_cast<ke_xml_keyring *>(ke_xml_keyring_new(nullptr, nullptr));
+    unsigned char b[16];
+    RAND_bytes(b, sizeof b);
+    keyringAddFirma(g->keyring, kFkn, tev_crypt_stream_md5_hex(b), "Bench GmbH");
+    glob = g;
+    int missing = 0;
+    pc = mx_const_init(2025, &missing, 0);
+    kk2 = mx_misc_kk2_main_load(reference("kk15.xml").c_str(), st);
+    bv = mx_misc_bv_main_load(reference("bv13.xml").c_str(), st);
+    bg = mx_misc_bg_main_load(reference("bg11.xml").c_str(), st);
+    if (!pc || !kk2 || !bv || !bg) fail(st);
+    ke_xml_k_today_set(15, 2, 2025);
+
+    l_xml2_el_firma *firma = firmaNewDefault(nullptr);
+    set(&firma->fkn, "123");
+    set(&firma->firma, "Bench GmbH");
+    if (spool->newZr(kFkn, 2025, 2, st) != 0) fail(st);
+    const std::string dir = spool->dirName(kFkn, 2025, 2);
+    std::string path = tevqKesaSpool::fileName(SPOOL_FT_FIRMA, 0, 0, 0, dir.c_str());
+    if (saveFirmaXML(firma, path.c_str(), kFkn, st) != 0) fail(st);
+    files.push_back(path);
+    for (int i = 1; i <= kEmployees; ++i) {
+      l_xml2_el_personal *p = personalNewDefault(false, 2025, true);
+      char num[16];
+      snprintf(num, sizeof num, "%d", i);
+      set(&p->pnr, num);
+      set(&p->name, "Mustermann");
+      set(&p->vname, "Erika");
+      set(&p->kk, "1");
+      set(&p->stkl, "1");
+      set(&p->edat, "01.01.2020");
+      set(&p->gdat, "15.06.1980");
+      int seqnr = 0;
+      for (const char *la : {"100", "200", "300"}) {
+        auto *fx =
+            static_cast<l_xml2_el_personal_la2 *>(l_xml2_el_personal_la2_new(nullptr, nullptr));
+        snprintf(num, sizeof num, "%d", ++seqnr);
+        set(&fx->seqnr, num);
+        set(&fx->la, la);
+        set(&fx->betrag, "1000.00");
+        tev_xml2_el_list_append(&p->la2_list, fx);
+      }
+      path = tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, i, 0, 0, dir.c_str());
+      if (savePersonalXML(p, path.c_str(), kFkn, nullptr, st) != 0) fail(st);
+      files.push_back(path);
+      l_xml2_el_personal_free(p);
+    }
+    l_xml2_el_firma_free(firma);
+    tev_err_free(st);
+  }
+
+  ~Company() {
+    ke_xml_def_la_free(defLa);
+    mx_misc_kk2_main_free(kk2);
+    mx_misc_bv_main_free(bv);
+    mx_misc_bg_main_free(bg);
+    mx_const_free(pc);
+    ke_xml_k_vj_const_release();
+    delete spool;
+    delete owner;
+    glob = nullptr;
+    freeGlobals(g);
+    fs::remove_all(home);
+  }
+
+  keKRunEnv env() const {
+    keKRunEnv e;
+    e.base.fkn = kFkn;
+    e.base.year = 2025;
+    e.base.mo = 2;
+    e.base.owner = owner;
+    e.base.defLa = defLa;
+    e.flags = KE_K_FL_MX | KE_K_FL_KE8_BANK | KE_K_FL_CURRENT;
+    e.constants = pc;
+    e.kk2 = kk2;
+    e.bv = bv;
+    e.bg = bg;
+    return e;
+  }
+};
+
+Company &company() {
+  static Company c;
+  return c;
+}
+
+void BM_ReadPeriod(benchmark::State &state) {
+  Company &c = company();
+  tev_el_estack *st = tev_err_new();
+  for (auto _ : state) {
+    for (const std::string &path : c.files) {
+      bool firma = tevqKesaSpool::fileType(QString::fromStdString(path)) == SPOOL_FT_FIRMA;
+      void *doc = firma ? ke_xml_firma_new(nullptr, st) : ke_xml_personal_new(nullptr, st);
+      if (commonParseXML(path.c_str(), doc, firma ? ke_xml_firma_desc : ke_xml_personal_desc,
+                         kFkn, st) != 0)
+        fail(st);
+      firma ? ke_xml_firma_free(doc) : ke_xml_personal_free(doc);
+    }
+  }
+  state.counters["employees/s"] = benchmark::Counter(
+      static_cast<double>(kEmployees) * state.iterations(), benchmark::Counter::kIsRate);
+  tev_err_free(st);
+}
+BENCHMARK(BM_ReadPeriod)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ControlCheck(benchmark::State &state) {
+  Company &c = company();
+  tev_el_estack *st = tev_err_new();
+  int messages = 0;
+  for (auto _ : state) {
+    ke_xml_k *list = ke_xml_k_new();
+    keKHign hign;
+    if (keKRun(c.env(), KE_K_MODE_ALL, 0, 0, list, &hign, st) != 0) fail(st);
+    messages = tev_xml2_el_list_count(list->msg_list);
+    ke_xml_k_free(list);
+  }
+  state.counters["employees/s"] = benchmark::Counter(
+      static_cast<double>(kEmployees) * state.iterations(), benchmark::Counter::kIsRate);
+  state.counters["messages"] = messages;
+  tev_err_free(st);
+}
+BENCHMARK(BM_ControlCheck)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  benchmark::Initialize(&argc, argv);
+  ke_bench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  // The checks themselves may cost as much as reading the files again.
+  reporter.slower("BM_ControlCheck", "BM_ReadPeriod", 3.0);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,235 @@
+#include "ke_k_run.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "firma_files.h"
+#include "globals_company.h"
+#include "ke_xml_firma.h"
+#include "ke_xml_k.h"
+#include "ke_xml_k_firma.h"
+#include "ke_xml_k_personal_entry.h"
+#include "ke_xml_personal.h"
+#include "ke_xml_personal_lists.h"
+#include "ke_xml_text_value.h"
+#include "mx_const_xgen.h"
+#include "personal_files.h"
+#include "tev_estack.h"
+#include "tev_mem.h"
+#include "tevqKesaSpool.h"
+
+namespace {
+
+bool on(const char *v) { return v && ke_xml_same_text(v, "on"); }
+const char *str(const char *v) { return v ? v : ""; }
+
+void addCodes(std::set<int> &codes, const xml2_list *hign_list) {
+  for (const xml2_list *lp = hign_list; lp; lp = lp->next) {
+    auto *h = static_cast<const l_xml2_el_hign *>(lp->v);
+    if (h && h->id && *h->id) codes.insert(std::atoi(h->id));
+  }
+}
+
+int suppressed(int id, int pnr, void *ctx) {
+  const auto *hign = static_cast<const keKHign *>(ctx);
+  return hign->has(id) || (pnr >= 0 && hign->hasPnr(pnr, id));
+}
+
+int msgCount(const ke_xml_k *list) { return tev_xml2_el_list_count(list->msg_list); }
+
+// Owns the documents read for one file.
+struct Docs {
+  ke_xml_personal *pp = nullptr, *base = nullptr, *main = nullptr;
+  ~Docs() {
+    ke_xml_personal_free(pp);
+    ke_xml_personal_free(base);
+    ke_xml_personal_free(main);
+  }
+};
+
+ke_xml_personal *read(const keKRunEnv &env, const std::string &path, tev_el_estack *st) {
+  ke_xml_personal *doc = personalParse(path.c_str(), env.base.fkn, st);
+  if (!doc || !doc->personal) {
+    ke_xml_personal_free(doc);
+    tev_err_push(st, -1, "%s: personalParse() fails", TEV_LOC);
+    return nullptr;
+  }
+  env.base.logLoaded(path.c_str());
+  return doc;
+}
+
+bool hasEppPayment(const l_xml2_el_personal *p) {
+  if (on(p->fl_epp)) return true;
+  for (const xml2_list *lp = p->ums_list; lp; lp = lp->next) {
+    auto *u = static_cast<const l_xml2_el_personal_ums *>(lp->v);
+    if (u && u->la && ke_xml_same_text(u->la, "634")) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool keKHign::hasPnr(int p, int id) const {
+  auto it = pnr.find(p);
+  return it != pnr.end() && it->second.count(id) != 0;
+}
+
+void keKHign::addFirma(const xml2_list *hign_list) { addCodes(firma, hign_list); }
+
+void keKHign::addPnr(int p, const xml2_list *hign_list) {
+  if (!hign_list) return;
+  addCodes(pnr[p], hign_list);
+}
+
+void keKRemoveHign(ke_xml_k *list, const keKHign &hign) {
+  TEV_ASSERT(list);
+  if (hign.empty()) return;
+  ke_xml_k_remove_suppressed(list, suppressed, const_cast<keKHign *>(&hign));
+}
+
+int keKRun(const keKRunEnv &env, int mode, int pnr, int mo, ke_xml_k *list, keKHign *hignOut,
+           tev_el_estack *st) {
+  TEV_ASSERT(list && env.constants);
+  TEV_ASSERT(mode >= KE_K_MODE_ALL && mode <= KE_K_MODE_PNR_NACH);
+  TEV_ASSERT(mode < KE_K_MODE_PNR || pnr > 0);
+  TEV_ASSERT(mode < KE_K_MODE_PNR_NEU || mo > 0);
+  const int year = env.base.year, zrMo = env.base.mo, fkn = env.base.fkn;
+  const std::string dir = env.base.periodDir();
+  keKHign local;
+  keKHign &hign = hignOut ? *hignOut : local;
+
+  const std::string firmaPath = tevqKesaSpool::fileName(SPOOL_FT_FIRMA, 0, 0, 0, dir.c_str());
+  ke_xml_firma *firmaDoc = parseFirma(firmaPath.c_str(), fkn, st);
+  if (!firmaDoc || !firmaDoc->firma) {
+    ke_xml_firma_free(firmaDoc);
+    tev_err_push(st, -1, "%s: loadFirmaXML() fails", TEV_LOC);
+    return 1;
+  }
+  env.base.logLoaded(firmaPath.c_str());
+  const l_xml2_el_firma *pf = firmaDoc->firma;
+  hign.addFirma(pf->hign_list);
+
+  std::vector<std::string> names;
+  if (tevqKesaSpool::listFiles(dir.c_str(), &names, st) != 0) {
+    ke_xml_firma_free(firmaDoc);
+    return 1;
+  }
+  std::stable_sort(names.begin(), names.end(), [](const std::string &a, const std::string &b) {
+    return strcasecmp(a.c_str(), b.c_str()) < 0;
+  });
+
+  const bool eppActive = mode == KE_K_MODE_ALL && year == 2022 && (zrMo == 8 || zrMo == 9);
+  bool eppFound = false;
+  int employees = 0;
+  int rc = 0;
+  for (const std::string &name : names) {
+    int fpnr = 0, fmo = 0, fyear = 0, kind = 0;
+    tevqKesaSpool::parseFileName(name.c_str(), &fpnr, &fmo, &fyear, &kind);
+    if (fpnr == 0 || kind > SPOOL_FT_PERSONAL_NACH) continue;
+    switch (mode) {
+      case KE_K_MODE_PNR:
+        if (fpnr != pnr || kind != SPOOL_FT_PERSONAL) continue;
+        break;
+      case KE_K_MODE_PNR_NEU:
+        if (fpnr != pnr || kind != SPOOL_FT_PERSONAL_NEU || fmo != mo) continue;
+        break;
+      case KE_K_MODE_PNR_NACH:
+        if (fpnr != pnr || kind != SPOOL_FT_PERSONAL_NACH || fmo != mo) continue;
+        break;
+      default:
+        break;
+    }
+    Docs docs;
+    docs.pp = read(env, dir + "/" + name, st);
+    if (!docs.pp) {
+      rc = 1;
+      break;
+    }
+    const l_xml2_el_personal *pp = docs.pp->personal;
+    std::string path = std::string("PERSONAL>PERSONAL#") + str(pp->pnr);
+    std::string headingText;
+    const l_xml2_el_personal *pbase = nullptr, *pmain = nullptr;
+    if (kind != SPOOL_FT_PERSONAL) {
+      const bool neu = kind == SPOOL_FT_PERSONAL_NEU;
+      char buf[64];
+      std::snprintf(buf, sizeof buf, ">%s#%02d", neu ? "NE" : "NA", fmo);
+      path += buf;
+      std::snprintf(buf, sizeof buf, " %sberechnung %02d.%04d", neu ? "Neu" : "Nach", fmo, year);
+      headingText = buf;
+      const std::string mainPath = tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, fpnr, 0, 0, dir.c_str());
+      const std::string basePath =
+          neu ? tevqKesaSpool::fileName(SPOOL_FT_PERSONAL_BASE, fpnr, fmo, fyear, dir.c_str())
+              : mainPath;
+      docs.base = read(env, basePath, st);
+      docs.main = docs.base ? read(env, mainPath, st) : nullptr;
+      if (!docs.base || !docs.main) {
+        rc = 1;
+        break;
+      }
+      pbase = docs.base->personal;
+      pmain = docs.main->personal;
+    }
+    hign.addPnr(fpnr, (pmain ? pmain : pp)->hign_list);
+    const int before = msgCount(list);
+    if (kind == SPOOL_FT_PERSONAL && !ke_xml_same_text(str(pp->pgrp), "102") &&
+        !(pp->is_del && *pp->is_del))
+      ++employees;
+    if (mode != KE_K_MODE_FIRMA) {
+      TEV_ASSERT(env.base.defLa);
+      if (kind == SPOOL_FT_PERSONAL && year == 2022 && zrMo >= 8 && env.elstam) {
+        std::string text = env.elstam(fpnr, zrMo);
+        if (text.empty()) text = env.elstam(fpnr, zrMo == 1 ? 12 : zrMo - 1);
+        if (!text.empty()) ke_xml_set_text(&docs.pp->personal->ke_internal, text.c_str());
+      }
+      if (ke_xml_k_mx_personal3(&list->msg_list, env.flags, pf, pp, pbase, pmain, env.banken,
+                                path.c_str(), kind, year, kind ? fmo : zrMo, env.kk2, env.bv,
+                                env.bg, nullptr, env.base.defLa, env.constants, st) != 0) {
+        tev_err_push(st, -1, "%s: ke_xml_k_mx_personal3() fails", TEV_LOC);
+        rc = 1;
+        break;
+      }
+    }
+    keKRemoveHign(list, hign);
+    if (eppActive && !eppFound && hasEppPayment(pp)) eppFound = true;
+    if (msgCount(list) != before) {
+      // Record values go into rich text: escaped.
+      const std::string p = ke_xml_k_esc(pp->pnr), n = ke_xml_k_esc(pp->name),
+                        v = ke_xml_k_esc(pp->vname);
+      ke_xml_k_msg_add(&list->msg_list, KE_K_TYPE_HEADING, nullptr, path.c_str(),
+                       "Personal @%s@ %s, %s%s", p.c_str(), n.c_str(), v.c_str(),
+                       headingText.c_str());
+    }
+  }
+
+  if (rc == 0 && (mode == KE_K_MODE_ALL || mode == KE_K_MODE_FIRMA)) {
+    const int before = msgCount(list);
+    const char *limit = env.constants->ke_k_uml_pnr_limit;
+    if (ke_xml_k_mx_firma(&list->msg_list, env.flags, pf, env.banken, "FIRMA", env.kk2, env.bg,
+                          nullptr, year, zrMo, env.base.defLa, env.constants, st) != 0) {
+      tev_err_push(st, -1, "%s: ke_xml_k_mx_firma() fails", TEV_LOC);
+      rc = 1;
+    } else if (ke_xml_k_firma_uml(&list->msg_list, pf, employees, year, zrMo, "FIRMA",
+                                  limit ? std::atoi(limit) : 0, st) != 0) {
+      tev_err_push(st, -1, "%s: ke_xml_k_firma_uml() fails", TEV_LOC);
+      rc = 1;
+    } else if (ke_xml_k_firma_bn_ag(&list->msg_list, pf, env.kk2, env.bg, env.bv, "FIRMA", st) !=
+               0) {
+      tev_err_push(st, -1, "%s: ke_xml_k_firma_bn_ag() fails", TEV_LOC);
+      rc = 1;
+    } else if (eppActive && !eppFound) {
+      ke_xml_k_msg_add(&list->msg_list, KE_K_TYPE_HINT, "516", "FIRMA",
+                       "Sie haben bei keinem <a href='%s'>Mitarbeiter</a> die Auszahlung der "
+                       "Energiepreispauschale für die Abrechnung aktiviert.@@",
+                       "PERSONAL");
+    }
+    keKRemoveHign(list, hign);
+    if (msgCount(list) != before)
+      ke_xml_k_msg_add(&list->msg_list, KE_K_TYPE_HEADING, nullptr, "FIRMA", "Firma");
+  }
+  ke_xml_firma_free(firmaDoc);
+  return rc;
+}

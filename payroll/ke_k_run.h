@@ -1,0 +1,68 @@
+#pragma once
+// The run of the control check over a period folder: the company file, the
+// employee files (main, new-calculation and back-calculation files, by name
+// without regard to case) checked by the employee check, then the company
+// checks; suppressed hints are dropped and every employee (and the company)
+// with messages gets its heading. No windows: the dialog, the tests and the
+// benchmark fill the environment.
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+
+#include "ke_run_env.h"
+
+struct ke_xml_k;
+struct mx_const;
+struct mx_misc_bg_main;
+struct mx_misc_bv_main;
+struct mx_misc_kk2_main;
+struct tev_el_estack;
+struct tev_xml2_cel_banken;
+
+// Scopes of a run (the dialog's modes).
+enum keKMode : int {
+  KE_K_MODE_ALL = 0,       // all employee records, then the company
+  KE_K_MODE_FIRMA = 1,     // the company (employee main files only counted)
+  KE_K_MODE_PNR = 2,       // one employee's main record
+  KE_K_MODE_PNR_NEU = 3,   // one employee's new calculation of a month
+  KE_K_MODE_PNR_NACH = 4,  // one employee's back calculation of a month
+};
+
+// Suppressed hints of a company: company-wide codes and codes per employee.
+struct keKHign {
+  std::set<int> firma;
+  std::map<int, std::set<int>> pnr;
+  bool empty() const { return firma.empty() && pnr.empty(); }
+  bool has(int id) const { return firma.count(id) != 0; }
+  bool hasPnr(int pnr, int id) const;
+  // Adds the codes of a HIGN_LIST (l_xml2_el_hign entries).
+  void addFirma(const struct xml2_list *hign_list);
+  void addPnr(int pnr, const struct xml2_list *hign_list);
+};
+
+// Drops the messages whose code is suppressed company-wide, or for the
+// employee their locator names; the kept ones keep their order.
+void keKRemoveHign(ke_xml_k *list, const keKHign &hign);
+
+struct keKRunEnv {
+  keRunEnv base;                       // company, period, data directory, log, default wage types
+  unsigned flags = 0;                  // flag word of the checks
+  const mx_const *constants = nullptr;  // payroll constants of the year (must be given)
+  const mx_misc_kk2_main *kk2 = nullptr;
+  const mx_misc_bv_main *bv = nullptr;
+  const mx_misc_bg_main *bg = nullptr;
+  const tev_xml2_cel_banken *banken = nullptr;
+  // The ELSTAM text of an employee for a month (empty: none); for main files
+  // of 08/2022 to 12/2022. Null: no run results.
+  std::function<std::string(int pnr, int mo)> elstam;
+};
+
+// Runs the check of mode (pnr and mo for the employee modes) into list,
+// which must be empty and stays the caller's. The suppressed hints found
+// (company record and employees' main records) are added to *hign when
+// given. 0 when the run got to its end; 1 with lines pushed otherwise (the
+// list keeps what was found until then).
+int keKRun(const keKRunEnv &env, int mode, int pnr, int mo, ke_xml_k *list, keKHign *hign,
+           tev_el_estack *estack);

@@ -1,0 +1,398 @@
+// The control-check dialog over a fixture company: the list with its
+// headings and counts, the links to fields and to the description, stored
+// suppressions, the scopes, print and export.
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "ke_k_fixture.h"
+#include "ke_k_run.h"
+#include "ke_k_text.h"
+#include "ke_scripted_answers.h"
+#include "ke_tempdir.h"
+#include "ke_xml_firma.h"
+#include "ke_xml_k.h"
+#include "ke_xml_personal.h"
+#include "ke_xml_personal_index.h"
+#include "ke_xml_personal_lists.h"
+#include "personal_files.h"
+#include "tevQComboBox.h"
+#include "tevQLineEdit.h"
+#include "tevQTextBrowser.h"
+#include "tev_mem.h"
+#include "tev_xml2_parse.h"
+#include "tevqKesaCheckBox.h"
+#include "tevqKesaK.h"
+#include "tevqKesaKDesc.h"
+#include "tevqKesaPushButton.h"
+#include "tevqKesaRadioButton.h"
+#include "tevqKesaSpool.h"
+
+namespace {
+
+std::vector<ke_xml_k_msg *> msgs(const ke_xml_k *list) {
+  std::vector<ke_xml_k_msg *> out;
+  for (xml2_list *lp = list->msg_list; lp; lp = lp->next)
+    out.push_back(static_cast<ke_xml_k_msg *>(lp->v));
+  return out;
+}
+
+std::vector<std::string> headings(const ke_xml_k *list) {
+  std::vector<std::string> out;
+  for (ke_xml_k_msg *m : msgs(list))
+    if (std::string(m->type) == "d") out.push_back(std::string(m->locator) + ": " + m->text);
+  return out;
+}
+
+ke_xml_k_msg *find(const ke_xml_k *list, const char *type, const char *locatorPrefix) {
+  for (ke_xml_k_msg *m : msgs(list))
+    if (std::string(m->type) == type && m->locator &&
+        std::string(m->locator).rfind(locatorPrefix, 0) == 0)
+      return m;
+  return nullptr;
+}
+
+bool hasCode(const ke_xml_k *list, const char *id, const char *locatorPrefix) {
+  for (ke_xml_k_msg *m : msgs(list))
+    if (m->id && std::string(m->id) == id && m->locator &&
+        std::string(m->locator).rfind(locatorPrefix, 0) == 0)
+      return true;
+  return false;
+}
+
+// A code of the constants that a user may suppress (first found).
+int ignorableCode(const mx_const *pc) {
+  for (int id = 1; id < 1000; ++id)
+    if (ke_xml_k_is_ignorable(pc, id)) return id;
+  return 0;
+}
+
+int hignCount(const xml2_list *hign, int id) {
+  int n = 0;
+  for (const xml2_list *lp = hign; lp; lp = lp->next) {
+    auto *h = static_cast<const l_xml2_el_hign *>(lp->v);
+    if (h->id && std::atoi(h->id) == id) ++n;
+  }
+  return n;
+}
+
+void addHign(xml2_list **list, const char *id) {
+  auto *h = static_cast<l_xml2_el_hign *>(l_xml2_el_hign_new(nullptr, nullptr));
+  h->id = tev_strdup(id);
+  tev_xml2_el_list_append(list, h);
+}
+
+TEST(TevqKesaK, ListWithHeadingsCountsAndSuppressedHints) {
+  KeKFixture f;
+  f.company.addEmployee(1, "Meier", "Anna");
+  l_xml2_el_personal *p2 = f.company.addEmployee(2, "Schulz & <Söhne>", "Bernd");
+  addHign(&p2->hign_list, "376");             // suppressed for employee 2 only
+  addHign(&f.company.firma()->hign_list, "22");  // suppressed for the company
+  ASSERT_TRUE(f.write()) << f.st.text();
+
+  tevqKesaK k(nullptr, &f.kesa, false);
+  EXPECT_FALSE(k.printButton()->isEnabled());
+  EXPECT_FALSE(k.restartButton()->isEnabled());
+  EXPECT_FALSE(k.exportButton()->isVisible());
+  QApplication::processEvents();  // init
+  k.start();
+  ASSERT_EQ(k.lastError(), "");
+  ASSERT_NE(k.list(), nullptr);
+
+  // Each employee with messages, then the company (with its own list-entry headings).
+  const std::vector<std::string> h = headings(k.list());
+  ASSERT_GE(h.size(), 3u);
+  EXPECT_EQ(h[0], "PERSONAL>PERSONAL#1: Personal @1@ Meier, Anna");
+  EXPECT_EQ(h[1], "PERSONAL>PERSONAL#2: Personal @2@ Schulz &amp; &lt;S\xf6hne&gt;, Bernd");
+  EXPECT_EQ(h.back(), "FIRMA: Firma");
+  for (ke_xml_k_msg *m : msgs(k.list())) {
+    if (std::string(m->type) == "d") continue;
+    ASSERT_NE(m->locator, nullptr);
+    EXPECT_NE(k.msgDesc(m->locator), nullptr) << m->locator;
+  }
+  EXPECT_TRUE(hasCode(k.list(), "376", "PERSONAL>PERSONAL#1>"));
+  EXPECT_FALSE(hasCode(k.list(), "376", "PERSONAL>PERSONAL#2>"));
+  EXPECT_FALSE(hasCode(k.list(), "22", "FIRMA"));
+
+  int hints = 0, errors = 0, pre = 0;
+  k.cnt(&hints, &errors, &pre);
+  EXPECT_GT(hints + errors, 0);
+  EXPECT_EQ(k.statusText(), QString::fromLatin1(keKStatusText(hints, errors, pre).c_str()));
+  EXPECT_EQ(k.statusLine()->text(), k.statusText());
+  EXPECT_TRUE(k.printButton()->isEnabled());
+  EXPECT_TRUE(k.restartButton()->isEnabled());
+  EXPECT_TRUE(k.scopeBox()->isEnabled());
+
+  // The view: a grey row per heading, in list order, and a code link per message.
+  const QString html = k.fmtText();
+  EXPECT_EQ(html.count(QStringLiteral("whatsthis:;")), hints + errors);
+  const qsizetype a = html.indexOf(QStringLiteral("Personal @1@ Meier")),
+                  b = html.indexOf(QStringLiteral("Personal @2@ Schulz &amp; &lt;S")),
+                  c = html.indexOf(QStringLiteral(">Firma</td>"));
+  EXPECT_TRUE(a > 0 && a < b && b < c) << a << " " << b << " " << c;
+  EXPECT_FALSE(html.contains(QStringLiteral("<S\xf6hne>")));
+  EXPECT_TRUE(k.browser()->toPlainText().contains(QStringLiteral("Schulz & <S")));
+}
+
+TEST(TevqKesaK, ScopesCompanyEmployeeAndRecalculation) {
+  KeKFixture f;
+  l_xml2_el_personal *p1 = f.company.addEmployee(1, "Meier", "Anna");
+  f.company.addEmployee(2, "Schulz", "Bernd");
+  ASSERT_TRUE(f.write()) << f.st.text();
+  // A new calculation of January for employee 1, with its base.
+  const std::string dir = f.periodDir();
+  ASSERT_EQ(savePersonalXML(p1, tevqKesaSpool::fileName(SPOOL_FT_PERSONAL_NEU, 1, 1, 2025, dir.c_str()),
+                            KeKFixture::kFkn, "KE_PERSONAL_NEU", f.st), 0) << f.st.text();
+  ASSERT_EQ(savePersonalXML(p1, tevqKesaSpool::fileName(SPOOL_FT_PERSONAL_BASE, 1, 1, 2025, dir.c_str()),
+                            KeKFixture::kFkn, nullptr, f.st), 0) << f.st.text();
+
+  struct Row {
+    int mode, pnr, mo;
+    const char *item;               // scope box text
+    std::vector<std::string> heads;  // heading locators
+  } rows[] = {
+      {tevqKesaK::KModeAll, 0, 0, "gesamte Abrechnung",
+       {"PERSONAL>PERSONAL#1", "PERSONAL>PERSONAL#1>NE#01", "PERSONAL>PERSONAL#2", "FIRMA"}},
+      {tevqKesaK::KModePnr, 2, 0, "Personalnummer 0002", {"PERSONAL>PERSONAL#2"}},
+      {tevqKesaK::KModePnrNeu, 1, 1, "Personalnummer 0001 Neuberechnung",
+       {"PERSONAL>PERSONAL#1>NE#01"}},
+  };
+  for (const Row &r : rows) {
+    tevqKesaK k(nullptr, &f.kesa, true);
+    k.setMode(r.mode, r.pnr, r.mo);
+    EXPECT_EQ(k.scopeBox()->currentText(), QString::fromLatin1(r.item));
+    EXPECT_EQ(k.mode(), r.mode);
+    k.start();
+    ASSERT_EQ(k.lastError(), "") << r.item;
+    std::vector<std::string> heads;
+    for (ke_xml_k_msg *m : msgs(k.list()))
+      if (std::string(m->type) == "d" && std::string(m->locator).find("LIST") == std::string::npos)
+        heads.push_back(m->locator);
+    EXPECT_EQ(heads, r.heads) << r.item;
+    if (r.mode == tevqKesaK::KModePnrNeu) {
+      EXPECT_EQ(headings(k.list())[0],
+                "PERSONAL>PERSONAL#1>NE#01: Personal @1@ Meier, Anna Neuberechnung 01.2025");
+      EXPECT_FALSE(k.restartButton()->isEnabled());  // embedded: stays off
+    }
+  }
+  // The company alone: no employee is checked.
+  tevqKesaK k(nullptr, &f.kesa, true);
+  k.setMode(tevqKesaK::KModeFirma, 0, 0);
+  k.start();
+  ASSERT_EQ(k.lastError(), "");
+  ASSERT_FALSE(msgs(k.list()).empty());
+  for (ke_xml_k_msg *m : msgs(k.list())) EXPECT_EQ(std::string(m->locator).rfind("FIRMA", 0), 0u);
+}
+
+TEST(TevqKesaK, StartWaitsForInitAndNeedsTheRight) {
+  KeKFixture f;
+  f.company.addEmployee(1, "Meier", "Anna");
+  ASSERT_TRUE(f.write()) << f.st.text();
+  {
+    tevqKesaK k(nullptr, &f.kesa, false);
+    k.start();  // before init: held back
+    EXPECT_EQ(k.list(), nullptr);
+    QApplication::processEvents();
+    EXPECT_TRUE(k.isInitialized());
+    EXPECT_NE(k.list(), nullptr);
+  }
+  f.kesa.setPermitted(TEVQ_KESA_PERM_K_ALL, false);
+  KeScriptedAnswers answers;
+  answers.answer(0);
+  tevqKesaK k(nullptr, &f.kesa, true);
+  k.start();
+  EXPECT_EQ(k.list(), nullptr);
+  ASSERT_EQ(answers.shown().size(), 1u);
+  EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral("uneingeschränktem Zugriff")));
+  // One employee needs no right to the whole company.
+  k.setMode(tevqKesaK::KModePnr, 1, 0);
+  k.start();
+  EXPECT_NE(k.list(), nullptr);
+}
+
+TEST(TevqKesaK, MessageLinkReachesTheWindowWithItsPath) {
+  KeKFixture f;
+  f.company.addEmployee(1, "Meier", "Anna");
+  ASSERT_TRUE(f.write()) << f.st.text();
+  QWidget firmaWindow;
+  f.kesa.taker = &firmaWindow;
+  tevqKesaK k(nullptr, &f.kesa, true);
+  k.start();
+  ASSERT_NE(find(k.list(), "F", "FIRMA>KK_LIST:KK#1>BN"), nullptr);
+  const QString html = k.fmtText();
+  // The view writes the link with '(' for ':'.
+  ASSERT_TRUE(html.contains(QStringLiteral("href=\"FIRMA>KK_LIST(KK#1>BN\"")));
+
+  QWidget *target = nullptr;
+  EXPECT_EQ(k.kNav(QStringLiteral("FIRMA>KK_LIST(KK#1>BN"), &target), 0);
+  EXPECT_EQ(target, &firmaWindow);
+  ASSERT_EQ(f.kesa.paths.size(), 1u);
+  EXPECT_EQ(f.kesa.paths[0], "FIRMA>KK_LIST:KK#1>BN");
+
+  // A click in the browser comes as a URL.
+  k.tbActivated(QStringLiteral("PERSONAL%3EPERSONAL%231%3EADR"));
+  ASSERT_EQ(f.kesa.paths.size(), 2u);
+  EXPECT_EQ(f.kesa.paths[1], "PERSONAL>PERSONAL#1>ADR");
+
+  // Also with a German letter in a key (as the browser gives it).
+  k.tbActivated(QStringLiteral("FIRMA%3EKK_LIST(KK#M%C3%BCller%3EBN"));
+  ASSERT_EQ(f.kesa.paths.size(), 3u);
+  EXPECT_EQ(f.kesa.paths[2], "FIRMA>KK_LIST:KK#M\xfcller>BN");
+  f.kesa.paths.pop_back();
+
+  EXPECT_EQ(k.kNav(QString(), &target), 0);
+  EXPECT_EQ(f.kesa.paths.size(), 2u);
+
+  // A closed period: the box, no navigation.
+  f.kesa.setReadOnly(true);
+  KeScriptedAnswers answers;
+  answers.answer(0);
+  EXPECT_EQ(k.kNav(QStringLiteral("FIRMA>ADR>STR"), &target), 0);
+  EXPECT_EQ(f.kesa.paths.size(), 2u);
+  ASSERT_EQ(answers.shown().size(), 1u);
+  EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral("Die Abrechnung ist geschlossen.")));
+}
+
+TEST(TevqKesaK, CodeLinkOpensTheDescriptionAndStoresTheSuppression) {
+  KeKFixture f;
+  f.company.addEmployee(1, "Meier", "Anna");
+  ASSERT_TRUE(f.write()) << f.st.text();
+  const int code = ignorableCode(f.kesa.currentConst());
+  ASSERT_GT(code, 0);
+  const std::string id = std::to_string(code);
+  tevqKesaK k(nullptr, &f.kesa, true);
+  k.start();
+  // Suppressible hints of the company and of employee 1, and an error.
+  ke_xml_k_msg_add(&k.list()->msg_list, "W", id.c_str(), "FIRMA>ADR>STR", "@Stra\xdf" "e@ fehlt");
+  ke_xml_k_msg_add(&k.list()->msg_list, "W", id.c_str(), "PERSONAL>PERSONAL#1>ADR", "@Adresse@ fehlt");
+  k.fmtText();
+  ke_xml_k_msg *firmaHint = find(k.list(), "W", "FIRMA>ADR>STR");
+  ke_xml_k_msg *persHint = find(k.list(), "W", "PERSONAL>PERSONAL#1>ADR");
+  ke_xml_k_msg *error = find(k.list(), "F", "PERSONAL>PERSONAL#1");
+  ASSERT_TRUE(firmaHint && persHint && error);
+  auto link = [](const ke_xml_k_msg *m) {
+    return QStringLiteral("whatsthis:;%1").arg(m->link_id);
+  };
+
+  KeScriptedAnswers answers;
+  // The company hint, suppressed twice: stored once.
+  for (int i = 0; i < 2; ++i)
+    answers.run([](QDialog *d) {
+      auto *desc = qobject_cast<tevqKesaKDesc *>(d);
+      EXPECT_NE(desc, nullptr);
+      if (!desc) return 0;
+      EXPECT_NE(desc->suppressBox(), nullptr);
+      EXPECT_EQ(desc->firmaButton(), nullptr);
+      EXPECT_TRUE(desc->messageBrowser()->toPlainText().contains(QStringLiteral("Straße fehlt")));
+      desc->suppressBox()->setChecked(true);
+      return static_cast<int>(QDialog::Accepted);
+    });
+  EXPECT_EQ(k.kNav(link(firmaHint), nullptr), 0) << k.lastError();
+  EXPECT_EQ(k.kNav(link(firmaHint), nullptr), 0) << k.lastError();
+  ke_xml_firma *firma = f.readFirma();
+  ASSERT_NE(firma, nullptr) << f.st.text();
+  EXPECT_EQ(hignCount(firma->firma->hign_list, code), 1);
+
+  // The employee hint, for this employee: the employee file holds it once.
+  for (int i = 0; i < 2; ++i)
+    answers.run([](QDialog *d) {
+      auto *desc = qobject_cast<tevqKesaKDesc *>(d);
+      EXPECT_NE(desc, nullptr);
+      if (!desc || !desc->personalButton()) return 0;
+      EXPECT_TRUE(desc->messageBrowser()->toPlainText().contains(QStringLiteral("1 Meier, Anna")));
+      EXPECT_FALSE(desc->personalButton()->isEnabled());
+      desc->suppressBox()->click();
+      EXPECT_TRUE(desc->personalButton()->isEnabled());
+      EXPECT_TRUE(desc->personalButton()->isChecked());
+      return static_cast<int>(QDialog::Accepted);
+    });
+  int infos = 0;
+  QObject::connect(&f.kesa, &tevqKesaIf::modInfo, [&](tevq_kesa_mod_info info, const QWidget *, void *data) {
+    if (info != TEVQ_KESA_MOD_INFO_HIGN) return;
+    ++infos;
+    EXPECT_EQ(static_cast<tevq_kesa_mod_info_hign *>(data)->pnr, 1);
+  });
+  EXPECT_EQ(k.kNav(link(persHint), nullptr), 0) << k.lastError();
+  EXPECT_EQ(k.kNav(link(persHint), nullptr), 0) << k.lastError();
+  EXPECT_EQ(infos, 1);
+  ke_xml_personal *p = f.readPersonal(1);
+  ASSERT_NE(p, nullptr) << f.st.text();
+  EXPECT_EQ(hignCount(p->personal->hign_list, code), 1);
+  EXPECT_EQ(hignCount(f.company.firma()->hign_list, code), 1);
+
+  // An error: no check box; closing stores nothing; a link in it still leads on.
+  answers.run([](QDialog *d) {
+    auto *desc = qobject_cast<tevqKesaKDesc *>(d);
+    EXPECT_NE(desc, nullptr);
+    if (!desc) return 0;
+    EXPECT_EQ(desc->suppressBox(), nullptr);
+    EXPECT_TRUE(desc->explanationBrowser()->toPlainText().contains(QStringLiteral("Es handelt sich um Fehler.")));
+    desc->on_tb_msg_activated(QStringLiteral("PERSONAL>PERSONAL#1>SVNR"));
+    return desc->result();
+  });
+  EXPECT_EQ(k.kNav(link(error), nullptr), 0) << k.lastError();
+  ASSERT_FALSE(f.kesa.paths.empty());
+  EXPECT_EQ(f.kesa.paths.back(), "PERSONAL>PERSONAL#1>SVNR");
+  EXPECT_EQ(answers.pending(), 0u);
+
+  // The next run leaves the suppressed hints out.
+  k.start();
+  EXPECT_FALSE(hasCode(k.list(), id.c_str(), "FIRMA"));
+
+  // A code link of an older list.
+  EXPECT_EQ(k.kNav(QStringLiteral("whatsthis:;99999"), nullptr), 1);
+  EXPECT_NE(k.lastError().find("cannot find msg '99999'"), std::string::npos) << k.lastError();
+}
+
+TEST(TevqKesaK, ExportWithCustomerNumbersReadBack) {
+  KeKFixture f;
+  l_xml2_el_personal *p = f.company.addEmployee(1, "Meier", "Anna");
+  ke_fixture_set(&p->kunde_quellmark_dorvin_pnr, "D-77");
+  ASSERT_TRUE(f.write()) << f.st.text();
+  f.kesa.setModule("kunde_quellmark", true);
+  tevqKesaK k(nullptr, &f.kesa, false);
+  QApplication::processEvents();
+  EXPECT_FALSE(k.exportButton()->isHidden());
+  k.start();
+  ASSERT_EQ(k.lastError(), "");
+  EXPECT_TRUE(k.exportButton()->isEnabled());
+
+  const std::string path = f.kesa.dir().file("ke_fehler.xml");
+  KeScriptedAnswers answers;
+  answers.saveFileName(QString::fromStdString(path));
+  k.doExport();
+  ASSERT_EQ(k.lastError(), "");
+  EXPECT_EQ(ke_run("xmllint --noout " + path), 0);
+  const std::string xml = ke_read_file(path);
+  EXPECT_EQ(xml.find("LINK_ID"), std::string::npos);
+  auto *back = static_cast<ke_xml_k *>(ke_xml_k_new());
+  ASSERT_EQ(tev_xml2_parse_buf(xml.data(), static_cast<int>(xml.size()), back, ke_xml_k_desc, 0, 0, f.st), 0)
+      << f.st.text();
+  EXPECT_EQ(keKKeys(back), keKKeys(k.list()));
+  int employeeMsgs = 0;
+  for (ke_xml_k_msg *m : msgs(back)) {
+    const bool employee = std::string(m->locator).rfind("PERSONAL", 0) == 0;
+    employeeMsgs += employee;
+    EXPECT_STREQ(m->exp_pnr, employee ? "1" : nullptr) << m->locator;
+    EXPECT_STREQ(m->exp_kunde_quellmark_dorvin_pnr, employee ? "D-77" : nullptr) << m->locator;
+  }
+  EXPECT_GT(employeeMsgs, 0);
+  ke_xml_k_free(back);
+
+  // Cancelled: nothing written.
+  std::remove(path.c_str());
+  answers.saveFileName(QString());
+  k.doExport();
+  EXPECT_FALSE(std::ifstream(path).good());
+}
+
+}  // namespace
