@@ -99,6 +99,7 @@ tevqKesa::tevqKesa(const ke_start_params &params, int *exitCode) : QMainWindow(n
   state_->programLog().open(state_->datHome());
 
   initCommandHandlers();
+  connectCommands();  // the other commands (tevqKesa_cmds.cpp)
   initToolBar();
   initMenu();
   statusBar()->showMessage(QStringLiteral("Bereit"), 2000);

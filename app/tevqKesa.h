@@ -102,6 +102,13 @@ class tevqKesa : public QMainWindow {
   // modes with a user into the error dialog as well.
   [[noreturn]] void runModeFailure(const char *what);
 
+  // --- other commands (tevqKesa_cmds.cpp) -------------------------------------------
+  // Connects the working state's command requests (synchronise, end, raise).
+  void connectCommands();
+  // Interactive start: the files named on the command line go through the
+  // import dialog; an update package ends the program afterwards.
+  void startImport();
+
   tevqKesaState *state_ = nullptr;  // owned
   QMdiArea *workspace_ = nullptr;   // child
   QToolButton *tbNewPnr_ = nullptr, *tbEditPersonal_ = nullptr, *tbCheck_ = nullptr,

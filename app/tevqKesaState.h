@@ -20,6 +20,7 @@
 //   tevqKesaState_tmp.cpp      temporary files
 //   tevqKesaState_zr.cpp       company and period commands
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@
 #include "ke_user_list.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaLog.h"
+#include "tevqKesaWindows.h"
 
 class QString;
 class tevqKesaSpool;
@@ -409,7 +411,8 @@ class tevqKesaState : public tevqKesaIf {
   // The period must exist; generated allowance entries are removed.
   int prepareRunModeAbst();
   // Loads company record, period info, notes and payroll constants of the
-  // current period. 0, or 1 with lines on the application's error stack.
+  // current period (a missing period info fails). 0, or 1 with lines on the
+  // application's error stack.
   int loadRunModePeriod();
   // The end of a run mode with an output file (-m): the run's transfer
   // package is written into it and the eAU queries are marked as sent. 0
@@ -419,11 +422,71 @@ class tevqKesaState : public tevqKesaIf {
   // A run-mode failure where no dialog can be answered: the stack goes to the
   // standard error stream and into the program log.
   void reportWithoutUser(const char *text, const tev_el_estack *estack);
-  // Takes over the payroll constants of the current year (null: none).
-  void setCurrentConst(mx_const *constants);
-  // Takes over the notes of the current company (null: none).
-  void setCurrentNotes(ke_xml_note_box *notes);
 
+  // --- other commands of the main window (tevqKesaState_cmds.cpp) ------------------
+  // The windows of other parts that the commands open (owned; a stand-in
+  // until those parts are built). setWindows takes the new one over.
+  tevqKesaWindows *windows();
+  void setWindows(tevqKesaWindows *windows);
+  // Imports files (";"-separated, or null): quiet and with files without a
+  // dialog, else through the import dialog, which may make the imported
+  // company current or ask to end the program (*completeAfter, may be null)
+  // for an update package. 0, or 1 with lines on the application's error stack.
+  int import(const char *files, bool quiet, bool *completeAfter);
+  void start_wizard();
+  void import_wizard();
+  // The key ring holds exactly one company, the sample company 299998.
+  bool onlySampleFirma() const;
+
+ public slots:
+  void on_show_diff_prot();
+  void on_import();
+  void on_config();
+  void on_show_notes();
+  void on_abst();
+  void on_prf();
+  void on_data_imp_imp();
+  void on_data_imp_del();
+  void on_data_imp_stamm_del();
+  void on_data_imp_wizard();
+  void on_data_imp_wizard_del();
+  void on_data_exp();
+  void on_hign();
+  void on_menu_develop_wiki_load();
+  void on_online_help();
+  void on_ke_update();
+  void on_backup();
+  void on_restore();
+  void on_start_wizard();
+  void on_sepa_wizard();
+  void on_team_viewer();
+  void on_logout();
+  void on_fkn_rename();
+  void on_zr_rename();
+  void on_menu_fkn_unlock();
+  void on_mv_data();
+  void on_focusNav();
+  void on_debug_help();
+  void on_online_documents();
+  void dhelp_closed();
+
+ signals:
+  // The main window raises and activates itself.
+  void raiseRequested();
+
+ private:
+  // Runs a window; false when it failed or could not be built (then the
+  // lines are pushed and, with show, the error is shown).
+  bool runWindow(tevqKesaWindow which, const tevqKesaWindowArgs &args,
+                 tevqKesaWindowResult *result, bool show = true);
+  // Nothing of the data-import submenu runs on a period that cannot be
+  // changed, with a window open, or without a company.
+  bool importGuard() const;
+  // "--- MONTH: %02d --- YEAR: %04d --- FKN: %d ---" into the log.
+  void logPeriodLine();
+  std::unique_ptr<tevqKesaWindows> windows_;
+
+ public:
   // --- reference data (engineer imp) ------------------------------------------------
   // tevqKesaState_reload.cpp: loads a fresh set of reference tables and
   // swaps them in (banks, postal codes, insurer tables, default wage types,

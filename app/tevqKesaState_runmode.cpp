@@ -196,51 +196,23 @@ int tevqKesaState::prepareRunModeAbst() {
 int tevqKesaState::loadRunModePeriod() {
   tev_el_estack *st = wd_err_anchor();
   TEV_ASSERT(spool_);
-  const int fkn = currentFKN_, year = currentYear_, mo = currentMonth_;
-  const std::string dir = spool_->dirName(fkn, year, mo);
-
-  const std::string path = tevqKesaSpool::fileName(SPOOL_FT_FIRMA, 0, 0, 0, dir.c_str());
-  ke_xml_firma *doc = parseFirma(path.c_str(), fkn, st);
-  if (!doc || !doc->firma) {
-    tev_err_push(st, -1, "%s: parseFirma(%s) fails", TEV_LOC, path.c_str());
-    ke_xml_firma_free(doc);
+  if (loadFirma(false) != 0) {
+    tev_err_push(st, -1, "%s: loadFirma() fails", TEV_LOC);
     return 1;
   }
-  log_.fileLoaded(path.c_str());
-  setCurrentFirma(doc->firma);
-  doc->firma = nullptr;
-  ke_xml_firma_free(doc);
-
-  ke_xml_info *info = spool_->loadInfo(fkn, year, mo, st);
-  if (!info) {
-    tev_err_push(st, -1, "%s: %06d %02d/%04d: no period info", TEV_LOC, fkn, mo, year);
+  if (loadCurrentInfo() != 0 || !currentInfo_) {
+    tev_err_push(st, -1, "%s: %06d %02d/%04d: no period info", TEV_LOC, currentFKN_,
+                 currentMonth_, currentYear_);
     return 1;
   }
-  setCurrentInfo(info);
-
-  const std::string fknDir = spool_->dirName(fkn, 0, 0);
-  const std::string notes = tevqKesaSpool::fileName(SPOOL_FT_NOTES, 0, 0, 0, fknDir.c_str());
-  std::error_code ec;
-  if (std::filesystem::exists(notes, ec)) {
-    ke_xml_note_box *box = loadNotes(notes.c_str(), fkn, st);
-    if (!box) {
-      tev_err_push(st, -1, "%s: loadNotes() fails", TEV_LOC);
-      return 1;
-    }
-    log_.fileLoaded(notes.c_str());
-    setCurrentNotes(box);
-  } else {
-    setCurrentNotes(nullptr);
-  }
-
-  int missing = 0;
-  mx_const *constants = mx_const_init(year, &missing, 0);
-  if (!constants) {
-    tev_err_push(st, -1, "%s: mx_const_init(%d) fails%s", TEV_LOC, year,
-                 missing ? ": no payroll constants for that year" : "");
+  if (loadCurrentNotes() != 0) {
+    tev_err_push(st, -1, "%s: loadCurrentNotes() fails", TEV_LOC);
     return 1;
   }
-  setCurrentConst(constants);
+  if (initMxConst() != 0) {
+    tev_err_push(st, -1, "%s: initMxConst() fails", TEV_LOC);
+    return 1;
+  }
   return 0;
 }
 
@@ -265,16 +237,4 @@ void tevqKesaState::reportWithoutUser(const char *text, const tev_el_estack *est
   fflush(stderr);
   log_.error("%s", text ? text : "");
   logEstack(estack);
-}
-
-void tevqKesaState::setCurrentConst(mx_const *constants) {
-  if (constants == mxConst_) return;
-  mx_const_free(mxConst_);
-  mxConst_ = constants;
-}
-
-void tevqKesaState::setCurrentNotes(ke_xml_note_box *notes) {
-  if (notes == notes_) return;
-  ke_xml_note_box_free(notes_);
-  notes_ = notes;
 }

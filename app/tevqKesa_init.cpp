@@ -111,5 +111,7 @@ void tevqKesa::init() {
   syncNavWindow();
   if (!state_->startMessage().empty() && state_->runMode() != RUN_MODE_R)
     tevq_stdInfo("%s", state_->startMessage().c_str());
+  // --- files named on the command line (tevqKesa_cmds.cpp) ---
+  if (state_->runMode() == RUN_MODE_NONE) startImport();
   if (state_->runMode() == RUN_MODE_R) complete();
 }

@@ -14,11 +14,9 @@
 
 void tevqKesa::startRunMode() {
   TEVQ_ASSERT(state_->runMode() != RUN_MODE_NONE);
-  if (!state_->importList().empty()) {
-    // Hook: the files named on the command line are imported quietly here
-    // once the package import is part of the program.
-    tevq_err("%s: import of '%s' is not available in this build", TEV_LOC,
-             state_->importList().c_str());
+  if (!state_->importList().empty() &&
+      state_->import(state_->importList().c_str(), true, nullptr) != 0) {
+    tevq_err("%s: import() fails", TEV_LOC);
     runModeFailure("import()");
   }
   if (state_->prepareRunMode() != 0) runModeFailure("prepareRunMode()");

@@ -12,7 +12,15 @@
 
 #include "ke_gui_app.h"
 #include "ke_main.h"
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include "globals.h"
 #include "ke_sample.h"
+#include "ke_start_params.h"
+#include "tevqKesaLogin.h"
+#include "tevqKesaState.h"
 #include "tev_estack.h"
 #include "tev_mem.h"
 
@@ -41,13 +49,14 @@ bool KeAppEnv::writeSample() {
 
 std::string ke_app_read(const std::string &path) { return ke_read_file(path); }
 
-bool KeAppEnv::writeCompany(int fkn, const char *name, int year, int mo) {
+bool KeAppEnv::writeCompany(int fkn, const char *name, int year, int mo, std::string *key) {
   tev_el_estack *st = tev_err_new();
   ke_sample_writer w(dataDir(), KE_REFERENCE_DIR);
   ke_sample_company c{fkn, name, year, mo, {{1, "Meier", "Anna"}, {2, "Schulz", "Bernd"}}};
   int rc = w.writeFolders(st) != 0 || w.writeCompany(c, st) != 0 ||
            w.writeUser({"ke", "Administrator", "", {fkn}}, st) != 0;
   if (rc != 0) tev_err_print(st, stderr);
+  if (key) *key = w.companyKey(fkn);
   tev_err_free(st);
   return rc == 0;
 }
@@ -103,4 +112,32 @@ KeAppPrintingAnswers::KeAppPrintingAnswers(std::vector<int> results) {
       return r;
     });
   }
+}
+
+std::unique_ptr<tevqKesaState> ke_app_logged_in_state(const KeAppEnv &env, ke_start_params p) {
+  ke_gui_app();
+  p.ke_home = KeAppEnv::programDir();
+  p.ke_dat_home = env.dataDir();
+  auto s = std::make_unique<tevqKesaState>(p, nullptr);
+  tev_el_estack *st = tev_err_new();
+  bool missing, empty;
+  QString t;
+  EXPECT_EQ(s->setDatHome(QString::fromStdString(env.dataDir()), &missing, &empty, &t), 0);
+  s->programLog().open(s->datHome());
+  EXPECT_EQ(s->loadSettings(st), 0);
+  EXPECT_EQ(s->loadConfig(st), 0);
+  EXPECT_EQ(s->loadGlobalData(st), 0);
+  EXPECT_EQ(s->loadUserInfo(st), 0);
+  if (s->globals()) {
+    tevqKesaLogin login(s.get(), s->userInfoList());
+    EXPECT_TRUE(login.tryDefault());
+    if (p.run_mode != RUN_MODE_NONE) s->globals()->flags |= KE_START_FL_RUN_MODE;
+  }
+  EXPECT_EQ(s->openSpool(st), 0);
+  EXPECT_EQ(s->loadWinlist(st), 0);
+  char *lines = tev_err_join(st, "\n");
+  EXPECT_EQ(st->count, 0) << (lines ? lines : "");
+  tev_free(lines);
+  tev_err_free(st);
+  return s;
 }

@@ -3,6 +3,7 @@
 // folder (instance lock), registry file and configuration home, and a data
 // directory written with the program's own writers.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "ke_tempdir.h"
 
 struct ke_main_hooks;
+struct ke_start_params;
+class tevqKesaState;
 
 class KeAppEnv {
  public:
@@ -23,8 +26,9 @@ class KeAppEnv {
   bool writeSample();
 
   // A data directory with one company (two employees "Meier" 1 and
-  // "Schulz" 2) in period (year, mo) and the user "ke" holding its key.
-  bool writeCompany(int fkn, const char *name, int year, int mo);
+  // "Schulz" 2) in period (year, mo) and the user "ke" holding its key;
+  // *key (may be null) gets the company's data key.
+  bool writeCompany(int fkn, const char *name, int year, int mo, std::string *key = nullptr);
 
   std::string dataDir() const { return dir_.file("data"); }
   // The program directory of the build (icon and reference files).
@@ -62,3 +66,10 @@ class KeAppPrintingAnswers {
  private:
   KeScriptedAnswers answers_;
 };
+
+// A working state over env's data directory as the start-up leaves it:
+// settings, configuration, global data, the user "ke" logged in without a
+// dialog, the company tree read; in a run mode the run-mode bit of the
+// global data set. p gives run mode and period (program and data directory
+// are filled in). Failures are reported as test failures.
+std::unique_ptr<tevqKesaState> ke_app_logged_in_state(const KeAppEnv &env, ke_start_params p);

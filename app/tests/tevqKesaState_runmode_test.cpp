@@ -18,7 +18,6 @@
 #include "ke_xml_text_value.h"
 #include "tev_estack.h"
 #include "tev_mem.h"
-#include "tevqKesaLogin.h"
 #include "tevqKesaSpool.h"
 #include "tevqKesaState.h"
 
@@ -56,33 +55,11 @@ class RunModePeriod : public ::testing::Test {
   // logged in and the company tree read.
   std::unique_ptr<tevqKesaState> start(int mode, int fkn, int mo, int year) {
     ke_start_params p;
-    p.ke_home = KeAppEnv::programDir();
     p.run_mode = mode;
     p.run_fkn = fkn;
     p.run_month = mo;
     p.run_year = year;
-    auto s = std::make_unique<tevqKesaState>(p, nullptr);
-    tev_el_estack *st = tev_err_new();
-    bool missing, empty;
-    QString t;
-    EXPECT_EQ(s->setDatHome(QString::fromStdString(env.dataDir()), &missing, &empty, &t), 0);
-    s->programLog().open(s->datHome());
-    EXPECT_EQ(s->loadSettings(st), 0);
-    EXPECT_EQ(s->loadConfig(st), 0);
-    EXPECT_EQ(s->loadGlobalData(st), 0);
-    EXPECT_EQ(s->loadUserInfo(st), 0);
-    {
-      tevqKesaLogin login(s.get(), s->userInfoList());
-      EXPECT_TRUE(login.tryDefault());
-    }
-    // As the start-up does in a run mode.
-    s->globals()->flags |= KE_START_FL_RUN_MODE;
-    EXPECT_EQ(s->openSpool(st), 0);
-    char *lines = tev_err_join(st, "\n");
-    EXPECT_EQ(st->count, 0) << (lines ? lines : "");
-    tev_free(lines);
-    tev_err_free(st);
-    return s;
+    return ke_app_logged_in_state(env, p);
   }
   std::string period(int fkn, int year, int mo) const {
     char name[64];

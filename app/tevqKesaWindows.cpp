@@ -1,0 +1,61 @@
+#include "tevqKesaWindows.h"
+
+#include "tev_estack.h"
+#include "tevqKesaLogin.h"
+#include "tevqKesaState.h"
+#include "tevq_err.h"
+#include "tevq_execDialog.h"
+
+tevqKesaWindows::~tevqKesaWindows() = default;
+
+const char *tevqKesaWindowsStandIn::className(tevqKesaWindow which) {
+  switch (which) {
+    case tevqKesaWindow::Login: return "tevqKesaLogin";
+    case tevqKesaWindow::DiffProt: return "tevqKesaDiffProt";
+    case tevqKesaWindow::Import: return "tevqKesaImp";
+    case tevqKesaWindow::ImportWizard: return "tevqKesaImportWizard";
+    case tevqKesaWindow::Config: return "tevqKesaConfig";
+    case tevqKesaWindow::NoteView: return "tevqKesaNoteView";
+    case tevqKesaWindow::Abst: return "tevqKesaAbst";
+    case tevqKesaWindow::DataImp: return "tevqKesaDataImp";
+    case tevqKesaWindow::DataImpDel: return "tevqKesaDataImp::del";
+    case tevqKesaWindow::KundeQuellmarkUndo: return "tevqKesaKundeQuellmark::undoImport";
+    case tevqKesaWindow::ImportAssistent: return "tevqKesaImportAssistent";
+    case tevqKesaWindow::ImportAssistentDelete: return "tevqKesaImportAssistent::deleteImport";
+    case tevqKesaWindow::DataExp: return "tevqKesaExp";
+    case tevqKesaWindow::Hign: return "tevqKesaHign";
+    case tevqKesaWindow::DevelopWikiLoad: return "tevqKesaDevelopWikiLoad";
+    case tevqKesaWindow::KeUpdate: return "tevqKesaKeUpdate";
+    case tevqKesaWindow::Backup: return "tevqKesaBackup";
+    case tevqKesaWindow::Restore: return "tevqKesaRestore";
+    case tevqKesaWindow::StartWizard: return "tevqKesaStartWizard";
+    case tevqKesaWindow::SepaWizard: return "tevqKesaSepaWizard";
+    case tevqKesaWindow::FknRename: return "tevqKesaFknRename";
+    case tevqKesaWindow::ZrRename: return "tevqKesaZrRename";
+    case tevqKesaWindow::MvData: return "tevqKesaMvData";
+    case tevqKesaWindow::UpdaterMove: return "startKeUpdate";
+    case tevqKesaWindow::Lists: return "tevqKesaLV";
+    case tevqKesaWindow::CloseLists: return "tevqKesaLV";
+  }
+  return "?";
+}
+
+int tevqKesaWindowsStandIn::open(tevqKesaWindow which, QWidget *, const tevqKesaWindowArgs &,
+                                 tevqKesaWindowResult *result) {
+  *result = tevqKesaWindowResult();
+  switch (which) {
+    case tevqKesaWindow::Login: {
+      tevqKesaLogin login(state_, state_->userInfoList());
+      login.setKeyringUpdateRoot([this] { return state_->keyringUpdateRoot(wd_err_anchor()); });
+      result->accepted = tevq_execDialog(&login) != 0;
+      return 0;
+    }
+    case tevqKesaWindow::CloseLists:
+      return 0;  // no list-package browser can be open
+    default:
+      break;
+  }
+  result->constructed = false;
+  tevq_err("%s: %s is not part of this build", TEV_LOC, className(which));
+  return 0;
+}
