@@ -18,6 +18,7 @@
 //   tevqKesaState_reload.cpp   reload of the reference tables
 //   tevqKesaState_firma.cpp    current company record, company lock, data keys
 //   tevqKesaState_tmp.cpp      temporary files
+//   tevqKesaState_zr.cpp       company and period commands
 
 #include <cstdint>
 #include <functional>
@@ -422,6 +423,36 @@ class tevqKesaState : public tevqKesaIf {
                                            ibanAssistant_result *result)>;
   void setIbanAssistant(IbanAssistant fn) { ibanAssistant_ = std::move(fn); }
 
+  // --- company and period commands (tevqKesaState_zr.cpp) ---------------------------
+  // Writes the current period info with a history entry for the action: 0, or
+  // 1 with the failure reported to the user (the program goes on).
+  int wrCurrentInfo(const char *action);
+  bool isFirmaDeletable() const;
+  // Reopening, deleting and creating periods allowed (the commands' state).
+  bool isZRRestoreable() const;
+  bool isZRDeletable() const;
+  bool isReadyForNewAbrechnung() const;
+  // Deletes a period, or with year and month 0 the company (asking about its
+  // archive); the current period moves on. 0, or 1 with lines pushed.
+  int doDelete(int fkn, int year, int month);
+  // The info of the latest final run of the current company (periods ranked
+  // by year and month, further periods after December included); owned by
+  // the caller; null when there is none.
+  ke_xml_info *mostRecentFinalInfo() const;
+  static bool isPersonalFile(const QString &name);
+  // The window the commands put their dialogs over (the main window; null: none).
+  void setCommandParent(QWidget *w) { cmdParent_ = w; }
+
+ public slots:
+  void on_new_abrechnung();
+  void on_change_abrechnung();
+  void on_delete_firma();
+  void on_delete_abrechnung();
+  void on_close_abrechnung();
+  void on_restore_abrechnung();
+  void on_send_abrechnung_again();
+
+ public:
   // --- shut-down (tevqKesaState.cpp) -------------------------------------------------
   // Stores the user's last company and period in the user file (not when
   // started with -t). 0, or 1 with lines on estack.
@@ -588,4 +619,9 @@ class tevqKesaState : public tevqKesaIf {
   QPointer<QWidget> windowParent_;  // not owned
   int lockOwner_ = -1;  // holder of the current company's lock at the last sync
   mutable tevqKesaLog log_;
+  // --- company and period commands -------------------------------------------------
+  QPointer<QWidget> cmdParent_;  // not owned
+  // Makes (fkn, year, month) current and synchronises the working state.
+  void zrMakeCurrent(int fkn, int year, int month);
+  void zrLogPeriod();
 };

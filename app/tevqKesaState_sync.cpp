@@ -157,6 +157,10 @@ ke_cmd_input tevqKesaState::cmdInput() const {
     in.exported = isSet(currentInfo_->ke_export);
     in.isFinal = isSet(currentInfo_->is_final);
   }
+  // The period commands' own tests (tevqKesaState_zr.cpp).
+  in.readyForNewZr = isReadyForNewAbrechnung();
+  in.zrDeletable = isZRDeletable();
+  in.zrRestoreable = isZRRestoreable();
   in.firmaWindow = !firmaWin_.isNull();
   in.persWindow = !persWin_.isNull();
   if (QWidget *nav = navWin_.data()) {

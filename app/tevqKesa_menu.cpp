@@ -66,6 +66,15 @@ void tevqKesa::initCommandHandlers() {
     s->breakFirmaLock();
     s->syncCurrent(false);
   };
+  // The company and period commands of the working state.
+  s->setCommandParent(this);
+  handlers_[KE_CMD_NEW_ABRECHNUNG] = [s] { s->on_new_abrechnung(); };
+  handlers_[KE_CMD_CHANGE_ABRECHNUNG] = [s] { s->on_change_abrechnung(); };
+  handlers_[KE_CMD_DELETE_FIRMA] = [s] { s->on_delete_firma(); };
+  handlers_[KE_CMD_DELETE_ABRECHNUNG] = [s] { s->on_delete_abrechnung(); };
+  handlers_[KE_CMD_CLOSE_ABRECHNUNG] = [s] { s->on_close_abrechnung(); };
+  handlers_[KE_CMD_RESTORE_ABRECHNUNG] = [s] { s->on_restore_abrechnung(); };
+  handlers_[KE_CMD_SEND_AGAIN] = [s] { s->on_send_abrechnung_again(); };
   connect(s, &tevqKesaState::completeRequested, this, &tevqKesa::complete);
   connect(s, &tevqKesaState::pauseRequested, this, &tevqKesa::pause);
   connect(s, &tevqKesaState::commandRequested, this,

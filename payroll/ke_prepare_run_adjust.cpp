@@ -9,6 +9,7 @@
 #include "firma_files.h"
 #include "globals_company.h"
 #include "ke_run_env.h"
+#include "ke_xml_a1.h"
 #include "ke_xml_eau.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_personal.h"
@@ -192,6 +193,23 @@ int keRunSetEauStat(const keRunEnv &env, tev_el_estack *estack) {
       env, func.c_str(),
       [&](l_xml2_el_personal *p, const char *path) -> int {
         return keEauMarkSent(p, &env, path) > 0 ? 1 : 0;
+      },
+      estack);
+}
+
+int keRunMarkA1Send(const keRunEnv &env, tev_el_estack *estack) {
+  const std::string func = TEV_LOC;
+  return walk_personal(
+      env, func.c_str(),
+      [&](l_xml2_el_personal *p, const char *) -> int {
+        int changed = 0;
+        for (xml2_list *lp = p->a1_antrag_list; lp; lp = lp->next) {
+          auto *a = static_cast<l_xml2_el_a1_antrag *>(lp->v);
+          if (!a || is_on(a->fl_send)) continue;
+          ke_xml_set_text(&a->fl_send, "on");
+          ++changed;
+        }
+        return changed ? 1 : 0;
       },
       estack);
 }

@@ -28,6 +28,11 @@ int keRunCleanupEppGen(const keRunEnv &env, tev_el_estack *estack);
 // are marked as sent.
 int keRunSetEauStat(const keRunEnv &env, tev_el_estack *estack);
 
+// After a run was handed over: every A1 application of the period's
+// employees is marked as sent (FL_SEND "on"); files change only where a mark
+// was missing.
+int keRunMarkA1Send(const keRunEnv &env, tev_el_estack *estack);
+
 // The status change of one record in memory; the number of queries changed.
 // path (may be null) and env name the file in the log lines.
 int keEauMarkSent(l_xml2_el_personal *p, const keRunEnv *env, const char *path);

@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ke_tempdir.h"
@@ -59,6 +60,8 @@ class keFakeKesa : public tevqKesaIf {
   std::map<std::string, QRect> winPos;         // stored window positions
   int wrConfigCalls = 0;
   int checks = 0;                              // on_k_check calls
+  // --- periods and runs: the conditional information boxes shown (id, text) ---
+  std::vector<std::pair<int, std::string>> infos;
 
   const KeTempDir &dir() const { return dir_; }
 
@@ -116,7 +119,9 @@ class keFakeKesa : public tevqKesaIf {
                            int defaultButton, int answerIfOff, const char *text) override {
     return askAnswer_;
   }
-  void showConditionalInfo(int id, bool flag, const char *text) override {}
+  void showConditionalInfo(int id, bool flag, const char *text) override {
+    infos.emplace_back(id, text ? text : "");
+  }
   void askConfigDirPermanent(const char *what, char **flagField, char **dirField,
                              const char *dir) override {}
   void showReadOnlyInfo() override {}

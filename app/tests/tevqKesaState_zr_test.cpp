@@ -1,0 +1,455 @@
+// The company and period commands of the working state: which commands the
+// periods allow, the latest final run, reopening, deleting a period or a
+// company with their questions and the re-checked right, the run through
+// the run dialog and the archive stand-in, and the re-send of the last
+// final run.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <QDialog>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+#include "globals.h"
+#include "ke_app_env.h"
+#include "ke_fixture_company.h"
+#include "ke_gui_app.h"
+#include "ke_scripted_answers.h"
+#include "ke_xml_info.h"
+#include "ke_xml_keyring.h"
+#include "ke_xml_text_value.h"
+#include "ke_xml_user.h"
+#include "keRunSend.h"
+#include "tev_crypt_stream.h"
+#include "tev_estack.h"
+#include "tev_mem.h"
+#include "tevQApplication.h"
+#include "tevqKesaChangeZR.h"
+#include "tevqKesaLineEdit.h"
+#include "tevqKesaRun.h"
+#include "tevqKesaZR.h"
+#include "tevqKesaSpool.h"
+#include "tevqKesaState.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Period {
+  int year, mo;
+  const char *complete, *isFinal, *keExport, *seqnr;
+};
+
+class PeriodCommands : public ::testing::Test {
+ protected:
+  PeriodCommands() {
+    app = ke_gui_app();
+    app->setEstack(wd_err_anchor(), false);
+    tev_err_clear(wd_err_anchor());
+    app->setEmitErrMessage(true);
+    conn = QObject::connect(app, &tevQApplication::errMessage,
+                            [this](const char *text, tev_el_estack *stack) {
+                              std::string s = text ? text : "";
+                              char *t = stack ? tev_err_join(stack, "\n") : nullptr;
+                              if (t) s += "\n" + std::string(t);
+                              tev_free(t);
+                              errMessages.push_back(s);
+                            });
+    fs::create_directories(env.dataDir() + "/etc/users10");
+    fs::create_directories(env.dataDir() + "/spool25");
+    fs::create_directories(env.dataDir() + "/archive");
+    ke_start_params p;
+    p.ke_home = KeAppEnv::programDir();
+    p.ke_dat_home = env.dataDir();
+    state = std::make_unique<tevqKesaState>(p, nullptr);
+    bool missing, empty;
+    QString text;
+    EXPECT_EQ(state->setDatHome(QString::fromStdString(env.dataDir()), &missing, &empty, &text), 0);
+    state->programLog().open(state->datHome());
+    Globals *g = newGlobals();
+    tev_el_estack *s = tev_err_new();
+    g->cs = tev_crypt_stream_new(TEV_CRYPT_STREAM_RC4, TEV_CRYPT_STREAM_FL_KEYGEN, s);
+    g->cs_wr = tev_crypt_stream_new(TEV_CRYPT_STREAM_AES,
+                                    TEV_CRYPT_STREAM_FL_KEYGEN | TEV_CRYPT_STREAM_FL_ENCRYPT, s);
+    g->cs_rd = tev_crypt_stream_new(TEV_CRYPT_STREAM_AES, 0, s);
+    tev_err_free(s);
+    g->keyring = static_cast<ke_xml_keyring *>(ke_xml_keyring_new(nullptr, nullptr));
+    ke_xml_set_text(&g->keyring->user_name, "anna");
+    g->user = static_cast<ke_xml_user *>(ke_xml_user_new(nullptr, nullptr));
+    ke_xml_set_text(&g->user->name, "anna");
+    ke_xml_set_text(&g->user->keyring_key, "00112233445566778899aabbccddeeff");
+    state->setGlobals(g);
+    state->replaceConfig(state->defaultConfig());
+    EXPECT_EQ(state->openSpool(st), 0) << st.text();
+  }
+  ~PeriodCommands() override {
+    QObject::disconnect(conn);
+    app->setEmitErrMessage(false);
+    tev_err_clear(wd_err_anchor());
+  }
+
+  // A company with the periods given, in the key ring of the user.
+  void company(int fkn, std::initializer_list<Period> periods) {
+    keyringAddFirma(state->globals()->keyring, fkn, "0123456789abcdef0123456789abcdef", "");
+    KeFixtureCompany c(fkn, "Muster GmbH");
+    c.addEmployee(1, "Meier", "Anna");
+    for (const Period &p : periods) {
+      ASSERT_EQ(c.writePeriod(*state->spool(), p.year, p.mo, st), 0) << st.text();
+      auto *info = static_cast<ke_xml_info *>(ke_xml_info_new(nullptr, nullptr));
+      ke_xml_set_text(&info->fkn, std::to_string(fkn).c_str());
+      ke_xml_set_text(&info->zr_year, std::to_string(p.year).c_str());
+      ke_xml_set_text(&info->zr_mo, std::to_string(p.mo).c_str());
+      ke_xml_set_text(&info->complete, p.complete);
+      ke_xml_set_text(&info->is_final, p.isFinal);
+      ke_xml_set_text(&info->ke_export, p.keExport);
+      ke_xml_set_text(&info->seqnr, p.seqnr);
+      ASSERT_EQ(state->spool()->wrInfo(fkn, p.year, p.mo, info, nullptr, st), 0) << st.text();
+      ke_xml_info_free(info);
+    }
+    ASSERT_EQ(state->spool()->sync(), 0);
+  }
+  void current(int fkn, int year, int mo) {
+    state->setCurrent(fkn, year, mo);
+    EXPECT_EQ(state->loadCurrentInfo(), 0);
+  }
+  ke_xml_info *stored(int fkn, int year, int mo) {
+    ke_xml_info *i = state->spool()->loadInfo(fkn, year, mo, st);
+    EXPECT_NE(i, nullptr) << st.text();
+    return i;
+  }
+  std::string periodText() const {
+    return std::to_string(state->currentFkn()) + ":" + std::to_string(state->currentYear()) +
+           "/" + std::to_string(state->currentMo());
+  }
+  static std::string text(const KeScriptedAnswers &a, size_t i) {
+    return i < a.shown().size() ? a.shown()[i].text.toLatin1().toStdString() : std::string();
+  }
+
+  tevQApplication *app;
+  QMetaObject::Connection conn;
+  std::vector<std::string> errMessages;
+  KeAppEnv env;
+  KeFixtureStack st;
+  std::unique_ptr<tevqKesaState> state;
+};
+
+const char *kDone = "05.02.2025 10:00";
+
+TEST_F(PeriodCommands, CommandStateOfThePeriods) {
+  const struct {
+    const char *what;
+    int fkn;
+    std::initializer_list<Period> periods;
+    int year, mo;  // current
+    bool restore, del, ready;
+  } cases[] = {
+      {"completed provisional last period", 101,
+       {{2024, 12, kDone, "1", nullptr, "1"}, {2025, 1, kDone, nullptr, nullptr, "2"}},
+       2025, 1, true, false, false},
+      {"final period before the last", 102,
+       {{2024, 12, kDone, "1", nullptr, "1"}, {2025, 1, nullptr, nullptr, nullptr, "2"}},
+       2024, 12, false, false, false},
+      {"open last period", 103,
+       {{2024, 12, kDone, "1", nullptr, "1"}, {2025, 1, nullptr, nullptr, nullptr, "2"}},
+       2025, 1, false, true, false},
+      {"only period, open", 104, {{2025, 1, nullptr, nullptr, nullptr, nullptr}}, 2025, 1,
+       false, false, false},
+      {"only period, imported", 105, {{2025, 1, nullptr, nullptr, kDone, nullptr}}, 2025, 1,
+       true, false, true},
+      {"all final or imported", 106,
+       {{2024, 12, kDone, "1", nullptr, "1"}, {2025, 1, kDone, "1", nullptr, "2"}}, 2025, 1,
+       true, false, true},
+      {"imported, not the only period", 107,
+       {{2024, 12, kDone, "1", nullptr, "1"}, {2025, 1, nullptr, nullptr, kDone, "2"}}, 2025, 1,
+       false, true, true},
+      {"13th month completed, last of its year", 108,
+       {{2024, 12, kDone, "1", nullptr, "1"}, {2024, 13, kDone, nullptr, nullptr, "2"},
+        {2025, 1, nullptr, nullptr, nullptr, "3"}},
+       2024, 13, true, false, false},
+      {"13th month deletable once February follows", 109,
+       {{2024, 12, kDone, "1", nullptr, "1"}, {2024, 13, nullptr, nullptr, nullptr, "2"},
+        {2025, 1, nullptr, nullptr, nullptr, "3"}, {2025, 2, nullptr, nullptr, nullptr, "4"}},
+       2024, 13, false, true, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    company(c.fkn, c.periods);
+    current(c.fkn, c.year, c.mo);
+    EXPECT_EQ(state->isZRRestoreable(), c.restore);
+    EXPECT_EQ(state->isZRDeletable(), c.del);
+    EXPECT_EQ(state->isReadyForNewAbrechnung(), c.ready);
+    EXPECT_TRUE(state->isFirmaDeletable());
+  }
+  EXPECT_TRUE(errMessages.empty());
+}
+
+TEST_F(PeriodCommands, LatestFinalRunRanksFurtherPeriodsAfterDecember) {
+  company(100, {{2024, 11, kDone, "1", nullptr, "1"},
+                {2024, 12, kDone, "1", nullptr, "2"},
+                {2024, 13, kDone, "1", nullptr, "3"},
+                {2025, 1, kDone, nullptr, nullptr, "4"}});
+  current(100, 2025, 1);
+  ke_xml_info *best = state->mostRecentFinalInfo();
+  ASSERT_NE(best, nullptr);
+  EXPECT_STREQ(best->zr_year, "2024");
+  EXPECT_STREQ(best->zr_mo, "13");
+  ke_xml_info_free(best);
+
+  company(200, {{2025, 1, kDone, nullptr, nullptr, "1"}});
+  current(200, 2025, 1);
+  EXPECT_EQ(state->mostRecentFinalInfo(), nullptr);
+}
+
+TEST_F(PeriodCommands, ReopenAsksForAProvisionalRunAndCountsOn) {
+  company(100, {{2024, 12, kDone, "1", nullptr, "1"}, {2025, 1, kDone, nullptr, nullptr, "2"}});
+  current(100, 2025, 1);
+  {
+    KeScriptedAnswers answers;
+    answers.press(QStringLiteral("&Nein"));
+    state->on_restore_abrechnung();
+    EXPECT_NE(text(answers, 0).find("Abrechnung 01.2025 öffnen?"), std::string::npos);
+    ke_xml_info *i = stored(100, 2025, 1);
+    EXPECT_NE(i->complete, nullptr);
+    ke_xml_info_free(i);
+  }
+  KeScriptedAnswers answers;
+  answers.press(QStringLiteral("&Ja, öffnen"));
+  state->on_restore_abrechnung();
+  ke_xml_info *i = stored(100, 2025, 1);
+  EXPECT_EQ(i->complete, nullptr);
+  EXPECT_EQ(i->is_final, nullptr);
+  EXPECT_STREQ(i->seqnr, "3");
+  ASSERT_NE(i->log_list, nullptr);
+  EXPECT_STREQ(static_cast<ke_xml_info_log *>(i->log_list->v)->action, "reopen");
+  ke_xml_info_free(i);
+  EXPECT_NE(text(answers, 1).find("Die Abrechnung wurde geöffnet"), std::string::npos);
+
+  // An imported only period reopens without asking; an absent number becomes 1.
+  company(300, {{2025, 1, nullptr, nullptr, kDone, nullptr}});
+  current(300, 2025, 1);
+  KeScriptedAnswers more;
+  state->on_restore_abrechnung();
+  ASSERT_EQ(more.shown().size(), 1u);  // only the information
+  i = stored(300, 2025, 1);
+  EXPECT_EQ(i->ke_export, nullptr);
+  EXPECT_STREQ(i->seqnr, "1");
+  ke_xml_info_free(i);
+}
+
+TEST_F(PeriodCommands, DeletePeriodAsksAndMovesToTheLastPeriod) {
+  company(100, {{2024, 12, kDone, "1", nullptr, "1"}, {2025, 1, nullptr, nullptr, nullptr, "2"}});
+  current(100, 2025, 1);
+  const std::string dir = state->spool()->dirName(100, 2025, 1);
+  {
+    KeScriptedAnswers answers;
+    answers.press(QStringLiteral("&Nein, Abbruch"));
+    state->on_delete_abrechnung();
+    EXPECT_NE(text(answers, 0).find("Abrechnung 01.2025 löschen?"), std::string::npos);
+    EXPECT_TRUE(fs::exists(dir));
+  }
+  KeScriptedAnswers answers;
+  answers.press(QStringLiteral("&Ja, Löschen"));
+  state->on_delete_abrechnung();
+  EXPECT_FALSE(fs::exists(dir));
+  EXPECT_EQ(periodText(), "100:2024/12");
+  ASSERT_NE(state->currentInfo(), nullptr);
+  EXPECT_STREQ(state->currentInfo()->zr_mo, "12");
+  EXPECT_NE(text(answers, 1).find("Der Abrechnungszeitraum 01.2025 wurde gelöscht."),
+            std::string::npos);
+  const std::string log = ke_app_read(state->programLog().path());
+  EXPECT_NE(log.find("firm deleted"), std::string::npos);
+  EXPECT_NE(log.find("--- MONTH: 12 --- YEAR: 2024 --- FKN: 100 ---"), std::string::npos);
+
+  // The first period of a company cannot be deleted, whatever the menu said.
+  KeScriptedAnswers refused;
+  state->on_delete_abrechnung();
+  ASSERT_EQ(refused.shown().size(), 1u);
+  EXPECT_NE(text(refused, 0).find("kann nicht gelöscht werden"), std::string::npos);
+  EXPECT_TRUE(fs::exists(state->spool()->dirName(100, 2024, 12)));
+}
+
+TEST_F(PeriodCommands, DeleteCompanyAsksAboutItsArchiveAndRechecksTheRight) {
+  company(100, {{2025, 1, nullptr, nullptr, nullptr, "1"}});
+  company(200, {{2024, 12, nullptr, nullptr, nullptr, "1"}, {2025, 1, nullptr, nullptr, nullptr, "2"}});
+  const std::string archive100 = state->spool()->archiveDir(100, -1, -1, -1, false);
+  const std::string archive200 = state->spool()->archiveDir(200, -1, -1, -1, false);
+  fs::create_directories(archive100 + "/202501/0001");
+  fs::create_directories(archive200 + "/202501/0001");
+
+  // A restricted key-ring entry takes the right away: nothing is asked or deleted.
+  current(100, 2025, 1);
+  ke_xml_set_text(&keyringGetFirma(state->globals()->keyring, 100)->fl_restricted, "1");
+  {
+    KeScriptedAnswers answers;
+    state->on_delete_firma();
+    ASSERT_EQ(answers.shown().size(), 1u);
+    EXPECT_NE(text(answers, 0).find("keine Berechtigung"), std::string::npos);
+    EXPECT_TRUE(state->spool()->exists(100, 0, 0));
+  }
+  ke_xml_set_text(&keyringGetFirma(state->globals()->keyring, 100)->fl_restricted, nullptr);
+  {
+    KeScriptedAnswers answers;
+    answers.press(QStringLiteral("&Ja, Löschen")).press(QStringLiteral("&Nein"));
+    state->on_delete_firma();
+    EXPECT_NE(text(answers, 0).find("Firma 100 löschen - alle Daten gehen verloren?"),
+              std::string::npos);
+    EXPECT_NE(text(answers, 1).find("Es sind noch Listen für diese Firma gespeichert"),
+              std::string::npos);
+    EXPECT_FALSE(state->spool()->exists(100, 0, 0));
+    EXPECT_TRUE(fs::exists(archive100));
+    EXPECT_NE(keyringGetFirma(state->globals()->keyring, 100), nullptr);
+    EXPECT_EQ(periodText(), "200:2025/1");
+  }
+  KeScriptedAnswers answers;
+  answers.press(QStringLiteral("&Ja, Löschen")).press(QStringLiteral("&Ja, löschen"));
+  state->on_delete_firma();
+  EXPECT_FALSE(state->spool()->exists(200, 0, 0));
+  EXPECT_FALSE(fs::exists(archive200));
+  EXPECT_EQ(keyringGetFirma(state->globals()->keyring, 200), nullptr);
+  // The key ring was saved without the company.
+  ke_xml_keyring *ring = keyringLoad(env.dataDir().c_str(), "anna",
+                                     "00112233445566778899aabbccddeeff",
+                                     state->globals()->cs_rd, st);
+  ASSERT_NE(ring, nullptr) << st.text();
+  EXPECT_EQ(keyringGetFirma(ring, 200), nullptr);
+  EXPECT_NE(keyringGetFirma(ring, 100), nullptr);
+  ke_xml_keyring_free(ring);
+  EXPECT_EQ(periodText(), "0:0/0");
+  EXPECT_TRUE(errMessages.empty()) << errMessages[0];
+}
+
+// Records the packages handed over.
+struct TestSend : keRunSend {
+  std::vector<std::string> calls;
+  bool send(QWidget *, tevqKesaIf *, int year, int mo, const char *package,
+            const char *returnMail) override {
+    calls.push_back(std::to_string(mo) + "." + std::to_string(year) + " " + package + " " +
+                    (returnMail ? returnMail : "(null)"));
+    return true;
+  }
+};
+
+TEST_F(PeriodCommands, RunThroughTheArchiveStandInThenReopenAndSendAgain) {
+  company(100, {{2024, 12, kDone, "1", nullptr, "1"}, {2025, 1, nullptr, nullptr, nullptr, "2"}});
+  current(100, 2025, 1);
+  ke_xml_set_text(&state->globals()->user->email, "lohn@muster.de");
+  keRunSend *before = keRunSendInstall(nullptr);
+  {
+    KeScriptedAnswers answers;
+    answers.run([](QDialog *d) {
+      auto *run = qobject_cast<tevqKesaRun *>(d);
+      EXPECT_NE(run, nullptr);
+      if (!run) return 0;
+      run->setCheckResult(0, 0, 0, QString(), QString());
+      run->finalButton()->setChecked(true);
+      run->on_pb_run();
+      return run->result();
+    });
+    state->on_close_abrechnung();
+    ASSERT_GE(answers.shown().size(), 1u);
+    EXPECT_EQ(answers.shown()[0].className, QStringLiteral("tevqKesaRun"));
+  }
+  EXPECT_TRUE(errMessages.empty()) << errMessages[0];
+  const std::string package =
+      std::string(state->spool()->archiveDir(100, 2025, 1, 2, false)) + "/data.ke2";
+  EXPECT_TRUE(fs::exists(package));
+  ASSERT_NE(state->currentInfo(), nullptr);
+  EXPECT_NE(state->currentInfo()->complete, nullptr);
+  EXPECT_STREQ(state->currentInfo()->is_final, "1");
+  const std::string log = ke_app_read(state->programLog().path());
+  EXPECT_NE(log.find("kept in the archive"), std::string::npos) << log;
+  EXPECT_TRUE(state->isReadyForNewAbrechnung());
+
+  // The latest final run goes again to the transmission, with its return address.
+  TestSend sender;
+  keRunSendInstall(&sender);
+  state->on_send_abrechnung_again();
+  ASSERT_EQ(sender.calls.size(), 1u);
+  EXPECT_EQ(sender.calls[0], "1.2025 " + package + " lohn@muster.de");
+
+  // Reopened, the next run gets the next number.
+  {
+    KeScriptedAnswers answers;
+    state->on_restore_abrechnung();
+  }
+  ke_xml_info *i = stored(100, 2025, 1);
+  EXPECT_STREQ(i->seqnr, "3");
+  ke_xml_info_free(i);
+  // Now 12/2024 is the latest final run; its package is not in the archive.
+  KeScriptedAnswers answers;
+  state->on_send_abrechnung_again();
+  EXPECT_EQ(sender.calls.size(), 1u);
+  ASSERT_EQ(answers.shown().size(), 1u);
+  EXPECT_NE(text(answers, 0).find("der Abrechnung 12.2024 ist nicht mehr vorhanden"),
+            std::string::npos)
+      << text(answers, 0);
+  keRunSendInstall(before);
+}
+
+TEST_F(PeriodCommands, NewPeriodIsCreatedAndBecomesCurrentThenChangeBack) {
+  company(100, {{2024, 12, kDone, "1", nullptr, "1"}, {2025, 1, kDone, "1", nullptr, "2"}});
+  current(100, 2025, 1);
+  {
+    KeScriptedAnswers answers;
+    answers.run([](QDialog *d) {
+      auto *zr = qobject_cast<tevqKesaZR *>(d);
+      EXPECT_NE(zr, nullptr);
+      if (!zr) return 0;
+      zr->init();
+      EXPECT_EQ(zr->monthField()->valLatin1() + "." + zr->yearField()->valLatin1(), "02.2025");
+      zr->on_ok();
+      return zr->result();
+    });
+    state->on_new_abrechnung();
+    ASSERT_EQ(answers.shown().size(), 2u);
+    EXPECT_NE(text(answers, 1).find("Der Zeitraum 02.2025 wurde angelegt und kann bearbeitet "
+                                    "werden."),
+              std::string::npos);
+  }
+  EXPECT_EQ(periodText(), "100:2025/2");
+  ASSERT_NE(state->currentInfo(), nullptr);
+  EXPECT_STREQ(state->currentInfo()->seqnr, "3");
+  EXPECT_STREQ(state->currentInfo()->seqnr_prev, "2");
+  EXPECT_FALSE(state->isReadyForNewAbrechnung());  // 02/2025 has no final run yet
+
+  // The new period stops a further one being created.
+  {
+    KeScriptedAnswers answers;
+    state->on_new_abrechnung();
+    ASSERT_EQ(answers.shown().size(), 1u);
+    EXPECT_EQ(answers.shown()[0].className, QStringLiteral("tevqStdDialog"));
+  }
+
+  KeScriptedAnswers answers;
+  answers.run([](QDialog *d) {
+    auto *ch = qobject_cast<tevqKesaChangeZR *>(d);
+    EXPECT_NE(ch, nullptr);
+    if (!ch) return 0;
+    ch->init();
+    ch->listView()->setCurrentItem(ch->listView()->topLevelItem(2));  // 12.2024
+    ch->on_ok();
+    return ch->result();
+  });
+  state->on_change_abrechnung();
+  EXPECT_EQ(periodText(), "100:2024/12");
+  EXPECT_NE(text(answers, 1).find("Es wurde zum Abrechnungszeitraum 12.2024 gewechselt."),
+            std::string::npos);
+  const std::string log = ke_app_read(state->programLog().path());
+  EXPECT_NE(log.find("new month created"), std::string::npos);
+  EXPECT_NE(log.find("changed to another month"), std::string::npos);
+}
+
+TEST_F(PeriodCommands, SendAgainWithoutAFinalRun) {
+  company(100, {{2025, 1, nullptr, nullptr, nullptr, "1"}});
+  current(100, 2025, 1);
+  KeScriptedAnswers answers;
+  state->on_send_abrechnung_again();
+  ASSERT_EQ(answers.shown().size(), 1u);
+  EXPECT_NE(text(answers, 0).find("Es gibt noch keine endgültige Abrechnung."), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// The change-period dialog: the periods newest first with their state, the
+// choice handed back, an empty list, and a damaged period info left out.
+
+#include <QTest>
+#include <QTreeWidget>
+
+#include "ke_zr_dialog_fixture.h"
+#include "tevqKesaChangeZR.h"
+
+namespace {
+
+class ChangePeriodDialog : public KeZrDialogTest {
+ protected:
+  ChangePeriodDialog() { kesa.setCurrent(kFkn, 2025, 1); }
+  static std::vector<std::string> rows(const tevqKesaChangeZR &dlg) {
+    std::vector<std::string> v;
+    QTreeWidget *lv = dlg.listView();
+    for (int i = 0; i < lv->topLevelItemCount(); ++i)
+      v.push_back((lv->topLevelItem(i)->text(0) + QLatin1Char('|') + lv->topLevelItem(i)->text(1))
+                      .toLatin1()
+                      .toStdString());
+    return v;
+  }
+};
+
+TEST_F(ChangePeriodDialog, ListsNewestFirstWithTheirState) {
+  period(2024, 11, "05.12.2024 10:00", "1");
+  period(2024, 12, "06.01.2025 11:30", nullptr);
+  period(2024, 13, nullptr, nullptr, "07.01.2025 09:15");
+  period(2025, 1);
+  int year = 0, mo = 0;
+  tevqKesaChangeZR dlg(nullptr, &kesa, &year, &mo);
+  EXPECT_EQ(year, -1);
+  QTest::qWait(0);
+  const std::vector<std::string> want = {
+      "01.2025|Bereit",
+      "13.2024|Importiert (Daten von t.e.v. am: 07.01.2025 09:15)",
+      "12.2024|Vorläufig Abgerechnet (am: 06.01.2025 11:30)",
+      "11.2024|Endgültig Abgerechnet (am: 05.12.2024 10:00)",
+  };
+  EXPECT_EQ(rows(dlg), want);
+  ASSERT_NE(dlg.listView()->currentItem(), nullptr);
+  EXPECT_TRUE(dlg.listView()->topLevelItem(0)->isSelected());
+
+  dlg.listView()->setCurrentItem(dlg.listView()->topLevelItem(2));
+  dlg.on_ok();
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(year * 100 + mo, 202412);
+}
+
+TEST_F(ChangePeriodDialog, DoubleClickAndReturnChoose) {
+  period(2024, 12);
+  period(2025, 1);
+  int year = 0, mo = 0;
+  {
+    tevqKesaChangeZR dlg(nullptr, &kesa, &year, &mo);
+    QTest::qWait(0);
+    dlg.on_doubleClicked(dlg.listView()->topLevelItem(1));
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(year * 100 + mo, 202412);
+  }
+  {
+    tevqKesaChangeZR dlg(nullptr, &kesa, &year, &mo);
+    QTest::qWait(0);
+    QTest::keyClick(dlg.listView(), Qt::Key_Return);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(year * 100 + mo, 202501);
+  }
+}
+
+TEST_F(ChangePeriodDialog, EmptyListAcceptsWithoutAChoice) {
+  kesa.setCurrent(4711, 2025, 1);
+  int year = 0, mo = 0;
+  tevqKesaChangeZR dlg(nullptr, &kesa, &year, &mo);
+  QTest::qWait(0);
+  EXPECT_EQ(dlg.listView()->topLevelItemCount(), 0);
+  dlg.on_ok();
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(year, -1);
+}
+
+TEST_F(ChangePeriodDialog, DamagedInfoIsReportedAndLeftOut) {
+  period(2024, 12);
+  period(2025, 1);
+  ASSERT_TRUE(ke_write_file(infoPath(2024, 12), "<broken"));
+  int year = 0, mo = 0;
+  tevqKesaChangeZR dlg(nullptr, &kesa, &year, &mo);
+  QTest::qWait(0);
+  EXPECT_EQ(rows(dlg), std::vector<std::string>{"01.2025|Bereit"});
+  ASSERT_EQ(errMessages.size(), 1u);
+  EXPECT_NE(errMessages[0].find("Ooops! interner fehler bei:"), std::string::npos);
+  EXPECT_NE(errMessages[0].find("tevqKesaSpool::loadInfo() fails"), std::string::npos)
+      << errMessages[0];
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+// The new-period dialog: the proposal after the company's last period, the
+// field ranges and the refusals of an existing period, a missing previous
+// period and a year beyond the program version.
+
+#include <QTest>
+
+#include "ke_zr_dialog_fixture.h"
+#include "tevqKesaLineEdit.h"
+#include "tevqKesaZR.h"
+
+namespace {
+
+class NewPeriodDialog : public KeZrDialogTest {
+ protected:
+  // The month and year the dialog proposes.
+  std::string proposal(int fkn) {
+    tevqKesaZR dlg(nullptr, &kesa, fkn);
+    QTest::qWait(0);
+    return dlg.monthField()->valLatin1() + "." + dlg.yearField()->valLatin1();
+  }
+  // Types the period and presses "A&nlegen": the message shown ("" when
+  // accepted) and, when accepted, the chosen period.
+  std::string choose(int fkn, const char *mo, const char *year, int *chosenMo = nullptr,
+                     int *chosenYear = nullptr) {
+    KeScriptedAnswers answers;
+    tevqKesaZR dlg(nullptr, &kesa, fkn);
+    QTest::qWait(0);
+    dlg.monthField()->setText(QString::fromLatin1(mo));
+    dlg.yearField()->setText(QString::fromLatin1(year));
+    dlg.on_ok();
+    if (chosenMo) *chosenMo = dlg.month();
+    if (chosenYear) *chosenYear = dlg.year();
+    if (answers.shown().empty()) {
+      EXPECT_EQ(dlg.result(), QDialog::Accepted);
+      return "";
+    }
+    EXPECT_EQ(answers.shown().size(), 1u);
+    EXPECT_EQ(dlg.month(), 0);
+    return texts(answers)[0];
+  }
+};
+
+TEST_F(NewPeriodDialog, ProposesTheMonthAfterTheLastPeriod) {
+  period(2024, 11);
+  period(2024, 12);
+  EXPECT_EQ(proposal(kFkn), "01.2025");
+  period(2024, 13);  // a further period after December leads to January as well
+  EXPECT_EQ(proposal(kFkn), "01.2025");
+  period(2025, 1);
+  EXPECT_EQ(proposal(kFkn), "02.2025");
+  const QDate today = QDate::currentDate();
+  EXPECT_EQ(proposal(999), QString::asprintf("%02d.%04d", today.month(), today.year()).toStdString());
+}
+
+TEST_F(NewPeriodDialog, RefusalsInTheirOrder) {
+  period(2025, 1);
+  period(2025, 2);
+  const struct {
+    const char *mo, *year;
+    const char *message;  // part of the message shown
+  } cases[] = {
+      {"0", "2025", "Feldwert darf nicht kleiner als 1 sein!"},
+      {"31", "2025", "Feldwert darf nicht größer als 30 sein!"},
+      {"", "2025", "Feld darf nicht leer sein!"},
+      {"3", "1999", "Feldwert darf nicht kleiner als 2000 sein!"},
+      {"2", "2025", "Dieser Zeitraum ist bereits angelegt!"},
+      {"4", "2025", "Vormonat (03.2025) ist nicht angelegt!"},
+      {"1", "2024", "Vormonat (12.2023) ist nicht angelegt!"},
+      // January follows the last month of the year before (here 02/2025).
+      {"1", "2026", "Die Abrechnung 01.2026 kann mit dieser Programmversion"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.mo) + "." + c.year);
+    const std::string shown = choose(kFkn, c.mo, c.year);
+    EXPECT_NE(shown.find(c.message), std::string::npos) << shown;
+  }
+  int mo = 0, year = 0;
+  EXPECT_EQ(choose(kFkn, "3", "2025", &mo, &year), "");
+  EXPECT_EQ(year * 100 + mo, 202503);
+}
+
+TEST_F(NewPeriodDialog, NewCompanyAnyPeriodUpToTheVersionLimit) {
+  int mo = 0, year = 0;
+  EXPECT_EQ(choose(4711, "12", "2025", &mo, &year), "");
+  EXPECT_EQ(year * 100 + mo, 202512);
+  EXPECT_EQ(choose(4711, "07", "2021", &mo, &year), "");
+  EXPECT_EQ(year * 100 + mo, 202107);
+
+  const std::string shown = choose(4711, "1", "2026");
+  EXPECT_NE(shown.find("Die Abrechnung 01.2026 kann mit dieser Programmversion (25.0.4) nicht "
+                       "angelegt werden. Die Version unterstützt nur Abrechnungen bis Ende 2025."),
+            std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("wählen Sie ggf. den Zeitraum 12.2025."), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Bitte laden Sie sich, sobald verfügbar, die Version 26.x.x"),
+            std::string::npos)
+      << shown;
+}
+
+TEST_F(NewPeriodDialog, VersionLimitForAKnownCompanyNamesTheDownloadPage) {
+  ke_write_file(std::string(kesa.keHome()) + "/etc/kesa.ini",
+                "[services]\nDOWNLOAD_PAGE=https://download.example/kesa\n");
+  period(2025, 11);
+  period(2025, 12);
+  const std::string shown = choose(kFkn, "01", "2026");
+  EXPECT_NE(shown.find("Die Abrechnung 01.2026 kann"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("Probeabrechnung"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("https://download.example/kesa"), std::string::npos) << shown;
+}
+
+}  // namespace

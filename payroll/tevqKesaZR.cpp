@@ -1,0 +1,133 @@
+#include "tevqKesaZR.h"
+
+#include <QDate>
+#include <QFrame>
+#include <QTimer>
+
+#include "ke_run_settings.h"
+#include "tevQLabel.h"
+#include "tevq_format.h"
+#include "tevq_validate_err.h"
+#include "tevq_version.h"
+#include "tevqKesaDialogNav.h"
+#include "tevqKesaIf.h"
+#include "tevqKesaLineEdit.h"
+#include "tevqKesaPushButton.h"
+#include "tevqKesaSpool.h"
+
+tevqKesaZR::tevqKesaZR(QWidget *parent, tevqKesaIf *kesa_, int fkn)
+    : tevqKesaDialog(parent, kesa_, "zr", true), fkn_(fkn) {
+  setFixedSize(300, 130);
+  setWindowTitle(QStringLiteral("Neu Abrechnungszeitraum - t.e.v. KesaOnline"));
+
+  auto *title = new tevQLabel(this);
+  title->setText(QStringLiteral("Abrechnungszeitraum"));
+  title->setGeometry(10, 5, 260, 25);
+
+  auto *nav = new tevqKesaDialogNav(1, this);
+  leMm_ = new tevqKesaLineEdit(this, ":le_mm", tevQLineEdit::UInt);
+  leMm_->setGeometry(10, 45, 25, 20);
+  leMm_->setLabel("Monat:");
+  leMm_->setMaxLength(2, true);
+  leMm_->setAutoSkip(true, true);
+  leMm_->setRange(1, 30);
+  leMm_->setAllowEmpty(false);
+  leMm_->setNav(nav, 0);
+
+  leYy_ = new tevqKesaLineEdit(this, ":le_yy", tevQLineEdit::UInt);
+  leYy_->setGeometry(50, 45, 45, 20);
+  leYy_->setLabel("Jahr:");
+  leYy_->setMaxLength(4);
+  leYy_->setRange(2000, 2030);
+  leYy_->setAllowEmpty(false);
+  leYy_->setNav(nav, 0);
+
+  auto *line = new QFrame(this);
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Sunken);
+  line->setGeometry(2, 80, 296, 4);
+
+  pbCancel_ = new tevqKesaPushButton("&Abbrechen", this);
+  pbCancel_->setObjectName(QStringLiteral(":pb_cancel"));
+  pbCancel_->setGeometry(140, 95, 70, 25);
+  pbCancel_->setAccel(Qt::Key_F12);
+  pbCancel_->setNav(nav, 0);
+  connect(pbCancel_, &QPushButton::clicked, this, &tevqKesaDialog::reject);
+
+  pbOk_ = new tevqKesaPushButton("A&nlegen", this);
+  pbOk_->setObjectName(QStringLiteral(":pb_ok"));
+  pbOk_->setGeometry(220, 95, 70, 25);
+  pbOk_->setAccel(Qt::Key_F4);
+  pbOk_->setNav(nav, 0);
+  connect(pbOk_, &QPushButton::clicked, this, &tevqKesaZR::on_ok);
+
+  initAccel();
+  initOnlineHelp("zr");
+  leMm_->setFocus();
+  QTimer::singleShot(0, this, &tevqKesaZR::init);
+}
+
+tevqKesaZR::~tevqKesaZR() = default;
+
+void tevqKesaZR::init() {
+  tevqKesaSpool *spool = kesa ? kesa->spool() : nullptr;
+  int year = 0, mo = 0;
+  if (spool && spool->exists(fkn_, 0, 0) && spool->getLastZr(fkn_, &year, &mo) && year > 0) {
+    if (mo >= 12) {
+      mo = 1;
+      ++year;
+    } else {
+      ++mo;
+    }
+    leMm_->setValf("%02d", mo);
+    leYy_->setValf("%02d", year);
+  } else {
+    const QDate today = QDate::currentDate();
+    leMm_->setValf("%02d", today.month());
+    leYy_->setValf("%04d", today.year());
+  }
+}
+
+bool tevqKesaZR::check() {
+  if (validateFails()) return false;
+  const int mo = leMm_->val().toInt();
+  const int year = leYy_->val().toInt();
+  tevqKesaSpool *spool = kesa ? kesa->spool() : nullptr;
+  const bool known = spool && spool->exists(fkn_, 0, 0);
+  if (known && spool->exists(fkn_, year, mo)) {
+    tevq_validate_err(leMm_, "Dieser Zeitraum ist bereits angelegt!");
+    return false;
+  }
+  int py = 0, pm = 0;
+  if (known && !spool->getPrevZr(fkn_, year, mo, &py, &pm)) {
+    tevq_validate_err(leMm_, "Vormonat (%02d.%04d) ist nicht angelegt!", pm, py);
+    return false;
+  }
+  if (year > KE_ZR_LAST_YEAR) {
+    const std::string hint =
+        known ? std::string()
+              : tevq_format(512,
+                            "Für eine Probeabrechnung bzw. die vorläufige Eingabe der Daten, "
+                            "wählen Sie ggf. den Zeitraum %02d.%04d.<br/><br/>",
+                            12, KE_ZR_LAST_YEAR);
+    const std::string page =
+        keServiceSetting(kesa ? kesa->keHome() : nullptr, KE_SETTING_DOWNLOAD_PAGE);
+    tevq_validate_err(
+        leMm_,
+        "<qt>Die Abrechnung %02d.%04d kann mit dieser Programmversion (%s) nicht angelegt "
+        "werden. Die Version unterstützt nur Abrechnungen bis Ende %d.<br/><br/>%sBitte laden "
+        "Sie sich, %s, die Version %d.x.x über den Menüpunkt <i>Programm aktualisieren</i> bzw. "
+        "aus dem Internet unter <i>%s</i>.</qt>",
+        mo, year, ke_version(), KE_ZR_LAST_YEAR, hint.c_str(), "sobald verfügbar",
+        year - 2000, page.c_str());
+    return false;
+  }
+  return true;
+}
+
+void tevqKesaZR::on_ok() {
+  if (!check()) return;
+  month_ = leMm_->val().toInt();
+  year_ = leYy_->val().toInt();
+  accept();
+}
