@@ -18,6 +18,7 @@
 #include "ke_xml_user.h"
 #include "tevQApplication.h"
 #include "tev_estack.h"
+#include "tevqKesaImp.h"
 #include "tevqKesaNav.h"
 #include "tevqKesaSpool.h"
 #include "tevqKesaState.h"
@@ -87,11 +88,12 @@ int tevqKesaState::import(const char *files, bool quiet, bool *completeAfter) {
   if (completeAfter) *completeAfter = false;
   tevqKesaWindowResult r;
   if (files && *files && quiet) {
-    // Hook: the quiet import of the packages (up to 30, each for the
-    // current company) comes here with the package import.
-    tevq_err("%s: import of '%s' is not available in this build", TEV_LOC, files);
-    tevq_err("%s: imp() fails", TEV_LOC);
-    return 1;
+    // The packages (up to 30, each for the current company) without the dialog.
+    if (tevqKesaImp::imp(this, files) != 0) {
+      tevq_err("%s: imp() fails", TEV_LOC);
+      return 1;
+    }
+    return 0;
   }
   tevqKesaWindowArgs args;
   args.files = files && *files ? files : nullptr;

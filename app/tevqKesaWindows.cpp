@@ -1,6 +1,7 @@
 #include "tevqKesaWindows.h"
 
 #include "tev_estack.h"
+#include "tevqKesaImp.h"
 #include "tevqKesaLogin.h"
 #include "tevqKesaState.h"
 #include "tevq_err.h"
@@ -40,10 +41,25 @@ const char *tevqKesaWindowsStandIn::className(tevqKesaWindow which) {
   return "?";
 }
 
-int tevqKesaWindowsStandIn::open(tevqKesaWindow which, QWidget *, const tevqKesaWindowArgs &,
+int tevqKesaWindowsStandIn::open(tevqKesaWindow which, QWidget *, const tevqKesaWindowArgs &args,
                                  tevqKesaWindowResult *result) {
   *result = tevqKesaWindowResult();
   switch (which) {
+    case tevqKesaWindow::Import: {
+      // The first named file is opened in the dialog; the user picks others.
+      std::string first;
+      if (args.files) {
+        first = args.files;
+        first = first.substr(0, first.find(';'));
+      }
+      tevqKesaImp imp(state_, first.empty() ? nullptr : first.c_str(), false, false);
+      result->accepted = tevq_execDialog(&imp) != 0;
+      result->kind = imp.type();
+      result->fkn = imp.fkn();
+      result->year = imp.year();
+      result->mo = imp.mo();
+      return 0;
+    }
     case tevqKesaWindow::Login: {
       tevqKesaLogin login(state_, state_->userInfoList());
       login.setKeyringUpdateRoot([this] { return state_->keyringUpdateRoot(wd_err_anchor()); });

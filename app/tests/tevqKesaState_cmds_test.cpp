@@ -509,7 +509,7 @@ TEST_F(Commands, WindowsNotBuiltYetReportThemselves) {
   EXPECT_EQ(completes, 0);
 }
 
-TEST_F(Commands, QuietImportOfFilesFailsClearlyUntilThePackageImportIsThere) {
+TEST_F(Commands, QuietImportOfAMissingFileFailsClearly) {
   bool quit = true;
   EXPECT_EQ(s->import("a.ke2", true, &quit), 1);
   EXPECT_FALSE(quit);
