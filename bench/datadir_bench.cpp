@@ -27,6 +27,7 @@
 #include "tev_mem.h"
 #include "tevqKesaSpool.h"
 #include "tevqKesaSpoolOwner.h"
+#include "ke_bench_owner.h"
 
 namespace fs = std::filesystem;
 
@@ -36,36 +37,15 @@ constexpr int kFkn = 4711;
 constexpr int kEmployees = 200;
 constexpr int kPeriods = 24;
 
-class BenchOwner : public tevqKesaSpoolOwner {
- public:
-  explicit BenchOwner(std::string home) : home_(std::move(home)), spool_dir_(home_ + "/spool25") {}
-  const char *datHome() const override { return home_.c_str(); }
-  const char *spoolDir() const override { return spool_dir_.c_str(); }
-  long processId() const override { return static_cast<long>(getpid()); }
-  int currentFkn() const override { return kFkn; }
-  int currentYear() const override { return 2025; }
-  int currentMo() const override { return 12; }
-  tevqKesaSpool *spool() const override { return spool_; }
-  tevqKesaSpool *spool_ = nullptr;
-
- private:
-  std::string home_, spool_dir_;
-};
-
 std::string random_key() {
   unsigned char b[16];
   RAND_bytes(b, sizeof b);
   return tev_crypt_stream_md5_hex(b);
 }
 
-void set(char **field, const char *value) {
-  tev_free(*field);
-  *field = tev_strdup(value);
-}
-
 struct Company {
   std::string home;
-  BenchOwner *owner = nullptr;
+  keBenchOwner *owner = nullptr;
   tevqKesaSpool *spool = nullptr;
   Globals *g = nullptr;
   std::vector<std::string> files;
@@ -74,7 +54,7 @@ struct Company {
     char tmpl[] = "/tmp/ke-datadir-bench-XXXXXX";
     home = mkdtemp(tmpl);
     for (const char *d : {"etc", "spool25", "archive", "tmp"}) fs::create_directories(home + "/" + d);
-    owner = new BenchOwner(home);
+    owner = new keBenchOwner(home, kFkn, 2025, 12);
     spool = new tevqKesaSpool(owner, nullptr);
     owner->spool_ = spool;
     tev_el_estack *st = tev_err_new();
@@ -94,24 +74,24 @@ struct Company {
     glob = g;
 
     l_xml2_el_firma *firma = firmaNewDefault(nullptr);
-    set(&firma->fkn, "4711");
-    set(&firma->firma, "Bench GmbH");
+    keBenchSet(&firma->fkn, "4711");
+    keBenchSet(&firma->firma, "Bench GmbH");
     std::vector<l_xml2_el_personal *> staff;
     for (int i = 1; i <= kEmployees; ++i) {
       l_xml2_el_personal *p = personalNewDefault(false, 2025, true);
       char num[16];
       snprintf(num, sizeof num, "%d", i);
-      set(&p->pnr, num);
-      set(&p->name, "Mustermann");
-      set(&p->vname, "Erika");
-      set(&p->kk, "1");
+      keBenchSet(&p->pnr, num);
+      keBenchSet(&p->name, "Mustermann");
+      keBenchSet(&p->vname, "Erika");
+      keBenchSet(&p->kk, "1");
       int seqnr = 0;
       for (const char *la : {"100", "200", "300"}) {
         auto *f = static_cast<l_xml2_el_personal_la2 *>(l_xml2_el_personal_la2_new(nullptr, nullptr));
         snprintf(num, sizeof num, "%d", ++seqnr);
-        set(&f->seqnr, num);
-        set(&f->la, la);
-        set(&f->betrag, "1000.00");
+        keBenchSet(&f->seqnr, num);
+        keBenchSet(&f->la, la);
+        keBenchSet(&f->betrag, "1000.00");
         tev_xml2_el_list_append(&p->la2_list, f);
       }
       staff.push_back(p);

@@ -41,6 +41,7 @@
 #include "tev_mem.h"
 #include "tevqKesaSpool.h"
 #include "tevqKesaSpoolOwner.h"
+#include "ke_bench_owner.h"
 
 namespace fs = std::filesystem;
 
@@ -49,32 +50,6 @@ namespace {
 constexpr int kFkn = 123;
 constexpr int kEmployees = 1000;
 
-class BenchOwner : public tevqKesaSpoolOwner {
- public:
-  explicit BenchOwner(std::string home) : home_(std::move(home)), spool_dir_(home_ + "/spool25") {}
-  const char *datHome() const override { return home_.c_str(); }
-  const char *spoolDir() const override { return spool_dir_.c_str(); }
-  long processId() const override { return static_cast<long>(getpid()); }
-  int currentFkn() const override { return kFkn; }
-  int currentYear() const override { return 2025; }
-  int currentMo() const override { return 2; }
-  tevqKesaSpool *spool() const override { return spool_; }
-  tevqKesaSpool *spool_ = nullptr;
-
- private:
-  std::string home_, spool_dir_;
-};
-
-void set(char **field, const char *value) {
-  tev_free(*field);
-  *field = tev_strdup(value);
-}
-
-void fail(tev_el_estack *st) {
-  tev_err_print(st, stderr);
-  abort();
-}
-
 std::string reference(const char *name) {
   const char *src = getenv("KE_SOURCE_DIR");
   return std::string(src ? src : KE_SOURCE_DIR) + "/data/reference/etc/" + name;
@@ -82,7 +57,7 @@ std::string reference(const char *name) {
 
 struct Company {
   std::string home;
-  BenchOwner *owner = nullptr;
+  keBenchOwner *owner = nullptr;
   tevqKesaSpool *spool = nullptr;
   Globals *g = nullptr;
   mx_const *pc = nullptr;
@@ -96,7 +71,7 @@ struct Company {
     char tmpl[] = "/tmp/ke-k-bench-XXXXXX";
     home = mkdtemp(tmpl);
     for (const char *d : {"etc", "spool25", "archive", "tmp"}) fs::create_directories(home + "/" + d);
-    owner = new BenchOwner(home);
+    owner = new keBenchOwner(home, kFkn, 2025, 2);
     spool = new tevqKesaSpool(owner, nullptr);
     owner->spool_ = spool;
     tev_el_estack *st = tev_err_new();
@@ -115,40 +90,40 @@ struct Company {
     kk2 = mx_misc_kk2_main_load(reference("kk15.xml").c_str(), st);
     bv = mx_misc_bv_main_load(reference("bv13.xml").c_str(), st);
     bg = mx_misc_bg_main_load(reference("bg11.xml").c_str(), st);
-    if (!pc || !kk2 || !bv || !bg) fail(st);
+    if (!pc || !kk2 || !bv || !bg) keBenchFail(st);
     ke_xml_k_today_set(15, 2, 2025);
 
     l_xml2_el_firma *firma = firmaNewDefault(nullptr);
-    set(&firma->fkn, "123");
-    set(&firma->firma, "Bench GmbH");
-    if (spool->newZr(kFkn, 2025, 2, st) != 0) fail(st);
+    keBenchSet(&firma->fkn, "123");
+    keBenchSet(&firma->firma, "Bench GmbH");
+    if (spool->newZr(kFkn, 2025, 2, st) != 0) keBenchFail(st);
     const std::string dir = spool->dirName(kFkn, 2025, 2);
     std::string path = tevqKesaSpool::fileName(SPOOL_FT_FIRMA, 0, 0, 0, dir.c_str());
-    if (saveFirmaXML(firma, path.c_str(), kFkn, st) != 0) fail(st);
+    if (saveFirmaXML(firma, path.c_str(), kFkn, st) != 0) keBenchFail(st);
     files.push_back(path);
     for (int i = 1; i <= kEmployees; ++i) {
       l_xml2_el_personal *p = personalNewDefault(false, 2025, true);
       char num[16];
       snprintf(num, sizeof num, "%d", i);
-      set(&p->pnr, num);
-      set(&p->name, "Mustermann");
-      set(&p->vname, "Erika");
-      set(&p->kk, "1");
-      set(&p->stkl, "1");
-      set(&p->edat, "01.01.2020");
-      set(&p->gdat, "15.06.1980");
+      keBenchSet(&p->pnr, num);
+      keBenchSet(&p->name, "Mustermann");
+      keBenchSet(&p->vname, "Erika");
+      keBenchSet(&p->kk, "1");
+      keBenchSet(&p->stkl, "1");
+      keBenchSet(&p->edat, "01.01.2020");
+      keBenchSet(&p->gdat, "15.06.1980");
       int seqnr = 0;
       for (const char *la : {"100", "200", "300"}) {
         auto *fx =
             static_cast<l_xml2_el_personal_la2 *>(l_xml2_el_personal_la2_new(nullptr, nullptr));
         snprintf(num, sizeof num, "%d", ++seqnr);
-        set(&fx->seqnr, num);
-        set(&fx->la, la);
-        set(&fx->betrag, "1000.00");
+        keBenchSet(&fx->seqnr, num);
+        keBenchSet(&fx->la, la);
+        keBenchSet(&fx->betrag, "1000.00");
         tev_xml2_el_list_append(&p->la2_list, fx);
       }
       path = tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, i, 0, 0, dir.c_str());
-      if (savePersonalXML(p, path.c_str(), kFkn, nullptr, st) != 0) fail(st);
+      if (savePersonalXML(p, path.c_str(), kFkn, nullptr, st) != 0) keBenchFail(st);
       files.push_back(path);
       l_xml2_el_personal_free(p);
     }
@@ -200,7 +175,7 @@ void BM_ReadPeriod(benchmark::State &state) {
       void *doc = firma ? ke_xml_firma_new(nullptr, st) : ke_xml_personal_new(nullptr, st);
       if (commonParseXML(path.c_str(), doc, firma ? ke_xml_firma_desc : ke_xml_personal_desc,
                          kFkn, st) != 0)
-        fail(st);
+        keBenchFail(st);
       firma ? ke_xml_firma_free(doc) : ke_xml_personal_free(doc);
     }
   }
@@ -217,7 +192,7 @@ void BM_ControlCheck(benchmark::State &state) {
   for (auto _ : state) {
     ke_xml_k *list = ke_xml_k_new();
     keKHign hign;
-    if (keKRun(c.env(), KE_K_MODE_ALL, 0, 0, list, &hign, st) != 0) fail(st);
+    if (keKRun(c.env(), KE_K_MODE_ALL, 0, 0, list, &hign, st) != 0) keBenchFail(st);
     messages = tev_xml2_el_list_count(list->msg_list);
     ke_xml_k_free(list);
   }

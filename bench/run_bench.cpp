@@ -32,6 +32,7 @@
 #include "tev_mem.h"
 #include "tevqKesaSpool.h"
 #include "tevqKesaSpoolOwner.h"
+#include "ke_bench_owner.h"
 
 namespace fs = std::filesystem;
 
@@ -40,35 +41,9 @@ namespace {
 constexpr int kFkn = 123;
 constexpr int kEmployees = 1000;
 
-class BenchOwner : public tevqKesaSpoolOwner {
- public:
-  explicit BenchOwner(std::string home) : home_(std::move(home)), spool_dir_(home_ + "/spool25") {}
-  const char *datHome() const override { return home_.c_str(); }
-  const char *spoolDir() const override { return spool_dir_.c_str(); }
-  long processId() const override { return static_cast<long>(getpid()); }
-  int currentFkn() const override { return kFkn; }
-  int currentYear() const override { return 2025; }
-  int currentMo() const override { return 2; }
-  tevqKesaSpool *spool() const override { return spool_; }
-  tevqKesaSpool *spool_ = nullptr;
-
- private:
-  std::string home_, spool_dir_;
-};
-
-void set(char **field, const char *value) {
-  tev_free(*field);
-  *field = tev_strdup(value);
-}
-
-void fail(tev_el_estack *st) {
-  tev_err_print(st, stderr);
-  abort();
-}
-
 struct Company {
   std::string home, prog;
-  BenchOwner *owner = nullptr;
+  keBenchOwner *owner = nullptr;
   tevqKesaSpool *spool = nullptr;
   Globals *g = nullptr;
   ke_xml_info *info = static_cast<ke_xml_info *>(ke_xml_info_new(nullptr, nullptr));
@@ -87,7 +62,7 @@ struct Company {
     fclose(f);
     EVP_PKEY_free(pkey);
 
-    owner = new BenchOwner(home);
+    owner = new keBenchOwner(home, kFkn, 2025, 2);
     spool = new tevqKesaSpool(owner, nullptr);
     owner->spool_ = spool;
     tev_el_estack *st = tev_err_new();
@@ -103,41 +78,41 @@ struct Company {
     glob = g;
 
     l_xml2_el_firma *firma = firmaNewDefault(nullptr);
-    set(&firma->fkn, "123");
-    set(&firma->firma, "Bench GmbH");
+    keBenchSet(&firma->fkn, "123");
+    keBenchSet(&firma->firma, "Bench GmbH");
     std::vector<l_xml2_el_personal *> staff;
     for (int i = 1; i <= kEmployees; ++i) {
       l_xml2_el_personal *p = personalNewDefault(false, 2025, true);
       char num[16];
       snprintf(num, sizeof num, "%d", i);
-      set(&p->pnr, num);
-      set(&p->name, "Mustermann");
-      set(&p->vname, "Erika");
-      set(&p->kk, "1");
-      set(&p->stkl, "1");
+      keBenchSet(&p->pnr, num);
+      keBenchSet(&p->name, "Mustermann");
+      keBenchSet(&p->vname, "Erika");
+      keBenchSet(&p->kk, "1");
+      keBenchSet(&p->stkl, "1");
       int seqnr = 0;
       for (const char *la : {"100", "200", "300"}) {
         auto *fx =
             static_cast<l_xml2_el_personal_la2 *>(l_xml2_el_personal_la2_new(nullptr, nullptr));
         snprintf(num, sizeof num, "%d", ++seqnr);
-        set(&fx->seqnr, num);
-        set(&fx->la, la);
-        set(&fx->betrag, "1000.00");
+        keBenchSet(&fx->seqnr, num);
+        keBenchSet(&fx->la, la);
+        keBenchSet(&fx->betrag, "1000.00");
         tev_xml2_el_list_append(&p->la2_list, fx);
       }
       staff.push_back(p);
     }
     for (int mo : {1, 2}) {
-      if (spool->newZr(kFkn, 2025, mo, st) != 0) fail(st);
+      if (spool->newZr(kFkn, 2025, mo, st) != 0) keBenchFail(st);
       std::string dir = spool->dirName(kFkn, 2025, mo);
       std::string path = tevqKesaSpool::fileName(SPOOL_FT_FIRMA, 0, 0, 0, dir.c_str());
-      if (saveFirmaXML(firma, path.c_str(), kFkn, st) != 0) fail(st);
+      if (saveFirmaXML(firma, path.c_str(), kFkn, st) != 0) keBenchFail(st);
       files.push_back(path);
       for (size_t i = 0; i < staff.size(); ++i) {
         l_xml2_el_personal *p = staff[i];
-        if (mo == 2 && i % 10 == 0) set(&p->stkl, "3");
+        if (mo == 2 && i % 10 == 0) keBenchSet(&p->stkl, "3");
         path = tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, atoi(p->pnr), 0, 0, dir.c_str());
-        if (savePersonalXML(p, path.c_str(), kFkn, nullptr, st) != 0) fail(st);
+        if (savePersonalXML(p, path.c_str(), kFkn, nullptr, st) != 0) keBenchFail(st);
         files.push_back(path);
       }
     }
@@ -181,7 +156,7 @@ void BM_ReadBothPeriods(benchmark::State &state) {
       void *doc = firma ? ke_xml_firma_new(nullptr, st) : ke_xml_personal_new(nullptr, st);
       if (commonParseXML(path.c_str(), doc, firma ? ke_xml_firma_desc : ke_xml_personal_desc,
                          kFkn, st) != 0)
-        fail(st);
+        keBenchFail(st);
       firma ? ke_xml_firma_free(doc) : ke_xml_personal_free(doc);
     }
   }
@@ -199,7 +174,7 @@ void BM_BuildRunPackage(benchmark::State &state) {
   tev_el_estack *st = tev_err_new();
   const std::string out = c.home + "/data.ke2";
   for (auto _ : state) {
-    if (keRunPrepare(c.env(), out.c_str(), nullptr, 7, {}, st) != 0) fail(st);
+    if (keRunPrepare(c.env(), out.c_str(), nullptr, 7, {}, st) != 0) keBenchFail(st);
   }
   state.counters["employees/s"] =
       benchmark::Counter(static_cast<double>(kEmployees) * state.iterations(),
