@@ -52,18 +52,26 @@ int encode(const unsigned char *in, int len, char *out) {
 // Decodes len characters of the alphabet (no padding) into out; -1 when a
 // lone character is left at the end (it carries no whole byte).
 int decode_clean(const unsigned char *in, int len, unsigned char *out) {
-  int o = 0;
-  unsigned cur = 0;
-  for (int n = 0; n < len; ++n) {
-    unsigned v = static_cast<unsigned>(kValue[in[n]]);
-    switch (n & 3) {
-      case 0: cur = v << 2; break;
-      case 1: out[o++] = static_cast<unsigned char>(cur | v >> 4); cur = (v & 15) << 4; break;
-      case 2: out[o++] = static_cast<unsigned char>(cur | v >> 2); cur = (v & 3) << 6; break;
-      default: out[o++] = static_cast<unsigned char>(cur | v); break;
-    }
+  if ((len & 3) == 1) return -1;
+  int o = 0, n = 0;
+  for (; n + 4 <= len; n += 4) {
+    const unsigned v = static_cast<unsigned>(kValue[in[n]]) << 18 |
+                       static_cast<unsigned>(kValue[in[n + 1]]) << 12 |
+                       static_cast<unsigned>(kValue[in[n + 2]]) << 6 |
+                       static_cast<unsigned>(kValue[in[n + 3]]);
+    out[o] = static_cast<unsigned char>(v >> 16);
+    out[o + 1] = static_cast<unsigned char>(v >> 8);
+    out[o + 2] = static_cast<unsigned char>(v);
+    o += 3;
   }
-  return (len & 3) == 1 ? -1 : o;
+  if (len - n >= 2) {  // two or three characters: one or two bytes
+    const unsigned v = static_cast<unsigned>(kValue[in[n]]) << 18 |
+                       static_cast<unsigned>(kValue[in[n + 1]]) << 12 |
+                       (len - n == 3 ? static_cast<unsigned>(kValue[in[n + 2]]) << 6 : 0u);
+    out[o++] = static_cast<unsigned char>(v >> 16);
+    if (len - n == 3) out[o++] = static_cast<unsigned char>(v >> 8);
+  }
+  return o;
 }
 
 const char *fail(int *out_len) {
@@ -130,16 +138,19 @@ const char *tev_base64_stream_push_text(tev_base64_stream *p, const char *text, 
   TEV_ASSERT(text || len <= 0);
   if (out_len) *out_len = 0;
   const auto *t = reinterpret_cast<const unsigned char *>(text);
-  int i = 0;
+  int i = 0, k = p->len;
+  unsigned char *buf = p->buffer;
   while (i < len) {
     const unsigned char c = t[i++];
-    if (kValue[c] < 0) continue;
-    p->buffer[p->len++] = c;
-    if (p->len == TEV_BASE64_BUFSIZ) {
+    buf[k] = c;  // kept only when it belongs to the alphabet
+    k += kValue[c] >= 0;
+    if (k == TEV_BASE64_BUFSIZ) {
+      p->len = k;
       *used = i;
       return tev_base64_stream_flush(p, out_len);
     }
   }
+  p->len = k;
   *used = i;
   return nullptr;
 }

@@ -107,6 +107,11 @@ const char *none_name() { return "none"; }
 struct AesState {
   EVP_CIPHER_CTX *ctx;  // made when the cipher is first set up
   unsigned char *iv;    // 16 bytes while a message is open, else null
+  // The key and direction ctx was last set up with: a new message under the
+  // same key only needs the new IV (no second key schedule).
+  bool keyed;
+  int keyed_enc;
+  unsigned char keyed_key[16];
 };
 
 // AES-128-CBC of the default provider, fetched once: OpenSSL 3 looks the
@@ -130,6 +135,7 @@ void aes_free(void *state) {
   if (!s) return;
   EVP_CIPHER_CTX_free(s->ctx);
   wipe_free(s->iv, kBlock);
+  OPENSSL_cleanse(s->keyed_key, sizeof s->keyed_key);
   tev_free(s);
 }
 
@@ -152,13 +158,21 @@ int aes_init(tev_crypt_stream *p, const char *key, unsigned len) {
     tev_err_push(p->estack, -1, "%s: EVP_CIPHER_CTX_new() fails", TEV_LOC);
     return 1;
   }
-  EVP_CIPHER_CTX_reset(s->ctx);
   int enc = (p->flags & TEV_CRYPT_STREAM_FL_ENCRYPT) ? 1 : 0;
+  if (s->keyed && s->keyed_enc == enc && CRYPTO_memcmp(s->keyed_key, p->key, kBlock) == 0) {
+    if (EVP_CipherInit_ex(s->ctx, nullptr, nullptr, nullptr, s->iv, enc) == 1) return 0;
+    ERR_clear_error();
+  }
+  s->keyed = false;
+  EVP_CIPHER_CTX_reset(s->ctx);
   if (EVP_CipherInit_ex(s->ctx, aes_128_cbc(), nullptr, p->key, s->iv, enc) != 1) {
     ERR_clear_error();
     tev_err_push(p->estack, -1, "%s: EVP_CipherInit_ex() fails", TEV_LOC);
     return 1;
   }
+  s->keyed = true;
+  s->keyed_enc = enc;
+  memcpy(s->keyed_key, p->key, kBlock);
   return 0;
 }
 

@@ -2,10 +2,29 @@
 
 #include <cstdio>
 
+#include <openssl/err.h>
 #include <openssl/evp.h>
 
 #include "tev_estack.h"
 #include "tev_mem.h"
+
+namespace {
+
+// SHA-256 of the default provider, fetched once: OpenSSL 3 looks the digest
+// up again on every initialisation given EVP_sha256().
+const EVP_MD *sha256_md() {
+  static const EVP_MD *md = [] {
+    const EVP_MD *m = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+    if (!m) {
+      ERR_clear_error();
+      m = EVP_sha256();
+    }
+    return m;
+  }();
+  return md;
+}
+
+}  // namespace
 
 tev_sha256 *tev_sha256_new(tev_el_estack *estack) {
   TEV_ASSERT(estack);
@@ -17,7 +36,7 @@ tev_sha256 *tev_sha256_new(tev_el_estack *estack) {
     tev_free(p);
     return nullptr;
   }
-  if (EVP_DigestInit_ex(p->ctx, EVP_sha256(), nullptr) != 1) {
+  if (EVP_DigestInit_ex(p->ctx, sha256_md(), nullptr) != 1) {
     tev_err_push(estack, -1, "%s: EVP_DigestInit_ex() fails", TEV_LOC);
     tev_sha256_free(p);
     return nullptr;

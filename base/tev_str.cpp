@@ -38,12 +38,27 @@ int tev_char_is_letter_de(int c) {
   return c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7;
 }
 
-int tev_char_lower_de(int c) {
+namespace {
+
+constexpr int lower_de(int c) {
   if (c >= 'A' && c <= 'Z') return c - 'A' + 'a';
   // 0xC0-0xDE without the multiplication sign 0xD7 map to 0xE0-0xFE.
   if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;
   return c;
 }
+
+// lower_de of every byte, for the comparisons that lower each character.
+struct LowerTable {
+  unsigned char v[256];
+  constexpr LowerTable() : v() {
+    for (int c = 0; c < 256; ++c) v[c] = static_cast<unsigned char>(lower_de(c));
+  }
+};
+constexpr LowerTable kLower;
+
+}  // namespace
+
+int tev_char_lower_de(int c) { return lower_de(c); }
 
 char *tev_str_ltrim(char *text) {
   if (!text) return text;
@@ -103,8 +118,7 @@ static int cmp_nocase(const char *a, const char *b, size_t n) {
       if (!xa) break;
       continue;
     }
-    int ca = tev_char_lower_de(xa);
-    int cb = tev_char_lower_de(xb);
+    const int ca = kLower.v[xa], cb = kLower.v[xb];
     if (ca != cb) return ca < cb ? -1 : 1;
   }
   return 0;

@@ -63,6 +63,18 @@ char *I_tev_xml2_utf8_2_iso8859(const unsigned char *text, unsigned len, char *o
   return out;
 }
 
+namespace {
+
+// Length of text when it is plain ASCII (its ISO-8859-1 form is itself), else -1.
+long ascii_len(const char *text) {
+  const char *p = text;
+  for (; *p; ++p)
+    if (static_cast<unsigned char>(*p) >= 0x80) return -1;
+  return p - text;
+}
+
+}  // namespace
+
 const char *tev_xml2_attr_get(const char *name, const char **attributes, tev_el_estack *estack,
                               int *failed) {
   thread_local std::string value;
@@ -72,13 +84,23 @@ const char *tev_xml2_attr_get(const char *name, const char **attributes, tev_el_
     const char *an = attributes[i];
     const char *colon = strchr(an, ':');
     if (colon) an = colon + 1;
-    char *iso = I_tev_xml2_utf8_2_iso8859(reinterpret_cast<const unsigned char *>(an),
-                                          static_cast<unsigned>(strlen(an)), nullptr);
-    if (!iso) continue;  // such a name cannot be one of ours
-    const bool match = x2::cmp_nocase(iso, name) == 0;
-    tev_free(iso);
+    bool match;
+    if (ascii_len(an) >= 0) {
+      match = x2::cmp_nocase(an, name) == 0;
+    } else {
+      char *iso = I_tev_xml2_utf8_2_iso8859(reinterpret_cast<const unsigned char *>(an),
+                                            static_cast<unsigned>(strlen(an)), nullptr);
+      if (!iso) continue;  // such a name cannot be one of ours
+      match = x2::cmp_nocase(iso, name) == 0;
+      tev_free(iso);
+    }
     if (!match) continue;
     const char *v = attributes[i + 1] ? attributes[i + 1] : "";
+    const long n = ascii_len(v);
+    if (n >= 0) {
+      value.assign(v, static_cast<size_t>(n));
+      return value.c_str();
+    }
     char *conv = I_tev_xml2_utf8_2_iso8859(reinterpret_cast<const unsigned char *>(v),
                                            static_cast<unsigned>(strlen(v)), nullptr);
     if (!conv) {

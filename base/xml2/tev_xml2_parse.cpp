@@ -4,8 +4,10 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <sys/random.h>
+#include <unistd.h>
 
 #include "tev_base64.h"
 #include "tev_crypt_stream.h"
@@ -24,7 +26,11 @@ const char *strip_prefix(const char *name) {
   return c ? c + 1 : name;
 }
 
-bool same(const char *a, const char *b) { return x2::cmp_nocase(a, b) == 0; }
+// Names are nearly always written as the tables spell them: the exact
+// comparison first.
+bool same(const char *a, const char *b) {
+  return (*a == *b && strcmp(a, b) == 0) || x2::cmp_nocase(a, b) == 0;
+}
 
 // Whether n may be one of the reserved TEV_XML2_* names (compared ignoring
 // case): a cheap test before the full comparisons of every element.
@@ -112,10 +118,59 @@ void give_parser(XML_Parser parser) {
   XML_ParserFree(parser);
 }
 
+// The parser of the blocks of a finished document, kept open for the blocks
+// of the thread's next document in the same encoding: each block is an
+// element of its own inside the wrapper, so the stream carries on where the
+// last block ended. It is given up after some documents, so that what names
+// the documents brought along does not pile up in it.
+struct block_parser {
+  XML_Parser parser = nullptr;
+  std::string encoding;
+  int documents = 0;
+  ~block_parser() {
+    if (parser) XML_ParserFree(parser);
+  }
+};
+thread_local block_parser t_blocks;
+constexpr int kBlockParserDocuments = 64;
+
+XML_Parser take_block_parser(const std::string &encoding) {
+  if (!t_blocks.parser || t_blocks.encoding != encoding) {
+    t_blocks.documents = 0;  // a new parser is started
+    return nullptr;
+  }
+  XML_Parser p = t_blocks.parser;
+  t_blocks.parser = nullptr;
+  return p;
+}
+
+// Keeps the parser of the blocks state sub when its document was read
+// without a fault and its last block is closed; else the parser is given up.
+void keep_block_parser(tev_xml2_parse_info *sub) {
+  const tev_xml2_parse_info *doc = sub->parent;
+  const bool clean = !sub->failed && !doc->failed && !doc->block_open && sub->block_wrapper &&
+                     sub->depth == sub->block_depth;
+  if (t_blocks.parser) {
+    give_parser(t_blocks.parser);
+    t_blocks.parser = nullptr;
+  }
+  if (!clean || t_blocks.documents >= kBlockParserDocuments) {
+    t_blocks.documents = 0;
+    give_parser(sub->parser);
+  } else {
+    XML_SetUserData(sub->parser, nullptr);
+    t_blocks.parser = sub->parser;
+    t_blocks.encoding = sub->encoding;
+    ++t_blocks.documents;
+  }
+  sub->parser = nullptr;
+}
+
 void free_state(tev_xml2_parse_info *pi) {
   if (!pi) return;
   free_state(pi->sub_pi);
   pi->sub_pi = nullptr;
+  if (pi->parser && pi->parent) keep_block_parser(pi);
   if (pi->parser) give_parser(pi->parser);
   for (tev_xml2_parse_rec &r : pi->stack) tev_xml2_el_desc_free(r.member_row);
   tev_base64_stream_free(pi->b64_hdl);
@@ -154,14 +209,20 @@ bool collected_text(tev_xml2_parse_info *pi, const char *element, const char **o
   const size_t n = v.size();
   while (i < n && static_cast<unsigned char>(v[i]) < 0x80) ++i;
   if (i < n) {
-    char *text = v.data();
-    if (!I_tev_xml2_utf8_2_iso8859(reinterpret_cast<const unsigned char *>(text) + i,
-                                   static_cast<unsigned>(n - i), text + i)) {
-      fail(pi, -1, "%s: tev_xml_utf8_2_iso8859() fails; element '%s'; line #%d; path: %s",
-           TEV_LOC, element, line_of(pi), tev_xml2_parse_path(pi));
-      return false;
+    // As I_tev_xml2_utf8_2_iso8859 converts, in place: two-byte sequences
+    // up to U+00FF become one byte, anything beyond Latin-1 is refused.
+    auto *t = reinterpret_cast<unsigned char *>(v.data());
+    size_t o = i;
+    for (size_t k = i; k < n; ++k) {
+      const unsigned char b = t[k];
+      if (b >= 0xC4 || (b >= 0xC0 && k + 1 >= n)) {
+        fail(pi, -1, "%s: tev_xml_utf8_2_iso8859() fails; element '%s'; line #%d; path: %s",
+             TEV_LOC, element, line_of(pi), tev_xml2_parse_path(pi));
+        return false;
+      }
+      t[o++] = b >= 0xC0 ? static_cast<unsigned char>(((b << 6) | (t[++k] & 0x3F)) & 0xFF) : b;
     }
-    v.resize(i + strlen(text + i));
+    v.resize(o);
   }
   *out = v.c_str();
   *len = v.size();
@@ -330,18 +391,25 @@ void feed_block(tev_xml2_parse_info *pi, const char *data, int n, bool plain, bo
 // All blocks of a document go through one parser, one after the other, each
 // as an element of its own inside a wrapper element; setting up a parser per
 // block cost more than reading the block.
+tev_xml2_parse_info *reset_block_state(tev_xml2_parse_info *pi, tev_xml2_parse_info *sub);
+
 tev_xml2_parse_info *block_state(tev_xml2_parse_info *pi) {
   tev_xml2_parse_info *sub = pi->sub_pi;
   if (!sub) {
     sub = new tev_xml2_parse_info;
     sub->parent = pi;
-    sub->parser = take_parser();
+    // The blocks' text is in the encoding of the document around them.
+    sub->encoding = pi->encoding.empty() ? std::string("ISO-8859-1") : pi->encoding;
+    sub->parser = take_block_parser(sub->encoding);
+    const bool primed = sub->parser != nullptr;
+    if (!primed) sub->parser = take_parser();
     if (!sub->parser) {
       delete sub;
       fail(pi, -1, "%s: XML_ParserCreate() fails", TEV_LOC);
       return nullptr;
     }
-    if (pi->hash_salt) XML_SetHashSalt(sub->parser, pi->hash_salt);
+    if (!primed && pi->hash_salt) XML_SetHashSalt(sub->parser, pi->hash_salt);
+    sub->block_wrapper = primed;
     sub->estack = pi->estack;
     sub->cs_main = pi->cs_main;
     sub->cs = pi->cs;
@@ -350,17 +418,21 @@ tev_xml2_parse_info *block_state(tev_xml2_parse_info *pi) {
     XML_SetUserData(sub->parser, sub);
     XML_SetElementHandler(sub->parser, tev_xml2_parse_start_element, tev_xml2_parse_end_element);
     XML_SetCharacterDataHandler(sub->parser, tev_xml2_parse_char);
-    XML_SetParamEntityParsing(sub->parser, XML_PARAM_ENTITY_PARSING_NEVER);
     pi->sub_pi = sub;
-    // The blocks' text is in the encoding of the document around them.
-    std::string prime = "<?xml version=\"1.0\" encoding=\"" +
-                        (pi->encoding.empty() ? std::string("ISO-8859-1") : pi->encoding) +
+    if (primed) return reset_block_state(pi, sub);
+    XML_SetParamEntityParsing(sub->parser, XML_PARAM_ENTITY_PARSING_NEVER);
+    std::string prime = "<?xml version=\"1.0\" encoding=\"" + sub->encoding +
                         "\"?>\n<" TEV_XML2_CRYPT "_STREAM>";
     if (tev_xml2_xml_parse(sub, prime.data(), static_cast<int>(prime.size()), true, false)) {
       set_failed(pi);
       return nullptr;
     }
   }
+  return reset_block_state(pi, sub);
+}
+
+// The state of the blocks sub of pi, made ready for the next block.
+tev_xml2_parse_info *reset_block_state(tev_xml2_parse_info *pi, tev_xml2_parse_info *sub) {
   for (tev_xml2_parse_rec &r : sub->stack) tev_xml2_el_desc_free(r.member_row);
   sub->stack.clear();
   sub->el_stack.clear();
@@ -420,7 +492,9 @@ void XMLCALL tev_xml2_parse_cdata_start(void *ud) {
   tev_xml2_parse_info *sub = block_state(pi);
   if (!sub) return;
   pi->block_open = true;
-  pi->b64_hdl = tev_base64_stream_new(TEV_BASE64_DECODE);
+  // One decoder serves the blocks of the document; each block leaves it empty.
+  if (!pi->b64_hdl) pi->b64_hdl = tev_base64_stream_new(TEV_BASE64_DECODE);
+  pi->b64_hdl->len = 0;
   static const char open[] = "<" TEV_XML2_CRYPT ">\n";
   feed_block(pi, open, static_cast<int>(sizeof open - 1), true, false);
 }
@@ -457,8 +531,6 @@ void XMLCALL tev_xml2_parse_cdata_end(void *ud) {
     return;
   }
   pi->block_open = false;
-  tev_base64_stream_free(pi->b64_hdl);
-  pi->b64_hdl = nullptr;
 }
 
 void XMLCALL xml_decl(void *ud, const XML_Char *, const XML_Char *encoding, int) {
@@ -831,12 +903,50 @@ static int tev_xml2_xml_parse_buffer(tev_xml2_parse_info *pi, int len, bool fina
   return 0;
 }
 
-static int parse_core(FILE *f, const char *buffer, int len, int chunk, void *record,
-                      const tev_xml2_el_desc *table, unsigned flags, tev_crypt_stream *cs,
-                      int verbosity, tev_el_estack *estack) {
+// Where a parse reads its text: a stream, an open file descriptor (read
+// until its end) or a buffer.
+struct parse_input {
+  FILE *f = nullptr;
+  int fd = -1;
+  const char *buffer = nullptr;
+  int len = 0;
+  int chunk = 0;
+};
+
+// Reads n bytes of in into b, fewer only at the end of the input: the count,
+// or -1 on an error (pushed).
+static long read_input(const parse_input &in, void *b, size_t n, tev_el_estack *estack) {
+  if (in.f) {
+    size_t got = fread(b, 1, n, in.f);
+    if (got < n && ferror(in.f)) {
+      tev_err_push(estack, -1, "%s: %s", TEV_LOC, tev_err_errno_text("fread()"));
+      return -1;
+    }
+    return static_cast<long>(got);
+  }
+  size_t got = 0;
+  while (got < n) {
+    const ssize_t r = read(in.fd, static_cast<char *>(b) + got, n - got);
+    if (r == 0) break;
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      tev_err_push(estack, -1, "%s: %s", TEV_LOC, tev_err_errno_text("read()"));
+      return -1;
+    }
+    got += static_cast<size_t>(r);
+  }
+  return static_cast<long>(got);
+}
+
+static int parse_core(const parse_input &in, void *record, const tev_xml2_el_desc *table,
+                      unsigned flags, tev_crypt_stream *cs, int verbosity,
+                      tev_el_estack *estack) {
   TEV_ASSERT(estack);
   TEV_ASSERT(record && table);
-  TEV_ASSERT((f != nullptr) != (buffer != nullptr));
+  TEV_ASSERT((in.f != nullptr) + (in.fd >= 0) + (in.buffer != nullptr) == 1);
+  const char *buffer = in.buffer;
+  const int len = in.len;
+  int chunk = in.chunk;
   auto *pi = new tev_xml2_parse_info;
   pi->parser = take_parser();
   if (!pi->parser) {
@@ -897,6 +1007,8 @@ static int parse_core(FILE *f, const char *buffer, int len, int chunk, void *rec
     // The file is read straight into Expat's own buffer, in pieces small
     // enough that freeing the buffer does not make the allocator tidy up all
     // its small blocks (it does so for every freed block past 64 KiB).
+    // The input ends with its first short read, which is then the final one
+    // (Expat keeps no positions for a final piece).
     constexpr int kRead = 16384;
     for (;;) {
       void *b = XML_GetBuffer(pi->parser, kRead);
@@ -905,13 +1017,12 @@ static int parse_core(FILE *f, const char *buffer, int len, int chunk, void *rec
         rc = 1;
         break;
       }
-      size_t n = fread(b, 1, kRead, f);
-      if (n < static_cast<size_t>(kRead) && ferror(f)) {
-        tev_err_push(estack, -1, "%s: %s", TEV_LOC, tev_err_errno_text("fread()"));
+      const long n = read_input(in, b, kRead, estack);
+      if (n < 0) {
         rc = 1;
         break;
       }
-      const bool final = n < static_cast<size_t>(kRead);
+      const bool final = n < kRead;
       if (tev_xml2_xml_parse_buffer(pi, static_cast<int>(n), final)) {
         rc = 1;
         break;
@@ -931,14 +1042,22 @@ static int parse_core(FILE *f, const char *buffer, int len, int chunk, void *rec
 int I_tev_xml2_parse_f(FILE *f, const char *buffer, int len, void *record,
                        const tev_xml2_el_desc *table, unsigned flags, tev_crypt_stream *cs,
                        int verbosity, tev_el_estack *estack) {
-  return parse_core(f, buffer, len, 0, record, table, flags, cs, verbosity, estack);
+  parse_input in;
+  in.f = f;
+  in.buffer = buffer;
+  in.len = len;
+  return parse_core(in, record, table, flags, cs, verbosity, estack);
 }
 
 int I_tev_xml2_parse_chunked(const char *buffer, int len, int chunk, void *record,
                              const tev_xml2_el_desc *table, unsigned flags, tev_crypt_stream *cs,
                              int verbosity, tev_el_estack *estack) {
   TEV_ASSERT(buffer);
-  return parse_core(nullptr, buffer, len, chunk, record, table, flags, cs, verbosity, estack);
+  parse_input in;
+  in.buffer = buffer;
+  in.len = len;
+  in.chunk = chunk;
+  return parse_core(in, record, table, flags, cs, verbosity, estack);
 }
 
 int tev_xml2_parse_crypt_f(FILE *f, void *record, const tev_xml2_el_desc *table, unsigned flags,
@@ -952,23 +1071,35 @@ int tev_xml2_parse_crypt(const char *path, void *record, const tev_xml2_el_desc 
                          tev_el_estack *estack) {
   if (!estack) return 1;
   const bool std_in = !path || strcmp(path, "-") == 0;
-  FILE *f = std_in ? stdin : fopen(path, "rb");
-  if (!f) {
-    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("fopen()"));
-    return 1;
+  if (!std_in) {
+    // A named file is read straight through its descriptor (no stream
+    // buffer in between: the text goes into the parser's own buffer).
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("open()"));
+      return 1;
+    }
+    parse_input in;
+    in.fd = fd;
+    int rc = 0;
+    if (parse_core(in, record, table, flags, cs, verbosity, estack)) {
+      tev_err_push(estack, -1, "%s: %s; tev_xml2_parse_f() fails", TEV_LOC, path);
+      rc = 1;
+    }
+    if (close(fd) != 0) {
+      tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("close()"));
+      rc = 1;
+    }
+    return rc;
   }
+  FILE *f = stdin;
   int rc = 0;
   if (tev_xml2_parse_crypt_f(f, record, table, flags, cs, verbosity, estack)) {
-    tev_err_push(estack, -1, "%s: %s; tev_xml2_parse_f() fails", TEV_LOC, std_in ? "" : path);
+    tev_err_push(estack, -1, "%s: ; tev_xml2_parse_f() fails", TEV_LOC);
     rc = 1;
   }
   if (ferror(f)) {
-    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, std_in ? "-" : path,
-                 tev_err_errno_text("ferror()"));
-    rc = 1;
-  }
-  if (!std_in && fclose(f) != 0) {
-    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("fclose()"));
+    tev_err_push(estack, -1, "%s: -; %s", TEV_LOC, tev_err_errno_text("ferror()"));
     rc = 1;
   }
   return rc;

@@ -110,6 +110,37 @@ TEST(Xml2Crypt, RoundTrips) {
   EXPECT_NE(std::string(plain).find("\t\t<CITY>Köln</CITY>\n"), std::string::npos) << plain;
 }
 
+// A document written with the none cipher, and the plain text of its first block.
+struct PlainBlock {
+  std::string text, plain;
+  size_t b = 0, e = 0;  // the block's Base64 lines in text
+  explicit PlainBlock(const std::string &written) : text(written) {
+    b = text.find("<![CDATA[\r\n") + 11;
+    e = text.find("\r\n]]>", b);
+    std::string clean;
+    for (char ch : text.substr(b, e - b))
+      if (ch != '\r' && ch != '\n') clean += ch;
+    int n = 0;
+    const char *dec = reinterpret_cast<const char *>(
+        tev_base64_decode(clean.c_str(), static_cast<int>(clean.size()), &n));
+    if (dec) plain.assign(dec, static_cast<size_t>(n));
+  }
+  // The document with block as the first block's text.
+  std::string with(const std::string &block) const {
+    int len = 0;
+    const char *enc = tev_base64_encode(block.data(), static_cast<int>(block.size()), &len);
+    std::string edited = text;
+    edited.replace(b, e - b, std::string(enc, static_cast<size_t>(len)));
+    return edited;
+  }
+};
+
+int read_text(const std::string &text, t_doc *rec, TStack &st) {
+  Stream s(TEV_CRYPT_STREAM_NONE, kKey, false);
+  return I_tev_xml2_parse_chunked(text.data(), static_cast<int>(text.size()), 0, rec,
+                                  t_doc_crypt_desc, 0, s.cs, 0, st);
+}
+
 // A block is one element of its own: text inside it that closes that element
 // or leaves an element open is refused, and never reaches the next block.
 TEST(Xml2Crypt, BlockTextStaysInsideItsBlock) {
@@ -117,16 +148,9 @@ TEST(Xml2Crypt, BlockTextStaysInsideItsBlock) {
   KeTempDir dir;
   std::string path = dir.file("f.xml");
   ASSERT_EQ(write(path, orig.d, t_doc_crypt_desc, 0, TEV_CRYPT_STREAM_NONE, kKey), 0);
-  const std::string text = ke_read_file(path);
-  const size_t b = text.find("<![CDATA[\r\n") + 11, e = text.find("\r\n]]>", b);
-  std::string clean;
-  for (char ch : text.substr(b, e - b))
-    if (ch != '\r' && ch != '\n') clean += ch;
-  int n = 0;
-  const char *dec = reinterpret_cast<const char *>(
-      tev_base64_decode(clean.c_str(), static_cast<int>(clean.size()), &n));
-  ASSERT_NE(dec, nullptr);
-  const std::string plain(dec, static_cast<size_t>(n));
+  const PlainBlock doc(ke_read_file(path));
+  ASSERT_FALSE(doc.plain.empty());
+  const std::string &plain = doc.plain;
   const std::string end = "</TEV_XML2_CRYPT>", start = "<TEV_XML2_CRYPT>";
   struct Case {
     std::string block;
@@ -140,19 +164,42 @@ TEST(Xml2Crypt, BlockTextStaysInsideItsBlock) {
       {plain + "<!-- note -->", true},
   };
   for (const Case &c : cases) {
-    int len = 0;
-    const char *enc = tev_base64_encode(c.block.data(), static_cast<int>(c.block.size()), &len);
-    ASSERT_NE(enc, nullptr);
-    std::string edited = text;
-    edited.replace(b, e - b, std::string(enc, static_cast<size_t>(len)));
     Doc back(static_cast<t_doc *>(t_doc_new(nullptr, nullptr)));
-    Stream s(TEV_CRYPT_STREAM_NONE, kKey, false);
     TStack st;
-    const int rc = I_tev_xml2_parse_chunked(edited.data(), static_cast<int>(edited.size()), 0,
-                                            back.d, t_doc_crypt_desc, 0, s.cs, 0, st);
-    EXPECT_EQ(rc == 0, c.ok) << c.block << "\n" << st.text();
+    EXPECT_EQ(read_text(doc.with(c.block), back.d, st) == 0, c.ok) << c.block << "\n" << st.text();
     if (c.ok) EXPECT_EQ(t_diff(orig.d, back.d, t_doc_crypt_desc), "");
   }
+}
+
+// The blocks of one document after the other go through one stream: a fault
+// in a block is reported at the same line of its block in every document,
+// and a document read after a faulty one reads as it was written.
+TEST(Xml2Crypt, EveryDocumentReadsItsBlocksAfresh) {
+  Doc orig(t_make_doc());
+  KeTempDir dir;
+  std::string path = dir.file("f.xml");
+  ASSERT_EQ(write(path, orig.d, t_doc_crypt_desc, 0, TEV_CRYPT_STREAM_NONE, kKey), 0);
+  const PlainBlock doc(ke_read_file(path));
+  ASSERT_FALSE(doc.plain.empty());
+  const std::string bad = doc.with(doc.plain + "\n<FOO>x</FOO>");
+  std::vector<std::string> errors;
+  for (const std::string *text : {&bad, &doc.text, &doc.text, &bad, &bad, &doc.text}) {
+    Doc back(static_cast<t_doc *>(t_doc_new(nullptr, nullptr)));
+    TStack st;
+    const int rc = read_text(*text, back.d, st);
+    if (text == &bad) {
+      EXPECT_EQ(rc, 1);
+      const size_t at = st.text().find("undefined element tag 'FOO'; line #");
+      ASSERT_NE(at, std::string::npos) << st.text();
+      errors.push_back(st.text().substr(at, st.text().find(';', at + 36) - at));
+    } else {
+      EXPECT_EQ(rc, 0) << st.text();
+      EXPECT_EQ(t_diff(orig.d, back.d, t_doc_crypt_desc), "");
+    }
+  }
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_EQ(errors[1], errors[0]);
+  EXPECT_EQ(errors[2], errors[0]);
 }
 
 TEST(Xml2Crypt, ErrorCodes) {

@@ -200,7 +200,7 @@ TEST(Xml2Reader, StreamOf512Bytes) {
   EXPECT_STREQ(r.d->name, "x");
   TStack st2;
   EXPECT_EQ(tev_xml2_parse(dir.file("none.xml").c_str(), r.d, t_doc_desc, 0, 0, st2), 1);
-  EXPECT_NE(st2.text().find("fopen()"), std::string::npos);
+  EXPECT_NE(st2.text().find("open()"), std::string::npos);
 }
 
 TEST(Xml2Reader, ThousandsAndTrim) {
