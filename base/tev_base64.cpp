@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "tev_mem.h"
 
@@ -74,6 +77,23 @@ int decode_clean(const unsigned char *in, int len, unsigned char *out) {
   return o;
 }
 
+#if defined(__SSE2__)
+// Whether the 16 bytes at p all belong to the alphabet (bytes from 0x80 on are
+// negative here and fall outside every range).
+bool all_alphabet16(const unsigned char *p) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+  auto range = [&v](char lo, char hi) {
+    return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(static_cast<char>(lo - 1))),
+                         _mm_cmplt_epi8(v, _mm_set1_epi8(static_cast<char>(hi + 1))));
+  };
+  const __m128i ok = _mm_or_si128(
+      _mm_or_si128(range('A', 'Z'), range('a', 'z')),
+      _mm_or_si128(range('0', '9'), _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('+')),
+                                                 _mm_cmpeq_epi8(v, _mm_set1_epi8('/')))));
+  return _mm_movemask_epi8(ok) == 0xFFFF;
+}
+#endif
+
 const char *fail(int *out_len) {
   if (out_len) *out_len = -1;
   return nullptr;
@@ -140,6 +160,15 @@ const char *tev_base64_stream_push_text(tev_base64_stream *p, const char *text, 
   const auto *t = reinterpret_cast<const unsigned char *>(text);
   int i = 0, k = p->len;
   unsigned char *buf = p->buffer;
+#if defined(__SSE2__)
+  // Lines of Base64 are runs of alphabet characters: sixteen at a time while
+  // all of them belong to it and fit.
+  while (i + 16 <= len && k + 16 < TEV_BASE64_BUFSIZ && all_alphabet16(t + i)) {
+    memcpy(buf + k, t + i, 16);
+    i += 16;
+    k += 16;
+  }
+#endif
   while (i < len) {
     const unsigned char c = t[i++];
     buf[k] = c;  // kept only when it belongs to the alphabet

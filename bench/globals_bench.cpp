@@ -118,7 +118,7 @@ BENCHMARK(BM_ExpatOnly)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char **argv) {
-  benchmark::Initialize(&argc, argv);
+  ke_bench::initialize(&argc, argv);
   ke_bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.slower("BM_LoadGlobals", "BM_ExpatOnly", 2.0);

@@ -12,16 +12,39 @@
 // machine it does not count the time other processes hold the cores. Where one
 // side runs a tool as a child process (its CPU time is not ours), wall-clock
 // time is the measure (RatioReporter(true)). With --benchmark_repetitions the
-// best repetition counts.
+// best repetition counts; ke_bench::initialize makes that five repetitions in
+// shuffled order unless the command line says otherwise, so that a slow spell
+// of the machine falls on both sides of a ratio alike.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace ke_bench {
+
+// benchmark::Initialize with five shuffled repetitions of each benchmark
+// unless the command line asks for repetitions or an order itself.
+inline void initialize(int *argc, char **argv) {
+  static std::vector<char *> args;
+  static char reps[] = "--benchmark_repetitions=5";
+  static char shuffle[] = "--benchmark_enable_random_interleaving=true";
+  bool has_reps = false, has_order = false;
+  for (int i = 1; i < *argc; ++i) {
+    has_reps = has_reps || strstr(argv[i], "--benchmark_repetitions") == argv[i];
+    has_order = has_order || strstr(argv[i], "--benchmark_enable_random_interleaving") == argv[i];
+  }
+  args.assign(argv, argv + *argc);
+  if (!has_reps) args.push_back(reps);
+  if (!has_order) args.push_back(shuffle);
+  int n = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&n, args.data());
+  *argc = n;
+}
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:

@@ -201,9 +201,11 @@ void BM_ExpatFloor(benchmark::State &state) {
       FILE *f = fopen(p.c_str(), "rb");
       XML_Parser parser = XML_ParserCreate(nullptr);
       size_t n;
-      while ((n = fread(buf.data(), 1, buf.size(), f)) > 0)
-        if (XML_Parse(parser, buf.data(), static_cast<int>(n), 0) == XML_STATUS_ERROR) abort();
-      XML_Parse(parser, "", 0, 1);
+      do {  // the last (short) read is the final piece
+        n = fread(buf.data(), 1, buf.size(), f);
+        if (XML_Parse(parser, buf.data(), static_cast<int>(n), n < buf.size()) == XML_STATUS_ERROR)
+          abort();
+      } while (n == buf.size());
       XML_ParserFree(parser);
       fclose(f);
     }
@@ -315,9 +317,12 @@ void BM_ExpatAesFloor(benchmark::State &state) {
       benchmark::DoNotOptimize(clear.data());
       f = fopen(plain.paths[n].c_str(), "rb");
       XML_Parser parser = XML_ParserCreate(nullptr);
-      while ((got = fread(buf.data(), 1, buf.size(), f)) > 0)
-        if (XML_Parse(parser, buf.data(), static_cast<int>(got), 0) == XML_STATUS_ERROR) abort();
-      XML_Parse(parser, "", 0, 1);
+      do {
+        got = fread(buf.data(), 1, buf.size(), f);
+        if (XML_Parse(parser, buf.data(), static_cast<int>(got), got < buf.size()) ==
+            XML_STATUS_ERROR)
+          abort();
+      } while (got == buf.size());
       XML_ParserFree(parser);
       fclose(f);
     }
@@ -326,6 +331,8 @@ void BM_ExpatAesFloor(benchmark::State &state) {
   files_per_second(state, kCryptFiles, crypt.bytes);
 }
 BENCHMARK(BM_ExpatAesFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+
 
 void BM_RawAes(benchmark::State &state) {
   // The bytes of 1,000 plain employee files, enciphered and deciphered once.
@@ -370,7 +377,7 @@ BENCHMARK(BM_CompiledInDocument);
 }  // namespace
 
 int main(int argc, char **argv) {
-  benchmark::Initialize(&argc, argv);
+  ke_bench::initialize(&argc, argv);
   ke_bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.faster("BM_ReadPlainFiles", "BM_ExpatFloor", 0.8);

@@ -145,7 +145,7 @@ BENCHMARK(BM_InfoUnzipExtract)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char **argv) {
-  benchmark::Initialize(&argc, argv);
+  ke_bench::initialize(&argc, argv);
   ke_bench::RatioReporter reporter(true);  // unzip runs as a child process
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.faster("BM_TevZipExtract", "BM_InfoUnzipExtract", 1.0);

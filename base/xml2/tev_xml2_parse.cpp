@@ -15,21 +15,34 @@
 #include "tev_sha256.h"
 #include "tev_str.h"
 #include "tev_xml2_cel.h"
+#include "tev_xml2_expat_mem.h"
 #include "tev_xml2_parse_info.h"
 #include "tev_xml2_util.h"
 #include "tev_xml2_wr.h"
 
 namespace {
 
+// The name after its prefix (the part after the first ':'); element names
+// are short, so a loop costs less than a library call.
 const char *strip_prefix(const char *name) {
-  const char *c = strchr(name, ':');
-  return c ? c + 1 : name;
+  for (const char *p = name; *p; ++p)
+    if (*p == ':') return p + 1;
+  return name;
 }
 
 // Names are nearly always written as the tables spell them: the exact
 // comparison first.
 bool same(const char *a, const char *b) {
-  return (*a == *b && strcmp(a, b) == 0) || x2::cmp_nocase(a, b) == 0;
+  const char *p = a, *q = b;
+  while (*p && *p == *q) ++p, ++q;
+  return *p == *q || x2::cmp_nocase(a, b) == 0;
+}
+
+// Whether name is longer than max characters.
+bool longer_than(const char *name, int max) {
+  for (int i = 0; i <= max; ++i)
+    if (!name[i]) return false;
+  return true;
 }
 
 // Whether n may be one of the reserved TEV_XML2_* names (compared ignoring
@@ -98,6 +111,9 @@ struct parser_pool {
 thread_local parser_pool t_parsers;
 
 XML_Parser take_parser() {
+  // The parsers' memory lists of the thread are made before its parser pool,
+  // so that they outlast the parsers that the pool frees at the thread's end.
+  const XML_Memory_Handling_Suite *memory = tev_xml2_expat_memory();
   for (XML_Parser &p : t_parsers.spare) {
     if (!p) continue;
     XML_Parser got = p;
@@ -105,7 +121,7 @@ XML_Parser take_parser() {
     if (XML_ParserReset(got, nullptr)) return got;
     XML_ParserFree(got);
   }
-  return XML_ParserCreate(nullptr);
+  return XML_ParserCreate_MM(nullptr, memory, nullptr);
 }
 
 void give_parser(XML_Parser parser) {
@@ -556,13 +572,13 @@ static void XMLCALL tev_xml2_parse_start_element(void *ud, const XML_Char *raw,
   }
   pi->depth++;
   const char *n = strip_prefix(raw);
-  if (strnlen(raw, TEV_XML2_PARSE_MAX_NAME + 1) > static_cast<size_t>(TEV_XML2_PARSE_MAX_NAME)) {
+  if (longer_than(raw, TEV_XML2_PARSE_MAX_NAME)) {
     fail(pi, -1, "%s: element name longer than %d characters; line #%d; path: '%s'", TEV_LOC,
          TEV_XML2_PARSE_MAX_NAME, line_of(pi), tev_xml2_parse_path(pi));
     return;
   }
   for (int i = 0; attrs && attrs[i]; i += 2) {
-    if (strnlen(attrs[i], TEV_XML2_PARSE_MAX_NAME + 1) > static_cast<size_t>(TEV_XML2_PARSE_MAX_NAME)) {
+    if (longer_than(attrs[i], TEV_XML2_PARSE_MAX_NAME)) {
       fail(pi, -1, "%s: attribute name longer than %d characters; element '%.200s'; line #%d",
            TEV_LOC, TEV_XML2_PARSE_MAX_NAME, n, line_of(pi));
       return;

@@ -1,0 +1,12 @@
+#pragma once
+// Memory for the reader's Expat parsers: Expat asks for hundreds of small
+// blocks per document (one per element name, attribute name, tag) and gives
+// them back when the parser is reset. They are kept in per-thread lists by
+// size and handed out again, instead of going through the general allocator
+// each time.
+
+#include <expat.h>
+
+// The memory functions to pass to XML_ParserCreate_MM. The first call in a
+// thread makes the thread's lists, which then outlast what is made after it.
+const XML_Memory_Handling_Suite *tev_xml2_expat_memory();
