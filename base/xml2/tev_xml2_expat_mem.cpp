@@ -27,28 +27,33 @@ void show(void *, size_t) {}
 #endif
 
 // Every block carries a header in front with its size class (0: a block of
-// the general allocator, freed there); the header keeps Expat's memory
-// aligned as malloc's is.
+// the general allocator, freed there) and, while it is kept, the next kept
+// block of its class; the header keeps Expat's memory aligned as malloc's is.
+// (The link stays out of the hidden part, so that the leak checker sees the
+// kept blocks.)
+struct header {
+  int size_class;
+  void *next;
+};
 constexpr size_t kHeader = alignof(std::max_align_t);
+static_assert(sizeof(header) <= kHeader, "header fits in front of the block");
 constexpr size_t kStep = 16;
 constexpr int kClasses = 32;  // classes of up to 512 bytes
 constexpr int kKeep = 1024;   // blocks kept per class
 
-struct free_block {
-  free_block *next;
-};
+header *header_of(void *p) { return reinterpret_cast<header *>(static_cast<char *>(p) - kHeader); }
 
 struct block_lists {
-  free_block *head[kClasses + 1] = {};
+  void *head[kClasses + 1] = {};
   int count[kClasses + 1] = {};
   bool open = true;
   ~block_lists() {
     open = false;
     for (int c = 1; c <= kClasses; ++c) {
-      while (free_block *b = head[c]) {
+      while (void *b = head[c]) {
+        head[c] = header_of(b)->next;
         show(b, static_cast<size_t>(c) * kStep);
-        head[c] = b->next;
-        free(reinterpret_cast<char *>(b) - kHeader);
+        free(header_of(b));
       }
     }
   }
@@ -62,36 +67,36 @@ int size_class(size_t n) {
 
 size_t class_size(int c) { return static_cast<size_t>(c) * kStep; }
 
-int class_of(void *p) { return *reinterpret_cast<int *>(static_cast<char *>(p) - kHeader); }
+int class_of(void *p) { return header_of(p)->size_class; }
 
 void *take(size_t n) {
   const int c = size_class(n);
   if (c && t_lists.open) {
-    if (free_block *b = t_lists.head[c]) {
-      show(b, class_size(c));
-      t_lists.head[c] = b->next;
+    if (void *b = t_lists.head[c]) {
+      t_lists.head[c] = header_of(b)->next;
       --t_lists.count[c];
+      show(b, class_size(c));
       return b;
     }
   }
-  char *raw = static_cast<char *>(malloc(kHeader + (c ? class_size(c) : n)));
-  if (!raw) return nullptr;
-  *reinterpret_cast<int *>(raw) = c;
-  return raw + kHeader;
+  auto *h = static_cast<header *>(malloc(kHeader + (c ? class_size(c) : n)));
+  if (!h) return nullptr;
+  h->size_class = c;
+  h->next = nullptr;
+  return reinterpret_cast<char *>(h) + kHeader;
 }
 
 void give(void *p) {
   if (!p) return;
   const int c = class_of(p);
   if (c && t_lists.open && t_lists.count[c] < kKeep) {
-    auto *b = static_cast<free_block *>(p);
-    b->next = t_lists.head[c];
-    t_lists.head[c] = b;
+    hide(p, class_size(c));
+    header_of(p)->next = t_lists.head[c];
+    t_lists.head[c] = p;
     ++t_lists.count[c];
-    hide(b, class_size(c));
     return;
   }
-  free(static_cast<char *>(p) - kHeader);
+  free(header_of(p));
 }
 
 void *resize(void *p, size_t n) {
@@ -99,8 +104,8 @@ void *resize(void *p, size_t n) {
   const int c = class_of(p);
   if (c && n <= class_size(c)) return p;
   if (!c && size_class(n) == 0) {
-    char *raw = static_cast<char *>(realloc(static_cast<char *>(p) - kHeader, kHeader + n));
-    return raw ? raw + kHeader : nullptr;
+    auto *h = static_cast<header *>(realloc(header_of(p), kHeader + n));
+    return h ? reinterpret_cast<char *>(h) + kHeader : nullptr;
   }
   void *q = take(n);
   if (!q) return nullptr;
