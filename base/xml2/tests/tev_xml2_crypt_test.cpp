@@ -135,6 +135,14 @@ struct PlainBlock {
   }
 };
 
+// rec written with the none cipher.
+PlainBlock written(const t_doc *rec) {
+  KeTempDir dir;
+  const std::string path = dir.file("f.xml");
+  EXPECT_EQ(write(path, rec, t_doc_crypt_desc, 0, TEV_CRYPT_STREAM_NONE, kKey), 0);
+  return PlainBlock(ke_read_file(path));
+}
+
 int read_text(const std::string &text, t_doc *rec, TStack &st) {
   Stream s(TEV_CRYPT_STREAM_NONE, kKey, false);
   return I_tev_xml2_parse_chunked(text.data(), static_cast<int>(text.size()), 0, rec,
@@ -145,10 +153,7 @@ int read_text(const std::string &text, t_doc *rec, TStack &st) {
 // or leaves an element open is refused, and never reaches the next block.
 TEST(Xml2Crypt, BlockTextStaysInsideItsBlock) {
   Doc orig(t_make_doc());
-  KeTempDir dir;
-  std::string path = dir.file("f.xml");
-  ASSERT_EQ(write(path, orig.d, t_doc_crypt_desc, 0, TEV_CRYPT_STREAM_NONE, kKey), 0);
-  const PlainBlock doc(ke_read_file(path));
+  const PlainBlock doc = written(orig.d);
   ASSERT_FALSE(doc.plain.empty());
   const std::string &plain = doc.plain;
   const std::string end = "</TEV_XML2_CRYPT>", start = "<TEV_XML2_CRYPT>";
@@ -167,7 +172,9 @@ TEST(Xml2Crypt, BlockTextStaysInsideItsBlock) {
     Doc back(static_cast<t_doc *>(t_doc_new(nullptr, nullptr)));
     TStack st;
     EXPECT_EQ(read_text(doc.with(c.block), back.d, st) == 0, c.ok) << c.block << "\n" << st.text();
-    if (c.ok) EXPECT_EQ(t_diff(orig.d, back.d, t_doc_crypt_desc), "");
+    if (c.ok) {
+      EXPECT_EQ(t_diff(orig.d, back.d, t_doc_crypt_desc), "");
+    }
   }
 }
 
@@ -176,10 +183,7 @@ TEST(Xml2Crypt, BlockTextStaysInsideItsBlock) {
 // and a document read after a faulty one reads as it was written.
 TEST(Xml2Crypt, EveryDocumentReadsItsBlocksAfresh) {
   Doc orig(t_make_doc());
-  KeTempDir dir;
-  std::string path = dir.file("f.xml");
-  ASSERT_EQ(write(path, orig.d, t_doc_crypt_desc, 0, TEV_CRYPT_STREAM_NONE, kKey), 0);
-  const PlainBlock doc(ke_read_file(path));
+  const PlainBlock doc = written(orig.d);
   ASSERT_FALSE(doc.plain.empty());
   const std::string bad = doc.with(doc.plain + "\n<FOO>x</FOO>");
   std::vector<std::string> errors;
