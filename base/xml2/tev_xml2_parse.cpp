@@ -35,7 +35,22 @@ const char *strip_prefix(const char *name) {
 bool same(const char *a, const char *b) {
   const char *p = a, *q = b;
   while (*p && *p == *q) ++p, ++q;
-  return *p == *q || x2::cmp_nocase(a, b) == 0;
+  if (*p == *q) return true;
+  // ASCII characters that differ in more than case (or an end against a
+  // character) decide without lowering.
+  const unsigned char x = static_cast<unsigned char>(*p), y = static_cast<unsigned char>(*q);
+  if (x < 0x80 && y < 0x80 && (x | 0x20) != (y | 0x20)) return false;
+  return x2::cmp_nocase(a, b) == 0;
+}
+
+// The name of raw after its prefix in *n, found in the same pass that
+// measures raw: false when raw is longer than max characters.
+bool scan_name(const char *raw, int max, const char **n) {
+  const char *colon = nullptr, *p = raw;
+  for (; *p; ++p)
+    if (*p == ':' && !colon) colon = p;
+  *n = colon ? colon + 1 : raw;
+  return p - raw <= max;
 }
 
 // Whether name is longer than max characters.
@@ -571,8 +586,8 @@ static void XMLCALL tev_xml2_parse_start_element(void *ud, const XML_Char *raw,
     return;
   }
   pi->depth++;
-  const char *n = strip_prefix(raw);
-  if (longer_than(raw, TEV_XML2_PARSE_MAX_NAME)) {
+  const char *n;
+  if (!scan_name(raw, TEV_XML2_PARSE_MAX_NAME, &n)) {
     fail(pi, -1, "%s: element name longer than %d characters; line #%d; path: '%s'", TEV_LOC,
          TEV_XML2_PARSE_MAX_NAME, line_of(pi), tev_xml2_parse_path(pi));
     return;
