@@ -37,12 +37,6 @@ constexpr int kFkn = 4711;
 constexpr int kEmployees = 200;
 constexpr int kPeriods = 24;
 
-std::string random_key() {
-  unsigned char b[16];
-  RAND_bytes(b, sizeof b);
-  return tev_crypt_stream_md5_hex(b);
-}
-
 struct Company {
   std::string home;
   keBenchOwner *owner = nullptr;
@@ -58,43 +52,20 @@ struct Company {
     spool = new tevqKesaSpool(owner, nullptr);
     owner->spool_ = spool;
     tev_el_estack *st = tev_err_new();
-    g = newGlobals();
-    g->cs = tev_crypt_stream_new(TEV_CRYPT_STREAM_RC4, TEV_CRYPT_STREAM_FL_KEYGEN, st);
-    g->cs_wr = tev_crypt_stream_new(TEV_CRYPT_STREAM_AES,
-                                    TEV_CRYPT_STREAM_FL_KEYGEN | TEV_CRYPT_STREAM_FL_ENCRYPT, st);
-    g->cs_rd = tev_crypt_stream_new(TEV_CRYPT_STREAM_AES, 0, st);
-    g->keyring = static_cast<ke_xml_keyring *>(ke_xml_keyring_new(nullptr, nullptr));
-    keyringAddFirma(g->keyring, kFkn, random_key().c_str(), "Bench GmbH");
+    g = keBenchGlobals(kFkn, st);
     // A logged-in user: a key change saves the key ring.
     g->keyring->user_name = tev_strdup("bench");
     g->user = static_cast<ke_xml_user *>(ke_xml_user_new(nullptr, nullptr));
     g->user->name = tev_strdup("bench");
-    g->user->keyring_key = tev_strdup(random_key().c_str());
+    g->user->keyring_key = tev_strdup(keBenchRandomKey().c_str());
     fs::create_directories(home + "/etc/users10");
-    glob = g;
 
     l_xml2_el_firma *firma = firmaNewDefault(nullptr);
     keBenchSet(&firma->fkn, "4711");
     keBenchSet(&firma->firma, "Bench GmbH");
     std::vector<l_xml2_el_personal *> staff;
     for (int i = 1; i <= kEmployees; ++i) {
-      l_xml2_el_personal *p = personalNewDefault(false, 2025, true);
-      char num[16];
-      snprintf(num, sizeof num, "%d", i);
-      keBenchSet(&p->pnr, num);
-      keBenchSet(&p->name, "Mustermann");
-      keBenchSet(&p->vname, "Erika");
-      keBenchSet(&p->kk, "1");
-      int seqnr = 0;
-      for (const char *la : {"100", "200", "300"}) {
-        auto *f = static_cast<l_xml2_el_personal_la2 *>(l_xml2_el_personal_la2_new(nullptr, nullptr));
-        snprintf(num, sizeof num, "%d", ++seqnr);
-        keBenchSet(&f->seqnr, num);
-        keBenchSet(&f->la, la);
-        keBenchSet(&f->betrag, "1000.00");
-        tev_xml2_el_list_append(&p->la2_list, f);
-      }
-      staff.push_back(p);
+      staff.push_back(keBenchEmployee(i));
     }
     for (int z = 0; z < kPeriods; ++z) {
       int year = 2024 + z / 12, mo = z % 12 + 1;
@@ -185,7 +156,7 @@ void BM_SetNewKey(benchmark::State &state) {
   Company &c = company();
   tev_el_estack *st = tev_err_new();
   for (auto _ : state) {
-    std::string key = random_key();
+    std::string key = keBenchRandomKey();
     if (c.spool->setNewKey(kFkn, nullptr, key.c_str(), st) != 0) {
       tev_err_print(st, stderr);
       state.SkipWithError("setNewKey");

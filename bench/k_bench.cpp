@@ -75,16 +75,7 @@ struct Company {
     spool = new tevqKesaSpool(owner, nullptr);
     owner->spool_ = spool;
     tev_el_estack *st = tev_err_new();
-    g = newGlobals();
-    g->cs = tev_crypt_stream_new(TEV_CRYPT_STREAM_RC4, TEV_CRYPT_STREAM_FL_KEYGEN, st);
-    g->cs_wr = tev_crypt_stream_new(TEV_CRYPT_STREAM_AES,
-                                    TEV_CRYPT_STREAM_FL_KEYGEN | TEV_CRYPT_STREAM_FL_ENCRYPT, st);
-    g->cs_rd = tev_crypt_stream_new(TEV_CRYPT_STREAM_AES, 0, st);
-    g->keyring = static_cast<ke_xml_keyring *>(ke_xml_keyring_new(nullptr, nullptr));
-    unsigned char b[16];
-    RAND_bytes(b, sizeof b);
-    keyringAddFirma(g->keyring, kFkn, tev_crypt_stream_md5_hex(b), "Bench GmbH");
-    glob = g;
+    g = keBenchGlobals(kFkn, st);
     int missing = 0;
     pc = mx_const_init(2025, &missing, 0);
     kk2 = mx_misc_kk2_main_load(reference("kk15.xml").c_str(), st);
@@ -102,26 +93,10 @@ struct Company {
     if (saveFirmaXML(firma, path.c_str(), kFkn, st) != 0) keBenchFail(st);
     files.push_back(path);
     for (int i = 1; i <= kEmployees; ++i) {
-      l_xml2_el_personal *p = personalNewDefault(false, 2025, true);
-      char num[16];
-      snprintf(num, sizeof num, "%d", i);
-      keBenchSet(&p->pnr, num);
-      keBenchSet(&p->name, "Mustermann");
-      keBenchSet(&p->vname, "Erika");
-      keBenchSet(&p->kk, "1");
+      l_xml2_el_personal *p = keBenchEmployee(i);
       keBenchSet(&p->stkl, "1");
       keBenchSet(&p->edat, "01.01.2020");
       keBenchSet(&p->gdat, "15.06.1980");
-      int seqnr = 0;
-      for (const char *la : {"100", "200", "300"}) {
-        auto *fx =
-            static_cast<l_xml2_el_personal_la2 *>(l_xml2_el_personal_la2_new(nullptr, nullptr));
-        snprintf(num, sizeof num, "%d", ++seqnr);
-        keBenchSet(&fx->seqnr, num);
-        keBenchSet(&fx->la, la);
-        keBenchSet(&fx->betrag, "1000.00");
-        tev_xml2_el_list_append(&p->la2_list, fx);
-      }
       path = tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, i, 0, 0, dir.c_str());
       if (savePersonalXML(p, path.c_str(), kFkn, nullptr, st) != 0) keBenchFail(st);
       files.push_back(path);

@@ -1,7 +1,9 @@
 #pragma once
 // What the data-directory benchmarks share: a data-layer owner for one
-// company and period, and the small helpers around fixture records.
+// company and period, its globals, and the small helpers around fixture
+// records.
 
+#include <openssl/rand.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,6 +11,12 @@
 #include <string>
 #include <utility>
 
+#include "globals.h"
+#include "ke_xml_keyring.h"
+#include "ke_xml_personal.h"
+#include "ke_xml_personal_lists.h"
+#include "personal_files.h"
+#include "tev_crypt_stream.h"
 #include "tev_estack.h"
 #include "tev_mem.h"
 #include "tevqKesaSpool.h"
@@ -42,4 +50,47 @@ inline void keBenchSet(char **field, const char *value) {
 [[noreturn]] inline void keBenchFail(tev_el_estack *st) {
   tev_err_print(st, stderr);
   abort();
+}
+
+// A random key as the key ring keeps it (32 hex digits).
+inline std::string keBenchRandomKey() {
+  unsigned char b[16];
+  RAND_bytes(b, sizeof b);
+  return tev_crypt_stream_md5_hex(b);
+}
+
+// New globals, set as glob: the program's cipher streams and a key ring that
+// holds a random key for the company fkn ("Bench GmbH").
+inline Globals *keBenchGlobals(int fkn, tev_el_estack *st) {
+  Globals *g = newGlobals();
+  g->cs = tev_crypt_stream_new(TEV_CRYPT_STREAM_RC4, TEV_CRYPT_STREAM_FL_KEYGEN, st);
+  g->cs_wr = tev_crypt_stream_new(TEV_CRYPT_STREAM_AES,
+                                  TEV_CRYPT_STREAM_FL_KEYGEN | TEV_CRYPT_STREAM_FL_ENCRYPT, st);
+  g->cs_rd = tev_crypt_stream_new(TEV_CRYPT_STREAM_AES, 0, st);
+  g->keyring = static_cast<ke_xml_keyring *>(ke_xml_keyring_new(nullptr, nullptr));
+  keyringAddFirma(g->keyring, fkn, keBenchRandomKey().c_str(), "Bench GmbH");
+  glob = g;
+  return g;
+}
+
+// Employee pnr, Erika Mustermann in health insurance 1, with the wage types
+// 100, 200 and 300 at 1,000.00 each.
+inline l_xml2_el_personal *keBenchEmployee(int pnr) {
+  l_xml2_el_personal *p = personalNewDefault(false, 2025, true);
+  char num[16];
+  snprintf(num, sizeof num, "%d", pnr);
+  keBenchSet(&p->pnr, num);
+  keBenchSet(&p->name, "Mustermann");
+  keBenchSet(&p->vname, "Erika");
+  keBenchSet(&p->kk, "1");
+  int seqnr = 0;
+  for (const char *la : {"100", "200", "300"}) {
+    auto *fx = static_cast<l_xml2_el_personal_la2 *>(l_xml2_el_personal_la2_new(nullptr, nullptr));
+    snprintf(num, sizeof num, "%d", ++seqnr);
+    keBenchSet(&fx->seqnr, num);
+    keBenchSet(&fx->la, la);
+    keBenchSet(&fx->betrag, "1000.00");
+    tev_xml2_el_list_append(&p->la2_list, fx);
+  }
+  return p;
 }

@@ -16,6 +16,7 @@
 
 #include "globals.h"
 #include "ke_app_env.h"
+#include "ke_err_messages.h"
 #include "ke_fixture_company.h"
 #include "ke_gui_app.h"
 #include "ke_scripted_answers.h"
@@ -47,18 +48,8 @@ struct Period {
 class PeriodCommands : public ::testing::Test {
  protected:
   PeriodCommands() {
-    app = ke_gui_app();
     app->setEstack(wd_err_anchor(), false);
     tev_err_clear(wd_err_anchor());
-    app->setEmitErrMessage(true);
-    conn = QObject::connect(app, &tevQApplication::errMessage,
-                            [this](const char *text, tev_el_estack *stack) {
-                              std::string s = text ? text : "";
-                              char *t = stack ? tev_err_join(stack, "\n") : nullptr;
-                              if (t) s += "\n" + std::string(t);
-                              tev_free(t);
-                              errMessages.push_back(s);
-                            });
     fs::create_directories(env.dataDir() + "/etc/users10");
     fs::create_directories(env.dataDir() + "/spool25");
     fs::create_directories(env.dataDir() + "/archive");
@@ -86,11 +77,7 @@ class PeriodCommands : public ::testing::Test {
     state->replaceConfig(state->defaultConfig());
     EXPECT_EQ(state->openSpool(st), 0) << st.text();
   }
-  ~PeriodCommands() override {
-    QObject::disconnect(conn);
-    app->setEmitErrMessage(false);
-    tev_err_clear(wd_err_anchor());
-  }
+  ~PeriodCommands() override { tev_err_clear(wd_err_anchor()); }
 
   // A company with the periods given, in the key ring of the user.
   void company(int fkn, std::initializer_list<Period> periods) {
@@ -129,9 +116,9 @@ class PeriodCommands : public ::testing::Test {
     return i < a.shown().size() ? a.shown()[i].text.toLatin1().toStdString() : std::string();
   }
 
-  tevQApplication *app;
-  QMetaObject::Connection conn;
-  std::vector<std::string> errMessages;
+  tevQApplication *app = ke_gui_app();
+  KeErrMessages shown{app};
+  std::vector<std::string> &errMessages = shown.texts;
   KeAppEnv env;
   KeFixtureStack st;
   std::unique_ptr<tevqKesaState> state;

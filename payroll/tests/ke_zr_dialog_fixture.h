@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ke_err_messages.h"
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
 #include "ke_gui_app.h"
@@ -46,24 +47,10 @@ inline void keZrWritePeriod(keFakeKesa &kesa, const KeFixtureCompany &company, K
 class KeZrAppTest : public ::testing::Test {
  protected:
   KeZrAppTest() {
-    app = ke_gui_app();
     app->setEstack(wd_err_anchor(), false);
     tev_err_clear(wd_err_anchor());
-    app->setEmitErrMessage(true);
-    conn = QObject::connect(app, &tevQApplication::errMessage,
-                            [this](const char *text, tev_el_estack *stack) {
-                              std::string s = text ? text : "";
-                              char *t = stack ? tev_err_join(stack, "\n") : nullptr;
-                              if (t) s += "\n" + std::string(t);
-                              tev_free(t);
-                              errMessages.push_back(s);
-                            });
   }
-  ~KeZrAppTest() override {
-    QObject::disconnect(conn);
-    app->setEmitErrMessage(false);
-    tev_err_clear(wd_err_anchor());
-  }
+  ~KeZrAppTest() override { tev_err_clear(wd_err_anchor()); }
   // Texts of the boxes shown so far, one per box.
   static std::vector<std::string> texts(const KeScriptedAnswers &a) {
     std::vector<std::string> v;
@@ -71,9 +58,9 @@ class KeZrAppTest : public ::testing::Test {
     return v;
   }
 
-  tevQApplication *app;
-  QMetaObject::Connection conn;
-  std::vector<std::string> errMessages;
+  tevQApplication *app = ke_gui_app();
+  KeErrMessages shown{app};
+  std::vector<std::string> &errMessages = shown.texts;
 };
 
 // The fake main window over company 123 "Muster GmbH".
