@@ -29,17 +29,6 @@
 
 namespace {
 
-[[noreturn]] void run_main(std::vector<std::string> args, const ke_main_hooks *hooks) {
-  args.insert(args.begin(), "kesa_online25");
-  static std::vector<std::string> keep;
-  keep = args;
-  static std::vector<char *> argv;
-  argv.clear();
-  for (auto &a : keep) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  ke_main(static_cast<int>(keep.size()), argv.data(), hooks);
-}
-
 // The company window of the test: takes the navigation numbers 12 and 13.
 class TestFirma : public tevqKesaDialog {
  public:
@@ -108,7 +97,7 @@ TEST_F(MainMenus, EntriesFollowTheOpenWindowsAndCtrlKInAPageStartsTheCheck) {
   EXPECT_EXIT(
       {
         KeScriptedAnswers answers;
-        run_main({"-o", prog, "-O", env.dataDir()}, &h);
+        ke_app_run_main({"-o", prog, "-O", env.dataDir()}, &h);
       },
       ::testing::ExitedWithCode(0),
       "start: complete 1\nstart: check 1\npers open: 1\n"
@@ -186,7 +175,7 @@ TEST_F(MainMenus, NavigationNumbersReachTheCompanyAndEmployeeWindows) {
   EXPECT_EXIT(
       {
         KeScriptedAnswers answers;
-        run_main({"-o", prog, "-O", env.dataDir()}, &h);
+        ke_app_run_main({"-o", prog, "-O", env.dataDir()}, &h);
       },
       ::testing::ExitedWithCode(0),
       "firma got: 12\n.*firma after 12: 1\nfirma got: 77\nfirma after 77: 1\n"

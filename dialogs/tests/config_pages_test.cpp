@@ -12,8 +12,6 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QRegularExpression>
 #include <QTreeWidgetItem>
 #include <gtest/gtest.h>
@@ -395,14 +393,7 @@ TEST_F(ConfigSecTest, AccessKeysPrintedToAPrivatePdf) {
   ASSERT_TRUE(ke_write_file(pdf, "old"));
   ASSERT_EQ(chmod(pdf.c_str(), 0644), 0);
   KeScriptedAnswers answers;
-  answers.run([&](QDialog *d) {
-    auto *pd = qobject_cast<QPrintDialog *>(d);
-    EXPECT_NE(pd, nullptr);
-    if (!pd) return int(QDialog::Rejected);
-    pd->printer()->setOutputFormat(QPrinter::PdfFormat);
-    pd->printer()->setOutputFileName(QString::fromStdString(pdf));
-    return int(QDialog::Accepted);
-  });
+  answers.printToPdf(pdf);
   page.printButton()->click();
   ASSERT_EQ(answers.shown().size(), 1u);  // the printer set-up, no failure
   EXPECT_TRUE(errMessages.empty()) << errors();

@@ -3,7 +3,6 @@
 #include <string>
 
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <gtest/gtest.h>
 
@@ -116,14 +115,7 @@ TEST_F(TevqKesaModTest, PrintsToTheChosenPrinter) {
   KeTempDir dir;
   std::string pdf = dir.file("p.pdf");
   KeScriptedAnswers answers;
-  answers.run([&](QDialog *d) {
-    auto *pd = qobject_cast<QPrintDialog *>(d);
-    EXPECT_NE(pd, nullptr);
-    if (!pd) return int(QDialog::Rejected);
-    pd->printer()->setOutputFormat(QPrinter::PdfFormat);
-    pd->printer()->setOutputFileName(QString::fromStdString(pdf));
-    return int(QDialog::Accepted);
-  });
+  answers.printToPdf(pdf);
   page.printButton()->click();
   EXPECT_EQ(services.printCalls, 1);
   EXPECT_EQ(services.title, "Änderungsprotokoll 05.2025 Firma");

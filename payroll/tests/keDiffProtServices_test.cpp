@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include <QPrintDialog>
-#include <QPrinter>
 #include <gtest/gtest.h>
 
 #include "keDiffProtServices.h"
@@ -80,13 +78,7 @@ TEST_F(DiffProtServices, ChangedNameIsShownEscapedAndPrinted) {
 
   const std::string pdf = fake.dir().file("prot.pdf");
   KeScriptedAnswers answers;
-  answers.run([&](QDialog *d) {
-    auto *pd = qobject_cast<QPrintDialog *>(d);
-    if (!pd) return int(QDialog::Rejected);
-    pd->printer()->setOutputFormat(QPrinter::PdfFormat);
-    pd->printer()->setOutputFileName(QString::fromStdString(pdf));
-    return int(QDialog::Accepted);
-  });
+  answers.printToPdf(pdf);
   page.printButton()->click();
   EXPECT_EQ(answers.shown().size(), 1u);  // the set-up only, no failure
   std::string out;

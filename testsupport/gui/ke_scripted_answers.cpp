@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -59,6 +61,17 @@ KeScriptedAnswers &KeScriptedAnswers::press(const QString &buttonText) {
 KeScriptedAnswers &KeScriptedAnswers::run(std::function<int(QDialog *)> fn) {
   queue_.push_back(std::move(fn));
   return *this;
+}
+
+KeScriptedAnswers &KeScriptedAnswers::printToPdf(const std::string &path) {
+  return run([path](QDialog *d) {
+    auto *pd = qobject_cast<QPrintDialog *>(d);
+    EXPECT_NE(pd, nullptr);
+    if (!pd) return int(QDialog::Rejected);
+    pd->printer()->setOutputFormat(QPrinter::PdfFormat);
+    pd->printer()->setOutputFileName(QString::fromStdString(path));
+    return int(QDialog::Accepted);
+  });
 }
 
 KeScriptedAnswers &KeScriptedAnswers::saveFileName(const QString &name) {

@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 
 class QDialog;
@@ -34,6 +35,8 @@ class KeScriptedAnswers {
   KeScriptedAnswers &press(const QString &buttonText);
   // The next dialog is handed to fn, whose result is the dialog's.
   KeScriptedAnswers &run(std::function<int(QDialog *)> fn);
+  // The next dialog is a print dialog (checked) and prints into the PDF file path.
+  KeScriptedAnswers &printToPdf(const std::string &path);
   // The next save-file chooser answers this name (empty: cancelled).
   KeScriptedAnswers &saveFileName(const QString &name);
 
