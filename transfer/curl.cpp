@@ -165,8 +165,11 @@ void Curl::setCaFile(const char *path) {
 void Curl::setCookieFile(const char *path, bool jar) {
   const char *file = path && *path ? path : nullptr;
   if (jar) {
-    KE_SETOPT(CURLOPT_COOKIEJAR, file);
+    // Clearing the files to read switches libcurl's cookie engine off, and
+    // setting a jar switches it on again: in the other order no cookie would
+    // be kept and the jar would never be written.
     KE_SETOPT(CURLOPT_COOKIEFILE, static_cast<const char *>(nullptr));
+    KE_SETOPT(CURLOPT_COOKIEJAR, file);
   } else {
     KE_SETOPT(CURLOPT_COOKIEJAR, static_cast<const char *>(nullptr));
     KE_SETOPT(CURLOPT_COOKIEFILE, file);

@@ -43,6 +43,7 @@ void KeHttpServer::start() {
   httplib::Server &s = *server_;
   // Idle connections of clients that are still alive do not hold up the end.
   s.set_keep_alive_timeout(1);
+  s.set_tcp_nodelay(true);  // answers written in two pieces would wait for delayed ACKs
   auto plain = [this](const httplib::Request &req, httplib::Response &res) {
     handle(req, res, nullptr);
   };
