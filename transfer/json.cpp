@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 namespace json {
 
@@ -79,6 +80,7 @@ Array::const_iterator Array::find(const Value &value) const {
 bool Array::HasValue(const Value &value) const { return find(value) != mVector.end(); }
 
 void Array::push_back(const Value &value) { mVector.push_back(value); }
+void Array::push_back(Value &&value) { mVector.push_back(std::move(value)); }
 
 Array::iterator Array::insert(size_t position, const Value &value) {
   if (position > mVector.size()) position = mVector.size();
@@ -90,6 +92,7 @@ bool operator==(const Array &a, const Array &b) { return a.mVector == b.mVector;
 // ---------------------------------------------------------------- Value
 
 Value::Value(const std::string &text) : mValueType(StringVal), mStringVal(text) {}
+Value::Value(std::string &&text) : mValueType(StringVal), mStringVal(std::move(text)) {}
 Value::Value(const char *text) : mValueType(StringVal), mStringVal(text ? text : "") {}
 Value::Value(int number)
     : mValueType(IntVal),
@@ -105,7 +108,46 @@ Value::Value(bool flag) : mValueType(BoolVal), mBoolVal(flag) {}
 Value::Value(const Object &object) : mValueType(ObjectVal), mObjectVal(object) {}
 Value::Value(const Array &array) : mValueType(ArrayVal), mArrayVal(array) {}
 
+Value::Value(Object &&object) : mValueType(ObjectVal), mObjectVal(std::move(object)) {}
+Value::Value(Array &&array) : mValueType(ArrayVal), mArrayVal(std::move(array)) {}
+
 Value::Value(const Value &other) { *this = other; }
+Value::Value(Value &&other) noexcept { moveFrom(other); }
+
+Value &Value::operator=(Value &&other) noexcept {
+  if (this != &other) moveFrom(other);
+  return *this;
+}
+
+// Takes over the source's own field; the source may be a member of this value,
+// so its kind and numbers are taken before anything of this one is replaced.
+void Value::moveFrom(Value &other) {
+  ValueType type = other.mValueType;
+  setNumbers(other);
+  switch (type) {
+    case StringVal: {
+      std::string s = std::move(other.mStringVal);
+      mStringVal = std::move(s);
+      break;
+    }
+    case ObjectVal: {
+      Object o = std::move(other.mObjectVal);
+      mObjectVal = std::move(o);
+      break;
+    }
+    case ArrayVal: {
+      Array a = std::move(other.mArrayVal);
+      mArrayVal = std::move(a);
+      break;
+    }
+    case BoolVal:
+      mBoolVal = other.mBoolVal;
+      break;
+    default:
+      break;
+  }
+  mValueType = type;
+}
 
 Value &Value::operator=(const Value &other) {
   if (this == &other) return *this;

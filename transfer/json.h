@@ -85,6 +85,7 @@ class Array {
 
   void Clear() { mVector.clear(); }
   void push_back(const Value &value);
+  void push_back(Value &&value);
   // Inserts before the element at the position (counted from the first one;
   // a position past the end appends); returns the new element's position.
   iterator insert(size_t position, const Value &value);
@@ -100,14 +101,19 @@ class Value {
  public:
   Value() = default;
   Value(const std::string &text);
+  Value(std::string &&text);
   Value(const char *text);  // without it a literal would become a bool
   Value(int number);
   Value(double number);
   Value(bool flag);
   Value(const Object &object);
   Value(const Array &array);
+  Value(Object &&object);
+  Value(Array &&array);
   Value(const Value &other);
+  Value(Value &&other) noexcept;
   Value &operator=(const Value &other);
+  Value &operator=(Value &&other) noexcept;
   ~Value() = default;
 
   ValueType GetType() const { return mValueType; }
@@ -160,6 +166,7 @@ class Value {
 
  private:
   void setNumbers(const Value &other);
+  void moveFrom(Value &other);
   void requireObject() const;
   void requireArray() const;
 

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <climits>
 #include <stdexcept>
+#include <utility>
 
 #include "json.h"
 
@@ -89,7 +90,7 @@ class Reader {
     if (c == '"') {
       std::string text;
       if (!readString(text)) return false;
-      out = Value(text);
+      out = Value(std::move(text));
       return true;
     }
     return readScalar(out);
@@ -105,7 +106,7 @@ class Reader {
     skipSpace();
     if (p_ < end_ && *p_ == '}') {
       ++p_;
-      out = Value(object);
+      out = Value(std::move(object));
       return true;
     }
     for (;;) {
@@ -118,12 +119,12 @@ class Reader {
       ++p_;
       Value member;
       if (!readValue(member, depth)) return false;
-      object[key] = member;  // a key that comes twice keeps the later value
+      object[key] = std::move(member);  // a key that comes twice keeps the later value
       skipSpace();
       if (p_ == end_) return false;
       if (*p_ == '}') {
         ++p_;
-        out = Value(object);
+        out = Value(std::move(object));
         return true;
       }
       if (*p_ != ',') return false;
@@ -145,7 +146,7 @@ class Reader {
       if (*p_ != ',') {  // an empty element leaves nothing
         Value element;
         if (!readValue(element, depth)) return false;
-        if (element.GetType() != NullVal) array.push_back(element);
+        if (element.GetType() != NullVal) array.push_back(std::move(element));
         skipSpace();
         if (p_ == end_) return false;
         if (*p_ == ']') break;
@@ -154,7 +155,7 @@ class Reader {
       ++p_;  // ,
     }
     ++p_;  // ]
-    out = Value(array);
+    out = Value(std::move(array));
     return true;
   }
 

@@ -367,6 +367,20 @@ TEST_F(CurlHttp, ConnectionFailuresAndEscaping) {
   curl.responseCode(&code);
   EXPECT_EQ(code, 503);
   EXPECT_EQ(response, "busy");
+  // a large body grows the caller's string; the trace sees the request's header
+  std::string big(1 << 20, 'b');
+  server_->bodyNext(big);
+  std::string trace;
+  curl.setDebugFunction(
+      [](CURL *, curl_infotype type, char *data, size_t size, void *out) {
+        if (type == CURLINFO_HEADER_OUT) static_cast<std::string *>(out)->append(data, size);
+        return 0;
+      },
+      &trace);
+  response.clear();
+  EXPECT_EQ(curl.perform(), 0);
+  EXPECT_EQ(response.size(), big.size());
+  EXPECT_EQ(trace.rfind("GET /drop HTTP/1.1\r\n", 0), 0u) << trace;
   curl.setUrl("http://127.0.0.1:1/");
   EXPECT_EQ(curl.perform(), CURLE_COULDNT_CONNECT);
   EXPECT_EQ(curl.escape(std::string("a b&c/\xe4\0z", 9)), "a%20b%26c%2F%E4%00z");

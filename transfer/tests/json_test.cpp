@@ -349,6 +349,9 @@ TEST(JsonValue, KeysSizesAndCopies) {
   EXPECT_EQ(v.Size(), 3u);
   v = v["c"];  // assigned from its own member
   EXPECT_EQ(json::write(v), "[1,2]");
+  json::Value outer = json::read(R"({"in":{"k":"x"}})");
+  outer = std::move(outer["in"]);  // moved from its own member
+  EXPECT_EQ(json::write(outer), R"({"k":"x"})");
   json::Value d(-3.9);
   EXPECT_EQ(d.ToInt(), -3);
   EXPECT_FLOAT_EQ(d.ToFloat(), -3.9f);
