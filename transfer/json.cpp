@@ -111,32 +111,39 @@ Value::Value(const Array &array) : mValueType(ArrayVal), mArrayVal(array) {}
 Value::Value(Object &&object) : mValueType(ObjectVal), mObjectVal(std::move(object)) {}
 Value::Value(Array &&array) : mValueType(ArrayVal), mArrayVal(std::move(array)) {}
 
-Value::Value(const Value &other) { *this = other; }
-Value::Value(Value &&other) noexcept { moveFrom(other); }
+Value::Value(const Value &other) { assignFrom(other); }
+Value::Value(Value &&other) noexcept { assignFrom(std::move(other)); }
 
-Value &Value::operator=(Value &&other) noexcept {
-  if (this != &other) moveFrom(other);
+Value &Value::operator=(const Value &other) {
+  if (this != &other) assignFrom(other);
   return *this;
 }
 
-// Takes over the source's own field; the source may be a member of this value,
-// so its kind and numbers are taken before anything of this one is replaced.
-void Value::moveFrom(Value &other) {
+Value &Value::operator=(Value &&other) noexcept {
+  if (this != &other) assignFrom(std::move(other));
+  return *this;
+}
+
+// Copies (from a const source) or moves (from an rvalue) only the field of the
+// source's kind, and makes the number views again. The source may be a member
+// of this value: its field is taken out before this one's is replaced.
+template <class Source>
+void Value::assignFrom(Source &&other) {
   ValueType type = other.mValueType;
   setNumbers(other);
   switch (type) {
     case StringVal: {
-      std::string s = std::move(other.mStringVal);
+      std::string s = std::forward<Source>(other).mStringVal;
       mStringVal = std::move(s);
       break;
     }
     case ObjectVal: {
-      Object o = std::move(other.mObjectVal);
+      Object o = std::forward<Source>(other).mObjectVal;
       mObjectVal = std::move(o);
       break;
     }
     case ArrayVal: {
-      Array a = std::move(other.mArrayVal);
+      Array a = std::forward<Source>(other).mArrayVal;
       mArrayVal = std::move(a);
       break;
     }
@@ -147,36 +154,6 @@ void Value::moveFrom(Value &other) {
       break;
   }
   mValueType = type;
-}
-
-Value &Value::operator=(const Value &other) {
-  if (this == &other) return *this;
-  // Copy first: other may be a member of this value.
-  switch (other.mValueType) {
-    case StringVal: {
-      std::string s = other.mStringVal;
-      mStringVal.swap(s);
-      break;
-    }
-    case ObjectVal: {
-      Object o = other.mObjectVal;
-      mObjectVal = std::move(o);
-      break;
-    }
-    case ArrayVal: {
-      Array a = other.mArrayVal;
-      mArrayVal = std::move(a);
-      break;
-    }
-    case BoolVal:
-      mBoolVal = other.mBoolVal;
-      break;
-    default:
-      break;
-  }
-  setNumbers(other);
-  mValueType = other.mValueType;
-  return *this;
 }
 
 // The number views made again from the source's own number.

@@ -166,7 +166,8 @@ class Value {
 
  private:
   void setNumbers(const Value &other);
-  void moveFrom(Value &other);
+  template <class Source>
+  void assignFrom(Source &&other);
   void requireObject() const;
   void requireArray() const;
 

@@ -18,6 +18,7 @@
 #include "ke_tempdir.h"
 #include "ke_test_ca.h"
 #include "ke_tinyproxy.h"
+#include "transfer_test_util.h"
 
 namespace {
 
@@ -28,21 +29,13 @@ void clearProxyEnvironment() {
     unsetenv(name);
 }
 
-bool endsWithLocation(const std::string &text) {
-  std::string head = " [curl.cpp#";
-  size_t at = text.rfind(head);
-  if (at == std::string::npos || text.back() != ']') return false;
-  std::string line = text.substr(at + head.size(), text.size() - 1 - at - head.size());
-  return !line.empty() && line.find_first_not_of("0123456789") == std::string::npos;
-}
-
 // The text thrown by the call, checked for its location suffix and returned
 // without it.
 std::string thrown(const std::function<void()> &call) {
   try {
     call();
   } catch (const std::string &text) {
-    EXPECT_TRUE(endsWithLocation(text)) << text;
+    EXPECT_TRUE(ke_ends_with_location(text, "curl.cpp")) << text;
     return text.substr(0, text.rfind(" ["));
   }
   ADD_FAILURE() << "nothing thrown";

@@ -11,21 +11,12 @@
 
 #include "http_transfer.h"
 #include "ke_tempdir.h"
+#include "transfer_test_util.h"
 
 namespace {
 
 const std::string kSecret = "0123456789abcdef0123456789ABCDEF";  // 32 bytes
 const std::string kOther = "fedcba9876543210fedcba9876543210";
-
-std::string hex(const std::string &bytes) {
-  static const char d[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : bytes) {
-    out += d[c >> 4];
-    out += d[c & 15];
-  }
-  return out;
-}
 
 std::string pattern(size_t size) {
   std::string s(size, '\0');
@@ -33,21 +24,12 @@ std::string pattern(size_t size) {
   return s;
 }
 
-// " [<file>#<line>]" at the end.
-bool endsWithLocation(const std::string &text, const std::string &file) {
-  std::string head = " [" + file + "#";
-  size_t at = text.rfind(head);
-  if (at == std::string::npos || text.back() != ']') return false;
-  std::string line = text.substr(at + head.size(), text.size() - 1 - at - head.size());
-  return !line.empty() && line.find_first_not_of("0123456789") == std::string::npos;
-}
-
 // The text thrown by the call; it must end with the location suffix.
 std::string thrown(const std::function<void()> &call) {
   try {
     call();
   } catch (const std::string &text) {
-    EXPECT_TRUE(endsWithLocation(text, "http_transfer.cpp")) << text;
+    EXPECT_TRUE(ke_ends_with_location(text, "http_transfer.cpp")) << text;
     return text;
   }
   ADD_FAILURE() << "nothing thrown";
@@ -108,7 +90,7 @@ TEST(DocumentCrypt, OpensslReadsOursAndWeReadOpenssl) {
   std::string ours = ke_read_file(dir.file("ours"));
   ASSERT_TRUE(ke_write_file(dir.file("ours.body"), ours.substr(16)));
   std::string out;
-  ASSERT_EQ(ke_run("openssl enc -d -aes-256-cbc -K " + hex(kSecret) + " -iv " + hex(ours.substr(0, 16)) +
+  ASSERT_EQ(ke_run("openssl enc -d -aes-256-cbc -K " + ke_hex(kSecret) + " -iv " + ke_hex(ours.substr(0, 16)) +
                        " -in '" + dir.file("ours.body") + "' -out '" + dir.file("ours.plain") + "' 2>&1",
                    &out),
             0)
@@ -116,7 +98,7 @@ TEST(DocumentCrypt, OpensslReadsOursAndWeReadOpenssl) {
   EXPECT_EQ(ke_read_file(dir.file("ours.plain")), ke_read_file(plain));
   // openssl enc -> ours
   std::string iv = "\x10\x32\x54\x76\x98\xba\xdc\xfe\x01\x23\x45\x67\x89\xab\xcd\xef";
-  ASSERT_EQ(ke_run("openssl enc -aes-256-cbc -K " + hex(kSecret) + " -iv " + hex(iv) + " -in '" + plain +
+  ASSERT_EQ(ke_run("openssl enc -aes-256-cbc -K " + ke_hex(kSecret) + " -iv " + ke_hex(iv) + " -in '" + plain +
                        "' -out '" + dir.file("theirs.body") + "' 2>&1",
                    &out),
             0)
@@ -133,7 +115,7 @@ TEST(DocumentCrypt, FailuresLeaveTargetsAsTheyWere) {
   ASSERT_TRUE(ke_write_file(target, "old contents"));
   // A fixed vector, so that the wrong secret fails the padding check every time.
   std::string out, iv(16, '\x5a');
-  ASSERT_EQ(ke_run("openssl enc -aes-256-cbc -K " + hex(kSecret) + " -iv " + hex(iv) + " -in '" + plain +
+  ASSERT_EQ(ke_run("openssl enc -aes-256-cbc -K " + ke_hex(kSecret) + " -iv " + ke_hex(iv) + " -in '" + plain +
                        "' -out '" + enc + ".body' 2>&1",
                    &out),
             0)

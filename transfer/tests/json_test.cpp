@@ -16,18 +16,9 @@
 
 #include "json.h"
 #include "ke_tempdir.h"
+#include "transfer_test_util.h"
 
 namespace {
-
-std::string hex(const std::string &bytes) {
-  static const char d[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : bytes) {
-    out += d[c >> 4];
-    out += d[c & 15];
-  }
-  return out;
-}
 
 std::string canonDouble(double x) {
   char buffer[64];
@@ -49,7 +40,7 @@ std::string canon(const json::Value &v) {
     case json::DoubleVal:
       return canonDouble(v.ToDouble());
     case json::StringVal:
-      return "s" + hex(v.ToString());
+      return "s" + ke_hex(v.ToString());
     case json::ArrayVal: {
       std::string out = "[";
       for (size_t i = 0; i < v.Size(); ++i) out += (i ? "," : "") + canon(v[i]);
@@ -59,7 +50,7 @@ std::string canon(const json::Value &v) {
       std::string out = "{";
       bool first = true;
       for (const auto &m : v) {
-        out += (first ? "" : ",") + hex(m.first) + ":" + canon(m.second);
+        out += (first ? "" : ",") + ke_hex(m.first) + ":" + canon(m.second);
         first = false;
       }
       return out + "}";
@@ -84,7 +75,7 @@ std::string canonJansson(const json_t *j) {
     case JSON_REAL:
       return canonDouble(json_real_value(j));
     case JSON_STRING:
-      return "s" + hex(std::string(json_string_value(j), json_string_length(j)));
+      return "s" + ke_hex(std::string(json_string_value(j), json_string_length(j)));
     case JSON_ARRAY: {
       std::string out = "[";
       bool first = true;
@@ -104,7 +95,7 @@ std::string canonJansson(const json_t *j) {
       std::sort(keys.begin(), keys.end());
       std::string out = "{";
       for (size_t i = 0; i < keys.size(); ++i)
-        out += (i ? "," : "") + hex(keys[i]) + ":" + canonJansson(json_object_get(j, keys[i].c_str()));
+        out += (i ? "," : "") + ke_hex(keys[i]) + ":" + canonJansson(json_object_get(j, keys[i].c_str()));
       return out + "}";
     }
   }
@@ -169,7 +160,7 @@ const std::vector<std::string> kAgreed = {
 TEST(JsonRead, AgreesWithPythonAndJansson) {
   KeTempDir dir;
   std::string lines;
-  for (const std::string &t : kAgreed) lines += hex(t) + "\n";
+  for (const std::string &t : kAgreed) lines += ke_hex(t) + "\n";
   ASSERT_TRUE(ke_write_file(dir.file("texts"), lines));
   ASSERT_TRUE(ke_write_file(dir.file("canon.py"), kPythonCanon));
   std::string out;
@@ -199,7 +190,7 @@ TEST(JsonRead, LenientRules) {
       {R"({"a":[1,2,]})", "{61:[i1,i2]}"},
       {"[1,,2,]", "[i1,i2]"},
       {R"({"a":+5,"b":007,"c":5.})", "{61:i5,62:i7,63:d5}"},
-      {R"({"a\"b":1})", "{" + hex("a\\\"b") + ":i1}"},  // keys stay as written
+      {R"({"a\"b":1})", "{" + ke_hex("a\\\"b") + ":i1}"},  // keys stay as written
       {R"({"a":[1,.5],"b":2})", "{61:n,62:i2}"},        // a broken inner container reads as null
       {R"({"a":[1,[x]],"b":2})", "{61:[i1],62:i2}"},
       {"[\"\x01\xe4\"]", "[s01e4]"},  // control characters and Latin-1 bytes as they are
