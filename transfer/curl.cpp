@@ -110,7 +110,7 @@ void Curl::addFormField(int code, ...) {
         clearForm();
         code = va_arg(args, int);
       }
-      if (code != FormField) KE_CURL_THROW("invalid call of addFormField()");
+      if (code != FormNext) KE_CURL_THROW("invalid call of addFormField()");
       const char *name = va_arg(args, const char *);
       int kind = va_arg(args, int);
       const char *value = va_arg(args, const char *);
@@ -267,7 +267,7 @@ void Curl::setupRequest() {
     KE_CURL_THROW(
         "cannot post both a form and extern data - please specify either a form or a data buffer");
   bool haveFile = false;
-  for (const FormFieldRecord &f : mFormFields) haveFile = haveFile || f.partKind == FormFile;
+  for (const FormField &f : mFormFields) haveFile = haveFile || f.partKind == FormFile;
   if (haveFile)
     buildMultipart();
   else
@@ -279,7 +279,7 @@ void Curl::buildMultipart() {
   curl_mime_free(mForm);
   mForm = curl_mime_init(mHandle);
   if (!mForm) KE_CURL_THROW("curl_mime_init() failed");
-  for (const FormFieldRecord &f : mFormFields) {
+  for (const FormField &f : mFormFields) {
     curl_mimepart *part = curl_mime_addpart(mForm);
     if (!part) KE_CURL_THROW("curl_mime_addpart() failed");
     CURLcode rc = curl_mime_name(part, f.name.c_str());
@@ -298,7 +298,7 @@ void Curl::buildMultipart() {
 // name=value pairs joined by "&", values escaped and names as they are.
 void Curl::buildUrlEncoded() {
   std::string body;
-  for (const FormFieldRecord &f : mFormFields) {
+  for (const FormField &f : mFormFields) {
     if (!body.empty()) body += '&';
     body += f.name;
     body += '=';

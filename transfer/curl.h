@@ -23,7 +23,7 @@ class Curl {
  public:
   enum Method { Get = 0, Post = 1, Put = 2, Delete = 3 };
   // Codes of addFormField's argument list.
-  enum FormCode { FormField = 0, FormClear = 3, FormEnd = 4 };
+  enum FormCode { FormNext = 0, FormClear = 3, FormEnd = 4 };
   // Kinds of a form field in addFormField.
   enum FormKind { FormText = 1, FormFile = 2 };
   // The progress callback as the transfer worker gives it: download total,
@@ -33,7 +33,7 @@ class Curl {
 
   static constexpr int kDefaultConnectTimeoutMs = 30000;
 
-  struct FormFieldRecord {
+  struct FormField {
     std::string name;   // sent as it is
     std::string value;  // the text, or the path of the file whose content is sent
     int partKind;       // FormText or FormFile
@@ -93,7 +93,7 @@ class Curl {
   void clearError() { mLastCode = 0; }
 
   // The form fields for the next request, in the order added.
-  const std::vector<FormFieldRecord> &formFields() const { return mFormFields; }
+  const std::vector<FormField> &formFields() const { return mFormFields; }
 
  private:
   void setupRequest();
@@ -107,7 +107,7 @@ class Curl {
   CURL *mHandle = nullptr;          // owned
   curl_mime *mForm = nullptr;       // owned, built by the last perform with a file field
   curl_slist *mHeaders = nullptr;   // owned
-  std::vector<FormFieldRecord> mFormFields;
+  std::vector<FormField> mFormFields;
   int mTimeout = 0;
   int mExternSize = 0;
   const char *mExternBody = nullptr;  // not owned
