@@ -276,8 +276,12 @@ TEST_F(CurlHttp, TimeOutCancelAndErrorBuffer) {
        CURLE_OPERATION_TIMEDOUT, true, false},
       {"cancel through the progress callback", [&] { curl.setProgressFunction(cancel, &calls); },
        CURLE_ABORTED_BY_CALLBACK, false, true},
-      {"success clears the error text", [&] { curl.setProgressFunction(goOn, nullptr); }, CURLE_OK,
-       false, false},
+      {"success clears the error text",
+       [&] {
+         curl.setProgressFunction(goOn, nullptr);
+         curl.setTimeout(20000);  // ample for a loaded machine
+       },
+       CURLE_OK, false, false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -291,6 +295,7 @@ TEST_F(CurlHttp, TimeOutCancelAndErrorBuffer) {
   EXPECT_GT(calls.load(), 0);
   // clearError forgets the code of a failed transfer
   server_->delayNext(3000);
+  curl.setTimeout(150);
   EXPECT_EQ(curl.perform(), CURLE_OPERATION_TIMEDOUT);
   curl.clearError();
   EXPECT_FALSE(curl.timedOut());
