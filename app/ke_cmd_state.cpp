@@ -237,6 +237,14 @@ ke_cmd_state ke_cmd_state_compute(const ke_cmd_input &in) {
   en[KE_CMD_TB_EDIT_PERSONAL] = C;
   en[KE_CMD_TB_CHECK] = R(3) && C;
 
+  // While another program holds the company's lock, nothing here may write
+  // the company: its periods, its number or its folder.
+  if (lockedByOther)
+    for (int c : {KE_CMD_NEW_ABRECHNUNG, KE_CMD_DELETE_FIRMA, KE_CMD_DELETE_ABRECHNUNG,
+                  KE_CMD_CLOSE_ABRECHNUNG, KE_CMD_RESTORE_ABRECHNUNG, KE_CMD_FKN_RENAME,
+                  KE_CMD_ZR_RENAME})
+      en[c] = false;
+
   for (int i = 0; i < KE_CMD_COUNT; ++i)
     if (!s.present[i]) en[i] = false;
   return s;

@@ -3,9 +3,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "tev_estack.h"
 #include "tev_file.h"
@@ -19,18 +21,40 @@ bool private_folder(const std::string &dir) {
   return S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0;
 }
 
+// The home folder of the user id from the password database (not $HOME,
+// which su, sudo and service managers set differently).
+std::string home_of(uid_t uid, tev_el_estack *estack) {
+  long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
+  struct passwd pw, *found = nullptr;
+  int rc;
+  while ((rc = getpwuid_r(uid, &pw, buffer.data(), buffer.size(), &found)) == ERANGE)
+    buffer.resize(buffer.size() * 2);
+  if (rc != 0 || !found || !found->pw_dir || !*found->pw_dir) {
+    if (rc != 0) errno = rc;
+    tev_err_push(estack, -1, "%s: user id %u: no home folder in the password database%s%s",
+                 TEV_LOC, static_cast<unsigned>(uid), rc != 0 ? "; " : "",
+                 rc != 0 ? tev_err_errno_text("getpwuid_r()") : "");
+    return {};
+  }
+  return found->pw_dir;
+}
+
 }  // namespace
 
 ke_instance_lock::~ke_instance_lock() { release(); }
 
 std::string ke_instance_lock::folder(tev_el_estack *estack) {
-  if (const char *run = getenv("XDG_RUNTIME_DIR"); run && *run && private_folder(run)) return run;
-  const char *home = getenv("HOME");
-  if (!home || !*home) {
-    tev_err_push(estack, -1, "%s: neither XDG_RUNTIME_DIR nor HOME is set", TEV_LOC);
-    return {};
-  }
-  std::string dir = std::string(home) + "/.cache/kesa";
+#ifdef KE_INSTANCE_LOCK_TEST_ENV
+  // Test builds only: every test program gets a lock of its own.
+  if (const char *t = getenv(KE_INSTANCE_LOCK_TEST_ENV); t && *t && private_folder(t)) return t;
+#endif
+  const uid_t uid = geteuid();
+  std::string run = "/run/user/" + std::to_string(uid);
+  if (private_folder(run)) return run;
+  std::string home = home_of(uid, estack);
+  if (home.empty()) return {};
+  std::string dir = home + "/.cache/kesa";
   if (tev_mkdir_p(dir.c_str(), 0700, estack) != 0) return {};
   if (!private_folder(dir) && chmod(dir.c_str(), 0700) != 0) {
     tev_err_push(estack, -1, "%s: %s", TEV_LOC, tev_err_errno_text("chmod()"));

@@ -1,8 +1,14 @@
 #pragma once
 // One running main program per user and computer: an exclusive flock on the
-// lock file "tevKesaOnlineMutex-<host>.lock" in the user's private runtime
-// folder ($XDG_RUNTIME_DIR, else ~/.cache/kesa created with mode 0700). The
-// lock goes with the process, also when it ends abnormally.
+// lock file "tevKesaOnlineMutex-<host>.lock" in a folder found from the
+// effective user id alone, so that every start of the user (desktop, cron,
+// su, ssh) finds the same lock: the user's runtime folder /run/user/<uid>
+// when it exists and is private to the user, else <home>/.cache/kesa
+// (mode 0700) with the home folder from the password database. No
+// environment variable moves it (a build with tests only lets the test
+// programs give each test a folder of its own through
+// KE_TEST_INSTANCE_LOCK_DIR). The lock goes with the process, also when
+// it ends abnormally.
 
 #include <string>
 
@@ -26,7 +32,6 @@ class ke_instance_lock {
   // The folder of the lock file; empty (with a line pushed) when there is no
   // private folder.
   static std::string folder(tev_el_estack *estack);
-
  private:
   int fd_ = -1;
   std::string path_;

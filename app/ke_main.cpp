@@ -12,6 +12,7 @@
 #include "keDiffProtServices.h"
 #include "ke_instance_lock.h"
 #include "ke_start_params.h"
+#include "ke_unattended.h"
 #include "ke_xml_config.h"
 #include "tevQApplication.h"
 #include "tevQPixmap.h"
@@ -60,9 +61,15 @@ void ke_main(int argc, char **argv, const ke_main_hooks *hooks) {
   ke_start_params params;
   setenv("WD_HOME", "/", 1);
   tevqKesaLog::setAppName(kAppName);
+  // A run mode is started by a calling program, often without a display and
+  // without anybody to answer a box.
+  const bool runMode = ke_unattended_run_mode_requested(argc, argv);
+  if (runMode) ke_unattended_prefer_offscreen();
 
   tevqWDApplication wd(&argc, argv, kAppName, nullptr, 0);
   tevQApplication *app = wd.app();
+  const bool noDisplay = ke_unattended_no_display();
+  if (runMode || noDisplay) ke_unattended_install(!noDisplay);
   if (app) {
     std::string info = std::string("KesaOnline ") + kVersion + " (" + win32OsDescription() + ")";
     app->setAppInfo(info.c_str());
@@ -93,6 +100,9 @@ void ke_main(int argc, char **argv, const ke_main_hooks *hooks) {
     wd.exit(1);
   }
 
+  // Mode R has no user at all, also on a display.
+  if (params.run_mode == RUN_MODE_R) ke_unattended_install(false);
+
   std::string ctype0 = locale_name(LC_CTYPE), coll0 = locale_name(LC_COLLATE);
   std::string ctype1 = set_german(LC_CTYPE), coll1 = set_german(LC_COLLATE);
 
@@ -106,6 +116,9 @@ void ke_main(int argc, char **argv, const ke_main_hooks *hooks) {
   keDiffProtServicesInstall();
 
   auto *kesa = new tevqKesa(params, &exit_code);
+  ke_unattended_set_log([w = QPointer<tevqKesa>(kesa)](const char *line) {
+    if (w) w->state()->programLog().error("%s", line);
+  });
   if (!kesa->constructed()) {
     tev_err_push(app->estack(), -1, "%s: new tevqKesa fails", TEV_LOC);
     app->errMessagef("Ooops! interner fehler bei:\n%s", TEV_LOC);
@@ -126,6 +139,7 @@ void ke_main(int argc, char **argv, const ke_main_hooks *hooks) {
   QApplication::exec();
   // The window deletes itself on close; when the loop ended before the
   // deferred deletion ran, it is deleted here so that its state is written.
+  ke_unattended_set_log({});
   delete window.data();
   lock.release();
   wd.exit(exit_code);

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <unistd.h>
 
 #include "tevQApplication.h"
@@ -44,6 +45,19 @@ void handle_option(char c, const char *value, ke_start_params *p, tev_el_estack 
   }
 }
 
+// The number in text when it is min_digits to max_digits decimal digits
+// and lies in [lo, hi]; else -1.
+int number_in(const char *text, size_t min_digits, size_t max_digits, int lo, int hi) {
+  size_t len = strlen(text);
+  if (len < min_digits || len > max_digits) return -1;
+  int v = 0;
+  for (size_t i = 0; i < len; ++i) {
+    if (text[i] < '0' || text[i] > '9') return -1;
+    v = v * 10 + (text[i] - '0');
+  }
+  return v >= lo && v <= hi ? v : -1;
+}
+
 }  // namespace
 
 int set_run_mode(const char *spec, ke_start_params *p, tev_el_estack *estack) {
@@ -71,14 +85,30 @@ int set_run_mode(const char *spec, ke_start_params *p, tev_el_estack *estack) {
       tev_err_push(estack, -1, "%s: unknown run_mode '%s'", TEV_LOC, fields[0]);
       return 1;
   }
-  p->run_fkn = atoi(fields[1]);
   const char *slash = strchr(fields[2], '/');
   if (!slash) {
     tev_err_push(estack, -1, "%s: mode argument wrong formated (missing '/' in zraum)", TEV_LOC);
     return 1;
   }
-  p->run_month = atoi(fields[2]);
-  p->run_year = atoi(slash + 1);
+  // Company, month and year name folders: anything else than a real company
+  // number and period is refused before a folder is made for it.
+  const std::string month(fields[2], static_cast<size_t>(slash - fields[2]));
+  const int fkn = number_in(fields[1], 1, 6, 1, 999999);
+  const int mo = number_in(month.c_str(), 1, 2, 1, 30);
+  const int year = number_in(slash + 1, 4, 4, 1900, 9999);
+  if (fkn < 0)
+    tev_err_push(estack, -1, "%s: mode argument: company number '%s' (1 to 999999 expected)",
+                 TEV_LOC, fields[1]);
+  if (mo < 0)
+    tev_err_push(estack, -1, "%s: mode argument: month '%s' (1 to 30 expected)", TEV_LOC,
+                 month.c_str());
+  if (year < 0)
+    tev_err_push(estack, -1, "%s: mode argument: year '%s' (four digits, 1900 to 9999 expected)",
+                 TEV_LOC, slash + 1);
+  if (fkn < 0 || mo < 0 || year < 0) return 1;
+  p->run_fkn = fkn;
+  p->run_month = mo;
+  p->run_year = year;
   if (n == 4) p->run_fname = fields[3];
   return 0;
 }

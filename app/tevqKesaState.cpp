@@ -150,12 +150,26 @@ int tevqKesaState::saveState(tev_el_estack *estack) {
     ke_xml_set_text(&u->last_year, std::to_string(currentYear_).c_str());
     ke_xml_set_text(&u->last_mo, std::to_string(currentMonth_).c_str());
   }
+  // The key ring holds the password of the login (the default password for a
+  // user without one of their own); the user file is enciphered with it.
   const char *password = glob_->keyring ? glob_->keyring->user_password : nullptr;
   bool secure = !(config_ && ke_xml_same_text(config_->fl_dis_xml_sec, "1"));
   if (userSave(keDatHome_.c_str(), u, password, glob_->cs_wr, secure, estack) != 0) {
     tev_err_push(estack, -1, "%s: userSave() fails", TEV_LOC);
     return 1;
   }
+  return 0;
+}
+
+int tevqKesaState::secureUserFile(tev_el_estack *estack) {
+  if (!glob_ || !glob_->user || !glob_->user->keyring_key) return 0;
+  ke_xml_user *u = glob_->user;
+  const char *password = glob_->keyring ? glob_->keyring->user_password : nullptr;
+  if (userSave(keDatHome_.c_str(), u, password, glob_->cs_wr, true, estack) != 0) {
+    tev_err_push(estack, -1, "%s: userSave() fails", TEV_LOC);
+    return 1;
+  }
+  log_.info("user file of '%s' written enciphered", u->name);
   return 0;
 }
 

@@ -471,14 +471,21 @@ class tevqKesaState : public tevqKesaIf {
   // made from the previous period, or (mode E, P) as a new company "(neu)".
   int prepareRunModeErf();
   // The period as it was is kept in "<period folder>_e" (only the first
-  // time), then prepared afresh with prepareRunModeErf.
+  // time), then prepared afresh with prepareRunModeErf; when that fails the
+  // kept folder is renamed back.
   int prepareRunModePrf();
+  // The logged-in user holds the right to the run's company. 0, or 1 with a
+  // line on the application's error stack.
+  int checkRunModeRight();
   // The period must exist; generated allowance entries are removed.
   int prepareRunModeAbst();
   // Loads company record, period info, notes and payroll constants of the
   // current period (a missing period info fails). 0, or 1 with lines on the
   // application's error stack.
   int loadRunModePeriod();
+  // Mode P: the period folder built in place of the kept one goes, and
+  // "<dir>_e" is renamed back to dir (failures stay on the application's stack).
+  void restorePrfPeriod(const std::string &dir, const std::string &kept);
   // The end of a run mode with an output file (-m): the run's transfer
   // package is written into it and the eAU queries are marked as sent. 0
   // (also without an output file), or 1 with lines on the application's
@@ -487,6 +494,9 @@ class tevqKesaState : public tevqKesaIf {
   // A run-mode failure where no dialog can be answered: the stack goes to the
   // standard error stream and into the program log.
   void reportWithoutUser(const char *text, const tev_el_estack *estack);
+  // Writes a user file read in the clear (left by an older release) again,
+  // enciphered with the password of the login. 0, or 1 with lines on estack.
+  int secureUserFile(tev_el_estack *estack);
 
   // --- other commands of the main window (tevqKesaState_cmds.cpp) ------------------
   // The windows of other parts that the commands open (owned; a stand-in

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <string>
 #include <unistd.h>
 
 #include "common_xml.h"
@@ -32,6 +33,35 @@ namespace {
 // written back only by it).
 tevqKesaState *lock_holder = nullptr;
 
+// The process id in a company's lock file: 1 with *pid set, 0 when there
+// is no lock file (*pid = -1), -1 with the reason in *why.
+int read_lock_pid(const std::string &path, int *pid, std::string *why) {
+  *pid = -1;
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return 0;
+    *why = path + "; " + tev_err_errno_text("open()");
+    return -1;
+  }
+  int rc = -1;
+  char text[128];
+  ssize_t n = tev_read_all(fd, text, sizeof text - 1);
+  if (n < 0) {
+    *why = tev_err_errno_text("read()");
+  } else if (n == 0) {
+    *why = path + "; unexpected EOF";
+  } else {
+    text[n] = 0;
+    *pid = atoi(text);
+    rc = 1;
+  }
+  if (close(fd) != 0 && rc == 1) {
+    *why = tev_err_errno_text("close()");
+    rc = -1;
+  }
+  return rc;
+}
+
 }  // namespace
 
 bool tevqKesaState::mayWriteFkn(int fkn) {
@@ -52,48 +82,31 @@ void tevqKesaState::setFknLocked(int fkn) {
 }
 
 const char *tevqKesaState::lockFilePath(int fkn) const {
-  thread_local char buf[513];
-  buf[0] = 0;
-  if (!spool_) return buf;
+  thread_local std::string buf;
+  buf.clear();
+  if (!spool_) return buf.c_str();
   std::string dir = spool_->dirName(fkn, 0, 0);
-  snprintf(buf, sizeof buf, "%s", tevqKesaSpool::fileName(SPOOL_FT_LOCK, 0, 0, 0, dir.c_str()));
-  return buf;
+  buf = tevqKesaSpool::fileName(SPOOL_FT_LOCK, 0, 0, 0, dir.c_str());
+  return buf.c_str();
 }
 
 const char *tevqKesaState::currentFirmaPath() const {
-  thread_local char buf[513];
+  thread_local std::string buf;
   std::string dir = currentZrDir();
-  snprintf(buf, sizeof buf, "%s", tevqKesaSpool::fileName(SPOOL_FT_FIRMA, 0, 0, 0, dir.c_str()));
-  return buf;
+  buf = tevqKesaSpool::fileName(SPOOL_FT_FIRMA, 0, 0, 0, dir.c_str());
+  return buf.c_str();
 }
 
 int tevqKesaState::isFirmaLocked(int fkn, int *pid) const {
   *pid = -1;
   if (!spool_) return 0;
   std::string path = lockFilePath(fkn);
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return 0;
-    tevq_err("%s: %s; %s", TEV_LOC, path.c_str(), tev_err_errno_text("open()"));
+  std::string why;
+  if (read_lock_pid(path, pid, &why) < 0) {
+    tevq_err("%s: %s", TEV_LOC, why.c_str());
     return 1;
   }
-  int rc = 1;
-  char text[128];
-  ssize_t n = tev_read_all(fd, text, sizeof text - 1);
-  if (n < 0) {
-    tevq_err("%s: %s", TEV_LOC, tev_err_errno_text("read()"));
-  } else if (n == 0) {
-    tevq_err("%s: %s; unexpected EOF", TEV_LOC, path.c_str());
-  } else {
-    text[n] = 0;
-    *pid = atoi(text);
-    rc = 0;
-  }
-  if (close(fd) != 0) {
-    tevq_err("%s: %s", TEV_LOC, tev_err_errno_text("close()"));
-    rc = 1;
-  }
-  return rc;
+  return 0;
 }
 
 int tevqKesaState::lockFirma(int fkn) {
@@ -124,6 +137,20 @@ int tevqKesaState::lockFirma(int fkn) {
 int tevqKesaState::unlockFirma(int fkn, bool force) {
   if (!force) TEVQ_ASSERT(fknLocked_ > 0);
   std::string path = lockFilePath(fkn);
+  if (!force) {
+    // Only this program's own lock goes: a file that names another program
+    // (ours was removed and the other took the company since) stays.
+    int holder = -1;
+    if (isFirmaLocked(fkn, &holder) != 0) {
+      tevq_err("%s: isFirmaLocked() fails", TEV_LOC);
+      return 1;
+    }
+    if (holder != processId()) {
+      if (holder != -1)
+        log_.info("lock of company %d is held by process %d: left in place", fkn, holder);
+      return 0;
+    }
+  }
   if (unlink(path.c_str()) == 0 || errno == ENOENT) return 0;
   // A lock file that stays (also when the system refuses the removal) is
   // not released: the company would stay locked for everyone else.
@@ -132,7 +159,12 @@ int tevqKesaState::unlockFirma(int fkn, bool force) {
 }
 
 void tevqKesaState::dropFirmaLock() {
-  if (fknLocked_ > 0) unlink(lockFilePath(fknLocked_));
+  if (fknLocked_ > 0) {
+    // At the end of the program: no message, and only a file naming us goes.
+    int holder = -1;
+    std::string why, path = lockFilePath(fknLocked_);
+    if (read_lock_pid(path, &holder, &why) == 1 && holder == processId()) unlink(path.c_str());
+  }
   setFknLocked(-1);
 }
 

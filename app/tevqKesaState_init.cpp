@@ -124,8 +124,10 @@ int tevqKesaState::keyringUpdateRoot(tev_el_estack *estack) {
   }
   if (!added) return 0;
   const ke_xml_user *u = glob_->user;
-  TEV_ASSERT(u->access && u->access->keyring_key);
-  if (keyringSave(keDatHome_.c_str(), root, u->access->keyring_key, glob_->cs_wr, estack) != 0) {
+  // A user file read in the clear still carries its key at the top level.
+  const char *ringKey = u->access ? u->access->keyring_key : u->keyring_key;
+  TEV_ASSERT(ringKey);
+  if (keyringSave(keDatHome_.c_str(), root, ringKey, glob_->cs_wr, estack) != 0) {
     tev_err_push(estack, -1, "%s: keyringSave() fails", TEV_LOC);
     return 1;
   }

@@ -23,7 +23,9 @@
 #include "ke_xml_text_value.h"
 #include "mx_const.h"
 #include "mx_const_xgen.h"
+#include "ke_xml_user.h"
 #include "tev_estack.h"
+#include "tev_file.h"
 #include "tev_mem.h"
 #include "tev_str.h"
 #include "tev_time.h"
@@ -164,13 +166,41 @@ int tevqKesaState::prepareRunModePrf() {
   }
   if (spool_->sync() != 0) {
     tev_err_push(st, -1, "%s: sync() fails", TEV_LOC);
+    restorePrfPeriod(dir, kept);
     return 1;
   }
   if (prepareRunModeErf() != 0) {
     tev_err_push(st, -1, "%s: prepareRunModeErf() fails", TEV_LOC);
+    restorePrfPeriod(dir, kept);
     return 1;
   }
   return 0;
+}
+
+void tevqKesaState::restorePrfPeriod(const std::string &dir, const std::string &kept) {
+  tev_el_estack *st = wd_err_anchor();
+  // The entered period comes back: what the failed preparation built in its
+  // place is only a copy of the previous period.
+  std::error_code ec;
+  if (std::filesystem::exists(dir, ec) && tev_rmdir(dir.c_str(), st) != 0) {
+    tev_err_push(st, -1, "%s: %s stays hidden as %s", TEV_LOC, dir.c_str(), kept.c_str());
+    return;
+  }
+  if (::rename(kept.c_str(), dir.c_str()) != 0) {
+    tev_err_push(st, -1, "%s: %s->%s; %s", TEV_LOC, kept.c_str(), dir.c_str(), strerror(errno));
+    return;
+  }
+  log_.info("run mode P: %s restored", dir.c_str());
+  if (spool_->sync() != 0) tev_err_push(st, -1, "%s: sync() fails", TEV_LOC);
+}
+
+int tevqKesaState::checkRunModeRight() {
+  tev_el_estack *st = wd_err_anchor();
+  if (isPermitted(TEVQ_KESA_PERM_FKN, runFkn_)) return 0;
+  tev_err_push(st, -1, "%s: user '%s' has no right to company %06d", TEV_LOC,
+               glob_ && glob_->user && glob_->user->name ? glob_->user->name : "",
+               runFkn_);
+  return 1;
 }
 
 int tevqKesaState::prepareRunModeAbst() {

@@ -8,6 +8,7 @@
 
 #include "dc2_iban.h"
 #include "globals.h"
+#include "ke_unattended.h"
 #include "ke_xml_config.h"
 #include "ke_xml_keyring.h"
 #include "ke_xml_text_value.h"
@@ -74,6 +75,11 @@ void tevqKesa::init() {
     }
   }
   if (state_->runMode() != RUN_MODE_NONE) g->flags |= KE_START_FL_RUN_MODE;
+  // A user file that an older release left in the clear is enciphered now.
+  if (state_->secureUserFile(estack) != 0) {
+    tevq_err("%s: secureUserFile() fails", TEV_LOC);
+    tevq_internalError(TEV_LOC);
+  }
 
   if (state_->openSpool(estack) != 0) startFailure("openSpool()");
   if (state_->userInfoList().empty()) {
@@ -109,6 +115,8 @@ void tevqKesa::init() {
     app->setBeep(!ke_xml_same_text(state_->config()->fl_in_no_beep, "1"));
   if (g->banken) dc2_banken_list_set(g->banken->bank_list);
   syncNavWindow();
+  // The start is over: a run mode with a user on a display shows its boxes.
+  ke_unattended_started();
   if (!state_->startMessage().empty() && state_->runMode() != RUN_MODE_R)
     tevq_stdInfo("%s", state_->startMessage().c_str());
   // --- files named on the command line (tevqKesa_cmds.cpp) ---

@@ -14,6 +14,9 @@
 
 void tevqKesa::startRunMode() {
   TEVQ_ASSERT(state_->runMode() != RUN_MODE_NONE);
+  // The user's right to the company first: nothing is imported, renamed or
+  // made for a company the user may not open.
+  if (state_->checkRunModeRight() != 0) runModeFailure("checkRunModeRight()");
   if (!state_->importList().empty() &&
       state_->import(state_->importList().c_str(), true, nullptr) != 0) {
     tevq_err("%s: import() fails", TEV_LOC);

@@ -287,26 +287,26 @@ int commonBackup(const char *path, tev_el_estack *estack) {
   TEV_ASSERT(estack);
   TEV_ASSERT(path);
   if (access(path, R_OK) != 0) return 0;
-  char name[513];
+  std::string name;
   for (int i = 0;; ++i) {
-    tev_sprintf(name, sizeof name, "%s.%d", path, i);
-    if (access(name, F_OK) == 0) continue;
+    name = std::string(path) + "." + std::to_string(i);
+    if (access(name.c_str(), F_OK) == 0) continue;
     break;
   }
   // Copy to a temporary file in the same folder first, so that a failed copy
   // leaves no half-written backup behind; link() then refuses to replace a
   // copy made in the meantime.
-  std::string tmp = std::string(name) + ".XXXXXX";
+  std::string tmp = name + ".XXXXXX";
   int fd = mkstemp(tmp.data());
   if (fd < 0) {
-    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, name, tev_err_errno_text("mkstemp()"));
+    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, name.c_str(), tev_err_errno_text("mkstemp()"));
     tev_err_push(estack, -1, "%s: tev_cp() fails", TEV_LOC);
     return 1;
   }
   close(fd);
   int rc = tev_cp(path, tmp.c_str(), estack);
-  if (rc == 0 && link(tmp.c_str(), name) != 0) {
-    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, name, tev_err_errno_text("link()"));
+  if (rc == 0 && link(tmp.c_str(), name.c_str()) != 0) {
+    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, name.c_str(), tev_err_errno_text("link()"));
     rc = 1;
   }
   unlink(tmp.c_str());

@@ -326,7 +326,7 @@ int copyFirma(const char *src_path, const char *dst_path, int fkn, int mo, int y
 const char *getPrevZRPath(const tevqKesaSpoolOwner *kesa, bool *none) {
   TEV_ASSERT(kesa);
   TEV_ASSERT(kesa->spool());
-  thread_local char buf[513];
+  thread_local std::string buf;
   if (none) *none = false;
   const tevqKesaSpool *spool = kesa->spool();
   const int fkn = kesa->currentFkn();
@@ -336,15 +336,15 @@ const char *getPrevZRPath(const tevqKesaSpoolOwner *kesa, bool *none) {
     for (int m = 30; m >= 12; --m) {
       const char *dir = spool->dirName(fkn, year - 1, m);
       if (is_dir(dir)) {
-        tev_str_ncopy(buf, dir, sizeof buf - 1);
-        return buf;
+        buf = dir;
+        return buf.c_str();
       }
     }
   } else if (mo > 1) {
     const char *dir = spool->dirName(fkn, year, mo - 1);
     if (is_dir(dir)) {
-      tev_str_ncopy(buf, dir, sizeof buf - 1);
-      return buf;
+      buf = dir;
+      return buf.c_str();
     }
   }
   if (none) *none = true;

@@ -1,6 +1,7 @@
 #include "globals.h"
 
 #include <cstring>
+#include <string>
 
 #include "tev_xml2_parse.h"
 #include "common_settings.h"
@@ -58,11 +59,10 @@ const code_pair nav_codes[] = {
 void *read_etc(const char *dir, const char *file, const tev_xml2_el_desc *desc,
                tev_xml2_fp_new fp_new, tev_xml2_fp_free fp_free, tev_el_estack *estack,
                const char *tag = nullptr) {
-  char path[513];
-  tev_sprintf(path, sizeof path, "%s/etc/%s", dir, file);
-  if (tag) tev_profile_tag(profile, "%s: %s (%s)", PROF_MARK, tag, path);
+  const std::string path = std::string(dir) + "/etc/" + file;
+  if (tag) tev_profile_tag(profile, "%s: %s (%s)", PROF_MARK, tag, path.c_str());
   void *r = fp_new(nullptr, estack);
-  if (tev_xml2_parse(path, r, desc, 0, 0, estack) != 0) {
+  if (tev_xml2_parse(path.c_str(), r, desc, 0, 0, estack) != 0) {
     tev_err_push(estack, -1, "%s: tev_xml2_parse() fails", TEV_LOC);
     fp_free(r);
     return nullptr;
@@ -72,9 +72,8 @@ void *read_etc(const char *dir, const char *file, const tev_xml2_el_desc *desc,
 }
 
 void *read_table(const char *data_dir, const ke_globals_table_kind &kind, tev_el_estack *estack) {
-  char path[513];
-  tev_sprintf(path, sizeof path, "%s/etc/%s", data_dir, kind.file);
-  tev_profile_tag(profile, "%s: %s (%s)", PROF_MARK, kind.tag, path);
+  const std::string path = std::string(data_dir) + "/etc/" + kind.file;
+  tev_profile_tag(profile, "%s: %s (%s)", PROF_MARK, kind.tag, path.c_str());
   void *t = read_etc(data_dir, kind.file, kind.desc, kind.fp_new, kind.fp_free, estack);
   if (!t) return nullptr;
   xml2_list **list = ke_globals_table_list(t, kind.desc);
@@ -131,10 +130,9 @@ Globals *loadGlobals(const char *program_dir, const char *data_dir, tev_el_estac
   g->angtt = nullptr;
   g->famt = nullptr;
 
-  char path[513];
-  tev_sprintf(path, sizeof path, "%s/etc/%s", program_dir, KE_GLOBALS_PLZ);
-  tev_profile_tag(profile, "%s: plz/ort/ags (%s)", PROF_MARK, path);
-  g->plz = rd_plz(path, estack);
+  const std::string plzPath = std::string(program_dir) + "/etc/" KE_GLOBALS_PLZ;
+  tev_profile_tag(profile, "%s: plz/ort/ags (%s)", PROF_MARK, plzPath.c_str());
+  g->plz = rd_plz(plzPath.c_str(), estack);
   if (!g->plz) return fail("rd_plz()");
   tev_profile_tag(profile, "%s: done (plz/ort/ags)", PROF_MARK);
   g->kk2_main = static_cast<mx_misc_kk2_main *>(read_table(data_dir, ke_globals_kk, estack));

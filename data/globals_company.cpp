@@ -1,5 +1,7 @@
 #include "globals_company.h"
 
+#include <string>
+
 #include "tev_xml2_parse.h"
 #include "tev_xml2_cel.h"
 #include "ke_xml_text_value.h"
@@ -75,10 +77,9 @@ ke_xml_plz *rd_plz(const char *path, tev_el_estack *estack) {
 xml2_list *defLaLoad(const char *program_dir, tev_el_estack *estack) {
   TEV_ASSERT(estack);
   TEV_ASSERT(program_dir);
-  char path[513];
-  tev_sprintf(path, sizeof path, "%s/etc/%s", program_dir, "def_la.xml");
+  const std::string path = std::string(program_dir) + "/etc/def_la.xml";
   auto *d = static_cast<ke_xml_def_la *>(ke_xml_def_la_new(nullptr, estack));
-  if (tev_xml2_parse(path, d, ke_xml_def_la_desc, 0, 0, estack) != 0) {
+  if (tev_xml2_parse(path.c_str(), d, ke_xml_def_la_desc, 0, 0, estack) != 0) {
     tev_err_push(estack, -1, "%s: tev_xml2_parse() fails", TEV_LOC);
     ke_xml_def_la_free(d);
     return nullptr;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "tev_xml2_parse.h"
 #include "common_xml.h"
@@ -67,10 +68,10 @@ TEV_XML2_DEFINE_RECORD(ke_xml_keyring, ke_xml_keyring_desc)
 const char *keyringFname(const char *data_home, const char *user) {
   TEV_ASSERT(data_home);
   TEV_ASSERT(user);
-  thread_local char buffer[513];
-  tev_sprintf(buffer, sizeof buffer, "%s/etc/%s/%s.%s", data_home, KE_USERS_DIR, user,
-              KE_KEYRING_SUFFIX);
-  return buffer;
+  // As long as the system allows: the data directory may lie deep.
+  thread_local std::string buffer;
+  buffer = std::string(data_home) + "/etc/" KE_USERS_DIR "/" + user + "." KE_KEYRING_SUFFIX;
+  return buffer.c_str();
 }
 
 ke_xml_keyring *keyringLoad(const char *data_home, const char *user, const char *key_hex,

@@ -55,7 +55,7 @@ TEV_XML2_DECLARE_RECORD(ke_xml_keyring);
 #define KE_USERS_DIR "users10"
 #define KE_KEYRING_SUFFIX "keyring.xml"
 
-// "<data_home>/etc/users10/<user>.keyring.xml" in a per-thread 513-byte buffer
+// "<data_home>/etc/users10/<user>.keyring.xml" in a per-thread buffer
 // that the next call overwrites. data_home and user must not be null.
 const char *keyringFname(const char *data_home, const char *user);
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <unistd.h>
 
 #include "tev_xml2_parse.h"
@@ -55,9 +56,10 @@ int userNameValid(const char *name) {
 const char *userFname(const char *data_home, const char *name) {
   TEV_ASSERT(data_home);
   TEV_ASSERT(name);
-  thread_local char buffer[513];
-  tev_sprintf(buffer, sizeof buffer, "%s/etc/%s/%s.xml", data_home, KE_USERS_DIR, name);
-  return buffer;
+  // As long as the system allows: the data directory may lie deep.
+  thread_local std::string buffer;
+  buffer = std::string(data_home) + "/etc/" KE_USERS_DIR "/" + name + ".xml";
+  return buffer.c_str();
 }
 
 int userExists(const char *data_home, const char *name, int *exists, tev_el_estack *estack) {
@@ -77,6 +79,47 @@ int userExists(const char *data_home, const char *name, int *exists, tev_el_esta
   tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("access()"));
   return 1;
 }
+
+namespace {
+
+// A user file that an earlier release wrote in the clear (no cipher block, no
+// authentication code, the key-ring key at the top level). It is taken once,
+// so that the caller can write it enciphered again: the key ring it opens must
+// be readable with its key, and where that key ring names the user's password
+// the given password must be it.
+ke_xml_user *loadClearUser(const char *data_home, const char *name, const char *password,
+                           int *wrong_password, tev_crypt_stream *stream,
+                           tev_el_estack *estack) {
+  tev_el_estack *own = tev_err_new();
+  auto *user = static_cast<ke_xml_user *>(ke_xml_user_new(nullptr, own));
+  bool ok = tev_xml2_parse_crypt(userFname(data_home, name), user, ke_xml_user_desc, 0, nullptr,
+                                 0, own) == 0 &&
+            !user->access && user->keyring_key && *user->keyring_key;
+  tev_err_free(own);
+  if (!ok) {
+    ke_xml_user_free(user);
+    tev_err_push(estack, -1, "%s: tev_xml2_parse_crypt() fails", TEV_LOC);
+    return nullptr;
+  }
+  ke_xml_keyring *ring = keyringLoad(data_home, name, user->keyring_key, stream, estack);
+  if (!ring) {
+    tev_err_push(estack, -1, "%s: %s: written in the clear, and its key does not open the key ring",
+                 TEV_LOC, userFname(data_home, name));
+    ke_xml_user_free(user);
+    return nullptr;
+  }
+  bool matches = !ring->user_password || strcmp(ring->user_password, password) == 0;
+  ke_xml_keyring_free(ring);
+  tev_err_clear(estack);
+  if (!matches) {
+    *wrong_password = 1;
+    ke_xml_user_free(user);
+    return nullptr;
+  }
+  return user;
+}
+
+}  // namespace
 
 ke_xml_user *userLoad(const char *data_home, const char *name, const char *password,
                       int *wrong_password, tev_crypt_stream *stream, tev_el_estack *estack) {
@@ -100,6 +143,11 @@ ke_xml_user *userLoad(const char *data_home, const char *name, const char *passw
   auto *user = static_cast<ke_xml_user *>(ke_xml_user_new(nullptr, estack));
   if (tev_xml2_parse_crypt(userFname(data_home, name), user, ke_xml_user_desc, flags,
                            keyed ? stream : nullptr, 0, estack) != 0) {
+    if (keyed && !tev_err_has_code(estack, TEV_ERR_CRYPT_KEY) &&
+        tev_err_has_code(estack, TEV_ERR_CRYPT_NO_MAC)) {
+      ke_xml_user_free(user);
+      return loadClearUser(data_home, name, password, wrong_password, stream, estack);
+    }
     if (tev_err_has_code(estack, TEV_ERR_CRYPT_KEY)) {
       *wrong_password = 1;
       tev_err_clear(estack);
@@ -122,16 +170,20 @@ int userSave(const char *data_home, ke_xml_user *user, const char *password,
     tev_err_push(estack, -1, "%s: invalid user name", TEV_LOC);
     return 1;
   }
-  bool keyed = password && stream;
-  if (keyed &&
-      tev_crypt_stream_init(stream, password, static_cast<unsigned>(strlen(password))) != 0) {
+  // The file holds the key of the user's key ring: never written in the clear.
+  if (!password || !*password || !stream) {
+    tev_err_push(estack, -1, "%s: %s; no password: the user file is not written", TEV_LOC,
+                 userFname(data_home, pu->name));
+    return 1;
+  }
+  if (tev_crypt_stream_init(stream, password, static_cast<unsigned>(strlen(password))) != 0) {
     tev_err_push(estack, -1, "%s: tev_crypt_stream_init() fails", TEV_LOC);
     return 1;
   }
-  // With a password the key-ring key lives only inside the enciphered ACCESS
-  // block: a file of an older release that held it at the top level, in the
-  // clear, is written the safe way from now on (ACCESS wins where both are).
-  if (keyed && pu->keyring_key) {
+  // The key-ring key lives only inside the enciphered ACCESS block: a file of
+  // an older release that held it at the top level, in the clear, is written
+  // the safe way from now on (ACCESS wins where both are).
+  if (pu->keyring_key) {
     if (!pu->access)
       pu->access = static_cast<ke_xml_user_access *>(ke_xml_user_access_new(nullptr, estack));
     if (!pu->access->keyring_key) {
@@ -142,11 +194,10 @@ int userSave(const char *data_home, ke_xml_user *user, const char *password,
     pu->keyring_key = nullptr;
   }
   // Always through a temporary file, flushed and renamed over the old file.
-  unsigned flags = TEV_XML2_WR_FL_TMPFILE;
-  if (keyed) flags |= TEV_XML2_WR_FL_MAC_ALL;
+  unsigned flags = TEV_XML2_WR_FL_TMPFILE | TEV_XML2_WR_FL_MAC_ALL;
   (void)flag;
-  if (tev_xml2_wr_crypt_nons(userFname(data_home, pu->name), pu, ke_xml_user_desc, flags,
-                             keyed ? stream : nullptr, estack) != 0) {
+  if (tev_xml2_wr_crypt_nons(userFname(data_home, pu->name), pu, ke_xml_user_desc, flags, stream,
+                             estack) != 0) {
     tev_err_push(estack, -1, "%s: tev_xml2_wr_crypt() fails", TEV_LOC);
     return 1;
   }

@@ -1,8 +1,8 @@
 #pragma once
 // The user file: profile of one user of the installation and the key that
 // opens the user's key ring. File "<login>.xml" in the folder etc/users10 of
-// the data directory, enciphered with the user's password (or plain for a
-// user without password).
+// the data directory, enciphered with the user's password (the installation's
+// default password for a user without one of their own).
 
 #include "ke_xml_common.h"
 
@@ -30,7 +30,7 @@ struct ke_xml_user {
 extern const tev_xml2_el_desc ke_xml_user_desc[];
 TEV_XML2_DECLARE_RECORD(ke_xml_user);
 
-// "<data_home>/etc/users10/<name>.xml" in a per-thread 513-byte buffer.
+// "<data_home>/etc/users10/<name>.xml" in a per-thread buffer.
 const char *userFname(const char *data_home, const char *name);
 // 1 when name can be a login name: not empty, no path separator, not "." or
 // "..", no control character, short enough for a file name. Every function
@@ -40,12 +40,17 @@ int userNameValid(const char *name);
 // *exists = 1 when the user file exists, else 0.
 int userExists(const char *data_home, const char *name, int *exists, tev_el_estack *estack);
 // Reads a user file. A wrong password gives null with *wrong_password = 1 and
-// an empty error stack; any other failure null with lines pushed.
+// an empty error stack; any other failure null with lines pushed. A file that
+// an earlier release wrote in the clear is read once (its key must open the
+// user's key ring, and a password that key ring names must be the one given):
+// the record then carries the top-level KEYRING_KEY, and the caller writes it
+// again with userSave, enciphered.
 ke_xml_user *userLoad(const char *data_home, const char *name, const char *password,
                       int *wrong_password, tev_crypt_stream *stream, tev_el_estack *estack);
-// Writes the user file named after user->name (atomically); with a password
-// enciphered and authenticated with the password, without one plain. With a
-// password the key-ring key is kept in ACCESS only: a top-level KEYRING_KEY
-// of the record moves there (the record is changed accordingly).
+// Writes the user file named after user->name (atomically), enciphered and
+// authenticated with the password; without a password or stream nothing is
+// written and 1 is returned (the file holds the key-ring key). The key-ring key
+// is kept in ACCESS only: a top-level KEYRING_KEY of the record moves there
+// (the record is changed accordingly).
 int userSave(const char *data_home, ke_xml_user *user, const char *password,
              tev_crypt_stream *stream, bool flag, tev_el_estack *estack);

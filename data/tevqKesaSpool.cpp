@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdarg>
+#include <cstdio>
 #include <climits>
 #include <cstring>
 #include <dirent.h>
@@ -20,7 +22,26 @@
 
 namespace {
 
-constexpr unsigned kPathSize = 513;
+// Appends printf-style text to a path; any length (the data directory may
+// lie deep, and the builders must not end the program for it).
+__attribute__((format(printf, 2, 3))) void appendf(std::string &out, const char *format, ...) {
+  char small[128];
+  va_list ap;
+  va_start(ap, format);
+  int n = vsnprintf(small, sizeof small, format, ap);
+  va_end(ap);
+  TEV_ASSERT(n >= 0);
+  if (static_cast<size_t>(n) < sizeof small) {
+    out.append(small, static_cast<size_t>(n));
+    return;
+  }
+  std::string big(static_cast<size_t>(n) + 1, '\0');
+  va_start(ap, format);
+  vsnprintf(big.data(), big.size(), format, ap);
+  va_end(ap);
+  big.resize(static_cast<size_t>(n));
+  out += big;
+}
 
 // Number of the temporary names given out by this process.
 std::atomic<int> tmp_counter{0};
@@ -76,33 +97,33 @@ const char *tevqKesaSpool::datHome() const {
 }
 
 const char *tevqKesaSpool::fileName(int kind, int pnr, int mo, int year, const char *dir) {
-  thread_local char buf[kPathSize];
+  thread_local std::string buf;
+  buf.clear();
   if (dir) {
-    tev_sprintf(buf, sizeof buf, "%s/", dir);
-  } else {
-    buf[0] = '\0';
+    buf = dir;
+    buf += '/';
   }
   const char *suffix = nullptr;
   switch (kind) {
     case SPOOL_FT_PERSONAL:
       TEV_ASSERT(pnr >= 1);
-      tev_sprintf_app(buf, sizeof buf, "%06d0000%s", pnr, "p.xml");
-      return buf;
+      appendf(buf, "%06d0000%s", pnr, "p.xml");
+      return buf.c_str();
     case SPOOL_FT_PERSONAL_NEU: suffix = "pe.xml"; break;
     case SPOOL_FT_PERSONAL_NACH: suffix = "pa.xml"; break;
     case SPOOL_FT_PERSONAL_BASE: suffix = "pb.xml"; break;
     case SPOOL_FT_PERSONAL_LSUM: suffix = "pl.xml"; break;
-    case SPOOL_FT_FIRMA: tev_sprintf_app(buf, sizeof buf, "%s", "000000f.xml"); return buf;
-    case SPOOL_FT_INFO: tev_sprintf_app(buf, sizeof buf, "%s", "info.xml"); return buf;
-    case SPOOL_FT_NOTES: tev_sprintf_app(buf, sizeof buf, "%s", "notes.xml"); return buf;
-    case SPOOL_FT_LOCK: tev_sprintf_app(buf, sizeof buf, "%s", "lock"); return buf;
+    case SPOOL_FT_FIRMA: buf += "000000f.xml"; return buf.c_str();
+    case SPOOL_FT_INFO: buf += "info.xml"; return buf.c_str();
+    case SPOOL_FT_NOTES: buf += "notes.xml"; return buf.c_str();
+    case SPOOL_FT_LOCK: buf += "lock"; return buf.c_str();
     default: unknown_kind(kind, __func__, __LINE__);
   }
   TEV_ASSERT(pnr >= 1);
   TEV_ASSERT(mo >= 1);
   int yy = year < 100 ? year : year % 1000;
-  tev_sprintf_app(buf, sizeof buf, "%06d%02d%02d%s", pnr, mo, yy, suffix);
-  return buf;
+  appendf(buf, "%06d%02d%02d%s", pnr, mo, yy, suffix);
+  return buf.c_str();
 }
 
 int tevqKesaSpool::fileType(const QString &name) {
@@ -154,61 +175,62 @@ void tevqKesaSpool::parseFileName(const char *path, int *pnr, int *mo, int *year
 }
 
 const char *tevqKesaSpool::dirName(int fkn, int year, int mo) const {
-  thread_local char buf[kPathSize];
+  thread_local std::string buf;
+  buf = spoolDir_;
   if (year || mo) {
-    tev_sprintf(buf, sizeof buf, "%s/%06d/%04d%02d", spoolDir_.c_str(), fkn, year, mo);
+    appendf(buf, "/%06d/%04d%02d", fkn, year, mo);
   } else {
-    tev_sprintf(buf, sizeof buf, "%s/%06d", spoolDir_.c_str(), fkn);
+    appendf(buf, "/%06d", fkn);
   }
-  return buf;
+  return buf.c_str();
 }
 
 const char *tevqKesaSpool::archiveDir(int fkn, int year, int mo, int n, bool kkpre) const {
-  thread_local char buf[kPathSize];
-  tev_sprintf(buf, sizeof buf, "%s/%s", datHome(), "archive");
-  if (fkn < 0) return buf;
-  tev_sprintf_app(buf, sizeof buf, "/%06d", fkn);
-  if (year < 0 || mo < 0) return buf;
-  tev_sprintf_app(buf, sizeof buf, "/%04d%02d", year, mo);
+  thread_local std::string buf;
+  buf = std::string(datHome()) + "/archive";
+  if (fkn < 0) return buf.c_str();
+  appendf(buf, "/%06d", fkn);
+  if (year < 0 || mo < 0) return buf.c_str();
+  appendf(buf, "/%04d%02d", year, mo);
   if (kkpre) {
-    tev_sprintf_app(buf, sizeof buf, "/kkpre");
+    buf += "/kkpre";
   } else if (n >= 0) {
-    tev_sprintf_app(buf, sizeof buf, "/%04d", n);
+    appendf(buf, "/%04d", n);
   }
-  return buf;
+  return buf.c_str();
 }
 
 const char *tevqKesaSpool::datHomeTmpDir() const {
-  thread_local char buf[kPathSize];
-  tev_sprintf(buf, sizeof buf, "%s/tmp", datHome());
-  return buf;
+  thread_local std::string buf;
+  buf = std::string(datHome()) + "/tmp";
+  return buf.c_str();
 }
 
 const char *tevqKesaSpool::docDir() const {
-  thread_local char buf[kPathSize];
-  tev_sprintf(buf, sizeof buf, "%s/%s", datHome(), "doc");
-  return buf;
+  thread_local std::string buf;
+  buf = std::string(datHome()) + "/doc";
+  return buf.c_str();
 }
 
 const char *tevqKesaSpool::datHomeTmpFname(const char *suffix) const {
-  thread_local char buf[kPathSize];
+  thread_local std::string buf;
   std::string dir = datHomeTmpDir();
   long pid = owner_ ? owner_->processId() : static_cast<long>(getpid());
   for (;;) {
     int i = tmp_counter.load();
     TEV_ASSERT(i < INT_MAX);
     if (!tmp_counter.compare_exchange_weak(i, i + 1)) continue;
-    tev_sprintf(buf, sizeof buf, "%s/%ld%ld%s", dir.c_str(), pid, static_cast<long>(i + 1),
-                suffix ? suffix : "");
+    buf = dir;
+    appendf(buf, "/%ld%ld%s", pid, static_cast<long>(i + 1), suffix ? suffix : "");
     // Created exclusively: a name that exists already (or appears between two
     // calls) is never handed out twice.
-    int fd = open(buf, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    int fd = open(buf.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0) {
       close(fd);
-      return buf;
+      return buf.c_str();
     }
     if (errno != EEXIST) {
-      wd_err_push(-1, "%s: %s; %s", TEV_LOC, buf, tev_err_errno_text("open()"));
+      wd_err_push(-1, "%s: %s; %s", TEV_LOC, buf.c_str(), tev_err_errno_text("open()"));
       return nullptr;
     }
   }

@@ -10,7 +10,7 @@
 //   <data directory>/archive/%06d/%04d%02d/%04d | kkpre
 //   <data directory>/tmp, etc, mail, backup, doc
 //
-// The path builders return a per-thread buffer of 513 bytes, one per builder,
+// The path builders return a per-thread buffer (any length), one per builder,
 // valid until the same builder is called again in the same thread: callers
 // copy the text at once.
 

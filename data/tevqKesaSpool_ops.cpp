@@ -41,7 +41,6 @@
 
 namespace {
 
-constexpr unsigned kPathSize = 513;
 
 bool is_dir(const std::string &path) {
   struct stat st;
@@ -334,7 +333,7 @@ bool tevqKesaSpool::fileExists(int kind, int fkn, int year, int mo, int pnr, int
 
 const char *tevqKesaSpool::findPersonalNbFile(int fkn, int pnr, int mo, int startMo,
                                               int year) const {
-  thread_local char buf[kPathSize];
+  thread_local std::string buf;
   for (int m = startMo; m >= 1; --m) {
     int kinds[3];
     int n = 0;
@@ -344,8 +343,8 @@ const char *tevqKesaSpool::findPersonalNbFile(int fkn, int pnr, int mo, int star
     for (int i = 0; i < n; ++i) {
       if (!fileExists(kinds[i], fkn, year, m, pnr, mo, year)) continue;
       std::string dir = dirName(fkn, year, m);
-      tev_sprintf(buf, sizeof buf, "%s/%s", dir.c_str(), fileName(kinds[i], pnr, mo, year, nullptr));
-      return buf;
+      buf = dir + "/" + fileName(kinds[i], pnr, mo, year, nullptr);
+      return buf.c_str();
     }
   }
   return nullptr;

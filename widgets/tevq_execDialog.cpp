@@ -17,6 +17,7 @@ tevq_save_name_hook &save_hook() {
 }  // namespace
 
 void tevq_setExecHook(tevq_exec_hook hook) { exec_hook() = std::move(hook); }
+bool tevq_hasExecHook() { return static_cast<bool>(exec_hook()); }
 void tevq_setSaveFileNameHook(tevq_save_name_hook hook) { save_hook() = std::move(hook); }
 
 int tevq_execDialog(QDialog *dialog) {

@@ -17,6 +17,8 @@ int tevq_execDialog(QDialog *dialog);
 // function restores the modal run.
 using tevq_exec_hook = std::function<int(QDialog *)>;
 void tevq_setExecHook(tevq_exec_hook hook);
+// True while a hook is installed.
+bool tevq_hasExecHook();
 
 // The platform's save-file dialog; the test hook answers it instead.
 QString tevq_getSaveFileName(QWidget *parent, const QString &caption, const QString &proposal,

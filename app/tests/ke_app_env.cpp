@@ -27,7 +27,7 @@
 KeAppEnv::KeAppEnv() {
   std::filesystem::create_directories(dir_.file("run"));
   chmod(dir_.file("run").c_str(), 0700);
-  setenv("XDG_RUNTIME_DIR", dir_.file("run").c_str(), 1);
+  setenv("KE_TEST_INSTANCE_LOCK_DIR", dir_.file("run").c_str(), 1);
   setenv("KE_REGISTRY_FILE", registryFile().c_str(), 1);
   setenv("XDG_CONFIG_HOME", dir_.file("config").c_str(), 1);
   setenv("XDG_DATA_HOME", dir_.file("xdgdata").c_str(), 1);
@@ -35,7 +35,7 @@ KeAppEnv::KeAppEnv() {
 }
 
 KeAppEnv::~KeAppEnv() {
-  unsetenv("XDG_RUNTIME_DIR");
+  unsetenv("KE_TEST_INSTANCE_LOCK_DIR");
   unsetenv("KE_REGISTRY_FILE");
 }
 

@@ -163,20 +163,25 @@ TEST(CommandState, TableOfRunModesRightsModulesAndLock) {
            {KE_CMD_DATA_IMP_STAMM_DEL},
            {KE_CMD_DATA_IMP},
            {}}},
+      // The other program writes the company: nothing here may write it.
       {0, {"lock module, locked by another process",
            [](ke_cmd_input &in) {
              in.modFknLock = true;
              in.lockOwner = 999;
            },
-           {KE_CMD_FKN_UNLOCK},
-           {},
+           {KE_CMD_FKN_UNLOCK, KE_CMD_SELECT_FIRMA, KE_CMD_CHANGE_ABRECHNUNG, KE_CMD_K_CHECK},
+           {KE_CMD_NEW_ABRECHNUNG, KE_CMD_DELETE_FIRMA, KE_CMD_DELETE_ABRECHNUNG,
+            KE_CMD_CLOSE_ABRECHNUNG, KE_CMD_RESTORE_ABRECHNUNG, KE_CMD_FKN_RENAME,
+            KE_CMD_ZR_RENAME},
            {}}},
       {0, {"lock module, lock held by this process",
            [](ke_cmd_input &in) {
              in.modFknLock = true;
              in.lockOwner = 4711;
            },
-           {},
+           {KE_CMD_NEW_ABRECHNUNG, KE_CMD_DELETE_FIRMA, KE_CMD_DELETE_ABRECHNUNG,
+            KE_CMD_CLOSE_ABRECHNUNG, KE_CMD_RESTORE_ABRECHNUNG, KE_CMD_FKN_RENAME,
+            KE_CMD_ZR_RENAME},
            {KE_CMD_FKN_UNLOCK},
            {}}},
       {0, {"lock module, no lock file",

@@ -71,6 +71,26 @@ TEST_F(MainProgram, StartsOnADataDirectoryAndEndsWithBeenden) {
             std::string::npos);
 }
 
+// "Beenden" writes the user file; the next start logs in without a prompt
+// again, and the file on disk stays enciphered.
+TEST_F(MainProgram, StartedAgainAfterBeendenLogsInWithoutAPrompt) {
+  const std::string userFile = env.dataDir() + "/etc/users10/ke.xml";
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EXIT(
+        {
+          PrintingAnswers answers;
+          ke_main_hooks h = caption_then("complete");
+          run_main({"-o", prog, "-O", env.dataDir()}, &h);
+        },
+        ::testing::ExitedWithCode(0),
+        "caption: t.e.v. KesaOnline -  000100 / Muster GmbH 01.2025");
+    const std::string bytes = ke_app_read(userFile);
+    EXPECT_NE(bytes.find("CRYPTINFO"), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find("<KEYRING_KEY"), std::string::npos) << bytes;
+  }
+}
+
 TEST_F(MainProgram, MissingInstallationFilesAreListedInOneDialog) {
   // A program directory of its own, without the CA bundle; no users folder.
   std::string own = env.dir().file("prog");

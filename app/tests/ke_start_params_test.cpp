@@ -62,6 +62,22 @@ TEST_F(CommandLine, RunModeArgument) {
       {"E;1;2025", 0, 1, 0, 0, "", "mode argument wrong formated (missing '/' in zraum)"},
       {"E;1", 0, 0, 0, 0, "", "mode argument wrong formated (2 parts)"},
       {"E;1;01/2025;a;b", 0, 0, 0, 0, "", "tev_split() fails"},
+      // Numbers that name no company or period are refused: they would
+      // become folders.
+      {"E;000100;01/2025", RUN_MODE_E, 100, 1, 2025, "", nullptr},
+      {"E;999999;30/2025", RUN_MODE_E, 999999, 30, 2025, "", nullptr},
+      {"E;0;01/2025", 0, 0, 0, 0, "", "company number '0'"},
+      {"E;-5;01/2025", 0, 0, 0, 0, "", "company number '-5'"},
+      {"E;1234567;01/2025", 0, 0, 0, 0, "", "company number '1234567'"},
+      {"E;12a;01/2025", 0, 0, 0, 0, "", "company number '12a'"},
+      {"E;;01/2025", 0, 0, 0, 0, "", "company number ''"},
+      {"E;1;99/2025", 0, 0, 0, 0, "", "month '99'"},
+      {"E;1;0/2025", 0, 0, 0, 0, "", "month '0'"},
+      {"E;1;/2025", 0, 0, 0, 0, "", "month ''"},
+      {"E;1;01/99999", 0, 0, 0, 0, "", "year '99999'"},
+      {"E;1;01/25", 0, 0, 0, 0, "", "year '25'"},
+      {"E;1;01/2025x", 0, 0, 0, 0, "", "year '2025x'"},
+      {"E;1;01/1899", 0, 0, 0, 0, "", "year '1899'"},
   };
   for (const ModeCase &c : cases) {
     Parsed r = parse({"-o", prog, "-m", c.spec});

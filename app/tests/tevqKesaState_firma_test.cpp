@@ -132,6 +132,31 @@ TEST_F(Firma, LoadTakesTheLockWithTheOwnIdAndFreeReleasesIt) {
   EXPECT_FALSE(tevqKesaState::mayWriteFkn(100));
 }
 
+// Our lock file was removed (the lock broken from elsewhere) and another
+// program took the company since: releasing ours must leave its lock alone,
+// at a change of company as at the end of the program.
+TEST_F(Firma, ReleasingLeavesTheLockOfAnotherProgram) {
+  const std::string other = std::to_string(getppid());
+  {
+    auto s = start();
+    ASSERT_EQ(s->loadFirma(false), 0) << app_errors();
+    ASSERT_EQ(s->fknLocked(), 100);
+    fs::remove(lockFile());
+    write_text(lockFile(), other);
+    s->freeFirma();
+    EXPECT_EQ(s->fknLocked(), -1);
+    EXPECT_EQ(ke_app_read(lockFile()), other);
+    EXPECT_EQ(app_errors().find("fails"), std::string::npos) << app_errors();
+    // Taken again by us, then lost again: the end of the program.
+    fs::remove(lockFile());
+    ASSERT_EQ(s->loadFirma(false), 0) << app_errors();
+    ASSERT_EQ(s->fknLocked(), 100);
+    fs::remove(lockFile());
+    write_text(lockFile(), other);
+  }
+  EXPECT_EQ(ke_app_read(lockFile()), other);
+}
+
 TEST_F(Firma, WithoutTheLockModuleNoLockFileIsReadOrWritten) {
   auto s = start(false);
   // A lock file of another program is not even looked at.

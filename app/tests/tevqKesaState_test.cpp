@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <pwd.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -393,30 +394,55 @@ TEST(InstanceLock, OneInstancePerUser) {
   ke_instance_lock first, second;
   Stack st;
   ASSERT_EQ(first.acquire(st.s), ke_instance_lock::ACQUIRED) << st.text();
-  EXPECT_EQ(first.path().rfind(env.dir().file("run") + "/tevKesaOnlineMutex-", 0), 0u);
+  EXPECT_EQ(first.path().rfind(env.dir().file("run") + "/tevKesaOnlineMutex-", 0), 0u)
+      << first.path();
   EXPECT_EQ(second.acquire(st.s), ke_instance_lock::ALREADY_RUNNING);
   first.release();
   EXPECT_EQ(second.acquire(st.s), ke_instance_lock::ACQUIRED);
 }
 
-TEST(InstanceLock, WithoutRuntimeFolderAPrivateFolderOfTheUser) {
+// cron, su and ssh start the program with another environment (no
+// XDG_RUNTIME_DIR, another HOME): each start of the same user must still find
+// the same lock.
+TEST(InstanceLock, PlaceFollowsTheUserIdNotTheEnvironment) {
   KeAppEnv env;
-  unsetenv("XDG_RUNTIME_DIR");
-  std::string home = getenv("HOME") ? getenv("HOME") : "";
-  setenv("HOME", env.dir().file("home").c_str(), 1);
-  Stack st;
-  std::string folder = ke_instance_lock::folder(st.s);
-  EXPECT_EQ(folder, env.dir().file("home/.cache/kesa"));
+  unsetenv("KE_TEST_INSTANCE_LOCK_DIR");
+  const char *oldHome = getenv("HOME");
+  const char *oldRun = getenv("XDG_RUNTIME_DIR");
+  std::string home = oldHome ? oldHome : "", run = oldRun ? oldRun : "";
+  std::string privateRun = env.dir().file("xdg-run");
+  fs::create_directories(privateRun);
+  chmod(privateRun.c_str(), 0700);
+  struct passwd *pw = getpwuid(geteuid());
+  ASSERT_NE(pw, nullptr);
+  std::string userRun = "/run/user/" + std::to_string(geteuid());
+  struct stat rs;
+  bool hasRun = lstat(userRun.c_str(), &rs) == 0 && S_ISDIR(rs.st_mode) &&
+                rs.st_uid == geteuid() && (rs.st_mode & 077) == 0;
+  std::string expected = hasRun ? userRun : std::string(pw->pw_dir) + "/.cache/kesa";
+
+  struct Case {
+    const char *what;
+    const char *runtime;  // null: unset
+    const char *homeDir;  // null: unset
+  } cases[] = {
+      {"desktop session", privateRun.c_str(), pw->pw_dir},
+      {"cron (no runtime folder)", nullptr, pw->pw_dir},
+      {"su (another HOME)", nullptr, env.dir().file("otherhome").c_str()},
+      {"no HOME at all", nullptr, nullptr},
+  };
+  for (const Case &c : cases) {
+    if (c.runtime) setenv("XDG_RUNTIME_DIR", c.runtime, 1); else unsetenv("XDG_RUNTIME_DIR");
+    if (c.homeDir) setenv("HOME", c.homeDir, 1); else unsetenv("HOME");
+    Stack st;
+    EXPECT_EQ(ke_instance_lock::folder(st.s), expected) << c.what << ": " << st.text();
+  }
   struct stat sb;
-  ASSERT_EQ(stat(folder.c_str(), &sb), 0);
-  EXPECT_EQ(sb.st_mode & 0777, 0700u);
-  // A shared folder is not taken.
-  std::string shared = env.dir().file("shared");
-  fs::create_directories(shared);
-  chmod(shared.c_str(), 0777);
-  setenv("XDG_RUNTIME_DIR", shared.c_str(), 1);
-  EXPECT_EQ(ke_instance_lock::folder(st.s), folder);
+  ASSERT_EQ(stat(expected.c_str(), &sb), 0);
+  EXPECT_EQ(sb.st_mode & 077, 0u);
+  EXPECT_EQ(sb.st_uid, geteuid());
   if (!home.empty()) setenv("HOME", home.c_str(), 1);
+  if (!run.empty()) setenv("XDG_RUNTIME_DIR", run.c_str(), 1); else unsetenv("XDG_RUNTIME_DIR");
 }
 
 }  // namespace

@@ -6,16 +6,28 @@
 
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 #include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
 #include "ke_app_env.h"
+#include "globals.h"
 #include "ke_main.h"
+#include "ke_sample.h"
+#include "ke_scripted_answers.h"
+#include "ke_xml_user.h"
+#include "tev_crypt_stream.h"
+#include "tev_xml2_wr.h"
 #include "tev_estack.h"
 #include "tev_mem.h"
 #include "tev_xml2_crypt.h"
 #include "tevqKesa.h"
+#include "tevqKesaLogin.h"
 
 namespace fs = std::filesystem;
 
@@ -128,6 +140,143 @@ TEST_F(RunModes, ModeEPreparesTheNewCompanyAndBeendenEndsWith0) {
       },
       ::testing::ExitedWithCode(0), "caption: t.e.v. KesaOnline - Erfassen 000456 / .*04.2025");
   EXPECT_TRUE(fs::exists(env.dataDir() + "/spool25/000456/202504/000000f.xml"));
+}
+
+// The end of a run rewrites the user file; the next start must log in again
+// without a prompt, and the key of the key ring never lands on disk in clear.
+TEST_F(RunModes, ModeRTwiceInARowEndsWith0BothTimesAndTheUserFileStaysEnciphered) {
+  const std::string userFile = env.dataDir() + "/etc/users10/ke.xml";
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    KeAppRun r = ke_app_run_program({"-o", prog, "-O", env.dataDir(), "-m", "R;123;02/2025;"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string bytes = ke_read_file(userFile);
+    EXPECT_NE(bytes.find("CRYPTINFO"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("TEV_XML2_CRYPT_MAC"), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find("<KEYRING_KEY"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("<LAST_FKN>123</LAST_FKN>"), std::string::npos) << bytes;
+  }
+}
+
+// A user file that an older release wrote in the clear is read once and
+// written enciphered at the start.
+TEST_F(RunModes, UserFileLeftInTheClearIsEncipheredAtTheNextStart) {
+  const std::string home = env.dataDir();
+  Stack st;
+  tev_crypt_stream *cs = tev_crypt_stream_new(TEV_CRYPT_STREAM_AES, 0, st.s);
+  ASSERT_NE(cs, nullptr) << st.text();
+  int wrong = 0;
+  ke_xml_user *u = userLoad(home.c_str(), "ke", "qx", &wrong, cs, st.s);
+  ASSERT_NE(u, nullptr) << st.text();
+  ASSERT_NE(u->access, nullptr);
+  const std::string ringKey = u->access->keyring_key;
+  u->keyring_key = tev_strdup(ringKey.c_str());
+  ke_xml_user_access_free(u->access);
+  u->access = nullptr;
+  ASSERT_EQ(tev_xml2_wr_crypt_nons(userFname(home.c_str(), "ke"), u, ke_xml_user_desc,
+                                   TEV_XML2_WR_FL_TMPFILE, nullptr, st.s),
+            0)
+      << st.text();
+  ke_xml_user_free(u);
+  tev_crypt_stream_free(cs);
+  ASSERT_NE(ke_read_file(userFname(home.c_str(), "ke")).find(ringKey), std::string::npos);
+
+  KeAppRun r = ke_app_run_program({"-o", prog, "-O", home, "-m", "R;123;01/2025;"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string bytes = ke_read_file(userFname(home.c_str(), "ke"));
+  EXPECT_EQ(bytes.find(ringKey), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find("CRYPTINFO"), std::string::npos) << bytes;
+  EXPECT_NE(log().find("written enciphered"), std::string::npos) << log();
+  // And the start after that logs in as before.
+  r = ke_app_run_program({"-o", prog, "-O", home, "-m", "R;123;01/2025;"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
+// A failed preparation of mode P gives the entered period back under its
+// name; it does not stay hidden as "<period>_e".
+TEST_F(RunModes, FailedModePPreparationRenamesThePeriodBack) {
+  KeAppRun r = ke_app_run_program({"-o", prog, "-O", env.dataDir(), "-m", "R;123;02/2025;"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string firma = ke_read_file(period(2025, 2) + "/000000f.xml");
+  // The period before cannot be read: the fresh preparation fails.
+  fs::remove(period(2025, 1) + "/info.xml");
+  r = ke_app_run_program({"-o", prog, "-O", env.dataDir(), "-m", "P;123;02/2025"});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_NE(r.err.find("prepareRunModeErf() fails"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(period(2025, 2) + "_e"));
+  EXPECT_EQ(ke_read_file(period(2025, 2) + "/000000f.xml"), firma);
+  EXPECT_TRUE(fs::exists(period(2025, 2) + "/info.xml"));
+}
+
+// A data directory deeper than any fixed path buffer.
+TEST_F(RunModes, ModeRInADeepDataDirectory) {
+  std::string deep = env.dir().str();
+  while (deep.size() < 600) deep += "/ein-recht-langer-ordnername-fuer-die-daten";
+  fs::create_directories(deep);
+  deep += "/data";
+  Stack st;
+  ASSERT_EQ(ke_sample_write_default(deep, KE_REFERENCE_DIR, st.s), 0) << st.text();
+  for (int i = 0; i < 2; ++i) {
+    KeAppRun r = ke_app_run_program({"-o", prog, "-O", deep, "-m", "R;100;02/2025;"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+  }
+  EXPECT_TRUE(fs::exists(deep + "/spool25/000100/202502/info.xml"));
+}
+
+// A user whose key ring lacks the company cannot prepare it in a run mode:
+// nothing is renamed or made before the right is checked.
+class RunModeRights : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    Stack st;
+    ke_sample_writer w(env.dataDir(), KE_REFERENCE_DIR);
+    ke_sample_company c = ke_sample_default_company();
+    ke_sample_company other{200, "Zweite AG", 2025, 1, {}};
+    ASSERT_EQ(w.writeFolders(st.s) || w.writeCompany(c, st.s) || w.writeCompany(other, st.s) ||
+                  w.writeUser({"ke", "Administrator", "Admin-Kennwort-1", {100, 200}}, st.s) ||
+                  w.writeUser({"anna", "Anna Muster", "Anna-Kennwort-1", {200}}, st.s),
+              0)
+        << st.text();
+  }
+  KeAppEnv env;
+  const std::string prog = KeAppEnv::programDir();
+};
+
+TEST_F(RunModeRights, ModesWithoutTheRightToTheCompanyTouchNothing) {
+  // A program that went on into its window would wait for a user.
+  ke_main_hooks h;
+  h.shown = [](tevqKesa *) {
+    QTimer::singleShot(20000, [] {
+      fprintf(stderr, "still running\n");
+      _exit(42);
+    });
+  };
+  for (const char *mode : {"P;100;01/2025", "E;100;02/2025"}) {
+    SCOPED_TRACE(mode);
+    EXPECT_EXIT(
+        {
+          KeScriptedAnswers answers;
+          answers.run([](QDialog *d) {
+            auto *box = d->findChild<QComboBox *>(QStringLiteral(":cbx_user"));
+            if (!box) return 0;
+            for (int i = 0; i < box->count(); ++i)
+              if (box->itemText(i).startsWith(QStringLiteral("anna ")))
+                box->setCurrentIndex(i);
+            d->findChild<QLineEdit *>(QStringLiteral(":le_password"))
+                ->setText(QStringLiteral("Anna-Kennwort-1"));
+            d->findChild<QPushButton *>(QStringLiteral(":pb_login"))->click();
+            fprintf(stderr, "logged in: %d\n", d->result());
+            return d->result();
+          });
+          for (int i = 0; i < 4; ++i) answers.answer(0);
+          ke_app_run_main({"-o", prog, "-O", env.dataDir(), "-m", mode}, &h);
+        },
+        ::testing::ExitedWithCode(1), "logged in: 1.*has no right to company 000100");
+    EXPECT_TRUE(fs::exists(env.dataDir() + "/spool25/000100/202501/info.xml"));
+    EXPECT_FALSE(fs::exists(env.dataDir() + "/spool25/000100/202501_e"));
+    EXPECT_FALSE(fs::exists(env.dataDir() + "/spool25/000100/202502"));
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "ke_tempdir.h"
 #include "ke_version.h"
 #include "ke_xml_keyring.h"
+#include "ke_xml_text_value.h"
 #include "ke_xml_user.h"
 #include "tev_crypt_stream.h"
 #include "tev_xml2_cel.h"
@@ -134,20 +135,111 @@ TEST_F(KeyRing, UserFileWithTheKeyRingKeyInTheClearIsRewrittenSafely) {
   ke_xml_user_free(back);
 }
 
-TEST_F(KeyRing, UserWithoutPassword) {
+// The user file holds the key of the key ring: without a password nothing is
+// written, and a file already there stays as it was.
+TEST_F(KeyRing, UserFileIsNeverWrittenInTheClear) {
   auto *u = static_cast<ke_xml_user *>(ke_xml_user_new(nullptr, nullptr));
   u->name = tev_strdup("ke");
   u->keyring_key = tev_strdup("00112233445566778899aabbccddeeff");
-  ASSERT_EQ(userSave(home.c_str(), u, nullptr, glob->cs_wr, true, st.s), 0) << st.text();
+  ASSERT_EQ(userSave(home.c_str(), u, "qx", glob->cs_wr, true, st.s), 0) << st.text();
+  const std::string before = ke_read_file(userFname(home.c_str(), "ke"));
+  EXPECT_NE(before.find("CRYPTINFO"), std::string::npos);
+  EXPECT_EQ(before.find("00112233445566778899aabbccddeeff"), std::string::npos);
+  ke_xml_set_text(&u->last_fkn, "100");
+  for (const char *password : {static_cast<const char *>(nullptr), ""}) {
+    EXPECT_EQ(userSave(home.c_str(), u, password, glob->cs_wr, true, st.s), 1);
+    EXPECT_NE(st.text().find("the user file is not written"), std::string::npos) << st.text();
+    tev_err_clear(st.s);
+  }
+  EXPECT_EQ(userSave(home.c_str(), u, "qx", nullptr, true, st.s), 1);
+  tev_err_clear(st.s);
   ke_xml_user_free(u);
-  std::string bytes = ke_read_file(userFname(home.c_str(), "ke"));
-  EXPECT_EQ(bytes.find("CRYPTINFO"), std::string::npos);
+  EXPECT_EQ(ke_read_file(userFname(home.c_str(), "ke")), before);
+}
+
+// An older release wrote the user file in the clear (no cipher block, no
+// authentication code) when it had no password at hand. Such a file is read
+// once so that it can be written enciphered again, but only with its key
+// ring: a key that opens nothing, or a password the key ring contradicts,
+// is refused.
+TEST_F(KeyRing, UserFileWrittenInTheClearIsReadOnceWithItsKeyRing) {
+  const std::string ring_key = test_random_key();
+  ke_xml_keyring *kr = two_companies(test_random_key(), test_random_key());
+  ASSERT_EQ(keyringSave(home.c_str(), kr, ring_key.c_str(), glob->cs_wr, st.s), 0) << st.text();
+  ke_xml_keyring_free(kr);
+  auto write_clear = [&](const std::string &key) {
+    auto *u = static_cast<ke_xml_user *>(ke_xml_user_new(nullptr, nullptr));
+    u->name = tev_strdup("anna");
+    u->last_fkn = tev_strdup("123");
+    u->keyring_key = tev_strdup(key.c_str());
+    ASSERT_EQ(tev_xml2_wr_crypt_nons(userFname(home.c_str(), "anna"), u, ke_xml_user_desc,
+                                     TEV_XML2_WR_FL_TMPFILE, nullptr, st.s),
+              0)
+        << st.text();
+    ke_xml_user_free(u);
+    ASSERT_EQ(ke_read_file(userFname(home.c_str(), "anna")).find("CRYPTINFO"), std::string::npos);
+  };
+
+  write_clear(ring_key);
   int wrong = -1;
-  ke_xml_user *back = userLoad(home.c_str(), "ke", nullptr, &wrong, glob->cs_rd, st.s);
-  ASSERT_NE(back, nullptr) << st.text();
-  EXPECT_STREQ(back->keyring_key, "00112233445566778899aabbccddeeff");
+  ke_xml_user *u = userLoad(home.c_str(), "anna", "Geheim-1", &wrong, glob->cs_rd, st.s);
+  ASSERT_NE(u, nullptr) << st.text();
   EXPECT_EQ(wrong, 0);
-  ke_xml_user_free(back);
+  EXPECT_EQ(st.s->count, 0) << st.text();
+  EXPECT_EQ(u->keyring_key, ring_key);
+  EXPECT_STREQ(u->last_fkn, "123");
+
+  // The key ring names another password: a wrong password, nothing read.
+  ke_xml_user *other = userLoad(home.c_str(), "anna", "qx", &wrong, glob->cs_rd, st.s);
+  EXPECT_EQ(other, nullptr);
+  EXPECT_EQ(wrong, 1);
+  EXPECT_EQ(st.s->count, 0) << st.text();
+
+  // Written again, it is enciphered and reads with the password only.
+  ASSERT_EQ(userSave(home.c_str(), u, "Geheim-1", glob->cs_wr, true, st.s), 0) << st.text();
+  ke_xml_user_free(u);
+  const std::string bytes = ke_read_file(userFname(home.c_str(), "anna"));
+  EXPECT_NE(bytes.find("CRYPTINFO"), std::string::npos);
+  EXPECT_EQ(bytes.find(ring_key), std::string::npos);
+  u = userLoad(home.c_str(), "anna", "Geheim-1", &wrong, glob->cs_rd, st.s);
+  ASSERT_NE(u, nullptr) << st.text();
+  ASSERT_NE(u->access, nullptr);
+  EXPECT_EQ(u->access->keyring_key, ring_key);
+  ke_xml_user_free(u);
+  EXPECT_EQ(userLoad(home.c_str(), "anna", "qx", &wrong, glob->cs_rd, st.s), nullptr);
+  EXPECT_EQ(wrong, 1);
+
+  // A clear file whose key opens no key ring is refused.
+  write_clear(test_random_key());
+  EXPECT_EQ(userLoad(home.c_str(), "anna", "Geheim-1", &wrong, glob->cs_rd, st.s), nullptr);
+  EXPECT_EQ(wrong, 0);
+  EXPECT_NE(st.text().find("written in the clear"), std::string::npos) << st.text();
+  tev_err_clear(st.s);
+}
+
+// The data directory may lie deep: names longer than any fixed buffer.
+TEST_F(KeyRing, DeepDataDirectory) {
+  std::string deep = dir.str();
+  while (deep.size() < 700) deep += "/ein-recht-langer-ordnername-fuer-die-daten";
+  std::filesystem::create_directories(deep + "/etc/users10");
+  EXPECT_EQ(keyringFname(deep.c_str(), "anna"), deep + "/etc/users10/anna.keyring.xml");
+  EXPECT_EQ(userFname(deep.c_str(), "anna"), deep + "/etc/users10/anna.xml");
+  const std::string ring_key = test_random_key();
+  ke_xml_keyring *kr = two_companies(test_random_key(), test_random_key());
+  ASSERT_EQ(keyringSave(deep.c_str(), kr, ring_key.c_str(), glob->cs_wr, st.s), 0) << st.text();
+  ke_xml_keyring_free(kr);
+  kr = keyringLoad(deep.c_str(), "anna", ring_key.c_str(), glob->cs_rd, st.s);
+  ASSERT_NE(kr, nullptr) << st.text();
+  ke_xml_keyring_free(kr);
+  auto *u = static_cast<ke_xml_user *>(ke_xml_user_new(nullptr, nullptr));
+  u->name = tev_strdup("anna");
+  u->keyring_key = tev_strdup(ring_key.c_str());
+  ASSERT_EQ(userSave(deep.c_str(), u, "Geheim-1", glob->cs_wr, true, st.s), 0) << st.text();
+  ke_xml_user_free(u);
+  int wrong = -1;
+  u = userLoad(deep.c_str(), "anna", "Geheim-1", &wrong, glob->cs_rd, st.s);
+  ASSERT_NE(u, nullptr) << st.text();
+  ke_xml_user_free(u);
 }
 
 TEST_F(KeyRing, SaveAndLoadTwoCompanies) {

@@ -178,6 +178,24 @@ TEST(SpoolFolders, DirNameAndArchiveDir) {
   EXPECT_STREQ(spool.dirName(1, 0, 0), "/other/spool25/000001");
 }
 
+// A data directory deeper than any fixed buffer: every name is whole.
+TEST(SpoolFolders, NamesBelowADeepDataDirectory) {
+  KeFixtureOwner owner;
+  std::string deep = "/srv";
+  while (deep.size() < 900) deep += "/ein-recht-langer-ordnername-fuer-die-daten";
+  owner.spool()->setSpoolDir((deep + "/spool25").c_str());
+  const tevqKesaSpool &spool = *owner.spool();
+  const std::string dir = spool.dirName(100, 2025, 1);
+  EXPECT_EQ(dir, deep + "/spool25/000100/202501");
+  EXPECT_EQ(std::string(spool.dirName(100, 0, 0)), deep + "/spool25/000100");
+  EXPECT_EQ(std::string(tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, 1, 1, 2025, dir.c_str())),
+            dir + "/0000010000p.xml");
+  EXPECT_EQ(std::string(tevqKesaSpool::fileName(SPOOL_FT_PERSONAL_NEU, 1, 1, 2025, dir.c_str())),
+            dir + "/0000010125pe.xml");
+  EXPECT_EQ(std::string(tevqKesaSpool::fileName(SPOOL_FT_INFO, 0, 0, 0, dir.c_str())),
+            dir + "/info.xml");
+}
+
 TEST(SpoolTempNames, CreatedExclusivelyAndNeverTwice) {
   KeFixtureOwner owner;
   owner.setProcessId(4312);

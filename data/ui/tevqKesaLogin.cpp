@@ -1,5 +1,7 @@
 #include "tevqKesaLogin.h"
 
+#include <cstring>
+
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -10,6 +12,7 @@
 #include "globals.h"
 #include "ke_xml_config.h"
 #include "ke_xml_keyring.h"
+#include "ke_xml_text_value.h"
 #include "ke_xml_user.h"
 #include "tevQApplication.h"
 #include "tev_coll.h"
@@ -130,7 +133,15 @@ bool tevqKesaLogin::tryDefault() {
     internal_error(TEV_LOC);
     return false;
   }
+  keepPassword(g->keyring, commonDefaultPassword());
   return true;
+}
+
+void tevqKesaLogin::keepPassword(ke_xml_keyring *ring, const char *password) {
+  // The user file is written again with the password of the login (at the
+  // end of the program); the key ring is where that password is kept.
+  if (ring->user_password && strcmp(ring->user_password, password) == 0) return;
+  ke_xml_set_text(&ring->user_password, password);
 }
 
 void tevqKesaLogin::login() {
@@ -167,6 +178,7 @@ void tevqKesaLogin::login() {
     internal_error(TEV_LOC);
     return;
   }
+  keepPassword(ring, password);
   // The new pair replaces the old one for good.
   if (previousUser && previousUser != savedUser_) ke_xml_user_free(previousUser);
   if (g->keyring && g->keyring != savedKeyring_) ke_xml_keyring_free(g->keyring);

@@ -45,6 +45,8 @@ class tevqKesaLogin : public tevQDialog {
  private:
   // Opens the key ring of the user now in the global data; null on failure.
   ke_xml_keyring *loadKeyring() const;
+  // Keeps the password of the login in the key ring (memory only).
+  static void keepPassword(ke_xml_keyring *ring, const char *password);
 
   tevqKesaIf *kesa_;  // not owned
   std::vector<ke_user_info> users_;

@@ -173,6 +173,9 @@ int ke_sample_writer::writeUser(const ke_sample_user &u, tev_el_estack *estack) 
   }
   auto *ring = static_cast<ke_xml_keyring *>(ke_xml_keyring_new(nullptr, nullptr));
   ke_xml_set_text(&ring->user_name, u.name.c_str());
+  // The password the user file is enciphered with (the default password for
+  // a user without one of their own).
+  ke_xml_set_text(&ring->user_password, password.c_str());
   for (int fkn : u.companies) {
     auto it = d_->keys.find(fkn);
     if (it != d_->keys.end()) keyringAddFirma(ring, fkn, it->second.c_str(), "");
