@@ -24,7 +24,7 @@ bool keRunSendArchive::send(QWidget *, tevqKesaIf *kesa, int year, int mo, const
                   package, mo, year, returnMail ? returnMail : "none");
   const QByteArray where = tevq_l1(package).toHtmlEscaped().toLatin1();
   tevq_stdWarning(
-      "<qt><p>Die Datei der Abrechnung %02d.%04d wurde erstellt, aber <b>nicht übertragen</b>: "
+      "<qt><p>Die Datei der Abrechnung %02d.%04d wurde erstellt, aber nicht übertragen: "
       "dieses Programm kann Abrechnungen noch nicht übertragen.</p><p>Die Datei liegt in "
       "<i>%s</i>.</p><p>Die Abrechnung wird nicht als übertragen vermerkt.</p></qt>",
       mo, year, where.constData());

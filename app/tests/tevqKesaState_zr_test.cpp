@@ -345,6 +345,7 @@ std::string shownWith(const KeScriptedAnswers &a, const char *part) {
 TEST_F(PeriodCommands, ArchiveStandInSaysNotSentAndLeavesThePeriodOpen) {
   company(100, {{2024, 12, kDone, "1", nullptr, "1"}, {2025, 1, nullptr, nullptr, nullptr, "2"}});
   current(100, 2025, 1);
+  ke_xml_set_text(&state->globals()->user->email, "lohn@muster.de");
   keRunSend *before = keRunSendInstall(nullptr);
   {
     KeScriptedAnswers answers;
@@ -443,7 +444,7 @@ TEST_F(PeriodCommands, RunAndReopenSynchroniseMenusThenSendAgain) {
 TEST_F(PeriodCommands, DamagedInfoOfAnotherPeriodIsReportedOncePerDamage) {
   company(100, {{2024, 12, kDone, "1", nullptr, "1"}, {2025, 1, kDone, "1", nullptr, "2"}});
   current(100, 2025, 1);
-  const std::string info = state->spool()->dirName(100, 2024, 12) + "/info.xml";
+  const std::string info = std::string(state->spool()->dirName(100, 2024, 12)) + "/info.xml";
   const std::string good = ke_app_read(info);
   ke_write_file(info, "<?xml version=\"1.0\"?><INFO><broken");
   // Every refresh of the menus and the caption: syncs, menu builds, rules.
