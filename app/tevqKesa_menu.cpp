@@ -30,10 +30,10 @@
 #include "globals.h"
 #include "ke_xml_user.h"
 #include "tevQApplication.h"
-#include "tevq_execDialog.h"
-#include "tevqKesaAbout.h"
 #include "tevqKesa.h"
+#include "tevqKesaAbout.h"
 #include "tevqKesaState.h"
+#include "tevq_execDialog.h"
 #include "tevq_std.h"
 #include "tevq_widgets.h"
 

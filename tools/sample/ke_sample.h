@@ -11,19 +11,19 @@
 
 struct tev_el_estack;
 
-// An employee; the fields after the name are master data of a complete
-// record (empty: left unset, as a record typed in halfway).
+// An employee. The fields after the name go into the record of a complete
+// company (ke_sample_company::complete); empty ones stay unset.
 struct ke_sample_employee {
   int pnr;
   std::string name;
   std::string first_name;
-  std::string sex;                       // SEX: "M" or "W"
+  std::string sex;                        // SEX: "M" or "W"
   std::string birth_date = "15.06.1980";  // GDAT
-  std::string svnr;                      // SVNR: insurance number
-  std::string tax_id;                    // STIDNR: tax identification number
+  std::string svnr;                       // SVNR: insurance number
+  std::string tax_id;                     // STIDNR: tax identification number
   std::string street, postal_code, town;  // ADR
-  std::string tax_class;                 // STKL
-  std::string salary;                    // monthly salary (wage type 100)
+  std::string tax_class;                  // STKL
+  std::string salary;                     // monthly salary (wage type 100)
   // Pay-out account (transfer): IBAN, BIC, bank code, account number.
   std::string iban, bic, blz, account;
 };
