@@ -10,6 +10,8 @@
 #include "ke_app_env.h"
 #include "ke_err_messages.h"
 #include "ke_gui_app.h"
+#include "ke_sample.h"
+#include "ke_tempdir.h"
 #include "ke_xml_k.h"
 #include "tevQApplication.h"
 #include "tevqKesaK.h"
@@ -51,6 +53,19 @@ TEST(SampleData, FirstControlCheckFindsNoErrors) {
   EXPECT_LE(hints, 1) << messages(k.list());
   if (hints == 1) EXPECT_NE(messages(k.list()).find("W 511 "), std::string::npos);
   EXPECT_TRUE(shown.texts.empty()) << shown.texts[0];
+}
+
+TEST(SampleData, PayOutAccountsPassKtoblzcheck) {
+  // The Bundesbank check of ktoblzcheck: the bank code with its account
+  // check method, and the IBAN.
+  const ke_sample_company c = ke_sample_default_company();
+  ASSERT_EQ(c.employees.size(), 2u);
+  for (const ke_sample_employee &e : c.employees) {
+    std::string out;
+    EXPECT_EQ(ke_run("ktoblzcheck " + e.blz + " " + e.account + " 2>&1", &out), 0) << out;
+    EXPECT_EQ(ke_run("ibanchk " + e.iban + " 2>&1", &out), 0) << out;
+    EXPECT_EQ(e.iban.substr(4), e.blz + e.account) << "IBAN of that bank code and account";
+  }
 }
 
 }  // namespace
