@@ -22,6 +22,7 @@
 #include "tevq_err.h"
 #include "tevq_execDialog.h"
 #include "tevq_std.h"
+#include "tevq_widgets.h"
 
 namespace {
 
@@ -159,6 +160,12 @@ void tevqKesa::hdlConfigChanged() {
 }
 
 void tevqKesa::complete() {
+  // The company and employee windows are asked first; one that refuses
+  // (unsaved or wrong input) keeps the program open.
+  if (!state_->closeWorkWindows()) {
+    tevq_beep();
+    return;
+  }
   // Run modes: the check of mode P and the run's package (tevqKesa_runmode.cpp).
   if (initDone_ && !completeRunMode()) return;
   state_->setExitCode(0);
@@ -175,6 +182,14 @@ void tevqKesa::pause() {
 void tevqKesa::closeEvent(QCloseEvent *event) {
   if (state_->runMode() != RUN_MODE_NONE && !state_->isQuitRequested()) {
     tevq_stdWarning("<qt>Bitte beenden Sie KesaOnline über das Menü mit Pause oder Beenden.</qt>");
+    event->ignore();
+    return;
+  }
+  // "Pause", the close button and a close after "Beenden" alike: the open
+  // company and employee windows are asked, and the program stays open when
+  // one refuses, so no input is lost with them.
+  if (!state_->closeWorkWindows()) {
+    tevq_beep();
     event->ignore();
     return;
   }

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -291,6 +292,11 @@ class tevqKesaState : public tevqKesaIf {
   void firmaClosed();
   // True when an open window reports an input error.
   bool validateWindows();
+  // Before the program ends: asks the company and the employee window to
+  // close (each agrees through its closeOk, which saves or asks about its
+  // input, or refuses) and closes the lists window. True when neither of
+  // the two is open any more.
+  bool closeWorkWindows();
   // The control-check dialog (null while closed).
   QWidget *checkWindow() const { return kWin_.data(); }
   // The control-check dialog closed.
@@ -431,7 +437,13 @@ class tevqKesaState : public tevqKesaIf {
   // Reopening, deleting and creating periods allowed (the commands' state).
   bool isZRRestoreable() const;
   bool isZRDeletable() const;
+  // Reads the info of every period of the current company; a file that
+  // cannot be read is reported each time (the command "Neu
+  // Abrechnungszeitraum" asks this).
   bool isReadyForNewAbrechnung() const;
+  // The same, as the last syncCurrent found it (the menu state): there an
+  // unreadable info file is reported once, not at every refresh.
+  bool readyForNewAbrechnungAtSync() const { return readyForNewZr_; }
   // Deletes a period, or with year and month 0 the company (asking about its
   // archive); the current period moves on. 0, or 1 with lines pushed.
   int doDelete(int fkn, int year, int month);
@@ -559,6 +571,12 @@ class tevqKesaState : public tevqKesaIf {
   bool importGuard() const;
   // "--- MONTH: %02d --- YEAR: %04d --- FKN: %d ---" into the log.
   void logPeriodLine();
+  // Whether every period of the current company is final and completed or
+  // imported; a file that cannot be read gives false, its path in
+  // *unreadable and its lines on estack.
+  bool readyForNewAbrechnung(std::string *unreadable, tev_el_estack *estack) const;
+  // The menu state's copy, evaluated by syncCurrent.
+  void syncReadyForNewAbrechnung();
   std::unique_ptr<tevqKesaWindows> windows_;
 
  public:
@@ -628,6 +646,8 @@ class tevqKesaState : public tevqKesaIf {
   QPointer<QWidget> kWin_;          // the control check, child of the window parent
   QPointer<QWidget> windowParent_;  // not owned
   int lockOwner_ = -1;  // holder of the current company's lock at the last sync
+  bool readyForNewZr_ = false;  // isReadyForNewAbrechnung at the last sync
+  std::set<std::string> unreadableInfos_;  // info files reported unreadable by a sync
   mutable tevqKesaLog log_;
   // --- company and period commands -------------------------------------------------
   QPointer<QWidget> cmdParent_;  // not owned

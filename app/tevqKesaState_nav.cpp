@@ -20,6 +20,7 @@
 #include "tevqKesaPers.h"
 #include "tevqKesaSpool.h"
 #include "tevqKesaState.h"
+#include "tevqKesaTabDialog.h"
 #include "tevqKesaWorkWindow.h"
 #include "tevq_err.h"
 #include "tevq_std.h"
@@ -54,12 +55,18 @@ void closeWindow(QWidget *w) {
     w->close();
 }
 
-// Closes a working window when it allows it.
-void closeIfOk(QWidget *w) {
-  if (!w) return;
-  auto *d = qobject_cast<tevQDialog *>(w);
-  if (d && !d->closeOk()) return;
-  closeWindow(w);
+// Whether a working window agrees to close (it may save or ask first).
+bool closeOk(QWidget *w) {
+  if (auto *d = qobject_cast<tevQDialog *>(w)) return d->closeOk();
+  if (auto *t = qobject_cast<tevqKesaTabDialog *>(w)) return t->closeOk();
+  return true;
+}
+
+// Closes a working window when it allows it; true when it closed.
+bool closeIfOk(QWidget *w) {
+  if (!w || !closeOk(w)) return false;
+  if (auto *d = qobject_cast<tevQDialog *>(w)) return d->close();
+  return w->close();
 }
 
 }  // namespace
@@ -276,6 +283,20 @@ void tevqKesaState::navigateTo(tevqKesaKNav *path) {
   tev_free(el->tag);
   tev_free(el->key);
   tev_free(el);
+}
+
+bool tevqKesaState::closeWorkWindows() {
+  for (QPointer<QWidget> *win : {&firmaWin_, &persWin_}) {
+    QWidget *w = win->data();
+    if (!closeIfOk(w)) continue;
+    // Forgotten at once: the caller decides now whether the program may end
+    // (the queued closed() finds nothing left to forget).
+    *win = nullptr;
+    w->deleteLater();
+  }
+  tevqKesaWindowResult lists;
+  runWindow(tevqKesaWindow::CloseLists, {}, &lists, false);
+  return firmaWin_.isNull() && persWin_.isNull();
 }
 
 bool tevqKesaState::validateWindows() {

@@ -134,6 +134,8 @@ void tevqKesaState::syncCurrent(bool reload) {
     tevq_internalError(TEV_LOC);
   }
 
+  syncReadyForNewAbrechnung();
+
   lockOwner_ = -1;
   if (currentFKN_ > 0 && isModuleActivate("fkn_lock")) {
     int pid = -1;
@@ -158,7 +160,7 @@ ke_cmd_input tevqKesaState::cmdInput() const {
     in.isFinal = isSet(currentInfo_->is_final);
   }
   // The period commands' own tests (tevqKesaState_zr.cpp).
-  in.readyForNewZr = isReadyForNewAbrechnung();
+  in.readyForNewZr = readyForNewZr_;  // read from the disk by syncCurrent only
   in.zrDeletable = isZRDeletable();
   in.zrRestoreable = isZRRestoreable();
   in.firmaWindow = !firmaWin_.isNull();

@@ -115,22 +115,47 @@ bool tevqKesaState::isZRDeletable() const {
          !spool_->isFirstZr(currentFKN_, currentYear_, currentMonth_);
 }
 
-bool tevqKesaState::isReadyForNewAbrechnung() const {
+bool tevqKesaState::readyForNewAbrechnung(std::string *unreadable,
+                                          tev_el_estack *estack) const {
   if (currentFKN_ <= 0 || !spool_) return false;
   const std::string dir = spool_->dirName(currentFKN_, 0, 0);
   for (const QString &name : periodFolders(dir.c_str())) {
     const std::string path = dir + "/" + tevq_std(name) + "/" +
                              tevqKesaSpool::fileName(SPOOL_FT_INFO, 0, 0, 0, nullptr);
-    InfoPtr info(spool_->loadInfo(path.c_str(), wd_err_anchor()));
+    InfoPtr info(spool_->loadInfo(path.c_str(), estack));
     if (!info) {
-      tevq_err("%s: tevqKesaSpool::loadInfo() fails", TEV_LOC);
-      tevq_internalError(TEV_LOC);
+      tev_err_push(estack, -1, "%s: tevqKesaSpool::loadInfo() fails", TEV_LOC);
+      *unreadable = path;
       return false;
     }
     const bool settled = (info->complete && info->is_final) || info->ke_export;
     if (!settled) return false;
   }
   return true;
+}
+
+bool tevqKesaState::isReadyForNewAbrechnung() const {
+  std::string unreadable;
+  if (readyForNewAbrechnung(&unreadable, wd_err_anchor())) return true;
+  if (!unreadable.empty()) tevq_internalError(TEV_LOC);
+  return false;
+}
+
+void tevqKesaState::syncReadyForNewAbrechnung() {
+  std::string unreadable;
+  tev_el_estack *estack = tev_err_new();
+  readyForNewZr_ = readyForNewAbrechnung(&unreadable, estack);
+  // Every refresh of the menus comes here: a damaged file is shown the first
+  // time only, and again once it was readable in between.
+  if (unreadable.empty()) {
+    unreadableInfos_.clear();
+  } else if (unreadableInfos_.insert(unreadable).second) {
+    if (tevQApplication *app = tevQApplication::instance()) {
+      const std::string text = std::string("Ooops! interner fehler bei:\n") + TEV_LOC;
+      app->showErrMessage(estack, text.c_str());
+    }
+  }
+  tev_err_free(estack);
 }
 
 ke_xml_info *tevqKesaState::mostRecentFinalInfo() const {
@@ -322,7 +347,8 @@ void tevqKesaState::on_close_abrechnung() {
     tevqKesaRun dlg(cmdParent_, this);
     tevq_execDialog(&dlg);
   }
-  if (loadCurrentInfo() != 0) tevq_internalError(TEV_LOC);
+  // A run may have completed the period: info, menus and caption follow.
+  syncCurrent(false);
 }
 
 void tevqKesaState::on_restore_abrechnung() {
@@ -353,6 +379,7 @@ void tevqKesaState::on_restore_abrechnung() {
   }
   showConditionalInfo(2, true, "Die Abrechnung wurde geöffnet und kann bearbeitet werden.");
   wrCurrentInfo("reopen");
+  syncCurrent(false);
 }
 
 void tevqKesaState::on_send_abrechnung_again() {

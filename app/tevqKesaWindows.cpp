@@ -3,6 +3,7 @@
 #include "tev_estack.h"
 #include "tevqKesaImp.h"
 #include "tevqKesaLogin.h"
+#include "tevqKesaNoteView.h"
 #include "tevqKesaState.h"
 #include "tevq_err.h"
 #include "tevq_execDialog.h"
@@ -41,8 +42,8 @@ const char *tevqKesaWindowsStandIn::className(tevqKesaWindow which) {
   return "?";
 }
 
-int tevqKesaWindowsStandIn::open(tevqKesaWindow which, QWidget *, const tevqKesaWindowArgs &args,
-                                 tevqKesaWindowResult *result) {
+int tevqKesaWindowsStandIn::open(tevqKesaWindow which, QWidget *parent,
+                                 const tevqKesaWindowArgs &args, tevqKesaWindowResult *result) {
   *result = tevqKesaWindowResult();
   switch (which) {
     case tevqKesaWindow::Import: {
@@ -64,6 +65,12 @@ int tevqKesaWindowsStandIn::open(tevqKesaWindow which, QWidget *, const tevqKesa
       tevqKesaLogin login(state_, state_->userInfoList());
       login.setKeyringUpdateRoot([this] { return state_->keyringUpdateRoot(wd_err_anchor()); });
       result->accepted = tevq_execDialog(&login) != 0;
+      return 0;
+    }
+    case tevqKesaWindow::NoteView: {
+      // The notes of the current period, with the filters as configured.
+      tevqKesaNoteView notes(state_, false, parent);
+      result->accepted = tevq_execDialog(&notes) != 0;
       return 0;
     }
     case tevqKesaWindow::CloseLists:

@@ -22,7 +22,6 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QShortcut>
 #include <QShortcutEvent>
 #include <QToolBar>
@@ -32,7 +31,9 @@
 #include "ke_xml_user.h"
 #include "tevQApplication.h"
 #include "tevqKesa.h"
+#include "tevqKesaAbout.h"
 #include "tevqKesaState.h"
+#include "tevq_execDialog.h"
 #include "tevq_std.h"
 #include "tevq_widgets.h"
 
@@ -59,6 +60,7 @@ void tevqKesa::initCommandHandlers() {
   handlers_[KE_CMD_PAUSE] = [this] { pause(); };
   handlers_[KE_CMD_COMPLETE] = [this] { complete(); };
   handlers_[KE_CMD_ABOUT] = [this] { about(); };
+  handlers_[KE_CMD_EDIT_BANKEN] = [s] { s->on_edit_banken(); };
   handlers_[KE_CMD_ONLINE_HELP] = [s] { s->onlineHelp(nullptr, false); };
   handlers_[KE_CMD_FKN_UNLOCK] = [s] {
     // The entry stays enabled without the lock module; there is no lock then.
@@ -241,6 +243,8 @@ void tevqKesa::syncLogoutEntry() {
 }
 
 void tevqKesa::about() {
-  QMessageBox::about(this, QStringLiteral("Info"),
-                     QStringLiteral("<qt><p>t.e.v. KesaOnline 25.0.4</p></qt>"));
+  // The facts of the box come from the global reference data.
+  if (!state_->globals()) return;
+  tevqKesaAbout box(state_, this);
+  tevq_execDialog(&box);
 }

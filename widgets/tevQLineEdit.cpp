@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QValidator>
 
 #include <algorithm>
 #include <cctype>
@@ -70,6 +71,27 @@ std::string with_points(const std::string &text, const std::string &format) {
   return text.substr(0, 2) + "." + text.substr(2, 2) + "." + text.substr(4);
 }
 
+// Record text is ISO-8859-1: a character beyond it could only be stored as
+// "?".
+bool latin1_only(const QString &text) {
+  for (QChar c : text)
+    if (c.unicode() > 0xFF) return false;
+  return true;
+}
+
+// The last guard of every way text gets into a field besides the keys
+// (the context menu's paste, dropping, an input method): text with a
+// character outside ISO-8859-1 is refused with the field's beep.
+class Latin1Validator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString &input, int &) const override {
+    if (latin1_only(input)) return Acceptable;
+    tevq_beep();
+    return Invalid;
+  }
+};
+
 QKeyEvent key_event(const QKeyEvent *base, int key, const QString &text,
                     Qt::KeyboardModifiers mods) {
   return QKeyEvent(QEvent::KeyPress, key, mods, text, base->isAutoRepeat(),
@@ -84,6 +106,7 @@ tevQLineEdit::tevQLineEdit(QWidget *parent, const char *name, int type)
   if (tevQApplication *app = tevQApplication::instance()) setFont(app->editFont());
   setDialog(parent);
   normalBase_ = palette().color(QPalette::Active, QPalette::Base);
+  setValidator(new Latin1Validator(this));
   connect(this, &tevQLineEdit::validate, this, &tevQLineEdit::validateValue);
 }
 
@@ -545,7 +568,8 @@ void tevQLineEdit::keyPressEvent(QKeyEvent *event) {
       return;
     }
     QByteArray bytes = tevq_latin1(clip);
-    bool ok = type_ == Text || (type_ == UInt && tev_str_is_digits(bytes.constData()));
+    bool ok = latin1_only(clip) &&
+              (type_ == Text || (type_ == UInt && tev_str_is_digits(bytes.constData())));
     if (ok && (validChars_ || invalidChars_))
       for (char c : bytes) ok = ok && isCharAllowed(c);
     if (!ok) {
@@ -617,7 +641,9 @@ void tevQLineEdit::keyPressEvent(QKeyEvent *event) {
   const bool printable = code >= 32 && key != Qt::Key_Delete && !ctrl;
   const char ch = code < 256 ? static_cast<char>(code) : '\0';
   if (printable) {
-    bool allowed = code < 256 ? isCharAllowed(ch) : !validChars_;
+    // Beyond ISO-8859-1 only the euro sign, which is typed as "EUR".
+    const bool euro = etext == QString(QChar(0x20AC));
+    bool allowed = code < 256 ? latin1_only(etext) && isCharAllowed(ch) : euro && !validChars_;
     bool digit = code < 128 && is_digit(ch);
     bool hasDot = val().contains(QLatin1Char('.'));
     switch (type_) {

@@ -139,8 +139,11 @@ void tevQWizard::updateButtons() {
   PageState s = cur ? state_.value(cur) : PageState();
   back_->setEnabled(cur && s.back && hasBack);
   next_->setEnabled(cur && s.next && hasNext);
+  // The last step shows the finish button, but only a page whose finish
+  // setting allows it can be finished (a result page that lists problems
+  // keeps it disabled: the user can only go back or cancel).
   finish_->setVisible(cur && (s.finish || !hasNext));
-  finish_->setEnabled(cur && (s.finish || !hasNext));
+  finish_->setEnabled(cur && s.finish);
   next_->setDefault(next_->isEnabled());
   help_->setEnabled(cur && s.help);
 }

@@ -31,6 +31,8 @@ class tevQWizard : public QDialog {
   virtual void setAppropriate(QWidget *page, bool on);
   void setBackEnabled(QWidget *page, bool on);
   void setNextEnabled(QWidget *page, bool on);
+  // Off on every page until a wizard enables it (on its last page, or on a
+  // page that may finish early); the last page shows the button either way.
   void setFinishEnabled(QWidget *page, bool on);
   void setHelpEnabled(QWidget *page, bool on);
 

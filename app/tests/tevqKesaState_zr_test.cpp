@@ -320,61 +320,155 @@ struct TestSend : keRunSend {
   }
 };
 
-TEST_F(PeriodCommands, RunThroughTheArchiveStandInThenReopenAndSendAgain) {
+// Runs the run dialog of the current period with a final run, as the user
+// would press "Abrechnung erstellen".
+void finalRun(tevqKesaState *state, KeScriptedAnswers *answers) {
+  answers->run([](QDialog *d) {
+    auto *run = qobject_cast<tevqKesaRun *>(d);
+    EXPECT_NE(run, nullptr);
+    if (!run) return 0;
+    run->setCheckResult(0, 0, 0, QString(), QString());
+    run->finalButton()->setChecked(true);
+    run->on_pb_run();
+    return run->result();
+  });
+  state->on_close_abrechnung();
+}
+
+std::string shownWith(const KeScriptedAnswers &a, const char *part) {
+  for (const auto &s : a.shown())
+    if (s.text.toLatin1().toStdString().find(part) != std::string::npos)
+      return s.className.toStdString();
+  return {};
+}
+
+TEST_F(PeriodCommands, ArchiveStandInSaysNotSentAndLeavesThePeriodOpen) {
   company(100, {{2024, 12, kDone, "1", nullptr, "1"}, {2025, 1, nullptr, nullptr, nullptr, "2"}});
   current(100, 2025, 1);
   ke_xml_set_text(&state->globals()->user->email, "lohn@muster.de");
   keRunSend *before = keRunSendInstall(nullptr);
   {
     KeScriptedAnswers answers;
-    answers.run([](QDialog *d) {
-      auto *run = qobject_cast<tevqKesaRun *>(d);
-      EXPECT_NE(run, nullptr);
-      if (!run) return 0;
-      run->setCheckResult(0, 0, 0, QString(), QString());
-      run->finalButton()->setChecked(true);
-      run->on_pb_run();
-      return run->result();
-    });
-    state->on_close_abrechnung();
-    ASSERT_GE(answers.shown().size(), 1u);
+    finalRun(state.get(), &answers);
+    ASSERT_GE(answers.shown().size(), 2u);
     EXPECT_EQ(answers.shown()[0].className, QStringLiteral("tevqKesaRun"));
+    EXPECT_EQ(shownWith(answers, "wurde erstellt, aber nicht übertragen"), "tevqStdDialog");
+    EXPECT_EQ(shownWith(answers, "erstellt und übertragen"), "");
   }
   EXPECT_TRUE(errMessages.empty()) << errMessages[0];
   const std::string package =
       std::string(state->spool()->archiveDir(100, 2025, 1, 2, false)) + "/data.ke2";
   EXPECT_TRUE(fs::exists(package));
+  // Nothing was sent: the period is neither completed nor final, on disk or in memory.
+  ASSERT_NE(state->currentInfo(), nullptr);
+  EXPECT_EQ(state->currentInfo()->complete, nullptr);
+  EXPECT_EQ(state->currentInfo()->is_final, nullptr);
+  ke_xml_info *i = stored(100, 2025, 1);
+  EXPECT_EQ(i->complete, nullptr);
+  EXPECT_EQ(i->is_final, nullptr);
+  ke_xml_info_free(i);
+  EXPECT_FALSE(state->isReadyForNewAbrechnung());
+  const std::string log = ke_app_read(state->programLog().path());
+  EXPECT_NE(log.find("kept in the archive, not sent"), std::string::npos) << log;
+
+  // The re-send of a final run through the stand-in says the same.
+  company(200, {{2025, 1, kDone, "1", nullptr, "1"}});
+  current(200, 2025, 1);
+  const std::string dir = state->spool()->archiveDir(200, 2025, 1, 1, false);
+  fs::create_directories(dir);
+  ke_write_file(dir + "/data.ke2", "package");
+  KeScriptedAnswers again;
+  state->on_send_abrechnung_again();
+  ASSERT_EQ(again.shown().size(), 1u);
+  EXPECT_NE(text(again, 0).find("01.2025 wurde erstellt, aber nicht übertragen"),
+            std::string::npos)
+      << text(again, 0);
+  EXPECT_NE(text(again, 0).find(dir), std::string::npos) << text(again, 0);
+  keRunSendInstall(before);
+}
+
+TEST_F(PeriodCommands, RunAndReopenSynchroniseMenusThenSendAgain) {
+  company(100, {{2024, 12, kDone, "1", nullptr, "1"}, {2025, 1, nullptr, nullptr, nullptr, "2"}});
+  current(100, 2025, 1);
+  state->syncCurrent(false);
+  EXPECT_FALSE(state->readyForNewAbrechnungAtSync());
+  int syncs = 0;
+  QObject::connect(state.get(), &tevqKesaState::currentSynced, [&syncs] { ++syncs; });
+  ke_xml_set_text(&state->globals()->user->email, "lohn@muster.de");
+  TestSend sender;
+  keRunSend *before = keRunSendInstall(&sender);
+  {
+    KeScriptedAnswers answers;
+    finalRun(state.get(), &answers);
+    EXPECT_EQ(answers.shown()[0].className, QStringLiteral("tevqKesaRun"));
+  }
+  EXPECT_TRUE(errMessages.empty()) << errMessages[0];
+  const std::string package =
+      std::string(state->spool()->archiveDir(100, 2025, 1, 2, false)) + "/data.ke2";
+  ASSERT_EQ(sender.calls.size(), 1u);
+  EXPECT_EQ(sender.calls[0], "1.2025 " + package + " lohn@muster.de");
   ASSERT_NE(state->currentInfo(), nullptr);
   EXPECT_NE(state->currentInfo()->complete, nullptr);
   EXPECT_STREQ(state->currentInfo()->is_final, "1");
-  const std::string log = ke_app_read(state->programLog().path());
-  EXPECT_NE(log.find("kept in the archive"), std::string::npos) << log;
-  EXPECT_TRUE(state->isReadyForNewAbrechnung());
+  // The final run is in the menu state at once: a new period may follow.
+  EXPECT_GE(syncs, 1);
+  EXPECT_TRUE(state->readyForNewAbrechnungAtSync());
 
   // The latest final run goes again to the transmission, with its return address.
-  TestSend sender;
-  keRunSendInstall(&sender);
   state->on_send_abrechnung_again();
-  ASSERT_EQ(sender.calls.size(), 1u);
-  EXPECT_EQ(sender.calls[0], "1.2025 " + package + " lohn@muster.de");
+  ASSERT_EQ(sender.calls.size(), 2u);
+  EXPECT_EQ(sender.calls[1], "1.2025 " + package + " lohn@muster.de");
 
-  // Reopened, the next run gets the next number.
+  // Reopened, the menus follow, and the next run gets the next number.
+  syncs = 0;
   {
     KeScriptedAnswers answers;
     state->on_restore_abrechnung();
   }
+  EXPECT_GE(syncs, 1);
+  EXPECT_FALSE(state->readyForNewAbrechnungAtSync());
   ke_xml_info *i = stored(100, 2025, 1);
   EXPECT_STREQ(i->seqnr, "3");
   ke_xml_info_free(i);
   // Now 12/2024 is the latest final run; its package is not in the archive.
   KeScriptedAnswers answers;
   state->on_send_abrechnung_again();
-  EXPECT_EQ(sender.calls.size(), 1u);
+  EXPECT_EQ(sender.calls.size(), 2u);
   ASSERT_EQ(answers.shown().size(), 1u);
   EXPECT_NE(text(answers, 0).find("der Abrechnung 12.2024 ist nicht mehr vorhanden"),
             std::string::npos)
       << text(answers, 0);
   keRunSendInstall(before);
+}
+
+TEST_F(PeriodCommands, DamagedInfoOfAnotherPeriodIsReportedOncePerDamage) {
+  company(100, {{2024, 12, kDone, "1", nullptr, "1"}, {2025, 1, kDone, "1", nullptr, "2"}});
+  current(100, 2025, 1);
+  const std::string info = std::string(state->spool()->dirName(100, 2024, 12)) + "/info.xml";
+  const std::string good = ke_app_read(info);
+  ke_write_file(info, "<?xml version=\"1.0\"?><INFO><broken");
+  // Every refresh of the menus and the caption: syncs, menu builds, rules.
+  for (int i = 0; i < 3; ++i) {
+    state->syncCurrent(false);
+    (void)state->cmdState();
+    (void)state->captionText();
+    (void)state->isWindowOpen();
+  }
+  EXPECT_EQ(errMessages.size(), 1u);
+  EXPECT_FALSE(state->readyForNewAbrechnungAtSync());
+  EXPECT_FALSE(state->cmdEnabled(KE_CMD_NEW_ABRECHNUNG));
+  // Mended, the period counts again; damaged anew, it is reported anew.
+  ke_write_file(info, good);
+  state->syncCurrent(false);
+  EXPECT_TRUE(state->readyForNewAbrechnungAtSync());
+  ke_write_file(info, "");
+  state->syncCurrent(false);
+  state->syncCurrent(false);
+  EXPECT_EQ(errMessages.size(), 2u);
+  // The command itself reads the files again and says why it refuses.
+  KeScriptedAnswers answers;
+  state->on_new_abrechnung();
+  EXPECT_EQ(errMessages.size(), 3u);
 }
 
 TEST_F(PeriodCommands, NewPeriodIsCreatedAndBecomesCurrentThenChangeBack) {

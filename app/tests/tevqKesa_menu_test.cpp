@@ -25,6 +25,7 @@
 #include "tev_mem.h"
 #include "tevqKesaKNav.h"
 #include "tevqKesaDialog.h"
+#include "tevqKesaEventNav.h"
 #include "tevqKesaState.h"
 
 namespace {
@@ -41,6 +42,21 @@ class TestFirma : public tevqKesaDialog {
 };
 
 QWidget *makeFirma(QWidget *parent, tevqKesaIf *kesa) { return new TestFirma(parent, kesa); }
+
+// A company window holding input: asked to close, it says whether it may.
+bool g_firmaMayClose = false;
+class HoldingFirma : public tevqKesaDialog {
+ public:
+  HoldingFirma(QWidget *parent, tevqKesaIf *kesa) : tevqKesaDialog(parent, kesa, "firma") {}
+  bool closeOk() override {
+    fprintf(stderr, "firma asked: %s\n", g_firmaMayClose ? "yes" : "no");
+    return g_firmaMayClose;
+  }
+};
+
+QWidget *makeHoldingFirma(QWidget *parent, tevqKesaIf *kesa) {
+  return new HoldingFirma(parent, kesa);
+}
 
 bool enabled(tevqKesa *k, const char *name) {
   QAction *a = k->findChild<QAction *>(QString::fromLatin1(name));
@@ -182,6 +198,73 @@ TEST_F(MainMenus, NavigationNumbersReachTheCompanyAndEmployeeWindows) {
       "firma got: 77\nfirma after closed 77: 0\n"
       "pers got: 3 1\n.*pers after 3: 0\npers got: 5 2\n.*pers after 5: 1\npnr: 1\n"
       "alt\\+f: 1\npath pnr: 2");
+}
+
+TEST_F(MainMenus, EveryWayToEndAsksTheOpenWindowsAndStaysWhenOneRefuses) {
+  ke_main_hooks h;
+  h.shown = [](tevqKesa *k) {
+    QTimer::singleShot(60000, k, [] { _exit(9); });
+    QTimer::singleShot(0, k, [k] {
+      tevqKesaState *s = k->state();
+      tevqKesaState::setFirmaWindowFactory(&makeHoldingFirma);
+      s->openFirmaWindow();
+      s->on_edit_personal();
+      QTest::qWait(0);
+      auto stillOpen = [k, s](const char *way) {
+        QTest::qWait(0);
+        fprintf(stderr, "after %s: main %d firma %d pers %d\n", way, k->isVisible(),
+                s->firmaWindow() != nullptr, s->persWindow() != nullptr);
+      };
+      // "Beenden", "Pause", the navigation command "ende", the close button.
+      k->complete();
+      stillOpen("Beenden");
+      k->pause();
+      stillOpen("Pause");
+      tevqKesaEventNav ende("ende", 0, -1);
+      s->hdlNav(&ende);
+      stillOpen("ende");
+      k->close();
+      stillOpen("close");
+      // The window agrees now: both windows close and the program ends.
+      g_firmaMayClose = true;
+      k->complete();
+    });
+  };
+  EXPECT_EXIT(
+      {
+        KeScriptedAnswers answers;
+        ke_app_run_main({"-o", prog, "-O", env.dataDir()}, &h);
+      },
+      ::testing::ExitedWithCode(0),
+      "firma asked: no\nafter Beenden: main 1 firma 1 pers 0\n"
+      "firma asked: no\nafter Pause: main 1 firma 1 pers 0\n"
+      "firma asked: no\nafter ende: main 1 firma 1 pers 0\n"
+      "firma asked: no\nafter close: main 1 firma 1 pers 0\n"
+      "firma asked: yes\n");
+}
+
+TEST_F(MainMenus, NotesInfoAndBankDirectoryOpenFromTheirEntries) {
+  ke_main_hooks h;
+  h.shown = [](tevqKesa *k) {
+    QTimer::singleShot(60000, k, [] { _exit(9); });
+    QTimer::singleShot(0, k, [k] {
+      for (const char *entry : {"on_show_notes", "about", "on_edit_banken"}) {
+        QAction *a = k->findChild<QAction *>(QString::fromLatin1(entry));
+        fprintf(stderr, "%s: %d\n", entry, a && a->isEnabled());
+        if (a) a->trigger();
+      }
+      k->findChild<QAction *>(QStringLiteral("complete"))->trigger();
+    });
+  };
+  EXPECT_EXIT(
+      {
+        KeAppPrintingAnswers answers;
+        ke_app_run_main({"-o", prog, "-O", env.dataDir()}, &h);
+      },
+      ::testing::ExitedWithCode(0),
+      "on_show_notes: 1\ndialog: tevqKesaNoteView: .*"
+      "about: 1\ndialog: tevqKesaAbout: .*"
+      "on_edit_banken: 1\ndialog: tevqKesaBanken: ");
 }
 
 }  // namespace

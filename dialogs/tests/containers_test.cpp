@@ -192,6 +192,7 @@ struct Wizard3 {
       QObject::connect(&wiz, &tevqKesaWizard::validatePage, p[i], &Page::onValidatePage);
       wiz.addPage(p[i], QStringLiteral("Schritt %1").arg(i + 1));
     }
+    wiz.setFinishEnabled(p[2], true);  // as a wizard does for its last page
     wiz.resize(450, 350);
   }
 };
@@ -237,6 +238,21 @@ TEST_F(ContainersTest, WizardF4OnTheLastPageSavesAndF12OrEndCancel) {
     EXPECT_EQ(done.at(0).at(0).toInt(), key == Qt::Key_F4 ? QDialog::Accepted : QDialog::Rejected)
         << key;
   }
+}
+
+TEST_F(ContainersTest, WizardF4OnALastPageThatMayNotFinishDoesNothing) {
+  Wizard3 w(kesa);
+  w.wiz.setFinishEnabled(w.p[2], false);  // the page lists problems
+  ASSERT_TRUE(activate(&w.wiz));
+  w.wiz.showPage(w.p[2]);
+  w.p[2]->first->setFocus();
+  QSignalSpy done(&w.wiz, &QDialog::finished);
+  QTest::keyClick(w.p[2]->first, Qt::Key_F4);
+  EXPECT_FALSE(w.wiz.finishButton()->isEnabled());
+  EXPECT_FALSE(w.wiz.finishButton()->isDown()) << "no animated click started";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(done.count(), 0);
+  EXPECT_TRUE(w.wiz.isVisible());
 }
 
 TEST_F(ContainersTest, WizardWithOnlineHelpPlacesItsButton) {

@@ -11,9 +11,13 @@
 #include "firma_files.h"
 #include "globals.h"
 #include "ke_xml_firma.h"
+#include "ke_xml_firma_bg.h"
+#include "ke_xml_firma_kk.h"
+#include "ke_xml_firma_lists.h"
 #include "ke_xml_info.h"
 #include "ke_xml_keyring.h"
 #include "ke_xml_personal.h"
+#include "ke_xml_personal_lists.h"
 #include "ke_xml_text_value.h"
 #include "ke_xml_user.h"
 #include "personal_files.h"
@@ -38,6 +42,111 @@ std::string random_key() {
 
 std::string num(int v) { return std::to_string(v); }
 
+void set(char **field, const std::string &value) {
+  ke_xml_set_text(field, value.empty() ? nullptr : value.c_str());
+}
+
+tev_xml2_cel_adr *address(const char *street, const char *postal_code, const char *town) {
+  auto *adr = static_cast<tev_xml2_cel_adr *>(tev_xml2_cel_adr_new(nullptr, nullptr));
+  ke_xml_set_text(&adr->str, street);
+  ke_xml_set_text(&adr->plz, postal_code);
+  ke_xml_set_text(&adr->ort, town);
+  return adr;
+}
+
+// The master data of a company in Munich: state, company number, legal
+// form, address, bank, tax office, health insurer 1 and accident insurer 1
+// (both in the shipped insurer tables) with its default hazard tariff.
+void completeFirma(l_xml2_el_firma *firma) {
+  ke_xml_set_text(&firma->bula, "Bayern");
+  ke_xml_set_text(&firma->btnr, "12345676");
+  // The legal-form list of the constants is a stand-in without a GmbH of its
+  // own: a placeholder form whose plausibility rule a two-word name meets.
+  ke_xml_set_text(&firma->rf, "171-01");
+  tev_xml2_cel_adr_free(firma->adr);
+  firma->adr = address("Hauptstr. 1", "80331", "München");
+  tev_xml2_cel_bank_free(firma->bank);
+  firma->bank = static_cast<tev_xml2_cel_bank *>(tev_xml2_cel_bank_new(nullptr, nullptr));
+  ke_xml_set_text(&firma->bank->iban, "DE89370400440532013000");
+  ke_xml_set_text(&firma->bank->bic, "COBADEFFXXX");
+  ke_xml_set_text(&firma->bank->blz, "37040044");
+  ke_xml_set_text(&firma->bank->konto, "0532013000");
+  l_xml2_el_firma_famt_free(firma->famt);
+  firma->famt = static_cast<l_xml2_el_firma_famt *>(l_xml2_el_firma_famt_new(nullptr, nullptr));
+  ke_xml_set_text(&firma->famt->name, "Finanzamt München");
+  ke_xml_set_text(&firma->famt->stnr, "181/815/08155");
+  ke_xml_set_text(&firma->famt->nr, "9181");
+  firma->famt->adr = address("Deroystr. 18", "80335", "München");
+  auto *kk = static_cast<l_xml2_el_firma_kk *>(l_xml2_el_firma_kk_new(nullptr, nullptr));
+  ke_xml_set_text(&kk->nr, "1");
+  ke_xml_set_text(&kk->bn, "99999901");
+  ke_xml_set_text(&kk->name, "Ersatzkasse");
+  ke_xml_set_text(&kk->u1_erst, "80");
+  kk->adr = address("Beispielweg 1", "10115", "Musterstadt");
+  tev_xml2_el_list_append(&firma->kk_list, kk);
+  auto *bg = static_cast<l_xml2_el_firma_bg2 *>(l_xml2_el_firma_bg2_new(nullptr, nullptr));
+  ke_xml_set_text(&bg->nr, "1");
+  ke_xml_set_text(&bg->bn, "15087927");
+  ke_xml_set_text(&bg->unr, "120600874536001");  // with its check digit
+  ke_xml_set_text(&bg->pin, "24680");
+  auto *gts = static_cast<l_xml2_el_firma_bg2_gts *>(l_xml2_el_firma_bg2_gts_new(nullptr, nullptr));
+  ke_xml_set_text(&gts->nr, "1");
+  ke_xml_set_text(&gts->bn, "15087927");
+  ke_xml_set_text(&gts->gts, "0100");
+  ke_xml_set_text(&gts->fl_default, "on");
+  tev_xml2_el_list_append(&bg->gts_list, gts);
+  tev_xml2_el_list_append(&firma->bg2_list, bg);
+  // The monthly salary: subject to social insurance, cut by the insured days.
+  auto *la = static_cast<l_xml2_el_firma_la *>(l_xml2_el_firma_la_new(nullptr, nullptr));
+  ke_xml_set_text(&la->la, "100");
+  ke_xml_set_text(&la->name, "Gehalt");
+  ke_xml_set_text(&la->attr_val, "2");
+  ke_xml_set_text(&la->fl_auto_fix, "on");
+  ke_xml_set_text(&la->fl_bg, "on");
+  tev_xml2_el_list_append(&firma->la_list, la);
+}
+
+// An employee subject to social insurance in all branches (person group
+// 101, contribution groups 1111), full-time office work, tax class from the
+// record, insured with health insurer 1.
+void completePersonal(l_xml2_el_personal *p, const ke_sample_employee &e) {
+  ke_xml_set_text(&p->pgrp, "101");
+  set(&p->sex, e.sex);
+  set(&p->svnr, e.svnr);
+  set(&p->stidnr, e.tax_id);
+  set(&p->stkl, e.tax_class);
+  ke_xml_set_text(&p->famstd, "Ledig");
+  ke_xml_set_text(&p->kz_elstam, "1");
+  if (!p->adr) p->adr = static_cast<tev_xml2_cel_adr *>(tev_xml2_cel_adr_new(nullptr, nullptr));
+  set(&p->adr->str, e.street);
+  set(&p->adr->plz, e.postal_code);
+  set(&p->adr->ort, e.town);
+  ke_xml_set_text(&p->kk, "1");
+  ke_xml_set_text(&p->kv, "allgemeiner Beitrag");
+  ke_xml_set_text(&p->rv, "voller Beitrag");
+  ke_xml_set_text(&p->av, "Arbeitslosenversicherung");
+  ke_xml_set_text(&p->pv, "Pflegeversicherung");
+  ke_xml_set_text(&p->ang_tt1_2010, "11101");
+  ke_xml_set_text(&p->ang_tt2_2010, "1111");
+  if (!e.salary.empty()) {
+    auto *pay =
+        static_cast<l_xml2_el_personal_la2 *>(l_xml2_el_personal_la2_new(nullptr, nullptr));
+    ke_xml_set_text(&pay->seqnr, "1");
+    ke_xml_set_text(&pay->la, "100");
+    set(&pay->betrag, e.salary);
+    tev_xml2_el_list_append(&p->la2_list, pay);
+  }
+  if (!e.iban.empty()) {
+    ke_xml_set_text(&p->za, "Überweisung");
+    tev_xml2_cel_bank_free(p->ausz_bank);
+    p->ausz_bank = static_cast<tev_xml2_cel_bank *>(tev_xml2_cel_bank_new(nullptr, nullptr));
+    set(&p->ausz_bank->iban, e.iban);
+    set(&p->ausz_bank->bic, e.bic);
+    set(&p->ausz_bank->blz, e.blz);
+    set(&p->ausz_bank->konto, e.account);
+  }
+}
+
 }  // namespace
 
 struct ke_sample_writer::Impl {
@@ -49,7 +158,17 @@ struct ke_sample_writer::Impl {
 };
 
 ke_sample_company ke_sample_default_company() {
-  return {100, "Muster GmbH", 2025, 1, {{1, "Mustermann", "Max"}, {2, "Beispiel", "Erika"}}};
+  ke_sample_company c{100, "Muster GmbH", 2025, 1, {}};
+  c.complete = true;
+  // Insurance numbers and tax ids with valid check digits.
+  c.employees.push_back({1, "Mustermann", "Max", "M", "15.06.1980", "65150680M016",
+                         "47382159075", "Sendlinger Str. 12", "80331", "München", "1",
+                         "3500.00", "DE02500105170137075030", "INGDDEFFXXX", "50010517",
+                         "0137075030"});
+  c.employees.push_back({2, "Beispiel", "Erika", "W", "12.08.1985", "65120885B515",
+                         "51936278411", "Rosental 5", "80331", "München", "1", "2800.00",
+                         "DE02120300000000202051", "BYLADEM1001", "12030000", "0000202051"});
+  return c;
 }
 
 ke_sample_writer::ke_sample_writer(std::string dataDir, std::string referenceDir,
@@ -120,6 +239,7 @@ int ke_sample_writer::writeCompany(const ke_sample_company &c, tev_el_estack *es
   l_xml2_el_firma *firma = firmaNewDefault(nullptr);
   ke_xml_set_text(&firma->fkn, num(c.fkn).c_str());
   ke_xml_set_text(&firma->firma, c.name.c_str());
+  if (c.complete) completeFirma(firma);
   std::string path = tevqKesaSpool::fileName(SPOOL_FT_FIRMA, 0, 0, 0, dir.c_str());
   int rc = saveFirmaXML(firma, path.c_str(), c.fkn, estack);
   l_xml2_el_firma_free(firma);
@@ -132,8 +252,9 @@ int ke_sample_writer::writeCompany(const ke_sample_company &c, tev_el_estack *es
     ke_xml_set_text(&p->pnr, num(e.pnr).c_str());
     ke_xml_set_text(&p->name, e.name.c_str());
     ke_xml_set_text(&p->vname, e.first_name.c_str());
-    ke_xml_set_text(&p->gdat, "15.06.1980");
+    set(&p->gdat, e.birth_date);
     ke_xml_set_text(&p->edat, "01.01.2020");
+    if (c.complete) completePersonal(p, e);
     path = tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, e.pnr, 0, 0, dir.c_str());
     rc = savePersonalXML(p, path.c_str(), c.fkn, nullptr, estack);
     l_xml2_el_personal_free(p);

@@ -11,10 +11,21 @@
 
 struct tev_el_estack;
 
+// An employee. The fields after the name go into the record of a complete
+// company (ke_sample_company::complete); empty ones stay unset.
 struct ke_sample_employee {
   int pnr;
   std::string name;
   std::string first_name;
+  std::string sex;                        // SEX: "M" or "W"
+  std::string birth_date = "15.06.1980";  // GDAT
+  std::string svnr;                       // SVNR: insurance number
+  std::string tax_id;                     // STIDNR: tax identification number
+  std::string street, postal_code, town;  // ADR
+  std::string tax_class;                  // STKL
+  std::string salary;                     // monthly salary (wage type 100)
+  // Pay-out account (transfer): IBAN, BIC, bank code, account number.
+  std::string iban, bic, blz, account;
 };
 
 struct ke_sample_company {
@@ -23,6 +34,12 @@ struct ke_sample_company {
   int year;
   int mo;
   std::vector<ke_sample_employee> employees;
+  // With the master data of a real company: address, state, company number,
+  // legal form, bank, tax office, health insurer 1 and accident insurer 1,
+  // wage type 100 "Gehalt"; its employees in person group 101 (employee
+  // subject to social insurance), insured with health insurer 1, paid their
+  // salary by transfer.
+  bool complete = false;
 };
 
 struct ke_sample_user {
@@ -32,8 +49,9 @@ struct ke_sample_user {
   std::vector<int> companies;  // companies whose keys the user's key ring holds
 };
 
-// The sample of the README: company 100 "Muster GmbH" with two employees in
-// 01/2025, user "ke" without a password of its own.
+// The sample of the README: company 100 "Muster GmbH" in Munich with two
+// employees in 01/2025 whose control check finds no errors, user "ke"
+// without a password of its own.
 ke_sample_company ke_sample_default_company();
 
 class ke_sample_writer {

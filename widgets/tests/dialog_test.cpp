@@ -1,5 +1,8 @@
 // Dialog base, navigation rings, tab dialog and wizard containers.
 
+#include <string>
+#include <vector>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -188,6 +191,8 @@ TEST_F(DialogTest, WizardKeepsThePageProtocol) {
   wiz.nextButton()->click();
   EXPECT_EQ(wiz.currentPage(), c);  // b is not appropriate
   EXPECT_FALSE(wiz.nextButton()->isEnabled());
+  EXPECT_FALSE(wiz.finishButton()->isEnabled()) << "finish is the page's own setting";
+  wiz.setFinishEnabled(c, true);
   EXPECT_TRUE(wiz.finishButton()->isEnabled());
   wiz.backButton()->click();
   EXPECT_EQ(wiz.currentPage(), a);
@@ -195,6 +200,41 @@ TEST_F(DialogTest, WizardKeepsThePageProtocol) {
   EXPECT_FALSE(wiz.nextButton()->isEnabled());
   EXPECT_TRUE(b->showPage());
   EXPECT_EQ(wiz.currentPage(), b);
+}
+
+TEST_F(DialogTest, WizardFinishFollowsThePagesFinishSetting) {
+  // Per case: the pages whose finish setting is switched on, then those
+  // switched off again; per page of three, in order, whether finish is shown
+  // and enabled ("-" hidden, "o" shown but disabled, "x" shown and enabled).
+  const struct {
+    const char *what;
+    std::vector<int> on, off;
+    const char *expect;
+  } cases[] = {
+      {"no page may finish: the last step shows finish disabled", {}, {}, "--o"},
+      {"the last page may finish", {2}, {}, "--x"},
+      {"a result page that lists problems switches it off", {2}, {2}, "--o"},
+      {"an early finish on the second page", {1, 2}, {}, "-xx"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    tevQWizard wiz;
+    tevQDialog *p[3];
+    for (int i = 0; i < 3; ++i) {
+      p[i] = new tevQDialog(&wiz);
+      wiz.addPage(p[i], QStringLiteral("Seite %1").arg(i));
+    }
+    for (int i : c.on) wiz.setFinishEnabled(p[i], true);
+    for (int i : c.off) wiz.setFinishEnabled(p[i], false);
+    std::string got;
+    for (int i = 0; i < 3; ++i) {
+      wiz.showPage(p[i]);
+      got += !wiz.finishButton()->isVisibleTo(&wiz) ? '-'
+             : wiz.finishButton()->isEnabled()      ? 'x'
+                                                    : 'o';
+    }
+    EXPECT_EQ(got, c.expect);
+  }
 }
 
 TEST_F(DialogTest, ChangesClosedShowsTheErrorBoxOnlyWhenPending) {

@@ -364,6 +364,61 @@ TEST_F(LineEditTest, PasteIsCheckedAgainstTheFieldType) {
   }
 }
 
+TEST_F(LineEditTest, CharactersOutsideLatin1AreRefusedHoweverTheyCome) {
+  // Record text is ISO-8859-1: what the field takes must survive as it was
+  // typed, not turn into "?" in the record. Each way in: a key, Ctrl+V, and
+  // the line edit's own insertion (the context menu's paste, a drop, an
+  // input method).
+  enum Way { Key, CtrlV, Insert };
+  const struct {
+    const char *what;
+    Way way;
+    QString in;
+    QString kept;  // the field's text afterwards (it starts with "a")
+    bool beep;
+  } cases[] = {
+      {"typed umlaut", Key, QStringLiteral(u"\u00fc"), QStringLiteral(u"a\u00fc"), false},
+      {"typed Polish l", Key, QStringLiteral(u"\u0142"), QStringLiteral("a"), true},
+      {"typed euro sign", Key, QStringLiteral(u"\u20ac"), QStringLiteral("aEUR"), false},
+      {"typed emoji", Key, QStringLiteral(u"\U0001F600"), QStringLiteral("a"), true},
+      {"typed typographic quote", Key, QStringLiteral(u"\u201e"), QStringLiteral("a"), true},
+      {"pasted Latin-1 name", CtrlV, QStringLiteral(u"M\u00fcller"),
+       QStringLiteral(u"aM\u00fcller"), false},
+      {"pasted Polish town", CtrlV, QStringLiteral(u"\u0141\u00f3d\u017a"), QStringLiteral("a"),
+       true},
+      {"pasted dash", CtrlV, QStringLiteral(u"1\u20132"), QStringLiteral("a"), true},
+      {"inserted Latin-1", Insert, QStringLiteral(u"\u00df"), QStringLiteral(u"a\u00df"), false},
+      {"inserted Greek", Insert, QStringLiteral(u"\u03a9"), QStringLiteral("a"), true},
+  };
+  tevQDialog page;
+  tevQLineEdit e(&page, nullptr, tevQLineEdit::Text);
+  ASSERT_TRUE(activate(&page));
+  e.setFocus();
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    e.setText(QStringLiteral("a"));
+    e.end(false);
+    const int beeps = tevq_beepCount();
+    switch (c.way) {
+      case Key: {
+        QKeyEvent ev(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, c.in);
+        QApplication::sendEvent(&e, &ev);
+        break;
+      }
+      case CtrlV:
+        QApplication::clipboard()->setText(c.in);
+        QTest::keyClick(&e, Qt::Key_V, Qt::ControlModifier);
+        break;
+      case Insert:
+        e.insert(c.in);
+        break;
+    }
+    EXPECT_EQ(e.text(), c.kept);
+    EXPECT_EQ(e.valLatin1(), tevq_std(c.kept)) << "the record gets what the field shows";
+    EXPECT_EQ(tevq_beepCount() - beeps, c.beep ? 1 : 0);
+  }
+}
+
 TEST_F(LineEditTest, FullFieldSkipsToTheNextFieldOfTheRing) {
   tevQDialog page;
   tevQLineEdit a(&page, nullptr, 0), b(&page, nullptr, 4);
