@@ -1,9 +1,11 @@
 #include "tevqKesaWindows.h"
 
 #include "tev_estack.h"
+#include "tevqKesaFknRename.h"
 #include "tevqKesaImp.h"
 #include "tevqKesaLogin.h"
 #include "tevqKesaState.h"
+#include "tevqKesaZrRename.h"
 #include "tevq_err.h"
 #include "tevq_execDialog.h"
 
@@ -41,7 +43,7 @@ const char *tevqKesaWindowsStandIn::className(tevqKesaWindow which) {
   return "?";
 }
 
-int tevqKesaWindowsStandIn::open(tevqKesaWindow which, QWidget *, const tevqKesaWindowArgs &args,
+int tevqKesaWindowsStandIn::open(tevqKesaWindow which, QWidget *parent, const tevqKesaWindowArgs &args,
                                  tevqKesaWindowResult *result) {
   *result = tevqKesaWindowResult();
   switch (which) {
@@ -64,6 +66,18 @@ int tevqKesaWindowsStandIn::open(tevqKesaWindow which, QWidget *, const tevqKesa
       tevqKesaLogin login(state_, state_->userInfoList());
       login.setKeyringUpdateRoot([this] { return state_->keyringUpdateRoot(wd_err_anchor()); });
       result->accepted = tevq_execDialog(&login) != 0;
+      return 0;
+    }
+    case tevqKesaWindow::FknRename: {
+      tevqKesaFknRename dlg(state_, parent);
+      result->accepted = tevq_execDialog(&dlg) == QDialog::Accepted;
+      result->fkn = result->accepted ? dlg.newFkn() : 0;
+      return 0;
+    }
+    case tevqKesaWindow::ZrRename: {
+      tevqKesaZrRename dlg(state_, parent);
+      result->accepted = tevq_execDialog(&dlg) == QDialog::Accepted;
+      if (result->accepted) dlg.newZr(&result->year, &result->mo);
       return 0;
     }
     case tevqKesaWindow::CloseLists:
