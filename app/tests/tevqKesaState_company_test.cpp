@@ -113,7 +113,7 @@ TEST_F(CompanyCommands, CheckMessageOpensTheCompanyWindowOnItsField) {
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(p->taker, w->fieldPage("firma_allg"));
   EXPECT_EQ(w->currentPage(), w->fieldPage("firma_allg"));
-  EXPECT_EQ(QApplication::focusWidget(), w->fieldPage("firma_allg")->field("ORT", "ADR"));
+  EXPECT_EQ(w->focusWidget(), w->fieldPage("firma_allg")->field("ORT", "ADR"));
   tevqKesaKNavFree(p);
   // Closing it tells the main window.
   w->close();

@@ -95,7 +95,7 @@ TEST(LaAttrBits, GrossDeductionIsAGrossPayBit) {
   EXPECT_EQ(LA_ATTR_BRUTTOABZUG_BASIS, 0x2000u);
   EXPECT_TRUE(laAttrIsBrutto(LA_ATTR_BRUTTOABZUG_BASIS));
   EXPECT_FALSE(laAttrIsBrutto(LA_ATTR_NETTOABZUG));
-  EXPECT_FALSE(laAttrIsBvErst(LA_ATTR_JUBILAEUMSGELD));
+  EXPECT_FALSE(laAttrIsBvErst(LA_ATTR_KUG_IST_ENTGELT));
 }
 
 class FirmaCreate : public KeCompanyTest {

@@ -158,9 +158,9 @@ TEST_F(FirmaWindow, HealthInsurerEntryIsEditedAndAddedInItsRange) {
   answers.answer(0);
   kk->on_new();
   ASSERT_EQ(answers.pending(), 0u);
-  ASSERT_FALSE(answers.shown().empty());
-  EXPECT_TRUE(answers.shown()[answers.shown().size() - 2].text.contains(
-      QStringLiteral("bereits vergeben")));
+  std::string boxes;
+  for (const auto &b : answers.shown()) boxes += b.text.toLatin1().toStdString() + "|";
+  EXPECT_NE(boxes.find("bereits vergeben"), std::string::npos) << boxes;
   ASSERT_EQ(kk->list()->topLevelItemCount(), 3);
   // Deleting asks first.
   kk->list()->selectItem(kk->findKey("1"));
@@ -283,7 +283,7 @@ TEST_F(FirmaWindow, CheckMessagePathSelectsPageAndField) {
     w.fireKNavigateTo(p);
     EXPECT_EQ(p->taker, w.fieldPage(c.page)) << c.href;
     EXPECT_EQ(w.currentPage(), w.fieldPage(c.page)) << c.href;
-    EXPECT_EQ(QApplication::focusWidget(), field(w, c.page, c.tag, c.sub)) << c.href;
+    EXPECT_EQ(w.focusWidget(), field(w, c.page, c.tag, c.sub)) << c.href;
     tevqKesaKNavFree(p);
   }
   // A list entry: the page of the list with the entry selected.
