@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "tevqKesaFirmaFieldGroup.h"
+#include "tevqKesaFirmaSubTable.h"
 #include "tevqKesaLineEdit.h"
 #include "tevq_err.h"
 #include "tevq_std.h"
@@ -70,6 +71,15 @@ tevqKesaFirmaListEntry::tevqKesaFirmaListEntry(QWidget *parent, tevqKesaIf *kesa
   for (const tev_xml2_el_desc *r = row_->sub_table; r->name; ++r)
     if (r->type == TEV_XML2_EL_RECORD && r->sub_table)
       place(r, r->sub_table, tevqKesaFirmaFieldGroup::label(r));
+  const int tableRow = (n + 1) / 2;
+  int t = 0;
+  for (const tev_xml2_el_desc *r = row_->sub_table; r->name; ++r)
+    if (r->type == TEV_XML2_EL_LIST && r->sub_table) {
+      auto table = std::make_unique<tevqKesaFirmaSubTable>(inner, r);
+      grid->addWidget(table->box(), tableRow + t++, 0, 1, 2);
+      table->load(record_);
+      tables_.push_back(std::move(table));
+    }
   scroll->setWidget(inner);
   outer->addWidget(scroll);
   auto *buttons = new QHBoxLayout();
@@ -91,6 +101,7 @@ tevqKesaFirmaListEntry::tevqKesaFirmaListEntry(QWidget *parent, tevqKesaIf *kesa
   }
   if (readOnly()) {
     for (auto &g : groups_) g->fields->setEnabled(false);
+    for (auto &tb : tables_) tb->setEnabled(false);
     ok_->setEnabled(false);
   }
 }
@@ -133,5 +144,12 @@ void tevqKesaFirmaListEntry::accept() {
       return;
     }
   }
+  for (auto &tb : tables_) tb->store(record_);
   tevqKesaDialog::accept();
+}
+
+tevqKesaFirmaSubTable *tevqKesaFirmaListEntry::subTable(const char *list) const {
+  for (const auto &tb : tables_)
+    if (strcmp(tb->row()->name, list) == 0) return tb.get();
+  return nullptr;
 }

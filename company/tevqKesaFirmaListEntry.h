@@ -1,9 +1,10 @@
 #pragma once
 // Editor of one entry of a company list (a health insurer, a wage type, a
 // cost centre...): the text elements of the entry's table and of its
-// sub-records (address, bank), built from the element table. It edits a
-// record of the list page; what it does not show (contribution rates,
-// hazard tariff positions, users of a person group) stays as it was.
+// sub-records (address, bank), and its inner lists (contribution rates,
+// hazard tariff positions, users of a person group) as tables, built from
+// the element table. It edits a record of the list page; what it does not
+// show stays as it was.
 
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 
 class QPushButton;
 class tevqKesaFirmaFieldGroup;
+class tevqKesaFirmaSubTable;
 class tevqKesaLineEdit;
 
 class tevqKesaFirmaListEntry : public tevqKesaDialog {
@@ -30,6 +32,8 @@ class tevqKesaFirmaListEntry : public tevqKesaDialog {
   // The field of an element of the entry (sub: the sub-record's name, or null).
   tevqKesaLineEdit *field(const char *tag, const char *sub = nullptr) const;
   QPushButton *okButton() const { return ok_; }
+  // The table of an inner list ("SA_LIST:SA"), or null.
+  tevqKesaFirmaSubTable *subTable(const char *list) const;
   // The key element of an entry table (the key row, else the first text row).
   static const tev_xml2_el_desc *keyRow(const tev_xml2_el_desc *table);
 
@@ -42,5 +46,6 @@ class tevqKesaFirmaListEntry : public tevqKesaDialog {
   void *record_;                 // not owned
   std::function<bool(const char *)> keyTaken_;
   std::vector<std::unique_ptr<Group>> groups_;
+  std::vector<std::unique_ptr<tevqKesaFirmaSubTable>> tables_;
   QPushButton *ok_;  // child
 };

@@ -21,6 +21,8 @@
 #include "tevqKesaFirmaListPage.h"
 #include "tevqKesaFirmaNote.h"
 #include "tevqKesaFirmaPage.h"
+#include "tevqKesaFirmaSubTable.h"
+#include <QTableWidget>
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaListView.h"
 #include "tevqKesaPushButton.h"
@@ -183,6 +185,55 @@ TEST_F(FirmaWindow, HealthInsurerEntryIsEditedAndAddedInItsRange) {
   }
   EXPECT_EQ(names, (std::vector<std::string>{"2 Ersatzkasse Neu", "0 Neue BKK"}));
   ke_xml_firma_free(d);
+}
+
+TEST_F(FirmaWindow, AccidentInsurerWithHazardTariffPositions) {
+  tevqKesaFirma w(nullptr, &kesa);
+  tevqKesaFirmaListPage *bg = w.listPage("BG2_LIST:BG2");
+  ASSERT_NE(bg, nullptr);
+  KeScriptedAnswers answers;
+  answers.run([](QDialog *d) {
+    auto *e = qobject_cast<tevqKesaFirmaListEntry *>(d);
+    if (!e) return 0;
+    EXPECT_EQ(e->field("NR")->valLatin1(), "700");  // the accident-insurer range
+    e->field("MNR")->setVal("123456789");
+    tevqKesaFirmaSubTable *gts = e->subTable("GTS_LIST:GTS");
+    EXPECT_NE(gts, nullptr);
+    if (!gts) return 0;
+    gts->addRow();
+    gts->table()->item(0, 0)->setText(QStringLiteral("1"));
+    for (int c = 0; c < gts->table()->columnCount(); ++c)
+      if (gts->table()->horizontalHeaderItem(c)->text() == QStringLiteral("Gefahrtarifsstelle"))
+        gts->table()->item(0, c)->setText(QStringLiteral("0815"));
+    gts->addRow();
+    gts->removeCurrentRow();
+    e->accept();
+    return e->result();
+  });
+  bg->on_new();
+  ASSERT_EQ(w.save(false, nullptr), 0) << errorText();
+  ke_xml_firma *d = stored();
+  ASSERT_NE(d, nullptr);
+  ASSERT_EQ(tev_xml2_el_list_count(d->firma->bg2_list), 1);
+  auto *e = static_cast<l_xml2_el_firma_bg2 *>(d->firma->bg2_list->v);
+  EXPECT_STREQ(e->nr, "700");
+  EXPECT_STREQ(e->mnr, "123456789");
+  ASSERT_EQ(tev_xml2_el_list_count(e->gts_list), 1);
+  auto *g = static_cast<l_xml2_el_firma_bg2_gts *>(e->gts_list->v);
+  EXPECT_STREQ(g->nr, "1");
+  EXPECT_STREQ(g->gts, "0815");
+  EXPECT_EQ(g->bn, nullptr);
+  ke_xml_firma_free(d);
+  // Opened and accepted again without a change, the entry is no change.
+  bg->list()->selectItem(bg->findKey("700"));
+  answers.run([](QDialog *d) {
+    d->accept();
+    return d->result();
+  });
+  bg->on_edit();
+  bool changed = true;
+  ASSERT_EQ(w.pendingChanges(&changed), 0);
+  EXPECT_FALSE(changed);
 }
 
 TEST_F(FirmaWindow, CancelledEntryEditChangesNothing) {
