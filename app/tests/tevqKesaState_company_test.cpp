@@ -36,10 +36,12 @@ class CompanyCommands : public ::testing::Test {
  protected:
   void SetUp() override {
     app->setEstack(wd_err_anchor(), false);
-    ASSERT_TRUE(env.writeCompany(123, "Muster GmbH", 2025, 1));
+    ASSERT_TRUE(env.writeSample());  // the README's sample: company 100 in 01/2025
     s = ke_app_logged_in_state(env, ke_start_params());
     ASSERT_EQ(s->chooseStartPeriod(), 0);
-    ASSERT_EQ(s->currentFkn(), 123);
+    ASSERT_EQ(s->currentFkn(), 100);
+    s->syncCurrent(true);  // as the start-up does: the company record is loaded
+    ASSERT_NE(s->currentFirma(), nullptr);
     tev_err_clear(wd_err_anchor());
   }
   void TearDown() override { tev_err_clear(wd_err_anchor()); }
@@ -86,14 +88,14 @@ TEST_F(CompanyCommands, NewCompanyThenTheChooserSwitchesBack) {
     auto *c = qobject_cast<tevqKesaFirmaChange *>(d);
     EXPECT_NE(c, nullptr);
     if (!c) return 0;
-    EXPECT_TRUE(c->select(123));
+    EXPECT_TRUE(c->select(100));
     c->accept();
     return c->result();
   });
   answers.answer(0);  // the information on the change
   s->on_select_firma();
-  EXPECT_EQ(period(), "123:2025/1");
-  EXPECT_NE(texts(answers).find("Es wurde zur Firma '000123 Muster GmbH' gewechselt."),
+  EXPECT_EQ(period(), "100:2025/1");
+  EXPECT_NE(texts(answers).find("Es wurde zur Firma '000100 Muster GmbH' gewechselt."),
             std::string::npos)
       << texts(answers);
 }
@@ -102,19 +104,20 @@ TEST_F(CompanyCommands, CancelledNewCompanyKeepsTheCurrentOne) {
   KeScriptedAnswers answers;
   answers.press(QStringLiteral("Ja, fortsetzen")).answer(0);
   s->on_new_firma();
-  EXPECT_EQ(period(), "123:2025/1");
+  EXPECT_EQ(period(), "100:2025/1");
   ASSERT_NE(s->currentFirma(), nullptr);
 }
 
 TEST_F(CompanyCommands, CheckMessageOpensTheCompanyWindowOnItsField) {
-  tevqKesaKNav *p = href2KNav("FIRMA>ADR>ORT", nullptr);
+  std::unique_ptr<tevqKesaKNav, void (*)(tevqKesaKNav *)> path(
+      href2KNav("FIRMA>ADR>ORT", nullptr), tevqKesaKNavFree);
+  tevqKesaKNav *p = path.get();
   s->navigateTo(p);
   auto *w = qobject_cast<tevqKesaFirma *>(s->firmaWindow());
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(p->taker, w->fieldPage("firma_allg"));
   EXPECT_EQ(w->currentPage(), w->fieldPage("firma_allg"));
   EXPECT_EQ(w->focusWidget(), w->fieldPage("firma_allg")->field("ORT", "ADR"));
-  tevqKesaKNavFree(p);
   // Closing it tells the main window.
   w->close();
   QApplication::processEvents();
@@ -128,7 +131,7 @@ TEST_F(CompanyCommands, RenamesGoThroughTheirDialogs) {
       auto *r = qobject_cast<tevqKesaFknRename *>(d);
       EXPECT_NE(r, nullptr);
       if (!r) return 0;
-      r->field()->setVal("123");  // the number it has: refused
+      r->field()->setVal("100");  // the number it has: refused
       r->accept();
       EXPECT_EQ(r->result(), 0);
       r->field()->setVal("124");
@@ -142,7 +145,7 @@ TEST_F(CompanyCommands, RenamesGoThroughTheirDialogs) {
   }
   EXPECT_EQ(period(), "124:2025/1");
   EXPECT_TRUE(s->spool()->exists(124, 2025, 1));
-  EXPECT_FALSE(s->spool()->exists(123, 0, 0));
+  EXPECT_FALSE(s->spool()->exists(100, 0, 0));
 
   KeScriptedAnswers answers;
   answers.run([](QDialog *d) {
