@@ -274,7 +274,7 @@ class tevqKesaState : public tevqKesaIf {
   bool noWindowOpen() const { return !isWindowOpen(); }
   // The navigation window (made by the main window; the state only keeps it).
   void setNavWindow(QWidget *w) { navWin_ = w; }
-  // Makes the company window; the company layer registers it (null: none).
+  // Makes the company window (null: the company layer's tevqKesaFirma).
   using WindowFactory = QWidget *(*)(QWidget *parent, tevqKesaIf *kesa);
   static void setFirmaWindowFactory(WindowFactory f);
   // Makes the employee window (null: the frame of the stored-data layer).
@@ -456,6 +456,13 @@ class tevqKesaState : public tevqKesaIf {
   void setCommandParent(QWidget *w) { cmdParent_ = w; }
 
  public slots:
+  // --- company commands (tevqKesaState_company.cpp) ---------------------------------
+  // "Neu &Firma": the new-company wizard; the new company becomes current.
+  void on_new_firma();
+  // "Firma &wechseln": the company chooser; the chosen company's last period
+  // becomes current.
+  void on_select_firma();
+
   void on_new_abrechnung();
   void on_change_abrechnung();
   void on_delete_firma();

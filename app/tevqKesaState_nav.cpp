@@ -14,6 +14,7 @@
 #include "tevQApplication.h"
 #include "tevQDialog.h"
 #include "tev_mem.h"
+#include "tevqKesaFirma.h"
 #include "tevqKesaK.h"
 #include "tevqKesaKNav.h"
 #include "tevqKesaNav.h"
@@ -118,13 +119,15 @@ void tevqKesaState::openFirmaWindow() {
     raise(w);
     return;
   }
-  if (!g_firmaFactory) return;
-  QWidget *w = g_firmaFactory(windowParent_.data(), this);
+  QWidget *w = g_firmaFactory ? g_firmaFactory(windowParent_.data(), this)
+                              : tevqKesaFirma::create(windowParent_.data(), this);
   if (!w) return;
   w->setAttribute(Qt::WA_DeleteOnClose, false);
   firmaWin_ = w;
   if (auto *d = qobject_cast<tevQDialog *>(w))
     connect(d, &tevQDialog::closed, this, &tevqKesaState::firmaClosed, Qt::QueuedConnection);
+  if (auto *f = qobject_cast<tevqKesaFirma *>(w))
+    connect(f, &tevqKesaFirma::closed, this, &tevqKesaState::firmaClosed, Qt::QueuedConnection);
   w->show();
   syncCurrent(false);
 }

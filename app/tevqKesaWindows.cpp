@@ -1,10 +1,12 @@
 #include "tevqKesaWindows.h"
 
 #include "tev_estack.h"
+#include "tevqKesaFknRename.h"
 #include "tevqKesaImp.h"
 #include "tevqKesaLogin.h"
 #include "tevqKesaNoteView.h"
 #include "tevqKesaState.h"
+#include "tevqKesaZrRename.h"
 #include "tevq_err.h"
 #include "tevq_execDialog.h"
 
@@ -71,6 +73,18 @@ int tevqKesaWindowsStandIn::open(tevqKesaWindow which, QWidget *parent,
       // The notes of the current period, with the filters as configured.
       tevqKesaNoteView notes(state_, false, parent);
       result->accepted = tevq_execDialog(&notes) != 0;
+      return 0;
+    }
+    case tevqKesaWindow::FknRename: {
+      tevqKesaFknRename dlg(state_, parent);
+      result->accepted = tevq_execDialog(&dlg) == QDialog::Accepted;
+      result->fkn = result->accepted ? dlg.newFkn() : 0;
+      return 0;
+    }
+    case tevqKesaWindow::ZrRename: {
+      tevqKesaZrRename dlg(state_, parent);
+      result->accepted = tevq_execDialog(&dlg) == QDialog::Accepted;
+      if (result->accepted) dlg.newZr(&result->year, &result->mo);
       return 0;
     }
     case tevqKesaWindow::CloseLists:

@@ -73,7 +73,7 @@ class tevqKesaWindows {
 // Stands in for the windows not built yet: such a window is reported as not
 // constructed, with the line "<window> is not part of this build" on the
 // application's error stack. The login dialog, the import dialog and the
-// notes window are the real ones.
+// notes window and the renames of company number and period are the real ones.
 class tevqKesaWindowsStandIn : public tevqKesaWindows {
  public:
   explicit tevqKesaWindowsStandIn(tevqKesaState *state) : state_(state) {}

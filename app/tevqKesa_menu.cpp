@@ -70,6 +70,8 @@ void tevqKesa::initCommandHandlers() {
   };
   // The company and period commands of the working state.
   s->setCommandParent(this);
+  handlers_[KE_CMD_NEW_FIRMA] = [s] { s->on_new_firma(); };
+  handlers_[KE_CMD_SELECT_FIRMA] = [s] { s->on_select_firma(); };
   handlers_[KE_CMD_NEW_ABRECHNUNG] = [s] { s->on_new_abrechnung(); };
   handlers_[KE_CMD_CHANGE_ABRECHNUNG] = [s] { s->on_change_abrechnung(); };
   handlers_[KE_CMD_DELETE_FIRMA] = [s] { s->on_delete_firma(); };

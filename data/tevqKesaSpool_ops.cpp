@@ -707,10 +707,18 @@ int tevqKesaSpool::renameZr(int fkn, int year, int mo, int newYear, int newMo,
                  to.c_str(), sys_text());
     return 1;
   }
+  // All or nothing: when the period's info cannot be rewritten, the folder
+  // goes back under its old name.
+  auto undo = [&] {
+    if (tev_rename(to.c_str(), from.c_str(), nullptr) != 0)
+      tev_err_push(estack, -1, "%s: tev_rename(%s, %s) fails: %s", TEV_LOC, to.c_str(),
+                   from.c_str(), sys_text());
+  };
   std::string path = fileName(SPOOL_FT_INFO, 0, 0, 0, to.c_str());
   ke_xml_info *info = loadInfo(path.c_str(), estack);
   if (!info) {
     tev_err_push(estack, -1, "%s: loadInfo() fails", TEV_LOC);
+    undo();
     return 1;
   }
   char num[16];
@@ -723,6 +731,7 @@ int tevqKesaSpool::renameZr(int fkn, int year, int mo, int newYear, int newMo,
   int rc = 0;
   if (wrInfo(path.c_str(), info, "zr_rename", estack) != 0) {
     tev_err_push(estack, -1, "%s: wrInfo() fails", TEV_LOC);
+    undo();
     rc = 1;
   }
   ke_xml_info_free(info);

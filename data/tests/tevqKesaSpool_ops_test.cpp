@@ -417,6 +417,17 @@ TEST(SpoolRename, PeriodMovesAndNotesItsInfo) {
   EXPECT_NE(c.s.renameZr(4711, 2024, 13, 2024, 12, c.st), 0);  // target exists
 }
 
+// A period whose info cannot be rewritten keeps its folder and its name.
+TEST(SpoolRename, PeriodStaysWhenItsInfoCannotBeRewritten) {
+  CompanyDir c;
+  const std::string info = tevqKesaSpool::fileName(SPOOL_FT_INFO, 0, 0, 0, c.s.dirName(4711, 2025, 1));
+  ASSERT_TRUE(fs::remove(info));
+  EXPECT_NE(c.s.renameZr(4711, 2025, 1, 2024, 13, c.st), 0);
+  EXPECT_NE(c.st.text().find("loadInfo() fails"), std::string::npos) << c.st.text();
+  EXPECT_TRUE(fs::is_directory(c.s.dirName(4711, 2025, 1)));
+  EXPECT_FALSE(fs::exists(c.s.dirName(4711, 2024, 13)));
+}
+
 int fail_after;
 int write_calls;
 size_t failing_write(const void *data, size_t size, size_t count, FILE *f) {

@@ -7,6 +7,8 @@
 
 #include "ke_xml_config.h"
 #include "ke_xml_config_module.h"
+#include "ke_xml_keyring.h"
+#include "globals.h"
 #include "tev_estack.h"
 #include "tev_mem.h"
 #include "tevqKesaLog.h"
@@ -124,8 +126,14 @@ int keFakeKesa::wrConfig(bool notify) {
   return 0;
 }
 
+// --- company master data: keys go through the data-directory manager as the
+// main program's do, when the test handed in a key ring -----------------------
 int keFakeKesa::setNewKey(int fkn, const char *key, const char *name, bool *created) {
   if (created) *created = false;
+  if (!globals_ || !globals_->keyring) return 0;
+  if (keyringGetFirma(globals_->keyring, fkn)) return spool_->setNewKey(fkn, nullptr, key);
+  if (spool_->addFirstKey(fkn, key, name) != 0) return 1;
+  if (created) *created = true;
   return 0;
 }
 

@@ -130,6 +130,8 @@ class keFakeKesa : public tevqKesaIf {
   void navigateTo(tevqKesaKNav *path) override {}
   int prf(void *reply) override { return 0; }
   void selectBank(QWidget *page, QLineEdit *codeField, QLineEdit *nameField) override {}
+  // With globals holding a key ring: the company's key is added (or changed)
+  // through the data-directory manager, as the main program does; else nothing.
   int setNewKey(int fkn, const char *key, const char *name, bool *created) override;
   Globals *ldFinanzamt() override { return globals_; }
   std::string newTmpFile(const char *suffix, const char *prefix) override;

@@ -1,0 +1,141 @@
+// The new-company wizard, the company chooser and the rename dialogs over
+// the fake main window and scripted answers.
+
+#include <filesystem>
+
+#include <QPushButton>
+
+#include "company_fixture.h"
+#include "ke_xml_keyring.h"
+#include "tevQListViewItem.h"
+#include "tevqKesaFirmaChange.h"
+#include "tevqKesaFirmaNew.h"
+#include "tevqKesaFknRename.h"
+#include "tevqKesaLineEdit.h"
+#include "tevqKesaListView.h"
+#include "tevqKesaZrRename.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using CompanyDialogs = KeCompanyTest;
+
+std::string lastBox(const KeScriptedAnswers &a) {
+  return a.shown().empty() ? std::string() : a.shown().back().text.toLatin1().toStdString();
+}
+
+TEST_F(CompanyDialogs, NewCompanyThenTheChooserListsAndSwitches) {
+  tevqKesaFirmaNew wiz(&kesa);
+  ASSERT_TRUE(wiz.isOk());
+  // The proposal is the first number above the companies there are.
+  EXPECT_EQ(wiz.field(":le_fkn")->valLatin1(), "000101");
+  KeScriptedAnswers answers;
+  // A used number is refused on the first page.
+  wiz.field(":le_fkn")->setVal("000100");
+  answers.answer(0);
+  wiz.nextButton()->click();
+  EXPECT_NE(lastBox(answers).find("bereits vergeben"), std::string::npos) << lastBox(answers);
+  EXPECT_EQ(wiz.currentPage(), wiz.page(0));
+  // Without a name the page is refused too.
+  wiz.field(":le_fkn")->setVal("4711");
+  answers.answer(0);
+  wiz.nextButton()->click();
+  EXPECT_NE(lastBox(answers).find("Namen"), std::string::npos);
+  wiz.field(":le_firma")->setVal("Beispiel Bau GmbH");
+  wiz.field(":le_ort")->setVal("Ulm");
+  wiz.nextButton()->click();
+  EXPECT_EQ(wiz.currentPage(), wiz.page(1));
+  wiz.field(":le_mo")->setVal("13");
+  answers.answer(0);
+  wiz.accept();
+  EXPECT_NE(lastBox(answers).find("Monat"), std::string::npos);
+  wiz.field(":le_mo")->setVal("02");
+  wiz.field(":le_year")->setVal("2025");
+  wiz.accept();
+  EXPECT_EQ(wiz.result(), QDialog::Accepted) << errorText();
+  EXPECT_EQ(wiz.newFkn(), 4711);
+  EXPECT_EQ(wiz.month(), 2);
+  EXPECT_EQ(wiz.year(), 2025);
+  EXPECT_TRUE(kesa.spool()->exists(4711, 2025, 2));
+  EXPECT_NE(keyringGetFirma(g.globals()->keyring, 4711), nullptr);
+
+  // The chooser lists both, with names and last periods; the current one is
+  // preselected, and the other one is chosen.
+  tevqKesaFirmaChange change(nullptr, &kesa);
+  ASSERT_EQ(change.list()->topLevelItemCount(), 2);
+  QTreeWidgetItem *second = change.list()->topLevelItem(1);
+  EXPECT_EQ(second->text(0), QStringLiteral("004711"));
+  EXPECT_EQ(second->text(1), QStringLiteral("Beispiel Bau GmbH"));
+  EXPECT_EQ(second->text(2), QStringLiteral("02.2025"));
+  EXPECT_EQ(change.list()->currentItem()->text(0), QStringLiteral("000100"));
+  ASSERT_TRUE(change.select(4711));
+  change.accept();
+  EXPECT_EQ(change.fkn(), 4711);
+}
+
+TEST_F(CompanyDialogs, ChooserOffersOnlyPermittedCompanies) {
+  kesa.setPermitted(TEVQ_KESA_PERM_FKN, false);
+  tevqKesaFirmaChange change(nullptr, &kesa);
+  EXPECT_EQ(change.list()->topLevelItemCount(), 0);
+  change.accept();
+  EXPECT_EQ(change.fkn(), 0);
+}
+
+TEST_F(CompanyDialogs, FknRenameRefusesUsedNumbers) {
+  fs::create_directories(kesa.spool()->dirName(200, 2025, 1));
+  ASSERT_EQ(kesa.spool()->sync(), 0);
+  g.addCompanyKey(300, "alt");
+  tevqKesaFknRename dlg(&kesa);
+  EXPECT_EQ(dlg.newFkn(), -1);
+  KeScriptedAnswers answers;
+  for (const char *used : {"", "100", "200", "300"}) {
+    dlg.field()->setVal(used);
+    answers.answer(0);
+    dlg.accept();
+    EXPECT_EQ(dlg.result(), 0) << used;
+    EXPECT_EQ(answers.pending(), 0u) << used;
+  }
+  EXPECT_NE(lastBox(answers).find("Schlüsselbund"), std::string::npos) << lastBox(answers);
+  dlg.field()->setVal("000400");
+  dlg.accept();
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(dlg.newFkn(), 400);
+}
+
+TEST_F(CompanyDialogs, ZrRenameRefusesAnExistingPeriod) {
+  ASSERT_EQ(company.writePeriod(*kesa.spool(), 2024, 13, st), 0) << st.text();
+  ASSERT_EQ(kesa.spool()->sync(), 0);
+  tevqKesaZrRename dlg(&kesa);
+  int year = 0, mo = 0;
+  dlg.newZr(&year, &mo);
+  EXPECT_EQ(year, 2025);  // preset: the current period
+  EXPECT_EQ(mo, 1);
+  KeScriptedAnswers answers;
+  struct {
+    const char *mo, *year, *box;
+  } refused[] = {
+      {"01", "2025", "bisherige"},   // unchanged
+      {"13", "2024", "vorhanden"},   // the company has it
+      {"31", "2024", "Monat"},
+      {"", "2024", "Monat"},
+      {"12", "1999", "Jahr"},
+  };
+  for (const auto &c : refused) {
+    dlg.monthField()->setVal(c.mo);
+    dlg.yearField()->setVal(c.year);
+    answers.answer(0);
+    dlg.accept();
+    EXPECT_EQ(dlg.result(), 0) << c.mo << "." << c.year;
+    EXPECT_NE(lastBox(answers).find(c.box), std::string::npos) << lastBox(answers);
+  }
+  dlg.monthField()->setVal("14");
+  dlg.yearField()->setVal("2024");
+  dlg.accept();
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  dlg.newZr(&year, &mo);
+  EXPECT_EQ(year, 2024);
+  EXPECT_EQ(mo, 14);
+}
+
+}  // namespace

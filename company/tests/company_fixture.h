@@ -1,0 +1,94 @@
+#pragma once
+// Common ground of the company window tests: the application with its error
+// routing caught, a logged-in user with a key ring, the fake main window over
+// company 100 "Muster GmbH" in 01/2025 (written with the program's own
+// writers, enciphered with its key) and its company record as the main
+// window's current one.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "firma_files.h"
+#include "globals.h"
+#include "ke_err_messages.h"
+#include "ke_fake_kesa.h"
+#include "ke_fixture_company.h"
+#include "ke_fixture_pack.h"
+#include "ke_gui_app.h"
+#include "ke_scripted_answers.h"
+#include "ke_xml_firma.h"
+#include "tev_estack.h"
+#include "tevQApplication.h"
+#include "tevqKesaSpool.h"
+
+class KeCompanyTest : public ::testing::Test {
+ protected:
+  static constexpr int kFkn = 100;
+  static constexpr int kYear = 2025;
+  static constexpr int kMo = 1;
+
+  KeCompanyTest() {
+    app->setEstack(wd_err_anchor(), false);
+    tev_err_clear(wd_err_anchor());
+    ke_fixture_login(g.globals(), "tester");
+    g.addCompanyKey(kFkn, "Muster GmbH");
+    kesa.setGlobals(g.globals());
+    company.addEmployee(1, "Meier", "Anna");
+    EXPECT_EQ(company.writePeriod(*kesa.spool(), kYear, kMo, st), 0) << st.text();
+    EXPECT_EQ(kesa.spool()->sync(), 0);
+    kesa.setCurrent(kFkn, kYear, kMo);
+    loadFirma();
+  }
+  ~KeCompanyTest() override {
+    kesa.setCurrentFirma(nullptr);
+    ke_xml_firma_free(doc_);
+    tev_err_clear(wd_err_anchor());
+  }
+
+  // Reads the company file of the current period as the main window does.
+  void loadFirma() {
+    kesa.setCurrentFirma(nullptr);
+    ke_xml_firma_free(doc_);
+    doc_ = parseFirma(firmaPath().c_str(), kFkn, st);
+    ASSERT_NE(doc_, nullptr) << st.text();
+    kesa.setCurrentFirma(doc_->firma);
+  }
+  std::string firmaPath(int fkn = kFkn, int year = kYear, int mo = kMo) const {
+    return tevqKesaSpool::fileName(SPOOL_FT_FIRMA, 0, 0, 0,
+                                   kesa.spool()->dirName(fkn, year, mo));
+  }
+  // The company record as it is stored now (a new document, freed by the test).
+  ke_xml_firma *stored(int fkn = kFkn, int year = kYear, int mo = kMo) {
+    ke_xml_firma *d = parseFirma(firmaPath(fkn, year, mo).c_str(), fkn, st);
+    EXPECT_NE(d, nullptr) << st.text();
+    return d;
+  }
+  static std::string bytes(const std::string &path) {
+    FILE *f = fopen(path.c_str(), "rb");
+    if (!f) return {};
+    std::string s;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+    fclose(f);
+    return s;
+  }
+  std::string errorText() const {
+    std::string all;
+    for (const std::string &e : shown.texts) all += e + "\n";
+    return all;
+  }
+
+  tevQApplication *app = ke_gui_app();
+  KeErrMessages shown{app};
+  KeFixtureGlobals g;
+  keFakeKesa kesa;
+  KeFixtureStack st;
+  KeFixtureCompany company{kFkn, "Muster GmbH"};
+
+ private:
+  ke_xml_firma *doc_ = nullptr;  // owned
+};

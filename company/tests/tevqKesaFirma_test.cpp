@@ -1,0 +1,422 @@
+// The company window over the fake main window: editing and the designed
+// save (only a changed record is written), the question on close, a failed
+// save, the list pages, a check-message path, the check of run mode 2 and
+// the notes page.
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QTabWidget>
+
+#include <filesystem>
+
+#include "company_fixture.h"
+#include "ke_k_nav.h"
+#include "ke_xml_note.h"
+#include "ke_xml_text_value.h"
+#include "tevQListViewItem.h"
+#include "tevqKesaFirma.h"
+#include "tevqKesaFirmaFieldGroup.h"
+#include "tevqKesaFirmaListEntry.h"
+#include "tevqKesaFirmaListPage.h"
+#include "tevqKesaFirmaNote.h"
+#include "tevqKesaFirmaPage.h"
+#include "tevqKesaFirmaSubTable.h"
+#include <QTableWidget>
+#include "tevqKesaLineEdit.h"
+#include "tevqKesaListView.h"
+#include "tevqKesaPushButton.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FirmaWindow : public KeCompanyTest {
+ protected:
+  tevqKesaLineEdit *field(tevqKesaFirma &w, const char *page, const char *tag,
+                          const char *sub = nullptr) {
+    tevqKesaFirmaPage *p = w.fieldPage(page);
+    EXPECT_NE(p, nullptr) << page;
+    tevqKesaLineEdit *le = p ? p->field(tag, sub) : nullptr;
+    EXPECT_NE(le, nullptr) << tag;
+    return le;
+  }
+  std::string personalPath() const {
+    return tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, 1, 0, 0,
+                                   kesa.spool()->dirName(kFkn, kYear, kMo));
+  }
+  // A path as the main window hands it on: the first step ("FIRMA") is gone.
+  static tevqKesaKNav *path(const char *href) {
+    tevqKesaKNav *p = href2KNav(href, nullptr);
+    tevqKesaKNavElFree(tevqKesaKNavShift(p));
+    return p;
+  }
+};
+
+TEST_F(FirmaWindow, PagesShowTheRecord) {
+  tevqKesaFirma w(nullptr, &kesa);
+  ASSERT_TRUE(w.isOk());
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Firmenstammdaten 000100 Muster GmbH"));
+  EXPECT_EQ(field(w, "firma_allg", "FIRMA")->valLatin1(), "Muster GmbH");
+  EXPECT_FALSE(field(w, "firma_allg", "FKN")->isEnabled());  // only the rename changes it
+  tevqKesaFirmaListPage *kk = w.listPage("KK_LIST:KK");
+  ASSERT_NE(kk, nullptr);
+  ASSERT_EQ(kk->list()->topLevelItemCount(), 2);
+  EXPECT_EQ(kk->list()->topLevelItem(1)->text(1), QStringLiteral("Ersatzkasse Test"));
+  for (const char *l : {"LA_LIST:LA", "KOST_LIST:KOST", "BG2_LIST:BG2", "BV_LIST:BV",
+                        "PSGRP_LIST:PSGRP", "BS_LIST:BS", "AZM_LIST:AZM"})
+    EXPECT_NE(w.listPage(l), nullptr) << l;
+  bool changed = true;
+  ASSERT_EQ(w.pendingChanges(&changed), 0);
+  EXPECT_FALSE(changed);
+}
+
+TEST_F(FirmaWindow, SavesOnlyAChangedRecord) {
+  const std::string firmaBefore = bytes(firmaPath());
+  const std::string persBefore = bytes(personalPath());
+  ASSERT_FALSE(firmaBefore.empty());
+  tevqKesaFirma w(nullptr, &kesa);
+  ASSERT_TRUE(w.isOk());
+  // Unchanged: nothing is written.
+  ASSERT_EQ(w.save(false, nullptr), 0) << errorText();
+  EXPECT_EQ(bytes(firmaPath()), firmaBefore);
+
+  field(w, "firma_allg", "FIRMA")->setVal("Muster & Söhne GmbH");
+  field(w, "firma_allg", "ORT", "ADR")->setVal("Stuttgart");
+  field(w, "firma_allg", "PLZ", "ADR")->setVal("70173");
+  field(w, "firma_steuer", "NR", "FAMT")->setVal("2893");
+  field(w, "firma_steuer", "STNR", "FAMT")->setVal("93815/08152");
+  bool changed = false;
+  ASSERT_EQ(w.pendingChanges(&changed), 0);
+  EXPECT_TRUE(changed);
+  int firmChanged = 0;
+  QObject::connect(&kesa, &tevqKesaIf::firmChanged, [&](int fkn) {
+    EXPECT_EQ(fkn, kFkn);
+    ++firmChanged;
+  });
+  ASSERT_EQ(w.save(false, nullptr), 0) << errorText();
+  EXPECT_EQ(firmChanged, 1);
+  EXPECT_NE(bytes(firmaPath()), firmaBefore);
+  EXPECT_EQ(bytes(personalPath()), persBefore);  // the employee file stays as it was
+
+  ke_xml_firma *d = stored();
+  ASSERT_NE(d, nullptr);
+  EXPECT_STREQ(d->firma->firma, "Muster & Söhne GmbH");
+  ASSERT_NE(d->firma->adr, nullptr);
+  EXPECT_STREQ(d->firma->adr->ort, "Stuttgart");
+  ASSERT_NE(d->firma->famt, nullptr);
+  EXPECT_STREQ(d->firma->famt->stnr, "93815/08152");
+  // What no page shows is written back as it was (ignored notices, texts).
+  EXPECT_EQ(tev_xml2_el_list_count(d->firma->hign_list),
+            tev_xml2_el_list_count(company.firma()->hign_list));
+  EXPECT_STREQ(d->firma->text_u, company.firma()->text_u);
+  EXPECT_EQ(tev_xml2_el_list_count(d->firma->kk_list), 2);
+  ke_xml_firma_free(d);
+  // The main window's record is the one written; a second save writes nothing.
+  EXPECT_STREQ(kesa.currentFirma()->firma, "Muster & Söhne GmbH");
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Firmenstammdaten 000100 Muster & Söhne GmbH"));
+  const std::string after = bytes(firmaPath());
+  ASSERT_EQ(w.save(false, nullptr), 0);
+  EXPECT_EQ(bytes(firmaPath()), after);
+  // With force the record is written anyway.
+  ASSERT_EQ(w.save(true, nullptr), 0);
+  EXPECT_NE(bytes(firmaPath()), after);
+}
+
+TEST_F(FirmaWindow, HealthInsurerEntryIsEditedAndAddedInItsRange) {
+  tevqKesaFirma w(nullptr, &kesa);
+  tevqKesaFirmaListPage *kk = w.listPage("KK_LIST:KK");
+  ASSERT_NE(kk, nullptr);
+  KeScriptedAnswers answers;
+  // Change the name and the employer account of insurer 2.
+  kk->list()->selectItem(kk->findKey("2"));
+  answers.run([](QDialog *d) {
+    auto *e = qobject_cast<tevqKesaFirmaListEntry *>(d);
+    EXPECT_NE(e, nullptr);
+    if (!e) return 0;
+    EXPECT_EQ(e->field("NR")->valLatin1(), "2");
+    e->field("NAME")->setVal("Ersatzkasse Neu");
+    e->field("AGKONTO")->setVal("4711");
+    e->field("ORT", "ADR")->setVal("Berlin");
+    e->accept();
+    return e->result();
+  });
+  kk->on_edit();
+  EXPECT_EQ(kk->list()->topLevelItem(1)->text(1), QStringLiteral("Ersatzkasse Neu"));
+  // A new insurer gets the first free number of the shared insurer range;
+  // a number taken by another entry is refused.
+  answers.run([](QDialog *d) {
+    auto *e = qobject_cast<tevqKesaFirmaListEntry *>(d);
+    if (!e) return 0;
+    EXPECT_EQ(e->field("NR")->valLatin1(), "0");
+    e->field("NR")->setVal("1");
+    e->field("NAME")->setVal("Neue BKK");
+    e->accept();  // refused: the error box takes the next answer
+    EXPECT_EQ(e->result(), 0);
+    e->field("NR")->setVal("0");
+    e->accept();
+    return e->result();
+  });
+  answers.answer(0);
+  kk->on_new();
+  ASSERT_EQ(answers.pending(), 0u);
+  std::string boxes;
+  for (const auto &b : answers.shown()) boxes += b.text.toLatin1().toStdString() + "|";
+  EXPECT_NE(boxes.find("bereits vergeben"), std::string::npos) << boxes;
+  ASSERT_EQ(kk->list()->topLevelItemCount(), 3);
+  // Deleting asks first.
+  kk->list()->selectItem(kk->findKey("1"));
+  answers.press(QStringLiteral("Ja, löschen"));
+  kk->on_delete();
+  ASSERT_EQ(kk->list()->topLevelItemCount(), 2);
+
+  ASSERT_EQ(w.save(false, nullptr), 0) << errorText();
+  ke_xml_firma *d = stored();
+  ASSERT_NE(d, nullptr);
+  std::vector<std::string> names;
+  for (xml2_list *l = d->firma->kk_list; l; l = l->next) {
+    auto *e = static_cast<l_xml2_el_firma_kk *>(l->v);
+    names.push_back(std::string(e->nr) + " " + (e->name ? e->name : ""));
+    if (std::string(e->nr) == "2") {
+      EXPECT_STREQ(e->agkonto, "4711");
+      ASSERT_NE(e->adr, nullptr);
+      EXPECT_STREQ(e->adr->ort, "Berlin");
+    }
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"2 Ersatzkasse Neu", "0 Neue BKK"}));
+  ke_xml_firma_free(d);
+}
+
+TEST_F(FirmaWindow, AccidentInsurerWithHazardTariffPositions) {
+  tevqKesaFirma w(nullptr, &kesa);
+  tevqKesaFirmaListPage *bg = w.listPage("BG2_LIST:BG2");
+  ASSERT_NE(bg, nullptr);
+  KeScriptedAnswers answers;
+  answers.run([](QDialog *d) {
+    auto *e = qobject_cast<tevqKesaFirmaListEntry *>(d);
+    if (!e) return 0;
+    EXPECT_EQ(e->field("NR")->valLatin1(), "700");  // the accident-insurer range
+    e->field("MNR")->setVal("123456789");
+    tevqKesaFirmaSubTable *gts = e->subTable("GTS_LIST:GTS");
+    EXPECT_NE(gts, nullptr);
+    if (!gts) return 0;
+    gts->addRow();
+    gts->table()->item(0, 0)->setText(QStringLiteral("1"));
+    for (int c = 0; c < gts->table()->columnCount(); ++c)
+      if (gts->table()->horizontalHeaderItem(c)->text() == QStringLiteral("Gefahrtarifsstelle"))
+        gts->table()->item(0, c)->setText(QStringLiteral("0815"));
+    gts->addRow();
+    gts->removeCurrentRow();
+    e->accept();
+    return e->result();
+  });
+  bg->on_new();
+  ASSERT_EQ(w.save(false, nullptr), 0) << errorText();
+  ke_xml_firma *d = stored();
+  ASSERT_NE(d, nullptr);
+  ASSERT_EQ(tev_xml2_el_list_count(d->firma->bg2_list), 1);
+  auto *e = static_cast<l_xml2_el_firma_bg2 *>(d->firma->bg2_list->v);
+  EXPECT_STREQ(e->nr, "700");
+  EXPECT_STREQ(e->mnr, "123456789");
+  ASSERT_EQ(tev_xml2_el_list_count(e->gts_list), 1);
+  auto *g = static_cast<l_xml2_el_firma_bg2_gts *>(e->gts_list->v);
+  EXPECT_STREQ(g->nr, "1");
+  EXPECT_STREQ(g->gts, "0815");
+  EXPECT_EQ(g->bn, nullptr);
+  ke_xml_firma_free(d);
+  // Opened and accepted again without a change, the entry is no change.
+  bg->list()->selectItem(bg->findKey("700"));
+  answers.run([](QDialog *d) {
+    d->accept();
+    return d->result();
+  });
+  bg->on_edit();
+  bool changed = true;
+  ASSERT_EQ(w.pendingChanges(&changed), 0);
+  EXPECT_FALSE(changed);
+}
+
+TEST_F(FirmaWindow, CancelledEntryEditChangesNothing) {
+  tevqKesaFirma w(nullptr, &kesa);
+  tevqKesaFirmaListPage *kk = w.listPage("KK_LIST:KK");
+  kk->list()->selectItem(kk->findKey("1"));
+  KeScriptedAnswers answers;
+  answers.run([](QDialog *d) {
+    auto *e = qobject_cast<tevqKesaFirmaListEntry *>(d);
+    if (e) e->field("NAME")->setVal("verworfen");
+    return 0;
+  });
+  kk->on_edit();
+  bool changed = true;
+  ASSERT_EQ(w.pendingChanges(&changed), 0);
+  EXPECT_FALSE(changed);
+}
+
+TEST_F(FirmaWindow, CloseAsksAboutUnsavedChanges) {
+  const std::string before = bytes(firmaPath());
+  tevqKesaFirma w(nullptr, &kesa);
+  int closed = 0;
+  QObject::connect(&w, &tevqKesaFirma::closed, [&] { ++closed; });
+  w.show();
+  field(w, "firma_allg", "FIRMA")->setVal("Geändert GmbH");
+  KeScriptedAnswers answers;
+  answers.press(QStringLiteral("Abbrechen"));
+  w.reject();
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(closed, 0);
+  ASSERT_EQ(answers.shown().size(), 1u);
+  EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral("geändert")));
+  EXPECT_EQ(answers.shown()[0].buttons,
+            (QStringList{QStringLiteral("Ja, speichern"), QStringLiteral("Nein, verwerfen"),
+                         QStringLiteral("Abbrechen")}));
+
+  answers.press(QStringLiteral("Nein, verwerfen"));
+  w.reject();
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(bytes(firmaPath()), before);
+}
+
+TEST_F(FirmaWindow, CloseSavesOnYesAndStaysOpenWhenTheSaveFails) {
+  tevqKesaFirma w(nullptr, &kesa);
+  w.show();
+  field(w, "firma_allg", "FIRMA")->setVal("Geändert GmbH");
+  // The period folder is gone: the company file cannot be written.
+  const std::string dir = kesa.spool()->dirName(kFkn, kYear, kMo);
+  const std::string moved = dir + ".away";
+  fs::rename(dir, moved);
+  KeScriptedAnswers answers;
+  answers.press(QStringLiteral("Ja, speichern"));
+  w.reject();
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_NE(errorText().find("saveFirmaXML() fails"), std::string::npos) << errorText();
+  EXPECT_EQ(field(w, "firma_allg", "FIRMA")->valLatin1(), "Geändert GmbH");
+  EXPECT_STREQ(kesa.currentFirma()->firma, "Muster GmbH");
+
+  fs::rename(moved, dir);
+  answers.press(QStringLiteral("Ja, speichern"));
+  w.reject();
+  EXPECT_FALSE(w.isVisible());
+  ke_xml_firma *d = stored();
+  EXPECT_STREQ(d->firma->firma, "Geändert GmbH");
+  ke_xml_firma_free(d);
+}
+
+TEST_F(FirmaWindow, OkSavesAndCloses) {
+  tevqKesaFirma w(nullptr, &kesa);
+  w.show();
+  field(w, "firma_allg", "BTNR")->setVal("12345678");
+  KeScriptedAnswers answers;
+  w.okButton()->click();
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_TRUE(answers.shown().empty());  // saved without a question
+  ke_xml_firma *d = stored();
+  EXPECT_STREQ(d->firma->btnr, "12345678");
+  ke_xml_firma_free(d);
+}
+
+TEST_F(FirmaWindow, CheckMessagePathSelectsPageAndField) {
+  tevqKesaFirma w(nullptr, &kesa);
+  w.show();
+  struct {
+    const char *href;
+    const char *page;
+    const char *tag;
+    const char *sub;
+  } fields[] = {
+      {"FIRMA>ADR>PLZ", "firma_allg", "PLZ", "ADR"},
+      {"FIRMA>BTNR", "firma_allg", "BTNR", nullptr},
+      {"FIRMA>KUG_BEWILLIGUNG_VON", "firma_umlagen", "KUG_BEWILLIGUNG_VON", nullptr},
+      {"FIRMA>FAMT>STNR", "firma_steuer", "STNR", "FAMT"},
+  };
+  for (const auto &c : fields) {
+    tevqKesaKNav *p = path(c.href);
+    w.fireKNavigateTo(p);
+    EXPECT_EQ(p->taker, w.fieldPage(c.page)) << c.href;
+    EXPECT_EQ(w.currentPage(), w.fieldPage(c.page)) << c.href;
+    EXPECT_EQ(w.focusWidget(), field(w, c.page, c.tag, c.sub)) << c.href;
+    tevqKesaKNavFree(p);
+  }
+  // A list entry: the page of the list with the entry selected.
+  tevqKesaKNav *p = path("FIRMA>KK_LIST:KK#002>U1_ERST");
+  w.fireKNavigateTo(p);
+  tevqKesaFirmaListPage *kk = w.listPage("KK_LIST:KK");
+  EXPECT_EQ(p->taker, kk);
+  EXPECT_EQ(w.currentPage(), kk);
+  ASSERT_NE(kk->list()->currentItem(), nullptr);
+  EXPECT_EQ(tevqKesaFirmaListPage::keyText(kk->listRow(), kk->list()->currentItem()),
+            QStringLiteral("2"));
+  tevqKesaKNavFree(p);
+  // A step no page knows is left for the caller.
+  p = path("FIRMA>UNBEKANNT");
+  w.fireKNavigateTo(p);
+  EXPECT_EQ(p->taker, nullptr);
+  tevqKesaKNavFree(p);
+}
+
+TEST_F(FirmaWindow, CheckOfRunMode2SavesFirst) {
+  kesa.setRunMode(TEVQ_KESA_RUN_P);
+  int calls = 0;
+  tevqKesaFirma::setPrfHook([&](tevqKesaFirma *, int mode, void *) {
+    EXPECT_EQ(mode, 1);
+    ke_xml_firma *d = stored();
+    EXPECT_STREQ(d->firma->firma, "Zweite Erfassung");
+    ke_xml_firma_free(d);
+    ++calls;
+  });
+  tevqKesaFirma w(nullptr, &kesa);
+  field(w, "firma_allg", "FIRMA")->setVal("Zweite Erfassung");
+  w.prf(nullptr);
+  EXPECT_EQ(calls, 1);
+  kesa.setRunMode(TEVQ_KESA_RUN_INTERACTIVE);
+  w.prf(nullptr);  // only in run mode 2
+  EXPECT_EQ(calls, 1);
+  tevqKesaFirma::setPrfHook(nullptr);
+}
+
+TEST_F(FirmaWindow, ReadOnlyPeriodWritesNothing) {
+  kesa.setReadOnly(true);
+  const std::string before = bytes(firmaPath());
+  tevqKesaFirma w(nullptr, &kesa);
+  EXPECT_FALSE(field(w, "firma_allg", "FIRMA")->isEnabled());
+  EXPECT_FALSE(w.listPage("KK_LIST:KK")->newButton()->isEnabled());
+  EXPECT_EQ(w.save(true, nullptr), 0);
+  EXPECT_EQ(bytes(firmaPath()), before);
+}
+
+TEST_F(FirmaWindow, NoCompanyRecordNoWindow) {
+  kesa.setCurrentFirma(nullptr);
+  EXPECT_EQ(tevqKesaFirma::create(nullptr, &kesa), nullptr);
+  EXPECT_NE(errorText().find("tevqKesaFirma constructor fails"), std::string::npos)
+      << errorText();
+}
+
+TEST_F(FirmaWindow, NotesPageNumbersNewNotesAfterTheSequence) {
+  auto *box = static_cast<ke_xml_note_box *>(ke_xml_note_box_new(nullptr, nullptr));
+  box->note_firma = static_cast<ke_xml_note_firma *>(ke_xml_note_firma_new(nullptr, nullptr));
+  ke_xml_set_text(&box->note_firma->id_seqnr, "7");
+  kesa.setCurrentNotes(box);
+  {
+    tevqKesaFirma w(nullptr, &kesa);
+    tevqKesaFirmaNote *notes = w.notePage();
+    ASSERT_NE(notes, nullptr);
+    KeScriptedAnswers answers;
+    answers.run([](QDialog *d) {
+      // The note editor: its text field takes the note.
+      for (QPlainTextEdit *t : d->findChildren<QPlainTextEdit *>()) t->setPlainText(QStringLiteral("Neue Notiz"));
+      for (QTextEdit *t : d->findChildren<QTextEdit *>()) t->setPlainText(QStringLiteral("Neue Notiz"));
+      d->accept();
+      return d->result();
+    });
+    notes->newNote();
+    ASSERT_NE(box->note_firma->note_list, nullptr);
+    auto *n = static_cast<ke_xml_note *>(box->note_firma->note_list->v);
+    EXPECT_STREQ(n->id, "8");
+    EXPECT_STREQ(box->note_firma->id_seqnr, "8");
+    EXPECT_EQ(notes->list()->topLevelItemCount(), 1);
+  }
+  kesa.setCurrentNotes(nullptr);
+  ke_xml_note_box_free(box);
+}
+
+}  // namespace

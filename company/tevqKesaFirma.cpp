@@ -1,0 +1,366 @@
+#include "tevqKesaFirma.h"
+
+#include <string>
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "firma_files.h"
+#include "globals.h"
+#include "ke_xml_config.h"
+#include "ke_xml_firma.h"
+#include "ke_xml_text_value.h"
+#include "tev_estack.h"
+#include "tev_xml2_diff.h"
+#include "tevqKesaFamt.h"
+#include "tevqKesaFirmaAzm.h"
+#include "tevqKesaFirmaFieldGroup.h"
+#include "tevqKesaFirmaListPage.h"
+#include "tevqKesaFirmaNote.h"
+#include "tevqKesaFirmaPage.h"
+#include "tevqKesaIf.h"
+#include "tevqKesaLineEdit.h"
+#include "tevqKesaLog.h"
+#include "tevqKesaPushButton.h"
+#include "tevqKesaSpool.h"
+#include "tevq_err.h"
+#include "tevq_execDialog.h"
+#include "tevq_std.h"
+
+namespace {
+
+tevqKesaFirma::PrfHook g_prfHook;
+
+const char *const kFirma[] = {"FKN", "FIRMA", "FIRMA2", "FIRMA3", "RF", "BULA", "BTNR", "BBNRLB",
+                              nullptr};
+const char *const kAdr[] = {"STR", "LKZ", "PLZ", "ORT", "TEL", "FAX", "EMAIL", nullptr};
+const char *const kBank[] = {"IBAN", "BIC", "BANK", "EMPF", "KONTO", "BLZ", nullptr};
+const char *const kAbrechnung[] = {"TABZ",        "WERKTAGE",           "SKR",
+                                   "FL_KNK",      "ABSCHL_TEXT",        "ABSCHL_BETRAG",
+                                   "TEXT_ST",     "TEXT_U",             "TEXT_UMS",
+                                   "EAU_NACHWEIS_AB", "FL_EAU_ARCHIVIEREN", "FL_PORTAL",
+                                   nullptr};
+const char *const kUmlagen[] = {"KZ_UML",
+                                "KK_UML",
+                                "FL_UML_ERST_V",
+                                "FL_UML_INSOLVENZ",
+                                "FL_SONSTIGES_MINIJOB_AGP_UN",
+                                "KUG_STAMMNUMMER",
+                                "KUG_ABLEITUNGSNUMMER",
+                                "KUG_BEWILLIGUNG_VON",
+                                "KUG_BEWILLIGUNG_BIS",
+                                "KUG_AUFSTOCKUNG_NETTO",
+                                "FL_KUG_AUFSTOCKUNG_STSV_AN",
+                                "FL_KUG_KV_FREIW_PFL",
+                                "FL_KUG_IGNORE_BM",
+                                nullptr};
+
+// The company lists with a page of their own, by tab.
+struct ListTab {
+  const char *list;
+  const char *title;
+};
+const ListTab kLists[] = {
+    {"KK_LIST:KK", "&Krankenkassen"},     {"LA_LIST:LA", "&Lohnarten"},
+    {"KOST_LIST:KOST", "K&ostenstellen"}, {"BG2_LIST:BG2", "Berufs&genossenschaften"},
+    {"BV_LIST:BV", "&Versorgungswerke"},  {"PSGRP_LIST:PSGRP", "&Personalgruppen"},
+    {"BS_LIST:BS", "Betriebs&stätten"},
+};
+
+void freeFirma(l_xml2_el_firma *f) { l_xml2_el_firma_free(f); }
+
+}  // namespace
+
+void tevqKesaFirma::setPrfHook(PrfHook hook) { g_prfHook = std::move(hook); }
+
+QWidget *tevqKesaFirma::create(QWidget *parent, tevqKesaIf *kesa) {
+  auto *w = new tevqKesaFirma(parent, kesa);
+  if (w->isOk()) return w;
+  delete w;
+  tevq_err("%s: tevqKesaFirma constructor fails", TEV_LOC);
+  tevq_internalError(TEV_LOC);
+  return nullptr;
+}
+
+tevqKesaFirma::tevqKesaFirma(QWidget *parent, tevqKesaIf *kesa)
+    : tevqKesaTabDialog(parent, kesa, "firma", false) {
+  setOkButton(QStringLiteral("&OK"));
+  setCancelButton(QStringLiteral("&Schließen"));
+  buildPages();
+  if (kesa && kesa->runMode() == TEVQ_KESA_RUN_P) {
+    checkButton_ = new tevqKesaPushButton("&Prüfen", this);
+    checkButton_->setObjectName(QStringLiteral(":pb_prf"));
+    connect(checkButton_, &QPushButton::clicked, this, [this] { prf(nullptr); });
+    tabWidget()->setCornerWidget(checkButton_);
+  }
+  initAccel();
+  resize(760, 620);
+  if (!kesa || !kesa->currentFirma()) {
+    tevq_err("%s: no company record is loaded", TEV_LOC);
+    return;
+  }
+  ok_ = reload() == 0;
+  setCaption();
+}
+
+tevqKesaFirma::~tevqKesaFirma() = default;
+
+void tevqKesaFirma::buildPages() {
+  auto *firma = new tevqKesaFirmaPage(this, kesa, "firma_allg", {{nullptr, kFirma}, {"ADR", kAdr}});
+  addTab(firma, QStringLiteral("&Firma"));
+
+  auto *steuer = new tevqKesaFirmaPage(this, kesa, "firma_steuer", {{"FAMT", nullptr}});
+  auto *pbFamt = new tevqKesaPushButton("&Finanzamt suchen...", steuer);
+  pbFamt->setObjectName(QStringLiteral(":pb_famt"));
+  steuer->column()->addWidget(pbFamt, 0, Qt::AlignLeft);
+  connect(pbFamt, &QPushButton::clicked, this, &tevqKesaFirma::on_famt);
+  addTab(steuer, QStringLiteral("S&teuer"));
+
+  auto *bank = new tevqKesaFirmaPage(this, kesa, "firma_bank", {{"BANK", kBank}});
+  auto *pbBank = new tevqKesaPushButton("&Bank suchen...", bank);
+  pbBank->setObjectName(QStringLiteral(":pb_bank"));
+  bank->column()->addWidget(pbBank, 0, Qt::AlignLeft);
+  connect(pbBank, &QPushButton::clicked, this, &tevqKesaFirma::on_bank);
+  addTab(bank, QStringLiteral("&Bank"));
+
+  addTab(new tevqKesaFirmaPage(this, kesa, "firma_abrechnung", {{nullptr, kAbrechnung}}),
+         QStringLiteral("&Abrechnung"));
+  addTab(new tevqKesaFirmaPage(this, kesa, "firma_umlagen", {{nullptr, kUmlagen}}),
+         QStringLiteral("&Umlagen/KUG"));
+  for (const ListTab &t : kLists)
+    addTab(new tevqKesaFirmaListPage(this, kesa, t.list), QString::fromLatin1(t.title));
+  addTab(new tevqKesaFirmaAzm(this, kesa), QStringLiteral("Arbeits&zeitmodelle"));
+  note_ = new tevqKesaFirmaNote(kesa, this);
+  addTab(note_, QStringLiteral("&Notizen"));
+}
+
+void tevqKesaFirma::setCaption() {
+  const l_xml2_el_firma *f = kesa ? kesa->currentFirma() : nullptr;
+  const std::string name = f && f->firma ? f->firma : "";
+  setWindowTitle(QStringLiteral("Firmenstammdaten %1 %2")
+                     .arg(kesa ? kesa->currentFkn() : 0, 6, 10, QLatin1Char('0'))
+                     .arg(QString::fromLatin1(name.c_str())));
+}
+
+tevqKesaFirmaPage *tevqKesaFirma::fieldPage(const char *name) const {
+  for (tevqKesaFirmaPage *p : findChildren<tevqKesaFirmaPage *>())
+    if (p->objectName() == QLatin1String(name)) return p;
+  return nullptr;
+}
+
+tevqKesaFirmaListPage *tevqKesaFirma::listPage(const char *list) const {
+  for (tevqKesaFirmaListPage *p : findChildren<tevqKesaFirmaListPage *>())
+    if (p->listRow() && QLatin1String(p->listRow()->name) == QLatin1String(list)) return p;
+  return nullptr;
+}
+
+int tevqKesaFirma::reload() {
+  l_xml2_el_firma *stored = kesa ? kesa->currentFirma() : nullptr;
+  bool error = false;
+  emit syncXML2Widgets(stored, error);
+  if (error) {
+    tevq_err("%s: syncXML2Widgets() fails", TEV_LOC);
+    return 1;
+  }
+  return 0;
+}
+
+bool tevqKesaFirma::validateAll() { return validateFails(); }
+
+bool tevqKesaFirma::readOnly() const { return kesa && kesa->isReadOnly(); }
+
+l_xml2_el_firma *tevqKesaFirma::workingRecord() {
+  l_xml2_el_firma *stored = kesa ? kesa->currentFirma() : nullptr;
+  if (!stored) {
+    tevq_err("%s: no company record is loaded", TEV_LOC);
+    return nullptr;
+  }
+  // The fresh record starts from the stored one, so that whatever no page
+  // shows (ignored notices, texts, carry-forward values, account
+  // assignments) is written back as it was.
+  auto *fresh = static_cast<l_xml2_el_firma *>(l_xml2_el_firma_new(nullptr, nullptr));
+  tev_xml2_el_desc_el_copy(fresh, stored, l_xml2_el_firma_desc, 0);
+  bool error = false;
+  emit syncWidgets2XML(fresh, error);
+  if (error) {
+    freeFirma(fresh);
+    tevq_err("%s: syncWidgets2XML() fails", TEV_LOC);
+    return nullptr;
+  }
+  return fresh;
+}
+
+int tevqKesaFirma::pendingChanges(bool *changed) {
+  *changed = false;
+  l_xml2_el_firma *fresh = workingRecord();
+  if (!fresh) return 1;
+  auto *diff = static_cast<l_xml2_el_firma *>(l_xml2_el_firma_new(nullptr, nullptr));
+  int c = 0;
+  const int rc = tev_xml2_diff2(diff, &c, kesa->currentFirma(), fresh, l_xml2_el_firma_desc, "*",
+                                TEV_XML2_DIFF_FL_EMPTY, wd_err_anchor());
+  freeFirma(diff);
+  freeFirma(fresh);
+  if (rc != 0) {
+    tevq_err("%s: tev_xml2_diff2() fails", TEV_LOC);
+    return 1;
+  }
+  *changed = c != 0;
+  return 0;
+}
+
+int tevqKesaFirma::save(bool force, void *record) {
+  if (!ok_ || readOnly()) return 0;
+  l_xml2_el_firma *stored = kesa->currentFirma();
+  l_xml2_el_firma *fresh = workingRecord();
+  if (!fresh) {
+    tevq_err("%s: workingRecord() fails", TEV_LOC);
+    return 1;
+  }
+  tev_el_estack *estack = wd_err_anchor();
+  auto *diff = static_cast<l_xml2_el_firma *>(l_xml2_el_firma_new(nullptr, nullptr));
+  int changed = 0;
+  int rc = 1;
+  do {
+    if (tev_xml2_diff2(diff, &changed, stored, fresh, l_xml2_el_firma_desc, "*",
+                       TEV_XML2_DIFF_FL_EMPTY, estack) != 0) {
+      tevq_err("%s: tev_xml2_diff2() fails", TEV_LOC);
+      break;
+    }
+    if (changed || force) {
+      const std::string path =
+          tevqKesaSpool::fileName(SPOOL_FT_FIRMA, 0, 0, 0, kesa->currentZrDir());
+      if (saveFirmaXML(fresh, path.c_str(), kesa->currentFkn(), estack) != 0) {
+        tevq_err("%s: saveFirmaXML() fails", TEV_LOC);
+        break;
+      }
+      if (tevqKesaLog *log = kesa->log()) log->fileSaved(path.c_str());
+    }
+    if (changed) {
+      // The main window's record becomes the one written.
+      tev_xml2_el_desc_el_free(stored, l_xml2_el_firma_desc);
+      tev_xml2_el_desc_el_init(stored, l_xml2_el_firma_desc);
+      tev_xml2_el_desc_el_copy(stored, fresh, l_xml2_el_firma_desc, 0);
+      setCaption();
+      emit kesa->firmChanged(kesa->currentFkn());
+    }
+    if (record) {
+      tev_xml2_el_desc_el_free(record, l_xml2_el_firma_desc);
+      tev_xml2_el_desc_el_init(record, l_xml2_el_firma_desc);
+      tev_xml2_el_desc_el_copy(record, fresh, l_xml2_el_firma_desc, 0);
+    }
+    rc = 0;
+  } while (false);
+  freeFirma(diff);
+  freeFirma(fresh);
+  return rc;
+}
+
+void tevqKesaFirma::fireKNavigateTo(tevqKesaKNav *path) {
+  tevqKesaTabDialog::fireKNavigateTo(path);
+}
+
+bool tevqKesaFirma::closeOk() {
+  if (!ok_ || readOnly()) return true;
+  if (validateAll()) return false;
+  bool changed = false;
+  if (pendingChanges(&changed) != 0) {
+    tevq_internalError(TEV_LOC);
+    return false;
+  }
+  if (!changed) return true;
+  switch (tevq_ask("&Ja, speichern", "&Nein, verwerfen", "Abbrechen", 1,
+                   "<qt><p>Die Firmenstammdaten wurden geändert.</p>"
+                   "<p>Sollen die Änderungen gespeichert werden?</p></qt>")) {
+    case 10:
+      if (save(false, nullptr) != 0) {
+        tevq_err("%s: save() fails", TEV_LOC);
+        tevq_internalError(TEV_LOC);
+        return false;
+      }
+      return true;
+    case 11:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void tevqKesaFirma::accept() {
+  if (validateAll()) return;
+  if (save(false, nullptr) != 0) {
+    tevq_err("%s: save() fails", TEV_LOC);
+    tevq_internalError(TEV_LOC);
+    return;
+  }
+  closing_ = true;
+  close();
+  closing_ = false;
+}
+
+void tevqKesaFirma::reject() { close(); }
+
+void tevqKesaFirma::closeEvent(QCloseEvent *event) {
+  if (!closing_ && !closeOk()) {
+    event->ignore();
+    return;
+  }
+  tevqKesaTabDialog::closeEvent(event);
+  emit closed();
+}
+
+void tevqKesaFirma::hdlNavLeave() {
+  if (save(false, nullptr) != 0) {
+    tevq_err("%s: save() fails", TEV_LOC);
+    tevq_internalError(TEV_LOC);
+    return;
+  }
+  if (kesa) kesa->hdlAccel(TEVQ_KESA_ACCEL_NAV_SHOW);
+}
+
+void tevqKesaFirma::hdlNavJump() { hdlNavLeave(); }
+
+void tevqKesaFirma::prf(void *reply) {
+  if (!kesa || kesa->runMode() != TEVQ_KESA_RUN_P) return;
+  if (save(false, nullptr) != 0) {
+    tevq_err("%s: save() fails", TEV_LOC);
+    tevq_internalError(TEV_LOC);
+    return;
+  }
+  if (g_prfHook) g_prfHook(this, 1, reply);
+}
+
+void tevqKesaFirma::on_famt() {
+  tevqKesaFirmaPage *page = fieldPage("firma_steuer");
+  TEVQ_ASSERT(page);
+  tevqKesaLineEdit *nr = page->field("NR", "FAMT");
+  tevqKesaLineEdit *name = page->field("NAME", "FAMT");
+  TEVQ_ASSERT(nr && name);
+  if (!kesa->ldFinanzamt()) {
+    tevq_err("%s: ldFinanzamt() fails", TEV_LOC);
+    tevq_internalError(TEV_LOC);
+    return;
+  }
+  const std::string preset = nr->valLatin1();
+  tevqKesaFamt dlg(kesa, preset.empty() ? nullptr : preset.c_str());
+  if (!dlg.isOk()) {
+    tevq_err("%s: tevqKesaFamt constructor fails", TEV_LOC);
+    tevq_internalError(TEV_LOC);
+    return;
+  }
+  if (tevq_execDialog(&dlg) != QDialog::Accepted) return;
+  const ke_xml_famt_el *f = dlg.currentFamt();
+  if (!f) return;
+  nr->setVal(f->nr ? f->nr : "");
+  name->setVal(f->adr && f->adr->name ? f->adr->name : "");
+  name->setFocus();
+}
+
+void tevqKesaFirma::on_bank() {
+  tevqKesaFirmaPage *page = fieldPage("firma_bank");
+  TEVQ_ASSERT(page);
+  kesa->selectBank(page, page->field("BIC", "BANK"), page->field("BANK", "BANK"));
+}

@@ -1,0 +1,104 @@
+#pragma once
+// The company window: a tab dialog over the company record of the current
+// period with one page per group of the record (company and address, tax
+// office, bank, payroll settings, levies) and one page per list of the
+// record (health insurers, wage types, cost centres, accident insurers,
+// pension institutions, person groups, establishments, working-time
+// models), plus the company's notes. Saving goes one way: a fresh record is
+// made, every page writes its fields into it, it is compared with the
+// stored record, and only a changed record is written to the company file.
+// The main window keeps at most one.
+
+#include <functional>
+
+#include "tevqKesaTabDialog.h"
+#include "tevqKesaWorkWindow.h"
+
+class tevqKesaFirmaListPage;
+class tevqKesaFirmaNote;
+class tevqKesaFirmaPage;
+class tevqKesaPushButton;
+struct l_xml2_el_firma;
+
+class tevqKesaFirma : public tevqKesaTabDialog, public tevqKesaWorkWindow {
+  Q_OBJECT
+
+ public:
+  // parent: the main window's widget (may be null). The pages show the
+  // main window's record of the current company (currentFirma).
+  tevqKesaFirma(QWidget *parent, tevqKesaIf *kesa);
+  ~tevqKesaFirma() override;
+
+  // The main window's factory: a new window, or null (after showing the
+  // error) when there is no company record to show.
+  static QWidget *create(QWidget *parent, tevqKesaIf *kesa);
+  // Whether the construction found a company record.
+  bool isOk() const { return ok_; }
+
+  // True when a page reports an input error (it shows its message).
+  bool validateAll();
+  bool hasInputError() override { return validateAll(); }
+  // Writes the pages into a fresh record and writes it to the company file
+  // of the current period when it differs from the stored record (always
+  // with force); the main window's record then holds it. record: a company
+  // record that receives a copy, or null. 0 on success (also when nothing
+  // changed), else 1 with lines on the application's error stack; the
+  // pages keep what was typed.
+  int save(bool force, void *record) override;
+  // Hands a check-message path to the pages; the page that takes it is shown.
+  void fireKNavigateTo(tevqKesaKNav *path) override;
+  // Asks about unsaved changes; false keeps the window open.
+  bool closeOk() override;
+  // The current period must not be changed: the pages only show the record.
+  bool readOnly() const;
+
+  // A copy of the stored record with the values of the pages (the caller
+  // frees it), or null with lines pushed.
+  l_xml2_el_firma *workingRecord();
+  // Whether the pages hold values that differ from the stored record; 0, or
+  // 1 with lines pushed.
+  int pendingChanges(bool *changed);
+  // Fills the pages from the stored record again.
+  int reload();
+
+  // The check of a second data entry (run mode 2): saves the window and
+  // hands over to the check dialog of company mode 1 through the hook.
+  void prf(void *reply);
+  // The check dialog is made through this hook: (window, mode, reply).
+  using PrfHook = std::function<void(tevqKesaFirma *, int, void *)>;
+  static void setPrfHook(PrfHook hook);
+
+  // The pages, for the main window's navigation and for tests.
+  tevqKesaFirmaPage *fieldPage(const char *name) const;
+  tevqKesaFirmaListPage *listPage(const char *list) const;
+  tevqKesaFirmaNote *notePage() const { return note_; }
+
+ public slots:
+  void accept() override;
+  void reject() override;
+  // Keyboard navigation left a page: the record is saved first.
+  void hdlNavLeave();
+  void hdlNavJump();
+
+ private slots:
+  void on_famt();
+  void on_bank();
+
+ signals:
+  void syncXML2Widgets(l_xml2_el_firma *firma, bool &error);
+  void syncWidgets2XML(l_xml2_el_firma *firma, bool &error);
+  // The window closed (after its close was allowed).
+  void closed();
+
+ protected:
+  void closeEvent(QCloseEvent *event) override;
+
+ private:
+  void buildPages();
+  void setCaption();
+
+  bool ok_ = false;
+  bool closing_ = false;                  // a save already ran for this close
+  tevqKesaFirmaNote *note_ = nullptr;     // child page
+  tevqKesaPushButton *checkButton_ = nullptr;  // child, run mode 2 only
+};

@@ -1,0 +1,155 @@
+#include "tevqKesaFirmaListEntry.h"
+
+#include <cstring>
+#include <string>
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "tevqKesaFirmaFieldGroup.h"
+#include "tevqKesaFirmaSubTable.h"
+#include "tevqKesaLineEdit.h"
+#include "tevq_err.h"
+#include "tevq_std.h"
+
+struct tevqKesaFirmaListEntry::Group {
+  const tev_xml2_el_desc *sub;  // the sub-record row, null for the entry itself
+  std::unique_ptr<tevqKesaFirmaFieldGroup> fields;
+};
+
+namespace {
+
+void **slotOf(void *record, const tev_xml2_el_desc *row) {
+  return reinterpret_cast<void **>(static_cast<char *>(record) + row->offset);
+}
+
+std::string listTitle(const tev_xml2_el_desc *row) {
+  // "Krankenkassen:Kasse": the member's caption names one entry.
+  std::string c = row->caption ? row->caption : row->name;
+  const size_t colon = c.find(':');
+  return colon == std::string::npos ? c : c.substr(colon + 1);
+}
+
+}  // namespace
+
+const tev_xml2_el_desc *tevqKesaFirmaListEntry::keyRow(const tev_xml2_el_desc *table) {
+  for (const tev_xml2_el_desc *r = table; r->name; ++r)
+    if (r->type == TEV_XML2_EL_STRING && (r->flags & TEV_XML2_FL_KEY)) return r;
+  for (const tev_xml2_el_desc *r = table; r->name; ++r)
+    if (r->type == TEV_XML2_EL_STRING) return r;
+  return nullptr;
+}
+
+tevqKesaFirmaListEntry::tevqKesaFirmaListEntry(QWidget *parent, tevqKesaIf *kesa,
+                                               const tev_xml2_el_desc *listRow, void *record,
+                                               std::function<bool(const char *)> keyTaken)
+    : tevqKesaDialog(parent, kesa, "firma_list_entry", true),
+      row_(listRow),
+      record_(record),
+      keyTaken_(std::move(keyTaken)) {
+  TEVQ_ASSERT(row_ && row_->sub_table && record_);
+  setWindowTitle(QString::fromLatin1(listTitle(row_).c_str()));
+  auto *outer = new QVBoxLayout(this);
+  auto *scroll = new QScrollArea(this);
+  scroll->setWidgetResizable(true);
+  auto *inner = new QWidget(scroll);
+  auto *grid = new QGridLayout(inner);
+  int n = 0;
+  auto place = [&](const tev_xml2_el_desc *sub, const tev_xml2_el_desc *table, const char *title) {
+    auto g = std::make_unique<Group>();
+    g->sub = sub;
+    g->fields = std::make_unique<tevqKesaFirmaFieldGroup>(inner, table, title);
+    grid->addWidget(g->fields->box(), n / 2, n % 2, Qt::AlignTop);
+    ++n;
+    groups_.push_back(std::move(g));
+  };
+  place(nullptr, row_->sub_table, listTitle(row_).c_str());
+  for (const tev_xml2_el_desc *r = row_->sub_table; r->name; ++r)
+    if (r->type == TEV_XML2_EL_RECORD && r->sub_table)
+      place(r, r->sub_table, tevqKesaFirmaFieldGroup::label(r));
+  const int tableRow = (n + 1) / 2;
+  int t = 0;
+  for (const tev_xml2_el_desc *r = row_->sub_table; r->name; ++r)
+    if (r->type == TEV_XML2_EL_LIST && r->sub_table) {
+      auto table = std::make_unique<tevqKesaFirmaSubTable>(inner, r);
+      grid->addWidget(table->box(), tableRow + t++, 0, 1, 2);
+      table->load(record_);
+      tables_.push_back(std::move(table));
+    }
+  scroll->setWidget(inner);
+  outer->addWidget(scroll);
+  auto *buttons = new QHBoxLayout();
+  buttons->addStretch();
+  ok_ = new QPushButton(QStringLiteral("&OK"), this);
+  ok_->setObjectName(QStringLiteral(":pb_ok"));
+  auto *cancel = new QPushButton(QStringLiteral("&Abbrechen"), this);
+  cancel->setObjectName(QStringLiteral(":pb_cancel"));
+  buttons->addWidget(ok_);
+  buttons->addWidget(cancel);
+  outer->addLayout(buttons);
+  connect(ok_, &QPushButton::clicked, this, &tevqKesaFirmaListEntry::accept);
+  connect(cancel, &QPushButton::clicked, this, &tevqKesaFirmaListEntry::reject);
+  resize(720, 520);
+
+  for (auto &g : groups_) {
+    void *rec = g->sub ? *slotOf(record_, g->sub) : record_;
+    if (g->fields->syncXML2Widgets(rec) != 0) tevq_internalError(TEV_LOC);
+  }
+  if (readOnly()) {
+    for (auto &g : groups_) g->fields->setEnabled(false);
+    for (auto &tb : tables_) tb->setEnabled(false);
+    ok_->setEnabled(false);
+  }
+}
+
+tevqKesaFirmaListEntry::~tevqKesaFirmaListEntry() = default;
+
+tevqKesaLineEdit *tevqKesaFirmaListEntry::field(const char *tag, const char *sub) const {
+  for (const auto &g : groups_) {
+    const bool same = sub ? (g->sub && strcmp(g->sub->name, sub) == 0) : !g->sub;
+    if (same) return g->fields->field(tag);
+  }
+  return nullptr;
+}
+
+void tevqKesaFirmaListEntry::accept() {
+  const tev_xml2_el_desc *key = keyRow(row_->sub_table);
+  if (key) {
+    tevqKesaLineEdit *le = field(key->name);
+    const std::string text = le ? le->valLatin1() : std::string();
+    if (text.empty()) {
+      tevq_stdError("<qt><p>Bitte geben Sie %s an.</p></qt>",
+                    tevqKesaFirmaFieldGroup::label(key));
+      if (le) le->setFocus();
+      return;
+    }
+    if (keyTaken_ && keyTaken_(text.c_str())) {
+      tevq_stdError("<qt><p>%s %s ist bereits vergeben.</p></qt>",
+                    tevqKesaFirmaFieldGroup::label(key), text.c_str());
+      if (le) le->setFocus();
+      return;
+    }
+  }
+  for (auto &g : groups_) {
+    int rc = g->sub ? g->fields->syncWidgets2XML(slotOf(record_, g->sub), g->sub->fp_new,
+                                                 g->sub->fp_free)
+                    : g->fields->syncWidgets2XML(record_);
+    if (rc != 0) {
+      tevq_err("%s: syncWidgets2XML() fails", TEV_LOC);
+      tevq_internalError(TEV_LOC);
+      return;
+    }
+  }
+  for (auto &tb : tables_) tb->store(record_);
+  tevqKesaDialog::accept();
+}
+
+tevqKesaFirmaSubTable *tevqKesaFirmaListEntry::subTable(const char *list) const {
+  for (const auto &tb : tables_)
+    if (strcmp(tb->row()->name, list) == 0) return tb.get();
+  return nullptr;
+}

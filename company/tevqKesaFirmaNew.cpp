@@ -1,0 +1,152 @@
+#include "tevqKesaFirmaNew.h"
+
+#include <cstdlib>
+#include <string>
+
+#include <QDate>
+#include <QFormLayout>
+#include <QPushButton>
+
+#include "ke_firma_create.h"
+#include "tev_estack.h"
+#include "tevqKesaDialog.h"
+#include "tevqKesaIf.h"
+#include "tevqKesaLineEdit.h"
+#include "tevqKesaSpool.h"
+#include "tevq_err.h"
+#include "tevq_std.h"
+
+namespace {
+
+tevqKesaLineEdit *addField(tevqKesaDialog *page, QFormLayout *form, const char *name,
+                           const char *label, int type, int maxLen) {
+  auto *le = new tevqKesaLineEdit(page, nullptr, type);
+  le->setObjectName(QString::fromLatin1(name));
+  if (maxLen > 0) le->setMaxLength(maxLen);
+  form->addRow(QString::fromLatin1(label), le);
+  return le;
+}
+
+int number(const tevqKesaLineEdit *le) {
+  const std::string t = le->valLatin1();
+  if (t.empty() || t.size() > 9) return -1;
+  for (char c : t)
+    if (c < '0' || c > '9') return -1;
+  return atoi(t.c_str());
+}
+
+}  // namespace
+
+int tevqKesaFirmaNew::proposeFkn(tevqKesaIf *kesa) {
+  int max = 0;
+  if (kesa && kesa->spool())
+    for (const tevqKesaSpoolFkn &c : kesa->spool()->fknList()) max = std::max(max, c.fkn);
+  for (int fkn = max + 1; fkn <= 999999; ++fkn)
+    if (keFirmaNumberRefused(kesa, fkn).empty()) return fkn;
+  return 0;
+}
+
+tevqKesaFirmaNew::tevqKesaFirmaNew(tevqKesaIf *kesa, QWidget *parent)
+    : tevqKesaWizard(parent, kesa, "firma_new", true) {
+  setWindowTitle(QStringLiteral("Neue Firma anlegen"));
+  pageFirma_ = new tevqKesaDialog(this, kesa, "firma_new_firma");
+  auto *f1 = new QFormLayout(pageFirma_);
+  addField(pageFirma_, f1, ":le_fkn", "&Firmennummer:", tevQLineEdit::UInt, 6);
+  addField(pageFirma_, f1, ":le_firma", "&Name der Firma:", tevQLineEdit::Text, 0);
+  addField(pageFirma_, f1, ":le_str", "&Straße:", tevQLineEdit::Text, 0);
+  addField(pageFirma_, f1, ":le_plz", "&PLZ:", tevQLineEdit::Text, 5);
+  addField(pageFirma_, f1, ":le_ort", "&Ort:", tevQLineEdit::Text, 0);
+  addField(pageFirma_, f1, ":le_bula", "&Bundesland:", tevQLineEdit::Text, 0);
+  addPage(pageFirma_, QStringLiteral("Schritt 1: Firma"));
+
+  pagePeriod_ = new tevqKesaDialog(this, kesa, "firma_new_zr");
+  auto *f2 = new QFormLayout(pagePeriod_);
+  addField(pagePeriod_, f2, ":le_mo", "&Monat:", tevQLineEdit::UInt, 2);
+  addField(pagePeriod_, f2, ":le_year", "&Jahr:", tevQLineEdit::UInt, 4);
+  addPage(pagePeriod_, QStringLiteral("Schritt 2: erster Abrechnungszeitraum"));
+
+  connect(this, &tevqKesaWizard::validatePage, this, &tevqKesaFirmaNew::onValidatePage);
+  resize(520, 380);
+  if (!kesa || !kesa->spool()) {
+    tevq_err("%s: no data directory", TEV_LOC);
+    return;
+  }
+  const int fkn = proposeFkn(kesa);
+  if (fkn > 0) field(":le_fkn")->setValf("%06d", fkn);
+  const QDate today = QDate::currentDate();
+  field(":le_mo")->setValf("%02d", today.month());
+  field(":le_year")->setValf("%04d", today.year());
+  ok_ = true;
+}
+
+tevqKesaLineEdit *tevqKesaFirmaNew::field(const char *name) const {
+  return findChild<tevqKesaLineEdit *>(QString::fromLatin1(name));
+}
+
+bool tevqKesaFirmaNew::checkFirmaPage() {
+  const int fkn = number(field(":le_fkn"));
+  const std::string refused =
+      fkn < 0 ? std::string("Bitte geben Sie eine Firmennummer an.") : keFirmaNumberRefused(kesa, fkn);
+  if (!refused.empty()) {
+    tevq_stdError("<qt><p>%s</p></qt>", refused.c_str());
+    field(":le_fkn")->setFocus();
+    return false;
+  }
+  if (field(":le_firma")->valLatin1().empty()) {
+    tevq_stdError("<qt><p>Bitte geben Sie den Namen der Firma an.</p></qt>");
+    field(":le_firma")->setFocus();
+    return false;
+  }
+  return true;
+}
+
+bool tevqKesaFirmaNew::checkPeriodPage() {
+  const int mo = number(field(":le_mo"));
+  const int year = number(field(":le_year"));
+  if (mo < 1 || mo > 12) {
+    tevq_stdError("<qt><p>Der Monat muss zwischen 1 und 12 liegen.</p></qt>");
+    field(":le_mo")->setFocus();
+    return false;
+  }
+  if (year < 2005 || year > 2099) {
+    tevq_stdError("<qt><p>Bitte geben Sie ein Jahr zwischen 2005 und 2099 an.</p></qt>");
+    field(":le_year")->setFocus();
+    return false;
+  }
+  return true;
+}
+
+void tevqKesaFirmaNew::onValidatePage(QWidget *page, bool &error) {
+  if (error) return;
+  if (page == pageFirma_ && !checkFirmaPage()) error = true;
+  if (page == pagePeriod_ && !checkPeriodPage()) error = true;
+}
+
+void tevqKesaFirmaNew::accept() {
+  if (!ok_ || !checkFirmaPage()) {
+    showPage(pageFirma_);
+    return;
+  }
+  if (!checkPeriodPage()) {
+    showPage(pagePeriod_);
+    return;
+  }
+  keFirmaNewArgs a;
+  a.fkn = number(field(":le_fkn"));
+  a.mo = number(field(":le_mo"));
+  a.year = number(field(":le_year"));
+  a.name = field(":le_firma")->valLatin1();
+  a.str = field(":le_str")->valLatin1();
+  a.plz = field(":le_plz")->valLatin1();
+  a.ort = field(":le_ort")->valLatin1();
+  a.bula = field(":le_bula")->valLatin1();
+  if (keFirmaCreate(kesa, a, wd_err_anchor()) != 0) {
+    tevq_err("%s: keFirmaCreate() fails", TEV_LOC);
+    tevq_internalError(TEV_LOC);
+    return;
+  }
+  fkn_ = a.fkn;
+  mo_ = a.mo;
+  year_ = a.year;
+  tevqKesaWizard::accept();
+}

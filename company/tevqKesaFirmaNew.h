@@ -1,0 +1,44 @@
+#pragma once
+// "Neue Firma anlegen": the new-company wizard. Page 1 asks for the company
+// number (an unused number, shown "%06d"), name, address and state; page 2
+// for the first payroll period. "Speichern" creates the company through
+// keFirmaCreate (key-ring entry first, then folder, company file and period
+// info); after acceptance newFkn(), month() and year() give the new company
+// and its first period.
+
+#include "tevqKesaWizard.h"
+
+class tevqKesaDialog;
+class tevqKesaLineEdit;
+
+class tevqKesaFirmaNew : public tevqKesaWizard {
+  Q_OBJECT
+
+ public:
+  explicit tevqKesaFirmaNew(tevqKesaIf *kesa, QWidget *parent = nullptr);
+
+  // Whether the construction succeeded (a data directory is there).
+  bool isOk() const { return ok_; }
+  int newFkn() const { return fkn_; }
+  int month() const { return mo_; }
+  int year() const { return year_; }
+  // The first number above every company of the data directory.
+  static int proposeFkn(tevqKesaIf *kesa);
+
+  tevqKesaLineEdit *field(const char *name) const;
+
+ public slots:
+  void accept() override;
+
+ private slots:
+  void onValidatePage(QWidget *page, bool &error);
+
+ private:
+  bool checkFirmaPage();
+  bool checkPeriodPage();
+
+  bool ok_ = false;
+  int fkn_ = 0, mo_ = 0, year_ = 0;
+  tevqKesaDialog *pageFirma_;   // child
+  tevqKesaDialog *pagePeriod_;  // child
+};
