@@ -39,8 +39,10 @@ struct Period {
     for (int i = 1; i <= employees; ++i) {
       files.push_back(tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, i, 0, 0, dir.c_str()));
       if (i % 10 != 0) continue;
-      const std::string path = tevqKesaSpool::fileName(SPOOL_FT_PERSONAL_NEU, i, 1, 2025, dir.c_str());
-      if (savePersonalXML(company.employees()[i - 1], path.c_str(), 100, KE_PERSONAL_NEU_TYPE, st) != 0)
+      const std::string path =
+          tevqKesaSpool::fileName(SPOOL_FT_PERSONAL_NEU, i, 1, 2025, dir.c_str());
+      if (savePersonalXML(company.employees()[i - 1], path.c_str(), 100, KE_PERSONAL_NEU_TYPE,
+                          st) != 0)
         abort();
       files.push_back(path);
     }

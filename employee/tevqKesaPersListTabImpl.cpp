@@ -1,22 +1,21 @@
 #include "tevqKesaPersListTabImpl.h"
 
+#include <QTabWidget>
+#include <QTreeWidgetItem>
+#include <QVBoxLayout>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <unordered_map>
 
-#include <QTabWidget>
-#include <QTreeWidgetItem>
-#include <QVBoxLayout>
-
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
 #include "pers_userdata.h"
 #include "personal_files.h"
+#include "tevQListViewItem.h"
 #include "tev_estack.h"
 #include "tev_mem.h"
 #include "tev_xml2_desc.h"
-#include "tevQListViewItem.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaListView.h"
 #include "tevqKesaLog.h"
@@ -85,23 +84,16 @@ int tevqKesaPersListTabImpl::init(int) {
     tevq_err("%s: tevqKesaSpool::listFiles() fails", TEV_LOC);
     return 1;
   }
-  const int fkn = kesa_->currentFkn();
   // The record of a file, or null (the file is passed over and named).
   auto read = [&](const std::string &name) -> l_xml2_el_personal * {
-    const std::string path = dir + "/" + name;
     tev_err_clear(estack.get());
-    ke_xml_personal *doc = personalParse(path.c_str(), fkn, estack.get());
-    if (!doc || !doc->personal) {
+    l_xml2_el_personal *p =
+        tevqKesaPersListTabList::readRecord(kesa_, dir + "/" + name, estack.get());
+    if (!p) {
       char *why = tev_err_join(estack.get(), "; ");
-      skip(name, why && *why ? why : "no employee record");
+      skip(name, why && *why ? why : "unreadable");
       tev_free(why);
-      ke_xml_personal_free(doc);
-      return nullptr;
     }
-    if (tevqKesaLog *log = kesa_->log()) log->fileLoaded(path.c_str());
-    l_xml2_el_personal *p = doc->personal;
-    doc->personal = nullptr;
-    ke_xml_personal_free(doc);
     return p;
   };
 
@@ -158,9 +150,10 @@ int tevqKesaPersListTabImpl::init(int) {
   if (!skipped_.empty()) {
     std::string list;
     for (const std::string &n : skipped_) list += "<br />" + n;
-    tevq_stdWarning("<qt>Folgende Dateien der Abrechnung konnten nicht gelesen werden oder gehören "
-                    "zu keinem aktuellen Mitarbeiter und wurden übergangen:%s</qt>",
-                    list.c_str());
+    tevq_stdWarning(
+        "<qt>Folgende Dateien der Abrechnung konnten nicht gelesen werden oder gehören "
+        "zu keinem aktuellen Mitarbeiter und wurden übergangen:%s</qt>",
+        list.c_str());
   }
   if (dc_->count() > 0)
     dc_->selectFirst();
@@ -188,7 +181,8 @@ bool tevqKesaPersListTabImpl::setSelected(const pers_userdata *pu) {
   }
   // The record is not needed to find the row: a bare key row goes to the
   // current list unless the left list holds the number.
-  const bool left = pu->p ? pu->p->is_del != nullptr : (!dc_->findPnr(pu->pnr) && dd_->findPnr(pu->pnr));
+  const bool left =
+      pu->p ? pu->p->is_del != nullptr : (!dc_->findPnr(pu->pnr) && dd_->findPnr(pu->pnr));
   tevqKesaPersListTabList *list = left ? static_cast<tevqKesaPersListTabList *>(dd_)
                                        : static_cast<tevqKesaPersListTabList *>(dc_);
   tabs_->setCurrentWidget(list);

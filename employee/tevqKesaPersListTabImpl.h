@@ -55,9 +55,9 @@ class tevqKesaPersListTabImpl : public tevqKesaPersListTab {
  private:
   void skip(const std::string &name, const char *why);
 
-  tevqKesaIf *kesa_;                     // the main window, not owned
-  QTabWidget *tabs_;                     // child
-  tevqKesaPersListTabListCurrent *dc_;   // child (in tabs_)
-  tevqKesaPersListTabListDel *dd_;       // child (in tabs_)
+  tevqKesaIf *kesa_;                    // the main window, not owned
+  QTabWidget *tabs_;                    // child
+  tevqKesaPersListTabListCurrent *dc_;  // child (in tabs_)
+  tevqKesaPersListTabListDel *dd_;      // child (in tabs_)
   std::vector<std::string> skipped_;
 };

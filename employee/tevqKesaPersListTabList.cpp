@@ -1,14 +1,13 @@
 #include "tevqKesaPersListTabList.h"
 
-#include <cstdlib>
-#include <memory>
-#include <string>
-
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QStyle>
+#include <cstdlib>
+#include <memory>
+#include <string>
 
 #include "ke_xml_config.h"
 #include "ke_xml_personal.h"
@@ -92,6 +91,21 @@ tevqKesaPersListTabList::~tevqKesaPersListTabList() { clear(); }
 pers_userdata *tevqKesaPersListTabList::userdataOf(const QTreeWidgetItem *item) {
   auto *row = dynamic_cast<const tevQListViewItem *>(item);
   return row ? static_cast<pers_userdata *>(row->userData()) : nullptr;
+}
+
+l_xml2_el_personal *tevqKesaPersListTabList::readRecord(tevqKesaIf *kesa, const std::string &path,
+                                                        tev_el_estack *estack) {
+  ke_xml_personal *doc = personalParse(path.c_str(), kesa->currentFkn(), estack);
+  if (!doc || !doc->personal) {
+    if (doc) tev_err_push(estack, -1, "%s: %s: no employee record", TEV_LOC, path.c_str());
+    ke_xml_personal_free(doc);
+    return nullptr;
+  }
+  if (tevqKesaLog *log = kesa->log()) log->fileLoaded(path.c_str());
+  l_xml2_el_personal *p = doc->personal;
+  doc->personal = nullptr;
+  ke_xml_personal_free(doc);
+  return p;
 }
 
 void tevqKesaPersListTabList::fillMainRow(QTreeWidgetItem *item, const pers_userdata *pu) {
@@ -241,7 +255,8 @@ void tevqKesaPersListTabList::saveOrder(int column) {
   }
 }
 
-QTreeWidgetItem *tevqKesaPersListTabList::search(const QString &text, QTreeWidgetItem *start) const {
+QTreeWidgetItem *tevqKesaPersListTabList::search(const QString &text,
+                                                 QTreeWidgetItem *start) const {
   const QByteArray l1 = text.toLatin1();
   const bool number = tev_str_is_digits(l1.constData());
   const int pnr = number ? atoi(l1.constData()) : 0;
@@ -290,8 +305,8 @@ int tevqKesaPersListTabList::setAusgeschieden(pers_userdata *pu, bool del, bool 
   ke_xml_set_text(&pu->p->is_korr, korr ? "1" : nullptr);
   const std::string path =
       tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, pu->pnr, 0, 0, kesa->currentZrDir());
-  if (savePersonalXML(pu->p, path.c_str(), kesa->currentFkn(), KE_PERSONAL_TYPE,
-                      wd_err_anchor()) != 0) {
+  if (savePersonalXML(pu->p, path.c_str(), kesa->currentFkn(), KE_PERSONAL_TYPE, wd_err_anchor()) !=
+      0) {
     tevq_err("%s: savePersonalXML() fails", TEV_LOC);
     return 1;
   }

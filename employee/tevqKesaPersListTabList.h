@@ -9,6 +9,8 @@
 // Rows of a person group the user may not see show only the number and
 // "(gesperrt)": no name, no exit date, and the name search passes them by.
 
+#include <string>
+
 #include "pers_userdata.h"
 #include "tevqKesaDialog.h"
 #include "tevqKesaKNav.h"
@@ -20,6 +22,7 @@ class tevqKesaLineEdit;
 class tevqKesaListView;
 class tevqKesaPersListTabImpl;
 struct l_xml2_el_personal;
+struct tev_el_estack;
 
 class tevqKesaPersListTabList : public tevqKesaDialog {
   Q_OBJECT
@@ -58,6 +61,11 @@ class tevqKesaPersListTabList : public tevqKesaDialog {
   void showChangeLog();
 
   static pers_userdata *userdataOf(const QTreeWidgetItem *item);
+  // Reads the employee file at path with the current company's cipher and
+  // logs it as loaded; the record (owned by the caller), or null with lines
+  // on estack.
+  static l_xml2_el_personal *readRecord(tevqKesaIf *kesa, const std::string &path,
+                                        tev_el_estack *estack);
   // The texts of a main row: number, name (or "(gesperrt)"), exit date.
   void fillMainRow(QTreeWidgetItem *item, const pers_userdata *pu);
 
@@ -90,9 +98,9 @@ class tevqKesaPersListTabList : public tevqKesaDialog {
   tevqKesaPersListTabImpl *tab_;  // the owning list tab (parent)
 
  private:
-  tevqKesaListView *lv_;         // child
-  tevqKesaLineEdit *leSearch_;   // child
-  QLabel *counter_;              // child
+  tevqKesaListView *lv_;                // child
+  tevqKesaLineEdit *leSearch_;          // child
+  QLabel *counter_;                     // child
   QTreeWidgetItem *lastHit_ = nullptr;  // a row of lv_, or none
 };
 

@@ -1,5 +1,8 @@
 #include "tevqKesaPersListTabListCurrent.h"
 
+#include <unistd.h>
+
+#include <QTreeWidgetItem>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -8,10 +11,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
-
-#include <QTreeWidgetItem>
 
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
@@ -116,8 +115,9 @@ void tevqKesaPersListTabListCurrent::newPnr(int pnr) {
   if (kesa->userIsRoot()) {
     psgrp = 1;
   } else if (!kesa->isPermitted(TEVQ_KESA_PERM_PSGRP_ANY, -1, -1, &psgrp)) {
-    tevq_stdError("%s", "Sie haben keinen Zugriff auf eine Personalgruppe dieser Firma und "
-                        "können deshalb keine neuen Mitarbeiter anlegen.");
+    tevq_stdError("%s",
+                  "Sie haben keinen Zugriff auf eine Personalgruppe dieser Firma und "
+                  "können deshalb keine neuen Mitarbeiter anlegen.");
     return;
   }
   tevqKesaPers *pers = tab_->pers();
@@ -138,19 +138,16 @@ void tevqKesaPersListTabListCurrent::newPnr(int pnr) {
     TEVQ_ASSERT(created);
     const std::string path =
         tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, created, 0, 0, kesa->currentZrDir());
-    ke_xml_personal *doc = personalParse(path.c_str(), kesa->currentFkn(), wd_err_anchor());
-    if (!doc) {
+    l_xml2_el_personal *p = readRecord(kesa, path, wd_err_anchor());
+    if (!p) {
       tevq_errCode(-1, "%s: personalParse() fails", TEV_LOC);
       TEVQ_ASSERT(0);
     }
-    if (tevqKesaLog *log = kesa->log()) log->fileLoaded(path.c_str());
     pers_userdata *pu = pers_userdata_new();
     pu->pnr = created;
     pu->month = kesa->currentMo();
     pu->type = SPOOL_FT_PERSONAL;
-    pu->p = doc->personal;
-    doc->personal = nullptr;
-    ke_xml_personal_free(doc);
+    pu->p = p;
     pu->cr_by_dat_wizard = ke_xml_same_text(pu->p->cr_by_dat_wizard, "1");
     pu->permitted =
         kesa->isPermitted(TEVQ_KESA_PERM_PSGRP, -1, pu->p->psgrp ? atoi(pu->p->psgrp) : 0);
@@ -220,10 +217,11 @@ void tevqKesaPersListTabListCurrent::on_pb_austr() {
 void tevqKesaPersListTabListCurrent::austrNb(QTreeWidgetItem *item, pers_userdata *pu) {
   const char *kind = pu->type == SPOOL_FT_PERSONAL_NEU ? "Neu" : "Nach";
   if (pu->cr_by_dat_wizard) {
-    tevq_stdError("<qt>Eine vom Ein-/Austrittsdatums-Assistent erstellte %sberechnung kann nicht "
-                  "manuell gelöscht werden.<br /><p>Bitte benutzen Sie den Datums-Assistent "
-                  "(Registerkarte Stamm>Allgemein).</p></qt>",
-                  kind);
+    tevq_stdError(
+        "<qt>Eine vom Ein-/Austrittsdatums-Assistent erstellte %sberechnung kann nicht "
+        "manuell gelöscht werden.<br /><p>Bitte benutzen Sie den Datums-Assistent "
+        "(Registerkarte Stamm>Allgemein).</p></qt>",
+        kind);
     return;
   }
   if (tevq_ask("&Ja", "&Nein", nullptr, 2, "%sberechnung %02d.%04d löschen?", kind, pu->month,
@@ -322,28 +320,26 @@ void tevqKesaPersListTabListCurrent::on_pb_nb() {
   TEVQ_ASSERT(pu);
   TEVQ_ASSERT(pu->p);
   if (!isSet(pu->p->edat)) {
-    tevq_stdError("%s", "<qt>Korrektur Vormonat ist bei unvollständigen Personaldaten nicht "
-                        "möglich. Das Eintrittsdatum ist nicht vorhanden.  <br /> </qt>");
+    tevq_stdError("%s",
+                  "<qt>Korrektur Vormonat ist bei unvollständigen Personaldaten nicht "
+                  "möglich. Das Eintrittsdatum ist nicht vorhanden.  <br /> </qt>");
     return;
   }
   if (pu->type != SPOOL_FT_PERSONAL) return;
-  auto nb = std::make_unique<tevqKesaNb>(kesa, pu->pnr, pu->p->name ? pu->p->name : "", false,
-                                         window());
+  auto nb =
+      std::make_unique<tevqKesaNb>(kesa, pu->pnr, pu->p->name ? pu->p->name : "", false, window());
   if (tevq_execDialog(nb.get()) == QDialog::Accepted &&
       (nb->kind() == SPOOL_FT_PERSONAL_NEU || nb->kind() == SPOOL_FT_PERSONAL_NACH) &&
       !nb->createdFile().empty()) {
     const std::string path = nb->createdFile();
-    ke_xml_personal *doc = personalParse(path.c_str(), kesa->currentFkn(), wd_err_anchor());
-    if (!doc) {
+    l_xml2_el_personal *p = readRecord(kesa, path, wd_err_anchor());
+    if (!p) {
       tevq_errCode(-1, "%s: personalParse() fails", TEV_LOC);
       TEVQ_ASSERT(0);
     }
-    if (tevqKesaLog *log = kesa->log()) log->fileLoaded(path.c_str());
     pers_userdata *nu = pers_userdata_new();
     tevqKesaSpool::parseFileName(path.c_str(), &nu->pnr, &nu->month, &nu->year, &nu->type);
-    nu->p = doc->personal;
-    doc->personal = nullptr;
-    ke_xml_personal_free(doc);
+    nu->p = p;
     nu->permitted = true;
     QTreeWidgetItem *child = add(item, nu);
     item->setExpanded(true);
@@ -381,20 +377,17 @@ int tevqKesaPersListTabListCurrent::resyncPnrNeuNach(int pnr) {
     tevqKesaSpool::parseFileName(name.c_str(), &key.pnr, &key.month, &key.year, &key.type);
     if (key.pnr != pnr) continue;
     const std::string path = dir + "/" + name;
-    ke_xml_personal *doc = personalParse(path.c_str(), kesa->currentFkn(), wd_err_anchor());
-    if (!doc) {
+    l_xml2_el_personal *p = readRecord(kesa, path, wd_err_anchor());
+    if (!p) {
       tevq_errCode(-1, "%s: personalParse() fails", TEV_LOC);
       return 1;
     }
-    if (tevqKesaLog *log = kesa->log()) log->fileLoaded(path.c_str());
     pers_userdata *pu = pers_userdata_new();
     pu->pnr = key.pnr;
     pu->month = key.month;
     pu->year = key.year;
     pu->type = key.type;
-    pu->p = doc->personal;
-    doc->personal = nullptr;
-    ke_xml_personal_free(doc);
+    pu->p = p;
     pu->cr_by_dat_wizard = ke_xml_same_text(pu->p->cr_by_dat_wizard, "1");
     pu->permitted = mainPu ? mainPu->permitted : true;
     add(main, pu);
@@ -409,8 +402,8 @@ int tevqKesaPersListTabListCurrent::getPrevMoVal(int pnr, bool *noPrev, bool *ha
   adat->clear();
   tevqKesaSpool *spool = kesa->spool();
   int py = 0, pm = 0;
-  if (!spool || !spool->getPrevZr(kesa->currentFkn(), kesa->currentYear(), kesa->currentMo(), &py,
-                                  &pm)) {
+  if (!spool ||
+      !spool->getPrevZr(kesa->currentFkn(), kesa->currentYear(), kesa->currentMo(), &py, &pm)) {
     *noPrev = true;
     return 0;
   }
@@ -421,18 +414,16 @@ int tevqKesaPersListTabListCurrent::getPrevMoVal(int pnr, bool *noPrev, bool *ha
     *noPrev = true;
     return 0;
   }
-  ke_xml_personal *doc = personalParse(path.c_str(), kesa->currentFkn(), wd_err_anchor());
-  if (!doc) {
+  l_xml2_el_personal *p = readRecord(kesa, path, wd_err_anchor());
+  if (!p) {
     tevq_err("%s: personalParse() fails", TEV_LOC);
     return 1;
   }
-  if (tevqKesaLog *log = kesa->log()) log->fileLoaded(path.c_str());
-  TEVQ_ASSERT(doc->personal);
-  *isDel = doc->personal->is_del != nullptr;
-  if (isSet(doc->personal->adat)) {
+  *isDel = p->is_del != nullptr;
+  if (isSet(p->adat)) {
     *hasAdat = true;
-    *adat = doc->personal->adat;
+    *adat = p->adat;
   }
-  ke_xml_personal_free(doc);
+  l_xml2_el_personal_free(p);
   return 0;
 }

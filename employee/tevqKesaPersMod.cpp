@@ -4,8 +4,8 @@
 #include <string>
 
 #include "firma_files.h"
-#include "ke_cmp_file.h"
 #include "keFmtDiffProt.h"
+#include "ke_cmp_file.h"
 #include "ke_xml_info.h"
 #include "tev_estack.h"
 #include "tev_xml2_diff_prot.h"
@@ -35,8 +35,7 @@ int tevqKesaPersMod::sync() {
       }
       const int pnr = pers_->currentPnr();
       QString prev;
-      if (prevDir)
-        prev = QString::fromLocal8Bit(tevqKesaSpool::fileName(type, pnr, 0, 0, prevDir));
+      if (prevDir) prev = QString::fromLocal8Bit(tevqKesaSpool::fileName(type, pnr, 0, 0, prevDir));
       const QString cur =
           QString::fromLocal8Bit(tevqKesaSpool::fileName(type, pnr, 0, 0, kesa->currentZrDir()));
       if (showDiff(prev, cur) != 0) {
@@ -84,8 +83,9 @@ const char *tevqKesaPersMod::title() {
   title_ = buf;
   const int type = pers_->currentType();
   if (type == SPOOL_FT_PERSONAL_NEU || type == SPOOL_FT_PERSONAL_NACH) {
-    snprintf(buf, sizeof buf, "%sberechnung %02d.%04d", type == SPOOL_FT_PERSONAL_NEU ? "Neu" : "Nach",
-             pers_->currentMo(), pers_->currentYear());
+    snprintf(buf, sizeof buf, "%sberechnung %02d.%04d",
+             type == SPOOL_FT_PERSONAL_NEU ? "Neu" : "Nach", pers_->currentMo(),
+             pers_->currentYear());
     title_ += buf;
   }
   return title_.c_str();

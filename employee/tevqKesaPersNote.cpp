@@ -1,9 +1,8 @@
 #include "tevqKesaPersNote.h"
 
+#include <QTreeWidgetItem>
 #include <cstdlib>
 #include <string>
-
-#include <QTreeWidgetItem>
 
 #include "ke_xml_note.h"
 #include "ke_xml_text_value.h"

@@ -8,8 +8,8 @@
 #include "tevqKesaPersTab2Sub.h"
 #include "tevq_err.h"
 
-tevqKesaPersPage::tevqKesaPersPage(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa,
-                                   const char *helpKey, const char *title)
+tevqKesaPersPage::tevqKesaPersPage(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa, const char *helpKey,
+                                   const char *title)
     : tevqKesaDialog(sub, kesa, nullptr, false) {
   notice_ = new QLabel(this);
   notice_->setGeometry(20, 20, 520, 60);

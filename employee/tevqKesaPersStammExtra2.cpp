@@ -4,6 +4,7 @@
 
 tevqKesaPersStammExtra2::tevqKesaPersStammExtra2(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa)
     : tevqKesaPersPage(sub, kesa, "pers:stamm:extra2", "Extras 2") {
-  for (const char *m : {"bula", "vw", "foesj", "lkk", "kunde_quellmark", "vbez", "redat", "stunden", "saison", "ak"})
+  for (const char *m : {"bula", "vw", "foesj", "lkk", "kunde_quellmark", "vbez", "redat", "stunden",
+                        "saison", "ak"})
     new tevqKesaModuleFieldGroup(m, this);
 }

@@ -62,8 +62,7 @@ int tevqKesaPersTab2Impl::syncXML2Widgets(pers_userdata *pu) {
   TEVQ_ASSERT(pu->p);
   const bool left = pu->p->is_del != nullptr;
   const bool main = pu->type == 0;
-  const bool on[kSlots] = {!left && main, left || main, !left && !main, left || main,
-                           left || main};
+  const bool on[kSlots] = {!left && main, left || main, !left && !main, left || main, left || main};
   for (int i = 0; i < kSlots; ++i) {
     if (!d_[i]) continue;
     tabs_->setTabEnabled(tabs_->indexOf(d_[i]), on[i]);

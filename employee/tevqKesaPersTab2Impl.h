@@ -40,7 +40,7 @@ class tevqKesaPersTab2Impl : public tevqKesaPersTab2 {
   void on_k();
 
  private:
-  tevqKesaIf *kesa_;                  // the main window, not owned
-  QTabWidget *tabs_;                  // child
+  tevqKesaIf *kesa_;                     // the main window, not owned
+  QTabWidget *tabs_;                     // child
   tevqKesaPersTab2Sub *d_[kSlots] = {};  // children (in tabs_), null when absent
 };

@@ -2,8 +2,8 @@
 
 #include "ke_xml_personal.h"
 #include "pers_userdata.h"
-#include "tev_estack.h"
 #include "tevQApplication.h"
+#include "tev_estack.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaPersTab2Impl.h"
 #include "tevqKesaPersTab2SubTab.h"
@@ -17,8 +17,8 @@ tevqKesaPersTab2Sub::tevqKesaPersTab2Sub(tevqKesaPersTab2Impl *parent, tevqKesaI
   tab_->setGeometry(5, 5, 570, 570);
   pbHelp_ = new tevqKesaPushButtonHelp(this);
   pbHelp_->setGeometry(5, 585, 90, 28);
-  pbWizard_ = new tevqKesaPushButtonPixmap(
-      "Assistenten", tevqKesaPicturePixmap(tevqKesaPicture::Wizard), this);
+  pbWizard_ = new tevqKesaPushButtonPixmap("Assistenten",
+                                           tevqKesaPicturePixmap(tevqKesaPicture::Wizard), this);
   pbWizard_->setGeometry(365, 585, 105, 28);
   pbK_ = new tevqKesaPushButtonPixmap("Kontrolle", tevqKesaPicturePixmap(tevqKesaPicture::Search),
                                       this);

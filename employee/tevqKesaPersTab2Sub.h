@@ -55,9 +55,9 @@ class tevqKesaPersTab2Sub : public tevqKesaDialog {
   bool hasPage(QWidget *page) const;
 
  private:
-  tevqKesaPersTab2Impl *tab2_;         // the owner (parent)
-  tevqKesaPersTab2SubTab *tab_;        // child
-  tevqKesaPushButtonHelp *pbHelp_;     // child
+  tevqKesaPersTab2Impl *tab2_;          // the owner (parent)
+  tevqKesaPersTab2SubTab *tab_;         // child
+  tevqKesaPushButtonHelp *pbHelp_;      // child
   tevqKesaPushButtonPixmap *pbWizard_;  // child
-  tevqKesaPushButtonPixmap *pbK_;      // child
+  tevqKesaPushButtonPixmap *pbK_;       // child
 };

@@ -41,15 +41,15 @@ class tevqKesaPersTab2SubStamm : public tevqKesaPersTab2Sub {
  private:
   bool notesOn() const;
 
-  tevqKesaPersCommon *common_;        // child
-  tevqKesaPersSteuer *steuer_;        // child
-  tevqKesaPersSv *sv_;                // child
-  tevqKesaPersSv2 *sv2_;              // child
-  tevqKesaPersFix *fix_;              // child
-  tevqKesaPersText *text_;            // child
-  tevqKesaPersBavFix *bav_;           // child
-  tevqKesaPersStammExtra *extra_;     // child
-  tevqKesaPersStammExtra2 *extra2_;   // child
-  tevqKesaPersStammExtra3 *extra3_;   // child
-  tevqKesaPersNote *note_;            // child
+  tevqKesaPersCommon *common_;       // child
+  tevqKesaPersSteuer *steuer_;       // child
+  tevqKesaPersSv *sv_;               // child
+  tevqKesaPersSv2 *sv2_;             // child
+  tevqKesaPersFix *fix_;             // child
+  tevqKesaPersText *text_;           // child
+  tevqKesaPersBavFix *bav_;          // child
+  tevqKesaPersStammExtra *extra_;    // child
+  tevqKesaPersStammExtra2 *extra2_;  // child
+  tevqKesaPersStammExtra3 *extra3_;  // child
+  tevqKesaPersNote *note_;           // child
 };

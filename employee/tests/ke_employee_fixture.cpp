@@ -1,9 +1,8 @@
 #include "ke_employee_fixture.h"
 
-#include <filesystem>
-
 #include <QTest>
 #include <QTreeWidgetItem>
+#include <filesystem>
 
 #include "ke_gui_app.h"
 #include "ke_xml_personal.h"
@@ -43,7 +42,7 @@ void EmployeeWindowTest::writeRecalc(const l_xml2_el_personal *p, int type, int 
   auto *copy = static_cast<l_xml2_el_personal *>(l_xml2_el_personal_new(nullptr, nullptr));
   tev_xml2_el_desc_el_copy(copy, p, l_xml2_el_personal_desc, 0);
   if (byWizard) ke_xml_set_text(&copy->cr_by_dat_wizard, "1");
-  const char *doc = type == SPOOL_FT_PERSONAL_NACH ? KE_PERSONAL_NACH_TYPE
+  const char *doc = type == SPOOL_FT_PERSONAL_NACH  ? KE_PERSONAL_NACH_TYPE
                     : type == SPOOL_FT_PERSONAL_NEU ? KE_PERSONAL_NEU_TYPE
                                                     : KE_PERSONAL_TYPE;
   const int pnr = atoi(p->pnr);

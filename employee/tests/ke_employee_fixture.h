@@ -9,8 +9,8 @@
 
 #include "ke_err_messages.h"
 #include "ke_fake_kesa.h"
-#include "ke_gui_app.h"
 #include "ke_fixture_company.h"
+#include "ke_gui_app.h"
 #include "ke_scripted_answers.h"
 
 class tevqKesaPers;

@@ -2,13 +2,14 @@
 // an employee of this period, move to the left list, date wizard), "Löschen"
 // on a recalculation row, refused removals, and "Neuer Mitarbeiter".
 
-#include <gtest/gtest.h>
+#include "tevqKesaPersListTabListCurrent.h"
 
-#include <cerrno>
-#include <cstring>
+#include <gtest/gtest.h>
 
 #include <QTabWidget>
 #include <QTreeWidgetItem>
+#include <cerrno>
+#include <cstring>
 
 #include "ke_employee_fixture.h"
 #include "ke_xml_personal.h"
@@ -17,7 +18,6 @@
 #include "tevqKesaListView.h"
 #include "tevqKesaPers.h"
 #include "tevqKesaPersListTabImpl.h"
-#include "tevqKesaPersListTabListCurrent.h"
 #include "tevqKesaPersListTabListDel.h"
 #include "tevqKesaPushButton.h"
 #include "tevqKesaSpool.h"
@@ -57,7 +57,9 @@ TEST_F(PersAustritt, EmployeeOfThisMonthIsDeletedWithAllItsFiles) {
   austr(1);
   ASSERT_EQ(answers.shown().size(), 1u);
   const QString q = answers.shown()[0].text;
-  EXPECT_TRUE(q.contains(QStringLiteral("000001 (&lt;b&gt;Albers&lt;/b&gt;, Anna) wurde in diesem"))) << q.toStdString();
+  EXPECT_TRUE(
+      q.contains(QStringLiteral("000001 (&lt;b&gt;Albers&lt;/b&gt;, Anna) wurde in diesem")))
+      << q.toStdString();
   EXPECT_EQ(answers.shown()[0].buttons,
             (QStringList{QStringLiteral("Abbrechen"), QStringLiteral("Löschen"),
                          QStringLiteral("Austritt eintragen")}));
@@ -175,7 +177,8 @@ TEST_F(PersAustritt, NewEmployeeNeedsAPersonGroupAndTheWizard) {
   kesa.setPermitted(TEVQ_KESA_PERM_PSGRP_ANY, false);
   current()->newButton()->click();
   ASSERT_EQ(answers.shown().size(), 1u);
-  EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral("keinen Zugriff auf eine Personalgruppe")));
+  EXPECT_TRUE(
+      answers.shown()[0].text.contains(QStringLiteral("keinen Zugriff auf eine Personalgruppe")));
   kesa.setPermitted(TEVQ_KESA_PERM_PSGRP_ANY, true);
   const int rows = current()->count();
   win->newPers(0);
@@ -190,7 +193,8 @@ TEST_F(PersAustritt, CorrectionNeedsAnEntryDate) {
   selectItem(row(3));
   current()->nbButton()->click();
   ASSERT_EQ(answers.shown().size(), 1u);
-  EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral("Das Eintrittsdatum ist nicht vorhanden")));
+  EXPECT_TRUE(
+      answers.shown()[0].text.contains(QStringLiteral("Das Eintrittsdatum ist nicht vorhanden")));
 }
 
 }  // namespace

@@ -4,13 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include <QHeaderView>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidgetItem>
+#include <fstream>
 
 #include "ke_employee_fixture.h"
 #include "ke_xml_config.h"

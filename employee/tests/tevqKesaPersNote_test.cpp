@@ -1,19 +1,20 @@
 // The notes page of one employee and the change log of the selected row.
 
-#include <gtest/gtest.h>
+#include "tevqKesaPersNote.h"
 
-#include <memory>
+#include <gtest/gtest.h>
 
 #include <QTextBrowser>
 #include <QTreeWidgetItem>
+#include <memory>
 
 #include "keDiffProtServices.h"
 #include "ke_employee_fixture.h"
 #include "ke_xml_config.h"
-#include "mx_const.h"
 #include "ke_xml_note.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
+#include "mx_const.h"
 #include "pers_userdata.h"
 #include "tevQTextBrowser.h"
 #include "tevqKesaListView.h"
@@ -21,7 +22,6 @@
 #include "tevqKesaPersListTabImpl.h"
 #include "tevqKesaPersListTabListCurrent.h"
 #include "tevqKesaPersMod.h"
-#include "tevqKesaPersNote.h"
 #include "tevqKesaPersTab2Impl.h"
 #include "tevqKesaPersTab2SubStamm.h"
 #include "tevqKesaPushButton.h"
@@ -32,8 +32,8 @@ namespace {
 // The notes page with its record operations reachable.
 class NoteProbe : public tevqKesaPersNote {
  public:
-  using tevqKesaPersNote::tevqKesaPersNote;
   using tevqKesaPersNote::addNote;
+  using tevqKesaPersNote::tevqKesaPersNote;
 };
 
 ke_xml_note *note(const char *text) {

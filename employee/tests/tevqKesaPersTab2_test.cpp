@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QTabWidget>
 #include <QTreeWidgetItem>
+#include <fstream>
+#include <sstream>
 
 #include "ke_employee_fixture.h"
 #include "ke_xml_config.h"
@@ -14,10 +17,10 @@
 #include "pers_userdata.h"
 #include "tev_xml2_desc.h"
 #include "tev_xml2_diff.h"
+#include "tevqKesaListView.h"
 #include "tevqKesaPers.h"
 #include "tevqKesaPersListTabImpl.h"
 #include "tevqKesaPersListTabListCurrent.h"
-#include "tevqKesaListView.h"
 #include "tevqKesaPersListTabListDel.h"
 #include "tevqKesaPersTab2Impl.h"
 #include "tevqKesaPersTab2Sub.h"
@@ -28,6 +31,13 @@
 namespace {
 
 using PersTab2 = EmployeeWindowTest;
+
+std::string bytes(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 
 QStringList tabTitles(QTabWidget *w) {
   QStringList t;
@@ -101,15 +111,24 @@ TEST_F(PersTab2, OptionalSubTabsAndMasterDataTabs) {
     QStringList subTabs;
     QString svTitle;
   } cases[] = {
-      {true, false, false, true,
+      {true,
+       false,
+       false,
+       true,
        {QStringLiteral("Monatsdaten"), QStringLiteral("Stammdaten"), QStringLiteral("Korrektur"),
         QStringLiteral("eAU")},
        QStringLiteral("Sozialversicherung")},
-      {true, true, true, true,
+      {true,
+       true,
+       true,
+       true,
        {QStringLiteral("Monatsdaten"), QStringLiteral("Stammdaten"), QStringLiteral("Korrektur"),
         QStringLiteral("A1-Verfahren"), QStringLiteral("eAU")},
        QStringLiteral("SV")},
-      {false, false, true, false,
+      {false,
+       false,
+       true,
+       false,
        {QStringLiteral("Monatsdaten"), QStringLiteral("Stammdaten"), QStringLiteral("Korrektur")},
        QStringLiteral("Sozialversicherung")},
   };
@@ -196,6 +215,33 @@ TEST_F(PersTab2, SavingEveryKindOfRowKeepsTheWholeRecord) {
   EXPECT_EQ(differences(before, after, st), 0);
   l_xml2_el_personal_free(before);
   l_xml2_el_personal_free(after);
+}
+
+TEST_F(PersTab2, RecordThatCannotBeShownIsNeitherShownNorWritten) {
+  company.addEmployee(1, "Albers", "Anna");
+  company.addEmployee(2, "Berger", "Bernd");
+  writePeriod(2025, 2);
+  open();
+  // A page that cannot take employee 2's record.
+  QObject guard;
+  QObject::connect(tab()->sub(1),
+                   qOverload<pers_userdata *, bool &>(&tevqKesaPersTab2Sub::syncXML2Widgets),
+                   &guard, [](pers_userdata *pu, bool &fail) {
+                     if (pu && pu->pnr == 2) fail = true;
+                   });
+  const std::string before = bytes(file(SPOOL_FT_PERSONAL, 2));
+  selectItem(row(2));
+  // The program goes on: the error is shown, the pages stay hidden.
+  EXPECT_FALSE(errs.texts.empty());
+  EXPECT_TRUE(win->tabWidget()->isHidden());
+  EXPECT_FALSE(win->infoLabel()->isHidden());
+  EXPECT_EQ(win->currentPnr(), 2);
+  // Leaving it writes nothing, even when forced.
+  EXPECT_EQ(win->save(true, nullptr), 0);
+  selectItem(row(1));
+  EXPECT_EQ(win->currentPnr(), 1);
+  EXPECT_EQ(bytes(file(SPOOL_FT_PERSONAL, 2)), before);
+  EXPECT_FALSE(win->tabWidget()->isHidden());
 }
 
 }  // namespace
