@@ -19,6 +19,9 @@
 #include "tev_estack.h"
 #include "tevqKesa.h"
 #include "tevqKesaLog.h"
+#include "tevqKesaPersListTabImpl.h"
+#include "tevqKesaPersParts.h"
+#include "tevqKesaPersTab2Impl.h"
 #include "tevqKesaState.h"
 #include "tevqWDApplication.h"
 #include "tevq_std.h"
@@ -114,6 +117,8 @@ void ke_main(int argc, char **argv, const ke_main_hooks *hooks) {
 
   // The change-log pages of the windows compare and print through the run code.
   keDiffProtServicesInstall();
+  // The employee window shows the employee lists and record screen.
+  tevqKesaPersParts::install(tevqKesaPersListTabImpl::create, tevqKesaPersTab2Impl::create);
 
   auto *kesa = new tevqKesa(params, &exit_code);
   ke_unattended_set_log([w = QPointer<tevqKesa>(kesa)](const char *line) {

@@ -324,7 +324,7 @@ class tevqKesaState : public tevqKesaIf {
   // lock file that cannot be removed is reported and stays counted as held.
   void freeFirma();
   // Writes firma to the company file of the current period and emits
-  // firmChanged(n). 0, or 1 with a line on the application's error stack.
+  // firmaChanged(n). 0, or 1 with a line on the application's error stack.
   int saveFirmaXML(int n);
   // "<period folder>/000000f.xml" of the current period (per-thread buffer).
   const char *currentFirmaPath() const;
@@ -377,6 +377,24 @@ class tevqKesaState : public tevqKesaIf {
   ke_xml_note_personal *lookupPersonalNote(int pnr) const override;
   int wrCurrentNotes() override;
   int delPersonalNotes(int pnr) override;
+
+  // --- employee pages and lists (tevqKesaState_pers.cpp) ---------------------------------
+  // The look-ups and company services the pages use (getFirmaLa, getLaText,
+  // lookupDefLa, getLaVal, laSortSelect, sortFirmaLaList, lookupFamt, isSepa,
+  // lookupBankName, ibanWizard, lookupPlz, isPlenk, saveFirmaXML) are those
+  // declared with their own groups; these are the remaining ones.
+  void initCbxXMLMxValList(QComboBox *box, const xml2_list *values, bool empty,
+                           bool keyed) override;
+  void initCbxBula(QComboBox *box, bool empty) override;
+  void initCbxPgrp(QComboBox *box, bool plain) override;
+  // The run-results reader is not part of this program yet: nothing loaded.
+  bool ldCurrentRet() override { return false; }
+  bool ldCurrentMoRet() override { return false; }
+  // The activity-key chooser is not part of this program yet: nothing changes.
+  void on_angtt(QWidget *page, int pnr, QLineEdit *part1, QLineEdit *part2,
+                const char *oldPart2, int psgrp) override {}
+  ke_xml_note_box *ensureCurrentNotes() override;
+  void showWizardList(QWidget *parent) override;
 
   // --- conditional boxes (tevqKesaState_boxes.cpp) -------------------------------------
   const char *cinfoName(int id) const override;

@@ -248,7 +248,7 @@ int tevqKesaState::saveFirmaXML(int n) {
     return 1;
   }
   log_.fileSaved(path.c_str());
-  emit firmChanged(n);
+  emit firmaChanged(n);
   return 0;
 }
 

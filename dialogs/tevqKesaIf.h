@@ -12,6 +12,7 @@
 // Anyone who needs a further service adds a pure virtual at the end, in its
 // own commented group, and implements it in the fake and the main program.
 
+#include <cstdint>
 #include <string>
 
 #include <QObject>
@@ -30,6 +31,10 @@ class tevqKesaLog;
 class tevqKesaSpool;
 struct Globals;
 struct ke_xml_config;
+struct ke_xml_famt_el;
+struct l_xml2_el_firma_la;
+struct l_xml2_el_firma_la_def;
+struct xml2_list;
 struct ke_xml_info;
 struct ke_xml_note_box;
 struct ke_xml_note_personal;
@@ -49,6 +54,28 @@ enum tevq_kesa_mod_info : int {
   // --- control check -----------------------------------------------------------
   // An employee's suppressed hints changed (data: tevq_kesa_mod_info_hign*).
   TEVQ_KESA_MOD_INFO_HIGN = 20,
+  // --- employee pages ------------------------------------------------------------
+  TEVQ_KESA_MOD_INFO_SVNR = 0,         // insurance number changed (the field)
+  TEVQ_KESA_MOD_INFO_ADAT_LEAVE = 1,   // exit date field left (the field)
+  TEVQ_KESA_MOD_INFO_FIX_LA = 2,       // fixed wage types changed (their list view)
+  TEVQ_KESA_MOD_INFO_UMS = 5,          // monthly wage list changed (the list view)
+  TEVQ_KESA_MOD_INFO_CAPTION = 8,      // number or name changed (the display text)
+  TEVQ_KESA_MOD_INFO_DATES = 12,       // entry or exit date changed (tevq_kesa_mod_info_dates*)
+  TEVQ_KESA_MOD_INFO_UFZ_TAGE = 13,    // day counts of the shown month (pers_ufz_tage*)
+  TEVQ_KESA_MOD_INFO_PLZ_ORT = 14,     // postal code and town wanted (char*[2], heap copies)
+  TEVQ_KESA_MOD_INFO_UMLAGE = 16,      // levy flag toggled (bool*)
+  TEVQ_KESA_MOD_INFO_KFB = 17,         // number of child allowances chosen (double*)
+  TEVQ_KESA_MOD_INFO_DORVIN_IMP = 18,  // customer import state (bool*)
+  TEVQ_KESA_MOD_INFO_URLAUB = 19,      // holiday figures U_LJ, U_LJ_ABW, U_VJ (double[3])
+};
+
+// --- employee pages ----------------------------------------------------------------
+// Data of TEVQ_KESA_MOD_INFO_DATES: the personnel number (-1 while the field
+// is empty) and the entry and exit date texts ("dd.mm.yyyy" or empty).
+struct tevq_kesa_mod_info_dates {
+  int pnr;
+  const char *edat;
+  const char *adat;
 };
 
 // --- control check ---------------------------------------------------------------
@@ -263,6 +290,58 @@ class tevqKesaIf : public QObject, public tevqKesaSpoolOwner {
   // Removes an employee's notes and writes the notes; 0, or 1 on failure.
   virtual int delPersonalNotes(int pnr) = 0;
 
+  // --- employee pages and lists -------------------------------------------------
+  // The current company is one of the customer list.
+  virtual bool isPlenk() const = 0;
+  // No company loaded, or the company works with IBAN and BIC (FL_SEPA "on").
+  virtual bool isSepa() const = 0;
+  // Writes the company record of the current period and emits
+  // firmaChanged(flags); 0, or 1 with a line on the application's error stack.
+  virtual int saveFirmaXML(int flags) = 0;
+  // The company's wage type of that number (null: none).
+  virtual l_xml2_el_firma_la *getFirmaLa(int la) const = 0;
+  // Text of a wage type for lists (per-thread buffer; empty when unknown).
+  virtual const char *getLaText(int la) const = 0;
+  // The default wage type of a year (-1: the current one), null when none.
+  virtual const l_xml2_el_firma_la_def *lookupDefLa(int la, int year = -1) const = 0;
+  // Attributes, base wage type and default value of a wage type (company:
+  // null for the current one); false when neither table knows it.
+  virtual bool getLaVal(int la, int64_t *attr, int *base, double *value,
+                        const l_xml2_el_firma *firma = nullptr) const = 0;
+  virtual void sortFirmaLaList() = 0;
+  // byText when the wage types are shown by name, else byNumber.
+  virtual int laSortSelect(int byNumber, int byText) const = 0;
+  // The town of a postal code (a chooser when several match).
+  virtual void lookupPlz(QWidget *page, QLineEdit *plz, QLineEdit *ort) = 0;
+  // The bank name of a bank code (the BIC with SEPA); empty when unknown.
+  virtual void lookupBankName(QLineEdit *code, QLineEdit *name) = 0;
+  // The IBAN assistant; true when it was accepted.
+  virtual bool ibanWizard(QWidget *page, QLineEdit *iban, QLineEdit *bic, QLineEdit *bank,
+                          QLineEdit *warning) = 0;
+  // The tax office of a name (partly: only a part matched), null when none.
+  virtual ke_xml_famt_el *lookupFamt(const char *text, bool &partly) = 0;
+  // Fills a combo box with a value list of the payroll constants (an empty
+  // item first when asked; keyed: "key text" items, else the texts).
+  virtual void initCbxXMLMxValList(QComboBox *box, const xml2_list *values, bool empty,
+                                   bool keyed) = 0;
+  // The federal states of the current constants as plain items.
+  virtual void initCbxBula(QComboBox *box, bool empty) = 0;
+  // An empty item, then the person groups of the current constants (keyed
+  // "nnn name" items, or with plain the bare numbers).
+  virtual void initCbxPgrp(QComboBox *box, bool plain) = 0;
+  // The run results of the last run and of the current month; true when
+  // they are loaded.
+  virtual bool ldCurrentRet() = 0;
+  virtual bool ldCurrentMoRet() = 0;
+  // The activity-key chooser; writes the chosen parts into the fields.
+  virtual void on_angtt(QWidget *page, int pnr, QLineEdit *part1, QLineEdit *part2,
+                        const char *oldPart2, int psgrp) = 0;
+  // The notes of the current company, an empty box made first when there
+  // is none (null without a current company).
+  virtual ke_xml_note_box *ensureCurrentNotes() = 0;
+  // The dialog "Assistenten" with the list of the benefit wizards.
+  virtual void showWizardList(QWidget *parent) = 0;
+
   // --- signals sent on behalf of the windows ------------------------------------
   // Tells the navigation window the current selection.
   void emitNavChangedAw(int aw, int pnr, int mo);
@@ -292,5 +371,8 @@ class tevqKesaIf : public QObject, public tevqKesaSpoolOwner {
   void notesChanged(int pnr);
   void modInfo(tevq_kesa_mod_info info, const QWidget *w, void *data);
   void persChanged();
-  void firmChanged(int fkn);
+  // The company record was written (flags of saveFirmaXML).
+  void firmaChanged(int flags);
+  // FL_KNK (reduction by calendar days) switched on (non-zero) or off.
+  void knkChanged(int on);
 };

@@ -70,6 +70,12 @@ int tevqKesaMod::showDiff(const QString &previousFile, const QString &currentFil
   return 0;
 }
 
+void tevqKesaMod::showProtocol(struct tev_xml2_diff_prot *protocol, const QString &text) {
+  clear();
+  protocol_ = protocol;
+  browser_->setText(text);
+}
+
 void tevqKesaMod::tbTextChanged() {
   printButton_->setEnabled(protocol_ && tev_xml2_el_list_count(protocol_->el_list) > 0);
 }

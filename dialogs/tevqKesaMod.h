@@ -38,6 +38,11 @@ class tevqKesaMod : public tevqKesaDialog {
   tevQTextBrowser *browser() const { return browser_; }
   tevQPushButton *printButton() const { return printButton_; }
 
+ protected:
+  // Shows a protocol that the subclass made (taken over; null allowed)
+  // with its rich text, in place of showDiff.
+  void showProtocol(struct tev_xml2_diff_prot *protocol, const QString &text);
+
  protected slots:
   void print();
   void tbTextChanged();

@@ -285,7 +285,7 @@ TEST_F(Firma, SaveWritesTheCurrentPeriodAndSignals) {
   ASSERT_EQ(s->loadFirma(false), 0) << app_errors();
   ke_xml_set_text(&s->currentFirma()->firma, "Neu GmbH");
   int signalled = -1;
-  QObject::connect(s.get(), &tevqKesaIf::firmChanged, [&](int n) { signalled = n; });
+  QObject::connect(s.get(), &tevqKesaIf::firmaChanged, [&](int n) { signalled = n; });
   ASSERT_EQ(s->saveFirmaXML(7), 0) << app_errors();
   EXPECT_EQ(signalled, 7);
   ke_xml_firma *doc = parseFirma(firmaFile().c_str(), 100, st);

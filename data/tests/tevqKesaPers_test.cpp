@@ -113,7 +113,7 @@ class PersFrame : public ::testing::Test {
   bool select(int pnr) {
     pers_userdata row;
     row.pnr = pnr;
-    row.kind = SPOOL_FT_PERSONAL;
+    row.type = SPOOL_FT_PERSONAL;
     return win->listTab()->setSelected(&row);
   }
   std::string file(int pnr) const {
@@ -249,7 +249,7 @@ TEST_F(PersFrame, CaptionOfRecalculationAndFormerEmployees) {
       {2, 11, "1", "t.e.v. KesaOnline - Personal 000042 Weber, Eva (ausgeschieden) / Nachberechnung 11"},
   };
   for (const auto &c : cases) {
-    row.kind = c.kind;
+    row.type = c.kind;
     row.month = c.month;
     ke_xml_set_text(&p->is_del, c.del);
     win->syncControls(&row);

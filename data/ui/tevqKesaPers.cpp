@@ -199,7 +199,7 @@ void tevqKesaPers::showNavHints() {
 bool tevqKesaPers::hasInputError() { return tab_->isVisible() && tab_->validate(); }
 
 int tevqKesaPers::saveDeleted(pers_userdata *pu) {
-  if (pu->kind != SPOOL_FT_PERSONAL) return 0;
+  if (pu->type != SPOOL_FT_PERSONAL) return 0;
   l_xml2_el_personal *stored = pu->p;
   l_xml2_el_personal *fresh = newPersonal();
   pu->p = fresh;
@@ -234,7 +234,7 @@ int tevqKesaPers::saveDeleted(pers_userdata *pu) {
     changed = true;
   }
   if (!changed) return 0;
-  const char *path = tevqKesaSpool::fileName(pu->kind, pu->pnr, pu->month, pu->year,
+  const char *path = tevqKesaSpool::fileName(pu->type, pu->pnr, pu->month, pu->year,
                                              kesa->currentZrDir());
   std::string p = path;
   if (savePersonalXML(stored, p.c_str(), kesa->currentFkn(), KE_PERSONAL_TYPE, wd_err_anchor()) !=
@@ -254,12 +254,13 @@ int tevqKesaPers::save(bool force, void *record) {
   TEVQ_ASSERT(pu->p);
   if (isSet(pu->p->is_del)) return saveDeleted(pu);
 
+  // The new record starts as a deep copy of the stored one and every page
+  // replaces the elements it owns: what no enabled page writes (texts and
+  // payment of recalculation files, pension contracts, carry-forward values,
+  // A1 and eAU lists, generated turnovers, the hourly rate) is kept.
   l_xml2_el_personal *stored = pu->p;
   l_xml2_el_personal *fresh = newPersonal();
-  setText(&fresh->is_del, stored->is_del);
-  setText(&fresh->is_korr, stored->is_korr);
-  setText(&fresh->kunde_quellmark_dorvin_is_imp, stored->kunde_quellmark_dorvin_is_imp);
-  setText(&fresh->kunde_quellmark_dorvin_is_cr, stored->kunde_quellmark_dorvin_is_cr);
+  tev_xml2_el_desc_el_copy(fresh, stored, l_xml2_el_personal_desc, 0);
   setText(&fresh->cr_by_dat_wizard, pu->cr_by_dat_wizard ? "1" : nullptr);
   pu->p = fresh;
 
@@ -280,18 +281,18 @@ int tevqKesaPers::save(bool force, void *record) {
     }
     if (changed || force) {
       const char *type = nullptr;
-      switch (pu->kind) {
+      switch (pu->type) {
         case SPOOL_FT_PERSONAL: type = KE_PERSONAL_TYPE; break;
         case SPOOL_FT_PERSONAL_NEU: type = KE_PERSONAL_NEU_TYPE; break;
         case SPOOL_FT_PERSONAL_NACH: type = KE_PERSONAL_NACH_TYPE; break;
         default: break;
       }
       if (!type) {
-        tevq_err("%s: cannot map type (%d) to xml_type", TEV_LOC, pu->kind);
+        tevq_err("%s: cannot map type (%d) to xml_type", TEV_LOC, pu->type);
         break;
       }
       std::string path =
-          tevqKesaSpool::fileName(pu->kind, pu->pnr, pu->month, pu->year, kesa->currentZrDir());
+          tevqKesaSpool::fileName(pu->type, pu->pnr, pu->month, pu->year, kesa->currentZrDir());
       if (savePersonalXML(fresh, path.c_str(), kesa->currentFkn(), type, estack) != 0) {
         tevq_err("%s: savePersonalXML() fails", TEV_LOC);
         break;
@@ -387,8 +388,15 @@ void tevqKesaPers::on_pers_list_selected(pers_userdata *row) {
   }
   syncControls(row);
   if (syncTd(row) != 0) {
+    // The stored record cannot be shown: the user sees why, the pages stay
+    // hidden, and so the row is not written back when it is left.
     tevq_err("%s: syncTd() fails", TEV_LOC);
-    TEVQ_ASSERT(!"syncTd");
+    tab_->hide();
+    info_->setText(QString::fromLatin1(
+        "Die Daten dieses Mitarbeiters können nicht angezeigt werden. Sie werden nicht "
+        "gespeichert."));
+    info_->show();
+    tevq_internalError(TEV_LOC);
   }
   current_ = row;
   busy_ = false;
@@ -427,9 +435,9 @@ void tevqKesaPers::syncControls(const pers_userdata *row) {
     snprintf(buf, sizeof buf, " %06d %s", row->pnr, persName(row->p));
     caption += buf;
     if (isSet(row->p->is_del)) caption += " (ausgeschieden)";
-    if (row->kind == SPOOL_FT_PERSONAL_NEU || row->kind == SPOOL_FT_PERSONAL_NACH) {
+    if (row->type == SPOOL_FT_PERSONAL_NEU || row->type == SPOOL_FT_PERSONAL_NACH) {
       snprintf(buf, sizeof buf, " / %sberechnung %02d",
-               row->kind == SPOOL_FT_PERSONAL_NEU ? "Neu" : "Nach", row->month);
+               row->type == SPOOL_FT_PERSONAL_NEU ? "Neu" : "Nach", row->month);
       caption += buf;
     }
   }
@@ -447,11 +455,11 @@ void tevqKesaPers::fireKNavigateTo(tevqKesaKNav *path) {
   if (el && el->tag && !strcmp(el->tag, "PERSONAL") && el->key) {
     pers_userdata row;
     row.pnr = atoi(el->key);
-    row.kind = SPOOL_FT_PERSONAL;
+    row.type = SPOOL_FT_PERSONAL;
     tevqKesaKNavEl *next = path->first;
     if (next && next->tag && (!strcmp(next->tag, "NE") || !strcmp(next->tag, "NA"))) {
       TEVQ_ASSERT(next->key);
-      row.kind = !strcmp(next->tag, "NE") ? SPOOL_FT_PERSONAL_NEU : SPOOL_FT_PERSONAL_NACH;
+      row.type = !strcmp(next->tag, "NE") ? SPOOL_FT_PERSONAL_NEU : SPOOL_FT_PERSONAL_NACH;
       row.month = atoi(next->key);
       freeEl(shift(path));
     }
@@ -517,7 +525,7 @@ void tevqKesaPers::prf(void *reply) {
   pers_userdata *pu = list_->currentUserdata();
   TEVQ_ASSERT(pu && pu->p);
   int mode = 0;
-  switch (pu->kind) {
+  switch (pu->type) {
     case SPOOL_FT_PERSONAL: mode = 2; break;
     case SPOOL_FT_PERSONAL_NEU: mode = 3; break;
     case SPOOL_FT_PERSONAL_NACH: mode = 4; break;

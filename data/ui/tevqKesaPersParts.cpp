@@ -62,7 +62,7 @@ class PersListStandIn : public tevqKesaPersListTab {
         return 1;
       }
       auto *row = new pers_userdata;
-      row->kind = SPOOL_FT_PERSONAL;
+      row->type = SPOOL_FT_PERSONAL;
       row->p = doc->personal;
       doc->personal = nullptr;
       ke_xml_personal_free(doc);
@@ -80,7 +80,7 @@ class PersListStandIn : public tevqKesaPersListTab {
       tree_->setCurrentItem(nullptr);
       return true;
     }
-    QTreeWidgetItem *item = find(row->pnr, row->kind, row->month);
+    QTreeWidgetItem *item = find(row->pnr, row->type, row->month);
     if (!item) return false;
     tree_->setCurrentItem(item);
     return true;
@@ -90,7 +90,7 @@ class PersListStandIn : public tevqKesaPersListTab {
     return item ? rowOf(item) : nullptr;
   }
   void syncDisplay(pers_userdata *row) override {
-    if (QTreeWidgetItem *item = find(row->pnr, row->kind, row->month)) show(item, row);
+    if (QTreeWidgetItem *item = find(row->pnr, row->type, row->month)) show(item, row);
   }
   void newPnr(int) override {}
   void resyncPnrNeuNach(int) override {}
@@ -109,7 +109,7 @@ class PersListStandIn : public tevqKesaPersListTab {
   QTreeWidgetItem *find(int pnr, int kind, int month) const {
     for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
       pers_userdata *r = rowOf(tree_->topLevelItem(i));
-      if (r->pnr == pnr && r->kind == kind && (kind == SPOOL_FT_PERSONAL || r->month == month))
+      if (r->pnr == pnr && r->type == kind && (kind == SPOOL_FT_PERSONAL || r->month == month))
         return tree_->topLevelItem(i);
     }
     return nullptr;
@@ -173,7 +173,7 @@ int tevqKesaPersListTab::persPnr() const {
 }
 int tevqKesaPersListTab::persKind() const {
   const pers_userdata *r = currentUserdata();
-  return r ? r->kind : SPOOL_FT_OTHER;
+  return r ? r->type : SPOOL_FT_OTHER;
 }
 int tevqKesaPersListTab::persMo() const {
   const pers_userdata *r = currentUserdata();

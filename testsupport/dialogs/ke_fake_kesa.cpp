@@ -3,9 +3,17 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <filesystem>
 
+#include "globals.h"
+#include "ke_ref_lookup.h"
 #include "ke_xml_config.h"
+#include "ke_xml_firma.h"
+#include "ke_xml_note.h"
+#include "ke_xml_text_value.h"
+#include "tevqKesaCbxFill.h"
 #include "ke_xml_config_module.h"
 #include "ke_xml_keyring.h"
 #include "globals.h"
@@ -33,6 +41,7 @@ keFakeKesa::~keFakeKesa() {
   delete log_;
   delete spool_;
   ke_xml_config_free(config_);
+  if (ownNotes_) ke_xml_note_box_free(ownNotes_);
 }
 
 void keFakeKesa::setCurrent(int fkn, int year, int mo) {
@@ -86,6 +95,7 @@ int keFakeKesa::activateModule(const char *module, bool global, int fkn) {
 bool keFakeKesa::isPermitted(int right, int fkn, int psgrp, int *psgrpOut) const {
   if (psgrpOut && (right == TEVQ_KESA_PERM_PSGRP || right == TEVQ_KESA_PERM_PSGRP_ANY))
     *psgrpOut = psgrp;
+  if (right == TEVQ_KESA_PERM_PSGRP && refusedPsgrp_.count(psgrp)) return false;
   return refused_.count(right) == 0;
 }
 
@@ -158,4 +168,89 @@ tevDocuments::HttpTransfer *keFakeKesa::httpTransfer() { return nullptr; }
 void keFakeKesa::hdlNav(tevqKesaEventNav *e) {
   navs.push_back(e ? e->aw : "");
   if (navHandler_) navHandler_(e);
+}
+
+// --- employee pages and lists ------------------------------------------------------
+
+namespace {
+bool noteOpen(const ke_xml_note *n, int year, int mo) {
+  if (n->fl_complete && !ke_xml_same_text(n->fl_complete, "0")) return false;
+  if (n->year && n->mo) return atoi(n->year) == year && atoi(n->mo) == mo;
+  if (n->year) return atoi(n->year) == year;
+  return true;
+}
+}  // namespace
+
+ke_xml_note_personal *keFakeKesa::lookupPersonalNote(int pnr) const {
+  if (!notes_) return nullptr;
+  for (xml2_list *l = notes_->note_personal_list; l; l = l->next) {
+    auto *pp = static_cast<ke_xml_note_personal *>(l->v);
+    if (pp && pp->pnr && atoi(pp->pnr) == pnr) return pp;
+  }
+  return nullptr;
+}
+
+int keFakeKesa::noteCount(int pnr) const {
+  if (!notes_) return 0;
+  int n = 0;
+  for (xml2_list *l = notes_->note_personal_list; l; l = l->next) {
+    auto *pp = static_cast<ke_xml_note_personal *>(l->v);
+    if (!pp || (pnr != 0 && (!pp->pnr || atoi(pp->pnr) != pnr))) continue;
+    for (xml2_list *m = pp->note_list; m; m = m->next)
+      if (m->v && noteOpen(static_cast<ke_xml_note *>(m->v), year_, mo_)) ++n;
+  }
+  return n;
+}
+
+bool keFakeKesa::isSepa() const { return !firma_ || ke_xml_same_text(firma_->fl_sepa, "on"); }
+
+int keFakeKesa::saveFirmaXML(int flags) {
+  firmaSaves.push_back(flags);
+  if (saveFirmaResult_ == 0) emit firmaChanged(flags);
+  return saveFirmaResult_;
+}
+
+l_xml2_el_firma_la *keFakeKesa::getFirmaLa(int la) const { return firmaLaLookup(firma_, la); }
+
+const char *keFakeKesa::getLaText(int la) const {
+  thread_local std::string text;
+  if (const l_xml2_el_firma_la *f = getFirmaLa(la))
+    text = f->name ? f->name : "";
+  else
+    text = la == 98 ? "Bruttokürzung" : la == 99 ? "Fixbezug" : "";
+  return text.c_str();
+}
+
+const l_xml2_el_firma_la_def *keFakeKesa::lookupDefLa(int la, int year) const {
+  return globals_ ? defLaCurrentLookup(globals_->def_la, year < 0 ? year_ : year, la) : nullptr;
+}
+
+bool keFakeKesa::getLaVal(int la, int64_t *attr, int *base, double *value,
+                          const l_xml2_el_firma *firma) const {
+  return laValLookup(globals_ ? globals_->def_la : nullptr, year_, firma ? firma : firma_, la,
+                     attr, base, value);
+}
+
+int keFakeKesa::laSortSelect(int byNumber, int byText) const {
+  if (config_ && !ke_xml_same_text(config_->disp_la_sort, "text")) return byNumber;
+  return byText;
+}
+
+void keFakeKesa::initCbxXMLMxValList(QComboBox *box, const xml2_list *values, bool empty,
+                                     bool keyed) {
+  tevqKesaCbxFillValList(box, values, empty, keyed);
+}
+
+void keFakeKesa::initCbxBula(QComboBox *box, bool empty) { tevqKesaCbxFillBula(box, const_, empty); }
+
+void keFakeKesa::initCbxPgrp(QComboBox *box, bool plain) {
+  tevqKesaCbxFillPgrp(box, const_, isModuleActivate("itsg"), plain);
+}
+
+ke_xml_note_box *keFakeKesa::ensureCurrentNotes() {
+  if (!notes_) {
+    ownNotes_ = static_cast<ke_xml_note_box *>(ke_xml_note_box_new(nullptr, nullptr));
+    notes_ = ownNotes_;
+  }
+  return notes_;
 }

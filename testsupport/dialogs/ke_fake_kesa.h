@@ -104,7 +104,7 @@ class keFakeKesa : public tevqKesaIf {
   bool isReadOnly() const override { return readOnly_; }
   bool advInputEnabled() const override { return true; }
   int isFirmaLocked(int fkn, int *pid) const override;
-  int noteCount(int pnr) const override { return 0; }
+  int noteCount(int pnr) const override;
 
   void saveWinPos(const char *name, QPoint pos, QSize size) override;
   bool getWinPos(const char *name, QRect *rect) const override;
@@ -146,8 +146,44 @@ class keFakeKesa : public tevqKesaIf {
   const char *cinfoName(int id) const override { return "?"; }
   void showAbbucherInfo(QComboBox *box, int index, const char *text1,
                         const char *text2) override {}
-  ke_xml_note_personal *lookupPersonalNote(int pnr) const override { return nullptr; }
+  ke_xml_note_personal *lookupPersonalNote(int pnr) const override;
   int delPersonalNotes(int pnr) override { return 0; }
+
+  // --- employee pages and lists ----------------------------------------------------
+  // Test settings: the customer-list answer, a person group refused for
+  // right 1, the result of saveFirmaXML.
+  void setPlenk(bool on) { plenk_ = on; }
+  void refusePsgrp(int psgrp) { refusedPsgrp_.insert(psgrp); }
+  void setSaveFirmaResult(int r) { saveFirmaResult_ = r; }
+  std::vector<int> firmaSaves;  // flags of saveFirmaXML
+  int wizardLists = 0;          // showWizardList calls
+  bool isPlenk() const override { return plenk_; }
+  bool isSepa() const override;
+  int saveFirmaXML(int flags) override;
+  l_xml2_el_firma_la *getFirmaLa(int la) const override;
+  const char *getLaText(int la) const override;
+  const l_xml2_el_firma_la_def *lookupDefLa(int la, int year = -1) const override;
+  bool getLaVal(int la, int64_t *attr, int *base, double *value,
+                const l_xml2_el_firma *firma = nullptr) const override;
+  void sortFirmaLaList() override {}
+  int laSortSelect(int byNumber, int byText) const override;
+  void lookupPlz(QWidget *page, QLineEdit *plz, QLineEdit *ort) override {}
+  void lookupBankName(QLineEdit *code, QLineEdit *name) override {}
+  bool ibanWizard(QWidget *page, QLineEdit *iban, QLineEdit *bic, QLineEdit *bank,
+                  QLineEdit *warning) override {
+    return false;
+  }
+  ke_xml_famt_el *lookupFamt(const char *text, bool &partly) override { return nullptr; }
+  void initCbxXMLMxValList(QComboBox *box, const xml2_list *values, bool empty,
+                           bool keyed) override;
+  void initCbxBula(QComboBox *box, bool empty) override;
+  void initCbxPgrp(QComboBox *box, bool plain) override;
+  bool ldCurrentRet() override { return false; }
+  bool ldCurrentMoRet() override { return false; }
+  void on_angtt(QWidget *page, int pnr, QLineEdit *part1, QLineEdit *part2,
+                const char *oldPart2, int psgrp) override {}
+  ke_xml_note_box *ensureCurrentNotes() override;
+  void showWizardList(QWidget *parent) override { ++wizardLists; }
 
  public slots:
   void hdlAccel(int id) override { accels.push_back(id); }
@@ -179,6 +215,11 @@ class keFakeKesa : public tevqKesaIf {
   ke_xml_note_box *notes_ = nullptr;
   l_xml2_el_firma *firma_ = nullptr;
   mx_const *const_ = nullptr;
+  // --- employee pages and lists
+  bool plenk_ = false;
+  int saveFirmaResult_ = 0;
+  std::set<int> refusedPsgrp_;
+  ke_xml_note_box *ownNotes_ = nullptr;  // owned: the box ensureCurrentNotes made
   QWidget *firmaWindow_ = nullptr;
   QWidget *persWindow_ = nullptr;
   QWidget *navWindow_ = nullptr;

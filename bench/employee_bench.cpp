@@ -1,0 +1,102 @@
+// Employee list figures in files/s: tevqKesaPersListTabImpl::init over a
+// period of 1,000 and 5,000 enciphered employee files with 10 % new
+// calculations (their main row found by hash), beside personalParse of the
+// same files alone (the reader's figure).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ke_fake_kesa.h"
+#include "ke_fixture_company.h"
+#include "ke_gui_app.h"
+#include "ke_xml_personal.h"
+#include "personal_files.h"
+#include "tev_estack.h"
+#include "tev_xml2_desc.h"
+#include "tevqKesaPersListTabImpl.h"
+#include "tevqKesaSpool.h"
+
+namespace {
+
+struct Period {
+  KeFixtureGlobals globals;
+  keFakeKesa kesa;
+  std::vector<std::string> files;
+
+  explicit Period(int employees) {
+    kesa.setCurrent(100, 2025, 2);
+    globals.addCompanyKey(100, "Bench GmbH");
+    KeFixtureCompany company(100, "Bench GmbH");
+    for (int i = 1; i <= employees; ++i) company.addEmployee(i, "Muster", "Max");
+    KeFixtureStack st;
+    if (company.writePeriod(*kesa.spool(), 2025, 2, st) != 0) abort();
+    const std::string dir = kesa.currentZrDir();
+    for (int i = 1; i <= employees; ++i) {
+      files.push_back(tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, i, 0, 0, dir.c_str()));
+      if (i % 10 != 0) continue;
+      const std::string path =
+          tevqKesaSpool::fileName(SPOOL_FT_PERSONAL_NEU, i, 1, 2025, dir.c_str());
+      if (savePersonalXML(company.employees()[i - 1], path.c_str(), 100, KE_PERSONAL_NEU_TYPE,
+                          st) != 0)
+        abort();
+      files.push_back(path);
+    }
+  }
+};
+
+Period &period(int employees) {
+  static std::map<int, std::unique_ptr<Period>> periods;
+  auto &p = periods[employees];
+  if (!p) p = std::make_unique<Period>(employees);
+  return *p;
+}
+
+void BM_ListInit(benchmark::State &state) {
+  Period &p = period(static_cast<int>(state.range(0)));
+  tevqKesaPersListTabImpl list(nullptr, &p.kesa);
+  for (auto _ : state) {
+    if (list.init(0) != 0 || !list.skipped().empty()) {
+      state.SkipWithError("init");
+      break;
+    }
+  }
+  state.counters["files/s"] = benchmark::Counter(
+      static_cast<double>(p.files.size() * state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_PersonalParse(benchmark::State &state) {
+  Period &p = period(static_cast<int>(state.range(0)));
+  tev_el_estack *st = tev_err_new();
+  for (auto _ : state) {
+    for (const std::string &path : p.files) {
+      ke_xml_personal *doc = personalParse(path.c_str(), 100, st);
+      if (!doc) {
+        state.SkipWithError("read");
+        break;
+      }
+      ke_xml_personal_free(doc);
+    }
+  }
+  tev_err_free(st);
+  state.counters["files/s"] = benchmark::Counter(
+      static_cast<double>(p.files.size() * state.iterations()), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_ListInit)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PersonalParse)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  ke_gui_app();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,113 @@
+#include "ke_employee_fixture.h"
+
+#include <QTest>
+#include <QTreeWidgetItem>
+#include <filesystem>
+
+#include "ke_gui_app.h"
+#include "ke_xml_personal.h"
+#include "ke_xml_text_value.h"
+#include "pers_userdata.h"
+#include "personal_files.h"
+#include "tev_xml2_desc.h"
+#include "tevqKesaListView.h"
+#include "tevqKesaPers.h"
+#include "tevqKesaPersListTabImpl.h"
+#include "tevqKesaPersListTabListCurrent.h"
+#include "tevqKesaPersParts.h"
+#include "tevqKesaPersTab2Impl.h"
+#include "tevqKesaSpool.h"
+
+void EmployeeWindowTest::SetUp() {
+  ke_gui_app();
+  tevqKesaPersParts::install(tevqKesaPersListTabImpl::create, tevqKesaPersTab2Impl::create);
+  kesa.setCurrent(100, 2025, 2);
+  globals.addCompanyKey(100, "Muster GmbH");
+}
+
+void EmployeeWindowTest::TearDown() {
+  delete win;
+  win = nullptr;
+  tevqKesaPersParts::install(nullptr, nullptr);
+  tevqKesaPersListTabListCurrent::setRemover(nullptr);
+}
+
+void EmployeeWindowTest::writePeriod(int year, int mo) {
+  ASSERT_EQ(company.writePeriod(*kesa.spool(), year, mo, st), 0) << st.text();
+  ASSERT_EQ(kesa.spool()->sync(), 0);  // the data directory's period index
+}
+
+void EmployeeWindowTest::writeRecalc(const l_xml2_el_personal *p, int type, int mo, int year,
+                                     bool byWizard) {
+  auto *copy = static_cast<l_xml2_el_personal *>(l_xml2_el_personal_new(nullptr, nullptr));
+  tev_xml2_el_desc_el_copy(copy, p, l_xml2_el_personal_desc, 0);
+  if (byWizard) ke_xml_set_text(&copy->cr_by_dat_wizard, "1");
+  const char *doc = type == SPOOL_FT_PERSONAL_NACH  ? KE_PERSONAL_NACH_TYPE
+                    : type == SPOOL_FT_PERSONAL_NEU ? KE_PERSONAL_NEU_TYPE
+                                                    : KE_PERSONAL_TYPE;
+  const int pnr = atoi(p->pnr);
+  EXPECT_EQ(savePersonalXML(copy, file(type, pnr, mo, year).c_str(), 100, doc, st), 0) << st.text();
+  l_xml2_el_personal_free(copy);
+}
+
+void EmployeeWindowTest::open() {
+  win = new tevqKesaPers(nullptr, &kesa);
+  win->show();
+  QTest::qWait(0);
+  ASSERT_TRUE(win->initialized());
+}
+
+tevqKesaPersListTabImpl *EmployeeWindowTest::list() const {
+  return static_cast<tevqKesaPersListTabImpl *>(win->listTab());
+}
+
+tevqKesaPersListTabListCurrent *EmployeeWindowTest::current() const {
+  return list()->currentList();
+}
+
+tevqKesaPersTab2Impl *EmployeeWindowTest::tab() const {
+  return static_cast<tevqKesaPersTab2Impl *>(win->tabWidget());
+}
+
+std::string EmployeeWindowTest::file(int type, int pnr, int mo, int year) const {
+  return tevqKesaSpool::fileName(type, pnr, mo, year, kesa.currentZrDir());
+}
+
+bool EmployeeWindowTest::exists(const std::string &path) const {
+  return std::filesystem::exists(path);
+}
+
+l_xml2_el_personal *EmployeeWindowTest::stored(const std::string &path) {
+  ke_xml_personal *doc = personalParse(path.c_str(), 100, st);
+  if (!doc) return nullptr;
+  l_xml2_el_personal *p = doc->personal;
+  doc->personal = nullptr;
+  ke_xml_personal_free(doc);
+  return p;
+}
+
+QTreeWidgetItem *EmployeeWindowTest::row(int pnr) const { return current()->findPnr(pnr); }
+
+pers_userdata *EmployeeWindowTest::rowData(QTreeWidgetItem *item) const {
+  return tevqKesaPersListTabList::userdataOf(item);
+}
+
+QTreeWidgetItem *EmployeeWindowTest::child(int pnr, int type) const {
+  QTreeWidgetItem *main = row(pnr);
+  for (int i = 0; main && i < main->childCount(); ++i)
+    if (rowData(main->child(i))->type == type) return main->child(i);
+  return nullptr;
+}
+
+void EmployeeWindowTest::selectItem(QTreeWidgetItem *item) {
+  current()->listView()->setCurrentItem(item);
+}
+
+std::string EmployeeWindowTest::shownTexts() const {
+  std::string all;
+  for (const auto &s : answers.shown()) {
+    QByteArray b = s.text.toLatin1();
+    all += std::string(b.constData(), static_cast<size_t>(b.size())) + "\n";
+  }
+  return all;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The employee window over the fake main window, with the employee layer's
+// list and record screen installed, on company 100 whose files are
+// enciphered with a test key and written with the program's own writers.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ke_err_messages.h"
+#include "ke_fake_kesa.h"
+#include "ke_fixture_company.h"
+#include "ke_gui_app.h"
+#include "ke_scripted_answers.h"
+
+class tevqKesaPers;
+class tevqKesaPersListTabImpl;
+class tevqKesaPersListTabListCurrent;
+class tevqKesaPersTab2Impl;
+class QTreeWidgetItem;
+struct l_xml2_el_personal;
+struct pers_userdata;
+
+class EmployeeWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Writes the company's period (company file, its employees, period info).
+  void writePeriod(int year, int mo);
+  // Writes a recalculation (type 1, 2) or base file (type 3) of employee p
+  // for month/year into the current period folder.
+  void writeRecalc(const l_xml2_el_personal *p, int type, int mo, int year, bool byWizard = false);
+  // Opens the employee window (its list is read at once).
+  void open();
+
+  tevqKesaPersListTabImpl *list() const;
+  tevqKesaPersListTabListCurrent *current() const;
+  tevqKesaPersTab2Impl *tab() const;
+  // Path of a file of the current period folder.
+  std::string file(int type, int pnr, int mo = 0, int year = 0) const;
+  bool exists(const std::string &path) const;
+  // The stored record of a file (owned by the caller; null when unreadable).
+  l_xml2_el_personal *stored(const std::string &path);
+  // The main row of pnr in the current list, and its i-th child.
+  QTreeWidgetItem *row(int pnr) const;
+  pers_userdata *rowData(QTreeWidgetItem *item) const;
+  // The recalculation row of a type under the main row of pnr (null: none).
+  QTreeWidgetItem *child(int pnr, int type) const;
+  void selectItem(QTreeWidgetItem *item);
+  // The texts of the boxes shown so far, joined.
+  std::string shownTexts() const;
+
+  KeFixtureGlobals globals;
+  keFakeKesa kesa;
+  KeFixtureCompany company{100, "Muster GmbH"};
+  KeFixtureStack st;
+  KeErrMessages errs{ke_gui_app()};
+  KeScriptedAnswers answers;
+  tevqKesaPers *win = nullptr;
+};

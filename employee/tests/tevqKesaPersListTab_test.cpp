@@ -1,0 +1,207 @@
+// The employee lists over a fixture period: reading the period folder (left
+// employees, recalculation rows, files passed over), the search, the counter,
+// the sort question and blocked person groups.
+
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidgetItem>
+#include <fstream>
+
+#include "ke_employee_fixture.h"
+#include "ke_xml_config.h"
+#include "ke_xml_personal.h"
+#include "ke_xml_text_value.h"
+#include "pers_userdata.h"
+#include "tevqKesaLineEdit.h"
+#include "tevqKesaListView.h"
+#include "tevqKesaPers.h"
+#include "tevqKesaPersListTabImpl.h"
+#include "tevqKesaPersListTabListCurrent.h"
+#include "tevqKesaPersListTabListDel.h"
+#include "tevqKesaPushButton.h"
+#include "tevqKesaSpool.h"
+
+namespace {
+
+using PersList = EmployeeWindowTest;
+
+TEST_F(PersList, PeriodWithLeftRecalculatedOrphanAndUnreadableFiles) {
+  l_xml2_el_personal *albers = company.addEmployee(1, "Albers", "Anna");
+  l_xml2_el_personal *berger = company.addEmployee(2, "Berger", "Bernd");
+  company.addEmployee(3, "Conrad", "Carla");
+  l_xml2_el_personal *left = company.addEmployee(4, "Dorn", "Dieter");
+  ke_xml_set_text(&left->is_del, "1");
+  ke_xml_set_text(&left->adat, "31.12.2024");
+  writePeriod(2025, 2);
+  writeRecalc(albers, SPOOL_FT_PERSONAL_NEU, 1, 2025);
+  writeRecalc(albers, SPOOL_FT_PERSONAL_BASE, 1, 2025);
+  writeRecalc(berger, SPOOL_FT_PERSONAL_NACH, 12, 2024);
+  // A new calculation of the employee who left (no current row) and a main
+  // file that cannot be deciphered.
+  writeRecalc(left, SPOOL_FT_PERSONAL_NEU, 1, 2025);
+  { std::ofstream(file(SPOOL_FT_PERSONAL, 7)) << "not an employee file"; }
+  open();
+
+  EXPECT_EQ(current()->count(), 3);
+  EXPECT_EQ(list()->leftList()->count(), 1);
+  EXPECT_TRUE(list()->tabs()->isTabEnabled(1));
+  EXPECT_TRUE(current()->listView()->rootIsDecorated());
+  ASSERT_EQ(row(1)->childCount(), 1);
+  EXPECT_EQ(row(1)->child(0)->text(2), QStringLiteral("Neuberechnung 01/25"));
+  ASSERT_EQ(row(2)->childCount(), 1);
+  EXPECT_EQ(row(2)->child(0)->text(2), QStringLiteral("Nachberechnung 12/24"));
+  EXPECT_EQ(row(3)->childCount(), 0);
+  QTreeWidgetItem *dorn = list()->leftList()->findPnr(4);
+  ASSERT_NE(dorn, nullptr);
+  EXPECT_EQ(dorn->text(2), QStringLiteral("Dorn, Dieter"));
+  EXPECT_EQ(dorn->text(3), QStringLiteral("31.12.2024"));
+
+  // One warning names both files; the rest of the period is workable.
+  ASSERT_EQ(answers.shown().size(), 1u);
+  const std::string warning = shownTexts();
+  EXPECT_NE(warning.find("0000070000p.xml"), std::string::npos) << warning;
+  EXPECT_NE(warning.find("0000040125pe.xml"), std::string::npos) << warning;
+  EXPECT_EQ(list()->skipped().size(), 2u);
+  // The first row of the current list is shown.
+  EXPECT_EQ(win->currentPnr(), 1);
+}
+
+TEST_F(PersList, EmptyPeriodHasNoSelectionAndNoLeftTab) {
+  writePeriod(2025, 2);
+  open();
+  EXPECT_EQ(list()->count(), 0);
+  EXPECT_FALSE(list()->tabs()->isTabEnabled(1));
+  EXPECT_EQ(current()->currentUserdata(), nullptr);
+  EXPECT_TRUE(current()->counter()->text().isEmpty());
+  EXPECT_TRUE(answers.shown().empty());
+}
+
+TEST_F(PersList, SearchByNumberAndByNameCountsRows) {
+  const char *names[] = {"Albers", "Meier", "Brandt", "Meinert", "Weber"};
+  for (int i = 1; i <= 16; ++i) company.addEmployee(i, names[i % 5], "X");
+  company.addEmployee(112, "Zander", "Zoe");
+  writePeriod(2025, 2);
+  l_xml2_el_personal *third = company.employees()[2];
+  writeRecalc(third, SPOOL_FT_PERSONAL_NACH, 1, 2025);
+  ke_xml_set_text(&kesa.config()->disp_ma_sort, "pnr");
+  open();
+  ASSERT_EQ(current()->count(), 17);
+
+  // Digits are a personnel number: 12 finds 12, never 112.
+  tevqKesaLineEdit *search = current()->searchField();
+  search->setText(QStringLiteral("12"));
+  emit search->keyReturn();
+  ASSERT_NE(current()->currentUserdata(), nullptr);
+  EXPECT_EQ(current()->currentUserdata()->pnr, 12);
+  emit search->keyReturn();  // no further hit: the selection is cleared
+  EXPECT_FALSE(row(12)->isSelected());
+
+  // A name part: each Enter the next hit, then nothing, then from the top.
+  search->setText(QStringLiteral("mei"));
+  std::vector<int> hits;
+  for (int i = 0; i < 9; ++i) {
+    emit search->keyReturn();
+    pers_userdata *pu = current()->currentUserdata();
+    QTreeWidgetItem *cur = current()->listView()->currentItem();
+    hits.push_back(cur && cur->isSelected() && pu ? pu->pnr : 0);
+  }
+  // Meier: 1, 6, 11, 16; Meinert: 3, 8, 13.
+  EXPECT_EQ(hits, (std::vector<int>{1, 3, 6, 8, 11, 13, 16, 0, 1}));
+
+  // "3 / 17" on the third row, also while its recalculation row is selected.
+  selectItem(row(3));
+  EXPECT_EQ(current()->counter()->text(), QStringLiteral("3 / 17"));
+  selectItem(row(3)->child(0));
+  EXPECT_EQ(current()->counter()->text(), QStringLiteral("3 / 17"));
+}
+
+TEST_F(PersList, SortQuestionOnlyForANewOrder) {
+  company.addEmployee(2, "Albers", "Anna");
+  company.addEmployee(1, "Berger", "Bernd");
+  writePeriod(2025, 2);
+  open();
+  QHeaderView *header = current()->listView()->header();
+  // No stored order: "Pers.Nr" asks nothing.
+  emit header->sectionClicked(0);
+  EXPECT_TRUE(answers.shown().empty());
+  EXPECT_EQ(kesa.wrConfigCalls, 0);
+  // "Name" asks; "Nein" keeps the configuration.
+  answers.press(QStringLiteral("Nein, Abbruch"));
+  emit header->sectionClicked(2);
+  ASSERT_EQ(answers.shown().size(), 1u);
+  EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral("Mitarbeitersortierung")));
+  EXPECT_EQ(kesa.config()->disp_ma_sort, nullptr);
+  // "Ja, Speichern" stores "name" and writes the configuration.
+  answers.press(QStringLiteral("Ja, Speichern"));
+  emit header->sectionClicked(2);
+  EXPECT_STREQ(kesa.config()->disp_ma_sort, "name");
+  EXPECT_EQ(kesa.wrConfigCalls, 1);
+  // The same order again asks nothing; the name order is applied.
+  emit header->sectionClicked(2);
+  EXPECT_EQ(answers.shown().size(), 2u);
+  EXPECT_EQ(current()->listView()->topLevelItem(0)->text(2), QStringLiteral("Albers, Anna"));
+}
+
+TEST_F(PersList, BlockedPersonGroupShowsOnlyTheNumber) {
+  l_xml2_el_personal *a = company.addEmployee(1, "Albers", "Anna");
+  l_xml2_el_personal *m = company.addEmployee(2, "Meier", "Max");
+  ke_xml_set_text(&a->psgrp, "101");
+  ke_xml_set_text(&m->psgrp, "109");
+  ke_xml_set_text(&m->adat, "31.03.2025");
+  writePeriod(2025, 2);
+  kesa.refusePsgrp(109);
+  open();
+  QTreeWidgetItem *blocked = row(2);
+  ASSERT_NE(blocked, nullptr);
+  EXPECT_EQ(blocked->text(0), QStringLiteral("000002"));
+  EXPECT_EQ(blocked->text(2), QStringLiteral("(gesperrt)"));
+  EXPECT_TRUE(blocked->text(3).isEmpty());
+  EXPECT_FALSE(rowData(blocked)->permitted);
+  // The name search passes it by; its number still finds it.
+  tevqKesaLineEdit *search = current()->searchField();
+  search->setText(QStringLiteral("meier"));
+  emit search->keyReturn();
+  EXPECT_NE(current()->listView()->currentItem(), blocked);
+  search->setText(QStringLiteral("gesperrt"));
+  emit search->keyReturn();
+  EXPECT_NE(current()->listView()->currentItem(), blocked);
+  search->setText(QStringLiteral("2"));
+  emit search->keyReturn();
+  EXPECT_EQ(current()->listView()->currentItem(), blocked);
+  // Selected, it shows the notice instead of the pages; no button works on it.
+  EXPECT_TRUE(win->tabWidget()->isHidden());
+  EXPECT_FALSE(current()->austrButton()->isEnabled());
+  EXPECT_FALSE(current()->nbButton()->isEnabled());
+  // An exit date change on the general page does not reveal it.
+  tevq_kesa_mod_info_dates d{2, "01.01.2025", "30.04.2025"};
+  kesa.emitModInfo(TEVQ_KESA_MOD_INFO_DATES, nullptr, &d);
+  EXPECT_TRUE(blocked->text(3).isEmpty());
+  tevq_kesa_mod_info_dates d1{1, "01.01.2025", "30.04.2025"};
+  kesa.emitModInfo(TEVQ_KESA_MOD_INFO_DATES, nullptr, &d1);
+  EXPECT_EQ(row(1)->text(3), QStringLiteral("30.04.2025"));
+  tevq_kesa_mod_info_dates none{-1, "", ""};
+  kesa.emitModInfo(TEVQ_KESA_MOD_INFO_DATES, nullptr, &none);
+  EXPECT_EQ(row(1)->text(3), QStringLiteral("30.04.2025"));
+}
+
+TEST_F(PersList, ChangedNameShowsInListAndCaption) {
+  company.addEmployee(1, "Albers", "Anna");
+  company.addEmployee(2, "Berger", "Bernd");
+  writePeriod(2025, 2);
+  open();
+  selectItem(row(1));
+  pers_userdata *pu = rowData(row(1));
+  // A page that owns NAME wrote a new name into the row's record.
+  ke_xml_set_text(&pu->p->name, "Adler");
+  list()->syncDisplay(pu);
+  selectItem(row(2));
+  selectItem(row(1));
+  EXPECT_EQ(row(1)->text(2), QStringLiteral("Adler, Anna"));
+  EXPECT_EQ(win->windowTitle(), QStringLiteral("t.e.v. KesaOnline - Personal 000001 Adler, Anna"));
+}
+
+}  // namespace

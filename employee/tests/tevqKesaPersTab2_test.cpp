@@ -1,0 +1,247 @@
+// The record screen: which sub tabs a row enables, the switch to the first
+// enabled sub tab, the optional tabs of the master data, and that saving
+// every kind of row with the pages of this program keeps the whole record.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTabWidget>
+#include <QTreeWidgetItem>
+#include <fstream>
+#include <sstream>
+
+#include "ke_employee_fixture.h"
+#include "ke_xml_config.h"
+#include "ke_xml_personal.h"
+#include "ke_xml_text_value.h"
+#include "pers_userdata.h"
+#include "tev_xml2_desc.h"
+#include "tev_xml2_diff.h"
+#include "tevqKesaListView.h"
+#include "tevqKesaPers.h"
+#include "tevqKesaPersListTabImpl.h"
+#include "tevqKesaPersListTabListCurrent.h"
+#include "tevqKesaPersListTabListDel.h"
+#include "tevqKesaPersTab2Impl.h"
+#include "tevqKesaPersTab2Sub.h"
+#include "tevqKesaPersTab2SubTab.h"
+#include "tevqKesaPushButtonPixmap.h"
+#include "tevqKesaSpool.h"
+
+namespace {
+
+using PersTab2 = EmployeeWindowTest;
+
+std::string bytes(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+QStringList tabTitles(QTabWidget *w) {
+  QStringList t;
+  for (int i = 0; i < w->count(); ++i) t << w->tabText(i);
+  return t;
+}
+
+// 0 when both records are equal element by element.
+int differences(l_xml2_el_personal *a, l_xml2_el_personal *b, KeFixtureStack &st) {
+  auto *diff = static_cast<l_xml2_el_personal *>(l_xml2_el_personal_new(nullptr, nullptr));
+  int changed = -1;
+  EXPECT_EQ(tev_xml2_diff2(diff, &changed, a, b, l_xml2_el_personal_desc, "*",
+                           TEV_XML2_DIFF_FL_EMPTY, st),
+            0);
+  l_xml2_el_personal_free(diff);
+  return changed;
+}
+
+TEST_F(PersTab2, SubTabsFollowTheKindOfRow) {
+  l_xml2_el_personal *a = company.addEmployee(1, "Albers", "Anna");
+  l_xml2_el_personal *left = company.addEmployee(2, "Dorn", "Dieter");
+  ke_xml_set_text(&left->is_del, "1");
+  writePeriod(2025, 2);
+  writeRecalc(a, SPOOL_FT_PERSONAL_NEU, 1, 2025);
+  writeRecalc(a, SPOOL_FT_PERSONAL_BASE, 1, 2025);
+  open();
+  tevqKesaPersTab2Impl *t = tab();
+  // Without the modules "a1" and "eau": three sub tabs.
+  EXPECT_EQ(tabTitles(t->tabs()),
+            (QStringList{QStringLiteral("Monatsdaten"), QStringLiteral("Stammdaten"),
+                         QStringLiteral("Korrektur")}));
+  EXPECT_EQ(t->sub(3), nullptr);
+  EXPECT_EQ(t->sub(4), nullptr);
+
+  // Main file: monthly and master data; Monatsdaten stays current.
+  selectItem(row(1));
+  EXPECT_TRUE(t->isSubEnabled(0));
+  EXPECT_TRUE(t->isSubEnabled(1));
+  EXPECT_FALSE(t->isSubEnabled(2));
+  EXPECT_EQ(t->tabs()->currentIndex(), 0);
+  EXPECT_TRUE(t->sub(0)->wizardButton()->isEnabled());
+  EXPECT_TRUE(t->sub(0)->checkButton()->isEnabled());
+
+  // Recalculation: only Korrektur, which becomes current; no wizards there.
+  selectItem(row(1)->child(0));
+  EXPECT_FALSE(t->isSubEnabled(0));
+  EXPECT_FALSE(t->isSubEnabled(1));
+  EXPECT_TRUE(t->isSubEnabled(2));
+  EXPECT_EQ(t->tabs()->currentIndex(), 2);
+  EXPECT_FALSE(t->sub(2)->wizardButton()->isEnabled());
+  EXPECT_TRUE(t->sub(2)->checkButton()->isEnabled());
+
+  // Left employee: master data only, which becomes current.
+  selectItem(row(1));
+  t->tabs()->setCurrentIndex(0);
+  list()->tabs()->setCurrentWidget(list()->leftList());
+  list()->leftList()->listView()->setCurrentItem(list()->leftList()->findPnr(2));
+  EXPECT_EQ(win->currentPnr(), 2);
+  EXPECT_FALSE(t->isSubEnabled(0));
+  EXPECT_TRUE(t->isSubEnabled(1));
+  EXPECT_FALSE(t->isSubEnabled(2));
+  EXPECT_EQ(t->tabs()->currentIndex(), 1);
+  EXPECT_FALSE(t->sub(1)->checkButton()->isEnabled());
+}
+
+TEST_F(PersTab2, OptionalSubTabsAndMasterDataTabs) {
+  company.addEmployee(1, "Albers", "Anna");
+  writePeriod(2025, 2);
+  struct Case {
+    bool eau, a1, extras, notes;
+    QStringList subTabs;
+    QString svTitle;
+  } cases[] = {
+      {true,
+       false,
+       false,
+       true,
+       {QStringLiteral("Monatsdaten"), QStringLiteral("Stammdaten"), QStringLiteral("Korrektur"),
+        QStringLiteral("eAU")},
+       QStringLiteral("Sozialversicherung")},
+      {true,
+       true,
+       true,
+       true,
+       {QStringLiteral("Monatsdaten"), QStringLiteral("Stammdaten"), QStringLiteral("Korrektur"),
+        QStringLiteral("A1-Verfahren"), QStringLiteral("eAU")},
+       QStringLiteral("SV")},
+      {false,
+       false,
+       true,
+       false,
+       {QStringLiteral("Monatsdaten"), QStringLiteral("Stammdaten"), QStringLiteral("Korrektur")},
+       QStringLiteral("Sozialversicherung")},
+  };
+  for (const Case &c : cases) {
+    kesa.setModule("eau", c.eau);
+    kesa.setModule("a1", c.a1);
+    kesa.setModule("kost", c.extras);
+    ke_xml_set_text(&kesa.config()->fl_enb_notes, c.notes ? "1" : "0");
+    open();
+    EXPECT_EQ(tabTitles(tab()->tabs()), c.subTabs);
+    QTabWidget *stamm = tab()->sub(1)->tabWidget();
+    EXPECT_EQ(stamm->tabText(2), c.svTitle);
+    EXPECT_EQ(tabTitles(stamm).contains(QStringLiteral("Notiz")), c.notes);
+    EXPECT_EQ(tabTitles(stamm).contains(QStringLiteral("Extras")), c.extras);
+    delete win;
+    win = nullptr;
+  }
+
+  // The notes tab follows the configuration while the window is open; the
+  // label "SV" keeps its state of construction.
+  kesa.setModule("kost", false);
+  ke_xml_set_text(&kesa.config()->fl_enb_notes, "0");
+  open();
+  QTabWidget *stamm = tab()->sub(1)->tabWidget();
+  EXPECT_FALSE(tabTitles(stamm).contains(QStringLiteral("Notiz")));
+  ke_xml_set_text(&kesa.config()->fl_enb_notes, "1");
+  emit kesa.configChanged();
+  EXPECT_EQ(stamm->tabText(stamm->count() - 1), QStringLiteral("Notiz"));
+  EXPECT_EQ(stamm->tabText(2), QStringLiteral("Sozialversicherung"));
+  ke_xml_set_text(&kesa.config()->fl_enb_notes, "0");
+  emit kesa.configChanged();
+  EXPECT_FALSE(tabTitles(stamm).contains(QStringLiteral("Notiz")));
+}
+
+TEST_F(PersTab2, SavingEveryKindOfRowKeepsTheWholeRecord) {
+  l_xml2_el_personal *a = company.addEmployee(1, "Albers", "Anna");
+  // Elements that no page of this program writes.
+  ke_xml_set_text(&a->za, "2");
+  ke_xml_set_text(&a->stdsatz, "17.50");
+  l_xml2_el_personal *left = company.addEmployee(2, "Dorn", "Dieter");
+  ke_xml_set_text(&left->is_del, "1");
+  writePeriod(2025, 2);
+  writeRecalc(a, SPOOL_FT_PERSONAL_NEU, 1, 2025);
+  writeRecalc(a, SPOOL_FT_PERSONAL_BASE, 1, 2025);
+  writeRecalc(a, SPOOL_FT_PERSONAL_NACH, 12, 2024, true);
+  open();
+  struct Row {
+    QTreeWidgetItem *item;
+    std::string path;
+  };
+  std::vector<Row> rows = {
+      {row(1), file(SPOOL_FT_PERSONAL, 1)},
+      {child(1, SPOOL_FT_PERSONAL_NEU), file(SPOOL_FT_PERSONAL_NEU, 1, 1, 2025)},
+      {child(1, SPOOL_FT_PERSONAL_NACH), file(SPOOL_FT_PERSONAL_NACH, 1, 12, 2024)},
+  };
+  for (const Row &r : rows) {
+    l_xml2_el_personal *before = stored(r.path);
+    ASSERT_NE(before, nullptr) << st.text();
+    selectItem(r.item);
+    ASSERT_EQ(win->save(true, nullptr), 0);
+    l_xml2_el_personal *after = stored(r.path);
+    ASSERT_NE(after, nullptr) << st.text();
+    EXPECT_EQ(differences(before, after, st), 0) << r.path;
+    EXPECT_STREQ(after->za, "2");
+    EXPECT_STREQ(after->stdsatz, "17.50");
+    EXPECT_STREQ(after->text_u, "Einmalig");
+    EXPECT_NE(after->ums_list, nullptr);
+    EXPECT_NE(after->erst_list, nullptr);
+    l_xml2_el_personal_free(before);
+    l_xml2_el_personal_free(after);
+  }
+  // The wizard mark of the back calculation is written back.
+  l_xml2_el_personal *nach = stored(file(SPOOL_FT_PERSONAL_NACH, 1, 12, 2024));
+  ASSERT_NE(nach, nullptr);
+  EXPECT_STREQ(nach->cr_by_dat_wizard, "1");
+  l_xml2_el_personal_free(nach);
+
+  // A left employee's file stays as it was.
+  list()->tabs()->setCurrentWidget(list()->leftList());
+  list()->leftList()->listView()->setCurrentItem(list()->leftList()->findPnr(2));
+  l_xml2_el_personal *before = stored(file(SPOOL_FT_PERSONAL, 2));
+  ASSERT_EQ(win->save(false, nullptr), 0);
+  l_xml2_el_personal *after = stored(file(SPOOL_FT_PERSONAL, 2));
+  EXPECT_EQ(differences(before, after, st), 0);
+  l_xml2_el_personal_free(before);
+  l_xml2_el_personal_free(after);
+}
+
+TEST_F(PersTab2, RecordThatCannotBeShownIsNeitherShownNorWritten) {
+  company.addEmployee(1, "Albers", "Anna");
+  company.addEmployee(2, "Berger", "Bernd");
+  writePeriod(2025, 2);
+  open();
+  // A page that cannot take employee 2's record.
+  QObject guard;
+  QObject::connect(tab()->sub(1),
+                   qOverload<pers_userdata *, bool &>(&tevqKesaPersTab2Sub::syncXML2Widgets),
+                   &guard, [](pers_userdata *pu, bool &fail) {
+                     if (pu && pu->pnr == 2) fail = true;
+                   });
+  const std::string before = bytes(file(SPOOL_FT_PERSONAL, 2));
+  selectItem(row(2));
+  // The program goes on: the error is shown, the pages stay hidden.
+  EXPECT_FALSE(errs.texts.empty());
+  EXPECT_TRUE(win->tabWidget()->isHidden());
+  EXPECT_FALSE(win->infoLabel()->isHidden());
+  EXPECT_EQ(win->currentPnr(), 2);
+  // Leaving it writes nothing, even when forced.
+  EXPECT_EQ(win->save(true, nullptr), 0);
+  selectItem(row(1));
+  EXPECT_EQ(win->currentPnr(), 1);
+  EXPECT_EQ(bytes(file(SPOOL_FT_PERSONAL, 2)), before);
+  EXPECT_FALSE(win->tabWidget()->isHidden());
+}
+
+}  // namespace
