@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "globals.h"
+#include "ke_spool_staging.h"
 #include "ke_xml_keyring.h"
 #include "mx_const.h"
 #include "mx_const_xgen.h"
@@ -27,6 +28,14 @@ int tevqKesaState::loadGlobalData(tev_el_estack *estack) {
 
 int tevqKesaState::openSpool(tev_el_estack *estack) {
   if (!spool_) spool_ = new tevqKesaSpool(this, nullptr);
+  // Periods left half built or half replaced by a crash are cleaned up before
+  // the companies are listed. A failure is shown; the start goes on.
+  {
+    tev_el_estack *st = tev_err_new();
+    if (keSpoolRecoverStaging(spool_, keDatHome_.c_str(), st) != 0)
+      errMessage("Ooops! interner fehler bei:\nkeSpoolRecoverStaging", st);
+    tev_err_free(st);
+  }
   if (spool_->sync() != 0) {
     tev_err_push(estack, -1, "%s: tevqKesaSpool::sync() fails", TEV_LOC);
     return 1;

@@ -300,8 +300,9 @@ void tevqKesaState::on_new_abrechnung() {
     rc = keCreateNewZr(this, args, wd_err_anchor());
   }
   if (rc != 0) {
-    tevq_err("%s: createNewZr() fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
+    // One report: its last line names the cause (a full disk, say).
+    errMessage("Der neue Abrechnungszeitraum wurde nicht angelegt.", wd_err_anchor());
+    tev_err_clear(wd_err_anchor());
     return;
   }
   zrMakeCurrent(currentFKN_, year, mo);

@@ -1,9 +1,13 @@
 #include "tev_file_atomic.h"
 
 #include <cerrno>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <vector>
 
 #include "tev_estack.h"
 
@@ -119,4 +123,32 @@ int tev_file_write_atomic(const char *path, const void *data, size_t size, mode_
     return 1;  // the destructor removes the temporary file
   }
   return file.commit(estack);
+}
+
+bool tev_file_atomic_is_temporary(const char *name) {
+  if (!name) return false;
+  const char *tilde = strrchr(name, '~');
+  if (!tilde || tilde == name || strlen(tilde + 1) != 6) return false;
+  for (const char *p = tilde + 1; *p; ++p) {
+    const char c = *p;
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
+int tev_file_atomic_cleanup(const char *dir) {
+  DIR *d = opendir(dir);
+  if (!d) return errno == ENOENT ? 0 : -1;
+  std::vector<std::string> found;
+  while (struct dirent *e = readdir(d)) {
+    if (!tev_file_atomic_is_temporary(e->d_name)) continue;
+    std::string path = std::string(dir) + "/" + e->d_name;
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) found.push_back(path);
+  }
+  closedir(d);
+  int n = 0;
+  for (const std::string &path : found)
+    if (unlink(path.c_str()) == 0) ++n;
+  return n;
 }

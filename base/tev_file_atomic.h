@@ -39,3 +39,12 @@ class tev_file_atomic {
 // with a line pushed (when a stack is given).
 int tev_file_write_atomic(const char *path, const void *data, size_t size, mode_t new_mode,
                           tev_el_estack *estack);
+
+// Whether name (a base name) is a temporary file of this writer:
+// "<name>~XXXXXX", six letters or digits after the last '~'.
+bool tev_file_atomic_is_temporary(const char *name);
+// Removes the temporary files of this writer that a process ended mid-write
+// left in the folder dir (not below it). Run at start, while no other
+// writer works on dir. Returns how many were removed; -1 when dir cannot be
+// read (a missing folder gives 0).
+int tev_file_atomic_cleanup(const char *dir);

@@ -14,6 +14,7 @@
 #include "globals.h"
 #include "ke_imp_env.h"
 #include "ke_imp_open.h"
+#include "ke_spool_staging.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_info.h"
 #include "ke_xml_keyring.h"
@@ -194,7 +195,7 @@ int Import::makeStaging() {
     return 1;
   }
   // Not six digits: the data directory's scans pass it by.
-  std::string templ = companyDir_ + "/.import_XXXXXX";
+  std::string templ = companyDir_ + "/" + keSpoolImportStagingPrefix + "XXXXXX";
   if (!mkdtemp(templ.data())) {
     tev_err_push(estack_, -1, "%s: %s; %s", TEV_LOC, templ.c_str(),
                  tev_err_errno_text("mkdtemp()"));
@@ -398,7 +399,7 @@ int Import::swapIn() {
   std::string old;
   if (is_dir(periodDir_)) {
     // rename(2) moves the old period over an empty folder of our own name.
-    old = companyDir_ + "/.replaced_XXXXXX";
+    old = companyDir_ + "/" + keSpoolReplacedStagingPrefix + "XXXXXX";
     if (!mkdtemp(old.data())) {
       tev_err_push(estack_, -1, "%s: %s; %s", TEV_LOC, old.c_str(),
                    tev_err_errno_text("mkdtemp()"));

@@ -167,6 +167,12 @@ class tevqKesaSpool : public QObject {
   // Gives a company a new number: its periods, notes and archive move, its
   // key-ring entry (key, name, restriction, portal login) follows.
   int renameFKN(int oldFkn, int newFkn, tev_el_estack *estack = nullptr);
+  // Finishes or undoes a rename cut off by a crash, from the hidden folder
+  // "<spool>/<old>R<new>" that holds the old company meanwhile: when the new
+  // folder stands, the archive follows, the key ring drops the old number and
+  // the hidden folder goes; else the old folder goes back and the key ring
+  // drops the new number. 0 when there is nothing to do or it is done.
+  int recoverRenameFKN(int oldFkn, int newFkn, tev_el_estack *estack = nullptr);
   int renameFKNFile(const char *srcDir, const char *dstDir, const char *name, int oldFkn,
                     int newFkn, tev_el_estack *estack = nullptr);
   int renameFKNFilePersonal(const char *src, const char *dst, int oldFkn, int newFkn,

@@ -544,6 +544,11 @@ int tevqKesaSpool::renameFKN(int oldFkn, int newFkn, tev_el_estack *estack) {
   const std::string tmp = std::string(dirName(newFkn, 0, 0)) + "N";
   const std::string old_dir = dirName(oldFkn, 0, 0);
   const std::string new_dir = dirName(newFkn, 0, 0);
+  // The old folder while the new one is put in place; its name says both
+  // numbers, so that the next start can finish or undo a rename cut off.
+  char hidden_name[32];
+  snprintf(hidden_name, sizeof hidden_name, "/%06dR%06d", oldFkn, newFkn);
+  const std::string hidden = spoolDir_ + hidden_name;
   ke_xml_key_firma *e = glob && glob->keyring ? keyringGetFirma(glob->keyring, oldFkn) : nullptr;
   if (!e) {
     tev_err_push(estack, -1, "%s: keyringGetFirma(%d) fails", TEV_LOC, oldFkn);
@@ -556,10 +561,13 @@ int tevqKesaSpool::renameFKN(int oldFkn, int newFkn, tev_el_estack *estack) {
   // A number that was used before may still have its key-ring entry or its
   // archive: the new entry would hide behind the old one, or the archived
   // lists of both companies would meet under one key. Such a number is not
-  // given out again.
+  // given out again (an entry with the company's own key that a rename cut
+  // off left behind is taken over).
   const std::string old_archive = archiveDir(oldFkn, -1, -1, -1, false);
   const std::string new_archive = archiveDir(newFkn, -1, -1, -1, false);
-  if (keyringGetFirma(glob->keyring, newFkn)) {
+  const ke_xml_key_firma *taken = keyringGetFirma(glob->keyring, newFkn);
+  if (taken && !(taken->data_key && e->data_key && strcmp(taken->data_key, e->data_key) == 0 &&
+                 !path_exists(new_dir))) {
     tev_err_push(estack, -1,
                  "%s: Betriebsnummer %06d: der Schlüsselbund hat noch einen Eintrag dieser "
                  "Nummer; die Nummer kann nicht neu vergeben werden",
@@ -578,6 +586,7 @@ int tevqKesaSpool::renameFKN(int oldFkn, int newFkn, tev_el_estack *estack) {
   ke_xml_keyring *k = glob->keyring;
   auto *k2 = static_cast<ke_xml_keyring *>(ke_xml_keyring_new(nullptr, estack));
   tev_xml2_el_desc_el_copy(k2, k, ke_xml_keyring_desc, 0);
+  if (taken) keyringDelFirma(k2, newFkn);
   keyringAddFirma(k2, newFkn, e->data_key, e->name);
   if (ke_xml_key_firma *ne = keyringGetFirma(k2, newFkn)) {
     // keyringAddFirma appends: the new entry is the one with the new number.
@@ -587,14 +596,17 @@ int tevqKesaSpool::renameFKN(int oldFkn, int newFkn, tev_el_estack *estack) {
   }
   glob->keyring = k2;
 
-  bool moved = false;
+  bool hid = false, ring_saved = false;
   auto fail = [&]() {
-    if (moved && tev_rmdir(new_dir.c_str(), estack) != 0)
-      tev_err_push(estack, -1, "%s: tev_rmdir() fails", TEV_LOC);
     if (path_exists(tmp) && tev_rmdir(tmp.c_str(), estack) != 0)
       tev_err_push(estack, -1, "%s: tev_rmdir() fails", TEV_LOC);
+    if (hid && rename(hidden.c_str(), old_dir.c_str()) != 0)
+      tev_err_push(estack, -1, "%s: rename(%s, %s) fails: %s; the next start puts it back",
+                   TEV_LOC, hidden.c_str(), old_dir.c_str(), sys_text());
     glob->keyring = k;
     ke_xml_keyring_free(k2);
+    if (ring_saved && saveKeyring(k, estack) != 0)
+      tev_err_push(estack, -1, "%s: the key ring keeps an entry for %06d", TEV_LOC, newFkn);
     return 1;
   };
 
@@ -640,46 +652,40 @@ int tevqKesaSpool::renameFKN(int oldFkn, int newFkn, tev_el_estack *estack) {
     }
   }
   errno = 0;
-  if (path_exists(new_dir)) {
+  if (path_exists(new_dir) || path_exists(hidden)) {
     errno = EEXIST;
     tev_err_push(estack, -1, "%s: rename(%s, %s) fails: %s", TEV_LOC, tmp.c_str(),
                  new_dir.c_str(), sys_text());
     return fail();
   }
+  // The old folder steps aside, the key ring holds both numbers, the new
+  // folder takes its place: a crash on the way leaves the hidden folder, from
+  // which the next start finishes the rename (the new folder stands) or undoes
+  // it (recoverRenameFKN).
+  if (rename(old_dir.c_str(), hidden.c_str()) != 0) {
+    tev_err_push(estack, -1, "%s: rename(%s, %s) fails: %s", TEV_LOC, old_dir.c_str(),
+                 hidden.c_str(), sys_text());
+    return fail();
+  }
+  hid = true;
+  if (saveKeyring(k2, estack) != 0) return fail();
+  ring_saved = true;
   if (rename(tmp.c_str(), new_dir.c_str()) != 0) {
     tev_err_push(estack, -1, "%s: rename(%s, %s) fails: %s", TEV_LOC, tmp.c_str(),
                  new_dir.c_str(), sys_text());
     return fail();
   }
-  moved = true;
-  // The archive goes with the number before the key ring says so: the lists
-  // in it are readable only under the entry that holds their key.
-  bool archive_moved = false;
-  if (path_exists(old_archive)) {
-    errno = 0;
-    if (rename(old_archive.c_str(), new_archive.c_str()) != 0) {
-      tev_err_push(estack, -1, "%s: rename(%s, %s) fails: %s", TEV_LOC, old_archive.c_str(),
-                   new_archive.c_str(), sys_text());
-      return fail();
-    }
-    archive_moved = true;
-  }
-  keyringDelFirma(k2, oldFkn);
-  if (saveKeyring(k2, estack) != 0) {
-    if (archive_moved && rename(new_archive.c_str(), old_archive.c_str()) != 0)
-      tev_err_push(estack, -1, "%s: rename(%s, %s) fails: %s", TEV_LOC, new_archive.c_str(),
-                   old_archive.c_str(), sys_text());
-    return fail();
-  }
   ke_xml_keyring_free(k);
 
-  // The rename stands; what follows is reported but not undone.
-  tev_el_estack *stack = tev_err_new();
-  if (tev_rmdir(old_dir.c_str(), stack) != 0) {
-    tev_err_push(stack, -1, "%s: tev_rmdir() fails", TEV_LOC);
-    showError(stack);
-    tev_err_clear(stack);
+  // The rename stands: the archive, the old key-ring entry and the old folder
+  // follow; a failure here is reported and finished at the next start.
+  int rc = 0;
+  if (recoverRenameFKN(oldFkn, newFkn, estack) != 0) {
+    tev_err_push(estack, -1, "%s: company %06d: the rename is finished at the next start",
+                 TEV_LOC, newFkn);
+    rc = 1;
   }
+  tev_el_estack *stack = tev_err_new();
   if (sync() != 0) {
     tev_err_push(stack, -1, "%s: sync() fails", TEV_LOC);
     showError(stack);
@@ -688,6 +694,57 @@ int tevqKesaSpool::renameFKN(int oldFkn, int newFkn, tev_el_estack *estack) {
   tev_err_free(stack);
   syncNames(0);
   if (owner_) owner_->emitModInfo(7);
+  return rc;
+}
+
+int tevqKesaSpool::recoverRenameFKN(int oldFkn, int newFkn, tev_el_estack *estack) {
+  estack = stack_or_anchor(estack);
+  char hidden_name[32];
+  snprintf(hidden_name, sizeof hidden_name, "/%06dR%06d", oldFkn, newFkn);
+  const std::string hidden = spoolDir_ + hidden_name;
+  const std::string old_dir = dirName(oldFkn, 0, 0);
+  const std::string new_dir = dirName(newFkn, 0, 0);
+  ke_xml_keyring *ring = glob ? glob->keyring : nullptr;
+  if (!is_dir(hidden)) return 0;
+  if (!is_dir(new_dir)) {
+    // Cut off before the new folder took its place: the old one goes back,
+    // and the key ring forgets the new number.
+    if (path_exists(old_dir)) {
+      tev_err_push(estack, -1, "%s: %s and %s both exist", TEV_LOC, hidden.c_str(),
+                   old_dir.c_str());
+      return 1;
+    }
+    if (rename(hidden.c_str(), old_dir.c_str()) != 0) {
+      tev_err_push(estack, -1, "%s: rename(%s, %s) fails: %s", TEV_LOC, hidden.c_str(),
+                   old_dir.c_str(), sys_text());
+      return 1;
+    }
+    const ke_xml_key_firma *o = ring ? keyringGetFirma(ring, oldFkn) : nullptr;
+    const ke_xml_key_firma *n = ring ? keyringGetFirma(ring, newFkn) : nullptr;
+    if (o && n && o->data_key && n->data_key && strcmp(o->data_key, n->data_key) == 0) {
+      keyringDelFirma(ring, newFkn);
+      if (saveKeyring(ring, estack) != 0) return 1;
+    }
+    return 0;
+  }
+  // The new folder stands: the archive follows the number, the key ring
+  // forgets the old one, and the old folder goes.
+  const std::string old_archive = archiveDir(oldFkn, -1, -1, -1, false);
+  const std::string new_archive = archiveDir(newFkn, -1, -1, -1, false);
+  if (path_exists(old_archive) && !path_exists(new_archive) &&
+      rename(old_archive.c_str(), new_archive.c_str()) != 0) {
+    tev_err_push(estack, -1, "%s: rename(%s, %s) fails: %s", TEV_LOC, old_archive.c_str(),
+                 new_archive.c_str(), sys_text());
+    return 1;
+  }
+  if (ring && keyringGetFirma(ring, oldFkn) && keyringGetFirma(ring, newFkn)) {
+    keyringDelFirma(ring, oldFkn);
+    if (saveKeyring(ring, estack) != 0) return 1;
+  }
+  if (tev_rmdir(hidden.c_str(), estack) != 0) {
+    tev_err_push(estack, -1, "%s: tev_rmdir() fails", TEV_LOC);
+    return 1;
+  }
   return 0;
 }
 
@@ -967,6 +1024,37 @@ int rekey_document(const char *src, const char *dst, const tev_xml2_el_desc *des
 bool ends_with(const std::string &s, const char *suffix) {
   size_t n = strlen(suffix);
   return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
+}
+
+// Whether a company, employee or notes file reads with its company's key in
+// the key ring now; false for other kinds.
+bool reads_with_current_key(const std::string &path, int fkn) {
+  const std::string name = path.substr(path.find_last_of('/') + 1);
+  const int kind = tevqKesaSpool::fileType(QString::fromLatin1(name.c_str()));
+  const tev_xml2_el_desc *desc = nullptr;
+  tev_xml2_fp_new make = nullptr;
+  tev_xml2_fp_free drop = nullptr;
+  if (kind == SPOOL_FT_FIRMA) {
+    desc = ke_xml_firma_desc;
+    make = ke_xml_firma_new;
+    drop = ke_xml_firma_free;
+  } else if (kind >= SPOOL_FT_PERSONAL && kind <= SPOOL_FT_PERSONAL_LSUM) {
+    desc = ke_xml_personal_desc;
+    make = ke_xml_personal_new;
+    drop = ke_xml_personal_free;
+  } else if (kind == SPOOL_FT_NOTES) {
+    desc = ke_xml_note_box_desc;
+    make = ke_xml_note_box_new;
+    drop = ke_xml_note_box_free;
+  } else {
+    return false;
+  }
+  tev_el_estack *st = tev_err_new();
+  void *doc = make(nullptr, st);
+  const int rc = commonParseXML(path.c_str(), doc, desc, fkn, st);
+  drop(doc);
+  tev_err_free(st);
+  return rc == 0;
 }
 
 }  // namespace
@@ -1298,7 +1386,10 @@ int tevqKesaSpool::recoverKeyChanges(tev_el_estack *estack) {
           unlink(path.c_str());
         } else if (ends_with(f, kOldKeySuffix)) {
           std::string target = path.substr(0, path.size() - strlen(kOldKeySuffix));
-          if (pending && path_exists(target)) {
+          // A change that finished but could not remove its old copies
+          // leaves them beside files that read with the key ring's key:
+          // those stay.
+          if (path_exists(target) && (pending || reads_with_current_key(target, fkn))) {
             unlink(path.c_str());
           } else if (rename(path.c_str(), target.c_str()) != 0) {
             tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path.c_str(),

@@ -1,6 +1,12 @@
 #include "ke_new_zr.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 #include <string>
 #include <vector>
@@ -14,10 +20,12 @@
 #include "ke_xml_info.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_ret.h"
+#include "ke_spool_staging.h"
 #include "ke_xml_text_value.h"
 #include "personal_copy.h"
 #include "personal_files.h"
 #include "tev_estack.h"
+#include "tev_file.h"
 #include "tev_mem.h"
 #include "tev_str.h"
 #include "tev_time.h"
@@ -35,39 +43,30 @@ const ke_xml_ret_personal *ret_of(const ke_xml_ret *ret, int pnr) {
   return nullptr;
 }
 
-// "Ooops" class failures that do not undo the period: shown, then dropped.
-void report(tevqKesaIf *kesa, tev_el_estack *stack) {
-  kesa->errMessage(stack);
-  tev_err_clear(stack);
-}
-
-// Step 7: the archive marks of the eAU queries of every employee.
-void archive_eau(tevqKesaIf *kesa, const keNewZrArgs &a, const std::string &dir,
-                 const std::vector<std::string> &names) {
+// Step 7: the archive marks of the eAU queries of every employee, in the
+// folder being built. 0, or 1 with lines pushed: a file that cannot be read or
+// written (a full disk) fails the new period as a whole.
+int archive_eau(tevqKesaIf *kesa, const keNewZrArgs &a, const std::string &dir,
+                const std::vector<std::string> &names, tev_el_estack *estack) {
   const int fkn = kesa->currentFkn();
-  tev_el_estack *st = tev_err_new();
   const std::string firma_path = tevqKesaSpool::fileName(SPOOL_FT_FIRMA, 0, 0, 0, dir.c_str());
-  ke_xml_firma *firma = parseFirma(firma_path.c_str(), fkn, st);
+  ke_xml_firma *firma = parseFirma(firma_path.c_str(), fkn, estack);
   if (!firma || !firma->firma) {
-    tev_err_push(st, -1, "%s: parseFirma() fails", TEV_LOC);
-    report(kesa, st);
+    tev_err_push(estack, -1, "%s: parseFirma() fails", TEV_LOC);
     ke_xml_firma_free(firma);
-    tev_err_free(st);
-    return;
+    return 1;
   }
   if (!firma->firma->fl_eau_archivieren) {
     ke_xml_set_text(&firma->firma->fl_eau_archivieren, "on");
-    if (saveFirmaXML(firma->firma, firma_path.c_str(), fkn, st) != 0) {
-      tev_err_push(st, -1, "%s: saveFirmaXML() fails", TEV_LOC);
-      report(kesa, st);
+    if (saveFirmaXML(firma->firma, firma_path.c_str(), fkn, estack) != 0) {
+      tev_err_push(estack, -1, "%s: saveFirmaXML() fails", TEV_LOC);
+      ke_xml_firma_free(firma);
+      return 1;
     }
   }
   const bool archive = ke_xml_same_text(firma->firma->fl_eau_archivieren, "on");
   ke_xml_firma_free(firma);
-  if (!archive) {
-    tev_err_free(st);
-    return;
-  }
+  if (!archive) return 0;
   int limit_year = 0, limit_mo = 0;
   keNewZrEauLimit(kesa->currentYear(), kesa->currentMo(), &limit_year, &limit_mo);
   const int limit = limit_year * 100 + limit_mo;
@@ -76,12 +75,11 @@ void archive_eau(tevqKesaIf *kesa, const keNewZrArgs &a, const std::string &dir,
     tevqKesaSpool::parseFileName(name.c_str(), &pnr, nullptr, nullptr, &kind);
     if (kind != SPOOL_FT_PERSONAL) continue;
     const std::string path = dir + "/" + name;
-    ke_xml_personal *doc = personalParse(path.c_str(), fkn, st);
+    ke_xml_personal *doc = personalParse(path.c_str(), fkn, estack);
     if (!doc || !doc->personal) {
-      tev_err_push(st, -1, "%s: personalParse() fails", TEV_LOC);
-      report(kesa, st);
+      tev_err_push(estack, -1, "%s: personalParse() fails (Personalnummer %d)", TEV_LOC, pnr);
       ke_xml_personal_free(doc);
-      continue;
+      return 1;
     }
     const ke_xml_ret_personal *r = a.curRet ? ret_of(a.curRet, pnr) : ret_of(a.prevRet, pnr);
     const xml2_list *answers = r ? r->eau_antwort_list : nullptr;
@@ -101,13 +99,45 @@ void archive_eau(tevqKesaIf *kesa, const keNewZrArgs &a, const std::string &dir,
       }
       ke_xml_set_text(&q->fl_meld_archiviert, found && found < limit ? "on" : "off");
     }
-    if (savePersonalXML(doc->personal, path.c_str(), fkn, nullptr, st) != 0) {
-      tev_err_push(st, -1, "%s: savePersonalXML() fails", TEV_LOC);
-      report(kesa, st);
-    }
+    const int rc = savePersonalXML(doc->personal, path.c_str(), fkn, nullptr, estack);
     ke_xml_personal_free(doc);
+    if (rc != 0) {
+      tev_err_push(estack, -1, "%s: savePersonalXML() fails (Personalnummer %d)", TEV_LOC, pnr);
+      return 1;
+    }
   }
-  tev_err_free(st);
+  return 0;
+}
+
+// Writes the folder's entries to disk (best effort: the rename that follows
+// is what makes the period appear).
+void sync_dir(const std::string &dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+
+// The last line of a failed new period, naming the cause where the file
+// system gave one (a full disk, an I/O error, missing rights). Returns 1.
+int keNewZrFailed(const keNewZrArgs &a, int cause, tev_el_estack *estack) {
+  switch (cause) {
+    case ENOSPC:
+    case EDQUOT:
+    case EIO:
+    case EROFS:
+    case EFBIG:
+    case EACCES:
+    case EPERM:
+      tev_err_push(estack, -1, "Der Abrechnungszeitraum %02d/%04d wurde nicht angelegt: %s",
+                   a.mo, a.year, strerror(cause));
+      break;
+    default:
+      tev_err_push(estack, -1, "Der Abrechnungszeitraum %02d/%04d wurde nicht angelegt.", a.mo,
+                   a.year);
+  }
+  return 1;
 }
 
 }  // namespace
@@ -136,6 +166,7 @@ int keCreateNewZr(tevqKesaIf *kesa, const keNewZrArgs &a, tev_el_estack *estack)
     return 1;
   }
   const std::string prev_dir = spool->dirName(fkn, pyear, pmo);
+  const std::string company_dir = spool->dirName(fkn, 0, 0);
   const std::string dir = spool->dirName(fkn, a.year, a.mo);
   struct stat st {};
   if (stat(dir.c_str(), &st) == 0) {
@@ -143,19 +174,28 @@ int keCreateNewZr(tevqKesaIf *kesa, const keNewZrArgs &a, tev_el_estack *estack)
     return 1;
   }
 
+  // The period is built in a staging folder beside it (not six digits: the
+  // scans of the data directory pass it by, and the next start removes one
+  // left by a crash) and renamed into place last: the period is there whole
+  // or not at all.
+  std::string staging = company_dir + "/" + keSpoolNewZrStagingPrefix + "XXXXXX";
+  if (!mkdtemp(staging.data())) {
+    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, staging.c_str(),
+                 tev_err_errno_text("mkdtemp()"));
+    return keNewZrFailed(a, errno, estack);
+  }
   int prev_seqnr = 0;
   std::vector<std::string> prev_names;
-  // Everything from the new folder on is undone by the failure tail.
   auto fail = [&]() {
-    if (spool->del(fkn, a.year, a.mo, estack) != 0)
-      tev_err_push(estack, -1, "%s: tevqKesaSpool::del() fails", TEV_LOC);
-    return 1;
+    const int cause = errno;
+    tev_el_estack *st2 = tev_err_new();
+    if (tev_rmdir(staging.c_str(), st2) != 0)
+      tev_err_push(estack, -1, "%s: %s; tev_rmdir() fails", TEV_LOC, staging.c_str());
+    tev_err_free(st2);
+    return keNewZrFailed(a, cause, estack);
   };
-  if (spool->newZr(fkn, a.year, a.mo, estack) != 0) {
-    tev_err_push(estack, -1, "%s: tevqKesaSpool::newZr() fails", TEV_LOC);
-    return fail();
-  }
-  const std::string firma_path = tevqKesaSpool::fileName(SPOOL_FT_FIRMA, 0, 0, 0, dir.c_str());
+  const std::string firma_path =
+      tevqKesaSpool::fileName(SPOOL_FT_FIRMA, 0, 0, 0, staging.c_str());
   const std::string prev_firma =
       tevqKesaSpool::fileName(SPOOL_FT_FIRMA, 0, 0, 0, prev_dir.c_str());
   if (copyFirma(prev_firma.c_str(), firma_path.c_str(), fkn, a.mo, a.year, spool, estack) != 0) {
@@ -172,6 +212,7 @@ int keCreateNewZr(tevqKesaIf *kesa, const keNewZrArgs &a, tev_el_estack *estack)
 
   if (tevqKesaSpool::listFiles(prev_dir.c_str(), &prev_names, estack) != 0) return fail();
   std::vector<std::string> copied;
+  bool activate_fix = false;
   for (const std::string &name : prev_names) {
     int pnr = 0, kind = 0;
     tevqKesaSpool::parseFileName(name.c_str(), &pnr, nullptr, nullptr, &kind);
@@ -187,7 +228,7 @@ int keCreateNewZr(tevqKesaIf *kesa, const keNewZrArgs &a, tev_el_estack *estack)
       continue;
     }
     if (kind != SPOOL_FT_PERSONAL) continue;
-    const std::string dst = dir + "/" + name;
+    const std::string dst = staging + "/" + name;
     const ke_xml_ret_personal *prev_r = ret_of(a.prevRet, pnr);
     const ke_xml_ret_personal *cur_r = ret_of(a.curRet, pnr);
     const double ugen = a.prevRet ? (prev_r && prev_r->ugen ? strtod(prev_r->ugen, nullptr) : 0.0)
@@ -204,15 +245,13 @@ int keCreateNewZr(tevqKesaIf *kesa, const keNewZrArgs &a, tev_el_estack *estack)
     }
     copied.push_back(name);
     if (fix && *fix) {
-      // A dated fixed wage type: from now on every company keeps its fix.
+      // A dated fixed wage type: from now on every company keeps its fix
+      // (switched on once the period stands).
       fix = nullptr;
-      if (kesa->activateModule("dat_fix_la", true, -1) != 0) {
-        tev_err_push(estack, -1, "%s: wrConfig() fails", TEV_LOC);
-        report(kesa, estack);
-      }
+      activate_fix = true;
     }
   }
-  if (a.year >= 2024) archive_eau(kesa, a, dir, copied);
+  if (a.year >= 2024 && archive_eau(kesa, a, staging, copied, estack) != 0) return fail();
 
   auto *info = static_cast<ke_xml_info *>(ke_xml_info_new(nullptr, nullptr));
   ke_xml_set_text(&info->fkn, tev_itoa(fkn));
@@ -221,11 +260,30 @@ int keCreateNewZr(tevqKesaIf *kesa, const keNewZrArgs &a, tev_el_estack *estack)
   ke_xml_set_text(&info->create, tev_time_now_str("%d.%m.%Y %H:%M"));
   if (prev_seqnr != 0) ke_xml_set_text(&info->seqnr_prev, tev_itoa(prev_seqnr));
   ke_xml_set_text(&info->seqnr, tev_itoa(prev_seqnr + 1));
-  int rc = spool->wrInfo(fkn, a.year, a.mo, info, "create", estack);
+  const std::string info_path = tevqKesaSpool::fileName(SPOOL_FT_INFO, 0, 0, 0, staging.c_str());
+  int rc = spool->wrInfo(info_path.c_str(), info, "create", estack);
   ke_xml_info_free(info);
   if (rc != 0) {
     tev_err_push(estack, -1, "%s: tevqKesaSpool::wrInfo() fails", TEV_LOC);
     return fail();
+  }
+  sync_dir(staging);
+  if (rename(staging.c_str(), dir.c_str()) != 0) {
+    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, dir.c_str(), tev_err_errno_text("rename()"));
+    return fail();
+  }
+  sync_dir(company_dir);
+  // The folder is there now: this lists it.
+  if (spool->newZr(fkn, a.year, a.mo, estack) != 0) {
+    tev_err_push(estack, -1, "%s: tevqKesaSpool::newZr() fails", TEV_LOC);
+    return 1;
+  }
+  if (activate_fix && kesa->activateModule("dat_fix_la", true, -1) != 0) {
+    // The period stands; the setting is only reported.
+    tev_el_estack *st2 = tev_err_new();
+    tev_err_push(st2, -1, "%s: wrConfig() fails", TEV_LOC);
+    kesa->errMessage(st2);
+    tev_err_free(st2);
   }
   return 0;
 }

@@ -2,6 +2,8 @@
 // copies and the period info, the January that follows a 13th month, the
 // failure that leaves no half-made period behind, and the eAU archive marks.
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -10,6 +12,7 @@
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
 #include "ke_new_zr.h"
+#include "ke_spool_staging.h"
 #include "ke_tempdir.h"
 #include "ke_xml_config_module.h"
 #include "ke_xml_eau.h"
@@ -18,12 +21,37 @@
 #include "ke_xml_ret.h"
 #include "ke_xml_text_value.h"
 #include "personal_files.h"
+#include "tev_estack.h"
 #include "tev_mem.h"
+#include "tev_xml2_wr.h"
 #include "tevqKesaSpool.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Names in the company folder other than its periods and notes.
+std::string leftovers(const std::string &companyDir) {
+  std::string out;
+  for (const auto &e : fs::directory_iterator(companyDir)) {
+    const std::string n = e.path().filename().string();
+    if (n.size() != 6 && n != "notes.xml") out += n + " ";
+  }
+  return out;
+}
+
+// A disk that fills after the first `budget` bytes of every document.
+size_t g_budget = 0;
+size_t full_disk(const void *data, size_t size, size_t count, FILE *f) {
+  const size_t n = size * count;
+  if (n > g_budget) {
+    g_budget = 0;
+    errno = ENOSPC;
+    return 0;
+  }
+  g_budget -= n;
+  return fwrite(data, size, count, f);
+}
 
 constexpr int kFkn = 123;
 
@@ -129,6 +157,47 @@ TEST_F(NewZr, FailingEmployeeCopyLeavesNoPeriod) {
   EXPECT_FALSE(fs::exists(dir(2025, 2)));
   EXPECT_FALSE(kesa.spool()->exists(kFkn, 2025, 2));
   EXPECT_TRUE(kesa.spool()->exists(kFkn, 2025, 1));
+  EXPECT_EQ(leftovers(kesa.spool()->dirName(kFkn, 0, 0)), "");
+}
+
+// The period is built beside its place and renamed there last: whatever
+// stops it on the way, no period folder without its info is left.
+TEST_F(NewZr, FullDiskGivesOneErrorNamingTheCauseAndNoPeriod) {
+  period(2025, 1, "1");
+  for (size_t budget : {size_t(0), size_t(3000), size_t(100000)}) {
+    g_budget = budget;
+    tev_xml2_wr_set_write_hook(full_disk);
+    tev_err_clear(st);
+    const int rc = create(2025, 1, 2025, 2);
+    tev_xml2_wr_set_write_hook(nullptr);
+    if (budget == 100000 && rc == 0) break;  // enough room for the whole period
+    EXPECT_EQ(rc, 1) << budget;
+    EXPECT_NE(st.text().find("Der Abrechnungszeitraum 02/2025 wurde nicht angelegt: No space left "
+                             "on device"),
+              std::string::npos)
+        << st.text();
+    EXPECT_TRUE(kesa.errors.empty()) << kesa.errors.front();  // no box on the way
+    EXPECT_FALSE(fs::exists(dir(2025, 2)));
+    EXPECT_FALSE(kesa.spool()->exists(kFkn, 2025, 2));
+    EXPECT_EQ(leftovers(kesa.spool()->dirName(kFkn, 0, 0)), "");
+  }
+  ASSERT_EQ(create(2025, 1, 2025, 2), 0) << st.text();
+  EXPECT_TRUE(fs::exists(dir(2025, 2) + "/info.xml"));
+}
+
+// A staging folder that a crash left behind is removed at start, and the
+// period can be created then.
+TEST_F(NewZr, StagingFolderLeftByACrashIsRemovedAtStart) {
+  period(2025, 1, "1");
+  const std::string company = kesa.spool()->dirName(kFkn, 0, 0);
+  const std::string staging = company + "/" + keSpoolNewZrStagingPrefix + "a1b2c3";
+  ASSERT_TRUE(ke_write_file(staging + "/0000010000p.xml", "half"));
+  ASSERT_EQ(kesa.spool()->sync(), 0);
+  EXPECT_FALSE(kesa.spool()->exists(kFkn, 2025, 2));
+  ASSERT_EQ(keSpoolRecoverStaging(kesa.spool(), kesa.datHome(), st), 0) << st.text();
+  EXPECT_EQ(leftovers(company), "");
+  ASSERT_EQ(create(2025, 1, 2025, 2), 0) << st.text();
+  EXPECT_TRUE(fs::exists(dir(2025, 2) + "/info.xml"));
 }
 
 TEST_F(NewZr, NoPreviousPeriodOrAnExistingOne) {

@@ -22,9 +22,11 @@
 #include "tevqKesaLog.h"
 #include "tevqKesaSpool.h"
 
-keFakeKesa::keFakeKesa() : pid_(static_cast<long>(getpid())) {
+keFakeKesa::keFakeKesa() : keFakeKesa(std::string()) {}
+
+keFakeKesa::keFakeKesa(const std::string &datHome) : pid_(static_cast<long>(getpid())) {
   keHome_ = dir_.file("kehome");
-  home_ = dir_.file("kedat");
+  home_ = datHome.empty() ? dir_.file("kedat") : datHome;
   spoolDir_ = home_ + "/spool25";
   mailDir_ = home_ + "/mail";
   backupDir_ = home_ + "/backup";

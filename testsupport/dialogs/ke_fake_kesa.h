@@ -20,6 +20,8 @@ class keFakeKesa : public tevqKesaIf {
 
  public:
   keFakeKesa();
+  // Works on an existing data directory instead of a fresh one.
+  explicit keFakeKesa(const std::string &datHome);
   ~keFakeKesa() override;
 
   // --- what the test sets ----------------------------------------------------------

@@ -1,0 +1,133 @@
+#include "ke_spool_staging.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ke_xml_info.h"
+#include "ke_xml_keyring.h"
+#include "ke_xml_text_value.h"
+#include "tev_estack.h"
+#include "tev_file.h"
+#include "tev_file_atomic.h"
+#include "tevqKesaSpool.h"
+
+const char keSpoolNewZrStagingPrefix[] = ".newzr_";
+const char keSpoolImportStagingPrefix[] = ".import_";
+const char keSpoolReplacedStagingPrefix[] = ".replaced_";
+
+namespace {
+
+bool starts_with(const std::string &s, const char *prefix) {
+  return s.compare(0, strlen(prefix), prefix) == 0;
+}
+
+bool is_dir(const std::string &path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Sub-folders of dir, ascending.
+std::vector<std::string> sub_dirs(const std::string &dir) {
+  std::vector<std::string> names;
+  DIR *d = opendir(dir.c_str());
+  if (!d) return names;
+  while (struct dirent *e = readdir(d)) {
+    std::string name = e->d_name;
+    if (name != "." && name != ".." && is_dir(dir + "/" + name)) names.push_back(name);
+  }
+  closedir(d);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool is_company(const std::string &name) {
+  return name.size() == 6 && std::all_of(name.begin(), name.end(), [](char c) {
+           return c >= '0' && c <= '9';
+         });
+}
+
+// Puts a replaced period back when its successor is not in its place.
+int restore_replaced(tevqKesaSpool *spool, int fkn, const std::string &path,
+                     tev_el_estack *estack) {
+  const std::string info_path = tevqKesaSpool::fileName(SPOOL_FT_INFO, 0, 0, 0, path.c_str());
+  tev_el_estack *st = tev_err_new();
+  ke_xml_info *info = spool->loadInfo(info_path.c_str(), st);
+  tev_err_free(st);
+  if (!info) return 0;  // nothing tells where it belongs: it stays
+  const int year = ke_xml_dec_value(info->zr_year), mo = ke_xml_dec_value(info->zr_mo);
+  ke_xml_info_free(info);
+  if (year <= 0 || mo <= 0 || mo > 30) return 0;
+  const std::string target = spool->dirName(fkn, year, mo);
+  if (is_dir(target)) {
+    if (tev_rmdir(path.c_str(), estack) != 0) {
+      tev_err_push(estack, -1, "%s: %s; tev_rmdir() fails", TEV_LOC, path.c_str());
+      return 1;
+    }
+    return 0;
+  }
+  if (rename(path.c_str(), target.c_str()) != 0) {
+    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path.c_str(), tev_err_errno_text("rename()"));
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int keSpoolRecoverStaging(tevqKesaSpool *spool, const char *datHome, tev_el_estack *estack) {
+  int rc = 0;
+  auto clean = [&](const std::string &dir) {
+    if (tev_file_atomic_cleanup(dir.c_str()) < 0) {
+      tev_err_push(estack, -1, "%s: %s; cannot be read", TEV_LOC, dir.c_str());
+      rc = 1;
+    }
+  };
+  if (datHome && *datHome) {
+    clean(std::string(datHome) + "/etc");
+    clean(std::string(datHome) + "/etc/" KE_USERS_DIR);
+  }
+  const std::string root = spool->spoolDir();
+  // Company renames cut off: "<new>N" is the unfinished new folder, and
+  // "<old>R<new>" the old one while the new one is put in place.
+  for (const std::string &name : sub_dirs(root)) {
+    const std::string path = root + "/" + name;
+    if (name.size() == 7 && name[6] == 'N' && is_company(name.substr(0, 6))) {
+      if (tev_rmdir(path.c_str(), estack) != 0) {
+        tev_err_push(estack, -1, "%s: %s; tev_rmdir() fails", TEV_LOC, path.c_str());
+        rc = 1;
+      }
+    } else if (name.size() == 13 && name[6] == 'R' && is_company(name.substr(0, 6)) &&
+               is_company(name.substr(7))) {
+      if (spool->recoverRenameFKN(atoi(name.substr(0, 6).c_str()), atoi(name.substr(7).c_str()),
+                                  estack) != 0)
+        rc = 1;
+    }
+  }
+  for (const std::string &company : sub_dirs(root)) {
+    if (!is_company(company)) continue;
+    const int fkn = atoi(company.c_str());
+    const std::string dir = root + "/" + company;
+    clean(dir);
+    for (const std::string &name : sub_dirs(dir)) {
+      const std::string path = dir + "/" + name;
+      if (starts_with(name, keSpoolNewZrStagingPrefix) ||
+          starts_with(name, keSpoolImportStagingPrefix)) {
+        if (tev_rmdir(path.c_str(), estack) != 0) {
+          tev_err_push(estack, -1, "%s: %s; tev_rmdir() fails", TEV_LOC, path.c_str());
+          rc = 1;
+        }
+      } else if (starts_with(name, keSpoolReplacedStagingPrefix)) {
+        if (restore_replaced(spool, fkn, path, estack) != 0) rc = 1;
+      } else if (is_company(name)) {
+        clean(path);
+      }
+    }
+  }
+  return rc;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Folders that stand beside the periods of a company folder while a period is
+// built or replaced, and their clean-up at start. Their names are not six
+// digits, so the scans of the data directory pass them by:
+//
+//   ".newzr_XXXXXX"     a new period being built from the previous one
+//   ".import_XXXXXX"    a period being built from an imported package
+//   ".replaced_XXXXXX"  a period an import is replacing, until the new one stands
+//
+// A crash leaves the half-built ones behind, and, between the two renames of
+// an import, the replaced period outside its place. In the spool root a
+// company rename cut off leaves "<new>N" (the new folder being built) or
+// "<old>R<new>" (the old folder while the new one is put in place).
+
+struct tev_el_estack;
+class tevqKesaSpool;
+
+extern const char keSpoolNewZrStagingPrefix[];    // ".newzr_"
+extern const char keSpoolImportStagingPrefix[];   // ".import_"
+extern const char keSpoolReplacedStagingPrefix[]; // ".replaced_"
+
+// Run at start after the login, before any company is opened: company
+// renames cut off are removed ("<new>N") or finished or undone
+// (tevqKesaSpool::recoverRenameFKN, which saves the key ring); in every
+// company folder of the
+// spool root, half-built periods are removed and a replaced period whose new
+// one did not arrive goes back to its place (one whose period info cannot be
+// read stays where it is); the temporary files of the atomic writer left by a
+// process that ended mid-write are removed from the company and period
+// folders and from etc of the data directory datHome. 0, or 1 with lines
+// pushed when something could not be removed or put back (the start goes on).
+// The caller runs sync afterwards.
+int keSpoolRecoverStaging(tevqKesaSpool *spool, const char *datHome, tev_el_estack *estack);

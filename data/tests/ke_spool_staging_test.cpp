@@ -1,0 +1,85 @@
+// The start-up clean-up of the company folders: half-built periods go, a
+// period an import had moved aside goes back when its successor is missing,
+// and the atomic writer's temporary files left by a crash are removed.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "ke_fixture_company.h"
+#include "ke_spool_staging.h"
+#include "ke_tempdir.h"
+#include "ke_xml_info.h"
+#include "ke_xml_text_value.h"
+#include "tevqKesaSpool.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kFkn = 42;
+
+class SpoolStaging : public ::testing::Test {
+ protected:
+  KeFixtureGlobals g;
+  KeFixtureOwner owner;
+  KeFixtureStack st;
+
+  std::string company() { return owner.spool()->dirName(kFkn, 0, 0); }
+  // A folder with a period info naming (year, mo).
+  void periodInfo(const std::string &dir, int year, int mo) {
+    fs::create_directories(dir);
+    auto *info = static_cast<ke_xml_info *>(ke_xml_info_new(nullptr, nullptr));
+    ke_xml_set_text(&info->fkn, "42");
+    ke_xml_set_text(&info->zr_year, std::to_string(year).c_str());
+    ke_xml_set_text(&info->zr_mo, std::to_string(mo).c_str());
+    const std::string path = tevqKesaSpool::fileName(SPOOL_FT_INFO, 0, 0, 0, dir.c_str());
+    ASSERT_EQ(owner.spool()->wrInfo(path.c_str(), info, nullptr, st), 0) << st.text();
+    ke_xml_info_free(info);
+  }
+  std::string names(const std::string &dir) {
+    std::string out;
+    std::vector<std::string> v;
+    for (const auto &e : fs::directory_iterator(dir)) v.push_back(e.path().filename().string());
+    std::sort(v.begin(), v.end());
+    for (const std::string &n : v) out += n + " ";
+    return out;
+  }
+};
+
+TEST_F(SpoolStaging, HalfBuiltPeriodsAndTemporaryFilesGo) {
+  periodInfo(company() + "/202501", 2025, 1);
+  ASSERT_TRUE(ke_write_file(company() + "/.newzr_Ab12Cd/0000010000p.xml", "half"));
+  ASSERT_TRUE(ke_write_file(company() + "/.import_Xy98Zw/info.xml", "half"));
+  ASSERT_TRUE(ke_write_file(company() + "/202501/0000010000p.xml~q1W2e3", "half"));
+  ASSERT_TRUE(ke_write_file(company() + "/notes.xml~Zz00Yy", "half"));
+  ASSERT_TRUE(ke_write_file(std::string(owner.datHome()) + "/etc/users10/ke.keyring.xml~Aa11Bb",
+                            "half"));
+  // Names that only look alike stay.
+  ASSERT_TRUE(ke_write_file(company() + "/202501/kept~1234567", "x"));
+  ASSERT_TRUE(ke_write_file(std::string(owner.datHome()) + "/etc/config10.xml~", "x"));
+  ASSERT_EQ(keSpoolRecoverStaging(owner.spool(), owner.datHome(), st), 0) << st.text();
+  EXPECT_EQ(names(company()), "202501 ");
+  EXPECT_EQ(names(company() + "/202501"), "info.xml kept~1234567 ");
+  EXPECT_EQ(names(std::string(owner.datHome()) + "/etc/users10"), "");
+  EXPECT_EQ(names(std::string(owner.datHome()) + "/etc"), "config10.xml~ users10 ");
+}
+
+TEST_F(SpoolStaging, ReplacedPeriodGoesBackWhenItsSuccessorIsMissing) {
+  // Cut off between the import's two renames: the old period stands aside.
+  periodInfo(company() + "/.replaced_Q1w2E3", 2025, 3);
+  ASSERT_TRUE(ke_write_file(company() + "/.replaced_Q1w2E3/0000010000p.xml", "old"));
+  // Cut off after them: the new period stands, the old copy is left over.
+  periodInfo(company() + "/202504", 2025, 4);
+  periodInfo(company() + "/.replaced_R4t5Y6", 2025, 4);
+  // Nothing tells where this one belongs: it stays.
+  ASSERT_TRUE(ke_write_file(company() + "/.replaced_U7i8O9/x", "?"));
+  ASSERT_EQ(keSpoolRecoverStaging(owner.spool(), owner.datHome(), st), 0) << st.text();
+  EXPECT_EQ(names(company()), ".replaced_U7i8O9 202503 202504 ");
+  EXPECT_EQ(ke_read_file(company() + "/202503/0000010000p.xml"), "old");
+  ASSERT_EQ(owner.spool()->sync(), 0);
+  EXPECT_TRUE(owner.spool()->exists(kFkn, 2025, 3));
+}
+
+}  // namespace

@@ -1,0 +1,268 @@
+#include "ke_crash_check.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <regex>
+#include <set>
+
+#include "common_xml.h"
+#include "firma_files.h"
+#include "globals.h"
+#include "ke_crash_env.h"
+#include "ke_xml_config.h"
+#include "ke_xml_firma.h"
+#include "ke_xml_info.h"
+#include "ke_xml_keyring.h"
+#include "ke_xml_note.h"
+#include "ke_xml_personal.h"
+#include "ke_xml_text_value.h"
+#include "ke_xml_user.h"
+#include "personal_files.h"
+#include "tev_estack.h"
+#include "tev_mem.h"
+#include "tev_xml2_wr.h"
+#include "tevqKesaSpool.h"
+
+namespace {
+
+struct Entry {
+  std::string name;
+  bool dir;
+};
+
+std::vector<Entry> entries(const std::string &dir) {
+  std::vector<Entry> out;
+  DIR *d = opendir(dir.c_str());
+  if (!d) return out;
+  while (struct dirent *e = readdir(d)) {
+    std::string n = e->d_name;
+    if (n == "." || n == "..") continue;
+    struct stat st;
+    if (lstat((dir + "/" + n).c_str(), &st) != 0) continue;
+    out.push_back({n, S_ISDIR(st.st_mode)});
+  }
+  closedir(d);
+  std::sort(out.begin(), out.end(), [](const Entry &a, const Entry &b) { return a.name < b.name; });
+  return out;
+}
+
+bool six_digits(const std::string &n) {
+  return n.size() == 6 && n.find_first_not_of("0123456789") == std::string::npos;
+}
+
+std::string stack_text(tev_el_estack *st) {
+  char *t = tev_err_join(st, " / ");
+  std::string s = t ? t : "";
+  tev_free(t);
+  return s;
+}
+
+// The record written plain, times of day masked.
+std::string plain(const void *record, const tev_xml2_el_desc *desc) {
+  char *buf = nullptr;
+  size_t len = 0;
+  FILE *f = open_memstream(&buf, &len);
+  tev_el_estack *st = tev_err_new();
+  int rc = tev_xml2_wr_f(f, record, desc, 0, 0, st);
+  fclose(f);
+  std::string text = rc == 0 ? std::string(buf, len) : "<unwritable: " + stack_text(st) + ">";
+  free(buf);
+  tev_err_free(st);
+  static const std::regex time_of_day(
+      R"([0-9]{2}\.[0-9]{2}\.[0-9]{4}[ T][0-9]{2}:[0-9]{2}(:[0-9]{2})?)");
+  static const std::regex iso_time(R"([0-9]{4}-[0-9]{2}-[0-9]{2}[ T][0-9]{2}:[0-9]{2}(:[0-9]{2})?)");
+  text = std::regex_replace(text, time_of_day, "<time>");
+  return std::regex_replace(text, iso_time, "<time>");
+}
+
+class Reader {
+ public:
+  Reader(const std::string &home, KeCrashState *out) : home_(home), out_(out), env_(home) {}
+
+  void run() {
+    tev_el_estack *st = tev_err_new();
+    if (env_.login(st) != 0) {
+      problem("login: " + stack_text(st));
+      tev_err_free(st);
+      return;
+    }
+    tev_err_free(st);
+    Globals *g = env_.globals();
+    out_->files["etc/" KE_USERS_DIR "/" + std::string(kKeCrashUser) + ".xml"] =
+        plain(g->user, ke_xml_user_desc);
+    out_->files[std::string("etc/" KE_USERS_DIR "/") + kKeCrashUser + "." KE_KEYRING_SUFFIX] =
+        plain(g->keyring, ke_xml_keyring_desc);
+    readEtc();
+    readSpool();
+    readArchive("archive");
+  }
+
+ private:
+  void problem(const std::string &p) { out_->problems.push_back(p); }
+
+  void readEtc() {
+    const std::set<std::string> known = {
+        "config10.xml", "ke.log", std::string(KE_USERS_DIR "/") + kKeCrashUser + ".xml",
+        std::string(KE_USERS_DIR "/") + kKeCrashUser + "." KE_KEYRING_SUFFIX};
+    for (const Entry &e : entries(home_ + "/etc")) {
+      if (e.dir && e.name == KE_USERS_DIR) {
+        for (const Entry &u : entries(home_ + "/etc/" KE_USERS_DIR))
+          if (u.dir || !known.count(KE_USERS_DIR "/" + u.name))
+            problem("etc/" KE_USERS_DIR "/" + u.name + ": not a file of the program");
+      } else if (e.dir || !known.count(e.name)) {
+        problem("etc/" + e.name + ": not a file of the program");
+      }
+    }
+    const std::string path = home_ + "/etc/config10.xml";
+    struct stat sb;
+    if (stat(path.c_str(), &sb) != 0) return;  // the program writes a default one
+    auto *c = static_cast<ke_xml_config *>(ke_xml_config_new(nullptr, nullptr));
+    tev_el_estack *st = tev_err_new();
+    if (commonParseXML2(path.c_str(), c, ke_xml_config_desc, KE_COMMON_READWRITE_PARSE_FKN_CONFIG, 1,
+                        st) != 0)
+      problem("etc/config10.xml: " + stack_text(st));
+    else
+      out_->files["etc/config10.xml"] = plain(c, ke_xml_config_desc);
+    tev_err_free(st);
+    ke_xml_config_free(c);
+  }
+
+  void readSpool() {
+    const std::string root = home_ + "/spool25";
+    for (const Entry &c : entries(root)) {
+      if (!c.dir || !six_digits(c.name)) {
+        problem("spool25/" + c.name + ": not a company folder");
+        continue;
+      }
+      const int fkn = atoi(c.name.c_str());
+      if (!keyringGetFirma(env_.globals()->keyring, fkn))
+        problem("spool25/" + c.name + ": no key-ring entry");
+      int periods = 0;
+      for (const Entry &e : entries(root + "/" + c.name)) {
+        const std::string rel = "spool25/" + c.name + "/" + e.name;
+        if (e.dir && six_digits(e.name)) {
+          ++periods;
+          readPeriod(fkn, rel, atoi(e.name.substr(0, 4).c_str()), atoi(e.name.substr(4).c_str()));
+        } else if (!e.dir && e.name == "notes.xml") {
+          tev_el_estack *st = tev_err_new();
+          ke_xml_note_box *n = loadNotes((home_ + "/" + rel).c_str(), fkn, st);
+          if (!n)
+            problem(rel + ": " + stack_text(st));
+          else
+            out_->files[rel] = plain(n, ke_xml_note_box_desc);
+          ke_xml_note_box_free(n);
+          tev_err_free(st);
+        } else if (!e.dir && e.name == "lock") {
+          // The company lock names its process; a dead one's is taken over.
+        } else {
+          problem(rel + ": not a file of the program");
+        }
+      }
+      if (!periods) problem("spool25/" + c.name + ": no period");
+    }
+  }
+
+  void readPeriod(int fkn, const std::string &rel, int year, int mo) {
+    const std::string dir = home_ + "/" + rel;
+    bool info = false, firma = false;
+    for (const Entry &e : entries(dir)) {
+      const std::string frel = rel + "/" + e.name, path = home_ + "/" + frel;
+      const int kind = e.dir ? SPOOL_FT_OTHER
+                             : tevqKesaSpool::fileType(QString::fromLatin1(e.name.c_str()));
+      tev_el_estack *st = tev_err_new();
+      if (kind == SPOOL_FT_INFO) {
+        info = true;
+        ke_xml_info *i = env_.spool()->loadInfo(path.c_str(), st);
+        if (!i) {
+          problem(frel + ": " + stack_text(st));
+        } else {
+          if (ke_xml_dec_value(i->zr_year) != year || ke_xml_dec_value(i->zr_mo) != mo ||
+              (i->fkn && ke_xml_dec_value(i->fkn) != fkn))
+            problem(frel + ": names another period");
+          out_->files[frel] = plain(i, ke_xml_info_desc);
+        }
+        ke_xml_info_free(i);
+      } else if (kind == SPOOL_FT_FIRMA) {
+        firma = true;
+        ke_xml_firma *f = parseFirma(path.c_str(), fkn, st);
+        if (!f || !f->firma)
+          problem(frel + ": " + stack_text(st));
+        else
+          out_->files[frel] = plain(f, ke_xml_firma_desc);
+        ke_xml_firma_free(f);
+      } else if (kind >= SPOOL_FT_PERSONAL && kind <= SPOOL_FT_PERSONAL_LSUM) {
+        ke_xml_personal *p = personalParse(path.c_str(), fkn, st);
+        if (!p || !p->personal)
+          problem(frel + ": " + stack_text(st));
+        else
+          out_->files[frel] = plain(p, ke_xml_personal_desc);
+        ke_xml_personal_free(p);
+      } else {
+        problem(frel + ": not a file of the program");
+      }
+      tev_err_free(st);
+    }
+    if (!info) problem(rel + ": no period info");
+    if (!firma) problem(rel + ": no company file");
+  }
+
+  // Archived files are written once: their bytes are their content.
+  void readArchive(const std::string &rel) {
+    for (const Entry &e : entries(home_ + "/" + rel)) {
+      const std::string r = rel + "/" + e.name;
+      if (e.dir) {
+        readArchive(r);
+      } else {
+        FILE *f = fopen((home_ + "/" + r).c_str(), "rb");
+        std::string bytes;
+        char buf[65536];
+        size_t n;
+        while (f && (n = fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+        if (f) fclose(f);
+        out_->files[r] = bytes;
+      }
+    }
+  }
+
+  std::string home_;
+  KeCrashState *out_;
+  KeCrashEnv env_;
+};
+
+}  // namespace
+
+KeCrashState keCrashRead(const std::string &datHome) {
+  KeCrashState s;
+  Reader(datHome, &s).run();
+  return s;
+}
+
+std::string keCrashCompare(const KeCrashState &now, const KeCrashState &before,
+                           const KeCrashState &after) {
+  std::string out;
+  for (const std::string &p : now.problems) out += p + "\n";
+  std::set<std::string> paths;
+  for (const auto *s : {&now, &before, &after})
+    for (const auto &[k, v] : s->files) paths.insert(k);
+  auto get = [](const KeCrashState &s, const std::string &k) -> const std::string * {
+    auto it = s.files.find(k);
+    return it == s.files.end() ? nullptr : &it->second;
+  };
+  auto same = [](const std::string *a, const std::string *b) {
+    return (!a && !b) || (a && b && *a == *b);
+  };
+  for (const std::string &k : paths) {
+    const std::string *n = get(now, k), *b = get(before, k), *a = get(after, k);
+    if (same(n, b) || same(n, a)) continue;
+    out += k + (n ? ": holds neither the old nor the new content" : ": lost") + "\n";
+  }
+  return out;
+}
+
+bool keCrashSame(const KeCrashState &a, const KeCrashState &b) {
+  return a.problems.empty() && b.problems.empty() && a.files == b.files;
+}

@@ -1,0 +1,157 @@
+// Crash consistency: every operation that writes the data directory is run
+// under the fault injector, killed or failed (ENOSPC, EIO) at each of its
+// file-changing calls in turn; after the start-up recovery the directory must
+// be consistent and hold the old or the new content of each file, and a run
+// that was killed must succeed when run again.
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "ke_crash_check.h"
+#include "ke_crash_driver.h"
+#include "ke_crash_env.h"
+#include "ke_fixture_company.h"
+#include "ke_tempdir.h"
+
+namespace {
+
+class Crash : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    keCrashSetTools(KE_CRASH_OP, KE_CRASH_INJECT);
+    dir_ = new KeTempDir;
+    KeFixtureStack st;
+    fixture_ = dir_->file("fixture");
+    ASSERT_EQ(keCrashMakeFixture(fixture_, st), 0) << st.text();
+  }
+  static void TearDownTestSuite() {
+    delete dir_;
+    dir_ = nullptr;
+  }
+
+  // Every N of small operations; for large ones a spread of `every` kills,
+  // half as many ENOSPC and a quarter as many EIO (the two take the same
+  // paths through the program).
+  KeCrashOptions options(const char *op, int every) const {
+    KeCrashOptions o;
+    o.fixture = fixture_;
+    o.op = op;
+    o.every = every;
+    o.everyNoSpace = std::max(every / 2, 12);
+    o.everyIo = std::max(every / 4, 8);
+    return o;
+  }
+  // Runs the whole loop and expects no failure.
+  KeCrashReport expectConsistent(const char *op, int every) {
+    return expectConsistent(options(op, every));
+  }
+  KeCrashReport expectConsistent(const KeCrashOptions &o) {
+    const char *op = o.op.c_str();
+    KeCrashReport r = keCrashDrive(o, work_.str());
+    EXPECT_GT(r.calls, 0) << op;
+    std::string text;
+    for (size_t i = 0; i < r.failures.size() && i < 8; ++i) text += r.failures[i] + "\n";
+    EXPECT_TRUE(r.failures.empty()) << op << ": " << r.failures.size() << " of " << r.runs
+                                    << " runs fail (" << r.calls << " calls):\n"
+                                    << text;
+    return r;
+  }
+
+  static KeTempDir *dir_;
+  static std::string fixture_;
+  KeTempDir work_;
+};
+
+KeTempDir *Crash::dir_ = nullptr;
+std::string Crash::fixture_;
+
+TEST_F(Crash, FixtureReadsWithTheKeysOfTheKeyRing) {
+  KeCrashState s = keCrashRead(fixture_);
+  EXPECT_TRUE(s.problems.empty()) << s.problems.front();
+  for (const char *f :
+       {"etc/config10.xml", "etc/users10/crash.xml", "etc/users10/crash.keyring.xml",
+        "spool25/000100/notes.xml", "spool25/000100/202501/info.xml",
+        "spool25/000100/202501/000000f.xml", "spool25/000100/202501/0000010000p.xml",
+        "spool25/000100/202501/0000020000p.xml"})
+    EXPECT_EQ(s.files.count(f), 1u) << f;
+  EXPECT_NE(s.files["spool25/000100/202501/0000010000p.xml"].find("Meier"), std::string::npos);
+}
+
+TEST_F(Crash, InjectorCountsTheCallsAndFailsTheChosenOne) {
+  KeCrashState after;
+  std::vector<std::string> trace;
+  ASSERT_EQ(keCrashRunClean(options("save-company", 60), work_.str(), &after, &trace), 0);
+  // The atomic writer: the temporary file, its data, fsync, rename, the folder's fsync.
+  std::string calls;
+  for (const std::string &l : trace) calls += l.substr(l.find(' ') + 1, l.find(' ', l.find(' ') + 1) - l.find(' ') - 1) + " ";
+  EXPECT_NE(calls.find("open fwrite fflush fsync fclose rename fsync"), std::string::npos) << calls;
+  EXPECT_NE(after.files["spool25/000100/202501/000000f.xml"].find("Absturz und S"),
+            std::string::npos);
+  // The same calls are counted again: the chosen N falls on the same call.
+  std::vector<std::string> again;
+  ASSERT_EQ(keCrashRunClean(options("save-company", 60), work_.str(), nullptr, &again), 0);
+  EXPECT_EQ(again.size(), trace.size());
+}
+
+TEST_F(Crash, SpreadTakesTheEndsAndEveryRename) {
+  std::vector<std::string> trace;
+  for (int i = 1; i <= 500; ++i)
+    trace.push_back(std::to_string(i) + (i == 250 || i == 251 ? " rename /x" : " write /x"));
+  std::vector<int> n = keCrashChooseN(500, 40, trace);
+  EXPECT_EQ(n.size(), 40u);
+  for (int want : {1, 10, 250, 251, 491, 500})
+    EXPECT_NE(std::find(n.begin(), n.end(), want), n.end()) << want;
+  EXPECT_EQ(keCrashChooseN(7, 40, trace), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+}
+
+// The harness's own test: a writer that truncates the company file and
+// writes it anew in place is caught.
+TEST_F(Crash, HarnessCatchesANonAtomicWriter) {
+  KeCrashOptions o = options("nonatomic", 60);
+  o.faults = {KeCrashFault::Kill};
+  KeCrashReport r = keCrashDrive(o, work_.str());
+  ASSERT_GT(r.calls, 0);
+  ASSERT_FALSE(r.failures.empty());
+  EXPECT_NE(r.failures.front().find("000000f.xml"), std::string::npos) << r.failures.front();
+}
+
+TEST_F(Crash, SaveEmployee) { expectConsistent("save-employee", 30); }
+TEST_F(Crash, SaveCompany) { expectConsistent("save-company", 30); }
+TEST_F(Crash, Configuration) { expectConsistent("config", 30); }
+TEST_F(Crash, UserFile) { expectConsistent("user", 30); }
+TEST_F(Crash, NewPeriod) { expectConsistent("new-period", 30); }
+TEST_F(Crash, SetNewKey) { expectConsistent("set-new-key", 30); }
+TEST_F(Crash, RenameCompany) { expectConsistent("rename-company", 30); }
+
+// The start-up recovery itself, killed or failed at each of its calls and
+// then run again, on a directory that a crash left in the middle of a key
+// change, with a half-built period and a temporary file of the atomic writer.
+TEST_F(Crash, StartUpRecovery) {
+  std::vector<std::string> trace;
+  ASSERT_EQ(keCrashRunClean(options("set-new-key", 40), work_.str(), nullptr, &trace), 0);
+  // Killed when the first file carries the new key and the second is next.
+  int second_link = 0, links = 0;
+  for (const std::string &l : trace)
+    if (l.find(" link ") != std::string::npos && ++links == 2) second_link = atoi(l.c_str());
+  ASSERT_GT(second_link, 0);
+  const std::string crashed = work_.file("crashed");
+  std::filesystem::copy(fixture_, crashed, std::filesystem::copy_options::recursive);
+  ASSERT_EQ(keCrashRun(crashed, "set-new-key", second_link, KeCrashFault::Kill), -9);
+  const std::string company = crashed + "/spool25/000100";
+  ASSERT_TRUE(ke_write_file(company + "/.newzr_Ab12Cd/0000010000p.xml", "half"));
+  ASSERT_TRUE(ke_write_file(company + "/202501/0000020000p.xml~Q1w2E3", "half"));
+  EXPECT_FALSE(keCrashRead(crashed).problems.empty());
+
+  KeCrashOptions o = options("recover", 30);
+  o.fixture = crashed;
+  o.recovery = true;
+  KeCrashReport r = expectConsistent(o);
+  EXPECT_GT(r.runs, 0);
+}
+
+}  // namespace

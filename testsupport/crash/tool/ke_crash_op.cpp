@@ -1,0 +1,268 @@
+// ke_crash_op: runs one operation of the program on a data directory, through
+// the functions the program itself calls for it, so that the crash tests can
+// run it under the fault injector:
+//
+//   ke_crash_op <data directory> <operation>
+//   ke_crash_op --serve          (see serve())
+//
+//   recover         the start-up recovery: half-built periods, temporary
+//                   files, cut-off key changes, the tmp folder
+//   new-period      creates 02/2025 of the fixture company from 01/2025
+//   save-employee   changes and saves employee 1 of 01/2025
+//   save-company    changes and saves the company file of 01/2025
+//   set-new-key     re-enciphers the company with a new key
+//   rename-company  gives the company the number 200
+//   config          changes and writes the configuration
+//   user            changes and writes the user file
+//   make-fixture    writes the fixture into the (new) data directory
+//   nonatomic       rewrites the company file in place (a deliberately
+//                   unsafe writer, for the harness's own test)
+//
+// Exit code 0 on success, 1 when the operation failed (its error lines on
+// stderr), 2 on a bad command line.
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "common_xml.h"
+#include "firma_files.h"
+#include "globals.h"
+#include "ke_crash_env.h"
+#include "ke_fake_kesa.h"
+#include "ke_new_zr.h"
+#include "ke_spool_staging.h"
+#include "ke_tempdir.h"
+#include "ke_xml_config.h"
+#include "ke_xml_firma.h"
+#include "ke_xml_personal.h"
+#include "ke_xml_text_value.h"
+#include "ke_xml_user.h"
+#include "personal_files.h"
+#include "tev_estack.h"
+#include "tev_mem.h"
+#include "tev_xml2_wr.h"
+#include "tevqKesaSpool.h"
+
+namespace {
+
+std::string period_file(KeCrashEnv &env, int kind, int pnr) {
+  return tevqKesaSpool::fileName(
+      kind, pnr, 0, 0, env.spool()->dirName(kKeCrashFkn, kKeCrashYear, kKeCrashMo));
+}
+
+int recover(KeCrashEnv &env, tev_el_estack *st) {
+  // As the program's start: after the login, before the companies are listed.
+  int rc = 0;
+  if (env.login(st) != 0) return 1;
+  if (keSpoolRecoverStaging(env.spool(), env.datHome(), st) != 0) rc = 1;
+  if (env.spool()->sync() != 0) rc = 1;
+  if (env.spool()->recoverKeyChanges(st) != 0) rc = 1;
+  env.spool()->cleanupDatHomeTmpDir();
+  return rc;
+}
+
+int new_period(KeCrashEnv &env, tev_el_estack *st) {
+  keFakeKesa kesa(env.datHome());
+  kesa.setGlobals(env.globals());
+  kesa.setCurrent(kKeCrashFkn, kKeCrashYear, kKeCrashMo);
+  if (kesa.spool()->sync() != 0) return 1;
+  keNewZrArgs a;
+  a.year = kKeCrashYear;
+  a.mo = kKeCrashMo + 1;
+  const int rc = keCreateNewZr(&kesa, a, st);
+  // The boxes the main window would have shown on the way.
+  fprintf(stderr, "boxes: %zu\n", kesa.errors.size());
+  return rc;
+}
+
+int save_employee(KeCrashEnv &env, tev_el_estack *st) {
+  const std::string path = period_file(env, SPOOL_FT_PERSONAL, 1);
+  ke_xml_personal *p = personalParse(path.c_str(), kKeCrashFkn, st);
+  if (!p || !p->personal) {
+    ke_xml_personal_free(p);
+    return 1;
+  }
+  ke_xml_set_text(&p->personal->name, "Meier-Schmidt");
+  int rc = savePersonalXML(p->personal, path.c_str(), kKeCrashFkn, KE_PERSONAL_TYPE, st);
+  ke_xml_personal_free(p);
+  return rc;
+}
+
+int save_company(KeCrashEnv &env, tev_el_estack *st) {
+  const std::string path = period_file(env, SPOOL_FT_FIRMA, 0);
+  ke_xml_firma *f = parseFirma(path.c_str(), kKeCrashFkn, st);
+  if (!f || !f->firma) {
+    ke_xml_firma_free(f);
+    return 1;
+  }
+  ke_xml_set_text(&f->firma->firma, "Absturz und Söhne GmbH");
+  int rc = saveFirmaXML(f->firma, path.c_str(), kKeCrashFkn, st);
+  ke_xml_firma_free(f);
+  return rc;
+}
+
+int config(KeCrashEnv &env, tev_el_estack *st) {
+  const std::string path = env.configPath();
+  auto *c = static_cast<ke_xml_config *>(ke_xml_config_new(nullptr, nullptr));
+  int rc = commonParseXML2(path.c_str(), c, ke_xml_config_desc,
+                           KE_COMMON_READWRITE_PARSE_FKN_CONFIG, 1, st);
+  if (rc == 0) {
+    ke_xml_set_text(&c->fl_in_no_beep, "1");
+    rc = commonWriteXML(path.c_str(), c, ke_xml_config_desc, KE_COMMON_READWRITE_PARSE_FKN_CONFIG,
+                        TEV_XML2_WR_FL_TMPFILE, st);
+  }
+  ke_xml_config_free(c);
+  return rc;
+}
+
+int user(KeCrashEnv &env, tev_el_estack *st) {
+  ke_xml_user *u = env.globals()->user;
+  ke_xml_set_text(&u->fullname, "Test Absturz (geändert)");
+  return userSave(env.datHome(), u, kKeCrashPassword, env.globals()->cs_wr, true, st);
+}
+
+// Rewrites the company file in place: truncated first, then written in two
+// pieces. A crash in between leaves a broken file.
+int nonatomic(KeCrashEnv &env, tev_el_estack *st) {
+  const std::string path = period_file(env, SPOOL_FT_FIRMA, 0);
+  ke_xml_firma *f = parseFirma(path.c_str(), kKeCrashFkn, st);
+  if (!f || !f->firma) {
+    ke_xml_firma_free(f);
+    return 1;
+  }
+  ke_xml_set_text(&f->firma->firma, "Unsicher GmbH");
+  KeTempDir scratch;
+  const std::string made = scratch.file("000000f.xml");
+  int rc = saveFirmaXML(f->firma, made.c_str(), kKeCrashFkn, st);
+  ke_xml_firma_free(f);
+  if (rc != 0) return 1;
+  const std::string bytes = ke_read_file(made);
+  FILE *out = fopen(path.c_str(), "wb");
+  if (!out) return 1;
+  const size_t half = bytes.size() / 2;
+  bool ok = fwrite(bytes.data(), 1, half, out) == half && fflush(out) == 0 &&
+            fwrite(bytes.data() + half, 1, bytes.size() - half, out) == bytes.size() - half;
+  if (fclose(out) != 0) ok = false;
+  return ok ? 0 : 1;
+}
+
+// Runs one operation; the exit code.
+int run(const char *dir, const std::string &op) {
+  if (op == "make-fixture") {
+    tev_el_estack *st = tev_err_new();
+    const int rc = keCrashMakeFixture(dir, st);
+    if (rc != 0) {
+      char *t = tev_err_join(st, "\n");
+      fprintf(stderr, "%s\n", t ? t : "");
+      tev_free(t);
+    }
+    tev_err_free(st);
+    return rc;
+  }
+  KeCrashEnv env(dir);
+  tev_el_estack *st = tev_err_new();
+  int rc = 0;
+  if (op == "recover") {
+    rc = recover(env, st);
+  } else if (env.login(st) != 0) {
+    rc = 1;
+  } else if (env.spool()->sync() != 0) {
+    rc = 1;
+  } else if (op == "new-period") {
+    rc = new_period(env, st);
+  } else if (op == "save-employee") {
+    rc = save_employee(env, st);
+  } else if (op == "save-company") {
+    rc = save_company(env, st);
+  } else if (op == "set-new-key") {
+    rc = env.spool()->setNewKey(kKeCrashFkn, nullptr, kKeCrashNewKey, st);
+  } else if (op == "rename-company") {
+    rc = env.spool()->renameFKN(kKeCrashFkn, kKeCrashNewFkn, st);
+  } else if (op == "config") {
+    rc = config(env, st);
+  } else if (op == "user") {
+    rc = user(env, st);
+  } else if (op == "nonatomic") {
+    rc = nonatomic(env, st);
+  } else {
+    fprintf(stderr, "unknown operation '%s'\n", op.c_str());
+    tev_err_free(st);
+    return 2;
+  }
+  if (rc != 0) {
+    char *t = tev_err_join(st, "\n");
+    fprintf(stderr, "%s failed:\n%s\n", op.c_str(), t ? t : "");
+    tev_free(t);
+    rc = 1;
+  }
+  tev_err_free(st);
+  return rc;
+}
+
+// --serve: one forked child per line "<at> <fault> <trace or -> <dir> <op>"
+// (op may end in "+recover", see below)
+// on stdin, its output in "<dir>.out"; answers "<wait status>" per line.
+// Started once with the injector preloaded (and no KE_CRASH_DIR), it saves a
+// program start per run.
+int serve() {
+  using Reset = void (*)(const char *, long, const char *, const char *);
+  auto reset = reinterpret_cast<Reset>(dlsym(RTLD_DEFAULT, "ke_crash_inject_reset"));
+  char line[8192];
+  while (fgets(line, sizeof line, stdin)) {
+    long at = 0;
+    char fault[16], trace[4096], dir[4096], op[64];
+    if (sscanf(line, "%ld %15s %4095s %4095s %63s", &at, fault, trace, dir, op) != 5) break;
+    fflush(stdout);
+    pid_t pid = fork();
+    if (pid == 0) {
+      const std::string out = std::string(dir) + ".out";
+      int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+      if (fd >= 0) {
+        dup2(fd, 1);
+        dup2(fd, 2);
+      }
+      if (reset) reset(at >= 0 ? dir : "", at, fault, strcmp(trace, "-") ? trace : "");
+      // "<op>+recover": the operation, then (without faults) the start-up
+      // recovery, as the next start would run it; 100 + the operation's
+      // code when the recovery fails.
+      std::string name = op;
+      const bool then_recover = name.size() > 8 && name.compare(name.size() - 8, 8, "+recover") == 0;
+      if (then_recover) name.resize(name.size() - 8);
+      int rc = run(dir, name);
+      if (then_recover) {
+        if (reset) reset("", 0, "kill", "");
+        if (run(dir, "recover") != 0) rc += 100;
+      }
+      fflush(nullptr);
+      _exit(rc);
+    }
+    int status = 0;
+    if (pid < 0) {
+      status = 255 << 8;
+    } else {
+      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+    }
+    printf("%d\n", status);
+    fflush(stdout);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (argc == 2 && strcmp(argv[1], "--serve") == 0) return serve();
+  if (argc != 3) {
+    fprintf(stderr, "usage: %s <data directory> <operation> | --serve\n", argv[0]);
+    return 2;
+  }
+  return run(argv[1], argv[2]);
+}
