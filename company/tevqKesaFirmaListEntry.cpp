@@ -148,6 +148,11 @@ void tevqKesaFirmaListEntry::accept() {
   tevqKesaDialog::accept();
 }
 
+void tevqKesaFirmaListEntry::setKeyFixed() {
+  const tev_xml2_el_desc *key = keyRow(row_->sub_table);
+  if (tevqKesaLineEdit *le = key ? field(key->name) : nullptr) le->setEnabled(false);
+}
+
 tevqKesaFirmaSubTable *tevqKesaFirmaListEntry::subTable(const char *list) const {
   for (const auto &tb : tables_)
     if (strcmp(tb->row()->name, list) == 0) return tb.get();

@@ -200,6 +200,7 @@ bool tevqKesaFirmaListPage::editEntry(void *rec, QTreeWidgetItem *self) {
     return other && other != self;
   };
   tevqKesaFirmaListEntry dlg(this, kesa, row_, rec, taken);
+  if (self) dlg.setKeyFixed();
   return tevq_execDialog(&dlg) == QDialog::Accepted;
 }
 

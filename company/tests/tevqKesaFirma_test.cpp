@@ -135,6 +135,7 @@ TEST_F(FirmaWindow, HealthInsurerEntryIsEditedAndAddedInItsRange) {
     EXPECT_NE(e, nullptr);
     if (!e) return 0;
     EXPECT_EQ(e->field("NR")->valLatin1(), "2");
+    EXPECT_FALSE(e->field("NR")->isEnabled());  // the employees name it by its number
     e->field("NAME")->setVal("Ersatzkasse Neu");
     e->field("AGKONTO")->setVal("4711");
     e->field("ORT", "ADR")->setVal("Berlin");
@@ -149,6 +150,7 @@ TEST_F(FirmaWindow, HealthInsurerEntryIsEditedAndAddedInItsRange) {
     auto *e = qobject_cast<tevqKesaFirmaListEntry *>(d);
     if (!e) return 0;
     EXPECT_EQ(e->field("NR")->valLatin1(), "0");
+    EXPECT_TRUE(e->field("NR")->isEnabled());
     e->field("NR")->setVal("1");
     e->field("NAME")->setVal("Neue BKK");
     e->accept();  // refused: the error box takes the next answer
