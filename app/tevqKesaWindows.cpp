@@ -43,8 +43,8 @@ const char *tevqKesaWindowsStandIn::className(tevqKesaWindow which) {
   return "?";
 }
 
-int tevqKesaWindowsStandIn::open(tevqKesaWindow which, QWidget *parent, const tevqKesaWindowArgs &args,
-                                 tevqKesaWindowResult *result) {
+int tevqKesaWindowsStandIn::open(tevqKesaWindow which, QWidget *parent,
+                                 const tevqKesaWindowArgs &args, tevqKesaWindowResult *result) {
   *result = tevqKesaWindowResult();
   switch (which) {
     case tevqKesaWindow::Import: {

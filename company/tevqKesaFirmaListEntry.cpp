@@ -122,8 +122,7 @@ void tevqKesaFirmaListEntry::accept() {
     tevqKesaLineEdit *le = field(key->name);
     const std::string text = le ? le->valLatin1() : std::string();
     if (text.empty()) {
-      tevq_stdError("<qt><p>Bitte geben Sie %s an.</p></qt>",
-                    tevqKesaFirmaFieldGroup::label(key));
+      tevq_stdError("<qt><p>Bitte geben Sie %s an.</p></qt>", tevqKesaFirmaFieldGroup::label(key));
       if (le) le->setFocus();
       return;
     }

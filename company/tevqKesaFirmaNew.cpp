@@ -85,8 +85,8 @@ tevqKesaLineEdit *tevqKesaFirmaNew::field(const char *name) const {
 
 bool tevqKesaFirmaNew::checkFirmaPage() {
   const int fkn = number(field(":le_fkn"));
-  const std::string refused =
-      fkn < 0 ? std::string("Bitte geben Sie eine Firmennummer an.") : keFirmaNumberRefused(kesa, fkn);
+  const std::string refused = fkn < 0 ? std::string("Bitte geben Sie eine Firmennummer an.")
+                                      : keFirmaNumberRefused(kesa, fkn);
   if (!refused.empty()) {
     tevq_stdError("<qt><p>%s</p></qt>", refused.c_str());
     field(":le_fkn")->setFocus();

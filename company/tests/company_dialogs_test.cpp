@@ -115,11 +115,9 @@ TEST_F(CompanyDialogs, ZrRenameRefusesAnExistingPeriod) {
   struct {
     const char *mo, *year, *box;
   } refused[] = {
-      {"01", "2025", "bisherige"},   // unchanged
-      {"13", "2024", "vorhanden"},   // the company has it
-      {"31", "2024", "Monat"},
-      {"", "2024", "Monat"},
-      {"12", "1999", "Jahr"},
+      {"01", "2025", "bisherige"},  // unchanged
+      {"13", "2024", "vorhanden"},  // the company has it
+      {"31", "2024", "Monat"},     {"", "2024", "Monat"}, {"12", "1999", "Jahr"},
   };
   for (const auto &c : refused) {
     dlg.monthField()->setVal(c.mo);

@@ -389,8 +389,7 @@ TEST_F(FirmaWindow, ReadOnlyPeriodWritesNothing) {
 TEST_F(FirmaWindow, NoCompanyRecordNoWindow) {
   kesa.setCurrentFirma(nullptr);
   EXPECT_EQ(tevqKesaFirma::create(nullptr, &kesa), nullptr);
-  EXPECT_NE(errorText().find("tevqKesaFirma constructor fails"), std::string::npos)
-      << errorText();
+  EXPECT_NE(errorText().find("tevqKesaFirma constructor fails"), std::string::npos) << errorText();
 }
 
 TEST_F(FirmaWindow, NotesPageNumbersNewNotesAfterTheSequence) {
@@ -405,8 +404,10 @@ TEST_F(FirmaWindow, NotesPageNumbersNewNotesAfterTheSequence) {
     KeScriptedAnswers answers;
     answers.run([](QDialog *d) {
       // The note editor: its text field takes the note.
-      for (QPlainTextEdit *t : d->findChildren<QPlainTextEdit *>()) t->setPlainText(QStringLiteral("Neue Notiz"));
-      for (QTextEdit *t : d->findChildren<QTextEdit *>()) t->setPlainText(QStringLiteral("Neue Notiz"));
+      for (QPlainTextEdit *t : d->findChildren<QPlainTextEdit *>())
+        t->setPlainText(QStringLiteral("Neue Notiz"));
+      for (QTextEdit *t : d->findChildren<QTextEdit *>())
+        t->setPlainText(QStringLiteral("Neue Notiz"));
       d->accept();
       return d->result();
     });
