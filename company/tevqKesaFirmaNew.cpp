@@ -73,9 +73,11 @@ tevqKesaFirmaNew::tevqKesaFirmaNew(tevqKesaIf *kesa, QWidget *parent)
   }
   const int fkn = proposeFkn(kesa);
   if (fkn > 0) field(":le_fkn")->setValf("%06d", fkn);
+  // The period worked in so far (its payroll constants are there), else the calendar's.
   const QDate today = QDate::currentDate();
-  field(":le_mo")->setValf("%02d", today.month());
-  field(":le_year")->setValf("%04d", today.year());
+  const bool current = kesa->currentYear() > 0 && kesa->currentMo() >= 1 && kesa->currentMo() <= 12;
+  field(":le_mo")->setValf("%02d", current ? kesa->currentMo() : today.month());
+  field(":le_year")->setValf("%04d", current ? kesa->currentYear() : today.year());
   ok_ = true;
 }
 
