@@ -4,6 +4,7 @@
 // the notes page.
 
 #include <QApplication>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTabWidget>
@@ -15,6 +16,8 @@
 #include "ke_xml_note.h"
 #include "ke_xml_text_value.h"
 #include "tevQListViewItem.h"
+#include "globals.h"
+#include "tevqKesaFamt.h"
 #include "tevqKesaFirma.h"
 #include "tevqKesaFirmaFieldGroup.h"
 #include "tevqKesaFirmaListEntry.h"
@@ -121,6 +124,34 @@ TEST_F(FirmaWindow, SavesOnlyAChangedRecord) {
   // With force the record is written anyway.
   ASSERT_EQ(w.save(true, nullptr), 0);
   EXPECT_NE(bytes(firmaPath()), after);
+}
+
+TEST_F(FirmaWindow, TaxOfficeChooserFillsNumberAndName) {
+  auto *table = static_cast<ke_xml_famt *>(ke_xml_famt_new(nullptr, nullptr));
+  for (const auto &[nr, name] : {std::pair{"2893", "Stuttgart I"}, std::pair{"9146", "Ulm"}}) {
+    auto *f = static_cast<ke_xml_famt_el *>(ke_xml_famt_el_new(nullptr, nullptr));
+    ke_xml_set_text(&f->nr, nr);
+    f->adr = static_cast<tev_xml2_cel_adr *>(tev_xml2_cel_adr_new(nullptr, nullptr));
+    ke_xml_set_text(&f->adr->name, name);
+    tev_xml2_el_list_append(&table->f_list, f);
+  }
+  g.globals()->famt = table;  // freed with the globals
+  tevqKesaFirma w(nullptr, &kesa);
+  field(w, "firma_steuer", "NR", "FAMT")->setVal("91");  // preselects Ulm
+  KeScriptedAnswers answers;
+  answers.run([](QDialog *d) {
+    auto *f = qobject_cast<tevqKesaFamt *>(d);
+    EXPECT_NE(f, nullptr);
+    if (!f) return 0;
+    f->init();
+    EXPECT_NE(f->currentFamt(), nullptr);
+    return static_cast<int>(QDialog::Accepted);
+  });
+  auto *pb = w.fieldPage("firma_steuer")->findChild<QPushButton *>(QStringLiteral(":pb_famt"));
+  ASSERT_NE(pb, nullptr);
+  pb->click();
+  EXPECT_EQ(field(w, "firma_steuer", "NR", "FAMT")->valLatin1(), "9146");
+  EXPECT_EQ(field(w, "firma_steuer", "NAME", "FAMT")->valLatin1(), "Ulm");
 }
 
 TEST_F(FirmaWindow, HealthInsurerEntryIsEditedAndAddedInItsRange) {
