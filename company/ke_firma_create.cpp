@@ -52,8 +52,7 @@ void dropKey(tevqKesaIf *kesa, int fkn, tev_el_estack *estack) {
 }  // namespace
 
 std::string keFirmaNumberRefused(tevqKesaIf *kesa, int fkn) {
-  if (fkn < 1 || fkn > 999999)
-    return "Die Firmennummer muss zwischen 1 und 999999 liegen.";
+  if (fkn < 1 || fkn > 999999) return "Die Firmennummer muss zwischen 1 und 999999 liegen.";
   tevqKesaSpool *spool = kesa->spool();
   if (spool->exists(fkn, 0, 0) || pathExists(spool->dirName(fkn, 0, 0)))
     return tevq_format(256, "Die Firmennummer %06d ist bereits vergeben.", fkn);

@@ -13,10 +13,10 @@ struct tev_el_estack;
 
 struct keFirmaNewArgs {
   int fkn = 0;
-  int year = 0, mo = 0;    // the first period
-  std::string name;        // FIRMA
+  int year = 0, mo = 0;       // the first period
+  std::string name;           // FIRMA
   std::string str, plz, ort;  // ADR
-  std::string bula;        // BULA
+  std::string bula;           // BULA
 };
 
 // Why a company number cannot be given to a new company (Latin-1 text), or

@@ -7,13 +7,13 @@
 
 #include "ke_la_attr.h"
 
-constexpr uint64_t LA_ATTR_SONSTIGER_BEZUG = 0x4ull;        // "sonstiger Bezug"
-constexpr uint64_t LA_ATTR_NETTOABZUG = 0x8ull;             // "Nettoabzug"
-constexpr uint64_t LA_ATTR_SACHBEZUG = 0x20ull;             // "Sachbezug"
-constexpr uint64_t LA_ATTR_DIREKTVERSICHERUNG = 0x40ull;    // "Direktversicherung"
-constexpr uint64_t LA_ATTR_ABFINDUNG = 0x200ull;            // "Abfindung"
-constexpr uint64_t LA_ATTR_JUBILAEUMSGELD = 0x400ull;       // "Jubiläumsgeld"
-constexpr uint64_t LA_ATTR_KUG_IST_ENTGELT = 0x800ull;      // "KUG Ist-Entgelt"
+constexpr uint64_t LA_ATTR_SONSTIGER_BEZUG = 0x4ull;      // "sonstiger Bezug"
+constexpr uint64_t LA_ATTR_NETTOABZUG = 0x8ull;           // "Nettoabzug"
+constexpr uint64_t LA_ATTR_SACHBEZUG = 0x20ull;           // "Sachbezug"
+constexpr uint64_t LA_ATTR_DIREKTVERSICHERUNG = 0x40ull;  // "Direktversicherung"
+constexpr uint64_t LA_ATTR_ABFINDUNG = 0x200ull;          // "Abfindung"
+constexpr uint64_t LA_ATTR_JUBILAEUMSGELD = 0x400ull;     // "Jubiläumsgeld"
+constexpr uint64_t LA_ATTR_KUG_IST_ENTGELT = 0x800ull;    // "KUG Ist-Entgelt"
 // "Brutto-Abzug für Basis-LA": an amount deducted from gross pay; the sum
 // reconciliation reverses its sign while it works out the gross.
 constexpr uint64_t LA_ATTR_BRUTTOABZUG_BASIS = 0x2000ull;

@@ -98,7 +98,7 @@ class tevqKesaFirma : public tevqKesaTabDialog, public tevqKesaWorkWindow {
   void setCaption();
 
   bool ok_ = false;
-  bool closing_ = false;                  // a save already ran for this close
-  tevqKesaFirmaNote *note_ = nullptr;     // child page
+  bool closing_ = false;                       // a save already ran for this close
+  tevqKesaFirmaNote *note_ = nullptr;          // child page
   tevqKesaPushButton *checkButton_ = nullptr;  // child, run mode 2 only
 };

@@ -15,8 +15,8 @@ tevqKesaFirmaChange::tevqKesaFirmaChange(QWidget *parent, tevqKesaIf *kesa)
   auto *outer = new QVBoxLayout(this);
   lv_ = new tevqKesaListView(this, "lv_firma");
   lv_->setColumnCount(3);
-  lv_->setHeaderLabels({QStringLiteral("Firmen-Nr."), QStringLiteral("Name"),
-                        QStringLiteral("letzter Zeitraum")});
+  lv_->setHeaderLabels(
+      {QStringLiteral("Firmen-Nr."), QStringLiteral("Name"), QStringLiteral("letzter Zeitraum")});
   lv_->setRootIsDecorated(false);
   lv_->setAutoResizeColumn(1);
   outer->addWidget(lv_);
@@ -50,9 +50,9 @@ void tevqKesaFirmaChange::fill() {
       last = QStringLiteral("%1.%2")
                  .arg(c.zr.back().mo, 2, 10, QLatin1Char('0'))
                  .arg(c.zr.back().year, 4, 10, QLatin1Char('0'));
-    auto *item = new tevQListViewItem(
-        lv_, {QStringLiteral("%1").arg(c.fkn, 6, 10, QLatin1Char('0')),
-              QString::fromLatin1(c.name.c_str()), last});
+    auto *item =
+        new tevQListViewItem(lv_, {QStringLiteral("%1").arg(c.fkn, 6, 10, QLatin1Char('0')),
+                                   QString::fromLatin1(c.name.c_str()), last});
     item->setData(0, Qt::UserRole, c.fkn);
   }
   if (!select(kesa->currentFkn()) && lv_->topLevelItemCount())

@@ -16,7 +16,7 @@ const char *tevqKesaFirmaFieldGroup::label(const tev_xml2_el_desc *row) {
 }
 
 const tev_xml2_el_desc *tevqKesaFirmaFieldGroup::textRow(const tev_xml2_el_desc *table,
-                                                        const char *tag) {
+                                                         const char *tag) {
   if (!table || !tag) return nullptr;
   for (const tev_xml2_el_desc *r = table; r->name; ++r)
     if (r->type == TEV_XML2_EL_STRING && strcmp(r->name, tag) == 0) return r;

@@ -122,8 +122,7 @@ void tevqKesaFirmaListEntry::accept() {
     tevqKesaLineEdit *le = field(key->name);
     const std::string text = le ? le->valLatin1() : std::string();
     if (text.empty()) {
-      tevq_stdError("<qt><p>Bitte geben Sie %s an.</p></qt>",
-                    tevqKesaFirmaFieldGroup::label(key));
+      tevq_stdError("<qt><p>Bitte geben Sie %s an.</p></qt>", tevqKesaFirmaFieldGroup::label(key));
       if (le) le->setFocus();
       return;
     }
@@ -146,6 +145,11 @@ void tevqKesaFirmaListEntry::accept() {
   }
   for (auto &tb : tables_) tb->store(record_);
   tevqKesaDialog::accept();
+}
+
+void tevqKesaFirmaListEntry::setKeyFixed() {
+  const tev_xml2_el_desc *key = keyRow(row_->sub_table);
+  if (tevqKesaLineEdit *le = key ? field(key->name) : nullptr) le->setEnabled(false);
 }
 
 tevqKesaFirmaSubTable *tevqKesaFirmaListEntry::subTable(const char *list) const {

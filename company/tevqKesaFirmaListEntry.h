@@ -32,6 +32,9 @@ class tevqKesaFirmaListEntry : public tevqKesaDialog {
   // The field of an element of the entry (sub: the sub-record's name, or null).
   tevqKesaLineEdit *field(const char *tag, const char *sub = nullptr) const;
   QPushButton *okButton() const { return ok_; }
+  // The key of an entry that exists already stays: the employees' records
+  // name the entry by it.
+  void setKeyFixed();
   // The table of an inner list ("SA_LIST:SA"), or null.
   tevqKesaFirmaSubTable *subTable(const char *list) const;
   // The key element of an entry table (the key row, else the first text row).

@@ -38,8 +38,7 @@ xml2_list **listOf(l_xml2_el_firma *firma, const tev_xml2_el_desc *row) {
 }
 
 const char *textOf(const void *rec, const tev_xml2_el_desc *col) {
-  const char *v =
-      *reinterpret_cast<char *const *>(static_cast<const char *>(rec) + col->offset);
+  const char *v = *reinterpret_cast<char *const *>(static_cast<const char *>(rec) + col->offset);
   return v ? v : "";
 }
 
@@ -200,6 +199,7 @@ bool tevqKesaFirmaListPage::editEntry(void *rec, QTreeWidgetItem *self) {
     return other && other != self;
   };
   tevqKesaFirmaListEntry dlg(this, kesa, row_, rec, taken);
+  if (self) dlg.setKeyFixed();
   return tevq_execDialog(&dlg) == QDialog::Accepted;
 }
 

@@ -60,13 +60,13 @@ class tevqKesaFirmaListPage : public tevqKesaDialog {
   QTreeWidgetItem *addRow(void *rec);
   void setRowTexts(QTreeWidgetItem *item);
 
-  tevqKesaFirma *window_;  // the parent
+  tevqKesaFirma *window_;        // the parent
   const tev_xml2_el_desc *row_;  // static table row
 
  private:
   std::vector<const tev_xml2_el_desc *> columns_;
-  tevqKesaListView *lv_;          // child
-  tevqKesaPushButton *pbNew_;     // child
-  tevqKesaPushButton *pbEdit_;    // child
-  tevqKesaPushButton *pbDel_;     // child
+  tevqKesaListView *lv_;        // child
+  tevqKesaPushButton *pbNew_;   // child
+  tevqKesaPushButton *pbEdit_;  // child
+  tevqKesaPushButton *pbDel_;   // child
 };

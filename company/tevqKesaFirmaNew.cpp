@@ -73,9 +73,11 @@ tevqKesaFirmaNew::tevqKesaFirmaNew(tevqKesaIf *kesa, QWidget *parent)
   }
   const int fkn = proposeFkn(kesa);
   if (fkn > 0) field(":le_fkn")->setValf("%06d", fkn);
+  // The period worked in so far (its payroll constants are there), else the calendar's.
   const QDate today = QDate::currentDate();
-  field(":le_mo")->setValf("%02d", today.month());
-  field(":le_year")->setValf("%04d", today.year());
+  const bool current = kesa->currentYear() > 0 && kesa->currentMo() >= 1 && kesa->currentMo() <= 12;
+  field(":le_mo")->setValf("%02d", current ? kesa->currentMo() : today.month());
+  field(":le_year")->setValf("%04d", current ? kesa->currentYear() : today.year());
   ok_ = true;
 }
 
@@ -85,8 +87,8 @@ tevqKesaLineEdit *tevqKesaFirmaNew::field(const char *name) const {
 
 bool tevqKesaFirmaNew::checkFirmaPage() {
   const int fkn = number(field(":le_fkn"));
-  const std::string refused =
-      fkn < 0 ? std::string("Bitte geben Sie eine Firmennummer an.") : keFirmaNumberRefused(kesa, fkn);
+  const std::string refused = fkn < 0 ? std::string("Bitte geben Sie eine Firmennummer an.")
+                                      : keFirmaNumberRefused(kesa, fkn);
   if (!refused.empty()) {
     tevq_stdError("<qt><p>%s</p></qt>", refused.c_str());
     field(":le_fkn")->setFocus();

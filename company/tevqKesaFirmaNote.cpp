@@ -31,7 +31,8 @@ int maxId(const xml2_list *notes) {
 tevqKesaFirmaNote::tevqKesaFirmaNote(tevqKesaIf *kesa, QWidget *parent)
     : tevqKesaNote(kesa, parent, true) {
   setObjectName(QStringLiteral("firma_note"));
-  if (kesa) connect(kesa, &tevqKesaIf::notesChanged, this, [this](int pnr) {
+  if (kesa)
+    connect(kesa, &tevqKesaIf::notesChanged, this, [this](int pnr) {
       if (pnr == 0) init();
     });
   init();

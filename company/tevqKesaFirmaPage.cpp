@@ -88,9 +88,9 @@ void tevqKesaFirmaPage::syncXML2Widgets(l_xml2_el_firma *firma, bool &error) {
 void tevqKesaFirmaPage::syncWidgets2XML(l_xml2_el_firma *firma, bool &error) {
   if (error) return;
   for (auto &g : groups_) {
-    const int rc = g->sub ? g->fields->syncWidgets2XML(slotOf(firma, g->sub), g->sub->fp_new,
-                                                       g->sub->fp_free)
-                          : g->fields->syncWidgets2XML(firma);
+    const int rc =
+        g->sub ? g->fields->syncWidgets2XML(slotOf(firma, g->sub), g->sub->fp_new, g->sub->fp_free)
+               : g->fields->syncWidgets2XML(firma);
     if (rc != 0) {
       tevq_err("%s: syncWidgets2XML() fails", TEV_LOC);
       error = true;

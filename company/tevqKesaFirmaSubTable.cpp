@@ -69,7 +69,8 @@ void tevqKesaFirmaSubTable::load(const void *entry) {
     table_->insertRow(r);
     for (size_t c = 0; c < columns_.size(); ++c) {
       const char *v = *textField(rec, columns_[c]);
-      table_->setItem(r, static_cast<int>(c), new QTableWidgetItem(QString::fromLatin1(v ? v : "")));
+      table_->setItem(r, static_cast<int>(c),
+                      new QTableWidgetItem(QString::fromLatin1(v ? v : "")));
     }
     records_.push_back(rec);
   }

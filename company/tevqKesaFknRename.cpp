@@ -19,10 +19,10 @@ tevqKesaFknRename::tevqKesaFknRename(tevqKesaIf *kesa, QWidget *parent)
   setWindowTitle(QStringLiteral("Firmennummer ändern"));
   auto *outer = new QVBoxLayout(this);
   auto *form = new QFormLayout();
-  form->addRow(QStringLiteral("bisherige Firmennummer:"),
-               new QLabel(QStringLiteral("%1").arg(kesa ? kesa->currentFkn() : 0, 6, 10,
-                                                   QLatin1Char('0')),
-                          this));
+  form->addRow(
+      QStringLiteral("bisherige Firmennummer:"),
+      new QLabel(QStringLiteral("%1").arg(kesa ? kesa->currentFkn() : 0, 6, 10, QLatin1Char('0')),
+                 this));
   le_ = new tevqKesaLineEdit(this, nullptr, tevQLineEdit::UInt);
   le_->setObjectName(QStringLiteral(":le_fkn_new"));
   le_->setMaxLength(6);

@@ -20,10 +20,17 @@ void collect(const xml2_list *l, std::set<int> *used) {
 int tevqKesaKkBgBvNew::genNr(const l_xml2_el_firma *firma, int kind) {
   int from;
   switch (kind) {
-    case KK: from = 0; break;
-    case BG: from = 700; break;
-    case BV: from = 900; break;
-    default: return -1;
+    case KK:
+      from = 0;
+      break;
+    case BG:
+      from = 700;
+      break;
+    case BV:
+      from = 900;
+      break;
+    default:
+      return -1;
   }
   std::set<int> used;
   if (firma) {

@@ -109,8 +109,8 @@ TEST_F(CompanyCommands, CancelledNewCompanyKeepsTheCurrentOne) {
 }
 
 TEST_F(CompanyCommands, CheckMessageOpensTheCompanyWindowOnItsField) {
-  std::unique_ptr<tevqKesaKNav, void (*)(tevqKesaKNav *)> path(
-      href2KNav("FIRMA>ADR>ORT", nullptr), tevqKesaKNavFree);
+  std::unique_ptr<tevqKesaKNav, void (*)(tevqKesaKNav *)> path(href2KNav("FIRMA>ADR>ORT", nullptr),
+                                                               tevqKesaKNavFree);
   tevqKesaKNav *p = path.get();
   s->navigateTo(p);
   auto *w = qobject_cast<tevqKesaFirma *>(s->firmaWindow());

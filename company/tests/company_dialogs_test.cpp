@@ -30,6 +30,8 @@ TEST_F(CompanyDialogs, NewCompanyThenTheChooserListsAndSwitches) {
   ASSERT_TRUE(wiz.isOk());
   // The proposal is the first number above the companies there are.
   EXPECT_EQ(wiz.field(":le_fkn")->valLatin1(), "000101");
+  // The first period proposed is the one worked in so far.
+  EXPECT_EQ(wiz.field(":le_mo")->valLatin1() + "." + wiz.field(":le_year")->valLatin1(), "01.2025");
   KeScriptedAnswers answers;
   // A used number is refused on the first page.
   wiz.field(":le_fkn")->setVal("000100");
@@ -115,11 +117,9 @@ TEST_F(CompanyDialogs, ZrRenameRefusesAnExistingPeriod) {
   struct {
     const char *mo, *year, *box;
   } refused[] = {
-      {"01", "2025", "bisherige"},   // unchanged
-      {"13", "2024", "vorhanden"},   // the company has it
-      {"31", "2024", "Monat"},
-      {"", "2024", "Monat"},
-      {"12", "1999", "Jahr"},
+      {"01", "2025", "bisherige"},  // unchanged
+      {"13", "2024", "vorhanden"},  // the company has it
+      {"31", "2024", "Monat"},     {"", "2024", "Monat"}, {"12", "1999", "Jahr"},
   };
   for (const auto &c : refused) {
     dlg.monthField()->setVal(c.mo);

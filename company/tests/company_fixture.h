@@ -57,8 +57,7 @@ class KeCompanyTest : public ::testing::Test {
     kesa.setCurrentFirma(doc_->firma);
   }
   std::string firmaPath(int fkn = kFkn, int year = kYear, int mo = kMo) const {
-    return tevqKesaSpool::fileName(SPOOL_FT_FIRMA, 0, 0, 0,
-                                   kesa.spool()->dirName(fkn, year, mo));
+    return tevqKesaSpool::fileName(SPOOL_FT_FIRMA, 0, 0, 0, kesa.spool()->dirName(fkn, year, mo));
   }
   // The company record as it is stored now (a new document, freed by the test).
   ke_xml_firma *stored(int fkn = kFkn, int year = kYear, int mo = kMo) {

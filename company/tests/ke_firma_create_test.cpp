@@ -49,10 +49,9 @@ TEST(PlzAgs, PrefersTheRowOfTheTown) {
       {"01945", "Hermsdorf", "12066144"},  // the town's row, not the first
       {"01945", "hermsdorf", "12066144"},  // case does not matter
       {"01945", "Unbekannt", "12066112"},  // no town matches: the first row
-      {"01945", nullptr, "12066112"},
-      {"70173", "Stuttgart", "08111000"},
+      {"01945", nullptr, "12066112"},     {"70173", "Stuttgart", "08111000"},
       {"80331", "München", nullptr},  // not listed
-      {"99999", "Ohne", nullptr},      // listed without key
+      {"99999", "Ohne", nullptr},     // listed without key
       {"", "Stuttgart", nullptr},
   };
   for (const auto &c : cases) {
@@ -81,8 +80,7 @@ TEST(GenNr, InsurerRangesSkipUsedNumbersAnd800) {
   EXPECT_EQ(tevqKesaKkBgBvNew::genNr(f, tevqKesaKkBgBvNew::BG), 701);
   // 800 is never given; above 999 nothing is free.
   for (int nr = 701; nr <= 799; ++nr)
-    addNr<l_xml2_el_firma_bg2>(&f->bg2_list, l_xml2_el_firma_bg2_new,
-                               std::to_string(nr).c_str());
+    addNr<l_xml2_el_firma_bg2>(&f->bg2_list, l_xml2_el_firma_bg2_new, std::to_string(nr).c_str());
   EXPECT_EQ(tevqKesaKkBgBvNew::genNr(f, tevqKesaKkBgBvNew::BG), 801);
   for (int nr = 900; nr <= 999; ++nr)
     addNr<l_xml2_el_firma_bv>(&f->bv_list, l_xml2_el_firma_bv_new, std::to_string(nr).c_str());
@@ -137,8 +135,8 @@ TEST_F(FirmaCreate, KeyFirstThenEncipheredFilesAndPeriod) {
   EXPECT_NE(info->create, nullptr);
   ke_xml_info_free(info);
   // The key ring on disk holds the entry too.
-  ke_xml_keyring *ring = keyringLoad(kesa.datHome(), "tester", g.globals()->user->keyring_key,
-                                     g.globals()->cs_rd, st);
+  ke_xml_keyring *ring =
+      keyringLoad(kesa.datHome(), "tester", g.globals()->user->keyring_key, g.globals()->cs_rd, st);
   ASSERT_NE(ring, nullptr) << st.text();
   EXPECT_NE(keyringGetFirma(ring, 200), nullptr);
   ke_xml_keyring_free(ring);

@@ -4,6 +4,7 @@
 // the notes page.
 
 #include <QApplication>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTabWidget>
@@ -15,6 +16,8 @@
 #include "ke_xml_note.h"
 #include "ke_xml_text_value.h"
 #include "tevQListViewItem.h"
+#include "globals.h"
+#include "tevqKesaFamt.h"
 #include "tevqKesaFirma.h"
 #include "tevqKesaFirmaFieldGroup.h"
 #include "tevqKesaFirmaListEntry.h"
@@ -123,6 +126,34 @@ TEST_F(FirmaWindow, SavesOnlyAChangedRecord) {
   EXPECT_NE(bytes(firmaPath()), after);
 }
 
+TEST_F(FirmaWindow, TaxOfficeChooserFillsNumberAndName) {
+  auto *table = static_cast<ke_xml_famt *>(ke_xml_famt_new(nullptr, nullptr));
+  for (const auto &[nr, name] : {std::pair{"2893", "Stuttgart I"}, std::pair{"9146", "Ulm"}}) {
+    auto *f = static_cast<ke_xml_famt_el *>(ke_xml_famt_el_new(nullptr, nullptr));
+    ke_xml_set_text(&f->nr, nr);
+    f->adr = static_cast<tev_xml2_cel_adr *>(tev_xml2_cel_adr_new(nullptr, nullptr));
+    ke_xml_set_text(&f->adr->name, name);
+    tev_xml2_el_list_append(&table->f_list, f);
+  }
+  g.globals()->famt = table;  // freed with the globals
+  tevqKesaFirma w(nullptr, &kesa);
+  field(w, "firma_steuer", "NR", "FAMT")->setVal("91");  // preselects Ulm
+  KeScriptedAnswers answers;
+  answers.run([](QDialog *d) {
+    auto *f = qobject_cast<tevqKesaFamt *>(d);
+    EXPECT_NE(f, nullptr);
+    if (!f) return 0;
+    f->init();
+    EXPECT_NE(f->currentFamt(), nullptr);
+    return static_cast<int>(QDialog::Accepted);
+  });
+  auto *pb = w.fieldPage("firma_steuer")->findChild<QPushButton *>(QStringLiteral(":pb_famt"));
+  ASSERT_NE(pb, nullptr);
+  pb->click();
+  EXPECT_EQ(field(w, "firma_steuer", "NR", "FAMT")->valLatin1(), "9146");
+  EXPECT_EQ(field(w, "firma_steuer", "NAME", "FAMT")->valLatin1(), "Ulm");
+}
+
 TEST_F(FirmaWindow, HealthInsurerEntryIsEditedAndAddedInItsRange) {
   tevqKesaFirma w(nullptr, &kesa);
   tevqKesaFirmaListPage *kk = w.listPage("KK_LIST:KK");
@@ -135,6 +166,7 @@ TEST_F(FirmaWindow, HealthInsurerEntryIsEditedAndAddedInItsRange) {
     EXPECT_NE(e, nullptr);
     if (!e) return 0;
     EXPECT_EQ(e->field("NR")->valLatin1(), "2");
+    EXPECT_FALSE(e->field("NR")->isEnabled());  // the employees name it by its number
     e->field("NAME")->setVal("Ersatzkasse Neu");
     e->field("AGKONTO")->setVal("4711");
     e->field("ORT", "ADR")->setVal("Berlin");
@@ -149,6 +181,7 @@ TEST_F(FirmaWindow, HealthInsurerEntryIsEditedAndAddedInItsRange) {
     auto *e = qobject_cast<tevqKesaFirmaListEntry *>(d);
     if (!e) return 0;
     EXPECT_EQ(e->field("NR")->valLatin1(), "0");
+    EXPECT_TRUE(e->field("NR")->isEnabled());
     e->field("NR")->setVal("1");
     e->field("NAME")->setVal("Neue BKK");
     e->accept();  // refused: the error box takes the next answer
@@ -387,8 +420,7 @@ TEST_F(FirmaWindow, ReadOnlyPeriodWritesNothing) {
 TEST_F(FirmaWindow, NoCompanyRecordNoWindow) {
   kesa.setCurrentFirma(nullptr);
   EXPECT_EQ(tevqKesaFirma::create(nullptr, &kesa), nullptr);
-  EXPECT_NE(errorText().find("tevqKesaFirma constructor fails"), std::string::npos)
-      << errorText();
+  EXPECT_NE(errorText().find("tevqKesaFirma constructor fails"), std::string::npos) << errorText();
 }
 
 TEST_F(FirmaWindow, NotesPageNumbersNewNotesAfterTheSequence) {
@@ -403,8 +435,10 @@ TEST_F(FirmaWindow, NotesPageNumbersNewNotesAfterTheSequence) {
     KeScriptedAnswers answers;
     answers.run([](QDialog *d) {
       // The note editor: its text field takes the note.
-      for (QPlainTextEdit *t : d->findChildren<QPlainTextEdit *>()) t->setPlainText(QStringLiteral("Neue Notiz"));
-      for (QTextEdit *t : d->findChildren<QTextEdit *>()) t->setPlainText(QStringLiteral("Neue Notiz"));
+      for (QPlainTextEdit *t : d->findChildren<QPlainTextEdit *>())
+        t->setPlainText(QStringLiteral("Neue Notiz"));
+      for (QTextEdit *t : d->findChildren<QTextEdit *>())
+        t->setPlainText(QStringLiteral("Neue Notiz"));
       d->accept();
       return d->result();
     });

@@ -420,7 +420,8 @@ TEST(SpoolRename, PeriodMovesAndNotesItsInfo) {
 // A period whose info cannot be rewritten keeps its folder and its name.
 TEST(SpoolRename, PeriodStaysWhenItsInfoCannotBeRewritten) {
   CompanyDir c;
-  const std::string info = tevqKesaSpool::fileName(SPOOL_FT_INFO, 0, 0, 0, c.s.dirName(4711, 2025, 1));
+  const std::string info =
+      tevqKesaSpool::fileName(SPOOL_FT_INFO, 0, 0, 0, c.s.dirName(4711, 2025, 1));
   ASSERT_TRUE(fs::remove(info));
   EXPECT_NE(c.s.renameZr(4711, 2025, 1, 2024, 13, c.st), 0);
   EXPECT_NE(c.st.text().find("loadInfo() fails"), std::string::npos) << c.st.text();
