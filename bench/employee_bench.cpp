@@ -23,14 +23,22 @@
 
 namespace {
 
+// One company key for every period: the reference data are published once.
+KeFixtureGlobals &globals() {
+  static KeFixtureGlobals g;
+  static bool keyed = false;
+  if (!keyed) g.addCompanyKey(100, "Bench GmbH");
+  keyed = true;
+  return g;
+}
+
 struct Period {
-  KeFixtureGlobals globals;
   keFakeKesa kesa;
   std::vector<std::string> files;
 
   explicit Period(int employees) {
+    globals();
     kesa.setCurrent(100, 2025, 2);
-    globals.addCompanyKey(100, "Bench GmbH");
     KeFixtureCompany company(100, "Bench GmbH");
     for (int i = 1; i <= employees; ++i) company.addEmployee(i, "Muster", "Max");
     KeFixtureStack st;
