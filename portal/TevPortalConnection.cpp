@@ -1,6 +1,7 @@
 #include "TevPortalConnection.h"
 
 #include <atomic>
+#include <chrono>
 #include <ctime>
 #include <mutex>
 
@@ -32,10 +33,34 @@ size_t writeAnswer(char *data, size_t size, size_t count, void *answer) {
   return n;
 }
 
-// Breaks the transfer off while the session's stop flag is set.
-int progress(void *stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  const auto *flag = static_cast<const std::atomic<bool> *>(stop);
-  return flag && flag->load() ? 1 : 0;
+// The watch over one transfer: the caller's stop flag, and the time since
+// bytes last moved.
+struct Watch {
+  const std::atomic<bool> *stop = nullptr;
+  long timeoutMs = 0;
+  curl_off_t moved = -1;
+  std::chrono::steady_clock::time_point since = std::chrono::steady_clock::now();
+  bool stalled = false;
+};
+
+// Breaks the transfer off while the stop flag is set, or when no byte has
+// moved for the time-out (libcurl's own low-speed check averages over
+// several seconds, so it reacts late).
+int progress(void *data, curl_off_t, curl_off_t dlnow, curl_off_t,
+             curl_off_t ulnow) {
+  auto *watch = static_cast<Watch *>(data);
+  if (!watch) return 0;
+  if (watch->stop && watch->stop->load()) return 1;
+  auto now = std::chrono::steady_clock::now();
+  if (dlnow + ulnow != watch->moved) {
+    watch->moved = dlnow + ulnow;
+    watch->since = now;
+  } else if (std::chrono::duration_cast<std::chrono::milliseconds>(now - watch->since).count() >
+             watch->timeoutMs) {
+    watch->stalled = true;
+    return 1;
+  }
+  return 0;
 }
 
 std::string cutForLog(const std::string &text) {
@@ -73,7 +98,6 @@ TevPortalConnection::TevPortalConnection(TevPortal *portal) : portal_(portal), c
   curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, (timeoutMs + 999) / 1000);
   curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION, progress);
-  curl_easy_setopt(curl_, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool> *>(portal_->stopFlag()));
   if (config.proxy().use()) {
     portal_->simpleLog("Using proxy configuration", config.proxy().toString(false), 4);
     curl_easy_setopt(curl_, CURLOPT_PROXY, config.proxy().proxy().c_str());
@@ -139,7 +163,13 @@ TevPortalLog TevPortalConnection::post(TevPortalMessage &message,
 
   std::string answer;
   curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &answer);
+  Watch watch;
+  watch.stop = portal_->stopFlag();
+  watch.timeoutMs = portal_->config().timeoutMs();
+  curl_easy_setopt(curl_, CURLOPT_XFERINFODATA, &watch);
   CURLcode result = curl_easy_perform(curl_);
+  // A stalled answer is a time-out, not a caller's cancellation.
+  if (result == CURLE_ABORTED_BY_CALLBACK && watch.stalled) result = CURLE_OPERATION_TIMEDOUT;
   if (curlCode) *curlCode = static_cast<int>(result);
   if (result != CURLE_OK) add(-7, "CURL curlResult != CURLE_OK", std::to_string(result));
 
@@ -165,6 +195,7 @@ TevPortalLog TevPortalConnection::post(TevPortalMessage &message,
                        message.receiveError(), time(nullptr), TEV_PORTAL_HERE(kFnPost));
   }
 
+  curl_easy_setopt(curl_, CURLOPT_XFERINFODATA, static_cast<void *>(nullptr));
   curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, static_cast<curl_slist *>(nullptr));
   curl_easy_setopt(curl_, CURLOPT_POSTFIELDS, static_cast<char *>(nullptr));
   delete[] url;
