@@ -1,7 +1,9 @@
 #pragma once
 // Shared set-up of the portal tests that talk to the stand-in: a portal with
-// user "kesa" holding both fixture roles of company 4711 and a few
-// documents, and the client configuration that reaches it.
+// user "kesa" holding the roles role3 and role4 of company 4711 and a few
+// documents, and the client configuration that reaches it. role3 and role4
+// are Ed25519/Curve25519 keys: unlocking them costs next to nothing, where
+// an RSA key is checked for primes first.
 
 #include <memory>
 #include <string>
@@ -42,14 +44,14 @@ inline std::vector<KePortalDocument> documents() {
 }
 
 // A started stand-in (HTTP unless certificate files are given) with user
-// "kesa" (both roles of 4711) and the documents.
+// "kesa" (roles role3 and role4 of 4711) and the documents.
 inline std::unique_ptr<KePortalStandIn> standIn(const std::string &cert = "",
                                                 const std::string &key = "") {
   auto portal = cert.empty() ? std::make_unique<KePortalStandIn>()
                              : std::make_unique<KePortalStandIn>(cert, key);
   portal->addUser("kesa", kePortalFixturePassword());
-  portal->addRole("kesa", kePortalFixtureRole("role1", kFkn));
-  portal->addRole("kesa", kePortalFixtureRole("role2", kFkn));
+  portal->addRole("kesa", kePortalFixtureRole("role3", kFkn));
+  portal->addRole("kesa", kePortalFixtureRole("role4", kFkn));
   for (const KePortalDocument &d : documents()) portal->addDocument(d);
   if (!portal->start()) return nullptr;
   return portal;

@@ -164,6 +164,7 @@ TEST(TevPortalMessageRecord, TextsAndAnswerParse) {
 TEST(TevPortalConnectionPost, RequestsOnTheWire) {
   auto portal = standIn();
   ASSERT_TRUE(portal);
+  portal->addRole("kesa", kePortalFixtureRole("role1", kFkn));  // an RSA role beside the Ed25519 ones
   KeTcpRecorder relay(portal->port());
   ASSERT_NE(relay.port(), 0);
   std::string url = "http://127.0.0.1:" + std::to_string(relay.port()) + "/api";

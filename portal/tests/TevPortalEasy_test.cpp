@@ -78,9 +78,9 @@ TEST_F(PortalEasy, DocumentsThroughBothRoleKeys) {
   std::vector<std::string> cmds;
   for (const KePortalRequest &r : requests) cmds.push_back(r.cmd + ":" + r.urid);
   EXPECT_EQ(cmds, (std::vector<std::string>{
-                      "getAfnsForFkn:role1", "getKeyring:role1", "getDoc:role1", "getDoc:role1",
-                      "getDoc:role1", "getAfnsForFkn:role2", "getKeyring:role2", "getDoc:role2",
-                      "getDoc:role2", "getDoc:role2"}));
+                      "getAfnsForFkn:role3", "getKeyring:role3", "getDoc:role3", "getDoc:role3",
+                      "getDoc:role3", "getAfnsForFkn:role4", "getKeyring:role4", "getDoc:role4",
+                      "getDoc:role4", "getDoc:role4"}));
   EXPECT_NE(requests[1].json.find("\"suffixes\": [\"KE2\"], \"min_did\": 2"), std::string::npos)
       << requests[1].json;
 
@@ -98,7 +98,7 @@ TEST_F(PortalEasy, DocumentsThroughBothRoleKeys) {
 
 TEST_F(PortalEasy, GermanUserLogsIn) {
   portal_->addUser("J\xc3\xbcrgen", kePortalFixturePassword());
-  KePortalRole role = kePortalFixtureRole("role1", 4712);
+  KePortalRole role = kePortalFixtureRole("role3", 4712);
   role.name = "lohnbuero";
   portal_->addRole("J\xc3\xbcrgen", role);
   auto easy = loggedIn("Jürgen");
@@ -146,7 +146,7 @@ TEST_F(PortalEasy, KeyRingNamesAndDocumentFields) {
   d.afn = 0;
   portal_->addDocument(d);
   auto easy = loggedIn();
-  easy->keyManager().removeKey("role2");
+  easy->keyManager().removeKey("role4");
   std::unique_ptr<TevPortalDocumentList> list(easy->getDocuments(kFkn, "KE2", 12));
   EXPECT_EQ(dids(*list), (std::vector<int32_t>{12, 14})) << easy->log().toString("\n");
   EXPECT_EQ(list->at(1)->afn(), -1);  // afn 0 leaves the default
@@ -170,7 +170,7 @@ TEST_F(PortalEasy, KeyRingNamesAndDocumentFields) {
 
 TEST_F(PortalEasy, UndeliverableEntries) {
   auto easy = loggedIn();
-  easy->keyManager().removeKey("role2");
+  easy->keyManager().removeKey("role4");
   struct Case {
     const char *name;
     KePortalFaults faults;
@@ -210,7 +210,7 @@ TEST_F(PortalEasy, UndeliverableEntries) {
 
 TEST_F(PortalEasy, FilteringOverload) {
   auto easy = loggedIn();
-  easy->keyManager().removeKey("role2");
+  easy->keyManager().removeKey("role4");
   std::vector<TevPortalKeyValuesList *> afnLists;
   std::unique_ptr<TevPortalDocumentList> list(
       easy->getDocuments(kFkn, "did", "2", false, false, &afnLists, false));

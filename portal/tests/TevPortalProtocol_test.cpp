@@ -77,10 +77,10 @@ TEST_F(PortalProtocol, LoginStoresRoleKeys) {
   ASSERT_EQ(keys_->keyCount(), 2);
   bool found = false;
   TevPortalKey k = keys_->keyAt(0, &found);
-  EXPECT_EQ(k.description(), "role1");
+  EXPECT_EQ(k.description(), "role3");
   EXPECT_EQ(k.data(), "4711");
-  EXPECT_EQ(k.privateKey(), kePortalFixtureRole("role1", 0).secretKey);
-  EXPECT_EQ(k.publicKey(), kePortalFixtureRole("role1", 0).publicKey);
+  EXPECT_EQ(k.privateKey(), kePortalFixtureRole("role3", 0).secretKey);
+  EXPECT_EQ(k.publicKey(), kePortalFixtureRole("role3", 0).publicKey);
   auto requests = portal_->requests();
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[0].body, "data={\"cmd\": \"challengeMe\", \"login\": \"kesa\", \"v\": 16}");
@@ -161,7 +161,7 @@ TEST_F(PortalProtocol, UsersWithoutRolesAndTwinRoles) {
 
 TEST_F(PortalProtocol, GermanUserNameIsSentInUtf8) {
   portal_->addUser("J\xc3\xbcrgen", kePortalFixturePassword());
-  portal_->addRole("J\xc3\xbcrgen", kePortalFixtureRole("role2", 4712));
+  portal_->addRole("J\xc3\xbcrgen", kePortalFixtureRole("role4", 4712));
   TevPortal context(config(portal_->url(), "Jürgen"));  // Latin-1, as the key ring holds it
   TevPortalProtocol protocol(&context);
   int32_t code = -1;
@@ -227,9 +227,9 @@ TEST_F(PortalProtocol, DataCommandFailures) {
   EXPECT_FALSE(hasEntry(protocol_->log(), -3, "Extract auftraege"));
   // a key under the wrong role name: the signature is not the role's
   protocol_->clearLog();
-  KePortalRole other = kePortalFixtureRole("role2", kFkn);
+  KePortalRole other = kePortalFixtureRole("role4", kFkn);
   TevPortalKeyManager impostor(kePortalFixturePassword());
-  impostor.addKey(TevPortalKey("role1", "4711", other.secretKey, other.publicKey));
+  impostor.addKey(TevPortalKey("role3", "4711", other.secretKey, other.publicKey));
   bool found = false;
   impostor.initializeRnpByIndex(0, &found, true, true);
   EXPECT_EQ(protocol_->getDoc(&impostor, 1), nullptr);

@@ -434,6 +434,7 @@ KePortalStandIn::Answer KePortalStandIn::dataCommand(const std::string &cmd, con
 }
 
 bool KePortalStandIn::start(int port) {
+  server_->set_tcp_nodelay(true);
   server_->Post(kPath, [this](const httplib::Request &req, httplib::Response &res,
                               const httplib::ContentReader &reader) {
     KePortalRequest record;
