@@ -496,8 +496,6 @@ bool KePortalStandIn::start(int port) {
             sink.done();
             return true;
           });
-    } else if (faults.noContentType) {
-      res.body = body;
     } else {
       res.set_content(body, faults.contentType.c_str());
     }

@@ -50,7 +50,6 @@ struct KePortalDocument {
 struct KePortalFaults {
   std::string onlyCmd;
   std::string contentType = "text/plain; charset=utf-8";
-  bool noContentType = false;
   int status = 200;
   bool html = false;                // an HTML page instead of the JSON answer
   bool nulInBody = false;           // a NUL and more bytes after the answer
