@@ -89,6 +89,17 @@ TevPortalDocument *TevPortalEasy::buildDocument(const TevPortalKeyValuesList &do
   return document;
 }
 
+TevPortalKeyValuesList *TevPortalEasy::ordersWithKey(int index, int32_t fkn,
+                                                     TevPortalLog &keyLog) {
+  simpleLog("Index", std::to_string(index), 4);
+  bool found = false;
+  TevPortalLog selection = keyManager_.initializeRnpByIndex(index, &found, true, true);
+  keyLog.append(selection, true);
+  if (!found) return nullptr;
+  simpleLog("Key found", "", 4);
+  return protocol_.getAfnsForFkn(&keyManager_, fkn);
+}
+
 void TevPortalEasy::fetchEntries(const std::vector<TevPortalKeyValues *> &entries,
                                  TevPortalDocumentList &result,
                                  std::vector<int32_t> *undelivered) {
@@ -133,13 +144,7 @@ TevPortalDocumentList *TevPortalEasy::getDocuments(int32_t fkn, const std::strin
                                     "min_did", minDid);
   TevPortalLog keyLog;
   for (int index : keyManager_.indicesForFkn(std::to_string(fkn))) {
-    simpleLog("Index", std::to_string(index), 4);
-    bool found = false;
-    TevPortalLog selection = keyManager_.initializeRnpByIndex(index, &found, true, true);
-    keyLog.append(selection, true);
-    if (!found) continue;
-    simpleLog("Key found", "", 4);
-    TevPortalKeyValuesList *afns = protocol_.getAfnsForFkn(&keyManager_, fkn);
+    TevPortalKeyValuesList *afns = ordersWithKey(index, fkn, keyLog);
     if (!afns) continue;
     std::vector<int32_t> orders;
     for (const std::string &name : afns->names()) {
@@ -168,13 +173,7 @@ TevPortalDocumentList *TevPortalEasy::getDocuments(
   auto *result = new TevPortalDocumentList();
   TevPortalLog keyLog;
   for (int index : keyManager_.indicesForFkn(std::to_string(fkn))) {
-    simpleLog("Index", std::to_string(index), 4);
-    bool found = false;
-    TevPortalLog selection = keyManager_.initializeRnpByIndex(index, &found, true, true);
-    keyLog.append(selection, true);
-    if (!found) continue;
-    simpleLog("Key found", "", 4);
-    TevPortalKeyValuesList *afns = protocol_.getAfnsForFkn(&keyManager_, fkn);
+    TevPortalKeyValuesList *afns = ordersWithKey(index, fkn, keyLog);
     if (!afns) continue;
     if (!afnsOnly) {
       std::vector<int32_t> orders;

@@ -54,6 +54,9 @@ class TevPortalEasy : public TevPortal {
   TevPortalDocument *buildDocument(const TevPortalKeyValuesList &doc,
                                    const TevPortalKeyValues &entry, const std::string &password,
                                    bool *delivered);
+  // Loads the key at index (its entries go to keyLog) and asks for the
+  // company's orders with it; null when the key is missing or the command fails.
+  TevPortalKeyValuesList *ordersWithKey(int index, int32_t fkn, TevPortalLog &keyLog);
   // Decrypts, fetches and builds the documents of the key-ring entries.
   void fetchEntries(const std::vector<TevPortalKeyValues *> &entries,
                     TevPortalDocumentList &result, std::vector<int32_t> *undelivered);

@@ -156,17 +156,10 @@ bool TevPortalProtocol::login(TevPortalKeyManager *keyManager, int32_t *curlCode
 
 TevPortalKeyValuesList *TevPortalProtocol::getAfnsForFkn(TevPortalKeyManager *keyManager,
                                                          int32_t fkn) {
-  const TevPortalConfig &config = portal_->config();
-  TevPortalMessage message(config.url());
-  json_error_t error;
-  message.setSendMessage(&error, true, "{ss, si, si}", "cmd", "getAfnsForFkn", "fkn", fkn, "v",
-                         config.version());
-  message.setSendError(error);
-  TevPortalLog local;
-  message.sendSigned(local, portal_, keyManager, nullptr);
-  log_.append(local);
+  TevPortalMessage message(portal_->config().url());
+  bool sent = sendSignedCommand(message, keyManager, "getAfnsForFkn", "fkn", fkn);
   json_t *answer = message.getReceiveMessage();
-  if (local.hasErrors() || !answer) return nullptr;
+  if (!sent || !answer) return nullptr;
   json_t *orders = jsonGetPath(answer, "auftraege", '/');
   if (!orders) {
     addTo(log_, kFnAfns, -3, "Extract auftraege", "Could not extract auftraege");
@@ -225,21 +218,27 @@ TevPortalKeyValuesList *TevPortalProtocol::getKeyring(TevPortalKeyManager *keyMa
 }
 
 TevPortalKeyValuesList *TevPortalProtocol::getDoc(TevPortalKeyManager *keyManager, int32_t did) {
-  const TevPortalConfig &config = portal_->config();
-  TevPortalMessage message(config.url());
+  TevPortalMessage message(portal_->config().url());
   message.setAnswerSecret(true);  // the document data
+  bool sent = sendSignedCommand(message, keyManager, "getDoc", "did", did);
+  json_t *answer = message.getReceiveMessage();
+  if (sent && answer)
+    return TevPortalKeyValuesList::fromJson(std::to_string(did), answer, log_, true);
+  addTo(log_, kFnDoc, -3, "Extract doc(ument)", "Could not extract doc(ument)");
+  return nullptr;
+}
+
+bool TevPortalProtocol::sendSignedCommand(TevPortalMessage &message,
+                                          TevPortalKeyManager *keyManager, const char *cmd,
+                                          const char *member, int32_t value) {
   json_error_t error;
-  message.setSendMessage(&error, true, "{ss, si, si}", "cmd", "getDoc", "did", did, "v",
-                         config.version());
+  message.setSendMessage(&error, true, "{ss, si, si}", "cmd", cmd, member, value, "v",
+                         portal_->config().version());
   message.setSendError(error);
   TevPortalLog local;
   message.sendSigned(local, portal_, keyManager, nullptr);
   log_.append(local);
-  json_t *answer = message.getReceiveMessage();
-  if (!local.hasErrors() && answer)
-    return TevPortalKeyValuesList::fromJson(std::to_string(did), answer, log_, true);
-  addTo(log_, kFnDoc, -3, "Extract doc(ument)", "Could not extract doc(ument)");
-  return nullptr;
+  return !local.hasErrors();
 }
 
 std::string TevPortalProtocol::solveChallenge(const std::string &password,

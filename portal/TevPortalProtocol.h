@@ -20,6 +20,7 @@
 class TevPortal;
 class TevPortalKeyManager;
 class TevPortalKeyValuesList;
+class TevPortalMessage;
 
 class TevPortalProtocol {
  public:
@@ -48,6 +49,11 @@ class TevPortalProtocol {
                                     const std::string &chall, bool *ok1, bool *ok2);
 
  private:
+  // Packs {"cmd": cmd, member: value, "v": version} into message and sends it
+  // signed; the exchange's entries go to the log. True when none is an error.
+  bool sendSignedCommand(TevPortalMessage &message, TevPortalKeyManager *keyManager,
+                         const char *cmd, const char *member, int32_t value);
+
   TevPortalLog log_;
   TevPortal *portal_;  // not owned
 };
