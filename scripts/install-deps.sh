@@ -13,6 +13,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev libfuzzer-14-dev clang-14
   # real peers for interoperability tests
   zip unzip gzip qpdf poppler-utils gnupg sq python3-stdnum libktoblzcheck1v5 ktoblzcheck libxml2-utils
+  curl tinyproxy
   # headless GUI checks
   xvfb xauth fonts-dejavu-core
 )

@@ -21,6 +21,7 @@
 #include "TevPortalMessage.h"
 #include "TevPortalProtocol.h"
 #include "ke_tempdir.h"
+#include "ke_test_ca.h"
 
 using namespace portaltest;
 
@@ -354,16 +355,15 @@ TEST(TevPortalConnectionPost, AnswerTextsInEntriesAreCutOrHidden) {
 }
 
 TEST(TevPortalConnectionPost, HttpsRefusalsAndTimeOuts) {
-  KeTempDir dir;
-  std::string out;
-  ASSERT_TRUE(kePortalMakeTestCa(dir.str(), &out)) << out;
-  auto portal = standIn(dir.file("srv.pem"), dir.file("srv.key"));
+  KeTestCa ca("Portal Test CA");
+  ASSERT_TRUE(ca.ok()) << ca.error();
+  auto portal = standIn(ca.certFile(), ca.keyFile());
   ASSERT_TRUE(portal);
   ASSERT_EQ(portal->url().rfind("https://", 0), 0u);
 
   // trusted through the CA bundle setting
   TevPortalConfig cfg = config(portal->url());
-  cfg.ssl().set(dir.file("ca.pem"), true);
+  cfg.ssl().set(ca.caFile(), true);
   TevPortal trusted(cfg);
   TevPortalProtocol protocol(&trusted);
   int32_t code = -1;

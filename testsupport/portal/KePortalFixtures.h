@@ -1,7 +1,7 @@
 #pragma once
-// The portal fixtures: the two role keys made once by make_role_keys.sh with
-// their password, document bytes, and a test CA with a server certificate
-// for 127.0.0.1 made by openssl.
+// The portal fixtures: the role keys made once by make_role_keys.sh with
+// their password, and document bytes. (The test CA for HTTPS is KeTestCa of
+// testsupport/http.)
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +17,3 @@ std::string kePortalFixturePassword();
 KePortalRole kePortalFixtureRole(const std::string &name, int32_t fkn);
 // size bytes, the same for the same did, every byte value (NULs too).
 std::string kePortalDocumentBytes(int32_t did, size_t size);
-// Writes ca.pem, srv.pem and srv.key (a certificate for IP 127.0.0.1 signed
-// by the CA) into dir; false with openssl's output in *output when it fails.
-bool kePortalMakeTestCa(const std::string &dir, std::string *output);

@@ -1,14 +1,14 @@
 // Serves a fixture set with the portal stand-in, for trying the portal client
 // by hand (the program's portal settings pointed at the printed URL):
 //
-//   ke_portal_serve [--port N] [--https FOLDER] [--doc FILE]...
+//   ke_portal_serve [--port N] [--https] [--doc FILE]...
 //
 // User "kesa" and user "Jürgen" (password: testsupport/portal/password.txt),
 // each with the roles role1 and role2 of company 100. Without --doc three
 // generated documents are offered (orders 1 and 2, suffix "KE2"); each --doc
 // offers that file instead. With --https a test CA and a certificate for
-// 127.0.0.1 are made in FOLDER (ca.pem is the CA bundle to configure).
-// Runs until interrupted.
+// 127.0.0.1 are made for this run; the CA file printed is the CA bundle to
+// configure (removed when the program ends). Runs until interrupted.
 
 #include <csignal>
 #include <cstdio>
@@ -22,6 +22,7 @@
 
 #include "KePortalFixtures.h"
 #include "KePortalStandIn.h"
+#include "ke_test_ca.h"
 #include "ke_tempdir.h"
 
 namespace {
@@ -39,29 +40,30 @@ std::string baseName(const std::string &path) {
 
 int main(int argc, char **argv) {
   int port = 0;
-  std::string httpsDir;
+  bool https = false;
   std::vector<std::string> docs;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--port" && i + 1 < argc) {
       port = atoi(argv[++i]);
-    } else if (a == "--https" && i + 1 < argc) {
-      httpsDir = argv[++i];
+    } else if (a == "--https") {
+      https = true;
     } else if (a == "--doc" && i + 1 < argc) {
       docs.push_back(argv[++i]);
     } else {
-      fprintf(stderr, "usage: %s [--port N] [--https FOLDER] [--doc FILE]...\n", argv[0]);
+      fprintf(stderr, "usage: %s [--port N] [--https] [--doc FILE]...\n", argv[0]);
       return 1;
     }
   }
   std::unique_ptr<KePortalStandIn> portal;
-  if (!httpsDir.empty()) {
-    std::string out;
-    if (!kePortalMakeTestCa(httpsDir, &out)) {
-      fprintf(stderr, "cannot make the test CA in %s:\n%s", httpsDir.c_str(), out.c_str());
+  std::unique_ptr<KeTestCa> ca;
+  if (https) {
+    ca = std::make_unique<KeTestCa>("Portal Test CA");
+    if (!ca->ok()) {
+      fprintf(stderr, "cannot make the test CA:\n%s", ca->error().c_str());
       return 1;
     }
-    portal = std::make_unique<KePortalStandIn>(httpsDir + "/srv.pem", httpsDir + "/srv.key");
+    portal = std::make_unique<KePortalStandIn>(ca->certFile(), ca->keyFile());
   } else {
     portal = std::make_unique<KePortalStandIn>();
   }
@@ -101,7 +103,7 @@ int main(int argc, char **argv) {
   }
   printf("portal stand-in at %s (company 100, users kesa and J\xc3\xbcrgen)\n",
          portal->url().c_str());
-  if (!httpsDir.empty()) printf("CA bundle: %s/ca.pem\n", httpsDir.c_str());
+  if (ca) printf("CA bundle: %s\n", ca->caFile().c_str());
   fflush(stdout);
   signal(SIGINT, onSignal);
   signal(SIGTERM, onSignal);
