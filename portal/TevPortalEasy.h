@@ -31,6 +31,8 @@ class TevPortalEasy : public TevPortal {
   // documents that were offered but could not be delivered whole: key_enc
   // not decrypted, getDoc failed, data_enc not decrypted. A document whose
   // data_enc could not be decrypted is still in the list, without data.
+  // With two keys of one company an id may be delivered through one key and
+  // still be listed as undelivered through the other.
   TevPortalDocumentList *getDocuments(int32_t fkn, const std::string &suffix, int32_t minDid,
                                       std::vector<int32_t> *undelivered = nullptr);
   // The documents whose key-ring entry matches key and value (key "afn":
