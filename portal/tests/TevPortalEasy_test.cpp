@@ -206,6 +206,16 @@ TEST_F(PortalEasy, UndeliverableEntries) {
     EXPECT_TRUE(hasEntry(easy->log(), c.name == std::string("getDoc") ? -7 : -8, c.entry))
         << c.name << "\n" << easy->log().toString("\n");
   }
+  // the entries of the walk come first, the protocol's (the refused getDoc) after them
+  const auto &entries = easy->log().entries();
+  auto first = [&](const std::string &message) {
+    for (size_t i = 0; i < entries.size(); ++i)
+      if (entries[i].message() == message) return i;
+    return entries.size();
+  };
+  EXPECT_EQ(first("File not found"), 0u);
+  EXPECT_LT(first("File not found"), first("Header status code/Header response code != 200"));
+  EXPECT_LT(first("Header status code/Header response code != 200"), entries.size());
 }
 
 TEST_F(PortalEasy, FilteringOverload) {
