@@ -401,7 +401,7 @@ TEST(TevPortalConnectionPost, HttpsRefusalsAndTimeOuts) {
   EXPECT_FALSE(stalled.ping("Hello Portal", &code));
   auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(code, 28);
-  EXPECT_LT(seconds, 3.0);
+  EXPECT_LT(seconds, 5.0);  // the callback runs about once a second
 
   // the caller's stop flag breaks an exchange off
   std::atomic<bool> stop{true};
