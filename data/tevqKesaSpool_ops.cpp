@@ -1160,6 +1160,10 @@ int tevqKesaSpool::setNewKey(int fkn, const char *oldKey, const char *newKey,
     return 1;
   }
   const std::string key(newKey);
+  // Taking up a change that a crash cut off: the files may carry either key
+  // already, so a failure leaves the key ring holding both (the next start
+  // tries again) instead of forgetting the new key.
+  const bool resumed = entry->data_key_new && key == entry->data_key_new;
 
   // Every file of the company that carries its key.
   std::vector<RekeyJob> jobs;
@@ -1251,7 +1255,7 @@ int tevqKesaSpool::setNewKey(int fkn, const char *oldKey, const char *newKey,
   e->data_key_new = tev_strdup(key.c_str());
   if (saveKeyring(glob->keyring, estack) != 0) {
     tev_err_push(estack, -1, "%s: company %d: the key change is not begun", TEV_LOC, fkn);
-    drop_keys(true);
+    drop_keys(!resumed);
     for (RekeyJob &j : jobs)
       if (!j.staging.empty()) unlink(j.staging.c_str());
     return 1;
@@ -1293,7 +1297,7 @@ int tevqKesaSpool::setNewKey(int fkn, const char *oldKey, const char *newKey,
         unlink(j.backup.c_str());
     }
     discard();
-    drop_keys(true);
+    drop_keys(!resumed);
     if (saveKeyring(glob->keyring, estack) != 0)
       tev_err_push(estack, -1, "%s: company %d: the key change is undone at the next start",
                    TEV_LOC, fkn);

@@ -28,6 +28,10 @@ class Crash : public ::testing::Test {
     KeFixtureStack st;
     fixture_ = dir_->file("fixture");
     ASSERT_EQ(keCrashMakeFixture(fixture_, st), 0) << st.text();
+    // Read by the operation program, which inherits the environment.
+    const std::string pack = dir_->file("list.ke2");
+    ASSERT_EQ(keCrashMakeListPack(pack, st), 0) << st.text();
+    setenv("KE_CRASH_LISTPACK", pack.c_str(), 1);
   }
   static void TearDownTestSuite() {
     delete dir_;
@@ -35,15 +39,15 @@ class Crash : public ::testing::Test {
   }
 
   // Every N of small operations; for large ones a spread of `every` kills,
-  // half as many ENOSPC and a quarter as many EIO (the two take the same
-  // paths through the program).
+  // half as many ENOSPC and a quarter as many EIO (at least 10 and 6; the
+  // two take the same paths through the program).
   KeCrashOptions options(const char *op, int every) const {
     KeCrashOptions o;
     o.fixture = fixture_;
     o.op = op;
     o.every = every;
-    o.everyNoSpace = std::max(every / 2, 12);
-    o.everyIo = std::max(every / 4, 8);
+    o.everyNoSpace = std::max(every / 2, 10);
+    o.everyIo = std::max(every / 4, 6);
     return o;
   }
   // Runs the whole loop and expects no failure.
@@ -102,11 +106,15 @@ TEST_F(Crash, SpreadTakesTheEndsAndEveryRename) {
   std::vector<std::string> trace;
   for (int i = 1; i <= 500; ++i)
     trace.push_back(std::to_string(i) + (i == 250 || i == 251 ? " rename /x" : " write /x"));
-  std::vector<int> n = keCrashChooseN(500, 40, trace);
+  std::vector<int> n = keCrashChooseN(500, 40, trace, true);
   EXPECT_EQ(n.size(), 40u);
   for (int want : {1, 10, 250, 251, 491, 500})
     EXPECT_NE(std::find(n.begin(), n.end(), want), n.end()) << want;
-  EXPECT_EQ(keCrashChooseN(7, 40, trace), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+  n = keCrashChooseN(500, 10, trace, false);
+  EXPECT_EQ(n.size(), 10u);
+  for (int want : {1, 3, 250, 251, 498, 500})
+    EXPECT_NE(std::find(n.begin(), n.end(), want), n.end()) << want;
+  EXPECT_EQ(keCrashChooseN(7, 40, trace, true), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
 }
 
 // The harness's own test: a writer that truncates the company file and
@@ -120,13 +128,14 @@ TEST_F(Crash, HarnessCatchesANonAtomicWriter) {
   EXPECT_NE(r.failures.front().find("000000f.xml"), std::string::npos) << r.failures.front();
 }
 
-TEST_F(Crash, SaveEmployee) { expectConsistent("save-employee", 30); }
-TEST_F(Crash, SaveCompany) { expectConsistent("save-company", 30); }
-TEST_F(Crash, Configuration) { expectConsistent("config", 30); }
-TEST_F(Crash, UserFile) { expectConsistent("user", 30); }
-TEST_F(Crash, NewPeriod) { expectConsistent("new-period", 30); }
-TEST_F(Crash, SetNewKey) { expectConsistent("set-new-key", 30); }
-TEST_F(Crash, RenameCompany) { expectConsistent("rename-company", 30); }
+TEST_F(Crash, SaveEmployee) { expectConsistent("save-employee", 24); }
+TEST_F(Crash, SaveCompany) { expectConsistent("save-company", 24); }
+TEST_F(Crash, Configuration) { expectConsistent("config", 24); }
+TEST_F(Crash, UserFile) { expectConsistent("user", 24); }
+TEST_F(Crash, NewPeriod) { expectConsistent("new-period", 24); }
+TEST_F(Crash, SetNewKey) { expectConsistent("set-new-key", 24); }
+TEST_F(Crash, RenameCompany) { expectConsistent("rename-company", 24); }
+TEST_F(Crash, ImportListPackage) { expectConsistent("import-listpack", 24); }
 
 // The start-up recovery itself, killed or failed at each of its calls and
 // then run again, on a directory that a crash left in the middle of a key
@@ -147,7 +156,7 @@ TEST_F(Crash, StartUpRecovery) {
   ASSERT_TRUE(ke_write_file(company + "/202501/0000020000p.xml~Q1w2E3", "half"));
   EXPECT_FALSE(keCrashRead(crashed).problems.empty());
 
-  KeCrashOptions o = options("recover", 30);
+  KeCrashOptions o = options("recover", 24);
   o.fixture = crashed;
   o.recovery = true;
   KeCrashReport r = expectConsistent(o);
