@@ -18,6 +18,7 @@ class tevqKesaSpool;
 extern const char keSpoolNewZrStagingPrefix[];    // ".newzr_"
 extern const char keSpoolImportStagingPrefix[];   // ".import_"
 extern const char keSpoolReplacedStagingPrefix[]; // ".replaced_"
+extern const char keSpoolUnpackPrefix[];          // ".ke_unpack_": a list entry being unpacked
 
 // Run at start after the login, before any company is opened: company
 // renames cut off are removed ("<new>N") or finished or undone
@@ -29,5 +30,7 @@ extern const char keSpoolReplacedStagingPrefix[]; // ".replaced_"
 // process that ended mid-write are removed from the company and period
 // folders and from etc of the data directory datHome. 0, or 1 with lines
 // pushed when something could not be removed or put back (the start goes on).
-// The caller runs sync afterwards.
+// In the run folders of the archive, the files of a list import cut off
+// (".ke_unpack_*", writer temporaries) are removed too. The caller runs sync
+// afterwards.
 int keSpoolRecoverStaging(tevqKesaSpool *spool, const char *datHome, tev_el_estack *estack);

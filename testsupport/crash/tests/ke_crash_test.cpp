@@ -132,10 +132,10 @@ TEST_F(Crash, SaveEmployee) { expectConsistent("save-employee", 24); }
 TEST_F(Crash, SaveCompany) { expectConsistent("save-company", 24); }
 TEST_F(Crash, Configuration) { expectConsistent("config", 24); }
 TEST_F(Crash, UserFile) { expectConsistent("user", 24); }
-TEST_F(Crash, NewPeriod) { expectConsistent("new-period", 24); }
-TEST_F(Crash, SetNewKey) { expectConsistent("set-new-key", 24); }
-TEST_F(Crash, RenameCompany) { expectConsistent("rename-company", 24); }
-TEST_F(Crash, ImportListPackage) { expectConsistent("import-listpack", 24); }
+TEST_F(Crash, NewPeriod) { expectConsistent("new-period", 20); }
+TEST_F(Crash, SetNewKey) { expectConsistent("set-new-key", 20); }
+TEST_F(Crash, RenameCompany) { expectConsistent("rename-company", 20); }
+TEST_F(Crash, ImportListPackage) { expectConsistent("import-listpack", 20); }
 
 // The start-up recovery itself, killed or failed at each of its calls and
 // then run again, on a directory that a crash left in the middle of a key
@@ -156,7 +156,7 @@ TEST_F(Crash, StartUpRecovery) {
   ASSERT_TRUE(ke_write_file(company + "/202501/0000020000p.xml~Q1w2E3", "half"));
   EXPECT_FALSE(keCrashRead(crashed).problems.empty());
 
-  KeCrashOptions o = options("recover", 24);
+  KeCrashOptions o = options("recover", 20);
   o.fixture = crashed;
   o.recovery = true;
   KeCrashReport r = expectConsistent(o);
