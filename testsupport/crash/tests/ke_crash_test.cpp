@@ -5,6 +5,7 @@
 // that was killed must succeed when run again.
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -57,6 +58,7 @@ class Crash : public ::testing::Test {
   KeCrashReport expectConsistent(const KeCrashOptions &o) {
     const char *op = o.op.c_str();
     KeCrashReport r = keCrashDrive(o, work_.str());
+    printf("[ crash    ] %s: %d calls, %d faulty runs\n", op, r.calls, r.runs);
     EXPECT_GT(r.calls, 0) << op;
     std::string text;
     for (size_t i = 0; i < r.failures.size() && i < 8; ++i) text += r.failures[i] + "\n";
