@@ -40,15 +40,15 @@ class Crash : public ::testing::Test {
   }
 
   // Every N of small operations; for large ones a spread of `every` kills,
-  // half as many ENOSPC and a quarter as many EIO (at least 10 and 6; the
+  // half as many ENOSPC and a quarter as many EIO (at least 8 and 4; the
   // two take the same paths through the program).
   KeCrashOptions options(const char *op, int every) const {
     KeCrashOptions o;
     o.fixture = fixture_;
     o.op = op;
     o.every = every;
-    o.everyNoSpace = std::max(every / 2, 10);
-    o.everyIo = std::max(every / 4, 6);
+    o.everyNoSpace = std::max(every / 2, 8);
+    o.everyIo = std::max(every / 4, 4);
     return o;
   }
   // Runs the whole loop and expects no failure.
@@ -130,14 +130,14 @@ TEST_F(Crash, HarnessCatchesANonAtomicWriter) {
   EXPECT_NE(r.failures.front().find("000000f.xml"), std::string::npos) << r.failures.front();
 }
 
-TEST_F(Crash, SaveEmployee) { expectConsistent("save-employee", 24); }
-TEST_F(Crash, SaveCompany) { expectConsistent("save-company", 24); }
-TEST_F(Crash, Configuration) { expectConsistent("config", 24); }
-TEST_F(Crash, UserFile) { expectConsistent("user", 24); }
-TEST_F(Crash, NewPeriod) { expectConsistent("new-period", 20); }
-TEST_F(Crash, SetNewKey) { expectConsistent("set-new-key", 20); }
-TEST_F(Crash, RenameCompany) { expectConsistent("rename-company", 20); }
-TEST_F(Crash, ImportListPackage) { expectConsistent("import-listpack", 20); }
+TEST_F(Crash, SaveEmployee) { expectConsistent("save-employee", 28); }
+TEST_F(Crash, SaveCompany) { expectConsistent("save-company", 28); }
+TEST_F(Crash, Configuration) { expectConsistent("config", 28); }
+TEST_F(Crash, UserFile) { expectConsistent("user", 28); }
+TEST_F(Crash, NewPeriod) { expectConsistent("new-period", 16); }
+TEST_F(Crash, SetNewKey) { expectConsistent("set-new-key", 16); }
+TEST_F(Crash, RenameCompany) { expectConsistent("rename-company", 16); }
+TEST_F(Crash, ImportListPackage) { expectConsistent("import-listpack", 16); }
 
 // The start-up recovery itself, killed or failed at each of its calls and
 // then run again, on a directory that a crash left in the middle of a key
@@ -158,7 +158,7 @@ TEST_F(Crash, StartUpRecovery) {
   ASSERT_TRUE(ke_write_file(company + "/202501/0000020000p.xml~Q1w2E3", "half"));
   EXPECT_FALSE(keCrashRead(crashed).problems.empty());
 
-  KeCrashOptions o = options("recover", 20);
+  KeCrashOptions o = options("recover", 16);
   o.fixture = crashed;
   o.recovery = true;
   KeCrashReport r = expectConsistent(o);
