@@ -22,6 +22,7 @@ const char keSpoolNewZrStagingPrefix[] = ".newzr_";
 const char keSpoolImportStagingPrefix[] = ".import_";
 const char keSpoolReplacedStagingPrefix[] = ".replaced_";
 const char keSpoolUnpackPrefix[] = ".ke_unpack_";
+const char keSpoolDeletedPrefix[] = ".deleted_";
 
 namespace {
 
@@ -135,7 +136,8 @@ int keSpoolRecoverStaging(tevqKesaSpool *spool, const char *datHome, tev_el_esta
   // "<old>R<new>" the old one while the new one is put in place.
   for (const std::string &name : sub_dirs(root)) {
     const std::string path = root + "/" + name;
-    if (name.size() == 7 && name[6] == 'N' && is_company(name.substr(0, 6))) {
+    if ((name.size() == 7 && name[6] == 'N' && is_company(name.substr(0, 6))) ||
+        starts_with(name, keSpoolDeletedPrefix)) {
       if (tev_rmdir(path.c_str(), estack) != 0) {
         tev_err_push(estack, -1, "%s: %s; tev_rmdir() fails", TEV_LOC, path.c_str());
         rc = 1;
@@ -155,7 +157,8 @@ int keSpoolRecoverStaging(tevqKesaSpool *spool, const char *datHome, tev_el_esta
     for (const std::string &name : sub_dirs(dir)) {
       const std::string path = dir + "/" + name;
       if (starts_with(name, keSpoolNewZrStagingPrefix) ||
-          starts_with(name, keSpoolImportStagingPrefix)) {
+          starts_with(name, keSpoolImportStagingPrefix) ||
+          starts_with(name, keSpoolDeletedPrefix)) {
         if (tev_rmdir(path.c_str(), estack) != 0) {
           tev_err_push(estack, -1, "%s: %s; tev_rmdir() fails", TEV_LOC, path.c_str());
           rc = 1;

@@ -6,6 +6,8 @@
 //   ".newzr_XXXXXX"     a new period being built from the previous one
 //   ".import_XXXXXX"    a period being built from an imported package
 //   ".replaced_XXXXXX"  a period an import is replacing, until the new one stands
+//   ".deleted_XXXXXX"   a period being removed (a company being removed stands
+//                       under this name in the spool root)
 //
 // A crash leaves the half-built ones behind, and, between the two renames of
 // an import, the replaced period outside its place. In the spool root a
@@ -18,6 +20,7 @@ class tevqKesaSpool;
 extern const char keSpoolNewZrStagingPrefix[];    // ".newzr_"
 extern const char keSpoolImportStagingPrefix[];   // ".import_"
 extern const char keSpoolReplacedStagingPrefix[]; // ".replaced_"
+extern const char keSpoolDeletedPrefix[];         // ".deleted_": a period or company being removed
 extern const char keSpoolUnpackPrefix[];          // ".ke_unpack_": a list entry being unpacked
 
 // Run at start after the login, before any company is opened: company

@@ -137,6 +137,7 @@ TEST_F(Crash, UserFile) { expectConsistent("user", 28); }
 TEST_F(Crash, NewPeriod) { expectConsistent("new-period", 16); }
 TEST_F(Crash, SetNewKey) { expectConsistent("set-new-key", 16); }
 TEST_F(Crash, RenameCompany) { expectConsistent("rename-company", 16); }
+TEST_F(Crash, DeletePeriod) { expectConsistent("delete-period", 16); }
 TEST_F(Crash, ImportListPackage) { expectConsistent("import-listpack", 16); }
 
 // The start-up recovery itself, killed or failed at each of its calls and

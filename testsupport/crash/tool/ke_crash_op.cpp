@@ -12,6 +12,7 @@
 //   save-company    changes and saves the company file of 01/2025
 //   set-new-key     re-enciphers the company with a new key
 //   rename-company  gives the company the number 200
+//   delete-period   deletes 01/2025 (the only period: the company folder goes)
 //   import-listpack imports the list package named by $KE_CRASH_LISTPACK
 //                   (run 1 of 01/2025) into the archive
 //   config          changes and writes the configuration
@@ -216,6 +217,8 @@ int run(const char *dir, const std::string &op) {
     rc = env.spool()->setNewKey(kKeCrashFkn, nullptr, kKeCrashNewKey, st);
   } else if (op == "rename-company") {
     rc = env.spool()->renameFKN(kKeCrashFkn, kKeCrashNewFkn, st);
+  } else if (op == "delete-period") {
+    rc = env.spool()->del(kKeCrashFkn, kKeCrashYear, kKeCrashMo, st);
   } else if (op == "import-listpack") {
     rc = import_listpack(env, st);
   } else if (op == "config") {
