@@ -199,7 +199,7 @@ int keCrashRunClean(const KeCrashOptions &o, const std::string &workDir, KeCrash
   fs::remove(tr, ec);
   Child c = run_op(dir, o.op, 0, KeCrashFault::Kill, tr);
   if (trace) *trace = read_lines(tr);
-  if (c.code != 0) return c.code == 0 ? 1 : c.code;
+  if (c.code != 0) return c.code;  // -1 when it was ended by a signal
   if (after) *after = keCrashRead(dir);
   return 0;
 }
