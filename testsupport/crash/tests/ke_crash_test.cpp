@@ -33,6 +33,12 @@ class Crash : public ::testing::Test {
     const std::string pack = dir_->file("list.ke2");
     ASSERT_EQ(keCrashMakeListPack(pack, st), 0) << st.text();
     setenv("KE_CRASH_LISTPACK", pack.c_str(), 1);
+    // The service key a run package is sealed with.
+    const std::string priv = dir_->file("priv.pem"), pub = dir_->file("tev.pub");
+    ASSERT_EQ(ke_run("openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out '" + priv +
+                     "' 2>/dev/null && openssl pkey -in '" + priv + "' -pubout -out '" + pub + "'"),
+              0);
+    setenv("KE_CRASH_SERVICE_KEY", pub.c_str(), 1);
   }
   static void TearDownTestSuite() {
     delete dir_;
@@ -137,6 +143,7 @@ TEST_F(Crash, UserFile) { expectConsistent("user", 28); }
 TEST_F(Crash, NewPeriod) { expectConsistent("new-period", 16); }
 TEST_F(Crash, SetNewKey) { expectConsistent("set-new-key", 16); }
 TEST_F(Crash, RenameCompany) { expectConsistent("rename-company", 16); }
+TEST_F(Crash, RunPackage) { expectConsistent("run-package", 16); }
 TEST_F(Crash, DeletePeriod) { expectConsistent("delete-period", 16); }
 TEST_F(Crash, ImportListPackage) { expectConsistent("import-listpack", 16); }
 
