@@ -140,7 +140,13 @@ TEST_F(Crash, SaveEmployee) { expectConsistent("save-employee", 28); }
 TEST_F(Crash, SaveCompany) { expectConsistent("save-company", 28); }
 TEST_F(Crash, Configuration) { expectConsistent("config", 28); }
 TEST_F(Crash, UserFile) { expectConsistent("user", 28); }
-TEST_F(Crash, NewPeriod) { expectConsistent("new-period", 16); }
+// A kill at every one of its calls: the previous period stays usable and the
+// new one is complete or absent.
+TEST_F(Crash, NewPeriod) {
+  KeCrashOptions o = options("new-period", 16);
+  o.every = 1000;
+  expectConsistent(o);
+}
 TEST_F(Crash, SetNewKey) { expectConsistent("set-new-key", 16); }
 TEST_F(Crash, RenameCompany) { expectConsistent("rename-company", 16); }
 TEST_F(Crash, RunPackage) { expectConsistent("run-package", 16); }
