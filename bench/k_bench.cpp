@@ -166,8 +166,7 @@ void BM_ControlCheck(benchmark::State &state) {
   int messages = 0;
   for (auto _ : state) {
     ke_xml_k *list = ke_xml_k_new();
-    keKHign hign;
-    if (keKRun(c.env(), KE_K_MODE_ALL, 0, 0, list, &hign, st) != 0) keBenchFail(st);
+    if (keKRun(c.env(), KE_K_MODE_ALL, 0, 0, list, nullptr, st) != 0) keBenchFail(st);
     messages = tev_xml2_el_list_count(list->msg_list);
     ke_xml_k_free(list);
   }
