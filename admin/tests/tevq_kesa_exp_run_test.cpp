@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ke_fixture_company.h"
 #include "ke_tempdir.h"
 #include "ke_xml_config.h"
 #include "ke_xml_personal.h"
@@ -24,17 +25,7 @@
 
 namespace {
 
-struct Stack {
-  tev_el_estack *s = tev_err_new();
-  ~Stack() { tev_err_free(s); }
-  operator tev_el_estack *() const { return s; }
-  std::string text() const {
-    char *t = tev_err_join(s, "\n");
-    std::string out = t ? t : "";
-    tev_free(t);
-    return out;
-  }
-};
+using Stack = KeFixtureStack;
 
 void set(char **field, const char *v) {
   tev_free(*field);
