@@ -122,6 +122,9 @@ class HttpTransfer : public QObject {
   // A fresh file (created empty, 0600) in the data directory.
   std::string tempFileName(const char *prefix = nullptr);
   size_t pendingRequests() const { return mRequests.size(); }
+  // Queues a request type as it stands, without its parameters (the
+  // operations below do this after storing theirs).
+  void queueRequest(int type) { push(type); }
 
   // --- results ---
   std::string effectiveUrl();
