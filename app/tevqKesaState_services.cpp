@@ -46,7 +46,8 @@ int tevqKesaState::prf(void *) { return 0; }
 // later changes of the configuration do not reach it. The installation
 // settings "[transfer]" of etc/kesa.ini give a CA bundle trusted besides the
 // system's store (CA_BUNDLE, relative to etc) and the passphrase of the
-// client certificate's key (CLIENT_KEY_PASSPHRASE; never logged).
+// client certificate's key (CLIENT_KEY_PASSPHRASE; never logged), and the
+// time allowed to connect in milliseconds (CONNECT_TIMEOUT, 30 s without).
 tevDocuments::HttpTransfer *tevqKesaState::httpTransfer() {
   if (httpTransfer_) return httpTransfer_.get();
   std::string etc = keHome_ + "/etc";
@@ -59,6 +60,9 @@ tevDocuments::HttpTransfer *tevqKesaState::httpTransfer() {
     caBundle = (*v)[0] == '/' ? *v : etc + "/" + *v;
   if (const std::string *v = ini.value("transfer", "CLIENT_KEY_PASSPHRASE"); v && !v->empty())
     tevDocuments::HttpTransfer::setClientKeyPassphrase(*v);
+  int connectTimeout = 0;
+  if (const std::string *v = ini.value("transfer", "CONNECT_TIMEOUT"); v && !v->empty())
+    connectTimeout = atoi(v->c_str());
 
   // The session files of the document server are the user's alone.
   std::string users = usersDir_.empty() ? keDatHome_ + "/etc/users10" : usersDir_;
@@ -77,6 +81,7 @@ tevDocuments::HttpTransfer *tevqKesaState::httpTransfer() {
     // Without a time-out of its own a transfer ends after 60 seconds.
     t->setTimeout(c && c->dta_timeout ? atoi(c->dta_timeout) : 0);
     if (!caBundle.empty()) t->setCaFile(caBundle);
+    t->setConnectTimeout(connectTimeout);
     traceCurl(log_, *t);
     if (c && ke_xml_same_text(c->fl_dta_proxy, "1") && c->fl_dta_proxy_addresse &&
         *c->fl_dta_proxy_addresse) {

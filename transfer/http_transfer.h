@@ -20,6 +20,7 @@
 
 #include <QEvent>
 #include <QObject>
+#include <QPointer>
 #include <QThread>
 
 #include <atomic>
@@ -286,7 +287,7 @@ class HttpTransfer : public QObject {
   std::string mParams[PCount];
   std::string mOutputFile;
   int mKind = 0;
-  QObject *mReceiver = nullptr;
+  QPointer<QObject> mReceiver;  // not owned; null once it is destroyed
   void *mDebugData = nullptr;
   long mHttpCode = 0;
 };

@@ -199,7 +199,7 @@ void HttpTransfer::logLine(const char *fmt, ...) {
 bool HttpTransfer::connectReceiver(QObject *receiver) {
   if (receiver == mReceiver) return true;
   if (mRunning) return false;
-  if (mReceiver && !disconnect(this, nullptr, mReceiver, nullptr)) return false;
+  if (mReceiver && !disconnect(this, nullptr, mReceiver.data(), nullptr)) return false;
   mReceiver = nullptr;
   if (receiver) {
     if (!connect(this, SIGNAL(started()), receiver, SLOT(on_started()))) return false;

@@ -121,6 +121,12 @@ TEST(HttpTransferCycle, SignalsForEveryEnding) {
   // An empty stack: started() and completed(0) at once, nothing sent.
   EXPECT_EQ(runCycle(*t, r), 0);
   EXPECT_EQ(s.server.count(), 0u);
+  // A receiver that is gone is replaced by the next one.
+  {
+    Receiver gone;
+    EXPECT_EQ(runCycle(*t, gone), 0);
+  }
+  EXPECT_EQ(runCycle(*t, r), 0);
 
   // A download with progress: every report below the known total.
   t->setUrl(s.server.url("/ke/update/big").c_str());
@@ -601,8 +607,16 @@ TEST(HttpTransferLog, SignInLeavesNoSecretInTheLog) {
   t->getFirms();
   EXPECT_EQ(runCycle(*t, r), 0);
   EXPECT_EQ(errorOf(*t), "");
+  // Characters without an ISO-8859-1 form arrive as "?" and are counted.
+  s.server.bodyNext("[{\"id\":1,\"fkn\":100,\"comment\":\"5 \xe2\x82\xac f\xc3\xbcr\"}]",
+                    "application/json");
+  t->getFirms();
+  EXPECT_EQ(runCycle(*t, r), 0);
+  EXPECT_EQ(t->firms().at("100")["comment"].ToString(), "5 ? f\xfcr");
   std::string all;
   for (const auto &line : log.lines()) all += line + "\n";
+  EXPECT_NE(all.find("HTTP request 22: 1 characters without ISO-8859-1 form replaced by '?'"),
+            std::string::npos);
   EXPECT_NE(all.find("/signin.json"), std::string::npos) << all;
   EXPECT_EQ(all.find("geheim"), std::string::npos) << all;
   EXPECT_EQ(all.find("ke_session=t"), std::string::npos) << all;
