@@ -369,6 +369,56 @@ TEST(HttpTransferDocuments, SessionPeriodsAndBinariesRoundTrip) {
   EXPECT_FALSE(std::filesystem::exists(s.data + "/online_documents_session"));
 }
 
+TEST(HttpTransferDocuments, PlainBinaryChangedWithoutFileAndPeriodDeleted) {
+  Stand s;
+  auto t = s.transfer(false);
+  Receiver r;
+  t->signIn("ke@example.de", "geheim\xe4");
+  EXPECT_EQ(runCycle(*t, r), 0);
+  std::string file = s.dir.file("liste.csv");
+  ASSERT_TRUE(ke_write_file(file, "a;b\n"));
+  t->postBinary("100", kSecret, "3", "2025", file, 2, "Liste", "");
+  EXPECT_EQ(runCycle(*t, r), 0);
+  EXPECT_EQ(errorOf(*t), "");
+  std::string id = t->responseText();
+  ASSERT_EQ(s.docs.binaries().size(), 1u);
+  EXPECT_EQ(s.docs.binaries()[0].content, "a;b\n");  // plain kinds travel as they are
+  std::string md5;
+  ASSERT_EQ(ke_run("md5sum '" + file + "'", &md5), 0);
+  EXPECT_EQ(s.docs.binaries()[0].md5, md5.substr(0, 32));
+  t->importSucceeded("100", kSecret, "3", "2025", id);
+  EXPECT_EQ(runCycle(*t, r), 0);
+  t->getBinaries("100", kSecret, "3", "2025");
+  EXPECT_EQ(runCycle(*t, r), 0);
+  ASSERT_EQ(t->importedBinaries().size(), 1u);
+
+  // Without a file only name, kind, period and comment go out; a comment of
+  // blanks clears the server's.
+  t->putBinary("100", kSecret, "3", "2025", id, t->intervals().begin()->second["id"].operator std::string(),
+               "", 2, "Neu", "   ");
+  EXPECT_EQ(runCycle(*t, r), 0);
+  EXPECT_EQ(errorOf(*t), "");
+  auto last = s.server.last();
+  EXPECT_EQ(last.method, "PUT");
+  httplib::Params fields;
+  httplib::detail::parse_query_text(last.body, fields);
+  std::vector<std::string> names;
+  for (const auto &kv : fields) names.push_back(kv.first);
+  EXPECT_EQ(names, (std::vector<std::string>{"binary[comment]", "binary[content_type]",
+                                             "binary[interval_id]", "binary[name]"}));
+  EXPECT_EQ(fields.find("binary[comment]")->second, "");
+  EXPECT_EQ(s.docs.binaries()[0].name, "Neu");
+  EXPECT_EQ(s.docs.binaries()[0].content, "a;b\n");
+
+  // Deleting the period forgets the imports of the binaries listed.
+  t->deleteInterval("100", kSecret, "3", "2025");
+  EXPECT_EQ(runCycle(*t, r), 0);
+  EXPECT_EQ(errorOf(*t), "");
+  EXPECT_TRUE(t->importedBinaries().empty());
+  EXPECT_TRUE(t->intervals().empty());
+  EXPECT_TRUE(s.docs.binaries().empty());
+}
+
 TEST(HttpTransferDocuments, FirmCheckFailureBecomesInternalError) {
   Stand s;
   auto t = s.transfer(false);
