@@ -53,6 +53,7 @@ class HttpTransferWorker : public QThread {
   static int progress(void *self, double dltotal, double dlnow, double ultotal, double ulnow);
   HttpTransfer *mOwner;  // not owned
   Curl mCurl;
+  double mPostedDone = -1, mPostedTotal = -1;  // the last progress posted
   std::string mFailure;
 };
 

@@ -56,6 +56,7 @@ HttpTransferWorker::~HttpTransferWorker() { wait(); }
 
 void HttpTransferWorker::run() {
   mFailure.clear();
+  mPostedDone = mPostedTotal = -1;
   int code = 0;
   // Whatever the transfer throws ends it as failed; it never leaves the thread.
   try {
@@ -90,6 +91,11 @@ int HttpTransferWorker::progress(void *self, double dltotal, double dlnow, doubl
       return 0;
   }
   if (total == 0) return 0;
+  // One report per half percent is enough for a progress bar; the first and
+  // the last are always posted.
+  if (total == w->mPostedTotal && done != total && done - w->mPostedDone < total / 200) return 0;
+  w->mPostedDone = done;
+  w->mPostedTotal = total;
   QCoreApplication::postEvent(w->mOwner,
                               new HttpTransferEvent(HttpTransferEvent::Progress, new double[2]{done, total}));
   return 0;
