@@ -1,8 +1,8 @@
 // The further services of the main-window interface: notes, conditional
-// boxes, keys, temporary files. Services whose windows belong to later
-// layers (company and employee windows, the control check, the bank chooser,
-// the online help, the HTTP transfer object) answer here as "nothing open" or
-// "not available" until those layers take them over.
+// boxes, keys, temporary files, the shared HTTPS transfer object. Services
+// whose windows belong to later layers (company and employee windows, the
+// control check, the bank chooser, the online help) answer here as "nothing
+// open" or "not available" until those layers take them over.
 
 #include <cstdio>
 #include <cstdlib>
