@@ -674,6 +674,10 @@ class tevqKesaState : public tevqKesaIf {
   bool readyForNewZr_ = false;  // isReadyForNewAbrechnung at the last sync
   std::set<std::string> unreadableInfos_;  // info files reported unreadable by a sync
   mutable tevqKesaLog log_;
+  // The one shared HTTPS transfer object, made on first use; declared after
+  // the log so that it ends before the log its trace writes into.
+  std::unique_ptr<tevDocuments::HttpTransfer, void (*)(tevDocuments::HttpTransfer *)> httpTransfer_{
+      nullptr, nullptr};
   // --- company and period commands -------------------------------------------------
   QPointer<QWidget> cmdParent_;  // not owned
   // Makes (fkn, year, month) current and synchronises the working state.

@@ -1,15 +1,21 @@
 // The further services of the main-window interface: notes, conditional
-// boxes, keys, temporary files. Services whose windows belong to later
-// layers (company and employee windows, the control check, the bank chooser,
-// the online help, the HTTP transfer object) answer here as "nothing open" or
-// "not available" until those layers take them over.
+// boxes, keys, temporary files, the shared HTTPS transfer object. Services
+// whose windows belong to later layers (company and employee windows, the
+// control check, the bank chooser, the online help) answer here as "nothing
+// open" or "not available" until those layers take them over.
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
+#include <sys/stat.h>
+
 #include "globals.h"
+#include "common_settings.h"
+#include "http_transfer.h"
+#include "trace_curl.h"
+#include "win32_registry_ini.h"
 #include "ke_xml_config.h"
 #include "ke_xml_config_module.h"
 #include "ke_xml_keyring.h"
@@ -36,7 +42,65 @@ std::string tevqKesaState::onlineHelpTooltip(const char *) const { return {}; }
 int tevqKesaState::prf(void *) { return 0; }
 
 
+// The transfer object is made once with the configuration of that moment;
+// later changes of the configuration do not reach it. The installation
+// settings "[transfer]" of etc/kesa.ini give a CA bundle trusted besides the
+// system's store (CA_BUNDLE, relative to etc) and the passphrase of the
+// client certificate's key (CLIENT_KEY_PASSPHRASE; never logged), and the
+// time allowed to connect in milliseconds (CONNECT_TIMEOUT, 30 s without).
 tevDocuments::HttpTransfer *tevqKesaState::httpTransfer() {
-  throw "the HTTPS transfer object is not part of this build";
+  if (httpTransfer_) return httpTransfer_.get();
+  std::string etc = keHome_ + "/etc";
+  Win32RegistryIni ini;
+  tev_el_estack *estack = tev_err_new();
+  ini.load(etc + "/" + KE_SETTINGS_FILE, estack);  // unreadable: no settings
+  tev_err_free(estack);
+  std::string caBundle;
+  if (const std::string *v = ini.value("transfer", "CA_BUNDLE"); v && !v->empty())
+    caBundle = (*v)[0] == '/' ? *v : etc + "/" + *v;
+  if (const std::string *v = ini.value("transfer", "CLIENT_KEY_PASSPHRASE"); v && !v->empty())
+    tevDocuments::HttpTransfer::setClientKeyPassphrase(*v);
+  int connectTimeout = 0;
+  if (const std::string *v = ini.value("transfer", "CONNECT_TIMEOUT"); v && !v->empty())
+    connectTimeout = atoi(v->c_str());
+
+  // The session files of the document server are the user's alone.
+  std::string users = usersDir_.empty() ? keDatHome_ + "/etc/users10" : usersDir_;
+  mkdir(users.c_str(), 0700);
+  chmod(users.c_str(), 0700);
+
+  httpTransfer_ = decltype(httpTransfer_)(nullptr, [](tevDocuments::HttpTransfer *t) { delete t; });
+  try {
+    httpTransfer_.reset(new tevDocuments::HttpTransfer(users, etc, true, false));
+    tevDocuments::HttpTransfer *t = httpTransfer_.get();
+    const ke_xml_config *c = config_;
+    if (c && !ke_xml_same_text(c->fl_dta_send_http_url_default, "1") && c->fl_dta_send_http_url)
+      t->setUrl(c->fl_dta_send_http_url);
+    else
+      t->setUrl(defTransferUrl().c_str());
+    // Without a time-out of its own a transfer ends after 60 seconds.
+    t->setTimeout(c && c->dta_timeout ? atoi(c->dta_timeout) : 0);
+    if (!caBundle.empty()) t->setCaFile(caBundle);
+    t->setConnectTimeout(connectTimeout);
+    traceCurl(log_, *t);
+    if (c && ke_xml_same_text(c->fl_dta_proxy, "1") && c->fl_dta_proxy_addresse &&
+        *c->fl_dta_proxy_addresse) {
+      std::string host = c->fl_dta_proxy_addresse;
+      if (c->fl_dta_proxy_port && *c->fl_dta_proxy_port) host += std::string(":") + c->fl_dta_proxy_port;
+      std::string user = c->fl_dta_proxy_username ? c->fl_dta_proxy_username : "";
+      if (!user.empty() && c->fl_dta_proxy_userpwd && *c->fl_dta_proxy_userpwd)
+        user += std::string(":") + c->fl_dta_proxy_userpwd;
+      t->setProxy(host.c_str(), user.c_str());
+    }
+  } catch (const std::string &text) {
+    log_.error("%s: tevqKesa::httpTransfer() fails: %s", TEV_LOC, text.c_str());
+    httpTransfer_.reset();
+    throw;
+  } catch (const std::exception &e) {
+    log_.error("%s: tevqKesa::httpTransfer() fails: %s", TEV_LOC, e.what());
+    httpTransfer_.reset();
+    throw;
+  }
+  return httpTransfer_.get();
 }
 

@@ -47,6 +47,7 @@ class Curl {
   // Request settings.
   void setUrl(const char *url);
   void setMethod(int method) { mMethod = method; }
+  int method() const { return mMethod; }
   // Total time-out of each transfer in milliseconds; 0 leaves the handle's
   // earlier setting in place.
   void setTimeout(int milliseconds) { mTimeout = milliseconds; }
