@@ -36,6 +36,19 @@ void logLoaded(tevqKesaIf *kesa, const char *path) {
   if (kesa->log()) kesa->log()->fileLoaded(path);
 }
 
+// Reads an employee main file and logs the read; null with a line on the
+// application's error stack when it cannot be read.
+ke_xml_personal *readMain(tevqKesaIf *kesa, const char *path) {
+  ke_xml_personal *doc = personalParse(path, kesa->currentFkn(), wd_err_anchor());
+  if (!doc || !doc->personal) {
+    if (doc) ke_xml_personal_free(doc);
+    tevq_err("%s: personalParse() fails", TEV_LOC);
+    return nullptr;
+  }
+  logLoaded(kesa, path);
+  return doc;
+}
+
 void logSaved(tevqKesaIf *kesa, const char *path) {
   if (kesa->log()) kesa->log()->fileSaved(path);
 }
@@ -287,13 +300,8 @@ int tevqKesaDataImpFilter::validate(bool &ok, QString &messages) {
               .arg(pnr, 6, 10, QLatin1Char('0')));
       continue;
     }
-    ke_xml_personal *doc = personalParse(path.c_str(), fkn, wd_err_anchor());
-    if (!doc || !doc->personal) {
-      if (doc) ke_xml_personal_free(doc);
-      tevq_err("%s: personalParse() fails", TEV_LOC);
-      return 1;
-    }
-    logLoaded(kesa, path.c_str());
+    ke_xml_personal *doc = readMain(kesa, path.c_str());
+    if (!doc) return 1;
     l_xml2_el_personal *emp = doc->personal;
     if (present(emp->is_del) && std::strcmp(emp->is_del, "*") != 0) {
       add(QStringLiteral("<li>Personalnummer %1 ist gelöscht</li>")
@@ -351,13 +359,8 @@ int tevqKesaDataImpFilter::process(int &changed, int &created, int &imported) {
     auto *entry = static_cast<l_xml2_el_personal *>(n->v);
     TEVQ_ASSERT(entry && entry->pnr);
     const std::string path = mainFile(kesa, ke_xml_dec_value(entry->pnr));
-    ke_xml_personal *doc = personalParse(path.c_str(), fkn, wd_err_anchor());
-    if (!doc || !doc->personal) {
-      if (doc) ke_xml_personal_free(doc);
-      tevq_err("%s: personalParse() fails", TEV_LOC);
-      return 1;
-    }
-    logLoaded(kesa, path.c_str());
+    ke_xml_personal *doc = readMain(kesa, path.c_str());
+    if (!doc) return 1;
     l_xml2_el_personal *emp = doc->personal;
     if (present(entry->u_gen)) ke_xml_set_text(&emp->u_gen, entry->u_gen);
 
