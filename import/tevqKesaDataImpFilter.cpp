@@ -99,6 +99,19 @@ tevqKesaDataImpFilter::tevqKesaDataImpFilter(tevqKesaIf *kesa_, tev_el_estack *e
 
 tevqKesaDataImpFilter::~tevqKesaDataImpFilter() { dropList(); }
 
+void tevqKesaDataImpFilter::setPeriod(int year, int mo, mx_const *constants) {
+  periodSet_ = true;
+  year_ = year;
+  mo_ = mo;
+  const_ = constants;
+}
+
+int tevqKesaDataImpFilter::periodYear() const { return periodSet_ ? year_ : kesa->currentYear(); }
+int tevqKesaDataImpFilter::periodMo() const { return periodSet_ ? mo_ : kesa->currentMo(); }
+mx_const *tevqKesaDataImpFilter::periodConst() const {
+  return periodSet_ ? const_ : kesa->currentConst();
+}
+
 void tevqKesaDataImpFilter::setFilename(const char *fname) { fname_ = fname ? fname : ""; }
 
 void tevqKesaDataImpFilter::dropList() {

@@ -13,6 +13,7 @@
 #include <QString>
 
 struct ke_xml_pack;
+struct mx_const;
 struct l_xml2_el_personal;
 struct l_xml2_el_personal_ufz;
 struct l_xml2_el_personal_ums;
@@ -44,6 +45,14 @@ class tevqKesaDataImpFilter {
   int validate(bool &ok, QString &messages);
   // The entry of the personnel number, or null.
   l_xml2_el_personal *persLookup(int pnr) const;
+
+  // The period the parsers read dates against and the payroll constants of
+  // its year: the main window's, unless set here (parsers then run without
+  // a main window, as the fuzz targets do).
+  void setPeriod(int year, int mo, mx_const *constants);
+  int periodYear() const;
+  int periodMo() const;
+  mx_const *periodConst() const;
 
   // The import list of the last successful recognition (null: none).
   ke_xml_pack *list() const { return mp_; }
@@ -83,6 +92,9 @@ class tevqKesaDataImpFilter {
   void newList();
 
   std::string fname_;
+  bool periodSet_ = false;
+  int year_ = 0, mo_ = 0;
+  mx_const *const_ = nullptr;  // not owned
   tev_el_estack *estack_;  // not owned
   ke_xml_pack *mp_ = nullptr;
   std::unordered_map<int, l_xml2_el_personal *> index_;

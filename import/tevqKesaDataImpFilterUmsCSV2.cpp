@@ -133,7 +133,7 @@ int tevqKesaDataImpFilterUmsCSV2::absence(char **f, int n, int lineNo) {
   const int pnr = keImpPnr(f[1]);
   if (pnr < 0) return fail("Personalnummer fehlerhaft.");
   if (!present(f[3])) return fail("Datum-von fehlt");
-  const int curYear = kesa->currentYear(), curMo = kesa->currentMo();
+  const int curYear = periodYear(), curMo = periodMo();
   int d1, m1, y1;
   if (splitDate(f[3], d1, m1, y1, es) != 0) return -1;
   if (d1 <= 0) return fail("Datum-von fehlerhafte Format");
@@ -159,7 +159,7 @@ int tevqKesaDataImpFilterUmsCSV2::absence(char **f, int n, int lineNo) {
   if (d2 < d1) d2 = d1;
   const int id = keImpUfzCodeId(f[2]);
   if (id < 0) return 1;
-  mx_const *c = kesa->currentConst();
+  mx_const *c = periodConst();
   mx_const_ufz *type = c ? mx_const_ufz_lookup_id(c->ufz_list, id) : nullptr;
   if (!type || !present(type->aid)) {
     tev_err_push(es, -1, "%s: lookup ufz '%d' NULL", kLoc, id);
