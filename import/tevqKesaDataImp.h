@@ -37,7 +37,7 @@ class tevqKesaDataImp : public tevqKesaDialog {
   int currentFilter() const { return curFilter_; }
 
  public slots:
-  void open();
+  void open() override;  // the "Öffnen" button: offers the file to the filters
   void imp();
   void on_fname_search();
   void leFnameTextChanged(const QString &text);
