@@ -1,6 +1,7 @@
 #include "tevqKesaWindows.h"
 
 #include "tev_estack.h"
+#include "tevqKesaDataImp.h"
 #include "tevqKesaExp.h"
 #include "tevqKesaFknRename.h"
 #include "tevqKesaHign.h"
@@ -102,6 +103,13 @@ int tevqKesaWindowsStandIn::open(tevqKesaWindow which, QWidget *parent,
       if (dlg.ok()) result->accepted = tevq_execDialog(&dlg) == QDialog::Accepted;
       return 0;
     }
+    case tevqKesaWindow::DataImp: {
+      tevqKesaDataImp dlg(state_, parent);
+      result->accepted = tevq_execDialog(&dlg) == QDialog::Accepted;
+      return 0;
+    }
+    case tevqKesaWindow::DataImpDel:
+      return tevqKesaDataImp::del(state_) != 0 ? 1 : 0;
     case tevqKesaWindow::CloseLists:
       return 0;  // no list-package browser can be open
     default:

@@ -73,7 +73,8 @@ class tevqKesaWindows {
 // Stands in for the windows not built yet: such a window is reported as not
 // constructed, with the line "<window> is not part of this build" on the
 // application's error stack. The login dialog, the import dialog and the
-// notes window and the renames of company number and period are the real ones.
+// notes window, the renames of company number and period and the data
+// import with its deletion are the real ones.
 class tevqKesaWindowsStandIn : public tevqKesaWindows {
  public:
   explicit tevqKesaWindowsStandIn(tevqKesaState *state) : state_(state) {}

@@ -1,0 +1,17 @@
+#pragma once
+// The field splitter of the import files: fields separated by any of the
+// separator characters; a double quote encloses a field (the separator is
+// then part of it) and two double quotes inside stand for one, as CSV
+// writers such as python's csv module write them; a backslash takes the
+// next character literally; unquoted fields are stripped of surrounding
+// white space.
+
+#include <string>
+#include <vector>
+
+struct tev_el_estack;
+
+// The fields of line, at most max of them; -1 with a line pushed for an
+// unterminated quote or too many fields.
+int keImpSplit(const std::string &line, const char *separators, int max,
+               std::vector<std::string> &fields, tev_el_estack *estack);

@@ -1,0 +1,155 @@
+// The data-import dialog as a user drives it, its deletion of imported data,
+// and the information dialog.
+
+#include <QApplication>
+#include <QTest>
+
+#include <string>
+
+#include "ke_import_fixture.h"
+#include "ke_xml_personal.h"
+#include "ke_xml_personal_lists.h"
+#include "tevQPushButton.h"
+#include "tevQTextBrowser.h"
+#include "tev_xml2_desc.h"
+#include "tevqKesaDataImp.h"
+#include "tevqKesaInfo.h"
+#include "tevqKesaLineEdit.h"
+#include "tevqKesaPushButton.h"
+
+namespace {
+
+std::string s(const char *v) { return v ? v : ""; }
+
+int importedCount(const l_xml2_el_personal *p) {
+  int n = 0;
+  for (xml2_list *u = p->ums_list; u; u = u->next)
+    if (static_cast<l_xml2_el_personal_ums *>(u->v)->imp) ++n;
+  return n;
+}
+
+}  // namespace
+
+class DataImpDialog : public ImportTest {
+ protected:
+  // Opens path in a new dialog.
+  tevqKesaDataImp *openFile(const std::string &path) {
+    auto *d = new tevqKesaDataImp(&kesa);
+    EXPECT_FALSE(d->openButton()->isEnabled());
+    d->fnameField()->setText(QString::fromLocal8Bit(path.c_str()));
+    EXPECT_TRUE(d->openButton()->isEnabled());
+    d->open();
+    return d;
+  }
+  std::string lastTitle() const { return answers.shown().back().title.toLatin1().toStdString(); }
+  std::string lastText() const { return answers.shown().back().text.toLatin1().toStdString(); }
+};
+
+TEST_F(DataImpDialog, FiltersInTheirOrder) {
+  struct {
+    const char *bytes;
+    int filter;
+  } rows[] = {
+      {"U;1;100;5;;;;\n", 0},                    // both CSV filters read it: the first wins
+      {"VS;100;3;2025;2.0\nU;1;100;5;;;;\n", 1},  // a header only the second reads
+      {"Pnr;LA\nU;1;100;5;;;;\n", 1},
+  };
+  for (const auto &r : rows) {
+    tevqKesaDataImp *d = openFile(file("order.csv", r.bytes));
+    EXPECT_EQ(d->currentFilter(), r.filter) << r.bytes;
+    EXPECT_FALSE(d->openButton()->isEnabled());
+    EXPECT_FALSE(d->fnameField()->isEnabled());
+    EXPECT_TRUE(d->impButton()->isEnabled());
+    EXPECT_TRUE(d->browser()->toPlainText().startsWith(QStringLiteral("Daten im CSV-Format")));
+    delete d;
+  }
+  EXPECT_TRUE(kesa.errors.empty());
+}
+
+TEST_F(DataImpDialog, UnknownFileShowsTheReasons) {
+  tevqKesaDataImp *d = openFile(file("unknown.txt", "Pnr;<b>LA</b>\n"));
+  EXPECT_EQ(d->currentFilter(), -1);
+  EXPECT_TRUE(d->openButton()->isEnabled());
+  EXPECT_FALSE(d->impButton()->isEnabled());
+  ASSERT_EQ(kesa.errors.size(), 1u);
+  const std::string &e = kesa.errors[0];
+  EXPECT_NE(e.find("Der Inhalt dieser Datei konnte nicht erkannt werden."), std::string::npos) << e;
+  EXPECT_NE(e.find("tevqKesaDataImpFilterUmsCSV::match(): parse error at line #1"), std::string::npos) << e;
+  EXPECT_NE(e.find("nothing but a heading line"), std::string::npos) << e;
+  delete d;
+}
+
+TEST_F(DataImpDialog, ImportReportsTheCountsAndDeleteTakesItBack) {
+  std::string days(31, '.');
+  ke_fixture_add_ufz(company.employees()[2], 2025, 3, days.c_str());
+  writePeriod();
+  tevqKesaDataImp *d = openFile(fixture("turnovers.csv"));
+  ASSERT_EQ(d->currentFilter(), 1);
+  d->imp();
+  EXPECT_EQ(d->result(), QDialog::Accepted);
+  EXPECT_EQ(lastTitle(), "Datenimport erfolgreich");
+  EXPECT_NE(lastText().find("3 Personaldaten verändert"), std::string::npos) << lastText();
+  EXPECT_NE(lastText().find("4 Umsätze importiert"), std::string::npos) << lastText();
+  EXPECT_NE(lastText().find("blauer Farbe"), std::string::npos) << lastText();
+  delete d;
+  l_xml2_el_personal *p = stored(1);
+  EXPECT_EQ(importedCount(p), 3);
+  l_xml2_el_personal_free(p);
+
+  ASSERT_EQ(tevqKesaDataImp::del(&kesa), 0);
+  EXPECT_EQ(lastTitle(), "Löschen Import-Umsätze");
+  EXPECT_EQ(lastText(), "Es wurden 4 Umsätze bei 2 Personen gelöscht.");
+  for (int pnr = 1; pnr <= 5; ++pnr) {
+    p = stored(pnr);
+    EXPECT_EQ(importedCount(p), 0);
+    EXPECT_EQ(tev_xml2_el_list_count(p->ums_list), 1);  // the fixture's own turnover
+    if (pnr == 3) {
+      auto *u = static_cast<l_xml2_el_personal_ufz *>(p->ufz_list->v);
+      EXPECT_EQ(s(u->days), days);
+      EXPECT_EQ(u->days_bak_imp, nullptr);
+    }
+    l_xml2_el_personal_free(p);
+  }
+  ASSERT_EQ(tevqKesaDataImp::del(&kesa), 0);
+  EXPECT_EQ(lastText(), "Es wurden keine zu löschenden Umsätze gefunden.");
+}
+
+TEST_F(DataImpDialog, AbsenceOnlyImportAndItsDeletion) {
+  ke_fixture_add_ufz(company.employees()[0], 2025, 3, std::string(31, '.').c_str());
+  writePeriod();
+  tevqKesaDataImp *d = openFile(file("fz.csv", "FZ;1;U;3.3.2025;4.3.2025\n"));
+  d->imp();
+  EXPECT_NE(lastText().find("1 Personaldaten verändert"), std::string::npos) << lastText();
+  EXPECT_EQ(lastText().find("Umsätze"), std::string::npos) << lastText();
+  delete d;
+  ASSERT_EQ(tevqKesaDataImp::del(&kesa), 0);
+  EXPECT_EQ(lastText(), "Es wurden 1 importierte Fehlzeiten gelöscht.");
+}
+
+TEST_F(DataImpDialog, FindingsKeepTheDialogOpenAndWriteNothing) {
+  tevqKesaDataImp *d = openFile(file("nobody.csv", "U;9;100;5;;;;\nU;8;100;5;;;;\n"));
+  d->imp();
+  EXPECT_NE(d->result(), QDialog::Accepted);
+  EXPECT_EQ(lastTitle(), "Probleme Datenimport");
+  EXPECT_NE(lastText().find("Personalnummer 000009 existiert nicht\nPersonalnummer 000008 existiert nicht"),
+            std::string::npos)
+      << lastText();
+  EXPECT_TRUE(d->impButton()->isEnabled());
+  delete d;
+}
+
+TEST(InfoDialog, F4AndF12Close) {
+  ke_gui_app();
+  keFakeKesa kesa;
+  for (Qt::Key key : {Qt::Key_F4, Qt::Key_F12}) {
+    tevqKesaInfo box(&kesa, QStringLiteral("Titel"), QStringLiteral("<qt>viel Text</qt>"));
+    box.show();
+    QApplication::setActiveWindow(&box);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    QTest::keyClick(box.browser(), key);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box.result() == QDialog::Accepted; }, 2000)) << key;
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_EQ(box.size(), QSize(400, 400));
+    EXPECT_EQ(box.windowTitle(), QStringLiteral("Titel"));
+  }
+}
