@@ -59,7 +59,7 @@ void tevqKesaState::on_select_firma() {
       log_.info("changed to another firm");
       zrLogPeriod();
       syncCurrent(true);
-      emit firmChanged(fkn);
+      emit firmaChanged(fkn);
       const char *name = spool_->firmaName(fkn);
       const std::string text =
           tevq_format(512, "Es wurde zur Firma '%06d %s' gewechselt.", fkn, name ? name : "");

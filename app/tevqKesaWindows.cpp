@@ -1,7 +1,9 @@
 #include "tevqKesaWindows.h"
 
 #include "tev_estack.h"
+#include "tevqKesaExp.h"
 #include "tevqKesaFknRename.h"
+#include "tevqKesaHign.h"
 #include "tevqKesaImp.h"
 #include "tevqKesaLogin.h"
 #include "tevqKesaNoteView.h"
@@ -85,6 +87,19 @@ int tevqKesaWindowsStandIn::open(tevqKesaWindow which, QWidget *parent,
       tevqKesaZrRename dlg(state_, parent);
       result->accepted = tevq_execDialog(&dlg) == QDialog::Accepted;
       if (result->accepted) dlg.newZr(&result->year, &result->mo);
+      return 0;
+    }
+    case tevqKesaWindow::DataExp: {
+      tevqKesaExp dlg(parent, state_);
+      result->constructed = dlg.ok();
+      if (dlg.ok()) result->accepted = tevq_execDialog(&dlg) == QDialog::Accepted;
+      return 0;
+    }
+    case tevqKesaWindow::Hign: {
+      // The dialog has shown its own failure.
+      tevqKesaHign dlg(parent, state_);
+      result->constructed = dlg.ok();
+      if (dlg.ok()) result->accepted = tevq_execDialog(&dlg) == QDialog::Accepted;
       return 0;
     }
     case tevqKesaWindow::CloseLists:

@@ -28,6 +28,9 @@
 #include "ke_xml_keyring.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_personal_lists.h"
+#include "tevq_kesa_exp_desc.h"
+#include "tevq_kesa_exp_run.h"
+#include "tevq_kesa_hign_list.h"
 #include "mx_const.h"
 #include "mx_misc_bg.h"
 #include "mx_misc_bg_main_xgen.h"
@@ -166,8 +169,7 @@ void BM_ControlCheck(benchmark::State &state) {
   int messages = 0;
   for (auto _ : state) {
     ke_xml_k *list = ke_xml_k_new();
-    keKHign hign;
-    if (keKRun(c.env(), KE_K_MODE_ALL, 0, 0, list, &hign, st) != 0) keBenchFail(st);
+    if (keKRun(c.env(), KE_K_MODE_ALL, 0, 0, list, nullptr, st) != 0) keBenchFail(st);
     messages = tev_xml2_el_list_count(list->msg_list);
     ke_xml_k_free(list);
   }
@@ -178,6 +180,56 @@ void BM_ControlCheck(benchmark::State &state) {
 }
 BENCHMARK(BM_ControlCheck)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The suppressed-notice list of the period (all files read once).
+void BM_HignListLoad(benchmark::State &state) {
+  Company &c = company();
+  tev_el_estack *st = tev_err_new();
+  const keKRunEnv env = c.env();
+  for (auto _ : state) {
+    tevq_kesa_hign_list *l = tevq_kesa_hign_list_load_dir(env.base, nullptr, st);
+    if (!l) keBenchFail(st);
+    tevq_kesa_hign_list_free(l);
+  }
+  state.counters["employees/s"] = benchmark::Counter(
+      static_cast<double>(kEmployees) * state.iterations(), benchmark::Counter::kIsRate);
+  tev_err_free(st);
+}
+BENCHMARK(BM_HignListLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The data export: every employee file read, all 18 fields written to one file.
+void BM_DataExport(benchmark::State &state) {
+  Company &c = company();
+  tev_el_estack *st = tev_err_new();
+  auto *desc = static_cast<tevq_kesa_exp_desc *>(tevq_kesa_exp_desc_new(nullptr, nullptr));
+  keBenchSet(&desc->separator, "Semikolon");
+  keBenchSet(&desc->fl_apostroph, "on");
+  for (const tevq_kesa_exp_field *fd = tevq_kesa_exp_field_tab; fd->caption; ++fd) {
+    auto *f = static_cast<tevq_kesa_exp_desc_field *>(tevq_kesa_exp_desc_field_new(nullptr, nullptr));
+    keBenchSet(&f->lv1_tag, fd->lv1_tag);
+    if (fd->lv2_tag) keBenchSet(&f->lv2_tag, fd->lv2_tag);
+    tev_xml2_el_list_append(&desc->field_list, f);
+  }
+  const std::string out = c.home + "/tmp/export.csv";
+  for (auto _ : state) {
+    std::vector<ke_xml_personal *> docs;
+    std::vector<const l_xml2_el_personal *> rows;
+    for (const std::string &path : c.files) {
+      if (tevqKesaSpool::fileType(QString::fromStdString(path)) != SPOOL_FT_PERSONAL) continue;
+      ke_xml_personal *doc = personalParse(path.c_str(), kFkn, st);
+      if (!doc || !doc->personal) keBenchFail(st);
+      docs.push_back(doc);
+      rows.push_back(doc->personal);
+    }
+    if (tevq_kesa_exp_write(out.c_str(), desc, rows, st) != 0) keBenchFail(st);
+    for (ke_xml_personal *d : docs) ke_xml_personal_free(d);
+  }
+  state.counters["employees/s"] = benchmark::Counter(
+      static_cast<double>(kEmployees) * state.iterations(), benchmark::Counter::kIsRate);
+  tevq_kesa_exp_desc_free(desc);
+  tev_err_free(st);
+}
+BENCHMARK(BM_DataExport)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -186,6 +238,9 @@ int main(int argc, char **argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   // The checks themselves may cost as much as reading the files again.
   reporter.slower("BM_ControlCheck", "BM_ReadPeriod", 3.0);
+  // The notice list reads the files once; the export adds one line per employee.
+  reporter.slower("BM_HignListLoad", "BM_ReadPeriod", 1.5);
+  reporter.slower("BM_DataExport", "BM_ReadPeriod", 2.0);
   benchmark::Shutdown();
   return 0;
 }

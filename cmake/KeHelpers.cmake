@@ -25,9 +25,17 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
 endif()
 add_compile_definitions(QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII)
 
+# mold links the large sanitizer executables several times faster than ld.bfd.
+find_program(KE_MOLD mold)
+if(KE_MOLD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_link_options(-fuse-ld=mold)
+endif()
+
 if(KE_SANITIZE)
+  # Debug information comes from the build type (CI's test build asks for line
+  # tables only, -g1: enough for the sanitizers' stack traces, and faster to build).
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
-                      -fno-omit-frame-pointer -O1 -g)
+                      -fno-omit-frame-pointer -O1)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
@@ -51,6 +59,16 @@ function(ke_add_fuzzer name)
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ke_fuzz_init ${A_LIBS})
+endfunction()
+
+# Precompiled headers: the standard and Qt headers (and GoogleTest for tests)
+# are parsed once per target instead of once per source.
+option(KE_PCH "Precompile the common headers of every library and test" ON)
+function(ke_precompile name header)
+  if(KE_PCH)
+    target_precompile_headers(${name} PRIVATE
+      "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/cmake/${header}>")
+  endif()
 endfunction()
 
 function(ke_glob_sources out base)
@@ -81,6 +99,7 @@ function(ke_add_library name)
     return()
   endif()
   add_library(${name} STATIC ${srcs} ${A_SOURCES})
+  ke_precompile(${name} ke_pch.h)
   foreach(d IN LISTS A_DIRS)
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/${d})
   endforeach()
@@ -109,6 +128,7 @@ function(ke_add_test name)
   endif()
   add_executable(${name} ${srcs} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gmock GTest::gtest_main Threads::Threads)
+  ke_precompile(${name} ke_pch_test.h)
   target_compile_definitions(${name} PRIVATE
     KE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     KE_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
@@ -117,11 +137,27 @@ function(ke_add_test name)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 120
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS ${A_LABEL} ENVIRONMENT "${env}" TIMEOUT 600)
+  # One CTest test per GoogleTest suite, listed when CTest starts (KeGtestSuites.cmake).
+  set(out "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
+  set(inc "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake")
+  file(GENERATE OUTPUT "${inc}" CONTENT "\
+if(EXISTS [==[$<TARGET_FILE:${name}>]==])
+  if(NOT EXISTS [==[${out}]==] OR [==[$<TARGET_FILE:${name}>]==] IS_NEWER_THAN [==[${out}]==])
+    set(KE_EXE [==[$<TARGET_FILE:${name}>]==])
+    set(KE_OUT [==[${out}]==])
+    set(KE_PREFIX [==[${A_LABEL}.]==])
+    set(KE_WORKDIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+    set(KE_LABEL [==[${A_LABEL}]==])
+    set(KE_ENV [==[${env}]==])
+    set(KE_TIMEOUT 600)
+    include([==[${CMAKE_SOURCE_DIR}/cmake/KeGtestSuites.cmake]==])
+  endif()
+  include([==[${out}]==])
+else()
+  add_test([==[${name}_NOT_BUILT]==] [==[${name}_NOT_BUILT]==])
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${inc}")
 endfunction()
 
 # Includes every *.cmake fragment of the calling folder (tools and benchmarks

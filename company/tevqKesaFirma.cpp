@@ -244,7 +244,7 @@ int tevqKesaFirma::save(bool force, void *record) {
       tev_xml2_el_desc_el_init(stored, l_xml2_el_firma_desc);
       tev_xml2_el_desc_el_copy(stored, fresh, l_xml2_el_firma_desc, 0);
       setCaption();
-      emit kesa->firmChanged(kesa->currentFkn());
+      emit kesa->firmaChanged(kesa->currentFkn());
     }
     if (record) {
       tev_xml2_el_desc_el_free(record, l_xml2_el_firma_desc);

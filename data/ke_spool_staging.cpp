@@ -1,6 +1,7 @@
 #include "ke_spool_staging.h"
 
 #include <dirent.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -20,6 +21,8 @@
 const char keSpoolNewZrStagingPrefix[] = ".newzr_";
 const char keSpoolImportStagingPrefix[] = ".import_";
 const char keSpoolReplacedStagingPrefix[] = ".replaced_";
+const char keSpoolUnpackPrefix[] = ".ke_unpack_";
+const char keSpoolDeletedPrefix[] = ".deleted_";
 
 namespace {
 
@@ -50,6 +53,26 @@ bool is_company(const std::string &name) {
   return name.size() == 6 && std::all_of(name.begin(), name.end(), [](char c) {
            return c >= '0' && c <= '9';
          });
+}
+
+// Removes the files a list import was unpacking (".ke_unpack_*", made by
+// the list package's unpacker before the rename into place). 0, or 1 when
+// one stays.
+int remove_unpack_leftovers(const std::string &dir) {
+  int rc = 0;
+  DIR *d = opendir(dir.c_str());
+  if (!d) return 0;
+  std::vector<std::string> found;
+  while (struct dirent *e = readdir(d))
+    if (strncmp(e->d_name, keSpoolUnpackPrefix, strlen(keSpoolUnpackPrefix)) == 0)
+      found.push_back(dir + "/" + e->d_name);
+  closedir(d);
+  for (const std::string &path : found) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && unlink(path.c_str()) != 0)
+      rc = 1;
+  }
+  return rc;
 }
 
 // Puts a replaced period back when its successor is not in its place.
@@ -91,13 +114,30 @@ int keSpoolRecoverStaging(tevqKesaSpool *spool, const char *datHome, tev_el_esta
   if (datHome && *datHome) {
     clean(std::string(datHome) + "/etc");
     clean(std::string(datHome) + "/etc/" KE_USERS_DIR);
+    // The run folders of the archive: "<archive>/<company>/<period>/<run>".
+    const std::string archive = std::string(datHome) + "/archive";
+    for (const std::string &company : sub_dirs(archive)) {
+      if (!is_company(company)) continue;
+      for (const std::string &period : sub_dirs(archive + "/" + company)) {
+        const std::string pdir = archive + "/" + company + "/" + period;
+        for (const std::string &run : sub_dirs(pdir)) {
+          const std::string dir = pdir + "/" + run;
+          clean(dir);
+          if (remove_unpack_leftovers(dir) != 0) {
+            tev_err_push(estack, -1, "%s: %s; cannot be cleaned", TEV_LOC, dir.c_str());
+            rc = 1;
+          }
+        }
+      }
+    }
   }
   const std::string root = spool->spoolDir();
   // Company renames cut off: "<new>N" is the unfinished new folder, and
   // "<old>R<new>" the old one while the new one is put in place.
   for (const std::string &name : sub_dirs(root)) {
     const std::string path = root + "/" + name;
-    if (name.size() == 7 && name[6] == 'N' && is_company(name.substr(0, 6))) {
+    if ((name.size() == 7 && name[6] == 'N' && is_company(name.substr(0, 6))) ||
+        starts_with(name, keSpoolDeletedPrefix)) {
       if (tev_rmdir(path.c_str(), estack) != 0) {
         tev_err_push(estack, -1, "%s: %s; tev_rmdir() fails", TEV_LOC, path.c_str());
         rc = 1;
@@ -117,7 +157,8 @@ int keSpoolRecoverStaging(tevqKesaSpool *spool, const char *datHome, tev_el_esta
     for (const std::string &name : sub_dirs(dir)) {
       const std::string path = dir + "/" + name;
       if (starts_with(name, keSpoolNewZrStagingPrefix) ||
-          starts_with(name, keSpoolImportStagingPrefix)) {
+          starts_with(name, keSpoolImportStagingPrefix) ||
+          starts_with(name, keSpoolDeletedPrefix)) {
         if (tev_rmdir(path.c_str(), estack) != 0) {
           tev_err_push(estack, -1, "%s: %s; tev_rmdir() fails", TEV_LOC, path.c_str());
           rc = 1;

@@ -6,6 +6,8 @@
 //   ".newzr_XXXXXX"     a new period being built from the previous one
 //   ".import_XXXXXX"    a period being built from an imported package
 //   ".replaced_XXXXXX"  a period an import is replacing, until the new one stands
+//   ".deleted_XXXXXX"   a period being removed (a company being removed stands
+//                       under this name in the spool root)
 //
 // A crash leaves the half-built ones behind, and, between the two renames of
 // an import, the replaced period outside its place. In the spool root a
@@ -18,6 +20,8 @@ class tevqKesaSpool;
 extern const char keSpoolNewZrStagingPrefix[];    // ".newzr_"
 extern const char keSpoolImportStagingPrefix[];   // ".import_"
 extern const char keSpoolReplacedStagingPrefix[]; // ".replaced_"
+extern const char keSpoolDeletedPrefix[];         // ".deleted_": a period or company being removed
+extern const char keSpoolUnpackPrefix[];          // ".ke_unpack_": a list entry being unpacked
 
 // Run at start after the login, before any company is opened: company
 // renames cut off are removed ("<new>N") or finished or undone
@@ -29,5 +33,7 @@ extern const char keSpoolReplacedStagingPrefix[]; // ".replaced_"
 // process that ended mid-write are removed from the company and period
 // folders and from etc of the data directory datHome. 0, or 1 with lines
 // pushed when something could not be removed or put back (the start goes on).
-// The caller runs sync afterwards.
+// In the run folders of the archive, the files of a list import cut off
+// (".ke_unpack_*", writer temporaries) are removed too. The caller runs sync
+// afterwards.
 int keSpoolRecoverStaging(tevqKesaSpool *spool, const char *datHome, tev_el_estack *estack);

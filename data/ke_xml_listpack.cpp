@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "common_xml.h"
+#include "ke_spool_staging.h"
 #include "tev_crypt_stream.h"
 #include "tev_file.h"
 #include "tev_file_atomic.h"
@@ -232,7 +233,7 @@ std::string target_name(const ke_xml_listpack_el *pel, int pos, unsigned flags) 
 
 // A new, exclusively created temporary file in dir; "" with a line pushed.
 std::string temp_in(const char *dir, tev_el_estack *estack) {
-  const char *t = tev_tempnam(dir, ".ke_unpack_", "");
+  const char *t = tev_tempnam(dir, keSpoolUnpackPrefix, "");
   if (!t) {
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, dir, tev_err_errno_text("tev_tempnam()"));
     return {};

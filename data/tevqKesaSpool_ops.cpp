@@ -27,6 +27,7 @@
 #include "ke_xml_user.h"
 #include "personal_files.h"
 #include "personal_fmt_name.h"
+#include "ke_spool_staging.h"
 #include "tev_estack.h"
 #include "tev_file.h"
 #include "tev_mem.h"
@@ -250,9 +251,26 @@ int tevqKesaSpool::del(int fkn, int year, int mo, tev_el_estack *estack) {
   }
   int rc = 0;
   std::string dir = dirName(fkn, year, mo);
-  if (is_dir(dir) && tev_rmdir(dir.c_str(), estack) != 0) {
-    tev_err_push(estack, -1, "%s: tev_rmdir() fails", TEV_LOC);
-    rc = 1;
+  if (is_dir(dir)) {
+    // The folder leaves its place in one rename (to a name the scans pass
+    // by) before it is emptied: a crash on the way leaves no half period or
+    // company, and the next start removes the rest.
+    const std::string parent = dir.substr(0, dir.find_last_of('/'));
+    std::string gone = parent + "/" + keSpoolDeletedPrefix + "XXXXXX";
+    if (!mkdtemp(gone.data())) {
+      tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, gone.c_str(), tev_err_errno_text("mkdtemp()"));
+      return 1;
+    }
+    if (rename(dir.c_str(), gone.c_str()) != 0) {
+      tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, dir.c_str(), tev_err_errno_text("rename()"));
+      rmdir(gone.c_str());
+      return 1;
+    }
+    if (tev_rmdir(gone.c_str(), estack) != 0) {
+      tev_err_push(estack, -1, "%s: tev_rmdir() fails; the next start removes the rest",
+                   TEV_LOC);
+      rc = 1;
+    }
   }
   if (sync() != 0) {
     tev_err_push(estack, -1, "%s: sync() fails", TEV_LOC);
@@ -1168,6 +1186,10 @@ int tevqKesaSpool::setNewKey(int fkn, const char *oldKey, const char *newKey,
     return 1;
   }
   const std::string key(newKey);
+  // Taking up a change that a crash cut off: the files may carry either key
+  // already, so a failure leaves the key ring holding both (the next start
+  // tries again) instead of forgetting the new key.
+  const bool resumed = entry->data_key_new && key == entry->data_key_new;
 
   // Every file of the company that carries its key.
   std::vector<RekeyJob> jobs;
@@ -1259,7 +1281,7 @@ int tevqKesaSpool::setNewKey(int fkn, const char *oldKey, const char *newKey,
   e->data_key_new = tev_strdup(key.c_str());
   if (saveKeyring(glob->keyring, estack) != 0) {
     tev_err_push(estack, -1, "%s: company %d: the key change is not begun", TEV_LOC, fkn);
-    drop_keys(true);
+    drop_keys(!resumed);
     for (RekeyJob &j : jobs)
       if (!j.staging.empty()) unlink(j.staging.c_str());
     return 1;
@@ -1301,7 +1323,7 @@ int tevqKesaSpool::setNewKey(int fkn, const char *oldKey, const char *newKey,
         unlink(j.backup.c_str());
     }
     discard();
-    drop_keys(true);
+    drop_keys(!resumed);
     if (saveKeyring(glob->keyring, estack) != 0)
       tev_err_push(estack, -1, "%s: company %d: the key change is undone at the next start",
                    TEV_LOC, fkn);

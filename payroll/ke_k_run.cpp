@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,22 +22,16 @@
 #include "tev_estack.h"
 #include "tev_mem.h"
 #include "tevqKesaSpool.h"
+#include "tevq_kesa_hign_list.h"
 
 namespace {
 
 bool on(const char *v) { return v && ke_xml_same_text(v, "on"); }
 const char *str(const char *v) { return v ? v : ""; }
 
-void addCodes(std::set<int> &codes, const xml2_list *hign_list) {
-  for (const xml2_list *lp = hign_list; lp; lp = lp->next) {
-    auto *h = static_cast<const l_xml2_el_hign *>(lp->v);
-    if (h && h->id && *h->id) codes.insert(std::atoi(h->id));
-  }
-}
-
 int suppressed(int id, int pnr, void *ctx) {
-  const auto *hign = static_cast<const keKHign *>(ctx);
-  return hign->has(id) || (pnr >= 0 && hign->hasPnr(pnr, id));
+  const auto *hign = static_cast<const tevq_kesa_hign_list *>(ctx);
+  return tevq_kesa_hign_list_has(hign, id) || (pnr >= 0 && tevq_kesa_hign_list_has_pnr(hign, pnr, id));
 }
 
 int msgCount(const ke_xml_k *list) { return tev_xml2_el_list_count(list->msg_list); }
@@ -73,25 +68,13 @@ bool hasEppPayment(const l_xml2_el_personal *p) {
 
 }  // namespace
 
-bool keKHign::hasPnr(int p, int id) const {
-  auto it = pnr.find(p);
-  return it != pnr.end() && it->second.count(id) != 0;
-}
-
-void keKHign::addFirma(const xml2_list *hign_list) { addCodes(firma, hign_list); }
-
-void keKHign::addPnr(int p, const xml2_list *hign_list) {
-  if (!hign_list) return;
-  addCodes(pnr[p], hign_list);
-}
-
-void keKRemoveHign(ke_xml_k *list, const keKHign &hign) {
+void keKRemoveHign(ke_xml_k *list, const tevq_kesa_hign_list *hign) {
   TEV_ASSERT(list);
-  if (hign.empty()) return;
-  ke_xml_k_remove_suppressed(list, suppressed, const_cast<keKHign *>(&hign));
+  if (!hign || (!hign->id_list && !hign->pnr_list)) return;
+  ke_xml_k_remove_suppressed(list, suppressed, const_cast<tevq_kesa_hign_list *>(hign));
 }
 
-int keKRun(const keKRunEnv &env, int mode, int pnr, int mo, ke_xml_k *list, keKHign *hignOut,
+int keKRun(const keKRunEnv &env, int mode, int pnr, int mo, ke_xml_k *list, tevq_kesa_hign_list *hignOut,
            tev_el_estack *st) {
   TEV_ASSERT(list && env.constants);
   TEV_ASSERT(mode >= KE_K_MODE_ALL && mode <= KE_K_MODE_PNR_NACH);
@@ -99,8 +82,9 @@ int keKRun(const keKRunEnv &env, int mode, int pnr, int mo, ke_xml_k *list, keKH
   TEV_ASSERT(mode < KE_K_MODE_PNR_NEU || mo > 0);
   const int year = env.base.year, zrMo = env.base.mo, fkn = env.base.fkn;
   const std::string dir = env.base.periodDir();
-  keKHign local;
-  keKHign &hign = hignOut ? *hignOut : local;
+  std::unique_ptr<tevq_kesa_hign_list, void (*)(tevq_kesa_hign_list *)> local(
+      hignOut ? nullptr : tevq_kesa_hign_list_new(), tevq_kesa_hign_list_free);
+  tevq_kesa_hign_list *hign = hignOut ? hignOut : local.get();
 
   const std::string firmaPath = tevqKesaSpool::fileName(SPOOL_FT_FIRMA, 0, 0, 0, dir.c_str());
   ke_xml_firma *firmaDoc = parseFirma(firmaPath.c_str(), fkn, st);
@@ -111,7 +95,7 @@ int keKRun(const keKRunEnv &env, int mode, int pnr, int mo, ke_xml_k *list, keKH
   }
   env.base.logLoaded(firmaPath.c_str());
   const l_xml2_el_firma *pf = firmaDoc->firma;
-  hign.addFirma(pf->hign_list);
+  tevq_kesa_hign_list_add_firma(hign, pf);
 
   std::vector<std::string> names;
   if (tevqKesaSpool::listFiles(dir.c_str(), &names, st) != 0) {
@@ -173,7 +157,7 @@ int keKRun(const keKRunEnv &env, int mode, int pnr, int mo, ke_xml_k *list, keKH
       pbase = docs.base->personal;
       pmain = docs.main->personal;
     }
-    hign.addPnr(fpnr, (pmain ? pmain : pp)->hign_list);
+    tevq_kesa_hign_list_add_pnr(hign, pmain ? pmain : pp);
     const int before = msgCount(list);
     if (kind == SPOOL_FT_PERSONAL && !ke_xml_same_text(str(pp->pgrp), "102") &&
         !(pp->is_del && *pp->is_del))

@@ -7,8 +7,6 @@
 // benchmark fill the environment.
 
 #include <functional>
-#include <map>
-#include <set>
 #include <string>
 
 #include "ke_run_env.h"
@@ -20,6 +18,7 @@ struct mx_misc_bv_main;
 struct mx_misc_kk2_main;
 struct tev_el_estack;
 struct tev_xml2_cel_banken;
+struct tevq_kesa_hign_list;
 
 // Scopes of a run (the dialog's modes).
 enum keKMode : int {
@@ -30,21 +29,10 @@ enum keKMode : int {
   KE_K_MODE_PNR_NACH = 4,  // one employee's back calculation of a month
 };
 
-// Suppressed hints of a company: company-wide codes and codes per employee.
-struct keKHign {
-  std::set<int> firma;
-  std::map<int, std::set<int>> pnr;
-  bool empty() const { return firma.empty() && pnr.empty(); }
-  bool has(int id) const { return firma.count(id) != 0; }
-  bool hasPnr(int pnr, int id) const;
-  // Adds the codes of a HIGN_LIST (l_xml2_el_hign entries).
-  void addFirma(const struct xml2_list *hign_list);
-  void addPnr(int pnr, const struct xml2_list *hign_list);
-};
-
 // Drops the messages whose code is suppressed company-wide, or for the
-// employee their locator names; the kept ones keep their order.
-void keKRemoveHign(ke_xml_k *list, const keKHign &hign);
+// employee their locator names; the kept ones keep their order. hign may be
+// null (nothing is suppressed).
+void keKRemoveHign(ke_xml_k *list, const tevq_kesa_hign_list *hign);
 
 struct keKRunEnv {
   keRunEnv base;                       // company, period, data directory, log, default wage types
@@ -61,8 +49,8 @@ struct keKRunEnv {
 
 // Runs the check of mode (pnr and mo for the employee modes) into list,
 // which must be empty and stays the caller's. The suppressed hints found
-// (company record and employees' main records) are added to *hign when
-// given. 0 when the run got to its end; 1 with lines pushed otherwise (the
+// (company record and employees' main records) are added to hign when given
+// (a list of the caller's, see tevq_kesa_hign_list_new). 0 when the run got to its end; 1 with lines pushed otherwise (the
 // list keeps what was found until then).
-int keKRun(const keKRunEnv &env, int mode, int pnr, int mo, ke_xml_k *list, keKHign *hign,
+int keKRun(const keKRunEnv &env, int mode, int pnr, int mo, ke_xml_k *list, tevq_kesa_hign_list *hign,
            tev_el_estack *estack);

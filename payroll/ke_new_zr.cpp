@@ -14,13 +14,13 @@
 #include <QString>
 
 #include "firma_files.h"
+#include "ke_spool_staging.h"
 #include "ke_xml_config.h"
 #include "ke_xml_eau.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_info.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_ret.h"
-#include "ke_spool_staging.h"
 #include "ke_xml_text_value.h"
 #include "personal_copy.h"
 #include "personal_files.h"
@@ -117,7 +117,6 @@ void sync_dir(const std::string &dir) {
   fsync(fd);
   close(fd);
 }
-
 
 // The last line of a failed new period, naming the cause where the file
 // system gave one (a full disk, an I/O error, missing rights). Returns 1.

@@ -216,8 +216,7 @@ int tevqKesaK::run() {
       tev_err_push(st, -1, "%s: no payroll constants of %d", TEV_LOC, env.base.year);
       rc = 1;
     } else {
-      keKHign hign;
-      rc = keKRun(env, m, pnr_, month_, list_, &hign, st);
+      rc = keKRun(env, m, pnr_, month_, list_, nullptr, st);
     }
   }
   if (rc != 0) report("run() fails", st);
@@ -250,7 +249,7 @@ void tevqKesaK::start() {
   pbPrint_->setEnabled(h || e || p);
 }
 
-void tevqKesaK::removeHign(const keKHign &hign) {
+void tevqKesaK::removeHign(const tevq_kesa_hign_list *hign) {
   TEV_ASSERT(list_);
   keKRemoveHign(list_, hign);
 }

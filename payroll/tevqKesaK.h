@@ -19,7 +19,7 @@ class tevQTextBrowser;
 class tevqKesaPushButton;
 struct ke_xml_k;
 struct ke_xml_k_msg;
-struct keKHign;
+struct tevq_kesa_hign_list;
 struct keKRunEnv;
 struct tev_el_estack;
 struct tevqKesaKNav;
@@ -62,7 +62,7 @@ class tevqKesaK : public tevqKesaDialog {
   // The heading of a locator in the current list, or null.
   const ke_xml_k_msg *msgDesc(const char *locator) const;
   // Drops suppressed hints from the current list.
-  void removeHign(const keKHign &hign);
+  void removeHign(const tevq_kesa_hign_list *hign);
   // 0 when the check ran to its end, 1 otherwise (lines pushed).
   int run();
 

@@ -3,6 +3,7 @@
 // configuration and the simple log of information lines that the transport
 // and the protocol write, recorded only while switched on.
 
+#include <atomic>
 #include <string>
 
 #include "TevPortalConfig.h"
@@ -11,6 +12,7 @@
 class TevPortal {
  public:
   explicit TevPortal(const TevPortalConfig &config);
+  virtual ~TevPortal() = default;
 
   TevPortalConfig &config() { return config_; }
   const TevPortalConfig &config() const { return config_; }
@@ -24,8 +26,14 @@ class TevPortal {
   void setSimpleLogEnabled(bool enabled) { simpleLogEnabled_ = enabled; }
   bool isSimpleLogEnabled() const { return simpleLogEnabled_; }
 
+  // The caller's stop flag (not owned; may be null): while it is set, every
+  // exchange of this session is broken off (libcurl code 42).
+  void setStopFlag(const std::atomic<bool> *stop) { stop_ = stop; }
+  const std::atomic<bool> *stopFlag() const { return stop_; }
+
  private:
   TevPortalConfig config_;
   TevPortalLog simpleLogEntries_;
   bool simpleLogEnabled_ = false;
+  const std::atomic<bool> *stop_ = nullptr;  // not owned
 };

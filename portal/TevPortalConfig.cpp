@@ -1,5 +1,8 @@
 #include "TevPortalConfig.h"
 
+#include <cerrno>
+#include <cstdlib>
+
 TevPortalConfig::TevPortalConfig(int32_t version, const std::string &url, const std::string &host)
     : version_(version), url_(url) {
   setHost(host);
@@ -34,4 +37,15 @@ std::string TevPortalConfig::hostFromUrl(const std::string &url) {
   else
     return std::string();
   return rest.substr(0, rest.find('/'));
+}
+
+void TevPortalConfig::setTimeoutText(const char *text) {
+  long value = 0;
+  if (text && *text) {
+    char *end = nullptr;
+    errno = 0;
+    value = strtol(text, &end, 10);
+    if (errno || *end) value = 0;
+  }
+  setTimeoutMs(value);
 }

@@ -34,6 +34,15 @@ class TevPortalConfig {
   const TevPortalSsl &ssl() const { return ssl_; }
   TevPortalSsl &ssl() { return ssl_; }
 
+  // Time-out of every exchange in milliseconds: the connect time-out, and the
+  // time an answer may stall before the exchange is given up. 60000 by default.
+  void setTimeoutMs(long timeoutMs) { timeoutMs_ = timeoutMs > 0 ? timeoutMs : kDefaultTimeoutMs; }
+  long timeoutMs() const { return timeoutMs_; }
+  // The time-out from the configuration's DTA_TIMEOUT text (milliseconds);
+  // unset, empty or not a positive number gives the default.
+  void setTimeoutText(const char *text);
+  static constexpr long kDefaultTimeoutMs = 60000;
+
   // "Version: ...<S>Url: ...<S>Host: ...<S>Credentials: ...<S>Proxy: ...<S>SSL: ..."
   // with the passwords masked unless shown.
   std::string toString(const std::string &separator, bool showPasswords) const;
@@ -49,4 +58,5 @@ class TevPortalConfig {
   TevPortalCredentials credentials_;
   TevPortalProxy proxy_;
   TevPortalSsl ssl_;
+  long timeoutMs_ = kDefaultTimeoutMs;
 };

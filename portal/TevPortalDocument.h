@@ -37,6 +37,14 @@ class TevPortalDocument {
   void setCreated(const std::string &created) { created_ = created; }
   const std::string &created() const { return created_; }
 
+  // Writes the plain bytes to path, replacing the file in one step (a
+  // temporary beside it, renamed when complete). False when it cannot be
+  // written; nothing is left behind then.
+  bool saveToFile(const std::string &path) const;
+  // "Document ID: ...<S>Filename: ...<S>Title: ...<S>MimeType: ...<S>Size: ...
+  // <S>FKN: ...<S>AFN: ...<S>Suffix: ...<S>Created: ..."
+  std::string toString(const std::string &separator) const;
+
  private:
   uint8_t *data_ = nullptr;  // owned (new[])
   uint32_t size_ = 0;

@@ -14,6 +14,12 @@ class TevPortalSsl {
   bool use() const { return use_; }
   const std::string &caCertificate() const { return caCertificate_; }
 
+  // Reads the CA bundle of the portal connections from the installation
+  // settings file: section [portal], CA_BUNDLE=<path>. A non-empty value is
+  // used; none leaves the record unchanged (libcurl's system store). False
+  // when the file cannot be read; *error (may be null) then says why.
+  bool loadSettings(const std::string &path, std::string *error);
+
   // "Use: yes|no, CA certificate: <path>".
   std::string toString() const;
 

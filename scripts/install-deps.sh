@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   # toolchain
-  build-essential g++ cmake ninja-build pkg-config python3 python3-yaml
+  build-essential g++ cmake ninja-build mold pkg-config python3 python3-yaml
   # libraries
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6xml6 libgl-dev
   libssl-dev openssl libcurl4-openssl-dev libexpat1-dev libjansson-dev librnp-dev zlib1g-dev

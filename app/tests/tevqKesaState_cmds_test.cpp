@@ -491,8 +491,6 @@ TEST_F(Commands, WindowsNotBuiltYetReportThemselves) {
     void (tevqKesaState::*cmd)();
     const char *text;
   } rows[] = {
-      {&tevqKesaState::on_hign, "tevqKesaHign constructor fails"},
-      {&tevqKesaState::on_data_exp, "tevqKesaExp constructor fails"},
       {&tevqKesaState::on_mv_data, "tevqKesaMvData constructor fails"},
       {&tevqKesaState::on_online_documents, "compiled without HAVE_TEVQT_DOCUMENTS"},
   };

@@ -92,13 +92,13 @@ TEST_F(FirmaWindow, SavesOnlyAChangedRecord) {
   bool changed = false;
   ASSERT_EQ(w.pendingChanges(&changed), 0);
   EXPECT_TRUE(changed);
-  int firmChanged = 0;
-  QObject::connect(&kesa, &tevqKesaIf::firmChanged, [&](int fkn) {
+  int firmaChanged = 0;
+  QObject::connect(&kesa, &tevqKesaIf::firmaChanged, [&](int fkn) {
     EXPECT_EQ(fkn, kFkn);
-    ++firmChanged;
+    ++firmaChanged;
   });
   ASSERT_EQ(w.save(false, nullptr), 0) << errorText();
-  EXPECT_EQ(firmChanged, 1);
+  EXPECT_EQ(firmaChanged, 1);
   EXPECT_NE(bytes(firmaPath()), firmaBefore);
   EXPECT_EQ(bytes(personalPath()), persBefore);  // the employee file stays as it was
 

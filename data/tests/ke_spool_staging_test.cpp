@@ -52,6 +52,8 @@ TEST_F(SpoolStaging, HalfBuiltPeriodsAndTemporaryFilesGo) {
   periodInfo(company() + "/202501", 2025, 1);
   ASSERT_TRUE(ke_write_file(company() + "/.newzr_Ab12Cd/0000010000p.xml", "half"));
   ASSERT_TRUE(ke_write_file(company() + "/.import_Xy98Zw/info.xml", "half"));
+  ASSERT_TRUE(ke_write_file(company() + "/.deleted_Qq11Ww/0000010000p.xml", "half"));
+  ASSERT_TRUE(ke_write_file(std::string(owner.spoolDir()) + "/.deleted_Ee22Rr/x", "half"));
   ASSERT_TRUE(ke_write_file(company() + "/202501/0000010000p.xml~q1W2e3", "half"));
   ASSERT_TRUE(ke_write_file(company() + "/notes.xml~Zz00Yy", "half"));
   ASSERT_TRUE(ke_write_file(std::string(owner.datHome()) + "/etc/users10/ke.keyring.xml~Aa11Bb",
@@ -59,7 +61,14 @@ TEST_F(SpoolStaging, HalfBuiltPeriodsAndTemporaryFilesGo) {
   // Names that only look alike stay.
   ASSERT_TRUE(ke_write_file(company() + "/202501/kept~1234567", "x"));
   ASSERT_TRUE(ke_write_file(std::string(owner.datHome()) + "/etc/config10.xml~", "x"));
+  // A list import cut off in a run folder of the archive.
+  const std::string run = owner.spool()->archiveDir(kFkn, 2025, 1, 1, false);
+  ASSERT_TRUE(ke_write_file(run + "/list_sepa.ke2", "kept"));
+  ASSERT_TRUE(ke_write_file(run + "/.ke_unpack_a1B2c3", ""));
+  ASSERT_TRUE(ke_write_file(run + "/.ke_unpack_d4E5f6~G7h8I9", "half"));
   ASSERT_EQ(keSpoolRecoverStaging(owner.spool(), owner.datHome(), st), 0) << st.text();
+  EXPECT_EQ(names(run), "list_sepa.ke2 ");
+  EXPECT_EQ(names(owner.spoolDir()), "000042 ");
   EXPECT_EQ(names(company()), "202501 ");
   EXPECT_EQ(names(company() + "/202501"), "info.xml kept~1234567 ");
   EXPECT_EQ(names(std::string(owner.datHome()) + "/etc/users10"), "");

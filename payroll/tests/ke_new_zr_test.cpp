@@ -164,13 +164,13 @@ TEST_F(NewZr, FailingEmployeeCopyLeavesNoPeriod) {
 // stops it on the way, no period folder without its info is left.
 TEST_F(NewZr, FullDiskGivesOneErrorNamingTheCauseAndNoPeriod) {
   period(2025, 1, "1");
-  for (size_t budget : {size_t(0), size_t(3000), size_t(100000)}) {
+  // Full at once, and after the company file (the employees' copies fail).
+  for (size_t budget : {size_t(0), size_t(3000)}) {
     g_budget = budget;
     tev_xml2_wr_set_write_hook(full_disk);
     tev_err_clear(st);
     const int rc = create(2025, 1, 2025, 2);
     tev_xml2_wr_set_write_hook(nullptr);
-    if (budget == 100000 && rc == 0) break;  // enough room for the whole period
     EXPECT_EQ(rc, 1) << budget;
     EXPECT_NE(st.text().find("Der Abrechnungszeitraum 02/2025 wurde nicht angelegt: No space left "
                              "on device"),

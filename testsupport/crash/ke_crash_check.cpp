@@ -21,6 +21,8 @@
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
 #include "ke_xml_user.h"
+#include "ke_tempdir.h"
+#include "tev_xml2_crypt.h"
 #include "personal_files.h"
 #include "tev_estack.h"
 #include "tev_mem.h"
@@ -210,27 +212,35 @@ class Reader {
     if (!firma) problem(rel + ": no company file");
   }
 
-  // Archived files are written once: their bytes are their content.
-  void readArchive(const std::string &rel) {
+  // Archived files of a company ("archive/<fkn>/..."): the content of the
+  // whole-file containers deciphered with the company's key.
+  void readArchive(const std::string &rel, int fkn = 0) {
     for (const Entry &e : entries(home_ + "/" + rel)) {
       const std::string r = rel + "/" + e.name;
       if (e.dir) {
-        readArchive(r);
-      } else {
-        FILE *f = fopen((home_ + "/" + r).c_str(), "rb");
-        std::string bytes;
-        char buf[65536];
-        size_t n;
-        while (f && (n = fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-        if (f) fclose(f);
-        out_->files[r] = bytes;
+        readArchive(r, fkn ? fkn : (six_digits(e.name) ? atoi(e.name.c_str()) : -1));
+        continue;
       }
+      const ke_xml_key_firma *k = fkn > 0 ? keyringGetFirma(env_.globals()->keyring, fkn) : nullptr;
+      if (!k || !k->data_key) {
+        problem(r + ": no key-ring entry for its company");
+        continue;
+      }
+      const std::string plain = scratch_.file("plain");
+      tev_el_estack *st = tev_err_new();
+      if (tev_xml2_decrypt((home_ + "/" + r).c_str(), plain.c_str(), k->data_key, 1, 0, nullptr,
+                           0, st) != 0)
+        problem(r + ": " + stack_text(st));
+      else
+        out_->files[r] = ke_read_file(plain);
+      tev_err_free(st);
     }
   }
 
   std::string home_;
   KeCrashState *out_;
   KeCrashEnv env_;
+  KeTempDir scratch_;
 };
 
 }  // namespace

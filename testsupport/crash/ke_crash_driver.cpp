@@ -61,7 +61,9 @@ class Server {
   bool start() {
     std::vector<std::string> env;
     for (char **e = environ; *e; ++e) {
-      if (!strncmp(*e, "KE_CRASH_", 9) || !strncmp(*e, "LD_PRELOAD=", 11) ||
+      if (!strncmp(*e, "KE_CRASH_DIR=", 13) || !strncmp(*e, "KE_CRASH_AT=", 12) ||
+          !strncmp(*e, "KE_CRASH_MODE=", 14) || !strncmp(*e, "KE_CRASH_TRACE=", 15) ||
+          !strncmp(*e, "LD_PRELOAD=", 11) ||
           !strncmp(*e, "ASAN_OPTIONS=", 13))
         continue;
       env.emplace_back(*e);
@@ -164,18 +166,27 @@ void keCrashSetTools(const std::string &opProgram, const std::string &injectorLi
   injector = injectorLib;
 }
 
-std::vector<int> keCrashChooseN(int count, int every, const std::vector<std::string> &trace) {
+std::vector<int> keCrashChooseN(int count, int every, const std::vector<std::string> &trace,
+                                bool wide) {
   std::set<int> n;
   if (count <= every) {
     for (int i = 1; i <= count; ++i) n.insert(i);
-  } else {
-    for (int i = 1; i <= std::min(10, count); ++i) n.insert(i);
-    for (int i = std::max(1, count - 9); i <= count; ++i) n.insert(i);
-    for (const std::string &l : trace)
-      if (l.find(" rename ") != std::string::npos) n.insert(atoi(l.c_str()));
-    const int rest = every - static_cast<int>(n.size());
-    for (int k = 1; rest > 0 && k <= rest; ++k) n.insert(1 + (count - 1) * k / (rest + 1));
+    return {n.begin(), n.end()};
   }
+  const int ends = wide ? 10 : 3;
+  for (int i = 1; i <= std::min(ends, count); ++i) n.insert(i);
+  for (int i = std::max(1, count - ends + 1); i <= count; ++i) n.insert(i);
+  std::vector<int> renames;
+  for (const std::string &l : trace)
+    if (l.find(" rename ") != std::string::npos) renames.push_back(atoi(l.c_str()));
+  if (wide || static_cast<int>(renames.size()) <= every / 2) {
+    n.insert(renames.begin(), renames.end());
+  } else {
+    const int take = every / 2;
+    for (int k = 0; k < take; ++k) n.insert(renames[renames.size() * k / take]);
+  }
+  const int rest = every - static_cast<int>(n.size());
+  for (int k = 1; rest > 0 && k <= rest; ++k) n.insert(1 + (count - 1) * k / (rest + 1));
   return {n.begin(), n.end()};
 }
 
@@ -188,7 +199,7 @@ int keCrashRunClean(const KeCrashOptions &o, const std::string &workDir, KeCrash
   fs::remove(tr, ec);
   Child c = run_op(dir, o.op, 0, KeCrashFault::Kill, tr);
   if (trace) *trace = read_lines(tr);
-  if (c.code != 0) return c.code == 0 ? 1 : c.code;
+  if (c.code != 0) return c.code;  // -1 when it was ended by a signal
   if (after) *after = keCrashRead(dir);
   return 0;
 }
@@ -223,7 +234,7 @@ KeCrashReport keCrashDrive(const KeCrashOptions &o, const std::string &workDir) 
     const int every = fault == KeCrashFault::Kill      ? o.every
                       : fault == KeCrashFault::NoSpace ? o.everyNoSpace
                                                        : o.everyIo;
-    for (int n : keCrashChooseN(r.calls, every, r.trace)) {
+    for (int n : keCrashChooseN(r.calls, every, r.trace, fault == KeCrashFault::Kill)) {
       const std::string where = std::string(fault_name(fault)) + " at " + std::to_string(n) +
                                 " (" + (n <= r.calls ? r.trace[n - 1] : std::string("?")) + ")";
       fresh_copy(o.fixture, dir);

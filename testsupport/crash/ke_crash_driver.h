@@ -12,8 +12,9 @@
 //      again, which must succeed and reach the state after.
 //
 // N runs over every call when there are at most `every` of them; else over
-// a spread: the first and last ten, every rename, and evenly spaced calls
-// up to `every` in all.
+// a spread: for kills the first and last ten and every rename, for failed
+// calls the first and last three and at most every/2 renames, and evenly
+// spaced calls up to `every` in all.
 
 #include <string>
 #include <vector>
@@ -58,5 +59,7 @@ int keCrashRun(const std::string &dir, const std::string &op, int at, KeCrashFau
 // The whole loop of the operation, in the folder workDir.
 KeCrashReport keCrashDrive(const KeCrashOptions &o, const std::string &workDir);
 
-// The N chosen among count calls (1-based), given the trace.
-std::vector<int> keCrashChooseN(int count, int every, const std::vector<std::string> &trace);
+// The N chosen among count calls (1-based), given the trace; wide: the
+// spread of kills.
+std::vector<int> keCrashChooseN(int count, int every, const std::vector<std::string> &trace,
+                                bool wide);

@@ -8,9 +8,11 @@
 #include "common_xml.h"
 #include "globals.h"
 #include "ke_fixture_company.h"
+#include "ke_fixture_import.h"
 #include "ke_xml_config.h"
 #include "ke_xml_info.h"
 #include "ke_xml_keyring.h"
+#include "ke_xml_listpack.h"
 #include "ke_xml_note.h"
 #include "ke_xml_text_value.h"
 #include "ke_xml_user.h"
@@ -24,12 +26,12 @@
 const char kKeCrashUser[] = "crash";
 const char kKeCrashPassword[] = "Absturz-2025";
 const char kKeCrashNewKey[] = "0f1e2d3c4b5a69788796a5b4c3d2e1f0";
+// Fixed keys: the fixture is made once per test run and copied for each case.
+const char kKeCrashCompanyKey[] = "c0ffee00112233445566778899aabbcc";
 
 namespace {
 
-// Fixed keys: the fixture is made once per test run and copied for each case.
 const char kRingKey[] = "5a5a0123456789abcdef0123456789ab";
-const char kCompanyKey[] = "c0ffee00112233445566778899aabbcc";
 
 }  // namespace
 
@@ -90,7 +92,7 @@ int keCrashMakeFixture(const std::string &datHome, tev_el_estack *estack) {
   Globals *g = env.globals();
   g->keyring = static_cast<ke_xml_keyring *>(ke_xml_keyring_new(nullptr, nullptr));
   ke_xml_set_text(&g->keyring->user_name, kKeCrashUser);
-  keyringAddFirma(g->keyring, kKeCrashFkn, kCompanyKey, "Absturz GmbH");
+  keyringAddFirma(g->keyring, kKeCrashFkn, kKeCrashCompanyKey, "Absturz GmbH");
 
   // The company with one period.
   KeFixtureCompany company(kKeCrashFkn, "Absturz GmbH");
@@ -138,4 +140,15 @@ int keCrashMakeFixture(const std::string &datHome, tev_el_estack *estack) {
   ke_xml_user_free(user);
   if (rc != 0) return 1;
   return keyringSave(datHome.c_str(), g->keyring, kRingKey, g->cs_wr, estack);
+}
+
+int keCrashMakeListPack(const std::string &path, tev_el_estack *estack) {
+  auto ud = [](const char *type) {
+    return std::string(
+        ke_xml_listpack_encode_userdata(type, kKeCrashFkn, kKeCrashYear, kKeCrashMo, 1));
+  };
+  return ke_fixture_list_pack_write(path, ud("listpack"), kKeCrashCompanyKey,
+                                    {{ud("list_vab_pdf"), "%PDF-1.4 Abrechnung 01/2025"},
+                                     {ud("list_sepa"), "<Document>SEPA</Document>"}},
+                                    estack);
 }

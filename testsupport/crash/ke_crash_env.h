@@ -21,10 +21,15 @@ constexpr int kKeCrashMo = 1;
 extern const char kKeCrashUser[];        // "crash"
 extern const char kKeCrashPassword[];    // the user's password
 extern const char kKeCrashNewKey[];      // the company key a re-keying moves to
+extern const char kKeCrashCompanyKey[];  // the company's key in the fixture
 
 // Writes the fixture into the empty or missing folder datHome. 0, or 1 with
 // lines pushed.
 int keCrashMakeFixture(const std::string &datHome, tev_el_estack *estack);
+
+// Writes a list package of run 1 of the fixture's period (two lists,
+// enciphered with the company key) to path, outside the data directory.
+int keCrashMakeListPack(const std::string &path, tev_el_estack *estack);
 
 // The logged-in state on a data directory: published as glob while it lives.
 class KeCrashEnv : public tevqKesaSpoolOwner {

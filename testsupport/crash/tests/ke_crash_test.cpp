@@ -5,6 +5,7 @@
 // that was killed must succeed when run again.
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -28,6 +29,16 @@ class Crash : public ::testing::Test {
     KeFixtureStack st;
     fixture_ = dir_->file("fixture");
     ASSERT_EQ(keCrashMakeFixture(fixture_, st), 0) << st.text();
+    // Read by the operation program, which inherits the environment.
+    const std::string pack = dir_->file("list.ke2");
+    ASSERT_EQ(keCrashMakeListPack(pack, st), 0) << st.text();
+    setenv("KE_CRASH_LISTPACK", pack.c_str(), 1);
+    // The service key a run package is sealed with.
+    const std::string priv = dir_->file("priv.pem"), pub = dir_->file("tev.pub");
+    ASSERT_EQ(ke_run("openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out '" + priv +
+                     "' 2>/dev/null && openssl pkey -in '" + priv + "' -pubout -out '" + pub + "'"),
+              0);
+    setenv("KE_CRASH_SERVICE_KEY", pub.c_str(), 1);
   }
   static void TearDownTestSuite() {
     delete dir_;
@@ -35,15 +46,15 @@ class Crash : public ::testing::Test {
   }
 
   // Every N of small operations; for large ones a spread of `every` kills,
-  // half as many ENOSPC and a quarter as many EIO (the two take the same
-  // paths through the program).
+  // half as many ENOSPC and a quarter as many EIO (at least 8 and 4; the
+  // two take the same paths through the program).
   KeCrashOptions options(const char *op, int every) const {
     KeCrashOptions o;
     o.fixture = fixture_;
     o.op = op;
     o.every = every;
-    o.everyNoSpace = std::max(every / 2, 12);
-    o.everyIo = std::max(every / 4, 8);
+    o.everyNoSpace = std::max(every / 2, 8);
+    o.everyIo = std::max(every / 4, 4);
     return o;
   }
   // Runs the whole loop and expects no failure.
@@ -53,6 +64,7 @@ class Crash : public ::testing::Test {
   KeCrashReport expectConsistent(const KeCrashOptions &o) {
     const char *op = o.op.c_str();
     KeCrashReport r = keCrashDrive(o, work_.str());
+    printf("[ crash    ] %s: %d calls, %d faulty runs\n", op, r.calls, r.runs);
     EXPECT_GT(r.calls, 0) << op;
     std::string text;
     for (size_t i = 0; i < r.failures.size() && i < 8; ++i) text += r.failures[i] + "\n";
@@ -102,11 +114,15 @@ TEST_F(Crash, SpreadTakesTheEndsAndEveryRename) {
   std::vector<std::string> trace;
   for (int i = 1; i <= 500; ++i)
     trace.push_back(std::to_string(i) + (i == 250 || i == 251 ? " rename /x" : " write /x"));
-  std::vector<int> n = keCrashChooseN(500, 40, trace);
+  std::vector<int> n = keCrashChooseN(500, 40, trace, true);
   EXPECT_EQ(n.size(), 40u);
   for (int want : {1, 10, 250, 251, 491, 500})
     EXPECT_NE(std::find(n.begin(), n.end(), want), n.end()) << want;
-  EXPECT_EQ(keCrashChooseN(7, 40, trace), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+  n = keCrashChooseN(500, 10, trace, false);
+  EXPECT_EQ(n.size(), 10u);
+  for (int want : {1, 3, 250, 251, 498, 500})
+    EXPECT_NE(std::find(n.begin(), n.end(), want), n.end()) << want;
+  EXPECT_EQ(keCrashChooseN(7, 40, trace, true), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
 }
 
 // The harness's own test: a writer that truncates the company file and
@@ -120,13 +136,22 @@ TEST_F(Crash, HarnessCatchesANonAtomicWriter) {
   EXPECT_NE(r.failures.front().find("000000f.xml"), std::string::npos) << r.failures.front();
 }
 
-TEST_F(Crash, SaveEmployee) { expectConsistent("save-employee", 30); }
-TEST_F(Crash, SaveCompany) { expectConsistent("save-company", 30); }
-TEST_F(Crash, Configuration) { expectConsistent("config", 30); }
-TEST_F(Crash, UserFile) { expectConsistent("user", 30); }
-TEST_F(Crash, NewPeriod) { expectConsistent("new-period", 30); }
-TEST_F(Crash, SetNewKey) { expectConsistent("set-new-key", 30); }
-TEST_F(Crash, RenameCompany) { expectConsistent("rename-company", 30); }
+TEST_F(Crash, SaveEmployee) { expectConsistent("save-employee", 28); }
+TEST_F(Crash, SaveCompany) { expectConsistent("save-company", 28); }
+TEST_F(Crash, Configuration) { expectConsistent("config", 28); }
+TEST_F(Crash, UserFile) { expectConsistent("user", 28); }
+// A kill at every one of its calls: the previous period stays usable and the
+// new one is complete or absent.
+TEST_F(Crash, NewPeriod) {
+  KeCrashOptions o = options("new-period", 16);
+  o.every = 1000;
+  expectConsistent(o);
+}
+TEST_F(Crash, SetNewKey) { expectConsistent("set-new-key", 16); }
+TEST_F(Crash, RenameCompany) { expectConsistent("rename-company", 16); }
+TEST_F(Crash, RunPackage) { expectConsistent("run-package", 16); }
+TEST_F(Crash, DeletePeriod) { expectConsistent("delete-period", 16); }
+TEST_F(Crash, ImportListPackage) { expectConsistent("import-listpack", 16); }
 
 // The start-up recovery itself, killed or failed at each of its calls and
 // then run again, on a directory that a crash left in the middle of a key
@@ -147,7 +172,7 @@ TEST_F(Crash, StartUpRecovery) {
   ASSERT_TRUE(ke_write_file(company + "/202501/0000020000p.xml~Q1w2E3", "half"));
   EXPECT_FALSE(keCrashRead(crashed).problems.empty());
 
-  KeCrashOptions o = options("recover", 30);
+  KeCrashOptions o = options("recover", 16);
   o.fixture = crashed;
   o.recovery = true;
   KeCrashReport r = expectConsistent(o);

@@ -12,6 +12,11 @@
 //   save-company    changes and saves the company file of 01/2025
 //   set-new-key     re-enciphers the company with a new key
 //   rename-company  gives the company the number 200
+//   run-package     builds the run package of 01/2025 as mode R does, into
+//                   mail/run.ke2, sealed with the service key $KE_CRASH_SERVICE_KEY
+//   delete-period   deletes 01/2025 (the only period: the company folder goes)
+//   import-listpack imports the list package named by $KE_CRASH_LISTPACK
+//                   (run 1 of 01/2025) into the archive
 //   config          changes and writes the configuration
 //   user            changes and writes the user file
 //   make-fixture    writes the fixture into the (new) data directory
@@ -27,6 +32,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -36,7 +42,13 @@
 #include "globals.h"
 #include "ke_crash_env.h"
 #include "ke_fake_kesa.h"
+#include "ke_imp_env.h"
+#include "ke_imp_listpack.h"
+#include "ke_imp_open.h"
 #include "ke_new_zr.h"
+#include "ke_prepare_run.h"
+#include "ke_prepare_run_adjust.h"
+#include "ke_xml_info.h"
 #include "ke_spool_staging.h"
 #include "ke_tempdir.h"
 #include "ke_xml_config.h"
@@ -128,6 +140,65 @@ int user(KeCrashEnv &env, tev_el_estack *st) {
   return userSave(env.datHome(), u, kKeCrashPassword, env.globals()->cs_wr, true, st);
 }
 
+int run_package(KeCrashEnv &env, tev_el_estack *st) {
+  const char *service_key = getenv("KE_CRASH_SERVICE_KEY");
+  if (!service_key || !*service_key) {
+    tev_err_push(st, -1, "%s: KE_CRASH_SERVICE_KEY is not set", TEV_LOC);
+    return 1;
+  }
+  keFakeKesa kesa(env.datHome());
+  kesa.setGlobals(env.globals());
+  kesa.setCurrent(kKeCrashFkn, kKeCrashYear, kKeCrashMo);
+  kesa.setRunMode(TEVQ_KESA_RUN_R);
+  if (kesa.spool()->sync() != 0) return 1;
+  const std::string pub = std::string(kesa.keHome()) + "/etc/" KE_RUN_SERVICE_KEY;
+  if (!ke_write_file(pub, ke_read_file(service_key))) {
+    tev_err_push(st, -1, "%s: %s cannot be written", TEV_LOC, pub.c_str());
+    return 1;
+  }
+  ke_xml_info *info = kesa.spool()->loadInfo(kKeCrashFkn, kKeCrashYear, kKeCrashMo, st);
+  if (!info) return 1;
+  kesa.setCurrentInfo(info);
+  // As tevqKesaState::writeRunModePackage.
+  const std::string path = std::string(env.datHome()) + "/mail/run.ke2";
+  int rc = kePrepareRun(&kesa, path.c_str(), nullptr, 0, 0, true, true, false, nullptr, false,
+                        nullptr, false, false);
+  if (rc == 0) rc = kePrepareRunSetEauStat(&kesa);
+  if (rc != 0) {
+    char *t = tev_err_join(wd_err_anchor(), "\n");
+    tev_err_push(st, -1, "%s: %s", TEV_LOC, t ? t : "");
+    tev_free(t);
+  }
+  kesa.setCurrentInfo(nullptr);
+  ke_xml_info_free(info);
+  return rc;
+}
+
+int import_listpack(KeCrashEnv &env, tev_el_estack *st) {
+  const char *path = getenv("KE_CRASH_LISTPACK");
+  if (!path || !*path) {
+    tev_err_push(st, -1, "%s: KE_CRASH_LISTPACK is not set", TEV_LOC);
+    return 1;
+  }
+  keImpOpened o;
+  if (keImpOpen(path, kKeCrashCompanyKey, &o, st) != 0) return 1;
+  if (!o.listpack) {
+    tev_err_push(st, -1, "%s: %s; not a list package: %s", TEV_LOC, path, o.reason.c_str());
+    return 1;
+  }
+  keImpEnv ie;
+  ie.owner = &env;
+  ie.moduleActive = [](const char *, int) { return false; };
+  ie.activateModule = [](const char *, int, tev_el_estack *) { return 0; };
+  ie.setNewKey = [&env](int fkn, const char *key, const char *, bool *created,
+                        tev_el_estack *e) {
+    if (created) *created = false;
+    return env.spool()->setNewKey(fkn, nullptr, key, e);
+  };
+  return imp_listpack(ie, o.listpack, kKeCrashCompanyKey, nullptr, o.type.c_str(), o.fkn, o.year,
+                      o.mo, o.n, st);
+}
+
 // Rewrites the company file in place: truncated first, then written in two
 // pieces. A crash in between leaves a broken file.
 int nonatomic(KeCrashEnv &env, tev_el_estack *st) {
@@ -185,6 +256,12 @@ int run(const char *dir, const std::string &op) {
     rc = env.spool()->setNewKey(kKeCrashFkn, nullptr, kKeCrashNewKey, st);
   } else if (op == "rename-company") {
     rc = env.spool()->renameFKN(kKeCrashFkn, kKeCrashNewFkn, st);
+  } else if (op == "run-package") {
+    rc = run_package(env, st);
+  } else if (op == "delete-period") {
+    rc = env.spool()->del(kKeCrashFkn, kKeCrashYear, kKeCrashMo, st);
+  } else if (op == "import-listpack") {
+    rc = import_listpack(env, st);
   } else if (op == "config") {
     rc = config(env, st);
   } else if (op == "user") {

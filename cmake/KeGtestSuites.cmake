@@ -1,0 +1,40 @@
+# Run by CTest before the tests of one executable (see ke_add_test): lists the
+# executable's GoogleTest cases and registers one CTest test per test suite, which
+# runs that suite's cases in one process. Starting a sanitizer build of a test
+# executable (and a Qt application in it) costs more than most cases; one
+# process per suite keeps the cases apart by suite and pays that once.
+#
+# Variables: KE_EXE, KE_OUT (the CTest file written), KE_PREFIX (name prefix),
+# KE_WORKDIR, KE_LABEL, KE_ENV (";"-separated NAME=VALUE), KE_TIMEOUT.
+
+execute_process(
+  COMMAND "${KE_EXE}" --gtest_list_tests
+  WORKING_DIRECTORY "${KE_WORKDIR}"
+  TIMEOUT 120
+  OUTPUT_VARIABLE listing
+  ERROR_VARIABLE listing_err
+  RESULT_VARIABLE rv)
+
+set(script "")
+if(NOT rv EQUAL 0)
+  message(WARNING "${KE_EXE} --gtest_list_tests failed (${rv}): ${listing_err}")
+  string(APPEND script
+    "add_test([==[${KE_PREFIX}LIST_FAILED]==] \"${CMAKE_COMMAND}\" -E false)\n")
+else()
+  string(REPLACE "\n" ";" lines "${listing}")
+  foreach(line IN LISTS lines)
+    # Suite lines start in column 0 and end with "." (a "# TypeParam" comment may follow).
+    if(line MATCHES "^([^ #][^ ]*)\\.( +#.*)?$")
+      set(suite "${CMAKE_MATCH_1}")
+      set(tname "${KE_PREFIX}${suite}")
+      string(APPEND script
+        "add_test([==[${tname}]==] \"${KE_EXE}\" [==[--gtest_filter=${suite}.*]==])\n"
+        "set_tests_properties([==[${tname}]==] PROPERTIES"
+        " WORKING_DIRECTORY [==[${KE_WORKDIR}]==]"
+        " LABELS [==[${KE_LABEL}]==]"
+        " TIMEOUT ${KE_TIMEOUT}"
+        " ENVIRONMENT [==[${KE_ENV}]==])\n")
+    endif()
+  endforeach()
+endif()
+file(WRITE "${KE_OUT}" "${script}")

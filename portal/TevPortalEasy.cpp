@@ -1,0 +1,209 @@
+#include "TevPortalEasy.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+
+#include <jansson.h>
+#include <openssl/crypto.h>
+
+#include "TevPortalDocument.h"
+#include "TevPortalDocumentList.h"
+#include "TevPortalKeyValues.h"
+#include "TevPortalKeyValuesList.h"
+#include "portalLatin1ToUtf8.h"
+
+namespace {
+
+const char *const kFnLogin = "TevPortalEasy::login()";
+const char *const kFnGet = "TevPortalEasy::getDocuments()";
+
+// A decimal number as the portal writes ids: optional blanks and sign, then
+// digits up to the first other character; false for no digits or a value
+// outside 32 bits.
+bool readDecimal(const std::string &text, int32_t *value) {
+  const char *s = text.c_str();
+  char *end = nullptr;
+  errno = 0;
+  long v = strtol(s, &end, 10);
+  if (end == s || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return false;
+  *value = static_cast<int32_t>(v);
+  return true;
+}
+
+const TevPortalValue *value(const TevPortalKeyValues &map, const char *key) {
+  return map.get(key);
+}
+
+void forget(std::string &secret) {
+  if (!secret.empty()) OPENSSL_cleanse(secret.data(), secret.size());
+  secret.clear();
+}
+
+}  // namespace
+
+TevPortalEasy::TevPortalEasy(const TevPortalConfig &config, bool simpleLogEnabled)
+    : TevPortal(config),
+      keyManager_(portalLatin1ToUtf8(config.credentials().password())),
+      protocol_(this) {
+  setSimpleLogEnabled(simpleLogEnabled);
+}
+
+bool TevPortalEasy::login(int32_t *curlCode) {
+  if (loggedIn_) {
+    log_.add(-10, "Login", "You are already logged in", time(nullptr),
+             TEV_PORTAL_HERE(kFnLogin));
+    return false;
+  }
+  loggedIn_ = protocol_.login(&keyManager_, curlCode);
+  log_.append(protocol_.log(), true);
+  return loggedIn_;
+}
+
+TevPortalDocument *TevPortalEasy::buildDocument(const TevPortalKeyValuesList &doc,
+                                                const TevPortalKeyValues &entry,
+                                                const std::string &password, bool *delivered) {
+  auto *document = new TevPortalDocument();
+  *delivered = false;
+  const TevPortalKeyValues *answer = doc.size() > 0 ? doc.at(0) : nullptr;
+  if (!answer) return document;
+  if (const TevPortalValue *data = value(*answer, "data_enc")) {
+    TevPortalLog decryption =
+        TevPortalKeyManager::decryptWithPassword(password, data->text(), document);
+    *delivered = !decryption.hasErrors() && document->data() != nullptr;
+    log_.append(decryption, false);
+  }
+  int32_t number = 0;
+  if (const TevPortalValue *did = value(*answer, "did"); did && readDecimal(did->text(), &number))
+    document->setDid(number);
+  if (const TevPortalValue *v = value(*answer, "fname")) document->setFname(v->text());
+  if (const TevPortalValue *v = value(*answer, "title")) document->setTitle(v->text());
+  if (const TevPortalValue *v = value(*answer, "data_mime")) document->setMimeType(v->text());
+  if (const TevPortalValue *v = value(entry, "fkn"); v && v->intValue() != 0)
+    document->setFkn(v->intValue());
+  if (const TevPortalValue *v = value(entry, "afn"); v && v->intValue() != 0)
+    document->setAfn(v->intValue());
+  if (const TevPortalValue *v = value(entry, "suffix")) document->setSuffix(v->stringValue());
+  if (const TevPortalValue *v = value(entry, "created")) document->setCreated(v->stringValue());
+  return document;
+}
+
+TevPortalKeyValuesList *TevPortalEasy::ordersWithKey(int index, int32_t fkn,
+                                                     TevPortalLog &keyLog) {
+  simpleLog("Index", std::to_string(index), 4);
+  bool found = false;
+  TevPortalLog selection = keyManager_.initializeRnpByIndex(index, &found, true, true);
+  keyLog.append(selection, true);
+  if (!found) return nullptr;
+  simpleLog("Key found", "", 4);
+  return protocol_.getAfnsForFkn(&keyManager_, fkn);
+}
+
+void TevPortalEasy::fetchEntries(const std::vector<TevPortalKeyValues *> &entries,
+                                 TevPortalDocumentList &result,
+                                 std::vector<int32_t> *undelivered) {
+  for (const TevPortalKeyValues *entry : entries) {
+    if (!entry) continue;
+    const TevPortalValue *keyEnc = entry->get("key_enc");
+    if (!keyEnc) continue;
+    int32_t did = 0;
+    bool numbered = readDecimal(entry->name(), &did);
+    std::string password;
+    TevPortalLog decryption = keyManager_.decryptToString(keyEnc->text(), password);
+    if (decryption.hasErrors()) {
+      log_.append(decryption, false);
+      if (numbered && undelivered) undelivered->push_back(did);
+      forget(password);
+      continue;
+    }
+    if (!numbered) {
+      forget(password);
+      continue;
+    }
+    TevPortalKeyValuesList *doc = protocol_.getDoc(&keyManager_, did);
+    if (!doc) {
+      log_.add(-7, "File not found", entry->name(), time(nullptr), TEV_PORTAL_HERE(kFnGet));
+      if (undelivered) undelivered->push_back(did);
+    } else {
+      bool delivered = false;
+      result.add(buildDocument(*doc, *entry, password, &delivered));
+      if (!delivered && undelivered) undelivered->push_back(did);
+      delete doc;
+    }
+    forget(password);
+  }
+}
+
+TevPortalDocumentList *TevPortalEasy::getDocuments(int32_t fkn, const std::string &suffix,
+                                                   int32_t minDid,
+                                                   std::vector<int32_t> *undelivered) {
+  auto *result = new TevPortalDocumentList();
+  json_error_t error;
+  json_t *additional = json_pack_ex(&error, 0, "{s[s], si}", "suffixes", suffix.c_str(),
+                                    "min_did", minDid);
+  TevPortalLog keyLog;
+  for (int index : keyManager_.indicesForFkn(std::to_string(fkn))) {
+    TevPortalKeyValuesList *afns = ordersWithKey(index, fkn, keyLog);
+    if (!afns) continue;
+    std::vector<int32_t> orders;
+    for (const std::string &name : afns->names()) {
+      int32_t number = 0;
+      if (readDecimal(name, &number)) orders.push_back(number);
+    }
+    TevPortalKeyValuesList *keyring = protocol_.getKeyring(&keyManager_, orders, additional);
+    if (keyring) {
+      std::vector<TevPortalKeyValues *> entries;
+      for (size_t i = 0; i < keyring->size(); ++i) entries.push_back(keyring->at(i));
+      fetchEntries(entries, *result, undelivered);
+    }
+    delete keyring;
+    delete afns;
+  }
+  json_decref(additional);
+  log_.append(keyLog, false);
+  log_.append(protocol_.log());
+  return result;
+}
+
+TevPortalDocumentList *TevPortalEasy::getDocuments(
+    int32_t fkn, const std::string &key, const std::string &value, bool substring,
+    bool ignoreCase, std::vector<TevPortalKeyValuesList *> *afnLists, bool afnsOnly,
+    std::vector<int32_t> *undelivered) {
+  auto *result = new TevPortalDocumentList();
+  TevPortalLog keyLog;
+  for (int index : keyManager_.indicesForFkn(std::to_string(fkn))) {
+    TevPortalKeyValuesList *afns = ordersWithKey(index, fkn, keyLog);
+    if (!afns) continue;
+    if (!afnsOnly) {
+      std::vector<int32_t> orders;
+      for (const std::string &name : afns->names()) {
+        int32_t number = 0;
+        if (key == "afn" && !value.empty() && name != value) continue;
+        if (readDecimal(name, &number)) orders.push_back(number);
+      }
+      TevPortalKeyValuesList *keyring = protocol_.getKeyring(&keyManager_, orders, nullptr);
+      if (keyring) {
+        std::vector<TevPortalKeyValues *> entries;
+        if (key.empty() || value.empty()) {
+          for (size_t i = 0; i < keyring->size(); ++i) entries.push_back(keyring->at(i));
+        } else if (key == "did") {
+          if (TevPortalKeyValues *entry = keyring->find(value)) entries.push_back(entry);
+        } else {
+          TevPortalKeyValuesList *view = keyring->filter(key, value, substring, ignoreCase);
+          for (size_t i = 0; i < view->size(); ++i) entries.push_back(view->at(i));
+          delete view;
+        }
+        fetchEntries(entries, *result, undelivered);
+      }
+      delete keyring;
+    }
+    if (afnLists)
+      afnLists->push_back(afns);
+    else
+      delete afns;
+  }
+  log_.append(keyLog, true);
+  log_.append(protocol_.log(), true);
+  return result;
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The front end for one portal user: logs in once, then fetches the new
+// documents of a company through every role key of that company, decrypted
+// and ready to store. Used by one thread at a time; nothing throws.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "TevPortal.h"
+#include "TevPortalKeyManager.h"
+#include "TevPortalLog.h"
+#include "TevPortalProtocol.h"
+
+class TevPortalDocument;
+class TevPortalDocumentList;
+class TevPortalKeyValues;
+class TevPortalKeyValuesList;
+
+class TevPortalEasy : public TevPortal {
+ public:
+  // The key manager gets the credentials' password (the passphrase of the
+  // role keys, in UTF-8 as the portal set it).
+  TevPortalEasy(const TevPortalConfig &config, bool simpleLogEnabled);
+
+  // Logs in (refused once logged in); the role keys go to the key manager.
+  bool login(int32_t *curlCode);
+  // The documents of the company's orders with the list-package suffix and
+  // ids from minDid on, through every role key of the company (a new list,
+  // owned by the caller). *undelivered (may be null) receives the ids of
+  // documents that were offered but could not be delivered whole: key_enc
+  // not decrypted, getDoc failed, data_enc not decrypted. A document whose
+  // data_enc could not be decrypted is still in the list, without data.
+  // With two keys of one company an id may be delivered through one key and
+  // still be listed as undelivered through the other.
+  TevPortalDocumentList *getDocuments(int32_t fkn, const std::string &suffix, int32_t minDid,
+                                      std::vector<int32_t> *undelivered = nullptr);
+  // The documents whose key-ring entry matches key and value (key "afn":
+  // that order only, key "did": that document only; an empty key or value:
+  // all). The order lists go to *afnLists (owned by the caller then) when
+  // given; with afnsOnly no documents are fetched.
+  TevPortalDocumentList *getDocuments(int32_t fkn, const std::string &key,
+                                      const std::string &value, bool substring, bool ignoreCase,
+                                      std::vector<TevPortalKeyValuesList *> *afnLists,
+                                      bool afnsOnly, std::vector<int32_t> *undelivered = nullptr);
+  bool ping(const std::string &text, int32_t *curlCode) { return protocol_.ping(text, curlCode); }
+
+  TevPortalLog &log() { return log_; }
+  TevPortalProtocol &protocol() { return protocol_; }
+  TevPortalKeyManager &keyManager() { return keyManager_; }
+  bool isLoggedIn() const { return loggedIn_; }
+
+ private:
+  // One document from the getDoc answer, the key-ring entry and the document
+  // password; *delivered false when its data could not be decrypted.
+  TevPortalDocument *buildDocument(const TevPortalKeyValuesList &doc,
+                                   const TevPortalKeyValues &entry, const std::string &password,
+                                   bool *delivered);
+  // Loads the key at index (its entries go to keyLog) and asks for the
+  // company's orders with it; null when the key is missing or the command fails.
+  TevPortalKeyValuesList *ordersWithKey(int index, int32_t fkn, TevPortalLog &keyLog);
+  // Decrypts, fetches and builds the documents of the key-ring entries.
+  void fetchEntries(const std::vector<TevPortalKeyValues *> &entries,
+                    TevPortalDocumentList &result, std::vector<int32_t> *undelivered);
+
+  TevPortalLog log_;
+  TevPortalKeyManager keyManager_;
+  TevPortalProtocol protocol_;
+  bool loggedIn_ = false;
+};
