@@ -7,6 +7,7 @@
 // MAC, 80 MAC mismatch, 81 no DATA attribute for an RSA key.
 
 #include <cstdio>
+#include <string>
 
 #include "tev_xml2_desc.h"
 
@@ -53,6 +54,11 @@ int tev_xml2_decrypt(const char *in, const char *out, const char *key, int hex, 
 int tev_xml2_decrypt2(const char *in, const char *out, const char *key, int hex,
                       unsigned reader_flags, char **userdata_out, int verbosity,
                       tev_el_estack *estack);
+// As tev_xml2_decrypt2, but the plain text goes into out (and never to a
+// file); out is empty after a failure. The caller wipes it when done.
+int tev_xml2_decrypt2_mem(const char *in, std::string &out, const char *key, int hex,
+                          unsigned reader_flags, char **userdata_out, int verbosity,
+                          tev_el_estack *estack);
 // The file's sealed key, unsealed with the private key: 32 lower-case hex digits in a
 // per-thread buffer (and the 16 bytes in key_out); null on failure (code 81: no DATA).
 const char *tev_xml2_decrypt_get_cryptkey_f(FILE *f, const char *rsa_private_key_path,

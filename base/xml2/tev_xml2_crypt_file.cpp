@@ -402,6 +402,19 @@ int tev_xml2_decrypt2(const char *in, const char *out, const char *key, int hex,
                       unsigned reader_flags, char **userdata_out, int verbosity,
                       tev_el_estack *estack) {
   TEV_ASSERT(estack);
+  std::string output;
+  int rc = tev_xml2_decrypt2_mem(in, output, key, hex, reader_flags, userdata_out, verbosity,
+                                 estack);
+  if (!rc && !write_output(out, output, estack)) rc = 1;
+  if (!output.empty()) OPENSSL_cleanse(output.data(), output.size());
+  return rc;
+}
+
+int tev_xml2_decrypt2_mem(const char *in, std::string &output, const char *key, int hex,
+                          unsigned reader_flags, char **userdata_out, int verbosity,
+                          tev_el_estack *estack) {
+  TEV_ASSERT(estack);
+  output.clear();
   std::string input;
   if (!read_input(in, input, estack)) return 1;
   unsigned char rsa_key[16];
@@ -449,7 +462,6 @@ int tev_xml2_decrypt2(const char *in, const char *out, const char *key, int hex,
   }
   if (rc && !cs && estack->count == base)
     tev_err_push(estack, -1, "%s: tev_xml2_parse_crypt_f() fails; unknown cipher", TEV_LOC);
-  std::string output;
   if (!rc) {
     if (c->lines) {
       if (userdata_out) *userdata_out = tev_strdup(c->main ? c->main->userdata : nullptr);
@@ -475,9 +487,11 @@ int tev_xml2_decrypt2(const char *in, const char *out, const char *key, int hex,
       if (!rc && ci && blocks == 1 && plain_bytes == 0) output.clear();
     }
   }
-  if (!rc && !write_output(out, output, estack)) rc = 1;
   OPENSSL_cleanse(rsa_key, sizeof rsa_key);
-  if (!output.empty()) OPENSSL_cleanse(output.data(), output.size());
+  if (rc && !output.empty()) {
+    OPENSSL_cleanse(output.data(), output.size());
+    output.clear();
+  }
   tev_crypt_stream_free(cs);
   tev_xml2_crypt_data_free(c);
   return rc;
