@@ -129,6 +129,12 @@ function(ke_add_test name)
   add_executable(${name} ${srcs} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gmock GTest::gtest_main Threads::Threads)
   ke_precompile(${name} ke_pch_test.h)
+  if(KE_SANITIZE)
+    # The tests' own code is compiled without optimisation (the code under test
+    # keeps -O1): GoogleTest's assertions and fixtures cost most of the build, and
+    # the sanitizers check unoptimised code just as well.
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   target_compile_definitions(${name} PRIVATE
     KE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     KE_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
