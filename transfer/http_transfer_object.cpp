@@ -16,6 +16,7 @@
 
 #include "http_transfer.h"
 #include "http_transfer_p.h"
+#include "tev_utf8.h"
 #include "tevqKesaLog.h"
 
 namespace tevDocuments {
@@ -361,19 +362,7 @@ bool HttpTransfer::timedOut() const { return mWorker->curl().timedOut(); }
 
 // --- character sets --------------------------------------------------------
 
-std::string HttpTransfer::toUtf8(const std::string &latin1) {
-  std::string out;
-  out.reserve(latin1.size());
-  for (unsigned char c : latin1) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else {
-      out += static_cast<char>(0xc0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3f));
-    }
-  }
-  return out;
-}
+std::string HttpTransfer::toUtf8(const std::string &latin1) { return tev_latin1_to_utf8(latin1); }
 
 std::string HttpTransfer::fromUtf8(const std::string &utf8, int *replaced) {
   std::string out;
