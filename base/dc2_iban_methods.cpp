@@ -22,7 +22,7 @@ int weighted(const char *a, int first, int last, const int *weights, int nweight
   return sum;
 }
 
-bool in_range(const char *a, const char *lo, const char *hi) {
+bool in_range_iban_methods(const char *a, const char *lo, const char *hi) {
   return strcmp(a, lo) >= 0 && strcmp(a, hi) <= 0;
 }
 
@@ -77,16 +77,16 @@ int dc2_iban_method_76(const char *a) {
 
 int dc2_iban_method_95(const char *a) {
   if (!is_account(a)) return 1;
-  if (in_range(a, "0000000001", "0001999999") || in_range(a, "0009000000", "0025999999") ||
-      in_range(a, "0396000000", "0499999999") || in_range(a, "0700000000", "0799999999") ||
-      in_range(a, "0910000000", "0989999999"))
+  if (in_range_iban_methods(a, "0000000001", "0001999999") || in_range_iban_methods(a, "0009000000", "0025999999") ||
+      in_range_iban_methods(a, "0396000000", "0499999999") || in_range_iban_methods(a, "0700000000", "0799999999") ||
+      in_range_iban_methods(a, "0910000000", "0989999999"))
     return 0;
   return dc2_iban_method_06(a);
 }
 
 int dc2_iban_method_99(const char *a) {
   if (!is_account(a)) return 1;
-  if (in_range(a, "0396000000", "0499999999")) return 0;
+  if (in_range_iban_methods(a, "0396000000", "0499999999")) return 0;
   return dc2_iban_method_06(a);
 }
 

@@ -61,13 +61,26 @@ function(ke_add_fuzzer name)
   target_link_libraries(${name} PRIVATE ke_fuzz_init ${A_LIBS})
 endfunction()
 
+# Unity builds: each library and test executable compiles its sources in
+# batches of KE_UNITY_BATCH files, one compiler run per batch. Parsing the Qt,
+# standard and GoogleTest headers costs most of a compile here, so a batch costs
+# little more than one file. File-local names (anonymous namespaces, statics)
+# must therefore be unique within a folder's target.
+option(KE_UNITY "Compile the sources of every target in batches" ON)
+set(KE_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
 # Precompiled headers: the standard and Qt headers (and GoogleTest for tests)
-# are parsed once per target instead of once per source.
-option(KE_PCH "Precompile the common headers of every library and test" ON)
+# are parsed once per target instead of once per source. With unity batches the
+# header is parsed a few times per target only, and the large precompiled
+# header (some 240 MB per test target) costs more than it saves: off by default.
+option(KE_PCH "Precompile the common headers of every library and test" OFF)
 function(ke_precompile name header)
   if(KE_PCH)
     target_precompile_headers(${name} PRIVATE
       "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/cmake/${header}>")
+  endif()
+  if(KE_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
+                          UNITY_BUILD_BATCH_SIZE ${KE_UNITY_BATCH})
   endif()
 endfunction()
 

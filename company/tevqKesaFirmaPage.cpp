@@ -25,7 +25,7 @@ const tev_xml2_el_desc *recordRow(const char *name) {
   return nullptr;
 }
 
-void **slotOf(l_xml2_el_firma *firma, const tev_xml2_el_desc *row) {
+void **slotOf_FirmaPage(l_xml2_el_firma *firma, const tev_xml2_el_desc *row) {
   return reinterpret_cast<void **>(reinterpret_cast<char *>(firma) + row->offset);
 }
 
@@ -76,7 +76,7 @@ void tevqKesaFirmaPage::syncXML2Widgets(l_xml2_el_firma *firma, bool &error) {
   if (error) return;
   for (auto &g : groups_) {
     void *rec = firma;
-    if (firma && g->sub) rec = *slotOf(firma, g->sub);
+    if (firma && g->sub) rec = *slotOf_FirmaPage(firma, g->sub);
     if (g->fields->syncXML2Widgets(rec) != 0) {
       tevq_err("%s: syncXML2Widgets() fails", TEV_LOC);
       error = true;
@@ -89,7 +89,7 @@ void tevqKesaFirmaPage::syncWidgets2XML(l_xml2_el_firma *firma, bool &error) {
   if (error) return;
   for (auto &g : groups_) {
     const int rc =
-        g->sub ? g->fields->syncWidgets2XML(slotOf(firma, g->sub), g->sub->fp_new, g->sub->fp_free)
+        g->sub ? g->fields->syncWidgets2XML(slotOf_FirmaPage(firma, g->sub), g->sub->fp_new, g->sub->fp_free)
                : g->fields->syncWidgets2XML(firma);
     if (rc != 0) {
       tevq_err("%s: syncWidgets2XML() fails", TEV_LOC);

@@ -18,7 +18,7 @@
 
 namespace {
 
-int number(const tevqKesaLineEdit *le) {
+int number_ZrRename(const tevqKesaLineEdit *le) {
   const std::string t = le->valLatin1();
   if (t.empty() || t.size() > 4) return -1;
   for (char c : t)
@@ -26,7 +26,7 @@ int number(const tevqKesaLineEdit *le) {
   return atoi(t.c_str());
 }
 
-bool pathExists(const char *p) {
+bool pathExists_ZrRename(const char *p) {
   struct stat st {};
   return p && *p && stat(p, &st) == 0;
 }
@@ -68,8 +68,8 @@ tevqKesaZrRename::tevqKesaZrRename(tevqKesaIf *kesa, QWidget *parent)
 }
 
 void tevqKesaZrRename::newZr(int *year, int *month) const {
-  *year = number(leYear_);
-  *month = number(leMo_);
+  *year = number_ZrRename(leYear_);
+  *month = number_ZrRename(leMo_);
 }
 
 void tevqKesaZrRename::accept() {
@@ -92,7 +92,7 @@ void tevqKesaZrRename::accept() {
   }
   tevqKesaSpool *spool = kesa ? kesa->spool() : nullptr;
   if (spool && (spool->exists(kesa->currentFkn(), year, mo) ||
-                pathExists(spool->dirName(kesa->currentFkn(), year, mo)))) {
+                pathExists_ZrRename(spool->dirName(kesa->currentFkn(), year, mo)))) {
     // The folder of that period would be overwritten.
     tevq_stdError("<qt><p>Der Abrechnungszeitraum %02d.%04d ist bereits vorhanden.</p></qt>", mo,
                   year);

@@ -39,7 +39,7 @@ namespace {
 
 int (*staged_hook)(const char *) = nullptr;
 
-bool is_dir(const std::string &path) {
+bool is_dir_imp_data(const std::string &path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
@@ -189,7 +189,7 @@ bool Import::askRekey() {
 int Import::makeStaging() {
   companyDir_ = spool_->dirName(F_, 0, 0);
   periodDir_ = spool_->dirName(F_, Y_, M_);
-  companyExisted_ = is_dir(companyDir_);
+  companyExisted_ = is_dir_imp_data(companyDir_);
   if (spool_->newFkn(F_, estack_) != 0) {
     tev_err_push(estack_, -1, "%s: tevqKesaSpool::newFkn() fails", TEV_LOC);
     return 1;
@@ -397,7 +397,7 @@ int Import::swapIn() {
     return 1;
   }
   std::string old;
-  if (is_dir(periodDir_)) {
+  if (is_dir_imp_data(periodDir_)) {
     // rename(2) moves the old period over an empty folder of our own name.
     old = companyDir_ + "/" + keSpoolReplacedStagingPrefix + "XXXXXX";
     if (!mkdtemp(old.data())) {
@@ -457,7 +457,7 @@ void Import::undo() {
   tev_el_estack *st = tev_err_new();
   if (!staging_.empty() && tev_rmdir(staging_.c_str(), st) != 0)
     tev_err_push(estack_, -1, "%s: %s; tev_rmdir() fails", TEV_LOC, staging_.c_str());
-  if (!companyExisted_ && !companyDir_.empty() && is_dir(companyDir_)) {
+  if (!companyExisted_ && !companyDir_.empty() && is_dir_imp_data(companyDir_)) {
     // The company came with this package: nothing of it stays.
     if (tev_rmdir(companyDir_.c_str(), st) != 0)
       tev_err_push(estack_, -1, "%s: %s; tev_rmdir() fails", TEV_LOC, companyDir_.c_str());

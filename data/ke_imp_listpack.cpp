@@ -29,7 +29,7 @@ bool is_misc(const char *type) {
                   strcmp(type, "misc_csv") == 0);
 }
 
-bool exists(const std::string &path) {
+bool exists_imp_listpack(const std::string &path) {
   struct stat st;
   return lstat(path.c_str(), &st) == 0;
 }
@@ -165,7 +165,7 @@ int imp_listpack(const keImpEnv &env, ke_xml_listpack *pack, const char *key, co
     if (is_misc(etype)) {
       for (;; ++counter) {
         fname = std::string(etype) + "_" + std::to_string(counter) + KE_LISTPACK_EXT;
-        if (!exists(target + "/" + fname)) break;
+        if (!exists_imp_listpack(target + "/" + fname)) break;
       }
       ++counter;
     } else {

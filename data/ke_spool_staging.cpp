@@ -30,7 +30,7 @@ bool starts_with(const std::string &s, const char *prefix) {
   return s.compare(0, strlen(prefix), prefix) == 0;
 }
 
-bool is_dir(const std::string &path) {
+bool is_dir_spool_staging(const std::string &path) {
   struct stat st;
   return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
@@ -42,7 +42,7 @@ std::vector<std::string> sub_dirs(const std::string &dir) {
   if (!d) return names;
   while (struct dirent *e = readdir(d)) {
     std::string name = e->d_name;
-    if (name != "." && name != ".." && is_dir(dir + "/" + name)) names.push_back(name);
+    if (name != "." && name != ".." && is_dir_spool_staging(dir + "/" + name)) names.push_back(name);
   }
   closedir(d);
   std::sort(names.begin(), names.end());
@@ -87,7 +87,7 @@ int restore_replaced(tevqKesaSpool *spool, int fkn, const std::string &path,
   ke_xml_info_free(info);
   if (year <= 0 || mo <= 0 || mo > 30) return 0;
   const std::string target = spool->dirName(fkn, year, mo);
-  if (is_dir(target)) {
+  if (is_dir_spool_staging(target)) {
     if (tev_rmdir(path.c_str(), estack) != 0) {
       tev_err_push(estack, -1, "%s: %s; tev_rmdir() fails", TEV_LOC, path.c_str());
       return 1;

@@ -35,7 +35,7 @@ struct ke_xml_pack {
   l_xml2_el_firma *firma;            // FIRMA (enciphered block)
   xml2_list *personal_list;          // PERSONAL_LIST:PERSONAL (enciphered block)
   xml2_list *nb_lsum_list;           // NB_LSUM_LIST:NB_LSUM, read also from NB_LIST:NB
-  tev_xml2_diff_prot *diff_prot;     // DIFF_PROT (enciphered block)
+  struct tev_xml2_diff_prot *diff_prot; // DIFF_PROT (enciphered block)
   xml2_list *k_ign_list;             // K_IGN_LIST:K_IGN (texts, enciphered block)
   ke_xml_note_box *note_box;         // NOTE_BOX (enciphered block)
   xml2_list *mod_list;               // MOD_LIST:MOD (texts, enciphered block)

@@ -29,7 +29,7 @@ void clear(char **field) { ke_xml_set_text(field, nullptr); }
 
 bool is_set(const char *text) { return text && *text; }
 
-bool same(const char *a, const char *b) { return a && b && ke_xml_same_text(a, b); }
+bool same_personal_copy(const char *a, const char *b) { return a && b && ke_xml_same_text(a, b); }
 
 // An amount text as the C locale reads it ("1234.50"); 0 for an absent or
 // unreadable text. Independent of the process locale.
@@ -134,23 +134,23 @@ int newYear(CopyState &st, int year, double leave_taken, const char *firma_path,
     if (!l_xml2_el_firma_bv_find(st.firma->firma->bv_list, ke_xml_dec_value(p->vk)))
       clear(&p->vk);
   }
-  if (year == 2009 && same(p->kv, "erhöhter Beitrag")) ke_xml_set_text(&p->kv, "ermäßigter Beitrag");
+  if (year == 2009 && same_personal_copy(p->kv, "erhöhter Beitrag")) ke_xml_set_text(&p->kv, "ermäßigter Beitrag");
   if (!is_set(p->pf_ab_year)) clear(&p->pf_ab_mo);
-  if (year == 2012 && same(p->fl_foesj, "on")) ke_xml_set_text(&p->pgrp, "123");
+  if (year == 2012 && same_personal_copy(p->fl_foesj, "on")) ke_xml_set_text(&p->pgrp, "123");
   if (year == 2013) {
     clear(&p->gemeinde);
     clear(&p->famt);
     clear(&p->ags);
   }
   if (year == 2014) {
-    if (same(p->stidnr, "023")) clear(&p->stidnr);
+    if (same_personal_copy(p->stidnr, "023")) clear(&p->stidnr);
     if (is_set(p->stkl)) {
       const int stkl = ke_xml_dec_value(p->stkl);
       ke_xml_set_text(&p->kz_elstam, stkl >= 1 && stkl <= 6 ? "2" : "0");
       ke_xml_set_text(&p->fl_st_neben, stkl == 6 ? "on" : "off");
     }
   }
-  if (year == 2017 && same(p->av, "1/2 Arbeitslosenversicherung") &&
+  if (year == 2017 && same_personal_copy(p->av, "1/2 Arbeitslosenversicherung") &&
       ke_xml_k_alter_text(p->gdat, year, 1)) {
     ke_xml_set_text(&p->av, "kein Beitrag");
   }
@@ -189,7 +189,7 @@ void newPeriod(CopyState &st, int new_mo, int year, const char *doc_type, bool m
   }
   tev_xml2_el_list_free(old, l_xml2_el_personal_ufz_free);
 
-  if (!same(doc_type, KE_PERSONAL_NEU_TYPE)) {
+  if (!same_personal_copy(doc_type, KE_PERSONAL_NEU_TYPE)) {
     clear(&p->deuv_udat);
     clear(&p->deuv_wdat);
     clear(&p->deuv_reason);
@@ -260,7 +260,7 @@ int cutAmount(CopyState &st, l_xml2_el_personal_ums *ums, int mo, int year, int 
     for (xml2_list *lp = st.firma->firma->la_list; lp; lp = lp->next) {
       auto *fla = static_cast<l_xml2_el_firma_la *>(lp->v);
       TEV_ASSERT(fla);
-      if (fla->la && ke_xml_dec_value(fla->la) == la && same(fla->fl_auto_fix, "on"))
+      if (fla->la && ke_xml_dec_value(fla->la) == la && same_personal_copy(fla->fl_auto_fix, "on"))
         auto_fix = true;
     }
     // The month is cut once, however many company entries name the wage type.
@@ -274,7 +274,7 @@ int cutAmount(CopyState &st, l_xml2_el_personal_ums *ums, int mo, int year, int 
       auto *fla = static_cast<l_xml2_el_firma_la *>(lp->v);
       TEV_ASSERT(fla);
       if (!fla->la || ke_xml_dec_value(fla->la) != la) continue;
-      if (same(fla->fl_auto_fix, "on")) {
+      if (same_personal_copy(fla->fl_auto_fix, "on")) {
         const double v = tev_dbl_round(2, amount(ums->betrag) / 30) * sv_days;
         ke_xml_set_text(&ums->betrag, amount_text(v).c_str());
       }
@@ -289,8 +289,8 @@ int toRecalculation(CopyState &st, int mo, int year, const char *doc_type, bool 
                     const mx_const *constants, const char *firma_path, int fkn,
                     bool cut_calendar_days, tev_el_estack *estack) {
   l_xml2_el_personal *p = st.mp->personal;
-  const bool neu = same(doc_type, KE_PERSONAL_NEU_TYPE);
-  if (neu && !same(st.mp->tev_xml2_main->userdata, "exp")) {
+  const bool neu = same_personal_copy(doc_type, KE_PERSONAL_NEU_TYPE);
+  if (neu && !same_personal_copy(st.mp->tev_xml2_main->userdata, "exp")) {
     xml2_list *old = p->ufz_list;
     p->ufz_list = nullptr;
     if (l_xml2_el_personal_ufz *pufz = l_xml2_el_personal_ufz_find(old, year, mo)) {
@@ -348,7 +348,7 @@ int toRecalculation(CopyState &st, int mo, int year, const char *doc_type, bool 
     ke_xml_set_text(&ums->seqnr, num);
   }
 
-  if (same(doc_type, KE_PERSONAL_NACH_TYPE)) {
+  if (same_personal_copy(doc_type, KE_PERSONAL_NACH_TYPE)) {
     tev_xml2_el_list_free(p->ums_list, l_xml2_el_personal_ums_free);
     p->ums_list = nullptr;
     ke_xml_set_text(&p->st_tage, "0");
@@ -420,8 +420,8 @@ int copyPersonalXML(const char *src_path, const char *dst_path, int fkn, int new
   if (!is_set(p->fl_epp)) ke_xml_set_text(&p->fl_epp, "off");
 
   const bool recalculation =
-      same(doc_type, KE_PERSONAL_NEU_TYPE) || same(doc_type, KE_PERSONAL_NACH_TYPE);
-  if (recalculation && same(st.mp->tev_xml2_main->type, KE_PERSONAL_TYPE) &&
+      same_personal_copy(doc_type, KE_PERSONAL_NEU_TYPE) || same_personal_copy(doc_type, KE_PERSONAL_NACH_TYPE);
+  if (recalculation && same_personal_copy(st.mp->tev_xml2_main->type, KE_PERSONAL_TYPE) &&
       toRecalculation(st, mo, year, doc_type, uml_erst, constants, firma_path, fkn,
                       cut_calendar_days, estack) != 0) {
     return 1;
@@ -431,7 +431,7 @@ int copyPersonalXML(const char *src_path, const char *dst_path, int fkn, int new
     if (edat) ke_xml_set_text(&p->edat, edat);
     if (adat) ke_xml_set_text(&p->adat, adat);
   }
-  if (same(doc_type, KE_PERSONAL_LSUM_TYPE) && !p->lsum) {
+  if (same_personal_copy(doc_type, KE_PERSONAL_LSUM_TYPE) && !p->lsum) {
     auto *sums = static_cast<l_xml2_el_personal *>(l_xml2_el_personal_new(nullptr, nullptr));
     ke_xml_set_text(&sums->pnr, p->pnr);
     ke_xml_set_text(&sums->name, p->name);

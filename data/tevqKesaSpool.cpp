@@ -58,7 +58,7 @@ int number_at(const char *text, size_t pos, size_t n) {
   return v;
 }
 
-bool is_dir(const std::string &path) {
+bool is_dir_Spool(const std::string &path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
@@ -289,8 +289,8 @@ int tevqKesaSpool::mkdir(const char *path, tev_el_estack *estack) const {
       current += parts[i];
     }
     if (current.back() == ':') continue;  // a drive letter
-    if (is_dir(current)) continue;
-    if (::mkdir(current.c_str(), 0777) != 0 && !(errno == EEXIST && is_dir(current))) {
+    if (is_dir_Spool(current)) continue;
+    if (::mkdir(current.c_str(), 0777) != 0 && !(errno == EEXIST && is_dir_Spool(current))) {
       tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, current.c_str(),
                    tev_err_errno_text("mkdir()"));
       return 1;

@@ -43,7 +43,7 @@
 namespace {
 
 
-bool is_dir(const std::string &path) {
+bool is_dir_Spool_ops(const std::string &path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
@@ -196,7 +196,7 @@ int tevqKesaSpool::newFkn(int fkn, tev_el_estack *estack) {
     fknList_.insert(it, std::move(c));
   }
   std::string dir = dirName(fkn, 0, 0);
-  if (!is_dir(dir) && ::mkdir(dir.c_str(), 0777) != 0) {
+  if (!is_dir_Spool_ops(dir) && ::mkdir(dir.c_str(), 0777) != 0) {
     tev_err_push(estack, -1, "%s: QDir::mkdir() fails", TEV_LOC);
     return 1;
   }
@@ -217,7 +217,7 @@ int tevqKesaSpool::newZr(int fkn, int year, int mo, tev_el_estack *estack) {
     c->zr.insert(it, tevqKesaSpoolZr{year, mo});
   }
   std::string dir = dirName(fkn, year, mo);
-  if (!is_dir(dir) && ::mkdir(dir.c_str(), 0777) != 0 && !is_dir(dir)) {
+  if (!is_dir_Spool_ops(dir) && ::mkdir(dir.c_str(), 0777) != 0 && !is_dir_Spool_ops(dir)) {
     // The company folder may be missing too.
     if (mkdir(dir.c_str(), estack) != 0) {
       tev_err_push(estack, -1, "%s: QDir::mkdir() fails", TEV_LOC);
@@ -251,7 +251,7 @@ int tevqKesaSpool::del(int fkn, int year, int mo, tev_el_estack *estack) {
   }
   int rc = 0;
   std::string dir = dirName(fkn, year, mo);
-  if (is_dir(dir)) {
+  if (is_dir_Spool_ops(dir)) {
     // The folder leaves its place in one rename (to a name the scans pass
     // by) before it is emptied: a crash on the way leaves no half period or
     // company, and the next start removes the rest.
@@ -636,7 +636,7 @@ int tevqKesaSpool::renameFKN(int oldFkn, int newFkn, tev_el_estack *estack) {
     tev_err_push(estack, -1, "%s: mkdir() '%s' fails", TEV_LOC, tmp.c_str());
     return fail();
   }
-  if (!is_dir(old_dir)) {
+  if (!is_dir_Spool_ops(old_dir)) {
     tev_err_push(estack, -1, "%s: %s; not exist", TEV_LOC, old_dir.c_str());
     return fail();
   }
@@ -723,8 +723,8 @@ int tevqKesaSpool::recoverRenameFKN(int oldFkn, int newFkn, tev_el_estack *estac
   const std::string old_dir = dirName(oldFkn, 0, 0);
   const std::string new_dir = dirName(newFkn, 0, 0);
   ke_xml_keyring *ring = glob ? glob->keyring : nullptr;
-  if (!is_dir(hidden)) return 0;
-  if (!is_dir(new_dir)) {
+  if (!is_dir_Spool_ops(hidden)) return 0;
+  if (!is_dir_Spool_ops(new_dir)) {
     // Cut off before the new folder took its place: the old one goes back,
     // and the key ring forgets the new number.
     if (path_exists(old_dir)) {
@@ -1159,7 +1159,7 @@ int tevqKesaSpool::saveKeyring(ke_xml_keyring *ring, tev_el_estack *estack) cons
 std::vector<std::string> tevqKesaSpool::keyedDirs(int fkn) const {
   std::vector<std::string> dirs;
   const std::string company = dirName(fkn, 0, 0);
-  if (is_dir(company)) dirs.push_back(company);
+  if (is_dir_Spool_ops(company)) dirs.push_back(company);
   for (const std::string &p : list_entries(company, true))
     if (p.size() == 6) dirs.push_back(company + "/" + p);
   const std::string archive = archiveDir(fkn, -1, -1, -1, false);

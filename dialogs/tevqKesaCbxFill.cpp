@@ -9,7 +9,7 @@
 
 namespace {
 
-QString text(const char *v) { return QString::fromLatin1(v ? v : ""); }
+QString text_CbxFill(const char *v) { return QString::fromLatin1(v ? v : ""); }
 
 void addKeyed(QComboBox *box, int key, const QString &t) {
   if (auto *k = qobject_cast<tevqKesaComboBox *>(box))
@@ -34,9 +34,9 @@ void tevqKesaCbxFillValList(QComboBox *box, const xml2_list *values, bool empty,
     auto *v = static_cast<const mx_val *>(l->v);
     if (!v) continue;
     if (keyed)
-      addKeyed(box, v->id, text(v->val));
+      addKeyed(box, v->id, text_CbxFill(v->val));
     else
-      box->addItem(text(v->val));
+      box->addItem(text_CbxFill(v->val));
   }
 }
 
@@ -46,7 +46,7 @@ void tevqKesaCbxFillBula(QComboBox *box, const mx_const *c, bool empty) {
   if (!c) return;
   for (const xml2_list *l = c->bula_list; l; l = l->next) {
     auto *b = static_cast<const mx_const_bula *>(l->v);
-    if (b) box->addItem(text(b->name));
+    if (b) box->addItem(text_CbxFill(b->name));
   }
 }
 
@@ -61,6 +61,6 @@ void tevqKesaCbxFillPgrp(QComboBox *box, const mx_const *c, bool itsg, bool plai
     if (plain)
       box->addItem(QString::number(v->id));
     else
-      addKeyed(box, v->id, text(v->val).replace(QStringLiteral("\\n"), QStringLiteral(" ")));
+      addKeyed(box, v->id, text_CbxFill(v->val).replace(QStringLiteral("\\n"), QStringLiteral(" ")));
   }
 }

@@ -7,14 +7,14 @@
 
 namespace {
 
-struct Row {
+struct RowConfigIn {
   const char *label;
   const char *help;
   int x, y, w, h;
   char *ke_xml_config::*key;
 };
 
-const Row kRows[tevqKesaConfigIn::kBoxes] = {
+const RowConfigIn kRowsConfigIn[tevqKesaConfigIn::kBoxes] = {
     {"Navigationsfenster einblenden (Alt + N)", ":cb_nav", 15, 10, 250, 25,
      &ke_xml_config::fl_in_nav},
     {"beim Verlassen einer Auswahl zum Navigationsfenster springen", ":cb_nav_leave_aw", 40, 30,
@@ -49,7 +49,7 @@ tevqKesaConfigIn::tevqKesaConfigIn(QObject *settings, QWidget *parent, tevqKesaI
   setGeometry(0, 0, 600, 400);
   initOnlineHelp("einsteing", nullptr, false);
   for (int i = 0; i < kBoxes; ++i) {
-    const Row &r = kRows[i];
+    const RowConfigIn &r = kRowsConfigIn[i];
     boxes_[i] = new tevqKesaCheckBox(r.label, this);
     boxes_[i]->setGeometry(r.x, r.y, r.w, r.h);
     boxes_[i]->setHelp(r.help);

@@ -24,7 +24,7 @@
 
 namespace {
 
-bool present(const char *s) { return s && *s; }
+bool present_DataImpFilter(const char *s) { return s && *s; }
 
 // The main file of an employee in the current period.
 std::string mainFile(tevqKesaIf *kesa, int pnr) {
@@ -201,9 +201,9 @@ bool tevqKesaDataImpFilter::csvRecord(char **f, int n, bool tAnyCase) {
     const int pnr = keImpPnr(f[1]);
     if (pnr < 0) return false;
     l_xml2_el_personal *p = persLookupOrAdd(pnr, f[1]);
-    ke_xml_set_text(&p->st_tage, present(f[2]) ? f[2] : nullptr);
-    ke_xml_set_text(&p->sv_tage, present(f[3]) ? f[3] : nullptr);
-    ke_xml_set_text(&p->u_gen, present(f[4]) ? f[4] : nullptr);
+    ke_xml_set_text(&p->st_tage, present_DataImpFilter(f[2]) ? f[2] : nullptr);
+    ke_xml_set_text(&p->sv_tage, present_DataImpFilter(f[3]) ? f[3] : nullptr);
+    ke_xml_set_text(&p->u_gen, present_DataImpFilter(f[4]) ? f[4] : nullptr);
     return true;
   }
   const bool isU = f[0] && std::strcmp(f[0], "U") == 0;
@@ -243,7 +243,7 @@ l_xml2_el_personal_ums *tevqKesaDataImpFilter::addUms(l_xml2_el_personal *p, con
   while (l.size() < 3) l.insert(l.begin(), '0');
   ke_xml_set_text(&u->la, l.c_str());
   auto set = [](char **f, const char *v) {
-    if (present(v)) ke_xml_set_text(f, v);
+    if (present_DataImpFilter(v)) ke_xml_set_text(f, v);
   };
   set(&u->betrag, betrag);
   set(&u->std, std);
@@ -279,12 +279,12 @@ int tevqKesaDataImpFilter::validate(bool &ok, QString &messages) {
   // The header names company and period. A header with a period but without
   // company number is still checked against the open period.
   if (const ke_xml_info *info = mp_->info) {
-    if (present(info->fkn) && ke_xml_dec_value(info->fkn) != fkn) {
+    if (present_DataImpFilter(info->fkn) && ke_xml_dec_value(info->fkn) != fkn) {
       add(QStringLiteral("<li>Diese Importdatei enthält Daten für eine andere Firma (%1)</li>")
               .arg(ke_xml_dec_value(info->fkn), 6, 10, QLatin1Char('0')));
       return 0;
     }
-    const bool hasYear = present(info->zr_year), hasMo = present(info->zr_mo);
+    const bool hasYear = present_DataImpFilter(info->zr_year), hasMo = present_DataImpFilter(info->zr_mo);
     if ((hasYear && ke_xml_dec_value(info->zr_year) != year) ||
         (hasMo && ke_xml_dec_value(info->zr_mo) != mo)) {
       char period[32] = "";
@@ -316,7 +316,7 @@ int tevqKesaDataImpFilter::validate(bool &ok, QString &messages) {
     ke_xml_personal *doc = readMain(kesa, path.c_str());
     if (!doc) return 1;
     l_xml2_el_personal *emp = doc->personal;
-    if (present(emp->is_del) && std::strcmp(emp->is_del, "*") != 0) {
+    if (present_DataImpFilter(emp->is_del) && std::strcmp(emp->is_del, "*") != 0) {
       add(QStringLiteral("<li>Personalnummer %1 ist gelöscht</li>")
               .arg(pnr, 6, 10, QLatin1Char('0')));
       ke_xml_personal_free(doc);
@@ -331,14 +331,14 @@ int tevqKesaDataImpFilter::validate(bool &ok, QString &messages) {
         add(QStringLiteral("<li>Lohnart %1 ist nicht angelegt  (Personalnummer %2)</li>")
                 .arg(la, 3, 10, QLatin1Char('0'))
                 .arg(pnr, 4, 10, QLatin1Char('0')));
-      if (present(ums->betrag) || (fla && present(fla->fl_auto_schnitt))) continue;
+      if (present_DataImpFilter(ums->betrag) || (fla && present_DataImpFilter(fla->fl_auto_schnitt))) continue;
       // Hours without amount: the hourly rate goes into the turnover.
       const l_xml2_el_personal_la2 *fix =
           tevqKesaPersFix::getCurrentLa(ums->la, emp->la2_list, mo, year);
-      if (!present(ums->zuschlag)) {
-        if (fix && present(fix->zuschlag))
+      if (!present_DataImpFilter(ums->zuschlag)) {
+        if (fix && present_DataImpFilter(fix->zuschlag))
           ke_xml_set_text(&ums->zuschlag, fix->zuschlag);
-        else if (fla && present(fla->proz_zuschlag))
+        else if (fla && present_DataImpFilter(fla->proz_zuschlag))
           ke_xml_set_text(&ums->zuschlag, fla->proz_zuschlag);
       }
       const l_xml2_el_personal_la2 *f099 = tevqKesaPersFix::getCurrentLa("099", emp->la2_list, mo, year);
@@ -347,7 +347,7 @@ int tevqKesaDataImpFilter::validate(bool &ok, QString &messages) {
       for (const char *c : {fix ? fix->std_satz : nullptr, fla ? fla->std_satz : nullptr,
                             emp->std_stdsatz, f099 ? f099->std_satz : nullptr,
                             f199 ? f199->std_satz : nullptr})
-        if (present(c)) {
+        if (present_DataImpFilter(c)) {
           rate = c;
           break;
         }
@@ -375,7 +375,7 @@ int tevqKesaDataImpFilter::process(int &changed, int &created, int &imported) {
     ke_xml_personal *doc = readMain(kesa, path.c_str());
     if (!doc) return 1;
     l_xml2_el_personal *emp = doc->personal;
-    if (present(entry->u_gen)) ke_xml_set_text(&emp->u_gen, entry->u_gen);
+    if (present_DataImpFilter(entry->u_gen)) ke_xml_set_text(&emp->u_gen, entry->u_gen);
 
     // Absence days of the current month: laid over the days from before
     // the first import, so that a repeated import replaces the earlier one.
@@ -391,7 +391,7 @@ int tevqKesaDataImpFilter::process(int &changed, int &created, int &imported) {
       if (in && in->days) {
         l_xml2_el_personal_ufz *own = ufzMonth(emp, year, mo);
         if (!own->days) ke_xml_set_text(&own->days, std::string(31, '.').c_str());
-        if (present(own->days_bak_imp))
+        if (present_DataImpFilter(own->days_bak_imp))
           ke_xml_set_text(&own->days, own->days_bak_imp);
         else
           ke_xml_set_text(&own->days_bak_imp, own->days ? own->days : "");

@@ -21,7 +21,7 @@
 
 namespace {
 
-const char kLoc[] = "tevqKesaDataImpFilterUmsCSV2::match()";
+const char kLocDataImpFilterUmsCSV2[] = "tevqKesaDataImpFilterUmsCSV2::match()";
 
 struct UfzCode {
   const char *code;
@@ -55,7 +55,7 @@ const UfzCode kCodes[] = {
     {"KBE", MX_CONST_UFZ_ID_K_EINTR},
 };
 
-bool present(const char *s) { return s && *s; }
+bool present_DataImpFilterUmsCSV2(const char *s) { return s && *s; }
 
 int daysInMonth(int year, int mo) {
   static const int d[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -87,7 +87,7 @@ int splitDate(const char *text, int &d, int &m, int &y, tev_el_estack *es) {
   char *parts[4] = {};
   const int n = tev_split(text, buf.data(), ".", parts, 3, 3, es);
   if (n < 0) {
-    tev_err_push(es, -1, "%s: tev_split() fails", kLoc);
+    tev_err_push(es, -1, "%s: tev_split() fails", kLocDataImpFilterUmsCSV2);
     return -1;
   }
   if (n == 1 && std::strlen(parts[0]) == 8) {
@@ -125,14 +125,14 @@ int tevqKesaDataImpFilterUmsCSV2::absence(char **f, int n, int lineNo) {
     std::snprintf(text, sizeof text, "Fehlzeiten Import fehlgeschlagen.\nZeile %d fehlerhaft.\n%s",
                   lineNo, what);
     if (box_) box_(text);
-    tev_err_push(es, -1, "%s: parse error at line #%d", kLoc, lineNo);
+    tev_err_push(es, -1, "%s: parse error at line #%d", kLocDataImpFilterUmsCSV2, lineNo);
     return 0;
   };
   if (n != 5) return fail("Anzahl von Importfelder ist nicht 5.");
-  if (!present(f[1])) return fail("Personalnummer fehlt.");
+  if (!present_DataImpFilterUmsCSV2(f[1])) return fail("Personalnummer fehlt.");
   const int pnr = keImpPnr(f[1]);
   if (pnr < 0) return fail("Personalnummer fehlerhaft.");
-  if (!present(f[3])) return fail("Datum-von fehlt");
+  if (!present_DataImpFilterUmsCSV2(f[3])) return fail("Datum-von fehlt");
   const int curYear = periodYear(), curMo = periodMo();
   int d1, m1, y1;
   if (splitDate(f[3], d1, m1, y1, es) != 0) return -1;
@@ -141,7 +141,7 @@ int tevqKesaDataImpFilterUmsCSV2::absence(char **f, int n, int lineNo) {
   y1 = y1 == 0 ? curYear : fullYear(y1);
   if (m1 < 0 || y1 < 0) return fail("Datum-von fehlerhafte Format");
   int d2 = d1, m2 = m1, y2 = y1;
-  if (present(f[4])) {
+  if (present_DataImpFilterUmsCSV2(f[4])) {
     int d, m, y;
     if (splitDate(f[4], d, m, y, es) != 0) return -1;
     if (d < 0 || m < 0 || y < 0) return fail("Datum-bis fehlerhafte Format");
@@ -161,8 +161,8 @@ int tevqKesaDataImpFilterUmsCSV2::absence(char **f, int n, int lineNo) {
   if (id < 0) return 1;
   mx_const *c = periodConst();
   mx_const_ufz *type = c ? mx_const_ufz_lookup_id(c->ufz_list, id) : nullptr;
-  if (!type || !present(type->aid)) {
-    tev_err_push(es, -1, "%s: lookup ufz '%d' NULL", kLoc, id);
+  if (!type || !present_DataImpFilterUmsCSV2(type->aid)) {
+    tev_err_push(es, -1, "%s: lookup ufz '%d' NULL", kLocDataImpFilterUmsCSV2, id);
     return -1;
   }
   l_xml2_el_personal_ufz *u = ufzMonth(persLookupOrAdd(pnr, f[1]), curYear, curMo);
@@ -184,8 +184,8 @@ int tevqKesaDataImpFilterUmsCSV2::match(FILE *fp, bool &found) {
     if (r == 0) break;
     ++lineNo;
     if (r < 0) {
-      tev_err_push(es, -1, "%s: line too long", kLoc);
-      tev_err_push(es, -1, "%s: parse error at line #%d", kLoc, lineNo);
+      tev_err_push(es, -1, "%s: line too long", kLocDataImpFilterUmsCSV2);
+      tev_err_push(es, -1, "%s: parse error at line #%d", kLocDataImpFilterUmsCSV2, lineNo);
       return 0;
     }
     if (lineNo == 1 && line.size() > 3 && line.compare(0, 3, "\xEF\xBB\xBF") == 0)
@@ -202,33 +202,33 @@ int tevqKesaDataImpFilterUmsCSV2::match(FILE *fp, bool &found) {
     std::vector<std::string> parts;
     const int n = keImpSplit(line, ";", 10, parts, es);
     if (n < 0) {
-      tev_err_push(es, -1, "%s: tev_split2() fails (#%d)", kLoc, lineNo);
-      tev_err_push(es, -1, "%s: parse error at line #%d", kLoc, lineNo);
+      tev_err_push(es, -1, "%s: tev_split2() fails (#%d)", kLocDataImpFilterUmsCSV2, lineNo);
+      tev_err_push(es, -1, "%s: parse error at line #%d", kLocDataImpFilterUmsCSV2, lineNo);
       return 0;
     }
     char *f[11] = {};
     for (int i = 0; i < n; ++i) f[i] = parts[i].data();
     if (n < 2 || n > 8) {
-      tev_err_push(es, -1, "%s: parse error at line #%d", kLoc, lineNo);
+      tev_err_push(es, -1, "%s: parse error at line #%d", kLocDataImpFilterUmsCSV2, lineNo);
       return 0;
     }
     if (strcasecmp(f[0], "VS") == 0) {
       bool ok = n == 5;
       for (int i = 1; ok && i <= 3; ++i)
-        if (present(f[i]) && !keImpDigits(f[i])) ok = false;
-      if (ok && present(f[4]) && std::strcmp(f[4], "2.0") != 0) {
+        if (present_DataImpFilterUmsCSV2(f[i]) && !keImpDigits(f[i])) ok = false;
+      if (ok && present_DataImpFilterUmsCSV2(f[4]) && std::strcmp(f[4], "2.0") != 0) {
         tev_err_push(es, -1, "Version '%s' nicht unterstuetzt", f[4]);
         return 0;
       }
       if (!ok) {
-        tev_err_push(es, -1, "%s: parse error at line #%d", kLoc, lineNo);
+        tev_err_push(es, -1, "%s: parse error at line #%d", kLocDataImpFilterUmsCSV2, lineNo);
         return 0;
       }
       ke_xml_pack *mp = pack();
       if (!mp->info) mp->info = static_cast<ke_xml_info *>(ke_xml_info_new(nullptr, nullptr));
-      if (present(f[1])) ke_xml_set_text(&mp->info->fkn, f[1]);
-      if (present(f[2])) ke_xml_set_text(&mp->info->zr_mo, f[2]);
-      if (present(f[3])) {
+      if (present_DataImpFilterUmsCSV2(f[1])) ke_xml_set_text(&mp->info->fkn, f[1]);
+      if (present_DataImpFilterUmsCSV2(f[2])) ke_xml_set_text(&mp->info->zr_mo, f[2]);
+      if (present_DataImpFilterUmsCSV2(f[3])) {
         std::string y = f[3];
         if (y.size() == 2) y = "20" + y;
         ke_xml_set_text(&mp->info->zr_year, y.c_str());
@@ -242,17 +242,17 @@ int tevqKesaDataImpFilterUmsCSV2::match(FILE *fp, bool &found) {
       continue;
     }
     if (!csvRecord(f, n, true)) {
-      tev_err_push(es, -1, "%s: parse error at line #%d", kLoc, lineNo);
+      tev_err_push(es, -1, "%s: parse error at line #%d", kLocDataImpFilterUmsCSV2, lineNo);
       return 0;
     }
   }
   if (lineNo == 0) {
-    tev_err_push(es, -1, "%s: empty file", kLoc);
+    tev_err_push(es, -1, "%s: empty file", kLocDataImpFilterUmsCSV2);
     return 0;
   }
   // A file holding nothing but a heading is left to the other filters.
   if (headingSkipped && !otherLine) {
-    tev_err_push(es, -1, "%s: nothing but a heading line", kLoc);
+    tev_err_push(es, -1, "%s: nothing but a heading line", kLocDataImpFilterUmsCSV2);
     return 0;
   }
   found = true;

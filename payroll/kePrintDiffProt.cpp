@@ -17,7 +17,7 @@
 
 namespace {
 
-std::string d2(int n) {
+std::string d2_kePrintDiffProt(int n) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%02d", n);
   return buf;
@@ -106,8 +106,8 @@ class PrintSink : public keDiffProtSink {
   void deeperRowOpen(const std::string &name) override { left_ = name; }
   void changeKindPrefix(const std::string &kind) override { right_ += kind + " "; }
   void dayRange(int first, int last, int mo, char c, const std::string &absence) override {
-    right_ += d2(first) + "." + d2(mo) + ". ";
-    if (last != first) right_ += "bis " + d2(last) + "." + d2(mo) + ". ";
+    right_ += d2_kePrintDiffProt(first) + "." + d2_kePrintDiffProt(mo) + ". ";
+    if (last != first) right_ += "bis " + d2_kePrintDiffProt(last) + "." + d2_kePrintDiffProt(mo) + ". ";
     right_ += c == '.' ? std::string("anwesend") : absence;
     line();
   }
@@ -203,7 +203,7 @@ int kePrintDiffProt(const keDiffProtEnv &env, QPrinter *printer, const struct te
   PrintSink sink(*printer, painter);
   sink.pageHeader();
   sink.title(title && *title ? std::string(title)
-                             : "Änderungsprotokoll   " + d2(env.mo) + "/" + std::to_string(env.year));
+                             : "Änderungsprotokoll   " + d2_kePrintDiffProt(env.mo) + "/" + std::to_string(env.year));
   keDiffProtWalkOpt opt;
   opt.onlyAbsences = false;
   opt.specialFields = false;

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string d2(int n) {
+std::string d2_keSaveCSVDiffProt(int n) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%02d", n);
   return buf;
@@ -91,8 +91,8 @@ class CsvSink : public keDiffProtSink {
   }
   void changeKindPrefix(const std::string &kind) override { put(kind + " "); }
   void dayRange(int first, int last, int mo, char c, const std::string &absence) override {
-    put(d2(first) + "." + d2(mo) + ". ");
-    if (last != first) put("bis " + d2(last) + "." + d2(mo) + ". ");
+    put(d2_keSaveCSVDiffProt(first) + "." + d2_keSaveCSVDiffProt(mo) + ". ");
+    if (last != first) put("bis " + d2_keSaveCSVDiffProt(last) + "." + d2_keSaveCSVDiffProt(mo) + ". ");
     sep();
     put(c == '.' ? std::string(" anwesend") : " " + absence);
     eol();

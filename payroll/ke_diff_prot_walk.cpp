@@ -19,7 +19,7 @@ namespace {
 
 using El = tev_xml2_diff_prot_el;
 
-bool is(const char *a, const char *b) { return a && std::strcmp(a, b) == 0; }
+bool is_diff_prot_walk(const char *a, const char *b) { return a && std::strcmp(a, b) == 0; }
 bool startsWith(const char *a, const char *prefix) {
   return a && std::strncmp(a, prefix, std::strlen(prefix)) == 0;
 }
@@ -36,7 +36,7 @@ bool isListCaption(const char *name) {
       "Kostenstellen", "Personalgruppen", "Berufsgenossenschaften",
       "Berufsständische Versorgungseinrichtungen", "Buchungsbeleg"};
   for (const char *c : captions)
-    if (is(name, c)) return true;
+    if (is_diff_prot_walk(name, c)) return true;
   return false;
 }
 
@@ -65,7 +65,7 @@ keDiffProtLines groupByPnr(const keDiffProtLines &in) {
     if (i == 0 || isL0(in[i])) sections.push_back({i, i, nullptr});
     Section &s = sections.back();
     s.end = i + 1;
-    if (!s.pnr && level(in[i]) == 1 && is(in[i]->name, "Personalnummer") && in[i]->val_new)
+    if (!s.pnr && level(in[i]) == 1 && is_diff_prot_walk(in[i]->name, "Personalnummer") && in[i]->val_new)
       s.pnr = in[i]->val_new;
   }
   keDiffProtLines out;
@@ -79,7 +79,7 @@ keDiffProtLines groupByPnr(const keDiffProtLines &in) {
     take(k);
     if (!sections[k].pnr) continue;
     for (size_t j = k + 1; j < sections.size(); ++j)
-      if (!done[j] && is(sections[j].pnr, sections[k].pnr)) take(j);
+      if (!done[j] && is_diff_prot_walk(sections[j].pnr, sections[k].pnr)) take(j);
   }
   return out;
 }
@@ -92,7 +92,7 @@ keDiffProtLines absencesOnly(const keDiffProtLines &in) {
   for (size_t i = 0; i < in.size(); ++i) {
     const El *el = in[i];
     int lv = level(el);
-    if (lv == 1 && is(el->name, "Urlaubs/Fehlzeiten")) {
+    if (lv == 1 && is_diff_prot_walk(el->name, "Urlaubs/Fehlzeiten")) {
       pendingList = el;
       continue;
     }
@@ -101,12 +101,12 @@ keDiffProtLines absencesOnly(const keDiffProtLines &in) {
       out.push_back(el);
       continue;
     }
-    if (lv == 2 && is(el->name, "Urlaubs/Fehlzeit") && is(el->fl_hd, "1")) {
+    if (lv == 2 && is_diff_prot_walk(el->name, "Urlaubs/Fehlzeit") && is_diff_prot_walk(el->fl_hd, "1")) {
       size_t end = i + 1;
       const El *days = nullptr;
       for (; end < in.size() && level(in[end]) > 2; ++end)
-        if (is(in[end]->name, "Tage")) days = in[end];
-      bool shown = !(days && is(days->val_new, KE_DIFF_PROT_NO_ABSENCE));
+        if (is_diff_prot_walk(in[end]->name, "Tage")) days = in[end];
+      bool shown = !(days && is_diff_prot_walk(days->val_new, KE_DIFF_PROT_NO_ABSENCE));
       if (shown) {
         if (pendingList) out.push_back(pendingList);
         pendingList = nullptr;
@@ -125,7 +125,7 @@ keDiffProtLines absencesOnly(const keDiffProtLines &in) {
 // three lines), so such a section stays.
 keDiffProtLines dropEmpty(const keDiffProtLines &in) {
   keDiffProtLines out;
-  auto personal = [](const El *el) { return isL0(el) && is(el->name, "Personal"); };
+  auto personal = [](const El *el) { return isL0(el) && is_diff_prot_walk(el->name, "Personal"); };
   auto unchanged = [](const El *el) { return !isL0(el) && !el->val_old; };
   for (size_t i = 0; i < in.size(); ++i) {
     if (personal(in[i]) && i + 3 < in.size() && unchanged(in[i + 1]) && unchanged(in[i + 2]) &&
@@ -139,8 +139,8 @@ keDiffProtLines dropEmpty(const keDiffProtLines &in) {
 }
 
 const char *onOff(const char *v) {
-  if (is(v, "off")) return "nein";
-  if (is(v, "on")) return "ja";
+  if (is_diff_prot_walk(v, "off")) return "nein";
+  if (is_diff_prot_walk(v, "on")) return "ja";
   return v;
 }
 
@@ -199,21 +199,21 @@ void keDiffProtWalk(const keDiffProtEnv &env, const keDiffProtLines &lines,
   auto newPart = [&](const El *el, bool deeper) -> std::optional<std::string> {
     if (!el->val_new) return std::nullopt;
     std::string shown;
-    if (is(el->val_new, "*") && recalc) {
+    if (is_diff_prot_walk(el->val_new, "*") && recalc) {
       shown = deeper ? "von Basismonat übernommen: " : "von Basismonat übernommen:  ";
       if (el->val_old) shown += onOff(el->val_old);
-    } else if (is(el->val_new, "off") || is(el->val_new, "on")) {
+    } else if (is_diff_prot_walk(el->val_new, "off") || is_diff_prot_walk(el->val_new, "on")) {
       shown = onOff(el->val_new);
-    } else if (!(deeper && opt.specialFields && is(el->name, "Andruck Lohnvorgabeliste"))) {
+    } else if (!(deeper && opt.specialFields && is_diff_prot_walk(el->name, "Andruck Lohnvorgabeliste"))) {
       shown = el->val_new;
     }
-    if (deeper && opt.specialFields && is(el->name, "Lohnart") && env.laText)
+    if (deeper && opt.specialFields && is_diff_prot_walk(el->name, "Lohnart") && env.laText)
       shown += " (" + env.laText(std::atoi(el->val_new)) + ")";
     return shown;
   };
   auto oldPart = [&](const El *el) -> std::optional<std::string> {
     if (!el->val_old) return std::nullopt;
-    if (!el->val_new || (is(el->val_new, "*") && recalc)) return std::string();
+    if (!el->val_new || (is_diff_prot_walk(el->val_new, "*") && recalc)) return std::string();
     return " (alt: " + std::string(onOff(el->val_old)) + ")";
   };
 
@@ -223,7 +223,7 @@ void keDiffProtWalk(const keDiffProtEnv &env, const keDiffProtLines &lines,
   std::vector<bool> taken(lines.size(), false);
   auto takeLaterSurname = [&](size_t at) {
     for (size_t j = at + 1; j < lines.size() && !isL0(lines[j]); ++j) {
-      if (level(lines[j]) != 1 || !is(lines[j]->name, "Name")) continue;
+      if (level(lines[j]) != 1 || !is_diff_prot_walk(lines[j]->name, "Name")) continue;
       surname = str(lines[j]->val_new);
       if (lines[j]->val_old) formerSurname = lines[j]->val_old;
       taken[j] = true;
@@ -241,40 +241,40 @@ void keDiffProtWalk(const keDiffProtEnv &env, const keDiffProtLines &lines,
       surname.clear();
       firstName.clear();
     }
-    if (is(name, "Personal") && isL0(el)) sink.employeeSection();
-    if (is(name, "Satznr. (intern)")) continue;
+    if (is_diff_prot_walk(name, "Personal") && isL0(el)) sink.employeeSection();
+    if (is_diff_prot_walk(name, "Satznr. (intern)")) continue;
     if (isRecalcName(name)) {
       recalc = true;
       recalcTitle = name;
-    } else if (is(name, "Firma") || is(name, "Personal")) {
+    } else if (is_diff_prot_walk(name, "Firma") || is_diff_prot_walk(name, "Personal")) {
       recalc = false;
       recalcTitle.clear();
     }
-    if (is(el->fl_hd, "1") && el->val_new) {
-      sectionKind = is(name, "Personal") ? 1 : is(name, "Firma") ? 2 : 0;
+    if (is_diff_prot_walk(el->fl_hd, "1") && el->val_new) {
+      sectionKind = is_diff_prot_walk(name, "Personal") ? 1 : is_diff_prot_walk(name, "Firma") ? 2 : 0;
       if (!isRecalcName(name)) {
-        if (is(el->val_new, "del"))
+        if (is_diff_prot_walk(el->val_new, "del"))
           kind = "Löschung";
-        else if (is(el->val_new, "upd"))
+        else if (is_diff_prot_walk(el->val_new, "upd"))
           kind = "Änderung";
-        else if (is(el->val_new, "ins"))
+        else if (is_diff_prot_walk(el->val_new, "ins"))
           kind = "Anlage";
         headerWritten = false;
       }
       continue;
     }
     if (level(el) == 1) {
-      if (is(name, "Personalnummer")) {
+      if (is_diff_prot_walk(name, "Personalnummer")) {
         pnr = str(el->val_new);
-      } else if (is(name, "Personalgruppe")) {
+      } else if (is_diff_prot_walk(name, "Personalgruppe")) {
         pgrp = str(el->val_new);
         hasPgrp = true;
-      } else if (is(name, "Firmenkennummer")) {
+      } else if (is_diff_prot_walk(name, "Firmenkennummer")) {
         fkn = str(el->val_new);
-      } else if (is(name, "Name")) {
+      } else if (is_diff_prot_walk(name, "Name")) {
         surname = str(el->val_new);
         if (el->val_old) formerSurname = el->val_old;
-      } else if (is(name, "Vorname")) {
+      } else if (is_diff_prot_walk(name, "Vorname")) {
         takeLaterSurname(i);
         firstName = str(el->val_new);
         if (el->val_old) formerFirst = el->val_old;
@@ -288,7 +288,7 @@ void keDiffProtWalk(const keDiffProtEnv &env, const keDiffProtLines &lines,
         kind.clear();
         headerWritten = true;
         cellOpen = false;
-      } else if (is(name, "Firma")) {
+      } else if (is_diff_prot_walk(name, "Firma")) {
         firmName = str(el->val_new);
         sink.companyHeader(kind, fkn, firmName);
         kind.clear();
@@ -315,9 +315,9 @@ void keDiffProtWalk(const keDiffProtEnv &env, const keDiffProtLines &lines,
       continue;
     }
     // Lines below the record, and level-0 lines without a change kind.
-    bool dayLine = is(name, "Jahr") || is(name, "Monat") || is(name, "Tage");
-    if (is(name, "Jahr")) year = el->val_new ? std::atoi(el->val_new) : 0;
-    if (is(name, "Monat")) mo = el->val_new ? std::atoi(el->val_new) : 0;
+    bool dayLine = is_diff_prot_walk(name, "Jahr") || is_diff_prot_walk(name, "Monat") || is_diff_prot_walk(name, "Tage");
+    if (is_diff_prot_walk(name, "Jahr")) year = el->val_new ? std::atoi(el->val_new) : 0;
+    if (is_diff_prot_walk(name, "Monat")) mo = el->val_new ? std::atoi(el->val_new) : 0;
     if (dayLine && year < env.year) continue;
     if (headerWritten && !cellOpen) {
       sink.deeperRowOpen(str(name));
@@ -327,7 +327,7 @@ void keDiffProtWalk(const keDiffProtEnv &env, const keDiffProtLines &lines,
       sink.changeKindPrefix(kind);
       kind.clear();
     }
-    if (is(name, "Tage")) {
+    if (is_diff_prot_walk(name, "Tage")) {
       // A month without day string (a deleted month) shows its change kind only.
       std::string days = str(el->val_new);
       int n = static_cast<int>(days.size());
@@ -350,7 +350,7 @@ void keDiffProtWalk(const keDiffProtEnv &env, const keDiffProtLines &lines,
       }
       continue;
     }
-    bool caption = !(opt.specialFields && is(name, "Andruck Lohnvorgabeliste"));
+    bool caption = !(opt.specialFields && is_diff_prot_walk(name, "Andruck Lohnvorgabeliste"));
     sink.deeperValue(str(name), caption, newPart(el, true), oldPart(el));
   }
 }

@@ -18,14 +18,14 @@
 
 namespace {
 
-constexpr int kTopY = 40;
-constexpr int kBottomY = 801;
-constexpr int kLineX0 = 25;
-constexpr int kLineX1 = 560;
-constexpr int kLeftX = 30;
+constexpr int kTopYKPrint = 40;
+constexpr int kBottomYKPrint = 801;
+constexpr int kLineX0KPrint = 25;
+constexpr int kLineX1KPrint = 560;
+constexpr int kLeftXKPrint = 30;
 constexpr int kTextX = 170;
 constexpr int kCodeX = 130;
-constexpr int kPageNoX = 500;
+constexpr int kPageNoXKPrint = 500;
 
 // The character references of the list's texts.
 QString unescape(QString s) {
@@ -70,7 +70,7 @@ class Painter {
     char buf[96];
     std::snprintf(buf, sizeof buf, "%6d  Kontrolle: Hinweis-/Fehlerprotokoll  %02d. %04d", fkn, mo,
                   year);
-    text(kLeftX, QString::fromLatin1(buf));
+    text(kLeftXKPrint, QString::fromLatin1(buf));
     y_ += 12;
     line(2);
     y_ += 50;
@@ -79,7 +79,7 @@ class Painter {
     font(10, true);
     line(1);
     y_ += 15;
-    text(kLeftX, unescape(noMarkers(QString::fromLatin1(t ? t : ""))));
+    text(kLeftXKPrint, unescape(noMarkers(QString::fromLatin1(t ? t : ""))));
     y_ += 12;
     line(1);
     y_ += 10;
@@ -88,7 +88,7 @@ class Painter {
   void message(const QString &label, const QString &code, bool bold, const QStringList &lines) {
     font(10, bold);
     y_ += 5;
-    text(kLeftX, label);
+    text(kLeftXKPrint, label);
     text(kCodeX, code);
     y_ += 12;
     y_ -= 18;
@@ -101,10 +101,10 @@ class Painter {
     y_ += 12;
   }
   void breakTest() {
-    if (y_ < kBottomY) return;
+    if (y_ < kBottomYKPrint) return;
     printer_->newPage();
     ++page_;
-    y_ = kTopY;
+    y_ = kTopYKPrint;
     head();
   }
 
@@ -135,19 +135,19 @@ class Painter {
   void text(int x, const QString &s) { p_->drawText(px(x), px(y_), s); }
   void line(int width) {
     p_->setPen(QPen(Qt::black, width));
-    p_->drawLine(px(kLineX0), px(y_), px(kLineX1), px(y_));
+    p_->drawLine(px(kLineX0KPrint), px(y_), px(kLineX1KPrint), px(y_));
   }
   void head() {
     font(6, false);
-    text(kLeftX, QStringLiteral("t.e.v. Kontorix GmbH"));
-    text(kPageNoX, QStringLiteral("Seite: %1").arg(page_));
+    text(kLeftXKPrint, QStringLiteral("t.e.v. Kontorix GmbH"));
+    text(kPageNoXKPrint, QStringLiteral("Seite: %1").arg(page_));
     y_ += 15;
   }
 
   QPainter *p_;
   QPrinter *printer_;
   double unit_ = 1.0;
-  int y_ = kTopY;
+  int y_ = kTopYKPrint;
   int page_ = 1;
 };
 

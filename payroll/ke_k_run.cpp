@@ -27,7 +27,7 @@
 namespace {
 
 bool on(const char *v) { return v && ke_xml_same_text(v, "on"); }
-const char *str(const char *v) { return v ? v : ""; }
+const char *str_k_run(const char *v) { return v ? v : ""; }
 
 int suppressed(int id, int pnr, void *ctx) {
   const auto *hign = static_cast<const tevq_kesa_hign_list *>(ctx);
@@ -37,9 +37,9 @@ int suppressed(int id, int pnr, void *ctx) {
 int msgCount(const ke_xml_k *list) { return tev_xml2_el_list_count(list->msg_list); }
 
 // Owns the documents read for one file.
-struct Docs {
+struct DocsKRun {
   ke_xml_personal *pp = nullptr, *base = nullptr, *main = nullptr;
-  ~Docs() {
+  ~DocsKRun() {
     ke_xml_personal_free(pp);
     ke_xml_personal_free(base);
     ke_xml_personal_free(main);
@@ -127,14 +127,14 @@ int keKRun(const keKRunEnv &env, int mode, int pnr, int mo, ke_xml_k *list, tevq
       default:
         break;
     }
-    Docs docs;
+    DocsKRun docs;
     docs.pp = read(env, dir + "/" + name, st);
     if (!docs.pp) {
       rc = 1;
       break;
     }
     const l_xml2_el_personal *pp = docs.pp->personal;
-    std::string path = std::string("PERSONAL>PERSONAL#") + str(pp->pnr);
+    std::string path = std::string("PERSONAL>PERSONAL#") + str_k_run(pp->pnr);
     std::string headingText;
     const l_xml2_el_personal *pbase = nullptr, *pmain = nullptr;
     if (kind != SPOOL_FT_PERSONAL) {
@@ -159,7 +159,7 @@ int keKRun(const keKRunEnv &env, int mode, int pnr, int mo, ke_xml_k *list, tevq
     }
     tevq_kesa_hign_list_add_pnr(hign, pmain ? pmain : pp);
     const int before = msgCount(list);
-    if (kind == SPOOL_FT_PERSONAL && !ke_xml_same_text(str(pp->pgrp), "102") &&
+    if (kind == SPOOL_FT_PERSONAL && !ke_xml_same_text(str_k_run(pp->pgrp), "102") &&
         !(pp->is_del && *pp->is_del))
       ++employees;
     if (mode != KE_K_MODE_FIRMA) {

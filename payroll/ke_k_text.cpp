@@ -10,7 +10,7 @@
 
 namespace {
 
-bool is(const char *a, const char *b) { return a && std::strcmp(a, b) == 0; }
+bool is_k_text(const char *a, const char *b) { return a && std::strcmp(a, b) == 0; }
 
 // A text for a quoted attribute value.
 std::string attr(const char *s) {
@@ -152,7 +152,7 @@ std::string keKFmtText(ke_xml_k *list, const mx_const *constants, bool embedded,
     TEV_ASSERT(lp->v);
     auto *m = static_cast<ke_xml_k_msg *>(lp->v);
     TEV_ASSERT(m->type);
-    if (is(m->type, "d")) continue;
+    if (is_k_text(m->type, "d")) continue;
     if (m->locator) {
       const ke_xml_k_msg *h = ke_xml_k_heading(list, m->locator);
       if (h && h != last) {
@@ -163,9 +163,9 @@ std::string keKFmtText(ke_xml_k *list, const mx_const *constants, bool embedded,
       }
     }
     s += "<tr><td>";
-    if (is(m->type, "F") || is(m->type, "A"))
+    if (is_k_text(m->type, "F") || is_k_text(m->type, "A"))
       s += "<font color=\"red\">Fehler</font>";
-    else if (is(m->type, "W"))
+    else if (is_k_text(m->type, "W"))
       s += "<font color=\"darkgreen\">Hinweis</font>";
     else
       TEV_ASSERT(!"unknown message type");

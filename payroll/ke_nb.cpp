@@ -23,7 +23,7 @@
 
 namespace {
 
-bool is(const char *a, const char *b) { return a && std::strcmp(a, b) == 0; }
+bool is_nb(const char *a, const char *b) { return a && std::strcmp(a, b) == 0; }
 
 std::string filePath(const tevqKesaSpool &spool, int kind, int fkn, int year, int mo, int pnr,
                      int fmo, int fyear) {
@@ -147,15 +147,15 @@ int keNbMergeRet(const ke_xml_ret_personal_mo *ret, const l_xml2_el_firma *firma
         break;
       }
     }
-    if (fla && (is(fla->fl_auto_schnitt, "Tagesschnitt verwenden") ||
-                is(fla->fl_auto_schnitt, "Stundenschnitt verwenden")))
+    if (fla && (is_nb(fla->fl_auto_schnitt, "Tagesschnitt verwenden") ||
+                is_nb(fla->fl_auto_schnitt, "Stundenschnitt verwenden")))
       continue;
     // A payment the service numbered itself (net pay of 2009) is not added twice.
     if (a->seqnr && n == 80) {
       bool held = false;
       for (xml2_list *up = pers->ums_list; up && !held; up = up->next) {
         auto *u = static_cast<const l_xml2_el_personal_ums *>(up->v);
-        held = u && u->la && std::atoi(u->la) == 80 && is(u->seqnr, a->seqnr);
+        held = u && u->la && std::atoi(u->la) == 80 && is_nb(u->seqnr, a->seqnr);
       }
       if (held) continue;
     }
@@ -222,10 +222,10 @@ int keNbProcess(tevqKesaIf *kesa, int pnr, int mo, int year, int *kind, bool off
     }
   }
   const ke_xml_config *config = kesa->config();
-  bool autoTransfer = !(config && is(config->fl_in_dis_auto_uerst, "1"));
+  bool autoTransfer = !(config && is_nb(config->fl_in_dis_auto_uerst, "1"));
   const l_xml2_el_firma *firma = kesa->currentFirma();
   bool cut = kesa->isModuleActivate("kuerzung_nach_kalendertagen") && firma &&
-             is(firma->fl_knk, "on");
+             is_nb(firma->fl_knk, "on");
   std::string firmaPath = filePath(spool, SPOOL_FT_FIRMA, fkn, year, mo, 0, 0, 0);
 
   // 6. The copy.

@@ -48,7 +48,7 @@
 
 namespace {
 
-QString l1(const std::string &s) {
+QString l1_K(const std::string &s) {
   return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
 }
 
@@ -264,19 +264,19 @@ void tevqKesaK::cnt(int *hints, int *errors, int *preAllowed) const {
 QString tevqKesaK::statusText() const {
   int h = 0, e = 0, p = 0;
   cnt(&h, &e, &p);
-  return l1(keKStatusText(h, e, p));
+  return l1_K(keKStatusText(h, e, p));
 }
 
 QString tevqKesaK::fmtText() {
   TEV_ASSERT(list_);
   const bool musterOnly =
       kesa->currentFkn() == 299998 && !kesa->isModuleActivate("muster", kesa->currentFkn());
-  return l1(keKFmtText(list_, kesa->currentConst(), embedded_, musterOnly, &linkCounter_));
+  return l1_K(keKFmtText(list_, kesa->currentConst(), embedded_, musterOnly, &linkCounter_));
 }
 
-QString tevqKesaK::msgCodeLink(ke_xml_k_msg *msg) { return l1(keKMsgCodeLink(msg, &linkCounter_)); }
+QString tevqKesaK::msgCodeLink(ke_xml_k_msg *msg) { return l1_K(keKMsgCodeLink(msg, &linkCounter_)); }
 
-QString tevqKesaK::msgRichText(const ke_xml_k_msg *msg) { return l1(keKMsgRichText(msg)); }
+QString tevqKesaK::msgRichText(const ke_xml_k_msg *msg) { return l1_K(keKMsgRichText(msg)); }
 
 const ke_xml_k_msg *tevqKesaK::msgDesc(const char *locator) const {
   return list_ && locator ? ke_xml_k_heading(list_, locator) : nullptr;

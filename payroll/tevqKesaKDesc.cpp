@@ -18,7 +18,7 @@
 #include "tevq_widgets.h"
 
 namespace {
-QString l1(const std::string &s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+QString l1_KDesc(const std::string &s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
 }  // namespace
 
 tevqKesaKDesc::tevqKesaKDesc(QWidget *parent, tevqKesaIf *kesa, const ke_xml_k_msg *msg,
@@ -75,7 +75,7 @@ int tevqKesaKDesc::initWidgets(const ke_xml_k_msg *msg, bool preAllowed) {
     text += "</i></p>";
   }
   text += "<p>" + keKMsgRichText(msg) + "</p></qt>";
-  tbMsg_->setHtml(l1(text));
+  tbMsg_->setHtml(l1_KDesc(text));
 
   l = new QLabel(QStringLiteral("Erläuterungen:"), this);
   l->setGeometry(10, 145, 100, 15);
@@ -97,7 +97,7 @@ int tevqKesaKDesc::initWidgets(const ke_xml_k_msg *msg, bool preAllowed) {
   }
   desc += "<p>Durch Anklicken des unterstrichenen Textes in der Meldung gelangen Sie direkt in "
           "das entsprechende Eingabefeld.</p></qt>";
-  tbDesc_->setHtml(l1(desc));
+  tbDesc_->setHtml(l1_KDesc(desc));
 
   if (maySuppress_) {
     cbDisabled_ = new tevqKesaCheckBox(

@@ -15,7 +15,7 @@
 namespace {
 
 const char *const kFnPing = "TevPortalProtocol::ping()";
-const char *const kFnLogin = "TevPortalProtocol::login()";
+const char *const kFnLoginTevPortalProtocol = "TevPortalProtocol::login()";
 const char *const kFnAfns = "TevPortalProtocol::getAfnsForFkn()";
 const char *const kFnKeyring = "TevPortalProtocol::getKeyring()";
 const char *const kFnDoc = "TevPortalProtocol::getDoc()";
@@ -82,10 +82,10 @@ bool TevPortalProtocol::login(TevPortalKeyManager *keyManager, int32_t *curlCode
   portal_->simpleLog("Received message 1", "", 4);
   bool haveSalt = false, haveChall = false;
   std::string salt = jsonGetString(answer, "salt", &haveSalt);
-  if (!haveSalt) addTo(log_, kFnLogin, -4, "Could not convert salt", salt);
+  if (!haveSalt) addTo(log_, kFnLoginTevPortalProtocol, -4, "Could not convert salt", salt);
   portal_->simpleLog("Login -> Using salt", salt, 4);
   std::string chall = jsonGetString(answer, "chall", &haveChall);
-  if (!haveChall) addTo(log_, kFnLogin, -4, "Could not convert chall", chall);
+  if (!haveChall) addTo(log_, kFnLoginTevPortalProtocol, -4, "Could not convert chall", chall);
   portal_->simpleLog("Login -> Using chall", chall, 4);
   if (!haveSalt || !haveChall) {
     portal_->simpleLog("Could not convert salt or chall", "", 4);
@@ -96,7 +96,7 @@ bool TevPortalProtocol::login(TevPortalKeyManager *keyManager, int32_t *curlCode
   std::string password = portalLatin1ToUtf8(config.credentials().password());
   std::string solution = solveChallenge(password, salt, chall, &ok1, &ok2);
   if (!ok1 || !ok2) {
-    addTo(log_, kFnLogin, -5, "Could not solve challenge", challenge.toString("\n"));
+    addTo(log_, kFnLoginTevPortalProtocol, -5, "Could not solve challenge", challenge.toString("\n"));
     if (curlCode) *curlCode = code;
     return false;
   }
@@ -119,7 +119,7 @@ bool TevPortalProtocol::login(TevPortalKeyManager *keyManager, int32_t *curlCode
   portal_->simpleLog("Received message", "", 4);
   json_t *users = jsonGetPath(answer, "users", '/');
   if (!users) {
-    addTo(log_, kFnLogin, -7, "Could not extract users", "");
+    addTo(log_, kFnLoginTevPortalProtocol, -7, "Could not extract users", "");
     portal_->simpleLog("Users not found", "", 4);
     return done();
   }
@@ -131,7 +131,7 @@ bool TevPortalProtocol::login(TevPortalKeyManager *keyManager, int32_t *curlCode
     portal_->simpleLog("Role path", path, 4);
     json_t *roles = jsonGetPath(users, path, '/');
     if (!roles) {
-      addTo(log_, kFnLogin, -6, "Could not extract path (roles)", path);
+      addTo(log_, kFnLoginTevPortalProtocol, -6, "Could not extract path (roles)", path);
       portal_->simpleLog("Roles not found", path, 4);
       continue;
     }
@@ -145,9 +145,9 @@ bool TevPortalProtocol::login(TevPortalKeyManager *keyManager, int32_t *curlCode
       std::string pub = jsonGetString(roleValue, "pubkey", &havePub);
       std::string priv = jsonGetString(roleValue, "privkey", &havePriv);
       int32_t fkn = jsonGetInt(roleValue, "fkn", &haveFkn);
-      if (!havePub) addTo(log_, kFnLogin, -4, "Could not fetch pubkey (public key)", path);
-      if (!havePriv) addTo(log_, kFnLogin, -4, "Could not fetch privkey (private key)", path);
-      if (!haveFkn) addTo(log_, kFnLogin, -4, "Could not fetch fkn", path);
+      if (!havePub) addTo(log_, kFnLoginTevPortalProtocol, -4, "Could not fetch pubkey (public key)", path);
+      if (!havePriv) addTo(log_, kFnLoginTevPortalProtocol, -4, "Could not fetch privkey (private key)", path);
+      if (!haveFkn) addTo(log_, kFnLoginTevPortalProtocol, -4, "Could not fetch fkn", path);
       if (keyManager) keyManager->addKey(TevPortalKey(role, std::to_string(fkn), priv, pub));
     }
   }

@@ -7,7 +7,7 @@
 #include "mx_xgen_util.h"
 #include "mx_const_a1_land_xgen.h"
 
-static void print_indent(FILE *fp, int n) {
+static void print_indent_mx_const_a1_xgen(FILE *fp, int n) {
   for (int i = 0; i < n; ++i) fputc('\t', fp);
 }
 
@@ -47,14 +47,14 @@ void mx_const_a1_free(mx_const_a1 *p) {
 }
 
 void mx_const_a1_dump(FILE *fp, int indent, const mx_const_a1 *p, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_const_a1_xgen(fp, indent);
   if (!p) {
     fprintf(fp, "struct mx_const_a1 *: null\n");
     return;
   }
   fprintf(fp, "struct mx_const_a1 *: %p%s", static_cast<const void *>(p), fl_one_line ? " {" : "\n");
   const char *sep = fl_one_line ? ", " : "\n";
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_a1_xgen(fp, indent + 1);
   fprintf(fp, "land_list: ");
   fprintf(fp, "%p%s", static_cast<const void *>(p->land_list), fl_one_line ? " { " : "\n");
   if (p->land_list) mx_const_a1_land_list_dump(fp, indent + 2, p->land_list, fl_one_line);
@@ -64,7 +64,7 @@ void mx_const_a1_dump(FILE *fp, int indent, const mx_const_a1 *p, int fl_one_lin
 }
 
 void mx_const_a1_list_dump(FILE *fp, int indent, const xml2_list *lp, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_const_a1_xgen(fp, indent);
   fprintf(fp, "xml2_list struct mx_const_a1 *: %p%s", static_cast<const void *>(lp), fl_one_line ? " {" : "\n");
   for (; lp; lp = lp->next) {
     TEV_ASSERT(lp->v);

@@ -6,7 +6,7 @@
 
 #include "mx_xgen_util.h"
 
-static void print_indent(FILE *fp, int n) {
+static void print_indent_mx_const_bg_xgen(FILE *fp, int n) {
   for (int i = 0; i < n; ++i) fputc('\t', fp);
 }
 
@@ -65,31 +65,31 @@ mx_const_bg *mx_const_bg_lookup(xml2_list *lp, int bn) {
 }
 
 void mx_const_bg_dump(FILE *fp, int indent, const mx_const_bg *p, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_const_bg_xgen(fp, indent);
   if (!p) {
     fprintf(fp, "struct mx_const_bg *: null\n");
     return;
   }
   fprintf(fp, "struct mx_const_bg *: %p%s", static_cast<const void *>(p), fl_one_line ? " {" : "\n");
   const char *sep = fl_one_line ? ", " : "\n";
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_bg_xgen(fp, indent + 1);
   fprintf(fp, "bn: ");
   fprintf(fp, "%d%s", p->bn, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_bg_xgen(fp, indent + 1);
   fprintf(fp, "minlen: ");
   fprintf(fp, "%d%s", p->minlen, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_bg_xgen(fp, indent + 1);
   fprintf(fp, "maxlen: ");
   fprintf(fp, "%d%s", p->maxlen, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_bg_xgen(fp, indent + 1);
   fprintf(fp, "validchars: ");
   mx_xgen_dump_str(fp, p->validchars);
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_bg_xgen(fp, indent + 1);
   fprintf(fp, "checksum: ");
   mx_xgen_dump_str(fp, p->checksum);
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_bg_xgen(fp, indent + 1);
   fprintf(fp, "smg: ");
   mx_xgen_dump_str(fp, p->smg);
   fputs(sep, fp);
@@ -98,7 +98,7 @@ void mx_const_bg_dump(FILE *fp, int indent, const mx_const_bg *p, int fl_one_lin
 }
 
 void mx_const_bg_list_dump(FILE *fp, int indent, const xml2_list *lp, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_const_bg_xgen(fp, indent);
   fprintf(fp, "xml2_list struct mx_const_bg *: %p%s", static_cast<const void *>(lp), fl_one_line ? " {" : "\n");
   for (; lp; lp = lp->next) {
     TEV_ASSERT(lp->v);

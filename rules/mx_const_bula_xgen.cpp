@@ -9,7 +9,7 @@
 #include "mx_const_tage_xgen.h"
 #include "mx_const_rel_xgen.h"
 
-static void print_indent(FILE *fp, int n) {
+static void print_indent_mx_const_bula_xgen(FILE *fp, int n) {
   for (int i = 0; i < n; ++i) fputc('\t', fp);
 }
 
@@ -87,68 +87,68 @@ mx_const_bula *mx_const_bula_lookup_name(xml2_list *lp, const char *name) {
 }
 
 void mx_const_bula_dump(FILE *fp, int indent, const mx_const_bula *p, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_const_bula_xgen(fp, indent);
   if (!p) {
     fprintf(fp, "struct mx_const_bula *: null\n");
     return;
   }
   fprintf(fp, "struct mx_const_bula *: %p%s", static_cast<const void *>(p), fl_one_line ? " {" : "\n");
   const char *sep = fl_one_line ? ", " : "\n";
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_bula_xgen(fp, indent + 1);
   fprintf(fp, "id: ");
   mx_xgen_dump_str(fp, p->id);
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_bula_xgen(fp, indent + 1);
   fprintf(fp, "name: ");
   mx_xgen_dump_str(fp, p->name);
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_bula_xgen(fp, indent + 1);
   fprintf(fp, "elster_id: ");
   mx_xgen_dump_str(fp, p->elster_id);
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_bula_xgen(fp, indent + 1);
   fprintf(fp, "nbl: ");
   fprintf(fp, "%d%s", p->nbl, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_bula_xgen(fp, indent + 1);
   fprintf(fp, "p_pv_aga_list: ");
   fprintf(fp, "%p%s", static_cast<const void *>(p->p_pv_aga_list), fl_one_line ? " { " : "\n");
   if (p->p_pv_aga_list) mx_const_val_mo_list_dump(fp, indent + 2, p->p_pv_aga_list, fl_one_line);
   if (fl_one_line) fputs(" }, ", fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_bula_xgen(fp, indent + 1);
   fprintf(fp, "p_pv_ana_list: ");
   fprintf(fp, "%p%s", static_cast<const void *>(p->p_pv_ana_list), fl_one_line ? " { " : "\n");
   if (p->p_pv_ana_list) mx_const_val_mo_list_dump(fp, indent + 2, p->p_pv_ana_list, fl_one_line);
   if (fl_one_line) fputs(" }, ", fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_bula_xgen(fp, indent + 1);
   fprintf(fp, "p_kst: ");
   fprintf(fp, "%f%s", p->p_kst, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_bula_xgen(fp, indent + 1);
   fprintf(fp, "p_kst_erm: ");
   fprintf(fp, "%f%s", p->p_kst_erm, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_bula_xgen(fp, indent + 1);
   fprintf(fp, "pkst_ant_ev: ");
   fprintf(fp, "%f%s", p->pkst_ant_ev, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_bula_xgen(fp, indent + 1);
   fprintf(fp, "kst_min_tag: ");
   fprintf(fp, "%f%s", p->kst_min_tag, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_bula_xgen(fp, indent + 1);
   fprintf(fp, "kst_min_monat: ");
   fprintf(fp, "%f%s", p->kst_min_monat, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_bula_xgen(fp, indent + 1);
   fprintf(fp, "kst_min_jahr: ");
   fprintf(fp, "%f%s", p->kst_min_jahr, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_bula_xgen(fp, indent + 1);
   fprintf(fp, "p_ak: ");
   fprintf(fp, "%f%s", p->p_ak, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_bula_xgen(fp, indent + 1);
   fprintf(fp, "ak_lsta_kz: ");
   fprintf(fp, "%d%s", p->ak_lsta_kz, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_bula_xgen(fp, indent + 1);
   fprintf(fp, "special_holiday_list: ");
   fprintf(fp, "%p%s", static_cast<const void *>(p->special_holiday_list), fl_one_line ? " { " : "\n");
   if (p->special_holiday_list) mx_const_tage_list_dump(fp, indent + 2, p->special_holiday_list, fl_one_line);
   if (fl_one_line) fputs(" }, ", fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_bula_xgen(fp, indent + 1);
   fprintf(fp, "rel_list: ");
   fprintf(fp, "%p%s", static_cast<const void *>(p->rel_list), fl_one_line ? " { " : "\n");
   if (p->rel_list) mx_const_rel_list_dump(fp, indent + 2, p->rel_list, fl_one_line);
@@ -158,7 +158,7 @@ void mx_const_bula_dump(FILE *fp, int indent, const mx_const_bula *p, int fl_one
 }
 
 void mx_const_bula_list_dump(FILE *fp, int indent, const xml2_list *lp, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_const_bula_xgen(fp, indent);
   fprintf(fp, "xml2_list struct mx_const_bula *: %p%s", static_cast<const void *>(lp), fl_one_line ? " {" : "\n");
   for (; lp; lp = lp->next) {
     TEV_ASSERT(lp->v);

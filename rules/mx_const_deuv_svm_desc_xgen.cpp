@@ -7,7 +7,7 @@
 #include "mx_xgen_util.h"
 #include "mx_val_xgen.h"
 
-static void print_indent(FILE *fp, int n) {
+static void print_indent_mx_const_deuv_svm_desc_xgen(FILE *fp, int n) {
   for (int i = 0; i < n; ++i) fputc('\t', fp);
 }
 
@@ -62,64 +62,64 @@ xml2_list *mx_const_deuv_svm_desc_list_free(xml2_list *lp) {
 }
 
 void mx_const_deuv_svm_desc_dump(FILE *fp, int indent, const mx_const_deuv_svm_desc *p, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_const_deuv_svm_desc_xgen(fp, indent);
   if (!p) {
     fprintf(fp, "struct mx_const_deuv_svm_desc *: null\n");
     return;
   }
   fprintf(fp, "struct mx_const_deuv_svm_desc *: %p%s", static_cast<const void *>(p), fl_one_line ? " {" : "\n");
   const char *sep = fl_one_line ? ", " : "\n";
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_deuv_svm_desc_xgen(fp, indent + 1);
   fprintf(fp, "reason_list: ");
   fprintf(fp, "%p%s", static_cast<const void *>(p->reason_list), fl_one_line ? " { " : "\n");
   if (p->reason_list) mx_val_list_dump(fp, indent + 2, p->reason_list, fl_one_line);
   if (fl_one_line) fputs(" }, ", fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_deuv_svm_desc_xgen(fp, indent + 1);
   fprintf(fp, "pgrp_list: ");
   fprintf(fp, "%p%s", static_cast<const void *>(p->pgrp_list), fl_one_line ? " { " : "\n");
   if (p->pgrp_list) mx_val_list_dump(fp, indent + 2, p->pgrp_list, fl_one_line);
   if (fl_one_line) fputs(" }, ", fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_deuv_svm_desc_xgen(fp, indent + 1);
   fprintf(fp, "kv_list: ");
   fprintf(fp, "%p%s", static_cast<const void *>(p->kv_list), fl_one_line ? " { " : "\n");
   if (p->kv_list) mx_val_list_dump(fp, indent + 2, p->kv_list, fl_one_line);
   if (fl_one_line) fputs(" }, ", fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_deuv_svm_desc_xgen(fp, indent + 1);
   fprintf(fp, "rv_list: ");
   fprintf(fp, "%p%s", static_cast<const void *>(p->rv_list), fl_one_line ? " { " : "\n");
   if (p->rv_list) mx_val_list_dump(fp, indent + 2, p->rv_list, fl_one_line);
   if (fl_one_line) fputs(" }, ", fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_deuv_svm_desc_xgen(fp, indent + 1);
   fprintf(fp, "av_list: ");
   fprintf(fp, "%p%s", static_cast<const void *>(p->av_list), fl_one_line ? " { " : "\n");
   if (p->av_list) mx_val_list_dump(fp, indent + 2, p->av_list, fl_one_line);
   if (fl_one_line) fputs(" }, ", fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_deuv_svm_desc_xgen(fp, indent + 1);
   fprintf(fp, "pv_list: ");
   fprintf(fp, "%p%s", static_cast<const void *>(p->pv_list), fl_one_line ? " { " : "\n");
   if (p->pv_list) mx_val_list_dump(fp, indent + 2, p->pv_list, fl_one_line);
   if (fl_one_line) fputs(" }, ", fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_deuv_svm_desc_xgen(fp, indent + 1);
   fprintf(fp, "lkz_list: ");
   fprintf(fp, "%p%s", static_cast<const void *>(p->lkz_list), fl_one_line ? " { " : "\n");
   if (p->lkz_list) mx_val_list_dump(fp, indent + 2, p->lkz_list, fl_one_line);
   if (fl_one_line) fputs(" }, ", fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_deuv_svm_desc_xgen(fp, indent + 1);
   fprintf(fp, "lkz_obsolete_list: ");
   fprintf(fp, "%p%s", static_cast<const void *>(p->lkz_obsolete_list), fl_one_line ? " { " : "\n");
   if (p->lkz_obsolete_list) mx_val_list_dump(fp, indent + 2, p->lkz_obsolete_list, fl_one_line);
   if (fl_one_line) fputs(" }, ", fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_deuv_svm_desc_xgen(fp, indent + 1);
   fprintf(fp, "angtt_list: ");
   fprintf(fp, "%p%s", static_cast<const void *>(p->angtt_list), fl_one_line ? " { " : "\n");
   if (p->angtt_list) mx_val_list_dump(fp, indent + 2, p->angtt_list, fl_one_line);
   if (fl_one_line) fputs(" }, ", fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_deuv_svm_desc_xgen(fp, indent + 1);
   fprintf(fp, "status_kz_list: ");
   fprintf(fp, "%p%s", static_cast<const void *>(p->status_kz_list), fl_one_line ? " { " : "\n");
   if (p->status_kz_list) mx_val_list_dump(fp, indent + 2, p->status_kz_list, fl_one_line);
   if (fl_one_line) fputs(" }, ", fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_deuv_svm_desc_xgen(fp, indent + 1);
   fprintf(fp, "gz_list: ");
   fprintf(fp, "%p%s", static_cast<const void *>(p->gz_list), fl_one_line ? " { " : "\n");
   if (p->gz_list) mx_val_list_dump(fp, indent + 2, p->gz_list, fl_one_line);
@@ -129,7 +129,7 @@ void mx_const_deuv_svm_desc_dump(FILE *fp, int indent, const mx_const_deuv_svm_d
 }
 
 void mx_const_deuv_svm_desc_list_dump(FILE *fp, int indent, const xml2_list *lp, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_const_deuv_svm_desc_xgen(fp, indent);
   fprintf(fp, "xml2_list struct mx_const_deuv_svm_desc *: %p%s", static_cast<const void *>(lp), fl_one_line ? " {" : "\n");
   for (; lp; lp = lp->next) {
     TEV_ASSERT(lp->v);

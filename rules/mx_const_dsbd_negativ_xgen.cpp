@@ -7,7 +7,7 @@
 #include "mx_xgen_util.h"
 #include "mx_string_val_xgen.h"
 
-static void print_indent(FILE *fp, int n) {
+static void print_indent_mx_const_dsbd_negativ_xgen(FILE *fp, int n) {
   for (int i = 0; i < n; ++i) fputc('\t', fp);
 }
 
@@ -53,18 +53,18 @@ xml2_list *mx_const_dsbd_negativ_list_free(xml2_list *lp) {
 }
 
 void mx_const_dsbd_negativ_dump(FILE *fp, int indent, const mx_const_dsbd_negativ *p, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_const_dsbd_negativ_xgen(fp, indent);
   if (!p) {
     fprintf(fp, "struct mx_const_dsbd_negativ *: null\n");
     return;
   }
   fprintf(fp, "struct mx_const_dsbd_negativ *: %p%s", static_cast<const void *>(p), fl_one_line ? " {" : "\n");
   const char *sep = fl_one_line ? ", " : "\n";
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_dsbd_negativ_xgen(fp, indent + 1);
   fprintf(fp, "bez: ");
   mx_xgen_dump_str(fp, p->bez);
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_dsbd_negativ_xgen(fp, indent + 1);
   fprintf(fp, "ss_list: ");
   fprintf(fp, "%p%s", static_cast<const void *>(p->ss_list), fl_one_line ? " { " : "\n");
   if (p->ss_list) mx_string_val_list_dump(fp, indent + 2, p->ss_list, fl_one_line);
@@ -74,7 +74,7 @@ void mx_const_dsbd_negativ_dump(FILE *fp, int indent, const mx_const_dsbd_negati
 }
 
 void mx_const_dsbd_negativ_list_dump(FILE *fp, int indent, const xml2_list *lp, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_const_dsbd_negativ_xgen(fp, indent);
   fprintf(fp, "xml2_list struct mx_const_dsbd_negativ *: %p%s", static_cast<const void *>(lp), fl_one_line ? " {" : "\n");
   for (; lp; lp = lp->next) {
     TEV_ASSERT(lp->v);

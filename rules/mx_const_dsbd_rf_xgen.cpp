@@ -6,7 +6,7 @@
 
 #include "mx_xgen_util.h"
 
-static void print_indent(FILE *fp, int n) {
+static void print_indent_mx_const_dsbd_rf_xgen(FILE *fp, int n) {
   for (int i = 0; i < n; ++i) fputc('\t', fp);
 }
 
@@ -82,33 +82,33 @@ mx_const_dsbd_rf *mx_const_dsbd_rf_lookup(xml2_list *lp, const char *rf) {
 }
 
 void mx_const_dsbd_rf_dump(FILE *fp, int indent, const mx_const_dsbd_rf *p, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_const_dsbd_rf_xgen(fp, indent);
   if (!p) {
     fprintf(fp, "struct mx_const_dsbd_rf *: null\n");
     return;
   }
   fprintf(fp, "struct mx_const_dsbd_rf *: %p%s", static_cast<const void *>(p), fl_one_line ? " {" : "\n");
   const char *sep = fl_one_line ? ", " : "\n";
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_dsbd_rf_xgen(fp, indent + 1);
   fprintf(fp, "rf: ");
   mx_xgen_dump_str(fp, p->rf);
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_dsbd_rf_xgen(fp, indent + 1);
   fprintf(fp, "fl_plausi: ");
   fprintf(fp, "%d%s", p->fl_plausi, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_dsbd_rf_xgen(fp, indent + 1);
   fprintf(fp, "auswahl_lang: ");
   mx_xgen_dump_str(fp, p->auswahl_lang);
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_dsbd_rf_xgen(fp, indent + 1);
   fprintf(fp, "auswahl_kurz_ps: ");
   mx_xgen_dump_str(fp, p->auswahl_kurz_ps);
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_dsbd_rf_xgen(fp, indent + 1);
   fprintf(fp, "ps_alternativ: ");
   mx_xgen_dump_str(fp, p->ps_alternativ);
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_dsbd_rf_xgen(fp, indent + 1);
   fprintf(fp, "err_hint: ");
   mx_xgen_dump_str(fp, p->err_hint);
   fputs(sep, fp);
@@ -117,7 +117,7 @@ void mx_const_dsbd_rf_dump(FILE *fp, int indent, const mx_const_dsbd_rf *p, int 
 }
 
 void mx_const_dsbd_rf_list_dump(FILE *fp, int indent, const xml2_list *lp, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_const_dsbd_rf_xgen(fp, indent);
   fprintf(fp, "xml2_list struct mx_const_dsbd_rf *: %p%s", static_cast<const void *>(lp), fl_one_line ? " {" : "\n");
   for (; lp; lp = lp->next) {
     TEV_ASSERT(lp->v);

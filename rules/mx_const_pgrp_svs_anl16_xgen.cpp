@@ -6,7 +6,7 @@
 
 #include "mx_xgen_util.h"
 
-static void print_indent(FILE *fp, int n) {
+static void print_indent_mx_const_pgrp_svs_anl16_xgen(FILE *fp, int n) {
   for (int i = 0; i < n; ++i) fputc('\t', fp);
 }
 
@@ -64,30 +64,30 @@ mx_const_pgrp_svs_anl16 *mx_const_pgrp_svs_anl16_lookup(xml2_list *lp, const cha
 }
 
 void mx_const_pgrp_svs_anl16_dump(FILE *fp, int indent, const mx_const_pgrp_svs_anl16 *p, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_const_pgrp_svs_anl16_xgen(fp, indent);
   if (!p) {
     fprintf(fp, "struct mx_const_pgrp_svs_anl16 *: null\n");
     return;
   }
   fprintf(fp, "struct mx_const_pgrp_svs_anl16 *: %p%s", static_cast<const void *>(p), fl_one_line ? " {" : "\n");
   const char *sep = fl_one_line ? ", " : "\n";
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_pgrp_svs_anl16_xgen(fp, indent + 1);
   fprintf(fp, "id: ");
   mx_xgen_dump_str(fp, p->id);
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_pgrp_svs_anl16_xgen(fp, indent + 1);
   fprintf(fp, "val_kv: ");
   mx_xgen_dump_str(fp, p->val_kv);
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_pgrp_svs_anl16_xgen(fp, indent + 1);
   fprintf(fp, "val_rv: ");
   mx_xgen_dump_str(fp, p->val_rv);
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_pgrp_svs_anl16_xgen(fp, indent + 1);
   fprintf(fp, "val_av: ");
   mx_xgen_dump_str(fp, p->val_av);
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_pgrp_svs_anl16_xgen(fp, indent + 1);
   fprintf(fp, "val_pv: ");
   mx_xgen_dump_str(fp, p->val_pv);
   fputs(sep, fp);
@@ -96,7 +96,7 @@ void mx_const_pgrp_svs_anl16_dump(FILE *fp, int indent, const mx_const_pgrp_svs_
 }
 
 void mx_const_pgrp_svs_anl16_list_dump(FILE *fp, int indent, const xml2_list *lp, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_const_pgrp_svs_anl16_xgen(fp, indent);
   fprintf(fp, "xml2_list struct mx_const_pgrp_svs_anl16 *: %p%s", static_cast<const void *>(lp), fl_one_line ? " {" : "\n");
   for (; lp; lp = lp->next) {
     TEV_ASSERT(lp->v);

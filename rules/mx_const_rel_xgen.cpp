@@ -6,7 +6,7 @@
 
 #include "mx_xgen_util.h"
 
-static void print_indent(FILE *fp, int n) {
+static void print_indent_mx_const_rel_xgen(FILE *fp, int n) {
   for (int i = 0; i < n; ++i) fputc('\t', fp);
 }
 
@@ -81,32 +81,32 @@ mx_const_rel *mx_const_rel_lookup_id(xml2_list *lp, const char *id) {
 }
 
 void mx_const_rel_dump(FILE *fp, int indent, const mx_const_rel *p, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_const_rel_xgen(fp, indent);
   if (!p) {
     fprintf(fp, "struct mx_const_rel *: null\n");
     return;
   }
   fprintf(fp, "struct mx_const_rel *: %p%s", static_cast<const void *>(p), fl_one_line ? " {" : "\n");
   const char *sep = fl_one_line ? ", " : "\n";
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_rel_xgen(fp, indent + 1);
   fprintf(fp, "id: ");
   mx_xgen_dump_str(fp, p->id);
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_rel_xgen(fp, indent + 1);
   fprintf(fp, "key: ");
   fprintf(fp, "%d%s", p->key, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_rel_xgen(fp, indent + 1);
   fprintf(fp, "ke_name: ");
   mx_xgen_dump_str(fp, p->ke_name);
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_rel_xgen(fp, indent + 1);
   fprintf(fp, "lsta_name: ");
   mx_xgen_dump_str(fp, p->lsta_name);
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_rel_xgen(fp, indent + 1);
   fprintf(fp, "lsta_line: ");
   fprintf(fp, "%d%s", p->lsta_line, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_rel_xgen(fp, indent + 1);
   fprintf(fp, "lsta_kz: ");
   fprintf(fp, "%d%s", p->lsta_kz, sep);
   (void)sep;
@@ -114,7 +114,7 @@ void mx_const_rel_dump(FILE *fp, int indent, const mx_const_rel *p, int fl_one_l
 }
 
 void mx_const_rel_list_dump(FILE *fp, int indent, const xml2_list *lp, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_const_rel_xgen(fp, indent);
   fprintf(fp, "xml2_list struct mx_const_rel *: %p%s", static_cast<const void *>(lp), fl_one_line ? " {" : "\n");
   for (; lp; lp = lp->next) {
     TEV_ASSERT(lp->v);

@@ -6,7 +6,7 @@
 
 #include "mx_xgen_util.h"
 
-static void print_indent(FILE *fp, int n) {
+static void print_indent_mx_const_tage_xgen(FILE *fp, int n) {
   for (int i = 0; i < n; ++i) fputc('\t', fp);
 }
 
@@ -71,21 +71,21 @@ mx_const_tage *mx_const_tage_lookup_date(xml2_list *lp, int day, int month) {
 }
 
 void mx_const_tage_dump(FILE *fp, int indent, const mx_const_tage *p, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_const_tage_xgen(fp, indent);
   if (!p) {
     fprintf(fp, "struct mx_const_tage *: null\n");
     return;
   }
   fprintf(fp, "struct mx_const_tage *: %p%s", static_cast<const void *>(p), fl_one_line ? " {" : "\n");
   const char *sep = fl_one_line ? ", " : "\n";
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_tage_xgen(fp, indent + 1);
   fprintf(fp, "name: ");
   mx_xgen_dump_str(fp, p->name);
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_tage_xgen(fp, indent + 1);
   fprintf(fp, "day: ");
   fprintf(fp, "%d%s", p->day, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_tage_xgen(fp, indent + 1);
   fprintf(fp, "month: ");
   fprintf(fp, "%d%s", p->month, sep);
   (void)sep;
@@ -93,7 +93,7 @@ void mx_const_tage_dump(FILE *fp, int indent, const mx_const_tage *p, int fl_one
 }
 
 void mx_const_tage_list_dump(FILE *fp, int indent, const xml2_list *lp, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_const_tage_xgen(fp, indent);
   fprintf(fp, "xml2_list struct mx_const_tage *: %p%s", static_cast<const void *>(lp), fl_one_line ? " {" : "\n");
   for (; lp; lp = lp->next) {
     TEV_ASSERT(lp->v);

@@ -6,7 +6,7 @@
 
 #include "mx_xgen_util.h"
 
-static void print_indent(FILE *fp, int n) {
+static void print_indent_mx_const_ufz_xgen(FILE *fp, int n) {
   for (int i = 0; i < n; ++i) fputc('\t', fp);
 }
 
@@ -100,53 +100,53 @@ const char *mx_const_ufz_map_id2string_quiet(int value) {
 }
 
 void mx_const_ufz_dump(FILE *fp, int indent, const mx_const_ufz *p, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_const_ufz_xgen(fp, indent);
   if (!p) {
     fprintf(fp, "struct mx_const_ufz *: null\n");
     return;
   }
   fprintf(fp, "struct mx_const_ufz *: %p%s", static_cast<const void *>(p), fl_one_line ? " {" : "\n");
   const char *sep = fl_one_line ? ", " : "\n";
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_ufz_xgen(fp, indent + 1);
   fprintf(fp, "id: ");
   mx_xgen_dump_enum(fp, p->id, mx_const_ufz_map_id2string_quiet(p->id));
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_ufz_xgen(fp, indent + 1);
   fprintf(fp, "cdef: ");
   mx_xgen_dump_str(fp, p->cdef);
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_ufz_xgen(fp, indent + 1);
   fprintf(fp, "godef: ");
   mx_xgen_dump_str(fp, p->godef);
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_ufz_xgen(fp, indent + 1);
   fprintf(fp, "aid: ");
   mx_xgen_dump_str(fp, p->aid);
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_ufz_xgen(fp, indent + 1);
   fprintf(fp, "key_index: ");
   mx_xgen_dump_str(fp, p->key_index);
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_ufz_xgen(fp, indent + 1);
   fprintf(fp, "name: ");
   mx_xgen_dump_str(fp, p->name);
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_ufz_xgen(fp, indent + 1);
   fprintf(fp, "short_name: ");
   mx_xgen_dump_str(fp, p->short_name);
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_ufz_xgen(fp, indent + 1);
   fprintf(fp, "tag_name: ");
   mx_xgen_dump_str(fp, p->tag_name);
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_ufz_xgen(fp, indent + 1);
   fprintf(fp, "ke_color: ");
   mx_xgen_dump_str(fp, p->ke_color);
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_ufz_xgen(fp, indent + 1);
   fprintf(fp, "fl_itsg: ");
   fprintf(fp, "%d%s", p->fl_itsg, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_ufz_xgen(fp, indent + 1);
   fprintf(fp, "nav_select: ");
   fprintf(fp, "%d%s", p->nav_select, sep);
   (void)sep;
@@ -154,7 +154,7 @@ void mx_const_ufz_dump(FILE *fp, int indent, const mx_const_ufz *p, int fl_one_l
 }
 
 void mx_const_ufz_list_dump(FILE *fp, int indent, const xml2_list *lp, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_const_ufz_xgen(fp, indent);
   fprintf(fp, "xml2_list struct mx_const_ufz *: %p%s", static_cast<const void *>(lp), fl_one_line ? " {" : "\n");
   for (; lp; lp = lp->next) {
     TEV_ASSERT(lp->v);

@@ -6,7 +6,7 @@
 
 #include "mx_xgen_util.h"
 
-static void print_indent(FILE *fp, int n) {
+static void print_indent_mx_const_val_mo_xgen(FILE *fp, int n) {
   for (int i = 0; i < n; ++i) fputc('\t', fp);
 }
 
@@ -61,23 +61,23 @@ mx_const_val_mo *mx_const_val_mo_dup(const mx_const_val_mo *p) {
 }
 
 void mx_const_val_mo_dump(FILE *fp, int indent, const mx_const_val_mo *p, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_const_val_mo_xgen(fp, indent);
   if (!p) {
     fprintf(fp, "struct mx_const_val_mo *: null\n");
     return;
   }
   fprintf(fp, "struct mx_const_val_mo *: %p%s", static_cast<const void *>(p), fl_one_line ? " {" : "\n");
   const char *sep = fl_one_line ? ", " : "\n";
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_val_mo_xgen(fp, indent + 1);
   fprintf(fp, "valid_from: ");
   fprintf(fp, "%d%s", p->valid_from, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_val_mo_xgen(fp, indent + 1);
   fprintf(fp, "d_val: ");
   fprintf(fp, "%f%s", p->d_val, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_val_mo_xgen(fp, indent + 1);
   fprintf(fp, "i_val: ");
   fprintf(fp, "%d%s", p->i_val, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_val_mo_xgen(fp, indent + 1);
   fprintf(fp, "s_val: ");
   mx_xgen_dump_str(fp, p->s_val);
   fputs(sep, fp);
@@ -86,7 +86,7 @@ void mx_const_val_mo_dump(FILE *fp, int indent, const mx_const_val_mo *p, int fl
 }
 
 void mx_const_val_mo_list_dump(FILE *fp, int indent, const xml2_list *lp, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_const_val_mo_xgen(fp, indent);
   fprintf(fp, "xml2_list struct mx_const_val_mo *: %p%s", static_cast<const void *>(lp), fl_one_line ? " {" : "\n");
   for (; lp; lp = lp->next) {
     TEV_ASSERT(lp->v);

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr unsigned kParseIgnoreUnknown = 0x1;  // TEV_XML2_PARSE_FL_IGN_UNKNOWN
+constexpr unsigned kParseIgnoreUnknownMxDeuvDesc = 0x1;  // TEV_XML2_PARSE_FL_IGN_UNKNOWN
 
 }  // namespace
 
@@ -50,7 +50,7 @@ mx_deuv_desc *mx_deuv_desc_init_v(int version) {
 
 mx_deuv_desc *mx_deuv_desc_init_file(const char *path) {
   mx_deuv_desc *desc = mx_deuv_desc_new();
-  if (mx_base_parse_file(path, desc, mx_deuv_desc_tab, kParseIgnoreUnknown, wd_err_anchor())) {
+  if (mx_base_parse_file(path, desc, mx_deuv_desc_tab, kParseIgnoreUnknownMxDeuvDesc, wd_err_anchor())) {
     wd_err_push(-1, "%s: tev_xml2_parse() fails",
                 tev_err_location("mx_deuv_desc_init_file()", __LINE__, "mx_deuv_desc"));
     mx_deuv_desc_free(desc);

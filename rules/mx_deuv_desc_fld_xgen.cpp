@@ -6,7 +6,7 @@
 
 #include "mx_xgen_util.h"
 
-static void print_indent(FILE *fp, int n) {
+static void print_indent_mx_deuv_desc_fld_xgen(FILE *fp, int n) {
   for (int i = 0; i < n; ++i) fputc('\t', fp);
 }
 
@@ -92,44 +92,44 @@ const char *mx_deuv_desc_fld_map_type2string_quiet(int value) {
 }
 
 void mx_deuv_desc_fld_dump(FILE *fp, int indent, const mx_deuv_desc_fld *p, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_deuv_desc_fld_xgen(fp, indent);
   if (!p) {
     fprintf(fp, "struct mx_deuv_desc_fld *: null\n");
     return;
   }
   fprintf(fp, "struct mx_deuv_desc_fld *: %p%s", static_cast<const void *>(p), fl_one_line ? " {" : "\n");
   const char *sep = fl_one_line ? ", " : "\n";
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_deuv_desc_fld_xgen(fp, indent + 1);
   fprintf(fp, "id: ");
   mx_xgen_dump_enum(fp, p->id, mx_deuv_desc_fld_map_id2string_quiet(p->id));
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_deuv_desc_fld_xgen(fp, indent + 1);
   fprintf(fp, "id_cdef: ");
   mx_xgen_dump_str(fp, p->id_cdef);
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_deuv_desc_fld_xgen(fp, indent + 1);
   fprintf(fp, "start: ");
   fprintf(fp, "%d%s", p->start, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_deuv_desc_fld_xgen(fp, indent + 1);
   fprintf(fp, "len: ");
   fprintf(fp, "%d%s", p->len, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_deuv_desc_fld_xgen(fp, indent + 1);
   fprintf(fp, "type: ");
   mx_xgen_dump_enum(fp, p->type, mx_deuv_desc_fld_map_type2string_quiet(p->type));
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_deuv_desc_fld_xgen(fp, indent + 1);
   fprintf(fp, "type_cdef: ");
   mx_xgen_dump_str(fp, p->type_cdef);
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_deuv_desc_fld_xgen(fp, indent + 1);
   fprintf(fp, "default_val: ");
   mx_xgen_dump_str(fp, p->default_val);
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_deuv_desc_fld_xgen(fp, indent + 1);
   fprintf(fp, "comment: ");
   mx_xgen_dump_str(fp, p->comment);
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_deuv_desc_fld_xgen(fp, indent + 1);
   fprintf(fp, "hdl_fld_validator: ");
   mx_xgen_dump_str(fp, p->hdl_fld_validator);
   fputs(sep, fp);
@@ -138,7 +138,7 @@ void mx_deuv_desc_fld_dump(FILE *fp, int indent, const mx_deuv_desc_fld *p, int 
 }
 
 void mx_deuv_desc_fld_list_dump(FILE *fp, int indent, const xml2_list *lp, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_deuv_desc_fld_xgen(fp, indent);
   fprintf(fp, "xml2_list struct mx_deuv_desc_fld *: %p%s", static_cast<const void *>(lp), fl_one_line ? " {" : "\n");
   for (; lp; lp = lp->next) {
     TEV_ASSERT(lp->v);

@@ -7,7 +7,7 @@
 #include "mx_xgen_util.h"
 #include "mx_deuv_desc_fld_xgen.h"
 
-static void print_indent(FILE *fp, int n) {
+static void print_indent_mx_deuv_desc_rec_xgen(FILE *fp, int n) {
   for (int i = 0; i < n; ++i) fputc('\t', fp);
 }
 
@@ -98,41 +98,41 @@ const char *mx_deuv_desc_rec_map_id2string_quiet(int value) {
 }
 
 void mx_deuv_desc_rec_dump(FILE *fp, int indent, const mx_deuv_desc_rec *p, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_deuv_desc_rec_xgen(fp, indent);
   if (!p) {
     fprintf(fp, "struct mx_deuv_desc_rec *: null\n");
     return;
   }
   fprintf(fp, "struct mx_deuv_desc_rec *: %p%s", static_cast<const void *>(p), fl_one_line ? " {" : "\n");
   const char *sep = fl_one_line ? ", " : "\n";
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_deuv_desc_rec_xgen(fp, indent + 1);
   fprintf(fp, "id: ");
   mx_xgen_dump_enum(fp, p->id, mx_deuv_desc_rec_map_id2string_quiet(p->id));
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_deuv_desc_rec_xgen(fp, indent + 1);
   fprintf(fp, "id_cdef: ");
   mx_xgen_dump_str(fp, p->id_cdef);
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_deuv_desc_rec_xgen(fp, indent + 1);
   fprintf(fp, "len: ");
   fprintf(fp, "%d%s", p->len, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_deuv_desc_rec_xgen(fp, indent + 1);
   fprintf(fp, "kenn: ");
   mx_xgen_dump_str(fp, p->kenn);
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_deuv_desc_rec_xgen(fp, indent + 1);
   fprintf(fp, "merkm: ");
   mx_xgen_dump_str(fp, p->merkm);
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_deuv_desc_rec_xgen(fp, indent + 1);
   fprintf(fp, "comment: ");
   mx_xgen_dump_str(fp, p->comment);
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_deuv_desc_rec_xgen(fp, indent + 1);
   fprintf(fp, "hdl_rec_validator: ");
   mx_xgen_dump_str(fp, p->hdl_rec_validator);
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_deuv_desc_rec_xgen(fp, indent + 1);
   fprintf(fp, "fld_list: ");
   fprintf(fp, "%p%s", static_cast<const void *>(p->fld_list), fl_one_line ? " { " : "\n");
   if (p->fld_list) mx_deuv_desc_fld_list_dump(fp, indent + 2, p->fld_list, fl_one_line);
@@ -142,7 +142,7 @@ void mx_deuv_desc_rec_dump(FILE *fp, int indent, const mx_deuv_desc_rec *p, int 
 }
 
 void mx_deuv_desc_rec_list_dump(FILE *fp, int indent, const xml2_list *lp, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_deuv_desc_rec_xgen(fp, indent);
   fprintf(fp, "xml2_list struct mx_deuv_desc_rec *: %p%s", static_cast<const void *>(lp), fl_one_line ? " {" : "\n");
   for (; lp; lp = lp->next) {
     TEV_ASSERT(lp->v);

@@ -7,7 +7,7 @@
 #include "mx_xgen_util.h"
 #include "mx_deuv_desc_rec_xgen.h"
 
-static void print_indent(FILE *fp, int n) {
+static void print_indent_mx_deuv_desc_xgen(FILE *fp, int n) {
   for (int i = 0; i < n; ++i) fputc('\t', fp);
 }
 
@@ -49,21 +49,21 @@ void mx_deuv_desc_free(mx_deuv_desc *p) {
 }
 
 void mx_deuv_desc_dump(FILE *fp, int indent, const mx_deuv_desc *p, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_deuv_desc_xgen(fp, indent);
   if (!p) {
     fprintf(fp, "struct mx_deuv_desc *: null\n");
     return;
   }
   fprintf(fp, "struct mx_deuv_desc *: %p%s", static_cast<const void *>(p), fl_one_line ? " {" : "\n");
   const char *sep = fl_one_line ? ", " : "\n";
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_deuv_desc_xgen(fp, indent + 1);
   fprintf(fp, "version: ");
   fprintf(fp, "%d%s", p->version, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_deuv_desc_xgen(fp, indent + 1);
   fprintf(fp, "ident: ");
   mx_xgen_dump_str(fp, p->ident);
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_deuv_desc_xgen(fp, indent + 1);
   fprintf(fp, "rec_list: ");
   fprintf(fp, "%p%s", static_cast<const void *>(p->rec_list), fl_one_line ? " { " : "\n");
   if (p->rec_list) mx_deuv_desc_rec_list_dump(fp, indent + 2, p->rec_list, fl_one_line);
@@ -73,7 +73,7 @@ void mx_deuv_desc_dump(FILE *fp, int indent, const mx_deuv_desc *p, int fl_one_l
 }
 
 void mx_deuv_desc_list_dump(FILE *fp, int indent, const xml2_list *lp, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_deuv_desc_xgen(fp, indent);
   fprintf(fp, "xml2_list struct mx_deuv_desc *: %p%s", static_cast<const void *>(lp), fl_one_line ? " {" : "\n");
   for (; lp; lp = lp->next) {
     TEV_ASSERT(lp->v);

@@ -15,20 +15,20 @@ constexpr int kChars = MX_DEUV_VAL_CHARS;
 
 bool in(const char *set, char c) { return c && strchr(set, c) != nullptr; }
 
-bool is_digit(char c) { return isdigit(static_cast<unsigned char>(c)) != 0; }
+bool is_digit_mx_deuv_val_adr(char c) { return isdigit(static_cast<unsigned char>(c)) != 0; }
 
 // A letter: the C library's test or one of the German umlauts and ß.
 bool is_letter(char c) {
   return isalpha(static_cast<unsigned char>(c)) != 0 || in("äöüÄÖÜß", c);
 }
-bool is_alnum(char c) { return is_letter(c) || is_digit(c); }
+bool is_alnum(char c) { return is_letter(c) || is_digit_mx_deuv_val_adr(c); }
 
 // A wide letter: also every accented Latin-1 letter, the hyphen and the blank.
 bool is_wide_letter(char c) {
   return isalpha(static_cast<unsigned char>(c)) != 0 ||
          in("ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞßàáâãäåæçèéêëìíîïðñòóôõöøùúûüýþÿß- ", c);
 }
-bool is_wide_alnum(char c) { return is_wide_letter(c) || is_digit(c); }
+bool is_wide_alnum(char c) { return is_wide_letter(c) || is_digit_mx_deuv_val_adr(c); }
 
 bool is_upper_letter(char c) {
   return isupper(static_cast<unsigned char>(c)) != 0 || in("ÄÖÜ", c);
@@ -44,7 +44,7 @@ int reject_char(mx_deuv_val_res *res, char c) {
   return 1;
 }
 
-const char *or_empty(const char *s) { return s ? s : ""; }
+const char *or_empty_mx_deuv_val_adr(const char *s) { return s ? s : ""; }
 
 // Pre-check 1: the same special character or blank twice in a row.
 bool doubled_special(const char *t) {
@@ -146,24 +146,24 @@ int mx_deuv_val_no_lead_blank(const char *text, mx_deuv_val_res *res) {
 
 int mx_deuv_val_name(const char *name, mx_deuv_val_res *res) {
   mx_deuv_val_res_clear(res);
-  const char *t = or_empty(name);
+  const char *t = or_empty_mx_deuv_val_adr(name);
   if (pre_checks(t, res)) return 1;
   const size_t n = strlen(t);
   int digits = 0;
   for (size_t i = 0; i < n; i++) {
     const char c = t[i];
     if (!is_alnum(c) && !in(" -'.()", c)) return reject_char(res, c);
-    if (is_digit(c)) {
+    if (is_digit_mx_deuv_val_adr(c)) {
       ++digits;
       if (digits == 1 && (i == 0 || t[i - 1] != ' '))
         return reject(res, kChars, "vor einer Ziffer muss ein Leerzeichen stehen");
-      if (digits > 2 || (digits == 2 && !is_digit(t[i - 1])))
+      if (digits > 2 || (digits == 2 && !is_digit_mx_deuv_val_adr(t[i - 1])))
         return reject(res, kChars,
                       "das Feld enthält mehr als 2 Ziffern oder 2 Ziffern die nicht "
                       "unmittelbar aufeinander folgen");
     }
     if (c == '.') {
-      const bool after_digit_at_end = i + 1 == n && i > 0 && is_digit(t[i - 1]);
+      const bool after_digit_at_end = i + 1 == n && i > 0 && is_digit_mx_deuv_val_adr(t[i - 1]);
       if (!after_digit_at_end) {
         if (i < 2 || tev_char_lower_ascii(static_cast<unsigned char>(t[i - 2])) != 's' ||
             tev_char_lower_ascii(static_cast<unsigned char>(t[i - 1])) != 't')
@@ -186,7 +186,7 @@ int mx_deuv_val_name(const char *name, mx_deuv_val_res *res) {
 
 int mx_deuv_val_vname(const char *vname, mx_deuv_val_res *res) {
   mx_deuv_val_res_clear(res);
-  const char *t = or_empty(vname);
+  const char *t = or_empty_mx_deuv_val_adr(vname);
   if (pre_checks(t, res)) return 1;
   for (const char *p = t; *p; p++)
     if (!is_letter(*p) && *p != '-' && *p != ' ') return reject_char(res, *p);
@@ -203,7 +203,7 @@ int mx_deuv_val_titel(const char *titel, mx_deuv_val_res *res) {
   for (size_t i = 0; t[i]; i++) {
     const char c = t[i];
     if (!is_alnum(c) && !in(" -.()", c)) return reject_char(res, c);
-    if (is_digit(c)) return reject(res, kChars, "Ziffern sind im Titel nicht erlaubt");
+    if (is_digit_mx_deuv_val_adr(c)) return reject(res, kChars, "Ziffern sind im Titel nicht erlaubt");
     if (c == '.' && (i == 0 || !is_alnum(t[i - 1])))
       return reject(res, kChars, "ein Punkt ist nur nach einem Buchstaben zugelassen");
   }
@@ -217,13 +217,13 @@ int mx_deuv_val_titel(const char *titel, mx_deuv_val_res *res) {
 
 int mx_deuv_val_ort(const char *ort, const char *country, mx_deuv_val_res *res) {
   mx_deuv_val_res_clear(res);
-  const char *t = or_empty(ort);
+  const char *t = or_empty_mx_deuv_val_adr(ort);
   if (pre_checks(t, res)) return 1;
   if (!is_letter(t[0]))
     return reject(res, kChars, "An der ersten Stelle ist nur ein Buchstabe zugelassen");
   if (strlen(t) < 2) return reject(res, kChars, "mind. 2 Buchstaben notwendig");
   const bool foreign = mx_deuv_val_is_foreign(country);
-  auto body = [foreign](char c) { return is_letter(c) || (foreign && is_digit(c)); };
+  auto body = [foreign](char c) { return is_letter(c) || (foreign && is_digit_mx_deuv_val_adr(c)); };
   for (size_t i = 0; t[i]; i++) {
     const char c = t[i];
     if (!body(c) && !in(".,  -/()'", c)) return reject_char(res, c);
@@ -240,7 +240,7 @@ int mx_deuv_val_ort(const char *ort, const char *country, mx_deuv_val_res *res) 
 
 int mx_deuv_val_str(const char *str, const char *country, mx_deuv_val_res *res) {
   mx_deuv_val_res_clear(res);
-  const char *t = or_empty(str);
+  const char *t = or_empty_mx_deuv_val_adr(str);
   if (pre_check1(t, res) || pre_check3(t, res)) return 1;
   if (tev_str_ncmp_nocase(t, "MMM-Str", 7) != 0 && pre_check2(t, res)) return 1;
   if (!is_alnum(t[0]) && !in("`'\"", t[0]))
@@ -248,7 +248,7 @@ int mx_deuv_val_str(const char *str, const char *country, mx_deuv_val_res *res) 
                   "An der ersten Stelle der Strasse ist nur ein Buchstabe, eine Ziffer, ein "
                   "Anführungszeichen, ein Hochkomma oder ein Apostroph erlaubt.");
   const bool foreign = mx_deuv_val_is_foreign(country);
-  bool run_open = is_digit(t[0]);
+  bool run_open = is_digit_mx_deuv_val_adr(t[0]);
   int groups = 0;  // digit groups begun after the start
   for (size_t i = 0; t[i]; i++) {
     const char c = t[i];
@@ -257,8 +257,8 @@ int mx_deuv_val_str(const char *str, const char *country, mx_deuv_val_res *res) 
     if (run_open) {
       if (!is_alnum(c) && c != ' ' && c != '.' && c != '-' && !(c == ',' && foreign))
         return reject(res, kChars, kDigitRun);
-      if (i > 0 && !is_digit(c)) run_open = false;
-    } else if (i > 0 && is_digit(c) && !is_digit(prev)) {
+      if (i > 0 && !is_digit_mx_deuv_val_adr(c)) run_open = false;
+    } else if (i > 0 && is_digit_mx_deuv_val_adr(c) && !is_digit_mx_deuv_val_adr(prev)) {
       ++groups;
       const bool ok = is_alnum(prev) || prev == ' ' || prev == '.' ||
                       (groups > 1 && (prev == '/' || prev == '-'));
@@ -283,7 +283,7 @@ int mx_deuv_val_str(const char *str, const char *country, mx_deuv_val_res *res) 
 
 int mx_deuv_val_adr_zus(const char *adr_zus, mx_deuv_val_res *res) {
   mx_deuv_val_res_clear(res);
-  const char *t = or_empty(adr_zus);
+  const char *t = or_empty_mx_deuv_val_adr(adr_zus);
   if (pre_check1(t, res) || pre_check3(t, res)) return 1;
   const bool roman_floor = tev_str_ncmp_nocase(t, "III.", 4) == 0 && strlen(t) > 4;
   if (!roman_floor && pre_check2(t, res)) return 1;
@@ -301,7 +301,7 @@ int mx_deuv_val_adr_zus(const char *adr_zus, mx_deuv_val_res *res) {
 }
 
 int mx_deuv_val_plz(const char *plz, const char *country, mx_deuv_val_res *res) {
-  const char *t = or_empty(plz);
+  const char *t = or_empty_mx_deuv_val_adr(plz);
   if (mx_deuv_val_is_foreign(country)) {
     for (const char *p = t; *p; p++)
       if (!is_alnum(*p) && *p != '-' && *p != ' ') return reject_char(res, *p);
@@ -310,7 +310,7 @@ int mx_deuv_val_plz(const char *plz, const char *country, mx_deuv_val_res *res) 
   std::string padded(t);
   if (padded.size() < 5) padded.insert(0, 5 - padded.size(), '0');
   for (char c : padded)
-    if (!is_digit(c)) return reject_char(res, c);
+    if (!is_digit_mx_deuv_val_adr(c)) return reject_char(res, c);
   const long value = padded.size() > 6 ? 1000000 : strtol(padded.c_str(), nullptr, 10);
   if (value < 1000 || value > 99999)
     return reject(res, kRange, "PLZ muss zwischen 01000 und 99999 liegen");
@@ -319,12 +319,12 @@ int mx_deuv_val_plz(const char *plz, const char *country, mx_deuv_val_res *res) 
 
 int mx_deuv_val_plz_lkz(const mx_const * /*constants*/, const char *country, const char *plz,
                         mx_deuv_val_res *res) {
-  const char *t = or_empty(plz);
-  const char *cc = or_empty(country);
+  const char *t = or_empty_mx_deuv_val_adr(plz);
+  const char *cc = or_empty_mx_deuv_val_adr(country);
   const size_t n = strlen(t);
   auto digits_only = [](const char *s, size_t len) {
     for (size_t i = 0; i < len; i++)
-      if (!is_digit(s[i])) return false;
+      if (!is_digit_mx_deuv_val_adr(s[i])) return false;
     return true;
   };
   int want = 0;
@@ -410,11 +410,11 @@ int mx_deuv_val_tel(const char *tel, mx_deuv_val_res *res) {
   int digits = 0, zeros = 0;
   for (size_t i = 0; tel[i]; i++) {
     const char c = tel[i];
-    if ((!is_digit(c) && !in("()-/+ ", c)) || (c == '+' && i > 0))
+    if ((!is_digit_mx_deuv_val_adr(c) && !in("()-/+ ", c)) || (c == '+' && i > 0))
       return reject(res, kTel,
                     "Zulässig sind nur Ziffern, Bindestriche, Schrägstriche, Klammern, "
                     "Leerzeichen und ein Pluszeichen an der ersten Stelle. (DSBD522)");
-    if (is_digit(c)) {
+    if (is_digit_mx_deuv_val_adr(c)) {
       ++digits;
       if (c == '0') ++zeros;
     }

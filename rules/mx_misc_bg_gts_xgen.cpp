@@ -6,7 +6,7 @@
 
 #include "mx_xgen_util.h"
 
-static void print_indent(FILE *fp, int n) {
+static void print_indent_mx_misc_bg_gts_xgen(FILE *fp, int n) {
   for (int i = 0; i < n; ++i) fputc('\t', fp);
 }
 
@@ -107,47 +107,47 @@ const char *mx_misc_bg_gts_map_dml_hint2string_quiet(int value) {
 }
 
 void mx_misc_bg_gts_dump(FILE *fp, int indent, const mx_misc_bg_gts *p, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_misc_bg_gts_xgen(fp, indent);
   if (!p) {
     fprintf(fp, "struct mx_misc_bg_gts *: null\n");
     return;
   }
   fprintf(fp, "struct mx_misc_bg_gts *: %p%s", static_cast<const void *>(p), fl_one_line ? " {" : "\n");
   const char *sep = fl_one_line ? ", " : "\n";
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_bg_gts_xgen(fp, indent + 1);
   fprintf(fp, "bn: ");
   fprintf(fp, "%d%s", p->bn, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_bg_gts_xgen(fp, indent + 1);
   fprintf(fp, "gts: ");
   mx_xgen_dump_str(fp, p->gts);
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_bg_gts_xgen(fp, indent + 1);
   fprintf(fp, "nr: ");
   fprintf(fp, "%d%s", p->nr, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_bg_gts_xgen(fp, indent + 1);
   fprintf(fp, "name: ");
   mx_xgen_dump_str(fp, p->name);
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_bg_gts_xgen(fp, indent + 1);
   fprintf(fp, "name_kurz: ");
   mx_xgen_dump_str(fp, p->name_kurz);
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_bg_gts_xgen(fp, indent + 1);
   fprintf(fp, "valid_from_year: ");
   fprintf(fp, "%d%s", p->valid_from_year, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_bg_gts_xgen(fp, indent + 1);
   fprintf(fp, "valid_from_mo: ");
   fprintf(fp, "%d%s", p->valid_from_mo, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_bg_gts_xgen(fp, indent + 1);
   fprintf(fp, "valid_to_year: ");
   fprintf(fp, "%d%s", p->valid_to_year, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_bg_gts_xgen(fp, indent + 1);
   fprintf(fp, "valid_to_mo: ");
   fprintf(fp, "%d%s", p->valid_to_mo, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_bg_gts_xgen(fp, indent + 1);
   fprintf(fp, "valid_to_day: ");
   fprintf(fp, "%d%s", p->valid_to_day, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_bg_gts_xgen(fp, indent + 1);
   fprintf(fp, "dml_hint: ");
   mx_xgen_dump_enum(fp, p->dml_hint, mx_misc_bg_gts_map_dml_hint2string_quiet(p->dml_hint));
   fputs(sep, fp);
@@ -156,7 +156,7 @@ void mx_misc_bg_gts_dump(FILE *fp, int indent, const mx_misc_bg_gts *p, int fl_o
 }
 
 void mx_misc_bg_gts_list_dump(FILE *fp, int indent, const xml2_list *lp, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_misc_bg_gts_xgen(fp, indent);
   fprintf(fp, "xml2_list struct mx_misc_bg_gts *: %p%s", static_cast<const void *>(lp), fl_one_line ? " {" : "\n");
   for (; lp; lp = lp->next) {
     TEV_ASSERT(lp->v);

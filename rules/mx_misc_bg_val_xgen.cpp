@@ -6,7 +6,7 @@
 
 #include "mx_xgen_util.h"
 
-static void print_indent(FILE *fp, int n) {
+static void print_indent_mx_misc_bg_val_xgen(FILE *fp, int n) {
   for (int i = 0; i < n; ++i) fputc('\t', fp);
 }
 
@@ -107,49 +107,49 @@ const char *mx_misc_bg_val_map_dml_hint2string_quiet(int value) {
 }
 
 void mx_misc_bg_val_dump(FILE *fp, int indent, const mx_misc_bg_val *p, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_misc_bg_val_xgen(fp, indent);
   if (!p) {
     fprintf(fp, "struct mx_misc_bg_val *: null\n");
     return;
   }
   fprintf(fp, "struct mx_misc_bg_val *: %p%s", static_cast<const void *>(p), fl_one_line ? " {" : "\n");
   const char *sep = fl_one_line ? ", " : "\n";
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_bg_val_xgen(fp, indent + 1);
   fprintf(fp, "bn: ");
   fprintf(fp, "%d%s", p->bn, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_bg_val_xgen(fp, indent + 1);
   fprintf(fp, "year: ");
   fprintf(fp, "%d%s", p->year, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_bg_val_xgen(fp, indent + 1);
   fprintf(fp, "m_entgelt_o: ");
   fprintf(fp, "%d%s", p->m_entgelt_o, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_bg_val_xgen(fp, indent + 1);
   fprintf(fp, "m_entgelt_w: ");
   fprintf(fp, "%d%s", p->m_entgelt_w, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_bg_val_xgen(fp, indent + 1);
   fprintf(fp, "jav_max: ");
   fprintf(fp, "%d%s", p->jav_max, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_bg_val_xgen(fp, indent + 1);
   fprintf(fp, "varw: ");
   fprintf(fp, "%d%s", p->varw, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_bg_val_xgen(fp, indent + 1);
   fprintf(fp, "val_mnr_min: ");
   fprintf(fp, "%d%s", p->val_mnr_min, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_bg_val_xgen(fp, indent + 1);
   fprintf(fp, "val_mnr_max: ");
   fprintf(fp, "%d%s", p->val_mnr_max, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_bg_val_xgen(fp, indent + 1);
   fprintf(fp, "val_mnr_chars: ");
   mx_xgen_dump_str(fp, p->val_mnr_chars);
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_bg_val_xgen(fp, indent + 1);
   fprintf(fp, "val_mnr_format: ");
   mx_xgen_dump_str(fp, p->val_mnr_format);
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_bg_val_xgen(fp, indent + 1);
   fprintf(fp, "val_mnr_pz: ");
   fprintf(fp, "%d%s", p->val_mnr_pz, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_bg_val_xgen(fp, indent + 1);
   fprintf(fp, "dml_hint: ");
   mx_xgen_dump_enum(fp, p->dml_hint, mx_misc_bg_val_map_dml_hint2string_quiet(p->dml_hint));
   fputs(sep, fp);
@@ -158,7 +158,7 @@ void mx_misc_bg_val_dump(FILE *fp, int indent, const mx_misc_bg_val *p, int fl_o
 }
 
 void mx_misc_bg_val_list_dump(FILE *fp, int indent, const xml2_list *lp, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_misc_bg_val_xgen(fp, indent);
   fprintf(fp, "xml2_list struct mx_misc_bg_val *: %p%s", static_cast<const void *>(lp), fl_one_line ? " {" : "\n");
   for (; lp; lp = lp->next) {
     TEV_ASSERT(lp->v);

@@ -8,7 +8,7 @@
 #include "mx_misc_bg_val_xgen.h"
 #include "mx_misc_bg_gts_xgen.h"
 
-static void print_indent(FILE *fp, int n) {
+static void print_indent_mx_misc_bg_xgen(FILE *fp, int n) {
   for (int i = 0; i < n; ++i) fputc('\t', fp);
 }
 
@@ -117,60 +117,60 @@ const char *mx_misc_bg_map_dml_hint2string_quiet(int value) {
 }
 
 void mx_misc_bg_dump(FILE *fp, int indent, const mx_misc_bg *p, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_misc_bg_xgen(fp, indent);
   if (!p) {
     fprintf(fp, "struct mx_misc_bg *: null\n");
     return;
   }
   fprintf(fp, "struct mx_misc_bg *: %p%s", static_cast<const void *>(p), fl_one_line ? " {" : "\n");
   const char *sep = fl_one_line ? ", " : "\n";
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_bg_xgen(fp, indent + 1);
   fprintf(fp, "bn: ");
   fprintf(fp, "%d%s", p->bn, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_bg_xgen(fp, indent + 1);
   fprintf(fp, "year: ");
   fprintf(fp, "%d%s", p->year, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_bg_xgen(fp, indent + 1);
   fprintf(fp, "fl_gts_fremd: ");
   fprintf(fp, "%d%s", p->fl_gts_fremd, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_bg_xgen(fp, indent + 1);
   fprintf(fp, "valid_from_year: ");
   fprintf(fp, "%d%s", p->valid_from_year, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_bg_xgen(fp, indent + 1);
   fprintf(fp, "valid_from_mo: ");
   fprintf(fp, "%d%s", p->valid_from_mo, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_bg_xgen(fp, indent + 1);
   fprintf(fp, "valid_to_year: ");
   fprintf(fp, "%d%s", p->valid_to_year, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_bg_xgen(fp, indent + 1);
   fprintf(fp, "valid_to_mo: ");
   fprintf(fp, "%d%s", p->valid_to_mo, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_bg_xgen(fp, indent + 1);
   fprintf(fp, "nachfolge_bn: ");
   fprintf(fp, "%d%s", p->nachfolge_bn, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_bg_xgen(fp, indent + 1);
   fprintf(fp, "adr: ");
   fprintf(fp, "%p%s", static_cast<const void *>(p->adr), sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_bg_xgen(fp, indent + 1);
   fprintf(fp, "fl_anlage19: ");
   fprintf(fp, "%d%s", p->fl_anlage19, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_bg_xgen(fp, indent + 1);
   fprintf(fp, "ende_bbnr_uv_year: ");
   fprintf(fp, "%d%s", p->ende_bbnr_uv_year, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_bg_xgen(fp, indent + 1);
   fprintf(fp, "ende_bbnr_uv_mo: ");
   fprintf(fp, "%d%s", p->ende_bbnr_uv_mo, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_bg_xgen(fp, indent + 1);
   fprintf(fp, "val_list: ");
   fprintf(fp, "%p%s", static_cast<const void *>(p->val_list), fl_one_line ? " { " : "\n");
   if (p->val_list) mx_misc_bg_val_list_dump(fp, indent + 2, p->val_list, fl_one_line);
   if (fl_one_line) fputs(" }, ", fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_bg_xgen(fp, indent + 1);
   fprintf(fp, "gts_list: ");
   fprintf(fp, "%p%s", static_cast<const void *>(p->gts_list), fl_one_line ? " { " : "\n");
   if (p->gts_list) mx_misc_bg_gts_list_dump(fp, indent + 2, p->gts_list, fl_one_line);
   if (fl_one_line) fputs(" }, ", fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_bg_xgen(fp, indent + 1);
   fprintf(fp, "dml_hint: ");
   mx_xgen_dump_enum(fp, p->dml_hint, mx_misc_bg_map_dml_hint2string_quiet(p->dml_hint));
   fputs(sep, fp);
@@ -179,7 +179,7 @@ void mx_misc_bg_dump(FILE *fp, int indent, const mx_misc_bg *p, int fl_one_line)
 }
 
 void mx_misc_bg_list_dump(FILE *fp, int indent, const xml2_list *lp, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_misc_bg_xgen(fp, indent);
   fprintf(fp, "xml2_list struct mx_misc_bg *: %p%s", static_cast<const void *>(lp), fl_one_line ? " {" : "\n");
   for (; lp; lp = lp->next) {
     TEV_ASSERT(lp->v);

@@ -7,7 +7,7 @@
 #include "mx_xgen_util.h"
 #include "mx_misc_bv_xgen.h"
 
-static void print_indent(FILE *fp, int n) {
+static void print_indent_mx_misc_bv_main_xgen(FILE *fp, int n) {
   for (int i = 0; i < n; ++i) fputc('\t', fp);
 }
 
@@ -66,23 +66,23 @@ const char *mx_misc_bv_main_map_dml_hint2string_quiet(int value) {
 }
 
 void mx_misc_bv_main_dump(FILE *fp, int indent, const mx_misc_bv_main *p, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_misc_bv_main_xgen(fp, indent);
   if (!p) {
     fprintf(fp, "struct mx_misc_bv_main *: null\n");
     return;
   }
   fprintf(fp, "struct mx_misc_bv_main *: %p%s", static_cast<const void *>(p), fl_one_line ? " {" : "\n");
   const char *sep = fl_one_line ? ", " : "\n";
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_bv_main_xgen(fp, indent + 1);
   fprintf(fp, "release: ");
   mx_xgen_dump_str(fp, p->release);
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_bv_main_xgen(fp, indent + 1);
   fprintf(fp, "bv_list: ");
   fprintf(fp, "%p%s", static_cast<const void *>(p->bv_list), fl_one_line ? " { " : "\n");
   if (p->bv_list) mx_misc_bv_list_dump(fp, indent + 2, p->bv_list, fl_one_line);
   if (fl_one_line) fputs(" }, ", fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_bv_main_xgen(fp, indent + 1);
   fprintf(fp, "dml_hint: ");
   mx_xgen_dump_enum(fp, p->dml_hint, mx_misc_bv_main_map_dml_hint2string_quiet(p->dml_hint));
   fputs(sep, fp);
@@ -91,7 +91,7 @@ void mx_misc_bv_main_dump(FILE *fp, int indent, const mx_misc_bv_main *p, int fl
 }
 
 void mx_misc_bv_main_list_dump(FILE *fp, int indent, const xml2_list *lp, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_misc_bv_main_xgen(fp, indent);
   fprintf(fp, "xml2_list struct mx_misc_bv_main *: %p%s", static_cast<const void *>(lp), fl_one_line ? " {" : "\n");
   for (; lp; lp = lp->next) {
     TEV_ASSERT(lp->v);

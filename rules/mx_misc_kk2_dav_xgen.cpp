@@ -6,7 +6,7 @@
 
 #include "mx_xgen_util.h"
 
-static void print_indent(FILE *fp, int n) {
+static void print_indent_mx_misc_kk2_dav_xgen(FILE *fp, int n) {
   for (int i = 0; i < n; ++i) fputc('\t', fp);
 }
 
@@ -100,49 +100,49 @@ const char *mx_misc_kk2_dav_map_dml_hint2string_quiet(int value) {
 }
 
 void mx_misc_kk2_dav_dump(FILE *fp, int indent, const mx_misc_kk2_dav *p, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_misc_kk2_dav_xgen(fp, indent);
   if (!p) {
     fprintf(fp, "struct mx_misc_kk2_dav *: null\n");
     return;
   }
   fprintf(fp, "struct mx_misc_kk2_dav *: %p%s", static_cast<const void *>(p), fl_one_line ? " {" : "\n");
   const char *sep = fl_one_line ? ", " : "\n";
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_dav_xgen(fp, indent + 1);
   fprintf(fp, "bn: ");
   fprintf(fp, "%d%s", p->bn, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_dav_xgen(fp, indent + 1);
   fprintf(fp, "orgtyp: ");
   fprintf(fp, "%d%s", p->orgtyp, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_dav_xgen(fp, indent + 1);
   fprintf(fp, "davbz: ");
   mx_xgen_dump_str(fp, p->davbz);
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_dav_xgen(fp, indent + 1);
   fprintf(fp, "davemail: ");
   mx_xgen_dump_str(fp, p->davemail);
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_dav_xgen(fp, indent + 1);
   fprintf(fp, "valid_from_year: ");
   fprintf(fp, "%d%s", p->valid_from_year, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_dav_xgen(fp, indent + 1);
   fprintf(fp, "valid_from_mo: ");
   fprintf(fp, "%d%s", p->valid_from_mo, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_dav_xgen(fp, indent + 1);
   fprintf(fp, "valid_from_day: ");
   fprintf(fp, "%d%s", p->valid_from_day, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_dav_xgen(fp, indent + 1);
   fprintf(fp, "valid_to_year: ");
   fprintf(fp, "%d%s", p->valid_to_year, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_dav_xgen(fp, indent + 1);
   fprintf(fp, "valid_to_mo: ");
   fprintf(fp, "%d%s", p->valid_to_mo, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_dav_xgen(fp, indent + 1);
   fprintf(fp, "valid_to_day: ");
   fprintf(fp, "%d%s", p->valid_to_day, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_dav_xgen(fp, indent + 1);
   fprintf(fp, "nachfolgebn: ");
   fprintf(fp, "%d%s", p->nachfolgebn, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_dav_xgen(fp, indent + 1);
   fprintf(fp, "dml_hint: ");
   mx_xgen_dump_enum(fp, p->dml_hint, mx_misc_kk2_dav_map_dml_hint2string_quiet(p->dml_hint));
   fputs(sep, fp);
@@ -151,7 +151,7 @@ void mx_misc_kk2_dav_dump(FILE *fp, int indent, const mx_misc_kk2_dav *p, int fl
 }
 
 void mx_misc_kk2_dav_list_dump(FILE *fp, int indent, const xml2_list *lp, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_misc_kk2_dav_xgen(fp, indent);
   fprintf(fp, "xml2_list struct mx_misc_kk2_dav *: %p%s", static_cast<const void *>(lp), fl_one_line ? " {" : "\n");
   for (; lp; lp = lp->next) {
     TEV_ASSERT(lp->v);

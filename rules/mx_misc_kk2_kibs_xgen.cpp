@@ -6,7 +6,7 @@
 
 #include "mx_xgen_util.h"
 
-static void print_indent(FILE *fp, int n) {
+static void print_indent_mx_misc_kk2_kibs_xgen(FILE *fp, int n) {
   for (int i = 0; i < n; ++i) fputc('\t', fp);
 }
 
@@ -95,32 +95,32 @@ const char *mx_misc_kk2_kibs_map_dml_hint2string_quiet(int value) {
 }
 
 void mx_misc_kk2_kibs_dump(FILE *fp, int indent, const mx_misc_kk2_kibs *p, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_misc_kk2_kibs_xgen(fp, indent);
   if (!p) {
     fprintf(fp, "struct mx_misc_kk2_kibs *: null\n");
     return;
   }
   fprintf(fp, "struct mx_misc_kk2_kibs *: %p%s", static_cast<const void *>(p), fl_one_line ? " {" : "\n");
   const char *sep = fl_one_line ? ", " : "\n";
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_kibs_xgen(fp, indent + 1);
   fprintf(fp, "bn: ");
   fprintf(fp, "%d%s", p->bn, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_kibs_xgen(fp, indent + 1);
   fprintf(fp, "ag_valid_from_year: ");
   fprintf(fp, "%d%s", p->ag_valid_from_year, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_kibs_xgen(fp, indent + 1);
   fprintf(fp, "ag_valid_from_mo: ");
   fprintf(fp, "%d%s", p->ag_valid_from_mo, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_kibs_xgen(fp, indent + 1);
   fprintf(fp, "zs_valid_from_year: ");
   fprintf(fp, "%d%s", p->zs_valid_from_year, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_kibs_xgen(fp, indent + 1);
   fprintf(fp, "zs_valid_from_mo: ");
   fprintf(fp, "%d%s", p->zs_valid_from_mo, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_kibs_xgen(fp, indent + 1);
   fprintf(fp, "zbts: ");
   fprintf(fp, "%f%s", p->zbts, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_kibs_xgen(fp, indent + 1);
   fprintf(fp, "dml_hint: ");
   mx_xgen_dump_enum(fp, p->dml_hint, mx_misc_kk2_kibs_map_dml_hint2string_quiet(p->dml_hint));
   fputs(sep, fp);
@@ -129,7 +129,7 @@ void mx_misc_kk2_kibs_dump(FILE *fp, int indent, const mx_misc_kk2_kibs *p, int 
 }
 
 void mx_misc_kk2_kibs_list_dump(FILE *fp, int indent, const xml2_list *lp, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_misc_kk2_kibs_xgen(fp, indent);
   fprintf(fp, "xml2_list struct mx_misc_kk2_kibs *: %p%s", static_cast<const void *>(lp), fl_one_line ? " {" : "\n");
   for (; lp; lp = lp->next) {
     TEV_ASSERT(lp->v);

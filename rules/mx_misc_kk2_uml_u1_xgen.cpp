@@ -6,7 +6,7 @@
 
 #include "mx_xgen_util.h"
 
-static void print_indent(FILE *fp, int n) {
+static void print_indent_mx_misc_kk2_uml_u1_xgen(FILE *fp, int n) {
   for (int i = 0; i < n; ++i) fputc('\t', fp);
 }
 
@@ -120,39 +120,39 @@ const char *mx_misc_kk2_uml_u1_map_dml_hint2string_quiet(int value) {
 }
 
 void mx_misc_kk2_uml_u1_dump(FILE *fp, int indent, const mx_misc_kk2_uml_u1 *p, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_misc_kk2_uml_u1_xgen(fp, indent);
   if (!p) {
     fprintf(fp, "struct mx_misc_kk2_uml_u1 *: null\n");
     return;
   }
   fprintf(fp, "struct mx_misc_kk2_uml_u1 *: %p%s", static_cast<const void *>(p), fl_one_line ? " {" : "\n");
   const char *sep = fl_one_line ? ", " : "\n";
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_uml_u1_xgen(fp, indent + 1);
   fprintf(fp, "bn: ");
   fprintf(fp, "%d%s", p->bn, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_uml_u1_xgen(fp, indent + 1);
   fprintf(fp, "seqnr: ");
   fprintf(fp, "%d%s", p->seqnr, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_uml_u1_xgen(fp, indent + 1);
   fprintf(fp, "erst: ");
   fprintf(fp, "%d%s", p->erst, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_uml_u1_xgen(fp, indent + 1);
   fprintf(fp, "p: ");
   fprintf(fp, "%f%s", p->p, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_uml_u1_xgen(fp, indent + 1);
   fprintf(fp, "fl_common: ");
   fprintf(fp, "%d%s", p->fl_common, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_uml_u1_xgen(fp, indent + 1);
   fprintf(fp, "fl_bbg: ");
   fprintf(fp, "%d%s", p->fl_bbg, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_uml_u1_xgen(fp, indent + 1);
   fprintf(fp, "erst_ag: ");
   mx_xgen_dump_enum(fp, p->erst_ag, mx_misc_kk2_uml_u1_map_erst_ag2string_quiet(p->erst_ag));
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_uml_u1_xgen(fp, indent + 1);
   fprintf(fp, "p_ag: ");
   fprintf(fp, "%f%s", p->p_ag, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_uml_u1_xgen(fp, indent + 1);
   fprintf(fp, "dml_hint: ");
   mx_xgen_dump_enum(fp, p->dml_hint, mx_misc_kk2_uml_u1_map_dml_hint2string_quiet(p->dml_hint));
   fputs(sep, fp);
@@ -161,7 +161,7 @@ void mx_misc_kk2_uml_u1_dump(FILE *fp, int indent, const mx_misc_kk2_uml_u1 *p, 
 }
 
 void mx_misc_kk2_uml_u1_list_dump(FILE *fp, int indent, const xml2_list *lp, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_misc_kk2_uml_u1_xgen(fp, indent);
   fprintf(fp, "xml2_list struct mx_misc_kk2_uml_u1 *: %p%s", static_cast<const void *>(lp), fl_one_line ? " {" : "\n");
   for (; lp; lp = lp->next) {
     TEV_ASSERT(lp->v);

@@ -7,7 +7,7 @@
 #include "mx_xgen_util.h"
 #include "mx_misc_kk2_uml_u1_xgen.h"
 
-static void print_indent(FILE *fp, int n) {
+static void print_indent_mx_misc_kk2_uml_xgen(FILE *fp, int n) {
   for (int i = 0; i < n; ++i) fputc('\t', fp);
 }
 
@@ -125,47 +125,47 @@ const char *mx_misc_kk2_uml_map_dml_hint2string_quiet(int value) {
 }
 
 void mx_misc_kk2_uml_dump(FILE *fp, int indent, const mx_misc_kk2_uml *p, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_misc_kk2_uml_xgen(fp, indent);
   if (!p) {
     fprintf(fp, "struct mx_misc_kk2_uml *: null\n");
     return;
   }
   fprintf(fp, "struct mx_misc_kk2_uml *: %p%s", static_cast<const void *>(p), fl_one_line ? " {" : "\n");
   const char *sep = fl_one_line ? ", " : "\n";
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_uml_xgen(fp, indent + 1);
   fprintf(fp, "bn: ");
   fprintf(fp, "%d%s", p->bn, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_uml_xgen(fp, indent + 1);
   fprintf(fp, "valid_from_year: ");
   fprintf(fp, "%d%s", p->valid_from_year, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_uml_xgen(fp, indent + 1);
   fprintf(fp, "valid_from_mo: ");
   fprintf(fp, "%d%s", p->valid_from_mo, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_uml_xgen(fp, indent + 1);
   fprintf(fp, "seqnr: ");
   fprintf(fp, "%d%s", p->seqnr, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_uml_xgen(fp, indent + 1);
   fprintf(fp, "u2: ");
   fprintf(fp, "%f%s", p->u2, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_uml_xgen(fp, indent + 1);
   fprintf(fp, "fl_u2_bbg_ms: ");
   fprintf(fp, "%d%s", p->fl_u2_bbg_ms, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_uml_xgen(fp, indent + 1);
   fprintf(fp, "fl_u2_bbg_bv: ");
   fprintf(fp, "%d%s", p->fl_u2_bbg_bv, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_uml_xgen(fp, indent + 1);
   fprintf(fp, "u2_bv_erst_ag: ");
   mx_xgen_dump_enum(fp, p->u2_bv_erst_ag, mx_misc_kk2_uml_map_u2_bv_erst_ag2string_quiet(p->u2_bv_erst_ag));
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_uml_xgen(fp, indent + 1);
   fprintf(fp, "u2_bv_p_ag: ");
   fprintf(fp, "%f%s", p->u2_bv_p_ag, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_uml_xgen(fp, indent + 1);
   fprintf(fp, "u1_list: ");
   fprintf(fp, "%p%s", static_cast<const void *>(p->u1_list), fl_one_line ? " { " : "\n");
   if (p->u1_list) mx_misc_kk2_uml_u1_list_dump(fp, indent + 2, p->u1_list, fl_one_line);
   if (fl_one_line) fputs(" }, ", fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_uml_xgen(fp, indent + 1);
   fprintf(fp, "dml_hint: ");
   mx_xgen_dump_enum(fp, p->dml_hint, mx_misc_kk2_uml_map_dml_hint2string_quiet(p->dml_hint));
   fputs(sep, fp);
@@ -174,7 +174,7 @@ void mx_misc_kk2_uml_dump(FILE *fp, int indent, const mx_misc_kk2_uml *p, int fl
 }
 
 void mx_misc_kk2_uml_list_dump(FILE *fp, int indent, const xml2_list *lp, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_misc_kk2_uml_xgen(fp, indent);
   fprintf(fp, "xml2_list struct mx_misc_kk2_uml *: %p%s", static_cast<const void *>(lp), fl_one_line ? " {" : "\n");
   for (; lp; lp = lp->next) {
     TEV_ASSERT(lp->v);

@@ -11,7 +11,7 @@
 #include "mx_misc_kk2_kibs_xgen.h"
 #include "mx_misc_kk2_dfue_xgen.h"
 
-static void print_indent(FILE *fp, int n) {
+static void print_indent_mx_misc_kk2_xgen(FILE *fp, int n) {
   for (int i = 0; i < n; ++i) fputc('\t', fp);
 }
 
@@ -138,83 +138,83 @@ const char *mx_misc_kk2_map_dml_hint2string_quiet(int value) {
 }
 
 void mx_misc_kk2_dump(FILE *fp, int indent, const mx_misc_kk2 *p, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_misc_kk2_xgen(fp, indent);
   if (!p) {
     fprintf(fp, "struct mx_misc_kk2 *: null\n");
     return;
   }
   fprintf(fp, "struct mx_misc_kk2 *: %p%s", static_cast<const void *>(p), fl_one_line ? " {" : "\n");
   const char *sep = fl_one_line ? ", " : "\n";
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_xgen(fp, indent + 1);
   fprintf(fp, "bn: ");
   fprintf(fp, "%d%s", p->bn, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_xgen(fp, indent + 1);
   fprintf(fp, "valid_from_year: ");
   fprintf(fp, "%d%s", p->valid_from_year, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_xgen(fp, indent + 1);
   fprintf(fp, "valid_from_mo: ");
   fprintf(fp, "%d%s", p->valid_from_mo, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_xgen(fp, indent + 1);
   fprintf(fp, "valid_to_year: ");
   fprintf(fp, "%d%s", p->valid_to_year, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_xgen(fp, indent + 1);
   fprintf(fp, "valid_to_mo: ");
   fprintf(fp, "%d%s", p->valid_to_mo, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_xgen(fp, indent + 1);
   fprintf(fp, "nachfolge_bn: ");
   fprintf(fp, "%d%s", p->nachfolge_bn, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_xgen(fp, indent + 1);
   fprintf(fp, "fus_from: ");
   fprintf(fp, "%d%s", p->fus_from, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_xgen(fp, indent + 1);
   fprintf(fp, "art: ");
   mx_xgen_dump_enum(fp, p->art, mx_misc_kk2_map_art2string_quiet(p->art));
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_xgen(fp, indent + 1);
   fprintf(fp, "fl_itsg: ");
   fprintf(fp, "%d%s", p->fl_itsg, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_xgen(fp, indent + 1);
   fprintf(fp, "adr: ");
   fprintf(fp, "%p%s", static_cast<const void *>(p->adr), sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_xgen(fp, indent + 1);
   fprintf(fp, "bank: ");
   fprintf(fp, "%p%s", static_cast<const void *>(p->bank), sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_xgen(fp, indent + 1);
   fprintf(fp, "kv_list: ");
   fprintf(fp, "%p%s", static_cast<const void *>(p->kv_list), fl_one_line ? " { " : "\n");
   if (p->kv_list) mx_misc_kk2_kv_list_dump(fp, indent + 2, p->kv_list, fl_one_line);
   if (fl_one_line) fputs(" }, ", fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_xgen(fp, indent + 1);
   fprintf(fp, "vs_list: ");
   fprintf(fp, "%p%s", static_cast<const void *>(p->vs_list), fl_one_line ? " { " : "\n");
   if (p->vs_list) mx_misc_kk2_vs_list_dump(fp, indent + 2, p->vs_list, fl_one_line);
   if (fl_one_line) fputs(" }, ", fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_xgen(fp, indent + 1);
   fprintf(fp, "uml_list: ");
   fprintf(fp, "%p%s", static_cast<const void *>(p->uml_list), fl_one_line ? " { " : "\n");
   if (p->uml_list) mx_misc_kk2_uml_list_dump(fp, indent + 2, p->uml_list, fl_one_line);
   if (fl_one_line) fputs(" }, ", fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_xgen(fp, indent + 1);
   fprintf(fp, "kibs_list: ");
   fprintf(fp, "%p%s", static_cast<const void *>(p->kibs_list), fl_one_line ? " { " : "\n");
   if (p->kibs_list) mx_misc_kk2_kibs_list_dump(fp, indent + 2, p->kibs_list, fl_one_line);
   if (fl_one_line) fputs(" }, ", fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_xgen(fp, indent + 1);
   fprintf(fp, "dfue_list: ");
   fprintf(fp, "%p%s", static_cast<const void *>(p->dfue_list), fl_one_line ? " { " : "\n");
   if (p->dfue_list) mx_misc_kk2_dfue_list_dump(fp, indent + 2, p->dfue_list, fl_one_line);
   if (fl_one_line) fputs(" }, ", fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_xgen(fp, indent + 1);
   fprintf(fp, "ag_kibs_list: ");
   fprintf(fp, "%p%s", static_cast<const void *>(p->ag_kibs_list), fl_one_line ? " { " : "\n");
   if (p->ag_kibs_list) mx_misc_kk2_kibs_list_dump(fp, indent + 2, p->ag_kibs_list, fl_one_line);
   if (fl_one_line) fputs(" }, ", fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_xgen(fp, indent + 1);
   fprintf(fp, "zs_kibs_list: ");
   fprintf(fp, "%p%s", static_cast<const void *>(p->zs_kibs_list), fl_one_line ? " { " : "\n");
   if (p->zs_kibs_list) mx_misc_kk2_kibs_list_dump(fp, indent + 2, p->zs_kibs_list, fl_one_line);
   if (fl_one_line) fputs(" }, ", fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_misc_kk2_xgen(fp, indent + 1);
   fprintf(fp, "dml_hint: ");
   mx_xgen_dump_enum(fp, p->dml_hint, mx_misc_kk2_map_dml_hint2string_quiet(p->dml_hint));
   fputs(sep, fp);
@@ -223,7 +223,7 @@ void mx_misc_kk2_dump(FILE *fp, int indent, const mx_misc_kk2 *p, int fl_one_lin
 }
 
 void mx_misc_kk2_list_dump(FILE *fp, int indent, const xml2_list *lp, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_misc_kk2_xgen(fp, indent);
   fprintf(fp, "xml2_list struct mx_misc_kk2 *: %p%s", static_cast<const void *>(lp), fl_one_line ? " {" : "\n");
   for (; lp; lp = lp->next) {
     TEV_ASSERT(lp->v);

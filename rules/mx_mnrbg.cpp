@@ -15,7 +15,7 @@ namespace {
 
 // The value of a character: its code minus the code of "0".
 int v(const char *s, size_t i) { return static_cast<unsigned char>(s[i]) - '0'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit_mx_mnrbg(char c) { return c >= '0' && c <= '9'; }
 
 // r = sum mod 11; 0 for r 0 or 1, else 11 - r.
 long long mod11(long long sum) {
@@ -35,7 +35,7 @@ long long weighted(const char *s, size_t from, const int *w, int count) {
 std::string digits_of(const char *s) {
   std::string d;
   for (; *s; ++s)
-    if (is_digit(*s)) d.push_back(*s);
+    if (is_digit_mx_mnrbg(*s)) d.push_back(*s);
   return d;
 }
 
@@ -46,7 +46,7 @@ int pz1(const char *s, size_t n) {
   long long sum = 0;
   int k = 0;
   for (size_t i = n - 1; i-- > 0; ++k)
-    if (is_digit(s[i])) sum += static_cast<long long>(v(s, i)) * w[k % 6];
+    if (is_digit_mx_mnrbg(s[i])) sum += static_cast<long long>(v(s, i)) * w[k % 6];
   long long r = sum % 11;
   long long check = r >= 2 ? 11 - r : (r == 0 ? 1 : 0);
   return differs(s, n - 1, check);
@@ -151,7 +151,7 @@ int pz12(const char *s, size_t n) {
   long long sum = 0;
   int k = 0;
   for (size_t i = n >= 2 ? n - 2 : 0; n >= 2 && i >= 2; --i) {
-    if (is_digit(s[i])) sum += static_cast<long long>(v(s, i)) * w[k++ % 6];
+    if (is_digit_mx_mnrbg(s[i])) sum += static_cast<long long>(v(s, i)) * w[k++ % 6];
   }
   return differs(s, n - 1, mod11(sum));
 }
@@ -195,11 +195,11 @@ int pz16_17(const char *s, size_t n, const int *f) {
   int k = 0;
   size_t i = 0;
   for (; i < n && k < 6; ++i) {
-    if (!is_digit(s[i])) continue;
+    if (!is_digit_mx_mnrbg(s[i])) continue;
     int p = v(s, i) * f[k++];
     sum += p / 10 + p % 10;
   }
-  if (k < 6 || i >= n || !is_digit(s[i])) return 1;
+  if (k < 6 || i >= n || !is_digit_mx_mnrbg(s[i])) return 1;
   return v(s, i) == sum % 10 ? 0 : 1;
 }
 

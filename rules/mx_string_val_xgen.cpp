@@ -6,7 +6,7 @@
 
 #include "mx_xgen_util.h"
 
-static void print_indent(FILE *fp, int n) {
+static void print_indent_mx_string_val_xgen(FILE *fp, int n) {
   for (int i = 0; i < n; ++i) fputc('\t', fp);
 }
 
@@ -70,18 +70,18 @@ mx_string_val *mx_string_val_lookup_val(xml2_list *lp, const char *val) {
 }
 
 void mx_string_val_dump(FILE *fp, int indent, const mx_string_val *p, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_string_val_xgen(fp, indent);
   if (!p) {
     fprintf(fp, "struct mx_string_val *: null\n");
     return;
   }
   fprintf(fp, "struct mx_string_val *: %p%s", static_cast<const void *>(p), fl_one_line ? " {" : "\n");
   const char *sep = fl_one_line ? ", " : "\n";
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_string_val_xgen(fp, indent + 1);
   fprintf(fp, "id: ");
   mx_xgen_dump_str(fp, p->id);
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_string_val_xgen(fp, indent + 1);
   fprintf(fp, "val: ");
   mx_xgen_dump_str(fp, p->val);
   fputs(sep, fp);
@@ -90,7 +90,7 @@ void mx_string_val_dump(FILE *fp, int indent, const mx_string_val *p, int fl_one
 }
 
 void mx_string_val_list_dump(FILE *fp, int indent, const xml2_list *lp, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_string_val_xgen(fp, indent);
   fprintf(fp, "xml2_list struct mx_string_val *: %p%s", static_cast<const void *>(lp), fl_one_line ? " {" : "\n");
   for (; lp; lp = lp->next) {
     TEV_ASSERT(lp->v);

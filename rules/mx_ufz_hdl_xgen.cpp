@@ -4,7 +4,7 @@
 
 namespace {
 
-void print_indent(FILE *out, int n) {
+void print_indent_mx_ufz_hdl_xgen(FILE *out, int n) {
   for (int i = 0; i < n; i++) fputc('\t', out);
 }
 
@@ -62,7 +62,7 @@ void mx_ufz_hdl_free(mx_ufz_hdl *hdl) {
 }
 
 void mx_ufz_hdl_el_dump(FILE *out, int indent, const mx_ufz_hdl_el *el, int fl_one_line) {
-  print_indent(out, indent);
+  print_indent_mx_ufz_hdl_xgen(out, indent);
   if (!el) {
     fprintf(out, "struct mx_ufz_hdl_el *: null\n");
     return;
@@ -70,23 +70,23 @@ void mx_ufz_hdl_el_dump(FILE *out, int indent, const mx_ufz_hdl_el *el, int fl_o
   fprintf(out, "struct mx_ufz_hdl_el *: %p%s", static_cast<const void *>(el),
           fl_one_line ? " {" : "\n");
   int in = fl_one_line ? 0 : indent + 1;
-  print_indent(out, in);
+  print_indent_mx_ufz_hdl_xgen(out, in);
   fprintf(out, "mo: %d%s", el->mo, sep(fl_one_line));
-  print_indent(out, in);
+  print_indent_mx_ufz_hdl_xgen(out, in);
   fprintf(out, "year: %d%s", el->year, sep(fl_one_line));
-  print_indent(out, in);
+  print_indent_mx_ufz_hdl_xgen(out, in);
   if (el->days)
     fprintf(out, "days: '%s'%s", el->days, sep(fl_one_line));
   else
     fprintf(out, "days: NULL%s", sep(fl_one_line));
-  print_indent(out, in);
+  print_indent_mx_ufz_hdl_xgen(out, in);
   fprintf(out, "next: %p%s", static_cast<const void *>(el->next), sep(fl_one_line));
   if (fl_one_line) fprintf(out, " }\n");
 }
 
 void mx_ufz_hdl_el_list_dump(FILE *out, int indent, const mx_ufz_hdl_el *first,
                              int fl_one_line) {
-  print_indent(out, indent);
+  print_indent_mx_ufz_hdl_xgen(out, indent);
   fprintf(out, "list struct mx_ufz_hdl_el *: %p%s", static_cast<const void *>(first),
           fl_one_line ? " {" : "\n");
   for (const mx_ufz_hdl_el *el = first; el; el = el->next)
@@ -95,14 +95,14 @@ void mx_ufz_hdl_el_list_dump(FILE *out, int indent, const mx_ufz_hdl_el *first,
 }
 
 void mx_ufz_hdl_dump(FILE *out, int indent, const mx_ufz_hdl *hdl, int fl_one_line) {
-  print_indent(out, indent);
+  print_indent_mx_ufz_hdl_xgen(out, indent);
   if (!hdl) {
     fprintf(out, "struct mx_ufz_hdl *: null\n");
     return;
   }
   fprintf(out, "struct mx_ufz_hdl *: %p%s", static_cast<const void *>(hdl),
           fl_one_line ? " {" : "\n");
-  if (!fl_one_line) print_indent(out, indent + 1);
+  if (!fl_one_line) print_indent_mx_ufz_hdl_xgen(out, indent + 1);
   fprintf(out, "el_list: %p%s", static_cast<const void *>(hdl->el_list),
           fl_one_line ? " { " : "\n");
   if (hdl->el_list) mx_ufz_hdl_el_list_dump(out, indent + 2, hdl->el_list, fl_one_line);

@@ -6,7 +6,7 @@
 
 #include "mx_xgen_util.h"
 
-static void print_indent(FILE *fp, int n) {
+static void print_indent_mx_val_xgen(FILE *fp, int n) {
   for (int i = 0; i < n; ++i) fputc('\t', fp);
 }
 
@@ -61,17 +61,17 @@ mx_val *mx_val_lookup(xml2_list *lp, int id) {
 }
 
 void mx_val_dump(FILE *fp, int indent, const mx_val *p, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_val_xgen(fp, indent);
   if (!p) {
     fprintf(fp, "struct mx_val *: null\n");
     return;
   }
   fprintf(fp, "struct mx_val *: %p%s", static_cast<const void *>(p), fl_one_line ? " {" : "\n");
   const char *sep = fl_one_line ? ", " : "\n";
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_val_xgen(fp, indent + 1);
   fprintf(fp, "id: ");
   fprintf(fp, "%d%s", p->id, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_val_xgen(fp, indent + 1);
   fprintf(fp, "val: ");
   mx_xgen_dump_str(fp, p->val);
   fputs(sep, fp);
@@ -80,7 +80,7 @@ void mx_val_dump(FILE *fp, int indent, const mx_val *p, int fl_one_line) {
 }
 
 void mx_val_list_dump(FILE *fp, int indent, const xml2_list *lp, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_val_xgen(fp, indent);
   fprintf(fp, "xml2_list struct mx_val *: %p%s", static_cast<const void *>(lp), fl_one_line ? " {" : "\n");
   for (; lp; lp = lp->next) {
     TEV_ASSERT(lp->v);

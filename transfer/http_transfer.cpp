@@ -24,7 +24,7 @@ constexpr size_t kBlock = 16384;
 constexpr int kIvSize = 16;
 constexpr size_t kSecretSize = 32;
 
-std::string errorText() { return std::strerror(errno); }
+std::string errorText_http_transfer() { return std::strerror(errno); }
 
 struct CipherFree {
   void operator()(EVP_CIPHER_CTX *c) const { EVP_CIPHER_CTX_free(c); }
@@ -57,7 +57,7 @@ class Source {
 };
 
 void writeAll(FILE *out, const unsigned char *data, size_t size) {
-  if (size && fwrite(data, 1, size, out) != size) KE_THROW("write() failed: " + errorText());
+  if (size && fwrite(data, 1, size, out) != size) KE_THROW("write() failed: " + errorText_http_transfer());
 }
 
 std::string hexText(const unsigned char *digest, unsigned size) {
@@ -103,17 +103,17 @@ void HttpTransfer::encryptFile(const std::string &secret, const std::string &sou
   if (digest) md = newMd5();
 
   Source in;
-  if (!in.open(source)) KE_THROW("failed to open '" + source + "' for reading: " + errorText());
+  if (!in.open(source)) KE_THROW("failed to open '" + source + "' for reading: " + errorText_http_transfer());
   tev_file_atomic out;
   FILE *fp = out.open(target.c_str(), 0600, nullptr);
-  if (!fp) KE_THROW("failed to open '" + target + "' for writing: " + errorText());
+  if (!fp) KE_THROW("failed to open '" + target + "' for writing: " + errorText_http_transfer());
   writeAll(fp, iv, kIvSize);
 
   std::unique_ptr<unsigned char[]> plain(new unsigned char[kBlock]);
   std::unique_ptr<unsigned char[]> cipher(new unsigned char[kBlock + kIvSize]);
   for (;;) {
     ssize_t n = in.read(plain.get(), kBlock);
-    if (n < 0) KE_THROW("failed to read from '" + source + "': " + errorText());
+    if (n < 0) KE_THROW("failed to read from '" + source + "': " + errorText_http_transfer());
     if (n == 0) break;
     if (md && EVP_DigestUpdate(md.get(), plain.get(), static_cast<size_t>(n)) != 1)
       KE_THROW("EVP_DigestUpdate() failed");
@@ -122,13 +122,13 @@ void HttpTransfer::encryptFile(const std::string &secret, const std::string &sou
       KE_THROW("EVP_EncryptUpdate() failed");
     writeAll(fp, cipher.get(), static_cast<size_t>(written));
   }
-  if (!in.close()) KE_THROW("falied to close '" + source + "' from reading: " + errorText());
+  if (!in.close()) KE_THROW("falied to close '" + source + "' from reading: " + errorText_http_transfer());
   int written = 0;
   if (EVP_EncryptFinal_ex(ctx.get(), cipher.get(), &written) != 1) KE_THROW("EVP_EncryptFinal() failed");
   ctx.reset();
   writeAll(fp, cipher.get(), static_cast<size_t>(written));
   if (out.commit(nullptr) != 0)
-    KE_THROW("falied to close '" + target + "' from writing: " + errorText());
+    KE_THROW("falied to close '" + target + "' from writing: " + errorText_http_transfer());
   if (md) *digest = finishMd5(md.get());
 }
 
@@ -138,16 +138,16 @@ void HttpTransfer::decryptFile(const std::string &secret, const std::string &sou
   CipherCtx ctx(EVP_CIPHER_CTX_new());
   if (!ctx) KE_THROW("EVP_DecryptInit() failed");
   Source in;
-  if (!in.open(source)) KE_THROW("failed to open '" + source + "' for reading: " + errorText());
+  if (!in.open(source)) KE_THROW("failed to open '" + source + "' for reading: " + errorText_http_transfer());
   tev_file_atomic out;
   FILE *fp = out.open(target.c_str(), 0600, nullptr);
-  if (!fp) KE_THROW("failed to open '" + target + "' for writing: " + errorText());
+  if (!fp) KE_THROW("failed to open '" + target + "' for writing: " + errorText_http_transfer());
 
   unsigned char iv[kIvSize];
   ssize_t got = 0;
   while (got < kIvSize) {
     ssize_t n = in.read(iv + got, static_cast<size_t>(kIvSize - got));
-    if (n < 0) KE_THROW("read() failed: " + errorText());
+    if (n < 0) KE_THROW("read() failed: " + errorText_http_transfer());
     if (n == 0)
       KE_THROW("'" + source + "' is no enciphered document: shorter than its 16-byte initialisation vector");
     got += n;
@@ -160,35 +160,35 @@ void HttpTransfer::decryptFile(const std::string &secret, const std::string &sou
   std::unique_ptr<unsigned char[]> plain(new unsigned char[kBlock + kIvSize]);
   for (;;) {
     ssize_t n = in.read(cipher.get(), kBlock);
-    if (n < 0) KE_THROW("failed to read from '" + source + "': " + errorText());
+    if (n < 0) KE_THROW("failed to read from '" + source + "': " + errorText_http_transfer());
     if (n == 0) break;
     int written = 0;
     if (EVP_DecryptUpdate(ctx.get(), plain.get(), &written, cipher.get(), static_cast<int>(n)) != 1)
       KE_THROW("EVP_DecryptUpdate() failed");
     writeAll(fp, plain.get(), static_cast<size_t>(written));
   }
-  if (!in.close()) KE_THROW("falied to close '" + source + "' from reading: " + errorText());
+  if (!in.close()) KE_THROW("falied to close '" + source + "' from reading: " + errorText_http_transfer());
   int written = 0;
   if (EVP_DecryptFinal_ex(ctx.get(), plain.get(), &written) != 1) KE_THROW("EVP_DecryptFinal() failed");
   ctx.reset();
   writeAll(fp, plain.get(), static_cast<size_t>(written));
   if (out.commit(nullptr) != 0)
-    KE_THROW("falied to close '" + target + "' from writing: " + errorText());
+    KE_THROW("falied to close '" + target + "' from writing: " + errorText_http_transfer());
 }
 
 void md5File(const std::string &path, std::string &digest) {
   Source in;
-  if (!in.open(path)) KE_THROW("failed to open '" + path + "' for reading: " + errorText());
+  if (!in.open(path)) KE_THROW("failed to open '" + path + "' for reading: " + errorText_http_transfer());
   DigestCtx md = newMd5();
   std::unique_ptr<unsigned char[]> buffer(new unsigned char[kBlock]);
   for (;;) {
     ssize_t n = in.read(buffer.get(), kBlock);
-    if (n < 0) KE_THROW("failed to read from '" + path + "': " + errorText());
+    if (n < 0) KE_THROW("failed to read from '" + path + "': " + errorText_http_transfer());
     if (n == 0) break;
     if (EVP_DigestUpdate(md.get(), buffer.get(), static_cast<size_t>(n)) != 1)
       KE_THROW("EVP_DigestUpdate() failed");
   }
-  if (!in.close()) KE_THROW("falied to close " + path + " from reading: " + errorText());
+  if (!in.close()) KE_THROW("falied to close " + path + " from reading: " + errorText_http_transfer());
   digest = finishMd5(md.get());
 }
 
@@ -199,14 +199,14 @@ void removeFile(const std::string &path) {
     errno = 0;
     return;
   }
-  KE_THROW("unlink(" + path + ") failed: " + errorText());
+  KE_THROW("unlink(" + path + ") failed: " + errorText_http_transfer());
 }
 
 void renameFile(const std::string &source, const std::string &target) {
   // rename() replaces an existing target in one step: there is no moment
   // without either file.
   if (::rename(source.c_str(), target.c_str()) != 0)
-    KE_THROW("rename(" + source + ", " + target + ") failed: " + errorText());
+    KE_THROW("rename(" + source + ", " + target + ") failed: " + errorText_http_transfer());
 }
 
 }  // namespace tevDocuments

@@ -31,7 +31,7 @@ std::string &passphrase() {
   return value;
 }
 
-std::string errorText() { return std::strerror(errno); }
+std::string errorText_http_transfer_object() { return std::strerror(errno); }
 
 }  // namespace
 
@@ -334,7 +334,7 @@ bool HttpTransfer::restoreSession() {
     return false;
   }
   try {
-    KE_HT_THROW("failed to stat '" + mCookieFilePath + "': " + errorText());
+    KE_HT_THROW("failed to stat '" + mCookieFilePath + "': " + errorText_http_transfer_object());
   } catch (const std::string &text) {
     setInternalError(text);
   }
@@ -344,7 +344,7 @@ bool HttpTransfer::restoreSession() {
 std::string HttpTransfer::tempFileName(const char *prefix) {
   std::string name = mDataDir + "/" + (prefix && *prefix ? prefix : "TEVDOCUMENTS") + "XXXXXX";
   int fd = mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) KE_HT_THROW("mkstemp(" + name + ") failed: " + errorText());
+  if (fd < 0) KE_HT_THROW("mkstemp(" + name + ") failed: " + errorText_http_transfer_object());
   ::close(fd);
   return name;
 }

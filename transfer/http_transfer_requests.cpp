@@ -17,7 +17,7 @@ namespace tevDocuments {
 
 namespace {
 
-std::string errorText() { return std::strerror(errno); }
+std::string errorText_http_transfer_requests() { return std::strerror(errno); }
 
 // A member the handling needs; a missing one is a failed answer.
 const json::Value &member(const json::Object &object, const char *name) {
@@ -454,7 +454,7 @@ void HttpTransfer::buildRequest(int type) {
     case 11: {
       struct stat st;
       if (stat(p[PFilePath].c_str(), &st) != 0)
-        KE_HT_THROW("failed to stat '" + p[PFilePath] + "': " + errorText());
+        KE_HT_THROW("failed to stat '" + p[PFilePath] + "': " + errorText_http_transfer_requests());
       std::string query;
       if (mQuery) {
         query = "?" + *mQuery;

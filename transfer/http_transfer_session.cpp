@@ -24,7 +24,7 @@ namespace tevDocuments {
 
 namespace {
 
-std::string errorText() { return std::strerror(errno); }
+std::string errorText_http_transfer_session() { return std::strerror(errno); }
 
 class InFile {
  public:
@@ -61,10 +61,10 @@ void HttpTransfer::loadSession() {
       errno = 0;
       return;
     }
-    KE_HT_THROW("open(" + path + ", rb) failed: " + errorText());
+    KE_HT_THROW("open(" + path + ", rb) failed: " + errorText_http_transfer_session());
   }
   struct stat st;
-  if (fstat(in.fd(), &st) != 0) KE_HT_THROW("fstat(" + path + ") failed: " + errorText());
+  if (fstat(in.fd(), &st) != 0) KE_HT_THROW("fstat(" + path + ") failed: " + errorText_http_transfer_session());
   // What the file can still hold; an announced length beyond it is refused
   // before anything is reserved for it.
   uint64_t left = st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0;
@@ -75,7 +75,7 @@ void HttpTransfer::loadSession() {
     auto *p = static_cast<unsigned char *>(buffer);
     while (got < size) {
       ssize_t n = tev_read_eintr(in.fd(), p + got, size - got);
-      if (n < 0) KE_HT_THROW("read() failed: " + errorText());
+      if (n < 0) KE_HT_THROW("read() failed: " + errorText_http_transfer_session());
       if (n == 0) KE_HT_THROW("'" + path + "' is cut short: " + what + " runs past the end of the file");
       got += static_cast<size_t>(n);
     }
@@ -96,7 +96,7 @@ void HttpTransfer::loadSession() {
     KE_HT_THROW("'" + path + "' is cut short: the binary ids run past the end of the file");
   std::vector<unsigned char> ids(size_t(count) * 4);
   if (count) readExact(ids.data(), ids.size(), "the binary ids");
-  if (::close(in.release()) != 0) KE_HT_THROW("close(" + path + ") failed: " + errorText());
+  if (::close(in.release()) != 0) KE_HT_THROW("close(" + path + ") failed: " + errorText_http_transfer_session());
 
   if (length) {
     json::Object record;
@@ -131,10 +131,10 @@ void HttpTransfer::saveSession() {
   const std::string &path = mUserIdFilePath;
   tev_file_atomic out;
   FILE *fp = out.open(path.c_str(), 0600, nullptr);
-  if (!fp) KE_HT_THROW("open(" + path + ", wb) failed: " + errorText());
+  if (!fp) KE_HT_THROW("open(" + path + ", wb) failed: " + errorText_http_transfer_session());
   if (fwrite(data.data(), 1, data.size(), fp) != data.size())
-    KE_HT_THROW("write() failed: " + errorText());
-  if (out.commit(nullptr) != 0) KE_HT_THROW("close(" + path + ") failed: " + errorText());
+    KE_HT_THROW("write() failed: " + errorText_http_transfer_session());
+  if (out.commit(nullptr) != 0) KE_HT_THROW("close(" + path + ") failed: " + errorText_http_transfer_session());
   chmod(path.c_str(), 0600);
 }
 

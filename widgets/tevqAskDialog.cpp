@@ -13,14 +13,14 @@
 #include "tevqKbdNavigateSeq.h"
 
 namespace {
-constexpr Qt::WindowFlags kBoxFlags =
+constexpr Qt::WindowFlags kBoxFlagsTevqAskDialog =
     Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
     Qt::WindowCloseButtonHint;
 }
 
 tevqAskDialog::tevqAskDialog(const char *button1, const char *button2, const char *button3,
                              int def, const char *text)
-    : tevQDialog(nullptr, nullptr, true, kBoxFlags) {
+    : tevQDialog(nullptr, nullptr, true, kBoxFlagsTevqAskDialog) {
   tevQApplication *app = tevQApplication::instance();
   setWindowTitle(QStringLiteral("%1 - %2").arg(app ? tevq_l1(app->appName()) : QString(),
                                                QStringLiteral("Frage")));

@@ -43,18 +43,18 @@ bool tevqDBrowWidget::isNull() const {
 }
 
 namespace {
-tev_el_estack *ui_stack() {
+tev_el_estack *ui_stack_tevqDBrowWidget() {
   tevQApplication *app = tevQApplication::instance();
   return app ? app->estack() : wd_err_anchor();
 }
 }  // namespace
 
 int tevqDBrowWidget::getLong(const void *p, long *value) const {
-  return tev_Ctype_ptr_int2long(column_->ctype, p, value, ui_stack());
+  return tev_Ctype_ptr_int2long(column_->ctype, p, value, ui_stack_tevqDBrowWidget());
 }
 
 int tevqDBrowWidget::setLong(void *p, long value) const {
-  return tev_Ctype_ptr_long2int(column_->ctype, p, value, ui_stack());
+  return tev_Ctype_ptr_long2int(column_->ctype, p, value, ui_stack_tevqDBrowWidget());
 }
 
 void tevqDBrowWidget::markChanged() {

@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char *kPagesRef = "3 0 R";
 
-std::string file_id() {
+std::string file_id_tevqPdfDoc() {
   static const char hex[] = "0123456789ABCDEF";
   srand(static_cast<unsigned>(time(nullptr)));
   std::string id;
@@ -200,7 +200,7 @@ int tevqPdfDoc::writeMerged(FILE *fp) {
       fprintf(fp, "%010lu %05u %c \n", 0ul, 0u, 'f');
     }
   }
-  std::string id = file_id();
+  std::string id = file_id_tevqPdfDoc();
   fprintf(fp, "trailer\n<</Size %lu\n/Root %s\n/Info %s\n/ID[<%s><%s>]\n>>\nstartxref\n%lu\n",
           static_cast<unsigned long>(next_nr), "1 0 R", "2 0 R", id.c_str(), id.c_str(),
           static_cast<unsigned long>(xref));

@@ -11,13 +11,13 @@
 #include "tevq_text.h"
 
 namespace {
-constexpr Qt::WindowFlags kBoxFlags =
+constexpr Qt::WindowFlags kBoxFlagsTevqStdDialog =
     Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
     Qt::WindowCloseButtonHint;
 }
 
 tevqStdDialog::tevqStdDialog(int kind, const char *text)
-    : tevQDialog(nullptr, nullptr, true, kBoxFlags), kind_(kind) {
+    : tevQDialog(nullptr, nullptr, true, kBoxFlagsTevqStdDialog), kind_(kind) {
   tevQApplication *app = tevQApplication::instance();
   QString appName = app ? tevq_l1(app->appName()) : QString();
   const char *what = kind == 1 ? "Warnung" : kind == 3 ? "Fehler" : "Info";

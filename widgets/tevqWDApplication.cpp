@@ -9,10 +9,10 @@
 #include "tevq_err.h"
 
 namespace {
-tevqWDApplication *g_instance = nullptr;
+tevqWDApplication *g_instance_tevqWDApplication = nullptr;
 }
 
-tevqWDApplication *tevqWDApplication::instance() { return g_instance; }
+tevqWDApplication *tevqWDApplication::instance() { return g_instance_tevqWDApplication; }
 
 int tevqWDApplication::stripOptions(int &argc, char **argv, std::optional<std::string> *user,
                                     std::optional<std::string> *home, int *flags) {
@@ -64,8 +64,8 @@ tevqWDApplication::tevqWDApplication(int *argc, char **argv, const char *title,
   }
   const char *wdHome = wd_home();
   if (wdHome && *wdHome) {
-    previous_ = g_instance;
-    g_instance = this;
+    previous_ = g_instance_tevqWDApplication;
+    g_instance_tevqWDApplication = this;
     ok_ = true;
   } else {
     tevq_err("%s: WD_HOME not set", TEV_LOC);
@@ -74,7 +74,7 @@ tevqWDApplication::tevqWDApplication(int *argc, char **argv, const char *title,
 
 tevqWDApplication::~tevqWDApplication() {
   delete app_;
-  if (g_instance == this) g_instance = previous_;
+  if (g_instance_tevqWDApplication == this) g_instance_tevqWDApplication = previous_;
 }
 
 void tevqWDApplication::exit(int status) { app_->exit(status); }

@@ -23,9 +23,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Stack {
+struct StackState {
   tev_el_estack *s = tev_err_new();
-  ~Stack() { tev_err_free(s); }
+  ~StackState() { tev_err_free(s); }
   std::string text() const {
     char *t = tev_err_join(s, "\n");
     std::string r = t ? t : "";
@@ -54,7 +54,7 @@ class WorkingState : public ::testing::Test {
     return s;
   }
   KeAppEnv env;
-  Stack st;
+  StackState st;
   int exitCode = -1;
 };
 
@@ -351,7 +351,7 @@ TEST_F(WorkingState, ErrorReportCarriesTheEnvironmentAndTheLog) {
   ke_start_params p;
   p.ke_home = "/prog";
   tevqKesaState bare(p, nullptr);
-  Stack st2;
+  StackState st2;
   bare.pushEnvironment(st2.s);
   EXPECT_NE(st2.text().find("keDatHome: \n"), std::string::npos) << st2.text();
   EXPECT_NE(st2.text().find("keHome: /prog"), std::string::npos) << st2.text();
@@ -392,7 +392,7 @@ TEST_F(WorkingState, ServiceAddressesAreSettings) {
 TEST(InstanceLock, OneInstancePerUser) {
   KeAppEnv env;
   ke_instance_lock first, second;
-  Stack st;
+  StackState st;
   ASSERT_EQ(first.acquire(st.s), ke_instance_lock::ACQUIRED) << st.text();
   EXPECT_EQ(first.path().rfind(env.dir().file("run") + "/tevKesaOnlineMutex-", 0), 0u)
       << first.path();
@@ -434,7 +434,7 @@ TEST(InstanceLock, PlaceFollowsTheUserIdNotTheEnvironment) {
   for (const Case &c : cases) {
     if (c.runtime) setenv("XDG_RUNTIME_DIR", c.runtime, 1); else unsetenv("XDG_RUNTIME_DIR");
     if (c.homeDir) setenv("HOME", c.homeDir, 1); else unsetenv("HOME");
-    Stack st;
+    StackState st;
     EXPECT_EQ(ke_instance_lock::folder(st.s), expected) << c.what << ": " << st.text();
   }
   struct stat sb;

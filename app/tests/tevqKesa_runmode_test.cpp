@@ -33,9 +33,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Stack {
+struct StackRunmode {
   tev_el_estack *s = tev_err_new();
-  ~Stack() { tev_err_free(s); }
+  ~StackRunmode() { tev_err_free(s); }
   std::string text() const {
     char *t = tev_err_join(s, "\n");
     std::string r = t ? t : "";
@@ -71,7 +71,7 @@ TEST_F(RunModes, ModeRMakesTheNextPeriodWritesItsPackageAndEndsWith0) {
   for (const char *f : {"000000f.xml", "0000010000p.xml", "0000020000p.xml", "info.xml"})
     EXPECT_TRUE(fs::exists(period(2025, 2) + "/" + f)) << f;
   // The package opens with the service's private key.
-  Stack st;
+  StackRunmode st;
   const std::string plain = env.dir().file("out/plain.xml");
   const std::string key = std::string("rsakey:") + prog + "/tev.key";
   ASSERT_EQ(tev_xml2_decrypt(out.c_str(), plain.c_str(), key.c_str(), 0, 0, nullptr, 0, st.s), 0)
@@ -162,7 +162,7 @@ TEST_F(RunModes, ModeRTwiceInARowEndsWith0BothTimesAndTheUserFileStaysEnciphered
 // written enciphered at the start.
 TEST_F(RunModes, UserFileLeftInTheClearIsEncipheredAtTheNextStart) {
   const std::string home = env.dataDir();
-  Stack st;
+  StackRunmode st;
   tev_crypt_stream *cs = tev_crypt_stream_new(TEV_CRYPT_STREAM_AES, 0, st.s);
   ASSERT_NE(cs, nullptr) << st.text();
   int wrong = 0;
@@ -214,7 +214,7 @@ TEST_F(RunModes, ModeRInADeepDataDirectory) {
   while (deep.size() < 600) deep += "/ein-recht-langer-ordnername-fuer-die-daten";
   fs::create_directories(deep);
   deep += "/data";
-  Stack st;
+  StackRunmode st;
   ASSERT_EQ(ke_sample_write_default(deep, KE_REFERENCE_DIR, st.s), 0) << st.text();
   for (int i = 0; i < 2; ++i) {
     KeAppRun r = ke_app_run_program({"-o", prog, "-O", deep, "-m", "R;100;02/2025;"});
@@ -229,7 +229,7 @@ class RunModeRights : public ::testing::Test {
  protected:
   void SetUp() override {
     GTEST_FLAG_SET(death_test_style, "fast");
-    Stack st;
+    StackRunmode st;
     ke_sample_writer w(env.dataDir(), KE_REFERENCE_DIR);
     ke_sample_company c = ke_sample_default_company();
     ke_sample_company other{200, "Zweite AG", 2025, 1, {}};

@@ -15,7 +15,7 @@ struct Stack {
   ~Stack() { tev_err_free(s); }
 };
 
-std::string joined(tev_el_estack *s, const char *sep) {
+std::string joined_estack(tev_el_estack *s, const char *sep) {
   char *t = tev_err_join(s, sep);
   std::string r = t ? t : "<null>";
   tev_free(t);
@@ -28,13 +28,13 @@ TEST(ErrorStack, LocationText) {
 
 TEST(ErrorStack, JoinOrderAndCodes) {
   Stack st;
-  EXPECT_EQ(joined(st.s, "\n"), "<null>");
+  EXPECT_EQ(joined_estack(st.s, "\n"), "<null>");
   tev_err_push(st.s, -1, "%s", "inner");
   tev_err_push(st.s, -1, "%s", "outer");
-  EXPECT_EQ(joined(st.s, "\n"), "outer\ninner\n");
+  EXPECT_EQ(joined_estack(st.s, "\n"), "outer\ninner\n");
   tev_err_clear(st.s);
   tev_err_push(st.s, 5, "a");
-  EXPECT_EQ(joined(st.s, "|"), "a [5]|");
+  EXPECT_EQ(joined_estack(st.s, "|"), "a [5]|");
   EXPECT_EQ(st.s->count, 1);
 }
 
@@ -68,9 +68,9 @@ TEST(ErrorStack, CopyIsIndependent) {
   tev_err_push(st.s, 3, "one");
   tev_err_push(st.s, -1, "two");
   tev_el_estack *copy = tev_err_copy(st.s);
-  EXPECT_EQ(joined(copy, ";"), joined(st.s, ";"));
+  EXPECT_EQ(joined_estack(copy, ";"), joined_estack(st.s, ";"));
   tev_err_free(copy);
-  EXPECT_EQ(joined(st.s, ";"), "two;one [3];");
+  EXPECT_EQ(joined_estack(st.s, ";"), "two;one [3];");
 }
 
 TEST(ErrorStack, Tests) {

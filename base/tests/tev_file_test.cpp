@@ -18,15 +18,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Stack {
+struct StackFile {
   tev_el_estack *s = tev_err_new();
-  ~Stack() { tev_err_free(s); }
+  ~StackFile() { tev_err_free(s); }
   std::string top() const { return s->top && s->top->text ? s->top->text : ""; }
 };
 
 TEST(FileRename, ReplacesTheTargetInOneStep) {
   KeTempDir dir;
-  Stack st;
+  StackFile st;
   std::string from = dir.file("a.xml"), to = dir.file("b.xml");
   ke_write_file(from, "new");
   ke_write_file(to, "old");
@@ -54,7 +54,7 @@ TEST(FileRename, AcrossFileSystemsCopiesBesideTheTarget) {
     unlink(shm.c_str());
     GTEST_SKIP() << "same file system";
   }
-  Stack st;
+  StackFile st;
   std::string to = dir.file("target");
   ke_write_file(to, "old");
   ASSERT_EQ(tev_rename(shm.c_str(), to.c_str(), st.s), 0) << st.top();
@@ -66,7 +66,7 @@ TEST(FileRename, AcrossFileSystemsCopiesBesideTheTarget) {
 
 TEST(FileRmdir, RemovesTreeButNeverFollowsLinks) {
   KeTempDir dir, outside;
-  Stack st;
+  StackFile st;
   ke_write_file(outside.file("keep/precious.txt"), "x");
   ke_write_file(dir.file("tree/a/b/c.txt"), "1");
   ke_write_file(dir.file("tree/d.txt"), "2");
@@ -115,7 +115,7 @@ TEST(FileTemp, NamesAreCreatedExclusively) {
 
 TEST(FileCopyAndUnlink, ErrorsAndSameFile) {
   KeTempDir dir;
-  Stack st;
+  StackFile st;
   std::string bytes(100000, '\0');
   for (size_t i = 0; i < bytes.size(); i++) bytes[i] = static_cast<char>(i * 7);
   ke_write_file(dir.file("src"), bytes);
@@ -177,7 +177,7 @@ namespace {
 
 TEST(FileMkdirP, CreatesMissingParentsOnly) {
   KeTempDir dir;
-  Stack st;
+  StackFile st;
   std::string deep = dir.file("a/b//c");
   ASSERT_EQ(tev_mkdir_p(deep.c_str(), 0700, st.s), 0) << st.top();
   EXPECT_TRUE(fs::is_directory(dir.file("a/b/c")));
@@ -208,7 +208,7 @@ mode_t mode_of(const std::string &path) {
 
 TEST(FileAtomic, WritesNewFilesAndKeepsTheModeOfOldOnes) {
   KeTempDir dir;
-  Stack st;
+  StackFile st;
   std::string path = dir.file("a.xml");
   ASSERT_EQ(tev_file_write_atomic(path.c_str(), "one", 3, 0600, st.s), 0) << st.top();
   EXPECT_EQ(ke_read_file(path), "one");
@@ -223,7 +223,7 @@ TEST(FileAtomic, WritesNewFilesAndKeepsTheModeOfOldOnes) {
 
 TEST(FileAtomic, AbandonedOrFailedWritesKeepTheOldFile) {
   KeTempDir dir;
-  Stack st;
+  StackFile st;
   std::string path = dir.file("a.xml");
   ke_write_file(path, "old");
   {

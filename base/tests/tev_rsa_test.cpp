@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string joined(tev_el_estack *st) {
+std::string joined_rsa(tev_el_estack *st) {
   char *t = tev_err_join(st, "\n");
   std::string s = t ? t : "";
   tev_free(t);
@@ -86,10 +86,10 @@ const std::string kSecret("\x01\x23\x45\x67\x89\xab\xcd\xef\x00\x10\x20\x30\x40\
 
 TEST_F(RsaSeal, SealAndUnsealRoundTrip) {
   std::string sealed = seal(kSecret);
-  ASSERT_EQ(sealed.size(), 256u) << joined(st_);
+  ASSERT_EQ(sealed.size(), 256u) << joined_rsa(st_);
   EXPECT_NE(seal(kSecret), sealed);  // OAEP is randomised
   std::string back;
-  ASSERT_EQ(unseal(sealed, file("priv.pem"), &back), 0) << joined(st_);
+  ASSERT_EQ(unseal(sealed, file("priv.pem"), &back), 0) << joined_rsa(st_);
   EXPECT_EQ(back, kSecret);
   EXPECT_EQ(st_->count, 0);
 }
@@ -110,7 +110,7 @@ TEST_F(RsaSeal, InteroperatesWithOpensslPkeyutl) {
                    file("theirs.bin") + "' 2>&1"),
             0);
   std::string back;
-  ASSERT_EQ(unseal(ke_read_file(file("theirs.bin")), file("priv.pem"), &back), 0) << joined(st_);
+  ASSERT_EQ(unseal(ke_read_file(file("theirs.bin")), file("priv.pem"), &back), 0) << joined_rsa(st_);
   EXPECT_EQ(back, kSecret);
 }
 
@@ -122,7 +122,7 @@ TEST_F(RsaSeal, FailuresAreReported) {
   c.in = heap_copy(kSecret);
   c.in_len = 16;
   EXPECT_EQ(tev_crypt_rsa_public_seal(&c, st_), 1);
-  std::string err = joined(st_);
+  std::string err = joined_rsa(st_);
   EXPECT_NE(err.find("Failed to open RSA key file: No such file or directory"), std::string::npos);
   EXPECT_NE(err.find("Loading RSA key failed"), std::string::npos);
   EXPECT_EQ(c.out, nullptr);
@@ -133,12 +133,12 @@ TEST_F(RsaSeal, FailuresAreReported) {
   tev_err_clear(st_);
   std::string back;
   EXPECT_EQ(unseal(seal(kSecret), file("pub.pem"), &back), 1);
-  EXPECT_NE(joined(st_).find("Failed to read private key: "), std::string::npos) << joined(st_);
+  EXPECT_NE(joined_rsa(st_).find("Failed to read private key: "), std::string::npos) << joined_rsa(st_);
 
   // The wrong private key, and damaged sealed bytes.
   tev_err_clear(st_);
   EXPECT_EQ(unseal(seal(kSecret), file("other.pem"), &back), 1);
-  EXPECT_NE(joined(st_).find("Failed to encrypt byte stream: "), std::string::npos);
+  EXPECT_NE(joined_rsa(st_).find("Failed to encrypt byte stream: "), std::string::npos);
   std::string sealed = seal(kSecret);
   sealed[100] ^= 1;
   EXPECT_EQ(unseal(sealed, file("priv.pem"), &back), 1);
@@ -147,7 +147,7 @@ TEST_F(RsaSeal, FailuresAreReported) {
   // A secret too long for OAEP with this key.
   tev_err_clear(st_);
   EXPECT_EQ(seal(std::string(250, 'x')), "");
-  EXPECT_NE(joined(st_).find("Failed to encrypt byte stream: "), std::string::npos);
+  EXPECT_NE(joined_rsa(st_).find("Failed to encrypt byte stream: "), std::string::npos);
 
   // Not a key at all.
   ASSERT_TRUE(ke_write_file(file("junk.pem"), "-----BEGIN PUBLIC KEY-----\nAAAA\n"));
@@ -158,7 +158,7 @@ TEST_F(RsaSeal, FailuresAreReported) {
   c.in = heap_copy(kSecret);
   c.in_len = 16;
   EXPECT_EQ(tev_crypt_rsa_public_seal(&c, st_), 1);
-  EXPECT_NE(joined(st_).find("Failed to read public key: "), std::string::npos);
+  EXPECT_NE(joined_rsa(st_).find("Failed to read public key: "), std::string::npos);
   tev_crypt_rsa_free(&c);
 }
 

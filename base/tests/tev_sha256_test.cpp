@@ -8,7 +8,7 @@
 
 namespace {
 
-std::string hex(const unsigned char *d, int n) {
+std::string hex_sha256(const unsigned char *d, int n) {
   static const char digits[] = "0123456789abcdef";
   std::string s;
   for (int i = 0; i < n; ++i) {
@@ -32,7 +32,7 @@ std::string sha256_hex(const std::string &data, size_t piece) {
   tev_sha256_free(ctx);
   EXPECT_EQ(st->count, 0);
   tev_err_free(st);
-  return hex(md, 32);
+  return hex_sha256(md, 32);
 }
 
 TEST(Sha256, Fips180Vectors) {
@@ -56,7 +56,7 @@ TEST(Sha256, DebugPrintIsLocatedHex) {
   testing::internal::CaptureStderr();
   tev_sha256_dbg(md);
   std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("]: " + hex(md, 32) + "\n"), std::string::npos) << err;
+  EXPECT_NE(err.find("]: " + hex_sha256(md, 32) + "\n"), std::string::npos) << err;
 }
 
 TEST(Sha256, BadUpdateIsReported) {

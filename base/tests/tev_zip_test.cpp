@@ -20,9 +20,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Stack {
+struct StackZip {
   tev_el_estack *s = tev_err_new();
-  ~Stack() { tev_err_free(s); }
+  ~StackZip() { tev_err_free(s); }
   std::string all() const {
     std::string t;
     for (const tev_el_estack *e = s->top; e; e = e->next) t += std::string(e->text) + "\n";
@@ -159,7 +159,7 @@ bool have(const char *tool) { return ke_run(std::string("command -v ") + tool + 
 TEST(ZipWrite, LayoutOfADirectoryWithOneFile) {
   KeTempDir dir;
   ke_write_file(dir.file("d/a.txt"), text_bytes(2000));
-  Stack st;
+  StackZip st;
   std::string archive = dir.file("out.zip");
   ASSERT_EQ(tev_zip_create2(archive.c_str(), dir.str().c_str(), "d", st.s), 0) << st.all();
   std::string b = ke_read_file(archive);
@@ -203,7 +203,7 @@ TEST(ZipWrite, IncompressibleAndEmptyFilesAreStored) {
   KeTempDir dir;
   ke_write_file(dir.file("r.bin"), random_bytes(4096, 7));
   ke_write_file(dir.file("e.txt"), "");
-  Stack st;
+  StackZip st;
   for (const char *name : {"r.bin", "e.txt"}) {
     std::string archive = dir.file(std::string(name) + ".zip");
     ASSERT_EQ(tev_zip_create2(archive.c_str(), dir.str().c_str(), name, st.s), 0) << st.all();
@@ -217,7 +217,7 @@ TEST(ZipWrite, IncompressibleAndEmptyFilesAreStored) {
 TEST(ZipRoundTrip, FixtureTreeAgainstUnzip) {
   KeTempDir dir;
   make_fixture(dir, "data");
-  Stack st;
+  StackZip st;
   std::string archive = dir.file("backup.zip");
   ASSERT_EQ(tev_zip_create2(archive.c_str(), dir.str().c_str(), "data", st.s), 0) << st.all();
 
@@ -295,7 +295,7 @@ TEST(ZipRoundTrip, ArchivesOfOtherWriters) {
     std::string out;
     ASSERT_EQ(ke_run(writers[i].command + " 2>&1", &out), 0) << names[i] << out;
     std::string archive = dir.file(names[i]);
-    Stack st;
+    StackZip st;
     std::string target = dir.file(std::string("x_") + names[i]);
     ASSERT_EQ(tev_zip_extract(archive.c_str(), target.c_str(), st.s), 0) << names[i] << st.all();
     EXPECT_EQ(tree(target + "/data"), tree(dir.file("data"))) << names[i];
@@ -310,7 +310,7 @@ TEST(ZipRead, RefusesNamesOutsideTheTarget) {
     std::string n = name;
     if (n == "x") n = std::string("x\0y", 3);
     ke_write_file(dir.file("a.zip"), raw_zip({{"fine.txt", "1"}, {n, "evil"}}));
-    Stack st;
+    StackZip st;
     EXPECT_EQ(tev_zip_extract(dir.file("a.zip").c_str(), dir.file("t/u").c_str(), st.s), 1) << n;
     EXPECT_NE(st.all().find("refused"), std::string::npos) << st.all();
     EXPECT_FALSE(fs::exists(dir.file("t/evil.txt")));
@@ -324,7 +324,7 @@ TEST(ZipRead, DoesNotFollowLinksOutOfTheTarget) {
   fs::create_directories(dir.file("t"));
   fs::create_directory_symlink(outside.str(), dir.file("t/link"));
   ke_write_file(dir.file("a.zip"), raw_zip({{"link/evil.txt", "evil"}}));
-  Stack st;
+  StackZip st;
   EXPECT_EQ(tev_zip_extract(dir.file("a.zip").c_str(), dir.file("t").c_str(), st.s), 1);
   EXPECT_FALSE(fs::exists(outside.file("evil.txt")));
 
@@ -376,21 +376,21 @@ TEST(ZipRead, DamagedArchives) {
   };
   for (const Case &c : cases) {
     ke_write_file(dir.file("a.zip"), c.bytes);
-    Stack st;
+    StackZip st;
     EXPECT_EQ(tev_zip_extract(dir.file("a.zip").c_str(), dir.file("t").c_str(), st.s), 1) << c.name;
     EXPECT_NE(st.all().find(c.message), std::string::npos) << c.name << ": " << st.all();
     fs::remove_all(dir.file("t"));
   }
   // A comment after the end record is no damage.
   ke_write_file(dir.file("c.zip"), with_comment);
-  Stack st;
+  StackZip st;
   EXPECT_EQ(tev_zip_extract(dir.file("c.zip").c_str(), dir.file("c").c_str(), st.s), 0) << st.all();
   EXPECT_EQ(ke_read_file(dir.file("c/sub/b.txt")), "world");
 }
 
 TEST(ZipRead, DataDescriptorsAndDeclaredSizes) {
   KeTempDir dir;
-  Stack st;
+  StackZip st;
   ke_write_file(dir.file("d.zip"), raw_zip({{"x/y.txt", "described", 0, 0, true}, {"z/", ""}}));
   ASSERT_EQ(tev_zip_extract(dir.file("d.zip").c_str(), dir.file("t").c_str(), st.s), 0) << st.all();
   EXPECT_EQ(ke_read_file(dir.file("t/x/y.txt")), "described");
@@ -426,7 +426,7 @@ TEST(ZipRead, DataDescriptorsAndDeclaredSizes) {
 TEST(ZipRead, RandomDamageNeverCrashes) {
   KeTempDir dir;
   make_fixture(dir, "data");
-  Stack st;
+  StackZip st;
   std::string archive = dir.file("a.zip");
   ASSERT_EQ(tev_zip_create2(archive.c_str(), dir.str().c_str(), "data", st.s), 0);
   std::string good = ke_read_file(archive);
@@ -445,7 +445,7 @@ TEST(ZipRead, RandomDamageNeverCrashes) {
 
 TEST(ZipWrite, FailureLeavesNoArchiveBehind) {
   KeTempDir dir;
-  Stack st;
+  StackZip st;
   ke_write_file(dir.file("old.zip"), "previous archive");
   EXPECT_EQ(tev_zip_create2(dir.file("old.zip").c_str(), dir.str().c_str(), "missing", st.s), 1);
   EXPECT_NE(st.all().find("stat("), std::string::npos) << st.all();
@@ -458,7 +458,7 @@ TEST(ZipWrite, LargeFilesAreStreamed) {
   KeTempDir dir;
   ke_write_file(dir.file("d/text.txt"), text_bytes(6u << 20));
   ke_write_file(dir.file("d/noise.bin"), random_bytes(5u << 20, 9));
-  Stack st;
+  StackZip st;
   std::string archive = dir.file("a.zip");
   // The archive inside the walked folder is not packed into itself.
   std::string inner = dir.file("d/self.zip");
@@ -491,7 +491,7 @@ TEST(ZipWrite, FilesBeyond32BitsAreRefused) {
     ASSERT_EQ(ftruncate(fileno(f), (off_t{1} << 32) + 1), 0);
     fclose(f);
   }
-  Stack st;
+  StackZip st;
   EXPECT_EQ(tev_zip_create2(dir.file("a.zip").c_str(), dir.str().c_str(), "d", st.s), 1);
   EXPECT_NE(st.all().find("too large for a ZIP archive without ZIP64"), std::string::npos)
       << st.all();
@@ -501,7 +501,7 @@ TEST(ZipWrite, FilesBeyond32BitsAreRefused) {
 TEST(ZipWrite, DotPathAndCrc) {
   KeTempDir dir;
   ke_write_file(dir.file("s/a.txt"), "abc");
-  Stack st;
+  StackZip st;
   ASSERT_EQ(tev_zip_create2(dir.file("dot.zip").c_str(), dir.file("s").c_str(), ".", st.s), 0);
   std::string b = ke_read_file(dir.file("dot.zip"));
   EXPECT_EQ(b.substr(30, 2), "./");
@@ -516,7 +516,7 @@ TEST(Gunzip, ReadsWhatGzipWrote) {
   std::string data = text_bytes(200000) + random_bytes(5000, 5);
   ke_write_file(dir.file("f"), data);
   ASSERT_EQ(ke_run("gzip -k -9 " + dir.file("f")), 0);
-  Stack st;
+  StackZip st;
   ke_write_file(dir.file("out"), std::string(300000, 'x'));  // replaced, not appended to
   ASSERT_EQ(tev_zlib_unzip(dir.file("f.gz").c_str(), dir.file("out").c_str(), st.s), 0) << st.all();
   EXPECT_EQ(ke_read_file(dir.file("out")), data);

@@ -11,9 +11,9 @@
 
 namespace {
 
-struct Stack {
+struct StackWin32Registry {
   tev_el_estack *s = tev_err_new();
-  ~Stack() { tev_err_free(s); }
+  ~StackWin32Registry() { tev_err_free(s); }
   std::string text() const {
     char *t = tev_err_join(s, "\n");
     std::string r = t ? t : "";
@@ -53,7 +53,7 @@ class Registry : public ::testing::Test {
   KeTempDir dir;
   std::string reg;
   std::vector<std::pair<std::string, std::pair<bool, std::string>>> saved;
-  Stack st;
+  StackWin32Registry st;
 };
 
 TEST_F(Registry, DefaultPathFollowsXdgConfigHome) {

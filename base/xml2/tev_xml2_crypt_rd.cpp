@@ -23,7 +23,7 @@ bool decode(const std::string &text, std::string &out) {
   return true;
 }
 
-int process(tev_crypt_stream *cs, const char *in, int in_len, std::string &out) {
+int process_crypt_rd(tev_crypt_stream *cs, const char *in, int in_len, std::string &out) {
   out.resize(static_cast<size_t>(in_len > 0 ? in_len : 0) + 16);
   unsigned n = static_cast<unsigned>(out.size());
   if (tev_crypt_stream_process(cs, in, in_len, out.data(), &n)) return 1;
@@ -94,7 +94,7 @@ tev_crypt_stream *tev_xml2_cryptinfo_check(const char *cryptinfo, tev_crypt_stre
     return fs;
   }
   std::string key;
-  if (process(cs_main, f2.data(), static_cast<int>(f2.size()), key)) {
+  if (process_crypt_rd(cs_main, f2.data(), static_cast<int>(f2.size()), key)) {
     tev_err_push(estack, -1, "%s: tev_crypt_stream_process() fails", TEV_LOC);
     return nullptr;
   }
@@ -118,7 +118,7 @@ tev_crypt_stream *tev_xml2_cryptinfo_check(const char *cryptinfo, tev_crypt_stre
     return nullptr;
   }
   std::string f3, text;
-  if (!decode(f[2], f3) || process(fs, f3.data(), static_cast<int>(f3.size()), text)) {
+  if (!decode(f[2], f3) || process_crypt_rd(fs, f3.data(), static_cast<int>(f3.size()), text)) {
     tev_err_push(estack, -1, "%s: tev_crypt_stream_process() fails", TEV_LOC);
     tev_crypt_stream_free(fs);
     return nullptr;
@@ -176,8 +176,8 @@ int tev_xml2_parse_verify_mac(tev_xml2_parse_info *pi) {
   } else if (tev_crypt_stream_init(cs, reinterpret_cast<const char *>(pi->cs_main->key), 16)) {
     tev_err_push(estack, -1, "%s: tev_crypt_stream_init() fails", TEV_LOC);
   } else if (!decode(pi->mac, sealed) ||
-             process(cs, sealed.data(), static_cast<int>(sealed.size()), a) ||
-             process(cs, nullptr, 0, b)) {
+             process_crypt_rd(cs, sealed.data(), static_cast<int>(sealed.size()), a) ||
+             process_crypt_rd(cs, nullptr, 0, b)) {
     tev_err_push(estack, TEV_ERR_CRYPT_BAD_MAC, "%s: MAC mismatch; the MAC cannot be deciphered",
                  TEV_LOC);
   } else if (a.size() + b.size() != TEV_SHA256_DIGESTSIZE) {

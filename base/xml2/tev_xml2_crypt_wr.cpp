@@ -37,7 +37,7 @@ std::string b64(const unsigned char *data, size_t len) {
   return out;
 }
 
-int process(tev_crypt_stream *cs, const char *in, int in_len, std::string &out) {
+int process_crypt_wr(tev_crypt_stream *cs, const char *in, int in_len, std::string &out) {
   out.resize(static_cast<size_t>(in_len > 0 ? in_len : 0) + 16);
   unsigned n = static_cast<unsigned>(out.size());
   if (tev_crypt_stream_process(cs, in, in_len, out.data(), &n)) return 1;
@@ -59,8 +59,8 @@ const char *tev_xml2_wr_encrypt_validation(tev_el_estack *estack, const unsigned
     tev_err_push(estack, -1, "%s: tev_crypt_stream_init_iv() fails", TEV_LOC);
   } else if (tev_crypt_stream_init(cs, reinterpret_cast<const char *>(key), 16)) {
     tev_err_push(estack, -1, "%s: tev_crypt_stream_init() fails", TEV_LOC);
-  } else if (process(cs, reinterpret_cast<const char *>(TEV_XML2_KEY_CHECK_BLOCK), 16, a) ||
-             process(cs, nullptr, 0, b)) {
+  } else if (process_crypt_wr(cs, reinterpret_cast<const char *>(TEV_XML2_KEY_CHECK_BLOCK), 16, a) ||
+             process_crypt_wr(cs, nullptr, 0, b)) {
     tev_err_push(estack, -1, "%s: tev_crypt_stream_process() fails", TEV_LOC);
   } else {
     a += b;
@@ -146,13 +146,13 @@ int tev_xml2_wr_attr_crypt_info(tev_xml2_wr_doc *doc, const char *rsa_public_key
     int rc = tev_crypt_stream_init(fs, reinterpret_cast<const char *>(key), 16);
     if (rc) {
       tev_err_push(estack, -1, "%s: tev_crypt_stream_init() fails", TEV_LOC);
-    } else if (process(main, reinterpret_cast<const char *>(key), 16, enc_key)) {
+    } else if (process_crypt_wr(main, reinterpret_cast<const char *>(key), 16, enc_key)) {
       tev_err_push(estack, -1, "%s: tev_crypt_stream_process() fails", TEV_LOC);
       rc = 1;
     }
     OPENSSL_cleanse(key, sizeof key);
     if (rc) return 1;
-    if (process(fs, TEV_XML2_CRYPT_CHECK_TEXT, 14, check)) {
+    if (process_crypt_wr(fs, TEV_XML2_CRYPT_CHECK_TEXT, 14, check)) {
       tev_err_push(estack, -1, "%s: tev_crypt_stream_process() fails", TEV_LOC);
       return 1;
     }
@@ -190,7 +190,7 @@ int wr_fprintf_b64(tev_xml2_wr_doc *doc, const char *data, unsigned len) {
 
 int tev_xml2_wr_block_out(tev_xml2_wr_doc *doc, const char *text, unsigned len) {
   std::string enc;
-  if (process(doc->cs, text, static_cast<int>(len), enc)) {
+  if (process_crypt_wr(doc->cs, text, static_cast<int>(len), enc)) {
     tev_err_push(doc->estack, -1, "%s: tev_crypt_stream_process() fails", TEV_LOC);
     doc->failed = true;
     return 1;
@@ -232,7 +232,7 @@ int tev_xml2_wr_block(tev_xml2_wr_doc *doc, const void *record, const tev_xml2_e
   if (tev_xml2_wr_content(doc, record, table, depth, inner)) return 1;
   if (aes) {
     std::string fin;
-    if (process(doc->cs, nullptr, 0, fin)) {
+    if (process_crypt_wr(doc->cs, nullptr, 0, fin)) {
       tev_err_push(estack, -1, "%s: tev_crypt_stream_process() fails", TEV_LOC);
       doc->failed = true;
       return 1;
@@ -297,8 +297,8 @@ int tev_xml2_wr_mac_hdl(tev_xml2_wr_doc *doc) {
     tev_err_push(estack, -1, "%s: tev_crypt_stream_init_iv() fails", TEV_LOC);
   } else if ((iv_text = b64(iv, 16)), tev_crypt_stream_init(cs, nullptr, 0)) {
     tev_err_push(estack, -1, "%s: tev_crypt_stream_init() fails", TEV_LOC);
-  } else if (process(cs, reinterpret_cast<const char *>(digest), static_cast<int>(dlen), a) ||
-             process(cs, nullptr, 0, b)) {
+  } else if (process_crypt_wr(cs, reinterpret_cast<const char *>(digest), static_cast<int>(dlen), a) ||
+             process_crypt_wr(cs, nullptr, 0, b)) {
     tev_err_push(estack, -1, "%s: tev_crypt_stream_process() fails", TEV_LOC);
   } else {
     a += b;

@@ -82,9 +82,9 @@ void set_failed(tev_xml2_parse_info *pi) {
 }
 
 // Pushes a located line and marks the state (and the states around it) failed.
-void fail(tev_xml2_parse_info *pi, int code, const char *fmt, ...)
+void fail_parse(tev_xml2_parse_info *pi, int code, const char *fmt, ...)
     __attribute__((format(printf, 3, 4)));
-void fail(tev_xml2_parse_info *pi, int code, const char *fmt, ...) {
+void fail_parse(tev_xml2_parse_info *pi, int code, const char *fmt, ...) {
   va_list ap;
   va_start(ap, fmt);
   char buf[4096];
@@ -108,7 +108,7 @@ int mac_update(tev_xml2_parse_info *pi, const char *name, const char *text, size
   root->mac_buf.append(name);
   root->mac_buf.append(text, len);
   if (root->mac_buf.size() >= 8192 && tev_xml2_parse_mac_flush(root)) {
-    fail(pi, -1, "%s: tev_sha256_update() fails", TEV_LOC);
+    fail_parse(pi, -1, "%s: tev_sha256_update() fails", TEV_LOC);
     return 1;
   }
   return 0;
@@ -215,17 +215,17 @@ bool read_iv(tev_xml2_parse_info *pi, const char **attrs, const char *element, s
   int failed = 0;
   const char *v = tev_xml2_attr_get("IV", attrs, pi->estack, &failed);
   if (failed) {
-    fail(pi, -1, "%s: tev_xml2_attr_get() fails", TEV_LOC);
+    fail_parse(pi, -1, "%s: tev_xml2_attr_get() fails", TEV_LOC);
     return false;
   }
   if (!v) {
-    fail(pi, -1, "%s: '%s' attribute for '%s' element missing", TEV_LOC, "IV", element);
+    fail_parse(pi, -1, "%s: '%s' attribute for '%s' element missing", TEV_LOC, "IV", element);
     return false;
   }
   int n = -1;
   const unsigned char *bytes = tev_base64_decode(v, static_cast<int>(strlen(v)), &n);
   if (!bytes || n != 16) {
-    fail(pi, -1, "%s: IV blocklen %d (%d expected)", TEV_LOC, bytes ? n : -1, 16);
+    fail_parse(pi, -1, "%s: IV blocklen %d (%d expected)", TEV_LOC, bytes ? n : -1, 16);
     return false;
   }
   iv.assign(reinterpret_cast<const char *>(bytes), 16);
@@ -247,7 +247,7 @@ bool collected_text(tev_xml2_parse_info *pi, const char *element, const char **o
     for (size_t k = i; k < n; ++k) {
       const unsigned char b = t[k];
       if (b >= 0xC4 || (b >= 0xC0 && k + 1 >= n)) {
-        fail(pi, -1, "%s: tev_xml_utf8_2_iso8859() fails; element '%s'; line #%d; path: %s",
+        fail_parse(pi, -1, "%s: tev_xml_utf8_2_iso8859() fails; element '%s'; line #%d; path: %s",
              TEV_LOC, element, line_of(pi), tev_xml2_parse_path(pi));
         return false;
       }
@@ -321,7 +321,7 @@ static int check_mandatory(tev_xml2_parse_info *pi, const void *record,
   for (const tev_xml2_el_desc *row = table; row->name; ++row) {
     if (!(row->flags & TEV_XML2_FL_MANDATORY) || !x2::is_pointer_type(row->type)) continue;
     if (!x2::ptr(record, row)) {
-      fail(pi, -1, "%s: missing mandatory element '%s' in '%s'; near line #%d; path: '%s'",
+      fail_parse(pi, -1, "%s: missing mandatory element '%s' in '%s'; near line #%d; path: '%s'",
            TEV_LOC, row->name, element, line_of(pi), tev_xml2_parse_path(pi));
       return 1;
     }
@@ -338,7 +338,7 @@ namespace {
 
 void root_element(tev_xml2_parse_info *pi, const char *n, const char **attrs) {
   if (!same(n, TEV_XML2_MAIN)) {
-    fail(pi, -1, "%s: enclosing element must be %s (found '%.200s' at line #%d)", TEV_LOC,
+    fail_parse(pi, -1, "%s: enclosing element must be %s (found '%.200s' at line #%d)", TEV_LOC,
          TEV_XML2_MAIN, n, line_of(pi));
     return;
   }
@@ -349,12 +349,12 @@ void root_element(tev_xml2_parse_info *pi, const char *n, const char **attrs) {
     if (field && row->fp_free) row->fp_free(field);
     field = row->fp_new(attrs, pi->estack);
     if (!field) {
-      fail(pi, -1, "%s: new function for element '%s' fails; line #%d; path: '%s'", TEV_LOC,
+      fail_parse(pi, -1, "%s: new function for element '%s' fails; line #%d; path: '%s'", TEV_LOC,
            TEV_XML2_MAIN, line_of(pi), tev_xml2_parse_path(pi));
       return;
     }
     if (tev_xml2_parse_type_el_set_attr(nullptr, field, row->sub_table, attrs, pi->estack)) {
-      fail(pi, -1, "%s: tev_xml2_parse_type_el_set_attr() element '%s' fails; line #%d; path: '%s'",
+      fail_parse(pi, -1, "%s: tev_xml2_parse_type_el_set_attr() element '%s' fails; line #%d; path: '%s'",
            TEV_LOC, TEV_XML2_MAIN, line_of(pi), tev_xml2_parse_path(pi));
       return;
     }
@@ -368,20 +368,20 @@ void root_element(tev_xml2_parse_info *pi, const char *n, const char **attrs) {
       } else if (x2::coll(ls, "num") == 0) {
         pi->list_sort = 1;
       } else {
-        fail(pi, -1, "%s: unsupported value for 'list_sort'attribute '%.200s'", TEV_LOC, ls);
+        fail_parse(pi, -1, "%s: unsupported value for 'list_sort'attribute '%.200s'", TEV_LOC, ls);
         return;
       }
     }
   }
   const char *ci = tev_xml2_attr_get("CRYPTINFO", attrs, pi->estack, &failed);
   if (failed) {
-    fail(pi, -1, "%s: tev_xml2_attr_get() fails", TEV_LOC);
+    fail_parse(pi, -1, "%s: tev_xml2_attr_get() fails", TEV_LOC);
     return;
   }
   if (ci && !(pi->flags & TEV_XML2_PARSE_FL_NO_CRYPT)) {
     std::string text = ci;
     if (tev_xml2_parse_cryptinfo(pi, text.c_str())) {
-      fail(pi, -1, "%s: tev_xml_parse_cryptinfo() fails", TEV_LOC);
+      fail_parse(pi, -1, "%s: tev_xml_parse_cryptinfo() fails", TEV_LOC);
     }
   }
 }
@@ -398,11 +398,11 @@ void start_block(tev_xml2_parse_info *pi, const char **attrs) {
     return;
   }
   if (!pi->cs_main) {
-    fail(pi, -1, "%s: '%s' element found without crypt stream handler", TEV_LOC, TEV_XML2_CRYPT);
+    fail_parse(pi, -1, "%s: '%s' element found without crypt stream handler", TEV_LOC, TEV_XML2_CRYPT);
     return;
   }
   if (pi->in_crypt) {
-    fail(pi, -1, "%s: '%s' inside '%s'; line #%d", TEV_LOC, TEV_XML2_CRYPT, TEV_XML2_CRYPT,
+    fail_parse(pi, -1, "%s: '%s' inside '%s'; line #%d", TEV_LOC, TEV_XML2_CRYPT, TEV_XML2_CRYPT,
          line_of(pi));
     return;
   }
@@ -436,7 +436,7 @@ tev_xml2_parse_info *block_state(tev_xml2_parse_info *pi) {
     if (!primed) sub->parser = take_parser();
     if (!sub->parser) {
       delete sub;
-      fail(pi, -1, "%s: XML_ParserCreate() fails", TEV_LOC);
+      fail_parse(pi, -1, "%s: XML_ParserCreate() fails", TEV_LOC);
       return nullptr;
     }
     if (!primed && pi->hash_salt) XML_SetHashSalt(sub->parser, pi->hash_salt);
@@ -489,34 +489,34 @@ void XMLCALL tev_xml2_parse_cdata_start(void *ud) {
   if (pi->failed || !pi->in_crypt) return;
   if (pi->flags & (TEV_XML2_PARSE_FL_NO_CRYPT | TEV_XML2_PARSE_FL_SUB)) return;
   if (pi->block_open) {
-    fail(pi, -1, "%s: second CDATA section in '%s'; line #%d", TEV_LOC, TEV_XML2_CRYPT, line_of(pi));
+    fail_parse(pi, -1, "%s: second CDATA section in '%s'; line #%d", TEV_LOC, TEV_XML2_CRYPT, line_of(pi));
     return;
   }
   if (!pi->cs) {
-    fail(pi, -1, "%s: encypted data found but no crypt_stream handle passed", TEV_LOC);
+    fail_parse(pi, -1, "%s: encypted data found but no crypt_stream handle passed", TEV_LOC);
     return;
   }
   if (!pi->cs_main) {
-    fail(pi, -1, "%s: missing cs_main", TEV_LOC);
+    fail_parse(pi, -1, "%s: missing cs_main", TEV_LOC);
     return;
   }
   if (pi->stack.back().member_row) {
-    fail(pi, -1, "%s: '%s' not allowed in a list; line #%d; path: '%s'", TEV_LOC, TEV_XML2_CRYPT,
+    fail_parse(pi, -1, "%s: '%s' not allowed in a list; line #%d; path: '%s'", TEV_LOC, TEV_XML2_CRYPT,
          line_of(pi), tev_xml2_parse_path(pi));
     return;
   }
   if (tev_crypt_stream_get_cipher(pi->cs_main) == TEV_CRYPT_STREAM_AES) {
     if (pi->iv.size() != 16) {
-      fail(pi, -1, "%s: missing iv", TEV_LOC);
+      fail_parse(pi, -1, "%s: missing iv", TEV_LOC);
       return;
     }
     if (!tev_crypt_stream_init_iv(pi->cs, pi->iv.data(), 16)) {
-      fail(pi, -1, "%s: tev_crypt_stream_init_iv() fails", TEV_LOC);
+      fail_parse(pi, -1, "%s: tev_crypt_stream_init_iv() fails", TEV_LOC);
       return;
     }
     if (!pi->cs_main->key ||
         tev_crypt_stream_init(pi->cs, reinterpret_cast<const char *>(pi->cs_main->key), 16)) {
-      fail(pi, -1, "%s: tev_crypt_stream_init() fails", TEV_LOC);
+      fail_parse(pi, -1, "%s: tev_crypt_stream_init() fails", TEV_LOC);
       return;
     }
   }
@@ -536,7 +536,7 @@ void XMLCALL tev_xml2_parse_cdata_end(void *ud) {
   int n = 0;
   const char *rest = tev_base64_stream_flush(pi->b64_hdl, &n);
   if (n < 0) {
-    fail(pi, -1, "%s: broken Base64 in '%s'; line #%d", TEV_LOC, TEV_XML2_CRYPT, line_of(pi));
+    fail_parse(pi, -1, "%s: broken Base64 in '%s'; line #%d", TEV_LOC, TEV_XML2_CRYPT, line_of(pi));
     return;
   }
   if (rest && n > 0) feed_block(pi, rest, n, false, false);
@@ -545,7 +545,7 @@ void XMLCALL tev_xml2_parse_cdata_end(void *ud) {
     char fin[32];
     unsigned flen = sizeof fin;
     if (tev_crypt_stream_process(pi->cs, nullptr, 0, fin, &flen)) {
-      fail(pi, -1, "%s: tev_crypt_stream_process() fails", TEV_LOC);
+      fail_parse(pi, -1, "%s: tev_crypt_stream_process() fails", TEV_LOC);
       return;
     }
     pi->sub_pi->flags |= TEV_XML2_PARSE_FL_FINAL;
@@ -558,7 +558,7 @@ void XMLCALL tev_xml2_parse_cdata_end(void *ud) {
   pi->sub_pi->closing_block = false;
   if (pi->failed) return;
   if (pi->sub_pi->depth != pi->sub_pi->block_depth) {
-    fail(pi, -1, "%s: '%s' block not closed; line #%d", TEV_LOC, TEV_XML2_CRYPT, line_of(pi));
+    fail_parse(pi, -1, "%s: '%s' block not closed; line #%d", TEV_LOC, TEV_XML2_CRYPT, line_of(pi));
     return;
   }
   pi->block_open = false;
@@ -588,19 +588,19 @@ static void XMLCALL tev_xml2_parse_start_element(void *ud, const XML_Char *raw,
   pi->depth++;
   const char *n;
   if (!scan_name(raw, TEV_XML2_PARSE_MAX_NAME, &n)) {
-    fail(pi, -1, "%s: element name longer than %d characters; line #%d; path: '%s'", TEV_LOC,
+    fail_parse(pi, -1, "%s: element name longer than %d characters; line #%d; path: '%s'", TEV_LOC,
          TEV_XML2_PARSE_MAX_NAME, line_of(pi), tev_xml2_parse_path(pi));
     return;
   }
   for (int i = 0; attrs && attrs[i]; i += 2) {
     if (longer_than(attrs[i], TEV_XML2_PARSE_MAX_NAME)) {
-      fail(pi, -1, "%s: attribute name longer than %d characters; element '%.200s'; line #%d",
+      fail_parse(pi, -1, "%s: attribute name longer than %d characters; element '%.200s'; line #%d",
            TEV_LOC, TEV_XML2_PARSE_MAX_NAME, n, line_of(pi));
       return;
     }
   }
   if (pi->depth > TEV_XML2_PARSE_MAX_DEPTH) {
-    fail(pi, -1, "%s: elements nested deeper than %d; line #%d; path: '%s'", TEV_LOC,
+    fail_parse(pi, -1, "%s: elements nested deeper than %d; line #%d; path: '%s'", TEV_LOC,
          TEV_XML2_PARSE_MAX_DEPTH, line_of(pi), tev_xml2_parse_path(pi));
     return;
   }
@@ -616,13 +616,13 @@ static void XMLCALL tev_xml2_parse_start_element(void *ud, const XML_Char *raw,
   // A text or number element holds text only: an element inside it would fill
   // the same field a second time.
   if (!pi->el_stack.empty() && pi->el_stack.back().row->type <= TEV_XML2_EL_INT64) {
-    fail(pi, -1, "%s: element '%.200s' inside the simple element '%s'; line #%d; path: '%s'",
+    fail_parse(pi, -1, "%s: element '%.200s' inside the simple element '%s'; line #%d; path: '%s'",
          TEV_LOC, n, pi->el_stack.back().row->name, line_of(pi), tev_xml2_parse_path(pi));
     return;
   }
   const bool reserved = maybe_reserved(n);
   if (reserved && same(n, TEV_XML2_MAIN)) {
-    fail(pi, -1, "%s: '%s' only allowed as a wrapper (found at line #%d)", TEV_LOC, TEV_XML2_MAIN,
+    fail_parse(pi, -1, "%s: '%s' only allowed as a wrapper (found at line #%d)", TEV_LOC, TEV_XML2_MAIN,
          line_of(pi));
     return;
   }
@@ -645,7 +645,7 @@ static void XMLCALL tev_xml2_parse_start_element(void *ud, const XML_Char *raw,
   void *rec;
   if (top.member_row) {
     if (!same(n, top.member_row->name)) {
-      fail(pi, -1, "%s: invalid list member '%.200s' for list '%s'; line #%d; path: '%s'", TEV_LOC,
+      fail_parse(pi, -1, "%s: invalid list member '%.200s' for list '%s'; line #%d; path: '%s'", TEV_LOC,
            n, top.row->name, line_of(pi), tev_xml2_parse_path(pi));
       return;
     }
@@ -667,14 +667,14 @@ static void XMLCALL tev_xml2_parse_start_element(void *ud, const XML_Char *raw,
         pi->el_stack.push_back({nullptr, n, nullptr});
         return;
       }
-      fail(pi, -1, "%s: undefined element tag '%.200s'; line #%d; path: '%s'", TEV_LOC, n,
+      fail_parse(pi, -1, "%s: undefined element tag '%.200s'; line #%d; path: '%s'", TEV_LOC, n,
            line_of(pi), tev_xml2_parse_path(pi));
       return;
     }
     rec = top.record;
   }
   if (row->type < TEV_XML2_EL_STRING || row->type > TEV_XML2_EL_STRLIST) {
-    fail(pi, -1, "%s: element '%s' described by a row of type %d; line #%d; path: '%s'", TEV_LOC,
+    fail_parse(pi, -1, "%s: element '%s' described by a row of type %d; line #%d; path: '%s'", TEV_LOC,
          row->name, row->type, line_of(pi), tev_xml2_parse_path(pi));
     return;
   }
@@ -682,7 +682,7 @@ static void XMLCALL tev_xml2_parse_start_element(void *ud, const XML_Char *raw,
   switch (row->type) {
     case TEV_XML2_EL_STRING:
       if (x2::str(rec, row)) {
-        fail(pi, -1, "%s: element '%s' already set; line #%d; path: '%s'", TEV_LOC, row->name,
+        fail_parse(pi, -1, "%s: element '%s' already set; line #%d; path: '%s'", TEV_LOC, row->name,
              line_of(pi), tev_xml2_parse_path(pi));
         return;
       }
@@ -696,19 +696,19 @@ static void XMLCALL tev_xml2_parse_start_element(void *ud, const XML_Char *raw,
     case TEV_XML2_EL_RECORD: {
       void *&field = x2::ptr(rec, row);
       if (field) {
-        fail(pi, -1, "%s: element '%s' already set; line #%d; path: '%s'", TEV_LOC, row->name,
+        fail_parse(pi, -1, "%s: element '%s' already set; line #%d; path: '%s'", TEV_LOC, row->name,
              line_of(pi), tev_xml2_parse_path(pi));
         return;
       }
       void *sub = row->fp_new ? row->fp_new(attrs, pi->estack) : nullptr;
       if (!sub) {
-        fail(pi, -1, "%s: new function for element '%s' fails; line #%d; path: '%s'", TEV_LOC,
+        fail_parse(pi, -1, "%s: new function for element '%s' fails; line #%d; path: '%s'", TEV_LOC,
              row->name, line_of(pi), tev_xml2_parse_path(pi));
         return;
       }
       field = sub;
       if (tev_xml2_parse_type_el_set_attr(pi, sub, row->sub_table, attrs, pi->estack)) {
-        fail(pi, -1,
+        fail_parse(pi, -1,
              "%s: tev_xml2_parse_type_el_set_attr() element '%s' fails; line #%d; path: '%s'",
              TEV_LOC, row->name, line_of(pi), tev_xml2_parse_path(pi));
         return;
@@ -724,7 +724,7 @@ static void XMLCALL tev_xml2_parse_start_element(void *ud, const XML_Char *raw,
     case TEV_XML2_EL_STRLIST: {
       const char *colon = strchr(row->name, ':');
       if (!colon || (row->type == TEV_XML2_EL_LIST && (!row->fp_new || !row->sub_table))) {
-        fail(pi, -1, "%s: internal error missing ':' in list desc '%s'", TEV_LOC, row->name);
+        fail_parse(pi, -1, "%s: internal error missing ':' in list desc '%s'", TEV_LOC, row->name);
         return;
       }
       xml2_list *&field = x2::list(rec, row);
@@ -762,7 +762,7 @@ static void XMLCALL tev_xml2_parse_end_element(void *ud, const XML_Char *raw) {
   // Only the reader itself ends a block: text that closes the block's element
   // early would put what follows outside the block.
   if ((pi->flags & TEV_XML2_PARSE_FL_SUB) && pi->depth <= pi->block_depth && !pi->closing_block) {
-    fail(pi, -1, "%s: '%.200s' ends the '%s' block early; line #%d", TEV_LOC, n, TEV_XML2_CRYPT,
+    fail_parse(pi, -1, "%s: '%.200s' ends the '%s' block early; line #%d", TEV_LOC, n, TEV_XML2_CRYPT,
          line_of(pi));
     return;
   }
@@ -781,7 +781,7 @@ static void XMLCALL tev_xml2_parse_end_element(void *ud, const XML_Char *raw) {
   }
   if (pi->el_stack.empty()) {
     if (!same(n, TEV_XML2_MAIN)) {
-      fail(pi, -1, "%s: internal error; '%.200s' passed; '%s' expected", TEV_LOC, n, TEV_XML2_MAIN);
+      fail_parse(pi, -1, "%s: internal error; '%.200s' passed; '%s' expected", TEV_LOC, n, TEV_XML2_MAIN);
       return;
     }
     if (!(pi->flags & TEV_XML2_PARSE_FL_SUB)) {
@@ -795,7 +795,7 @@ static void XMLCALL tev_xml2_parse_end_element(void *ud, const XML_Char *raw) {
   pi->el_stack.pop_back();
   if (!el.row) {
     if (!same(n, el.unknown_name.c_str()))
-      fail(pi, -1, "%s: internal error; '%.200s' passed; '%.200s' expected", TEV_LOC, n,
+      fail_parse(pi, -1, "%s: internal error; '%.200s' passed; '%.200s' expected", TEV_LOC, n,
            el.unknown_name.c_str());
     return;
   }
@@ -803,7 +803,7 @@ static void XMLCALL tev_xml2_parse_end_element(void *ud, const XML_Char *raw) {
   if (!closes(n, row)) {
     std::string expected = row->name;
     expected = expected.substr(0, expected.find(':'));
-    fail(pi, -1, "%s: internal error; '%.200s' passed; '%s' expected", TEV_LOC, n, expected.c_str());
+    fail_parse(pi, -1, "%s: internal error; '%.200s' passed; '%s' expected", TEV_LOC, n, expected.c_str());
     return;
   }
   switch (row->type) {
@@ -830,7 +830,7 @@ static void XMLCALL tev_xml2_parse_end_element(void *ud, const XML_Char *raw) {
         break;
       }
       if (!len) {
-        fail(pi, -1, "%s: number element '%s' without value; line #%d; path: '%s'", TEV_LOC,
+        fail_parse(pi, -1, "%s: number element '%s' without value; line #%d; path: '%s'", TEV_LOC,
              row->name, line_of(pi), tev_xml2_parse_path(pi));
         return;
       }
@@ -896,7 +896,7 @@ int tev_xml2_xml_parse(tev_xml2_parse_info *pi, const char *text, int len, int p
     buf.resize(static_cast<size_t>(len) + 16);
     unsigned n = static_cast<unsigned>(buf.size());
     if (tev_crypt_stream_process(pi->cs, text, len, buf.data(), &n)) {
-      fail(pi, -1, "%s: tev_crypt_stream_process() fails", TEV_LOC);
+      fail_parse(pi, -1, "%s: tev_crypt_stream_process() fails", TEV_LOC);
       return 1;
     }
     data = buf.data();
@@ -904,7 +904,7 @@ int tev_xml2_xml_parse(tev_xml2_parse_info *pi, const char *text, int len, int p
   }
   if (XML_Parse(pi->parser, data, len, final) == XML_STATUS_ERROR) {
     if (!pi->failed)
-      fail(pi, -1, "%s: sub XML_Parse() fails; %s at line %d", TEV_LOC,
+      fail_parse(pi, -1, "%s: sub XML_Parse() fails; %s at line %d", TEV_LOC,
            XML_ErrorString(XML_GetErrorCode(pi->parser)), line_of(pi));
     set_failed(pi);
     return 1;
@@ -922,7 +922,7 @@ static int tev_xml2_xml_parse_buffer(tev_xml2_parse_info *pi, int len, bool fina
   if (pi->failed) return 1;
   if (XML_ParseBuffer(pi->parser, len, final) == XML_STATUS_ERROR) {
     if (!pi->failed)
-      fail(pi, -1, "%s: sub XML_Parse() fails; %s at line %d", TEV_LOC,
+      fail_parse(pi, -1, "%s: sub XML_Parse() fails; %s at line %d", TEV_LOC,
            XML_ErrorString(XML_GetErrorCode(pi->parser)), line_of(pi));
     set_failed(pi);
     return 1;
@@ -946,7 +946,7 @@ struct parse_input {
 
 // Reads n bytes of in into b, fewer only at the end of the input: the count,
 // or -1 on an error (pushed).
-static long read_input(const parse_input &in, void *b, size_t n, tev_el_estack *estack) {
+static long read_input_parse(const parse_input &in, void *b, size_t n, tev_el_estack *estack) {
   if (in.f) {
     size_t got = fread(b, 1, n, in.f);
     if (got < n && ferror(in.f)) {
@@ -1048,7 +1048,7 @@ static int parse_core(const parse_input &in, void *record, const tev_xml2_el_des
         rc = 1;
         break;
       }
-      const long n = read_input(in, b, kRead, estack);
+      const long n = read_input_parse(in, b, kRead, estack);
       if (n < 0) {
         rc = 1;
         break;

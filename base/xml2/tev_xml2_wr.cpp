@@ -49,7 +49,7 @@ std::string esc(const char *text) {
 
 std::string tabs(int depth) { return std::string(depth > 0 ? depth : 0, '\t'); }
 
-bool mac_takes_values(const tev_xml2_wr_doc *doc, unsigned flags) {
+bool mac_takes_values_wr(const tev_xml2_wr_doc *doc, unsigned flags) {
   return doc->mac && ((flags & TEV_XML2_WR_FL_MAC_ALL) ||
                       ((flags & TEV_XML2_WR_FL_IN_BLOCK) && doc->cs));
 }
@@ -59,7 +59,7 @@ const tev_xml2_el_desc *ns_row(const tev_xml2_el_desc *table, unsigned flags) {
   return (flags & TEV_XML2_WR_FL_NS) ? tev_xml2_el_desc_end(table) : nullptr;
 }
 
-int fail(tev_xml2_wr_doc *doc, const char *loc, const char *what) {
+int fail_wr(tev_xml2_wr_doc *doc, const char *loc, const char *what) {
   tev_err_push(doc->estack, -1, "%s: %s", loc, what);
   doc->failed = true;
   return 1;
@@ -151,7 +151,7 @@ int tev_xml2_wr_attr(tev_xml2_wr_doc *doc, unsigned flags, const void *record,
     else
       out += fmt(" xmlns=\"%s\"", esc(ns_uri).c_str());
   }
-  const bool mac = mac_takes_values(doc, flags);
+  const bool mac = mac_takes_values_wr(doc, flags);
   for (const tev_xml2_el_desc *row = record && table ? table : nullptr; row && row->name; ++row) {
     if (row->flags & TEV_XML2_FL_NO_WRITE) continue;
     if ((flags & TEV_XML2_WR_FL_NO_DML_HINT) && (row->flags & TEV_XML2_FL_DML_HINT)) continue;
@@ -229,7 +229,7 @@ int tev_xml2_wr_content(tev_xml2_wr_doc *doc, const void *record, const tev_xml2
   if (doc->cs && (flags & TEV_XML2_WR_FL_BLOCK) && !(flags & TEV_XML2_WR_FL_IN_BLOCK))
     return tev_xml2_wr_block(doc, record, table, depth, flags);
 
-  const bool mac = mac_takes_values(doc, flags);
+  const bool mac = mac_takes_values_wr(doc, flags);
   const bool no_indent = flags & TEV_XML2_WR_FL_NO_INDENT;
   const std::string ind = no_indent ? std::string() : tabs(depth);
   const char *nl = no_indent ? "" : "\n";
@@ -350,7 +350,7 @@ int write_document(tev_xml2_wr_doc *doc, const char *rsa_key, const void *record
   if (flags & TEV_XML2_WR_FL_NS) {
     ns_end = tev_xml2_el_desc_end(table);
     if (!ns_end && (flags & TEV_XML2_WR_FL_NS_REQUIRED))
-      return fail(doc, TEV_LOC, "missing NS description");
+      return fail_wr(doc, TEV_LOC, "missing NS description");
     if (!doc->ns_uri)
       doc->ns_uri = ns_end && ns_end->caption && *ns_end->caption ? ns_end->caption
                                                                   : TEV_XML2_DEFAULT_NS_URI;
@@ -409,7 +409,7 @@ int write_document(tev_xml2_wr_doc *doc, const char *rsa_key, const void *record
   if (flags & TEV_XML2_WR_FL_ENCRYPT_ALL) content_flags |= TEV_XML2_WR_FL_BLOCK;
   if (flags & (TEV_XML2_WR_FL_MAC | TEV_XML2_WR_FL_MAC_ALL)) {
     if (!doc->cs_main)
-      return fail(doc, TEV_LOC, "_WR_FL_MAC/_WR_FL_MAC_ALL requires a crypt-stream handle");
+      return fail_wr(doc, TEV_LOC, "_WR_FL_MAC/_WR_FL_MAC_ALL requires a crypt-stream handle");
     if (!doc->mac && tev_xml2_wr_mac_begin(doc)) return 1;
   }
   if (tev_xml2_wr_content(doc, record, table, 1, content_flags)) {

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kFkn = 42;
+constexpr int kFknSpoolStaging = 42;
 
 class SpoolStaging : public ::testing::Test {
  protected:
@@ -26,7 +26,7 @@ class SpoolStaging : public ::testing::Test {
   KeFixtureOwner owner;
   KeFixtureStack st;
 
-  std::string company() { return owner.spool()->dirName(kFkn, 0, 0); }
+  std::string company() { return owner.spool()->dirName(kFknSpoolStaging, 0, 0); }
   // A folder with a period info naming (year, mo).
   void periodInfo(const std::string &dir, int year, int mo) {
     fs::create_directories(dir);
@@ -62,7 +62,7 @@ TEST_F(SpoolStaging, HalfBuiltPeriodsAndTemporaryFilesGo) {
   ASSERT_TRUE(ke_write_file(company() + "/202501/kept~1234567", "x"));
   ASSERT_TRUE(ke_write_file(std::string(owner.datHome()) + "/etc/config10.xml~", "x"));
   // A list import cut off in a run folder of the archive.
-  const std::string run = owner.spool()->archiveDir(kFkn, 2025, 1, 1, false);
+  const std::string run = owner.spool()->archiveDir(kFknSpoolStaging, 2025, 1, 1, false);
   ASSERT_TRUE(ke_write_file(run + "/list_sepa.ke2", "kept"));
   ASSERT_TRUE(ke_write_file(run + "/.ke_unpack_a1B2c3", ""));
   ASSERT_TRUE(ke_write_file(run + "/.ke_unpack_d4E5f6~G7h8I9", "half"));
@@ -88,7 +88,7 @@ TEST_F(SpoolStaging, ReplacedPeriodGoesBackWhenItsSuccessorIsMissing) {
   EXPECT_EQ(names(company()), ".replaced_U7i8O9 202503 202504 ");
   EXPECT_EQ(ke_read_file(company() + "/202503/0000010000p.xml"), "old");
   ASSERT_EQ(owner.spool()->sync(), 0);
-  EXPECT_TRUE(owner.spool()->exists(kFkn, 2025, 3));
+  EXPECT_TRUE(owner.spool()->exists(kFknSpoolStaging, 2025, 3));
 }
 
 }  // namespace

@@ -19,15 +19,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void set(char **field, const char *value) { ke_fixture_set(field, value); }
+void set_info_note(char **field, const char *value) { ke_fixture_set(field, value); }
 
 ke_xml_note *note(const char *id, const char *year, const char *mo, const char *text) {
   auto *n = static_cast<ke_xml_note *>(ke_xml_note_new(nullptr, nullptr));
-  set(&n->id, id);
-  set(&n->year, year);
-  set(&n->mo, mo);
-  set(&n->text, text);
-  set(&n->fl_complete, "off");
+  set_info_note(&n->id, id);
+  set_info_note(&n->year, year);
+  set_info_note(&n->mo, mo);
+  set_info_note(&n->text, text);
+  set_info_note(&n->fl_complete, "off");
   return n;
 }
 
@@ -35,20 +35,20 @@ TEST(PeriodInfo, WriteAndLoadBack) {
   KeTempDir dir;
   const std::string path = dir.file("info.xml");
   auto *info = static_cast<ke_xml_info *>(ke_xml_info_new(nullptr, nullptr));
-  set(&info->fkn, "4711");
-  set(&info->zr_year, "2025");
-  set(&info->zr_mo, "13");
-  set(&info->create, "01.12.2025 10:00:00");
-  set(&info->is_final, "1");
-  set(&info->seqnr, "3");
-  set(&info->tev_msg, "Gr\xfc\xdf" "e <&>");
+  set_info_note(&info->fkn, "4711");
+  set_info_note(&info->zr_year, "2025");
+  set_info_note(&info->zr_mo, "13");
+  set_info_note(&info->create, "01.12.2025 10:00:00");
+  set_info_note(&info->is_final, "1");
+  set_info_note(&info->seqnr, "3");
+  set_info_note(&info->tev_msg, "Gr\xfc\xdf" "e <&>");
   ke_xml_info_log_add(info, "create", "0");
   ke_xml_info_log_add(info, "run", "1");
   tev_xml2_el_list_append(&info->mod_list, tev_strdup("bav"));
   tev_xml2_el_list_append(&info->mod_list, tev_strdup("kuerzung_nach_kalendertagen"));
   // A header of another type is replaced.
   info->tev_xml2_main = static_cast<tev_xml2_cel_main *>(tev_xml2_cel_main_new(nullptr, nullptr));
-  set(&info->tev_xml2_main->type, "KE_FIRMA");
+  set_info_note(&info->tev_xml2_main->type, "KE_FIRMA");
 
   KeFixtureStack st;
   ASSERT_EQ(ke_xml_info_wr0(path.c_str(), info, st), 0) << st.text();
@@ -136,12 +136,12 @@ TEST(Notes, RoundTripInTheCompanyFolder) {
 
   auto *box = static_cast<ke_xml_note_box *>(ke_xml_note_box_new(nullptr, nullptr));
   box->note_firma = static_cast<ke_xml_note_firma *>(ke_xml_note_firma_new(nullptr, nullptr));
-  set(&box->note_firma->id_seqnr, "2");
+  set_info_note(&box->note_firma->id_seqnr, "2");
   tev_xml2_el_list_append(&box->note_firma->note_list, note("2", "2025", "3", "Firmennotiz"));
   tev_xml2_el_list_append(&box->note_firma->note_list, note("1", "2024", "12", "Alt"));
   auto *pn = static_cast<ke_xml_note_personal *>(ke_xml_note_personal_new(nullptr, nullptr));
-  set(&pn->pnr, "17");
-  set(&pn->id_seqnr, "3");
+  set_info_note(&pn->pnr, "17");
+  set_info_note(&pn->id_seqnr, "3");
   tev_xml2_el_list_append(&pn->note_list, note("1", "2025", "13", "Dreizehnter"));
   tev_xml2_el_list_append(&pn->note_list, note("2", "2025", "2", "Zeile 1&tev_nl;Zeile 2"));
   tev_xml2_el_list_append(&pn->note_list, note("3", "2024", "5", "Vorjahr"));
@@ -190,7 +190,7 @@ TEST(Notes, RecordWithoutLastNumberStaysReadable) {
   tev_xml2_el_list_append(&box->note_firma->note_list, note("7", "2025", "1", "a"));
   tev_xml2_el_list_append(&box->note_firma->note_list, note("12", "2025", "2", "b"));
   auto *pn = static_cast<ke_xml_note_personal *>(ke_xml_note_personal_new(nullptr, nullptr));
-  set(&pn->pnr, "17");
+  set_info_note(&pn->pnr, "17");
   tev_xml2_el_list_append(&box->note_personal_list, pn);
   KeFixtureStack st;
   ASSERT_EQ(saveNotes(path.c_str(), 99, box, st), 0) << st.text();
@@ -209,7 +209,7 @@ TEST(Notes, PlainFileWithoutKeyAndFailures) {
   const std::string path = dir.file("notes.xml");
   auto *box = static_cast<ke_xml_note_box *>(ke_xml_note_box_new(nullptr, nullptr));
   box->note_firma = static_cast<ke_xml_note_firma *>(ke_xml_note_firma_new(nullptr, nullptr));
-  set(&box->note_firma->id_seqnr, "1");
+  set_info_note(&box->note_firma->id_seqnr, "1");
   tev_xml2_el_list_append(&box->note_firma->note_list, note("1", "2025", "1", "Klartext"));
   KeFixtureStack st;
   ASSERT_EQ(saveNotes(path.c_str(), 99, box, st), 0) << st.text();

@@ -17,9 +17,9 @@
 
 namespace {
 
-struct Stack {
+struct StackRecordRoundtrip {
   tev_el_estack *s = tev_err_new();
-  ~Stack() { tev_err_free(s); }
+  ~StackRecordRoundtrip() { tev_err_free(s); }
   operator tev_el_estack *() { return s; }
   std::string text() {
     char *t = tev_err_join(s, "\n");
@@ -37,16 +37,16 @@ struct RoundTripCase {
   const char *type;  // document type of the header, null without one
 };
 
-#define KE_DOC(T, TYPE) \
+#define KE_DOCRecordRoundtrip(T, TYPE) \
   { #T, T##_desc, T##_new, T##_free, TYPE }
 
-const RoundTripCase kDocs[] = {
-    KE_DOC(ke_xml_config, "KE_CONFIG"),  KE_DOC(ke_xml_winlist, nullptr),
-    KE_DOC(ke_xml_config_user, nullptr), KE_DOC(ke_xml_personal, "KE_PERSONAL"),
-    KE_DOC(ke_xml_firma, "KE_FIRMA"),
+const RoundTripCase kDocsRecordRoundtrip[] = {
+    KE_DOCRecordRoundtrip(ke_xml_config, "KE_CONFIG"),  KE_DOCRecordRoundtrip(ke_xml_winlist, nullptr),
+    KE_DOCRecordRoundtrip(ke_xml_config_user, nullptr), KE_DOCRecordRoundtrip(ke_xml_personal, "KE_PERSONAL"),
+    KE_DOCRecordRoundtrip(ke_xml_firma, "KE_FIRMA"),
 };
 
-void *full_document(const RoundTripCase &c) {
+void *full_document_record_roundtrip(const RoundTripCase &c) {
   void *doc = c.make(nullptr, nullptr);
   ke_test_fill_record(doc, c.table, c.name);
   const tev_xml2_el_desc *head = I_tev_xml2_el_desc_lookup("TEV_XML2_MAIN", c.table, 0);
@@ -64,8 +64,8 @@ TEST_P(RecordRoundTrip, WriteAndReadBackEqual) {
   const RoundTripCase &c = GetParam();
   KeTempDir dir;
   const std::string path = dir.file(std::string(c.name) + ".xml");
-  void *doc = full_document(c);
-  Stack st;
+  void *doc = full_document_record_roundtrip(c);
+  StackRecordRoundtrip st;
   ASSERT_EQ(tev_xml2_wr(path.c_str(), doc, c.table, 0, st), 0) << st.text();
 
   void *back = c.make(nullptr, nullptr);
@@ -83,7 +83,7 @@ TEST_P(RecordRoundTrip, EncipheredWriteAndReadBackEqual) {
   KeTempDir dir;
   const std::string path = dir.file(std::string(c.name) + ".xml");
   const char key[] = "0123456789abcdef";
-  Stack st;
+  StackRecordRoundtrip st;
   tev_crypt_stream *wr =
       tev_crypt_stream_new(TEV_CRYPT_STREAM_AES, TEV_CRYPT_STREAM_FL_ENCRYPT, st);
   tev_crypt_stream *rd = tev_crypt_stream_new(TEV_CRYPT_STREAM_AES, 0, st);
@@ -91,7 +91,7 @@ TEST_P(RecordRoundTrip, EncipheredWriteAndReadBackEqual) {
   ASSERT_EQ(tev_crypt_stream_init(wr, key, 16), 0);
   ASSERT_EQ(tev_crypt_stream_init(rd, key, 16), 0);
 
-  void *doc = full_document(c);
+  void *doc = full_document_record_roundtrip(c);
   ASSERT_EQ(tev_xml2_wr_crypt(path.c_str(), nullptr, doc, c.table, TEV_XML2_WR_FL_MAC_ALL, wr, st),
             0)
       << st.text();
@@ -116,7 +116,7 @@ TEST_P(RecordRoundTrip, EncipheredWriteAndReadBackEqual) {
   tev_crypt_stream_free(rd);
 }
 
-INSTANTIATE_TEST_SUITE_P(Documents, RecordRoundTrip, ::testing::ValuesIn(kDocs),
+INSTANTIATE_TEST_SUITE_P(Documents, RecordRoundTrip, ::testing::ValuesIn(kDocsRecordRoundtrip),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // The configuration as the program fills it: feature modules switched on for
@@ -136,7 +136,7 @@ TEST(ConfigRoundTrip, ModulesMessagesAndWindows) {
     ci->id = tev_strdup(id);
     tev_xml2_el_list_append(&cfg->cinfo_list, ci);
   }
-  Stack st;
+  StackRecordRoundtrip st;
   const std::string path = dir.file("config10.xml");
   ASSERT_EQ(tev_xml2_wr(path.c_str(), cfg, ke_xml_config_desc, 0, st), 0) << st.text();
   auto *back = static_cast<ke_xml_config *>(ke_xml_config_new(nullptr, nullptr));
@@ -192,7 +192,7 @@ TEST(FirmaRoundTrip, WageTypesSortedByNumberWhenTheFileAsks) {
     k->kost = tev_strdup(la);
     tev_xml2_el_list_append(&doc->firma->kost_list, k);
   }
-  Stack st;
+  StackRecordRoundtrip st;
   const std::string path = dir.file("firma.xml");
   ASSERT_EQ(tev_xml2_wr(path.c_str(), doc, ke_xml_firma_desc, 0, st), 0) << st.text();
   auto *back = static_cast<ke_xml_firma *>(ke_xml_firma_new(nullptr, nullptr));

@@ -24,25 +24,25 @@
 
 namespace {
 
-struct DocCase {
+struct DocCaseRunRecords {
   const char *name;
   const tev_xml2_el_desc *table;
   tev_xml2_fp_new make;
   tev_xml2_fp_free drop;
 };
 
-#define KE_DOC(T) {#T, T##_desc, T##_new, T##_free}
+#define KE_DOCRunRecords(T) {#T, T##_desc, T##_new, T##_free}
 
-const DocCase kDocs[] = {
-    KE_DOC(ke_xml_ret),    KE_DOC(ke_xml_def_la),   KE_DOC(ke_xml_angtt),
-    KE_DOC(ke_xml_import), KE_DOC(ke_xml_kk),       KE_DOC(ke_xml_pack),
+const DocCaseRunRecords kDocsRunRecords[] = {
+    KE_DOCRunRecords(ke_xml_ret),    KE_DOCRunRecords(ke_xml_def_la),   KE_DOCRunRecords(ke_xml_angtt),
+    KE_DOCRunRecords(ke_xml_import), KE_DOCRunRecords(ke_xml_kk),       KE_DOCRunRecords(ke_xml_pack),
     {"ke_xml_ke_update", ke_xml_ke_update_desc, ke_xml_ke_update_new, ke_xml_ke_update_free},
 };
 
-class SmallDocuments : public ::testing::TestWithParam<DocCase> {};
+class SmallDocuments : public ::testing::TestWithParam<DocCaseRunRecords> {};
 
 TEST_P(SmallDocuments, WriteAndReadBackEqual) {
-  const DocCase &c = GetParam();
+  const DocCaseRunRecords &c = GetParam();
   KeTempDir dir;
   TestStack st;
   void *doc = c.make(nullptr, nullptr);
@@ -56,7 +56,7 @@ TEST_P(SmallDocuments, WriteAndReadBackEqual) {
   c.drop(back);
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, SmallDocuments, ::testing::ValuesIn(kDocs),
+INSTANTIATE_TEST_SUITE_P(Records, SmallDocuments, ::testing::ValuesIn(kDocsRunRecords),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(RunResults, InsurerNumberWrittenBeforeTheYear) {

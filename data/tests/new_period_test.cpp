@@ -134,7 +134,7 @@ TEST_F(NewPeriod, JanuaryAndMarch) {
   l_xml2_el_personal_free(feb_gone);
 }
 
-size_t failing_write(const void *, size_t, size_t, FILE *) { return 0; }
+size_t failing_write_new_period(const void *, size_t, size_t, FILE *) { return 0; }
 
 TEST_F(NewPeriod, FailedWritesKeepTheOldFiles) {
   KeFixtureStack st;
@@ -146,7 +146,7 @@ TEST_F(NewPeriod, FailedWritesKeepTheOldFiles) {
   const std::string emp_before = ke_read_file(emp);
   const size_t files_before = std::distance(fs::directory_iterator(dir), {});
 
-  tev_xml2_wr_set_write_hook(failing_write);
+  tev_xml2_wr_set_write_hook(failing_write_new_period);
   KeFixtureStack st2;
   EXPECT_EQ(saveFirmaXML(company.firma(), firma.c_str(), company.fkn(), st2), 1);
   EXPECT_EQ(copyFirma(firma.c_str(), firma.c_str(), company.fkn(), 3, 2025, nullptr, st2), 1);

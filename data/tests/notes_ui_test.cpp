@@ -31,16 +31,16 @@
 
 namespace {
 
-void set(char **field, const char *value) { ke_fixture_set(field, value); }
+void set_notes_ui(char **field, const char *value) { ke_fixture_set(field, value); }
 
 ke_xml_note *makeNote(const char *id, const char *year, const char *mo, const char *text,
                       const char *done = nullptr) {
   auto *n = static_cast<ke_xml_note *>(ke_xml_note_new(nullptr, nullptr));
-  set(&n->id, id);
-  set(&n->year, year);
-  set(&n->mo, mo);
-  set(&n->text, text);
-  set(&n->fl_complete, done);
+  set_notes_ui(&n->id, id);
+  set_notes_ui(&n->year, year);
+  set_notes_ui(&n->mo, mo);
+  set_notes_ui(&n->text, text);
+  set_notes_ui(&n->fl_complete, done);
   return n;
 }
 
@@ -82,15 +82,15 @@ class NotesTest : public ::testing::Test {
   }
   ke_xml_note_personal *addPerson(const char *pnr) {
     auto *pp = static_cast<ke_xml_note_personal *>(ke_xml_note_personal_new(nullptr, nullptr));
-    set(&pp->pnr, pnr);
-    set(&pp->id_seqnr, "9");
+    set_notes_ui(&pp->pnr, pnr);
+    set_notes_ui(&pp->id_seqnr, "9");
     tev_xml2_el_list_append(&box->note_personal_list, pp);
     return pp;
   }
   void addFirma(ke_xml_note *n) {
     if (!box->note_firma)
       box->note_firma = static_cast<ke_xml_note_firma *>(ke_xml_note_firma_new(nullptr, nullptr));
-    if (!box->note_firma->id_seqnr) set(&box->note_firma->id_seqnr, "9");
+    if (!box->note_firma->id_seqnr) set_notes_ui(&box->note_firma->id_seqnr, "9");
     tev_xml2_el_list_append(&box->note_firma->note_list, n);
   }
   void openView(bool startView) {
@@ -278,7 +278,7 @@ TEST_F(NotesTest, NoNotesRecordGivesAnEmptyList) {
 
 TEST_F(NotesTest, NewNoteBecomesACompanyNoteInTheFile) {
   addFirma(makeNote("7", "2025", "3", "alt"));
-  set(&box->note_firma->id_seqnr, "5");
+  set_notes_ui(&box->note_firma->id_seqnr, "5");
   int changed = 0;
   QObject::connect(kesa, &tevqKesaIf::notesChanged, [&](int) { ++changed; });
   openView(false);
@@ -366,7 +366,7 @@ TEST_F(NotesTest, DeletingTheLastNoteOfAnEmployeeRemovesTheEmployee) {
   ASSERT_EQ(view->list()->topLevelItemCount(), 1) << "its group row too";
 
   // Without the question when the configuration says so.
-  set(&kesa->config()->fl_in_no_ask_del, "1");
+  set_notes_ui(&kesa->config()->fl_in_no_ask_del, "1");
   view->list()->setCurrentItem(view->list()->topLevelItem(0)->child(0));
   view->deleteButton()->click();
   EXPECT_EQ(answers.shown().size(), 2u);

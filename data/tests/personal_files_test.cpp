@@ -27,10 +27,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void set(char **field, const char *value) { ke_fixture_set(field, value); }
+void set_personal_files(char **field, const char *value) { ke_fixture_set(field, value); }
 
 template <typename T>
-T *at(xml2_list *list, int i) {
+T *at_personal_files(xml2_list *list, int i) {
   while (i-- > 0 && list) list = list->next;
   return list ? static_cast<T *>(list->v) : nullptr;
 }
@@ -51,11 +51,11 @@ TEST(PersonalFile, SaveAndReadTheNameFields) {
   globals.addCompanyKey(4711);
   KeTempDir dir;
   l_xml2_el_personal *p = personalNewDefault(false, 2025, false);
-  set(&p->pnr, "17");
-  set(&p->name, "M\xfcller-L\xfc" "denscheid");
-  set(&p->vname, "J\xf6rg");
-  set(&p->is_del, "1");
-  set(&p->adat, "31.03.2025");
+  set_personal_files(&p->pnr, "17");
+  set_personal_files(&p->name, "M\xfcller-L\xfc" "denscheid");
+  set_personal_files(&p->vname, "J\xf6rg");
+  set_personal_files(&p->is_del, "1");
+  set_personal_files(&p->adat, "31.03.2025");
   const std::string path = dir.file("0000170000p.xml");
   KeFixtureStack st;
   ASSERT_EQ(savePersonalXML(p, path.c_str(), 4711, nullptr, st), 0) << st.text();
@@ -81,9 +81,9 @@ TEST(PersonalFile, SaveAndReadTheNameFields) {
   EXPECT_EQ(has_exit, 1);
 
   // Absent values, only some outputs, another document type.
-  set(&p->name, nullptr);
-  set(&p->is_del, nullptr);
-  set(&p->adat, nullptr);
+  set_personal_files(&p->name, nullptr);
+  set_personal_files(&p->is_del, nullptr);
+  set_personal_files(&p->adat, nullptr);
   ASSERT_EQ(savePersonalXML(p, path.c_str(), 4711, "KE_PERSONAL_NEU", st), 0) << st.text();
   ASSERT_EQ(personalNameXML(path.c_str(), 4711, name, sizeof name, nullptr, 0, nullptr, &is_del,
                             nullptr, &has_exit, st),
@@ -216,19 +216,19 @@ class CopyPersonal : public ::testing::Test {
 
 TEST_F(CopyPersonal, JanuaryCarriesLeaveAndClearsTheOldYear) {
   l_xml2_el_personal *a = company.addEmployee(1, "Alt", "Anna");
-  set(&a->pkv_basis, "150.00");
-  set(&a->b_stbr, "1000.00");
-  set(&a->gvb_frei_vom, "01.01.2024");
-  set(&a->vadat, "30.06.2024");
-  set(&a->pf_ab_mo, "5");
-  set(&a->jbtr, "1200.00");
+  set_personal_files(&a->pkv_basis, "150.00");
+  set_personal_files(&a->b_stbr, "1000.00");
+  set_personal_files(&a->gvb_frei_vom, "01.01.2024");
+  set_personal_files(&a->vadat, "30.06.2024");
+  set_personal_files(&a->pf_ab_mo, "5");
+  set_personal_files(&a->jbtr, "1200.00");
   a->vw = static_cast<l_xml2_el_personal_vw *>(l_xml2_el_personal_vw_new(nullptr, nullptr));
   ke_fixture_add_ufz(a, 2024, 12, std::string(31, '.').c_str());
   l_xml2_el_personal *b = company.addEmployee(2, "Abweichend", "Bernd");
-  set(&b->u_lj_abw, "28.00");
-  set(&b->vadat, "30.06.2025");
-  set(&b->pf_ab_mo, "5");
-  set(&b->pf_ab_year, "2025");
+  set_personal_files(&b->u_lj_abw, "28.00");
+  set_personal_files(&b->vadat, "30.06.2025");
+  set_personal_files(&b->pf_ab_mo, "5");
+  set_personal_files(&b->pf_ab_year, "2025");
 
   CopyArgs args;
   args.new_mo = 1;
@@ -257,7 +257,7 @@ TEST_F(CopyPersonal, JanuaryCarriesLeaveAndClearsTheOldYear) {
   EXPECT_EQ(p->erst_list, nullptr);
   EXPECT_EQ(p->text_u, nullptr);
   EXPECT_EQ(ufz_months(p), (std::vector<std::string>{"12/2024", "1/2025"}));
-  EXPECT_STREQ(at<l_xml2_el_personal_ufz>(p->ufz_list, 1)->days, std::string(31, '.').c_str());
+  EXPECT_STREQ(at_personal_files<l_xml2_el_personal_ufz>(p->ufz_list, 1)->days, std::string(31, '.').c_str());
   EXPECT_STREQ(p->fl_uml_erst, "off");
   EXPECT_STREQ(p->fl_lkonto_buchstabe_m, "off");
   EXPECT_EQ(p->fl_kug_sv_100, nullptr);
@@ -291,16 +291,16 @@ TEST_F(CopyPersonal, JanuaryCarriesLeaveAndClearsTheOldYear) {
 
 TEST_F(CopyPersonal, MarchPrunesAbsencesAndMarksExits) {
   l_xml2_el_personal *a = company.addEmployee(1, "Aus", "Anna");
-  set(&a->adat, "15.02.2025");
+  set_personal_files(&a->adat, "15.02.2025");
   for (auto [y, m] : {std::pair{2024, 3}, {2024, 2}, {2025, 1}, {2025, 2}, {2025, 5}, {2026, 1}})
     ke_fixture_add_ufz(a, y, m, "uu");
   l_xml2_el_personal *b = company.addEmployee(2, "Bleibt", "Bernd");
-  set(&b->adat, "31.03.2025");
+  set_personal_files(&b->adat, "31.03.2025");
   ke_fixture_add_la2(b, "200", "10.00", "01.2025", "12.2025");
   ke_fixture_add_ufz(b, 2025, 3, "k");
-  set(&b->kug_std, "10");
-  set(&b->st_tage, "30");
-  set(&b->svnr, "12345678A123");
+  set_personal_files(&b->kug_std, "10");
+  set_personal_files(&b->st_tage, "30");
+  set_personal_files(&b->svnr, "12345678A123");
   l_xml2_el_personal *c = company.addEmployee(3, "Neu", "Clara");
   (void)c;
 
@@ -350,7 +350,7 @@ TEST_F(CopyPersonal, MarchPrunesAbsencesAndMarksExits) {
   const l_xml2_el_personal *p = mp->personal;
   EXPECT_EQ(p->is_del, nullptr);
   EXPECT_EQ(ufz_months(p), (std::vector<std::string>{"3/2025"}));
-  EXPECT_STREQ(at<l_xml2_el_personal_ufz>(p->ufz_list, 0)->days, "k");
+  EXPECT_STREQ(at_personal_files<l_xml2_el_personal_ufz>(p->ufz_list, 0)->days, "k");
   EXPECT_EQ(has_dated_fix, 1);
   EXPECT_STREQ(p->svnr, "12345678A123");
   EXPECT_EQ(p->kug_std, nullptr);
@@ -364,8 +364,8 @@ TEST_F(CopyPersonal, RulesOfSingleYears) {
   l_xml2_el_personal *p = company.addEmployee(1, "Jahr", "Jutta");
   // The company's pension institutions: number 1 only.
   auto *bv = static_cast<l_xml2_el_firma_bv *>(l_xml2_el_firma_bv_new(nullptr, nullptr));
-  set(&bv->nr, "1");
-  set(&bv->bn, "12345678");
+  set_personal_files(&bv->nr, "1");
+  set_personal_files(&bv->bn, "12345678");
   tev_xml2_el_list_append(&company.firma()->bv_list, bv);
 
   struct Case {
@@ -374,26 +374,26 @@ TEST_F(CopyPersonal, RulesOfSingleYears) {
     void (*check)(const l_xml2_el_personal *);
   };
   const Case cases[] = {
-      {2010, 1, [](l_xml2_el_personal *q) { set(&q->jbtr, "1.00"); set(&q->faktor, "0.9"); },
+      {2010, 1, [](l_xml2_el_personal *q) { set_personal_files(&q->jbtr, "1.00"); set_personal_files(&q->faktor, "0.9"); },
        [](const l_xml2_el_personal *q) {
          EXPECT_EQ(q->jbtr, nullptr);
          EXPECT_EQ(q->faktor, nullptr);
          EXPECT_STREQ(q->fl_kug_sv_100, "off");
        }},
-      {2009, 1, [](l_xml2_el_personal *q) { set(&q->vk, "2"); set(&q->kv, "erh\xf6hter Beitrag"); },
+      {2009, 1, [](l_xml2_el_personal *q) { set_personal_files(&q->vk, "2"); set_personal_files(&q->kv, "erh\xf6hter Beitrag"); },
        [](const l_xml2_el_personal *q) {
          EXPECT_EQ(q->vk, nullptr) << "the company has no institution 2";
          EXPECT_STREQ(q->kv, "erm\xe4\xdfigter Beitrag");
        }},
-      {2009, 1, [](l_xml2_el_personal *q) { set(&q->vk, "1"); },
+      {2009, 1, [](l_xml2_el_personal *q) { set_personal_files(&q->vk, "1"); },
        [](const l_xml2_el_personal *q) { EXPECT_STREQ(q->vk, "1"); }},
-      {2012, 1, [](l_xml2_el_personal *q) { set(&q->fl_foesj, "on"); },
+      {2012, 1, [](l_xml2_el_personal *q) { set_personal_files(&q->fl_foesj, "on"); },
        [](const l_xml2_el_personal *q) { EXPECT_STREQ(q->pgrp, "123"); }},
       {2013, 1,
        [](l_xml2_el_personal *q) {
-         set(&q->gemeinde, "x");
-         set(&q->famt, "1234");
-         set(&q->ags, "01001000");
+         set_personal_files(&q->gemeinde, "x");
+         set_personal_files(&q->famt, "1234");
+         set_personal_files(&q->ags, "01001000");
        },
        [](const l_xml2_el_personal *q) {
          EXPECT_EQ(q->gemeinde, nullptr);
@@ -402,43 +402,43 @@ TEST_F(CopyPersonal, RulesOfSingleYears) {
        }},
       {2014, 1,
        [](l_xml2_el_personal *q) {
-         set(&q->stkl, "6");
-         set(&q->kz_elstam, "0");
-         set(&q->stidnr, "023");
+         set_personal_files(&q->stkl, "6");
+         set_personal_files(&q->kz_elstam, "0");
+         set_personal_files(&q->stidnr, "023");
        },
        [](const l_xml2_el_personal *q) {
          EXPECT_STREQ(q->kz_elstam, "2");
          EXPECT_STREQ(q->fl_st_neben, "on");
          EXPECT_EQ(q->stidnr, nullptr);
        }},
-      {2014, 1, [](l_xml2_el_personal *q) { set(&q->stkl, "3"); set(&q->stidnr, "12345678901"); },
+      {2014, 1, [](l_xml2_el_personal *q) { set_personal_files(&q->stkl, "3"); set_personal_files(&q->stidnr, "12345678901"); },
        [](const l_xml2_el_personal *q) {
          EXPECT_STREQ(q->kz_elstam, "2");
          EXPECT_STREQ(q->fl_st_neben, "off");
          EXPECT_STREQ(q->stidnr, "12345678901");
        }},
-      {2014, 1, [](l_xml2_el_personal *q) { set(&q->stkl, nullptr); set(&q->kz_elstam, "0"); },
+      {2014, 1, [](l_xml2_el_personal *q) { set_personal_files(&q->stkl, nullptr); set_personal_files(&q->kz_elstam, "0"); },
        [](const l_xml2_el_personal *q) {
          EXPECT_STREQ(q->kz_elstam, "0");
          EXPECT_EQ(q->fl_st_neben, nullptr);
        }},
-      {2014, 2, [](l_xml2_el_personal *q) { set(&q->stkl, "6"); set(&q->kz_elstam, "0"); },
+      {2014, 2, [](l_xml2_el_personal *q) { set_personal_files(&q->stkl, "6"); set_personal_files(&q->kz_elstam, "0"); },
        [](const l_xml2_el_personal *q) { EXPECT_STREQ(q->kz_elstam, "0") << "not January"; }},
       {2017, 1,
        [](l_xml2_el_personal *q) {
-         set(&q->av, "1/2 Arbeitslosenversicherung");
-         set(&q->gdat, "01.01.1950");
+         set_personal_files(&q->av, "1/2 Arbeitslosenversicherung");
+         set_personal_files(&q->gdat, "01.01.1950");
        },
        [](const l_xml2_el_personal *q) { EXPECT_STREQ(q->av, "kein Beitrag"); }},
       {2017, 1,
        [](l_xml2_el_personal *q) {
-         set(&q->av, "1/2 Arbeitslosenversicherung");
-         set(&q->gdat, "15.06.1980");
+         set_personal_files(&q->av, "1/2 Arbeitslosenversicherung");
+         set_personal_files(&q->gdat, "15.06.1980");
        },
        [](const l_xml2_el_personal *q) { EXPECT_STREQ(q->av, "1/2 Arbeitslosenversicherung"); }},
-      {2019, 7, [](l_xml2_el_personal *q) { set(&q->kz_gz, "2"); },
+      {2019, 7, [](l_xml2_el_personal *q) { set_personal_files(&q->kz_gz, "2"); },
        [](const l_xml2_el_personal *q) { EXPECT_STREQ(q->kz_gz, "1"); }},
-      {2019, 6, [](l_xml2_el_personal *q) { set(&q->kz_gz, "2"); },
+      {2019, 6, [](l_xml2_el_personal *q) { set_personal_files(&q->kz_gz, "2"); },
        [](const l_xml2_el_personal *q) { EXPECT_STREQ(q->kz_gz, "2"); }},
   };
   for (const Case &c : cases) {
@@ -472,11 +472,11 @@ class RecalcPersonal : public CopyPersonal {
     ke_fixture_add_la2(p, "300", "0.00", nullptr, nullptr);
     ke_fixture_add_la2(p, "400", "500.00", "01.2025", "03.2025");
     ke_fixture_add_la2(p, "500", nullptr, nullptr, nullptr);
-    set(&at<l_xml2_el_personal_la2>(p->la2_list, 4)->std_satz, "15.50");
-    set(&at<l_xml2_el_personal_la2>(p->la2_list, 4)->zuschlag, "25");
+    set_personal_files(&at_personal_files<l_xml2_el_personal_la2>(p->la2_list, 4)->std_satz, "15.50");
+    set_personal_files(&at_personal_files<l_xml2_el_personal_la2>(p->la2_list, 4)->zuschlag, "25");
     ke_fixture_add_ufz(p, 2025, 3, std::string(31, '.').c_str());
     ke_fixture_add_ufz(p, 2025, 4, std::string(30, '.').c_str());
-    set(&p->text_st, "Monatstext");
+    set_personal_files(&p->text_st, "Monatstext");
   }
 
   ke_xml_personal *recalc(const char *type, KeFixtureStack &st, bool cut = false) {
@@ -511,7 +511,7 @@ TEST_F(RecalcPersonal, NewCalculationWholeMonth) {
   // Only the month's absences and the hourly rates in force stay.
   EXPECT_EQ(ufz_months(q), (std::vector<std::string>{"4/2025"}));
   ASSERT_EQ(tev_xml2_el_list_count(q->la2_list), 1);
-  auto *rate = at<l_xml2_el_personal_la2>(q->la2_list, 0);
+  auto *rate = at_personal_files<l_xml2_el_personal_la2>(q->la2_list, 0);
   EXPECT_STREQ(rate->la, "500");
   EXPECT_STREQ(rate->std_satz, "15.50");
   EXPECT_STREQ(rate->seqnr, "5");
@@ -526,7 +526,7 @@ TEST_F(RecalcPersonal, NewCalculationWholeMonth) {
 }
 
 TEST_F(RecalcPersonal, NewCalculationCutBySocialInsuranceDays) {
-  set(&p->adat, "15.04.2025");  // 15 social-insurance days in April
+  set_personal_files(&p->adat, "15.04.2025");  // 15 social-insurance days in April
   KeFixtureStack st;
   ke_xml_personal *mp = recalc("KE_PERSONAL_NEU", st);
   ASSERT_NE(mp, nullptr) << st.text();
@@ -539,7 +539,7 @@ TEST_F(RecalcPersonal, NewCalculationCutBySocialInsuranceDays) {
 TEST_F(RecalcPersonal, NewCalculationCutByCalendarDays) {
   std::string days(30, '.');
   for (int d = 0; d < 10; ++d) days[d] = 'o';  // 10 absence days
-  set(&at<l_xml2_el_personal_ufz>(p->ufz_list, 1)->days, days.c_str());
+  set_personal_files(&at_personal_files<l_xml2_el_personal_ufz>(p->ufz_list, 1)->days, days.c_str());
   KeFixtureStack st;
   ke_xml_personal *mp = recalc("KE_PERSONAL_NEU", st, true);
   ASSERT_NE(mp, nullptr) << st.text();
@@ -550,7 +550,7 @@ TEST_F(RecalcPersonal, NewCalculationCutByCalendarDays) {
 }
 
 TEST_F(RecalcPersonal, BackCalculationAndDeletedEmployee) {
-  set(&p->is_del, "1");
+  set_personal_files(&p->is_del, "1");
   KeFixtureStack st;
   ke_xml_personal *mp = recalc("KE_PERSONAL_NACH", st);
   ASSERT_NE(mp, nullptr) << st.text();
@@ -603,7 +603,7 @@ TEST_F(RecalcPersonal, DatesAndWageSums) {
 
 TEST_F(RecalcPersonal, FailuresLeaveTheTargetUntouched) {
   // Without an entry date the social-insurance days cannot be counted.
-  set(&p->edat, nullptr);
+  set_personal_files(&p->edat, nullptr);
   KeFixtureStack st;
   EXPECT_EQ(recalc("KE_PERSONAL_NEU", st), nullptr);
   EXPECT_NE(st.text().find("mx_ufz_sv_tage3() fails"), std::string::npos) << st.text();
@@ -620,7 +620,7 @@ TEST_F(RecalcPersonal, FailuresLeaveTheTargetUntouched) {
   EXPECT_EQ(incomplete, -1) << "the source was never read";
 
   // A target folder that does not exist.
-  set(&p->edat, "01.01.2020");
+  set_personal_files(&p->edat, "01.01.2020");
   KeFixtureStack st3;
   ASSERT_EQ(company.writePeriod(*owner.spool(), 2025, 5, st3), 0);
   const std::string src =

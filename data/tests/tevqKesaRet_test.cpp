@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kFkn = 4711;
+constexpr int kFknRet = 4711;
 
 // Results of one employee (twice: only the first entry counts) and one
 // accident insurer, as the writer of the program stores them.
@@ -62,13 +62,13 @@ struct RetDir {
   KeFixtureOwner owner;
   KeFixtureGlobals globals;
   KeFixtureStack st;
-  std::string key = globals.addCompanyKey(kFkn, "Muster GmbH");
+  std::string key = globals.addCompanyKey(kFknRet, "Muster GmbH");
   ke_xml_info *info = static_cast<ke_xml_info *>(ke_xml_info_new(nullptr, nullptr));
   tevqKesaRet ret{&owner, [this] { return info; }};
 
   RetDir(int year, int mo, const char *seqnr, const char *seqnrPrev) {
-    owner.setCurrent(kFkn, year, mo);
-    fs::create_directories(owner.spool()->dirName(kFkn, year, mo));
+    owner.setCurrent(kFknRet, year, mo);
+    fs::create_directories(owner.spool()->dirName(kFknRet, year, mo));
     owner.spool()->sync();
     if (seqnr) info->seqnr = tev_strdup(seqnr);
     if (seqnrPrev) info->seqnr_prev = tev_strdup(seqnrPrev);
@@ -77,7 +77,7 @@ struct RetDir {
 
   std::string archive(int year, int mo, int n, const std::string &content,
                       const std::string &withKey = {}) {
-    std::string p = ke_fixture_archive_list(*owner.spool(), kFkn, year, mo, n, "list_ret", content,
+    std::string p = ke_fixture_archive_list(*owner.spool(), kFknRet, year, mo, n, "list_ret", content,
                                             withKey.empty() ? key : withKey, st);
     EXPECT_FALSE(p.empty()) << st.text();
     return p;
@@ -119,7 +119,7 @@ TEST(RunResultsReader, CurrentPeriodTakesTheNewestRunThatHasResultsAndAnswersFro
   ASSERT_EQ(d.ret.sync(true, d.st), 0) << d.st.text();
   ASSERT_TRUE(d.ret.isLoaded());
   EXPECT_EQ(d.ret.loadedPath(), second);
-  EXPECT_EQ(d.ret.fkn(), kFkn);
+  EXPECT_EQ(d.ret.fkn(), kFknRet);
   EXPECT_EQ(d.ret.seqnr(), 3);
   EXPECT_DOUBLE_EQ(d.ret.ugen(42, true), 8.5);
   EXPECT_STREQ(d.ret.svnr(42), "12010180M001");  // the first entry of the number

@@ -431,7 +431,7 @@ TEST(SpoolRename, PeriodStaysWhenItsInfoCannotBeRewritten) {
 
 int fail_after;
 int write_calls;
-size_t failing_write(const void *data, size_t size, size_t count, FILE *f) {
+size_t failing_write_Spool_ops(const void *data, size_t size, size_t count, FILE *f) {
   return ++write_calls > 40 ? 0 : fwrite(data, size, count, f);
 }
 int count_calls(const char *) { return --fail_after < 0 ? 1 : 0; }
@@ -454,7 +454,7 @@ TEST(SpoolKey, FailureHalfwayLeavesEveryFileWithTheOldKey) {
   }
   // A full disk in the middle of the writes.
   write_calls = 0;
-  tev_xml2_wr_set_write_hook(failing_write);
+  tev_xml2_wr_set_write_hook(failing_write_Spool_ops);
   EXPECT_NE(c.s.setNewKey(4711, nullptr, "00112233445566778899aabbccddeeff", st), 0);
   tev_xml2_wr_set_write_hook(nullptr);
   EXPECT_EQ(c.readAll(4711), "");

@@ -18,7 +18,7 @@
 #include "tevqKesaSearchPixmap.h"
 
 namespace {
-constexpr int kTypeText = 4;
+constexpr int kTypeTextFamt = 4;
 }  // namespace
 
 tevqKesaFamt::tevqKesaFamt(tevqKesaIf *kesa, const char *preset)
@@ -46,7 +46,7 @@ tevqKesaFamt::tevqKesaFamt(tevqKesaIf *kesa, const char *preset)
   icon->setGeometry(10, 270, 20, 20);
   icon->setPixmap(tevqKesaSearchPixmap());
 
-  leFilter_ = new tevqKesaLineEdit(this, ":le_famt", kTypeText);
+  leFilter_ = new tevqKesaLineEdit(this, ":le_famt", kTypeTextFamt);
   leFilter_->setGeometry(35, 270, 355, 20);
   leFilter_->setHelp(":le_famt");
   leFilter_->setMaxLength(20);

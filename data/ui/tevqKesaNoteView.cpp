@@ -23,7 +23,7 @@
 
 namespace {
 
-bool fileExists(const std::string &path) {
+bool fileExists_NoteView(const std::string &path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0;
 }
@@ -68,7 +68,7 @@ QString tevqKesaNoteView::personName(int pnr) const {
   if (!kesa || pnr < 1) return QString();
   const std::string path = std::string(kesa->currentZrDir()) + "/" +
                            tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, pnr, 0, 0, nullptr);
-  if (!fileExists(path)) return QString();
+  if (!fileExists_NoteView(path)) return QString();
   char name[512] = {}, vname[512] = {};
   tevQApplication *app = tevQApplication::instance();
   if (personalNameXML(path.c_str(), kesa->currentFkn(), name, sizeof name, vname, sizeof vname,

@@ -44,7 +44,7 @@ constexpr int kAccelPrf = 7;
 tevqKesaPers::PrfHook g_prfHook;
 
 bool isSet(const char *v) { return v && *v; }
-int num(const char *v) { return v ? atoi(v) : 0; }
+int num_Pers(const char *v) { return v ? atoi(v) : 0; }
 
 l_xml2_el_personal *newPersonal() {
   return static_cast<l_xml2_el_personal *>(l_xml2_el_personal_new(nullptr, nullptr));
@@ -273,7 +273,7 @@ int tevqKesaPers::save(bool force, void *record) {
       tevq_err("%s: syncWidgets2XML() fails", TEV_LOC);
       break;
     }
-    TEVQ_ASSERT(num(fresh->pnr) == num(stored->pnr));
+    TEVQ_ASSERT(num_Pers(fresh->pnr) == num_Pers(stored->pnr));
     if (tev_xml2_diff2(diff, &changed, stored, fresh, l_xml2_el_personal_desc, "*",
                        TEV_XML2_DIFF_FL_EMPTY, estack) != 0) {
       tevq_err("%s: tev_xml2_diff() fails", TEV_LOC);

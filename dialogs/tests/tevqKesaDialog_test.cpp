@@ -19,9 +19,9 @@
 namespace {
 
 // A page with three groups: {3}: a, b; {12, 14}: c, d; {12}: e.
-class Page : public tevqKesaDialog {
+class PageDialog : public tevqKesaDialog {
  public:
-  Page(tevqKesaIf *kesa, const char *name = "testpage")
+  PageDialog(tevqKesaIf *kesa, const char *name = "testpage")
       : tevqKesaDialog(nullptr, kesa, name) {
     resize(400, 300);
     g1 = new tevqKesaDialogNav(3, this);
@@ -57,7 +57,7 @@ class DialogTest : public DialogsTest {
 };
 
 TEST_F(DialogTest, NavigationEventReachesTheRightGroupOnce) {
-  Page page(kesa);
+  PageDialog page(kesa);
   QSignalSpy changed(kesa, &tevqKesaIf::navChanged);
 
   tevqKesaEventNav e("12", -1, -1);
@@ -68,14 +68,14 @@ TEST_F(DialogTest, NavigationEventReachesTheRightGroupOnce) {
   EXPECT_STREQ(changed.at(0).at(0).value<tevqKesaEventNav>().aw, "12");
 
   // A second page that receives the taken event does nothing.
-  Page second(kesa, "second");
+  PageDialog second(kesa, "second");
   second.hdlNav(&e);
   EXPECT_EQ(e.taker, &page);
   EXPECT_EQ(changed.count(), 1);
 }
 
 TEST_F(DialogTest, AlternateNumberAndUntakenEvents) {
-  Page page(kesa);
+  PageDialog page(kesa);
   tevqKesaEventNav e14("14", -1, -1);
   page.hdlNav(&e14);
   EXPECT_EQ(e14.taker, &page);
@@ -95,7 +95,7 @@ TEST_F(DialogTest, AlternateNumberAndUntakenEvents) {
 }
 
 TEST_F(DialogTest, ReturnWalksTheFieldsAndGroups) {
-  Page page(kesa);
+  PageDialog page(kesa);
   ASSERT_TRUE(activate(&page));
   QSignalSpy changed(kesa, &tevqKesaIf::navChanged);
   QSignalSpy nextTab(&page, &tevqKesaDialog::navigateToNextTab);
@@ -133,7 +133,7 @@ TEST_F(DialogTest, ReturnWalksTheFieldsAndGroups) {
 TEST_F(DialogTest, ReturnAfterTheLastFieldLeavesOrStays) {
   setConfig(&ke_xml_config::fl_in_nav, "1");
   setConfig(&ke_xml_config::fl_in_nav_leave_aw, "1");
-  Page page(kesa);
+  PageDialog page(kesa);
   ASSERT_TRUE(activate(&page));
   QSignalSpy leave(&page, &tevqKesaDialog::navLeave);
   QSignalSpy nextTab(&page, &tevqKesaDialog::navigateToNextTab);
@@ -153,7 +153,7 @@ TEST_F(DialogTest, ReturnAfterTheLastFieldLeavesOrStays) {
 }
 
 TEST_F(DialogTest, PageKeysAndPushButtonGroups) {
-  Page page(kesa);
+  PageDialog page(kesa);
   QSignalSpy leave(&page, &tevqKesaDialog::navLeave);
   QSignalSpy lvNew(&page, &tevqKesaDialog::lvNew);
   QSignalSpy lvDel(&page, &tevqKesaDialog::lvDel);
@@ -176,7 +176,7 @@ TEST_F(DialogTest, PageKeysAndPushButtonGroups) {
 }
 
 TEST_F(DialogTest, SelectionNumbersOfAGroup) {
-  Page page(kesa);
+  PageDialog page(kesa);
   auto *g = new tevqKesaDialogNav(7, &page);
   g->addAlternateAw(9);
   g->addAlternateAw(7);
@@ -192,7 +192,7 @@ TEST_F(DialogTest, SelectionNumbersOfAGroup) {
 }
 
 TEST_F(DialogTest, HintPicturesFollowTheNavigationSwitch) {
-  Page page(kesa);
+  PageDialog page(kesa);
   page.g1->showHint();
   EXPECT_EQ(page.g1->hintLabel(), nullptr) << "no position, no label";
   page.g1->setPos(200, 30);
@@ -224,7 +224,7 @@ TEST_F(DialogTest, ModuleFieldGroupsStackByModuleState) {
   kesa->setModule("mod_a", true);
   kesa->setModule("mod_b", false);
   kesa->setModule("mod_c", true);
-  Page page(kesa);
+  PageDialog page(kesa);
   page.show();
   auto *A = new tevqKesaModuleFieldGroup("mod_a", &page);
   QWidget *a1 = boxAt(&page, 100), *a2 = boxAt(&page, 130);
@@ -266,7 +266,7 @@ TEST_F(DialogTest, ModuleFieldGroupsStackByModuleState) {
 
 TEST_F(DialogTest, HintsOfAModuleGroupFollowModuleAndNavigation) {
   kesa->setModule("mod_a", true);
-  Page page(kesa);
+  PageDialog page(kesa);
   page.show();
   auto *A = new tevqKesaModuleFieldGroup("mod_a", &page);
   page.g1->setPos(150, 10);
@@ -286,7 +286,7 @@ TEST_F(DialogTest, HintsOfAModuleGroupFollowModuleAndNavigation) {
 
 TEST_F(DialogTest, InputSettingsReachMoneyFieldsAndAutoSkip) {
   setConfig(&ke_xml_config::fl_in_auto_dec, "1");
-  Page page(kesa);
+  PageDialog page(kesa);
   auto *money = new tevqKesaLineEdit(&page, nullptr, tevQLineEdit::Amount);
   auto *smoney = new tevqKesaLineEdit(&page, nullptr, tevQLineEdit::SAmount);
   auto *dec = new tevqKesaLineEdit(&page, nullptr, tevQLineEdit::Dec);
@@ -307,7 +307,7 @@ TEST_F(DialogTest, InputSettingsReachMoneyFieldsAndAutoSkip) {
 }
 
 TEST_F(DialogTest, FullFieldMovesOnWithAutoSkip) {
-  Page page(kesa);
+  PageDialog page(kesa);
   ASSERT_TRUE(activate(&page));
   page.a->setMaxLength(2);
   page.a->setAutoSkip(true, true);
@@ -318,7 +318,7 @@ TEST_F(DialogTest, FullFieldMovesOnWithAutoSkip) {
 
 TEST_F(DialogTest, WindowPositionUnderTheObjectName) {
   {
-    Page page(kesa, "persdlg");
+    PageDialog page(kesa, "persdlg");
     page.move(33, 44);
     page.show();
     page.accept();
@@ -326,10 +326,10 @@ TEST_F(DialogTest, WindowPositionUnderTheObjectName) {
   QRect r;
   ASSERT_TRUE(kesa->getWinPos("persdlg", &r));
   EXPECT_EQ(r.topLeft(), QPoint(33, 44));
-  Page again(kesa, "persdlg");
+  PageDialog again(kesa, "persdlg");
   EXPECT_EQ(again.pos(), QPoint(33, 44));
   {
-    Page unnamed(kesa, "unnamed");
+    PageDialog unnamed(kesa, "unnamed");
     unnamed.show();
     unnamed.reject();
   }
@@ -337,7 +337,7 @@ TEST_F(DialogTest, WindowPositionUnderTheObjectName) {
 }
 
 TEST_F(DialogTest, ShowAndHideAreLogged) {
-  Page page(kesa);
+  PageDialog page(kesa);
   page.show();
   page.hide();
   auto lines = kesa->log()->lines();
@@ -347,7 +347,7 @@ TEST_F(DialogTest, ShowAndHideAreLogged) {
 }
 
 TEST_F(DialogTest, ReadOnlyForcedOrByTheMainWindow) {
-  Page page(kesa);
+  PageDialog page(kesa);
   EXPECT_FALSE(page.readOnly());
   kesa->setReadOnly(true);
   EXPECT_TRUE(page.readOnly());
@@ -361,7 +361,7 @@ TEST_F(DialogTest, ReadOnlyForcedOrByTheMainWindow) {
 }
 
 TEST_F(DialogTest, OnlineHelpButton) {
-  Page page(kesa);
+  PageDialog page(kesa);
   page.initOnlineHelp("firma");
   ASSERT_NE(page.helpButton(), nullptr);
   EXPECT_EQ(page.helpButton()->geometry(), QRect(10, page.height() - 35, 70, 25));
@@ -369,7 +369,7 @@ TEST_F(DialogTest, OnlineHelpButton) {
   EXPECT_FALSE(page.helpButton()->isVisible()) << "no online help installed";
 
   kesa->setOnlineHelp(true);
-  Page helped(kesa, "helped");
+  PageDialog helped(kesa, "helped");
   helped.initOnlineHelp("firma");
   helped.show();
   EXPECT_TRUE(helped.helpButton()->isVisible());
@@ -380,7 +380,7 @@ TEST_F(DialogTest, OnlineHelpButton) {
 }
 
 TEST_F(DialogTest, SharedAcceleratorsReachTheMainWindowAndF12Closes) {
-  Page page(kesa);
+  PageDialog page(kesa);
   page.initAccel();
   page.initAccel();
   ASSERT_TRUE(activate(&page));
@@ -395,7 +395,7 @@ TEST_F(DialogTest, SharedAcceleratorsReachTheMainWindowAndF12Closes) {
 }
 
 TEST_F(DialogTest, PanicWithoutTheTestModuleDoesNothing) {
-  Page page(kesa);
+  PageDialog page(kesa);
   page.panic();
   SUCCEED();
   kesa->setModule("itsg", true);
@@ -404,7 +404,7 @@ TEST_F(DialogTest, PanicWithoutTheTestModuleDoesNothing) {
 }
 
 TEST_F(DialogTest, TooManyModuleFieldGroupsIsABrokenInvariant) {
-  Page page(kesa);
+  PageDialog page(kesa);
   for (int i = 0; i < TEVQ_KESA_DIALOG_MAX_MODULE_FIELD_GROUPS; ++i)
     new tevqKesaModuleFieldGroup("x", &page);
   GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -62,9 +62,9 @@ struct RecPtr {
 void set(char **f, const char *v) { ke_xml_set_text(f, v); }
 std::string str(const char *v) { return v ? v : "<null>"; }
 
-class Page : public tevqKesaDialog {
+class PageXml : public tevqKesaDialog {
  public:
-  explicit Page(tevqKesaIf *kesa) : tevqKesaDialog(nullptr, kesa, "bindpage"), xml(bind_rec_desc) {
+  explicit PageXml(tevqKesaIf *kesa) : tevqKesaDialog(nullptr, kesa, "bindpage"), xml(bind_rec_desc) {
     name = new tevqKesaLineEdit(this, nullptr, tevQLineEdit::Text);
     name->bindXml(&xml, "NAME");
     text = combo(0, 0, false, "TEXT");
@@ -108,7 +108,7 @@ class Page : public tevqKesaDialog {
 class BinderTest : public DialogsTest {};
 
 TEST_F(BinderTest, RecordRoundTripsThroughAllWidgetKinds) {
-  Page page(kesa);
+  PageXml page(kesa);
   RecPtr in;
   set(&in->name, "Müller");
   set(&in->text, "Beta");
@@ -141,7 +141,7 @@ TEST_F(BinderTest, RecordRoundTripsThroughAllWidgetKinds) {
 }
 
 TEST_F(BinderTest, EmptyValuesClearTheWidgets) {
-  Page page(kesa);
+  PageXml page(kesa);
   RecPtr full;
   set(&full->name, "x");
   set(&full->text, "Alpha");
@@ -179,7 +179,7 @@ TEST_F(BinderTest, EmptyValuesClearTheWidgets) {
 }
 
 TEST_F(BinderTest, UnknownComboValueStopsTheFillAndKeepsLaterWidgets) {
-  Page page(kesa);
+  PageXml page(kesa);
   page.flag->setChecked(true);
   RecPtr r;
   set(&r->text, "Gamma");
@@ -191,7 +191,7 @@ TEST_F(BinderTest, UnknownComboValueStopsTheFillAndKeepsLaterWidgets) {
 }
 
 TEST_F(BinderTest, InsertUnknownAddsThePaddedText) {
-  Page page(kesa);
+  PageXml page(kesa);
   page.region->setInsertUnknown(true);
   RecPtr r;
   set(&r->region, "West");
@@ -204,7 +204,7 @@ TEST_F(BinderTest, InsertUnknownAddsThePaddedText) {
 }
 
 TEST_F(BinderTest, CheckBoxAndButtonGroupValues) {
-  Page page(kesa);
+  PageXml page(kesa);
   RecPtr r;
   set(&r->flag, "yes");
   EXPECT_EQ(page.xml.syncXML2Widgets(r.r, page.flag), 1);
@@ -226,7 +226,7 @@ TEST_F(BinderTest, CheckBoxAndButtonGroupValues) {
 }
 
 TEST_F(BinderTest, OneWidgetWithoutARecord) {
-  Page page(kesa);
+  PageXml page(kesa);
   char *v = tev_strdup("Alpha");
   ASSERT_EQ(page.xml.syncXML2Widgets(nullptr, page.text, &v), 0);
   EXPECT_EQ(page.text->currentText(), QStringLiteral("Alpha"));
@@ -237,7 +237,7 @@ TEST_F(BinderTest, OneWidgetWithoutARecord) {
 }
 
 TEST_F(BinderTest, TagsOutsideTheTableOrOfOtherTypesFail) {
-  Page page(kesa);
+  PageXml page(kesa);
   auto *odd = new tevqKesaLineEdit(&page, nullptr, tevQLineEdit::Text);
   odd->bindXml(&page.xml, "NUMBER");
   RecPtr r;

@@ -20,7 +20,7 @@
 
 namespace {
 
-std::string s(const char *v) { return v ? v : ""; }
+std::string s_DataImpFilter(const char *v) { return v ? v : ""; }
 
 l_xml2_el_personal_la2 *addFix(l_xml2_el_personal *p, const char *la, const char *rate,
                                const char *zuschlag = nullptr) {
@@ -37,8 +37,8 @@ std::string umsText(const l_xml2_el_personal *p) {
   std::string out;
   for (xml2_list *n = p->ums_list; n; n = n->next) {
     auto *u = static_cast<l_xml2_el_personal_ums *>(n->v);
-    out += (out.empty() ? "" : " ") + s(u->la) + "/" + s(u->seqnr) + "/" + s(u->betrag) + "/" +
-           s(u->std) + "/" + s(u->imp);
+    out += (out.empty() ? "" : " ") + s_DataImpFilter(u->la) + "/" + s_DataImpFilter(u->seqnr) + "/" + s_DataImpFilter(u->betrag) + "/" +
+           s_DataImpFilter(u->std) + "/" + s_DataImpFilter(u->imp);
   }
   return out;
 }
@@ -167,7 +167,7 @@ TEST_F(FilterBase, HourlyRateChain) {
     l_xml2_el_personal *p = c.addEmployee(1, "Muster", "Max");
     l_xml2_el_firma_la *la = nullptr;
     for (xml2_list *n = c.firma()->la_list; n; n = n->next)
-      if (s(static_cast<l_xml2_el_firma_la *>(n->v)->la) == "200")
+      if (s_DataImpFilter(static_cast<l_xml2_el_firma_la *>(n->v)->la) == "200")
         la = static_cast<l_xml2_el_firma_la *>(n->v);
     ASSERT_NE(la, nullptr);
     r.setup(p, la);
@@ -179,14 +179,14 @@ TEST_F(FilterBase, HourlyRateChain) {
         static_cast<l_xml2_el_personal *>(filter.list()->personal_list->v)->ums_list->v);
     if (r.betrag) {
       EXPECT_TRUE(ok) << r.name << ": " << got;
-      EXPECT_EQ(s(ums->betrag), r.betrag) << r.name;
+      EXPECT_EQ(s_DataImpFilter(ums->betrag), r.betrag) << r.name;
     } else {
       EXPECT_EQ(got,
                 "<li>der Stundensatz für die Lohnart 200 konnte nicht ermittelt werden "
                 "(Personalnummer 0001)</li>")
           << r.name;
     }
-    EXPECT_EQ(s(ums->zuschlag), r.zuschlag) << r.name;
+    EXPECT_EQ(s_DataImpFilter(ums->zuschlag), r.zuschlag) << r.name;
     kesa.setCurrentFirma(company.firma());
   }
 }
@@ -205,7 +205,7 @@ TEST_F(FilterBase, TurnoversAreMarkedAndNumberedOn) {
   l_xml2_el_personal *p = stored(1);
   ASSERT_NE(p, nullptr) << st.text();
   EXPECT_EQ(umsText(p), "200/7/50.00// 100/8/5.5//on 200/9//2/on 100/10/5.5//on 200/11//2/on");
-  EXPECT_EQ(s(p->u_gen), "4");  // an empty leave column leaves it
+  EXPECT_EQ(s_DataImpFilter(p->u_gen), "4");  // an empty leave column leaves it
   l_xml2_el_personal_free(p);
 }
 
@@ -220,13 +220,13 @@ TEST_F(FilterBase, AbsenceOverlayAndRepeatedImport) {
   l_xml2_el_personal *p = stored(1);
   std::string want = before;
   want[2] = want[5] = 'u';
-  EXPECT_EQ(s(month(p, 2025, 3)->days), want);
-  EXPECT_EQ(s(month(p, 2025, 3)->days_bak_imp), before);
+  EXPECT_EQ(s_DataImpFilter(month(p, 2025, 3)->days), want);
+  EXPECT_EQ(s_DataImpFilter(month(p, 2025, 3)->days_bak_imp), before);
   l_xml2_el_personal_free(p);
   // An employee with absence months gets the month; one without gets none.
   p = stored(2);
   ASSERT_NE(month(p, 2025, 3), nullptr);
-  EXPECT_EQ(s(month(p, 2025, 3)->days_bak_imp), std::string(31, '.'));
+  EXPECT_EQ(s_DataImpFilter(month(p, 2025, 3)->days_bak_imp), std::string(31, '.'));
   l_xml2_el_personal_free(p);
   p = stored(3);
   EXPECT_EQ(p->ufz_list, nullptr);
@@ -236,8 +236,8 @@ TEST_F(FilterBase, AbsenceOverlayAndRepeatedImport) {
   p = stored(1);
   want = before;
   want[3] = 'f';
-  EXPECT_EQ(s(month(p, 2025, 3)->days), want);
-  EXPECT_EQ(s(month(p, 2025, 3)->days_bak_imp), before);
+  EXPECT_EQ(s_DataImpFilter(month(p, 2025, 3)->days), want);
+  EXPECT_EQ(s_DataImpFilter(month(p, 2025, 3)->days_bak_imp), before);
   l_xml2_el_personal_free(p);
 }
 

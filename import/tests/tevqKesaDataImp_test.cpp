@@ -19,7 +19,7 @@
 
 namespace {
 
-std::string s(const char *v) { return v ? v : ""; }
+std::string s_DataImp(const char *v) { return v ? v : ""; }
 
 int importedCount(const l_xml2_el_personal *p) {
   int n = 0;
@@ -105,7 +105,7 @@ TEST_F(DataImpDialog, ImportReportsTheCountsAndDeleteTakesItBack) {
     EXPECT_EQ(tev_xml2_el_list_count(p->ums_list), 1);  // the fixture's own turnover
     if (pnr == 3) {
       auto *u = static_cast<l_xml2_el_personal_ufz *>(p->ufz_list->v);
-      EXPECT_EQ(s(u->days), days);
+      EXPECT_EQ(s_DataImp(u->days), days);
       EXPECT_EQ(u->days_bak_imp, nullptr);
     }
     l_xml2_el_personal_free(p);

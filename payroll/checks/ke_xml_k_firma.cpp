@@ -25,11 +25,11 @@
 
 namespace {
 
-bool is(const char *value, const char *text) { return value && strcmp(value, text) == 0; }
+bool is_k_firma(const char *value, const char *text) { return value && strcmp(value, text) == 0; }
 const char *or_empty(const char *s) { return s ? s : ""; }
 double amount(const char *s) { return s ? atof(s) : 0.0; }
 
-const char kTransfer[] = "Überweisung";
+const char kTransferKFirma[] = "Überweisung";
 const char kKkNumber[] =
     "die @Betriebsnummer@ darf nicht die Betriebsnummer einer Krankenkasse sein";
 
@@ -155,19 +155,19 @@ bool u1_rate_found(const mx_misc_kk2 *kk, int erst) {
 void levy(xml2_list **msgs, const l_xml2_el_firma *pf, const char *path, int year, int mo,
           const mx_misc_kk2_main *kk2_main) {
   char locator[KE_K_LOCATOR_SIZE];
-  if (is(pf->kz_uml, "0")) {
+  if (is_k_firma(pf->kz_uml, "0")) {
     ke_xml_k_msg_add(msgs, KE_K_TYPE_HINT, "42", ke_xml_k_locator(locator, path, "%s", "KZ_UML"),
                      "Im Firmenstamm ist Abrechnung ohne @Umlage@ angegeben. Es wird keine "
                      "Umlage abgeführt.");
     return;
   }
-  if (!is(pf->kz_uml, "1") || !kk2_main) return;
+  if (!is_k_firma(pf->kz_uml, "1") || !kk2_main) return;
   ke_xml_k_locator(locator, path, "%s", "KK");
   for (xml2_list *n = pf->kk_list; n; n = n->next) {
     const auto *kk = static_cast<const l_xml2_el_firma_kk *>(n->v);
     // An entry without company number, or one the table does not know, is
     // reported by the insurer entry's own check (32).
-    if (!kk || is(kk->fl_inaktiv, "on") || !kk->bn) continue;
+    if (!kk || is_k_firma(kk->fl_inaktiv, "on") || !kk->bn) continue;
     int code = 0;
     mx_misc_kk2 *t = mx_misc_kk2_main_lookup(kk2_main, ke_xml_dec_value(kk->bn), year, mo, &code);
     if (!t) continue;
@@ -194,12 +194,12 @@ void levy(xml2_list **msgs, const l_xml2_el_firma *pf, const char *path, int yea
 void short_time_and_carry_forward(xml2_list **msgs, unsigned flags, const l_xml2_el_firma *pf,
                                   const char *path, int year, int mo) {
   char locator[KE_K_LOCATOR_SIZE];
-  if (year >= 2009 && !is(pf->fl_uml_insolvenz, "on") && !(flags & KE_K_FL_DIS_INSOLVENZ))
+  if (year >= 2009 && !is_k_firma(pf->fl_uml_insolvenz, "on") && !(flags & KE_K_FL_DIS_INSOLVENZ))
     ke_xml_k_msg_add(msgs, KE_K_TYPE_ERROR, "219",
                      ke_xml_k_locator(locator, path, "%s", "FL_UML_INSOLVENZ"),
                      "Bei der Firma wurde die @Insolvenzgeldumlagepflicht@ deaktiviert, dass "
                      "entsprechende Modul ist aber nicht aktiviert.");
-  if (is(pf->fl_kug_kv_freiw_pfl, "on"))
+  if (is_k_firma(pf->fl_kug_kv_freiw_pfl, "on"))
     ke_xml_k_msg_add(msgs, KE_K_TYPE_HINT, "502",
                      ke_xml_k_locator(locator, path, "%s", "FL_KUG_KV_FREIW_PFL"),
                      "Sie haben im Firmenstamm eingetragen, daß der @KV/PV Beitrag für freiwillig "
@@ -273,7 +273,7 @@ bool name_has_two_long_words(const std::string &name) {
 int legal_form(xml2_list **msgs, const l_xml2_el_firma *pf, const char *path, int year, int mo,
                const mx_const *pc, tev_el_estack *estack) {
   char locator[KE_K_LOCATOR_SIZE];
-  if (!pf->rf || is(pf->rf, "000-00")) {
+  if (!pf->rf || is_k_firma(pf->rf, "000-00")) {
     ke_xml_k_msg_add(msgs, year == 2022 && mo <= 5 ? KE_K_TYPE_HINT : KE_K_TYPE_ERROR, "450",
                      ke_xml_k_locator(locator, path, "%s", "RF"),
                      "Die Angabe der @Rechtsform@ des Unternehmens ist erforderlich.");
@@ -281,7 +281,7 @@ int legal_form(xml2_list **msgs, const l_xml2_el_firma *pf, const char *path, in
     const mx_const_dsbd_rf *rf = nullptr;
     for (xml2_list *n = pc->dsbd_rf_list; n && !rf; n = n->next) {
       const auto *e = static_cast<const mx_const_dsbd_rf *>(n->v);
-      if (e && is(e->rf, pf->rf)) rf = e;
+      if (e && is_k_firma(e->rf, pf->rf)) rf = e;
     }
     if (!rf) {
       ke_xml_k_msg_add(msgs, KE_K_TYPE_ERROR, "451", ke_xml_k_locator(locator, path, "%s", "RF"),
@@ -330,7 +330,7 @@ int legal_form(xml2_list **msgs, const l_xml2_el_firma *pf, const char *path, in
   if (pf->btnr) {
     for (xml2_list *n = pc->dsbd_bbnr_schutz; n; n = n->next) {
       const auto *v = static_cast<const mx_string_val *>(n->v);
-      if (v && (is(v->val, pf->btnr) || is(v->id, pf->btnr))) {
+      if (v && (is_k_firma(v->val, pf->btnr) || is_k_firma(v->id, pf->btnr))) {
         ke_xml_k_msg_add(msgs, KE_K_TYPE_ERROR, "454",
                          ke_xml_k_locator(locator, path, "%s", "BTNR"),
                          "Die @Betriebsnummer@ ist für die Verwendung gesperrt.");
@@ -437,9 +437,9 @@ int ke_xml_k_firma_famt(xml2_list **msgs, unsigned flags, const l_xml2_el_firma 
   if (famt->bank)
     ke_xml_k_bank(msgs, famt->bank, banken, locator, "Finanzamt-",
                   KE_K_FL_BANK_359 |
-                      (is(famt->za, kTransfer) ? unsigned{KE_K_FL_BANK_ERRORS} : 0u) |
+                      (is_k_firma(famt->za, kTransferKFirma) ? unsigned{KE_K_FL_BANK_ERRORS} : 0u) |
                       (flags & KE_K_FL_SEPA));
-  else if (is(famt->za, kTransfer))
+  else if (is_k_firma(famt->za, kTransferKFirma))
     ke_xml_k_msg_add(msgs, KE_K_TYPE_ERROR, "35", locator,
                      "Bei der Zahlungsart '%s' für das Finanzamt muß die @Bankverbindung@, des "
                      "Finanzamtes angegeben sein.",
@@ -470,13 +470,13 @@ int ke_xml_k_firma_uml(xml2_list **msgs, const l_xml2_el_firma *pf, int employee
   if (limit <= 0 || employees == 0) return 0;
   char locator[KE_K_LOCATOR_SIZE];
   ke_xml_k_locator(locator, path, "%s", "KZ_UML");
-  if (is(pf->kz_uml, "1") && employees > limit)
+  if (is_k_firma(pf->kz_uml, "1") && employees > limit)
     ke_xml_k_msg_add(msgs, KE_K_TYPE_HINT, "120", locator,
                      "Im Firmenstamm ist @Umlage U1@ angegeben. Es sind aber mehr als %d "
                      "Mitarbeiter (ohne Auszubildende) beschäftigt. Bitte überprüfen Sie Ihre "
                      "Eingabe und nehmen Sie ggf. Rücksprache mit einer Krankenkasse.",
                      limit);
-  if (!is(pf->kz_uml, "1") && employees <= limit)
+  if (!is_k_firma(pf->kz_uml, "1") && employees <= limit)
     ke_xml_k_msg_add(msgs, KE_K_TYPE_HINT, "121", locator,
                      "Im Firmenstamm ist keine @Umlage U1@ angegeben. Es sind aber weniger als %d "
                      "Mitarbeiter (ohne Auszubildende) beschäftigt. Bitte überprüfen Sie Ihre "

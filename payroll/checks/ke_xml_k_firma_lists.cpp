@@ -20,10 +20,10 @@
 
 namespace {
 
-bool is(const char *value, const char *text) { return value && strcmp(value, text) == 0; }
-const char *or_empty(const char *s) { return s ? s : ""; }
+bool is_k_firma_lists(const char *value, const char *text) { return value && strcmp(value, text) == 0; }
+const char *or_empty_k_firma_lists(const char *s) { return s ? s : ""; }
 
-const char kTransfer[] = "Überweisung";
+const char kTransferKFirmaLists[] = "Überweisung";
 
 // Accident insurers whose members need no PIN (company numbers, 8 digits).
 const char *const kBgWithoutPin[] = {
@@ -55,7 +55,7 @@ xml2_list *last_node(xml2_list **msgs) {
 }
 
 unsigned bank_flags(unsigned flags, const char *za) {
-  return KE_K_FL_BANK_359 | (is(za, kTransfer) ? unsigned{KE_K_FL_BANK_ERRORS} : 0u) |
+  return KE_K_FL_BANK_359 | (is_k_firma_lists(za, kTransferKFirmaLists) ? unsigned{KE_K_FL_BANK_ERRORS} : 0u) |
          (flags & KE_K_FL_SEPA);
 }
 
@@ -109,8 +109,8 @@ int ke_xml_k_firma_bg2_list(xml2_list **msgs, unsigned flags, const l_xml2_el_fi
     if (!bg) continue;
     xml2_list *mark = last_node(msgs);
     char entry[KE_K_LOCATOR_SIZE];
-    ke_xml_k_locator(entry, path, "%s#%s", "BG2_LIST:BG2", or_empty(bg->nr));
-    const bool inactive = is(bg->fl_inaktiv, "on");
+    ke_xml_k_locator(entry, path, "%s#%s", "BG2_LIST:BG2", or_empty_k_firma_lists(bg->nr));
+    const bool inactive = is_k_firma_lists(bg->fl_inaktiv, "on");
     if (year >= 2009 && year <= 2021 && !bg->mnr)
       ke_xml_k_msg_add(msgs, KE_K_TYPE_ERROR, "49", entry,
                        "Die Mitgliedsnummer der @Berufsgenossenschaft@ muss eingetragen sein.");
@@ -151,7 +151,7 @@ int ke_xml_k_firma_bg2_list(xml2_list **msgs, unsigned flags, const l_xml2_el_fi
         return 2;
       }
     }
-    if (bg->mnr && !is(bg->mnr, or_empty(bg->unr)) && insurer) {
+    if (bg->mnr && !is_k_firma_lists(bg->mnr, or_empty_k_firma_lists(bg->unr)) && insurer) {
       mx_mnrbg_vd vd = {};
       if (mx_mnrbg(insurer, year, bg->mnr, 0, &vd, estack)) {
         tev_err_push(estack, -1, "%s: mx_mnrbg() fails", TEV_LOC);
@@ -202,13 +202,13 @@ int ke_xml_k_firma_bg2_list(xml2_list **msgs, unsigned flags, const l_xml2_el_fi
       }
       const mx_misc_bg *foreign =
           bg_main ? mx_misc_bg_lookup(bg_main->bg_list, ke_xml_dec_value(gts->bn)) : nullptr;
-      std::string what = std::string(or_empty(gts->bn)) + " " +
-                         or_empty(foreign && foreign->adr ? foreign->adr->name : nullptr);
+      std::string what = std::string(or_empty_k_firma_lists(gts->bn)) + " " +
+                         or_empty_k_firma_lists(foreign && foreign->adr ? foreign->adr->name : nullptr);
       const mx_misc_bg_gts *pos =
           bg_main ? mx_misc_bg_gts_find(bg_main->bg_list, ke_xml_dec_value(gts->bn), gts->gts,
                                         year, mo)
                   : nullptr;
-      if (pos) what += std::string(" - ") + or_empty(pos->gts) + " " + or_empty(pos->name);
+      if (pos) what += std::string(" - ") + or_empty_k_firma_lists(pos->gts) + " " + or_empty_k_firma_lists(pos->name);
       ke_xml_k_msg_add(msgs, KE_K_TYPE_HINT, "504", entry,
                        "Sie haben eine Gefahrtarifstelle einer fremden Berufsgenossenschaft (%s) "
                        "eingetragen. Dies ist bei einigen Berufsgenossenschaften erlaubt.\n\nZur "
@@ -216,8 +216,8 @@ int ke_xml_k_firma_bg2_list(xml2_list **msgs, unsigned flags, const l_xml2_el_fi
                        "noch einmal mit Ihrer @Berufsgenossenschaft@ absprechen.",
                        ke_xml_k_esc(what.c_str()));
     }
-    heading(msgs, mark, entry, "@%s@ BG %s", or_empty(bg->nr),
-            or_empty(bg->adr ? bg->adr->name : nullptr));
+    heading(msgs, mark, entry, "@%s@ BG %s", or_empty_k_firma_lists(bg->nr),
+            or_empty_k_firma_lists(bg->adr ? bg->adr->name : nullptr));
   }
   return 0;
 }
@@ -230,16 +230,16 @@ void ke_xml_k_firma_bv_list(xml2_list **msgs, unsigned flags, const l_xml2_el_fi
     if (!bv) continue;
     xml2_list *mark = last_node(msgs);
     char entry[KE_K_LOCATOR_SIZE];
-    ke_xml_k_locator(entry, path, "%s#%s", "BV_LIST:BV", or_empty(bv->nr));
+    ke_xml_k_locator(entry, path, "%s#%s", "BV_LIST:BV", or_empty_k_firma_lists(bv->nr));
     if (bv->bank)
       ke_xml_k_bank(msgs, bv->bank, banken, entry, "BV-", bank_flags(flags, bv->za));
-    else if (is(bv->za, kTransfer))
+    else if (is_k_firma_lists(bv->za, kTransferKFirmaLists))
       ke_xml_k_msg_add(msgs, KE_K_TYPE_ERROR, "48", entry,
                        "Bei der Zahlungsart '%s' für die berufsständische Versorgungseinrichtung "
                        "muß die @Bankverbindung@ angegeben sein.",
                        ke_xml_k_esc(bv->za));
-    heading(msgs, mark, entry, "@%s@ BV %s", or_empty(bv->nr),
-            or_empty(bv->adr ? bv->adr->name : nullptr));
+    heading(msgs, mark, entry, "@%s@ BV %s", or_empty_k_firma_lists(bv->nr),
+            or_empty_k_firma_lists(bv->adr ? bv->adr->name : nullptr));
   }
 }
 
@@ -261,7 +261,7 @@ void ke_xml_k_firma_kk(xml2_list **msgs, unsigned flags, const l_xml2_el_firma *
       ke_xml_k_msg_add(msgs, KE_K_TYPE_ERROR, "41", locator,
                        "die @Krankenkasse 800@ darf nur mit der Betriebsnummer 00000006 oder "
                        "98000006 (Bundesknappschaft) verknüpft sein");
-    if (bn == 98094032 && !is(kk->fl_inaktiv, "on"))
+    if (bn == 98094032 && !is_k_firma_lists(kk->fl_inaktiv, "on"))
       ke_xml_k_msg_add(msgs, KE_K_TYPE_ERROR, "147", locator,
                        "Die Krankenkasse mit der @Betriebsnr. 98094032 \"Knappschaft\"@ ist nur "
                        "für das knappschaftliche Meldeverfahren im Bergbau (Gewinnung Mineralien "
@@ -287,12 +287,12 @@ void ke_xml_k_firma_kk(xml2_list **msgs, unsigned flags, const l_xml2_el_firma *
   ke_xml_k_locator(locator, path, "%s", "BANK");
   if (kk->bank)
     ke_xml_k_bank(msgs, kk->bank, banken, locator, "", bank_flags(flags, kk->za));
-  else if (is(kk->za, kTransfer))
+  else if (is_k_firma_lists(kk->za, kTransferKFirmaLists))
     ke_xml_k_msg_add(msgs, KE_K_TYPE_ERROR, "36", locator,
                      "Bei der Zahlungsart '%s' für die Krankenkasse muß die @Bankverbindung@, der "
                      "Kasse angegeben sein.",
                      ke_xml_k_esc(kk->za));
-  heading(msgs, mark, path, "@%s@ %s", or_empty(kk->nr), or_empty(kk->name));
+  heading(msgs, mark, path, "@%s@ %s", or_empty_k_firma_lists(kk->nr), or_empty_k_firma_lists(kk->name));
 }
 
 int ke_xml_k_firma_la(xml2_list **msgs, const l_xml2_el_firma *pf, int year, int mo,
@@ -301,7 +301,7 @@ int ke_xml_k_firma_la(xml2_list **msgs, const l_xml2_el_firma *pf, int year, int
   for (xml2_list *n = pf->la_list; n; n = n->next) {
     const auto *la = static_cast<const l_xml2_el_firma_la *>(n->v);
     if (!la) continue;
-    ke_xml_k_locator(locator, path, "%s#%s", "LA_LIST:LA", or_empty(la->la));
+    ke_xml_k_locator(locator, path, "%s#%s", "LA_LIST:LA", or_empty_k_firma_lists(la->la));
     const int nr = ke_xml_dec_value(la->la);
     // The entry itself is in the company's list: a wage type is defined
     // when the default wage types know it or the entry carries attributes.
@@ -323,7 +323,7 @@ int ke_xml_k_firma_la(xml2_list **msgs, const l_xml2_el_firma *pf, int year, int
                        "Das Fahrgeld für Fahrten mit öffentlichen Verkehrsmitteln ist ab 01.2004 "
                        "steuerpflichtig. Es kann pauschal besteuert werden.Bitte überprüfen Sie "
                        "die Beschriftung der @Lohnart '037'@!");
-    if (year >= 2013 && (attr & 0x0002000000000000ull) && !is(la->fl_bg, "on"))
+    if (year >= 2013 && (attr & 0x0002000000000000ull) && !is_k_firma_lists(la->fl_bg, "on"))
       ke_xml_k_msg_add(msgs, KE_K_TYPE_HINT, "509", locator,
                        "Lohnarten für Sonn-, Feiertags- und Nachtzuschläge sind normalerweise "
                        "UV/BG-pflichtig. Bitte prüfen Sie die Angaben zur Lohnart @%s@ unter "
@@ -425,12 +425,12 @@ int ke_xml_k_firma_bs_list(xml2_list **msgs, unsigned flags, const l_xml2_el_fir
     if (!bs) continue;
     xml2_list *mark = last_node(msgs);
     char entry[KE_K_LOCATOR_SIZE];
-    ke_xml_k_locator(entry, path, "%s#%s", "BS_LIST:BS", or_empty(bs->nr));
+    ke_xml_k_locator(entry, path, "%s#%s", "BS_LIST:BS", or_empty_k_firma_lists(bs->nr));
     if (ke_xml_k_firma_bs(msgs, flags, pf, entry, year, mo, kk2_main, bs, estack)) {
       tev_err_push(estack, -1, "%s: ke_xml_k_firma_bs() fails", TEV_LOC);
       return 1;
     }
-    heading(msgs, mark, entry, "@%s@ Betriebsstätte %s", or_empty(bs->nr), or_empty(bs->name));
+    heading(msgs, mark, entry, "@%s@ Betriebsstätte %s", or_empty_k_firma_lists(bs->nr), or_empty_k_firma_lists(bs->name));
   }
   return 0;
 }

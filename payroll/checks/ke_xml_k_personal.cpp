@@ -23,7 +23,7 @@
 
 namespace {
 
-bool is(const char *value, const char *text) { return value && strcmp(value, text) == 0; }
+bool is_k_personal(const char *value, const char *text) { return value && strcmp(value, text) == 0; }
 
 // Pushes "<location>: <callee>() fails" and gives the frame's failure result.
 int failed(tev_el_estack *estack, const char *location, const char *callee) {
@@ -72,7 +72,7 @@ int check_fields(ke_xml_k_personal_args &a) {
   KE_K_GROUP(ke_xml_k_personal_own_basic);
   KE_K_GROUP(ke_xml_k_personal_own_municipality);
   KE_K_GROUP(ke_xml_k_personal_own_sv_keys);
-  if (pp->svnr && a.kind == KE_K_KIND_PERIOD && pp->pgrp && !is(pp->pgrp, "999"))
+  if (pp->svnr && a.kind == KE_K_KIND_PERIOD && pp->pgrp && !is_k_personal(pp->pgrp, "999"))
     ke_xml_k_personal_svnr(a.msgs, a.path, a.flags, pp);
   KE_K_GROUP(ke_xml_k_personal_own_address);
   KE_K_GROUP(ke_xml_k_personal_own_dates);
@@ -226,8 +226,8 @@ int ke_xml_k_personal(xml2_list **msgs, unsigned flags, const l_xml2_el_firma *p
   ke_xml_k_personal_args a = {msgs,    flags,    pf,      pp,      pbase,     pmain,  banken,
                               path,    kind,     year,    mo,      kk_glob,   kk2_main, bv_main,
                               bg_main, bg_main2, def_la,  pc,      estack,    0};
-  if (is(pp->is_del, "1")) return check_deleted(a);
-  if (is(pp->pgrp, "990")) return check_990(a);
+  if (is_k_personal(pp->is_del, "1")) return check_deleted(a);
+  if (is_k_personal(pp->pgrp, "990")) return check_990(a);
   int r = check_fields(a);
   if (r >= 0) return r;
   r = check_lists(a);

@@ -20,8 +20,8 @@
 
 namespace {
 
-bool given(const char *text) { return text && *text; }
-bool is(const char *text, const char *value) { return tev_str_coll(text, value) == 0; }
+bool given_k_personal_aag_ufz(const char *text) { return text && *text; }
+bool is_k_personal_aag_ufz(const char *text, const char *value) { return tev_str_coll(text, value) == 0; }
 
 // Refund kinds: 1 continued pay in sickness, 2 employment ban, 3 maternity.
 const char *kind_name(int kind) {
@@ -37,9 +37,9 @@ const char *kind_name(int kind) {
 }
 
 int kind_of(const char *art) {
-  if (is(art, "1")) return 1;
-  if (is(art, "2")) return 2;
-  if (is(art, "3")) return 3;
+  if (is_k_personal_aag_ufz(art, "1")) return 1;
+  if (is_k_personal_aag_ufz(art, "2")) return 2;
+  if (is_k_personal_aag_ufz(art, "3")) return 3;
   return 0;
 }
 
@@ -78,7 +78,7 @@ bool covered(const l_xml2_el_personal *pp, int kind, int day, int year, int mo) 
   for (xml2_list *lp = pp->erst_list; lp; lp = lp->next) {
     TEV_ASSERT(lp->v);
     auto *pe = static_cast<const l_xml2_el_personal_erst *>(lp->v);
-    if (kind_of(pe->art) == kind && given(pe->from) && given(pe->to) && covers(pe, day, year, mo))
+    if (kind_of(pe->art) == kind && given_k_personal_aag_ufz(pe->from) && given_k_personal_aag_ufz(pe->to) && covers(pe, day, year, mo))
       return true;
   }
   return false;
@@ -93,7 +93,7 @@ int ke_xml_k_personal_aag_ufz(xml2_list **msgs, unsigned flags, const l_xml2_el_
   if (year < 2011 || !pc || mo < 1 || mo > 12) return 0;
   char loc[1024];
   ke_xml_k_locator(loc, path, "%s", "ERST_LIST:ERST");
-  if (is(pf->kz_uml, "0")) {
+  if (is_k_personal_aag_ufz(pf->kz_uml, "0")) {
     if (pp->erst_list)
       ke_xml_k_msg_add(msgs, "F", "312", loc,
                        "Ein umlagebefreites Unternehmen darf keine @AAG-Erstattungsanträge@ "
@@ -105,9 +105,9 @@ int ke_xml_k_personal_aag_ufz(xml2_list **msgs, unsigned flags, const l_xml2_el_
   const char *days = pu->days ? pu->days : "";
   int ncodes = (int)strlen(days);
   int ndays = mx_ufz_days_in_month(year, mo);
-  bool no_lfz = is(pf->kz_uml, "2") || is(pp->pgrp, "123");
-  bool liable = !is(pp->uml, "off");
-  bool female = is(pp->sex, "W");
+  bool no_lfz = is_k_personal_aag_ufz(pf->kz_uml, "2") || is_k_personal_aag_ufz(pp->pgrp, "123");
+  bool liable = !is_k_personal_aag_ufz(pp->uml, "off");
+  bool female = is_k_personal_aag_ufz(pp->sex, "W");
   bool ban_seen = false, mutter_seen = false;
   char ufz_loc[1024];
   ke_xml_k_locator(ufz_loc, path, "%s", "UFZ_LIST:UFZ");
@@ -168,7 +168,7 @@ int ke_xml_k_personal_aag_ufz(xml2_list **msgs, unsigned flags, const l_xml2_el_
     }
     close_run();
     if (k && k != last_reported && !liable &&
-        ((k == 1 && is(pp->fl_uml_bes_u1, "off")) || (k != 1 && is(pp->fl_uml_bes_u2, "off")))) {
+        ((k == 1 && is_k_personal_aag_ufz(pp->fl_uml_bes_u1, "off")) || (k != 1 && is_k_personal_aag_ufz(pp->fl_uml_bes_u2, "off")))) {
       last_reported = k;
       ke_xml_k_msg_add(msgs, "F", "315", loc,
                        "Für einen nicht umlagepflichtigen Mitarbeiter darf kein "
@@ -181,9 +181,9 @@ int ke_xml_k_personal_aag_ufz(xml2_list **msgs, unsigned flags, const l_xml2_el_
   for (xml2_list *lp = pp->erst_list; lp; lp = lp->next) {
     TEV_ASSERT(lp->v);
     auto *pe = static_cast<const l_xml2_el_personal_erst *>(lp->v);
-    if (!given(pe->from) || !given(pe->to)) continue;
+    if (!given_k_personal_aag_ufz(pe->from) || !given_k_personal_aag_ufz(pe->to)) continue;
     int k = kind_of(pe->art);
-    if (k == 1 && is(pf->kz_uml, "2")) {
+    if (k == 1 && is_k_personal_aag_ufz(pf->kz_uml, "2")) {
       ke_xml_k_msg_add(msgs, "F", "313", loc,
                        "Ein Unternehmen, das nur U1-pflichtig ist, darf keine "
                        "@AAG-Erstattungsanträge@ für die Lohnfortzahlung stellen.");
@@ -216,7 +216,7 @@ int ke_xml_k_personal_bv_mg_la(xml2_list **msgs, unsigned flags, const l_xml2_el
                                int mo, const ke_xml_def_la *def_la, const mx_const *pc,
                                tev_el_estack *estack) {
   TEV_ASSERT(msgs && pf && pp && estack);
-  if (year < 2011 || !pc || is(pf->kz_uml, "0")) return 0;
+  if (year < 2011 || !pc || is_k_personal_aag_ufz(pf->kz_uml, "0")) return 0;
   l_xml2_el_personal_ufz *pu = l_xml2_el_personal_ufz_find(pp->ufz_list, year, mo);
   if (!pu) return 0;
   char loc[1024];
@@ -231,7 +231,7 @@ int ke_xml_k_personal_bv_mg_la(xml2_list **msgs, unsigned flags, const l_xml2_el
     TEV_ASSERT(lp->v);
     auto *pl = static_cast<l_xml2_el_personal_la2 *>(lp->v);
     if (!l_xml2_el_personal_la2_is_valid(pp->la2_list, pl, year, mo)) continue;
-    if (!given(pl->betrag) || tev_dbl_equal(atof(pl->betrag), 0.0)) continue;
+    if (!given_k_personal_aag_ufz(pl->betrag) || tev_dbl_equal(atof(pl->betrag), 0.0)) continue;
     uint64_t attr = 0;
     if (!ke_xml_k_la_attr(atoi(pl->la ? pl->la : ""), pf, def_la, &attr, nullptr, nullptr, nullptr,
                           nullptr)) {
@@ -269,7 +269,7 @@ int ke_xml_k_personal_bv_mg_la(xml2_list **msgs, unsigned flags, const l_xml2_el
     ke_xml_k_msg_add(msgs, "F", "328", loc,
                      "Es wurde eine Mutterschaftsgeld-Zuschuss-Lohnart gefunden ohne das eine "
                      "@Fehlzeit Mutterschutzfrist@ eingetragen wurde.");
-  if (mutter_day && !msgz_la && given(pp->msgz_t_satz) &&
+  if (mutter_day && !msgz_la && given_k_personal_aag_ufz(pp->msgz_t_satz) &&
       !tev_dbl_equal(atof(pp->msgz_t_satz), 0.0))
     ke_xml_k_msg_add(msgs, "W", "329", loc,
                      "Es wurde eine @Fehlzeit Mutterschutzfrist@ eingetragen ohne das eine "
@@ -278,7 +278,7 @@ int ke_xml_k_personal_bv_mg_la(xml2_list **msgs, unsigned flags, const l_xml2_el
   for (xml2_list *lp = pp->erst_list; lp; lp = lp->next) {
     TEV_ASSERT(lp->v);
     auto *pe = static_cast<const l_xml2_el_personal_erst *>(lp->v);
-    if (is(pe->art, "3") && !msgz_la)
+    if (is_k_personal_aag_ufz(pe->art, "3") && !msgz_la)
       ke_xml_k_msg_add(msgs, "F", "345", loc,
                        "Es wurde ein @Antrag Erstattung Mutterschaftsgeld@ eingetragen ohne das "
                        "eine Lohnart \"Zuschuss zum Mutterschaftsgeld\" vorhanden ist.");

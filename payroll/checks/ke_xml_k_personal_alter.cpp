@@ -12,8 +12,8 @@
 
 namespace {
 
-bool given(const char *text) { return text && *text; }
-bool is(const char *text, const char *value) { return tev_str_coll(text, value) == 0; }
+bool given_k_personal_alter(const char *text) { return text && *text; }
+bool is_k_personal_alter(const char *text, const char *value) { return tev_str_coll(text, value) == 0; }
 
 const char *const kAvFull = "Arbeitslosenversicherung";
 const char *const kAvHalf = "1/2 Arbeitslosenversicherung";
@@ -27,8 +27,8 @@ int ke_xml_k_personal_alter(xml2_list **msgs, const l_xml2_el_personal *pp, cons
   if (flags & 0x8000) return 0;
   // The caller checks the age only with a birth date; without one there is
   // nothing to compare.
-  if (!given(pp->gdat)) return 0;
-  if (given(pp->adat)) {
+  if (!given_k_personal_alter(pp->gdat)) return 0;
+  if (given_k_personal_alter(pp->adat)) {
     int a_mo = 0, a_year = 0;
     mx_common_date_split(pp->adat, nullptr, &a_mo, &a_year);
     if (a_year * 12 + a_mo < year * 12 + mo) return 0;
@@ -41,23 +41,23 @@ int ke_xml_k_personal_alter(xml2_list **msgs, const l_xml2_el_personal *pp, cons
 
   char loc[1024];
   ke_xml_k_locator(loc, path, "%s", "AV");
-  if (is(pp->av, kAvFull) && reached)
+  if (is_k_personal_alter(pp->av, kAvFull) && reached)
     ke_xml_k_msg_add(msgs, "F", "158", loc,
                      "Der @Arbeitslosenversicherungsschlüssel@ \"1 %s\" ist nur bis zum Beginn "
                      "des gesetzlichen Rentenalters (%s) erlaubt.",
                      kAvFull, age_text);
   int entry_year = -1;
-  const char *entry = given(pp->redat) ? pp->redat : pp->edat;
-  if (given(entry)) mx_common_date_split(entry, nullptr, nullptr, &entry_year);
+  const char *entry = given_k_personal_alter(pp->redat) ? pp->redat : pp->edat;
+  if (given_k_personal_alter(entry)) mx_common_date_split(entry, nullptr, nullptr, &entry_year);
   bool in_2017_2021 = year >= 2017 && year <= 2021;
-  if (is(pp->av, kAvHalf) &&
+  if (is_k_personal_alter(pp->av, kAvHalf) &&
       (years < 55 || (!in_2017_2021 && !reached && (entry_year < 2003 || entry_year > 2007))))
     ke_xml_k_msg_add(msgs, "F", "158", loc,
                      "Der @Arbeitslosenversicherungsschlüssel@ \"2 %s\" ist erst ab dem des 55. "
                      "Lebensjahr bei Eintritt zwischen 2003 und 2007, oder ab dem gesetzlichem "
                      "Rentenalter (%s) bei Eintritt vor 2003 bzw. nach 2007, möglich.",
                      kAvHalf, age_text);
-  if (is(pp->av, kAvHalf) && in_2017_2021 && reached)
+  if (is_k_personal_alter(pp->av, kAvHalf) && in_2017_2021 && reached)
     ke_xml_k_msg_add(msgs, "F", "372", loc,
                      "Der @Arbeitslosenversicherungsschlüssel@ \"2 %s\" ist bei Altersrentnern "
                      "zwischen 2017 und 2021 nicht gültig. Bitte korrigieren Sie den Schlüssel "

@@ -27,8 +27,8 @@ constexpr unsigned KE_K_FL_BG_HINTS = 0x8000;   // positions not found are hints
 constexpr const char *KEIN_BEITRAG = "kein Beitrag";
 constexpr const char *SPLIT = "<Aufteilung>";
 
-bool is(const char *value, const char *text) { return tev_str_coll(value, text) == 0; }
-bool on(const char *value) { return is(value, "on"); }
+bool is_k_personal_bg(const char *value, const char *text) { return tev_str_coll(value, text) == 0; }
+bool on_k_personal_bg(const char *value) { return is_k_personal_bg(value, "on"); }
 
 // Type of the "cannot be found" findings: hints before 2015 or on request.
 const char *soft_type(unsigned flags, int year) {
@@ -36,8 +36,8 @@ const char *soft_type(unsigned flags, int year) {
 }
 
 bool all_keys_none(const l_xml2_el_personal *pp) {
-  return is(pp->kv, KEIN_BEITRAG) && is(pp->rv, KEIN_BEITRAG) && is(pp->av, KEIN_BEITRAG) &&
-         is(pp->pv, KEIN_BEITRAG);
+  return is_k_personal_bg(pp->kv, KEIN_BEITRAG) && is_k_personal_bg(pp->rv, KEIN_BEITRAG) && is_k_personal_bg(pp->av, KEIN_BEITRAG) &&
+         is_k_personal_bg(pp->pv, KEIN_BEITRAG);
 }
 
 // Checks the company position named by a "bn:nr" text.
@@ -94,20 +94,20 @@ int ke_xml_k_personal_bg(xml2_list **msgs, unsigned flags, const l_xml2_el_firma
   char loc[KE_K_LOCATOR_SIZE];
   char href[KE_K_LOCATOR_SIZE];
   char link[KE_K_LOCATOR_SIZE + 64];
-  if (on(pp->fl_bg)) {
-    if (all_keys_none(pp) && is(pp->pgrp, "999"))
+  if (on_k_personal_bg(pp->fl_bg)) {
+    if (all_keys_none(pp) && is_k_personal_bg(pp->pgrp, "999"))
       ke_xml_k_msg_add(msgs, KE_K_TYPE_HINT, "178", ke_xml_k_locator(loc, path, "%s", "FL_BG"),
                        "Bei Sozialversicherungsschlüssel 0000 und Personengruppe 999 liegt im "
                        "Normalfall keine @Berufsgenossenschafts-Pflicht@ vor, bitte überprüfen Sie "
                        "Ihre Eingabe.");
-    if (on(pp->kz_vbez))
+    if (on_k_personal_bg(pp->kz_vbez))
       ke_xml_k_msg_add(msgs, KE_K_TYPE_ERROR, "183", ke_xml_k_locator(loc, path, "%s", "FL_BG"),
                        "Bei einem %s liegt keine @Berufsgenossenschafts-Pflicht@ vor.",
                        ke_xml_k_link(link, sizeof link, "Versorgungsbezug",
                                      ke_xml_k_locator(href, path, "%s", "KZ_VBEZ")));
     return 0;
   }
-  if ((!all_keys_none(pp) || !is(pp->pgrp, "999")) && !on(pp->kz_vbez))
+  if ((!all_keys_none(pp) || !is_k_personal_bg(pp->pgrp, "999")) && !on_k_personal_bg(pp->kz_vbez))
     ke_xml_k_msg_add(msgs, KE_K_TYPE_HINT, "179", ke_xml_k_locator(loc, path, "%s", "FL_BG"),
                      "Ausser bei Personengruppe 999 und SV-Schlüssel 0000, bzw. Versorgungsbezug, "
                      "liegt im Normalfall immer eine @Berufsgenossenschafts-Pflicht@ vor, bitte "
@@ -127,19 +127,19 @@ int ke_xml_k_personal_bg2(xml2_list **msgs, unsigned flags, const l_xml2_el_firm
   char href[KE_K_LOCATOR_SIZE];
   char link[KE_K_LOCATOR_SIZE + 64];
 
-  if (!on(pp->fl_bg)) {
+  if (!on_k_personal_bg(pp->fl_bg)) {
     if (tev_str_ncmp_nocase(pp->pgrp, "190", 3) == 0)
       ke_xml_k_msg_add(msgs, KE_K_TYPE_ERROR, "261", ke_xml_k_locator(loc, path, "%s", "FL_BG"),
                        "Bei einem Mitarbeiter mit %s liegt immer @Unfallversicherungspflicht@ vor.",
                        ke_xml_k_link(link, sizeof link, "Personengruppenschlüssel 190",
                                      ke_xml_k_locator(href, path, "%s", "PGRP")));
-    else if (!on(pp->kz_vbez))
+    else if (!on_k_personal_bg(pp->kz_vbez))
       ke_xml_k_msg_add(msgs, KE_K_TYPE_HINT, "179", ke_xml_k_locator(loc, path, "%s", "FL_BG"),
                        "Bitte prüfen Sie, ob bei dem Mitarbeiter eine "
                        "@Unfallversicherungspflicht@ bei der Berufsgenossenschaft vorliegt.");
     return 0;
   }
-  if (on(pp->kz_vbez)) {
+  if (on_k_personal_bg(pp->kz_vbez)) {
     ke_xml_k_msg_add(msgs, KE_K_TYPE_ERROR, "183", ke_xml_k_locator(loc, path, "%s", "FL_BG"),
                      "Bei einem %s liegt keine @Berufsgenossenschafts-Pflicht@ vor.",
                      ke_xml_k_link(link, sizeof link, "Versorgungsbezug",
@@ -194,7 +194,7 @@ int ke_xml_k_personal_bg2(xml2_list **msgs, unsigned flags, const l_xml2_el_firm
     return 0;
   }
 
-  if (!is(pp->bg_gts, SPLIT))
+  if (!is_k_personal_bg(pp->bg_gts, SPLIT))
     return check_position_text(msgs, flags, pf, pp, path, kind, year, mo, bg_main, bg_main2,
                                pp->bg_gts, estack);
 
@@ -251,7 +251,7 @@ int ke_xml_k_personal_bg2_gts(xml2_list **msgs, unsigned flags, const l_xml2_el_
                        "Die @Gefahrtarifstelle@ %s der Berufsgenossenschaft %s kann nicht "
                        "ermittelt werden (eventuell nicht mehr gültig).",
                        gts_text, bn_text);
-    else if (is(gts->gts, "77777777") && !((flags & KE_K_FL_GTS_HINTS) && year <= 2015))
+    else if (is_k_personal_bg(gts->gts, "77777777") && !((flags & KE_K_FL_GTS_HINTS) && year <= 2015))
       ke_xml_k_msg_add(msgs, KE_K_TYPE_ERROR, "370", ke_xml_k_locator(loc, path, "%s", "BG_GTS"),
                        "Die @Gefahrtarifstelle@ %s der Berufsgenossenschaft %s ist nicht gültig.",
                        gts_text, bn_text);

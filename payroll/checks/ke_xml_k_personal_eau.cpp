@@ -17,7 +17,7 @@ namespace {
 
 const char *const kLoc = "EAU_ABFRAGE_LIST:EAU_ABFRAGE";
 
-bool given(const char *text) { return text && *text; }
+bool given_k_personal_eau(const char *text) { return text && *text; }
 
 // (year, month, day) of a date text as one ordered number.
 long date_key(const char *date) {
@@ -55,17 +55,17 @@ int ke_xml_k_personal_eau(xml2_list **msgs, const l_xml2_el_eau_abfrage *pe,
                      "@eAU Abfrage #%s(%s)@ darf nur erfolgen, wenn ein passender Grund für die "
                      "AU vorliegt und entsprechend hinterlegt ist.",
                      seqnr, dat);
-  if (!given(pp->svnr))
+  if (!given_k_personal_eau(pp->svnr))
     ke_xml_k_msg_add(msgs, "W", "472", loc,
                      "@eAU Abfrage #%s(%s)@ kann erst erfolgen, wenn die "
                      "Sozialversicherungsnummer vorliegt.",
                      seqnr, dat);
-  if (!given(pe->au_ab_ag_dat)) {
+  if (!given_k_personal_eau(pe->au_ab_ag_dat)) {
     ke_xml_k_msg_add(msgs, "F", "473", loc,
                      "@eAU Abfrage #%s(%s)@ enthält kein Datum des Beginns der AU.", seqnr, "");
   } else {
     long au = date_key(pe->au_ab_ag_dat);
-    if (given(pp->edat)) {
+    if (given_k_personal_eau(pp->edat)) {
       if (date_key(pp->edat) > au)
         ke_xml_k_msg_add(msgs, "F", "474", loc,
                          "@eAU Abfrage #%s(%s)@ liegt vor dem Eintrittsdatum.", seqnr, dat);
@@ -76,7 +76,7 @@ int ke_xml_k_personal_eau(xml2_list **msgs, const l_xml2_el_eau_abfrage *pe,
                          "@eAU Abfrage #%s(%s)@ liegt nach dem aktuellem Abrechnungszeitraum",
                          seqnr, dat);
     }
-    if (given(pp->adat) && date_key(pp->adat) < au)
+    if (given_k_personal_eau(pp->adat) && date_key(pp->adat) < au)
       ke_xml_k_msg_add(msgs, "F", "475", loc,
                        "@eAU Abfrage #%s(%s)@ liegt nach dem Austrittsdatum.", seqnr, dat);
   }
@@ -88,7 +88,7 @@ int ke_xml_k_personal_eau(xml2_list **msgs, const l_xml2_el_eau_abfrage *pe,
     char href[1024], link[1024];
     ke_xml_k_locator(href, path, "%s", "KK2");
     ke_xml_k_link(link, sizeof link, "Krankenkasse eAU", href);
-    if (!given(pp->kk2))
+    if (!given_k_personal_eau(pp->kk2))
       ke_xml_k_msg_add(msgs, "F", "477", loc, "@eAU Abfrage #%s(%s)@ benötigt die Angabe der %s.",
                        seqnr, dat, link);
     else if (tev_str_coll(pp->kk2, "999") == 0)

@@ -12,14 +12,14 @@
 
 namespace {
 
-bool is(const char *value, const char *text) { return value && strcmp(value, text) == 0; }
+bool is_k_personal_epp(const char *value, const char *text) { return value && strcmp(value, text) == 0; }
 
 // The employment is a secondary one (tax class 6), by the record or by the
 // retrieved wage-tax data.
 bool secondary(const l_xml2_el_personal *pp) {
-  if (is(pp->fl_st_neben, "on")) return true;
+  if (is_k_personal_epp(pp->fl_st_neben, "on")) return true;
   if (pp->stkl && atoi(pp->stkl) == 6) return true;
-  return pp->ke_internal && !is(pp->stkl, "0") &&
+  return pp->ke_internal && !is_k_personal_epp(pp->stkl, "0") &&
          tev_str_find_nocase(pp->ke_internal, "Steuerklasse: 6") != nullptr;
 }
 
@@ -36,13 +36,13 @@ int ke_xml_k_personal_epp(xml2_list **msgs, const l_xml2_el_personal *pp,
                           const l_xml2_el_firma *pf, int kind, const char *path, int year,
                           int mo, unsigned flags) {
   TEV_ASSERT(msgs && pp);
-  const bool option = mo <= 9 && is(pp->fl_epp, "on") && kind == 0;
+  const bool option = mo <= 9 && is_k_personal_epp(pp->fl_epp, "on") && kind == 0;
   bool entry = false;
   double sum = 0.0;
   for (xml2_list *n = pp->ums_list; n; n = n->next) {
     const auto *ums = static_cast<const l_xml2_el_personal_ums *>(n->v);
     TEV_ASSERT(ums);
-    if (is(ums->la, "634")) {
+    if (is_k_personal_epp(ums->la, "634")) {
       entry = true;
       sum += ums->betrag ? atof(ums->betrag) : 0.0;
     }

@@ -14,8 +14,8 @@
 
 namespace {
 
-bool given(const char *text) { return text && *text; }
-bool is(const char *text, const char *value) { return tev_str_coll(text, value) == 0; }
+bool given_k_personal_erst(const char *text) { return text && *text; }
+bool is_k_personal_erst(const char *text, const char *value) { return tev_str_coll(text, value) == 0; }
 
 // Day index of a date, -1 for an empty (or malformed) one.
 int day_index(const char *date) {
@@ -34,16 +34,16 @@ struct erst_ctx {
   }
 };
 
-const char *const kIncomplete = "Personal-Daten unvollständig (@%s@)";
+const char *const kIncompleteKPersonalErst = "Personal-Daten unvollständig (@%s@)";
 
 void add_incomplete(erst_ctx *ctx, const char *id, const char *field, const char *caption) {
   ke_xml_k_locator(ctx->loc, ctx->path, "%s", field);
-  ke_xml_k_msg_add(ctx->msgs, "F", id, ctx->loc, kIncomplete, caption);
+  ke_xml_k_msg_add(ctx->msgs, "F", id, ctx->loc, kIncompleteKPersonalErst, caption);
 }
 
 // Net above gross of two amount texts, both present.
 bool net_above_gross(const char *brutto, const char *netto) {
-  return given(brutto) && given(netto) && atof(netto) > atof(brutto) &&
+  return given_k_personal_erst(brutto) && given_k_personal_erst(netto) && atof(netto) > atof(brutto) &&
          !tev_dbl_equal(atof(netto), atof(brutto));
 }
 
@@ -59,46 +59,46 @@ int ke_xml_k_personal_erst(xml2_list **msgs, unsigned flags, const l_xml2_el_fir
     auto *pe = static_cast<l_xml2_el_personal_erst *>(lp->v);
     bool art_reported = false;
     if (kind == 0) {
-      if (!given(pe->art)) {
+      if (!given_k_personal_erst(pe->art)) {
         add_incomplete(&ctx, "290", "ART", "Art der Erstattung");
         art_reported = true;
       }
-      if (!given(pe->from)) add_incomplete(&ctx, "291", "FROM", "Beginndatum der Erstattung");
-      if (!given(pe->to)) add_incomplete(&ctx, "292", "TO", "Endedatum der Erstattung");
+      if (!given_k_personal_erst(pe->from)) add_incomplete(&ctx, "291", "FROM", "Beginndatum der Erstattung");
+      if (!given_k_personal_erst(pe->to)) add_incomplete(&ctx, "292", "TO", "Endedatum der Erstattung");
     }
-    if (!is(pp->sex, "W") && (is(pe->art, "2") || is(pe->art, "3"))) {
+    if (!is_k_personal_erst(pp->sex, "W") && (is_k_personal_erst(pe->art, "2") || is_k_personal_erst(pe->art, "3"))) {
       ke_xml_k_locator(ctx.loc, path, "%s", "ERST_LIST:ERST");
       ke_xml_k_msg_add(ctx.msgs, "F", "433", ctx.loc,
                        "Bei Personen männlichen Geschlechts, ist der @Antrag auf Erstattung bei "
                        "'%s'@ unzulässig.",
-                       is(pe->art, "2") ? "Beschäftigungsverbot" : "Mutterschutz");
+                       is_k_personal_erst(pe->art, "2") ? "Beschäftigungsverbot" : "Mutterschutz");
     }
-    if (is(pe->art, "1")) {
-      if (kind == 0 && (!pe->krank || !given(pe->krank->ursache)))
+    if (is_k_personal_erst(pe->art, "1")) {
+      if (kind == 0 && (!pe->krank || !given_k_personal_erst(pe->krank->ursache)))
         add_incomplete(&ctx, "302", "URSACHE", "Erkrankungsursache");
-      if (is(pp->pgrp, "123"))
+      if (is_k_personal_erst(pp->pgrp, "123"))
         ctx.add("F", "346", "ERST_LIST:ERST",
                 "Bei Personengruppe 123 (Bundesfreiwilligendienst/FÖJ/FSJ) dürfen keine "
                 "@Erstattungsanträge bei Lohnfortzahlung@ gestellt werden.");
-    } else if (is(pe->art, "2")) {
-      if (kind == 0 && (!pe->bv || !given(pe->bv->art_bv)))
+    } else if (is_k_personal_erst(pe->art, "2")) {
+      if (kind == 0 && (!pe->bv || !given_k_personal_erst(pe->bv->art_bv)))
         add_incomplete(&ctx, "303", "ART_BV", "Art Beschäftigungsverbot");
-      if (!pe->bv || !given(pe->bv->plan_term))
+      if (!pe->bv || !given_k_personal_erst(pe->bv->plan_term))
         ctx.add((flags & KE_K_FL_UMS_PLAIN) ? "W" : "F", "304", "ERST_LIST:ERST",
                 "Der mutmaßliche Geburtstermin fehlt (@AAG-Antrag Beschäftigungsverbot@).");
-    } else if (is(pe->art, "3")) {
+    } else if (is_k_personal_erst(pe->art, "3")) {
       const l_xml2_el_personal_erst_ms *ms = pe->ms;
       if (!ms) {
         ctx.add("F", "314", "ERST_LIST:ERST", "Fehlende Angaben zur Mutterschaftsgeld-Erstattung.");
       } else {
         if (kind == 0) {
-          if (!given(ms->plan_term))
+          if (!given_k_personal_erst(ms->plan_term))
             add_incomplete(&ctx, "304", "PLAN_TERM", "voraussichtlicher Geburtstermin");
-          if (!given(ms->frist_beg)) add_incomplete(&ctx, "305", "FRIST_BEG", "Schutzfrist Beginn");
-          if (!given(ms->frist_end)) add_incomplete(&ctx, "306", "FRIST_END", "Schutzfrist Ende");
-          if (!given(ms->brutto)) add_incomplete(&ctx, "307", "BRUTTO", "Durchschnittsbrutto");
-          if (!given(ms->netto)) add_incomplete(&ctx, "308", "NETTO", "Durchschnittsnetto");
-          if (!given(ms->t_satz)) add_incomplete(&ctx, "309", "T_SATZ", "Tagessatz Zuschuss");
+          if (!given_k_personal_erst(ms->frist_beg)) add_incomplete(&ctx, "305", "FRIST_BEG", "Schutzfrist Beginn");
+          if (!given_k_personal_erst(ms->frist_end)) add_incomplete(&ctx, "306", "FRIST_END", "Schutzfrist Ende");
+          if (!given_k_personal_erst(ms->brutto)) add_incomplete(&ctx, "307", "BRUTTO", "Durchschnittsbrutto");
+          if (!given_k_personal_erst(ms->netto)) add_incomplete(&ctx, "308", "NETTO", "Durchschnittsnetto");
+          if (!given_k_personal_erst(ms->t_satz)) add_incomplete(&ctx, "309", "T_SATZ", "Tagessatz Zuschuss");
         }
         if (net_above_gross(ms->brutto, ms->netto)) {
           ke_xml_k_locator(ctx.loc, path, "%s", "MSGZ_BRUTTO");
@@ -138,24 +138,24 @@ int ke_xml_k_personal_msgz(xml2_list **msgs, unsigned flags, const l_xml2_el_fir
                            const l_xml2_el_personal *pp, const char *path, int kind, int year,
                            int mo, const mx_const *pc, tev_el_estack *estack) {
   TEV_ASSERT(msgs && pp && estack);
-  if (!is(pp->fl_msgz, "on")) return 0;
+  if (!is_k_personal_erst(pp->fl_msgz, "on")) return 0;
   erst_ctx ctx{msgs, path, {}};
   if (kind == 0) {
-    if (!given(pp->msgz_plan_term))
+    if (!given_k_personal_erst(pp->msgz_plan_term))
       add_incomplete(&ctx, "295", "MSGZ_PLAN_TERM", "vorausichtlicher Geburtstermin");
-    if (!given(pp->msgz_s_frist_beg))
+    if (!given_k_personal_erst(pp->msgz_s_frist_beg))
       add_incomplete(&ctx, "296", "MSGZ_S_FRIST_BEG", "Mutterschaftsschutzfristbeginn");
-    if (!given(pp->msgz_s_frist_end))
+    if (!given_k_personal_erst(pp->msgz_s_frist_end))
       add_incomplete(&ctx, "297", "MSGZ_S_FRIST_END", "Mutterschaftsschutzfristende");
-    if (!given(pp->msgz_t_satz))
+    if (!given_k_personal_erst(pp->msgz_t_satz))
       add_incomplete(&ctx, "298", "MSGZ_T_SATZ", "täglicher Zuschuss Mutterschaftsgeld");
-    if (!given(pp->msgz_brutto))
+    if (!given_k_personal_erst(pp->msgz_brutto))
       add_incomplete(&ctx, "299", "MSGZ_BRUTTO",
                      "durchschnittliche Bruttobasis Mutterschaftsgeld ");
-    if (!given(pp->msgz_netto))
+    if (!given_k_personal_erst(pp->msgz_netto))
       add_incomplete(&ctx, "300", "MSGZ_NETTO", "durchschnittliche Nettobasis Mutterschaftsgeld");
   }
-  if (!is(pp->sex, "W"))
+  if (!is_k_personal_erst(pp->sex, "W"))
     ctx.add("F", "433", "ERST_LIST:ERST",
             "Bei Personen männlichen Geschlechts, ist der @Antrag auf Zuschuss zum "
             "Mutterschaftsgeld@ unzulässig.");

@@ -24,8 +24,8 @@
 
 namespace {
 
-bool given(const char *text) { return text && *text; }
-bool on(const char *flag) { return tev_str_coll(flag, "on") == 0; }
+bool given_k_personal_gz(const char *text) { return text && *text; }
+bool on_k_personal_gz(const char *flag) { return tev_str_coll(flag, "on") == 0; }
 bool eq(double a, double b) { return tev_dbl_equal(a, b); }
 bool lt(double a, double b) { return a < b && !eq(a, b); }
 bool gt(double a, double b) { return a > b && !eq(a, b); }
@@ -60,21 +60,21 @@ int ke_xml_k_personal_gz(const mx_const *pc, xml2_list **msgs, unsigned flags,
   if (gz_limit(mx_const_gz_min, "mx_const_gz_min", pc, mo, &gz_min, estack) ||
       gz_limit(mx_const_gz_max, "mx_const_gz_max", pc, mo, &gz_max, estack))
     return 1;
-  bool fl_gz = given(pp->kz_gz) && atoi(pp->kz_gz) != 0;
+  bool fl_gz = given_k_personal_gz(pp->kz_gz) && atoi(pp->kz_gz) != 0;
   const char *zone =
       (year > 2019 || (year == 2019 && mo >= 7)) ? "im Übergangsbereich" : "in der Gleitzone";
   static const char *const kNoZone[] = {"102", "103", "105", "107", "121",
                                         "122", "123", "109", "110"};
-  if (!given(pp->pgrp)) return 0;
+  if (!given_k_personal_gz(pp->pgrp)) return 0;
   for (const char *g : kNoZone)
     if (tev_str_ncmp_nocase(pp->pgrp, g, 3) == 0) return 0;
   const char *none = "kein Beitrag";
   if ((tev_str_coll(pp->kv, none) == 0 && tev_str_coll(pp->rv, none) == 0 &&
        tev_str_coll(pp->av, none) == 0 && tev_str_coll(pp->pv, none) == 0) ||
-      on(pp->fl_foesj))
+      on_k_personal_gz(pp->fl_foesj))
     return 0;
 
-  double sum = given(pp->gz_fremd) ? atof(pp->gz_fremd) : 0.0;
+  double sum = given_k_personal_gz(pp->gz_fremd) ? atof(pp->gz_fremd) : 0.0;
   double kug = 0;
   int sv_days = 0;
   if (ke_xml_k_personal_st_tage(flags, pp, year, mo, pc, nullptr, &sv_days, estack)) {
@@ -89,7 +89,7 @@ int ke_xml_k_personal_gz(const mx_const *pc, xml2_list **msgs, unsigned flags,
         if (sv_days == 30) {
           kug += betrag;
         } else if (const l_xml2_el_firma_la *fl = ke_xml_k_firma_la_find(pf, e.la)) {
-          kug += on(fl->fl_auto_fix) ? tev_dbl_round(2, betrag / 30) * sv_days : betrag;
+          kug += on_k_personal_gz(fl->fl_auto_fix) ? tev_dbl_round(2, betrag / 30) * sv_days : betrag;
         }
       }
       return;
@@ -105,14 +105,14 @@ int ke_xml_k_personal_gz(const mx_const *pc, xml2_list **msgs, unsigned flags,
   // it is not compared with the zone.
   if (sv_days == 0) return 0;
 
-  bool own_pay = !given(pp->gz_fremd) || !eq(sum, atof(pp->gz_fremd));
+  bool own_pay = !given_k_personal_gz(pp->gz_fremd) || !eq(sum, atof(pp->gz_fremd));
   char kug_text[64] = "";
   if (!eq(kug, 0.0)) snprintf(kug_text, sizeof kug_text, " (KUG Soll-Entgelt %.2f)", kug);
   const char *x30 = sv_days != 30 ? " (hochgerechnet auf 30 Tage)" : "";
   char loc[1024];
   ke_xml_k_locator(loc, path, "%s", "KZ_GZ");
   if (!fl_gz && !lt(sum, gz_min) && lt(sum, gz_max) && own_pay && gt(gz_max, kug) &&
-      !on(pp->kz_vbez))
+      !on_k_personal_gz(pp->kz_vbez))
     ke_xml_k_msg_add(msgs, "W", "142", loc,
                      "Der Mitarbeiter erhält SV pflichtige Bezüge in Höhe von EUR %.2f%s%s.<br />"
                      "Bitte überprüfen Sie, ob eine Beschäftigung @%s@ zwischen EUR %.2f und EUR "
@@ -120,7 +120,7 @@ int ke_xml_k_personal_gz(const mx_const *pc, xml2_list **msgs, unsigned flags,
                      "entsprechenden Krankenkasse.",
                      sum, kug_text, x30, zone, gz_min, gz_max);
   if (fl_gz && year >= 2015 && gt(sum, 400.0) && lt(sum, gz_min) && own_pay && gt(gz_min, kug) &&
-      !on(pp->kz_vbez))
+      !on_k_personal_gz(pp->kz_vbez))
     ke_xml_k_msg_add(msgs, "W", "367", loc,
                      "Der @%s@ beschäftigte Mitarbeiter erhält sv-pflichtige Bezüge in Höhe von "
                      "EUR %.2f%s.<br />Ab %s ist eine sv-pflichtige Beschäftigung nur bei einem "
@@ -137,15 +137,15 @@ int ke_xml_k_personal_minijob(const mx_const *pc, xml2_list **msgs, unsigned fla
                               const char *path, int kind, int year, int mo,
                               const ke_xml_def_la *def_la, tev_el_estack *estack) {
   TEV_ASSERT(msgs && pf && pp && estack);
-  if (!pc || year < 2013 || !given(pp->edat) || tev_str_ncmp_nocase(pp->pgrp, "109", 3) != 0)
+  if (!pc || year < 2013 || !given_k_personal_gz(pp->edat) || tev_str_ncmp_nocase(pp->pgrp, "109", 3) != 0)
     return 0;
   double gz_min = 0;
   if (gz_limit(mx_const_gz_min, "mx_const_gz_min", pc, mo, &gz_min, estack)) return 1;
   double limit = gz_min - 0.01;
-  double sum = given(pp->gz_fremd) ? atof(pp->gz_fremd) : 0.0;
+  double sum = given_k_personal_gz(pp->gz_fremd) ? atof(pp->gz_fremd) : 0.0;
   char loc[1024];
   ke_xml_k_locator(loc, path, "%s", "PGRP");
-  if (!given(pp->stidnr)) {
+  if (!given_k_personal_gz(pp->stidnr)) {
     char href[1024], link[1024];
     ke_xml_k_locator(href, path, "%s", "STIDNR");
     ke_xml_k_link(link, sizeof link, "Steuer-Id", href);
@@ -175,7 +175,7 @@ int ke_xml_k_personal_minijob(const mx_const *pc, xml2_list **msgs, unsigned fla
   int e_year = 0;
   mx_common_date_split(pp->edat, nullptr, nullptr, &e_year);
   if ((e_year >= 2013 || (comparable && gt(sum, 400.0))) &&
-      tev_str_coll(pp->rv, "Pauschalbeitrag geringf. Besch.") == 0 && !on(pp->kz_rentner)) {
+      tev_str_coll(pp->rv, "Pauschalbeitrag geringf. Besch.") == 0 && !on_k_personal_gz(pp->kz_rentner)) {
     char rv_loc[1024];
     ke_xml_k_locator(rv_loc, path, "%s", "RV");
     ke_xml_k_msg_add(msgs, "W", "347", rv_loc,

@@ -28,11 +28,11 @@ namespace {
 constexpr unsigned KE_K_FL_KK_LEGACY = 0x4;  // company insurers without company number: legacy check
 constexpr unsigned KE_K_FL_NO_KK = 0x8000;   // no insurer check
 
-bool is(const char *value, const char *text) { return tev_str_coll(value, text) == 0; }
-bool on(const char *value) { return is(value, "on"); }
+bool is_k_personal_kk(const char *value, const char *text) { return tev_str_coll(value, text) == 0; }
+bool on_k_personal_kk(const char *value) { return is_k_personal_kk(value, "on"); }
 
 bool is_lkk_key(const char *kv) {
-  return is(kv, "Beitrag zur LKK") || is(kv, "Beitrag zur LKK (nur Arbeitgeber)");
+  return is_k_personal_kk(kv, "Beitrag zur LKK") || is_k_personal_kk(kv, "Beitrag zur LKK (nur Arbeitgeber)");
 }
 
 // Which rate a health-insurance key needs.
@@ -44,11 +44,11 @@ enum Rate { RATE_NONE, RATE_ALLG, RATE_ERH, RATE_ERM };
 Rate rate_of(const l_xml2_el_personal *pp) {
   if (!pp->kv) return RATE_NONE;
   if (pp->kv_freiw && !tev_dbl_equal(atof(pp->kv_freiw), 0.0)) return RATE_NONE;
-  if (is(pp->kv, "allgemeiner Beitrag") || is(pp->kv, "freiwillig gesetzl. Versichert.") ||
-      is(pp->kv, "Vers.Bez.nur AN-Ant.+volle PV"))
+  if (is_k_personal_kk(pp->kv, "allgemeiner Beitrag") || is_k_personal_kk(pp->kv, "freiwillig gesetzl. Versichert.") ||
+      is_k_personal_kk(pp->kv, "Vers.Bez.nur AN-Ant.+volle PV"))
     return RATE_ALLG;
-  if (is(pp->kv, "erhöhter Beitrag")) return RATE_ERH;
-  if (is(pp->kv, "ermäßigter Beitrag")) return RATE_ERM;
+  if (is_k_personal_kk(pp->kv, "erhöhter Beitrag")) return RATE_ERH;
+  if (is_k_personal_kk(pp->kv, "ermäßigter Beitrag")) return RATE_ERM;
   return RATE_NONE;
 }
 
@@ -94,11 +94,11 @@ void add_32(xml2_list **msgs, const char *loc, const l_xml2_el_firma_kk *pkk) {
 // outside 0 to 2 counts as no levy.
 int levy_kind(const l_xml2_el_firma *pf, const l_xml2_el_personal *pp, int year) {
   if (year < 2006) {
-    if (is(pp->uml, "U1+U2")) return 1;
-    if (is(pp->uml, "nur U2")) return 2;
+    if (is_k_personal_kk(pp->uml, "U1+U2")) return 1;
+    if (is_k_personal_kk(pp->uml, "nur U2")) return 2;
     return 0;
   }
-  if (!on(pp->uml)) return 0;
+  if (!on_k_personal_kk(pp->uml)) return 0;
   const int check_u = pf->kz_uml ? atoi(pf->kz_uml) : 0;
   return (check_u >= 0 && check_u <= 2) ? check_u : 0;
 }
@@ -164,7 +164,7 @@ int check_table_insurer(xml2_list **msgs, unsigned flags, const l_xml2_el_firma 
 
   if (!is_lkk_key(pp->kv)) {
     if (lkk) {
-      if (pp->kv && !is(pp->kv, "kein Beitrag") && !on(pp->kz_mfb))
+      if (pp->kv && !is_k_personal_kk(pp->kv, "kein Beitrag") && !on_k_personal_kk(pp->kz_mfb))
         ke_xml_k_msg_add(msgs, KE_K_TYPE_HINT, "199", ke_xml_k_locator(loc, path, "%s", element),
                          "Mitarbeiter in der @Landwirtschaftlichen Krankenkasse (LKK)@ und dem "
                          "Krankenversicherungsschlüssel '%s' sind in der Regel %s. Bitte klären "
@@ -324,7 +324,7 @@ int ke_xml_k_personal_mx_kk(xml2_list **msgs, unsigned flags, const l_xml2_el_fi
     return 0;
   }
   // 999 stands for "no statutory insurer" and needs no company entry.
-  if (kk2 != 0 && (is(pp->pgrp, "109") || is(pp->pgrp, "110")) && kk2 != 999 &&
+  if (kk2 != 0 && (is_k_personal_kk(pp->pgrp, "109") || is_k_personal_kk(pp->pgrp, "110")) && kk2 != 999 &&
       !ke_xml_k_firma_kk_find(pf, kk2)) {
     char eau[128];
     snprintf(eau, sizeof eau, "@Krankenkasse eAU@ %s", ke_xml_k_esc(pp->kk2));

@@ -19,7 +19,7 @@
 
 namespace {
 
-bool is(const char *value, const char *text) { return value && strcmp(value, text) == 0; }
+bool is_k_personal_la(const char *value, const char *text) { return value && strcmp(value, text) == 0; }
 
 // A wage-type number as the records hold it, -1 when it cannot be one (a
 // number of 1000 or more, a negative one, or no text): the checks report
@@ -34,7 +34,7 @@ bool amount_is_zero(const char *betrag) { return !betrag || tev_dbl_equal(atof(b
 
 bool fixed_cut(const l_xml2_el_firma *pf, int la) {
   const l_xml2_el_firma_la *e = ke_xml_k_firma_la_find(pf, la);
-  return e && is(e->fl_auto_fix, "on");
+  return e && is_k_personal_la(e->fl_auto_fix, "on");
 }
 
 }  // namespace
@@ -62,7 +62,7 @@ int ke_xml_k_personal_la2(xml2_list **msgs, unsigned flags, const l_xml2_el_firm
     tev_err_push(estack, -1, "%s: mx_ufz_misc_tage() fails", TEV_LOC);
     return 1;
   }
-  const bool deleted = is(pp->is_del, "1");
+  const bool deleted = is_k_personal_la(pp->is_del, "1");
   bool la75 = false, mutter = false;
   char locator[KE_K_LOCATOR_SIZE];
   char link[KE_K_LOCATOR_SIZE];
@@ -139,7 +139,7 @@ int ke_xml_k_personal_la2(xml2_list **msgs, unsigned flags, const l_xml2_el_firm
                      "Sie haben den Schlüssel Mutterschaftsgeld eingegeben. Wenn sich die "
                      "Mitarbeiterin in Mutterschutz befindet, so geben Sie das bitte für den "
                      "betreffenden Zeitraum in der @UFZ-Verwaltung@ an.");
-  if (is(pp->pgrp, "109") && la75)
+  if (is_k_personal_la(pp->pgrp, "109") && la75)
     ke_xml_k_msg_add(msgs, KE_K_TYPE_HINT, "134",
                      ke_xml_k_locator(locator, path, "%s#%s", "LA_LIST:LA", "75"),
                      "bei geringfügig Beschäftigten wird aus der @Lohnart 75@ keine "

@@ -23,13 +23,13 @@
 
 namespace {
 
-bool given(const char *text) { return text && *text; }
+bool given_k_personal_ofz(const char *text) { return text && *text; }
 
 // Employed and absence days of the month; 1 on failure (line pushed).
 int month_days(const l_xml2_el_personal *pp, int year, int mo, const mx_const *pc, int *employed,
                int *absent, const l_xml2_el_personal_ufz **ufz, tev_el_estack *estack) {
   *ufz = l_xml2_el_personal_ufz_find(pp->ufz_list, year, mo);
-  const char *days = *ufz && given((*ufz)->days) ? (*ufz)->days : nullptr;
+  const char *days = *ufz && given_k_personal_ofz((*ufz)->days) ? (*ufz)->days : nullptr;
   if (mx_ufz_fz_tage0(pc, year, mo, pp->edat, pp->adat, days, employed, absent, estack)) {
     tev_err_push(estack, -1, "%s: mx_ufz_fz_tage() fails", TEV_LOC);
     return 1;
@@ -85,7 +85,7 @@ int ke_xml_k_personal_ofz_23c(xml2_list **msgs, unsigned flags, const l_xml2_el_
   int employed = 0, absent = 0;
   const l_xml2_el_personal_ufz *ufz = nullptr;
   if (month_days(pp, year, mo, pc, &employed, &absent, &ufz, estack)) return 1;
-  if (ufz && given(ufz->days))
+  if (ufz && given_k_personal_ofz(ufz->days))
     for (const char *c = ufz->days; *c; ++c)
       if (mx_ufz_aid_in_set3(pc, *c)) --absent;
   if (employed == 0 || absent != employed) return 0;

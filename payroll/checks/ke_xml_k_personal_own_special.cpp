@@ -23,11 +23,11 @@ using namespace ke_k_own;
 
 namespace {
 
-constexpr const char *NONE = "kein Beitrag";
+constexpr const char *NONEKPersonalOwnSpecial = "kein Beitrag";
 constexpr const char *FREIWILLIG = "freiwillig gesetzl. Versichert.";
 
-bool keys_none(const l_xml2_el_personal *pp) {
-  return is(pp->kv, NONE) && is(pp->rv, NONE) && is(pp->av, NONE) && is(pp->pv, NONE);
+bool keys_none_k_personal_own_special(const l_xml2_el_personal *pp) {
+  return is(pp->kv, NONEKPersonalOwnSpecial) && is(pp->rv, NONEKPersonalOwnSpecial) && is(pp->av, NONEKPersonalOwnSpecial) && is(pp->pv, NONEKPersonalOwnSpecial);
 }
 
 // The separate report covers whole months: its day is the last of its month.
@@ -118,7 +118,7 @@ int ke_xml_k_personal_own_nation_levies(ke_xml_k_personal_args *a) {
                      "@Umlagepflicht@ bei dem jeweiligen Mitarbeiter deaktiviert werden.",
                      l.link("individuelle Umlagepflicht", "FL_UML_BES_U1"));
   if (!individual && a->pf->kz_uml && !is(a->pf->kz_uml, "ohne") && !is(pp->pgrp, "999") &&
-      !is(pp->pgrp, "998") && !on(pp->uml) && (!is(pp->rv, NONE) || is(pp->pgrp, "110")) &&
+      !is(pp->pgrp, "998") && !on(pp->uml) && (!is(pp->rv, NONEKPersonalOwnSpecial) || is(pp->pgrp, "110")) &&
       !on(pp->kz_vbez))
     ke_xml_k_msg_add(a->msgs, KE_K_TYPE_HINT, "172", l.at("UML"), "%s",
                      "Keine @Umlagepflicht@ angegeben - es wird keine Umlage für diesen "
@@ -141,7 +141,7 @@ int ke_xml_k_personal_own_nation_levies(ke_xml_k_personal_args *a) {
 int ke_xml_k_personal_own_uninsured(ke_xml_k_personal_args *a) {
   Loc l(a);
   const l_xml2_el_personal *pp = a->pp;
-  if (a->year > 2006 && is(pp->pgrp, "999") && keys_none(pp) && on(pp->uml))
+  if (a->year > 2006 && is(pp->pgrp, "999") && keys_none_k_personal_own_special(pp) && on(pp->uml))
     ke_xml_k_msg_add(a->msgs, KE_K_TYPE_HINT, "180", l.at("UML"), "%s",
                      "Bei Sozialversicherungsschlüssel 0000 und Personengruppe 999 liegt im "
                      "Normalfall keine @Umlage-Pflicht@ vor, bitte überprüfen Sie Ihre Eingabe.");
@@ -166,11 +166,11 @@ int ke_xml_k_personal_own_uninsured(ke_xml_k_personal_args *a) {
                          "Bei %s ist der Krankenversichersbeitrag als @Selbstzahler@ durch den "
                          "Mitarbeiter abzuführen.",
                          l.link("'bisher Nichtversicheten'", "FL_BNV"));
-      if (!is(pp->pv, NONE) && !is(pp->pv, "Pflegeversicherung"))
+      if (!is(pp->pv, NONEKPersonalOwnSpecial) && !is(pp->pv, "Pflegeversicherung"))
         ke_xml_k_msg_add(a->msgs, KE_K_TYPE_ERROR, "189", l.at("PV"),
                          "Bei %s ist der @Pflegeversicherungsschlüssel@ '%s' oder '%s' zu "
                          "verwenden.",
-                         l.link("'bisher Nichtversicheten'", "FL_BNV"), NONE,
+                         l.link("'bisher Nichtversicheten'", "FL_BNV"), NONEKPersonalOwnSpecial,
                          "Pflegeversicherung");
     }
   }
@@ -250,7 +250,7 @@ int ke_xml_k_personal_own_special(ke_xml_k_personal_args *a) {
   }
   const int tax_class = num(pp->stkl);
   if (a->year > 2009 && !on(pp->fl_pkv_minvors) && !given(pp->pkv_basis) && tax_class >= 1 &&
-      tax_class <= 5 && begins(pp->pgrp, "999") && is(pp->kv, NONE))
+      tax_class <= 5 && begins(pp->pgrp, "999") && is(pp->kv, NONEKPersonalOwnSpecial))
     ke_xml_k_msg_add(a->msgs, KE_K_TYPE_HINT, "259", l.at("FL_PKV_MINVORS"),
                      "Wenn der Mitarbeiter privat krankenversichert ist bzw. freiwillig Beiträge zu "
                      "einer gesetzlichen Krankenversicherung abführt (ohne Arbeitgeberzuschuss), "
@@ -299,11 +299,11 @@ int ke_xml_k_personal_own_absence(ke_xml_k_personal_args *a) {
                      "@Sozialversicherungsnummer@ erforderlich. Ist diese nicht vorhanden, müssen "
                      "die Angaben zum %s werden.",
                      l.link("Geburtsname/-ort", "GEB_NAME"));
-  if (on(pp->zmv_fl_beihilfe) && !is(pp->pv, "1/2 Pflegeversicherung") && !is(pp->pv, NONE))
+  if (on(pp->zmv_fl_beihilfe) && !is(pp->pv, "1/2 Pflegeversicherung") && !is(pp->pv, NONEKPersonalOwnSpecial))
     ke_xml_k_msg_add(a->msgs, KE_K_TYPE_ERROR, "352", l.at("ZMV_FL_BEIHILFE"),
                      "Bei @beihilfeberechtigte Personen@ muss der %s mit '%s' oder '%s' angegeben "
                      "werden.",
-                     l.link("Pflegeversicherungsschlüssel", "PV"), NONE,
+                     l.link("Pflegeversicherungsschlüssel", "PV"), NONEKPersonalOwnSpecial,
                      "1/2 Pflegeversicherung");
   if (on(pp->zvm_fl_kv_frei_auto) && given(pp->zvm_kv_frei))
     ke_xml_k_msg_add(a->msgs, KE_K_TYPE_ERROR, "399", l.at("ZVM_KV_FREI"),

@@ -19,8 +19,8 @@
 
 namespace {
 
-bool given(const char *text) { return text && *text; }
-bool nonzero(const char *text) { return given(text) && !tev_dbl_equal(atof(text), 0.0); }
+bool given_k_personal_ufz(const char *text) { return text && *text; }
+bool nonzero(const char *text) { return given_k_personal_ufz(text) && !tev_dbl_equal(atof(text), 0.0); }
 
 // Days since 1 March of year 0 of the proleptic Gregorian calendar: whole
 // days between two dates are the difference of their numbers.
@@ -44,7 +44,7 @@ int ke_xml_k_personal_ufz(xml2_list **msgs, unsigned flags, const l_xml2_el_pers
   char loc[1024];
   ke_xml_k_locator(loc, path, "%s", "UFZ_LIST:UFZ");
   bool kug_krank = false;
-  bool public_kv = given(pp->kv) && tev_str_coll(pp->kv, "Erstattung private Krankenvers.") != 0;
+  bool public_kv = given_k_personal_ufz(pp->kv) && tev_str_coll(pp->kv, "Erstattung private Krankenvers.") != 0;
   for (const char *c = pu->days ? pu->days : ""; *c; ++c) {
     int id = mx_ufz_aid2id(pc, *c);
     if (id == MX_CONST_UFZ_ID_KG_PRIV && public_kv)
@@ -66,7 +66,7 @@ int ke_xml_k_personal_ufz(xml2_list **msgs, unsigned flags, const l_xml2_el_pers
                      "krank' angegeben werden, wenn an den entsprechenden Tagen 100%% KUG "
                      "beantragt wurde.");
   if (nonzero(pp->kug_std_ft) &&
-      (!given(pp->kug_std) || (atof(pp->kug_std) < atof(pp->kug_std_ft) &&
+      (!given_k_personal_ufz(pp->kug_std) || (atof(pp->kug_std) < atof(pp->kug_std_ft) &&
                                !tev_dbl_equal(atof(pp->kug_std), atof(pp->kug_std_ft))))) {
     char field[1024], href[1024], link[1024];
     ke_xml_k_locator(field, path, "%s", "KUG_STD_FT");
@@ -86,8 +86,8 @@ int ke_xml_k_personal_lfz_first_weeks(const l_xml2_el_personal *pp, int year, in
   if (!pc || mo < 1 || mo > 12) return 0;
   l_xml2_el_personal_ufz *pu = l_xml2_el_personal_ufz_find(pp->ufz_list, year, mo);
   if (!pu || tev_str_ncmp_nocase(pp->pgrp, "999", 3) == 0) return 0;
-  const char *entry = given(pp->redat) ? pp->redat : pp->edat;
-  if (!given(entry)) return 0;
+  const char *entry = given_k_personal_ufz(pp->redat) ? pp->redat : pp->edat;
+  if (!given_k_personal_ufz(entry)) return 0;
   int e_day = 0, e_mo = 0, e_year = 0;
   mx_common_date_split(entry, &e_day, &e_mo, &e_year);
   if (e_year + 1 < year || e_mo < 1 || e_mo > 12) return 0;

@@ -27,11 +27,11 @@
 
 namespace {
 
-bool given(const char *text) { return text && *text; }
-bool is(const char *text, const char *value) { return tev_str_coll(text, value) == 0; }
-bool on(const char *flag) { return is(flag, "on"); }
+bool given_k_personal_ums(const char *text) { return text && *text; }
+bool is_k_personal_ums(const char *text, const char *value) { return tev_str_coll(text, value) == 0; }
+bool on_k_personal_ums(const char *flag) { return is_k_personal_ums(flag, "on"); }
 bool zero(double v) { return tev_dbl_equal(v, 0.0); }
-bool nonzero(const char *text) { return given(text) && !zero(atof(text)); }
+bool nonzero_k_personal_ums(const char *text) { return given_k_personal_ums(text) && !zero(atof(text)); }
 int la_of(const char *text) { return atoi(text ? text : ""); }
 
 // 03/2020 to 06/2022.
@@ -44,7 +44,7 @@ const uint64_t kVbez = KE_K_LA_VBEZ;
 // A month of a "mm.yyyy" (or "dd.mm.yyyy") text as year * 12 + month; 0 when
 // the text is missing.
 int approval_month(const char *text) {
-  if (!given(text)) return 0;
+  if (!given_k_personal_ums(text)) return 0;
   int mo = 0, year = 0;
   if (strlen(text) == 7)
     sscanf(text, "%2d.%4d", &mo, &year);
@@ -64,7 +64,7 @@ int holiday_month(const mx_const *pc, const l_xml2_el_firma *pf, int mo, bool *o
       return 0;
     }
   }
-  if (!given(pf->bula)) return 0;
+  if (!given_k_personal_ums(pf->bula)) return 0;
   const mx_const_bula *pb = mx_const_bula_lookup_name(pc->bula_list, pf->bula);
   if (!pb) {
     wd_err_push(-1, "%s: mx_const_bula_lookup_name() '%s' NULL", TEV_LOC, pf->bula);
@@ -139,20 +139,20 @@ int ke_xml_k_personal_ums(xml2_list **msgs, unsigned flags, const l_xml2_el_firm
                        la_text.c_str());
       return 0;
     }
-    double betrag = given(pu->betrag) ? atof(pu->betrag) : 0.0;
+    double betrag = given_k_personal_ums(pu->betrag) ? atof(pu->betrag) : 0.0;
     bool is_zero =
-        (given(pu->betrag) && zero(betrag)) ||
-        (given(pu->zuschlag) && zero(tev_dbl_round(2, betrag * atoi(pu->zuschlag) / 100.0)));
-    if (!((!is_zero && given(pu->betrag)) || avg)) {
+        (given_k_personal_ums(pu->betrag) && zero(betrag)) ||
+        (given_k_personal_ums(pu->zuschlag) && zero(tev_dbl_round(2, betrag * atoi(pu->zuschlag) / 100.0)));
+    if (!((!is_zero && given_k_personal_ums(pu->betrag)) || avg)) {
       ke_xml_k_msg_add(msgs, "W", "374", loc, "Ignoriere @Lohnart %s@ - Betrag ist 0,00",
                        la_text.c_str());
       continue;
     }
     if ((year > 2006 || (year == 2006 && mo >= 7)) && !(attr & KE_K_LA_SV_PFLICHTIG) &&
-        given(pu->zuschlag)) {
+        given_k_personal_ums(pu->zuschlag)) {
       double rate = betrag;
       if (flags & KE_K_FL_UMS_PLAIN) {
-        double std = given(pu->std) ? atof(pu->std) : 0.0;
+        double std = given_k_personal_ums(pu->std) ? atof(pu->std) : 0.0;
         if (zero(std)) std = 1;
         rate = betrag / std / atoi(pu->zuschlag) * 100;
       }
@@ -231,7 +231,7 @@ int ke_xml_k_personal_ums(xml2_list **msgs, unsigned flags, const l_xml2_el_firm
                          la_text.c_str());
       s.kug_zuschuss = true;
     }
-    if ((attr & (KE_K_LA_ABFINDUNG | KE_K_LA_JUBILAEUM)) && given(pp->stkl) &&
+    if ((attr & (KE_K_LA_ABFINDUNG | KE_K_LA_JUBILAEUM)) && given_k_personal_ums(pp->stkl) &&
         strstr("0789", pp->stkl))
       ke_xml_k_msg_add(msgs, "F", "330", loc,
                        "die @Lohnart@ '%s' ist für Personen mit Pauschalversteuerung nicht "
@@ -259,18 +259,18 @@ int ke_xml_k_personal_ums(xml2_list **msgs, unsigned flags, const l_xml2_el_firm
                          ke_xml_k_esc(pl->la));
         return 0;
       }
-      if (!(attr & KE_K_LA_KUG_SOLL) || !nonzero(pl->betrag)) continue;
+      if (!(attr & KE_K_LA_KUG_SOLL) || !nonzero_k_personal_ums(pl->betrag)) continue;
       double betrag = atof(pl->betrag);
       if (sv_days == 30)
         s.kug_soll += betrag;
       else if (const l_xml2_el_firma_la *fl = ke_xml_k_firma_la_find(pf, la))
-        s.kug_soll += on(fl->fl_auto_fix) ? tev_dbl_round(2, betrag / 30) * sv_days : betrag;
+        s.kug_soll += on_k_personal_ums(fl->fl_auto_fix) ? tev_dbl_round(2, betrag / 30) * sv_days : betrag;
     }
     // Components of the actual pay, pension and IfSG wage types.
     for (xml2_list *lp = pp->la2_list; lp; lp = lp->next) {
       TEV_ASSERT(lp->v);
       auto *pl = static_cast<l_xml2_el_personal_la2 *>(lp->v);
-      if (!given(pl->betrag) || !l_xml2_el_personal_la2_is_valid(pp->la2_list, pl, year, mo))
+      if (!given_k_personal_ums(pl->betrag) || !l_xml2_el_personal_la2_is_valid(pp->la2_list, pl, year, mo))
         continue;
       int la = la_of(pl->la);
       std::string la_text = ke_xml_k_esc(pl->la);
@@ -318,7 +318,7 @@ int ke_xml_k_personal_ums(xml2_list **msgs, unsigned flags, const l_xml2_el_firm
                      "eingetragen",
                      mo);
   }
-  if (is(pp->pgrp, "109") && s.la75) {
+  if (is_k_personal_ums(pp->pgrp, "109") && s.la75) {
     ke_xml_k_locator(loc, path, "%s", "UMS_LIST:UMS#75");
     ke_xml_k_msg_add(msgs, "W", "134", loc,
                      "bei geringfügig Beschäftigten wird aus der @Lohnart 75@ keine "
@@ -342,14 +342,14 @@ int ke_xml_k_personal_ums(xml2_list **msgs, unsigned flags, const l_xml2_el_firm
   }
   bool calendar_month = mo >= 1 && mo <= 12;
   if (!(flags & 0x8000) && calendar_month) {
-    if (!zero(s.kug_soll) && !nonzero(pp->kug_std) && !nonzero(pp->kug_std_krank)) {
+    if (!zero(s.kug_soll) && !nonzero_k_personal_ums(pp->kug_std) && !nonzero_k_personal_ums(pp->kug_std_krank)) {
       char std_loc[1024];
       ke_xml_k_locator(std_loc, path, "%s", "KUG_STD");
       ke_xml_k_msg_add(msgs, year >= 2010 ? "F" : "W", "243", std_loc,
                        "Bei KUG Soll-Entgelt %s auch die @KUG Ausfallstunden@ erfasst werden.",
                        year >= 2010 ? "müssen" : "sollten");
     }
-    if (nonzero(pp->kug_std) && zero(s.kug_soll))
+    if (nonzero_k_personal_ums(pp->kug_std) && zero(s.kug_soll))
       ke_xml_k_msg_add(msgs, "F", "244", loc,
                        "Bei Angabe von KUG Ausfallstunden muss auch ein @KUG Soll-Entgelt@ "
                        "angegeben werden.");
@@ -364,7 +364,7 @@ int ke_xml_k_personal_ums(xml2_list **msgs, unsigned flags, const l_xml2_el_firm
       }
     }
   }
-  if (nonzero(pp->kug_std_krank) && zero(s.kug_soll))
+  if (nonzero_k_personal_ums(pp->kug_std_krank) && zero(s.kug_soll))
     ke_xml_k_msg_add(msgs, "F", "244", loc,
                      "Bei Angabe von Krankengeld in Höhe von KUG muss auch ein @KUG "
                      "Soll-Entgelt@ angegeben werden.");
@@ -375,9 +375,9 @@ int ke_xml_k_personal_ums(xml2_list **msgs, unsigned flags, const l_xml2_el_firm
       ke_xml_k_msg_add(msgs, "F", "249", la_loc,
                        "Die Lohnart 'Zuschuss zum KUG' darf nur verwendet werden, wenn auch ein "
                        "@KUG Soll-Engelt@ angegeben ist.");
-    } else if (nonzero(pp->kug_aufstockung_netto) ||
-               ((!given(pp->fl_kug_aufstockung_netto) || is(pp->fl_kug_aufstockung_netto, "0")) &&
-                nonzero(pf->kug_aufstockung_netto) && kind == 0)) {
+    } else if (nonzero_k_personal_ums(pp->kug_aufstockung_netto) ||
+               ((!given_k_personal_ums(pp->fl_kug_aufstockung_netto) || is_k_personal_ums(pp->fl_kug_aufstockung_netto, "0")) &&
+                nonzero_k_personal_ums(pf->kug_aufstockung_netto) && kind == 0)) {
       ke_xml_k_locator(href, path, "%s", "KUG_AUFSTOCKUNG_NETTO");
       ke_xml_k_link(link, sizeof link, "'KUG Netto Aufstockung'", href);
       ke_xml_k_msg_add(msgs, "F", "382", la_loc,
@@ -394,25 +394,25 @@ int ke_xml_k_personal_ums(xml2_list **msgs, unsigned flags, const l_xml2_el_firm
                        "einer SV-pflichtigen Lohnart ein.");
     }
   }
-  if (!zero(s.kug_soll) && given(pp->pgrp)) {
+  if (!zero(s.kug_soll) && given_k_personal_ums(pp->pgrp)) {
     char pgrp_loc[1024];
     ke_xml_k_locator(pgrp_loc, path, "%s", "PGRP");
-    if (is(pp->pgrp, "102"))
+    if (is_k_personal_ums(pp->pgrp, "102"))
       ke_xml_k_msg_add(msgs, "W", "378", pgrp_loc,
                        "Bei @Auszubildenden@ darf im Normalfall keine Kurzarbeit angewendet "
                        "werden.");
-    else if (is(pp->pgrp, "119") &&
-             (is(pp->kv, "ermäßigter Beitrag") || is(pp->kv, "Erstattung private Krankenvers.")) &&
-             is(pp->rv, "halber Beitrag"))
+    else if (is_k_personal_ums(pp->pgrp, "119") &&
+             (is_k_personal_ums(pp->kv, "ermäßigter Beitrag") || is_k_personal_ums(pp->kv, "Erstattung private Krankenvers.")) &&
+             is_k_personal_ums(pp->rv, "halber Beitrag"))
       ke_xml_k_msg_add(msgs, "W", "434", pgrp_loc,
                        "Bei @Vollrentnern@, die die Regelaltersgrenze erreicht haben, darf im "
                        "Normalfall keine Kurzarbeit angewendet werden.Bitte halten Sie zur "
                        "Sicherheit nochmals Rücksprache mit Ihrer zuständigen Agentur für "
                        "Arbeit.");
-    else if (is(pp->pgrp, "109") || is(pp->pgrp, "110") || is(pp->pgrp, "998") ||
-             is(pp->pgrp, "999")) {
+    else if (is_k_personal_ums(pp->pgrp, "109") || is_k_personal_ums(pp->pgrp, "110") || is_k_personal_ums(pp->pgrp, "998") ||
+             is_k_personal_ums(pp->pgrp, "999")) {
       char who[128];
-      if (is(pp->pgrp, "109"))
+      if (is_k_personal_ums(pp->pgrp, "109"))
         snprintf(who, sizeof who, "%s", "geringfügig Beschäftigten (Minijob)");
       else
         snprintf(who, sizeof who, "der Personengruppe '%s'", ke_xml_k_esc(pp->pgrp));
@@ -423,7 +423,7 @@ int ke_xml_k_personal_ums(xml2_list **msgs, unsigned flags, const l_xml2_el_firm
   if (year >= 2020 && calendar_month && pc && !zero(s.kug_soll) && zero(s.kug_ist)) {
     bool holiday = false;
     if (holiday_month(pc, pf, mo, &holiday)) return 1;
-    if (holiday && !nonzero(pp->kug_std_ft)) {
+    if (holiday && !nonzero_k_personal_ums(pp->kug_std_ft)) {
       ke_xml_k_locator(href, path, "%s", "KUG_STD_FT");
       ke_xml_k_link(link, sizeof link, "Feiertagsstunden in Höhe von KUG", href);
       ke_xml_k_msg_add(msgs, "W", "383", loc,
@@ -466,7 +466,7 @@ int ke_xml_k_personal_ums(xml2_list **msgs, unsigned flags, const l_xml2_el_firm
                        "Angabe des @Brutto-Wertes@ für die Entschädigung erfolgen.",
                        link);
     }
-    if (!zero(s.ifsg_kbt) && is(pp->kv, "freiwillig gesetzl. Versichert.") && !on(pp->fl_kv_sz))
+    if (!zero(s.ifsg_kbt) && is_k_personal_ums(pp->kv, "freiwillig gesetzl. Versichert.") && !on_k_personal_ums(pp->fl_kv_sz))
       ke_xml_k_msg_add(msgs, "F", "398", loc,
                        "Eine Entschädigung für @Kinderbetreuung@ nach IfSG (§56 (1a)) kann bei "
                        "freiwillig-gesetzlich Versicherten nur für Selbstzahler berechnet "
@@ -479,9 +479,9 @@ int ke_xml_k_personal_ums(xml2_list **msgs, unsigned flags, const l_xml2_el_firm
                        link);
     }
   }
-  if (is(pp->pgrp, "998") && !s.vbez) {
+  if (is_k_personal_ums(pp->pgrp, "998") && !s.vbez) {
     bool exited_before = false;
-    if (given(pp->adat)) {
+    if (given_k_personal_ums(pp->adat)) {
       int a_mo = 0, a_year = 0;
       mx_common_date_split(pp->adat, nullptr, &a_mo, &a_year);
       exited_before = a_year * 12 + a_mo < year * 12 + mo;

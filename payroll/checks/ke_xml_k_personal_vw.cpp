@@ -20,9 +20,9 @@
 
 namespace {
 
-bool given(const char *text) { return text && *text; }
-double num(const char *text) { return given(text) ? atof(text) : 0.0; }
-bool nonzero(const char *text) { return given(text) && !tev_dbl_equal(atof(text), 0.0); }
+bool given_k_personal_vw(const char *text) { return text && *text; }
+double num(const char *text) { return given_k_personal_vw(text) ? atof(text) : 0.0; }
+bool nonzero_k_personal_vw(const char *text) { return given_k_personal_vw(text) && !tev_dbl_equal(atof(text), 0.0); }
 bool above(double a, double b) { return a > b && !tev_dbl_equal(a, b); }
 const char *txt(const char *text) { return text ? text : ""; }
 
@@ -58,17 +58,17 @@ int ke_xml_k_personal_vw(xml2_list **msgs, unsigned flags, const l_xml2_el_firma
   vw_ctx ctx{msgs, {}};
   ke_xml_k_locator(ctx.loc, path, "%s", "VW");
 
-  const char *bula_name = given(pp->bula_kvpv) ? pp->bula_kvpv
-                          : given(pp->bula)    ? pp->bula
+  const char *bula_name = given_k_personal_vw(pp->bula_kvpv) ? pp->bula_kvpv
+                          : given_k_personal_vw(pp->bula)    ? pp->bula
                           : pf                 ? pf->bula
                                                : nullptr;
   const mx_const_bula *bula =
-      given(bula_name) ? mx_const_bula_lookup_name(pc->bula_list, bula_name) : nullptr;
+      given_k_personal_vw(bula_name) ? mx_const_bula_lookup_name(pc->bula_list, bula_name) : nullptr;
   int e_day = 0, e_mo = 0, e_year = 0;
   mx_common_date_split(pp->edat, &e_day, &e_mo, &e_year);
-  int vw_mo = given(vw->mo) ? atoi(vw->mo) : 0;
+  int vw_mo = given_k_personal_vw(vw->mo) ? atoi(vw->mo) : 0;
 
-  if (bula && given(vw->mo)) {
+  if (bula && given_k_personal_vw(vw->mo)) {
     const mx_const *vj = ke_xml_k_vj_const(year - 1, estack);
     if (!vj) {
       tev_err_push(estack, -1, "%s: ke_xml_k_vj_const() fails", TEV_LOC);
@@ -89,7 +89,7 @@ int ke_xml_k_personal_vw(xml2_list **msgs, unsigned flags, const l_xml2_el_firma
     // makes the possible days negative, which says nothing about values left
     // empty (the entry month itself is checked below).
     for (const auto &d : days)
-      if (given(d.value) && above(num(d.value), max_days))
+      if (given_k_personal_vw(d.value) && above(num(d.value), max_days))
         ke_xml_k_msg_add(ctx.msgs, "F", "194", ctx.loc,
                          "Der @Vortragswert %s laufendes Jahr@ (%s) liegt über dem maximal "
                          "möglichen Wert abgeleitet aus dem Eintrittsdatum und dem "
@@ -105,7 +105,7 @@ int ke_xml_k_personal_vw(xml2_list **msgs, unsigned flags, const l_xml2_el_firma
                    {vw->lj_rv_br, vw->lj_rv_tage, "RV-Brutto", cur.rvav},
                    {vw->lj_av_br, vw->lj_av_tage, "AV-Brutto", cur.rvav}};
     for (const auto &g : grosses) {
-      double limit = given(g.days) ? tev_dbl_round(2, g.daily * atof(g.days)) : 0.0;
+      double limit = given_k_personal_vw(g.days) ? tev_dbl_round(2, g.daily * atof(g.days)) : 0.0;
       if (!above(num(g.gross), limit)) continue;
       if (g.gross == vw->lj_rv_br)
         ke_xml_k_msg_add(ctx.msgs, "F", "193", ctx.loc,
@@ -121,10 +121,10 @@ int ke_xml_k_personal_vw(xml2_list **msgs, unsigned flags, const l_xml2_el_firma
 
     // Tax gross and the taxes on it.
     const char *sv_gross[] = {vw->lj_kv_br, vw->lj_rv_br, vw->lj_av_br, vw->lj_pv_br};
-    if (given(vw->lj_st_br)) {
+    if (given_k_personal_vw(vw->lj_st_br)) {
       bool over = false;
       for (const char *g : sv_gross) over = over || above(num(g), atof(vw->lj_st_br));
-      if (over && !nonzero(vw->lj_kugmut))
+      if (over && !nonzero_k_personal_vw(vw->lj_kugmut))
         ctx.add("204",
                 "@Vortragswert(e) SV-Brutto laufendes Jahr@ liegt/liegen über dem Steuerbrutto "
                 "von %s Euro.",
@@ -137,20 +137,20 @@ int ke_xml_k_personal_vw(xml2_list **msgs, unsigned flags, const l_xml2_el_firma
                 "@Vortragswerte SV-Brutto laufendes Jahr@ sind angegeben, es ist aber kein "
                 "Steuerbrutto eingetragen.");
     }
-    if ((nonzero(vw->lj_abfjub_lst) || nonzero(vw->lj_abfjub_solz) || nonzero(vw->lj_abfjub_kst)) &&
-        !nonzero(vw->lj_abfjub))
+    if ((nonzero_k_personal_vw(vw->lj_abfjub_lst) || nonzero_k_personal_vw(vw->lj_abfjub_solz) || nonzero_k_personal_vw(vw->lj_abfjub_kst)) &&
+        !nonzero_k_personal_vw(vw->lj_abfjub))
       ctx.add("205",
               "In den Vortragswerten wurden Lohnsteuer, Soli-Zuschlag und/oder Kirchensteuer für "
               "einen nach @1/5 Regelung@ besteuerten Bezug eingegeben, ohne diesen Bezug "
               "anzugeben.");
-    if (nonzero(vw->lj_so_bez) &&
-        (!given(vw->lj_st_br) || above(atof(vw->lj_so_bez), atof(vw->lj_st_br))))
+    if (nonzero_k_personal_vw(vw->lj_so_bez) &&
+        (!given_k_personal_vw(vw->lj_st_br) || above(atof(vw->lj_so_bez), atof(vw->lj_st_br))))
       ctx.add("206",
               "Vortragswerte: Das @Steuerbrutto@ (%s) darf nicht kleiner als die sonstigen "
               "Bezüge (%s) sein.",
               txt(vw->lj_st_br), vw->lj_so_bez);
-    if (nonzero(vw->lj_lst)) {
-      if (!given(vw->lj_st_br))
+    if (nonzero_k_personal_vw(vw->lj_lst)) {
+      if (!given_k_personal_vw(vw->lj_st_br))
         ctx.add("207",
                 "Vortragswerte: Bei @eingetragener Lohnsteuer@ (%s) wurde kein Steuerbrutto "
                 "angegeben.",
@@ -161,8 +161,8 @@ int ke_xml_k_personal_vw(xml2_list **msgs, unsigned flags, const l_xml2_el_firma
                 "(%s) sein.",
                 vw->lj_lst, vw->lj_st_br);
     }
-    if (nonzero(vw->lj_kst)) {
-      if (!given(vw->lj_lst))
+    if (nonzero_k_personal_vw(vw->lj_kst)) {
+      if (!given_k_personal_vw(vw->lj_lst))
         ctx.add("208",
                 "Vortragswerte: Bei @eingetragener Kirchensteuer@ (%s) wurde keine Lohnsteuer "
                 "angegeben.",
@@ -173,8 +173,8 @@ int ke_xml_k_personal_vw(xml2_list **msgs, unsigned flags, const l_xml2_el_firma
                 "(%s) sein.",
                 vw->lj_kst, vw->lj_lst);
     }
-    if (nonzero(vw->lj_solz)) {
-      if (!given(vw->lj_lst))
+    if (nonzero_k_personal_vw(vw->lj_solz)) {
+      if (!given_k_personal_vw(vw->lj_lst))
         ctx.add("209",
                 "Vortragswerte: Bei @eingetragenem Soli-Zuschlag@ (%s) wurde keine Lohnsteuer "
                 "angegeben.",
@@ -222,8 +222,8 @@ int ke_xml_k_personal_vw(xml2_list **msgs, unsigned flags, const l_xml2_el_firma
       auto *ps = static_cast<const l_xml2_el_personal_vw_stamm *>(lp->v);
       if (tev_str_coll(ps->type, "stkl") != 0) continue;
       stkl_sum += num(ps->val);
-      int from = given(ps->mo_from) ? atoi(ps->mo_from) : 0;
-      int to = given(ps->mo_to) ? atoi(ps->mo_to) : 0;
+      int from = given_k_personal_vw(ps->mo_from) ? atoi(ps->mo_from) : 0;
+      int to = given_k_personal_vw(ps->mo_to) ? atoi(ps->mo_to) : 0;
       // A range reversed or outside the months of a year is refused before
       // any month is marked.
       if (to < from || from < 0 || to > 12) {
@@ -252,8 +252,8 @@ int ke_xml_k_personal_vw(xml2_list **msgs, unsigned flags, const l_xml2_el_firma
   }
 
   // Open absence and its begin date.
-  bool ofz = given(vw->lj_ofz) && tev_str_coll(vw->lj_ofz, "00") != 0;
-  if ((ofz && !given(vw->lj_ofz_ab)) || (given(vw->lj_ofz_ab) && !ofz))
+  bool ofz = given_k_personal_vw(vw->lj_ofz) && tev_str_coll(vw->lj_ofz, "00") != 0;
+  if ((ofz && !given_k_personal_vw(vw->lj_ofz_ab)) || (given_k_personal_vw(vw->lj_ofz_ab) && !ofz))
     ctx.add("217",
             "@Offene Fehlzeiten@ (%s) und deren Beginndatum (%s) können nur gemeinsam gesetzt "
             "werden, einer der beiden Werte allein reicht nicht.",
@@ -268,7 +268,7 @@ int ke_xml_k_personal_vw(xml2_list **msgs, unsigned flags, const l_xml2_el_firma
   }
 
   // Months with short-time-work benefit (2020 only).
-  if (year == 2020 && given(vw->lj_kug_bm) && given(vw->mo) && given(pp->edat)) {
+  if (year == 2020 && given_k_personal_vw(vw->lj_kug_bm) && given_k_personal_vw(vw->mo) && given_k_personal_vw(pp->edat)) {
     int possible = (e_year == 2020 && e_mo >= 3) ? vw_mo - e_mo + 1 : vw_mo - 2;
     ke_xml_k_locator(ctx.loc, path, "%s", "LJ_KUG_BM");
     if (possible > 0) {

@@ -14,7 +14,7 @@
 
 namespace {
 
-int count(const std::string &text, const std::string &part) {
+int count_diff_prot_render(const std::string &text, const std::string &part) {
   int n = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
   return n;
@@ -52,7 +52,7 @@ TEST(KeFmtDiffProt, SectionsInOrderEachOnce) {
   EXPECT_LT(firm, e1);
   EXPECT_LT(e1, re1);
   EXPECT_LT(re1, e7);
-  EXPECT_EQ(count(t, "Personal Neuberechnung"), 1);
+  EXPECT_EQ(count_diff_prot_render(t, "Personal Neuberechnung"), 1);
   EXPECT_EQ(t.find("PNR: 5&nbsp;"), std::string::npos);  // nothing changed
   EXPECT_EQ(t.find("Satznr"), std::string::npos);
 
@@ -63,10 +63,10 @@ TEST(KeFmtDiffProt, SectionsInOrderEachOnce) {
   b.employee("Personal Nachberechnung 02.2025", "upd", "5", "C", "D").field(1, "Ort", "Z");
   keProtPtr p2 = b.take();
   std::string t2 = keFmtDiffProt(ke_test_env(), p2.get(), false);
-  EXPECT_EQ(count(t2, "Personal Nachberechnung 02.2025"), 1);
+  EXPECT_EQ(count_diff_prot_render(t2, "Personal Nachberechnung 02.2025"), 1);
   EXPECT_LT(t2.find("PNR: 5&nbsp;"), t2.find("Personal Nachberechnung"));
   std::string c2 = keSaveCSVDiffProt(ke_test_env(), p2.get(), false);
-  EXPECT_EQ(count(c2, "Personal Nachberechnung 02.2025"), 1);
+  EXPECT_EQ(count_diff_prot_render(c2, "Personal Nachberechnung 02.2025"), 1);
 
   // Sections out of number order all stay.
   keProtBuilder b3;
@@ -91,7 +91,7 @@ TEST(KeFmtDiffProt, AbsenceMonths) {
   // The month without absence only with days present shown.
   EXPECT_NE(all.find("01.03. bis 31.03. anwesend"), std::string::npos);
   EXPECT_EQ(abs.find("Monat: <font color= \"red\">3</font>"), std::string::npos);
-  EXPECT_EQ(count(abs, "<b>Urlaubs/Fehlzeiten</b>"), 1);
+  EXPECT_EQ(count_diff_prot_render(abs, "<b>Urlaubs/Fehlzeiten</b>"), 1);
   // A month of an earlier year is not shown.
   EXPECT_EQ(all.find(".12. "), std::string::npos);
   // The wage-type list after the absences is still there.
@@ -123,7 +123,7 @@ TEST(KeFmtDiffProt, MonthAbove12ShowsCompanyAndRecalculations) {
   EXPECT_NE(t.find("Firmendaten"), std::string::npos);
   EXPECT_NE(t.find("13/2025"), std::string::npos);
   EXPECT_EQ(t.find("PNR: 7"), std::string::npos);
-  EXPECT_EQ(count(t, "PNR: 1&nbsp;"), 1);
+  EXPECT_EQ(count_diff_prot_render(t, "PNR: 1&nbsp;"), 1);
   EXPECT_NE(t.find("Personal Neuberechnung 03.2025"), std::string::npos);
   std::string c = keSaveCSVDiffProt(ke_test_env(13), prot.get(), false);
   EXPECT_EQ(c.find("PNR: 7"), std::string::npos);

@@ -17,7 +17,7 @@
 
 namespace {
 
-int count(const std::string &text, const std::string &part) {
+int count_k_print(const std::string &text, const std::string &part) {
   int n = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
   return n;
@@ -50,7 +50,7 @@ TEST(KeKPrint, PreparePrintRemovesMarkupAndWraps) {
 
 // Prints the dialog's list through its print command into a PDF; the text
 // as pdftotext gives it, runs of blanks made one.
-std::string printed(tevqKesaK &k, const std::string &pdf, int *pages) {
+std::string printed_k_print(tevqKesaK &k, const std::string &pdf, int *pages) {
   KeScriptedAnswers answers;
   answers.run([&pdf](QDialog *d) {
     auto *dialog = qobject_cast<QPrintDialog *>(d);
@@ -94,12 +94,12 @@ TEST(KeKPrint, ProtocolPagesHeadAndLabels) {
                    "Vorab @erlaubt@ & gut");
 
   int pages = 0;
-  const std::string text = printed(k, f.kesa.dir().file("k.pdf"), &pages);
+  const std::string text = printed_k_print(k, f.kesa.dir().file("k.pdf"), &pages);
   EXPECT_GE(pages, 1);
-  EXPECT_EQ(count(text, "Seite: "), pages) << text;
+  EXPECT_EQ(count_k_print(text, "Seite: "), pages) << text;
   // Long texts are broken within the page: no word is cut off.
   EXPECT_NE(text.find("angegeben und"), std::string::npos) << text;
-  EXPECT_EQ(count(text, "123 Kontrolle: Hinweis-/Fehlerprotokoll 02. 2025"), 1) << text;
+  EXPECT_EQ(count_k_print(text, "123 Kontrolle: Hinweis-/Fehlerprotokoll 02. 2025"), 1) << text;
   EXPECT_NE(text.find("Seite: 1"), std::string::npos);
   EXPECT_LT(text.find("Personal 1 Meier, Anna"), text.find("Firma\n")) << text;
   // The pre-allowed hint prints as an error, beside its text.
@@ -120,14 +120,14 @@ TEST(KeKPrint, ManyMessagesGoOnSeveralPagesEachWithItsHead) {
   for (int i = 0; i < 60; ++i)
     ke_xml_k_msg_add(&k.list()->msg_list, "F", "166", "PERSONAL>PERSONAL#12>ADR", "Zeile %d", i);
   int pages = 0;
-  const std::string text = printed(k, f.kesa.dir().file("k.pdf"), &pages);
+  const std::string text = printed_k_print(k, f.kesa.dir().file("k.pdf"), &pages);
   EXPECT_GE(pages, 3);
-  EXPECT_EQ(count(text, "t.e.v. Kontorix GmbH"), pages) << text;
+  EXPECT_EQ(count_k_print(text, "t.e.v. Kontorix GmbH"), pages) << text;
   for (int n = 1; n <= pages; ++n)
     EXPECT_NE(text.find("Seite: " + std::to_string(n)), std::string::npos) << n;
-  EXPECT_EQ(count(text, "Kontrolle: Hinweis-/Fehlerprotokoll"), 1);
+  EXPECT_EQ(count_k_print(text, "Kontrolle: Hinweis-/Fehlerprotokoll"), 1);
   EXPECT_NE(text.find("Zeile 59"), std::string::npos);
-  EXPECT_EQ(count(text, "Zeile "), 60);
+  EXPECT_EQ(count_k_print(text, "Zeile "), 60);
 }
 
 }  // namespace

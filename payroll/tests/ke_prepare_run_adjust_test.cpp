@@ -36,7 +36,7 @@ void add_eau(l_xml2_el_personal *p, const char *seqnr, const char *status) {
 }
 
 // "LA:SEQNR:GEN" of each one-off payment.
-std::string ums(const l_xml2_el_personal *p) {
+std::string ums_prepare_run_adjust(const l_xml2_el_personal *p) {
   std::string out;
   for (const xml2_list *lp = p->ums_list; lp; lp = lp->next) {
     auto *u = static_cast<const l_xml2_el_personal_ums *>(lp->v);
@@ -72,7 +72,7 @@ class Adjust : public ::testing::Test {
   }
   std::string umsOf(int year, int mo, int pnr) {
     ke_xml_personal *d = f.readPersonal(year, mo, pnr);
-    std::string s = d ? ums(d->personal) : "?";
+    std::string s = d ? ums_prepare_run_adjust(d->personal) : "?";
     ke_xml_personal_free(d);
     return s;
   }

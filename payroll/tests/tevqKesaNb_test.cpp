@@ -28,13 +28,13 @@
 
 namespace {
 
-constexpr int kFkn = 4711;
+constexpr int kFknNb = 4711;
 
 class TevqKesaNbTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ke_gui_app();
-    kesa.setCurrent(kFkn, 2025, 5);
+    kesa.setCurrent(kFknNb, 2025, 5);
     co.addEmployee(1, "Muster", "Max");
     for (int mo = 1; mo <= 5; ++mo)
       ASSERT_EQ(co.writePeriod(*kesa.spool(), 2025, mo, st), 0) << st.text();
@@ -43,7 +43,7 @@ class TevqKesaNbTest : public ::testing::Test {
   void TearDown() override { tev_err_clear(ke_gui_app()->estack()); }
 
   std::string file(int kind, int mo, int year) const {
-    std::string dir = kesa.spool()->dirName(kFkn, 2025, 5);
+    std::string dir = kesa.spool()->dirName(kFknNb, 2025, 5);
     return tevqKesaSpool::fileName(kind, 1, mo, year, dir.c_str());
   }
   // "MM YYYY Art" of every row, top to bottom.
@@ -63,7 +63,7 @@ class TevqKesaNbTest : public ::testing::Test {
 
   KeFixtureGlobals globals;
   keFakeKesa kesa;
-  KeFixtureCompany co{kFkn, "Test GmbH"};
+  KeFixtureCompany co{kFknNb, "Test GmbH"};
   KeFixtureStack st;
 };
 
@@ -154,7 +154,7 @@ TEST_F(TevqKesaNbTest, NewCalculationWithItsBaseTakesTheRunResults) {
 
   // The new calculation and its base hold the net pay and the automatic wage type.
   for (int kind : {SPOOL_FT_PERSONAL_NEU, SPOOL_FT_PERSONAL_BASE}) {
-    ke_xml_personal *p = personalParse(file(kind, 3, 2025).c_str(), kFkn, st);
+    ke_xml_personal *p = personalParse(file(kind, 3, 2025).c_str(), kFknNb, st);
     ASSERT_NE(p, nullptr) << st.text();
     std::string pay;
     for (xml2_list *lp = p->personal->ums_list; lp; lp = lp->next) {

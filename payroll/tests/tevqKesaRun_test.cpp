@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kFkn = KeRunFixture::kFkn;
+constexpr int kFknRun = KeRunFixture::kFkn;
 
 // The transmission stand-in of the tests: records each hand-over.
 struct TestSend : keRunSend {
@@ -86,8 +86,8 @@ class RunDialog : public KeZrAppTest {
     tev_xml2_el_list_append(&anna->a1_antrag_list, a1);
     keZrWritePeriod(kesa, f.company, f.st, 2025, 1, "01.02.2025 10:00", "1", nullptr, "2");
     keZrWritePeriod(kesa, f.company, f.st, 2025, 2, nullptr, nullptr, nullptr, "3");
-    kesa.setCurrent(kFkn, 2025, 2);
-    info = kesa.spool()->loadInfo(kFkn, 2025, 2, f.st);
+    kesa.setCurrent(kFknRun, 2025, 2);
+    info = kesa.spool()->loadInfo(kFknRun, 2025, 2, f.st);
     EXPECT_NE(info, nullptr) << f.st.text();
     kesa.setCurrentInfo(info);
     ke_xml_set_text(&kesa.config()->fl_dta_tev_mail_reply, "lohn@muster.de");
@@ -100,21 +100,21 @@ class RunDialog : public KeZrAppTest {
   }
 
   std::string archive() const {
-    return std::string(kesa.spool()->archiveDir(kFkn, 2025, 2, 3, false)) + "/data.ke2";
+    return std::string(kesa.spool()->archiveDir(kFknRun, 2025, 2, 3, false)) + "/data.ke2";
   }
   std::string infoPath() const {
-    return tevqKesaSpool::fileName(SPOOL_FT_INFO, 0, 0, 0, kesa.spool()->dirName(kFkn, 2025, 2));
+    return tevqKesaSpool::fileName(SPOOL_FT_INFO, 0, 0, 0, kesa.spool()->dirName(kFknRun, 2025, 2));
   }
   // The period info as stored.
   ke_xml_info *stored() {
-    ke_xml_info *i = kesa.spool()->loadInfo(kFkn, 2025, 2, f.st);
+    ke_xml_info *i = kesa.spool()->loadInfo(kFknRun, 2025, 2, f.st);
     EXPECT_NE(i, nullptr) << f.st.text();
     return i;
   }
   ke_xml_personal *annaStored() {
     ke_xml_personal *p = personalParse(
-        tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, 1, 0, 0, kesa.spool()->dirName(kFkn, 2025, 2)),
-        kFkn, f.st);
+        tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, 1, 0, 0, kesa.spool()->dirName(kFknRun, 2025, 2)),
+        kFknRun, f.st);
     EXPECT_NE(p, nullptr) << f.st.text();
     return p;
   }

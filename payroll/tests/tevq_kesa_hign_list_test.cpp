@@ -24,7 +24,7 @@
 
 namespace {
 
-void addHign(xml2_list **list, const char *id) {
+void addHign_tevq_kesa_hign_list(xml2_list **list, const char *id) {
   auto *h = static_cast<l_xml2_el_hign *>(l_xml2_el_hign_new(nullptr, nullptr));
   h->id = tev_strdup(id);
   tev_xml2_el_list_append(list, h);
@@ -50,12 +50,12 @@ struct HignFixture {
     f.company.addEmployee(1, "Meier", "Anna");
     l_xml2_el_personal *p2 = f.company.addEmployee(2, "Zander", "Bernd");
     l_xml2_el_personal *p3 = f.company.addEmployee(3, "Albers", "Carla");
-    addHign(&p2->hign_list, "376");
-    addHign(&p2->hign_list, "0012x");  // leading zeros and trailing text do not matter
-    addHign(&p3->hign_list, "7");
-    addHign(&f.company.firma()->hign_list, "22");
-    addHign(&f.company.firma()->hign_list, "22");  // stored twice
-    addHign(&f.company.firma()->hign_list, "5");
+    addHign_tevq_kesa_hign_list(&p2->hign_list, "376");
+    addHign_tevq_kesa_hign_list(&p2->hign_list, "0012x");  // leading zeros and trailing text do not matter
+    addHign_tevq_kesa_hign_list(&p3->hign_list, "7");
+    addHign_tevq_kesa_hign_list(&f.company.firma()->hign_list, "22");
+    addHign_tevq_kesa_hign_list(&f.company.firma()->hign_list, "22");  // stored twice
+    addHign_tevq_kesa_hign_list(&f.company.firma()->hign_list, "5");
     addCinfo(f.kesa.config(), "31");
     addCinfo(f.kesa.config(), "4");
   }
@@ -123,8 +123,8 @@ TEST(TevqKesaHignList, ControlCheckDropsExactlyTheListedNotices) {
     f.company.addEmployee(1, "Meier", "Anna");
     l_xml2_el_personal *p2 = f.company.addEmployee(2, "Zander", "Bernd");
     if (withHign) {
-      addHign(&p2->hign_list, "376");
-      addHign(&f.company.firma()->hign_list, "22");
+      addHign_tevq_kesa_hign_list(&p2->hign_list, "376");
+      addHign_tevq_kesa_hign_list(&f.company.firma()->hign_list, "22");
     }
     ASSERT_TRUE(f.write()) << f.st.text();
     tevqKesaK k(nullptr, &f.kesa, false);

@@ -20,7 +20,7 @@ TevPortalLogEntry entry(int level, const std::string &message, const std::string
 }
 
 // The stack's lines, newest first.
-std::vector<std::string> lines(const tev_el_estack *stack) {
+std::vector<std::string> lines_TevPortalLog(const tev_el_estack *stack) {
   std::vector<std::string> out;
   for (const tev_el_estack *e = stack->top; e; e = e->next) out.push_back(e->text);
   return out;
@@ -84,12 +84,12 @@ TEST(TevPortalLogEntry, ToEstackLineAndOnlyIfNew) {
   EXPECT_TRUE(TevPortalLogEntry::toEstack(stack, e, false));
   ASSERT_EQ(stack->count, 2);
   EXPECT_EQ(stack->top->code, -1);
-  EXPECT_EQ(lines(stack)[0],
+  EXPECT_EQ(lines_TevPortalLog(stack)[0],
             "TevPortalX::run()[TevPortalX.cpp#42] RNP error: Could not load public key");
   // A "%" is literal text, not a format.
   TevPortalLogEntry pct = entry(-2, "100% %s %n", "%d");
   EXPECT_TRUE(TevPortalLogEntry::toEstack(stack, pct, true));
-  EXPECT_EQ(lines(stack)[0], "TevPortalX::run()[TevPortalX.cpp#42] 100% %s %n: %d");
+  EXPECT_EQ(lines_TevPortalLog(stack)[0], "TevPortalX::run()[TevPortalX.cpp#42] 100% %s %n: %d");
   EXPECT_FALSE(TevPortalLogEntry::toEstack(nullptr, e, false));
   tev_err_free(stack);
 }
@@ -101,7 +101,7 @@ TEST(TevPortalLogEntry, LongDetailIsCutNotRefused) {
   for (size_t n : {size_t(100000), size_t(32768), size_t(32000), size_t(10)}) {
     TevPortalLogEntry e = entry(-3, "Json", std::string(n, 'x'));
     ASSERT_TRUE(TevPortalLogEntry::toEstack(stack, e, false));
-    std::string line = lines(stack)[0];
+    std::string line = lines_TevPortalLog(stack)[0];
     std::string text = "Json: " + std::string(n, 'x');
     if (text.size() > 32768) text.resize(32768);
     std::string expected = (prefix + text).substr(0, 32767);

@@ -25,7 +25,7 @@ std::string pattern(size_t size) {
 }
 
 // The text thrown by the call; it must end with the location suffix.
-std::string thrown(const std::function<void()> &call) {
+std::string thrown_http_transfer_crypt(const std::function<void()> &call) {
   try {
     call();
   } catch (const std::string &text) {
@@ -151,7 +151,7 @@ TEST(DocumentCrypt, FailuresLeaveTargetsAsTheyWere) {
        "failed to open '" + dir.file("no/target") + "' for writing: No such file or directory"},
   };
   for (const Case &c : cases) {
-    std::string text = thrown(c.call);
+    std::string text = thrown_http_transfer_crypt(c.call);
     EXPECT_EQ(text.substr(0, text.rfind(" [")), c.text) << c.what;
     EXPECT_EQ(ke_read_file(target), "old contents") << c.what;
     EXPECT_EQ(names(dir), before) << c.what;  // no partial or temporary file left
@@ -164,7 +164,7 @@ TEST(DocumentCrypt, SecretsOfWrongLengthCreateNothing) {
   ASSERT_TRUE(ke_write_file(plain, "x"));
   for (const std::string &secret : {kSecret.substr(1), kSecret + "x", std::string()}) {
     std::string digest;
-    std::string text = thrown(
+    std::string text = thrown_http_transfer_crypt(
         [&] { tevDocuments::HttpTransfer::encryptFile(secret, plain, dir.file("enc"), &digest); });
     EXPECT_EQ(text.substr(0, text.rfind(" [")), "need a firm secret to encrypt '" + plain + "'");
     EXPECT_FALSE(std::filesystem::exists(dir.file("enc")));
@@ -199,7 +199,7 @@ TEST(DocumentFiles, RemoveAndRename) {
   tevDocuments::removeFile(dir.file("f"));
   EXPECT_FALSE(std::filesystem::exists(dir.file("f")));
   std::filesystem::create_directory(dir.file("folder"));
-  std::string text = thrown([&] { tevDocuments::removeFile(dir.file("folder")); });
+  std::string text = thrown_http_transfer_crypt([&] { tevDocuments::removeFile(dir.file("folder")); });
   EXPECT_EQ(text.rfind("unlink(" + dir.file("folder") + ") failed: ", 0), 0u) << text;
 
   ASSERT_TRUE(ke_write_file(dir.file("new"), "new"));
@@ -207,13 +207,13 @@ TEST(DocumentFiles, RemoveAndRename) {
   tevDocuments::renameFile(dir.file("new"), dir.file("old"));
   EXPECT_EQ(ke_read_file(dir.file("old")), "new");
   EXPECT_FALSE(std::filesystem::exists(dir.file("new")));
-  text = thrown([&] { tevDocuments::renameFile(dir.file("new"), dir.file("old")); });
+  text = thrown_http_transfer_crypt([&] { tevDocuments::renameFile(dir.file("new"), dir.file("old")); });
   EXPECT_EQ(text.substr(0, text.rfind(" [")),
             "rename(" + dir.file("new") + ", " + dir.file("old") + ") failed: No such file or directory");
   EXPECT_EQ(ke_read_file(dir.file("old")), "new");
 
   std::string md5;
-  text = thrown([&] { tevDocuments::md5File(dir.file("missing"), md5); });
+  text = thrown_http_transfer_crypt([&] { tevDocuments::md5File(dir.file("missing"), md5); });
   EXPECT_EQ(text.substr(0, text.rfind(" [")),
             "failed to open '" + dir.file("missing") + "' for reading: No such file or directory");
 }

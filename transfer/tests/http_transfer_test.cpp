@@ -27,7 +27,7 @@ using tevDocuments::HttpTransfer;
 
 namespace {
 
-const std::string kSecret = "0123456789abcdef0123456789ABCDEF";  // firm secret, 32 bytes
+const std::string kSecretHttpTransfer = "0123456789abcdef0123456789ABCDEF";  // firm secret, 32 bytes
 
 void ensureApp() {
   static int argc = 1;
@@ -217,7 +217,7 @@ TEST(HttpTransferCycle, FailuresInsideTheWorkerAndTheAnswers) {
   // a failed transfer of that type with the text as internal error.
   std::string file = s.dir.file("plain.txt");
   ASSERT_TRUE(ke_write_file(file, "abc"));
-  t->postBinaryById("11", "12", file, 9, "n", "c", kSecret);
+  t->postBinaryById("11", "12", file, 9, "n", "c", kSecretHttpTransfer);
   std::filesystem::remove(file);
   EXPECT_EQ(runCycle(*t, r), 10);
   EXPECT_NE(errorOf(*t), "");
@@ -238,7 +238,7 @@ TEST(HttpTransferCycle, MissingMembersAndLargeIds) {
   t->signIn("ke@example.de", "geheim\xe4");
   EXPECT_EQ(runCycle(*t, r), 0);
   EXPECT_EQ(errorOf(*t), "");
-  t->postFirm("100", kSecret, "Muster");
+  t->postFirm("100", kSecretHttpTransfer, "Muster");
   EXPECT_EQ(runCycle(*t, r), 0);
   EXPECT_EQ(errorOf(*t), "");
   EXPECT_EQ(t->responseText(), "3000000000");
@@ -289,7 +289,7 @@ TEST(HttpTransferDocuments, SessionPeriodsAndBinariesRoundTrip) {
   EXPECT_EQ(t->email(), "ke@example.de");
   EXPECT_TRUE(t->restoreSession());
   s.server.clearJournal();
-  t->getBinaries("100", kSecret, "3", "2025");
+  t->getBinaries("100", kSecretHttpTransfer, "3", "2025");
   EXPECT_EQ(runCycle(*t, r), 0);
   EXPECT_EQ(errorOf(*t), "");
   EXPECT_EQ(requestLines(s.server),
@@ -309,7 +309,7 @@ TEST(HttpTransferDocuments, SessionPeriodsAndBinariesRoundTrip) {
   ASSERT_TRUE(ke_write_file(file, plain));
   s.server.clearJournal();
   t->resetResult();
-  t->postBinary("100", kSecret, "3", "2025", file, 5, "", "Kommentar \xfc");
+  t->postBinary("100", kSecretHttpTransfer, "3", "2025", file, 5, "", "Kommentar \xfc");
   EXPECT_EQ(runCycle(*t, r), 0);
   EXPECT_EQ(errorOf(*t), "");
   EXPECT_EQ(requestLines(s.server), std::vector<std::string>{"POST /firms/11/intervals/12/binaries.json"});
@@ -327,7 +327,7 @@ TEST(HttpTransferDocuments, SessionPeriodsAndBinariesRoundTrip) {
   // The server's copy opens with openssl.
   std::string body = s.dir.file("server.bin"), opened = s.dir.file("opened.bin");
   ASSERT_TRUE(ke_write_file(body, stored.content.substr(16)));
-  EXPECT_EQ(ke_run("openssl enc -d -aes-256-cbc -K " + ke_hex(kSecret) + " -iv " +
+  EXPECT_EQ(ke_run("openssl enc -d -aes-256-cbc -K " + ke_hex(kSecretHttpTransfer) + " -iv " +
                    ke_hex(stored.content.substr(0, 16)) + " -in '" + body + "' -out '" + opened + "'"),
             0);
   EXPECT_EQ(ke_read_file(opened), plain);
@@ -335,26 +335,26 @@ TEST(HttpTransferDocuments, SessionPeriodsAndBinariesRoundTrip) {
   // Into a file it is deciphered in place; into memory it stays as sent.
   std::string back = s.dir.file("back.pdf");
   t->resetResult();
-  t->getBinaryContent("100", kSecret, "3", "2025", binaryId, back, 5);
+  t->getBinaryContent("100", kSecretHttpTransfer, "3", "2025", binaryId, back, 5);
   EXPECT_EQ(runCycle(*t, r), 0);
   EXPECT_EQ(errorOf(*t), "");
   EXPECT_EQ(ke_read_file(back), plain);
-  t->getBinaryContent("100", kSecret, "3", "2025", binaryId, "", 5);
+  t->getBinaryContent("100", kSecretHttpTransfer, "3", "2025", binaryId, "", 5);
   EXPECT_EQ(runCycle(*t, r), 0);
   EXPECT_EQ(t->responseText(), stored.content);
 
   // Import confirmed, then listed and deleted.
-  t->importSucceeded("100", kSecret, "3", "2025", binaryId);
+  t->importSucceeded("100", kSecretHttpTransfer, "3", "2025", binaryId);
   EXPECT_EQ(runCycle(*t, r), 0);
   EXPECT_EQ(t->importedBinaries().count(std::stoi(binaryId)), 1u);
-  t->deleteBinary("100", kSecret, "3", "2025", binaryId);
+  t->deleteBinary("100", kSecretHttpTransfer, "3", "2025", binaryId);
   EXPECT_EQ(runCycle(*t, r), 0);
   EXPECT_EQ(errorOf(*t), "");
   EXPECT_TRUE(t->importedBinaries().empty());
   EXPECT_TRUE(s.docs.binaries().empty());
 
   // An unknown id: 404 for that request.
-  t->getBinaryContent("100", kSecret, "3", "2025", "999", "", 5);
+  t->getBinaryContent("100", kSecretHttpTransfer, "3", "2025", "999", "", 5);
   EXPECT_EQ(runCycle(*t, r), 5);
   EXPECT_EQ(t->httpCode(), 404);
 
@@ -377,7 +377,7 @@ TEST(HttpTransferDocuments, PlainBinaryChangedWithoutFileAndPeriodDeleted) {
   EXPECT_EQ(runCycle(*t, r), 0);
   std::string file = s.dir.file("liste.csv");
   ASSERT_TRUE(ke_write_file(file, "a;b\n"));
-  t->postBinary("100", kSecret, "3", "2025", file, 2, "Liste", "");
+  t->postBinary("100", kSecretHttpTransfer, "3", "2025", file, 2, "Liste", "");
   EXPECT_EQ(runCycle(*t, r), 0);
   EXPECT_EQ(errorOf(*t), "");
   std::string id = t->responseText();
@@ -386,15 +386,15 @@ TEST(HttpTransferDocuments, PlainBinaryChangedWithoutFileAndPeriodDeleted) {
   std::string md5;
   ASSERT_EQ(ke_run("md5sum '" + file + "'", &md5), 0);
   EXPECT_EQ(s.docs.binaries()[0].md5, md5.substr(0, 32));
-  t->importSucceeded("100", kSecret, "3", "2025", id);
+  t->importSucceeded("100", kSecretHttpTransfer, "3", "2025", id);
   EXPECT_EQ(runCycle(*t, r), 0);
-  t->getBinaries("100", kSecret, "3", "2025");
+  t->getBinaries("100", kSecretHttpTransfer, "3", "2025");
   EXPECT_EQ(runCycle(*t, r), 0);
   ASSERT_EQ(t->importedBinaries().size(), 1u);
 
   // Without a file only name, kind, period and comment go out; a comment of
   // blanks clears the server's.
-  t->putBinary("100", kSecret, "3", "2025", id, t->intervals().begin()->second["id"].operator std::string(),
+  t->putBinary("100", kSecretHttpTransfer, "3", "2025", id, t->intervals().begin()->second["id"].operator std::string(),
                "", 2, "Neu", "   ");
   EXPECT_EQ(runCycle(*t, r), 0);
   EXPECT_EQ(errorOf(*t), "");
@@ -411,7 +411,7 @@ TEST(HttpTransferDocuments, PlainBinaryChangedWithoutFileAndPeriodDeleted) {
   EXPECT_EQ(s.docs.binaries()[0].content, "a;b\n");
 
   // Deleting the period forgets the imports of the binaries listed.
-  t->deleteInterval("100", kSecret, "3", "2025");
+  t->deleteInterval("100", kSecretHttpTransfer, "3", "2025");
   EXPECT_EQ(runCycle(*t, r), 0);
   EXPECT_EQ(errorOf(*t), "");
   EXPECT_TRUE(t->importedBinaries().empty());
@@ -428,7 +428,7 @@ TEST(HttpTransferDocuments, FirmCheckFailureBecomesInternalError) {
   // The firm check asks for the user record of another e-mail.
   t->forgotPassword("other@example.de");
   EXPECT_EQ(runCycle(*t, r), 0);
-  t->getIntervals("200", kSecret);
+  t->getIntervals("200", kSecretHttpTransfer);
   EXPECT_EQ(errorOf(*t).rfind("invalid map<K, T> key [", 0), 0u) << errorOf(*t);
 }
 
@@ -440,7 +440,7 @@ TEST(HttpTransferDocuments, NullFirmIdBecomesNPlusFkn) {
   t->signIn("ke@example.de", "geheim\xe4");
   EXPECT_EQ(runCycle(*t, r), 0);
   s.server.clearJournal();
-  t->getIntervals("100", kSecret);
+  t->getIntervals("100", kSecretHttpTransfer);
   EXPECT_EQ(runCycle(*t, r), 0);
   EXPECT_EQ(errorOf(*t), "");
   EXPECT_EQ(requestLines(s.server),

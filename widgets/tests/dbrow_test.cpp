@@ -72,7 +72,7 @@ const dbrow_backend memory = {
     },
 };
 
-std::string trail(tev_el_estack *s) {
+std::string trail_dbrow(tev_el_estack *s) {
   char *j = tev_err_join(s, "|");
   std::string out = j ? j : "";
   tev_free(j);
@@ -117,7 +117,7 @@ TEST_F(DBrowTest, UnknownColumnLeavesTheWidgetUnbound) {
   EXPECT_EQ(e.dbrowBinding(), nullptr);
   tevqDBrowWidgetLined binding(&e);
   EXPECT_EQ(binding.setDBrowCol(tab, "NO_SUCH", 0), 1);
-  EXPECT_NE(trail(app->estack()).find("column 'NO_SUCH' not found in 'PERS'"), std::string::npos);
+  EXPECT_NE(trail_dbrow(app->estack()).find("column 'NO_SUCH' not found in 'PERS'"), std::string::npos);
   EXPECT_EQ(tab->cacheMarkChanged(&cache, "NO_SUCH"), 1);
 }
 
@@ -220,7 +220,7 @@ TEST_F(DBrowTest, ButtonGroupNeedsAButtonForTheValue) {
   EXPECT_EQ(row.kind, 1);
   row.kind = 5;
   EXPECT_EQ(tab->syncTab2Display(), 1);
-  std::string t = trail(app->estack());
+  std::string t = trail_dbrow(app->estack());
   EXPECT_NE(t.find("'KIND' no button for 5"), std::string::npos) << t;
   EXPECT_NE(t.find("emit syncTab2Display failure"), std::string::npos);
   tev_err_clear(app->estack());

@@ -12,9 +12,9 @@
 
 namespace {
 
-struct Stack {
+struct StackPdfFile {
   tev_el_estack *s = tev_err_new();
-  ~Stack() { tev_err_free(s); }
+  ~StackPdfFile() { tev_err_free(s); }
   std::string text() const {
     char *t = tev_err_join(s, "\n");
     std::string r = t ? t : "";
@@ -23,7 +23,7 @@ struct Stack {
   }
 };
 
-std::string piece(const PDFData_obj *o, int i = 0) {
+std::string piece_pdfFile(const PDFData_obj *o, int i = 0) {
   const PDFData_obj_data *d = o->data;
   while (i-- > 0) d = d->next;
   return std::string(d->data, d->size);
@@ -37,7 +37,7 @@ class PdfFileTest : public ::testing::Test {
     return p;
   }
   KeTempDir dir;
-  Stack st;
+  StackPdfFile st;
 };
 
 TEST_F(PdfFileTest, LoadsHeaderVariantsAndPages) {
@@ -118,7 +118,7 @@ TEST_F(PdfFileTest, IncrementalUpdateReplacesObjects) {
   char ref[] = "6 0 R";
   PDFData_obj *o6 = getPDFData_obj(f.objs, ref, st.s);
   ASSERT_NE(o6, nullptr);
-  EXPECT_EQ(piece(o6, 1), content + "\n");
+  EXPECT_EQ(piece_pdfFile(o6, 1), content + "\n");
 }
 
 TEST_F(PdfFileTest, NestedPageTreeInDocumentOrder) {
@@ -178,18 +178,18 @@ TEST_F(PdfFileTest, PageWithInlineResourcesAndContentArray) {
   ASSERT_EQ(v.size(), 7u);
   for (size_t i = 0; i < v.size(); i++) EXPECT_EQ(v[i]->nr, 20 + i);
   EXPECT_EQ(next, 26u);  // the page object's number is the caller's to take
-  EXPECT_EQ(piece(v[0]), "[21 0 R 22 0 R]\n");
-  EXPECT_EQ(piece(v[1], 1), s1 + "\n");
-  EXPECT_EQ(piece(v[2]), " /Length 23 0 R ");
-  EXPECT_EQ(piece(v[2], 1), s2 + "\r\n");
-  EXPECT_EQ(piece(v[4]), " /Font << /F1 25 0 R >> ");
-  EXPECT_EQ(piece(v[6]),
+  EXPECT_EQ(piece_pdfFile(v[0]), "[21 0 R 22 0 R]\n");
+  EXPECT_EQ(piece_pdfFile(v[1], 1), s1 + "\n");
+  EXPECT_EQ(piece_pdfFile(v[2]), " /Length 23 0 R ");
+  EXPECT_EQ(piece_pdfFile(v[2], 1), s2 + "\r\n");
+  EXPECT_EQ(piece_pdfFile(v[4]), " /Font << /F1 25 0 R >> ");
+  EXPECT_EQ(piece_pdfFile(v[6]),
             "/Type/Page\n/Parent 3 0 R\n/Contents 20 0 R\n/Resources 24 0 R\n/MediaBox [0 0 595 842]\n");
   freePDFData_obj_list(list);
 
   char ref10[] = "10 0 R";
   ASSERT_NE(getPDFData_obj(f.objs, ref10, st.s), nullptr);
-  EXPECT_EQ(piece(getPDFData_obj(f.objs, ref10, st.s)), "[(upstream) (streams)]\n");
+  EXPECT_EQ(piece_pdfFile(getPDFData_obj(f.objs, ref10, st.s)), "[(upstream) (streams)]\n");
 
   // The loaded objects are unchanged.
   char ref[] = "6 0 R";

@@ -16,7 +16,7 @@
 
 namespace {
 
-const char kKey[] = "00112233445566778899aabbccddeeff";
+const char kKeyCrypt[] = "00112233445566778899aabbccddeeff";
 const char kOtherKey[] = "ffeeddccbbaa99887766554433221100";
 
 struct Stream {
@@ -71,13 +71,13 @@ TEST(Xml2Crypt, RoundTrips) {
   };
   for (const Case &c : cases) {
     std::string err;
-    ASSERT_EQ(write(path, orig.d, t_doc_crypt_desc, c.wflags, c.cipher, kKey, &err), 0) << err;
+    ASSERT_EQ(write(path, orig.d, t_doc_crypt_desc, c.wflags, c.cipher, kKeyCrypt, &err), 0) << err;
     std::string text = ke_read_file(path);
     EXPECT_NE(text.find("<TEV_XML2_CRYPT"), std::string::npos);
     EXPECT_EQ(text.find("Ärger"), std::string::npos);  // inside a block
     for (int chunk : {1, 3, 7, 0}) {
       Doc back(static_cast<t_doc *>(t_doc_new(nullptr, nullptr)));
-      Stream s(c.cipher, kKey, false);
+      Stream s(c.cipher, kKeyCrypt, false);
       TStack st;
       ASSERT_EQ(I_tev_xml2_parse_chunked(text.data(), static_cast<int>(text.size()), chunk, back.d,
                                          t_doc_crypt_desc, c.rflags, s.cs, 0, st),
@@ -87,7 +87,7 @@ TEST(Xml2Crypt, RoundTrips) {
     }
   }
   // AES blocks carry their own IVs, different from each other and from CRYPTINFO's.
-  ASSERT_EQ(write(path, orig.d, t_doc_crypt_desc, 0, TEV_CRYPT_STREAM_AES, kKey), 0);
+  ASSERT_EQ(write(path, orig.d, t_doc_crypt_desc, 0, TEV_CRYPT_STREAM_AES, kKeyCrypt), 0);
   std::string text = ke_read_file(path);
   std::vector<std::string> ivs;
   for (size_t p = 0; (p = text.find("IV=\"", p)) != std::string::npos; p += 4)
@@ -99,7 +99,7 @@ TEST(Xml2Crypt, RoundTrips) {
   for (size_t i = 0; i < ivs.size(); ++i)
     for (size_t j = i + 1; j < ivs.size(); ++j) EXPECT_NE(ivs[i], ivs[j]);
   // The none cipher keeps the file key and the blocks in plain Base64.
-  ASSERT_EQ(write(path, orig.d, t_doc_crypt_desc, 0, TEV_CRYPT_STREAM_NONE, kKey), 0);
+  ASSERT_EQ(write(path, orig.d, t_doc_crypt_desc, 0, TEV_CRYPT_STREAM_NONE, kKeyCrypt), 0);
   text = ke_read_file(path);
   size_t b = text.find("<![CDATA[\r\n") + 11, e = text.find("\r\n]]>", b);
   std::string lines = text.substr(b, e - b), clean;
@@ -139,12 +139,12 @@ struct PlainBlock {
 PlainBlock written(const t_doc *rec) {
   KeTempDir dir;
   const std::string path = dir.file("f.xml");
-  EXPECT_EQ(write(path, rec, t_doc_crypt_desc, 0, TEV_CRYPT_STREAM_NONE, kKey), 0);
+  EXPECT_EQ(write(path, rec, t_doc_crypt_desc, 0, TEV_CRYPT_STREAM_NONE, kKeyCrypt), 0);
   return PlainBlock(ke_read_file(path));
 }
 
 int read_text(const std::string &text, t_doc *rec, TStack &st) {
-  Stream s(TEV_CRYPT_STREAM_NONE, kKey, false);
+  Stream s(TEV_CRYPT_STREAM_NONE, kKeyCrypt, false);
   return I_tev_xml2_parse_chunked(text.data(), static_cast<int>(text.size()), 0, rec,
                                   t_doc_crypt_desc, 0, s.cs, 0, st);
 }
@@ -210,8 +210,8 @@ TEST(Xml2Crypt, ErrorCodes) {
   Doc orig(t_make_doc());
   KeTempDir dir;
   std::string aes = dir.file("aes.xml"), plain = dir.file("plain.xml");
-  ASSERT_EQ(write(aes, orig.d, t_doc_crypt_desc, TEV_XML2_WR_FL_MAC_ALL, TEV_CRYPT_STREAM_AES, kKey), 0);
-  ASSERT_EQ(write(plain, orig.d, t_doc_crypt_desc, 0, TEV_CRYPT_STREAM_AES, kKey), 0);
+  ASSERT_EQ(write(aes, orig.d, t_doc_crypt_desc, TEV_XML2_WR_FL_MAC_ALL, TEV_CRYPT_STREAM_AES, kKeyCrypt), 0);
+  ASSERT_EQ(write(plain, orig.d, t_doc_crypt_desc, 0, TEV_CRYPT_STREAM_AES, kKeyCrypt), 0);
   std::string edited = ke_read_file(aes);
   size_t p = edited.find("<ESC>a&lt;b");
   ASSERT_NE(p, std::string::npos);
@@ -229,14 +229,14 @@ TEST(Xml2Crypt, ErrorCodes) {
     unsigned flags;
     int code;  // 0: success
   } cases[] = {
-      {aes, TEV_CRYPT_STREAM_RC4, kKey, 0, TEV_ERR_CRYPT_CIPHER},
+      {aes, TEV_CRYPT_STREAM_RC4, kKeyCrypt, 0, TEV_ERR_CRYPT_CIPHER},
       {aes, TEV_CRYPT_STREAM_AES, kOtherKey, 0, TEV_ERR_CRYPT_KEY},
-      {plain, TEV_CRYPT_STREAM_AES, kKey, TEV_XML2_PARSE_FL_MAC_ALL, TEV_ERR_CRYPT_NO_MAC},
-      {plain, TEV_CRYPT_STREAM_AES, kKey,
+      {plain, TEV_CRYPT_STREAM_AES, kKeyCrypt, TEV_XML2_PARSE_FL_MAC_ALL, TEV_ERR_CRYPT_NO_MAC},
+      {plain, TEV_CRYPT_STREAM_AES, kKeyCrypt,
        TEV_XML2_PARSE_FL_MAC_ALL | TEV_XML2_PARSE_FL_IGN_MISSING_MAC, 0},
-      {dir.file("nomac.xml"), TEV_CRYPT_STREAM_AES, kKey, TEV_XML2_PARSE_FL_MAC, TEV_ERR_CRYPT_NO_MAC},
-      {dir.file("edited.xml"), TEV_CRYPT_STREAM_AES, kKey, TEV_XML2_PARSE_FL_MAC_ALL, TEV_ERR_CRYPT_BAD_MAC},
-      {dir.file("edited.xml"), TEV_CRYPT_STREAM_AES, kKey, 0, 0},
+      {dir.file("nomac.xml"), TEV_CRYPT_STREAM_AES, kKeyCrypt, TEV_XML2_PARSE_FL_MAC, TEV_ERR_CRYPT_NO_MAC},
+      {dir.file("edited.xml"), TEV_CRYPT_STREAM_AES, kKeyCrypt, TEV_XML2_PARSE_FL_MAC_ALL, TEV_ERR_CRYPT_BAD_MAC},
+      {dir.file("edited.xml"), TEV_CRYPT_STREAM_AES, kKeyCrypt, 0, 0},
   };
   for (const Case &c : cases) {
     Doc back(static_cast<t_doc *>(t_doc_new(nullptr, nullptr)));
@@ -287,14 +287,14 @@ TEST(Xml2Crypt, RsaSealedKey) {
   Doc orig(t_make_doc());
   std::string path = dir.file("pack.xml"), err;
   ASSERT_EQ(write(path, orig.d, t_doc_crypt_desc, TEV_XML2_WR_FL_ENCRYPT_ALL, TEV_CRYPT_STREAM_AES,
-                  kKey, &err, pub.c_str()),
+                  kKeyCrypt, &err, pub.c_str()),
             0)
       << err;
   TStack st;
   unsigned char key[16];
   const char *hex = tev_xml2_decrypt_get_cryptkey(path.c_str(), priv.c_str(), key, 0, st);
   ASSERT_NE(hex, nullptr) << st.text();
-  EXPECT_STREQ(hex, kKey);
+  EXPECT_STREQ(hex, kKeyCrypt);
   // The same key through openssl.
   std::string text = ke_read_file(path);
   size_t d = text.find(" DATA=\"");
@@ -308,7 +308,7 @@ TEST(Xml2Crypt, RsaSealedKey) {
                    "' | od -An -tx1 | tr -d ' \\n'",
                    &out),
             0);
-  EXPECT_EQ(out, kKey);
+  EXPECT_EQ(out, kKeyCrypt);
   // Decrypting with the private key gives plain XML that reads without a cipher stream.
   TStack st2;
   std::string plain = dir.file("plain.xml");
@@ -321,14 +321,14 @@ TEST(Xml2Crypt, RsaSealedKey) {
   EXPECT_EQ(t_diff(orig.d, back.d, t_doc_crypt_desc), "");
   // A file without DATA: code 81. A failed seal fails the write and keeps the old file.
   std::string nodata = dir.file("nodata.xml");
-  ASSERT_EQ(write(nodata, orig.d, t_doc_crypt_desc, 0, TEV_CRYPT_STREAM_AES, kKey), 0);
+  ASSERT_EQ(write(nodata, orig.d, t_doc_crypt_desc, 0, TEV_CRYPT_STREAM_AES, kKeyCrypt), 0);
   TStack st3;
   EXPECT_EQ(tev_xml2_decrypt(nodata.c_str(), dir.file("x.xml").c_str(), ("rsakey:" + priv).c_str(),
                              0, 0, nullptr, 0, st3),
             1);
   EXPECT_TRUE(tev_err_has_code(st3, TEV_ERR_CRYPT_NO_DATA)) << st3.text();
   std::string before = ke_read_file(path);
-  EXPECT_EQ(write(path, orig.d, t_doc_crypt_desc, 0, TEV_CRYPT_STREAM_AES, kKey, &err,
+  EXPECT_EQ(write(path, orig.d, t_doc_crypt_desc, 0, TEV_CRYPT_STREAM_AES, kKeyCrypt, &err,
                   dir.file("missing.pem").c_str()),
             1);
   EXPECT_NE(err.find("tev_crypt_rsa_public_seal() fails"), std::string::npos) << err;
@@ -340,13 +340,13 @@ TEST(Xml2Crypt, TwoThreadsWriteAndRead) {
   KeTempDir dir;
   auto work = [&](const std::string &path, int *failures) {
     for (int i = 0; i < 20; ++i) {
-      if (write(path, orig.d, t_doc_crypt_desc, TEV_XML2_WR_FL_MAC_ALL, TEV_CRYPT_STREAM_AES, kKey)) {
+      if (write(path, orig.d, t_doc_crypt_desc, TEV_XML2_WR_FL_MAC_ALL, TEV_CRYPT_STREAM_AES, kKeyCrypt)) {
         ++*failures;
         continue;
       }
       Doc back(static_cast<t_doc *>(t_doc_new(nullptr, nullptr)));
       TStack st;
-      if (read(path, back.d, t_doc_crypt_desc, TEV_XML2_PARSE_FL_MAC_ALL, TEV_CRYPT_STREAM_AES, kKey, st) ||
+      if (read(path, back.d, t_doc_crypt_desc, TEV_XML2_PARSE_FL_MAC_ALL, TEV_CRYPT_STREAM_AES, kKeyCrypt, st) ||
           !t_diff(orig.d, back.d, t_doc_crypt_desc).empty())
         ++*failures;
     }
@@ -370,7 +370,7 @@ TEST(Xml2Crypt, WholeFile) {
     const char *key;
     int hex;
   } cases[] = {{"", TEV_CRYPT_STREAM_AES, "geheim", 0},
-               {five, TEV_CRYPT_STREAM_AES, kKey, 1},
+               {five, TEV_CRYPT_STREAM_AES, kKeyCrypt, 1},
                {five, TEV_CRYPT_STREAM_RC4, "x", 0},
                {five, TEV_CRYPT_STREAM_NONE, nullptr, 0}};
   for (const Case &c : cases) {
@@ -398,7 +398,7 @@ TEST(Xml2Crypt, WholeFile) {
   TStack st;
   ASSERT_EQ(tev_xml2_encrypt(in.c_str(), enc.c_str(), "k", 0, TEV_CRYPT_STREAM_NONE, nullptr, 0, st), 0);
   tev_xml2_crypt_data *c = static_cast<tev_xml2_crypt_data *>(tev_xml2_crypt_data_new(nullptr, nullptr));
-  Stream s(TEV_CRYPT_STREAM_NONE, kKey, false);
+  Stream s(TEV_CRYPT_STREAM_NONE, kKeyCrypt, false);
   ASSERT_EQ(tev_xml2_parse_crypt(enc.c_str(), c, tev_xml2_crypt_data_desc, 0, s.cs, 0, st), 0) << st.text();
   EXPECT_EQ(tev_xml2_el_list_count(c->lines), 3);
   EXPECT_EQ(strlen(static_cast<char *>(c->lines->next->next->v)), 1208u);  // 904 bytes
@@ -409,11 +409,11 @@ TEST(Xml2Crypt, WholeFile) {
   EXPECT_TRUE(tev_err_has_code(st2, TEV_ERR_CRYPT_KEY)) << st2.text();
   // A data file ending inside a block fails.
   Doc orig(t_make_doc());
-  ASSERT_EQ(write(enc, orig.d, t_doc_crypt_desc, 0, TEV_CRYPT_STREAM_RC4, kKey), 0);
+  ASSERT_EQ(write(enc, orig.d, t_doc_crypt_desc, 0, TEV_CRYPT_STREAM_RC4, kKeyCrypt), 0);
   std::string text = ke_read_file(enc);
   ke_write_file(enc, text.substr(0, text.find("]]></TEV_XML2_CRYPT>")));
   TStack st3;
-  EXPECT_EQ(tev_xml2_decrypt(enc.c_str(), dir.file("o").c_str(), kKey, 1, 0, nullptr, 0, st3), 1);
+  EXPECT_EQ(tev_xml2_decrypt(enc.c_str(), dir.file("o").c_str(), kKeyCrypt, 1, 0, nullptr, 0, st3), 1);
 }
 
 // A container without authentication code (older ciphers, or none) whose
@@ -435,10 +435,10 @@ TEST(Xml2Crypt, WholeFileWithBrokenBase64LeavesTheTarget) {
   for (int cipher : {TEV_CRYPT_STREAM_RC4, TEV_CRYPT_STREAM_NONE}) {
     for (int how = 0; how < 5; ++how) {
       TStack st;
-      ASSERT_EQ(tev_xml2_encrypt(in.c_str(), enc.c_str(), kKey, 1, cipher, nullptr, 0, st), 0);
+      ASSERT_EQ(tev_xml2_encrypt(in.c_str(), enc.c_str(), kKeyCrypt, 1, cipher, nullptr, 0, st), 0);
       auto *c = static_cast<tev_xml2_crypt_data *>(tev_xml2_crypt_data_new(nullptr, nullptr));
       {
-        Stream s(cipher, kKey, false);
+        Stream s(cipher, kKeyCrypt, false);
         ASSERT_EQ(tev_xml2_parse_crypt(enc.c_str(), c, tev_xml2_crypt_data_desc, 0, s.cs, 0, st),
                   0)
             << st.text();
@@ -453,21 +453,21 @@ TEST(Xml2Crypt, WholeFileWithBrokenBase64LeavesTheTarget) {
         l->v = tev_strdup(lines[i].c_str());
       }
       ASSERT_EQ(write(enc, c, tev_xml2_crypt_data_desc,
-                      TEV_XML2_WR_FL_ENCRYPT_ALL | TEV_XML2_WR_FL_NO_INDENT, cipher, kKey),
+                      TEV_XML2_WR_FL_ENCRYPT_ALL | TEV_XML2_WR_FL_NO_INDENT, cipher, kKeyCrypt),
                 0);
       tev_xml2_crypt_data_free(c);
       ke_write_file(out, "the file as it was");
-      EXPECT_NE(tev_xml2_decrypt(enc.c_str(), out.c_str(), kKey, 1, 0, nullptr, 0, st), 0)
+      EXPECT_NE(tev_xml2_decrypt(enc.c_str(), out.c_str(), kKeyCrypt, 1, 0, nullptr, 0, st), 0)
           << "cipher " << cipher << " damage " << how;
       EXPECT_EQ(ke_read_file(out), "the file as it was") << "cipher " << cipher << " damage " << how;
     }
   }
   // Sound Base64 still decodes.
-  EXPECT_EQ(tev_xml2_encrypt(in.c_str(), enc.c_str(), kKey, 1, TEV_CRYPT_STREAM_RC4, nullptr, 0,
+  EXPECT_EQ(tev_xml2_encrypt(in.c_str(), enc.c_str(), kKeyCrypt, 1, TEV_CRYPT_STREAM_RC4, nullptr, 0,
                              TStack()),
             0);
   TStack st;
-  ASSERT_EQ(tev_xml2_decrypt(enc.c_str(), out.c_str(), kKey, 1, 0, nullptr, 0, st), 0) << st.text();
+  ASSERT_EQ(tev_xml2_decrypt(enc.c_str(), out.c_str(), kKeyCrypt, 1, 0, nullptr, 0, st), 0) << st.text();
   EXPECT_EQ(ke_read_file(out), std::string(5000, 'L'));
 }
 

@@ -19,10 +19,10 @@ std::vector<std::string> ids(const xml2_list *l) {
   return r;
 }
 
-struct Doc {
+struct DocDesc {
   t_doc *d;
-  explicit Doc(t_doc *p) : d(p) {}
-  ~Doc() { t_doc_free(d); }
+  explicit DocDesc(t_doc *p) : d(p) {}
+  ~DocDesc() { t_doc_free(d); }
 };
 
 TEST(Xml2Desc, RowLookup) {
@@ -71,14 +71,14 @@ TEST(Xml2Desc, InitZeroesRowsAfterEndRow) {
 }
 
 TEST(Xml2Desc, CopyModesSetDmlHints) {
-  Doc src(t_make_doc());
+  DocDesc src(t_make_doc());
   struct Case {
     int mode;
     const char *item_hint;  // expected hint of the first member copy and of its sub-record
     const char *sub_hint;
   } cases[] = {{0, "upd", nullptr}, {1, "ins", "ins"}, {2, nullptr, nullptr}};
   for (const Case &c : cases) {
-    Doc dst(static_cast<t_doc *>(t_doc_new(nullptr, nullptr)));
+    DocDesc dst(static_cast<t_doc *>(t_doc_new(nullptr, nullptr)));
     tev_xml2_el_desc_el_copy(dst.d, src.d, t_doc_desc, c.mode);
     ASSERT_EQ(tev_xml2_el_list_count(dst.d->items), 3);
     auto *first = static_cast<t_item *>(dst.d->items->v);
@@ -103,8 +103,8 @@ TEST(Xml2Desc, CopyModesSetDmlHints) {
 }
 
 TEST(Xml2Desc, CopyAppendsToExistingList) {
-  Doc src(t_make_doc());
-  Doc dst(static_cast<t_doc *>(t_doc_new(nullptr, nullptr)));
+  DocDesc src(t_make_doc());
+  DocDesc dst(static_cast<t_doc *>(t_doc_new(nullptr, nullptr)));
   t_add_item(dst.d, "a", nullptr, nullptr, nullptr);
   t_add_item(dst.d, "b", nullptr, nullptr, nullptr);
   tev_xml2_el_desc_el_copy(dst.d, src.d, t_doc_desc, 0);
@@ -138,7 +138,7 @@ TEST(Xml2Desc, ReferenceFieldsAreSharedNotFreed) {
 }
 
 TEST(Xml2Desc, SizeCountsTexts) {
-  Doc d(t_make_doc());
+  DocDesc d(t_make_doc());
   // Strings of the reference record: header texts are attributes of a sub-record.
   int size = tev_xml2_el_desc_el_size(d.d, t_doc_desc, 0);
   int expect = 0;
@@ -165,7 +165,7 @@ TEST(Xml2List, SortOrders) {
       {{{"a", "1.5"}, {"b", "-2"}, {"c", "1.50"}}, 1, {"b", "a", "c"}},
   };
   for (const Case &c : cases) {
-    Doc d(static_cast<t_doc *>(t_doc_new(nullptr, nullptr)));
+    DocDesc d(static_cast<t_doc *>(t_doc_new(nullptr, nullptr)));
     for (auto &m : c.members) t_add_item(d.d, m.first, nullptr, m.second, nullptr);
     xml2_list *head = d.d->items;
     tev_xml2_el_list_sort(d.d->items, c.numeric, t_item_desc, 0);
@@ -173,7 +173,7 @@ TEST(Xml2List, SortOrders) {
     EXPECT_EQ(ids(d.d->items), c.order);
   }
   // Alphanumeric keys sort with the collation.
-  Doc d(static_cast<t_doc *>(t_doc_new(nullptr, nullptr)));
+  DocDesc d(static_cast<t_doc *>(t_doc_new(nullptr, nullptr)));
   t_add_item(d.d, "z", nullptr, "1", "Zebra");
   t_add_item(d.d, "a", nullptr, "2", "Affe");
   t_add_item(d.d, "m", nullptr, "3", "Maus");

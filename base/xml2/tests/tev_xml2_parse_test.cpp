@@ -12,7 +12,7 @@
 
 namespace {
 
-const std::string kData = std::string(KE_SOURCE_DIR) + "/base/xml2/tests/data/";
+const std::string kDataParse = std::string(KE_SOURCE_DIR) + "/base/xml2/tests/data/";
 
 struct Rec {
   t_doc *d = static_cast<t_doc *>(t_doc_new(nullptr, nullptr));
@@ -22,7 +22,7 @@ struct Rec {
 const char kHead[] = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<TEV_XML2_MAIN TYPE=\"T\">\n";
 const char kTail[] = "</TEV_XML2_MAIN>\n";
 
-std::string doc(const std::string &body) { return kHead + body + kTail; }
+std::string doc_parse(const std::string &body) { return kHead + body + kTail; }
 
 // Parses text into a fresh record; returns 0/1 and the error text.
 int parse(const std::string &text, Rec &r, unsigned flags, std::string *err = nullptr,
@@ -43,7 +43,7 @@ TEST(Xml2Reader, GoldenFilesReadBack) {
                {"doc_no_indent.xml", false},   {"doc_no_dml_hint.xml", true},
                {"doc_utf8.xml", false},        {"doc_utf8_no_indent.xml", false}};
   for (const auto &f : files) {
-    std::string text = ke_read_file(kData + f.file);
+    std::string text = ke_read_file(kDataParse + f.file);
     ASSERT_FALSE(text.empty()) << f.file;
     for (int chunk : {1, 2, 3, 7, 0}) {
       Rec r;
@@ -58,7 +58,7 @@ TEST(Xml2Reader, GoldenFilesReadBack) {
     // From a file as well.
     Rec r;
     TStack st;
-    EXPECT_EQ(tev_xml2_parse((kData + f.file).c_str(), r.d, t_doc_desc, 0, 0, st), 0) << st.text();
+    EXPECT_EQ(tev_xml2_parse((kDataParse + f.file).c_str(), r.d, t_doc_desc, 0, 0, st), 0) << st.text();
     EXPECT_EQ(t_diff(orig, r.d, t_doc_desc, f.ignore_dml), "");
   }
   t_doc_free(orig);
@@ -73,28 +73,28 @@ TEST(Xml2Reader, StructureErrors) {
       {"<?xml version=\"1.0\"?>\n<DATA/>", 0,
        "enclosing element must be TEV_XML2_MAIN (found 'DATA' at line #2)"},
       {"<tev_xml2_main><NAME>x</NAME></tev_xml2_main>", 0, nullptr},
-      {doc("<NAME>x</NAME><FOO><NAME>y</NAME><BAR/></FOO>"), 0,
+      {doc_parse("<NAME>x</NAME><FOO><NAME>y</NAME><BAR/></FOO>"), 0,
        "undefined element tag 'FOO'; line #3; path: 'TEV_XML2_MAIN'"},
-      {doc("<NAME>x</NAME><FOO><NAME>y</NAME><BAR/></FOO>"), TEV_XML2_PARSE_FL_IGN_UNKNOWN, nullptr},
-      {doc("<NAME>x</NAME><NAME>y</NAME>"), 0, "element 'NAME' already set; line #3"},
-      {doc("<NAME>x</NAME><ADR/><ADR/>"), 0, "element 'ADR' already set"},
-      {doc("<NAME>x</NAME><I>1</I><I>2</I>"), 0, nullptr},
-      {doc("<I>1</I>"), 0, "missing mandatory element 'NAME' in 'TEV_XML2_MAIN'"},
-      {doc("<I>1</I>"), TEV_XML2_PARSE_FL_NO_MANDATORY, nullptr},
-      {doc("<NAME></NAME>"), 0, "missing mandatory element 'NAME'"},
-      {doc("<NAME>x</NAME><ITEMS><OTHER/></ITEMS>"), 0,
+      {doc_parse("<NAME>x</NAME><FOO><NAME>y</NAME><BAR/></FOO>"), TEV_XML2_PARSE_FL_IGN_UNKNOWN, nullptr},
+      {doc_parse("<NAME>x</NAME><NAME>y</NAME>"), 0, "element 'NAME' already set; line #3"},
+      {doc_parse("<NAME>x</NAME><ADR/><ADR/>"), 0, "element 'ADR' already set"},
+      {doc_parse("<NAME>x</NAME><I>1</I><I>2</I>"), 0, nullptr},
+      {doc_parse("<I>1</I>"), 0, "missing mandatory element 'NAME' in 'TEV_XML2_MAIN'"},
+      {doc_parse("<I>1</I>"), TEV_XML2_PARSE_FL_NO_MANDATORY, nullptr},
+      {doc_parse("<NAME></NAME>"), 0, "missing mandatory element 'NAME'"},
+      {doc_parse("<NAME>x</NAME><ITEMS><OTHER/></ITEMS>"), 0,
        "invalid list member 'OTHER' for list 'ITEMS:ITEM'"},
-      {doc("<NAME>x</NAME><TEV_XML2_MAIN/>"), 0, "'TEV_XML2_MAIN' only allowed as a wrapper"},
-      {doc("<NAME>x</NAME><I></I>"), 0, "number element 'I' without value; line #3"},
-      {doc("<NAME>x</NAME><WEIGHT>1</WEIGHT>"), 0, "undefined element tag 'WEIGHT'"},
-      {doc("<NAME>x</NAME><D>1.5"), 0, "sub XML_Parse() fails"},
-      {doc("<NAME>M&#252;ller</NAME>"), 0, nullptr},
-      {doc("<NAME>&#256;</NAME>"), 0,
+      {doc_parse("<NAME>x</NAME><TEV_XML2_MAIN/>"), 0, "'TEV_XML2_MAIN' only allowed as a wrapper"},
+      {doc_parse("<NAME>x</NAME><I></I>"), 0, "number element 'I' without value; line #3"},
+      {doc_parse("<NAME>x</NAME><WEIGHT>1</WEIGHT>"), 0, "undefined element tag 'WEIGHT'"},
+      {doc_parse("<NAME>x</NAME><D>1.5"), 0, "sub XML_Parse() fails"},
+      {doc_parse("<NAME>M&#252;ller</NAME>"), 0, nullptr},
+      {doc_parse("<NAME>&#256;</NAME>"), 0,
        "tev_xml_utf8_2_iso8859() fails; element 'NAME'; line #3; path: TEV_XML2_MAIN"},
-      {doc("<NAME>x</NAME><" + std::string(300, 'N') + "/>"), 0,
+      {doc_parse("<NAME>x</NAME><" + std::string(300, 'N') + "/>"), 0,
        "element name longer than 256 characters; line #3"},
-      {doc("<NAME a" + std::string(300, 'b') + "=\"1\">x</NAME>"), 0, "attribute name longer"},
-      {doc("<NAME>x</NAME>" + [] {
+      {doc_parse("<NAME a" + std::string(300, 'b') + "=\"1\">x</NAME>"), 0, "attribute name longer"},
+      {doc_parse("<NAME>x</NAME>" + [] {
              std::string s;
              for (int i = 0; i < 300; ++i) s += "<X>";
              for (int i = 0; i < 300; ++i) s += "</X>";
@@ -115,7 +115,7 @@ TEST(Xml2Reader, StructureErrors) {
     }
   }
   Rec r;
-  ASSERT_EQ(parse(doc("<NAME>M&#252;ller</NAME><I>1</I><I>2</I>"), r, 0), 0);
+  ASSERT_EQ(parse(doc_parse("<NAME>M&#252;ller</NAME><I>1</I><I>2</I>"), r, 0), 0);
   EXPECT_STREQ(r.d->name, "Müller");
   EXPECT_EQ(r.d->i, 2);
 }
@@ -150,7 +150,7 @@ TEST(Xml2Reader, ListsEmptyMandatorySorted) {
   for (const char *body : {"<ITEMS></ITEMS>", "<ITEMS/>", ""}) {
     Man m{nullptr};
     TStack st;
-    std::string text = doc(body);
+    std::string text = doc_parse(body);
     EXPECT_EQ(tev_xml2_parse_buf(text.data(), static_cast<int>(text.size()), &m, man_desc, 0, 0, st), 1);
     EXPECT_NE(st.text().find("missing mandatory element 'ITEMS:ITEM'"), std::string::npos) << st.text();
     EXPECT_EQ(m.items, nullptr);
@@ -189,7 +189,7 @@ TEST(Xml2Reader, ListsEmptyMandatorySorted) {
 }
 
 TEST(Xml2Reader, StreamOf512Bytes) {
-  std::string text = doc("<NAME>x</NAME>");
+  std::string text = doc_parse("<NAME>x</NAME>");
   text += std::string(512 - text.size(), '\n');  // trailing white space up to 512 bytes
   ASSERT_EQ(text.size(), 512u);
   KeTempDir dir;
@@ -212,7 +212,7 @@ TEST(Xml2Reader, ThousandsAndTrim) {
       TEV_XML2_ROW("AMOUNT", TEV_XML2_EL_STRING, A, amount, nullptr, nullptr, nullptr, TEV_XML2_FL_AMOUNT, nullptr, nullptr),
       TEV_XML2_ROW("PLAIN", TEV_XML2_EL_STRING, A, plain, nullptr, nullptr, nullptr, 0, nullptr, nullptr),
       TEV_XML2_NULL_ROW};
-  std::string text = doc("<AMOUNT>1234.56</AMOUNT><PLAIN>1234.56  </PLAIN>");
+  std::string text = doc_parse("<AMOUNT>1234.56</AMOUNT><PLAIN>1234.56  </PLAIN>");
   A a{nullptr, nullptr};
   TStack st;
   ASSERT_EQ(tev_xml2_parse_buf(text.data(), static_cast<int>(text.size()), &a, a_desc,

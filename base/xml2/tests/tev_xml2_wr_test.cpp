@@ -16,12 +16,12 @@
 
 namespace {
 
-const std::string kData = std::string(KE_SOURCE_DIR) + "/base/xml2/tests/data/";
+const std::string kDataWr = std::string(KE_SOURCE_DIR) + "/base/xml2/tests/data/";
 
-struct Doc {
+struct DocWr {
   t_doc *d;
-  Doc() : d(t_make_doc()) {}
-  ~Doc() { t_doc_free(d); }
+  DocWr() : d(t_make_doc()) {}
+  ~DocWr() { t_doc_free(d); }
 };
 
 std::string write_text(const void *rec, const tev_xml2_el_desc *table, unsigned flags) {
@@ -46,12 +46,12 @@ struct Golden {
 };
 
 TEST(Xml2Writer, GoldenFiles) {
-  Doc doc;
+  DocWr doc;
   const bool update = getenv("KE_UPDATE_GOLDEN") != nullptr;
   for (const Golden &g : kGolden) {
     std::string got = write_text(doc.d, t_doc_desc, g.flags);
-    if (update) ke_write_file(kData + g.file, got);
-    EXPECT_EQ(got, ke_read_file(kData + g.file)) << g.file;
+    if (update) ke_write_file(kDataWr + g.file, got);
+    EXPECT_EQ(got, ke_read_file(kDataWr + g.file)) << g.file;
   }
 }
 
@@ -59,12 +59,12 @@ TEST(Xml2Writer, GoldenFilesAreWellFormed) {
   if (ke_run("command -v xmllint >/dev/null") != 0) GTEST_SKIP() << "xmllint missing";
   for (const Golden &g : kGolden) {
     std::string out;
-    EXPECT_EQ(ke_run("xmllint --noout '" + kData + g.file + "' 2>&1", &out), 0) << g.file << out;
+    EXPECT_EQ(ke_run("xmllint --noout '" + kDataWr + g.file + "' 2>&1", &out), 0) << g.file << out;
   }
 }
 
 TEST(Xml2Writer, ElementForms) {
-  Doc doc;
+  DocWr doc;
   std::string plain = write_text(doc.d, t_doc_desc, 0);
   // Root line: release and creation time before the header's attributes.
   EXPECT_NE(plain.find("<TEV_XML2_MAIN TEV_XML_RELEASE=\"3.0\" CREATED=\"01.01.2026 00:00:00\" "
@@ -88,7 +88,7 @@ TEST(Xml2Writer, ElementForms) {
 }
 
 TEST(Xml2Writer, NamespacesAndDtd) {
-  Doc doc;
+  DocWr doc;
   KeTempDir dir;
   for (unsigned flags : {unsigned(TEV_XML2_WR_FL_NS), TEV_XML2_WR_FL_NS | TEV_XML2_WR_FL_DTD,
                          TEV_XML2_WR_FL_NS | TEV_XML2_WR_FL_DTD | TEV_XML2_WR_FL_UTF8}) {
@@ -161,7 +161,7 @@ TEST(Xml2Writer, SubRecordPresence) {
 }
 
 TEST(Xml2Writer, AttributeLimitIsAnErrorResult) {
-  Doc doc;
+  DocWr doc;
   KeTempDir dir;
   std::string path = dir.file("d.xml");
   TStack st;
@@ -192,7 +192,7 @@ size_t full_disk(const void *data, size_t size, size_t count, FILE *f) {
 }
 
 TEST(Xml2Writer, FailedWriteKeepsOldFile) {
-  Doc doc;
+  DocWr doc;
   KeTempDir dir;
   std::string path = dir.file("d.xml");
   ASSERT_TRUE(ke_write_file(path, "old contents\n"));
@@ -227,7 +227,7 @@ TEST(Xml2Writer, FailedWriteKeepsOldFile) {
 }
 
 TEST(Xml2Writer, TwoThreadsWriteTwoFiles) {
-  Doc doc;
+  DocWr doc;
   KeTempDir dir;
   std::string expect = write_text(doc.d, t_doc_desc, TEV_XML2_WR_FL_UTF8);
   auto work = [&](const std::string &path, int *failures) {

@@ -18,10 +18,10 @@ namespace {
 
 const unsigned kFlags = 0x2 | 0x40000 | 0x100000 | 0x400000;
 
-const char kBanks[] =
+const char kBanksKFirma[] =
     "<BANKEN_LIST><BANK><BLZ>37040044</BLZ><BIC>COBADEFFXXX</BIC></BANK></BANKEN_LIST>";
 
-const char kDefLa[] =
+const char kDefLaKFirma[] =
     "<LA_LIST><LA><LA>37</LA><ATTR_VAL>0</ATTR_VAL></LA>"
     "<LA><LA>100</LA><ATTR_VAL>2</ATTR_VAL></LA>"
     "<LA><LA>120</LA><ATTR_VAL>562949953421312</ATTR_VAL></LA></LA_LIST>";
@@ -76,8 +76,8 @@ struct FirmaCase {
 
 void run_table(const FirmaCase *cases, size_t n) {
   KeCheckEnv env;
-  const tev_xml2_cel_banken *banken = env.banken(kBanks);
-  const ke_xml_def_la *def_la = env.defLa(kDefLa);
+  const tev_xml2_cel_banken *banken = env.banken(kBanksKFirma);
+  const ke_xml_def_la *def_la = env.defLa(kDefLaKFirma);
   for (size_t i = 0; i < n; ++i) {
     const FirmaCase &c = cases[i];
     SCOPED_TRACE(c.name);

@@ -19,7 +19,7 @@ namespace {
 
 const char kPath[] = "PERSONAL>PERSONAL#1";
 
-const char kDefLa[] =
+const char kDefLaKGolden[] =
     "<LA_LIST>"
     "<LA><LA>75</LA><ATTR_VAL>0</ATTR_VAL></LA>"
     "<LA><LA>100</LA><ATTR_VAL>2</ATTR_VAL></LA>"
@@ -37,7 +37,7 @@ class Golden : public ::testing::Test {
  protected:
   KeCheckEnv env;
   const l_xml2_el_firma *pf = env.firma("<FKN>1</FKN><FIRMA>Muster &amp; Co</FIRMA>");
-  const ke_xml_def_la *def_la = env.defLa(kDefLa);
+  const ke_xml_def_la *def_la = env.defLa(kDefLaKGolden);
   std::string text;
 
   void la2Run(const std::string &personal, int year, int mo, int kind, unsigned flags) {

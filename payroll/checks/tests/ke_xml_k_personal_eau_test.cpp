@@ -12,8 +12,8 @@
 
 namespace {
 
-const char kLoc[] = " EAU_ABFRAGE_LIST:EAU_ABFRAGE";
-const char kEmployee[] = "<PNR>1</PNR><SVNR>12345678A123</SVNR><EDAT>01.01.2020</EDAT>";
+const char kLocKPersonalEau[] = " EAU_ABFRAGE_LIST:EAU_ABFRAGE";
+const char kEmployeeKPersonalEau[] = "<PNR>1</PNR><SVNR>12345678A123</SVNR><EDAT>01.01.2020</EDAT>";
 
 std::string query(const char *status, const std::string &inner) {
   return std::string("<EAU_ABFRAGE_LIST><EAU_ABFRAGE><SEQNR>3</SEQNR><FL_STATUS>") + status +
@@ -37,7 +37,7 @@ class EauTest : public ::testing::Test {
     });
   }
   static std::vector<std::string> at(std::vector<std::string> codes) {
-    for (std::string &c : codes) c += kLoc;
+    for (std::string &c : codes) c += kLocKPersonalEau;
     return codes;
   }
   KeCheckEnv env_;
@@ -45,7 +45,7 @@ class EauTest : public ::testing::Test {
 
 TEST_F(EauTest, SentQueryIsSilent) {
   EXPECT_TRUE(keCheckSame({}, run("<PNR>1</PNR>" + query("1", ""))));
-  EXPECT_TRUE(keCheckSame({}, run(kEmployee + query("0", complete("10.06.2024")))));
+  EXPECT_TRUE(keCheckSame({}, run(kEmployeeKPersonalEau + query("0", complete("10.06.2024")))));
 }
 
 TEST_F(EauTest, EmptyQuery) {
@@ -58,33 +58,33 @@ TEST_F(EauTest, EmptyQuery) {
 TEST_F(EauTest, StartDateAgainstEntryExitAndPeriod) {
   EXPECT_TRUE(keCheckSame(at({"F 474"}), run("<PNR>1</PNR><SVNR>1</SVNR><EDAT>15.06.2024</EDAT>" +
                                              query("0", complete("14.06.2024")))));
-  EXPECT_TRUE(keCheckSame(at({"F 484"}), run(kEmployee + query("0", complete("01.07.2024")))));
+  EXPECT_TRUE(keCheckSame(at({"F 484"}), run(kEmployeeKPersonalEau + query("0", complete("01.07.2024")))));
   // Without an entry date a later month is not reported.
   EXPECT_TRUE(
       keCheckSame({}, run("<PNR>1</PNR><SVNR>1</SVNR>" + query("0", complete("01.07.2024")))));
-  EXPECT_TRUE(keCheckSame(at({"F 475"}), run(kEmployee + std::string("<ADAT>10.06.2024</ADAT>") +
+  EXPECT_TRUE(keCheckSame(at({"F 475"}), run(kEmployeeKPersonalEau + std::string("<ADAT>10.06.2024</ADAT>") +
                                              query("0", complete("11.06.2024")))));
-  EXPECT_TRUE(keCheckSame({}, run(kEmployee + std::string("<ADAT>10.06.2024</ADAT>") +
+  EXPECT_TRUE(keCheckSame({}, run(kEmployeeKPersonalEau + std::string("<ADAT>10.06.2024</ADAT>") +
                                   query("0", complete("10.06.2024")))));
   EXPECT_TRUE(keCheckSame(
-      at({"W 471"}), run(kEmployee + query("0",
+      at({"W 471"}), run(kEmployeeKPersonalEau + query("0",
                                            "<AU_AB_AG_DAT>10.06.2024</AU_AB_AG_DAT>"
                                            "<GD>4</GD><FL_MELD_DURCH_AN>on</FL_MELD_DURCH_AN>"))));
 }
 
 TEST_F(EauTest, PrivateAndMarginalInsurance) {
   EXPECT_TRUE(keCheckSame(at({"F 476"}),
-                          run(kEmployee + std::string("<KV>Erstattung private Krankenvers.</KV>") +
+                          run(kEmployeeKPersonalEau + std::string("<KV>Erstattung private Krankenvers.</KV>") +
                               query("0", complete("10.06.2024")))));
-  EXPECT_TRUE(keCheckSame(at({"F 477"}), run(kEmployee + std::string("<PGRP>110</PGRP>") +
+  EXPECT_TRUE(keCheckSame(at({"F 477"}), run(kEmployeeKPersonalEau + std::string("<PGRP>110</PGRP>") +
                                              query("0", complete("10.06.2024")))));
-  KeCheckResult r = run(kEmployee + std::string("<PGRP>109</PGRP><KK2>999</KK2>") +
+  KeCheckResult r = run(kEmployeeKPersonalEau + std::string("<PGRP>109</PGRP><KK2>999</KK2>") +
                         query("0", complete("10.06.2024")));
   ASSERT_TRUE(keCheckSame(at({"F 478"}), r));
   const std::string &text = r.msgs[0].text;
   EXPECT_NE(text.find(">Krankenkasse eAU</a>)."), std::string::npos) << text;
   EXPECT_TRUE(keCheckSame(
-      {}, run(kEmployee + std::string("<PGRP>101</PGRP>") + query("0", complete("10.06.2024")))));
+      {}, run(kEmployeeKPersonalEau + std::string("<PGRP>101</PGRP>") + query("0", complete("10.06.2024")))));
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace {
 
 // Default wage types of the rows: 75, 100 (social-insurance pay), 110 (gross
 // deduction on 100), 200 and 634 (internal), 300 ("Mutterschaftsgeld").
-const char kDefLa[] =
+const char kDefLaKPersonalLa[] =
     "<LA_LIST>"
     "<LA><LA>75</LA><ATTR_VAL>0</ATTR_VAL></LA>"
     "<LA><LA>100</LA><ATTR_VAL>2</ATTR_VAL></LA>"
@@ -25,12 +25,12 @@ const char kDefLa[] =
     "</LA_LIST>";
 
 // Company wage type 120 cuts its fixed amount by social-insurance days.
-const char kFirma[] =
+const char kFirmaKPersonalLa[] =
     "<FKN>1</FKN><FIRMA>Muster GmbH</FIRMA>"
     "<LA_LIST><LA><LA>120</LA><NAME>Gehalt</NAME><ATTR_VAL>2</ATTR_VAL>"
     "<FL_AUTO_FIX>on</FL_AUTO_FIX></LA></LA_LIST>";
 
-std::string la2(const char *seqnr, const char *la, const char *betrag, const char *from = nullptr,
+std::string la2_k_personal_la(const char *seqnr, const char *la, const char *betrag, const char *from = nullptr,
                 const char *to = nullptr) {
   std::string s = std::string("<LA><SEQNR>") + seqnr + "</SEQNR><LA>" + la + "</LA>";
   if (betrag) s += std::string("<BETRAG>") + betrag + "</BETRAG>";
@@ -52,66 +52,66 @@ TEST(KeXmlKPersonalLa2, Table) {
   const std::string days = "<EDAT>01.01.2020</EDAT><ST_TAGE>30</ST_TAGE><SV_TAGE>30</SV_TAGE>";
   const std::string old_entry = "<EDAT>01.01.2005</EDAT>";
   const La2Case cases[] = {
-      {"nothing wrong", days + "<LA2_LIST>" + la2("1", "100", "3000.00") + "</LA2_LIST>", 2025, 3,
+      {"nothing wrong", days + "<LA2_LIST>" + la2_k_personal_la("1", "100", "3000.00") + "</LA2_LIST>", 2025, 3,
        0, 0, {}},
       {"75 and 075 both valid",
-       days + "<LA2_LIST>" + la2("1", "75", "10.00") + la2("2", "075", "20.00") + "</LA2_LIST>",
+       days + "<LA2_LIST>" + la2_k_personal_la("1", "75", "10.00") + la2_k_personal_la("2", "075", "20.00") + "</LA2_LIST>",
        2025, 3, 0, 0, {"F 108 LA2_LIST:LA#075"}},
       {"same text, later start wins, no duplicate",
-       days + "<LA2_LIST>" + la2("1", "100", "10.00", "01.2025") +
-           la2("2", "100", "20.00", "03.2025") + "</LA2_LIST>",
+       days + "<LA2_LIST>" + la2_k_personal_la("1", "100", "10.00", "01.2025") +
+           la2_k_personal_la("2", "100", "20.00", "03.2025") + "</LA2_LIST>",
        2025, 3, 0, 0, {}},
       {"valid only in another month",
-       days + "<LA2_LIST>" + la2("1", "75", "10.00") + la2("2", "075", "20.00", "05.2025") +
+       days + "<LA2_LIST>" + la2_k_personal_la("1", "75", "10.00") + la2_k_personal_la("2", "075", "20.00", "05.2025") +
            "</LA2_LIST>",
        2025, 3, 0, 0, {}},
-      {"undefined stops", days + "<LA2_LIST>" + la2("1", "999", "1") + la2("2", "200", "1") +
+      {"undefined stops", days + "<LA2_LIST>" + la2_k_personal_la("1", "999", "1") + la2_k_personal_la("2", "200", "1") +
                               "</LA2_LIST>",
        2025, 3, 0, 0, {"A 127 LA2_LIST:LA#999"}},
       {"wage type of 1000 and more is undefined",
-       days + "<LA2_LIST>" + la2("1", "1000", "1") + "</LA2_LIST>", 2025, 3, 0, 0,
+       days + "<LA2_LIST>" + la2_k_personal_la("1", "1000", "1") + "</LA2_LIST>", 2025, 3, 0, 0,
        {"A 127 LA2_LIST:LA#1000"}},
-      {"amount in a new calculation", days + "<LA2_LIST>" + la2("1", "100", "5") + "</LA2_LIST>",
+      {"amount in a new calculation", days + "<LA2_LIST>" + la2_k_personal_la("1", "100", "5") + "</LA2_LIST>",
        2025, 3, 1, 0, {"A 114 LA2_LIST:LA#100"}},
       {"zero amount in a new calculation",
-       days + "<LA2_LIST>" + la2("1", "100", "0.00") + "</LA2_LIST>", 2025, 3, 1, 0, {}},
+       days + "<LA2_LIST>" + la2_k_personal_la("1", "100", "0.00") + "</LA2_LIST>", 2025, 3, 1, 0, {}},
       {"no tax days",
        "<EDAT>01.01.2020</EDAT><ST_TAGE>0</ST_TAGE><SV_TAGE>30</SV_TAGE><LA2_LIST>" +
-           la2("1", "100", "5") + "</LA2_LIST>",
+           la2_k_personal_la("1", "100", "5") + "</LA2_LIST>",
        2025, 3, 0, 0, {"A 107 LA2_LIST:LA#100"}},
       {"entry after the month",
        "<EDAT>01.04.2025</EDAT><ST_TAGE>30</ST_TAGE><SV_TAGE>30</SV_TAGE><LA2_LIST>" +
-           la2("1", "100", "5") + "</LA2_LIST>",
+           la2_k_personal_la("1", "100", "5") + "</LA2_LIST>",
        2025, 3, 0, 0, {"A 112 LA2_LIST:LA#100"}},
       {"exit before the month",
-       days + "<ADAT>28.02.2025</ADAT><LA2_LIST>" + la2("1", "100", "5") + "</LA2_LIST>", 2025,
+       days + "<ADAT>28.02.2025</ADAT><LA2_LIST>" + la2_k_personal_la("1", "100", "5") + "</LA2_LIST>", 2025,
        3, 0, 0, {"F 113 LA2_LIST:LA#100"}},
       {"exit before the month as hint",
-       days + "<ADAT>28.02.2025</ADAT><LA2_LIST>" + la2("1", "100", "5") + "</LA2_LIST>", 2025,
+       days + "<ADAT>28.02.2025</ADAT><LA2_LIST>" + la2_k_personal_la("1", "100", "5") + "</LA2_LIST>", 2025,
        3, 0, 0x4, {"W 113 LA2_LIST:LA#100"}},
       {"deleted employee: no 107, 112, 113",
        "<IS_DEL>1</IS_DEL><EDAT>01.04.2025</EDAT><ST_TAGE>0</ST_TAGE><LA2_LIST>" +
-           la2("1", "100", "5") + "</LA2_LIST>",
+           la2_k_personal_la("1", "100", "5") + "</LA2_LIST>",
        2025, 3, 0, 0, {}},
       {"cut by social-insurance days to nothing",
        "<EDAT>01.01.2020</EDAT><ST_TAGE>0</ST_TAGE><SV_TAGE>0</SV_TAGE><LA2_LIST>" +
-           la2("1", "120", "3000.00") + "</LA2_LIST>",
+           la2_k_personal_la("1", "120", "3000.00") + "</LA2_LIST>",
        2025, 3, 0, 0, {}},
       {"internal wage type",
-       days + "<LA2_LIST>" + la2("1", "200", "1") + la2("2", "634", "300") + "</LA2_LIST>", 2025,
+       days + "<LA2_LIST>" + la2_k_personal_la("1", "200", "1") + la2_k_personal_la("2", "634", "300") + "</LA2_LIST>", 2025,
        3, 0, 0, {"F 391 LA2_LIST:LA#200"}},
       {"person group 109 with 75",
-       days + "<PGRP>109</PGRP><LA2_LIST>" + la2("1", "75", "1") + "</LA2_LIST>", 2025, 3, 0, 0,
+       days + "<PGRP>109</PGRP><LA2_LIST>" + la2_k_personal_la("1", "75", "1") + "</LA2_LIST>", 2025, 3, 0, 0,
        {"W 134 LA_LIST:LA#75"}},
       {"maternity pay before 2011 without maternity days",
-       old_entry + "<LA2_LIST>" + la2("1", "300", "1") + "</LA2_LIST>", 2010, 3, 0, 0x2,
+       old_entry + "<LA2_LIST>" + la2_k_personal_la("1", "300", "1") + "</LA2_LIST>", 2010, 3, 0, 0x2,
        {"W 202 UFZ_LIST:UFZ"}},
-      {"maternity pay from 2011", old_entry + "<LA2_LIST>" + la2("1", "300", "1") + "</LA2_LIST>",
+      {"maternity pay from 2011", old_entry + "<LA2_LIST>" + la2_k_personal_la("1", "300", "1") + "</LA2_LIST>",
        2011, 3, 0, 0x2, {}},
   };
   KeCheckEnv env;
-  const l_xml2_el_firma *pf = env.firma(kFirma);
-  const ke_xml_def_la *def_la = env.defLa(kDefLa);
+  const l_xml2_el_firma *pf = env.firma(kFirmaKPersonalLa);
+  const ke_xml_def_la *def_la = env.defLa(kDefLaKPersonalLa);
   for (const La2Case &c : cases) {
     SCOPED_TRACE(c.name);
     const l_xml2_el_personal *pp = env.personal("<PNR>1</PNR>" + c.personal);
@@ -136,10 +136,10 @@ TEST(KeXmlKPersonalLa2, MaternityDaysSilenceTheHint) {
   days[4] = mutter[0];
   const l_xml2_el_personal *pp = env.personal(
       "<PNR>1</PNR><EDAT>01.01.2005</EDAT><ST_TAGE>30</ST_TAGE><SV_TAGE>30</SV_TAGE><LA2_LIST>" +
-      la2("1", "300", "1") + "</LA2_LIST><UFZ_LIST><UFZ><YEAR>2010</YEAR><MO>3</MO><DAYS>" +
+      la2_k_personal_la("1", "300", "1") + "</LA2_LIST><UFZ_LIST><UFZ><YEAR>2010</YEAR><MO>3</MO><DAYS>" +
       days + "</DAYS></UFZ></UFZ_LIST>");
-  const l_xml2_el_firma *pf = env.firma(kFirma);
-  const ke_xml_def_la *def_la = env.defLa(kDefLa);
+  const l_xml2_el_firma *pf = env.firma(kFirmaKPersonalLa);
+  const ke_xml_def_la *def_la = env.defLa(kDefLaKPersonalLa);
   KeCheckResult r = keCheckRun("P", [&](xml2_list **msgs, tev_el_estack *st) {
     return ke_xml_k_personal_la2(msgs, 0x2, pf, pp, "P", 0, 2010, 3, def_la, pc, st);
   });
@@ -153,10 +153,10 @@ TEST(KeXmlKPersonalLa2, UnknownAbsenceLetterFailsWithLine) {
   std::string days(31, '.');
   days[0] = '~';
   const l_xml2_el_personal *pp = env.personal(
-      "<PNR>1</PNR><EDAT>01.01.2005</EDAT><LA2_LIST>" + la2("1", "300", "1") +
+      "<PNR>1</PNR><EDAT>01.01.2005</EDAT><LA2_LIST>" + la2_k_personal_la("1", "300", "1") +
       "</LA2_LIST><UFZ_LIST><UFZ><YEAR>2010</YEAR><MO>3</MO><DAYS>" + days +
       "</DAYS></UFZ></UFZ_LIST>");
-  const l_xml2_el_firma *pf = env.firma(kFirma);
+  const l_xml2_el_firma *pf = env.firma(kFirmaKPersonalLa);
   KeCheckResult r = keCheckRun("P", [&](xml2_list **msgs, tev_el_estack *st) {
     return ke_xml_k_personal_la2(msgs, 0x2, pf, pp, "P", 0, 2010, 3, nullptr, pc, st);
   });
@@ -174,15 +174,15 @@ struct BabzCase {
 TEST(KeXmlKPersonalLaBabz, GrossDeductionAgainstItsBase) {
   const BabzCase cases[] = {
       {"deduction above its base",
-       "<LA2_LIST>" + la2("1", "100", "40.00") + "</LA2_LIST><UMS_LIST><UMS><LA>110</LA>"
+       "<LA2_LIST>" + la2_k_personal_la("1", "100", "40.00") + "</LA2_LIST><UMS_LIST><UMS><LA>110</LA>"
        "<SEQNR>1</SEQNR><BETRAG>50.00</BETRAG></UMS></UMS_LIST>",
        {"F 123 UMS_LIST:UMS"}},
       {"deduction equal to its base",
-       "<LA2_LIST>" + la2("1", "100", "50.00") + "</LA2_LIST><UMS_LIST><UMS><LA>110</LA>"
+       "<LA2_LIST>" + la2_k_personal_la("1", "100", "50.00") + "</LA2_LIST><UMS_LIST><UMS><LA>110</LA>"
        "<SEQNR>1</SEQNR><BETRAG>50.00</BETRAG></UMS></UMS_LIST>",
        {}},
       {"hours and surcharge count",
-       "<LA2_LIST>" + la2("1", "100", "40.00") + "</LA2_LIST><UMS_LIST><UMS><LA>110</LA>"
+       "<LA2_LIST>" + la2_k_personal_la("1", "100", "40.00") + "</LA2_LIST><UMS_LIST><UMS><LA>110</LA>"
        "<SEQNR>1</SEQNR><BETRAG>10.00</BETRAG><STD>2</STD><ZUSCHLAG>150</ZUSCHLAG></UMS>"
        "</UMS_LIST>",
        {}},
@@ -191,11 +191,11 @@ TEST(KeXmlKPersonalLaBabz, GrossDeductionAgainstItsBase) {
        "<UMS><LA>110</LA><SEQNR>2</SEQNR><BETRAG>50.00</BETRAG></UMS></UMS_LIST>",
        {"A 127 UMS_LIST:UMS"}},
       {"undefined fixed wage type",
-       "<LA2_LIST>" + la2("1", "997", "1") + "</LA2_LIST>", {"A 127 LA2_LIST:LA#997"}},
+       "<LA2_LIST>" + la2_k_personal_la("1", "997", "1") + "</LA2_LIST>", {"A 127 LA2_LIST:LA#997"}},
   };
   KeCheckEnv env;
-  const l_xml2_el_firma *pf = env.firma(kFirma);
-  const ke_xml_def_la *def_la = env.defLa(kDefLa);
+  const l_xml2_el_firma *pf = env.firma(kFirmaKPersonalLa);
+  const ke_xml_def_la *def_la = env.defLa(kDefLaKPersonalLa);
   for (const BabzCase &c : cases) {
     SCOPED_TRACE(c.name);
     const l_xml2_el_personal *pp = env.personal("<PNR>1</PNR>" + c.lists);

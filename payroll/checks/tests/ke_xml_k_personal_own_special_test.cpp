@@ -9,11 +9,11 @@
 
 namespace {
 
-std::string p(const std::string &s) { return "<PNR>1</PNR>" + s; }
+std::string p_k_personal_own_special(const std::string &s) { return "<PNR>1</PNR>" + s; }
 
 TEST(KeXmlKPersonalOwnSpecial, PayoutBankOfARecalculation) {
   KeCheckEnv env;
-  const std::string transfer = p("<ZA>Überweisung</ZA>");
+  const std::string transfer = p_k_personal_own_special("<ZA>Überweisung</ZA>");
   const char *iban_only = "<PNR>1</PNR><AUSZ_BANK><IBAN>DE02120300000000202051</IBAN>"
                           "<KONTO>202051</KONTO><BLZ>12030000</BLZ></AUSZ_BANK>";
   const unsigned sepa = KE_CHECK_FLAGS_CONTROL | 0x400000;
@@ -35,9 +35,9 @@ TEST(KeXmlKPersonalOwnSpecial, PayoutBankOfARecalculation) {
 
 TEST(KeXmlKPersonalOwnSpecial, LeaveAndGarnishment) {
   KeCheckEnv env;
-  const std::string leave99 = p("<U_LJ>99</U_LJ><U_VJ>999</U_VJ><U_LJ_ABW>99</U_LJ_ABW>");
-  const std::string leave995 = p("<U_LJ>99.5</U_LJ><U_VJ>1000</U_VJ><U_LJ_ABW>100</U_LJ_ABW>");
-  const std::string garnishment = p("<PF_FL_UNTERHALT>on</PF_FL_UNTERHALT>"
+  const std::string leave99 = p_k_personal_own_special("<U_LJ>99</U_LJ><U_VJ>999</U_VJ><U_LJ_ABW>99</U_LJ_ABW>");
+  const std::string leave995 = p_k_personal_own_special("<U_LJ>99.5</U_LJ><U_VJ>1000</U_VJ><U_LJ_ABW>100</U_LJ_ABW>");
+  const std::string garnishment = p_k_personal_own_special("<PF_FL_UNTERHALT>on</PF_FL_UNTERHALT>"
                                     "<PF_UNTERHALT_VNETTO>0</PF_UNTERHALT_VNETTO>");
   const KeOwnCase cases[] = {
       {"leave 99", ke_xml_k_personal_own_uninsured, {.personal = leave99.c_str()}, {"235"}, {}},
@@ -55,19 +55,19 @@ TEST(KeXmlKPersonalOwnSpecial, UninsuredAndLevies) {
   KeCheckEnv env;
   const char *k0000 =
       "<KV>kein Beitrag</KV><RV>kein Beitrag</RV><AV>kein Beitrag</AV><PV>kein Beitrag</PV>";
-  const std::string g999 = p(std::string("<PGRP>999</PGRP><UML>on</UML>") + k0000);
-  const std::string bnv109 = p("<PGRP>109</PGRP><FL_BNV>on</FL_BNV><KV>kein Beitrag</KV>");
-  const std::string bnv101 = p("<PGRP>101</PGRP><FL_BNV>on</FL_BNV><PV>1/2 Pflegeversicherung</PV>"
+  const std::string g999 = p_k_personal_own_special(std::string("<PGRP>999</PGRP><UML>on</UML>") + k0000);
+  const std::string bnv109 = p_k_personal_own_special("<PGRP>109</PGRP><FL_BNV>on</FL_BNV><KV>kein Beitrag</KV>");
+  const std::string bnv101 = p_k_personal_own_special("<PGRP>101</PGRP><FL_BNV>on</FL_BNV><PV>1/2 Pflegeversicherung</PV>"
                                "<KV>allgemeiner Beitrag</KV>");
   const std::string bnv101ok =
-      p("<PGRP>101</PGRP><FL_BNV>on</FL_BNV><PV>Pflegeversicherung</PV>"
+      p_k_personal_own_special("<PGRP>101</PGRP><FL_BNV>on</FL_BNV><PV>Pflegeversicherung</PV>"
         "<KV>freiwillig gesetzl. Versichert.</KV><FL_KV_SZ>on</FL_KV_SZ>"
         "<FL_KVPV_ZUSCH_ENTGELT>on</FL_KVPV_ZUSCH_ENTGELT>");
-  const std::string individual = p("<PGRP>101</PGRP><UML>on</UML><FL_UML_BES_U2>on</FL_UML_BES_U2>");
-  const std::string no_levy = p("<PGRP>101</PGRP><RV>voller Beitrag</RV>");
-  const std::string no_levy_110 = p(std::string("<PGRP>110</PGRP>") + k0000);
-  const std::string g998 = p("<PGRP>998</PGRP><UML>on</UML>");
-  const std::string nation = p("<NATION>132</NATION>");
+  const std::string individual = p_k_personal_own_special("<PGRP>101</PGRP><UML>on</UML><FL_UML_BES_U2>on</FL_UML_BES_U2>");
+  const std::string no_levy = p_k_personal_own_special("<PGRP>101</PGRP><RV>voller Beitrag</RV>");
+  const std::string no_levy_110 = p_k_personal_own_special(std::string("<PGRP>110</PGRP>") + k0000);
+  const std::string g998 = p_k_personal_own_special("<PGRP>998</PGRP><UML>on</UML>");
+  const std::string nation = p_k_personal_own_special("<NATION>132</NATION>");
   const KeOwnCase cases[] = {
       {"999 with levy", ke_xml_k_personal_own_uninsured, {.personal = g999.c_str()}, {"180"},
        {"W 180 UML"}},
@@ -102,15 +102,15 @@ TEST(KeXmlKPersonalOwnSpecial, UninsuredAndLevies) {
 
 TEST(KeXmlKPersonalOwnSpecial, SeparateReportAndPartialRetirement) {
   KeCheckEnv env;
-  const std::string april30 = p("<VADAT>30.04.2024</VADAT><EDAT>01.01.2020</EDAT>");
-  const std::string april29 = p("<VADAT>29.04.2024</VADAT><EDAT>01.01.2020</EDAT>");
-  const std::string feb29 = p("<VADAT>29.02.2024</VADAT><EDAT>01.01.2020</EDAT>");
-  const std::string last_year = p("<VADAT>31.12.2023</VADAT><EDAT>01.01.2020</EDAT>");
-  const std::string before_entry = p("<VADAT>31.01.2024</VADAT><EDAT>01.02.2024</EDAT>");
-  const std::string atz54 = p("<PGRP>103</PGRP><KZ_ATZ>on</KZ_ATZ><GDAT>01.05.1970</GDAT>");
-  const std::string atz_group = p("<PGRP>103</PGRP>");
-  const std::string foesj = p("<FL_FOESJ>on</FL_FOESJ><PGRP>101</PGRP><KZ_GZ>1</KZ_GZ>");
-  const std::string g123 = p("<PGRP>123</PGRP>");
+  const std::string april30 = p_k_personal_own_special("<VADAT>30.04.2024</VADAT><EDAT>01.01.2020</EDAT>");
+  const std::string april29 = p_k_personal_own_special("<VADAT>29.04.2024</VADAT><EDAT>01.01.2020</EDAT>");
+  const std::string feb29 = p_k_personal_own_special("<VADAT>29.02.2024</VADAT><EDAT>01.01.2020</EDAT>");
+  const std::string last_year = p_k_personal_own_special("<VADAT>31.12.2023</VADAT><EDAT>01.01.2020</EDAT>");
+  const std::string before_entry = p_k_personal_own_special("<VADAT>31.01.2024</VADAT><EDAT>01.02.2024</EDAT>");
+  const std::string atz54 = p_k_personal_own_special("<PGRP>103</PGRP><KZ_ATZ>on</KZ_ATZ><GDAT>01.05.1970</GDAT>");
+  const std::string atz_group = p_k_personal_own_special("<PGRP>103</PGRP>");
+  const std::string foesj = p_k_personal_own_special("<FL_FOESJ>on</FL_FOESJ><PGRP>101</PGRP><KZ_GZ>1</KZ_GZ>");
+  const std::string g123 = p_k_personal_own_special("<PGRP>123</PGRP>");
   const KeOwnCase cases[] = {
       {"separate report 30.04.2024", ke_xml_k_personal_own_special,
        {.personal = april30.c_str(), .year = 2024, .mo = 4}, {"196"}, {}},
@@ -149,14 +149,14 @@ TEST(KeXmlKPersonalOwnSpecial, SeparateReportAndPartialRetirement) {
 TEST(KeXmlKPersonalOwnSpecial, MinimumProvisionAndPensions) {
   KeCheckEnv env;
   const std::string minvors =
-      p("<STKL>1</STKL><PGRP>999</PGRP><KV>kein Beitrag</KV>");
-  const std::string basis = p("<KV>Erstattung private Krankenvers.</KV><PKV_BASIS>300</PKV_BASIS>"
+      p_k_personal_own_special("<STKL>1</STKL><PGRP>999</PGRP><KV>kein Beitrag</KV>");
+  const std::string basis = p_k_personal_own_special("<KV>Erstattung private Krankenvers.</KV><PKV_BASIS>300</PKV_BASIS>"
                               "<KV_FREIW>200</KV_FREIW><PV_ERST>50</PV_ERST>");
-  const std::string basis_ok = p("<KV>Erstattung private Krankenvers.</KV><PKV_BASIS>250</PKV_BASIS>"
+  const std::string basis_ok = p_k_personal_own_special("<KV>Erstattung private Krankenvers.</KV><PKV_BASIS>250</PKV_BASIS>"
                                  "<KV_FREIW>200</KV_FREIW><PV_ERST>50</PV_ERST>");
-  const std::string vbez = p("<KZ_VBEZ>on</KZ_VBEZ>");
-  const std::string vbez_year = p("<VBEZ_START_JAHR>1950</VBEZ_START_JAHR>");
-  const std::string self_payer = p("<KV>allgemeiner Beitrag</KV><FL_KV_SZ>on</FL_KV_SZ>");
+  const std::string vbez = p_k_personal_own_special("<KZ_VBEZ>on</KZ_VBEZ>");
+  const std::string vbez_year = p_k_personal_own_special("<VBEZ_START_JAHR>1950</VBEZ_START_JAHR>");
+  const std::string self_payer = p_k_personal_own_special("<KV>allgemeiner Beitrag</KV><FL_KV_SZ>on</FL_KV_SZ>");
   const KeOwnCase cases[] = {
       {"minimum provision hint", ke_xml_k_personal_own_special, {.personal = minvors.c_str()},
        {"259"}, {"W 259 FL_PKV_MINVORS"}},
@@ -176,9 +176,9 @@ TEST(KeXmlKPersonalOwnSpecial, MinimumProvisionAndPensions) {
 
 TEST(KeXmlKPersonalOwnSpecial, AbsenceAndImmediateReport) {
   KeCheckEnv env;
-  const std::string no_numbers = p("<PGRP>101</PGRP>");
-  const std::string aid = p("<ZMV_FL_BEIHILFE>on</ZMV_FL_BEIHILFE><PV>Pflegeversicherung</PV>");
-  const std::string allowance = p("<ZVM_FL_KV_FREI_AUTO>on</ZVM_FL_KV_FREI_AUTO>"
+  const std::string no_numbers = p_k_personal_own_special("<PGRP>101</PGRP>");
+  const std::string aid = p_k_personal_own_special("<ZMV_FL_BEIHILFE>on</ZMV_FL_BEIHILFE><PV>Pflegeversicherung</PV>");
+  const std::string allowance = p_k_personal_own_special("<ZVM_FL_KV_FREI_AUTO>on</ZVM_FL_KV_FREI_AUTO>"
                                   "<ZVM_KV_FREI>100</ZVM_KV_FREI>");
   const KeOwnCase cases[] = {
       {"immediate reports without number", ke_xml_k_personal_own_absence,

@@ -35,7 +35,7 @@ const std::vector<std::string> kCodes = {
     "229", "230", "231", "232", "233", "234", "261", "369", "370"};
 
 // Insurer 1 and accident insurer 1 are in the shipped tables.
-const char kFirma[] =
+const char kFirmaKPersonalOwnWhole[] =
     "<FKN>1</FKN><FIRMA>Muster GmbH</FIRMA><BULA>Nordrhein-Westfalen</BULA>"
     "<KK_LIST><KK><NR>1</NR><BN>99999901</BN><NAME>Ersatzkasse</NAME></KK></KK_LIST>"
     "<BG2_LIST><BG2><NR>1</NR><BN>15087927</BN><GTS_LIST><GTS><NR>1</NR><BN>15087927</BN>"
@@ -51,7 +51,7 @@ const char kComplete[] =
     "<ANG_TT1_2010>11101</ANG_TT1_2010><ANG_TT2_2010>1111</ANG_TT2_2010><FL_BG>on</FL_BG>";
 
 KeCheckResult run(KeCheckEnv &env, const std::string &personal, int kind = 0) {
-  KeCheckRow row{.name = "employee", .firma = kFirma, .personal = personal.c_str(),
+  KeCheckRow row{.name = "employee", .firma = kFirmaKPersonalOwnWhole, .personal = personal.c_str(),
                  .year = 2025, .mo = 3, .kind = kind};
   if (kind != 0) row.master = kComplete;
   return keCheckOnly(keCheckRunPersonal(env, row), kCodes);

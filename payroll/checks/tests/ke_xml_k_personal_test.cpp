@@ -12,26 +12,26 @@
 
 namespace {
 
-const char kDefLa[] =
+const char kDefLaKPersonal[] =
     "<LA_LIST>"
     "<LA><LA>100</LA><ATTR_VAL>2</ATTR_VAL></LA>"
     "<LA><LA>110</LA><ATTR_VAL>8192</ATTR_VAL><BASE_LA>100</BASE_LA></LA>"
     "<LA><LA>634</LA><ATTR_VAL>2251799813685248</ATTR_VAL></LA>"
     "</LA_LIST>";
 
-const char kFirma[] = "<FKN>1</FKN><FIRMA>Muster GmbH</FIRMA>";
+const char kFirmaKPersonal[] = "<FKN>1</FKN><FIRMA>Muster GmbH</FIRMA>";
 
 TEST(KeXmlKPersonal, DeletedWithOldExitGivesNothing) {
   KeCheckEnv env;
   KeCheckRow row{.name = "deleted",
-                 .firma = kFirma,
+                 .firma = kFirmaKPersonal,
                  .personal = "<PNR>4</PNR><IS_DEL>1</IS_DEL><ADAT>31.12.2022</ADAT>"
                              "<LA2_LIST><LA><SEQNR>1</SEQNR><LA>999</LA><BETRAG>1</BETRAG></LA>"
                              "</LA2_LIST>",
                  .year = 2025,
                  .mo = 1,
                  .expected = {},
-                 .def_la = kDefLa};
+                 .def_la = kDefLaKPersonal};
   KeCheckResult r = keCheckRunPersonal(env, row);
   EXPECT_EQ(r.rc, 0) << r.estack;
   EXPECT_TRUE(keCheckSame(row.expected, r));
@@ -40,7 +40,7 @@ TEST(KeXmlKPersonal, DeletedWithOldExitGivesNothing) {
 TEST(KeXmlKPersonal, ConstantsRequiredWithFlag) {
   KeCheckEnv env;
   KeCheckRow row{.name = "no constants of 2031",
-                 .firma = kFirma,
+                 .firma = kFirmaKPersonal,
                  .personal = "<PNR>4</PNR>",
                  .year = 2031,
                  .mo = 1,
@@ -58,7 +58,7 @@ TEST(KeXmlKPersonal, SubChecksInOrder) {
   KeCheckEnv env;
   KeCheckRow row{
       .name = "order",
-      .firma = kFirma,
+      .firma = kFirmaKPersonal,
       .personal = "<PNR>7</PNR><NAME>Muster</NAME><VNAME>Max</VNAME><EDAT>01.01.2020</EDAT>"
                   "<ST_TAGE>30</ST_TAGE><SV_TAGE>30</SV_TAGE><ZA>bar</ZA>"
                   "<LA2_LIST><LA><SEQNR>1</SEQNR><LA>100</LA><BETRAG>40.00</BETRAG></LA>"
@@ -70,7 +70,7 @@ TEST(KeXmlKPersonal, SubChecksInOrder) {
       .year = 2023,
       .mo = 3,
       .flags = 0x40000 | 0x100000,
-      .def_la = kDefLa};
+      .def_la = kDefLaKPersonal};
   KeCheckResult r = keCheckRunPersonal(env, row);
   EXPECT_EQ(r.rc, 0) << r.estack;
   std::vector<std::string> order;
@@ -85,7 +85,7 @@ TEST(KeXmlKPersonal, SubChecksInOrder) {
 TEST(KeXmlKPersonal, RecalculationPath) {
   KeCheckEnv env;
   KeCheckRow row{.name = "new calculation",
-                 .firma = kFirma,
+                 .firma = kFirmaKPersonal,
                  .personal = "<PNR>7</PNR><EDAT>01.01.2020</EDAT>"
                              "<LA2_LIST><LA><SEQNR>1</SEQNR><LA>100</LA><BETRAG>1</BETRAG></LA>"
                              "</LA2_LIST>",
@@ -93,7 +93,7 @@ TEST(KeXmlKPersonal, RecalculationPath) {
                  .mo = 2,
                  .kind = 1,
                  .flags = 0x40000 | 0x100000,
-                 .def_la = kDefLa};
+                 .def_la = kDefLaKPersonal};
   KeCheckResult r = keCheckRunPersonal(env, row);
   EXPECT_EQ(r.path, "PERSONAL>PERSONAL#7>NE#02");
   EXPECT_EQ(r.rc, 0) << r.estack;

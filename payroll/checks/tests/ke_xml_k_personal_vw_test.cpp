@@ -13,12 +13,12 @@
 
 namespace {
 
-const char kFirma[] = "<FKN>1</FKN><BULA>Bayern</BULA>";
+const char kFirmaKPersonalVw[] = "<FKN>1</FKN><BULA>Bayern</BULA>";
 
 class VwTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    pf_ = env_.firma(kFirma);
+    pf_ = env_.firma(kFirmaKPersonalVw);
     ASSERT_TRUE(pf_);
   }
   KeCheckResult vw(const std::string &inner, int year = 2024, int mo = 6) {
