@@ -22,6 +22,30 @@
 
 namespace {
 
+// ktoblzcheck's checks through its C library, one Python process for a whole
+// sample (the command-line tools would start a process per number).
+// "iban FILE" prints "refused IBAN" for each rejected line and "checked N";
+// "account FILE" reads lines "BLZ ACCOUNT" and prints "BLZ ACCOUNT RESULT".
+const char kKtoblzcheckPy[] =
+    "import ctypes, sys\n"
+    "lib = ctypes.CDLL('libktoblzcheck.so.1')\n"
+    "lib.IbanCheck_new.restype = ctypes.c_void_p\n"
+    "lib.IbanCheck_new.argtypes = [ctypes.c_char_p]\n"
+    "lib.IbanCheck_check_str.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_char_p]\n"
+    "lib.AccountNumberCheck_new.restype = ctypes.c_void_p\n"
+    "lib.AccountNumberCheck_check.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_char_p]\n"
+    "mode, path = sys.argv[1], sys.argv[2]\n"
+    "lines = [l.split() for l in open(path) if l.strip()]\n"
+    "if mode == 'iban':\n"
+    "    c = lib.IbanCheck_new(None)\n"
+    "    for (i,) in lines:\n"
+    "        if lib.IbanCheck_check_str(c, i.encode(), b'DE') != 0: print('refused', i)\n"
+    "    print('checked', len(lines))\n"
+    "else:\n"
+    "    c = lib.AccountNumberCheck_new()\n"
+    "    for blz, acc in lines:\n"
+    "        print(blz, acc, lib.AccountNumberCheck_check(c, blz.encode(), acc.encode()))\n";
+
 class BundesbankTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -124,10 +148,9 @@ TEST_F(BundesbankTest, DerivedIbansPassPythonStdnumAndKtoblzcheck) {
   EXPECT_EQ(out, "checked " + std::to_string(count) + "\n");
 
   // ktoblzcheck's IBAN check over the same sample.
-  ASSERT_EQ(ke_run("n=0; while read i; do ibanchk \"$i\" >/dev/null || echo \"refused $i\"; "
-                   "n=$((n+1)); done < " + file + "; echo checked $n",
-                   &out),
-            0);
+  std::string kto = dir_.file("kto.py");
+  ASSERT_TRUE(ke_write_file(kto, kKtoblzcheckPy));
+  ASSERT_EQ(ke_run("/usr/bin/python3 " + kto + " iban " + file + " 2>&1", &out), 0) << out;
   EXPECT_EQ(out, "checked " + std::to_string(count) + "\n");
 }
 
@@ -170,14 +193,18 @@ TEST_F(BundesbankTest, CheckMethodsAgreeWithKtoblzcheck) {
       int ours = m.fn(a.c_str());
       if (ours == 54) continue;
       if (ours != 0 && !m.both_ways) continue;
-      script << "ktoblzcheck --returncode " << blz << " " << a << "; echo \"" << blz << " " << a
-             << " $?\"\n";
+      script << blz << " " << a << "\n";
       expect.push_back(std::string(blz) + " " + a + (ours == 0 ? " 0" : " 2"));
     }
   }
-  ASSERT_TRUE(ke_write_file(dir_.file("kto.sh"), script.str()));
+  ASSERT_TRUE(ke_write_file(dir_.file("accounts.txt"), script.str()));
+  ASSERT_TRUE(ke_write_file(dir_.file("kto.py"), kKtoblzcheckPy));
   std::string out;
-  ASSERT_EQ(ke_run("sh " + dir_.file("kto.sh"), &out), 0);
+  ASSERT_EQ(ke_run("/usr/bin/python3 " + dir_.file("kto.py") + " account " +
+                       dir_.file("accounts.txt") + " 2>&1",
+                   &out),
+            0)
+      << out;
   std::string want;
   for (const auto &e : expect) want += e + "\n";
   EXPECT_EQ(out, want);
