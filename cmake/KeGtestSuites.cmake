@@ -5,7 +5,8 @@
 # process per suite keeps the cases apart by suite and pays that once.
 #
 # Variables: KE_EXE, KE_OUT (the CTest file written), KE_PREFIX (name prefix),
-# KE_WORKDIR, KE_LABEL, KE_ENV (";"-separated NAME=VALUE), KE_TIMEOUT.
+# KE_WORKDIR, KE_LABEL, KE_ENV (";"-separated NAME=VALUE), KE_TIMEOUT, KE_PER_CASE
+# (true: one CTest test per case instead of per suite).
 
 execute_process(
   COMMAND "${KE_EXE}" --gtest_list_tests
@@ -22,18 +23,34 @@ if(NOT rv EQUAL 0)
     "add_test([==[${KE_PREFIX}LIST_FAILED]==] \"${CMAKE_COMMAND}\" -E false)\n")
 else()
   string(REPLACE "\n" ";" lines "${listing}")
+  set(suite "")
   foreach(line IN LISTS lines)
-    # Suite lines start in column 0 and end with "." (a "# TypeParam" comment may follow).
+    # Suite lines start in column 0 and end with "." (a "# TypeParam" comment may
+    # follow); case lines are indented.
+    set(tname "")
     if(line MATCHES "^([^ #][^ ]*)\\.( +#.*)?$")
       set(suite "${CMAKE_MATCH_1}")
-      set(tname "${KE_PREFIX}${suite}")
+      if(NOT KE_PER_CASE)
+        set(tname "${KE_PREFIX}${suite}")
+        set(filter "${suite}.*")
+      endif()
+    elseif(KE_PER_CASE AND suite AND line MATCHES "^  ([^ #][^ ]*)( +#.*)?$")
+      set(tname "${KE_PREFIX}${suite}.${CMAKE_MATCH_1}")
+      set(filter "${suite}.${CMAKE_MATCH_1}")
+    endif()
+    if(tname)
+      # Cases registered one by one are long: a cost makes CTest start them first.
+      set(cost "")
+      if(KE_PER_CASE)
+        set(cost " COST 1000")
+      endif()
       string(APPEND script
-        "add_test([==[${tname}]==] \"${KE_EXE}\" [==[--gtest_filter=${suite}.*]==])\n"
+        "add_test([==[${tname}]==] \"${KE_EXE}\" [==[--gtest_filter=${filter}]==])\n"
         "set_tests_properties([==[${tname}]==] PROPERTIES"
         " WORKING_DIRECTORY [==[${KE_WORKDIR}]==]"
         " LABELS [==[${KE_LABEL}]==]"
         " TIMEOUT ${KE_TIMEOUT}"
-        " ENVIRONMENT [==[${KE_ENV}]==])\n")
+        " ENVIRONMENT [==[${KE_ENV}]==]${cost})\n")
     endif()
   endforeach()
 endif()

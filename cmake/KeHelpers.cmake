@@ -5,9 +5,11 @@
 #     calling folder); each folder becomes a PUBLIC include directory, so a layer
 #     sees only the headers of the layers it links.
 #
-#   ke_add_test(ke_base_tests DIRS tests LIBS ke_base [GUI] [LABEL base])
+#   ke_add_test(ke_base_tests DIRS tests LIBS ke_base [GUI] [PER_CASE] [LABEL base])
 #     one GoogleTest executable from the sources of the named folders, its cases
-#     discovered by CTest; GUI tests run with QT_QPA_PLATFORM=offscreen.
+#     discovered by CTest; GUI tests run with QT_QPA_PLATFORM=offscreen. CTest
+#     runs one process per suite, or per case with PER_CASE (for suites of long
+#     cases, which then run side by side).
 #
 #   ke_add_fuzzer(ke_fuzz_zip SOURCES zip_fuzz.cpp LIBS ke_base)
 #     one libFuzzer target (only in a fuzz build, -DKE_BUILD_FUZZ=ON with clang);
@@ -67,7 +69,7 @@ endfunction()
 # little more than one file. File-local names (anonymous namespaces, statics)
 # must therefore be unique within a folder's target.
 option(KE_UNITY "Compile the sources of every target in batches" ON)
-set(KE_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+set(KE_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
 # Precompiled headers: the standard and Qt headers (and GoogleTest for tests)
 # are parsed once per target instead of once per source. With unity batches the
 # header is parsed a few times per target only, and the large precompiled
@@ -126,7 +128,7 @@ function(ke_add_test name)
   if(NOT KE_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(A "GUI" "LABEL" "DIRS;LIBS;SOURCES" ${ARGN})
+  cmake_parse_arguments(A "GUI;PER_CASE" "LABEL" "DIRS;LIBS;SOURCES" ${ARGN})
   if(NOT A_DIRS)
     set(A_DIRS tests)
   endif()
@@ -169,6 +171,7 @@ if(EXISTS [==[$<TARGET_FILE:${name}>]==])
     set(KE_LABEL [==[${A_LABEL}]==])
     set(KE_ENV [==[${env}]==])
     set(KE_TIMEOUT 600)
+    set(KE_PER_CASE ${A_PER_CASE})
     include([==[${CMAKE_SOURCE_DIR}/cmake/KeGtestSuites.cmake]==])
   endif()
   include([==[${out}]==])

@@ -21,7 +21,7 @@
 namespace {
 
 bool given_k_personal_vw(const char *text) { return text && *text; }
-double num(const char *text) { return given_k_personal_vw(text) ? atof(text) : 0.0; }
+double num_k_personal_vw(const char *text) { return given_k_personal_vw(text) ? atof(text) : 0.0; }
 bool nonzero_k_personal_vw(const char *text) { return given_k_personal_vw(text) && !tev_dbl_equal(atof(text), 0.0); }
 bool above(double a, double b) { return a > b && !tev_dbl_equal(a, b); }
 const char *txt(const char *text) { return text ? text : ""; }
@@ -89,7 +89,7 @@ int ke_xml_k_personal_vw(xml2_list **msgs, unsigned flags, const l_xml2_el_firma
     // makes the possible days negative, which says nothing about values left
     // empty (the entry month itself is checked below).
     for (const auto &d : days)
-      if (given_k_personal_vw(d.value) && above(num(d.value), max_days))
+      if (given_k_personal_vw(d.value) && above(num_k_personal_vw(d.value), max_days))
         ke_xml_k_msg_add(ctx.msgs, "F", "194", ctx.loc,
                          "Der @Vortragswert %s laufendes Jahr@ (%s) liegt über dem maximal "
                          "möglichen Wert abgeleitet aus dem Eintrittsdatum und dem "
@@ -106,7 +106,7 @@ int ke_xml_k_personal_vw(xml2_list **msgs, unsigned flags, const l_xml2_el_firma
                    {vw->lj_av_br, vw->lj_av_tage, "AV-Brutto", cur.rvav}};
     for (const auto &g : grosses) {
       double limit = given_k_personal_vw(g.days) ? tev_dbl_round(2, g.daily * atof(g.days)) : 0.0;
-      if (!above(num(g.gross), limit)) continue;
+      if (!above(num_k_personal_vw(g.gross), limit)) continue;
       if (g.gross == vw->lj_rv_br)
         ke_xml_k_msg_add(ctx.msgs, "F", "193", ctx.loc,
                          "Der @Vortragswert RV-Brutto laufendes Jahr@ (%s) liegt über der "
@@ -123,7 +123,7 @@ int ke_xml_k_personal_vw(xml2_list **msgs, unsigned flags, const l_xml2_el_firma
     const char *sv_gross[] = {vw->lj_kv_br, vw->lj_rv_br, vw->lj_av_br, vw->lj_pv_br};
     if (given_k_personal_vw(vw->lj_st_br)) {
       bool over = false;
-      for (const char *g : sv_gross) over = over || above(num(g), atof(vw->lj_st_br));
+      for (const char *g : sv_gross) over = over || above(num_k_personal_vw(g), atof(vw->lj_st_br));
       if (over && !nonzero_k_personal_vw(vw->lj_kugmut))
         ctx.add("204",
                 "@Vortragswert(e) SV-Brutto laufendes Jahr@ liegt/liegen über dem Steuerbrutto "
@@ -131,7 +131,7 @@ int ke_xml_k_personal_vw(xml2_list **msgs, unsigned flags, const l_xml2_el_firma
                 vw->lj_st_br);
     } else if (tev_str_coll(pp->stkl, "0") != 0) {
       bool any = false;
-      for (const char *g : sv_gross) any = any || above(num(g), 0.0);
+      for (const char *g : sv_gross) any = any || above(num_k_personal_vw(g), 0.0);
       if (any)
         ctx.add("204",
                 "@Vortragswerte SV-Brutto laufendes Jahr@ sind angegeben, es ist aber kein "
@@ -198,7 +198,7 @@ int ke_xml_k_personal_vw(xml2_list **msgs, unsigned flags, const l_xml2_el_firma
                      {vw->av_tage, vw->av_br, "AV", prev.rvav},
                      {vw->pv_tage, vw->pv_br, "PV", prev.kvpv}};
     for (const auto &v : vj_values) {
-      double d = num(v.days);
+      double d = num_k_personal_vw(v.days);
       if (above(d, vj_max)) {
         ke_xml_k_msg_add(ctx.msgs, "F", "210", ctx.loc,
                          "Der @Vortragswert Vorjahres-%s-Tage@ (%s) liegt über dem maximal "
@@ -207,7 +207,7 @@ int ke_xml_k_personal_vw(xml2_list **msgs, unsigned flags, const l_xml2_el_firma
                          v.name, ke_xml_k_esc(v.days));
         d = vj_max;
       }
-      if (above(num(v.gross), tev_dbl_round(2, v.daily * d)))
+      if (above(num_k_personal_vw(v.gross), tev_dbl_round(2, v.daily * d)))
         ke_xml_k_msg_add(ctx.msgs, "F", "211", ctx.loc,
                          "Der @Vortragswert Vorjahres-%s-Brutto@ (%s) liegt über der anteiligen "
                          "Beitragsbemessungsgrenze für die möglichen Versicherungstage.",
@@ -221,7 +221,7 @@ int ke_xml_k_personal_vw(xml2_list **msgs, unsigned flags, const l_xml2_el_firma
       TEV_ASSERT(lp->v);
       auto *ps = static_cast<const l_xml2_el_personal_vw_stamm *>(lp->v);
       if (tev_str_coll(ps->type, "stkl") != 0) continue;
-      stkl_sum += num(ps->val);
+      stkl_sum += num_k_personal_vw(ps->val);
       int from = given_k_personal_vw(ps->mo_from) ? atoi(ps->mo_from) : 0;
       int to = given_k_personal_vw(ps->mo_to) ? atoi(ps->mo_to) : 0;
       // A range reversed or outside the months of a year is refused before
@@ -241,7 +241,7 @@ int ke_xml_k_personal_vw(xml2_list **msgs, unsigned flags, const l_xml2_el_firma
       }
     }
     if (tev_dbl_equal(stkl_sum, 0.0) && tev_str_coll(pp->stkl, "0") == 0 &&
-        above(num(vw->lj_st_br), 0.0))
+        above(num_k_personal_vw(vw->lj_st_br), 0.0))
       ctx.add("214", "Bei durchgängiger Steuerklasse '0' wurde ein @Steuerbrutto@ (%s) angegeben.",
               vw->lj_st_br);
     if (e_year == year && vw_mo < e_mo)
