@@ -21,7 +21,7 @@
 #include "tevqKesaKkBgBvNew.h"
 #include "tevqKesaPersDorvin.h"
 #include "tevqKesaLineEdit.h"
-#include "tevqKesaPersAbsentCombos.h"
+#include "tevqKesaPersAbsentFields.h"
 #include "tevqKesaPersDeuvGeb.h"
 #include "tevqKesaPersNew.h"
 #include "tevqKesaPersSvRules.h"
@@ -184,7 +184,7 @@ QLabel *tevqKesaPersSv::addLabel(const char *text, int x, int y, int w, QWidget 
 void tevqKesaPersSv::build() {
   initOnlineHelp("pers:stamm:sv", nullptr, false);
   binder_ = new tevqKesaXml(l_xml2_el_personal_desc);
-  absent_ = std::make_unique<tevqKesaPersAbsentCombos>(binder_);
+  absent_ = std::make_unique<tevqKesaPersAbsentFields>(binder_);
   auto *nav = new tevqKesaDialogNav(23, this);
   const int year = kesa ? kesa->currentYear() : 0;
   auto module = [this](const char *m) { return kesa && kesa->isModuleActivate(m); };
@@ -385,7 +385,8 @@ void tevqKesaPersSv::build() {
   cbDmDisable_ = check("keine Sofortmeldung bei vorläufiger Abrechnung erstellen",
                        ":cb_fl_sm_disable", "FL_DM_DISABLE", kSvLeftLabelX, svRowY(13), 275);
 
-  // Selection fields without an empty item: an absent element stays absent.
+  // Selection fields without an empty item and check boxes: an absent
+  // element stays absent until someone chooses.
   for (tevqKesaComboBox *c : {cbxPgrp_, cbxStatus_, cbxKv_, cbxRv_, cbxAv_, cbxPv_, cbxGz_})
     absent_->add(c, c == cbxPgrp_     ? "PGRP"
                     : c == cbxStatus_ ? "DEUV_STATUS_KZ"
@@ -395,6 +396,12 @@ void tevqKesaPersSv::build() {
                     : c == cbxPv_     ? "PV"
                                       : "KZ_GZ");
   if (!module("itsg")) absent_->add(cbxNation_, "NATION");
+  for (auto [cb, tag] : std::initializer_list<std::pair<tevqKesaCheckBox *, const char *>>{
+           {cbRent_, "KZ_RENTNER"}, {cbPvKzK_, "PV_KZ_K"}, {cbUml_, "UML"},
+           {cbPkvOkt_, "FL_PKV_OKT"}, {cbKvSz_, "FL_KV_SZ"},
+           {cbZuschEntgelt_, "FL_KVPV_ZUSCH_ENTGELT"}, {cbMinvors_, "FL_PKV_MINVORS"},
+           {cbDmDisable_, "FL_DM_DISABLE"}})
+    if (cb) absent_->add(cb, tag);
 
   setMinimumSize(kSvRightFieldX + kSvRightW + 5, svRowY(17) + 10);
 

@@ -26,7 +26,7 @@ class tevQFrame;
 class tevqKesaCheckBox;
 class tevqKesaComboBox;
 class tevqKesaLineEdit;
-class tevqKesaPersAbsentCombos;
+class tevqKesaPersAbsentFields;
 class tevqKesaPersNew;
 class tevqKesaPersTab2Sub;
 class tevqKesaPushButton;
@@ -137,7 +137,7 @@ class tevqKesaPersSv : public tevqKesaDialog {
   bool recalcInputs_ = false;       // a recalculation file: only its fields open
   QWidget *modInfoPage_ = nullptr;  // not owned
   tevqKesaXml *binder_ = nullptr;   // owned
-  std::unique_ptr<tevqKesaPersAbsentCombos> absent_;
+  std::unique_ptr<tevqKesaPersAbsentFields> absent_;
   QHash<QWidget *, QLabel *> labels_;
   // Heap copies (tev_strdup) freed on every fill and by the destructor.
   char *savedKk_ = nullptr;

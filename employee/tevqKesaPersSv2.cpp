@@ -24,7 +24,7 @@
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaListView.h"
 #include "tevqKesaModuleFieldGroup.h"
-#include "tevqKesaPersAbsentCombos.h"
+#include "tevqKesaPersAbsentFields.h"
 #include "tevqKesaPersBgGtsSplit.h"
 #include "tevqKesaPersNew.h"
 #include "tevqKesaPersSvRules.h"
@@ -130,7 +130,7 @@ QLabel *tevqKesaPersSv2::addLabel(const char *text, int x, int y, int w, QWidget
 void tevqKesaPersSv2::build() {
   initOnlineHelp("pers:stamm:sv2", nullptr, false);
   binder_ = new tevqKesaXml(l_xml2_el_personal_desc);
-  absent_ = std::make_unique<tevqKesaPersAbsentCombos>(binder_);
+  absent_ = std::make_unique<tevqKesaPersAbsentFields>(binder_);
   split_ = sv2NewPersonal();
   auto *nav = new tevqKesaDialogNav(0, this);
   const int lw = kSv2FieldX - kSv2LabelX - 5;
@@ -303,9 +303,14 @@ void tevqKesaPersSv2::build() {
   eau->add(cbxEau_);
   setMinimumSize(kSv2FieldX + 375, y + 40);
 
-  // Selection fields without an empty item: an absent element stays absent.
+  // Selection fields without an empty item and check boxes: an absent
+  // element stays absent until someone chooses.
   if (cbxKugAufstock_) absent_->add(cbxKugAufstock_, "FL_KUG_AUFSTOCKUNG_NETTO");
   absent_->add(cbxEau_, "EAU_NACHWEIS_AB");
+  absent_->add(cbxPva_, "PVA_TYP");
+  absent_->add(cbUv_, "FL_BG");
+  absent_->add(cbMfb_, "KZ_MFB");
+  absent_->add(cbKugKind_, "FL_KUG_KIND");
 
   if (kesa && kesa->currentFirma()) {
     initCbxGts(kesa, cbxGts_, binder_, cbxBg_, false);

@@ -24,7 +24,7 @@ class tevQFrame;
 class tevqKesaCheckBox;
 class tevqKesaComboBox;
 class tevqKesaLineEdit;
-class tevqKesaPersAbsentCombos;
+class tevqKesaPersAbsentFields;
 class tevqKesaPersNew;
 class tevqKesaPersTab2Sub;
 class tevqKesaPushButton;
@@ -103,7 +103,7 @@ class tevqKesaPersSv2 : public tevqKesaDialog {
   bool wizard_ = false;
   bool correction_ = false;
   tevqKesaXml *binder_ = nullptr;  // owned
-  std::unique_ptr<tevqKesaPersAbsentCombos> absent_;
+  std::unique_ptr<tevqKesaPersAbsentFields> absent_;
   l_xml2_el_personal *split_ = nullptr;  // owned: the eight split elements
   char *savedMfb_ = nullptr;             // heap copy (tev_strdup)
 

@@ -264,7 +264,17 @@ TEST_F(PersSv2, CorrectionModeAndUntouchedWriteBack) {
     ASSERT_EQ(tev_xml2_diff2(diff, &changed, rec, out, l_xml2_el_personal_desc, "*",
                              TEV_XML2_DIFF_FL_EMPTY, st),
               0);
-    EXPECT_EQ(changed, 0) << (sparse ? "sparse" : "full");
+    std::string d;
+    for (const tev_xml2_el_desc *r = l_xml2_el_personal_desc; r->name; ++r) {
+      if (r->type != TEV_XML2_EL_STRING) continue;
+      auto get = [r](const l_xml2_el_personal *x) {
+        const char *v =
+            *reinterpret_cast<char *const *>(reinterpret_cast<const char *>(x) + r->offset);
+        return std::string(v ? v : "(null)");
+      };
+      if (get(rec) != get(out)) d += std::string(" ") + r->name + " " + get(rec) + "|" + get(out);
+    }
+    EXPECT_EQ(changed, 0) << (sparse ? "sparse" : "full") << d;
     l_xml2_el_personal_free(diff);
     l_xml2_el_personal_free(out);
   }

@@ -38,6 +38,20 @@
 
 namespace {
 
+// The text elements in which two records differ ("TAG a|b ...").
+std::string svDiffText(const l_xml2_el_personal *a, const l_xml2_el_personal *b) {
+  std::string t;
+  for (const tev_xml2_el_desc *r = l_xml2_el_personal_desc; r->name; ++r) {
+    if (r->type != TEV_XML2_EL_STRING) continue;
+    auto get = [r](const l_xml2_el_personal *p) {
+      const char *v = *reinterpret_cast<char *const *>(reinterpret_cast<const char *>(p) + r->offset);
+      return std::string(v ? v : "(null)");
+    };
+    if (get(a) != get(b)) t += std::string(" ") + r->name + " " + get(a) + "|" + get(b);
+  }
+  return t;
+}
+
 class PersSv : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -196,14 +210,20 @@ TEST_F(PersSv, MinimumAllowanceFollowsGroup999AndKv) {
   auto *minvors = qobject_cast<tevqKesaCheckBox *>(p->boundWidget("FL_PKV_MINVORS"));
   EXPECT_TRUE(minvors->isEnabled());
   EXPECT_TRUE(p->boundWidget("PKV_BASIS")->isEnabled());
-  // The private refund with empty basic cover checks it and closes it.
+  // The private refund takes the care contribution (asked) and, with empty
+  // basic cover, checks the minimum allowance and closes it.
+  answers.press(QStringLiteral("Ja, Felder ändern"));
   choose(combo(p, "KV"), QStringLiteral("Erstattung private Krankenvers."));
+  ASSERT_EQ(answers.shown().size(), 1u);
+  EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral("(Pflegeversicherung)")));
   EXPECT_FALSE(minvors->isEnabled());
   EXPECT_TRUE(minvors->isChecked());
   EXPECT_FALSE(combo(p, "PV")->isEnabled());
-  EXPECT_TRUE(answers.shown().empty());
-  // Any other KV leaves it disabled and unchecked.
+  // Any other KV takes the minimum allowance away (asked) and leaves it closed.
+  answers.press(QStringLiteral("Ja, Felder ändern"));
   choose(combo(p, "KV"), QStringLiteral("allgemeiner Beitrag"));
+  ASSERT_EQ(answers.shown().size(), 2u);
+  EXPECT_TRUE(answers.shown()[1].text.contains(QStringLiteral("(PKV Mindestvorsorgepauschale)")));
   EXPECT_FALSE(minvors->isEnabled());
   EXPECT_FALSE(minvors->isChecked());
 }
@@ -394,7 +414,7 @@ TEST_F(PersSv, UntouchedPageWritesTheRecordBackUnchanged) {
     ASSERT_EQ(tev_xml2_diff2(diff, &changed, source, out, l_xml2_el_personal_desc, "*",
                              TEV_XML2_DIFF_FL_EMPTY, st),
               0);
-    EXPECT_EQ(changed, 0) << (sparse ? "sparse" : "full");
+    EXPECT_EQ(changed, 0) << (sparse ? "sparse" : "full") << svDiffText(source, out);
     EXPECT_EQ(out->kv, sparse ? nullptr : out->kv);
     l_xml2_el_personal_free(diff);
     l_xml2_el_personal_free(out);
