@@ -14,6 +14,7 @@
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
 #include "ke_gui_app.h"
+#include "ke_k_nav.h"
 #include "ke_scripted_answers.h"
 #include "ke_xml_config.h"
 #include "ke_xml_firma.h"
@@ -538,6 +539,38 @@ TEST_F(PersSv, NewInsurerFlow) {
   EXPECT_GT(errs.texts.size(), before);
   EXPECT_EQ(tev_xml2_el_list_count(company.firma()->kk_list), 3);
   EXPECT_EQ(kk->currentText(), QStringLiteral("0   Neue BKK"));
+}
+
+TEST_F(PersSv, CheckResultPathsTakeTheirField) {
+  tevqKesaPersSv *p = fill();
+  // A field of the page: taken, the step is used up.
+  tevqKesaKNav *nav = tevqKesaKNavNew();
+  tevqKesaKNavAdd(nav, "RV", nullptr);
+  p->hdlKNavigateTo(nav);
+  EXPECT_EQ(nav->taker, p);
+  EXPECT_EQ(nav->first, nullptr);
+  // Taken already: left alone.
+  tevqKesaKNavAdd(nav, "KV", nullptr);
+  p->hdlKNavigateTo(nav);
+  ASSERT_NE(nav->first, nullptr);
+  tevqKesaKNavFree(nav);
+  // A tag of another page goes back to the front of the path.
+  nav = tevqKesaKNavNew();
+  tevqKesaKNavAdd(nav, "STKL", nullptr);
+  p->hdlKNavigateTo(nav);
+  EXPECT_EQ(nav->taker, nullptr);
+  ASSERT_NE(nav->first, nullptr);
+  EXPECT_STREQ(nav->first->tag, "STKL");
+  tevqKesaKNavFree(nav);
+  // A birth-data tag opens the birth-data dialog.
+  nav = tevqKesaKNavNew();
+  tevqKesaKNavAdd(nav, "GEB_ORT", nullptr);
+  answers.answer(0);
+  p->hdlKNavigateTo(nav);
+  EXPECT_EQ(nav->taker, p);
+  ASSERT_EQ(answers.shown().size(), 1u);
+  EXPECT_EQ(answers.shown()[0].title, QStringLiteral("Geburtsdaten"));
+  tevqKesaKNavFree(nav);
 }
 
 }  // namespace
