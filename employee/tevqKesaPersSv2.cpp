@@ -476,10 +476,14 @@ void tevqKesaPersSv2::syncXML2Widgets(pers_userdata *pu, bool &fail) {
   absent_->filled(p);
   if (kesa && kesa->currentFirma()) {
     initCbxGts(kesa, cbxGts_, binder_, cbxBg_, false);
-    if (syncGtsXML2Widget(cbxGts_, p ? p->bg_gts : nullptr, true) != 0) {
-      tevq_err("%s: syncGtsXML2Widget() fails", TEV_LOC);
-      fail = true;
-    }
+  } else {
+    // Without company record the stored tariff is only kept.
+    cbxGts_->clear();
+    cbxGts_->insertItem("");
+  }
+  if (syncGtsXML2Widget(cbxGts_, p ? p->bg_gts : nullptr, true) != 0) {
+    tevq_err("%s: syncGtsXML2Widget() fails", TEV_LOC);
+    fail = true;
   }
 
   bool ro = !pu || !p || tevqKesaPersSvIsSet(p->is_del);

@@ -280,4 +280,13 @@ TEST_F(PersSv2, CorrectionModeAndUntouchedWriteBack) {
   }
 }
 
+TEST_F(PersSv2, WithoutCompanyRecordTheTariffIsKept) {
+  kesa.setCurrentFirma(nullptr);
+  ke_xml_set_text(&rec->bg_gts, "15087927:0100    ");
+  tevqKesaPersSv2 *p = fill();
+  l_xml2_el_personal *out = writeBack(p);
+  EXPECT_STREQ(out->bg_gts, "15087927:0100    ");
+  l_xml2_el_personal_free(out);
+}
+
 }  // namespace
