@@ -571,7 +571,7 @@ void tevqKesaPersSv::syncXML2Widgets(pers_userdata *pu, bool &fail) {
   svReplace(&gebOrt_, rec ? rec->geb_ort : nullptr);
   svReplace(&gebLand_, rec ? rec->geb_land : nullptr);
 
-  if (pu && pu->type == 0) kundeQuellmarkDorvinSync(tevqKesaPersDorvin::isImported(pu));
+  if (pu && pu->type == 0) kundeQuellmarkDorvinSync(tevqKesaPersDorvin::dorvinIsImported(pu));
   syncControls();
 }
 
@@ -702,7 +702,7 @@ void tevqKesaPersSv::syncControls() {
 void tevqKesaPersSv::kundeQuellmarkDorvinSync(bool imported) {
   if (readOnly() || !kesa || !kesa->isModuleActivate("kunde_quellmark")) return;
   const int state = imported ? 3 : 2;
-  tevqKesaPersDorvin::lockWidgets(state, binder_, nullptr);
+  tevqKesaPersDorvin::dorvinLockWidgets(state, binder_, nullptr);
   for (QWidget *w : std::initializer_list<QWidget *>{cbxKv_, cbxRv_, cbxAv_, cbxPv_, leAngtt1_,
                                                     leAngtt2_, pbAngtt_})
     tevq_setWidgetState(w, state);

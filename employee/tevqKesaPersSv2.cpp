@@ -503,7 +503,7 @@ void tevqKesaPersSv2::syncXML2Widgets(pers_userdata *pu, bool &fail) {
 
   tev_free(savedMfb_);
   savedMfb_ = nullptr;
-  if (pu && pu->type == 0) kundeQuellmarkDorvinSync(tevqKesaPersDorvin::isImported(pu));
+  if (pu && pu->type == 0) kundeQuellmarkDorvinSync(tevqKesaPersDorvin::dorvinIsImported(pu));
   l_xml2_el_personal_free(split_);
   split_ = sv2NewPersonal();
   if (p) {
@@ -560,7 +560,7 @@ void tevqKesaPersSv2::syncControls() {
 
 void tevqKesaPersSv2::kundeQuellmarkDorvinSync(bool imported) {
   if (readOnly() || !kesa || !kesa->isModuleActivate("kunde_quellmark")) return;
-  tevqKesaPersDorvin::lockWidgets(imported ? 3 : 2, binder_, nullptr);
+  tevqKesaPersDorvin::dorvinLockWidgets(imported ? 3 : 2, binder_, nullptr);
 }
 
 void tevqKesaPersSv2::hdlModInfo(tevq_kesa_mod_info info, const QWidget *w, void *data) {
