@@ -149,9 +149,12 @@ tevqKesaPersSv::tevqKesaPersSv(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa)
 
 tevqKesaPersSv::tevqKesaPersSv(tevqKesaPersNew *wizard, tevqKesaIf *kesa)
     : tevqKesaDialog(wizard, kesa, nullptr, false), wizard_(true) {
-  // The wizard hands its record to the page through the slots of the page
-  // protocol, validatePage to onValidatePage.
   build();
+  if (wizard) {
+    connect(wizard, &tevqKesaPersNew::syncXML2Widgets, this, &tevqKesaPersSv::syncXML2Widgets);
+    connect(wizard, &tevqKesaPersNew::syncWidgets2XML, this, &tevqKesaPersSv::syncWidgets2XML);
+    connect(wizard, &tevqKesaPersNew::validatePage, this, &tevqKesaPersSv::onValidatePage);
+  }
   connectMainWindow();
   setModuleFields();
 }

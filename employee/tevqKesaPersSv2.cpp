@@ -104,6 +104,11 @@ tevqKesaPersSv2::tevqKesaPersSv2(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa, int
 tevqKesaPersSv2::tevqKesaPersSv2(tevqKesaPersNew *wizard, tevqKesaIf *kesa)
     : tevqKesaDialog(wizard, kesa, nullptr, false), wizard_(true) {
   build();
+  if (wizard) {
+    connect(wizard, &tevqKesaPersNew::syncXML2Widgets, this, &tevqKesaPersSv2::syncXML2Widgets);
+    connect(wizard, &tevqKesaPersNew::syncWidgets2XML, this, &tevqKesaPersSv2::syncWidgets2XML);
+    connect(wizard, &tevqKesaPersNew::validatePage, this, &tevqKesaPersSv2::onValidatePage);
+  }
   connectMainWindow();
   setModuleFields();
 }

@@ -242,6 +242,16 @@ TEST_F(PersSv, ChangesThatAlterNothingAskNothingAndTheWizardNeverAsks) {
   EXPECT_TRUE(answers.shown().empty());
   EXPECT_EQ(shown(combo(p, "KV")), "0 kein Beitrag");
   EXPECT_EQ(shown(combo(p, "PV")), "0 kein Beitrag");
+  // The wizard's own signals reach the page.
+  bool fail = false;
+  emit wizard->syncXML2Widgets(&pu, fail);
+  EXPECT_EQ(shown(combo(p, "KV")), "1 allgemeiner Beitrag");
+  pers_userdata w = pu;
+  w.p = static_cast<l_xml2_el_personal *>(l_xml2_el_personal_new(nullptr, nullptr));
+  emit wizard->syncWidgets2XML(&w, fail);
+  EXPECT_FALSE(fail);
+  EXPECT_STREQ(w.p->kv, "allgemeiner Beitrag");
+  l_xml2_el_personal_free(w.p);
 }
 
 TEST_F(PersSv, WithoutExtendedInputHelpersNothingDependsButTheButtonText) {
