@@ -1,19 +1,31 @@
 #include "tevqKesaKkBgBvNew.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <string>
+
+#include <QLabel>
 
 #include "ke_xml_firma.h"
+#include "ke_xml_text_value.h"
+#include "tev_xml2_cel.h"
+#include "tevqKesaLineEdit.h"
+#include "tevqKesaPushButton.h"
+#include "tevq_execDialog.h"
+#include "tevq_std.h"
 
 namespace {
 
 template <typename T>
-void collect(const xml2_list *l, std::set<int> *used) {
+void kkBgBvCollect(const xml2_list *l, std::set<int> *used) {
   for (; l; l = l->next) {
     auto *e = static_cast<const T *>(l->v);
     if (e && e->nr && *e->nr) used->insert(atoi(e->nr));
   }
 }
+
+std::string kkBgBvText(const tevqKesaLineEdit *le) { return le ? le->valLatin1() : std::string(); }
 
 }  // namespace
 
@@ -34,11 +46,110 @@ int tevqKesaKkBgBvNew::genNr(const l_xml2_el_firma *firma, int kind) {
   }
   std::set<int> used;
   if (firma) {
-    collect<l_xml2_el_firma_kk>(firma->kk_list, &used);
-    collect<l_xml2_el_firma_bg2>(firma->bg2_list, &used);
-    collect<l_xml2_el_firma_bv>(firma->bv_list, &used);
+    kkBgBvCollect<l_xml2_el_firma_kk>(firma->kk_list, &used);
+    kkBgBvCollect<l_xml2_el_firma_bg2>(firma->bg2_list, &used);
+    kkBgBvCollect<l_xml2_el_firma_bv>(firma->bv_list, &used);
   }
   for (int nr = from; nr <= 999; ++nr)
     if (nr != 800 && !used.count(nr)) return nr;
   return -1;
+}
+
+tevqKesaKkBgBvNew::tevqKesaKkBgBvNew(QWidget *parent, tevqKesaIf *kesa,
+                                     const l_xml2_el_firma *firma, int kind)
+    : tevqKesaDialog(parent, kesa, "kk_bg_bv_new", true), firma_(firma), kind_(kind) {
+  if (!firma_ || (kind_ != KK && kind_ != BV)) return;
+  setWindowTitle(kind_ == KK ? QStringLiteral("Neue Krankenkasse im Firmenstamm")
+                             : QStringLiteral("Neue Versorgungskasse im Firmenstamm"));
+  int y = 15;
+  auto row = [this, &y](const char *label, const char *help, int type, int maxLen) {
+    auto *l = new QLabel(QString::fromLatin1(label), this);
+    l->setGeometry(10, y, 120, 22);
+    auto *le = new tevqKesaLineEdit(this, help, type);
+    le->setObjectName(QString::fromLatin1(help));
+    le->setGeometry(135, y, 235, 22);
+    le->setMaxLength(maxLen);
+    l->setBuddy(le);
+    y += 28;
+    return le;
+  };
+  name_ = row("Name:", ":le_name", tevQLineEdit::Text, 30);
+  if (kind_ == KK) {
+    bn_ = row("Betriebsnummer:", ":le_bn", tevQLineEdit::UInt, 8);
+  } else {
+    str_ = row("Straße:", ":le_str", tevQLineEdit::Text, 30);
+    plz_ = row("PLZ:", ":le_plz", tevQLineEdit::Text, 10);
+    ort_ = row("Ort:", ":le_ort", tevQLineEdit::Text, 30);
+  }
+  auto *cancel = new tevqKesaPushButton("&Abbrechen", this);
+  cancel->setObjectName(QStringLiteral(":pb_cancel"));
+  cancel->setGeometry(190, y + 10, 85, 26);
+  auto *ok = new tevqKesaPushButton("&Übernehmen", this);
+  ok->setObjectName(QStringLiteral(":pb_ok"));
+  ok->setGeometry(285, y + 10, 85, 26);
+  ok->setDefault(true);
+  connect(cancel, &QPushButton::clicked, this, &tevqKesaKkBgBvNew::reject);
+  connect(ok, &QPushButton::clicked, this, &tevqKesaKkBgBvNew::accept);
+  setFixedSize(380, y + 50);
+  name_->setFocus();
+  valid_ = true;
+}
+
+tevqKesaKkBgBvNew::~tevqKesaKkBgBvNew() {
+  l_xml2_el_firma_kk_free(kk_);
+  l_xml2_el_firma_bv_free(bv_);
+}
+
+const char *tevqKesaKkBgBvNew::missingInput() const {
+  if (kkBgBvText(name_).empty()) return "den Namen";
+  if (kind_ == KK && kkBgBvText(bn_).size() != 8) return "die achtstellige Betriebsnummer";
+  return nullptr;
+}
+
+void tevqKesaKkBgBvNew::accept() {
+  if (const char *missing = missingInput()) {
+    tevq_stdError("<qt><p>Bitte geben Sie %s an.</p></qt>", missing);
+    return;
+  }
+  tevqKesaDialog::accept();
+}
+
+int tevqKesaKkBgBvNew::exec() {
+  // The modal run below calls exec again: that call is the dialog's own.
+  if (running_) return tevqKesaDialog::exec();
+  if (!valid_) return 0;
+  l_xml2_el_firma_kk_free(kk_);
+  kk_ = nullptr;
+  l_xml2_el_firma_bv_free(bv_);
+  bv_ = nullptr;
+  running_ = true;
+  const int result = tevq_execDialog(this);
+  running_ = false;
+  if (result != QDialog::Accepted || missingInput()) return 0;
+  const int nr = genNr(firma_, kind_);
+  if (nr < 0) {
+    tevq_stdError("<qt><p>Es ist keine freie Nummer für eine neue %s mehr vorhanden.</p></qt>",
+                  kind_ == KK ? "Krankenkasse" : "Versorgungskasse");
+    return 0;
+  }
+  char nrText[16];
+  std::snprintf(nrText, sizeof nrText, "%d", nr);
+  if (kind_ == KK) {
+    kk_ = static_cast<l_xml2_el_firma_kk *>(l_xml2_el_firma_kk_new(nullptr, nullptr));
+    ke_xml_set_text(&kk_->nr, nrText);
+    ke_xml_set_text(&kk_->name, kkBgBvText(name_).c_str());
+    ke_xml_set_text(&kk_->bn, kkBgBvText(bn_).c_str());
+  } else {
+    bv_ = static_cast<l_xml2_el_firma_bv *>(l_xml2_el_firma_bv_new(nullptr, nullptr));
+    ke_xml_set_text(&bv_->nr, nrText);
+    bv_->adr = static_cast<tev_xml2_cel_adr *>(tev_xml2_cel_adr_new(nullptr, nullptr));
+    ke_xml_set_text(&bv_->adr->name, kkBgBvText(name_).c_str());
+    auto setIf = [](char **field, const std::string &v) {
+      if (!v.empty()) ke_xml_set_text(field, v.c_str());
+    };
+    setIf(&bv_->adr->str, kkBgBvText(str_));
+    setIf(&bv_->adr->plz, kkBgBvText(plz_));
+    setIf(&bv_->adr->ort, kkBgBvText(ort_));
+  }
+  return 1;
 }

@@ -1,15 +1,68 @@
 #pragma once
+// A new company insurer created from an employee page: a health insurer
+// (name and Betriebsnummer) or a professional pension institution (name and
+// address), numbered in the company's shared insurer range. The flow keeps
+// the created entry; the caller appends a copy of it to the company's list.
+//
 // Numbering of the company's insurer entries: health insurers (KK_LIST),
 // accident insurers (BG2_LIST) and professional pension institutions
 // (BV_LIST) share one number range per company.
 
-struct l_xml2_el_firma;
+#include "tevqKesaDialog.h"
 
-class tevqKesaKkBgBvNew {
+class tevqKesaLineEdit;
+class tevqKesaPushButton;
+struct l_xml2_el_firma;
+struct l_xml2_el_firma_bv;
+struct l_xml2_el_firma_kk;
+
+class tevqKesaKkBgBvNew : public tevqKesaDialog {
+  Q_OBJECT
+
  public:
   enum Kind { KK = 1, BG = 2, BV = 3 };
   // The first number from 0 (KK), 700 (BG) or 900 (BV) up to 999 that is not
   // 800 and is not the NR of an entry of KK_LIST, BG2_LIST or BV_LIST; -1
   // when none is free (or for an unknown kind).
   static int genNr(const l_xml2_el_firma *firma, int kind);
+
+  // firma: the company record the number is taken for (not owned, not
+  // changed); kind: KK or BV (other kinds leave the flow invalid).
+  tevqKesaKkBgBvNew(QWidget *parent, tevqKesaIf *kesa, const l_xml2_el_firma *firma, int kind);
+  ~tevqKesaKkBgBvNew() override;
+
+  bool isValid() const { return valid_; }
+  // Runs the dialog; 1 when the user confirmed and the new entry was
+  // numbered, 0 otherwise (cancelled, or no free number: the user was told).
+  int exec() override;
+  // The entry created by exec (owned by the flow; null before or after a
+  // cancelled run, and for the other kind).
+  l_xml2_el_firma_kk *getKk() const { return kk_; }
+  l_xml2_el_firma_bv *getBv() const { return bv_; }
+
+  int kind() const { return kind_; }
+  tevqKesaLineEdit *nameField() const { return name_; }
+  tevqKesaLineEdit *bnField() const { return bn_; }
+  tevqKesaLineEdit *streetField() const { return str_; }
+  tevqKesaLineEdit *plzField() const { return plz_; }
+  tevqKesaLineEdit *townField() const { return ort_; }
+
+ public slots:
+  void accept() override;
+
+ private:
+  // The text the user's input lacks, or null when it is complete.
+  const char *missingInput() const;
+
+  const l_xml2_el_firma *firma_;  // not owned
+  int kind_;
+  bool valid_ = false;
+  bool running_ = false;
+  tevqKesaLineEdit *name_ = nullptr;  // child
+  tevqKesaLineEdit *bn_ = nullptr;    // child (health insurer)
+  tevqKesaLineEdit *str_ = nullptr;   // child (pension institution)
+  tevqKesaLineEdit *plz_ = nullptr;   // child (pension institution)
+  tevqKesaLineEdit *ort_ = nullptr;   // child (pension institution)
+  l_xml2_el_firma_kk *kk_ = nullptr;  // owned
+  l_xml2_el_firma_bv *bv_ = nullptr;  // owned
 };

@@ -88,6 +88,11 @@ bool keFakeKesa::isModuleActivate(const char *module, int fkn) const {
   return ke_xml_config_module_is_active(config_, fkn <= 0 ? fkn_ : fkn, module) != 0;
 }
 
+bool keFakeKesa::advInputEnabled() const {
+  if (config_ && ke_xml_same_text(config_->fl_in_dis_adv_input, "1")) return false;
+  return !isModuleActivate("kunde_quellmark");
+}
+
 int keFakeKesa::activateModule(const char *module, bool global, int fkn) {
   if (isModuleActivate(module, fkn)) return 0;
   ke_xml_config_module_enable(config_, global ? -1 : (fkn <= 0 ? fkn_ : fkn), module);

@@ -104,7 +104,8 @@ class keFakeKesa : public tevqKesaIf {
   bool isPermitted(int right, int fkn = -1, int psgrp = -1, int *psgrpOut = nullptr) const override;
   bool userIsRoot() const override { return root_; }
   bool isReadOnly() const override { return readOnly_; }
-  bool advInputEnabled() const override { return true; }
+  // As the main window: off with FL_IN_DIS_ADV_INPUT "1" or module "kunde_quellmark".
+  bool advInputEnabled() const override;
   int isFirmaLocked(int fkn, int *pid) const override;
   int noteCount(int pnr) const override;
 
