@@ -224,11 +224,15 @@ l_xml2_el_personal_la_kost *tevqKesaPersLaKostLa::syncWidgets2XML(
 }
 
 bool tevqKesaPersLaKostLa::validateSplit() {
+  // The percentages as typed: the field check empties a zero, which still
+  // counts as a given (zero) percentage.
+  QString typed[5];
+  for (int i = 0; i < 5; ++i) typed[i] = leP_[i]->val();
   if (validateFails()) return true;
   int sum = 0;
   for (int i = 0; i < 5; ++i) {
     const bool kost = !cbxKost_[i]->currentText().isEmpty();
-    const QString p = leP_[i]->val();
+    const QString &p = typed[i];
     if (!kost && p.isEmpty()) continue;
     if (!kost || p.isEmpty()) {
       tevq_validate_err(cbxKost_[i],

@@ -72,8 +72,10 @@ l_xml2_el_personal_la2 *KeFixPageTest::addLa2(const char *la, const char *seqnr,
 }
 
 std::string KeFixPageTest::redField() {
+  // The field itself, not the inner widgets that inherit its palette.
   for (QWidget *w : QApplication::allWidgets())
-    if (w->palette().color(QPalette::Active, QPalette::Base) == QColor(255, 0, 0))
+    if (w->palette().color(QPalette::Active, QPalette::Base) == QColor(255, 0, 0) &&
+        w->objectName().startsWith(QLatin1Char(':')))
       return w->objectName().toStdString();
   return std::string();
 }

@@ -25,6 +25,7 @@
 #include "tev_xml2_cel.h"
 #include "tev_xml2_desc.h"
 #include "tev_xml2_diff.h"
+#include "tevqKesaCheckBox.h"
 #include "tevqKesaComboBox.h"
 #include "tevqKesaLa.h"
 #include "tevqKesaLineEdit.h"
@@ -301,6 +302,7 @@ TEST_F(PersFix, EditingKeepsWhatTheDialogDoesNotShow) {
   page.syncXML2Widgets(&pu, err);
   QTreeWidgetItem *row = page.listView()->topLevelItem(0);
   EXPECT_EQ(row->text(5), QStringLiteral("Ja"));
+  page.listView()->setCurrentItem(row);
   answers.run([](QDialog *d) {
     auto *dlg = static_cast<tevqKesaPersFixLa *>(d);
     EXPECT_FALSE(dlg->laBox()->isInputEnabled());
@@ -308,6 +310,7 @@ TEST_F(PersFix, EditingKeepsWhatTheDialogDoesNotShow) {
     return ke_press_button(d, QStringLiteral("Übernehmen")) ? d->result() : 0;
   });
   page.on_la_edit();
+  EXPECT_EQ(answers.pending(), 0u);
   l_xml2_el_personal_la2 *e = tevqKesaPersFix::entryOf(row);
   EXPECT_STREQ(e->ll_text, "Text der Lohnliste");
   EXPECT_STREQ(e->seqnr, "1");

@@ -96,7 +96,8 @@ TEST_F(PersLaKost, PercentagesMustAddUpTo100) {
         ASSERT_TRUE(dlg.kostBox(i)->setCurrentKey(c.kost[i]));
       else
         dlg.kostBox(i)->setCurrentItem(0);
-      dlg.percentField(i)->setVal(c.p[i] ? c.p[i] : "");
+      // As typed: a zero the field has not formatted yet.
+      dlg.percentField(i)->setText(QString::fromLatin1(c.p[i] ? c.p[i] : ""));
     }
     std::string field;
     if (c.field) answers.run([&field](QDialog *) {
