@@ -91,6 +91,8 @@ class tevqKesaPersFix : public tevqKesaDialog {
   void syncWidgets2XML(pers_userdata *pu, bool &err);
   void onValidate(bool &err);
   void onValidatePage(QWidget *page, bool &err);
+  // Takes the first step of a check-result path.
+  void hdlKNavigateTo(tevqKesaKNav *nav);
 
  private slots:
   void init();
@@ -98,7 +100,6 @@ class tevqKesaPersFix : public tevqKesaDialog {
   void lvLaCurrentChanged(QTreeWidgetItem *item);
   void hdlFirmaChanged(int flags);
   void hdlModInfo(tevq_kesa_mod_info info, const QWidget *w, void *data);
-  void hdlKNavigateTo(tevqKesaKNav *nav);
   void hdlConfigChanged();
   void on_pb_preview_lv();
   void on_cb_fl_epp();

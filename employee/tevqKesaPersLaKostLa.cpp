@@ -49,7 +49,6 @@ int laKostLaNumber(const QString &text) {
   return k.empty() ? -1 : atoi(k.c_str());
 }
 
-char *const *laKostLaKosts(const l_xml2_el_personal_la_kost *r) { return &r->kost1; }
 
 }  // namespace
 
@@ -77,7 +76,7 @@ tevqKesaPersLaKostLa::tevqKesaPersLaKostLa(tevqKesaPersLaKost *list,
   grid->addWidget(new QLabel(QStringLiteral("Kostenstelle:"), this), 1, 1);
   grid->addWidget(new QLabel(QStringLiteral("%:"), this), 1, 2);
   for (int i = 0; i < 5; ++i) {
-    char name[16];
+    char name[32];
     snprintf(name, sizeof name, ":cbx_kost%d", i + 1);
     cbxKost_[i] = new tevqKesaComboBox(false, this, name);
     cbxKost_[i]->setKeyLen(10);
@@ -184,7 +183,8 @@ void tevqKesaPersLaKostLa::keepUnknownKost(const l_xml2_el_personal_la_kost *rec
   if (!record) return;
   // A cost centre the company no longer has stays in the split and shows
   // as its number, so that saving does not lose it unseen.
-  char *const *kosts = laKostLaKosts(record);
+  const char *const kosts[5] = {record->kost1, record->kost2, record->kost3, record->kost4,
+                                record->kost5};
   for (int i = 0; i < 5; ++i) {
     const char *nr = kosts[i];
     if (!nr || !*nr) continue;

@@ -13,6 +13,7 @@
 #include "globals.h"
 #include "globals_company.h"
 #include "ke_fix_fixture.h"
+#include "ke_k_nav.h"
 #include "ke_tempdir.h"
 #include "ke_xml_config.h"
 #include "ke_xml_firma.h"
@@ -225,8 +226,12 @@ TEST_F(PersFix, EditDialogRefusesAtTheField) {
     SCOPED_TRACE(c.name);
     tevqKesaPersFixLa dlg(&page, nullptr, nullptr, false);
     ASSERT_TRUE(dlg.isOk());
-    if (c.la) ASSERT_TRUE(dlg.laBox()->setCurrentKey(c.la));
-    if (c.lvPos) ASSERT_TRUE(dlg.lvPosBox()->setCurrentKey(c.lvPos));
+    if (c.la) {
+      ASSERT_TRUE(dlg.laBox()->setCurrentKey(c.la));
+    }
+    if (c.lvPos) {
+      ASSERT_TRUE(dlg.lvPosBox()->setCurrentKey(c.lvPos));
+    }
     dlg.field("BETRAG")->setVal(c.betrag ? c.betrag : "");
     dlg.field("VALID_FROM")->setVal(c.from ? c.from : "");
     dlg.field("VALID_TO")->setVal(c.to ? c.to : "");
@@ -422,6 +427,37 @@ TEST_F(PersFix, NewCompanyWageTypeFromTheCombo) {
   tev_xml2_el_list_free(defs, ke_xml_def_la_free);
 }
 
+TEST_F(PersFix, CheckResultPathLeadsToTheRowAndField) {
+  addLa2("100", "1", "9.00", nullptr, nullptr);
+  addLa2("200", "1", "5.00", nullptr, nullptr);
+  tevqKesaPersFix page(nullptr, &kesa);
+  bool err = false;
+  page.syncXML2Widgets(&pu, err);
+  // With a further step the row is opened and the dialog follows the path.
+  tevqKesaKNav *nav = tevqKesaKNavNew();
+  tevqKesaKNavAdd(nav, "BETRAG", nullptr);
+  tevqKesaKNavAdd(nav, "LA2_LIST:LA", "200");
+  std::string opened;
+  answers.run([&opened](QDialog *d) {
+    opened = static_cast<tevqKesaPersFixLa *>(d)->field("BETRAG")->valLatin1();
+    return 0;
+  });
+  page.hdlKNavigateTo(nav);
+  EXPECT_EQ(nav->taker, &page);
+  EXPECT_EQ(opened, "5.00");
+  EXPECT_STREQ(tevqKesaPersFix::entryOf(page.listView()->currentItem())->la, "200");
+  tevqKesaKNavFree(nav);
+  // Without a matching row the quick-entry field shows the key and the step stays.
+  nav = tevqKesaKNavNew();
+  tevqKesaKNavAdd(nav, "LA2_LIST:LA", "300");
+  page.hdlKNavigateTo(nav);
+  EXPECT_EQ(nav->taker, &page);
+  ASSERT_NE(nav->first, nullptr);
+  EXPECT_STREQ(nav->first->tag, "LA2_LIST:LA");
+  EXPECT_EQ(page.laField()->val(), QStringLiteral("300"));
+  tevqKesaKNavFree(nav);
+}
+
 // --- fill and write back --------------------------------------------------------------
 
 TEST_F(PersFix, UntouchedEmployeeIsWrittenBackUnchanged) {
@@ -491,8 +527,9 @@ TEST_F(PersFix, ReadOnlyFiles) {
     EXPECT_EQ(page.kostButton()->isEnabled(), c.kostEnabled);
     page.listView()->setCurrentItem(page.listView()->topLevelItem(0));
     EXPECT_EQ(page.editButton()->isEnabled(), !c.readOnly);
-    if (c.readOnly && c.split)
+    if (c.readOnly && c.split) {
       EXPECT_EQ(page.kostButton()->text(), QStringLiteral("Kostenstellen-Aufteilung ansehen"));
+    }
   }
 }
 

@@ -92,10 +92,11 @@ TEST_F(PersLaKost, PercentagesMustAddUpTo100) {
     tevqKesaPersLaKostLa dlg(&list, nullptr);
     ASSERT_TRUE(dlg.isOk());
     for (int i = 0; i < 5; ++i) {
-      if (c.kost[i])
+      if (c.kost[i]) {
         ASSERT_TRUE(dlg.kostBox(i)->setCurrentKey(c.kost[i]));
-      else
+      } else {
         dlg.kostBox(i)->setCurrentItem(0);
+      }
       // As typed: a zero the field has not formatted yet.
       dlg.percentField(i)->setText(QString::fromLatin1(c.p[i] ? c.p[i] : ""));
     }
