@@ -341,8 +341,10 @@ int tevqKesaDataImpFilter::validate(bool &ok, QString &messages) {
         else if (fla && present(fla->proz_zuschlag))
           ke_xml_set_text(&ums->zuschlag, fla->proz_zuschlag);
       }
-      const l_xml2_el_personal_la2 *f099 = l_xml2_el_personal_la2_find(emp->la2_list, "099", year, mo);
-      const l_xml2_el_personal_la2 *f199 = l_xml2_el_personal_la2_find(emp->la2_list, "199", year, mo);
+      const l_xml2_el_personal_la2 *f099 =
+          l_xml2_el_personal_la2_find(emp->la2_list, "099", year, mo);
+      const l_xml2_el_personal_la2 *f199 =
+          l_xml2_el_personal_la2_find(emp->la2_list, "199", year, mo);
       const char *rate = nullptr;
       for (const char *c : {fix ? fix->std_satz : nullptr, fla ? fla->std_satz : nullptr,
                             emp->std_stdsatz, f099 ? f099->std_satz : nullptr,
