@@ -34,6 +34,8 @@ void l_xml2_el_personal_la2_range(const char *valid_from, const char *valid_to, 
 
 // The fixed wage type la valid in the month: of the entries whose range holds
 // it the one with the latest start, the first in the list among equal starts.
+// The one rule for the current entry: the fixed wage types page (its grey
+// marks), the copy into a new period and the import check all use it.
 l_xml2_el_personal_la2 *l_xml2_el_personal_la2_find(xml2_list *la2_list, const char *la, int year,
                                                     int mo);
 

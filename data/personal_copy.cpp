@@ -21,7 +21,6 @@
 #include "personal_files.h"
 #include "tev_num.h"
 #include "tev_xml2_cel.h"
-#include "tevqKesaPersFix.h"
 
 namespace {
 
@@ -321,7 +320,7 @@ int toRecalculation(CopyState &st, int mo, int year, const char *doc_type, bool 
   for (xml2_list *lp = p->la2_list; lp; lp = lp->next) {
     auto *pla = static_cast<l_xml2_el_personal_la2 *>(lp->v);
     TEV_ASSERT(pla);
-    if (tevqKesaPersFix::getCurrentLa(pla->la, p->la2_list, mo, year) != pla) continue;
+    if (l_xml2_el_personal_la2_find(p->la2_list, pla->la, year, mo) != pla) continue;
     if (!non_zero(pla->betrag)) continue;
     auto *ums =
         static_cast<l_xml2_el_personal_ums *>(l_xml2_el_personal_ums_new(nullptr, nullptr));
@@ -369,7 +368,7 @@ int toRecalculation(CopyState &st, int mo, int year, const char *doc_type, bool 
   for (xml2_list *lp = old; lp; lp = lp->next) {
     auto *pla = static_cast<l_xml2_el_personal_la2 *>(lp->v);
     TEV_ASSERT(pla);
-    if (tevqKesaPersFix::getCurrentLa(pla->la, old, mo, year) != pla) continue;
+    if (l_xml2_el_personal_la2_find(old, pla->la, year, mo) != pla) continue;
     if (!non_zero(pla->std_satz)) continue;
     auto *keep =
         static_cast<l_xml2_el_personal_la2 *>(l_xml2_el_personal_la2_new(nullptr, nullptr));

@@ -18,7 +18,7 @@
 #include "tev_xml2_desc.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaLog.h"
-#include "tevqKesaPersFix.h"
+#include "ke_xml_personal_index.h"
 #include "tevqKesaSpool.h"
 #include "tevq_err.h"
 
@@ -334,15 +334,17 @@ int tevqKesaDataImpFilter::validate(bool &ok, QString &messages) {
       if (present_DataImpFilter(ums->betrag) || (fla && present_DataImpFilter(fla->fl_auto_schnitt))) continue;
       // Hours without amount: the hourly rate goes into the turnover.
       const l_xml2_el_personal_la2 *fix =
-          tevqKesaPersFix::getCurrentLa(ums->la, emp->la2_list, mo, year);
+          l_xml2_el_personal_la2_find(emp->la2_list, ums->la, year, mo);
       if (!present_DataImpFilter(ums->zuschlag)) {
         if (fix && present_DataImpFilter(fix->zuschlag))
           ke_xml_set_text(&ums->zuschlag, fix->zuschlag);
         else if (fla && present_DataImpFilter(fla->proz_zuschlag))
           ke_xml_set_text(&ums->zuschlag, fla->proz_zuschlag);
       }
-      const l_xml2_el_personal_la2 *f099 = tevqKesaPersFix::getCurrentLa("099", emp->la2_list, mo, year);
-      const l_xml2_el_personal_la2 *f199 = tevqKesaPersFix::getCurrentLa("199", emp->la2_list, mo, year);
+      const l_xml2_el_personal_la2 *f099 =
+          l_xml2_el_personal_la2_find(emp->la2_list, "099", year, mo);
+      const l_xml2_el_personal_la2 *f199 =
+          l_xml2_el_personal_la2_find(emp->la2_list, "199", year, mo);
       const char *rate = nullptr;
       for (const char *c : {fix ? fix->std_satz : nullptr, fla ? fla->std_satz : nullptr,
                             emp->std_stdsatz, f099 ? f099->std_satz : nullptr,

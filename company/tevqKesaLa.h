@@ -1,0 +1,49 @@
+#pragma once
+// Editor of a new company wage type, opened from the employee pages when a
+// wage type is not defined for the company yet: number and name; the
+// attributes, base wage type and value come from the default wage type of
+// the payroll year when there is one (else the attribute set stays empty).
+// The caller appends the record to the company's LA_LIST and saves.
+
+#include <string>
+
+#include "tevqKesaDialog.h"
+
+class QPushButton;
+class tevqKesaLineEdit;
+struct l_xml2_el_firma_la;
+struct xml2_list;
+
+class tevqKesaLa : public tevqKesaDialog {
+  Q_OBJECT
+
+ public:
+  // laList: the company's LA_LIST (read only, for the numbers in use);
+  // flags: reserved (0).
+  tevqKesaLa(tevqKesaIf *kesa, xml2_list *laList, int flags, QWidget *parent = nullptr);
+
+  bool isOk() const { return ok_; }
+  // Presets the number (and the default wage type's name when there is one).
+  void setLa(const char *la);
+  // With null: the new company wage type of the accepted input, owned by the
+  // caller. The dialog edits no existing record.
+  l_xml2_el_firma_la *syncWidgets2XML(l_xml2_el_firma_la *la);
+
+  tevqKesaLineEdit *numberField() const { return leLa_; }
+  tevqKesaLineEdit *nameField() const { return leName_; }
+  QPushButton *okButton() const { return pbOk_; }
+  // True when the input is refused (the message was shown at its field).
+  bool validate();
+
+ private slots:
+  void complete();
+  void on_le_la();
+
+ private:
+  xml2_list *laList_;  // not owned
+  tevqKesaLineEdit *leLa_;    // child
+  tevqKesaLineEdit *leName_;  // child
+  QPushButton *pbOk_;         // child
+  QPushButton *pbCancel_;     // child
+  bool ok_ = false;
+};

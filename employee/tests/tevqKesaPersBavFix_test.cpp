@@ -1,0 +1,197 @@
+// The company-pension contracts page: fill and write-back, editing in
+// "BAV bearbeiten", deleting, and a contract made by the wizard that
+// survives the page's next save.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ke_fix_fixture.h"
+#include "ke_xml_bav.h"
+#include "ke_xml_config.h"
+#include "ke_xml_personal.h"
+#include "ke_xml_text_value.h"
+#include "personal_files.h"
+#include "tev_xml2_desc.h"
+#include "tev_xml2_diff.h"
+#include "tevqKesaLineEdit.h"
+#include "tevqKesaListView.h"
+#include "tevqKesaPersBavEdit.h"
+#include "tevqKesaPersBavFix.h"
+#include "tevqKesaPersBavWizard.h"
+#include "tevqKesaPersBavWizardPage.h"
+#include "tevqKesaPushButton.h"
+#include "tevqKesaSpool.h"
+
+namespace {
+
+class PersBav : public KeFixPageTest {
+ protected:
+  l_xml2_el_personal_bav *addBav(l_xml2_el_personal *p, const char *seqnr, const char *an) {
+    auto *b = static_cast<l_xml2_el_personal_bav *>(l_xml2_el_personal_bav_new(nullptr, nullptr));
+    ke_xml_set_text(&b->seqnr, seqnr);
+    ke_xml_set_text(&b->versicherungart, "1");
+    ke_xml_set_text(&b->vertragsbeginn, "01.2020");
+    ke_xml_set_text(&b->betrageumwandlungengelt, an);
+    ke_xml_set_text(&b->januar, "on");
+    tev_xml2_el_list_append(&p->bav_list, b);
+    return b;
+  }
+  static std::string seqnrs(tevqKesaPersBavFix &page) {
+    std::string s;
+    for (int i = 0; i < page.listView()->topLevelItemCount(); ++i)
+      s += page.listView()->topLevelItem(i)->text(0).toStdString() + " ";
+    return s;
+  }
+  int differences(l_xml2_el_personal *a, l_xml2_el_personal *b) {
+    auto *diff = static_cast<l_xml2_el_personal *>(l_xml2_el_personal_new(nullptr, nullptr));
+    int changed = -1;
+    EXPECT_EQ(tev_xml2_diff2(diff, &changed, a, b, l_xml2_el_personal_desc, "*",
+                             TEV_XML2_DIFF_FL_EMPTY, st),
+              0);
+    l_xml2_el_personal_free(diff);
+    return changed;
+  }
+  KeFixtureStack st;
+};
+
+TEST_F(PersBav, FillWriteBackAndEmptyEmployee) {
+  addBav(pu.p, "2", "100.00");
+  addBav(pu.p, "10", "50.00");
+  auto *before = static_cast<l_xml2_el_personal *>(l_xml2_el_personal_new(nullptr, nullptr));
+  tev_xml2_el_desc_el_copy(before, pu.p, l_xml2_el_personal_desc, 0);
+  tevqKesaPersBavFix page(nullptr, &kesa);
+  bool err = false;
+  page.syncXML2Widgets(&pu, err);
+  // Sorted as text: 10 before 2.
+  EXPECT_EQ(seqnrs(page), "10 2 ");
+  EXPECT_EQ(page.listView()->topLevelItem(1)->text(4), QStringLiteral("100.00"));
+  page.syncWidgets2XML(&pu, err);
+  ASSERT_FALSE(err);
+  // Untouched contracts come back element by element (in the rows' order).
+  EXPECT_EQ(tev_xml2_el_list_count(pu.p->bav_list), 2);
+  for (xml2_list *l = before->bav_list; l; l = l->next) {
+    auto *b = static_cast<l_xml2_el_personal_bav *>(l->v);
+    xml2_list *hit = tev_xml2_el_list_lookup(pu.p->bav_list, b, l_xml2_el_personal_bav_desc);
+    ASSERT_NE(hit, nullptr);
+    auto *d = static_cast<l_xml2_el_personal_bav *>(l_xml2_el_personal_bav_new(nullptr, nullptr));
+    int changed = -1;
+    EXPECT_EQ(tev_xml2_diff2(d, &changed, b, hit->v, l_xml2_el_personal_bav_desc, "*",
+                             TEV_XML2_DIFF_FL_EMPTY, st),
+              0);
+    EXPECT_EQ(changed, 0);
+    l_xml2_el_personal_bav_free(d);
+  }
+  l_xml2_el_personal_free(before);
+
+  pers_userdata other;
+  other.pnr = 2;
+  other.type = 0;
+  other.p = static_cast<l_xml2_el_personal *>(l_xml2_el_personal_new(nullptr, nullptr));
+  page.syncXML2Widgets(&other, err);
+  EXPECT_EQ(page.listView()->topLevelItemCount(), 0);
+  l_xml2_el_personal_free(other.p);
+}
+
+TEST_F(PersBav, EditChangesOnlyTheRowUntilWriteBack) {
+  l_xml2_el_personal_bav *stored = addBav(pu.p, "1", "100.00");
+  tevqKesaPersBavFix page(nullptr, &kesa);
+  bool err = false;
+  page.syncXML2Widgets(&pu, err);
+  answers.run([](QDialog *d) {
+    auto *dlg = static_cast<tevqKesaPersBavEdit *>(d);
+    EXPECT_EQ(dlg->windowTitle(), QStringLiteral("BAV bearbeiten"));
+    EXPECT_EQ(dlg->page(2)->field("BETRAGEUMWANDLUNGENGELT")->val(), QStringLiteral("100.00"));
+    dlg->page(2)->field("BETRAGEUMWANDLUNGENGELT")->setVal("120.00");
+    dlg->page(3)->field("VERSICHERUNGSNUMMER")->setVal("V-42");
+    return ke_press_button(d, QStringLiteral("Schließen")) ? d->result() : 0;
+  });
+  page.listView()->setCurrentItem(page.listView()->topLevelItem(0));
+  page.on_bav_edit();
+  EXPECT_EQ(page.listView()->topLevelItem(0)->text(4), QStringLiteral("120.00"));
+  EXPECT_STREQ(stored->betrageumwandlungengelt, "100.00");
+  page.syncWidgets2XML(&pu, err);
+  auto *b = static_cast<l_xml2_el_personal_bav *>(pu.p->bav_list->v);
+  EXPECT_STREQ(b->betrageumwandlungengelt, "120.00");
+  EXPECT_STREQ(b->versicherungsnummer, "V-42");
+  EXPECT_STREQ(b->januar, "on");
+}
+
+TEST_F(PersBav, DeleteAsksFirst) {
+  addBav(pu.p, "1", "100.00");
+  addBav(pu.p, "2", "100.00");
+  tevqKesaPersBavFix page(nullptr, &kesa);
+  bool err = false;
+  page.syncXML2Widgets(&pu, err);
+  page.listView()->setCurrentItem(page.listView()->topLevelItem(0));
+  answers.press(QStringLiteral("Nein, Abbruch"));
+  page.on_bav_del();
+  EXPECT_EQ(page.listView()->topLevelItemCount(), 2);
+  answers.press(QStringLiteral("Ja, löschen"));
+  page.on_bav_del();
+  EXPECT_EQ(seqnrs(page), "2 ");
+  page.syncWidgets2XML(&pu, err);
+  EXPECT_EQ(tev_xml2_el_list_count(pu.p->bav_list), 1);
+
+  kesa.setReadOnly(true);
+  page.syncXML2Widgets(&pu, err);
+  page.listView()->setCurrentItem(page.listView()->topLevelItem(0));
+  EXPECT_FALSE(page.editButton()->isEnabled());
+  EXPECT_FALSE(page.deleteButton()->isEnabled());
+  page.on_bav_del();
+  EXPECT_EQ(page.listView()->topLevelItemCount(), 1);
+}
+
+TEST_F(PersBav, WizardContractSurvivesTheNextSave) {
+  kesa.setCurrent(100, 2025, 2);
+  globals.addCompanyKey(100, "Muster GmbH");
+  KeFixtureCompany company(100, "Muster GmbH");
+  l_xml2_el_personal *emp = company.addEmployee(1, "Albers", "Anna");
+  addBav(emp, "1", "100.00");
+  ASSERT_EQ(company.writePeriod(*kesa.spool(), 2025, 2, st), 0) << st.text();
+  const std::string path =
+      tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, 1, 0, 0, kesa.currentZrDir());
+  auto load = [&]() {
+    ke_xml_personal *doc = personalParse(path.c_str(), 100, st);
+    EXPECT_NE(doc, nullptr) << st.text();
+    l_xml2_el_personal *p = doc ? doc->personal : nullptr;
+    if (doc) {
+      doc->personal = nullptr;
+      ke_xml_personal_free(doc);
+    }
+    return p;
+  };
+  l_xml2_el_personal_free(pu.p);
+  pu.p = load();
+  ASSERT_NE(pu.p, nullptr);
+
+  tevqKesaPersBavFix page(nullptr, &kesa);
+  bool err = false;
+  page.syncXML2Widgets(&pu, err);
+  answers.run([](QDialog *d) {
+    auto *w = static_cast<tevqKesaPersBavWizard *>(d);
+    w->page(0)->field("VERSICHERUNGART")->setVal("2");
+    w->page(2)->field("BETRAGEUMWANDLUNGENGELT")->setVal("75.00");
+    return ke_press_button(d, QStringLiteral("Fertigstellen")) ? d->result() : 0;
+  });
+  page.on_bav_new();
+  EXPECT_EQ(seqnrs(page), "1 2 ");
+  // The employee list's record follows the file as well.
+  EXPECT_EQ(tev_xml2_el_list_count(pu.p->bav_list), 2);
+
+  // The next save of the employee window writes the rows back.
+  page.syncWidgets2XML(&pu, err);
+  ASSERT_FALSE(err);
+  ASSERT_EQ(savePersonalXML(pu.p, path.c_str(), 100, KE_PERSONAL_TYPE, st), 0) << st.text();
+  l_xml2_el_personal *again = load();
+  ASSERT_NE(again, nullptr);
+  ASSERT_EQ(tev_xml2_el_list_count(again->bav_list), 2);
+  auto *made = static_cast<l_xml2_el_personal_bav *>(again->bav_list->next->v);
+  EXPECT_STREQ(made->seqnr, "2");
+  EXPECT_STREQ(made->versicherungart, "2");
+  EXPECT_STREQ(made->betrageumwandlungengelt, "75.00");
+  EXPECT_EQ(differences(pu.p, again), 0);
+  l_xml2_el_personal_free(again);
+}
+
+}  // namespace
