@@ -2,6 +2,7 @@
 // The new-employee wizard. This program does not have it yet: the dialog
 // says so and is never accepted, so no employee is created.
 
+#include "pers_userdata.h"
 #include "tevqKesaDialog.h"
 
 class tevqKesaPersNew : public tevqKesaDialog {
@@ -16,6 +17,13 @@ class tevqKesaPersNew : public tevqKesaDialog {
   // The personnel number created (0: none).
   int newPnr() const { return 0; }
   int psgrp() const { return psgrp_; }
+
+ signals:
+  // The page protocol of the wizard's pages (fill, write back, check one page
+  // or, with null, all).
+  void syncXML2Widgets(pers_userdata *pu, bool &fail);
+  void syncWidgets2XML(pers_userdata *pu, bool &fail);
+  void validatePage(QWidget *page, bool &fail);
 
  private:
   int psgrp_;

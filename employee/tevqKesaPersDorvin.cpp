@@ -1,0 +1,27 @@
+#include "tevqKesaPersDorvin.h"
+
+#include "ke_xml_personal.h"
+#include "pers_userdata.h"
+#include "tevqKesaSpool.h"
+
+namespace {
+
+tevqKesaPersDorvin::IsImported dorvinRegIsImported = nullptr;
+tevqKesaPersDorvin::LockWidgets dorvinRegLockWidgets = nullptr;
+
+}  // namespace
+
+void tevqKesaPersDorvin::install(IsImported isImported, LockWidgets lockWidgets) {
+  dorvinRegIsImported = isImported;
+  dorvinRegLockWidgets = lockWidgets;
+}
+
+bool tevqKesaPersDorvin::isImported(const pers_userdata *pu) {
+  if (dorvinRegIsImported) return dorvinRegIsImported(pu);
+  return pu && pu->type == SPOOL_FT_PERSONAL && pu->p && pu->p->kunde_quellmark_dorvin_pnr &&
+         *pu->p->kunde_quellmark_dorvin_pnr;
+}
+
+void tevqKesaPersDorvin::lockWidgets(int state, tevqKesaXml *binder, const char *subTag) {
+  if (dorvinRegLockWidgets) dorvinRegLockWidgets(state, binder, subTag);
+}
