@@ -24,6 +24,8 @@
 #include "tev_mem.h"
 #include "tev_time.h"
 #include "tev_xml2_cel.h"
+#include "tev_xml2_desc.h"
+#include "tevQItem.h"
 #include "tev_xml2_wr.h"
 #include "tevqKesaCheckBox.h"
 #include "tevqKesaComboBox.h"
@@ -422,7 +424,7 @@ void tevqKesaPersCommon::syncXML2Widgets(pers_userdata *pu, bool &fail) {
   setReadOnly(ro);
   const bool mainFile = pu && pu->type == SPOOL_FT_PERSONAL;
   setInputsEnabled(!readOnly() && mainFile);
-  if (mainFile) kundeQuellmarkDorvinSync(tevqKesaPersDorvin::isImported(pu));
+  if (mainFile) kundeQuellmarkDorvinSync(tevqKesaPersDorvin::dorvinIsImported(pu));
   if (wizard_) {
     pbDatWizard_->setEnabled(false);
   } else {
@@ -441,9 +443,16 @@ void tevqKesaPersCommon::syncWidgets2XML(pers_userdata *pu, bool &fail) {
   TEVQ_ASSERT(pu->p);
   if (fail) return;
   l_xml2_el_personal *p = pu->p;
+  const std::string oldPnr = p->pnr ? p->pnr : "";
   if (xml_->syncWidgets2XML(p) != 0) {
     tevq_err("%s: syncWidgets2XML() fails", TEV_LOC);
     fail = true;
+  }
+  // The number shows padded to six digits; the record keeps the text it
+  // had for the same number (it is the record's key).
+  if (!oldPnr.empty() && p->pnr && std::atoi(p->pnr) == std::atoi(oldPnr.c_str())) {
+    tev_free(p->pnr);
+    p->pnr = tev_strdup(oldPnr.c_str());
   }
   if (!p->adr) p->adr = static_cast<tev_xml2_cel_adr *>(tev_xml2_cel_adr_new(nullptr, nullptr));
   if (xmlAdr_->syncWidgets2XML(p->adr) != 0) {
@@ -562,6 +571,7 @@ void tevqKesaPersCommon::on_pnrNameChange() {
 }
 
 void tevqKesaPersCommon::cbxPsgrpActivated(const tevQItem &item) {
+  if (xml_->isSyncing()) return;
   if (!kesa->isPermitted(TEVQ_KESA_PERM_PSGRP, kesa->currentFkn(), item.id()))
     tevq_stdWarning("%s",
                     "<qt>Sie haben keine Zugriffserlaubnis für diese Personalgruppe.<br>Nach dem "
@@ -616,7 +626,7 @@ void tevqKesaPersCommon::hdlKNavigateTo(tevqKesaKNav *nav) {
     showPage();
     w->setFocus();
     nav->taker = this;
-    tevqKesaKNavElFree(field);
+    if (field) tevqKesaKNavElFree(field);
     tevqKesaKNavElFree(step);
     return;
   }
@@ -672,8 +682,8 @@ void tevqKesaPersCommon::hdlModInfo(tevq_kesa_mod_info kind, const QWidget *w, v
 void tevqKesaPersCommon::kundeQuellmarkDorvinSync(bool imported) {
   if (readOnly() || !kesa->isModuleActivate("kunde_quellmark")) return;
   const int state = imported ? 3 : 2;
-  tevqKesaPersDorvin::lockWidgets(state, xml_, nullptr);
-  tevqKesaPersDorvin::lockWidgets(state, xmlAdr_, "ADR");
+  tevqKesaPersDorvin::dorvinLockWidgets(state, xml_, nullptr);
+  tevqKesaPersDorvin::dorvinLockWidgets(state, xmlAdr_, "ADR");
   tevq_v_setWidgetState(state, leIban_, leBic_, pbIban_, nullptr);
 }
 

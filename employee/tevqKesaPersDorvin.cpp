@@ -11,17 +11,17 @@ tevqKesaPersDorvin::LockWidgets dorvinRegLockWidgets = nullptr;
 
 }  // namespace
 
-void tevqKesaPersDorvin::install(IsImported isImported, LockWidgets lockWidgets) {
-  dorvinRegIsImported = isImported;
-  dorvinRegLockWidgets = lockWidgets;
+void tevqKesaPersDorvin::install(IsImported dorvinIsImported, LockWidgets dorvinLockWidgets) {
+  dorvinRegIsImported = dorvinIsImported;
+  dorvinRegLockWidgets = dorvinLockWidgets;
 }
 
-bool tevqKesaPersDorvin::isImported(const pers_userdata *pu) {
+bool tevqKesaPersDorvin::dorvinIsImported(const pers_userdata *pu) {
   if (dorvinRegIsImported) return dorvinRegIsImported(pu);
   return pu && pu->type == SPOOL_FT_PERSONAL && pu->p && pu->p->kunde_quellmark_dorvin_pnr &&
          *pu->p->kunde_quellmark_dorvin_pnr;
 }
 
-void tevqKesaPersDorvin::lockWidgets(int state, tevqKesaXml *binder, const char *subTag) {
+void tevqKesaPersDorvin::dorvinLockWidgets(int state, tevqKesaXml *binder, const char *subTag) {
   if (dorvinRegLockWidgets) dorvinRegLockWidgets(state, binder, subTag);
 }

@@ -16,7 +16,7 @@ using IsImported = bool (*)(const pers_userdata *pu);
 using LockWidgets = void (*)(int state, tevqKesaXml *binder, const char *subTag);
 
 // Registers the import's functions (null: the default above).
-void install(IsImported isImported, LockWidgets lockWidgets);
-bool isImported(const pers_userdata *pu);
-void lockWidgets(int state, tevqKesaXml *binder, const char *subTag);
+void install(IsImported dorvinIsImported, LockWidgets dorvinLockWidgets);
+bool dorvinIsImported(const pers_userdata *pu);
+void dorvinLockWidgets(int state, tevqKesaXml *binder, const char *subTag);
 }  // namespace tevqKesaPersDorvin

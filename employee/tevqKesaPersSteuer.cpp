@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -392,7 +393,7 @@ void tevqKesaPersSteuer::syncXML2Widgets(pers_userdata *pu, bool &fail) {
     if (!kesa->isReadOnly() && mainFile) leStidnr_->setEnabled(true);
   }
   dorvinPnr_ = p && persSteuerSet(p->kunde_quellmark_dorvin_pnr);
-  if (mainFile) kundeQuellmarkDorvinSync(tevqKesaPersDorvin::isImported(pu));
+  if (mainFile) kundeQuellmarkDorvinSync(tevqKesaPersDorvin::dorvinIsImported(pu));
   savedKzSet_ = p && p->kz_jmbtr;
   savedKz_ = savedKzSet_ ? p->kz_jmbtr : "";
   savedStklSet_ = p && p->stkl;
@@ -537,6 +538,7 @@ void tevqKesaPersSteuer::on_cbx_stkl(const QString &) {
 }
 
 void tevqKesaPersSteuer::on_cbx_kindfb(const QString &text) {
+  if (xml_->isSyncing()) return;
   double n = text.isEmpty() ? 0.0 : text.toDouble();
   kesa->emitModInfo(TEVQ_KESA_MOD_INFO_KFB, getContainer(), &n);
 }
@@ -610,7 +612,7 @@ void tevqKesaPersSteuer::hdlModInfo(tevq_kesa_mod_info kind, const QWidget *w, v
 void tevqKesaPersSteuer::kundeQuellmarkDorvinSync(bool imported) {
   if (readOnly() || !kesa->isModuleActivate("kunde_quellmark")) return;
   const int state = imported ? 3 : 2;
-  tevqKesaPersDorvin::lockWidgets(state, xml_, nullptr);
+  tevqKesaPersDorvin::dorvinLockWidgets(state, xml_, nullptr);
   tevq_v_setWidgetState(state, cbxKz_, cbNeben_, nullptr);
 }
 

@@ -94,7 +94,8 @@ class StateRunResults : public ::testing::Test {
     ASSERT_EQ(state->spool()->sync(), 0);
   }
   // The results of run n of a period: employee 1 with UGEN and SVNR.
-  void results(int year, int mo, int n, const char *ugen, const char *svnr) {
+  void results(int year, int mo, int n, const char *ugen, const char *svnr,
+               const char *key = kRetKey) {
     KeTempDir dir;
     auto *ret = static_cast<ke_xml_ret *>(ke_xml_ret_new(nullptr, nullptr));
     auto *p = static_cast<ke_xml_ret_personal *>(ke_xml_ret_personal_new(nullptr, nullptr));
@@ -106,7 +107,7 @@ class StateRunResults : public ::testing::Test {
     ASSERT_EQ(tev_xml2_wr(path.c_str(), ret, ke_xml_ret_desc, 0, st), 0) << st.text();
     ke_xml_ret_free(ret);
     ASSERT_FALSE(ke_fixture_archive_list(*state->spool(), 100, year, mo, n, "list_ret",
-                                         ke_read_file(path), kRetKey, st)
+                                         ke_read_file(path), key, st)
                      .empty())
         << st.text();
   }
@@ -172,11 +173,11 @@ TEST_F(StateRunResults, NewMonthTakesTheInsuranceNumberOfTheCurrentResults) {
   ke_xml_personal_free(doc);
 }
 
-TEST_F(StateRunResults, WithoutKeyRingEntryTheFailureIsShownAndNothingIsLoaded) {
+TEST_F(StateRunResults, WronglyKeyedResultsAreShownAsAFailureAndNothingIsLoaded) {
   company({{2026, 1, "2"}});
-  results(2026, 1, 2, "3", "12010180M001");
-  keyringDelFirma(state->globals()->keyring, 100);
+  results(2026, 1, 2, "3", "12010180M001", "ffeeddccbbaa99887766554433221100");
   state->setCurrent(100, 2026, 1);
+  ASSERT_EQ(state->loadCurrentInfo(), 0);
   EXPECT_FALSE(state->ldCurrentMoRet());
   ASSERT_EQ(shown.texts.size(), 1u);
   EXPECT_NE(shown.texts[0].find("sync() fails"), std::string::npos) << shown.texts[0];

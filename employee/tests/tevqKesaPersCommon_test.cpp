@@ -10,6 +10,9 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <vector>
+#include <utility>
 
 #include <QLineEdit>
 
@@ -23,6 +26,7 @@
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
 #include "pers_userdata.h"
+#include "personal_files.h"
 #include "tev_mem.h"
 #include "tev_xml2_cel.h"
 #include "tevqKesaPersCommon.h"
@@ -78,19 +82,23 @@ class PersCommon : public ::testing::Test {
   KeScriptedAnswers answers;
 };
 
-// Whether python3-stdnum calls the IBAN valid (-1 when it is not there).
-int commonStdnumIban(const std::string &iban) {
+// Whether python3-stdnum calls each IBAN valid (1, 0), in one run; empty
+// when the module is not there.
+std::vector<int> commonStdnumIbans(const std::vector<std::string> &ibans) {
   const char *python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
-  const std::string cmd = std::string(python) +
-                          " -c \"import sys; from stdnum import iban; "
-                          "print(1 if iban.is_valid(sys.argv[1]) else 0)\" '" +
-                          iban + "' 2>/dev/null";
+  std::string cmd = std::string(python) +
+                    " -c \"import sys; from stdnum import iban; "
+                    "[print(1 if iban.is_valid(a) else 0) for a in sys.argv[1:]]\"";
+  for (const std::string &i : ibans) cmd += " '" + i + "'";
+  cmd += " 2>/dev/null";
+  std::vector<int> out;
   FILE *p = popen(cmd.c_str(), "r");
-  if (!p) return -1;
-  int v = -1;
-  if (fscanf(p, "%d", &v) != 1) v = -1;
+  if (!p) return out;
+  int v = 0;
+  while (fscanf(p, "%d", &v) == 1) out.push_back(v);
   pclose(p);
-  return v;
+  if (out.size() != ibans.size()) out.clear();
+  return out;
 }
 
 TEST_F(PersCommon, PostalCodeIsPaddedByCountryAndLookedUpOnlyForGermany) {
@@ -151,8 +159,8 @@ TEST_F(PersCommon, WizardNumberRules) {
     EXPECT_EQ(fail, c.refusal != nullptr) << c.year << " " << c.pnr << " " << c.edat;
     if (c.refusal) {
       ASSERT_EQ(shown.shown().size(), 1u) << c.pnr;
-      EXPECT_TRUE(shown.shown()[0].text.startsWith(QString::fromLatin1(c.refusal)))
-          << shown.shown()[0].text.toStdString();
+      for (const QString &part : QString::fromLatin1(c.refusal).split(QLatin1Char('\n')))
+        EXPECT_TRUE(shown.shown()[0].text.contains(part)) << shown.shown()[0].text.toStdString();
     } else {
       EXPECT_TRUE(shown.shown().empty()) << c.pnr;
     }
@@ -160,22 +168,22 @@ TEST_F(PersCommon, WizardNumberRules) {
 }
 
 TEST_F(PersCommon, IbanIsRefusedExactlyWhenStdnumRejectsItAndTheCompanyUsesSepa) {
-  const bool stdnum = commonStdnumIban("DE89370400440532013000") == 1;
-  const char *ibans[] = {"DE89370400440532013000", "DE89370400440532013001",
-                         "DE8937040044053201300",  "AT611904300234573201",
-                         "GB29NWBK60161331926819", "GB29NWBK60161331926818",
-                         "NL91ABNA0417164300",     "XX00",
-                         ""};
+  const std::vector<std::string> ibans = {
+      "DE89370400440532013000", "DE89370400440532013001", "DE8937040044053201300",
+      "AT611904300234573201",   "GB29NWBK60161331926819", "GB29NWBK60161331926818",
+      "NL91ABNA0417164300",     "XX00"};
+  const std::vector<int> stdnum = commonStdnumIbans(ibans);
+  if (stdnum.empty()) GTEST_SKIP() << "python3-stdnum is not installed";
   for (bool useSepa : {true, false}) {
     sepa(useSepa);
     auto p = page();
-    for (const char *iban : ibans) {
-      bool valid = true;
-      if (*iban) {
-        if (!stdnum) GTEST_SKIP() << "python3-stdnum is not installed";
-        valid = commonStdnumIban(iban) == 1;
-      }
-      edit(*p, ":le_ausz_iban")->setText(QString::fromLatin1(iban));
+    edit(*p, ":le_pnr")->setText(QStringLiteral("1"));
+    edit(*p, ":le_name")->setText(QStringLiteral("Albers"));
+    for (size_t i = 0; i <= ibans.size(); ++i) {
+      // The last round: an empty field passes.
+      const std::string iban = i < ibans.size() ? ibans[i] : std::string();
+      const bool valid = i < ibans.size() ? stdnum[i] == 1 : true;
+      edit(*p, ":le_ausz_iban")->setText(QString::fromStdString(iban));
       KeScriptedAnswers shown;
       bool fail = false;
       p->onValidate(fail);

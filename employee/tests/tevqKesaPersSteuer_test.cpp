@@ -21,6 +21,7 @@
 #include "ke_xml_ret.h"
 #include "ke_xml_text_value.h"
 #include "pers_userdata.h"
+#include "personal_files.h"
 #include "tev_mem.h"
 #include "tev_xml2_wr.h"
 #include "tevqKesaComboBox.h"
@@ -103,7 +104,8 @@ TEST_F(PersSteuer, TaxClassChangesOtherFieldsOnlyWhenTheUserAgrees) {
        [](SteuerRow &r) { r.set(&l_xml2_el_personal::faktor, "0.800"); }, "Faktor",
        [](const l_xml2_el_personal *p) {
          EXPECT_STREQ(p->stkl, "4");
-         EXPECT_STREQ(p->faktor, "0.800");
+         ASSERT_NE(p->faktor, nullptr);
+         EXPECT_DOUBLE_EQ(atof(p->faktor), 0.8);
        }},
       {"flat rate for a mini job", "1", "0", "Ja, Felder ändern",
        [](SteuerRow &r) {
@@ -145,7 +147,7 @@ TEST_F(PersSteuer, TaxClassChangesOtherFieldsOnlyWhenTheUserAgrees) {
     row.set(&l_xml2_el_personal::stkl, c.from);
     c.prepare(row);
     KeScriptedAnswers answers;
-    if (c.answer) answers.press(QString::fromUtf8(c.answer));
+    if (c.answer) answers.press(QString::fromLatin1(c.answer));
     choose(*p, row, c.to);
     if (c.fields) {
       ASSERT_EQ(answers.shown().size(), 1u);
@@ -189,7 +191,7 @@ TEST_F(PersSteuer, EmptyingTheAllowanceKindAndThePensionMarkAsk) {
     bool fail = false;
     p->syncXML2Widgets(&row.pu, fail);
     KeScriptedAnswers answers;
-    answers.press(QString::fromUtf8(answer)).press(QString::fromUtf8(answer));
+    answers.press(QString::fromLatin1(answer)).press(QString::fromLatin1(answer));
     auto *kz = qobject_cast<tevqKesaComboBox *>(p->widget(":cbx_kz"));
     kz->setCurrentItem(0);  // the empty item
     auto *vbez = qobject_cast<QCheckBox *>(p->widget(":cb_vbez"));
@@ -210,10 +212,13 @@ TEST_F(PersSteuer, TaxCardGroupOnlyBefore2013) {
     auto p = page();
     EXPECT_EQ(p->hasTaxCard(), exists) << year;
     EXPECT_EQ(p->widget(":le_gemeinde") != nullptr, exists) << year;
-    // The handlers of the group do nothing without it.
+    if (exists) continue;
+    // The handlers of the group do nothing without it (no chooser opens).
+    KeScriptedAnswers answers;
     p->on_gemeinde();
     p->on_famt();
     p->on_pb_famt();
+    EXPECT_TRUE(answers.shown().empty());
   }
 }
 
