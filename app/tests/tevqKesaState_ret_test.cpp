@@ -143,13 +143,13 @@ class StateRunResults : public ::testing::Test {
 }  // namespace
 
 TEST_F(StateRunResults, NewJanuaryTakesTheVacationDaysOfTheLatestRunOfTheYearLeft) {
-  company({{2025, 11, "1"}, {2025, 12, "3"}});
-  results(2025, 12, 2, "12", "12010180M001");  // run 3 has no results file
-  state->setCurrent(100, 2025, 12);
+  company({{2024, 11, "1"}, {2024, 12, "3"}});
+  results(2024, 12, 2, "12", "12010180M001");  // run 3 has no results file
+  state->setCurrent(100, 2024, 12);
   state->syncCurrent(false);
   newPeriod();
   ASSERT_EQ(state->currentMo(), 1) << st.text();
-  ke_xml_personal *doc = employee(2026, 1);
+  ke_xml_personal *doc = employee(2025, 1);
   ASSERT_TRUE(doc && doc->personal);
   // 2 carried + 30 of the year - 12 taken.
   EXPECT_STREQ(doc->personal->u_vj, "20.00");
@@ -158,16 +158,16 @@ TEST_F(StateRunResults, NewJanuaryTakesTheVacationDaysOfTheLatestRunOfTheYearLef
 }
 
 TEST_F(StateRunResults, NewMonthTakesTheInsuranceNumberOfTheCurrentResults) {
-  company({{2025, 12, "1"}, {2026, 1, "2"}});
-  results(2026, 1, 2, "3", "12010180M001");
-  state->setCurrent(100, 2026, 1);
+  company({{2024, 12, "1"}, {2025, 1, "2"}});
+  results(2025, 1, 2, "3", "12010180M001");
+  state->setCurrent(100, 2025, 1);
   state->syncCurrent(false);
   ASSERT_NE(state->currentMoRet(), nullptr);
   EXPECT_TRUE(state->currentMoRet()->isLoaded());
   EXPECT_FALSE(state->currentRet()->isLoaded());  // no SEQNR_PREV
   newPeriod();
   ASSERT_EQ(state->currentMo(), 2) << st.text();
-  ke_xml_personal *doc = employee(2026, 2);
+  ke_xml_personal *doc = employee(2025, 2);
   ASSERT_TRUE(doc && doc->personal);
   EXPECT_STREQ(doc->personal->svnr, "12010180M001");
   ke_xml_personal_free(doc);
