@@ -39,6 +39,7 @@
 #include "ke_user_list.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaLog.h"
+#include "tevqKesaRet.h"
 #include "tevqKesaWindows.h"
 
 class QComboBox;
@@ -387,9 +388,18 @@ class tevqKesaState : public tevqKesaIf {
                            bool keyed) override;
   void initCbxBula(QComboBox *box, bool empty) override;
   void initCbxPgrp(QComboBox *box, bool plain) override;
-  // The run-results reader is not part of this program yet: nothing loaded.
-  bool ldCurrentRet() override { return false; }
-  bool ldCurrentMoRet() override { return false; }
+  // --- run results (tevqKesaState_ret.cpp) ---------------------------------------
+  // Each made on first use and synchronised with the current company and
+  // period; a failure is shown. True when results are loaded.
+  bool ldCurrentRet() override;
+  bool ldCurrentMoRet() override;
+  tevqKesaRet *currentRet() const override { return ret_.get(); }
+  tevqKesaRet *currentMoRet() const override { return moRet_.get(); }
+  // The results a new period of month newMo takes over from the period being
+  // left (borrowed from the two objects; null when not loaded). For a new
+  // January the last-run object is moved to the latest run of the period
+  // being left and the current-period object is dropped.
+  void newZrRunResults(int newMo, struct keNewZrArgs *args);
   // The activity-key chooser is not part of this program yet: nothing changes.
   void on_angtt(QWidget *page, int pnr, QLineEdit *part1, QLineEdit *part2,
                 const char *oldPart2, int psgrp) override {}
@@ -644,6 +654,9 @@ class tevqKesaState : public tevqKesaIf {
   ke_xml_note_box *notes_ = nullptr;    // owned
   l_xml2_el_firma *firma_ = nullptr;    // owned
   mx_const *mxConst_ = nullptr;         // owned
+  std::unique_ptr<tevqKesaRet> ret_;    // results of the last run before the period
+  std::unique_ptr<tevqKesaRet> moRet_;  // results of the current period
+  tevqKesaRet *makeRet(std::unique_ptr<tevqKesaRet> &slot);
   int fknLocked_ = -1;
   // company record and lock
   void setFknLocked(int fkn);

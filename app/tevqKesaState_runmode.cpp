@@ -94,6 +94,7 @@ int tevqKesaState::prepareRunModeErf() {
       keNewZrArgs args;
       args.year = year;
       args.mo = mo;
+      newZrRunResults(mo, &args);
       rc = keCreateNewZr(this, args, st);
       if (rc != 0) tev_err_push(st, -1, "%s: createNewZr() fails", TEV_LOC);
     }

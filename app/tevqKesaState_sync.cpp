@@ -109,6 +109,11 @@ void tevqKesaState::syncCurrent(bool reload) {
     const char *failed = nullptr;
     if (reload && loadFirma(true) != 0) failed = "loadFirma()";
     if (!failed && loadCurrentInfo() != 0) failed = "ldCurrentInfo()";
+    if (!failed) {
+      // The run results, read here for the pages and the new period.
+      ldCurrentRet();
+      ldCurrentMoRet();
+    }
     if (!failed && loadCurrentNotes() != 0) failed = "loadCurrentNotes()";
     if (failed) {
       if (runMode_ == RUN_MODE_NONE) {

@@ -297,6 +297,7 @@ void tevqKesaState::on_new_abrechnung() {
     keNewZrArgs args;
     args.year = year;
     args.mo = mo;
+    newZrRunResults(mo, &args);
     rc = keCreateNewZr(this, args, wd_err_anchor());
   }
   if (rc != 0) {

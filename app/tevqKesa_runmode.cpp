@@ -22,6 +22,8 @@ void tevqKesa::startRunMode() {
     tevq_err("%s: import() fails", TEV_LOC);
     runModeFailure("import()");
   }
+  // The results file of the command line ("-r"), read once for the run.
+  state_->ldCurrentRet();
   if (state_->prepareRunMode() != 0) runModeFailure("prepareRunMode()");
   state_->programLog().info("run mode %d: %06d %02d/%04d prepared", state_->runMode(),
                             state_->currentFkn(), state_->currentMo(), state_->currentYear());

@@ -28,6 +28,7 @@ class QComboBox;
 class QLineEdit;
 class tevqKesaDialog;
 class tevqKesaLog;
+class tevqKesaRet;
 class tevqKesaSpool;
 struct Globals;
 struct ke_xml_config;
@@ -341,6 +342,10 @@ class tevqKesaIf : public QObject, public tevqKesaSpoolOwner {
   virtual ke_xml_note_box *ensureCurrentNotes() = 0;
   // The dialog "Assistenten" with the list of the benefit wizards.
   virtual void showWizardList(QWidget *parent) = 0;
+  // The run-results objects behind ldCurrentRet and ldCurrentMoRet, as they
+  // stand (null before their first use; nothing is loaded here).
+  virtual tevqKesaRet *currentRet() const = 0;
+  virtual tevqKesaRet *currentMoRet() const = 0;
 
   // --- signals sent on behalf of the windows ------------------------------------
   // Tells the navigation window the current selection.

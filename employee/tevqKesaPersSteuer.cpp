@@ -1,4 +1,693 @@
 #include "tevqKesaPersSteuer.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTextBrowser>
+
+#include "globals.h"
+#include "ke_k_nav.h"
+#include "ke_ret_held.h"
+#include "ke_xml_firma.h"
+#include "ke_xml_personal.h"
+#include "ke_xml_ret.h"
+#include "mx_const_access.h"
+#include "mx_const_bula_xgen.h"
+#include "mx_const_rel_xgen.h"
+#include "mx_const_xgen.h"
+#include "plz_ags.h"
+#include "tevQFrame.h"
+#include "tev_mem.h"
+#include "tev_xml2_cel.h"
+#include "tevqKesaCheckBox.h"
+#include "tevqKesaComboBox.h"
+#include "tevqKesaDialogNav.h"
+#include "tevqKesaFamt.h"
+#include "tevqKesaLineEdit.h"
+#include "tevqKesaPersDorvin.h"
+#include "tevqKesaPersNew.h"
+#include "tevqKesaPersTab2Sub.h"
+#include "tevqKesaPushButtonPixmap.h"
+#include "tevqKesaRet.h"
+#include "tevqKesaSpool.h"
+#include "tevqKesaXml.h"
+#include "tevq_err.h"
+#include "tevq_execDialog.h"
+#include "tevq_std.h"
+#include "tevq_text.h"
+#include "tevq_widgets.h"
+
+namespace {
+
+const char *const kPersSteuerNoElstam =
+    "<font color='grey'>(Daten ggf. erst nach der nächsten Abrechnung verfügbar)</font>";
+
+bool persSteuerSet(const char *v) { return v && *v; }
+
+bool persSteuerIs(const char *v, const char *what) { return v && std::strcmp(v, what) == 0; }
+
+void persSteuerClear(char **field) {
+  tev_free(*field);
+  *field = nullptr;
+}
+
+void persSteuerSetText(char **field, const char *text) {
+  tev_free(*field);
+  *field = tev_strdup(text);
+}
+
+// A temporary PERSONAL record, freed at the end of the scope.
+struct PersSteuerTmp {
+  l_xml2_el_personal *p =
+      static_cast<l_xml2_el_personal *>(l_xml2_el_personal_new(nullptr, nullptr));
+  ~PersSteuerTmp() { l_xml2_el_personal_free(p); }
+};
+
+int persSteuerClass(const char *stkl) { return persSteuerSet(stkl) ? std::atoi(stkl) : -1; }
+
+}  // namespace
+
 tevqKesaPersSteuer::tevqKesaPersSteuer(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa)
-    : tevqKesaPersPage(sub, kesa, "pers:stamm:steuer", "Steuer") {}
+    : tevqKesaDialog(sub, kesa, nullptr, false), wizard_(false) {
+  build();
+  if (sub) {
+    connect(sub, qOverload<pers_userdata *, bool &>(&tevqKesaPersTab2Sub::syncXML2Widgets), this,
+            &tevqKesaPersSteuer::syncXML2Widgets);
+    connect(sub, qOverload<pers_userdata *, bool &>(&tevqKesaPersTab2Sub::syncWidgets2XML), this,
+            &tevqKesaPersSteuer::syncWidgets2XML);
+    connect(sub, qOverload<bool &>(&tevqKesaPersTab2Sub::validate), this,
+            &tevqKesaPersSteuer::onValidate);
+    connect(sub, &tevqKesaPersTab2Sub::kNavigateTo, this, &tevqKesaPersSteuer::hdlKNavigateTo);
+  }
+  connectKesa();
+}
+
+tevqKesaPersSteuer::tevqKesaPersSteuer(tevqKesaPersNew *wizard, tevqKesaIf *kesa)
+    : tevqKesaDialog(wizard, kesa, nullptr, false), wizard_(true) {
+  build();
+  if (wizard) {
+    connect(wizard, &tevqKesaPersNew::syncXML2Widgets, this,
+            &tevqKesaPersSteuer::syncXML2Widgets);
+    connect(wizard, &tevqKesaPersNew::syncWidgets2XML, this,
+            &tevqKesaPersSteuer::syncWidgets2XML);
+    connect(wizard, &tevqKesaPersNew::validatePage, this, &tevqKesaPersSteuer::onValidatePage);
+  }
+  connectKesa();
+}
+
+tevqKesaPersSteuer::~tevqKesaPersSteuer() { delete xml_; }
+
+void tevqKesaPersSteuer::connectKesa() {
+  connect(kesa, &tevqKesaIf::modInfo, this, &tevqKesaPersSteuer::hdlModInfo);
+  connect(kesa, &tevqKesaIf::firmaChanged, this, &tevqKesaPersSteuer::on_firma_changed);
+  setModuleFields();
+}
+
+tevqKesaLineEdit *tevqKesaPersSteuer::lineEdit(const char *helpKey, int type, int maxLen) {
+  auto *le = new tevqKesaLineEdit(this, helpKey, type);
+  le->setObjectName(QString::fromLatin1(helpKey));
+  le->setMaxLength(maxLen);
+  le->setHelp(helpKey);
+  return le;
+}
+
+tevqKesaComboBox *tevqKesaPersSteuer::combo(const char *helpKey) {
+  auto *c = new tevqKesaComboBox(false, this, helpKey);
+  c->setObjectName(QString::fromLatin1(helpKey));
+  c->setHelp(helpKey);
+  return c;
+}
+
+tevqKesaCheckBox *tevqKesaPersSteuer::checkBox(const char *helpKey, const char *text) {
+  auto *c = new tevqKesaCheckBox(text, this);
+  c->setObjectName(QString::fromLatin1(helpKey));
+  c->setHelp(helpKey);
+  return c;
+}
+
+QWidget *tevqKesaPersSteuer::widget(const char *helpKey) const {
+  return findChild<QWidget *>(QString::fromLatin1(helpKey));
+}
+
+QString tevqKesaPersSteuer::elstamText() const { return tvElstam_->toPlainText(); }
+
+void tevqKesaPersSteuer::build() {
+  initOnlineHelp("pers:stamm:steuer", nullptr, false);
+  xml_ = new tevqKesaXml(l_xml2_el_personal_desc);
+  auto *nav = new tevqKesaDialogNav(42, this);
+  auto *grid = new QGridLayout(this);
+  int row = 0;
+  auto separator = [&](const char *text) {
+    auto *f = new tevQFrame(this);
+    if (text) f->setLabel(tevq_l1(text));
+    grid->addWidget(f, row++, 0, 1, 2);
+    return f;
+  };
+  auto label = [&](const char *text) {
+    auto *l = new QLabel(tevq_l1(text), this);
+    grid->addWidget(l, row, 0);
+    return l;
+  };
+  auto line = [&](std::initializer_list<QWidget *> ws) {
+    auto *box = new QHBoxLayout();
+    for (QWidget *w : ws) box->addWidget(w);
+    grid->addLayout(box, row++, 1);
+  };
+
+  separator("Elektronische Steuerkarte / ELSTAM");
+  label("Identifikationsnummer:");
+  leStidnr_ = lineEdit(":le_stidnr", tevQLineEdit::UInt, 11);
+  leStidnr_->setNav(nav, 0);
+  leStidnr_->bindXml(xml_, "STIDNR");
+  line({leStidnr_});
+  label("ELSTAM verwenden:");
+  cbxElstam_ = combo(":cbx_kz_elstam");
+  cbxElstam_->setKeyMode(1);
+  cbxElstam_->setKeyLen(1);
+  cbxElstam_->setTypeAhead(true, false);
+  cbxElstam_->insertKeyItem(0, QStringLiteral("nein"));
+  cbxElstam_->insertKeyItem(2, QStringLiteral("ja"));
+  cbxElstam_->insertKeyItem(3, QStringLiteral("ja (Ersatzbescheinigung liegt vor)"));
+  cbxElstam_->setNav(nav, 0);
+  cbxElstam_->bindXml(xml_, "KZ_ELSTAM");
+  line({cbxElstam_});
+  auto *lbElstam = label("ELSTAM Daten:");
+  lbElstam->setToolTip(QStringLiteral("(von Finanzamt)"));
+  tvElstam_ = new QTextBrowser(this);
+  tvElstam_->setObjectName(QStringLiteral(":tv_elstam"));
+  tvElstam_->setReadOnly(true);
+  tvElstam_->setMaximumHeight(70);
+  line({tvElstam_, new QLabel(QStringLiteral("(von Finanzamt)"), this)});
+
+  separator("Steuermerkmale (wenn ELSTAM (noch) nicht verwendet)");
+  label("Steuerklasse:");
+  cbxStkl_ = combo(":cbx_stkl");
+  cbxStkl_->setKeyMode(1);
+  cbxStkl_->setKeyLen(1);
+  cbxStkl_->setTypeAhead(true, false);
+  initCbxStkl(cbxStkl_);
+  cbxStkl_->setNav(nav, 0);
+  cbxStkl_->bindXml(xml_, "STKL");
+  connect(cbxStkl_, &tevqKesaComboBox::item_activated, this, &tevqKesaPersSteuer::on_cbx_stkl);
+  cbNeben_ = checkBox(":cb_fl_neben", "Nebenbeschäftigung");
+  cbNeben_->setNav(nav, 0);
+  cbNeben_->bindXml(xml_, "FL_ST_NEBEN");
+  line({cbxStkl_, cbNeben_});
+  label("Faktor:");
+  leFaktor_ = lineEdit(":le_faktor", tevQLineEdit::Dec, 5);
+  leFaktor_->setMaxDecimals(3);
+  leFaktor_->setMinValF(0.001);
+  leFaktor_->setMaxValF(0.999);
+  leFaktor_->setNav(nav, 0);
+  leFaktor_->bindXml(xml_, "FAKTOR");
+  line({leFaktor_});
+  label("Kinderfreibeträge:");
+  cbxKind_ = combo(":cbx_kind");
+  cbxKind_->setTypeAhead(true, false);
+  for (double d = 0.0; d < 10.0; d += 0.5) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%2.1f", d);
+    cbxKind_->insertItem(buf);
+  }
+  cbxKind_->setNav(nav, 0);
+  cbxKind_->bindXml(xml_, "KINDFB");
+  connect(cbxKind_, &tevqKesaComboBox::item_activated, this, &tevqKesaPersSteuer::on_cbx_kindfb);
+  line({cbxKind_});
+  label("Familienstand:");
+  cbxFamStd_ = combo(":cbx_fam_std");
+  cbxFamStd_->setKeyLen(1);
+  cbxFamStd_->setKeyMode(2);
+  cbxFamStd_->insertKeyItem(0, QStringLiteral("Ledig"));
+  cbxFamStd_->insertKeyItem(1, QStringLiteral("Verheiratet"));
+  cbxFamStd_->setNav(nav, 0);
+  cbxFamStd_->bindXml(xml_, "FAMSTD");
+  line({cbxFamStd_});
+  label("Kirchensteuerabzug:");
+  cbxRel_ = combo(":cbx_rel");
+  cbxRel_->setKeyLen(2);
+  cbxRel_->setKeyMode(2);
+  cbxRel_->setInsertUnknown(true);
+  if (kesa->currentConst()) initCbxRel(kesa, cbxRel_);
+  cbxRel_->setNav(nav, 0);
+  cbxRel_->bindXml(xml_, "REL");
+  line({cbxRel_});
+  label("Steuerfreibetrag:");
+  cbxKz_ = combo(":cbx_kz");
+  cbxKz_->setKeyLen(1);
+  cbxKz_->setKeyMode(2);
+  cbxKz_->insertItem("");
+  cbxKz_->insertKeyItem(1, QStringLiteral("Steuerfreibetrag"));
+  cbxKz_->insertKeyItem(2, QStringLiteral("Steuerhinzurechnungsbetrag"));
+  cbxKz_->setNav(nav, 0);
+  cbxKz_->bindXml(xml_, "KZ_JMBTR");
+  connect(cbxKz_, &tevqKesaComboBox::item_activated, this, &tevqKesaPersSteuer::on_cbx_kz_fh);
+  line({cbxKz_});
+  label("Jahresbetrag:");
+  leFbj_ = lineEdit(":le_fbj", tevQLineEdit::UInt, 6);
+  leFbj_->setMinVal(1);
+  leFbj_->setAlignment(Qt::AlignRight);
+  leFbj_->setNav(nav, 0);
+  leFbj_->bindXml(xml_, "JBTR");
+  line({leFbj_});
+  label("Monatsbetrag:");
+  leFbm_ = lineEdit(":le_fbm", tevQLineEdit::UInt, 5);
+  leFbm_->setMinVal(1);
+  leFbm_->setAlignment(Qt::AlignRight);
+  leFbm_->setNav(nav, 0);
+  leFbm_->bindXml(xml_, "MBTR");
+  line({leFbm_});
+  lbFr_ = label("Französischer Grenzgänger:");
+  cbFr_ = checkBox(":cb_fr", "");
+  cbFr_->bindXml(xml_, "FL_FR");
+  connect(cbFr_, &QCheckBox::clicked, this, &tevqKesaPersSteuer::on_cb_fl_fr);
+  line({cbFr_});
+  const bool stOptions = kesa->isModuleActivate("st_options");
+  lbFr_->setVisible(stOptions);
+  cbFr_->setVisible(stOptions);
+
+  separator("Steuerberechnung");
+  cbLstja_ = checkBox(":cb_lstja", "Lohnsteuer-Jahresausgleich durchführen");
+  cbLstja_->setNav(nav, 0);
+  cbLstja_->bindXml(xml_, "KZ_LSTJA");
+  line({cbLstja_});
+  cbBeslst_ = checkBox(":cb_beslst", "Besondere-Lohnsteuertabelle");
+  cbBeslst_->bindXml(xml_, "KZ_BESLST");
+  cbBeslst_->hide();
+  cbLsttabA_ = checkBox(":cb_lsttab_a", "allgemeine Lst.Tabelle");
+  cbLsttabA_->setNav(nav, 0);
+  cbLsttabA_->bindXml(xml_, "FL_LSTTAB_A");
+  line({cbBeslst_, cbLsttabA_});
+  sepVbez_ = separator(nullptr);
+  cbVbez_ = checkBox(":cb_vbez", "Versorgungsbezug");
+  cbVbez_->setNav(nav, 0);
+  cbVbez_->bindXml(xml_, "KZ_VBEZ");
+  connect(cbVbez_, &QCheckBox::clicked, this, &tevqKesaPersSteuer::on_cb_vbez);
+  lbVbezJahr_ = new QLabel(QStringLiteral("ab Jahr:"), this);
+  leVbezJahr_ = lineEdit(":le_vbez_start_jahr", tevQLineEdit::Text, 4);
+  leVbezJahr_->setValidChars("0123456789");
+  leVbezJahr_->setNav(nav, 0);
+  leVbezJahr_->bindXml(xml_, "VBEZ_START_JAHR");
+  line({cbVbez_, lbVbezJahr_, leVbezJahr_});
+
+  if (kesa->currentYear() < 2013) {
+    separator("Steuerkartenangaben (bis Ende 2012)");
+    label("Gemeinde:");
+    leGemeinde_ = lineEdit(":le_gemeinde", tevQLineEdit::Text, 60);
+    leGemeinde_->setNav(nav, 0);
+    leGemeinde_->bindXml(xml_, "GEMEINDE");
+    connect(leGemeinde_, qOverload<>(&tevQLineEdit::leaveChanged), this,
+            &tevqKesaPersSteuer::on_gemeinde);
+    line({leGemeinde_});
+    label("AGS:");
+    leAgs_ = lineEdit(":le_ags", tevQLineEdit::UInt, 8);
+    leAgs_->setPadChar('0');
+    leAgs_->setPadLeft();
+    leAgs_->setNav(nav, 0);
+    leAgs_->bindXml(xml_, "AGS");
+    line({leAgs_});
+    label("Finanzamt:");
+    leFamt_ = lineEdit(":le_famt", tevQLineEdit::Text, 60);
+    leFamt_->setNav(nav, 0);
+    leFamt_->bindXml(xml_, "FAMT");
+    connect(leFamt_, qOverload<>(&tevQLineEdit::leaveChanged), this,
+            &tevqKesaPersSteuer::on_famt);
+    pbFamt_ = new tevqKesaPushButtonSearch(this);
+    pbFamt_->setObjectName(QStringLiteral(":pb_famt"));
+    connect(pbFamt_, &QPushButton::clicked, this, &tevqKesaPersSteuer::on_pb_famt);
+    line({leFamt_, pbFamt_});
+  }
+  grid->setRowStretch(row, 1);
+}
+
+void tevqKesaPersSteuer::setModuleFields() {
+  const bool vbez = kesa->isModuleActivate("vbez");
+  sepVbez_->setVisible(vbez);
+  cbVbez_->setVisible(vbez);
+  lbVbezJahr_->setVisible(vbez);
+  leVbezJahr_->setVisible(vbez);
+  cbLsttabA_->setVisible(kesa->isModuleActivate("lsttab_a"));
+  syncControls();
+}
+
+void tevqKesaPersSteuer::initCbxStkl(tevqKesaComboBox *box) {
+  box->insertItem("");
+  static const char *const names[] = {"Steuerklasse I",  "Steuerklasse II", "Steuerklasse III",
+                                      "Steuerklasse IV", "Steuerklasse V",  "Steuerklasse VI"};
+  for (int i = 0; i < 6; ++i) box->insertKeyItem(i + 1, tevq_l1(names[i]));
+  box->insertKeyItem(0, QStringLiteral("Pauschalsteuer 2% (Minijob)"));
+  box->insertKeyItem(7, QStringLiteral("Pauschalsteuer 25%"));
+  box->insertKeyItem(8, QStringLiteral("Pauschalsteuer 20%"));
+}
+
+void tevqKesaPersSteuer::initCbxRel(tevqKesaIf *kesa, tevqKesaComboBox *box) {
+  mx_const *c = kesa->currentConst();
+  TEVQ_ASSERT(c);
+  box->clear();
+  box->insertKeyItem(0, QString());
+  l_xml2_el_firma *firma = kesa->currentFirma();
+  mx_const_bula *bula = firma && persSteuerSet(firma->bula)
+                            ? mx_const_bula_lookup_name(c->bula_list, firma->bula)
+                            : nullptr;
+  if (!bula) {
+    box->insertKeyItem(1, QStringLiteral("Katholisch"));
+    box->insertKeyItem(2, QStringLiteral("Evangelisch"));
+    box->insertKeyItem(3, QStringLiteral("Gemischt (Kath./Evang.)"));
+    return;
+  }
+  for (const xml2_list *lp = bula->rel_list; lp; lp = lp->next) {
+    TEVQ_ASSERT(lp->v);
+    const mx_const_rel *rel = mx_const_rel_lookup(c, static_cast<const mx_const_rel *>(lp->v));
+    if (rel && persSteuerSet(rel->ke_name)) box->insertKeyItem(rel->key, tevq_l1(rel->ke_name));
+  }
+}
+
+// --- the page protocol --------------------------------------------------------------
+
+void tevqKesaPersSteuer::syncXML2Widgets(pers_userdata *pu, bool &fail) {
+  if (fail) return;
+  l_xml2_el_personal *p = pu ? pu->p : nullptr;
+  if (xml_->syncXML2Widgets(p) != 0) {
+    tevq_err("%s: syncXML2Widgets() fails", TEV_LOC);
+    fail = true;
+  }
+  bool ro = !p || p->is_del;
+  if (!ro && kesa->isPlenk() &&
+      (kesa->userIsRoot() || !kesa->isPermitted(TEVQ_KESA_PERM_RESTRICTED)))
+    ro = true;
+  setReadOnly(ro);
+  const bool mainFile = pu && pu->type == SPOOL_FT_PERSONAL;
+  if (!readOnly() && pu && !mainFile) {
+    // A recalculation month: only the tax features that may differ.
+    setInputsEnabled(false);
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             cbLsttabA_, cbNeben_, cbxElstam_, leVbezJahr_, cbVbez_, cbLstja_, cbxFamStd_,
+             cbxKz_, leFbj_, leFbm_, cbxRel_, cbxKind_, cbBeslst_, leStidnr_, cbxStkl_})
+      w->setEnabled(true);
+  } else {
+    setInputsEnabled(!readOnly());
+    if (!kesa->isReadOnly() && mainFile) leStidnr_->setEnabled(true);
+  }
+  dorvinPnr_ = p && persSteuerSet(p->kunde_quellmark_dorvin_pnr);
+  if (mainFile) kundeQuellmarkDorvinSync(tevqKesaPersDorvin::dorvinIsImported(pu));
+  savedKzSet_ = p && p->kz_jmbtr;
+  savedKz_ = savedKzSet_ ? p->kz_jmbtr : "";
+  savedStklSet_ = p && p->stkl;
+  savedStkl_ = savedStklSet_ ? p->stkl : "";
+  showElstam(pu);
+  syncControls();
+}
+
+void tevqKesaPersSteuer::showElstam(const pers_userdata *pu) {
+  tvElstam_->clear();
+  const l_xml2_el_personal *p = pu ? pu->p : nullptr;
+  if (!p || persSteuerIs(p->kz_elstam, "0")) return;
+  const bool mainFile = pu->type == SPOOL_FT_PERSONAL;
+  const int mo = mainFile ? kesa->currentMo() : pu->month;
+  const tevqKesaRet *ret = keRetHeld(kesa);
+  const ke_xml_ret_personal_mo_elstam *e = nullptr;
+  if (ret) {
+    e = ret->personalMoElstam(pu->pnr, mo);
+    if (!e && mainFile) e = ret->personalMoElstam(pu->pnr, mo == 1 ? 12 : mo - 1);
+  }
+  if (e && e->text)
+    tvElstam_->setHtml(tevq_l1(e->text));
+  else
+    tvElstam_->setHtml(tevq_l1(kPersSteuerNoElstam));
+}
+
+void tevqKesaPersSteuer::syncWidgets2XML(pers_userdata *pu, bool &fail) {
+  TEVQ_ASSERT(pu);
+  TEVQ_ASSERT(pu->p);
+  if (fail) return;
+  if (xml_->syncWidgets2XML(pu->p) != 0) {
+    tevq_err("%s: syncWidgets2XML() fails", TEV_LOC);
+    fail = true;
+  }
+}
+
+void tevqKesaPersSteuer::onValidate(bool &fail) {
+  if (!fail) fail = validateFails();
+}
+
+void tevqKesaPersSteuer::onValidatePage(QWidget *page, bool &fail) {
+  if (!page || page == this) onValidate(fail);
+}
+
+// --- enabling rules ---------------------------------------------------------------
+
+void tevqKesaPersSteuer::syncControls() {
+  if (readOnly() || !kesa->advInputEnabled()) return;
+  PersSteuerTmp tmp;
+  if (xml_->syncWidgets2XML(tmp.p) != 0) {
+    tevq_err("%s: syncWidgets2XML() fails", TEV_LOC);
+    tevq_internalError(TEV_LOC);
+    return;
+  }
+  // An imported employee keeps what the customer system delivered.
+  if (dorvinPnr_) return;
+  const int k = persSteuerClass(tmp.p->stkl);
+  const bool class16 = k >= 1 && k <= 6;
+  auto state = [](bool disabled) { return disabled ? 3 : 2; };
+  tevq_setWidgetState(leVbezJahr_, state(!persSteuerIs(tmp.p->kz_vbez, "on")));
+  tevq_setWidgetState(lbVbezJahr_, state(!persSteuerIs(tmp.p->kz_vbez, "on")));
+  const int amounts = state(!persSteuerSet(tmp.p->kz_jmbtr) || !class16);
+  tevq_setWidgetState(leFbj_, amounts);
+  tevq_setWidgetState(leFbm_, amounts);
+  for (QWidget *w : std::initializer_list<QWidget *>{cbxKind_, cbxKz_, cbBeslst_})
+    tevq_setWidgetState(w, state(!class16));
+  if (leGemeinde_)
+    for (QWidget *w : std::initializer_list<QWidget *>{leGemeinde_, leAgs_, leFamt_, pbFamt_})
+      tevq_setWidgetState(w, state(!class16));
+  tevq_setWidgetState(cbLstja_, state(!(k >= 1 && k <= 4)));
+  tevq_setWidgetState(leFaktor_, state(k != 4));
+  tevq_setWidgetState(cbNeben_, state(k != 6));
+}
+
+// --- handlers ----------------------------------------------------------------------
+
+void tevqKesaPersSteuer::on_cbx_stkl(const QString &) {
+  if (xml_->isSyncing()) return;
+  PersSteuerTmp tmp;
+  l_xml2_el_personal *p = tmp.p;
+  if (xml_->syncWidgets2XML(p) != 0) {
+    tevq_err("%s: syncWidgets2XML() fails", TEV_LOC);
+    tevq_internalError(TEV_LOC);
+    return;
+  }
+  const int k = persSteuerClass(p->stkl);
+  if (k == 1 || k == 2 || (k >= 3 && k <= 5)) {
+    cbxFamStd_->setCurrentKey(k <= 2 ? "0" : "1");
+    xml_->syncWidgets2XML(p, cbxFamStd_);
+  }
+  if (!kesa->advInputEnabled()) return;
+
+  std::string changed;
+  auto note = [&](const char *name) {
+    if (!changed.empty()) changed += ", ";
+    changed += name;
+    if (changed.size() > 511) changed.resize(511);
+  };
+  if (k < 1 || k > 6) {
+    if (persSteuerSet(p->gemeinde)) persSteuerClear(&p->gemeinde), note("Gemeinde");
+    if (persSteuerSet(p->ags)) persSteuerClear(&p->ags), note("AGS");
+    if (persSteuerSet(p->famt)) persSteuerClear(&p->famt), note("Finanzamt");
+    if (persSteuerSet(p->kindfb) && std::strtod(p->kindfb, nullptr) != 0.0)
+      persSteuerSetText(&p->kindfb, "0.0"), note("Kinderfreibträge");
+    if (persSteuerSet(p->kz_jmbtr))
+      persSteuerClear(&p->kz_jmbtr), note("Steuerfrei-/Hinzurechnungsbetrag");
+    if (persSteuerSet(p->jbtr)) persSteuerClear(&p->jbtr), note("Jahresfreibetrag");
+    if (persSteuerSet(p->mbtr)) persSteuerClear(&p->mbtr), note("Monatsfreibetrag");
+    if (persSteuerSet(p->kz_elstam) && !persSteuerIs(p->kz_elstam, "0"))
+      persSteuerSetText(&p->kz_elstam, "0"), note("ELSTAM Kennzeichen");
+  } else {
+    if (persSteuerSet(p->faktor) && k != 4) persSteuerClear(&p->faktor), note("Faktor");
+    if (persSteuerIs(p->fl_st_neben, "on") && k != 6)
+      persSteuerSetText(&p->fl_st_neben, "off"), note("Nebenbeschäftigung");
+    if (persSteuerIs(p->kz_elstam, "0"))
+      persSteuerSetText(&p->kz_elstam, "2"), note("ELSTAM Kennzeichen");
+  }
+  if (!changed.empty()) {
+    const bool take =
+        wizard_ || tevq_ask(nullptr, "Abbrechen", "Ja, Felder ändern", 2,
+                            "Bei dieser Änderung der Steuerklasse werden auch andere Felder (%s) "
+                            "verändert.\nSind Sie sicher, dass Sie die Steuerklasse ändern "
+                            "wollen?",
+                            changed.c_str()) == 12;
+    if (!take) {
+      persSteuerClear(&p->stkl);
+      if (savedStklSet_) p->stkl = tev_strdup(savedStkl_.c_str());
+      if (xml_->syncXML2Widgets(p, cbxStkl_) != 0) {
+        tevq_err("%s: syncXML2Widgets() fails", TEV_LOC);
+        tevq_internalError(TEV_LOC);
+        return;
+      }
+    } else if (xml_->syncXML2Widgets(p) != 0) {
+      tevq_err("%s: syncXML2Widgets() fails", TEV_LOC);
+      tevq_internalError(TEV_LOC);
+      return;
+    }
+  }
+  savedStklSet_ = p->stkl != nullptr;
+  savedStkl_ = p->stkl ? p->stkl : "";
+  syncControls();
+}
+
+void tevqKesaPersSteuer::on_cbx_kindfb(const QString &text) {
+  if (xml_->isSyncing()) return;
+  double n = text.isEmpty() ? 0.0 : text.toDouble();
+  kesa->emitModInfo(TEVQ_KESA_MOD_INFO_KFB, getContainer(), &n);
+}
+
+void tevqKesaPersSteuer::on_cbx_kz_fh(const QString &text) {
+  if (!kesa->advInputEnabled() || xml_->isSyncing()) return;
+  if (text.trimmed().isEmpty() && (!leFbj_->text().isEmpty() || !leFbm_->text().isEmpty())) {
+    if (tevq_ask(nullptr, "Abbrechen", "Ja, Felder löschen", 2, "%s",
+                 "Beim Deaktivieren des Steuerfreibetrages werden auch die Felder für den "
+                 "Jahres- und Monatsbetrag gelöscht.\nSind Sie sicher?") == 12) {
+      leFbj_->clear();
+      leFbm_->clear();
+    } else {
+      char *value = savedKzSet_ ? tev_strdup(savedKz_.c_str()) : nullptr;
+      const int rc = xml_->syncXML2Widgets(nullptr, cbxKz_, &value);
+      tev_free(value);
+      if (rc != 0) {
+        tevq_err("%s: syncXML2Widgets() fails", TEV_LOC);
+        tevq_internalError(TEV_LOC);
+      }
+    }
+  }
+  char *value = nullptr;
+  if (xml_->syncWidgets2XML(nullptr, cbxKz_, &value) != 0) {
+    tevq_err("%s: syncWidgets2XML() fails", TEV_LOC);
+    tevq_internalError(TEV_LOC);
+  } else {
+    savedKzSet_ = value != nullptr;
+    savedKz_ = value ? value : "";
+  }
+  tev_free(value);
+  syncControls();
+}
+
+void tevqKesaPersSteuer::on_cb_vbez() {
+  if (!kesa->advInputEnabled() || xml_->isSyncing()) return;
+  if (!cbVbez_->isChecked() && !leVbezJahr_->text().isEmpty()) {
+    if (tevq_ask(nullptr, "Abbrechen", "Ja, Felder löschen", 2, "%s",
+                 "Beim Deaktivieren des Versorgungsbezugs-Kennzeichens wird auch das "
+                 "Versorgungsbezugs-Startjahr gelöscht.\nSind Sie sicher?") == 12)
+      leVbezJahr_->clear();
+    else
+      cbVbez_->setChecked(true);
+  }
+  syncControls();
+}
+
+void tevqKesaPersSteuer::on_cb_fl_fr() {}
+
+void tevqKesaPersSteuer::hdlKNavigateTo(tevqKesaKNav *nav) {
+  if (!nav || nav->taker) return;
+  tevqKesaKNavEl *step = tevqKesaKNavShift(nav);
+  if (!step) return;
+  QWidget *w = step->tag ? xml_->lookupWidget(step->tag) : nullptr;
+  if (!w) {
+    tevqKesaKNavPush(nav, step);
+    return;
+  }
+  showPage();
+  w->setFocus();
+  nav->taker = this;
+  tevqKesaKNavElFree(step);
+}
+
+void tevqKesaPersSteuer::hdlModInfo(tevq_kesa_mod_info kind, const QWidget *w, void *data) {
+  if (w && w != getContainer()) return;
+  if (kind == TEVQ_KESA_MOD_INFO_DORVIN_IMP && data)
+    kundeQuellmarkDorvinSync(*static_cast<bool *>(data));
+}
+
+void tevqKesaPersSteuer::kundeQuellmarkDorvinSync(bool imported) {
+  if (readOnly() || !kesa->isModuleActivate("kunde_quellmark")) return;
+  const int state = imported ? 3 : 2;
+  tevqKesaPersDorvin::dorvinLockWidgets(state, xml_, nullptr);
+  tevq_v_setWidgetState(state, cbxKz_, cbNeben_, nullptr);
+}
+
+void tevqKesaPersSteuer::on_firma_changed(int flags) {
+  if (flags & 2) return;
+  PersSteuerTmp tmp;
+  if (xml_->syncWidgets2XML(tmp.p, cbxRel_) != 0) {
+    tevq_err("%s: syncWidgets2XML() fails", TEV_LOC);
+    tevq_internalError(TEV_LOC);
+    return;
+  }
+  if (kesa->currentConst()) initCbxRel(kesa, cbxRel_);
+  if (xml_->syncXML2Widgets(tmp.p, cbxRel_) != 0) {
+    tevq_err("%s: syncXML2Widgets() fails", TEV_LOC);
+    tevq_internalError(TEV_LOC);
+  }
+}
+
+// --- tax-card data (payroll years up to 2012) ---------------------------------------
+
+void tevqKesaPersSteuer::on_gemeinde() {
+  if (!leGemeinde_) return;
+  if (leGemeinde_->text().isEmpty()) {
+    leAgs_->clear();
+    return;
+  }
+  if (!leAgs_->text().isEmpty()) return;
+  // Asked of the general page of this page's own container only.
+  char *pair[2] = {nullptr, nullptr};
+  kesa->emitModInfo(TEVQ_KESA_MOD_INFO_PLZ_ORT, getContainer(), pair);
+  Globals *g = kesa->globals();
+  if (pair[0] && g && g->plz) {
+    if (const char *ags = plz_ags(g->plz, pair[0], pair[1])) leAgs_->setText(tevq_l1(ags));
+  }
+  tev_free(pair[0]);
+  tev_free(pair[1]);
+}
+
+void tevqKesaPersSteuer::on_famt() {
+  if (!leFamt_) return;
+  kesa->ldFinanzamt();
+  if (leFamt_->text().isEmpty()) return;
+  bool partly = false;
+  const QByteArray text = leFamt_->text().toLatin1();
+  ke_xml_famt_el *famt = kesa->lookupFamt(text.constData(), partly);
+  if (!famt) return;
+  if (!partly) {
+    if (famt->adr && famt->adr->name) leFamt_->setText(tevq_l1(famt->adr->name));
+    return;
+  }
+  chooseFamt(text.constData());
+}
+
+void tevqKesaPersSteuer::on_pb_famt() {
+  if (!leFamt_) return;
+  chooseFamt(nullptr);
+}
+
+void tevqKesaPersSteuer::chooseFamt(const char *search) {
+  auto *dlg = new tevqKesaFamt(kesa, nullptr);
+  if (!dlg->isOk()) {
+    tevq_err("%s: tevqKesaFamt constructor fails", TEV_LOC);
+    tevq_internalError(TEV_LOC);
+    delete dlg;
+    return;
+  }
+  if (search) dlg->setSearch(search);
+  if (tevq_execDialog(dlg) == QDialog::Accepted) {
+    if (ke_xml_famt_el *p = dlg->currentFamt()) {
+      TEVQ_ASSERT(p->adr);
+      leFamt_->setText(tevq_l1(p->adr->name ? p->adr->name : ""));
+    }
+  }
+  dlg->close();
+  delete dlg;
+  raise();
+  activateWindow();
+}

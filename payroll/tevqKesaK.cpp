@@ -24,6 +24,7 @@
 #include "ke_k_print.h"
 #include "ke_k_run.h"
 #include "ke_k_text.h"
+#include "ke_ret_held.h"
 #include "ke_xml_config.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_k.h"
@@ -197,6 +198,7 @@ void tevqKesaK::fillEnv(keKRunEnv *env) const {
     env->banken = g->banken;
     env->base.defLa = defLaForYear(g->def_la, env->base.year);
   }
+  env->elstam = keRetElstamSource(kesa);
 }
 
 int tevqKesaK::run() {

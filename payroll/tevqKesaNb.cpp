@@ -3,6 +3,7 @@
 #include <QTreeWidgetItem>
 
 #include "ke_nb.h"
+#include "ke_ret_held.h"
 #include "tevQApplication.h"
 #include "tevQFrame.h"
 #include "tevQLineEdit.h"
@@ -30,6 +31,9 @@ tevqKesaNb::tevqKesaNb(tevqKesaIf *kesa, int pnr, const char *name, bool offerLs
       offerLsum_(offerLsum),
       year_(kesa->currentYear()),
       kind_(KE_NB_KIND_NONE) {
+  // The month record of the run results the main window holds, unless the
+  // opener hands others.
+  retSource_ = [kesa](int p, int mo, int year) { return keRetHeldMo(kesa, p, mo, year); };
   setFixedSize(380, 275);
   setWindowTitle(QStringLiteral("Neu-/Nachberechnung %1 ").arg(pnr, 4, 10, QLatin1Char('0')) +
                  QString::fromLatin1(name ? name : ""));

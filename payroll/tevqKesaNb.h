@@ -27,8 +27,8 @@ class tevqKesaNb : public tevqKesaDialog {
   tevqKesaNb(tevqKesaIf *kesa, int pnr, const char *name, bool offerLsum,
              QWidget *parent = nullptr);
 
-  // The run results whose month record a new calculation takes over (the
-  // opener sets them while the main window does not offer its own).
+  // The run results whose month record a new calculation takes over
+  // (default: those the main window holds, see keRetHeldMo).
   void setRetSource(RetSource source) { retSource_ = std::move(source); }
 
   // Kind of the file made (keNbKind; KE_NB_KIND_NONE while none).

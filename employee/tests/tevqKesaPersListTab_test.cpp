@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidgetItem>
@@ -19,7 +20,10 @@
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaListView.h"
 #include "tevqKesaPers.h"
+#include "tevqKesaPersCommon.h"
 #include "tevqKesaPersListTabImpl.h"
+#include "tevqKesaPersTab2Impl.h"
+#include "tevqKesaPersTab2SubStamm.h"
 #include "tevqKesaPersListTabListCurrent.h"
 #include "tevqKesaPersListTabListDel.h"
 #include "tevqKesaPushButton.h"
@@ -194,11 +198,12 @@ TEST_F(PersList, ChangedNameShowsInListAndCaption) {
   writePeriod(2025, 2);
   open();
   selectItem(row(1));
-  pers_userdata *pu = rowData(row(1));
-  // A page that owns NAME wrote a new name into the row's record.
-  ke_xml_set_text(&pu->p->name, "Adler");
-  list()->syncDisplay(pu);
+  // The name typed on the general page is written when the row is left.
+  auto *stamm = static_cast<tevqKesaPersTab2SubStamm *>(tab()->sub(1));
+  qobject_cast<QLineEdit *>(stamm->commonPage()->widget(":le_name"))
+      ->setText(QStringLiteral("Adler"));
   selectItem(row(2));
+  list()->syncDisplay(rowData(row(1)));
   selectItem(row(1));
   EXPECT_EQ(row(1)->text(2), QStringLiteral("Adler, Anna"));
   EXPECT_EQ(win->windowTitle(), QStringLiteral("t.e.v. KesaOnline - Personal 000001 Adler, Anna"));

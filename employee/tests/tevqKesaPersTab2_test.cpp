@@ -165,9 +165,15 @@ TEST_F(PersTab2, OptionalSubTabsAndMasterDataTabs) {
 
 TEST_F(PersTab2, SavingEveryKindOfRowKeepsTheWholeRecord) {
   l_xml2_el_personal *a = company.addEmployee(1, "Albers", "Anna");
-  // Elements that no page of this program writes.
-  ke_xml_set_text(&a->za, "2");
+  // An element that no page of this program writes.
   ke_xml_set_text(&a->stdsatz, "17.50");
+  // Elements the general and tax pages write: selection fields store their
+  // item (an absent value shows the first one), check boxes "on" or "off".
+  ke_xml_set_text(&a->za, "Kasse");
+  ke_xml_set_text(&a->famstd, "Ledig");
+  ke_xml_set_text(&a->kindfb, "0.0");
+  for (char **flag : {&a->fl_st_neben, &a->fl_fr, &a->kz_beslst, &a->fl_lsttab_a, &a->kz_vbez})
+    ke_xml_set_text(flag, "off");
   l_xml2_el_personal *left = company.addEmployee(2, "Dorn", "Dieter");
   ke_xml_set_text(&left->is_del, "1");
   writePeriod(2025, 2);
@@ -192,7 +198,7 @@ TEST_F(PersTab2, SavingEveryKindOfRowKeepsTheWholeRecord) {
     l_xml2_el_personal *after = stored(r.path);
     ASSERT_NE(after, nullptr) << st.text();
     EXPECT_EQ(differences(before, after, st), 0) << r.path;
-    EXPECT_STREQ(after->za, "2");
+    EXPECT_STREQ(after->za, "Kasse");
     EXPECT_STREQ(after->stdsatz, "17.50");
     EXPECT_STREQ(after->text_u, "Einmalig");
     EXPECT_NE(after->ums_list, nullptr);

@@ -20,6 +20,7 @@
 #include "tev_estack.h"
 #include "tev_mem.h"
 #include "tevqKesaLog.h"
+#include "tevqKesaRet.h"
 #include "tevqKesaSpool.h"
 
 keFakeKesa::keFakeKesa() : keFakeKesa(std::string()) {}
@@ -208,6 +209,10 @@ int keFakeKesa::noteCount(int pnr) const {
   }
   return n;
 }
+
+bool keFakeKesa::ldCurrentRet() { return ret_ && ret_->isLoaded(); }
+
+bool keFakeKesa::ldCurrentMoRet() { return moRet_ && moRet_->isLoaded(); }
 
 bool keFakeKesa::isSepa() const { return !firma_ || ke_xml_same_text(firma_->fl_sepa, "on"); }
 

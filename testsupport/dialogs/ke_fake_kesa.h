@@ -53,6 +53,14 @@ class keFakeKesa : public tevqKesaIf {
   void setNavHandler(std::function<void(tevqKesaEventNav *)> fn) { navHandler_ = std::move(fn); }
   // Answer of AskDialogConditional (default 12).
   void setAskAnswer(int a) { askAnswer_ = a; }
+  // The run-results objects of the last run and of the current period (not
+  // owned; null: none made yet).
+  void setRet(tevqKesaRet *ret, tevqKesaRet *moRet) {
+    ret_ = ret;
+    moRet_ = moRet;
+  }
+  // Postal-code look-ups asked by the pages.
+  int plzLookups = 0;
 
   // --- what the windows did -----------------------------------------------------
   std::vector<int> accels;                     // hdlAccel ids
@@ -170,7 +178,7 @@ class keFakeKesa : public tevqKesaIf {
                 const l_xml2_el_firma *firma = nullptr) const override;
   void sortFirmaLaList() override {}
   int laSortSelect(int byNumber, int byText) const override;
-  void lookupPlz(QWidget *page, QLineEdit *plz, QLineEdit *ort) override {}
+  void lookupPlz(QWidget *page, QLineEdit *plz, QLineEdit *ort) override { ++plzLookups; }
   void lookupBankName(QLineEdit *code, QLineEdit *name) override {}
   bool ibanWizard(QWidget *page, QLineEdit *iban, QLineEdit *bic, QLineEdit *bank,
                   QLineEdit *warning) override {
@@ -181,8 +189,11 @@ class keFakeKesa : public tevqKesaIf {
                            bool keyed) override;
   void initCbxBula(QComboBox *box, bool empty) override;
   void initCbxPgrp(QComboBox *box, bool plain) override;
-  bool ldCurrentRet() override { return false; }
-  bool ldCurrentMoRet() override { return false; }
+  // The run results handed by setRet (loaded or not); false without.
+  bool ldCurrentRet() override;
+  bool ldCurrentMoRet() override;
+  tevqKesaRet *currentRet() const override { return ret_; }
+  tevqKesaRet *currentMoRet() const override { return moRet_; }
   void on_angtt(QWidget *page, int pnr, QLineEdit *part1, QLineEdit *part2,
                 const char *oldPart2, int psgrp) override {}
   ke_xml_note_box *ensureCurrentNotes() override;
@@ -226,4 +237,6 @@ class keFakeKesa : public tevqKesaIf {
   QWidget *firmaWindow_ = nullptr;
   QWidget *persWindow_ = nullptr;
   QWidget *navWindow_ = nullptr;
+  tevqKesaRet *ret_ = nullptr;    // not owned
+  tevqKesaRet *moRet_ = nullptr;  // not owned
 };

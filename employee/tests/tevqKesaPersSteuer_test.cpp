@@ -1,0 +1,280 @@
+// The tax page: what a new tax class changes with the user's answer, the
+// wizard that takes the changes without asking, the allowance and pension
+// questions, the tax-card group of the years before 2013, and the ELSTAM
+// data of the run results.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+#include "ke_fake_kesa.h"
+#include "ke_fixture_company.h"
+#include "ke_gui_app.h"
+#include "ke_scripted_answers.h"
+#include "ke_xml_info.h"
+#include "ke_xml_personal.h"
+#include "ke_xml_ret.h"
+#include "ke_xml_text_value.h"
+#include "pers_userdata.h"
+#include "personal_files.h"
+#include "tev_mem.h"
+#include "tev_xml2_wr.h"
+#include "tevqKesaComboBox.h"
+#include "tevqKesaPersNew.h"
+#include "tevqKesaPersSteuer.h"
+#include "tevqKesaPersTab2Sub.h"
+#include "tevqKesaRet.h"
+#include "tevqKesaSpool.h"
+
+namespace {
+
+struct SteuerRow {
+  pers_userdata pu;
+  explicit SteuerRow(int type = SPOOL_FT_PERSONAL, int mo = 0) {
+    pu.pnr = 42;
+    pu.type = type;
+    pu.month = mo;
+    pu.year = 2025;
+    pu.p = personalNewDefault(false, 2025, true);
+    ke_xml_set_text(&pu.p->pnr, "42");
+    ke_xml_set_text(&pu.p->famstd, "Ledig");
+    ke_xml_set_text(&pu.p->kindfb, "0.0");
+  }
+  ~SteuerRow() { l_xml2_el_personal_free(pu.p); }
+  void set(char *l_xml2_el_personal::*field, const char *v) { ke_xml_set_text(&(pu.p->*field), v); }
+};
+
+class PersSteuer : public ::testing::Test {
+ protected:
+  PersSteuer() {
+    ke_gui_app();
+    kesa.setCurrent(100, 2025, 3);
+  }
+  std::unique_ptr<tevqKesaPersSteuer> page() {
+    return std::make_unique<tevqKesaPersSteuer>(static_cast<tevqKesaPersTab2Sub *>(nullptr),
+                                                &kesa);
+  }
+  // Fills the page, chooses the tax class by its key and writes the page back.
+  static void choose(tevqKesaPersSteuer &p, SteuerRow &row, const char *key) {
+    bool fail = false;
+    p.syncXML2Widgets(&row.pu, fail);
+    ASSERT_FALSE(fail);
+    auto *stkl = qobject_cast<tevqKesaComboBox *>(p.widget(":cbx_stkl"));
+    ASSERT_NE(stkl, nullptr);
+    const int before = stkl->currentIndex();
+    ASSERT_TRUE(stkl->setCurrentKey(key));
+    const int chosen = stkl->currentIndex();
+    stkl->setCurrentIndex(before);
+    stkl->setCurrentItem(chosen);  // as the user's choice
+    p.syncWidgets2XML(&row.pu, fail);
+    ASSERT_FALSE(fail);
+  }
+  static std::string question(const KeScriptedAnswers &a) {
+    return a.shown().empty() ? std::string() : a.shown()[0].text.toLatin1().toStdString();
+  }
+
+  KeFixtureGlobals globals;
+  keFakeKesa kesa;
+  KeFixtureStack st;
+};
+
+const char *kStklQuestion = "Bei dieser Änderung der Steuerklasse werden auch andere Felder (";
+
+TEST_F(PersSteuer, TaxClassChangesOtherFieldsOnlyWhenTheUserAgrees) {
+  struct Case {
+    const char *what, *from, *to, *answer;
+    std::function<void(SteuerRow &)> prepare;
+    const char *fields;  // listed in the question, null: no question
+    std::function<void(const l_xml2_el_personal *)> check;
+  };
+  const Case cases[] = {
+      {"III with a factor", "4", "3", "Ja, Felder ändern",
+       [](SteuerRow &r) { r.set(&l_xml2_el_personal::faktor, "0.800"); }, "Faktor",
+       [](const l_xml2_el_personal *p) {
+         EXPECT_STREQ(p->stkl, "3");
+         EXPECT_EQ(p->faktor, nullptr);
+         EXPECT_STREQ(p->famstd, "Verheiratet");
+       }},
+      {"III cancelled", "4", "3", "Abbrechen",
+       [](SteuerRow &r) { r.set(&l_xml2_el_personal::faktor, "0.800"); }, "Faktor",
+       [](const l_xml2_el_personal *p) {
+         EXPECT_STREQ(p->stkl, "4");
+         ASSERT_NE(p->faktor, nullptr);
+         EXPECT_DOUBLE_EQ(atof(p->faktor), 0.8);
+       }},
+      {"flat rate for a mini job", "1", "0", "Ja, Felder ändern",
+       [](SteuerRow &r) {
+         r.set(&l_xml2_el_personal::gemeinde, "Musterstadt");
+         r.set(&l_xml2_el_personal::kz_jmbtr, "Steuerfreibetrag");
+         r.set(&l_xml2_el_personal::jbtr, "1200");
+         r.set(&l_xml2_el_personal::kz_elstam, "2");
+       },
+       "Gemeinde, Steuerfrei-/Hinzurechnungsbetrag, Jahresfreibetrag, ELSTAM Kennzeichen",
+       [](const l_xml2_el_personal *p) {
+         EXPECT_STREQ(p->stkl, "0");
+         EXPECT_EQ(p->gemeinde, nullptr);
+         EXPECT_EQ(p->kz_jmbtr, nullptr);
+         EXPECT_EQ(p->jbtr, nullptr);
+         EXPECT_STREQ(p->kz_elstam, "0");
+         EXPECT_STREQ(p->famstd, "Ledig");  // not touched
+       }},
+      {"VI to I ends the second job", "6", "1", "Ja, Felder ändern",
+       [](SteuerRow &r) {
+         r.set(&l_xml2_el_personal::fl_st_neben, "on");
+         r.set(&l_xml2_el_personal::famstd, "Verheiratet");
+       },
+       "Nebenbeschäftigung",
+       [](const l_xml2_el_personal *p) {
+         EXPECT_STREQ(p->fl_st_neben, "off");
+         EXPECT_STREQ(p->famstd, "Ledig");
+       }},
+      {"VI without ELSTAM", "0", "6", "Ja, Felder ändern",
+       [](SteuerRow &r) { r.set(&l_xml2_el_personal::kz_elstam, "0"); }, "ELSTAM Kennzeichen",
+       [](const l_xml2_el_personal *p) { EXPECT_STREQ(p->kz_elstam, "2"); }},
+      {"I to II changes nothing else", "1", "2", nullptr, [](SteuerRow &) {}, nullptr,
+       [](const l_xml2_el_personal *p) { EXPECT_STREQ(p->stkl, "2"); }},
+  };
+  kesa.setCurrent(100, 2012, 3);  // with the tax-card fields
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    auto p = page();
+    SteuerRow row;
+    row.set(&l_xml2_el_personal::stkl, c.from);
+    c.prepare(row);
+    KeScriptedAnswers answers;
+    if (c.answer) answers.press(QString::fromLatin1(c.answer));
+    choose(*p, row, c.to);
+    if (c.fields) {
+      ASSERT_EQ(answers.shown().size(), 1u);
+      EXPECT_EQ(question(answers).find(kStklQuestion), 0u) << question(answers);
+      EXPECT_NE(question(answers).find(std::string("(") + c.fields + ")"), std::string::npos)
+          << question(answers);
+    } else {
+      EXPECT_TRUE(answers.shown().empty());
+    }
+    c.check(row.pu.p);
+  }
+}
+
+TEST_F(PersSteuer, WizardTakesTheChangesWithoutAQuestion) {
+  kesa.setCurrent(100, 2012, 3);
+  tevqKesaPersNew wizard(&kesa, 1, nullptr);
+  tevqKesaPersSteuer p(&wizard, &kesa);
+  SteuerRow row;
+  row.set(&l_xml2_el_personal::stkl, "1");
+  row.set(&l_xml2_el_personal::gemeinde, "Musterstadt");
+  row.set(&l_xml2_el_personal::kz_elstam, "2");
+  KeScriptedAnswers answers;
+  choose(p, row, "0");
+  EXPECT_TRUE(answers.shown().empty());
+  EXPECT_EQ(row.pu.p->gemeinde, nullptr);
+  EXPECT_STREQ(row.pu.p->kz_elstam, "0");
+}
+
+TEST_F(PersSteuer, EmptyingTheAllowanceKindAndThePensionMarkAsk) {
+  kesa.setModule("vbez", true);
+  for (const char *answer : {"Abbrechen", "Ja, Felder löschen"}) {
+    SCOPED_TRACE(answer);
+    const bool yes = answer[0] == 'J';
+    auto p = page();
+    SteuerRow row;
+    row.set(&l_xml2_el_personal::stkl, "1");
+    row.set(&l_xml2_el_personal::kz_jmbtr, "Steuerfreibetrag");
+    row.set(&l_xml2_el_personal::jbtr, "1200");
+    row.set(&l_xml2_el_personal::kz_vbez, "on");
+    row.set(&l_xml2_el_personal::vbez_start_jahr, "2020");
+    bool fail = false;
+    p->syncXML2Widgets(&row.pu, fail);
+    KeScriptedAnswers answers;
+    answers.press(QString::fromLatin1(answer)).press(QString::fromLatin1(answer));
+    auto *kz = qobject_cast<tevqKesaComboBox *>(p->widget(":cbx_kz"));
+    kz->setCurrentItem(0);  // the empty item
+    auto *vbez = qobject_cast<QCheckBox *>(p->widget(":cb_vbez"));
+    vbez->click();
+    p->syncWidgets2XML(&row.pu, fail);
+    ASSERT_EQ(answers.shown().size(), 2u);
+    EXPECT_EQ(question(answers).find("Beim Deaktivieren des Steuerfreibetrages"), 0u);
+    EXPECT_STREQ(row.pu.p->kz_jmbtr, yes ? nullptr : "Steuerfreibetrag");
+    EXPECT_STREQ(row.pu.p->jbtr, yes ? nullptr : "1200");
+    EXPECT_STREQ(row.pu.p->kz_vbez, yes ? "off" : "on");
+    EXPECT_STREQ(row.pu.p->vbez_start_jahr, yes ? nullptr : "2020");
+  }
+}
+
+TEST_F(PersSteuer, TaxCardGroupOnlyBefore2013) {
+  for (auto [year, exists] : {std::pair{2012, true}, std::pair{2013, false}}) {
+    kesa.setCurrent(100, year, 1);
+    auto p = page();
+    EXPECT_EQ(p->hasTaxCard(), exists) << year;
+    EXPECT_EQ(p->widget(":le_gemeinde") != nullptr, exists) << year;
+    if (exists) continue;
+    // The handlers of the group do nothing without it (no chooser opens).
+    KeScriptedAnswers answers;
+    p->on_gemeinde();
+    p->on_famt();
+    p->on_pb_famt();
+    EXPECT_TRUE(answers.shown().empty());
+  }
+}
+
+TEST_F(PersSteuer, ElstamDataOfTheRunResultsOrTheGreyNotice) {
+  // Results of the current period: employee 42 with ELSTAM data of 02 only.
+  KeFixtureOwner owner;
+  auto *ret = static_cast<ke_xml_ret *>(ke_xml_ret_new(nullptr, nullptr));
+  auto *rp = static_cast<ke_xml_ret_personal *>(ke_xml_ret_personal_new(nullptr, nullptr));
+  rp->pnr = tev_strdup("000042");
+  auto *m = static_cast<ke_xml_ret_personal_mo *>(ke_xml_ret_personal_mo_new(nullptr, nullptr));
+  m->mo = tev_strdup("2");
+  m->elstam = static_cast<ke_xml_ret_personal_mo_elstam *>(
+      ke_xml_ret_personal_mo_elstam_new(nullptr, nullptr));
+  m->elstam->text = tev_strdup("Steuerklasse 1, bestätigt");
+  tev_xml2_el_list_append(&rp->mo_list, m);
+  tev_xml2_el_list_append(&ret->personal_list, rp);
+  const std::string path = owner.datHome() + std::string("/ret.xml");
+  ASSERT_EQ(tev_xml2_wr(path.c_str(), ret, ke_xml_ret_desc, 0, st), 0) << st.text();
+  ke_xml_ret_free(ret);
+  tevqKesaRet moRet(&owner, [] { return static_cast<const ke_xml_info *>(nullptr); });
+  ASSERT_EQ(moRet.ldFile(path.c_str(), st), 0) << st.text();
+
+  const QString grey = QStringLiteral("Daten ggf. erst nach der nächsten Abrechnung verfügbar");
+  const QString text = QStringLiteral("Steuerklasse 1, bestätigt");
+  const struct {
+    const char *what;
+    bool results;
+    int mo, type, rowMo;
+    const char *elstam;
+    QString want;  // empty: the view stays empty
+  } cases[] = {
+      {"current month has none, the month before has", true, 3, SPOOL_FT_PERSONAL, 0, "2", text},
+      {"own month", true, 2, SPOOL_FT_PERSONAL, 0, "2", text},
+      {"neither month", true, 5, SPOOL_FT_PERSONAL, 0, "2", grey},
+      {"new calculation tries its own month only", true, 3, SPOOL_FT_PERSONAL_NEU, 3, "2", grey},
+      {"new calculation of the month", true, 5, SPOOL_FT_PERSONAL_NEU, 2, "2", text},
+      {"ELSTAM not used", true, 2, SPOOL_FT_PERSONAL, 0, "0", QString()},
+      {"no results object", false, 2, SPOOL_FT_PERSONAL, 0, "2", grey},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    kesa.setCurrent(100, 2025, c.mo);
+    kesa.setRet(nullptr, c.results ? &moRet : nullptr);
+    auto p = page();
+    SteuerRow row(c.type, c.rowMo);
+    row.set(&l_xml2_el_personal::kz_elstam, c.elstam);
+    bool fail = false;
+    p->syncXML2Widgets(&row.pu, fail);
+    ASSERT_FALSE(fail);
+    const QString shown = p->elstamText();
+    if (c.want.isEmpty())
+      EXPECT_FALSE(shown.contains(grey) || shown.contains(text));
+    else
+      EXPECT_TRUE(shown.contains(c.want)) << shown.toStdString();
+  }
+  kesa.setRet(nullptr, nullptr);
+}
+
+}  // namespace
