@@ -166,8 +166,8 @@ TEST_F(CrashPeriod, RunPackage) { expectConsistent("run-package", 16); }
 TEST_F(CrashCompany, DeletePeriod) { expectConsistent("delete-period", 16); }
 TEST_F(CrashImport, ImportListPackage) { expectConsistent("import-listpack", 16); }
 TEST_F(CrashImport, ImportDataPackage) { expectConsistent("import-data", 16); }
-TEST_F(CrashPeriod, RunModeR) { expectConsistent("run-mode-r", 16); }
-TEST_F(CrashPeriod, FirstPeriodOfANewCompany) { expectConsistent("first-period", 40); }
+TEST_F(CrashImport, RunModeR) { expectConsistent("run-mode-r", 16); }
+TEST_F(CrashPeriod, FirstPeriodOfANewCompany) { expectConsistent("first-period", 28); }
 // An employee of this period with a new calculation: three files go.
 TEST_F(CrashImport, DeleteEmployee) {
   KeCrashOptions o = options("delete-employee", 28);
