@@ -149,6 +149,18 @@ TEST_F(Crash, HarnessCatchesANonAtomicWriter) {
   EXPECT_NE(r.failures.front().find("000000f.xml"), std::string::npos) << r.failures.front();
 }
 
+// The leak check of the runs: memory an operation loses fails its run (only
+// where the build has LeakSanitizer).
+TEST_F(Crash, HarnessCatchesALeak) {
+#if !defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "built without LeakSanitizer";
+#endif
+  KeCrashReport r = keCrashDrive(options("leak", 60), work_.str());
+  ASSERT_FALSE(r.failures.empty());
+  EXPECT_NE(r.failures.front().find("leaks"), std::string::npos) << r.failures.front();
+  EXPECT_NE(r.failures.front().find("77 byte"), std::string::npos) << r.failures.front();
+}
+
 TEST_F(Crash, SaveEmployee) { expectConsistent("save-employee", 28); }
 TEST_F(Crash, SaveCompany) { expectConsistent("save-company", 28); }
 TEST_F(Crash, Configuration) { expectConsistent("config", 28); }

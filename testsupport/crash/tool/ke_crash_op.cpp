@@ -32,6 +32,8 @@
 //   make-fixture    writes the fixture into the (new) data directory
 //   nonatomic       rewrites the company file in place (a deliberately
 //                   unsafe writer, for the harness's own test)
+//   leak            saves the company file and loses a block of memory (for
+//                   the harness's own test of the leak check)
 //
 // Exit code 0 on success, 1 when the operation failed (its error lines on
 // stderr), 2 on a bad command line; under --serve 23 when LeakSanitizer
@@ -419,6 +421,12 @@ int run(const char *dir, const std::string &op) {
     rc = user(env, st);
   } else if (op == "nonatomic") {
     rc = nonatomic(env, st);
+  } else if (op == "leak") {
+    rc = save_company(env, st);
+    static char *volatile lost;
+    lost = static_cast<char *>(malloc(77));
+    lost[0] = 1;
+    lost = nullptr;
   } else {
     fprintf(stderr, "unknown operation '%s'\n", op.c_str());
     tev_err_free(st);
