@@ -71,7 +71,8 @@ class Server {
     const char *asan = getenv("ASAN_OPTIONS");
     // The injector comes before the sanitizer runtime. Each run that ends
     // by itself (also after a failed call) has its leaks checked by the
-    // server's child (exit code 23 with the report).
+    // server's child (exit code 23 with the report); KE_CRASH_NO_LEAKS set
+    // turns that off when a run is to be timed or debugged without it.
     env.push_back(std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") +
                   "verify_asan_link_order=0:detect_leaks=" +
                   std::string(getenv("KE_CRASH_NO_LEAKS") ? "0" : "1"));
