@@ -17,6 +17,7 @@
 #include "ke_new_zr.h"
 #include "ke_prepare_run.h"
 #include "ke_prepare_run_adjust.h"
+#include "ke_spool_first_period.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_info.h"
 #include "ke_xml_note.h"
@@ -111,40 +112,31 @@ int tevqKesaState::prepareRunModeErf() {
     return 1;
   }
 
-  // 3. A new company with a default company record.
-  if (spool_->newZr(fkn, year, mo, st) != 0) {
-    tev_err_push(st, -1, "%s: newZr() fails", TEV_LOC);
-    return 1;
-  }
-  const std::string dir = spool_->dirName(fkn, year, mo);
-  const std::string path = tevqKesaSpool::fileName(SPOOL_FT_FIRMA, 0, 0, 0, dir.c_str());
+  // 3. A new company with a default company record: the period with its
+  // company file and info is built beside its place and put there in one
+  // rename, so that a crash leaves no period without its files.
   l_xml2_el_firma *firma =
       firmaNewDefault(glob_ ? defLaForYear(glob_->def_la, year) : nullptr);
   char number[16];
   snprintf(number, sizeof number, "%06d", fkn);
   ke_xml_set_text(&firma->fkn, number);
   ke_xml_set_text(&firma->firma, "(neu)");
-  int rc = ::saveFirmaXML(firma, path.c_str(), fkn, st);
-  l_xml2_el_firma_free(firma);
-  if (rc != 0) {
-    tev_err_push(st, -1, "%s: saveFirmaXML() fails", TEV_LOC);
-    return 1;
-  }
-  log_.fileSaved(path.c_str());
-
   auto *info = static_cast<ke_xml_info *>(ke_xml_info_new(nullptr, nullptr));
   ke_xml_set_text(&info->fkn, tev_itoa(fkn));
   ke_xml_set_text(&info->zr_year, tev_itoa(year));
   ke_xml_set_text(&info->zr_mo, tev_itoa(mo));
   ke_xml_set_text(&info->create, tev_time_now_str("%d.%m.%Y %H:%M"));
   ke_xml_set_text(&info->seqnr, "1");
-  rc = spool_->wrInfo(fkn, year, mo, info, "create", st);
+  const int rc = keSpoolFirstPeriod(spool_, fkn, year, mo, firma, info, st);
+  l_xml2_el_firma_free(firma);
   ke_xml_info_free(info);
   if (rc != 0) {
-    // A period without its info cannot be run or numbered: a failure.
-    tev_err_push(st, -1, "%s: tevqKesaSpool::wrInfo() fails", TEV_LOC);
+    // A period without its company file or info cannot be run or numbered.
+    tev_err_push(st, -1, "%s: keSpoolFirstPeriod() fails", TEV_LOC);
     return 1;
   }
+  const std::string dir = spool_->dirName(fkn, year, mo);
+  log_.fileSaved(tevqKesaSpool::fileName(SPOOL_FT_FIRMA, 0, 0, 0, dir.c_str()));
   spool_->syncNames(fkn);
   return 0;
 }

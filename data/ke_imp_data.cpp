@@ -423,9 +423,11 @@ int Import::swapIn() {
   staging_.clear();
   if (!old.empty()) {
     tev_el_estack *st = tev_err_new();
-    if (tev_rmdir(old.c_str(), st) != 0) {
+    // Moved aside before it is emptied: a crash on the way leaves no half
+    // period that the next start could not place.
+    if (keSpoolRemoveAside(old.c_str(), st) != 0) {
       // The import stands; only the replaced copy is left behind.
-      tev_err_push(st, -1, "%s: tev_rmdir() fails", TEV_LOC);
+      tev_err_push(st, -1, "%s: keSpoolRemoveAside() fails", TEV_LOC);
       if (env_.showError) env_.showError(st);
     }
     tev_err_free(st);

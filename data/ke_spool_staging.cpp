@@ -75,6 +75,20 @@ int remove_unpack_leftovers(const std::string &dir) {
   return rc;
 }
 
+bool staging_is_empty_dir(const std::string &path) {
+  DIR *d = opendir(path.c_str());
+  if (!d) return false;
+  bool empty = true;
+  while (struct dirent *e = readdir(d)) {
+    if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) {
+      empty = false;
+      break;
+    }
+  }
+  closedir(d);
+  return empty;
+}
+
 // Puts a replaced period back when its successor is not in its place.
 int restore_replaced(tevqKesaSpool *spool, int fkn, const std::string &path,
                      tev_el_estack *estack) {
@@ -82,14 +96,21 @@ int restore_replaced(tevqKesaSpool *spool, int fkn, const std::string &path,
   tev_el_estack *st = tev_err_new();
   ke_xml_info *info = spool->loadInfo(info_path.c_str(), st);
   tev_err_free(st);
-  if (!info) return 0;  // nothing tells where it belongs: it stays
+  if (!info) {
+    // Empty: made for the old period, which a crash kept from moving in.
+    if (staging_is_empty_dir(path) && rmdir(path.c_str()) != 0) {
+      tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path.c_str(), tev_err_errno_text("rmdir()"));
+      return 1;
+    }
+    return 0;  // else nothing tells where it belongs: it stays
+  }
   const int year = ke_xml_dec_value(info->zr_year), mo = ke_xml_dec_value(info->zr_mo);
   ke_xml_info_free(info);
   if (year <= 0 || mo <= 0 || mo > 30) return 0;
   const std::string target = spool->dirName(fkn, year, mo);
   if (is_dir_spool_staging(target)) {
-    if (tev_rmdir(path.c_str(), estack) != 0) {
-      tev_err_push(estack, -1, "%s: %s; tev_rmdir() fails", TEV_LOC, path.c_str());
+    if (keSpoolRemoveAside(path.c_str(), estack) != 0) {
+      tev_err_push(estack, -1, "%s: %s; keSpoolRemoveAside() fails", TEV_LOC, path.c_str());
       return 1;
     }
     return 0;
@@ -103,6 +124,28 @@ int restore_replaced(tevqKesaSpool *spool, int fkn, const std::string &path,
 
 }  // namespace
 
+int keSpoolRemoveAside(const char *path, tev_el_estack *estack) {
+  const std::string p = path;
+  const std::string aside =
+      p.substr(0, p.find_last_of('/') + 1) + keSpoolDeletedPrefix + "XXXXXX";
+  std::string made = aside;
+  // rename(2) moves the folder over the empty one of our own name.
+  if (!mkdtemp(made.data())) {
+    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, aside.c_str(), tev_err_errno_text("mkdtemp()"));
+    return 1;
+  }
+  if (rename(p.c_str(), made.c_str()) != 0) {
+    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, p.c_str(), tev_err_errno_text("rename()"));
+    rmdir(made.c_str());
+    return 1;
+  }
+  if (tev_rmdir(made.c_str(), estack) != 0) {
+    tev_err_push(estack, -1, "%s: %s; tev_rmdir() fails", TEV_LOC, made.c_str());
+    return 1;
+  }
+  return 0;
+}
+
 int keSpoolRecoverStaging(tevqKesaSpool *spool, const char *datHome, tev_el_estack *estack) {
   int rc = 0;
   auto clean = [&](const std::string &dir) {
@@ -114,6 +157,8 @@ int keSpoolRecoverStaging(tevqKesaSpool *spool, const char *datHome, tev_el_esta
   if (datHome && *datHome) {
     clean(std::string(datHome) + "/etc");
     clean(std::string(datHome) + "/etc/" KE_USERS_DIR);
+    // Packages for the computing service are written into mail.
+    clean(std::string(datHome) + "/mail");
     // The run folders of the archive: "<archive>/<company>/<period>/<run>".
     const std::string archive = std::string(datHome) + "/archive";
     for (const std::string &company : sub_dirs(archive)) {

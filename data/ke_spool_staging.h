@@ -23,15 +23,23 @@ extern const char keSpoolReplacedStagingPrefix[]; // ".replaced_"
 extern const char keSpoolDeletedPrefix[];         // ".deleted_": a period or company being removed
 extern const char keSpoolUnpackPrefix[];          // ".ke_unpack_": a list entry being unpacked
 
+// Removes the folder path (a period or its staging copy) for good: it is
+// renamed to ".deleted_XXXXXX" beside it first and emptied there, so that a
+// crash while emptying leaves a name the start removes, never a half folder
+// under its own name. 0, or 1 with lines pushed (what is left goes at the
+// next start).
+int keSpoolRemoveAside(const char *path, tev_el_estack *estack);
+
 // Run at start after the login, before any company is opened: company
 // renames cut off are removed ("<new>N") or finished or undone
 // (tevqKesaSpool::recoverRenameFKN, which saves the key ring); in every
 // company folder of the
 // spool root, half-built periods are removed and a replaced period whose new
-// one did not arrive goes back to its place (one whose period info cannot be
-// read stays where it is); the temporary files of the atomic writer left by a
+// one did not arrive goes back to its place (one whose new period stands is
+// removed; an empty one, made for a period that never moved in, too; one
+// whose period info cannot be read otherwise stays where it is); the temporary files of the atomic writer left by a
 // process that ended mid-write are removed from the company and period
-// folders and from etc of the data directory datHome. 0, or 1 with lines
+// folders and from etc and mail of the data directory datHome. 0, or 1 with lines
 // pushed when something could not be removed or put back (the start goes on).
 // In the run folders of the archive, the files of a list import cut off
 // (".ke_unpack_*", writer temporaries) are removed too. The caller runs sync

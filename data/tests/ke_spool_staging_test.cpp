@@ -3,6 +3,7 @@
 // and the atomic writer's temporary files left by a crash are removed.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -84,6 +85,8 @@ TEST_F(SpoolStaging, ReplacedPeriodGoesBackWhenItsSuccessorIsMissing) {
   periodInfo(company() + "/.replaced_R4t5Y6", 2025, 4);
   // Nothing tells where this one belongs: it stays.
   ASSERT_TRUE(ke_write_file(company() + "/.replaced_U7i8O9/x", "?"));
+  // Made for an old period that a crash kept from moving in: it goes.
+  ASSERT_EQ(::mkdir((company() + "/.replaced_E5m6T7").c_str(), 0700), 0);
   ASSERT_EQ(keSpoolRecoverStaging(owner.spool(), owner.datHome(), st), 0) << st.text();
   EXPECT_EQ(names(company()), ".replaced_U7i8O9 202503 202504 ");
   EXPECT_EQ(ke_read_file(company() + "/202503/0000010000p.xml"), "old");

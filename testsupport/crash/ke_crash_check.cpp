@@ -63,6 +63,38 @@ std::string stack_text(tev_el_estack *st) {
   return s;
 }
 
+// Times of day masked: two writes of the same content compare equal.
+std::string mask_times(const std::string &in) {
+  static const std::regex time_of_day(
+      R"([0-9]{2}\.[0-9]{2}\.[0-9]{4}[ T][0-9]{2}:[0-9]{2}(:[0-9]{2})?)");
+  static const std::regex iso_time(R"([0-9]{4}-[0-9]{2}-[0-9]{2}[ T][0-9]{2}:[0-9]{2}(:[0-9]{2})?)");
+  return std::regex_replace(std::regex_replace(in, time_of_day, "<time>"), iso_time, "<time>");
+}
+
+// An XML text that ends with the end tag of its root element.
+bool whole_document(const std::string &text) {
+  size_t at = 0;
+  while ((at = text.find('<', at)) != std::string::npos &&
+         (text.compare(at, 2, "<?") == 0 || text.compare(at, 2, "<!") == 0))
+    ++at;
+  if (at == std::string::npos) return false;
+  const size_t name_end = text.find_first_of(" \t\r\n/>", at + 1);
+  if (name_end == std::string::npos) return false;
+  const std::string end_tag = "</" + text.substr(at + 1, name_end - at - 1) + ">";
+  const size_t last = text.find_last_not_of(" \t\r\n");
+  return last != std::string::npos && last + 1 >= end_tag.size() &&
+         text.compare(last + 1 - end_tag.size(), end_tag.size(), end_tag) == 0;
+}
+
+// A package's sealed session key and its authentication code (with its IV)
+// are random per write: masked, so that two writes of one package compare equal.
+std::string mask_package_seals(const std::string &in) {
+  static const std::regex sealed_key(R"( DATA="[^"]*")");
+  static const std::regex mac(R"(<TEV_XML2_CRYPT_MAC[^>]*>[^<]*</TEV_XML2_CRYPT_MAC>)");
+  return std::regex_replace(std::regex_replace(in, sealed_key, " DATA=\"<sealed>\""), mac,
+                            "<mac/>");
+}
+
 // The record written plain, times of day masked.
 std::string plain(const void *record, const tev_xml2_el_desc *desc) {
   char *buf = nullptr;
@@ -74,11 +106,7 @@ std::string plain(const void *record, const tev_xml2_el_desc *desc) {
   std::string text = rc == 0 ? std::string(buf, len) : "<unwritable: " + stack_text(st) + ">";
   free(buf);
   tev_err_free(st);
-  static const std::regex time_of_day(
-      R"([0-9]{2}\.[0-9]{2}\.[0-9]{4}[ T][0-9]{2}:[0-9]{2}(:[0-9]{2})?)");
-  static const std::regex iso_time(R"([0-9]{4}-[0-9]{2}-[0-9]{2}[ T][0-9]{2}:[0-9]{2}(:[0-9]{2})?)");
-  text = std::regex_replace(text, time_of_day, "<time>");
-  return std::regex_replace(text, iso_time, "<time>");
+  return mask_times(text);
 }
 
 class Reader {
@@ -101,6 +129,7 @@ class Reader {
     readEtc();
     readSpool();
     readArchive("archive");
+    readMail();
   }
 
  private:
@@ -233,6 +262,40 @@ class Reader {
         problem(r + ": " + stack_text(st));
       else
         out_->files[r] = ke_read_file(plain);
+      tev_err_free(st);
+    }
+  }
+
+  // Packages the program wrote for the computing service ("mail/*.ke2"):
+  // each must open with the service's private key ($KE_CRASH_SERVICE_PRIVKEY)
+  // and hold a whole package; nothing else may stand there.
+  void readMail() {
+    const char *priv = getenv("KE_CRASH_SERVICE_PRIVKEY");
+    for (const Entry &e : entries(home_ + "/mail")) {
+      const std::string r = "mail/" + e.name;
+      const bool package = !e.dir && e.name.size() > 4 &&
+                           e.name.compare(e.name.size() - 4, 4, ".ke2") == 0;
+      if (!package) {
+        problem(r + ": not a file of the program");
+        continue;
+      }
+      if (!priv || !*priv) {
+        problem(r + ": no service key to open it with");
+        continue;
+      }
+      const std::string plain_path = scratch_.file("package");
+      const std::string key = std::string("rsakey:") + priv;
+      tev_el_estack *st = tev_err_new();
+      if (tev_xml2_decrypt((home_ + "/" + r).c_str(), plain_path.c_str(), key.c_str(), 0, 0,
+                           nullptr, 0, st) != 0) {
+        problem(r + ": " + stack_text(st));
+      } else {
+        std::string text = ke_read_file(plain_path);
+        if (!whole_document(text) || text.find("\"KE_PACK\"") == std::string::npos)
+          problem(r + ": not a whole package");
+        else
+          out_->files[r] = mask_package_seals(mask_times(text));
+      }
       tev_err_free(st);
     }
   }

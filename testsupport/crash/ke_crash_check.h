@@ -6,7 +6,9 @@
 // with the password, the key ring with the user's key, company files with
 // the key ring's key of their company, period infos with their passphrase);
 // each company folder needs a key-ring entry, each period folder a period
-// info naming that company and period, and a company file; nothing else may
+// info naming that company and period, and a company file; a run package in
+// mail must open with the service's private key and hold a whole package;
+// nothing else may
 // stand in the spool tree or in etc (a temporary file or folder that the next
 // start would not clean up). The content of a file is the record as read,
 // written plain, with the times of day masked, so that two writes of the same

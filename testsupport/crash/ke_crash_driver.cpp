@@ -69,10 +69,13 @@ class Server {
       env.emplace_back(*e);
     }
     const char *asan = getenv("ASAN_OPTIONS");
-    // The injector comes before the sanitizer runtime; a killed or failed
-    // run may leave memory unfreed on its error path (not what is tested).
+    // The injector comes before the sanitizer runtime. Each run that ends
+    // by itself (also after a failed call) has its leaks checked by the
+    // server's child (exit code 23 with the report); KE_CRASH_NO_LEAKS set
+    // turns that off when a run is to be timed or debugged without it.
     env.push_back(std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") +
-                  "verify_asan_link_order=0:detect_leaks=0");
+                  "verify_asan_link_order=0:detect_leaks=" +
+                  std::string(getenv("KE_CRASH_NO_LEAKS") ? "0" : "1"));
     env.push_back("LD_PRELOAD=" + injector);
     std::vector<char *> envp;
     for (std::string &e : env) envp.push_back(e.data());
@@ -159,6 +162,26 @@ std::vector<std::string> read_lines(const std::string &path) {
 
 std::string first_line(const std::string &s) { return s.substr(0, s.find('\n')); }
 
+// The exit code of ke_crash_op --serve for a run that leaked.
+constexpr int kDriverLeakExit = 23;
+
+// The lines of a leak report that name the leak: its kind and size, and
+// the frames of the first stack.
+std::string leak_summary(const std::string &out) {
+  std::string r;
+  size_t at = out.find("Direct leak");
+  if (at == std::string::npos) at = out.find("Indirect leak");
+  if (at == std::string::npos) at = out.find("LeakSanitizer");
+  if (at == std::string::npos) return first_line(out);
+  for (int lines = 0; lines < 12 && at < out.size(); ++lines) {
+    const size_t end = out.find('\n', at);
+    r += out.substr(at, end == std::string::npos ? std::string::npos : end - at + 1);
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return r;
+}
+
 }  // namespace
 
 void keCrashSetTools(const std::string &opProgram, const std::string &injectorLib) {
@@ -220,6 +243,12 @@ KeCrashReport keCrashDrive(const KeCrashOptions &o, const std::string &workDir) 
   KeCrashState after;
   int rc = keCrashRunClean(o, workDir, &after, &r.trace);
   r.calls = static_cast<int>(r.trace.size());
+  if (rc == kDriverLeakExit) {
+    std::ifstream in(workDir + "/clean.out");
+    r.failures.push_back("the operation leaks without a fault:\n" +
+                         leak_summary(std::string(std::istreambuf_iterator<char>(in), {})));
+    return r;
+  }
   if (rc != 0) {
     r.failures.push_back("the operation fails without a fault: exit " + std::to_string(rc));
     return r;
@@ -241,6 +270,10 @@ KeCrashReport keCrashDrive(const KeCrashOptions &o, const std::string &workDir) 
       ++r.runs;
       const bool kill = fault == KeCrashFault::Kill;
       Child c = run_op(dir, kill ? o.op : o.op + "+recover", n, fault, std::string());
+      if (c.code == kDriverLeakExit) {
+        r.failures.push_back(where + ": memory leaks:\n" + leak_summary(c.output));
+        continue;
+      }
       if (!kill && c.code >= 100) {
         r.failures.push_back(where + ": the start-up recovery fails: " + c.output);
         continue;
@@ -251,6 +284,11 @@ KeCrashReport keCrashDrive(const KeCrashOptions &o, const std::string &workDir) 
       }
       if (kill) {
         Child rec = run_op(dir, "recover", -1, fault, std::string());
+        if (rec.code == kDriverLeakExit) {
+          r.failures.push_back(where + ": the start-up recovery leaks:\n" +
+                               leak_summary(rec.output));
+          continue;
+        }
         if (rec.code != 0) {
           r.failures.push_back(where + ": the start-up recovery fails: " + rec.output);
           continue;

@@ -13,6 +13,9 @@
 #include "ke_xml_info.h"
 #include "ke_xml_keyring.h"
 #include "ke_xml_listpack.h"
+#include "ke_xml_pack.h"
+#include "ke_xml_personal.h"
+#include "personal_files.h"
 #include "ke_xml_note.h"
 #include "ke_xml_text_value.h"
 #include "ke_xml_user.h"
@@ -151,4 +154,42 @@ int keCrashMakeListPack(const std::string &path, tev_el_estack *estack) {
                                     {{ud("list_vab_pdf"), "%PDF-1.4 Abrechnung 01/2025"},
                                      {ud("list_sepa"), "<Document>SEPA</Document>"}},
                                     estack);
+}
+
+int keCrashAddRecalc(const std::string &datHome, tev_el_estack *estack) {
+  KeCrashEnv env(datHome);
+  if (env.login(estack) != 0) return 1;
+  const std::string dir = env.spool()->dirName(kKeCrashFkn, kKeCrashYear, kKeCrashMo);
+  const std::string main = tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, 1, 0, 0, dir.c_str());
+  ke_xml_personal *p = personalParse(main.c_str(), kKeCrashFkn, estack);
+  if (!p || !p->personal) {
+    ke_xml_personal_free(p);
+    return 1;
+  }
+  int rc = 0;
+  for (int type : {SPOOL_FT_PERSONAL_NEU, SPOOL_FT_PERSONAL_BASE}) {
+    const std::string path = tevqKesaSpool::fileName(type, 1, 12, 2024, dir.c_str());
+    const char *doc = type == SPOOL_FT_PERSONAL_NEU ? KE_PERSONAL_NEU_TYPE : KE_PERSONAL_TYPE;
+    if (rc == 0) rc = savePersonalXML(p->personal, path.c_str(), kKeCrashFkn, doc, estack);
+  }
+  ke_xml_personal_free(p);
+  return rc;
+}
+
+int keCrashMakeDataPack(const std::string &path, tev_el_estack *estack) {
+  // The key ring of a scratch copy of the fixture gives the company key.
+  KeTempDir scratch;
+  const std::string home = scratch.file("home");
+  if (keCrashMakeFixture(home, estack) != 0) return 1;
+  KeCrashEnv env(home);
+  if (env.login(estack) != 0) return 1;
+  KeFixtureCompany company(kKeCrashFkn, "Absturz und Import GmbH");
+  company.addEmployee(1, "Meier-Import", "Anna");
+  company.addEmployee(2, "Schulz", "Bernd");
+  company.addEmployee(3, "Neumann", "Nora");
+  ke_xml_pack *pack = ke_fixture_data_pack_new(company, kKeCrashYear, kKeCrashMo);
+  const int rc = ke_fixture_data_pack_write(path, pack, "exp25", kKeCrashFkn, kKeCrashYear,
+                                            kKeCrashMo, estack);
+  ke_xml_pack_free(pack);
+  return rc;
 }

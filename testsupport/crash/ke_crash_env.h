@@ -31,6 +31,15 @@ int keCrashMakeFixture(const std::string &datHome, tev_el_estack *estack);
 // enciphered with the company key) to path, outside the data directory.
 int keCrashMakeListPack(const std::string &path, tev_el_estack *estack);
 
+// Adds to the fixture in datHome a new calculation of 12/2024 with its base
+// file for employee 1 of 01/2025 (as the employee window writes them).
+int keCrashAddRecalc(const std::string &datHome, tev_el_estack *estack);
+
+// Writes a data package of 01/2025 of the fixture's company to path (the
+// company renamed, employee 1 changed, a third employee), enciphered with
+// the company key, as a data export of another installation.
+int keCrashMakeDataPack(const std::string &path, tev_el_estack *estack);
+
 // The logged-in state on a data directory: published as glob while it lives.
 class KeCrashEnv : public tevqKesaSpoolOwner {
  public:

@@ -23,9 +23,12 @@ namespace {
 
 class Crash : public ::testing::Test {
  protected:
+  // The fixtures are made once for all suites: the operation program is
+  // started once and keeps the environment that names them.
   static void SetUpTestSuite() {
+    if (dir_) return;
     keCrashSetTools(KE_CRASH_OP, KE_CRASH_INJECT);
-    dir_ = new KeTempDir;
+    dir_ = std::make_unique<KeTempDir>();
     KeFixtureStack st;
     fixture_ = dir_->file("fixture");
     ASSERT_EQ(keCrashMakeFixture(fixture_, st), 0) << st.text();
@@ -39,12 +42,16 @@ class Crash : public ::testing::Test {
                      "' 2>/dev/null && openssl pkey -in '" + priv + "' -pubout -out '" + pub + "'"),
               0);
     setenv("KE_CRASH_SERVICE_KEY", pub.c_str(), 1);
+    // The check opens the packages in mail with its private half.
+    setenv("KE_CRASH_SERVICE_PRIVKEY", priv.c_str(), 1);
+    const std::string data = dir_->file("data.ke2");
+    ASSERT_EQ(keCrashMakeDataPack(data, st), 0) << st.text();
+    setenv("KE_CRASH_DATAPACK", data.c_str(), 1);
+    // The fixture with a new calculation and its base file for employee 1.
+    recalcFixture_ = dir_->file("fixture-recalc");
+    std::filesystem::copy(fixture_, recalcFixture_, std::filesystem::copy_options::recursive);
+    ASSERT_EQ(keCrashAddRecalc(recalcFixture_, st), 0) << st.text();
   }
-  static void TearDownTestSuite() {
-    delete dir_;
-    dir_ = nullptr;
-  }
-
   // Every N of small operations; for large ones a spread of `every` kills,
   // half as many ENOSPC and a quarter as many EIO (at least 8 and 4; the
   // two take the same paths through the program).
@@ -74,13 +81,19 @@ class Crash : public ::testing::Test {
     return r;
   }
 
-  static KeTempDir *dir_;
-  static std::string fixture_;
+  static std::unique_ptr<KeTempDir> dir_;
+  static std::string fixture_, recalcFixture_;
   KeTempDir work_;
 };
 
-KeTempDir *Crash::dir_ = nullptr;
-std::string Crash::fixture_;
+std::unique_ptr<KeTempDir> Crash::dir_;
+std::string Crash::fixture_, Crash::recalcFixture_;
+
+// The operations in suites of about equal length, which CTest runs side by
+// side (one process per suite).
+class CrashPeriod : public Crash {};
+class CrashCompany : public Crash {};
+class CrashImport : public Crash {};
 
 TEST_F(Crash, FixtureReadsWithTheKeysOfTheKeyRing) {
   KeCrashState s = keCrashRead(fixture_);
@@ -136,27 +149,70 @@ TEST_F(Crash, HarnessCatchesANonAtomicWriter) {
   EXPECT_NE(r.failures.front().find("000000f.xml"), std::string::npos) << r.failures.front();
 }
 
+// The leak check of the runs: memory an operation loses fails its run (only
+// where the build has LeakSanitizer).
+TEST_F(Crash, HarnessCatchesALeak) {
+#if !defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "built without LeakSanitizer";
+#endif
+  KeCrashReport r = keCrashDrive(options("leak", 60), work_.str());
+  ASSERT_FALSE(r.failures.empty());
+  EXPECT_NE(r.failures.front().find("leaks"), std::string::npos) << r.failures.front();
+  EXPECT_NE(r.failures.front().find("77 byte"), std::string::npos) << r.failures.front();
+}
+
 TEST_F(Crash, SaveEmployee) { expectConsistent("save-employee", 28); }
 TEST_F(Crash, SaveCompany) { expectConsistent("save-company", 28); }
 TEST_F(Crash, Configuration) { expectConsistent("config", 28); }
 TEST_F(Crash, UserFile) { expectConsistent("user", 28); }
 // A kill at every one of its calls: the previous period stays usable and the
 // new one is complete or absent.
-TEST_F(Crash, NewPeriod) {
+TEST_F(CrashPeriod, NewPeriod) {
   KeCrashOptions o = options("new-period", 16);
   o.every = 1000;
   expectConsistent(o);
 }
-TEST_F(Crash, SetNewKey) { expectConsistent("set-new-key", 16); }
-TEST_F(Crash, RenameCompany) { expectConsistent("rename-company", 16); }
-TEST_F(Crash, RunPackage) { expectConsistent("run-package", 16); }
-TEST_F(Crash, DeletePeriod) { expectConsistent("delete-period", 16); }
-TEST_F(Crash, ImportListPackage) { expectConsistent("import-listpack", 16); }
+TEST_F(CrashCompany, SetNewKey) { expectConsistent("set-new-key", 16); }
+TEST_F(CrashCompany, RenameCompany) { expectConsistent("rename-company", 16); }
+TEST_F(CrashPeriod, RunPackage) { expectConsistent("run-package", 16); }
+TEST_F(CrashCompany, DeletePeriod) { expectConsistent("delete-period", 16); }
+TEST_F(CrashImport, ImportListPackage) { expectConsistent("import-listpack", 16); }
+TEST_F(CrashImport, ImportDataPackage) { expectConsistent("import-data", 16); }
+TEST_F(CrashImport, RunModeR) { expectConsistent("run-mode-r", 16); }
+TEST_F(CrashPeriod, FirstPeriodOfANewCompany) { expectConsistent("first-period", 28); }
+// An employee of this period with a new calculation: three files go.
+TEST_F(CrashImport, DeleteEmployee) {
+  KeCrashOptions o = options("delete-employee", 28);
+  o.fixture = recalcFixture_;
+  KeCrashReport r = expectConsistent(o);
+  int unlinks = 0;
+  for (const std::string &l : r.trace) unlinks += l.find(" unlink ") != std::string::npos;
+  EXPECT_EQ(unlinks, 3);
+}
+
+// The check of the packages in mail: a package cut short and a temporary
+// file of the writer are caught; the start removes the temporary.
+TEST_F(Crash, PackageCheckCatchesAPackageCutShort) {
+  KeCrashState after;
+  ASSERT_EQ(keCrashRunClean(options("run-package", 16), work_.str(), &after, nullptr), 0);
+  const std::string dir = work_.file("clean"), pack = dir + "/mail/run.ke2";
+  ASSERT_EQ(after.files.count("mail/run.ke2"), 1u);
+  EXPECT_NE(after.files["mail/run.ke2"].find("Absturz"), std::string::npos);
+  const std::string bytes = ke_read_file(pack);
+  ASSERT_TRUE(ke_write_file(dir + "/mail/run.ke2~Q1w2E3", bytes.substr(0, bytes.size() / 2)));
+  EXPECT_FALSE(keCrashRead(dir).problems.empty());
+  ASSERT_EQ(keCrashRun(dir, "recover", -1, KeCrashFault::Kill), 0);
+  EXPECT_TRUE(keCrashSame(keCrashRead(dir), after));
+  ASSERT_TRUE(ke_write_file(pack, bytes.substr(0, bytes.size() - 40)));
+  KeCrashState cut = keCrashRead(dir);
+  ASSERT_FALSE(cut.problems.empty());
+  EXPECT_NE(cut.problems.front().find("mail/run.ke2"), std::string::npos) << cut.problems.front();
+}
 
 // The start-up recovery itself, killed or failed at each of its calls and
 // then run again, on a directory that a crash left in the middle of a key
 // change, with a half-built period and a temporary file of the atomic writer.
-TEST_F(Crash, StartUpRecovery) {
+TEST_F(CrashCompany, StartUpRecovery) {
   std::vector<std::string> trace;
   ASSERT_EQ(keCrashRunClean(options("set-new-key", 40), work_.str(), nullptr, &trace), 0);
   // Killed when the first file carries the new key and the second is next.

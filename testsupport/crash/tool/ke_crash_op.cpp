@@ -17,16 +17,30 @@
 //   delete-period   deletes 01/2025 (the only period: the company folder goes)
 //   import-listpack imports the list package named by $KE_CRASH_LISTPACK
 //                   (run 1 of 01/2025) into the archive
+//   run-mode-r      mode R for 02/2025 as the program runs it: the period made
+//                   from 01/2025 (or, when it stands, what an earlier run
+//                   generated removed), then its package into mail/run.ke2
+//   first-period    the first period 01/2025 of the new company 300 with a
+//                   default company record, as the run modes E and P make it
+//                   (the company's key-ring entry is added first)
+//   delete-employee deletes employee 1 of 01/2025 with all its files, as the
+//                   employee list does for one who came this month
+//   import-data     imports the data package named by $KE_CRASH_DATAPACK
+//                   (01/2025, replacing the period)
 //   config          changes and writes the configuration
 //   user            changes and writes the user file
 //   make-fixture    writes the fixture into the (new) data directory
 //   nonatomic       rewrites the company file in place (a deliberately
 //                   unsafe writer, for the harness's own test)
+//   leak            saves the company file and loses a block of memory (for
+//                   the harness's own test of the leak check)
 //
 // Exit code 0 on success, 1 when the operation failed (its error lines on
-// stderr), 2 on a bad command line.
+// stderr), 2 on a bad command line; under --serve 23 when LeakSanitizer
+// finds memory that the run did not free.
 
 #include <dlfcn.h>
+#include <QApplication>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,17 +56,22 @@
 #include "globals.h"
 #include "ke_crash_env.h"
 #include "ke_fake_kesa.h"
+#include "ke_imp_data.h"
 #include "ke_imp_env.h"
 #include "ke_imp_listpack.h"
 #include "ke_imp_open.h"
 #include "ke_new_zr.h"
 #include "ke_prepare_run.h"
 #include "ke_prepare_run_adjust.h"
+#include "ke_spool_first_period.h"
+#include "ke_xml_keyring.h"
+#include "tevqKesaPersListTabListCurrent.h"
 #include "ke_xml_info.h"
 #include "ke_spool_staging.h"
 #include "ke_tempdir.h"
 #include "ke_xml_config.h"
 #include "ke_xml_firma.h"
+#include "ke_xml_pack.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
 #include "ke_xml_user.h"
@@ -62,7 +81,14 @@
 #include "tev_xml2_wr.h"
 #include "tevqKesaSpool.h"
 
+// LeakSanitizer's check on demand (absent without the sanitizers).
+extern "C" __attribute__((weak)) int __lsan_do_recoverable_leak_check();
+
 namespace {
+
+// The exit code of a run whose memory was not all freed (the report is in
+// its output); the driver counts it as a failure.
+constexpr int kCrashLeakExit = 23;
 
 std::string period_file(KeCrashEnv &env, int kind, int pnr) {
   return tevqKesaSpool::fileName(
@@ -140,26 +166,28 @@ int user(KeCrashEnv &env, tev_el_estack *st) {
   return userSave(env.datHome(), u, kKeCrashPassword, env.globals()->cs_wr, true, st);
 }
 
-int run_package(KeCrashEnv &env, tev_el_estack *st) {
+// The service's key beside the program, as the installation ships it.
+int install_service_key(keFakeKesa &kesa, tev_el_estack *st) {
   const char *service_key = getenv("KE_CRASH_SERVICE_KEY");
   if (!service_key || !*service_key) {
     tev_err_push(st, -1, "%s: KE_CRASH_SERVICE_KEY is not set", TEV_LOC);
     return 1;
   }
-  keFakeKesa kesa(env.datHome());
-  kesa.setGlobals(env.globals());
-  kesa.setCurrent(kKeCrashFkn, kKeCrashYear, kKeCrashMo);
-  kesa.setRunMode(TEVQ_KESA_RUN_R);
-  if (kesa.spool()->sync() != 0) return 1;
   const std::string pub = std::string(kesa.keHome()) + "/etc/" KE_RUN_SERVICE_KEY;
   if (!ke_write_file(pub, ke_read_file(service_key))) {
     tev_err_push(st, -1, "%s: %s cannot be written", TEV_LOC, pub.c_str());
     return 1;
   }
-  ke_xml_info *info = kesa.spool()->loadInfo(kKeCrashFkn, kKeCrashYear, kKeCrashMo, st);
+  return 0;
+}
+
+// As tevqKesaState::writeRunModePackage, into mail/run.ke2: the package of
+// the current period mo/year of the fixture's company.
+int write_run_package(KeCrashEnv &env, keFakeKesa &kesa, int mo, tev_el_estack *st) {
+  kesa.setCurrent(kKeCrashFkn, kKeCrashYear, mo);
+  ke_xml_info *info = kesa.spool()->loadInfo(kKeCrashFkn, kKeCrashYear, mo, st);
   if (!info) return 1;
   kesa.setCurrentInfo(info);
-  // As tevqKesaState::writeRunModePackage.
   const std::string path = std::string(env.datHome()) + "/mail/run.ke2";
   int rc = kePrepareRun(&kesa, path.c_str(), nullptr, 0, 0, true, true, false, nullptr, false,
                         nullptr, false, false);
@@ -172,6 +200,123 @@ int run_package(KeCrashEnv &env, tev_el_estack *st) {
   kesa.setCurrentInfo(nullptr);
   ke_xml_info_free(info);
   return rc;
+}
+
+int run_package(KeCrashEnv &env, tev_el_estack *st) {
+  keFakeKesa kesa(env.datHome());
+  kesa.setGlobals(env.globals());
+  kesa.setCurrent(kKeCrashFkn, kKeCrashYear, kKeCrashMo);
+  kesa.setRunMode(TEVQ_KESA_RUN_R);
+  if (kesa.spool()->sync() != 0) return 1;
+  if (install_service_key(kesa, st) != 0) return 1;
+  return write_run_package(env, kesa, kKeCrashMo, st);
+}
+
+// Mode R for 02/2025, as tevqKesaState::prepareRunModeErf and
+// writeRunModePackage run it: the period is made from 01/2025 (current
+// while it is copied) or, when it stands already (a run again after a
+// crash), only what an earlier run generated goes; then its package.
+int run_mode_r(KeCrashEnv &env, tev_el_estack *st) {
+  keFakeKesa kesa(env.datHome());
+  kesa.setGlobals(env.globals());
+  kesa.setRunMode(TEVQ_KESA_RUN_R);
+  if (kesa.spool()->sync() != 0) return 1;
+  if (install_service_key(kesa, st) != 0) return 1;
+  const int mo = kKeCrashMo + 1;
+  if (kesa.spool()->exists(kKeCrashFkn, kKeCrashYear, mo)) {
+    kesa.setCurrent(kKeCrashFkn, kKeCrashYear, mo);
+    if (kePrepareCleanupEppGen(&kesa) != 0) {
+      char *t = tev_err_join(wd_err_anchor(), "\n");
+      tev_err_push(st, -1, "%s: kePrepareCleanupEppGen() fails: %s", TEV_LOC, t ? t : "");
+      tev_free(t);
+      return 1;
+    }
+  } else {
+    kesa.setCurrent(kKeCrashFkn, kKeCrashYear, kKeCrashMo);
+    keNewZrArgs a;
+    a.year = kKeCrashYear;
+    a.mo = mo;
+    if (keCreateNewZr(&kesa, a, st) != 0) return 1;
+  }
+  return write_run_package(env, kesa, mo, st);
+}
+
+// The first period of a company, as tevqKesaState::prepareRunModeErf makes
+// it for a company without periods. Its key comes first (as from the
+// key-ring import or the portal), saved with the key ring.
+constexpr int kCrashFirstFkn = 300;
+int first_period(KeCrashEnv &env, tev_el_estack *st) {
+  Globals *g = env.globals();
+  if (!keyringGetFirma(g->keyring, kCrashFirstFkn)) {
+    keyringAddFirma(g->keyring, kCrashFirstFkn, kKeCrashNewKey, "Neu GmbH");
+    const char *ring_key = g->user->access && g->user->access->keyring_key
+                               ? g->user->access->keyring_key
+                               : g->user->keyring_key;
+    if (keyringSave(env.datHome(), g->keyring, ring_key, g->cs_wr, st) != 0) return 1;
+  }
+  l_xml2_el_firma *firma = firmaNewDefault(nullptr);
+  ke_xml_set_text(&firma->fkn, "000300");
+  ke_xml_set_text(&firma->firma, "(neu)");
+  auto *info = static_cast<ke_xml_info *>(ke_xml_info_new(nullptr, nullptr));
+  ke_xml_set_text(&info->fkn, "300");
+  ke_xml_set_text(&info->zr_year, "2025");
+  ke_xml_set_text(&info->zr_mo, "1");
+  ke_xml_set_text(&info->seqnr, "1");
+  const int rc =
+      keSpoolFirstPeriod(env.spool(), kCrashFirstFkn, kKeCrashYear, kKeCrashMo, firma, info, st);
+  l_xml2_el_firma_free(firma);
+  ke_xml_info_free(info);
+  return rc;
+}
+
+// The employee list's deletion of an employee of this period (all files,
+// the main file last).
+int delete_employee(KeCrashEnv &env, tev_el_estack *st) {
+  keFakeKesa kesa(env.datHome());
+  kesa.setGlobals(env.globals());
+  kesa.setCurrent(kKeCrashFkn, kKeCrashYear, kKeCrashMo);
+  if (kesa.spool()->sync() != 0) return 1;
+  // The list is a widget: an application without a display.
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  int qargc = 1;
+  char qname[] = "ke_crash_op";
+  char *qargv[] = {qname, nullptr};
+  QApplication app(qargc, qargv);
+  tevqKesaPersListTabListCurrent list(nullptr, &kesa);
+  if (list.deletePnr(1) != 0) {
+    char *t = tev_err_join(wd_err_anchor(), "\n");
+    tev_err_push(st, -1, "%s: deletePnr() fails: %s", TEV_LOC, t ? t : "");
+    tev_free(t);
+    return 1;
+  }
+  return 0;
+}
+
+// The import of a data package without the dialog, as tevqKesaImp::doImp.
+int import_data(KeCrashEnv &env, tev_el_estack *st) {
+  const char *path = getenv("KE_CRASH_DATAPACK");
+  if (!path || !*path) {
+    tev_err_push(st, -1, "%s: KE_CRASH_DATAPACK is not set", TEV_LOC);
+    return 1;
+  }
+  keImpOpened o;
+  if (keImpOpen(path, kKeCrashCompanyKey, &o, st) != 0) return 1;
+  if (!o.pack) {
+    tev_err_push(st, -1, "%s: %s; not a data package: %s", TEV_LOC, path, o.reason.c_str());
+    return 1;
+  }
+  keImpEnv ie;
+  ie.owner = &env;
+  ie.moduleActive = [](const char *, int) { return false; };
+  ie.activateModule = [](const char *, int, tev_el_estack *) { return 0; };
+  ie.setNewKey = [&env](int fkn, const char *key, const char *, bool *created,
+                        tev_el_estack *e) {
+    if (created) *created = false;
+    return env.spool()->setNewKey(fkn, nullptr, key, e);
+  };
+  ie.askReplaceNotes = [] { return true; };
+  const int rc = doImp(ie, o.pack, kKeCrashCompanyKey, o.type.c_str(), o.fkn, st);
+  return rc == 0 ? 0 : 1;
 }
 
 int import_listpack(KeCrashEnv &env, tev_el_estack *st) {
@@ -260,6 +405,14 @@ int run(const char *dir, const std::string &op) {
     rc = run_package(env, st);
   } else if (op == "delete-period") {
     rc = env.spool()->del(kKeCrashFkn, kKeCrashYear, kKeCrashMo, st);
+  } else if (op == "run-mode-r") {
+    rc = run_mode_r(env, st);
+  } else if (op == "first-period") {
+    rc = first_period(env, st);
+  } else if (op == "delete-employee") {
+    rc = delete_employee(env, st);
+  } else if (op == "import-data") {
+    rc = import_data(env, st);
   } else if (op == "import-listpack") {
     rc = import_listpack(env, st);
   } else if (op == "config") {
@@ -268,6 +421,12 @@ int run(const char *dir, const std::string &op) {
     rc = user(env, st);
   } else if (op == "nonatomic") {
     rc = nonatomic(env, st);
+  } else if (op == "leak") {
+    rc = save_company(env, st);
+    static char *volatile lost;
+    lost = static_cast<char *>(malloc(77));
+    lost[0] = 1;
+    lost = nullptr;
   } else {
     fprintf(stderr, "unknown operation '%s'\n", op.c_str());
     tev_err_free(st);
@@ -316,6 +475,16 @@ int serve() {
       if (then_recover) {
         if (reset) reset("", 0, "kill", "");
         if (run(dir, "recover") != 0) rc += 100;
+      }
+      // A run under the injector that ends by itself (the counting run, a
+      // run with a failed call and its recovery) frees what it took: the
+      // child ends with _exit, so the leak check is asked for here. Runs
+      // without the injector (the recovery after a kill, a run again) are
+      // left unchecked to keep the suite short.
+      if (reset) reset("", 0, "kill", "");
+      if (at >= 0 && __lsan_do_recoverable_leak_check && __lsan_do_recoverable_leak_check() != 0) {
+        fprintf(stderr, "exit code %d; memory leaks (report above)\n", rc);
+        rc = kCrashLeakExit;
       }
       fflush(nullptr);
       _exit(rc);

@@ -1,0 +1,99 @@
+#include "ke_spool_first_period.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "firma_files.h"
+#include "ke_spool_staging.h"
+#include "tev_estack.h"
+#include "tev_file.h"
+#include "tevqKesaSpool.h"
+
+namespace {
+
+bool first_period_is_dir(const std::string &path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void first_period_sync_dir(const std::string &dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+}  // namespace
+
+int keSpoolFirstPeriod(tevqKesaSpool *spool, int fkn, int year, int mo, l_xml2_el_firma *firma,
+                       ke_xml_info *info, tev_el_estack *estack) {
+  const std::string target = spool->dirName(fkn, year, mo);
+  if (first_period_is_dir(target)) {
+    tev_err_push(estack, -1, "%s: %s; the period exists", TEV_LOC, target.c_str());
+    return 1;
+  }
+  const std::string company = spool->dirName(fkn, 0, 0);
+  const std::string period_name = target.substr(target.find_last_of('/') + 1);
+  const bool new_company = !first_period_is_dir(company);
+  // What is built (top) and the period folder inside it (built).
+  std::string top, built;
+  if (new_company) {
+    top = company + "N";
+    if (first_period_is_dir(top) && tev_rmdir(top.c_str(), estack) != 0) {
+      tev_err_push(estack, -1, "%s: %s; tev_rmdir() fails", TEV_LOC, top.c_str());
+      return 1;
+    }
+    if (::mkdir(top.c_str(), 0777) != 0) {
+      tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, top.c_str(), tev_err_errno_text("mkdir()"));
+      return 1;
+    }
+    built = top + "/" + period_name;
+    if (::mkdir(built.c_str(), 0777) != 0) {
+      tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, built.c_str(), tev_err_errno_text("mkdir()"));
+      ::rmdir(top.c_str());
+      return 1;
+    }
+  } else {
+    top = company + "/" + keSpoolNewZrStagingPrefix + "XXXXXX";
+    if (!mkdtemp(top.data())) {
+      tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, top.c_str(), tev_err_errno_text("mkdtemp()"));
+      return 1;
+    }
+    built = top;
+  }
+  auto fail = [&]() {
+    tev_el_estack *st = tev_err_new();
+    if (tev_rmdir(top.c_str(), st) != 0)
+      tev_err_push(estack, -1, "%s: %s; tev_rmdir() fails (removed at the next start)", TEV_LOC,
+                   top.c_str());
+    tev_err_free(st);
+    return 1;
+  };
+  const std::string firma_path = tevqKesaSpool::fileName(SPOOL_FT_FIRMA, 0, 0, 0, built.c_str());
+  if (saveFirmaXML(firma, firma_path.c_str(), fkn, estack) != 0) {
+    tev_err_push(estack, -1, "%s: saveFirmaXML() fails", TEV_LOC);
+    return fail();
+  }
+  const std::string info_path = tevqKesaSpool::fileName(SPOOL_FT_INFO, 0, 0, 0, built.c_str());
+  if (spool->wrInfo(info_path.c_str(), info, "create", estack) != 0) {
+    tev_err_push(estack, -1, "%s: tevqKesaSpool::wrInfo() fails", TEV_LOC);
+    return fail();
+  }
+  first_period_sync_dir(built);
+  if (new_company) first_period_sync_dir(top);
+  const std::string place = new_company ? company : target;
+  if (rename(top.c_str(), place.c_str()) != 0) {
+    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, place.c_str(), tev_err_errno_text("rename()"));
+    return fail();
+  }
+  first_period_sync_dir(new_company ? std::string(spool->spoolDir()) : company);
+  if (spool->newZr(fkn, year, mo, estack) != 0) {
+    tev_err_push(estack, -1, "%s: newZr() fails", TEV_LOC);
+    return 1;
+  }
+  return 0;
+}
