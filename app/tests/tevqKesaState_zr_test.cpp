@@ -25,6 +25,11 @@
 #include "ke_xml_text_value.h"
 #include "ke_xml_user.h"
 #include "keRunSend.h"
+#include "ke_document_server.h"
+#include "ke_http_server.h"
+#include "ke_tempdir.h"
+#include "ke_xml_config.h"
+#include "tevqKesaRunSend.h"
 #include "tev_crypt_stream.h"
 #include "tev_estack.h"
 #include "tev_mem.h"
@@ -320,9 +325,9 @@ struct TestSend : keRunSend {
   }
 };
 
-// Runs the run dialog of the current period with a final run, as the user
-// would press "Abrechnung erstellen".
-void finalRun(tevqKesaState *state, KeScriptedAnswers *answers) {
+// Queues the answer to the run dialog of the current period: a final run,
+// as the user would press "Abrechnung erstellen".
+void queueFinalRun(KeScriptedAnswers *answers) {
   answers->run([](QDialog *d) {
     auto *run = qobject_cast<tevqKesaRun *>(d);
     EXPECT_NE(run, nullptr);
@@ -332,6 +337,11 @@ void finalRun(tevqKesaState *state, KeScriptedAnswers *answers) {
     run->on_pb_run();
     return run->result();
   });
+}
+
+// Runs the run dialog of the current period with a final run.
+void finalRun(tevqKesaState *state, KeScriptedAnswers *answers) {
+  queueFinalRun(answers);
   state->on_close_abrechnung();
 }
 
@@ -342,17 +352,32 @@ std::string shownWith(const KeScriptedAnswers &a, const char *part) {
   return {};
 }
 
-TEST_F(PeriodCommands, ArchiveStandInSaysNotSentAndLeavesThePeriodOpen) {
+// Presses the start button of the run transmission when it comes up.
+void pressSend(KeScriptedAnswers *answers) {
+  answers->run([](QDialog *d) {
+    auto *rs = qobject_cast<tevqKesaRunSend *>(d);
+    EXPECT_NE(rs, nullptr);
+    if (!rs) return 0;
+    rs->doit();
+    return rs->result();
+  });
+}
+
+TEST_F(PeriodCommands, WithoutTransferServerTheRunIsNamedUnsentAndThePeriodStaysOpen) {
+  // As a new user finds it: the installation names no transfer server.
   company(100, {{2024, 12, kDone, "1", nullptr, "1"}, {2025, 1, nullptr, nullptr, nullptr, "2"}});
   current(100, 2025, 1);
   ke_xml_set_text(&state->globals()->user->email, "lohn@muster.de");
   keRunSend *before = keRunSendInstall(nullptr);
   {
     KeScriptedAnswers answers;
-    finalRun(state.get(), &answers);
-    ASSERT_GE(answers.shown().size(), 2u);
+    queueFinalRun(&answers);
+    pressSend(&answers);
+    state->on_close_abrechnung();
+    ASSERT_GE(answers.shown().size(), 3u);
     EXPECT_EQ(answers.shown()[0].className, QStringLiteral("tevqKesaRun"));
-    EXPECT_EQ(shownWith(answers, "wurde erstellt, aber nicht übertragen"), "tevqStdDialog");
+    EXPECT_EQ(answers.shown()[1].className, QStringLiteral("tevqKesaRunSend"));
+    EXPECT_EQ(shownWith(answers, "TRANSFER_SERVER_HTTP"), "tevqStdDialog");
     EXPECT_EQ(shownWith(answers, "erstellt und übertragen"), "");
   }
   EXPECT_TRUE(errMessages.empty()) << errMessages[0];
@@ -369,21 +394,87 @@ TEST_F(PeriodCommands, ArchiveStandInSaysNotSentAndLeavesThePeriodOpen) {
   ke_xml_info_free(i);
   EXPECT_FALSE(state->isReadyForNewAbrechnung());
   const std::string log = ke_app_read(state->programLog().path());
-  EXPECT_NE(log.find("kept in the archive, not sent"), std::string::npos) << log;
+  EXPECT_NE(log.find("run 01.2025 not sent"), std::string::npos) << log;
 
-  // The re-send of a final run through the stand-in says the same.
+  // The re-send of a final run says the same.
   company(200, {{2025, 1, kDone, "1", nullptr, "1"}});
   current(200, 2025, 1);
   const std::string dir = state->spool()->archiveDir(200, 2025, 1, 1, false);
   fs::create_directories(dir);
   ke_write_file(dir + "/data.ke2", "package");
   KeScriptedAnswers again;
+  pressSend(&again);
   state->on_send_abrechnung_again();
-  ASSERT_EQ(again.shown().size(), 1u);
-  EXPECT_NE(text(again, 0).find("01.2025 wurde erstellt, aber nicht übertragen"),
+  ASSERT_EQ(again.shown().size(), 2u);
+  EXPECT_NE(text(again, 1).find("Die Abrechnung 01.2025 kann nicht übertragen werden"),
             std::string::npos)
-      << text(again, 0);
-  EXPECT_NE(text(again, 0).find(dir), std::string::npos) << text(again, 0);
+      << text(again, 1);
+  keRunSendInstall(before);
+}
+
+TEST_F(PeriodCommands, FinalRunReachesTheTransferServerOnBothRoutes) {
+  KeHttpServer server;
+  KeDocumentServer docs(server);
+  ke_xml_config *c = state->config();
+  ke_xml_set_text(&c->fl_dta_send_http, "1");
+  ke_xml_set_text(&c->fl_dta_send_http_url_default, "0");
+  ke_xml_set_text(&c->fl_dta_send_http_url, server.url("/ke/scripts/ke20_transfer.cgi").c_str());
+  ke_xml_set_text(&c->uuid, "inst-7");
+  ke_xml_set_text(&state->globals()->user->email, "lohn@muster.de");
+  company(100, {{2024, 12, kDone, "1", nullptr, "1"}, {2025, 1, nullptr, nullptr, nullptr, "2"}});
+  keRunSend *before = keRunSendInstall(nullptr);
+  const std::vector<std::string> plainKeys = {"type", "email", "fkn", "datalen", "uuid"};
+  const std::vector<std::string> documentKeys = {"type", "email", "uuid", "fkn", "datalen"};
+  for (bool https : {false, true}) {
+    SCOPED_TRACE(https ? "document route" : "plain route");
+    current(100, 2025, 1);
+    if (https) ASSERT_EQ(state->activateModule("https", false, 100), 0);
+    {
+      KeScriptedAnswers answers;
+      queueFinalRun(&answers);
+      pressSend(&answers);
+      answers.run([](QDialog *d) { return d->exec(); });  // the upload dialog
+      state->on_close_abrechnung();
+    }
+    EXPECT_TRUE(errMessages.empty()) << errMessages[0];
+    ASSERT_EQ(docs.uploads().size(), https ? 2u : 1u);
+    const auto up = docs.uploads().back();
+    EXPECT_EQ(up.hadFilename, https);
+    // The query keys in the order of the route.
+    std::vector<std::string> keys;
+    const std::string query = up.target.substr(up.target.find('?') + 1);
+    for (size_t at = 0; at < query.size();) {
+      size_t amp = query.find('&', at);
+      if (amp == std::string::npos) amp = query.size();
+      keys.push_back(query.substr(at, query.find('=', at) - at));
+      at = amp + 1;
+    }
+    EXPECT_EQ(keys, https ? documentKeys : plainKeys) << up.target;
+    EXPECT_EQ(up.query.at("type"), "abr_raw");
+    EXPECT_EQ(up.query.at("email"), "lohn@muster.de");
+    EXPECT_EQ(up.query.at("uuid"), "inst-7");
+    // The descriptor's head, and the package as its data.
+    const std::string seq = https ? "3" : "2";
+    EXPECT_EQ(up.content.rfind("01.2025\n000100\n", 0), 0u) << up.content.substr(0, 64);
+    std::string block = up.content;
+    for (int n = 0; n < 6; ++n) block = block.substr(block.find('\n') + 1);
+    const std::string package =
+        std::string(state->spool()->archiveDir(100, 2025, 1, std::stoi(seq), false)) + "/data.ke2";
+    KeTempDir tmp;
+    ke_write_file(tmp.file("b64"), block);
+    std::string decoded;
+    EXPECT_EQ(ke_run("base64 -d " + tmp.file("b64"), &decoded), 0);
+    EXPECT_EQ(decoded, ke_app_read(package));
+    // The period records the send.
+    ke_xml_info *i = stored(100, 2025, 1);
+    EXPECT_NE(i->complete, nullptr);
+    EXPECT_STREQ(i->is_final, "1");
+    ke_xml_info_free(i);
+    if (!https) {
+      KeScriptedAnswers reopen;
+      state->on_restore_abrechnung();
+    }
+  }
   keRunSendInstall(before);
 }
 
