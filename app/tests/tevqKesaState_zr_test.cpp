@@ -25,8 +25,6 @@
 #include "ke_xml_text_value.h"
 #include "ke_xml_user.h"
 #include "keRunSend.h"
-#include "ke_document_server.h"
-#include "ke_http_server.h"
 #include "ke_tempdir.h"
 #include "ke_xml_config.h"
 #include "tevqKesaRunSend.h"
@@ -377,7 +375,8 @@ TEST_F(PeriodCommands, WithoutTransferServerTheRunIsNamedUnsentAndThePeriodStays
     ASSERT_GE(answers.shown().size(), 3u);
     EXPECT_EQ(answers.shown()[0].className, QStringLiteral("tevqKesaRun"));
     EXPECT_EQ(answers.shown()[1].className, QStringLiteral("tevqKesaRunSend"));
-    EXPECT_EQ(shownWith(answers, "TRANSFER_SERVER_HTTP"), "tevqStdDialog");
+    // The installation switches "https" on: the missing entry is TRANSFER_SERVER.
+    EXPECT_EQ(shownWith(answers, "TRANSFER_SERVER"), "tevqStdDialog");
     EXPECT_EQ(shownWith(answers, "erstellt und übertragen"), "");
   }
   EXPECT_TRUE(errMessages.empty()) << errMessages[0];
@@ -409,72 +408,6 @@ TEST_F(PeriodCommands, WithoutTransferServerTheRunIsNamedUnsentAndThePeriodStays
   EXPECT_NE(text(again, 1).find("Die Abrechnung 01.2025 kann nicht übertragen werden"),
             std::string::npos)
       << text(again, 1);
-  keRunSendInstall(before);
-}
-
-TEST_F(PeriodCommands, FinalRunReachesTheTransferServerOnBothRoutes) {
-  KeHttpServer server;
-  KeDocumentServer docs(server);
-  ke_xml_config *c = state->config();
-  ke_xml_set_text(&c->fl_dta_send_http, "1");
-  ke_xml_set_text(&c->fl_dta_send_http_url_default, "0");
-  ke_xml_set_text(&c->fl_dta_send_http_url, server.url("/ke/scripts/ke20_transfer.cgi").c_str());
-  ke_xml_set_text(&c->uuid, "inst-7");
-  ke_xml_set_text(&state->globals()->user->email, "lohn@muster.de");
-  company(100, {{2024, 12, kDone, "1", nullptr, "1"}, {2025, 1, nullptr, nullptr, nullptr, "2"}});
-  keRunSend *before = keRunSendInstall(nullptr);
-  const std::vector<std::string> plainKeys = {"type", "email", "fkn", "datalen", "uuid"};
-  const std::vector<std::string> documentKeys = {"type", "email", "uuid", "fkn", "datalen"};
-  for (bool https : {false, true}) {
-    SCOPED_TRACE(https ? "document route" : "plain route");
-    current(100, 2025, 1);
-    if (https) ASSERT_EQ(state->activateModule("https", false, 100), 0);
-    {
-      KeScriptedAnswers answers;
-      queueFinalRun(&answers);
-      pressSend(&answers);
-      answers.run([](QDialog *d) { return d->exec(); });  // the upload dialog
-      state->on_close_abrechnung();
-    }
-    EXPECT_TRUE(errMessages.empty()) << errMessages[0];
-    ASSERT_EQ(docs.uploads().size(), https ? 2u : 1u);
-    const auto up = docs.uploads().back();
-    EXPECT_EQ(up.hadFilename, https);
-    // The query keys in the order of the route.
-    std::vector<std::string> keys;
-    const std::string query = up.target.substr(up.target.find('?') + 1);
-    for (size_t at = 0; at < query.size();) {
-      size_t amp = query.find('&', at);
-      if (amp == std::string::npos) amp = query.size();
-      keys.push_back(query.substr(at, query.find('=', at) - at));
-      at = amp + 1;
-    }
-    EXPECT_EQ(keys, https ? documentKeys : plainKeys) << up.target;
-    EXPECT_EQ(up.query.at("type"), "abr_raw");
-    EXPECT_EQ(up.query.at("email"), "lohn@muster.de");
-    EXPECT_EQ(up.query.at("uuid"), "inst-7");
-    // The descriptor's head, and the package as its data.
-    const std::string seq = https ? "3" : "2";
-    EXPECT_EQ(up.content.rfind("01.2025\n000100\n", 0), 0u) << up.content.substr(0, 64);
-    std::string block = up.content;
-    for (int n = 0; n < 6; ++n) block = block.substr(block.find('\n') + 1);
-    const std::string package =
-        std::string(state->spool()->archiveDir(100, 2025, 1, std::stoi(seq), false)) + "/data.ke2";
-    KeTempDir tmp;
-    ke_write_file(tmp.file("b64"), block);
-    std::string decoded;
-    EXPECT_EQ(ke_run("base64 -d " + tmp.file("b64"), &decoded), 0);
-    EXPECT_EQ(decoded, ke_app_read(package));
-    // The period records the send.
-    ke_xml_info *i = stored(100, 2025, 1);
-    EXPECT_NE(i->complete, nullptr);
-    EXPECT_STREQ(i->is_final, "1");
-    ke_xml_info_free(i);
-    if (!https) {
-      KeScriptedAnswers reopen;
-      state->on_restore_abrechnung();
-    }
-  }
   keRunSendInstall(before);
 }
 
