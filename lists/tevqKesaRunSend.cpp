@@ -14,6 +14,7 @@
 #include "http_transfer.h"
 #include "http_transfer_binary.h"
 #include "keRunSend.h"
+#include "ke_run_settings.h"
 #include "ke_xml_config.h"
 #include "ke_xml_text_value.h"
 #include "tevQApplication.h"
@@ -178,7 +179,7 @@ tevqKesaRunSend::tevqKesaRunSend(QWidget *parent, tevqKesaIf *kesa_, int year, i
                          "Dateinamen an, unter dem die Abrechnungsdaten gespeichert werden "
                          "sollen.</p><p>Die erstellte Datei senden Sie bitte mit Ihrem E-Mail "
                          "Programm als Dateianhang an <i>") +
-             kRunMailbox + "</i>.</p></qt>";
+             runMailbox() + "</i>.</p></qt>";
       break;
   }
   text_->setText(tevq_l1(html));
@@ -226,6 +227,12 @@ tevqKesaRunSend::tevqKesaRunSend(QWidget *parent, tevqKesaIf *kesa_, int year, i
 }
 
 tevqKesaRunSend::~tevqKesaRunSend() = default;
+
+std::string tevqKesaRunSend::runMailbox() const {
+  const std::string configured =
+      kesa ? keServiceSetting(kesa->keHome(), KE_SETTING_RUN_MAIL) : std::string();
+  return configured.empty() ? kRunMailbox : configured;
+}
 
 const ke_xml_config *tevqKesaRunSend::cfg() const { return kesa ? kesa->config() : nullptr; }
 

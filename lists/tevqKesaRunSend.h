@@ -39,7 +39,8 @@ class tevqKesaRunSend : public tevqKesaDialog {
   static constexpr const char *kRelease = "25.0.4";
   // Addresses of the service: the control address of the form page and the
   // placeholder of the descriptor when the run has no return address, and
-  // the mailbox for run files named on the e-mail route.
+  // the mailbox for run files named on the e-mail route when the
+  // installation settings give none (RUN_MAIL).
   static constexpr const char *kControlAddress = "kontrolle@kesa-online.example";
   static constexpr const char *kPlaceholderAddress = "keine-adresse@kesa-online.example";
   static constexpr const char *kRunMailbox = "abrechnung@kesa-online.example";
@@ -85,6 +86,7 @@ class tevqKesaRunSend : public tevqKesaDialog {
 
  private:
   const ke_xml_config *cfg() const;
+  std::string runMailbox() const;
   bool flagOn(const char *value) const;
   bool documentRoute() const;
   // The configured text unless its default flag is on or it is unset;

@@ -232,8 +232,13 @@ TEST_F(RunSend, EmailRouteCopiesTheFileUnderTheChosenName) {
     d.fileNameField()->setText(QStringLiteral("x"));
     EXPECT_TRUE(d.startButton()->isEnabled());
   }
+  // The text names the service's mailbox of the installation settings.
+  ke_write_file(std::string(kesa.keHome()) + "/etc/kesa.ini",
+                "[services]\nRUN_MAIL=runs@service.example\n");
   KeScriptedAnswers answers;
   EXPECT_TRUE(send(answers));
+  EXPECT_NE(shownText(answers, 0).find("runs@service.example"), std::string::npos)
+      << shownText(answers, 0);
   EXPECT_EQ(ke_read_file(std::string(kesa.mailDir()) + "/0001232505.ke2"), rsData(108));
   // A folder that does not exist: the copy fails, the run stays unsent.
   ke_xml_set_text(&kesa.config()->fl_dta_def_dir_default, "0");
