@@ -116,21 +116,32 @@ int tevqKesaRunSend::writeDataBlock(FILE *in, FILE *out, long *datalen) {
       tev_base64_stream_new(TEV_BASE64_ENCODE), tev_base64_stream_free);
   long count = 0;
   bool failed = false;
+  std::string pending;  // coded text waiting to be written
   auto put = [&](const char *block, int len) {
-    for (int i = 0; i < len && !failed; ++i) {
-      if (fputc(block[i], out) == EOF) failed = true;
+    for (int i = 0; i < len; ++i) {
+      pending += block[i];
       if (++count % 72 == 0) {
-        if (fputc('\n', out) == EOF) failed = true;
+        pending += '\n';
         ++count;
       }
     }
+    if (pending.size() >= 65536) {
+      if (fwrite(pending.data(), 1, pending.size(), out) != pending.size()) failed = true;
+      pending.clear();
+    }
   };
-  int ch;
+  std::string chunk(65536, '\0');
   int len = 0;
-  while (!failed && (ch = fgetc(in)) != EOF)
-    if (const char *block = tev_base64_stream_push(coder.get(), ch, &len)) put(block, len);
+  size_t n;
+  while (!failed && (n = fread(chunk.data(), 1, chunk.size(), in)) > 0)
+    for (size_t i = 0; i < n; ++i)
+      if (const char *block = tev_base64_stream_push(
+              coder.get(), static_cast<unsigned char>(chunk[i]), &len))
+        put(block, len);
   if (ferror(in)) failed = true;
   if (const char *block = tev_base64_stream_flush(coder.get(), &len)) put(block, len);
+  if (!pending.empty() && fwrite(pending.data(), 1, pending.size(), out) != pending.size())
+    failed = true;
   *datalen = count;
   return failed ? 1 : 0;
 }
