@@ -22,6 +22,7 @@
 #include "tevqKesaPersListTabImpl.h"
 #include "tevqKesaPersParts.h"
 #include "tevqKesaPersTab2Impl.h"
+#include "tevqKesaRunSend.h"
 #include "tevqKesaState.h"
 #include "tevqWDApplication.h"
 #include "tevq_std.h"
@@ -119,6 +120,8 @@ void ke_main(int argc, char **argv, const ke_main_hooks *hooks) {
   keDiffProtServicesInstall();
   // The employee window shows the employee lists and record screen.
   tevqKesaPersParts::install(tevqKesaPersListTabImpl::create, tevqKesaPersTab2Impl::create);
+  // Runs go to the computing service by the configured route.
+  tevqKesaRunSendInstall();
 
   auto *kesa = new tevqKesa(params, &exit_code);
   ke_unattended_set_log([w = QPointer<tevqKesa>(kesa)](const char *line) {

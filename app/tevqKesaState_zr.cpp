@@ -12,7 +12,7 @@
 
 #include "globals.h"
 #include "keRunSend.h"
-#include "keRunSendArchive.h"
+#include "tevqKesaRunSend.h"
 #include "ke_new_zr.h"
 #include "ke_prepare_run_adjust.h"
 #include "ke_xml_info.h"
@@ -344,7 +344,7 @@ void tevqKesaState::on_close_abrechnung() {
     tevq_err("%s: kePrepareCleanupEppGen() fails", TEV_LOC);
     tevq_internalError(TEV_LOC);
   }
-  keRunSendArchiveInstall();
+  tevqKesaRunSendInstall();
   {
     tevqKesaRun dlg(cmdParent_, this);
     tevq_execDialog(&dlg);
@@ -402,6 +402,6 @@ void tevqKesaState::on_send_abrechnung_again() {
                   path.c_str(), mo, year);
     return;
   }
-  keRunSendArchiveInstall();
+  tevqKesaRunSendInstall();
   keRunSendInstalled()->send(cmdParent_, this, year, mo, path.c_str(), info->return_mail);
 }

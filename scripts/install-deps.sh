@@ -14,6 +14,8 @@ PACKAGES=(
   # real peers for interoperability tests
   zip unzip gzip qpdf poppler-utils gnupg sq python3-stdnum libktoblzcheck1v5 ktoblzcheck libxml2-utils
   curl tinyproxy
+  # the web browser is started through the desktop's opener
+  xdg-utils
   # headless GUI checks
   xvfb xauth fonts-dejavu-core
 )

@@ -25,6 +25,9 @@
 #include "ke_xml_text_value.h"
 #include "ke_xml_user.h"
 #include "keRunSend.h"
+#include "ke_tempdir.h"
+#include "ke_xml_config.h"
+#include "tevqKesaRunSend.h"
 #include "tev_crypt_stream.h"
 #include "tev_estack.h"
 #include "tev_mem.h"
@@ -320,9 +323,9 @@ struct TestSend : keRunSend {
   }
 };
 
-// Runs the run dialog of the current period with a final run, as the user
-// would press "Abrechnung erstellen".
-void finalRun(tevqKesaState *state, KeScriptedAnswers *answers) {
+// Queues the answer to the run dialog of the current period: a final run,
+// as the user would press "Abrechnung erstellen".
+void queueFinalRun(KeScriptedAnswers *answers) {
   answers->run([](QDialog *d) {
     auto *run = qobject_cast<tevqKesaRun *>(d);
     EXPECT_NE(run, nullptr);
@@ -332,6 +335,11 @@ void finalRun(tevqKesaState *state, KeScriptedAnswers *answers) {
     run->on_pb_run();
     return run->result();
   });
+}
+
+// Runs the run dialog of the current period with a final run.
+void finalRun(tevqKesaState *state, KeScriptedAnswers *answers) {
+  queueFinalRun(answers);
   state->on_close_abrechnung();
 }
 
@@ -342,17 +350,33 @@ std::string shownWith(const KeScriptedAnswers &a, const char *part) {
   return {};
 }
 
-TEST_F(PeriodCommands, ArchiveStandInSaysNotSentAndLeavesThePeriodOpen) {
+// Presses the start button of the run transmission when it comes up.
+void pressSend(KeScriptedAnswers *answers) {
+  answers->run([](QDialog *d) {
+    auto *rs = qobject_cast<tevqKesaRunSend *>(d);
+    EXPECT_NE(rs, nullptr);
+    if (!rs) return 0;
+    rs->doit();
+    return rs->result();
+  });
+}
+
+TEST_F(PeriodCommands, WithoutTransferServerTheRunIsNamedUnsentAndThePeriodStaysOpen) {
+  // As a new user finds it: the installation names no transfer server.
   company(100, {{2024, 12, kDone, "1", nullptr, "1"}, {2025, 1, nullptr, nullptr, nullptr, "2"}});
   current(100, 2025, 1);
   ke_xml_set_text(&state->globals()->user->email, "lohn@muster.de");
   keRunSend *before = keRunSendInstall(nullptr);
   {
     KeScriptedAnswers answers;
-    finalRun(state.get(), &answers);
-    ASSERT_GE(answers.shown().size(), 2u);
+    queueFinalRun(&answers);
+    pressSend(&answers);
+    state->on_close_abrechnung();
+    ASSERT_GE(answers.shown().size(), 3u);
     EXPECT_EQ(answers.shown()[0].className, QStringLiteral("tevqKesaRun"));
-    EXPECT_EQ(shownWith(answers, "wurde erstellt, aber nicht übertragen"), "tevqStdDialog");
+    EXPECT_EQ(answers.shown()[1].className, QStringLiteral("tevqKesaRunSend"));
+    // The installation switches "https" on: the missing entry is TRANSFER_SERVER.
+    EXPECT_EQ(shownWith(answers, "TRANSFER_SERVER"), "tevqStdDialog");
     EXPECT_EQ(shownWith(answers, "erstellt und übertragen"), "");
   }
   EXPECT_TRUE(errMessages.empty()) << errMessages[0];
@@ -369,21 +393,21 @@ TEST_F(PeriodCommands, ArchiveStandInSaysNotSentAndLeavesThePeriodOpen) {
   ke_xml_info_free(i);
   EXPECT_FALSE(state->isReadyForNewAbrechnung());
   const std::string log = ke_app_read(state->programLog().path());
-  EXPECT_NE(log.find("kept in the archive, not sent"), std::string::npos) << log;
+  EXPECT_NE(log.find("run 01.2025 not sent"), std::string::npos) << log;
 
-  // The re-send of a final run through the stand-in says the same.
+  // The re-send of a final run says the same.
   company(200, {{2025, 1, kDone, "1", nullptr, "1"}});
   current(200, 2025, 1);
   const std::string dir = state->spool()->archiveDir(200, 2025, 1, 1, false);
   fs::create_directories(dir);
   ke_write_file(dir + "/data.ke2", "package");
   KeScriptedAnswers again;
+  pressSend(&again);
   state->on_send_abrechnung_again();
-  ASSERT_EQ(again.shown().size(), 1u);
-  EXPECT_NE(text(again, 0).find("01.2025 wurde erstellt, aber nicht übertragen"),
+  ASSERT_EQ(again.shown().size(), 2u);
+  EXPECT_NE(text(again, 1).find("Die Abrechnung 01.2025 kann nicht übertragen werden"),
             std::string::npos)
-      << text(again, 0);
-  EXPECT_NE(text(again, 0).find(dir), std::string::npos) << text(again, 0);
+      << text(again, 1);
   keRunSendInstall(before);
 }
 

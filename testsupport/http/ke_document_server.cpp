@@ -161,7 +161,32 @@ void KeDocumentServer::handle(const KeHttpRequest &req, httplib::Response &res) 
       }
     }
     for (const auto &p : req.parts)
-      if (p.name == "file_content") up.content = p.content;
+      if (p.name == "file_content") {
+        up.content = p.content;
+        up.hadFilename = !p.filename.empty();
+      }
+    auto type = up.query.find("type");
+    const std::string kind = type == up.query.end() ? "" : type->second;
+    if (kind == "test") {
+      std::string last = up.content;
+      while (!last.empty() && (last.back() == '\n' || last.back() == '\r')) last.pop_back();
+      size_t nl = last.rfind('\n');
+      if (nl != std::string::npos) last = last.substr(nl + 1);
+      uploads_.push_back(up);
+      res.set_content("test ok: " + last + "\n", "text/plain");
+      return;
+    }
+    if (kind == "abr") {
+      up.form = formOf(req);
+      uploads_.push_back(up);
+      res.set_content("ok\n", "text/plain");
+      return;
+    }
+    if (kind != "abr_raw" && kind != "report") {
+      res.status = 400;
+      res.set_content("unknown type", "text/plain");
+      return;
+    }
     uploads_.push_back(up);
     res.set_content(uploadAnswer_, "text/plain");
     return;

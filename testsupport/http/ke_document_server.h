@@ -10,8 +10,11 @@
 // (401 without it); unknown ids give 404.
 //
 // Raw upload: POST "/ke/scripts/ke20_transfer.cgi" with the multipart field
-// "file_content"; the upload is kept with its query and answered with
-// uploadAnswer ("ok\n"). Download: GET below "/ke/update/" answers the
+// "file_content". The query's type decides: "abr_raw" and "report" are kept
+// with their query and answered with uploadAnswer ("ok\n"); "test" is
+// answered "test ok: " followed by the last line of the part (and kept);
+// "abr" is the browser's form post of a run (url-encoded fields, kept in
+// form) and is answered "ok"; any other type gets 400. Download: GET below "/ke/update/" answers the
 // content set with setDownload (404 for others).
 
 #include <map>
@@ -37,6 +40,8 @@ class KeDocumentServer {
     std::map<std::string, std::string> query;  // decoded, first value of each key
     std::multimap<std::string, std::string> allQuery;
     std::string content;
+    bool hadFilename = false;  // the part named a file (document route) or not (plain route)
+    std::map<std::string, std::string> form;  // url-encoded fields of a form post, decoded
   };
 
   explicit KeDocumentServer(KeHttpServer &server);

@@ -473,7 +473,15 @@ TEST(HttpTransferRaw, UploadQueryAndAnswer) {
   for (const Case &c : cases) {
     t->resetResult();
     t->postRawFile(100, file, c.kind, c.uuid, c.email, "", "");
-    EXPECT_EQ(runCycle(*t, r), 0) << c.email;
+    const int completed = runCycle(*t, r);
+    if (c.kind == 3) {
+      // The transfer server refuses a kind it does not know.
+      EXPECT_EQ(completed, 11);
+      EXPECT_EQ(t->httpCode(), 400);
+      EXPECT_EQ(s.server.last().target.rfind("/ke/scripts/ke20_transfer.cgi?type=unknown&fkn=100&", 0), 0u);
+      continue;
+    }
+    EXPECT_EQ(completed, 0) << c.email;
     EXPECT_EQ(errorOf(*t), "");
     auto up = s.docs.uploads().back();
     EXPECT_EQ(up.content, std::string(1234, 'z'));
@@ -486,9 +494,9 @@ TEST(HttpTransferRaw, UploadQueryAndAnswer) {
   }
   // A query of the caller replaces the built one; the file must exist.
   t->resetResult();
-  t->postRawFile(100, file, 1, "u", "", "a=b", "");
+  t->postRawFile(100, file, 1, "u", "", "type=report&a=b", "");
   EXPECT_EQ(runCycle(*t, r), 0);
-  EXPECT_EQ(s.docs.uploads().back().target, "/ke/scripts/ke20_transfer.cgi?a=b");
+  EXPECT_EQ(s.docs.uploads().back().target, "/ke/scripts/ke20_transfer.cgi?type=report&a=b");
   t->resetResult();
   t->postRawFile(100, s.dir.file("missing.zip"), 1, "u", "", "a=b", "");
   EXPECT_EQ(runCycle(*t, r), 0);
