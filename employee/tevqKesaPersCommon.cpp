@@ -327,7 +327,11 @@ void tevqKesaPersCommon::build() {
   cbxZa_->insertKeyItem(1, QStringLiteral("Überweisung"));
   cbxZa_->insertKeyItem(2, QStringLiteral("Kasse"));
   cbxZa_->setNav(nav, 0);
-  if (!recalc_) cbxZa_->bindXml(xml_, "ZA");
+  if (!recalc_) {
+    cbxZa_->bindXml(xml_, "ZA");
+    absent_ = std::make_unique<tevqKesaPersAbsentFields>(xml_);
+    absent_->add(cbxZa_, "ZA");
+  }
   line({cbxZa_});
 
   lbKonto_ = label(sepa_ ? "IBAN, abw. Inhaber:" : "Konto, abw. Inhaber:");
@@ -417,6 +421,7 @@ void tevqKesaPersCommon::syncXML2Widgets(pers_userdata *pu, bool &fail) {
     tevq_err("%s: syncXML2Widgets() fails", TEV_LOC);
     fail = true;
   }
+  if (absent_) absent_->filled(p);
   bool ro = !p || p->is_del;
   if (!ro && kesa->isPlenk() &&
       (kesa->userIsRoot() || !kesa->isPermitted(TEVQ_KESA_PERM_RESTRICTED)))
@@ -447,6 +452,8 @@ void tevqKesaPersCommon::syncWidgets2XML(pers_userdata *pu, bool &fail) {
   if (xml_->syncWidgets2XML(p) != 0) {
     tevq_err("%s: syncWidgets2XML() fails", TEV_LOC);
     fail = true;
+  } else if (absent_) {
+    absent_->restore(p);
   }
   // The number shows padded to six digits; the record keeps the text it
   // had for the same number (it is the record's key).

@@ -294,6 +294,15 @@ void tevqKesaPersSteuer::build() {
   leVbezJahr_->bindXml(xml_, "VBEZ_START_JAHR");
   line({cbVbez_, lbVbezJahr_, leVbezJahr_});
 
+  // Showing a record without these elements must not add them.
+  absent_ = std::make_unique<tevqKesaPersAbsentFields>(xml_);
+  absent_->add(cbxKind_, "KINDFB");
+  absent_->add(cbxFamStd_, "FAMSTD");
+  for (auto [cb, tag] : std::initializer_list<std::pair<tevqKesaCheckBox *, const char *>>{
+           {cbNeben_, "FL_ST_NEBEN"}, {cbFr_, "FL_FR"}, {cbBeslst_, "KZ_BESLST"},
+           {cbLsttabA_, "FL_LSTTAB_A"}, {cbVbez_, "KZ_VBEZ"}})
+    absent_->add(cb, tag);
+
   if (kesa->currentYear() < 2013) {
     separator("Steuerkartenangaben (bis Ende 2012)");
     label("Gemeinde:");
@@ -375,6 +384,7 @@ void tevqKesaPersSteuer::syncXML2Widgets(pers_userdata *pu, bool &fail) {
     tevq_err("%s: syncXML2Widgets() fails", TEV_LOC);
     fail = true;
   }
+  absent_->filled(p);
   bool ro = !p || p->is_del;
   if (!ro && kesa->isPlenk() &&
       (kesa->userIsRoot() || !kesa->isPermitted(TEVQ_KESA_PERM_RESTRICTED)))
@@ -427,7 +437,9 @@ void tevqKesaPersSteuer::syncWidgets2XML(pers_userdata *pu, bool &fail) {
   if (xml_->syncWidgets2XML(pu->p) != 0) {
     tevq_err("%s: syncWidgets2XML() fails", TEV_LOC);
     fail = true;
+    return;
   }
+  absent_->restore(pu->p);
 }
 
 void tevqKesaPersSteuer::onValidate(bool &fail) {

@@ -7,9 +7,11 @@
 // master-data and correction sub tabs and in the new-employee wizard, where
 // the consequences of a new tax class are taken without a question.
 
+#include <memory>
 #include <string>
 
 #include "pers_userdata.h"
+#include "tevqKesaPersAbsentFields.h"
 #include "tevqKesaDialog.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaKNav.h"
@@ -81,6 +83,9 @@ class tevqKesaPersSteuer : public tevqKesaDialog {
 
   bool wizard_;
   tevqKesaXml *xml_;  // owned: PERSONAL
+  // Check boxes and selection fields without an empty item whose absent
+  // element stays absent until someone chooses.
+  std::unique_ptr<tevqKesaPersAbsentFields> absent_;
   std::string savedKz_;    // KZ_JMBTR at the last fill (or choice)
   std::string savedStkl_;  // STKL at the last fill (or choice)
   bool savedKzSet_ = false, savedStklSet_ = false;
