@@ -37,6 +37,7 @@
 #include "tevqKesaPers.h"
 #include "tevqKesaPersDorvin.h"
 #include "tevqKesaPersNew.h"
+#include "tevqKesaPersPageConnect.h"
 #include "tevqKesaPersTab2Sub.h"
 #include "tevqKesaPushButton.h"
 #include "tevqKesaPushButtonPixmap.h"
@@ -86,15 +87,7 @@ tevqKesaPersCommon::tevqKesaPersCommon(tevqKesaPersTab2Sub *sub, tevqKesaIf *kes
   lePnr_->setEditable(false);
   leEdat_->setEnabled(false);
   leAdat_->setEnabled(false);
-  if (sub) {
-    connect(sub, qOverload<pers_userdata *, bool &>(&tevqKesaPersTab2Sub::syncXML2Widgets), this,
-            &tevqKesaPersCommon::syncXML2Widgets);
-    connect(sub, qOverload<pers_userdata *, bool &>(&tevqKesaPersTab2Sub::syncWidgets2XML), this,
-            &tevqKesaPersCommon::syncWidgets2XML);
-    connect(sub, qOverload<bool &>(&tevqKesaPersTab2Sub::validate), this,
-            &tevqKesaPersCommon::onValidate);
-    connect(sub, &tevqKesaPersTab2Sub::kNavigateTo, this, &tevqKesaPersCommon::hdlKNavigateTo);
-  }
+  tevqKesaPersConnectSub(sub, this);
   connectKesa();
 }
 
@@ -102,13 +95,7 @@ tevqKesaPersCommon::tevqKesaPersCommon(tevqKesaPersNew *wizard, tevqKesaIf *kesa
     : tevqKesaDialog(wizard, kesa, nullptr, false), recalc_(false), wizard_(true) {
   build();
   pbDatWizard_->setEnabled(false);
-  if (wizard) {
-    connect(wizard, &tevqKesaPersNew::syncXML2Widgets, this,
-            &tevqKesaPersCommon::syncXML2Widgets);
-    connect(wizard, &tevqKesaPersNew::syncWidgets2XML, this,
-            &tevqKesaPersCommon::syncWidgets2XML);
-    connect(wizard, &tevqKesaPersNew::validatePage, this, &tevqKesaPersCommon::onValidatePage);
-  }
+  tevqKesaPersConnectWizard(wizard, this);
   connectKesa();
 }
 

@@ -31,6 +31,7 @@
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaPersDorvin.h"
 #include "tevqKesaPersNew.h"
+#include "tevqKesaPersPageConnect.h"
 #include "tevqKesaPersTab2Sub.h"
 #include "tevqKesaPushButtonPixmap.h"
 #include "tevqKesaRet.h"
@@ -75,28 +76,14 @@ int persSteuerClass(const char *stkl) { return persSteuerSet(stkl) ? std::atoi(s
 tevqKesaPersSteuer::tevqKesaPersSteuer(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa)
     : tevqKesaDialog(sub, kesa, nullptr, false), wizard_(false) {
   build();
-  if (sub) {
-    connect(sub, qOverload<pers_userdata *, bool &>(&tevqKesaPersTab2Sub::syncXML2Widgets), this,
-            &tevqKesaPersSteuer::syncXML2Widgets);
-    connect(sub, qOverload<pers_userdata *, bool &>(&tevqKesaPersTab2Sub::syncWidgets2XML), this,
-            &tevqKesaPersSteuer::syncWidgets2XML);
-    connect(sub, qOverload<bool &>(&tevqKesaPersTab2Sub::validate), this,
-            &tevqKesaPersSteuer::onValidate);
-    connect(sub, &tevqKesaPersTab2Sub::kNavigateTo, this, &tevqKesaPersSteuer::hdlKNavigateTo);
-  }
+  tevqKesaPersConnectSub(sub, this);
   connectKesa();
 }
 
 tevqKesaPersSteuer::tevqKesaPersSteuer(tevqKesaPersNew *wizard, tevqKesaIf *kesa)
     : tevqKesaDialog(wizard, kesa, nullptr, false), wizard_(true) {
   build();
-  if (wizard) {
-    connect(wizard, &tevqKesaPersNew::syncXML2Widgets, this,
-            &tevqKesaPersSteuer::syncXML2Widgets);
-    connect(wizard, &tevqKesaPersNew::syncWidgets2XML, this,
-            &tevqKesaPersSteuer::syncWidgets2XML);
-    connect(wizard, &tevqKesaPersNew::validatePage, this, &tevqKesaPersSteuer::onValidatePage);
-  }
+  tevqKesaPersConnectWizard(wizard, this);
   connectKesa();
 }
 

@@ -24,6 +24,7 @@
 #include "tevqKesaPersAbsentFields.h"
 #include "tevqKesaPersDeuvGeb.h"
 #include "tevqKesaPersNew.h"
+#include "tevqKesaPersPageConnect.h"
 #include "tevqKesaPersSvRules.h"
 #include "tevqKesaPersTab2Sub.h"
 #include "tevqKesaPushButton.h"
@@ -134,15 +135,7 @@ struct SvScratch {
 tevqKesaPersSv::tevqKesaPersSv(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa)
     : tevqKesaDialog(sub, kesa, nullptr, false) {
   build();
-  if (sub) {
-    connect(sub, qOverload<pers_userdata *, bool &>(&tevqKesaPersTab2Sub::syncXML2Widgets), this,
-            &tevqKesaPersSv::syncXML2Widgets);
-    connect(sub, qOverload<pers_userdata *, bool &>(&tevqKesaPersTab2Sub::syncWidgets2XML), this,
-            &tevqKesaPersSv::syncWidgets2XML);
-    connect(sub, qOverload<bool &>(&tevqKesaPersTab2Sub::validate), this,
-            &tevqKesaPersSv::onValidate);
-    connect(sub, &tevqKesaPersTab2Sub::kNavigateTo, this, &tevqKesaPersSv::hdlKNavigateTo);
-  }
+  tevqKesaPersConnectSub(sub, this);
   connectMainWindow();
   setModuleFields();
 }
@@ -150,11 +143,7 @@ tevqKesaPersSv::tevqKesaPersSv(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa)
 tevqKesaPersSv::tevqKesaPersSv(tevqKesaPersNew *wizard, tevqKesaIf *kesa)
     : tevqKesaDialog(wizard, kesa, nullptr, false), wizard_(true) {
   build();
-  if (wizard) {
-    connect(wizard, &tevqKesaPersNew::syncXML2Widgets, this, &tevqKesaPersSv::syncXML2Widgets);
-    connect(wizard, &tevqKesaPersNew::syncWidgets2XML, this, &tevqKesaPersSv::syncWidgets2XML);
-    connect(wizard, &tevqKesaPersNew::validatePage, this, &tevqKesaPersSv::onValidatePage);
-  }
+  tevqKesaPersConnectWizard(wizard, this);
   connectMainWindow();
   setModuleFields();
 }

@@ -27,6 +27,7 @@
 #include "tevqKesaPersAbsentFields.h"
 #include "tevqKesaPersBgGtsSplit.h"
 #include "tevqKesaPersNew.h"
+#include "tevqKesaPersPageConnect.h"
 #include "tevqKesaPersSvRules.h"
 #include "tevqKesaPersTab2Sub.h"
 #include "tevqKesaPushButton.h"
@@ -88,15 +89,7 @@ QString sv2Stored(const QString &text) { return text.left(17); }
 tevqKesaPersSv2::tevqKesaPersSv2(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa, int flag)
     : tevqKesaDialog(sub, kesa, nullptr, false), correction_(flag == 1) {
   build();
-  if (sub) {
-    connect(sub, qOverload<pers_userdata *, bool &>(&tevqKesaPersTab2Sub::syncXML2Widgets), this,
-            &tevqKesaPersSv2::syncXML2Widgets);
-    connect(sub, qOverload<pers_userdata *, bool &>(&tevqKesaPersTab2Sub::syncWidgets2XML), this,
-            &tevqKesaPersSv2::syncWidgets2XML);
-    connect(sub, qOverload<bool &>(&tevqKesaPersTab2Sub::validate), this,
-            &tevqKesaPersSv2::onValidate);
-    connect(sub, &tevqKesaPersTab2Sub::kNavigateTo, this, &tevqKesaPersSv2::hdlKNavigateTo);
-  }
+  tevqKesaPersConnectSub(sub, this);
   connectMainWindow();
   setModuleFields();
 }
@@ -104,11 +97,7 @@ tevqKesaPersSv2::tevqKesaPersSv2(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa, int
 tevqKesaPersSv2::tevqKesaPersSv2(tevqKesaPersNew *wizard, tevqKesaIf *kesa)
     : tevqKesaDialog(wizard, kesa, nullptr, false), wizard_(true) {
   build();
-  if (wizard) {
-    connect(wizard, &tevqKesaPersNew::syncXML2Widgets, this, &tevqKesaPersSv2::syncXML2Widgets);
-    connect(wizard, &tevqKesaPersNew::syncWidgets2XML, this, &tevqKesaPersSv2::syncWidgets2XML);
-    connect(wizard, &tevqKesaPersNew::validatePage, this, &tevqKesaPersSv2::onValidatePage);
-  }
+  tevqKesaPersConnectWizard(wizard, this);
   connectMainWindow();
   setModuleFields();
 }
