@@ -25,7 +25,10 @@
 #include "ke_xml_user.h"
 #include "tev_estack.h"
 #include "tev_mem.h"
+#include "tev_xml2_desc.h"
+#include "tevQTextBrowser.h"
 #include "tevqKesaImp.h"
+#include "tevqKesaInfo.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaLogin.h"
 #include "tevqKesaPushButton.h"
@@ -227,6 +230,49 @@ TEST_F(ImpDialog, AListPackageOfANewCompanyAsksForItsName) {
   EXPECT_STREQ(e->name, "Listen AG");
   EXPECT_TRUE(fs::exists(std::string(s->spool()->archiveDir(kFkn, 2025, 3, 2, false)) +
                          "/list_vab_pdf.ke2"));
+}
+
+TEST_F(ImpDialog, ListContentsShowInTheInformationWindowWithFileTextAsWritten) {
+  std::string path = out.file("contents.ke2");
+  ASSERT_EQ(ke_fixture_list_pack_write(
+                path, ke_xml_listpack_encode_userdata("listpack", kFkn, 2025, 3, 2), kKey,
+                {{ke_xml_listpack_encode_userdata("list_vab_pdf", kFkn, 2025, 3, 2), "%PDF"}}, st),
+            0)
+      << st.text();
+  tevqKesaImp dlg(s.get(), path.c_str(), true, true);
+  setKey(dlg, kKey);
+  dlg.open();
+  ASSERT_TRUE(dlg.contentsInfoButton()->isEnabled());
+  QString title, plain;
+  answers.run([&](QDialog *d) {
+    auto *box = qobject_cast<tevqKesaInfo *>(d);
+    EXPECT_TRUE(box);
+    if (box) plain = box->browser()->toPlainText();
+    title = d->windowTitle();
+    return 0;
+  });
+  dlg.contentsInfoButton()->click();
+  EXPECT_EQ(answers.pending(), 0u);
+  EXPECT_EQ(title, QStringLiteral("t.e.v. KesaOnline - Datei-Information"));
+  EXPECT_TRUE(plain.contains(QString::fromUtf8(ke_datafile_type_desc("list_vab_pdf"))))
+      << plain.toStdString();
+  EXPECT_TRUE(plain.contains(QStringLiteral("Extras>Listen und Dokumente")))
+      << plain.toStdString();
+
+  // An entry whose type has no description shows its USERDATA as written.
+  char userdata[] = "<b>fett</b>;4711;2025;3;2";
+  ke_xml_listpack_el el{};
+  el.userdata = userdata;
+  xml2_list node{};
+  node.v = &el;
+  ke_xml_listpack pack{};
+  pack.p_list = &node;
+  QString text;
+  ASSERT_TRUE(tevqKesaImp::contentsText(&pack, &text));
+  tevqKesaInfo box(s.get(), QStringLiteral("Titel"), text);
+  plain = box.browser()->toPlainText();
+  EXPECT_TRUE(plain.contains(QStringLiteral("unbekannt: <b>fett</b>;4711;2025;3;2")))
+      << plain.toStdString();
 }
 
 TEST_F(ImpDialog, FilesNamedAtStartImportIntoTheCurrentCompanyOnly) {

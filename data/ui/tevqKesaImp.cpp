@@ -31,6 +31,7 @@
 #include "tev_split.h"
 #include "tev_xml2_cel.h"
 #include "tevqKesaIf.h"
+#include "tevqKesaInfo.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaLog.h"
 #include "tevqKesaPushButton.h"
@@ -387,10 +388,12 @@ void tevqKesaImp::on_le_fname() {
   if (keyringHasFirmas()) tryKey();
 }
 
-void tevqKesaImp::on_contents_info() {
-  if (!opened_.listpack) return;
-  std::string text = "<qt>Die Datei enthält:<ul>";
-  for (const xml2_list *l = opened_.listpack->p_list; l; l = l->next) {
+bool tevqKesaImp::contentsText(const ke_xml_listpack *pack, QString *text) {
+  TEVQ_ASSERT(pack && text);
+  // The descriptions are ours; a USERDATA without description is file text and
+  // is escaped, so that markup in it shows as written.
+  *text = QStringLiteral("<qt>Die Datei enthält:<ul>");
+  for (const xml2_list *l = pack->p_list; l; l = l->next) {
     auto *pel = static_cast<const ke_xml_listpack_el *>(l->v);
     TEVQ_ASSERT(pel);
     if (!pel->userdata) continue;
@@ -398,18 +401,32 @@ void tevqKesaImp::on_contents_info() {
     if (ke_xml_listpack_decode_userdata(pel->userdata, &type, nullptr, nullptr, nullptr, nullptr,
                                         wd_err_anchor()) != 0) {
       tev_free(type);
-      internalError("ke_xml_listpack_decode_userdata()");
-      return;
+      return false;
     }
     const char *desc = type ? ke_datafile_type_desc(type) : nullptr;
-    text += "<li>";
-    text += desc ? desc : std::string("unbekannt: <i>") + pel->userdata + "</i>";
-    text += "</li>";
+    *text += QStringLiteral("<li>");
+    if (desc)
+      *text += QString::fromUtf8(desc).toHtmlEscaped();
+    else
+      *text += QStringLiteral("unbekannt: <i>") +
+               QString::fromUtf8(pel->userdata).toHtmlEscaped() + QStringLiteral("</i>");
+    *text += QStringLiteral("</li>");
     tev_free(type);
   }
-  text += "</ul><p>Nach dem Import stehen die entsprechenden Dateien unter dem Menüpunkt "
-          "<i>'Extras>Listen und Dokumente'</i> zur Verfügung.</qt>";
-  tevq_stdInfo("%s", text.c_str());
+  *text += QStringLiteral(
+      "</ul><p>Nach dem Import stehen die entsprechenden Dateien unter dem Menüpunkt "
+      "<i>'Extras>Listen und Dokumente'</i> zur Verfügung.</qt>");
+  return true;
+}
+
+void tevqKesaImp::on_contents_info() {
+  if (!opened_.listpack) return;
+  QString text;
+  if (!contentsText(opened_.listpack, &text)) {
+    internalError("ke_xml_listpack_decode_userdata()");
+    return;
+  }
+  tevqKesaInfo::showInfo(owner_, QStringLiteral("t.e.v. KesaOnline - Datei-Information"), text);
 }
 
 // --- the import without dialog -----------------------------------------------------

@@ -50,6 +50,10 @@ class tevqKesaImp : public tevqKesaDialog {
   static int setModules(tevqKesaIf *owner, ke_xml_pack *pack);
   // What the import asks of the main window.
   static keImpEnv envOf(tevqKesaIf *owner);
+  // The rich text of the contents window of a list package: the description
+  // of each entry, escaped file text for an entry without one. false when a
+  // USERDATA cannot be read (a line on the application's error stack).
+  static bool contentsText(const ke_xml_listpack *pack, QString *text);
 
   // The widgets, for the tests.
   tevqKesaLineEdit *fnameField() const { return leFname_; }
