@@ -1,0 +1,127 @@
+// Data import figures in MB/s of the import file: the CSV turnover filter
+// recognising a file of 10^6 turnover lines for 10,000 employees followed by
+// the validation of the list against their employee files, beside reading
+// the lines and splitting them into fields alone.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <QString>
+
+#include "ke_check_harness.h"
+#include "ke_fake_kesa.h"
+#include "ke_fixture_company.h"
+#include "ke_gui_app.h"
+#include "ke_imp_split.h"
+#include "tev_estack.h"
+#include "tevqKesaDataImpFilterUmsCSV.h"
+
+namespace {
+
+constexpr int kImportBenchEmployees = 10000;
+constexpr int kImportBenchLines = 1000000;
+
+// The filter's own line reader, reachable from here.
+class ImportBenchFilter : public tevqKesaDataImpFilterUmsCSV {
+ public:
+  using tevqKesaDataImpFilterUmsCSV::tevqKesaDataImpFilterUmsCSV;
+  using tevqKesaDataImpFilter::readLine;
+};
+
+struct ImportBenchData {
+  KeFixtureGlobals globals;
+  keFakeKesa kesa;
+  KeFixtureCompany company{100, "Bench GmbH"};
+  KeCheckEnv env;
+  std::string path;
+  double bytes = 0;
+
+  ImportBenchData() {
+    globals.addCompanyKey(100, "Bench GmbH");
+    kesa.setCurrent(100, 2025, 3);
+    kesa.setCurrentFirma(company.firma());
+    kesa.setCurrentConst(const_cast<mx_const *>(env.constants(2025)));
+    for (int pnr = 1; pnr <= kImportBenchEmployees; ++pnr)
+      company.addEmployee(pnr, "Muster", "Max");
+    KeFixtureStack st;
+    if (company.writePeriod(*kesa.spool(), 2025, 3, st) != 0) abort();
+    path = kesa.dir().file("bench-umsatz.csv");
+    std::ofstream out(path, std::ios::binary);
+    char line[64];
+    for (int i = 0; i < kImportBenchLines; ++i) {
+      std::snprintf(line, sizeof line, "U;%d;100;%d,%02d;;;;\r\n",
+                    i % kImportBenchEmployees + 1, 100 + i % 900, i % 100);
+      out << line;
+    }
+    out.close();
+    bytes = static_cast<double>(std::filesystem::file_size(path));
+  }
+};
+
+ImportBenchData &importBenchData() {
+  static ImportBenchData d;
+  return d;
+}
+
+void BM_ImportMatchAndValidate(benchmark::State &state) {
+  ImportBenchData &d = importBenchData();
+  tev_el_estack *st = tev_err_new();
+  for (auto _ : state) {
+    ImportBenchFilter f(&d.kesa, st, d.path.c_str());
+    bool found = false;
+    if (f.match(found, nullptr) != 0 || !found) {
+      state.SkipWithError("match");
+      break;
+    }
+    bool ok = false;
+    QString messages;
+    if (f.validate(ok, messages) != 0 || !ok) {
+      state.SkipWithError("validate");
+      break;
+    }
+  }
+  tev_err_free(st);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * d.bytes));
+}
+
+void BM_ReadAndSplitLines(benchmark::State &state) {
+  ImportBenchData &d = importBenchData();
+  tev_el_estack *st = tev_err_new();
+  std::string line;
+  std::vector<std::string> fields;
+  for (auto _ : state) {
+    FILE *fp = std::fopen(d.path.c_str(), "rb");
+    if (!fp) abort();
+    long n = 0;
+    int rc;
+    while ((rc = ImportBenchFilter::readLine(fp, line)) == 1) {
+      if (keImpSplit(line, ";", 16, fields, st) < 0) abort();
+      n += static_cast<long>(fields.size());
+    }
+    std::fclose(fp);
+    if (rc != 0) abort();
+    benchmark::DoNotOptimize(n);
+  }
+  tev_err_free(st);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * d.bytes));
+}
+
+BENCHMARK(BM_ImportMatchAndValidate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndSplitLines)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  ke_gui_app();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
