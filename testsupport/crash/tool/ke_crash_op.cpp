@@ -292,6 +292,21 @@ int delete_employee(KeCrashEnv &env, tev_el_estack *st) {
   return 0;
 }
 
+// What the import dialog gives the import: no modules, a key change
+// through the spool.
+keImpEnv crash_imp_env(KeCrashEnv &env) {
+  keImpEnv ie;
+  ie.owner = &env;
+  ie.moduleActive = [](const char *, int) { return false; };
+  ie.activateModule = [](const char *, int, tev_el_estack *) { return 0; };
+  ie.setNewKey = [&env](int fkn, const char *key, const char *, bool *created,
+                        tev_el_estack *e) {
+    if (created) *created = false;
+    return env.spool()->setNewKey(fkn, nullptr, key, e);
+  };
+  return ie;
+}
+
 // The import of a data package without the dialog, as tevqKesaImp::doImp.
 int import_data(KeCrashEnv &env, tev_el_estack *st) {
   const char *path = getenv("KE_CRASH_DATAPACK");
@@ -305,15 +320,7 @@ int import_data(KeCrashEnv &env, tev_el_estack *st) {
     tev_err_push(st, -1, "%s: %s; not a data package: %s", TEV_LOC, path, o.reason.c_str());
     return 1;
   }
-  keImpEnv ie;
-  ie.owner = &env;
-  ie.moduleActive = [](const char *, int) { return false; };
-  ie.activateModule = [](const char *, int, tev_el_estack *) { return 0; };
-  ie.setNewKey = [&env](int fkn, const char *key, const char *, bool *created,
-                        tev_el_estack *e) {
-    if (created) *created = false;
-    return env.spool()->setNewKey(fkn, nullptr, key, e);
-  };
+  keImpEnv ie = crash_imp_env(env);
   ie.askReplaceNotes = [] { return true; };
   const int rc = doImp(ie, o.pack, kKeCrashCompanyKey, o.type.c_str(), o.fkn, st);
   return rc == 0 ? 0 : 1;
@@ -331,15 +338,7 @@ int import_listpack(KeCrashEnv &env, tev_el_estack *st) {
     tev_err_push(st, -1, "%s: %s; not a list package: %s", TEV_LOC, path, o.reason.c_str());
     return 1;
   }
-  keImpEnv ie;
-  ie.owner = &env;
-  ie.moduleActive = [](const char *, int) { return false; };
-  ie.activateModule = [](const char *, int, tev_el_estack *) { return 0; };
-  ie.setNewKey = [&env](int fkn, const char *key, const char *, bool *created,
-                        tev_el_estack *e) {
-    if (created) *created = false;
-    return env.spool()->setNewKey(fkn, nullptr, key, e);
-  };
+  keImpEnv ie = crash_imp_env(env);
   return imp_listpack(ie, o.listpack, kKeCrashCompanyKey, nullptr, o.type.c_str(), o.fkn, o.year,
                       o.mo, o.n, st);
 }
