@@ -19,8 +19,12 @@
 #include "globals.h"
 #include "ke_sample.h"
 #include "ke_start_params.h"
+#include "ke_xml_text_value.h"
+#include "ke_xml_user.h"
+#include "ke_xml_keyring.h"
 #include "tevqKesaLogin.h"
 #include "tevqKesaState.h"
+#include "tev_crypt_stream.h"
 #include "tev_estack.h"
 #include "tev_mem.h"
 
@@ -140,4 +144,36 @@ std::unique_ptr<tevqKesaState> ke_app_logged_in_state(const KeAppEnv &env, ke_st
   tev_free(lines);
   tev_err_free(st);
   return s;
+}
+
+std::unique_ptr<tevqKesaState> ke_app_bare_state(const KeAppEnv &env) {
+  namespace fs = std::filesystem;
+  fs::create_directories(env.dataDir() + "/etc/users10");
+  fs::create_directories(env.dataDir() + "/spool25");
+  fs::create_directories(env.dataDir() + "/archive");
+  ke_start_params p;
+  p.ke_home = KeAppEnv::programDir();
+  p.ke_dat_home = env.dataDir();
+  auto state = std::make_unique<tevqKesaState>(p, nullptr);
+  bool missing, empty;
+  QString text;
+  EXPECT_EQ(state->setDatHome(QString::fromStdString(env.dataDir()), &missing, &empty, &text), 0);
+  state->programLog().open(state->datHome());
+  Globals *g = newGlobals();
+  tev_el_estack *s = tev_err_new();
+  g->cs = tev_crypt_stream_new(TEV_CRYPT_STREAM_RC4, TEV_CRYPT_STREAM_FL_KEYGEN, s);
+  g->cs_wr = tev_crypt_stream_new(TEV_CRYPT_STREAM_AES,
+                                  TEV_CRYPT_STREAM_FL_KEYGEN | TEV_CRYPT_STREAM_FL_ENCRYPT, s);
+  g->cs_rd = tev_crypt_stream_new(TEV_CRYPT_STREAM_AES, 0, s);
+  tev_err_clear(s);
+  g->keyring = static_cast<ke_xml_keyring *>(ke_xml_keyring_new(nullptr, nullptr));
+  ke_xml_set_text(&g->keyring->user_name, "anna");
+  g->user = static_cast<ke_xml_user *>(ke_xml_user_new(nullptr, nullptr));
+  ke_xml_set_text(&g->user->name, "anna");
+  ke_xml_set_text(&g->user->keyring_key, "00112233445566778899aabbccddeeff");
+  state->setGlobals(g);
+  state->replaceConfig(state->defaultConfig());
+  EXPECT_EQ(state->openSpool(s), 0) << "openSpool() fails";
+  tev_err_free(s);
+  return state;
 }

@@ -73,3 +73,9 @@ class KeAppPrintingAnswers {
 // global data set. p gives run mode and period (program and data directory
 // are filled in). Failures are reported as test failures.
 std::unique_ptr<tevqKesaState> ke_app_logged_in_state(const KeAppEnv &env, ke_start_params p);
+
+// A working state over env's empty data directory (its folders made): the
+// user "anna" held in memory with fresh data keys and an empty key ring, the
+// default configuration, the company tree opened. Failures are reported as
+// test failures.
+std::unique_ptr<tevqKesaState> ke_app_bare_state(const KeAppEnv &env);
