@@ -62,8 +62,8 @@ struct Globals {
 };
 
 // The process-wide pointer to the global reference data (null until the main
-// window has loaded them).
-extern Globals *glob;
+// window has loaded them). Its link name differs from the C library's glob().
+extern Globals *glob __asm__("ke_globals_glob");
 
 // Reference files and their folders.
 #define KE_GLOBALS_BANKEN "banken13.xml"  // data directory etc
