@@ -179,7 +179,7 @@ void tevqKesaPersNew::on_copy(int typedPnr) {
   const int cur = kesa->currentFkn();
   if (src != cur)
     kesa->showConditionalInfo(
-        TEVQ_KESA_CINFO_COPY_PERSONAL, true,
+        TEVQ_KESA_CINFO_COPY_PERSONAL, false,
         "<p>Beim Kopieren von Personalstammdaten aus einer anderen Firma werden ggf. auch "
         "Stammdaten im Firmenstamm kopiert (Krankenkassen, Lohnarten) und Anpassungen in den "
         "Personalstammdaten vorgenommen (Krankenkassennummer).</p><p>Bitte kontrollieren Sie die "

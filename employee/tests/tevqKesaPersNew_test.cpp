@@ -169,6 +169,7 @@ TEST_F(PersNew, AFailedWriteKeepsTheWizardOpen) {
 TEST_F(PersNew, CopyTakesTheTypedNumberAndDropsDatesAndMonthlyData) {
   l_xml2_el_personal *src = company.employees().front();
   ke_xml_set_text(&src->vadat, "31.12.2024");
+  ke_xml_set_text(&src->text_st, "Monat&tev_nl;Text");
   src->vw = static_cast<l_xml2_el_personal_vw *>(l_xml2_el_personal_vw_new(nullptr, nullptr));
   auto *h = static_cast<l_xml2_el_hign *>(l_xml2_el_hign_new(nullptr, nullptr));
   ke_xml_set_text(&h->id, "7");
@@ -198,6 +199,18 @@ TEST_F(PersNew, CopyTakesTheTypedNumberAndDropsDatesAndMonthlyData) {
     EXPECT_EQ(p->vw, nullptr);
     EXPECT_NE(p->la2_list, nullptr);
     EXPECT_EQ(edit(&w, ":le_name")->text(), QStringLiteral("Albers"));
+    if (typed != 17) continue;
+    // Saved without the module "texte": the monthly text still goes
+    // through the (hidden) text page into the file.
+    w.accept();
+    EXPECT_EQ(w.result(), QDialog::Accepted) << shownTexts();
+    l_xml2_el_personal *saved = stored(file(SPOOL_FT_PERSONAL, 17));
+    ASSERT_NE(saved, nullptr);
+    EXPECT_STREQ(saved->text_st, "Monat&tev_nl;Text");
+    EXPECT_STREQ(saved->pnr, "0017");
+    EXPECT_EQ(saved->edat, nullptr);
+    EXPECT_NE(saved->la2_list, nullptr);
+    l_xml2_el_personal_free(saved);
   }
 }
 
