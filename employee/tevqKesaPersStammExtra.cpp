@@ -49,7 +49,6 @@ std::string extraKostTrim(const char *text) {
   return s.substr(a, s.find_last_not_of(' ') - a + 1);
 }
 
-bool extraIsOn(const char *v) { return v && strcmp(v, "on") == 0; }
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QTest>
 #include <memory>
+#include <vector>
 
 #include "ke_err_messages.h"
 #include "ke_fake_kesa.h"
@@ -241,6 +242,36 @@ TEST_F(StammExtra, ReadOnlyRulesAndRecalculationFiles) {
   kesa.setRoot(false);
   open();
   EXPECT_FALSE(page->readOnly());  // a restricted user edits it
+}
+
+TEST_F(StammExtra, ChoicesSurviveACompanyChangeAndHolidayFiguresAreAnnounced) {
+  auto *bv = static_cast<l_xml2_el_firma_bv *>(l_xml2_el_firma_bv_new(nullptr, nullptr));
+  ke_xml_set_text(&bv->nr, "005");
+  tev_xml2_el_list_append(&company.firma()->bv_list, bv);
+  ke_xml_set_text(&p->vk, "005");
+  modules(true);
+  open();
+  EXPECT_STREQ(page->keptVk(), "005");
+  emit kesa.firmaChanged(0);
+  l_xml2_el_personal *out = writeBack();
+  EXPECT_STREQ(out->vk, "005");
+  EXPECT_STREQ(out->bs, "001");
+  EXPECT_STREQ(out->kost, "K1");
+  l_xml2_el_personal_free(out);
+  EXPECT_TRUE(page->kostBox()->currentText().contains(QStringLiteral("Verwaltung")));
+
+  std::vector<double> got;
+  QObject::connect(&kesa, &tevqKesaIf::modInfo,
+                   [&](tevq_kesa_mod_info kind, const QWidget *w, void *data) {
+                     if (kind != TEVQ_KESA_MOD_INFO_URLAUB) return;
+                     EXPECT_EQ(w, sub.get());
+                     auto *d = static_cast<const double *>(data);
+                     got.assign(d, d + 3);
+                   });
+  auto *lj = w<tevqKesaLineEdit>(":le_url_lj");
+  lj->setVal("28.50");
+  emit lj->leaveChanged();
+  EXPECT_EQ(got, (std::vector<double>{28.5, 0.0, 2.0}));
 }
 
 }  // namespace
