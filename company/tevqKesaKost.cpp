@@ -1,12 +1,11 @@
 #include "tevqKesaKost.h"
 
-#include <string>
-
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <string>
 
 #include "ke_xml_firma_lists.h"
 #include "ke_xml_text_value.h"

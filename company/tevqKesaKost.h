@@ -35,10 +35,10 @@ class tevqKesaKost : public tevqKesaDialog {
   void complete();
 
  private:
-  xml2_list *kostList_;         // not owned
-  tevqKesaLineEdit *leKost_;    // child
-  tevqKesaLineEdit *leText_;    // child
-  QPushButton *pbOk_;           // child
-  QPushButton *pbCancel_;       // child
+  xml2_list *kostList_;       // not owned
+  tevqKesaLineEdit *leKost_;  // child
+  tevqKesaLineEdit *leText_;  // child
+  QPushButton *pbOk_;         // child
+  QPushButton *pbCancel_;     // child
   bool ok_ = false;
 };

@@ -37,8 +37,8 @@ tevqKesaText::tevqKesaText(QWidget *parent, tevqKesaIf *kesa, int navSt, int nav
   heading_ = new tevQLabel("Text zum Andruck auf der Lohnabrechnung aller Mitarbeiter:", this);
   heading_->setGeometry(10, 10, 500, 20);
   mleSt_ = kesaTextField(this, ":mle_st", "monatlicher Andruck:", 10, 60);
-  mleU_ = kesaTextField(this, ":mle_u", "einmaliger Andruck (ggf. zusätzlich zum monatl. Andruck):",
-                        10, 210);
+  mleU_ = kesaTextField(this, ":mle_u",
+                        "einmaliger Andruck (ggf. zusätzlich zum monatl. Andruck):", 10, 210);
   if (navSt > 0) mleSt_->setNav(new tevqKesaDialogNav(navSt, this), 0);
   if (navU > 0) mleU_->setNav(new tevqKesaDialogNav(navU, this), 0);
   QTimer::singleShot(0, this, &tevqKesaText::init);

@@ -48,7 +48,7 @@ class tevqKesaText : public tevqKesaDialog {
   void init();
 
  private:
-  tevQLabel *heading_;        // child
-  tevqKesaTextEdit *mleSt_;   // child
-  tevqKesaTextEdit *mleU_;    // child
+  tevQLabel *heading_;       // child
+  tevqKesaTextEdit *mleSt_;  // child
+  tevqKesaTextEdit *mleU_;   // child
 };

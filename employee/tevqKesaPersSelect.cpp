@@ -3,15 +3,14 @@
 #include <dirent.h>
 #include <strings.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "globals.h"
 #include "ke_xml_config.h"
@@ -75,9 +74,9 @@ struct PersSelectRow {
 tevqKesaPersSelect::tevqKesaPersSelect(tevqKesaIf *kesa, int mode, int excludedPnr)
     : tevqKesaDialog(nullptr, kesa, "pers_select", true), mode_(mode), excludedPnr_(excludedPnr) {
   if (mode != 0 && mode != 1) TEVQ_ASSERT(0);
-  setWindowTitle(QStringLiteral("KesaOnline - %1 übernehmen")
-                     .arg(mode == 0 ? QStringLiteral("Tätigkeitsschlüssel")
-                                    : QStringLiteral("Stammdaten")));
+  setWindowTitle(
+      QStringLiteral("KesaOnline - %1 übernehmen")
+          .arg(mode == 0 ? QStringLiteral("Tätigkeitsschlüssel") : QStringLiteral("Stammdaten")));
   resize(420, 380);
   auto *outer = new QVBoxLayout(this);
   outer->addSpacing(18);
@@ -246,8 +245,7 @@ int tevqKesaPersSelect::initLv(int fkn) {
     }
     bool skip = excludedPnr_ > 0 && p->pnr && atoi(p->pnr) == excludedPnr_;
     if (mode_ == 0) skip = skip || p->is_del || !p->name || !p->ang_tt1_2010;
-    if (mode_ == 1)
-      skip = skip || !kesa->isPermitted(TEVQ_KESA_PERM_PSGRP, fkn, atoi(p->psgrp));
+    if (mode_ == 1) skip = skip || !kesa->isPermitted(TEVQ_KESA_PERM_PSGRP, fkn, atoi(p->psgrp));
     if (skip) {
       l_xml2_el_personal_free(p);
       continue;

@@ -43,8 +43,8 @@ class tevqKesaPersSelect : public tevqKesaDialog {
   // A company folder of the spool root with its newest period folder.
   struct FirmaEntry {
     int fkn;
-    std::string zrDir;    // "<spool>/%06d/<newest six-digit folder>"
-    bool accessible;      // the key ring holds the company
+    std::string zrDir;  // "<spool>/%06d/<newest six-digit folder>"
+    bool accessible;    // the key ring holds the company
   };
   // The company folders (six digits) in name order that have a period
   // folder; accessible by the key ring (null: none).

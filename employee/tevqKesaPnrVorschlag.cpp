@@ -3,11 +3,10 @@
 #include <dirent.h>
 #include <strings.h>
 
+#include <QHeaderView>
 #include <cstdint>
 #include <cstring>
 #include <memory>
-
-#include <QHeaderView>
 
 #include "tevQListViewItem.h"
 #include "tevqKesaIf.h"

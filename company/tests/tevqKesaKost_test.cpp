@@ -1,5 +1,7 @@
 // The editor of a new company cost centre and the company's pay-slip texts.
 
+#include "tevqKesaKost.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,7 +14,6 @@
 #include "ke_xml_text_value.h"
 #include "tev_xml2_desc.h"
 #include "tevqKesaFirmaText.h"
-#include "tevqKesaKost.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaTextEdit.h"
 
@@ -44,7 +45,8 @@ TEST_F(CompanyKost, NewCostCentreNeedsAFreeNumberAndAName) {
   const struct {
     const char *kost, *text;
     bool refused;
-  } cases[] = {{"", "Name", true}, {"K1", "Name", true}, {"K2", "", true}, {"K2", "Vertrieb", false}};
+  } cases[] = {
+      {"", "Name", true}, {"K1", "Name", true}, {"K2", "", true}, {"K2", "Vertrieb", false}};
   for (const auto &c : cases) {
     dlg.numberField()->setVal(c.kost);
     dlg.textField()->setVal(c.text);

@@ -12,10 +12,10 @@
 #include <QPushButton>
 #include <QTreeWidgetItem>
 #include <functional>
-#include <tuple>
-#include <vector>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "firma_files.h"
 #include "ke_employee_fixture.h"
@@ -29,9 +29,9 @@
 #include "ke_xml_vw.h"
 #include "mx_const.h"
 #include "pers_userdata.h"
+#include "tevQItem.h"
 #include "tev_xml2_desc.h"
 #include "tev_xml2_wr.h"
-#include "tevQItem.h"
 #include "tevqKesaComboBox.h"
 #include "tevqKesaListView.h"
 #include "tevqKesaPers.h"
@@ -271,8 +271,7 @@ TEST_F(PersNew, CopyFromASecondCompanyBringsInsurerAndWageTypes) {
   ASSERT_EQ(kesa.spool()->sync(), 0);
 
   // The same insurer (by BN) under another number is taken as it is.
-  for (auto [srcKk, want, newKk] :
-       {std::tuple{"6", "2", false}, std::tuple{"5", "003", true}}) {
+  for (auto [srcKk, want, newKk] : {std::tuple{"6", "2", false}, std::tuple{"5", "003", true}}) {
     ke_xml_set_text(&src->kk, srcKk);
     ASSERT_EQ(other.writePeriod(*kesa.spool(), 2025, 1, st), 0) << st.text();
     kesa.firmaSaves.clear();

@@ -128,8 +128,8 @@ TEST_F(PersSelect, ChoosingACompanyListsItsEmployeesOnceAndNoneWithoutKey) {
   ke_xml_set_text(&cfg->disp_ma_sort, "pnr");
   kesa.replaceConfig(cfg);
   auto dlg = open(1, 0);
-  EXPECT_EQ(rows(*dlg), (std::vector<std::string>{"1 Zander, Zoe", "2 Albers, Anna", "3 Cramer, Carl",
-                                                  "4 Berger", "5 Ohne, Gruppe"}));
+  EXPECT_EQ(rows(*dlg), (std::vector<std::string>{"1 Zander, Zoe", "2 Albers, Anna",
+                                                  "3 Cramer, Carl", "4 Berger", "5 Ohne, Gruppe"}));
   const int loads = dlg->loads();
   auto choose = [&](const char *key) {
     tevQItem *it = dlg->firmaBox()->getKeyItem(key);

@@ -67,10 +67,10 @@ TEST_F(PnrVorschlag, RangesOfUsedNumbersAndFirstFreeRowCurrent) {
   // A recalculation file counts as well.
   const std::string neu = tevqKesaSpool::fileName(SPOOL_FT_PERSONAL_NEU, 5, 1, 2024, nullptr);
   touch(2024, 12, neu.c_str());
-  touchPnr(2023, 1, 10);                  // two years back is still looked at
-  touchPnr(2022, 12, 20);                 // three years back is not
-  touchPnr(2025, 13, 30);                 // nor a month after December
-  touch(2025, 1, "000040000f.xml");       // nor a file that is no employee file
+  touchPnr(2023, 1, 10);             // two years back is still looked at
+  touchPnr(2022, 12, 20);            // three years back is not
+  touchPnr(2025, 13, 30);            // nor a month after December
+  touch(2025, 1, "000040000f.xml");  // nor a file that is no employee file
   touchPnr(2025, 1, 999999);
   EXPECT_EQ(rows(), (std::vector<std::string>{"000001-000005 belegt", "000006-000009 frei",
                                               "000010-000010 belegt", "000011-999998 frei",
