@@ -163,7 +163,8 @@ void tevqKesaPersSelect::init() {
 int tevqKesaPersSelect::initCbxFirma() {
   const Globals *g = kesa->globals();
   cbxFirma_->clear();
-  for (const FirmaEntry &e : listFirmen(kesa->spoolDir(), g ? g->keyring : nullptr)) {
+  firmen_ = listFirmen(kesa->spoolDir(), g ? g->keyring : nullptr);
+  for (const FirmaEntry &e : firmen_) {
     char key[16];
     snprintf(key, sizeof key, "%06d", e.fkn);
     QString text = QStringLiteral("keine Zugriffsberechtigung");
@@ -203,7 +204,7 @@ int tevqKesaPersSelect::initLv(int fkn) {
   lv_->clear();
   const Globals *g = kesa->globals();
   std::string zrDir;
-  for (const FirmaEntry &e : listFirmen(kesa->spoolDir(), nullptr))
+  for (const FirmaEntry &e : firmen_)
     if (e.fkn == fkn) zrDir = e.zrDir;
   if (zrDir.empty()) {
     tevq_stdInfo("Keine Mitarbeiter für FKN %06d gefunden.", fkn);

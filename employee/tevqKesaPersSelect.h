@@ -63,6 +63,7 @@ class tevqKesaPersSelect : public tevqKesaDialog {
 
   int mode_;
   int excludedPnr_;
+  std::vector<FirmaEntry> firmen_;  // the companies of the combo
   int fkn_ = -1;
   int loads_ = 0;
   tevqKesaComboBox *cbxFirma_;   // child
