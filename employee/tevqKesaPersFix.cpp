@@ -1,5 +1,7 @@
 #include "tevqKesaPersFix.h"
 
+#include "tevqKesaPersPageConnect.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -73,7 +75,16 @@ const int kPersFixOpenEnd = 3000 * 12 + 1;  // January 3000
 }  // namespace
 
 tevqKesaPersFix::tevqKesaPersFix(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa)
-    : tevqKesaDialog(sub, kesa, "pers_fix", false) {
+    : tevqKesaPersFix(sub, sub, kesa) {}
+
+tevqKesaPersFix *tevqKesaPersFix::newWizardPage(tevqKesaPersNew *wizard, tevqKesaIf *kesa) {
+  auto *page = new tevqKesaPersFix(wizard, nullptr, kesa);
+  tevqKesaPersConnectWizard(wizard, page);
+  return page;
+}
+
+tevqKesaPersFix::tevqKesaPersFix(QWidget *container, tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa)
+    : tevqKesaDialog(container, kesa, "pers_fix", false) {
   binder_ = new tevqKesaXml(l_xml2_el_personal_desc);
   resize(1045, 720);
   auto *outer = new QVBoxLayout(this);

@@ -22,6 +22,7 @@ class QTreeWidgetItem;
 class tevqKesaCheckBox;
 class tevqKesaLineEdit;
 class tevqKesaListView;
+class tevqKesaPersNew;
 class tevqKesaPersTab2Sub;
 class tevqKesaPushButton;
 class tevqKesaXml;
@@ -34,6 +35,8 @@ class tevqKesaPersFix : public tevqKesaDialog {
  public:
   // The record-screen variant: sub tab (parent, may be null) and main window.
   tevqKesaPersFix(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa);
+  // The new-employee wizard's variant (a child of the wizard).
+  static tevqKesaPersFix *newWizardPage(tevqKesaPersNew *wizard, tevqKesaIf *kesa);
   ~tevqKesaPersFix() override;
 
   void setModuleFields() override;
@@ -93,6 +96,10 @@ class tevqKesaPersFix : public tevqKesaDialog {
   void onValidatePage(QWidget *page, bool &err);
   // Takes the first step of a check-result path.
   void hdlKNavigateTo(tevqKesaKNav *nav);
+
+ private:
+  // container: the sub tab or wizard; sub: the sub tab whose signals the page answers.
+  tevqKesaPersFix(QWidget *container, tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa);
 
  private slots:
   void init();

@@ -48,7 +48,7 @@ tevqKesaPersTab2SubStamm::tevqKesaPersTab2SubStamm(tevqKesaPersTab2Impl *parent,
   extra2_ = new tevqKesaPersStammExtra2(this, kesa);
   extra3_ = new tevqKesaPersStammExtra3(this, kesa);
   const struct {
-    tevqKesaPersPage *page;
+    tevqKesaDialog *page;
     const char *title;
   } extras[] = {{extra_, "Extras"}, {extra2_, "Extras 2"}, {extra3_, "Extras 3"}};
   for (const auto &e : extras) {

@@ -155,7 +155,8 @@ TEST_F(PersCommon, WizardNumberRules) {
     edit(p, ":le_edat")->setText(QString::fromLatin1(c.edat));
     KeScriptedAnswers shown;
     bool fail = false;
-    emit wizard.validatePage(nullptr, fail);
+    // This page only: the wizard's own pages are still empty.
+    emit wizard.validatePage(&p, fail);
     EXPECT_EQ(fail, c.refusal != nullptr) << c.year << " " << c.pnr << " " << c.edat;
     if (c.refusal) {
       ASSERT_EQ(shown.shown().size(), 1u) << c.pnr;

@@ -1,0 +1,96 @@
+#include "tevqKesaKost.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <string>
+
+#include "ke_xml_firma_lists.h"
+#include "ke_xml_text_value.h"
+#include "tevqKesaLineEdit.h"
+#include "tevqKesaPushButton.h"
+#include "tevq_err.h"
+#include "tevq_validate_err.h"
+
+namespace {
+
+// The number as stored: without leading and trailing blanks.
+std::string kostNumberTrimmed(const std::string &text) {
+  const size_t a = text.find_first_not_of(' ');
+  if (a == std::string::npos) return std::string();
+  const size_t b = text.find_last_not_of(' ');
+  return text.substr(a, b - a + 1);
+}
+
+}  // namespace
+
+tevqKesaKost::tevqKesaKost(tevqKesaIf *kesa, xml2_list *kostList, l_xml2_el_firma_kost *,
+                           QWidget *parent)
+    : tevqKesaDialog(parent, kesa, "firma_kost_new", true), kostList_(kostList) {
+  setWindowTitle(QStringLiteral("Firma - Kostenstelle (Neu)"));
+  auto *outer = new QVBoxLayout(this);
+  auto *grid = new QGridLayout();
+  grid->addWidget(new QLabel(QStringLiteral("Kostenstelle:"), this), 0, 0);
+  leKost_ = new tevqKesaLineEdit(this, ":le_kost", tevQLineEdit::Text);
+  leKost_->setMaxLength(10);
+  leKost_->setInvalidChars(" ");
+  leKost_->setUpperCase(true);
+  grid->addWidget(leKost_, 0, 1);
+  grid->addWidget(new QLabel(QStringLiteral("Bezeichnung:"), this), 1, 0);
+  leText_ = new tevqKesaLineEdit(this, ":le_text", tevQLineEdit::Text);
+  leText_->setMaxLength(30);
+  grid->addWidget(leText_, 1, 1);
+  outer->addLayout(grid);
+  auto *buttons = new QHBoxLayout();
+  buttons->addStretch();
+  pbCancel_ = new tevqKesaPushButton("&Abbrechen", this);
+  pbCancel_->setObjectName(QStringLiteral(":pb_cancel"));
+  pbOk_ = new tevqKesaPushButton("&Übernehmen", this);
+  pbOk_->setObjectName(QStringLiteral(":pb_ok"));
+  buttons->addWidget(pbCancel_);
+  buttons->addWidget(pbOk_);
+  outer->addLayout(buttons);
+  connect(pbCancel_, &QPushButton::clicked, this, &tevqKesaKost::reject);
+  connect(pbOk_, &QPushButton::clicked, this, &tevqKesaKost::complete);
+  ok_ = true;
+}
+
+void tevqKesaKost::setKost(const char *kost) {
+  if (!kost) return;
+  leKost_->setVal(kostNumberTrimmed(kost).c_str());
+}
+
+bool tevqKesaKost::validate() {
+  if (validateFails()) return true;
+  const std::string nr = kostNumberTrimmed(leKost_->valLatin1());
+  if (nr.empty()) {
+    tevq_validate_err(leKost_, "Kostenstelle muß angegeben werden!");
+    return true;
+  }
+  for (xml2_list *l = kostList_; l; l = l->next) {
+    auto *e = static_cast<l_xml2_el_firma_kost *>(l->v);
+    if (e && e->kost && kostNumberTrimmed(e->kost) == nr) {
+      tevq_validate_err(leKost_, "Kostenstelle %s ist bereits angelegt!", nr.c_str());
+      return true;
+    }
+  }
+  if (leText_->valLatin1().empty()) {
+    tevq_validate_err(leText_, "Bezeichnung muß angegeben werden!");
+    return true;
+  }
+  return false;
+}
+
+void tevqKesaKost::complete() {
+  if (!validate()) accept();
+}
+
+l_xml2_el_firma_kost *tevqKesaKost::syncWidgets2XML(l_xml2_el_firma_kost *kost) {
+  TEVQ_ASSERT(!kost);
+  auto *out = static_cast<l_xml2_el_firma_kost *>(l_xml2_el_firma_kost_new(nullptr, nullptr));
+  ke_xml_set_text(&out->kost, kostNumberTrimmed(leKost_->valLatin1()).c_str());
+  ke_xml_set_text(&out->text, leText_->valLatin1().c_str());
+  return out;
+}

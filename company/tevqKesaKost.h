@@ -1,0 +1,44 @@
+#pragma once
+// Editor of a new company cost centre, opened from the employee pages when a
+// cost centre is not defined for the company yet: number and name. The
+// caller appends the record to the company's KOST_LIST and saves.
+
+#include "tevqKesaDialog.h"
+
+class QPushButton;
+class tevqKesaLineEdit;
+struct l_xml2_el_firma_kost;
+struct xml2_list;
+
+class tevqKesaKost : public tevqKesaDialog {
+  Q_OBJECT
+
+ public:
+  // kostList: the company's KOST_LIST (read only, for the numbers in use);
+  // kost: reserved (null).
+  tevqKesaKost(tevqKesaIf *kesa, xml2_list *kostList, l_xml2_el_firma_kost *kost,
+               QWidget *parent = nullptr);
+
+  bool isOk() const { return ok_; }
+  // Presets the number.
+  void setKost(const char *kost);
+  // With null: the new cost centre of the accepted input, owned by the caller.
+  l_xml2_el_firma_kost *syncWidgets2XML(l_xml2_el_firma_kost *kost);
+
+  tevqKesaLineEdit *numberField() const { return leKost_; }
+  tevqKesaLineEdit *textField() const { return leText_; }
+  QPushButton *okButton() const { return pbOk_; }
+  // True when the input is refused (the message was shown at its field).
+  bool validate();
+
+ private slots:
+  void complete();
+
+ private:
+  xml2_list *kostList_;       // not owned
+  tevqKesaLineEdit *leKost_;  // child
+  tevqKesaLineEdit *leText_;  // child
+  QPushButton *pbOk_;         // child
+  QPushButton *pbCancel_;     // child
+  bool ok_ = false;
+};

@@ -1,0 +1,324 @@
+// The new-employee wizard as a user meets it: "Neuer Mitarbeiter" in the
+// employee window, the pages in order, saving, copying (also from a second
+// company with other insurers and wage types), cancelling and a folder that
+// cannot be written.
+
+#include "tevqKesaPersNew.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidgetItem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "firma_files.h"
+#include "ke_employee_fixture.h"
+#include "ke_xml_config.h"
+#include "ke_xml_firma.h"
+#include "ke_xml_firma_kk.h"
+#include "ke_xml_firma_lists.h"
+#include "ke_xml_personal.h"
+#include "ke_xml_personal_lists.h"
+#include "ke_xml_text_value.h"
+#include "ke_xml_vw.h"
+#include "mx_const.h"
+#include "pers_userdata.h"
+#include "tevQItem.h"
+#include "tev_xml2_desc.h"
+#include "tev_xml2_wr.h"
+#include "tevqKesaComboBox.h"
+#include "tevqKesaListView.h"
+#include "tevqKesaPers.h"
+#include "tevqKesaPersCommon.h"
+#include "tevqKesaPersListTabListCurrent.h"
+#include "tevqKesaPersSelect.h"
+#include "tevqKesaPnrVorschlag.h"
+#include "tevqKesaSpool.h"
+
+namespace {
+
+class PersNew : public EmployeeWindowTest {
+ protected:
+  void SetUp() override {
+    EmployeeWindowTest::SetUp();
+    constants.reset(mx_const_init(2025, nullptr, 0));
+    ASSERT_NE(constants, nullptr);
+    kesa.setCurrentConst(constants.get());
+    kesa.setGlobals(globals.globals());
+    kesa.setCurrentFirma(company.firma());
+    l_xml2_el_personal *p = company.addEmployee(1, "Albers", "Anna");
+    ke_xml_set_text(&p->kk, "1");
+    writePeriod(2025, 2);
+  }
+  void TearDown() override {
+    EmployeeWindowTest::TearDown();
+    kesa.setCurrentConst(nullptr);
+    kesa.setCurrentFirma(nullptr);
+  }
+  static QLineEdit *edit(tevqKesaPersNew *w, const char *key) {
+    auto *le = qobject_cast<QLineEdit *>(w->commonPage()->widget(key));
+    EXPECT_NE(le, nullptr) << key;
+    return le;
+  }
+  // Types what a new employee needs on the general page.
+  static void typeNew(tevqKesaPersNew *w, const char *pnr, const char *name) {
+    edit(w, ":le_pnr")->setText(QString::fromLatin1(pnr));
+    edit(w, ":le_name")->setText(QString::fromLatin1(name));
+  }
+  // Walks through the pages with "Weiter"; the page titles in order.
+  static QStringList walk(tevqKesaPersNew *w, bool *finishOnlyLast) {
+    QStringList titles{w->title(w->currentPage())};
+    *finishOnlyLast = !w->finishButton()->isEnabled();
+    while (w->currentPage() != w->finishPage()) {
+      QWidget *before = w->currentPage();
+      w->nextButton()->click();
+      if (w->currentPage() == before) break;  // a page refused to go on
+      titles << w->title(w->currentPage());
+      if (w->currentPage() != w->finishPage() && w->finishButton()->isEnabled())
+        *finishOnlyLast = false;
+    }
+    return titles;
+  }
+
+  std::unique_ptr<mx_const, void (*)(mx_const *)> constants{nullptr, mx_const_free};
+};
+
+TEST_F(PersNew, NewEmployeeThroughThePagesIsSavedWithTheDefaultsAndSelected) {
+  open();
+  answers.run([](QDialog *d) {
+    auto *w = qobject_cast<tevqKesaPersNew *>(d);
+    EXPECT_NE(w, nullptr);
+    if (!w) return 0;
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("t.e.v. KesaOnline - Personal (Neu)"));
+    typeNew(w, "42", "Neumann");
+    bool finishOnlyLast = false;
+    EXPECT_EQ(walk(w, &finishOnlyLast),
+              (QStringList{QStringLiteral("Allgemeines"), QStringLiteral("Steuer"),
+                           QStringLiteral("Sozialversicherung"),
+                           QStringLiteral("Sozialversicherung 2"), QStringLiteral("Lohnarten")}));
+    EXPECT_TRUE(finishOnlyLast);
+    EXPECT_TRUE(w->finishButton()->isEnabled());
+    w->finishButton()->click();
+    return w->result();
+  });
+  win->newPers(0);
+  const std::string path = file(SPOOL_FT_PERSONAL, 42);
+  ASSERT_TRUE(exists(path)) << shownTexts() << errs.texts.size();
+  l_xml2_el_personal *p = stored(path);
+  ASSERT_NE(p, nullptr);
+  EXPECT_STREQ(p->name, "Neumann");
+  EXPECT_STREQ(p->fl_uml_erst, "on");  // a default no page shows
+  EXPECT_STREQ(p->psgrp, "001");
+  l_xml2_el_personal_free(p);
+  ASSERT_NE(row(42), nullptr);
+  EXPECT_EQ(current()->listView()->currentItem(), row(42));
+}
+
+TEST_F(PersNew, CancelAsksOnlyWithInput) {
+  tevqKesaPersNew w(&kesa, 1, nullptr);
+  ASSERT_TRUE(w.isValid());
+  w.show();
+  w.cancelButton()->click();
+  EXPECT_TRUE(answers.shown().empty());
+  EXPECT_TRUE(w.isHidden());
+
+  tevqKesaPersNew w2(&kesa, 1, nullptr);
+  w2.show();
+  edit(&w2, ":le_name")->setText(QStringLiteral("Neumann"));
+  answers.press(QStringLiteral("Nein, Weiter"));
+  w2.cancelButton()->click();
+  ASSERT_EQ(answers.shown().size(), 1u);
+  EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral("Neuanlage wirklich abbrechen")));
+  EXPECT_FALSE(w2.isHidden());
+  answers.press(QStringLiteral("Ja, Abbrechen"));
+  w2.close();
+  EXPECT_TRUE(w2.isHidden());
+}
+
+TEST_F(PersNew, AFailedWriteKeepsTheWizardOpen) {
+  tevqKesaPersNew w(&kesa, 1, nullptr);
+  w.show();
+  typeNew(&w, "43", "Voll");
+  bool finishOnlyLast = false;
+  walk(&w, &finishOnlyLast);
+  // A full disk (a write-protected folder fails the same way).
+  tev_xml2_wr_set_write_hook([](const void *, size_t, size_t, FILE *) -> size_t { return 0; });
+  w.finishButton()->click();
+  tev_xml2_wr_set_write_hook(nullptr);
+  EXPECT_FALSE(w.isHidden());
+  EXPECT_NE(w.result(), QDialog::Accepted);
+  EXPECT_EQ(errs.texts.size(), 1u);
+  const std::string path = file(SPOOL_FT_PERSONAL, 43);
+  EXPECT_FALSE(exists(path));
+  EXPECT_EQ(edit(&w, ":le_name")->text(), QStringLiteral("Voll"));
+  // Once the disk takes it, the same input is saved.
+  w.finishButton()->click();
+  EXPECT_EQ(w.result(), QDialog::Accepted);
+  l_xml2_el_personal *p = stored(path);
+  ASSERT_NE(p, nullptr);
+  EXPECT_STREQ(p->name, "Voll");
+  l_xml2_el_personal_free(p);
+}
+
+TEST_F(PersNew, CopyTakesTheTypedNumberAndDropsDatesAndMonthlyData) {
+  l_xml2_el_personal *src = company.employees().front();
+  ke_xml_set_text(&src->vadat, "31.12.2024");
+  ke_xml_set_text(&src->text_st, "Monat&tev_nl;Text");
+  src->vw = static_cast<l_xml2_el_personal_vw *>(l_xml2_el_personal_vw_new(nullptr, nullptr));
+  auto *h = static_cast<l_xml2_el_hign *>(l_xml2_el_hign_new(nullptr, nullptr));
+  ke_xml_set_text(&h->id, "7");
+  tev_xml2_el_list_append(&src->hign_list, h);
+  writePeriod(2025, 2);
+
+  for (int typed : {17, 0}) {
+    tevqKesaPersNew w(&kesa, 1, nullptr);
+    answers.run([](QDialog *d) {
+      auto *sel = qobject_cast<tevqKesaPersSelect *>(d);
+      EXPECT_NE(sel, nullptr);
+      if (!sel) return 0;
+      QCoreApplication::processEvents();
+      return sel->getSelected() ? int(QDialog::Accepted) : 0;
+    });
+    w.on_copy(typed);
+    const l_xml2_el_personal *p = w.userdata()->p;
+    if (typed == 17)
+      EXPECT_STREQ(p->pnr, "0017");
+    else
+      EXPECT_EQ(p->pnr, nullptr);
+    EXPECT_STREQ(p->name, "Albers");
+    EXPECT_STREQ(p->kk, "1");
+    for (const char *v : {p->edat, p->adat, p->vadat, p->is_del}) EXPECT_EQ(v, nullptr);
+    EXPECT_EQ(p->ums_list, nullptr);
+    EXPECT_EQ(p->hign_list, nullptr);
+    EXPECT_EQ(p->vw, nullptr);
+    EXPECT_NE(p->la2_list, nullptr);
+    EXPECT_EQ(edit(&w, ":le_name")->text(), QStringLiteral("Albers"));
+    if (typed != 17) continue;
+    // Saved without the module "texte": the monthly text still goes
+    // through the (hidden) text page into the file.
+    w.accept();
+    EXPECT_EQ(w.result(), QDialog::Accepted) << shownTexts();
+    l_xml2_el_personal *saved = stored(file(SPOOL_FT_PERSONAL, 17));
+    ASSERT_NE(saved, nullptr);
+    EXPECT_STREQ(saved->text_st, "Monat&tev_nl;Text");
+    EXPECT_STREQ(saved->pnr, "0017");
+    EXPECT_EQ(saved->edat, nullptr);
+    EXPECT_NE(saved->la2_list, nullptr);
+    l_xml2_el_personal_free(saved);
+  }
+}
+
+TEST_F(PersNew, CopyOfALeftEmployeeAsksByExitYear) {
+  l_xml2_el_personal *src = company.employees().front();
+  ke_xml_set_text(&src->is_del, "1");
+  const struct {
+    const char *adat;
+    bool asks;
+  } cases[] = {{"31.12.2022", false}, {"01.01.2023", true}, {nullptr, true}};
+  for (const auto &c : cases) {
+    ke_xml_set_text(&src->adat, c.adat);
+    writePeriod(2025, 2);
+    tevqKesaPersNew w(&kesa, 1, nullptr);
+    answers.run([](QDialog *) {
+      QCoreApplication::processEvents();  // the chooser lists its rows
+      return int(QDialog::Accepted);
+    });
+    if (c.asks) answers.press(QStringLiteral("Abbrechen"));
+    const size_t before = answers.shown().size();
+    w.on_copy(5);
+    const size_t asked = answers.shown().size() - before;
+    EXPECT_EQ(asked, c.asks ? 2u : 1u) << (c.adat ? c.adat : "none");
+    if (c.asks) {
+      EXPECT_TRUE(answers.shown().back().text.contains(QStringLiteral("01.01.2023")));
+      EXPECT_EQ(w.userdata()->p->name, nullptr);  // nothing copied
+    } else {
+      EXPECT_STREQ(w.userdata()->p->name, "Albers");
+    }
+  }
+}
+
+TEST_F(PersNew, CopyFromASecondCompanyBringsInsurerAndWageTypes) {
+  KeFixtureCompany other{200, "Zweite GmbH"};
+  globals.addCompanyKey(200, "Zweite GmbH");
+  // Other insurers: 005 with a BN the first company lacks; wage type 300.
+  l_xml2_el_firma *f = other.firma();
+  tev_xml2_el_list_free(f->kk_list, l_xml2_el_firma_kk_free);
+  f->kk_list = nullptr;
+  for (auto [nr, bn, name] : {std::tuple{"5", "99999999", "BKK Fremd"},
+                              std::tuple{"6", "07654321", "Ersatzkasse Test"}}) {
+    auto *kk = static_cast<l_xml2_el_firma_kk *>(l_xml2_el_firma_kk_new(nullptr, nullptr));
+    ke_xml_set_text(&kk->nr, nr);
+    ke_xml_set_text(&kk->bn, bn);
+    ke_xml_set_text(&kk->name, name);
+    ke_xml_set_text(&kk->agkonto, "123");
+    tev_xml2_el_list_append(&f->kk_list, kk);
+  }
+  auto *la = static_cast<l_xml2_el_firma_la *>(l_xml2_el_firma_la_new(nullptr, nullptr));
+  ke_xml_set_text(&la->la, "300");
+  ke_xml_set_text(&la->name, "Prämie");
+  tev_xml2_el_list_append(&f->la_list, la);
+  l_xml2_el_personal *src = other.addEmployee(9, "Fremd", "Frida");
+  ke_xml_set_text(&src->kk, "5");
+  ke_fixture_add_la2(src, "300", "100.00", nullptr, nullptr);
+  ke_fixture_add_la2(src, "400", "1.00", nullptr, nullptr);  // the source lacks it too
+  ASSERT_EQ(other.writePeriod(*kesa.spool(), 2025, 1, st), 0) << st.text();
+  ASSERT_EQ(kesa.spool()->sync(), 0);
+
+  // The same insurer (by BN) under another number is taken as it is.
+  for (auto [srcKk, want, newKk] : {std::tuple{"6", "2", false}, std::tuple{"5", "003", true}}) {
+    ke_xml_set_text(&src->kk, srcKk);
+    ASSERT_EQ(other.writePeriod(*kesa.spool(), 2025, 1, st), 0) << st.text();
+    kesa.firmaSaves.clear();
+    tevqKesaPersNew w(&kesa, 1, nullptr);
+    answers.run([](QDialog *d) {
+      auto *sel = qobject_cast<tevqKesaPersSelect *>(d);
+      if (!sel) return 0;
+      QCoreApplication::processEvents();
+      tevQItem *it = sel->firmaBox()->getKeyItem("000200");
+      EXPECT_NE(it, nullptr);
+      if (!it) return 0;
+      sel->firmaBox()->setCurrentKey("000200");
+      emit sel->firmaBox()->activated(*it);
+      return sel->getSelected() ? int(QDialog::Accepted) : 0;
+    });
+    w.on_copy(0);
+    EXPECT_EQ(w.sourceFkn(), 200);
+    EXPECT_STREQ(w.userdata()->p->kk, want);
+    const l_xml2_el_firma_kk *created = nullptr;
+    for (const xml2_list *l = company.firma()->kk_list; l; l = l->next)
+      if (ke_xml_same_text(static_cast<l_xml2_el_firma_kk *>(l->v)->nr, "003"))
+        created = static_cast<l_xml2_el_firma_kk *>(l->v);
+    EXPECT_EQ(created != nullptr, newKk);
+    if (created) {
+      EXPECT_STREQ(created->bn, "99999999");
+      EXPECT_EQ(created->agkonto, nullptr);
+    }
+    // Wage type 300 came over (once) and the company was written at once.
+    EXPECT_NE(kesa.getFirmaLa(300), nullptr);
+    EXPECT_EQ(kesa.getFirmaLa(400), nullptr);
+    EXPECT_EQ(kesa.firmaSaves, (std::vector<int>{0}));
+  }
+  EXPECT_NE(shownTexts().find("Lohnart 400 in Ursprungs-FKN 000200 nicht gefunden"),
+            std::string::npos);
+  EXPECT_EQ(kesa.infos.size(), 2u);  // the conditional notice, once per copy
+}
+
+TEST_F(PersNew, NumberSuggestionFillsTheNumber) {
+  tevqKesaPersNew w(&kesa, 1, nullptr);
+  answers.run([](QDialog *d) {
+    QCoreApplication::processEvents();
+    auto *s = qobject_cast<tevqKesaPnrVorschlag *>(d);
+    EXPECT_NE(s, nullptr);
+    return s && s->getSelected() == 2 ? int(QDialog::Accepted) : 0;
+  });
+  w.on_pnr_vorschlag();
+  EXPECT_EQ(edit(&w, ":le_pnr")->text().toInt(), 2);
+}
+
+}  // namespace
