@@ -31,6 +31,24 @@ struct AngttListWaitCursor {
   ~AngttListWaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
+// A row with its sort key made once: sorting 25,000 rows compares often,
+// and the list row's own key is made anew for every comparison.
+class AngttListRow : public tevQListViewItem {
+ public:
+  AngttListRow(const QString &key, const QString &name)
+      : tevQListViewItem(static_cast<QTreeWidget *>(nullptr), {key, name}),
+        keys_{key.toUpper(), name.toUpper()} {}
+  bool operator<(const QTreeWidgetItem &other) const override {
+    const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+    const auto *row = dynamic_cast<const AngttListRow *>(&other);
+    if (!row || column < 0 || column > 1) return tevQListViewItem::operator<(other);
+    return keys_[column] < row->keys_[column];
+  }
+
+ private:
+  QString keys_[2];
+};
+
 }  // namespace
 
 tevqKesaAngttSearchWizardList::tevqKesaAngttSearchWizardList(QWidget *parent, tevqKesaIf *kesa)
@@ -124,9 +142,7 @@ int tevqKesaAngttSearchWizardList::initLv(tevqKesaListView *view, const QString 
         // Entries without key or name were reported when the file was read.
         if (!e->k || !e->n) continue;
         if (!text.isNull() && !tev_str_find_nocase(e->n, piece.c_str())) continue;
-        rows.append(new tevQListViewItem(
-            static_cast<QTreeWidget *>(nullptr),
-            {QString::fromLatin1(e->k), QString::fromLatin1(e->n)}));
+        rows.append(new AngttListRow(QString::fromLatin1(e->k), QString::fromLatin1(e->n)));
       }
       // Sorting once after the bulk insert keeps large tables quick.
       view->setSortingEnabled(false);
