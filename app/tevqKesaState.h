@@ -62,6 +62,8 @@ struct l_xml2_el_firma;
 struct mx_const;
 struct tev_el_estack;
 
+class tevqKesaAngtt;
+
 class tevqKesaState : public tevqKesaIf {
   Q_OBJECT
 
@@ -400,9 +402,12 @@ class tevqKesaState : public tevqKesaIf {
   // January the last-run object is moved to the latest run of the period
   // being left and the current-period object is dropped.
   void newZrRunResults(int newMo, struct keNewZrArgs *args);
-  // The activity-key chooser is not part of this program yet: nothing changes.
+  // tevqKesaState_angtt.cpp: the activity-key dialog, kept for the run;
+  // digits 6 to 9 are proposed from the old key when part2 is empty.
   void on_angtt(QWidget *page, int pnr, QLineEdit *part1, QLineEdit *part2,
-                const char *oldPart2, int psgrp) override {}
+                const char *oldPart2, int psgrp) override;
+  // The kept activity-key dialog (null before the first use).
+  tevqKesaAngtt *angttDialog() const;
   ke_xml_note_box *ensureCurrentNotes() override;
   void showWizardList(QWidget *parent) override;
 
@@ -693,6 +698,12 @@ class tevqKesaState : public tevqKesaIf {
       nullptr, nullptr};
   // --- company and period commands -------------------------------------------------
   QPointer<QWidget> cmdParent_;  // not owned
+  // --- activity-key dialog (tevqKesaState_angtt.cpp) ---------------------------------
+  struct AngttSlot {
+    QPointer<QWidget> dialog;  // owned (a tevqKesaAngtt)
+    ~AngttSlot();
+  };
+  AngttSlot angtt_;
   // Makes (fkn, year, month) current and synchronises the working state.
   void zrMakeCurrent(int fkn, int year, int month);
   void zrLogPeriod();

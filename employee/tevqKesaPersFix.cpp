@@ -534,12 +534,7 @@ void tevqKesaPersFix::on_la_kost() {
   activateWindow();
 }
 
-void tevqKesaPersFix::on_pb_preview_lv() {
-  auto *dlg = new tevqKesaPreviewLv(kesa, this);
-  tevq_execDialog(dlg);
-  dlg->close();
-  delete dlg;
-}
+void tevqKesaPersFix::on_pb_preview_lv() { tevqKesaPreviewLv::run(kesa, this); }
 
 void tevqKesaPersFix::on_cb_fl_epp() {
   if (kesa && kesa->currentYear() == 2022 && kesa->currentMo() == 9) fireModInfo();

@@ -1,0 +1,30 @@
+#pragma once
+// The fake main window with an activity-key file in the etc folder of its
+// program directory, for the activity-key dialog and its search wizard.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ke_fake_kesa.h"
+#include "ke_fixture_company.h"
+#include "ke_scripted_answers.h"
+
+class KeAngttTest : public ::testing::Test {
+ protected:
+  KeAngttTest();
+  ~KeAngttTest() override;
+
+  // Writes "angtt2010.xml" with these entries ({K, N}; null leaves the
+  // element out) in Latin-1.
+  void writeAngtt(std::initializer_list<std::pair<const char *, const char *>> entries);
+  // Copies the installation's reference file.
+  void useReferenceAngtt();
+  std::string angttPath() const;
+  // The texts of the boxes shown so far, joined (Latin-1).
+  std::string shownTexts() const;
+
+  KeFixtureGlobals globals;
+  keFakeKesa kesa;
+  KeScriptedAnswers answers;
+};

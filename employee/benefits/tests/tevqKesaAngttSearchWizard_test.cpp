@@ -1,0 +1,187 @@
+// The activity search: the name search regardless of letter case and
+// umlauts, the whole list built once per wizard, "Weiter" from three
+// characters, the search field of the list page, and an activity-key file
+// that is missing or has entries without key or name.
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTreeWidgetItem>
+
+#include <filesystem>
+#include <fstream>
+
+#include "globals.h"
+#include "ke_angtt_fixture.h"
+#include "ke_err_messages.h"
+#include "ke_gui_app.h"
+#include "tevQApplication.h"
+#include "tevqKesaAngttSearchWizard.h"
+#include "tevqKesaAngttSearchWizardList.h"
+#include "tevqKesaAngttSearchWizardSelect.h"
+#include "tevqKesaLineEdit.h"
+#include "tevqKesaListView.h"
+#include "tevqKesaRadioButton.h"
+
+namespace {
+
+class AngttSearch : public KeAngttTest {
+ protected:
+  // Page 1 with a name search for text, then page 2.
+  void searchName(tevqKesaAngttSearchWizard &w, const QString &text) {
+    w.restart();
+    w.selectPage()->textField()->setText(text);
+    ASSERT_TRUE(w.nextButton()->isEnabled()) << text.toStdString();
+    w.nextButton()->click();
+    ASSERT_EQ(w.currentPage(), w.listPage());
+  }
+  static QStringList codes(tevqKesaListView *lv) {
+    QStringList c;
+    for (int i = 0; i < lv->topLevelItemCount(); ++i) c << lv->topLevelItem(i)->text(0);
+    return c;
+  }
+};
+
+TEST_F(AngttSearch, NameSearchIgnoresCaseAndUmlautCase) {
+  useReferenceAngtt();
+  tevqKesaAngttSearchWizard w(&kesa);
+  ASSERT_TRUE(w.isConstructed());
+  struct {
+    QString text;
+    QStringList want;
+  } cases[] = {
+      {QStringLiteral("buchhaltung"), {QStringLiteral("72213")}},
+      {QStringLiteral("BÜRO"), {QStringLiteral("71402")}},
+      {QStringLiteral("büro"), {QStringLiteral("71402")}},
+      // sorted by name: Buchhaltung, Büro, Softwareentwicklung
+      {QStringLiteral("Berufe"),
+       {QStringLiteral("72213"), QStringLiteral("71402"), QStringLiteral("43104")}},
+  };
+  for (const auto &c : cases) {
+    searchName(w, c.text);
+    EXPECT_EQ(codes(w.listPage()->textView()), c.want) << c.text.toStdString();
+    EXPECT_TRUE(w.finishButton()->isEnabled());
+    QString code;
+    w.getSelected(&code);
+    EXPECT_EQ(code, c.want.first());
+  }
+  // Taking the row closes the wizard with its code.
+  w.finishButton()->click();
+  EXPECT_EQ(w.result(), QDialog::Accepted);
+}
+
+TEST_F(AngttSearch, NoMatchGivesAnEmptyListThatCannotBeTaken) {
+  useReferenceAngtt();
+  tevqKesaAngttSearchWizard w(&kesa);
+  searchName(w, QStringLiteral("Zahnarzt"));
+  EXPECT_EQ(w.listPage()->textView()->topLevelItemCount(), 0);
+  EXPECT_FALSE(w.finishButton()->isEnabled());
+  w.setResult(-1);
+  w.accept();  // as F4 or a click would
+  EXPECT_EQ(w.result(), -1);
+}
+
+TEST_F(AngttSearch, WholeListIsBuiltOncePerWizard) {
+  useReferenceAngtt();
+  tevqKesaAngttSearchWizard w(&kesa);
+  for (int round = 0; round < 2; ++round) {
+    w.restart();
+    w.selectPage()->allButton()->click();
+    EXPECT_TRUE(w.nextButton()->isEnabled());
+    EXPECT_FALSE(w.selectPage()->textField()->isEnabled());
+    w.nextButton()->click();
+    EXPECT_TRUE(w.listPage()->allView()->isVisibleTo(w.listPage()));
+    EXPECT_FALSE(w.listPage()->textView()->isVisibleTo(w.listPage()));
+    EXPECT_EQ(w.listPage()->allView()->topLevelItemCount(), 3);
+    EXPECT_TRUE(w.finishButton()->isEnabled());
+  }
+  EXPECT_EQ(w.listPage()->allViewBuilds(), 1);
+}
+
+TEST_F(AngttSearch, WeiterFromThreeCharactersAlsoWhenShownAgain) {
+  useReferenceAngtt();
+  tevqKesaAngttSearchWizard w(&kesa);
+  w.restart();
+  EXPECT_FALSE(w.backButton()->isVisible() && w.isVisible());
+  tevqKesaLineEdit *field = w.selectPage()->textField();
+  field->setText(QStringLiteral("Be"));
+  EXPECT_FALSE(w.nextButton()->isEnabled());
+  field->setText(QStringLiteral("Ber"));
+  EXPECT_TRUE(w.nextButton()->isEnabled());
+  w.nextButton()->click();
+  w.backButton()->click();
+  ASSERT_EQ(w.currentPage(), w.selectPage());
+  EXPECT_TRUE(w.nextButton()->isEnabled());
+  // Return in the text field goes on as "Weiter" does.
+  emit field->keyReturn();
+  EXPECT_EQ(w.currentPage(), w.listPage());
+  // A fresh start empties the text again.
+  w.restart();
+  EXPECT_TRUE(field->text().isEmpty());
+  EXPECT_FALSE(w.nextButton()->isEnabled());
+}
+
+TEST_F(AngttSearch, SearchFieldMovesTheSelectionAndReturnTakesTheRow) {
+  useReferenceAngtt();
+  tevqKesaAngttSearchWizard w(&kesa);
+  searchName(w, QStringLiteral("Berufe"));
+  tevqKesaLineEdit *field = w.listPage()->searchField();
+  field->setText(QStringLiteral("soft"));
+  QString code;
+  w.getSelected(&code);
+  EXPECT_EQ(code, QStringLiteral("43104"));
+  field->setText(QStringLiteral("nirgends"));
+  EXPECT_FALSE(w.finishButton()->isEnabled());
+  field->setText(QStringLiteral("7221"));
+  w.getSelected(&code);
+  EXPECT_EQ(code, QStringLiteral("72213"));
+  emit field->keyUp();
+  w.getSelected(&code);
+  EXPECT_EQ(code, QStringLiteral("72213"));  // already the first row
+  emit field->keyDown();
+  w.getSelected(&code);
+  EXPECT_EQ(code, QStringLiteral("71402"));
+  emit field->keyReturn();
+  EXPECT_EQ(w.result(), QDialog::Accepted);
+}
+
+TEST_F(AngttSearch, MissingFileIsReportedAndTriedAgain) {
+  KeErrMessages errors(ke_gui_app());
+  tevqKesaAngttSearchWizard w(&kesa);
+  searchName(w, QStringLiteral("Berufe"));
+  EXPECT_EQ(w.listPage()->textView()->topLevelItemCount(), 0);
+  EXPECT_FALSE(w.finishButton()->isEnabled());
+  ASSERT_EQ(errors.texts.size(), 1u);
+  EXPECT_NE(errors.texts[0].find("ldAngTT() fails"), std::string::npos) << errors.texts[0];
+  EXPECT_EQ(globals.globals()->angtt, nullptr);
+
+  useReferenceAngtt();
+  w.backButton()->click();
+  w.nextButton()->click();
+  EXPECT_EQ(w.listPage()->textView()->topLevelItemCount(), 3);
+  EXPECT_EQ(errors.texts.size(), 1u);
+}
+
+TEST_F(AngttSearch, BrokenFileAndEntriesWithoutKeyOrName) {
+  {
+    KeErrMessages errors(ke_gui_app());
+    std::ofstream(angttPath()) << "<TEV_XML2_MAIN><E_LIST><E><K>1</K>";
+    tevqKesaAngttSearchWizard w(&kesa);
+    searchName(w, QStringLiteral("Berufe"));
+    EXPECT_EQ(w.listPage()->textView()->topLevelItemCount(), 0);
+    EXPECT_EQ(errors.texts.size(), 1u);
+  }
+  writeAngtt({{"11111", "Berufe ohne Namen"}, {"22222", nullptr}, {nullptr, "Berufe ohne Schlüssel"},
+              {"33333", "Berufe mit \xC4rger"}});
+  tevqKesaAngttSearchWizard w(&kesa);
+  searchName(w, QStringLiteral("BERUFE"));
+  EXPECT_EQ(codes(w.listPage()->textView()), QStringList({QStringLiteral("33333"), QStringLiteral("11111")}));
+  EXPECT_NE(shownTexts().find("2 Einträge ohne Schlüssel oder Bezeichnung"), std::string::npos)
+      << shownTexts();
+  // Told once: the table stays loaded for the next search.
+  searchName(w, QStringLiteral("ärger"));
+  EXPECT_EQ(codes(w.listPage()->textView()), QStringList({QStringLiteral("33333")}));
+  EXPECT_EQ(answers.shown().size(), 1u);
+}
+
+}  // namespace
