@@ -1,5 +1,6 @@
 #include "tevqKesaText.h"
 
+#include <QCoreApplication>
 #include <QTextOption>
 #include <QTimer>
 

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QShowEvent>
 
+#include <memory>
 #include <utility>
 
 #include "tev_estack.h"
@@ -15,8 +16,9 @@
 #include "tevq_text.h"
 #include "tevq_validate_err.h"
 #include "tevqKesaAccel.h"
-#include "tevqKesaAngttPersPick.h"
 #include "tevqKesaAngttSearchWizard.h"
+#include "ke_xml_personal.h"
+#include "tevqKesaPersSelect.h"
 #include "tevqKesaComboBox.h"
 #include "tevqKesaDialogNav.h"
 #include "tevqKesaIf.h"
@@ -83,15 +85,26 @@ const AngttComboItem kAngttContract[] = {{1, "Vollzeit - unbefristet"},
                                          {4, "Teilzeit - befristet"},
                                          {0, nullptr}};
 
+// The employee chooser in its activity-key mode: active employees of the
+// current company with a code, the shown employee left out.
+bool angttChooseByPersSelect(QWidget *, tevqKesaIf *kesa, int, std::string *angtt1) {
+  auto sel = std::make_unique<tevqKesaPersSelect>(kesa, 0, kesa ? kesa->currentPnr() : 0);
+  if (tevq_execDialog(sel.get()) != QDialog::Accepted) return false;
+  const l_xml2_el_personal *rec = sel->getSelected();
+  if (!rec) return false;
+  if (angtt1) *angtt1 = rec->ang_tt1_2010 ? rec->ang_tt1_2010 : "";
+  return true;
+}
+
 tevqKesaAngtt::PersChooser &angttPersChooser() {
-  static tevqKesaAngtt::PersChooser chooser = tevqKesaAngttPersPick::choose;
+  static tevqKesaAngtt::PersChooser chooser = angttChooseByPersSelect;
   return chooser;
 }
 
 }  // namespace
 
 void tevqKesaAngtt::setPersChooser(PersChooser chooser) {
-  angttPersChooser() = chooser ? std::move(chooser) : PersChooser(tevqKesaAngttPersPick::choose);
+  angttPersChooser() = chooser ? std::move(chooser) : PersChooser(angttChooseByPersSelect);
 }
 
 tevqKesaAngtt::tevqKesaAngtt(tevqKesaIf *kesa, QWidget *parent)

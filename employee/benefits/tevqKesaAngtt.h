@@ -61,7 +61,7 @@ class tevqKesaAngtt : public tevqKesaDialog {
   void saveWinPos();
   // Fills the four boxes with their items, each after an empty entry.
   void initCbx();
-  // Replaces the employee chooser (null: the default, tevqKesaAngttPersPick).
+  // Replaces the employee chooser (null: the default, tevqKesaPersSelect in mode 0).
   static void setPersChooser(PersChooser chooser);
 
   tevqKesaLineEdit *activityField() const { return leTt1_; }

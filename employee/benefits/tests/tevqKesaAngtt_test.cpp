@@ -14,7 +14,7 @@
 #include "ke_angtt_fixture.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
-#include "tevqKesaAngttPersPick.h"
+#include "tevqKesaPersSelect.h"
 #include "tevqKesaListView.h"
 #include "tevqKesaSpool.h"
 #include "tevqKesaAngtt.h"
@@ -216,33 +216,33 @@ TEST_F(AngttDialog, CopyTakesTheCodeOfTheChosenEmployee) {
   EXPECT_EQ(answers.shown().size(), 1u);  // the default chooser, closed unchosen
 }
 
-TEST_F(AngttDialog, DefaultChooserListsTheEmployeesOfThePeriod) {
+TEST_F(AngttDialog, DefaultChooserOffersTheCompanysEmployeesWithACode) {
   kesa.setCurrent(100, 2025, 2);
   globals.addCompanyKey(100, "Muster GmbH");
   KeFixtureCompany company(100, "Muster GmbH");
   ke_xml_set_text(&company.addEmployee(1, "Albers", "Anna")->ang_tt1_2010, "43104");
   company.addEmployee(2, "Berg", "Bodo");
-  ke_xml_set_text(&company.addEmployee(3, "Clausen", "Cora")->is_del, "1");
+  l_xml2_el_personal *left = company.addEmployee(3, "Clausen", "Cora");
+  ke_xml_set_text(&left->ang_tt1_2010, "71402");
+  ke_xml_set_text(&left->is_del, "1");
   KeFixtureStack st;
   ASSERT_EQ(company.writePeriod(*kesa.spool(), 2025, 2, st), 0) << st.text();
-  // A damaged file is left out and counted.
-  std::ofstream(tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, 4, 0, 0, kesa.currentZrDir()))
-      << "kaputt";
-
-  tevqKesaAngttPersPick pick(nullptr, &kesa);
-  tevqKesaListView *lv = pick.listView();
-  ASSERT_EQ(lv->topLevelItemCount(), 2);
-  EXPECT_EQ(lv->topLevelItem(0)->text(1), QStringLiteral("Albers, Anna"));
-  EXPECT_EQ(pick.selectedAngtt1(), "43104");
-  QStringList labels;
-  for (QLabel *l : pick.findChildren<QLabel *>()) labels << l->text();
-  EXPECT_TRUE(labels.join(QLatin1Char(' ')).contains(QStringLiteral("1 Mitarbeiterdatei")));
 
   tevqKesaAngtt d(&kesa);
   ASSERT_EQ(d.set(0, QString(), QStringLiteral("4111")), 0);
   tevqKesaAngtt::setPersChooser(nullptr);
-  answers.press(QStringLiteral("Übernehmen"));
+  int rows = -1;
+  answers.run([&rows](QDialog *dlg) {
+    auto *sel = qobject_cast<tevqKesaPersSelect *>(dlg);
+    if (!sel) return int(QDialog::Rejected);
+    rows = sel->listView()->topLevelItemCount();
+    if (rows > 0) sel->listView()->setCurrentItem(sel->listView()->topLevelItem(0));
+    sel->syncButtons();
+    sel->takeButton()->click();
+    return sel->result();
+  });
   d.copyButton()->click();
+  EXPECT_EQ(rows, 1);  // neither the employee without a code nor the deleted one
   QString tt1;
   d.getSelected(&tt1, nullptr);
   EXPECT_EQ(tt1, QStringLiteral("43104"));
