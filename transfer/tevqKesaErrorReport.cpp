@@ -1,6 +1,7 @@
 #include "tevqKesaErrorReport.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 
 #include <cerrno>
 #include <cstdlib>
@@ -120,6 +121,15 @@ tevqKesaErrorReport::tevqKesaErrorReport(tevqKesaError *error)
 tevqKesaErrorReport::~tevqKesaErrorReport() {
   // The file stays for mailing in every case (keepFile_).
   if (report_) fclose(report_);
+}
+
+void tevqKesaErrorReport::keyPressEvent(QKeyEvent *event) {
+  // A plain Escape does not close the dialog.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    return;
+  }
+  tevQDialog::keyPressEvent(event);
 }
 
 int tevqKesaErrorReport::wrReport() {

@@ -39,6 +39,9 @@ class tevqKesaErrorReport : public tevQDialog {
  public slots:
   void on_send();
 
+ protected:
+  void keyPressEvent(QKeyEvent *event) override;
+
  private:
   // Appends the contact data, the description and the log; closes the file.
   // false when the file could not be completed (reason pushed).
