@@ -97,8 +97,10 @@ void tevqKesaState::errMessage(const char *text, tev_el_estack *estack) {
     if (!keDatHome_.empty()) {
       try {
         t = httpTransfer();
-      } catch (...) {
+      } catch (const std::string &) {
         t = nullptr;  // logged by httpTransfer(); the report can still be mailed
+      } catch (const std::exception &) {
+        t = nullptr;
       }
     }
     if (t && !t->isRunning()) t->setUrl(url.c_str());

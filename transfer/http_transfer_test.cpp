@@ -82,38 +82,49 @@ HttpTransferTest::HttpTransferTest(QWidget *parent, HttpTransfer *transfer,
     setState(Fehler);
     return;
   }
-  mTransfer->setUrl(url ? url : "");
-  mTransfer->setTimeout(timeoutMs);
-  if (proxyHost && *proxyHost) {
-    std::string host = proxyHost;
-    if (proxyPort && *proxyPort) host += std::string(":") + proxyPort;
-    std::string user = proxyUser ? proxyUser : "";
-    if (proxyPassword && *proxyPassword) user += std::string(":") + proxyPassword;
-    mTransfer->setProxy(host.c_str(), user.c_str());
-  } else {
-    mTransfer->setProxy(nullptr, nullptr);
-  }
-
   bool queued = false;
-  if (upload) {
-    try {
-      mTestFile = mTransfer->tempFileName();
-    } catch (const std::string &) {
-      mTestFile.clear();
-    }
-    if (!mTestFile.empty() && httpTestWriteFile(mTestFile, testText ? testText : kSentence)) {
-      mExpected = testText ? testText : std::string("test ok: ") + kSentence;
-      mTransfer->postRawFile(0, mTestFile, 0, std::string(), std::string(), query ? query : "",
-                             mExpected);
-      queued = true;
+  try {
+    mTransfer->setUrl(url ? url : "");
+    mTransfer->setTimeout(timeoutMs);
+    if (proxyHost && *proxyHost) {
+      std::string host = proxyHost;
+      if (proxyPort && *proxyPort) host += std::string(":") + proxyPort;
+      std::string user = proxyUser ? proxyUser : "";
+      if (proxyPassword && *proxyPassword) user += std::string(":") + proxyPassword;
+      mTransfer->setProxy(host.c_str(), user.c_str());
     } else {
-      removeTestFile();
+      mTransfer->setProxy(nullptr, nullptr);
     }
-  } else if (query) {
-    mTransfer->download(query, testText, nullptr);
-    queued = true;
+
+    if (upload) {
+      try {
+        mTestFile = mTransfer->tempFileName();
+      } catch (const std::string &) {
+        mTestFile.clear();
+      }
+      if (!mTestFile.empty() && httpTestWriteFile(mTestFile, testText ? testText : kSentence)) {
+        mExpected = testText ? testText : std::string("test ok: ") + kSentence;
+        mTransfer->postRawFile(0, mTestFile, 0, std::string(), std::string(), query ? query : "",
+                               mExpected);
+        queued = true;
+      } else {
+        removeTestFile();
+      }
+    } else if (query) {
+      mTransfer->download(query, testText, nullptr);
+      queued = true;
+    }
+    if (!queued) mTransfer->getNoSuchUser();
+  } catch (const std::string &text) {
+    // A setting the library refused: the test cannot run.
+    removeTestFile();
+    mFailure("%s: %s",
+             tev_err_location("tevDocuments::HttpTransferTest::HttpTransferTest", __LINE__,
+                              "http_transfer_test"),
+             text.c_str());
+    setState(Fehler);
+    return;
   }
-  if (!queued) mTransfer->getNoSuchUser();
   mTransfer->resetResult();
   mConnected = true;
   if (!mTransfer->startNextRequest(this)) {

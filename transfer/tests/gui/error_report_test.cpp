@@ -221,6 +221,20 @@ TEST_F(ErrorReport, DocumentRouteSendsFailsAndIsCancelled) {
   EXPECT_EQ(tlsDocs.uploads()[0].query.at("datalen"), std::to_string(fs::file_size(file)));
   EXPECT_EQ(ke_read_file(file).find("Übertragung fehlgeschlagen"), std::string::npos);
 
+  // "HTTPS:" in capitals is not the document route: the plain upload takes it
+  // (and, without the test CA, refuses the server).
+  {
+    auto upper = plainRoute("HTTPS:" + tls.url("/ke/scripts/ke20_transfer.cgi").substr(6));
+    KeScriptedAnswers answers;
+    answers.answer(0).answer(0);
+    tevqKesaErrorReport rep(upper.get());
+    rep.on_send();
+    ASSERT_EQ(answers.shown().size(), 2u);
+    EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral("tevqKesaTransfer fails")))
+        << answers.shown()[0].text.toStdString();
+    EXPECT_EQ(tlsDocs.uploads().size(), 1u);
+  }
+
   // A 500 keeps the file with the transfer details appended.
   tls.failNext(500, "kaputt");
   info = send(&err, &file);
