@@ -26,6 +26,7 @@
 #include "ke_http_server.h"
 #include "ke_scripted_answers.h"
 #include "ke_tempdir.h"
+#include "ke_tinyproxy.h"
 #include "tevQApplication.h"
 #include "tevQLabel.h"
 #include "tevQPushButton.h"
@@ -343,4 +344,58 @@ TEST_F(ConnectionTests, PlainRouteDownloadAndInvalidUrl) {
   }
   EXPECT_FALSE(fs::exists(test));
   EXPECT_FALSE(fs::exists(answer));
+}
+
+TEST_F(ConnectionTests, ProxySettingsOfThePageOnBothRoutes) {
+  KeTinyproxy proxy("u", "geheim");
+  ASSERT_TRUE(proxy.ok());
+  KeTempDir users;
+  tevDocuments::HttpTransfer t(users.str(), users.str(), false, false);
+  kesa.transfer = &t;
+  for (bool document : {true, false}) {
+    kesa.setModule("https", document);
+    for (const char *password : {"geheim", "falsch"}) {
+      SCOPED_TRACE(std::string(document ? "document " : "plain ") + password);
+      const bool good = std::string(password) == "geheim";
+      KeScriptedAnswers answers;
+      bool ok = false;
+      answers.run([&](QDialog *d) {
+        if (auto *dlg = qobject_cast<tevDocuments::HttpTransferTest *>(d)) {
+          ctWait([&] { return dlg->state() >= 0 && dlg->state() < 4; });
+          ok = dlg->state() == tevDocuments::HttpTransferTest::Ok;
+        } else if (auto *plain = qobject_cast<tevqKesaTransferTest *>(d)) {
+          ctWait([&] { return plain->testResult() >= 0; });
+          ok = plain->testResult() == 0;
+        }
+        return 0;
+      });
+      tevqKesaConnectionTestSettings s;
+      s.url = cgi;
+      s.proxy = true;
+      s.proxyHost = "127.0.0.1";
+      s.proxyPort = proxy.port();
+      s.proxyUser = "u";
+      s.proxyPassword = password;
+      const size_t before = server.count();
+      tevqKesaConnectionTestIf::installed()->testTransfer(nullptr, &kesa, s);
+      EXPECT_EQ(ok, good);
+      EXPECT_EQ(server.count(), before + (good ? 1u : 0u));
+    }
+  }
+  // The page's proxy box off: the proxy fields are not used.
+  tevqKesaConnectionTestSettings off;
+  off.url = cgi;
+  off.proxyHost = "127.0.0.1";
+  off.proxyPort = 1;
+  KeScriptedAnswers answers;
+  int state = -1;
+  answers.run([&](QDialog *d) {
+    auto *dlg = qobject_cast<tevDocuments::HttpTransferTest *>(d);
+    ctWait([&] { return dlg->state() >= 0 && dlg->state() < 4; });
+    state = dlg->state();
+    return 0;
+  });
+  kesa.setModule("https", true);
+  tevqKesaConnectionTestIf::installed()->testTransfer(nullptr, &kesa, off);
+  EXPECT_EQ(state, tevDocuments::HttpTransferTest::Ok);
 }
