@@ -22,6 +22,24 @@
 #include "tevq_execDialog.h"
 #include "http_transfer.h"
 #include "tevqKesaError.h"
+#include "win32_registry_ini.h"
+
+namespace {
+
+// The CA bundle of the installation settings ("[transfer] CA_BUNDLE", a path
+// relative to etc unless absolute), as the shared transfer object uses it;
+// empty when none is set.
+std::string keStateCaBundle(const std::string &etc) {
+  Win32RegistryIni ini;
+  tev_el_estack *estack = tev_err_new();
+  ini.load(etc + "/" + KE_SETTINGS_FILE, estack);  // unreadable: no settings
+  tev_err_free(estack);
+  const std::string *v = ini.value("transfer", "CA_BUNDLE");
+  if (!v || v->empty()) return {};
+  return (*v)[0] == '/' ? *v : etc + "/" + *v;
+}
+
+}  // namespace
 
 tevqKesaState::tevqKesaState(const ke_start_params &p, int *exitCode, QObject *parent)
     : tevqKesaIf(parent),
@@ -114,14 +132,14 @@ void tevqKesaState::errMessage(const char *text, tev_el_estack *estack) {
     const std::string users = usersDir_.empty() && !keDatHome_.empty()
                                   ? keDatHome_ + "/etc/users10"
                                   : usersDir_;
-    const std::string certs = keHome_ + "/etc";
+    const std::string certs = keHome_ + "/etc", caBundle = keStateCaBundle(certs);
     tevqKesaError::execDialogFileTransfer(
         nullptr, text, fkns.c_str(), st, dir, email.c_str(), nullptr, currentFKN_, url.c_str(),
         users.c_str(), certs.c_str(), host,
         host && c->fl_dta_proxy_port ? atoi(c->fl_dta_proxy_port) : 0,
         host ? value(c->fl_dta_proxy_username) : nullptr,
         host ? value(c->fl_dta_proxy_userpwd) : nullptr,
-        c && c->dta_timeout && *c->dta_timeout ? atoi(c->dta_timeout) : 60000);
+        c && c->dta_timeout && *c->dta_timeout ? atoi(c->dta_timeout) : 60000, caBundle.c_str());
   }
   if (own) tev_err_free(own);
 }

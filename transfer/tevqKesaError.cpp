@@ -51,9 +51,9 @@ void tevqKesaError::execDialogFileTransfer(QWidget *parent, const char *message,
                                            const char *usersDir, const char *certDir,
                                            const char *proxyHost, int proxyPort,
                                            const char *proxyUser, const char *proxyPassword,
-                                           int timeoutMs) {
+                                           int timeoutMs, const char *caFile) {
   tevqKesaError dlg(parent, message, fknList, estack, reportDir, email, phone, fkn, url, usersDir,
-                    certDir, proxyHost, proxyPort, proxyUser, proxyPassword, timeoutMs);
+                    certDir, proxyHost, proxyPort, proxyUser, proxyPassword, timeoutMs, caFile);
   tevq_execDialog(&dlg);
 }
 
@@ -71,7 +71,7 @@ tevqKesaError::tevqKesaError(QWidget *parent, const char *message, const char *f
                              const char *email, const char *phone, int fkn, const char *url,
                              const char *usersDir, const char *certDir, const char *proxyHost,
                              int proxyPort, const char *proxyUser, const char *proxyPassword,
-                             int timeoutMs)
+                             int timeoutMs, const char *caFile)
     : tevQDialog(parent, "tevqKesaError", true),
       url_(keErrorText(url)),
       hasProxy_(proxyHost != nullptr),
@@ -80,6 +80,7 @@ tevqKesaError::tevqKesaError(QWidget *parent, const char *message, const char *f
       proxyPassword_(keErrorText(proxyPassword)),
       usersDir_(keErrorText(usersDir)),
       certDir_(keErrorText(certDir)),
+      caFile_(keErrorText(caFile)),
       proxyPort_(proxyPort),
       timeoutMs_(timeoutMs > 0 ? timeoutMs : 60000) {
   init(message, fknList, estack, reportDir, email, phone, fkn);

@@ -34,13 +34,16 @@ class tevqKesaError : public tevQDialog {
   static void execDialog(QWidget *parent, const char *message, const char *fknList,
                          const tev_el_estack *estack, const char *reportDir, const char *email,
                          const char *phone, int fkn, tevDocuments::HttpTransfer *transfer);
-  // Plain route; proxyHost null: no proxy; timeoutMs 0: 60000.
+  // Plain route; proxyHost null: no proxy; timeoutMs 0: 60000. caFile (null
+  // or empty: the system's store alone) is the CA bundle of the installation
+  // that the report's own transfer object trusts besides the system's.
   static void execDialogFileTransfer(QWidget *parent, const char *message, const char *fknList,
                                      const tev_el_estack *estack, const char *reportDir,
                                      const char *email, const char *phone, int fkn,
                                      const char *url, const char *usersDir, const char *certDir,
                                      const char *proxyHost, int proxyPort, const char *proxyUser,
-                                     const char *proxyPassword, int timeoutMs);
+                                     const char *proxyPassword, int timeoutMs,
+                                     const char *caFile = nullptr);
 
   // The two constructors behind execDialog and execDialogFileTransfer.
   tevqKesaError(QWidget *parent, const char *message, const char *fknList,
@@ -50,7 +53,7 @@ class tevqKesaError : public tevQDialog {
                 const tev_el_estack *estack, const char *reportDir, const char *email,
                 const char *phone, int fkn, const char *url, const char *usersDir,
                 const char *certDir, const char *proxyHost, int proxyPort, const char *proxyUser,
-                const char *proxyPassword, int timeoutMs);
+                const char *proxyPassword, int timeoutMs, const char *caFile = nullptr);
   ~tevqKesaError() override;
 
   // True while an error-report dialog runs (then nested error dialogs offer
@@ -73,6 +76,7 @@ class tevqKesaError : public tevQDialog {
   tevDocuments::HttpTransfer *transfer() const { return transfer_; }
   const std::string &usersDir() const { return usersDir_; }
   const std::string &certDir() const { return certDir_; }
+  const std::string &caFile() const { return caFile_; }
   int fkn() const { return fkn_; }
   int timeout() const { return timeoutMs_; }
   bool detailsShown() const { return detailsShown_; }
@@ -102,7 +106,7 @@ class tevqKesaError : public tevQDialog {
   bool hasProxy_ = false;
   std::string proxyHost_, proxyUser_, proxyPassword_;
   tevDocuments::HttpTransfer *transfer_ = nullptr;  // not owned
-  std::string usersDir_, certDir_;
+  std::string usersDir_, certDir_, caFile_;
   int fkn_ = 0;
   int proxyPort_ = 0;
   int timeoutMs_ = 60000;

@@ -254,6 +254,7 @@ bool tevqKesaErrorReport::sendHttps(const std::string &email, int fkn, bool *can
       own = std::make_unique<tevDocuments::HttpTransfer>(dataDir, error_->certDir(), persistent,
                                                          false);
       own->setUrl(error_->url().c_str());
+      if (!error_->caFile().empty()) own->setCaFile(error_->caFile());
       own->setTimeout(error_->timeout());
       if (const std::string *host = error_->proxyHost()) {
         std::string h = *host;

@@ -42,7 +42,8 @@ class ErrorRouting : public ::testing::Test {
                   transferServer.empty()
                       ? std::string("[services]\n")
                       : "[services]\nTRANSFER_SERVER=" + transferServer +
-                            "\nTRANSFER_SERVER_HTTP=http://plain.example\n");
+                            "\nTRANSFER_SERVER_HTTP=http://plain.example\n"
+                            "[transfer]\nCA_BUNDLE=ca.pem\n");
     for (const char *d : {"/etc", "/spool25", "/mail"}) fs::create_directories(env.dataDir() + d);
     ke_start_params p;
     p.ke_home = prog;
@@ -114,6 +115,7 @@ TEST_F(ErrorRouting, PlainRouteCarriesTheStateAndKeepsReportsOnTls) {
       EXPECT_EQ(e->email(), "lohn@muster.de");
       EXPECT_EQ(e->reportDir(), env.dataDir() + "/mail");
       EXPECT_EQ(e->usersDir(), env.dataDir() + "/etc/users10");
+      EXPECT_EQ(e->caFile(), env.dir().file("prog") + "/etc/ca.pem");
       EXPECT_NE(e->stackText().find("keDatHome: " + env.dataDir()), std::string::npos);
       EXPECT_EQ(e->shownText(), "Ein interner Fehler ist aufgetreten.");
     });

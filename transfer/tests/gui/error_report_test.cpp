@@ -221,6 +221,23 @@ TEST_F(ErrorReport, DocumentRouteSendsFailsAndIsCancelled) {
   EXPECT_EQ(tlsDocs.uploads()[0].query.at("datalen"), std::to_string(fs::file_size(file)));
   EXPECT_EQ(ke_read_file(file).find("Übertragung fehlgeschlagen"), std::string::npos);
 
+  // On the file-transfer route an https address makes the report's own
+  // transfer object, which trusts the installation's CA bundle; its users
+  // folder is made the user's alone.
+  {
+    const std::string own = users.file("own");
+    tevqKesaError fileRoute(nullptr, "Ooops", "", stack, dir.str().c_str(), "", nullptr, 4711,
+                            tls.url("/ke/scripts/ke20_transfer.cgi").c_str(), own.c_str(),
+                            dir.str().c_str(), nullptr, 0, nullptr, nullptr, 0,
+                            ca.caFile().c_str());
+    info = send(&fileRoute);
+    EXPECT_TRUE(info.contains(QString::fromLatin1("wurde an t.e.v. übermittelt"))) << info.toStdString();
+    EXPECT_EQ(tlsDocs.uploads().size(), 2u);
+    struct stat st;
+    ASSERT_EQ(stat(own.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+  }
+
   // "HTTPS:" in capitals is not the document route: the plain upload takes it
   // (and, without the test CA, refuses the server).
   {
@@ -232,7 +249,7 @@ TEST_F(ErrorReport, DocumentRouteSendsFailsAndIsCancelled) {
     ASSERT_EQ(answers.shown().size(), 2u);
     EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral("tevqKesaTransfer fails")))
         << answers.shown()[0].text.toStdString();
-    EXPECT_EQ(tlsDocs.uploads().size(), 1u);
+    EXPECT_EQ(tlsDocs.uploads().size(), 2u);
   }
 
   // A 500 keeps the file with the transfer details appended.
