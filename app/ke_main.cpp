@@ -18,6 +18,7 @@
 #include "tevQPixmap.h"
 #include "tev_estack.h"
 #include "tevqKesa.h"
+#include "tevqKesaConnectionTests.h"
 #include "tevqKesaLog.h"
 #include "tevqKesaPersListTabImpl.h"
 #include "tevqKesaPersParts.h"
@@ -122,6 +123,8 @@ void ke_main(int argc, char **argv, const ke_main_hooks *hooks) {
   tevqKesaPersParts::install(tevqKesaPersListTabImpl::create, tevqKesaPersTab2Impl::create);
   // Runs go to the computing service by the configured route.
   tevqKesaRunSendInstall();
+  // The test buttons of the settings pages run the connection tests.
+  tevqKesaConnectionTestsInstall();
 
   auto *kesa = new tevqKesa(params, &exit_code);
   ke_unattended_set_log([w = QPointer<tevqKesa>(kesa)](const char *line) {

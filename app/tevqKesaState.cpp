@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "common_settings.h"
 #include "globals.h"
 #include "ke_xml_firma.h"
@@ -18,7 +20,26 @@
 #include "tevqKesaSpool.h"
 #include "tevq_err.h"
 #include "tevq_execDialog.h"
-#include "FailureDialog.h"
+#include "http_transfer.h"
+#include "tevqKesaError.h"
+#include "win32_registry_ini.h"
+
+namespace {
+
+// The CA bundle of the installation settings ("[transfer] CA_BUNDLE", a path
+// relative to etc unless absolute), as the shared transfer object uses it;
+// empty when none is set.
+std::string keStateCaBundle(const std::string &etc) {
+  Win32RegistryIni ini;
+  tev_el_estack *estack = tev_err_new();
+  ini.load(etc + "/" + KE_SETTINGS_FILE, estack);  // unreadable: no settings
+  tev_err_free(estack);
+  const std::string *v = ini.value("transfer", "CA_BUNDLE");
+  if (!v || v->empty()) return {};
+  return (*v)[0] == '/' ? *v : etc + "/" + *v;
+}
+
+}  // namespace
 
 tevqKesaState::tevqKesaState(const ke_start_params &p, int *exitCode, QObject *parent)
     : tevqKesaIf(parent),
@@ -80,11 +101,46 @@ void tevqKesaState::errMessage(const char *text, tev_el_estack *estack) {
   }
   tev_el_estack *own = estack ? nullptr : tev_err_new();
   tev_el_estack *st = estack ? estack : own;
-  prepareErrorReport(st);
-  // The report dialog of the transfer layer takes this place once it exists.
-  FailureDialog *dlg = new FailureDialog(text, st);
-  tevq_execDialog(dlg);
-  delete dlg;
+  const std::string folder = prepareErrorReport(st);
+  const char *dir = folder.empty() ? nullptr : folder.c_str();
+  const std::string fkns = fknString(), email = reportSender();
+  // A report leaves only over TLS: a plain address gives way to the
+  // installation's HTTPS transfer address; without one nothing is sent and
+  // the report file stays for mailing.
+  std::string url = reportUrl();
+  if (url.compare(0, 6, "https:") != 0 && url.compare(0, 6, "HTTPS:") != 0)
+    url = urls_.transferUrl(true);
+  if (isModuleActivate("online_documents", currentFKN_) || isModuleActivate("https", currentFKN_)) {
+    tevDocuments::HttpTransfer *t = nullptr;
+    if (!keDatHome_.empty()) {
+      try {
+        t = httpTransfer();
+      } catch (const std::string &) {
+        t = nullptr;  // logged by httpTransfer(); the report can still be mailed
+      } catch (const std::exception &) {
+        t = nullptr;
+      }
+    }
+    if (t && !t->isRunning()) t->setUrl(url.c_str());
+    tevqKesaError::execDialog(nullptr, text, fkns.c_str(), st, dir, email.c_str(), nullptr,
+                              currentFKN_, t);
+  } else {
+    const ke_xml_config *c = config_;
+    const bool proxy = c && ke_xml_same_text(c->fl_dta_proxy, "1");
+    auto value = [proxy](const char *v) { return proxy && v && *v ? v : nullptr; };
+    const char *host = c ? value(c->fl_dta_proxy_addresse) : nullptr;
+    const std::string users = usersDir_.empty() && !keDatHome_.empty()
+                                  ? keDatHome_ + "/etc/users10"
+                                  : usersDir_;
+    const std::string certs = keHome_ + "/etc", caBundle = keStateCaBundle(certs);
+    tevqKesaError::execDialogFileTransfer(
+        nullptr, text, fkns.c_str(), st, dir, email.c_str(), nullptr, currentFKN_, url.c_str(),
+        users.c_str(), certs.c_str(), host,
+        host && c->fl_dta_proxy_port ? atoi(c->fl_dta_proxy_port) : 0,
+        host ? value(c->fl_dta_proxy_username) : nullptr,
+        host ? value(c->fl_dta_proxy_userpwd) : nullptr,
+        c && c->dta_timeout && *c->dta_timeout ? atoi(c->dta_timeout) : 60000, caBundle.c_str());
+  }
   if (own) tev_err_free(own);
 }
 

@@ -7,8 +7,11 @@
 
 #include <QByteArray>
 #include <QDialog>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QStringList>
+#include <QTextEdit>
 
 #include "ke_gui_app.h"
 #include "ke_main.h"
@@ -105,14 +108,29 @@ void ke_app_run_main(std::vector<std::string> args, const ke_main_hooks *hooks) 
   ke_main(static_cast<int>(keep.size()), argv.data(), hooks);
 }
 
+std::function<int(QDialog *)> ke_app_details(QString *text, int result) {
+  return [text, result](QDialog *d) {
+    ke_press_button(d, QStringLiteral("Details einblenden"));
+    QStringList parts;
+    for (QLabel *l : d->findChildren<QLabel *>())
+      if (!l->text().isEmpty()) parts << l->text();
+    for (QTextEdit *t : d->findChildren<QTextEdit *>()) parts << t->toPlainText();
+    for (QPlainTextEdit *t : d->findChildren<QPlainTextEdit *>()) parts << t->toPlainText();
+    *text = parts.join(QLatin1Char('\n'));
+    d->done(result);
+    return result;
+  };
+}
+
 KeAppPrintingAnswers::KeAppPrintingAnswers(std::vector<int> results) {
   for (int i = 0; i < 8; ++i) {
     int r = i < static_cast<int>(results.size()) ? results[i] : 0;
     answers_.run([this, r](QDialog *d) {
-      const auto &s = answers_.shown().back();
-      fprintf(stderr, "dialog: %s: %s\n", s.className.toUtf8().constData(),
-              s.text.toUtf8().constData());
-      d->done(r);
+      // The error dialog shows its stack with its details.
+      QString text;
+      ke_app_details(&text, r)(d);
+      fprintf(stderr, "dialog: %s: %s\n", answers_.shown().back().className.toUtf8().constData(),
+              text.toUtf8().constData());
       return r;
     });
   }

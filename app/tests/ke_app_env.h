@@ -3,6 +3,7 @@
 // folder (instance lock), registry file and configuration home, and a data
 // directory written with the program's own writers.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "ke_scripted_answers.h"
 #include "ke_tempdir.h"
 
+class QDialog;
+class QString;
 struct ke_main_hooks;
 struct ke_start_params;
 class tevqKesaState;
@@ -59,6 +62,11 @@ KeAppRun ke_app_run_program(const std::vector<std::string> &args, int timeoutMs 
 
 // Prints every dialog shown ("dialog: <class>: <text>") on the standard error
 // stream and answers it with the given results in turn (0 when they run out).
+// An answer for KeScriptedAnswers::run: opens the details of the error
+// dialog ("Details einblenden"), puts the texts of the dialog's labels and
+// text fields into *text (one a line) and ends the dialog with result.
+std::function<int(QDialog *)> ke_app_details(QString *text, int result = 0);
+
 class KeAppPrintingAnswers {
  public:
   explicit KeAppPrintingAnswers(std::vector<int> results = {});

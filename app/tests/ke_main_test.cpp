@@ -104,7 +104,7 @@ TEST_F(MainProgram, MissingInstallationFilesAreListedInOneDialog) {
       },
       ::testing::ExitedWithCode(1),
       "dialog: tevqStdDialog: .*Die KesaOnline Installation ist fehlerhaft.*"
-      "dialog: FailureDialog: .*cacert.pem' existiert nicht!.*users10' existiert nicht!");
+      "dialog: tevqKesaError: .*cacert.pem' existiert nicht!.*users10' existiert nicht!");
 }
 
 TEST_F(MainProgram, SecondInstanceGetsTheInstanceMessage) {

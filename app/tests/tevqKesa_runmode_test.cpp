@@ -121,7 +121,7 @@ TEST_F(RunModes, ModeAForAMissingPeriodShowsTheErrorAndEndsWith1) {
         ke_app_run_main({"-o", prog, "-O", env.dataDir(), "-m", "A;123;03/2025"}, nullptr);
       },
       ::testing::ExitedWithCode(1),
-      "nodatafound.*dialog: FailureDialog: .*prepareRunMode\\(\\) fails");
+      "nodatafound.*dialog: tevqKesaError: .*prepareRunMode\\(\\) fails");
   EXPECT_NE(log().find("nodatafound"), std::string::npos);
 }
 
