@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QElapsedTimer>
 #include <QInputDialog>
 #include <QTreeWidgetItem>
@@ -20,6 +21,7 @@
 #include "ke_err_messages.h"
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
+#include "ke_fixture_import.h"
 #include "ke_gui_app.h"
 #include "ke_pdf_viewer.h"
 #include "ke_scripted_answers.h"
@@ -31,7 +33,10 @@
 #include "tevQApplication.h"
 #include "tev_estack.h"
 #include "tev_mem.h"
+#include "tevqKesaCheckBox.h"
 #include "tevqKesaCheckListItem.h"
+#include "tevqKesaImp.h"
+#include "tevqKesaLineEdit.h"
 #include "tevqKesaLV.h"
 #include "tevqKesaListView.h"
 #include "tevqKesaPushButton.h"
@@ -438,4 +443,41 @@ TEST_F(LvWindow, MergeOfThreeCheckedPdfsInTreeOrder) {
     EXPECT_FALSE(e.is_directory()) << e.path();
   EXPECT_TRUE(errors.texts.empty()) << (errors.texts.empty() ? "" : errors.texts[0]);
   expectStoredUnchanged();
+}
+
+TEST_F(LvWindow, ImportButtonShowsTheImportedRun) {
+  archiveFixture();
+  std::string pack = kesa.dir().file("lists.ke2");
+  tev_el_estack *es = tev_err_new();
+  ASSERT_EQ(ke_fixture_list_pack_write(
+                pack, ke_xml_listpack_encode_userdata("listpack", kLvFkn, 2025, 4, 3), key,
+                {{ke_xml_listpack_encode_userdata("list_vab_pdf", kLvFkn, 2025, 4, 3),
+                  pdf_fixture_pages({"April"})}},
+                es),
+            0);
+  tev_err_free(es);
+  tevqKesaLV lv(&kesa, true, false);
+  EXPECT_EQ(path(lv, {company(), QStringLiteral("04.2025")}), nullptr);
+  KeScriptedAnswers answers;
+  answers.run([&pack](QDialog *d) {
+    auto *imp = dynamic_cast<tevqKesaImp *>(d);
+    EXPECT_NE(imp, nullptr);
+    if (!imp) return 0;
+    imp->fnameField()->setText(QString::fromStdString(pack));
+    imp->open();
+    imp->imp();
+    return imp->result();
+  });
+  for (QPushButton *b : lv.findChildren<QPushButton *>())
+    if (b->text().contains(QStringLiteral("importieren"))) b->click();
+  ASSERT_EQ(kesa.infos.size(), 1u);
+  EXPECT_EQ(kesa.infos[0].first, 11);
+  // The import's notice turned the last-run filter off: the runs show.
+  EXPECT_FALSE(lv.lastOnlyBox()->isChecked());
+  QTreeWidgetItem *run = path(lv, {company(), QStringLiteral("04.2025"), QStringLiteral("Abrechnung 3")});
+  ASSERT_NE(run, nullptr);
+  EXPECT_TRUE(run->isExpanded());
+  EXPECT_TRUE(run->parent()->isExpanded());
+  EXPECT_EQ(run->child(0)->text(0), QStringLiteral("Lohnabrechnungsdatei (PDF)"));
+  EXPECT_TRUE(errors.texts.empty()) << (errors.texts.empty() ? "" : errors.texts[0]);
 }
