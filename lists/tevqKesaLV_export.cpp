@@ -231,7 +231,10 @@ int tevqKesaLV::mergePdfSelected(const char *target) {
       rc = 1;
     }
   }
-  tev_rmdir(folder.c_str(), nullptr);
+  // Failures here leave only scratch files behind.
+  tev_el_estack *scratch = tev_err_new();
+  tev_rmdir(folder.c_str(), scratch);
+  tev_err_free(scratch);
   return rc;
 }
 

@@ -22,6 +22,7 @@
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
 #include "ke_fixture_import.h"
+#include "ke_fixture_pack.h"
 #include "ke_gui_app.h"
 #include "ke_pdf_viewer.h"
 #include "ke_scripted_answers.h"
@@ -165,7 +166,7 @@ TEST_F(LvWindow, CheckingAMonthChecksItsPdfsAndEnablesOpenAndExport) {
   EXPECT_EQ(invoices->child(1)->text(0), QStringLiteral("Rechnung #815"));
   EXPECT_TRUE(errors.texts.empty());
   // The invoices' temporary copies are gone.
-  EXPECT_TRUE(fs::is_empty(kesa.dir().file("tmp")) || !fs::exists(kesa.dir().file("tmp")));
+  EXPECT_TRUE(!fs::exists((std::string(kesa.datHome()) + "/tmp")) || fs::is_empty((std::string(kesa.datHome()) + "/tmp")));
   expectStoredUnchanged();
 }
 
@@ -293,7 +294,7 @@ TEST_F(LvWindow, OpeningWithoutAnyViewerShowsTheMessageOnly) {
   lv.openButton()->click();
   ASSERT_EQ(answers.shown().size(), 1u);
   EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral("PDF-Betrachter notwendig")));
-  EXPECT_TRUE(!fs::exists(kesa.dir().file("tmp")) || fs::is_empty(kesa.dir().file("tmp")));
+  EXPECT_TRUE(!fs::exists((std::string(kesa.datHome()) + "/tmp")) || fs::is_empty((std::string(kesa.datHome()) + "/tmp")));
   ke_pdf_reader_set_query(nullptr);
 }
 
@@ -437,9 +438,11 @@ TEST_F(LvWindow, MergeOfThreeCheckedPdfsInTreeOrder) {
   EXPECT_EQ(text.find("Rechnung 4711"), std::string::npos);
   std::string info;
   ke_run("pdfinfo '" + merged + "'", &info);
-  EXPECT_NE(info.find("Pages:          4"), std::string::npos) << info;
+  size_t pages = info.find("Pages:");
+  ASSERT_NE(pages, std::string::npos) << info;
+  EXPECT_EQ(std::stoi(info.substr(pages + 6)), 4) << info;
   // The merge folder is gone.
-  for (auto &e : fs::directory_iterator(kesa.dir().file("tmp")))
+  for (auto &e : fs::directory_iterator((std::string(kesa.datHome()) + "/tmp")))
     EXPECT_FALSE(e.is_directory()) << e.path();
   EXPECT_TRUE(errors.texts.empty()) << (errors.texts.empty() ? "" : errors.texts[0]);
   expectStoredUnchanged();
@@ -456,14 +459,17 @@ TEST_F(LvWindow, ImportButtonShowsTheImportedRun) {
                 es),
             0);
   tev_err_free(es);
+  ke_fixture_login(globals.globals(), "ke");  // the key ring can be saved
   tevqKesaLV lv(&kesa, true, false);
   EXPECT_EQ(path(lv, {company(), QStringLiteral("04.2025")}), nullptr);
   KeScriptedAnswers answers;
-  answers.run([&pack](QDialog *d) {
+  answers.run([&pack, this](QDialog *d) {
     auto *imp = dynamic_cast<tevqKesaImp *>(d);
     EXPECT_NE(imp, nullptr);
     if (!imp) return 0;
     imp->fnameField()->setText(QString::fromStdString(pack));
+    imp->keyField()->setFocus();
+    imp->keyField()->setText(QString::fromStdString(key));
     imp->open();
     imp->imp();
     return imp->result();
