@@ -227,7 +227,7 @@ bool ke_lv_key_less(const std::string &a, const std::string &b) {
   return tev_str_coll(a.c_str(), b.c_str()) < 0;
 }
 
-std::unique_ptr<keLvRow> ke_lv_tree_docs(const std::string &docDir) {
+std::unique_ptr<keLvRow> initLvDoc(const std::string &docDir) {
   std::error_code ec;
   if (docDir.empty() || !fs::is_directory(docDir, ec)) return nullptr;
   auto docs = lvTreeRow("KesaOnline Dokumente", false, 0, "__doc");
@@ -270,7 +270,7 @@ int ke_lv_tree_build(const keLvTreeEnv &env, std::vector<std::unique_ptr<keLvRow
   TEV_ASSERT(top && failures && estack);
   top->clear();
   *failures = 0;
-  if (auto docs = ke_lv_tree_docs(env.docDir)) top->push_back(std::move(docs));
+  if (auto docs = initLvDoc(env.docDir)) top->push_back(std::move(docs));
   for (const std::string &fname : lvTreeList(env.archiveDir, true)) {
     if (!lvTreeDigits(fname, 6)) continue;
     int fkn = std::stoi(fname);

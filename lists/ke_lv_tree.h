@@ -65,7 +65,7 @@ int ke_lv_tree_build(const keLvTreeEnv &env, std::vector<std::unique_ptr<keLvRow
 
 // The documents row with its documents (null when the folder is missing or
 // shows nothing).
-std::unique_ptr<keLvRow> ke_lv_tree_docs(const std::string &docDir);
+std::unique_ptr<keLvRow> initLvDoc(const std::string &docDir);
 
 // Compares two sort keys as the window sorts its rows (German collation).
 bool ke_lv_key_less(const std::string &a, const std::string &b);
