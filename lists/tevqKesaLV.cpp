@@ -158,7 +158,8 @@ int tevqKesaLV::getMiscTypeDesc(const QString &path, QString *text, QString *typ
 }
 
 std::string tevqKesaLV::getRechnungInfo(tevq_kesa_lv_data *entry) {
-  return invoiceLabel(entry, tevQApplication::instance()->estack());
+  tevQApplication *app = tevQApplication::instance();
+  return invoiceLabel(entry, app ? app->estack() : wd_err_anchor());
 }
 
 std::string tevqKesaLV::invoiceLabel(tevq_kesa_lv_data *entry, tev_el_estack *estack) {

@@ -105,15 +105,27 @@ void tevqKesaLV::updateButtons() {
 }
 
 void tevqKesaLV::on_lv_current_changed(QTreeWidgetItem *item) {
-  tevq_kesa_lv_data *d = itemData(item);
-  if (item && item->childCount() == 0 &&
-      (lvActIs(d, "__fkn") || lvActIs(d, "__zr") || lvActIs(d, "__seqnr"))) {
-    // Emptied by a deletion: removed after the view has finished the change.
+  auto emptied = [](QTreeWidgetItem *row) {
+    tevq_kesa_lv_data *d = itemData(row);
+    return row && row->childCount() == 0 &&
+           (lvActIs(d, "__fkn") || lvActIs(d, "__zr") || lvActIs(d, "__seqnr"));
+  };
+  if (emptied(item)) {
+    // Emptied by a deletion: removed after the view has finished the change
+    // (the next current row is tested the same way).
     QMetaObject::invokeMethod(
         this,
-        [this, item] {
+        [this, emptied] {
           QTreeWidgetItem *cur = lv_->currentItem();
-          if (cur == item) delete item;
+          if (emptied(cur)) {
+            // Its parent becomes current and is tested in turn.
+            QTreeWidgetItem *up = cur->parent();
+            delete cur;
+            if (up) {
+              lv_->setCurrentItem(up);
+              on_lv_current_changed(up);  // the view may have moved there already
+            }
+          }
           updateButtons();
         },
         Qt::QueuedConnection);

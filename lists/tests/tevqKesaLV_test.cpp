@@ -487,3 +487,20 @@ TEST_F(LvWindow, ImportButtonShowsTheImportedRun) {
   EXPECT_EQ(run->child(0)->text(0), QStringLiteral("Lohnabrechnungsdatei (PDF)"));
   EXPECT_TRUE(errors.texts.empty()) << (errors.texts.empty() ? "" : errors.texts[0]);
 }
+
+TEST_F(LvWindow, AnEmptiedRunBecomingCurrentIsRemoved) {
+  archiveFixture();
+  tevqKesaLV lv(&kesa, false, false);
+  QTreeWidgetItem *month = path(lv, {company(), QStringLiteral("02.2025")});
+  QTreeWidgetItem *run = find(month, QStringLiteral("Abrechnung 1"));
+  ASSERT_NE(run, nullptr);
+  // Its list deleted from outside the window's own deletion: the run is empty.
+  delete run->child(0);
+  lv.listView()->setCurrentItem(run);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(path(lv, {company(), QStringLiteral("02.2025"), QStringLiteral("Abrechnung 1")}), nullptr);
+  // The month that became current is empty too and goes the same way.
+  QCoreApplication::processEvents();
+  EXPECT_EQ(path(lv, {company(), QStringLiteral("02.2025")}), nullptr);
+  EXPECT_NE(path(lv, {company(), QStringLiteral("03.2025")}), nullptr);
+}
