@@ -313,6 +313,8 @@ void tevqKesaLV::on_export() {
     tevq_internalError(TEV_LOC);
     return;
   }
-  std::string info = "Der Export in die Datei '" + file + "' wurde durchgeführt.";
-  kesa->showConditionalInfo(TEVQ_KESA_CINFO_EXPORT, false, info.c_str());
+  QByteArray info = QStringLiteral("Der Export in die Datei '%1' wurde durchgeführt.")
+                       .arg(QString::fromLocal8Bit(file.c_str()))
+                       .toLatin1();
+  kesa->showConditionalInfo(TEVQ_KESA_CINFO_EXPORT, false, info.constData());
 }

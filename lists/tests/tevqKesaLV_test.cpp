@@ -352,6 +352,7 @@ TEST_F(LvWindow, DtaExportWithANewExecutionDate) {
   EXPECT_EQ(bytes, want);
   ASSERT_EQ(kesa.infos.size(), 1u);
   EXPECT_EQ(kesa.infos[0].first, 19);
+  EXPECT_EQ(kesa.infos[0].second, "Der Export in die Datei '" + out + "/bank.dta' wurde durchgeführt.");
   EXPECT_TRUE(errors.texts.empty());
   expectStoredUnchanged();
 }
