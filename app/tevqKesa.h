@@ -108,6 +108,8 @@ class tevqKesa : public QMainWindow {
   // Interactive start: the files named on the command line go through the
   // import dialog; an update package ends the program afterwards.
   void startImport();
+  // The lists and documents window at the current period, or at the documents.
+  void openLists(bool docs);
 
   tevqKesaState *state_ = nullptr;  // owned
   QMdiArea *workspace_ = nullptr;   // child

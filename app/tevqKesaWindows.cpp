@@ -6,10 +6,13 @@
 #include "tevqKesaFknRename.h"
 #include "tevqKesaHign.h"
 #include "tevqKesaImp.h"
+#include "tevqKesaLV.h"
 #include "tevqKesaLogin.h"
 #include "tevqKesaNoteView.h"
 #include "tevqKesaState.h"
 #include "tevqKesaZrRename.h"
+#include "ke_xml_config.h"
+#include "ke_xml_text_value.h"
 #include "tevq_err.h"
 #include "tevq_execDialog.h"
 
@@ -64,6 +67,7 @@ int tevqKesaWindowsStandIn::open(tevqKesaWindow which, QWidget *parent,
       result->fkn = imp.fkn();
       result->year = imp.year();
       result->mo = imp.mo();
+      result->run = imp.n();
       return 0;
     }
     case tevqKesaWindow::Login: {
@@ -110,8 +114,33 @@ int tevqKesaWindowsStandIn::open(tevqKesaWindow which, QWidget *parent,
     }
     case tevqKesaWindow::DataImpDel:
       return tevqKesaDataImp::del(state_) != 0 ? 1 : 0;
+    case tevqKesaWindow::Lists: {
+      if (!lists_) {
+        const ke_xml_config *cfg = state_->config();
+        bool all = cfg && ke_xml_same_text(cfg->fl_disp_list_all_fkn, "1");
+        auto *lv = new tevqKesaLV(state_, true, !all, parent);
+        if (!lv->constructed()) {
+          delete lv;
+          result->constructed = false;
+          return 0;
+        }
+        lv->setAttribute(Qt::WA_DeleteOnClose, false);
+        QObject::connect(state_, &tevqKesaState::currentSynced, lv,
+                         [lv, this] { lv->on_firm_changed(state_->currentFkn()); });
+        lists_ = lv;
+      }
+      lists_->show();
+      lists_->raise();
+      lists_->activateWindow();
+      if (args.docs)
+        lists_->navigateToDocuments();
+      else
+        lists_->navigateTo(args.fkn, args.year, args.mo, args.run);
+      return 0;
+    }
     case tevqKesaWindow::CloseLists:
-      return 0;  // no list-package browser can be open
+      if (lists_) lists_->hide();
+      return 0;
     default:
       break;
   }

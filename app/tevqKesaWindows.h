@@ -9,7 +9,10 @@
 
 #include <string>
 
+#include <QPointer>
+
 class QWidget;
+class tevqKesaLV;
 class tevqKesaState;
 
 enum class tevqKesaWindow {
@@ -47,6 +50,7 @@ struct tevqKesaWindowArgs {
   int fkn = 0, year = 0, mo = 0, run = 0;
   std::string path;             // UpdaterMove: the new data directory
   bool copy = true;             // UpdaterMove: copy the data
+  bool docs = false;            // Lists: to the documents instead of the period
 };
 
 // What the window reported.
@@ -73,8 +77,8 @@ class tevqKesaWindows {
 // Stands in for the windows not built yet: such a window is reported as not
 // constructed, with the line "<window> is not part of this build" on the
 // application's error stack. The login dialog, the import dialog and the
-// notes window, the renames of company number and period and the data
-// import with its deletion are the real ones.
+// notes window, the renames of company number and period, the data
+// import with its deletion and the lists window are the real ones.
 class tevqKesaWindowsStandIn : public tevqKesaWindows {
  public:
   explicit tevqKesaWindowsStandIn(tevqKesaState *state) : state_(state) {}
@@ -85,4 +89,5 @@ class tevqKesaWindowsStandIn : public tevqKesaWindows {
 
  private:
   tevqKesaState *state_;  // not owned
+  QPointer<tevqKesaLV> lists_;  // the one lists window, made on first use
 };

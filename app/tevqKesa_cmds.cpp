@@ -4,6 +4,7 @@
 #include "tev_estack.h"
 #include "tevqKesa.h"
 #include "tevqKesaState.h"
+#include "tevqKesaWindows.h"
 #include "tevq_err.h"
 
 void tevqKesa::connectCommands() {
@@ -42,10 +43,25 @@ void tevqKesa::connectCommands() {
     auto slot = c.slot;
     handlers_[c.cmd] = [s, slot] { (s->*slot)(); };
   }
+  handlers_[KE_CMD_LV] = handlers_[KE_CMD_WIN_LV] = [this] { openLists(false); };
   connect(s, &tevqKesaState::raiseRequested, this, [this] {
     raise();
     activateWindow();
   });
+}
+
+void tevqKesa::openLists(bool docs) {
+  tevqKesaWindowArgs args;
+  args.fkn = state_->currentFkn();
+  args.year = state_->currentYear();
+  args.mo = state_->currentMo();
+  args.run = -1;
+  args.docs = docs;
+  tevqKesaWindowResult r;
+  if (state_->windows()->open(tevqKesaWindow::Lists, this, args, &r) != 0 || !r.constructed) {
+    tevq_err("%s: tevqKesaLV constructor fails", TEV_LOC);
+    tevq_internalError(TEV_LOC);
+  }
 }
 
 void tevqKesa::startImport() {

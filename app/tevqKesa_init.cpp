@@ -121,5 +121,6 @@ void tevqKesa::init() {
     tevq_stdInfo("%s", state_->startMessage().c_str());
   // --- files named on the command line (tevqKesa_cmds.cpp) ---
   if (state_->runMode() == RUN_MODE_NONE) startImport();
+  if (state_->runMode() == RUN_MODE_NONE && state_->openDocs()) openLists(true);
   if (state_->runMode() == RUN_MODE_R) complete();
 }

@@ -9,6 +9,7 @@
 
 #include "globals.h"
 #include "ke_imp_env.h"
+#include "ke_listpack_userdata.h"
 #include "ke_xml_keyring.h"
 #include "ke_xml_listpack.h"
 #include "tev_coll.h"
@@ -40,34 +41,6 @@ int decode_type_text(const char *userdata, char **type, char **text, tev_el_esta
                                           text, nullptr, estack);
 }
 
-// Type and first text of an archived list: the USERDATA of its header.
-int file_type_text(const std::string &path, char **type, char **text, tev_el_estack *estack) {
-  FILE *f = fopen(path.c_str(), "rb");
-  if (!f) {
-    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path.c_str(), tev_err_errno_text("fopen()"));
-    return 1;
-  }
-  char htype[1024] = {}, userdata[1024] = {};
-  int rc = tev_xml2_cel_main_get_info_f(f, 0, htype, sizeof htype, userdata, sizeof userdata,
-                                        estack);
-  fclose(f);
-  if (rc != 0) {
-    tev_err_push(estack, -1, "%s: %s; tev_xml2_cel_main_get_info_f() fails", TEV_LOC,
-                 path.c_str());
-    return 1;
-  }
-  if (!*userdata) {
-    tev_err_push(estack, -1, "%s: %s; missing USERDATA", TEV_LOC, path.c_str());
-    return 1;
-  }
-  if (decode_type_text(userdata, type, text, estack) != 0) {
-    tev_err_push(estack, -1, "%s: %s; ke_xml_listpack_decode_userdata3() fails", TEV_LOC,
-                 path.c_str());
-    return 1;
-  }
-  return 0;
-}
-
 bool same(const char *a, const char *b) { return tev_str_coll(a ? a : "", b ? b : "") == 0; }
 
 }  // namespace
@@ -84,7 +57,7 @@ int preImpDel(const ke_xml_listpack *pack, const char *dir, tev_el_estack *estac
     if (!tev_str_ends_with(name.c_str(), KE_LISTPACK_EXT)) continue;
     std::string path = std::string(dir) + "/" + name;
     char *ftype = nullptr, *ftext = nullptr;
-    if (file_type_text(path, &ftype, &ftext, estack) != 0) {
+    if (ke_listpack_file_userdata(path.c_str(), &ftype, &ftext, nullptr, estack) != 0) {
       tev_err_push(estack, -1, "%s: getMiscTypeDesc() fails", TEV_LOC);
       return 1;
     }

@@ -1,0 +1,507 @@
+// The lists and documents window over the fake main window and a synthetic
+// archive enciphered with the company's key-ring key: checking, buttons,
+// invoice labels, deletion, navigation, opening in a recorded viewer, the
+// export of bank files with a new execution date and the merge of checked
+// PDFs (checked with qpdf and pdftotext); the stored lists stay as they were.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QInputDialog>
+#include <QTreeWidgetItem>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <thread>
+
+#include "globals.h"
+#include "ke_err_messages.h"
+#include "ke_fake_kesa.h"
+#include "ke_fixture_company.h"
+#include "ke_fixture_import.h"
+#include "ke_fixture_pack.h"
+#include "ke_gui_app.h"
+#include "ke_pdf_viewer.h"
+#include "ke_scripted_answers.h"
+#include "ke_tempdir.h"
+#include "ke_xml_config.h"
+#include "ke_xml_listpack.h"
+#include "lv_fixture.h"
+#include "pdf_fixture.h"
+#include "tevQApplication.h"
+#include "tev_estack.h"
+#include "tev_mem.h"
+#include "tevqKesaCheckBox.h"
+#include "tevqKesaCheckListItem.h"
+#include "tevqKesaImp.h"
+#include "tevqKesaLineEdit.h"
+#include "tevqKesaLV.h"
+#include "tevqKesaListView.h"
+#include "tevqKesaPushButton.h"
+#include "tevqKesaSpool.h"
+#include "tevq_execDialog.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kLvFkn = 123;
+
+class LvWindow : public ::testing::Test {
+ protected:
+  tevQApplication *app = ke_gui_app();
+  KeErrMessages errors{app};
+  KeFixtureGlobals globals;
+  keFakeKesa kesa;
+  std::string key;
+  std::string archive;
+  std::map<std::string, std::string> stored;  // path -> bytes, after setup
+
+  LvWindow() {
+    key = globals.addCompanyKey(kLvFkn, "Muster GmbH");
+    kesa.setGlobals(globals.globals());
+    kesa.setCurrent(kLvFkn, 2025, 3);
+    archive = kesa.spool()->archiveDir(-1, -1, -1, -1, false);
+  }
+
+  std::string list(const std::string &month, const std::string &run, const std::string &type,
+                   const std::string &content, const char *text = nullptr,
+                   const std::string &name = "") {
+    int year = std::stoi(month.substr(0, 4)), mo = std::stoi(month.substr(4));
+    std::string ud = ke_xml_listpack_encode_userdata3(type.c_str(), kLvFkn, year, mo, 1, text, nullptr);
+    tev_el_estack *es = tev_err_new();
+    std::string path = lvfx_write_list(archive, kLvFkn, month, run,
+                                       name.empty() ? type + ".ke2" : name, ud, content, key, es);
+    tev_err_free(es);
+    EXPECT_FALSE(path.empty());
+    return path;
+  }
+
+  // 03.2025 with runs 1 and 2, 02.2025 with run 1; three PDFs in 03.2025.
+  void archiveFixture() {
+    list("202503", "0001", "list_vab_pdf", pdf_fixture_pages({"Lohnabrechnung Lauf 1"}));
+    list("202503", "0001", "list_dfu", lvfx_dta(29, 6, 25));
+    list("202503", "0001", "list_sepa", lvfx_sepa("2025-07-01"));
+    list("202503", "0001", "misc_pdf", lvfx_invoice_pdf("4711", "20250131"), "Rechnung Lohn",
+         "misc_pdf_0.ke2");
+    list("202503", "0002", "list_vab_pdf", pdf_fixture_pages({"Lohnabrechnung Lauf 2", "Seite 2"}));
+    list("202503", "0002", "misc_pdf", lvfx_invoice_pdf("815", ""), "Rechnung Extra",
+         "misc_pdf_0.ke2");
+    list("202502", "0001", "list_vab_pdf", pdf_fixture_pages({"Februar"}));
+    snapshot();
+  }
+
+  void snapshot() {
+    stored.clear();
+    for (auto &e : fs::recursive_directory_iterator(archive))
+      if (e.is_regular_file()) stored[e.path().string()] = ke_read_file(e.path().string());
+  }
+
+  void expectStoredUnchanged() {
+    for (auto &[path, bytes] : stored)
+      if (fs::exists(path)) EXPECT_EQ(ke_read_file(path), bytes) << path;
+  }
+
+  static QTreeWidgetItem *find(QTreeWidgetItem *parent, const QString &label) {
+    for (int i = 0; i < parent->childCount(); ++i)
+      if (parent->child(i)->text(0) == label) return parent->child(i);
+    return nullptr;
+  }
+  static QTreeWidgetItem *top(tevqKesaLV &lv, const QString &label) {
+    for (int i = 0; i < lv.listView()->topLevelItemCount(); ++i)
+      if (lv.listView()->topLevelItem(i)->text(0) == label) return lv.listView()->topLevelItem(i);
+    return nullptr;
+  }
+  static QTreeWidgetItem *path(tevqKesaLV &lv, const QStringList &labels) {
+    QTreeWidgetItem *item = top(lv, labels.front());
+    for (int i = 1; item && i < labels.size(); ++i) item = find(item, labels[i]);
+    return item;
+  }
+  static QString company() { return QStringLiteral("000123 Muster GmbH"); }
+  static bool isOn(QTreeWidgetItem *item) {
+    auto *c = dynamic_cast<tevqKesaCheckListItem *>(item);
+    return c && c->isOn();
+  }
+};
+
+}  // namespace
+
+TEST_F(LvWindow, CheckingAMonthChecksItsPdfsAndEnablesOpenAndExport) {
+  archiveFixture();
+  tevqKesaLV lv(&kesa, false, false);
+  ASSERT_TRUE(lv.constructed());
+  QTreeWidgetItem *month = path(lv, {company(), QStringLiteral("03.2025")});
+  ASSERT_NE(month, nullptr);
+  lv.listView()->setCurrentItem(top(lv, company()));
+  EXPECT_FALSE(lv.openButton()->isEnabled());
+  EXPECT_FALSE(lv.exportButton()->isEnabled());
+  EXPECT_TRUE(lv.delButton()->isEnabled());
+
+  month->setCheckState(0, Qt::Checked);  // as a click on its box
+  QTreeWidgetItem *run1 = find(month, QStringLiteral("Abrechnung 1"));
+  ASSERT_NE(run1, nullptr);
+  EXPECT_TRUE(isOn(run1));
+  EXPECT_TRUE(isOn(find(run1, QStringLiteral("Lohnabrechnungsdatei (PDF)"))));
+  EXPECT_TRUE(isOn(find(run1, QStringLiteral("Rechnung Lohn"))));
+  EXPECT_FALSE(isOn(find(run1, QString::fromLatin1("Überweisungsdaten-Bank (DTA) Personal"))));
+  EXPECT_TRUE(lv.anyChecked());
+  EXPECT_TRUE(lv.openButton()->isEnabled());
+  EXPECT_TRUE(lv.exportButton()->isEnabled());
+  EXPECT_FALSE(isOn(path(lv, {company(), QStringLiteral("02.2025"), QStringLiteral("Abrechnung 1"),
+                              QStringLiteral("Lohnabrechnungsdatei (PDF)")})));
+
+  month->setCheckState(0, Qt::Unchecked);
+  EXPECT_FALSE(isOn(run1));
+  EXPECT_FALSE(lv.anyChecked());
+  EXPECT_FALSE(lv.openButton()->isEnabled());
+
+  // The invoices, labelled from their deciphered PDFs.
+  QTreeWidgetItem *invoices = path(lv, {company(), QStringLiteral("Rechnungen")});
+  ASSERT_NE(invoices, nullptr);
+  ASSERT_EQ(invoices->childCount(), 3 - 1);
+  EXPECT_EQ(invoices->child(0)->text(0), QStringLiteral("Rechnung #4711 vom 31.01.2025"));
+  EXPECT_EQ(invoices->child(1)->text(0), QStringLiteral("Rechnung #815"));
+  EXPECT_TRUE(errors.texts.empty());
+  // The invoices' temporary copies are gone.
+  EXPECT_TRUE(!fs::exists((std::string(kesa.datHome()) + "/tmp")) || fs::is_empty((std::string(kesa.datHome()) + "/tmp")));
+  expectStoredUnchanged();
+}
+
+TEST_F(LvWindow, NoListsRightGivesTheGreyRow) {
+  archiveFixture();
+  kesa.setPermitted(TEVQ_KESA_PERM_LV, false);
+  tevqKesaLV lv(&kesa, true, false);
+  QTreeWidgetItem *grey = top(lv, QStringLiteral("000123 keine Zugriffsberechtigung"));
+  ASSERT_NE(grey, nullptr);
+  EXPECT_EQ(grey->childCount(), 0);
+  EXPECT_FALSE(grey->flags() & Qt::ItemIsSelectable);
+  EXPECT_EQ(tevqKesaLV::itemData(grey), nullptr);
+}
+
+TEST_F(LvWindow, DeletingARunRemovesItsFilesAndItsEmptiedRows) {
+  archiveFixture();
+  tevqKesaLV lv(&kesa, false, false);
+  QTreeWidgetItem *run = path(lv, {company(), QStringLiteral("02.2025"), QStringLiteral("Abrechnung 1")});
+  ASSERT_NE(run, nullptr);
+  lv.listView()->setCurrentItem(run);
+  std::string runDir = archive + "/000123/202502/0001";
+  {
+    KeScriptedAnswers answers;
+    answers.press(QStringLiteral("Nein, Abbruch"));
+    lv.delButton()->click();
+    EXPECT_TRUE(fs::exists(runDir + "/list_vab_pdf.ke2"));
+    ASSERT_EQ(answers.shown().size(), 1u);
+    EXPECT_TRUE(answers.shown()[0].text.contains(
+        QStringLiteral("Soll die Abrechnungsnummer 1 des Abrechnungsmonates 02.2025 gelöscht werden?")));
+  }
+  {
+    KeScriptedAnswers answers;
+    answers.press(QStringLiteral("Ja, löschen"));
+    lv.delButton()->click();
+    QCoreApplication::processEvents();
+  }
+  EXPECT_FALSE(fs::exists(runDir));
+  EXPECT_TRUE(fs::is_directory(archive + "/000123/202502"));  // the empty month folder stays
+  EXPECT_EQ(path(lv, {company(), QStringLiteral("02.2025")}), nullptr);
+  EXPECT_NE(path(lv, {company(), QStringLiteral("03.2025")}), nullptr);
+  EXPECT_TRUE(fs::exists(archive + "/000123/202503/0001/list_dfu.ke2"));
+  EXPECT_TRUE(errors.texts.empty());
+}
+
+TEST_F(LvWindow, DeletingACompanyAsksAndRemovesItsArchive) {
+  archiveFixture();
+  tevqKesaLV lv(&kesa, false, false);
+  lv.listView()->setCurrentItem(top(lv, company()));
+  KeScriptedAnswers answers;
+  answers.press(QStringLiteral("Ja, löschen"));
+  lv.delButton()->click();
+  ASSERT_EQ(answers.shown().size(), 1u);
+  EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral(
+      "Sollen alle Listen der Firmenkennnummer 000123 inkl. aller Abrechnungsmonate gelöscht werden?")));
+  EXPECT_FALSE(fs::exists(archive + "/000123"));
+  EXPECT_EQ(top(lv, company()), nullptr);
+  EXPECT_TRUE(errors.texts.empty()) << (errors.texts.empty() ? "" : errors.texts[0]);
+}
+
+TEST_F(LvWindow, NavigationOpensCompanyMonthAndRun) {
+  archiveFixture();
+  list("202503", "kkpre", "list_ret", "x");
+  tevqKesaLV lv(&kesa, false, false);
+  lv.navigateTo(999, 2025, 3, 1);  // not in the tree
+  EXPECT_FALSE(top(lv, company())->isExpanded());
+  lv.navigateTo(kLvFkn, 2024, 1, -1);  // month missing: only the company opens
+  EXPECT_TRUE(top(lv, company())->isExpanded());
+  QTreeWidgetItem *month = path(lv, {company(), QStringLiteral("03.2025")});
+  EXPECT_FALSE(month->isExpanded());
+  lv.navigateTo(kLvFkn, 2025, 3, -1);
+  EXPECT_TRUE(month->isExpanded());
+  // Run -1 is the contribution estimate's number: it is not matched by it.
+  QTreeWidgetItem *kk = find(month, QString::fromLatin1("Kassenvorlauf/Beitragsschätzung"));
+  ASSERT_NE(kk, nullptr);
+  EXPECT_EQ(tevqKesaLV::itemData(kk)->seqnr, -1);
+  lv.navigateTo(kLvFkn, 2025, 3, 2);
+  EXPECT_TRUE(find(month, QStringLiteral("Abrechnung 2"))->isExpanded());
+  EXPECT_FALSE(kk->isExpanded());
+}
+
+TEST_F(LvWindow, OpeningStartsTheConfiguredViewerWithoutAShell) {
+  archiveFixture();
+  std::string script = kesa.dir().file("viewer.sh");
+  std::string argvFile = kesa.dir().file("argv.txt");
+  ASSERT_TRUE(ke_write_file(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" +
+                                        argvFile + ".part\"\nmv \"" + argvFile + ".part\" \"" +
+                                        argvFile + "\"\n"));
+  fs::permissions(script, fs::perms::owner_all);
+  ke_pdf_reader_set_query([] { return false; });  // a configured viewer needs no association
+  tev_free(kesa.config()->fl_prog_pdf_viewer);
+  kesa.config()->fl_prog_pdf_viewer = tev_strdup(script.c_str());
+  tevqKesaLV lv(&kesa, false, false);
+  QTreeWidgetItem *pdf = path(lv, {company(), QStringLiteral("03.2025"), QStringLiteral("Abrechnung 2"),
+                                   QStringLiteral("Lohnabrechnungsdatei (PDF)")});
+  ASSERT_NE(pdf, nullptr);
+  lv.listView()->setCurrentItem(pdf);
+
+  for (const char *params : {"/p", "/p %f"}) {
+    fs::remove(argvFile);
+    tev_free(kesa.config()->fl_prog_pdf_viewer_params);
+    kesa.config()->fl_prog_pdf_viewer_params = tev_strdup(params);
+    lv.openButton()->click();
+    QElapsedTimer t;
+    t.start();
+    while (!fs::exists(argvFile) && t.elapsed() < 10000)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::string argv = ke_read_file(argvFile);
+    ASSERT_EQ(argv.rfind("/p\n", 0), 0u) << params << ": " << argv;
+    std::string file = argv.substr(3, argv.size() - 4);
+    EXPECT_EQ(file.substr(file.size() - 4), ".pdf");
+    EXPECT_EQ(ke_read_file(file), pdf_fixture_pages({"Lohnabrechnung Lauf 2", "Seite 2"})) << params;
+  }
+  EXPECT_TRUE(errors.texts.empty());
+  ke_pdf_reader_set_query(nullptr);
+}
+
+TEST_F(LvWindow, OpeningWithoutAnyViewerShowsTheMessageOnly) {
+  archiveFixture();
+  ke_pdf_reader_set_query([] { return false; });
+  tevqKesaLV lv(&kesa, false, false);
+  lv.listView()->setCurrentItem(path(lv, {company(), QStringLiteral("02.2025"),
+                                          QStringLiteral("Abrechnung 1"),
+                                          QStringLiteral("Lohnabrechnungsdatei (PDF)")}));
+  KeScriptedAnswers answers;
+  lv.openButton()->click();
+  ASSERT_EQ(answers.shown().size(), 1u);
+  EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral("PDF-Betrachter notwendig")));
+  EXPECT_TRUE(!fs::exists((std::string(kesa.datHome()) + "/tmp")) || fs::is_empty((std::string(kesa.datHome()) + "/tmp")));
+  ke_pdf_reader_set_query(nullptr);
+}
+
+namespace {
+
+// Answers the date question with text.
+int lvTypeDate(QDialog *d, const char *text) {
+  auto *in = qobject_cast<QInputDialog *>(d);
+  EXPECT_NE(in, nullptr);
+  if (!in) return 0;
+  in->setTextValue(QString::fromLatin1(text));
+  return QDialog::Accepted;
+}
+
+}  // namespace
+
+TEST_F(LvWindow, DtaExportWithANewExecutionDate) {
+  archiveFixture();
+  tevqKesaLV lv(&kesa, false, false);
+  lv.listView()->setCurrentItem(path(lv, {company(), QStringLiteral("03.2025"), QStringLiteral("Abrechnung 1"),
+                                          QString::fromLatin1("Überweisungsdaten-Bank (DTA) Personal")}));
+  ASSERT_TRUE(lv.exportButton()->isEnabled());
+  std::string out = kesa.dir().file("out");
+  fs::create_directories(out);
+  KeScriptedAnswers answers;
+  answers.press(QStringLiteral("Ja"));
+  for (const char *wrong : {"15.07.2025", "28.06.2025", "1.7.2025"}) {
+    answers.run([wrong](QDialog *d) { return lvTypeDate(d, wrong); });
+    answers.answer(0);  // its error box
+  }
+  answers.run([](QDialog *d) { return lvTypeDate(d, "14.07.2025"); });
+  QString proposal, filter;
+  tevq_setSaveFileNameHook([&](const QString &, const QString &p, const QString &f) {
+    proposal = p;
+    filter = f;
+    return QString::fromStdString(out + "/bank");
+  });
+  lv.exportButton()->click();
+  tevq_setSaveFileNameHook(nullptr);
+
+  EXPECT_TRUE(proposal.endsWith(QStringLiteral("/Ueberweisungsdaten-BankDTAPersonal-000123-2503")))
+      << proposal.toStdString();
+  EXPECT_EQ(filter, QStringLiteral("*.dta"));
+  const auto &shown = answers.shown();
+  ASSERT_EQ(shown.size(), 8u);
+  EXPECT_EQ(shown[1].className, QStringLiteral("QInputDialog"));
+  EXPECT_EQ(shown[1].title, QStringLiteral("Ausführungs Datum"));
+  EXPECT_TRUE(shown[1].text.contains(QStringLiteral("Ausführungsdatum:")));
+  EXPECT_TRUE(shown[2].text.contains(QStringLiteral("höchstens 15 Kalendertage")));
+  EXPECT_TRUE(shown[4].text.contains(QStringLiteral("nicht jünger als Estellungsdatum")));
+  EXPECT_TRUE(shown[6].text.contains(QStringLiteral("Ungültiges Datum!")));
+  std::string bytes = ke_read_file(out + "/bank.dta");
+  std::string want = lvfx_dta(29, 6, 25);
+  want.replace(95, 8, "14072025");
+  EXPECT_EQ(bytes, want);
+  ASSERT_EQ(kesa.infos.size(), 1u);
+  EXPECT_EQ(kesa.infos[0].first, 19);
+  EXPECT_EQ(kesa.infos[0].second, "Der Export in die Datei '" + out + "/bank.dta' wurde durchgeführt.");
+  EXPECT_TRUE(errors.texts.empty());
+  expectStoredUnchanged();
+}
+
+TEST_F(LvWindow, SepaExportTomorrowAfterTheInformationBox) {
+  archiveFixture();
+  tevqKesaLV lv(&kesa, false, false);
+  lv.listView()->setCurrentItem(path(lv, {company(), QStringLiteral("03.2025"), QStringLiteral("Abrechnung 1"),
+                                          QString::fromLatin1("Überweisungsdaten-Bank (SEPA) Personal")}));
+  std::string out = kesa.dir().file("out");
+  fs::create_directories(out);
+  QDate tomorrow = QDate::currentDate().addDays(1);
+  std::string typed = tomorrow.toString(QStringLiteral("dd.MM.yyyy")).toStdString();
+  KeScriptedAnswers answers;
+  answers.press(QStringLiteral("Ja"));
+  answers.run([&typed](QDialog *d) { return lvTypeDate(d, typed.c_str()); });
+  answers.answer(0);  // the information box
+  answers.saveFileName(QString::fromStdString(out + "/sepa"));
+  lv.exportButton()->click();
+  ASSERT_EQ(answers.shown().size(), 3u);
+  EXPECT_TRUE(answers.shown()[2].text.contains(QStringLiteral("mindestens 2 Bankgeschäftstage")));
+  // No suffix for the SEPA entries: their bracket holds four letters.
+  EXPECT_EQ(ke_read_file(out + "/sepa"),
+            lvfx_sepa(tomorrow.toString(QStringLiteral("yyyy-MM-dd")).toStdString()));
+  expectStoredUnchanged();
+}
+
+TEST_F(LvWindow, SepaWithoutAPlainDateIsExportedUnchangedOnlyWhenAgreed) {
+  list("202503", "0001", "list_sepa", lvfx_sepa("<Dt>2025-07-01</Dt>"));
+  tevqKesaLV lv(&kesa, false, false);
+  lv.listView()->setCurrentItem(path(lv, {company(), QStringLiteral("03.2025"), QStringLiteral("Abrechnung 1"),
+                                          QString::fromLatin1("Überweisungsdaten-Bank (SEPA) Personal")}));
+  std::string out = kesa.dir().file("out");
+  fs::create_directories(out);
+  {
+    KeScriptedAnswers answers;
+    answers.press(QStringLiteral("Ja")).press(QStringLiteral("Nein"));
+    answers.saveFileName(QString::fromStdString(out + "/no"));
+    lv.exportButton()->click();
+    EXPECT_TRUE(answers.shown()[1].text.contains(QStringLiteral("unverändert exportiert")));
+    EXPECT_FALSE(fs::exists(out + "/no"));
+  }
+  {
+    KeScriptedAnswers answers;
+    answers.press(QStringLiteral("Ja")).press(QStringLiteral("Ja"));
+    answers.saveFileName(QString::fromStdString(out + "/yes"));
+    lv.exportButton()->click();
+    EXPECT_EQ(ke_read_file(out + "/yes"), lvfx_sepa("<Dt>2025-07-01</Dt>"));
+  }
+}
+
+TEST_F(LvWindow, MergeOfThreeCheckedPdfsInTreeOrder) {
+  archiveFixture();
+  tevqKesaLV lv(&kesa, false, false);
+  QTreeWidgetItem *month = path(lv, {company(), QStringLiteral("03.2025")});
+  // Run 1's invoice is left out: three PDFs remain.
+  month->setCheckState(0, Qt::Checked);
+  path(lv, {company(), QStringLiteral("03.2025"), QStringLiteral("Abrechnung 1"),
+            QStringLiteral("Rechnung Lohn")})
+      ->setCheckState(0, Qt::Unchecked);
+  lv.listView()->setCurrentItem(top(lv, company()));
+  std::string out = kesa.dir().file("out");
+  fs::create_directories(out);
+  KeScriptedAnswers answers;
+  QString proposal;
+  tevq_setSaveFileNameHook([&](const QString &, const QString &p, const QString &) {
+    proposal = p;
+    return QString::fromStdString(out + "/merged");
+  });
+  lv.exportButton()->click();
+  tevq_setSaveFileNameHook(nullptr);
+  EXPECT_TRUE(proposal.endsWith(QStringLiteral("/Listen")));
+  std::string merged = out + "/merged.pdf";
+  ASSERT_TRUE(fs::exists(merged));
+  std::string text;
+  EXPECT_EQ(ke_run("qpdf --check '" + merged + "' >/dev/null 2>&1"), 0);
+  ASSERT_EQ(ke_run("pdftotext -layout '" + merged + "' -", &text), 0);
+  size_t a = text.find("Lohnabrechnung Lauf 1"), b = text.find("Lohnabrechnung Lauf 2"),
+         c = text.find("Seite 2"), d = text.find("Rechnung 815");
+  ASSERT_NE(a, std::string::npos);
+  EXPECT_LT(a, b);
+  EXPECT_LT(b, c);
+  EXPECT_LT(c, d);
+  EXPECT_EQ(text.find("Rechnung 4711"), std::string::npos);
+  std::string info;
+  ke_run("pdfinfo '" + merged + "'", &info);
+  size_t pages = info.find("Pages:");
+  ASSERT_NE(pages, std::string::npos) << info;
+  EXPECT_EQ(std::stoi(info.substr(pages + 6)), 4) << info;
+  // The merge folder is gone.
+  for (auto &e : fs::directory_iterator((std::string(kesa.datHome()) + "/tmp")))
+    EXPECT_FALSE(e.is_directory()) << e.path();
+  EXPECT_TRUE(errors.texts.empty()) << (errors.texts.empty() ? "" : errors.texts[0]);
+  expectStoredUnchanged();
+}
+
+TEST_F(LvWindow, ImportButtonShowsTheImportedRun) {
+  archiveFixture();
+  std::string pack = kesa.dir().file("lists.ke2");
+  tev_el_estack *es = tev_err_new();
+  ASSERT_EQ(ke_fixture_list_pack_write(
+                pack, ke_xml_listpack_encode_userdata("listpack", kLvFkn, 2025, 4, 3), key,
+                {{ke_xml_listpack_encode_userdata("list_vab_pdf", kLvFkn, 2025, 4, 3),
+                  pdf_fixture_pages({"April"})}},
+                es),
+            0);
+  tev_err_free(es);
+  ke_fixture_login(globals.globals(), "ke");  // the key ring can be saved
+  tevqKesaLV lv(&kesa, true, false);
+  EXPECT_EQ(path(lv, {company(), QStringLiteral("04.2025")}), nullptr);
+  KeScriptedAnswers answers;
+  answers.run([&pack, this](QDialog *d) {
+    auto *imp = dynamic_cast<tevqKesaImp *>(d);
+    EXPECT_NE(imp, nullptr);
+    if (!imp) return 0;
+    imp->fnameField()->setText(QString::fromStdString(pack));
+    imp->keyField()->setFocus();
+    imp->keyField()->setText(QString::fromStdString(key));
+    imp->open();
+    imp->imp();
+    return imp->result();
+  });
+  for (QPushButton *b : lv.findChildren<QPushButton *>())
+    if (b->text().contains(QStringLiteral("importieren"))) b->click();
+  ASSERT_EQ(kesa.infos.size(), 1u);
+  EXPECT_EQ(kesa.infos[0].first, 11);
+  // The import's notice turned the last-run filter off: the runs show.
+  EXPECT_FALSE(lv.lastOnlyBox()->isChecked());
+  QTreeWidgetItem *run = path(lv, {company(), QStringLiteral("04.2025"), QStringLiteral("Abrechnung 3")});
+  ASSERT_NE(run, nullptr);
+  EXPECT_TRUE(run->isExpanded());
+  EXPECT_TRUE(run->parent()->isExpanded());
+  EXPECT_EQ(run->child(0)->text(0), QStringLiteral("Lohnabrechnungsdatei (PDF)"));
+  EXPECT_TRUE(errors.texts.empty()) << (errors.texts.empty() ? "" : errors.texts[0]);
+}
+
+TEST_F(LvWindow, AnEmptiedRunBecomingCurrentIsRemoved) {
+  archiveFixture();
+  tevqKesaLV lv(&kesa, false, false);
+  QTreeWidgetItem *month = path(lv, {company(), QStringLiteral("02.2025")});
+  QTreeWidgetItem *run = find(month, QStringLiteral("Abrechnung 1"));
+  ASSERT_NE(run, nullptr);
+  // Its list deleted from outside the window's own deletion: the run is empty.
+  delete run->child(0);
+  lv.listView()->setCurrentItem(run);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(path(lv, {company(), QStringLiteral("02.2025"), QStringLiteral("Abrechnung 1")}), nullptr);
+  // The month that became current is empty too and goes the same way.
+  QCoreApplication::processEvents();
+  EXPECT_EQ(path(lv, {company(), QStringLiteral("02.2025")}), nullptr);
+  EXPECT_NE(path(lv, {company(), QStringLiteral("03.2025")}), nullptr);
+}
