@@ -394,6 +394,10 @@ int tevqKesaPersDatPlan::generateToDoMx2(const std::string &edat, const std::str
   return kReady;
 }
 
+QString tevqKesaPersDatPlan::generateToDoText(int type, const QDate &date, int month, int year) {
+  return Act::text(type, date, month, year);
+}
+
 QString tevqKesaPersDatPlan::toDoText(bool mx2) const {
   QString lines;
   bool any = false;
@@ -402,14 +406,14 @@ QString tevqKesaPersDatPlan::toDoText(bool mx2) const {
     for (int i = 0; i < modify_.count(); ++i) {
       const tevqKesaPersDatModify *m = modify_.at(i);
       const QDate d = m->getDate() ? *m->getDate() : QDate();
-      lines += Act::text(m->type(), d, d.month(), d.year());
+      lines += generateToDoText(m->type(), d, d.month(), d.year());
     }
   } else {
     any = !todo_.empty();
     for (const tevqKesaPersDatToDo &t : todo_) {
       QDate d = datPlanDate(datPlanText(t.date));
       if (!d.isValid() && t.month >= 1 && t.month <= 12) d = QDate(t.year, t.month, 1);
-      lines += Act::text(t.type, d, t.month, t.year);
+      lines += generateToDoText(t.type, d, t.month, t.year);
     }
   }
   if (!any) return QStringLiteral("<qt>keine Änderungen notwendig</qt>");

@@ -50,6 +50,8 @@ class tevqKesaPersDatPlan {
   int planMonth(int i) const;
   // "<qt>...</qt>" of the list last planned (mx2: the calendar planner's).
   QString toDoText(bool mx2) const;
+  // The list line of one entry (tevqKesaPersDatAction::text).
+  static QString generateToDoText(int type, const QDate &date, int month, int year);
 
   const std::vector<tevqKesaPersDatToDo> &toDo() const { return todo_; }
   int n_todo() const { return static_cast<int>(todo_.size()); }
