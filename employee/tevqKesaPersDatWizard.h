@@ -30,7 +30,6 @@ class tevqKesaPersDatWizard : public tevqKesaWizard {
 
   // The former dates were found (the caller shows nothing otherwise).
   bool isValid() const { return valid_; }
-  bool isOk() const { return valid_; }
   bool isMx2() const;
 
   void showPage(QWidget *page) override;

@@ -190,8 +190,9 @@ TEST_F(PersLeft, DateWizardRefusesAnEmptyEntryDate) {
   EXPECT_NE(shownTexts().find("Feld darf nicht leer sein!"), std::string::npos) << shownTexts();
   tevqKesaPersDatWizard ro(&kesa, 3, "01.01.2020", "", true);
   EXPECT_FALSE(ro.edatField()->isEnabled());
-  // Unchanged dates need nothing.
-  ro.nextButton()->click();
+  // Enter in the exit field goes on; unchanged dates need nothing.
+  QTest::keyClick(ro.adatField(), Qt::Key_Return);
+  EXPECT_EQ(ro.currentPage(), ro.changePage());
   EXPECT_EQ(ro.browser()->toPlainText(), QStringLiteral("keine Änderungen notwendig"));
 }
 
