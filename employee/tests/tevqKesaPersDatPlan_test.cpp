@@ -253,6 +253,23 @@ TEST_F(DatWizardPlan, FormerDatesAndTexts) {
             "<li>Nachberechnung Monat/Jahr '03/2024' anlegen</li>");
 }
 
+// A 13th run of 2025, with the Decembers of 2023 and 2024 in the company.
+TEST_F(DatWizardPlan, ThirteenthRunAndEarlierYears) {
+  for (int year : {2023, 2024})
+    ASSERT_EQ(company.writePeriod(*kesa.spool(), year, 12, st), 0) << st.text();
+  write(9, 13);
+  ASSERT_EQ(kesa.spool()->sync(), 0);
+  kesa.setCurrent(kFknDat, 2025, 13);
+  EXPECT_EQ(plan(3, "01.01.2020", "", "01.01.2020", "30.11.2025"),
+            "0:INS_ADAT 30.11.2025|CR_NEU_MO 11/2025|CR_NEU_MO 12/2025");
+  EXPECT_EQ(plan(3, "01.01.2020", "", "01.01.2020", "31.12.2025"), "0:INS_ADAT 31.12.2025");
+  const std::string all = plan(3, "01.01.2020", "", "01.01.2020", "31.12.2024");
+  EXPECT_EQ(all.substr(0, 42), "0:INS_ADAT 31.12.2024|CR_NEU_MO 01/2025|CR") << all;
+  EXPECT_EQ(all.substr(all.size() - 18), "|CR_NEU_MO 12/2025") << all;
+  EXPECT_EQ(plan(3, "01.01.2020", "", "01.01.2020", "30.11.2025", true),
+            "0:INS_ADAT 30.11.2025|DEL_NEU_NACH_MO 01.12.2025");
+}
+
 TEST(DatWizardModifyList, SortKeepsEqualDatesAndUndatedItems) {
   tevqKesaPersDatModifyList l;
   l.add(Act::MOD_EDAT, QDate(2025, 3, 1));
