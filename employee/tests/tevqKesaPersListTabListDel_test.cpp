@@ -178,6 +178,9 @@ TEST_F(PersLeft, DateWizardFromAustritt) {
   EXPECT_NE(shownTexts().find("Bitte überprüfen Sie die Bruttobezüge"), std::string::npos);
   // The list shows the new calculation under the employee.
   EXPECT_NE(child(3, SPOOL_FT_PERSONAL_NEU), nullptr);
+  // The page holds the exit date; the window's save writes it.
+  ASSERT_EQ(win->save(false, nullptr), 0);
+  EXPECT_EQ(field(3, &l_xml2_el_personal::adat), "15.01.2025");
 }
 
 TEST_F(PersLeft, DateWizardRefusesAnEmptyEntryDate) {
