@@ -737,7 +737,7 @@ void tevqKesaPersCommon::datWizard() {
   const QByteArray edat = leEdat_->text().toLatin1(), adat = leAdat_->text().toLatin1();
   auto *wiz = new tevqKesaPersDatWizard(kesa, pnr, edat.constData(), adat.constData(), korr_,
                                         window());
-  if (!wiz->isOk()) {
+  if (!wiz->isValid()) {
     tevq_err("%s: tevqKesaPersDatWizard constructor fails", TEV_LOC);
     tevq_internalError(TEV_LOC);
     delete wiz;
@@ -745,20 +745,20 @@ void tevqKesaPersCommon::datWizard() {
   }
   if (tevq_execDialog(wiz) == QDialog::Accepted) {
     bool created = false;
-    const int rc = kesa->isModuleActivate("mx2") ? wiz->performToDoMx2(this, &created)
+    const int rc = wiz->isMx2() ? wiz->performToDoMx2(this, &created)
                                                  : wiz->performToDo(this, &created);
     if (rc != 0) {
       tevq_err("%s: performToDo() fails", TEV_LOC);
       tevq_internalError(TEV_LOC);
-    } else {
-      if (created)
-        tevq_stdInfo("%s",
-                     "<qt><p>Bitte überprüfen Sie die Bruttobezüge in den erstellen Neu- bzw. "
-                     "Nachberechnungen.</p><p><b>Achtung:</b> Bitte prüfen Sie, ob ein bereits "
-                     "ausgezahlter Betrag als Vorschuss eingetragen ist.</p></qt>");
-      if (auto *win = qobject_cast<tevqKesaPers *>(kesa->persWindow()))
-        win->resyncPnrNeuNach(pnr);
     }
+    // Months made before a failure are there too: the notice and the list
+    // rows follow what was done.
+    if (created)
+      tevq_stdInfo("%s",
+                   "<qt><p>Bitte überprüfen Sie die Bruttobezüge in den erstellen Neu- bzw. "
+                   "Nachberechnungen.</p><p><b>Achtung:</b> Bitte prüfen Sie, ob ein bereits "
+                   "ausgezahlter Betrag als Vorschuss eingetragen ist.</p></qt>");
+    if (auto *win = qobject_cast<tevqKesaPers *>(kesa->persWindow())) win->resyncPnrNeuNach(pnr);
   }
   wiz->close();
   delete wiz;

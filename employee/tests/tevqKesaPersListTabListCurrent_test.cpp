@@ -135,9 +135,10 @@ TEST_F(PersAustritt, WithoutEarlierExitTheDateWizardStarts) {
   QObject::connect(list(), &tevqKesaPersListTab::austr, [&] { ++austrs; });
   austr(3);
   EXPECT_EQ(austrs, 1);
-  // No question; the wizard says it is not there yet.
+  // No question; the date wizard opens at once.
   ASSERT_EQ(answers.shown().size(), 1u);
-  EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral("Austrittsdatums-Assistent")));
+  EXPECT_EQ(answers.shown()[0].className, QStringLiteral("tevqKesaPersDatWizard"));
+  EXPECT_EQ(answers.shown()[0].title, QStringLiteral("t.e.v. KesaOnline - Datums-Assistent"));
 }
 
 TEST_F(PersAustritt, RecalculationRowIsRemovedWithItsBase) {
