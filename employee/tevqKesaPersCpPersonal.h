@@ -3,7 +3,7 @@
 // the import layer, which sits above the employee layer and registers its
 // dialog here with install at start. Until it does, a small dialog of this
 // layer stands in: a personnel-number field, the number suggestion when one
-// is registered (installPnrSuggestion), and "Personalnummer beibehalten"
+// is set (installPnrSuggestion), and "Personalnummer beibehalten"
 // only when re-use is allowed (module "reuse_pnr").
 
 class QDialog;
@@ -35,7 +35,8 @@ using PnrSuggestion = int (*)(tevqKesaIf *kesa, QWidget *parent);
 
 // Registers the import layer's dialog (null: the stand-in).
 void install(Factory factory);
-// Registers the number suggestion the stand-in offers (null: none).
+// Replaces the number suggestion the stand-in offers (default: the
+// suggestion dialog over the company's periods; null: none).
 void installPnrSuggestion(PnrSuggestion suggestion);
 PnrSuggestion pnrSuggestion();
 
