@@ -7,6 +7,7 @@
 
 #include <QCloseEvent>
 #include <QPointer>
+#include <QPushButton>
 
 #include "firma_files.h"
 #include "ke_xml_config.h"
