@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <QKeySequence>
 #include <QLabel>
 #include <QShortcut>
@@ -235,6 +237,7 @@ TEST_F(AngttDialog, DefaultChooserOffersTheCompanysEmployeesWithACode) {
   answers.run([&rows](QDialog *dlg) {
     auto *sel = qobject_cast<tevqKesaPersSelect *>(dlg);
     if (!sel) return int(QDialog::Rejected);
+    QCoreApplication::processEvents();  // the list is filled once shown
     rows = sel->listView()->topLevelItemCount();
     if (rows > 0) sel->listView()->setCurrentItem(sel->listView()->topLevelItem(0));
     sel->syncButtons();
