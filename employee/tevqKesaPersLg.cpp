@@ -505,6 +505,8 @@ void tevqKesaPersLg::syncLe2Lv() {
   if (u->kotr) tev_str_upper(u->kotr);
   it->setUms(u);
   l_xml2_el_personal_ums_free(u);
+  lv_->syncGroups();
+  lv_->scrollToItem(it);
   syncSums();
   syncControls();
   emitUms();

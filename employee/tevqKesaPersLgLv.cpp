@@ -61,6 +61,13 @@ void tevqKesaPersLgLv::syncGroups() {
   }
   if (fix && monthly) new tevqKesaPersLgLvIt(this, 0);
   if (fix) new tevqKesaPersLgLvIt(this, 1);
+  resort();
+}
+
+void tevqKesaPersLgLv::resort() {
+  // Rows sort themselves only from the event loop after a change; the
+  // list's order is needed at once.
+  sortItems(0, Qt::AscendingOrder);
 }
 
 tevqKesaPersLgLvIt *tevqKesaPersLgLv::selectNewRow() {
@@ -89,8 +96,9 @@ void tevqKesaPersLgLv::sums(double *hours, double *gross, double *deductions) co
   for (int i = 0; i < topLevelItemCount(); ++i) row(i)->addSums(hours, gross, deductions);
 }
 
-int tevqKesaPersLgLv::syncUms2XML(l_xml2_el_personal *pp) const {
+int tevqKesaPersLgLv::syncUms2XML(l_xml2_el_personal *pp) {
   TEVQ_ASSERT(pp);
+  resort();
   tev_xml2_el_list_free(pp->ums_list, l_xml2_el_personal_ums_free);
   pp->ums_list = nullptr;
   for (int i = 0; i < topLevelItemCount(); ++i)

@@ -28,7 +28,9 @@ class tevqKesaPersLgLv : public tevqKesaListView {
   void syncNames();
   void sums(double *hours, double *gross, double *deductions) const;
   // Replaces UMS_LIST by the turnovers of the rows in display order; 0.
-  int syncUms2XML(l_xml2_el_personal *pp) const;
+  int syncUms2XML(l_xml2_el_personal *pp);
+  // Puts the rows in the order of their sort keys.
+  void resort();
   tevqKesaPersLgLvIt *row(int i) const;
 
  private:
