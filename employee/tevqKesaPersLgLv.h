@@ -12,8 +12,6 @@ class tevqKesaPersLgLvIt;
 struct l_xml2_el_personal;
 
 class tevqKesaPersLgLv : public tevqKesaListView {
-  Q_OBJECT
-
  public:
   tevqKesaPersLgLv(tevqKesaDialog *parent, tevqKesaIf *main);
 

@@ -27,12 +27,15 @@ class UfzCalDay : public ::testing::Test {
     constants.reset(mx_const_init(2025, nullptr, 0));
   }
   const mx_const_ufz *type(int id) const { return mx_const_ufz_lookup_id(constants->ufz_list, id); }
-  // Pixels of colour c in the rectangle.
+  // Pixels of colour c in the rectangle; black counts every dark pixel of
+  // the smoothed text.
   static int count(const QImage &img, QRect r, QColor c) {
     int n = 0;
     for (int y = r.top(); y <= r.bottom(); ++y)
-      for (int x = r.left(); x <= r.right(); ++x)
-        if (img.pixelColor(x, y) == c) ++n;
+      for (int x = r.left(); x <= r.right(); ++x) {
+        const QColor p = img.pixelColor(x, y);
+        if (c == QColor(Qt::black) ? qGray(p.rgb()) < 90 : p == c) ++n;
+      }
     return n;
   }
   QImage draw(int day, int flags, const mx_const_ufz *t) {
