@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "globals.h"
+#include "globals_company.h"
 #include "ke_fix_fixture.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_firma_lists.h"
@@ -16,6 +18,7 @@
 #include "ke_xml_text_value.h"
 #include "pers_ufz_tage.h"
 #include "tev_xml2_desc.h"
+#include "tevqKesaCheckBox.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaPersFix.h"
 #include "tevqKesaPersLg.h"
@@ -204,6 +207,38 @@ TEST_F(LgPage, TypingNotYetTakenIsWrittenBack) {
   fillBoth();
   lg.listView()->setCurrentItem(rowOf(tevqKesaPersLgLvIt::kUms, 300));
   EXPECT_EQ(written(), "200/1/99.99 300/4/10.00/imp ");
+}
+
+TEST_F(LgPage, EnergyAllowanceRowMakesItsWageTypeInTheCompanyFile) {
+  // The default wage type 634 of every year.
+  auto *def = static_cast<ke_xml_def_la *>(ke_xml_def_la_new(nullptr, nullptr));
+  auto *d634 = static_cast<l_xml2_el_firma_la_def *>(l_xml2_el_firma_la_def_new(nullptr, nullptr));
+  ke_xml_set_text(&d634->la, "634");
+  ke_xml_set_text(&d634->name, "Energiepreispauschale");
+  ke_xml_set_text(&d634->attr_val, "1");
+  tev_xml2_el_list_append(&def->la_list, d634);
+  tev_xml2_el_list_append(&globals.globals()->def_la, def);  // freed with the globals
+  kesa.setGlobals(globals.globals());
+  kesa.setCurrent(100, 2022, 9);
+  ke_xml_set_text(&pu.p->fl_epp, "on");
+  fillBoth();
+  ASSERT_TRUE(fix.eppBox()->isChecked());
+  report(30, 30, 30, 0);
+  tevqKesaPersLgLvIt *epp = rowOf(tevqKesaPersLgLvIt::kFix, 634);
+  ASSERT_NE(epp, nullptr);
+  EXPECT_EQ(epp->text(4), QStringLiteral("300.00"));
+  ASSERT_EQ(kesa.firmaSaves.size(), 1u);
+  ASSERT_NE(kesa.getFirmaLa(634), nullptr);
+  report(30, 30, 30, 0);
+  EXPECT_EQ(kesa.firmaSaves.size(), 1u);
+  EXPECT_NE(rowOf(tevqKesaPersLgLvIt::kFix, 634), nullptr);
+  EXPECT_EQ(written(), "");
+  // A correction file shows none.
+  pu.type = 1;
+  fillBoth();
+  report(30, 30, 30, 0);
+  EXPECT_EQ(rowOf(tevqKesaPersLgLvIt::kFix, 634), nullptr);
+  kesa.setGlobals(nullptr);
 }
 
 TEST_F(LgPage, TurnoverChecks) {
