@@ -11,6 +11,7 @@
 #include "globals.h"
 #include "globals_company.h"
 #include "ke_fix_fixture.h"
+#include "ke_xml_config.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_firma_lists.h"
 #include "ke_xml_personal.h"
@@ -25,6 +26,8 @@
 #include "tevqKesaPersLgCalc.h"
 #include "tevqKesaPersLgLv.h"
 #include "tevqKesaPersLgLvIt.h"
+
+#include <QLabel>
 
 namespace {
 
@@ -193,6 +196,22 @@ TEST_F(LgPage, TurnoversInDisplayOrderWithTheirNumbersAndMarks) {
   lg.listView()->setCurrentItem(hourly);
   lg.on_pb_del();
   EXPECT_EQ(written(), "200/6/50.00 300/5/12.00/gen ");
+}
+
+TEST_F(LgPage, SumsAndTheOrderByWageTypeText) {
+  addUms("500", "1", nullptr, "40.00", nullptr);  // VWL: net deduction
+  addUms("100", "2", "10", "15.00", nullptr);     // Gehalt
+  addUms("200", "3", nullptr, "20.00", nullptr);  // Zulage
+  addUms("007", "4", nullptr, "5.00", nullptr);   // Sieben
+  fillBoth();
+  EXPECT_EQ(lg.hoursLabel()->text(), QStringLiteral("10.00"));
+  EXPECT_EQ(lg.bruttoLabel()->text(), QStringLiteral("175.00"));
+  EXPECT_EQ(lg.nettoLabel()->text(), QStringLiteral("40.00"));
+  EXPECT_EQ(written(), "007/4/5.00 100/2/15.00 200/3/20.00 500/1/40.00 ");
+  ke_xml_set_text(&kesa.config()->disp_la_sort, "text");
+  fillBoth();
+  EXPECT_EQ(written(), "100/2/15.00 007/4/5.00 500/1/40.00 200/3/20.00 ");
+  ke_xml_set_text(&kesa.config()->disp_la_sort, nullptr);
 }
 
 TEST_F(LgPage, TypingNotYetTakenIsWrittenBack) {
