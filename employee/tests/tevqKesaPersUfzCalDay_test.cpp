@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QSignalSpy>
 #include <memory>
+#include <vector>
 
 #include "ke_gui_app.h"
 #include "mx_const.h"
@@ -22,10 +25,7 @@ using namespace tevqKesaPersUfzMonth;
 
 class UfzCalDay : public ::testing::Test {
  protected:
-  UfzCalDay() {
-    ke_gui_app();
-    constants.reset(mx_const_init(2025, nullptr, 0));
-  }
+  UfzCalDay() { constants.reset(mx_const_init(2025, nullptr, 0)); }
   const mx_const_ufz *type(int id) const { return mx_const_ufz_lookup_id(constants->ufz_list, id); }
   // Pixels of colour c in the rectangle; black counts every dark pixel of
   // the smoothed text.
@@ -45,6 +45,7 @@ class UfzCalDay : public ::testing::Test {
     return cell.picture().toImage();
   }
 
+  bool app_ = (ke_gui_app(), true);  // before any widget
   std::unique_ptr<mx_const, void (*)(mx_const *)> constants{nullptr, mx_const_free};
   tevqKesaPersUfzCalDay cell{nullptr};
 };
@@ -105,6 +106,32 @@ TEST_F(UfzCalDay, OnlyLeftClicksOnActiveCellsReachThePage) {
   EXPECT_EQ(spy.count(), 0);
   press(Qt::LeftButton);  // no menu set: the click alone
   EXPECT_EQ(spy.count(), 1);
+}
+
+TEST_F(UfzCalDay, HolidayTypesAreOffOnFreeDaysAndHolidays) {
+  QMenu menu;
+  QAction *u = menu.addAction(QStringLiteral("Urlaub"));
+  QAction *half = menu.addAction(QStringLiteral("1/2 Urlaub"));
+  QAction *sick = menu.addAction(QStringLiteral("Krank mit Entgeltfortzahlung"));
+  cell.setMenu(&menu);
+  cell.setUfzList(constants->ufz_list);
+  cell.setDay(1, false);
+  std::vector<bool> seen;
+  auto pressWith = [&](int flags) {
+    cell.setFlags(flags, false);
+    seen.clear();
+    QTimer::singleShot(0, &menu, [&] {
+      seen = {u->isEnabled(), half->isEnabled(), sick->isEnabled()};
+      menu.close();
+    });
+    QMouseEvent ev(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                   Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&cell, &ev);
+    return seen;
+  };
+  EXPECT_EQ(pressWith(kHoliday), (std::vector<bool>{false, false, true}));
+  EXPECT_EQ(pressWith(0), (std::vector<bool>{true, true, true}));
+  EXPECT_EQ(pressWith(kNonWorking), (std::vector<bool>{false, false, true}));
 }
 
 }  // namespace
