@@ -249,6 +249,7 @@ void tevqKesaPersUfz::initCbxStatus() {
 }
 
 void tevqKesaPersUfz::initMenuStatus() {
+  typesFrom_ = kesa ? kesa->currentConst() : nullptr;
   menu_->clear();
   int id = 0;
   for (xml2_list *lp = ufzTypes(); lp; lp = lp->next) {
@@ -284,6 +285,12 @@ bool tevqKesaPersUfz::pastMonth() const {
 void tevqKesaPersUfz::syncXML2Widgets(pers_userdata *pu, bool &err) {
   if (err) return;
   l_xml2_el_personal *p = pu ? pu->p : nullptr;
+  // The constants change with the period's year: choices and cells take the
+  // absence types of the constants now loaded.
+  if (kesa && kesa->currentConst() != typesFrom_) {
+    initCbxStatus();
+    initMenuStatus();
+  }
   bool ro = !p || p->is_del;
   if (kesa && kesa->isPlenk() && !kesa->userIsRoot() &&
       kesa->isPermitted(TEVQ_KESA_PERM_RESTRICTED))

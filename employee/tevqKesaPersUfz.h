@@ -148,5 +148,6 @@ class tevqKesaPersUfz : public tevqKesaDialog {
   bool monthUnreadable_ = false;   // the shown past month could not be read
   std::set<int> reportedMonths_;   // months whose unknown codes were reported
   std::map<int, mx_const *> consts_;  // owned constants of other years
+  const mx_const *typesFrom_ = nullptr;  // the constants of the choices, not owned
   pers_ufz_tage tage_;
 };
