@@ -289,6 +289,22 @@ TEST_F(UfzPage, DayCountsGoOutOnlyForTheRecordMonth) {
   EXPECT_EQ(reports.size(), 3u);  // only the way back to March reported
 }
 
+TEST_F(UfzPage, DayCountsLookBackAcrossTheYearEnd) {
+  // Unpaid leave from December on: January's days of it no longer count
+  // once the interruption runs past a month.
+  pu.type = 1;
+  pu.month = 1;
+  addUfz("2025", "1", std::string(10, 'o') + std::string(21, '.'));
+  tevqKesaPersUfz page(nullptr, &kesa);
+  fill(page);
+  EXPECT_EQ(page.lastTage().sv_tage, 30);
+  addUfz("2024", "12", std::string(31, 'o'));
+  fill(page);
+  EXPECT_EQ(page.lastTage().sv_tage, 21);  // 31 days less the 10 of the interruption
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.back().sv_tage, 21);
+}
+
 TEST_F(UfzPage, DatesOfAnotherEmployeeLeaveTheCalendarAlone) {
   tevqKesaPersUfz page(nullptr, &kesa);
   fill(page);
