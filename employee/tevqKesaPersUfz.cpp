@@ -41,8 +41,6 @@
 
 namespace {
 
-using namespace tevqKesaPersUfzMonth;
-
 const char *const kUfzMonthNames[12] = {"Januar", "Februar", "März",     "April",
                                         "Mai",    "Juni",    "Juli",     "August",
                                         "September", "Oktober", "November", "Dezember"};
@@ -279,7 +277,7 @@ void tevqKesaPersUfz::setModuleFields() {
 // --- page protocol --------------------------------------------------------------------
 
 bool tevqKesaPersUfz::pastMonth() const {
-  return type_ == 0 && kesa && before(year_, mo_, kesa->currentYear(), kesa->currentMo());
+  return type_ == 0 && kesa && tevqKesaPersUfzMonth::before(year_, mo_, kesa->currentYear(), kesa->currentMo());
 }
 
 void tevqKesaPersUfz::syncXML2Widgets(pers_userdata *pu, bool &err) {
@@ -405,9 +403,9 @@ void tevqKesaPersUfz::syncCal() {
   lblMonth_->setText(QStringLiteral("%1 %2")
                          .arg(tevq_l1(kUfzMonthNames[mo_ - 1]))
                          .arg(year_, 4, 10, QLatin1Char('0')));
-  const QDate entry = parseDate(edat_.c_str());
-  const QDate exit = parseDate(adat_.c_str());
-  const Grid g = grid(
+  const QDate entry = tevqKesaPersUfzMonth::parseDate(edat_.c_str());
+  const QDate exit = tevqKesaPersUfzMonth::parseDate(adat_.c_str());
+  const tevqKesaPersUfzMonth::Grid g = tevqKesaPersUfzMonth::grid(
       year_, mo_, entry, exit, [this](const QDate &d) { return isWorkday(d); },
       [this](const QDate &d) { return holidayName(d); }, readOnly() || pastMonth());
   for (int r = 0; r < 6; ++r)
@@ -437,13 +435,13 @@ int tevqKesaPersUfz::syncCalList2Widget() {
     tevq_err("%s: getMoUfz() fails", TEV_LOC);
     monthUnreadable_ = true;
     for (tevqKesaPersUfzCalDay *c : cells_)
-      c->setFlags(c->flags() | kReadOnly, false);
+      c->setFlags(c->flags() | tevqKesaPersUfzMonth::kReadOnly, false);
     return 1;
   }
   std::string unknown;
   xml2_list *types = ufzTypes();
   for (tevqKesaPersUfzCalDay *c : cells_) {
-    if ((c->flags() & kOutside) || c->day() < 1) continue;
+    if ((c->flags() & tevqKesaPersUfzMonth::kOutside) || c->day() < 1) continue;
     const char code = l_xml2_el_personal_ufz_day(ufz, static_cast<unsigned>(c->day()));
     const char aid[2] = {code, '\0'};
     const mx_const_ufz *t = types ? mx_const_ufz_lookup_aid(types, aid) : nullptr;
@@ -467,7 +465,7 @@ int tevqKesaPersUfz::syncCalList2Widget() {
 }
 
 std::string tevqKesaPersUfz::calUfzDays(bool *anyAbsence, bool forCount) const {
-  CellCode codes[42];
+  tevqKesaPersUfzMonth::CellCode codes[42];
   for (int i = 0; i < 42; ++i) {
     const tevqKesaPersUfzCalDay *c = cells_[i];
     codes[i].day = c->day();
@@ -481,14 +479,14 @@ std::string tevqKesaPersUfz::calUfzDays(bool *anyAbsence, bool forCount) const {
       codes[i].real = c->status()->id != MX_CONST_UFZ_ID_NOP;
     }
   }
-  return daysString(codes, anyAbsence);
+  return tevqKesaPersUfzMonth::daysString(codes, anyAbsence);
 }
 
 int tevqKesaPersUfz::syncCalWidget2List() {
   if (readOnly() || pastMonth() || monthUnreadable_ || mo_ < 1 || mo_ > 12) return 0;
   bool any = false;
   const std::string days = calUfzDays(&any);
-  writeBack(&list_, year_, mo_, days, any);
+  tevqKesaPersUfzMonth::writeBack(&list_, year_, mo_, days, any);
   return 0;
 }
 
@@ -510,7 +508,7 @@ int tevqKesaPersUfz::syncTageInfo() {
     mx_ufz_hdl *h = mx_ufz_hdl_new();
     std::unique_ptr<mx_ufz_hdl, void (*)(mx_ufz_hdl *)> hold(h, mx_ufz_hdl_free);
     int back[2][2];
-    lookBack(year_, mo_, back);
+    tevqKesaPersUfzMonth::lookBack(year_, mo_, back);
     for (auto &ym : back) {
       l_xml2_el_personal_ufz *u = nullptr;
       if (getMoUfz(ym[1], ym[0], &u, false) != 0) {
@@ -627,15 +625,15 @@ void tevqKesaPersUfz::on_menu_status(int id) {
 
 void tevqKesaPersUfz::on_set_zr() {
   if (readOnly() || validateFails()) return;
-  const QDate von = parseDate(leVon_->valLatin1().c_str());
-  const QDate bis = parseDate(leBis_->valLatin1().c_str());
+  const QDate von = tevqKesaPersUfzMonth::parseDate(leVon_->valLatin1().c_str());
+  const QDate bis = tevqKesaPersUfzMonth::parseDate(leBis_->valLatin1().c_str());
   if (!von.isValid() || !bis.isValid()) return;
   if (bis < von) {
     tevq_validate_err(leVon_, "Datum von ist grösser als Datum bis");
     return;
   }
   const int curY = kesa->currentYear(), curM = kesa->currentMo();
-  if (type_ == 0 && before(von.year(), von.month(), curY, curM)) return;
+  if (type_ == 0 && tevqKesaPersUfzMonth::before(von.year(), von.month(), curY, curM)) return;
   const mx_const_ufz *t = nullptr;
   const std::string text = tevq_std(cbxStatus_->currentText());
   if (text.size() > 3) {
@@ -644,7 +642,7 @@ void tevqKesaPersUfz::on_set_zr() {
     t = ufzTypes() ? mx_const_ufz_lookup_short_name(ufzTypes(), name.c_str()) : nullptr;
   }
   if (!t && ufzTypes()) t = mx_const_ufz_lookup_id(ufzTypes(), MX_CONST_UFZ_ID_NOP);
-  const QDate latest = latestDate(curY, curM);
+  const QDate latest = tevqKesaPersUfzMonth::latestDate(curY, curM);
   if (bis > latest) {
     tevq_validate_err(leBis_, "Eintragungen von Fehlzeiten nur bis %02d.%04d möglich",
                       latest.month(), latest.year());
@@ -652,10 +650,10 @@ void tevqKesaPersUfz::on_set_zr() {
   }
   syncCalWidget2List();
   const char code = t && t->aid && *t->aid ? t->aid[0] : '.';
-  DayTest skip;
+  tevqKesaPersUfzMonth::DayTest skip;
   if (t && t->id == MX_CONST_UFZ_ID_U)
     skip = [this](const QDate &d) { return holidayName(d) != nullptr || !isWorkday(d); };
-  enterRange(&list_, von, bis, code, skip);
+  tevqKesaPersUfzMonth::enterRange(&list_, von, bis, code, skip);
   mo_ = von.month();
   year_ = von.year();
   leVon_->clear();
@@ -667,7 +665,7 @@ void tevqKesaPersUfz::on_set_zr() {
 void tevqKesaPersUfz::onDateLeft(tevqKesaLineEdit *field) {
   if (!kesa) return;
   std::string text = field->valLatin1();
-  if (completeDate(&text, kesa->currentYear(), kesa->currentMo()))
+  if (tevqKesaPersUfzMonth::completeDate(&text, kesa->currentYear(), kesa->currentMo()))
     field->setText(QString::fromLatin1(text.c_str()));
 }
 
@@ -719,7 +717,7 @@ int tevqKesaPersUfz::getMoUfz(int mo, int year, l_xml2_el_personal_ufz **out, bo
   const l_xml2_el_personal_ufz *src = nullptr;
   ke_xml_personal *doc = nullptr;
   const bool stored =
-      type_ == 0 && kesa && before(year, mo, kesa->currentYear(), kesa->currentMo());
+      type_ == 0 && kesa && tevqKesaPersUfzMonth::before(year, mo, kesa->currentYear(), kesa->currentMo());
   if (!stored) {
     src = tevqKesaPersUfzMonth::find(list_, year, mo);
   } else if (pnr_ != 0 && kesa->spool()) {
