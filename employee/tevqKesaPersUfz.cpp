@@ -399,7 +399,10 @@ const char *tevqKesaPersUfz::holidayName(const QDate &d) {
 }
 
 void tevqKesaPersUfz::syncCal() {
-  if (mo_ < 1 || mo_ > 12) return;
+  if (mo_ < 1 || mo_ > 12) {
+    lblMonth_->clear();
+    return;
+  }
   lblMonth_->setText(QStringLiteral("%1 %2")
                          .arg(tevq_l1(kUfzMonthNames[mo_ - 1]))
                          .arg(year_, 4, 10, QLatin1Char('0')));
