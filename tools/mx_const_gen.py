@@ -190,6 +190,7 @@ def build(y, c, cl):
                         'KE_K_PRE_ALLOWED_LIST', 'DEUV_SVM_DESC', 'PGRP_SVS_ANL16_LIST', 'BG_LIST',
                         'A1_DESC', 'A1_SEKTOR_LIST', 'DSBD_RF_LIST', 'DSBD_NEGATIV_LIST',
                         'DSBD_BBNR_SCHUTZ', 'DEUV_INVALID_BTRNR_LIST', 'LKZ_POST_LIST',
+                        'UFZ_LIST(NAME)' if y >= 2023 else
                         'UFZ_LIST(KEY_INDEX,TAG_NAME,KE_COLOR,NAV_SELECT)', 'KE_LU_URL',
                         'ELENA_LA_SOBEZ_LIST', 'ELENA_LA_STFR_LIST', 'KUG_P_PAUSCHAL_SV'})
     d = Doc()
@@ -320,9 +321,18 @@ def build(y, c, cl):
     if y >= 2009:
         lkk = [(m, v + (at(s['AVG_P_KV_ZB'], y, m) or 0.0)) for m, v in by_month(s['P_KV'], y)]
         d.val_mo('LKK_P_KV_LIST', lkk)
-    # absence types
+    # absence types: the complete table from 2023 on, stand-in fields before
     rows = []
-    for i, (cdef, aid, short, itsg, since) in enumerate(cl['absence_types']):
+    if y >= 2023:
+        for t in cl['absence_types_2023']:
+            blank = lambda v: None if v in ('', None, 0) else v
+            rows.append([('CDEF', 'MX_CONST_UFZ_ID_%s' % t['CDEF']), ('AID', t['AID']),
+                         ('KEY_INDEX', blank(t['KEY_INDEX'])),
+                         ('NAME', t['SHORT_NAME'] or 'keine Fehlzeit'),
+                         ('SHORT_NAME', blank(t['SHORT_NAME'])), ('TAG_NAME', blank(t['TAG_NAME'])),
+                         ('KE_COLOR', t['KE_COLOR']), ('FL_ITSG', blank(t['FL_ITSG'])),
+                         ('NAV_SELECT', blank(t['NAV_SELECT']))])
+    for i, (cdef, aid, short, itsg, since) in enumerate(cl['absence_types'] if y < 2023 else []):
         if since > y:
             continue
         rows.append([('CDEF', 'MX_CONST_UFZ_ID_%s' % cdef), ('AID', aid),

@@ -10,6 +10,7 @@
 
 #include "ke_employee_fixture.h"
 #include "ke_xml_personal.h"
+#include "ke_xml_personal_lists.h"
 #include "ke_xml_text_value.h"
 #include "mx_const.h"
 #include "tev_xml2_desc.h"
@@ -59,6 +60,8 @@ TEST_F(PersSvWindow, FilesAreSavedUnchangedAndPageChangesReachThem) {
       {&l_xml2_el_personal::geb_ort, "Bremen"},
   };
   for (const auto &v : values) ke_xml_set_text(&(a->*v.field), v.value);
+  // Turnovers as the wage page writes them: numbered.
+  ke_xml_set_text(&static_cast<l_xml2_el_personal_ums *>(a->ums_list->v)->seqnr, "1");
   writePeriod(2025, 2);
   writeRecalc(a, SPOOL_FT_PERSONAL_NEU, 1, 2025);
   open();

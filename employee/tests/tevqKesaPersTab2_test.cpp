@@ -13,6 +13,7 @@
 #include "ke_employee_fixture.h"
 #include "ke_xml_config.h"
 #include "ke_xml_personal.h"
+#include "ke_xml_personal_lists.h"
 #include "ke_xml_text_value.h"
 #include "pers_userdata.h"
 #include "tev_xml2_desc.h"
@@ -174,6 +175,8 @@ TEST_F(PersTab2, SavingEveryKindOfRowKeepsTheWholeRecord) {
   ke_xml_set_text(&a->kindfb, "0.0");
   for (char **flag : {&a->fl_st_neben, &a->fl_fr, &a->kz_beslst, &a->fl_lsttab_a, &a->kz_vbez})
     ke_xml_set_text(flag, "off");
+  // Turnovers as the wage page writes them: numbered.
+  ke_xml_set_text(&static_cast<l_xml2_el_personal_ums *>(a->ums_list->v)->seqnr, "1");
   l_xml2_el_personal *left = company.addEmployee(2, "Dorn", "Dieter");
   ke_xml_set_text(&left->is_del, "1");
   writePeriod(2025, 2);

@@ -243,3 +243,52 @@ TEST(MxConst, AbsenceTypesGrowOverTheYears) {
     mx_const_free(pc);
   }
 }
+
+TEST(MxConst, AbsenceTypesFrom2023CarryTheirCellData) {
+  // List order is the order of the calendar's choices; the empty type has no
+  // short name, selection number or day label.
+  for (int year : {2023, 2024, 2025}) {
+    mx_const *pc = mx_const_init(year, nullptr, 0);
+    ASSERT_NE(pc, nullptr);
+    std::string order;
+    for (xml2_list *lp = pc->ufz_list; lp; lp = lp->next)
+      order += static_cast<mx_const_ufz *>(lp->v)->aid;
+    EXPECT_EQ(order, ".vVfuUBbcdkeg" "HhPGZijlmnopqrEstwxyaFTDIMQR") << year;
+    const mx_const_ufz *nop = mx_const_ufz_lookup_id(pc->ufz_list, MX_CONST_UFZ_ID_NOP);
+    ASSERT_NE(nop, nullptr);
+    EXPECT_EQ(nop->short_name, nullptr);
+    EXPECT_EQ(nop->tag_name, nullptr);
+    EXPECT_EQ(nop->nav_select, 0);
+    EXPECT_STREQ(nop->ke_color, "#FFFFFF");
+    const struct {
+      int id;
+      const char *key_index;
+      int nav;
+      const char *color;
+      int itsg;
+      const char *tag;
+    } cases[] = {
+        {MX_CONST_UFZ_ID_LFZ, "10.3", 22, "#FFFF00", 0, "Entgelt-\\nfortzahlung"},
+        {MX_CONST_UFZ_ID_U_HALB, "21", 21, "#7EC0EE", 0, "1/2 Urlaub"},
+        {MX_CONST_UFZ_ID_KPFL_LFZ, "10.8", 108, "#FFFF00", 0, "Kinderpflege\\nbez. Freistellung"},
+        {MX_CONST_UFZ_ID_23C, "10.2", 60, "#999999", 1, "Entgelt (23c)"},
+        {MX_CONST_UFZ_ID_IFSG_Q_AMT, "25", 0, "#b3ffb3", 0, "IfSG Beh.\\nQuarantäne"},
+    };
+    for (const auto &c : cases) {
+      const mx_const_ufz *u = mx_const_ufz_lookup_id(pc->ufz_list, c.id);
+      ASSERT_NE(u, nullptr) << c.id;
+      EXPECT_STREQ(u->key_index, c.key_index) << c.id;
+      EXPECT_EQ(u->nav_select, c.nav) << c.id;
+      EXPECT_STREQ(u->ke_color, c.color) << c.id;
+      EXPECT_EQ(u->fl_itsg, c.itsg) << c.id;
+      EXPECT_STREQ(u->tag_name, c.tag) << c.id;
+    }
+    EXPECT_EQ(std::string(pc->ident).find("UFZ_LIST(KEY_INDEX"), std::string::npos) << year;
+    mx_const_free(pc);
+  }
+  mx_const *old = mx_const_init(2022, nullptr, 0);
+  ASSERT_NE(old, nullptr);
+  EXPECT_NE(std::string(old->ident).find("UFZ_LIST(KEY_INDEX,TAG_NAME,KE_COLOR,NAV_SELECT)"),
+            std::string::npos);
+  mx_const_free(old);
+}

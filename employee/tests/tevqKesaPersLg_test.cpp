@@ -1,0 +1,293 @@
+// The monthly wage page and its list: the part-month reduction and the
+// totals (tables), fixed rows from the fixed page reduced by the absence
+// calendar's report, turnovers written back in display order with kept and
+// new numbers, the imported mark and the elements the rows do not show,
+// typing taken at write-back, and the turnover checks.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "globals.h"
+#include "globals_company.h"
+#include "ke_fix_fixture.h"
+#include "ke_xml_config.h"
+#include "ke_xml_firma.h"
+#include "ke_xml_firma_lists.h"
+#include "ke_xml_personal.h"
+#include "ke_xml_personal_lists.h"
+#include "ke_xml_text_value.h"
+#include "pers_ufz_tage.h"
+#include "tev_xml2_desc.h"
+#include "tevqKesaCheckBox.h"
+#include "tevqKesaLineEdit.h"
+#include "tevqKesaPersFix.h"
+#include "tevqKesaPersLg.h"
+#include "tevqKesaPersLgCalc.h"
+#include "tevqKesaPersLgLv.h"
+#include "tevqKesaPersLgLvIt.h"
+
+#include <QLabel>
+
+namespace {
+
+TEST(LgCalc, PartMonthReduction) {
+  const struct {
+    double amount;
+    bool autoFix, byCalendar;
+    tevqKesaPersLgCalc::Days days;
+    bool reduced;
+    double want;
+  } cases[] = {
+      {1000.00, true, false, {15, 31, 31, 0}, true, 499.95},
+      {1000.00, true, false, {30, 31, 31, 0}, false, 0},
+      {1000.00, true, false, {-1, 31, 31, 0}, false, 0},
+      {1000.00, true, false, {0, 31, 31, 0}, true, 0.00},
+      {1000.00, true, true, {15, 31, 20, 0}, true, 645.20},
+      {1000.00, true, true, {15, 31, 25, 5}, true, 645.20},
+      {1000.00, true, true, {15, 31, 31, 0}, false, 0},
+      {1000.00, true, true, {15, 0, 20, 0}, false, 0},  // no report yet
+      {1000.00, false, false, {15, 31, 20, 0}, false, 0},
+      {1000.00, false, true, {15, 31, 20, 0}, false, 0},
+  };
+  for (const auto &c : cases) {
+    double out = -1;
+    EXPECT_EQ(tevqKesaPersLgCalc::reduce(c.amount, c.autoFix, c.byCalendar, c.days, &out),
+              c.reduced)
+        << c.days.sv << "/" << c.days.calendar << "/" << c.days.employed;
+    if (c.reduced) EXPECT_EQ(QString::asprintf("%.2f", out), QString::asprintf("%.2f", c.want));
+  }
+}
+
+TEST(LgCalc, Totals) {
+  const struct {
+    const char *amount, *hours, *pct;
+    double want;
+  } cases[] = {{"15.00", "10", "25", 37.50}, {"15.00", "10", nullptr, 150.00},
+               {"99.99", nullptr, nullptr, 99.99}, {nullptr, "10", nullptr, 0.0},
+               {"15.00", "", "", 15.00},           {"0.335", nullptr, nullptr, 0.34}};
+  for (const auto &c : cases)
+    EXPECT_DOUBLE_EQ(tevqKesaPersLgCalc::total(c.amount, c.hours, c.pct), c.want) << c.amount;
+}
+
+class LgPage : public KeFixPageTest {
+ protected:
+  LgPage() { lg.setFixPage(&fix); }
+  void fillBoth() {
+    bool err = false;
+    fix.syncXML2Widgets(&pu, err);
+    lg.syncXML2Widgets(&pu, err);
+    ASSERT_FALSE(err);
+  }
+  void report(int sv3, int cal, int employed, int absence) {
+    pers_ufz_tage t;
+    t.st_tage = 30;
+    t.sv_tage = sv3;
+    t.sv_tage3 = sv3;
+    t.kal_tage = cal;
+    t.besch_tage = employed;
+    t.fz_tage = absence;
+    kesa.emitModInfo(TEVQ_KESA_MOD_INFO_UFZ_TAGE, nullptr, &t);
+  }
+  tevqKesaPersLgLvIt *rowOf(int kind, int la) {
+    for (int i = 0; i < lg.listView()->topLevelItemCount(); ++i) {
+      tevqKesaPersLgLvIt *r = lg.listView()->row(i);
+      if (r->kind() == kind && r->la() == la) return r;
+    }
+    return nullptr;
+  }
+  l_xml2_el_personal_ums *addUms(const char *la, const char *seqnr, const char *std,
+                                 const char *betrag, const char *zuschlag) {
+    auto *u = static_cast<l_xml2_el_personal_ums *>(l_xml2_el_personal_ums_new(nullptr, nullptr));
+    ke_xml_set_text(&u->la, la);
+    ke_xml_set_text(&u->seqnr, seqnr);
+    ke_xml_set_text(&u->std, std);
+    ke_xml_set_text(&u->betrag, betrag);
+    ke_xml_set_text(&u->zuschlag, zuschlag);
+    tev_xml2_el_list_append(&pu.p->ums_list, u);
+    return u;
+  }
+  void setFirmaFlag(const char *la, char *l_xml2_el_firma_la::*field, const char *v) {
+    for (xml2_list *l = firma->la_list; l; l = l->next) {
+      auto *f = static_cast<l_xml2_el_firma_la *>(l->v);
+      if (ke_xml_same_text(f->la, la)) ke_xml_set_text(&(f->*field), v);
+    }
+  }
+  // The turnovers of the record as "LA/SEQNR[/IMP][/GEN]".
+  std::string written() {
+    bool err = false;
+    lg.syncWidgets2XML(&pu, err);
+    EXPECT_FALSE(err);
+    std::string s;
+    for (xml2_list *l = pu.p->ums_list; l; l = l->next) {
+      auto *u = static_cast<l_xml2_el_personal_ums *>(l->v);
+      s += std::string(u->la) + "/" + u->seqnr + (u->betrag ? std::string("/") + u->betrag : "") +
+           (u->imp ? "/imp" : "") + (u->fl_ke_gen ? "/gen" : "") + " ";
+    }
+    return s;
+  }
+
+  tevqKesaPersFix fix{nullptr, &kesa};
+  tevqKesaPersLg lg{nullptr, &kesa};
+};
+
+TEST_F(LgPage, FixedAmountReducedByTheCalendarsReport) {
+  setFirmaFlag("100", &l_xml2_el_firma_la::fl_auto_fix, "on");
+  addLa2("100", "1", "1000.00", nullptr, nullptr);
+  addLa2("200", "1", "0.00", nullptr, nullptr);  // no row
+  addLa2("007", "1", "50.00", "01.2023", "12.2023");  // not valid in the period
+  fillBoth();
+  report(15, 30, 30, 0);
+  tevqKesaPersLgLvIt *r = rowOf(tevqKesaPersLgLvIt::kFix, 100);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->text(2), QStringLiteral("499.95"));
+  EXPECT_EQ(r->text(4), QStringLiteral("499.95"));
+  ASSERT_EQ(r->childCount(), 1);
+  EXPECT_EQ(r->child(0)->text(0), QStringLiteral("anteilig aus 1000.00"));
+  EXPECT_EQ(rowOf(tevqKesaPersLgLvIt::kFix, 200), nullptr);
+  EXPECT_EQ(rowOf(tevqKesaPersLgLvIt::kFix, 7), nullptr);
+  // The groups: Stammbezüge first, Monatsbezüge before the empty turnover row.
+  QStringList order;
+  for (int i = 0; i < lg.listView()->topLevelItemCount(); ++i)
+    order << lg.listView()->row(i)->text(0);
+  EXPECT_EQ(order, (QStringList{QStringLiteral("Stammbezüge"), QStringLiteral("100 Gehalt"),
+                                QStringLiteral("Monatsbezüge"), QString()}));
+  // By calendar days with the module and FL_KNK.
+  kesa.setModule("kuerzung_nach_kalendertagen", true);
+  ke_xml_set_text(&firma->fl_knk, "on");
+  report(15, 31, 20, 0);
+  EXPECT_EQ(rowOf(tevqKesaPersLgLvIt::kFix, 100)->text(4), QStringLiteral("645.20"));
+  lg.hdlKnkChanged(0);  // the company page switched FL_KNK off: by SV days again
+  EXPECT_EQ(rowOf(tevqKesaPersLgLvIt::kFix, 100)->text(4), QStringLiteral("499.95"));
+  setFirmaFlag("100", &l_xml2_el_firma_la::fl_auto_fix, "off");
+  report(15, 31, 20, 0);
+  r = rowOf(tevqKesaPersLgLvIt::kFix, 100);
+  EXPECT_EQ(r->text(4), QStringLiteral("1000.00"));
+  EXPECT_EQ(r->childCount(), 0);
+  EXPECT_EQ(written(), "");  // fixed rows write no turnover
+}
+
+TEST_F(LgPage, TurnoversInDisplayOrderWithTheirNumbersAndMarks) {
+  l_xml2_el_personal_ums *imp = addUms("300", "5", nullptr, "10.00", nullptr);
+  ke_xml_set_text(&imp->imp, "1");
+  ke_xml_set_text(&imp->fl_ke_gen, "1");
+  addUms("100", "2", "10", "15.00", "25");
+  fillBoth();
+  tevqKesaPersLgLvIt *hourly = rowOf(tevqKesaPersLgLvIt::kUms, 100);
+  ASSERT_NE(hourly, nullptr);
+  EXPECT_EQ(hourly->text(4), QStringLiteral("37.50"));
+  tevqKesaPersLgLvIt *imported = rowOf(tevqKesaPersLgLvIt::kUms, 300);
+  EXPECT_TRUE(imported->imported());
+  EXPECT_EQ(imported->textColor(), QColor(Qt::blue));
+  EXPECT_EQ(written(), "100/2/15.00 300/5/10.00/imp/gen ");
+  // A new turnover through the entry fields gets the next number.
+  lg.on_pb_new();
+  lg.laField()->setText(QStringLiteral("200"));
+  lg.betragField()->setText(QStringLiteral("50.00"));
+  lg.syncLe2Lv();
+  // An edit of the imported turnover clears its mark; the generated flag stays.
+  lg.listView()->setCurrentItem(imported);
+  EXPECT_EQ(lg.betragField()->text(), QStringLiteral("10.00"));
+  lg.betragField()->setText(QStringLiteral("12.00"));
+  lg.on_le_prozent_leave();
+  EXPECT_FALSE(imported->imported());
+  EXPECT_EQ(written(), "100/2/15.00 200/6/50.00 300/5/12.00/gen ");
+  // Deleting a turnover.
+  lg.listView()->setCurrentItem(hourly);
+  lg.on_pb_del();
+  EXPECT_EQ(written(), "200/6/50.00 300/5/12.00/gen ");
+}
+
+TEST_F(LgPage, SumsAndTheOrderByWageTypeText) {
+  addUms("500", "1", nullptr, "40.00", nullptr);  // VWL: net deduction
+  addUms("100", "2", "10", "15.00", nullptr);     // Gehalt
+  addUms("200", "3", nullptr, "20.00", nullptr);  // Zulage
+  addUms("007", "4", nullptr, "5.00", nullptr);   // Sieben
+  fillBoth();
+  EXPECT_EQ(lg.hoursLabel()->text(), QStringLiteral("10.00"));
+  EXPECT_EQ(lg.bruttoLabel()->text(), QStringLiteral("175.00"));
+  EXPECT_EQ(lg.nettoLabel()->text(), QStringLiteral("40.00"));
+  EXPECT_EQ(written(), "007/4/5.00 100/2/15.00 200/3/20.00 500/1/40.00 ");
+  ke_xml_set_text(&kesa.config()->disp_la_sort, "text");
+  fillBoth();
+  EXPECT_EQ(written(), "100/2/15.00 007/4/5.00 500/1/40.00 200/3/20.00 ");
+  ke_xml_set_text(&kesa.config()->disp_la_sort, nullptr);
+}
+
+TEST_F(LgPage, TypingNotYetTakenIsWrittenBack) {
+  fillBoth();
+  lg.on_pb_new();
+  lg.laField()->setText(QStringLiteral("200"));
+  lg.betragField()->setText(QStringLiteral("99.99"));
+  EXPECT_EQ(written(), "200/1/99.99 ");
+  // Selecting an imported turnover without typing keeps it as it is.
+  l_xml2_el_personal_ums *imp = addUms("300", "4", nullptr, "10.00", nullptr);
+  ke_xml_set_text(&imp->imp, "1");
+  fillBoth();
+  lg.listView()->setCurrentItem(rowOf(tevqKesaPersLgLvIt::kUms, 300));
+  EXPECT_EQ(written(), "200/1/99.99 300/4/10.00/imp ");
+}
+
+TEST_F(LgPage, EnergyAllowanceRowMakesItsWageTypeInTheCompanyFile) {
+  // The default wage type 634 of every year.
+  auto *def = static_cast<ke_xml_def_la *>(ke_xml_def_la_new(nullptr, nullptr));
+  auto *d634 = static_cast<l_xml2_el_firma_la_def *>(l_xml2_el_firma_la_def_new(nullptr, nullptr));
+  ke_xml_set_text(&d634->la, "634");
+  ke_xml_set_text(&d634->name, "Energiepreispauschale");
+  ke_xml_set_text(&d634->attr_val, "1");
+  tev_xml2_el_list_append(&def->la_list, d634);
+  tev_xml2_el_list_append(&globals.globals()->def_la, def);  // freed with the globals
+  kesa.setGlobals(globals.globals());
+  kesa.setCurrent(100, 2022, 9);
+  ke_xml_set_text(&pu.p->fl_epp, "on");
+  fillBoth();
+  ASSERT_TRUE(fix.eppBox()->isChecked());
+  report(30, 30, 30, 0);
+  tevqKesaPersLgLvIt *epp = rowOf(tevqKesaPersLgLvIt::kFix, 634);
+  ASSERT_NE(epp, nullptr);
+  EXPECT_EQ(epp->text(4), QStringLiteral("300.00"));
+  ASSERT_EQ(kesa.firmaSaves.size(), 1u);
+  ASSERT_NE(kesa.getFirmaLa(634), nullptr);
+  report(30, 30, 30, 0);
+  EXPECT_EQ(kesa.firmaSaves.size(), 1u);
+  EXPECT_NE(rowOf(tevqKesaPersLgLvIt::kFix, 634), nullptr);
+  EXPECT_EQ(written(), "");
+  // A correction file shows none.
+  pu.type = 1;
+  fillBoth();
+  report(30, 30, 30, 0);
+  EXPECT_EQ(rowOf(tevqKesaPersLgLvIt::kFix, 634), nullptr);
+  kesa.setGlobals(nullptr);
+}
+
+TEST_F(LgPage, TurnoverChecks) {
+  const struct {
+    const char *std, *betrag, *zuschlag;
+    bool autoSchnitt;
+    const char *message;  // null: accepted
+  } cases[] = {
+      {"5", nullptr, nullptr, false, "Umsatz unvollständig! (Stunden ohne Stundensatz)"},
+      {"5", nullptr, nullptr, true, nullptr},
+      {nullptr, nullptr, nullptr, false, "Umsatz unvollständig! (fehlender Betrag)"},
+      {nullptr, "20.00", "25", false, "Bei Eingabe eine Zuschlags-Prozentsatzes muss"},
+      {"5", "20.00", "25", false, nullptr},
+  };
+  for (const auto &c : cases) {
+    setFirmaFlag("100", &l_xml2_el_firma_la::fl_auto_schnitt, c.autoSchnitt ? "on" : nullptr);
+    tev_xml2_el_list_free(pu.p->ums_list, l_xml2_el_personal_ums_free);
+    pu.p->ums_list = nullptr;
+    addUms("100", "1", c.std, c.betrag, c.zuschlag);
+    fillBoth();
+    const size_t before = answers.shown().size();
+    bool err = false;
+    lg.onValidate(err);
+    EXPECT_EQ(err, c.message != nullptr) << (c.message ? c.message : "ok");
+    if (c.message) {
+      ASSERT_GT(answers.shown().size(), before);
+      EXPECT_NE(answers.shown().back().text.toLatin1().toStdString().find(c.message),
+                std::string::npos);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+// The day cell of the absence calendar, drawn offscreen with the system's
+// fonts: the half-day triangle, one- and two-line day labels, red day numbers
+// with "FT" on a holiday and without on a free Saturday, and which clicks
+// reach the page.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QSignalSpy>
+#include <memory>
+#include <vector>
+
+#include "ke_gui_app.h"
+#include "mx_const.h"
+#include "mx_const_ufz_xgen.h"
+#include "tevqKesaPersUfzCalDay.h"
+#include "tevqKesaPersUfzMonth.h"
+
+namespace {
+
+using namespace tevqKesaPersUfzMonth;
+
+class UfzCalDay : public ::testing::Test {
+ protected:
+  UfzCalDay() { constants.reset(mx_const_init(2025, nullptr, 0)); }
+  const mx_const_ufz *type(int id) const { return mx_const_ufz_lookup_id(constants->ufz_list, id); }
+  // Pixels of colour c in the rectangle; black counts every dark pixel of
+  // the smoothed text.
+  static int count(const QImage &img, QRect r, QColor c) {
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) {
+        const QColor p = img.pixelColor(x, y);
+        if (c == QColor(Qt::black) ? qGray(p.rgb()) < 90 : p == c) ++n;
+      }
+    return n;
+  }
+  QImage draw(int day, int flags, const mx_const_ufz *t) {
+    cell.setDay(day, false);
+    cell.setFlags(flags, false);
+    cell.setStatus(t, true);
+    return cell.picture().toImage();
+  }
+
+  bool app_ = (ke_gui_app(), true);  // before any widget
+  std::unique_ptr<mx_const, void (*)(mx_const *)> constants{nullptr, mx_const_free};
+  tevqKesaPersUfzCalDay cell{nullptr};
+};
+
+TEST_F(UfzCalDay, HalfDayOfHolidayIsWhiteUpperLeftAndBlueLowerRight) {
+  const QImage img = draw(0, 0, type(MX_CONST_UFZ_ID_U_HALB));
+  EXPECT_EQ(img.size(), QSize(73, 34));
+  const QColor blue(0x7E, 0xC0, 0xEE);
+  EXPECT_EQ(img.pixelColor(2, 30), QColor(Qt::white));  // left, below the text
+  EXPECT_EQ(img.pixelColor(40, 3), QColor(Qt::white));
+  EXPECT_EQ(img.pixelColor(70, 31), blue);
+  EXPECT_EQ(img.pixelColor(45, 25), blue);
+  // A whole day is blue everywhere but its text.
+  const QImage whole = draw(0, 0, type(MX_CONST_UFZ_ID_U));
+  EXPECT_EQ(whole.pixelColor(2, 30), blue);
+  EXPECT_GT(count(img, QRect(3, 1, 60, 10), Qt::black), 0);  // "1/2 Urlaub"
+}
+
+TEST_F(UfzCalDay, TwoLineLabelsDrawTheirSecondLine) {
+  const QRect second(3, 12, 60, 8);
+  const QImage lfz = draw(0, 0, type(MX_CONST_UFZ_ID_LFZ));  // Entgelt-\nfortzahlung
+  EXPECT_GT(count(lfz, QRect(3, 1, 60, 10), Qt::black), 0);
+  EXPECT_GT(count(lfz, second, Qt::black), 0);
+  const QImage u = draw(0, 0, type(MX_CONST_UFZ_ID_U));  // Urlaub
+  EXPECT_EQ(count(u, second, Qt::black), 0);
+}
+
+TEST_F(UfzCalDay, HolidaysAndFreeDaysHaveRedNumbers) {
+  const QColor red(255, 0, 0), grey(200, 200, 200);
+  const QRect number(50, 20, 22, 13), ft(2, 20, 22, 13);
+  const QImage holiday = draw(17, kHoliday, nullptr);
+  EXPECT_GT(count(holiday, number, red), 0);
+  EXPECT_GT(count(holiday, ft, red), 0);
+  const QImage saturday = draw(15, kNonWorking, nullptr);
+  EXPECT_GT(count(saturday, number, red), 0);
+  EXPECT_EQ(count(saturday, ft, red), 0);
+  EXPECT_EQ(count(saturday, ft, Qt::black), 0);
+  const QImage outside = draw(30, kOutside, nullptr);
+  EXPECT_GT(count(outside, number, grey), 0);
+  EXPECT_EQ(count(outside, number, red), 0);
+  const QImage plain = draw(3, 0, nullptr);
+  EXPECT_GT(count(plain, number, Qt::black), 0);
+}
+
+TEST_F(UfzCalDay, OnlyLeftClicksOnActiveCellsReachThePage) {
+  QSignalSpy spy(&cell, &tevqKesaPersUfzCalDay::clicked);
+  auto press = [&](Qt::MouseButton b) {
+    QMouseEvent ev(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), b, b, Qt::NoModifier);
+    QCoreApplication::sendEvent(&cell, &ev);
+  };
+  cell.setDay(4, false);
+  for (int flags : {kOutside, kReadOnly}) {
+    cell.setFlags(flags, false);
+    press(Qt::LeftButton);
+  }
+  cell.setFlags(0, false);
+  press(Qt::RightButton);
+  EXPECT_EQ(spy.count(), 0);
+  press(Qt::LeftButton);  // no menu set: the click alone
+  EXPECT_EQ(spy.count(), 1);
+}
+
+TEST_F(UfzCalDay, HolidayTypesAreOffOnFreeDaysAndHolidays) {
+  QMenu menu;
+  QAction *u = menu.addAction(QStringLiteral("Urlaub"));
+  QAction *half = menu.addAction(QStringLiteral("1/2 Urlaub"));
+  QAction *sick = menu.addAction(QStringLiteral("Krank mit Entgeltfortzahlung"));
+  cell.setMenu(&menu);
+  cell.setUfzList(constants->ufz_list);
+  cell.setDay(1, false);
+  std::vector<bool> seen;
+  auto pressWith = [&](int flags) {
+    cell.setFlags(flags, false);
+    seen.clear();
+    QTimer::singleShot(0, &menu, [&] {
+      seen = {u->isEnabled(), half->isEnabled(), sick->isEnabled()};
+      menu.close();
+    });
+    QMouseEvent ev(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                   Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&cell, &ev);
+    return seen;
+  };
+  EXPECT_EQ(pressWith(kHoliday), (std::vector<bool>{false, false, true}));
+  EXPECT_EQ(pressWith(0), (std::vector<bool>{true, true, true}));
+  EXPECT_EQ(pressWith(kNonWorking), (std::vector<bool>{false, false, true}));
+}
+
+}  // namespace

@@ -1,0 +1,354 @@
+// The absence calendar page over the fake main window with the compiled-in
+// constants: range entry of holidays against python3-holidays (weekends and
+// exactly the public holidays skipped), the half day, the range's refusals,
+// date completion, write-back (no entry without absence, days outside the
+// employment written ".", the stored list replaced), the day counts and
+// where they go, the dates notice of another employee, unknown day codes and
+// the read-only states.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ke_err_messages.h"
+#include "ke_fake_kesa.h"
+#include "ke_gui_app.h"
+#include "ke_scripted_answers.h"
+#include "ke_xml_firma.h"
+#include "ke_xml_personal.h"
+#include "ke_xml_personal_index.h"
+#include "ke_xml_personal_lists.h"
+#include "ke_xml_text_value.h"
+#include "mx_const.h"
+#include "mx_const_ufz_xgen.h"
+#include "tev_xml2_desc.h"
+#include "tevqKesaComboBox.h"
+#include "tevqKesaLineEdit.h"
+#include "tevqKesaPersUfz.h"
+#include "tevqKesaPersUfzCalDay.h"
+#include "tevqKesaPersUfzMonth.h"
+#include "tevqKesaPushButton.h"
+
+namespace {
+
+using namespace tevqKesaPersUfzMonth;
+
+class UfzPage : public ::testing::Test {
+ protected:
+  UfzPage() {
+    ke_gui_app();
+    firma = static_cast<l_xml2_el_firma *>(l_xml2_el_firma_new(nullptr, nullptr));
+    ke_xml_set_text(&firma->werktage, ".....  ");
+    ke_xml_set_text(&firma->bula, "Nordrhein-Westfalen");
+    kesa.setCurrentFirma(firma);
+    setPeriod(2025, 3);
+    pu.pnr = 1;
+    pu.type = 0;
+    pu.p = static_cast<l_xml2_el_personal *>(l_xml2_el_personal_new(nullptr, nullptr));
+    ke_xml_set_text(&pu.p->pnr, "1");
+    ke_xml_set_text(&pu.p->edat, "01.01.2020");
+    QObject::connect(&kesa, &tevqKesaIf::modInfo,
+                     [this](tevq_kesa_mod_info k, const QWidget *, void *data) {
+                       if (k == TEVQ_KESA_MOD_INFO_UFZ_TAGE)
+                         reports.push_back(*static_cast<pers_ufz_tage *>(data));
+                     });
+  }
+  ~UfzPage() override {
+    kesa.setCurrentFirma(nullptr);
+    kesa.setCurrentConst(nullptr);
+    l_xml2_el_firma_free(firma);
+    l_xml2_el_personal_free(pu.p);
+  }
+  void setPeriod(int year, int mo) {
+    kesa.setCurrentConst(nullptr);
+    constants.reset(mx_const_init(year, nullptr, 0));
+    kesa.setCurrent(100, year, mo);
+    kesa.setCurrentConst(constants.get());
+  }
+  void addUfz(const char *year, const char *mo, const std::string &days) {
+    auto *u = static_cast<l_xml2_el_personal_ufz *>(l_xml2_el_personal_ufz_new(nullptr, nullptr));
+    ke_xml_set_text(&u->year, year);
+    ke_xml_set_text(&u->mo, mo);
+    ke_xml_set_text(&u->days, days.c_str());
+    tev_xml2_el_list_append(&pu.p->ufz_list, u);
+  }
+  void fill(tevqKesaPersUfz &page) {
+    bool err = false;
+    page.syncXML2Widgets(&pu, err);
+    ASSERT_FALSE(err);
+  }
+  // Chooses the status whose short name is name ("" for the empty type).
+  static void choose(tevqKesaPersUfz &page, const char *name) {
+    QComboBox *box = page.statusBox();
+    const QString want = QString::fromLatin1(name);
+    for (int i = 0; i < box->count(); ++i) {
+      const QString t = box->itemText(i);
+      if (t.mid(t.indexOf(QLatin1Char(' ')) + 1) == want) {
+        box->setCurrentIndex(i);
+        return;
+      }
+    }
+    ADD_FAILURE() << name;
+  }
+  static void range(tevqKesaPersUfz &page, const char *von, const char *bis, const char *name) {
+    page.vonField()->setText(QString::fromLatin1(von));
+    page.bisField()->setText(QString::fromLatin1(bis));
+    choose(page, name);
+    page.on_set_zr();
+  }
+  static std::string days(xml2_list *list, int year, int mo) {
+    const l_xml2_el_personal_ufz *u = find(list, year, mo);
+    return u && u->days ? u->days : "";
+  }
+  std::string shownTexts() const {
+    std::string all;
+    for (const auto &s : answers.shown()) all += s.text.toLatin1().toStdString() + "\n";
+    return all;
+  }
+  // The cell of a day of the shown month.
+  static tevqKesaPersUfzCalDay *dayCell(tevqKesaPersUfz &page, int day) {
+    for (int i = 0; i < 42; ++i)
+      if (page.cell(i)->day() == day && !(i < 7 && day > 7) && !(i > 27 && day < 15))
+        return page.cell(i);
+    return nullptr;
+  }
+
+  keFakeKesa kesa;
+  KeScriptedAnswers answers;
+  KeErrMessages errs{ke_gui_app()};
+  std::unique_ptr<mx_const, void (*)(mx_const *)> constants{nullptr, mx_const_free};
+  l_xml2_el_firma *firma;
+  pers_userdata pu{};
+  std::vector<pers_ufz_tage> reports;
+};
+
+// The public holidays python3-holidays knows for a state, as "yyyy-mm-dd".
+std::set<std::string> peerHolidays(const char *prov) {
+  std::string cmd = std::string("/usr/bin/python3 -c \"import holidays\nfor y in (2024, 2025):\n"
+                                "  for d in holidays.DE(years=y, prov='") +
+                    prov + "'): print(d)\"";
+  std::set<std::string> out;
+  FILE *f = popen(cmd.c_str(), "r");
+  if (!f) return out;
+  char line[64];
+  while (std::fgets(line, sizeof line, f)) {
+    std::string s(line);
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+    out.insert(s);
+  }
+  pclose(f);
+  return out;
+}
+
+TEST_F(UfzPage, HolidayRangeSkipsWeekendsAndExactlyThePeersHolidays) {
+  setPeriod(2024, 1);
+  const struct {
+    const char *bula, *prov;
+  } states[] = {{"Nordrhein-Westfalen", "NW"}, {"Berlin-West", "BE"}, {"Sachsen", "SN"}};
+  for (const auto &st : states) {
+    const std::set<std::string> hol = peerHolidays(st.prov);
+    ASSERT_GE(hol.size(), 18u) << "python3-holidays missing?";
+    ke_xml_set_text(&firma->bula, st.bula);
+    tevqKesaPersUfz page(nullptr, &kesa);
+    fill(page);
+    range(page, "01.01.2024", "31.12.2025", "Urlaub");
+    EXPECT_EQ(page.shownMonth(), 1);
+    EXPECT_EQ(page.shownYear(), 2024);
+    for (QDate m(2024, 1, 1); m.year() <= 2025; m = m.addMonths(1)) {
+      std::string want(31, '.');
+      for (int d = 1; d <= m.daysInMonth(); ++d) {
+        const QDate day(m.year(), m.month(), d);
+        const std::string iso = day.toString(Qt::ISODate).toStdString();
+        if (day.dayOfWeek() <= 5 && !hol.count(iso)) want[d - 1] = 'u';
+      }
+      EXPECT_EQ(days(page.workingList(), m.year(), m.month()), want)
+          << st.prov << " " << m.month() << "." << m.year();
+    }
+  }
+}
+
+TEST_F(UfzPage, HalfDayFillsEveryDayAndFieldsReturnEmpty) {
+  setPeriod(2024, 12);
+  tevqKesaPersUfz page(nullptr, &kesa);
+  fill(page);
+  range(page, "24.12.2024", "02.01.2025", "1/2 Urlaub");
+  EXPECT_EQ(days(page.workingList(), 2024, 12), std::string(23, '.') + "UUUUUUUU");
+  EXPECT_EQ(days(page.workingList(), 2025, 1), "UU" + std::string(29, '.'));
+  EXPECT_TRUE(page.vonField()->text().isEmpty());
+  EXPECT_TRUE(page.bisField()->text().isEmpty());
+  EXPECT_EQ(page.statusBox()->currentIndex(), 0);
+  // A later year with a lower month than the period stays clickable.
+  page.on_next();
+  EXPECT_EQ(page.shownMonth(), 1);
+  EXPECT_EQ(dayCell(page, 2)->flags() & kReadOnly, 0);
+}
+
+TEST_F(UfzPage, RangeRefusalsLatestDateAndReversedDates) {
+  tevqKesaPersUfz page(nullptr, &kesa);
+  fill(page);
+  range(page, "01.03.2027", "02.03.2027", "Urlaub");
+  EXPECT_NE(shownTexts().find("Eintragungen von Fehlzeiten nur bis 03.2027 möglich"),
+            std::string::npos);
+  EXPECT_EQ(page.workingList(), nullptr);
+  range(page, "01.03.2027", "01.03.2027", "Urlaub");
+  EXPECT_EQ(days(page.workingList(), 2027, 3), "u" + std::string(30, '.'));
+  range(page, "10.03.2025", "09.03.2025", "Urlaub");
+  EXPECT_NE(shownTexts().find("Datum von ist grösser als Datum bis"), std::string::npos);
+  EXPECT_EQ(find(page.workingList(), 2025, 3), nullptr);
+  // A status with a three-digit key and a start before the period.
+  range(page, "03.03.2025", "04.03.2025", "Kinderpflege bezahlte Freistellung");
+  EXPECT_EQ(days(page.workingList(), 2025, 3), "..HH" + std::string(27, '.'));
+  range(page, "27.02.2025", "04.03.2025", "Urlaub");
+  EXPECT_EQ(days(page.workingList(), 2025, 3), "..HH" + std::string(27, '.'));
+}
+
+TEST_F(UfzPage, TypedDayIsCompletedToThePeriod) {
+  tevqKesaPersUfz page(nullptr, &kesa);
+  fill(page);
+  for (const char *typed : {"5", "5."}) {
+    page.vonField()->setText(QString::fromLatin1(typed));
+    page.on_le_von();
+    EXPECT_EQ(page.vonField()->text(), QStringLiteral("05.03.2025")) << typed;
+  }
+  page.bisField()->setText(QStringLiteral("32"));
+  page.on_le_bis();
+  EXPECT_EQ(page.bisField()->text(), QStringLiteral("32"));
+}
+
+TEST_F(UfzPage, WriteBackKeepsOnlyMonthsWithAbsenceAndTheEmployment) {
+  ke_xml_set_text(&pu.p->edat, "03.03.2025");
+  addUfz("2025", "3", "uuuu" + std::string(27, '.'));
+  addUfz("2025", "4", std::string(31, '.'));
+  addUfz("2025", "6", "..v" + std::string(28, '.'));
+  tevqKesaPersUfz page(nullptr, &kesa);
+  fill(page);
+  EXPECT_EQ(dayCell(page, 1)->flags() & kOutside, kOutside);
+  EXPECT_EQ(dayCell(page, 3)->status()->id, MX_CONST_UFZ_ID_U);
+  for (int i = 0; i < 4; ++i) page.on_next();
+  for (int i = 0; i < 4; ++i) page.on_prev();
+  // The record comes seeded with the stored list; the page's list replaces it.
+  bool err = false;
+  page.syncWidgets2XML(&pu, err);
+  ASSERT_FALSE(err);
+  EXPECT_EQ(tev_xml2_el_list_count(pu.p->ufz_list), 2);
+  EXPECT_EQ(days(pu.p->ufz_list, 2025, 3), "..uu" + std::string(27, '.'));
+  EXPECT_EQ(days(pu.p->ufz_list, 2025, 6), "..v" + std::string(28, '.'));
+  EXPECT_EQ(find(pu.p->ufz_list, 2025, 4), nullptr);
+}
+
+TEST_F(UfzPage, MenuChoiceReachesTheListAtWriteBack) {
+  tevqKesaPersUfz page(nullptr, &kesa);
+  fill(page);
+  page.on_day_clicked(dayCell(page, 10));
+  int id = 0;
+  for (QAction *a : page.statusMenu()->actions())
+    if (a->text() == QStringLiteral("Krank mit Entgeltfortzahlung")) id = a->data().toInt();
+  ASSERT_GT(id, 0);
+  page.on_menu_status(id);
+  EXPECT_EQ(page.workingList(), nullptr);  // not yet
+  EXPECT_DOUBLE_EQ(page.lastTage().lfz_tage, 1.0);
+  l_xml2_el_personal_ufz *u = nullptr;
+  ASSERT_EQ(page.getMoUfz(3, 2025, &u, true), 0);
+  ASSERT_NE(u, nullptr);
+  EXPECT_EQ(std::string(u->days), std::string(9, '.') + "v" + std::string(21, '.'));
+  l_xml2_el_personal_ufz_free(u);
+  EXPECT_EQ(page.statusMenu()->actions().first()->text(), QStringLiteral("--- Eintrag löschen ---"));
+}
+
+TEST_F(UfzPage, DayCountsGoOutOnlyForTheRecordMonth) {
+  ke_xml_set_text(&pu.p->edat, nullptr);
+  tevqKesaPersUfz page(nullptr, &kesa);
+  fill(page);
+  ASSERT_EQ(reports.size(), 1u);
+  const pers_ufz_tage &none = reports.back();
+  EXPECT_EQ(none.st_tage, -1);
+  EXPECT_EQ(none.sv_tage, -1);
+  EXPECT_EQ(none.sv_tage3 + none.kal_tage + none.besch_tage + none.fz_tage, 0);
+  EXPECT_EQ(none.url_tage + none.lfz_tage, 0.0);
+  EXPECT_TRUE(page.stLabel()->text().isEmpty());
+  ke_xml_set_text(&pu.p->edat, "01.01.2020");
+  addUfz("2025", "3", std::string(3, '.') + "uuU" + std::string(25, '.'));
+  fill(page);
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_EQ(reports.back().kal_tage, 31);
+  EXPECT_DOUBLE_EQ(reports.back().url_tage, 2.5);
+  EXPECT_EQ(page.urlaubLabel()->text(), QStringLiteral("2.5"));
+  EXPECT_EQ(page.svLabel()->text(), QStringLiteral("30"));
+  page.on_next();
+  page.on_prev();
+  page.on_prev();
+  EXPECT_EQ(reports.size(), 3u);  // only the way back to March reported
+}
+
+TEST_F(UfzPage, DayCountsLookBackAcrossTheYearEnd) {
+  // Unpaid leave from December on: January's days of it no longer count
+  // once the interruption runs past a month.
+  pu.type = 1;
+  pu.month = 1;
+  addUfz("2025", "1", std::string(10, 'o') + std::string(21, '.'));
+  tevqKesaPersUfz page(nullptr, &kesa);
+  fill(page);
+  EXPECT_EQ(page.lastTage().sv_tage, 30);
+  addUfz("2024", "12", std::string(31, 'o'));
+  fill(page);
+  EXPECT_EQ(page.lastTage().sv_tage, 21);  // 31 days less the 10 of the interruption
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.back().sv_tage, 21);
+}
+
+TEST_F(UfzPage, DatesOfAnotherEmployeeLeaveTheCalendarAlone) {
+  tevqKesaPersUfz page(nullptr, &kesa);
+  fill(page);
+  QWidget elsewhere;
+  tevq_kesa_mod_info_dates d{2, "15.03.2025", ""};
+  kesa.emitModInfo(TEVQ_KESA_MOD_INFO_DATES, &elsewhere, &d);
+  EXPECT_EQ(dayCell(page, 3)->flags() & kOutside, 0);
+  d.pnr = 1;
+  kesa.emitModInfo(TEVQ_KESA_MOD_INFO_DATES, &elsewhere, &d);
+  EXPECT_EQ(dayCell(page, 3)->flags() & kOutside, kOutside);
+  EXPECT_EQ(dayCell(page, 17)->flags() & kOutside, 0);
+}
+
+TEST_F(UfzPage, UnknownCodeIsMarkedKeptAndReportedOnce) {
+  addUfz("2025", "3", "....X" + std::string(26, '.'));
+  tevqKesaPersUfz page(nullptr, &kesa);
+  fill(page);
+  EXPECT_EQ(dayCell(page, 5)->unknownCode(), 'X');
+  const size_t shown = errs.texts.size() + answers.shown().size();
+  EXPECT_GT(shown, 0u);
+  page.on_next();
+  page.on_prev();
+  EXPECT_EQ(errs.texts.size() + answers.shown().size(), shown);
+  bool err = false;
+  page.syncWidgets2XML(&pu, err);
+  EXPECT_EQ(days(pu.p->ufz_list, 2025, 3), "....X" + std::string(26, '.'));
+}
+
+TEST_F(UfzPage, RecalculationAndDeletedRecords) {
+  pu.type = 1;
+  pu.month = 1;
+  tevqKesaPersUfz page(nullptr, &kesa);
+  fill(page);
+  EXPECT_EQ(page.shownMonth(), 1);
+  EXPECT_FALSE(page.prevButton()->isEnabled());
+  EXPECT_FALSE(page.nextButton()->isEnabled());
+  EXPECT_TRUE(page.vonField()->isEnabled());
+  EXPECT_TRUE(page.setButton()->isEnabled());
+  EXPECT_EQ(dayCell(page, 6)->flags() & kReadOnly, 0);  // a past month of a recalculation
+  pu.type = 0;
+  ke_xml_set_text(&pu.p->is_del, "1");
+  fill(page);
+  EXPECT_EQ(dayCell(page, 6)->flags() & kReadOnly, kReadOnly);
+  EXPECT_FALSE(page.vonField()->isEnabled());
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+#include "tevqKesaPersLgLv.h"
+
+#include <vector>
+
+#include <QHeaderView>
+
+#include "ke_xml_personal.h"
+#include "ke_xml_personal_lists.h"
+#include "tev_xml2_desc.h"
+#include "tevqKesaDialog.h"
+#include "tevqKesaPersLgLvIt.h"
+#include "tevq_err.h"
+
+tevqKesaPersLgLv::tevqKesaPersLgLv(tevqKesaDialog *parent, tevqKesaIf *main)
+    : tevqKesaListView(parent, "lv_lg"), main_(main) {
+  setColumnCount(7);
+  setHeaderHidden(true);
+  setColumnLines(true, 0);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setAllColumnsShowFocus(true);
+  setIndentation(12);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setRootIsDecorated(false);
+  const int widths[] = {129, 49, 59, 29, 64, 94};
+  for (int i = 0; i < 6; ++i) setColumnWidth(i, widths[i]);
+  setAutoResizeColumn(6);
+  setSortingEnabled(true);
+  sortByColumn(0, Qt::AscendingOrder);
+}
+
+tevqKesaPersLgLvIt *tevqKesaPersLgLv::row(int i) const {
+  return static_cast<tevqKesaPersLgLvIt *>(topLevelItem(i));
+}
+
+void tevqKesaPersLgLv::removeRows(int kind) {
+  if (kind == 0) {
+    clear();
+    return;
+  }
+  for (int i = topLevelItemCount() - 1; i >= 0; --i)
+    if (row(i)->kind() == kind) delete takeTopLevelItem(i);
+}
+
+int tevqKesaPersLgLv::nextSeqnr() const {
+  int high = 0;
+  for (int i = 0; i < topLevelItemCount(); ++i)
+    if (row(i)->kind() == tevqKesaPersLgLvIt::kUms && row(i)->umsSeqnr() > high)
+      high = row(i)->umsSeqnr();
+  return high + 1;
+}
+
+void tevqKesaPersLgLv::syncGroups() {
+  removeRows(tevqKesaPersLgLvIt::kGroup);
+  bool fix = false, monthly = false;
+  for (int i = 0; i < topLevelItemCount(); ++i) {
+    const tevqKesaPersLgLvIt *it = row(i);
+    if (it->kind() == tevqKesaPersLgLvIt::kFix) fix = true;
+    if (it->kind() == tevqKesaPersLgLvIt::kUms ||
+        (it->kind() == tevqKesaPersLgLvIt::kFix && it->la() == 634))
+      monthly = true;
+  }
+  if (fix && monthly) new tevqKesaPersLgLvIt(this, 0);
+  if (fix) new tevqKesaPersLgLvIt(this, 1);
+  resort();
+}
+
+void tevqKesaPersLgLv::resort() {
+  // Rows sort themselves only from the event loop after a change; the
+  // list's order is needed at once.
+  sortItems(0, Qt::AscendingOrder);
+}
+
+tevqKesaPersLgLvIt *tevqKesaPersLgLv::selectNewRow() {
+  tevqKesaPersLgLvIt *it = nullptr;
+  for (int i = 0; i < topLevelItemCount() && !it; ++i)
+    if (row(i)->isNewRow()) it = row(i);
+  if (!it) it = new tevqKesaPersLgLvIt(this, main_, nullptr);
+  syncGroups();
+  const bool only = topLevelItemCount() == 1;
+  setCurrentItem(it);
+  it->setSelected(true);
+  scrollToItem(it);
+  if (only) emit currentChanged(it);
+  return it;
+}
+
+void tevqKesaPersLgLv::syncNames() {
+  for (int i = 0; i < topLevelItemCount(); ++i)
+    if (row(i)->kind() == tevqKesaPersLgLvIt::kUms) row(i)->syncName();
+}
+
+void tevqKesaPersLgLv::sums(double *hours, double *gross, double *deductions) const {
+  if (hours) *hours = 0;
+  if (gross) *gross = 0;
+  if (deductions) *deductions = 0;
+  for (int i = 0; i < topLevelItemCount(); ++i) row(i)->addSums(hours, gross, deductions);
+}
+
+int tevqKesaPersLgLv::syncUms2XML(l_xml2_el_personal *pp) {
+  TEVQ_ASSERT(pp);
+  resort();
+  tev_xml2_el_list_free(pp->ums_list, l_xml2_el_personal_ums_free);
+  pp->ums_list = nullptr;
+  for (int i = 0; i < topLevelItemCount(); ++i)
+    if (l_xml2_el_personal_ums *u = row(i)->toUms()) tev_xml2_el_list_append(&pp->ums_list, u);
+  return 0;
+}

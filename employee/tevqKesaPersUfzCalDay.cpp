@@ -1,0 +1,120 @@
+#include "tevqKesaPersUfzCalDay.h"
+
+#include <cstring>
+
+#include <QAction>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "mx_const_ufz_xgen.h"
+#include "tevqKesaPersUfzMonth.h"
+#include "tevq_text.h"
+
+namespace {
+
+const QColor kCalDayMarked(255, 0, 255);  // a stored code without absence type
+
+bool calDayHalf(const mx_const_ufz *t) {
+  return t && (t->id == MX_CONST_UFZ_ID_U_HALB || t->id == MX_CONST_UFZ_ID_LFZ_HALB);
+}
+
+}  // namespace
+
+tevqKesaPersUfzCalDay::tevqKesaPersUfzCalDay(QWidget *parent) : QLabel(parent) {
+  pic_ = QPixmap(kWidth, kHeight);
+  pic_.fill(Qt::white);
+  setFixedSize(kWidth, kHeight);
+  setPixmap(pic_);
+}
+
+void tevqKesaPersUfzCalDay::setDay(int day, bool redraw) {
+  day_ = day;
+  if (redraw) this->redraw();
+}
+
+void tevqKesaPersUfzCalDay::setFlags(int flags, bool redraw) {
+  flags_ = flags;
+  if (redraw) this->redraw();
+}
+
+void tevqKesaPersUfzCalDay::setStatus(const mx_const_ufz *type, bool redraw) {
+  status_ = type;
+  unknown_ = 0;
+  if (redraw) this->redraw();
+}
+
+void tevqKesaPersUfzCalDay::setUnknownCode(char code, bool redraw) {
+  status_ = nullptr;
+  unknown_ = code;
+  if (redraw) this->redraw();
+}
+
+void tevqKesaPersUfzCalDay::redraw() {
+  using namespace tevqKesaPersUfzMonth;
+  QColor fill(Qt::white);
+  if (status_ && status_->ke_color) fill = QColor(QString::fromLatin1(status_->ke_color));
+  if (unknown_) fill = kCalDayMarked;
+  if (!fill.isValid()) fill = Qt::white;
+  pic_.fill(fill);
+  QPainter p(&pic_);
+  if (calDayHalf(status_)) {
+    p.setPen(Qt::white);
+    p.setBrush(Qt::white);
+    const QPoint tri[3] = {QPoint(kWidth - 2, 0), QPoint(0, kHeight - 2), QPoint(0, 0)};
+    p.drawPolygon(tri, 3);
+  }
+  if (day_ > 0) {
+    QFont f(QStringLiteral("Helvetica"), 10);
+    f.setBold(true);
+    p.setFont(f);
+    QColor pen(Qt::black);
+    if (flags_ & (kNonWorking | kHoliday))
+      pen = QColor(255, 0, 0);
+    else if (flags_ & (kOutside | kReadOnly))
+      pen = QColor(200, 200, 200);
+    p.setPen(pen);
+    p.drawText(56, 32, QString::asprintf("%2d", day_));
+    if (flags_ & kHoliday) p.drawText(3, 32, QStringLiteral("FT"));
+  }
+  if (status_ || unknown_) {
+    p.setPen(Qt::black);
+    p.setFont(QFont(QStringLiteral("Helvetica"), 7));
+    std::string tag;
+    if (unknown_)
+      tag = std::string("? ") + unknown_;
+    else if (status_->tag_name)
+      tag = status_->tag_name;
+    const size_t br = tag.find("\\n");
+    std::string first = br == std::string::npos ? tag : tag.substr(0, br);
+    if (first.size() > 127) first.resize(127);
+    p.drawText(3, 10, tevq_l1(first));
+    if (br != std::string::npos) p.drawText(3, 19, tevq_l1(tag.substr(br + 2)));
+  }
+  p.end();
+  setPixmap(pic_);
+  update();
+}
+
+void tevqKesaPersUfzCalDay::mousePressEvent(QMouseEvent *event) {
+  using namespace tevqKesaPersUfzMonth;
+  if (event->button() != Qt::LeftButton) {
+    QLabel::mousePressEvent(event);
+    return;
+  }
+  if (flags_ & (kOutside | kReadOnly)) return;
+  emit clicked(this);
+  if (menu_) {
+    const bool free = (flags_ & (kNonWorking | kHoliday)) != 0;
+    for (QAction *a : menu_->actions()) {
+      const QByteArray name = a->text().toLatin1();
+      const mx_const_ufz *t =
+          ufzList_ ? mx_const_ufz_lookup_short_name(ufzList_, name.constData()) : nullptr;
+      if (t && (t->id == MX_CONST_UFZ_ID_U || t->id == MX_CONST_UFZ_ID_U_HALB))
+        a->setEnabled(!free);
+    }
+  }
+  QLabel::mousePressEvent(event);
+  if (menu_) menu_->exec(mapToGlobal(QPoint(0, 0)));
+  redraw();
+}
