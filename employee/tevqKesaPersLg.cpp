@@ -759,12 +759,7 @@ void tevqKesaPersLg::on_cbx_la_return_pressed(tevqKesaDialogNavWidget *, bool ba
     leStd_->setFocus();
 }
 
-void tevqKesaPersLg::on_pb_preview_lv() {
-  auto *dlg = new tevqKesaPreviewLv(kesa, fix_);
-  tevq_execDialog(dlg);
-  dlg->close();
-  delete dlg;
-}
+void tevqKesaPersLg::on_pb_preview_lv() { tevqKesaPreviewLv::run(kesa, fix_); }
 
 void tevqKesaPersLg::on_pb_del() {
   auto *it = dynamic_cast<tevqKesaPersLgLvIt *>(lv_->currentItem());
