@@ -160,6 +160,8 @@ void tevqKesaPersSteuer::build() {
   cbxElstam_->insertKeyItem(0, QStringLiteral("nein"));
   cbxElstam_->insertKeyItem(2, QStringLiteral("ja"));
   cbxElstam_->insertKeyItem(3, QStringLiteral("ja (Ersatzbescheinigung liegt vor)"));
+  // Older records hold "1" for yes: shown as it stands, not refused.
+  cbxElstam_->setInsertUnknown(true);
   cbxElstam_->setNav(nav, 0);
   cbxElstam_->bindXml(xml_, "KZ_ELSTAM");
   line({cbxElstam_});

@@ -1,7 +1,8 @@
 // The entry/exit date wizard as a new user meets it on the sample data
 // directory, in a child process of the real main program: employee window,
 // employee 1, "Austritt", "Austritt eintragen", an exit date, "Weiter",
-// "Fertig"; the general page and the list row show the date.
+// "Fertig"; the general page and the list row show the date, and closing the
+// window writes it into the employee's file.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,9 @@
 #include <unistd.h>
 
 #include "ke_app_env.h"
+#include "ke_xml_personal.h"
+#include "personal_files.h"
+#include "tev_estack.h"
 #include "ke_main.h"
 #include "ke_scripted_answers.h"
 #include "tevQTextBrowser.h"
@@ -26,6 +30,7 @@
 #include "tevqKesaPersListTabImpl.h"
 #include "tevqKesaPersListTabListCurrent.h"
 #include "tevqKesaPushButton.h"
+#include "tevqKesaSpool.h"
 #include "tevqKesaState.h"
 
 namespace {
@@ -76,6 +81,16 @@ TEST(PersDatWizardSample, ExitDateFromAustritt) {
              cur->findPnr(1)->text(tevqKesaPersListTabList::kColAdat));
       pers->close();
       QTest::qWait(0);
+      // Closing the window saved the date into the employee's main file.
+      const std::string mainFile =
+          tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, 1, 0, 0, s->currentZrDir());
+      tev_el_estack *fileSt = tev_err_new();
+      if (ke_xml_personal *doc = personalParse(mainFile.c_str(), s->currentFkn(), fileSt)) {
+        if (doc->personal && doc->personal->adat)
+          datSay(QStringLiteral("file exit: ") + QString::fromLatin1(doc->personal->adat));
+        ke_xml_personal_free(doc);
+      }
+      tev_err_free(fileSt);
       fprintf(stderr, "%s", g_datSaid.toUtf8().constData());
       k->findChild<QAction *>(QStringLiteral("complete"))->trigger();
     });
@@ -89,7 +104,7 @@ TEST(PersDatWizardSample, ExitDateFromAustritt) {
       "wizard: t.e.v. KesaOnline - Datums-Assistent\nentry: 01.01.2020\n"
       "list: Folgende .+nderungen werden durchgef.+hrt: Austrittsdatum '31.01.2025' eintragen\n"
       "shown: tevqAskDialog\nshown: tevqKesaPersDatWizard\npage exit: 31.01.2025\n"
-      "row exit: 31.01.2025\n");
+      "row exit: 31.01.2025\nfile exit: 31.01.2025\n");
 }
 
 }  // namespace

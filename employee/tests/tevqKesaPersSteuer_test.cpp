@@ -176,6 +176,21 @@ TEST_F(PersSteuer, WizardTakesTheChangesWithoutAQuestion) {
   EXPECT_STREQ(row.pu.p->kz_elstam, "0");
 }
 
+// "1" is the older "yes" of stored records: the page shows the employee and
+// writes the mark back unchanged instead of refusing the whole record.
+TEST_F(PersSteuer, OlderElstamMarkIsShownAndKept) {
+  auto p = page();
+  SteuerRow row;
+  row.set(&l_xml2_el_personal::stkl, "1");
+  row.set(&l_xml2_el_personal::kz_elstam, "1");
+  bool fail = false;
+  p->syncXML2Widgets(&row.pu, fail);
+  ASSERT_FALSE(fail);
+  p->syncWidgets2XML(&row.pu, fail);
+  ASSERT_FALSE(fail);
+  EXPECT_STREQ(row.pu.p->kz_elstam, "1");
+}
+
 TEST_F(PersSteuer, EmptyingTheAllowanceKindAndThePensionMarkAsk) {
   kesa.setModule("vbez", true);
   for (const char *answer : {"Abbrechen", "Ja, Felder löschen"}) {

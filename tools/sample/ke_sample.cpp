@@ -116,7 +116,7 @@ void completePersonal(l_xml2_el_personal *p, const ke_sample_employee &e) {
   set(&p->stidnr, e.tax_id);
   set(&p->stkl, e.tax_class);
   ke_xml_set_text(&p->famstd, "Ledig");
-  ke_xml_set_text(&p->kz_elstam, "1");
+  ke_xml_set_text(&p->kz_elstam, "2");
   if (!p->adr) p->adr = static_cast<tev_xml2_cel_adr *>(tev_xml2_cel_adr_new(nullptr, nullptr));
   set(&p->adr->str, e.street);
   set(&p->adr->plz, e.postal_code);
