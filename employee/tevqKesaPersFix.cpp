@@ -175,15 +175,7 @@ tevqKesaPersFix::tevqKesaPersFix(QWidget *container, tevqKesaPersTab2Sub *sub, t
   connect(leLa_, &tevqKesaLineEdit::keyUp, lv_, &tevqKesaListView::up);
   connect(leLa_, &tevqKesaLineEdit::keyDown, lv_, &tevqKesaListView::down);
 
-  if (sub) {
-    connect(sub, qOverload<pers_userdata *, bool &>(&tevqKesaPersTab2Sub::syncXML2Widgets), this,
-            &tevqKesaPersFix::syncXML2Widgets);
-    connect(sub, qOverload<pers_userdata *, bool &>(&tevqKesaPersTab2Sub::syncWidgets2XML), this,
-            &tevqKesaPersFix::syncWidgets2XML);
-    connect(sub, qOverload<bool &>(&tevqKesaPersTab2Sub::validate), this,
-            &tevqKesaPersFix::onValidate);
-    connect(sub, &tevqKesaPersTab2Sub::kNavigateTo, this, &tevqKesaPersFix::hdlKNavigateTo);
-  }
+  tevqKesaPersConnectSub(sub, this);
   if (kesa) {
     connect(kesa, &tevqKesaIf::firmaChanged, this, &tevqKesaPersFix::hdlFirmaChanged);
     connect(kesa, &tevqKesaIf::modInfo, this, &tevqKesaPersFix::hdlModInfo);

@@ -32,6 +32,7 @@
 #include "tevqKesaPersLgCalc.h"
 #include "tevqKesaPersLgLv.h"
 #include "tevqKesaPersLgLvIt.h"
+#include "tevqKesaPersPageConnect.h"
 #include "tevqKesaPersTab2Sub.h"
 #include "tevqKesaPreviewLv.h"
 #include "tevqKesaPushButton.h"
@@ -182,15 +183,7 @@ tevqKesaPersLg::tevqKesaPersLg(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa)
   connect(pbNew_, &QPushButton::clicked, this, &tevqKesaPersLg::on_pb_new);
   connect(pbDel_, &QPushButton::clicked, this, &tevqKesaPersLg::on_pb_del);
   connect(pbPreview_, &QPushButton::clicked, this, &tevqKesaPersLg::on_pb_preview_lv);
-  if (sub) {
-    connect(sub, qOverload<pers_userdata *, bool &>(&tevqKesaPersTab2Sub::syncXML2Widgets), this,
-            &tevqKesaPersLg::syncXML2Widgets);
-    connect(sub, qOverload<pers_userdata *, bool &>(&tevqKesaPersTab2Sub::syncWidgets2XML), this,
-            &tevqKesaPersLg::syncWidgets2XML);
-    connect(sub, qOverload<bool &>(&tevqKesaPersTab2Sub::validate), this,
-            &tevqKesaPersLg::onValidate);
-    connect(sub, &tevqKesaPersTab2Sub::kNavigateTo, this, &tevqKesaPersLg::hdlKNavigateTo);
-  }
+  tevqKesaPersConnectSub(sub, this);
   if (kesa) {
     connect(kesa, &tevqKesaIf::firmaChanged, this, &tevqKesaPersLg::hdlFirmaChanged);
     connect(kesa, &tevqKesaIf::navChanged, this, &tevqKesaPersLg::hdlNavChanged);

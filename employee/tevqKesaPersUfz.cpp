@@ -29,6 +29,7 @@
 #include "tevqKesaDialogNav.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaModuleFieldGroup.h"
+#include "tevqKesaPersPageConnect.h"
 #include "tevqKesaPersTab2Sub.h"
 #include "tevqKesaPersUfzCalDay.h"
 #include "tevqKesaPersUfzMonth.h"
@@ -196,15 +197,7 @@ tevqKesaPersUfz::tevqKesaPersUfz(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa)
   connect(pbSetZr_, &QPushButton::clicked, this, &tevqKesaPersUfz::on_set_zr);
   connect(leVon_, qOverload<>(&tevQLineEdit::leaveChanged), this, &tevqKesaPersUfz::on_le_von);
   connect(leBis_, qOverload<>(&tevQLineEdit::leaveChanged), this, &tevqKesaPersUfz::on_le_bis);
-  if (sub) {
-    connect(sub, qOverload<pers_userdata *, bool &>(&tevqKesaPersTab2Sub::syncXML2Widgets), this,
-            &tevqKesaPersUfz::syncXML2Widgets);
-    connect(sub, qOverload<pers_userdata *, bool &>(&tevqKesaPersTab2Sub::syncWidgets2XML), this,
-            &tevqKesaPersUfz::syncWidgets2XML);
-    connect(sub, qOverload<bool &>(&tevqKesaPersTab2Sub::validate), this,
-            &tevqKesaPersUfz::onValidate);
-    connect(sub, &tevqKesaPersTab2Sub::kNavigateTo, this, &tevqKesaPersUfz::hdlKNavigateTo);
-  }
+  tevqKesaPersConnectSub(sub, this);
   if (kesa) {
     connect(kesa, &tevqKesaIf::firmaChanged, this, &tevqKesaPersUfz::hdlFirmaChanged);
     connect(kesa, &tevqKesaIf::configChanged, this, &tevqKesaPersUfz::hdlConfigChanged);
