@@ -47,19 +47,8 @@ class ImpDialog : public ::testing::Test {
   void SetUp() override {
     ke_gui_app();
     ASSERT_TRUE(env.writeSample());
-    ke_start_params p;
-    p.ke_home = KeAppEnv::programDir();
-    s = std::make_unique<tevqKesaState>(p, nullptr);
-    bool missing, empty;
-    QString text;
-    ASSERT_EQ(s->setDatHome(QString::fromStdString(env.dataDir()), &missing, &empty, &text), 0);
-    ASSERT_EQ(s->loadSettings(st), 0) << st.text();
-    ASSERT_EQ(s->loadConfig(st), 0) << st.text();
-    ASSERT_EQ(s->loadGlobalData(st), 0) << st.text();
-    ASSERT_EQ(s->loadUserInfo(st), 0) << st.text();
-    tevqKesaLogin login(s.get(), s->userInfoList());
-    ASSERT_TRUE(login.tryDefault());
-    ASSERT_EQ(s->openSpool(st), 0) << st.text();
+    s = ke_app_logged_in_state(env, ke_start_params{});
+    ASSERT_FALSE(::testing::Test::HasFailure());
     s->setCurrent(100, 2025, 1);
     company.addEmployee(1, "Muster", "Max");
   }
