@@ -30,7 +30,6 @@
 #include "tevqKesaImp.h"
 #include "tevqKesaInfo.h"
 #include "tevqKesaLineEdit.h"
-#include "tevqKesaLogin.h"
 #include "tevqKesaPushButton.h"
 #include "tevqKesaSpool.h"
 #include "tevqKesaState.h"
