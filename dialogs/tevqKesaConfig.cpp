@@ -11,6 +11,7 @@
 #include "tevqKesaConfigDta.h"
 #include "tevqKesaConfigIn.h"
 #include "tevqKesaConfigKeUpdate.h"
+#include "tevqKesaConfigProg.h"
 #include "tevqKesaConfigSec.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaPushButton.h"
@@ -47,6 +48,8 @@ tevqKesaConfig::tevqKesaConfig(tevqKesaIf *kesa, QWidget *parent)
   addTab(dta_, QStringLiteral("Datenaustausch"));
   keUpdate_ = new tevqKesaConfigKeUpdate(this, pageParent_, kesa);
   addTab(keUpdate_, QStringLiteral("Aktualisierung"));
+  prog_ = new tevqKesaConfigProg(this, pageParent_, kesa);
+  addTab(prog_, QStringLiteral("Programme"));
 
   if (kesa && kesa->hasOnlineHelp()) {
     pbHelp_ = new tevqKesaPushButtonHelp(this);

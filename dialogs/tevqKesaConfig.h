@@ -14,6 +14,7 @@ class tevqKesaConfigDisp;
 class tevqKesaConfigDta;
 class tevqKesaConfigIn;
 class tevqKesaConfigKeUpdate;
+class tevqKesaConfigProg;
 class tevqKesaConfigSec;
 class tevqKesaPushButton;
 class tevqKesaPushButtonHelp;
@@ -32,6 +33,7 @@ class tevqKesaConfig : public tevqKesaTabDialog {
   tevqKesaConfigSec *secPage() const { return sec_; }
   tevqKesaConfigDta *dtaPage() const { return dta_; }
   tevqKesaConfigKeUpdate *keUpdatePage() const { return keUpdate_; }
+  tevqKesaConfigProg *progPage() const { return prog_; }
   tevqKesaPushButton *defaultsButton() const { return pbDefaults_; }
   tevqKesaPushButtonHelp *pbHelp() const { return pbHelp_; }
 
@@ -55,6 +57,7 @@ class tevqKesaConfig : public tevqKesaTabDialog {
   tevqKesaConfigSec *sec_;
   tevqKesaConfigDta *dta_;
   tevqKesaConfigKeUpdate *keUpdate_;
+  tevqKesaConfigProg *prog_;
   tevqKesaPushButtonHelp *pbHelp_ = nullptr;
   tevqKesaPushButton *pbDefaults_;
   tevqKesaAccel *accel_;
