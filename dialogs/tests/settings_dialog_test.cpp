@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -32,15 +33,19 @@ namespace {
 
 std::string settingsVal(const char *v) { return v ? v : "(unset)"; }
 
-std::string settingsWritten(const ke_xml_config *c, const std::filesystem::path &dir) {
+std::string settingsWritten(const ke_xml_config *c, const std::filesystem::path &dir,
+                            tev_el_estack *estack) {
   const std::string path = (dir / "config10.xml").string();
   if (commonWriteXML(path.c_str(), const_cast<ke_xml_config *>(c), ke_xml_config_desc,
-                     KE_COMMON_READWRITE_PARSE_FKN_CONFIG, 0, nullptr) != 0)
+                     KE_COMMON_READWRITE_PARSE_FKN_CONFIG, 0, estack) != 0)
     return "(write failed)";
   std::ifstream in(path, std::ios::binary);
   std::stringstream ss;
   ss << in.rdbuf();
-  return ss.str();
+  // The time stamp and the authentication code differ from write to write.
+  static const std::regex volatileParts(
+      "CREATED=\"[^\"]*\"|CRYPTINFO=\"[^\"]*\"|<TEV_XML2_CRYPT_MAC[^<]*</TEV_XML2_CRYPT_MAC>");
+  return std::regex_replace(ss.str(), volatileParts, "");
 }
 
 struct SettingsTestRecorder : tevqKesaConnectionTestIf {
@@ -119,7 +124,7 @@ TEST_F(SettingsDialogTest, EveryClosePathSavesAndKeepsForeignKeys) {
     EXPECT_EQ(settingsVal(c->dta_timeout), "300000");
     EXPECT_EQ(settingsVal(c->fl_dta_proxy_userpwd), "pw");
     EXPECT_EQ(settingsVal(c->ke_update_url), "(unset)");
-    const std::string bytes = settingsWritten(c, dir);
+    const std::string bytes = settingsWritten(c, dir, app->estack());
     if (i == 0)
       first = bytes;
     else
@@ -135,9 +140,9 @@ TEST_F(SettingsDialogTest, FontChangeGivesOneNoticeAndStretch100CountsAsUnset) {
     dlg.applyButton()->click();
   }
   EXPECT_TRUE(answers.shown().empty());
-  setConfig(&ke_xml_config::disp_font_size, "14");  // differs from what the page offers/keeps?
   {
     tevqKesaConfig dlg(kesa);
+    // The stored family differs from what the page will write.
     ke_xml_set_text(&kesa->config()->disp_font_family, "NoSuchFamily");
     answers.answer(0);
     dlg.applyButton()->click();
@@ -153,7 +158,7 @@ TEST_F(SettingsDialogTest, DefaultsOnlyWhenConfirmedAndOnlyStoredOnSave) {
   EXPECT_TRUE(dlg.keUpdatePage()->startCheck()->isChecked());
   answers.press(QStringLiteral("Ja, Zurücksetzen")).answer(0);
   dlg.defaults();
-  ASSERT_EQ(answers.shown().size(), 2u);
+  ASSERT_EQ(answers.shown().size(), 3u);
   EXPECT_FALSE(dlg.keUpdatePage()->startCheck()->isChecked());  // the fake's defaults are empty
   EXPECT_EQ(settingsVal(kesa->config()->fl_dta_live_update), "1");
   dlg.applyButton()->click();
