@@ -1,6 +1,8 @@
 #include "tevqKesaWindows.h"
 
 #include "tev_estack.h"
+#include "tevqKesaConfig.h"
+#include "tevqKesaConfigDta.h"
 #include "tevqKesaDataImp.h"
 #include "tevqKesaExp.h"
 #include "tevqKesaFknRename.h"
@@ -74,6 +76,15 @@ int tevqKesaWindowsStandIn::open(tevqKesaWindow which, QWidget *parent,
       tevqKesaLogin login(state_, state_->userInfoList());
       login.setKeyringUpdateRoot([this] { return state_->keyringUpdateRoot(wd_err_anchor()); });
       result->accepted = tevq_execDialog(&login) != 0;
+      return 0;
+    }
+    case tevqKesaWindow::Config: {
+      // The dialog puts what it saves in place of the working configuration;
+      // the caller writes it.
+      tevqKesaConfigDta::setBuiltInPortalUrl(state_->portalUrl());
+      tevqKesaConfig dlg(state_, parent);
+      tevq_execDialog(&dlg);
+      result->accepted = true;
       return 0;
     }
     case tevqKesaWindow::NoteView: {

@@ -1,0 +1,62 @@
+// "Einstellungen" from the main window: the real settings dialog, every key it
+// does not edit unchanged in the written configuration, the edited ones in
+// the file after a restart of the working state.
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+
+#include "ke_app_env.h"
+#include "ke_gui_app.h"
+#include "ke_scripted_answers.h"
+#include "ke_start_params.h"
+#include "ke_xml_config.h"
+#include "ke_xml_text_value.h"
+#include "tevqKesaCheckBox.h"
+#include "tevqKesaComboBox.h"
+#include "tevqKesaConfig.h"
+#include "tevqKesaConfigDta.h"
+#include "tevqKesaConfigKeUpdate.h"
+#include "tevqKesaLineEdit.h"
+#include "tevqKesaState.h"
+
+namespace {
+
+std::string stateConfigVal(const char *v) { return v ? v : "(unset)"; }
+
+TEST(StateConfig, SettingsDialogChangesReachTheFileAndKeepTheRest) {
+  ke_gui_app();
+  KeAppEnv env;
+  ASSERT_TRUE(env.writeSample());
+  KeScriptedAnswers answers;
+  {
+    auto s = ke_app_logged_in_state(env, ke_start_params());
+    ke_xml_set_text(&s->config()->fl_in_lsum, "1");
+    ke_xml_set_text(&s->config()->fl_dta_def_dir, "/srv/runs");
+    answers.run([](QDialog *d) {
+      auto *dlg = qobject_cast<tevqKesaConfig *>(d);
+      if (!dlg) return 0;
+      tevqKesaConfigDta *dta = dlg->dtaPage();
+      dta->route()->setCurrentItem(1);
+      dta->on_cbx_dta(1);
+      tevqKesaConfigKeUpdate *upd = dlg->keUpdatePage();
+      upd->urlDefault()->setChecked(false);
+      upd->on_cb_ke_update_url_default();
+      upd->url()->setVal("http://127.0.0.1:8/upd");
+      dlg->applyButton()->click();
+      return dlg->result();
+    });
+    s->on_config();
+    EXPECT_EQ(answers.pending(), 0u);
+  }
+  auto s = ke_app_logged_in_state(env, ke_start_params());
+  const ke_xml_config *c = s->config();
+  EXPECT_EQ(stateConfigVal(c->fl_dta_send_www), "1");
+  EXPECT_EQ(stateConfigVal(c->fl_dta_send_http), "(unset)");
+  EXPECT_EQ(stateConfigVal(c->ke_update_url), "http://127.0.0.1:8/upd");
+  EXPECT_EQ(stateConfigVal(c->fl_ke_update_url_default), "0");
+  EXPECT_EQ(stateConfigVal(c->fl_in_lsum), "1");
+  EXPECT_EQ(stateConfigVal(c->fl_dta_def_dir), "/srv/runs");
+}
+
+}  // namespace

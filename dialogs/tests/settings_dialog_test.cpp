@@ -1,0 +1,317 @@
+// The settings dialog with its pages over the fake main window: every way of
+// closing saves, the saved configuration keeps the keys no page edits (an
+// unchanged configuration is written byte for byte as before), defaults,
+// the font-restart notice; the data-exchange and online-update pages.
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "common_xml.h"
+#include "dialogs_fixture.h"
+#include "ke_scripted_answers.h"
+#include "tevQLabel.h"
+#include "tevqKesaCheckBox.h"
+#include "tevqKesaComboBox.h"
+#include "tevqKesaConfig.h"
+#include "tevqKesaConfigDta.h"
+#include "tevqKesaConfigKeUpdate.h"
+#include "tevqKesaConfigProg.h"
+#include "tevqKesaConnectionTestIf.h"
+#include "tevqKesaLineEdit.h"
+#include "tevqKesaPushButton.h"
+
+namespace {
+
+std::string settingsVal(const char *v) { return v ? v : "(unset)"; }
+
+std::string settingsWritten(const ke_xml_config *c, const std::filesystem::path &dir,
+                            tev_el_estack *estack) {
+  const std::string path = (dir / "config10.xml").string();
+  if (commonWriteXML(path.c_str(), const_cast<ke_xml_config *>(c), ke_xml_config_desc,
+                     KE_COMMON_READWRITE_PARSE_FKN_CONFIG, 0, estack) != 0)
+    return "(write failed)";
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  // The time stamp and the authentication code differ from write to write.
+  static const std::regex volatileParts(
+      "CREATED=\"[^\"]*\"|CRYPTINFO=\"[^\"]*\"|<TEV_XML2_CRYPT_MAC[^<]*</TEV_XML2_CRYPT_MAC>");
+  return std::regex_replace(ss.str(), volatileParts, "");
+}
+
+struct SettingsTestRecorder : tevqKesaConnectionTestIf {
+  void testTransfer(QWidget *, tevqKesaIf *, const tevqKesaConnectionTestSettings &s) override {
+    transfer = s;
+    ++transfers;
+  }
+  void testUpdateServer(QWidget *, tevqKesaIf *, const char *url) override { update = url; }
+  tevqKesaConnectionTestSettings transfer;
+  int transfers = 0;
+  std::string update;
+};
+
+class SettingsDialogTest : public DialogsTest {
+ protected:
+  void SetUp() override {
+    DialogsTest::SetUp();
+    dir = std::filesystem::temp_directory_path() /
+          ("ke_settings_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    // A configuration as it is stored after use, with keys no page edits.
+    setConfig(&ke_xml_config::ke_version, "25.0.4");
+    setConfig(&ke_xml_config::uuid, "{0000-1111}");
+    setConfig(&ke_xml_config::tevlohn, "tl");
+    setConfig(&ke_xml_config::fl_in_lsum, "1");
+    setConfig(&ke_xml_config::develop_https_passwd, "secret");
+    setConfig(&ke_xml_config::fl_dta_send_http, "1");
+    setConfig(&ke_xml_config::fl_dta_send_http_url_default, "0");
+    setConfig(&ke_xml_config::fl_dta_send_http_url, "https://127.0.0.1:1/up");
+    setConfig(&ke_xml_config::fl_dta_def_dir, "/tmp/runs");
+    setConfig(&ke_xml_config::fl_dta_send_www_url, "http://www.example/");
+    setConfig(&ke_xml_config::dta_timeout, "300000");
+    setConfig(&ke_xml_config::fl_dta_proxy_userpwd, "pw");
+    setConfig(&ke_xml_config::fl_ke_update_url_default, "1");
+    setConfig(&ke_xml_config::fl_dta_live_update, "1");
+    setConfig(&ke_xml_config::disp_font_size, "10");
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(dir);
+    DialogsTest::TearDown();
+  }
+  std::filesystem::path dir;
+  KeScriptedAnswers answers;
+};
+
+// Every close path saves; after the first open and close the configuration
+// is stable: opening and closing again writes the same bytes.
+TEST_F(SettingsDialogTest, EveryClosePathSavesAndKeepsForeignKeys) {
+  const std::vector<std::function<void(tevqKesaConfig &)>> closers = {
+      [](tevqKesaConfig &d) { d.applyButton()->click(); },
+      [](tevqKesaConfig &d) { d.hdlAccel(4); },
+      [](tevqKesaConfig &d) { d.hdlAccel(1); },
+      [](tevqKesaConfig &d) { d.close(); },
+  };
+  std::string first;
+  for (size_t i = 0; i < closers.size(); ++i) {
+    SCOPED_TRACE(i);
+    ke_xml_config *before = kesa->config();
+    {
+      tevqKesaConfig dlg(kesa);
+      EXPECT_EQ(dlg.tabWidget()->count(), 6);
+      EXPECT_EQ(dlg.applyButton()->text(), QStringLiteral("Schließen"));
+      closers[i](dlg);
+      EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    }
+    ke_xml_config *c = kesa->config();
+    EXPECT_NE(c, before);
+    EXPECT_EQ(settingsVal(c->ke_version), "25.0.4");
+    EXPECT_EQ(settingsVal(c->uuid), "{0000-1111}");
+    EXPECT_EQ(settingsVal(c->tevlohn), "tl");
+    EXPECT_EQ(settingsVal(c->fl_in_lsum), "1");
+    EXPECT_EQ(settingsVal(c->develop_https_passwd), "secret");
+    EXPECT_EQ(settingsVal(c->fl_dta_def_dir), "/tmp/runs");
+    EXPECT_EQ(settingsVal(c->fl_dta_send_www_url), "http://www.example/");
+    EXPECT_EQ(settingsVal(c->fl_dta_send_http_url), "https://127.0.0.1:1/up");
+    EXPECT_EQ(settingsVal(c->dta_timeout), "300000");
+    EXPECT_EQ(settingsVal(c->fl_dta_proxy_userpwd), "pw");
+    EXPECT_EQ(settingsVal(c->ke_update_url), "(unset)");
+    const std::string bytes = settingsWritten(c, dir, app->estack());
+    if (i == 0)
+      first = bytes;
+    else
+      EXPECT_EQ(bytes, first);
+  }
+  EXPECT_TRUE(answers.shown().empty());  // no font notice for an unchanged font
+}
+
+TEST_F(SettingsDialogTest, FontChangeGivesOneNoticeAndStretch100CountsAsUnset) {
+  setConfig(&ke_xml_config::disp_font_stretch, "100");
+  {
+    tevqKesaConfig dlg(kesa);
+    dlg.applyButton()->click();
+  }
+  EXPECT_TRUE(answers.shown().empty());
+  {
+    tevqKesaConfig dlg(kesa);
+    // The stored family differs from what the page will write.
+    ke_xml_set_text(&kesa->config()->disp_font_family, "NoSuchFamily");
+    answers.answer(0);
+    dlg.applyButton()->click();
+  }
+  ASSERT_EQ(answers.shown().size(), 1u);
+  EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral("Neustart")));
+}
+
+TEST_F(SettingsDialogTest, DefaultsOnlyWhenConfirmedAndOnlyStoredOnSave) {
+  answers.press(QStringLiteral("Nein"));
+  tevqKesaConfig dlg(kesa);
+  dlg.defaults();
+  EXPECT_TRUE(dlg.keUpdatePage()->startCheck()->isChecked());
+  answers.press(QStringLiteral("Ja, Zurücksetzen")).answer(0);
+  dlg.defaults();
+  ASSERT_EQ(answers.shown().size(), 3u);
+  EXPECT_FALSE(dlg.keUpdatePage()->startCheck()->isChecked());  // the fake's defaults are empty
+  EXPECT_EQ(settingsVal(kesa->config()->fl_dta_live_update), "1");
+  dlg.applyButton()->click();
+  EXPECT_EQ(settingsVal(kesa->config()->fl_dta_live_update), "0");
+  EXPECT_EQ(settingsVal(kesa->config()->tevlohn), "tl");
+}
+
+TEST_F(SettingsDialogTest, HelpButtonOnlyWithOnlineHelp) {
+  tevqKesaConfig dlg(kesa);
+  EXPECT_EQ(dlg.pbHelp() != nullptr, kesa->hasOnlineHelp());
+  dlg.applyButton()->click();
+}
+
+// --- data-exchange page ---------------------------------------------------------
+
+TEST_F(SettingsDialogTest, DtaRouteChoiceAndAddressKeys) {
+  struct Case {
+    const char *www, *mail;
+    const char *route;
+  } cases[] = {
+      {"1", "1", "WebBrowser (z.B. Internet Explorer, Firefox, usw.)"},
+      {nullptr, "1", "E-Mail"},
+      {nullptr, nullptr, "Internet (Direktübertragung)"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.route);
+    setConfig(&ke_xml_config::fl_dta_send_www, c.www);
+    setConfig(&ke_xml_config::fl_dta_send_mail, c.mail);
+    tevqKesaConfig dlg(kesa);
+    EXPECT_EQ(dlg.dtaPage()->route()->currentText().toLatin1().toStdString(), c.route);
+    dlg.applyButton()->click();
+    const ke_xml_config *n = kesa->config();
+    const int routes = (n->fl_dta_send_www != nullptr) + (n->fl_dta_send_mail != nullptr) +
+                       (n->fl_dta_send_http != nullptr);
+    EXPECT_EQ(routes, 1);
+  }
+}
+
+TEST_F(SettingsDialogTest, DtaManualRouteSwitchUsesDefaultAddress) {
+  tevqKesaConfig dlg(kesa);
+  tevqKesaConfigDta *p = dlg.dtaPage();
+  EXPECT_EQ(p->address()->valLatin1(), "https://127.0.0.1:1/up");
+  EXPECT_TRUE(p->address()->isEnabled());
+  p->route()->setCurrentItem(2);
+  p->on_cbx_dta(2);
+  EXPECT_TRUE(p->addressDefault()->isChecked());
+  EXPECT_FALSE(p->address()->isEnabled());
+  EXPECT_EQ(p->address()->valLatin1(), kesa->mailDir());
+  EXPECT_FALSE(p->addressButton()->isEnabled());
+  EXPECT_FALSE(p->timeout()->isEnabled());
+  dlg.applyButton()->click();
+  const ke_xml_config *n = kesa->config();
+  EXPECT_EQ(settingsVal(n->fl_dta_send_mail), "1");
+  EXPECT_EQ(settingsVal(n->fl_dta_send_http), "(unset)");
+  EXPECT_EQ(settingsVal(n->fl_dta_def_dir_default), "1");
+  EXPECT_EQ(settingsVal(n->fl_dta_def_dir), "(unset)");
+  // The other route's address stays for a later switch back.
+  EXPECT_EQ(settingsVal(n->fl_dta_send_http_url), "https://127.0.0.1:1/up");
+}
+
+TEST_F(SettingsDialogTest, DtaTimeValuesShownAndSavedBack) {
+  struct Case {
+    const char *stored, *shown, *saved;
+  } cases[] = {
+      {"60000", "", "60000"},       {nullptr, "", "60000"},          {"999", "", "60000"},
+      {"120000", "2 Minuten", "120000"}, {"-1", "manuell", "-1"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(settingsVal(c.stored));
+    setConfig(&ke_xml_config::dta_portal_poll_interval, c.stored);
+    tevqKesaConfig dlg(kesa);
+    EXPECT_EQ(dlg.dtaPage()->pollInterval()->currentText().toLatin1().toStdString(), c.shown);
+    dlg.applyButton()->click();
+    EXPECT_EQ(settingsVal(kesa->config()->dta_portal_poll_interval), c.saved);
+  }
+  EXPECT_STREQ(tevqKesaConfigDta::dtaTimeValue("1 Minute"), "60000");
+  EXPECT_STREQ(tevqKesaConfigDta::dtaTimeLabel("60000"), "");
+}
+
+TEST_F(SettingsDialogTest, DtaPortalProxyAndReplyAddress) {
+  tevqKesaConfigDta::setBuiltInPortalUrl("https://127.0.0.1:9/api");
+  tevqKesaConfig dlg(kesa);
+  tevqKesaConfigDta *p = dlg.dtaPage();
+  p->portal()->setChecked(true);
+  p->on_cb_portal();
+  EXPECT_EQ(p->portalUrl()->valLatin1(), "https://127.0.0.1:9/api");
+  EXPECT_TRUE(p->portalDefault()->isChecked());
+  EXPECT_FALSE(p->portalUrl()->isEnabled());
+  p->mailReply()->setText(QStringLiteral("  a@b.de \t"));
+  p->proxyHost()->setVal("proxy.local");  // proxy box off: kept anyway
+  EXPECT_FALSE(p->proxyHost()->isEnabled());
+  dlg.applyButton()->click();
+  const ke_xml_config *n = kesa->config();
+  EXPECT_EQ(settingsVal(n->fl_dta_tev_mail_reply), "a@b.de");
+  EXPECT_EQ(settingsVal(n->fl_dta_proxy), "0");
+  EXPECT_EQ(settingsVal(n->fl_dta_proxy_addresse), "proxy.local");
+  EXPECT_EQ(settingsVal(n->dta_portal_url), "https://127.0.0.1:9/api");
+  EXPECT_EQ(settingsVal(n->fl_dta_portal), "1");
+}
+
+TEST_F(SettingsDialogTest, TestButtonsHandThePageValuesToTheConnectionTests) {
+  SettingsTestRecorder rec;
+  tevqKesaConnectionTestIf *old = tevqKesaConnectionTestIf::installed();
+  tevqKesaConnectionTestIf::install(&rec);
+  {
+    tevqKesaConfig dlg(kesa);
+    tevqKesaConfigDta *p = dlg.dtaPage();
+    p->proxy()->setChecked(true);
+    p->proxyHost()->setVal("127.0.0.1");
+    p->proxyPort()->setVal("3128");
+    p->addressButton()->click();
+    EXPECT_EQ(rec.transfers, 1);
+    EXPECT_EQ(rec.transfer.url, "https://127.0.0.1:1/up");
+    EXPECT_EQ(rec.transfer.proxyHost, "127.0.0.1");
+    EXPECT_EQ(rec.transfer.proxyPort, 3128);
+    EXPECT_EQ(rec.transfer.timeoutMs, 300000);
+
+    tevqKesaConfigKeUpdate *u = dlg.keUpdatePage();
+    EXPECT_FALSE(u->url()->isEnabled());
+    EXPECT_EQ(u->url()->valLatin1(), kesa->defKeUpdateUrl());
+    u->urlDefault()->setChecked(false);
+    u->on_cb_ke_update_url_default();
+    u->url()->setVal("http://127.0.0.1:2/upd");
+    u->testButton()->click();
+    EXPECT_EQ(rec.update, "http://127.0.0.1:2/upd");
+    u->url()->setVal("");
+    EXPECT_FALSE(u->testButton()->isEnabled());
+    u->url()->setVal("http://127.0.0.1:2/upd");
+    dlg.applyButton()->click();
+  }
+  tevqKesaConnectionTestIf::install(old);
+  EXPECT_EQ(settingsVal(kesa->config()->fl_ke_update_url_default), "0");
+  EXPECT_EQ(settingsVal(kesa->config()->ke_update_url), "http://127.0.0.1:2/upd");
+}
+
+// --- programs page -------------------------------------------------------------
+
+TEST_F(SettingsDialogTest, ProgKeysAlwaysWrittenHiddenBrowserKept) {
+  setConfig(&ke_xml_config::fl_prog_browser, "/usr/bin/firefox");
+  tevqKesaConfig dlg(kesa);
+  tevqKesaConfigProg *p = dlg.progPage();
+  EXPECT_FALSE(p->browser()->isVisibleTo(p));
+  EXPECT_TRUE(p->pdfViewer()->isVisibleTo(p));
+  answers.answer(QDialog::Rejected);  // the chooser cancelled
+  p->pdfViewerChooser()->click();
+  EXPECT_EQ(p->pdfViewer()->valLatin1(), "");
+  p->pdfViewerParams()->setVal("-p 1");
+  dlg.applyButton()->click();
+  const ke_xml_config *n = kesa->config();
+  EXPECT_EQ(settingsVal(n->fl_prog_browser), "/usr/bin/firefox");
+  EXPECT_EQ(settingsVal(n->fl_prog_pdf_viewer), "");
+  EXPECT_EQ(settingsVal(n->fl_prog_pdf_viewer_params), "-p 1");
+  EXPECT_EQ(settingsVal(n->fl_prog_team_viewer), "");
+}
+
+}  // namespace
