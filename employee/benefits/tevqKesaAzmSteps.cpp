@@ -11,6 +11,7 @@
 #include "tevq_execDialog.h"
 #include "tevq_std.h"
 #include "tevqKesaAzm.h"
+#include "tevqKesaFirmaAzm.h"
 #include "tevqKesaIf.h"
 
 std::string tevqKesaAzmFreeNr(const xml2_list *azmList) {
@@ -73,4 +74,31 @@ bool tevqKesaAzmEdit(QWidget *parent, tevqKesaIf *kesa, l_xml2_el_firma_azm *rec
     return false;
   }
   return kesa->saveFirmaXML(0) == 0;
+}
+
+void tevqKesaAzmInstallEditor() {
+  tevqKesaFirmaAzm::setEditor([](QWidget *page, tevqKesaIf *kesa, l_xml2_el_firma_azm *rec) {
+    tevqKesaAzm dlg(page, kesa, rec);
+    if (!dlg.isConstructed()) {
+      tevq_err("%s: tevqKesaAzm constructor fails", TEV_LOC);
+      tevq_internalError(TEV_LOC);
+      return false;
+    }
+    if (tevq_execDialog(&dlg) != 1 || dlg.readOnly()) return false;
+    const std::string nr = rec && rec->nr ? rec->nr : "";
+    if (!dlg.syncWidgets2XML(rec)) {
+      tevq_err("%s: syncWidgets2XML() fails", TEV_LOC);
+      tevq_internalError(TEV_LOC);
+      return false;
+    }
+    // The page numbers its entries; the model keeps them as four digits.
+    const long n = std::strtol(nr.c_str(), nullptr, 10);
+    if (n >= 1 && n <= 9999) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "%04ld", n);
+      tev_free(rec->nr);
+      rec->nr = tev_strdup(buf);
+    }
+    return true;
+  });
 }

@@ -20,3 +20,6 @@ bool tevqKesaAzmNew(QWidget *parent, tevqKesaIf *kesa);
 // Runs the editor on a model of the current company; true when it was
 // written back and the company saved.
 bool tevqKesaAzmEdit(QWidget *parent, tevqKesaIf *kesa, l_xml2_el_firma_azm *rec);
+// Makes tevqKesaAzm the entry editor of the company window's
+// working-time-model page (which keeps its rows until the window saves).
+void tevqKesaAzmInstallEditor();
