@@ -19,6 +19,10 @@
 #include "tevqKesaAzm.h"
 #include "tevqKesaAzmSteps.h"
 #include "tevqKesaComboBox.h"
+#include "tevqKesaFirma.h"
+#include "tevqKesaFirmaAzm.h"
+#include "tevqKesaFirmaListPage.h"
+#include "tevqKesaListView.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaPushButton.h"
 
@@ -168,6 +172,34 @@ TEST_F(Azm, NewModelIsAppendedAndSaved) {
   EXPECT_FALSE(tevqKesaAzmNew(nullptr, &kesa));
   EXPECT_EQ(tev_xml2_el_list_count(company.firma()->azm_list), 2);
   EXPECT_EQ(kesa.firmaSaves.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The company window's page of the models opens this editor once installed.
+TEST_F(Azm, CompanyPageUsesTheEditor) {
+  tevqKesaAzmInstallEditor();
+  tevqKesaFirma w(nullptr, &kesa);
+  ASSERT_TRUE(w.isOk());
+  tevqKesaFirmaListPage *page = w.listPage("AZM_LIST:AZM");
+  ASSERT_NE(page, nullptr);
+  answers.run([](QDialog *dlg) {
+    auto *d = qobject_cast<tevqKesaAzm *>(dlg);
+    if (!d) return 0;
+    d->textField()->setVal("Schicht");
+    for (int i = 0; i < tevqKesaAzm::kDays; ++i) d->dayKindBox(i)->setCurrentItem(2);
+    d->complete();
+    return d->result();
+  });
+  page->on_new();
+  ASSERT_EQ(answers.shown().size(), 1u);
+  EXPECT_EQ(answers.shown()[0].title.left(17), QStringLiteral("Arbeitszeitmodell"));
+  ASSERT_EQ(page->list()->topLevelItemCount(), 1);
+  EXPECT_EQ(page->list()->topLevelItem(0)->text(0), QStringLiteral("0001"));
+  EXPECT_EQ(page->list()->topLevelItem(0)->text(1), QStringLiteral("Schicht"));
+  tevqKesaFirmaAzm::setEditor(nullptr);
 }
 
 }  // namespace
