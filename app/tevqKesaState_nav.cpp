@@ -14,6 +14,7 @@
 #include "tevQApplication.h"
 #include "tevQDialog.h"
 #include "tev_mem.h"
+#include "tevqKesaAzmSteps.h"
 #include "tevqKesaFirma.h"
 #include "tevqKesaK.h"
 #include "tevqKesaKNav.h"
@@ -119,6 +120,7 @@ void tevqKesaState::openFirmaWindow() {
     raise(w);
     return;
   }
+  tevqKesaAzmInstallEditor();
   QWidget *w = g_firmaFactory ? g_firmaFactory(windowParent_.data(), this)
                               : tevqKesaFirma::create(windowParent_.data(), this);
   if (!w) return;

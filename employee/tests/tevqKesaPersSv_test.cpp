@@ -32,6 +32,7 @@
 #include "tevqKesaKkBgBvNew.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaPersNew.h"
+#include "tevqKesaPersDeuvGeb.h"
 #include "tevqKesaPersSv.h"
 #include "tevqKesaPersTab2Sub.h"
 #include "tevqKesaPushButton.h"
@@ -581,6 +582,39 @@ TEST_F(PersSv, CheckResultPathsTakeTheirField) {
   ASSERT_EQ(answers.shown().size(), 1u);
   EXPECT_EQ(answers.shown()[0].title, QStringLiteral("Geburtsdaten"));
   tevqKesaKNavFree(nav);
+}
+
+}  // namespace
+
+namespace {
+
+// "ohne SV-Nummer" opens the birth-data dialog; what it takes over reaches
+// the record on the next write, a cancelled dialog changes nothing.
+TEST_F(PersSv, BirthDataDialogValuesReachTheRecord) {
+  tevqKesaPersSv *p = fill();
+  answers.run([](QDialog *dlg) {
+    auto *d = static_cast<tevqKesaPersDeuvGeb *>(dlg);
+    d->nameField()->setVal("Schulz");
+    d->placeField()->setVal("Bremen");
+    d->complete();
+    return d->result();
+  });
+  p->birthButton()->click();
+  ASSERT_EQ(answers.shown().size(), 1u);
+  EXPECT_EQ(answers.shown()[0].title, QStringLiteral("Geburtsdaten"));
+  l_xml2_el_personal *out = writeBack(p);
+  EXPECT_STREQ(out->geb_name, "Schulz");
+  EXPECT_STREQ(out->geb_ort, "Bremen");
+  l_xml2_el_personal_free(out);
+
+  answers.run([](QDialog *dlg) {
+    static_cast<tevqKesaPersDeuvGeb *>(dlg)->nameField()->setVal("Anders");
+    return 0;  // "Abbruch"
+  });
+  p->birthButton()->click();
+  out = writeBack(p);
+  EXPECT_STREQ(out->geb_name, "Schulz");
+  l_xml2_el_personal_free(out);
 }
 
 }  // namespace
