@@ -1,0 +1,88 @@
+#pragma once
+// The online update of both programs: the comparison of the update index with
+// the installed files, the check of each downloaded file, its installation
+// with a backup, the clean-up of what earlier installations left behind and
+// the tree copy the updater uses to move the data directory.
+//
+// Names from the index are outside input: a local path is built only from a
+// checked relative name, must stay below its root once existing folders and
+// links on the way are resolved, and is at most 512 characters long.
+
+#include <string>
+#include <vector>
+
+#include "tevQDialog.h"
+
+class QProgressDialog;
+class tevqKesaLog;
+struct ke_xml_ke_update;
+struct ke_xml_ke_update_file;
+struct tev_el_estack;
+
+class tevqKesaKeUpdate : public tevQDialog {
+ public:
+  // Longest local path, URL or backup name the update handles.
+  static constexpr int kMaxPath = 512;
+
+  // MD5 of the file as 32 lower-case hexadecimal digits, in a per-thread
+  // buffer overwritten by the next call; null with a line pushed on failure.
+  static const char *getMd5(const char *path, tev_el_estack *estack);
+
+  // Fills LOCAL_FNAME and FL_UPD of every entry this program handles
+  // (main_program: "data/" entries always, program entries only when
+  // own_version is older than VERSION; updater: program entries only, under
+  // the same version rule). Digests are compared without regard to case.
+  // *documents tells whether a "data/doc/" file is among the updates. An
+  // empty entry, a name that leaves its root or a path over kMaxPath
+  // characters is an error: 1 with lines pushed, else 0.
+  static int compareIndex(ke_xml_ke_update *index, bool main_program, const char *ke_home,
+                          const char *ke_dat_home, const char *own_version, bool *documents,
+                          tev_el_estack *estack);
+  // True when an entry has FL_UPD and is not a deletion seen by the main program.
+  static bool hasUpdates(const ke_xml_ke_update *index, bool main_program);
+
+  // The local path of an entry below its root, or null with a line pushed
+  // (invalid name, a resolved path outside the root, over kMaxPath characters).
+  static const char *localPath(const ke_xml_ke_update_file *file, const char *ke_home,
+                               const char *ke_dat_home, tev_el_estack *estack);
+
+  // Checks a downloaded (and unpacked) file against the entry: its size must
+  // equal SIZE when SIZE is given, and its MD5 must equal MD5 (without regard
+  // to case). 0 when it matches, 1 with a line pushed otherwise.
+  static int checkDownload(const char *path, const ke_xml_ke_update_file *file,
+                           tev_el_estack *estack);
+
+  // Moves the installed file at local_path to backup (a missing one is fine),
+  // then source into its place. When the second move fails the backup is
+  // moved back, so the old file stays installed. 0 success, 1 failure.
+  static int installFile(const char *source, const char *local_path, const char *backup,
+                         tevqKesaLog *log, tev_el_estack *estack);
+  // Moves the installed file at local_path aside to backup; a missing file is
+  // no error. 0 success, 1 failure.
+  static int removeFile(const char *local_path, const char *backup, tevqKesaLog *log,
+                        tev_el_estack *estack);
+
+  // Removes the leftovers ".dl", ".dlgz" and ".dlbk" (files and folders, any
+  // letter case) below the data directory (in_data_dir) or the program
+  // directory, without entering hidden entries, company folders ("spool...")
+  // and archives ("archive..."), nor a "data" folder of the program
+  // directory. Links are never followed. 0 success, 1 failure (application
+  // error stack).
+  static int cleanup(bool in_data_dir, const char *ke_home, const char *ke_dat_home,
+                     tevqKesaLog *log);
+
+  // Copies the tree src to dst with a modal progress dialog the user can
+  // cancel. A new dst is built as dst + ".build" and renamed into place.
+  // Every entry is copied, read-only and hidden ones too, links as links; an
+  // entry that cannot be read stops the copy. A failed copy leaves no
+  // ".build" folder; a failed or cancelled copy into an existing dst removes
+  // only what it created there. The source is never changed. 0 success (also
+  // when cancelled, *cancelled set), 1 failure (application error stack).
+  static int cpDir(const char *src, const char *dst, const char *what, bool *cancelled,
+                   bool into_existing);
+  // Without a dialog it counts the entries; with one it copies them. The
+  // number of entries visited, or -1. made, when given, receives every path
+  // created, in order.
+  static int cpDirRec(const char *src, const char *dst, bool *cancelled, QProgressDialog *progress,
+                      bool dst_exists, std::vector<std::string> *made = nullptr);
+};
