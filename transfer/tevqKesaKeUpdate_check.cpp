@@ -192,7 +192,7 @@ int tevqKesaKeUpdate::removeFile(const char *local_path, const char *backup, tev
   if (rename(local_path, backup) == 0) return 0;
   if (errno == ENOENT) return 0;
   int err = errno;
-  if (err == EXDEV && tev_rename(local_path, backup, nullptr) == 0) return 0;
+  if (err == EXDEV && tev_rename(local_path, backup, estack) == 0) return 0;
   errno = err;
   TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s; %s", TEV_LOC, local_path, backup,
                           tev_err_errno_text("rename()"));

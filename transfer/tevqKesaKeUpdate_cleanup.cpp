@@ -29,6 +29,13 @@ bool keclean_leftover(const std::string &name) {
          keclean_ends_nocase(name, ".dlbk");
 }
 
+int keclean_rmdir(const char *path) {
+  tev_el_estack *st = tev_err_new();
+  int r = tev_rmdir(path, st);
+  tev_err_free(st);
+  return r;
+}
+
 int keclean_walk(const std::string &dir, bool in_data_dir, tevqKesaLog *log) {
   DIR *d = opendir(dir.c_str());
   if (!d) {
@@ -52,7 +59,7 @@ int keclean_walk(const std::string &dir, bool in_data_dir, tevqKesaLog *log) {
       if (!in_data_dir && strcasecmp(name.c_str(), "data") == 0) continue;
       if (keclean_leftover(name)) {
         if (log) log->info("%s: removing %s ...", TEV_LOC, path.c_str());
-        if (tev_rmdir(path.c_str(), nullptr) != 0) {
+        if (keclean_rmdir(path.c_str()) != 0) {
           tevq_err("%s: tev_rmdir() fails", TEV_LOC);
           return 1;
         }

@@ -55,6 +55,25 @@ bool kecp_list(const std::string &dir, std::vector<std::string> *names) {
   return true;
 }
 
+// tev_rmdir / tev_cp with a stack of their own; errno of the failure kept.
+int kecp_rmdir(const char *path) {
+  tev_el_estack *st = tev_err_new();
+  int r = tev_rmdir(path, st);
+  int err = errno;
+  tev_err_free(st);
+  errno = err;
+  return r;
+}
+
+int kecp_cp(const char *from, const char *to) {
+  tev_el_estack *st = tev_err_new();
+  int r = tev_cp(from, to, st);
+  int err = errno;
+  tev_err_free(st);
+  errno = err;
+  return r;
+}
+
 void kecp_copy_times(const std::string &to, const struct stat &st) {
   struct timespec times[2] = {st.st_atim, st.st_mtim};
   utimensat(AT_FDCWD, to.c_str(), times, AT_SYMLINK_NOFOLLOW);
@@ -71,7 +90,7 @@ void kecp_remove_made(const std::vector<std::string> &made) {
     struct stat st;
     if (lstat(it->c_str(), &st) != 0) continue;
     if (S_ISDIR(st.st_mode))
-      tev_rmdir(it->c_str(), nullptr);
+      kecp_rmdir(it->c_str());
     else
       unlink(it->c_str());
   }
@@ -144,7 +163,7 @@ int tevqKesaKeUpdate::cpDirRec(const char *src, const char *dst, bool *cancelled
     } else if (S_ISREG(st.st_mode)) {
       if (progress) {
         bool existed = kecp_exists(to);
-        if (access(from.c_str(), R_OK) != 0 || tev_cp(from.c_str(), to.c_str(), nullptr) != 0) {
+        if (access(from.c_str(), R_OK) != 0 || kecp_cp(from.c_str(), to.c_str()) != 0) {
           int err = errno;
           tevq_err("%s: tev_cp(%s, %s) fails: %s", TEV_LOC, from.c_str(), to.c_str(),
                    kecp_err_text(err));
@@ -235,7 +254,7 @@ int tevqKesaKeUpdate::cpDir(const char *src, const char *dst, const char *what, 
       kecp_remove_made(made);
     } else if (kecp_exists(target)) {
       kecp_remove_made(made);
-      if (kecp_exists(target) && tev_rmdir(target.c_str(), nullptr) != 0) {
+      if (kecp_exists(target) && kecp_rmdir(target.c_str()) != 0) {
         tevq_err("%s: tev_rmdir(%s) fails: %s", TEV_LOC, target.c_str(), kecp_err_text(errno));
       }
     }
