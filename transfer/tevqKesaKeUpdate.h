@@ -8,6 +8,7 @@
 // checked relative name, must stay below its root once existing folders and
 // links on the way are resolved, and is at most 512 characters long.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,33 @@ class tevqKesaKeUpdate : public tevQDialog {
   // no error. 0 success, 1 failure.
   static int removeFile(const char *local_path, const char *backup, tevqKesaLog *log,
                         tev_el_estack *estack);
+
+  // The URL of an index file: upd_url, "/", and FNAME with every byte above
+  // 127, blank, control and URL-special character percent-encoded ('/' stays).
+  static std::string fileUrl(const char *upd_url, const char *fname);
+
+  // Fetches url into the file target: 0 done (HTTP 200), 1 failed (lines
+  // pushed), 2 cancelled by the user.
+  using Fetch = std::function<int(const std::string &url, const std::string &target,
+                                  tev_el_estack *estack)>;
+  struct InstallResult {
+    bool installed = false;       // at least one file was put in place or removed
+    bool updaterNeeded = false;   // program files are left to the updater
+    bool cancelled = false;
+    int refused = 0;              // program files not taken from an unverified index
+    std::string message;          // the final text for the user on failure
+  };
+  // Installs the entries marked by compareIndex in two passes: first every
+  // file is downloaded, unpacked (".gz") and checked against SIZE and MD5;
+  // only when all of them match are the installed files moved to their
+  // backups in tmp_dir and the new ones put in place. A download, unpack or
+  // check failure or a cancel therefore replaces nothing. Program files are
+  // taken only from an index read over verified HTTPS (index_verified); from
+  // any other they are counted in refused. In the main program changed
+  // program files set updaterNeeded instead. 0 success, 1 failure or cancel.
+  static int installIndex(ke_xml_ke_update *index, bool main_program, bool index_verified,
+                          const char *upd_url, const char *tmp_dir, const Fetch &fetch,
+                          tevqKesaLog *log, InstallResult *result, tev_el_estack *estack);
 
   // Removes the leftovers ".dl", ".dlgz" and ".dlbk" (files and folders, any
   // letter case) below the data directory (in_data_dir) or the program
