@@ -14,13 +14,84 @@
 
 #include "tevQDialog.h"
 
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QProgressBar;
 class QProgressDialog;
+class QPushButton;
+class QTextEdit;
+class tevqKesaFileTransfer2;
 class tevqKesaLog;
+namespace tevDocuments {
+class HttpTransfer;
+}
 struct ke_xml_ke_update;
 struct ke_xml_ke_update_file;
 struct tev_el_estack;
 
 class tevqKesaKeUpdate : public tevQDialog {
+  Q_OBJECT
+
+ public:
+  enum Status {
+    StatusIdle = 1,
+    StatusDownloadIndex = 2,
+    StatusFinished = 3,
+    StatusUpdatesFound = 4,
+    StatusInstalling = 5,
+    StatusUpdaterNeeded = 6
+  };
+
+  // main_program: the main program's check (data files installed here,
+  // program files left to the updater); false: the updater's installation.
+  explicit tevqKesaKeUpdate(bool main_program, QWidget *parent = nullptr);
+  ~tevqKesaKeUpdate() override;
+  bool constructed() const { return constructed_; }
+
+  // File-transfer route.
+  void setup(bool quiet, const char *upd_url, const char *transfer_url, int timeout_ms,
+             const char *proxy_host, int proxy_port, const char *proxy_user,
+             const char *proxy_password, const char *ke_home, const char *ke_dat_home,
+             const char *fkn_string, int fkn, const char *users_dir);
+  // Document-server route over a borrowed transfer object.
+  void setupHttp(bool quiet, const char *transfer_url, tevDocuments::HttpTransfer *http,
+                 const char *ke_home, const char *ke_dat_home, const char *fkn_string, int fkn);
+  // Resets and starts the check; 1 (application error stack) without update URL.
+  int start();
+  int cleanup();
+
+  int status() const { return status_; }
+  bool startUpdater() const { return start_updater; }
+  bool isInstalled() const { return installed; }
+  bool hasDocuments() const { return documents; }
+  // Main program: open the documents afterwards; updater: start the main program.
+  bool showDocumentsChecked() const;
+  bool startProgramChecked() const;
+  // The final message, the text view and the dialog's error stack.
+  QString messageText() const;
+  QString viewText() const;
+  tev_el_estack *errorStack() const { return estack; }
+  // Program files that were not taken because the index was not read over HTTPS.
+  int refusedProgramFiles() const { return refused_; }
+
+ signals:
+  void updatesFound();
+  void error();
+  void I_downloadIndexComplete();
+
+ public slots:
+  void on_complete();
+  void on_cancel();
+  void on_ft_status_changed(const QString &text);
+  void on_ft_complete(bool failed);
+  void on_download_index_complete();
+  void on_pb_result();
+  void on_ft_read_transfer_progress(int done, int total);
+  void on_progressChanged(double done, double total);
+  void on_started();
+  void on_completed(signed request);
+
  public:
   // Longest local path, URL or backup name the update handles.
   static constexpr int kMaxPath = 512;
@@ -113,4 +184,56 @@ class tevqKesaKeUpdate : public tevQDialog {
   // created, in order.
   static int cpDirRec(const char *src, const char *dst, bool *cancelled, QProgressDialog *progress,
                       bool dst_exists, std::vector<std::string> *made = nullptr);
+
+ private:
+  void startUpdate();
+  void startDownloadIndex();
+  void finish(bool failed, const char *fmt, ...) __attribute__((format(printf, 3, 4)));
+  void setStatus(int status);
+  void layoutDialog();
+  bool httpsRoute() const;
+  void releaseHttp();
+  bool ensureHttp();
+  // Downloads url into target on the route of upd_url, waiting in the event
+  // loop: 0 done, 1 failed, 2 cancelled.
+  int fetch(const std::string &url, const std::string &target);
+  void dropIndexFile();
+  std::string refusedText() const;
+
+  bool constructed_ = false;
+  bool main_program;
+  bool quiet = false;
+  bool start_updater = false;
+  bool installed = false;
+  bool documents = false;
+  std::string upd_url, transfer_url, proxy_host, proxy_user, proxy_password;
+  bool has_upd_url = false, has_proxy_host = false, has_proxy_user = false,
+       has_proxy_password = false;
+  int proxy_port = 0;
+  int timeout_ms = 0;
+  std::string ke_home, ke_dat_home, fkn_string, users_dir, tmp_dir, fname_tmp_index;
+  int fkn = 0;
+  tev_el_estack *estack = nullptr;
+  ke_xml_ke_update *index = nullptr;
+  int status_ = StatusIdle;
+  int ft_status = 0;
+  int refused_ = 0;
+  tevqKesaFileTransfer2 *ft_index2 = nullptr;
+  tevDocuments::HttpTransfer *http = nullptr;
+  bool http_borrowed = false;
+  tevqKesaLog *log = nullptr;
+
+  QTextEdit *te_ = nullptr;
+  QLabel *icon_ = nullptr;
+  QLabel *message_ = nullptr;
+  QPushButton *pbResult_ = nullptr;
+  QCheckBox *cb_ = nullptr;
+  QProgressBar *bar1_ = nullptr;
+  QProgressBar *bar2_ = nullptr;
+  QLabel *label1_ = nullptr;
+  QLabel *label2_ = nullptr;
+  QLabel *label3_ = nullptr;
+  QFrame *line_ = nullptr;
+  QPushButton *pbCancel_ = nullptr;
+  QPushButton *pbComplete_ = nullptr;
 };

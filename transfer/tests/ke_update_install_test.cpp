@@ -98,7 +98,9 @@ class KeUpdateInstall : public ::testing::Test {
         bool gz = e.fname.size() > 3 && strcasecmp(e.fname.c_str() + e.fname.size() - 3, ".gz") == 0;
         std::string plain = gz ? path.substr(0, path.size() - 3) : path;
         ke_write_file(plain, e.content);
-        if (gz) EXPECT_EQ(ke_run("gzip -n -c '" + plain + "' > '" + path + "' && rm '" + plain + "'"), 0);
+        if (gz) {
+          EXPECT_EQ(ke_run("gzip -n -c '" + plain + "' > '" + path + "' && rm '" + plain + "'"), 0);
+        }
         f->size = tev_strdup(std::to_string(e.content.size()).c_str());
         f->md5 = tev_strdup((e.md5.empty() ? keinst_md5_of(e.content, tmp) : e.md5).c_str());
       }
