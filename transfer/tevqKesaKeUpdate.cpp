@@ -338,6 +338,8 @@ int tevqKesaKeUpdate::fetch(const std::string &url, const std::string &target) {
       return 1;
     }
     while (ft_status == 1) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // A borrowed transfer object keeps its base address for its owner.
+    if (http_borrowed) http->setUrl(upd_url.c_str());
     return ft_status == 2 ? 0 : ft_status == 4 ? 2 : 1;
   }
   QUrl u(QString::fromUtf8(url.c_str()));

@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "ke_gui_app.h"
+#include "http_transfer.h"
 #include "ke_http_server.h"
+#include "ke_test_ca.h"
 #include "ke_tempdir.h"
 #include "ke_xml_ke_update.h"
 #include "tevqKesaKeUpdate.h"
@@ -114,6 +116,55 @@ class KeUpdateDialog : public ::testing::Test {
   KeTempDir tmp;
   KeHttpServer server;
 };
+
+TEST_F(KeUpdateDialog, OverVerifiedHttpsProgramFilesGoToTheUpdater) {
+  KeTestCa ca;
+  ASSERT_TRUE(ca.ok()) << ca.error();
+  KeHttpServer tls(ca.certFile(), ca.keyFile());
+  std::string root = tmp.file("server");
+  tls.on("GET", "/upd/*", [root](const KeHttpRequest &req, httplib::Response &res) {
+    std::string path = root + req.path.substr(4);
+    if (!fs::is_regular_file(path)) {
+      res.status = 404;
+      return;
+    }
+    res.set_content(ke_read_file(path), "application/octet-stream");
+  });
+  serve("25.0.5", {{"data/etc/kk15.xml", "<kk>neu</kk>\n"}, {"bin/kesa_online25", "program 25.0.5\n"}});
+  fs::create_directories(tmp.path() / "dat/etc/users10");
+  tevDocuments::HttpTransfer http(tmp.file("dat/etc/users10"), tmp.file("prog/etc"), false, false);
+  http.setCaFile(ca.caFile());
+  http.setUrl(tls.url("/upd").c_str());
+  tevqKesaKeUpdate d(true);
+  d.setupHttp(false, nullptr, &http, tmp.file("prog").c_str(), tmp.file("dat").c_str(), "", 0);
+  ASSERT_EQ(check(d), tevqKesaKeUpdate::StatusUpdatesFound);
+  d.on_complete();
+  ASSERT_EQ(d.status(), tevqKesaKeUpdate::StatusUpdaterNeeded);
+  EXPECT_EQ(ke_read_file(tmp.file("dat/etc/kk15.xml")), "<kk>neu</kk>\n");
+  EXPECT_EQ(ke_read_file(tmp.file("prog/bin/kesa_online25")), "program 25.0.4\n");
+  EXPECT_EQ(d.refusedProgramFiles(), 0);
+  d.on_complete();
+  EXPECT_TRUE(d.startUpdater());
+
+  // The updater installs the program file over the same route.
+  tevqKesaKeUpdate u(false);
+  u.setupHttp(false, nullptr, &http, tmp.file("prog").c_str(), tmp.file("dat").c_str(), "", 0);
+  ASSERT_EQ(check(u), tevqKesaKeUpdate::StatusUpdatesFound);
+  u.on_complete();
+  ASSERT_EQ(u.status(), tevqKesaKeUpdate::StatusFinished);
+  EXPECT_EQ(u.messageText(), QStringLiteral("Die Aktualisierung wurde erfolgreich durchgeführt."));
+  EXPECT_EQ(ke_read_file(tmp.file("prog/bin/kesa_online25")), "program 25.0.5\n");
+  EXPECT_TRUE(u.startProgramChecked());
+
+  // A server certificate the transfer does not trust: the check fails.
+  KeTestCa other("Other CA");
+  KeHttpServer stranger(other.certFile(), other.keyFile());
+  http.setUrl(stranger.url("/upd").c_str());
+  tevqKesaKeUpdate s(true);
+  s.setupHttp(false, nullptr, &http, tmp.file("prog").c_str(), tmp.file("dat").c_str(), "", 0);
+  ASSERT_EQ(check(s), tevqKesaKeUpdate::StatusFinished);
+  EXPECT_EQ(s.messageText(), QStringLiteral("Fehler beim Download der Aktualisierungsdatei."));
+}
 
 TEST_F(KeUpdateDialog, InstallsDataFilesAndRefusesProgramFilesOverHttp) {
   serve("25.0.5", {{"DATA/etc/kk15.xml.GZ", "<kk>neu</kk>\n"},
