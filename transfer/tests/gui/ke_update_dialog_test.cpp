@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <cstring>
 
@@ -234,6 +235,24 @@ TEST_F(KeUpdateDialog, NothingToDoAndErrorsReplaceNothing) {
     EXPECT_EQ(d.messageText(), QStringLiteral("Fehler beim Download der Aktualisierungsdatei."));
   }
   tev_err_free(st);
+}
+
+TEST_F(KeUpdateDialog, CancelInADownloadReplacesNothing) {
+  serve("25.0.4", {{"data/etc/kk15.xml", std::string(65536, 'k')}});
+  auto before = keupddlg_snapshot(tmp.path() / "dat");
+  tevqKesaKeUpdate d(true);
+  setup(d);
+  ASSERT_EQ(check(d), tevqKesaKeUpdate::StatusUpdatesFound);
+  server.slowNext(std::string(65536, 'k'), 1024, 50);
+  QTimer::singleShot(150, &d, &tevqKesaKeUpdate::on_cancel);
+  QElapsedTimer t;
+  t.start();
+  d.on_complete();
+  EXPECT_LT(t.elapsed(), 3000);
+  EXPECT_EQ(d.status(), tevqKesaKeUpdate::StatusFinished);
+  EXPECT_EQ(d.messageText(), QStringLiteral("Aktualisierung abgebrochen."));
+  EXPECT_FALSE(d.isInstalled());
+  EXPECT_EQ(keupddlg_snapshot(tmp.path() / "dat"), before);
 }
 
 TEST_F(KeUpdateDialog, WithoutUpdateAddressNothingStarts) {
