@@ -353,6 +353,9 @@ class tevqKesaState : public tevqKesaIf {
   // When the main window closes: last company and period, window position,
   // temporary files, company record and lock.
   void closeCleanup();
+  // Removes what an earlier program update left below the data directory
+  // (downloads and backups); 0, or 1 with lines on the application's stack.
+  int keUpdateCleanup();
   // Gives the company a new data key (all its files are re-enciphered, all
   // or nothing); a company without key-ring entry gets its first one
   // (*created set). 0, or 1 with lines on the application's error stack.

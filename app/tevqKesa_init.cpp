@@ -42,6 +42,10 @@ void tevqKesa::init() {
     tevq_stdError(kInstallationText, "https://www.kesa-online.de");
     startFailure("verifyInstallation()");
   }
+  if (state_->keUpdateCleanup() != 0) {
+    tevq_err("%s: keUpdateCleanup() fails", TEV_LOC);
+    tevq_internalError(TEV_LOC);
+  }
   std::string qm = std::string(state_->keHome()) + "/etc";
   auto *translator = new QTranslator(this);
   if (translator->load(QStringLiteral("ke_de.qm"), QString::fromLocal8Bit(qm.c_str())))
