@@ -107,3 +107,40 @@ TEST_F(PsgrpDialogFixture, OtherUserMovesNothing) {
 }
 
 }  // namespace
+
+#include "ke_fixture_company.h"
+#include "ke_xml_firma.h"
+#include "tevqKesaPsgrpOpen.h"
+
+namespace {
+
+TEST_F(PsgrpDialogFixture, OpenerAddsAndSavesNewGroup) {
+  kesa.setRoot(true);
+  auto *firma = static_cast<l_xml2_el_firma *>(l_xml2_el_firma_new(nullptr, nullptr));
+  firma->psgrp_list = groups;
+  groups = nullptr;
+  kesa.setCurrentFirma(firma);
+  KeFixtureStack st;
+  KeScriptedAnswers answers;
+  auto fill = [](QDialog *d) {
+    auto *dlg = static_cast<tevqKesaPsgrp *>(d);
+    EXPECT_FALSE(dlg->nrEdit()->text().isEmpty());
+    dlg->nameEdit()->setText(QStringLiteral("Lager"));
+    dlg->complete();
+    return dlg->result();
+  };
+  answers.run(fill);
+  EXPECT_EQ(psgrpOpenNew(nullptr, &kesa, users, "ke", "2", st), 0) << st.text();
+  ASSERT_EQ(tev_xml2_el_list_count(firma->psgrp_list), 2);
+  EXPECT_STREQ(static_cast<l_xml2_el_psgrp *>(firma->psgrp_list->next->v)->nr, "002");
+  EXPECT_EQ(kesa.firmaSaves.size(), 1u);
+  // A failed save takes the new group out again.
+  kesa.setSaveFirmaResult(1);
+  answers.run(fill);
+  EXPECT_EQ(psgrpOpenNew(nullptr, &kesa, users, "ke", "3", st), 1);
+  EXPECT_EQ(tev_xml2_el_list_count(firma->psgrp_list), 2);
+  kesa.setCurrentFirma(nullptr);
+  l_xml2_el_firma_free(firma);
+}
+
+}  // namespace
