@@ -100,7 +100,11 @@ int tevqKesaState::verifyInstallation(bool conversionPending, tev_el_estack *est
 
 int tevqKesaState::loadUserInfo(tev_el_estack *estack) {
   bool none = false;
-  if (ke_user_list_load(keDatHome_.c_str(), &userInfoList_, &none, estack) != 0 && !none) {
+  std::vector<std::string> skipped;
+  int rc = ke_user_list_load(keDatHome_.c_str(), &userInfoList_, &none, estack, &skipped);
+  for (const std::string &f : skipped)
+    log_.warning("user file %s cannot be read; the user is left out of the user list", f.c_str());
+  if (rc != 0 && !none) {
     tev_err_push(estack, -1, "%s: ke_user_list_load() fails", TEV_LOC);
     return 1;
   }

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "common_settings.h"
+#include "data_access_fixture.h"
+#include "globals.h"
+#include "ke_tempdir.h"
+#include "ke_user_list.h"
+#include "ke_xml_user.h"
+#include "tev_estack.h"
+#include "tev_mem.h"
+#include "tevq_kesa_user_info.h"
+
+namespace {
+
+class UserInfoLoad : public ::testing::Test {
+ protected:
+  void SetUp() override { home = dir.str(); }
+  void makeFolder() { std::filesystem::create_directories(dir.file("etc/users10")); }
+  void writeUser(const char *name, const char *fullname, const char *email, const char *pw) {
+    makeFolder();
+    auto *u = static_cast<ke_xml_user *>(ke_xml_user_new(nullptr, nullptr));
+    u->name = tev_strdup(name);
+    u->fullname = fullname ? tev_strdup(fullname) : nullptr;
+    u->email = email ? tev_strdup(email) : nullptr;
+    u->access = static_cast<ke_xml_user_access *>(ke_xml_user_access_new(nullptr, nullptr));
+    u->access->keyring_key = tev_strdup("00112233445566778899aabbccddeeff");
+    ASSERT_EQ(userSave(home.c_str(), u, pw, glob->cs_wr, false, st.s), 0) << st.text();
+    ke_xml_user_free(u);
+  }
+  void writeRaw(const char *file, const char *text) {
+    makeFolder();
+    std::ofstream(dir.file(std::string("etc/users10/") + file)) << text;
+  }
+  KeTempDir dir;
+  std::string home;
+  TestStack st;
+  TestGlobals globals;
+};
+
+TEST_F(UserInfoLoad, NoFolderOrOnlyKeyringsGiveEmpty) {
+  bool empty = false;
+  EXPECT_EQ(tevq_kesa_user_info_load(home.c_str(), &empty, st.s), nullptr);
+  EXPECT_TRUE(empty);
+  EXPECT_EQ(st.text(), "");
+  writeRaw("ke.keyring.xml", "garbage");
+  writeRaw("ke.winlist.xml", "garbage");
+  empty = false;
+  EXPECT_EQ(tevq_kesa_user_info_load(home.c_str(), &empty, st.s), nullptr);
+  EXPECT_TRUE(empty);
+}
+
+TEST_F(UserInfoLoad, DefaultAndOwnPasswordsSortedByName) {
+  writeUser("ke", "Administrator", "ke@example.org", commonDefaultPassword());
+  writeUser("Änne", "Änne Otto", "a@example.org", "Geheim-123");
+  writeUser("bert", nullptr, nullptr, commonDefaultPassword());
+  // A login ending in "keyring" would be hidden; so would one ending in "winlist".
+  writeUser("xkeyring", "Versteckt", nullptr, commonDefaultPassword());
+  bool empty = true;
+  tevq_kesa_user_info *list = tevq_kesa_user_info_load(home.c_str(), &empty, st.s);
+  ASSERT_NE(list, nullptr) << st.text();
+  EXPECT_FALSE(empty);
+  EXPECT_EQ(st.text(), "");
+  ASSERT_EQ(tevq_kesa_user_info_list_count(list), 3);
+  // German collation: Ä sorts with A, before b.
+  EXPECT_STREQ(list->name, "Änne");
+  EXPECT_EQ(list->fl_password, 1);
+  EXPECT_STREQ(list->fullname, "Änne Otto");
+  EXPECT_STREQ(list->email, "a@example.org");
+  EXPECT_STREQ(list->next->name, "bert");
+  EXPECT_EQ(list->next->fl_password, 0);
+  EXPECT_EQ(list->next->fullname, nullptr);
+  tevq_kesa_user_info *ke = tevq_kesa_user_info_lookup(list, "ke");
+  ASSERT_NE(ke, nullptr);
+  EXPECT_EQ(ke->fl_password, 0);
+  EXPECT_STREQ(ke->fullname, "Administrator");
+  EXPECT_STREQ(ke->email, "ke@example.org");
+  EXPECT_EQ(tevq_kesa_user_info_lookup(list, "nobody"), nullptr);
+  EXPECT_EQ(tevq_kesa_user_info_lookup(nullptr, "ke"), nullptr);
+
+  tevq_kesa_user_info *d = tevq_kesa_user_info_dup(list);
+  EXPECT_NE(d->name, list->name);
+  EXPECT_STREQ(d->name, "Änne");
+  EXPECT_EQ(d->fl_password, 1);
+  EXPECT_EQ(d->next, nullptr);
+  tevq_kesa_user_info_free(d);
+  EXPECT_EQ(tevq_kesa_user_info_dup(nullptr), nullptr);
+  tevq_kesa_user_info_free(nullptr);
+  tevq_kesa_user_info_list_free(list);
+}
+
+TEST_F(UserInfoLoad, DamagedFileIsLeftOutNotTheWholeList) {
+  writeUser("ke", "Administrator", nullptr, commonDefaultPassword());
+  writeRaw("kaputt.xml", "<KE_USER><NAME>kaputt</NAME");
+  std::vector<std::string> skipped;
+  bool empty = true;
+  tevq_kesa_user_info *list = tevq_kesa_user_info_load(home.c_str(), &empty, st.s, &skipped);
+  ASSERT_NE(list, nullptr) << st.text();
+  EXPECT_EQ(tevq_kesa_user_info_list_count(list), 1);
+  EXPECT_STREQ(list->name, "ke");
+  ASSERT_EQ(skipped.size(), 1u);
+  EXPECT_NE(skipped[0].find("kaputt.xml"), std::string::npos);
+  EXPECT_EQ(st.text(), "");
+  tevq_kesa_user_info_list_free(list);
+
+  // Only damaged files: empty, and the value list of the login agrees.
+  std::filesystem::remove(dir.file("etc/users10/ke.xml"));
+  std::vector<ke_user_info> users;
+  bool none = false;
+  EXPECT_EQ(ke_user_list_load(home.c_str(), &users, &none, st.s), 0);
+  EXPECT_TRUE(none);
+  EXPECT_TRUE(users.empty());
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+#include "tevq_kesa_user_info.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "common_settings.h"
+#include "globals.h"
+#include "ke_xml_keyring.h"
+#include "ke_xml_user.h"
+#include "tev_coll.h"
+#include "tev_crypt_stream.h"
+#include "tev_estack.h"
+#include "tev_mem.h"
+#include "tev_xml2_parse.h"
+
+namespace fs = std::filesystem;
+
+tevq_kesa_user_info *tevq_kesa_user_info_new() {
+  return static_cast<tevq_kesa_user_info *>(tev_calloc(1, sizeof(tevq_kesa_user_info)));
+}
+
+void tevq_kesa_user_info_free_fields(tevq_kesa_user_info *p) {
+  if (!p) return;
+  tev_free(p->name);
+  tev_free(p->fullname);
+  tev_free(p->email);
+  p->name = p->fullname = p->email = nullptr;
+}
+
+tevq_kesa_user_info *tevq_kesa_user_info_reset(tevq_kesa_user_info *p, bool init) {
+  if (!p) return p;
+  if (!init) tevq_kesa_user_info_free_fields(p);
+  memset(p, 0, sizeof(*p));
+  return p;
+}
+
+tevq_kesa_user_info *tevq_kesa_user_info_clear(tevq_kesa_user_info *p) {
+  return tevq_kesa_user_info_reset(p, false);
+}
+
+void tevq_kesa_user_info_free(tevq_kesa_user_info *p) {
+  if (!p) return;
+  tevq_kesa_user_info_free_fields(p);
+  tev_free(p);
+}
+
+void tevq_kesa_user_info_list_free(tevq_kesa_user_info *list) {
+  while (list) {
+    tevq_kesa_user_info *next = list->next;
+    tevq_kesa_user_info_free(list);
+    list = next;
+  }
+}
+
+int tevq_kesa_user_info_list_count(const tevq_kesa_user_info *list) {
+  int n = 0;
+  for (; list; list = list->next) ++n;
+  return n;
+}
+
+tevq_kesa_user_info *tevq_kesa_user_info_lookup(tevq_kesa_user_info *list, const char *name) {
+  if (!name) return nullptr;
+  for (; list; list = list->next)
+    if (list->name && tev_str_coll(list->name, name) == 0) return list;
+  return nullptr;
+}
+
+int tevq_kesa_user_info_compare(tevq_kesa_user_info **a, tevq_kesa_user_info **b) {
+  TEV_ASSERT(a && b && *a && *b);
+  return tev_str_coll((*a)->name ? (*a)->name : "", (*b)->name ? (*b)->name : "");
+}
+
+tevq_kesa_user_info *tevq_kesa_user_info_list_sort(tevq_kesa_user_info *list) {
+  if (!list) return list;
+  const int n = tevq_kesa_user_info_list_count(list);
+  std::vector<tevq_kesa_user_info *> v;
+  v.reserve(static_cast<size_t>(n));
+  for (tevq_kesa_user_info *p = list; p; p = p->next) v.push_back(p);
+  TEV_ASSERT(static_cast<int>(v.size()) == n);
+  std::stable_sort(v.begin(), v.end(), [](tevq_kesa_user_info *a, tevq_kesa_user_info *b) {
+    return tevq_kesa_user_info_compare(&a, &b) < 0;
+  });
+  for (size_t i = 0; i + 1 < v.size(); ++i) v[i]->next = v[i + 1];
+  v.back()->next = nullptr;
+  return v.front();
+}
+
+tevq_kesa_user_info *tevq_kesa_user_info_dup(const tevq_kesa_user_info *p) {
+  if (!p) return nullptr;
+  tevq_kesa_user_info *d = tevq_kesa_user_info_new();
+  d->name = p->name ? tev_strdup(p->name) : nullptr;
+  d->fullname = p->fullname ? tev_strdup(p->fullname) : nullptr;
+  d->email = p->email ? tev_strdup(p->email) : nullptr;
+  d->fl_password = p->fl_password;
+  return d;
+}
+
+namespace {
+
+struct UserInfoStreamHolder {
+  tev_crypt_stream *own = nullptr;
+  ~UserInfoStreamHolder() { tev_crypt_stream_free(own); }
+};
+
+struct UserInfoStackHolder {
+  tev_el_estack *s = tev_err_new();
+  ~UserInfoStackHolder() { tev_err_free(s); }
+};
+
+// Reads one user file into a fresh entry. 0: read; 1: damaged (reason on
+// local); -1: the stream cannot be keyed.
+int userInfoReadOne(const std::string &path, tev_crypt_stream *cs, tevq_kesa_user_info **out,
+                    tev_el_estack *local) {
+  *out = nullptr;
+  const char *pw = commonDefaultPassword();
+  if (tev_crypt_stream_init(cs, pw, static_cast<unsigned>(strlen(pw))) != 0) return -1;
+  auto *user = static_cast<ke_xml_user *>(ke_xml_user_new(nullptr, local));
+  if (!user) return 1;
+  const unsigned base = TEV_XML2_PARSE_FL_IGN_UNKNOWN | TEV_XML2_PARSE_FL_NO_MANDATORY;
+  int flPassword = 0;
+  int rc = tev_xml2_parse_crypt(path.c_str(), user, ke_xml_user_desc, base, cs, 0, local);
+  if (rc != 0 && tev_err_has_code(local, TEV_ERR_CRYPT_KEY)) {
+    // The user has a password of his own: only the plain part is read.
+    tev_err_clear(local);
+    flPassword = 1;
+    ke_xml_user_free(user);
+    user = static_cast<ke_xml_user *>(ke_xml_user_new(nullptr, local));
+    rc = user ? tev_xml2_parse(path.c_str(), user, ke_xml_user_desc,
+                               base | TEV_XML2_PARSE_FL_NO_CRYPT, 0, local)
+              : 1;
+  }
+  if (rc != 0 || !user || !user->name || !*user->name) {
+    if (rc == 0) tev_err_push(local, -1, "%s: %s: no NAME", TEV_LOC, path.c_str());
+    ke_xml_user_free(user);
+    return 1;
+  }
+  tevq_kesa_user_info *e = tevq_kesa_user_info_new();
+  e->name = tev_strdup(user->name);
+  e->fullname = user->fullname ? tev_strdup(user->fullname) : nullptr;
+  e->email = user->email ? tev_strdup(user->email) : nullptr;
+  e->fl_password = flPassword;
+  ke_xml_user_free(user);
+  *out = e;
+  return 0;
+}
+
+}  // namespace
+
+tevq_kesa_user_info *tevq_kesa_user_info_load(const char *data_home, bool *empty,
+                                              tev_el_estack *estack,
+                                              std::vector<std::string> *skipped) {
+  TEV_ASSERT(empty);
+  *empty = false;
+  if (skipped) skipped->clear();
+  const std::string dir = std::string(data_home ? data_home : "") + "/etc/" KE_USERS_DIR;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) {
+    *empty = true;
+    return nullptr;
+  }
+  std::vector<std::string> files;
+  fs::directory_iterator it(dir, ec);
+  if (ec) {
+    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, dir.c_str(), ec.message().c_str());
+    return nullptr;
+  }
+  for (const fs::directory_entry &e : it) {
+    std::error_code ec2;
+    if (!e.is_regular_file(ec2)) continue;
+    std::string file = e.path().filename().string();
+    if (file.size() <= 4 || file.compare(file.size() - 4, 4, ".xml") != 0) continue;
+    if (file.find(KE_KEYRING_SUFFIX) != std::string::npos ||
+        file.find("winlist.xml") != std::string::npos)
+      continue;
+    files.push_back(e.path().string());
+  }
+
+  UserInfoStreamHolder streams;
+  tev_crypt_stream *cs = glob ? glob->cs_rd : nullptr;
+  if (!cs) {
+    streams.own = tev_crypt_stream_new(TEV_CRYPT_STREAM_AES, 0, estack);
+    cs = streams.own;
+  }
+  if (!cs) {
+    tev_err_push(estack, -1, "%s: tev_crypt_init() fails", TEV_LOC);
+    return nullptr;
+  }
+
+  tevq_kesa_user_info *list = nullptr;
+  for (const std::string &path : files) {
+    UserInfoStackHolder local;
+    tevq_kesa_user_info *e = nullptr;
+    int rc = userInfoReadOne(path, cs, &e, local.s);
+    if (rc < 0) {
+      tev_err_push(estack, -1, "%s: tev_crypt_init() fails", TEV_LOC);
+      tevq_kesa_user_info_list_free(list);
+      return nullptr;
+    }
+    if (rc > 0) {
+      if (skipped) skipped->push_back(path);
+      continue;
+    }
+    e->next = list;
+    list = e;
+  }
+  if (!list) {
+    *empty = true;
+    return nullptr;
+  }
+  return tevq_kesa_user_info_list_sort(list);
+}
