@@ -20,6 +20,7 @@
 #include "tevqKesaDialogNav.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaModuleFieldGroup.h"
+#include "tevqKesaPersAbsentFields.h"
 #include "tevqKesaPersDorvin.h"
 #include "tevqKesaPersNew.h"
 #include "tevqKesaPersSv.h"
@@ -99,6 +100,7 @@ QWidget *tevqKesaPersStammExtra2::widget(const char *helpKey) const {
 void tevqKesaPersStammExtra2::build() {
   initOnlineHelp("pers:stamm:extra2", nullptr, false);
   binder_ = new tevqKesaXml(l_xml2_el_personal_desc);
+  absent_ = std::make_unique<tevqKesaPersAbsentFields>(binder_);
   const bool autoDec =
       kesa && kesa->config() && ke_xml_same_text(kesa->config()->fl_in_auto_dec, "1");
   tevqKesaModuleFieldGroup *group = nullptr;
@@ -148,6 +150,7 @@ void tevqKesaPersStammExtra2::build() {
     cb->setHelp(help);
     if (nav) cb->setNav(nav, 0);
     cb->bindXml(binder_, tag);
+    absent_->add(cb, tag);
     if (group) group->add(cb);
     return cb;
   };
@@ -319,6 +322,7 @@ void tevqKesaPersStammExtra2::syncXML2Widgets(pers_userdata *pu, bool &fail) {
     tevq_err("%s: syncXML2Widgets() fails", TEV_LOC);
     fail = true;
   }
+  absent_->filled(p);
   l_xml2_el_personal_vw_free(vw_);
   vw_ = extra2VwCopy(p ? p->vw : nullptr);
   setLastFoesj(p ? p->fl_foesj : nullptr);
@@ -348,6 +352,7 @@ void tevqKesaPersStammExtra2::syncWidgets2XML(pers_userdata *pu, bool &fail) {
     fail = true;
     return;
   }
+  absent_->restore(pu->p);
   l_xml2_el_personal_vw_free(pu->p->vw);
   pu->p->vw = extra2VwCopy(vw_);
 }
@@ -434,7 +439,12 @@ void tevqKesaPersStammExtra2::on_kunde_quellmark_dorvin_pnr() {
 }
 
 void tevqKesaPersStammExtra2::on_cb_foesj() {
-  if (!kesa->advInputEnabled() || binder_->isSyncing() || !cbFoesj_->isEnabled()) return;
+  if (binder_->isSyncing() || !cbFoesj_->isEnabled()) return;
+  if (!kesa->advInputEnabled()) {
+    // No other field changes; the dependent box still follows the flag.
+    syncControls();
+    return;
+  }
   auto *fresh = static_cast<l_xml2_el_personal *>(l_xml2_el_personal_new(nullptr, nullptr));
   auto done = [&]() { l_xml2_el_personal_free(fresh); };
   if (binder_->syncWidgets2XML(fresh) != 0) {

@@ -12,11 +12,14 @@
 #include "tevqKesaIf.h"
 #include "tevqKesaKNav.h"
 
+#include <memory>
+
 struct l_xml2_el_personal_vw;
 class QPushButton;
 class tevqKesaCheckBox;
 class tevqKesaComboBox;
 class tevqKesaLineEdit;
+class tevqKesaPersAbsentFields;
 class tevqKesaPersNew;
 class tevqKesaPersTab2Sub;
 class tevqKesaXml;
@@ -60,6 +63,7 @@ class tevqKesaPersStammExtra2 : public tevqKesaDialog {
   void setLastFoesj(const char *v);
 
   tevqKesaXml *binder_ = nullptr;       // owned
+  std::unique_ptr<tevqKesaPersAbsentFields> absent_;
   l_xml2_el_personal_vw *vw_ = nullptr;  // owned, may be null
   char *lastFoesj_ = nullptr;           // owned heap text
   bool wizard_ = false;
