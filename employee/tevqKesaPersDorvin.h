@@ -7,6 +7,7 @@
 // number counts as imported and the lock changes no widget.
 
 struct pers_userdata;
+class QWidget;
 class tevqKesaXml;
 
 namespace tevqKesaPersDorvin {
@@ -18,5 +19,13 @@ using LockWidgets = void (*)(int state, tevqKesaXml *binder, const char *subTag)
 // Registers the import's functions (null: the default above).
 void install(IsImported dorvinIsImported, LockWidgets dorvinLockWidgets);
 bool dorvinIsImported(const pers_userdata *pu);
+
+// The dialog that takes over a customer personnel number: current is the
+// number shown, out the number taken over; 1 when taken over, 0 when
+// cancelled. Until the import layer registers it, the call reports that the
+// dialog is not part of this build and answers 0.
+using PnrDialog = int (*)(QWidget *parent, long current, long *out);
+void installPnrDialog(PnrDialog dialog);
+int kundeQuellmarkDorvinPnr(QWidget *parent, long current, long *out);
 void dorvinLockWidgets(int state, tevqKesaXml *binder, const char *subTag);
 }  // namespace tevqKesaPersDorvin

@@ -81,10 +81,8 @@ tevqKesaPersNew::tevqKesaPersNew(tevqKesaIf *kesa, int psgrp, QWidget *parent)
   else
     text_->hide();
   extra_ = new tevqKesaPersStammExtra(this, kesa);
-  auto *extra2 = new tevqKesaPersStammExtra2(nullptr, kesa);
-  auto *extra3 = new tevqKesaPersStammExtra3(nullptr, kesa);
-  extra2->setParent(this);
-  extra3->setParent(this);
+  auto *extra2 = new tevqKesaPersStammExtra2(this, kesa);
+  auto *extra3 = new tevqKesaPersStammExtra3(this, kesa);
   extra2_ = extra2;
   extra3_ = extra3;
   const struct {

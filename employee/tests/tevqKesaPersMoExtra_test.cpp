@@ -1,0 +1,136 @@
+// The monthly page "Extras": report reasons, the vacation display and its
+// module information, limits, and the read-only rules of the monthly page.
+
+#include "tevqKesaPersMoExtra.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ke_err_messages.h"
+#include "ke_fake_kesa.h"
+#include "ke_fixture_company.h"
+#include "ke_gui_app.h"
+#include "ke_scripted_answers.h"
+#include "ke_xml_personal.h"
+#include "ke_xml_text_value.h"
+#include "pers_ufz_tage.h"
+#include "pers_userdata.h"
+#include "tevqKesaComboBox.h"
+#include "tevqKesaLineEdit.h"
+#include "tevqKesaPersTab2Sub.h"
+#include "tevqKesaSpool.h"
+
+namespace {
+
+class MoExtra : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ke_gui_app();
+    kesa.setCurrent(100, 2025, 6);
+    kesa.setGlobals(globals.globals());
+    kesa.setCurrentFirma(company.firma());
+    for (const char *m : {"pf", "url", "vbez"}) kesa.setModule(m, true);
+    p = company.addEmployee(1, "Albers", "Anna");
+    ke_xml_set_text(&p->u_vj, "5");
+    ke_xml_set_text(&p->u_lj, "30");
+    ke_xml_set_text(&p->u_gen, "1.5");
+    pu.pnr = 1;
+    pu.type = SPOOL_FT_PERSONAL;
+    pu.p = p;
+  }
+  void open(int flag = 0) {
+    sub = std::make_unique<tevqKesaPersTab2Sub>(nullptr, &kesa);
+    page = new tevqKesaPersMoExtra(sub.get(), &kesa, flag);
+    bool fail = false;
+    emit sub->syncXML2Widgets(&pu, fail);
+    EXPECT_FALSE(fail);
+  }
+  l_xml2_el_personal *writeBack() {
+    auto *out = static_cast<l_xml2_el_personal *>(l_xml2_el_personal_new(nullptr, nullptr));
+    pers_userdata wb = pu;
+    wb.p = out;
+    bool fail = false;
+    emit sub->syncWidgets2XML(&wb, fail);
+    EXPECT_FALSE(fail);
+    return out;
+  }
+
+  KeFixtureGlobals globals;
+  keFakeKesa kesa;
+  KeFixtureCompany company{100, "Muster GmbH"};
+  KeErrMessages errs{ke_gui_app()};
+  KeScriptedAnswers answers;
+  l_xml2_el_personal *p = nullptr;
+  pers_userdata pu;
+  std::unique_ptr<tevqKesaPersTab2Sub> sub;
+  tevqKesaPersMoExtra *page = nullptr;  // owned by sub
+};
+
+TEST_F(MoExtra, VacationDisplayFollowsCalendarAndMasterData) {
+  open();
+  EXPECT_EQ(page->urlText(1), QStringLiteral("35.00"));
+  EXPECT_EQ(page->urlText(4), QStringLiteral("33.50"));
+  pers_ufz_tage t;
+  t.url_tage = 2;
+  emit kesa.modInfo(TEVQ_KESA_MOD_INFO_UFZ_TAGE, nullptr, &t);
+  EXPECT_EQ(page->urlText(0), QStringLiteral("2.00"));
+  EXPECT_EQ(page->urlText(3), QStringLiteral("3.50"));
+  EXPECT_EQ(page->urlText(4), QStringLiteral("31.50"));
+  double announced[3] = {30, 28, 5};
+  emit kesa.modInfo(TEVQ_KESA_MOD_INFO_URLAUB, nullptr, announced);
+  EXPECT_EQ(page->urlText(1), QStringLiteral("33.00"));
+  // Correction mode: no account labels.
+  open(1);
+  EXPECT_EQ(page->urlText(1), QString());
+  EXPECT_EQ(page->widget(":le_pf_excl"), nullptr);
+  EXPECT_NE(page->widget(":cbx_ausz_za"), nullptr);
+}
+
+TEST_F(MoExtra, InsolvencyReasonWithoutModuleIsKept) {
+  ke_xml_set_text(&p->deuv_reason, "71");
+  open();
+  auto *cbx = qobject_cast<tevqKesaComboBox *>(page->widget(":cbx_deuv_reason"));
+  ASSERT_NE(cbx, nullptr);
+  EXPECT_EQ(cbx->getKeyItem("72"), nullptr);
+  l_xml2_el_personal *out = writeBack();
+  EXPECT_STREQ(out->deuv_reason, "71");
+  l_xml2_el_personal_free(out);
+}
+
+TEST_F(MoExtra, ManualDaysLimits) {
+  const struct {
+    const char *text;
+    bool fails;
+  } cases[] = {{"100.00", false}, {"-100.00", false}, {"100.01", true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.text);
+    open();
+    qobject_cast<tevqKesaLineEdit *>(page->widget(":le_u_ugen"))->setText(QString::fromLatin1(c.text));
+    bool fail = false;
+    emit sub->validate(fail);
+    EXPECT_EQ(fail, c.fails);
+  }
+}
+
+TEST_F(MoExtra, ReadOnlyRulesAndCorrectionFiles) {
+  const struct {
+    bool root, restricted, readOnly;
+  } cases[] = {{true, true, false}, {false, false, false}, {false, true, true}};
+  kesa.setPlenk(true);
+  for (const auto &c : cases) {
+    kesa.setRoot(c.root);
+    kesa.setPermitted(TEVQ_KESA_PERM_RESTRICTED, c.restricted);
+    open();
+    EXPECT_EQ(page->readOnly(), c.readOnly) << c.root << c.restricted;
+  }
+  kesa.setPlenk(false);
+  pu.type = SPOOL_FT_PERSONAL_NACH;
+  open(1);
+  for (const char *k : {":cbx_deuv_reason", ":le_u_ugen", ":le_mfb_le_fremd_ega", ":le_zmv_vb_max",
+                        ":cbx_ausz_za", ":cb_lkonto_fl_lkonto_buchstabe_m"})
+    EXPECT_TRUE(page->widget(k)->isEnabled()) << k;
+  EXPECT_FALSE(page->widget(":le_zmv_k_dat_ende")->isEnabled());
+}
+
+}  // namespace
