@@ -159,8 +159,6 @@ tevqKesaAbst::tevqKesaAbst(tevqKesaIf *kesa, QWidget *parent)
   pbPrint_ = new tevqKesaPushButton("&Drucken", this);
   pbPrint_->setObjectName(QStringLiteral(":pb_print"));
   pbPrint_->setGeometry(410, 465, 70, 25);
-  // The print-out is not part of this build yet.
-  pbPrint_->setEnabled(false);
   pbUpdate_ = new tevqKesaPushButton("&Aktuallisieren", this);
   pbUpdate_->setObjectName(QStringLiteral(":pb_update"));
   pbUpdate_->setGeometry(490, 465, 70, 25);
@@ -183,6 +181,7 @@ tevqKesaAbst::tevqKesaAbst(tevqKesaIf *kesa, QWidget *parent)
   connect(cbBrutto_, &QAbstractButton::toggled, this, &tevqKesaAbst::cbBruttoToggled);
   connect(pbUpdate_, &QAbstractButton::clicked, this, &tevqKesaAbst::doUpdate);
   connect(pbClose_, &QAbstractButton::clicked, this, &tevqKesaAbst::complete);
+  connect(pbPrint_, &QAbstractButton::clicked, this, &tevqKesaAbst::doPrint);
 
   QTimer::singleShot(0, this, &tevqKesaAbst::init);
   const ke_xml_config *cfg = kesa->config();

@@ -12,6 +12,8 @@
 #include "tevqKesaDialog.h"
 #include "tevq_kesa_abst_val.h"
 
+class QPainter;
+class QPrinter;
 class tevqKesaCheckBox;
 class tevqKesaPushButton;
 
@@ -77,6 +79,7 @@ class tevqKesaAbst : public tevqKesaDialog {
   void cbStdUmsComputeToggled(bool on);
   void complete();
   void cbBruttoToggled(bool on);
+  void doPrint();
 
  public:
   int dispUpdate();
@@ -86,6 +89,9 @@ class tevqKesaAbst : public tevqKesaDialog {
   void setBruttoMode();
   // Collects a new tree with the dialog's options (0, or 1 with lines pushed).
   int collectVal(tevqKesaAbstSum **tree);
+  // Draws the shown view (overview or drill-down with its totals row) page
+  // by page; 0.
+  int printout(QPainter *painter, QPrinter *printer);
 
  private:
   void showDrill(bool on);

@@ -4,9 +4,13 @@
 // record.
 
 #include <QKeyEvent>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTableWidget>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -15,6 +19,8 @@
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
 #include "ke_gui_app.h"
+#include "ke_scripted_answers.h"
+#include "ke_tempdir.h"
 #include "ke_k_nav.h"
 #include "ke_la_attr.h"
 #include "ke_xml_firma.h"
@@ -273,6 +279,81 @@ TEST_F(AbstWin, FailedCollectionKeepsTheTables) {
   EXPECT_EQ(dlg.dispUpdate(), 1);
   EXPECT_EQ(dlg.overviewTable()->rowCount(), 2);
   EXPECT_EQ(row(dlg.overviewTotals(), 0), "|Gesamt||10.00||10.00");
+}
+
+// Prints the shown view into a PDF: its pages (pdfinfo) and the text of
+// each page (pdftotext).
+std::vector<std::string> abstPrinted(tevqKesaAbst &dlg, const std::string &pdf) {
+  KeScriptedAnswers answers;
+  answers.run([&pdf](QDialog *d) {
+    auto *pd = qobject_cast<QPrintDialog *>(d);
+    EXPECT_NE(pd, nullptr);
+    if (!pd) return 0;
+    pd->printer()->setOutputFormat(QPrinter::PdfFormat);
+    pd->printer()->setOutputFileName(QString::fromStdString(pdf));
+    pd->printer()->setPageSize(QPageSize(QPageSize::A4));
+    return static_cast<int>(QDialog::Accepted);
+  });
+  dlg.doPrint();
+  std::string info, out;
+  EXPECT_EQ(ke_run("qpdf --check " + pdf + " >/dev/null", nullptr), 0);
+  EXPECT_EQ(ke_run("pdfinfo " + pdf, &info), 0);
+  const size_t at = info.find("Pages:");
+  const int pages = at == std::string::npos ? 0 : std::atoi(info.c_str() + at + 6);
+  std::vector<std::string> texts;
+  for (int p = 1; p <= pages; ++p) {
+    EXPECT_EQ(ke_run("pdftotext -f " + std::to_string(p) + " -l " + std::to_string(p) +
+                         " -layout -enc UTF-8 " + pdf + " -", &out), 0);
+    texts.push_back(out);
+  }
+  return texts;
+}
+
+// Lines of text that contain word as a blank-separated token.
+int abstCountLines(const std::string &text, const std::string &word) {
+  int n = 0;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = " " + text.substr(pos, end - pos) + " ";
+    if (line.find(" " + word + " ") != std::string::npos) ++n;
+    pos = end + 1;
+  }
+  return n;
+}
+
+TEST_F(AbstWin, PrintedPagesOfOverviewAndDrillDown) {
+  for (int pnr = 1; pnr <= 40; ++pnr) {
+    l_xml2_el_personal *p = person(pnr);
+    move(p, "200", "1");
+    char name[32];
+    snprintf(name, sizeof name, "%06d0000p.xml", pnr);
+    write(p, name);
+  }
+  tevqKesaAbst dlg(&kesa);
+  ASSERT_EQ(dlg.dispUpdate(), 0);
+  KeTempDir tmp;
+  std::vector<std::string> pages = abstPrinted(dlg, tmp.path().string() + "/overview.pdf");
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_NE(pages[0].find("Summenabstimmung"), std::string::npos);
+  EXPECT_TRUE(std::regex_search(pages[0], std::regex("Seite: +1\\b"))) << pages[0];
+  EXPECT_NE(pages[0].find("Gesamt 099, x00-x09"), std::string::npos);
+  EXPECT_LT(pages[0].find("Gesamt 099, x00-x09"), pages[0].rfind("40.00"));
+
+  dlg.dispLa("u2005");
+  ASSERT_EQ(dlg.drillTable()->rowCount(), 40);
+  pages = abstPrinted(dlg, tmp.path().string() + "/drill.pdf");
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(abstCountLines(pages[0], "200"), 37);
+  EXPECT_EQ(abstCountLines(pages[1], "200"), 3);
+  EXPECT_TRUE(std::regex_search(pages[1], std::regex("Seite: +2\\b"))) << pages[1];
+  EXPECT_EQ(abstCountLines(pages[1], "PNR"), 1);  // the column header on the new page
+  const size_t last = pages[1].find("0040");
+  const size_t total = pages[1].rfind("Gesamt");
+  ASSERT_NE(last, std::string::npos);
+  ASSERT_NE(total, std::string::npos) << pages[1];
+  EXPECT_LT(last, total);
 }
 
 }  // namespace
