@@ -14,8 +14,9 @@ constexpr uint64_t LA_ATTR_DIREKTVERSICHERUNG = 0x40ull;  // "Direktversicherung
 constexpr uint64_t LA_ATTR_ABFINDUNG = 0x200ull;          // "Abfindung"
 constexpr uint64_t LA_ATTR_JUBILAEUMSGELD = 0x400ull;     // "Jubiläumsgeld"
 constexpr uint64_t LA_ATTR_KUG_IST_ENTGELT = 0x800ull;    // "KUG Ist-Entgelt"
-// LA_ATTR_BRUTTOABZUG_BASIS (0x2000) lives in ke_la_attr.h: the sums of a
-// period read it too.
+// "Brutto-Abzug für Basis-LA": an amount deducted from gross pay; the sum
+// reconciliation reverses its sign while it works out the gross.
+constexpr uint64_t LA_ATTR_BRUTTOABZUG_BASIS = 0x2000ull;
 // "Steuerfreie Beiträge nach ESTG Par.3 Nr. 63 (stfr. Direktvers, Pensionskassen)"
 constexpr uint64_t LA_ATTR_STFR_3_63 = 0x8000000ull;
 // "interne Lohnart des Lohnprogrammes"

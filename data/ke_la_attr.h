@@ -7,9 +7,6 @@
 
 // Attribute bits (64-bit ATTR_VAL of a wage type) read here.
 constexpr uint64_t KE_LA_ATTR_NOT_BRUTTO_MASK = 0x1800000400801808ull;
-// "Brutto-Abzug für Basis-LA": an amount deducted from gross pay; the sum
-// reconciliation reverses its sign while it works out the gross.
-constexpr uint64_t LA_ATTR_BRUTTOABZUG_BASIS = 0x2000ull;
 
 // The wage type counts as gross pay: no bit of the non-gross mask is set.
 bool laAttrIsBrutto(uint64_t attr);

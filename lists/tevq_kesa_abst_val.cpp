@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "ke_la_attr.h"
+#include "ke_la_attr_bits.h"
 #include "ke_la_group.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_personal_index.h"

@@ -22,7 +22,7 @@
 #include "ke_scripted_answers.h"
 #include "ke_tempdir.h"
 #include "ke_k_nav.h"
-#include "ke_la_attr.h"
+#include "ke_la_attr_bits.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_firma_lists.h"
 #include "ke_xml_personal.h"

@@ -15,7 +15,7 @@
 
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
-#include "ke_la_attr.h"
+#include "ke_la_attr_bits.h"
 #include "ke_la_group.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_firma_lists.h"
