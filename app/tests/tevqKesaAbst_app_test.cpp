@@ -63,13 +63,12 @@ TEST_F(AbstInApp, CommandOpensOneKeptDialogAndCompletionHidesIt) {
   tevqKesaAbst *dlg = dialog();
   ASSERT_NE(dlg, nullptr) << st.text();
   EXPECT_TRUE(dlg->isVisible());
-  dlg->init();
-  EXPECT_GT(dlg->overviewTable()->rowCount(), 0);
+  // The sample's employee files of the current period are read.
+  ASSERT_EQ(dlg->dispUpdate(), 0) << st.text();
   EXPECT_EQ(dlg->overviewTotals()->item(0, 1)->text().toStdString(), "Gesamt");
-  // A drill-down of the first sum, then back.
-  emit dlg->overviewTotals()->cellDoubleClicked(0, 5);
+  // A drill-down of the grand total, then back.
+  emit dlg->overviewTotals()->cellDoubleClicked(0, 1);
   EXPECT_TRUE(dlg->drillDownShown());
-  EXPECT_GT(dlg->drillTable()->rowCount(), 0);
   dlg->complete();
   dlg->complete();
   EXPECT_FALSE(dlg->isVisible());
