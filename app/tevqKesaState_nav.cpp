@@ -301,6 +301,8 @@ bool tevqKesaState::closeWorkWindows() {
   }
   tevqKesaWindowResult lists;
   runWindow(tevqKesaWindow::CloseLists, {}, &lists, false);
+  tevqKesaWindowResult abst;
+  runWindow(tevqKesaWindow::CloseAbst, {}, &abst, false);
   return firmaWin_.isNull() && persWin_.isNull();
 }
 

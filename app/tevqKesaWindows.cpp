@@ -48,6 +48,7 @@ const char *tevqKesaWindowsStandIn::className(tevqKesaWindow which) {
     case tevqKesaWindow::UpdaterMove: return "startKeUpdate";
     case tevqKesaWindow::Lists: return "tevqKesaLV";
     case tevqKesaWindow::CloseLists: return "tevqKesaLV";
+    case tevqKesaWindow::CloseAbst: return "tevqKesaAbst";
   }
   return "?";
 }
@@ -151,6 +152,27 @@ int tevqKesaWindowsStandIn::open(tevqKesaWindow which, QWidget *parent,
     }
     case tevqKesaWindow::CloseLists:
       if (lists_) lists_->hide();
+      return 0;
+    case tevqKesaWindow::Abst:
+      // One kept, non-modal dialog: made on first use, updated afterwards.
+      if (abst_) {
+        abst_->doUpdate();
+      } else {
+        auto *dlg = new tevqKesaAbst(state_, parent);
+        if (!dlg->constructed()) {
+          delete dlg;
+          result->constructed = false;
+          return 0;
+        }
+        dlg->setAttribute(Qt::WA_DeleteOnClose, false);
+        abst_ = dlg;
+      }
+      abst_->show();
+      abst_->raise();
+      abst_->activateWindow();
+      return 0;
+    case tevqKesaWindow::CloseAbst:
+      if (abst_) abst_->hide();
       return 0;
     default:
       break;

@@ -11,6 +11,8 @@
 
 #include <QPointer>
 
+#include "tevq_kesa_abst.h"
+
 class QWidget;
 class tevqKesaLV;
 class tevqKesaState;
@@ -42,6 +44,7 @@ enum class tevqKesaWindow {
   UpdaterMove,            // starts the updater in data-move mode (args: path, copy)
   Lists,                  // list-package browser on a package (args: fkn, year, mo, run)
   CloseLists,             // closes the list-package browser when it is open
+  CloseAbst,              // hides the sum reconciliation when it is open
 };
 
 // What a command hands to its window.
@@ -90,4 +93,5 @@ class tevqKesaWindowsStandIn : public tevqKesaWindows {
  private:
   tevqKesaState *state_;  // not owned
   QPointer<tevqKesaLV> lists_;  // the one lists window, made on first use
+  QPointer<tevqKesaAbst> abst_;  // the one sum reconciliation, made on first use
 };

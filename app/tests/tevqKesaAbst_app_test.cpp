@@ -1,0 +1,81 @@
+// The sum reconciliation in the main program on the sample data directory:
+// the command opens the one kept dialog with the sample's sums, a second
+// use updates and shows the same dialog, completion hides it.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <memory>
+
+#include "ke_app_env.h"
+#include "ke_fixture_company.h"
+#include "ke_gui_app.h"
+#include "tev_estack.h"
+#include "tevqKesaLogin.h"
+#include "tevqKesaState.h"
+#include "tevqKesaWindows.h"
+#include "tevq_kesa_abst.h"
+
+namespace {
+
+class AbstInApp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ke_gui_app();
+    ASSERT_TRUE(env.writeSample());
+    ke_start_params p;
+    p.ke_home = KeAppEnv::programDir();
+    s = std::make_unique<tevqKesaState>(p, nullptr);
+    bool missing, empty;
+    QString text;
+    ASSERT_EQ(s->setDatHome(QString::fromStdString(env.dataDir()), &missing, &empty, &text), 0);
+    ASSERT_EQ(s->loadSettings(st), 0) << st.text();
+    ASSERT_EQ(s->loadConfig(st), 0) << st.text();
+    ASSERT_EQ(s->loadGlobalData(st), 0) << st.text();
+    ASSERT_EQ(s->loadUserInfo(st), 0) << st.text();
+    tevqKesaLogin login(s.get(), s->userInfoList());
+    ASSERT_TRUE(login.tryDefault());
+    ASSERT_EQ(s->openSpool(st), 0) << st.text();
+    s->setCurrent(100, 2025, 1);
+  }
+  void TearDown() override {
+    tev_err_clear(wd_err_anchor());
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (qobject_cast<tevqKesaAbst *>(w)) delete w;
+    s.reset();
+  }
+  static tevqKesaAbst *dialog() {
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (auto *d = qobject_cast<tevqKesaAbst *>(w)) return d;
+    return nullptr;
+  }
+
+  KeAppEnv env;
+  KeFixtureStack st;
+  std::unique_ptr<tevqKesaState> s;
+};
+
+}  // namespace
+
+TEST_F(AbstInApp, CommandOpensOneKeptDialogAndCompletionHidesIt) {
+  s->on_abst();
+  tevqKesaAbst *dlg = dialog();
+  ASSERT_NE(dlg, nullptr) << st.text();
+  EXPECT_TRUE(dlg->isVisible());
+  // The sample's employee files of the current period are read.
+  ASSERT_EQ(dlg->dispUpdate(), 0) << st.text();
+  EXPECT_EQ(dlg->overviewTotals()->item(0, 1)->text().toStdString(), "Gesamt");
+  // A drill-down of the grand total, then back.
+  emit dlg->overviewTotals()->cellDoubleClicked(0, 1);
+  EXPECT_TRUE(dlg->drillDownShown());
+  dlg->complete();
+  dlg->complete();
+  EXPECT_FALSE(dlg->isVisible());
+  s->on_abst();
+  EXPECT_EQ(dialog(), dlg);
+  EXPECT_TRUE(dlg->isVisible());
+  tevqKesaWindowResult r;
+  ASSERT_EQ(s->windows()->open(tevqKesaWindow::CloseAbst, nullptr, {}, &r), 0);
+  EXPECT_FALSE(dlg->isVisible());
+}
