@@ -12,7 +12,6 @@
 #include "ke_fixture_company.h"
 #include "ke_gui_app.h"
 #include "tev_estack.h"
-#include "tevqKesaLogin.h"
 #include "tevqKesaState.h"
 #include "tevqKesaWindows.h"
 #include "tevq_kesa_abst.h"
@@ -22,22 +21,11 @@ namespace {
 class AbstInApp : public ::testing::Test {
  protected:
   void SetUp() override {
-    ke_gui_app();
     ASSERT_TRUE(env.writeSample());
-    ke_start_params p;
-    p.ke_home = KeAppEnv::programDir();
-    s = std::make_unique<tevqKesaState>(p, nullptr);
-    bool missing, empty;
-    QString text;
-    ASSERT_EQ(s->setDatHome(QString::fromStdString(env.dataDir()), &missing, &empty, &text), 0);
-    ASSERT_EQ(s->loadSettings(st), 0) << st.text();
-    ASSERT_EQ(s->loadConfig(st), 0) << st.text();
-    ASSERT_EQ(s->loadGlobalData(st), 0) << st.text();
-    ASSERT_EQ(s->loadUserInfo(st), 0) << st.text();
-    tevqKesaLogin login(s.get(), s->userInfoList());
-    ASSERT_TRUE(login.tryDefault());
-    ASSERT_EQ(s->openSpool(st), 0) << st.text();
+    s = ke_app_logged_in_state(env, ke_start_params{});
+    ASSERT_FALSE(::testing::Test::HasFailure());
     s->setCurrent(100, 2025, 1);
+    s->syncCurrent(true);  // as the start-up does: the company record is loaded
   }
   void TearDown() override {
     tev_err_clear(wd_err_anchor());
@@ -66,6 +54,8 @@ TEST_F(AbstInApp, CommandOpensOneKeptDialogAndCompletionHidesIt) {
   // The sample's employee files of the current period are read.
   ASSERT_EQ(dlg->dispUpdate(), 0) << st.text();
   EXPECT_EQ(dlg->overviewTotals()->item(0, 1)->text().toStdString(), "Gesamt");
+  // The sample's monthly salaries (wage type 100) are summed.
+  EXPECT_GT(dlg->overviewTable()->rowCount(), 0);
   // A drill-down of the grand total, then back.
   emit dlg->overviewTotals()->cellDoubleClicked(0, 1);
   EXPECT_TRUE(dlg->drillDownShown());

@@ -1,0 +1,108 @@
+// The list of wizards: which rows the employee and the company window get,
+// the description of the current row, and that the chosen wizard runs and the
+// list closes after it.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTreeWidgetItem>
+#include <string>
+#include <vector>
+
+#include "ke_fake_kesa.h"
+#include "ke_gui_app.h"
+#include "ke_scripted_answers.h"
+#include "tevqKesaListView.h"
+#include "tevqKesaPersSv23cWizard.h"
+#include "tevqKesaPushButton.h"
+#include "tevqKesaWizardList.h"
+
+namespace {
+
+std::vector<int> g_wizardListRun;
+void wizardListRecord(tevqKesaIf *, const tevq_kesa_wizard_list_row &row) {
+  g_wizardListRun.push_back(row.id);
+}
+
+class WizardList : public ::testing::Test {
+ protected:
+  WizardList() {
+    ke_gui_app();
+    kesa.setCurrent(100, 2025, 3);
+    g_wizardListRun.clear();
+  }
+  ~WizardList() override { tevqKesaWizardList::setRunner(nullptr); }
+  static std::vector<std::string> captions(const tevqKesaWizardList &l) {
+    std::vector<std::string> out;
+    for (int i = 0; i < l.listView()->topLevelItemCount(); ++i)
+      out.push_back(l.listView()->topLevelItem(i)->text(0).toStdString());
+    return out;
+  }
+
+  keFakeKesa kesa;
+};
+
+TEST_F(WizardList, RowsByWindowAndModule) {
+  {
+    tevqKesaWizardList l(nullptr, &kesa, false);
+    EXPECT_EQ(captions(l), (std::vector<std::string>{"Firmenwagen zur privaten Nutzung",
+                                                     "Jobfahrrad zur privaten Nutzung"}));
+    EXPECT_EQ(l.listView()->currentItem(), l.listView()->topLevelItem(0));
+    EXPECT_TRUE(l.descLabel()->text().contains(QStringLiteral("eines Firmenwagens")));
+    l.listView()->setCurrentItem(l.listView()->topLevelItem(1));
+    EXPECT_TRUE(l.descLabel()->text().contains(QStringLiteral("eines Jobrades")));
+  }
+  kesa.setModule("ass_ms", true);
+  kesa.setModule("ass_23c", true);
+  kesa.setModule("bav", true);
+  {
+    tevqKesaWizardList l(nullptr, &kesa, false);
+    EXPECT_EQ(captions(l),
+              (std::vector<std::string>{"BAV", "Firmenwagen zur privaten Nutzung",
+                                        "Jobfahrrad zur privaten Nutzung", "Mutterschaftsgeld",
+                                        "SV-pflichtiges Einkommen nach Par.23C"}));
+  }
+  tevqKesaWizardList company(nullptr, &kesa, true);
+  EXPECT_EQ(captions(company), (std::vector<std::string>{"Kontierung"}));
+  EXPECT_EQ(company.listView()->currentItem(), company.listView()->topLevelItem(0));
+}
+
+TEST_F(WizardList, StartRunsTheChosenWizardAndClosesTheList) {
+  tevqKesaWizardList::setRunner(wizardListRecord);
+  {
+    // The company-car wizard comes after its conditional notice.
+    tevqKesaWizardList l(nullptr, &kesa, false);
+    l.startButton()->click();
+    EXPECT_EQ(g_wizardListRun, std::vector<int>{1});
+    ASSERT_EQ(kesa.infos.size(), 1u);
+    EXPECT_EQ(kesa.infos[0].first, TEVQ_KESA_CINFO_CAR_WIZARD);
+    EXPECT_EQ(l.result(), QDialog::Accepted);
+  }
+  {
+    // Return and double click start the current row like "Start".
+    tevqKesaWizardList l(nullptr, &kesa, false);
+    QTreeWidgetItem *bike = l.listView()->topLevelItem(1);
+    l.listView()->setCurrentItem(bike);
+    emit l.listView()->returnPressed(bike);
+    emit l.listView()->itemDoubleClicked(bike, 0);
+    EXPECT_EQ(g_wizardListRun, (std::vector<int>{1, 10, 10}));
+    EXPECT_EQ(kesa.infos.size(), 1u);  // only the car wizard has the notice
+  }
+}
+
+TEST_F(WizardList, TheSection23cWizardRunsFromTheList) {
+  kesa.setModule("ass_23c", true);
+  tevqKesaWizardList l(nullptr, &kesa, false);
+  QTreeWidgetItem *item = l.listView()->findItems(
+      QStringLiteral("SV-pflichtiges Einkommen nach Par.23C"), Qt::MatchExactly)[0];
+  l.listView()->setCurrentItem(item);
+  KeScriptedAnswers answers;
+  answers.press(QStringLiteral("Ende"));
+  l.startButton()->click();
+  ASSERT_EQ(answers.shown().size(), 1u);
+  EXPECT_EQ(answers.shown()[0].className, QStringLiteral("tevqKesaPersSv23cWizard"));
+  EXPECT_EQ(l.result(), QDialog::Accepted);
+  EXPECT_FALSE(l.isVisible());
+}
+
+}  // namespace
