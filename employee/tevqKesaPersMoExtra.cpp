@@ -20,6 +20,7 @@
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaModuleFieldGroup.h"
 #include "tevqKesaPersAbsentFields.h"
+#include "tevqKesaPersBinderPage.h"
 #include "tevqKesaPersTab2Sub.h"
 #include "tevqKesaRet.h"
 #include "tevqKesaSpool.h"
@@ -313,15 +314,7 @@ void tevqKesaPersMoExtra::syncXML2Widgets(pers_userdata *pu, bool &fail) {
 }
 
 void tevqKesaPersMoExtra::syncWidgets2XML(pers_userdata *pu, bool &fail) {
-  TEVQ_ASSERT(pu);
-  TEVQ_ASSERT(pu->p);
-  if (fail) return;
-  if (binder_->syncWidgets2XML(pu->p) != 0) {
-    tevq_err("%s: syncWidgets2XML() fails", TEV_LOC);
-    fail = true;
-    return;
-  }
-  absent_->restore(pu->p);
+  if (!tevqKesaPersWriteFields(binder_, absent_.get(), pu, fail)) return;
 }
 
 void tevqKesaPersMoExtra::on_validate(bool &fail) {
@@ -330,16 +323,7 @@ void tevqKesaPersMoExtra::on_validate(bool &fail) {
 }
 
 void tevqKesaPersMoExtra::hdlKNavigateTo(tevqKesaKNav *nav) {
-  if (!nav || nav->taker) return;
-  tevqKesaKNavEl *el = tevqKesaKNavShift(nav);
-  if (!el) return;
-  if (QWidget *w = binder_->lookupWidget(el->tag ? el->tag : "")) {
-    w->setFocus();
-    nav->taker = this;
-    tevqKesaKNavElFree(el);
-    return;
-  }
-  tevqKesaKNavPush(nav, el);
+  tevqKesaPersNavigateField(binder_, this, nav);
 }
 
 // --- vacation -------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaModuleFieldGroup.h"
 #include "tevqKesaPersAbsentFields.h"
+#include "tevqKesaPersBinderPage.h"
 #include "tevqKesaPersSv.h"
 #include "tevqKesaPersTab2Sub.h"
 #include "tevqKesaSpool.h"
@@ -248,15 +249,7 @@ void tevqKesaPersMoNbExtra2::syncXML2Widgets(pers_userdata *pu, bool &fail) {
 }
 
 void tevqKesaPersMoNbExtra2::syncWidgets2XML(pers_userdata *pu, bool &fail) {
-  TEVQ_ASSERT(pu);
-  TEVQ_ASSERT(pu->p);
-  if (fail) return;
-  if (binder_->syncWidgets2XML(pu->p) != 0) {
-    tevq_err("%s: syncWidgets2XML() fails", TEV_LOC);
-    fail = true;
-    return;
-  }
-  absent_->restore(pu->p);
+  if (!tevqKesaPersWriteFields(binder_, absent_.get(), pu, fail)) return;
 }
 
 void tevqKesaPersMoNbExtra2::on_validate(bool &fail) {
@@ -265,16 +258,7 @@ void tevqKesaPersMoNbExtra2::on_validate(bool &fail) {
 }
 
 void tevqKesaPersMoNbExtra2::hdlKNavigateTo(tevqKesaKNav *nav) {
-  if (!nav || nav->taker) return;
-  tevqKesaKNavEl *el = tevqKesaKNavShift(nav);
-  if (!el) return;
-  if (QWidget *w = binder_->lookupWidget(el->tag ? el->tag : "")) {
-    w->setFocus();
-    nav->taker = this;
-    tevqKesaKNavElFree(el);
-    return;
-  }
-  tevqKesaKNavPush(nav, el);
+  tevqKesaPersNavigateField(binder_, this, nav);
 }
 
 void tevqKesaPersMoNbExtra2::syncControls() {

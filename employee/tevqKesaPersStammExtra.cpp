@@ -24,6 +24,7 @@
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaModuleFieldGroup.h"
 #include "tevqKesaPersAbsentFields.h"
+#include "tevqKesaPersBinderPage.h"
 #include "tevqKesaPersDorvin.h"
 #include "tevqKesaPersNew.h"
 #include "tevqKesaPersSv.h"
@@ -380,15 +381,7 @@ void tevqKesaPersStammExtra::syncXML2Widgets(pers_userdata *pu, bool &fail) {
 }
 
 void tevqKesaPersStammExtra::syncWidgets2XML(pers_userdata *pu, bool &fail) {
-  TEVQ_ASSERT(pu);
-  TEVQ_ASSERT(pu->p);
-  if (fail) return;
-  if (binder_->syncWidgets2XML(pu->p) != 0) {
-    tevq_err("%s: syncWidgets2XML() fails", TEV_LOC);
-    fail = true;
-    return;
-  }
-  absent_->restore(pu->p);
+  if (!tevqKesaPersWriteFields(binder_, absent_.get(), pu, fail)) return;
 }
 
 void tevqKesaPersStammExtra::onValidatePage(QWidget *page, bool &fail) {
@@ -402,16 +395,7 @@ void tevqKesaPersStammExtra::on_validate(bool &fail) {
 }
 
 void tevqKesaPersStammExtra::hdlKNavigateTo(tevqKesaKNav *nav) {
-  if (!nav || nav->taker) return;
-  tevqKesaKNavEl *el = tevqKesaKNavShift(nav);
-  if (!el) return;
-  if (QWidget *w = binder_->lookupWidget(el->tag ? el->tag : "")) {
-    w->setFocus();
-    nav->taker = this;
-    tevqKesaKNavElFree(el);
-    return;
-  }
-  tevqKesaKNavPush(nav, el);
+  tevqKesaPersNavigateField(binder_, this, nav);
 }
 
 // --- control states -------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaModuleFieldGroup.h"
 #include "tevqKesaPersAbsentFields.h"
+#include "tevqKesaPersBinderPage.h"
 #include "tevqKesaPersDorvin.h"
 #include "tevqKesaPersNew.h"
 #include "tevqKesaPersSv.h"
@@ -344,15 +345,7 @@ void tevqKesaPersStammExtra2::syncXML2Widgets(pers_userdata *pu, bool &fail) {
 }
 
 void tevqKesaPersStammExtra2::syncWidgets2XML(pers_userdata *pu, bool &fail) {
-  TEVQ_ASSERT(pu);
-  TEVQ_ASSERT(pu->p);
-  if (fail) return;
-  if (binder_->syncWidgets2XML(pu->p) != 0) {
-    tevq_err("%s: syncWidgets2XML() fails", TEV_LOC);
-    fail = true;
-    return;
-  }
-  absent_->restore(pu->p);
+  if (!tevqKesaPersWriteFields(binder_, absent_.get(), pu, fail)) return;
   l_xml2_el_personal_vw_free(pu->p->vw);
   pu->p->vw = extra2VwCopy(vw_);
 }

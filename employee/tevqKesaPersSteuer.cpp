@@ -29,6 +29,7 @@
 #include "tevqKesaDialogNav.h"
 #include "tevqKesaFamt.h"
 #include "tevqKesaLineEdit.h"
+#include "tevqKesaPersBinderPage.h"
 #include "tevqKesaPersDorvin.h"
 #include "tevqKesaPersNew.h"
 #include "tevqKesaPersPageConnect.h"
@@ -420,15 +421,7 @@ void tevqKesaPersSteuer::showElstam(const pers_userdata *pu) {
 }
 
 void tevqKesaPersSteuer::syncWidgets2XML(pers_userdata *pu, bool &fail) {
-  TEVQ_ASSERT(pu);
-  TEVQ_ASSERT(pu->p);
-  if (fail) return;
-  if (xml_->syncWidgets2XML(pu->p) != 0) {
-    tevq_err("%s: syncWidgets2XML() fails", TEV_LOC);
-    fail = true;
-    return;
-  }
-  absent_->restore(pu->p);
+  if (!tevqKesaPersWriteFields(xml_, absent_.get(), pu, fail)) return;
 }
 
 void tevqKesaPersSteuer::onValidate(bool &fail) {

@@ -19,6 +19,7 @@
 #include "tevqKesaComboBox.h"
 #include "tevqKesaDialogNav.h"
 #include "tevqKesaKkBgBvNew.h"
+#include "tevqKesaPersBinderPage.h"
 #include "tevqKesaPersDorvin.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaPersAbsentFields.h"
@@ -568,15 +569,7 @@ void tevqKesaPersSv::syncXML2Widgets(pers_userdata *pu, bool &fail) {
 }
 
 void tevqKesaPersSv::syncWidgets2XML(pers_userdata *pu, bool &fail) {
-  TEVQ_ASSERT(pu);
-  TEVQ_ASSERT(pu->p);
-  if (fail) return;
-  if (binder_->syncWidgets2XML(pu->p) != 0) {
-    tevq_err("%s: syncWidgets2XML() fails", TEV_LOC);
-    fail = true;
-    return;
-  }
-  absent_->restore(pu->p);
+  if (!tevqKesaPersWriteFields(binder_, absent_.get(), pu, fail)) return;
   ke_xml_set_text(&pu->p->geb_name, gebName_);
   ke_xml_set_text(&pu->p->geb_ort, gebOrt_);
   ke_xml_set_text(&pu->p->geb_land, gebLand_);

@@ -20,6 +20,7 @@
 #include "tevqKesaCheckBox.h"
 #include "tevqKesaComboBox.h"
 #include "tevqKesaDialogNav.h"
+#include "tevqKesaPersBinderPage.h"
 #include "tevqKesaPersDorvin.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaListView.h"
@@ -509,15 +510,7 @@ void tevqKesaPersSv2::syncXML2Widgets(pers_userdata *pu, bool &fail) {
 }
 
 void tevqKesaPersSv2::syncWidgets2XML(pers_userdata *pu, bool &fail) {
-  TEVQ_ASSERT(pu);
-  TEVQ_ASSERT(pu->p);
-  if (fail) return;
-  if (binder_->syncWidgets2XML(pu->p) != 0) {
-    tevq_err("%s: syncWidgets2XML() fails", TEV_LOC);
-    fail = true;
-    return;
-  }
-  absent_->restore(pu->p);
+  if (!tevqKesaPersWriteFields(binder_, absent_.get(), pu, fail)) return;
   if (syncGtsWidget2XML(cbxGts_, &pu->p->bg_gts) != 0) {
     tevq_err("%s: syncGtsWidget2XML() fails", TEV_LOC);
     fail = true;

@@ -1,0 +1,37 @@
+#include "tevqKesaPersBinderPage.h"
+
+#include <QWidget>
+
+#include "ke_k_nav.h"
+#include "pers_userdata.h"
+#include "tevqKesaKNav.h"
+#include "tevqKesaPersAbsentFields.h"
+#include "tevqKesaXml.h"
+#include "tevq_err.h"
+
+bool tevqKesaPersWriteFields(tevqKesaXml *binder, const tevqKesaPersAbsentFields *absent,
+                             pers_userdata *pu, bool &fail) {
+  TEVQ_ASSERT(pu);
+  TEVQ_ASSERT(pu->p);
+  if (fail) return false;
+  if (binder->syncWidgets2XML(pu->p) != 0) {
+    tevq_err("%s: syncWidgets2XML() fails", TEV_LOC);
+    fail = true;
+    return false;
+  }
+  if (absent) absent->restore(pu->p);
+  return true;
+}
+
+void tevqKesaPersNavigateField(const tevqKesaXml *binder, QWidget *page, tevqKesaKNav *nav) {
+  if (!nav || nav->taker) return;
+  tevqKesaKNavEl *el = tevqKesaKNavShift(nav);
+  if (!el) return;
+  if (QWidget *w = binder->lookupWidget(el->tag ? el->tag : "")) {
+    w->setFocus();
+    nav->taker = page;
+    tevqKesaKNavElFree(el);
+    return;
+  }
+  tevqKesaKNavPush(nav, el);
+}
