@@ -21,6 +21,7 @@
 #include "tevqKesaModuleFieldGroup.h"
 #include "tevqKesaPersAbsentFields.h"
 #include "tevqKesaPersBinderPage.h"
+#include "tevqKesaPersPageConnect.h"
 #include "tevqKesaPersTab2Sub.h"
 #include "tevqKesaRet.h"
 #include "tevqKesaSpool.h"
@@ -51,15 +52,7 @@ const struct {
 tevqKesaPersMoExtra::tevqKesaPersMoExtra(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa, int flag)
     : tevqKesaDialog(sub, kesa, nullptr, false), flag_(flag), correction_(flag != 0) {
   build();
-  if (sub) {
-    connect(sub, qOverload<pers_userdata *, bool &>(&tevqKesaPersTab2Sub::syncXML2Widgets), this,
-            &tevqKesaPersMoExtra::syncXML2Widgets);
-    connect(sub, qOverload<pers_userdata *, bool &>(&tevqKesaPersTab2Sub::syncWidgets2XML), this,
-            &tevqKesaPersMoExtra::syncWidgets2XML);
-    connect(sub, qOverload<bool &>(&tevqKesaPersTab2Sub::validate), this,
-            &tevqKesaPersMoExtra::on_validate);
-    connect(sub, &tevqKesaPersTab2Sub::kNavigateTo, this, &tevqKesaPersMoExtra::hdlKNavigateTo);
-  }
+  tevqKesaPersConnectSub(sub, this, &tevqKesaPersMoExtra::on_validate);
   if (kesa) connect(kesa, &tevqKesaIf::modInfo, this, &tevqKesaPersMoExtra::hdlModInfo);
   setModuleFields();
 }

@@ -15,6 +15,7 @@
 #include "tevqKesaModuleFieldGroup.h"
 #include "tevqKesaPersAbsentFields.h"
 #include "tevqKesaPersBinderPage.h"
+#include "tevqKesaPersPageConnect.h"
 #include "tevqKesaPersSv.h"
 #include "tevqKesaPersTab2Sub.h"
 #include "tevqKesaSpool.h"
@@ -33,16 +34,7 @@ constexpr int kNbExtra2Row = 26;
 tevqKesaPersMoNbExtra2::tevqKesaPersMoNbExtra2(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa)
     : tevqKesaDialog(sub, kesa, nullptr, false) {
   build();
-  if (sub) {
-    connect(sub, qOverload<pers_userdata *, bool &>(&tevqKesaPersTab2Sub::syncXML2Widgets), this,
-            &tevqKesaPersMoNbExtra2::syncXML2Widgets);
-    connect(sub, qOverload<pers_userdata *, bool &>(&tevqKesaPersTab2Sub::syncWidgets2XML), this,
-            &tevqKesaPersMoNbExtra2::syncWidgets2XML);
-    connect(sub, qOverload<bool &>(&tevqKesaPersTab2Sub::validate), this,
-            &tevqKesaPersMoNbExtra2::on_validate);
-    connect(sub, &tevqKesaPersTab2Sub::kNavigateTo, this,
-            &tevqKesaPersMoNbExtra2::hdlKNavigateTo);
-  }
+  tevqKesaPersConnectSub(sub, this, &tevqKesaPersMoNbExtra2::on_validate);
   if (kesa)
     connect(kesa, &tevqKesaIf::firmaChanged, this, &tevqKesaPersMoNbExtra2::on_firma_changed);
   setModuleFields();

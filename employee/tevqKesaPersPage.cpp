@@ -5,6 +5,7 @@
 #include "ke_xml_personal.h"
 #include "pers_userdata.h"
 #include "tevqKesaKNav.h"
+#include "tevqKesaPersPageConnect.h"
 #include "tevqKesaPersTab2Sub.h"
 #include "tevq_err.h"
 
@@ -17,15 +18,7 @@ tevqKesaPersPage::tevqKesaPersPage(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa, c
   notice_->setText(QString::fromLatin1(title) +
                    QStringLiteral(": diese Seite ist in dieser Version noch nicht verfügbar."));
   initOnlineHelp(helpKey, nullptr, false);
-  if (sub) {
-    connect(sub, qOverload<pers_userdata *, bool &>(&tevqKesaPersTab2Sub::syncXML2Widgets), this,
-            &tevqKesaPersPage::syncXML2Widgets);
-    connect(sub, qOverload<pers_userdata *, bool &>(&tevqKesaPersTab2Sub::syncWidgets2XML), this,
-            &tevqKesaPersPage::syncWidgets2XML);
-    connect(sub, qOverload<bool &>(&tevqKesaPersTab2Sub::validate), this,
-            &tevqKesaPersPage::on_validate);
-    connect(sub, &tevqKesaPersTab2Sub::kNavigateTo, this, &tevqKesaPersPage::hdlKNavigateTo);
-  }
+  tevqKesaPersConnectSub(sub, this, &tevqKesaPersPage::on_validate);
 }
 
 void tevqKesaPersPage::syncXML2Widgets(pers_userdata *pu, bool &fail) {

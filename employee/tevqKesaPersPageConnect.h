@@ -7,15 +7,21 @@
 #include "tevqKesaPersNew.h"
 #include "tevqKesaPersTab2Sub.h"
 
+// validate: the page's slot for the sub tab's validation.
 template <class Page>
-void tevqKesaPersConnectSub(tevqKesaPersTab2Sub *sub, Page *page) {
+void tevqKesaPersConnectSub(tevqKesaPersTab2Sub *sub, Page *page, void (Page::*validate)(bool &)) {
   if (!sub) return;
   QObject::connect(sub, qOverload<pers_userdata *, bool &>(&tevqKesaPersTab2Sub::syncXML2Widgets),
                    page, &Page::syncXML2Widgets);
   QObject::connect(sub, qOverload<pers_userdata *, bool &>(&tevqKesaPersTab2Sub::syncWidgets2XML),
                    page, &Page::syncWidgets2XML);
-  QObject::connect(sub, qOverload<bool &>(&tevqKesaPersTab2Sub::validate), page, &Page::onValidate);
+  QObject::connect(sub, qOverload<bool &>(&tevqKesaPersTab2Sub::validate), page, validate);
   QObject::connect(sub, &tevqKesaPersTab2Sub::kNavigateTo, page, &Page::hdlKNavigateTo);
+}
+
+template <class Page>
+void tevqKesaPersConnectSub(tevqKesaPersTab2Sub *sub, Page *page) {
+  tevqKesaPersConnectSub(sub, page, &Page::onValidate);
 }
 
 template <class Page>

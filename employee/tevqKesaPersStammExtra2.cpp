@@ -24,6 +24,7 @@
 #include "tevqKesaPersBinderPage.h"
 #include "tevqKesaPersDorvin.h"
 #include "tevqKesaPersNew.h"
+#include "tevqKesaPersPageConnect.h"
 #include "tevqKesaPersSv.h"
 #include "tevqKesaPersTab2Sub.h"
 #include "tevqKesaSpool.h"
@@ -54,16 +55,7 @@ void tevqKesaPersStammExtra2::setVwEditor(VwEditor editor) { extra2VwEditor = ed
 tevqKesaPersStammExtra2::tevqKesaPersStammExtra2(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa)
     : tevqKesaDialog(sub, kesa, nullptr, false) {
   build();
-  if (sub) {
-    connect(sub, qOverload<pers_userdata *, bool &>(&tevqKesaPersTab2Sub::syncXML2Widgets), this,
-            &tevqKesaPersStammExtra2::syncXML2Widgets);
-    connect(sub, qOverload<pers_userdata *, bool &>(&tevqKesaPersTab2Sub::syncWidgets2XML), this,
-            &tevqKesaPersStammExtra2::syncWidgets2XML);
-    connect(sub, qOverload<bool &>(&tevqKesaPersTab2Sub::validate), this,
-            &tevqKesaPersStammExtra2::on_validate);
-    connect(sub, &tevqKesaPersTab2Sub::kNavigateTo, this,
-            &tevqKesaPersStammExtra2::hdlKNavigateTo);
-  }
+  tevqKesaPersConnectSub(sub, this, &tevqKesaPersStammExtra2::on_validate);
   connectMainWindow();
   setModuleFields();
 }

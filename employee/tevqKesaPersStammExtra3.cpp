@@ -17,6 +17,7 @@
 #include "tevqKesaPersAbsentFields.h"
 #include "tevqKesaPersBinderPage.h"
 #include "tevqKesaPersNew.h"
+#include "tevqKesaPersPageConnect.h"
 #include "tevqKesaPersTab2Sub.h"
 #include "tevqKesaSpool.h"
 #include "tevqKesaXml.h"
@@ -35,16 +36,7 @@ const char *const kExtra3LevyTags[3] = {"FL_UML_BES_U1", "FL_UML_BES_U2", "FL_UM
 tevqKesaPersStammExtra3::tevqKesaPersStammExtra3(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa)
     : tevqKesaDialog(sub, kesa, nullptr, false) {
   build();
-  if (sub) {
-    connect(sub, qOverload<pers_userdata *, bool &>(&tevqKesaPersTab2Sub::syncXML2Widgets), this,
-            &tevqKesaPersStammExtra3::syncXML2Widgets);
-    connect(sub, qOverload<pers_userdata *, bool &>(&tevqKesaPersTab2Sub::syncWidgets2XML), this,
-            &tevqKesaPersStammExtra3::syncWidgets2XML);
-    connect(sub, qOverload<bool &>(&tevqKesaPersTab2Sub::validate), this,
-            &tevqKesaPersStammExtra3::on_validate);
-    connect(sub, &tevqKesaPersTab2Sub::kNavigateTo, this,
-            &tevqKesaPersStammExtra3::hdlKNavigateTo);
-  }
+  tevqKesaPersConnectSub(sub, this, &tevqKesaPersStammExtra3::on_validate);
   connectMainWindow();
   setModuleFields();
 }
