@@ -11,6 +11,7 @@
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
 #include "ke_gui_app.h"
+#include "ke_pers_page_test.h"
 #include "ke_scripted_answers.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
@@ -23,48 +24,16 @@
 
 namespace {
 
-class MoExtra : public ::testing::Test {
+class MoExtra : public KePersPageTest<tevqKesaPersMoExtra> {
  protected:
   void SetUp() override {
-    ke_gui_app();
-    kesa.setCurrent(100, 2025, 6);
-    kesa.setGlobals(globals.globals());
-    kesa.setCurrentFirma(company.firma());
+    setUpEmployee(2025, 6);
     for (const char *m : {"pf", "url", "vbez"}) kesa.setModule(m, true);
-    p = company.addEmployee(1, "Albers", "Anna");
     ke_xml_set_text(&p->u_vj, "5");
     ke_xml_set_text(&p->u_lj, "30");
     ke_xml_set_text(&p->u_gen, "1.5");
-    pu.pnr = 1;
-    pu.type = SPOOL_FT_PERSONAL;
-    pu.p = p;
   }
-  void open(int flag = 0) {
-    sub = std::make_unique<tevqKesaPersTab2Sub>(nullptr, &kesa);
-    page = new tevqKesaPersMoExtra(sub.get(), &kesa, flag);
-    bool fail = false;
-    emit sub->syncXML2Widgets(&pu, fail);
-    EXPECT_FALSE(fail);
-  }
-  l_xml2_el_personal *writeBack() {
-    auto *out = static_cast<l_xml2_el_personal *>(l_xml2_el_personal_new(nullptr, nullptr));
-    pers_userdata wb = pu;
-    wb.p = out;
-    bool fail = false;
-    emit sub->syncWidgets2XML(&wb, fail);
-    EXPECT_FALSE(fail);
-    return out;
-  }
-
-  KeFixtureGlobals globals;
-  keFakeKesa kesa;
-  KeFixtureCompany company{100, "Muster GmbH"};
-  KeErrMessages errs{ke_gui_app()};
-  KeScriptedAnswers answers;
-  l_xml2_el_personal *p = nullptr;
-  pers_userdata pu;
-  std::unique_ptr<tevqKesaPersTab2Sub> sub;
-  tevqKesaPersMoExtra *page = nullptr;  // owned by sub
+  void open(int flag = 0) { openPage(flag); }
 };
 
 TEST_F(MoExtra, VacationDisplayFollowsCalendarAndMasterData) {

@@ -11,6 +11,7 @@
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
 #include "ke_gui_app.h"
+#include "ke_pers_page_test.h"
 #include "ke_scripted_answers.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
@@ -22,47 +23,15 @@
 
 namespace {
 
-class MoNbExtra2 : public ::testing::Test {
+class MoNbExtra2 : public KePersPageTest<tevqKesaPersMoNbExtra2> {
  protected:
   void SetUp() override {
-    ke_gui_app();
-    kesa.setCurrent(100, 2025, 2);
-    kesa.setGlobals(globals.globals());
-    kesa.setCurrentFirma(company.firma());
+    setUpEmployee(2025, 2);
     for (const char *m : {"atz", "vk", "foesj", "lkk", "stunden", "ak", "umlage_besonderheiten"})
       kesa.setModule(m, true);
-    p = company.addEmployee(1, "Albers", "Anna");
     ke_xml_set_text(&p->vk, "042");  // not among the company's institutions
-    pu.pnr = 1;
-    pu.type = SPOOL_FT_PERSONAL;
-    pu.p = p;
   }
-  void open() {
-    sub = std::make_unique<tevqKesaPersTab2Sub>(nullptr, &kesa);
-    page = new tevqKesaPersMoNbExtra2(sub.get(), &kesa);
-    bool fail = false;
-    emit sub->syncXML2Widgets(&pu, fail);
-    EXPECT_FALSE(fail);
-  }
-  l_xml2_el_personal *writeBack() {
-    auto *out = static_cast<l_xml2_el_personal *>(l_xml2_el_personal_new(nullptr, nullptr));
-    pers_userdata wb = pu;
-    wb.p = out;
-    bool fail = false;
-    emit sub->syncWidgets2XML(&wb, fail);
-    EXPECT_FALSE(fail);
-    return out;
-  }
-
-  KeFixtureGlobals globals;
-  keFakeKesa kesa;
-  KeFixtureCompany company{100, "Muster GmbH"};
-  KeErrMessages errs{ke_gui_app()};
-  KeScriptedAnswers answers;
-  l_xml2_el_personal *p = nullptr;
-  pers_userdata pu;
-  std::unique_ptr<tevqKesaPersTab2Sub> sub;
-  tevqKesaPersMoNbExtra2 *page = nullptr;  // owned by sub
+  void open() { openPage(); }
 };
 
 TEST_F(MoNbExtra2, CorrectionFileLeavesItsFieldsEditable) {

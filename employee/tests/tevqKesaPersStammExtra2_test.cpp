@@ -13,6 +13,7 @@
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
 #include "ke_gui_app.h"
+#include "ke_pers_page_test.h"
 #include "ke_scripted_answers.h"
 #include "ke_xml_config.h"
 #include "ke_xml_personal.h"
@@ -39,56 +40,18 @@ int extra2TestVwEditor(QWidget *, tevqKesaIf *, l_xml2_el_personal_vw *copy,
   return 1;
 }
 
-class StammExtra2 : public ::testing::Test {
+class StammExtra2 : public KePersPageTest<tevqKesaPersStammExtra2> {
  protected:
   void SetUp() override {
-    ke_gui_app();
-    kesa.setCurrent(100, 2025, 2);
-    kesa.setGlobals(globals.globals());
-    kesa.setCurrentFirma(company.firma());
+    setUpEmployee(2025, 2);
     for (const char *m : kExtra2TestModules) kesa.setModule(m, true);
-    p = company.addEmployee(1, "Albers", "Anna");
     ke_xml_set_text(&p->fl_foesj, "on");
     ke_xml_set_text(&p->fl_foesj_av_bez, "on");
     ke_xml_set_text(&p->pfkk, "777");
-    pu.pnr = 1;
-    pu.type = SPOOL_FT_PERSONAL;
-    pu.p = p;
   }
   void TearDown() override { tevqKesaPersStammExtra2::setVwEditor(nullptr); }
-  void open() {
-    sub = std::make_unique<tevqKesaPersTab2Sub>(nullptr, &kesa);
-    page = new tevqKesaPersStammExtra2(sub.get(), &kesa);
-    bool fail = false;
-    emit sub->syncXML2Widgets(&pu, fail);
-    EXPECT_FALSE(fail);
-  }
-  template <class W>
-  W *w(const char *key) {
-    auto *x = qobject_cast<W *>(page->widget(key));
-    EXPECT_NE(x, nullptr) << key;
-    return x;
-  }
-  l_xml2_el_personal *writeBack() {
-    auto *out = static_cast<l_xml2_el_personal *>(l_xml2_el_personal_new(nullptr, nullptr));
-    pers_userdata wb = pu;
-    wb.p = out;
-    bool fail = false;
-    emit sub->syncWidgets2XML(&wb, fail);
-    EXPECT_FALSE(fail);
-    return out;
-  }
+  void open() { openPage(); }
   QString vwCaption() { return w<QPushButton>(":pb_vw")->text(); }
-
-  KeFixtureGlobals globals;
-  keFakeKesa kesa;
-  KeFixtureCompany company{100, "Muster GmbH"};
-  KeErrMessages errs{ke_gui_app()};
-  KeScriptedAnswers answers;
-  l_xml2_el_personal *p = nullptr;  // owned by the company fixture
-  pers_userdata pu;
-  std::unique_ptr<tevqKesaPersTab2Sub> sub;
-  tevqKesaPersStammExtra2 *page = nullptr;  // owned by sub
 };
 
 TEST_F(StammExtra2, CarryForwardButtonCaptionAndCopy) {

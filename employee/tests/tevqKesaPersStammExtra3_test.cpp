@@ -11,6 +11,7 @@
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
 #include "ke_gui_app.h"
+#include "ke_pers_page_test.h"
 #include "ke_scripted_answers.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_firma_lists.h"
@@ -32,46 +33,14 @@ void extra3AddAzm(l_xml2_el_firma *f, const char *nr, const char *text) {
   tev_xml2_el_list_append(&f->azm_list, a);
 }
 
-class StammExtra3 : public ::testing::Test {
+class StammExtra3 : public KePersPageTest<tevqKesaPersStammExtra3> {
  protected:
   void SetUp() override {
-    ke_gui_app();
-    kesa.setCurrent(100, 2025, 2);
-    kesa.setGlobals(globals.globals());
-    kesa.setCurrentFirma(company.firma());
+    setUpEmployee(2025, 2);
     for (const char *m : {"sonder", "azm", "umlage_besonderheiten"}) kesa.setModule(m, true);
     extra3AddAzm(company.firma(), "0001", "Vollzeit");
-    p = company.addEmployee(1, "Albers", "Anna");
-    pu.pnr = 1;
-    pu.type = SPOOL_FT_PERSONAL;
-    pu.p = p;
   }
-  void open() {
-    sub = std::make_unique<tevqKesaPersTab2Sub>(nullptr, &kesa);
-    page = new tevqKesaPersStammExtra3(sub.get(), &kesa);
-    bool fail = false;
-    emit sub->syncXML2Widgets(&pu, fail);
-    EXPECT_FALSE(fail);
-  }
-  l_xml2_el_personal *writeBack() {
-    auto *out = static_cast<l_xml2_el_personal *>(l_xml2_el_personal_new(nullptr, nullptr));
-    pers_userdata wb = pu;
-    wb.p = out;
-    bool fail = false;
-    emit sub->syncWidgets2XML(&wb, fail);
-    EXPECT_FALSE(fail);
-    return out;
-  }
-
-  KeFixtureGlobals globals;
-  keFakeKesa kesa;
-  KeFixtureCompany company{100, "Muster GmbH"};
-  KeErrMessages errs{ke_gui_app()};
-  KeScriptedAnswers answers;
-  l_xml2_el_personal *p = nullptr;
-  pers_userdata pu;
-  std::unique_ptr<tevqKesaPersTab2Sub> sub;
-  tevqKesaPersStammExtra3 *page = nullptr;  // owned by sub
+  void open() { openPage(); }
 };
 
 TEST_F(StammExtra3, LevyMasterSwitchClearsItsFlags) {

@@ -16,6 +16,7 @@
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
 #include "ke_gui_app.h"
+#include "ke_pers_page_test.h"
 #include "ke_scripted_answers.h"
 #include "ke_xml_config.h"
 #include "ke_xml_firma.h"
@@ -43,55 +44,29 @@ void addKost(l_xml2_el_firma *f, const char *kost, const char *text) {
   tev_xml2_el_list_append(&f->kost_list, k);
 }
 
-class StammExtra : public ::testing::Test {
+class StammExtra : public KePersPageTest<tevqKesaPersStammExtra> {
  protected:
   void SetUp() override {
-    ke_gui_app();
-    kesa.setCurrent(100, 2025, 2);
-    kesa.setGlobals(globals.globals());
-    kesa.setCurrentFirma(company.firma());
+    setUpEmployee(2025, 2);
     addKost(company.firma(), "K1", "Verwaltung");
     addKost(company.firma(), "K2", nullptr);  // no name: not offered
     auto *bs = static_cast<l_xml2_el_firma_bs *>(l_xml2_el_firma_bs_new(nullptr, nullptr));
     ke_xml_set_text(&bs->nr, "1");
     ke_xml_set_text(&bs->name, "Werk Nord");
     tev_xml2_el_list_append(&company.firma()->bs_list, bs);
-    p = company.addEmployee(1, "Albers", "Anna");
     ke_xml_set_text(&p->bs, "001");
     ke_xml_set_text(&p->kost, "K1");
     ke_xml_set_text(&p->pf_ab_mo, "3");
     ke_xml_set_text(&p->pf_ab_year, "2025");
     ke_xml_set_text(&p->abschlag, "500.00");
     ke_xml_set_text(&p->vadat, "31.12.2024");
-    pu.pnr = 1;
-    pu.type = SPOOL_FT_PERSONAL;
-    pu.p = p;
   }
   void modules(bool on) {
     for (const char *m : kExtraModules) kesa.setModule(m, on);
   }
   tevqKesaPersStammExtra *open() {
-    sub = std::make_unique<tevqKesaPersTab2Sub>(nullptr, &kesa);
-    page = new tevqKesaPersStammExtra(sub.get(), &kesa);
-    bool fail = false;
-    emit sub->syncXML2Widgets(&pu, fail);
-    EXPECT_FALSE(fail);
+    openPage();
     return page;
-  }
-  template <class W>
-  W *w(const char *key) {
-    auto *x = qobject_cast<W *>(page->widget(key));
-    EXPECT_NE(x, nullptr) << key;
-    return x;
-  }
-  l_xml2_el_personal *writeBack() {
-    auto *out = static_cast<l_xml2_el_personal *>(l_xml2_el_personal_new(nullptr, nullptr));
-    pers_userdata wb = pu;
-    wb.p = out;
-    bool fail = false;
-    emit sub->syncWidgets2XML(&wb, fail);
-    EXPECT_FALSE(fail);
-    return out;
   }
   // The cost-centre field typed and left.
   void typeKost(const char *text) {
@@ -100,16 +75,6 @@ class StammExtra : public ::testing::Test {
     QTest::keyClicks(le, QString::fromLatin1(text));
     emit le->leaveChanged();
   }
-
-  KeFixtureGlobals globals;
-  keFakeKesa kesa;
-  KeFixtureCompany company{100, "Muster GmbH"};
-  KeErrMessages errs{ke_gui_app()};
-  KeScriptedAnswers answers;
-  l_xml2_el_personal *p = nullptr;  // owned by the company fixture
-  pers_userdata pu;
-  std::unique_ptr<tevqKesaPersTab2Sub> sub;
-  tevqKesaPersStammExtra *page = nullptr;  // owned by sub
 };
 
 TEST_F(StammExtra, GroupsFollowTheirModulesAndHiddenOnesKeepTheirValues) {
