@@ -3,6 +3,7 @@
 // its hrefs and subtotals, the gross mode, and the way into the employee
 // record.
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPageSize>
 #include <QPrintDialog>
