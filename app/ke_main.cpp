@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include "keDiffProtServices.h"
+#include "tevqKesaPrf.h"
 #include "ke_instance_lock.h"
 #include "ke_start_params.h"
 #include "ke_unattended.h"
@@ -125,6 +126,8 @@ void ke_main(int argc, char **argv, const ke_main_hooks *hooks) {
   tevqKesaRunSendInstall();
   // The test buttons of the settings pages run the connection tests.
   tevqKesaConnectionTestsInstall();
+  // The company and employee windows of run mode P run the re-entry check.
+  tevqKesaPrfInstall();
 
   auto *kesa = new tevqKesa(params, &exit_code);
   ke_unattended_set_log([w = QPointer<tevqKesa>(kesa)](const char *line) {

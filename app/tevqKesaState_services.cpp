@@ -25,6 +25,7 @@
 #include "tev_estack.h"
 #include "tev_file.h"
 #include "tev_mem.h"
+#include "tevqKesaPrf.h"
 #include "tevqKesaSpool.h"
 #include "tevqKesaState.h"
 #include "tevq_err.h"
@@ -39,7 +40,14 @@ void tevqKesaState::onlineHelp(const char *, bool) {}
 std::string tevqKesaState::onlineHelpTooltip(const char *) const { return {}; }
 
 
-int tevqKesaState::prf(void *) { return 0; }
+// The re-entry check of the whole period (run mode P); reply: three result
+// bytes of the caller, or null.
+int tevqKesaState::prf(void *reply) {
+  if (tevqKesaPrf::run(this, 0, static_cast<unsigned char *>(reply), 0, 0, 0,
+                       windowParent_.data()) != 0)
+    return 1;
+  return 0;
+}
 
 
 // The transfer object is made once with the configuration of that moment;

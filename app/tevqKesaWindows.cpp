@@ -4,6 +4,7 @@
 #include "tevqKesaConfig.h"
 #include "tevqKesaConfigDta.h"
 #include "tevqKesaDataImp.h"
+#include "tevqKesaDiffProt.h"
 #include "tevqKesaExp.h"
 #include "tevqKesaFknRename.h"
 #include "tevqKesaHign.h"
@@ -86,6 +87,12 @@ int tevqKesaWindowsStandIn::open(tevqKesaWindow which, QWidget *parent,
       tevqKesaConfig dlg(state_, parent);
       tevq_execDialog(&dlg);
       result->accepted = true;
+      return 0;
+    }
+    case tevqKesaWindow::DiffProt: {
+      // Closes only by its close button (or itself after a failure).
+      tevqKesaDiffProt dlg(state_, parent);
+      tevq_execDialog(&dlg);
       return 0;
     }
     case tevqKesaWindow::NoteView: {

@@ -80,7 +80,7 @@ class tevqKesaWindows {
 // Stands in for the windows not built yet: such a window is reported as not
 // constructed, with the line "<window> is not part of this build" on the
 // application's error stack. The login dialog, the import dialog and the
-// notes window, the renames of company number and period, the data
+// notes window, the change protocol, the renames of company number and period, the data
 // import with its deletion and the lists window are the real ones.
 class tevqKesaWindowsStandIn : public tevqKesaWindows {
  public:

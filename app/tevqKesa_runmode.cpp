@@ -32,10 +32,15 @@ void tevqKesa::startRunMode() {
 bool tevqKesa::completeRunMode() {
   const int mode = state_->runMode();
   if (mode == RUN_MODE_NONE) return true;
-  if (mode == RUN_MODE_P && state_->prf(nullptr) != 0) {
-    tevq_err("%s: prf() fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
-    return false;
+  if (mode == RUN_MODE_P) {
+    // The second entry ends only when it matches the first one.
+    unsigned char reply[3] = {0, 0, 0};
+    if (state_->prf(reply) != 0) {
+      tevq_err("%s: prf() fails", TEV_LOC);
+      tevq_internalError(TEV_LOC);
+      return false;
+    }
+    if (!reply[1]) return false;
   }
   if (state_->writeRunModePackage() != 0) {
     if (mode == RUN_MODE_R) runModeFailure("writeRunModePackage()");
