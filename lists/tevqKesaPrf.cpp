@@ -17,6 +17,7 @@
 #include "ke_xml_firma.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
+#include "tevQApplication.h"
 #include "tevQFrame.h"
 #include "tevQTextBrowser.h"
 #include "tev_estack.h"
@@ -86,6 +87,12 @@ class PrfDoc {
   const PrfDocType &t_;
   void *d_;
 };
+
+// The application's error stack, where the error box reads from.
+tev_el_estack *prfStack() {
+  tevQApplication *app = tevQApplication::instance();
+  return app ? app->estack() : wd_err_anchor();
+}
 
 bool prfFileExists(const std::string &path) {
   struct stat sb;
@@ -230,7 +237,7 @@ int tevqKesaPrf::doit() {
 
 int tevqKesaPrf::doFolder(const std::string &dir, const std::string *skipIn) {
   std::vector<std::string> names;
-  if (tevqKesaSpool::listFiles(dir.c_str(), &names, wd_err_anchor()) != 0) {
+  if (tevqKesaSpool::listFiles(dir.c_str(), &names, prfStack()) != 0) {
     tevq_err("%s: listFiles(%s) fails", TEV_LOC, dir.c_str());
     return 1;
   }
@@ -284,7 +291,7 @@ int tevqKesaPrf::doPnr(int mode, int pnr, int mo, int year) {
 
 int tevqKesaPrf::doPrf(const char *name, int kind, int mo, int year) {
   TEVQ_ASSERT(kind != SPOOL_FT_PERSONAL_BASE);
-  tev_el_estack *st = wd_err_anchor();
+  tev_el_estack *st = prfStack();
   const bool firma = kind == SPOOL_FT_FIRMA;
   const PrfDocType &t = firma ? kPrfFirmaDoc : kPrfPersonalDoc;
   const std::string dir = kesa->currentZrDir();
@@ -368,7 +375,7 @@ int tevqKesaPrf::doPrf(const char *name, int kind, int mo, int year) {
 void tevqKesaPrf::patch() {
   TEVQ_ASSERT(patchData_);
   TEVQ_ASSERT(!patchFname_.empty());
-  tev_el_estack *st = wd_err_anchor();
+  tev_el_estack *st = prfStack();
   const char *path = patchFname_.c_str();
   // A record is written back; a first entry with nothing left goes.
   void *record = patchDesc_ == ke_xml_firma_desc
