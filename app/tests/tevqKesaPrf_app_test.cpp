@@ -18,18 +18,25 @@
 
 #include "ke_app_env.h"
 #include "ke_gui_app.h"
+#include "ke_k_nav.h"
 #include "ke_main.h"
 #include "ke_scripted_answers.h"
 #include "ke_start_params.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_personal_lists.h"
 #include "personal_files.h"
+#include "tevQApplication.h"
 #include "tevQTextBrowser.h"
 #include "tevQPushButton.h"
 #include "tev_estack.h"
 #include "tev_mem.h"
 #include "tevqKesa.h"
 #include "tevqKesaDiffProt.h"
+#include "tevqKesaFirma.h"
+#include "tevqKesaPers.h"
+#include "tevqKesaFirmaPage.h"
+#include "tevqKesaLineEdit.h"
+#include "tevqKesaPrf.h"
 #include "tevqKesaSpool.h"
 #include "tevqKesaState.h"
 
@@ -127,6 +134,42 @@ TEST_F(PrfInApp, CheckOfThePeriodAnswersInItsResultBytes) {
   ASSERT_EQ(answers.shown().size(), 2u);
   EXPECT_EQ(answers.shown()[0].className, QStringLiteral("tevqKesaPrf"));
   EXPECT_NE(answers.shown()[0].title.indexOf(QStringLiteral(" Alles")), -1);
+}
+
+TEST_F(PrfInApp, CompanyWindowChecksTheCompanyFileThroughItsHook) {
+  ke_start_params p;
+  p.run_mode = RUN_MODE_P;
+  p.run_fkn = 123;
+  p.run_month = 1;
+  p.run_year = 2025;
+  auto s = ke_app_logged_in_state(env, p);
+  ASSERT_FALSE(::testing::Test::HasFailure());
+  s->setCurrent(123, 2025, 1);
+  s->syncCurrent(true);
+  tevqKesaPrfInstall();
+  std::unique_ptr<tevqKesaKNav, void (*)(tevqKesaKNav *)> path(href2KNav("FIRMA>ADR>ORT", nullptr),
+                                                               tevqKesaKNavFree);
+  s->navigateTo(path.get());
+  auto *w = qobject_cast<tevqKesaFirma *>(s->firmaWindow());
+  ASSERT_NE(w, nullptr);
+  // The company file is the same in both entries: no dialog.
+  KeScriptedAnswers answers;
+  unsigned char r[4] = {};
+  w->prf(r);
+  EXPECT_EQ(r[0] * 100 + r[1] * 10 + r[2], 110);
+  EXPECT_TRUE(answers.shown().empty());
+  // A name entered differently the second time: saved, shown, corrected.
+  w->fieldPage("firma_allg")->field("FIRMA")->setVal("Zweite Erfassung");
+  answers.press(QStringLiteral("Korrektur"));
+  w->prf(r);
+  EXPECT_EQ(r[0] * 100 + r[1] * 10 + r[2], 10) << prfAppText(ke_gui_app()->estack());
+  ASSERT_EQ(answers.shown().size(), 1u);
+  EXPECT_NE(answers.shown()[0].title.indexOf(QStringLiteral(" Firma")), -1);
+  EXPECT_NE(answers.shown()[0].text.indexOf(QStringLiteral("Zweite Erfassung")), -1);
+  tevqKesaFirma::setPrfHook(nullptr);
+  tevqKesaPers::setPrfHook(nullptr);
+  w->close();
+  QCoreApplication::processEvents();
 }
 
 TEST_F(PrfInApp, BeendenOfModePWaitsForTheCorrections) {
