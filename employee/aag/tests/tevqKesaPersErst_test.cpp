@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "ke_pers_page_test.h"
+#include "../../tests/ke_pers_page_test.h"
 #include "ke_xml_config.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_personal.h"

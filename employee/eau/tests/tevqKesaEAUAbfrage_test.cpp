@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "ke_employee_fixture.h"
-#include "ke_pers_page_test.h"
+#include "../../tests/ke_employee_fixture.h"
+#include "../../tests/ke_pers_page_test.h"
 #include "ke_xml_config.h"
 #include "ke_xml_eau.h"
 #include "ke_xml_personal.h"
