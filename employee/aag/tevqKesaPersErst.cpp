@@ -306,17 +306,32 @@ int tevqKesaPersErst::syncAAG2UFZ(const l_xml2_el_personal_erst *erst, bool unli
     return 1;
   }
   std::unique_ptr<l_xml2_el_personal_ufz, void (*)(void *)> hold(u, l_xml2_el_personal_ufz_free);
-  if (!u || !u->days) return 0;
+  // Nothing to clear in a month without absences.
+  if (unlink && (!u || !u->days)) return 0;
   const mx_const *c = kesa ? kesa->currentConst() : nullptr;
   const char *aid = c ? mx_ufz_id2aid(c, type) : nullptr;
-  if (!aid || !*aid) {
+  const char *nopAid = c ? mx_ufz_id2aid(c, MX_CONST_UFZ_ID_NOP) : nullptr;
+  if (!aid || !*aid || !nopAid || !*nopAid) {
     tevq_err("%s: mx_ufz_id2aid() %d fails", TEV_LOC, type);
     return 1;
   }
-  std::string days = u->days;
+  // A month that had no absence yet gets its entry: the application's days
+  // show in the calendar.
+  const bool create = !u;
+  if (!u) {
+    u = static_cast<l_xml2_el_personal_ufz *>(l_xml2_el_personal_ufz_new(nullptr, nullptr));
+    hold.reset(u);
+    ke_xml_set_text(&u->year, std::to_string(year).c_str());
+    ke_xml_set_text(&u->mo, std::to_string(month_).c_str());
+  }
+  std::string days = u->days ? u->days : "";
+  if (create && month_ >= 1 && month_ <= 12) {
+    const size_t dim = static_cast<size_t>(mx_ufz_days_in_month(year, month_));
+    if (days.size() < dim) days.append(dim - days.size(), nopAid[0]);
+  }
   if (!pers_erst_link_days(days, erst->from, erst->to, month_, year, aid[0])) return 0;
   ke_xml_set_text(&u->days, days.c_str());
-  if (ufz_->setMoUfz(u) != 0) {
+  if (ufz_->setMoUfz(u, create) != 0) {
     tevq_err("%s: setMoUfz() fails", TEV_LOC);
     return 1;
   }

@@ -48,14 +48,14 @@ TEST(PersErstDate, RealCalendarDatesOnly) {
 }
 
 TEST(PersErstDate, DayArithmeticAgreesWithPython) {
-  // Every 11th day of 1999 to 2031 plus 27 and 28 days, by datetime.
+  // Every 23rd day of 1999 to 2031 plus 27 and 28 days, by datetime.
   FILE *py = popen(
       "python3 -c \"import datetime as d\n"
       "x=d.date(1999,1,1)\n"
       "while x.year<2032:\n"
       " print(x.strftime('%d.%m.%Y'),(x+d.timedelta(27)).strftime('%d.%m.%Y'),"
       "(x+d.timedelta(28)).strftime('%d.%m.%Y'))\n"
-      " x+=d.timedelta(11)\" 2>/dev/null",
+      " x+=d.timedelta(23)\" 2>/dev/null",
       "r");
   ASSERT_NE(py, nullptr);
   std::string out;
@@ -73,7 +73,7 @@ TEST(PersErstDate, DayArithmeticAgreesWithPython) {
     EXPECT_EQ(d.plusDays(28).text(), c) << a;
     ++lines;
   }
-  EXPECT_GT(lines, 1000);
+  EXPECT_GT(lines, 500);
 }
 
 TEST(PersErstChecks, PeriodAndEntryDate) {

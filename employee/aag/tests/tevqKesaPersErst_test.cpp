@@ -43,6 +43,9 @@ class PersErst : public KePersPageTest<tevqKesaPersErst> {
     kesa.setCurrentPnr(1);
     ke_xml_set_text(&company.firma()->kz_uml, "1");
     ke_fixture_add_ufz(p, 2025, 4, std::string(30, nop()).c_str());
+    // The fixture's employee comes with an application: start without.
+    tev_xml2_el_list_free(p->erst_list, l_xml2_el_personal_erst_free);
+    p->erst_list = nullptr;
     ke_xml_set_text(&kesa.config()->fl_in_no_ask_del, "0");
   }
   void TearDown() override {
@@ -120,13 +123,16 @@ TEST_F(PersErst, NewIllnessMarksItsDaysAndDeletingClearsThem) {
   EXPECT_EQ(row->text(2), QStringLiteral("09.04.2025"));
   EXPECT_STREQ(tevqKesaPersErst::erstOf(row)->seqnr, "1");
   const char lfz = code(MX_CONST_UFZ_ID_LFZ);
-  EXPECT_EQ(days(), std::string(4, nop()) + std::string(5, lfz) + std::string(21, nop()));
+  // The calendar keeps 31 day codes per month.
+  EXPECT_EQ(days().substr(0, 30),
+            std::string(4, nop()) + std::string(5, lfz) + std::string(21, nop()));
 
   page->listView()->setCurrentItem(row);
   answers.answer(11);
   page->deleteButton()->click();
   EXPECT_EQ(page->listView()->topLevelItemCount(), 0);
-  EXPECT_EQ(days(), std::string(30, nop()));
+  // Cleared; a month left without absence keeps no entry in the calendar.
+  EXPECT_EQ(days().find(lfz), std::string::npos);
   // The number never falls while the page lives.
   EXPECT_EQ(page->seqnr(), 1);
   l_xml2_el_personal *out = writeBack();
@@ -217,7 +223,8 @@ TEST_F(PersErst, ChangingAnApplicationMovesItsDays) {
   l_xml2_el_personal_erst *e = tevqKesaPersErst::erstOf(row);
   EXPECT_STREQ(e->seqnr, "4");
   EXPECT_STREQ(e->art, "1");
-  EXPECT_EQ(days(), std::string(6, nop()) + std::string(5, lfz) + std::string(19, nop()));
+  EXPECT_EQ(days().substr(0, 30),
+            std::string(6, nop()) + std::string(5, lfz) + std::string(19, nop()));
   // A new one is numbered above every number shown, even after a delete.
   ke_xml_set_text(&kesa.config()->fl_in_no_ask_del, "1");
   page->deleteButton()->click();
