@@ -748,10 +748,17 @@ int tevqKesaPersUfz::getMoUfz(int mo, int year, l_xml2_el_personal_ufz **out, bo
   return 0;
 }
 
-int tevqKesaPersUfz::setMoUfz(l_xml2_el_personal_ufz *ufz) {
+int tevqKesaPersUfz::setMoUfz(l_xml2_el_personal_ufz *ufz) { return setMoUfz(ufz, false); }
+
+int tevqKesaPersUfz::setMoUfz(l_xml2_el_personal_ufz *ufz, bool create) {
   TEVQ_ASSERT(ufz);
-  l_xml2_el_personal_ufz *u =
-      tevqKesaPersUfzMonth::find(list_, ufz->year ? std::atoi(ufz->year) : 0, ufz->mo ? std::atoi(ufz->mo) : 0);
+  const int y = ufz->year ? std::atoi(ufz->year) : 0;
+  const int m = ufz->mo ? std::atoi(ufz->mo) : 0;
+  l_xml2_el_personal_ufz *u = tevqKesaPersUfzMonth::find(list_, y, m);
+  if (!u && create && m >= 1 && m <= 12) {
+    tevqKesaPersUfzMonth::writeBack(&list_, y, m, ufz->days ? ufz->days : "", true);
+    u = tevqKesaPersUfzMonth::find(list_, y, m);
+  }
   if (!u) {
     tevq_err("%s: l_xml2_el_personal_ufz_lookup(, %s, %s) NULL", TEV_LOC,
              ufz->year ? ufz->year : "", ufz->mo ? ufz->mo : "");

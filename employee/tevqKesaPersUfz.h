@@ -52,6 +52,9 @@ class tevqKesaPersUfz : public tevqKesaDialog {
   // Takes DAYS of ufz into the working list's entry of its month and
   // redraws; 1 when the list has no entry for that month.
   int setMoUfz(l_xml2_el_personal_ufz *ufz);
+  // With create, a month without entry gets one (for the reimbursement
+  // applications, which mark days of a month that had no absence yet).
+  int setMoUfz(l_xml2_el_personal_ufz *ufz, bool create);
 
   // The company's working day and holiday name of a day (null: none).
   bool isWorkday(const QDate &d) const;

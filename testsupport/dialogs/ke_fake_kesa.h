@@ -38,6 +38,8 @@ class keFakeKesa : public tevqKesaIf {
   void setOnlineHelp(bool on) { onlineHelp_ = on; }
   void setHelpText(const std::string &key, const std::string &text) { helpTexts_[key] = text; }
   void setRoot(bool on) { root_ = on; }
+  // The employee shown in the employee window (default 0: none).
+  void setCurrentPnr(int pnr) { pnr_ = pnr; }
   // Not owned: the test keeps them alive while the fake uses them.
   void setGlobals(Globals *g) { globals_ = g; }
   void setCurrentInfo(ke_xml_info *info) { info_ = info; }
@@ -99,7 +101,7 @@ class keFakeKesa : public tevqKesaIf {
   QWidget *firmaWindow() const override { return firmaWindow_; }
   QWidget *persWindow() const override { return persWindow_; }
   QWidget *navWindow() const override { return navWindow_; }
-  int currentPnr() const override { return 0; }
+  int currentPnr() const override { return pnr_; }
   int currentPersMo() const override { return 0; }
   const char *currentZrDir() const override;
   const char *mailDir() const override { return mailDir_.c_str(); }
@@ -237,6 +239,7 @@ class keFakeKesa : public tevqKesaIf {
   QWidget *firmaWindow_ = nullptr;
   QWidget *persWindow_ = nullptr;
   QWidget *navWindow_ = nullptr;
+  int pnr_ = 0;
   tevqKesaRet *ret_ = nullptr;    // not owned
   tevqKesaRet *moRet_ = nullptr;  // not owned
 };
