@@ -48,6 +48,12 @@ const char *keupd_loc(const char *function, int line) {
 }
 #define KEUPD_LOC(fn) keupd_loc(fn, __LINE__)
 
+// The application's error stack (the process-wide one without application).
+tev_el_estack *keupd_estack() {
+  tevQApplication *app = tevQApplication::instance();
+  return app ? app->estack() : wd_err_anchor();
+}
+
 // Shows the application's error stack in the failure dialog and clears it.
 void keupd_show_trail(const char *where) {
   if (tevQApplication *app = tevQApplication::instance())
@@ -420,9 +426,7 @@ int cleanupRegistry() {
   }
   keupd_free_found(s);
   if (deleted && !s.move_requested && !s.ke_dat_home.empty()) {
-    tevQApplication *app = tevQApplication::instance();
-    tev_el_estack *st = app ? app->estack() : wd_err_anchor();
-    if (win32RegSetKeRegVal(kKeUpdValueName, s.ke_dat_home.c_str(), st) != 0) {
+    if (win32RegSetKeRegVal(kKeUpdValueName, s.ke_dat_home.c_str(), keupd_estack()) != 0) {
       tevq_err("%s: win32RegSetKeRegVal() fails", whereText.c_str());
       result = 1;
     }
@@ -466,9 +470,7 @@ int keupd_move() {
     }
   }
   if (!failed) {
-    tevQApplication *app = tevQApplication::instance();
-    tev_el_estack *st = app ? app->estack() : wd_err_anchor();
-    if (win32RegSetKeRegVal(kKeUpdValueName, to.c_str(), st) != 0) {
+    if (win32RegSetKeRegVal(kKeUpdValueName, to.c_str(), keupd_estack()) != 0) {
       tevq_err("%s: win32RegSetKeRegVal() fails", whereText.c_str());
       keupd_show_trail(whereText.c_str());
       failed = true;
@@ -479,7 +481,7 @@ int keupd_move() {
       // Only what this run made goes: a destination that was there before
       // keeps its own files.
       if (!existed) {
-        if (tev_rmdir(to.c_str(), nullptr) != 0) {
+        if (tev_rmdir(to.c_str(), keupd_estack()) != 0) {
           tevq_err("%s: tev_rmdir(%s) fails: %s", whereText.c_str(), to.c_str(),
                    errno ? strerror(errno) : "-");
           keupd_show_trail(whereText.c_str());
@@ -500,7 +502,7 @@ int keupd_move() {
   }
   if (copy) {
     errno = 0;
-    if (tev_rmdir(from.c_str(), nullptr) != 0) {
+    if (tev_rmdir(from.c_str(), keupd_estack()) != 0) {
       tevq_err("%s: tev_rmdir(%s) fails: %s", whereText.c_str(), from.c_str(),
                errno ? strerror(errno) : "-");
       keupd_show_trail(whereText.c_str());

@@ -112,7 +112,10 @@ TEST_F(KeUpdater, TooFewArgumentsGiveTheUsageAndTheHint) {
     KeScriptedAnswers answers;
     answers.answer(0);
     EXPECT_EQ(run(args), 1);
-    EXPECT_EQ(err, kKeUpdTestUsage);
+    // The usage text closes the output (an icon warning may come first).
+    const std::string usage = kKeUpdTestUsage;
+    ASSERT_GE(err.size(), usage.size()) << err;
+    EXPECT_EQ(err.substr(err.size() - usage.size()), usage);
     ASSERT_EQ(answers.shown().size(), 1u);
     EXPECT_EQ(answers.shown()[0].className, QStringLiteral("tevqStdDialog"));
     EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral("'Extras>Programm aktualisieren'")));
