@@ -217,6 +217,26 @@ TEST_F(KeUpdaterMove, WithCopyMovesTheTreeAndRestarts) {
   EXPECT_EQ(started(), "-M\nDas Datenverzeichnis wurde verschoben.\n");
 }
 
+TEST_F(KeUpdaterMove, TheBuiltProgramMovesAsAProcess) {
+  // Quoted paths as the older command line gave them; the registry file of
+  // this test; no display. The platform's font caches live until the end
+  // of the process, which the leak checker of sanitizer builds is told.
+  ke_write_file(tmp.file("lsan.supp"), "leak:libfontconfig\nleak:libfreetype\n");
+  std::string out;
+  const int rc = ke_run("LSAN_OPTIONS=suppressions='" + tmp.file("lsan.supp") +
+                            "' KE_REGISTRY_FILE='" + tmp.file("registry.ini") +
+                            "' QT_QPA_PLATFORM=offscreen timeout 60 '" KE_UPDATE25 "' -d 1 \"'" +
+                            from + "'\" '" + to + "' '" + home() + "' 2>&1",
+                        &out);
+  EXPECT_EQ(rc, 0) << out;
+  EXPECT_TRUE(sameAsOriginal(to));
+  EXPECT_FALSE(fs::exists(from));
+  EXPECT_EQ(registryValue("HKEY_LOCAL_MACHINE\\SOFTWARE\\t.e.v. Kontorix GmbH\\KesaOnline",
+                          "KE_DAT_HOME"),
+            to);
+  EXPECT_EQ(started(), "-M\nDas Datenverzeichnis wurde verschoben.\n");
+}
+
 TEST_F(KeUpdaterMove, WithoutCopyOnlyRecordsThePlace) {
   fs::create_directories(to);
   EXPECT_EQ(run({"-d", "0", from, to, home()}), 0);
