@@ -63,6 +63,7 @@ struct mx_const;
 struct tev_el_estack;
 
 class tevqKesaAngtt;
+class tevqKesaKeUpdate;
 
 class tevqKesaState : public tevqKesaIf {
   Q_OBJECT
@@ -356,6 +357,36 @@ class tevqKesaState : public tevqKesaIf {
   // Removes what an earlier program update left below the data directory
   // (downloads and backups); 0, or 1 with lines on the application's stack.
   int keUpdateCleanup();
+
+  // --- online update and updater start (tevqKesaState_keupdate.cpp) -------------------
+  // Sets up the one update dialog (made on first use) for the route of the
+  // configuration and starts the check. Quiet: the dialog stays hidden and
+  // reports through its signals; else it runs modally and its result is
+  // evaluated. 0, or 1 with lines on the application's error stack.
+  int keUpdate(bool quiet);
+  // After the update dialog closed: a program update starts the updater and
+  // ends the program; updated reference data are reloaded; the documents are
+  // shown when asked for.
+  void ke_update_complete();
+  // Starts the updater: to install a downloaded program update, or to move
+  // the data directory to newDir (copying it when copy is set). 0 when it
+  // was started, 1 with a line on the application's error stack.
+  int startKeUpdate();
+  int startKeUpdate(const std::string &newDir, bool copy);
+  // The update address: the configured one unless the default is chosen.
+  std::string keUpdateUrl() const;
+  // The update dialog (null before the first check).
+  tevqKesaKeUpdate *keUpdateDialog() const;
+
+ public slots:
+  void on_ke_update_found_updates();
+  void on_ke_update_error();
+
+ signals:
+  // The lists window is asked for at its documents.
+  void documentsRequested();
+
+ public:
   // Gives the company a new data key (all its files are re-enciphered, all
   // or nothing); a company without key-ring entry gets its first one
   // (*created set). 0, or 1 with lines on the application's error stack.
@@ -707,6 +738,16 @@ class tevqKesaState : public tevqKesaIf {
     ~AngttSlot();
   };
   AngttSlot angtt_;
+  // The update dialog, kept from the first check on.
+  struct KeUpdateSlot {
+    QPointer<QWidget> dialog;  // owned (a tevqKesaKeUpdate)
+    ~KeUpdateSlot();
+  };
+  KeUpdateSlot keUpdate_;
+  // Sets the update dialog up for the configured route (proxy values of the
+  // configuration also when its proxy flag is off, with anyProxy). 0, or 1
+  // with lines on the application's error stack.
+  int keUpdateSetup(bool quiet, bool anyProxy, const char *where);
   // Makes (fkn, year, month) current and synchronises the working state.
   void zrMakeCurrent(int fkn, int year, int month);
   void zrLogPeriod();

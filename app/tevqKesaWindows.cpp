@@ -181,6 +181,10 @@ int tevqKesaWindowsStandIn::open(tevqKesaWindow which, QWidget *parent,
     case tevqKesaWindow::CloseAbst:
       if (abst_) abst_->hide();
       return 0;
+    case tevqKesaWindow::KeUpdate:
+      return state_->keUpdate(false) != 0 ? 1 : 0;
+    case tevqKesaWindow::UpdaterMove:
+      return state_->startKeUpdate(args.path, args.copy) != 0 ? 1 : 0;
     default:
       break;
   }

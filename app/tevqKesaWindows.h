@@ -80,8 +80,9 @@ class tevqKesaWindows {
 // Stands in for the windows not built yet: such a window is reported as not
 // constructed, with the line "<window> is not part of this build" on the
 // application's error stack. The login dialog, the import dialog and the
-// notes window, the change protocol, the renames of company number and period, the data
-// import with its deletion and the lists window are the real ones.
+// notes window, the change protocol, the renames of company number and period, the
+// data import with its deletion, the lists window, the update and the updater
+// start are the real ones.
 class tevqKesaWindowsStandIn : public tevqKesaWindows {
  public:
   explicit tevqKesaWindowsStandIn(tevqKesaState *state) : state_(state) {}

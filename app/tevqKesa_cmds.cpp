@@ -44,6 +44,7 @@ void tevqKesa::connectCommands() {
     handlers_[c.cmd] = [s, slot] { (s->*slot)(); };
   }
   handlers_[KE_CMD_LV] = handlers_[KE_CMD_WIN_LV] = [this] { openLists(false); };
+  connect(s, &tevqKesaState::documentsRequested, this, [this] { openLists(true); });
   connect(s, &tevqKesaState::raiseRequested, this, [this] {
     raise();
     activateWindow();

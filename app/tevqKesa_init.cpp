@@ -125,6 +125,12 @@ void tevqKesa::init() {
     tevq_stdInfo("%s", state_->startMessage().c_str());
   // --- files named on the command line (tevqKesa_cmds.cpp) ---
   if (state_->runMode() == RUN_MODE_NONE) startImport();
+  // --- the quiet update check (tevqKesaState_keupdate.cpp) ---
+  if (state_->runMode() == RUN_MODE_NONE &&
+      ke_xml_same_text(state_->config()->fl_dta_live_update, "1") && state_->keUpdate(true) != 0) {
+    tevq_err("%s: keUpdate() fails", TEV_LOC);
+    tevq_internalError(TEV_LOC);
+  }
   if (state_->runMode() == RUN_MODE_NONE && state_->openDocs()) openLists(true);
   if (state_->runMode() == RUN_MODE_R) complete();
 }

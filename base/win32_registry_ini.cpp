@@ -162,3 +162,59 @@ bool Win32RegistryIni::setValue(const std::string &key, const std::string &name,
   s->entries.push_back({name, value});
   return true;
 }
+
+namespace {
+
+// Whether key lies below parent ("" is the parent of every key); then
+// *rest is the path after parent and its backslash.
+bool regini_below(const std::string &key, const std::string &parent, std::string *rest) {
+  if (parent.empty()) {
+    *rest = key;
+    return !key.empty();
+  }
+  if (key.size() <= parent.size() + 1 || key[parent.size()] != '\\') return false;
+  if (!same_nocase(key.substr(0, parent.size()), parent)) return false;
+  *rest = key.substr(parent.size() + 1);
+  return true;
+}
+
+}  // namespace
+
+bool Win32RegistryIni::keyExists(const std::string &key) const {
+  std::string rest;
+  for (const Section &s : sections_)
+    if (same_nocase(s.key, key) || regini_below(s.key, key, &rest)) return true;
+  return false;
+}
+
+std::vector<std::string> Win32RegistryIni::subkeys(const std::string &key) const {
+  std::vector<std::string> out;
+  std::string rest;
+  for (const Section &s : sections_) {
+    if (!regini_below(s.key, key, &rest)) continue;
+    std::string name = rest.substr(0, rest.find('\\'));
+    if (name.empty()) continue;
+    bool seen = false;
+    for (const std::string &n : out)
+      if (same_nocase(n, name)) seen = true;
+    if (!seen) out.push_back(name);
+  }
+  return out;
+}
+
+std::vector<Win32RegistryIni::Entry> Win32RegistryIni::values(const std::string &key) const {
+  const Section *s = find(key);
+  return s ? s->entries : std::vector<Entry>();
+}
+
+int Win32RegistryIni::removeTree(const std::string &key) {
+  int removed = 0;
+  std::string rest;
+  for (size_t i = sections_.size(); i-- > 0;) {
+    if (same_nocase(sections_[i].key, key) || regini_below(sections_[i].key, key, &rest)) {
+      sections_.erase(sections_.begin() + static_cast<long>(i));
+      ++removed;
+    }
+  }
+  return removed;
+}

@@ -35,11 +35,21 @@ class Win32RegistryIni {
   // false, nothing changed.
   bool setValue(const std::string &key, const std::string &name, const std::string &value);
 
- private:
+  // A key exists when its section does or when a section lies below it.
+  bool keyExists(const std::string &key) const;
+  // The names of the direct subkeys of key in stored order (first section
+  // met), as spelt there; "" lists the top keys.
+  std::vector<std::string> subkeys(const std::string &key) const;
   struct Entry {
     std::string name;
     std::string value;
   };
+  // The values of key in stored order (empty when it has none).
+  std::vector<Entry> values(const std::string &key) const;
+  // Removes key with everything below it; the number of sections removed.
+  int removeTree(const std::string &key);
+
+ private:
   struct Section {
     std::string key;
     std::vector<Entry> entries;

@@ -17,6 +17,8 @@ PACKAGES=(
   curl tinyproxy
   # the web browser is started through the desktop's opener
   xdg-utils
+  # the updater sets the C locale "de_DE"
+  locales-all
   # headless GUI checks
   xvfb xauth fonts-dejavu-core
 )

@@ -28,6 +28,7 @@
 #include "http_transfer.h"
 #include "ke_xml_ke_update.h"
 #include "tevQApplication.h"
+#include "tevqKesaError.h"
 #include "tevqKesaFileTransfer2.h"
 #include "tevqKesaLog.h"
 #include "tev_estack.h"
@@ -92,10 +93,17 @@ tevqKesaKeUpdate::tevqKesaKeUpdate(bool main_program_, QWidget *parent)
   connect(this, &tevqKesaKeUpdate::I_downloadIndexComplete, this,
           &tevqKesaKeUpdate::on_download_index_complete, Qt::QueuedConnection);
   setStatus(StatusIdle);
+  if (!main_program && app) {
+    app->setEmitErrMessage(true);
+    connect(app, &tevQApplication::errMessage, this, &tevqKesaKeUpdate::on_app_ErrMessage);
+  }
   constructed_ = true;
 }
 
 tevqKesaKeUpdate::~tevqKesaKeUpdate() {
+  // The failure dialog shows the application's errors again.
+  if (!main_program)
+    if (tevQApplication *app = tevQApplication::instance()) app->setEmitErrMessage(false);
   delete ft_index2;
   releaseHttp();
   ke_xml_ke_update_free(index);
@@ -621,4 +629,23 @@ void tevqKesaKeUpdate::on_completed(signed request) {
                http->curlError() ? http->curlError() : "", http->httpCode(),
                http->internalError() ? http->internalError() : "", http->responseText().c_str());
   ft_status = 3;
+}
+
+void tevqKesaKeUpdate::on_app_ErrMessage(const char *text, tev_el_estack *stack) {
+  if (!stack) return;
+  tev_err_push(stack, -1, "%s", "");
+  tev_err_push(stack, -1, "keHome: %s", ke_home.c_str());
+  if (http) {
+    http->setUrl(transfer_url.c_str());
+    tevqKesaError::execDialog(this, text, fkn_string.c_str(), stack, ke_home.c_str(), nullptr,
+                              nullptr, fkn, http);
+    if (!upd_url.empty()) http->setUrl(upd_url.c_str());
+    return;
+  }
+  const std::string certDir = ke_home + "/etc";
+  tevqKesaError::execDialogFileTransfer(
+      this, text, fkn_string.c_str(), stack, ke_home.c_str(), nullptr, nullptr, fkn,
+      transfer_url.c_str(), users_dir.c_str(), certDir.c_str(), keupd_opt(has_proxy_host, proxy_host),
+      proxy_port, keupd_opt(has_proxy_user, proxy_user),
+      keupd_opt(has_proxy_password, proxy_password), timeout_ms);
 }

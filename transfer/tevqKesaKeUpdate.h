@@ -44,7 +44,8 @@ class tevqKesaKeUpdate : public tevQDialog {
   };
 
   // main_program: the main program's check (data files installed here,
-  // program files left to the updater); false: the updater's installation.
+  // program files left to the updater); false: the updater's installation,
+  // which shows the application's errors itself while it exists.
   explicit tevqKesaKeUpdate(bool main_program, QWidget *parent = nullptr);
   ~tevqKesaKeUpdate() override;
   bool constructed() const { return constructed_; }
@@ -88,6 +89,9 @@ class tevqKesaKeUpdate : public tevQDialog {
   void on_download_index_complete();
   void on_pb_result();
   void on_ft_read_transfer_progress(int done, int total);
+  // Updater: an error of the application, shown in the error dialog that
+  // can send a report over this dialog's route.
+  void on_app_ErrMessage(const char *text, struct tev_el_estack *stack);
   void on_progressChanged(double done, double total);
   void on_started();
   void on_completed(signed request);

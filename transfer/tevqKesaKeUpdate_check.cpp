@@ -12,13 +12,14 @@
 #include <cstring>
 #include <string>
 
+#include <openssl/evp.h>
+
 #include "ke_version.h"
 #include "ke_xml_ke_update.h"
 #include "tevqKesaKeUpdate.h"
 #include "tevqKesaLog.h"
 #include "tev_estack.h"
 #include "tev_file.h"
-#include "tev_md5.h"
 #include "tev_mem.h"
 
 namespace {
@@ -61,11 +62,17 @@ const char *tevqKesaKeUpdate::getMd5(const char *path, tev_el_estack *estack) {
     TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("fopen()"));
     return nullptr;
   }
-  tev_md5_ctx ctx;
-  tev_md5_init(&ctx);
+  // OpenSSL's digest: the check reads every installed file.
+  EVP_MD_CTX *ctx = EVP_MD_CTX_new();
+  bool ok = ctx && EVP_DigestInit_ex(ctx, EVP_md5(), nullptr) == 1;
   char block[65536];
   size_t n;
-  while ((n = fread(block, 1, sizeof block, in)) > 0) tev_md5_update(&ctx, block, unsigned(n));
+  while (ok && (n = fread(block, 1, sizeof block, in)) > 0)
+    ok = EVP_DigestUpdate(ctx, block, n) == 1;
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int len = 0;
+  ok = ok && EVP_DigestFinal_ex(ctx, digest, &len) == 1 && len == 16;
+  EVP_MD_CTX_free(ctx);
   if (ferror(in)) {
     TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("ferror()"));
     fclose(in);
@@ -75,8 +82,10 @@ const char *tevqKesaKeUpdate::getMd5(const char *path, tev_el_estack *estack) {
     TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("fclose()"));
     return nullptr;
   }
-  unsigned char digest[16];
-  tev_md5_final(digest, &ctx);
+  if (!ok) {
+    tev_err_push(estack, -1, "%s: %s; MD5 digest fails", TEV_LOC, path);
+    return nullptr;
+  }
   for (int i = 0; i < 16; ++i) snprintf(digestText + 2 * i, 3, "%02x", digest[i]);
   return digestText;
 }

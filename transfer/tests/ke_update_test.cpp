@@ -203,6 +203,9 @@ TEST_F(KeUpdateCheck, DownloadIsCheckedAfterGunzip) {
   ke_write_file(tmp.file("plain"), content);
   std::string md5 = keupd_md5(tmp.file("plain"));
   ASSERT_EQ(md5.size(), 32u);
+  std::string peer;
+  ASSERT_EQ(ke_run("md5sum '" + tmp.file("plain") + "'", &peer), 0);
+  EXPECT_EQ(peer.substr(0, 32), md5);
   // The real gzip packs the file as the server stores it.
   ASSERT_EQ(ke_run("gzip -c '" + tmp.file("plain") + "' > '" + tmp.file("x.dlgz") + "'"), 0);
   ASSERT_EQ(tev_zlib_unzip(tmp.file("x.dlgz").c_str(), tmp.file("x.dl").c_str(), st), 0);

@@ -16,11 +16,13 @@
 #include <vector>
 
 #include "ke_gui_app.h"
+#include "ke_scripted_answers.h"
 #include "http_transfer.h"
 #include "ke_http_server.h"
 #include "ke_test_ca.h"
 #include "ke_tempdir.h"
 #include "ke_xml_ke_update.h"
+#include "tevQApplication.h"
 #include "tevqKesaKeUpdate.h"
 #include "tev_estack.h"
 #include "tev_mem.h"
@@ -253,6 +255,24 @@ TEST_F(KeUpdateDialog, CancelInADownloadReplacesNothing) {
   EXPECT_EQ(d.messageText(), QStringLiteral("Aktualisierung abgebrochen."));
   EXPECT_FALSE(d.isInstalled());
   EXPECT_EQ(keupddlg_snapshot(tmp.path() / "dat"), before);
+}
+
+TEST_F(KeUpdateDialog, InUpdaterModeApplicationErrorsOpenTheReportDialog) {
+  tevQApplication *app = tevQApplication::instance();
+  KeScriptedAnswers answers;
+  answers.answer(0).answer(0);
+  {
+    tevqKesaKeUpdate u(false);
+    setup(u);
+    tevq_err("%s", "Kopieren fehlgeschlagen");
+    app->errMessagef("Ooops! interner fehler bei:\n%s", "test");
+  }
+  // Without the dialog the failure dialog shows them again.
+  tevq_err("%s", "danach");
+  app->errMessagef("Ooops! interner fehler bei:\n%s", "test");
+  ASSERT_EQ(answers.shown().size(), 2u);
+  EXPECT_EQ(answers.shown()[0].className, QStringLiteral("tevqKesaError"));
+  EXPECT_EQ(answers.shown()[1].className, QStringLiteral("FailureDialog"));
 }
 
 TEST_F(KeUpdateDialog, WithoutUpdateAddressNothingStarts) {
