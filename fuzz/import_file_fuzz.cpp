@@ -6,6 +6,12 @@
 // the program, and nothing may be written or deleted outside the data
 // directory: beside it lies a file that must stay as it was, and the scratch
 // folder must hold nothing new.
+//
+// Input: byte 0 chooses how the rest becomes the import file: 0 the file as
+// it stands; 1 and 2 a plain data or list package document, which is read
+// and written again enciphered with the key and its authentication code, as
+// the exporting program writes packages (mutations of the enciphered file
+// itself rarely get past the authentication code).
 
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +38,12 @@
 #include "tev_mem.h"
 #include "tevqKesaSpool.h"
 #include "tevqKesaSpoolOwner.h"
+#include "common_xml.h"
+#include "ke_xml_listpack.h"
+#include "ke_xml_pack.h"
+#include "tev_crypt_stream.h"
+#include "tev_xml2_parse.h"
+#include "tev_xml2_wr.h"
 
 namespace fs = std::filesystem;
 
@@ -129,12 +141,45 @@ void import_into_scratch(keImpOpened &o) {
   }
 }
 
+// Reads a plain package document and writes it enciphered to path as the
+// exporting program does; false when it does not read.
+bool import_encipher(const char *text, size_t len, bool data_pack, const std::string &path) {
+  ke_fuzz::Stack st;
+  const tev_xml2_el_desc *desc = data_pack ? ke_xml_pack_desc : ke_xml_listpack_desc;
+  void *rec = data_pack ? ke_xml_pack_new(nullptr, st) : ke_xml_listpack_new(nullptr, st);
+  bool ok = tev_xml2_parse_buf(text, static_cast<int>(len), rec, desc,
+                               data_pack ? TEV_XML2_PARSE_FL_IGN_UNKNOWN : 0u, 0, st) == 0;
+  if (ok) {
+    tev_crypt_stream *cs = tev_crypt_stream_new(
+        TEV_CRYPT_STREAM_AES, TEV_CRYPT_STREAM_FL_KEYGEN | TEV_CRYPT_STREAM_FL_ENCRYPT, st);
+    ok = cs && commonInitCS1(cs, ke_fuzz::kImportKey, st) == 0 &&
+         tev_xml2_wr_crypt(path.c_str(), nullptr, rec, desc,
+                           TEV_XML2_WR_FL_ENCRYPT_ALL | TEV_XML2_WR_FL_MAC_ALL, cs, st) == 0;
+    tev_crypt_stream_free(cs);
+  }
+  if (data_pack)
+    ke_xml_pack_free(rec);
+  else
+    ke_xml_listpack_free(rec);
+  return ok;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  if (size > (1u << 20)) return 0;
+  if (size < 1 || size > (1u << 20)) return 0;
   ke_fuzz::company_globals();
-  const std::string in = ke_fuzz::write_input("in.ke2", data, size);
+  const int choice = data[0] % 3;
+  std::string in;
+  if (choice == 0) {
+    in = ke_fuzz::write_input("in.ke2", data + 1, size - 1);
+  } else {
+    in = ke_fuzz::scratch_dir() + "/in.ke2";
+    if (!import_encipher(reinterpret_cast<const char *>(data + 1), size - 1, choice == 1, in)) {
+      remove(in.c_str());
+      return 0;
+    }
+  }
   ke_fuzz::Stack st;
   keImpOpened o;
   if (keImpOpen(in.c_str(), ke_fuzz::kImportKey, &o, st) == 0 && o.fileError == KE_IMP_FILE_OK &&

@@ -44,6 +44,7 @@
 #include "tev_mem.h"
 #include "tev_xml2_cel.h"
 #include "tev_xml2_diff_prot.h"
+#include "tev_xml2_parse.h"
 #include "tev_xml2_wr.h"
 #include "tevqKesaSpool.h"
 #include "tevq_help_doc.h"
@@ -318,8 +319,30 @@ void control_check() {
   seed("control_check", "back_calc_flags_2022_08", std::string("\xfe\x11\x07\x0f", 4) + docs);
 }
 
-// Import files: a data package of a company period and list packages, all
-// enciphered with the import key, as the exporting program writes them.
+// An import file as the target's plain choice reads it: the package read
+// with the import key and written plain.
+std::string import_plain(const fs::path &path, bool data_pack) {
+  const tev_xml2_el_desc *desc = data_pack ? ke_xml_pack_desc : ke_xml_listpack_desc;
+  void *rec = data_pack ? ke_xml_pack_new(nullptr, g_st) : ke_xml_listpack_new(nullptr, g_st);
+  tev_crypt_stream *cs = tev_crypt_stream_new(TEV_CRYPT_STREAM_AES, TEV_CRYPT_STREAM_FL_KEYGEN, g_st);
+  if (!cs || commonInitCS1(cs, ke_fuzz::kImportKey, g_st) != 0 ||
+      tev_xml2_parse_crypt(path.c_str(), rec, desc, TEV_XML2_PARSE_FL_MAC_ALL, cs, 0, g_st) != 0)
+    die("import_plain read");
+  tev_crypt_stream_free(cs);
+  fs::path plain = tmp("import_plain.xml");
+  if (tev_xml2_wr(plain.c_str(), rec, desc, 0, g_st) != 0) die("import_plain write");
+  if (data_pack)
+    ke_xml_pack_free(rec);
+  else
+    ke_xml_listpack_free(rec);
+  std::string bytes = slurp(plain);
+  fs::remove(plain);
+  return bytes;
+}
+
+// Import files: data packages of a company period and list packages, all
+// enciphered with the import key, as the exporting program writes them
+// (choice byte 0), and the same packages plain (1 data, 2 list package).
 void import_file() {
   Globals *g = ke_fuzz::company_globals();
   keyringAddFirma(g->keyring, ke_fuzz::kImportCompany, ke_fuzz::kImportKey, "Import GmbH");
@@ -335,7 +358,9 @@ void import_file() {
                                    g_st) != 0)
       die("data package");
     ke_xml_pack_free(pack);
-    seed("import_file", recalc ? "data_exp25_recalc" : "data_exp25", slurp(p));
+    const std::string name = recalc ? "data_exp25_recalc" : "data_exp25";
+    seed("import_file", name.c_str(), with_byte(0, slurp(p)));
+    seed("import_file", (name + "_plain").c_str(), with_byte(1, import_plain(p, true)));
   }
   const int fkn = ke_fuzz::kImportCompany;
   const std::vector<ke_fixture_list> lists = {
@@ -346,14 +371,16 @@ void import_file() {
                                                                              3, 1),
                                  ke_fuzz::kImportKey, lists, g_st) != 0)
     die("list package");
-  seed("import_file", "listpack", slurp(p));
+  seed("import_file", "listpack", with_byte(0, slurp(p)));
+  seed("import_file", "listpack_plain", with_byte(2, import_plain(p, false)));
   const std::vector<ke_fixture_list> kkpre = {
-      {ke_xml_listpack_encode_userdata("list_kkpre", fkn, 2025, 3, 0), "Vorlauf"}};
+      {ke_xml_listpack_encode_userdata("list_vab_pdf", fkn, 2025, 3, 0), "%PDF-1.4 Vorlauf"}};
   if (ke_fixture_list_pack_write(p.string(), ke_xml_listpack_encode_userdata("listpack_kkpre", fkn,
                                                                              2025, 3, 0),
                                  ke_fuzz::kImportKey, kkpre, g_st) != 0)
     die("list package kkpre");
-  seed("import_file", "listpack_kkpre", slurp(p));
+  seed("import_file", "listpack_kkpre", with_byte(0, slurp(p)));
+  seed("import_file", "listpack_kkpre_plain", with_byte(2, import_plain(p, false)));
   fs::remove(p);
   keyringDelFirma(g->keyring, ke_fuzz::kImportCompany);
 }
