@@ -78,8 +78,9 @@ std::string import_slurp(const fs::path &p) {
   return s.str();
 }
 
-// A logged-in user with an empty key ring, fresh for every input (the
-// import gives companies their keys and saves the key ring).
+// A logged-in user with an empty key ring, fresh for every input and
+// dropped after it (the import gives companies their keys and saves the key
+// ring).
 void import_login() {
   Globals *g = ke_fuzz::company_globals();
   ke_xml_keyring_free(g->keyring);
@@ -130,6 +131,8 @@ void import_into_scratch(keImpOpened &o) {
                      o.n, st);
     }
   }
+  ke_xml_keyring_free(glob->keyring);
+  glob->keyring = nullptr;
   // Nothing beside the data directory was written or removed.
   std::set<std::string> names;
   for (const auto &e : fs::directory_iterator(root)) names.insert(e.path().filename().string());

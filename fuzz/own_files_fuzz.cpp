@@ -52,7 +52,8 @@ class OwnFilesOwner : public tevqKesaSpoolOwner {
 };
 
 // The logged-in user's key ring with company 1 in the middle of a key
-// change, fresh for every input.
+// change, made for every input and dropped after it (so that the leak check
+// sees what an input leaves behind).
 void own_files_keyring() {
   Globals *g = ke_fuzz::company_globals();
   ke_xml_keyring_free(g->keyring);
@@ -116,5 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       spool->setNewKey(ke_fuzz::kCompany, nullptr, ke_fuzz::kCompanyNewKey, st);
     }
   }
+  ke_xml_keyring_free(g->keyring);
+  g->keyring = nullptr;
   return 0;
 }
