@@ -14,7 +14,9 @@
 #   ke_add_fuzzer(ke_fuzz_zip SOURCES zip_fuzz.cpp LIBS ke_base)
 #     one libFuzzer target (only in a fuzz build, -DKE_BUILD_FUZZ=ON with clang);
 #     each links ke_fuzz_init (fuzz/), whose LLVMFuzzerInitialize sets the
-#     abort hook that turns a broken invariant into a crash libFuzzer keeps.
+#     abort hook that turns a broken invariant into a crash libFuzzer keeps,
+#     and whose wrapper of LLVMFuzzerTestOneInput drops the reader's caches
+#     after each input.
 
 # Settings for every target of the project.
 add_compile_options(
@@ -59,7 +61,9 @@ function(ke_add_fuzzer name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
-  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  # libFuzzer calls the target through ke_fuzz_init's wrapper, which drops the
+  # reader's kept parsers and blocks after each input (see there).
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer -Wl,--wrap=LLVMFuzzerTestOneInput)
   target_link_libraries(${name} PRIVATE ke_fuzz_init ${A_LIBS})
 endfunction()
 

@@ -22,7 +22,14 @@
 
 #include "common_settings.h"
 #include "common_xml.h"
+#include "ke_fixture_company.h"
+#include "ke_fixture_import.h"
+#include "ke_fixture_pack.h"
 #include "ke_fuzz_company.h"
+#include "ke_xml_keyring.h"
+#include "ke_xml_personal.h"
+#include "ke_xml_personal_lists.h"
+#include "ke_xml_user.h"
 #include "ke_xml_angtt.h"
 #include "ke_xml_import.h"
 #include "ke_xml_info.h"
@@ -37,7 +44,9 @@
 #include "tev_mem.h"
 #include "tev_xml2_cel.h"
 #include "tev_xml2_diff_prot.h"
+#include "tev_xml2_parse.h"
 #include "tev_xml2_wr.h"
+#include "tevqKesaSpool.h"
 #include "tevq_help_doc.h"
 
 namespace fs = std::filesystem;
@@ -277,6 +286,177 @@ void typed_text() {
   seed("typed_text", "svnr", fields({"65170839J003", "", "17.08.1939"}));
 }
 
+
+// An employee of the control-check seeds: absences of July 2024 and a
+// refund entry of continued pay for some of them.
+void control_check_employee(l_xml2_el_personal *p) {
+  ke_fixture_set(&p->sex, "W");
+  ke_fixture_add_ufz(p, 2024, 7, "vvvvv..........................");
+  auto *e = static_cast<l_xml2_el_personal_erst *>(l_xml2_el_personal_erst_new(nullptr, nullptr));
+  ke_fixture_set(&e->seqnr, "1");
+  ke_fixture_set(&e->art, "1");
+  ke_fixture_set(&e->from, "01.07.2024");
+  ke_fixture_set(&e->to, "05.07.2024");
+  tev_xml2_el_list_append(&p->erst_list, e);
+}
+
+// The control check reads the company and employee files of a period: a
+// company without key, so that the data-file writer writes them plain.
+void control_check() {
+  ke_fuzz::company_globals();
+  KeFixtureOwner owner;
+  KeFixtureCompany company(2, "Pruef GmbH");
+  control_check_employee(company.addEmployee(1, "Muster", "Erika"));
+  if (company.writePeriod(*owner.spool(), 2024, 7, g_st) != 0) die("writePeriod");
+  const std::string dir = owner.spool()->dirName(2, 2024, 7);
+  const std::string firma = slurp(tevqKesaSpool::fileName(SPOOL_FT_FIRMA, 0, 0, 0, dir.c_str()));
+  const std::string personal =
+      slurp(tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, 1, 0, 0, dir.c_str()));
+  const std::string docs = firma + std::string(1, '\0') + personal;
+  // Kind, year (2005 + 19), month (1 + 6) and flag choices in front.
+  seed("control_check", "period_2024_07", std::string("\x00\x13\x06\x00", 4) + docs);
+  seed("control_check", "new_calc_2024_07", std::string("\x01\x13\x06\x00", 4) + docs);
+  seed("control_check", "back_calc_flags_2022_08", std::string("\xfe\x11\x07\x0f", 4) + docs);
+}
+
+// An import file as the target's plain choice reads it: the package read
+// with the import key and written plain.
+std::string import_plain(const fs::path &path, bool data_pack) {
+  const tev_xml2_el_desc *desc = data_pack ? ke_xml_pack_desc : ke_xml_listpack_desc;
+  void *rec = data_pack ? ke_xml_pack_new(nullptr, g_st) : ke_xml_listpack_new(nullptr, g_st);
+  tev_crypt_stream *cs = tev_crypt_stream_new(TEV_CRYPT_STREAM_AES, TEV_CRYPT_STREAM_FL_KEYGEN, g_st);
+  if (!cs || commonInitCS1(cs, ke_fuzz::kImportKey, g_st) != 0 ||
+      tev_xml2_parse_crypt(path.c_str(), rec, desc, TEV_XML2_PARSE_FL_MAC_ALL, cs, 0, g_st) != 0)
+    die("import_plain read");
+  tev_crypt_stream_free(cs);
+  fs::path plain = tmp("import_plain.xml");
+  if (tev_xml2_wr(plain.c_str(), rec, desc, 0, g_st) != 0) die("import_plain write");
+  if (data_pack)
+    ke_xml_pack_free(rec);
+  else
+    ke_xml_listpack_free(rec);
+  std::string bytes = slurp(plain);
+  fs::remove(plain);
+  return bytes;
+}
+
+// Import files: data packages of a company period and list packages, all
+// enciphered with the import key, as the exporting program writes them
+// (choice byte 0), and the same packages plain (1 data, 2 list package).
+void import_file() {
+  Globals *g = ke_fuzz::company_globals();
+  keyringAddFirma(g->keyring, ke_fuzz::kImportCompany, ke_fuzz::kImportKey, "Import GmbH");
+  KeFixtureCompany company(ke_fuzz::kImportCompany, "Import GmbH");
+  company.addEmployee(1, "Muster", "Max");
+  fs::path p = tmp("import.ke2");
+  // A period, and a period with a new calculation of a month before it
+  // (refused in a data directory without that month).
+  for (bool recalc : {false, true}) {
+    ke_xml_pack *pack = ke_fixture_data_pack_new(company, 2025, 3);
+    if (recalc) ke_fixture_data_pack_add_nb(pack, 1, "NE", 2, nullptr);
+    if (ke_fixture_data_pack_write(p.string(), pack, "exp25", ke_fuzz::kImportCompany, 2025, 3,
+                                   g_st) != 0)
+      die("data package");
+    ke_xml_pack_free(pack);
+    const std::string name = recalc ? "data_exp25_recalc" : "data_exp25";
+    seed("import_file", name.c_str(), with_byte(0, slurp(p)));
+    seed("import_file", (name + "_plain").c_str(), with_byte(1, import_plain(p, true)));
+  }
+  const int fkn = ke_fuzz::kImportCompany;
+  const std::vector<ke_fixture_list> lists = {
+      {ke_xml_listpack_encode_userdata("list_vab_pdf", fkn, 2025, 3, 1), "%PDF-1.4 Abrechnung"},
+      {ke_xml_listpack_encode_userdata2("misc_pdf", fkn, 2025, 3, 1, "Brief"), "%PDF-1.4 Brief"},
+  };
+  if (ke_fixture_list_pack_write(p.string(), ke_xml_listpack_encode_userdata("listpack", fkn, 2025,
+                                                                             3, 1),
+                                 ke_fuzz::kImportKey, lists, g_st) != 0)
+    die("list package");
+  seed("import_file", "listpack", with_byte(0, slurp(p)));
+  seed("import_file", "listpack_plain", with_byte(2, import_plain(p, false)));
+  const std::vector<ke_fixture_list> kkpre = {
+      {ke_xml_listpack_encode_userdata("list_vab_pdf", fkn, 2025, 3, 0), "%PDF-1.4 Vorlauf"}};
+  if (ke_fixture_list_pack_write(p.string(), ke_xml_listpack_encode_userdata("listpack_kkpre", fkn,
+                                                                             2025, 3, 0),
+                                 ke_fuzz::kImportKey, kkpre, g_st) != 0)
+    die("list package kkpre");
+  seed("import_file", "listpack_kkpre", with_byte(0, slurp(p)));
+  seed("import_file", "listpack_kkpre_plain", with_byte(2, import_plain(p, false)));
+  fs::remove(p);
+  keyringDelFirma(g->keyring, ke_fuzz::kImportCompany);
+}
+
+// The password-enciphered own files, with the choice byte of the target.
+void own_files() {
+  Globals *g = ke_fuzz::company_globals();
+  KeFixtureOwner owner;
+  const std::string home = owner.datHome();
+  fs::create_directories(home + "/etc/users10");
+  auto *user = static_cast<ke_xml_user *>(ke_xml_user_new(nullptr, nullptr));
+  user->name = tev_strdup(ke_fuzz::kUser);
+  user->keyring_key = tev_strdup(ke_fuzz::kKeyringKey);
+  user->fullname = tev_strdup("Fuzz Tester");
+  user->last_fkn = tev_strdup("1");
+  if (userSave(home.c_str(), user, ke_fuzz::kUserPassword, g->cs_wr, false, g_st) != 0)
+    die("userSave");
+  seed("own_files", "user", with_byte(0, slurp(userFname(home.c_str(), ke_fuzz::kUser))));
+  // A user file an earlier release wrote in the clear, key-ring key at the top.
+  auto *clear = static_cast<ke_xml_user *>(ke_xml_user_new(nullptr, nullptr));
+  clear->name = tev_strdup(ke_fuzz::kUser);
+  clear->keyring_key = tev_strdup(ke_fuzz::kKeyringKey);
+  fs::path cp = tmp("user_clear.xml");
+  if (tev_xml2_wr(cp.c_str(), clear, ke_xml_user_desc, 0, g_st) != 0) die("clear user");
+  ke_xml_user_free(clear);
+  seed("own_files", "user_clear", with_byte(0, slurp(cp)));
+  fs::remove(cp);
+  ke_xml_user_free(user);
+  // The key ring of the user with company 1 and a user entry.
+  auto *ring = static_cast<ke_xml_keyring *>(ke_xml_keyring_new(nullptr, nullptr));
+  ring->user_name = tev_strdup(ke_fuzz::kUser);
+  keyringAddFirma(ring, ke_fuzz::kCompany, ke_fuzz::kCompanyKey, "Fuzz GmbH");
+  if (keyringSave(home.c_str(), ring, ke_fuzz::kKeyringKey, g->cs_wr, g_st) != 0)
+    die("keyringSave");
+  ke_xml_keyring_free(ring);
+  seed("own_files", "keyring", with_byte(1, slurp(keyringFname(home.c_str(), ke_fuzz::kUser))));
+  // Archived lists under the company key and under the key of a cut-off change.
+  std::string a = ke_fixture_archive_list(*owner.spool(), ke_fuzz::kCompany, 2025, 3, 1, "misc_pdf",
+                                          "%PDF-1.4 Brief", ke_fuzz::kCompanyKey, g_st);
+  if (a.empty()) die("archive list");
+  seed("own_files", "archive_list", with_byte(2, slurp(a)));
+  a = ke_fixture_archive_list(*owner.spool(), ke_fuzz::kCompany, 2025, 3, 1, "list_sepa",
+                              "<Document/>", ke_fuzz::kCompanyNewKey, g_st);
+  if (a.empty()) die("archive list new key");
+  seed("own_files", "archive_list_new_key", with_byte(2, slurp(a)));
+  // Company files of a period: enciphered with the company key, and plain
+  // (written before the company had a key).
+  for (int fkn : {ke_fuzz::kCompany, 3}) {
+    KeFixtureCompany company(fkn, "Fuzz GmbH");
+    if (company.writePeriod(*owner.spool(), 2025, 3, g_st) != 0) die("writePeriod");
+    const std::string dir = owner.spool()->dirName(fkn, 2025, 3);
+    seed("own_files", fkn == ke_fuzz::kCompany ? "firma" : "firma_plain",
+         with_byte(3, slurp(tevqKesaSpool::fileName(SPOOL_FT_FIRMA, 0, 0, 0, dir.c_str()))));
+  }
+}
+
+// Command lines as the sibling payroll program and the desktop start the
+// program (arguments joined by NUL bytes), and the data directory's file
+// names as fileName writes them.
+void command_line() {
+  const std::string nul(1, '\0');
+  seed("command_line", "run_mode",
+       "-o" + nul + "/opt/kesa" + nul + "-O" + nul + "/srv/kedat" + nul + "-m" + nul +
+           "e;4711;03/2025;ret.xml" + nul + "-r" + nul + "/tmp/ret.xml" + nul + "-t");
+  seed("command_line", "import_files",
+       "-dx3" + nul + "-Mnachricht" + nul + "--" + nul + "/home/lohn/pack1.ke2" + nul + "-D");
+  std::string names;
+  const int kinds[] = {SPOOL_FT_PERSONAL, SPOOL_FT_PERSONAL_NEU, SPOOL_FT_PERSONAL_NACH,
+                       SPOOL_FT_PERSONAL_BASE, SPOOL_FT_PERSONAL_LSUM, SPOOL_FT_FIRMA,
+                       SPOOL_FT_INFO, SPOOL_FT_NOTES, SPOOL_FT_LOCK};
+  for (int kind : kinds) {
+    if (!names.empty()) names += nul;
+    names += tevqKesaSpool::fileName(kind, 42, 3, 2025, "/srv/kedat/spool25/004711/202503");
+  }
+  seed("command_line", "file_names", names + nul + "004711");
+}
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -298,6 +478,10 @@ int main(int argc, char **argv) {
   widget_texts();
   pem();
   typed_text();
+  control_check();
+  import_file();
+  own_files();
+  command_line();
   tev_err_free(g_st);
   return 0;
 }

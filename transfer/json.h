@@ -83,13 +83,13 @@ class Array {
   const_iterator find(const Value &value) const;
   bool HasValue(const Value &value) const;
 
-  void Clear() { mVector.clear(); }
+  void Clear();
   void push_back(const Value &value);
   void push_back(Value &&value);
   // Inserts before the element at the position (counted from the first one;
   // a position past the end appends); returns the new element's position.
   iterator insert(size_t position, const Value &value);
-  size_t size() const { return mVector.size(); }
+  size_t size() const;
 
   friend bool operator==(const Array &a, const Array &b);
 
@@ -183,6 +183,10 @@ class Value {
 
 bool operator==(const Value &a, const Value &b);
 inline bool operator!=(const Value &a, const Value &b) { return !(a == b); }
+
+// Defined here, where Value is complete (clang instantiates them at once).
+inline void Array::Clear() { mVector.clear(); }
+inline size_t Array::size() const { return mVector.size(); }
 
 // Compact JSON text of the value: no blank or line break anywhere, object
 // members in key order, numbers of floating kinds with six decimals.

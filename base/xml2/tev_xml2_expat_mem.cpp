@@ -47,15 +47,19 @@ struct block_lists {
   void *head[kClasses + 1] = {};
   int count[kClasses + 1] = {};
   bool open = true;
-  ~block_lists() {
-    open = false;
+  void release() {
     for (int c = 1; c <= kClasses; ++c) {
       while (void *b = head[c]) {
         head[c] = header_of(b)->next;
         show(b, static_cast<size_t>(c) * kStep);
         free(header_of(b));
       }
+      count[c] = 0;
     }
+  }
+  ~block_lists() {
+    open = false;
+    release();
   }
 };
 thread_local block_lists t_lists;
@@ -124,3 +128,5 @@ const XML_Memory_Handling_Suite *tev_xml2_expat_memory() {
   (void)t_lists.open;
   return &kSuite;
 }
+
+void tev_xml2_expat_memory_release() { t_lists.release(); }

@@ -10,3 +10,7 @@
 // The memory functions to pass to XML_ParserCreate_MM. The first call in a
 // thread makes the thread's lists, which then outlast what is made after it.
 const XML_Memory_Handling_Suite *tev_xml2_expat_memory();
+
+// Frees the blocks the calling thread keeps (the lists stay usable). Blocks
+// still held by live parsers are not touched.
+void tev_xml2_expat_memory_release();

@@ -1170,3 +1170,16 @@ int tev_xml2_parse_buf_crypt(const char *text, int len, void *record,
   return I_tev_xml2_parse_f(nullptr, text ? text : "", text ? len : 0, record, table, flags, cs,
                             verbosity, estack);
 }
+
+void tev_xml2_parse_release_cache() {
+  if (t_blocks.parser) {
+    XML_ParserFree(t_blocks.parser);
+    t_blocks.parser = nullptr;
+  }
+  t_blocks.documents = 0;
+  for (XML_Parser &p : t_parsers.spare) {
+    if (p) XML_ParserFree(p);
+    p = nullptr;
+  }
+  tev_xml2_expat_memory_release();
+}

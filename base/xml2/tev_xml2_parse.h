@@ -59,3 +59,9 @@ int I_tev_xml2_parse_f(FILE *f, const char *buffer, int len, void *record,
 int I_tev_xml2_parse_chunked(const char *buffer, int len, int chunk, void *record,
                              const tev_xml2_el_desc *table, unsigned flags, tev_crypt_stream *cs,
                              int verbosity, tev_el_estack *estack);
+
+// Frees the parsers and Expat blocks the calling thread keeps for its next
+// documents. Reading goes on as before; the next document makes new ones.
+// The fuzz targets call it after each input, so that memory an input
+// leaves behind is a leak the leak checker reports with that input.
+void tev_xml2_parse_release_cache();

@@ -197,8 +197,10 @@ int ke_xml_k_personal_aag_ufz(xml2_list **msgs, unsigned flags, const l_xml2_el_
     if (fp > period || tp < period) continue;
     int first = fp < period ? 1 : f.day;
     int last = tp > period ? ndays : t.day;
+    // A day part below 1 ("00", "-9", letters) lies outside the day codes as
+    // one beyond them does.
     for (int day = first; day <= last; ++day) {
-      int id = day <= ncodes ? mx_ufz_aid2id(pc, days[day - 1]) : -1;
+      int id = day >= 1 && day <= ncodes ? mx_ufz_aid2id(pc, days[day - 1]) : -1;
       if (id != required_id(k)) {
         ke_xml_k_msg_add(msgs, "F", "311", ufz_loc,
                          "Die @Fehlzeiten@ für den Erstattungsantrag '%s' (Zeitraum %s-%s) sind "

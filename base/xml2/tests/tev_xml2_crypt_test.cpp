@@ -52,6 +52,29 @@ int read(const std::string &path, t_doc *rec, const tev_xml2_el_desc *table, uns
   return tev_xml2_parse_crypt(path.c_str(), rec, table, flags, s.cs, 0, st);
 }
 
+// The reader keeps parsers and Expat blocks between documents; dropping
+// them between two reads changes nothing of what the next read gives.
+TEST(Xml2Crypt, ReadsAlikeAfterTheKeptParsersAreDropped) {
+  Doc orig(t_make_doc());
+  KeTempDir dir;
+  std::string path = dir.file("f.xml");
+  ASSERT_EQ(write(path, orig.d, t_doc_crypt_desc, TEV_XML2_WR_FL_MAC_ALL, TEV_CRYPT_STREAM_AES,
+                  kKeyCrypt),
+            0);
+  for (int round = 0; round < 3; ++round) {
+    Doc back(static_cast<t_doc *>(t_doc_new(nullptr, nullptr)));
+    TStack st;
+    ASSERT_EQ(read(path, back.d, t_doc_crypt_desc, TEV_XML2_PARSE_FL_MAC_ALL, TEV_CRYPT_STREAM_AES,
+                   kKeyCrypt, st),
+              0)
+        << round << " " << st.text();
+    EXPECT_EQ(t_diff(orig.d, back.d, t_doc_crypt_desc), "") << round;
+    if (round == 1) tev_xml2_parse_release_cache();
+  }
+  tev_xml2_parse_release_cache();
+  tev_xml2_parse_release_cache();
+}
+
 TEST(Xml2Crypt, RoundTrips) {
   Doc orig(t_make_doc());
   KeTempDir dir;

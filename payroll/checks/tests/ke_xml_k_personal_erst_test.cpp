@@ -182,6 +182,20 @@ TEST_F(ErstTest, UncoveredContinuedPayDays) {
               firma)));
 }
 
+// A FROM in the month whose day part is below 1 (an imported record) tests a
+// day outside the month's day codes: 311, as for a day beyond them.
+TEST_F(ErstTest, RefundStartingBeforeTheFirstDayGives311) {
+  const std::string july = "<UFZ_LIST><UFZ><YEAR>2024</YEAR><MO>07</MO><DAYS>vvvvv" +
+                           std::string(26, '.') + "</DAYS></UFZ></UFZ_LIST>";
+  for (const char *from : {"-9.07.2024", "00.07.2024", "xy.07.2024"}) {
+    SCOPED_TRACE(from);
+    EXPECT_TRUE(keCheckSame({"F 311 UFZ_LIST:UFZ"},
+                            run(ke_xml_k_personal_aag_ufz,
+                                "<SEX>W</SEX>" + july + erstList(erst("1", "1", from, "05.07.2024")),
+                                "<KZ_UML>1</KZ_UML>", 0, KE_CHECK_FLAGS_CONTROL, 2024, 7)));
+  }
+}
+
 TEST_F(ErstTest, LevyExemptAndU1OnlyCompanies) {
   std::string one = erstList(erst("1", "1", "05.03.2024", "09.03.2024"));
   EXPECT_TRUE(keCheckSame({"F 312 ERST_LIST:ERST"},
