@@ -1,6 +1,8 @@
 // The control check over a period of 1,000 employees (company check, every
 // employee's check, suppressed hints, headings): employees/s, beside reading
-// the same 1,001 files alone.
+// the same 1,001 files alone. Two periods: employees just taken on (person
+// group 990: the set-up checks only) and employees of a running payroll
+// (person group 101 with insurer, tax, address and bank: every check).
 
 #include <benchmark/benchmark.h>
 #include <openssl/rand.h>
@@ -22,6 +24,7 @@
 #include "ke_k_run.h"
 #include "ke_run_env.h"
 #include "ke_xml_firma.h"
+#include "ke_xml_firma_kk.h"
 #include "ke_xml_k.h"
 #include "ke_xml_k_today.h"
 #include "ke_xml_k_vj_const.h"
@@ -58,6 +61,48 @@ std::string reference(const char *name) {
   return std::string(src ? src : KE_SOURCE_DIR) + "/data/reference/etc/" + name;
 }
 
+// An employee of a running payroll: past the set-up state, insured at the
+// company's health insurer 1, with tax data, address and bank.
+void payrollEmployeeKBench(l_xml2_el_personal *p) {
+  keBenchSet(&p->pgrp, "101");
+  keBenchSet(&p->kv, "allgemeiner Beitrag");
+  keBenchSet(&p->rv, "voller Beitrag");
+  keBenchSet(&p->av, "Arbeitslosenversicherung");
+  keBenchSet(&p->pv, "Pflegeversicherung");
+  keBenchSet(&p->sex, "W");
+  keBenchSet(&p->svnr, "12150680M006");
+  keBenchSet(&p->stidnr, "86095742719");
+  keBenchSet(&p->ang_tt1_2010, "11101");
+  keBenchSet(&p->ang_tt2_2010, "1111");
+  keBenchSet(&p->adr->str, "Hauptstr. 1");
+  keBenchSet(&p->adr->plz, "10115");
+  keBenchSet(&p->adr->ort, "Berlin");
+  keBenchSet(&p->za, "Überweisung");
+  p->ausz_bank = static_cast<tev_xml2_cel_bank *>(tev_xml2_cel_bank_new(nullptr, nullptr));
+  keBenchSet(&p->ausz_bank->iban, "DE89370400440532013000");
+  keBenchSet(&p->ausz_bank->bic, "COBADEFFXXX");
+}
+
+// The program's globals with the company's key, shared by both periods (made
+// before the first and freed after the last of them).
+struct GlobalsKBench {
+  Globals *g;
+  GlobalsKBench() {
+    tev_el_estack *st = tev_err_new();
+    g = keBenchGlobals(kFkn, st);
+    tev_err_free(st);
+  }
+  ~GlobalsKBench() {
+    glob = nullptr;
+    freeGlobals(g);
+  }
+};
+
+Globals *globalsKBench() {
+  static GlobalsKBench g;
+  return g.g;
+}
+
 struct Company {
   std::string home;
   keBenchOwner *owner = nullptr;
@@ -70,7 +115,7 @@ struct Company {
   ke_xml_def_la *defLa = static_cast<ke_xml_def_la *>(ke_xml_def_la_new(nullptr, nullptr));
   std::vector<std::string> files;
 
-  Company() {
+  explicit Company(bool payroll) {
     char tmpl[] = "/tmp/ke-k-bench-XXXXXX";
     home = mkdtemp(tmpl);
     for (const char *d : {"etc", "spool25", "archive", "tmp"}) fs::create_directories(home + "/" + d);
@@ -78,7 +123,7 @@ struct Company {
     spool = new tevqKesaSpool(owner, nullptr);
     owner->spool_ = spool;
     tev_el_estack *st = tev_err_new();
-    g = keBenchGlobals(kFkn, st);
+    g = globalsKBench();
     int missing = 0;
     pc = mx_const_init(2025, &missing, 0);
     kk2 = mx_misc_kk2_main_load(reference("kk15.xml").c_str(), st);
@@ -90,6 +135,13 @@ struct Company {
     l_xml2_el_firma *firma = firmaNewDefault(nullptr);
     keBenchSet(&firma->fkn, "123");
     keBenchSet(&firma->firma, "Bench GmbH");
+    if (payroll) {
+      auto *kk = static_cast<l_xml2_el_firma_kk *>(l_xml2_el_firma_kk_new(nullptr, nullptr));
+      keBenchSet(&kk->nr, "1");
+      keBenchSet(&kk->bn, "99999901");
+      keBenchSet(&kk->name, "Ersatzkasse");
+      tev_xml2_el_list_append(&firma->kk_list, kk);
+    }
     if (spool->newZr(kFkn, 2025, 2, st) != 0) keBenchFail(st);
     const std::string dir = spool->dirName(kFkn, 2025, 2);
     std::string path = tevqKesaSpool::fileName(SPOOL_FT_FIRMA, 0, 0, 0, dir.c_str());
@@ -100,6 +152,7 @@ struct Company {
       keBenchSet(&p->stkl, "1");
       keBenchSet(&p->edat, "01.01.2020");
       keBenchSet(&p->gdat, "15.06.1980");
+      if (payroll) payrollEmployeeKBench(p);
       path = tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, i, 0, 0, dir.c_str());
       if (savePersonalXML(p, path.c_str(), kFkn, nullptr, st) != 0) keBenchFail(st);
       files.push_back(path);
@@ -118,8 +171,6 @@ struct Company {
     ke_xml_k_vj_const_release();
     delete spool;
     delete owner;
-    glob = nullptr;
-    freeGlobals(g);
     fs::remove_all(home);
   }
 
@@ -139,13 +190,18 @@ struct Company {
   }
 };
 
-Company &company() {
-  static Company c;
+// Built on first use (a benchmark filter builds only what it needs).
+Company &company(bool payroll) {
+  if (payroll) {
+    static Company c(true);
+    return c;
+  }
+  static Company c(false);
   return c;
 }
 
-void BM_ReadPeriod(benchmark::State &state) {
-  Company &c = company();
+void BM_ReadPeriod(benchmark::State &state, bool payroll) {
+  Company &c = company(payroll);
   tev_el_estack *st = tev_err_new();
   for (auto _ : state) {
     for (const std::string &path : c.files) {
@@ -161,10 +217,11 @@ void BM_ReadPeriod(benchmark::State &state) {
       static_cast<double>(kEmployees) * state.iterations(), benchmark::Counter::kIsRate);
   tev_err_free(st);
 }
-BENCHMARK(BM_ReadPeriod)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_ReadPeriod, setup, false)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_ReadPeriod, payroll, true)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_ControlCheck(benchmark::State &state) {
-  Company &c = company();
+void BM_ControlCheck(benchmark::State &state, bool payroll) {
+  Company &c = company(payroll);
   tev_el_estack *st = tev_err_new();
   int messages = 0;
   for (auto _ : state) {
@@ -178,11 +235,12 @@ void BM_ControlCheck(benchmark::State &state) {
   state.counters["messages"] = messages;
   tev_err_free(st);
 }
-BENCHMARK(BM_ControlCheck)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_ControlCheck, setup, false)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_ControlCheck, payroll, true)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The suppressed-notice list of the period (all files read once).
 void BM_HignListLoad(benchmark::State &state) {
-  Company &c = company();
+  Company &c = company(false);
   tev_el_estack *st = tev_err_new();
   const keKRunEnv env = c.env();
   for (auto _ : state) {
@@ -198,7 +256,7 @@ BENCHMARK(BM_HignListLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The data export: every employee file read, all 18 fields written to one file.
 void BM_DataExport(benchmark::State &state) {
-  Company &c = company();
+  Company &c = company(false);
   tev_el_estack *st = tev_err_new();
   auto *desc = static_cast<tevq_kesa_exp_desc *>(tevq_kesa_exp_desc_new(nullptr, nullptr));
   keBenchSet(&desc->separator, "Semikolon");
@@ -233,14 +291,16 @@ BENCHMARK(BM_DataExport)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
 
 int main(int argc, char **argv) {
-  benchmark::Initialize(&argc, argv);
+  ke_bench::initialize(&argc, argv);
   ke_bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  // The checks themselves may cost as much as reading the files again.
-  reporter.slower("BM_ControlCheck", "BM_ReadPeriod", 3.0);
+  // The checks themselves may cost as much as reading the files again: the
+  // control check runs at half the speed of the read pass or faster.
+  reporter.faster("BM_ControlCheck/setup", "BM_ReadPeriod/setup", 0.5);
+  reporter.faster("BM_ControlCheck/payroll", "BM_ReadPeriod/payroll", 0.5);
   // The notice list reads the files once; the export adds one line per employee.
-  reporter.slower("BM_HignListLoad", "BM_ReadPeriod", 1.5);
-  reporter.slower("BM_DataExport", "BM_ReadPeriod", 2.0);
+  reporter.slower("BM_HignListLoad", "BM_ReadPeriod/setup", 1.5);
+  reporter.slower("BM_DataExport", "BM_ReadPeriod/setup", 2.0);
   benchmark::Shutdown();
   return 0;
 }

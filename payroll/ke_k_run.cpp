@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "firma_files.h"
@@ -34,7 +35,43 @@ int suppressed(int id, int pnr, void *ctx) {
   return tevq_kesa_hign_list_has(hign, id) || (pnr >= 0 && tevq_kesa_hign_list_has_pnr(hign, pnr, id));
 }
 
-int msgCount(const ke_xml_k *list) { return tev_xml2_el_list_count(list->msg_list); }
+// The period's message list as the run builds it: each file's messages are
+// gathered in a list of their own, filtered and then joined at the kept end,
+// so that neither appending nor counting walks the messages found so far.
+struct PeriodKRun {
+  ke_xml_k *list;
+  xml2_list **tail;
+  int total = 0;                     // messages in list
+  std::unordered_set<int> pnrs;      // employee numbers of the locators in list
+
+  explicit PeriodKRun(ke_xml_k *l) : list(l), tail(&l->msg_list) {
+    for (; *tail; tail = &(*tail)->next) note(*tail);
+  }
+  void note(const xml2_list *n) {
+    ++total;
+    const auto *m = static_cast<const ke_xml_k_msg *>(n->v);
+    if (m && m->locator) pnrs.insert(ke_xml_k_locator_pnr(m->locator));
+  }
+  // Moves the messages of part to the end of the list.
+  void join(xml2_list *part) {
+    *tail = part;
+    for (; *tail; tail = &(*tail)->next) note(*tail);
+  }
+  // Suppressed hints dropped from the whole list (the end found again).
+  void removeHign(const tevq_kesa_hign_list *hign) {
+    keKRemoveHign(list, hign);
+    total = 0;
+    for (tail = &list->msg_list; *tail; tail = &(*tail)->next) ++total;
+  }
+};
+
+// Drops the suppressed hints of messages not yet in the period's list.
+void removeHignOf(xml2_list **part, const tevq_kesa_hign_list *hign) {
+  ke_xml_k one{};
+  one.msg_list = *part;
+  keKRemoveHign(&one, hign);
+  *part = one.msg_list;
+}
 
 // Owns the documents read for one file.
 struct DocsKRun {
@@ -106,6 +143,7 @@ int keKRun(const keKRunEnv &env, int mode, int pnr, int mo, ke_xml_k *list, tevq
     return strcasecmp(a.c_str(), b.c_str()) < 0;
   });
 
+  PeriodKRun period(list);
   const bool eppActive = mode == KE_K_MODE_ALL && year == 2022 && (zrMo == 8 || zrMo == 9);
   bool eppFound = false;
   int employees = 0;
@@ -157,8 +195,10 @@ int keKRun(const keKRunEnv &env, int mode, int pnr, int mo, ke_xml_k *list, tevq
       pbase = docs.base->personal;
       pmain = docs.main->personal;
     }
+    const tevq_kesa_hign_list_pnr *hignPnrs = hign->pnr_list;
     tevq_kesa_hign_list_add_pnr(hign, pmain ? pmain : pp);
-    const int before = msgCount(list);
+    const int before = period.total;
+    xml2_list *fileMsgs = nullptr;
     if (kind == SPOOL_FT_PERSONAL && !ke_xml_same_text(str_k_run(pp->pgrp), "102") &&
         !(pp->is_del && *pp->is_del))
       ++employees;
@@ -169,50 +209,64 @@ int keKRun(const keKRunEnv &env, int mode, int pnr, int mo, ke_xml_k *list, tevq
         if (text.empty()) text = env.elstam(fpnr, zrMo == 1 ? 12 : zrMo - 1);
         if (!text.empty()) ke_xml_set_text(&docs.pp->personal->ke_internal, text.c_str());
       }
-      if (ke_xml_k_mx_personal3(&list->msg_list, env.flags, pf, pp, pbase, pmain, env.banken,
+      if (ke_xml_k_mx_personal3(&fileMsgs, env.flags, pf, pp, pbase, pmain, env.banken,
                                 path.c_str(), kind, year, kind ? fmo : zrMo, env.kk2, env.bv,
                                 env.bg, nullptr, env.base.defLa, env.constants, st) != 0) {
         tev_err_push(st, -1, "%s: ke_xml_k_mx_personal3() fails", TEV_LOC);
+        period.join(fileMsgs);  // the list keeps what was found
         rc = 1;
         break;
       }
     }
-    keKRemoveHign(list, hign);
+    // The messages found before stay as they are unless this file brought the
+    // first suppressed hints of an employee number those messages name.
+    if (hign->pnr_list != hignPnrs && period.pnrs.count(hign->pnr_list->pnr)) {
+      period.join(fileMsgs);
+      period.removeHign(hign);
+    } else {
+      removeHignOf(&fileMsgs, hign);
+      period.join(fileMsgs);
+    }
     if (eppActive && !eppFound && hasEppPayment(pp)) eppFound = true;
-    if (msgCount(list) != before) {
+    if (period.total != before) {
       // Record values go into rich text: escaped.
       const std::string p = ke_xml_k_esc(pp->pnr), n = ke_xml_k_esc(pp->name),
                         v = ke_xml_k_esc(pp->vname);
-      ke_xml_k_msg_add(&list->msg_list, KE_K_TYPE_HEADING, nullptr, path.c_str(),
+      xml2_list *head = nullptr;
+      ke_xml_k_msg_add(&head, KE_K_TYPE_HEADING, nullptr, path.c_str(),
                        "Personal @%s@ %s, %s%s", p.c_str(), n.c_str(), v.c_str(),
                        headingText.c_str());
+      period.join(head);
     }
   }
 
   if (rc == 0 && (mode == KE_K_MODE_ALL || mode == KE_K_MODE_FIRMA)) {
-    const int before = msgCount(list);
+    // The company's messages, gathered apart like an employee's (the checks
+    // of its lists only look at what they added themselves).
+    xml2_list *firmaMsgs = nullptr;
     const char *limit = env.constants->ke_k_uml_pnr_limit;
-    if (ke_xml_k_mx_firma(&list->msg_list, env.flags, pf, env.banken, "FIRMA", env.kk2, env.bg,
+    if (ke_xml_k_mx_firma(&firmaMsgs, env.flags, pf, env.banken, "FIRMA", env.kk2, env.bg,
                           nullptr, year, zrMo, env.base.defLa, env.constants, st) != 0) {
       tev_err_push(st, -1, "%s: ke_xml_k_mx_firma() fails", TEV_LOC);
       rc = 1;
-    } else if (ke_xml_k_firma_uml(&list->msg_list, pf, employees, year, zrMo, "FIRMA",
+    } else if (ke_xml_k_firma_uml(&firmaMsgs, pf, employees, year, zrMo, "FIRMA",
                                   limit ? std::atoi(limit) : 0, st) != 0) {
       tev_err_push(st, -1, "%s: ke_xml_k_firma_uml() fails", TEV_LOC);
       rc = 1;
-    } else if (ke_xml_k_firma_bn_ag(&list->msg_list, pf, env.kk2, env.bg, env.bv, "FIRMA", st) !=
-               0) {
+    } else if (ke_xml_k_firma_bn_ag(&firmaMsgs, pf, env.kk2, env.bg, env.bv, "FIRMA", st) != 0) {
       tev_err_push(st, -1, "%s: ke_xml_k_firma_bn_ag() fails", TEV_LOC);
       rc = 1;
     } else if (eppActive && !eppFound) {
-      ke_xml_k_msg_add(&list->msg_list, KE_K_TYPE_HINT, "516", "FIRMA",
+      ke_xml_k_msg_add(&firmaMsgs, KE_K_TYPE_HINT, "516", "FIRMA",
                        "Sie haben bei keinem <a href='%s'>Mitarbeiter</a> die Auszahlung der "
                        "Energiepreispauschale für die Abrechnung aktiviert.@@",
                        "PERSONAL");
     }
-    keKRemoveHign(list, hign);
-    if (msgCount(list) != before)
-      ke_xml_k_msg_add(&list->msg_list, KE_K_TYPE_HEADING, nullptr, "FIRMA", "Firma");
+    // No suppressed hint was added since the last employee: the messages
+    // found before stay.
+    removeHignOf(&firmaMsgs, hign);
+    if (firmaMsgs) ke_xml_k_msg_add(&firmaMsgs, KE_K_TYPE_HEADING, nullptr, "FIRMA", "Firma");
+    period.join(firmaMsgs);
   }
   ke_xml_firma_free(firmaDoc);
   return rc;

@@ -42,6 +42,7 @@ void append_pick(xml2_list **dst, const xml2_list *src, int year, int month, int
 }
 
 void current_ym(int *year, int *month) {
+  if (*year != -1 && *month != -1) return;
   time_t now = time(nullptr);
   struct tm tmv {};
   localtime_r(&now, &tmv);
@@ -70,14 +71,13 @@ mx_misc_kk2 *main_lookup(const mx_misc_kk2_main *table, int bn, int year, int mo
     *code = MX_MISC_KK2_LOOKUP_UNKNOWN;
     return nullptr;
   }
-  mx_misc_kk2 *r = mx_misc_kk2_dup(found);
-  r->kv_list = mx_misc_kk2_kv_list_free(r->kv_list);
-  r->uml_list = mx_misc_kk2_uml_list_free(r->uml_list);
-  r->vs_list = mx_misc_kk2_vs_list_free(r->vs_list);
-  r->dfue_list = mx_misc_kk2_dfue_list_free(r->dfue_list);
-  r->kibs_list = mx_misc_kk2_kibs_list_free(r->kibs_list);
-  r->ag_kibs_list = mx_misc_kk2_kibs_list_free(r->ag_kibs_list);
-  r->zs_kibs_list = mx_misc_kk2_kibs_list_free(r->zs_kibs_list);
+  // The insurer without its histories (only the entries valid in the month
+  // are copied below): copying the whole histories cost more than the checks
+  // that ask for the insurer.
+  mx_misc_kk2 bare = *found;
+  bare.kv_list = bare.uml_list = bare.vs_list = bare.dfue_list = nullptr;
+  bare.kibs_list = bare.ag_kibs_list = bare.zs_kibs_list = nullptr;
+  mx_misc_kk2 *r = mx_misc_kk2_dup(&bare);
 
   if (found->valid_from_year &&
       ym_cmp(found->valid_from_year, found->valid_from_mo, year, month) > 0) {

@@ -29,6 +29,28 @@ constexpr int kSet2[] = {
 // Employment ban.
 constexpr int kSet3[] = {MX_CONST_UFZ_ID_BV};
 
+// The letter of each absence type of one constants record by its id, as
+// mx_ufz_ids2aids finds it (the first entry of the id; none: 0), gathered in
+// one pass over the list instead of a search of the list per id.
+class AidTable {
+ public:
+  static constexpr int kIds = 128;
+  explicit AidTable(const mx_const *c) {
+    for (const xml2_list *lp = c->ufz_list; lp; lp = lp->next) {
+      TEV_ASSERT(lp->v);
+      const auto *p = static_cast<const mx_const_ufz *>(lp->v);
+      if (p->id < 0 || p->id >= kIds || seen_[p->id]) continue;
+      seen_[p->id] = true;
+      aid_[p->id] = p->aid ? p->aid[0] : '\0';
+    }
+  }
+  char aid(int id) const { return id >= 0 && id < kIds ? aid_[id] : '\0'; }
+
+ private:
+  bool seen_[kIds] = {};
+  char aid_[kIds] = {};
+};
+
 // The letters of one absence-type set of one constants record.
 class AidSet {
  public:
@@ -36,6 +58,10 @@ class AidSet {
     char buf[32];
     int n = mx_ufz_ids2aids(c, ids, count, buf, sizeof buf);
     for (int i = 0; i < n; i++) member_[static_cast<unsigned char>(buf[i])] = true;
+  }
+  AidSet(const AidTable &t, const int *ids, int count) {
+    for (int i = 0; i < count; i++) member_[static_cast<unsigned char>(t.aid(ids[i]))] = true;
+    member_[0] = false;
   }
   // The end of a string (NUL) is never a member.
   bool has(char aid) const { return aid && member_[static_cast<unsigned char>(aid)]; }
@@ -49,9 +75,16 @@ AidSet make_set(const mx_const *c, const int (&ids)[N]) {
   return AidSet(c, ids, static_cast<int>(N));
 }
 
+template <size_t N>
+AidSet make_set(const AidTable &t, const int (&ids)[N]) {
+  for (int id : ids) TEV_ASSERT(id >= 0 && id < AidTable::kIds);
+  return AidSet(t, ids, static_cast<int>(N));
+}
+
 struct Sets {
-  explicit Sets(const mx_const *c)
-      : s1(make_set(c, kSet1)), s2(make_set(c, kSet2)), s3(make_set(c, kSet3)) {}
+  explicit Sets(const mx_const *c) : Sets(AidTable(c)) {}
+  explicit Sets(const AidTable &t)
+      : s1(make_set(t, kSet1)), s2(make_set(t, kSet2)), s3(make_set(t, kSet3)) {}
   AidSet s1, s2, s3;
 };
 
