@@ -27,6 +27,7 @@
 #include "tevqKesaSpool.h"
 #include "tevqKesaXml.h"
 #include "tevq_err.h"
+#include "tevq_text.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ void tevqKesaPersMoExtra::build() {
     auto *f = new tevQFrame(this);
     f->setFrameShape(QFrame::HLine);
     f->setGeometry(kMoExtraLabelX, y + 10, 540, 4);
-    f->setLabel(QString::fromUtf8(title));
+    f->setLabel(tevq_l1(title));
     if (group) group->add(f);
     y += kMoExtraRow;
   };
@@ -89,7 +90,7 @@ void tevqKesaPersMoExtra::build() {
     frame(title);
   };
   auto label = [&](const char *text, QWidget *buddy) {
-    auto *l = new QLabel(QString::fromUtf8(text), this);
+    auto *l = new QLabel(tevq_l1(text), this);
     l->setGeometry(kMoExtraLabelX, y, lw, 22);
     if (buddy) l->setBuddy(buddy);
     if (group) group->add(l);
@@ -129,7 +130,7 @@ void tevqKesaPersMoExtra::build() {
   };
   auto check = [&](const char *text, const char *help, const char *tag) {
     auto *cb = new tevqKesaCheckBox("", this);
-    static_cast<QAbstractButton *>(cb)->setText(QString::fromUtf8(text));
+    static_cast<QAbstractButton *>(cb)->setText(tevq_l1(text));
     cb->setObjectName(QString::fromLatin1(help));
     cb->setGeometry(kMoExtraLabelX, y, 540, 22);
     cb->setHelp(help);
@@ -247,7 +248,7 @@ void tevqKesaPersMoExtra::initCbxReason(const char *stored) {
     // while the module is off.
     const bool storedHere = stored && strcmp(stored, r.key) == 0;
     if (!r.insolvency || insolvency || storedHere)
-      cbxReason_->insertStrKeyItem(r.key, QString::fromUtf8(r.text));
+      cbxReason_->insertStrKeyItem(r.key, tevq_l1(r.text));
   }
 }
 
