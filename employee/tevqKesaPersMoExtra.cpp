@@ -15,6 +15,8 @@
 #include "pers_ufz_tage.h"
 #include "tevQFrame.h"
 #include "tevqKesaCheckBox.h"
+#include "tev_estack.h"
+#include "tev_mem.h"
 #include "tevqKesaComboBox.h"
 #include "tevqKesaDialogNav.h"
 #include "tevqKesaLineEdit.h"
@@ -292,11 +294,17 @@ void tevqKesaPersMoExtra::syncXML2Widgets(pers_userdata *pu, bool &fail) {
     url_.calendar = 0;
     if (const l_xml2_el_personal_ufz *ufz = l_xml2_el_personal_ufz_find(p->ufz_list, year, mo)) {
       double days = 0;
-      if (mx_ufz_url_tage(kesa->currentConst(), ufz->days ? ufz->days : "", &days, nullptr) != 0) {
+      tev_el_estack *es = tev_err_new();
+      if (mx_ufz_url_tage(kesa->currentConst(), ufz->days ? ufz->days : "", &days, es) != 0) {
+        // The cause first, then this page's line.
+        char *cause = tev_err_join(es, "\n");
+        if (cause && *cause) tevq_err("%s", cause);
+        tev_free(cause);
         tevq_err("%s: mx_ufz_url_tage() fails", TEV_LOC);
         tevq_internalError(TEV_LOC);
         days = 0;
       }
+      tev_err_free(es);
       url_.calendar = days;
     }
     const tevqKesaRet *ret = kesa->currentRet();
