@@ -15,8 +15,7 @@
 #include "tevq_err.h"
 #include "tevq_execDialog.h"
 
-tevqKesaPersVw::tevqKesaPersVw(QWidget *parent, tevqKesaIf *kesa,
-                               const l_xml2_el_personal_vw *vw)
+tevqKesaPersVw::tevqKesaPersVw(QWidget *parent, tevqKesaIf *kesa, const l_xml2_el_personal_vw *vw)
     : tevqKesaTabDialog(parent, kesa, "pers_vw", true) {
   setWindowTitle(vw ? QStringLiteral("Vortragswerte") : QStringLiteral("Vortragswerte (neu)"));
   common_ = new tevqKesaPersVwCommon(this, kesa);
@@ -94,8 +93,8 @@ l_xml2_el_personal_vw *tevqKesaPersVw::syncWidgets2XML(l_xml2_el_personal_vw *vw
     made = static_cast<l_xml2_el_personal_vw *>(l_xml2_el_personal_vw_new(nullptr, nullptr));
     vw = made;
   }
-  if (!common_->syncWidgets2XML(vw) || !steuer_->syncWidgets2XML(vw) ||
-      !lj_->syncWidgets2XML(vw) || !vj_->syncWidgets2XML(vw)) {
+  if (!common_->syncWidgets2XML(vw) || !steuer_->syncWidgets2XML(vw) || !lj_->syncWidgets2XML(vw) ||
+      !vj_->syncWidgets2XML(vw)) {
     tevq_err("%s: syncWidgets2XML() fails", TEV_LOC);
     l_xml2_el_personal_vw_free(made);
     return nullptr;

@@ -1,10 +1,9 @@
 #include "tevqKesaPersVwCommon.h"
 
+#include <QLabel>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-
-#include <QLabel>
 
 #include "ke_xml_vw.h"
 #include "tevQLabel.h"

@@ -40,8 +40,8 @@ class tevqKesaPersVwCommon : public tevqKesaDialog {
   void moSelected(int month);
 
  private:
-  tevqKesaXml *binder_;                   // owned
-  tevqKesaComboBox *cbxMo_ = nullptr;     // children
+  tevqKesaXml *binder_;                // owned
+  tevqKesaComboBox *cbxMo_ = nullptr;  // children
   tevqKesaComboBox *cbxKugBm_ = nullptr;
   tevqKesaCheckBox *cbDisLstb_ = nullptr;
 };

@@ -1,11 +1,10 @@
 #include "tevqKesaPersVwStamm.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <cstdio>
+#include <cstdlib>
 
 #include "ke_xml_config.h"
 #include "ke_xml_text_value.h"
@@ -31,13 +30,13 @@ struct VwStammType {
   const char *type, *title;
 };
 const VwStammType kVwStammTypes[] = {
-    {"stkl", "Steuerklasse"}, {"kindfb", "Kinderfreibetrag"}, {"rel", "Religion"},
+    {"stkl", "Steuerklasse"}, {"kindfb", "Kinderfreibetrag"},    {"rel", "Religion"},
     {"frei", "Freibetrag"},   {"hinzu", "Hinzurechnungsbetrag"},
 };
 
 l_xml2_el_personal_vw_stamm *vwStammCopy(const l_xml2_el_personal_vw_stamm *src) {
-  auto *c = static_cast<l_xml2_el_personal_vw_stamm *>(
-      l_xml2_el_personal_vw_stamm_new(nullptr, nullptr));
+  auto *c =
+      static_cast<l_xml2_el_personal_vw_stamm *>(l_xml2_el_personal_vw_stamm_new(nullptr, nullptr));
   tev_xml2_el_desc_el_copy(c, src, l_xml2_el_personal_vw_stamm_desc, 0);
   return c;
 }

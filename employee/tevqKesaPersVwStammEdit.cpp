@@ -1,9 +1,8 @@
 #include "tevqKesaPersVwStammEdit.h"
 
+#include <QLabel>
 #include <cstdio>
 #include <cstdlib>
-
-#include <QLabel>
 
 #include "ke_xml_text_value.h"
 #include "ke_xml_vw.h"
@@ -42,8 +41,14 @@ tevqKesaPersVwStammEdit::tevqKesaPersVwStammEdit(const l_xml2_el_personal_vw_sta
   const char *label = nullptr;
   if (type_ == "stkl" || type_ == "rel" || type_ == "kindfb") {
     const bool stkl = type_ == "stkl", rel = type_ == "rel";
-    tevqKesaComboBox *c =
-        form.combo(":cbx_le", "VAL", stkl ? 1 : rel ? 2 : 0, stkl ? 1 : rel ? 2 : 0, 130, 40, 180);
+    tevqKesaComboBox *c = form.combo(":cbx_le", "VAL",
+                                     stkl  ? 1
+                                     : rel ? 2
+                                           : 0,
+                                     stkl  ? 1
+                                     : rel ? 2
+                                           : 0,
+                                     130, 40, 180);
     // A stored value the current lists no longer hold stays visible.
     c->setInsertUnknown(true);
     if (stkl) {

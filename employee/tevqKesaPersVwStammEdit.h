@@ -38,7 +38,7 @@ class tevqKesaPersVwStammEdit : public tevqKesaDialog {
  private:
   bool ok_ = false;
   std::string type_;
-  tevqKesaXml *binder_;                  // owned
+  tevqKesaXml *binder_;                   // owned
   tevqKesaLineEdit *leMoFrom_ = nullptr;  // children
   tevqKesaLineEdit *leMoTo_ = nullptr;
   QWidget *value_ = nullptr;  // combo box or amount field; null for an unknown type

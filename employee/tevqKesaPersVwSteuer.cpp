@@ -1,9 +1,8 @@
 #include "tevqKesaPersVwSteuer.h"
 
+#include <QLabel>
 #include <cstdio>
 #include <cstdlib>
-
-#include <QLabel>
 
 #include "ke_xml_vw.h"
 #include "tev_coll.h"

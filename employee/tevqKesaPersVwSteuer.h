@@ -42,8 +42,8 @@ class tevqKesaPersVwSteuer : public tevqKesaDialog {
   void onPbHinzu();
 
  private:
-  tevqKesaXml *binder_;         // owned
-  xml2_list *stamm_ = nullptr;  // owned copy of STAMM_LIST, null when empty
+  tevqKesaXml *binder_;                 // owned
+  xml2_list *stamm_ = nullptr;          // owned copy of STAMM_LIST, null when empty
   tevqKesaLineEdit *leGsbr_ = nullptr;  // children
   tevqKesaPushButton *pbStamm_[5] = {};
 };

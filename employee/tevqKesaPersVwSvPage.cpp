@@ -14,17 +14,16 @@
 
 namespace {
 
-const char *const kVwSvCopyTage[] = {":le_rv_tage", ":le_av_tage", ":le_pv_tage", ":le_uml_tage",
-                                     ":le_iv_tage", nullptr};
+const char *const kVwSvCopyTage[] = {":le_rv_tage",  ":le_av_tage", ":le_pv_tage",
+                                     ":le_uml_tage", ":le_iv_tage", nullptr};
 // The accident-insurance gross exists on the running-year tab only.
-const char *const kVwSvCopyBrutto[] = {":le_rv_br",  ":le_av_br", ":le_pv_br", ":le_uml_br",
-                                       ":le_bg_br",  ":le_iv_br", nullptr};
+const char *const kVwSvCopyBrutto[] = {":le_rv_br", ":le_av_br", ":le_pv_br", ":le_uml_br",
+                                       ":le_bg_br", ":le_iv_br", nullptr};
 
 }  // namespace
 
-tevqKesaPersVwSvPage::tevqKesaPersVwSvPage(QWidget *container, tevqKesaIf *kesa,
-                                           const char *name, const char *helpKey,
-                                           const char *prefix)
+tevqKesaPersVwSvPage::tevqKesaPersVwSvPage(QWidget *container, tevqKesaIf *kesa, const char *name,
+                                           const char *helpKey, const char *prefix)
     : tevqKesaDialog(container, kesa, name, false), prefix_(prefix) {
   initOnlineHelp(helpKey, nullptr, false);
   binder_ = new tevqKesaXml(l_xml2_el_personal_vw_desc);
@@ -58,12 +57,12 @@ int tevqKesaPersVwSvPage::buildCommon(int y) {
   y += 25;
   for (int i = 0; i < 4; ++i) {
     const int x = x0 + i * 165 + (i ? 60 : 0);
-    tevqKesaLineEdit *le = form_->days(tageHelp[i], tag((std::string(names[i]) + "_TAGE").c_str()),
-                                       x + 35, y);
+    tevqKesaLineEdit *le =
+        form_->days(tageHelp[i], tag((std::string(names[i]) + "_TAGE").c_str()), x + 35, y);
     form_->label((std::string(names[i]) + ":").c_str(), x, y, 30, le);
     if (i == 0)
-      connect(form_->button("Übernehmen", ":pb_tage_copy", x + 80, y, 85),
-              &QPushButton::clicked, this, &tevqKesaPersVwSvPage::onCopyTage);
+      connect(form_->button("Übernehmen", ":pb_tage_copy", x + 80, y, 85), &QPushButton::clicked,
+              this, &tevqKesaPersVwSvPage::onCopyTage);
   }
   y += 30;
   form_->group("Sozialversicherungsbrutto-Werte", y);
@@ -74,8 +73,8 @@ int tevqKesaPersVwSvPage::buildCommon(int y) {
         form_->amount(brHelp[i], tag((std::string(names[i]) + "_BR").c_str()), x + 35, y);
     form_->label((std::string(names[i]) + ":").c_str(), x, y, 30, le);
     if (i == 0)
-      connect(form_->button("Übernehmen", ":pb_brutto_copy", x + 130, y, 85),
-              &QPushButton::clicked, this, &tevqKesaPersVwSvPage::onCopyBrutto);
+      connect(form_->button("Übernehmen", ":pb_brutto_copy", x + 130, y, 85), &QPushButton::clicked,
+              this, &tevqKesaPersVwSvPage::onCopyBrutto);
   }
   y += 30;
   form_->group(prefix_.empty() ? "Umlage" : "Umlage:", y);

@@ -34,8 +34,8 @@ class tevqKesaPersVwSvPage : public tevqKesaDialog {
 
  protected:
   // prefix: "LJ_" for the running year, "" for the previous year.
-  tevqKesaPersVwSvPage(QWidget *container, tevqKesaIf *kesa, const char *name,
-                       const char *helpKey, const char *prefix);
+  tevqKesaPersVwSvPage(QWidget *container, tevqKesaIf *kesa, const char *name, const char *helpKey,
+                       const char *prefix);
   // Builds the day, gross and levy groups from row y; returns the next row.
   int buildCommon(int y);
   // The element name of a field of this page: prefix + name.
@@ -43,9 +43,9 @@ class tevqKesaPersVwSvPage : public tevqKesaDialog {
   // Up and Down leave the contribution-group fields alone.
   bool eventFilter(QObject *watched, QEvent *event) override;
 
-  tevqKesaXml *binder_;        // owned
-  tevqKesaDialogNav *nav_;     // owned by the page
-  tevqKesaPersVwForm *form_;   // owned
+  tevqKesaXml *binder_;       // owned
+  tevqKesaDialogNav *nav_;    // owned by the page
+  tevqKesaPersVwForm *form_;  // owned
   std::string prefix_;
   std::string tagBuf_;
 

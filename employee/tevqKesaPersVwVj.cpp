@@ -41,8 +41,10 @@ const VwVjBeitrag kVwVjPv[] = {{0, "kein Beitrag"},
 }  // namespace
 
 void tevqKesaPersVwVj::initCbxBeitrag(tevqKesaComboBox *box, char kind, int year) {
-  const VwVjBeitrag *items = kind == 'K' ? kVwVjKv : kind == 'R' ? kVwVjRv : kind == 'A' ? kVwVjAv
-                                                                                        : kVwVjPv;
+  const VwVjBeitrag *items = kind == 'K'   ? kVwVjKv
+                             : kind == 'R' ? kVwVjRv
+                             : kind == 'A' ? kVwVjAv
+                                           : kVwVjPv;
   box->clear();
   box->insertItem("");
   for (; items->text; ++items) {

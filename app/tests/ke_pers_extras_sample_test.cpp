@@ -5,6 +5,7 @@
 // the carry-forward values, and closing the window saves them.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QDialog>
@@ -14,7 +15,6 @@
 #include <QTimer>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 #include "ke_app_env.h"
 #include "ke_main.h"

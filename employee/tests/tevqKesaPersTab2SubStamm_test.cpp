@@ -27,8 +27,11 @@ TEST_F(PersStammSub, ExtrasPagesFollowTheirModules) {
   const struct {
     const char *module;
     bool extra2, extra3;
-  } cases[] = {{nullptr, false, false}, {"vw", true, false}, {"azm", false, true},
-               {"umlage_besonderheiten", false, true}, {"kunde_quellmark", true, false}};
+  } cases[] = {{nullptr, false, false},
+               {"vw", true, false},
+               {"azm", false, true},
+               {"umlage_besonderheiten", false, true},
+               {"kunde_quellmark", true, false}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.module ? c.module : "none");
     if (c.module) kesa.setModule(c.module, true);

@@ -20,12 +20,12 @@
 #include "ke_xml_text_value.h"
 #include "ke_xml_vw.h"
 #include "mx_const.h"
+#include "tev_xml2_desc.h"
 #include "tevqKesaComboBox.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaListView.h"
 #include "tevqKesaPersVwStammEdit.h"
 #include "tevqKesaPersVwSteuer.h"
-#include "tev_xml2_desc.h"
 
 namespace {
 
@@ -77,9 +77,8 @@ class PersVwStamm : public ::testing::Test {
     kesa.setCurrentFirma(nullptr);
   }
   tevqKesaPersVwStamm *open(const char *type) {
-    dlg = std::make_unique<tevqKesaPersVwStamm>(list, type,
-                                                tevqKesaPersVwSteuer::maxSeqnr(list), nullptr,
-                                                &kesa);
+    dlg = std::make_unique<tevqKesaPersVwStamm>(list, type, tevqKesaPersVwSteuer::maxSeqnr(list),
+                                                nullptr, &kesa);
     return dlg.get();
   }
   // The next edit dialog gets these months and value and is accepted.
@@ -95,8 +94,7 @@ class PersVwStamm : public ::testing::Test {
           c->QComboBox::setCurrentIndex(c->findText(QString::fromLatin1(val)));
         else
           c->setCurrentKey(val);
-      }
-      else if (auto *le = qobject_cast<tevqKesaLineEdit *>(e->valueWidget()))
+      } else if (auto *le = qobject_cast<tevqKesaLineEdit *>(e->valueWidget()))
         le->setText(QString::fromLatin1(val));
       EXPECT_TRUE(ke_press_button(d, QStringLiteral("Übernehmen")));
       return d->result();
@@ -167,8 +165,8 @@ TEST_F(PersVwStamm, EditorRefusesBackwardsEmptyAndOutOfRangeMonths) {
   const struct {
     const char *from, *to;
     bool accepted;
-  } cases[] = {{"7", "5", false}, {"0", "3", false}, {"3", "12", false},
-               {"", "3", false},  {"3", "3", true}};
+  } cases[] = {
+      {"7", "5", false}, {"0", "3", false}, {"3", "12", false}, {"", "3", false}, {"3", "3", true}};
   for (const auto &c : cases) {
     SCOPED_TRACE(std::string(c.from) + "-" + c.to);
     tevqKesaPersVwStammEdit e(nullptr, "frei", nullptr, &kesa);
@@ -179,8 +177,9 @@ TEST_F(PersVwStamm, EditorRefusesBackwardsEmptyAndOutOfRangeMonths) {
     ke_press_button(&e, QStringLiteral("Übernehmen"));
     EXPECT_EQ(e.result() == QDialog::Accepted, c.accepted);
     if (std::string(c.from) == "7")
-      EXPECT_TRUE(answers.shown().size() > before &&
-                  lastText().contains(QStringLiteral("Monat-Von muss kleiner oder gleich Monat-Bis sein")))
+      EXPECT_TRUE(
+          answers.shown().size() > before &&
+          lastText().contains(QStringLiteral("Monat-Von muss kleiner oder gleich Monat-Bis sein")))
           << lastText().toStdString();
   }
 }

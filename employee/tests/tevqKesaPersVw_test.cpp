@@ -115,9 +115,9 @@ TEST_F(PersVw, StartMonthAndShortTimeItemsFollowThePeriod) {
   const struct {
     int year, mo, moItems, kugItems;  // kugItems -1: field hidden
   } cases[] = {
-      {2025, 1, 0, -1},  {2025, 12, 11, -1}, {2025, 13, 11, -1}, {2025, 30, 11, -1},
-      {2021, 5, 4, 14},  {2020, 5, 4, 2},    {2020, 3, 2, 0},    {2022, 12, 11, 33},
-      {2023, 6, 5, -1},
+      {2025, 1, 0, -1},   {2025, 12, 11, -1}, {2025, 13, 11, -1},
+      {2025, 30, 11, -1}, {2021, 5, 4, 14},   {2020, 5, 4, 2},
+      {2020, 3, 2, 0},    {2022, 12, 11, 33}, {2023, 6, 5, -1},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(testing::Message() << c.year << "/" << c.mo);
@@ -165,10 +165,10 @@ TEST_F(PersVw, FieldLimits) {
     const char *field, *text;
     bool fails;
   } cases[] = {
-      {1, ":le_tage", "330", false},    {1, ":le_tage", "331", true},
-      {1, ":le_an_u", "10", false},     {1, ":le_an_u", "11", true},
-      {2, ":le_kv_tage", "360", false}, {2, ":le_kv_tage", "361", true},
-      {3, ":le_iv_tage", "361", true},  {2, ":le_kv_br", "-1.00", true},
+      {1, ":le_tage", "330", false},         {1, ":le_tage", "331", true},
+      {1, ":le_an_u", "10", false},          {1, ":le_an_u", "11", true},
+      {2, ":le_kv_tage", "360", false},      {2, ":le_kv_tage", "361", true},
+      {3, ":le_iv_tage", "361", true},       {2, ":le_kv_br", "-1.00", true},
       {2, ":le_ofz_ab", "31.02.2025", true},
   };
   open(nullptr);
@@ -197,15 +197,16 @@ TEST_F(PersVw, CapitalLettersFieldTakesOnlyBFSUInUpperCase) {
 TEST_F(PersVw, CopyButtonsFillTheirPageOnly) {
   open(nullptr);
   choose(dlg->commonPage()->moBox(), QStringLiteral("04"));
-  for (QWidget *page : {static_cast<QWidget *>(dlg->ljPage()),
-                        static_cast<QWidget *>(dlg->vjPage())}) {
+  for (QWidget *page :
+       {static_cast<QWidget *>(dlg->ljPage()), static_cast<QWidget *>(dlg->vjPage())}) {
     field<tevqKesaLineEdit>(page, ":le_kv_tage")->setText(QStringLiteral("90"));
     field<tevqKesaLineEdit>(page, ":le_kv_br")->setText(QStringLiteral("1000.00"));
   }
   field<QPushButton>(dlg->ljPage(), ":pb_tage_copy")->click();
   field<QPushButton>(dlg->ljPage(), ":pb_brutto_copy")->click();
   field<QPushButton>(dlg->vjPage(), ":pb_brutto_copy")->click();
-  for (const char *f : {":le_rv_tage", ":le_av_tage", ":le_pv_tage", ":le_uml_tage", ":le_iv_tage"}) {
+  for (const char *f :
+       {":le_rv_tage", ":le_av_tage", ":le_pv_tage", ":le_uml_tage", ":le_iv_tage"}) {
     EXPECT_EQ(field<tevqKesaLineEdit>(dlg->ljPage(), f)->text(), QStringLiteral("90")) << f;
     EXPECT_TRUE(field<tevqKesaLineEdit>(dlg->vjPage(), f)->text().isEmpty()) << f;
   }
@@ -225,12 +226,17 @@ TEST_F(PersVw, ValuesWithoutItemsOpenAndAreWrittenBackUnchanged) {
     char **field;
     const char *value;
   } values[] = {
-      {&in->mo, "11"},          {&in->lj_kug_bm, "07"},
+      {&in->mo, "11"},
+      {&in->lj_kug_bm, "07"},
       {&in->kv, "Vers.Bez.nur AN-Ant.+volle PV"},  // pre-2006 text
-      {&in->rv, "voller Beitrag"}, {&in->vj_abw_bl, "Atlantis"},
-      {&in->lj_pgrp, "998"},    {&in->vj_pgrp, "109"},
-      {&in->lj_ofz, "97"},      {&in->kk, "123"},
-      {&in->lj_sv_ana, "5.00"}, {&in->lj_gsbr, "100.00"},
+      {&in->rv, "voller Beitrag"},
+      {&in->vj_abw_bl, "Atlantis"},
+      {&in->lj_pgrp, "998"},
+      {&in->vj_pgrp, "109"},
+      {&in->lj_ofz, "97"},
+      {&in->kk, "123"},
+      {&in->lj_sv_ana, "5.00"},
+      {&in->lj_gsbr, "100.00"},
   };
   for (auto &v : values) ke_xml_set_text(v.field, v.value);
   open(in.get());
