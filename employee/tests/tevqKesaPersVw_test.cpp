@@ -322,6 +322,22 @@ TEST_F(PersVwFromExtra2, RecordScreenKeepsTheAcceptedValuesAndCancelKeepsNone) {
   l_xml2_el_personal_free(out);
 }
 
+TEST_F(PersVwFromExtra2, ValuesTheDialogCannotShowGiveTheInternalErrorAndStayAsTheyWere) {
+  p->vw = static_cast<l_xml2_el_personal_vw *>(l_xml2_el_personal_vw_new(nullptr, nullptr));
+  ke_xml_set_text(&p->vw->fl_vwpar_dis_lstb, "ja");  // no check-box value
+  openPage();
+  const size_t before = errs.texts.size();
+  w<QPushButton>(":pb_vw")->click();
+  ASSERT_EQ(errs.texts.size(), before + 1);
+  EXPECT_NE(errs.texts.back().find("tevqKesaPersVw constructor fails"), std::string::npos)
+      << errs.texts.back();
+  EXPECT_EQ(answers.pending(), 0u);
+  l_xml2_el_personal *out = writeBack();
+  ASSERT_NE(out->vw, nullptr);
+  EXPECT_STREQ(vwTestText(out->vw->fl_vwpar_dis_lstb), "ja");
+  l_xml2_el_personal_free(out);
+}
+
 TEST_F(PersVwFromExtra2, WizardPageOpensTheDialog) {
   auto *wizardPage = new tevqKesaPersStammExtra2(static_cast<tevqKesaPersNew *>(nullptr), &kesa);
   std::unique_ptr<tevqKesaPersStammExtra2> owner(wizardPage);
