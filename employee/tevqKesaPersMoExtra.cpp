@@ -15,6 +15,8 @@
 #include "pers_ufz_tage.h"
 #include "tevQFrame.h"
 #include "tevqKesaCheckBox.h"
+#include "tev_estack.h"
+#include "tev_mem.h"
 #include "tevqKesaComboBox.h"
 #include "tevqKesaDialogNav.h"
 #include "tevqKesaLineEdit.h"
@@ -27,6 +29,7 @@
 #include "tevqKesaSpool.h"
 #include "tevqKesaXml.h"
 #include "tevq_err.h"
+#include "tevq_text.h"
 
 namespace {
 
@@ -80,7 +83,7 @@ void tevqKesaPersMoExtra::build() {
     auto *f = new tevQFrame(this);
     f->setFrameShape(QFrame::HLine);
     f->setGeometry(kMoExtraLabelX, y + 10, 540, 4);
-    f->setLabel(QString::fromUtf8(title));
+    f->setLabel(tevq_l1(title));
     if (group) group->add(f);
     y += kMoExtraRow;
   };
@@ -89,7 +92,7 @@ void tevqKesaPersMoExtra::build() {
     frame(title);
   };
   auto label = [&](const char *text, QWidget *buddy) {
-    auto *l = new QLabel(QString::fromUtf8(text), this);
+    auto *l = new QLabel(tevq_l1(text), this);
     l->setGeometry(kMoExtraLabelX, y, lw, 22);
     if (buddy) l->setBuddy(buddy);
     if (group) group->add(l);
@@ -129,7 +132,7 @@ void tevqKesaPersMoExtra::build() {
   };
   auto check = [&](const char *text, const char *help, const char *tag) {
     auto *cb = new tevqKesaCheckBox("", this);
-    static_cast<QAbstractButton *>(cb)->setText(QString::fromUtf8(text));
+    static_cast<QAbstractButton *>(cb)->setText(tevq_l1(text));
     cb->setObjectName(QString::fromLatin1(help));
     cb->setGeometry(kMoExtraLabelX, y, 540, 22);
     cb->setHelp(help);
@@ -247,7 +250,7 @@ void tevqKesaPersMoExtra::initCbxReason(const char *stored) {
     // while the module is off.
     const bool storedHere = stored && strcmp(stored, r.key) == 0;
     if (!r.insolvency || insolvency || storedHere)
-      cbxReason_->insertStrKeyItem(r.key, QString::fromUtf8(r.text));
+      cbxReason_->insertStrKeyItem(r.key, tevq_l1(r.text));
   }
 }
 
@@ -291,11 +294,17 @@ void tevqKesaPersMoExtra::syncXML2Widgets(pers_userdata *pu, bool &fail) {
     url_.calendar = 0;
     if (const l_xml2_el_personal_ufz *ufz = l_xml2_el_personal_ufz_find(p->ufz_list, year, mo)) {
       double days = 0;
-      if (mx_ufz_url_tage(kesa->currentConst(), ufz->days ? ufz->days : "", &days, nullptr) != 0) {
+      tev_el_estack *es = tev_err_new();
+      if (mx_ufz_url_tage(kesa->currentConst(), ufz->days ? ufz->days : "", &days, es) != 0) {
+        // The cause first, then this page's line.
+        char *cause = tev_err_join(es, "\n");
+        if (cause && *cause) tevq_err("%s", cause);
+        tev_free(cause);
         tevq_err("%s: mx_ufz_url_tage() fails", TEV_LOC);
         tevq_internalError(TEV_LOC);
         days = 0;
       }
+      tev_err_free(es);
       url_.calendar = days;
     }
     const tevqKesaRet *ret = kesa->currentRet();

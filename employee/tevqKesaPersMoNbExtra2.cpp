@@ -22,6 +22,7 @@
 #include "tevqKesaXml.h"
 #include "tevq_err.h"
 #include "tevq_widgets.h"
+#include "tevq_text.h"
 
 namespace {
 
@@ -64,12 +65,12 @@ void tevqKesaPersMoNbExtra2::build() {
     auto *f = new tevQFrame(this);
     f->setFrameShape(QFrame::HLine);
     f->setGeometry(kNbExtra2LabelX, y + 10, 540, 4);
-    if (title) f->setLabel(QString::fromUtf8(title));
+    if (title) f->setLabel(tevq_l1(title));
     group->add(f);
     y += kNbExtra2Row;
   };
   auto label = [&](const char *text, int x, int w, QWidget *buddy) {
-    auto *l = new QLabel(QString::fromUtf8(text), this);
+    auto *l = new QLabel(tevq_l1(text), this);
     l->setGeometry(x, y, w, 22);
     l->setBuddy(buddy);
     group->add(l);
@@ -88,7 +89,7 @@ void tevqKesaPersMoNbExtra2::build() {
   };
   auto check = [&](const char *text, const char *help, const char *tag, int x) {
     auto *cb = new tevqKesaCheckBox("", this);
-    static_cast<QAbstractButton *>(cb)->setText(QString::fromUtf8(text));
+    static_cast<QAbstractButton *>(cb)->setText(tevq_l1(text));
     cb->setObjectName(QString::fromLatin1(help ? help : tag));
     cb->setGeometry(x, y, 500, 22);
     if (help) cb->setHelp(help);

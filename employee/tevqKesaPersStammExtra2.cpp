@@ -27,11 +27,13 @@
 #include "tevqKesaPersPageConnect.h"
 #include "tevqKesaPersSv.h"
 #include "tevqKesaPersTab2Sub.h"
+#include "tevqKesaPersVw.h"
 #include "tevqKesaSpool.h"
 #include "tevqKesaXml.h"
 #include "tevq_err.h"
 #include "tevq_std.h"
 #include "tevq_widgets.h"
+#include "tevq_text.h"
 
 namespace {
 
@@ -102,7 +104,7 @@ void tevqKesaPersStammExtra2::build() {
   const int lw = kExtra2FieldX - kExtra2LabelX - 5;
 
   auto label = [&](const char *text, int x, int w, QWidget *buddy) {
-    auto *l = new QLabel(QString::fromUtf8(text), this);
+    auto *l = new QLabel(tevq_l1(text), this);
     l->setGeometry(x, y, w, 22);
     if (buddy) l->setBuddy(buddy);
     if (group) group->add(l);
@@ -115,7 +117,7 @@ void tevqKesaPersStammExtra2::build() {
     auto *f = new tevQFrame(this);
     f->setFrameShape(QFrame::HLine);
     f->setGeometry(kExtra2LabelX, y + 10, 540, 4);
-    if (title) f->setLabel(QString::fromUtf8(title));
+    if (title) f->setLabel(tevq_l1(title));
     group->add(f);
     y += kExtra2Row;
   };
@@ -137,7 +139,7 @@ void tevqKesaPersStammExtra2::build() {
   };
   auto check = [&](const char *text, const char *help, const char *tag, int x, int w) {
     auto *cb = new tevqKesaCheckBox("", this);
-    static_cast<QAbstractButton *>(cb)->setText(QString::fromUtf8(text));
+    static_cast<QAbstractButton *>(cb)->setText(tevq_l1(text));
     cb->setObjectName(QString::fromLatin1(help));
     cb->setGeometry(x, y, w, 22);
     cb->setHelp(help);
@@ -397,12 +399,9 @@ void tevqKesaPersStammExtra2::on_mod_info(tevq_kesa_mod_info kind, const QWidget
 // --- buttons and clicks ---------------------------------------------------------------
 
 void tevqKesaPersStammExtra2::on_pb_vw() {
-  if (!extra2VwEditor) {
-    tevq_stdInfo("Die Vortragswerte können in dieser Version noch nicht bearbeitet werden.");
-    return;
-  }
+  const VwEditor editor = extra2VwEditor ? extra2VwEditor : tevqKesaPersVw::edit;
   l_xml2_el_personal_vw *out = nullptr;
-  if (extra2VwEditor(this, kesa, vw_, &out) == 1) {
+  if (editor(this, kesa, vw_, &out) == 1) {
     TEVQ_ASSERT(out);
     if (out != vw_) {
       l_xml2_el_personal_vw_free(vw_);

@@ -30,8 +30,8 @@ class tevqKesaPersStammExtra2 : public tevqKesaDialog {
  public:
   // Editor of the carry-forward values: gets the page's copy (may be null),
   // returns 1 when accepted and then sets out to the edited record (the
-  // page takes it; it may be the same record). Until the carry-forward
-  // dialog is part of the program, none is installed and the button says so.
+  // page takes it; it may be the same record). Null restores the
+  // carry-forward values dialog (tevqKesaPersVw::edit); tests install others.
   using VwEditor = int (*)(QWidget *parent, tevqKesaIf *kesa, l_xml2_el_personal_vw *copy,
                            l_xml2_el_personal_vw **out);
   static void setVwEditor(VwEditor editor);

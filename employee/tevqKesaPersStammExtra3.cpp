@@ -23,6 +23,7 @@
 #include "tevqKesaXml.h"
 #include "tevq_err.h"
 #include "tevq_widgets.h"
+#include "tevq_text.h"
 
 namespace {
 
@@ -80,19 +81,19 @@ void tevqKesaPersStammExtra3::build() {
     auto *f = new tevQFrame(this);
     f->setFrameShape(QFrame::HLine);
     f->setGeometry(kExtra3LabelX, y + 10, 540, 4);
-    if (title) f->setLabel(QString::fromUtf8(title));
+    if (title) f->setLabel(tevq_l1(title));
     group->add(f);
     y += kExtra3Row;
   };
   auto label = [&](const char *text, QWidget *buddy) {
-    auto *l = new QLabel(QString::fromUtf8(text), this);
+    auto *l = new QLabel(tevq_l1(text), this);
     l->setGeometry(kExtra3LabelX, y, lw, 22);
     l->setBuddy(buddy);
     group->add(l);
   };
   auto check = [&](const char *text, const char *tag, int x) {
     auto *cb = new tevqKesaCheckBox("", this);
-    static_cast<QAbstractButton *>(cb)->setText(QString::fromUtf8(text));
+    static_cast<QAbstractButton *>(cb)->setText(tevq_l1(text));
     cb->setGeometry(x, y, 300, 22);
     if (tag) {
       cb->setObjectName(QString::fromLatin1(tag));

@@ -94,6 +94,7 @@ void tevqKesaPersTab2SubStamm::on_config_changed() {
   };
   follow(extra_, extra_->anyModuleFieldGroupActive(), "Extras");
   follow(extra2_, extra2_->anyModuleFieldGroupActive(), "Extras 2");
+  follow(extra3_, extra3_->anyModuleFieldGroupActive(), "Extras 3");
   follow(bav_, kesa && kesa->isModuleActivate("bav"), "BAV");
   follow(note_, notesOn(), "Notiz");
 }

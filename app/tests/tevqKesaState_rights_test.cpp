@@ -62,6 +62,7 @@ struct ModuleCase {
 TEST_F(Rights, ModuleRulesInTheirOrder) {
   ke_xml_config *c = state->config();
   ke_xml_config_module_enable(c, -1, "atz");
+  ke_xml_config_module_enable(c, -1, "vbez");
   ke_xml_config_module_enable(c, 100, "itsg");
   ke_xml_config_module_enable(c, -1, "kunde_quellmark");
   ke_xml_config_module_enable(c, 200, "lv");
@@ -78,6 +79,8 @@ TEST_F(Rights, ModuleRulesInTheirOrder) {
       {"atz", 300, 0, -1, true},
       {"atz", 100, 0, -1, false},           // off while itsg is on
       {"atz", 799704, 0, 300, false},
+      {"vbez", 300, 0, -1, true},
+      {"vbez", 100, 0, -1, false},          // off while itsg is on
       {"bnv", 100, 0, -1, true},            // follows itsg
       {"fwkvpventg", 100, 0, -1, true},
       {"fwkvpventg", 300, 0, -1, false},

@@ -14,9 +14,12 @@
 #include "ke_pers_page_test.h"
 #include "ke_scripted_answers.h"
 #include "ke_xml_personal.h"
+#include "ke_xml_personal_lists.h"
 #include "ke_xml_text_value.h"
+#include "mx_const.h"
 #include "pers_ufz_tage.h"
 #include "pers_userdata.h"
+#include "tev_xml2_desc.h"
 #include "tevqKesaComboBox.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaPersTab2Sub.h"
@@ -54,6 +57,30 @@ TEST_F(MoExtra, VacationDisplayFollowsCalendarAndMasterData) {
   EXPECT_EQ(page->urlText(1), QString());
   EXPECT_EQ(page->widget(":le_pf_excl"), nullptr);
   EXPECT_NE(page->widget(":cbx_ausz_za"), nullptr);
+}
+
+TEST_F(MoExtra, CalendarDaysOfTheMonthAndAFailedCountGivesZero) {
+  std::unique_ptr<mx_const, void (*)(mx_const *)> constants{mx_const_init(2025, nullptr, 0),
+                                                            mx_const_free};
+  kesa.setCurrentConst(constants.get());
+  auto *ufz = static_cast<l_xml2_el_personal_ufz *>(l_xml2_el_personal_ufz_new(nullptr, nullptr));
+  ke_xml_set_text(&ufz->year, "2025");
+  ke_xml_set_text(&ufz->mo, "6");
+  tev_xml2_el_list_append(&p->ufz_list, ufz);
+  const struct {
+    const char *days, *calendar;
+    bool reported;
+  } cases[] = {{"uuU..", "2.50", false}, {"uu#u", "", true}};  // 0 shows empty
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.days);
+    ke_xml_set_text(&ufz->days, c.days);
+    const size_t before = errs.texts.size() + answers.shown().size();
+    open();
+    EXPECT_EQ(page->urlText(0), QString::fromLatin1(c.calendar));
+    EXPECT_EQ(errs.texts.size() + answers.shown().size() > before, c.reported);
+    EXPECT_EQ(page->urlText(4), QString::fromLatin1(c.reported ? "33.50" : "31.00"));
+  }
+  kesa.setCurrentConst(nullptr);
 }
 
 TEST_F(MoExtra, InsolvencyReasonWithoutModuleIsKept) {

@@ -8,6 +8,8 @@
 
 #include <QPushButton>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "ke_err_messages.h"
 #include "ke_fake_kesa.h"
@@ -23,6 +25,7 @@
 #include "tevqKesaCheckBox.h"
 #include "tevqKesaComboBox.h"
 #include "tevqKesaLineEdit.h"
+#include "tevqKesaPersDorvin.h"
 #include "tevqKesaPersNew.h"
 #include "tevqKesaPersTab2Sub.h"
 #include "tevqKesaSpool.h"
@@ -37,6 +40,18 @@ int extra2TestVwEditor(QWidget *, tevqKesaIf *, l_xml2_el_personal_vw *copy,
   *out = copy ? copy
               : static_cast<l_xml2_el_personal_vw *>(l_xml2_el_personal_vw_new(nullptr, nullptr));
   ke_xml_set_text(&(*out)->lj_ak, "12.34");
+  return 1;
+}
+
+// The customer import's functions as the tests register them.
+std::vector<std::pair<int, const tevqKesaXml *>> extra2TestLocks;
+long extra2TestPnr = 0;
+void extra2TestLock(int state, tevqKesaXml *binder, const char *) {
+  extra2TestLocks.emplace_back(state, binder);
+}
+int extra2TestPnrDialog(QWidget *, long, long *out) {
+  if (!extra2TestPnr) return 0;
+  *out = extra2TestPnr;
   return 1;
 }
 
@@ -176,6 +191,44 @@ TEST_F(StammExtra2, UnknownLevyInsurerIsKept) {
   l_xml2_el_personal *out = writeBack();
   EXPECT_STREQ(out->pfkk, "777");
   l_xml2_el_personal_free(out);
+}
+
+TEST_F(StammExtra2, CustomerNumberTakenOverLocksTheImportedFields) {
+  kesa.setModule("kunde_quellmark", true);
+  open();
+  std::vector<bool> reported;
+  QObject::connect(&kesa, &tevqKesaIf::modInfo, page,
+                   [&reported](tevq_kesa_mod_info k, const QWidget *w, void *data) {
+                     if (k == TEVQ_KESA_MOD_INFO_DORVIN_IMP && !w && data)
+                       reported.push_back(*static_cast<bool *>(data));
+                   });
+  auto *field = w<tevqKesaLineEdit>(":le_kunde_quellmark_dorvin_pnr");
+  auto *button = w<QPushButton>(":pb_kunde_quellmark_dorvin_pnr");
+  // Without the import layer the dialog says so and nothing changes.
+  const size_t before = answers.shown().size();
+  button->click();
+  ASSERT_EQ(answers.shown().size(), before + 1);
+  EXPECT_TRUE(answers.shown().back().text.contains(QStringLiteral("nicht enthalten")));
+  EXPECT_TRUE(reported.empty());
+
+  tevqKesaPersDorvin::install(nullptr, extra2TestLock);
+  tevqKesaPersDorvin::installPnrDialog(extra2TestPnrDialog);
+  extra2TestLocks.clear();
+  extra2TestPnr = 0;  // cancelled
+  button->click();
+  EXPECT_TRUE(reported.empty());
+  EXPECT_TRUE(extra2TestLocks.empty());
+  extra2TestPnr = 4711;
+  button->click();
+  EXPECT_EQ(field->text(), QStringLiteral("004711"));
+  EXPECT_EQ(reported, std::vector<bool>{true});
+  ASSERT_FALSE(extra2TestLocks.empty());
+  EXPECT_EQ(extra2TestLocks.back().first, 3);  // this page's fields disabled
+  l_xml2_el_personal *out = writeBack();
+  EXPECT_STREQ(out->kunde_quellmark_dorvin_pnr, "004711");
+  l_xml2_el_personal_free(out);
+  tevqKesaPersDorvin::install(nullptr, nullptr);
+  tevqKesaPersDorvin::installPnrDialog(nullptr);
 }
 
 }  // namespace
