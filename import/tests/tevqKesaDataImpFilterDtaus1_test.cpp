@@ -78,15 +78,20 @@ TEST_F(Dtaus1Import, CustomerNumbersWithTheModule) {
     ke_xml_set_text(&p->kunde_quellmark_dorvin_pnr, "8017");
   }
   ke_xml_set_text(&company.employees()[0]->kunde_quellmark_dorvin_pnr, "17");
+  // a damaged file whose personnel number is no number: skipped, not fatal
+  l_xml2_el_personal *bad = company.addEmployee(21, "Kaputt", "Karl");
+  ke_xml_set_text(&bad->kunde_quellmark_dorvin_pnr, "9999");
+  ke_xml_set_text(&bad->pnr, "21x");
   writePeriod();
   const std::string bytes = kDtaus1Sig + dtaus1Block("8017;;", "100;1;;;\n") +
-                            dtaus1Block("4711;;", "100;2;;;\n") + dtaus1Block("17;;", "") ;
+                            dtaus1Block("4711;;", "100;2;;;\n") + dtaus1Block("17;;", "") +
+                            dtaus1Block("9999;;", "");
   kesa.setModule("kunde_quellmark", true);
   tevqKesaDataImpFilterDtaus1 f(&kesa, st, nullptr);
-  run(f, {{"converted", bytes, "000017{100::1:::}|004711{100::2:::}|000001"},
+  run(f, {{"converted", bytes, "000017{100::1:::}|004711{100::2:::}|000001|009999"},
           {"too big for a personnel number", kDtaus1Sig + dtaus1Block("1000000;;", ""),
            "!out of range"}});
   kesa.setModule("kunde_quellmark", false);
   tevqKesaDataImpFilterDtaus1 g(&kesa, st, nullptr);
-  run(g, {{"module off", bytes, "8017{100::1:::}|4711{100::2:::}|17"}});
+  run(g, {{"module off", bytes, "8017{100::1:::}|4711{100::2:::}|17|9999"}});
 }
