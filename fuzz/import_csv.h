@@ -19,8 +19,11 @@
 
 namespace ke_fuzz {
 
+// fkn: the company the filter compares with (0: none set); indexed: every
+// personnel number has one entry (all filters but the tagged text, which
+// adds one per employee block).
 template <typename Filter>
-int run_import_filter(const uint8_t *data, size_t size) {
+int run_import_filter(const uint8_t *data, size_t size, int fkn = 0, bool indexed = true) {
   if (size > 65536) return 0;
   static mx_const *constants = [] {
     int missing = 0;
@@ -30,13 +33,14 @@ int run_import_filter(const uint8_t *data, size_t size) {
   Stack st;
   Filter f(nullptr, st, nullptr);
   f.setPeriod(2025, 3, constants);
+  if (fkn) f.setCompany(fkn);
   bool found = false;
   f.match(found, path.c_str());
   if (!found) return 0;
   for (xml2_list *n = f.list() ? f.list()->personal_list : nullptr; n; n = n->next) {
     auto *p = static_cast<l_xml2_el_personal *>(n->v);
     const int pnr = ke_xml_dec_value(p->pnr);
-    if (pnr < 1 || pnr > 999999 || f.persLookup(pnr) != p) abort();
+    if (pnr < 1 || pnr > 999999 || (indexed && f.persLookup(pnr) != p)) abort();
     for (xml2_list *u = p->ums_list; u; u = u->next) {
       auto *ums = static_cast<l_xml2_el_personal_ums *>(u->v);
       if (!ums->la || (!ums->betrag && !ums->std)) abort();

@@ -19,7 +19,7 @@ void trim(std::string &s) {
 }  // namespace
 
 int keImpSplit(const std::string &line, const char *separators, int max,
-               std::vector<std::string> &fields, tev_el_estack *estack) {
+               std::vector<std::string> &fields, tev_el_estack *estack, char quote) {
   fields.clear();
   std::string field;
   bool quoted = false;
@@ -32,7 +32,7 @@ int keImpSplit(const std::string &line, const char *separators, int max,
       i += 2;
       continue;
     }
-    if (i < n && c == '"') {
+    if (i < n && c == quote) {
       quoted = true;
       ++i;
       for (;;) {
@@ -47,10 +47,10 @@ int keImpSplit(const std::string &line, const char *separators, int max,
           }
           field += line[i + 1];
           i += 2;
-        } else if (line[i] == '"') {
+        } else if (line[i] == quote) {
           ++i;
-          if (i < n && line[i] == '"') {
-            field += '"';  // a doubled quote stands for one
+          if (i < n && line[i] == quote) {
+            field += quote;  // a doubled quote stands for one
             ++i;
           } else {
             break;

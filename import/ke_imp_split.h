@@ -13,5 +13,6 @@ struct tev_el_estack;
 
 // The fields of line, at most max of them; -1 with a line pushed for an
 // unterminated quote or too many fields.
+// quote is the enclosing character ('"' unless a format names another).
 int keImpSplit(const std::string &line, const char *separators, int max,
-               std::vector<std::string> &fields, tev_el_estack *estack);
+               std::vector<std::string> &fields, tev_el_estack *estack, char quote = '"');

@@ -21,7 +21,11 @@
 #include "tevq_err.h"
 #include "tevq_std.h"
 #include "tevq_validate_err.h"
+#include "tevqKesaDataImpFilterDtaus1.h"
+#include "tevqKesaDataImpFilterE2N.h"
+#include "tevqKesaDataImpFilterLodas.h"
 #include "tevqKesaDataImpFilterUmsCSV.h"
+#include "tevqKesaDataImpFilterZorv.h"
 #include "tevqKesaDataImpFilterUmsCSV2.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaInfo.h"
@@ -106,12 +110,16 @@ tevqKesaDataImp::~tevqKesaDataImp() {
 }
 
 void tevqKesaDataImp::initFilters() {
-  // The fixed order in which a file is offered; the filters for the other
-  // formats take their places in it as they come.
+  // The fixed order in which a file is offered; the customer master-data
+  // filter takes its place after these when it comes.
+  filters_[nFilters_++] = new tevqKesaDataImpFilterDtaus1(kesa, estack_, nullptr);
   filters_[nFilters_++] = new tevqKesaDataImpFilterUmsCSV(kesa, estack_, nullptr);
   auto *csv2 = new tevqKesaDataImpFilterUmsCSV2(kesa, estack_, nullptr);
   csv2->setBox([](const char *text) { tevq_stdError("%s", text); });
   filters_[nFilters_++] = csv2;
+  filters_[nFilters_++] = new tevqKesaDataImpFilterZorv(kesa, estack_, nullptr);
+  filters_[nFilters_++] = new tevqKesaDataImpFilterLodas(kesa, estack_, nullptr);
+  filters_[nFilters_++] = new tevqKesaDataImpFilterE2N(kesa, estack_, nullptr);
 }
 
 void tevqKesaDataImp::reset() {

@@ -106,6 +106,12 @@ void tevqKesaDataImpFilter::setPeriod(int year, int mo, mx_const *constants) {
   const_ = constants;
 }
 
+void tevqKesaDataImpFilter::setCompany(int fkn) {
+  fknSet_ = true;
+  fkn_ = fkn;
+}
+
+int tevqKesaDataImpFilter::periodFkn() const { return fknSet_ ? fkn_ : kesa->currentFkn(); }
 int tevqKesaDataImpFilter::periodYear() const { return periodSet_ ? year_ : kesa->currentYear(); }
 int tevqKesaDataImpFilter::periodMo() const { return periodSet_ ? mo_ : kesa->currentMo(); }
 mx_const *tevqKesaDataImpFilter::periodConst() const {

@@ -50,6 +50,10 @@ class tevqKesaDataImpFilter {
   // its year: the main window's, unless set here (parsers then run without
   // a main window, as the fuzz targets do).
   void setPeriod(int year, int mo, mx_const *constants);
+  // The company the filters that serve certain companies only compare
+  // with: the main window's, unless set here.
+  void setCompany(int fkn);
+  int periodFkn() const;
   int periodYear() const;
   int periodMo() const;
   mx_const *periodConst() const;
@@ -92,7 +96,8 @@ class tevqKesaDataImpFilter {
   void newList();
 
   std::string fname_;
-  bool periodSet_ = false;
+  bool periodSet_ = false, fknSet_ = false;
+  int fkn_ = 0;
   int year_ = 0, mo_ = 0;
   mx_const *const_ = nullptr;  // not owned
   tev_el_estack *estack_;  // not owned

@@ -4,14 +4,22 @@
 #include <QApplication>
 #include <QTest>
 
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 
 #include "ke_import_fixture.h"
+#include "ke_xml_firma.h"
+#include "ke_xml_firma_lists.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_personal_lists.h"
 #include "tevQPushButton.h"
 #include "tevQTextBrowser.h"
+#include "ke_xml_text_value.h"
+#include "personal_files.h"
 #include "tev_xml2_desc.h"
+#include "tevqKesaSpool.h"
 #include "tevqKesaDataImp.h"
 #include "tevqKesaInfo.h"
 #include "tevqKesaLineEdit.h"
@@ -49,10 +57,13 @@ TEST_F(DataImpDialog, FiltersInTheirOrder) {
   struct {
     const char *bytes;
     int filter;
+    const char *description;
   } rows[] = {
-      {"U;1;100;5;;;;\n", 0},                    // both CSV filters read it: the first wins
-      {"VS;100;3;2025;2.0\nU;1;100;5;;;;\n", 1},  // a header only the second reads
-      {"Pnr;LA\nU;1;100;5;;;;\n", 1},
+      {"U;1;100;5;;;;\n", 1, "Daten im CSV-Format"},  // both CSV filters read it: the first wins
+      {"VS;100;3;2025;2.0\nU;1;100;5;;;;\n", 2, "Daten im CSV-Format"},  // a header only the second reads
+      {"Pnr;LA\nU;1;100;5;;;;\n", 2, "Daten im CSV-Format"},
+      {"<Id>TEV-DTAUS-01\n", 0, "DTAUS1-Format"},
+      {"a;b;c;1;100;;;;;2,5;;\n", 3, "Daten aus der Zeiterfassung"},  // one line of time recording
   };
   for (const auto &r : rows) {
     tevqKesaDataImp *d = openFile(file("order.csv", r.bytes));
@@ -60,7 +71,8 @@ TEST_F(DataImpDialog, FiltersInTheirOrder) {
     EXPECT_FALSE(d->openButton()->isEnabled());
     EXPECT_FALSE(d->fnameField()->isEnabled());
     EXPECT_TRUE(d->impButton()->isEnabled());
-    EXPECT_TRUE(d->browser()->toPlainText().startsWith(QStringLiteral("Daten im CSV-Format")));
+    EXPECT_TRUE(d->browser()->toPlainText().startsWith(QString::fromLatin1(r.description)))
+        << r.bytes;
     delete d;
   }
   EXPECT_TRUE(kesa.errors.empty());
@@ -84,7 +96,7 @@ TEST_F(DataImpDialog, ImportReportsTheCountsAndDeleteTakesItBack) {
   ke_fixture_add_ufz(company.employees()[2], 2025, 3, days.c_str());
   writePeriod();
   tevqKesaDataImp *d = openFile(fixture("turnovers.csv"));
-  ASSERT_EQ(d->currentFilter(), 1);
+  ASSERT_EQ(d->currentFilter(), 2);
   d->imp();
   EXPECT_EQ(d->result(), QDialog::Accepted);
   EXPECT_EQ(lastTitle(), "Datenimport erfolgreich");
@@ -136,6 +148,77 @@ TEST_F(DataImpDialog, FindingsKeepTheDialogOpenAndWriteNothing) {
       << lastText();
   EXPECT_TRUE(d->impButton()->isEnabled());
   delete d;
+}
+
+// Each further format imported through the dialog and taken back by the
+// deletion, with the fixture files in both line-end forms; the movement
+// data and the absence export in the companies they serve.
+TEST_F(DataImpDialog, TaggedTimeRecordingMovementAndAbsenceFilesImportAndDelete) {
+  struct {
+    const char *fixture;
+    int fkn, filter;
+    int turnovers;  // imported into employee 1
+    bool absence;
+  } rows[] = {
+      {"dtaus1.txt", 100, 0, 2, false},
+      {"zorv.csv", 100, 3, 1, true},
+      {"lodas.txt", 312671, 4, 1, false},
+      {"e2n.csv", 202821, 5, 0, true},
+  };
+  const std::string days(31, '.');
+  for (const auto &r : rows) {
+    KeFixtureCompany other{r.fkn, "Zweite GmbH"};
+    KeFixtureCompany &c = r.fkn == 100 ? company : other;
+    if (r.fkn != 100) {
+      globals.addCompanyKey(r.fkn, "Zweite GmbH");
+      for (int pnr : {1, 2}) c.addEmployee(pnr, "Muster", "Max");
+    }
+    for (const char *la : {"151", "067"}) {
+      auto *fla = static_cast<l_xml2_el_firma_la *>(l_xml2_el_firma_la_new(nullptr, nullptr));
+      ke_xml_set_text(&fla->la, la);
+      tev_xml2_el_list_append(&c.firma()->la_list, fla);
+    }
+    for (xml2_list *n = c.firma()->la_list; n; n = n->next)  // hours need no rate
+      ke_xml_set_text(&static_cast<l_xml2_el_firma_la *>(n->v)->fl_auto_schnitt, "on");
+    ke_fixture_add_ufz(c.employees()[0], 2025, 3, days.c_str());
+    kesa.setCurrent(r.fkn, 2025, 3);
+    kesa.setCurrentFirma(c.firma());
+    ASSERT_EQ(c.writePeriod(*kesa.spool(), 2025, 3, st), 0) << st.text();
+    auto stored1 = [&] {
+      const char *path = tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, 1, 3, 2025, kesa.currentZrDir());
+      ke_xml_personal *doc = personalParse(path, r.fkn, st);
+      return std::unique_ptr<ke_xml_personal, void (*)(ke_xml_personal *)>(
+          doc, [](ke_xml_personal *d) { ke_xml_personal_free(d); });
+    };
+    for (bool crlf : {false, true}) {
+      SCOPED_TRACE(std::string(r.fixture) + (crlf ? " CR LF" : " LF"));
+      std::string bytes;
+      std::ifstream in(fixture(r.fixture), std::ios::binary);
+      const std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      for (char ch : raw) {
+        if (ch == '\r') continue;
+        if (ch == '\n' && crlf) bytes += '\r';
+        bytes += ch;
+      }
+      tevqKesaDataImp *d = openFile(file(r.fixture, bytes));
+      ASSERT_EQ(d->currentFilter(), r.filter) << (kesa.errors.empty() ? "" : kesa.errors.back());
+      d->imp();
+      EXPECT_EQ(d->result(), QDialog::Accepted) << lastText();
+      delete d;
+      auto doc = stored1();
+      ASSERT_TRUE(doc && doc->personal) << st.text();
+      EXPECT_EQ(importedCount(doc->personal), r.turnovers);
+      auto *u = static_cast<l_xml2_el_personal_ufz *>(doc->personal->ufz_list->v);
+      EXPECT_EQ(s_DataImp(u->days) != days, r.absence);
+      ASSERT_EQ(tevqKesaDataImp::del(&kesa), 0);
+      doc = stored1();
+      EXPECT_EQ(importedCount(doc->personal), 0);
+      u = static_cast<l_xml2_el_personal_ufz *>(doc->personal->ufz_list->v);
+      EXPECT_EQ(s_DataImp(u->days), days);
+      EXPECT_EQ(u->days_bak_imp, nullptr);
+    }
+    kesa.setCurrentFirma(company.firma());
+  }
 }
 
 TEST(InfoDialog, F4AndF12Close) {
