@@ -34,6 +34,8 @@ class keFakeKesa : public tevqKesaIf {
   // A right granted or refused (default: every right granted).
   void setPermitted(int right, bool on);
   void setReadOnly(bool on) { readOnly_ = on; }
+  // Personnel number selected in the employee window (default 0: none).
+  void setCurrentPnr(int pnr) { currentPnr_ = pnr; }
   void setRunMode(int mode) { runMode_ = mode; }
   void setOnlineHelp(bool on) { onlineHelp_ = on; }
   void setHelpText(const std::string &key, const std::string &text) { helpTexts_[key] = text; }
@@ -99,7 +101,7 @@ class keFakeKesa : public tevqKesaIf {
   QWidget *firmaWindow() const override { return firmaWindow_; }
   QWidget *persWindow() const override { return persWindow_; }
   QWidget *navWindow() const override { return navWindow_; }
-  int currentPnr() const override { return 0; }
+  int currentPnr() const override { return currentPnr_; }
   int currentPersMo() const override { return 0; }
   const char *currentZrDir() const override;
   const char *mailDir() const override { return mailDir_.c_str(); }
@@ -211,6 +213,7 @@ class keFakeKesa : public tevqKesaIf {
   long pid_;
   int fkn_ = 1, year_ = 2025, mo_ = 1;
   int runMode_ = 0;
+  int currentPnr_ = 0;
   bool readOnly_ = false;
   bool onlineHelp_ = false;
   bool root_ = false;
