@@ -74,7 +74,7 @@ class BenefitWizardTest : public ::testing::Test {
                       : type == SPOOL_FT_PERSONAL_NACH ? KE_PERSONAL_NACH_TYPE
                       : type == SPOOL_FT_PERSONAL_LSUM ? KE_PERSONAL_LSUM_TYPE
                                                        : KE_PERSONAL_TYPE;
-    const bool recalc = type != SPOOL_FT_PERSONAL && type != SPOOL_FT_PERSONAL_LSUM;
+    const bool recalc = type != SPOOL_FT_PERSONAL;
     EXPECT_EQ(savePersonalXML(q, file(type, recalc ? mo : 0, recalc ? year : 0).c_str(), 100, doc,
                               st),
               0)
