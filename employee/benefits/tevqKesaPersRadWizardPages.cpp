@@ -151,7 +151,7 @@ void tevqKesaPersRadWizardSeite2::initCbxLohnart() {
     const uint64_t a = static_cast<uint64_t>(attr);
     if (ke_xml_same_text(pla->fl_inaktiv, "on")) continue;
     if (!(a & (LA_ATTR_STPFL | LA_ATTR_SVPFL))) continue;
-    if (a & (LA_ATTR_SONSTIGER_BEZUG | LA_ATTR_NETTOABZUG | LA_ATTR_SACHBEZUG)) continue;
+    if (a & (LA_ATTR_SOBEZ | LA_ATTR_NETTOABZUG | LA_ATTR_SACHBEZUG)) continue;
     std::string text = std::string(pla->la) + " " + (pla->name ? pla->name : "");
     cbxLa_->insertItem(text.c_str(), nullptr, la);
   }

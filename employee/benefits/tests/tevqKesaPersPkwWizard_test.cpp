@@ -162,6 +162,23 @@ TEST_F(PersPkwWizard, FailedWriteKeepsWizardOpenAndFileUnchanged) {
       << errs.texts.back();
 }
 
+TEST_F(PersPkwWizard, FailedCompanyWriteWritesNoEmployeeFile) {
+  writePeriod();
+  const std::string master = file(SPOOL_FT_PERSONAL);
+  const std::string old = bytes(master);
+  kesa.setSaveFirmaResult(1);
+  int reloads = 0;
+  QObject::connect(&kesa, &tevqKesaIf::persChanged, [&] { ++reloads; });
+  tevqKesaPersPkwWizard w(&kesa);
+  fillIn(w, "35678.90", "30", true);
+  w.finishButton()->click();
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(bytes(master), old);
+  EXPECT_EQ(reloads, 0);
+  ASSERT_FALSE(errs.texts.empty());
+  EXPECT_NE(errs.texts.back().find("saveFirmaXML() fails"), std::string::npos);
+}
+
 TEST_F(PersPkwWizard, GuardRefusesWithAMessage) {
   writePeriod();
   EXPECT_TRUE(tevqKesaBenefitGuard(&kesa));
