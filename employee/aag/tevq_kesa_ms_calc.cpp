@@ -110,3 +110,23 @@ tevq_kesa_ms_pay tevq_kesa_ms_compute_pay(const int64_t gross[3], const int64_t 
   r.ok = true;
   return r;
 }
+
+int tevq_kesa_ms_mode(const char *fl_msgz, const char *plan_term, int year, int mo) {
+  if (!fl_msgz || std::string(fl_msgz) != "on") return 1;
+  tevq_kesa_ms_date planned;
+  if (!tevq_kesa_ms_parse_date(plan_term, &planned)) return 1;
+  tevq_kesa_ms_date first;
+  first.day = 1;
+  first.mo = mo;
+  first.year = year;
+  const int64_t days = tevq_kesa_ms_day_number(first) - tevq_kesa_ms_day_number(planned);
+  return days > 224 ? 1 : 2;
+}
+
+bool tevq_kesa_ms_term_too_early(const tevq_kesa_ms_date &term, int year, int mo) {
+  tevq_kesa_ms_date first;
+  first.day = 1;
+  first.mo = mo;
+  first.year = year;
+  return tevq_kesa_ms_day_number(term) - tevq_kesa_ms_day_number(first) <= 43;
+}

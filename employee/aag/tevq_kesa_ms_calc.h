@@ -42,3 +42,12 @@ struct tevq_kesa_ms_pay {
 };
 tevq_kesa_ms_pay tevq_kesa_ms_compute_pay(const int64_t gross[3], const int64_t net[3],
                                           const int days_off[3]);
+
+// The wizard's mode for an employee record: 2 (correction after the birth)
+// when FL_MSGZ is "on" and the planned date MSGZ_PLAN_TERM is a real date no
+// more than 224 days before the first day of the period (or after it);
+// otherwise 1 (new case), also for an empty or invalid planned date.
+int tevq_kesa_ms_mode(const char *fl_msgz, const char *plan_term, int year, int mo);
+// A new case needs an expected date more than 43 days after the first day of
+// the period: true when the protection period has already begun.
+bool tevq_kesa_ms_term_too_early(const tevq_kesa_ms_date &term, int year, int mo);

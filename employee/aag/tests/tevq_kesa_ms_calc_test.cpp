@@ -139,4 +139,22 @@ TEST(MsCalc, OnlyCompleteRealDatesAreRead) {
   EXPECT_EQ(tevq_kesa_ms_fmt_date(tevq_kesa_ms_add_days(d, -224)), "20.12.2024");
 }
 
+TEST(MsCalc, ModeAndEarliestExpectedDate) {
+  // First day of the period 01.05.2025; 224 days before it is 19.09.2024.
+  const struct {
+    const char *flag, *planned;
+    int mode;
+  } modes[] = {{"on", "19.09.2024", 2}, {"on", "18.09.2024", 1}, {"on", "15.08.2025", 2},
+               {"off", "15.08.2025", 1}, {nullptr, "15.08.2025", 1}, {"on", "", 1},
+               {"on", nullptr, 1},       {"on", "31.02.2025", 1}};
+  for (const auto &c : modes)
+    EXPECT_EQ(tevq_kesa_ms_mode(c.flag, c.planned, 2025, 5), c.mode)
+        << (c.flag ? c.flag : "-") << " " << (c.planned ? c.planned : "-");
+  tevq_kesa_ms_date d;
+  ASSERT_TRUE(tevq_kesa_ms_parse_date("13.06.2025", &d));
+  EXPECT_TRUE(tevq_kesa_ms_term_too_early(d, 2025, 5));
+  ASSERT_TRUE(tevq_kesa_ms_parse_date("14.06.2025", &d));
+  EXPECT_FALSE(tevq_kesa_ms_term_too_early(d, 2025, 5));
+}
+
 }  // namespace
