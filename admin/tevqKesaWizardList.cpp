@@ -14,6 +14,9 @@
 #include "tevqKesaDialogNav.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaListView.h"
+#include "tevqKesaBenefitFiles.h"
+#include "tevqKesaPersPkwWizard.h"
+#include "tevqKesaPersRadWizard.h"
 #include "tevqKesaPersSv23cWizard.h"
 #include "tevqKesaPushButton.h"
 #include "tevq_std.h"
@@ -53,6 +56,19 @@ namespace {
 void wizardListRunDefault(tevqKesaIf *kesa, const tevq_kesa_wizard_list_row &row) {
   if (row.id == 5) {
     auto wizard = std::make_unique<tevqKesaPersSv23cWizard>(kesa);
+    tevq_execDialog(wizard.get());
+    wizard->close();
+    return;
+  }
+  // The benefit wizards write the employee's files: they open only for an
+  // employee whose files may be changed.
+  if (row.id == 1 || row.id == 10) {
+    if (!tevqKesaBenefitGuard(kesa)) return;
+    std::unique_ptr<tevqKesaWizard> wizard;
+    if (row.id == 1)
+      wizard = std::make_unique<tevqKesaPersPkwWizard>(kesa);
+    else
+      wizard = std::make_unique<tevqKesaPersRadWizard>(kesa);
     tevq_execDialog(wizard.get());
     wizard->close();
     return;

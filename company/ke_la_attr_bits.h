@@ -7,7 +7,10 @@
 
 #include "ke_la_attr.h"
 
+constexpr uint64_t LA_ATTR_STPFL = 0x1ull;               // "steuerpflichtig"
+constexpr uint64_t LA_ATTR_SVPFL = 0x2ull;               // "sozialversicherungspflichtig"
 constexpr uint64_t LA_ATTR_SONSTIGER_BEZUG = 0x4ull;      // "sonstiger Bezug"
+constexpr uint64_t LA_ATTR_SOBEZ = LA_ATTR_SONSTIGER_BEZUG;  // short name of the same bit
 constexpr uint64_t LA_ATTR_NETTOABZUG = 0x8ull;           // "Nettoabzug"
 constexpr uint64_t LA_ATTR_SACHBEZUG = 0x20ull;           // "Sachbezug"
 constexpr uint64_t LA_ATTR_DIREKTVERSICHERUNG = 0x40ull;  // "Direktversicherung"

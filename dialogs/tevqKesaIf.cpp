@@ -23,3 +23,5 @@ void tevqKesaIf::emitModInfo(int code) {
 }
 
 void tevqKesaIf::emitShowPage(tevqKesaDialog *page) { emit showPage(page); }
+
+void tevqKesaIf::emitPersChanged() { emit persChanged(); }

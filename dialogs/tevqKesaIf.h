@@ -354,6 +354,8 @@ class tevqKesaIf : public QObject, public tevqKesaSpoolOwner {
   void emitModInfo(tevq_kesa_mod_info info, const QWidget *w, void *data);
   void emitModInfo(int code) override;
   void emitShowPage(tevqKesaDialog *page);
+  // Tells the open employee windows that the employee files changed on disk.
+  void emitPersChanged();
 
   using tevqKesaSpoolOwner::errMessage;
 

@@ -105,4 +105,18 @@ TEST_F(WizardList, TheSection23cWizardRunsFromTheList) {
   EXPECT_FALSE(l.isVisible());
 }
 
+TEST_F(WizardList, BenefitWizardsOpenOnlyForASelectedEmployee) {
+  // No employee selected: the guard explains and neither wizard opens.
+  for (int row : {0, 1}) {
+    tevqKesaWizardList l(nullptr, &kesa, false);
+    l.listView()->setCurrentItem(l.listView()->topLevelItem(row));
+    KeScriptedAnswers answers;
+    answers.answer(0);
+    l.startButton()->click();
+    ASSERT_EQ(answers.shown().size(), 1u) << row;
+    EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral("Mitarbeiter"))) << row;
+    EXPECT_EQ(l.result(), QDialog::Accepted);
+  }
+}
+
 }  // namespace

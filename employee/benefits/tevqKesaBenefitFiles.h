@@ -1,0 +1,56 @@
+#pragma once
+// What the benefit wizards share around the employee files of the current
+// period: the folder lister, the scan of one employee's files, the guard
+// that keeps a writing wizard closed, and the save of new fixed wage types
+// (company wage types first, then the employee's master file).
+
+#include <string>
+#include <vector>
+
+class tevqKesaIf;
+struct tev_el_estack;
+
+// The application's error stack (the process-wide one without an application).
+tev_el_estack *tevqKesaBenefitErrStack();
+
+// The plain files of a folder sorted by name with letter case ignored (ties
+// by bytes), so that "the last file read" is the same on every system.
+// 0, or 1 with a line pushed on estack.
+int tevqKesaBenefitListDir(const char *dir, std::vector<std::string> *names,
+                           tev_el_estack *estack);
+
+// One file of the current employee in the period folder.
+struct tevqKesaBenefitFile {
+  std::string path;
+  int kind;  // tevqKesaSpoolFileType
+};
+// Bits of file kinds a scan leaves out.
+enum : unsigned {
+  TEVQ_BENEFIT_SKIP_BASE = 1u << 3,  // SPOOL_FT_PERSONAL_BASE
+  TEVQ_BENEFIT_SKIP_RECALC = (1u << 1) | (1u << 2) | (1u << 3),  // NEU, NACH, BASE
+};
+// The employee files of pnr in the current period folder, in lister order,
+// without the kinds of skip. 0, or 1 with a line pushed.
+int tevqKesaBenefitScan(tevqKesaIf *kesa, int pnr, unsigned skip,
+                        std::vector<tevqKesaBenefitFile> *files, tev_el_estack *estack);
+
+// True when a wizard that writes the current employee's files may open;
+// otherwise the reason has been shown and false is returned: no employee
+// selected, a period that cannot be changed, an employee marked deleted, a
+// person group the user may not edit, or an unreadable master file.
+bool tevqKesaBenefitGuard(tevqKesaIf *kesa);
+
+// A fixed wage type to be added: number and amount text ("%.2f").
+struct tevqKesaBenefitLa {
+  int la;
+  std::string betrag;
+};
+// Adds the wage types to the current employee from the current period on:
+// saves the open windows, reads the master file, adds the wage types the
+// company lacks (from the default table of the year) and writes the company,
+// then appends the entries to the master file's LA2_LIST and writes it, and
+// lets the open employee windows reload. Other files of the employee (wage
+// sums, recalculations) are left alone. 0, or 1 with the reason on the
+// application's error stack (where names the caller).
+int tevqKesaBenefitSaveLa(tevqKesaIf *kesa, const std::vector<tevqKesaBenefitLa> &las,
+                          const char *where);
