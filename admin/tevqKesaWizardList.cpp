@@ -14,6 +14,7 @@
 #include "tevqKesaDialogNav.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaListView.h"
+#include "tevqKesaPersBavWizard.h"
 #include "tevqKesaPersSv23cWizard.h"
 #include "tevqKesaPushButton.h"
 
@@ -53,6 +54,13 @@ void wizardListRunDefault(tevqKesaIf *kesa, const tevq_kesa_wizard_list_row &row
   if (row.id == 5) {
     auto wizard = std::make_unique<tevqKesaPersSv23cWizard>(kesa);
     tevq_execDialog(wizard.get());
+    wizard->close();
+    return;
+  }
+  if (row.id == 9) {
+    if (!tevqKesaPersBavWizard::mayOpen(kesa)) return;
+    auto wizard = std::make_unique<tevqKesaPersBavWizard>(kesa);
+    if (wizard->isConstructed()) tevq_execDialog(wizard.get());
     wizard->close();
     return;
   }
