@@ -17,6 +17,7 @@
 #include "tevqKesaBenefitFiles.h"
 #include "tevqKesaPersPkwWizard.h"
 #include "tevqKesaPersRadWizard.h"
+#include "tevqKesaPersBavWizard.h"
 #include "tevqKesaPersSv23cWizard.h"
 #include "tevqKesaPushButton.h"
 #include "tevq_std.h"
@@ -70,6 +71,13 @@ void wizardListRunDefault(tevqKesaIf *kesa, const tevq_kesa_wizard_list_row &row
     else
       wizard = std::make_unique<tevqKesaPersRadWizard>(kesa);
     tevq_execDialog(wizard.get());
+    wizard->close();
+    return;
+  }
+  if (row.id == 9) {
+    if (!tevqKesaPersBavWizard::mayOpen(kesa)) return;
+    auto wizard = std::make_unique<tevqKesaPersBavWizard>(kesa);
+    if (wizard->isConstructed()) tevq_execDialog(wizard.get());
     wizard->close();
     return;
   }

@@ -3,7 +3,10 @@
 #include <QPushButton>
 
 #include "ke_xml_bav.h"
-#include "tevqKesaPersBavWizardSeiten.h"
+#include "tevqKesaPersBavWizardSeite1.h"
+#include "tevqKesaPersBavWizardSeite2.h"
+#include "tevqKesaPersBavWizardSeite3.h"
+#include "tevqKesaPersBavWizardSeite4.h"
 #include "tevq_err.h"
 
 tevqKesaPersBavEdit::tevqKesaPersBavEdit(QWidget *parent, tevqKesaIf *kesa,

@@ -170,8 +170,9 @@ int tevqKesaPersBavFix::rereadContracts() {
 }
 
 void tevqKesaPersBavFix::on_bav_new() {
-  auto *wizard = new tevqKesaPersBavWizard(kesa, pnr_, this);
-  if (!wizard->isOk()) {
+  if (!tevqKesaPersBavWizard::mayOpen(kesa)) return;
+  auto *wizard = new tevqKesaPersBavWizard(kesa, this);
+  if (!wizard->isConstructed()) {
     tevq_err("%s: tevqKesaPersBavWizard constructor fails", TEV_LOC);
     tevq_internalError(TEV_LOC);
     delete wizard;

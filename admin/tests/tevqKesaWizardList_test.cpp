@@ -119,4 +119,29 @@ TEST_F(WizardList, BenefitWizardsOpenOnlyForASelectedEmployee) {
   }
 }
 
+TEST_F(WizardList, TheCompanyPensionWizardRunsAfterItsGuard) {
+  kesa.setModule("bav", true);
+  tevqKesaWizardList l(nullptr, &kesa, false);
+  QTreeWidgetItem *item =
+      l.listView()->findItems(QStringLiteral("BAV"), Qt::MatchExactly)[0];
+  l.listView()->setCurrentItem(item);
+  KeScriptedAnswers answers;
+  // No employee selected: a notice instead of the wizard.
+  answers.answer(0);
+  l.startButton()->click();
+  ASSERT_EQ(answers.shown().size(), 1u);
+  EXPECT_NE(answers.shown()[0].className, QStringLiteral("tevqKesaPersBavWizard"));
+
+  kesa.setCurrentPnr(1);
+  tevqKesaWizardList l2(nullptr, &kesa, false);
+  l2.listView()->setCurrentItem(
+      l2.listView()->findItems(QStringLiteral("BAV"), Qt::MatchExactly)[0]);
+  answers.press(QStringLiteral("Abbrechen"));
+  l2.startButton()->click();
+  ASSERT_EQ(answers.shown().size(), 2u);
+  EXPECT_EQ(answers.shown()[1].className, QStringLiteral("tevqKesaPersBavWizard"));
+  EXPECT_EQ(answers.shown()[1].title, QStringLiteral("BAV / Schritt 1 von 5"));
+  EXPECT_EQ(l2.result(), QDialog::Accepted);
+}
+
 }  // namespace

@@ -19,7 +19,11 @@
 #include "tevqKesaPersBavEdit.h"
 #include "tevqKesaPersBavFix.h"
 #include "tevqKesaPersBavWizard.h"
-#include "tevqKesaPersBavWizardPage.h"
+#include "tevqKesaPersBavWizardSeite1.h"
+#include "tevqKesaPersBavWizardSeite3.h"
+#include "tevqKesaPersBavWizardSeite4.h"
+#include "tevqKesaButtonGroup.h"
+#include <QAbstractButton>
 #include "tevqKesaPushButton.h"
 #include "tevqKesaSpool.h"
 
@@ -32,6 +36,8 @@ class PersBav : public KeFixPageTest {
     ke_xml_set_text(&b->seqnr, seqnr);
     ke_xml_set_text(&b->versicherungart, "1");
     ke_xml_set_text(&b->vertragsbeginn, "01.2020");
+    ke_xml_set_text(&b->vertragsende, "12.2030");
+    ke_xml_set_text(&b->zahlungsart, "1");
     ke_xml_set_text(&b->betrageumwandlungengelt, an);
     ke_xml_set_text(&b->januar, "on");
     tev_xml2_el_list_append(&p->bav_list, b);
@@ -168,14 +174,20 @@ TEST_F(PersBav, WizardContractSurvivesTheNextSave) {
   tevqKesaPersBavFix page(nullptr, &kesa);
   bool err = false;
   page.syncXML2Widgets(&pu, err);
+  kesa.setCurrentPnr(1);
   answers.run([](QDialog *d) {
     auto *w = static_cast<tevqKesaPersBavWizard *>(d);
-    w->page(0)->field("VERSICHERUNGART")->setVal("2");
-    w->page(2)->field("BETRAGEUMWANDLUNGENGELT")->setVal("75.00");
-    return ke_press_button(d, QStringLiteral("Fertigstellen")) ? d->result() : 0;
+    w->seite1()->vertragsart()->find(2)->click();
+    w->seite3()->betrag()->setVal("75.00");
+    w->seite4()->zahlungsart()->find(1)->click();
+    for (int i = 0; i < 4; ++i) w->next();
+    return ke_press_button(d, QStringLiteral("Speichern")) ? d->result() : 0;
   });
   page.on_bav_new();
   EXPECT_EQ(seqnrs(page), "1 2 ");
+  // The stored file has the new contract first.
+  ASSERT_NE(pu.p->bav_list, nullptr);
+  EXPECT_STREQ(static_cast<l_xml2_el_personal_bav *>(pu.p->bav_list->v)->seqnr, "2");
   // The employee list's record follows the file as well.
   EXPECT_EQ(tev_xml2_el_list_count(pu.p->bav_list), 2);
 

@@ -18,6 +18,8 @@
 #include "ke_xml_keyring.h"
 #include "globals.h"
 #include "tev_estack.h"
+#include "tev_xml2_cel.h"
+#include <QLineEdit>
 #include "tev_mem.h"
 #include "tevqKesaLog.h"
 #include "tevqKesaRet.h"
@@ -265,4 +267,15 @@ ke_xml_note_box *keFakeKesa::ensureCurrentNotes() {
     notes_ = ownNotes_;
   }
   return notes_;
+}
+
+void keFakeKesa::lookupBankName(QLineEdit *code, QLineEdit *name) {
+  if (!globals_ || !globals_->banken || !code || !name) return;
+  const std::string text = code->text().toLatin1().toStdString();
+  const tev_xml2_cel_bank *bank =
+      text.empty() ? nullptr : tev_xml2_cel_banken_lookup(globals_->banken, text.c_str(), isSepa());
+  if (bank && bank->bank)
+    name->setText(QString::fromLatin1(bank->bank));
+  else
+    name->clear();
 }

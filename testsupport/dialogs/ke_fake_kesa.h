@@ -34,6 +34,9 @@ class keFakeKesa : public tevqKesaIf {
   // A right granted or refused (default: every right granted).
   void setPermitted(int right, bool on);
   void setReadOnly(bool on) { readOnly_ = on; }
+  // Result of the next save calls (0: success); saves counts them.
+  void setSaveResult(int r) { saveResult_ = r; }
+  int saves = 0;
   void setRunMode(int mode) { runMode_ = mode; }
   void setOnlineHelp(bool on) { onlineHelp_ = on; }
   void setHelpText(const std::string &key, const std::string &text) { helpTexts_[key] = text; }
@@ -139,7 +142,10 @@ class keFakeKesa : public tevqKesaIf {
                              const char *dir) override {}
   void showReadOnlyInfo() override {}
 
-  int save(bool firma, bool pers, void *record) override { return 0; }
+  int save(bool firma, bool pers, void *record) override {
+    ++saves;
+    return saveResult_;
+  }
   void navigateTo(tevqKesaKNav *path) override {}
   int prf(void *reply) override { return 0; }
   void selectBank(QWidget *page, QLineEdit *codeField, QLineEdit *nameField) override {}
@@ -181,7 +187,9 @@ class keFakeKesa : public tevqKesaIf {
   void sortFirmaLaList() override {}
   int laSortSelect(int byNumber, int byText) const override;
   void lookupPlz(QWidget *page, QLineEdit *plz, QLineEdit *ort) override { ++plzLookups; }
-  void lookupBankName(QLineEdit *code, QLineEdit *name) override {}
+  // With a bank directory in the globals: its name for the code (the BIC
+  // with SEPA), emptied when unknown; without one nothing happens.
+  void lookupBankName(QLineEdit *code, QLineEdit *name) override;
   bool ibanWizard(QWidget *page, QLineEdit *iban, QLineEdit *bic, QLineEdit *bank,
                   QLineEdit *warning) override {
     return false;
@@ -214,6 +222,7 @@ class keFakeKesa : public tevqKesaIf {
   int fkn_ = 1, year_ = 2025, mo_ = 1;
   int runMode_ = 0;
   bool readOnly_ = false;
+  int saveResult_ = 0;
   bool onlineHelp_ = false;
   bool root_ = false;
   int wrConfigResult_ = 0;
