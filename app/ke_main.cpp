@@ -18,10 +18,13 @@
 #include "tevQPixmap.h"
 #include "tev_estack.h"
 #include "tevqKesa.h"
+#include "tevqKesaConfigModEdit.h"
+#include "tevqKesaConfigUser.h"
 #include "tevqKesaConnectionTests.h"
 #include "tevqKesaLog.h"
 #include "tevqKesaPersListTabImpl.h"
 #include "tevqKesaPersParts.h"
+#include "tevqKesaPsgrpOpen.h"
 #include "tevqKesaPersTab2Impl.h"
 #include "tevqKesaRunSend.h"
 #include "tevqKesaState.h"
@@ -125,6 +128,16 @@ void ke_main(int argc, char **argv, const ke_main_hooks *hooks) {
   tevqKesaRunSendInstall();
   // The test buttons of the settings pages run the connection tests.
   tevqKesaConnectionTestsInstall();
+  // The settings dialog has the users page; the company window's person
+  // groups open their dialog.
+  tevqKesaConfigUser::install();
+  tevqKesaConfigUser::setUserInfoReload([](tevqKesaIf *kesa, tev_el_estack *estack) {
+    auto *state = dynamic_cast<tevqKesaState *>(kesa);
+    return state ? state->loadUserInfo(estack) : 0;
+  });
+  tevqKesaPsgrpOpenInstall();
+  // The module page changes a module's scope in its dialog.
+  tevqKesaConfigModEdit::install();
 
   auto *kesa = new tevqKesa(params, &exit_code);
   ke_unattended_set_log([w = QPointer<tevqKesa>(kesa)](const char *line) {

@@ -247,6 +247,12 @@ class tevqKesaState : public tevqKesaIf {
   void navigateTo(tevqKesaKNav *path) override;
   int prf(void *reply) override;
   tevDocuments::HttpTransfer *httpTransfer() override;
+  // Address, time-out and proxy of the configuration into the transfer object.
+  void applyTransferConfig(tevDocuments::HttpTransfer *t);
+  // After a change of the configuration (configChanged): the transfer object,
+  // once made and while idle, takes the new settings; a refused setting is
+  // shown and logged, the configuration stays.
+  void hdlTransferConfig();
 
   // --- current period, command state, windows and navigation (menus) ------------
   // (tevqKesaState_sync.cpp, tevqKesaState_nav.cpp)
