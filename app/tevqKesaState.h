@@ -39,6 +39,7 @@
 #include "ke_user_list.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaLog.h"
+#include "tevqKesaPortalState.h"
 #include "tevqKesaRet.h"
 #include "tevqKesaWindows.h"
 
@@ -208,7 +209,8 @@ class tevqKesaState : public tevqKesaIf {
   std::string defKeUpdateUrl() const override;
   std::string defTransferUrl() const override;
   std::string defTransferUrlHttp() const override;
-  std::string portalUrl() const;
+  std::string portalUrl() const override;
+  tevqKesaPortalState *portalState() override { return &portalState_; }
   int portalVersion() const override { return 16; }
   int portalPollInterval() const;
 
@@ -694,6 +696,7 @@ class tevqKesaState : public tevqKesaIf {
   std::vector<ke_user_info> userInfoList_;
   QPointer<QWidget> firmaWin_, persWin_, navWin_;  // not owned
   ke_service_urls urls_;
+  tevqKesaPortalState portalState_;
   // --- current period, command state, windows (menus)
   QPointer<QWidget> kWin_;          // the control check, child of the window parent
   QPointer<QWidget> windowParent_;  // not owned
