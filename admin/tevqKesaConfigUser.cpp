@@ -9,12 +9,14 @@
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QWriteLocker>
 
 #include "globals.h"
 #include "ke_xml_config.h"
 #include "ke_xml_keyring.h"
 #include "ke_xml_text_value.h"
 #include "ke_xml_user.h"
+#include "ke_snapshot_lock.h"
 #include "tev_estack.h"
 #include "tev_mem.h"
 #include "tevQListViewItem.h"
@@ -400,21 +402,25 @@ void tevqKesaConfigUser::on_select(QTreeWidgetItem *item) {
       tev_err_push(st, -1, "%s: tevqKesaUser constructor fails", TEV_LOC);
       userPageReport(st, __func__);
     } else if (tevq_execDialog(&dlg) == QDialog::Accepted) {
-      dlg.syncWidgets2XML(record);
-      userPageKeyringKey(record);
-      const char *pw = dlg.newPassword();
       int rc = 0;
-      if (!own) {
-        ke_xml_keyring *next = dlg.getKeyring();
-        ke_xml_set_text(&next->user_name, keyring->user_name);
-        ke_xml_set_text(&next->user_password, keyring->user_password);
-        rc = userAdminSave(home, record, next, pw, g->cs_wr, safeWrite(), st);
-        ke_xml_keyring_free(next);
-      } else if (pw) {
-        rc = userAdminSave(home, record, keyring, pw, g->cs_wr, safeWrite(), st);
-      } else {
-        rc = userSave(home, record, keyring->user_password, g->cs_wr, safeWrite(), st);
-        if (rc != 0) tev_err_push(st, -1, "%s: userSave() fails", TEV_LOC);
+      {
+        // The logged-in user's own records change in memory too.
+        QWriteLocker snapshotGuard(&keSnapshotLock());
+        dlg.syncWidgets2XML(record);
+        userPageKeyringKey(record);
+        const char *pw = dlg.newPassword();
+        if (!own) {
+          ke_xml_keyring *next = dlg.getKeyring();
+          ke_xml_set_text(&next->user_name, keyring->user_name);
+          ke_xml_set_text(&next->user_password, keyring->user_password);
+          rc = userAdminSave(home, record, next, pw, g->cs_wr, safeWrite(), st);
+          ke_xml_keyring_free(next);
+        } else if (pw) {
+          rc = userAdminSave(home, record, keyring, pw, g->cs_wr, safeWrite(), st);
+        } else {
+          rc = userSave(home, record, keyring->user_password, g->cs_wr, safeWrite(), st);
+          if (rc != 0) tev_err_push(st, -1, "%s: userSave() fails", TEV_LOC);
+        }
       }
       if (rc != 0) {
         tev_err_push(st, -1, "%s: the user '%s' cannot be saved", TEV_LOC, name.c_str());

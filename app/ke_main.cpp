@@ -26,6 +26,7 @@
 #include "tevqKesaPersParts.h"
 #include "tevqKesaPsgrpOpen.h"
 #include "tevqKesaPersTab2Impl.h"
+#include "tevqKesaPortalPing.h"
 #include "tevqKesaRunSend.h"
 #include "tevqKesaState.h"
 #include "tevqWDApplication.h"
@@ -138,6 +139,8 @@ void ke_main(int argc, char **argv, const ke_main_hooks *hooks) {
   tevqKesaPsgrpOpenInstall();
   // The module page changes a module's scope in its dialog.
   tevqKesaConfigModEdit::install();
+  // "Test" of the portal address pings the portal.
+  tevqKesaPortalPingInstall();
 
   auto *kesa = new tevqKesa(params, &exit_code);
   ke_unattended_set_log([w = QPointer<tevqKesa>(kesa)](const char *line) {

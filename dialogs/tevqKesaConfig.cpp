@@ -1,7 +1,9 @@
 #include "tevqKesaConfig.h"
 
 #include <QCloseEvent>
+#include <QWriteLocker>
 
+#include "ke_snapshot_lock.h"
 #include "ke_xml_config.h"
 #include "ke_xml_text_value.h"
 #include "tev_coll.h"
@@ -127,10 +129,12 @@ void tevqKesaConfig::save() {
       tevq_stdInfo("<qt>Änderungen der Schriftart werden erst durch einen Neustart von KesaOnline aktiv.</qt>");
   }
   saved_ = true;
-  if (kesa)
+  if (kesa) {
+    QWriteLocker snapshotGuard(&keSnapshotLock());
     kesa->replaceConfig(next);
-  else
+  } else {
     ke_xml_config_free(next);
+  }
   accept();
 }
 
