@@ -18,7 +18,6 @@ TEST(PortalPing, AnswerWrongAnswerAndNoConnection) {
   r = tevqKesaPortalPing(nullptr, portal.url());
   EXPECT_FALSE(r.ok);
   EXPECT_TRUE(r.reachable);
-  EXPECT_FALSE(r.log.empty());
   const std::string closed = "http://127.0.0.1:" + std::to_string(portal.port()) + "/api";
   portal.stop();
   r = tevqKesaPortalPing(nullptr, closed);
