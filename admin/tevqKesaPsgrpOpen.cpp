@@ -7,7 +7,11 @@
 #include "tev_estack.h"
 #include "tev_xml2_desc.h"
 #include "tevqKesaIf.h"
+#include "globals.h"
+#include "ke_xml_user.h"
 #include "tevqKesaPsgrp.h"
+#include "tevqKesaPsgrpOpener.h"
+#include "tevq_kesa_user_info.h"
 #include "tevq_execDialog.h"
 
 int psgrpOpenNew(QWidget *parent, tevqKesaIf *kesa, const tevq_kesa_user_info *users,
@@ -68,4 +72,44 @@ int psgrpOpenEdit(QWidget *parent, tevqKesaIf *kesa, const tevq_kesa_user_info *
     return 1;
   }
   return 0;
+}
+
+namespace {
+
+class psgrpOpenImpl : public tevqKesaPsgrpOpener {
+ public:
+  int openNew(QWidget *parent, tevqKesaIf *kesa, const char *proposedNr,
+              tev_el_estack *estack) override {
+    psgrpOpenUsers users(kesa);
+    return psgrpOpenNew(parent, kesa, users.list, users.loggedIn(), proposedNr, estack);
+  }
+  int openEdit(QWidget *parent, tevqKesaIf *kesa, l_xml2_el_psgrp *group,
+               tev_el_estack *estack) override {
+    psgrpOpenUsers users(kesa);
+    return psgrpOpenEdit(parent, kesa, users.list, users.loggedIn(), group, estack);
+  }
+
+ private:
+  struct psgrpOpenUsers {
+    explicit psgrpOpenUsers(tevqKesaIf *kesa) : kesa_(kesa) {
+      bool empty = false;
+      tev_el_estack *st = tev_err_new();
+      if (kesa && kesa->datHome()) list = tevq_kesa_user_info_load(kesa->datHome(), &empty, st);
+      tev_err_free(st);
+    }
+    ~psgrpOpenUsers() { tevq_kesa_user_info_list_free(list); }
+    const char *loggedIn() const {
+      const Globals *g = kesa_ ? kesa_->globals() : nullptr;
+      return g && g->user && g->user->name ? g->user->name : "";
+    }
+    tevqKesaIf *kesa_;
+    tevq_kesa_user_info *list = nullptr;
+  };
+};
+
+}  // namespace
+
+void tevqKesaPsgrpOpenInstall() {
+  static psgrpOpenImpl opener;
+  tevqKesaPsgrpOpener::install(&opener);
 }

@@ -18,3 +18,7 @@ int psgrpOpenNew(QWidget *parent, tevqKesaIf *kesa, const tevq_kesa_user_info *u
                  const char *loggedIn, const char *proposedNr, tev_el_estack *estack);
 int psgrpOpenEdit(QWidget *parent, tevqKesaIf *kesa, const tevq_kesa_user_info *users,
                   const char *loggedIn, l_xml2_el_psgrp *group, tev_el_estack *estack);
+
+// Installs the opener of the company window's person groups: the users come
+// from the data directory, the logged-in user from the global data.
+void tevqKesaPsgrpOpenInstall();

@@ -6,7 +6,10 @@
 #include <ctime>
 #include <string>
 
+#include <QWriteLocker>
+
 #include "common_settings.h"
+#include "ke_snapshot_lock.h"
 #include "ke_xml_keyring.h"
 #include "ke_xml_user.h"
 #include "tev_crypt_stream.h"
@@ -70,6 +73,8 @@ const char *userAdminNameError(const char *name) {
 int userAdminCreate(const char *data_home, ke_xml_keyring *root_keyring, const char *root_key,
                     ke_xml_user *user, ke_xml_keyring *keyring, const char *password,
                     tev_crypt_stream *cs_wr, bool safe_write, tev_el_estack *estack) {
+  // The portal thread copies key rings only outside this.
+  QWriteLocker snapshotGuard(&keSnapshotLock());
   if (!user || !user->name || !keyring || !root_keyring || !root_key || !cs_wr) {
     tev_err_push(estack, -1, "%s: incomplete call", TEV_LOC);
     return 1;
@@ -127,6 +132,8 @@ int userAdminCreate(const char *data_home, ke_xml_keyring *root_keyring, const c
 int userAdminSave(const char *data_home, ke_xml_user *user, ke_xml_keyring *keyring,
                   const char *password, tev_crypt_stream *cs_wr, bool safe_write,
                   tev_el_estack *estack) {
+  // The portal thread copies key rings only outside this.
+  QWriteLocker snapshotGuard(&keSnapshotLock());
   if (!user || !user->name || !keyring || !user->access || !user->access->keyring_key) {
     tev_err_push(estack, -1, "%s: user without key-ring key", TEV_LOC);
     return 1;
@@ -159,6 +166,8 @@ int userAdminSave(const char *data_home, ke_xml_user *user, ke_xml_keyring *keyr
 
 int userAdminDelete(const char *data_home, ke_xml_keyring *root_keyring, const char *root_key,
                     const char *name, tev_crypt_stream *cs_wr, tev_el_estack *estack) {
+  // The portal thread copies key rings only outside this.
+  QWriteLocker snapshotGuard(&keSnapshotLock());
   if (!name || !root_keyring || strcmp(name, "ke") == 0) {
     tev_err_push(estack, -1, "%s: the main user cannot be deleted", TEV_LOC);
     return 1;

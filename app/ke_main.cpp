@@ -19,11 +19,15 @@
 #include "tevQPixmap.h"
 #include "tev_estack.h"
 #include "tevqKesa.h"
+#include "tevqKesaConfigModEdit.h"
+#include "tevqKesaConfigUser.h"
 #include "tevqKesaConnectionTests.h"
 #include "tevqKesaLog.h"
 #include "tevqKesaPersListTabImpl.h"
 #include "tevqKesaPersParts.h"
+#include "tevqKesaPsgrpOpen.h"
 #include "tevqKesaPersTab2Impl.h"
+#include "tevqKesaPortalPing.h"
 #include "tevqKesaRunSend.h"
 #include "tevqKesaState.h"
 #include "tevqWDApplication.h"
@@ -128,6 +132,18 @@ void ke_main(int argc, char **argv, const ke_main_hooks *hooks) {
   tevqKesaConnectionTestsInstall();
   // The company and employee windows of run mode P run the re-entry check.
   tevqKesaPrfInstall();
+  // The settings dialog has the users page; the company window's person
+  // groups open their dialog.
+  tevqKesaConfigUser::install();
+  tevqKesaConfigUser::setUserInfoReload([](tevqKesaIf *kesa, tev_el_estack *estack) {
+    auto *state = dynamic_cast<tevqKesaState *>(kesa);
+    return state ? state->loadUserInfo(estack) : 0;
+  });
+  tevqKesaPsgrpOpenInstall();
+  // The module page changes a module's scope in its dialog.
+  tevqKesaConfigModEdit::install();
+  // "Test" of the portal address pings the portal.
+  tevqKesaPortalPingInstall();
 
   auto *kesa = new tevqKesa(params, &exit_code);
   ke_unattended_set_log([w = QPointer<tevqKesa>(kesa)](const char *line) {

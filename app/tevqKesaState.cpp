@@ -62,6 +62,7 @@ tevqKesaState::tevqKesaState(const ke_start_params &p, int *exitCode, QObject *p
     currentYear_ = runYear_;
     currentMonth_ = runMonth_;
   }
+  connect(this, &tevqKesaIf::configChanged, this, &tevqKesaState::hdlTransferConfig);
 }
 
 tevqKesaState::~tevqKesaState() {

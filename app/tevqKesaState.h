@@ -39,6 +39,7 @@
 #include "ke_user_list.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaLog.h"
+#include "tevqKesaPortalState.h"
 #include "tevqKesaRet.h"
 #include "tevqKesaWindows.h"
 
@@ -209,7 +210,8 @@ class tevqKesaState : public tevqKesaIf {
   std::string defKeUpdateUrl() const override;
   std::string defTransferUrl() const override;
   std::string defTransferUrlHttp() const override;
-  std::string portalUrl() const;
+  std::string portalUrl() const override;
+  tevqKesaPortalState *portalState() override { return &portalState_; }
   int portalVersion() const override { return 16; }
   int portalPollInterval() const;
 
@@ -248,6 +250,12 @@ class tevqKesaState : public tevqKesaIf {
   void navigateTo(tevqKesaKNav *path) override;
   int prf(void *reply) override;
   tevDocuments::HttpTransfer *httpTransfer() override;
+  // Address, time-out and proxy of the configuration into the transfer object.
+  void applyTransferConfig(tevDocuments::HttpTransfer *t);
+  // After a change of the configuration (configChanged): the transfer object,
+  // once made and while idle, takes the new settings; a refused setting is
+  // shown and logged, the configuration stays.
+  void hdlTransferConfig();
 
   // --- current period, command state, windows and navigation (menus) ------------
   // (tevqKesaState_sync.cpp, tevqKesaState_nav.cpp)
@@ -719,6 +727,7 @@ class tevqKesaState : public tevqKesaIf {
   std::vector<ke_user_info> userInfoList_;
   QPointer<QWidget> firmaWin_, persWin_, navWin_;  // not owned
   ke_service_urls urls_;
+  tevqKesaPortalState portalState_;
   // --- current period, command state, windows (menus)
   QPointer<QWidget> kWin_;          // the control check, child of the window parent
   QPointer<QWidget> windowParent_;  // not owned

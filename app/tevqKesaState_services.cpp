@@ -50,8 +50,8 @@ int tevqKesaState::prf(void *reply) {
 }
 
 
-// The transfer object is made once with the configuration of that moment;
-// later changes of the configuration do not reach it. The installation
+// The transfer object is made once; later changes of the configuration reach
+// it through hdlTransferConfig (address, time-out, proxy). The installation
 // settings "[transfer]" of etc/kesa.ini give a CA bundle trusted besides the
 // system's store (CA_BUNDLE, relative to etc) and the passphrase of the
 // client certificate's key (CLIENT_KEY_PASSPHRASE; never logged), and the
@@ -81,25 +81,10 @@ tevDocuments::HttpTransfer *tevqKesaState::httpTransfer() {
   try {
     httpTransfer_.reset(new tevDocuments::HttpTransfer(users, etc, true, false));
     tevDocuments::HttpTransfer *t = httpTransfer_.get();
-    const ke_xml_config *c = config_;
-    if (c && !ke_xml_same_text(c->fl_dta_send_http_url_default, "1") && c->fl_dta_send_http_url)
-      t->setUrl(c->fl_dta_send_http_url);
-    else
-      t->setUrl(defTransferUrl().c_str());
-    // Without a time-out of its own a transfer ends after 60 seconds.
-    t->setTimeout(c && c->dta_timeout ? atoi(c->dta_timeout) : 0);
+    applyTransferConfig(t);
     if (!caBundle.empty()) t->setCaFile(caBundle);
     t->setConnectTimeout(connectTimeout);
     traceCurl(log_, *t);
-    if (c && ke_xml_same_text(c->fl_dta_proxy, "1") && c->fl_dta_proxy_addresse &&
-        *c->fl_dta_proxy_addresse) {
-      std::string host = c->fl_dta_proxy_addresse;
-      if (c->fl_dta_proxy_port && *c->fl_dta_proxy_port) host += std::string(":") + c->fl_dta_proxy_port;
-      std::string user = c->fl_dta_proxy_username ? c->fl_dta_proxy_username : "";
-      if (!user.empty() && c->fl_dta_proxy_userpwd && *c->fl_dta_proxy_userpwd)
-        user += std::string(":") + c->fl_dta_proxy_userpwd;
-      t->setProxy(host.c_str(), user.c_str());
-    }
   } catch (const std::string &text) {
     log_.error("%s: tevqKesa::httpTransfer() fails: %s", TEV_LOC, text.c_str());
     httpTransfer_.reset();
@@ -110,5 +95,44 @@ tevDocuments::HttpTransfer *tevqKesaState::httpTransfer() {
     throw;
   }
   return httpTransfer_.get();
+}
+
+void tevqKesaState::applyTransferConfig(tevDocuments::HttpTransfer *t) {
+  const ke_xml_config *c = config_;
+  if (c && !ke_xml_same_text(c->fl_dta_send_http_url_default, "1") && c->fl_dta_send_http_url)
+    t->setUrl(c->fl_dta_send_http_url);
+  else
+    t->setUrl(defTransferUrl().c_str());
+  // Without a time-out of its own a transfer ends after 60 seconds.
+  t->setTimeout(c && c->dta_timeout ? atoi(c->dta_timeout) : 0);
+  std::string host, user;
+  if (c && ke_xml_same_text(c->fl_dta_proxy, "1") && c->fl_dta_proxy_addresse &&
+      *c->fl_dta_proxy_addresse) {
+    host = c->fl_dta_proxy_addresse;
+    if (c->fl_dta_proxy_port && *c->fl_dta_proxy_port) host += std::string(":") + c->fl_dta_proxy_port;
+    user = c->fl_dta_proxy_username ? c->fl_dta_proxy_username : "";
+    if (!user.empty() && c->fl_dta_proxy_userpwd && *c->fl_dta_proxy_userpwd)
+      user += std::string(":") + c->fl_dta_proxy_userpwd;
+  }
+  // A proxy switched off in the settings is switched off here too.
+  t->setProxy(host.c_str(), user.c_str());
+}
+
+void tevqKesaState::hdlTransferConfig() {
+  // The transfer object takes the new settings once made; a running
+  // transfer keeps the ones it started with.
+  if (!httpTransfer_ || httpTransfer_->isRunning()) return;
+  try {
+    applyTransferConfig(httpTransfer_.get());
+  } catch (const std::string &text) {
+    // The new configuration stands; the program goes on.
+    log_.error("%s: the transfer settings cannot be applied: %s", TEV_LOC, text.c_str());
+    tevq_stdError("Die Einstellungen der Datenübertragung können nicht übernommen werden:\n%s",
+                  text.c_str());
+  } catch (const std::exception &e) {
+    log_.error("%s: the transfer settings cannot be applied: %s", TEV_LOC, e.what());
+    tevq_stdError("Die Einstellungen der Datenübertragung können nicht übernommen werden:\n%s",
+                  e.what());
+  }
 }
 

@@ -1,7 +1,9 @@
 #include "tevqKesaConfig.h"
 
 #include <QCloseEvent>
+#include <QWriteLocker>
 
+#include "ke_snapshot_lock.h"
 #include "ke_xml_config.h"
 #include "ke_xml_text_value.h"
 #include "tev_coll.h"
@@ -11,6 +13,7 @@
 #include "tevqKesaConfigDta.h"
 #include "tevqKesaConfigIn.h"
 #include "tevqKesaConfigKeUpdate.h"
+#include "tevqKesaConfigMod.h"
 #include "tevqKesaConfigProg.h"
 #include "tevqKesaConfigSec.h"
 #include "tevqKesaIf.h"
@@ -30,7 +33,37 @@ bool configFontDiffers(const ke_xml_config *a, const ke_xml_config *b) {
          tev_str_coll(a->disp_font_size, b->disp_font_size) != 0;
 }
 
+struct configRegisteredPage {
+  std::string title;
+  tevqKesaConfig::PageFactory factory;
+};
+
+std::vector<configRegisteredPage> &configRegisteredPages() {
+  static std::vector<configRegisteredPage> pages;
+  return pages;
+}
+
 }  // namespace
+
+void tevqKesaConfig::registerPage(const char *title, PageFactory factory) {
+  std::vector<configRegisteredPage> &pages = configRegisteredPages();
+  for (auto it = pages.begin(); it != pages.end(); ++it) {
+    if (it->title == title) {
+      if (factory)
+        it->factory = std::move(factory);
+      else
+        pages.erase(it);
+      return;
+    }
+  }
+  if (factory) pages.push_back({title, std::move(factory)});
+}
+
+tevqKesaDialog *tevqKesaConfig::registeredPage(const char *title) const {
+  for (const auto &p : registered_)
+    if (p.first == title) return p.second;
+  return nullptr;
+}
 
 tevqKesaConfig::tevqKesaConfig(tevqKesaIf *kesa, QWidget *parent)
     : tevqKesaTabDialog(parent, kesa, "config", true) {
@@ -48,6 +81,14 @@ tevqKesaConfig::tevqKesaConfig(tevqKesaIf *kesa, QWidget *parent)
   addTab(dta_, QStringLiteral("Datenaustausch"));
   keUpdate_ = new tevqKesaConfigKeUpdate(this, pageParent_, kesa);
   addTab(keUpdate_, QStringLiteral("Aktualisierung"));
+  mod_ = new tevqKesaConfigMod(this, pageParent_, kesa);
+  addTab(mod_, QStringLiteral("Module"));
+  for (const configRegisteredPage &p : configRegisteredPages()) {
+    if (tevqKesaDialog *page = p.factory(this, pageParent_, kesa)) {
+      registered_.emplace_back(p.title, page);
+      addTab(page, QString::fromLatin1(p.title.c_str()));
+    }
+  }
   prog_ = new tevqKesaConfigProg(this, pageParent_, kesa);
   addTab(prog_, QStringLiteral("Programme"));
 
@@ -88,10 +129,12 @@ void tevqKesaConfig::save() {
       tevq_stdInfo("<qt>Änderungen der Schriftart werden erst durch einen Neustart von KesaOnline aktiv.</qt>");
   }
   saved_ = true;
-  if (kesa)
+  if (kesa) {
+    QWriteLocker snapshotGuard(&keSnapshotLock());
     kesa->replaceConfig(next);
-  else
+  } else {
     ke_xml_config_free(next);
+  }
   accept();
 }
 

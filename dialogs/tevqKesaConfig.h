@@ -7,13 +7,20 @@
 // takes the working one's place. "Standardwerte..." shows the defaults in the
 // pages without storing them.
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "tevqKesaTabDialog.h"
+
+class tevqKesaDialog;
 
 class tevqKesaAccel;
 class tevqKesaConfigDisp;
 class tevqKesaConfigDta;
 class tevqKesaConfigIn;
 class tevqKesaConfigKeUpdate;
+class tevqKesaConfigMod;
 class tevqKesaConfigProg;
 class tevqKesaConfigSec;
 class tevqKesaPushButton;
@@ -28,12 +35,24 @@ class tevqKesaConfig : public tevqKesaTabDialog {
   explicit tevqKesaConfig(tevqKesaIf *kesa, QWidget *parent = nullptr);
   ~tevqKesaConfig() override;
 
+  // Pages that folders above this one add (the users page "Benutzer"): the
+  // program registers them at start; they come after "Module", in the order
+  // of registration, and connect themselves to doSync/doSave. A second
+  // registration under the same title replaces the first; a null factory
+  // removes it.
+  using PageFactory =
+      std::function<tevqKesaDialog *(tevqKesaConfig *config, QWidget *parent, tevqKesaIf *kesa)>;
+  static void registerPage(const char *title, PageFactory factory);
+  // The registered page of that title in this dialog, null when none.
+  tevqKesaDialog *registeredPage(const char *title) const;
+
   tevqKesaConfigIn *inPage() const { return in_; }
   tevqKesaConfigDisp *dispPage() const { return disp_; }
   tevqKesaConfigSec *secPage() const { return sec_; }
   tevqKesaConfigDta *dtaPage() const { return dta_; }
   tevqKesaConfigKeUpdate *keUpdatePage() const { return keUpdate_; }
   tevqKesaConfigProg *progPage() const { return prog_; }
+  tevqKesaConfigMod *modPage() const { return mod_; }
   tevqKesaPushButton *defaultsButton() const { return pbDefaults_; }
   tevqKesaPushButtonHelp *pbHelp() const { return pbHelp_; }
 
@@ -58,6 +77,8 @@ class tevqKesaConfig : public tevqKesaTabDialog {
   tevqKesaConfigDta *dta_;
   tevqKesaConfigKeUpdate *keUpdate_;
   tevqKesaConfigProg *prog_;
+  tevqKesaConfigMod *mod_;
+  std::vector<std::pair<std::string, tevqKesaDialog *>> registered_;
   tevqKesaPushButtonHelp *pbHelp_ = nullptr;
   tevqKesaPushButton *pbDefaults_;
   tevqKesaAccel *accel_;

@@ -15,6 +15,7 @@
 #include "tevqKesaConfigFlag.h"
 #include "tevqKesaConnectionTestIf.h"
 #include "tevqKesaIf.h"
+#include "tevqKesaInfoDialog.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaPushButton.h"
 #include "tev_estack.h"
@@ -23,6 +24,11 @@
 #include "tevq_std.h"
 
 namespace {
+
+tevqKesaConfigDta::PortalPing &dtaPortalPing() {
+  static tevqKesaConfigDta::PortalPing ping;
+  return ping;
+}
 
 struct DtaTimeRow {
   const char *value;
@@ -420,11 +426,40 @@ void tevqKesaConfigDta::on_cb_portal_default() {
   }
 }
 
+void tevqKesaConfigDta::setPortalPing(PortalPing ping) { dtaPortalPing() = std::move(ping); }
+
 void tevqKesaConfigDta::on_pb_portal_test() {
   if (lePortalUrl_->val().isEmpty()) {
     tevq_stdError("Die Adresse des Portalservers (URL) muss angegeben werden.");
     lePortalUrl_->setFocus();
     return;
   }
-  tevq_stdInfo("Der Verbindungstest des Portals ist in dieser Version nicht enthalten.");
+  const PortalPing &ping = dtaPortalPing();
+  if (!ping) {
+    tevq_stdInfo("Der Verbindungstest des Portals ist in dieser Version nicht enthalten.");
+    return;
+  }
+  const PortalPingResult r = ping(kesa, lePortalUrl_->val().toLatin1().toStdString());
+  QString title, text;
+  if (!r.reachable) {
+    title = QStringLiteral("Verbindung nicht möglich");
+    text = QStringLiteral(
+        "Sie konnten sich nicht mit unserem Portal verbinden.\n\nBitte überprüfen Sie, ob Ihre "
+        "Internetverbindung funktioniert.Sollte dies der Fall sein, probieren Sie es bitte später "
+        "erneut oder wenden Sie sich an uns.");
+  } else if (r.ok) {
+    title = QStringLiteral("Portal konnte aufgerufen werden");
+    text = QStringLiteral("Das Portal konnte aufgerufen werden.");
+  } else {
+    title = QStringLiteral("Portal konnte nicht aufgerufen werden");
+    text = QStringLiteral(
+        "Das Portal konnte nicht aufgerufen werden.\n\nBitte überprüfen Sie die eingegebene URL.");
+  }
+  (new tevqKesaInfoDialog(this, kesa, title, text, !r.ok))->show();
+  // The exchange's log stays on the application's error stack for a report.
+  if (!r.log.empty()) {
+    tevq_err("%s: portalPingTest() fails (see portal error messages)",
+             tev_err_location("tevqKesaConfigDta::on_pb_portal_test()", __LINE__, __FILE_NAME__));
+    for (const PortalPingResult::LogLine &l : r.log) tevq_errCode(l.level, "%s", l.text.c_str());
+  }
 }

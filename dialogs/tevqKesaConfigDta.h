@@ -9,7 +9,9 @@
 // The proxy password is only ever put into its field (shown as dots) and the
 // record; it is never logged.
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "tevqKesaDialog.h"
 
@@ -27,6 +29,21 @@ class tevqKesaConfigDta : public tevqKesaDialog {
   tevqKesaConfigDta(QObject *settings, QWidget *parent, tevqKesaIf *kesa);
 
   // The portal address offered as "Standard" (the program sets its service address).
+  // The portal ping of "Test": the portal layer answers it (the program
+  // installs it at start) with the address of the field and the proxy of the
+  // stored configuration.
+  struct PortalPingResult {
+    bool ok = false;         // the portal answered the ping
+    bool reachable = true;   // false: no connection (proxy or host unknown, refused)
+    struct LogLine {
+      int level;
+      std::string text;  // the entry's text form, with the caller named in its detail
+    };
+    std::vector<LogLine> log;  // the protocol's log of the exchange
+  };
+  using PortalPing = std::function<PortalPingResult(tevqKesaIf *kesa, const std::string &url)>;
+  static void setPortalPing(PortalPing ping);
+
   static void setBuiltInPortalUrl(const std::string &url);
   static std::string builtInPortalUrl();
   // The label of a time value, the value of a label (null: none).

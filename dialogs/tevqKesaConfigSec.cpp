@@ -105,6 +105,8 @@ tevqKesaConfigSec::tevqKesaConfigSec(QObject *settings, QWidget *parent, tevqKes
   cbDisXmlSec_ = new tevqKesaCheckBox("sicheres Schreiben Konfigurationsdateien deaktivieren", this);
   cbDisXmlSec_->setGeometry(10, 320, 350, 20);
   cbDisXmlSec_->setHelp(":cb_fl_dis_xml_sec");
+  // Switching safe writing off is for the built-in administrator only.
+  cbDisXmlSec_->setEnabled(kesa && kesa->userIsRoot());
   flags_[0] = {cbBackupDefault_, &ke_xml_config::fl_backup_dir_default};
   flags_[1] = {cbDisXmlSec_, &ke_xml_config::fl_dis_xml_sec};
 

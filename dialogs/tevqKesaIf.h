@@ -28,6 +28,7 @@ class QComboBox;
 class QLineEdit;
 class tevqKesaDialog;
 class tevqKesaLog;
+class tevqKesaPortalState;
 class tevqKesaRet;
 class tevqKesaSpool;
 struct Globals;
@@ -346,6 +347,13 @@ class tevqKesaIf : public QObject, public tevqKesaSpoolOwner {
   // stand (null before their first use; nothing is loaded here).
   virtual tevqKesaRet *currentRet() const = 0;
   virtual tevqKesaRet *currentMoRet() const = 0;
+
+  // --- web portal ------------------------------------------------------------------
+  // The portal's API address every portal connection of the program uses (the
+  // configured DTA_PORTAL_URL when set, else the installation's).
+  virtual std::string portalUrl() const = 0;
+  // The portal thread's run and import flags (lives as long as the main window).
+  virtual tevqKesaPortalState *portalState() = 0;
 
   // --- signals sent on behalf of the windows ------------------------------------
   // Tells the navigation window the current selection.

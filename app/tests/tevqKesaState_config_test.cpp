@@ -19,6 +19,7 @@
 #include "tevqKesaConfigKeUpdate.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaState.h"
+#include "http_transfer.h"
 
 namespace {
 
@@ -57,6 +58,33 @@ TEST(StateConfig, SettingsDialogChangesReachTheFileAndKeepTheRest) {
   EXPECT_EQ(stateConfigVal(c->fl_ke_update_url_default), "0");
   EXPECT_EQ(stateConfigVal(c->fl_in_lsum), "1");
   EXPECT_EQ(stateConfigVal(c->fl_dta_def_dir), "/srv/runs");
+}
+
+TEST(StateConfig, ChangedTransferSettingsReachTheTransferObject) {
+  ke_gui_app();
+  KeAppEnv env;
+  ASSERT_TRUE(env.writeSample());
+  auto s = ke_app_logged_in_state(env, ke_start_params());
+  tevDocuments::HttpTransfer *t = nullptr;
+  try {
+    t = s->httpTransfer();
+  } catch (const std::string &text) {
+    FAIL() << text;
+  }
+  ke_xml_config *c = s->config();
+  ke_xml_set_text(&c->fl_dta_send_http_url_default, "0");
+  ke_xml_set_text(&c->fl_dta_send_http_url, "https://127.0.0.1:9/upload");
+  ke_xml_set_text(&c->dta_timeout, "5000");
+  ke_xml_set_text(&c->fl_dta_proxy, "1");
+  ke_xml_set_text(&c->fl_dta_proxy_addresse, "127.0.0.1");
+  ke_xml_set_text(&c->fl_dta_proxy_port, "3128");
+  ASSERT_EQ(s->wrConfig(true), 0);
+  EXPECT_EQ(t->url(), "https://127.0.0.1:9/upload");
+  // Back to the standard address.
+  ke_xml_set_text(&c->fl_dta_send_http_url_default, "1");
+  ke_xml_set_text(&c->fl_dta_proxy, "0");
+  ASSERT_EQ(s->wrConfig(true), 0);
+  EXPECT_EQ(t->url(), s->defTransferUrl());
 }
 
 }  // namespace

@@ -106,7 +106,9 @@ TEST_F(SettingsDialogTest, EveryClosePathSavesAndKeepsForeignKeys) {
     ke_xml_config *before = kesa->config();
     {
       tevqKesaConfig dlg(kesa);
-      EXPECT_EQ(dlg.tabWidget()->count(), 6);
+      EXPECT_EQ(dlg.tabWidget()->count(), 7);
+      EXPECT_EQ(dlg.tabWidget()->tabText(5), QStringLiteral("Module"));
+      EXPECT_EQ(dlg.tabWidget()->tabText(6), QStringLiteral("Programme"));
       EXPECT_EQ(dlg.applyButton()->text(), QStringLiteral("Schließen"));
       closers[i](dlg);
       EXPECT_EQ(dlg.result(), QDialog::Accepted);

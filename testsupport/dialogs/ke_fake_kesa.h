@@ -14,6 +14,7 @@
 
 #include "ke_tempdir.h"
 #include "tevqKesaIf.h"
+#include "tevqKesaPortalState.h"
 
 class keFakeKesa : public tevqKesaIf {
   Q_OBJECT
@@ -209,6 +210,11 @@ class keFakeKesa : public tevqKesaIf {
   ke_xml_note_box *ensureCurrentNotes() override;
   void showWizardList(QWidget *parent) override { ++wizardLists; }
 
+  // --- web portal: the address is set by the test (a loopback stand-in)
+  std::string portalUrl() const override { return portalUrl_; }
+  void setPortalUrl(const std::string &url) { portalUrl_ = url; }
+  tevqKesaPortalState *portalState() override { return &portalState_; }
+
  public slots:
   void hdlAccel(int id) override { accels.push_back(id); }
   void hdlNav(tevqKesaEventNav *e) override;
@@ -250,5 +256,7 @@ class keFakeKesa : public tevqKesaIf {
   QWidget *navWindow_ = nullptr;
   int pnr_ = 0;
   tevqKesaRet *ret_ = nullptr;    // not owned
+  std::string portalUrl_ = "https://127.0.0.1/api";
+  tevqKesaPortalState portalState_;
   tevqKesaRet *moRet_ = nullptr;  // not owned
 };

@@ -1,0 +1,6 @@
+#include "ke_snapshot_lock.h"
+
+QReadWriteLock &keSnapshotLock() {
+  static QReadWriteLock lock(QReadWriteLock::Recursive);
+  return lock;
+}

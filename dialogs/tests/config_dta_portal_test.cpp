@@ -1,0 +1,62 @@
+// "Test" of the portal address on the data-exchange page: the result shown
+// in the information dialog, the exchange's log left on the error stack.
+
+#include <gtest/gtest.h>
+
+#include "ke_fake_kesa.h"
+#include "ke_gui_app.h"
+#include "ke_scripted_answers.h"
+#include "tevqKesaConfigDta.h"
+#include "tevqKesaInfoDialog.h"
+#include "tevqKesaLineEdit.h"
+#include "tevq_err.h"
+
+namespace {
+
+TEST(ConfigDtaPortalTest, ResultsInTheInformationDialog) {
+  ke_gui_app();
+  keFakeKesa kesa;
+  struct Case {
+    bool ok, reachable;
+    const char *title;
+    size_t logLines;
+  } cases[] = {
+      {true, true, "Portal konnte aufgerufen werden", 0},
+      {false, true, "Portal konnte nicht aufgerufen werden", 1},
+      {false, false, "Verbindung nicht möglich", 2},
+  };
+  std::string asked;
+  for (const Case &c : cases) {
+    tevqKesaConfigDta::setPortalPing([&](tevqKesaIf *, const std::string &url) {
+      asked = url;
+      tevqKesaConfigDta::PortalPingResult r;
+      r.ok = c.ok;
+      r.reachable = c.reachable;
+      for (size_t i = 0; i < c.logLines; ++i) r.log.push_back({-2, "curl: keine Verbindung"});
+      return r;
+    });
+    tevqKesaConfigDta page(nullptr, nullptr, &kesa);
+    page.portalUrl()->setEnabled(true);
+    page.portalUrl()->setVal("https://127.0.0.1:4/api");
+    const int before = tevq_errCount();
+    page.on_pb_portal_test();
+    EXPECT_EQ(asked, "https://127.0.0.1:4/api");
+    auto infos = page.findChildren<tevqKesaInfoDialog *>();
+    ASSERT_EQ(infos.size(), 1);
+    EXPECT_EQ(infos[0]->objectName(), QString::fromLatin1(c.title)) << c.title;
+    EXPECT_EQ(infos[0]->failure(), !c.ok);
+    EXPECT_EQ(tevq_errCount() - before, c.logLines ? int(c.logLines) + 1 : 0) << c.title;
+  }
+  // An empty address is refused before any ping.
+  asked.clear();
+  tevqKesaConfigDta page(nullptr, nullptr, &kesa);
+  page.portalUrl()->setVal("");
+  KeScriptedAnswers answers;
+  answers.answer(0);
+  page.on_pb_portal_test();
+  EXPECT_TRUE(asked.empty());
+  ASSERT_EQ(answers.shown().size(), 1u);
+  tevqKesaConfigDta::setPortalPing(nullptr);
+}
+
+}  // namespace
