@@ -10,6 +10,7 @@
 #include "tevQListViewItem.h"
 #include "tevq_err.h"
 #include "tevq_execDialog.h"
+#include "tevq_std.h"
 #include "tevqKesaDialogNav.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaListView.h"

@@ -22,6 +22,7 @@
 #include "portalLatin1ToUtf8.h"
 #include "tev_estack.h"
 #include "tev_mem.h"
+#include "tevQApplication.h"
 #include "tevQFrame.h"
 #include "tevQLabel.h"
 #include "tevq_err.h"
@@ -185,8 +186,9 @@ bool tevqKesaConfigSecFirma::validate() {
 
 bool tevqKesaConfigSecFirma::saveRing(void *ring, const char *key) {
   Globals *g = kesa->globals();
+  tevQApplication *app = tevQApplication::instance();
   if (keyringSave(kesa->datHome(), static_cast<ke_xml_keyring *>(ring), key, g->cs_wr,
-                  wd_err_anchor()) != 0) {
+                  app ? app->estack() : wd_err_anchor()) != 0) {
     tevq_err("%s: keyringSave() fails", TEV_LOC);
     return false;
   }
