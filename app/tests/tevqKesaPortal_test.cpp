@@ -56,12 +56,14 @@ class PortalPollingTest : public ::testing::Test {
     kesa.setPortalUrl(portal.url());
     setConfig("1", "60000");
     ke_xml_set_text(&kesa.config()->dta_timeout, "5000");
-    button = new QToolButton(&window);
-    polling = std::make_unique<tevqKesaPortal>(&kesa, &window, button,
+    windowOwner = std::make_unique<QWidget>();
+    button = new QToolButton(windowOwner.get());
+    polling = std::make_unique<tevqKesaPortal>(&kesa, windowOwner.get(), button,
                                                [this](bool on) { shown = on; });
   }
   void TearDown() override {
     polling.reset();
+    windowOwner.reset();
     tev_err_clear(app->estack());
   }
   void setLogin(const char *user, const std::string &pass) {
@@ -102,7 +104,8 @@ class PortalPollingTest : public ::testing::Test {
   KePortalStandIn portal;
   KeTempDir dir;
   std::string key;
-  QWidget window;
+  std::unique_ptr<QWidget> windowOwner;
+  QWidget &window() { return *windowOwner; }
   QToolButton *button = nullptr;
   bool shown = false;
   std::unique_ptr<tevqKesaPortal> polling;
@@ -184,7 +187,7 @@ TEST_F(PortalPollingTest, RefusedLoginAndUnreachablePortal) {
   EXPECT_FALSE(polling->reachable());
   EXPECT_EQ(button->text(), QStringLiteral("Portalverbindung nicht möglich"));
   button->click();
-  auto *info = window.findChild<tevqKesaInfoDialog *>();
+  auto *info = window().findChild<tevqKesaInfoDialog *>();
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info->objectName(), QStringLiteral("Portal-Benachrichtigungen"));
   EXPECT_NE(info->findChild<QTextEdit *>()->toPlainText().indexOf(QString::fromStdString(closed)), -1);
