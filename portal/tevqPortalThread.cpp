@@ -94,14 +94,14 @@ tevqPortalThread::~tevqPortalThread() = default;
 // --- result entries ------------------------------------------------------------------
 
 bool tevqPortalThread::isBigError() const {
-  QMutexLocker guard(&errorMutex_);
-  return bigError_;
+  QMutexLocker guard(&errorMutex);
+  return bigError;
 }
 
 void tevqPortalThread::setBigError(bool on) {
   {
-    QMutexLocker guard(&errorMutex_);
-    bigError_ = on;
+    QMutexLocker guard(&errorMutex);
+    bigError = on;
   }
   addError(TEVQ_PORTAL_RESULT_FILE, QStringLiteral("Schwerwiegender Fehler beim Portalabruf"),
            QStringLiteral("Es ist ein schwerwiegender Fehler beim Portalabruf aufgetreten. Der "
@@ -113,14 +113,14 @@ void tevqPortalThread::setBigError(bool on) {
 void tevqPortalThread::addError(int code, QString title, const QString &text) {
   const int f = fkn_;
   if (f != -1) title += QStringLiteral(" (FKN: %1)").arg(f);
-  QMutexLocker guard(&logMutex_);
+  QMutexLocker guard(&logMutex);
   results_.add(code, title.toStdString(), text.toStdString(),
                QDateTime::currentSecsSinceEpoch(), __LINE__, "tevq_portal_thread",
                "tevqPortalThread::addError()", __DATE__, __TIME__);
 }
 
 TevPortalLog tevqPortalThread::getErrors(bool clear) {
-  QMutexLocker guard(&logMutex_);
+  QMutexLocker guard(&logMutex);
   TevPortalLog copy;
   copy.append(results_);
   if (clear) results_.clear();
@@ -128,12 +128,12 @@ TevPortalLog tevqPortalThread::getErrors(bool clear) {
 }
 
 void tevqPortalThread::clearErrors() {
-  QMutexLocker guard(&logMutex_);
+  QMutexLocker guard(&logMutex);
   results_.clear();
 }
 
 void tevqPortalThread::appendLog(const TevPortalLog &log) {
-  QMutexLocker guard(&logMutex_);
+  QMutexLocker guard(&logMutex);
   results_.append(log);
 }
 

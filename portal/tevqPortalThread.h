@@ -113,14 +113,14 @@ class tevqPortalThread : public QThread {
   void appendLog(const TevPortalLog &log);
 
   tevqKesaIf *kesa;  // not owned
-  mutable QMutex errorMutex_;
-  QMutex logMutex_;
+  mutable QMutex errorMutex;
+  QMutex logMutex;
   QMutex snapMutex_;  // guards pending_
   TevPortalLog results_;
   std::atomic<int> curlCode_{0};
   std::atomic<int> fkn_{-1};
   tevqPortalLock *lock_;  // not owned, may be null
-  bool bigError_ = false;
+  bool bigError = false;
   std::unique_ptr<Snapshot> pending_;  // handed by startPass
   // Documents (company, id) filed in this program run: never filed or
   // announced twice, even while "portal.data" could not move past them.
