@@ -40,6 +40,11 @@ QPixmap portalStatusIcon(const QColor &color) {
 
 bool portalConfigIsOn(const char *value) { return value && strcmp(value, "1") == 0; }
 
+// The entries carry UTF-8; the program log and the error stacks Latin-1.
+std::string portalLatin1(const std::string &utf8) {
+  return std::string(QString::fromStdString(utf8).toLatin1().constData());
+}
+
 }  // namespace
 
 tevqKesaPortal::tevqKesaPortal(tevqKesaIf *kesa_, QWidget *window, QToolButton *button,
@@ -134,20 +139,23 @@ void tevqKesaPortal::on_portal_finished() {
   const bool passOver = !portalThread->isRunning();
   const TevPortalLog entries = portalThread->getErrors(true);
   tevqKesaLog *log = kesa->log();
-  for (const TevPortalLogEntry &e : entries.entries()) {
+  for (const TevPortalLogEntry &entry : entries.entries()) {
+    TevPortalLogEntry e = entry;
+    e.setMessage(portalLatin1(entry.message()));
+    e.setDetail(portalLatin1(entry.detail()));
     QString *target = nullptr;
     QString piece;
     if (e.level() == TEVQ_PORTAL_RESULT_NEW_DOCUMENTS) {
       // The notice is the thread's own HTML, made of numbers.
       target = &portalNewsText;
-      piece = QString::fromStdString(e.detail());
+      piece = QString::fromStdString(entry.detail());
     } else if ((e.level() == TEVQ_PORTAL_RESULT_LOGIN || e.level() == TEVQ_PORTAL_RESULT_FILE) &&
                TevPortalLogEntry::toEstack(portalEstack, e, true)) {
       // Texts from the portal and from files: never markup.
       target = &portalErrorText;
       piece = QStringLiteral("<b>%1</b><br>%2")
-                  .arg(QString::fromStdString(e.message()).toHtmlEscaped(),
-                       QString::fromStdString(e.detail()).toHtmlEscaped());
+                  .arg(QString::fromStdString(entry.message()).toHtmlEscaped(),
+                       QString::fromStdString(entry.detail()).toHtmlEscaped());
     }
     if (log) log->info("Portal: '%s'", e.toString().c_str());
     if (e.level() < 0) {
