@@ -243,6 +243,24 @@ TEST_F(PortalThreadTest, MiscDocumentsGetFreeNumbersAndOneFailureKeepsState) {
   EXPECT_FALSE(e.has(5, "Neue Portal-Dokumente"));
 }
 
+// A company whose data key is no key: each document is fetched, nothing is
+// filed, and the same documents are asked for again next time.
+TEST_F(PortalThreadTest, BadDataKeyFilesNothing) {
+  offer(1, pack({"list_a;123456;2025;3;1"}));
+  offer(2, pack({"list_b;123456;2025;3;1"}));
+  ke_xml_set_text(&keyringGetFirma(globals.globals()->keyring, kThreadFkn)->data_key, "kein-schluessel");
+  tevqPortalThread t(&kesa, nullptr);
+  ThreadEntries e = pass(t);
+  int crypt = 0;
+  for (const TevPortalLogEntry &x : e.log.entries())
+    if (x.level() == -13 && x.message().rfind("CryptStream konnte nicht initialisiert werden", 0) == 0)
+      ++crypt;
+  EXPECT_EQ(crypt, 2) << e.all();
+  EXPECT_EQ(stored(), -1);
+  EXPECT_FALSE(fs::exists(company() + "/202503"));
+  EXPECT_TRUE(fs::is_empty(std::string(kesa.datHome()) + "/tmp"));
+}
+
 TEST_F(PortalThreadTest, StopDuringStalledTransferEndsSoon) {
   KePortalFaults f;
   f.delayMs = 3000;
