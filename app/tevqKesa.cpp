@@ -1,5 +1,7 @@
 #include "tevqKesa.h"
 
+#include "tevqKesaPortal.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -102,6 +104,8 @@ tevqKesa::tevqKesa(const ke_start_params &params, int *exitCode) : QMainWindow(n
   initCommandHandlers();
   connectCommands();  // the other commands (tevqKesa_cmds.cpp)
   initToolBar();
+  portal_ = new tevqKesaPortal(state_, this, tbNewDocs_,
+                               [this](bool on) { tbNewDocsAction_->setVisible(on); });
   initMenu();
   statusBar()->showMessage(QStringLiteral("Bereit"), 2000);
 
@@ -128,6 +132,9 @@ tevqKesa::~tevqKesa() {
     tev_free(t);
   }
   tev_err_free(estack);
+  // A portal pass still running reads the working state: it ends first.
+  delete portal_;
+  portal_ = nullptr;
   if (tevQApplication *app = tevQApplication::instance()) {
     app->setEmitErrMessage(false);
     app->setEmitStdDialog(false);
@@ -157,7 +164,10 @@ void tevqKesa::hdlConfigChanged() {
     app->setBeep(!ke_xml_same_text(state_->config()->fl_in_no_beep, "1"));
   initMenu();
   syncCurrent(false);
+  if (initDone_) initPortalPolling();
 }
+
+bool tevqKesa::initPortalPolling() { return portal_ && portal_->initPortalPolling(); }
 
 void tevqKesa::complete() {
   // The company and employee windows are asked first; one that refuses
@@ -193,6 +203,11 @@ void tevqKesa::closeEvent(QCloseEvent *event) {
     event->ignore();
     return;
   }
+  // The portal thread is asked to stop (a transfer in progress is broken
+  // off) and given up to 10 s; one still running is waited for before the
+  // working state goes (destructor), never terminated.
+  if (portal_ && !portal_->stop(10000))
+    state_->programLog().warning("Portal: the portal thread is still running at close");
   state_->saveWinPos("main", pos(), size());
   state_->closeCleanup();
   event->accept();

@@ -17,6 +17,7 @@ class QCloseEvent;
 class QMenu;
 class QMdiArea;
 class QToolButton;
+class tevqKesaPortal;
 class tevqKesaState;
 struct tev_el_estack;
 
@@ -33,6 +34,10 @@ class tevqKesa : public QMainWindow {
   // Construction finished (also when it ended in a refused data directory).
   bool constructed() const { return constructed_; }
   tevqKesaState *state() const { return state_; }
+  // The portal polling and the button " Neue Dokumente " (tevqKesaPortal).
+  tevqKesaPortal *portal() const { return portal_; }
+  // Applies the portal settings (start-up and after the settings dialog).
+  bool initPortalPolling();
   // --- menus, tool bar and command state (tevqKesa_menu.cpp) ---------------------
   // Switches the working state to its current company and period (with
   // reload the company record too); the menus and the caption follow.
@@ -115,6 +120,8 @@ class tevqKesa : public QMainWindow {
   QMdiArea *workspace_ = nullptr;   // child
   QToolButton *tbNewPnr_ = nullptr, *tbEditPersonal_ = nullptr, *tbCheck_ = nullptr,
               *tbNewDocs_ = nullptr;  // children of the tool bar
+  QAction *tbNewDocsAction_ = nullptr;  // shows or hides tbNewDocs_ on the tool bar
+  tevqKesaPortal *portal_ = nullptr;    // owned; ends before the working state
   // --- menus and command state
   QAction *actions_[KE_CMD_COUNT] = {};  // children of their menus, null while absent
   std::function<void()> handlers_[KE_CMD_COUNT];

@@ -16,6 +16,9 @@
 #include "tev_xml2_cel.h"
 #include "tev_estack.h"
 #include "tevqKesa.h"
+
+#include "tevqKesaConfigSecFirma.h"
+#include "tevqKesaPortal.h"
 #include "tevqKesaLogin.h"
 #include "tevqKesaSpool.h"
 #include "tevqKesaState.h"
@@ -119,6 +122,13 @@ void tevqKesa::init() {
     app->setBeep(!ke_xml_same_text(state_->config()->fl_in_no_beep, "1"));
   if (g->banken) dc2_banken_list_set(g->banken->bank_list);
   syncNavWindow();
+  // The portal: the key-ring entry dialog of the settings, the thread and
+  // the polling as configured.
+  tevqKesaConfigSecFirma::install();
+  if (portal_) {
+    portal_->create();
+    portal_->initPortalPolling();
+  }
   // The start is over: a run mode with a user on a display shows its boxes.
   ke_unattended_started();
   if (!state_->startMessage().empty() && state_->runMode() != RUN_MODE_R)

@@ -108,7 +108,8 @@ void tevqKesa::initToolBar() {
   tbNewDocs_ = new QToolButton(bar);
   tbNewDocs_->setText(QStringLiteral(" Neue Dokumente "));
   tbNewDocs_->setObjectName(QStringLiteral("xret"));
-  bar->addWidget(tbNewDocs_)->setVisible(false);
+  tbNewDocsAction_ = bar->addWidget(tbNewDocs_);
+  tbNewDocsAction_->setVisible(false);
 }
 
 QToolButton *tevqKesa::toolButton(ke_cmd cmd) const {
