@@ -1,0 +1,40 @@
+#pragma once
+// The tab dialog "A1-Antrag ... bearbeiten": an existing A1 application with
+// one tab per page of its kind. The pages fill from the record when the
+// dialog is built; they write into it only when the caller asks, after the
+// dialog was accepted with "Schließen".
+
+#include "tevqKesaTabDialog.h"
+
+struct l_xml2_el_a1_antrag;
+class tevqKesaA1AntragAnLand;
+class tevqKesaA1AntragEKvBv;
+
+class tevqKesaA1AntragEdit : public tevqKesaTabDialog {
+  Q_OBJECT
+
+ public:
+  // a1: the list row's record (not owned; only read here).
+  tevqKesaA1AntragEdit(tevqKesaIf *kesa, l_xml2_el_a1_antrag *a1, QWidget *parent = nullptr);
+
+  // Built and filled completely.
+  bool isOk() const { return ok_; }
+  // The pages write into a1; 0 when none failed, else 1.
+  int syncWidgets2XML(l_xml2_el_a1_antrag *a1);
+
+  tevqKesaA1AntragAnLand *anLand() const { return anLand_; }
+  tevqKesaA1AntragEKvBv *eKvBv() const { return eKvBv_; }
+
+ signals:
+  void syncWidgets2XML(l_xml2_el_a1_antrag *a1, bool &fail);
+  void syncXML2Widgets(l_xml2_el_a1_antrag *a1, bool &fail);
+  void validate(bool &fail);
+
+ private slots:
+  void on_complete();
+
+ private:
+  bool ok_ = false;
+  tevqKesaA1AntragAnLand *anLand_ = nullptr;  // child, kinds e and a
+  tevqKesaA1AntragEKvBv *eKvBv_ = nullptr;    // child, kinds e and gme1
+};
