@@ -149,14 +149,14 @@ class A1Test : public ::testing::Test {
     if (!std::strcmp(type, "a")) return a;
     ke_xml_set_text(&a->e_fl_gkv, e ? "off" : "on");
     if (e) {
-      ke_xml_set_text(&a->e_pkv_einzug_sgbiv_kk, "003");
+      ke_xml_set_text(&a->e_pkv_einzug_sgbiv_kk, "3");
       a->e_adr_pkv = a1TestAdr("0", nullptr, "Private KV AG", nullptr, "Ring 2", "50667",
                                "Köln", nullptr, nullptr);
     } else {
-      ke_xml_set_text(&a->e_gkv_kk, "003");  // the mini-job centre, only in GME1 mode
+      ke_xml_set_text(&a->e_gkv_kk, "3");  // the mini-job centre, only in GME1 mode
     }
     ke_xml_set_text(&a->e_fl_bv, "on");
-    ke_xml_set_text(&a->e_bv, "007");
+    ke_xml_set_text(&a->e_bv, "7");
     ke_xml_set_text(&a->e_bv_mnr, "12/34-V W?");
     return a;
   }
@@ -191,14 +191,14 @@ class A1Test : public ::testing::Test {
   KeScriptedAnswers answers;
 };
 
-const QString kA1MsgEntsendung = QString::fromUtf8(
-    "Eine A1-Bescheinigung 'Entsendung' ist nur für den Zeitraum von maximal 24 Monaten möglich. "
+const QString kA1MsgEntsendung = QStringLiteral(
+    u"Eine A1-Bescheinigung 'Entsendung' ist nur für den Zeitraum von maximal 24 Monaten möglich. "
     "Bitte stellen Sie den Antrag auf eine A1 'Ausnahmevereinbarung'.");
-const QString kA1MsgAusnahme = QString::fromUtf8(
-    "Eine A1 'Ausnahmevereinbarung' ist nur für Entsendungen ab 24 Monaten möglich. Bitte stellen "
+const QString kA1MsgAusnahme = QStringLiteral(
+    u"Eine A1 'Ausnahmevereinbarung' ist nur für Entsendungen ab 24 Monaten möglich. Bitte stellen "
     "Sie den A1-Antrag 'Entsendung'.");
 const QString kA1MsgOrder =
-    QString::fromUtf8("Das Enddatum muss größer/gleich dem Beginndatum sein");
+    QStringLiteral(u"Das Enddatum muss größer/gleich dem Beginndatum sein");
 
 TEST_F(A1Test, EveryFieldOfEachKindComesBackUnchanged) {
   const struct {
@@ -277,10 +277,10 @@ TEST_F(A1Test, InsuranceChoicesClearTheOtherSide) {
   EXPECT_FALSE(kv->cbxKk()->isEnabled());
   // Statutory: the private address and the collecting office are emptied.
   kv->rbGkv()->click();
-  kv->cbxKk()->setCurrentKey("001");
+  kv->cbxKk()->setCurrentKey("1");
   A1Ptr out = writeBack(d.get(), "e");
   EXPECT_STREQ(out->e_fl_gkv, "on");
-  EXPECT_STREQ(out->e_gkv_kk, "001");
+  EXPECT_STREQ(out->e_gkv_kk, "1");
   EXPECT_EQ(out->e_adr_pkv, nullptr);
   EXPECT_EQ(out->e_pkv_einzug_sgbiv_kk, nullptr);
   // And back: the statutory insurer is emptied.
@@ -308,7 +308,7 @@ TEST_F(A1Test, NoStoredChoiceShowsNeitherAndStoresPrivate) {
 }
 
 TEST_F(A1Test, MiniJobCentreOnlyInGme1Mode) {
-  const QString minijob = QStringLiteral("003 Minijob-Zentrale");
+  const QString minijob = QStringLiteral("3   Minijob-Zentrale");
   A1Ptr e = fixture("e");
   auto de = open(e.get());
   EXPECT_FALSE(a1ComboTexts(de->eKvBv()->cbxKk()).contains(minijob));
@@ -352,7 +352,7 @@ TEST_F(A1Test, PostingPeriodRules) {
       {"e", "29.02.2024", "28.02.2026", "152", QString()},
       {"e", "29.02.2024", "01.03.2026", "152", kA1MsgEntsendung},
       {"a", "01.03.2024", "28.02.2024", "152", kA1MsgOrder},  // order before the rule
-      {"e", "01.03.2024", "01.03.2024", "", QString::fromUtf8("Bitte wählen Sie das Entsendungsland aus.")},
+      {"e", "01.03.2024", "01.03.2024", "", QStringLiteral(u"Bitte wählen Sie das Entsendungsland aus.")},
       {"e", "", "01.03.2024", "152", QStringLiteral("Feld darf nicht leer sein!")},
   };
   for (const auto &c : cases) {
@@ -456,12 +456,12 @@ TEST_F(A1Test, PlaceOfWorkDialog) {
   // New: caption "(Neu)"; name, place and country are required.
   tevqKesaA1AntragAdr fresh(&kesa, 0, nullptr);
   ASSERT_TRUE(fresh.isOk());
-  EXPECT_EQ(fresh.windowTitle(), QString::fromUtf8("Beschäftigungsstelle (Neu)"));
+  EXPECT_EQ(fresh.windowTitle(), QStringLiteral(u"Beschäftigungsstelle (Neu)"));
   EXPECT_FALSE(a1ComboTexts(fresh.cbxLand()).contains(QStringLiteral("000 Deutschland")));
   fresh.field(":le_name")->setText(QStringLiteral("Werk Süd"));
   fresh.field(":le_ort")->setText(QStringLiteral("Krakau"));
   EXPECT_TRUE(fresh.validateInput());
-  EXPECT_EQ(answers.shown().back().text, QString::fromUtf8("Bitte Länderauswahl vornehmen."));
+  EXPECT_EQ(answers.shown().back().text, QStringLiteral(u"Bitte Länderauswahl vornehmen."));
   fresh.cbxLand()->setCurrentKey("152");
   EXPECT_FALSE(fresh.validateInput());
 
@@ -471,7 +471,7 @@ TEST_F(A1Test, PlaceOfWorkDialog) {
              l_xml2_el_a1_antrag_adr_free);
   tevqKesaA1AntragAdr d(&kesa, 0, adr.get());
   ASSERT_TRUE(d.isOk());
-  EXPECT_EQ(d.windowTitle(), QString::fromUtf8("Beschäftigungsstelle"));
+  EXPECT_EQ(d.windowTitle(), QStringLiteral(u"Beschäftigungsstelle"));
   AdrPtr out(a1TestAdr("4", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                        nullptr),
              l_xml2_el_a1_antrag_adr_free);
@@ -492,7 +492,7 @@ TEST_F(A1Test, EarlierPostingDialog) {
       {0, "", "31.12.2019", "", "", "", QStringLiteral("Feld darf nicht leer sein!")},
       {0, "01.03.2020", "28.02.2020", "", "", "", kA1MsgOrder},
       {0, "01.03.2020", "01.03.2020", "", "", "", QString()},
-      {1, "01.03.2020", "01.03.2021", "Firma", "Wien", "", QString::fromUtf8("Bitte Länderauswahl vornehmen.")},
+      {1, "01.03.2020", "01.03.2021", "Firma", "Wien", "", QStringLiteral(u"Bitte Länderauswahl vornehmen.")},
       {1, "01.03.2020", "01.03.2021", "", "Wien", "151", QStringLiteral("Feld darf nicht leer sein!")},
       {1, "01.03.2020", "01.03.2021", "Firma", "Wien", "151", QString()},
   };
@@ -511,7 +511,7 @@ TEST_F(A1Test, EarlierPostingDialog) {
               c.message);
   }
   tevqKesaA1AntragBVor kind1(&kesa, 1, nullptr);
-  EXPECT_EQ(kind1.windowTitle(), QString::fromUtf8("Vorherige Auslandsbeschäftigung (Neu)"));
+  EXPECT_EQ(kind1.windowTitle(), QStringLiteral(u"Vorherige Auslandsbeschäftigung (Neu)"));
 }
 
 }  // namespace
