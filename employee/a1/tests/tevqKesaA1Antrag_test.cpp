@@ -108,7 +108,7 @@ QStringList a1ComboTexts(const QComboBox *c) {
   return out;
 }
 
-class A1Test : public ::testing::Test {
+class A1EditTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ke_gui_app();
@@ -200,7 +200,7 @@ const QString kA1MsgAusnahme = QStringLiteral(
 const QString kA1MsgOrder =
     QStringLiteral(u"Das Enddatum muss größer/gleich dem Beginndatum sein");
 
-TEST_F(A1Test, EveryFieldOfEachKindComesBackUnchanged) {
+TEST_F(A1EditTest, EveryFieldOfEachKindComesBackUnchanged) {
   const struct {
     const char *type;
     QStringList tabs;
@@ -225,7 +225,7 @@ TEST_F(A1Test, EveryFieldOfEachKindComesBackUnchanged) {
   }
 }
 
-TEST_F(A1Test, AddressesAreStoredOnlyWhenTheyHoldData) {
+TEST_F(A1EditTest, AddressesAreStoredOnlyWhenTheyHoldData) {
   A1Ptr in = fixture("e");
   auto d = open(in.get());
   tevqKesaA1AntragAnLand *page = d->anLand();
@@ -249,7 +249,7 @@ TEST_F(A1Test, AddressesAreStoredOnlyWhenTheyHoldData) {
   EXPECT_EQ(out->adr_land->ort, nullptr);
 }
 
-TEST_F(A1Test, CountryCombosOfferGermanyOnlyForTheContactAddress) {
+TEST_F(A1EditTest, CountryCombosOfferGermanyOnlyForTheContactAddress) {
   A1Ptr in = fixture("e");
   auto d = open(in.get());
   tevqKesaA1AntragAnLand *page = d->anLand();
@@ -269,7 +269,7 @@ TEST_F(A1Test, CountryCombosOfferGermanyOnlyForTheContactAddress) {
   EXPECT_EQ(a1ComboTexts(page->cbxLand()), QStringList{QString()});
 }
 
-TEST_F(A1Test, InsuranceChoicesClearTheOtherSide) {
+TEST_F(A1EditTest, InsuranceChoicesClearTheOtherSide) {
   A1Ptr in = fixture("e");
   auto d = open(in.get());
   tevqKesaA1AntragEKvBv *kv = d->eKvBv();
@@ -297,7 +297,7 @@ TEST_F(A1Test, InsuranceChoicesClearTheOtherSide) {
   EXPECT_EQ(out->e_bv_mnr, nullptr);
 }
 
-TEST_F(A1Test, NoStoredChoiceShowsNeitherAndStoresPrivate) {
+TEST_F(A1EditTest, NoStoredChoiceShowsNeitherAndStoresPrivate) {
   A1Ptr in = fixture("e");
   tev_free(in->e_fl_gkv);
   in->e_fl_gkv = nullptr;
@@ -307,7 +307,7 @@ TEST_F(A1Test, NoStoredChoiceShowsNeitherAndStoresPrivate) {
   EXPECT_STREQ(writeBack(d.get(), "e")->e_fl_gkv, "off");
 }
 
-TEST_F(A1Test, MiniJobCentreOnlyInGme1Mode) {
+TEST_F(A1EditTest, MiniJobCentreOnlyInGme1Mode) {
   const QString minijob = QStringLiteral("3   Minijob-Zentrale");
   A1Ptr e = fixture("e");
   auto de = open(e.get());
@@ -319,7 +319,7 @@ TEST_F(A1Test, MiniJobCentreOnlyInGme1Mode) {
   EXPECT_EQ(dg->eKvBv()->cbxKk()->currentText(), minijob);
 }
 
-TEST_F(A1Test, TextWithoutLatin1FormIsRefusedInPlaceFields) {
+TEST_F(A1EditTest, TextWithoutLatin1FormIsRefusedInPlaceFields) {
   A1Ptr in = fixture("e");
   auto d = open(in.get());
   d->show();
@@ -340,7 +340,7 @@ TEST_F(A1Test, TextWithoutLatin1FormIsRefusedInPlaceFields) {
   EXPECT_EQ(std::strchr(out->adr_land->ort, '?'), nullptr);
 }
 
-TEST_F(A1Test, PostingPeriodRules) {
+TEST_F(A1EditTest, PostingPeriodRules) {
   const struct {
     const char *type, *von, *bis, *land;
     QString message;  // empty: accepted
@@ -370,7 +370,7 @@ TEST_F(A1Test, PostingPeriodRules) {
   }
 }
 
-TEST_F(A1Test, TheLast24MonthDayAgreesWithDateutil) {
+TEST_F(A1EditTest, TheLast24MonthDayAgreesWithDateutil) {
   // Python's dateutil: the same day two years later less one day; a start
   // on 29 February ends on 28 February (the day before the missing day).
   std::vector<std::array<int, 3>> starts;
@@ -408,7 +408,7 @@ TEST_F(A1Test, TheLast24MonthDayAgreesWithDateutil) {
   }
 }
 
-TEST_F(A1Test, SentApplicationIsReadOnlyAndClosesUnchanged) {
+TEST_F(A1EditTest, SentApplicationIsReadOnlyAndClosesUnchanged) {
   for (const char *flag : {"FL_SEND", "FL_STORNO"}) {
     SCOPED_TRACE(flag);
     A1Ptr in = fixture("e");
@@ -429,7 +429,7 @@ TEST_F(A1Test, SentApplicationIsReadOnlyAndClosesUnchanged) {
   EXPECT_FALSE(da->anLand()->cbFrist()->isVisible());
 }
 
-TEST_F(A1Test, EscapeDoesNothing) {
+TEST_F(A1EditTest, EscapeDoesNothing) {
   A1Ptr in = fixture("e");
   auto d = open(in.get());
   d->show();
@@ -438,7 +438,7 @@ TEST_F(A1Test, EscapeDoesNothing) {
   EXPECT_EQ(d->result(), 0);
 }
 
-TEST_F(A1Test, UnknownTypeFailsTheConstruction) {
+TEST_F(A1EditTest, UnknownTypeFailsTheConstruction) {
   for (const char *type : {"", "x", static_cast<const char *>(nullptr)}) {
     A1Ptr in = fixture("e");
     ke_xml_set_text(&in->type, type);
@@ -452,7 +452,7 @@ TEST_F(A1Test, UnknownTypeFailsTheConstruction) {
   }
 }
 
-TEST_F(A1Test, PlaceOfWorkDialog) {
+TEST_F(A1EditTest, PlaceOfWorkDialog) {
   // New: caption "(Neu)"; name, place and country are required.
   tevqKesaA1AntragAdr fresh(&kesa, 0, nullptr);
   ASSERT_TRUE(fresh.isOk());
@@ -482,7 +482,7 @@ TEST_F(A1Test, PlaceOfWorkDialog) {
   EXPECT_STREQ(out->land, "152");
 }
 
-TEST_F(A1Test, EarlierPostingDialog) {
+TEST_F(A1EditTest, EarlierPostingDialog) {
   const struct {
     int type;
     const char *von, *bis, *name, *ort, *land;
@@ -510,6 +510,15 @@ TEST_F(A1Test, EarlierPostingDialog) {
     EXPECT_EQ(answers.shown().size() > before ? answers.shown().back().text : QString(),
               c.message);
   }
+  // A date typed with day and month only takes the current payroll year.
+  tevqKesaA1AntragBVor typed(&kesa, 0, nullptr);
+  typed.show();
+  QApplication::setActiveWindow(&typed);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&typed));
+  typed.field(":le_von")->setFocus();
+  QTest::keyClicks(typed.field(":le_von"), QStringLiteral("0103"));
+  typed.field(":le_bis")->setFocus();
+  EXPECT_EQ(typed.field(":le_von")->text(), QStringLiteral("01.03.2025"));
   tevqKesaA1AntragBVor kind1(&kesa, 1, nullptr);
   EXPECT_EQ(kind1.windowTitle(), QStringLiteral(u"Vorherige Auslandsbeschäftigung (Neu)"));
 }
