@@ -206,7 +206,9 @@ TEST_F(A1EditTest, EveryFieldOfEachKindComesBackUnchanged) {
     QStringList tabs;
     const char *title;
   } kinds[] = {
-      {"e", {QStringLiteral("Grundangaben"), QStringLiteral("KV/BV")}, "A1-Antrag Entsendung bearbeiten"},
+      {"e",
+       {QStringLiteral("Grundangaben"), QStringLiteral("KV/BV")},
+       "A1-Antrag Entsendung bearbeiten"},
       {"a", {QStringLiteral("Grundangaben")}, "A1-Antrag Ausnahmevereinbarung bearbeiten"},
       {"gme1", {QStringLiteral("KV/BV")}, "A1-Antrag GME1 bearbeiten"},
   };
@@ -352,7 +354,8 @@ TEST_F(A1EditTest, PostingPeriodRules) {
       {"e", "29.02.2024", "28.02.2026", "152", QString()},
       {"e", "29.02.2024", "01.03.2026", "152", kA1MsgEntsendung},
       {"a", "01.03.2024", "28.02.2024", "152", kA1MsgOrder},  // order before the rule
-      {"e", "01.03.2024", "01.03.2024", "", QStringLiteral(u"Bitte wählen Sie das Entsendungsland aus.")},
+      {"e", "01.03.2024", "01.03.2024", "",
+       QStringLiteral(u"Bitte wählen Sie das Entsendungsland aus.")},
       {"e", "", "01.03.2024", "152", QStringLiteral("Feld darf nicht leer sein!")},
   };
   for (const auto &c : cases) {
@@ -492,8 +495,10 @@ TEST_F(A1EditTest, EarlierPostingDialog) {
       {0, "", "31.12.2019", "", "", "", QStringLiteral("Feld darf nicht leer sein!")},
       {0, "01.03.2020", "28.02.2020", "", "", "", kA1MsgOrder},
       {0, "01.03.2020", "01.03.2020", "", "", "", QString()},
-      {1, "01.03.2020", "01.03.2021", "Firma", "Wien", "", QStringLiteral(u"Bitte Länderauswahl vornehmen.")},
-      {1, "01.03.2020", "01.03.2021", "", "Wien", "151", QStringLiteral("Feld darf nicht leer sein!")},
+      {1, "01.03.2020", "01.03.2021", "Firma", "Wien", "",
+       QStringLiteral(u"Bitte Länderauswahl vornehmen.")},
+      {1, "01.03.2020", "01.03.2021", "", "Wien", "151",
+       QStringLiteral("Feld darf nicht leer sein!")},
       {1, "01.03.2020", "01.03.2021", "Firma", "Wien", "151", QString()},
   };
   for (const auto &c : cases) {
