@@ -8,6 +8,7 @@
 #include "tevq_err.h"
 #include "tevq_text.h"
 #include "tevqKesaA1AntragAnLand.h"
+#include "tevqKesaA1AntragBesch.h"
 #include "tevqKesaA1AntragEKvBv.h"
 
 tevqKesaA1AntragEdit::tevqKesaA1AntragEdit(tevqKesaIf *kesa, l_xml2_el_a1_antrag *a1,
@@ -39,6 +40,10 @@ tevqKesaA1AntragEdit::tevqKesaA1AntragEdit(tevqKesaIf *kesa, l_xml2_el_a1_antrag
     eKvBv_ = new tevqKesaA1AntragEKvBv(this, kesa);
     if (gme1) eKvBv_->setGme1Mode(true);
     addTab(eKvBv_, QStringLiteral("KV/BV"));
+  }
+  if (e || a) {
+    besch_ = new tevqKesaA1AntragBesch(this, kesa);
+    addTab(besch_, QStringLiteral("Beschäftigung"));
   }
 
   setHelpButton(QString());

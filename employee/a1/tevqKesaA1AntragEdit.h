@@ -9,6 +9,7 @@
 struct l_xml2_el_a1_antrag;
 class tevqKesaA1AntragAnLand;
 class tevqKesaA1AntragEKvBv;
+class tevqKesaA1AntragBesch;
 
 class tevqKesaA1AntragEdit : public tevqKesaTabDialog {
   Q_OBJECT
@@ -24,6 +25,7 @@ class tevqKesaA1AntragEdit : public tevqKesaTabDialog {
 
   tevqKesaA1AntragAnLand *anLand() const { return anLand_; }
   tevqKesaA1AntragEKvBv *eKvBv() const { return eKvBv_; }
+  tevqKesaA1AntragBesch *besch() const { return besch_; }
 
  signals:
   void syncWidgets2XML(l_xml2_el_a1_antrag *a1, bool &fail);
@@ -37,4 +39,5 @@ class tevqKesaA1AntragEdit : public tevqKesaTabDialog {
   bool ok_ = false;
   tevqKesaA1AntragAnLand *anLand_ = nullptr;  // child, kinds e and a
   tevqKesaA1AntragEKvBv *eKvBv_ = nullptr;    // child, kinds e and gme1
+  tevqKesaA1AntragBesch *besch_ = nullptr;    // child, kinds e and a
 };
