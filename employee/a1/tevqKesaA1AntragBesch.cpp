@@ -340,6 +340,9 @@ void tevqKesaA1AntragBesch::syncXML2Widgets(l_xml2_el_a1_antrag *a1, bool &fail)
   }
   if (a1BeschIsOn(a1->fl_send) || a1BeschIsOn(a1->fl_storno)) setReadOnly(true);
   setInputsEnabled(!readOnly());
+  // The lists and the text field are inputs too.
+  for (QWidget *w : std::initializer_list<QWidget *>{lvBstelle_, lvBVor_, mleGd_})
+    w->setEnabled(!readOnly());
   syncControls();
 }
 

@@ -207,9 +207,11 @@ TEST_F(A1EditTest, EveryFieldOfEachKindComesBackUnchanged) {
     const char *title;
   } kinds[] = {
       {"e",
-       {QStringLiteral("Grundangaben"), QStringLiteral("KV/BV")},
+       {QStringLiteral("Grundangaben"), QStringLiteral("KV/BV"), QStringLiteral("Beschäftigung")},
        "A1-Antrag Entsendung bearbeiten"},
-      {"a", {QStringLiteral("Grundangaben")}, "A1-Antrag Ausnahmevereinbarung bearbeiten"},
+      {"a",
+       {QStringLiteral("Grundangaben"), QStringLiteral("Beschäftigung")},
+       "A1-Antrag Ausnahmevereinbarung bearbeiten"},
       {"gme1", {QStringLiteral("KV/BV")}, "A1-Antrag GME1 bearbeiten"},
   };
   for (const auto &k : kinds) {
