@@ -8,7 +8,10 @@
 #include "tevq_err.h"
 #include "tevq_text.h"
 #include "tevqKesaA1AntragAnLand.h"
+#include "tevqKesaA1AntragAAvAg.h"
 #include "tevqKesaA1AntragBesch.h"
+#include "tevqKesaA1AntragEAvAg.h"
+#include "tevqKesaA1AntragEZus.h"
 #include "tevqKesaA1AntragEKvBv.h"
 
 tevqKesaA1AntragEdit::tevqKesaA1AntragEdit(tevqKesaIf *kesa, l_xml2_el_a1_antrag *a1,
@@ -44,6 +47,16 @@ tevqKesaA1AntragEdit::tevqKesaA1AntragEdit(tevqKesaIf *kesa, l_xml2_el_a1_antrag
   if (e || a) {
     besch_ = new tevqKesaA1AntragBesch(this, kesa);
     addTab(besch_, QStringLiteral("Beschäftigung"));
+  }
+  if (e) {
+    eZus_ = new tevqKesaA1AntragEZus(this, kesa);
+    addTab(eZus_, QStringLiteral("AN-Überlassung/Ablöse"));
+    eAvAg_ = new tevqKesaA1AntragEAvAg(this, kesa);
+    addTab(eAvAg_, QStringLiteral("Arbeitgeber/Arbeitsvertrag"));
+  }
+  if (a) {
+    aAvAg_ = new tevqKesaA1AntragAAvAg(this, kesa);
+    addTab(aAvAg_, QStringLiteral("Arbeitgeber/Arbeitsvertrag"));
   }
 
   setHelpButton(QString());

@@ -10,6 +10,9 @@ struct l_xml2_el_a1_antrag;
 class tevqKesaA1AntragAnLand;
 class tevqKesaA1AntragEKvBv;
 class tevqKesaA1AntragBesch;
+class tevqKesaA1AntragEZus;
+class tevqKesaA1AntragEAvAg;
+class tevqKesaA1AntragAAvAg;
 
 class tevqKesaA1AntragEdit : public tevqKesaTabDialog {
   Q_OBJECT
@@ -26,6 +29,9 @@ class tevqKesaA1AntragEdit : public tevqKesaTabDialog {
   tevqKesaA1AntragAnLand *anLand() const { return anLand_; }
   tevqKesaA1AntragEKvBv *eKvBv() const { return eKvBv_; }
   tevqKesaA1AntragBesch *besch() const { return besch_; }
+  tevqKesaA1AntragEZus *eZus() const { return eZus_; }
+  tevqKesaA1AntragEAvAg *eAvAg() const { return eAvAg_; }
+  tevqKesaA1AntragAAvAg *aAvAg() const { return aAvAg_; }
 
  signals:
   void syncWidgets2XML(l_xml2_el_a1_antrag *a1, bool &fail);
@@ -40,4 +46,7 @@ class tevqKesaA1AntragEdit : public tevqKesaTabDialog {
   tevqKesaA1AntragAnLand *anLand_ = nullptr;  // child, kinds e and a
   tevqKesaA1AntragEKvBv *eKvBv_ = nullptr;    // child, kinds e and gme1
   tevqKesaA1AntragBesch *besch_ = nullptr;    // child, kinds e and a
+  tevqKesaA1AntragEZus *eZus_ = nullptr;      // child, kind e
+  tevqKesaA1AntragEAvAg *eAvAg_ = nullptr;    // child, kind e
+  tevqKesaA1AntragAAvAg *aAvAg_ = nullptr;    // child, kind a
 };

@@ -1,6 +1,7 @@
-// The A1 employment page: round trip through the employee file, the ship
-// and justification checks, the lists of places of work and earlier
-// postings, the activity search and a sent application.
+// The A1 employment, hiring-out and employer pages: round trip through the
+// employee file, the ship, justification and period checks, the lists of
+// places of work and earlier postings, the activity search, values missing
+// from the constants' lists and a sent application.
 
 #include <QApplication>
 #include <QPushButton>
@@ -35,7 +36,10 @@
 #include "tevQListViewItem.h"
 #include "tevQMultiLineEdit.h"
 #include "tevqKesaA1AntragAdr.h"
+#include "tevqKesaA1AntragAAvAg.h"
 #include "tevqKesaA1AntragBesch.h"
+#include "tevqKesaA1AntragEAvAg.h"
+#include "tevqKesaA1AntragEZus.h"
 #include "tevqKesaA1AntragEdit.h"
 #include "tevqKesaAngttSearchWizard.h"
 #include "tevqKesaAngttSearchWizardSelect.h"
@@ -93,6 +97,16 @@ void beschAddVor(l_xml2_el_a1_antrag *a, const char *seqnr, const char *von, con
   tev_xml2_el_list_append(&a->bvor_list, r);
 }
 
+// Sets a text field of the application by its tag.
+void beschSet(l_xml2_el_a1_antrag *a, const char *tag, const char *value) {
+  for (const tev_xml2_el_desc *d = l_xml2_el_a1_antrag_desc; d->name; ++d) {
+    if (std::strcmp(d->name, tag) != 0) continue;
+    ke_xml_set_text(reinterpret_cast<char **>(reinterpret_cast<char *>(a) + d->offset), value);
+    return;
+  }
+  ADD_FAILURE() << "no field " << tag;
+}
+
 class A1BeschTest : public ::testing::Test {
  protected:
   A1BeschTest() {
@@ -139,6 +153,43 @@ class A1BeschTest : public ::testing::Test {
     ke_xml_set_text(&a->a_fl_ueb5j, e ? "off" : "on");
     if (!e) ke_xml_set_text(&a->a_gd_ueb5j, "Projekt dauert an.&tev_nl;Zweite Zeile");
     ke_xml_set_text(&a->a_fl_abloese, e ? "off" : "on");
+    // Hiring-out and employer pages.
+    const char *on[] = {"FL_AVAG_AG_UMSATZ_25", "FL_AGE_TV",
+                        e ? "E_FL_UEBERL" : "A_FL_BES_2MOD",
+                        e ? "E_FL_ABLOESE" : "A_FL_BES_BAV",
+                        e ? "E_FL_AVAG_SOZSICH" : "A_FL_AGE_MBPFLICHT",
+                        e ? "E_FL_AVAG_AGV_AV" : "A_FL_AGE_WB",
+                        e ? "E_FL_AVAG_AGE_I_ANDAG" : "A_FL_BES_EZEIT"};
+    const char *off[] = {"FL_AVAG_AG_ANZAN_25",
+                         e ? "E_FL_AVAG_EGANSPRUCH" : "A_FL_BES_BPFLICHT",
+                         e ? "E_FL_AVAG_AGV_ANWERBUNG" : "A_FL_AGE_AEND",
+                         e ? "E_FL_AVAG_AGV_ENTLASSUNG" : nullptr,
+                         e ? "E_FL_AVAG_AGV_AUFGABEN" : nullptr,
+                         e ? "E_FL_AVAG_AGE_I_UNT2" : nullptr,
+                         e ? "E_FL_AVAG_AGE_I_AEND" : nullptr,
+                         e ? "E_FL_AVAG_AGE_I_WEITERB" : nullptr};
+    for (const char *tag : on) beschSet(a.get(), tag, "on");
+    for (const char *tag : off)
+      if (tag) beschSet(a.get(), tag, "off");
+    ke_xml_set_text(&a->avag_ag_rechtsform, "1");
+    ke_xml_set_text(&a->avag_ag_sektor, "03");
+    if (e) {
+      ke_xml_set_text(&a->e_abloese_anrede, "Frau");
+      ke_xml_set_text(&a->e_abloese_name, "Berger");
+      ke_xml_set_text(&a->e_abloese_vname, "Beate");
+      ke_xml_set_text(&a->e_abloese_titel, "Dr.");
+      ke_xml_set_text(&a->e_abloese_vsatz, "von");
+      ke_xml_set_text(&a->e_abloese_zsatz, "Freifrau");
+      ke_xml_set_text(&a->e_abloese_gdat, "03.04.1980");
+      ke_xml_set_text(&a->e_abloese_gd, "2");
+      ke_xml_set_text(&a->e_abloese_uvon, "01.01.2024");
+      ke_xml_set_text(&a->e_abloese_ubis, "31.12.2025");
+      ke_xml_set_text(&a->e_abloese_tvon, "01.01.2024");
+      ke_xml_set_text(&a->e_abloese_tbis, "28.02.2025");
+    } else {
+      ke_xml_set_text(&a->a_kz_bes_av, "4");
+      ke_xml_set_text(&a->a_bes_av_adat, "31.12.2027");
+    }
     beschAddAdr(a.get(), "1", "Werk Süd", "90001", "Lodz");
     beschAddAdr(a.get(), "2", "Lager", "30001", "Krakau");
     beschAddVor(a.get(), "1", "01.01.2024", "31.12.2024", "152");
@@ -412,6 +463,106 @@ TEST_F(A1BeschTest, SentApplicationIsReadOnly) {
   ASSERT_EQ(d->syncWidgets2XML(out.get()), 0);
   EXPECT_STREQ(out->a_gd_ueb5j, in->a_gd_ueb5j);
   EXPECT_EQ(beschDiffers(out.get(), in.get()), 0);
+}
+
+using A1EmployerPagesTest = A1BeschTest;
+
+TEST_F(A1EmployerPagesTest, ReplacedPersonKeepsItsDataWhileSwitchedOff) {
+  BeschA1Ptr in = fixture("e");
+  auto d = open(in.get());
+  tevqKesaA1AntragEZus *page = d->eZus();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->combo(":cbx_abloese_vsatz")->currentText(), QStringLiteral("von"));
+  EXPECT_TRUE(page->field(":le_abloese_name")->isEnabled());
+  page->cbAbloese()->click();
+  for (const char *f : {":le_abloese_name", ":le_abloese_gdat", ":le_abloese_tbis"})
+    EXPECT_FALSE(page->field(f)->isEnabled()) << f;
+  EXPECT_FALSE(page->combo(":tx_abloese_gd")->isEnabled());
+  BeschA1Ptr out = fixture("e");
+  ASSERT_EQ(d->syncWidgets2XML(out.get()), 0);
+  EXPECT_STREQ(out->e_fl_abloese, "off");
+  EXPECT_STREQ(out->e_abloese_name, "Berger");
+  EXPECT_STREQ(out->e_abloese_gd, "2");
+  EXPECT_STREQ(out->e_abloese_tbis, "28.02.2025");
+}
+
+TEST_F(A1EmployerPagesTest, PeriodsOfTheReplacedPersonAreChecked) {
+  const QString order = QStringLiteral("Das Enddatum muss größer/gleich dem Beginndatum sein");
+  const struct {
+    const char *uvon, *ubis, *tvon, *tbis;
+    QString message;
+    const char *field;  // the field shown red
+  } cases[] = {
+      {"01.01.2024", "31.12.2023", "", "", order, ":le_abloese_uvon"},
+      {"01.01.2024", "", "01.01.2024", "", QString(), nullptr},
+      {"01.01.2024", "01.01.2024", "02.01.2024", "01.01.2024", order, ":le_abloese_tvon"},
+  };
+  BeschA1Ptr in = fixture("e");
+  auto d = open(in.get());
+  d->show();
+  QApplication::setActiveWindow(d.get());
+  tevqKesaA1AntragEZus *page = d->eZus();
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.uvon);
+    page->field(":le_abloese_uvon")->setText(QString::fromLatin1(c.uvon));
+    page->field(":le_abloese_ubis")->setText(QString::fromLatin1(c.ubis));
+    page->field(":le_abloese_tvon")->setText(QString::fromLatin1(c.tvon));
+    page->field(":le_abloese_tbis")->setText(QString::fromLatin1(c.tbis));
+    const size_t before = answers.shown().size();
+    bool fail = false;
+    page->on_validate(fail);
+    EXPECT_EQ(fail, !c.message.isEmpty());
+    if (c.field) {
+      ASSERT_GT(answers.shown().size(), before);
+      EXPECT_EQ(answers.shown().back().text, c.message);
+      EXPECT_EQ(QApplication::focusWidget(), page->field(c.field));
+    }
+  }
+}
+
+TEST_F(A1EmployerPagesTest, ValuesMissingFromTheListsAreKept) {
+  BeschA1Ptr in = fixture("e");
+  ke_xml_set_text(&in->e_abloese_vsatz, "zu Oberhausen");
+  ke_xml_set_text(&in->avag_ag_sektor, "98");
+  auto d = open(in.get());
+  BeschA1Ptr out = fixture("e");
+  ASSERT_EQ(d->syncWidgets2XML(out.get()), 0);
+  EXPECT_STREQ(out->e_abloese_vsatz, "zu Oberhausen");
+  EXPECT_STREQ(out->avag_ag_sektor, "98");
+  // Empty choices are stored empty.
+  BeschA1Ptr a = fixture("a");
+  ke_xml_set_text(&a->avag_ag_rechtsform, nullptr);
+  ke_xml_set_text(&a->avag_ag_sektor, nullptr);
+  ke_xml_set_text(&a->a_kz_bes_av, nullptr);
+  auto da = open(a.get());
+  BeschA1Ptr outA = fixture("a");
+  ASSERT_EQ(da->syncWidgets2XML(outA.get()), 0);
+  EXPECT_EQ(outA->avag_ag_rechtsform, nullptr);
+  EXPECT_EQ(outA->avag_ag_sektor, nullptr);
+  EXPECT_EQ(outA->a_kz_bes_av, nullptr);
+}
+
+TEST_F(A1EmployerPagesTest, SentApplicationDisablesEveryInput) {
+  for (const char *type : {"e", "a"}) {
+    SCOPED_TRACE(type);
+    BeschA1Ptr in = fixture(type);
+    ke_xml_set_text(&in->fl_storno, "on");
+    auto d = open(in.get());
+    QList<QWidget *> pages = {type[0] == 'e' ? static_cast<QWidget *>(d->eAvAg())
+                                             : static_cast<QWidget *>(d->aAvAg())};
+    if (type[0] == 'e') pages << d->eZus();
+    for (QWidget *page : pages) {
+      int inputs = 0;
+      for (QWidget *w : page->findChildren<QWidget *>()) {
+        if (!qobject_cast<tevqKesaCheckBox *>(w) && !qobject_cast<tevqKesaLineEdit *>(w) &&
+            !qobject_cast<tevqKesaComboBox *>(w))
+          continue;
+        ++inputs;
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+      }
+      EXPECT_GT(inputs, 8);
+    }
+  }
 }
 
 }  // namespace

@@ -207,10 +207,12 @@ TEST_F(A1EditTest, EveryFieldOfEachKindComesBackUnchanged) {
     const char *title;
   } kinds[] = {
       {"e",
-       {QStringLiteral("Grundangaben"), QStringLiteral("KV/BV"), QStringLiteral("Beschäftigung")},
+       {QStringLiteral("Grundangaben"), QStringLiteral("KV/BV"), QStringLiteral("Beschäftigung"),
+        QStringLiteral("AN-Überlassung/Ablöse"), QStringLiteral("Arbeitgeber/Arbeitsvertrag")},
        "A1-Antrag Entsendung bearbeiten"},
       {"a",
-       {QStringLiteral("Grundangaben"), QStringLiteral("Beschäftigung")},
+       {QStringLiteral("Grundangaben"), QStringLiteral("Beschäftigung"),
+        QStringLiteral("Arbeitgeber/Arbeitsvertrag")},
        "A1-Antrag Ausnahmevereinbarung bearbeiten"},
       {"gme1", {QStringLiteral("KV/BV")}, "A1-Antrag GME1 bearbeiten"},
   };
