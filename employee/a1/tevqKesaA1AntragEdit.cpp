@@ -12,6 +12,8 @@
 #include "tevqKesaA1AntragBesch.h"
 #include "tevqKesaA1AntragEAvAg.h"
 #include "tevqKesaA1AntragEZus.h"
+#include "tevqKesaA1AntragGME1Ae.h"
+#include "tevqKesaA1AntragGME1BeschAg.h"
 #include "tevqKesaA1AntragEKvBv.h"
 
 tevqKesaA1AntragEdit::tevqKesaA1AntragEdit(tevqKesaIf *kesa, l_xml2_el_a1_antrag *a1,
@@ -39,6 +41,10 @@ tevqKesaA1AntragEdit::tevqKesaA1AntragEdit(tevqKesaIf *kesa, l_xml2_el_a1_antrag
     anLand_ = new tevqKesaA1AntragAnLand(this, kesa);
     addTab(anLand_, QStringLiteral("Grundangaben"));
   }
+  if (gme1) {
+    gme1Ae_ = new tevqKesaA1AntragGME1Ae(this, kesa);
+    addTab(gme1Ae_, QStringLiteral("Entsendung/Einsatzstellen"));
+  }
   if (e || gme1) {
     eKvBv_ = new tevqKesaA1AntragEKvBv(this, kesa);
     if (gme1) eKvBv_->setGme1Mode(true);
@@ -53,6 +59,10 @@ tevqKesaA1AntragEdit::tevqKesaA1AntragEdit(tevqKesaIf *kesa, l_xml2_el_a1_antrag
     addTab(eZus_, QStringLiteral("AN-Überlassung/Ablöse"));
     eAvAg_ = new tevqKesaA1AntragEAvAg(this, kesa);
     addTab(eAvAg_, QStringLiteral("Arbeitgeber/Arbeitsvertrag"));
+  }
+  if (gme1) {
+    gme1BeschAg_ = new tevqKesaA1AntragGME1BeschAg(this, kesa);
+    addTab(gme1BeschAg_, QStringLiteral("Beschäftigung/Arbeitgeber"));
   }
   if (a) {
     aAvAg_ = new tevqKesaA1AntragAAvAg(this, kesa);

@@ -13,6 +13,8 @@ class tevqKesaA1AntragBesch;
 class tevqKesaA1AntragEZus;
 class tevqKesaA1AntragEAvAg;
 class tevqKesaA1AntragAAvAg;
+class tevqKesaA1AntragGME1Ae;
+class tevqKesaA1AntragGME1BeschAg;
 
 class tevqKesaA1AntragEdit : public tevqKesaTabDialog {
   Q_OBJECT
@@ -32,6 +34,8 @@ class tevqKesaA1AntragEdit : public tevqKesaTabDialog {
   tevqKesaA1AntragEZus *eZus() const { return eZus_; }
   tevqKesaA1AntragEAvAg *eAvAg() const { return eAvAg_; }
   tevqKesaA1AntragAAvAg *aAvAg() const { return aAvAg_; }
+  tevqKesaA1AntragGME1Ae *gme1Ae() const { return gme1Ae_; }
+  tevqKesaA1AntragGME1BeschAg *gme1BeschAg() const { return gme1BeschAg_; }
 
  signals:
   void syncWidgets2XML(l_xml2_el_a1_antrag *a1, bool &fail);
@@ -49,4 +53,6 @@ class tevqKesaA1AntragEdit : public tevqKesaTabDialog {
   tevqKesaA1AntragEZus *eZus_ = nullptr;      // child, kind e
   tevqKesaA1AntragEAvAg *eAvAg_ = nullptr;    // child, kind e
   tevqKesaA1AntragAAvAg *aAvAg_ = nullptr;    // child, kind a
+  tevqKesaA1AntragGME1Ae *gme1Ae_ = nullptr;  // child, kind gme1
+  tevqKesaA1AntragGME1BeschAg *gme1BeschAg_ = nullptr;  // child, kind gme1
 };

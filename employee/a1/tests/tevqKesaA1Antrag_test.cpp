@@ -214,7 +214,10 @@ TEST_F(A1EditTest, EveryFieldOfEachKindComesBackUnchanged) {
        {QStringLiteral("Grundangaben"), QStringLiteral("Beschäftigung"),
         QStringLiteral("Arbeitgeber/Arbeitsvertrag")},
        "A1-Antrag Ausnahmevereinbarung bearbeiten"},
-      {"gme1", {QStringLiteral("KV/BV")}, "A1-Antrag GME1 bearbeiten"},
+      {"gme1",
+       {QStringLiteral("Entsendung/Einsatzstellen"), QStringLiteral("KV/BV"),
+        QStringLiteral("Beschäftigung/Arbeitgeber")},
+       "A1-Antrag GME1 bearbeiten"},
   };
   for (const auto &k : kinds) {
     SCOPED_TRACE(k.type);
