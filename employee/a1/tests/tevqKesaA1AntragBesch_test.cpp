@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -40,6 +41,9 @@
 #include "tevqKesaA1AntragBesch.h"
 #include "tevqKesaA1AntragEAvAg.h"
 #include "tevqKesaA1AntragEZus.h"
+#include "tevqKesaA1AntragGME1Ae.h"
+#include "tevqKesaA1AntragGME1BeschAg.h"
+#include "tevqKesaA1AntragGME1Bstelle.h"
 #include "tevqKesaA1AntragEdit.h"
 #include "tevqKesaAngttSearchWizard.h"
 #include "tevqKesaAngttSearchWizardSelect.h"
@@ -196,6 +200,40 @@ class A1BeschTest : public ::testing::Test {
     return a;
   }
 
+  // A GME1 application with every field of its pages set.
+  static BeschA1Ptr gme1Fixture() {
+    BeschA1Ptr a(static_cast<l_xml2_el_a1_antrag *>(l_xml2_el_a1_antrag_new(nullptr, nullptr)),
+                 l_xml2_el_a1_antrag_free);
+    ke_xml_set_text(&a->seqnr, "3");
+    ke_xml_set_text(&a->type, "gme1");
+    ke_xml_set_text(&a->fl_send, "off");
+    ke_xml_set_text(&a->fl_storno, "off");
+    ke_xml_set_text(&a->von, "01.05.2025");
+    ke_xml_set_text(&a->bis, "30.04.2026");
+    ke_xml_set_text(&a->gme1_fl_besch_d, "on");
+    ke_xml_set_text(&a->gme1_fl_bstelle_d_fest, "on");
+    a->adr_gme1_bstelle_d =
+        static_cast<l_xml2_el_a1_antrag_adr *>(l_xml2_el_a1_antrag_adr_new(nullptr, nullptr));
+    ke_xml_set_text(&a->adr_gme1_bstelle_d->seqnr, "0");
+    ke_xml_set_text(&a->adr_gme1_bstelle_d->name, "Zentrale");
+    ke_xml_set_text(&a->adr_gme1_bstelle_d->str, "Hauptstraße 5");
+    ke_xml_set_text(&a->adr_gme1_bstelle_d->plz, "10115");
+    ke_xml_set_text(&a->adr_gme1_bstelle_d->ort, "Berlin");
+    ke_xml_set_text(&a->e_fl_gkv, "on");
+    ke_xml_set_text(&a->e_gkv_kk, "1");
+    ke_xml_set_text(&a->e_fl_bv, "off");
+    ke_xml_set_text(&a->gme1_fl_weitere_besch, "on");
+    ke_xml_set_text(&a->avag_ag_rechtsform, "2");
+    ke_xml_set_text(&a->fl_age_tv, "on");
+    beschAddAdr(a.get(), "1", "Werk Süd", "90001", "Lodz");
+    ke_xml_set_text(&static_cast<l_xml2_el_a1_antrag_adr *>(a->bstelle_list->v)->gme1_fl_fest, "on");
+    beschAddAdr(a.get(), "2", nullptr, nullptr, nullptr);
+    auto *second = static_cast<l_xml2_el_a1_antrag_adr *>(a->bstelle_list->next->v);
+    ke_xml_set_text(&second->land, "124");
+    ke_xml_set_text(&second->gme1_fl_fest, "off");
+    return a;
+  }
+
   std::unique_ptr<tevqKesaA1AntragEdit> open(l_xml2_el_a1_antrag *a) {
     auto d = std::make_unique<tevqKesaA1AntragEdit>(&kesa, a);
     EXPECT_TRUE(d->isOk());
@@ -224,6 +262,7 @@ TEST_F(A1BeschTest, EveryFieldComesBackFromTheEmployeeFile) {
   globals.addCompanyKey(100, "Muster GmbH");
   l_xml2_el_personal *emp = company.addEmployee(1, "Albers", "Anna");
   for (const char *type : {"e", "a"}) tev_xml2_el_list_append(&emp->a1_antrag_list, fixture(type).release());
+  tev_xml2_el_list_append(&emp->a1_antrag_list, gme1Fixture().release());
   KeFixtureStack st;
   ASSERT_EQ(company.writePeriod(*kesa.spool(), 2025, 3, st), 0) << st.text();
   const std::string path = tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, 1, 0, 0, kesa.currentZrDir());
@@ -239,13 +278,21 @@ TEST_F(A1BeschTest, EveryFieldComesBackFromTheEmployeeFile) {
   };
   l_xml2_el_personal *p = load();
   ASSERT_NE(p, nullptr);
-  BeschA1Ptr before[2] = {{nullptr, l_xml2_el_a1_antrag_free}, {nullptr, l_xml2_el_a1_antrag_free}};
+  BeschA1Ptr before[3] = {{nullptr, l_xml2_el_a1_antrag_free},
+                          {nullptr, l_xml2_el_a1_antrag_free},
+                          {nullptr, l_xml2_el_a1_antrag_free}};
   int i = 0;
   for (xml2_list *l = p->a1_antrag_list; l; l = l->next, ++i) {
     auto *a1 = static_cast<l_xml2_el_a1_antrag *>(l->v);
     SCOPED_TRACE(a1->type);
     before[i].reset(l_xml2_el_a1_antrag_dup(a1));
     auto d = open(a1);
+    if (i == 2) {
+      EXPECT_EQ(d->gme1Ae()->lvBstelle()->topLevelItemCount(), 2);
+      EXPECT_EQ(d->gme1Ae()->field(":le_adr_d_fest_ort")->text(), QStringLiteral("Berlin"));
+      ASSERT_EQ(d->syncWidgets2XML(a1), 0);
+      continue;
+    }
     tevqKesaA1AntragBesch *page = d->besch();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(d->tabWidget()->tabText(d->tabWidget()->indexOf(page)), QStringLiteral("Beschäftigung"));
@@ -263,7 +310,7 @@ TEST_F(A1BeschTest, EveryFieldComesBackFromTheEmployeeFile) {
   i = 0;
   for (xml2_list *l = again->a1_antrag_list; l; l = l->next, ++i)
     EXPECT_EQ(beschDiffers(static_cast<l_xml2_el_a1_antrag *>(l->v), before[i].get()), 0) << i;
-  EXPECT_EQ(i, 2);
+  EXPECT_EQ(i, 3);
   l_xml2_el_personal_free(again);
 }
 
@@ -563,6 +610,131 @@ TEST_F(A1EmployerPagesTest, SentApplicationDisablesEveryInput) {
       EXPECT_GT(inputs, 8);
     }
   }
+}
+
+using A1Gme1PagesTest = A1BeschTest;
+
+TEST_F(A1Gme1PagesTest, AtMostThirtyPlacesOnePerMemberState) {
+  BeschA1Ptr in = gme1Fixture();
+  auto d = open(in.get());
+  tevqKesaA1AntragGME1Ae *page = d->gme1Ae();
+  ASSERT_NE(page, nullptr);
+  QTreeWidget *lv = page->lvBstelle();
+  // A new place offers only the states not yet listed.
+  QStringList offered;
+  answers.run([&offered](QDialog *dlg) {
+    auto *b = qobject_cast<tevqKesaA1AntragGME1Bstelle *>(dlg);
+    if (!b) return 0;
+    for (int k = 0; k < b->cbxLand()->count(); ++k) offered << b->cbxLand()->itemText(k);
+    EXPECT_EQ(b->windowTitle(), QStringLiteral("A1-Antrag Beschäftigungsstelle (Neu)"));
+    EXPECT_FALSE(b->okButton()->isEnabled());
+    b->cbxLand()->setCurrentKey(b->cbxLand()->itemText(1).left(3).toLatin1().constData());
+    EXPECT_TRUE(b->okButton()->isEnabled());
+    return ke_press_button(dlg, QStringLiteral("Übernehmen")) ? dlg->result() : 0;
+  });
+  page->pbNew()->click();
+  EXPECT_EQ(offered.size(), 32 - 2);
+  EXPECT_FALSE(offered.filter(QRegularExpression(QStringLiteral("^(152|124) "))).size());
+  ASSERT_EQ(lv->topLevelItemCount(), 3);
+  EXPECT_EQ(lv->topLevelItem(2)->text(0), QStringLiteral("3"));
+  EXPECT_EQ(lv->topLevelItem(2)->text(1), offered.value(1));
+  // An edited place keeps its state.
+  bool landEnabled = true;
+  answers.run([&landEnabled](QDialog *dlg) {
+    auto *b = qobject_cast<tevqKesaA1AntragGME1Bstelle *>(dlg);
+    if (!b) return 0;
+    landEnabled = b->cbxLand()->isEnabled();
+    return 0;
+  });
+  emit lv->itemDoubleClicked(lv->topLevelItem(0), 0);
+  EXPECT_FALSE(landEnabled);
+  // Thirty rows disable "Neu"; one deletion enables it again.
+  l_xml2_el_a1_antrag_adr blank{};
+  while (lv->topLevelItemCount() < 30) page->addLvBStelleItem(&blank);
+  page->cbDFest()->click();  // any change re-applies the rules
+  EXPECT_FALSE(page->pbNew()->isEnabled());
+  ke_xml_set_text(&kesa.config()->fl_in_no_ask_del, "1");
+  page->pbDel()->click();
+  EXPECT_EQ(lv->topLevelItemCount(), 29);
+  EXPECT_TRUE(page->pbNew()->isEnabled());
+}
+
+TEST_F(A1Gme1PagesTest, PlaceOfWorkDialogChecksTheFixedPlace) {
+  tevqKesaA1AntragGME1Bstelle d(&kesa, nullptr, nullptr);
+  ASSERT_TRUE(d.isOk());
+  EXPECT_TRUE(d.checkInput());
+  EXPECT_EQ(answers.shown().back().text, QStringLiteral("Der Mitgliedstaat muss ausgewählt werden."));
+  d.cbxLand()->setCurrentKey("152");
+  d.cbFlFest()->click();
+  d.field(":le_bez")->setText(QStringLiteral("Werk"));
+  d.field(":le_strasse")->setText(QStringLiteral("Ulica 1"));
+  d.field(":le_ort")->setText(QStringLiteral("Lodz"));
+  d.field(":le_zus")->setText(QStringLiteral("Tor 2"));
+  EXPECT_TRUE(d.checkInput());
+  EXPECT_EQ(answers.shown().back().text,
+            QStringLiteral("Bei einer festen Einsatzstelle muss eine vollständige Anschrift angegeben werden."));
+  d.field(":le_plz")->setText(QStringLiteral("90-001"));
+  EXPECT_FALSE(d.checkInput());
+  // Unticking empties the address.
+  d.cbFlFest()->click();
+  EXPECT_TRUE(d.field(":le_bez")->text().isEmpty());
+  EXPECT_TRUE(d.field(":le_zus")->text().isEmpty());
+  EXPECT_FALSE(d.field(":le_bez")->isEnabled());
+  EXPECT_FALSE(d.checkInput());
+}
+
+TEST_F(A1Gme1PagesTest, FixedPlaceInGermanyAndPeriod) {
+  BeschA1Ptr in = gme1Fixture();
+  auto d = open(in.get());
+  tevqKesaA1AntragGME1Ae *page = d->gme1Ae();
+  EXPECT_EQ(page->lvBstelle()->topLevelItem(0)->text(2), QStringLiteral("Ja / Werk Süd"));
+  EXPECT_EQ(page->lvBstelle()->topLevelItem(1)->text(2), QString());
+  l_xml2_el_a1_antrag_adr odd{};
+  odd.land = const_cast<char *>("999");
+  EXPECT_EQ(page->fmtLvBstelleItem(&odd)[1], QStringLiteral("999 ?"));
+  // Numbering after 1, 2 and 7.
+  l_xml2_el_a1_antrag_adr seven{};
+  seven.seqnr = const_cast<char *>("7");
+  page->addLvBStelleItem(&seven);
+  l_xml2_el_a1_antrag_adr blank{};
+  EXPECT_EQ(page->addLvBStelleItem(&blank)->text(0), QStringLiteral("8"));
+  // The period's order is checked at its begin.
+  page->field(":le_von")->setText(QStringLiteral("01.05.2024"));
+  page->field(":le_bis")->setText(QStringLiteral("30.04.2024"));
+  bool fail = false;
+  page->on_validate(fail);
+  EXPECT_TRUE(fail);
+  EXPECT_EQ(answers.shown().back().text,
+            QStringLiteral("Das Enddatum muss größer/gleich dem Beginndatum sein"));
+  page->field(":le_bis")->setText(QStringLiteral("01.05.2024"));
+  fail = false;
+  page->on_validate(fail);
+  EXPECT_FALSE(fail);
+  // Unticking the fixed place empties it; the record then has none.
+  page->cbDFest()->click();
+  EXPECT_TRUE(page->field(":le_adr_d_fest_bez")->text().isEmpty());
+  EXPECT_FALSE(page->field(":le_adr_d_fest_ort")->isEnabled());
+  BeschA1Ptr out = gme1Fixture();
+  ASSERT_EQ(d->syncWidgets2XML(out.get()), 0);
+  EXPECT_EQ(out->adr_gme1_bstelle_d, nullptr);
+  EXPECT_STREQ(out->gme1_fl_bstelle_d_fest, "off");
+  EXPECT_EQ(tev_xml2_el_list_count(out->bstelle_list), 4);
+}
+
+TEST_F(A1Gme1PagesTest, SentApplicationOpensReadOnly) {
+  BeschA1Ptr in = gme1Fixture();
+  ke_xml_set_text(&in->fl_send, "on");
+  auto d = open(in.get());
+  tevqKesaA1AntragGME1Ae *page = d->gme1Ae();
+  for (QWidget *w : std::initializer_list<QWidget *>{page->field(":le_von"), page->cbDFest(),
+                                                     page->lvBstelle(), page->pbNew(), page->pbDel()})
+    EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+  for (QWidget *w : d->gme1BeschAg()->findChildren<tevqKesaCheckBox *>())
+    EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+  emit page->lvBstelle()->itemDoubleClicked(page->lvBstelle()->topLevelItem(0), 0);
+  page->pbDel()->click();
+  EXPECT_TRUE(answers.shown().empty());
+  EXPECT_EQ(page->lvBstelle()->topLevelItemCount(), 2);
 }
 
 }  // namespace
