@@ -5,11 +5,11 @@
 
 #include "mx_const.h"
 #include "mx_val_xgen.h"
-#include "tevq_text.h"
-#include "tevqKesaIf.h"
 #include "tevqKesaCheckBox.h"
 #include "tevqKesaComboBox.h"
+#include "tevqKesaIf.h"
 #include "tevqKesaLineEdit.h"
+#include "tevq_text.h"
 
 QWidget *a1PageBuilder::label(const char *text, QRect g) const {
   auto *l = new QLabel(tevq_l1(text), page);
@@ -86,7 +86,8 @@ int a1PageEmployerBlock(const a1PageBuilder &b, tevqKesaIf *kesa, int y) {
   tevqKesaComboBox *form =
       b.keyCombo(":cbx_ag_rechtsform", "AVAG_AG_RECHTSFORM", 1, QRect(330, y + 67, 460, 20));
   form->insertItem("");
-  form->insertKeyItem(1, QStringLiteral("Personen oder Kapitalgesellschaft (z.B. OHG, KG, GmbH, AG)"));
+  form->insertKeyItem(1,
+                      QStringLiteral("Personen oder Kapitalgesellschaft (z.B. OHG, KG, GmbH, AG)"));
   form->insertKeyItem(2, QStringLiteral("öffentlicher Arbeitgeber"));
   form->insertKeyItem(3, QStringLiteral("sonstige (z.B. eingetragener Verein)"));
   b.label("Wirtschaftssektor des entsendenden Unternehmens:", QRect(10, y + 94, 320, 15));

@@ -4,7 +4,6 @@
 
 #include "a1_page_widgets.h"
 #include "ke_xml_a1.h"
-#include "tevq_err.h"
 #include "tevqKesaA1AntragEdit.h"
 #include "tevqKesaCheckBox.h"
 #include "tevqKesaComboBox.h"
@@ -12,6 +11,7 @@
 #include "tevqKesaIf.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaXml.h"
+#include "tevq_err.h"
 
 tevqKesaA1AntragAAvAg::tevqKesaA1AntragAAvAg(QWidget *parent, tevqKesaIf *kesa)
     : tevqKesaDialog(parent, kesa, "a1_avag") {
@@ -68,12 +68,14 @@ void tevqKesaA1AntragAAvAg::build() {
   int y = a1PageEmployerBlock(b, kesa, 5);
   b.separator("Angaben zur Beschäftigung in Deutschland", y);
   b.check("", ":cb_bes_2mod", "A_FL_BES_2MOD", QRect(10, y + 22, 20, 20));
-  b.label("Für die im Ausland eingesetzte Person gelten unmittelbar vor der aktuellen "
-          "Auslandsbeschäftigung",
-          QRect(35, y + 20, 760, 15));
-  b.label("für mindestens zwei Monate die deutschen Rechtsvorschriften über die soziale "
-          "Sicherheit",
-          QRect(35, y + 35, 760, 15));
+  b.label(
+      "Für die im Ausland eingesetzte Person gelten unmittelbar vor der aktuellen "
+      "Auslandsbeschäftigung",
+      QRect(35, y + 20, 760, 15));
+  b.label(
+      "für mindestens zwei Monate die deutschen Rechtsvorschriften über die soziale "
+      "Sicherheit",
+      QRect(35, y + 35, 760, 15));
   b.label("Besteht der Arbeitsvertrag ausschließlich mit dem AG in Deutschland:",
           QRect(10, y + 57, 780, 15));
   tevqKesaComboBox *av = b.keyCombo(":cbx_bes_av", "A_KZ_BES_AV", 1, QRect(10, y + 74, 780, 20));
@@ -89,14 +91,16 @@ void tevqKesaA1AntragAAvAg::build() {
                                       "Deutschland und im Ausland. Entgeltanspruch gegenüber dem "
                                       "AG im Ausland."));
   av->insertKeyItem(5, QStringLiteral("Kein Arbeitsvertrag mit dem Arbeitgeber in Deutschland."));
-  b.check("Es bestehen weiterhin Berichtspflichten gegenüber dem in Deutschland ansässigen "
-          "Arbeitgeber",
-          ":cb_bes_bpflicht", "A_FL_BES_BPFLICHT", QRect(10, y + 100, 780, 20));
+  b.check(
+      "Es bestehen weiterhin Berichtspflichten gegenüber dem in Deutschland ansässigen "
+      "Arbeitgeber",
+      ":cb_bes_bpflicht", "A_FL_BES_BPFLICHT", QRect(10, y + 100, 780, 20));
   b.check("Der in Deutschland ansässige Arbeitgeber führt die betriebliche Altersvorsorge fort",
           ":cb_bes_bav", "A_FL_BES_BAV", QRect(10, y + 120, 780, 20));
-  b.check("Der in Deutschland ansässige Arbeitgeber wertet die Einsatzzeiten im Ausland als "
-          "Beschäftigungszeiten",
-          ":cb_bes_ezeit", "A_FL_BES_EZEIT", QRect(10, y + 140, 780, 20));
+  b.check(
+      "Der in Deutschland ansässige Arbeitgeber wertet die Einsatzzeiten im Ausland als "
+      "Beschäftigungszeiten",
+      ":cb_bes_ezeit", "A_FL_BES_EZEIT", QRect(10, y + 140, 780, 20));
   b.label("Der Arbeitsvertrag mit dem in Deutschland ansässigen Arbeitgeber endet(e) zum:",
           QRect(10, y + 165, 520, 15));
   b.date(":le_bes_av_adat", "A_BES_AV_ADAT", year, true, QRect(540, y + 163, 90, 20));
@@ -104,12 +108,14 @@ void tevqKesaA1AntragAAvAg::build() {
   b.separator("Erklärung des Arbeitgebers im Rahmen der Entsendung", y);
   b.check("Die Angaben entsprechen den tatsächlichen Verhältnissen", ":cb_age_tv", "FL_AGE_TV",
           QRect(10, y + 20, 780, 20));
-  b.check("Während der Beschäftigung im Ausland werden weiterhin die Melde- und Beitragspflichten "
-          "zur deutschen Sozialversicherung erfüllt",
-          ":cb_age_mbpflicht", "A_FL_AGE_MBPFLICHT", QRect(10, y + 40, 780, 20));
+  b.check(
+      "Während der Beschäftigung im Ausland werden weiterhin die Melde- und Beitragspflichten "
+      "zur deutschen Sozialversicherung erfüllt",
+      ":cb_age_mbpflicht", "A_FL_AGE_MBPFLICHT", QRect(10, y + 40, 780, 20));
   b.check("Änderungen gegenüber den tatsächlichen Verhältnissen werden umgehend bekannt gegeben",
           ":cb_age_aend", "A_FL_AGE_AEND", QRect(10, y + 60, 780, 20));
-  b.check("Informationen über weitere Beschäftigungen im Beschäftigungsstaat werden bekannt "
-          "gegeben",
-          ":cb_age_wb", "A_FL_AGE_WB", QRect(10, y + 80, 780, 20));
+  b.check(
+      "Informationen über weitere Beschäftigungen im Beschäftigungsstaat werden bekannt "
+      "gegeben",
+      ":cb_age_wb", "A_FL_AGE_WB", QRect(10, y + 80, 780, 20));
 }

@@ -4,7 +4,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QTextOption>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,14 +16,9 @@
 #include "mx_const.h"
 #include "mx_const_a1_land_xgen.h"
 #include "mx_const_a1_xgen.h"
-#include "tev_xml2_desc.h"
 #include "tevQListViewItem.h"
 #include "tevQMultiLineEdit.h"
-#include "tevq_err.h"
-#include "tevq_execDialog.h"
-#include "tevq_std.h"
-#include "tevq_text.h"
-#include "tevq_validate_err.h"
+#include "tev_xml2_desc.h"
 #include "tevqKesaA1AntragAdr.h"
 #include "tevqKesaA1AntragBVor.h"
 #include "tevqKesaA1AntragEdit.h"
@@ -37,6 +31,11 @@
 #include "tevqKesaPushButton.h"
 #include "tevqKesaPushButtonPixmap.h"
 #include "tevqKesaXml.h"
+#include "tevq_err.h"
+#include "tevq_execDialog.h"
+#include "tevq_std.h"
+#include "tevq_text.h"
+#include "tevq_validate_err.h"
 
 namespace {
 
@@ -153,7 +152,8 @@ void tevqKesaA1AntragBesch::build() {
     auto *lv = new tevqKesaListView(this);
     lv->setGeometry(g);
     lv->setHeaderLabels({QStringLiteral("Nr."), QStringLiteral("Beschäftigungsstelle"),
-                         tevq_l1(third), third[0] == 'P' ? QStringLiteral("Ort") : QStringLiteral("Land")});
+                         tevq_l1(third),
+                         third[0] == 'P' ? QStringLiteral("Ort") : QStringLiteral("Land")});
     lv->setColumnWidth(0, 25);
     lv->setColumnWidth(2, w3);
     lv->setColumnWidth(3, 200);
@@ -182,19 +182,19 @@ void tevqKesaA1AntragBesch::build() {
   pbBstDel_ = button("Löschen", ":pb_besch_stelle_del", QRect(700, 115, 90, 25));
   cbEBeschFix_ = check("Keine feste Beschäftigungsstelle während der Entsendung", ":cb_e_besch_fix",
                        "E_FL_BESCH_FIX", QRect(10, 150, 600, 20));
-  cbAVerb_ = check("Die Beschäftigung wird bei einem verbundenem Unternehmen ausgeübt (z.B. "
-                   "Tochtergesellschaft)",
-                   ":cb_a_fl_tt_verb_unternehmen", "A_FL_TT_VERB_UNTERNEHMEN",
-                   QRect(10, 150, 700, 20));
+  cbAVerb_ = check(
+      "Die Beschäftigung wird bei einem verbundenem Unternehmen ausgeübt (z.B. "
+      "Tochtergesellschaft)",
+      ":cb_a_fl_tt_verb_unternehmen", "A_FL_TT_VERB_UNTERNEHMEN", QRect(10, 150, 700, 20));
   eSet_ << cbEBeschFix_ << separator(nullptr, 170);
-  cbESchiff_ = check("Die Beschäftigung wird auf einem Schiff ausgeübt", ":cb_e_schiff", "E_FL_SCHIFF",
-                     QRect(10, 185, 400, 20));
+  cbESchiff_ = check("Die Beschäftigung wird auf einem Schiff ausgeübt", ":cb_e_schiff",
+                     "E_FL_SCHIFF", QRect(10, 185, 400, 20));
   auto *lName = label("Schiffsname:", 30, 210, 100, 15);
-  leESchiffName_ = line(":le_e_schiff_name", tevQLineEdit::Text, 30, "E_SCHIFF_NAME",
-                        QRect(130, 207, 250, 20));
+  leESchiffName_ =
+      line(":le_e_schiff_name", tevQLineEdit::Text, 30, "E_SCHIFF_NAME", QRect(130, 207, 250, 20));
   auto *lImo = label("IMO Nummer:", 400, 210, 90, 15);
-  leESchiffImo_ = line(":le_e_schiff_imo", tevQLineEdit::Text, 10, "E_SCHIFF_IMO",
-                       QRect(490, 207, 100, 20));
+  leESchiffImo_ =
+      line(":le_e_schiff_imo", tevQLineEdit::Text, 10, "E_SCHIFF_IMO", QRect(490, 207, 100, 20));
   leESchiffImo_->setValidChars("IMO01234567890");
   eSet_ << cbESchiff_ << lName << leESchiffName_ << lImo << leESchiffImo_;
   aSet_ << cbAVerb_;
@@ -207,12 +207,14 @@ void tevqKesaA1AntragBesch::build() {
         << label("Entsendezeitraum im Beschäftigungsstaat eingesetzt", 35, 270, 740, 15);
   cbAVor2j_ = check("", ":cb_a_vor2j", "A_FL_VOR2J", QRect(10, 257, 20, 20));
   aSet_ << cbAVor2j_
-        << label("Der Arbeitnehmer hat in den letzten 2 Jahren in dem Mitgliedsstaat für den die "
-                 "Ausnahmevereinbarung",
-                 35, 255, 760, 15)
-        << label("beantragt wird, gearbeitet und es wurden in dieser Zeit weiterhin die dt. "
-                 "Rechtsvorschriften angewandt",
-                 35, 270, 760, 15);
+        << label(
+               "Der Arbeitnehmer hat in den letzten 2 Jahren in dem Mitgliedsstaat für den die "
+               "Ausnahmevereinbarung",
+               35, 255, 760, 15)
+        << label(
+               "beantragt wird, gearbeitet und es wurden in dieser Zeit weiterhin die dt. "
+               "Rechtsvorschriften angewandt",
+               35, 270, 760, 15);
 
   separator("vorherige Entsendung(en) des Arbeitnehmers", 292);
   lvBVor_ = list("Zeitraum", 120, QRect(10, 312, 680, 90));
@@ -222,9 +224,10 @@ void tevqKesaA1AntragBesch::build() {
 
   cbAUeb5j_ = check("", ":cb_a_ueb5j", "A_FL_UEB5J", QRect(10, 410, 20, 20));
   aSet_ << cbAUeb5j_
-        << label("Die Gesamtdauer der Beschäftigung des Arbeitnehmers im Mitgliedsstaat beträgt "
-                 "unter Berücksichtigung",
-                 35, 408, 760, 15)
+        << label(
+               "Die Gesamtdauer der Beschäftigung des Arbeitnehmers im Mitgliedsstaat beträgt "
+               "unter Berücksichtigung",
+               35, 408, 760, 15)
         << label("des aktuellen Antragszeitraums mehr als fünf Jahre", 35, 423, 760, 15);
   auto *frame = new QFrame(this);
   frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
@@ -240,8 +243,9 @@ void tevqKesaA1AntragBesch::build() {
   mleGd_->setWordWrapMode(QTextOption::WrapAnywhere);
   mleGd_->setFixedWidth(mleGd_->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 60 + 30);
   aSet_ << frame << capGd << mleGd_;
-  cbAAbloese_ = check("Die Person löst eine zuvor in den gleichen Mitgliedsstaat entsandte Person ab",
-                      ":cb_a_fl_abloese", "A_FL_ABLOESE", QRect(10, 570, 700, 20));
+  cbAAbloese_ =
+      check("Die Person löst eine zuvor in den gleichen Mitgliedsstaat entsandte Person ab",
+            ":cb_a_fl_abloese", "A_FL_ABLOESE", QRect(10, 570, 700, 20));
   aSet_ << cbAAbloese_;
 
   connect(pbAngtt, &QAbstractButton::clicked, this, &tevqKesaA1AntragBesch::on_pb_angtt_land);
@@ -250,11 +254,16 @@ void tevqKesaA1AntragBesch::build() {
   connect(cbEVor2mo_, &QAbstractButton::clicked, this, &tevqKesaA1AntragBesch::on_cb_e_vor2mo);
   connect(cbAVor2j_, &QAbstractButton::clicked, this, &tevqKesaA1AntragBesch::on_cb_a_vor2j);
   connect(cbAUeb5j_, &QAbstractButton::clicked, this, &tevqKesaA1AntragBesch::on_cb_a_ueb5j);
-  connect(pbBstNew_, &QAbstractButton::clicked, this, &tevqKesaA1AntragBesch::on_pb_besch_stelle_new);
-  connect(pbBstEdit_, &QAbstractButton::clicked, this, &tevqKesaA1AntragBesch::on_pb_besch_stelle_edit);
-  connect(pbBstDel_, &QAbstractButton::clicked, this, &tevqKesaA1AntragBesch::on_pb_besch_stelle_del);
-  connect(lvBstelle_, &tevqKesaListView::keyNew, this, &tevqKesaA1AntragBesch::on_pb_besch_stelle_new);
-  connect(lvBstelle_, &tevqKesaListView::keyDel, this, &tevqKesaA1AntragBesch::on_pb_besch_stelle_del);
+  connect(pbBstNew_, &QAbstractButton::clicked, this,
+          &tevqKesaA1AntragBesch::on_pb_besch_stelle_new);
+  connect(pbBstEdit_, &QAbstractButton::clicked, this,
+          &tevqKesaA1AntragBesch::on_pb_besch_stelle_edit);
+  connect(pbBstDel_, &QAbstractButton::clicked, this,
+          &tevqKesaA1AntragBesch::on_pb_besch_stelle_del);
+  connect(lvBstelle_, &tevqKesaListView::keyNew, this,
+          &tevqKesaA1AntragBesch::on_pb_besch_stelle_new);
+  connect(lvBstelle_, &tevqKesaListView::keyDel, this,
+          &tevqKesaA1AntragBesch::on_pb_besch_stelle_del);
   connect(lvBstelle_, &QTreeWidget::itemDoubleClicked, this,
           [this](QTreeWidgetItem *it) { on_lv_besch_stelle_select(it); });
   connect(lvBstelle_, &tevqKesaListView::returnPressed, this,
@@ -267,7 +276,8 @@ void tevqKesaA1AntragBesch::build() {
   connect(lvBVor_, &tevqKesaListView::keyDel, this, &tevqKesaA1AntragBesch::on_pb_bvor_del);
   connect(lvBVor_, &QTreeWidget::itemDoubleClicked, this,
           [this](QTreeWidgetItem *it) { on_lv_bvor_select(it); });
-  connect(lvBVor_, &tevqKesaListView::returnPressed, this, &tevqKesaA1AntragBesch::on_lv_bvor_select);
+  connect(lvBVor_, &tevqKesaListView::returnPressed, this,
+          &tevqKesaA1AntragBesch::on_lv_bvor_select);
   connect(lvBVor_, &QTreeWidget::currentItemChanged, this, [this] { syncControls(); });
 }
 
@@ -292,7 +302,8 @@ QStringList tevqKesaA1AntragBesch::fmtLvBVorItem(const l_xml2_el_a1_antrag_bvor 
 }
 
 tevQListViewItem *tevqKesaA1AntragBesch::addLvBStelleItem(const l_xml2_el_a1_antrag_adr *adr) {
-  auto *copy = static_cast<l_xml2_el_a1_antrag_adr *>(l_xml2_el_a1_antrag_adr_new(nullptr, nullptr));
+  auto *copy =
+      static_cast<l_xml2_el_a1_antrag_adr *>(l_xml2_el_a1_antrag_adr_new(nullptr, nullptr));
   tev_xml2_el_desc_el_copy(copy, adr, l_xml2_el_a1_antrag_adr_desc, 0);
   if (!copy->seqnr || !*copy->seqnr)
     ke_xml_set_text(&copy->seqnr,
@@ -385,9 +396,11 @@ void tevqKesaA1AntragBesch::syncWidgets2XML(l_xml2_el_a1_antrag *a1, bool &fail)
   else
     ke_xml_set_text(&a1->a_gd_ueb5j, nullptr);
   if (tevqKesaXml::syncLvWidget2XML(lvBstelle_, &a1->bstelle_list, l_xml2_el_a1_antrag_adr_new,
-                                    l_xml2_el_a1_antrag_adr_free, l_xml2_el_a1_antrag_adr_desc) != 0 ||
+                                    l_xml2_el_a1_antrag_adr_free,
+                                    l_xml2_el_a1_antrag_adr_desc) != 0 ||
       tevqKesaXml::syncLvWidget2XML(lvBVor_, &a1->bvor_list, l_xml2_el_a1_antrag_bvor_new,
-                                    l_xml2_el_a1_antrag_bvor_free, l_xml2_el_a1_antrag_bvor_desc) != 0) {
+                                    l_xml2_el_a1_antrag_bvor_free,
+                                    l_xml2_el_a1_antrag_bvor_desc) != 0) {
     tevq_err("%s: syncLvWidget2XML() fails", TEV_LOC);
     fail = true;
   }
@@ -560,8 +573,9 @@ void tevqKesaA1AntragBesch::on_validate(bool &fail) {
       return refuse(mleGd_, "Bitte geben Sie einen Begründungstext für Beschäftigungsdauer ein");
     // The limit is 800 characters; the message says so.
     if (text.size() > kA1BeschGdMax)
-      return refuse(mleGd_,
-                    "Der Begründungstext für Beschäftigungsdauer darf maximal 800 Zeichen enthalten.");
+      return refuse(
+          mleGd_,
+          "Der Begründungstext für Beschäftigungsdauer darf maximal 800 Zeichen enthalten.");
   }
   if (cbESchiff_->isChecked()) {
     QString name = leESchiffName_->text();
@@ -576,7 +590,8 @@ void tevqKesaA1AntragBesch::on_validate(bool &fail) {
     int end = 3;
     while (end < imo.size() && imo[end].isDigit()) ++end;
     if (!imo.startsWith(QStringLiteral("IMO")) || end != 10)
-      return refuse(leESchiffImo_, "Die IMO Nummer muss beginnend mit 'IMO', gefolgt von 7 Ziffern "
-                                   "angegeben werden.");
+      return refuse(leESchiffImo_,
+                    "Die IMO Nummer muss beginnend mit 'IMO', gefolgt von 7 Ziffern "
+                    "angegeben werden.");
   }
 }

@@ -4,7 +4,6 @@
 
 #include "a1_page_widgets.h"
 #include "ke_xml_a1.h"
-#include "tevq_err.h"
 #include "tevqKesaA1AntragEdit.h"
 #include "tevqKesaCheckBox.h"
 #include "tevqKesaComboBox.h"
@@ -12,6 +11,7 @@
 #include "tevqKesaIf.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaXml.h"
+#include "tevq_err.h"
 
 tevqKesaA1AntragEAvAg::tevqKesaA1AntragEAvAg(QWidget *parent, tevqKesaIf *kesa)
     : tevqKesaDialog(parent, kesa, "a1_avag") {

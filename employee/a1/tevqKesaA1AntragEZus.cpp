@@ -5,9 +5,6 @@
 #include "a1_page_widgets.h"
 #include "ke_xml_a1.h"
 #include "mx_const.h"
-#include "tevq_err.h"
-#include "tevq_text.h"
-#include "tevq_validate_err.h"
 #include "tevqKesaA1AntragAnLand.h"
 #include "tevqKesaA1AntragEdit.h"
 #include "tevqKesaCheckBox.h"
@@ -16,6 +13,9 @@
 #include "tevqKesaIf.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaXml.h"
+#include "tevq_err.h"
+#include "tevq_text.h"
+#include "tevq_validate_err.h"
 
 namespace {
 
@@ -60,17 +60,19 @@ void tevqKesaA1AntragEZus::build() {
           QRect(35, 10, 760, 15));
   b.label("anderen Unternehmen überlassen.", QRect(35, 25, 760, 15));
   cbAbloese_ = b.check("", ":cb_abloese", "E_FL_ABLOESE", QRect(10, 52, 20, 20));
-  b.label("Die entsandte Person löst eine zuvor von dem in Deutschland ansässigen Arbeitgeber "
-          "oder einem",
-          QRect(35, 50, 760, 15));
-  b.label("anderen Arbeitgeber aus Deutschland oder einem anderen Mitgliedsstaat entsandte "
-          "Person ab",
-          QRect(35, 65, 760, 15));
+  b.label(
+      "Die entsandte Person löst eine zuvor von dem in Deutschland ansässigen Arbeitgeber "
+      "oder einem",
+      QRect(35, 50, 760, 15));
+  b.label(
+      "anderen Arbeitgeber aus Deutschland oder einem anderen Mitgliedsstaat entsandte "
+      "Person ab",
+      QRect(35, 65, 760, 15));
 
   abloeseBlock_ << b.separator("Angaben zur abgelösten Person", 95);
   abloeseBlock_ << b.label("Anrede:", QRect(30, 122, 200, 15));
-  tevqKesaComboBox *anrede = b.keyCombo(":cbx_abloese_anrede", "E_ABLOESE_ANREDE", 0,
-                                        QRect(240, 120, 100, 20));
+  tevqKesaComboBox *anrede =
+      b.keyCombo(":cbx_abloese_anrede", "E_ABLOESE_ANREDE", 0, QRect(240, 120, 100, 20));
   anrede->setKeyMode(0);
   for (const char *t : {"", "Herr", "Frau"}) anrede->insertItem(t);
   abloeseBlock_ << anrede;
@@ -92,8 +94,8 @@ void tevqKesaA1AntragEZus::build() {
     cbx->setInsertUnknown(true);
     const bool vsatz = help[13] == 'v';
     if (kesa && c)
-      kesa->initCbxXMLMxValList(cbx, vsatz ? c->ke_name_vsatz_list : c->ke_name_zsatz_list,
-                                true, false);
+      kesa->initCbxXMLMxValList(cbx, vsatz ? c->ke_name_vsatz_list : c->ke_name_zsatz_list, true,
+                                false);
     else
       cbx->insertItem("");
     abloeseBlock_ << cbx;

@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QHeaderView>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -15,13 +14,8 @@
 #include "mx_const.h"
 #include "mx_const_a1_land_xgen.h"
 #include "mx_const_a1_xgen.h"
-#include "tev_xml2_desc.h"
 #include "tevQListViewItem.h"
-#include "tevq_err.h"
-#include "tevq_execDialog.h"
-#include "tevq_std.h"
-#include "tevq_text.h"
-#include "tevq_validate_err.h"
+#include "tev_xml2_desc.h"
 #include "tevqKesaA1AntragAnLand.h"
 #include "tevqKesaA1AntragEdit.h"
 #include "tevqKesaA1AntragGME1Bstelle.h"
@@ -32,6 +26,11 @@
 #include "tevqKesaListView.h"
 #include "tevqKesaPushButton.h"
 #include "tevqKesaXml.h"
+#include "tevq_err.h"
+#include "tevq_execDialog.h"
+#include "tevq_std.h"
+#include "tevq_text.h"
+#include "tevq_validate_err.h"
 
 namespace {
 
@@ -86,12 +85,14 @@ void tevqKesaA1AntragGME1Ae::build() {
   leVon_->setAllowEmpty(false);
   leBis_->setAllowEmpty(false);
   b.separator("Angaben zur Ausübung der Beschäftigung in zwei oder mehr Mitgliedsstaaten", 63);
-  b.label("In den kommenden zwölf Kalendermonaten wird die Beschäftigung voraussichtlich an "
-          "mindestens einem Tag",
-          QRect(10, 85, 780, 15));
-  b.label("im Monat oder an mindestens fünf Tagen im Quartal in den folgenden Mitgliedstaaten "
-          "ausgeübt:",
-          QRect(10, 100, 780, 15));
+  b.label(
+      "In den kommenden zwölf Kalendermonaten wird die Beschäftigung voraussichtlich an "
+      "mindestens einem Tag",
+      QRect(10, 85, 780, 15));
+  b.label(
+      "im Monat oder an mindestens fünf Tagen im Quartal in den folgenden Mitgliedstaaten "
+      "ausgeübt:",
+      QRect(10, 100, 780, 15));
   cbD_ = b.check("Es liegt eine Beschäftigung in Deutschland vor", ":cb_d", "GME1_FL_BESCH_D",
                  QRect(10, 120, 600, 25));
   cbDFest_ = b.check("Feste Einsatzstelle in Deutschland", ":cb_d_fest", "GME1_FL_BSTELLE_D_FEST",
@@ -102,8 +103,7 @@ void tevqKesaA1AntragGME1Ae::build() {
              << bf.line(":le_adr_d_fest_strasse", tevQLineEdit::Text, 30, "STR",
                         QRect(190, 190, 390, 20))
              << b.label("PLZ, Ort:", QRect(30, 217, 155, 15))
-             << bf.line(":le_adr_d_fest_plz", tevQLineEdit::UInt, 5, "PLZ",
-                        QRect(190, 215, 50, 20))
+             << bf.line(":le_adr_d_fest_plz", tevQLineEdit::UInt, 5, "PLZ", QRect(190, 215, 50, 20))
              << bf.line(":le_adr_d_fest_ort", tevQLineEdit::Text, 30, "ORT",
                         QRect(245, 215, 335, 20));
 
@@ -136,10 +136,13 @@ void tevqKesaA1AntragGME1Ae::build() {
 
   connect(cbDFest_, &QAbstractButton::clicked, this, &tevqKesaA1AntragGME1Ae::on_cb_d_fest);
   connect(pbNew_, &QAbstractButton::clicked, this, &tevqKesaA1AntragGME1Ae::on_pb_besch_stelle_new);
-  connect(pbEdit_, &QAbstractButton::clicked, this, &tevqKesaA1AntragGME1Ae::on_pb_besch_stelle_edit);
+  connect(pbEdit_, &QAbstractButton::clicked, this,
+          &tevqKesaA1AntragGME1Ae::on_pb_besch_stelle_edit);
   connect(pbDel_, &QAbstractButton::clicked, this, &tevqKesaA1AntragGME1Ae::on_pb_besch_stelle_del);
-  connect(lvBstelle_, &tevqKesaListView::keyNew, this, &tevqKesaA1AntragGME1Ae::on_pb_besch_stelle_new);
-  connect(lvBstelle_, &tevqKesaListView::keyDel, this, &tevqKesaA1AntragGME1Ae::on_pb_besch_stelle_del);
+  connect(lvBstelle_, &tevqKesaListView::keyNew, this,
+          &tevqKesaA1AntragGME1Ae::on_pb_besch_stelle_new);
+  connect(lvBstelle_, &tevqKesaListView::keyDel, this,
+          &tevqKesaA1AntragGME1Ae::on_pb_besch_stelle_del);
   connect(lvBstelle_, &QTreeWidget::itemDoubleClicked, this,
           [this](QTreeWidgetItem *it) { on_lv_besch_stelle_select(it); });
   connect(lvBstelle_, &tevqKesaListView::returnPressed, this,
@@ -159,13 +162,14 @@ QStringList tevqKesaA1AntragGME1Ae::fmtLvBstelleItem(const l_xml2_el_a1_antrag_a
                         : nullptr;
     land = t(adr->land) + QLatin1Char(' ') + (l ? t(l->name) : QStringLiteral("?"));
   }
-  const QString fest = a1Gme1AeIsOn(adr->gme1_fl_fest) ? QStringLiteral("Ja / ") + t(adr->name)
-                                                       : QString();
+  const QString fest =
+      a1Gme1AeIsOn(adr->gme1_fl_fest) ? QStringLiteral("Ja / ") + t(adr->name) : QString();
   return {t(adr->seqnr), land, fest};
 }
 
 tevQListViewItem *tevqKesaA1AntragGME1Ae::addLvBStelleItem(const l_xml2_el_a1_antrag_adr *adr) {
-  auto *copy = static_cast<l_xml2_el_a1_antrag_adr *>(l_xml2_el_a1_antrag_adr_new(nullptr, nullptr));
+  auto *copy =
+      static_cast<l_xml2_el_a1_antrag_adr *>(l_xml2_el_a1_antrag_adr_new(nullptr, nullptr));
   tev_xml2_el_desc_el_copy(copy, adr, l_xml2_el_a1_antrag_adr_desc, 0);
   if (!copy->seqnr || !*copy->seqnr) {
     int max = 0;
@@ -188,7 +192,8 @@ tevQListViewItem *tevqKesaA1AntragGME1Ae::addLvBStelleItem(const l_xml2_el_a1_an
 void tevqKesaA1AntragGME1Ae::syncXML2Widgets(l_xml2_el_a1_antrag *a1, bool &fail) {
   if (fail) return;
   TEVQ_ASSERT(a1);
-  if (binder_->syncXML2Widgets(a1) != 0 || binderFest_->syncXML2Widgets(a1->adr_gme1_bstelle_d) != 0) {
+  if (binder_->syncXML2Widgets(a1) != 0 ||
+      binderFest_->syncXML2Widgets(a1->adr_gme1_bstelle_d) != 0) {
     tevq_err("%s: syncXML2Widgets() fails", TEV_LOC);
     fail = true;
   }

@@ -61,7 +61,7 @@ class tevqKesaA1AntragGME1Ae : public tevqKesaDialog {
   void build();
   void syncControls();
 
-  tevqKesaXml *binder_ = nullptr;     // owned, the application
+  tevqKesaXml *binder_ = nullptr;      // owned, the application
   tevqKesaXml *binderFest_ = nullptr;  // owned, ADR_GME1_BSTELLE_D
   tevqKesaLineEdit *leVon_ = nullptr, *leBis_ = nullptr, *leBez_ = nullptr;
   tevqKesaCheckBox *cbD_ = nullptr, *cbDFest_ = nullptr;

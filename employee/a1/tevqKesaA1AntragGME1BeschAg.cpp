@@ -4,7 +4,6 @@
 
 #include "a1_page_widgets.h"
 #include "ke_xml_a1.h"
-#include "tevq_err.h"
 #include "tevqKesaA1AntragEdit.h"
 #include "tevqKesaCheckBox.h"
 #include "tevqKesaComboBox.h"
@@ -12,13 +11,15 @@
 #include "tevqKesaIf.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaXml.h"
+#include "tevq_err.h"
 
 tevqKesaA1AntragGME1BeschAg::tevqKesaA1AntragGME1BeschAg(QWidget *parent, tevqKesaIf *kesa)
     : tevqKesaDialog(parent, kesa, "a1_gme1_beschag") {
   build();
 }
 
-tevqKesaA1AntragGME1BeschAg::tevqKesaA1AntragGME1BeschAg(tevqKesaA1AntragEdit *dialog, tevqKesaIf *kesa)
+tevqKesaA1AntragGME1BeschAg::tevqKesaA1AntragGME1BeschAg(tevqKesaA1AntragEdit *dialog,
+                                                         tevqKesaIf *kesa)
     : tevqKesaDialog(dialog, kesa, "a1_gme1_beschag") {
   build();
   connect(dialog, &tevqKesaA1AntragEdit::syncXML2Widgets, this,
@@ -74,7 +75,8 @@ void tevqKesaA1AntragGME1BeschAg::build() {
   tevqKesaComboBox *form =
       b.keyCombo(":cbx_ag_rechtsform", "AVAG_AG_RECHTSFORM", 1, QRect(10, 105, 370, 20));
   form->insertItem("");
-  form->insertKeyItem(1, QStringLiteral("Personen oder Kapitalgesellschaft (z.B. OHG, KG, GmbH, AG)"));
+  form->insertKeyItem(1,
+                      QStringLiteral("Personen oder Kapitalgesellschaft (z.B. OHG, KG, GmbH, AG)"));
   form->insertKeyItem(2, QStringLiteral("öffentlicher Arbeitgeber"));
   form->insertKeyItem(3, QStringLiteral("sonstige (z.B. eingetragener Verein)"));
   b.separator("Angaben des Arbeitgebers im Rahmen der Entsendung", 138);

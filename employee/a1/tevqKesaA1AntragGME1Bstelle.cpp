@@ -5,9 +5,6 @@
 #include "a1_page_widgets.h"
 #include "ke_xml_a1.h"
 #include "tevQListViewItem.h"
-#include "tevq_err.h"
-#include "tevq_text.h"
-#include "tevq_validate_err.h"
 #include "tevqKesaA1AntragAnLand.h"
 #include "tevqKesaCheckBox.h"
 #include "tevqKesaComboBox.h"
@@ -15,6 +12,9 @@
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaPushButton.h"
 #include "tevqKesaXml.h"
+#include "tevq_err.h"
+#include "tevq_text.h"
+#include "tevq_validate_err.h"
 
 tevqKesaA1AntragGME1Bstelle::tevqKesaA1AntragGME1Bstelle(tevqKesaIf *kesa,
                                                          const l_xml2_el_a1_antrag_adr *adr,

@@ -3,14 +3,15 @@
 // places of work and earlier postings, the activity search, values missing
 // from the constants' lists and a sent application.
 
+#include "tevqKesaA1AntragBesch.h"
+
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTreeWidget>
-
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "globals.h"
 #include "ke_err_messages.h"
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
@@ -30,21 +32,19 @@
 #include "ke_xml_text_value.h"
 #include "mx_const.h"
 #include "personal_files.h"
-#include "globals.h"
 #include "tevQApplication.h"
-#include "tev_estack.h"
-#include "tev_xml2_diff.h"
 #include "tevQListViewItem.h"
 #include "tevQMultiLineEdit.h"
-#include "tevqKesaA1AntragAdr.h"
+#include "tev_estack.h"
+#include "tev_xml2_diff.h"
 #include "tevqKesaA1AntragAAvAg.h"
-#include "tevqKesaA1AntragBesch.h"
+#include "tevqKesaA1AntragAdr.h"
 #include "tevqKesaA1AntragEAvAg.h"
 #include "tevqKesaA1AntragEZus.h"
+#include "tevqKesaA1AntragEdit.h"
 #include "tevqKesaA1AntragGME1Ae.h"
 #include "tevqKesaA1AntragGME1BeschAg.h"
 #include "tevqKesaA1AntragGME1Bstelle.h"
-#include "tevqKesaA1AntragEdit.h"
 #include "tevqKesaAngttSearchWizard.h"
 #include "tevqKesaAngttSearchWizardSelect.h"
 #include "tevqKesaCheckBox.h"
@@ -73,7 +73,7 @@ int beschDiffers(const l_xml2_el_a1_antrag *a, const l_xml2_el_a1_antrag *b) {
 
 const mx_const *beschConst() {
   static std::unique_ptr<mx_const, void (*)(mx_const *)> c(mx_const_init(2025, nullptr, 0),
-                                                            mx_const_free);
+                                                           mx_const_free);
   return c.get();
 }
 
@@ -90,8 +90,7 @@ void beschAddAdr(l_xml2_el_a1_antrag *a, const char *seqnr, const char *name, co
 
 void beschAddVor(l_xml2_el_a1_antrag *a, const char *seqnr, const char *von, const char *bis,
                  const char *land) {
-  auto *r =
-      static_cast<l_xml2_el_a1_antrag_bvor *>(l_xml2_el_a1_antrag_bvor_new(nullptr, nullptr));
+  auto *r = static_cast<l_xml2_el_a1_antrag_bvor *>(l_xml2_el_a1_antrag_bvor_new(nullptr, nullptr));
   ke_xml_set_text(&r->seqnr, seqnr);
   ke_xml_set_text(&r->von, von);
   ke_xml_set_text(&r->bis, bis);
@@ -158,7 +157,8 @@ class A1BeschTest : public ::testing::Test {
     if (!e) ke_xml_set_text(&a->a_gd_ueb5j, "Projekt dauert an.&tev_nl;Zweite Zeile");
     ke_xml_set_text(&a->a_fl_abloese, e ? "off" : "on");
     // Hiring-out and employer pages.
-    const char *on[] = {"FL_AVAG_AG_UMSATZ_25", "FL_AGE_TV",
+    const char *on[] = {"FL_AVAG_AG_UMSATZ_25",
+                        "FL_AGE_TV",
                         e ? "E_FL_UEBERL" : "A_FL_BES_2MOD",
                         e ? "E_FL_ABLOESE" : "A_FL_BES_BAV",
                         e ? "E_FL_AVAG_SOZSICH" : "A_FL_AGE_MBPFLICHT",
@@ -226,7 +226,8 @@ class A1BeschTest : public ::testing::Test {
     ke_xml_set_text(&a->avag_ag_rechtsform, "2");
     ke_xml_set_text(&a->fl_age_tv, "on");
     beschAddAdr(a.get(), "1", "Werk Süd", "90001", "Lodz");
-    ke_xml_set_text(&static_cast<l_xml2_el_a1_antrag_adr *>(a->bstelle_list->v)->gme1_fl_fest, "on");
+    ke_xml_set_text(&static_cast<l_xml2_el_a1_antrag_adr *>(a->bstelle_list->v)->gme1_fl_fest,
+                    "on");
     beschAddAdr(a.get(), "2", nullptr, nullptr, nullptr);
     auto *second = static_cast<l_xml2_el_a1_antrag_adr *>(a->bstelle_list->next->v);
     ke_xml_set_text(&second->land, "124");
@@ -261,7 +262,8 @@ class A1BeschTest : public ::testing::Test {
 TEST_F(A1BeschTest, EveryFieldComesBackFromTheEmployeeFile) {
   globals.addCompanyKey(100, "Muster GmbH");
   l_xml2_el_personal *emp = company.addEmployee(1, "Albers", "Anna");
-  for (const char *type : {"e", "a"}) tev_xml2_el_list_append(&emp->a1_antrag_list, fixture(type).release());
+  for (const char *type : {"e", "a"})
+    tev_xml2_el_list_append(&emp->a1_antrag_list, fixture(type).release());
   tev_xml2_el_list_append(&emp->a1_antrag_list, gme1Fixture().release());
   KeFixtureStack st;
   ASSERT_EQ(company.writePeriod(*kesa.spool(), 2025, 3, st), 0) << st.text();
@@ -295,11 +297,13 @@ TEST_F(A1BeschTest, EveryFieldComesBackFromTheEmployeeFile) {
     }
     tevqKesaA1AntragBesch *page = d->besch();
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(d->tabWidget()->tabText(d->tabWidget()->indexOf(page)), QStringLiteral("Beschäftigung"));
+    EXPECT_EQ(d->tabWidget()->tabText(d->tabWidget()->indexOf(page)),
+              QStringLiteral("Beschäftigung"));
     EXPECT_EQ(page->lvBstelle()->topLevelItemCount(), 2);
     EXPECT_EQ(column(page->lvBVor(), 0, 2), QStringLiteral("01.01.24-31.12.24"));
     EXPECT_EQ(column(page->lvBVor(), 0, 3), QStringLiteral("152 Polen"));
-    if (i == 1) EXPECT_EQ(page->mleGd()->toPlainText(), QStringLiteral("Projekt dauert an.\nZweite Zeile"));
+    if (i == 1)
+      EXPECT_EQ(page->mleGd()->toPlainText(), QStringLiteral("Projekt dauert an.\nZweite Zeile"));
     EXPECT_EQ(check(page), QString());
     ASSERT_EQ(d->syncWidgets2XML(a1), 0);
   }
@@ -315,8 +319,8 @@ TEST_F(A1BeschTest, EveryFieldComesBackFromTheEmployeeFile) {
 }
 
 TEST_F(A1BeschTest, ShipNeedsNameAndImoNumber) {
-  const QString format =
-      QStringLiteral("Die IMO Nummer muss beginnend mit 'IMO', gefolgt von 7 Ziffern angegeben werden.");
+  const QString format = QStringLiteral(
+      "Die IMO Nummer muss beginnend mit 'IMO', gefolgt von 7 Ziffern angegeben werden.");
   const struct {
     const char *name, *imo;
     QString message;
@@ -325,8 +329,10 @@ TEST_F(A1BeschTest, ShipNeedsNameAndImoNumber) {
       {"Hanse Star", "IMO123456", format},
       {"Hanse Star", "1234567IMO", format},
       {"Hanse Star", "IMO12345O7", format},
-      {"Hanse Star", "", QStringLiteral("Bei einer Beschäftigung auf einem Schiff ist dessen IMO Nummer anzugeben.")},
-      {"", "IMO1234567", QStringLiteral("Bei einer Beschäftigung auf einem Schiff ist dessen Name anzugeben.")},
+      {"Hanse Star", "",
+       QStringLiteral("Bei einer Beschäftigung auf einem Schiff ist dessen IMO Nummer anzugeben.")},
+      {"", "IMO1234567",
+       QStringLiteral("Bei einer Beschäftigung auf einem Schiff ist dessen Name anzugeben.")},
   };
   BeschA1Ptr in = fixture("e");
   auto d = open(in.get());
@@ -351,7 +357,8 @@ TEST_F(A1BeschTest, JustificationLimitAndLineBreaks) {
   EXPECT_EQ(check(page), QString());
   page->mleGd()->setPlainText(QString(801, QLatin1Char('x')));
   EXPECT_EQ(check(page),
-            QStringLiteral("Der Begründungstext für Beschäftigungsdauer darf maximal 800 Zeichen enthalten."));
+            QStringLiteral(
+                "Der Begründungstext für Beschäftigungsdauer darf maximal 800 Zeichen enthalten."));
   page->mleGd()->clear();
   EXPECT_EQ(check(page),
             QStringLiteral("Bitte geben Sie einen Begründungstext für Beschäftigungsdauer ein"));
@@ -429,7 +436,8 @@ TEST_F(A1BeschTest, PlacesOfWorkAreNumberedAddedAndDeleted) {
   // The question names the row; "Nein" keeps it.
   answers.press(QStringLiteral("Nein, Abbruch"));
   page->pbBstelleDel()->click();
-  EXPECT_EQ(answers.shown().back().text, QStringLiteral("Beschäftigungsstelle  #8 löschen - Sicher?"));
+  EXPECT_EQ(answers.shown().back().text,
+            QStringLiteral("Beschäftigungsstelle  #8 löschen - Sicher?"));
   EXPECT_EQ(lv->topLevelItemCount(), 4);
   // Configured not to ask: deleted at once.
   ke_xml_set_text(&kesa.config()->fl_in_no_ask_del, "1");
@@ -663,7 +671,8 @@ TEST_F(A1Gme1PagesTest, PlaceOfWorkDialogChecksTheFixedPlace) {
   tevqKesaA1AntragGME1Bstelle d(&kesa, nullptr, nullptr);
   ASSERT_TRUE(d.isOk());
   EXPECT_TRUE(d.checkInput());
-  EXPECT_EQ(answers.shown().back().text, QStringLiteral("Der Mitgliedstaat muss ausgewählt werden."));
+  EXPECT_EQ(answers.shown().back().text,
+            QStringLiteral("Der Mitgliedstaat muss ausgewählt werden."));
   d.cbxLand()->setCurrentKey("152");
   d.cbFlFest()->click();
   d.field(":le_bez")->setText(QStringLiteral("Werk"));
@@ -671,8 +680,10 @@ TEST_F(A1Gme1PagesTest, PlaceOfWorkDialogChecksTheFixedPlace) {
   d.field(":le_ort")->setText(QStringLiteral("Lodz"));
   d.field(":le_zus")->setText(QStringLiteral("Tor 2"));
   EXPECT_TRUE(d.checkInput());
-  EXPECT_EQ(answers.shown().back().text,
-            QStringLiteral("Bei einer festen Einsatzstelle muss eine vollständige Anschrift angegeben werden."));
+  EXPECT_EQ(
+      answers.shown().back().text,
+      QStringLiteral(
+          "Bei einer festen Einsatzstelle muss eine vollständige Anschrift angegeben werden."));
   d.field(":le_plz")->setText(QStringLiteral("90-001"));
   EXPECT_FALSE(d.checkInput());
   // Unticking empties the address.
@@ -726,8 +737,9 @@ TEST_F(A1Gme1PagesTest, SentApplicationOpensReadOnly) {
   ke_xml_set_text(&in->fl_send, "on");
   auto d = open(in.get());
   tevqKesaA1AntragGME1Ae *page = d->gme1Ae();
-  for (QWidget *w : std::initializer_list<QWidget *>{page->field(":le_von"), page->cbDFest(),
-                                                     page->lvBstelle(), page->pbNew(), page->pbDel()})
+  for (QWidget *w :
+       std::initializer_list<QWidget *>{page->field(":le_von"), page->cbDFest(), page->lvBstelle(),
+                                        page->pbNew(), page->pbDel()})
     EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
   for (QWidget *w : d->gme1BeschAg()->findChildren<tevqKesaCheckBox *>())
     EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
