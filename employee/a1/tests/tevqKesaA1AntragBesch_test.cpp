@@ -302,8 +302,9 @@ TEST_F(A1BeschTest, EveryFieldComesBackFromTheEmployeeFile) {
     EXPECT_EQ(page->lvBstelle()->topLevelItemCount(), 2);
     EXPECT_EQ(column(page->lvBVor(), 0, 2), QStringLiteral("01.01.24-31.12.24"));
     EXPECT_EQ(column(page->lvBVor(), 0, 3), QStringLiteral("152 Polen"));
-    if (i == 1)
+    if (i == 1) {
       EXPECT_EQ(page->mleGd()->toPlainText(), QStringLiteral("Projekt dauert an.\nZweite Zeile"));
+    }
     EXPECT_EQ(check(page), QString());
     ASSERT_EQ(d->syncWidgets2XML(a1), 0);
   }
