@@ -12,7 +12,7 @@ PACKAGES=(
   # tests, loopback servers, benchmarks, fuzzing
   googletest libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev libfuzzer-14-dev clang-14
   # real peers for interoperability tests
-  zip unzip gzip qpdf poppler-utils gnupg sq python3-stdnum python3-holidays libktoblzcheck1v5 ktoblzcheck
+  zip unzip gzip qpdf poppler-utils gnupg sq python3-stdnum python3-holidays python3-dateutil libktoblzcheck1v5 ktoblzcheck
   libxml2-utils
   curl tinyproxy
   # the web browser is started through the desktop's opener

@@ -1,0 +1,107 @@
+#include "a1_page_widgets.h"
+
+#include <QFrame>
+#include <QLabel>
+
+#include "mx_const.h"
+#include "mx_val_xgen.h"
+#include "tevqKesaCheckBox.h"
+#include "tevqKesaComboBox.h"
+#include "tevqKesaIf.h"
+#include "tevqKesaLineEdit.h"
+#include "tevq_text.h"
+
+QWidget *a1PageBuilder::label(const char *text, QRect g) const {
+  auto *l = new QLabel(tevq_l1(text), page);
+  l->setGeometry(g);
+  return l;
+}
+
+QList<QWidget *> a1PageBuilder::separator(const char *caption, int y) const {
+  auto *line = new QFrame(page);
+  line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+  line->setGeometry(2, y + 7, 796, 4);
+  if (!caption) return {line};
+  auto *cap = new QLabel(tevq_l1(caption), page);
+  cap->move(10, y);
+  cap->adjustSize();
+  cap->setAutoFillBackground(true);
+  cap->setBuddy(line);
+  return {line, cap};
+}
+
+tevqKesaCheckBox *a1PageBuilder::check(const char *text, const char *help, const char *tag,
+                                       QRect g) const {
+  auto *cb = new tevqKesaCheckBox(text, page);
+  cb->setObjectName(tevq_l1(help));
+  cb->setGeometry(g);
+  cb->setHelp(help);
+  cb->setNav(nav, 0);
+  cb->bindXml(binder, tag);
+  return cb;
+}
+
+tevqKesaLineEdit *a1PageBuilder::line(const char *help, int type, int maxLen, const char *tag,
+                                      QRect g) const {
+  auto *le = new tevqKesaLineEdit(page, help, type);
+  le->setObjectName(tevq_l1(help));
+  le->setGeometry(g);
+  le->setMaxLength(maxLen);
+  le->setHelp(help);
+  le->setNav(nav, 0);
+  le->bindXml(binder, tag);
+  return le;
+}
+
+tevqKesaLineEdit *a1PageBuilder::date(const char *help, const char *tag, int payrollYear,
+                                      bool defaultYear, QRect g) const {
+  tevqKesaLineEdit *le = line(help, tevQLineEdit::Date, 10, tag, g);
+  le->setDateFormat("%d.%m.%Y");
+  if (defaultYear) le->setDefaultYear(payrollYear);
+  le->setYearPivot(((payrollYear - 80) % 100 + 100) % 100);
+  return le;
+}
+
+tevqKesaComboBox *a1PageBuilder::keyCombo(const char *help, const char *tag, int keyLen,
+                                          QRect g) const {
+  auto *c = new tevqKesaComboBox(false, page, help);
+  c->setObjectName(tevq_l1(help));
+  c->setGeometry(g);
+  c->setKeyLen(keyLen);
+  c->setKeyMode(1);
+  c->setTypeAhead(true, false);
+  c->setHelp(help);
+  c->setNav(nav, 0);
+  c->bindXml(binder, tag);
+  return c;
+}
+
+int a1PageEmployerBlock(const a1PageBuilder &b, tevqKesaIf *kesa, int y) {
+  b.separator("Angaben zum Arbeitgeber", y);
+  b.check("das Unternehmen erwirtschaftet mehr als 25% seines Umsatzes in Deutschland",
+          ":cb_ag_umsatz_25", "FL_AVAG_AG_UMSATZ_25", QRect(10, y + 20, 700, 20));
+  b.check("mehr als 25% der Mitarbeiter sind in Deutschland tätig", ":cb_ag_anzan_25",
+          "FL_AVAG_AG_ANZAN_25", QRect(10, y + 42, 700, 20));
+  b.label("Rechtsform des Unternehmens in Deutschland:", QRect(10, y + 69, 320, 15));
+  tevqKesaComboBox *form =
+      b.keyCombo(":cbx_ag_rechtsform", "AVAG_AG_RECHTSFORM", 1, QRect(330, y + 67, 460, 20));
+  form->insertItem("");
+  form->insertKeyItem(1,
+                      QStringLiteral("Personen oder Kapitalgesellschaft (z.B. OHG, KG, GmbH, AG)"));
+  form->insertKeyItem(2, QStringLiteral("öffentlicher Arbeitgeber"));
+  form->insertKeyItem(3, QStringLiteral("sonstige (z.B. eingetragener Verein)"));
+  b.label("Wirtschaftssektor des entsendenden Unternehmens:", QRect(10, y + 94, 320, 15));
+  // The sectors of the payroll constants; a stored key the list lacks is
+  // kept as an added item.
+  tevqKesaComboBox *sector =
+      b.keyCombo(":cbx_ag_sektor", "AVAG_AG_SEKTOR", 2, QRect(330, y + 92, 460, 20));
+  sector->setInsertUnknown(true);
+  sector->insertItem("");
+  if (const mx_const *c = kesa ? kesa->currentConst() : nullptr) {
+    for (const xml2_list *l = c->a1_sektor_list; l; l = l->next) {
+      auto *v = static_cast<const mx_val *>(l->v);
+      if (v) sector->insertKeyItem(v->id, QString::fromLatin1(v->val ? v->val : ""));
+    }
+  }
+  return y + 120;
+}

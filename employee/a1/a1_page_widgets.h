@@ -1,0 +1,38 @@
+#pragma once
+// Building blocks of the A1 pages laid out in fixed rows: labels, separators
+// with a caption, and check boxes, line edits and combo boxes that join the
+// page's navigation group and are bound to a field of the application.
+
+#include <QList>
+#include <QRect>
+
+class QWidget;
+class tevqKesaCheckBox;
+class tevqKesaComboBox;
+class tevqKesaDialogNav;
+class tevqKesaIf;
+class tevqKesaLineEdit;
+class tevqKesaXml;
+
+struct a1PageBuilder {
+  QWidget *page;
+  tevqKesaDialogNav *nav;
+  tevqKesaXml *binder;
+
+  QWidget *label(const char *text, QRect g) const;
+  // A sunken line at y with the caption over its left end (none when null);
+  // returns the line and the caption.
+  QList<QWidget *> separator(const char *caption, int y) const;
+  tevqKesaCheckBox *check(const char *text, const char *help, const char *tag, QRect g) const;
+  tevqKesaLineEdit *line(const char *help, int type, int maxLen, const char *tag, QRect g) const;
+  // A date field "%d.%m.%Y" with the year pivot of the payroll year; with
+  // defaultYear a date typed without a year takes the payroll year.
+  tevqKesaLineEdit *date(const char *help, const char *tag, int payrollYear, bool defaultYear,
+                         QRect g) const;
+  // A combo box storing the key of its items (keyLen characters).
+  tevqKesaComboBox *keyCombo(const char *help, const char *tag, int keyLen, QRect g) const;
+};
+
+// The employer block both employer pages share, from y on: turnover and
+// staff in Germany, legal form and sector. Returns the y below it.
+int a1PageEmployerBlock(const a1PageBuilder &b, tevqKesaIf *kesa, int y);

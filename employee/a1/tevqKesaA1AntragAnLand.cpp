@@ -1,0 +1,336 @@
+#include "tevqKesaA1AntragAnLand.h"
+
+#include <QDate>
+#include <QFrame>
+#include <QLabel>
+
+#include <cstring>
+
+#include "ke_xml_a1.h"
+#include "ke_xml_text_value.h"
+#include "mx_common_misc.h"
+#include "mx_const.h"
+#include "tevq_err.h"
+#include "tevq_text.h"
+#include "tevq_validate_err.h"
+#include "tevqKesaA1AntragEdit.h"
+#include "tevqKesaCheckBox.h"
+#include "tevqKesaComboBox.h"
+#include "tevqKesaDialogNav.h"
+#include "tevqKesaIf.h"
+#include "tevqKesaLineEdit.h"
+#include "tevqKesaXml.h"
+
+namespace {
+
+bool a1AnLandIsOn(const char *v) { return v && std::strcmp(v, "on") == 0; }
+
+// A sunken horizontal line with its caption on top.
+void a1AnLandSeparator(QWidget *page, int x, int y, int w, int h, const char *caption) {
+  auto *line = new QFrame(page);
+  line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+  line->setGeometry(x, y, w, h);
+  if (caption) {
+    auto *l = new QLabel(tevq_l1(caption), page);
+    l->adjustSize();
+    l->move(x + 8, y - l->height() / 2 + h / 2);
+    l->setAutoFillBackground(true);
+  }
+}
+
+}  // namespace
+
+tevqKesaA1AntragAnLand::tevqKesaA1AntragAnLand(QWidget *parent, tevqKesaIf *kesa)
+    : tevqKesaDialog(parent, kesa, "a1_an_land") {
+  build();
+}
+
+tevqKesaA1AntragAnLand::tevqKesaA1AntragAnLand(tevqKesaA1AntragEdit *dialog, tevqKesaIf *kesa)
+    : tevqKesaDialog(dialog, kesa, "a1_an_land") {
+  build();
+  connect(dialog, &tevqKesaA1AntragEdit::syncXML2Widgets, this,
+          &tevqKesaA1AntragAnLand::syncXML2Widgets);
+  connect(dialog, qOverload<l_xml2_el_a1_antrag *, bool &>(&tevqKesaA1AntragEdit::syncWidgets2XML),
+          this, &tevqKesaA1AntragAnLand::syncWidgets2XML);
+  connect(dialog, &tevqKesaA1AntragEdit::validate, this, &tevqKesaA1AntragAnLand::on_validate);
+}
+
+tevqKesaA1AntragAnLand::~tevqKesaA1AntragAnLand() {
+  delete binder_;
+  delete binderLand_;
+  delete binderKontakt_;
+}
+
+void tevqKesaA1AntragAnLand::build() {
+  binder_ = new tevqKesaXml(l_xml2_el_a1_antrag_desc);
+  binderLand_ = new tevqKesaXml(l_xml2_el_a1_antrag_adr_desc);
+  binderKontakt_ = new tevqKesaXml(l_xml2_el_a1_antrag_adr_desc);
+  resize(800, 600);
+  initOnlineHelp("a1_wizard", nullptr, false);
+  auto *nav = new tevqKesaDialogNav(-1, this);
+  const int year = kesa ? kesa->currentYear() : QDate::currentDate().year();
+
+  auto label = [this](const char *text, int x, int y, int w, int h) {
+    auto *l = new QLabel(tevq_l1(text), this);
+    l->setGeometry(x, y, w, h);
+    return l;
+  };
+  auto line = [&](const char *help, int type, int maxLen, tevqKesaXml *b, const char *tag,
+                  QRect g) {
+    auto *le = new tevqKesaLineEdit(this, help, type);
+    le->setObjectName(tevq_l1(help));
+    le->setGeometry(g);
+    le->setMaxLength(maxLen);
+    le->setHelp(help);
+    le->setNav(nav, 0);
+    le->bindXml(b, tag);
+    return le;
+  };
+  auto date = [&](const char *help, const char *tag, QRect g) {
+    tevqKesaLineEdit *le = line(help, tevQLineEdit::Date, 10, binder_, tag, g);
+    le->setDateFormat("%d.%m.%Y");
+    le->setDefaultYear(year);
+    le->setYearPivot((year - 80) % 100);
+    le->setAllowEmpty(false);
+    return le;
+  };
+  auto combo = [&](const char *help, tevqKesaXml *b, const char *tag, QRect g) {
+    auto *c = new tevqKesaComboBox(false, this, help);
+    c->setObjectName(tevq_l1(help));
+    c->setGeometry(g);
+    c->setKeyLen(3);
+    c->setKeyMode(1);
+    c->setTypeAhead(true, false);
+    c->setHelp(help);
+    c->setNav(nav, 0);
+    c->bindXml(b, tag);
+    return c;
+  };
+  auto check = [&](const char *text, const char *help, QRect g) {
+    auto *cb = new tevqKesaCheckBox(text, this);
+    cb->setObjectName(tevq_l1(help));
+    cb->setGeometry(g);
+    cb->setHelp(help);
+    cb->setNav(nav, 0);
+    return cb;
+  };
+
+  a1AnLandSeparator(this, 2, 15, 796, 4, "Angaben zur Entsendung");
+  label("Entsendung von/bis:", 10, 35, 180, 15);
+  leVon_ = date(":le_von", "VON", QRect(190, 30, 70, 20));
+  leBis_ = date(":le_bis", "BIS", QRect(270, 30, 70, 20));
+  cbFrist_ = check("", ":cb_e_frist", QRect(190, 55, 30, 20));
+  cbFrist_->bindXml(binder_, "E_FL_FRIST");
+  lblFrist1_ = label("Die Entsendung ist vertraglich oder aufgrund der", 210, 55, 275, 20);
+  lblFrist2_ = label("Eigenschaft der Beschäftigung befristet", 210, 70, 280, 20);
+  label("Entsendungsland:", 10, 100, 120, 15);
+  cbxLand_ = combo(":cbx_land", binder_, "LAND", QRect(190, 95, 390, 20));
+  initCbxLand(kesa, cbxLand_, false);
+
+  a1AnLandSeparator(this, 2, 130, 796, 9, nullptr);
+  cbAdrLand_ = check("Anschrift im Entsendungsland", ":cb_adr_land", QRect(10, 125, 220, 20));
+  landBlock_ << label("Straße, Hausnummer:", 10, 150, 150, 15);
+  leAdrLandStr_ = line(":le_adr_land_strasse", tevQLineEdit::Text, 30, binderLand_, "STR",
+                       QRect(190, 145, 390, 20));
+  landBlock_ << leAdrLandStr_ << label("PLZ, Ort:", 10, 175, 150, 15)
+             << line(":le_adr_land_plz", tevQLineEdit::UInt, 5, binderLand_, "PLZ",
+                     QRect(190, 170, 50, 20))
+             << line(":le_adr_land_ort", tevQLineEdit::Text, 30, binderLand_, "ORT",
+                     QRect(245, 170, 335, 20))
+             << label("Adresszusatz:", 10, 200, 100, 15)
+             << line(":le_adr_land_zus", tevQLineEdit::Text, 30, binderLand_, "ZUS",
+                     QRect(190, 195, 390, 20))
+             << label("Land:", 10, 225, 95, 15);
+  cbxAdrLandLand_ = combo(":cbx_adr_land_land", binderLand_, "LAND", QRect(190, 220, 390, 20));
+  initCbxLand(kesa, cbxAdrLandLand_, false);
+  landBlock_ << cbxAdrLandLand_;
+
+  a1AnLandSeparator(this, 2, 255, 796, 9, nullptr);
+  cbAdrKontakt_ =
+      check("Anschrift Kontaktperson (für persönliche Korrespondenz mit dem Arbeitnehmer)",
+            ":cb_adr_kontakt", QRect(10, 250, 530, 20));
+  kontaktBlock_ << label("Anrede:", 10, 275, 100, 15);
+  cbxKontaktAnrede_ = new tevqKesaComboBox(false, this, ":cbx_adr_kontakt_anrede");
+  cbxKontaktAnrede_->setObjectName(QStringLiteral(":cbx_adr_kontakt_anrede"));
+  cbxKontaktAnrede_->setGeometry(190, 270, 100, 20);
+  cbxKontaktAnrede_->setHelp(":cbx_adr_kontakt_anrede");
+  cbxKontaktAnrede_->setNav(nav, 0);
+  for (const char *t : {"", "Herr", "Frau"}) cbxKontaktAnrede_->insertItem(t);
+  cbxKontaktAnrede_->bindXml(binderKontakt_, "ANREDE");
+  kontaktBlock_ << cbxKontaktAnrede_ << label("Name, Vorname:", 10, 300, 100, 15)
+                << line(":le_adr_kontakt_name", tevQLineEdit::Text, 30, binderKontakt_, "NAME",
+                        QRect(190, 295, 190, 20))
+                << line(":le_adr_kontakt_vname", tevQLineEdit::Text, 30, binderKontakt_, "VNAME",
+                        QRect(390, 295, 190, 20))
+                << label("Straße, Hausnummer:", 10, 325, 150, 15)
+                << line(":le_adr_kontakt_strasse", tevQLineEdit::Text, 30, binderKontakt_, "STR",
+                        QRect(190, 320, 390, 20))
+                << label("PLZ, Ort:", 10, 350, 150, 15)
+                << line(":le_adr_kontakt_plz", tevQLineEdit::UInt, 5, binderKontakt_, "PLZ",
+                        QRect(190, 345, 50, 20))
+                << line(":le_adr_kontakt_ort", tevQLineEdit::Text, 30, binderKontakt_, "ORT",
+                        QRect(245, 345, 335, 20))
+                << label("Adresszusatz:", 10, 375, 100, 15)
+                << line(":le_adr_kontakt_zus", tevQLineEdit::Text, 30, binderKontakt_, "ZUS",
+                        QRect(190, 370, 390, 20))
+                << label("Land:", 10, 400, 95, 15);
+  cbxAdrKontaktLand_ =
+      combo(":cbx_adr_kontakt_land", binderKontakt_, "LAND", QRect(190, 395, 390, 20));
+  initCbxLand(kesa, cbxAdrKontaktLand_, true);
+  kontaktBlock_ << cbxAdrKontaktLand_;
+
+  connect(cbAdrLand_, &QAbstractButton::clicked, this, &tevqKesaA1AntragAnLand::on_cb_adr_land);
+  connect(cbAdrKontakt_, &QAbstractButton::clicked, this,
+          &tevqKesaA1AntragAnLand::on_cb_adr_kontakt);
+}
+
+void tevqKesaA1AntragAnLand::initCbxLand(tevqKesaIf *kesa, tevqKesaComboBox *cbx, bool all) {
+  cbx->clear();
+  cbx->insertItem("");
+  const mx_const *c = kesa ? kesa->currentConst() : nullptr;
+  if (!c || !c->a1_desc) return;
+  for (const xml2_list *l = c->a1_desc->land_list; l; l = l->next) {
+    auto *land = static_cast<const mx_const_a1_land *>(l->v);
+    TEVQ_ASSERT(land);
+    if (land->n_key == 0 && !all) continue;
+    cbx->insertKeyItem(land->n_key, QString::fromLatin1(land->name ? land->name : ""));
+  }
+}
+
+bool tevqKesaA1AntragAnLand::checkVonBis(tevQLineEdit *von, tevQLineEdit *bis) {
+  const std::string v = von->valLatin1(), b = bis->valLatin1();
+  if (v.empty() || b.empty()) return true;
+  int vd, vm, vy, bd, bm, by;
+  mx_common_date_split(v.c_str(), &vd, &vm, &vy);
+  mx_common_date_split(b.c_str(), &bd, &bm, &by);
+  if (by != vy) return by > vy;
+  if (bm != vm) return bm > vm;
+  return bd >= vd;
+}
+
+void tevqKesaA1AntragAnLand::lastDayOf24Months(int d, int m, int y, int *ld, int *lm, int *ly) {
+  // The day before the same day two years later. Counting the days from the
+  // first of that month lets a start on 29 February end on 28 February.
+  const QDate last = QDate(y + 2, m, 1).addDays(d - 2);
+  *ld = last.day();
+  *lm = last.month();
+  *ly = last.year();
+}
+
+bool tevqKesaA1AntragAnLand::check24Monate(tevQLineEdit *von, tevQLineEdit *bis) {
+  const std::string v = von->valLatin1(), b = bis->valLatin1();
+  if (v.empty() || b.empty()) return true;
+  int vd, vm, vy, bd, bm, by, ld, lm, ly;
+  mx_common_date_split(v.c_str(), &vd, &vm, &vy);
+  mx_common_date_split(b.c_str(), &bd, &bm, &by);
+  if (vm < 1 || vm > 12) return true;  // the field check refuses such a date
+  lastDayOf24Months(vd, vm, vy, &ld, &lm, &ly);
+  const bool after = by != ly ? by > ly : bm != lm ? bm > lm : bd > ld;
+  if (after && entsendung_) {
+    tevq_validate_err(von, "%s",
+                      "Eine A1-Bescheinigung 'Entsendung' ist nur für den Zeitraum von maximal "
+                      "24 Monaten möglich. Bitte stellen Sie den Antrag auf eine A1 "
+                      "'Ausnahmevereinbarung'.");
+    return false;
+  }
+  if (!after && !entsendung_) {
+    tevq_validate_err(von, "%s",
+                      "Eine A1 'Ausnahmevereinbarung' ist nur für Entsendungen ab 24 Monaten "
+                      "möglich. Bitte stellen Sie den A1-Antrag 'Entsendung'.");
+    return false;
+  }
+  return true;
+}
+
+void tevqKesaA1AntragAnLand::setFocusVon() { leVon_->setFocus(); }
+
+void tevqKesaA1AntragAnLand::on_validate(bool &fail) {
+  if (fail) return;
+  if (validateFails()) {
+    showPage();
+    fail = true;
+    return;
+  }
+  if (!checkVonBis(leVon_, leBis_)) {
+    showPage();
+    tevq_validate_err(leVon_, "%s", "Das Enddatum muss größer/gleich dem Beginndatum sein");
+    fail = true;
+    return;
+  }
+  if (!check24Monate(leVon_, leBis_)) {
+    showPage();
+    fail = true;
+    return;
+  }
+  if (cbxLand_->currentText().isEmpty()) {
+    showPage();
+    tevq_validate_err(cbxLand_, "%s", "Bitte wählen Sie das Entsendungsland aus.");
+    fail = true;
+  }
+}
+
+void tevqKesaA1AntragAnLand::syncXML2Widgets(l_xml2_el_a1_antrag *a1, bool &fail) {
+  if (fail) return;
+  TEVQ_ASSERT(a1);
+  entsendung_ = a1->type && std::strcmp(a1->type, "e") == 0;
+  auto failed = [&fail](int rc) {
+    if (rc == 0) return;
+    tevq_err("%s: syncXML2Widgets() fails", TEV_LOC);
+    fail = true;
+  };
+  failed(binder_->syncXML2Widgets(a1));
+  cbFrist_->setVisible(entsendung_);
+  lblFrist1_->setVisible(entsendung_);
+  lblFrist2_->setVisible(entsendung_);
+  failed(binderLand_->syncXML2Widgets(a1->adr_land));
+  cbAdrLand_->setChecked(a1->adr_land != nullptr);
+  failed(binderKontakt_->syncXML2Widgets(a1->adr_kontakt));
+  cbAdrKontakt_->setChecked(a1->adr_kontakt != nullptr);
+  if (a1AnLandIsOn(a1->fl_send) || a1AnLandIsOn(a1->fl_storno)) setReadOnly(true);
+  setInputsEnabled(!readOnly());
+  syncControls();
+}
+
+void tevqKesaA1AntragAnLand::syncControls() {
+  if (readOnly()) return;
+  for (QWidget *w : landBlock_) w->setEnabled(cbAdrLand_->isChecked());
+  for (QWidget *w : kontaktBlock_) w->setEnabled(cbAdrKontakt_->isChecked());
+}
+
+void tevqKesaA1AntragAnLand::on_cb_adr_land() {
+  syncControls();
+  if (cbAdrLand_->isChecked()) {
+    leAdrLandStr_->setFocus();
+  } else if (binderLand_->syncXML2Widgets(nullptr) != 0) {
+    tevq_err("%s: syncXML2Widgets() fails", TEV_LOC);
+    tevq_internalError(TEV_LOC);
+  }
+}
+
+void tevqKesaA1AntragAnLand::on_cb_adr_kontakt() {
+  syncControls();
+  if (cbAdrKontakt_->isChecked()) {
+    cbxKontaktAnrede_->setFocus();
+  } else if (binderKontakt_->syncXML2Widgets(nullptr) != 0) {
+    tevq_err("%s: syncXML2Widgets() fails", TEV_LOC);
+    tevq_internalError(TEV_LOC);
+  }
+}
+
+void tevqKesaA1AntragAnLand::syncWidgets2XML(l_xml2_el_a1_antrag *a1, bool &fail) {
+  if (fail) return;
+  TEVQ_ASSERT(a1);
+  auto failed = [&fail](int rc) {
+    if (rc == 0) return;
+    tevq_err("%s: syncWidgets2XML() fails", TEV_LOC);
+    fail = true;
+  };
+  failed(binder_->syncWidgets2XML(a1));
+  for (auto [binder, slot] : {std::pair{binderLand_, &a1->adr_land},
+                              std::pair{binderKontakt_, &a1->adr_kontakt}}) {
+    failed(binder->syncWidgets2XML(reinterpret_cast<void **>(slot), l_xml2_el_a1_antrag_adr_new,
+                                   l_xml2_el_a1_antrag_adr_free, l_xml2_el_a1_antrag_adr_desc));
+    // An address is stored only when it holds data, always as number 0.
+    if (*slot) ke_xml_set_text(&(*slot)->seqnr, "0");
+  }
+}

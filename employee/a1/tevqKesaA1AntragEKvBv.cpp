@@ -1,0 +1,237 @@
+#include "tevqKesaA1AntragEKvBv.h"
+
+#include <QButtonGroup>
+#include <QFrame>
+#include <QLabel>
+
+#include <cstring>
+
+#include "ke_xml_a1.h"
+#include "ke_xml_text_value.h"
+#include "tevq_err.h"
+#include "tevq_text.h"
+#include "tevqKesaA1AntragEdit.h"
+#include "tevqKesaButtonGroup.h"
+#include "tevqKesaCheckBox.h"
+#include "tevqKesaComboBox.h"
+#include "tevqKesaDialogNav.h"
+#include "tevqKesaLineEdit.h"
+#include "tevqKesaPersSv.h"
+#include "tevqKesaRadioButton.h"
+#include "tevqKesaXml.h"
+
+namespace {
+
+bool a1KvBvIsOn(const char *v) { return v && std::strcmp(v, "on") == 0; }
+
+QFrame *a1KvBvSeparator(QWidget *page, int x, int y, int w, int h) {
+  auto *line = new QFrame(page);
+  line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+  line->setGeometry(x, y, w, h);
+  return line;
+}
+
+}  // namespace
+
+tevqKesaA1AntragEKvBv::tevqKesaA1AntragEKvBv(QWidget *parent, tevqKesaIf *kesa)
+    : tevqKesaDialog(parent, kesa, "a1_e_kvbv") {
+  build();
+}
+
+tevqKesaA1AntragEKvBv::tevqKesaA1AntragEKvBv(tevqKesaA1AntragEdit *dialog, tevqKesaIf *kesa)
+    : tevqKesaDialog(dialog, kesa, "a1_e_kvbv") {
+  build();
+  connect(dialog, &tevqKesaA1AntragEdit::syncXML2Widgets, this,
+          &tevqKesaA1AntragEKvBv::syncXML2Widgets);
+  connect(dialog, qOverload<l_xml2_el_a1_antrag *, bool &>(&tevqKesaA1AntragEdit::syncWidgets2XML),
+          this, &tevqKesaA1AntragEKvBv::syncWidgets2XML);
+}
+
+tevqKesaA1AntragEKvBv::~tevqKesaA1AntragEKvBv() {
+  delete binder_;
+  delete binderPkv_;
+}
+
+void tevqKesaA1AntragEKvBv::build() {
+  binder_ = new tevqKesaXml(l_xml2_el_a1_antrag_desc);
+  binderPkv_ = new tevqKesaXml(l_xml2_el_a1_antrag_adr_desc);
+  resize(800, 600);
+  initOnlineHelp("a1_wizard", nullptr, false);
+  auto *nav = new tevqKesaDialogNav(-1, this);
+
+  auto label = [this](const char *text, int x, int y, int w, int h) {
+    auto *l = new QLabel(tevq_l1(text), this);
+    l->setGeometry(x, y, w, h);
+    return l;
+  };
+  auto line = [&](const char *help, int type, int maxLen, tevqKesaXml *b, const char *tag,
+                  QRect g) {
+    auto *le = new tevqKesaLineEdit(this, help, type);
+    le->setObjectName(tevq_l1(help));
+    le->setGeometry(g);
+    le->setMaxLength(maxLen);
+    le->setHelp(help);
+    le->setNav(nav, 0);
+    le->bindXml(b, tag);
+    return le;
+  };
+  auto combo = [&](const char *help, const char *tag, QRect g) {
+    auto *c = new tevqKesaComboBox(false, this, help);
+    c->setObjectName(tevq_l1(help));
+    c->setGeometry(g);
+    c->setKeyLen(3);
+    c->setKeyMode(1);
+    c->setTypeAhead(true, false);
+    c->setInsertUnknown(true);
+    c->setHelp(help);
+    c->setNav(nav, 0);
+    c->bindXml(binder_, tag);
+    return c;
+  };
+  auto radio = [&](const char *text, const char *help, int id, QRect g) {
+    auto *rb = new tevqKesaRadioButton(text, this);
+    rb->setObjectName(tevq_l1(help));
+    rb->setGeometry(g);
+    rb->setHelp(help);
+    rb->setNav(nav, 0);
+    group_->insert(rb, id);
+    return rb;
+  };
+
+  // The group only joins the two radio buttons; it is not shown.
+  group_ = new tevqKesaButtonGroup(this, "bg_kv");
+  group_->hide();
+  auto *sepKv = a1KvBvSeparator(this, 2, 15, 796, 4);
+  auto *capKv = label("Krankenversicherung des Arbeitnehmers", 10, 8, 260, 15);
+  capKv->setBuddy(sepKv);
+  capKv->setAutoFillBackground(true);
+  rbGkv_ = radio("gesetzliche/freiwillige Krankenversicherung oder Familienversicherung",
+                 ":rb_kv_gkv", 1, QRect(20, 30, 570, 20));
+  gkvBlock_ << label("Krankenkasse:", 40, 60, 125, 15);
+  cbxKk_ = combo(":cbx_kk", "E_GKV_KK", QRect(190, 55, 390, 20));
+  gkvBlock_ << cbxKk_;
+  rbPkv_ = radio("private Krankenversicherung", ":rb_kv_pkv", 2, QRect(20, 90, 570, 20));
+  pkvBlock_ << label("Name Versicherung:", 35, 120, 130, 15)
+            << line(":le_adr_pkv_name", tevQLineEdit::Text, 30, binderPkv_, "NAME",
+                    QRect(190, 115, 390, 20))
+            << label("Straße, Hausnummer:", 35, 145, 135, 15)
+            << line(":le_adr_pkv_strasse", tevQLineEdit::Text, 30, binderPkv_, "STR",
+                    QRect(190, 140, 390, 20))
+            << label("PLZ, Ort:", 35, 170, 85, 15)
+            << line(":le_adr_pkv_plz", tevQLineEdit::UInt, 5, binderPkv_, "PLZ",
+                    QRect(190, 165, 50, 20))
+            << line(":le_adr_pkv_ort", tevQLineEdit::Text, 30, binderPkv_, "ORT",
+                    QRect(245, 165, 335, 20));
+  auto *sepEinzug = a1KvBvSeparator(this, 40, 200, 756, 4);
+  auto *capEinzug = label("Einzugsstelle gemäß §28i SGB IV", 48, 194, 220, 15);
+  capEinzug->setBuddy(sepEinzug);
+  capEinzug->setAutoFillBackground(true);
+  pkvBlock_ << sepEinzug << capEinzug << label("Krankenkasse:", 40, 220, 100, 15);
+  cbxEinzug_ = combo(":cbx_pkv_einzug_sgbiv_kk", "E_PKV_EINZUG_SGBIV_KK",
+                     QRect(190, 215, 390, 20));
+  pkvBlock_ << cbxEinzug_;
+
+  a1KvBvSeparator(this, 2, 260, 796, 4);
+  cbBv_ = new tevqKesaCheckBox("Mitglied in einer berufsständischen Versorgungseinrichtung (BV)",
+                               this);
+  cbBv_->setObjectName(QStringLiteral(":cb_bv"));
+  cbBv_->setGeometry(10, 255, 390, 15);
+  cbBv_->setHelp(":cb_bv");
+  cbBv_->setNav(nav, 0);
+  cbBv_->setAutoFillBackground(true);
+  cbBv_->bindXml(binder_, "E_FL_BV");
+  bvBlock_ << label("Versorgungseinrichtung:", 40, 285, 140, 15);
+  cbxBv_ = combo(":cbx_bv", "E_BV", QRect(190, 280, 390, 20));
+  bvBlock_ << cbxBv_ << label("Mitgliedsnummer:", 40, 310, 100, 15);
+  // Membership numbers hold letters and marks too: a text field limited to
+  // their characters.
+  leBvMnr_ = line(":le_bv_mnr", tevQLineEdit::Text, 17, binder_, "E_BV_MNR",
+                  QRect(190, 305, 140, 20));
+  leBvMnr_->setValidChars("0123456789./-?VW ");
+  bvBlock_ << leBvMnr_;
+
+  if (kesa && kesa->currentFirma()) {
+    tevqKesaPersSv::initCbxKK(kesa, cbxKk_, false, true, true, false);
+    tevqKesaPersSv::initCbxKK(kesa, cbxEinzug_, false, true, false, false);
+    tevqKesaPersSv::initCbxKK(kesa, cbxBv_, true, true, false, false);
+  } else {
+    for (tevqKesaComboBox *c : {cbxKk_, cbxEinzug_, cbxBv_}) c->insertItem("");
+  }
+
+  connect(group_, &tevQButtonGroup::clicked, this, &tevqKesaA1AntragEKvBv::on_rb_kv);
+  connect(cbBv_, &QAbstractButton::clicked, this, &tevqKesaA1AntragEKvBv::on_cb_bv);
+}
+
+void tevqKesaA1AntragEKvBv::setGme1Mode(bool gme1) {
+  if (kesa && kesa->currentFirma())
+    tevqKesaPersSv::initCbxKK(kesa, cbxKk_, false, true, !gme1, false);
+}
+
+void tevqKesaA1AntragEKvBv::syncXML2Widgets(l_xml2_el_a1_antrag *a1, bool &fail) {
+  if (fail) return;
+  TEVQ_ASSERT(a1);
+  auto failed = [&fail](int rc) {
+    if (rc == 0) return;
+    tevq_err("%s: syncXML2Widgets() fails", TEV_LOC);
+    fail = true;
+  };
+  failed(binder_->syncXML2Widgets(a1));
+  // Neither button is checked while the record holds no choice.
+  group_->group()->setExclusive(false);
+  rbGkv_->setChecked(a1->e_fl_gkv && std::strcmp(a1->e_fl_gkv, "on") == 0);
+  rbPkv_->setChecked(a1->e_fl_gkv && std::strcmp(a1->e_fl_gkv, "off") == 0);
+  group_->group()->setExclusive(true);
+  failed(binderPkv_->syncXML2Widgets(a1->e_adr_pkv));
+  if (a1KvBvIsOn(a1->fl_send) || a1KvBvIsOn(a1->fl_storno)) setReadOnly(true);
+  setInputsEnabled(!readOnly());
+  syncControls();
+}
+
+void tevqKesaA1AntragEKvBv::syncControls() {
+  if (readOnly()) return;
+  for (QWidget *w : gkvBlock_) w->setEnabled(rbGkv_->isChecked());
+  for (QWidget *w : pkvBlock_) w->setEnabled(rbPkv_->isChecked());
+  for (QWidget *w : bvBlock_) w->setEnabled(cbBv_->isChecked());
+}
+
+void tevqKesaA1AntragEKvBv::on_rb_kv(int id) {
+  switch (id) {
+    case 1:
+      if (binderPkv_->syncXML2Widgets(nullptr) != 0) {
+        tevq_err("%s: syncXML2Widgets() fails", TEV_LOC);
+        tevq_internalError(TEV_LOC);
+      }
+      cbxEinzug_->setCurrentItem(0);
+      break;
+    case 2: cbxKk_->setCurrentItem(0); break;
+    default: TEVQ_ASSERT(!"0");
+  }
+  syncControls();
+}
+
+void tevqKesaA1AntragEKvBv::on_cb_bv() {
+  syncControls();
+  if (cbBv_->isChecked()) {
+    cbxBv_->setFocus();
+  } else {
+    leBvMnr_->clear();
+    cbxBv_->setCurrentItem(0);
+  }
+}
+
+void tevqKesaA1AntragEKvBv::syncWidgets2XML(l_xml2_el_a1_antrag *a1, bool &fail) {
+  if (fail) return;
+  TEVQ_ASSERT(a1);
+  auto failed = [&fail](int rc) {
+    if (rc == 0) return;
+    tevq_err("%s: syncWidgets2XML() fails", TEV_LOC);
+    fail = true;
+  };
+  failed(binder_->syncWidgets2XML(a1));
+  ke_xml_set_text(&a1->e_fl_gkv, rbGkv_->isChecked() ? "on" : "off");
+  failed(binderPkv_->syncWidgets2XML(reinterpret_cast<void **>(&a1->e_adr_pkv),
+                                     l_xml2_el_a1_antrag_adr_new, l_xml2_el_a1_antrag_adr_free,
+                                     l_xml2_el_a1_antrag_adr_desc));
+  // The insurer's address is stored only when it holds data, as number 0.
+  if (a1->e_adr_pkv) ke_xml_set_text(&a1->e_adr_pkv->seqnr, "0");
+}
