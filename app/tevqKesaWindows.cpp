@@ -12,6 +12,7 @@
 #include "tevqKesaLV.h"
 #include "tevqKesaLogin.h"
 #include "tevqKesaNoteView.h"
+#include "tevqKesaSepaWizard.h"
 #include "tevqKesaState.h"
 #include "tevqKesaZrRename.h"
 #include "ke_xml_config.h"
@@ -181,6 +182,12 @@ int tevqKesaWindowsStandIn::open(tevqKesaWindow which, QWidget *parent,
     case tevqKesaWindow::CloseAbst:
       if (abst_) abst_->hide();
       return 0;
+    case tevqKesaWindow::SepaWizard: {
+      tevqKesaSepaWizard wizard(state_, parent);
+      result->constructed = wizard.constructed();
+      if (wizard.constructed()) result->accepted = tevq_execDialog(&wizard) == QDialog::Accepted;
+      return 0;
+    }
     case tevqKesaWindow::KeUpdate:
       return state_->keUpdate(false) != 0 ? 1 : 0;
     case tevqKesaWindow::UpdaterMove:
