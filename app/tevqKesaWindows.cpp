@@ -13,6 +13,7 @@
 #include "tevqKesaLogin.h"
 #include "tevqKesaNoteView.h"
 #include "tevqKesaSepaWizard.h"
+#include "tevqKesaStartWizard.h"
 #include "tevqKesaState.h"
 #include "tevqKesaZrRename.h"
 #include "ke_xml_config.h"
@@ -186,6 +187,15 @@ int tevqKesaWindowsStandIn::open(tevqKesaWindow which, QWidget *parent,
       tevqKesaSepaWizard wizard(state_, parent);
       result->constructed = wizard.constructed();
       if (wizard.constructed()) result->accepted = tevq_execDialog(&wizard) == QDialog::Accepted;
+      return 0;
+    }
+    case tevqKesaWindow::StartWizard: {
+      tevqKesaStartWizard wizard(state_, parent);
+      result->constructed = wizard.constructed();
+      if (wizard.constructed()) {
+        result->accepted = tevq_execDialog(&wizard) == QDialog::Accepted;
+        result->choice = result->accepted ? wizard.choice() : 0;
+      }
       return 0;
     }
     case tevqKesaWindow::KeUpdate:
