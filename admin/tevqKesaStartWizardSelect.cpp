@@ -58,6 +58,7 @@ int tevqKesaStartWizardSelect::getSelected() const {
   if (rb_restore->isChecked()) return 4;
   tevq_err("%s: unrecoverable Error - abort", TEV_LOC);
   TEVQ_ASSERT(!"a choice");
+  return 0;
 }
 
 void tevqKesaStartWizardSelect::showDesc() {

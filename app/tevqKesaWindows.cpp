@@ -9,6 +9,7 @@
 #include "tevqKesaFknRename.h"
 #include "tevqKesaHign.h"
 #include "tevqKesaImp.h"
+#include "tevqKesaImportWizard.h"
 #include "tevqKesaLV.h"
 #include "tevqKesaLogin.h"
 #include "tevqKesaNoteView.h"
@@ -196,6 +197,12 @@ int tevqKesaWindowsStandIn::open(tevqKesaWindow which, QWidget *parent,
         result->accepted = tevq_execDialog(&wizard) == QDialog::Accepted;
         result->choice = result->accepted ? wizard.choice() : 0;
       }
+      return 0;
+    }
+    case tevqKesaWindow::ImportWizard: {
+      tevqKesaImportWizard wizard(state_, parent);
+      result->constructed = wizard.constructed();
+      if (wizard.constructed()) result->accepted = tevq_execDialog(&wizard) == QDialog::Accepted;
       return 0;
     }
     case tevqKesaWindow::KeUpdate:
