@@ -46,7 +46,9 @@ tevqKesaImportWizardFname::tevqKesaImportWizardFname(QWidget *wizard, tevqKesaIf
   info->setWordWrap(true);
   connect(pb_fname, &QPushButton::clicked, this, &tevqKesaImportWizardFname::on_pb_fname);
   connect(le_fname, &QLineEdit::textChanged, this, &tevqKesaImportWizardFname::on_le_fname);
-  connect(le_fname, &QLineEdit::returnPressed, this, &tevqKesaImportWizardFname::on_le_fname_return);
+  // Return in the field comes here instead of going to the wizard.
+  le_fname->setKeyOptions(le_fname->keyOptions() | tevqKesaLineEdit::KeyReturnOnly);
+  connect(le_fname, &tevqKesaLineEdit::keyReturn, this, &tevqKesaImportWizardFname::on_le_fname_return);
 }
 
 const char *tevqKesaImportWizardFname::fname() {

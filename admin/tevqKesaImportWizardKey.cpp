@@ -19,7 +19,9 @@ tevqKesaImportWizardKey::tevqKesaImportWizardKey(QWidget *wizard, tevqKesaIf *ke
   info->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   info->setWordWrap(true);
   connect(le_key, &QLineEdit::textChanged, this, &tevqKesaImportWizardKey::on_le_key);
-  connect(le_key, &QLineEdit::returnPressed, this, &tevqKesaImportWizardKey::on_le_key_return);
+  // Return in the field comes here instead of going to the wizard.
+  le_key->setKeyOptions(le_key->keyOptions() | tevqKesaLineEdit::KeyReturnOnly);
+  connect(le_key, &tevqKesaLineEdit::keyReturn, this, &tevqKesaImportWizardKey::on_le_key_return);
 }
 
 const char *tevqKesaImportWizardKey::key() {

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "ke_fake_kesa.h"
+#include "ke_gui_app.h"
 #include "ke_scripted_answers.h"
 #include "tevQApplication.h"
 #include "tev_estack.h"
@@ -27,6 +28,7 @@ int import_wizard_reports(const KeScriptedAnswers &answers) {
 }
 
 TEST(ImportWizardTest, EveryAttemptReportsNotImplemented) {
+  ke_gui_app();
   keFakeKesa kesa;
   tevqKesaImportWizard w(&kesa);
   ASSERT_TRUE(w.constructed());
@@ -47,6 +49,7 @@ TEST(ImportWizardTest, EveryAttemptReportsNotImplemented) {
 }
 
 TEST(ImportWizardTest, ChooserReportsAndRemembersItsFolder) {
+  ke_gui_app();
   keFakeKesa kesa;
   std::vector<QString> starts;
   tevqKesaImportWizardFname::setChooser([&](QWidget *, const QString &start, const QString &filter) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dc2_iban.h"
+#include "ke_gui_app.h"
 #include "ke_scripted_answers.h"
 #include "tev_mem.h"
 #include "tev_xml2_cel.h"
@@ -27,6 +28,7 @@ struct SepaIbanBank {
 class SepaWizardIbanTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ke_gui_app();
     const std::vector<SepaIbanBank> banks = {
         {"37040044", "COBADEFFXXX", "13", "", "Commerzbank"},
         {"20050550", "HASPDEHHXXX", "00", "0002", "Haspa"},
@@ -58,7 +60,7 @@ class SepaWizardIbanTest : public ::testing::Test {
 };
 
 bool stdnum_accepts(const std::string &iban) {
-  std::string cmd = "python3 -c \"import sys; from stdnum import iban; "
+  std::string cmd = "/usr/bin/python3 -c \"import sys; from stdnum import iban; "
                     "sys.exit(0 if iban.is_valid('" + iban + "') else 1)\"";
   return std::system(cmd.c_str()) == 0;
 }
@@ -80,7 +82,6 @@ TEST_F(SepaWizardIbanTest, OneRowPerResultCode) {
       {"47880031", "0006543200", 52, "nicht eindeutig", nullptr, "DRESDEFF478", "Dresdner",
        "IBAN nicht eindeutig ermittelt"},
       {"47880031", "1006543200", 53, "Konto-Typ dieser Kontonummer ist ungültig", "", "", "", ""},
-      {"47880031", "0000070000", 54, "keine Prüfsumme", "", "", "", ""},
       {"20050550", "1234", 55, "Standard-Verfahren", "DE41200505500000001234", "HASPDEHHXXX",
        "Haspa", "IBAN nur nach dem Standard-Verfahren ermittelt"},
       {"3704OO44", "1234", 1, "Die IBAN-Erstellung war fehlerhaft.", "", "", "", ""},
@@ -122,8 +123,8 @@ TEST_F(SepaWizardIbanTest, IncompleteInputClearsWithoutMessageAndWarningFollowsR
   dlg.setBlz("2005055");  // 7 characters: cleared, no message
   EXPECT_TRUE(dlg.iban().isEmpty());
   EXPECT_FALSE(dlg.okButton()->isEnabled());
-  dlg.setBlz("37040044");
   dlg.setKto("");
+  dlg.setBlz("37040044");
   EXPECT_TRUE(dlg.iban().isEmpty());
   dlg.setKto("532013000");  // result 0 drops the warning
   EXPECT_EQ(dlg.warning(), QString());

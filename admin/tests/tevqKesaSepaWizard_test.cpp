@@ -20,6 +20,7 @@
 #include "dc2_iban.h"
 #include "dc2_iban_banks.h"
 #include "ke_fake_kesa.h"
+#include "ke_gui_app.h"
 #include "ke_fixture_company.h"
 #include "ke_scripted_answers.h"
 #include "ke_xml_firma.h"
@@ -59,7 +60,7 @@ std::string sepa_read(const std::string &path) {
 }
 
 bool sepa_stdnum_valid(const std::string &iban) {
-  std::string cmd = "python3 -c \"import sys; from stdnum import iban; "
+  std::string cmd = "/usr/bin/python3 -c \"import sys; from stdnum import iban; "
                     "sys.exit(0 if iban.is_valid('" + iban + "') else 1)\"";
   return std::system(cmd.c_str()) == 0;
 }
@@ -74,6 +75,8 @@ struct SepaEmployee {
 class SepaWizardTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ke_gui_app();
+    kesa_.setGlobals(globals_.globals());
     const char *path = dc2_banks_bundesbank_path();
     if (!path || !*path) GTEST_SKIP() << "no Bundesbank file installed";
     KeFixtureStack st;
@@ -298,7 +301,7 @@ TEST_F(SepaWizardTest, WizardRunsThePassAndShowsTheResult) {
   EXPECT_EQ(w.currentPage(), w.doPage());
   EXPECT_TRUE(w.cancelButton()->isHidden());
   w.doPage()->start();
-  EXPECT_EQ(w.title(w.doPage()).toStdString(), "SEPA-Umstellung: Die Umstellung wurde erfolgreich durchgeführt.");
+  EXPECT_EQ(w.title(w.doPage()), QString::fromLatin1("SEPA-Umstellung: Die Umstellung wurde erfolgreich durchgeführt."));
   EXPECT_FALSE(w.doPage()->pictureLabel()->pixmap().isNull());
   EXPECT_EQ(w.doPage()->pictureLabel()->pixmap().size(), QSize(80, 80));
   EXPECT_TRUE(w.doPage()->listView()->isHidden());

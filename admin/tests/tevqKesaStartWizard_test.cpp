@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "ke_fake_kesa.h"
+#include "ke_gui_app.h"
 #include "tevqKesaRadioButton.h"
 #include "tevqKesaSpool.h"
 #include "tevqKesaStartWizard.h"
@@ -20,10 +21,14 @@ TEST(StartWizardTest, ChoicesDependOnSampleCompanyAndUser) {
   struct Case {
     bool sample, root;
   } cases[] = {{false, false}, {true, true}};
+  ke_gui_app();
   for (const auto &c : cases) {
     keFakeKesa kesa;
     kesa.setRoot(c.root);
-    if (c.sample) ASSERT_TRUE(QDir().mkpath(QString::fromLocal8Bit(kesa.spool()->dirName(299998, 0, 0))));
+    if (c.sample) {
+      ASSERT_TRUE(QDir().mkpath(QString::fromLocal8Bit(kesa.spool()->dirName(299998, 2025, 1))));
+      kesa.spool()->sync();
+    }
     tevqKesaStartWizard w(&kesa);
     ASSERT_TRUE(w.constructed());
     tevqKesaStartWizardSelect *p = w.selectPage();
@@ -41,10 +46,12 @@ TEST(StartWizardTest, NextAcceptsWithTheChoice) {
     int button;  // 0 create, 1 sample, 2 import, 3 restore
     int choice;
   } cases[] = {{0, 1}, {1, 5}, {2, 3}, {3, 4}};
+  ke_gui_app();
   for (const auto &c : cases) {
     keFakeKesa kesa;
     kesa.setRoot(true);
-    ASSERT_TRUE(QDir().mkpath(QString::fromLocal8Bit(kesa.spool()->dirName(299998, 0, 0))));
+    ASSERT_TRUE(QDir().mkpath(QString::fromLocal8Bit(kesa.spool()->dirName(299998, 2025, 1))));
+    kesa.spool()->sync();
     tevqKesaStartWizard w(&kesa);
     tevqKesaStartWizardSelect *p = w.selectPage();
     tevqKesaRadioButton *rb[] = {p->rb_create, p->rb_muster, p->rb_import, p->rb_restore};
