@@ -180,9 +180,13 @@ class SepaWizardTest : public ::testing::Test {
 TEST_F(SepaWizardTest, ConvertsCompanyAndEmployeesAndLeavesOtherFiles) {
   writeFirma("50070010", "9999");
   writePersonal({1, "Muster", "Max", "37040044", "532013000"});
+  writePersonal({2, "Neu", "Nina", "20050999", "1234"});  // bank code unknown: standard method
   auto before = snapshot();
   tevqKesaSepaWizardDo *page = nullptr;
   ASSERT_EQ(run(&page), 0) << page->problems().join(QLatin1Char(10)).toStdString();
+  EXPECT_EQ(page->problems(),
+            QStringList{QString::fromLatin1("Warnung;2;Neu, Nina;Auszahlung: Standard-Regel verwendet für "
+                                            "IBAN-Erstellung: DE42200509990000001234")});
   auto after = snapshot();
   for (const char *f : {"0000010000pl.xml", "info.xml", "notes.xml"}) EXPECT_EQ(after[f], before[f]) << f;
   for (const auto &[name, content] : after) EXPECT_EQ(name.find(".bak"), std::string::npos) << name;
@@ -194,6 +198,11 @@ TEST_F(SepaWizardTest, ConvertsCompanyAndEmployeesAndLeavesOtherFiles) {
   ke_xml_firma_free(fd);
   ke_xml_personal *pd = readPersonal(1);
   expectConverted(pd->personal->ausz_bank, "37040044", "532013000");
+  EXPECT_EQ(pd->personal->ausz_bank->fl_sepa_warn, nullptr);
+  ke_xml_personal_free(pd);
+  pd = readPersonal(2);
+  expectConverted(pd->personal->ausz_bank, "20050999", "1234");
+  EXPECT_STREQ(pd->personal->ausz_bank->fl_sepa_warn, "IBAN nur nach dem Standard-Verfahren ermittelt");
   ke_xml_personal_free(pd);
 }
 
