@@ -18,6 +18,7 @@
 #include "tevQApplication.h"
 #include "tev_estack.h"
 #include "tevqAskDialog.h"
+#include "tevqKesaSepaWizardIban.h"
 #include "tevqKesaSpool.h"
 #include "tevqKesaState.h"
 #include "tevqStdDialog.h"
@@ -37,6 +38,20 @@ tevqKesa::tevqKesa(const ke_start_params &params, int *exitCode) : QMainWindow(n
   setObjectName(QStringLiteral("KesaOnline main window"));
   setAttribute(Qt::WA_DeleteOnClose);
   state_ = new tevqKesaState(params, exitCode);
+  // The IBAN button of the bank fields: the IBAN/BIC calculator, preset
+  // from the IBAN on the page.
+  state_->setIbanAssistant([this](const char *blz, const char *account,
+                                  tevqKesaState::ibanAssistant_result *r) {
+    tevqKesaSepaWizardIban dlg(this);
+    if (blz && *blz) dlg.setBlz(blz);
+    if (account && *account) dlg.setKto(account);
+    if (tevq_execDialog(&dlg) != QDialog::Accepted) return false;
+    r->iban = dlg.iban().toLatin1().toStdString();
+    r->bic = dlg.bic().toLatin1().toStdString();
+    r->bank = dlg.bank().toLatin1().toStdString();
+    r->warning = dlg.warning().toLatin1().toStdString();
+    return true;
+  });
 
   // The application's dialogs come here.
   if (tevQApplication *app = tevQApplication::instance()) {

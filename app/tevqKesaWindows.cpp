@@ -9,9 +9,12 @@
 #include "tevqKesaFknRename.h"
 #include "tevqKesaHign.h"
 #include "tevqKesaImp.h"
+#include "tevqKesaImportWizard.h"
 #include "tevqKesaLV.h"
 #include "tevqKesaLogin.h"
 #include "tevqKesaNoteView.h"
+#include "tevqKesaSepaWizard.h"
+#include "tevqKesaStartWizard.h"
 #include "tevqKesaState.h"
 #include "tevqKesaZrRename.h"
 #include "ke_xml_config.h"
@@ -181,6 +184,27 @@ int tevqKesaWindowsStandIn::open(tevqKesaWindow which, QWidget *parent,
     case tevqKesaWindow::CloseAbst:
       if (abst_) abst_->hide();
       return 0;
+    case tevqKesaWindow::SepaWizard: {
+      tevqKesaSepaWizard wizard(state_, parent);
+      result->constructed = wizard.constructed();
+      if (wizard.constructed()) result->accepted = tevq_execDialog(&wizard) == QDialog::Accepted;
+      return 0;
+    }
+    case tevqKesaWindow::StartWizard: {
+      tevqKesaStartWizard wizard(state_, parent);
+      result->constructed = wizard.constructed();
+      if (wizard.constructed()) {
+        result->accepted = tevq_execDialog(&wizard) == QDialog::Accepted;
+        result->choice = result->accepted ? wizard.choice() : 0;
+      }
+      return 0;
+    }
+    case tevqKesaWindow::ImportWizard: {
+      tevqKesaImportWizard wizard(state_, parent);
+      result->constructed = wizard.constructed();
+      if (wizard.constructed()) result->accepted = tevq_execDialog(&wizard) == QDialog::Accepted;
+      return 0;
+    }
     case tevqKesaWindow::KeUpdate:
       return state_->keUpdate(false) != 0 ? 1 : 0;
     case tevqKesaWindow::UpdaterMove:
