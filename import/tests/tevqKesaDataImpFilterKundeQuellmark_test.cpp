@@ -27,13 +27,6 @@ const std::string kKqHead =
 
 std::string kqS(const char *v) { return v ? v : ""; }
 
-// The application's error stack as one text.
-std::string kqErrText() {
-  char *j = tev_err_join(wd_err_anchor(), "\n");
-  std::string r = j ? j : "";
-  tev_free(j);
-  return r;
-}
 
 }  // namespace
 
@@ -60,6 +53,14 @@ class KundeQuellmarkImport : public ImportTest {
     return ::stat(tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, pnr, 3, 2025, kesa.currentZrDir()),
                   &sb) == 0;
   }
+  // The application's error stack as the internal-error dialog shows it.
+  std::string kqErrText() {
+    errs.texts.clear();
+    tevq_internalError("kq");
+    std::string r;
+    for (const std::string &t : errs.texts) r += t + "\n";
+    return r;
+  }
   int changed = 0, created = 0;
 };
 
@@ -68,9 +69,9 @@ TEST_F(KundeQuellmarkImport, CreatesAndUpdatesEmployees) {
   ASSERT_EQ(import(f, kKqHead +
                           "2;K1;Neu;Anna;1;Weg 1;12345;Ort;3;1111;DE02120300000000202051;BYLADEM1001;"
                           "1,5;12\n"
-                          "4711;K2;Neu;Bernd;0;;;;1;3529;;;;13\n"),
+                          "4711;K2;Neu;Bernd;0;;;;1;3510;;;;13\n"),
             0)
-      << st.text();
+      << kqErrText();
   EXPECT_EQ(changed, 1);
   EXPECT_EQ(created, 1);
   EXPECT_TRUE(f.version2());
@@ -141,7 +142,7 @@ TEST_F(KundeQuellmarkImport, HeaderRecognition) {
   tevqKesaDataImpFilterKundeQuellmark f(&kesa, st, nullptr);
   EXPECT_EQ(parse(f, file("a.csv", "Kst;PersNr\n1;2\n")).substr(0, 1), "!");
   EXPECT_EQ(parse(f, file("b.csv", "")).substr(0, 1), "!");
-  const std::string one = file("c.csv", "PERSNR;KST\n7;1\n");
+  const std::string one = file("c.csv", "PERSNR;KST;Nname\n7;1;x\n");
   file("c_BAVListe.csv", "x");
   EXPECT_NE(parse(f, one).substr(0, 1), "!");
   EXPECT_EQ(f.description().toStdString(),
