@@ -199,3 +199,25 @@ TEST_F(KundeQuellmarkImport, NumberDialogAndLock) {
   EXPECT_TRUE(dorvinElDescHasTag("plz", "ADR"));
   EXPECT_FALSE(dorvinElDescHasTag("PLZ", "XYZ"));
 }
+
+TEST_F(KundeQuellmarkImport, FileWrittenByPythonCsv) {
+  // Quoted fields with the separator and doubled quotes, CR LF, Latin-1.
+  tevqKesaDataImpFilterKundeQuellmark f(&kesa, st, nullptr);
+  bool found = false;
+  f.match(found, fixture("kq_customer.csv").c_str());
+  ASSERT_TRUE(found);
+  int ch = 0, cr = 0, im = 0;
+  ASSERT_EQ(f.process(ch, cr, im), 0) << kqErrText();
+  l_xml2_el_personal *p = stored(3);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(kqS(p->name), "Meyer; Jr.");
+  EXPECT_EQ(kqS(p->adr ? p->adr->str : nullptr), "Hauptstr. \"A\" 1");
+  EXPECT_EQ(kqS(p->ausz_bank ? p->ausz_bank->bank : nullptr), "Bank \"Nord\"");
+  EXPECT_EQ(kqS(p->rel), "Evangelisch");
+  EXPECT_EQ(kqS(p->famstd), "Verheiratet");
+  EXPECT_EQ(kqS(p->fl_st_neben), "on");
+  EXPECT_EQ(kqS(p->jbtr), "1200");
+  EXPECT_EQ(kqS(p->kz_jmbtr), "Steuerfreibetrag");
+  EXPECT_EQ(kqS(p->kz_gz), "2");
+  l_xml2_el_personal_free(p);
+}
