@@ -30,6 +30,8 @@
 #include "tevqKesaPortalPing.h"
 #include "tevqKesaRunSend.h"
 #include "tevqKesaState.h"
+#include "tevqKesaCpPersonal.h"
+#include "tevqKesaKundeQuellmark.h"
 #include "tevqWDApplication.h"
 #include "tevq_std.h"
 #include "win32_registry.h"
@@ -126,6 +128,10 @@ void ke_main(int argc, char **argv, const ke_main_hooks *hooks) {
   keDiffProtServicesInstall();
   // The employee window shows the employee lists and record screen.
   tevqKesaPersParts::install(tevqKesaPersListTabImpl::create, tevqKesaPersTab2Impl::create);
+  // The employee pages reach the customer import's helpers and dialogs.
+  tevqKesaKundeQuellmark::install();
+  // The former-employees list re-enters employees through its dialog.
+  tevqKesaCpPersonal::install();
   // Runs go to the computing service by the configured route.
   tevqKesaRunSendInstall();
   // The test buttons of the settings pages run the connection tests.

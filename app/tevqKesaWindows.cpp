@@ -4,6 +4,7 @@
 #include "tevqKesaConfig.h"
 #include "tevqKesaConfigDta.h"
 #include "tevqKesaDataImp.h"
+#include "tevqKesaKundeQuellmark.h"
 #include "tevqKesaDiffProt.h"
 #include "tevqKesaExp.h"
 #include "tevqKesaFknRename.h"
@@ -136,6 +137,8 @@ int tevqKesaWindowsStandIn::open(tevqKesaWindow which, QWidget *parent,
     }
     case tevqKesaWindow::DataImpDel:
       return tevqKesaDataImp::del(state_) != 0 ? 1 : 0;
+    case tevqKesaWindow::KundeQuellmarkUndo:
+      return tevqKesaKundeQuellmark::undoImport(state_) != 0 ? 1 : 0;
     case tevqKesaWindow::Lists: {
       if (!lists_) {
         const ke_xml_config *cfg = state_->config();

@@ -23,6 +23,7 @@
 #include "tevq_validate_err.h"
 #include "tevqKesaDataImpFilterDtaus1.h"
 #include "tevqKesaDataImpFilterE2N.h"
+#include "tevqKesaDataImpFilterKundeQuellmark.h"
 #include "tevqKesaDataImpFilterLodas.h"
 #include "tevqKesaDataImpFilterUmsCSV.h"
 #include "tevqKesaDataImpFilterZorv.h"
@@ -111,7 +112,7 @@ tevqKesaDataImp::~tevqKesaDataImp() {
 
 void tevqKesaDataImp::initFilters() {
   // The fixed order in which a file is offered; the customer master-data
-  // filter takes its place after these when it comes.
+  // filter comes last, only with its feature module.
   filters_[nFilters_++] = new tevqKesaDataImpFilterDtaus1(kesa, estack_, nullptr);
   filters_[nFilters_++] = new tevqKesaDataImpFilterUmsCSV(kesa, estack_, nullptr);
   auto *csv2 = new tevqKesaDataImpFilterUmsCSV2(kesa, estack_, nullptr);
@@ -120,6 +121,8 @@ void tevqKesaDataImp::initFilters() {
   filters_[nFilters_++] = new tevqKesaDataImpFilterZorv(kesa, estack_, nullptr);
   filters_[nFilters_++] = new tevqKesaDataImpFilterLodas(kesa, estack_, nullptr);
   filters_[nFilters_++] = new tevqKesaDataImpFilterE2N(kesa, estack_, nullptr);
+  if (kesa && kesa->isModuleActivate("kunde_quellmark"))
+    filters_[nFilters_++] = new tevqKesaDataImpFilterKundeQuellmark(kesa, estack_, nullptr);
 }
 
 void tevqKesaDataImp::reset() {

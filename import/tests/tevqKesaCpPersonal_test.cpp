@@ -1,0 +1,69 @@
+// Re-entry of a former employee: the number check, the reuse box and the
+// copy without the data of the old employment.
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <string>
+
+#include "ke_import_fixture.h"
+#include "ke_xml_personal.h"
+#include "ke_xml_text_value.h"
+#include "pers_userdata.h"
+#include "personal_files.h"
+#include "tevqKesaCheckBox.h"
+#include "tevqKesaCpPersonal.h"
+#include "tevqKesaLineEdit.h"
+#include "tevqKesaPushButton.h"
+#include "tevqKesaSpool.h"
+
+class CpPersonalTest : public ImportTest {};
+
+TEST_F(CpPersonalTest, NumberCheckAndReuseBox) {
+  {
+    l_xml2_el_personal *p = company.addEmployee(9, "Weg", "Wera");
+    ke_xml_set_text(&p->is_del, "1");
+    writePeriod();
+  }
+  tevqKesaCpPersonal dlg(&kesa, 2, "Muster, Max", false);
+  ASSERT_TRUE(dlg.isValid());
+  EXPECT_TRUE(dlg.reuseBox()->isHidden());
+  struct Case {
+    const char *input;
+    bool refused;
+  } cases[] = {{"", true}, {"2", true}, {"9", true}, {"77", false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.input);
+    dlg.pnrField()->setText(QString::fromLatin1(c.input));
+    EXPECT_EQ(dlg.validate(), c.refused);
+  }
+  dlg.reuseBox()->setChecked(true);
+  EXPECT_EQ(dlg.pnrField()->text().toStdString(), "000002");
+  EXPECT_FALSE(dlg.pnrField()->isEnabled());
+  EXPECT_EQ(dlg.okButton()->text().toStdString(), "Speichern");
+  EXPECT_FALSE(dlg.validate());
+  dlg.reuseBox()->setChecked(false);
+  EXPECT_TRUE(dlg.pnrField()->text().isEmpty());
+  EXPECT_EQ(dlg.okButton()->text().toStdString(), "Anlegen");
+}
+
+TEST_F(CpPersonalTest, CopyDropsOldEmployment) {
+  {
+    l_xml2_el_personal *p = company.addEmployee(6, "Alt", "Anna");
+    ke_xml_set_text(&p->edat, "01.01.2020");
+    ke_xml_set_text(&p->adat, "31.12.2024");
+    ke_xml_set_text(&p->stkl, "3");
+    writePeriod();
+  }
+  tevqKesaCpPersonal dlg(&kesa, 6, "Alt, Anna", true);
+  dlg.pnrField()->setText(QStringLiteral("4711"));
+  ASSERT_FALSE(dlg.validate());
+  pers_userdata *pu = dlg.cp();
+  ASSERT_TRUE(pu);
+  EXPECT_EQ(pu->pnr, 4711);
+  EXPECT_EQ(std::string(pu->p->pnr), "004711");
+  EXPECT_FALSE(pu->p->edat);
+  EXPECT_FALSE(pu->p->adat);
+  EXPECT_FALSE(pu->p->vw);
+  EXPECT_EQ(std::string(pu->p->stkl ? pu->p->stkl : ""), "3");
+  pers_userdata_free(pu);
+}
