@@ -140,7 +140,11 @@ void tevqKesaDevelopWikiLoad::on_w2f_path_search() {
 }
 
 std::optional<std::string> tevqKesaDevelopWikiLoad::endecode_passwd(const char *text, bool encode) const {
-  tev_el_estack *st = wd_err_anchor();
+  struct WikiStack {
+    tev_el_estack *s = tev_err_new();
+    ~WikiStack() { tev_err_free(s); }
+  } own;
+  tev_el_estack *st = wd_err_anchor() ? wd_err_anchor() : own.s;
   const std::string pass = wikiPassphrase(kesa ? kesa->keHome() : nullptr);
   tev_crypt_stream *cs = tev_crypt_stream_new(TEV_CRYPT_STREAM_RC4, 0, st);
   if (!cs || tev_crypt_stream_init(cs, pass.data(), static_cast<unsigned>(pass.size())) != 0) {
