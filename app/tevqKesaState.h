@@ -65,6 +65,7 @@ struct tev_el_estack;
 
 class tevqKesaAngtt;
 class tevqKesaKeUpdate;
+class tevqKesaOnlineHelp;
 
 class tevqKesaState : public tevqKesaIf {
   Q_OBJECT
@@ -246,6 +247,8 @@ class tevqKesaState : public tevqKesaIf {
   bool hasOnlineHelp() const override;
   void onlineHelp(const char *key, bool modal) override;
   std::string onlineHelpTooltip(const char *key) const override;
+  // Drops the help viewer; the next request reads the help folder anew.
+  void resetOnlineHelp();
   int save(bool firma, bool pers, void *record) override;
   void navigateTo(tevqKesaKNav *path) override;
   int prf(void *reply) override;
@@ -753,6 +756,15 @@ class tevqKesaState : public tevqKesaIf {
     ~KeUpdateSlot();
   };
   KeUpdateSlot keUpdate_;
+  // The help viewer, made on the first help request (tevqKesaState_help.cpp).
+  struct OnlineHelpSlot {
+    QPointer<QWidget> dialog;  // owned (a tevqKesaOnlineHelp)
+    bool failed = false;       // its construction failed once
+    ~OnlineHelpSlot();
+  };
+  mutable OnlineHelpSlot help_;
+  // The viewer, made when needed; null when it cannot be built.
+  tevqKesaOnlineHelp *helpViewer() const;
   // Sets the update dialog up for the configured route (proxy values of the
   // configuration also when its proxy flag is off, with anyProxy). 0, or 1
   // with lines on the application's error stack.

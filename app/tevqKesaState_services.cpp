@@ -1,7 +1,7 @@
 // The further services of the main-window interface: notes, conditional
 // boxes, keys, temporary files, the shared HTTPS transfer object. Services
 // whose windows belong to later layers (company and employee windows, the
-// control check, the bank chooser, the online help) answer here as "nothing
+// control check, the bank chooser) answer here as "nothing
 // open" or "not available" until those layers take them over.
 
 #include <cstdio>
@@ -30,14 +30,6 @@
 #include "tevqKesaState.h"
 #include "tevq_err.h"
 #include "tevq_std.h"
-
-bool tevqKesaState::hasOnlineHelp() const {
-  return std::filesystem::is_directory(keHome_ + "/etc/hilfe");
-}
-
-void tevqKesaState::onlineHelp(const char *, bool) {}
-
-std::string tevqKesaState::onlineHelpTooltip(const char *) const { return {}; }
 
 
 // The re-entry check of the whole period (run mode P); reply: three result

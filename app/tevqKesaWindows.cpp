@@ -5,6 +5,7 @@
 #include "tevqKesaConfigDta.h"
 #include "tevqKesaDataImp.h"
 #include "tevqKesaKundeQuellmark.h"
+#include "tevqKesaDevelopWikiLoad.h"
 #include "tevqKesaDiffProt.h"
 #include "tevqKesaExp.h"
 #include "tevqKesaFknRename.h"
@@ -208,6 +209,22 @@ int tevqKesaWindowsStandIn::open(tevqKesaWindow which, QWidget *parent,
       if (wizard.constructed()) result->accepted = tevq_execDialog(&wizard) == QDialog::Accepted;
       return 0;
     }
+    case tevqKesaWindow::DevelopWikiLoad:
+      // One kept, non-modal window; a finished run drops the help viewer.
+      if (!wikiLoad_) {
+        auto *dlg = new tevqKesaDevelopWikiLoad(state_, parent);
+        if (!dlg->ok()) {
+          delete dlg;
+          result->constructed = false;
+          return 0;
+        }
+        dlg->setResetOnlineHelp([s = state_] { s->resetOnlineHelp(); });
+        wikiLoad_ = dlg;
+      }
+      wikiLoad_->show();
+      wikiLoad_->raise();
+      wikiLoad_->activateWindow();
+      return 0;
     case tevqKesaWindow::KeUpdate:
       return state_->keUpdate(false) != 0 ? 1 : 0;
     case tevqKesaWindow::UpdaterMove:

@@ -15,6 +15,7 @@
 
 class QWidget;
 class tevqKesaLV;
+class tevqKesaDevelopWikiLoad;
 class tevqKesaState;
 
 enum class tevqKesaWindow {
@@ -95,4 +96,5 @@ class tevqKesaWindowsStandIn : public tevqKesaWindows {
   tevqKesaState *state_;  // not owned
   QPointer<tevqKesaLV> lists_;  // the one lists window, made on first use
   QPointer<tevqKesaAbst> abst_;  // the one sum reconciliation, made on first use
+  QPointer<tevqKesaDevelopWikiLoad> wikiLoad_;  // the developer's help converter, kept
 };

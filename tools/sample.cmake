@@ -2,7 +2,8 @@
 # with the program's own writers (shared with the main program's tests), and
 # the generator ke_make_sample that scripts/run-sample.sh calls.
 add_library(ke_sample STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/sample/ke_sample.cpp ${CMAKE_CURRENT_LIST_DIR}/sample/ke_sample.h)
+  ${CMAKE_CURRENT_LIST_DIR}/sample/ke_sample.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sample/ke_sample_help.cpp ${CMAKE_CURRENT_LIST_DIR}/sample/ke_sample.h)
 target_include_directories(ke_sample PUBLIC ${CMAKE_CURRENT_LIST_DIR}/sample)
 target_link_libraries(ke_sample PUBLIC ke_data OpenSSL::Crypto)
 

@@ -222,7 +222,7 @@ int ke_sample_writer::writeFolders(tev_el_estack *estack) {
       return 1;
     }
   }
-  return 0;
+  return ke_sample_write_help(d_->data, estack);
 }
 
 int ke_sample_writer::writeCompany(const ke_sample_company &c, tev_el_estack *estack) {

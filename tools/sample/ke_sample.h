@@ -85,3 +85,7 @@ class ke_sample_writer {
 // The whole default sample: folders, the default company and the user "ke".
 int ke_sample_write_default(const std::string &dataDir, const std::string &referenceDir,
                             tev_el_estack *estack);
+
+// Writes a small online-help folder of our own into etc/hilfe of the data
+// directory; 0, or 1 with a line on estack.
+int ke_sample_write_help(const std::string &dataDir, tev_el_estack *estack);
