@@ -3,13 +3,11 @@
 // the employer block, the employment in Germany and the employer's
 // declarations.
 
-#include "tevqKesaDialog.h"
+#include "tevqKesaA1AntragPage.h"
 
-struct l_xml2_el_a1_antrag;
 class tevqKesaA1AntragEdit;
-class tevqKesaXml;
 
-class tevqKesaA1AntragAAvAg : public tevqKesaDialog {
+class tevqKesaA1AntragAAvAg : public tevqKesaA1AntragPage {
   Q_OBJECT
 
  public:
@@ -17,17 +15,7 @@ class tevqKesaA1AntragAAvAg : public tevqKesaDialog {
   tevqKesaA1AntragAAvAg(QWidget *parent, tevqKesaIf *kesa);
   // Edit-dialog form: sync pair and validate connected.
   tevqKesaA1AntragAAvAg(tevqKesaA1AntragEdit *dialog, tevqKesaIf *kesa);
-  ~tevqKesaA1AntragAAvAg() override;
-
- public slots:
-  void on_validate(bool &fail);
-
- private slots:
-  void syncWidgets2XML(l_xml2_el_a1_antrag *a1, bool &fail);
-  void syncXML2Widgets(l_xml2_el_a1_antrag *a1, bool &fail);
 
  private:
   void build();
-
-  tevqKesaXml *binder_ = nullptr;  // owned
 };

@@ -23,8 +23,6 @@
 
 namespace {
 
-bool a1AnLandIsOn(const char *v) { return v && std::strcmp(v, "on") == 0; }
-
 // A sunken horizontal line with its caption on top.
 void a1AnLandSeparator(QWidget *page, int x, int y, int w, int h, const char *caption) {
   auto *line = new QFrame(page);
@@ -41,28 +39,22 @@ void a1AnLandSeparator(QWidget *page, int x, int y, int w, int h, const char *ca
 }  // namespace
 
 tevqKesaA1AntragAnLand::tevqKesaA1AntragAnLand(QWidget *parent, tevqKesaIf *kesa)
-    : tevqKesaDialog(parent, kesa, "a1_an_land") {
+    : tevqKesaA1AntragPage(parent, kesa, "a1_an_land") {
   build();
 }
 
 tevqKesaA1AntragAnLand::tevqKesaA1AntragAnLand(tevqKesaA1AntragEdit *dialog, tevqKesaIf *kesa)
-    : tevqKesaDialog(dialog, kesa, "a1_an_land") {
+    : tevqKesaA1AntragPage(dialog, kesa, "a1_an_land") {
   build();
-  connect(dialog, &tevqKesaA1AntragEdit::syncXML2Widgets, this,
-          &tevqKesaA1AntragAnLand::syncXML2Widgets);
-  connect(dialog, qOverload<l_xml2_el_a1_antrag *, bool &>(&tevqKesaA1AntragEdit::syncWidgets2XML),
-          this, &tevqKesaA1AntragAnLand::syncWidgets2XML);
   connect(dialog, &tevqKesaA1AntragEdit::validate, this, &tevqKesaA1AntragAnLand::on_validate);
 }
 
 tevqKesaA1AntragAnLand::~tevqKesaA1AntragAnLand() {
-  delete binder_;
   delete binderLand_;
   delete binderKontakt_;
 }
 
 void tevqKesaA1AntragAnLand::build() {
-  binder_ = new tevqKesaXml(l_xml2_el_a1_antrag_desc);
   binderLand_ = new tevqKesaXml(l_xml2_el_a1_antrag_adr_desc);
   binderKontakt_ = new tevqKesaXml(l_xml2_el_a1_antrag_adr_desc);
   resize(800, 600);
@@ -286,8 +278,7 @@ void tevqKesaA1AntragAnLand::syncXML2Widgets(l_xml2_el_a1_antrag *a1, bool &fail
   cbAdrLand_->setChecked(a1->adr_land != nullptr);
   failed(binderKontakt_->syncXML2Widgets(a1->adr_kontakt));
   cbAdrKontakt_->setChecked(a1->adr_kontakt != nullptr);
-  if (a1AnLandIsOn(a1->fl_send) || a1AnLandIsOn(a1->fl_storno)) setReadOnly(true);
-  setInputsEnabled(!readOnly());
+  applySentState(a1);
   syncControls();
 }
 

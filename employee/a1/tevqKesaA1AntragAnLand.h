@@ -8,7 +8,7 @@
 
 #include <QList>
 
-#include "tevqKesaDialog.h"
+#include "tevqKesaA1AntragPage.h"
 
 struct l_xml2_el_a1_antrag;
 class QCheckBox;
@@ -20,7 +20,7 @@ class tevqKesaComboBox;
 class tevqKesaLineEdit;
 class tevqKesaXml;
 
-class tevqKesaA1AntragAnLand : public tevqKesaDialog {
+class tevqKesaA1AntragAnLand : public tevqKesaA1AntragPage {
   Q_OBJECT
 
  public:
@@ -52,11 +52,11 @@ class tevqKesaA1AntragAnLand : public tevqKesaDialog {
   tevqKesaComboBox *cbxAdrKontaktLand() const { return cbxAdrKontaktLand_; }
 
  public slots:
-  void on_validate(bool &fail);
+  void on_validate(bool &fail) override;
 
  private slots:
-  void syncWidgets2XML(l_xml2_el_a1_antrag *a1, bool &fail);
-  void syncXML2Widgets(l_xml2_el_a1_antrag *a1, bool &fail);
+  void syncWidgets2XML(l_xml2_el_a1_antrag *a1, bool &fail) override;
+  void syncXML2Widgets(l_xml2_el_a1_antrag *a1, bool &fail) override;
   void on_cb_adr_land();
   void on_cb_adr_kontakt();
 
@@ -64,7 +64,6 @@ class tevqKesaA1AntragAnLand : public tevqKesaDialog {
   void build();
   void syncControls();
 
-  tevqKesaXml *binder_ = nullptr;         // owned, the application
   tevqKesaXml *binderLand_ = nullptr;     // owned, ADR_LAND
   tevqKesaXml *binderKontakt_ = nullptr;  // owned, ADR_KONTAKT
   bool entsendung_ = false;

@@ -39,8 +39,6 @@
 
 namespace {
 
-bool a1BeschIsOn(const char *v) { return v && std::strcmp(v, "on") == 0; }
-
 constexpr int kA1BeschGdMax = 800;  // characters of the justification
 
 // "dd.mm.yy" of a date, the year modulo 100; empty without a date.
@@ -83,24 +81,17 @@ int a1BeschNextSeqnr(QTreeWidget *lv) {
 }  // namespace
 
 tevqKesaA1AntragBesch::tevqKesaA1AntragBesch(QWidget *parent, tevqKesaIf *kesa)
-    : tevqKesaDialog(parent, kesa, "a1_besch") {
+    : tevqKesaA1AntragPage(parent, kesa, "a1_besch") {
   build();
 }
 
 tevqKesaA1AntragBesch::tevqKesaA1AntragBesch(tevqKesaA1AntragEdit *dialog, tevqKesaIf *kesa)
-    : tevqKesaDialog(dialog, kesa, "a1_besch") {
+    : tevqKesaA1AntragPage(dialog, kesa, "a1_besch") {
   build();
-  connect(dialog, &tevqKesaA1AntragEdit::syncXML2Widgets, this,
-          &tevqKesaA1AntragBesch::syncXML2Widgets);
-  connect(dialog, qOverload<l_xml2_el_a1_antrag *, bool &>(&tevqKesaA1AntragEdit::syncWidgets2XML),
-          this, &tevqKesaA1AntragBesch::syncWidgets2XML);
   connect(dialog, &tevqKesaA1AntragEdit::validate, this, &tevqKesaA1AntragBesch::on_validate);
 }
 
-tevqKesaA1AntragBesch::~tevqKesaA1AntragBesch() { delete binder_; }
-
 void tevqKesaA1AntragBesch::build() {
-  binder_ = new tevqKesaXml(l_xml2_el_a1_antrag_desc);
   resize(800, 600);
   initOnlineHelp("a1_wizard", nullptr, false);
   auto *nav = new tevqKesaDialogNav(-1, this);
@@ -349,8 +340,7 @@ void tevqKesaA1AntragBesch::syncXML2Widgets(l_xml2_el_a1_antrag *a1, bool &fail)
     TEVQ_ASSERT(l->v);
     addLvBVorItem(static_cast<l_xml2_el_a1_antrag_bvor *>(l->v));
   }
-  if (a1BeschIsOn(a1->fl_send) || a1BeschIsOn(a1->fl_storno)) setReadOnly(true);
-  setInputsEnabled(!readOnly());
+  applySentState(a1);
   // The lists and the text field are inputs too.
   for (QWidget *w : std::initializer_list<QWidget *>{lvBstelle_, lvBVor_, mleGd_})
     w->setEnabled(!readOnly());

@@ -3,7 +3,7 @@
 // activity abroad, the places of work, work on a ship, the earlier postings,
 // the five-year rule with its justification and a few statements.
 
-#include "tevqKesaDialog.h"
+#include "tevqKesaA1AntragPage.h"
 
 struct l_xml2_el_a1_antrag;
 struct l_xml2_el_a1_antrag_adr;
@@ -18,7 +18,7 @@ class tevqKesaListView;
 class tevqKesaPushButton;
 class tevqKesaXml;
 
-class tevqKesaA1AntragBesch : public tevqKesaDialog {
+class tevqKesaA1AntragBesch : public tevqKesaA1AntragPage {
   Q_OBJECT
 
  public:
@@ -27,7 +27,6 @@ class tevqKesaA1AntragBesch : public tevqKesaDialog {
   tevqKesaA1AntragBesch(QWidget *parent, tevqKesaIf *kesa);
   // Edit-dialog form: sync pair and validate connected.
   tevqKesaA1AntragBesch(tevqKesaA1AntragEdit *dialog, tevqKesaIf *kesa);
-  ~tevqKesaA1AntragBesch() override;
 
   // The four column texts of a row.
   static QStringList fmtLvBstelleItem(const l_xml2_el_a1_antrag_adr *adr);
@@ -57,11 +56,11 @@ class tevqKesaA1AntragBesch : public tevqKesaDialog {
   tevqKesaPushButton *pbBVorDel() const { return pbVorDel_; }
 
  public slots:
-  void on_validate(bool &fail);
+  void on_validate(bool &fail) override;
 
  private slots:
-  void syncWidgets2XML(l_xml2_el_a1_antrag *a1, bool &fail);
-  void syncXML2Widgets(l_xml2_el_a1_antrag *a1, bool &fail);
+  void syncWidgets2XML(l_xml2_el_a1_antrag *a1, bool &fail) override;
+  void syncXML2Widgets(l_xml2_el_a1_antrag *a1, bool &fail) override;
   void on_cb_e_besch_fix();
   void on_pb_besch_stelle_new();
   void on_pb_besch_stelle_edit();
@@ -82,7 +81,6 @@ class tevqKesaA1AntragBesch : public tevqKesaDialog {
   void syncControls();
   void deleteRow(tevqKesaListView *lv, const char *question);
 
-  tevqKesaXml *binder_ = nullptr;  // owned
   tevqKesaLineEdit *leAngttLand_ = nullptr;
   tevqKesaListView *lvBstelle_ = nullptr;
   tevqKesaListView *lvBVor_ = nullptr;

@@ -14,53 +14,16 @@
 #include "tevq_err.h"
 
 tevqKesaA1AntragEAvAg::tevqKesaA1AntragEAvAg(QWidget *parent, tevqKesaIf *kesa)
-    : tevqKesaDialog(parent, kesa, "a1_avag") {
+    : tevqKesaA1AntragPage(parent, kesa, "a1_avag") {
   build();
 }
 
 tevqKesaA1AntragEAvAg::tevqKesaA1AntragEAvAg(tevqKesaA1AntragEdit *dialog, tevqKesaIf *kesa)
-    : tevqKesaDialog(dialog, kesa, "a1_avag") {
+    : tevqKesaA1AntragPage(dialog, kesa, "a1_avag") {
   build();
-  connect(dialog, &tevqKesaA1AntragEdit::syncXML2Widgets, this,
-          &tevqKesaA1AntragEAvAg::syncXML2Widgets);
-  connect(dialog, qOverload<l_xml2_el_a1_antrag *, bool &>(&tevqKesaA1AntragEdit::syncWidgets2XML),
-          this, &tevqKesaA1AntragEAvAg::syncWidgets2XML);
-  connect(dialog, &tevqKesaA1AntragEdit::validate, this, &tevqKesaA1AntragEAvAg::on_validate);
-}
-
-tevqKesaA1AntragEAvAg::~tevqKesaA1AntragEAvAg() { delete binder_; }
-
-void tevqKesaA1AntragEAvAg::syncXML2Widgets(l_xml2_el_a1_antrag *a1, bool &fail) {
-  if (fail) return;
-  TEVQ_ASSERT(a1);
-  if (binder_->syncXML2Widgets(a1) != 0) {
-    tevq_err("%s: syncXML2Widgets() fails", TEV_LOC);
-    fail = true;
-  }
-  auto on = [](const char *v) { return v && std::strcmp(v, "on") == 0; };
-  if (on(a1->fl_send) || on(a1->fl_storno)) setReadOnly(true);
-  setInputsEnabled(!readOnly());
-}
-
-void tevqKesaA1AntragEAvAg::syncWidgets2XML(l_xml2_el_a1_antrag *a1, bool &fail) {
-  if (fail) return;
-  TEVQ_ASSERT(a1);
-  if (binder_->syncWidgets2XML(a1) != 0) {
-    tevq_err("%s: syncWidgets2XML() fails", TEV_LOC);
-    fail = true;
-  }
-}
-
-void tevqKesaA1AntragEAvAg::on_validate(bool &fail) {
-  if (fail) return;
-  if (validateFails()) {
-    show();
-    fail = true;
-  }
 }
 
 void tevqKesaA1AntragEAvAg::build() {
-  binder_ = new tevqKesaXml(l_xml2_el_a1_antrag_desc);
   resize(800, 600);
   initOnlineHelp("a1_avag", nullptr, false);
   const a1PageBuilder b{this, new tevqKesaDialogNav(-1, this), binder_};

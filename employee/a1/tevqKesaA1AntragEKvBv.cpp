@@ -22,8 +22,6 @@
 
 namespace {
 
-bool a1KvBvIsOn(const char *v) { return v && std::strcmp(v, "on") == 0; }
-
 QFrame *a1KvBvSeparator(QWidget *page, int x, int y, int w, int h) {
   auto *line = new QFrame(page);
   line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
@@ -34,26 +32,20 @@ QFrame *a1KvBvSeparator(QWidget *page, int x, int y, int w, int h) {
 }  // namespace
 
 tevqKesaA1AntragEKvBv::tevqKesaA1AntragEKvBv(QWidget *parent, tevqKesaIf *kesa)
-    : tevqKesaDialog(parent, kesa, "a1_e_kvbv") {
+    : tevqKesaA1AntragPage(parent, kesa, "a1_e_kvbv") {
   build();
 }
 
 tevqKesaA1AntragEKvBv::tevqKesaA1AntragEKvBv(tevqKesaA1AntragEdit *dialog, tevqKesaIf *kesa)
-    : tevqKesaDialog(dialog, kesa, "a1_e_kvbv") {
+    : tevqKesaA1AntragPage(dialog, kesa, "a1_e_kvbv", false) {
   build();
-  connect(dialog, &tevqKesaA1AntragEdit::syncXML2Widgets, this,
-          &tevqKesaA1AntragEKvBv::syncXML2Widgets);
-  connect(dialog, qOverload<l_xml2_el_a1_antrag *, bool &>(&tevqKesaA1AntragEdit::syncWidgets2XML),
-          this, &tevqKesaA1AntragEKvBv::syncWidgets2XML);
 }
 
 tevqKesaA1AntragEKvBv::~tevqKesaA1AntragEKvBv() {
-  delete binder_;
   delete binderPkv_;
 }
 
 void tevqKesaA1AntragEKvBv::build() {
-  binder_ = new tevqKesaXml(l_xml2_el_a1_antrag_desc);
   binderPkv_ = new tevqKesaXml(l_xml2_el_a1_antrag_adr_desc);
   resize(800, 600);
   initOnlineHelp("a1_wizard", nullptr, false);
@@ -182,8 +174,7 @@ void tevqKesaA1AntragEKvBv::syncXML2Widgets(l_xml2_el_a1_antrag *a1, bool &fail)
   rbPkv_->setChecked(a1->e_fl_gkv && std::strcmp(a1->e_fl_gkv, "off") == 0);
   group_->group()->setExclusive(true);
   failed(binderPkv_->syncXML2Widgets(a1->e_adr_pkv));
-  if (a1KvBvIsOn(a1->fl_send) || a1KvBvIsOn(a1->fl_storno)) setReadOnly(true);
-  setInputsEnabled(!readOnly());
+  applySentState(a1);
   syncControls();
 }
 

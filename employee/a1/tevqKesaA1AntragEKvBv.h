@@ -6,7 +6,7 @@
 
 #include <QList>
 
-#include "tevqKesaDialog.h"
+#include "tevqKesaA1AntragPage.h"
 
 struct l_xml2_el_a1_antrag;
 class QRadioButton;
@@ -17,7 +17,7 @@ class tevqKesaComboBox;
 class tevqKesaLineEdit;
 class tevqKesaXml;
 
-class tevqKesaA1AntragEKvBv : public tevqKesaDialog {
+class tevqKesaA1AntragEKvBv : public tevqKesaA1AntragPage {
   Q_OBJECT
 
  public:
@@ -40,8 +40,8 @@ class tevqKesaA1AntragEKvBv : public tevqKesaDialog {
   tevqKesaLineEdit *leBvMnr() const { return leBvMnr_; }
 
  private slots:
-  void syncWidgets2XML(l_xml2_el_a1_antrag *a1, bool &fail);
-  void syncXML2Widgets(l_xml2_el_a1_antrag *a1, bool &fail);
+  void syncWidgets2XML(l_xml2_el_a1_antrag *a1, bool &fail) override;
+  void syncXML2Widgets(l_xml2_el_a1_antrag *a1, bool &fail) override;
   void on_rb_kv(int id);
   void on_cb_bv();
 
@@ -49,7 +49,6 @@ class tevqKesaA1AntragEKvBv : public tevqKesaDialog {
   void build();
   void syncControls();
 
-  tevqKesaXml *binder_ = nullptr;     // owned, the application
   tevqKesaXml *binderPkv_ = nullptr;  // owned, E_ADR_PKV
   tevqKesaButtonGroup *group_ = nullptr;
   QRadioButton *rbGkv_ = nullptr;

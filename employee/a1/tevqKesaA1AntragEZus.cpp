@@ -17,28 +17,16 @@
 #include "tevq_text.h"
 #include "tevq_validate_err.h"
 
-namespace {
-
-bool a1EZusIsOn(const char *v) { return v && std::strcmp(v, "on") == 0; }
-
-}  // namespace
-
 tevqKesaA1AntragEZus::tevqKesaA1AntragEZus(QWidget *parent, tevqKesaIf *kesa)
-    : tevqKesaDialog(parent, kesa, "a1_ezus") {
+    : tevqKesaA1AntragPage(parent, kesa, "a1_ezus") {
   build();
 }
 
 tevqKesaA1AntragEZus::tevqKesaA1AntragEZus(tevqKesaA1AntragEdit *dialog, tevqKesaIf *kesa)
-    : tevqKesaDialog(dialog, kesa, "a1_ezus") {
+    : tevqKesaA1AntragPage(dialog, kesa, "a1_ezus") {
   build();
-  connect(dialog, &tevqKesaA1AntragEdit::syncXML2Widgets, this,
-          &tevqKesaA1AntragEZus::syncXML2Widgets);
-  connect(dialog, qOverload<l_xml2_el_a1_antrag *, bool &>(&tevqKesaA1AntragEdit::syncWidgets2XML),
-          this, &tevqKesaA1AntragEZus::syncWidgets2XML);
   connect(dialog, &tevqKesaA1AntragEdit::validate, this, &tevqKesaA1AntragEZus::on_validate);
 }
-
-tevqKesaA1AntragEZus::~tevqKesaA1AntragEZus() { delete binder_; }
 
 tevqKesaLineEdit *tevqKesaA1AntragEZus::field(const char *help) const {
   return findChild<tevqKesaLineEdit *>(tevq_l1(help));
@@ -49,7 +37,6 @@ tevqKesaComboBox *tevqKesaA1AntragEZus::combo(const char *help) const {
 }
 
 void tevqKesaA1AntragEZus::build() {
-  binder_ = new tevqKesaXml(l_xml2_el_a1_antrag_desc);
   resize(800, 600);
   initOnlineHelp("a1_ezus", nullptr, false);
   const int year = kesa ? kesa->currentYear() : 0;
@@ -130,8 +117,7 @@ void tevqKesaA1AntragEZus::syncXML2Widgets(l_xml2_el_a1_antrag *a1, bool &fail) 
     tevq_err("%s: syncXML2Widgets() fails", TEV_LOC);
     fail = true;
   }
-  if (a1EZusIsOn(a1->fl_send) || a1EZusIsOn(a1->fl_storno)) setReadOnly(true);
-  setInputsEnabled(!readOnly());
+  applySentState(a1);
   syncControls();
 }
 

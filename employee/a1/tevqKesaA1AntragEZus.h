@@ -5,7 +5,7 @@
 
 #include <QList>
 
-#include "tevqKesaDialog.h"
+#include "tevqKesaA1AntragPage.h"
 
 struct l_xml2_el_a1_antrag;
 class tevqKesaA1AntragEdit;
@@ -14,7 +14,7 @@ class tevqKesaComboBox;
 class tevqKesaLineEdit;
 class tevqKesaXml;
 
-class tevqKesaA1AntragEZus : public tevqKesaDialog {
+class tevqKesaA1AntragEZus : public tevqKesaA1AntragPage {
   Q_OBJECT
 
  public:
@@ -22,7 +22,6 @@ class tevqKesaA1AntragEZus : public tevqKesaDialog {
   tevqKesaA1AntragEZus(QWidget *parent, tevqKesaIf *kesa);
   // Edit-dialog form: sync pair and validate connected.
   tevqKesaA1AntragEZus(tevqKesaA1AntragEdit *dialog, tevqKesaIf *kesa);
-  ~tevqKesaA1AntragEZus() override;
 
   tevqKesaCheckBox *cbUeberl() const { return cbUeberl_; }
   tevqKesaCheckBox *cbAbloese() const { return cbAbloese_; }
@@ -30,18 +29,17 @@ class tevqKesaA1AntragEZus : public tevqKesaDialog {
   tevqKesaComboBox *combo(const char *help) const;
 
  public slots:
-  void on_validate(bool &fail);
+  void on_validate(bool &fail) override;
 
  private slots:
-  void syncWidgets2XML(l_xml2_el_a1_antrag *a1, bool &fail);
-  void syncXML2Widgets(l_xml2_el_a1_antrag *a1, bool &fail);
+  void syncWidgets2XML(l_xml2_el_a1_antrag *a1, bool &fail) override;
+  void syncXML2Widgets(l_xml2_el_a1_antrag *a1, bool &fail) override;
   void on_cb_abloese();
 
  private:
   void build();
   void syncControls();
 
-  tevqKesaXml *binder_ = nullptr;  // owned
   tevqKesaCheckBox *cbUeberl_ = nullptr;
   tevqKesaCheckBox *cbAbloese_ = nullptr;
   tevqKesaLineEdit *leUvon_ = nullptr, *leUbis_ = nullptr, *leTvon_ = nullptr, *leTbis_ = nullptr;

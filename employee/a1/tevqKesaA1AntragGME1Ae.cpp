@@ -45,22 +45,17 @@ l_xml2_el_a1_antrag_adr *a1Gme1AeRecord(QTreeWidgetItem *item) {
 }  // namespace
 
 tevqKesaA1AntragGME1Ae::tevqKesaA1AntragGME1Ae(QWidget *parent, tevqKesaIf *kesa)
-    : tevqKesaDialog(parent, kesa, "a1_gme1_ae") {
+    : tevqKesaA1AntragPage(parent, kesa, "a1_gme1_ae") {
   build();
 }
 
 tevqKesaA1AntragGME1Ae::tevqKesaA1AntragGME1Ae(tevqKesaA1AntragEdit *dialog, tevqKesaIf *kesa)
-    : tevqKesaDialog(dialog, kesa, "a1_gme1_ae") {
+    : tevqKesaA1AntragPage(dialog, kesa, "a1_gme1_ae") {
   build();
-  connect(dialog, &tevqKesaA1AntragEdit::syncXML2Widgets, this,
-          &tevqKesaA1AntragGME1Ae::syncXML2Widgets);
-  connect(dialog, qOverload<l_xml2_el_a1_antrag *, bool &>(&tevqKesaA1AntragEdit::syncWidgets2XML),
-          this, &tevqKesaA1AntragGME1Ae::syncWidgets2XML);
   connect(dialog, &tevqKesaA1AntragEdit::validate, this, &tevqKesaA1AntragGME1Ae::on_validate);
 }
 
 tevqKesaA1AntragGME1Ae::~tevqKesaA1AntragGME1Ae() {
-  delete binder_;
   delete binderFest_;
 }
 
@@ -69,7 +64,6 @@ tevqKesaLineEdit *tevqKesaA1AntragGME1Ae::field(const char *help) const {
 }
 
 void tevqKesaA1AntragGME1Ae::build() {
-  binder_ = new tevqKesaXml(l_xml2_el_a1_antrag_desc);
   binderFest_ = new tevqKesaXml(l_xml2_el_a1_antrag_adr_desc);
   resize(800, 600);
   initOnlineHelp("a1_wizard", nullptr, false);
@@ -202,8 +196,7 @@ void tevqKesaA1AntragGME1Ae::syncXML2Widgets(l_xml2_el_a1_antrag *a1, bool &fail
     TEVQ_ASSERT(l->v);
     addLvBStelleItem(static_cast<l_xml2_el_a1_antrag_adr *>(l->v));
   }
-  if (a1Gme1AeIsOn(a1->fl_send) || a1Gme1AeIsOn(a1->fl_storno)) setReadOnly(true);
-  setInputsEnabled(!readOnly());
+  applySentState(a1);
   lvBstelle_->setEnabled(!readOnly());
   syncControls();
 }

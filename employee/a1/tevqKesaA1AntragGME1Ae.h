@@ -5,7 +5,7 @@
 
 #include <QList>
 
-#include "tevqKesaDialog.h"
+#include "tevqKesaA1AntragPage.h"
 
 struct l_xml2_el_a1_antrag;
 struct l_xml2_el_a1_antrag_adr;
@@ -18,7 +18,7 @@ class tevqKesaListView;
 class tevqKesaPushButton;
 class tevqKesaXml;
 
-class tevqKesaA1AntragGME1Ae : public tevqKesaDialog {
+class tevqKesaA1AntragGME1Ae : public tevqKesaA1AntragPage {
   Q_OBJECT
 
  public:
@@ -46,7 +46,7 @@ class tevqKesaA1AntragGME1Ae : public tevqKesaDialog {
   tevqKesaLineEdit *field(const char *help) const;
 
  public slots:
-  void on_validate(bool &fail);
+  void on_validate(bool &fail) override;
 
  private slots:
   void on_cb_d_fest();
@@ -54,14 +54,13 @@ class tevqKesaA1AntragGME1Ae : public tevqKesaDialog {
   void on_pb_besch_stelle_new();
   void on_pb_besch_stelle_edit();
   void on_pb_besch_stelle_del();
-  void syncWidgets2XML(l_xml2_el_a1_antrag *a1, bool &fail);
-  void syncXML2Widgets(l_xml2_el_a1_antrag *a1, bool &fail);
+  void syncWidgets2XML(l_xml2_el_a1_antrag *a1, bool &fail) override;
+  void syncXML2Widgets(l_xml2_el_a1_antrag *a1, bool &fail) override;
 
  private:
   void build();
   void syncControls();
 
-  tevqKesaXml *binder_ = nullptr;      // owned, the application
   tevqKesaXml *binderFest_ = nullptr;  // owned, ADR_GME1_BSTELLE_D
   tevqKesaLineEdit *leVon_ = nullptr, *leBis_ = nullptr, *leBez_ = nullptr;
   tevqKesaCheckBox *cbD_ = nullptr, *cbDFest_ = nullptr;
