@@ -20,7 +20,6 @@
 #include "tevqKesaPersBavWizard.h"
 #include "tevqKesaPersSv23cWizard.h"
 #include "tevqKesaPushButton.h"
-#include "tevq_std.h"
 
 const tevq_kesa_wizard_list_row tevq_kesa_wizard_list_tab[] = {
     {1, 0, nullptr, "Firmenwagen zur privaten Nutzung",
