@@ -20,6 +20,8 @@
 
 #include "common_xml.h"
 #include "dc2_iban.h"
+#include "ke_embed_ke_dialogs.h"
+#include "ke_spool_bak.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_personal.h"
 #include "tevQApplication.h"
@@ -34,7 +36,6 @@
 #include "tevqKesaListView.h"
 #include "tevqKesaLog.h"
 #include "tevqKesaPushButton.h"
-#include "tevqKesaSepaPictures.h"
 #include "tevqKesaSepaWizard.h"
 #include "tevqKesaSpool.h"
 #include "tevq_err.h"
@@ -231,31 +232,7 @@ void tevqKesaSepaWizardDo::convertPersonal(l_xml2_el_personal *p) {
 }
 
 int tevqKesaSepaWizardDo::recover_backups(const QString &dir) {
-  QDir d(dir);
-  const QStringList baks = d.entryList({QStringLiteral("*.bak")}, QDir::Files | QDir::Hidden, QDir::Name);
-  if (baks.isEmpty()) return 0;
-  bool interrupted = false;
-  for (const QString &b : baks)
-    if (tevqKesaSpool::fileType(b.left(b.size() - 4)) == SPOOL_FT_FIRMA) interrupted = true;
-  int rc = 0;
-  for (const QString &b : baks) {
-    const QString bak = d.filePath(b);
-    const QString origin = bak.left(bak.size() - 4);
-    const int type = tevqKesaSpool::fileType(b.left(b.size() - 4));
-    if (type != SPOOL_FT_FIRMA && (type < SPOOL_FT_PERSONAL || type > SPOOL_FT_PERSONAL_BASE))
-      continue;
-    if (interrupted) {
-      // rename(2) replaces the origin in one step.
-      if (std::rename(QFile::encodeName(bak).constData(), QFile::encodeName(origin).constData()) != 0) {
-        tevq_err("%s: copying backup to its origin '%s' fails", TEV_LOC, QFile::encodeName(origin).constData());
-        rc = 1;
-      }
-    } else if (!QFile::remove(bak)) {
-      tevq_err("%s: removing backup '%s' fails", TEV_LOC, QFile::encodeName(bak).constData());
-      rc = 1;
-    }
-  }
-  return rc;
+  return keSpoolRecoverBackups(QFile::encodeName(dir).constData(), sepa_do_estack());
 }
 
 int tevqKesaSepaWizardDo::do_conversion(QProgressBar *progress) {
@@ -451,10 +428,11 @@ void tevqKesaSepaWizardDo::start() {
   wizard_->setFinishEnabled(this, true);
   progress_->hide();
   QPixmap pm;
+  // The pictures of the information dialog.
   if (ok)
-    pm.loadFromData(tevq_kesa_sepa_gif_ok, tevq_kesa_sepa_gif_ok_size, "GIF");
+    pm.loadFromData(ke_embed_info_success_gif, unsigned(ke_embed_info_success_gif_len), "GIF");
   else
-    pm.loadFromData(tevq_kesa_sepa_gif_fail, tevq_kesa_sepa_gif_fail_size, "GIF");
+    pm.loadFromData(ke_embed_info_failure_gif, unsigned(ke_embed_info_failure_gif_len), "GIF");
   picture_->setPixmap(pm);
   picture_->show();
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ke_spool_bak.h"
 #include "ke_xml_info.h"
 #include "ke_xml_keyring.h"
 #include "ke_xml_text_value.h"
@@ -212,6 +213,8 @@ int keSpoolRecoverStaging(tevqKesaSpool *spool, const char *datHome, tev_el_esta
         if (restore_replaced(spool, fkn, path, estack) != 0) rc = 1;
       } else if (is_company(name)) {
         clean(path);
+        // A rewrite of the whole period cut off puts its ".bak" copies back.
+        if (keSpoolRecoverBackups(path.c_str(), estack) != 0) rc = 1;
       }
     }
   }

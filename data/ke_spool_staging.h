@@ -39,7 +39,8 @@ int keSpoolRemoveAside(const char *path, tev_el_estack *estack);
 // removed; an empty one, made for a period that never moved in, too; one
 // whose period info cannot be read otherwise stays where it is); the temporary files of the atomic writer left by a
 // process that ended mid-write are removed from the company and period
-// folders and from etc and mail of the data directory datHome. 0, or 1 with lines
+// folders and from etc and mail of the data directory datHome; the ".bak"
+// copies of a period rewrite cut off are put back (keSpoolRecoverBackups). 0, or 1 with lines
 // pushed when something could not be removed or put back (the start goes on).
 // In the run folders of the archive, the files of a list import cut off
 // (".ke_unpack_*", writer temporaries) are removed too. The caller runs sync

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "common_xml.h"
+#include "firma_files.h"
 #include "globals.h"
 #include "ke_fixture_company.h"
 #include "ke_fixture_import.h"
@@ -173,6 +174,47 @@ int keCrashAddRecalc(const std::string &datHome, tev_el_estack *estack) {
     if (rc == 0) rc = savePersonalXML(p->personal, path.c_str(), kKeCrashFkn, doc, estack);
   }
   ke_xml_personal_free(p);
+  return rc;
+}
+
+namespace {
+
+tev_xml2_cel_bank *crash_env_bank(const char *blz, const char *konto) {
+  auto *b = static_cast<tev_xml2_cel_bank *>(tev_xml2_cel_bank_new(nullptr, nullptr));
+  b->blz = tev_strdup(blz);
+  b->konto = tev_strdup(konto);
+  return b;
+}
+
+}  // namespace
+
+int keCrashAddBanks(const std::string &datHome, tev_el_estack *estack) {
+  KeCrashEnv env(datHome);
+  if (env.login(estack) != 0) return 1;
+  const std::string dir = env.spool()->dirName(kKeCrashFkn, kKeCrashYear, kKeCrashMo);
+  const std::string fpath = tevqKesaSpool::fileName(SPOOL_FT_FIRMA, 0, 0, 0, dir.c_str());
+  ke_xml_firma *f = parseFirma(fpath.c_str(), kKeCrashFkn, estack);
+  if (!f || !f->firma) {
+    ke_xml_firma_free(f);
+    return 1;
+  }
+  tev_xml2_cel_bank_free(f->firma->bank);
+  f->firma->bank = crash_env_bank("37040044", "532013000");
+  int rc = saveFirmaXML(f->firma, fpath.c_str(), kKeCrashFkn, estack);
+  ke_xml_firma_free(f);
+  const char *accounts[][2] = {{"37040044", "532013000"}, {"10070000", "1234566"}};
+  for (int pnr = 1; pnr <= 2 && rc == 0; ++pnr) {
+    const std::string path = tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, pnr, 0, 0, dir.c_str());
+    ke_xml_personal *p = personalParse(path.c_str(), kKeCrashFkn, estack);
+    if (!p || !p->personal) {
+      ke_xml_personal_free(p);
+      return 1;
+    }
+    tev_xml2_cel_bank_free(p->personal->ausz_bank);
+    p->personal->ausz_bank = crash_env_bank(accounts[pnr - 1][0], accounts[pnr - 1][1]);
+    rc = savePersonalXML(p->personal, path.c_str(), kKeCrashFkn, KE_PERSONAL_TYPE, estack);
+    ke_xml_personal_free(p);
+  }
   return rc;
 }
 

@@ -35,6 +35,10 @@ int keCrashMakeListPack(const std::string &path, tev_el_estack *estack);
 // file for employee 1 of 01/2025 (as the employee window writes them).
 int keCrashAddRecalc(const std::string &datHome, tev_el_estack *estack);
 
+// Gives the fixture's company in datHome an account and employees 1 and 2
+// payout accounts, by bank code and account number (as before SEPA).
+int keCrashAddBanks(const std::string &datHome, tev_el_estack *estack);
+
 // Writes a data package of 01/2025 of the fixture's company to path (the
 // company renamed, employee 1 changed, a third employee), enciphered with
 // the company key, as a data export of another installation.

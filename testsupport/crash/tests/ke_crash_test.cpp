@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dc2_iban_banks.h"
 #include "ke_crash_check.h"
 #include "ke_crash_driver.h"
 #include "ke_crash_env.h"
@@ -51,6 +52,11 @@ class Crash : public ::testing::Test {
     recalcFixture_ = dir_->file("fixture-recalc");
     std::filesystem::copy(fixture_, recalcFixture_, std::filesystem::copy_options::recursive);
     ASSERT_EQ(keCrashAddRecalc(recalcFixture_, st), 0) << st.text();
+    // Accounts by bank code for the SEPA conversion, in every file of employee 1.
+    sepaFixture_ = dir_->file("fixture-sepa");
+    std::filesystem::copy(fixture_, sepaFixture_, std::filesystem::copy_options::recursive);
+    ASSERT_EQ(keCrashAddBanks(sepaFixture_, st), 0) << st.text();
+    ASSERT_EQ(keCrashAddRecalc(sepaFixture_, st), 0) << st.text();
   }
   // Every N of small operations; for large ones a spread of `every` kills,
   // half as many ENOSPC and a quarter as many EIO (at least 8 and 4; the
@@ -82,12 +88,12 @@ class Crash : public ::testing::Test {
   }
 
   static std::unique_ptr<KeTempDir> dir_;
-  static std::string fixture_, recalcFixture_;
+  static std::string fixture_, recalcFixture_, sepaFixture_;
   KeTempDir work_;
 };
 
 std::unique_ptr<KeTempDir> Crash::dir_;
-std::string Crash::fixture_, Crash::recalcFixture_;
+std::string Crash::fixture_, Crash::recalcFixture_, Crash::sepaFixture_;
 
 // The operations in suites of about equal length, which CTest runs side by
 // side (one process per suite).
@@ -188,6 +194,29 @@ TEST_F(CrashImport, DeleteEmployee) {
   int unlinks = 0;
   for (const std::string &l : r.trace) unlinks += l.find(" unlink ") != std::string::npos;
   EXPECT_EQ(unlinks, 3);
+}
+
+// The SEPA conversion rewrites every company and employee file of the period
+// behind ".bak" copies: after a crash the start puts the copies back (or
+// removes them when the run had finished), so the period is old or new as a
+// whole, never half converted.
+TEST_F(CrashCompany, SepaConversion) {
+  if (!dc2_banks_bundesbank_path() || !*dc2_banks_bundesbank_path())
+    GTEST_SKIP() << "no Bundesbank file installed";
+  KeCrashOptions o = options("sepa-conversion", 12);
+  o.fixture = sepaFixture_;
+  KeCrashReport r = expectConsistent(o);
+  KeCrashState after;
+  ASSERT_EQ(keCrashRunClean(o, work_.str(), &after, nullptr), 0);
+  const std::string period = "spool25/000100/202501/";
+  int converted = 0;
+  for (const auto &[name, content] : after.files) {
+    EXPECT_EQ(name.find(".bak"), std::string::npos) << name;
+    if (name.compare(0, period.size(), period) == 0 && content.find("<IBAN>DE") != std::string::npos)
+      ++converted;
+  }
+  // The company, employees 1 and 2, and employee 1's two recalculation files.
+  EXPECT_EQ(converted, 5);
 }
 
 // The check of the packages in mail: a package cut short and a temporary

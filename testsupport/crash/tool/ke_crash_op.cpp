@@ -27,6 +27,9 @@
 //                   employee list does for one who came this month
 //   import-data     imports the data package named by $KE_CRASH_DATAPACK
 //                   (01/2025, replacing the period)
+//   sepa-conversion the SEPA conversion of 01/2025 (company and employee
+//                   accounts to IBAN, every file copied to ".bak" first)
+//                   over the bank directory of the installed Bundesbank file
 //   config          changes and writes the configuration
 //   user            changes and writes the user file
 //   make-fixture    writes the fixture into the (new) data directory
@@ -52,6 +55,8 @@
 #include <string>
 
 #include "common_xml.h"
+#include "dc2_iban.h"
+#include "dc2_iban_banks.h"
 #include "firma_files.h"
 #include "globals.h"
 #include "ke_crash_env.h"
@@ -66,6 +71,8 @@
 #include "ke_spool_first_period.h"
 #include "ke_xml_keyring.h"
 #include "tevqKesaPersListTabListCurrent.h"
+#include "tevqKesaSepaWizard.h"
+#include "tevqKesaSepaWizardDo.h"
 #include "ke_xml_info.h"
 #include "ke_spool_staging.h"
 #include "ke_tempdir.h"
@@ -78,6 +85,7 @@
 #include "personal_files.h"
 #include "tev_estack.h"
 #include "tev_mem.h"
+#include "tev_xml2_cel.h"
 #include "tev_xml2_wr.h"
 #include "tevqKesaSpool.h"
 
@@ -292,6 +300,41 @@ int delete_employee(KeCrashEnv &env, tev_el_estack *st) {
   return 0;
 }
 
+// The conversion page's run, as "Weiter" on the wizard's first page starts it.
+int sepa_conversion(KeCrashEnv &env, tev_el_estack *st) {
+  const char *path = dc2_banks_bundesbank_path();
+  if (!path || !*path) {
+    tev_err_push(st, -1, "%s: no Bundesbank file installed", TEV_LOC);
+    return 1;
+  }
+  xml2_list *rows = nullptr;
+  if (dc2_banks_load_bundesbank(path, &rows, st) != 0) return 1;
+  xml2_list *banks = dc2_banks_directory(rows);
+  dc2_banken_list_set(banks);
+  keFakeKesa kesa(env.datHome());
+  kesa.setGlobals(env.globals());
+  kesa.setCurrent(kKeCrashFkn, kKeCrashYear, kKeCrashMo);
+  int rc = kesa.spool()->sync();
+  if (rc == 0) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    int qargc = 1;
+    char qname[] = "ke_crash_op";
+    char *qargv[] = {qname, nullptr};
+    QApplication app(qargc, qargv);
+    tevqKesaSepaWizard wizard(&kesa);
+    rc = wizard.doPage()->do_conversion(nullptr);
+    if (rc != 0) {
+      char *t = tev_err_join(wd_err_anchor(), "\n");
+      tev_err_push(st, -1, "%s: do_conversion() fails: %s", TEV_LOC, t ? t : "");
+      tev_free(t);
+    }
+  }
+  dc2_banken_list_set(nullptr);
+  tev_xml2_el_list_free(banks, tev_xml2_cel_bank_free);
+  dc2_banks_free(rows);
+  return rc;
+}
+
 // What the import dialog gives the import: no modules, a key change
 // through the spool.
 keImpEnv crash_imp_env(KeCrashEnv &env) {
@@ -414,6 +457,8 @@ int run(const char *dir, const std::string &op) {
     rc = import_data(env, st);
   } else if (op == "import-listpack") {
     rc = import_listpack(env, st);
+  } else if (op == "sepa-conversion") {
+    rc = sepa_conversion(env, st);
   } else if (op == "config") {
     rc = config(env, st);
   } else if (op == "user") {
