@@ -82,6 +82,8 @@ TEST_F(SepaWizardIbanTest, OneRowPerResultCode) {
       {"47880031", "0006543200", 52, "nicht eindeutig", nullptr, "DRESDEFF478", "Dresdner",
        "IBAN nicht eindeutig ermittelt"},
       {"47880031", "1006543200", 53, "Konto-Typ dieser Kontonummer ist ungültig", "", "", "", ""},
+      // Method 76 leaves remainder 10: there is no check digit.
+      {"47880031", "4100007000", 54, "keine Prüfsumme", "", "", "", ""},
       {"20050550", "1234", 55, "Standard-Verfahren", "DE41200505500000001234", "HASPDEHHXXX",
        "Haspa", "IBAN nur nach dem Standard-Verfahren ermittelt"},
       {"3704OO44", "1234", 1, "Die IBAN-Erstellung war fehlerhaft.", "", "", "", ""},
