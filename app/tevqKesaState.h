@@ -647,6 +647,8 @@ class tevqKesaState : public tevqKesaIf {
   void raiseRequested();
 
  private:
+  // wrConfig's stamps and write, under the snapshot write lock.
+  int writeConfigLocked(tev_el_estack *estack);
   // Runs a window; false when it failed or could not be built (then the
   // lines are pushed and, with show, the error is shown).
   bool runWindow(tevqKesaWindow which, const tevqKesaWindowArgs &args,

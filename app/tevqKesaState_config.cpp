@@ -4,9 +4,11 @@
 #include <filesystem>
 
 #include <QUuid>
+#include <QWriteLocker>
 
 #include "common_xml.h"
 #include "globals.h"
+#include "ke_snapshot_lock.h"
 #include "ke_xml_config.h"
 #include "ke_xml_config_module.h"
 #include "ke_xml_keyring.h"
@@ -108,6 +110,16 @@ int tevqKesaState::loadConfig(tev_el_estack *estack) {
 
 int tevqKesaState::wrConfig(bool notify, tev_el_estack *estack) {
   TEV_ASSERT(config_);
+  {
+    // The portal thread copies from the configuration under the read lock.
+    QWriteLocker snapshotGuard(&keSnapshotLock());
+    if (writeConfigLocked(estack) != 0) return 1;
+  }
+  if (notify) emit configChanged();
+  return 0;
+}
+
+int tevqKesaState::writeConfigLocked(tev_el_estack *estack) {
   ke_xml_set_text(&config_->ke_version, KE_COMMON_RELEASE);
   if (glob_ && glob_->user && glob_->user->name)
     ke_xml_set_text(&config_->last_user, glob_->user->name);
@@ -134,7 +146,6 @@ int tevqKesaState::wrConfig(bool notify, tev_el_estack *estack) {
       if (glob_) glob_->flags &= ~unsigned(KE_GLOBALS_FL_NO_MAC);
     }
   }
-  if (notify) emit configChanged();
   return 0;
 }
 
