@@ -54,6 +54,11 @@ bool benefitFirmaHasLa(const l_xml2_el_firma *firma, int la) {
 
 }  // namespace
 
+ke_xml_personal *tevqKesaBenefitReadMaster(tevqKesaIf *kesa, int pnr, std::string *path,
+                                           tev_el_estack *estack) {
+  return benefitReadMaster(kesa, pnr, path, estack).release();
+}
+
 tev_el_estack *tevqKesaBenefitErrStack() {
   tevQApplication *app = tevQApplication::instance();
   return app ? app->estack() : wd_err_anchor();

@@ -8,6 +8,7 @@
 #include <vector>
 
 class tevqKesaIf;
+struct ke_xml_personal;
 struct tev_el_estack;
 
 // The application's error stack (the process-wide one without an application).
@@ -33,6 +34,12 @@ enum : unsigned {
 // without the kinds of skip. 0, or 1 with a line pushed.
 int tevqKesaBenefitScan(tevqKesaIf *kesa, int pnr, unsigned skip,
                         std::vector<tevqKesaBenefitFile> *files, tev_el_estack *estack);
+
+// The master file of employee pnr in the current period, read and logged
+// (the caller frees it with ke_xml_personal_free); *path is its path. Null
+// with a line pushed when it cannot be read or holds no employee record.
+ke_xml_personal *tevqKesaBenefitReadMaster(tevqKesaIf *kesa, int pnr, std::string *path,
+                                           tev_el_estack *estack);
 
 // True when a wizard that writes the current employee's files may open;
 // otherwise the reason has been shown and false is returned: no employee
