@@ -199,9 +199,7 @@ void tevqKesaPersMsWizard::accept() {
   const char *where = "tevqKesaPersMsWizard::accept()";
   if (currentPage() != ausw_ || !ausw_->ok()) return;
   if (ausw_->saveMS() != 0) {
-    // The wizard stays open: the user may mend the cause and save again.
-    tevq_err("%s: saveMS() fails", where);
-    tevq_internalError(where);
+    tevqKesaBenefitSaveFailed("saveMS", where);
     return;
   }
   if (kesa && kesa->setMsWizardUmKa(kesa->currentPnr()) != 0) {

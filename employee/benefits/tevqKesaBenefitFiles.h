@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+class QString;
+class QWidget;
 class tevqKesaIf;
+class tevqKesaWizard;
 struct ke_xml_personal;
 struct tev_el_estack;
 
@@ -61,3 +64,17 @@ struct tevqKesaBenefitLa {
 // application's error stack (where names the caller).
 int tevqKesaBenefitSaveLa(tevqKesaIf *kesa, const std::vector<tevqKesaBenefitLa> &las,
                           const char *where);
+
+// --- frames of the wizards -------------------------------------------------------
+
+// Opening set-up of a wizard frame that chooses its own page order: the
+// finish button reads "Weiter" until the last page, then size and caption.
+void tevqKesaBenefitWizardSetUp(tevqKesaWizard *w, int width, int height, const QString &caption);
+// The page the frame leaves in showPage(page): null on the first show (*shown
+// is set then). A page that brings itself forward (a field's input check) is
+// shown again as it is, and *again is set: the frame has nothing more to do.
+QWidget *tevqKesaBenefitLeavingPage(tevqKesaWizard *w, QWidget *page, bool *shown, bool *again);
+// A save at accept failed: reports "<where>: <call>() fails" with the error
+// stack; the caller keeps the wizard open, so that the user may mend the
+// cause and save again.
+void tevqKesaBenefitSaveFailed(const char *call, const char *where);
