@@ -18,6 +18,7 @@
 #include "tevqKesaPersPkwWizard.h"
 #include "tevqKesaPersRadWizard.h"
 #include "tevqKesaPersBavWizard.h"
+#include "tevqKesaPersMsWizard.h"
 #include "tevqKesaPersSv23cWizard.h"
 #include "tevqKesaPushButton.h"
 
@@ -62,11 +63,13 @@ void wizardListRunDefault(tevqKesaIf *kesa, const tevq_kesa_wizard_list_row &row
   }
   // The benefit wizards write the employee's files: they open only for an
   // employee whose files may be changed.
-  if (row.id == 1 || row.id == 10) {
+  if (row.id == 1 || row.id == 10 || row.id == 3) {
     if (!tevqKesaBenefitGuard(kesa)) return;
     std::unique_ptr<tevqKesaWizard> wizard;
     if (row.id == 1)
       wizard = std::make_unique<tevqKesaPersPkwWizard>(kesa);
+    else if (row.id == 3)
+      wizard = std::make_unique<tevqKesaPersMsWizard>(kesa);
     else
       wizard = std::make_unique<tevqKesaPersRadWizard>(kesa);
     tevq_execDialog(wizard.get());

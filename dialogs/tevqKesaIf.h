@@ -343,6 +343,12 @@ class tevqKesaIf : public QObject, public tevqKesaSpoolOwner {
   virtual ke_xml_note_box *ensureCurrentNotes() = 0;
   // The dialog "Assistenten" with the list of the benefit wizards.
   virtual void showWizardList(QWidget *parent) = 0;
+  // Called after the maternity-benefit-supplement wizard saved an employee's
+  // figures; a place for follow-up work of the main window. 0 on success.
+  virtual int setMsWizardUmKa(int pnr) {
+    (void)pnr;
+    return 0;
+  }
   // The run-results objects behind ldCurrentRet and ldCurrentMoRet, as they
   // stand (null before their first use; nothing is loaded here).
   virtual tevqKesaRet *currentRet() const = 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ke_fake_kesa.h"
+#include "ke_fixture_company.h"
 #include "ke_gui_app.h"
 #include "ke_scripted_answers.h"
 #include "tevqKesaListView.h"
@@ -142,6 +143,39 @@ TEST_F(WizardList, TheCompanyPensionWizardRunsAfterItsGuard) {
   EXPECT_EQ(answers.shown()[1].className, QStringLiteral("tevqKesaPersBavWizard"));
   EXPECT_EQ(answers.shown()[1].title, QStringLiteral("BAV / Schritt 1 von 5"));
   EXPECT_EQ(l2.result(), QDialog::Accepted);
+}
+
+TEST_F(WizardList, TheMaternityWizardRunsAfterTheBenefitGuard) {
+  kesa.setModule("ass_ms", true);
+  const auto choose = [](tevqKesaWizardList &l) {
+    l.listView()->setCurrentItem(
+        l.listView()->findItems(QStringLiteral("Mutterschaftsgeld"), Qt::MatchExactly)[0]);
+  };
+  KeScriptedAnswers answers;
+  // No employee selected: a notice instead of the wizard.
+  answers.answer(0);
+  tevqKesaWizardList l(nullptr, &kesa, false);
+  choose(l);
+  l.startButton()->click();
+  ASSERT_EQ(answers.shown().size(), 1u);
+  EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral("Mitarbeiter")));
+
+  KeFixtureGlobals globals;
+  globals.addCompanyKey(100, "Muster GmbH");
+  KeFixtureCompany company{100, "Muster GmbH"};
+  company.addEmployee(1, "Albers", "Anna");
+  KeFixtureStack st;
+  kesa.setGlobals(globals.globals());
+  kesa.setCurrentFirma(company.firma());
+  ASSERT_EQ(company.writePeriod(*kesa.spool(), 2025, 3, st), 0) << st.text();
+  kesa.setCurrentPnr(1);
+  tevqKesaWizardList l2(nullptr, &kesa, false);
+  choose(l2);
+  answers.press(QStringLiteral("Abbrechen"));
+  l2.startButton()->click();
+  ASSERT_EQ(answers.shown().size(), 2u);
+  EXPECT_EQ(answers.shown()[1].className, QStringLiteral("tevqKesaPersMsWizard"));
+  EXPECT_EQ(answers.shown()[1].title, QStringLiteral("Mutterschaftsgeld-Assistent / 1 von 5"));
 }
 
 }  // namespace

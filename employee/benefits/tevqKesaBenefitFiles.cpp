@@ -2,6 +2,9 @@
 
 #include <strings.h>
 
+#include <QPushButton>
+#include <QString>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +27,7 @@
 #include "tevq_std.h"
 #include "globals.h"
 #include "tevQApplication.h"
+#include "tevqKesaWizard.h"
 
 namespace {
 
@@ -53,6 +57,11 @@ bool benefitFirmaHasLa(const l_xml2_el_firma *firma, int la) {
 }
 
 }  // namespace
+
+ke_xml_personal *tevqKesaBenefitReadMaster(tevqKesaIf *kesa, int pnr, std::string *path,
+                                           tev_el_estack *estack) {
+  return benefitReadMaster(kesa, pnr, path, estack).release();
+}
 
 tev_el_estack *tevqKesaBenefitErrStack() {
   tevQApplication *app = tevQApplication::instance();
@@ -193,4 +202,27 @@ int tevqKesaBenefitSaveLa(tevqKesaIf *kesa, const std::vector<tevqKesaBenefitLa>
   if (tevqKesaLog *log = kesa->log()) log->fileSaved(path.c_str());
   kesa->emitPersChanged();
   return 0;
+}
+
+void tevqKesaBenefitWizardSetUp(tevqKesaWizard *w, int width, int height, const QString &caption) {
+  w->finishButton()->setText(QStringLiteral("Weiter"));
+  w->resize(width, height);
+  w->setWindowTitle(caption);
+}
+
+QWidget *tevqKesaBenefitLeavingPage(tevqKesaWizard *w, QWidget *page, bool *shown, bool *again) {
+  *again = false;
+  if (*shown && page && page == w->currentPage()) {
+    w->tevQWizard::showPage(page);
+    *again = true;
+    return page;
+  }
+  QWidget *cur = *shown ? w->currentPage() : nullptr;
+  *shown = true;
+  return cur;
+}
+
+void tevqKesaBenefitSaveFailed(const char *call, const char *where) {
+  tevq_err("%s: %s() fails", where, call);
+  tevq_internalError(where);
 }

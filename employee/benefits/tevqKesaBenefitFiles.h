@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+class QString;
+class QWidget;
 class tevqKesaIf;
+class tevqKesaWizard;
+struct ke_xml_personal;
 struct tev_el_estack;
 
 // The application's error stack (the process-wide one without an application).
@@ -34,6 +38,12 @@ enum : unsigned {
 int tevqKesaBenefitScan(tevqKesaIf *kesa, int pnr, unsigned skip,
                         std::vector<tevqKesaBenefitFile> *files, tev_el_estack *estack);
 
+// The master file of employee pnr in the current period, read and logged
+// (the caller frees it with ke_xml_personal_free); *path is its path. Null
+// with a line pushed when it cannot be read or holds no employee record.
+ke_xml_personal *tevqKesaBenefitReadMaster(tevqKesaIf *kesa, int pnr, std::string *path,
+                                           tev_el_estack *estack);
+
 // True when a wizard that writes the current employee's files may open;
 // otherwise the reason has been shown and false is returned: no employee
 // selected, a period that cannot be changed, an employee marked deleted, a
@@ -54,3 +64,17 @@ struct tevqKesaBenefitLa {
 // application's error stack (where names the caller).
 int tevqKesaBenefitSaveLa(tevqKesaIf *kesa, const std::vector<tevqKesaBenefitLa> &las,
                           const char *where);
+
+// --- frames of the wizards -------------------------------------------------------
+
+// Opening set-up of a wizard frame that chooses its own page order: the
+// finish button reads "Weiter" until the last page, then size and caption.
+void tevqKesaBenefitWizardSetUp(tevqKesaWizard *w, int width, int height, const QString &caption);
+// The page the frame leaves in showPage(page): null on the first show (*shown
+// is set then). A page that brings itself forward (a field's input check) is
+// shown again as it is, and *again is set: the frame has nothing more to do.
+QWidget *tevqKesaBenefitLeavingPage(tevqKesaWizard *w, QWidget *page, bool *shown, bool *again);
+// A save at accept failed: reports "<where>: <call>() fails" with the error
+// stack; the caller keeps the wizard open, so that the user may mend the
+// cause and save again.
+void tevqKesaBenefitSaveFailed(const char *call, const char *where);

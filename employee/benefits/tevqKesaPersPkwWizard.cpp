@@ -2,9 +2,9 @@
 
 #include <QPushButton>
 
+#include "tevqKesaBenefitFiles.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaPersPkwWizardPages.h"
-#include "tevq_err.h"
 
 namespace {
 
@@ -16,9 +16,7 @@ QString pkwWizardCaption(const char *step) {
 
 tevqKesaPersPkwWizard::tevqKesaPersPkwWizard(tevqKesaIf *kesa)
     : tevqKesaWizard(nullptr, kesa, "pkw_wizard", true) {
-  finishButton()->setText(QStringLiteral("Weiter"));
-  resize(410, 380);
-  setWindowTitle(pkwWizardCaption(""));
+  tevqKesaBenefitWizardSetUp(this, 410, 380, pkwWizardCaption(""));
   methode_ = new tevqKesaPersPkwWizardMethode(this);
   if (data_.blocked == 1) {
     backButton()->hide();
@@ -53,13 +51,9 @@ tevqKesaPersPkwWizard::~tevqKesaPersPkwWizard() = default;
 void tevqKesaPersPkwWizard::setStep(const char *step) { setWindowTitle(pkwWizardCaption(step)); }
 
 void tevqKesaPersPkwWizard::showPage(QWidget *page) {
-  // A page that brings itself forward (a field's input check) stays as it is.
-  if (shown_ && page && page == currentPage()) {
-    tevqKesaWizard::showPage(page);
-    return;
-  }
-  QWidget *cur = shown_ ? currentPage() : nullptr;
-  shown_ = true;
+  bool again = false;
+  QWidget *cur = tevqKesaBenefitLeavingPage(this, page, &shown_, &again);
+  if (again) return;
   if (!cur) {
     backButton()->hide();
     data_.methode = 1;
@@ -130,9 +124,7 @@ void tevqKesaPersPkwWizard::back() {
 void tevqKesaPersPkwWizard::accept() {
   if (data_.blocked == 2 && data_.methode == 1 && currentPage() == ausw_) {
     if (ausw_->saveLA() != 0) {
-      // The wizard stays open: the user may mend the cause and save again.
-      tevq_err("%s: saveLa() fails", "tevqKesaPersPkwWizard::accept()");
-      tevq_internalError("tevqKesaPersPkwWizard::accept()");
+      tevqKesaBenefitSaveFailed("saveLa", "tevqKesaPersPkwWizard::accept()");
       return;
     }
   }

@@ -2,9 +2,9 @@
 
 #include <QPushButton>
 
+#include "tevqKesaBenefitFiles.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaPersRadWizardPages.h"
-#include "tevq_err.h"
 
 namespace {
 
@@ -16,9 +16,7 @@ QString radWizardCaption(const char *step) {
 
 tevqKesaPersRadWizard::tevqKesaPersRadWizard(tevqKesaIf *kesa)
     : tevqKesaWizard(nullptr, kesa, "rad_wizard", true) {
-  finishButton()->setText(QStringLiteral("Weiter"));
-  resize(410, 430);
-  setWindowTitle(QStringLiteral("Jobrad-Nutzungs-Assistent / Schritt"));
+  tevqKesaBenefitWizardSetUp(this, 410, 430, QStringLiteral("Jobrad-Nutzungs-Assistent / Schritt"));
   s1_ = new tevqKesaPersRadWizardSeite1(this);
   addPage(s1_, QStringLiteral("Auswahl der ..."));
   s2_ = new tevqKesaPersRadWizardSeite2(this);
@@ -40,13 +38,9 @@ tevqKesaPersRadWizard::~tevqKesaPersRadWizard() = default;
 void tevqKesaPersRadWizard::setStep(const char *step) { setWindowTitle(radWizardCaption(step)); }
 
 void tevqKesaPersRadWizard::showPage(QWidget *page) {
-  // A page that brings itself forward (a field's input check) stays as it is.
-  if (shown_ && page && page == currentPage()) {
-    tevqKesaWizard::showPage(page);
-    return;
-  }
-  QWidget *cur = shown_ ? currentPage() : nullptr;
-  shown_ = true;
+  bool again = false;
+  QWidget *cur = tevqKesaBenefitLeavingPage(this, page, &shown_, &again);
+  if (again) return;
   if (!cur) {
     backButton()->hide();
     data_.art = 1;
@@ -95,9 +89,7 @@ void tevqKesaPersRadWizard::next() { tevqKesaWizard::next(); }
 void tevqKesaPersRadWizard::accept() {
   if (data_.art == 1 && currentPage() == s3_) {
     if (s3_->saveLA() != 0) {
-      // The wizard stays open: the user may mend the cause and save again.
-      tevq_err("%s: saveLa() fails", "tevqKesaPersRadWizard::accept()");
-      tevq_internalError("tevqKesaPersRadWizard::accept()");
+      tevqKesaBenefitSaveFailed("saveLa", "tevqKesaPersRadWizard::accept()");
       return;
     }
   }
