@@ -37,7 +37,7 @@ tevqKesaCheckBox *a1PageBuilder::check(const char *text, const char *help, const
   cb->setGeometry(g);
   cb->setHelp(help);
   cb->setNav(nav, 0);
-  cb->bindXml(binder, tag);
+  if (tag) cb->bindXml(binder, tag);
   return cb;
 }
 
@@ -104,4 +104,25 @@ int a1PageEmployerBlock(const a1PageBuilder &b, tevqKesaIf *kesa, int y) {
     }
   }
   return y + 120;
+}
+
+int a1PageContactBlock(const a1PageBuilder &b, int y) {
+  b.separator("Ansprechpartner", y);
+  b.label("Anrede:", QRect(10, y + 25, 170, 15));
+  auto *anrede = new tevqKesaComboBox(false, b.page, ":cbx_asp_anrede");
+  anrede->setObjectName(QStringLiteral(":cbx_asp_anrede"));
+  anrede->setGeometry(190, y + 20, 100, 20);
+  anrede->setHelp(":cbx_asp_anrede");
+  anrede->setNav(b.nav, 0);
+  for (const char *t : {"", "Herr", "Frau"}) anrede->insertItem(t);
+  anrede->bindXml(b.binder, "ANREDE");
+  b.label("Name, Vorname:", QRect(10, y + 50, 170, 15));
+  b.line(":le_asp_name", tevQLineEdit::Text, 30, "NAME", QRect(190, y + 45, 190, 20));
+  b.line(":le_asp_vname", tevQLineEdit::Text, 30, "VNAME", QRect(390, y + 45, 190, 20));
+  b.label("Telefon, Fax:", QRect(10, y + 75, 170, 15));
+  b.line(":le_asp_tel", tevQLineEdit::Text, 30, "TEL", QRect(190, y + 70, 190, 20));
+  b.line(":le_asp_fax", tevQLineEdit::Text, 30, "FAX", QRect(390, y + 70, 190, 20));
+  b.label("E-Mail:", QRect(10, y + 100, 170, 15));
+  b.line(":le_asp_email", tevQLineEdit::Text, 90, "EMAIL", QRect(190, y + 95, 390, 20));
+  return y + 125;
 }

@@ -36,3 +36,8 @@ struct a1PageBuilder {
 // The employer block both employer pages share, from y on: turnover and
 // staff in Germany, legal form and sector. Returns the y below it.
 int a1PageEmployerBlock(const a1PageBuilder &b, tevqKesaIf *kesa, int y);
+
+// The contact-person block under the caption "Ansprechpartner", from y on,
+// bound through b's binder (an address binder): salutation, name, first
+// name, telephone, fax and e-mail. Returns the y below it.
+int a1PageContactBlock(const a1PageBuilder &b, int y);
