@@ -512,10 +512,10 @@ TEST_F(A1Wizard, UnreadableFileIsReportedAndSkipped) {
   ASSERT_NE(f, nullptr);
   std::fputs("kaputt", f);
   std::fclose(f);
-  answers.answer(0);
-  const size_t shown = answers.shown().size();
+  errs.texts.clear();
   auto w = start(1);
-  EXPECT_EQ(answers.shown().size(), shown + 1);
+  ASSERT_EQ(errs.texts.size(), 1u);
+  EXPECT_NE(errs.texts[0].find("personalParse() fails"), std::string::npos) << errs.texts[0];
   EXPECT_STREQ(w->a1()->avag_ag_rechtsform, "2");  // employee 2 was still read
   KeFixtureStack st;
   A1ListPtr a(a1ListApp(nullptr, "e"), l_xml2_el_a1_antrag_free);
