@@ -1,5 +1,6 @@
 #pragma once
-// The sub tab "A1-Verfahren" with its one page "A1-Anträge" (tevqKesaA1Antrag).
+// The sub tab "A1-Verfahren" with its one page "A1-Anträge" (tevqKesaA1Antrag),
+// made by the record screen while the module "a1" is on.
 
 #include "tevqKesaPersTab2Sub.h"
 
@@ -10,6 +11,7 @@ class tevqKesaPersTab2SubA1 : public tevqKesaPersTab2Sub {
 
  public:
   tevqKesaPersTab2SubA1(tevqKesaPersTab2Impl *parent, tevqKesaIf *kesa);
+  tevqKesaA1Antrag *page() const { return page_; }
 
  private:
   tevqKesaA1Antrag *page_;  // child

@@ -7,6 +7,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "tevq_text.h"
 
 tevQWizard::tevQWizard(QWidget *parent, const char *name, bool modal)
@@ -40,21 +42,37 @@ tevQWizard::tevQWizard(QWidget *parent, const char *name, bool modal)
   updateButtons();
 }
 
-tevQWizard::~tevQWizard() = default;
+tevQWizard::~tevQWizard() {
+  // The pages die with the dialog after this body: their state must not be
+  // touched then.
+  for (const PageState &s : std::as_const(state_)) disconnect(s.gone);
+}
 
 void tevQWizard::addPage(QWidget *page, const QString &title) { insertPage(page, title, -1); }
 
 void tevQWizard::insertPage(QWidget *page, const QString &title, int index) {
   page->setWindowFlags(Qt::Widget);
   stack_->insertWidget(index < 0 ? stack_->count() : index, page);
-  state_[page].title = title;
+  PageState &s = state_[page];
+  s.title = title;
+  // A page deleted by its wizard (pages of another kind, say) leaves the
+  // stack by itself; its state goes with it, so that a later page at the
+  // same address starts clean and the buttons never count a dead page.
+  if (!s.gone)
+    s.gone = connect(page, &QObject::destroyed, this, [this, page] {
+      state_.remove(page);
+      updateButtons();
+    });
   if (stack_->count() == 1) showPage(page);
   updateButtons();
 }
 
 void tevQWizard::removePage(QWidget *page) {
   stack_->removeWidget(page);
-  state_.remove(page);
+  if (auto it = state_.find(page); it != state_.end()) {
+    disconnect(it->gone);
+    state_.erase(it);
+  }
   updateButtons();
 }
 

@@ -62,6 +62,7 @@ class tevQWizard : public QDialog {
     bool next = true;
     bool finish = false;
     bool help = true;
+    QMetaObject::Connection gone;  // drops this state when the page is destroyed
   };
   void updateButtons();
 

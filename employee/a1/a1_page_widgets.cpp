@@ -1,5 +1,6 @@
 #include "a1_page_widgets.h"
 
+#include <QDialog>
 #include <QFrame>
 #include <QLabel>
 
@@ -9,6 +10,7 @@
 #include "tevqKesaComboBox.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaLineEdit.h"
+#include "tevqKesaPushButton.h"
 #include "tevq_text.h"
 
 QWidget *a1PageBuilder::label(const char *text, QRect g) const {
@@ -20,7 +22,7 @@ QWidget *a1PageBuilder::label(const char *text, QRect g) const {
 QList<QWidget *> a1PageBuilder::separator(const char *caption, int y) const {
   auto *line = new QFrame(page);
   line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-  line->setGeometry(2, y + 7, 796, 4);
+  line->setGeometry(2, y + 7, width - 4, 4);
   if (!caption) return {line};
   auto *cap = new QLabel(tevq_l1(caption), page);
   cap->move(10, y);
@@ -37,7 +39,7 @@ tevqKesaCheckBox *a1PageBuilder::check(const char *text, const char *help, const
   cb->setGeometry(g);
   cb->setHelp(help);
   cb->setNav(nav, 0);
-  cb->bindXml(binder, tag);
+  if (tag) cb->bindXml(binder, tag);
   return cb;
 }
 
@@ -104,4 +106,43 @@ int a1PageEmployerBlock(const a1PageBuilder &b, tevqKesaIf *kesa, int y) {
     }
   }
   return y + 120;
+}
+
+int a1PageContactBlock(const a1PageBuilder &b, int y) {
+  b.separator("Ansprechpartner", y);
+  b.label("Anrede:", QRect(10, y + 25, 170, 15));
+  auto *anrede = new tevqKesaComboBox(false, b.page, ":cbx_asp_anrede");
+  anrede->setObjectName(QStringLiteral(":cbx_asp_anrede"));
+  anrede->setGeometry(190, y + 20, 100, 20);
+  anrede->setHelp(":cbx_asp_anrede");
+  anrede->setNav(b.nav, 0);
+  for (const char *t : {"", "Herr", "Frau"}) anrede->insertItem(t);
+  anrede->bindXml(b.binder, "ANREDE");
+  b.label("Name, Vorname:", QRect(10, y + 50, 170, 15));
+  b.line(":le_asp_name", tevQLineEdit::Text, 30, "NAME", QRect(190, y + 45, 190, 20));
+  b.line(":le_asp_vname", tevQLineEdit::Text, 30, "VNAME", QRect(390, y + 45, 190, 20));
+  b.label("Telefon, Fax:", QRect(10, y + 75, 170, 15));
+  b.line(":le_asp_tel", tevQLineEdit::Text, 30, "TEL", QRect(190, y + 70, 190, 20));
+  b.line(":le_asp_fax", tevQLineEdit::Text, 30, "FAX", QRect(390, y + 70, 190, 20));
+  b.label("E-Mail:", QRect(10, y + 100, 170, 15));
+  b.line(":le_asp_email", tevQLineEdit::Text, 90, "EMAIL", QRect(190, y + 95, 390, 20));
+  return y + 125;
+}
+
+tevqKesaPushButton *a1PageDialogButtons(const a1PageBuilder &b, QDialog *dialog,
+                                        const char *cancelText, int y) {
+  b.separator(nullptr, y);
+  auto *cancel = new tevqKesaPushButton(cancelText, b.page);
+  cancel->setObjectName(QStringLiteral(":pb_cancel"));
+  cancel->setGeometry(b.width - 210, y + 20, 95, 28);
+  cancel->setAccel(Qt::Key_F12);
+  cancel->setNav(b.nav, 0);
+  QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+  auto *ok = new tevqKesaPushButton("Übernehmen", b.page);
+  ok->setObjectName(QStringLiteral(":pb_ok"));
+  ok->setGeometry(b.width - 105, y + 20, 95, 28);
+  ok->setAccel(Qt::Key_F4);
+  ok->setDefault(true);
+  ok->setNav(b.nav, 0);
+  return ok;
 }

@@ -6,18 +6,21 @@
 #include <QList>
 #include <QRect>
 
+class QDialog;
 class QWidget;
 class tevqKesaCheckBox;
 class tevqKesaComboBox;
 class tevqKesaDialogNav;
 class tevqKesaIf;
 class tevqKesaLineEdit;
+class tevqKesaPushButton;
 class tevqKesaXml;
 
 struct a1PageBuilder {
   QWidget *page;
   tevqKesaDialogNav *nav;
   tevqKesaXml *binder;
+  int width = 800;  // of the page: the separators span it
 
   QWidget *label(const char *text, QRect g) const;
   // A sunken line at y with the caption over its left end (none when null);
@@ -33,6 +36,18 @@ struct a1PageBuilder {
   tevqKesaComboBox *keyCombo(const char *help, const char *tag, int keyLen, QRect g) const;
 };
 
+// The closing row of the small A1 dialogs: a sunken line at y over the whole
+// width, then the cancel button (F12, rejects the dialog) and "Übernehmen"
+// (F4, default) at the right end below it. Returns "Übernehmen" for the
+// caller to connect.
+tevqKesaPushButton *a1PageDialogButtons(const a1PageBuilder &b, QDialog *dialog,
+                                        const char *cancelText, int y);
+
 // The employer block both employer pages share, from y on: turnover and
 // staff in Germany, legal form and sector. Returns the y below it.
 int a1PageEmployerBlock(const a1PageBuilder &b, tevqKesaIf *kesa, int y);
+
+// The contact-person block under the caption "Ansprechpartner", from y on,
+// bound through b's binder (an address binder): salutation, name, first
+// name, telephone, fax and e-mail. Returns the y below it.
+int a1PageContactBlock(const a1PageBuilder &b, int y);

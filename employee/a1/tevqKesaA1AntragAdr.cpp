@@ -1,8 +1,8 @@
 #include "tevqKesaA1AntragAdr.h"
 
-#include <QFrame>
-#include <QLabel>
+#include <QPushButton>
 
+#include "a1_page_widgets.h"
 #include "ke_xml_a1.h"
 #include "tevq_err.h"
 #include "tevq_text.h"
@@ -23,57 +23,22 @@ tevqKesaA1AntragAdr::tevqKesaA1AntragAdr(tevqKesaIf *kesa, int type,
   initOnlineHelp("a1_adr");
   setFixedSize(550, 200);
 
-  auto label = [this](const char *text, int y) {
-    auto *l = new QLabel(tevq_l1(text), this);
-    l->setGeometry(10, y, 150, 15);
-  };
-  auto line = [&](const char *help, const char *tag, int maxLen, QRect g) {
-    auto *le = new tevqKesaLineEdit(this, help, tevQLineEdit::Text);
-    le->setObjectName(tevq_l1(help));
-    le->setGeometry(g);
-    le->setMaxLength(maxLen);
-    le->setHelp(help);
-    le->setNav(nav, 0);
-    le->bindXml(binder_, tag);
-    return le;
-  };
-  label("Name:", 15);
-  tevqKesaLineEdit *name = line(":le_name", "NAME", 30, QRect(160, 10, 380, 20));
-  label("Straße, Hausnummer:", 40);
-  line(":le_strasse", "STR", 30, QRect(160, 35, 380, 20));
-  label("PLZ, Ort:", 65);
-  line(":le_plz", "PLZ", 7, QRect(160, 60, 70, 20));
-  tevqKesaLineEdit *ort = line(":le_ort", "ORT", 30, QRect(235, 60, 305, 20));
-  label("Adresszusatz:", 90);
-  line(":le_zus", "ZUS", 30, QRect(160, 85, 380, 20));
-  label("Land:", 115);
-  cbxLand_ = new tevqKesaComboBox(false, this, ":cbx_land");
-  cbxLand_->setObjectName(QStringLiteral(":cbx_land"));
-  cbxLand_->setGeometry(160, 110, 380, 20);
-  cbxLand_->setKeyLen(3);
-  cbxLand_->setKeyMode(1);
-  cbxLand_->setTypeAhead(true, false);
-  cbxLand_->setHelp(":cbx_land");
-  cbxLand_->setNav(nav, 0);
-  cbxLand_->bindXml(binder_, "LAND");
+  const a1PageBuilder b{this, nav, binder_, 550};
+  b.label("Name:", QRect(10, 15, 150, 15));
+  tevqKesaLineEdit *name =
+      b.line(":le_name", tevQLineEdit::Text, 30, "NAME", QRect(160, 10, 380, 20));
+  b.label("Straße, Hausnummer:", QRect(10, 40, 150, 15));
+  b.line(":le_strasse", tevQLineEdit::Text, 30, "STR", QRect(160, 35, 380, 20));
+  b.label("PLZ, Ort:", QRect(10, 65, 150, 15));
+  b.line(":le_plz", tevQLineEdit::Text, 7, "PLZ", QRect(160, 60, 70, 20));
+  tevqKesaLineEdit *ort = b.line(":le_ort", tevQLineEdit::Text, 30, "ORT", QRect(235, 60, 305, 20));
+  b.label("Adresszusatz:", QRect(10, 90, 150, 15));
+  b.line(":le_zus", tevQLineEdit::Text, 30, "ZUS", QRect(160, 85, 380, 20));
+  b.label("Land:", QRect(10, 115, 150, 15));
+  cbxLand_ = b.keyCombo(":cbx_land", "LAND", 3, QRect(160, 110, 380, 20));
   tevqKesaA1AntragAnLand::initCbxLand(kesa, cbxLand_, false);
-
-  auto *sep = new QFrame(this);
-  sep->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-  sep->setGeometry(2, 140, 546, 4);
-  auto *cancel = new tevqKesaPushButton("Abbrechen", this);
-  cancel->setObjectName(QStringLiteral(":pb_cancel"));
-  cancel->setGeometry(340, 160, 95, 28);
-  cancel->setAccel(Qt::Key_F12);
-  cancel->setNav(nav, 0);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  auto *ok = new tevqKesaPushButton("Übernehmen", this);
-  ok->setObjectName(QStringLiteral(":pb_ok"));
-  ok->setGeometry(445, 160, 95, 28);
-  ok->setAccel(Qt::Key_F4);
-  ok->setDefault(true);
-  ok->setNav(nav, 0);
-  connect(ok, &QPushButton::clicked, this, &tevqKesaA1AntragAdr::on_ok);
+  connect(a1PageDialogButtons(b, this, "Abbrechen", 140), &QPushButton::clicked, this,
+          &tevqKesaA1AntragAdr::on_ok);
 
   if (type_ == 0) {
     setWindowTitle(adr ? QStringLiteral("Beschäftigungsstelle")

@@ -1,8 +1,8 @@
 #include "tevqKesaA1AntragBVor.h"
 
-#include <QFrame>
-#include <QLabel>
+#include <QPushButton>
 
+#include "a1_page_widgets.h"
 #include "ke_xml_a1.h"
 #include "tevq_err.h"
 #include "tevq_text.h"
@@ -15,21 +15,6 @@
 #include "tevqKesaPushButton.h"
 #include "tevqKesaXml.h"
 
-namespace {
-
-// A sunken line with its caption at the left.
-void a1BVorCaptionLine(QWidget *dlg, const char *caption, int y) {
-  auto *line = new QFrame(dlg);
-  line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-  line->setGeometry(2, y + 7, 396, 4);
-  auto *l = new QLabel(tevq_l1(caption), dlg);
-  l->adjustSize();
-  l->move(10, y);
-  l->setAutoFillBackground(true);
-}
-
-}  // namespace
-
 tevqKesaA1AntragBVor::tevqKesaA1AntragBVor(tevqKesaIf *kesa, int type,
                                            const l_xml2_el_a1_antrag_bvor *bvor, QWidget *parent)
     : tevqKesaDialog(parent, kesa, "a1_bvor", true),
@@ -40,65 +25,27 @@ tevqKesaA1AntragBVor::tevqKesaA1AntragBVor(tevqKesaIf *kesa, int type,
   setFixedSize(400, 230);
   const int year = kesa ? kesa->currentYear() : 2025;
 
-  auto label = [this](const char *text, int y) {
-    auto *l = new QLabel(tevq_l1(text), this);
-    l->setGeometry(10, y, 100, 15);
-  };
-  auto line = [&](const char *help, const char *tag, int type, int maxLen, QRect g) {
-    auto *le = new tevqKesaLineEdit(this, help, type);
-    le->setObjectName(tevq_l1(help));
-    le->setGeometry(g);
-    le->setMaxLength(maxLen);
-    le->setHelp(help);
-    le->setNav(nav, 0);
-    le->bindXml(binder_, tag);
-    if (type == tevQLineEdit::Date) {
-      le->setDateFormat("%d.%m.%Y");
-      le->setDefaultYear(year);
-      le->setYearPivot((year - 80) % 100);
-      le->setAllowEmpty(false);
-    }
+  const a1PageBuilder b{this, nav, binder_, 400};
+  auto date = [&](const char *help, const char *tag, QRect g) {
+    tevqKesaLineEdit *le = b.date(help, tag, year, true, g);
+    le->setAllowEmpty(false);
     return le;
   };
-  a1BVorCaptionLine(this, "Vorherige Entsendung des Arbeitnehmers", 5);
-  label("Beginn/Ende:", 30);
-  tevqKesaLineEdit *von = line(":le_von", "VON", tevQLineEdit::Date, 10, QRect(120, 25, 80, 20));
-  line(":le_bis", "BIS", tevQLineEdit::Date, 10, QRect(210, 25, 80, 20));
-  a1BVorCaptionLine(this, "Beschäftigungsstelle", 55);
-  label("Name:", 80);
-  tevqKesaLineEdit *name = line(":le_name", "NAME", tevQLineEdit::Text, 30,
-                                QRect(120, 75, 270, 20));
-  label("Ort:", 105);
-  tevqKesaLineEdit *ort = line(":le_ort", "ORT", tevQLineEdit::Text, 30,
-                               QRect(120, 100, 270, 20));
-  label("Land:", 130);
-  cbxLand_ = new tevqKesaComboBox(false, this, ":cbx_land");
-  cbxLand_->setObjectName(QStringLiteral(":cbx_land"));
-  cbxLand_->setGeometry(120, 125, 270, 20);
-  cbxLand_->setKeyLen(3);
-  cbxLand_->setKeyMode(1);
-  cbxLand_->setTypeAhead(true, false);
-  cbxLand_->setHelp(":cbx_land");
-  cbxLand_->setNav(nav, 0);
-  cbxLand_->bindXml(binder_, "LAND");
+  b.separator("Vorherige Entsendung des Arbeitnehmers", 5);
+  b.label("Beginn/Ende:", QRect(10, 30, 100, 15));
+  tevqKesaLineEdit *von = date(":le_von", "VON", QRect(120, 25, 80, 20));
+  date(":le_bis", "BIS", QRect(210, 25, 80, 20));
+  b.separator("Beschäftigungsstelle", 55);
+  b.label("Name:", QRect(10, 80, 100, 15));
+  tevqKesaLineEdit *name =
+      b.line(":le_name", tevQLineEdit::Text, 30, "NAME", QRect(120, 75, 270, 20));
+  b.label("Ort:", QRect(10, 105, 100, 15));
+  tevqKesaLineEdit *ort = b.line(":le_ort", tevQLineEdit::Text, 30, "ORT", QRect(120, 100, 270, 20));
+  b.label("Land:", QRect(10, 130, 100, 15));
+  cbxLand_ = b.keyCombo(":cbx_land", "LAND", 3, QRect(120, 125, 270, 20));
   tevqKesaA1AntragAnLand::initCbxLand(kesa, cbxLand_, false);
-
-  auto *sep = new QFrame(this);
-  sep->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-  sep->setGeometry(2, 160, 396, 4);
-  auto *cancel = new tevqKesaPushButton("Abbruch", this);
-  cancel->setObjectName(QStringLiteral(":pb_cancel"));
-  cancel->setGeometry(190, 185, 95, 28);
-  cancel->setAccel(Qt::Key_F12);
-  cancel->setNav(nav, 0);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  auto *ok = new tevqKesaPushButton("Übernehmen", this);
-  ok->setObjectName(QStringLiteral(":pb_ok"));
-  ok->setGeometry(295, 185, 95, 28);
-  ok->setAccel(Qt::Key_F4);
-  ok->setDefault(true);
-  ok->setNav(nav, 0);
-  connect(ok, &QPushButton::clicked, this, &tevqKesaA1AntragBVor::on_ok);
+  connect(a1PageDialogButtons(b, this, "Abbruch", 165), &QPushButton::clicked, this,
+          &tevqKesaA1AntragBVor::on_ok);
 
   const char *suffix = bvor ? "" : " (Neu)";
   if (type_ == 0) {

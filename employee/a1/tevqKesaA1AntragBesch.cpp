@@ -1,5 +1,7 @@
 #include "tevqKesaA1AntragBesch.h"
 
+#include "a1_page_widgets.h"
+
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -96,40 +98,16 @@ void tevqKesaA1AntragBesch::build() {
   initOnlineHelp("a1_wizard", nullptr, false);
   auto *nav = new tevqKesaDialogNav(-1, this);
 
-  auto label = [this](const char *text, int x, int y, int w, int h) {
-    auto *l = new QLabel(tevq_l1(text), this);
-    l->setGeometry(x, y, w, h);
-    return l;
+  const a1PageBuilder b{this, nav, binder_};
+  auto label = [&b](const char *text, int x, int y, int w, int h) {
+    return b.label(text, QRect(x, y, w, h));
   };
-  auto separator = [&](const char *caption, int y) -> QList<QWidget *> {
-    auto *line = new QFrame(this);
-    line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-    line->setGeometry(2, y + 7, 796, 4);
-    if (!caption) return {line};
-    auto *cap = label(caption, 10, y, 400, 15);
-    cap->adjustSize();
-    cap->setAutoFillBackground(true);
-    cap->setBuddy(line);
-    return {line, cap};
+  auto separator = [&b](const char *caption, int y) { return b.separator(caption, y); };
+  auto check = [&b](const char *text, const char *help, const char *tag, QRect g) {
+    return b.check(text, help, tag, g);
   };
-  auto check = [&](const char *text, const char *help, const char *tag, QRect g) {
-    auto *cb = new tevqKesaCheckBox(text, this);
-    cb->setObjectName(tevq_l1(help));
-    cb->setGeometry(g);
-    cb->setHelp(help);
-    cb->setNav(nav, 0);
-    cb->bindXml(binder_, tag);
-    return cb;
-  };
-  auto line = [&](const char *help, int type, int maxLen, const char *tag, QRect g) {
-    auto *le = new tevqKesaLineEdit(this, help, type);
-    le->setObjectName(tevq_l1(help));
-    le->setGeometry(g);
-    le->setMaxLength(maxLen);
-    le->setHelp(help);
-    le->setNav(nav, 0);
-    le->bindXml(binder_, tag);
-    return le;
+  auto line = [&b](const char *help, int type, int maxLen, const char *tag, QRect g) {
+    return b.line(help, type, maxLen, tag, g);
   };
   auto button = [&](const char *text, const char *help, QRect g) {
     auto *pb = new tevqKesaPushButton(text, this);

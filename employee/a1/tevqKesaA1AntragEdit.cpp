@@ -8,7 +8,9 @@
 #include "tevq_err.h"
 #include "tevq_text.h"
 #include "tevqKesaA1AntragAnLand.h"
+#include "tevqKesaA1AntragAAspErg.h"
 #include "tevqKesaA1AntragAAvAg.h"
+#include "tevqKesaA1AntragEAsp.h"
 #include "tevqKesaA1AntragBesch.h"
 #include "tevqKesaA1AntragEAvAg.h"
 #include "tevqKesaA1AntragEZus.h"
@@ -34,8 +36,7 @@ tevqKesaA1AntragEdit::tevqKesaA1AntragEdit(tevqKesaIf *kesa, l_xml2_el_a1_antrag
   }
   setWindowTitle(QStringLiteral("A1-Antrag ") + tevq_l1(kind) + QStringLiteral(" bearbeiten"));
 
-  // The tabs of the kind, in their order. The pages of the other steps
-  // (employment, hiring-out, employer, contact person, GME1) join here.
+  // The tabs of the kind, in their order.
   const bool e = kind[0] == 'E', a = kind[0] == 'A', gme1 = kind[0] == 'G';
   if (e || a) {
     anLand_ = new tevqKesaA1AntragAnLand(this, kesa);
@@ -67,6 +68,14 @@ tevqKesaA1AntragEdit::tevqKesaA1AntragEdit(tevqKesaIf *kesa, l_xml2_el_a1_antrag
   if (a) {
     aAvAg_ = new tevqKesaA1AntragAAvAg(this, kesa);
     addTab(aAvAg_, QStringLiteral("Arbeitgeber/Arbeitsvertrag"));
+  }
+  if (e) {
+    eAsp_ = new tevqKesaA1AntragEAsp(this, kesa);
+    addTab(eAsp_, QStringLiteral("Ansprechpartner"));
+  } else {
+    aAspErg_ = new tevqKesaA1AntragAAspErg(this, kesa);
+    if (gme1) aAspErg_->setGme1Mode(true);
+    addTab(aAspErg_, QStringLiteral("Ansprechpartner/Ergänzungen"));
   }
 
   setHelpButton(QString());

@@ -15,6 +15,8 @@ class tevqKesaA1AntragEAvAg;
 class tevqKesaA1AntragAAvAg;
 class tevqKesaA1AntragGME1Ae;
 class tevqKesaA1AntragGME1BeschAg;
+class tevqKesaA1AntragEAsp;
+class tevqKesaA1AntragAAspErg;
 
 class tevqKesaA1AntragEdit : public tevqKesaTabDialog {
   Q_OBJECT
@@ -36,6 +38,8 @@ class tevqKesaA1AntragEdit : public tevqKesaTabDialog {
   tevqKesaA1AntragAAvAg *aAvAg() const { return aAvAg_; }
   tevqKesaA1AntragGME1Ae *gme1Ae() const { return gme1Ae_; }
   tevqKesaA1AntragGME1BeschAg *gme1BeschAg() const { return gme1BeschAg_; }
+  tevqKesaA1AntragEAsp *eAsp() const { return eAsp_; }
+  tevqKesaA1AntragAAspErg *aAspErg() const { return aAspErg_; }
 
  signals:
   void syncWidgets2XML(l_xml2_el_a1_antrag *a1, bool &fail);
@@ -55,4 +59,6 @@ class tevqKesaA1AntragEdit : public tevqKesaTabDialog {
   tevqKesaA1AntragAAvAg *aAvAg_ = nullptr;    // child, kind a
   tevqKesaA1AntragGME1Ae *gme1Ae_ = nullptr;  // child, kind gme1
   tevqKesaA1AntragGME1BeschAg *gme1BeschAg_ = nullptr;  // child, kind gme1
+  tevqKesaA1AntragEAsp *eAsp_ = nullptr;        // child, kind e
+  tevqKesaA1AntragAAspErg *aAspErg_ = nullptr;  // child, kinds a and gme1
 };

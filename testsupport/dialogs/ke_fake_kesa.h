@@ -38,6 +38,9 @@ class keFakeKesa : public tevqKesaIf {
   // Result of the next save calls (0: success); saves counts them.
   void setSaveResult(int r) { saveResult_ = r; }
   int saves = 0;
+  // Called by a successful save with the caller's record copy (may be null),
+  // as the employee window fills it with the record it saved.
+  std::function<void(void *record)> onSave;
   void setRunMode(int mode) { runMode_ = mode; }
   void setOnlineHelp(bool on) { onlineHelp_ = on; }
   void setHelpText(const std::string &key, const std::string &text) { helpTexts_[key] = text; }
@@ -145,6 +148,7 @@ class keFakeKesa : public tevqKesaIf {
 
   int save(bool firma, bool pers, void *record) override {
     ++saves;
+    if (saveResult_ == 0 && onSave) onSave(record);
     return saveResult_;
   }
   void navigateTo(tevqKesaKNav *path) override {}

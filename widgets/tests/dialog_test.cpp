@@ -1,5 +1,6 @@
 // Dialog base, navigation rings, tab dialog and wizard containers.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,27 @@ TEST_F(DialogTest, PlainEscapeIsIgnoredByDialogsButNotByTheWizard) {
   QSignalSpy rejected(&wiz, &QDialog::rejected);
   QTest::keyClick(&wiz, Qt::Key_Escape);
   EXPECT_EQ(rejected.count(), 1);
+}
+
+// A wizard that deletes pages it no longer needs: their state goes with them,
+// the buttons follow at once, and the wizard's own end is quiet.
+TEST_F(DialogTest, WizardForgetsDeletedPages) {
+  auto wiz = std::make_unique<tevQWizard>();
+  auto *p1 = new QWidget, *p2 = new QWidget, *p3 = new QWidget;
+  wiz->addPage(p1, QStringLiteral("eins"));
+  wiz->addPage(p2, QStringLiteral("zwei"));
+  wiz->addPage(p3, QStringLiteral("drei"));
+  EXPECT_TRUE(wiz->nextButton()->isEnabled());
+  wiz->setAppropriate(p2, false);
+  delete p3;
+  EXPECT_FALSE(wiz->appropriate(p3));
+  EXPECT_TRUE(wiz->title(p3).isEmpty());
+  EXPECT_FALSE(wiz->nextButton()->isEnabled());
+  wiz->removePage(p2);
+  delete p2;
+  EXPECT_EQ(wiz->pageCount(), 1);
+  EXPECT_TRUE(wiz->title(p1) == QStringLiteral("eins"));
+  wiz.reset();
 }
 
 // A field that validates like the line edits: it checks only while nobody

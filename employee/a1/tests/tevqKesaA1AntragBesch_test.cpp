@@ -172,6 +172,11 @@ class A1BeschTest : public ::testing::Test {
                          e ? "E_FL_AVAG_AGE_I_UNT2" : nullptr,
                          e ? "E_FL_AVAG_AGE_I_AEND" : nullptr,
                          e ? "E_FL_AVAG_AGE_I_WEITERB" : nullptr};
+    // The supplementary answers of the contact page (kind a).
+    if (!e) {
+      beschSet(a.get(), "A_FL_EA_VPFLICHT", "off");
+      beschSet(a.get(), "A_FL_ERK_AN", "on");
+    }
     for (const char *tag : on) beschSet(a.get(), tag, "on");
     for (const char *tag : off)
       if (tag) beschSet(a.get(), tag, "off");
@@ -225,6 +230,9 @@ class A1BeschTest : public ::testing::Test {
     ke_xml_set_text(&a->gme1_fl_weitere_besch, "on");
     ke_xml_set_text(&a->avag_ag_rechtsform, "2");
     ke_xml_set_text(&a->fl_age_tv, "on");
+    // Hidden in GME1 mode, written back all the same.
+    ke_xml_set_text(&a->a_fl_ea_vpflicht, "on");
+    ke_xml_set_text(&a->a_fl_erk_an, "off");
     beschAddAdr(a.get(), "1", "Werk Süd", "90001", "Lodz");
     ke_xml_set_text(&static_cast<l_xml2_el_a1_antrag_adr *>(a->bstelle_list->v)->gme1_fl_fest,
                     "on");

@@ -208,15 +208,16 @@ TEST_F(A1EditTest, EveryFieldOfEachKindComesBackUnchanged) {
   } kinds[] = {
       {"e",
        {QStringLiteral("Grundangaben"), QStringLiteral("KV/BV"), QStringLiteral("Beschäftigung"),
-        QStringLiteral("AN-Überlassung/Ablöse"), QStringLiteral("Arbeitgeber/Arbeitsvertrag")},
+        QStringLiteral("AN-Überlassung/Ablöse"), QStringLiteral("Arbeitgeber/Arbeitsvertrag"),
+        QStringLiteral("Ansprechpartner")},
        "A1-Antrag Entsendung bearbeiten"},
       {"a",
        {QStringLiteral("Grundangaben"), QStringLiteral("Beschäftigung"),
-        QStringLiteral("Arbeitgeber/Arbeitsvertrag")},
+        QStringLiteral("Arbeitgeber/Arbeitsvertrag"), QStringLiteral("Ansprechpartner/Ergänzungen")},
        "A1-Antrag Ausnahmevereinbarung bearbeiten"},
       {"gme1",
        {QStringLiteral("Entsendung/Einsatzstellen"), QStringLiteral("KV/BV"),
-        QStringLiteral("Beschäftigung/Arbeitgeber")},
+        QStringLiteral("Beschäftigung/Arbeitgeber"), QStringLiteral("Ansprechpartner/Ergänzungen")},
        "A1-Antrag GME1 bearbeiten"},
   };
   for (const auto &k : kinds) {
