@@ -245,7 +245,8 @@ int keImpPnrColumn(const std::vector<std::string> &labels) {
 
 keImpRowResult keImpCheckRow(const std::vector<std::string> &labels,
                              const std::vector<std::string> &cells, const keImpRefs &refs,
-                             const std::function<bool(int pnr)> &taken) {
+                             const std::function<bool(int pnr)> &taken,
+                             const std::vector<const keImpField *> *fields) {
   keImpRowResult r;
   const int pc = keImpPnrColumn(labels);
   if (pc < 0) {
@@ -273,7 +274,8 @@ keImpRowResult keImpCheckRow(const std::vector<std::string> &labels,
     }
   }
   for (size_t c = 1; c < labels.size(); ++c) {
-    const keImpField *f = keImpFieldOfLabel(labels[c].c_str());
+    const keImpField *f = fields && c < fields->size() ? (*fields)[c]
+                                                       : keImpFieldOfLabel(labels[c].c_str());
     if (!f) continue;
     std::string m = keImpCheckCell(*f, c < cells.size() ? cells[c].c_str() : "", refs);
     if (!m.empty()) {

@@ -48,10 +48,13 @@ struct keImpRowResult {
 // One row: labels are the column headers (column 0 is the import mark and is
 // not looked at), cells the row's texts in the same columns. taken(pnr) says
 // whether the personnel number is already used (a stored employee or another
-// row of the table).
+// row of the table). fields, when given, holds the catalogue entry of every
+// column (keImpFieldOfLabel of its header), so that a long table looks the
+// labels up once.
 keImpRowResult keImpCheckRow(const std::vector<std::string> &labels,
                              const std::vector<std::string> &cells, const keImpRefs &refs,
-                             const std::function<bool(int pnr)> &taken);
+                             const std::function<bool(int pnr)> &taken,
+                             const std::vector<const keImpField *> *fields = nullptr);
 // The personnel-number column of the headers (the last one labelled
 // "Personalnummer"), -1 when none.
 int keImpPnrColumn(const std::vector<std::string> &labels);
