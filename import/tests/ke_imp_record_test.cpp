@@ -148,7 +148,8 @@ TEST_F(ImpRecordTest, FieldRules) {
       {{{"ZA", "bar"}}, "ZA", "(unset)"},
       {{{"ZA", "0"}, {"IBAN", "DE02100100100006820101"}}, "ZA", "Überweisung"},
       // bank name by BIC (an 8-character BIC is found under its XXX form)
-      {{{"IBAN", "DE02100100100006820101"}, {"BIC", "PBNKDEFF"}}, "BANK", "Postbank Ndl DB PFK"},
+      {{{"IBAN", "DE02100100100006820101"}, {"BIC", "PBNKDEFF"}}, "BANK",
+       "Postbank Ndl der DB Privat- und Firmenkundenbank, Berlin"},
       {{{"IBAN", "DE02100100100006820101"}, {"BIC", "PBNKDEFF"}, {"BANK", "Meine Bank"}},
        "BANK", "Meine Bank"},
       {{{"BIC", "PBNKDEFF"}}, "BANK", "(unset)"},

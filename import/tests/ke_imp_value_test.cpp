@@ -147,7 +147,9 @@ TEST(ImpValue, DateRuleAgreesWithPythonDatetime) {
         if (keImpDateValid(d, m, y) != py) {
           if (++mismatches < 10) ADD_FAILURE() << d << "." << m << "." << y;
         }
-        if (y >= 1900 && y <= 1999) EXPECT_EQ(keImpDateValid(d, m, y - 1900), py);
+        if (y >= 1900 && y <= 1999) {
+          EXPECT_EQ(keImpDateValid(d, m, y - 1900), py);
+        }
       }
   EXPECT_EQ(mismatches, 0u);
   EXPECT_EQ(valid, 127104u);  // days from 1 January 1753 to 31 December 2100

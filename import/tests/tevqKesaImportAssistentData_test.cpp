@@ -209,6 +209,7 @@ TEST_F(ImportDataPageTest, ChangingAPersonnelNumberFreesTheOther) {
 
 TEST_F(ImportDataPageTest, ImportWritesDefinitionAndMasterFiles) {
   page->fillTable();
+  edit(4, 1, "45");  // the second 44 gets a number of its own (and stays unticked)
   ke_xml_import *def = nullptr;
   ASSERT_TRUE(page->importTicked(&def));
   ASSERT_NE(def, nullptr);
@@ -247,12 +248,14 @@ TEST_F(ImportDataPageTest, NothingTickedOrADuplicateImportsNothing) {
   for (int r = 0; r < page->rowCount(); ++r) page->setTicked(r, false);
   EXPECT_FALSE(page->importTicked(nullptr));
   EXPECT_EQ(lastShown(), "Nichts zu Importieren!");
+  // A number that another row holds, ticked or not, blocks the import at the
+  // first ticked row that carries it.
   page->fillTable();
-  page->setTicked(4, true);  // the second 44, ticked behind the checks' back
+  EXPECT_TRUE(page->isTicked(3));
   EXPECT_FALSE(page->importTicked(nullptr));
   EXPECT_EQ(lastShown(), "Personalnummer 44 ist bereits vergeben!");
-  EXPECT_FALSE(page->isTicked(4));
-  EXPECT_TRUE(page->isTicked(3));
+  EXPECT_FALSE(page->isTicked(3));
+  EXPECT_TRUE(page->isTicked(0));
   EXPECT_FALSE(exists(importXml()));
   EXPECT_FALSE(exists(tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, 42, 3, 2025, kesa.currentZrDir())));
 }
@@ -273,6 +276,7 @@ size_t impPageFailSecondFile(const void *data, size_t size, size_t count, FILE *
 
 TEST_F(ImportDataPageTest, AFailedSaveStopsTheImportAndKeepsWhatWasSaved) {
   page->fillTable();
+  edit(4, 1, "45");
   impPageFirstSpoolFile.clear();
   tev_xml2_wr_set_write_hook(impPageFailSecondFile);
   const bool ok = page->importTicked(nullptr);
