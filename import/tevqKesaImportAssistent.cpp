@@ -2,7 +2,6 @@
 
 #include "tevqKesaImportAssistent.h"
 
-#include <QFont>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -36,10 +35,6 @@ tevqKesaImportAssistent::tevqKesaImportAssistent(tevqKesaIf *kesa, QWidget *pare
     return;
   }
   finishButton()->setText(QStringLiteral("Weiter"));
-  QFont f(QStringLiteral("Helvectica"), 10);
-  f.setBold(true);
-  f.setItalic(false);
-  setFont(f);
   resize(810, 580);
 
   file_ = new tevqKesaImportAssistentFile(this);

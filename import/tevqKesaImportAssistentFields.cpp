@@ -89,6 +89,8 @@ tevqKesaImportAssistentFields::tevqKesaImportAssistentFields(tevqKesaImportAssis
           [this](QTreeWidgetItem *cur, QTreeWidgetItem *) { on_lv_current_changed(cur); });
   connect(lv_, &QTreeWidget::itemDoubleClicked, this,
           [this](QTreeWidgetItem *item, int) { on_lv_change(item); });
+  connect(lv_, &tevqKesaListView::returnPressed, this,
+          &tevqKesaImportAssistentFields::on_lv_change);
 }
 
 tevqKesaImportAssistentFields::~tevqKesaImportAssistentFields() = default;

@@ -57,8 +57,8 @@ tevqKesaImportAssistentKEFields::tevqKesaImportAssistentKEFields(
 
   connect(lv_, &QTreeWidget::itemClicked, this,
           [this](QTreeWidgetItem *item, int) { on_lv_item_changed(item); });
-  connect(lv_, &QTreeWidget::itemActivated, this,
-          [this](QTreeWidgetItem *item, int) { on_lv_item_changed(item); });
+  connect(lv_, &tevqKesaListView::returnPressed, this,
+          &tevqKesaImportAssistentKEFields::on_lv_item_changed);
   connect(lv_, &QTreeWidget::itemDoubleClicked, this,
           [this](QTreeWidgetItem *item, int) { on_lv_item_changed_dc(item); });
   connect(pbDelete_, &QPushButton::clicked, this, &tevqKesaImportAssistentKEFields::on_delete);

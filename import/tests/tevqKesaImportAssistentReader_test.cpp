@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -182,51 +183,54 @@ TEST(ImportAssistentReader, PeersEncodeWhatTheReaderDecodes) {
                             "iso8859-14", "iso8859-15", "cp850",      "cp866"};
   std::size_t n = 0;
   const keImpAssEncoding *enc = keImpAssEncodings(&n);
-  const std::string dir = ::testing::TempDir();
-  const std::string script = dir + "/ke_imp_ass_peer.py";
+  const std::string dir = ::testing::TempDir() + "ke_imp_ass_peer";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  // Two child processes in all (each fork of a sanitized test is slow): python
+  // writes <set>_<sample>.py, the shell runs iconv into <set>_<sample>.ic; a
+  // sample a set cannot hold leaves no file.
   {
-    std::ofstream py(script);
+    std::ofstream py(dir + "/peer.py");
     py << "import sys\n"
-          "samples = sys.argv[2:]\n"
-          "for s in samples:\n"
-          "    try:\n"
-          "        print(s.encode(sys.argv[1]).hex())\n"
-          "    except UnicodeEncodeError:\n"
-          "        print('-')\n";
+          "d = sys.argv[1]\n"
+          "codecs = sys.argv[2].split(',')\n"
+          "samples = sys.argv[3:]\n"
+          "for i, c in enumerate(codecs):\n"
+          "    for j, s in enumerate(samples):\n"
+          "        try:\n"
+          "            b = s.encode(c)\n"
+          "        except UnicodeEncodeError:\n"
+          "            continue\n"
+          "        open('%s/%d_%d.py' % (d, i, j), 'wb').write(b + b'\\n')\n";
   }
+  std::string codecs, quoted, sh;
+  for (std::size_t i = 0; i < n; ++i) codecs += std::string(i ? "," : "") + pyCodecs[i];
+  for (const char *s : samples) quoted += std::string(" '") + s + "'";
+  ASSERT_EQ(std::system(("python3 " + dir + "/peer.py " + dir + " " + codecs + quoted).c_str()), 0);
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t j = 0; j < 4; ++j) {
+      const std::string out = dir + "/" + std::to_string(i) + "_" + std::to_string(j) + ".ic";
+      sh += std::string("printf '%s\\n' '") + samples[j] + "' | iconv -f UTF-8 -t " + enc[i].iconv +
+            " > " + out + " 2>/dev/null || rm -f " + out + "\n";
+    }
+  {
+    std::ofstream(dir + "/peer.sh") << sh;
+  }
+  ASSERT_EQ(std::system(("sh " + dir + "/peer.sh").c_str()), 0);
   int pyChecked = 0, iconvChecked = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    std::string cmd = "python3 " + script + " " + pyCodecs[i];
-    for (const char *s : samples) cmd += std::string(" '") + s + "'";
-    FILE *p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    char buf[512];
-    for (const char *s : samples) {
-      ASSERT_NE(fgets(buf, sizeof buf, p), nullptr) << cmd;
-      std::string hex(buf);
-      while (!hex.empty() && (hex.back() == '\n' || hex.back() == '\r')) hex.pop_back();
-      if (hex == "-") continue;
-      const QByteArray bytes = QByteArray::fromHex(QByteArray::fromStdString(hex));
-      const keImpAssTable t = rdTestRead(bytes.toStdString() + "\n", enc[i].iconv);
-      ASSERT_EQ(t.rows.size(), 1u);
-      EXPECT_EQ(t.rows[0].join(QLatin1Char(';')), rdTestU(s)) << enc[i].display << " " << s;
-      ++pyChecked;
-    }
-    pclose(p);
-    for (const char *s : samples) {
-      const std::string out = dir + "/ke_imp_ass_peer.bin";
-      const std::string ic = std::string("printf '%s\\n' '") + s + "' | iconv -f UTF-8 -t " +
-                             enc[i].iconv + " > " + out + " 2>/dev/null";
-      if (std::system(ic.c_str()) != 0) continue;  // the set cannot hold the sample
-      std::ifstream in(out, std::ios::binary);
-      std::stringstream ss;
-      ss << in.rdbuf();
-      const keImpAssTable t = rdTestRead(ss.str(), enc[i].iconv);
-      ASSERT_EQ(t.rows.size(), 1u);
-      EXPECT_EQ(t.rows[0].join(QLatin1Char(';')), rdTestU(s)) << enc[i].display << " " << s;
-      ++iconvChecked;
-    }
-  }
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t j = 0; j < 4; ++j)
+      for (const char *ext : {".py", ".ic"}) {
+        const std::string path = dir + "/" + std::to_string(i) + "_" + std::to_string(j) + ext;
+        std::ifstream in(path, std::ios::binary);
+        if (!in) continue;
+        std::stringstream ss;
+        ss << in.rdbuf();
+        const keImpAssTable t = rdTestRead(ss.str(), enc[i].iconv);
+        ASSERT_EQ(t.rows.size(), 1u) << path;
+        EXPECT_EQ(t.rows[0].join(QLatin1Char(';')), rdTestU(samples[j])) << enc[i].display << " " << path;
+        ++(ext[1] == 'p' ? pyChecked : iconvChecked);
+      }
   // German fits most sets, the others at least UTF-8 and their own.
   EXPECT_GE(pyChecked, 16);
   EXPECT_GE(iconvChecked, 16);

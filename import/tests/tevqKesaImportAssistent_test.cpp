@@ -18,6 +18,7 @@
 #include "ke_xml_personal.h"
 #include "personal_files.h"
 #include "tev_estack.h"
+#include "tev_xml2_desc.h"
 #include "tev_mem.h"
 #include "tevqKesaCheckListItem.h"
 #include "tevqKesaImportAssistent.h"
@@ -64,6 +65,25 @@ class ImportAssistentTest : public ImportTest {
   void writeDefinition(const std::string &xml) {
     std::ofstream(tevqKesaImportAssistent::definitionPath(&kesa).toStdString()) << xml;
   }
+  // Writes "import.xml" with the program's own writer; map is IMP, KE, IMP, KE, ...
+  void writeDefinition(const char *enc, const char *div, const char *hdr, const char *num,
+                       const char *date, std::initializer_list<const char *> map) {
+    auto *d = static_cast<ke_xml_import *>(ke_xml_import_new(nullptr, st));
+    d->enc = tev_strdup(enc);
+    d->div = tev_strdup(div);
+    d->hdr = tev_strdup(hdr);
+    d->num = tev_strdup(num);
+    d->date = tev_strdup(date);
+    for (auto it = map.begin(); it != map.end(); it += 2) {
+      auto *f = static_cast<ke_xml_import_field *>(ke_xml_import_field_new(nullptr, st));
+      f->imp = tev_strdup(*it);
+      f->ke = tev_strdup(*(it + 1));
+      tev_xml2_el_list_append(&d->field_list, f);
+    }
+    const QByteArray path = tevqKesaImportAssistent::definitionPath(&kesa).toLocal8Bit();
+    ASSERT_EQ(ke_xml_import_wr(path.constData(), d, st), 0) << st.text();
+    ke_xml_import_free(d);
+  }
 };
 
 }  // namespace
@@ -104,9 +124,8 @@ TEST_F(ImportAssistentTest, NewUserLoadsMapsAndNeedsTheRequiredFields) {
   EXPECT_TRUE(lv->topLevelItem(2)->text(1).isEmpty());
   w.next();
   EXPECT_EQ(w.currentPage(), w.fieldsPage());
-  EXPECT_NE(shownTexts().find("\"Vorname\" nicht definiert!\nBitte zuerst alle ben"),
-            std::string::npos)
-      << shownTexts();
+  EXPECT_NE(shownTexts().find("\"Vorname\" nicht definiert!"), std::string::npos) << shownTexts();
+  EXPECT_NE(shownTexts().find("Bitte zuerst alle ben"), std::string::npos) << shownTexts();
 
   // The chooser maps the column again, to "Vorname".
   answers.run([](QDialog *d) {
@@ -196,12 +215,8 @@ TEST_F(ImportAssistentTest, DefaultMappingsAndModules) {
 }
 
 TEST_F(ImportAssistentTest, StoredDefinitionGivesExactMappings) {
-  writeDefinition(
-      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<KE_INFO><ENC>ISO8859-15 - Westeuropa</ENC>"
-      "<DIV>|</DIV><HDR>1</HDR><NUM>1234.56</NUM><DATE>YYYY-MM-DD</DATE><FIELD_LIST>"
-      "<FIELD><IMP>Nr</IMP><KE>PNR</KE></FIELD><FIELD><IMP>nr</IMP><KE>NAME</KE></FIELD>"
-      "<FIELD><IMP>Zuname</IMP><KE>VNAME</KE></FIELD><FIELD><IMP>Zuname</IMP><KE>NAME</KE></FIELD>"
-      "</FIELD_LIST></KE_INFO>\n");
+  writeDefinition("ISO8859-15 - Westeuropa", "|", "1", "1234.56", "YYYY-MM-DD",
+                  {"Nr", "PNR", "nr", "NAME", "Zuname", "VNAME", "Zuname", "NAME"});
   tevqKesaImportAssistent w(&kesa, nullptr);
   ASSERT_TRUE(w.constructed());
   ASSERT_NE(w.importDefinition(), nullptr);
@@ -250,8 +265,8 @@ TEST_F(ImportAssistentTest, ChooserOffersGreysAndDeletes) {
     // A group entry changes nothing; a double click on it closes with the old tick.
     c.tree()->itemClicked(c.tree()->topLevelItem(0), 0);
     EXPECT_EQ(c.selectedItem()->text(0), QStringLiteral("Geburtsdatum"));
-    c.tree()->itemClicked(c.itemOfLabel(QStringLiteral("Ort")), 0);
-    EXPECT_EQ(c.selectedItem()->text(0), QStringLiteral("Ort"));
+    c.tree()->itemClicked(c.itemOfLabel(QStringLiteral("Strasse")), 0);
+    EXPECT_EQ(c.selectedItem()->text(0), QStringLiteral("Strasse"));
     EXPECT_FALSE(c.itemOfLabel(QStringLiteral("Geburtsdatum"))->isOn());
   }
   {
