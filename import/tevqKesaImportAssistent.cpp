@@ -15,6 +15,8 @@
 #include "tev_file.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaImportAssistentCatalog.h"
+#include "tevqKesaImportAssistentData.h"
+#include "tevqKesaImportAssistentDataSource.h"
 #include "tevqKesaImportAssistentFields.h"
 #include "tevqKesaImportAssistentFile.h"
 #include "tevqKesaSpool.h"
@@ -41,8 +43,11 @@ tevqKesaImportAssistent::tevqKesaImportAssistent(tevqKesaIf *kesa, QWidget *pare
   addPage(file_, QStringLiteral("Importdatei"));
   fields_ = new tevqKesaImportAssistentFields(this);
   addPage(fields_, QStringLiteral("Felder zuordnen"));
-  // The data page: a stand-in until the page with the records exists.
-  data_ = new QWidget(this);
+  // The data page reads the other two pages through a source of texts.
+  auto *dataPage = new tevqKesaImportAssistentData(this, kesa);
+  dataPage->setSource([this] { return keImpAssDataSource(*file_, *fields_); });
+  dataPage->setBackEnabledHook([this, dataPage](bool on) { setBackEnabled(dataPage, on); });
+  data_ = dataPage;
   addPage(data_, QStringLiteral("Importdaten"));
   setFinishEnabled(data_, true);
   setBackEnabled(file_, false);
@@ -110,14 +115,17 @@ void tevqKesaImportAssistent::next() {
 void tevqKesaImportAssistent::back() { tevqKesaWizard::back(); }
 
 void tevqKesaImportAssistent::fillDataPage() {
-  // The data page fills its table from the file page's import table and the
-  // mapping page's rows (fields_->mappings()).
+  static_cast<tevqKesaImportAssistentData *>(data_)->fillTable();
 }
 
 void tevqKesaImportAssistent::accept() {
-  // The import itself comes with the data page; until then finishing only
-  // closes the wizard.
-  tevqKesaWizard::accept();
+  if (!data_) return;
+  ke_xml_import *def = nullptr;
+  const bool done = static_cast<tevqKesaImportAssistentData *>(data_)->importTicked(&def);
+  // The definition built by the import replaces the one read at the start,
+  // also when it could not be written.
+  if (def) setImportDefinition(def);
+  if (done) tevqKesaWizard::accept();
 }
 
 int tevqKesaImportAssistent::deleteImport(tevqKesaIf *kesa) {

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QDir>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 
 #include <cstdio>
@@ -22,7 +26,9 @@
 #include "personal_files.h"
 #include "tev_estack.h"
 #include "tev_xml2_wr.h"
+#include "tevqKesaImportAssistent.h"
 #include "tevqKesaImportAssistentData.h"
+#include "tevqKesaImportAssistentFile.h"
 #include "tevqKesaSpool.h"
 
 namespace {
@@ -238,7 +244,7 @@ TEST_F(ImportDataPageTest, ImportWritesDefinitionAndMasterFiles) {
   EXPECT_EQ(tev_xml2_el_list_count(back->field_list), 8);
   auto *last = static_cast<ke_xml_import_field *>(back->field_list->next->next->next->next->next->next->next->v);
   EXPECT_EQ(impPageS(last->imp), "Frei");
-  EXPECT_EQ(impPageS(last->ke), "");
+  EXPECT_TRUE(!last->ke || !*last->ke);
   ke_xml_import_free(back);
   ke_xml_import_free(def);
 }
@@ -299,6 +305,61 @@ TEST_F(ImportDataPageTest, AFailedSaveStopsTheImportAndKeepsWhatWasSaved) {
   p = stored(44);
   EXPECT_NE(p, nullptr);
   l_xml2_el_personal_free(p);
+}
+
+// As a new user: a Latin-1 file with a header line through the three pages
+// of the wizard; the finish writes the master files and "import.xml", which
+// presets the next run.
+TEST_F(ImportDataPageTest, ThroughTheWizardAsANewUser) {
+  QDir().mkpath(QString::fromLocal8Bit(kesa.datHome()) + QStringLiteral("/etc"));
+  kesa.setModule("imp", true);
+  const std::string csv = kesa.dir().file("neu.csv");
+  ASSERT_TRUE(impPageWriteCsv(csv, "latin-1",
+                              {{"Personalnummer", "Nachname", "Vorname", "Steuerklasse"},
+                               {"2001", "Müller", "Jörg", "3"},
+                               {"2", "Stored", "Already", "1"},
+                               {"2002", "Weiß", "Anna; Lena", "1"}}));
+  {
+    tevqKesaImportAssistent w(&kesa, nullptr);
+    ASSERT_TRUE(w.constructed());
+    w.filePage()->fileNameEdit()->setText(QString::fromStdString(csv));
+    w.filePage()->loadButton()->click();
+    // The user picks the file's character set; the file is read again.
+    QComboBox *enc = w.filePage()->encodingList();
+    enc->setCurrentIndex(enc->findText(QStringLiteral("ISO8859-1 - Westeuropa")));
+    emit enc->activated(enc->currentIndex());
+    w.next();
+    w.next();
+    ASSERT_EQ(w.currentPage(), w.dataPage());
+    auto *d = static_cast<tevqKesaImportAssistentData *>(w.dataPage());
+    ASSERT_EQ(d->rowCount(), 3);
+    EXPECT_EQ(d->columnLabel(1), "Personalnummer");
+    EXPECT_TRUE(d->isTicked(0));
+    EXPECT_FALSE(d->isTicked(1));
+    EXPECT_TRUE(d->isTicked(2));
+    EXPECT_EQ(d->cellText(2, 3), "Anna; Lena");
+    w.accept();
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(lastShown(), "2 Datensätze erfolgreich importiert.");
+  }
+  for (int pnr : {2001, 2002}) {
+    l_xml2_el_personal *p = stored(pnr);
+    ASSERT_NE(p, nullptr) << pnr << st.text();
+    EXPECT_EQ(impPageS(p->kunde_quellmark_dorvin_is_imp), "2");
+    EXPECT_EQ(impPageS(p->famstd), pnr == 2001 ? "Verheiratet" : "Ledig");
+    l_xml2_el_personal_free(p);
+  }
+  l_xml2_el_personal *p = stored(2002);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(impPageS(p->name), "Weiß");
+  l_xml2_el_personal_free(p);
+  ASSERT_TRUE(exists(importXml()));
+  tevqKesaImportAssistent again(&kesa, nullptr);
+  ASSERT_NE(again.importDefinition(), nullptr);
+  EXPECT_EQ(impPageS(again.importDefinition()->div), "Semikolon");
+  EXPECT_EQ(tev_xml2_el_list_count(again.importDefinition()->field_list), 4);
+  EXPECT_EQ(again.filePage()->separatorText(), QStringLiteral("Semikolon"));
+  EXPECT_EQ(again.filePage()->encodingText(), QStringLiteral("ISO8859-1 - Westeuropa"));
 }
 
 }  // namespace
