@@ -35,7 +35,7 @@ void impRecSetFixed(char **field, const char *value, int decimals) {
 }
 
 void impRecSetOnOff(char **field, const char *value) {
-  ke_xml_set_text(field, keImpIsYes(value) ? "on" : "off");
+  ke_xml_set_text(field, isYes(value) ? "on" : "off");
 }
 
 bool impRecIs(const char *text, std::initializer_list<const char *> exact) {

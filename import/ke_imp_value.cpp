@@ -214,7 +214,7 @@ std::string keImpConvertValue(const char *type, const char *label, const char *n
   return t;
 }
 
-bool keImpIsYes(const char *text) {
+bool isYes(const char *text) {
   if (!text) return false;
   return std::strcmp(text, "1") == 0 || keImpEqualsNoCase(text, "true") ||
          keImpEqualsNoCase(text, "ja");

@@ -39,7 +39,7 @@ std::string keImpConvertValue(const char *type, const char *label, const char *n
                               const char *dateFmt, const std::string &t);
 
 // "1", or "true" or "ja" ignoring case.
-bool keImpIsYes(const char *text);
+bool isYes(const char *text);
 // Latin-1 lower case of a text.
 std::string keImpLower(const char *text);
 // Whether text contains needle, both compared in lower case.

@@ -105,11 +105,11 @@ TEST(ImpValue, ReadersTakeOnlyWholeNumbers) {
 }
 
 TEST(ImpValue, YesAndCase) {
-  EXPECT_TRUE(keImpIsYes("1"));
-  EXPECT_TRUE(keImpIsYes("TRUE"));
-  EXPECT_TRUE(keImpIsYes("Ja"));
-  EXPECT_FALSE(keImpIsYes("yes"));
-  EXPECT_FALSE(keImpIsYes(""));
+  EXPECT_TRUE(isYes("1"));
+  EXPECT_TRUE(isYes("TRUE"));
+  EXPECT_TRUE(isYes("Ja"));
+  EXPECT_FALSE(isYes("yes"));
+  EXPECT_FALSE(isYes(""));
   EXPECT_TRUE(keImpContains("Männlich", "NNLICH"));
   EXPECT_TRUE(keImpEqualsNoCase("ÜBERWEISUNG", "überweisung"));
 }
