@@ -22,67 +22,67 @@ TEST_P(ImpConvTable, Converts) {
       << c.type << " " << c.num << " " << c.date << " '" << c.in << "'";
 }
 
-const char *const kNoFmt = "1234.56";
-const char *const kDmy = "DD.MM.YYYY";
+const char *const kImpValNoFmt = "1234.56";
+const char *const kImpValDmy = "DD.MM.YYYY";
 
 INSTANTIATE_TEST_SUITE_P(
     Bool, ImpConvTable,
-    ::testing::Values(ImpConvCase{"Bool", "x", kNoFmt, kDmy, "JA", "Ja"},
-                      ImpConvCase{"Bool", "x", kNoFmt, kDmy, "Yes", "Ja"},
-                      ImpConvCase{"Bool", "x", kNoFmt, kDmy, "1", "Ja"},
-                      ImpConvCase{"Bool", "x", kNoFmt, kDmy, "true", "Nein"},
-                      ImpConvCase{"Bool", "x", kNoFmt, kDmy, "nein", "Nein"},
-                      ImpConvCase{"Bool", "x", kNoFmt, kDmy, "x", "Nein"},
-                      ImpConvCase{"Bool", "x", kNoFmt, kDmy, " ja", "Nein"},
-                      ImpConvCase{"Bool", "x", kNoFmt, kDmy, "j", "Nein"},
-                      ImpConvCase{"Bool", "x", kNoFmt, kDmy, "0", "Nein"}));
+    ::testing::Values(ImpConvCase{"Bool", "x", kImpValNoFmt, kImpValDmy, "JA", "Ja"},
+                      ImpConvCase{"Bool", "x", kImpValNoFmt, kImpValDmy, "Yes", "Ja"},
+                      ImpConvCase{"Bool", "x", kImpValNoFmt, kImpValDmy, "1", "Ja"},
+                      ImpConvCase{"Bool", "x", kImpValNoFmt, kImpValDmy, "true", "Nein"},
+                      ImpConvCase{"Bool", "x", kImpValNoFmt, kImpValDmy, "nein", "Nein"},
+                      ImpConvCase{"Bool", "x", kImpValNoFmt, kImpValDmy, "x", "Nein"},
+                      ImpConvCase{"Bool", "x", kImpValNoFmt, kImpValDmy, " ja", "Nein"},
+                      ImpConvCase{"Bool", "x", kImpValNoFmt, kImpValDmy, "j", "Nein"},
+                      ImpConvCase{"Bool", "x", kImpValNoFmt, kImpValDmy, "0", "Nein"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Float, ImpConvTable,
     ::testing::Values(
-        ImpConvCase{"Float", "Stundensatz", "1.234,56", kDmy, "1.234,56", "1234.56"},
-        ImpConvCase{"Float", "Stundensatz", "1.234,56", kDmy, "0,00", "0,00"},
-        ImpConvCase{"Float", "Stundensatz", "1.234,56", kDmy, "12a", "12a"},
-        ImpConvCase{"Float", "Stundensatz", "123456", kDmy, "123456", "1234.56"},
-        ImpConvCase{"Float", "Stundensatz", "123456", kDmy, "12", "0.12"},
-        ImpConvCase{"Float", "Stundensatz", "123456", kDmy, "5", "0.05"},
-        ImpConvCase{"Float", "Stundensatz", "1234.56", kDmy, "1234.5", "1234.5"},
-        ImpConvCase{"Float", "Kinderfreibetrag", "1234,56", kDmy, "1,5", "1.5"},
-        ImpConvCase{"Float", "Faktor", "1234,56", kDmy, "0,25", "0.250"},
-        ImpConvCase{"Float", "Stundensatz", "1,234.56", kDmy, "1,234.56", "1234.56"},
-        ImpConvCase{"Float", "Stundensatz", "1234,56", kDmy, "12,5 ", "12,5 "},
-        ImpConvCase{"Float", "Stundensatz", "1234,56", kDmy, " -3,5", "-3.50"},
-        ImpConvCase{"Float", "Stundensatz", "1234,56", kDmy, "1e2", "100.00"},
+        ImpConvCase{"Float", "Stundensatz", "1.234,56", kImpValDmy, "1.234,56", "1234.56"},
+        ImpConvCase{"Float", "Stundensatz", "1.234,56", kImpValDmy, "0,00", "0,00"},
+        ImpConvCase{"Float", "Stundensatz", "1.234,56", kImpValDmy, "12a", "12a"},
+        ImpConvCase{"Float", "Stundensatz", "123456", kImpValDmy, "123456", "1234.56"},
+        ImpConvCase{"Float", "Stundensatz", "123456", kImpValDmy, "12", "0.12"},
+        ImpConvCase{"Float", "Stundensatz", "123456", kImpValDmy, "5", "0.05"},
+        ImpConvCase{"Float", "Stundensatz", "1234.56", kImpValDmy, "1234.5", "1234.5"},
+        ImpConvCase{"Float", "Kinderfreibetrag", "1234,56", kImpValDmy, "1,5", "1.5"},
+        ImpConvCase{"Float", "Faktor", "1234,56", kImpValDmy, "0,25", "0.250"},
+        ImpConvCase{"Float", "Stundensatz", "1,234.56", kImpValDmy, "1,234.56", "1234.56"},
+        ImpConvCase{"Float", "Stundensatz", "1234,56", kImpValDmy, "12,5 ", "12,5 "},
+        ImpConvCase{"Float", "Stundensatz", "1234,56", kImpValDmy, " -3,5", "-3.50"},
+        ImpConvCase{"Float", "Stundensatz", "1234,56", kImpValDmy, "1e2", "100.00"},
         // More digits than single precision holds stay exact.
-        ImpConvCase{"Float", "Stundensatz", "1.234,56", kDmy, "1.234.567,89", "1234567.89"}));
+        ImpConvCase{"Float", "Stundensatz", "1.234,56", kImpValDmy, "1.234.567,89", "1234567.89"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Date, ImpConvTable,
     ::testing::Values(
-        ImpConvCase{"Date", "x", kNoFmt, "DD.MM.YY", "31.12.69", "31.12.2069"},
-        ImpConvCase{"Date", "x", kNoFmt, "DD.MM.YY", "01.01.70", "01.01.1970"},
-        ImpConvCase{"Date", "x", kNoFmt, "DD.MM.YY", "01.01.65", "01.01.2065"},
-        ImpConvCase{"Date", "x", kNoFmt, "DD.MM.YY", "30.02.20", "30.02.20"},
-        ImpConvCase{"Date", "x", kNoFmt, "YYYYMMDD", "20240229", "29.02.2024"},
-        ImpConvCase{"Date", "x", kNoFmt, "YYYYMMDD", "20230229", "20230229"},
-        ImpConvCase{"Date", "x", kNoFmt, "YYYYMMDD", "2024-02-29", "2024-02-29"},
-        ImpConvCase{"Date", "x", kNoFmt, "DD.MM.YYYY", "01-02-2020", "01.02.2020"},
-        ImpConvCase{"Date", "x", kNoFmt, "DD.MM.YYYY", "01.01.0050", "01.01.0050"},
-        ImpConvCase{"Date", "x", kNoFmt, "DD.MM.YYYY", "13.09.1752", "13.09.1752"},
-        ImpConvCase{"Date", "x", kNoFmt, "DD.MM.YYYY", "14.09.1752", "14.09.1752"},
-        ImpConvCase{"Date", "x", kNoFmt, "DD.MM.YYYY", "1.1.2020", "1.1.2020"},
-        ImpConvCase{"Date", "x", kNoFmt, "YYYY-MM-DD", "2021-04-30", "30.04.2021"},
-        ImpConvCase{"Date", "x", kNoFmt, "YYYY-MM-DD", "2021-04-31", "2021-04-31"},
-        ImpConvCase{"Date", "x", kNoFmt, "DDMMYYYY", "05112019", "05.11.2019"},
-        ImpConvCase{"Date", "x", kNoFmt, "YY.MM.DD", "99.12.31", "31.12.1999"},
-        ImpConvCase{"Date", "x", kNoFmt, "DDMMYY", "290200", "29.02.2000"},
-        ImpConvCase{"Date", "x", kNoFmt, "YYMMDD", "000229", "29.02.2000"},
-        ImpConvCase{"Date", "x", kNoFmt, "DD.MM.YYYY", "290200", "290200"},
-        ImpConvCase{"Date", "x", kNoFmt, "DD.MM.YYYY", "UnBefristet", ""},
-        ImpConvCase{"Date", "x", kNoFmt, "YYMMDD", "unbefristet", ""},
-        ImpConvCase{"Number", "x", kNoFmt, kDmy, "0042", "0042"},
-        ImpConvCase{"String", "x", kNoFmt, kDmy, " ab ", " ab "},
-        ImpConvCase{nullptr, "x", kNoFmt, kDmy, "31.12.69", "31.12.69"}));
+        ImpConvCase{"Date", "x", kImpValNoFmt, "DD.MM.YY", "31.12.69", "31.12.2069"},
+        ImpConvCase{"Date", "x", kImpValNoFmt, "DD.MM.YY", "01.01.70", "01.01.1970"},
+        ImpConvCase{"Date", "x", kImpValNoFmt, "DD.MM.YY", "01.01.65", "01.01.2065"},
+        ImpConvCase{"Date", "x", kImpValNoFmt, "DD.MM.YY", "30.02.20", "30.02.20"},
+        ImpConvCase{"Date", "x", kImpValNoFmt, "YYYYMMDD", "20240229", "29.02.2024"},
+        ImpConvCase{"Date", "x", kImpValNoFmt, "YYYYMMDD", "20230229", "20230229"},
+        ImpConvCase{"Date", "x", kImpValNoFmt, "YYYYMMDD", "2024-02-29", "2024-02-29"},
+        ImpConvCase{"Date", "x", kImpValNoFmt, "DD.MM.YYYY", "01-02-2020", "01.02.2020"},
+        ImpConvCase{"Date", "x", kImpValNoFmt, "DD.MM.YYYY", "01.01.0050", "01.01.0050"},
+        ImpConvCase{"Date", "x", kImpValNoFmt, "DD.MM.YYYY", "13.09.1752", "13.09.1752"},
+        ImpConvCase{"Date", "x", kImpValNoFmt, "DD.MM.YYYY", "14.09.1752", "14.09.1752"},
+        ImpConvCase{"Date", "x", kImpValNoFmt, "DD.MM.YYYY", "1.1.2020", "1.1.2020"},
+        ImpConvCase{"Date", "x", kImpValNoFmt, "YYYY-MM-DD", "2021-04-30", "30.04.2021"},
+        ImpConvCase{"Date", "x", kImpValNoFmt, "YYYY-MM-DD", "2021-04-31", "2021-04-31"},
+        ImpConvCase{"Date", "x", kImpValNoFmt, "DDMMYYYY", "05112019", "05.11.2019"},
+        ImpConvCase{"Date", "x", kImpValNoFmt, "YY.MM.DD", "99.12.31", "31.12.1999"},
+        ImpConvCase{"Date", "x", kImpValNoFmt, "DDMMYY", "290200", "29.02.2000"},
+        ImpConvCase{"Date", "x", kImpValNoFmt, "YYMMDD", "000229", "29.02.2000"},
+        ImpConvCase{"Date", "x", kImpValNoFmt, "DD.MM.YYYY", "290200", "290200"},
+        ImpConvCase{"Date", "x", kImpValNoFmt, "DD.MM.YYYY", "UnBefristet", ""},
+        ImpConvCase{"Date", "x", kImpValNoFmt, "YYMMDD", "unbefristet", ""},
+        ImpConvCase{"Number", "x", kImpValNoFmt, kImpValDmy, "0042", "0042"},
+        ImpConvCase{"String", "x", kImpValNoFmt, kImpValDmy, " ab ", " ab "},
+        ImpConvCase{nullptr, "x", kImpValNoFmt, kImpValDmy, "31.12.69", "31.12.69"}));
 
 TEST(ImpValue, ReadersTakeOnlyWholeNumbers) {
   int v = 7;
