@@ -1,14 +1,15 @@
 // The data page of the import assistant in rows per second: the table filled
 // from an import table of 10,000 and of 100,000 CSV lines (every value
 // converted, every row checked, duplicate personnel numbers counted) beside
-// reading the same file line by line into the import table, which the file
-// page does before. The time from 10,000 to 100,000 rows should grow
+// reading the same file into the import table with the file page's reader
+// (ISO 8859-1, ";"), which the wizard does before. The time from 10,000 to 100,000 rows should grow
 // linearly (ratio line: at most 12 times).
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,8 +19,8 @@
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
 #include "ke_gui_app.h"
-#include "ke_imp_split.h"
 #include "tevqKesaImportAssistentData.h"
+#include "tevqKesaImportAssistentReader.h"
 
 namespace {
 
@@ -56,22 +57,28 @@ ImpDataBench &impDataBench() {
   return d;
 }
 
-std::vector<std::vector<std::string>> impDataBenchRead(const std::string &path) {
+// The file as the file page reads it.
+void impDataBenchRead(const std::string &path, keImpAssTable &table) {
   std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  keImpAssReadBytes(std::move(bytes), "ISO-8859-1", QStringLiteral(";"), table);
+}
+
+std::vector<std::vector<std::string>> impDataBenchLines(const std::string &path) {
+  keImpAssTable table;
+  impDataBenchRead(path, table);
   std::vector<std::vector<std::string>> lines;
-  std::string line;
-  std::vector<std::string> f;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (keImpSplit(line, ";", 1000, f, nullptr) < 0) abort();
-    lines.push_back(f);
+  for (const QStringList &row : table.rows) {
+    std::vector<std::string> line;
+    for (const QString &c : row) line.push_back(c.toLatin1().toStdString());
+    lines.push_back(std::move(line));
   }
   return lines;
 }
 
 keImpDataSource impDataBenchSource(int rows) {
   keImpDataSource s;
-  s.lines = impDataBenchRead(impDataBench().file(rows));
+  s.lines = impDataBenchLines(impDataBench().file(rows));
   s.header = "1";
   s.numFmt = "1234,56";
   s.dateFmt = "DD.MM.YYYY";
@@ -101,8 +108,12 @@ void BM_ImportFileRead(benchmark::State &state) {
   const int rows = static_cast<int>(state.range(0));
   const std::string &path = impDataBench().file(rows);
   for (auto _ : state) {
-    auto lines = impDataBenchRead(path);
-    benchmark::DoNotOptimize(lines.data());
+    keImpAssTable table;
+    impDataBenchRead(path, table);
+    if (static_cast<int>(table.rows.size()) != rows + 1) {
+      state.SkipWithError("read");
+      break;
+    }
   }
   state.SetItemsProcessed(state.iterations() * rows);
 }
