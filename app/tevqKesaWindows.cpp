@@ -11,6 +11,7 @@
 #include "tevqKesaFknRename.h"
 #include "tevqKesaHign.h"
 #include "tevqKesaImp.h"
+#include "tevqKesaImportAssistent.h"
 #include "tevqKesaImportWizard.h"
 #include "tevqKesaLV.h"
 #include "tevqKesaLogin.h"
@@ -203,6 +204,14 @@ int tevqKesaWindowsStandIn::open(tevqKesaWindow which, QWidget *parent,
       }
       return 0;
     }
+    case tevqKesaWindow::ImportAssistent: {
+      tevqKesaImportAssistent wizard(state_, parent);
+      result->constructed = wizard.constructed();
+      if (wizard.constructed()) result->accepted = tevq_execDialog(&wizard) == QDialog::Accepted;
+      return 0;
+    }
+    case tevqKesaWindow::ImportAssistentDelete:
+      return tevqKesaImportAssistent::deleteImport(state_) < 0 ? 1 : 0;
     case tevqKesaWindow::ImportWizard: {
       tevqKesaImportWizard wizard(state_, parent);
       result->constructed = wizard.constructed();

@@ -1,0 +1,328 @@
+// The import assistant as a user drives it: file page, mapping page, field
+// chooser, the wizard's checks, and the deletion of assistant-made employees.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <fstream>
+#include <string>
+
+#include "ke_import_fixture.h"
+#include "ke_xml_import.h"
+#include "ke_xml_personal.h"
+#include "personal_files.h"
+#include "tev_estack.h"
+#include "tev_xml2_desc.h"
+#include "tev_mem.h"
+#include "tevqKesaCheckListItem.h"
+#include "tevqKesaImportAssistent.h"
+#include "tevqKesaImportAssistentFields.h"
+#include "tevqKesaImportAssistentFile.h"
+#include "tevqKesaImportAssistentKEFields.h"
+#include "tevqKesaListView.h"
+#include "tevqKesaSpool.h"
+
+namespace {
+
+// "import name=field" per mapping row, joined by " ".
+std::string asTestMap(const tevqKesaImportAssistentFields *p) {
+  std::string out;
+  for (const keImpAssMapping &m : p->mappings()) {
+    if (!out.empty()) out += " ";
+    out += m.importName.toStdString() + "=" + m.field.toStdString();
+  }
+  return out;
+}
+
+int asTestOffered(tevqKesaImportAssistentKEFields *c, int group) {
+  return c->tree()->topLevelItem(group)->childCount();
+}
+
+class ImportAssistentTest : public ImportTest {
+ protected:
+  void SetUp() override {
+    ImportTest::SetUp();
+    QDir().mkpath(QString::fromLocal8Bit(kesa.datHome()) + QStringLiteral("/etc"));
+    kesa.setModule("imp", true);
+    for (const char *m : {"kost", "url", "bg_multi"}) kesa.setModule(m, false);
+  }
+  void load(tevqKesaImportAssistent &w, const std::string &path) {
+    w.filePage()->fileNameEdit()->setText(QString::fromStdString(path));
+    w.filePage()->loadButton()->click();
+  }
+  // The texts of the message boxes shown so far, one per line.
+  std::string shownTexts() const {
+    std::string out;
+    for (const auto &s : answers.shown()) out += s.text.toStdString() + "\n";
+    return out;
+  }
+  void writeDefinition(const std::string &xml) {
+    std::ofstream(tevqKesaImportAssistent::definitionPath(&kesa).toStdString()) << xml;
+  }
+  // Writes "import.xml" with the program's own writer; map is IMP, KE, IMP, KE, ...
+  void writeDefinition(const char *enc, const char *div, const char *hdr, const char *num,
+                       const char *date, std::initializer_list<const char *> map) {
+    auto *d = static_cast<ke_xml_import *>(ke_xml_import_new(nullptr, st));
+    d->enc = tev_strdup(enc);
+    d->div = tev_strdup(div);
+    d->hdr = tev_strdup(hdr);
+    d->num = tev_strdup(num);
+    d->date = tev_strdup(date);
+    for (auto it = map.begin(); it != map.end(); it += 2) {
+      auto *f = static_cast<ke_xml_import_field *>(ke_xml_import_field_new(nullptr, st));
+      f->imp = tev_strdup(*it);
+      f->ke = tev_strdup(*(it + 1));
+      tev_xml2_el_list_append(&d->field_list, f);
+    }
+    const QByteArray path = tevqKesaImportAssistent::definitionPath(&kesa).toLocal8Bit();
+    ASSERT_EQ(ke_xml_import_wr(path.constData(), d, st), 0) << st.text();
+    ke_xml_import_free(d);
+  }
+};
+
+}  // namespace
+
+TEST_F(ImportAssistentTest, NewUserLoadsMapsAndNeedsTheRequiredFields) {
+  tevqKesaImportAssistent w(&kesa, nullptr);
+  ASSERT_TRUE(w.constructed());
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Import Assistent - Stammdaten Mitarbeiter"));
+  EXPECT_EQ(w.currentPage(), w.filePage());
+  w.next();  // nothing read yet: stays without a message
+  EXPECT_EQ(w.currentPage(), w.filePage());
+
+  load(w, fixture("assistent_stamm.csv"));
+  tevqKesaImportAssistentFile *f = w.filePage();
+  EXPECT_EQ(f->numRows(), 5);
+  EXPECT_EQ(f->numCols(), 7);
+  EXPECT_TRUE(f->headerChecked());
+  EXPECT_EQ(f->headerEdit()->text(), QStringLiteral("3"));
+  EXPECT_EQ(f->previewTable()->verticalHeaderItem(2)->text(), QStringLiteral("HD"));
+  EXPECT_EQ(f->previewTable()->verticalHeaderItem(3)->text(), QStringLiteral("4"));
+  EXPECT_EQ(f->dateFormatText(), QStringLiteral("DD.MM.YY"));
+  EXPECT_EQ(f->numberFormatText(), QStringLiteral("1.234,56"));
+  EXPECT_EQ(f->text(3, 1), QStringLiteral("Müller"));
+
+  w.next();
+  ASSERT_EQ(w.currentPage(), w.fieldsPage());
+  tevqKesaImportAssistentFields *p = w.fieldsPage();
+  // "Leer" has no value and no row; Kostenstelle needs the module "kost".
+  EXPECT_EQ(asTestMap(p),
+            "Personalnummer=PNR Nachname=NAME Vorname=VNAME Geburtsdatum=GDAT "
+            "Stundensatz=STDSATZ Kostenstelle=");
+  EXPECT_EQ(p->previewTable()->item(1, 0)->text(), QStringLiteral("1002"));
+
+  // The chooser removes the first name: the wizard refuses to go on.
+  tevqKesaListView *lv = p->mappingList();
+  answers.press(QStringLiteral("Löschen"));
+  p->changeMapping(lv->topLevelItem(2));
+  EXPECT_TRUE(lv->topLevelItem(2)->text(1).isEmpty());
+  w.next();
+  EXPECT_EQ(w.currentPage(), w.fieldsPage());
+  EXPECT_NE(shownTexts().find("\"Vorname\" nicht definiert!"), std::string::npos) << shownTexts();
+  EXPECT_NE(shownTexts().find("Bitte zuerst alle ben"), std::string::npos) << shownTexts();
+
+  // The chooser maps the column again, to "Vorname".
+  answers.run([](QDialog *d) {
+    auto *c = qobject_cast<tevqKesaImportAssistentKEFields *>(d);
+    EXPECT_NE(c, nullptr);
+    if (!c) return 0;
+    EXPECT_FALSE(c->takeButton()->isEnabled());
+    EXPECT_FALSE(c->deleteButton()->isEnabled());
+    tevqKesaCheckListItem *e = c->itemOfLabel(QStringLiteral("Vorname"));
+    c->tree()->itemClicked(e, 0);
+    EXPECT_TRUE(c->takeButton()->isEnabled());
+    c->takeButton()->click();
+    return c->result();
+  });
+  p->changeMapping(lv->topLevelItem(2));
+  EXPECT_EQ(lv->topLevelItem(2)->text(1), QStringLiteral("VNAME"));
+  EXPECT_EQ(lv->topLevelItem(2)->text(2), QStringLiteral("Vorname"));
+  w.next();
+  EXPECT_EQ(w.currentPage(), w.dataPage());
+  EXPECT_EQ(w.finishButton()->text(), QStringLiteral("Importieren"));
+}
+
+TEST_F(ImportAssistentTest, RequiredFieldNamedInCatalogueOrder) {
+  tevqKesaImportAssistent w(&kesa, nullptr);
+  load(w, file("none.csv", "a;b\n1;2\n"));
+  EXPECT_FALSE(w.filePage()->headerChecked());
+  w.next();
+  EXPECT_EQ(asTestMap(w.fieldsPage()), "1= 2=");  // column numbers, no proposal
+  w.next();
+  EXPECT_NE(shownTexts().find("\"Personalnummer\" nicht definiert!"), std::string::npos);
+}
+
+TEST_F(ImportAssistentTest, HeaderLineMustLeaveDataRows) {
+  tevqKesaImportAssistent w(&kesa, nullptr);
+  load(w, file("h.csv", "x\nx\nx\nx\nName;Vorname\n"));
+  ASSERT_EQ(w.filePage()->headerEdit()->text(), QStringLiteral("5"));
+  w.next();
+  EXPECT_EQ(w.currentPage(), w.filePage());
+  EXPECT_NE(shownTexts().find("Keine Daten f"), std::string::npos);
+  load(w, file("h6.csv", "x\nx\nx\nx\nName;Vorname\nA;B\n"));
+  w.next();
+  EXPECT_EQ(w.currentPage(), w.fieldsPage());
+}
+
+TEST_F(ImportAssistentTest, SecondReadWithFewerColumnsLeavesNoOldText) {
+  tevqKesaImportAssistent w(&kesa, nullptr);
+  tevqKesaImportAssistentFile *f = w.filePage();
+  f->separatorList()->setCurrentIndex(1);
+  f->separatorList()->activated(1);  // "Komma"
+  load(w, file("k.csv", "a,b,c;d\n"));
+  EXPECT_EQ(f->numCols(), 3);
+  f->separatorList()->setCurrentIndex(0);
+  f->separatorList()->activated(0);  // "Semikolon"
+  EXPECT_EQ(f->numCols(), 2);
+  EXPECT_EQ(f->previewTable()->columnCount(), 2);
+  EXPECT_EQ(f->previewTable()->item(0, 0)->text(), QStringLiteral("a,b,c"));
+  // An empty file: no rows, and the header box cannot be ticked.
+  load(w, file("e.csv", ""));
+  EXPECT_EQ(f->numRows(), 0);
+  EXPECT_EQ(f->previewTable()->rowCount(), 0);
+  f->headerBox()->click();
+  EXPECT_FALSE(f->headerBox()->isChecked());
+}
+
+TEST_F(ImportAssistentTest, DefaultMappingsAndModules) {
+  const struct {
+    const char *header;
+    const char *field;
+  } cases[] = {{"Name", "NAME"},      {"NAME", "NAME"},         {"name", "NAME"},
+               {"Nachname", "NAME"},  {"Geburtsdatum", "GDAT"}, {"Steuerklasse", "STKL"},
+               {"neu_taetigkeitsschluessel", "ANGTT"},          {"taetigkeitsschluessel", "ANGTT"},
+               {"Taetigkeitsschluessel", ""},                   {"Kostenstelle", ""},
+               {"Urlaub Vorjahr", ""},                          {"BG", ""}};
+  for (const auto &c : cases) {
+    tevqKesaImportAssistent w(&kesa, nullptr);
+    load(w, file("m.csv", std::string("Personalnummer;") + c.header + "\n1;x\n"));
+    w.next();
+    const std::vector<keImpAssMapping> m = w.fieldsPage()->mappings();
+    ASSERT_EQ(m.size(), 2u) << c.header;
+    EXPECT_EQ(m[1].field.toStdString(), c.field) << c.header;
+  }
+  kesa.setModule("kost", true);
+  tevqKesaImportAssistent w(&kesa, nullptr);
+  load(w, file("m.csv", "Kostenstelle;Personalnummer\nK1;1\n"));
+  w.next();
+  EXPECT_EQ(asTestMap(w.fieldsPage()), "Kostenstelle=KOST Personalnummer=PNR");
+}
+
+TEST_F(ImportAssistentTest, StoredDefinitionGivesExactMappings) {
+  writeDefinition("ISO8859-15 - Westeuropa", "|", "1", "1234.56", "YYYY-MM-DD",
+                  {"Nr", "PNR", "nr", "NAME", "Zuname", "VNAME", "Zuname", "NAME"});
+  tevqKesaImportAssistent w(&kesa, nullptr);
+  ASSERT_TRUE(w.constructed());
+  ASSERT_NE(w.importDefinition(), nullptr);
+  tevqKesaImportAssistentFile *f = w.filePage();
+  EXPECT_EQ(f->encodingText(), QStringLiteral("ISO8859-15 - Westeuropa"));
+  EXPECT_EQ(f->separatorText(), QStringLiteral("Andere"));
+  EXPECT_EQ(f->separator(), QStringLiteral("|"));
+  EXPECT_EQ(f->numberFormatText(), QStringLiteral("1234.56"));
+  EXPECT_EQ(f->dateFormatText(), QStringLiteral("YYYY-MM-DD"));
+  load(w, file("d.csv", "Nr|Zuname|Name\n1|M|X\n"));
+  EXPECT_EQ(f->headerEdit()->text(), QStringLiteral("1"));
+  EXPECT_EQ(f->dateFormatText(), QStringLiteral("YYYY-MM-DD"));  // nothing detected
+  w.next();
+  // Exact names, the last entry wins, a catalogue name missing in the list stays unmapped.
+  EXPECT_EQ(asTestMap(w.fieldsPage()), "Nr=PNR Zuname=NAME Name=");
+}
+
+TEST_F(ImportAssistentTest, UnreadableDefinitionOpensNoWizard) {
+  writeDefinition("<KE_INFO><ENC>broken");
+  tevqKesaImportAssistent w(&kesa, nullptr);
+  EXPECT_FALSE(w.constructed());
+  EXPECT_EQ(w.pageCount(), 0);
+  ASSERT_FALSE(errs.texts.empty());
+  EXPECT_NE(errs.texts.back().find("Ooops"), std::string::npos);
+}
+
+TEST_F(ImportAssistentTest, ChooserOffersGreysAndDeletes) {
+  tevqKesaImportAssistent w(&kesa, nullptr);
+  load(w, file("c.csv", "Name;Geburtsdatum;Ort\nA;01.01.1990;B\n"));
+  w.next();
+  tevqKesaImportAssistentFields *p = w.fieldsPage();
+  tevqKesaListView *lv = p->mappingList();
+  {
+    lv->setCurrentItem(lv->topLevelItem(1));  // "Geburtsdatum"
+    tevqKesaImportAssistentKEFields c(p, &w);
+    ASSERT_TRUE(c.constructed());
+    EXPECT_EQ(asTestOffered(&c, 0), 23);
+    EXPECT_EQ(asTestOffered(&c, 1), 13);
+    EXPECT_EQ(asTestOffered(&c, 2), 32);
+    ASSERT_NE(c.selectedItem(), nullptr);
+    EXPECT_EQ(c.selectedItem()->text(0), QStringLiteral("Geburtsdatum"));
+    EXPECT_TRUE(c.takeButton()->isEnabled());
+    EXPECT_TRUE(c.deleteButton()->isEnabled());
+    EXPECT_TRUE(c.itemOfLabel(QStringLiteral("Name"))->isDisabled());  // used by column 1
+    EXPECT_FALSE(c.itemOfLabel(QStringLiteral("Geburtsdatum"))->isDisabled());
+    // A group entry changes nothing; a double click on it closes with the old tick.
+    c.tree()->itemClicked(c.tree()->topLevelItem(0), 0);
+    EXPECT_EQ(c.selectedItem()->text(0), QStringLiteral("Geburtsdatum"));
+    c.tree()->itemClicked(c.itemOfLabel(QStringLiteral("Strasse")), 0);
+    EXPECT_EQ(c.selectedItem()->text(0), QStringLiteral("Strasse"));
+    EXPECT_FALSE(c.itemOfLabel(QStringLiteral("Geburtsdatum"))->isOn());
+  }
+  {
+    lv->setCurrentItem(lv->topLevelItem(0));  // "Name": its own field stays enabled
+    tevqKesaImportAssistentKEFields c(p, &w);
+    EXPECT_FALSE(c.itemOfLabel(QStringLiteral("Name"))->isDisabled());
+  }
+  kesa.setModule("kost", true);
+  kesa.setModule("url", true);
+  kesa.setModule("bg_multi", true);
+  {
+    tevqKesaImportAssistentKEFields c(p, &w);
+    EXPECT_EQ(asTestOffered(&c, 0), 28);
+    EXPECT_EQ(asTestOffered(&c, 2), 35);
+    EXPECT_EQ(static_cast<const char *>(c.itemOfLabel(QStringLiteral("Kostenstelle"))->data()),
+              std::string("KOST"));
+  }
+  // "Löschen" empties one row and leaves the others; Back comes back once
+  // nothing is mapped.
+  for (int i = 0; i < 3; ++i) {
+    answers.press(QStringLiteral("Löschen"));
+    p->changeMapping(lv->topLevelItem(i));
+    if (i < 2) {
+      EXPECT_FALSE(w.backButton()->isEnabled()) << i;
+    }
+  }
+  EXPECT_EQ(asTestMap(p), "Name= Geburtsdatum= Ort=");
+  EXPECT_TRUE(w.backButton()->isEnabled());
+  answers.run([](QDialog *d) {
+    auto *c = static_cast<tevqKesaImportAssistentKEFields *>(d);
+    c->tree()->itemDoubleClicked(c->tree()->topLevelItem(1), 0);
+    return c->result();
+  });
+  p->changeMapping(lv->topLevelItem(2));
+  EXPECT_EQ(asTestMap(p), "Name= Geburtsdatum= Ort=");
+}
+
+TEST_F(ImportAssistentTest, DeleteImportTakesOnlyAssistantEmployees) {
+  const char *marks[] = {"2", "2", "1", nullptr, "2"};
+  for (int pnr = 1; pnr <= 5; ++pnr) {
+    l_xml2_el_personal *p = stored(pnr);
+    ASSERT_NE(p, nullptr);
+    if (marks[pnr - 1]) p->kunde_quellmark_dorvin_is_imp = tev_strdup(marks[pnr - 1]);
+    const char *path =
+        tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, pnr, 3, 2025, kesa.currentZrDir());
+    ASSERT_EQ(savePersonalXML(p, path, 100, nullptr, st), 0) << st.text();
+    l_xml2_el_personal_free(p);
+  }
+  EXPECT_EQ(tevqKesaImportAssistent::deleteImport(&kesa), 3);
+  EXPECT_NE(shownTexts().find("3 importierten Personalstammdaten gel"), std::string::npos);
+  for (int pnr = 1; pnr <= 5; ++pnr) {
+    l_xml2_el_personal *p = stored(pnr);
+    EXPECT_EQ(p != nullptr, marks[pnr - 1] == nullptr || std::string(marks[pnr - 1]) == "1")
+        << pnr;
+    if (p) l_xml2_el_personal_free(p);
+  }
+  EXPECT_EQ(tevqKesaImportAssistent::deleteImport(&kesa), 0);
+  EXPECT_NE(shownTexts().find("0 importierten"), std::string::npos);
+}
