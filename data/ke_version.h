@@ -9,8 +9,8 @@ struct ke_version {
   int build;
 };
 
-ke_version *ke_version_parse(const char *text, ke_version *out);
+struct ke_version *ke_version_parse(const char *text, struct ke_version *out);
 // Result in a per-thread static record.
-ke_version *ke_version_parse_static(const char *text);
+struct ke_version *ke_version_parse_static(const char *text);
 // 1 when version a is older than version b.
 int ke_version_less(const char *a, const char *b);

@@ -17,7 +17,7 @@
 
 namespace {
 
-bool is(const char *value, const char *text) { return value && strcmp(value, text) == 0; }
+bool is_k_bank(const char *value, const char *text) { return value && strcmp(value, text) == 0; }
 bool not_zero(const char *amount) { return amount && !tev_dbl_equal(atof(amount), 0.0); }
 
 const char kTransfer[] = "Überweisung";
@@ -171,7 +171,7 @@ int ke_xml_k_personal_ke8_bank(xml2_list **msgs, unsigned flags, const l_xml2_el
                      "%s", "Personal-Daten unvollständig (@Zahlungsart@)");
   ke_xml_k_locator(bank_path, path, "%s", "AUSZ_BANK");
   ke_xml_k_link(link, sizeof link, "Auszahlungs-Bankverbindung", bank_path);
-  if (is(pp->za, kTransfer)) {
+  if (is_k_bank(pp->za, kTransfer)) {
     if (pp->ausz_bank)
       ke_xml_k_bank(msgs, pp->ausz_bank, banken, bank_path, "Auszahlung ",
                     KE_K_FL_BANK_ERRORS | sepa);
@@ -213,11 +213,11 @@ int ke_xml_k_personal_ke8_bank(xml2_list **msgs, unsigned flags, const l_xml2_el
     ke_xml_k_bank(msgs, la2->bank, banken, href, la_prefix(la_text).c_str(), bank_flags);
     if (la == 97) la97 = true;
   }
-  if (!la97 && (not_zero(pp->pf_schuld) || is(pp->pf_fl_unterhalt, "on") ||
-                is(pp->pf_fl_vinsolvenz, "on"))) {
-    const bool unterhalt = is(pp->pf_fl_unterhalt, "on");
+  if (!la97 && (not_zero(pp->pf_schuld) || is_k_bank(pp->pf_fl_unterhalt, "on") ||
+                is_k_bank(pp->pf_fl_vinsolvenz, "on"))) {
+    const bool unterhalt = is_k_bank(pp->pf_fl_unterhalt, "on");
     const char *caption = unterhalt                         ? "Unterhaltspfändung"
-                          : is(pp->pf_fl_vinsolvenz, "on") ? "Privatinsolvenz"
+                          : is_k_bank(pp->pf_fl_vinsolvenz, "on") ? "Privatinsolvenz"
                                                             : "Pfändung";
     ke_xml_k_locator(href, path, "%s", unterhalt ? "PF_FL_UNTERHALT" : "PF_SCHULD");
     ke_xml_k_msg_add(msgs, KE_K_TYPE_HINT, "119",
@@ -250,7 +250,7 @@ int ke_xml_k_personal_bank(xml2_list **msgs, unsigned flags, const l_xml2_el_fir
     if (!bp || !bp->la || !bp->bank) continue;
     std::string prefix = "Netto";
     unsigned bank_flags = KE_K_FL_BANK_ERRORS;
-    if (is(bp->la, "FIX")) {
+    if (is_k_bank(bp->la, "FIX")) {
       fix = true;
     } else {
       ke_xml_k_locator(locator, path, "%s#%s>%s", "BANK_LIST:BANK", bp->la, "LA");
@@ -275,7 +275,7 @@ int ke_xml_k_personal_bank(xml2_list **msgs, unsigned flags, const l_xml2_el_fir
   if (fix) return 0;
   ke_xml_k_link(link, sizeof link, "Netto-Bankverbindung",
                 ke_xml_k_locator(href, path, "%s#%s", "BANK_LIST:BANK", "99"));
-  if (is(pp->za, kTransfer))
+  if (is_k_bank(pp->za, kTransfer))
     ke_xml_k_msg_add(msgs, KE_K_TYPE_ERROR, "66", ke_xml_k_locator(locator, path, "%s", "ZA"),
                      "@Zahlungsart@ '%s' ohne %s (%s)", kTransfer, link, "FIX");
   if (not_zero(pp->abschlag))

@@ -27,7 +27,7 @@ namespace {
 
 bool is_k_firma(const char *value, const char *text) { return value && strcmp(value, text) == 0; }
 const char *or_empty(const char *s) { return s ? s : ""; }
-double amount(const char *s) { return s ? atof(s) : 0.0; }
+double amount_k_firma(const char *s) { return s ? atof(s) : 0.0; }
 
 const char kTransferKFirma[] = "Überweisung";
 const char kKkNumber[] =
@@ -228,18 +228,18 @@ void short_time_and_carry_forward(xml2_list **msgs, unsigned flags, const l_xml2
     const char *values[] = {vw->sum_lst, vw->sum_p_lst, vw->arbk, vw->sol,
                             vw->p_kst,   vw->kst_ev,    vw->kst_rk};
     bool any = false;
-    for (const char *v : values) any = any || amount(v) > 0.0;
+    for (const char *v : values) any = any || amount_k_firma(v) > 0.0;
     if (any && von_m == 0)
       ke_xml_k_msg_add(msgs, KE_K_TYPE_ERROR, "238", locator,
                        "Wenn @Lohnsteuervortragswerte@ erfasst werden, muss auch ein Monat "
                        "ausgewählt werden.");
-    const double lst = amount(vw->sum_lst) + amount(vw->sum_p_lst);
+    const double lst = amount_k_firma(vw->sum_lst) + amount_k_firma(vw->sum_p_lst);
     const bool has_lst = vw->sum_lst || vw->sum_p_lst;
-    if (has_lst && vw->sol && amount(vw->sol) > lst && !tev_dbl_equal(amount(vw->sol), lst))
+    if (has_lst && vw->sol && amount_k_firma(vw->sol) > lst && !tev_dbl_equal(amount_k_firma(vw->sol), lst))
       ke_xml_k_msg_add(msgs, KE_K_TYPE_ERROR, "239", locator,
                        "Der @Lohnsteuervortragswert@ muss grösser als der Betrag des "
                        "Vortragswertes des Solidaritätszuschlags sein.");
-    const double kst = amount(vw->p_kst) + amount(vw->kst_ev) + amount(vw->kst_rk);
+    const double kst = amount_k_firma(vw->p_kst) + amount_k_firma(vw->kst_ev) + amount_k_firma(vw->kst_rk);
     if (has_lst && (vw->p_kst || vw->kst_ev || vw->kst_rk) && kst > lst &&
         !tev_dbl_equal(kst, lst))
       ke_xml_k_msg_add(msgs, KE_K_TYPE_ERROR, "240", locator,

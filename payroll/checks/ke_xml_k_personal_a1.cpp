@@ -13,8 +13,8 @@
 
 namespace {
 
-bool given(const char *text) { return text && *text; }
-bool on(const char *flag) { return tev_str_coll(flag, "on") == 0; }
+bool given_k_personal_a1(const char *text) { return text && *text; }
+bool on_k_personal_a1(const char *flag) { return tev_str_coll(flag, "on") == 0; }
 bool off(const char *flag) { return tev_str_coll(flag, "off") == 0; }
 
 // One application under check: the list, its locator and the number shown.
@@ -40,7 +40,7 @@ struct a1_ctx {
 void a1_insurer(a1_ctx *ctx, const l_xml2_el_a1_antrag *pa, const l_xml2_el_personal *pp,
                 bool pgrp_exception) {
   if (off(pa->e_fl_gkv)) {
-    if (!given(pa->e_pkv_einzug_sgbiv_kk))
+    if (!given_k_personal_a1(pa->e_pkv_einzug_sgbiv_kk))
       ctx->add("F", "404",
                "@A1 Antrag #%s@: Bei Privatversicherten muss die Einzugsstelle nach §28i SGV IV "
                "angegeben werden.");
@@ -50,7 +50,7 @@ void a1_insurer(a1_ctx *ctx, const l_xml2_el_a1_antrag *pa, const l_xml2_el_pers
                "ab. Bitte überprüfen Sie Ihre Eingaben.");
     return;
   }
-  if (!given(pa->e_gkv_kk)) {
+  if (!given_k_personal_a1(pa->e_gkv_kk)) {
     ctx->add("F", "418",
              "@A1 Antrag #%s@: Bei Gesetzlich/Familienversicherten Arbeitsnehmern muss die "
              "gesetzliche Krankenkasse angegeben werden.");
@@ -73,33 +73,33 @@ int ke_xml_k_personal_a1_common(xml2_list **msgs, const l_xml2_el_a1_antrag *pa,
   a1_ctx ctx(msgs, pa, path);
   bool gme1 = tev_str_coll(pa->type, "gme1") == 0;
 
-  if (!on(pa->fl_age_tv))
+  if (!on_k_personal_a1(pa->fl_age_tv))
     ctx.add("W", "400",
             "Der @A1-Antrag #%s@ wird ohne Angabe der tatsächlichen Verhältnisse abgelehnt "
             "werden. Bitte überprüfen Sie Ihre Eingaben und setzen Sie das Kennzeichen 'Die "
             "Angaben entsprechen den tatsächlichen Verhältnissen'");
-  if (!given(pp->geb_land) || !given(pp->geb_ort) || !given(pp->geb_name))
+  if (!given_k_personal_a1(pp->geb_land) || !given_k_personal_a1(pp->geb_ort) || !given_k_personal_a1(pp->geb_name))
     ctx.add("F", "401",
             "Für den @A1-Antrag #%s@ müssen die Geburtsangaben (Name, Ort, Land) vollständig "
             "angegben sein.");
   if (const l_xml2_el_a1_antrag_adr *adr = pa->adr_land) {
-    if (!given(adr->str) || !given(adr->plz) || !given(adr->ort) || !given(adr->land))
+    if (!given_k_personal_a1(adr->str) || !given_k_personal_a1(adr->plz) || !given_k_personal_a1(adr->ort) || !given_k_personal_a1(adr->land))
       ctx.add("F", "402",
               "@A1 Antrag #%s@: Wird eine Adresse im Entsendungsland angegeben, muss diese "
               "vollständig sein.");
-    if (given(adr->land) && tev_str_coll(adr->land, pa->land) != 0)
+    if (given_k_personal_a1(adr->land) && tev_str_coll(adr->land, pa->land) != 0)
       ctx.add("W", "403",
               "@A1 Antrag #%s@: Die Länderangabe bei der Anschrift im Entsendungsland weicht "
               "vom Entsendungsland ab.");
   }
   if (const l_xml2_el_a1_antrag_adr *adr = pa->adr_kontakt) {
-    if (!given(adr->vname) || !given(adr->name) || !given(adr->str) || !given(adr->plz) ||
-        !given(adr->ort) || !given(adr->land))
+    if (!given_k_personal_a1(adr->vname) || !given_k_personal_a1(adr->name) || !given_k_personal_a1(adr->str) || !given_k_personal_a1(adr->plz) ||
+        !given_k_personal_a1(adr->ort) || !given_k_personal_a1(adr->land))
       ctx.add("F", "402",
               "@A1 Antrag #%s@: Wird eine Kontakt-Adresse angegeben muss diese vollständig "
               "sein.");
   }
-  if (!given(pa->angtt_land) && !gme1)
+  if (!given_k_personal_a1(pa->angtt_land) && !gme1)
     ctx.add("F", "405",
             "@A1 Antrag #%s@: Die Tätigkeitsbeschreibung im Ausland (Schlüssel) muss angegeben "
             "werden.");
@@ -107,26 +107,26 @@ int ke_xml_k_personal_a1_common(xml2_list **msgs, const l_xml2_el_a1_antrag *pa,
     for (xml2_list *lp = pa->bstelle_list; lp; lp = lp->next) {
       TEV_ASSERT(lp->v);
       auto *place = static_cast<const l_xml2_el_a1_antrag_adr *>(lp->v);
-      if (!given(place->name) || !given(place->plz) || !given(place->ort) || !given(place->land))
+      if (!given_k_personal_a1(place->name) || !given_k_personal_a1(place->plz) || !given_k_personal_a1(place->ort) || !given_k_personal_a1(place->land))
         ctx.add_place("F", "406",
                       "@A1 Antrag #%s@: Angaben zur Beschäftigungsstelle #%s unvollständig.",
                       place);
-      if (given(place->land) && tev_str_coll(place->land, pa->land) != 0)
+      if (given_k_personal_a1(place->land) && tev_str_coll(place->land, pa->land) != 0)
         ctx.add_place("F", "407",
                       "@A1 Antrag #%s@: Die Länderangabe bei Beschäftigungsstelle #%s weicht vom "
                       "Entsendungsland ab.",
                       place);
     }
   }
-  if (!given(pa->avag_ag_rechtsform))
+  if (!given_k_personal_a1(pa->avag_ag_rechtsform))
     ctx.add("F", "412",
             "@A1 Antrag #%s@: Die Angabe der Rechtsform des Arbeitgebers ist erforderlich.");
-  if (!given(pa->avag_ag_sektor) && !gme1)
+  if (!given_k_personal_a1(pa->avag_ag_sektor) && !gme1)
     ctx.add("F", "413",
             "@A1 Antrag #%s@: Die Angabe des Wirtschaftssektors des Arbeitgebers ist "
             "erforderlich.");
   if (const l_xml2_el_a1_antrag_adr *adr = pa->adr_asp) {
-    if (!given(adr->name) || !given(adr->vname) || !given(adr->tel))
+    if (!given_k_personal_a1(adr->name) || !given_k_personal_a1(adr->vname) || !given_k_personal_a1(adr->tel))
       ctx.add("F", "425",
               "@A1 Antrag #%s@: Wird ein Ansprechpartner angegeben muss dieser vollständig sein "
               "(Name, Vorname, Telefon).");
@@ -142,31 +142,31 @@ int ke_xml_k_personal_a1_e(xml2_list **msgs, const l_xml2_el_a1_antrag *pa,
     return 1;
   }
   a1_ctx ctx(msgs, pa, path);
-  if (!on(pa->e_fl_frist))
+  if (!on_k_personal_a1(pa->e_fl_frist))
     ctx.add("W", "416",
             "Der @A1-Antrag #%s@ wird ohne Begrenzung der Befristung abgelehnt werden.Bitte "
             "überprüfen Sie Ihre Eingaben und setzen Sie das Kennzeichen ggf.");
   a1_insurer(&ctx, pa, pp, true);
-  if (on(pa->e_fl_vor2mo) && !pa->bvor_list)
+  if (on_k_personal_a1(pa->e_fl_vor2mo) && !pa->bvor_list)
     ctx.add("F", "408",
             "@A1 Antrag #%s@: Geben Sie die Einsätze im Entsendungsland in den letzten beiden "
             "Monaten vor der Entsendung an.");
-  if (!on(pa->e_fl_avag_sozsich))
+  if (!on_k_personal_a1(pa->e_fl_avag_sozsich))
     ctx.add("W", "409",
             "@A1 Antrag #%s@: Wenn für die Person vor Beginn der Entsendung nicht für mindestens "
             "einen Monat die deutschen Rechtsvorschriften über die soziale Sicherheit galten, "
             "wird der Antrag abgelehnt werden.");
-  if (!on(pa->e_fl_avag_eganspruch))
+  if (!on_k_personal_a1(pa->e_fl_avag_eganspruch))
     ctx.add("W", "410",
             "@A1 Antrag #%s@: Wenn sich der Entgeltanspruch während der Entsendung nicht weiter "
             "gegen den deutschen Arbeitgeber richtet, wird der Antrag abgelehnt werden.");
-  if (!on(pa->e_fl_avag_agv_anwerbung) || !on(pa->e_fl_avag_agv_av) ||
-      !on(pa->e_fl_avag_agv_entlassung) || !on(pa->e_fl_avag_agv_aufgaben))
+  if (!on_k_personal_a1(pa->e_fl_avag_agv_anwerbung) || !on_k_personal_a1(pa->e_fl_avag_agv_av) ||
+      !on_k_personal_a1(pa->e_fl_avag_agv_entlassung) || !on_k_personal_a1(pa->e_fl_avag_agv_aufgaben))
     ctx.add("W", "411",
             "@A1 Antrag #%s@: Liegt die Verantwortlichkeit für Anwerbung, den Arbeitsvertrag, "
             "Entlassung, oder die wesentlichen Aufgaben des Arbeitnehmers nicht beim deutschen "
             "Arbeitgeber wird der Antrag abgelehnt werden.");
-  if (!on(pa->fl_avag_ag_umsatz_25) || !on(pa->fl_avag_ag_anzan_25))
+  if (!on_k_personal_a1(pa->fl_avag_ag_umsatz_25) || !on_k_personal_a1(pa->fl_avag_ag_anzan_25))
     ctx.add("W", "414",
             "@A1 Antrag #%s@: Erwirtschaftet das Unternehmen weniger als 25%% des Umsatzes oder "
             "beschäftigt es weniger als 25%% der Arbeitnehmer in Deutschland, wird der Antrag "
@@ -186,22 +186,22 @@ int ke_xml_k_personal_a1_a(xml2_list **msgs, const l_xml2_el_a1_antrag *pa,
     ctx.add("F", "424",
             "@A1 Antrag #%s@: Bei einer Ausnahmevereinbarung muss mindestens ein "
             "Beschäftigungsstelle angegeben werden.");
-  if (!on(pa->fl_avag_ag_umsatz_25) && !on(pa->fl_avag_ag_anzan_25))
+  if (!on_k_personal_a1(pa->fl_avag_ag_umsatz_25) && !on_k_personal_a1(pa->fl_avag_ag_anzan_25))
     ctx.add("W", "414",
             "@A1 Antrag #%s@: Einer Ausnahmevereinbarung kann nur zugestimmt werden, wenn "
             "mindestens 25%% des Umsatzes in Deutschland erzielt wird oder mehr als 25%% der "
             "Mitarbeiter in Deutschland tätig sind.");
-  if (!on(pa->a_fl_bes_2mod))
+  if (!on_k_personal_a1(pa->a_fl_bes_2mod))
     ctx.add("W", "420",
             "@A1 Antrag #%s@: Einer Ausnahmevereinbarung kann nur zugestimmt werden, wenn "
             "mindestens zwei Monate in einem mehr als geringfügig anzusehenden Umfang die "
             "deutschen Rechtsvorschriften über die soziale Sicherheit zu Anwendung kamen.");
-  if (!given(pa->a_kz_bes_av)) {
+  if (!given_k_personal_a1(pa->a_kz_bes_av)) {
     ctx.add("F", "421",
             "@A1 Antrag #%s@: Angaben über den Arbeitsvertrag mit dem Arbeitgeber in "
             "Deutschland sind erforderlich.");
   } else if (atoi(pa->a_kz_bes_av) == 5) {
-    if (!given(pa->a_bes_av_adat))
+    if (!given_k_personal_a1(pa->a_bes_av_adat))
       ctx.add("F", "422",
               "@A1 Antrag #%s@: Wenn kein Arbeitsvertrag mit dem AG in Deutschland besteht, "
               "muss das Enddatum des beendeten Arbeitsvertrages angegeben werden.");
@@ -210,22 +210,22 @@ int ke_xml_k_personal_a1_a(xml2_list **msgs, const l_xml2_el_a1_antrag *pa,
               "@A1 Antrag #%s@: Eine Ausnahmevereinbarung kommt nicht zustande, wenn der "
               "Arbeitsvertrag zwischen dem AN und dem deutschen AG beendet wird.");
   }
-  if (!on(pa->a_fl_age_mbpflicht) || !on(pa->a_fl_age_aend) || !on(pa->a_fl_age_wb))
+  if (!on_k_personal_a1(pa->a_fl_age_mbpflicht) || !on_k_personal_a1(pa->a_fl_age_aend) || !on_k_personal_a1(pa->a_fl_age_wb))
     ctx.add("W", "415",
             "@A1 Antrag #%s@:  Wenn die Kenntnisnahme der Informationspflichten nicht bestätigt "
             "wird ('Erklärung des Arbeitgebers ...'), wird der Antrag abgelehnt werden.");
-  if (!on(pa->a_fl_erk_an))
+  if (!on_k_personal_a1(pa->a_fl_erk_an))
     ctx.add("W", "427",
             "@A1 Antrag #%s@:  Wenn die Erklärung des Arbeitnehmers, dass eine weitere "
             "Anwendung der deutschen Rechtsvorschriften in seinem Interesse ist, nicht vorliegt, "
             "wird der Antrag abgelehnt werden.");
   if (const l_xml2_el_a1_antrag_adr *adr = pa->adr_a_bst) {
-    if (!given(adr->str) || !given(adr->plz) || !given(adr->ort))
+    if (!given_k_personal_a1(adr->str) || !given_k_personal_a1(adr->plz) || !given_k_personal_a1(adr->ort))
       ctx.add("F", "402",
               "@A1 Antrag #%s@: Wird eine Adresse für den weiteren Schriftwechsel angegeben, "
               "muss diese vollständig sein.");
   }
-  if (!given(pp->kk)) {
+  if (!given_k_personal_a1(pp->kk)) {
     char loc[1024];
     ke_xml_k_locator(loc, path, "%s", "KK");
     ke_xml_k_msg_add(ctx.msgs, "F", "426", loc,
@@ -233,7 +233,7 @@ int ke_xml_k_personal_a1_a(xml2_list **msgs, const l_xml2_el_a1_antrag *pa,
                      "Krankenkasse (Einzugsstelle SV-Beiträge) angegeben sein.",
                      ctx.seqnr.c_str());
   }
-  if (on(pa->a_fl_vor2j) && !pa->bvor_list)
+  if (on_k_personal_a1(pa->a_fl_vor2j) && !pa->bvor_list)
     ctx.add("F", "428",
             "@A1 Antrag #%s@: Geben Sie die Einsätze im Mitgliedsstaat in den letzten beiden "
             "Jahren vor der Entsendung an.");
@@ -248,12 +248,12 @@ int ke_xml_k_personal_a1_gme1(xml2_list **msgs, const l_xml2_el_a1_antrag *pa,
     return 1;
   }
   a1_ctx ctx(msgs, pa, path);
-  if (on(pa->gme1_fl_bstelle_d_fest)) {
+  if (on_k_personal_a1(pa->gme1_fl_bstelle_d_fest)) {
     const l_xml2_el_a1_antrag_adr *adr = pa->adr_gme1_bstelle_d;
-    if (!adr || !given(adr->name) || !given(adr->str) || !given(adr->plz) || !given(adr->ort))
+    if (!adr || !given_k_personal_a1(adr->name) || !given_k_personal_a1(adr->str) || !given_k_personal_a1(adr->plz) || !given_k_personal_a1(adr->ort))
       ctx.add("F", "462",
               "@A1 Antrag #%s@: Angaben zur festen Einsatzstelle in Deutschland unvollständig.");
-    if (!on(pa->gme1_fl_besch_d))
+    if (!on_k_personal_a1(pa->gme1_fl_besch_d))
       ctx.add("F", "461",
               "@A1 Antrag #%s@: Bei einer festen Einsatzstelle  in Deutschland muss auch eine "
               "Beschäftigung in Deutschland vorliegen.");
@@ -263,13 +263,13 @@ int ke_xml_k_personal_a1_gme1(xml2_list **msgs, const l_xml2_el_a1_antrag *pa,
     TEV_ASSERT(lp->v);
     auto *place = static_cast<const l_xml2_el_a1_antrag_adr *>(lp->v);
     ++places;
-    if (!given(place->land))
+    if (!given_k_personal_a1(place->land))
       ctx.add_place("F", "406",
                     "@A1 Antrag #%s@: Angaben zur Beschäftigungsstelle #%s unvollständig "
                     "(fehlender Mitgliegstaat).",
                     place);
-    if (on(place->gme1_fl_fest) &&
-        (!given(place->name) || !given(place->plz) || !given(place->ort) || !given(place->land)))
+    if (on_k_personal_a1(place->gme1_fl_fest) &&
+        (!given_k_personal_a1(place->name) || !given_k_personal_a1(place->plz) || !given_k_personal_a1(place->ort) || !given_k_personal_a1(place->land)))
       ctx.add_place("F", "406",
                     "@A1 Antrag #%s@: Angaben zur Beschäftigungsstelle #%s bei fester "
                     "Einsatzstelle unvollständig.",
@@ -279,7 +279,7 @@ int ke_xml_k_personal_a1_gme1(xml2_list **msgs, const l_xml2_el_a1_antrag *pa,
     ctx.add("F", "460",
             "@A1 Antrag #%s@: Für einen GME1 Antrag muss mindestens Eine und dürfen maximal 30 "
             "Beschäftigungsstellen angegen werden.");
-  if (on(pa->gme1_fl_weitere_besch))
+  if (on_k_personal_a1(pa->gme1_fl_weitere_besch))
     ctx.add("W", "463",
             "Der @A1-Antrag #%s@ wird bei weiteren Beschäftigungen bei einem anderen Arbeitgeber "
             "oder einer selbstständigen Tätigkeit im Antragszeitraum abgelehnt werden.");
@@ -293,7 +293,7 @@ int ke_xml_k_personal_a1(xml2_list **msgs, const l_xml2_el_personal *pp, const l
   for (xml2_list *lp = pp->a1_antrag_list; lp; lp = lp->next) {
     TEV_ASSERT(lp->v);
     auto *pa = static_cast<l_xml2_el_a1_antrag *>(lp->v);
-    if (on(pa->fl_send) || on(pa->fl_storno)) continue;
+    if (on_k_personal_a1(pa->fl_send) || on_k_personal_a1(pa->fl_storno)) continue;
     int rc;
     const char *callee;
     if (tev_str_coll(pa->type, "e") == 0) {
