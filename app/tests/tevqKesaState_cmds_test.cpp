@@ -507,6 +507,20 @@ TEST_F(Commands, WindowsNotBuiltYetReportThemselves) {
   EXPECT_EQ(completes, 0);
 }
 
+TEST_F(Commands, AssistantDeletionRunsThroughTheProgramWindows) {
+  s->setWindows(new tevqKesaWindowsStandIn(s.get()));
+  stub = nullptr;
+  s->setCurrent(123, 2025, 1);
+  ASSERT_NE(s->currentZrDir(), nullptr);
+  std::filesystem::create_directories(s->currentZrDir());
+  KeScriptedAnswers answers;
+  answers.press(QStringLiteral("Ja, löschen"));
+  s->on_data_imp_wizard_del();
+  ASSERT_EQ(answers.shown().size(), 2u);
+  EXPECT_TRUE(answers.shown()[1].text.contains(QStringLiteral("0 importierten Personalstammdaten")))
+      << answers.shown()[1].text.toStdString();
+}
+
 TEST_F(Commands, QuietImportOfAMissingFileFailsClearly) {
   bool quit = true;
   EXPECT_EQ(s->import("a.ke2", true, &quit), 1);
