@@ -1,6 +1,7 @@
 #include "tevqKesaWindows.h"
 
 #include "tev_estack.h"
+#include "tevqKesaBackup.h"
 #include "tevqKesaConfig.h"
 #include "tevqKesaConfigDta.h"
 #include "tevqKesaDataImp.h"
@@ -15,6 +16,7 @@
 #include "tevqKesaLV.h"
 #include "tevqKesaLogin.h"
 #include "tevqKesaNoteView.h"
+#include "tevqKesaRestore.h"
 #include "tevqKesaSepaWizard.h"
 #include "tevqKesaStartWizard.h"
 #include "tevqKesaState.h"
@@ -43,6 +45,16 @@ const char *tevqKesaWindowsStandIn::className(tevqKesaWindow which) {
     case tevqKesaWindow::DataExp: return "tevqKesaExp";
     case tevqKesaWindow::Hign: return "tevqKesaHign";
     case tevqKesaWindow::DevelopWikiLoad: return "tevqKesaDevelopWikiLoad";
+    case tevqKesaWindow::Backup: {
+      tevqKesaBackup dlg(state_, parent);
+      result->accepted = tevq_execDialog(&dlg) == QDialog::Accepted;
+      return 0;
+    }
+    case tevqKesaWindow::Restore: {
+      tevqKesaRestore dlg(state_, nullptr, parent);
+      result->accepted = tevq_execDialog(&dlg) == QDialog::Accepted;
+      return 0;
+    }
     case tevqKesaWindow::KeUpdate: return "tevqKesaKeUpdate";
     case tevqKesaWindow::Backup: return "tevqKesaBackup";
     case tevqKesaWindow::Restore: return "tevqKesaRestore";
