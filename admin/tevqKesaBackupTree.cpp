@@ -32,6 +32,14 @@ const char *backupTreeErrText() { return errno ? strerror(errno) : "-"; }
 
 bool backupTreeCanceled(tevqKesaHasCanceled *worker) { return worker && worker->hasCanceled(); }
 
+// Removes a tree on a stack of its own: 0, or 1 (lines dropped).
+int backupTreeRmdir(const char *path) {
+  tev_el_estack *own = tev_err_new();
+  const int rc = tev_rmdir(path, own);
+  tev_err_free(own);
+  return rc;
+}
+
 }  // namespace
 
 int tevqKesaBackup::cpDir(const char *src, const char *dstParent, int *count,
@@ -108,7 +116,7 @@ int tevqKesaRestoreWorker::rmDir(const char *path, bool progress, tev_el_estack 
     }
     if (progress) tevqKesaBackupEvent::postProgress(receiver(), -1);
   }
-  if (tev_rmdir(path, nullptr) != 0) {
+  if (backupTreeRmdir(path) != 0) {
     if (!progress) return 0;
     tev_err_push(estack, -1, "%s: tev_rmdir(%s) fails", TEV_LOC, path);
     return 1;

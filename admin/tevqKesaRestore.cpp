@@ -13,7 +13,10 @@
 #include <QWriteLocker>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
+#include "common_xml.h"
 #include "ke_snapshot_lock.h"
 #include "ke_xml_config.h"
 #include "tevqKesaBackupEvent.h"
@@ -25,6 +28,7 @@
 #include "tevqKesaSpool.h"
 #include "tevqKesaStdDialog.h"
 #include "tev_estack.h"
+#include "tev_file.h"
 #include "tev_mem.h"
 #include "tevq_err.h"
 #include "tevq_execDialog.h"
@@ -243,11 +247,11 @@ bool tevqKesaRestore::event(QEvent *e) {
       progress->setValue(progress->maximum());
       status->clear();
       const int code = be->data() ? be->value() : 0;
+      finished_ = true;  // a password question starts the next open run
       if (worker_->isOpenMode())
         openFinished(code);
       else
         restoreFinished(code);
-      finished_ = true;
       break;
     }
   }
@@ -327,13 +331,40 @@ void tevqKesaRestore::openFinished(int code) {
 }
 
 // The archive's feature modules and notice list take the place of the
-// installation's; every other setting stays. Written through the
-// configuration's writer.
+// installation's; every other setting stays. The archive's tail is read with
+// the configuration's reader (behind the live file's head, as it was cut at
+// the backup) and only its MODULE_LIST and CINFO_LIST are taken over, through
+// the configuration's writer. A tail that is empty or cannot be read leaves
+// the configuration as it was.
 void tevqKesaRestore::applyArchiveConfig() {
-  ke_xml_config *from = worker_->takeConfig();
+  const std::string &tail = worker_->archiveTail();
   ke_xml_config *to = kesaIf()->config();
-  if (!from) return;
-  if (to) {
+  if (!to || tail.find("<MODULE_LIST>") == std::string::npos) return;
+  const std::string livePath = std::string(kesaIf()->datHome()) + "/etc/config10.xml";
+  std::ifstream liveIn(livePath, std::ios::binary);
+  std::ostringstream l;
+  l << liveIn.rdbuf();
+  const std::string live = l.str();
+  size_t cut = live.find("<MODULE_LIST>");
+  if (cut == std::string::npos) {
+    // No module list in the live file: its end tag closes the document.
+    cut = live.rfind("</");
+    if (cut == std::string::npos) return;
+  }
+  while (cut > 0 && live[cut - 1] != ' ' && live[cut - 1] != '\n') cut--;
+  const std::string path = kesaIf()->newTmpFile(".xml", nullptr);
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << live.substr(0, cut) << tail;
+    if (!out) return;
+  }
+  auto *from = static_cast<ke_xml_config *>(ke_xml_config_new(nullptr, nullptr));
+  tev_el_estack *st = tev_err_new();
+  const int rc = commonParseXML2(path.c_str(), from, ke_xml_config_desc,
+                                 KE_COMMON_READWRITE_PARSE_FKN_CONFIG, 1, st);
+  tev_err_free(st);
+  tev_unlink(path.c_str(), nullptr);
+  if (rc == 0) {
     {
       QWriteLocker guard(&keSnapshotLock());
       std::swap(to->module_list, from->module_list);

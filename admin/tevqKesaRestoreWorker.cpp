@@ -60,6 +60,14 @@ struct restoreWorkerSwap {
   bool swapped = false;
 };
 
+// Removes a tree on a stack of its own: 0, or 1 (lines dropped).
+int restoreWorkerRmdir(const char *path) {
+  tev_el_estack *own = tev_err_new();
+  const int rc = tev_rmdir(path, own);
+  tev_err_free(own);
+  return rc;
+}
+
 }  // namespace
 
 tevqKesaRestoreWorker::tevqKesaRestoreWorker(QObject *receiver, const std::string &datHome,
@@ -76,7 +84,6 @@ tevqKesaRestoreWorker::~tevqKesaRestoreWorker() {
     setCanceled();
     wait();
   }
-  if (archiveConfig_) ke_xml_config_free(archiveConfig_);
   tev_err_free(estack_);
 }
 
@@ -97,14 +104,9 @@ void tevqKesaRestoreWorker::addCompany(const std::string &fkn, const std::string
   companies_.push_back(std::move(c));
 }
 
-ke_xml_config *tevqKesaRestoreWorker::takeConfig() {
-  ke_xml_config *c = archiveConfig_;
-  archiveConfig_ = nullptr;
-  return c;
-}
 
 void tevqKesaRestoreWorker::removeTmpDir() {
-  if (!tmpDir_.empty() && restoreWorkerExists(tmpDir_)) tev_rmdir(tmpDir_.c_str(), nullptr);
+  if (!tmpDir_.empty() && restoreWorkerExists(tmpDir_)) restoreWorkerRmdir(tmpDir_.c_str());
   tmpDir_.clear();
 }
 
@@ -229,40 +231,15 @@ void tevqKesaRestoreWorker::setFailpoint(std::function<bool(const char *, const 
   restoreWorkerFailpoint() = std::move(fn);
 }
 
-// The archive's feature modules and notice lists, read with the configuration
-// reader from the live configuration's head and the archive's tail.
+// The archive's configuration tail, kept as text: it is read with the
+// configuration reader on the GUI thread, which owns the shared streams.
 void tevqKesaRestoreWorker::readArchiveConfig() {
-  if (archiveConfig_) return;
-  std::ifstream tailIn(tmpDir_ + "/etc/module.xml", std::ios::binary);
-  std::ifstream liveIn(datHome_ + "/etc/config10.xml", std::ios::binary);
-  if (!tailIn || !liveIn) return;
-  std::ostringstream t, l;
-  t << tailIn.rdbuf();
-  l << liveIn.rdbuf();
-  const std::string tail = t.str();
-  const std::string live = l.str();
-  if (tail.find("<MODULE_LIST>") == std::string::npos) return;  // nothing to take over
-  // The head ends where the live file's token holding "<MODULE_LIST>" begins.
-  size_t cut = live.find("<MODULE_LIST>");
-  if (cut == std::string::npos) return;
-  while (cut > 0 && live[cut - 1] != ' ' && live[cut - 1] != '\n') cut--;
-  const std::string doc = live.substr(0, cut) + tail;
-  const std::string path = tmpDir_ + "/etc/config-archive.xml";
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << doc;
-    if (!out) return;
-  }
-  auto *c = static_cast<ke_xml_config *>(ke_xml_config_new(nullptr, nullptr));
-  tev_el_estack *st = tev_err_new();
-  if (commonParseXML2(path.c_str(), c, ke_xml_config_desc, KE_COMMON_READWRITE_PARSE_FKN_CONFIG, 1,
-                      st) != 0) {
-    ke_xml_config_free(c);
-    c = nullptr;
-  }
-  tev_err_free(st);
-  tev_unlink(path.c_str(), nullptr);
-  archiveConfig_ = c;
+  archiveTail_.clear();
+  std::ifstream in(tmpDir_ + "/etc/module.xml", std::ios::binary);
+  if (!in) return;
+  std::ostringstream t;
+  t << in.rdbuf();
+  archiveTail_ = t.str();
 }
 
 int tevqKesaRestoreWorker::restore() {
@@ -392,7 +369,7 @@ int tevqKesaRestoreWorker::restore() {
           it->old.clear();
       }
       for (auto &s : swaps)
-        if (s.old.empty()) tev_rmdir(s.stage.c_str(), nullptr);
+        if (s.old.empty()) restoreWorkerRmdir(s.stage.c_str());
       break;
     }
     // 4. The old data goes last.
@@ -405,7 +382,7 @@ int tevqKesaRestoreWorker::restore() {
                            fkn + ")");
         rmDir(s.old.c_str(), true, estack_);
       }
-      tev_rmdir(s.stage.c_str(), nullptr);
+      restoreWorkerRmdir(s.stage.c_str());
     }
     restored_++;
   }

@@ -73,11 +73,10 @@ class tevqKesaRestoreWorker : public tevqKesaHasCanceled {
   // Tests: a step ("copy", "keyring") of a company fails when fn says so.
   static void setFailpoint(std::function<bool(const char *step, const std::string &fkn)> fn);
 
-  // After a restore run: how many companies went in, and the archive's
-  // feature modules and notice lists (null when the archive brought none
-  // that could be read; handed over to the caller by takeConfig).
+  // After a restore run: how many companies went in, and the text of the
+  // archive's "etc/module.xml" (empty when it had none).
   int restoredCount() const { return restored_; }
-  ke_xml_config *takeConfig();
+  const std::string &archiveTail() const { return archiveTail_; }
   tev_el_estack *estack() const { return estack_; }
   QObject *receiver() const { return receiver_; }
 
@@ -99,6 +98,6 @@ class tevqKesaRestoreWorker : public tevqKesaHasCanceled {
   std::vector<std::string> chosen_;
   std::vector<tevqKesaRestoreFirma> companies_;
   int restored_ = 0;
-  ke_xml_config *archiveConfig_ = nullptr;  // owned
+  std::string archiveTail_;
   tev_el_estack *estack_;                   // owned
 };
