@@ -30,6 +30,7 @@
 #include "tevqKesaBackupWorker.h"
 #include "tevqKesaCheckBox.h"
 #include "tevqKesaLineEdit.h"
+#include "tevqKesaPushButton.h"
 #include "tevqKesaRestore.h"
 #include "tevqKesaRestoreWorker.h"
 #include "tevqKesaSpool.h"
@@ -37,6 +38,10 @@
 #include "tev_estack.h"
 #include "tev_mem.h"
 #include "tev_xml2_desc.h"
+#include "tevq_kesa_backup_password.h"
+#include "ke_tempdir.h"
+
+#include <cstring>
 
 namespace fs = std::filesystem;
 
@@ -261,6 +266,232 @@ TEST_F(BackupTest, RoundTripIntoAFreshDataDirectory) {
       keyringAddFirma(g->keyring, 1002, key2.c_str(), "Zweite KG");
     }
   }
+}
+
+// --- crafted archives ------------------------------------------------------------
+
+// A folder to pack by hand: spool25 with one company, etc/module.xml and a
+// key ring under password (fkns: the FKN texts of its entries).
+void backupTestCraftTree(const std::string &root, Globals *g, const char *password,
+                         const std::vector<std::string> &fkns, bool spool, bool ring) {
+  if (spool) ke_write_file(root + "/spool25/001003/202412/firma.xml", "<FIRMA/>");
+  ke_write_file(root + "/etc/module.xml", "");
+  if (!ring) return;
+  auto *kr = static_cast<ke_xml_keyring *>(ke_xml_keyring_new(nullptr, nullptr));
+  for (const std::string &f : fkns) {
+    keyringAddFirma(kr, 1, "0123456789abcdef0123456789abcdef", "Dritte AG");
+    xml2_list *last = kr->firma_list;
+    while (last->next) last = last->next;
+    auto *e = static_cast<ke_xml_key_firma *>(last->v);
+    tev_free(e->fkn);
+    e->fkn = tev_strdup(f.c_str());
+  }
+  KeFixtureStack st;
+  EXPECT_EQ(keyringSaveFname((root + "/keyring.xml").c_str(), kr, tev_crypt_stream_md5_str(password),
+                             g->cs_wr, st),
+            0)
+      << st.text();
+  ke_xml_keyring_free(kr);
+}
+
+std::string backupTestZip(const std::string &root, const std::string &archive) {
+  EXPECT_EQ(ke_run("cd '" + root + "' && zip -qr '" + archive + "' ."), 0);
+  return archive;
+}
+
+bool backupTestShown(const KeScriptedAnswers &answers, const char *text) {
+  for (const auto &s : answers.shown())
+    if (s.text.contains(QString::fromLatin1(text))) return true;
+  return false;
+}
+
+TEST_F(BackupTest, CraftedArchivesGiveTheirCodes) {
+  KeTempDir work;
+  Globals *g = globals.globals();
+  const std::string notZip = work.file("kein.ke2");
+  ke_write_file(notZip, "das ist kein ZIP");
+  backupTestCraftTree(work.file("t3"), g, "Kalbrun", {"1003"}, false, true);
+  backupTestCraftTree(work.file("t4"), g, "Kalbrun", {"1003"}, true, false);
+  const struct {
+    std::string archive;
+    const char *message;
+  } cases[] = {
+      {notZip, "Die Datei konnte nicht geöffnet werden."},
+      {backupTestZip(work.file("t3"), work.file("t3.ke2")), "(Verzeichnis spool25 fehlt.)"},
+      {backupTestZip(work.file("t4"), work.file("t4.ke2")), "(fehlender Schlüsselbund)"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.message);
+    KeScriptedAnswers answers;
+    RestoreRun run(*src, c.archive);
+    EXPECT_EQ(run.listed(), 0);
+    EXPECT_TRUE(backupTestShown(answers, c.message));
+    EXPECT_TRUE(run.dlg.pb_fname->isEnabled());  // another file can be chosen
+    EXPECT_TRUE(fs::is_empty(src->path("tmp")));
+  }
+}
+
+TEST_F(BackupTest, PasswordQuestionRepeatsUntilTheRightOne) {
+  KeTempDir work;
+  backupTestCraftTree(work.file("t"), globals.globals(), "Anderes1", {"1003"}, true, true);
+  const std::string a = backupTestZip(work.file("t"), work.file("p.ke2"));
+  KeScriptedAnswers answers;
+  backupTestPassword(answers, QStringLiteral("falsch"));
+  backupTestPassword(answers, QString());  // empty: the default again
+  backupTestPassword(answers, QStringLiteral("Anderes1"));
+  RestoreRun run(*src, a);
+  ASSERT_EQ(run.listed(), 1);
+  EXPECT_EQ(run.dlg.lv->topLevelItem(0)->text(1), QStringLiteral("001003"));
+  std::vector<int> codes;
+  for (const auto &s : answers.shown()) {
+    if (s.text.contains(QStringLiteral("ist mit einem Kennwort"))) codes.push_back(5);
+    if (s.text.contains(QStringLiteral("mit diesem Kennwort nicht"))) codes.push_back(6);
+  }
+  EXPECT_EQ(codes, (std::vector<int>{5, 6, 5}));
+}
+
+TEST_F(BackupTest, UnsafeMembersAndNumbersAreRefused) {
+  KeTempDir work;
+  // Members that reach outside the tree, written with Python's zipfile.
+  const std::string script = work.file("craft.py");
+  ke_write_file(script,
+                "import sys, zipfile\n"
+                "def mk(name, members):\n"
+                "    with zipfile.ZipFile(name, 'w') as z:\n"
+                "        for n, data, link in members:\n"
+                "            i = zipfile.ZipInfo(n)\n"
+                "            if link: i.external_attr = (0o120777 << 16); i.create_system = 3\n"
+                "            z.writestr(i, data)\n"
+                "d = sys.argv[1]\n"
+                "mk(d + '/up.ke2', [('./spool25/', '', 0), ('../evil.txt', 'x', 0)])\n"
+                "mk(d + '/abs.ke2', [('./spool25/', '', 0), (d + '/abs-evil.txt', 'x', 0)])\n"
+                "mk(d + '/link.ke2', [('./spool25/001009', d, 1), ('./spool25/001009/evil.txt', 'x', 0)])\n");
+  ASSERT_EQ(ke_run("python3 '" + script + "' '" + work.str() + "'"), 0);
+  for (const char *name : {"up.ke2", "abs.ke2", "link.ke2"}) {
+    SCOPED_TRACE(name);
+    KeScriptedAnswers answers;
+    RestoreRun run(*src, work.file(name));
+    EXPECT_EQ(run.listed(), 0);
+    EXPECT_TRUE(backupTestShown(answers, "Die Datei konnte nicht geöffnet werden."));
+  }
+  EXPECT_FALSE(fs::exists(src->path("evil.txt")));
+  EXPECT_FALSE(fs::exists(src->path("tmp/evil.txt")));
+  EXPECT_FALSE(fs::exists(work.file("abs-evil.txt")));
+  EXPECT_FALSE(fs::exists(work.file("evil.txt")));
+  EXPECT_TRUE(fs::is_empty(src->path("tmp")));
+  // A key ring entry whose number is a path is not offered.
+  backupTestCraftTree(work.file("t"), globals.globals(), "Kalbrun", {"../x", "1003", "1234567"},
+                      true, true);
+  fs::create_directories(work.file("t/spool25/../x"));
+  const std::string a = backupTestZip(work.file("t"), work.file("fkn.ke2"));
+  KeScriptedAnswers answers;
+  RestoreRun run(*src, a);
+  ASSERT_EQ(run.listed(), 1);
+  EXPECT_EQ(run.dlg.lv->topLevelItem(0)->text(1), QStringLiteral("001003"));
+  run.restoreAll();
+  EXPECT_TRUE(fs::exists(src->path("spool25/001003/202412/firma.xml")));
+  EXPECT_FALSE(fs::exists(src->path("x")));
+}
+
+// --- failures and cancels ------------------------------------------------------------
+
+TEST_F(BackupTest, FailureInTheSecondCompanyLeavesTheFirstRestored) {
+  KeScriptedAnswers answers;
+  const std::string a = backup(true, nullptr, answers);
+  Globals *g = globals.globals();
+  keyringDelFirma(g->keyring, 1001);
+  BackupTestInstall dst(g, "kost", "3", "/x");
+  // The second company is there already, with data of its own.
+  ke_write_file(dst.path("spool25/001002/202401/alt.xml"), "alt");
+  const auto before = backupTestTree(dst.path("spool25/001002"));
+  tevqKesaRestoreWorker::setFailpoint(
+      [](const char *step, const std::string &fkn) { return !strcmp(step, "copy") && fkn == "001002"; });
+  {
+    RestoreRun run(dst, a);
+    run.restoreAll();
+  }
+  tevqKesaRestoreWorker::setFailpoint(nullptr);
+  auto want = backupTestTree(src->path("spool25/001001"));
+  EXPECT_EQ(backupTestTree(dst.path("spool25/001001")), want);
+  EXPECT_EQ(backupTestTree(dst.path("spool25/001002")), before);
+  KeFixtureStack st;
+  ke_xml_keyring *kr = keyringLoad(dst.kesa.datHome(), "ke", kBackupTestRingKey, g->cs_rd, st);
+  ASSERT_NE(kr, nullptr) << st.text();
+  ASSERT_NE(keyringGetFirma(kr, 1001), nullptr);  // the first company is readable
+  EXPECT_STREQ(keyringGetFirma(kr, 1001)->data_key, key1.c_str());
+  ke_xml_keyring_free(kr);
+  EXPECT_TRUE(fs::is_empty(dst.path("tmp")));
+  for (const auto &e : fs::directory_iterator(dst.path("spool25")))  // no staging left
+    EXPECT_NE(e.path().filename().string().rfind(".restore-", 0), 0u) << e.path();
+}
+
+// Cancels after a number of questions.
+class BackupTestCancelWorker : public tevqKesaBackupWorker {
+ public:
+  BackupTestCancelWorker(QObject *receiver, int after) : tevqKesaBackupWorker(receiver, "Kalbrun"), after_(after) {}
+  bool hasCanceled() override { return ++asked_ > after_; }
+
+ private:
+  int after_;
+  int asked_ = 0;
+};
+
+// Records the events of a run.
+class BackupTestEvents : public QObject {
+ public:
+  bool event(QEvent *e) override {
+    const int t = static_cast<int>(e->type());
+    if (t < 1001 || t > 1003) return QObject::event(e);
+    auto *be = static_cast<tevqKesaBackupEvent *>(e);
+    if (t == 1001) finished++;
+    if (t == 1002) (be->value() >= 0 ? total : steps) += be->value();
+    return true;
+  }
+  int finished = 0, total = 0, steps = 0;
+};
+
+tevqKesaBackupJob backupTestJob(const BackupTestInstall &in, const std::string &fname,
+                                const std::string &k1, const std::string &k2) {
+  tevqKesaBackupJob job;
+  job.datHome = in.kesa.datHome();
+  job.fname = fname;
+  job.companies = {{"001001", "Erste GmbH", k1, true}, {"001002", "Zweite KG", k2, true}};
+  return job;
+}
+
+TEST_F(BackupTest, CancelMidCopyLeavesNoArchiveAndNoTree) {
+  const std::string name = src->path("backup/cancel.ke2");
+  BackupTestEvents events;
+  BackupTestCancelWorker w(&events, 6);
+  w.setJob(backupTestJob(*src, name, key1, key2));
+  EXPECT_EQ(w.backup(), 1);
+  EXPECT_FALSE(fs::exists(name));
+  EXPECT_TRUE(fs::is_empty(src->path("tmp")));
+}
+
+TEST_F(BackupTest, OneCompletionPerRunAndTheArchiveStepIsWorth64) {
+  const std::string name = src->path("backup/events.ke2");
+  BackupTestEvents events;
+  tevqKesaBackupWorker w(&events, "Kalbrun");
+  w.setJob(backupTestJob(*src, name, key1, key2));
+  w.start();
+  w.wait();
+  QCoreApplication::sendPostedEvents(&events);
+  EXPECT_EQ(events.finished, 1);
+  int copied = 0;
+  for (const char *f : {"spool25/001001", "spool25/001002", "archive/001001"})
+    for (const auto &e : fs::recursive_directory_iterator(src->path(f)))
+      if (e.is_regular_file() && e.path().filename().string()[0] != '.') copied++;
+  EXPECT_EQ(events.steps, -(copied + 64));
+  EXPECT_GE(events.total, copied);  // the etc folder is counted once per company
+  EXPECT_TRUE(fs::exists(name));
+}
+
+TEST(BackupPasswordTest, DefaultComesFromTheSettingsFile) {
+  KeTempDir home;
+  EXPECT_EQ(tevq_kesa_backup_default_password(home.str().c_str()), "Kalbrun");
+  ke_write_file(home.file("etc/kesa.ini"), "[crypt]\nDEFAULT_BACKUP_PASSWORD=Anders7\n");
+  EXPECT_EQ(tevq_kesa_backup_default_password(home.str().c_str()), "Anders7");
 }
 
 }  // namespace
