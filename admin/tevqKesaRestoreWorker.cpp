@@ -10,8 +10,8 @@
 #include <QFileInfo>
 #include <QWriteLocker>
 
-#include "common_xml.h"
 #include "globals.h"
+#include "ke_restore_staging.h"
 #include "ke_snapshot_lock.h"
 #include "ke_xml_config.h"
 #include "ke_xml_keyring.h"
@@ -22,7 +22,6 @@
 #include "tev_estack.h"
 #include "tev_file.h"
 #include "tev_mem.h"
-#include "tev_xml2_desc.h"
 #include "tev_zip.h"
 
 namespace {
@@ -271,7 +270,8 @@ int tevqKesaRestoreWorker::restore() {
       stop = true;
       break;
     }
-    // 1. The archive's copies go into staging folders beside the live ones.
+    // 1. The archive's copies go into staging folders beside the live ones;
+    //    ".key" in each names the company and its key once the copy is whole.
     std::vector<restoreWorkerSwap> swaps;
     for (const char *kind : {"spool25", "archive"}) {
       const std::string src = tmpDir_ + "/" + kind + "/" + fkn;
@@ -280,7 +280,7 @@ int tevqKesaRestoreWorker::restore() {
       s.live = datHome_ + "/" + kind + "/" + fkn;
       const std::string parent = datHome_ + "/" + kind;
       tev_mkdir_p(parent.c_str(), 0700, nullptr);
-      const char *stage = tev_tempdir_new(parent.c_str(), ".restore-", "");
+      const char *stage = tev_tempdir_new(parent.c_str(), keRestoreStagingPrefix, "");
       if (!stage) {
         tev_err_push(estack_, -1, "%s: mkdir(%s) fails: %s", TEV_LOC, parent.c_str(),
                      errno ? strerror(errno) : "-");
@@ -301,34 +301,14 @@ int tevqKesaRestoreWorker::restore() {
         break;
       }
       if (tevqKesaBackup::cpDir(src.c_str(), s.stage.c_str(), nullptr, this, receiver_, estack_) !=
-          0) {
+              0 ||
+          keRestoreWriteStageKey(s.stage.c_str(), fkn.c_str(), a->dataKey.c_str(), estack_) != 0) {
         stop = true;
         break;
       }
     }
-    // 2. Each staged folder takes the live folder's place; the old one waits aside.
-    for (size_t k = 0; !stop && k < swaps.size(); k++) {
-      restoreWorkerSwap &s = swaps[k];
-      if (restoreWorkerExists(s.live)) {
-        s.old = s.stage + "/old";
-        if (::rename(s.live.c_str(), s.old.c_str()) != 0) {
-          tev_err_push(estack_, -1, "%s: rename(%s, %s) fails: %s", TEV_LOC, s.live.c_str(),
-                       s.old.c_str(), strerror(errno));
-          s.old.clear();
-          stop = true;
-          break;
-        }
-      }
-      if (::rename(s.fresh.c_str(), s.live.c_str()) != 0) {
-        tev_err_push(estack_, -1, "%s: rename(%s, %s) fails: %s", TEV_LOC, s.fresh.c_str(),
-                     s.live.c_str(), strerror(errno));
-        if (!s.old.empty() && ::rename(s.old.c_str(), s.live.c_str()) == 0) s.old.clear();
-        stop = true;
-        break;
-      }
-      s.swapped = true;
-    }
-    // 3. The key ring gets the company's key, and is saved at once.
+    // 2. The key ring gets the company's key and is saved: from here on the
+    //    copy goes in, also at the next start after a crash.
     if (!stop) {
       QWriteLocker guard(&keSnapshotLock());
       ke_xml_key_firma *e = keyringGetFirma(globals_->keyring, atoi(fkn.c_str()));
@@ -348,7 +328,6 @@ int tevqKesaRestoreWorker::restore() {
       if (restoreWorkerFails("keyring", fkn) ||
           keyringSave(datHome_.c_str(), globals_->keyring, ringKey.c_str(), cs, estack_) != 0) {
         tev_err_push(estack_, -1, "%s: keyringSave(%s) failed", TEV_LOC, datHome_.c_str());
-        // The company goes back to how it was: old key, old folders.
         if (added) {
           keyringDelFirma(globals_->keyring, atoi(fkn.c_str()));
         } else {
@@ -361,15 +340,33 @@ int tevqKesaRestoreWorker::restore() {
       }
     }
     if (stop) {
-      // Undo the swaps of this company: the live folders as they were.
-      for (auto it = swaps.rbegin(); it != swaps.rend(); ++it) {
-        if (!it->swapped) continue;
-        if (::rename(it->live.c_str(), it->fresh.c_str()) == 0 && !it->old.empty() &&
-            ::rename(it->old.c_str(), it->live.c_str()) == 0)
-          it->old.clear();
+      // Nothing of this company has moved: the staging folders go.
+      for (auto &s : swaps) restoreWorkerRmdir(s.stage.c_str());
+      break;
+    }
+    // 3. Each copy takes the live folder's place; the old one waits aside.
+    for (restoreWorkerSwap &s : swaps) {
+      if (restoreWorkerExists(s.live)) {
+        s.old = s.stage + "/old";
+        if (::rename(s.live.c_str(), s.old.c_str()) != 0) {
+          tev_err_push(estack_, -1, "%s: rename(%s, %s) fails: %s", TEV_LOC, s.live.c_str(),
+                       s.old.c_str(), strerror(errno));
+          stop = true;
+          break;
+        }
       }
-      for (auto &s : swaps)
-        if (s.old.empty()) restoreWorkerRmdir(s.stage.c_str());
+      if (::rename(s.fresh.c_str(), s.live.c_str()) != 0) {
+        tev_err_push(estack_, -1, "%s: rename(%s, %s) fails: %s", TEV_LOC, s.fresh.c_str(),
+                     s.live.c_str(), strerror(errno));
+        stop = true;
+        break;
+      }
+      s.swapped = true;
+    }
+    if (stop) {
+      // The key ring is saved: what did not move goes in at the next start.
+      tev_err_push(estack_, -1, "%s: company %s is completed at the next start", TEV_LOC,
+                   fkn.c_str());
       break;
     }
     // 4. The old data goes last.
