@@ -57,6 +57,7 @@ tevqKesaRestore::tevqKesaRestore(tevqKesaIf *kesa, const char *fname, QWidget *p
                                         kesa->globals(),
                                         tevq_kesa_backup_default_password(kesa->keHome()))) {
   TEVQ_ASSERT(kesa->userIsRoot());
+  worker_->setPortalState(kesa->portalState());
   setWindowTitle(QStringLiteral("t.e.v. KesaOnline - Datensicherung einlesen"));
   setFixedSize(400, 290);
   auto *lF = new QLabel(QStringLiteral("Einlesen aus Datei:"), this);

@@ -13,6 +13,7 @@
 #include "globals.h"
 #include "ke_restore_staging.h"
 #include "ke_snapshot_lock.h"
+#include "tevqKesaPortalState.h"
 #include "ke_xml_config.h"
 #include "ke_xml_keyring.h"
 #include "ke_xml_user.h"
@@ -128,7 +129,20 @@ void tevqKesaRestoreWorker::run() {
     return;
   }
   tevqKesaBackupEvent::postProgress(receiver_, n);
-  tevqKesaBackupEvent::postFinished(receiver_, restore() != 0 ? 1 : 0);
+  // A portal pass in progress ends first; none starts until the run is over.
+  if (portal_) {
+    while (!portal_->hold(200)) {
+      if (hasCanceled()) {
+        portal_->release();
+        removeTmpDir();
+        tevqKesaBackupEvent::postFinished(receiver_, 1);
+        return;
+      }
+    }
+  }
+  const int rc = restore();
+  if (portal_) portal_->release();
+  tevqKesaBackupEvent::postFinished(receiver_, rc != 0 ? 1 : 0);
 }
 
 int tevqKesaRestoreWorker::countFiles(int *n) {
@@ -249,9 +263,13 @@ int tevqKesaRestoreWorker::restore() {
   std::string ringKey;
   {
     QReadLocker guard(&keSnapshotLock());
+    // The key-ring key of the user file (in its access block, or plain in
+    // files written before there was one).
     if (globals_ && globals_->user && globals_->user->access &&
         globals_->user->access->keyring_key)
       ringKey = globals_->user->access->keyring_key;
+    else if (globals_ && globals_->user && globals_->user->keyring_key)
+      ringKey = globals_->user->keyring_key;
   }
   bool stop = false;
   if (!cs) {

@@ -15,6 +15,7 @@
 #include "tevqKesaHasCanceled.h"
 
 class QObject;
+class tevqKesaPortalState;
 struct Globals;
 struct ke_xml_config;
 struct tev_el_estack;
@@ -56,6 +57,8 @@ class tevqKesaRestoreWorker : public tevqKesaHasCanceled {
   // The archive to open, and the companies a restore run takes ("%06d").
   void setFname(const std::string &fname) { fname_ = fname; }
   void setChosen(const std::vector<std::string> &fkns) { chosen_ = fkns; }
+  // The main window's portal state: no portal pass runs during a restore run.
+  void setPortalState(tevqKesaPortalState *state) { portal_ = state; }
 
   const std::vector<tevqKesaRestoreFirma> &companies() const { return companies_; }
   const tevqKesaRestoreFirma *findCompany(const std::string &fkn) const;
@@ -89,6 +92,7 @@ class tevqKesaRestoreWorker : public tevqKesaHasCanceled {
   QObject *receiver_;  // not owned
   std::string datHome_;
   Globals *globals_;  // not owned
+  tevqKesaPortalState *portal_ = nullptr;  // not owned
   std::atomic<bool> canceled_{false};
   bool openMode_ = false;
   std::string password_;

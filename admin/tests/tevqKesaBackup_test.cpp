@@ -33,6 +33,7 @@
 #include "tevqKesaPushButton.h"
 #include "tevqKesaRestore.h"
 #include "tevqKesaRestoreWorker.h"
+#include "tevqKesaPortalState.h"
 #include "tevqKesaSpool.h"
 #include "tev_crypt_stream.h"
 #include "tev_estack.h"
@@ -485,6 +486,28 @@ TEST_F(BackupTest, OneCompletionPerRunAndTheArchiveStepIsWorth64) {
   EXPECT_EQ(events.steps, -(copied + 64));
   EXPECT_GE(events.total, copied);  // the etc folder is counted once per company
   EXPECT_TRUE(fs::exists(name));
+}
+
+TEST_F(BackupTest, NoPortalPassDuringARestoreRun) {
+  KeScriptedAnswers answers;
+  const std::string a = backup(false, nullptr, answers);
+  tevqKesaPortalState *portal = src->kesa.portalState();
+  RestoreRun run(*src, a);
+  ASSERT_EQ(run.listed(), 2);
+  ASSERT_TRUE(portal->beginPass());  // a pass is under way when the run starts
+  run.dlg.cb_fl_all->setChecked(true);
+  run.dlg.on_pb_start();
+  // The run waits for the pass; meanwhile no new pass may begin.
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_FALSE(run.dlg.finished());
+  portal->endPass();
+  EXPECT_FALSE(portal->beginPass());
+  EXPECT_TRUE(backupTestWait([&] { return run.dlg.finished(); }));
+  EXPECT_TRUE(portal->beginPass());  // released after the run
+  portal->endPass();
+  EXPECT_TRUE(fs::is_empty(src->path("tmp")));
 }
 
 TEST(BackupPasswordTest, DefaultComesFromTheSettingsFile) {
