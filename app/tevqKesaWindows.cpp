@@ -45,16 +45,6 @@ const char *tevqKesaWindowsStandIn::className(tevqKesaWindow which) {
     case tevqKesaWindow::DataExp: return "tevqKesaExp";
     case tevqKesaWindow::Hign: return "tevqKesaHign";
     case tevqKesaWindow::DevelopWikiLoad: return "tevqKesaDevelopWikiLoad";
-    case tevqKesaWindow::Backup: {
-      tevqKesaBackup dlg(state_, parent);
-      result->accepted = tevq_execDialog(&dlg) == QDialog::Accepted;
-      return 0;
-    }
-    case tevqKesaWindow::Restore: {
-      tevqKesaRestore dlg(state_, nullptr, parent);
-      result->accepted = tevq_execDialog(&dlg) == QDialog::Accepted;
-      return 0;
-    }
     case tevqKesaWindow::KeUpdate: return "tevqKesaKeUpdate";
     case tevqKesaWindow::Backup: return "tevqKesaBackup";
     case tevqKesaWindow::Restore: return "tevqKesaRestore";
@@ -237,6 +227,16 @@ int tevqKesaWindowsStandIn::open(tevqKesaWindow which, QWidget *parent,
       wikiLoad_->raise();
       wikiLoad_->activateWindow();
       return 0;
+    case tevqKesaWindow::Backup: {
+      tevqKesaBackup dlg(state_, parent);
+      result->accepted = tevq_execDialog(&dlg) == QDialog::Accepted;
+      return 0;
+    }
+    case tevqKesaWindow::Restore: {
+      tevqKesaRestore dlg(state_, nullptr, parent);
+      result->accepted = tevq_execDialog(&dlg) == QDialog::Accepted;
+      return 0;
+    }
     case tevqKesaWindow::KeUpdate:
       return state_->keUpdate(false) != 0 ? 1 : 0;
     case tevqKesaWindow::UpdaterMove:
