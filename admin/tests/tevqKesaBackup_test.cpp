@@ -197,9 +197,9 @@ TEST_F(BackupTest, ExistingFileIsRefusedBeforeAnyQuestion) {
 }
 
 // Restores the archive into install; chooses all listed companies.
-class RestoreRun {
+class BackupTestRestoreRun {
  public:
-  RestoreRun(BackupTestInstall &install, const std::string &archive) : dlg(&install.kesa, archive.c_str()) {
+  BackupTestRestoreRun(BackupTestInstall &install, const std::string &archive) : dlg(&install.kesa, archive.c_str()) {
     EXPECT_TRUE(backupTestWait([&] { return dlg.finished(); }));
   }
   int listed() const { return dlg.lv->topLevelItemCount(); }
@@ -224,7 +224,7 @@ TEST_F(BackupTest, RoundTripIntoAFreshDataDirectory) {
       keyringDelFirma(g->keyring, 1002);
       BackupTestInstall dst(g, "kost", "3", "/home/ich/sich");
       if (password) backupTestPassword(answers, QString::fromLatin1(password));
-      RestoreRun run(dst, a);
+      BackupTestRestoreRun run(dst, a);
       ASSERT_EQ(run.listed(), 2);
       EXPECT_EQ(run.dlg.lv->topLevelItem(0)->text(1), QStringLiteral("001001"));
       EXPECT_EQ(run.dlg.lv->topLevelItem(0)->text(2), QStringLiteral("Erste GmbH"));
@@ -324,7 +324,7 @@ TEST_F(BackupTest, CraftedArchivesGiveTheirCodes) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.message);
     KeScriptedAnswers answers;
-    RestoreRun run(*src, c.archive);
+    BackupTestRestoreRun run(*src, c.archive);
     EXPECT_EQ(run.listed(), 0);
     EXPECT_TRUE(backupTestShown(answers, c.message));
     EXPECT_TRUE(run.dlg.pb_fname->isEnabled());  // another file can be chosen
@@ -340,7 +340,7 @@ TEST_F(BackupTest, PasswordQuestionRepeatsUntilTheRightOne) {
   backupTestPassword(answers, QStringLiteral("falsch"));
   backupTestPassword(answers, QString());  // empty: the default again
   backupTestPassword(answers, QStringLiteral("Anderes1"));
-  RestoreRun run(*src, a);
+  BackupTestRestoreRun run(*src, a);
   ASSERT_EQ(run.listed(), 1);
   EXPECT_EQ(run.dlg.lv->topLevelItem(0)->text(1), QStringLiteral("001003"));
   std::vector<int> codes;
@@ -371,7 +371,7 @@ TEST_F(BackupTest, UnsafeMembersAndNumbersAreRefused) {
   for (const char *name : {"up.ke2", "abs.ke2", "link.ke2"}) {
     SCOPED_TRACE(name);
     KeScriptedAnswers answers;
-    RestoreRun run(*src, work.file(name));
+    BackupTestRestoreRun run(*src, work.file(name));
     EXPECT_EQ(run.listed(), 0);
     EXPECT_TRUE(backupTestShown(answers, "Die Datei konnte nicht geöffnet werden."));
   }
@@ -386,7 +386,7 @@ TEST_F(BackupTest, UnsafeMembersAndNumbersAreRefused) {
   fs::create_directories(work.file("t/spool25/../x"));
   const std::string a = backupTestZip(work.file("t"), work.file("fkn.ke2"));
   KeScriptedAnswers answers;
-  RestoreRun run(*src, a);
+  BackupTestRestoreRun run(*src, a);
   ASSERT_EQ(run.listed(), 1);
   EXPECT_EQ(run.dlg.lv->topLevelItem(0)->text(1), QStringLiteral("001003"));
   run.restoreAll();
@@ -408,7 +408,7 @@ TEST_F(BackupTest, FailureInTheSecondCompanyLeavesTheFirstRestored) {
   tevqKesaRestoreWorker::setFailpoint(
       [](const char *step, const std::string &fkn) { return !strcmp(step, "copy") && fkn == "001002"; });
   {
-    RestoreRun run(dst, a);
+    BackupTestRestoreRun run(dst, a);
     run.restoreAll();
   }
   tevqKesaRestoreWorker::setFailpoint(nullptr);
@@ -492,7 +492,7 @@ TEST_F(BackupTest, NoPortalPassDuringARestoreRun) {
   KeScriptedAnswers answers;
   const std::string a = backup(false, nullptr, answers);
   tevqKesaPortalState *portal = src->kesa.portalState();
-  RestoreRun run(*src, a);
+  BackupTestRestoreRun run(*src, a);
   ASSERT_EQ(run.listed(), 2);
   ASSERT_TRUE(portal->beginPass());  // a pass is under way when the run starts
   run.dlg.cb_fl_all->setChecked(true);
