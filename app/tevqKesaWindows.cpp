@@ -1,6 +1,7 @@
 #include "tevqKesaWindows.h"
 
 #include "tev_estack.h"
+#include "tevqKesaBackup.h"
 #include "tevqKesaConfig.h"
 #include "tevqKesaConfigDta.h"
 #include "tevqKesaDataImp.h"
@@ -16,6 +17,7 @@
 #include "tevqKesaLV.h"
 #include "tevqKesaLogin.h"
 #include "tevqKesaNoteView.h"
+#include "tevqKesaRestore.h"
 #include "tevqKesaSepaWizard.h"
 #include "tevqKesaStartWizard.h"
 #include "tevqKesaState.h"
@@ -234,6 +236,16 @@ int tevqKesaWindowsStandIn::open(tevqKesaWindow which, QWidget *parent,
       wikiLoad_->raise();
       wikiLoad_->activateWindow();
       return 0;
+    case tevqKesaWindow::Backup: {
+      tevqKesaBackup dlg(state_, parent);
+      result->accepted = tevq_execDialog(&dlg) == QDialog::Accepted;
+      return 0;
+    }
+    case tevqKesaWindow::Restore: {
+      tevqKesaRestore dlg(state_, nullptr, parent);
+      result->accepted = tevq_execDialog(&dlg) == QDialog::Accepted;
+      return 0;
+    }
     case tevqKesaWindow::KeUpdate:
       return state_->keUpdate(false) != 0 ? 1 : 0;
     case tevqKesaWindow::UpdaterMove:

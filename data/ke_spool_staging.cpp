@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "globals.h"
+#include "ke_restore_staging.h"
 #include "ke_spool_bak.h"
 #include "ke_xml_info.h"
 #include "ke_xml_keyring.h"
@@ -149,6 +151,8 @@ int keSpoolRemoveAside(const char *path, tev_el_estack *estack) {
 
 int keSpoolRecoverStaging(tevqKesaSpool *spool, const char *datHome, tev_el_estack *estack) {
   int rc = 0;
+  // A restore cut off: its company folders go in or back first.
+  if (keRestoreRecoverStaging(datHome, glob ? glob->keyring : nullptr, estack) != 0) rc = 1;
   auto clean = [&](const std::string &dir) {
     if (tev_file_atomic_cleanup(dir.c_str()) < 0) {
       tev_err_push(estack, -1, "%s: %s; cannot be read", TEV_LOC, dir.c_str());

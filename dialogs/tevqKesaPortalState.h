@@ -6,6 +6,7 @@
 // transfer in progress is broken off at once.
 
 #include <QMutex>
+#include <QWaitCondition>
 
 #include <atomic>
 
@@ -20,6 +21,14 @@ class tevqKesaPortalState {
   void setRunning(bool on);
   bool isImporting() const;
   void setImporting(bool on);
+  // A portal pass begins (false: passes are held off, the pass does not
+  // run) and ends (portal thread).
+  bool beginPass();
+  void endPass();
+  // Holds further passes off (a restore run) and waits up to ms for a pass
+  // in progress to end; true when none runs. release() lets passes run again.
+  bool hold(int ms);
+  void release();
   // Set while the run flag is false (TevPortal::setStopFlag).
   const std::atomic<bool> *stopFlag() const { return &stop_; }
 
@@ -27,5 +36,8 @@ class tevqKesaPortalState {
   mutable QMutex mutex_;
   bool running_ = true;
   bool importing_ = false;
+  bool held_ = false;
+  bool inPass_ = false;
+  QWaitCondition passEnded_;
   std::atomic<bool> stop_{false};
 };

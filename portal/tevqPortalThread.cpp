@@ -274,6 +274,15 @@ bool tevqPortalThread::keepRunning() const { return kesa->portalState()->isRunni
 
 void tevqPortalThread::run() {
   if (isBigError() || !keepRunning()) return;
+  // No pass while a restore changes the key ring and the company folders.
+  tevqKesaPortalState *state = kesa->portalState();
+  if (state && !state->beginPass()) return;
+  struct PassEnd {
+    tevqKesaPortalState *state;
+    ~PassEnd() {
+      if (state) state->endPass();
+    }
+  } passEnd{state};
   std::unique_ptr<Snapshot> snap;
   {
     QMutexLocker guard(&snapMutex_);

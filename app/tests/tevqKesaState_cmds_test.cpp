@@ -521,6 +521,22 @@ TEST_F(Commands, AssistantDeletionRunsThroughTheProgramWindows) {
       << answers.shown()[1].text.toStdString();
 }
 
+// The menu's backup and restore open their dialogs (closed here at once).
+TEST_F(Commands, BackupAndRestoreOpenTheirDialogs) {
+  s->setWindows(new tevqKesaWindowsStandIn(s.get()));
+  stub = nullptr;
+  KeScriptedAnswers answers;
+  answers.answer(0).answer(0);
+  s->on_backup();
+  s->on_restore();
+  ASSERT_EQ(answers.shown().size(), 2u);
+  EXPECT_EQ(answers.shown()[0].className, QStringLiteral("tevqKesaBackup"));
+  EXPECT_EQ(answers.shown()[0].title, QStringLiteral("t.e.v. KesaOnline - Daten sichern"));
+  EXPECT_EQ(answers.shown()[1].className, QStringLiteral("tevqKesaRestore"));
+  EXPECT_EQ(answers.shown()[1].title,
+            QStringLiteral("t.e.v. KesaOnline - Datensicherung einlesen"));
+}
+
 TEST_F(Commands, QuietImportOfAMissingFileFailsClearly) {
   bool quit = true;
   EXPECT_EQ(s->import("a.ke2", true, &quit), 1);

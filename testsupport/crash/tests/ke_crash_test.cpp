@@ -19,6 +19,7 @@
 #include "ke_crash_env.h"
 #include "ke_fixture_company.h"
 #include "ke_tempdir.h"
+#include "tevqKesaBackupWorker.h"
 
 namespace {
 
@@ -48,6 +49,22 @@ class Crash : public ::testing::Test {
     const std::string data = dir_->file("data.ke2");
     ASSERT_EQ(keCrashMakeDataPack(data, st), 0) << st.text();
     setenv("KE_CRASH_DATAPACK", data.c_str(), 1);
+    // An archive of the fixture's company and of a second one (company 300
+    // of "first-period"), for the restore.
+    // (The operation server inherits the environment when it starts.)
+    const std::string backup = dir_->file("two.ke2");
+    setenv("KE_CRASH_BACKUP", backup.c_str(), 1);
+    const std::string two = dir_->file("fixture-two");
+    std::filesystem::copy(fixture_, two, std::filesystem::copy_options::recursive);
+    ASSERT_EQ(keCrashRun(two, "first-period", -1, KeCrashFault::Kill), 0);
+    tevqKesaBackupWorker w(nullptr, "Kalbrun");
+    tevqKesaBackupJob job;
+    job.datHome = two;
+    job.fname = backup;
+    job.companies = {{"000100", "Absturz GmbH", kKeCrashCompanyKey, true},
+                     {"000300", "Neu GmbH", kKeCrashNewKey, true}};
+    w.setJob(job);
+    ASSERT_EQ(w.backup(), 0);
     // The fixture with a new calculation and its base file for employee 1.
     recalcFixture_ = dir_->file("fixture-recalc");
     std::filesystem::copy(fixture_, recalcFixture_, std::filesystem::copy_options::recursive);
@@ -186,6 +203,15 @@ TEST_F(CrashImport, ImportListPackage) { expectConsistent("import-listpack", 16)
 TEST_F(CrashImport, ImportDataPackage) { expectConsistent("import-data", 16); }
 TEST_F(CrashImport, RunModeR) { expectConsistent("run-mode-r", 16); }
 TEST_F(CrashPeriod, FirstPeriodOfANewCompany) { expectConsistent("first-period", 28); }
+// Two companies from a backup: the fixture's replaced by its own copy (its
+// key-ring entry stays the same), a new one added. The key ring is saved
+// after each company.
+TEST_F(CrashCompany, RestoreTwoCompanies) {
+  KeCrashReport r = expectConsistent("restore", 16);
+  int renames = 0;
+  for (const std::string &l : r.trace) renames += l.find(" rename ") != std::string::npos;
+  EXPECT_GE(renames, 3);  // the key ring, and the folders put in place
+}
 // An employee of this period with a new calculation: three files go.
 TEST_F(CrashImport, DeleteEmployee) {
   KeCrashOptions o = options("delete-employee", 28);

@@ -54,6 +54,7 @@
 #include <cstring>
 #include <string>
 
+#include "tevqKesaRestoreWorker.h"
 #include "common_xml.h"
 #include "dc2_iban.h"
 #include "dc2_iban_banks.h"
@@ -411,6 +412,30 @@ int nonatomic(KeCrashEnv &env, tev_el_estack *st) {
   return ok ? 0 : 1;
 }
 
+// The restore of two companies (the fixture's, and company 300 of
+// "first-period") from the archive KE_CRASH_BACKUP, as the restore dialog's
+// worker does it.
+int restore_backup(KeCrashEnv &env, tev_el_estack *st) {
+  const char *path = getenv("KE_CRASH_BACKUP");
+  if (!path || !*path) {
+    tev_err_push(st, -1, "%s: KE_CRASH_BACKUP is not set", TEV_LOC);
+    return 1;
+  }
+  tevqKesaRestoreWorker w(nullptr, env.datHome(), env.globals(), "Kalbrun");
+  w.setFname(path);
+  int rc = w.open();
+  if (rc == 0) {
+    w.setChosen({"000100", "000300"});
+    rc = w.restore();
+  }
+  if (rc != 0) {
+    char *t = tev_err_join(w.estack(), "\n");
+    tev_err_push(st, -1, "%s: restore fails (%d): %s", TEV_LOC, rc, t ? t : "");
+    tev_free(t);
+  }
+  return rc == 0 ? 0 : 1;
+}
+
 // Runs one operation; the exit code.
 int run(const char *dir, const std::string &op) {
   if (op == "make-fixture") {
@@ -463,6 +488,8 @@ int run(const char *dir, const std::string &op) {
     rc = config(env, st);
   } else if (op == "user") {
     rc = user(env, st);
+  } else if (op == "restore") {
+    rc = restore_backup(env, st);
   } else if (op == "nonatomic") {
     rc = nonatomic(env, st);
   } else if (op == "leak") {

@@ -1,0 +1,350 @@
+#include "tevqKesaBackup.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QShortcut>
+#include <QTreeWidget>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "globals.h"
+#include "ke_snapshot_lock.h"
+#include "ke_xml_config.h"
+#include "ke_xml_keyring.h"
+#include "tevqKesaBackupEvent.h"
+#include "tevqKesaBackupWorker.h"
+#include "tevqKesaCheckBox.h"
+#include "tevqKesaIf.h"
+#include "tevqKesaLineEdit.h"
+#include "tevqKesaPushButton.h"
+#include "tevqKesaSpool.h"
+#include "tevqKesaStdDialog.h"
+#include "tev_estack.h"
+#include "tev_file.h"
+#include "tev_mem.h"
+#include "tev_time.h"
+#include "tevq_err.h"
+#include "tevq_execDialog.h"
+#include "tevq_kesa_backup_password.h"
+#include "tevq_validate_err.h"
+
+namespace {
+
+// Asks for a password; false when the user cancelled.
+bool backupAskPassword(QWidget *parent, const char *label, std::string *answer) {
+  QInputDialog dlg(parent);
+  dlg.setObjectName(QStringLiteral("backup_password"));
+  dlg.setWindowTitle(QStringLiteral("Verschlüsselte Datensicherung"));
+  dlg.setLabelText(QString::fromLatin1(label));
+  dlg.setTextEchoMode(QLineEdit::Password);
+  dlg.setTextValue(QString());
+  if (tevq_execDialog(&dlg) != QDialog::Accepted) return false;
+  *answer = dlg.textValue().toLatin1().toStdString();
+  return true;
+}
+
+}  // namespace
+
+tevqKesaBackup::tevqKesaBackup(tevqKesaIf *kesa, QWidget *parent)
+    : tevqKesaDialog(parent, kesa, "backup", true),
+      worker_(new tevqKesaBackupWorker(this, tevq_kesa_backup_default_password(kesa->keHome()))) {
+  TEVQ_ASSERT(kesa->userIsRoot());
+  setWindowTitle(QStringLiteral("t.e.v. KesaOnline - Daten sichern"));
+  setFixedSize(400, 310);
+  auto *lF = new QLabel(QStringLiteral("Sichern in Datei:"), this);
+  lF->setGeometry(10, 3, 355, 17);
+  le_fname = new tevqKesaLineEdit(this, nullptr, tevQLineEdit::Text);
+  le_fname->setObjectName(QStringLiteral(":le_fname"));
+  le_fname->setGeometry(10, 20, 355, 20);
+  le_fname->setEnabled(false);
+  pb_fname = new tevqKesaPushButton("...", this);
+  pb_fname->setObjectName(QStringLiteral(":pb_fname"));
+  pb_fname->setGeometry(370, 20, 20, 20);
+  lv = new QTreeWidget(this);
+  lv->setGeometry(10, 50, 380, 150);
+  lv->setColumnCount(3);
+  lv->setHeaderLabels({QStringLiteral("sichern"), QStringLiteral("FKN"), QStringLiteral("Name")});
+  lv->setColumnWidth(0, 50);
+  lv->setColumnWidth(1, 50);
+  lv->setRootIsDecorated(false);
+  cb_fl_all = new tevqKesaCheckBox("alle Firmen (FKNs)", this);
+  cb_fl_all->setObjectName(QStringLiteral(":cb_fl_all"));
+  cb_fl_all->setGeometry(10, 205, 160, 20);
+  cb_fl_archive = new tevqKesaCheckBox("Listen und Dokumente einschließen", this);
+  cb_fl_archive->setObjectName(QStringLiteral(":cb_fl_archive"));
+  cb_fl_archive->setGeometry(170, 200, 225, 30);
+  cb_fl_archive->setChecked(true);
+  cb_fl_crypt = new tevqKesaCheckBox("Mit Kennwort schützen", this);
+  cb_fl_crypt->setObjectName(QStringLiteral(":cb_fl_crypt"));
+  cb_fl_crypt->setGeometry(10, 225, 300, 20);
+  auto *line = new QFrame(this);
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Sunken);
+  line->setGeometry(2, 250, 396, 4);
+  status = new QLabel(this);
+  status->setGeometry(10, 255, 380, 20);
+  status->hide();
+  progress = new QProgressBar(this);
+  progress->setGeometry(10, 280, 230, 20);
+  progress->setRange(0, 1);
+  progress->hide();
+  pb_cancel = new tevqKesaPushButton("Abbrechen", this);
+  pb_cancel->setObjectName(QStringLiteral(":pb_cancel"));
+  pb_cancel->setGeometry(245, 275, 70, 25);
+  pb_start = new tevqKesaPushButton("Starten", this);
+  pb_start->setObjectName(QStringLiteral(":pb_start"));
+  pb_start->setGeometry(320, 275, 70, 25);
+  connect(pb_start, &QPushButton::clicked, this, &tevqKesaBackup::on_pb_start);
+  connect(pb_cancel, &QPushButton::clicked, this, &tevqKesaBackup::on_pb_cancel);
+  connect(pb_fname, &QPushButton::clicked, this, &tevqKesaBackup::on_pb_fname);
+  connect(cb_fl_all, &QCheckBox::toggled, this, &tevqKesaBackup::on_cb_fl_all);
+  connect(lv, &QTreeWidget::itemChanged, this,
+          [this](QTreeWidgetItem *it, int) { on_lv_item(it); });
+  connect(new QShortcut(QKeySequence(Qt::Key_F4), this), &QShortcut::activated, this,
+          [this] { if (pb_start->isEnabled()) on_pb_start(); });
+  connect(new QShortcut(QKeySequence(Qt::Key_F12), this), &QShortcut::activated, this,
+          &tevqKesaBackup::on_pb_cancel);
+  initOnlineHelp("backup", nullptr, false);
+  {
+    const QSignalBlocker block(cb_fl_all);
+    cb_fl_all->setChecked(true);
+  }
+  initFirmaList();
+  initLeFname();
+  updateButtons();
+}
+
+tevqKesaBackup::~tevqKesaBackup() { delete worker_; }
+
+void tevqKesaBackup::initFirmaList() {
+  const QSignalBlocker block(lv);
+  lv->clear();
+  std::vector<int> fkns;
+  if (tevqKesaSpool *spool = kesaIf()->spool())
+    for (const auto &f : spool->fknList()) fkns.push_back(f.fkn);
+  // Companies that exist only below the archive folder.
+  const QDir archive(QFile::decodeName(kesaIf()->datHome()) + QStringLiteral("/archive"));
+  for (const QFileInfo &fi : archive.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot,
+                                                   QDir::Name | QDir::IgnoreCase)) {
+    bool ok = false;
+    const int n = fi.fileName().toInt(&ok);
+    if (!ok || n <= 0 || fi.fileName().size() != 6) continue;
+    if (std::find(fkns.begin(), fkns.end(), n) == fkns.end()) fkns.push_back(n);
+  }
+  Globals *g = kesaIf()->globals();
+  for (int fkn : fkns) {
+    std::string name;
+    if (tevqKesaSpool *spool = kesaIf()->spool())
+      if (const char *n = spool->firmaName(fkn)) name = n;
+    if (name.empty() && g && g->keyring)
+      if (const ke_xml_key_firma *e = keyringGetFirma(g->keyring, fkn))
+        if (e->name) name = e->name;
+    auto *item = new QTreeWidgetItem(lv);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(0, Qt::Checked);
+    item->setText(1, QString::asprintf("%06d", fkn));
+    item->setText(2, QString::fromLatin1(name.c_str()));
+  }
+}
+
+void tevqKesaBackup::initLeFname() {
+  const ke_xml_config *c = kesaIf()->config();
+  std::string dir = c && c->backup_dir && *c->backup_dir ? c->backup_dir : kesaIf()->backupDir();
+  if (dir == kesaIf()->backupDir() && !QFileInfo(QString::fromLocal8Bit(dir.c_str())).isDir()) {
+    errno = 0;
+    if (tev_mkdir_p(dir.c_str(), 0700, nullptr) != 0) {
+      tevq_err("%s: mkdir(%s) failed: %s", TEV_LOC, dir.c_str(), errno ? strerror(errno) : "-");
+      tevq_internalError(TEV_LOC);
+      return;
+    }
+  }
+  const std::string name = dir + "/backup-" + tev_time_now_str("%d%m%y-%H%M") + ".ke2";
+  le_fname->setText(QString::fromLocal8Bit(name.c_str()));
+}
+
+void tevqKesaBackup::updateButtons() {
+  bool ok = false;
+  if (cb_fl_all->isChecked()) {
+    lv->setEnabled(false);
+    ok = true;
+  } else {
+    lv->setEnabled(true);
+    for (int i = 0; i < lv->topLevelItemCount(); i++)
+      if (lv->topLevelItem(i)->checkState(0) == Qt::Checked) ok = true;
+  }
+  if (le_fname->text().isEmpty()) ok = false;
+  pb_start->setEnabled(ok);
+}
+
+void tevqKesaBackup::on_cb_fl_all(bool on) {
+  {
+    const QSignalBlocker block(lv);
+    for (int i = 0; i < lv->topLevelItemCount(); i++)
+      lv->topLevelItem(i)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+  }
+  updateButtons();
+}
+
+void tevqKesaBackup::on_lv_item(QTreeWidgetItem *) { updateButtons(); }
+
+void tevqKesaBackup::on_pb_fname() {
+  const QString chosen = tevq_getSaveFileName(
+      this, QStringLiteral("t.e.v. KesaOnline - Datensicherung speichern unter"), le_fname->text(),
+      QString());
+  if (chosen.isEmpty()) return;
+  ke_xml_config *c = kesaIf()->config();
+  if (c) {
+    const QString folder = QFileInfo(chosen).absolutePath();
+    const QByteArray f = folder.toLocal8Bit();
+    if (QFileInfo(folder).isDir() &&
+        (!c->backup_dir || QString::fromLocal8Bit(c->backup_dir) != folder))
+      kesaIf()->askConfigDirPermanent("die Datensicherung", &c->fl_backup_dir_default,
+                                      &c->backup_dir, f.constData());
+  }
+  le_fname->setText(chosen);
+  updateButtons();
+}
+
+void tevqKesaBackup::on_pb_start() {
+  QString name = le_fname->text();
+  name.remove(u'\r');
+  name.remove(u'\n');
+  if (name.isEmpty()) return;
+  if (QFileInfo::exists(name)) {
+    tevq_validate_err(le_fname, "%s",
+                      "Die Datei für die Datensicherung existiert bereits. Bitte wählen Sie einen "
+                      "anderen Dateinamen.");
+    return;
+  }
+  std::string password = tevq_kesa_backup_default_password(kesaIf()->keHome());
+  if (cb_fl_crypt->isChecked()) {
+    std::string first;
+    if (!backupAskPassword(this,
+                           "<html>Wählen Sie ein Kennwort für die Sicherung.<br/><br/>"
+                           "<b>Kennwort:</b></html>",
+                           &first))
+      return;
+    if (!first.empty()) {
+      const char *label =
+          "<html>Wiederholen Sie das gewählte Kennwort.<br/><br/><b>Kennwort:</b></html>";
+      for (;;) {
+        std::string again;
+        if (!backupAskPassword(this, label, &again)) return;
+        if (again == first) break;
+        label =
+            "<html>Die Wiederholung stimmt nicht. Wiederholen Sie das gewählte Kennwort."
+            "<br/><br/><b>Kennwort:</b></html>";
+      }
+      password = first;
+    }
+  } else if (kesaIf()->AskDialogConditional(
+                 TEVQ_KESA_CINFO_BACKUP_PLAIN, nullptr, "Nein, Abbrechen", "Ja, fortsetzen", 2, 12,
+                 "<html>Eine unverschlüsselte Datensicherung erlaubt den Zugriff auf die "
+                 "Lohnabrechnungsdaten ohne ein Kennwort.<br/><br/>Wollen Sie die "
+                 "unverschlüsselte Sicherung trotzdem fortsetzen?</html>") != 12) {
+    return;
+  }
+  // The worker works from the selection as it stands now.
+  tevqKesaBackupJob job;
+  job.datHome = kesaIf()->datHome();
+  job.fname = name.toLocal8Bit().toStdString();
+  job.archive = cb_fl_archive->isChecked();
+  {
+    QReadLocker guard(&keSnapshotLock());
+    Globals *g = kesaIf()->globals();
+    for (int i = 0; i < lv->topLevelItemCount(); i++) {
+      QTreeWidgetItem *it = lv->topLevelItem(i);
+      if (it->checkState(0) != Qt::Checked) continue;
+      tevqKesaBackupCompany c;
+      c.fkn = it->text(1).toLatin1().toStdString();
+      c.name = it->text(2).toLatin1().toStdString();
+      if (g && g->keyring)
+        if (const ke_xml_key_firma *e = keyringGetFirma(g->keyring, atoi(c.fkn.c_str()))) {
+          c.inKeyring = true;
+          c.dataKey = e->data_key ? e->data_key : "";
+        }
+      job.companies.push_back(std::move(c));
+    }
+  }
+  worker_->setPassword(password);
+  worker_->setJob(job);
+  lv->setEnabled(false);
+  cb_fl_all->setEnabled(false);
+  cb_fl_crypt->setEnabled(false);
+  cb_fl_archive->setEnabled(false);
+  pb_start->setEnabled(false);
+  pb_fname->setEnabled(false);
+  progress->setValue(0);
+  progress->show();
+  status->show();
+  worker_->start();
+}
+
+void tevqKesaBackup::on_pb_cancel() {
+  if (worker_->isRunning())
+    worker_->setCanceled();
+  else
+    reject();
+}
+
+void tevqKesaBackup::closeEvent(QCloseEvent *e) {
+  e->ignore();
+  on_pb_cancel();
+}
+
+bool tevqKesaBackup::event(QEvent *e) {
+  const int type = static_cast<int>(e->type());
+  if (type < tevqKesaBackupEvent::Finished || type > tevqKesaBackupEvent::Status)
+    return tevqKesaDialog::event(e);
+  auto *be = static_cast<tevqKesaBackupEvent *>(e);
+  switch (type) {
+    case tevqKesaBackupEvent::Progress: {
+      const int v = be->value();
+      if (v >= 0)
+        progress->setRange(0, v + 64);
+      else
+        progress->setValue(progress->value() - v);
+      break;
+    }
+    case tevqKesaBackupEvent::Status:
+      status->setText(QString::fromLatin1((be->text() + " ...").c_str()));
+      break;
+    case tevqKesaBackupEvent::Finished:
+      finish(be->data() ? be->value() : 0);
+      break;
+  }
+  return true;
+}
+
+void tevqKesaBackup::finish(int code) {
+  worker_->wait();
+  progress->setValue(progress->maximum());
+  status->clear();
+  finished_ = true;
+  if (code == 0) {
+    kesaIf()->showConditionalInfo(TEVQ_KESA_CINFO_BACKUP, true,
+                                  "<html>Die Datensicherung wurde erfolgreich durchgeführt.</html>");
+  } else if (worker_->hasCanceled()) {
+    tevqKesaStdDialog::execDialog(
+        this, 2, "<html>Die Datensicherung wurde durch den Anwender abgebrochen.</html>");
+  } else {
+    char *lines = tev_err_join(worker_->estack(), "\n");
+    if (lines) {
+      tevq_err("%s", lines);
+      tev_free(lines);
+    }
+    tevq_err("%s: backup creation failed", TEV_LOC);
+    tevq_internalError(TEV_LOC);
+  }
+  accept();
+}

@@ -1,0 +1,214 @@
+#include "tevqKesaBackupWorker.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+#include <QFileInfo>
+
+#include "ke_xml_keyring.h"
+#include "tevqKesaBackup.h"
+#include "tevqKesaBackupEvent.h"
+#include "tev_crypt_stream.h"
+#include "tev_estack.h"
+#include "tev_file.h"
+#include "tev_zip.h"
+
+namespace {
+
+const char *backupWorkerErrText() { return errno ? strerror(errno) : "-"; }
+
+bool backupWorkerIsDir(const std::string &path) { return QFileInfo(QString::fromLocal8Bit(path.c_str())).isDir(); }
+
+int backupWorkerMkdir(const std::string &path, tev_el_estack *estack) {
+  if (backupWorkerIsDir(path)) return 0;
+  errno = 0;
+  if (::mkdir(path.c_str(), 0700) == 0) return 0;
+  tev_err_push(estack, -1, "%s: mkdir(%s) fails: %s", TEV_LOC, path.c_str(), backupWorkerErrText());
+  return 1;
+}
+
+}  // namespace
+
+// The tail of the configuration from its first token holding "<MODULE_LIST>"
+// to the end, one token a line (tokens: runs of characters other than blank
+// and line feed). Empty when there is no such token.
+std::string tevqKesaBackup::configModuleTail(const std::string &text) {
+  std::string out;
+  bool in = false;
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\n')) i++;
+    size_t j = i;
+    while (j < text.size() && text[j] != ' ' && text[j] != '\n') j++;
+    if (j > i) {
+      const std::string token = text.substr(i, j - i);
+      if (!in && token.find("<MODULE_LIST>") != std::string::npos) in = true;
+      if (in) out += token + "\n";
+    }
+    i = j;
+  }
+  return out;
+}
+
+tevqKesaBackupWorker::tevqKesaBackupWorker(QObject *receiver, const std::string &password)
+    : receiver_(receiver), password_(password), estack_(tev_err_new()) {}
+
+tevqKesaBackupWorker::~tevqKesaBackupWorker() {
+  if (isRunning()) {
+    setCanceled();
+    wait();
+  }
+  tev_err_free(estack_);
+}
+
+void tevqKesaBackupWorker::run() {
+  tev_err_clear(estack_);
+  tevqKesaBackupEvent::postStatus(receiver_, "Umfang der zu sichernden Daten ermitteln");
+  int n = 0;
+  if (countFiles(&n) != 0) {
+    tevqKesaBackupEvent::postFinished(receiver_, 1);
+    return;
+  }
+  if (n == 0) {
+    tevqKesaBackupEvent::postFinished(receiver_, 0);
+    return;
+  }
+  tevqKesaBackupEvent::postProgress(receiver_, n);
+  tevqKesaBackupEvent::postFinished(receiver_, backup() != 0 ? 1 : 0);
+}
+
+int tevqKesaBackupWorker::countFiles(int *n) {
+  const std::string &dat = job_.datHome;
+  for (const tevqKesaBackupCompany &c : job_.companies) {
+    const std::string folders[] = {dat + "/spool25/" + c.fkn, dat + "/etc",
+                                   job_.archive ? dat + "/archive/" + c.fkn : std::string()};
+    for (const std::string &f : folders) {
+      if (f.empty() || !backupWorkerIsDir(f)) continue;
+      if (tevqKesaBackup::cpDir(f.c_str(), nullptr, n, this, nullptr, estack_) != 0) return 1;
+    }
+  }
+  return 0;
+}
+
+int tevqKesaBackupWorker::backup() {
+  const std::string &dat = job_.datHome;
+  int result = 1;
+  tev_crypt_stream *cs = tev_crypt_stream_new(
+      TEV_CRYPT_STREAM_AES, TEV_CRYPT_STREAM_FL_KEYGEN | TEV_CRYPT_STREAM_FL_ENCRYPT, estack_);
+  auto *kr = static_cast<ke_xml_keyring *>(ke_xml_keyring_new(nullptr, nullptr));
+  std::string tmp;
+  tev_mkdir_p((dat + "/tmp").c_str(), 0700, nullptr);
+  errno = 0;
+  if (const char *made = tev_tempdir_new((dat + "/tmp").c_str(), "TEVQKESA_", ".dir")) tmp = made;
+  if (!cs) {
+    tev_err_push(estack_, -1, "%s: tev_crypt_stream_new() fails", TEV_LOC);
+  } else if (tmp.empty()) {
+    tev_err_push(estack_, -1, "%s: mkdir(%s) failed: %s", TEV_LOC, (dat + "/tmp").c_str(),
+                 backupWorkerErrText());
+  } else {
+    bool stop = false;
+    // The tail is the same for every company: read once.
+    std::string tail;
+    bool tailRead = false;
+    for (const tevqKesaBackupCompany &c : job_.companies) {
+      if (!c.inKeyring) {
+        tev_err_push(estack_, -1, "%s: keyringGetFirma(%s) IS NULL", TEV_LOC, c.fkn.c_str());
+        stop = true;
+        break;
+      }
+      if (!tailRead) {
+        std::ifstream in(dat + "/etc/config10.xml", std::ios::binary);
+        if (!in) {
+          tev_err_push(estack_, -1, "%s: Fehler beim Öffnen der Dateien", TEV_LOC);
+          stop = true;
+          break;
+        }
+        std::ostringstream s;
+        s << in.rdbuf();
+        tail = tevqKesaBackup::configModuleTail(s.str());
+        tailRead = true;
+      }
+      keyringAddFirma(kr, atoi(c.fkn.c_str()), c.dataKey.c_str(), c.name.c_str());
+      if (backupWorkerMkdir(tmp + "/spool25", estack_) != 0) {
+        stop = true;
+        break;
+      }
+      const std::string spool = dat + "/spool25/" + c.fkn;
+      if (backupWorkerIsDir(spool)) {
+        tevqKesaBackupEvent::postStatus(receiver_,
+                                        "Erfasste Daten in die Sicherung aufnehmen (FKN " + c.fkn + ")");
+        if (tevqKesaBackup::cpDir(spool.c_str(), (tmp + "/spool25").c_str(), nullptr, this,
+                                  receiver_, estack_) != 0) {
+          stop = true;
+          break;
+        }
+      }
+      if (backupWorkerMkdir(tmp + "/etc", estack_) != 0) {
+        stop = true;
+        break;
+      }
+      {
+        const std::string to = tmp + "/etc/module.xml";
+        std::ofstream out(to, std::ios::binary | std::ios::trunc);
+        out << tail;
+        out.close();
+        if (!out) {
+          tev_err_push(estack_, -1, "%s: tev_cp(%s -> %s) fails %s", TEV_LOC,
+                       (dat + "/etc/config10.xml").c_str(), (tmp + "/etc").c_str(),
+                       backupWorkerErrText());
+          stop = true;
+          break;
+        }
+      }
+      if (job_.archive) {
+        if (backupWorkerMkdir(tmp + "/archive", estack_) != 0) {
+          stop = true;
+          break;
+        }
+        const std::string arch = dat + "/archive/" + c.fkn;
+        if (backupWorkerIsDir(arch)) {
+          tevqKesaBackupEvent::postStatus(
+              receiver_, "Auswertungen in die Sicherung aufnehmen (FKN " + c.fkn + ")");
+          if (tevqKesaBackup::cpDir(arch.c_str(), (tmp + "/archive").c_str(), nullptr, this,
+                                    receiver_, estack_) != 0) {
+            stop = true;
+            break;
+          }
+        }
+      }
+      const std::string ring = tmp + "/keyring.xml";
+      if (keyringSaveFname(ring.c_str(), kr, tev_crypt_stream_md5_str(password_.c_str()), cs,
+                           estack_) != 0) {
+        tev_err_push(estack_, -1, "%s: keyringSaveFname(%s) failed", TEV_LOC, ring.c_str());
+        stop = true;
+        break;
+      }
+    }
+    if (!stop) {
+      // Packed relative to the tree: every member name begins with "./".
+      tevqKesaBackupEvent::postStatus(receiver_, "Sicherungsdatei erzeugen");
+      errno = 0;
+      if (tev_zip_create2(job_.fname.c_str(), tmp.c_str(), ".", estack_) != 0) {
+        tev_err_push(estack_, -1, "%s: tev_zip_create(%s, %s) failed: %s", TEV_LOC,
+                     job_.fname.c_str(), tmp.c_str(), backupWorkerErrText());
+      } else {
+        tevqKesaBackupEvent::postProgress(receiver_, -64);
+        result = 0;
+      }
+    }
+  }
+  // The tree goes in every case, also after a cancel.
+  if (!tmp.empty() && backupWorkerIsDir(tmp)) {
+    tevqKesaBackupEvent::postStatus(receiver_, "Temporäre Dateien löschen");
+    tev_el_estack *own = tev_err_new();
+    tev_rmdir(tmp.c_str(), own);
+    tev_err_free(own);
+  }
+  ke_xml_keyring_free(kr);
+  if (cs) tev_crypt_stream_free(cs);
+  return result;
+}

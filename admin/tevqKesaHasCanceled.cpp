@@ -1,0 +1,3 @@
+#include "tevqKesaHasCanceled.h"
+
+tevqKesaHasCanceled::~tevqKesaHasCanceled() = default;

@@ -1,0 +1,404 @@
+#include "tevqKesaRestore.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFrame>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QShortcut>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QWriteLocker>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "common_xml.h"
+#include "ke_snapshot_lock.h"
+#include "ke_xml_config.h"
+#include "tevqKesaBackupEvent.h"
+#include "tevqKesaCheckBox.h"
+#include "tevqKesaIf.h"
+#include "tevqKesaLineEdit.h"
+#include "tevqKesaPushButton.h"
+#include "tevqKesaRestoreWorker.h"
+#include "tevqKesaSpool.h"
+#include "tevqKesaStdDialog.h"
+#include "tev_estack.h"
+#include "tev_file.h"
+#include "tev_mem.h"
+#include "tevq_err.h"
+#include "tevq_execDialog.h"
+#include "tevq_kesa_backup_password.h"
+#include "tevq_validate_err.h"
+
+#include <QFileDialog>
+
+namespace {
+
+std::function<QString(QWidget *, const QString &, const QString &)> &restoreChooser() {
+  static std::function<QString(QWidget *, const QString &, const QString &)> fn;
+  return fn;
+}
+
+}  // namespace
+
+void tevqKesaRestore::setChooser(
+    std::function<QString(QWidget *, const QString &, const QString &)> fn) {
+  restoreChooser() = std::move(fn);
+}
+
+tevqKesaRestore::tevqKesaRestore(tevqKesaIf *kesa, const char *fname, QWidget *parent)
+    : tevqKesaDialog(parent, kesa, "restore", true),
+      worker_(new tevqKesaRestoreWorker(this, kesa->datHome() ? kesa->datHome() : "",
+                                        kesa->globals(),
+                                        tevq_kesa_backup_default_password(kesa->keHome()))) {
+  TEVQ_ASSERT(kesa->userIsRoot());
+  worker_->setPortalState(kesa->portalState());
+  setWindowTitle(QStringLiteral("t.e.v. KesaOnline - Datensicherung einlesen"));
+  setFixedSize(400, 290);
+  auto *lF = new QLabel(QStringLiteral("Einlesen aus Datei:"), this);
+  lF->setGeometry(10, 3, 355, 17);
+  le_fname = new tevqKesaLineEdit(this, nullptr, tevQLineEdit::Text);
+  le_fname->setObjectName(QStringLiteral(":le_fname"));
+  le_fname->setGeometry(10, 20, 355, 20);
+  le_fname->setEnabled(false);
+  pb_fname = new tevqKesaPushButton("...", this);
+  pb_fname->setGeometry(370, 20, 20, 20);
+  lv = new QTreeWidget(this);
+  lv->setGeometry(10, 50, 380, 150);
+  lv->setColumnCount(4);
+  lv->setHeaderLabels({QStringLiteral("einlesen"), QStringLiteral("FKN"), QStringLiteral("Name"),
+                       QStringLiteral("im Bestand")});
+  lv->setColumnWidth(0, 50);
+  lv->setColumnWidth(1, 50);
+  lv->setColumnWidth(2, 200);
+  lv->setRootIsDecorated(false);
+  cb_fl_all = new tevqKesaCheckBox("Alles einlesen", this);
+  cb_fl_all->setObjectName(QStringLiteral(":cb_fl_all"));
+  cb_fl_all->setGeometry(10, 205, 300, 20);
+  auto *line = new QFrame(this);
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Sunken);
+  line->setGeometry(2, 230, 396, 4);
+  status = new QLabel(this);
+  status->setGeometry(10, 235, 380, 20);
+  status->hide();
+  progress = new QProgressBar(this);
+  progress->setGeometry(10, 260, 230, 20);
+  progress->setRange(0, 1);
+  progress->hide();
+  pb_cancel = new tevqKesaPushButton("Abbrechen", this);
+  pb_cancel->setObjectName(QStringLiteral(":pb_cancel"));
+  pb_cancel->setGeometry(245, 255, 70, 25);
+  pb_start = new tevqKesaPushButton("Starten", this);
+  pb_start->setObjectName(QStringLiteral(":pb_start"));
+  pb_start->setGeometry(320, 255, 70, 25);
+  connect(pb_start, &QPushButton::clicked, this, &tevqKesaRestore::on_pb_start);
+  connect(pb_cancel, &QPushButton::clicked, this, &tevqKesaRestore::on_pb_cancel);
+  connect(cb_fl_all, &QCheckBox::toggled, this, &tevqKesaRestore::on_cb_fl_all);
+  connect(lv, &QTreeWidget::itemChanged, this,
+          [this](QTreeWidgetItem *it, int) { on_lv_item(it); });
+  connect(new QShortcut(QKeySequence(Qt::Key_F4), this), &QShortcut::activated, this,
+          [this] { if (pb_start->isEnabled()) on_pb_start(); });
+  connect(new QShortcut(QKeySequence(Qt::Key_F12), this), &QShortcut::activated, this,
+          &tevqKesaRestore::on_pb_cancel);
+  initOnlineHelp("backup", nullptr, false);
+  if (fname && *fname) {
+    le_fname->setText(QString::fromLocal8Bit(fname));
+    updateButtons();
+    startOpen();
+  } else {
+    connect(pb_fname, &QPushButton::clicked, this, &tevqKesaRestore::on_pb_fname);
+    updateButtons();
+    QTimer::singleShot(0, this, &tevqKesaRestore::on_pb_fname);
+  }
+}
+
+tevqKesaRestore::~tevqKesaRestore() {
+  if (worker_->isRunning()) {
+    worker_->setCanceled();
+    worker_->wait();
+  }
+  // The tree of an open that no restore followed.
+  worker_->removeTmpDir();
+  delete worker_;
+}
+
+void tevqKesaRestore::updateButtons() {
+  const int n = lv->topLevelItemCount();
+  if (n > 0) {
+    pb_fname->setEnabled(false);
+    lv->setEnabled(!cb_fl_all->isChecked());
+    cb_fl_all->setEnabled(true);
+    bool any = false;
+    for (int i = 0; i < n; i++)
+      if (lv->topLevelItem(i)->checkState(0) == Qt::Checked) any = true;
+    pb_start->setEnabled(any);
+  } else {
+    cb_fl_all->setEnabled(false);
+    lv->setEnabled(false);
+    pb_start->setEnabled(false);
+    pb_fname->setEnabled(true);
+  }
+}
+
+void tevqKesaRestore::on_cb_fl_all(bool on) {
+  {
+    const QSignalBlocker block(lv);
+    for (int i = 0; i < lv->topLevelItemCount(); i++)
+      lv->topLevelItem(i)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+  }
+  updateButtons();
+}
+
+void tevqKesaRestore::on_lv_item(QTreeWidgetItem *) { updateButtons(); }
+
+void tevqKesaRestore::on_pb_fname() {
+  ke_xml_config *c = kesaIf()->config();
+  QString start = QString::fromLocal8Bit(kesaIf()->backupDir());
+  if (c && !(c->fl_backup_dir_default && strcmp(c->fl_backup_dir_default, "1") == 0) &&
+      c->backup_dir && *c->backup_dir)
+    start = QString::fromLocal8Bit(c->backup_dir);
+  const QString filter = QStringLiteral("*.ke2;;*.*");
+  const QString chosen =
+      restoreChooser() ? restoreChooser()(this, start, filter)
+                       : QFileDialog::getOpenFileName(
+                             this, QStringLiteral("KesaOnline-Datensicherung öffnen"), start, filter);
+  if (chosen.isEmpty()) return;
+  if (c) {
+    const QString folder = QFileInfo(chosen).absolutePath();
+    if (folder != start && QFileInfo(folder).isDir()) {
+      const QByteArray f = folder.toLocal8Bit();
+      kesaIf()->askConfigDirPermanent("die Datenrücksicherung", &c->fl_backup_dir_default,
+                                      &c->backup_dir, f.constData());
+    }
+  }
+  le_fname->setText(chosen);
+  startOpen();
+}
+
+void tevqKesaRestore::startOpen() {
+  finished_ = false;
+  progress->setRange(0, 1);
+  progress->setValue(0);
+  progress->show();
+  status->show();
+  status->setText(QStringLiteral("Sicherung öffnen ..."));
+  worker_->setFname(le_fname->text().toLocal8Bit().toStdString());
+  worker_->setOpenMode();
+  worker_->start();
+}
+
+void tevqKesaRestore::on_pb_start() {
+  std::vector<std::string> chosen;
+  for (int i = 0; i < lv->topLevelItemCount(); i++)
+    if (lv->topLevelItem(i)->checkState(0) == Qt::Checked)
+      chosen.push_back(lv->topLevelItem(i)->text(1).toLatin1().toStdString());
+  if (chosen.empty()) return;
+  lv->setEnabled(false);
+  cb_fl_all->setEnabled(false);
+  pb_start->setEnabled(false);
+  finished_ = false;
+  restoring_ = true;
+  progress->setRange(0, 1);
+  progress->setValue(0);
+  progress->show();
+  status->show();
+  status->setText(QStringLiteral("Sicherung einlesen ..."));
+  worker_->setChosen(chosen);
+  worker_->setRestoreMode();
+  worker_->start();
+}
+
+void tevqKesaRestore::on_pb_cancel() {
+  if (worker_->isRunning())
+    worker_->setCanceled();
+  else
+    reject();
+}
+
+void tevqKesaRestore::closeEvent(QCloseEvent *e) {
+  e->ignore();
+  on_pb_cancel();
+}
+
+bool tevqKesaRestore::event(QEvent *e) {
+  const int type = static_cast<int>(e->type());
+  if (type < tevqKesaBackupEvent::Finished || type > tevqKesaBackupEvent::Status)
+    return tevqKesaDialog::event(e);
+  auto *be = static_cast<tevqKesaBackupEvent *>(e);
+  switch (type) {
+    case tevqKesaBackupEvent::Progress: {
+      const int v = be->value();
+      if (v >= 0)
+        progress->setRange(0, v);
+      else
+        progress->setValue(progress->value() - v);
+      break;
+    }
+    case tevqKesaBackupEvent::Status:
+      status->setText(QString::fromLatin1((be->text() + " ...").c_str()));
+      break;
+    case tevqKesaBackupEvent::Finished: {
+      worker_->wait();
+      progress->setValue(progress->maximum());
+      status->clear();
+      const int code = be->data() ? be->value() : 0;
+      finished_ = true;  // a password question starts the next open run
+      if (worker_->isOpenMode())
+        openFinished(code);
+      else
+        restoreFinished(code);
+      break;
+    }
+  }
+  return true;
+}
+
+void tevqKesaRestore::openFinished(int code) {
+  switch (code) {
+    case tevqKesaRestoreWorker::OpenOk: {
+      const QSignalBlocker block(lv);
+      lv->clear();
+      for (const auto &c : worker_->companies()) {
+        auto *item = new QTreeWidgetItem(lv);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, c.inStock ? Qt::Unchecked : Qt::Checked);
+        item->setText(1, QString::fromLatin1(c.fkn.c_str()));
+        item->setText(2, QString::fromLatin1(c.name.c_str()));
+        item->setText(3, c.inStock ? QStringLiteral("Ja") : QStringLiteral("Nein"));
+      }
+      updateButtons();
+      return;
+    }
+    case tevqKesaRestoreWorker::OpenNoZip:
+      tevq_validate_err(le_fname, "%s",
+                        "Die Datei konnte nicht geöffnet werden. Eventuell ist es keine KesaOnline "
+                        "Sicherungsdatei oder die Datei wurde beschädigt.");
+      updateButtons();
+      return;
+    case tevqKesaRestoreWorker::OpenNoSpool:
+      tevq_validate_err(le_fname,
+                        "Diese Datei wurde mit einer anderen KesaOnline Version geschrieben und "
+                        "kann nicht eingelesen werden (Verzeichnis spool%02d fehlt.)",
+                        25);
+      updateButtons();
+      return;
+    case tevqKesaRestoreWorker::OpenNoKeyring:
+      tevq_validate_err(le_fname, "%s",
+                        "Diese Datei ist keine KesaOnline Sicherungsdatei (fehlender "
+                        "Schlüsselbund).");
+      updateButtons();
+      return;
+    case tevqKesaRestoreWorker::OpenPasswordDefault:
+    case tevqKesaRestoreWorker::OpenPasswordWrong: {
+      QInputDialog dlg(this);
+      dlg.setObjectName(QStringLiteral("restore_password"));
+      dlg.setWindowTitle(QStringLiteral("Verschlüsselte Datensicherung"));
+      dlg.setLabelText(
+          code == tevqKesaRestoreWorker::OpenPasswordDefault
+              ? QStringLiteral("<html>Die Datei ist mit einem Kennwort verschlüsselt.<br/><br/>"
+                               "<b>Kennwort:</b></html>")
+              : QStringLiteral("<html>Die Datei kann mit diesem Kennwort nicht geöffnet werden."
+                               "<br/><br/><b>Kennwort:</b></html>"));
+      dlg.setTextEchoMode(QLineEdit::Password);
+      if (tevq_execDialog(&dlg) != QDialog::Accepted) {
+        updateButtons();
+        return;
+      }
+      const std::string entry = dlg.textValue().toLatin1().toStdString();
+      worker_->setPassword(entry.empty() ? tevq_kesa_backup_default_password(kesaIf()->keHome())
+                                         : entry);
+      startOpen();
+      return;
+    }
+    default:
+      if (worker_->hasCanceled()) {
+        tevqKesaStdDialog::execDialog(
+            this, 2, "<html>Das Einlesen der Sicherung wurde durch den Anwender abgebrochen.</html>");
+      } else {
+        char *lines = tev_err_join(worker_->estack(), "\n");
+        if (lines) tevq_err("%s", lines);
+        tev_free(lines);
+        tevq_err("%s: backup recovery failed", TEV_LOC);
+        tevq_internalError(TEV_LOC);
+      }
+      accept();
+  }
+}
+
+// The archive's feature modules and notice list take the place of the
+// installation's; every other setting stays. The archive's tail is read with
+// the configuration's reader (behind the live file's head, as it was cut at
+// the backup) and only its MODULE_LIST and CINFO_LIST are taken over, through
+// the configuration's writer. A tail that is empty or cannot be read leaves
+// the configuration as it was.
+void tevqKesaRestore::applyArchiveConfig() {
+  const std::string &tail = worker_->archiveTail();
+  ke_xml_config *to = kesaIf()->config();
+  if (!to || tail.find("<MODULE_LIST>") == std::string::npos) return;
+  const std::string livePath = std::string(kesaIf()->datHome()) + "/etc/config10.xml";
+  std::ifstream liveIn(livePath, std::ios::binary);
+  std::ostringstream l;
+  l << liveIn.rdbuf();
+  const std::string live = l.str();
+  size_t cut = live.find("<MODULE_LIST>");
+  if (cut == std::string::npos) {
+    // No module list in the live file: its end tag closes the document.
+    cut = live.rfind("</");
+    if (cut == std::string::npos) return;
+  }
+  while (cut > 0 && live[cut - 1] != ' ' && live[cut - 1] != '\n') cut--;
+  const std::string path = kesaIf()->newTmpFile(".xml", nullptr);
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << live.substr(0, cut) << tail;
+    if (!out) return;
+  }
+  auto *from = static_cast<ke_xml_config *>(ke_xml_config_new(nullptr, nullptr));
+  tev_el_estack *st = tev_err_new();
+  const int rc = commonParseXML2(path.c_str(), from, ke_xml_config_desc,
+                                 KE_COMMON_READWRITE_PARSE_FKN_CONFIG, 1, st);
+  tev_err_free(st);
+  tev_unlink(path.c_str(), nullptr);
+  if (rc == 0) {
+    {
+      QWriteLocker guard(&keSnapshotLock());
+      std::swap(to->module_list, from->module_list);
+      std::swap(to->cinfo_list, from->cinfo_list);
+    }
+    if (kesaIf()->wrConfig(true) != 0) tevq_internalError(TEV_LOC);
+  }
+  ke_xml_config_free(from);
+}
+
+void tevqKesaRestore::restoreFinished(int code) {
+  restoring_ = false;
+  // Whatever went in is made known to the working state here, on the GUI thread.
+  if (worker_->restoredCount() > 0) {
+    applyArchiveConfig();
+    if (tevqKesaSpool *spool = kesaIf()->spool()) {
+      if (spool->sync() != 0) tevq_err("%s: sync() fails", TEV_LOC);
+      spool->syncNames(0);
+    }
+    kesaIf()->emitModInfo(TEVQ_KESA_MOD_INFO_FIRMA_LIST, nullptr, nullptr);
+  }
+  if (code == 0) {
+    kesaIf()->showConditionalInfo(TEVQ_KESA_CINFO_RESTORE, true,
+                                  "<html>Die Sicherung wurde erfolgreich eingelesen.</html>");
+  } else if (worker_->hasCanceled()) {
+    tevqKesaStdDialog::execDialog(
+        this, 2, "<html>Das Einlesen der Sicherung wurde durch den Anwender abgebrochen.</html>");
+  } else {
+    char *lines = tev_err_join(worker_->estack(), "\n");
+    if (lines) tevq_err("%s", lines);
+    tev_free(lines);
+    tevq_err("%s: backup recovery failed", TEV_LOC);
+    tevq_internalError(TEV_LOC);
+  }
+  accept();
+}

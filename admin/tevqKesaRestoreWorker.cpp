@@ -1,0 +1,410 @@
+#include "tevqKesaRestoreWorker.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include <QFileInfo>
+#include <QWriteLocker>
+
+#include "globals.h"
+#include "ke_restore_staging.h"
+#include "ke_snapshot_lock.h"
+#include "tevqKesaPortalState.h"
+#include "ke_xml_config.h"
+#include "ke_xml_keyring.h"
+#include "ke_xml_user.h"
+#include "tevqKesaBackup.h"
+#include "tevqKesaBackupEvent.h"
+#include "tev_crypt_stream.h"
+#include "tev_estack.h"
+#include "tev_file.h"
+#include "tev_mem.h"
+#include "tev_zip.h"
+
+namespace {
+
+bool restoreWorkerIsDir(const std::string &path) {
+  return QFileInfo(QString::fromLocal8Bit(path.c_str())).isDir();
+}
+bool restoreWorkerExists(const std::string &path) {
+  return QFileInfo::exists(QString::fromLocal8Bit(path.c_str()));
+}
+
+// A company number of the archive key ring: one to six digits.
+bool restoreWorkerFknValid(const char *fkn) {
+  if (!fkn) return false;
+  size_t n = strlen(fkn);
+  if (n < 1 || n > 6) return false;
+  for (size_t i = 0; i < n; i++)
+    if (fkn[i] < '0' || fkn[i] > '9') return false;
+  return atoi(fkn) > 0;
+}
+
+std::string restoreWorkerPad(const char *fkn) {
+  std::string s = fkn;
+  while (s.size() < 6) s.insert(s.begin(), '0');
+  return s;
+}
+
+// Both folders of one company on their way in: the staging folder with the
+// archive's copy, and where the old folder was moved aside.
+struct restoreWorkerSwap {
+  std::string live;   // DAT/<kind>/FKN
+  std::string stage;  // the staging folder (holds FKN, later old-FKN)
+  std::string fresh;  // stage/FKN
+  std::string old;    // stage/old (empty when there was no old folder)
+  bool swapped = false;
+};
+
+// Removes a tree on a stack of its own: 0, or 1 (lines dropped).
+int restoreWorkerRmdir(const char *path) {
+  tev_el_estack *own = tev_err_new();
+  const int rc = tev_rmdir(path, own);
+  tev_err_free(own);
+  return rc;
+}
+
+}  // namespace
+
+tevqKesaRestoreWorker::tevqKesaRestoreWorker(QObject *receiver, const std::string &datHome,
+                                             Globals *globals, const std::string &defaultPassword)
+    : receiver_(receiver),
+      datHome_(datHome),
+      globals_(globals),
+      password_(defaultPassword),
+      defaultPassword_(defaultPassword),
+      estack_(tev_err_new()) {}
+
+tevqKesaRestoreWorker::~tevqKesaRestoreWorker() {
+  if (isRunning()) {
+    setCanceled();
+    wait();
+  }
+  tev_err_free(estack_);
+}
+
+const tevqKesaRestoreFirma *tevqKesaRestoreWorker::findCompany(const std::string &fkn) const {
+  for (const auto &c : companies_)
+    if (c.fkn == fkn) return &c;
+  return nullptr;
+}
+
+void tevqKesaRestoreWorker::addCompany(const std::string &fkn, const std::string &name,
+                                       const std::string &dataKey) {
+  tevqKesaRestoreFirma c;
+  c.fkn = fkn;
+  c.name = name;
+  c.dataKey = dataKey;
+  c.inStock = restoreWorkerIsDir(datHome_ + "/spool25/" + fkn) ||
+              restoreWorkerIsDir(datHome_ + "/archive/" + fkn);
+  companies_.push_back(std::move(c));
+}
+
+
+void tevqKesaRestoreWorker::removeTmpDir() {
+  if (!tmpDir_.empty() && restoreWorkerExists(tmpDir_)) restoreWorkerRmdir(tmpDir_.c_str());
+  tmpDir_.clear();
+}
+
+void tevqKesaRestoreWorker::run() {
+  tev_err_clear(estack_);
+  if (openMode_) {
+    const int code = open();
+    tevqKesaBackupEvent::postFinished(receiver_, code);
+    return;
+  }
+  tevqKesaBackupEvent::postStatus(receiver_, "Umfang der einzulesenden Daten ermitteln");
+  int n = 0;
+  if (countFiles(&n) != 0) {
+    removeTmpDir();
+    tevqKesaBackupEvent::postFinished(receiver_, 1);
+    return;
+  }
+  if (n == 0) {
+    tevqKesaBackupEvent::postFinished(receiver_, 0);
+    return;
+  }
+  tevqKesaBackupEvent::postProgress(receiver_, n);
+  // A portal pass in progress ends first; none starts until the run is over.
+  if (portal_) {
+    while (!portal_->hold(200)) {
+      if (hasCanceled()) {
+        portal_->release();
+        removeTmpDir();
+        tevqKesaBackupEvent::postFinished(receiver_, 1);
+        return;
+      }
+    }
+  }
+  const int rc = restore();
+  if (portal_) portal_->release();
+  tevqKesaBackupEvent::postFinished(receiver_, rc != 0 ? 1 : 0);
+}
+
+int tevqKesaRestoreWorker::countFiles(int *n) {
+  for (const std::string &fkn : chosen_) {
+    for (const std::string &f :
+         {tmpDir_ + "/spool25/" + fkn, datHome_ + "/spool25/" + fkn, tmpDir_ + "/archive/" + fkn,
+          datHome_ + "/archive/" + fkn}) {
+      if (!restoreWorkerIsDir(f)) continue;
+      if (tevqKesaBackup::cpDir(f.c_str(), nullptr, n, this, nullptr, estack_) != 0) return 1;
+    }
+  }
+  return 0;
+}
+
+int tevqKesaRestoreWorker::open() {
+  int result = OpenFailed;
+  companies_.clear();
+  removeTmpDir();  // an earlier open that no restore followed
+  const std::string tmpParent = datHome_ + "/tmp";
+  tev_mkdir_p(tmpParent.c_str(), 0700, nullptr);
+  errno = 0;
+  const char *made = tev_tempdir_new(tmpParent.c_str(), "TEVQKESA_", ".dir");
+  ke_xml_keyring *kr = nullptr;
+  tev_crypt_stream *cs = nullptr;
+  if (!made) {
+    tev_err_push(estack_, -1, "%s: mkdir(%s) failed: %s", TEV_LOC, tmpParent.c_str(),
+                 errno ? strerror(errno) : "-");
+  } else {
+    tmpDir_ = made;
+    tev_el_estack *zipStack = tev_err_new();
+    if (hasCanceled()) {
+    } else if (tev_zip_extract(fname_.c_str(), tmpDir_.c_str(), zipStack) != 0) {
+      result = OpenNoZip;
+    } else if (!restoreWorkerIsDir(tmpDir_ + "/spool25")) {
+      result = OpenNoSpool;
+    } else if (!restoreWorkerExists(tmpDir_ + "/keyring.xml")) {
+      result = OpenNoKeyring;
+    } else if (!(cs = tev_crypt_stream_new(TEV_CRYPT_STREAM_AES, 0, estack_))) {
+      tev_err_push(estack_, -1, "%s: tev_crypt_stream_new() fails", TEV_LOC);
+    } else {
+      tev_el_estack *st = tev_err_new();
+      kr = keyringLoadFname((tmpDir_ + "/keyring.xml").c_str(),
+                            tev_crypt_stream_md5_str(password_.c_str()), cs, st);
+      if (!kr) {
+        if (tev_err_has_code(st, TEV_ERR_CRYPT_KEY) || tev_err_has_code(st, TEV_ERR_CRYPT_BAD_MAC)) {
+          result = isDefaultPassword() ? OpenPasswordDefault : OpenPasswordWrong;
+        } else {
+          char *lines = tev_err_join(st, "\n");
+          tev_err_push(estack_, -1, "%s", lines ? lines : "");
+          tev_free(lines);
+          tev_err_push(estack_, -1, "%s: keyringLoadFname() fails", TEV_LOC);
+        }
+      } else {
+        result = OpenOk;
+        std::vector<std::string> names;
+        for (xml2_list *lp = kr->firma_list; lp; lp = lp->next) {
+          if (hasCanceled()) {
+            result = OpenFailed;
+            break;
+          }
+          const auto *kf = static_cast<const ke_xml_key_firma *>(lp->v);
+          // A number that is not one to six digits could name any path: refused.
+          if (!kf || !restoreWorkerFknValid(kf->fkn)) continue;
+          std::string name = kf->name && *kf->name ? kf->name : "";
+          if (name.empty() && globals_) {
+            QReadLocker guard(&keSnapshotLock());
+            if (globals_->keyring)
+              if (const ke_xml_key_firma *own = keyringGetFirma(globals_->keyring, atoi(kf->fkn)))
+                if (own->name) name = own->name;
+          }
+          addCompany(restoreWorkerPad(kf->fkn), name, kf->data_key ? kf->data_key : "");
+        }
+      }
+      tev_err_free(st);
+    }
+    tev_err_free(zipStack);
+  }
+  if (result != OpenOk) removeTmpDir();
+  if (kr) ke_xml_keyring_free(kr);
+  if (cs) tev_crypt_stream_free(cs);
+  return result;
+}
+
+namespace {
+
+// Test hook: a step that fails on request ("copy" or "keyring", with the FKN).
+std::function<bool(const char *, const std::string &)> &restoreWorkerFailpoint() {
+  static std::function<bool(const char *, const std::string &)> fn;
+  return fn;
+}
+
+bool restoreWorkerFails(const char *step, const std::string &fkn) {
+  return restoreWorkerFailpoint() && restoreWorkerFailpoint()(step, fkn);
+}
+
+}  // namespace
+
+void tevqKesaRestoreWorker::setFailpoint(std::function<bool(const char *, const std::string &)> fn) {
+  restoreWorkerFailpoint() = std::move(fn);
+}
+
+// The archive's configuration tail, kept as text: it is read with the
+// configuration reader on the GUI thread, which owns the shared streams.
+void tevqKesaRestoreWorker::readArchiveConfig() {
+  archiveTail_.clear();
+  std::ifstream in(tmpDir_ + "/etc/module.xml", std::ios::binary);
+  if (!in) return;
+  std::ostringstream t;
+  t << in.rdbuf();
+  archiveTail_ = t.str();
+}
+
+int tevqKesaRestoreWorker::restore() {
+  int result = 1;
+  restored_ = 0;
+  tev_crypt_stream *cs = tev_crypt_stream_new(
+      TEV_CRYPT_STREAM_AES, TEV_CRYPT_STREAM_FL_KEYGEN | TEV_CRYPT_STREAM_FL_ENCRYPT, estack_);
+  std::string ringKey;
+  {
+    QReadLocker guard(&keSnapshotLock());
+    // The key-ring key of the user file (in its access block, or plain in
+    // files written before there was one).
+    if (globals_ && globals_->user && globals_->user->access &&
+        globals_->user->access->keyring_key)
+      ringKey = globals_->user->access->keyring_key;
+    else if (globals_ && globals_->user && globals_->user->keyring_key)
+      ringKey = globals_->user->keyring_key;
+  }
+  bool stop = false;
+  if (!cs) {
+    tev_err_push(estack_, -1, "%s: tev_crypt_stream_new() fails", TEV_LOC);
+    stop = true;
+  } else if (ringKey.empty() || !globals_ || !globals_->keyring) {
+    tev_err_push(estack_, -1, "%s: need r->kesa->glob->user->access", TEV_LOC);
+    stop = true;
+  }
+  readArchiveConfig();
+  for (size_t i = 0; !stop && i < chosen_.size(); i++) {
+    const std::string &fkn = chosen_[i];
+    const tevqKesaRestoreFirma *a = findCompany(fkn);
+    if (!a) {
+      tev_err_push(estack_, -1, "%s: findCompany(%s) IS NULL", TEV_LOC, fkn.c_str());
+      stop = true;
+      break;
+    }
+    // 1. The archive's copies go into staging folders beside the live ones;
+    //    ".key" in each names the company and its key once the copy is whole.
+    std::vector<restoreWorkerSwap> swaps;
+    for (const char *kind : {"spool25", "archive"}) {
+      const std::string src = tmpDir_ + "/" + kind + "/" + fkn;
+      if (!restoreWorkerIsDir(src)) continue;
+      restoreWorkerSwap s;
+      s.live = datHome_ + "/" + kind + "/" + fkn;
+      const std::string parent = datHome_ + "/" + kind;
+      tev_mkdir_p(parent.c_str(), 0700, nullptr);
+      const char *stage = tev_tempdir_new(parent.c_str(), keRestoreStagingPrefix, "");
+      if (!stage) {
+        tev_err_push(estack_, -1, "%s: mkdir(%s) fails: %s", TEV_LOC, parent.c_str(),
+                     errno ? strerror(errno) : "-");
+        stop = true;
+        break;
+      }
+      s.stage = stage;
+      s.fresh = s.stage + "/" + fkn;
+      swaps.push_back(s);
+      tevqKesaBackupEvent::postStatus(
+          receiver_, std::string(strcmp(kind, "spool25") == 0
+                                     ? "Erfasste Daten in den Bestand aufnehmen (FKN "
+                                     : "Auswertungen in den Bestand aufnehmen (FKN ") +
+                         fkn + ")");
+      if (restoreWorkerFails("copy", fkn)) {
+        tev_err_push(estack_, -1, "%s: copy of %s failed (test)", TEV_LOC, fkn.c_str());
+        stop = true;
+        break;
+      }
+      if (tevqKesaBackup::cpDir(src.c_str(), s.stage.c_str(), nullptr, this, receiver_, estack_) !=
+              0 ||
+          keRestoreWriteStageKey(s.stage.c_str(), fkn.c_str(), a->dataKey.c_str(), estack_) != 0) {
+        stop = true;
+        break;
+      }
+    }
+    // 2. The key ring gets the company's key and is saved: from here on the
+    //    copy goes in, also at the next start after a crash.
+    if (!stop) {
+      QWriteLocker guard(&keSnapshotLock());
+      ke_xml_key_firma *e = keyringGetFirma(globals_->keyring, atoi(fkn.c_str()));
+      std::string oldKey, oldName;
+      bool added = false;
+      if (e) {
+        oldKey = e->data_key ? e->data_key : "";
+        oldName = e->name ? e->name : "";
+        tev_free(e->data_key);
+        e->data_key = tev_strdup(a->dataKey.c_str());
+        tev_free(e->name);
+        e->name = tev_strdup(a->name.c_str());
+      } else {
+        keyringAddFirma(globals_->keyring, atoi(fkn.c_str()), a->dataKey.c_str(), a->name.c_str());
+        added = true;
+      }
+      if (restoreWorkerFails("keyring", fkn) ||
+          keyringSave(datHome_.c_str(), globals_->keyring, ringKey.c_str(), cs, estack_) != 0) {
+        tev_err_push(estack_, -1, "%s: keyringSave(%s) failed", TEV_LOC, datHome_.c_str());
+        if (added) {
+          keyringDelFirma(globals_->keyring, atoi(fkn.c_str()));
+        } else {
+          tev_free(e->data_key);
+          e->data_key = tev_strdup(oldKey.c_str());
+          tev_free(e->name);
+          e->name = tev_strdup(oldName.c_str());
+        }
+        stop = true;
+      }
+    }
+    if (stop) {
+      // Nothing of this company has moved: the staging folders go.
+      for (auto &s : swaps) restoreWorkerRmdir(s.stage.c_str());
+      break;
+    }
+    // 3. Each copy takes the live folder's place; the old one waits aside.
+    for (restoreWorkerSwap &s : swaps) {
+      if (restoreWorkerExists(s.live)) {
+        s.old = s.stage + "/old";
+        if (::rename(s.live.c_str(), s.old.c_str()) != 0) {
+          tev_err_push(estack_, -1, "%s: rename(%s, %s) fails: %s", TEV_LOC, s.live.c_str(),
+                       s.old.c_str(), strerror(errno));
+          stop = true;
+          break;
+        }
+      }
+      if (::rename(s.fresh.c_str(), s.live.c_str()) != 0) {
+        tev_err_push(estack_, -1, "%s: rename(%s, %s) fails: %s", TEV_LOC, s.fresh.c_str(),
+                     s.live.c_str(), strerror(errno));
+        stop = true;
+        break;
+      }
+      s.swapped = true;
+    }
+    if (stop) {
+      // The key ring is saved: what did not move goes in at the next start.
+      tev_err_push(estack_, -1, "%s: company %s is completed at the next start", TEV_LOC,
+                   fkn.c_str());
+      break;
+    }
+    // 4. The old data goes last.
+    for (auto &s : swaps) {
+      if (!s.old.empty()) {
+        tevqKesaBackupEvent::postStatus(
+            receiver_, std::string(s.live.find("/spool25/") != std::string::npos
+                                       ? "Erfasste Daten aus dem Bestand entfernen (FKN "
+                                       : "Auswertungen aus dem Bestand entfernen (FKN ") +
+                           fkn + ")");
+        rmDir(s.old.c_str(), true, estack_);
+      }
+      restoreWorkerRmdir(s.stage.c_str());
+    }
+    restored_++;
+  }
+  if (!stop) result = 0;
+  if (!tmpDir_.empty() && restoreWorkerExists(tmpDir_))
+    tevqKesaBackupEvent::postStatus(receiver_, "Temporäre Dateien löschen");
+  removeTmpDir();
+  if (cs) tev_crypt_stream_free(cs);
+  return result;
+}
