@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressDialog>
 #include <QTreeWidgetItem>
@@ -454,8 +455,11 @@ bool tevqKesaDLSImport::on_dls_import() {
         skipped_.append(who + QStringLiteral(": keine Stammdaten im Export"));
         continue;
       }
-      if (kesa_->spool() &&
-          kesa_->spool()->fileExists(SPOOL_FT_PERSONAL, fkn, year, mo, c.shown, 0, 0)) {
+      // The file the employee would be written to: a renumbered employee
+      // never replaces another one's master file.
+      const std::string path =
+          tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, c.shown, mo, year, kesa_->currentZrDir());
+      if (QFileInfo::exists(QString::fromLocal8Bit(path.c_str()))) {
         skipped_.append(who + QStringLiteral(": Personalstamm schon vorhanden"));
         continue;
       }
@@ -481,8 +485,6 @@ bool tevqKesaDLSImport::on_dls_import() {
       src.year = year;
       src.mo = mo;
       tevqKesaDLSPersonalFill(p, src);
-      const std::string path =
-          tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, c.shown, mo, year, kesa_->currentZrDir());
       if (savePersonalXML(p, path.c_str(), fkn, "KE_PERSONAL", wd_err_anchor()) != 0) {
         l_xml2_el_personal_free(p);
         tevq_err("%s: savePersonalXML() fails", TEV_LOC);

@@ -66,8 +66,7 @@ tevqKesaDLSLAMapping::tevqKesaDLSLAMapping(tevqKesaDLSImportDialog *owner,
                           QAbstractItemView::AnyKeyPressed);
   vbox->addWidget(table_);
 
-  cbAll_ = new tevQCheckBox(this);
-  cbAll_->setText(QStringLiteral("Alle aktivieren/deaktivieren"));
+  cbAll_ = new tevQCheckBox("Alle aktivieren/deaktivieren", this);
   vbox->addWidget(cbAll_);
   auto *line = new QFrame(this);
   line->setFrameShape(QFrame::HLine);

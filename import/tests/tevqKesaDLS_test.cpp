@@ -33,6 +33,7 @@
 #include "tev_xml2_cel.h"
 #include "tev_xml2_desc.h"
 #include "tevQCheckBox.h"
+#include "tevQTextBrowser.h"
 #include "tevqKesaDLSExport.h"
 #include "tevqKesaDLSImport.h"
 #include "tevqKesaDLSImportDialog.h"
@@ -150,7 +151,7 @@ DlsExportDesc dlsStandardExport() {
           {"abr_jahr", "abr_mon", "pers_nr", "sv_nr", "pgrs", "bgrs", "taets", "betr_nr_uvt",
            "kassenbez", "betr_nr_kk", "betr_nr_ag", "staatangschl"},
           {{"2025", "2", "17", "12010180M513", "101", "1111", "123451291", "15087927", "AOK DLS",
-            "99999902", "12345678", "DEU"},
+            "12345679", "12345678", "DEU"},
            {"2025", "2", "21", "12010180M013", "10", "6500", "", "15087928", "", "6", "87654321",
             "SRB"},
            {"2025", "2", "20", "", "101", "1111", "", "", "", "99999901", "12345678", ""},
@@ -340,7 +341,9 @@ TEST(DlsValues, MapDuplicates) {
     for (const char *s : c.lines) l << L(s);
     QString v;
     EXPECT_EQ(tevqKesaDLSMapDuplicate(l, c.second, &v), c.dup != nullptr) << c.lines[0];
-    if (c.dup) EXPECT_EQ(v, L(c.dup));
+    if (c.dup) {
+      EXPECT_EQ(v, L(c.dup));
+    }
   }
   const QStringList map = {L("17;117"), L("18;3")};
   EXPECT_EQ(tevqKesaDLSMapShown(map, 17), 117);
@@ -368,9 +371,9 @@ struct DlsOneLine {
     }
     QStringList quoted;
     for (const QString &f : fields) quoted << QLatin1Char('"') + f + QLatin1Char('"');
-    const int pers = table == DLS_T_AN ? DLS_AN_PERS_NR : DLS_SV_PERS_NR;
-    const int y = table == DLS_T_AN ? DLS_AN_ABR_JAHR : DLS_SV_ABR_JAHR;
-    const int m = table == DLS_T_AN ? DLS_AN_ABR_MON : DLS_SV_ABR_MON;
+    const int pers = table == DLS_T_AN ? int(DLS_AN_PERS_NR) : int(DLS_SV_PERS_NR);
+    const int y = table == DLS_T_AN ? int(DLS_AN_ABR_JAHR) : int(DLS_SV_ABR_JAHR);
+    const int m = table == DLS_T_AN ? int(DLS_AN_ABR_MON) : int(DLS_SV_ABR_MON);
     t.set({quoted.join(QLatin1Char(';'))}, cols, pers, y, m);
   }
 };
@@ -664,7 +667,10 @@ class DlsImportTest : public DlsDialogTest {
     std::string six = kk.substr(begin, end - begin);
     for (size_t p; (p = six.find("99999902")) != std::string::npos;) six.replace(p, 8, "98000006");
     six.replace(six.find("Stand-in AOK"), 12, "Knappschaft X");
-    kk.insert(at, six);
+    std::string ordinary = six;
+    for (size_t p; (p = ordinary.find("98000006")) != std::string::npos;)
+      ordinary.replace(p, 8, "12345679");
+    kk.insert(at, six + ordinary);
     const std::string kkPath = kesa.dir().file("kk.xml");
     std::ofstream(kkPath, std::ios::binary) << kk;
     g->kk2_main = mx_misc_kk2_main_load(kkPath.c_str(), st);
@@ -702,9 +708,11 @@ class DlsImportTest : public DlsDialogTest {
     globals.globals()->bg_main = nullptr;  // the environment's
   }
   // Runs the import; the dialog is accepted as it stands after init.
-  bool runImport(tevqKesaDLSImport &imp, bool accept = true) {
+  // dialog: 0 the run ends before the dialog, 1 it is accepted, 2 cancelled.
+  bool runImport(tevqKesaDLSImport &imp, int dialog = 1) {
     imp.setDirChooser([this] { return QString::fromStdString(exportDir); });
-    answers.run([accept](QDialog *dlg) {
+    const bool accept = dialog == 1;
+    if (dialog != 0) answers.run([accept](QDialog *dlg) {
       auto *d = qobject_cast<tevqKesaDLSImportDialog *>(dlg);
       EXPECT_NE(d, nullptr);
       if (!d || !accept) return 0;
@@ -737,14 +745,15 @@ TEST_F(DlsImportTest, ImportsCompanyAndChosenEmployees) {
   EXPECT_EQ(S(f->famt->nr), "2893");
   EXPECT_EQ(S(f->famt->adr->plz), "01067");
   EXPECT_EQ(S(f->famt->bank->iban), "DE02120300000000202051");
-  // Health insurers: 6 from 800 with BN 6, the others from 000.
+  // Health insurers: 6 from 800 with BN 6, an ordinary one from 000.
   std::vector<std::string> kk;
   for (const xml2_list *l = f->kk_list; l; l = l->next) {
     const auto *k = static_cast<const l_xml2_el_firma_kk *>(l->v);
     kk.push_back(S(k->nr) + "/" + S(k->bn) + "/" + S(k->name) + "/" + S(k->agkonto));
   }
-  EXPECT_EQ(kk, std::vector<std::string>({"800/6/Knappschaft X/87654321",
-                                          "000/99999902/AOK DLS/"}));
+  // (numbers sorted as text)
+  EXPECT_EQ(kk, std::vector<std::string>({"000/12345679/AOK DLS/",
+                                          "800/6/Knappschaft X/87654321"}));
   std::vector<std::string> bg;
   for (const xml2_list *l = f->bg2_list; l; l = l->next) {
     const auto *b = static_cast<const l_xml2_el_firma_bg2 *>(l->v);
@@ -817,10 +826,10 @@ TEST_F(DlsImportTest, EndsBeforeTheCompanySaveLeaveTheCompanyAsItWas) {
 
   // A faulty pnr.map, the dialog cancelled, a failed company save.
   std::ofstream(exportDir + "/pnr.map", std::ios::binary) << "1;5\n2;5\n";
-  EXPECT_FALSE(runImport(imp));
+  EXPECT_FALSE(runImport(imp, 0));
   EXPECT_TRUE(shownText("Datei pnr.map fehlerhaft! PNR 5 mehrmals verwendet."));
   std::ofstream(exportDir + "/pnr.map", std::ios::binary) << "17;117\n";
-  EXPECT_FALSE(runImport(imp, false));
+  EXPECT_FALSE(runImport(imp, 2));
   EXPECT_TRUE(kesa.firmaSaves.empty());
   kesa.setSaveFirmaResult(1);
   EXPECT_FALSE(runImport(imp));
@@ -832,7 +841,7 @@ TEST_F(DlsImportTest, EndsBeforeTheCompanySaveLeaveTheCompanyAsItWas) {
   std::ofstream(exportDir + "/index.xml", std::ios::binary)
       << "<d><Media><Table><URL>../x.csv</URL><Name>arbeitnehmerstammdaten</Name></Table>"
          "</Media></d>";
-  EXPECT_FALSE(runImport(imp));
+  EXPECT_FALSE(runImport(imp, 0));
   EXPECT_TRUE(shownText("außerhalb des Exportverzeichnisses"));
   EXPECT_EQ(firmaFile(), before);
 }
