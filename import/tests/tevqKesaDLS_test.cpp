@@ -224,13 +224,23 @@ TEST_F(DlsReader, IndexFindsTablesAndColumnPositions) {
 }
 
 TEST_F(DlsReader, IndexRefusesTablesOutsideTheExportAndUnsafeXml) {
-  for (const char *url : {"../outside.csv", "/etc/passwd", "sub/../../x.csv", "C:/x.csv"}) {
+  {
     DlsExportDesc e;
-    e.table("arbeitnehmerstammdaten", url, {"pers_nr"});
+    e.table("arbeitnehmerstammdaten", "../outside.csv", {"pers_nr"});
     const std::string d = write(e, "bad");
     tevqKesaDLSIndex idx;
     QString err;
-    EXPECT_EQ(tevqKesaDLSReadIndex(QString::fromStdString(d), &idx, &err), 4) << url;
+    EXPECT_EQ(tevqKesaDLSReadIndex(QString::fromStdString(d), &idx, &err), 4);
+    EXPECT_EQ(err, QStringLiteral("../outside.csv"));
+  }
+  for (const char *url : {"/etc/passwd", "sub/../../x.csv", "C:/x.csv", "a/../../b/x.csv"}) {
+    const std::string xml = std::string("<d><Media><Table><Name>arbeitnehmerstammdaten</Name><URL>") +
+                            url + "</URL></Table></Media></d>";
+    tevqKesaDLSIndex idx;
+    QString err;
+    EXPECT_EQ(tevqKesaDLSParseIndex(xml.data(), xml.size(), QStringLiteral("/x/exp"), &idx, &err),
+              4)
+        << url;
     EXPECT_EQ(err, L(url));
   }
   // A sub-folder inside the export is fine.
