@@ -44,14 +44,14 @@
 
 namespace {
 
-QString L(const char *latin1) { return QString::fromLatin1(latin1); }
-std::string S(const char *v) { return v ? v : ""; }
+QString dlsL(const char *latin1) { return QString::fromLatin1(latin1); }
+std::string dlsS(const char *v) { return v ? v : ""; }
 
 // --- export descriptions for the python writer ---------------------------------------
 
 QJsonArray dlsJsonList(std::initializer_list<const char *> items) {
   QJsonArray a;
-  for (const char *i : items) a.append(L(i));
+  for (const char *i : items) a.append(dlsL(i));
   return a;
 }
 
@@ -63,13 +63,13 @@ struct DlsExportDesc {
   QJsonObject &table(const char *name, const char *url, std::initializer_list<const char *> cols,
                      std::vector<std::vector<const char *>> rows = {}) {
     QJsonObject t;
-    t[QStringLiteral("name")] = L(name);
-    t[QStringLiteral("url")] = L(url);
+    t[QStringLiteral("name")] = dlsL(name);
+    t[QStringLiteral("url")] = dlsL(url);
     t[QStringLiteral("columns")] = dlsJsonList(cols);
     QJsonArray r;
     for (const auto &row : rows) {
       QJsonArray a;
-      for (const char *v : row) a.append(L(v));
+      for (const char *v : row) a.append(dlsL(v));
       r.append(a);
     }
     t[QStringLiteral("rows")] = r;
@@ -77,7 +77,7 @@ struct DlsExportDesc {
     extra_.push_back(QJsonObject());
     return extra_.back();
   }
-  void file(const char *name, const char *text) { files[L(name)] = L(text); }
+  void file(const char *name, const char *text) { files[dlsL(name)] = dlsL(text); }
 
   // Writes the export into dir; "" or the writer's complaint.
   std::string write(const std::string &dir) {
@@ -241,7 +241,7 @@ TEST_F(DlsReader, IndexRefusesTablesOutsideTheExportAndUnsafeXml) {
     EXPECT_EQ(tevqKesaDLSParseIndex(xml.data(), xml.size(), QStringLiteral("/x/exp"), &idx, &err),
               4)
         << url;
-    EXPECT_EQ(err, L(url));
+    EXPECT_EQ(err, dlsL(url));
   }
   // A sub-folder inside the export is fine.
   DlsExportDesc ok;
@@ -294,40 +294,40 @@ TEST(DlsValues, FieldsNumbersAndPeriods) {
       {"", {"~"}},
   };
   for (const auto &c : splits) {
-    const QStringList f = tevqKesaDLSSplit(L(c.line));
+    const QStringList f = tevqKesaDLSSplit(dlsL(c.line));
     ASSERT_EQ(f.size(), static_cast<qsizetype>(c.fields.size())) << c.line;
     for (size_t i = 0; i < c.fields.size(); ++i) {
       if (std::string(c.fields[i]) == "~")
         EXPECT_TRUE(f[static_cast<qsizetype>(i)].isNull()) << c.line << " " << i;
       else
-        EXPECT_EQ(f[static_cast<qsizetype>(i)], L(c.fields[i])) << c.line << " " << i;
+        EXPECT_EQ(f[static_cast<qsizetype>(i)], dlsL(c.fields[i])) << c.line << " " << i;
     }
   }
-  EXPECT_EQ(tevqKesaDLSInt(tevqKesaDLSSplit(L("\"12\""))[0]), 12);
-  EXPECT_EQ(tevqKesaDLSInt(L("12a")), 0);
-  EXPECT_DOUBLE_EQ(tevqKesaDLSDecimal(L("1.234,50")), 1234.50);
-  EXPECT_DOUBLE_EQ(tevqKesaDLSDecimal(L("-0,5")), -0.5);
-  EXPECT_DOUBLE_EQ(tevqKesaDLSDecimal(L("abc")), 0.0);
-  EXPECT_DOUBLE_EQ(tevqKesaDLSDecimal(L("123456789,12")), 123456789.12);
-  EXPECT_DOUBLE_EQ(tevqKesaDLSKfb(L("0,5")), 0.5);
-  EXPECT_DOUBLE_EQ(tevqKesaDLSKfb(L("1.5")), 1.5);
-  EXPECT_EQ(tevqKesaDLSPeriod(L("2025"), L("3")), 202503);
-  EXPECT_EQ(tevqKesaDLSPeriod(L("2025"), L("13")), 0);
-  EXPECT_EQ(tevqKesaDLSPeriod(L("0"), L("3")), 0);
-  EXPECT_EQ(tevqKesaDLSPeriod(L("99999"), L("1")), 0);
-  EXPECT_EQ(tevqKesaDLSPeriod(L("-1"), L("1")), 0);
+  EXPECT_EQ(tevqKesaDLSInt(tevqKesaDLSSplit(dlsL("\"12\""))[0]), 12);
+  EXPECT_EQ(tevqKesaDLSInt(dlsL("12a")), 0);
+  EXPECT_DOUBLE_EQ(tevqKesaDLSDecimal(dlsL("1.234,50")), 1234.50);
+  EXPECT_DOUBLE_EQ(tevqKesaDLSDecimal(dlsL("-0,5")), -0.5);
+  EXPECT_DOUBLE_EQ(tevqKesaDLSDecimal(dlsL("abc")), 0.0);
+  EXPECT_DOUBLE_EQ(tevqKesaDLSDecimal(dlsL("123456789,12")), 123456789.12);
+  EXPECT_DOUBLE_EQ(tevqKesaDLSKfb(dlsL("0,5")), 0.5);
+  EXPECT_DOUBLE_EQ(tevqKesaDLSKfb(dlsL("1.5")), 1.5);
+  EXPECT_EQ(tevqKesaDLSPeriod(dlsL("2025"), dlsL("3")), 202503);
+  EXPECT_EQ(tevqKesaDLSPeriod(dlsL("2025"), dlsL("13")), 0);
+  EXPECT_EQ(tevqKesaDLSPeriod(dlsL("0"), dlsL("3")), 0);
+  EXPECT_EQ(tevqKesaDLSPeriod(dlsL("99999"), dlsL("1")), 0);
+  EXPECT_EQ(tevqKesaDLSPeriod(dlsL("-1"), dlsL("1")), 0);
 }
 
 TEST(DlsValues, LinesJoinAfterBackslashOnlyWithLf) {
   const QStringList lf =
       tevqKesaDLSLinesOf(QByteArray("a;b\\\nc;d\ne\n"), tevqKesaDLSCodec::Latin1, true);
-  EXPECT_EQ(lf, QStringList({L("a;bc;d"), L("e")}));
+  EXPECT_EQ(lf, QStringList({dlsL("a;bc;d"), dlsL("e")}));
   const QStringList crlf =
       tevqKesaDLSLinesOf(QByteArray("a;b\\\r\nc;d\r\n"), tevqKesaDLSCodec::Latin1, true);
-  EXPECT_EQ(crlf, QStringList({L("a;b\\"), L("c;d")}));
+  EXPECT_EQ(crlf, QStringList({dlsL("a;b\\"), dlsL("c;d")}));
   const QStringList plain =
       tevqKesaDLSLinesOf(QByteArray("a\\\nb"), tevqKesaDLSCodec::Latin1, false);
-  EXPECT_EQ(plain, QStringList({L("a\\"), L("b")}));
+  EXPECT_EQ(plain, QStringList({dlsL("a\\"), dlsL("b")}));
   const QStringList utf8 =
       tevqKesaDLSLinesOf(QByteArray("J\xc3\xb6rg\n"), tevqKesaDLSCodec::Utf8, true);
   EXPECT_EQ(utf8, QStringList({QString::fromUtf8("J\xc3\xb6rg")}));
@@ -348,14 +348,14 @@ TEST(DlsValues, MapDuplicates) {
   };
   for (const auto &c : cases) {
     QStringList l;
-    for (const char *s : c.lines) l << L(s);
+    for (const char *s : c.lines) l << dlsL(s);
     QString v;
     EXPECT_EQ(tevqKesaDLSMapDuplicate(l, c.second, &v), c.dup != nullptr) << c.lines[0];
     if (c.dup) {
-      EXPECT_EQ(v, L(c.dup));
+      EXPECT_EQ(v, dlsL(c.dup));
     }
   }
-  const QStringList map = {L("17;117"), L("18;3")};
+  const QStringList map = {dlsL("17;117"), dlsL("18;3")};
   EXPECT_EQ(tevqKesaDLSMapShown(map, 17), 117);
   EXPECT_EQ(tevqKesaDLSMapShown(map, 19), 19);
   EXPECT_EQ(tevqKesaDLSMapExport(map, 117), 17);
@@ -377,7 +377,7 @@ struct DlsOneLine {
       auto it = values.find(names[i]);
       if (it == values.end()) continue;
       cols[i] = static_cast<int>(fields.size());
-      fields << L(it->second.c_str());
+      fields << dlsL(it->second.c_str());
     }
     QStringList quoted;
     for (const QString &f : fields) quoted << QLatin1Char('"') + f + QLatin1Char('"');
@@ -410,46 +410,46 @@ TEST_F(ImportTest, DlsEmployeeFieldRules) {
                             {"austritt_l", "00.00.0000"}, {"austritt", "00.00.0000"}}),
        {},
        [](const l_xml2_el_personal *p) {
-         EXPECT_EQ(S(p->edat), "01.04.2015");
+         EXPECT_EQ(dlsS(p->edat), "01.04.2015");
          EXPECT_EQ(p->adat, nullptr);
        }},
       {"tax class 4, rk, kfb", with({{"st_kl", "4"}, {"an_konf", "rk"}, {"kfb", "1,5"},
                                      {"id_nr", "12345678901"}}),
        {},
        [](const l_xml2_el_personal *p) {
-         EXPECT_EQ(S(p->famstd), "Verheiratet");
-         EXPECT_EQ(S(p->rel), "Katholisch");
-         EXPECT_EQ(S(p->kindfb), "1.5");
-         EXPECT_NE(S(p->kz_elstam), "0");
+         EXPECT_EQ(dlsS(p->famstd), "Verheiratet");
+         EXPECT_EQ(dlsS(p->rel), "Katholisch");
+         EXPECT_EQ(dlsS(p->kindfb), "1.5");
+         EXPECT_NE(dlsS(p->kz_elstam), "0");
        }},
       {"empty tax class", with({{"st_kl", ""}, {"kfb", ""}, {"id_nr", "12345678901"}}), {},
        [](const l_xml2_el_personal *p) {
-         EXPECT_EQ(S(p->stkl), "0");
-         EXPECT_EQ(S(p->famstd), "Ledig");
-         EXPECT_EQ(S(p->kz_elstam), "0");
-         EXPECT_EQ(S(p->kindfb), "0.0");
+         EXPECT_EQ(dlsS(p->stkl), "0");
+         EXPECT_EQ(dlsS(p->famstd), "Ledig");
+         EXPECT_EQ(dlsS(p->kz_elstam), "0");
+         EXPECT_EQ(dlsS(p->kindfb), "0.0");
        }},
       {"allowances", with({{"hzb", "1.200,00"}}), {},
        [](const l_xml2_el_personal *p) {
-         EXPECT_EQ(S(p->jbtr), "1200");
-         EXPECT_EQ(S(p->kz_jmbtr), "Steuerhinzurechnungsbetrag");
+         EXPECT_EQ(dlsS(p->jbtr), "1200");
+         EXPECT_EQ(dlsS(p->kz_jmbtr), "Steuerhinzurechnungsbetrag");
        }},
       {"allowance replaced", with({{"hzb", "1.200,00"}, {"jfb", "600"}, {"mfb", "50"}}), {},
        [](const l_xml2_el_personal *p) {
-         EXPECT_EQ(S(p->jbtr), "600");
-         EXPECT_EQ(S(p->mbtr), "50");
-         EXPECT_EQ(S(p->kz_jmbtr), "Steuerfreibetrag");
+         EXPECT_EQ(dlsS(p->jbtr), "600");
+         EXPECT_EQ(dlsS(p->mbtr), "50");
+         EXPECT_EQ(dlsS(p->kz_jmbtr), "Steuerfreibetrag");
        }},
       {"tab b, bic without iban, factor", with({{"tab", "b"}, {"bic", "BYLADEM1001"},
                                                  {"stkl_faktor", "0,912"},
                                                  {"woech_arbz", "38,5"}}),
        {},
        [](const l_xml2_el_personal *p) {
-         EXPECT_EQ(S(p->kz_beslst), "off");
-         EXPECT_EQ(S(p->za), "Kasse");
+         EXPECT_EQ(dlsS(p->kz_beslst), "off");
+         EXPECT_EQ(dlsS(p->za), "Kasse");
          EXPECT_EQ(p->ausz_bank, nullptr);
-         EXPECT_EQ(S(p->faktor), "0.912");
-         EXPECT_EQ(S(p->stunden_woche), "38.50");
+         EXPECT_EQ(dlsS(p->faktor), "0.912");
+         EXPECT_EQ(dlsS(p->stunden_woche), "38.50");
        }},
       {"pension, care, country", with({{"v_empf_kz", "ja"}, {"v_empf_jahr", "2019"},
                                        {"zuschl_pv_kind", "JA"}, {"pv_kind_anzahl", "2"},
@@ -457,40 +457,40 @@ TEST_F(ImportTest, DlsEmployeeFieldRules) {
        {{"abr_jahr", "2025"}, {"abr_mon", "2"}, {"pers_nr", "7"}, {"sv_nr", "12010180M513"},
         {"pgrs", "10"}, {"bgrs", "6500"}, {"taets", "123451291"}, {"staatangschl", "SRB"}},
        [](const l_xml2_el_personal *p) {
-         EXPECT_EQ(S(p->kz_vbez), "on");
-         EXPECT_EQ(S(p->vbez_start_jahr), "2019");
-         EXPECT_EQ(S(p->pv_kz_k), "on");
-         EXPECT_EQ(S(p->pv_anz_kinder), "2");
-         EXPECT_EQ(S(p->adr->lkz), "A");
-         EXPECT_EQ(S(p->sex), "M");
-         EXPECT_EQ(S(p->pgrp), "999");
-         EXPECT_EQ(S(p->kv), "pauschal");
-         EXPECT_EQ(S(p->rv), "Pauschalbeitrag geringf. Besch.");
-         EXPECT_EQ(S(p->av), "kein Beitrag");
-         EXPECT_EQ(S(p->pv), "kein Beitrag");
-         EXPECT_EQ(S(p->ang_tt1_2010), "12345");
-         EXPECT_EQ(S(p->ang_tt2_2010), "1211");
-         EXPECT_EQ(S(p->nation), "170");
+         EXPECT_EQ(dlsS(p->kz_vbez), "on");
+         EXPECT_EQ(dlsS(p->vbez_start_jahr), "2019");
+         EXPECT_EQ(dlsS(p->pv_kz_k), "on");
+         EXPECT_EQ(dlsS(p->pv_anz_kinder), "2");
+         EXPECT_EQ(dlsS(p->adr->lkz), "A");
+         EXPECT_EQ(dlsS(p->sex), "M");
+         EXPECT_EQ(dlsS(p->pgrp), "999");
+         EXPECT_EQ(dlsS(p->kv), "pauschal");
+         EXPECT_EQ(dlsS(p->rv), "Pauschalbeitrag geringf. Besch.");
+         EXPECT_EQ(dlsS(p->av), "kein Beitrag");
+         EXPECT_EQ(dlsS(p->pv), "kein Beitrag");
+         EXPECT_EQ(dlsS(p->ang_tt1_2010), "12345");
+         EXPECT_EQ(dlsS(p->ang_tt2_2010), "1211");
+         EXPECT_EQ(dlsS(p->nation), "170");
        }},
       {"sex from svnr, bgrs 1111, unknown country", with({{"an_land_hw", "XX"}}),
        {{"abr_jahr", "2025"}, {"abr_mon", "2"}, {"pers_nr", "7"}, {"sv_nr", "12010180M513"},
         {"pgrs", "101"}, {"bgrs", "1111"}, {"staatangschl", "ZZZ"}},
        [](const l_xml2_el_personal *p) {
-         EXPECT_EQ(S(p->sex), "W");
-         EXPECT_EQ(S(p->adr->lkz), "D");
-         EXPECT_EQ(S(p->pgrp), "101");
-         EXPECT_EQ(S(p->kv), "allgemeiner Beitrag");
-         EXPECT_EQ(S(p->rv), "voller Beitrag");
-         EXPECT_EQ(S(p->av), "Arbeitslosenversicherung");
-         EXPECT_EQ(S(p->pv), "Pflegeversicherung");
-         EXPECT_EQ(S(p->nation), "000");
+         EXPECT_EQ(dlsS(p->sex), "W");
+         EXPECT_EQ(dlsS(p->adr->lkz), "D");
+         EXPECT_EQ(dlsS(p->pgrp), "101");
+         EXPECT_EQ(dlsS(p->kv), "allgemeiner Beitrag");
+         EXPECT_EQ(dlsS(p->rv), "voller Beitrag");
+         EXPECT_EQ(dlsS(p->av), "Arbeitslosenversicherung");
+         EXPECT_EQ(dlsS(p->pv), "Pflegeversicherung");
+         EXPECT_EQ(dlsS(p->nation), "000");
        }},
       {"three-character bgrs, digits nationality", {},
        {{"abr_jahr", "2025"}, {"abr_mon", "2"}, {"pers_nr", "7"}, {"bgrs", "111"},
         {"staatangschl", "000"}},
        [](const l_xml2_el_personal *p) {
          EXPECT_EQ(p->kv, nullptr);
-         EXPECT_EQ(S(p->nation), "000");
+         EXPECT_EQ(dlsS(p->nation), "000");
        }},
   };
   for (const Case &c : cases) {
@@ -541,13 +541,13 @@ class DlsDialogTest : public ImportTest {
 };
 
 TEST_F(DlsDialogTest, ShowsCompanyEmployeesAndPreselection) {
-  tevqKesaDLSImportDialog d(&kesa, &index, {L("100"), L("200")}, {L("17;117"), L("18;3")},
-                            {L("100;250")});
+  tevqKesaDLSImportDialog d(&kesa, &index, {dlsL("100"), dlsL("200")}, {dlsL("17;117"), dlsL("18;3")},
+                            {dlsL("100;250")});
   ASSERT_TRUE(d.isValid());
   d.init();
-  EXPECT_EQ(d.betriebsnummern(), QStringList({L("12345678")}));
+  EXPECT_EQ(d.betriebsnummern(), QStringList({dlsL("12345678")}));
   const QString html = d.companyBrowser()->toHtml();
-  EXPECT_TRUE(d.companyBrowser()->toPlainText().contains(L("Muster & Söhne <GmbH>")));
+  EXPECT_TRUE(d.companyBrowser()->toPlainText().contains(dlsL("Muster & Söhne <GmbH>")));
   EXPECT_FALSE(html.contains(QStringLiteral("<GmbH>")));
   // Rows sorted by the shown number; 20 left before March, 21 leaves later.
   tevqKesaListView *l = d.getPersonalTab();
@@ -566,7 +566,7 @@ TEST_F(DlsDialogTest, ShowsCompanyEmployeesAndPreselection) {
   EXPECT_TRUE(la[0].selected && la[0].pla);
   EXPECT_EQ(la[0].laNr, 250);
   EXPECT_FALSE(la[1].selected);
-  EXPECT_EQ(la[1].name, L("Prämie DLS"));
+  EXPECT_EQ(la[1].name, dlsL("Prämie DLS"));
   // No warning: the company's number is among the export's.
   for (const auto &s : answers.shown()) EXPECT_FALSE(s.text.contains(QStringLiteral("identisch")));
 
@@ -590,13 +590,13 @@ TEST_F(DlsDialogTest, ShowsCompanyEmployeesAndPreselection) {
   bool found = false;
   for (int i = 0; i < l->topLevelItemCount(); ++i)
     if (l->topLevelItem(i)->text(1) == QStringLiteral("000021"))
-      found = l->topLevelItem(i)->text(3) == L("Jörg");
+      found = l->topLevelItem(i)->text(3) == dlsL("Jörg");
   EXPECT_FALSE(found);
 }
 
 TEST_F(DlsDialogTest, WarnsOnOtherBetriebsnummerAndChecksWageTypes) {
   ke_xml_set_text(&company.firma()->btnr, "99999999");
-  tevqKesaDLSImportDialog d(&kesa, &index, {L("100"), L("200")}, {}, {});
+  tevqKesaDLSImportDialog d(&kesa, &index, {dlsL("100"), dlsL("200")}, {}, {});
   d.init();
   ASSERT_FALSE(answers.shown().empty());
   EXPECT_TRUE(answers.shown().back().text.contains(
@@ -646,7 +646,7 @@ TEST_F(DlsDialogTest, WarnsOnOtherBetriebsnummerAndChecksWageTypes) {
   d.la_mapping();
   auto has = [this](const char *t) {
     int n = 0;
-    for (const auto &s : answers.shown()) n += s.text.contains(L(t)) ? 1 : 0;
+    for (const auto &s : answers.shown()) n += s.text.contains(dlsL(t)) ? 1 : 0;
     return n;
   };
   EXPECT_EQ(has("Zum Import ausgewählte LA ist leer."), 1);
@@ -734,7 +734,7 @@ class DlsImportTest : public DlsDialogTest {
   }
   bool shownText(const char *text) {
     for (const auto &s : answers.shown())
-      if (s.text.contains(L(text))) return true;
+      if (s.text.contains(dlsL(text))) return true;
     return false;
   }
   std::string firmaFile() {
@@ -749,17 +749,17 @@ TEST_F(DlsImportTest, ImportsCompanyAndChosenEmployees) {
   EXPECT_EQ(kesa.firmaSaves, std::vector<int>({1}));
   EXPECT_GE(kesa.syncReloads, 1);
   const l_xml2_el_firma *f = company.firma();
-  EXPECT_EQ(S(f->firma), "Muster & Söhne <GmbH>");
-  EXPECT_EQ(S(f->adr->str), "Hauptstr. 1");
+  EXPECT_EQ(dlsS(f->firma), "Muster & Söhne <GmbH>");
+  EXPECT_EQ(dlsS(f->adr->str), "Hauptstr. 1");
   ASSERT_NE(f->famt, nullptr);
-  EXPECT_EQ(S(f->famt->nr), "2893");
-  EXPECT_EQ(S(f->famt->adr->plz), "01067");
-  EXPECT_EQ(S(f->famt->bank->iban), "DE02120300000000202051");
+  EXPECT_EQ(dlsS(f->famt->nr), "2893");
+  EXPECT_EQ(dlsS(f->famt->adr->plz), "01067");
+  EXPECT_EQ(dlsS(f->famt->bank->iban), "DE02120300000000202051");
   // Health insurers: 6 from 800 with BN 6, an ordinary one from 000.
   std::vector<std::string> kk;
   for (const xml2_list *l = f->kk_list; l; l = l->next) {
     const auto *k = static_cast<const l_xml2_el_firma_kk *>(l->v);
-    kk.push_back(S(k->nr) + "/" + S(k->bn) + "/" + S(k->name) + "/" + S(k->agkonto));
+    kk.push_back(dlsS(k->nr) + "/" + dlsS(k->bn) + "/" + dlsS(k->name) + "/" + dlsS(k->agkonto));
   }
   // (numbers sorted as text)
   EXPECT_EQ(kk, std::vector<std::string>({"000/12345679/AOK DLS/",
@@ -767,52 +767,52 @@ TEST_F(DlsImportTest, ImportsCompanyAndChosenEmployees) {
   std::vector<std::string> bg;
   for (const xml2_list *l = f->bg2_list; l; l = l->next) {
     const auto *b = static_cast<const l_xml2_el_firma_bg2 *>(l->v);
-    bg.push_back(S(b->nr) + "/" + S(b->bn));
+    bg.push_back(dlsS(b->nr) + "/" + dlsS(b->bn));
   }
   EXPECT_EQ(bg, std::vector<std::string>({"700/15087928", "701/15087927"}));
   // Wage types: 100 renamed, 250 made from the defaults.
-  EXPECT_EQ(S(firmaLa("100")->name), "Prämie DLS");
+  EXPECT_EQ(dlsS(firmaLa("100")->name), "Prämie DLS");
   ASSERT_NE(firmaLa("250"), nullptr);
-  EXPECT_EQ(S(firmaLa("250")->name), "Gehalt DLS");
+  EXPECT_EQ(dlsS(firmaLa("250")->name), "Gehalt DLS");
 
   // 17 is written as 117; fixed wage type from the first line of the latest period.
   l_xml2_el_personal *p = stored(117);
   ASSERT_NE(p, nullptr);
-  EXPECT_EQ(S(p->pnr), "000117");
-  EXPECT_EQ(S(p->name), "Musterfrau");
-  EXPECT_EQ(S(p->edat), "01.04.2015");
-  EXPECT_EQ(S(p->famstd), "Verheiratet");
-  EXPECT_EQ(S(p->rel), "Katholisch");
-  EXPECT_EQ(S(p->jbtr), "600");
-  EXPECT_EQ(S(p->kz_jmbtr), "Steuerfreibetrag");
-  EXPECT_EQ(S(p->za), "Überweisung");
-  EXPECT_EQ(S(p->kk), "000");
-  EXPECT_EQ(S(p->sex), "W");
-  EXPECT_EQ(S(p->bg_bg), "701");
-  EXPECT_EQ(S(p->ang_tt2_2010), "1211");
-  EXPECT_EQ(S(p->nation), "000");
+  EXPECT_EQ(dlsS(p->pnr), "000117");
+  EXPECT_EQ(dlsS(p->name), "Musterfrau");
+  EXPECT_EQ(dlsS(p->edat), "01.04.2015");
+  EXPECT_EQ(dlsS(p->famstd), "Verheiratet");
+  EXPECT_EQ(dlsS(p->rel), "Katholisch");
+  EXPECT_EQ(dlsS(p->jbtr), "600");
+  EXPECT_EQ(dlsS(p->kz_jmbtr), "Steuerfreibetrag");
+  EXPECT_EQ(dlsS(p->za), "Überweisung");
+  EXPECT_EQ(dlsS(p->kk), "000");
+  EXPECT_EQ(dlsS(p->sex), "W");
+  EXPECT_EQ(dlsS(p->bg_bg), "701");
+  EXPECT_EQ(dlsS(p->ang_tt2_2010), "1211");
+  EXPECT_EQ(dlsS(p->nation), "000");
   ASSERT_EQ(tev_xml2_el_list_count(p->la2_list), 1);
   const auto *la2 = static_cast<const l_xml2_el_personal_la2 *>(p->la2_list->v);
-  EXPECT_EQ(S(la2->la), "250");
-  EXPECT_EQ(S(la2->betrag), "2500.50");
-  EXPECT_EQ(S(la2->std_satz), "12.50");
+  EXPECT_EQ(dlsS(la2->la), "250");
+  EXPECT_EQ(dlsS(la2->betrag), "2500.50");
+  EXPECT_EQ(dlsS(la2->std_satz), "12.50");
   EXPECT_EQ(la2->zuschlag, nullptr);
-  EXPECT_EQ(S(la2->valid_from), "03.2025");
+  EXPECT_EQ(dlsS(la2->valid_from), "03.2025");
   l_xml2_el_personal_free(p);
   p = stored(21);
   ASSERT_NE(p, nullptr);
-  EXPECT_EQ(S(p->kk), "800");
-  EXPECT_EQ(S(p->bg_bg), "700");
-  EXPECT_EQ(S(p->nation), "170");
-  EXPECT_EQ(S(p->rel), "Evangelisch");
+  EXPECT_EQ(dlsS(p->kk), "800");
+  EXPECT_EQ(dlsS(p->bg_bg), "700");
+  EXPECT_EQ(dlsS(p->nation), "170");
+  EXPECT_EQ(dlsS(p->rel), "Evangelisch");
   ASSERT_EQ(tev_xml2_el_list_count(p->la2_list), 1);
-  EXPECT_EQ(S(static_cast<const l_xml2_el_personal_la2 *>(p->la2_list->v)->zuschlag), "25.00");
+  EXPECT_EQ(dlsS(static_cast<const l_xml2_el_personal_la2 *>(p->la2_list->v)->zuschlag), "25.00");
   l_xml2_el_personal_free(p);
   // 20 was not ticked; 5 and 18 (shown as 3) would overwrite existing files.
   EXPECT_EQ(stored(20), nullptr);
   p = stored(3);
   ASSERT_NE(p, nullptr);
-  EXPECT_EQ(S(p->name), "Muster");
+  EXPECT_EQ(dlsS(p->name), "Muster");
   l_xml2_el_personal_free(p);
   ASSERT_EQ(imp.skipped().size(), 2);
   EXPECT_TRUE(imp.skipped()[0].startsWith(QStringLiteral("000003")));
