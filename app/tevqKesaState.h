@@ -618,6 +618,8 @@ class tevqKesaState : public tevqKesaIf {
   void on_abst();
   void on_prf();
   void on_data_imp_imp();
+  // "&DLS Import" (module "dls_imp"): a DLS export into the current company.
+  void on_dls_import();
   void on_data_imp_del();
   void on_data_imp_stamm_del();
   void on_data_imp_wizard();

@@ -250,6 +250,12 @@ void tevqKesaState::on_data_imp_imp() {
   runWindow(tevqKesaWindow::DataImp, {}, &r);
 }
 
+void tevqKesaState::on_dls_import() {
+  if (!importGuard() || !isModuleActivate("dls_imp")) return;
+  tevqKesaWindowResult r;
+  runWindow(tevqKesaWindow::DlsImport, {}, &r);
+}
+
 void tevqKesaState::on_data_imp_del() {
   if (!importGuard()) return;
   if (tevq_ask("Ja, löschen", "Nein, Abbruch", nullptr, 2, "%s",

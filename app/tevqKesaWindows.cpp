@@ -5,6 +5,7 @@
 #include "tevqKesaConfig.h"
 #include "tevqKesaConfigDta.h"
 #include "tevqKesaDataImp.h"
+#include "tevqKesaDLSImport.h"
 #include "tevqKesaKundeQuellmark.h"
 #include "tevqKesaDevelopWikiLoad.h"
 #include "tevqKesaDiffProt.h"
@@ -58,6 +59,7 @@ const char *tevqKesaWindowsStandIn::className(tevqKesaWindow which) {
     case tevqKesaWindow::Lists: return "tevqKesaLV";
     case tevqKesaWindow::CloseLists: return "tevqKesaLV";
     case tevqKesaWindow::CloseAbst: return "tevqKesaAbst";
+    case tevqKesaWindow::DlsImport: return "tevqKesaDLSImport";
   }
   return "?";
 }
@@ -143,6 +145,12 @@ int tevqKesaWindowsStandIn::open(tevqKesaWindow which, QWidget *parent,
       return tevqKesaDataImp::del(state_) != 0 ? 1 : 0;
     case tevqKesaWindow::KundeQuellmarkUndo:
       return tevqKesaKundeQuellmark::undoImport(state_) != 0 ? 1 : 0;
+    case tevqKesaWindow::DlsImport: {
+      // Shows its own messages; nothing is left on the error stack.
+      tevqKesaDLSImport dls(state_, parent);
+      result->accepted = dls.on_dls_import();
+      return 0;
+    }
     case tevqKesaWindow::Lists: {
       if (!lists_) {
         const ke_xml_config *cfg = state_->config();

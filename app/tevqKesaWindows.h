@@ -46,6 +46,7 @@ enum class tevqKesaWindow {
   Lists,                  // list-package browser on a package (args: fkn, year, mo, run)
   CloseLists,             // closes the list-package browser when it is open
   CloseAbst,              // hides the sum reconciliation when it is open
+  DlsImport,              // DLS import into the current company (accepted: company saved)
 };
 
 // What a command hands to its window.

@@ -16,6 +16,7 @@ void tevqKesa::connectCommands() {
       {KE_CMD_IMPORT, &tevqKesaState::on_import},
       {KE_CMD_LOGOUT, &tevqKesaState::on_logout},
       {KE_CMD_DATA_IMP_IMP, &tevqKesaState::on_data_imp_imp},
+      {KE_CMD_DLS_IMPORT, &tevqKesaState::on_dls_import},
       {KE_CMD_DATA_IMP_DEL, &tevqKesaState::on_data_imp_del},
       {KE_CMD_DATA_IMP_STAMM_DEL, &tevqKesaState::on_data_imp_stamm_del},
       {KE_CMD_DATA_IMP_WIZARD, &tevqKesaState::on_data_imp_wizard},

@@ -42,6 +42,7 @@ struct ke_xml_note_box;
 struct ke_xml_note_personal;
 struct l_xml2_el_firma;
 struct mx_const;
+struct mx_misc_kk2;
 struct tev_el_estack;
 struct tevqKesaKNav;
 namespace tevDocuments {
@@ -360,6 +361,17 @@ class tevqKesaIf : public QObject, public tevqKesaSpoolOwner {
   virtual std::string portalUrl() const = 0;
   // The portal thread's run and import flags (lives as long as the main window).
   virtual tevqKesaPortalState *portalState() = 0;
+
+  // --- DLS import ------------------------------------------------------------------
+  // The health insurer bn as valid in month mo of year (-1: the current
+  // period); *code 0 valid, 2 unknown, 3 not valid then. The caller frees a
+  // non-null result with mx_misc_kk2_free.
+  virtual mx_misc_kk2 *kkLookupCurrentSa(int bn, int *code, int year, int mo) const = 0;
+  // The tax office of a number (partly: only a part matched), null when none.
+  virtual ke_xml_famt_el *lookupFamtNum(const char *text, bool &partly) = 0;
+  // Switches the working state to the current company and period again
+  // (with reload the company record is read from its file).
+  virtual void syncCurrent(bool reload) = 0;
 
   // --- signals sent on behalf of the windows ------------------------------------
   // Tells the navigation window the current selection.

@@ -537,6 +537,20 @@ TEST_F(Commands, BackupAndRestoreOpenTheirDialogs) {
             QStringLiteral("t.e.v. KesaOnline - Datensicherung einlesen"));
 }
 
+TEST_F(Commands, DlsImportNeedsItsModuleAndAChangeablePeriod) {
+  KeScriptedAnswers answers;
+  s->on_dls_import();  // module "dls_imp" off
+  EXPECT_TRUE(stub->calls.empty());
+  ASSERT_EQ(s->activateModule("dls_imp", false, 123), 0);
+  s->setCurrent(0, 0, 0);
+  s->on_dls_import();
+  EXPECT_TRUE(stub->calls.empty());
+  s->setCurrent(123, 2025, 1);
+  s->on_dls_import();
+  EXPECT_EQ(stub->opened(), std::vector<tevqKesaWindow>{tevqKesaWindow::DlsImport});
+  EXPECT_TRUE(answers.shown().empty());
+}
+
 TEST_F(Commands, QuietImportOfAMissingFileFailsClearly) {
   bool quit = true;
   EXPECT_EQ(s->import("a.ke2", true, &quit), 1);

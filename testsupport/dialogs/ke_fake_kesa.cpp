@@ -24,6 +24,7 @@
 #include "tevqKesaLog.h"
 #include "tevqKesaRet.h"
 #include "tevqKesaSpool.h"
+#include "mx_misc_kk2.h"
 
 keFakeKesa::keFakeKesa() : keFakeKesa(std::string()) {}
 
@@ -278,4 +279,19 @@ void keFakeKesa::lookupBankName(QLineEdit *code, QLineEdit *name) {
     name->setText(QString::fromLatin1(bank->bank));
   else
     name->clear();
+}
+
+mx_misc_kk2 *keFakeKesa::kkLookupCurrentSa(int bn, int *code, int year, int mo) const {
+  if (code) *code = MX_MISC_KK2_LOOKUP_UNKNOWN;
+  if (!globals_ || !globals_->kk2_main) return nullptr;
+  int rc = 0;
+  mx_misc_kk2 *kk = mx_misc_kk2_main_lookup(globals_->kk2_main, bn, year > 0 ? year : year_,
+                                            mo > 0 ? mo : mo_, &rc);
+  if (code) *code = rc;
+  return kk;
+}
+
+ke_xml_famt_el *keFakeKesa::lookupFamtNum(const char *text, bool &partly) {
+  partly = false;
+  return globals_ && globals_->famt ? famtLookup(globals_->famt, text, true, &partly) : nullptr;
 }

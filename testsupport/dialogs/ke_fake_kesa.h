@@ -214,6 +214,16 @@ class keFakeKesa : public tevqKesaIf {
   ke_xml_note_box *ensureCurrentNotes() override;
   void showWizardList(QWidget *parent) override { ++wizardLists; }
 
+  // --- DLS import: the insurer table and the tax offices of the globals;
+  // syncCurrent is counted (syncReloads: how many asked to read the company again).
+  mx_misc_kk2 *kkLookupCurrentSa(int bn, int *code, int year, int mo) const override;
+  ke_xml_famt_el *lookupFamtNum(const char *text, bool &partly) override;
+  void syncCurrent(bool reload) override {
+    ++syncCalls;
+    if (reload) ++syncReloads;
+  }
+  int syncCalls = 0, syncReloads = 0;
+
   // --- web portal: the address is set by the test (a loopback stand-in)
   std::string portalUrl() const override { return portalUrl_; }
   void setPortalUrl(const std::string &url) { portalUrl_ = url; }
