@@ -1,5 +1,7 @@
 #include "tevqKesaWindows.h"
 
+#include <QFile>
+
 #include "tev_estack.h"
 #include "tevqKesaConfig.h"
 #include "tevqKesaConfigDta.h"
@@ -14,6 +16,7 @@
 #include "tevqKesaImportWizard.h"
 #include "tevqKesaLV.h"
 #include "tevqKesaLogin.h"
+#include "tevqKesaMvData.h"
 #include "tevqKesaNoteView.h"
 #include "tevqKesaSepaWizard.h"
 #include "tevqKesaStartWizard.h"
@@ -200,6 +203,23 @@ int tevqKesaWindowsStandIn::open(tevqKesaWindow which, QWidget *parent,
       if (wizard.constructed()) {
         result->accepted = tevq_execDialog(&wizard) == QDialog::Accepted;
         result->choice = result->accepted ? wizard.choice() : 0;
+      }
+      return 0;
+    }
+    case tevqKesaWindow::MvData: {
+      tevqKesaState *s = state_;
+      tevqKesaMvData dlg(
+          s,
+          [s](const QString &dir, bool *missing, bool *empty, QString *text) {
+            return s->checkKeData(dir, missing, empty, text, false);
+          },
+          parent);
+      result->constructed = dlg.valid();
+      if (!dlg.valid()) return 0;
+      result->accepted = tevq_execDialog(&dlg) == QDialog::Accepted;
+      if (result->accepted) {
+        result->path = QFile::encodeName(dlg.newPath()).toStdString();
+        result->pathOnly = !dlg.copyData();
       }
       return 0;
     }
