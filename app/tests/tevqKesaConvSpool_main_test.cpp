@@ -1,0 +1,109 @@
+// The data conversion and the data-directory move end to end, each run in a
+// child process: a sample data directory still in the release-24 tree is
+// converted at start-up; "Datenverzeichnis ändern" to an empty folder starts
+// the updater with the move arguments and the program ends with 0.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QDialog>
+#include <QTimer>
+
+#include "ke_app_env.h"
+#include "ke_main.h"
+#include "ke_scripted_answers.h"
+#include "ke_start_program.h"
+#include "tevqKesa.h"
+#include "tevqKesaMvData.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+ke_main_hooks convMainThen(const char *entry) {
+  ke_main_hooks h;
+  h.shown = [entry](tevqKesa *k) {
+    QTimer::singleShot(0, k, [k, entry] {
+      fprintf(stderr, "caption: %s\n", k->windowTitle().toLatin1().constData());
+      if (QAction *a = k->findChild<QAction *>(QString::fromLatin1(entry))) a->trigger();
+      // An entry that did nothing must not leave the program open.
+      if (QAction *a = k->findChild<QAction *>(QStringLiteral("complete"))) a->trigger();
+    });
+  };
+  return h;
+}
+
+class ConvSpoolMain : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    ASSERT_TRUE(env.writeSample());
+  }
+  KeAppEnv env;
+  const std::string prog = KeAppEnv::programDir();
+};
+
+TEST_F(ConvSpoolMain, OldTreeIsConvertedAtStartAndRemovedWithC) {
+  const std::string dat = env.dataDir();
+  fs::rename(dat + "/spool25", dat + "/spool24");
+  EXPECT_EXIT(
+      {
+        KeAppPrintingAnswers answers;
+        ke_main_hooks h = convMainThen("complete");
+        ke_app_run_main({"-o", prog, "-O", dat}, &h);
+      },
+      ::testing::ExitedWithCode(0), "caption: t.e.v. KesaOnline -  000100 / Muster GmbH 01.2025");
+  EXPECT_TRUE(fs::is_directory(dat + "/spool25/000100"));
+  EXPECT_TRUE(fs::is_directory(dat + "/spool24/000100"));
+  EXPECT_FALSE(fs::exists(dat + "/spool25.build"));
+  // With -C the old tree goes.
+  EXPECT_EXIT(
+      {
+        KeAppPrintingAnswers answers;
+        ke_main_hooks h = convMainThen("complete");
+        ke_app_run_main({"-o", prog, "-O", dat, "-C"}, &h);
+      },
+      ::testing::ExitedWithCode(0), "caption: t.e.v. KesaOnline -  000100 / Muster GmbH 01.2025");
+  EXPECT_FALSE(fs::exists(dat + "/spool24"));
+  EXPECT_TRUE(fs::is_directory(dat + "/spool25/000100"));
+}
+
+TEST_F(ConvSpoolMain, MoveToAnEmptyFolderStartsTheUpdaterAndEnds) {
+  const std::string dat = env.dataDir();
+  const std::string target = env.dir().file("neue daten'; -x");
+  fs::create_directories(target);
+  EXPECT_EXIT(
+      {
+        KeScriptedAnswers answers;
+        answers.run([](QDialog *d) {
+          fprintf(stderr, "dialog: %s\n", d->metaObject()->className());
+          ke_press_button(d, QStringLiteral("..."));
+          ke_press_button(d, QStringLiteral("Datenverzeichnis ändern"));
+          return d->result();
+        });
+        tevqKesaMvData::setChooseDirectory(
+            [target](QWidget *, const QString &, const QString &) {
+              return QString::fromStdString(target);
+            });
+        const std::vector<std::string> want{"-r", "-d", "1", dat, target, prog};
+        ke_set_start_program_env_hook([want, this](const std::string &program,
+                                                   const std::vector<std::string> &args,
+                                                   const std::vector<std::string> &,
+                                                   std::string *) {
+          fprintf(stderr, "started: %s %s\n", program == prog + "/ke_update25" ? "updater" : "?",
+                  args == want ? "with the move arguments" : "with other arguments");
+          return 0;
+        });
+        ke_main_hooks h = convMainThen("on_mv_data");
+        ke_app_run_main({"-o", prog, "-O", dat}, &h);
+      },
+      ::testing::ExitedWithCode(0),
+      "dialog: tevqKesaMvData\n(.|\n)*started: updater with the move arguments");
+}
+
+}  // namespace
