@@ -25,15 +25,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Once the start-up is over (the caption names the company; the conversion
+// at start runs its progress dialog, which lets timers through): prints the
+// caption, runs the menu entry, then "complete" (an entry that did nothing
+// must not leave the program open).
+void convMainStep(tevqKesa *k, const char *entry, int tries) {
+  if (!k->windowTitle().contains(QLatin1Char('/')) && tries > 0) {
+    QTimer::singleShot(50, k, [k, entry, tries] { convMainStep(k, entry, tries - 1); });
+    return;
+  }
+  fprintf(stderr, "caption: %s\n", k->windowTitle().toLatin1().constData());
+  if (QAction *a = k->findChild<QAction *>(QString::fromLatin1(entry))) a->trigger();
+  if (QAction *a = k->findChild<QAction *>(QStringLiteral("complete"))) a->trigger();
+}
+
 ke_main_hooks convMainThen(const char *entry) {
   ke_main_hooks h;
   h.shown = [entry](tevqKesa *k) {
-    QTimer::singleShot(0, k, [k, entry] {
-      fprintf(stderr, "caption: %s\n", k->windowTitle().toLatin1().constData());
-      if (QAction *a = k->findChild<QAction *>(QString::fromLatin1(entry))) a->trigger();
-      // An entry that did nothing must not leave the program open.
-      if (QAction *a = k->findChild<QAction *>(QStringLiteral("complete"))) a->trigger();
-    });
+    QTimer::singleShot(0, k, [k, entry] { convMainStep(k, entry, 200); });
   };
   return h;
 }
@@ -58,7 +67,7 @@ TEST_F(ConvSpoolMain, OldTreeIsConvertedAtStartAndRemovedWithC) {
         ke_app_run_main({"-o", prog, "-O", dat}, &h);
       },
       ::testing::ExitedWithCode(0), "caption: t.e.v. KesaOnline -  000100 / Muster GmbH 01.2025");
-  EXPECT_TRUE(fs::is_directory(dat + "/spool25/000100"));
+  EXPECT_TRUE(fs::is_directory(dat + "/spool25/000100")) << ke_app_read(dat + "/etc/ke.log");
   EXPECT_TRUE(fs::is_directory(dat + "/spool24/000100"));
   EXPECT_FALSE(fs::exists(dat + "/spool25.build"));
   // With -C the old tree goes.
@@ -73,37 +82,38 @@ TEST_F(ConvSpoolMain, OldTreeIsConvertedAtStartAndRemovedWithC) {
   EXPECT_TRUE(fs::is_directory(dat + "/spool25/000100"));
 }
 
+// In the child: scripts the move dialog ("..." chooses target, then the
+// accept button), records the updater start and runs the program.
+[[noreturn]] void convMainMove(const std::string &prog, const std::string &dat,
+                               const std::string &target) {
+  KeScriptedAnswers answers;
+  answers.run([](QDialog *d) {
+    fprintf(stderr, "dialog: %s\n", d->metaObject()->className());
+    ke_press_button(d, QStringLiteral("..."));
+    ke_press_button(d, QStringLiteral("Datenverzeichnis ändern"));
+    return d->result();
+  });
+  tevqKesaMvData::setChooseDirectory([target](QWidget *, const QString &, const QString &) {
+    return QString::fromStdString(target);
+  });
+  const std::vector<std::string> want{"-r", "-d", "1", dat, target, prog};
+  ke_set_start_program_env_hook([want, prog](const std::string &program,
+                                             const std::vector<std::string> &args,
+                                             const std::vector<std::string> &, std::string *) {
+    fprintf(stderr, "started: %s %s\n", program == prog + "/ke_update25" ? "updater" : "?",
+            args == want ? "with the move arguments" : "with other arguments");
+    return 0;
+  });
+  ke_main_hooks h = convMainThen("on_mv_data");
+  ke_app_run_main({"-o", prog, "-O", dat}, &h);
+}
+
 TEST_F(ConvSpoolMain, MoveToAnEmptyFolderStartsTheUpdaterAndEnds) {
   const std::string dat = env.dataDir();
   const std::string target = env.dir().file("neue daten'; -x");
   fs::create_directories(target);
-  EXPECT_EXIT(
-      {
-        KeScriptedAnswers answers;
-        answers.run([](QDialog *d) {
-          fprintf(stderr, "dialog: %s\n", d->metaObject()->className());
-          ke_press_button(d, QStringLiteral("..."));
-          ke_press_button(d, QStringLiteral("Datenverzeichnis ändern"));
-          return d->result();
-        });
-        tevqKesaMvData::setChooseDirectory(
-            [target](QWidget *, const QString &, const QString &) {
-              return QString::fromStdString(target);
-            });
-        const std::vector<std::string> want{"-r", "-d", "1", dat, target, prog};
-        ke_set_start_program_env_hook([want, this](const std::string &program,
-                                                   const std::vector<std::string> &args,
-                                                   const std::vector<std::string> &,
-                                                   std::string *) {
-          fprintf(stderr, "started: %s %s\n", program == prog + "/ke_update25" ? "updater" : "?",
-                  args == want ? "with the move arguments" : "with other arguments");
-          return 0;
-        });
-        ke_main_hooks h = convMainThen("on_mv_data");
-        ke_app_run_main({"-o", prog, "-O", dat}, &h);
-      },
-      ::testing::ExitedWithCode(0),
-      "dialog: tevqKesaMvData\n(.|\n)*started: updater with the move arguments");
+  EXPECT_EXIT(convMainMove(prog, dat, target), ::testing::ExitedWithCode(0),
+              "dialog: tevqKesaMvData(.|\n)*started: updater with the move arguments");
 }
 
 }  // namespace

@@ -42,31 +42,31 @@ namespace {
 namespace fs = std::filesystem;
 using Conv = tevqKesaConvSpoolImport;
 
-std::string slurp(const std::string &path) {
+std::string convTreeSlurp(const std::string &path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
 }
 
-void spit(const std::string &path, const std::string &bytes) {
+void convTreeSpit(const std::string &path, const std::string &bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
 // Every entry below root with its bytes (folders as "<dir>").
-std::map<std::string, std::string> snapshot(const std::string &root) {
+std::map<std::string, std::string> convTreeSnapshot(const std::string &root) {
   std::map<std::string, std::string> out;
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::end(it);
        it.increment(ec)) {
     const std::string rel = fs::relative(it->path(), root).string();
-    out[rel] = it->is_directory() ? "<dir>" : slurp(it->path().string());
+    out[rel] = it->is_directory() ? "<dir>" : convTreeSlurp(it->path().string());
   }
   return out;
 }
 
 template <class Doc>
-std::string docText(const std::string &path, int fkn, const tev_xml2_el_desc *desc,
+std::string convTreeDocText(const std::string &path, int fkn, const tev_xml2_el_desc *desc,
                     void *(*mk)(const char **, tev_el_estack *), void (*fr)(void *)) {
   auto *doc = static_cast<Doc *>(mk(nullptr, nullptr));
   tev_el_estack *st = tev_err_new();
@@ -125,12 +125,12 @@ class ConvSpoolTree : public ::testing::Test {
     ASSERT_EQ(saveNotes((old + "/000100/notes.xml").c_str(), 100, notes, st), 0) << st.text();
     ke_xml_note_box_free(notes);
     // Junk that stays behind.
-    spit(old + "/000100/lock", "4711");
-    spit(old + "/000100/202412/x.txt", "x");
+    convTreeSpit(old + "/000100/lock", "4711");
+    convTreeSpit(old + "/000100/202412/x.txt", "x");
     fs::create_directories(old + "/000100/202412/sub");
-    spit(old + "/000100/202412/sub/0000010000p.xml", "nested");
-    spit(old + "/999999", "a six-character file");
-    spit(old + "/readme.txt", "root file");
+    convTreeSpit(old + "/000100/202412/sub/0000010000p.xml", "nested");
+    convTreeSpit(old + "/999999", "a six-character file");
+    convTreeSpit(old + "/readme.txt", "root file");
     Conv::setWaitFunction([this](int ms) { waits.push_back(ms); });
   }
   void TearDown() override {
@@ -144,11 +144,11 @@ class ConvSpoolTree : public ::testing::Test {
   }
 
   std::string personalText(const std::string &path, int fkn) {
-    return docText<ke_xml_personal>(path, fkn, ke_xml_personal_desc, ke_xml_personal_new,
+    return convTreeDocText<ke_xml_personal>(path, fkn, ke_xml_personal_desc, ke_xml_personal_new,
                                      ke_xml_personal_free);
   }
   std::string firmaText(const std::string &path, int fkn) {
-    return docText<ke_xml_firma>(path, fkn, ke_xml_firma_desc, ke_xml_firma_new,
+    return convTreeDocText<ke_xml_firma>(path, fkn, ke_xml_firma_desc, ke_xml_firma_new,
                                  ke_xml_firma_free);
   }
   std::string errs() {
@@ -174,7 +174,7 @@ TEST_F(ConvSpoolTree, WholeTreeConvertsRecordsEqualDataFilesIdenticalJunkBehind)
   ASSERT_EQ(conv.determinateFileCount(QString::fromStdString(old), &count), 0);
   // notes + 2 periods of 100 (f, 2 p, info; pl in one) + 1 period of 123456 (f, p, info)
   EXPECT_EQ(count, 1 + 4 + 5 + 3);
-  const auto before = snapshot(old);
+  const auto before = convTreeSnapshot(old);
   int steps = 0;
   Conv::setStepHook([&](QProgressDialog *d, int step) {
     steps = step;
@@ -184,7 +184,7 @@ TEST_F(ConvSpoolTree, WholeTreeConvertsRecordsEqualDataFilesIdenticalJunkBehind)
   ASSERT_EQ(conv.doit(&cancelled), 0) << errs();
   EXPECT_FALSE(cancelled);
   EXPECT_EQ(steps, count);
-  EXPECT_EQ(snapshot(old), before);
+  EXPECT_EQ(convTreeSnapshot(old), before);
   EXPECT_FALSE(fs::exists(cur + ".build"));
   EXPECT_EQ(kesa.wrConfigCalls, 1);
   EXPECT_FALSE(conv.isRequired());
@@ -207,7 +207,7 @@ TEST_F(ConvSpoolTree, WholeTreeConvertsRecordsEqualDataFilesIdenticalJunkBehind)
 }
 
 TEST_F(ConvSpoolTree, CancelLeavesNoBuildTreeAndTheOldTreeAsItWas) {
-  const auto before = snapshot(old);
+  const auto before = convTreeSnapshot(old);
   fs::create_directories(cur + ".build/leftover");  // an earlier attempt's rest
   Conv::setStepHook([](QProgressDialog *d, int step) {
     if (step == 3) d->cancel();
@@ -218,14 +218,14 @@ TEST_F(ConvSpoolTree, CancelLeavesNoBuildTreeAndTheOldTreeAsItWas) {
   EXPECT_TRUE(cancelled);
   EXPECT_FALSE(fs::exists(cur + ".build"));
   EXPECT_FALSE(fs::exists(cur));
-  EXPECT_EQ(snapshot(old), before);
+  EXPECT_EQ(convTreeSnapshot(old), before);
   EXPECT_EQ(kesa.wrConfigCalls, 0);
   EXPECT_TRUE(conv.isRequired());
 }
 
 TEST_F(ConvSpoolTree, UnreadablePeriodFileFailsWithoutTrace) {
-  spit(old + "/123456/202412/0000090000p.xml", "<kaputt");
-  const auto before = snapshot(old);
+  convTreeSpit(old + "/123456/202412/0000090000p.xml", "<kaputt");
+  const auto before = convTreeSnapshot(old);
   Conv conv(&kesa, 0);
   bool cancelled = true;
   EXPECT_EQ(conv.doit(&cancelled), 1);
@@ -233,11 +233,11 @@ TEST_F(ConvSpoolTree, UnreadablePeriodFileFailsWithoutTrace) {
   EXPECT_NE(errs().find("convFile() fails"), std::string::npos) << errs();
   EXPECT_FALSE(fs::exists(cur + ".build"));
   EXPECT_FALSE(fs::exists(cur));
-  EXPECT_EQ(snapshot(old), before);
+  EXPECT_EQ(convTreeSnapshot(old), before);
 }
 
 TEST_F(ConvSpoolTree, BrokenNotesAreReportedButNotFatal) {
-  spit(old + "/000100/notes.xml", "<kaputt");
+  convTreeSpit(old + "/000100/notes.xml", "<kaputt");
   Conv conv(&kesa, 0);
   bool cancelled = true;
   EXPECT_EQ(conv.doit(&cancelled), 0) << errs();
@@ -252,7 +252,7 @@ TEST_F(ConvSpoolTree, FailingRenameIsTriedFiveTimesAndLeavesTheNotice) {
     errno = EBUSY;
     return -1;
   });
-  const auto before = snapshot(old);
+  const auto before = convTreeSnapshot(old);
   Conv conv(&kesa, 0);
   bool cancelled = true;
   EXPECT_EQ(conv.doit(&cancelled), 1);
@@ -265,7 +265,7 @@ TEST_F(ConvSpoolTree, FailingRenameIsTriedFiveTimesAndLeavesTheNotice) {
   EXPECT_EQ(std::string(renameFailedDir), cur + ".build");
   EXPECT_TRUE(renameFailedByConversion);
   EXPECT_FALSE(fs::exists(cur + ".build"));
-  EXPECT_EQ(snapshot(old), before);
+  EXPECT_EQ(convTreeSnapshot(old), before);
 }
 
 TEST_F(ConvSpoolTree, RunModeConvertsOneCompanyAndLeavesTheOthersConvertible) {
@@ -293,10 +293,10 @@ TEST_F(ConvSpoolTree, RunModeConvertsOneCompanyAndLeavesTheOthersConvertible) {
   int count = 0;
   ASSERT_EQ(all.determinateFileCount(QString::fromStdString(old), &count), 0);
   EXPECT_EQ(count, 1 + 4 + 5);
-  const std::string keep = slurp(cur + "/123456/202412/0000070000p.xml");
+  const std::string keep = convTreeSlurp(cur + "/123456/202412/0000070000p.xml");
   ASSERT_EQ(all.doit(&cancelled), 0) << errs();
   EXPECT_TRUE(fs::exists(cur + "/000100/202411/0000010000p.xml"));
-  EXPECT_EQ(slurp(cur + "/123456/202412/0000070000p.xml"), keep);
+  EXPECT_EQ(convTreeSlurp(cur + "/123456/202412/0000070000p.xml"), keep);
   EXPECT_FALSE(all.isRequired());
   EXPECT_FALSE(fs::exists(cur + ".build"));
   EXPECT_EQ(Conv::cleanup(&kesa), 0);
@@ -319,10 +319,10 @@ TEST_F(ConvSpoolTree, CleanupRemovesOldTreesFilesAndLinksNeverFollowed) {
   fs::create_directories(cur + "/000100");
   fs::create_directories(cur + "/123456");
   fs::create_directories(home + "/spool7/000001");
-  spit(home + "/spool3", "plain file");
+  convTreeSpit(home + "/spool3", "plain file");
   const std::string outside = kesa.dir().file("outside");
   fs::create_directories(outside);
-  spit(outside + "/keep.xml", "keep");
+  convTreeSpit(outside + "/keep.xml", "keep");
   fs::create_directory_symlink(outside, home + "/spool5");
   kesa.setRunMode(1);
   EXPECT_EQ(Conv::cleanup(&kesa), 0);
@@ -331,7 +331,7 @@ TEST_F(ConvSpoolTree, CleanupRemovesOldTreesFilesAndLinksNeverFollowed) {
   EXPECT_EQ(Conv::cleanup(&kesa), 0);
   for (const char *gone : {"spool3", "spool5", "spool7", "spool24"})
     EXPECT_FALSE(fs::exists(fs::symlink_status(home + "/" + gone))) << gone;
-  EXPECT_EQ(slurp(outside + "/keep.xml"), "keep");
+  EXPECT_EQ(convTreeSlurp(outside + "/keep.xml"), "keep");
   EXPECT_TRUE(fs::exists(cur + "/000100"));
 }
 

@@ -24,29 +24,29 @@ namespace {
 
 using Conv = tevqKesaConvSpoolImport;
 
-struct PersonalRec {
+struct ConvStepsPersonal {
   l_xml2_el_personal *p =
       static_cast<l_xml2_el_personal *>(l_xml2_el_personal_new(nullptr, nullptr));
-  ~PersonalRec() { l_xml2_el_personal_free(p); }
+  ~ConvStepsPersonal() { l_xml2_el_personal_free(p); }
   l_xml2_el_personal *operator->() { return p; }
 };
 
-struct FirmaRec {
+struct ConvStepsFirma {
   l_xml2_el_firma *f = static_cast<l_xml2_el_firma *>(l_xml2_el_firma_new(nullptr, nullptr));
-  ~FirmaRec() { l_xml2_el_firma_free(f); }
+  ~ConvStepsFirma() { l_xml2_el_firma_free(f); }
   l_xml2_el_firma *operator->() { return f; }
 };
 
-std::string s(const char *v) { return v ? v : "<null>"; }
+std::string convStepsStr(const char *v) { return v ? v : "<null>"; }
 
-void addText(xml2_list **list, const char *nr, const char *text) {
+void convStepsAddText(xml2_list **list, const char *nr, const char *text) {
   auto *t = static_cast<l_xml2_el_text *>(l_xml2_el_text_new(nullptr, nullptr));
   ke_xml_set_text(&t->nr, nr);
   ke_xml_set_text(&t->text, text);
   tev_xml2_el_list_append(list, t);
 }
 
-l_xml2_el_personal_la2 *addLa2(l_xml2_el_personal *p, const char *la, const char *seqnr,
+l_xml2_el_personal_la2 *convStepsAddLa2(l_xml2_el_personal *p, const char *la, const char *seqnr,
                                const char *satz) {
   auto *w = static_cast<l_xml2_el_personal_la2 *>(l_xml2_el_personal_la2_new(nullptr, nullptr));
   ke_xml_set_text(&w->la, la);
@@ -56,7 +56,7 @@ l_xml2_el_personal_la2 *addLa2(l_xml2_el_personal *p, const char *la, const char
   return w;
 }
 
-void addBank(l_xml2_el_personal *p, const char *la, const char *iban) {
+void convStepsAddBank(l_xml2_el_personal *p, const char *la, const char *iban) {
   auto *b = static_cast<l_xml2_el_personal_bank *>(l_xml2_el_personal_bank_new(nullptr, nullptr));
   ke_xml_set_text(&b->la, la);
   if (iban) {
@@ -67,7 +67,7 @@ void addBank(l_xml2_el_personal *p, const char *la, const char *iban) {
 }
 
 // The record as the writer puts it out (no cipher), for whole-record checks.
-std::string recordText(const void *rec, const tev_xml2_el_desc *desc) {
+std::string convStepsRecordText(const void *rec, const tev_xml2_el_desc *desc) {
   char *buf = nullptr;
   size_t len = 0;
   FILE *f = open_memstream(&buf, &len);
@@ -81,37 +81,37 @@ std::string recordText(const void *rec, const tev_xml2_el_desc *desc) {
 }
 
 TEST(ConvSpoolSteps, PersonalSerial3InsuranceTextsAndGroup) {
-  PersonalRec p;
+  ConvStepsPersonal p;
   ke_xml_set_text(&p->kv, "10% pauschal");
   ke_xml_set_text(&p->rv, "Ang.-Rentenvers. 12% pauschal");
   ke_xml_set_text(&p->psgrp, "007");
   Conv::convPersonalKe3(p.p);
-  EXPECT_EQ(s(p->kv), "pauschal");
-  EXPECT_EQ(s(p->rv), "Angestellten-Rentenvers. pauschal");
-  EXPECT_EQ(s(p->psgrp), "001");
-  EXPECT_EQ(s(p->text_ums), "on");
+  EXPECT_EQ(convStepsStr(p->kv), "pauschal");
+  EXPECT_EQ(convStepsStr(p->rv), "Angestellten-Rentenvers. pauschal");
+  EXPECT_EQ(convStepsStr(p->psgrp), "001");
+  EXPECT_EQ(convStepsStr(p->text_ums), "on");
   ke_xml_set_text(&p->rv, "Arb.-Rentenvers. 12% pauschal");
   Conv::convPersonalKe3(p.p);
-  EXPECT_EQ(s(p->rv), "Arbeiter-Rentenvers. pauschal");
+  EXPECT_EQ(convStepsStr(p->rv), "Arbeiter-Rentenvers. pauschal");
 }
 
 TEST(ConvSpoolSteps, TextListJoinsIntoOneOrMonthlyText) {
   const std::string nl = "&tev_nl;";
   for (const char *ums : {"on", "off", static_cast<const char *>(nullptr)}) {
-    PersonalRec p;
+    ConvStepsPersonal p;
     ke_xml_set_text(&p->text_ums, ums);
     ke_xml_set_text(&p->text_st, "alt");
-    addText(&p->text_list, "0", "A");
-    addText(&p->text_list, "2", "X");
-    addText(&p->text_list, "2", "C");  // a later line of the same number wins
+    convStepsAddText(&p->text_list, "0", "A");
+    convStepsAddText(&p->text_list, "2", "X");
+    convStepsAddText(&p->text_list, "2", "C");  // a later line of the same number wins
     Conv::convPersonalKe6(p.p);
     const std::string joined = "A" + nl + nl + "C" + nl;
     if (ums && std::string(ums) == "on") {
-      EXPECT_EQ(s(p->text_u), joined);
-      EXPECT_EQ(s(p->text_st), "alt");
+      EXPECT_EQ(convStepsStr(p->text_u), joined);
+      EXPECT_EQ(convStepsStr(p->text_st), "alt");
     } else {
-      EXPECT_EQ(s(p->text_st), joined) << s(ums);
-      EXPECT_EQ(s(p->text_u), "<null>");
+      EXPECT_EQ(convStepsStr(p->text_st), joined) << convStepsStr(ums);
+      EXPECT_EQ(convStepsStr(p->text_u), "<null>");
     }
     EXPECT_EQ(p->text_list, nullptr);
     EXPECT_EQ(p->text_ums, nullptr);
@@ -119,38 +119,38 @@ TEST(ConvSpoolSteps, TextListJoinsIntoOneOrMonthlyText) {
 }
 
 TEST(ConvSpoolSteps, OutsideTextLinesOutOfRangeOrTooLongAreLeftOut) {
-  FirmaRec f;
-  addText(&f->text_list, "0", "A");
-  addText(&f->text_list, "7", "sieben");
-  addText(&f->text_list, "-1", "minus");
-  addText(&f->text_list, "1", std::string(3000, 'x').c_str());
-  addText(&f->text_list, "3", "D");
+  ConvStepsFirma f;
+  convStepsAddText(&f->text_list, "0", "A");
+  convStepsAddText(&f->text_list, "7", "sieben");
+  convStepsAddText(&f->text_list, "-1", "minus");
+  convStepsAddText(&f->text_list, "1", std::string(3000, 'x').c_str());
+  convStepsAddText(&f->text_list, "3", "D");
   Conv::convFirmaKe6(f.f);
-  EXPECT_EQ(s(f->text_st), "A&tev_nl;&tev_nl;&tev_nl;D");
+  EXPECT_EQ(convStepsStr(f->text_st), "A&tev_nl;&tev_nl;&tev_nl;D");
 }
 
 TEST(ConvSpoolSteps, PersonalSerial7NumberBanksAndHourlyRate) {
-  PersonalRec p;
+  ConvStepsPersonal p;
   ke_xml_set_text(&p->pnr, "42");
-  addLa2(p.p, "99", "2", "15,00");
-  addLa2(p.p, "99", "5", "17,50");
-  addLa2(p.p, "99", "3", "16,00");
-  addLa2(p.p, "200", "1", nullptr);
-  addBank(p.p, "FIX", "DE02120300000000202051");
-  addBank(p.p, "350", "DE88100900001234567892");
-  addBank(p.p, "200", "DE12500105170648489890");
-  addBank(p.p, "400", nullptr);  // outside record: no bank, left out
+  convStepsAddLa2(p.p, "99", "2", "15,00");
+  convStepsAddLa2(p.p, "99", "5", "17,50");
+  convStepsAddLa2(p.p, "99", "3", "16,00");
+  convStepsAddLa2(p.p, "200", "1", nullptr);
+  convStepsAddBank(p.p, "FIX", "DE02120300000000202051");
+  convStepsAddBank(p.p, "350", "DE88100900001234567892");
+  convStepsAddBank(p.p, "200", "DE12500105170648489890");
+  convStepsAddBank(p.p, "400", nullptr);  // outside record: no bank, left out
   Conv::convPersonalKe7(p.p);
-  EXPECT_EQ(s(p->pnr), "000042");
+  EXPECT_EQ(convStepsStr(p->pnr), "000042");
   ASSERT_NE(p->ausz_bank, nullptr);
-  EXPECT_EQ(s(p->ausz_bank->iban), "DE02120300000000202051");
-  EXPECT_EQ(s(p->std_stdsatz), "17,50");
+  EXPECT_EQ(convStepsStr(p->ausz_bank->iban), "DE02120300000000202051");
+  EXPECT_EQ(convStepsStr(p->std_stdsatz), "17,50");
   EXPECT_EQ(p->bank_list, nullptr);
-  EXPECT_EQ(s(p->pf_fl_unterhalt), "off");
+  EXPECT_EQ(convStepsStr(p->pf_fl_unterhalt), "off");
   std::string seen;
   for (xml2_list *n = p->la2_list; n; n = n->next) {
     auto *w = static_cast<l_xml2_el_personal_la2 *>(n->v);
-    seen += s(w->la) + "/" + s(w->seqnr) + "/" + (w->bank ? s(w->bank->iban) : "-") + " ";
+    seen += convStepsStr(w->la) + "/" + convStepsStr(w->seqnr) + "/" + (w->bank ? convStepsStr(w->bank->iban) : "-") + " ";
   }
   EXPECT_EQ(seen,
             "99/2/- 99/5/- 99/3/- 200/1/DE12500105170648489890 350/1/DE88100900001234567892 ");
@@ -176,7 +176,7 @@ TEST(ConvSpoolSteps, PersonalSmallStepsTable) {
       {21, nullptr, nullptr, nullptr, nullptr, "fl_portal", "on"},
   };
   for (const Row &r : rows) {
-    PersonalRec p;
+    ConvStepsPersonal p;
     ke_xml_set_text(&p->kv, r.kv);
     ke_xml_set_text(&p->za, r.za);
     ke_xml_set_text(&p->kz_elstam, r.elstam);
@@ -193,13 +193,13 @@ TEST(ConvSpoolSteps, PersonalSmallStepsTable) {
                       : f == "za"             ? p->za
                       : f == "kz_elstam"      ? p->kz_elstam
                                               : p->fl_portal;
-    EXPECT_EQ(s(got), r.want) << r.serial << " " << r.field;
+    EXPECT_EQ(convStepsStr(got), r.want) << r.serial << " " << r.field;
     if (r.serial <= 8) EXPECT_EQ(p->bg_gk, nullptr);
   }
 }
 
 TEST(ConvSpoolSteps, PersonalSerial11RemovesTheElenaFields) {
-  PersonalRec p;
+  ConvStepsPersonal p;
   int n = 0;
   for (char **f = &p->elena_k_kdat; f <= &p->elena_azubi_vdat; ++f, ++n) ke_xml_set_text(f, "x");
   EXPECT_EQ(n, 42);
@@ -207,24 +207,24 @@ TEST(ConvSpoolSteps, PersonalSerial11RemovesTheElenaFields) {
   ke_xml_set_text(&p->pkv_basis, "1");
   Conv::convPersonalKe11(p.p);
   for (char **f = &p->elena_k_kdat; f <= &p->elena_azubi_vdat; ++f) EXPECT_EQ(*f, nullptr);
-  EXPECT_EQ(s(p->fl_pkv_minvors), "on");
-  EXPECT_EQ(s(p->pkv_basis), "1");
+  EXPECT_EQ(convStepsStr(p->fl_pkv_minvors), "on");
+  EXPECT_EQ(convStepsStr(p->pkv_basis), "1");
 }
 
 TEST(ConvSpoolSteps, FirmaSerial3And5And7) {
-  FirmaRec f;
+  ConvStepsFirma f;
   Conv::convFirmaKe3(f.f);
   ASSERT_NE(f->psgrp_list, nullptr);
   auto *g = static_cast<l_xml2_el_psgrp *>(f->psgrp_list->v);
-  EXPECT_EQ(s(g->nr) + s(g->name), "001Allgemein");
+  EXPECT_EQ(convStepsStr(g->nr) + convStepsStr(g->name), "001Allgemein");
   ASSERT_NE(g->user_list, nullptr);
-  EXPECT_EQ(s(static_cast<l_xml2_el_psgrp_user *>(g->user_list->v)->name), "ke");
-  EXPECT_EQ(s(f->text_ums), "on");
+  EXPECT_EQ(convStepsStr(static_cast<l_xml2_el_psgrp_user *>(g->user_list->v)->name), "ke");
+  EXPECT_EQ(convStepsStr(f->text_ums), "on");
   Conv::convFirmaKe5(f.f);
-  EXPECT_EQ(s(f->werktage), ".....  ");
+  EXPECT_EQ(convStepsStr(f->werktage), ".....  ");
 }
 
-l_xml2_el_firma_kk *addKk(l_xml2_el_firma *f, const char *nr, const char *bn, const char *name) {
+l_xml2_el_firma_kk *convStepsAddKk(l_xml2_el_firma *f, const char *nr, const char *bn, const char *name) {
   auto *kk = static_cast<l_xml2_el_firma_kk *>(l_xml2_el_firma_kk_new(nullptr, nullptr));
   ke_xml_set_text(&kk->nr, nr);
   ke_xml_set_text(&kk->bn, bn);
@@ -234,7 +234,7 @@ l_xml2_el_firma_kk *addKk(l_xml2_el_firma *f, const char *nr, const char *bn, co
 }
 
 TEST(ConvSpoolSteps, FirmaSerial8AccidentInsurerAndPensionInstitutions) {
-  FirmaRec f;
+  ConvStepsFirma f;
   auto *la = static_cast<l_xml2_el_firma_la *>(l_xml2_el_firma_la_new(nullptr, nullptr));
   ke_xml_set_text(&la->la, "100");
   ke_xml_set_text(&la->fl_dis_pf, "on");
@@ -244,42 +244,42 @@ TEST(ConvSpoolSteps, FirmaSerial8AccidentInsurerAndPensionInstitutions) {
   ke_xml_set_text(&f->bg->nr, "M-123");
   f->bg->adr = static_cast<tev_xml2_cel_adr *>(tev_xml2_cel_adr_new(nullptr, nullptr));
   ke_xml_set_text(&f->bg->adr->ort, "Bonn");
-  addKk(f.f, "001", "01234567", "AOK");
-  auto *vw = addKk(f.f, "002", nullptr, "Versorgungswerk");
+  convStepsAddKk(f.f, "001", "01234567", "AOK");
+  auto *vw = convStepsAddKk(f.f, "002", nullptr, "Versorgungswerk");
   ke_xml_set_text(&vw->za, "Bank");
   ke_xml_set_text(&vw->bb_konto, "4711");
   vw->bank = static_cast<tev_xml2_cel_bank *>(tev_xml2_cel_bank_new(nullptr, nullptr));
   ke_xml_set_text(&vw->bank->iban, "DE02120300000000202051");
-  addKk(f.f, "003", "07654321", "BKK");
+  convStepsAddKk(f.f, "003", "07654321", "BKK");
 
   ASSERT_EQ(Conv::convFirmaKe8(f.f), 0);
-  EXPECT_EQ(s(la->kz_pf), "0");
+  EXPECT_EQ(convStepsStr(la->kz_pf), "0");
   EXPECT_EQ(la->fl_dis_pf, nullptr);
-  EXPECT_EQ(s(la->fl_inaktiv), "off");
+  EXPECT_EQ(convStepsStr(la->fl_inaktiv), "off");
   EXPECT_EQ(f->bg, nullptr);
   ASSERT_NE(f->bg2_list, nullptr);
   auto *bg2 = static_cast<l_xml2_el_firma_bg2 *>(f->bg2_list->v);
-  EXPECT_EQ(s(bg2->nr), "700");
-  EXPECT_EQ(s(bg2->bn), "87741942");
-  EXPECT_EQ(s(bg2->mnr), "M-123");
-  EXPECT_EQ(s(bg2->adr->name), "HOLZ-BERUFSGENOSSENSCHAFT");
-  EXPECT_EQ(s(bg2->adr->ort), "Bonn");
-  EXPECT_EQ(s(f->fl_sm), "off");
+  EXPECT_EQ(convStepsStr(bg2->nr), "700");
+  EXPECT_EQ(convStepsStr(bg2->bn), "87741942");
+  EXPECT_EQ(convStepsStr(bg2->mnr), "M-123");
+  EXPECT_EQ(convStepsStr(bg2->adr->name), "HOLZ-BERUFSGENOSSENSCHAFT");
+  EXPECT_EQ(convStepsStr(bg2->adr->ort), "Bonn");
+  EXPECT_EQ(convStepsStr(f->fl_sm), "off");
   std::string kks;
   for (xml2_list *n = f->kk_list; n; n = n->next)
-    kks += s(static_cast<l_xml2_el_firma_kk *>(n->v)->nr) +
-           s(static_cast<l_xml2_el_firma_kk *>(n->v)->fl_inaktiv) + " ";
+    kks += convStepsStr(static_cast<l_xml2_el_firma_kk *>(n->v)->nr) +
+           convStepsStr(static_cast<l_xml2_el_firma_kk *>(n->v)->fl_inaktiv) + " ";
   EXPECT_EQ(kks, "001off 003off ");
   ASSERT_NE(f->bv_list, nullptr);
   auto *bv = static_cast<l_xml2_el_firma_bv *>(f->bv_list->v);
   EXPECT_EQ(f->bv_list->next, nullptr);
-  EXPECT_EQ(s(bv->nr) + s(bv->adr->name) + s(bv->za) + s(bv->bb_konto) + s(bv->fl_inaktiv),
+  EXPECT_EQ(convStepsStr(bv->nr) + convStepsStr(bv->adr->name) + convStepsStr(bv->za) + convStepsStr(bv->bb_konto) + convStepsStr(bv->fl_inaktiv),
             "002VersorgungswerkBank4711off");
-  EXPECT_EQ(s(bv->bank->iban), "DE02120300000000202051");
+  EXPECT_EQ(convStepsStr(bv->bank->iban), "DE02120300000000202051");
 }
 
 TEST(ConvSpoolSteps, FirmaSerial8UnknownInsurerIsDroppedWithoutEntry) {
-  FirmaRec f;
+  ConvStepsFirma f;
   f->bg = static_cast<l_xml2_el_firma_bg *>(l_xml2_el_firma_bg_new(nullptr, nullptr));
   ke_xml_set_text(&f->bg->name, "Unbekannte BG");
   ASSERT_EQ(Conv::convFirmaKe8Bg(f.f), 0);
@@ -288,7 +288,7 @@ TEST(ConvSpoolSteps, FirmaSerial8UnknownInsurerIsDroppedWithoutEntry) {
 }
 
 TEST(ConvSpoolSteps, FirmaSerial8NoFreeNumberFailsAndTheFileConverterStops) {
-  FirmaRec f;
+  ConvStepsFirma f;
   for (int nr = 700; nr <= 999; ++nr) {
     auto *e = static_cast<l_xml2_el_firma_bg2 *>(l_xml2_el_firma_bg2_new(nullptr, nullptr));
     char buf[8];
@@ -308,19 +308,19 @@ TEST(ConvSpoolSteps, FirmaSerial8NoFreeNumberFailsAndTheFileConverterStops) {
 }
 
 TEST(ConvSpoolSteps, FirmaSerial13PaymentKind) {
-  FirmaRec f;
+  ConvStepsFirma f;
   f->famt = static_cast<l_xml2_el_firma_famt *>(l_xml2_el_firma_famt_new(nullptr, nullptr));
   ke_xml_set_text(&f->famt->za, "Scheck");
-  ke_xml_set_text(&addKk(f.f, "001", "1", "A")->za, "Scheck");
-  ke_xml_set_text(&addKk(f.f, "002", "2", "B")->za, "Bank");
+  ke_xml_set_text(&convStepsAddKk(f.f, "001", "1", "A")->za, "Scheck");
+  ke_xml_set_text(&convStepsAddKk(f.f, "002", "2", "B")->za, "Bank");
   Conv::convFirmaKe13(f.f);
-  EXPECT_EQ(s(f->famt->za), "ohne");
-  EXPECT_EQ(s(static_cast<l_xml2_el_firma_kk *>(f->kk_list->v)->za), "ohne");
-  EXPECT_EQ(s(static_cast<l_xml2_el_firma_kk *>(f->kk_list->next->v)->za), "Bank");
+  EXPECT_EQ(convStepsStr(f->famt->za), "ohne");
+  EXPECT_EQ(convStepsStr(static_cast<l_xml2_el_firma_kk *>(f->kk_list->v)->za), "ohne");
+  EXPECT_EQ(convStepsStr(static_cast<l_xml2_el_firma_kk *>(f->kk_list->next->v)->za), "Bank");
 }
 
 TEST(ConvSpoolSteps, FirmaSerial11WithoutDefaultsUsesOwnAttributes) {
-  FirmaRec f;
+  ConvStepsFirma f;
   ke_xml_set_text(&f->elena_wstd, "40");
   auto *la = static_cast<l_xml2_el_firma_la *>(l_xml2_el_firma_la_new(nullptr, nullptr));
   ke_xml_set_text(&la->la, "100");
@@ -331,23 +331,23 @@ TEST(ConvSpoolSteps, FirmaSerial11WithoutDefaultsUsesOwnAttributes) {
   Conv::convFirmaKe11(nullptr, f.f);
   EXPECT_EQ(f->elena_wstd, nullptr);
   EXPECT_EQ(la->elena_key, nullptr);
-  EXPECT_EQ(s(la->fl_sort_basic), "off");  // no default wage type
-  EXPECT_EQ(s(la->fl_bv_erst), laAttrIsBvErst(0) ? "on" : "off");
+  EXPECT_EQ(convStepsStr(la->fl_sort_basic), "off");  // no default wage type
+  EXPECT_EQ(convStepsStr(la->fl_bv_erst), laAttrIsBvErst(0) ? "on" : "off");
 }
 
 TEST(ConvSpoolSteps, UnchangedSerialsAndUnsupportedOnes) {
-  PersonalRec p;
-  FirmaRec f;
+  ConvStepsPersonal p;
+  ConvStepsFirma f;
   ke_xml_set_text(&p->pnr, "7");
   ke_xml_set_text(&p->kv, "10% pauschal");
   ke_xml_set_text(&f->firma, "Muster");
-  const std::string p0 = recordText(p.p, l_xml2_el_personal_desc);
-  const std::string f0 = recordText(f.f, l_xml2_el_firma_desc);
+  const std::string p0 = convStepsRecordText(p.p, l_xml2_el_personal_desc);
+  const std::string f0 = convStepsRecordText(f.f, l_xml2_el_firma_desc);
   for (int serial : {24, 25}) {
     EXPECT_EQ(Conv::convPersonal(p.p, serial), 0);
     EXPECT_EQ(Conv::convFirma(nullptr, f.f, serial), 0);
-    EXPECT_EQ(recordText(p.p, l_xml2_el_personal_desc), p0) << serial;
-    EXPECT_EQ(recordText(f.f, l_xml2_el_firma_desc), f0) << serial;
+    EXPECT_EQ(convStepsRecordText(p.p, l_xml2_el_personal_desc), p0) << serial;
+    EXPECT_EQ(convStepsRecordText(f.f, l_xml2_el_firma_desc), f0) << serial;
   }
   for (int serial : {2, 26, -1}) {
     tev_err_clear(wd_err_anchor());
@@ -362,40 +362,40 @@ TEST(ConvSpoolSteps, UnchangedSerialsAndUnsupportedOnes) {
 }
 
 TEST(ConvSpoolSteps, ChainFromSerial3EndsInTheCurrentSchema) {
-  PersonalRec p;
+  ConvStepsPersonal p;
   ke_xml_set_text(&p->pnr, "5");
   ke_xml_set_text(&p->kv, "10% pauschal");
   ke_xml_set_text(&p->za, "Scheck");
   ke_xml_set_text(&p->bg_gk, "1");
   ke_xml_set_text(&p->elena_wstd, "38");
-  addText(&p->text_list, "1", "Hallo");
-  addBank(p.p, "FIX", "DE02120300000000202051");
+  convStepsAddText(&p->text_list, "1", "Hallo");
+  convStepsAddBank(p.p, "FIX", "DE02120300000000202051");
   ASSERT_EQ(Conv::convPersonal(p.p, 3), 0);
   // 3: pauschal and TEXT_UMS on; 6: the texts go to text_u; 7: number and bank;
   // 8..21: the later fields.
-  EXPECT_EQ(s(p->kv), "pauschal");
-  EXPECT_EQ(s(p->text_u), "&tev_nl;Hallo&tev_nl;&tev_nl;");
+  EXPECT_EQ(convStepsStr(p->kv), "pauschal");
+  EXPECT_EQ(convStepsStr(p->text_u), "&tev_nl;Hallo&tev_nl;&tev_nl;");
   EXPECT_EQ(p->text_ums, nullptr);
-  EXPECT_EQ(s(p->pnr), "000005");
+  EXPECT_EQ(convStepsStr(p->pnr), "000005");
   ASSERT_NE(p->ausz_bank, nullptr);
   EXPECT_EQ(p->bg_gk, nullptr);
-  EXPECT_EQ(s(p->vk_fl_sz), "off");
-  EXPECT_EQ(s(p->fl_pkv_minvors), "off");
+  EXPECT_EQ(convStepsStr(p->vk_fl_sz), "off");
+  EXPECT_EQ(convStepsStr(p->fl_pkv_minvors), "off");
   EXPECT_EQ(p->elena_wstd, nullptr);
-  EXPECT_EQ(s(p->fl_foesj_av_bez), "off");
-  EXPECT_EQ(s(p->za), "Kasse");
-  EXPECT_EQ(s(p->fl_portal), "on");
-  EXPECT_EQ(s(p->pv_kz_k), "off");
+  EXPECT_EQ(convStepsStr(p->fl_foesj_av_bez), "off");
+  EXPECT_EQ(convStepsStr(p->za), "Kasse");
+  EXPECT_EQ(convStepsStr(p->fl_portal), "on");
+  EXPECT_EQ(convStepsStr(p->pv_kz_k), "off");
 
-  FirmaRec f;
-  addText(&f->text_list, "0", "Firma");
-  addKk(f.f, "001", nullptr, "Versorgung");
+  ConvStepsFirma f;
+  convStepsAddText(&f->text_list, "0", "Firma");
+  convStepsAddKk(f.f, "001", nullptr, "Versorgung");
   ASSERT_EQ(Conv::convFirma(nullptr, f.f, 3), 0);
-  EXPECT_EQ(s(f->text_u), "Firma&tev_nl;&tev_nl;&tev_nl;");  // TEXT_UMS set by step 3
-  EXPECT_EQ(s(f->werktage), ".....  ");
+  EXPECT_EQ(convStepsStr(f->text_u), "Firma&tev_nl;&tev_nl;&tev_nl;");  // TEXT_UMS set by step 3
+  EXPECT_EQ(convStepsStr(f->werktage), ".....  ");
   EXPECT_EQ(f->kk_list, nullptr);
   ASSERT_NE(f->bv_list, nullptr);
-  EXPECT_EQ(s(f->fl_sm), "off");
+  EXPECT_EQ(convStepsStr(f->fl_sm), "off");
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ class MvDataTest : public ::testing::Test {
   std::vector<QString> captions;
 };
 
-QPushButton *okButton(tevqKesaMvData &dlg) {
+QPushButton *mvDataOkButton(tevqKesaMvData &dlg) {
   for (QPushButton *b : dlg.findChildren<QPushButton *>())
     if (b->text().startsWith(QStringLiteral("Datenverzeichnis"))) return b;
   return nullptr;
@@ -108,12 +108,12 @@ TEST_F(MvDataTest, StartsWithTheCurrentDirectoryAndNothingToAccept) {
   tevqKesaMvData dlg(&kesa, mvDataCheck);
   ASSERT_TRUE(dlg.valid());
   EXPECT_EQ(dlg.newPath().toStdString(), kesa.datHome());
-  EXPECT_FALSE(okButton(dlg)->isEnabled());
+  EXPECT_FALSE(mvDataOkButton(dlg)->isEnabled());
   EXPECT_TRUE(dlg.infoText().contains(QStringLiteral("kopiert")));
   EXPECT_FALSE(dlg.infoText().contains(QStringLiteral("Netzwerk")));
   chosen = kesa.datHome();  // the current directory again
   dlg.on_pb_path_new();
-  EXPECT_FALSE(okButton(dlg)->isEnabled());
+  EXPECT_FALSE(mvDataOkButton(dlg)->isEnabled());
   dlg.findChild<QCheckBox *>()->setChecked(true);
   EXPECT_FALSE(dlg.infoText().contains(QStringLiteral("kopiert")));
 }
