@@ -17,7 +17,11 @@
 #include "ke_app_env.h"
 #include "ke_main.h"
 #include "ke_scripted_answers.h"
+#include "ke_start_params.h"
 #include "ke_start_program.h"
+#include "tev_mem.h"
+#include "tevqKesaConvSpool.h"
+#include "tevqKesaState.h"
 #include "tevqKesa.h"
 #include "tevqKesaMvData.h"
 
@@ -114,6 +118,29 @@ TEST_F(ConvSpoolMain, MoveToAnEmptyFolderStartsTheUpdaterAndEnds) {
   fs::create_directories(target);
   EXPECT_EXIT(convMainMove(prog, dat, target), ::testing::ExitedWithCode(0),
               "dialog: tevqKesaMvData(.|\n)*started: updater with the move arguments");
+}
+
+TEST_F(ConvSpoolMain, ErrorHandlerShowsThePendingRenameNoticeOnce) {
+  auto s = ke_app_logged_in_state(env, ke_start_params{});
+  ASSERT_TRUE(s);
+  const struct {
+    bool byConversion;
+    const char *title;
+  } rows[] = {{true, "Die Konvertierung konnte nicht abgeschlossen werden."},
+              {false, "Ein Ordner konnte nicht umbenannt werden."}};
+  for (const auto &r : rows) {
+    renameFailedDir = tev_strdup("/daten/spool25.build");
+    renameFailedByConversion = r.byConversion;
+    KeScriptedAnswers answers;
+    s->errMessage("Ooops! interner fehler bei:\nStart", nullptr);
+    ASSERT_EQ(answers.shown().size(), 1u);
+    EXPECT_EQ(answers.shown()[0].className, QStringLiteral("tevqStdDialog"));
+    const QString text = answers.shown()[0].text;
+    EXPECT_TRUE(text.contains(QString::fromLatin1(r.title))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("/daten/spool25.build"))) << text.toStdString();
+    EXPECT_EQ(renameFailedDir, nullptr);
+    EXPECT_FALSE(renameFailedByConversion);
+  }
 }
 
 }  // namespace
