@@ -32,7 +32,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+namespace convSpoolFs = std::filesystem;
 
 std::function<int(const char *, const char *)> convSpoolRenameFn;
 std::function<void(int)> convSpoolWaitFn;
@@ -58,7 +58,7 @@ bool convSpoolExists(const std::string &p) {
 std::vector<std::string> convSpoolList(const std::string &dir, size_t len, bool dirs) {
   std::vector<std::string> out;
   std::error_code ec;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+  for (convSpoolFs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (len && name.size() != len) continue;
     const std::string path = dir + "/" + name;

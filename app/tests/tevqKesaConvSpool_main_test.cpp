@@ -27,7 +27,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+namespace convMainFs = std::filesystem;
 
 // Once the start-up is over (the caption names the company; the conversion
 // at start runs its progress dialog, which lets timers through): prints the
@@ -63,7 +63,7 @@ class ConvSpoolMain : public ::testing::Test {
 
 TEST_F(ConvSpoolMain, OldTreeIsConvertedAtStartAndRemovedWithC) {
   const std::string dat = env.dataDir();
-  fs::rename(dat + "/spool25", dat + "/spool24");
+  convMainFs::rename(dat + "/spool25", dat + "/spool24");
   EXPECT_EXIT(
       {
         KeAppPrintingAnswers answers;
@@ -71,9 +71,9 @@ TEST_F(ConvSpoolMain, OldTreeIsConvertedAtStartAndRemovedWithC) {
         ke_app_run_main({"-o", prog, "-O", dat}, &h);
       },
       ::testing::ExitedWithCode(0), "caption: t.e.v. KesaOnline -  000100 / Muster GmbH 01.2025");
-  EXPECT_TRUE(fs::is_directory(dat + "/spool25/000100")) << ke_app_read(dat + "/etc/ke.log");
-  EXPECT_TRUE(fs::is_directory(dat + "/spool24/000100"));
-  EXPECT_FALSE(fs::exists(dat + "/spool25.build"));
+  EXPECT_TRUE(convMainFs::is_directory(dat + "/spool25/000100")) << ke_app_read(dat + "/etc/ke.log");
+  EXPECT_TRUE(convMainFs::is_directory(dat + "/spool24/000100"));
+  EXPECT_FALSE(convMainFs::exists(dat + "/spool25.build"));
   // With -C the old tree goes.
   EXPECT_EXIT(
       {
@@ -82,8 +82,8 @@ TEST_F(ConvSpoolMain, OldTreeIsConvertedAtStartAndRemovedWithC) {
         ke_app_run_main({"-o", prog, "-O", dat, "-C"}, &h);
       },
       ::testing::ExitedWithCode(0), "caption: t.e.v. KesaOnline -  000100 / Muster GmbH 01.2025");
-  EXPECT_FALSE(fs::exists(dat + "/spool24"));
-  EXPECT_TRUE(fs::is_directory(dat + "/spool25/000100"));
+  EXPECT_FALSE(convMainFs::exists(dat + "/spool24"));
+  EXPECT_TRUE(convMainFs::is_directory(dat + "/spool25/000100"));
 }
 
 // In the child: scripts the move dialog ("..." chooses target, then the
@@ -115,7 +115,7 @@ TEST_F(ConvSpoolMain, OldTreeIsConvertedAtStartAndRemovedWithC) {
 TEST_F(ConvSpoolMain, MoveToAnEmptyFolderStartsTheUpdaterAndEnds) {
   const std::string dat = env.dataDir();
   const std::string target = env.dir().file("neue daten'; -x");
-  fs::create_directories(target);
+  convMainFs::create_directories(target);
   EXPECT_EXIT(convMainMove(prog, dat, target), ::testing::ExitedWithCode(0),
               "dialog: tevqKesaMvData(.|\n)*started: updater with the move arguments");
 }

@@ -39,8 +39,8 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-using Conv = tevqKesaConvSpoolImport;
+namespace convTreeFs = std::filesystem;
+using ConvTree = tevqKesaConvSpoolImport;
 
 std::string convTreeSlurp(const std::string &path) {
   std::ifstream in(path, std::ios::binary);
@@ -57,9 +57,9 @@ void convTreeSpit(const std::string &path, const std::string &bytes) {
 std::map<std::string, std::string> convTreeSnapshot(const std::string &root) {
   std::map<std::string, std::string> out;
   std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::end(it);
+  for (auto it = convTreeFs::recursive_directory_iterator(root, ec); !ec && it != convTreeFs::end(it);
        it.increment(ec)) {
-    const std::string rel = fs::relative(it->path(), root).string();
+    const std::string rel = convTreeFs::relative(it->path(), root).string();
     out[rel] = it->is_directory() ? "<dir>" : convTreeSlurp(it->path().string());
   }
   return out;
@@ -95,8 +95,8 @@ class ConvSpoolTree : public ::testing::Test {
     home = kesa.datHome();
     old = home + "/spool24";
     cur = home + "/spool25";
-    fs::remove_all(cur);
-    fs::create_directories(old);
+    convTreeFs::remove_all(cur);
+    convTreeFs::create_directories(old);
     a.addEmployee(1, "Meier", "Anna");
     a.addEmployee(2, "Schulz", "Bernd");
     b.addEmployee(7, "Kurz", "Carla");
@@ -127,16 +127,16 @@ class ConvSpoolTree : public ::testing::Test {
     // Junk that stays behind.
     convTreeSpit(old + "/000100/lock", "4711");
     convTreeSpit(old + "/000100/202412/x.txt", "x");
-    fs::create_directories(old + "/000100/202412/sub");
+    convTreeFs::create_directories(old + "/000100/202412/sub");
     convTreeSpit(old + "/000100/202412/sub/0000010000p.xml", "nested");
     convTreeSpit(old + "/999999", "a six-character file");
     convTreeSpit(old + "/readme.txt", "root file");
-    Conv::setWaitFunction([this](int ms) { waits.push_back(ms); });
+    ConvTree::setWaitFunction([this](int ms) { waits.push_back(ms); });
   }
   void TearDown() override {
-    Conv::setWaitFunction({});
-    Conv::setRenameFunction({});
-    Conv::setStepHook({});
+    ConvTree::setWaitFunction({});
+    ConvTree::setRenameFunction({});
+    ConvTree::setStepHook({});
     tev_free(renameFailedDir);
     renameFailedDir = nullptr;
     renameFailedByConversion = false;
@@ -168,7 +168,7 @@ class ConvSpoolTree : public ::testing::Test {
 };
 
 TEST_F(ConvSpoolTree, WholeTreeConvertsRecordsEqualDataFilesIdenticalJunkBehind) {
-  Conv conv(&kesa, 0);
+  ConvTree conv(&kesa, 0);
   EXPECT_TRUE(conv.isRequired());
   int count = 0;
   ASSERT_EQ(conv.determinateFileCount(QString::fromStdString(old), &count), 0);
@@ -176,7 +176,7 @@ TEST_F(ConvSpoolTree, WholeTreeConvertsRecordsEqualDataFilesIdenticalJunkBehind)
   EXPECT_EQ(count, 1 + 4 + 5 + 3);
   const auto before = convTreeSnapshot(old);
   int steps = 0;
-  Conv::setStepHook([&](QProgressDialog *d, int step) {
+  ConvTree::setStepHook([&](QProgressDialog *d, int step) {
     steps = step;
     EXPECT_EQ(d->maximum(), count);
   });
@@ -185,7 +185,7 @@ TEST_F(ConvSpoolTree, WholeTreeConvertsRecordsEqualDataFilesIdenticalJunkBehind)
   EXPECT_FALSE(cancelled);
   EXPECT_EQ(steps, count);
   EXPECT_EQ(convTreeSnapshot(old), before);
-  EXPECT_FALSE(fs::exists(cur + ".build"));
+  EXPECT_FALSE(convTreeFs::exists(cur + ".build"));
   EXPECT_EQ(kesa.wrConfigCalls, 1);
   EXPECT_FALSE(conv.isRequired());
 
@@ -196,28 +196,28 @@ TEST_F(ConvSpoolTree, WholeTreeConvertsRecordsEqualDataFilesIdenticalJunkBehind)
   EXPECT_EQ(firmaText(cur + "/000100/202412/000000f.xml", 100),
             firmaText(old + "/000100/202412/000000f.xml", 100));
   EXPECT_NE(personalText(cur + "/000100/202412/0000010000p.xml", 100), "!unreadable");
-  EXPECT_TRUE(fs::exists(cur + "/000100/202412/info.xml"));
-  EXPECT_TRUE(fs::exists(cur + "/000100/notes.xml"));
+  EXPECT_TRUE(convTreeFs::exists(cur + "/000100/202412/info.xml"));
+  EXPECT_TRUE(convTreeFs::exists(cur + "/000100/notes.xml"));
   const std::string cmd =
       "cmp -s '" + old + "/000100/202412/0000011224pl.xml' '" + cur + "/000100/202412/0000011224pl.xml'";
   EXPECT_EQ(std::system(cmd.c_str()), 0);
   for (const char *junk : {"000100/lock", "000100/202412/x.txt", "000100/202412/sub", "999999",
                            "readme.txt"})
-    EXPECT_FALSE(fs::exists(cur + "/" + junk)) << junk;
+    EXPECT_FALSE(convTreeFs::exists(cur + "/" + junk)) << junk;
 }
 
 TEST_F(ConvSpoolTree, CancelLeavesNoBuildTreeAndTheOldTreeAsItWas) {
   const auto before = convTreeSnapshot(old);
-  fs::create_directories(cur + ".build/leftover");  // an earlier attempt's rest
-  Conv::setStepHook([](QProgressDialog *d, int step) {
+  convTreeFs::create_directories(cur + ".build/leftover");  // an earlier attempt's rest
+  ConvTree::setStepHook([](QProgressDialog *d, int step) {
     if (step == 3) d->cancel();
   });
-  Conv conv(&kesa, 0);
+  ConvTree conv(&kesa, 0);
   bool cancelled = false;
   EXPECT_EQ(conv.doit(&cancelled), 0);
   EXPECT_TRUE(cancelled);
-  EXPECT_FALSE(fs::exists(cur + ".build"));
-  EXPECT_FALSE(fs::exists(cur));
+  EXPECT_FALSE(convTreeFs::exists(cur + ".build"));
+  EXPECT_FALSE(convTreeFs::exists(cur));
   EXPECT_EQ(convTreeSnapshot(old), before);
   EXPECT_EQ(kesa.wrConfigCalls, 0);
   EXPECT_TRUE(conv.isRequired());
@@ -226,34 +226,34 @@ TEST_F(ConvSpoolTree, CancelLeavesNoBuildTreeAndTheOldTreeAsItWas) {
 TEST_F(ConvSpoolTree, UnreadablePeriodFileFailsWithoutTrace) {
   convTreeSpit(old + "/123456/202412/0000090000p.xml", "<kaputt");
   const auto before = convTreeSnapshot(old);
-  Conv conv(&kesa, 0);
+  ConvTree conv(&kesa, 0);
   bool cancelled = true;
   EXPECT_EQ(conv.doit(&cancelled), 1);
   EXPECT_FALSE(cancelled);
   EXPECT_NE(errs().find("convFile() fails"), std::string::npos) << errs();
-  EXPECT_FALSE(fs::exists(cur + ".build"));
-  EXPECT_FALSE(fs::exists(cur));
+  EXPECT_FALSE(convTreeFs::exists(cur + ".build"));
+  EXPECT_FALSE(convTreeFs::exists(cur));
   EXPECT_EQ(convTreeSnapshot(old), before);
 }
 
 TEST_F(ConvSpoolTree, BrokenNotesAreReportedButNotFatal) {
   convTreeSpit(old + "/000100/notes.xml", "<kaputt");
-  Conv conv(&kesa, 0);
+  ConvTree conv(&kesa, 0);
   bool cancelled = true;
   EXPECT_EQ(conv.doit(&cancelled), 0) << errs();
   EXPECT_EQ(kesa.errors.size(), 1u);
-  EXPECT_TRUE(fs::exists(cur + "/000100/202412/000000f.xml"));
+  EXPECT_TRUE(convTreeFs::exists(cur + "/000100/202412/000000f.xml"));
 }
 
 TEST_F(ConvSpoolTree, FailingRenameIsTriedFiveTimesAndLeavesTheNotice) {
   int tries = 0;
-  Conv::setRenameFunction([&](const char *, const char *) {
+  ConvTree::setRenameFunction([&](const char *, const char *) {
     ++tries;
     errno = EBUSY;
     return -1;
   });
   const auto before = convTreeSnapshot(old);
-  Conv conv(&kesa, 0);
+  ConvTree conv(&kesa, 0);
   bool cancelled = true;
   EXPECT_EQ(conv.doit(&cancelled), 1);
   EXPECT_EQ(tries, 5);
@@ -264,81 +264,81 @@ TEST_F(ConvSpoolTree, FailingRenameIsTriedFiveTimesAndLeavesTheNotice) {
   ASSERT_NE(renameFailedDir, nullptr);
   EXPECT_EQ(std::string(renameFailedDir), cur + ".build");
   EXPECT_TRUE(renameFailedByConversion);
-  EXPECT_FALSE(fs::exists(cur + ".build"));
+  EXPECT_FALSE(convTreeFs::exists(cur + ".build"));
   EXPECT_EQ(convTreeSnapshot(old), before);
 }
 
 TEST_F(ConvSpoolTree, RunModeConvertsOneCompanyAndLeavesTheOthersConvertible) {
   // No spool25 yet: it is made holding only the run mode's company.
-  Conv run(&kesa, 123456);
+  ConvTree run(&kesa, 123456);
   EXPECT_TRUE(run.isRequired());
   bool cancelled = true;
   ASSERT_EQ(run.doit(&cancelled), 0) << errs();
-  EXPECT_TRUE(fs::exists(cur + "/123456/202412/0000070000p.xml"));
-  EXPECT_FALSE(fs::exists(cur + "/000100"));
-  EXPECT_FALSE(fs::exists(cur + ".build"));
+  EXPECT_TRUE(convTreeFs::exists(cur + "/123456/202412/0000070000p.xml"));
+  EXPECT_FALSE(convTreeFs::exists(cur + "/000100"));
+  EXPECT_FALSE(convTreeFs::exists(cur + ".build"));
   EXPECT_FALSE(run.isRequired());
-  EXPECT_TRUE(fs::exists(old + "/000100"));
+  EXPECT_TRUE(convTreeFs::exists(old + "/000100"));
 
   // A run for a company in neither tree needs nothing.
-  EXPECT_FALSE(Conv(&kesa, 424242).isRequired());
+  EXPECT_FALSE(ConvTree(&kesa, 424242).isRequired());
 
   // The clean-up keeps spool24 while company 100 is unconverted.
-  EXPECT_EQ(Conv::cleanup(&kesa), 0);
-  EXPECT_TRUE(fs::exists(old + "/000100/202412/000000f.xml"));
+  EXPECT_EQ(ConvTree::cleanup(&kesa), 0);
+  EXPECT_TRUE(convTreeFs::exists(old + "/000100/202412/000000f.xml"));
 
   // A later start without a run mode converts the rest into the existing tree.
-  Conv all(&kesa, 0);
+  ConvTree all(&kesa, 0);
   EXPECT_TRUE(all.isRequired());
   int count = 0;
   ASSERT_EQ(all.determinateFileCount(QString::fromStdString(old), &count), 0);
   EXPECT_EQ(count, 1 + 4 + 5);
   const std::string keep = convTreeSlurp(cur + "/123456/202412/0000070000p.xml");
   ASSERT_EQ(all.doit(&cancelled), 0) << errs();
-  EXPECT_TRUE(fs::exists(cur + "/000100/202411/0000010000p.xml"));
+  EXPECT_TRUE(convTreeFs::exists(cur + "/000100/202411/0000010000p.xml"));
   EXPECT_EQ(convTreeSlurp(cur + "/123456/202412/0000070000p.xml"), keep);
   EXPECT_FALSE(all.isRequired());
-  EXPECT_FALSE(fs::exists(cur + ".build"));
-  EXPECT_EQ(Conv::cleanup(&kesa), 0);
-  EXPECT_FALSE(fs::exists(old));
+  EXPECT_FALSE(convTreeFs::exists(cur + ".build"));
+  EXPECT_EQ(ConvTree::cleanup(&kesa), 0);
+  EXPECT_FALSE(convTreeFs::exists(old));
 }
 
 TEST_F(ConvSpoolTree, RunModeWithCurrentTreeMovesOnlyThatCompany) {
-  fs::create_directories(cur + "/000100");
-  Conv run(&kesa, 123456);
+  convTreeFs::create_directories(cur + "/000100");
+  ConvTree run(&kesa, 123456);
   EXPECT_TRUE(run.isRequired());
   bool cancelled = true;
   ASSERT_EQ(run.doit(&cancelled), 0) << errs();
-  EXPECT_TRUE(fs::exists(cur + "/123456/202412/info.xml"));
-  EXPECT_TRUE(fs::is_empty(cur + "/000100"));
-  EXPECT_FALSE(fs::exists(cur + ".build"));
-  EXPECT_FALSE(Conv(&kesa, 0).isRequired());
+  EXPECT_TRUE(convTreeFs::exists(cur + "/123456/202412/info.xml"));
+  EXPECT_TRUE(convTreeFs::is_empty(cur + "/000100"));
+  EXPECT_FALSE(convTreeFs::exists(cur + ".build"));
+  EXPECT_FALSE(ConvTree(&kesa, 0).isRequired());
 }
 
 TEST_F(ConvSpoolTree, CleanupRemovesOldTreesFilesAndLinksNeverFollowed) {
-  fs::create_directories(cur + "/000100");
-  fs::create_directories(cur + "/123456");
-  fs::create_directories(home + "/spool7/000001");
+  convTreeFs::create_directories(cur + "/000100");
+  convTreeFs::create_directories(cur + "/123456");
+  convTreeFs::create_directories(home + "/spool7/000001");
   convTreeSpit(home + "/spool3", "plain file");
   const std::string outside = kesa.dir().file("outside");
-  fs::create_directories(outside);
+  convTreeFs::create_directories(outside);
   convTreeSpit(outside + "/keep.xml", "keep");
-  fs::create_directory_symlink(outside, home + "/spool5");
+  convTreeFs::create_directory_symlink(outside, home + "/spool5");
   kesa.setRunMode(1);
-  EXPECT_EQ(Conv::cleanup(&kesa), 0);
-  EXPECT_TRUE(fs::exists(home + "/spool3"));
+  EXPECT_EQ(ConvTree::cleanup(&kesa), 0);
+  EXPECT_TRUE(convTreeFs::exists(home + "/spool3"));
   kesa.setRunMode(0);
-  EXPECT_EQ(Conv::cleanup(&kesa), 0);
+  EXPECT_EQ(ConvTree::cleanup(&kesa), 0);
   for (const char *gone : {"spool3", "spool5", "spool7", "spool24"})
-    EXPECT_FALSE(fs::exists(fs::symlink_status(home + "/" + gone))) << gone;
+    EXPECT_FALSE(convTreeFs::exists(convTreeFs::symlink_status(home + "/" + gone))) << gone;
   EXPECT_EQ(convTreeSlurp(outside + "/keep.xml"), "keep");
-  EXPECT_TRUE(fs::exists(cur + "/000100"));
+  EXPECT_TRUE(convTreeFs::exists(cur + "/000100"));
 }
 
 TEST_F(ConvSpoolTree, InstalledIntoTheDataLayer) {
-  Conv::install();
+  ConvTree::install();
   tevqKesaConvSpool::setImpl({});  // the stand-in is back after the check
-  Conv::install();
+  ConvTree::install();
   ke_xml_personal doc{};
   doc.personal = static_cast<l_xml2_el_personal *>(l_xml2_el_personal_new(nullptr, nullptr));
   ke_xml_set_text(&doc.personal->pnr, "42");

@@ -22,7 +22,7 @@
 
 namespace {
 
-using Conv = tevqKesaConvSpoolImport;
+using ConvSteps = tevqKesaConvSpoolImport;
 
 struct ConvStepsPersonal {
   l_xml2_el_personal *p =
@@ -85,13 +85,13 @@ TEST(ConvSpoolSteps, PersonalSerial3InsuranceTextsAndGroup) {
   ke_xml_set_text(&p->kv, "10% pauschal");
   ke_xml_set_text(&p->rv, "Ang.-Rentenvers. 12% pauschal");
   ke_xml_set_text(&p->psgrp, "007");
-  Conv::convPersonalKe3(p.p);
+  ConvSteps::convPersonalKe3(p.p);
   EXPECT_EQ(convStepsStr(p->kv), "pauschal");
   EXPECT_EQ(convStepsStr(p->rv), "Angestellten-Rentenvers. pauschal");
   EXPECT_EQ(convStepsStr(p->psgrp), "001");
   EXPECT_EQ(convStepsStr(p->text_ums), "on");
   ke_xml_set_text(&p->rv, "Arb.-Rentenvers. 12% pauschal");
-  Conv::convPersonalKe3(p.p);
+  ConvSteps::convPersonalKe3(p.p);
   EXPECT_EQ(convStepsStr(p->rv), "Arbeiter-Rentenvers. pauschal");
 }
 
@@ -104,7 +104,7 @@ TEST(ConvSpoolSteps, TextListJoinsIntoOneOrMonthlyText) {
     convStepsAddText(&p->text_list, "0", "A");
     convStepsAddText(&p->text_list, "2", "X");
     convStepsAddText(&p->text_list, "2", "C");  // a later line of the same number wins
-    Conv::convPersonalKe6(p.p);
+    ConvSteps::convPersonalKe6(p.p);
     const std::string joined = "A" + nl + nl + "C" + nl;
     if (ums && std::string(ums) == "on") {
       EXPECT_EQ(convStepsStr(p->text_u), joined);
@@ -125,7 +125,7 @@ TEST(ConvSpoolSteps, OutsideTextLinesOutOfRangeOrTooLongAreLeftOut) {
   convStepsAddText(&f->text_list, "-1", "minus");
   convStepsAddText(&f->text_list, "1", std::string(3000, 'x').c_str());
   convStepsAddText(&f->text_list, "3", "D");
-  Conv::convFirmaKe6(f.f);
+  ConvSteps::convFirmaKe6(f.f);
   EXPECT_EQ(convStepsStr(f->text_st), "A&tev_nl;&tev_nl;&tev_nl;D");
 }
 
@@ -140,7 +140,7 @@ TEST(ConvSpoolSteps, PersonalSerial7NumberBanksAndHourlyRate) {
   convStepsAddBank(p.p, "350", "DE88100900001234567892");
   convStepsAddBank(p.p, "200", "DE12500105170648489890");
   convStepsAddBank(p.p, "400", nullptr);  // outside record: no bank, left out
-  Conv::convPersonalKe7(p.p);
+  ConvSteps::convPersonalKe7(p.p);
   EXPECT_EQ(convStepsStr(p->pnr), "000042");
   ASSERT_NE(p->ausz_bank, nullptr);
   EXPECT_EQ(convStepsStr(p->ausz_bank->iban), "DE02120300000000202051");
@@ -183,7 +183,7 @@ TEST(ConvSpoolSteps, PersonalSmallStepsTable) {
     ke_xml_set_text(&p->vk, r.vk);
     ke_xml_set_text(&p->bg_gk, "3");
     // One step only: run from the serial and stop before the next one that changes these.
-    ASSERT_EQ(Conv::convPersonal(p.p, r.serial), 0);
+    ASSERT_EQ(ConvSteps::convPersonal(p.p, r.serial), 0);
     const std::string f = r.field;
     const char *got = f == "pv_kz_k"          ? p->pv_kz_k
                       : f == "deuv_status_kz" ? p->deuv_status_kz
@@ -205,7 +205,7 @@ TEST(ConvSpoolSteps, PersonalSerial11RemovesTheElenaFields) {
   EXPECT_EQ(n, 42);
   ke_xml_set_text(&p->fl_pkv_minvors, "on");
   ke_xml_set_text(&p->pkv_basis, "1");
-  Conv::convPersonalKe11(p.p);
+  ConvSteps::convPersonalKe11(p.p);
   for (char **f = &p->elena_k_kdat; f <= &p->elena_azubi_vdat; ++f) EXPECT_EQ(*f, nullptr);
   EXPECT_EQ(convStepsStr(p->fl_pkv_minvors), "on");
   EXPECT_EQ(convStepsStr(p->pkv_basis), "1");
@@ -213,14 +213,14 @@ TEST(ConvSpoolSteps, PersonalSerial11RemovesTheElenaFields) {
 
 TEST(ConvSpoolSteps, FirmaSerial3And5And7) {
   ConvStepsFirma f;
-  Conv::convFirmaKe3(f.f);
+  ConvSteps::convFirmaKe3(f.f);
   ASSERT_NE(f->psgrp_list, nullptr);
   auto *g = static_cast<l_xml2_el_psgrp *>(f->psgrp_list->v);
   EXPECT_EQ(convStepsStr(g->nr) + convStepsStr(g->name), "001Allgemein");
   ASSERT_NE(g->user_list, nullptr);
   EXPECT_EQ(convStepsStr(static_cast<l_xml2_el_psgrp_user *>(g->user_list->v)->name), "ke");
   EXPECT_EQ(convStepsStr(f->text_ums), "on");
-  Conv::convFirmaKe5(f.f);
+  ConvSteps::convFirmaKe5(f.f);
   EXPECT_EQ(convStepsStr(f->werktage), ".....  ");
 }
 
@@ -252,7 +252,7 @@ TEST(ConvSpoolSteps, FirmaSerial8AccidentInsurerAndPensionInstitutions) {
   ke_xml_set_text(&vw->bank->iban, "DE02120300000000202051");
   convStepsAddKk(f.f, "003", "07654321", "BKK");
 
-  ASSERT_EQ(Conv::convFirmaKe8(f.f), 0);
+  ASSERT_EQ(ConvSteps::convFirmaKe8(f.f), 0);
   EXPECT_EQ(convStepsStr(la->kz_pf), "0");
   EXPECT_EQ(la->fl_dis_pf, nullptr);
   EXPECT_EQ(convStepsStr(la->fl_inaktiv), "off");
@@ -282,7 +282,7 @@ TEST(ConvSpoolSteps, FirmaSerial8UnknownInsurerIsDroppedWithoutEntry) {
   ConvStepsFirma f;
   f->bg = static_cast<l_xml2_el_firma_bg *>(l_xml2_el_firma_bg_new(nullptr, nullptr));
   ke_xml_set_text(&f->bg->name, "Unbekannte BG");
-  ASSERT_EQ(Conv::convFirmaKe8Bg(f.f), 0);
+  ASSERT_EQ(ConvSteps::convFirmaKe8Bg(f.f), 0);
   EXPECT_EQ(f->bg, nullptr);
   EXPECT_EQ(f->bg2_list, nullptr);
 }
@@ -299,7 +299,7 @@ TEST(ConvSpoolSteps, FirmaSerial8NoFreeNumberFailsAndTheFileConverterStops) {
   f->bg = static_cast<l_xml2_el_firma_bg *>(l_xml2_el_firma_bg_new(nullptr, nullptr));
   ke_xml_set_text(&f->bg->name, "See-Berufsgenossenschaft");
   tev_err_clear(wd_err_anchor());
-  EXPECT_EQ(Conv::convFirma(nullptr, f.f, 8), 1);
+  EXPECT_EQ(ConvSteps::convFirma(nullptr, f.f, 8), 1);
   char *all = tev_err_join(wd_err_anchor(), "|");
   EXPECT_NE(std::string(all).find("genNr -1"), std::string::npos);
   EXPECT_NE(std::string(all).find("convFirmaKe8() fails"), std::string::npos);
@@ -313,7 +313,7 @@ TEST(ConvSpoolSteps, FirmaSerial13PaymentKind) {
   ke_xml_set_text(&f->famt->za, "Scheck");
   ke_xml_set_text(&convStepsAddKk(f.f, "001", "1", "A")->za, "Scheck");
   ke_xml_set_text(&convStepsAddKk(f.f, "002", "2", "B")->za, "Bank");
-  Conv::convFirmaKe13(f.f);
+  ConvSteps::convFirmaKe13(f.f);
   EXPECT_EQ(convStepsStr(f->famt->za), "ohne");
   EXPECT_EQ(convStepsStr(static_cast<l_xml2_el_firma_kk *>(f->kk_list->v)->za), "ohne");
   EXPECT_EQ(convStepsStr(static_cast<l_xml2_el_firma_kk *>(f->kk_list->next->v)->za), "Bank");
@@ -327,8 +327,8 @@ TEST(ConvSpoolSteps, FirmaSerial11WithoutDefaultsUsesOwnAttributes) {
   ke_xml_set_text(&la->elena_key, "7");
   ke_xml_set_text(&la->attr_val, "0");
   tev_xml2_el_list_append(&f->la_list, la);
-  Conv::convFirmaKe10(nullptr, f.f);
-  Conv::convFirmaKe11(nullptr, f.f);
+  ConvSteps::convFirmaKe10(nullptr, f.f);
+  ConvSteps::convFirmaKe11(nullptr, f.f);
   EXPECT_EQ(f->elena_wstd, nullptr);
   EXPECT_EQ(la->elena_key, nullptr);
   EXPECT_EQ(convStepsStr(la->fl_sort_basic), "off");  // no default wage type
@@ -344,15 +344,15 @@ TEST(ConvSpoolSteps, UnchangedSerialsAndUnsupportedOnes) {
   const std::string p0 = convStepsRecordText(p.p, l_xml2_el_personal_desc);
   const std::string f0 = convStepsRecordText(f.f, l_xml2_el_firma_desc);
   for (int serial : {24, 25}) {
-    EXPECT_EQ(Conv::convPersonal(p.p, serial), 0);
-    EXPECT_EQ(Conv::convFirma(nullptr, f.f, serial), 0);
+    EXPECT_EQ(ConvSteps::convPersonal(p.p, serial), 0);
+    EXPECT_EQ(ConvSteps::convFirma(nullptr, f.f, serial), 0);
     EXPECT_EQ(convStepsRecordText(p.p, l_xml2_el_personal_desc), p0) << serial;
     EXPECT_EQ(convStepsRecordText(f.f, l_xml2_el_firma_desc), f0) << serial;
   }
   for (int serial : {2, 26, -1}) {
     tev_err_clear(wd_err_anchor());
-    EXPECT_EQ(Conv::convPersonal(p.p, serial), 1);
-    EXPECT_EQ(Conv::convFirma(nullptr, f.f, serial), 1);
+    EXPECT_EQ(ConvSteps::convPersonal(p.p, serial), 1);
+    EXPECT_EQ(ConvSteps::convFirma(nullptr, f.f, serial), 1);
     char *all = tev_err_join(wd_err_anchor(), "|");
     EXPECT_NE(std::string(all).find("unsupported convert from serial " + std::to_string(serial)),
               std::string::npos);
@@ -370,7 +370,7 @@ TEST(ConvSpoolSteps, ChainFromSerial3EndsInTheCurrentSchema) {
   ke_xml_set_text(&p->elena_wstd, "38");
   convStepsAddText(&p->text_list, "1", "Hallo");
   convStepsAddBank(p.p, "FIX", "DE02120300000000202051");
-  ASSERT_EQ(Conv::convPersonal(p.p, 3), 0);
+  ASSERT_EQ(ConvSteps::convPersonal(p.p, 3), 0);
   // 3: pauschal and TEXT_UMS on; 6: the texts go to text_u; 7: number and bank;
   // 8..21: the later fields.
   EXPECT_EQ(convStepsStr(p->kv), "pauschal");
@@ -390,7 +390,7 @@ TEST(ConvSpoolSteps, ChainFromSerial3EndsInTheCurrentSchema) {
   ConvStepsFirma f;
   convStepsAddText(&f->text_list, "0", "Firma");
   convStepsAddKk(f.f, "001", nullptr, "Versorgung");
-  ASSERT_EQ(Conv::convFirma(nullptr, f.f, 3), 0);
+  ASSERT_EQ(ConvSteps::convFirma(nullptr, f.f, 3), 0);
   EXPECT_EQ(convStepsStr(f->text_u), "Firma&tev_nl;&tev_nl;&tev_nl;");  // TEXT_UMS set by step 3
   EXPECT_EQ(convStepsStr(f->werktage), ".....  ");
   EXPECT_EQ(f->kk_list, nullptr);

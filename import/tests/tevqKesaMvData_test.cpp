@@ -21,7 +21,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+namespace mvDataFs = std::filesystem;
 
 class MvDataMounts : public keDriveInfo {
  public:
@@ -59,10 +59,10 @@ class MvDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ke_gui_app();
-    root = fs::canonical(fs::path(kesa.datHome()).parent_path()).string();
+    root = mvDataFs::canonical(mvDataFs::path(kesa.datHome()).parent_path()).string();
     for (const char *d : {"leer", "netz/ziel", "cd/daten", "voll/etc", "voll/spool25",
                           "alt/spool24", "mit leer'zeichen"})
-      fs::create_directories(root + "/" + d);
+      mvDataFs::create_directories(root + "/" + d);
     mounts.table = {{"/dev/vda", "/", "ext4"},
                     {"//srv/daten", root + "/netz", "cifs"},
                     {"/dev/sr0", root + "/cd", "iso9660"}};
@@ -120,8 +120,8 @@ TEST_F(MvDataTest, StartsWithTheCurrentDirectoryAndNothingToAccept) {
 
 TEST_F(MvDataTest, TargetRefusalsAndAcceptance) {
   const std::string cur = kesa.datHome();
-  fs::create_directories(cur + "/neu");
-  fs::create_directories(cur + "2/x");
+  mvDataFs::create_directories(cur + "/neu");
+  mvDataFs::create_directories(cur + "2/x");
   const struct {
     std::string folder;
     bool pathOnly;
