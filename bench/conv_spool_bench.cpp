@@ -113,9 +113,9 @@ void BM_CpR(benchmark::State &state) {
       benchmark::Counter(static_cast<double>(t.files), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-BENCHMARK(BM_ConvertTree)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ReadAndWriteWithRecordFunctions)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_CpR)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ConvertTree)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ReadAndWriteWithRecordFunctions)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_CpR)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 
