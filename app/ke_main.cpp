@@ -30,6 +30,7 @@
 #include "tevqKesaPortalPing.h"
 #include "tevqKesaRunSend.h"
 #include "tevqKesaState.h"
+#include "tevqKesaConvSpoolImport.h"
 #include "tevqKesaCpPersonal.h"
 #include "tevqKesaKundeQuellmark.h"
 #include "tevqWDApplication.h"
@@ -132,6 +133,9 @@ void ke_main(int argc, char **argv, const ke_main_hooks *hooks) {
   tevqKesaKundeQuellmark::install();
   // The former-employees list re-enters employees through its dialog.
   tevqKesaCpPersonal::install();
+  // The list-package import and new periods convert and clean up data of
+  // older releases through the import layer.
+  tevqKesaConvSpoolImport::install();
   // Runs go to the computing service by the configured route.
   tevqKesaRunSendInstall();
   // The test buttons of the settings pages run the connection tests.

@@ -17,8 +17,10 @@
 #include "tevQApplication.h"
 #include "tev_estack.h"
 #include "tev_mem.h"
+#include "tevqKesaConvSpool.h"
 #include "tevqKesaSpool.h"
 #include "tevq_err.h"
+#include "tevq_std.h"
 #include "tevq_execDialog.h"
 #include "http_transfer.h"
 #include "tevqKesaError.h"
@@ -98,6 +100,23 @@ void tevqKesaState::errMessage(const char *text, tev_el_estack *estack) {
   // Mode R runs without a user: no dialog that nobody answers.
   if (runMode_ == RUN_MODE_R) {
     reportWithoutUser(text, estack);
+    return;
+  }
+  // A folder that could not be renamed (the data conversion's final step):
+  // the user can help by closing programs, so this notice replaces the
+  // error dialog.
+  if (renameFailedDir && *renameFailedDir) {
+    const QByteArray dir =
+        QString::fromLocal8Bit(renameFailedDir).toHtmlEscaped().toLocal8Bit();
+    tevq_stdError("<qt><p><b>%s</b></p><p>Der Ordner <i><pre>%s</pre></i> konnte nicht umbenannt "
+                  "werden. Bitte schliessen Sie alle Programme oder starten Ihren Rechner neu und "
+                  "probieren es anschliessend erneut.</p></qt>",
+                  renameFailedByConversion ? "Die Konvertierung konnte nicht abgeschlossen werden."
+                                           : "Ein Ordner konnte nicht umbenannt werden.",
+                  dir.constData());
+    tev_free(renameFailedDir);
+    renameFailedDir = nullptr;
+    renameFailedByConversion = false;
     return;
   }
   tev_el_estack *own = estack ? nullptr : tev_err_new();

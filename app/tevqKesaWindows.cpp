@@ -1,5 +1,7 @@
 #include "tevqKesaWindows.h"
 
+#include <QFile>
+
 #include "tev_estack.h"
 #include "tevqKesaBackup.h"
 #include "tevqKesaConfig.h"
@@ -17,6 +19,7 @@
 #include "tevqKesaImportWizard.h"
 #include "tevqKesaLV.h"
 #include "tevqKesaLogin.h"
+#include "tevqKesaMvData.h"
 #include "tevqKesaNoteView.h"
 #include "tevqKesaRestore.h"
 #include "tevqKesaSepaWizard.h"
@@ -222,6 +225,23 @@ int tevqKesaWindowsStandIn::open(tevqKesaWindow which, QWidget *parent,
     }
     case tevqKesaWindow::ImportAssistentDelete:
       return tevqKesaImportAssistent::deleteImport(state_) < 0 ? 1 : 0;
+    case tevqKesaWindow::MvData: {
+      tevqKesaState *s = state_;
+      tevqKesaMvData dlg(
+          s,
+          [s](const QString &dir, bool *missing, bool *empty, QString *text) {
+            return s->checkKeData(dir, missing, empty, text, false);
+          },
+          parent);
+      result->constructed = dlg.valid();
+      if (!dlg.valid()) return 0;
+      result->accepted = tevq_execDialog(&dlg) == QDialog::Accepted;
+      if (result->accepted) {
+        result->path = QFile::encodeName(dlg.newPath()).toStdString();
+        result->pathOnly = !dlg.copyData();
+      }
+      return 0;
+    }
     case tevqKesaWindow::ImportWizard: {
       tevqKesaImportWizard wizard(state_, parent);
       result->constructed = wizard.constructed();

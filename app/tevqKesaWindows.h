@@ -83,8 +83,8 @@ class tevqKesaWindows {
 // constructed, with the line "<window> is not part of this build" on the
 // application's error stack. The login dialog, the import dialog and the
 // notes window, the change protocol, the renames of company number and period, the
-// data import with its deletion, the lists window, backup and restore, the update and the updater
-// start are the real ones.
+// data import with its deletion, the import assistant, the DLS import, the lists window,
+// backup and restore, the data-directory move, the update and the updater start are the real ones.
 class tevqKesaWindowsStandIn : public tevqKesaWindows {
  public:
   explicit tevqKesaWindowsStandIn(tevqKesaState *state) : state_(state) {}

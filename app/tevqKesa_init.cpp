@@ -1,6 +1,7 @@
 // The start-up sequence of the main window, run once from the event loop.
 
 #include <filesystem>
+#include <memory>
 
 #include <QCoreApplication>
 #include <QRect>
@@ -18,6 +19,7 @@
 #include "tevqKesa.h"
 
 #include "tevqKesaConfigSecFirma.h"
+#include "tevqKesaConvSpoolImport.h"
 #include "tevqKesaPortal.h"
 #include "tevqKesaLogin.h"
 #include "tevqKesaSpool.h"
@@ -41,7 +43,13 @@ void tevqKesa::init() {
   initDone_ = true;
   tev_el_estack *estack = wd_err_anchor();
 
-  if (state_->verifyInstallation(false, estack) != 0) {
+  // A data directory of the previous release is converted after the login;
+  // until then the installation check expects its company tree.
+  tevqKesaConvSpoolImport::setLog(&state_->programLog());
+  auto conv = std::make_unique<tevqKesaConvSpoolImport>(
+      state_, state_->runMode() != RUN_MODE_NONE ? state_->runFkn() : 0);
+  const bool convRequired = conv->isRequired();
+  if (state_->verifyInstallation(convRequired, estack) != 0) {
     tevq_stdError(kInstallationText, "https://www.kesa-online.de");
     startFailure("verifyInstallation()");
   }
@@ -87,6 +95,21 @@ void tevqKesa::init() {
     tevq_err("%s: secureUserFile() fails", TEV_LOC);
     tevq_internalError(TEV_LOC);
   }
+
+  if (convRequired) {
+    bool cancelled = false;
+    if (conv->doit(&cancelled) != 0) startFailure("doit()");
+    if (cancelled) {
+      complete();
+      return;
+    }
+    if (state_->loadConfig(estack) != 0) startFailure("loadConfig()");
+  }
+  if ((state_->flags() & KE_START_FL_CLEANUP) && tevqKesaConvSpoolImport::cleanup(state_) != 0) {
+    tevq_err("%s: cleanup() fails", TEV_LOC);
+    tevq_internalError(TEV_LOC);
+  }
+  conv.reset();
 
   if (state_->openSpool(estack) != 0) startFailure("openSpool()");
   if (state_->userInfoList().empty()) {

@@ -487,11 +487,19 @@ TEST_F(Commands, RestoreIsTheAdministratorsAndMakesTheFirstCompanyCurrent) {
 TEST_F(Commands, WindowsNotBuiltYetReportThemselves) {
   s->setWindows(new tevqKesaWindowsStandIn(s.get()));
   stub = nullptr;
+  {
+    // The move dialog is built: it is shown, and closed without acceptance it
+    // starts nothing.
+    KeScriptedAnswers answers;
+    answers.answer(0);
+    s->on_mv_data();
+    ASSERT_EQ(answers.shown().size(), 1u);
+    EXPECT_EQ(answers.shown()[0].className, QStringLiteral("tevqKesaMvData"));
+  }
   const struct {
     void (tevqKesaState::*cmd)();
     const char *text;
   } rows[] = {
-      {&tevqKesaState::on_mv_data, "tevqKesaMvData constructor fails"},
       {&tevqKesaState::on_online_documents, "compiled without HAVE_TEVQT_DOCUMENTS"},
   };
   for (const auto &r : rows) {
