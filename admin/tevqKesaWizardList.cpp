@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "tevQListViewItem.h"
+#include "tev_estack.h"
 #include "tevq_err.h"
 #include "tevq_execDialog.h"
 #include "tevq_std.h"

@@ -247,6 +247,7 @@ tevqKesaKrWizard::tevqKesaKrWizard(tevqKesaIf *kesa, QWidget *parent)
   twSum_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   v4->addWidget(twSum_);
   addPage(pageSum_, QStringLiteral("Schritt 4: Zusammenfassung"));
+  setFinishEnabled(pageSum_, true);
   finishButton()->setText(QStringLiteral("&Fertigstellen"));
 
   connect(this, &tevqKesaWizard::validatePage, this, &tevqKesaKrWizard::onValidatePage);

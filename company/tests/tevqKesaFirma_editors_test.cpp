@@ -19,6 +19,7 @@
 #include "tevqKesaFirmaExtra.h"
 #include "tevqKesaFirmaListEntry.h"
 #include "tevqKesaFirmaListPage.h"
+#include "tevqKesaFirmaPage.h"
 #include "tevqKesaFirmaText.h"
 #include "tevqKesaKkBgBvNew.h"
 #include "tevqKesaKost.h"
@@ -247,25 +248,32 @@ TEST_F(FirmaEditors, PersonGroupsGoThroughTheInstalledDialog) {
   // A pending change of another page is saved before the dialog opens: the
   // dialog works on the record the pages show.
   w.fieldPage("firma_allg")->field("FIRMA")->setVal("Muster AG");
+  const int groups = page->list()->topLevelItemCount();
   page->newButton()->click();
-  EXPECT_EQ(opener.seenNr, "1");
+  // One above the highest group number.
+  EXPECT_EQ(opener.seenNr, std::to_string(groups + 1));
+  const std::string nr = opener.seenNr;
   EXPECT_EQ(opener.firmaAtOpen, "Muster AG");
-  ASSERT_NE(page->findKey("1"), nullptr);
+  ASSERT_NE(page->findKey(nr.c_str()), nullptr);
+  EXPECT_EQ(page->list()->topLevelItemCount(), groups + 1);
   EXPECT_EQ(kesa.firmaSaves.size(), 1u);
   // The window's next save keeps the group.
   ASSERT_EQ(w.save(true, nullptr), 0);
   ke_xml_firma *d = stored();
-  auto *g = entryOf<l_xml2_el_psgrp>(d->firma, d->firma->psgrp_list, "1", &l_xml2_el_psgrp::nr);
+  auto *g = entryOf<l_xml2_el_psgrp>(d->firma, d->firma->psgrp_list, nr.c_str(),
+                                     &l_xml2_el_psgrp::nr);
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(text(g->name), "Verwaltung");
   ke_xml_firma_free(d);
 
   // Edited; a failed save puts the group back as it was and says so.
-  page->list()->selectItem(page->findKey("1"));
+  page->list()->selectItem(page->findKey(nr.c_str()));
   opener.result = 1;
   page->editButton()->click();
   EXPECT_NE(errorText().find("save() fails"), std::string::npos) << errorText();
-  EXPECT_EQ(text(static_cast<l_xml2_el_psgrp *>(kesa.currentFirma()->psgrp_list->v)->name),
+  EXPECT_EQ(text(entryOf<l_xml2_el_psgrp>(kesa.currentFirma(), kesa.currentFirma()->psgrp_list,
+                                          nr.c_str(), &l_xml2_el_psgrp::nr)
+                     ->name),
             "Verwaltung");
   opener.result = 0;
   page->editButton()->click();

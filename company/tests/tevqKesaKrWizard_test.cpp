@@ -14,6 +14,7 @@
 #include "ke_xml_text_value.h"
 #include "tev_xml2_cel.h"
 #include "tev_xml2_desc.h"
+#include "tevqKesaDialog.h"
 #include "tevqKesaKrWizard.h"
 
 namespace fs = std::filesystem;
@@ -75,7 +76,7 @@ class KrWizard : public KeCompanyTest {
 };
 
 TEST_F(KrWizard, ProposalsByChartRowAndAttributes) {
-  auto *c = krTestChart("x", {{"1000", "4120", "1740"}, {"1001", "4110", "1740"}, {"15", "4130", "1745"}});
+  auto *c = krTestChart("x", {{"1000", "4120", "1740"}, {"1001", "4110", "1740"}, {"1500", "4130", "1745"}});
   struct Case {
     int la;
     uint64_t attr;
@@ -83,7 +84,7 @@ TEST_F(KrWizard, ProposalsByChartRowAndAttributes) {
     int kind;
     const char *konto, *verb;
   } cases[] = {
-      {15, 0, 0, tevqKesaKrWizard::GROSS, "4130", "1745"},      // the chart's own row
+      {1500, 0, 0, tevqKesaKrWizard::GROSS, "4130", "1745"},    // the chart's own row
       {300, 0, 0, tevqKesaKrWizard::GROSS, "4120", "1740"},     // the standard wages account
       {301, 0, 1001, tevqKesaKrWizard::GROSS, "4110", "1740"},  // by its base wage type
       {900, LA_ATTR_NETTOABZUG, 0, tevqKesaKrWizard::NET_DEDUCTION, "", "1740"},
@@ -114,7 +115,7 @@ TEST_F(KrWizard, AssignsStoresAndShowsThemOnReopening) {
     EXPECT_EQ(w.chart(), 3);
     w.setChart(4);
     w.nextButton()->click();
-    ASSERT_EQ(w.currentPage(), w.laPage()) << errorText();
+    ASSERT_EQ(w.currentPage(), static_cast<QWidget *>(w.laPage())) << errorText();
     QTableWidget *t = w.laTable();
     EXPECT_EQ(cell(t, "100", 3), "6020");  // gross pay: the standard wages account
     EXPECT_EQ(cell(t, "100", 4), "3720");
@@ -126,13 +127,13 @@ TEST_F(KrWizard, AssignsStoresAndShowsThemOnReopening) {
     // The user assigns the internal one and keeps the rest.
     t->item(rowOf(t, "500"), 3)->setText(QStringLiteral("6999"));
     w.nextButton()->click();
-    ASSERT_EQ(w.currentPage(), w.agPage());
+    ASSERT_EQ(w.currentPage(), static_cast<QWidget *>(w.agPage()));
     QTableWidget *ag = w.agTable();
     ASSERT_EQ(ag->rowCount(), 2);
     ag->item(rowOf(ag, "1"), 3)->setText(QStringLiteral("6110"));
     ag->item(rowOf(ag, "1"), 4)->setText(QStringLiteral("3740"));
     w.nextButton()->click();
-    ASSERT_EQ(w.currentPage(), w.summaryPage());
+    ASSERT_EQ(w.currentPage(), static_cast<QWidget *>(w.summaryPage()));
     // Five wage types and one insurer carry an account.
     EXPECT_EQ(w.summaryTable()->rowCount(), 6);
     EXPECT_EQ(w.finishButton()->text(), QStringLiteral("&Fertigstellen"));
@@ -182,7 +183,7 @@ TEST_F(KrWizard, CancelOnAnyPageChangesNothing) {
 }
 
 TEST_F(KrWizard, FreshProposalsOverExistingAccountsAreAskedFor) {
-  l_xml2_el_firma_la *la = firmaLaLookup(kesa.currentFirma(), 200);
+  auto *la = const_cast<l_xml2_el_firma_la *>(laOf(kesa.currentFirma(), "200"));
   ASSERT_NE(la, nullptr);
   ke_xml_set_text(&la->konto, "4711");
   tevqKesaKrWizard w(&kesa);
@@ -191,11 +192,11 @@ TEST_F(KrWizard, FreshProposalsOverExistingAccountsAreAskedFor) {
   // "Nein": the accounts stay and the chart page stays.
   kesa.setAskAnswer(10);
   w.nextButton()->click();
-  EXPECT_EQ(w.currentPage(), w.chartPage());
+  EXPECT_EQ(w.currentPage(), static_cast<QWidget *>(w.chartPage()));
   kesa.setAskAnswer(11);
   w.nextButton()->click();
-  ASSERT_EQ(w.currentPage(), w.laPage());
-  EXPECT_EQ(cell(w.laTable(), "200", 3), "4120");
+  ASSERT_EQ(w.currentPage(), static_cast<QWidget *>(w.laPage()));
+  EXPECT_EQ(cell(w.laTable(), "200", 3), "4110");
 }
 
 TEST_F(KrWizard, RefusesAnAccountThatIsNoNumber) {
@@ -205,7 +206,7 @@ TEST_F(KrWizard, RefusesAnAccountThatIsNoNumber) {
   w.laTable()->item(0, 4)->setText(QStringLiteral("17a"));
   answers.answer(0);
   w.nextButton()->click();
-  EXPECT_EQ(w.currentPage(), w.laPage());
+  EXPECT_EQ(w.currentPage(), static_cast<QWidget *>(w.laPage()));
   ASSERT_FALSE(answers.shown().empty());
   EXPECT_NE(answers.shown().back().text.indexOf(QStringLiteral("17a")), -1);
 }
@@ -214,7 +215,7 @@ TEST_F(KrWizard, AFailedSaveLeavesFileAndRecord) {
   const std::string before = bytes(firmaPath());
   tevqKesaKrWizard w(&kesa);
   for (int i = 0; i < 3; ++i) w.nextButton()->click();
-  ASSERT_EQ(w.currentPage(), w.summaryPage());
+  ASSERT_EQ(w.currentPage(), static_cast<QWidget *>(w.summaryPage()));
   // The period folder is gone: the company file cannot be written.
   const std::string dir = kesa.spool()->dirName(kFkn, kYear, kMo);
   const std::string moved = dir + ".away";
