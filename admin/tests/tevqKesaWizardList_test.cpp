@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ke_fake_kesa.h"
+#include "ke_xml_firma.h"
 #include "ke_gui_app.h"
 #include "ke_scripted_answers.h"
 #include "tevqKesaListView.h"
@@ -142,6 +143,35 @@ TEST_F(WizardList, TheCompanyPensionWizardRunsAfterItsGuard) {
   EXPECT_EQ(answers.shown()[1].className, QStringLiteral("tevqKesaPersBavWizard"));
   EXPECT_EQ(answers.shown()[1].title, QStringLiteral("BAV / Schritt 1 von 5"));
   EXPECT_EQ(l2.result(), QDialog::Accepted);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WizardList, TheAccountAssignmentWizardRunsFromTheCompanyList) {
+  // No company record: the wizard does not open.
+  {
+    KeScriptedAnswers answers;
+    answers.answer(0);
+    tevqKesaWizardList l(nullptr, &kesa, true);
+    l.startButton()->click();
+    ASSERT_EQ(answers.shown().size(), 1u);
+    EXPECT_NE(answers.shown()[0].className, QStringLiteral("tevqKesaKrWizard"));
+    EXPECT_EQ(l.result(), QDialog::Accepted);
+  }
+  l_xml2_el_firma *firma = static_cast<l_xml2_el_firma *>(l_xml2_el_firma_new(nullptr, nullptr));
+  kesa.setCurrentFirma(firma);
+  KeScriptedAnswers answers;
+  answers.press(QStringLiteral("Abbrechen"));
+  tevqKesaWizardList l(nullptr, &kesa, true);
+  l.startButton()->click();
+  ASSERT_EQ(answers.shown().size(), 1u);
+  EXPECT_EQ(answers.shown()[0].className, QStringLiteral("tevqKesaKrWizard"));
+  EXPECT_EQ(answers.shown()[0].title, QStringLiteral("Kontierungsassistent"));
+  EXPECT_EQ(l.result(), QDialog::Accepted);
+  kesa.setCurrentFirma(nullptr);
+  l_xml2_el_firma_free(firma);
 }
 
 }  // namespace
