@@ -288,9 +288,15 @@ bool tevqKesaFirmaListPage::newShared() {
   void *rec = nullptr;
   switch (editorKind()) {
     case FLP_EDITOR_LA: {
-      tevqKesaLa dlg(kesa, working->la_list, 0, this);
       const int nr = newNumber();
-      if (nr > 0 && nr <= 999) dlg.setLa(std::to_string(nr).c_str());
+      if (nr > 999) {
+        // The editor takes three-digit numbers: a number above them is
+        // entered in the entry editor.
+        l_xml2_el_firma_free(working);
+        return false;
+      }
+      tevqKesaLa dlg(kesa, working->la_list, 0, this);
+      if (nr > 0) dlg.setLa(std::to_string(nr).c_str());
       if (dlg.isOk() && tevq_execDialog(&dlg) == QDialog::Accepted) rec = dlg.syncWidgets2XML(nullptr);
       break;
     }

@@ -15,6 +15,7 @@
 #include "tev_xml2_cel.h"
 #include "tev_xml2_desc.h"
 #include "tevqKesaDialog.h"
+#include "tevqKesaFirma.h"
 #include "tevqKesaKrWizard.h"
 
 namespace fs = std::filesystem;
@@ -166,6 +167,25 @@ TEST_F(KrWizard, AssignsStoresAndShowsThemOnReopening) {
   again.nextButton()->click();
   EXPECT_EQ(cell(again.laTable(), "500", 3), "6999");
   EXPECT_EQ(cell(again.agTable(), "1", 4), "3740");
+}
+
+TEST_F(KrWizard, AnOpenCompanyWindowKeepsTheNewAccounts) {
+  tevqKesaFirma window(nullptr, &kesa);
+  kesa.setFirmaWindow(&window);
+  {
+    tevqKesaKrWizard w(&kesa);
+    for (int i = 0; i < 3; ++i) w.nextButton()->click();
+    w.finishButton()->click();
+    ASSERT_EQ(w.result(), QDialog::Accepted) << errorText();
+  }
+  // The window shows the record as stored: its next save does not bring the
+  // old accounts back.
+  ASSERT_EQ(window.save(true, nullptr), 0) << errorText();
+  kesa.setFirmaWindow(nullptr);
+  ke_xml_firma *d = stored();
+  EXPECT_EQ(text(laOf(d->firma, "100")->konto), "4110");
+  EXPECT_EQ(text(d->firma->skr), "SKR03");
+  ke_xml_firma_free(d);
 }
 
 TEST_F(KrWizard, CancelOnAnyPageChangesNothing) {
