@@ -11,6 +11,7 @@
 #include <string>
 
 #include "company_fixture.h"
+#include "ke_k_nav.h"
 #include "ke_xml_text_value.h"
 #include "tevQListViewItem.h"
 #include "tevQTextEdit.h"
@@ -290,6 +291,12 @@ TEST_F(FirmaEditors, PaySlipTextsPageAndWizardButton) {
   EXPECT_EQ(text(d->firma->text_st), "Frohe Feiertage");
   EXPECT_EQ(text(d->firma->text_u), "Einmaliger Text");
   ke_xml_firma_free(d);
+  // A check message on the monthly text leads to this page.
+  tevqKesaKNav *path = href2KNav("FIRMA>TEXT_ST", nullptr);
+  tevqKesaKNavElFree(tevqKesaKNavShift(path));
+  w.fireKNavigateTo(path);
+  EXPECT_EQ(path->taker, w.textPage());
+  tevqKesaKNavFree(path);
 
   int opened = 0;
   tevqKesaFirma::setWizardListHook([&](QWidget *parent, tevqKesaIf *k) {
