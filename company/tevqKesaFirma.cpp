@@ -43,9 +43,17 @@ const char *const kFirma[] = {"FKN",  "FIRMA", "FIRMA2", "FIRMA3", "RF",
                               "BULA", "BTNR",  "BBNRLB", nullptr};
 const char *const kAdr[] = {"STR", "LKZ", "PLZ", "ORT", "TEL", "FAX", "EMAIL", nullptr};
 const char *const kBank[] = {"IBAN", "BIC", "BANK", "EMPF", "KONTO", "BLZ", nullptr};
-const char *const kAbrechnung[] = {
-    "TABZ",     "WERKTAGE",        "SKR",                "FL_KNK",    "ABSCHL_TEXT", "ABSCHL_BETRAG",
-    "TEXT_UMS", "EAU_NACHWEIS_AB", "FL_EAU_ARCHIVIEREN", "FL_PORTAL", nullptr};
+const char *const kAbrechnung[] = {"TABZ",
+                                   "WERKTAGE",
+                                   "SKR",
+                                   "FL_KNK",
+                                   "ABSCHL_TEXT",
+                                   "ABSCHL_BETRAG",
+                                   "TEXT_UMS",
+                                   "EAU_NACHWEIS_AB",
+                                   "FL_EAU_ARCHIVIEREN",
+                                   "FL_PORTAL",
+                                   nullptr};
 const char *const kUmlagen[] = {"KZ_UML",
                                 "KK_UML",
                                 "FL_UML_ERST_V",

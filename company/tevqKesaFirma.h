@@ -107,9 +107,9 @@ class tevqKesaFirma : public tevqKesaTabDialog, public tevqKesaWorkWindow {
   void setCaption();
 
   bool ok_ = false;
-  bool closing_ = false;                       // a save already ran for this close
-  tevqKesaFirmaNote *note_ = nullptr;          // child page
-  tevqKesaFirmaText *text_ = nullptr;          // child page
-  tevqKesaPushButton *wizardButton_ = nullptr; // child
-  tevqKesaPushButton *checkButton_ = nullptr;  // child, run mode 2 only
+  bool closing_ = false;                        // a save already ran for this close
+  tevqKesaFirmaNote *note_ = nullptr;           // child page
+  tevqKesaFirmaText *text_ = nullptr;           // child page
+  tevqKesaPushButton *wizardButton_ = nullptr;  // child
+  tevqKesaPushButton *checkButton_ = nullptr;   // child, run mode 2 only
 };

@@ -297,23 +297,26 @@ bool tevqKesaFirmaListPage::newShared() {
       }
       tevqKesaLa dlg(kesa, working->la_list, 0, this);
       if (nr > 0) dlg.setLa(std::to_string(nr).c_str());
-      if (dlg.isOk() && tevq_execDialog(&dlg) == QDialog::Accepted) rec = dlg.syncWidgets2XML(nullptr);
+      if (dlg.isOk() && tevq_execDialog(&dlg) == QDialog::Accepted)
+        rec = dlg.syncWidgets2XML(nullptr);
       break;
     }
     case FLP_EDITOR_KOST: {
       tevqKesaKost dlg(kesa, working->kost_list, nullptr, this);
       dlg.setKost(std::to_string(newNumber()).c_str());
-      if (dlg.isOk() && tevq_execDialog(&dlg) == QDialog::Accepted) rec = dlg.syncWidgets2XML(nullptr);
+      if (dlg.isOk() && tevq_execDialog(&dlg) == QDialog::Accepted)
+        rec = dlg.syncWidgets2XML(nullptr);
       break;
     }
     case FLP_EDITOR_KK:
     case FLP_EDITOR_BV: {
       const bool kk = editorKind() == FLP_EDITOR_KK;
-      tevqKesaKkBgBvNew flow(this, kesa, working, kk ? tevqKesaKkBgBvNew::KK : tevqKesaKkBgBvNew::BV);
+      tevqKesaKkBgBvNew flow(this, kesa, working,
+                             kk ? tevqKesaKkBgBvNew::KK : tevqKesaKkBgBvNew::BV);
       if (flow.exec() == 1) {
         // The flow keeps its entry: the page takes a copy.
-        const void *made = kk ? static_cast<const void *>(flow.getKk())
-                              : static_cast<const void *>(flow.getBv());
+        const void *made =
+            kk ? static_cast<const void *>(flow.getKk()) : static_cast<const void *>(flow.getBv());
         rec = row_->fp_new(nullptr, nullptr);
         tev_xml2_el_desc_el_copy(rec, made, row_->sub_table, 0);
       }
@@ -346,7 +349,8 @@ bool tevqKesaFirmaListPage::editShared(QTreeWidgetItem *item) {
     auto *kost = static_cast<l_xml2_el_firma_kost *>(copy);
     tevqKesaKost dlg(kesa, nullptr, kost, this);
     if (readOnly()) dlg.okButton()->setEnabled(false);
-    accepted = dlg.isOk() && tevq_execDialog(&dlg) == QDialog::Accepted && dlg.syncWidgets2XML(kost);
+    accepted =
+        dlg.isOk() && tevq_execDialog(&dlg) == QDialog::Accepted && dlg.syncWidgets2XML(kost);
   }
   if (!accepted || readOnly()) {
     row_->fp_free(copy);

@@ -89,10 +89,10 @@ class tevqKesaFirmaListPage : public tevqKesaDialog {
   bool editShared(QTreeWidgetItem *item);
 
   std::vector<const tev_xml2_el_desc *> columns_;
-  tevqKesaListView *lv_;        // child
-  tevqKesaPushButton *pbNew_;   // child
-  tevqKesaPushButton *pbEdit_;  // child
-  tevqKesaPushButton *pbDel_;   // child
+  tevqKesaListView *lv_;                     // child
+  tevqKesaPushButton *pbNew_;                // child
+  tevqKesaPushButton *pbEdit_;               // child
+  tevqKesaPushButton *pbDel_;                // child
   tevqKesaPushButton *pbDetails_ = nullptr;  // child (wage types, cost centres)
   QLabel *lbAttr_ = nullptr;                 // child (wage types)
 };

@@ -123,8 +123,8 @@ struct tevqKesaKrWizard::AgRow {
 
 int tevqKesaKrWizard::kindOf(long long attr) {
   const auto a = static_cast<uint64_t>(attr);
-  if (a & (LA_ATTR_INTERN | LA_ATTR_BRUTTOABZUG_BASIS | LA_ATTR_DIREKTVERSICHERUNG |
-           LA_ATTR_STFR_3_63))
+  if (a &
+      (LA_ATTR_INTERN | LA_ATTR_BRUTTOABZUG_BASIS | LA_ATTR_DIREKTVERSICHERUNG | LA_ATTR_STFR_3_63))
     return UNCLEAR;
   const bool net = a & LA_ATTR_NETTOABZUG;
   const bool kind = a & LA_ATTR_SACHBEZUG;
@@ -213,8 +213,8 @@ tevqKesaKrWizard::tevqKesaKrWizard(tevqKesaIf *kesa, QWidget *parent)
   vb->addWidget(rb03_);
   vb->addWidget(rb04_);
   v1->addWidget(box);
-  cbPropose_ = new QCheckBox(QStringLiteral("Konten aus dem Kontenrahmen neu &vorschlagen"),
-                             pageSkr_);
+  cbPropose_ =
+      new QCheckBox(QStringLiteral("Konten aus dem Kontenrahmen neu &vorschlagen"), pageSkr_);
   cbPropose_->setObjectName(QStringLiteral(":cb_propose"));
   v1->addWidget(cbPropose_);
   v1->addStretch();
@@ -296,8 +296,8 @@ void tevqKesaKrWizard::fillStored() {
   }
   twAg_->setRowCount(0);
   agRows_.clear();
-  auto addAg = [this](int list, const char *nr, const char *name, const char *kind,
-                      const char *ag, bool agField, const char *bb) {
+  auto addAg = [this](int list, const char *nr, const char *name, const char *kind, const char *ag,
+                      bool agField, const char *bb) {
     const int row = twAg_->rowCount();
     twAg_->insertRow(row);
     twAg_->setItem(row, KR_COL_NR, krCell(krText(nr), false));
@@ -310,7 +310,8 @@ void tevqKesaKrWizard::fillStored() {
   };
   for (const xml2_list *l = f->kk_list; l; l = l->next) {
     auto *e = static_cast<const l_xml2_el_firma_kk *>(l->v);
-    if (e && e->nr) addAg(KR_LIST_KK, e->nr, e->name, "Krankenkasse", e->agkonto, true, e->bb_konto);
+    if (e && e->nr)
+      addAg(KR_LIST_KK, e->nr, e->name, "Krankenkasse", e->agkonto, true, e->bb_konto);
   }
   for (const xml2_list *l = f->bv_list; l; l = l->next) {
     auto *e = static_cast<const l_xml2_el_firma_bv *>(l->v);
@@ -378,9 +379,10 @@ bool tevqKesaKrWizard::checkTable(QTableWidget *table, int firstCol) {
     for (int col = firstCol; col < table->columnCount(); ++col) {
       const std::string v = krCellText(table, row, col);
       if (krIsAccount(v)) continue;
-      tevq_stdError("<qt><p>'%s' ist keine gültige Kontonummer (nur Ziffern, höchstens 9 "
-                    "Stellen).</p></qt>",
-                    QString::fromLatin1(v.c_str()).toHtmlEscaped().toLatin1().constData());
+      tevq_stdError(
+          "<qt><p>'%s' ist keine gültige Kontonummer (nur Ziffern, höchstens 9 "
+          "Stellen).</p></qt>",
+          QString::fromLatin1(v.c_str()).toHtmlEscaped().toLatin1().constData());
       table->setCurrentCell(row, col);
       table->setFocus();
       return false;

@@ -82,7 +82,7 @@ class tevqKesaKrWizard : public tevqKesaWizard {
 
   bool ok_ = false;
   bool hadAssignments_ = false;
-  int filledFor_ = 0;  // 0: the stored accounts, 3 or 4: the proposals of that chart
+  int filledFor_ = 0;        // 0: the stored accounts, 3 or 4: the proposals of that chart
   tevqKesaDialog *pageSkr_;  // child
   tevqKesaDialog *pageLa_;   // child
   tevqKesaDialog *pageAg_;   // child

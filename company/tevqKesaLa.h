@@ -47,7 +47,7 @@ class tevqKesaLa : public tevqKesaDialog {
   void on_le_la();
 
  private:
-  xml2_list *laList_;  // not owned
+  xml2_list *laList_;         // not owned
   tevqKesaLineEdit *leLa_;    // child
   tevqKesaLineEdit *leName_;  // child
   QPushButton *pbOk_;         // child

@@ -65,8 +65,7 @@ class FirmaEditors : public KeCompanyTest {
  protected:
   ~FirmaEditors() override { tevqKesaPsgrpOpener::install(nullptr); }
   template <typename T>
-  static T *entryOf(const l_xml2_el_firma *f, xml2_list *l, const char *key,
-                    char *T::*field) {
+  static T *entryOf(const l_xml2_el_firma *f, xml2_list *l, const char *key, char *T::*field) {
     for (; l; l = l->next) {
       auto *e = static_cast<T *>(l->v);
       if (e && e->*field && std::string(e->*field) == key) return e;
@@ -103,8 +102,8 @@ TEST_F(FirmaEditors, WageTypeCreatedAndEditedLandsInTheFile) {
   la->newButton()->click();
   ASSERT_EQ(answers.pending(), 0u);
   ke_xml_firma *d = stored();
-  auto *made = entryOf<l_xml2_el_firma_la>(d->firma, d->firma->la_list, "201",
-                                           &l_xml2_el_firma_la::la);
+  auto *made =
+      entryOf<l_xml2_el_firma_la>(d->firma, d->firma->la_list, "201", &l_xml2_el_firma_la::la);
   ASSERT_NE(made, nullptr) << errorText();
   EXPECT_EQ(text(made->name), "Prämie");
   ke_xml_firma_free(d);
@@ -123,8 +122,8 @@ TEST_F(FirmaEditors, WageTypeCreatedAndEditedLandsInTheFile) {
   });
   la->editButton()->click();
   d = stored();
-  auto *edited = entryOf<l_xml2_el_firma_la>(d->firma, d->firma->la_list, "100",
-                                             &l_xml2_el_firma_la::la);
+  auto *edited =
+      entryOf<l_xml2_el_firma_la>(d->firma, d->firma->la_list, "100", &l_xml2_el_firma_la::la);
   ASSERT_NE(edited, nullptr);
   EXPECT_EQ(text(edited->name), "Grundgehalt");
   EXPECT_EQ(text(edited->fl_auto_fix), "on");
@@ -214,8 +213,8 @@ TEST_F(FirmaEditors, InsurersFromTheSharedFlowInTheirRanges) {
   });
   bv->newButton()->click();
   ke_xml_firma *d = stored();
-  auto *made = entryOf<l_xml2_el_firma_bv>(d->firma, d->firma->bv_list, "900",
-                                           &l_xml2_el_firma_bv::nr);
+  auto *made =
+      entryOf<l_xml2_el_firma_bv>(d->firma, d->firma->bv_list, "900", &l_xml2_el_firma_bv::nr);
   ASSERT_NE(made, nullptr) << errorText();
   ASSERT_NE(made->adr, nullptr);
   EXPECT_EQ(text(made->adr->name), "Ärzteversorgung");
@@ -233,8 +232,8 @@ TEST_F(FirmaEditors, InsurersFromTheSharedFlowInTheirRanges) {
   });
   kk->editButton()->click();
   d = stored();
-  auto *kk1 = entryOf<l_xml2_el_firma_kk>(d->firma, d->firma->kk_list, "1",
-                                          &l_xml2_el_firma_kk::nr);
+  auto *kk1 =
+      entryOf<l_xml2_el_firma_kk>(d->firma, d->firma->kk_list, "1", &l_xml2_el_firma_kk::nr);
   ASSERT_NE(kk1, nullptr);
   EXPECT_EQ(text(kk1->name), "AOK Neu");
   ke_xml_firma_free(d);
@@ -261,8 +260,8 @@ TEST_F(FirmaEditors, PersonGroupsGoThroughTheInstalledDialog) {
   // The window's next save keeps the group.
   ASSERT_EQ(w.save(true, nullptr), 0);
   ke_xml_firma *d = stored();
-  auto *g = entryOf<l_xml2_el_psgrp>(d->firma, d->firma->psgrp_list, nr.c_str(),
-                                     &l_xml2_el_psgrp::nr);
+  auto *g =
+      entryOf<l_xml2_el_psgrp>(d->firma, d->firma->psgrp_list, nr.c_str(), &l_xml2_el_psgrp::nr);
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(text(g->name), "Verwaltung");
   ke_xml_firma_free(d);

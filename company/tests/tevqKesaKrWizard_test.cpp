@@ -77,7 +77,8 @@ class KrWizard : public KeCompanyTest {
 };
 
 TEST_F(KrWizard, ProposalsByChartRowAndAttributes) {
-  auto *c = krTestChart("x", {{"1000", "4120", "1740"}, {"1001", "4110", "1740"}, {"1500", "4130", "1745"}});
+  auto *c = krTestChart(
+      "x", {{"1000", "4120", "1740"}, {"1001", "4110", "1740"}, {"1500", "4130", "1745"}});
   struct Case {
     int la;
     uint64_t attr;
@@ -120,11 +121,11 @@ TEST_F(KrWizard, AssignsStoresAndShowsThemOnReopening) {
     QTableWidget *t = w.laTable();
     EXPECT_EQ(cell(t, "100", 3), "6020");  // gross pay: the standard wages account
     EXPECT_EQ(cell(t, "100", 4), "3720");
-    EXPECT_EQ(cell(t, "900", 3), "");      // net deduction: a liability only
+    EXPECT_EQ(cell(t, "900", 3), "");  // net deduction: a liability only
     EXPECT_EQ(cell(t, "900", 4), "3720");
     EXPECT_EQ(cell(t, "014", 3), "6020");  // benefit in kind: no liability
     EXPECT_EQ(cell(t, "014", 4), "");
-    EXPECT_EQ(cell(t, "500", 3), "");      // left for the user
+    EXPECT_EQ(cell(t, "500", 3), "");  // left for the user
     // The user assigns the internal one and keeps the rest.
     t->item(rowOf(t, "500"), 3)->setText(QStringLiteral("6999"));
     w.nextButton()->click();
