@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "tevQListViewItem.h"
+#include "tev_estack.h"
 #include "tevq_err.h"
 #include "tevq_execDialog.h"
 #include "tevq_std.h"
@@ -15,6 +16,8 @@
 #include "tevqKesaIf.h"
 #include "tevqKesaListView.h"
 #include "tevqKesaBenefitFiles.h"
+#include "tevqKesaFirma.h"
+#include "tevqKesaKrWizard.h"
 #include "tevqKesaPersPkwWizard.h"
 #include "tevqKesaPersRadWizard.h"
 #include "tevqKesaPersBavWizard.h"
@@ -83,6 +86,13 @@ void wizardListRunDefault(tevqKesaIf *kesa, const tevq_kesa_wizard_list_row &row
     wizard->close();
     return;
   }
+  if (row.id == 7) {
+    if (!tevqKesaKrWizard::mayOpen(kesa)) return;
+    auto wizard = std::make_unique<tevqKesaKrWizard>(kesa);
+    if (wizard->isOk()) tevq_execDialog(wizard.get());
+    wizard->close();
+    return;
+  }
   tevq_stdInfo("Der Assistent \"%s\" ist in dieser Version noch nicht verfügbar.", row.caption);
 }
 
@@ -97,6 +107,23 @@ constexpr const char *kWizardListPkwInfo =
 }  // namespace
 
 void tevqKesaWizardList::setRunner(Runner runner) { g_wizardListRunner = runner; }
+
+void tevqKesaWizardList::showForFirma(QWidget *parent, tevqKesaIf *kesa) {
+  if (!kesa) return;
+  // The open windows are saved first: the wizards read and write the files.
+  if (kesa->save(true, true, nullptr) != 0) {
+    tevq_err("%s: save() fails", TEV_LOC);
+    tevq_internalError(TEV_LOC);
+    return;
+  }
+  auto list = std::make_unique<tevqKesaWizardList>(parent, kesa, true);
+  tevq_execDialog(list.get());
+  list->close();
+}
+
+void tevqKesaWizardList::installFirmaOpener() {
+  tevqKesaFirma::setWizardListHook(&tevqKesaWizardList::showForFirma);
+}
 
 tevqKesaWizardList::tevqKesaWizardList(QWidget *parent, tevqKesaIf *kesa, bool firma)
     : tevqKesaDialog(parent, kesa, "wizard_list", true), firma_(firma) {

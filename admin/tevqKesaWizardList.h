@@ -40,6 +40,11 @@ class tevqKesaWizardList : public tevqKesaDialog {
   tevqKesaPushButton *startButton() const { return pbExec_; }
   // Replaces how a chosen wizard is run (tests; null: the default).
   static void setRunner(Runner runner);
+  // The company window's opener: saves the open windows, then runs the list
+  // with the company flag set, modally over parent.
+  static void showForFirma(QWidget *parent, tevqKesaIf *kesa);
+  // Installs showForFirma as the company window's wizard-list hook.
+  static void installFirmaOpener();
 
  private slots:
   void init();

@@ -31,6 +31,7 @@
 #include "tevqKesaRunSend.h"
 #include "tevqKesaState.h"
 #include "tevqKesaConvSpoolImport.h"
+#include "tevqKesaWizardList.h"
 #include "tevqKesaCpPersonal.h"
 #include "tevqKesaKundeQuellmark.h"
 #include "tevqWDApplication.h"
@@ -150,6 +151,8 @@ void ke_main(int argc, char **argv, const ke_main_hooks *hooks) {
     return state ? state->loadUserInfo(estack) : 0;
   });
   tevqKesaPsgrpOpenInstall();
+  // The company window's "Assistenten..." opens the company's wizard list.
+  tevqKesaWizardList::installFirmaOpener();
   // The module page changes a module's scope in its dialog.
   tevqKesaConfigModEdit::install();
   // "Test" of the portal address pings the portal.

@@ -1,5 +1,6 @@
 #include "tevqKesaFirma.h"
 
+#include <cstring>
 #include <string>
 
 #include <QCloseEvent>
@@ -18,10 +19,12 @@
 #include "tev_xml2_diff.h"
 #include "tevqKesaFamt.h"
 #include "tevqKesaFirmaAzm.h"
+#include "tevqKesaFirmaExtra.h"
 #include "tevqKesaFirmaFieldGroup.h"
 #include "tevqKesaFirmaListPage.h"
 #include "tevqKesaFirmaNote.h"
 #include "tevqKesaFirmaPage.h"
+#include "tevqKesaFirmaText.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaLog.h"
@@ -34,15 +37,23 @@
 namespace {
 
 tevqKesaFirma::PrfHook g_prfHook;
+tevqKesaFirma::WizardListHook g_wizardListHook;
 
 const char *const kFirma[] = {"FKN",  "FIRMA", "FIRMA2", "FIRMA3", "RF",
                               "BULA", "BTNR",  "BBNRLB", nullptr};
 const char *const kAdr[] = {"STR", "LKZ", "PLZ", "ORT", "TEL", "FAX", "EMAIL", nullptr};
 const char *const kBank[] = {"IBAN", "BIC", "BANK", "EMPF", "KONTO", "BLZ", nullptr};
-const char *const kAbrechnung[] = {
-    "TABZ",    "WERKTAGE", "SKR",      "FL_KNK",          "ABSCHL_TEXT",        "ABSCHL_BETRAG",
-    "TEXT_ST", "TEXT_U",   "TEXT_UMS", "EAU_NACHWEIS_AB", "FL_EAU_ARCHIVIEREN", "FL_PORTAL",
-    nullptr};
+const char *const kAbrechnung[] = {"TABZ",
+                                   "WERKTAGE",
+                                   "SKR",
+                                   "FL_KNK",
+                                   "ABSCHL_TEXT",
+                                   "ABSCHL_BETRAG",
+                                   "TEXT_UMS",
+                                   "EAU_NACHWEIS_AB",
+                                   "FL_EAU_ARCHIVIEREN",
+                                   "FL_PORTAL",
+                                   nullptr};
 const char *const kUmlagen[] = {"KZ_UML",
                                 "KK_UML",
                                 "FL_UML_ERST_V",
@@ -76,6 +87,8 @@ void freeFirma(l_xml2_el_firma *f) { l_xml2_el_firma_free(f); }
 
 void tevqKesaFirma::setPrfHook(PrfHook hook) { g_prfHook = std::move(hook); }
 
+void tevqKesaFirma::setWizardListHook(WizardListHook hook) { g_wizardListHook = std::move(hook); }
+
 QWidget *tevqKesaFirma::create(QWidget *parent, tevqKesaIf *kesa) {
   auto *w = new tevqKesaFirma(parent, kesa);
   if (w->isOk()) return w;
@@ -90,12 +103,20 @@ tevqKesaFirma::tevqKesaFirma(QWidget *parent, tevqKesaIf *kesa)
   setOkButton(QStringLiteral("&OK"));
   setCancelButton(QStringLiteral("&Schließen"));
   buildPages();
+  auto *corner = new QWidget(this);
+  auto *cornerRow = new QHBoxLayout(corner);
+  cornerRow->setContentsMargins(0, 0, 0, 0);
+  wizardButton_ = new tevqKesaPushButton("Assistenten...", corner);
+  wizardButton_->setObjectName(QStringLiteral(":pb_wizard"));
+  connect(wizardButton_, &QPushButton::clicked, this, &tevqKesaFirma::on_wizard);
+  cornerRow->addWidget(wizardButton_);
   if (kesa && kesa->runMode() == TEVQ_KESA_RUN_P) {
-    checkButton_ = new tevqKesaPushButton("&Prüfen", this);
+    checkButton_ = new tevqKesaPushButton("&Prüfen", corner);
     checkButton_->setObjectName(QStringLiteral(":pb_prf"));
     connect(checkButton_, &QPushButton::clicked, this, [this] { prf(nullptr); });
-    tabWidget()->setCornerWidget(checkButton_);
+    cornerRow->addWidget(checkButton_);
   }
+  tabWidget()->setCornerWidget(corner);
   initAccel();
   resize(760, 620);
   if (!kesa || !kesa->currentFirma()) {
@@ -130,9 +151,16 @@ void tevqKesaFirma::buildPages() {
          QStringLiteral("&Abrechnung"));
   addTab(new tevqKesaFirmaPage(this, kesa, "firma_umlagen", {{nullptr, kUmlagen}}),
          QStringLiteral("&Umlagen/KUG"));
-  for (const ListTab &t : kLists)
-    addTab(new tevqKesaFirmaListPage(this, kesa, t.list), QString::fromLatin1(t.title));
+  for (const ListTab &t : kLists) {
+    // The person groups go through the person-group dialog.
+    if (!strcmp(t.list, "PSGRP_LIST:PSGRP"))
+      addTab(new tevqKesaFirmaExtra(this, kesa), QString::fromLatin1(t.title));
+    else
+      addTab(new tevqKesaFirmaListPage(this, kesa, t.list), QString::fromLatin1(t.title));
+  }
   addTab(new tevqKesaFirmaAzm(this, kesa), QStringLiteral("Arbeits&zeitmodelle"));
+  text_ = new tevqKesaFirmaText(this, kesa);
+  addTab(text_, QStringLiteral("Te&xte"));
   note_ = new tevqKesaFirmaNote(kesa, this);
   addTab(note_, QStringLiteral("&Notizen"));
 }
@@ -356,6 +384,17 @@ void tevqKesaFirma::on_famt() {
   nr->setVal(f->nr ? f->nr : "");
   name->setVal(f->adr && f->adr->name ? f->adr->name : "");
   name->setFocus();
+}
+
+void tevqKesaFirma::on_wizard() {
+  // The opener saves the open windows before the list starts a wizard.
+  if (g_wizardListHook) {
+    g_wizardListHook(this, kesa);
+    raise();
+    activateWindow();
+    return;
+  }
+  tevq_stdInfo("Die Assistenten sind in dieser Version nicht verfügbar.");
 }
 
 void tevqKesaFirma::on_bank() {

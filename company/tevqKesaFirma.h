@@ -4,7 +4,8 @@
 // office, bank, payroll settings, levies) and one page per list of the
 // record (health insurers, wage types, cost centres, accident insurers,
 // pension institutions, person groups, establishments, working-time
-// models), plus the company's notes. Saving goes one way: a fresh record is
+// models), plus the company's pay-slip texts and notes. "Assistenten..."
+// opens the wizard list of the company window. Saving goes one way: a fresh record is
 // made, every page writes its fields into it, it is compared with the
 // stored record, and only a changed record is written to the company file.
 // The main window keeps at most one.
@@ -17,6 +18,7 @@
 class tevqKesaFirmaListPage;
 class tevqKesaFirmaNote;
 class tevqKesaFirmaPage;
+class tevqKesaFirmaText;
 class tevqKesaPushButton;
 struct l_xml2_el_firma;
 
@@ -67,11 +69,17 @@ class tevqKesaFirma : public tevqKesaTabDialog, public tevqKesaWorkWindow {
   // The check dialog is made through this hook: (window, mode, reply).
   using PrfHook = std::function<void(tevqKesaFirma *, int, void *)>;
   static void setPrfHook(PrfHook hook);
+  // "Assistenten..." opens the wizard list of the company window through
+  // this hook (the list lies in a folder above): (window, main window).
+  using WizardListHook = std::function<void(QWidget *, tevqKesaIf *)>;
+  static void setWizardListHook(WizardListHook hook);
 
   // The pages, for the main window's navigation and for tests.
   tevqKesaFirmaPage *fieldPage(const char *name) const;
   tevqKesaFirmaListPage *listPage(const char *list) const;
   tevqKesaFirmaNote *notePage() const { return note_; }
+  tevqKesaFirmaText *textPage() const { return text_; }
+  tevqKesaPushButton *wizardButton() const { return wizardButton_; }
 
  public slots:
   void accept() override;
@@ -83,6 +91,7 @@ class tevqKesaFirma : public tevqKesaTabDialog, public tevqKesaWorkWindow {
  private slots:
   void on_famt();
   void on_bank();
+  void on_wizard();
 
  signals:
   void syncXML2Widgets(l_xml2_el_firma *firma, bool &error);
@@ -98,7 +107,9 @@ class tevqKesaFirma : public tevqKesaTabDialog, public tevqKesaWorkWindow {
   void setCaption();
 
   bool ok_ = false;
-  bool closing_ = false;                       // a save already ran for this close
-  tevqKesaFirmaNote *note_ = nullptr;          // child page
-  tevqKesaPushButton *checkButton_ = nullptr;  // child, run mode 2 only
+  bool closing_ = false;                        // a save already ran for this close
+  tevqKesaFirmaNote *note_ = nullptr;           // child page
+  tevqKesaFirmaText *text_ = nullptr;           // child page
+  tevqKesaPushButton *wizardButton_ = nullptr;  // child
+  tevqKesaPushButton *checkButton_ = nullptr;   // child, run mode 2 only
 };

@@ -8,16 +8,22 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include "ke_k_nav.h"
 #include "ke_xml_firma.h"
+#include "laAttrHtmlFirmaLa.h"
 #include "tevQListViewItem.h"
 #include "tev_mem.h"
 #include "tevqKesaFirma.h"
 #include "tevqKesaFirmaFieldGroup.h"
 #include "tevqKesaFirmaListEntry.h"
+#include "tev_estack.h"
+#include "tevqKesaIf.h"
 #include "tevqKesaKkBgBvNew.h"
+#include "tevqKesaKost.h"
+#include "tevqKesaLa.h"
 #include "tevqKesaListView.h"
 #include "tevqKesaPushButton.h"
 #include "tevqKesaXml.h"
@@ -61,6 +67,9 @@ int insurerKind(const char *list) {
   if (!strcmp(list, "BV_LIST:BV")) return tevqKesaKkBgBvNew::BV;
   return 0;
 }
+
+// The lists that have an editor shared with the employee pages.
+enum { FLP_EDITOR_NONE = 0, FLP_EDITOR_LA, FLP_EDITOR_KOST, FLP_EDITOR_KK, FLP_EDITOR_BV };
 
 // "Krankenkassen:Kasse" -> "Kasse".
 QString memberCaption(const tev_xml2_el_desc *row) {
@@ -114,8 +123,24 @@ tevqKesaFirmaListPage::tevqKesaFirmaListPage(tevqKesaFirma *window, tevqKesaIf *
   buttons->addWidget(pbNew_);
   buttons->addWidget(pbEdit_);
   buttons->addWidget(pbDel_);
+  if (editorKind() == FLP_EDITOR_LA || editorKind() == FLP_EDITOR_KOST) {
+    pbDetails_ = new tevqKesaPushButton("&Details...", this);
+    pbDetails_->setObjectName(QStringLiteral(":pb_details"));
+    buttons->addWidget(pbDetails_);
+    connect(pbDetails_, &QPushButton::clicked, this, &tevqKesaFirmaListPage::on_details);
+  }
   buttons->addStretch();
   outer->addLayout(buttons);
+  if (editorKind() == FLP_EDITOR_LA) {
+    lbAttr_ = new QLabel(this);
+    lbAttr_->setObjectName(QStringLiteral(":lb_attr"));
+    lbAttr_->setTextFormat(Qt::RichText);
+    lbAttr_->setWordWrap(true);
+    lbAttr_->setMinimumHeight(60);
+    lbAttr_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    outer->addWidget(lbAttr_);
+    connect(lv_, &QTreeWidget::currentItemChanged, this, [this] { showAttr(); });
+  }
 
   connect(pbNew_, &QPushButton::clicked, this, &tevqKesaFirmaListPage::on_new);
   connect(pbEdit_, &QPushButton::clicked, this, &tevqKesaFirmaListPage::on_edit);
@@ -203,8 +228,141 @@ bool tevqKesaFirmaListPage::editEntry(void *rec, QTreeWidgetItem *self) {
   return tevq_execDialog(&dlg) == QDialog::Accepted;
 }
 
+int tevqKesaFirmaListPage::editorKind() const {
+  const char *n = row_->name;
+  if (!strcmp(n, "LA_LIST:LA")) return FLP_EDITOR_LA;
+  if (!strcmp(n, "KOST_LIST:KOST")) return FLP_EDITOR_KOST;
+  if (!strcmp(n, "KK_LIST:KK")) return FLP_EDITOR_KK;
+  if (!strcmp(n, "BV_LIST:BV")) return FLP_EDITOR_BV;
+  return FLP_EDITOR_NONE;
+}
+
+void tevqKesaFirmaListPage::showAttr() {
+  if (!lbAttr_) return;
+  auto *item = dynamic_cast<tevQListViewItem *>(lv_->currentItem());
+  const auto *la = item ? static_cast<const l_xml2_el_firma_la *>(item->userData()) : nullptr;
+  const std::string html =
+      la ? laAttrHtmlFirmaLa(kesa, la, kesa && kesa->isModuleActivate("atz")) : std::string();
+  lbAttr_->setText(QString::fromLatin1(html.c_str()));
+}
+
+bool tevqKesaFirmaListPage::commitNew(void *rec) {
+  QTreeWidgetItem *item = addRow(rec);
+  if (window_->save(false, nullptr) != 0) {
+    delete item;
+    tevq_err("%s: save() fails", TEV_LOC);
+    tevq_internalError(TEV_LOC);
+    return false;
+  }
+  lv_->selectItem(item);
+  showAttr();
+  return true;
+}
+
+bool tevqKesaFirmaListPage::commitEdit(QTreeWidgetItem *item, void *rec) {
+  auto *it = static_cast<tevQListViewItem *>(item);
+  void *old = it->userData();
+  it->setUserData(rec, row_->fp_free);
+  setRowTexts(it);
+  if (window_->save(false, nullptr) != 0) {
+    it->setUserData(old, row_->fp_free);
+    row_->fp_free(rec);
+    setRowTexts(it);
+    tevq_err("%s: save() fails", TEV_LOC);
+    tevq_internalError(TEV_LOC);
+    return false;
+  }
+  row_->fp_free(old);
+  showAttr();
+  return true;
+}
+
+bool tevqKesaFirmaListPage::newShared() {
+  // The editors check new numbers against the list as the pages hold it.
+  l_xml2_el_firma *working = window_->workingRecord();
+  if (!working) {
+    tevq_err("%s: workingRecord() fails", TEV_LOC);
+    tevq_internalError(TEV_LOC);
+    return true;
+  }
+  void *rec = nullptr;
+  switch (editorKind()) {
+    case FLP_EDITOR_LA: {
+      const int nr = newNumber();
+      if (nr > 999) {
+        // The editor takes three-digit numbers: a number above them is
+        // entered in the entry editor.
+        l_xml2_el_firma_free(working);
+        return false;
+      }
+      tevqKesaLa dlg(kesa, working->la_list, 0, this);
+      if (nr > 0) dlg.setLa(std::to_string(nr).c_str());
+      if (dlg.isOk() && tevq_execDialog(&dlg) == QDialog::Accepted)
+        rec = dlg.syncWidgets2XML(nullptr);
+      break;
+    }
+    case FLP_EDITOR_KOST: {
+      tevqKesaKost dlg(kesa, working->kost_list, nullptr, this);
+      dlg.setKost(std::to_string(newNumber()).c_str());
+      if (dlg.isOk() && tevq_execDialog(&dlg) == QDialog::Accepted)
+        rec = dlg.syncWidgets2XML(nullptr);
+      break;
+    }
+    case FLP_EDITOR_KK:
+    case FLP_EDITOR_BV: {
+      const bool kk = editorKind() == FLP_EDITOR_KK;
+      tevqKesaKkBgBvNew flow(this, kesa, working,
+                             kk ? tevqKesaKkBgBvNew::KK : tevqKesaKkBgBvNew::BV);
+      if (flow.exec() == 1) {
+        // The flow keeps its entry: the page takes a copy.
+        const void *made =
+            kk ? static_cast<const void *>(flow.getKk()) : static_cast<const void *>(flow.getBv());
+        rec = row_->fp_new(nullptr, nullptr);
+        tev_xml2_el_desc_el_copy(rec, made, row_->sub_table, 0);
+      }
+      break;
+    }
+    default:
+      l_xml2_el_firma_free(working);
+      return false;
+  }
+  l_xml2_el_firma_free(working);
+  if (rec) commitNew(rec);
+  return true;
+}
+
+bool tevqKesaFirmaListPage::editShared(QTreeWidgetItem *item) {
+  auto *it = static_cast<tevQListViewItem *>(item);
+  const int kind = editorKind();
+  if (kind != FLP_EDITOR_LA && kind != FLP_EDITOR_KOST) return false;
+  // The editor works on a copy: a cancelled edit leaves the entry alone.
+  void *copy = row_->fp_new(nullptr, nullptr);
+  tev_xml2_el_desc_el_copy(copy, it->userData(), row_->sub_table, 0);
+  bool accepted = false;
+  if (kind == FLP_EDITOR_LA) {
+    auto *la = static_cast<l_xml2_el_firma_la *>(copy);
+    tevqKesaLa dlg(kesa, nullptr, 0, this);
+    dlg.setRecord(la);
+    if (readOnly()) dlg.okButton()->setEnabled(false);
+    accepted = dlg.isOk() && tevq_execDialog(&dlg) == QDialog::Accepted && dlg.syncWidgets2XML(la);
+  } else {
+    auto *kost = static_cast<l_xml2_el_firma_kost *>(copy);
+    tevqKesaKost dlg(kesa, nullptr, kost, this);
+    if (readOnly()) dlg.okButton()->setEnabled(false);
+    accepted =
+        dlg.isOk() && tevq_execDialog(&dlg) == QDialog::Accepted && dlg.syncWidgets2XML(kost);
+  }
+  if (!accepted || readOnly()) {
+    row_->fp_free(copy);
+    return true;
+  }
+  commitEdit(item, copy);
+  return true;
+}
+
 void tevqKesaFirmaListPage::on_new() {
   if (readOnly()) return;
+  if (newShared()) return;
   const int nr = newNumber();
   if (nr < 0) {
     tevq_stdError("<qt><p>Es ist keine freie Nummer für %s mehr vorhanden.</p></qt>",
@@ -225,6 +383,13 @@ void tevqKesaFirmaListPage::on_new() {
 void tevqKesaFirmaListPage::on_edit() {
   auto *item = dynamic_cast<tevQListViewItem *>(lv_->currentItem());
   if (!item || !item->userData()) return;
+  if (editShared(item)) return;
+  on_details();
+}
+
+void tevqKesaFirmaListPage::on_details() {
+  auto *item = dynamic_cast<tevQListViewItem *>(lv_->currentItem());
+  if (!item || !item->userData()) return;
   // The editor works on a copy: a cancelled edit leaves the entry alone.
   void *copy = row_->fp_new(nullptr, nullptr);
   tev_xml2_el_desc_el_copy(copy, item->userData(), row_->sub_table, 0);
@@ -232,10 +397,18 @@ void tevqKesaFirmaListPage::on_edit() {
     row_->fp_free(copy);
     return;
   }
+  const int kind = editorKind();
+  if (!readOnly() && (kind == FLP_EDITOR_KK || kind == FLP_EDITOR_BV)) {
+    // An insurer edited from the company window lands in the file at once,
+    // as one created there does.
+    commitEdit(item, copy);
+    return;
+  }
   void *old = item->userData();
   item->setUserData(copy, row_->fp_free);
   row_->fp_free(old);
   setRowTexts(item);
+  showAttr();
 }
 
 void tevqKesaFirmaListPage::on_delete() {
@@ -264,6 +437,7 @@ void tevqKesaFirmaListPage::syncXML2Widgets(l_xml2_el_firma *firma, bool &error)
     setRowTexts(item);
   }
   if (lv_->topLevelItemCount()) lv_->setCurrentItem(lv_->topLevelItem(0));
+  showAttr();
 }
 
 void tevqKesaFirmaListPage::syncWidgets2XML(l_xml2_el_firma *firma, bool &error) {

@@ -3,15 +3,22 @@
 // insurers, wage types, cost centres, accident insurers, pension
 // institutions, person groups, establishments, working-time models): the
 // entries in a list view, each row holding a copy of its entry, with "Neu",
-// "Ändern" and "Löschen" through the entry editor. The page writes the rows
-// back into the list of a fresh company record when the window saves, and
-// selects the entry that a check-message path names.
+// "Ändern" and "Löschen". Wage types, cost centres, health insurers and
+// pension institutions are created (and wage types and cost centres edited)
+// with the editors the employee pages use; the entry is then appended to
+// the page as a copy and the company is saved once (a failed save takes it
+// out again). "Details" (and "Ändern" of the other lists) opens the entry
+// editor with every field of the entry. The page writes the rows back into
+// the list of a fresh company record when the window saves, and selects the
+// entry that a check-message path names. The wage-type page shows the
+// properties of the current wage type.
 
 #include <vector>
 
 #include "tev_xml2_desc.h"
 #include "tevqKesaDialog.h"
 
+class QLabel;
 class QTreeWidgetItem;
 class tevqKesaFirma;
 class tevqKesaListView;
@@ -36,6 +43,10 @@ class tevqKesaFirmaListPage : public tevqKesaDialog {
   tevqKesaPushButton *newButton() const { return pbNew_; }
   tevqKesaPushButton *editButton() const { return pbEdit_; }
   tevqKesaPushButton *deleteButton() const { return pbDel_; }
+  // "Details" (wage types and cost centres only, else null).
+  tevqKesaPushButton *detailsButton() const { return pbDetails_; }
+  // The properties of the current wage type (wage-type page only, else null).
+  QLabel *attrLabel() const { return lbAttr_; }
   // The row whose entry has that key (numbers compare as numbers), or null.
   QTreeWidgetItem *findKey(const char *key) const;
   // The key text of a row's entry.
@@ -51,6 +62,8 @@ class tevqKesaFirmaListPage : public tevqKesaDialog {
   virtual void on_new();
   virtual void on_edit();
   void on_delete();
+  // The entry editor over the current entry (all of its fields).
+  void on_details();
 
  protected:
   // Runs the entry editor over rec; true when it was accepted. The page
@@ -59,14 +72,27 @@ class tevqKesaFirmaListPage : public tevqKesaDialog {
   // Adds a row for a record the row takes over (sorted lists by number).
   QTreeWidgetItem *addRow(void *rec);
   void setRowTexts(QTreeWidgetItem *item);
+  // Appends rec (taken over) and saves the company; on a failed save the
+  // row goes again and the user is told. True when saved.
+  bool commitNew(void *rec);
+  // Puts rec (taken over) in the place of item's entry and saves the
+  // company; on a failed save the old entry comes back. True when saved.
+  bool commitEdit(QTreeWidgetItem *item, void *rec);
 
   tevqKesaFirma *window_;        // the parent
   const tev_xml2_el_desc *row_;  // static table row
 
  private:
+  int editorKind() const;
+  void showAttr();
+  bool newShared();
+  bool editShared(QTreeWidgetItem *item);
+
   std::vector<const tev_xml2_el_desc *> columns_;
-  tevqKesaListView *lv_;        // child
-  tevqKesaPushButton *pbNew_;   // child
-  tevqKesaPushButton *pbEdit_;  // child
-  tevqKesaPushButton *pbDel_;   // child
+  tevqKesaListView *lv_;                     // child
+  tevqKesaPushButton *pbNew_;                // child
+  tevqKesaPushButton *pbEdit_;               // child
+  tevqKesaPushButton *pbDel_;                // child
+  tevqKesaPushButton *pbDetails_ = nullptr;  // child (wage types, cost centres)
+  QLabel *lbAttr_ = nullptr;                 // child (wage types)
 };

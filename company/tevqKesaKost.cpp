@@ -26,7 +26,7 @@ std::string kostNumberTrimmed(const std::string &text) {
 
 }  // namespace
 
-tevqKesaKost::tevqKesaKost(tevqKesaIf *kesa, xml2_list *kostList, l_xml2_el_firma_kost *,
+tevqKesaKost::tevqKesaKost(tevqKesaIf *kesa, xml2_list *kostList, l_xml2_el_firma_kost *kost,
                            QWidget *parent)
     : tevqKesaDialog(parent, kesa, "firma_kost_new", true), kostList_(kostList) {
   setWindowTitle(QStringLiteral("Firma - Kostenstelle (Neu)"));
@@ -54,6 +54,15 @@ tevqKesaKost::tevqKesaKost(tevqKesaIf *kesa, xml2_list *kostList, l_xml2_el_firm
   outer->addLayout(buttons);
   connect(pbCancel_, &QPushButton::clicked, this, &tevqKesaKost::reject);
   connect(pbOk_, &QPushButton::clicked, this, &tevqKesaKost::complete);
+  if (kost) {
+    edit_ = true;
+    setWindowTitle(QStringLiteral("Firma - Kostenstelle (Ändern)"));
+    setKost(kost->kost ? kost->kost : "");
+    // The employees' records name the cost centre by its number.
+    leKost_->setReadOnly(true);
+    leText_->setVal(kost->text ? kost->text : "");
+    leText_->setFocus();
+  }
   ok_ = true;
 }
 
@@ -69,7 +78,7 @@ bool tevqKesaKost::validate() {
     tevq_validate_err(leKost_, "Kostenstelle muß angegeben werden!");
     return true;
   }
-  for (xml2_list *l = kostList_; l; l = l->next) {
+  for (xml2_list *l = edit_ ? nullptr : kostList_; l; l = l->next) {
     auto *e = static_cast<l_xml2_el_firma_kost *>(l->v);
     if (e && e->kost && kostNumberTrimmed(e->kost) == nr) {
       tevq_validate_err(leKost_, "Kostenstelle %s ist bereits angelegt!", nr.c_str());
@@ -88,7 +97,10 @@ void tevqKesaKost::complete() {
 }
 
 l_xml2_el_firma_kost *tevqKesaKost::syncWidgets2XML(l_xml2_el_firma_kost *kost) {
-  TEVQ_ASSERT(!kost);
+  if (kost) {
+    ke_xml_set_text(&kost->text, leText_->valLatin1().c_str());
+    return kost;
+  }
   auto *out = static_cast<l_xml2_el_firma_kost *>(l_xml2_el_firma_kost_new(nullptr, nullptr));
   ke_xml_set_text(&out->kost, kostNumberTrimmed(leKost_->valLatin1()).c_str());
   ke_xml_set_text(&out->text, leText_->valLatin1().c_str());

@@ -1,7 +1,9 @@
 #pragma once
-// Editor of a new company cost centre, opened from the employee pages when a
-// cost centre is not defined for the company yet: number and name. The
-// caller appends the record to the company's KOST_LIST and saves.
+// Editor of a company cost centre: a new one (the employee pages when a cost
+// centre is not defined for the company yet, and the company window): number
+// and name, the caller appends the record to the company's KOST_LIST and
+// saves; or an existing one (the company window): the number stays, the
+// name changes.
 
 #include "tevqKesaDialog.h"
 
@@ -15,14 +17,16 @@ class tevqKesaKost : public tevqKesaDialog {
 
  public:
   // kostList: the company's KOST_LIST (read only, for the numbers in use);
-  // kost: reserved (null).
+  // kost: the cost centre to edit (not owned), or null for a new one.
   tevqKesaKost(tevqKesaIf *kesa, xml2_list *kostList, l_xml2_el_firma_kost *kost,
                QWidget *parent = nullptr);
 
   bool isOk() const { return ok_; }
   // Presets the number.
   void setKost(const char *kost);
+  bool isEdit() const { return edit_; }
   // With null: the new cost centre of the accepted input, owned by the caller.
+  // With a record: the accepted name is written into it; returns it.
   l_xml2_el_firma_kost *syncWidgets2XML(l_xml2_el_firma_kost *kost);
 
   tevqKesaLineEdit *numberField() const { return leKost_; }
@@ -41,4 +45,5 @@ class tevqKesaKost : public tevqKesaDialog {
   QPushButton *pbOk_;         // child
   QPushButton *pbCancel_;     // child
   bool ok_ = false;
+  bool edit_ = false;
 };

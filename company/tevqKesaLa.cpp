@@ -12,6 +12,7 @@
 #include "firma_files.h"
 #include "globals.h"
 #include "globals_company.h"
+#include "laAttrHtmlFirmaLa.h"
 #include "ke_ref_lookup.h"
 #include "ke_xml_firma_lists.h"
 #include "ke_xml_text_value.h"
@@ -47,6 +48,12 @@ tevqKesaLa::tevqKesaLa(tevqKesaIf *kesa, xml2_list *laList, int, QWidget *parent
   leName_->setMaxLength(30);
   grid->addWidget(leName_, 1, 1);
   outer->addLayout(grid);
+  lbAttr_ = new QLabel(this);
+  lbAttr_->setObjectName(QStringLiteral(":lb_attr"));
+  lbAttr_->setTextFormat(Qt::RichText);
+  lbAttr_->setWordWrap(true);
+  lbAttr_->hide();
+  outer->addWidget(lbAttr_);
   auto *buttons = new QHBoxLayout();
   buttons->addStretch();
   pbCancel_ = new tevqKesaPushButton("&Abbrechen", this);
@@ -70,6 +77,20 @@ void tevqKesaLa::setLa(const char *la) {
   on_le_la();
 }
 
+void tevqKesaLa::setRecord(const l_xml2_el_firma_la *la) {
+  if (!la) return;
+  edit_ = true;
+  setWindowTitle(QStringLiteral("Firma - Lohnart (Ändern)"));
+  leLa_->setVal(la->la ? la->la : "");
+  // The employees' records name the wage type by its number.
+  leLa_->setReadOnly(true);
+  leName_->setVal(la->name ? la->name : "");
+  const std::string html = laAttrHtmlFirmaLa(kesa, la, kesa && kesa->isModuleActivate("atz"));
+  lbAttr_->setText(QString::fromLatin1(html.c_str()));
+  lbAttr_->setVisible(!html.empty());
+  leName_->setFocus();
+}
+
 void tevqKesaLa::on_le_la() {
   if (!leName_->val().isEmpty()) return;
   if (const l_xml2_el_firma_la_def *d = tevqKesaLaDefault(kesa, atoi(leLa_->valLatin1().c_str())))
@@ -83,7 +104,7 @@ bool tevqKesaLa::validate() {
     tevq_validate_err(leLa_, "Lohnart muß angegeben werden!");
     return true;
   }
-  for (xml2_list *l = laList_; l; l = l->next) {
+  for (xml2_list *l = edit_ ? nullptr : laList_; l; l = l->next) {
     auto *e = static_cast<l_xml2_el_firma_la *>(l->v);
     if (e && e->la && atoi(e->la) == nr) {
       tevq_validate_err(leLa_, "Lohnart %03d ist bereits angelegt!", nr);
@@ -102,7 +123,10 @@ void tevqKesaLa::complete() {
 }
 
 l_xml2_el_firma_la *tevqKesaLa::syncWidgets2XML(l_xml2_el_firma_la *la) {
-  TEVQ_ASSERT(!la);
+  if (la) {
+    ke_xml_set_text(&la->name, leName_->valLatin1().c_str());
+    return la;
+  }
   char nr[8];
   snprintf(nr, sizeof nr, "%03d", atoi(leLa_->valLatin1().c_str()));
   l_xml2_el_firma_la *out = nullptr;

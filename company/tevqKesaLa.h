@@ -1,14 +1,17 @@
 #pragma once
-// Editor of a new company wage type, opened from the employee pages when a
-// wage type is not defined for the company yet: number and name; the
-// attributes, base wage type and value come from the default wage type of
-// the payroll year when there is one (else the attribute set stays empty).
-// The caller appends the record to the company's LA_LIST and saves.
+// Editor of a company wage type. New (the employee pages when a wage type is
+// not defined for the company yet, and the company window): number and
+// name; the attributes, base wage type and value come from the default wage
+// type of the payroll year when there is one (else the attribute set stays
+// empty); the caller appends the record to the company's LA_LIST and saves.
+// Edit (the company window): the number stays, the name changes, and the
+// wage type's properties are shown as rich text.
 
 #include <string>
 
 #include "tevqKesaDialog.h"
 
+class QLabel;
 class QPushButton;
 class tevqKesaLineEdit;
 struct l_xml2_el_firma_la;
@@ -25,13 +28,17 @@ class tevqKesaLa : public tevqKesaDialog {
   bool isOk() const { return ok_; }
   // Presets the number (and the default wage type's name when there is one).
   void setLa(const char *la);
+  // Edits an existing wage type (not owned; written by syncWidgets2XML).
+  void setRecord(const l_xml2_el_firma_la *la);
+  bool isEdit() const { return edit_; }
   // With null: the new company wage type of the accepted input, owned by the
-  // caller. The dialog edits no existing record.
+  // caller. With a record: the accepted name is written into it; returns it.
   l_xml2_el_firma_la *syncWidgets2XML(l_xml2_el_firma_la *la);
 
   tevqKesaLineEdit *numberField() const { return leLa_; }
   tevqKesaLineEdit *nameField() const { return leName_; }
   QPushButton *okButton() const { return pbOk_; }
+  QLabel *attrLabel() const { return lbAttr_; }
   // True when the input is refused (the message was shown at its field).
   bool validate();
 
@@ -40,10 +47,12 @@ class tevqKesaLa : public tevqKesaDialog {
   void on_le_la();
 
  private:
-  xml2_list *laList_;  // not owned
+  xml2_list *laList_;         // not owned
   tevqKesaLineEdit *leLa_;    // child
   tevqKesaLineEdit *leName_;  // child
   QPushButton *pbOk_;         // child
   QPushButton *pbCancel_;     // child
+  QLabel *lbAttr_;            // child, shown when editing
   bool ok_ = false;
+  bool edit_ = false;
 };

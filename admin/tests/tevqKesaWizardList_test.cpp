@@ -11,6 +11,7 @@
 
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
+#include "ke_xml_firma.h"
 #include "ke_gui_app.h"
 #include "ke_scripted_answers.h"
 #include "tevqKesaListView.h"
@@ -176,6 +177,35 @@ TEST_F(WizardList, TheMaternityWizardRunsAfterTheBenefitGuard) {
   ASSERT_EQ(answers.shown().size(), 2u);
   EXPECT_EQ(answers.shown()[1].className, QStringLiteral("tevqKesaPersMsWizard"));
   EXPECT_EQ(answers.shown()[1].title, QStringLiteral("Mutterschaftsgeld-Assistent / 1 von 5"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WizardList, TheAccountAssignmentWizardRunsFromTheCompanyList) {
+  // No company record: the wizard does not open.
+  {
+    KeScriptedAnswers answers;
+    answers.answer(0);
+    tevqKesaWizardList l(nullptr, &kesa, true);
+    l.startButton()->click();
+    ASSERT_EQ(answers.shown().size(), 1u);
+    EXPECT_NE(answers.shown()[0].className, QStringLiteral("tevqKesaKrWizard"));
+    EXPECT_EQ(l.result(), QDialog::Accepted);
+  }
+  l_xml2_el_firma *firma = static_cast<l_xml2_el_firma *>(l_xml2_el_firma_new(nullptr, nullptr));
+  kesa.setCurrentFirma(firma);
+  KeScriptedAnswers answers;
+  answers.press(QStringLiteral("Abbrechen"));
+  tevqKesaWizardList l(nullptr, &kesa, true);
+  l.startButton()->click();
+  ASSERT_EQ(answers.shown().size(), 1u);
+  EXPECT_EQ(answers.shown()[0].className, QStringLiteral("tevqKesaKrWizard"));
+  EXPECT_EQ(answers.shown()[0].title, QStringLiteral("Kontierungsassistent"));
+  EXPECT_EQ(l.result(), QDialog::Accepted);
+  kesa.setCurrentFirma(nullptr);
+  l_xml2_el_firma_free(firma);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "tevqKesaFirmaNote.h"
 #include "tevqKesaFirmaPage.h"
 #include "tevqKesaFirmaSubTable.h"
+#include "tevqKesaKkBgBvNew.h"
 #include <QTableWidget>
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaListView.h"
@@ -175,18 +176,16 @@ TEST_F(FirmaWindow, HealthInsurerEntryIsEditedAndAddedInItsRange) {
   });
   kk->on_edit();
   EXPECT_EQ(kk->list()->topLevelItem(1)->text(1), QStringLiteral("Ersatzkasse Neu"));
-  // A new insurer gets the first free number of the shared insurer range;
-  // a number taken by another entry is refused.
+  // A new insurer comes from the flow the employee pages use: it gets the
+  // first free number of the shared insurer range; incomplete input is refused.
   answers.run([](QDialog *d) {
-    auto *e = qobject_cast<tevqKesaFirmaListEntry *>(d);
+    auto *e = qobject_cast<tevqKesaKkBgBvNew *>(d);
     if (!e) return 0;
-    EXPECT_EQ(e->field("NR")->valLatin1(), "0");
-    EXPECT_TRUE(e->field("NR")->isEnabled());
-    e->field("NR")->setVal("1");
-    e->field("NAME")->setVal("Neue BKK");
+    e->nameField()->setVal("Neue BKK");
+    e->bnField()->setVal("123");
     e->accept();  // refused: the error box takes the next answer
     EXPECT_EQ(e->result(), 0);
-    e->field("NR")->setVal("0");
+    e->bnField()->setVal("12345678");
     e->accept();
     return e->result();
   });
@@ -195,7 +194,8 @@ TEST_F(FirmaWindow, HealthInsurerEntryIsEditedAndAddedInItsRange) {
   ASSERT_EQ(answers.pending(), 0u);
   std::string boxes;
   for (const auto &b : answers.shown()) boxes += b.text.toLatin1().toStdString() + "|";
-  EXPECT_NE(boxes.find("bereits vergeben"), std::string::npos) << boxes;
+  EXPECT_NE(boxes.find("achtstellige Betriebsnummer"), std::string::npos) << boxes;
+  EXPECT_NE(kk->findKey("0"), nullptr);
   ASSERT_EQ(kk->list()->topLevelItemCount(), 3);
   // Deleting asks first.
   kk->list()->selectItem(kk->findKey("1"));

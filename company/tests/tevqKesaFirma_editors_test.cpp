@@ -1,0 +1,311 @@
+// The company window on the editors it shares with the employee pages: new
+// and changed wage types, cost centres, health insurers, pension
+// institutions and person groups land in the company file at once (one
+// save, a failed save leaves the file and the page as they were), the wage
+// type's properties, the pay-slip texts page and the wizard-list button.
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <filesystem>
+#include <string>
+
+#include "company_fixture.h"
+#include "ke_k_nav.h"
+#include "ke_xml_text_value.h"
+#include "tevQListViewItem.h"
+#include "tevQTextEdit.h"
+#include "tev_xml2_desc.h"
+#include "tevqKesaFirma.h"
+#include "tevqKesaFirmaExtra.h"
+#include "tevqKesaFirmaListEntry.h"
+#include "tevqKesaFirmaListPage.h"
+#include "tevqKesaFirmaPage.h"
+#include "tevqKesaFirmaText.h"
+#include "tevqKesaKkBgBvNew.h"
+#include "tevqKesaKost.h"
+#include "tevqKesaLa.h"
+#include "tevqKesaLineEdit.h"
+#include "tevqKesaListView.h"
+#include "tevqKesaPsgrpOpener.h"
+#include "tevqKesaPushButton.h"
+#include "tevqKesaTextEdit.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Stands in for the person-group dialog the program installs: adds or
+// renames a group in the main window's record and saves it through the
+// main window.
+class EditorsTestOpener : public tevqKesaPsgrpOpener {
+ public:
+  int result = 0;
+  std::string seenNr;
+  std::string firmaAtOpen;  // the company name stored when the dialog opened
+  int openNew(QWidget *, tevqKesaIf *kesa, const char *proposedNr, tev_el_estack *) override {
+    seenNr = proposedNr ? proposedNr : "";
+    firmaAtOpen = kesa->currentFirma()->firma;
+    if (result == 2) return 2;
+    auto *g = static_cast<l_xml2_el_psgrp *>(l_xml2_el_psgrp_new(nullptr, nullptr));
+    ke_xml_set_text(&g->nr, proposedNr);
+    ke_xml_set_text(&g->name, "Verwaltung");
+    tev_xml2_el_list_append(&kesa->currentFirma()->psgrp_list, g);
+    kesa->saveFirmaXML(0);
+    return result;
+  }
+  int openEdit(QWidget *, tevqKesaIf *kesa, l_xml2_el_psgrp *group, tev_el_estack *) override {
+    ke_xml_set_text(&group->name, "Produktion");
+    kesa->saveFirmaXML(0);
+    return result;
+  }
+};
+
+class FirmaEditors : public KeCompanyTest {
+ protected:
+  ~FirmaEditors() override { tevqKesaPsgrpOpener::install(nullptr); }
+  template <typename T>
+  static T *entryOf(const l_xml2_el_firma *f, xml2_list *l, const char *key, char *T::*field) {
+    for (; l; l = l->next) {
+      auto *e = static_cast<T *>(l->v);
+      if (e && e->*field && std::string(e->*field) == key) return e;
+    }
+    return nullptr;
+  }
+  static std::string text(const char *s) { return s ? s : "(none)"; }
+};
+
+TEST_F(FirmaEditors, WageTypeCreatedAndEditedLandsInTheFile) {
+  tevqKesaFirma w(nullptr, &kesa);
+  tevqKesaFirmaListPage *la = w.listPage("LA_LIST:LA");
+  ASSERT_NE(la, nullptr);
+  // The properties of the current wage type ("100" reduces its fixed amount).
+  ASSERT_NE(la->attrLabel(), nullptr);
+  la->list()->selectItem(la->findKey("100"));
+  EXPECT_NE(la->attrLabel()->text().indexOf(QStringLiteral("Fixbetrag")), -1)
+      << la->attrLabel()->text().toStdString();
+  KeScriptedAnswers answers;
+  answers.run([](QDialog *d) {
+    auto *e = qobject_cast<tevqKesaLa *>(d);
+    if (!e) return 0;
+    // The next free number is proposed; a number in use is refused.
+    EXPECT_EQ(e->numberField()->valLatin1(), "201");
+    e->numberField()->setVal("100");
+    e->nameField()->setVal("Prämie");
+    e->okButton()->click();
+    EXPECT_EQ(e->result(), 0);
+    e->numberField()->setVal("201");
+    e->okButton()->click();
+    return e->result();
+  });
+  answers.answer(0);
+  la->newButton()->click();
+  ASSERT_EQ(answers.pending(), 0u);
+  ke_xml_firma *d = stored();
+  auto *made =
+      entryOf<l_xml2_el_firma_la>(d->firma, d->firma->la_list, "201", &l_xml2_el_firma_la::la);
+  ASSERT_NE(made, nullptr) << errorText();
+  EXPECT_EQ(text(made->name), "Prämie");
+  ke_xml_firma_free(d);
+
+  // Edited: the number stays, the name changes, the rest of the entry stays.
+  la->list()->selectItem(la->findKey("100"));
+  answers.run([](QDialog *d) {
+    auto *e = qobject_cast<tevqKesaLa *>(d);
+    if (!e) return 0;
+    EXPECT_TRUE(e->isEdit());
+    EXPECT_TRUE(e->numberField()->isReadOnly());
+    EXPECT_FALSE(e->attrLabel()->isHidden());
+    e->nameField()->setVal("Grundgehalt");
+    e->okButton()->click();
+    return e->result();
+  });
+  la->editButton()->click();
+  d = stored();
+  auto *edited =
+      entryOf<l_xml2_el_firma_la>(d->firma, d->firma->la_list, "100", &l_xml2_el_firma_la::la);
+  ASSERT_NE(edited, nullptr);
+  EXPECT_EQ(text(edited->name), "Grundgehalt");
+  EXPECT_EQ(text(edited->fl_auto_fix), "on");
+  EXPECT_EQ(text(edited->cr_mo), "3");
+  ke_xml_firma_free(d);
+  // One editor, two windows: the employee pages open the same class.
+  bool changed = true;
+  ASSERT_EQ(w.pendingChanges(&changed), 0);
+  EXPECT_FALSE(changed);
+}
+
+TEST_F(FirmaEditors, CostCentreCreatedEditedAndAFailedSaveUndone) {
+  tevqKesaFirma w(nullptr, &kesa);
+  tevqKesaFirmaListPage *kost = w.listPage("KOST_LIST:KOST");
+  ASSERT_NE(kost, nullptr);
+  KeScriptedAnswers answers;
+  answers.run([](QDialog *d) {
+    auto *e = qobject_cast<tevqKesaKost *>(d);
+    if (!e) return 0;
+    EXPECT_EQ(e->numberField()->valLatin1(), "1");
+    e->numberField()->setVal("K10");
+    e->textField()->setVal("Lager");
+    e->okButton()->click();
+    return e->result();
+  });
+  kost->newButton()->click();
+  ke_xml_firma *d = stored();
+  ASSERT_NE(entryOf<l_xml2_el_firma_kost>(d->firma, d->firma->kost_list, "K10",
+                                          &l_xml2_el_firma_kost::kost),
+            nullptr)
+      << errorText();
+  ke_xml_firma_free(d);
+
+  kost->list()->selectItem(kost->findKey("K10"));
+  answers.run([](QDialog *d) {
+    auto *e = qobject_cast<tevqKesaKost *>(d);
+    if (!e) return 0;
+    EXPECT_TRUE(e->isEdit());
+    EXPECT_EQ(e->textField()->valLatin1(), "Lager");
+    e->textField()->setVal("Versand");
+    e->okButton()->click();
+    return e->result();
+  });
+  kost->editButton()->click();
+  d = stored();
+  auto *k = entryOf<l_xml2_el_firma_kost>(d->firma, d->firma->kost_list, "K10",
+                                          &l_xml2_el_firma_kost::kost);
+  ASSERT_NE(k, nullptr);
+  EXPECT_EQ(text(k->text), "Versand");
+  ke_xml_firma_free(d);
+
+  // The period folder is gone: the new cost centre goes again and the file
+  // stays as it was.
+  const std::string before = bytes(firmaPath());
+  const std::string dir = kesa.spool()->dirName(kFkn, kYear, kMo);
+  fs::rename(dir, dir + ".away");
+  answers.run([](QDialog *d) {
+    auto *e = qobject_cast<tevqKesaKost *>(d);
+    if (!e) return 0;
+    e->numberField()->setVal("K20");
+    e->textField()->setVal("Büro");
+    e->okButton()->click();
+    return e->result();
+  });
+  kost->newButton()->click();
+  fs::rename(dir + ".away", dir);
+  EXPECT_EQ(kost->findKey("K20"), nullptr);
+  EXPECT_NE(errorText().find("save() fails"), std::string::npos) << errorText();
+  EXPECT_EQ(bytes(firmaPath()), before);
+  bool changed = true;
+  ASSERT_EQ(w.pendingChanges(&changed), 0);
+  EXPECT_FALSE(changed);
+}
+
+TEST_F(FirmaEditors, InsurersFromTheSharedFlowInTheirRanges) {
+  tevqKesaFirma w(nullptr, &kesa);
+  KeScriptedAnswers answers;
+  tevqKesaFirmaListPage *bv = w.listPage("BV_LIST:BV");
+  answers.run([](QDialog *d) {
+    auto *e = qobject_cast<tevqKesaKkBgBvNew *>(d);
+    if (!e) return 0;
+    EXPECT_EQ(e->kind(), tevqKesaKkBgBvNew::BV);
+    e->nameField()->setVal("Ärzteversorgung");
+    e->townField()->setVal("Ulm");
+    e->accept();
+    return e->result();
+  });
+  bv->newButton()->click();
+  ke_xml_firma *d = stored();
+  auto *made =
+      entryOf<l_xml2_el_firma_bv>(d->firma, d->firma->bv_list, "900", &l_xml2_el_firma_bv::nr);
+  ASSERT_NE(made, nullptr) << errorText();
+  ASSERT_NE(made->adr, nullptr);
+  EXPECT_EQ(text(made->adr->name), "Ärzteversorgung");
+  ke_xml_firma_free(d);
+
+  // A health insurer edited from the company window lands in the file at once.
+  tevqKesaFirmaListPage *kk = w.listPage("KK_LIST:KK");
+  kk->list()->selectItem(kk->findKey("1"));
+  answers.run([](QDialog *d) {
+    auto *e = qobject_cast<tevqKesaFirmaListEntry *>(d);
+    if (!e) return 0;
+    e->field("NAME")->setVal("AOK Neu");
+    e->accept();
+    return e->result();
+  });
+  kk->editButton()->click();
+  d = stored();
+  auto *kk1 =
+      entryOf<l_xml2_el_firma_kk>(d->firma, d->firma->kk_list, "1", &l_xml2_el_firma_kk::nr);
+  ASSERT_NE(kk1, nullptr);
+  EXPECT_EQ(text(kk1->name), "AOK Neu");
+  ke_xml_firma_free(d);
+}
+
+TEST_F(FirmaEditors, PersonGroupsGoThroughTheInstalledDialog) {
+  EditorsTestOpener opener;
+  tevqKesaPsgrpOpener::install(&opener);
+  tevqKesaFirma w(nullptr, &kesa);
+  auto *page = qobject_cast<tevqKesaFirmaExtra *>(w.listPage("PSGRP_LIST:PSGRP"));
+  ASSERT_NE(page, nullptr);
+  // A pending change of another page is saved before the dialog opens: the
+  // dialog works on the record the pages show.
+  w.fieldPage("firma_allg")->field("FIRMA")->setVal("Muster AG");
+  const int groups = page->list()->topLevelItemCount();
+  page->newButton()->click();
+  // One above the highest group number.
+  EXPECT_EQ(opener.seenNr, std::to_string(groups + 1));
+  const std::string nr = opener.seenNr;
+  EXPECT_EQ(opener.firmaAtOpen, "Muster AG");
+  ASSERT_NE(page->findKey(nr.c_str()), nullptr);
+  EXPECT_EQ(page->list()->topLevelItemCount(), groups + 1);
+  EXPECT_EQ(kesa.firmaSaves.size(), 1u);
+  // The window's next save keeps the group.
+  ASSERT_EQ(w.save(true, nullptr), 0);
+  ke_xml_firma *d = stored();
+  auto *g =
+      entryOf<l_xml2_el_psgrp>(d->firma, d->firma->psgrp_list, nr.c_str(), &l_xml2_el_psgrp::nr);
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(text(g->name), "Verwaltung");
+  ke_xml_firma_free(d);
+
+  // Edited; a failed save puts the group back as it was and says so.
+  page->list()->selectItem(page->findKey(nr.c_str()));
+  opener.result = 1;
+  page->editButton()->click();
+  EXPECT_NE(errorText().find("save() fails"), std::string::npos) << errorText();
+  EXPECT_EQ(text(entryOf<l_xml2_el_psgrp>(kesa.currentFirma(), kesa.currentFirma()->psgrp_list,
+                                          nr.c_str(), &l_xml2_el_psgrp::nr)
+                     ->name),
+            "Verwaltung");
+  opener.result = 0;
+  page->editButton()->click();
+  EXPECT_EQ(page->list()->currentItem()->text(1), QStringLiteral("Produktion"));
+}
+
+TEST_F(FirmaEditors, PaySlipTextsPageAndWizardButton) {
+  tevqKesaFirma w(nullptr, &kesa);
+  ASSERT_NE(w.textPage(), nullptr);
+  EXPECT_EQ(w.textPage()->stField()->toPlainText(), QStringLiteral("Monatlicher Text"));
+  w.textPage()->stField()->setPlainText(QStringLiteral("Frohe Feiertage"));
+  ASSERT_EQ(w.save(false, nullptr), 0) << errorText();
+  ke_xml_firma *d = stored();
+  EXPECT_EQ(text(d->firma->text_st), "Frohe Feiertage");
+  EXPECT_EQ(text(d->firma->text_u), "Einmaliger Text");
+  ke_xml_firma_free(d);
+  // A check message on the monthly text leads to this page.
+  tevqKesaKNav *path = href2KNav("FIRMA>TEXT_ST", nullptr);
+  tevqKesaKNavElFree(tevqKesaKNavShift(path));
+  w.fireKNavigateTo(path);
+  EXPECT_EQ(path->taker, w.textPage());
+  tevqKesaKNavFree(path);
+
+  int opened = 0;
+  tevqKesaFirma::setWizardListHook([&](QWidget *parent, tevqKesaIf *k) {
+    EXPECT_EQ(parent, &w);
+    EXPECT_EQ(k, &kesa);
+    ++opened;
+  });
+  w.wizardButton()->click();
+  tevqKesaFirma::setWizardListHook(nullptr);
+  EXPECT_EQ(opened, 1);
+}
+
+}  // namespace
