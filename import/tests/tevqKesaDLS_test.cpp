@@ -13,6 +13,8 @@
 #include <QTableWidget>
 #include <QTextBrowser>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -32,6 +34,7 @@
 #include "personal_files.h"
 #include "tev_xml2_cel.h"
 #include "tev_xml2_desc.h"
+#include "tev_xml2_wr.h"
 #include "tevQCheckBox.h"
 #include "tevQTextBrowser.h"
 #include "tevqKesaDLSExport.h"
@@ -854,4 +857,41 @@ TEST_F(DlsImportTest, EndsBeforeTheCompanySaveLeaveTheCompanyAsItWas) {
   EXPECT_FALSE(runImport(imp, 0));
   EXPECT_TRUE(shownText("außerhalb des Exportverzeichnisses"));
   EXPECT_EQ(firmaFile(), before);
+}
+
+namespace {
+
+// Fails every write into an employee file but the first one written.
+std::string dlsFirstEmployeeFile;
+size_t dlsFailLaterEmployeeFiles(const void *data, size_t size, size_t count, FILE *f) {
+  char link[64], path[4096];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fileno(f));
+  const ssize_t n = readlink(link, path, sizeof path - 1);
+  const std::string p(path, n > 0 ? static_cast<size_t>(n) : 0);
+  if (p.find("p.xml") != std::string::npos) {
+    if (dlsFirstEmployeeFile.empty()) dlsFirstEmployeeFile = p;
+    if (p != dlsFirstEmployeeFile) return 0;
+  }
+  return fwrite(data, size, count, f);
+}
+
+}  // namespace
+
+// A failed employee save shows the error and stops; the program goes on and
+// what was saved before stays.
+TEST_F(DlsImportTest, FailedEmployeeSaveStopsAndKeepsTheFilesBefore) {
+  tevqKesaDLSImport imp(&kesa, nullptr);
+  dlsFirstEmployeeFile.clear();
+  tev_xml2_wr_set_write_hook(dlsFailLaterEmployeeFiles);
+  // The company was saved before the employees: the run counts as done.
+  EXPECT_TRUE(runImport(imp));
+  tev_xml2_wr_set_write_hook(nullptr);
+  EXPECT_FALSE(shownText("DLS-Daten erfolgreich importiert."));
+  ASSERT_EQ(errs.texts.size(), 1u);
+  EXPECT_NE(errs.texts[0].find("savePersonalXML() fails"), std::string::npos) << errs.texts[0];
+  EXPECT_EQ(kesa.firmaSaves.size(), 1u);
+  l_xml2_el_personal *a = stored(117), *b = stored(21);
+  EXPECT_EQ((a != nullptr) + (b != nullptr), 1);
+  l_xml2_el_personal_free(a);
+  l_xml2_el_personal_free(b);
 }
