@@ -56,7 +56,8 @@ void tevqKesaFirmaExtra::on_psgrp_new_psgrp(const char *proposedNr) {
   tevqKesaPsgrpOpener *opener = tevqKesaPsgrpOpener::installed();
   if (!opener || readOnly()) return;
   // The opener works on the main window's record: it must hold what the
-  // pages show.
+  // pages show, and only values the pages accept.
+  if (window_->validateAll()) return;
   if (window_->save(false, nullptr) != 0) {
     tevq_err("%s: save() fails", TEV_LOC);
     tevq_internalError(TEV_LOC);
@@ -83,6 +84,7 @@ void tevqKesaFirmaExtra::on_lv_psgrp_select() {
   QTreeWidgetItem *item = list()->currentItem();
   if (!opener || !item || readOnly()) return;
   const QString key = keyText(listRow(), item);
+  if (window_->validateAll()) return;
   if (window_->save(false, nullptr) != 0) {
     tevq_err("%s: save() fails", TEV_LOC);
     tevq_internalError(TEV_LOC);

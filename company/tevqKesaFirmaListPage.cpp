@@ -248,6 +248,12 @@ void tevqKesaFirmaListPage::showAttr() {
 
 bool tevqKesaFirmaListPage::commitNew(void *rec) {
   QTreeWidgetItem *item = addRow(rec);
+  // The save writes every page of the window: a value another page refuses
+  // (its message is shown) keeps the new entry out and the file unchanged.
+  if (window_->validateAll()) {
+    delete item;
+    return false;
+  }
   if (window_->save(false, nullptr) != 0) {
     delete item;
     tevq_err("%s: save() fails", TEV_LOC);
@@ -264,10 +270,13 @@ bool tevqKesaFirmaListPage::commitEdit(QTreeWidgetItem *item, void *rec) {
   void *old = it->userData();
   it->setUserData(rec, row_->fp_free);
   setRowTexts(it);
-  if (window_->save(false, nullptr) != 0) {
+  // As for a new entry: a value another page refuses writes nothing.
+  const bool refused = window_->validateAll();
+  if (refused || window_->save(false, nullptr) != 0) {
     it->setUserData(old, row_->fp_free);
     row_->fp_free(rec);
     setRowTexts(it);
+    if (refused) return false;
     tevq_err("%s: save() fails", TEV_LOC);
     tevq_internalError(TEV_LOC);
     return false;

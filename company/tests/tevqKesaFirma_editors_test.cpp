@@ -280,6 +280,58 @@ TEST_F(FirmaEditors, PersonGroupsGoThroughTheInstalledDialog) {
   EXPECT_EQ(page->list()->currentItem()->text(1), QStringLiteral("Produktion"));
 }
 
+TEST_F(FirmaEditors, AValueAnotherPageRefusesKeepsEntriesOutOfTheFile) {
+  EditorsTestOpener opener;
+  tevqKesaPsgrpOpener::install(&opener);
+  tevqKesaFirma w(nullptr, &kesa);
+  tevqKesaFirmaListPage *la = w.listPage("LA_LIST:LA");
+  auto *groups = qobject_cast<tevqKesaFirmaExtra *>(w.listPage("PSGRP_LIST:PSGRP"));
+  ASSERT_NE(la, nullptr);
+  ASSERT_NE(groups, nullptr);
+  // A pending change, and a page that refuses its input (as its OK would).
+  w.fieldPage("firma_allg")->field("FIRMA")->setVal("Muster AG");
+  int checks = 0;
+  QObject::connect(&w, &tevQTabDialog::validate, &w, [&checks](bool *fail) {
+    ++checks;
+    *fail = true;
+  });
+  const std::string before = bytes(firmaPath());
+  const size_t saves = kesa.firmaSaves.size();
+  const int wageTypes = la->list()->topLevelItemCount();
+  auto nameLa = [](const char *name) {
+    return [name](QDialog *d) {
+      auto *e = qobject_cast<tevqKesaLa *>(d);
+      if (!e) return 0;
+      e->nameField()->setVal(name);
+      e->okButton()->click();
+      return e->result();
+    };
+  };
+  KeScriptedAnswers answers;
+  answers.run(nameLa("Prämie"));
+  la->newButton()->click();
+  EXPECT_EQ(la->list()->topLevelItemCount(), wageTypes);
+  EXPECT_EQ(la->findKey("201"), nullptr);
+
+  la->list()->selectItem(la->findKey("100"));
+  const QString shownName = la->list()->currentItem()->text(1);
+  answers.run(nameLa("Grundgehalt"));
+  la->editButton()->click();
+  EXPECT_EQ(la->list()->currentItem()->text(1), shownName);
+
+  groups->newButton()->click();
+  EXPECT_TRUE(opener.seenNr.empty());  // the dialog did not open
+  EXPECT_EQ(answers.pending(), 0u);
+  EXPECT_EQ(checks, 3);
+  EXPECT_EQ(bytes(firmaPath()), before);
+  EXPECT_EQ(kesa.firmaSaves.size(), saves);
+  ke_xml_firma *d = stored();
+  EXPECT_EQ(entryOf<l_xml2_el_firma_la>(d->firma, d->firma->la_list, "201",
+                                        &l_xml2_el_firma_la::la),
+            nullptr);
+  ke_xml_firma_free(d);
+}
+
 TEST_F(FirmaEditors, PaySlipTextsPageAndWizardButton) {
   tevqKesaFirma w(nullptr, &kesa);
   ASSERT_NE(w.textPage(), nullptr);

@@ -133,6 +133,8 @@ void tevqKesaA1AntragWizard::showPage(QWidget *page) {
   } else if (page && page == gme1Ae_) {
     backButton()->hide();
   }
+  // Hidden is not enough: keyboard navigation goes by the enabled state.
+  if (page && (page == anLand_ || page == gme1Ae_)) setBackEnabled(page, false);
   if (page && page == done_) finishButton()->setText(QStringLiteral("Speichern"));
   setCaption(page);
   tevqKesaWizard::showPage(page);
@@ -182,7 +184,10 @@ void tevqKesaA1AntragWizard::setCaption(QWidget *page) {
 }
 
 void tevqKesaA1AntragWizard::back() {
-  if (anLand_ && currentPage() == anLand_) return;
+  // The kind is fixed once a content page is shown: no way back to the
+  // type page from the first content page (either kind's).
+  QWidget *cur = currentPage();
+  if (cur && (cur == anLand_ || cur == gme1Ae_)) return;
   tevqKesaWizard::back();
 }
 

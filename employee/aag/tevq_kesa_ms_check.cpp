@@ -235,7 +235,9 @@ void tevq_kesa_ms_evaluate(const pers_ms_data *d, const char *planned, int year,
   r->s_frist_state = 1;
   if (onLeave && d->kz_tzb == 2) {
     const int64_t e = msCheckDay(leave);
-    if (beg < e && e < end) beg = e + 1;
+    // Protection starts the day after the leave, also when the leave ends
+    // on its first day.
+    if (beg <= e && e < end) beg = e + 1;
     if (e >= end) {
       // The parental leave lasts as long as the protection period or longer.
       r->s_frist_state = 2;

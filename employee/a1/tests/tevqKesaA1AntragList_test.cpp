@@ -408,6 +408,32 @@ TEST_F(A1Wizard, BackToTheFirstContentPageKeepsRecordAndPages) {
   EXPECT_EQ(kesa.saves, 1);  // the defaults were made once
 }
 
+TEST_F(A1Wizard, KeyboardBackStopsOnTheFirstContentPageOfEachKind) {
+  const struct {
+    int kind;
+    const char *type;
+  } cases[] = {{1, "e"}, {2, "a"}, {3, "gme1"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.kind);
+    auto w = start(c.kind);
+    QWidget *first = c.kind == 3 ? static_cast<QWidget *>(w->gme1Ae())
+                                 : static_cast<QWidget *>(w->anLand());
+    ASSERT_EQ(w->currentPage(), first);
+    EXPECT_FALSE(w->backButton()->isEnabled());
+    w->hdlNavNextTab(false);
+    EXPECT_EQ(w->currentPage(), first);
+    // Back from a later page still works, and stops again there.
+    w->showPage(w->page(w->indexOf(first) + 1));
+    EXPECT_TRUE(w->backButton()->isEnabled());
+    w->hdlNavNextTab(false);
+    EXPECT_EQ(w->currentPage(), first);
+    w->hdlNavNextTab(false);
+    EXPECT_EQ(w->currentPage(), first);
+    ASSERT_NE(w->a1(), nullptr);
+    EXPECT_STREQ(w->a1()->type, c.type);
+  }
+}
+
 TEST_F(A1Wizard, WeiterIsRefusedOnTheCheckedPages) {
   auto w = start(1);
   answers.answer(0);
