@@ -35,6 +35,7 @@ keImpDataSource keImpAssDataSource(const tevqKesaImportAssistentFile &file,
   const QString div = file.separatorText();
   s.div = impSrcLatin1(div == QStringLiteral("Andere") ? file.andereEdit()->text() : div);
   for (const keImpAssMapping &m : fields.mappings())
-    s.mapping.push_back({impSrcLatin1(m.importName), impSrcLatin1(m.field), impSrcLatin1(m.label)});
+    s.mapping.push_back(
+        {impSrcLatin1(m.importName), impSrcLatin1(m.field), impSrcLatin1(m.label), m.column});
   return s;
 }
