@@ -232,6 +232,35 @@ TEST_F(ImportAssistentTest, ColumnsWithTheSameHeaderTextFillTheirOwnFields) {
   }
 }
 
+TEST_F(ImportAssistentTest, FileWithTooWideLineIsRefused) {
+  tevqKesaImportAssistent w(&kesa, nullptr);
+  tevqKesaImportAssistentFile *f = w.filePage();
+  // 1000 fields are read.
+  load(w, file("ok.csv", "Personalnummer;Name" + std::string(998, ';') + "\n1;A\n"));
+  EXPECT_EQ(f->numCols(), 1000);
+  EXPECT_EQ(f->numRows(), 2);
+  EXPECT_TRUE(answers.shown().empty()) << shownTexts();
+  // One line of 20,001 fields: a message, no table and no next page.
+  const std::string wide = file("wide.csv", "Personalnummer;Name\n" + std::string(20000, ';') +
+                                                "\n1;A\n");
+  f->fileNameEdit()->setText(QString::fromStdString(wide));
+  EXPECT_EQ(f->loadPath(QString::fromStdString(wide)), 1);
+  EXPECT_EQ(f->numRows(), 0);
+  EXPECT_EQ(f->numCols(), 0);
+  EXPECT_EQ(f->previewTable()->rowCount(), 0);
+  EXPECT_EQ(f->previewTable()->columnCount(), 0);
+  ASSERT_EQ(answers.shown().size(), 1u);
+  EXPECT_NE(shownTexts().find("mehr als 1000 Feldern"), std::string::npos) << shownTexts();
+  EXPECT_EQ(shownTexts().find("Ooops"), std::string::npos) << shownTexts();
+  w.next();
+  EXPECT_EQ(w.currentPage(), w.filePage());
+  // Another separator reads the same bytes as two columns.
+  f->separatorList()->setCurrentIndex(1);
+  f->separatorList()->activated(1);  // "Komma"
+  EXPECT_EQ(f->numRows(), 3);
+  EXPECT_EQ(f->numCols(), 1);
+}
+
 TEST_F(ImportAssistentTest, DefaultMappingsAndModules) {
   const struct {
     const char *header;
