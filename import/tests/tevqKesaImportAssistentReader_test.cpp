@@ -108,7 +108,7 @@ TEST(ImportAssistentReader, TooManyFieldsLeaveTheTableEmpty) {
   EXPECT_TRUE(keImpAssReadBytes(ok, nullptr, QStringLiteral(";"), t));
   EXPECT_EQ(t.columns, keImpAssMaxColumns);
   // Quoted separators are no fields; one more is refused.
-  EXPECT_TRUE(keImpAssReadBytes("\"" + std::string(5000, ';') + "\"\n", nullptr,
+  EXPECT_TRUE(keImpAssReadBytes("\"a" + std::string(5000, ';') + "b\"\n", nullptr,
                                 QStringLiteral(";"), t));
   EXPECT_EQ(t.columns, 1);
   EXPECT_FALSE(keImpAssReadBytes(ok + std::string(keImpAssMaxColumns, ';') + "\nx\n", nullptr,
