@@ -126,20 +126,29 @@ void tevqKesaImportAssistentData::fillTable() {
 }
 
 int tevqKesaImportAssistentData::dataColumn(int f, int h) const {
-  std::string name;
-  if (h >= 1) {
-    const auto &line = src_.lines.size() >= static_cast<size_t>(h) ? src_.lines[h - 1]
-                                                                   : std::vector<std::string>();
-    name = f >= 0 && static_cast<size_t>(f) < line.size() ? line[f] : std::string();
-  } else {
-    name = std::to_string(f + 1);
-  }
+  // A mapping row that knows its column is matched by it: header texts may
+  // repeat, be empty or lose their letters in Latin-1.
   const keImpDataSource::Mapping *hit = nullptr;
   for (const auto &m : src_.mapping)
-    if (m.imp == name) {
+    if (m.column >= 0 && m.column == f) {
       hit = &m;
       break;
     }
+  if (!hit) {
+    std::string name;
+    if (h >= 1) {
+      static const std::vector<std::string> none;
+      const auto &line = src_.lines.size() >= static_cast<size_t>(h) ? src_.lines[h - 1] : none;
+      name = f >= 0 && static_cast<size_t>(f) < line.size() ? line[f] : std::string();
+    } else {
+      name = std::to_string(f + 1);
+    }
+    for (const auto &m : src_.mapping)
+      if (m.column < 0 && m.imp == name) {
+        hit = &m;
+        break;
+      }
+  }
   if (!hit) return -1;
   for (size_t c = 1; c < labels_.size(); ++c)
     if (labels_[c] == hit->label) return static_cast<int>(c);

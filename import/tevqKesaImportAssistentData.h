@@ -29,6 +29,7 @@ struct keImpDataSource {
     std::string imp;    // column 0: the file column's name
     std::string ke;     // column 1: the program field's name (empty: unmapped)
     std::string label;  // column 2: the program field's label
+    int column = -1;    // the import-table column the row stands for (-1: found by name)
   };
   std::vector<std::vector<std::string>> lines;  // import table, one row per file line
   std::string header;  // text of ":le_header" (the header line, counted from 1; "" for none)

@@ -18,12 +18,13 @@ std::string impSrcLatin1(const QString &q) {
 keImpDataSource keImpAssDataSource(const tevqKesaImportAssistentFile &file,
                                    const tevqKesaImportAssistentFields &fields) {
   keImpDataSource s;
-  const int rows = file.numRows(), cols = file.numCols();
-  s.lines.resize(static_cast<size_t>(rows));
-  for (int r = 0; r < rows; ++r) {
-    auto &line = s.lines[static_cast<size_t>(r)];
-    line.reserve(static_cast<size_t>(cols));
-    for (int c = 0; c < cols; ++c) line.push_back(impSrcLatin1(file.text(r, c)));
+  // Each line with its own fields only: the page fills short lines itself.
+  const keImpAssTable &table = file.importTable();
+  s.lines.resize(table.rows.size());
+  for (size_t r = 0; r < table.rows.size(); ++r) {
+    auto &line = s.lines[r];
+    line.reserve(static_cast<size_t>(table.rows[r].size()));
+    for (const QString &cell : table.rows[r]) line.push_back(impSrcLatin1(cell));
   }
   const bool header = file.headerChecked();
   const std::string headerText = impSrcLatin1(file.headerEdit()->text());
@@ -35,6 +36,7 @@ keImpDataSource keImpAssDataSource(const tevqKesaImportAssistentFile &file,
   const QString div = file.separatorText();
   s.div = impSrcLatin1(div == QStringLiteral("Andere") ? file.andereEdit()->text() : div);
   for (const keImpAssMapping &m : fields.mappings())
-    s.mapping.push_back({impSrcLatin1(m.importName), impSrcLatin1(m.field), impSrcLatin1(m.label)});
+    s.mapping.push_back(
+        {impSrcLatin1(m.importName), impSrcLatin1(m.field), impSrcLatin1(m.label), m.column});
   return s;
 }

@@ -170,11 +170,9 @@ void tevqKesaImportAssistentFields::on_lv_current_changed(QTreeWidgetItem *item)
   if (!item || !filePage_) return;
   const int h = filePage_->headerLine();
   const QString name = item->text(0);
-  int col = -1;
-  for (int c = 0; c < filePage_->numCols() && col < 0; ++c) {
-    if (h >= 1 ? filePage_->text(h - 1, c) == name : QString::number(c + 1) == name) col = c;
-  }
-  if (col >= 0)
+  // The row's own column: header texts may repeat or be empty.
+  const int col = columnOfItem(item);
+  if (col >= 0 && col < filePage_->numCols())
     for (int r = h; r < filePage_->numRows(); ++r)
       preview_->setItem(r - h, 0, new QTableWidgetItem(filePage_->text(r, col)));
   preview_->setHorizontalHeaderLabels({name});

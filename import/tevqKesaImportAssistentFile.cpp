@@ -236,7 +236,9 @@ int tevqKesaImportAssistentFile::loadPath(const QString &name) {
   bytes_.assign(data.constData(), static_cast<std::size_t>(data.size()));
   keImpAssRepairLineEnds(bytes_);
   loaded_ = true;
-  if (load_file() != 0) {
+  const int rc = load_file();
+  if (rc < 0) return 1;
+  if (rc != 0) {
     tevq_err("%s: load_file() fails", TEV_LOC);
     tevq_internalError(TEV_LOC);
     return 1;
@@ -246,7 +248,14 @@ int tevqKesaImportAssistentFile::loadPath(const QString &name) {
 
 int tevqKesaImportAssistentFile::load_file() {
   if (leFname_->text().isEmpty() || !loaded_) return 0;
-  keImpAssReadBytes(bytes_, keImpAssIconvName(cbEnc_->currentText()), separator_, table_);
+  if (!keImpAssReadBytes(bytes_, keImpAssIconvName(cbEnc_->currentText()), separator_, table_)) {
+    fillPreview();
+    numberRows(-1);
+    tevq_stdError("Die Datei hat Zeilen mit mehr als %d Feldern und kann nicht gelesen werden.\n"
+                  "Bitte Datei und Trennzeichen prüfen.",
+                  keImpAssMaxColumns);
+    return -1;
+  }
   fillPreview();
 
   const ke_xml_import *def = assistant_ ? assistant_->importDefinition() : nullptr;
@@ -309,7 +318,7 @@ void tevqKesaImportAssistentFile::numberRows(int hdRow) {
 }
 
 void tevqKesaImportAssistentFile::on_enc_changed(int) {
-  if (load_file() != 0) {
+  if (load_file() > 0) {
     tevq_err("%s: load_file() fails", TEV_LOC);
     tevq_internalError(TEV_LOC);
   }
@@ -324,7 +333,7 @@ void tevqKesaImportAssistentFile::on_separator_changed(int index) {
       leAndere_->clear();
     }
     leAndere_->setEnabled(false);
-    if (load_file() != 0) {
+    if (load_file() > 0) {
       tevq_err("%s: load_file() fails", TEV_LOC);
       tevq_internalError(TEV_LOC);
     }
@@ -342,7 +351,7 @@ void tevqKesaImportAssistentFile::on_andere_changed(const QString &text) {
     return;
   }
   separator_ = text;
-  if (load_file() != 0) {
+  if (load_file() > 0) {
     tevq_err("%s: load_file() fails", TEV_LOC);
     tevq_internalError(TEV_LOC);
   }

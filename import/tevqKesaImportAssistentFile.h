@@ -26,7 +26,8 @@ class tevqKesaImportAssistentFile : public tevqKesaDialog {
   ~tevqKesaImportAssistentFile() override;
 
   // Reads the loaded bytes again into the import table; 0, also when nothing
-  // was loaded yet; 1 with lines pushed on failure.
+  // was loaded yet; -1 when a line has too many fields (the table is left
+  // empty and the reason shown); 1 with lines pushed on failure.
   int load_file();
   // Loads the named file into memory (line ends repaired there) and reads it.
   // 0, or 1 with the reason shown.

@@ -242,7 +242,7 @@ QStringList keImpAssSplitLine(const QString &separator, const QString &line) {
   return out;
 }
 
-void keImpAssReadBytes(std::string bytes, const char *iconv, const QString &separator,
+bool keImpAssReadBytes(std::string bytes, const char *iconv, const QString &separator,
                        keImpAssTable &table) {
   table.rows.clear();
   table.columns = 0;
@@ -258,9 +258,15 @@ void keImpAssReadBytes(std::string bytes, const char *iconv, const QString &sepa
     else
       text = cv.decode(l);
     QStringList fields = keImpAssSplitLine(separator, text);
+    if (fields.size() > keImpAssMaxColumns) {
+      table.rows.clear();
+      table.columns = 0;
+      return false;
+    }
     if (fields.size() > table.columns) table.columns = static_cast<int>(fields.size());
     table.rows.push_back(std::move(fields));
   }
+  return true;
 }
 
 int keImpAssFindHeader(const keImpAssTable &table) {

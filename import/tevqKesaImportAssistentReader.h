@@ -44,8 +44,13 @@ std::vector<std::string> keImpAssRawLines(const std::string &bytes);
 QString keImpAssDecodeLine(const std::string &line, const char *iconv);
 // Field splitting of one decoded line.
 QStringList keImpAssSplitLine(const QString &separator, const QString &line);
+// The most fields a line of the import table may have: the preview and the
+// data page hold rows times columns cells.
+constexpr int keImpAssMaxColumns = 1000;
 // The whole read of the bytes of a file into table (which is emptied first).
-void keImpAssReadBytes(std::string bytes, const char *iconv, const QString &separator,
+// False, with the table left empty, when a line has more than
+// keImpAssMaxColumns fields.
+bool keImpAssReadBytes(std::string bytes, const char *iconv, const QString &separator,
                        keImpAssTable &table);
 
 // The row index of the header line (first row with a cell "personalnummer",

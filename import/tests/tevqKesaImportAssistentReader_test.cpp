@@ -102,6 +102,21 @@ TEST(ImportAssistentReader, EmptyFileAndColumns) {
   EXPECT_EQ(t.cell(5, 0), QString());
 }
 
+TEST(ImportAssistentReader, TooManyFieldsLeaveTheTableEmpty) {
+  keImpAssTable t;
+  const std::string ok = "a;b\n" + std::string(keImpAssMaxColumns - 1, ';') + "\n";
+  EXPECT_TRUE(keImpAssReadBytes(ok, nullptr, QStringLiteral(";"), t));
+  EXPECT_EQ(t.columns, keImpAssMaxColumns);
+  // Quoted separators are no fields; one more is refused.
+  EXPECT_TRUE(keImpAssReadBytes("\"a" + std::string(5000, ';') + "b\"\n", nullptr,
+                                QStringLiteral(";"), t));
+  EXPECT_EQ(t.columns, 1);
+  EXPECT_FALSE(keImpAssReadBytes(ok + std::string(keImpAssMaxColumns, ';') + "\nx\n", nullptr,
+                                 QStringLiteral(";"), t));
+  EXPECT_TRUE(t.rows.empty());
+  EXPECT_EQ(t.columns, 0);
+}
+
 TEST(ImportAssistentReader, ByteOrderMark) {
   const std::string bytes = "\xEF\xBB\xBFPersonalnummer;Name\n1;M\xC3\xBCller\n";
   const keImpAssTable u = rdTestRead(bytes, "UTF-8");

@@ -22,6 +22,7 @@
 #include "tev_mem.h"
 #include "tevqKesaCheckListItem.h"
 #include "tevqKesaImportAssistent.h"
+#include "tevqKesaImportAssistentData.h"
 #include "tevqKesaImportAssistentFields.h"
 #include "tevqKesaImportAssistentFile.h"
 #include "tevqKesaImportAssistentKEFields.h"
@@ -61,6 +62,18 @@ class ImportAssistentTest : public ImportTest {
     std::string out;
     for (const auto &s : answers.shown()) out += s.text.toStdString() + "\n";
     return out;
+  }
+  // Maps mapping-list row i to the field with that label through the chooser.
+  void choose(tevqKesaImportAssistentFields *p, int i, const char *label) {
+    answers.run([label](QDialog *d) {
+      auto *c = qobject_cast<tevqKesaImportAssistentKEFields *>(d);
+      EXPECT_NE(c, nullptr);
+      if (!c) return 0;
+      c->tree()->itemClicked(c->itemOfLabel(QString::fromUtf8(label)), 0);
+      c->takeButton()->click();
+      return c->result();
+    });
+    p->changeMapping(p->mappingList()->topLevelItem(i));
   }
   void writeDefinition(const std::string &xml) {
     std::ofstream(tevqKesaImportAssistent::definitionPath(&kesa).toStdString()) << xml;
@@ -188,6 +201,64 @@ TEST_F(ImportAssistentTest, SecondReadWithFewerColumnsLeavesNoOldText) {
   EXPECT_EQ(f->previewTable()->rowCount(), 0);
   f->headerBox()->click();
   EXPECT_FALSE(f->headerBox()->isChecked());
+}
+
+TEST_F(ImportAssistentTest, ColumnsWithTheSameHeaderTextFillTheirOwnFields) {
+  // Repeated, empty and non-Latin-1 header names (both "???" in Latin-1).
+  for (const char *heads : {"Name;Name", ";", "\u0418\u043c\u044f;\u041f\u043e\u043b"}) {
+    SCOPED_TRACE(heads);
+    tevqKesaImportAssistent w(&kesa, nullptr);
+    load(w, file("same.csv", std::string("Personalnummer;") + heads + "\n7;Alpha;Beta\n"));
+    ASSERT_EQ(w.filePage()->headerEdit()->text(), QStringLiteral("1"));
+    w.next();
+    tevqKesaImportAssistentFields *p = w.fieldsPage();
+    ASSERT_EQ(p->mappings().size(), 3u);
+    choose(p, 2, "Vorname");  // first: "Name" may be taken by both rows
+    choose(p, 1, "Name");
+    EXPECT_EQ(p->mappings()[1].field, QStringLiteral("NAME"));
+    EXPECT_EQ(p->mappings()[2].field, QStringLiteral("VNAME"));
+    // The preview shows the chosen row's own column.
+    p->mappingList()->setCurrentItem(p->mappingList()->topLevelItem(2));
+    ASSERT_NE(p->previewTable()->item(0, 0), nullptr);
+    EXPECT_EQ(p->previewTable()->item(0, 0)->text(), QStringLiteral("Beta"));
+    w.next();
+    ASSERT_EQ(w.currentPage(), w.dataPage());
+    auto *d = static_cast<tevqKesaImportAssistentData *>(w.dataPage());
+    ASSERT_EQ(d->rowCount(), 1);
+    std::string got;
+    for (int c = 1; c < d->columnCount(); ++c)
+      got += d->columnLabel(c) + "=" + d->cellText(0, c) + " ";
+    EXPECT_EQ(got, "Personalnummer=7 Name=Alpha Vorname=Beta ");
+  }
+}
+
+TEST_F(ImportAssistentTest, FileWithTooWideLineIsRefused) {
+  tevqKesaImportAssistent w(&kesa, nullptr);
+  tevqKesaImportAssistentFile *f = w.filePage();
+  // 1000 fields are read.
+  load(w, file("ok.csv", "Personalnummer;Name" + std::string(998, ';') + "\n1;A\n"));
+  EXPECT_EQ(f->numCols(), 1000);
+  EXPECT_EQ(f->numRows(), 2);
+  EXPECT_TRUE(answers.shown().empty()) << shownTexts();
+  // One line of 20,001 fields: a message, no table and no next page.
+  const std::string wide = file("wide.csv", "Personalnummer;Name\n" + std::string(20000, ';') +
+                                                "\n1;A\n");
+  f->fileNameEdit()->setText(QString::fromStdString(wide));
+  EXPECT_EQ(f->loadPath(QString::fromStdString(wide)), 1);
+  EXPECT_EQ(f->numRows(), 0);
+  EXPECT_EQ(f->numCols(), 0);
+  EXPECT_EQ(f->previewTable()->rowCount(), 0);
+  EXPECT_EQ(f->previewTable()->columnCount(), 0);
+  ASSERT_EQ(answers.shown().size(), 1u);
+  EXPECT_NE(shownTexts().find("mehr als 1000 Feldern"), std::string::npos) << shownTexts();
+  EXPECT_EQ(shownTexts().find("Ooops"), std::string::npos) << shownTexts();
+  w.next();
+  EXPECT_EQ(w.currentPage(), w.filePage());
+  // Another separator reads the same bytes as two columns.
+  f->separatorList()->setCurrentIndex(1);
+  f->separatorList()->activated(1);  // "Komma"
+  EXPECT_EQ(f->numRows(), 3);
+  EXPECT_EQ(f->numCols(), 1);
 }
 
 TEST_F(ImportAssistentTest, DefaultMappingsAndModules) {
