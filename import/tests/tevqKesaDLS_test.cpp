@@ -345,6 +345,11 @@ TEST(DlsValues, MapDuplicates) {
       {{"", ""}, true, ""},
       {{"100;200", "101;200"}, false, nullptr},
       {{"100;200", "100;201"}, false, "100"},
+      // the first line with a partner counts, then the nearer partner
+      {{"1;5", "2;5", "1;6"}, true, "5"},
+      {{"1;5", "2;6", "1;5"}, true, "1"},
+      {{"9;1", "2;6", "3;7", "2;8"}, true, "2"},
+      {{"1;5", "2;6", "3;5"}, false, nullptr},
   };
   for (const auto &c : cases) {
     QStringList l;
@@ -360,6 +365,24 @@ TEST(DlsValues, MapDuplicates) {
   EXPECT_EQ(tevqKesaDLSMapShown(map, 19), 19);
   EXPECT_EQ(tevqKesaDLSMapExport(map, 117), 17);
   EXPECT_EQ(tevqKesaDLSMapExport(map, 5), 5);
+  // Read once; the first line naming a number counts.
+  const tevqKesaDLSPnrMap once({dlsL("17;117"), dlsL("017;118"), dlsL("19;117"), dlsL("x")});
+  EXPECT_EQ(once.shown(17), 117);
+  EXPECT_EQ(once.shown(19), 117);
+  EXPECT_EQ(once.exportNr(117), 17);
+  EXPECT_EQ(once.exportNr(118), 17);
+  EXPECT_EQ(once.shown(0), 0);
+  EXPECT_EQ(once.shown(4), 4);
+  // A large file: every line differs but the last.
+  QStringList big;
+  for (int i = 1; i <= 20000; ++i)
+    big << QString::number(i) + QLatin1Char(';') + QString::number(i + 100000);
+  QString v;
+  EXPECT_FALSE(tevqKesaDLSMapDuplicate(big, true, &v));
+  big << QStringLiteral("30000;100005");
+  EXPECT_TRUE(tevqKesaDLSMapDuplicate(big, true, &v));
+  EXPECT_EQ(v, QStringLiteral("100005"));
+  EXPECT_EQ(tevqKesaDLSPnrMap(big).shown(20000), 120000);
 }
 
 // --- the employee mapping ---------------------------------------------------------------
