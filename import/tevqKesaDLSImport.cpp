@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QProgressDialog>
 #include <QTreeWidgetItem>
+#include <QVariant>
 
 #include <algorithm>
 #include <cstdio>
@@ -223,12 +224,15 @@ bool tevqKesaDLSImport::on_dls_import() {
   std::vector<Chosen> chosen;
   QStringList kkNrs, bgNrs;
   int total = 1;
+  const tevqKesaDLSPnrMap renumbering(pnrMap);
   for (int i = 0; i < tab->topLevelItemCount(); ++i) {
     const QTreeWidgetItem *it = tab->topLevelItem(i);
     if (it->checkState(0) != Qt::Checked) continue;
     ++total;
     const int shown = tevqKesaDLSInt(it->text(1));
-    const int exportNr = tevqKesaDLSMapExport(pnrMap, shown);
+    const QVariant fromExport = it->data(1, Qt::UserRole);
+    const int exportNr =
+        fromExport.isValid() ? fromExport.toInt() : renumbering.exportNr(shown);
     chosen.push_back({shown, exportNr});
     const int row = sv.bestRow(exportNr);
     if (row < 0) continue;
@@ -453,6 +457,12 @@ bool tevqKesaDLSImport::on_dls_import() {
                an.field(row, DLS_AN_VORNAME);
       if (row < 0 || c.exportNr <= 0 || c.shown <= 0) {
         skipped_.append(who + QStringLiteral(": keine Stammdaten im Export"));
+        continue;
+      }
+      // A master file name holds six digits: a longer number would be read
+      // back as another employee.
+      if (c.shown > 999999) {
+        skipped_.append(who + QStringLiteral(": Personalnummer größer als 999999"));
         continue;
       }
       // The file the employee would be written to: a renumbered employee
