@@ -208,6 +208,12 @@ bool tevqKesaDLSImport::on_dls_import() {
   }
   tevqKesaDLSTable ag;
   if (!lines.isEmpty()) ag.set({lines.last()}, index.cols[DLS_T_AG], -1, -1, -1);
+  if (ag.rows() <= 0) {
+    // Nothing to import: the company stays as it is.
+    busy.end();
+    tevq_stdError("%s", "Keine Arbeitgeberstammdaten im Export gefunden.");
+    return false;
+  }
   if (!tevqKesaDLSReadLines(index.path[DLS_T_SV], tevqKesaDLSCodec::Latin1, false, &lines,
                             &err)) {
     busy.end();

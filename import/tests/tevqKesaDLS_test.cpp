@@ -863,6 +863,23 @@ TEST_F(DlsImportTest, RenumberingNeverHidesAnotherEmployee) {
   EXPECT_EQ(skipped[2], QStringLiteral("1234567 Neu, Otto: Personalnummer größer als 999999"));
 }
 
+TEST_F(DlsImportTest, ExportWithoutCompanyRowImportsNothing) {
+  const std::string before = firmaFile();
+  DlsExportDesc e = dlsStandardExport();
+  QJsonObject ag = e.tables[0].toObject();
+  ag[QStringLiteral("rows")] = QJsonArray();
+  e.tables[0] = ag;
+  exportDir = kesa.dir().file("dls-no-company");
+  ASSERT_EQ(e.write(exportDir), "");
+  tevqKesaDLSImport imp(&kesa, nullptr);
+  EXPECT_FALSE(runImport(imp));
+  EXPECT_TRUE(shownText("Keine Arbeitgeberstammdaten im Export gefunden."));
+  EXPECT_FALSE(shownText("DLS-Daten erfolgreich importiert."));
+  EXPECT_TRUE(kesa.firmaSaves.empty());
+  EXPECT_EQ(stored(117), nullptr);
+  EXPECT_EQ(firmaFile(), before);
+}
+
 TEST_F(DlsImportTest, EndsBeforeTheCompanySaveLeaveTheCompanyAsItWas) {
   const std::string before = firmaFile();
   // No Betriebsnummer: the chooser does not open.
