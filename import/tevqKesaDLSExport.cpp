@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 #include <cstring>
@@ -455,46 +456,63 @@ int tevqKesaDLSReadMap(const QString &path, QStringList *lines, QString *error) 
   return 0;
 }
 
-namespace {
-QString dlsMapField(const QString &line, int i) {
-  const QStringList f = line.split(QLatin1Char(';'), Qt::KeepEmptyParts);
-  return i < f.size() ? f[i] : QString();
-}
-}  // namespace
-
 bool tevqKesaDLSMapDuplicate(const QStringList &lines, bool checkSecond, QString *value) {
+  // Reports what comparing every line with every other one in file order
+  // would report first, in one pass: per value its first two lines.
+  struct FirstTwo {
+    qsizetype a = -1, b = -1;
+  };
   std::vector<QStringList> split;
   split.reserve(static_cast<size_t>(lines.size()));
   for (const QString &l : lines) split.push_back(l.split(QLatin1Char(';'), Qt::KeepEmptyParts));
-  auto fieldOf = [&split](size_t i, int k) {
-    return k < split[i].size() ? split[i][k] : QString();
+  auto fieldOf = [&split](qsizetype i, int k) {
+    const QStringList &f = split[static_cast<size_t>(i)];
+    return k < f.size() ? f[k] : QString();
   };
-  for (size_t i = 0; i < split.size(); ++i) {
-    for (size_t j = 0; j < split.size(); ++j) {
-      if (i == j) continue;
-      if (fieldOf(i, 0) == fieldOf(j, 0)) {
-        *value = fieldOf(i, 0);
-        return true;
-      }
-      if (checkSecond && fieldOf(i, 1) == fieldOf(j, 1)) {
-        *value = fieldOf(i, 1);
-        return true;
-      }
+  QHash<QString, FirstTwo> seen[2];
+  const qsizetype n = static_cast<qsizetype>(split.size());
+  for (int k = 0; k < 2; ++k)
+    for (qsizetype i = 0; i < n; ++i) {
+      FirstTwo &s = seen[k][fieldOf(i, k)];
+      if (s.a < 0) s.a = i;
+      else if (s.b < 0) s.b = i;
     }
+  // The first other line holding the value of line i in field k; -1 if none.
+  auto other = [&](qsizetype i, int k) -> qsizetype {
+    const FirstTwo &s = seen[k][fieldOf(i, k)];
+    return s.a != i ? s.a : s.b;
+  };
+  for (qsizetype i = 0; i < n; ++i) {
+    const qsizetype j0 = other(i, 0);
+    const qsizetype j1 = checkSecond ? other(i, 1) : -1;
+    if (j0 < 0 && j1 < 0) continue;
+    const bool first = j0 >= 0 && (j1 < 0 || j0 <= j1);
+    *value = fieldOf(i, first ? 0 : 1);
+    return true;
   }
   return false;
 }
 
+tevqKesaDLSPnrMap::tevqKesaDLSPnrMap(const QStringList &lines) {
+  for (const QString &l : lines) {
+    const QStringList f = l.split(QLatin1Char(';'), Qt::KeepEmptyParts);
+    const int exportNr = tevqKesaDLSInt(f.value(0)), shownNr = tevqKesaDLSInt(f.value(1));
+    // The first line naming a number counts.
+    if (!shown_.contains(exportNr)) shown_.insert(exportNr, shownNr);
+    if (!export_.contains(shownNr)) export_.insert(shownNr, exportNr);
+  }
+}
+
+int tevqKesaDLSPnrMap::shown(int exportNr) const { return shown_.value(exportNr, exportNr); }
+
+int tevqKesaDLSPnrMap::exportNr(int shownNr) const { return export_.value(shownNr, shownNr); }
+
 int tevqKesaDLSMapShown(const QStringList &pnrMap, int exportNr) {
-  for (const QString &l : pnrMap)
-    if (tevqKesaDLSInt(dlsMapField(l, 0)) == exportNr) return tevqKesaDLSInt(dlsMapField(l, 1));
-  return exportNr;
+  return tevqKesaDLSPnrMap(pnrMap).shown(exportNr);
 }
 
 int tevqKesaDLSMapExport(const QStringList &pnrMap, int shownNr) {
-  for (const QString &l : pnrMap)
-    if (tevqKesaDLSInt(dlsMapField(l, 1)) == shownNr) return tevqKesaDLSInt(dlsMapField(l, 0));
-  return shownNr;
+  return tevqKesaDLSPnrMap(pnrMap).exportNr(shownNr);
 }
 
 std::string tevqKesaDLSLatin1(const QString &text) {

@@ -8,6 +8,7 @@
 // import uses, and the index gives each its position in the table's lines
 // (-1 while the export lacks it; such a column reads as empty).
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -158,8 +159,20 @@ int tevqKesaDLSReadMap(const QString &path, QStringList *lines, QString *error);
 bool tevqKesaDLSMapDuplicate(const QStringList &lines, bool checkSecond, QString *value);
 // "pnr.map": the program number of an export number (the number itself
 // when no line maps it), and back.
+// (Each call reads all lines: for many numbers use tevqKesaDLSPnrMap.)
 int tevqKesaDLSMapShown(const QStringList &pnrMap, int exportNr);
 int tevqKesaDLSMapExport(const QStringList &pnrMap, int shownNr);
+
+// "pnr.map" read once: the same answers as the two functions above.
+class tevqKesaDLSPnrMap {
+ public:
+  explicit tevqKesaDLSPnrMap(const QStringList &lines);
+  int shown(int exportNr) const;
+  int exportNr(int shownNr) const;
+
+ private:
+  QHash<int, int> shown_, export_;
+};
 
 // Text of the record encoding (ISO-8859-1; other characters become "?").
 std::string tevqKesaDLSLatin1(const QString &text);

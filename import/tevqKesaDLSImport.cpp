@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QProgressDialog>
 #include <QTreeWidgetItem>
+#include <QVariant>
 
 #include <algorithm>
 #include <cstdio>
@@ -207,6 +208,12 @@ bool tevqKesaDLSImport::on_dls_import() {
   }
   tevqKesaDLSTable ag;
   if (!lines.isEmpty()) ag.set({lines.last()}, index.cols[DLS_T_AG], -1, -1, -1);
+  if (ag.rows() <= 0) {
+    // Nothing to import: the company stays as it is.
+    busy.end();
+    tevq_stdError("%s", "Keine Arbeitgeberstammdaten im Export gefunden.");
+    return false;
+  }
   if (!tevqKesaDLSReadLines(index.path[DLS_T_SV], tevqKesaDLSCodec::Latin1, false, &lines,
                             &err)) {
     busy.end();
@@ -223,12 +230,15 @@ bool tevqKesaDLSImport::on_dls_import() {
   std::vector<Chosen> chosen;
   QStringList kkNrs, bgNrs;
   int total = 1;
+  const tevqKesaDLSPnrMap renumbering(pnrMap);
   for (int i = 0; i < tab->topLevelItemCount(); ++i) {
     const QTreeWidgetItem *it = tab->topLevelItem(i);
     if (it->checkState(0) != Qt::Checked) continue;
     ++total;
     const int shown = tevqKesaDLSInt(it->text(1));
-    const int exportNr = tevqKesaDLSMapExport(pnrMap, shown);
+    const QVariant fromExport = it->data(1, Qt::UserRole);
+    const int exportNr =
+        fromExport.isValid() ? fromExport.toInt() : renumbering.exportNr(shown);
     chosen.push_back({shown, exportNr});
     const int row = sv.bestRow(exportNr);
     if (row < 0) continue;
@@ -453,6 +463,12 @@ bool tevqKesaDLSImport::on_dls_import() {
                an.field(row, DLS_AN_VORNAME);
       if (row < 0 || c.exportNr <= 0 || c.shown <= 0) {
         skipped_.append(who + QStringLiteral(": keine Stammdaten im Export"));
+        continue;
+      }
+      // A master file name holds six digits: a longer number would be read
+      // back as another employee.
+      if (c.shown > 999999) {
+        skipped_.append(who + QStringLiteral(": Personalnummer größer als 999999"));
         continue;
       }
       // The file the employee would be written to: a renumbered employee

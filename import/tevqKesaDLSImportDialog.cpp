@@ -320,11 +320,14 @@ int tevqKesaDLSImportDialog::loadPersonal() {
   const int year = kesa_ ? kesa_->currentYear() : 0;
   const int mo = kesa_ ? kesa_->currentMo() : 0;
   const QDate periodStart(year, mo >= 1 && mo <= 12 ? mo : 1, 1);
+  const tevqKesaDLSPnrMap pnrMap(pnrMap_);
   for (int nr : t.pnrs()) {
     int row = t.bestRow(nr);
     if (row < 0) row = t.rowsOf(nr).front();
     auto *it = new tevQDLSCheckListItem(list_);
-    it->setText(1, QString::asprintf("%06d", tevqKesaDLSMapShown(pnrMap_, nr)));
+    it->setText(1, QString::asprintf("%06d", pnrMap.shown(nr)));
+    // The export number itself: two rows may show the same number.
+    it->setData(1, Qt::UserRole, nr);
     it->setText(2, t.field(row, DLS_AN_NACHNAME));
     it->setText(3, t.field(row, DLS_AN_VORNAME));
     it->setText(4, dlsDlgDate(t, row, {DLS_AN_EINTRITT2, DLS_AN_EINTRITT_L, DLS_AN_EINTRITT}));

@@ -348,6 +348,11 @@ TEST(DlsValues, MapDuplicates) {
       {{"", ""}, true, ""},
       {{"100;200", "101;200"}, false, nullptr},
       {{"100;200", "100;201"}, false, "100"},
+      // the first line with a partner counts, then the nearer partner
+      {{"1;5", "2;5", "1;6"}, true, "5"},
+      {{"1;5", "2;6", "1;5"}, true, "1"},
+      {{"9;1", "2;6", "3;7", "2;8"}, true, "2"},
+      {{"1;5", "2;6", "3;5"}, false, nullptr},
   };
   for (const auto &c : cases) {
     QStringList l;
@@ -363,6 +368,24 @@ TEST(DlsValues, MapDuplicates) {
   EXPECT_EQ(tevqKesaDLSMapShown(map, 19), 19);
   EXPECT_EQ(tevqKesaDLSMapExport(map, 117), 17);
   EXPECT_EQ(tevqKesaDLSMapExport(map, 5), 5);
+  // Read once; the first line naming a number counts.
+  const tevqKesaDLSPnrMap once({dlsL("17;117"), dlsL("017;118"), dlsL("19;117"), dlsL("x")});
+  EXPECT_EQ(once.shown(17), 117);
+  EXPECT_EQ(once.shown(19), 117);
+  EXPECT_EQ(once.exportNr(117), 17);
+  EXPECT_EQ(once.exportNr(118), 17);
+  EXPECT_EQ(once.shown(0), 0);
+  EXPECT_EQ(once.shown(4), 4);
+  // A large file: every line differs but the last.
+  QStringList big;
+  for (int i = 1; i <= 20000; ++i)
+    big << QString::number(i) + QLatin1Char(';') + QString::number(i + 100000);
+  QString v;
+  EXPECT_FALSE(tevqKesaDLSMapDuplicate(big, true, &v));
+  big << QStringLiteral("30000;100005");
+  EXPECT_TRUE(tevqKesaDLSMapDuplicate(big, true, &v));
+  EXPECT_EQ(v, QStringLiteral("100005"));
+  EXPECT_EQ(tevqKesaDLSPnrMap(big).shown(20000), 120000);
 }
 
 // --- the employee mapping ---------------------------------------------------------------
@@ -820,6 +843,44 @@ TEST_F(DlsImportTest, ImportsCompanyAndChosenEmployees) {
   ASSERT_EQ(imp.skipped().size(), 2);
   EXPECT_TRUE(imp.skipped()[0].startsWith(QStringLiteral("000003")));
   EXPECT_TRUE(shownText("Nicht importiert:"));
+}
+
+TEST_F(DlsImportTest, RenumberingNeverHidesAnotherEmployee) {
+  // 17 is renumbered onto 21, which the export also holds unrenumbered; 18 is
+  // renumbered beyond six digits.
+  std::ofstream(exportDir + "/pnr.map", std::ios::binary) << "17;21\n18;1234567\n";
+  tevqKesaDLSImport imp(&kesa, nullptr);
+  ASSERT_TRUE(runImport(imp));
+  l_xml2_el_personal *p = stored(21);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(dlsS(p->name), "Musterfrau");
+  l_xml2_el_personal_free(p);
+  EXPECT_EQ(stored(123456), nullptr);
+  EXPECT_EQ(stored(17), nullptr);
+  QStringList skipped = imp.skipped();
+  skipped.sort();
+  ASSERT_EQ(skipped.size(), 3) << skipped.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(skipped[0], dlsL("000005 Vorhanden, Max: Personalstamm schon vorhanden"));
+  EXPECT_TRUE(skipped[1].startsWith(dlsL("000021 Sp"))) << skipped[1].toStdString();
+  EXPECT_TRUE(skipped[1].endsWith(dlsL(": Personalstamm schon vorhanden")));
+  EXPECT_EQ(skipped[2], QStringLiteral("1234567 Neu, Otto: Personalnummer größer als 999999"));
+}
+
+TEST_F(DlsImportTest, ExportWithoutCompanyRowImportsNothing) {
+  const std::string before = firmaFile();
+  DlsExportDesc e = dlsStandardExport();
+  QJsonObject ag = e.tables[0].toObject();
+  ag[QStringLiteral("rows")] = QJsonArray();
+  e.tables[0] = ag;
+  exportDir = kesa.dir().file("dls-no-company");
+  ASSERT_EQ(e.write(exportDir), "");
+  tevqKesaDLSImport imp(&kesa, nullptr);
+  EXPECT_FALSE(runImport(imp));
+  EXPECT_TRUE(shownText("Keine Arbeitgeberstammdaten im Export gefunden."));
+  EXPECT_FALSE(shownText("DLS-Daten erfolgreich importiert."));
+  EXPECT_TRUE(kesa.firmaSaves.empty());
+  EXPECT_EQ(stored(117), nullptr);
+  EXPECT_EQ(firmaFile(), before);
 }
 
 TEST_F(DlsImportTest, EndsBeforeTheCompanySaveLeaveTheCompanyAsItWas) {
