@@ -232,6 +232,14 @@ int tevqKesaConvSpoolImport::doit(bool *cancelled) {
         wd_err_push(-1, "%s: convFile() fails", TEV_LOC);
         kesa_->errMessage(wd_err_anchor());
         tev_err_clear(wd_err_anchor());
+        // The old tree is removed later: carry the notes over unchanged so
+        // they are not lost; when even that fails, stop with the old tree
+        // left as it is.
+        const std::string on = oc + "/notes.xml", nn = nc + "/notes.xml";
+        if (tev_cp(on.c_str(), nn.c_str(), wd_err_anchor()) != 0) {
+          wd_err_push(-1, "%s: tev_cp() fails", TEV_LOC);
+          goto end;
+        }
       }
     }
     for (const std::string &zr : convSpoolList(oc, 6, true)) {

@@ -237,12 +237,20 @@ TEST_F(ConvSpoolTree, UnreadablePeriodFileFailsWithoutTrace) {
 }
 
 TEST_F(ConvSpoolTree, BrokenNotesAreReportedButNotFatal) {
-  convTreeSpit(old + "/000100/notes.xml", "<kaputt");
+  static const char kBrokenNotes[] = "<kaputt \xff\x00 notes";
+  const std::string broken(kBrokenNotes, sizeof kBrokenNotes - 1);
+  convTreeSpit(old + "/000100/notes.xml", broken);
   ConvTree conv(&kesa, 0);
   bool cancelled = true;
   EXPECT_EQ(conv.doit(&cancelled), 0) << errs();
   EXPECT_EQ(kesa.errors.size(), 1u);
   EXPECT_TRUE(convTreeFs::exists(cur + "/000100/202412/000000f.xml"));
+  // The unconvertible notes are carried over as they were and outlive the
+  // removal of the old tree.
+  EXPECT_EQ(convTreeSlurp(cur + "/000100/notes.xml"), broken);
+  EXPECT_EQ(ConvTree::cleanup(&kesa), 0);
+  EXPECT_FALSE(convTreeFs::exists(old));
+  EXPECT_EQ(convTreeSlurp(cur + "/000100/notes.xml"), broken);
 }
 
 TEST_F(ConvSpoolTree, FailingRenameIsTriedFiveTimesAndLeavesTheNotice) {
