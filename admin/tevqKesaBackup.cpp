@@ -59,6 +59,7 @@ tevqKesaBackup::tevqKesaBackup(tevqKesaIf *kesa, QWidget *parent)
     : tevqKesaDialog(parent, kesa, "backup", true),
       worker_(new tevqKesaBackupWorker(this, tevq_kesa_backup_default_password(kesa->keHome()))) {
   TEVQ_ASSERT(kesa->userIsRoot());
+  worker_->setPortalState(kesa->portalState());
   setWindowTitle(QStringLiteral("t.e.v. KesaOnline - Daten sichern"));
   setFixedSize(400, 310);
   auto *lF = new QLabel(QStringLiteral("Sichern in Datei:"), this);
@@ -287,6 +288,7 @@ void tevqKesaBackup::on_pb_start() {
   progress->setValue(0);
   progress->show();
   status->show();
+  worker_->clearCanceled();
   worker_->start();
 }
 

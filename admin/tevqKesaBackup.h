@@ -40,8 +40,11 @@ class tevqKesaBackup : public tevqKesaDialog {
   // with count only adds its number of files; hidden and system entries are
   // left out. One progress event (-1) per copied file goes to receiver.
   // Stops (1, without a line) when worker has been canceled. 0 or 1.
+  // dirMode: of the folders made (0700 for the temporary trees below tmp;
+  // folders that become live data folders take 0777, less the umask).
   static int cpDir(const char *src, const char *dstParent, int *count,
-                   tevqKesaHasCanceled *worker, QObject *receiver, tev_el_estack *estack);
+                   tevqKesaHasCanceled *worker, QObject *receiver, tev_el_estack *estack,
+                   unsigned dirMode = 0700);
   // The feature-module tail of a configuration file's text (empty when it
   // holds no "<MODULE_LIST>" token).
   static std::string configModuleTail(const std::string &text);

@@ -43,7 +43,8 @@ int backupTreeRmdir(const char *path) {
 }  // namespace
 
 int tevqKesaBackup::cpDir(const char *src, const char *dstParent, int *count,
-                          tevqKesaHasCanceled *worker, QObject *receiver, tev_el_estack *estack) {
+                          tevqKesaHasCanceled *worker, QObject *receiver, tev_el_estack *estack,
+                          unsigned dirMode) {
   const QString source = QFile::decodeName(src);
   const QFileInfoList entries = backupTreeList(source);
   QString target;
@@ -61,7 +62,7 @@ int tevqKesaBackup::cpDir(const char *src, const char *dstParent, int *count,
       return 1;
     }
     errno = 0;
-    if (::mkdir(targetName.constData(), 0700) != 0) {
+    if (::mkdir(targetName.constData(), static_cast<mode_t>(dirMode)) != 0) {
       tev_err_push(estack, -1, "%s: mkdir(%s) failed: %s", TEV_LOC, targetName.constData(),
                    backupTreeErrText());
       return 1;
@@ -74,7 +75,7 @@ int tevqKesaBackup::cpDir(const char *src, const char *dstParent, int *count,
     const QByteArray path = QFile::encodeName(source + u'/' + name);
     if (fi.isDir()) {
       if (cpDir(path.constData(), dstParent ? targetName.constData() : nullptr, count, worker,
-                receiver, estack) != 0)
+                receiver, estack, dirMode) != 0)
         return 1;
       continue;
     }

@@ -12,6 +12,7 @@
 #include "ke_xml_keyring.h"
 #include "tevqKesaBackup.h"
 #include "tevqKesaBackupEvent.h"
+#include "tevqKesaPortalState.h"
 #include "tev_crypt_stream.h"
 #include "tev_estack.h"
 #include "tev_file.h"
@@ -78,7 +79,19 @@ void tevqKesaBackupWorker::run() {
     return;
   }
   tevqKesaBackupEvent::postProgress(receiver_, n);
-  tevqKesaBackupEvent::postFinished(receiver_, backup() != 0 ? 1 : 0);
+  // A portal pass in progress ends first; none starts until the copy is done.
+  if (portal_) {
+    while (!portal_->hold(200)) {
+      if (hasCanceled()) {
+        portal_->release();
+        tevqKesaBackupEvent::postFinished(receiver_, 1);
+        return;
+      }
+    }
+  }
+  const int rc = backup();
+  if (portal_) portal_->release();
+  tevqKesaBackupEvent::postFinished(receiver_, rc != 0 ? 1 : 0);
 }
 
 int tevqKesaBackupWorker::countFiles(int *n) {

@@ -12,6 +12,7 @@
 #include "tevqKesaHasCanceled.h"
 
 class QObject;
+class tevqKesaPortalState;
 struct tev_el_estack;
 
 // One chosen company as the dialog saw it at the start.
@@ -37,6 +38,10 @@ class tevqKesaBackupWorker : public tevqKesaHasCanceled {
   ~tevqKesaBackupWorker() override;
 
   void setCanceled() { canceled_ = true; }
+  // Before each start: a cancel belongs to the run it was given in.
+  void clearCanceled() { canceled_ = false; }
+  // The main window's portal state: no portal pass runs during the copy.
+  void setPortalState(tevqKesaPortalState *state) { portal_ = state; }
   bool hasCanceled() override { return canceled_; }
   // Only while the worker is not running.
   void setPassword(const std::string &password) { password_ = password; }
@@ -56,6 +61,7 @@ class tevqKesaBackupWorker : public tevqKesaHasCanceled {
 
  private:
   QObject *receiver_;  // not owned
+  tevqKesaPortalState *portal_ = nullptr;  // not owned
   std::atomic<bool> canceled_{false};
   std::string password_;
   tevqKesaBackupJob job_;

@@ -123,6 +123,7 @@ tevqKesaRestore::~tevqKesaRestore() {
     worker_->setCanceled();
     worker_->wait();
   }
+  worker_->releasePortal();
   // The tree of an open that no restore followed.
   worker_->removeTmpDir();
   delete worker_;
@@ -190,6 +191,7 @@ void tevqKesaRestore::startOpen() {
   status->setText(QStringLiteral("Sicherung öffnen ..."));
   worker_->setFname(le_fname->text().toLocal8Bit().toStdString());
   worker_->setOpenMode();
+  worker_->clearCanceled();
   worker_->start();
 }
 
@@ -211,6 +213,7 @@ void tevqKesaRestore::on_pb_start() {
   status->setText(QStringLiteral("Sicherung einlesen ..."));
   worker_->setChosen(chosen);
   worker_->setRestoreMode();
+  worker_->clearCanceled();
   worker_->start();
 }
 
@@ -387,6 +390,8 @@ void tevqKesaRestore::restoreFinished(int code) {
     }
     kesaIf()->emitModInfo(TEVQ_KESA_MOD_INFO_FIRMA_LIST, nullptr, nullptr);
   }
+  // Portal passes see the data directory only as the working state knows it.
+  worker_->releasePortal();
   if (code == 0) {
     kesaIf()->showConditionalInfo(TEVQ_KESA_CINFO_RESTORE, true,
                                   "<html>Die Sicherung wurde erfolgreich eingelesen.</html>");
@@ -400,5 +405,9 @@ void tevqKesaRestore::restoreFinished(int code) {
     tevq_err("%s: backup recovery failed", TEV_LOC);
     tevq_internalError(TEV_LOC);
   }
-  accept();
+  // The caller learns whether the restore went through.
+  if (code == 0)
+    accept();
+  else
+    reject();
 }

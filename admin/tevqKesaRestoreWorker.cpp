@@ -105,6 +105,11 @@ void tevqKesaRestoreWorker::addCompany(const std::string &fkn, const std::string
 }
 
 
+void tevqKesaRestoreWorker::releasePortal() {
+  if (portal_ && portalHeld_) portal_->release();
+  portalHeld_ = false;
+}
+
 void tevqKesaRestoreWorker::removeTmpDir() {
   if (!tmpDir_.empty() && restoreWorkerExists(tmpDir_)) restoreWorkerRmdir(tmpDir_.c_str());
   tmpDir_.clear();
@@ -130,10 +135,13 @@ void tevqKesaRestoreWorker::run() {
   }
   tevqKesaBackupEvent::postProgress(receiver_, n);
   // A portal pass in progress ends first; none starts until the run is over.
+  // The hold ends in the dialog once it has taken in what went in
+  // (releasePortal()).
   if (portal_) {
+    portalHeld_ = true;
     while (!portal_->hold(200)) {
       if (hasCanceled()) {
-        portal_->release();
+        releasePortal();
         removeTmpDir();
         tevqKesaBackupEvent::postFinished(receiver_, 1);
         return;
@@ -141,7 +149,6 @@ void tevqKesaRestoreWorker::run() {
     }
   }
   const int rc = restore();
-  if (portal_) portal_->release();
   tevqKesaBackupEvent::postFinished(receiver_, rc != 0 ? 1 : 0);
 }
 
@@ -260,9 +267,12 @@ int tevqKesaRestoreWorker::restore() {
   restored_ = 0;
   tev_crypt_stream *cs = tev_crypt_stream_new(
       TEV_CRYPT_STREAM_AES, TEV_CRYPT_STREAM_FL_KEYGEN | TEV_CRYPT_STREAM_FL_ENCRYPT, estack_);
-  std::string ringKey;
+  std::string ringKey, ringUser;
   {
     QReadLocker guard(&keSnapshotLock());
+    // Key rings are per user: the staging markers name the one saved here.
+    if (globals_ && globals_->keyring && globals_->keyring->user_name)
+      ringUser = globals_->keyring->user_name;
     // The key-ring key of the user file (in its access block, or plain in
     // files written before there was one).
     if (globals_ && globals_->user && globals_->user->access &&
@@ -272,10 +282,11 @@ int tevqKesaRestoreWorker::restore() {
       ringKey = globals_->user->keyring_key;
   }
   bool stop = false;
+  bool skipped = false;  // a company was refused, the others went on
   if (!cs) {
     tev_err_push(estack_, -1, "%s: tev_crypt_stream_new() fails", TEV_LOC);
     stop = true;
-  } else if (ringKey.empty() || !globals_ || !globals_->keyring) {
+  } else if (ringKey.empty() || ringUser.empty() || !globals_ || !globals_->keyring) {
     tev_err_push(estack_, -1, "%s: need r->kesa->glob->user->access", TEV_LOC);
     stop = true;
   }
@@ -288,6 +299,34 @@ int tevqKesaRestoreWorker::restore() {
       stop = true;
       break;
     }
+    // Nothing to put in: the key ring stays as it is (a new key would make
+    // the live folders unreadable). Likewise when the key changes and a live
+    // folder that the archive has no copy of would stay under the old key.
+    {
+      std::string ownKey;
+      {
+        QReadLocker guard(&keSnapshotLock());
+        if (const ke_xml_key_firma *e = keyringGetFirma(globals_->keyring, atoi(fkn.c_str())))
+          ownKey = e->data_key ? e->data_key : "";
+      }
+      const bool keyChanges = !ownKey.empty() && ownKey != a->dataKey;
+      bool any = false, strands = false;
+      for (const char *kind : {"spool25", "archive"}) {
+        const bool inArchive = restoreWorkerIsDir(tmpDir_ + "/" + kind + "/" + fkn);
+        any = any || inArchive;
+        if (!inArchive && keyChanges && restoreWorkerExists(datHome_ + "/" + kind + "/" + fkn))
+          strands = true;
+      }
+      if (!any || strands) {
+        tev_err_push(estack_, -1,
+                     !any ? "%s: company %s: the archive holds no data of it; not restored"
+                          : "%s: company %s: the archive lacks folders that are kept under "
+                            "another key; not restored",
+                     TEV_LOC, fkn.c_str());
+        skipped = true;
+        continue;
+      }
+    }
     // 1. The archive's copies go into staging folders beside the live ones;
     //    ".key" in each names the company and its key once the copy is whole.
     std::vector<restoreWorkerSwap> swaps;
@@ -297,7 +336,7 @@ int tevqKesaRestoreWorker::restore() {
       restoreWorkerSwap s;
       s.live = datHome_ + "/" + kind + "/" + fkn;
       const std::string parent = datHome_ + "/" + kind;
-      tev_mkdir_p(parent.c_str(), 0700, nullptr);
+      tev_mkdir_p(parent.c_str(), 0777, nullptr);
       const char *stage = tev_tempdir_new(parent.c_str(), keRestoreStagingPrefix, "");
       if (!stage) {
         tev_err_push(estack_, -1, "%s: mkdir(%s) fails: %s", TEV_LOC, parent.c_str(),
@@ -318,20 +357,32 @@ int tevqKesaRestoreWorker::restore() {
         stop = true;
         break;
       }
-      if (tevqKesaBackup::cpDir(src.c_str(), s.stage.c_str(), nullptr, this, receiver_, estack_) !=
-              0 ||
-          keRestoreWriteStageKey(s.stage.c_str(), fkn.c_str(), a->dataKey.c_str(), estack_) != 0) {
+      if (tevqKesaBackup::cpDir(src.c_str(), s.stage.c_str(), nullptr, this, receiver_, estack_,
+                                0777) != 0 ||
+          keRestoreWriteStageKey(s.stage.c_str(), fkn.c_str(), a->dataKey.c_str(),
+                                 ringUser.c_str(), estack_) != 0) {
         stop = true;
         break;
       }
     }
     // 2. The key ring gets the company's key and is saved: from here on the
     //    copy goes in, also at the next start after a crash.
+    std::string oldKey, oldName;
+    bool added = false;
+    // Puts the company's entry back as it was before step 2 (under the lock).
+    auto revertEntry = [&] {
+      if (added) {
+        keyringDelFirma(globals_->keyring, atoi(fkn.c_str()));
+      } else if (ke_xml_key_firma *e = keyringGetFirma(globals_->keyring, atoi(fkn.c_str()))) {
+        tev_free(e->data_key);
+        e->data_key = tev_strdup(oldKey.c_str());
+        tev_free(e->name);
+        e->name = tev_strdup(oldName.c_str());
+      }
+    };
     if (!stop) {
       QWriteLocker guard(&keSnapshotLock());
       ke_xml_key_firma *e = keyringGetFirma(globals_->keyring, atoi(fkn.c_str()));
-      std::string oldKey, oldName;
-      bool added = false;
       if (e) {
         oldKey = e->data_key ? e->data_key : "";
         oldName = e->name ? e->name : "";
@@ -346,14 +397,7 @@ int tevqKesaRestoreWorker::restore() {
       if (restoreWorkerFails("keyring", fkn) ||
           keyringSave(datHome_.c_str(), globals_->keyring, ringKey.c_str(), cs, estack_) != 0) {
         tev_err_push(estack_, -1, "%s: keyringSave(%s) failed", TEV_LOC, datHome_.c_str());
-        if (added) {
-          keyringDelFirma(globals_->keyring, atoi(fkn.c_str()));
-        } else {
-          tev_free(e->data_key);
-          e->data_key = tev_strdup(oldKey.c_str());
-          tev_free(e->name);
-          e->name = tev_strdup(oldName.c_str());
-        }
+        revertEntry();
         stop = true;
       }
     }
@@ -366,9 +410,10 @@ int tevqKesaRestoreWorker::restore() {
     for (restoreWorkerSwap &s : swaps) {
       if (restoreWorkerExists(s.live)) {
         s.old = s.stage + "/old";
-        if (::rename(s.live.c_str(), s.old.c_str()) != 0) {
+        if (restoreWorkerFails("rename", fkn) || ::rename(s.live.c_str(), s.old.c_str()) != 0) {
           tev_err_push(estack_, -1, "%s: rename(%s, %s) fails: %s", TEV_LOC, s.live.c_str(),
                        s.old.c_str(), strerror(errno));
+          s.old.clear();
           stop = true;
           break;
         }
@@ -376,13 +421,31 @@ int tevqKesaRestoreWorker::restore() {
       if (::rename(s.fresh.c_str(), s.live.c_str()) != 0) {
         tev_err_push(estack_, -1, "%s: rename(%s, %s) fails: %s", TEV_LOC, s.fresh.c_str(),
                      s.live.c_str(), strerror(errno));
+        // The old folder back to its place.
+        if (!s.old.empty() && ::rename(s.old.c_str(), s.live.c_str()) == 0) s.old.clear();
         stop = true;
         break;
       }
       s.swapped = true;
     }
     if (stop) {
-      // The key ring is saved: what did not move goes in at the next start.
+      bool untouched = true;
+      for (const restoreWorkerSwap &s : swaps)
+        if (s.swapped || !s.old.empty()) untouched = false;
+      if (untouched) {
+        // No folder has moved: the key ring goes back, and the staging
+        // folders with it.
+        QWriteLocker guard(&keSnapshotLock());
+        revertEntry();
+        if (keyringSave(datHome_.c_str(), globals_->keyring, ringKey.c_str(), cs, estack_) == 0) {
+          for (auto &s : swaps) restoreWorkerRmdir(s.stage.c_str());
+          tev_err_push(estack_, -1, "%s: company %s is not restored", TEV_LOC, fkn.c_str());
+          break;
+        }
+        tev_err_push(estack_, -1, "%s: keyringSave(%s) failed", TEV_LOC, datHome_.c_str());
+      }
+      // The key ring on disk has the new key: what did not move goes in at
+      // the next start.
       tev_err_push(estack_, -1, "%s: company %s is completed at the next start", TEV_LOC,
                    fkn.c_str());
       break;
@@ -401,7 +464,7 @@ int tevqKesaRestoreWorker::restore() {
     }
     restored_++;
   }
-  if (!stop) result = 0;
+  if (!stop && !skipped) result = 0;
   if (!tmpDir_.empty() && restoreWorkerExists(tmpDir_))
     tevqKesaBackupEvent::postStatus(receiver_, "Temporäre Dateien löschen");
   removeTmpDir();

@@ -48,6 +48,8 @@ class tevqKesaRestoreWorker : public tevqKesaHasCanceled {
   ~tevqKesaRestoreWorker() override;
 
   void setCanceled() { canceled_ = true; }
+  // Before each start: a cancel belongs to the run it was given in.
+  void clearCanceled() { canceled_ = false; }
   bool hasCanceled() override { return canceled_; }
   void setPassword(const std::string &password) { password_ = password; }
   bool isDefaultPassword() const { return password_ == defaultPassword_; }
@@ -58,7 +60,10 @@ class tevqKesaRestoreWorker : public tevqKesaHasCanceled {
   void setFname(const std::string &fname) { fname_ = fname; }
   void setChosen(const std::vector<std::string> &fkns) { chosen_ = fkns; }
   // The main window's portal state: no portal pass runs during a restore run.
+  // A restore run holds passes off until releasePortal(), which the dialog
+  // calls once it has reloaded what went in (also harmless without a hold).
   void setPortalState(tevqKesaPortalState *state) { portal_ = state; }
+  void releasePortal();
 
   const std::vector<tevqKesaRestoreFirma> &companies() const { return companies_; }
   const tevqKesaRestoreFirma *findCompany(const std::string &fkn) const;
@@ -73,7 +78,8 @@ class tevqKesaRestoreWorker : public tevqKesaHasCanceled {
   // Removes the temporary tree of the last open (whatever the cancel flag).
   void removeTmpDir();
   const std::string &tmpDir() const { return tmpDir_; }
-  // Tests: a step ("copy", "keyring") of a company fails when fn says so.
+  // Tests: a step ("copy", "keyring", "rename") of a company fails when fn
+  // says so.
   static void setFailpoint(std::function<bool(const char *step, const std::string &fkn)> fn);
 
   // After a restore run: how many companies went in, and the text of the
@@ -93,6 +99,7 @@ class tevqKesaRestoreWorker : public tevqKesaHasCanceled {
   std::string datHome_;
   Globals *globals_;  // not owned
   tevqKesaPortalState *portal_ = nullptr;  // not owned
+  bool portalHeld_ = false;
   std::atomic<bool> canceled_{false};
   bool openMode_ = false;
   std::string password_;

@@ -50,8 +50,13 @@ bool restoreStagingFkn(const char *text) {
 }  // namespace
 
 int keRestoreWriteStageKey(const char *stage, const char *fkn, const char *dataKey,
-                           tev_el_estack *estack) {
-  const std::string text = std::string(fkn) + " " + tev_crypt_stream_md5_str(dataKey) + "\n";
+                           const char *user, tev_el_estack *estack) {
+  if (!user || !*user || strpbrk(user, " \t\r\n")) {
+    tev_err_push(estack, -1, "%s: %s: no user name for the key ring", TEV_LOC, stage);
+    return 1;
+  }
+  const std::string text =
+      std::string(fkn) + " " + tev_crypt_stream_md5_str(dataKey) + " " + user + "\n";
   const std::string path = std::string(stage) + "/.key";
   if (tev_file_write_atomic(path.c_str(), text.data(), text.size(), 0600, estack) != 0) {
     tev_err_push(estack, -1, "%s: %s; cannot be written", TEV_LOC, path.c_str());
@@ -60,18 +65,39 @@ int keRestoreWriteStageKey(const char *stage, const char *fkn, const char *dataK
   return 0;
 }
 
-bool keRestoreStageCommitted(const char *stage, ke_xml_keyring *keyring, char fkn[7]) {
+namespace {
+
+// Reads "<stage>/.key": the company (six digits) and the MD5 of its key;
+// user: the owner of the key ring the restore saved (empty in a marker
+// without one). false when there is no readable marker.
+bool restoreStagingReadKey(const char *stage, char fkn[7], std::string *md5, std::string *user) {
   fkn[0] = 0;
   FILE *in = fopen((std::string(stage) + "/.key").c_str(), "rb");
   if (!in) return false;
-  char f[16] = {0}, md5[64] = {0};
-  const bool read = fscanf(in, "%15s %63s", f, md5) == 2;
+  char f[16] = {0}, m[64] = {0}, u[256] = {0};
+  const int n = fscanf(in, "%15s %63s %255s", f, m, u);
   fclose(in);
-  if (!read || !restoreStagingFkn(f)) return false;
+  if (n < 2 || !restoreStagingFkn(f)) return false;
   memcpy(fkn, f, 7);
-  if (!keyring) return false;
+  *md5 = m;
+  *user = n == 3 ? u : "";
+  return true;
+}
+
+// Whether keyring is the key ring the restore of stage committed to.
+bool restoreStagingRingOwner(const std::string &user, ke_xml_keyring *keyring) {
+  return keyring && keyring->user_name && !user.empty() && user == keyring->user_name;
+}
+
+}  // namespace
+
+bool keRestoreStageCommitted(const char *stage, ke_xml_keyring *keyring, char fkn[7]) {
+  std::string md5, user;
+  if (!restoreStagingReadKey(stage, fkn, &md5, &user)) return false;
+  if (!restoreStagingRingOwner(user, keyring)) return false;
+  const char *f = fkn;
   const ke_xml_key_firma *e = keyringGetFirma(keyring, atoi(f));
-  return e && e->data_key && strcmp(tev_crypt_stream_md5_str(e->data_key), md5) == 0;
+  return e && e->data_key && md5 == tev_crypt_stream_md5_str(e->data_key);
 }
 
 int keRestoreRecoverStaging(const char *datHome, ke_xml_keyring *keyring, tev_el_estack *estack) {
@@ -83,6 +109,14 @@ int keRestoreRecoverStaging(const char *datHome, ke_xml_keyring *keyring, tev_el
       const std::string stage = parent + "/" + name;
       if (!restoreStagingIsDir(stage)) continue;
       char fkn[7];
+      {
+        // Only the key ring the restore saved can tell whether it got that
+        // far: with another user's (or none) the folder waits untouched.
+        std::string md5, user;
+        if (restoreStagingReadKey(stage.c_str(), fkn, &md5, &user) &&
+            !restoreStagingRingOwner(user, keyring))
+          continue;
+      }
       const bool committed = keRestoreStageCommitted(stage.c_str(), keyring, fkn);
       if (fkn[0]) {
         const std::string live = parent + "/" + fkn;

@@ -43,6 +43,7 @@
 #include "ke_tempdir.h"
 
 #include <cstring>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -424,6 +425,64 @@ TEST_F(BackupTest, FailureInTheSecondCompanyLeavesTheFirstRestored) {
   EXPECT_TRUE(fs::is_empty(dst.path("tmp")));
   for (const auto &e : fs::directory_iterator(dst.path("spool25")))  // no staging left
     EXPECT_NE(e.path().filename().string().rfind(".restore-", 0), 0u) << e.path();
+}
+
+// A company the run cannot bring in whole leaves the key ring as it was: a
+// move that fails before any folder moved puts the key entry back, and a
+// changed key is refused while the archive lacks a folder the data directory
+// has. The dialog reports the failure; the other company goes in with the
+// folder modes of the data directory.
+TEST_F(BackupTest, CompanyNotBroughtInKeepsItsKeyAndData) {
+  KeScriptedAnswers answers;
+  const std::string a = backup(true, nullptr, answers);  // no archive folder of 1002
+  const std::string own = "ffeeddccbbaa99887766554433221100";
+  const mode_t mask = umask(0);
+  umask(mask);
+  for (bool failMove : {true, false}) {
+    SCOPED_TRACE(failMove ? "move fails" : "lists would stay under the old key");
+    Globals *g = globals.globals();
+    keyringDelFirma(g->keyring, 1001);
+    keyringDelFirma(g->keyring, 1002);
+    keyringAddFirma(g->keyring, 1002, own.c_str(), "Eigene KG");
+    BackupTestInstall dst(g, "kost", "3", "/x");
+    ke_write_file(dst.path("spool25/001002/202401/alt.xml"), "alt");
+    if (!failMove) ke_write_file(dst.path("archive/001002/202401/alt.pdf"), "%PDF alt");
+    const auto before = backupTestTree(dst.path("spool25/001002"));
+    tevqKesaRestoreWorker::setFailpoint([failMove](const char *step, const std::string &fkn) {
+      return failMove && !strcmp(step, "rename") && fkn == "001002";
+    });
+    int result = -1;
+    {
+      BackupTestRestoreRun run(dst, a);
+      run.restoreAll();
+      result = run.dlg.result();
+    }
+    tevqKesaRestoreWorker::setFailpoint(nullptr);
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_EQ(backupTestTree(dst.path("spool25/001002")), before);
+    EXPECT_EQ(fs::exists(dst.path("archive/001002/202401/alt.pdf")), !failMove);
+    ASSERT_NE(keyringGetFirma(g->keyring, 1002), nullptr);
+    EXPECT_EQ(std::string(keyringGetFirma(g->keyring, 1002)->data_key), own);
+    KeFixtureStack st;
+    ke_xml_keyring *kr = keyringLoad(dst.kesa.datHome(), "ke", kBackupTestRingKey, g->cs_rd, st);
+    ASSERT_NE(kr, nullptr) << st.text();
+    ASSERT_NE(keyringGetFirma(kr, 1002), nullptr);
+    EXPECT_EQ(std::string(keyringGetFirma(kr, 1002)->data_key), own);
+    ASSERT_NE(keyringGetFirma(kr, 1001), nullptr);
+    EXPECT_STREQ(keyringGetFirma(kr, 1001)->data_key, key1.c_str());
+    ke_xml_keyring_free(kr);
+    for (const char *kind : {"spool25", "archive"})
+      for (const auto &e : fs::directory_iterator(dst.path(kind)))  // no staging left
+        EXPECT_NE(e.path().filename().string().rfind(".restore-", 0), 0u) << e.path();
+    // The company that went in has the modes of a folder the data directory makes.
+    for (const char *f : {"spool25/001001", "archive/001001", "archive/001001/202412"}) {
+      struct stat sb;
+      ASSERT_EQ(stat(dst.path(f).c_str(), &sb), 0) << f;
+      EXPECT_EQ(sb.st_mode & 0777, 0777 & ~mask) << f;
+    }
+    keyringDelFirma(g->keyring, 1002);
+    keyringAddFirma(g->keyring, 1002, key2.c_str(), "Zweite KG");
+  }
 }
 
 // Cancels after a number of questions.
