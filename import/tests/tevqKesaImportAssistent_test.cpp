@@ -204,8 +204,8 @@ TEST_F(ImportAssistentTest, SecondReadWithFewerColumnsLeavesNoOldText) {
 }
 
 TEST_F(ImportAssistentTest, ColumnsWithTheSameHeaderTextFillTheirOwnFields) {
-  // Repeated, empty and non-Latin-1 header names (both "???" in Latin-1).
-  for (const char *heads : {"Name;Name", ";", "\u0418\u043c\u044f;\u041f\u043e\u043b"}) {
+  // Repeated, empty and Cyrillic header names (UTF-8; both "???" in Latin-1).
+  for (const char *heads : {"Name;Name", ";", "\xd0\x98\xd0\xbc\xd1\x8f;\xd0\x9f\xd0\xbe\xd0\xbb"}) {
     SCOPED_TRACE(heads);
     tevqKesaImportAssistent w(&kesa, nullptr);
     load(w, file("same.csv", std::string("Personalnummer;") + heads + "\n7;Alpha;Beta\n"));
