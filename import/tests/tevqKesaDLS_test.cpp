@@ -872,6 +872,7 @@ TEST_F(DlsImportTest, ExportWithoutCompanyRowImportsNothing) {
   QJsonObject ag = e.tables[0].toObject();
   ag[QStringLiteral("rows")] = QJsonArray();
   e.tables[0] = ag;
+  e.file("ag.csv", "");  // present, but without a line
   exportDir = kesa.dir().file("dls-no-company");
   ASSERT_EQ(e.write(exportDir), "");
   tevqKesaDLSImport imp(&kesa, nullptr);
