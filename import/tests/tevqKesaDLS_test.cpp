@@ -851,9 +851,10 @@ TEST_F(DlsImportTest, RenumberingNeverHidesAnotherEmployee) {
   std::ofstream(exportDir + "/pnr.map", std::ios::binary) << "17;21\n18;1234567\n";
   tevqKesaDLSImport imp(&kesa, nullptr);
   ASSERT_TRUE(runImport(imp));
+  // Whichever of the two rows comes first is written; the other one is listed.
   l_xml2_el_personal *p = stored(21);
   ASSERT_NE(p, nullptr);
-  EXPECT_EQ(dlsS(p->name), "Musterfrau");
+  const bool wroteRenumbered = dlsS(p->name) == "Musterfrau";
   l_xml2_el_personal_free(p);
   EXPECT_EQ(stored(123456), nullptr);
   EXPECT_EQ(stored(17), nullptr);
@@ -861,7 +862,9 @@ TEST_F(DlsImportTest, RenumberingNeverHidesAnotherEmployee) {
   skipped.sort();
   ASSERT_EQ(skipped.size(), 3) << skipped.join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(skipped[0], dlsL("000005 Vorhanden, Max: Personalstamm schon vorhanden"));
-  EXPECT_TRUE(skipped[1].startsWith(dlsL("000021 Sp"))) << skipped[1].toStdString();
+  EXPECT_TRUE(skipped[1].startsWith(wroteRenumbered ? dlsL("000021 Sp")
+                                                    : dlsL("000021 Musterfrau, Erika")))
+      << skipped[1].toStdString();
   EXPECT_TRUE(skipped[1].endsWith(dlsL(": Personalstamm schon vorhanden")));
   EXPECT_EQ(skipped[2], QStringLiteral("1234567 Neu, Otto: Personalnummer größer als 999999"));
 }
@@ -872,6 +875,7 @@ TEST_F(DlsImportTest, ExportWithoutCompanyRowImportsNothing) {
   QJsonObject ag = e.tables[0].toObject();
   ag[QStringLiteral("rows")] = QJsonArray();
   e.tables[0] = ag;
+  e.file("ag.csv", "");  // present, but without a line
   exportDir = kesa.dir().file("dls-no-company");
   ASSERT_EQ(e.write(exportDir), "");
   tevqKesaDLSImport imp(&kesa, nullptr);
