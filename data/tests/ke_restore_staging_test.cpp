@@ -56,7 +56,7 @@ TEST(RestoreStagingTest, CommittedGoesInOtherwiseTheOldComesBack) {
 // first, that key ring cannot say whether the copy went in: both the live
 // folder and the staging folder stay as they are until root comes.
 TEST(RestoreStagingTest, AnotherUsersKeyRingLeavesTheStagingFolderAlone) {
-  for (const char *owner : {"anna", "", nullptr}) {
+  for (const char *owner : std::initializer_list<const char *>{"anna", "", nullptr}) {
     SCOPED_TRACE(owner ? owner : "no key ring");
     for (bool aside : {false, true}) {
       KeTempDir dat;
