@@ -21,6 +21,7 @@
 #include "ke_snapshot_lock.h"
 #include "ke_xml_config.h"
 #include "ke_xml_keyring.h"
+#include "tevqKesaBackupBottomRow.h"
 #include "tevqKesaBackupEvent.h"
 #include "tevqKesaBackupWorker.h"
 #include "tevqKesaCheckBox.h"
@@ -88,23 +89,13 @@ tevqKesaBackup::tevqKesaBackup(tevqKesaIf *kesa, QWidget *parent)
   cb_fl_crypt = new tevqKesaCheckBox("Mit Kennwort schützen", this);
   cb_fl_crypt->setObjectName(QStringLiteral(":cb_fl_crypt"));
   cb_fl_crypt->setGeometry(10, 225, 300, 20);
-  auto *line = new QFrame(this);
-  line->setFrameShape(QFrame::HLine);
-  line->setFrameShadow(QFrame::Sunken);
-  line->setGeometry(2, 250, 396, 4);
-  status = new QLabel(this);
-  status->setGeometry(10, 255, 380, 20);
-  status->hide();
-  progress = new QProgressBar(this);
-  progress->setGeometry(10, 280, 230, 20);
-  progress->setRange(0, 1);
-  progress->hide();
-  pb_cancel = new tevqKesaPushButton("Abbrechen", this);
-  pb_cancel->setObjectName(QStringLiteral(":pb_cancel"));
-  pb_cancel->setGeometry(245, 275, 70, 25);
-  pb_start = new tevqKesaPushButton("Starten", this);
-  pb_start->setObjectName(QStringLiteral(":pb_start"));
-  pb_start->setGeometry(320, 275, 70, 25);
+  {
+    const tevqKesaBackupBottomRow row = tevqKesaBackupMakeBottomRow(this, 250);
+    status = row.status;
+    progress = row.progress;
+    pb_cancel = row.pb_cancel;
+    pb_start = row.pb_start;
+  }
   connect(pb_start, &QPushButton::clicked, this, &tevqKesaBackup::on_pb_start);
   connect(pb_cancel, &QPushButton::clicked, this, &tevqKesaBackup::on_pb_cancel);
   connect(pb_fname, &QPushButton::clicked, this, &tevqKesaBackup::on_pb_fname);

@@ -19,6 +19,7 @@
 #include "common_xml.h"
 #include "ke_snapshot_lock.h"
 #include "ke_xml_config.h"
+#include "tevqKesaBackupBottomRow.h"
 #include "tevqKesaBackupEvent.h"
 #include "tevqKesaCheckBox.h"
 #include "tevqKesaIf.h"
@@ -80,23 +81,13 @@ tevqKesaRestore::tevqKesaRestore(tevqKesaIf *kesa, const char *fname, QWidget *p
   cb_fl_all = new tevqKesaCheckBox("Alles einlesen", this);
   cb_fl_all->setObjectName(QStringLiteral(":cb_fl_all"));
   cb_fl_all->setGeometry(10, 205, 300, 20);
-  auto *line = new QFrame(this);
-  line->setFrameShape(QFrame::HLine);
-  line->setFrameShadow(QFrame::Sunken);
-  line->setGeometry(2, 230, 396, 4);
-  status = new QLabel(this);
-  status->setGeometry(10, 235, 380, 20);
-  status->hide();
-  progress = new QProgressBar(this);
-  progress->setGeometry(10, 260, 230, 20);
-  progress->setRange(0, 1);
-  progress->hide();
-  pb_cancel = new tevqKesaPushButton("Abbrechen", this);
-  pb_cancel->setObjectName(QStringLiteral(":pb_cancel"));
-  pb_cancel->setGeometry(245, 255, 70, 25);
-  pb_start = new tevqKesaPushButton("Starten", this);
-  pb_start->setObjectName(QStringLiteral(":pb_start"));
-  pb_start->setGeometry(320, 255, 70, 25);
+  {
+    const tevqKesaBackupBottomRow row = tevqKesaBackupMakeBottomRow(this, 230);
+    status = row.status;
+    progress = row.progress;
+    pb_cancel = row.pb_cancel;
+    pb_start = row.pb_start;
+  }
   connect(pb_start, &QPushButton::clicked, this, &tevqKesaRestore::on_pb_start);
   connect(pb_cancel, &QPushButton::clicked, this, &tevqKesaRestore::on_pb_cancel);
   connect(cb_fl_all, &QCheckBox::toggled, this, &tevqKesaRestore::on_cb_fl_all);
