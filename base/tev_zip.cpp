@@ -24,10 +24,16 @@ namespace {
 constexpr uint32_t kSigLocal = 0x04034b50;
 constexpr uint32_t kSigCentral = 0x02014b50;
 constexpr uint32_t kSigEnd = 0x06054b50;
-constexpr uint16_t kVersion = 10;  // 1.0, MS-DOS
+constexpr uint32_t kSigEnd64 = 0x06064b50;
+constexpr uint32_t kSigLocator64 = 0x07064b50;
+constexpr uint16_t kVersion = 10;    // 1.0, MS-DOS
+constexpr uint16_t kVersion64 = 45;  // 4.5: ZIP64 fields
+constexpr uint16_t kExtraZip64 = 0x0001;
 constexpr size_t kLocalSize = 30;
 constexpr size_t kCentralSize = 46;
 constexpr size_t kEndSize = 22;
+constexpr size_t kEnd64Size = 56;
+constexpr size_t kLocator64Size = 20;
 constexpr uint64_t kMax32 = 0xFFFFFFFFu;
 constexpr size_t kChunk = 64 * 1024;
 // Files up to this size are packed in memory, larger ones streamed.
@@ -46,6 +52,10 @@ class Bytes {
     u16(v & 0xFFFF);
     u16(v >> 16);
   }
+  void u64(uint64_t v) {
+    u32(static_cast<uint32_t>(v & 0xFFFFFFFFu));
+    u32(static_cast<uint32_t>(v >> 32));
+  }
   void raw(const char *p, size_t n) { b_.append(p, n); }
   const std::string &str() const { return b_; }
 
@@ -57,6 +67,9 @@ uint16_t le16(const unsigned char *p) { return static_cast<uint16_t>(p[0] | (p[1
 uint32_t le32(const unsigned char *p) {
   return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
          (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+uint64_t le64(const unsigned char *p) {
+  return static_cast<uint64_t>(le32(p)) | (static_cast<uint64_t>(le32(p + 4)) << 32);
 }
 
 // MS-DOS time and date of a local time, clamped to the range the format holds
@@ -167,6 +180,7 @@ class ZipWriter {
 
   FILE *out_;
   tev_zip_dir **list_;
+  tev_zip_dir *tail_ = nullptr;  // last entry of *list_, so appending stays cheap
   std::string base_;
   std::pair<dev_t, ino_t> self_{};
   bool have_self_ = false;
@@ -190,17 +204,25 @@ tev_zip_dir *ZipWriter::append(const std::string &name, time_t mtime, tev_el_est
     return nullptr;
   }
   off_t pos = ftello(out_);
-  if (pos < 0 || static_cast<uint64_t>(pos) > kMax32) {
-    tev_err_push(estack, -1, "%s: %s: archive offset %lld beyond 32 bits (no ZIP64 support)",
-                 TEV_LOC, name.c_str(), static_cast<long long>(pos));
+  if (pos < 0) {
+    tev_err_push(estack, -1, "%s: %s: ftello() failed: %s", TEV_LOC, name.c_str(), errno_str());
     return nullptr;
   }
-  tev_zip_dir *e = new_tev_zip_dir(list_);
+  tev_zip_dir *e;
+  if (tail_) {
+    e = static_cast<tev_zip_dir *>(tev_calloc(1, sizeof(tev_zip_dir)));
+    tail_->next = e;
+  } else {
+    e = new_tev_zip_dir(list_);
+  }
+  tail_ = e;
   e->name = tev_strdup(name.c_str());
   e->name_len = static_cast<uint16_t>(name.size());
-  e->version_made = kVersion;
-  e->version_needed = kVersion;
-  e->offset = static_cast<uint32_t>(pos);
+  e->offset = static_cast<uint64_t>(pos);
+  // A local header beyond 4 GiB is found through a ZIP64 field of the
+  // central directory; readers then need version 4.5.
+  e->version_made = e->offset >= kMax32 ? kVersion64 : kVersion;
+  e->version_needed = e->version_made;
   dos_time(mtime, &e->time, &e->date);
   return e;
 }
@@ -301,9 +323,10 @@ int ZipWriter::add_file(const std::string &path, tev_el_estack *estack) {
   int rc = 1;
   if (fstat(fileno(in), &st) != 0) {
     tev_err_push(estack, -1, "%s: stat(%s) failed: %s", TEV_LOC, fs(path).c_str(), errno_str());
-  } else if (static_cast<uint64_t>(st.st_size) > kMax32) {
+  } else if (static_cast<uint64_t>(st.st_size) >= kMax32) {
+    // 0xFFFFFFFF itself would read as the ZIP64 mark.
     tev_err_push(estack, -1,
-                 "%s: %s: file of %lld bytes is too large for a ZIP archive without ZIP64",
+                 "%s: %s: file of %lld bytes is too large for a ZIP archive (4 GiB at most)",
                  TEV_LOC, path.c_str(), static_cast<long long>(st.st_size));
   } else if (tev_zip_dir *e = append(entry_name(path), st.st_mtime, estack)) {
     e->usize = static_cast<uint32_t>(st.st_size);
@@ -423,7 +446,7 @@ int ZipWriter::pack_streamed(FILE *in, tev_zip_dir *e, const std::string &path,
     if (fseeko(out_, data_start, SEEK_SET) != 0 || store_from(in, e, path, estack)) return 1;
   }
   off_t end = ftello(out_);
-  if (fseeko(out_, e->offset, SEEK_SET) != 0 || tev_zip_crt_write_locl_head(out_, e, estack) ||
+  if (fseeko(out_, static_cast<off_t>(e->offset), SEEK_SET) != 0 || tev_zip_crt_write_locl_head(out_, e, estack) ||
       fseeko(out_, end, SEEK_SET) != 0) {
     tev_err_push(estack, -1, "%s: %s: header update failed: %s", TEV_LOC, path.c_str(), errno_str());
     return 1;
@@ -483,9 +506,16 @@ int tev_zip_crt_write_locl_head(FILE *archive, const tev_zip_dir *e, tev_el_esta
 
 int tev_zip_crt_footer(FILE *archive, const tev_zip_dir *list, tev_el_estack *estack) {
   off_t start = ftello(archive);
-  size_t count = 0;
+  if (start < 0) {
+    tev_err_push(estack, -1, "%s: ftello() failed: %s", TEV_LOC, errno_str());
+    return 1;
+  }
+  uint64_t count = 0;
   Bytes b;
   for (const tev_zip_dir *e = list; e; e = e->next, count++) {
+    // A local header beyond 4 GiB: the offset field holds the mark and a
+    // ZIP64 extra field the offset itself.
+    const bool far = e->offset >= kMax32;
     b.u32(kSigCentral);
     b.u16(e->version_made);
     b.u16(e->version_needed);
@@ -497,35 +527,53 @@ int tev_zip_crt_footer(FILE *archive, const tev_zip_dir *list, tev_el_estack *es
     b.u32(e->csize);
     b.u32(e->usize);
     b.u16(e->name_len);
-    b.u16(0);  // extra field
-    b.u16(0);  // comment
-    b.u16(0);  // disk number start
-    b.u16(0);  // internal attributes
-    b.u32(0);  // external attributes
-    b.u32(e->offset);
+    b.u16(far ? 12 : 0);  // extra field
+    b.u16(0);             // comment
+    b.u16(0);             // disk number start
+    b.u16(0);             // internal attributes
+    b.u32(0);             // external attributes
+    b.u32(far ? static_cast<uint32_t>(kMax32) : static_cast<uint32_t>(e->offset));
     b.raw(e->name, e->name_len);
+    if (far) {
+      b.u16(kExtraZip64);
+      b.u16(8);
+      b.u64(e->offset);
+    }
   }
   if (count == 0) {
     tev_err_push(estack, -1, "%s: no entries to write", TEV_LOC);
     return 1;
   }
-  if (count > 0xFFFF) {
-    tev_err_push(estack, -1, "%s: %zu entries are too many for a ZIP archive without ZIP64",
-                 TEV_LOC, count);
-    return 1;
+  const uint64_t central_size = b.str().size();
+  const uint64_t central_start = static_cast<uint64_t>(start);
+  // Beyond what the end record holds (its largest values are the ZIP64
+  // marks): the ZIP64 end record and its locator come first, and the end
+  // record carries the marks.
+  const bool zip64 = count >= 0xFFFF || central_size >= kMax32 || central_start >= kMax32;
+  if (zip64) {
+    const uint64_t end64 = central_start + central_size;
+    b.u32(kSigEnd64);
+    b.u64(kEnd64Size - 12);  // size of the record after this field
+    b.u16(kVersion64);
+    b.u16(kVersion64);
+    b.u32(0);  // this disk
+    b.u32(0);  // disk of the central directory
+    b.u64(count);
+    b.u64(count);
+    b.u64(central_size);
+    b.u64(central_start);
+    b.u32(kSigLocator64);
+    b.u32(0);  // disk of the ZIP64 end record
+    b.u64(end64);
+    b.u32(1);  // disks in total
   }
-  if (start < 0 || static_cast<uint64_t>(start) + b.str().size() > kMax32) {
-    tev_err_push(estack, -1, "%s: central directory beyond 32 bits (no ZIP64 support)", TEV_LOC);
-    return 1;
-  }
-  const size_t central_size = b.str().size();
   b.u32(kSigEnd);
   b.u16(0);
   b.u16(0);
-  b.u16(static_cast<uint32_t>(count));
-  b.u16(static_cast<uint32_t>(count));
-  b.u32(static_cast<uint32_t>(central_size));
-  b.u32(static_cast<uint32_t>(start));
+  b.u16(static_cast<uint32_t>(std::min<uint64_t>(count, 0xFFFF)));
+  b.u16(static_cast<uint32_t>(std::min<uint64_t>(count, 0xFFFF)));
+  b.u32(static_cast<uint32_t>(std::min<uint64_t>(central_size, kMax32)));
+  b.u32(static_cast<uint32_t>(std::min<uint64_t>(central_start, kMax32)));
   b.u16(0);
   return write_bytes(archive, b.str().data(), b.str().size(), estack);
 }
@@ -591,7 +639,8 @@ namespace {
 
 struct CentralEntry {
   uint16_t flags = 0, method = 0, time = 0, date = 0;
-  uint32_t crc = 0, csize = 0, usize = 0, offset = 0;
+  uint32_t crc = 0;
+  uint64_t csize = 0, usize = 0, offset = 0;
   std::string name;
 };
 
@@ -638,6 +687,10 @@ class ZipReader {
 
  private:
   bool read_at(off_t off, void *buf, size_t n) const;
+  int load_end64(off_t end_abs, uint64_t *count, uint64_t *central_size, uint64_t *central_off,
+                 off_t *central_end, tev_el_estack *estack);
+  static int zip64_fields(CentralEntry *e, uint32_t *disk, const unsigned char *extra,
+                          size_t len);
   int extract_entry(const CentralEntry &e, int root_fd, const std::string &target,
                     tev_el_estack *estack);
   int open_dirs(int root_fd, const std::vector<std::string> &comps, size_t count,
@@ -703,19 +756,21 @@ int ZipReader::load(tev_el_estack *estack) {
     tev_err_push(estack, -1, "%s: %s", TEV_LOC, kMultiDisk);
     return 1;
   }
-  uint32_t count = le16(end + 10), central_size = le32(end + 12), central_off = le32(end + 16);
-  if (count == 0xFFFF || central_size == kMax32 || central_off == kMax32) {
-    tev_err_push(estack, -1, "%s: ZIP64 archives are not supported", TEV_LOC);
-    return 1;
-  }
+  uint64_t count = le16(end + 10), central_size = le32(end + 12), central_off = le32(end + 16);
   off_t end_abs = size_ - static_cast<off_t>(tail) + end_pos;
-  central_start_ = end_abs - static_cast<off_t>(central_size);
-  if (central_start_ < 0 || central_off > central_start_) {
-    tev_err_push(estack, -1, "%s: central directory (%u bytes at %u) lies outside the archive",
-                 TEV_LOC, central_size, central_off);
+  // The central directory ends where the end record (or the ZIP64 end
+  // record before it) begins.
+  off_t central_end = end_abs;
+  if (load_end64(end_abs, &count, &central_size, &central_off, &central_end, estack)) return 1;
+  if (central_size > static_cast<uint64_t>(central_end) ||
+      central_off > static_cast<uint64_t>(central_end) - central_size) {
+    tev_err_push(estack, -1, "%s: central directory (%llu bytes at %llu) lies outside the archive",
+                 TEV_LOC, static_cast<unsigned long long>(central_size),
+                 static_cast<unsigned long long>(central_off));
     return 1;
   }
-  delta_ = central_start_ - central_off;
+  central_start_ = central_end - static_cast<off_t>(central_size);
+  delta_ = central_start_ - static_cast<off_t>(central_off);
 
   std::vector<unsigned char> cd(central_size);
   if (!read_at(central_start_, cd.data(), central_size)) {
@@ -723,7 +778,7 @@ int ZipReader::load(tev_el_estack *estack) {
     return 1;
   }
   size_t p = 0;
-  for (uint32_t i = 1; i <= count; i++) {
+  for (uint64_t i = 1; i <= count; i++) {
     if (p + kCentralSize > cd.size() || le32(&cd[p]) != kSigCentral) {
       tev_err_push(estack, -1, "%s: dir record('%li'): truncated or damaged central directory",
                    TEV_LOC, static_cast<long>(i));
@@ -739,10 +794,7 @@ int ZipReader::load(tev_el_estack *estack) {
     e.csize = le32(r + 20);
     e.usize = le32(r + 24);
     uint16_t name_len = le16(r + 28), extra_len = le16(r + 30), comment_len = le16(r + 32);
-    if (le16(r + 34) != 0) {
-      tev_err_push(estack, -1, "%s: %s", TEV_LOC, kMultiDisk);
-      return 1;
-    }
+    uint32_t disk = le16(r + 34);
     e.offset = le32(r + 42);
     if (name_len == 0) {
       tev_err_push(estack, -1, "%s: dir record('%li'): fname_len must be > 0", TEV_LOC,
@@ -756,14 +808,95 @@ int ZipReader::load(tev_el_estack *estack) {
       return 1;
     }
     e.name.assign(reinterpret_cast<const char *>(r + kCentralSize), name_len);
-    if (e.csize == kMax32 || e.usize == kMax32 || e.offset == kMax32) {
-      tev_err_push(estack, -1, "%s: ZIP64 archives are not supported", TEV_LOC);
+    if (zip64_fields(&e, &disk, r + kCentralSize + name_len, extra_len)) {
+      tev_err_push(estack, -1, "%s: dir record('%li'): ZIP64 extra field missing or damaged",
+                   TEV_LOC, static_cast<long>(i));
+      return 1;
+    }
+    if (disk != 0) {
+      tev_err_push(estack, -1, "%s: %s", TEV_LOC, kMultiDisk);
       return 1;
     }
     entries_.push_back(std::move(e));
     p += record;
   }
   return 0;
+}
+
+// The ZIP64 end record, when a locator stands before the end record: it
+// holds the count, size and offset of the central directory in 64 bits.
+// Without a locator the end record's values stand as they are.
+int ZipReader::load_end64(off_t end_abs, uint64_t *count, uint64_t *central_size,
+                          uint64_t *central_off, off_t *central_end, tev_el_estack *estack) {
+  unsigned char loc[kLocator64Size];
+  const off_t loc_pos = end_abs - static_cast<off_t>(kLocator64Size);
+  if (loc_pos < 0 || !read_at(loc_pos, loc, sizeof loc) || le32(loc) != kSigLocator64) return 0;
+  if (le32(loc + 4) != 0 || le32(loc + 16) > 1) {
+    tev_err_push(estack, -1, "%s: %s", TEV_LOC, kMultiDisk);
+    return 1;
+  }
+  // Where the locator says, or (bytes before the archive proper) right
+  // before the locator.
+  unsigned char rec[kEnd64Size];
+  const uint64_t said = le64(loc + 8);
+  off_t pos = -1;
+  for (off_t at : {said <= static_cast<uint64_t>(loc_pos) ? static_cast<off_t>(said) : off_t{-1},
+                   loc_pos - static_cast<off_t>(kEnd64Size)}) {
+    if (at >= 0 && at + static_cast<off_t>(kEnd64Size) <= loc_pos && read_at(at, rec, sizeof rec) &&
+        le32(rec) == kSigEnd64) {
+      pos = at;
+      break;
+    }
+  }
+  if (pos < 0) {
+    tev_err_push(estack, -1, "%s: ZIP64 end record not found", TEV_LOC);
+    return 1;
+  }
+  if (le32(rec + 16) != 0 || le32(rec + 20) != 0 || le64(rec + 24) != le64(rec + 32)) {
+    tev_err_push(estack, -1, "%s: %s", TEV_LOC, kMultiDisk);
+    return 1;
+  }
+  *count = le64(rec + 32);
+  *central_size = le64(rec + 40);
+  *central_off = le64(rec + 48);
+  *central_end = pos;
+  return 0;
+}
+
+// Takes the values that a central record marks as held in its ZIP64 extra
+// field (0xFFFFFFFF, or 0xFFFF for the disk), in the order of the format:
+// uncompressed size, compressed size, offset, disk. 1 when one is missing.
+int ZipReader::zip64_fields(CentralEntry *e, uint32_t *disk, const unsigned char *extra,
+                            size_t len) {
+  const bool want_usize = e->usize == kMax32, want_csize = e->csize == kMax32,
+             want_offset = e->offset == kMax32, want_disk = *disk == 0xFFFF;
+  if (!want_usize && !want_csize && !want_offset && !want_disk) return 0;
+  size_t p = 0;
+  while (p + 4 <= len) {
+    const uint16_t id = le16(extra + p), size = le16(extra + p + 2);
+    if (p + 4 + size > len) break;
+    if (id == kExtraZip64) {
+      const unsigned char *v = extra + p + 4;
+      size_t left = size;
+      auto take8 = [&](uint64_t *out) {
+        if (left < 8) return false;
+        *out = le64(v);
+        v += 8;
+        left -= 8;
+        return true;
+      };
+      if (want_usize && !take8(&e->usize)) return 1;
+      if (want_csize && !take8(&e->csize)) return 1;
+      if (want_offset && !take8(&e->offset)) return 1;
+      if (want_disk) {
+        if (left < 4) return 1;
+        *disk = le32(v);
+      }
+      return 0;
+    }
+    p += 4 + size;
+  }
+  return 1;
 }
 
 // Opens the first count components below root_fd, creating missing ones, and
@@ -836,12 +969,12 @@ int ZipReader::unpack(const CentralEntry &e, off_t data_off, int out_fd, tev_el_
   uint32_t crc = 0;
   uint64_t produced = 0;
   off_t pos = data_off;
-  uint32_t left = e.csize;
+  uint64_t left = e.csize;
   auto emit = [&](const char *p, size_t n) {
     produced += n;
     if (produced > e.usize) {
-      tev_err_push(estack, -1, "%s: %s: more data than the declared size %u", TEV_LOC,
-                   e.name.c_str(), e.usize);
+      tev_err_push(estack, -1, "%s: %s: more data than the declared size %llu", TEV_LOC,
+                   e.name.c_str(), static_cast<unsigned long long>(e.usize));
       return false;
     }
     crc = tev_zip_crc32_update(crc, p, n);
@@ -852,13 +985,13 @@ int ZipReader::unpack(const CentralEntry &e, off_t data_off, int out_fd, tev_el_
     return true;
   };
   auto fill = [&]() {
-    size_t n = std::min<size_t>(kChunk, left);
+    size_t n = static_cast<size_t>(std::min<uint64_t>(kChunk, left));
     if (!read_at(pos, in_buf_.data(), n)) {
       tev_err_push(estack, -1, "%s: %s: %s", TEV_LOC, e.name.c_str(), tev_err_errno_text("read()"));
       return static_cast<size_t>(-1);
     }
     pos += static_cast<off_t>(n);
-    left -= static_cast<uint32_t>(n);
+    left -= n;
     return n;
   };
 
@@ -898,8 +1031,9 @@ int ZipReader::unpack(const CentralEntry &e, off_t data_off, int out_fd, tev_el_
     }
   }
   if (produced != e.usize) {
-    tev_err_push(estack, -1, "%s: size is different from expected (%llu != %u)", TEV_LOC,
-                 static_cast<unsigned long long>(produced), e.usize);
+    tev_err_push(estack, -1, "%s: size is different from expected (%llu != %llu)", TEV_LOC,
+                 static_cast<unsigned long long>(produced),
+                 static_cast<unsigned long long>(e.usize));
     return 1;
   }
   if (crc != e.crc) {
@@ -923,14 +1057,16 @@ int ZipReader::extract_entry(const CentralEntry &e, int root_fd, const std::stri
     return 1;
   }
   // The local header must be where the central directory says, under the same name.
-  off_t local = delta_ + static_cast<off_t>(e.offset);
+  // (Offsets and sizes are checked against the archive before any sum.)
+  const uint64_t archive_bytes = static_cast<uint64_t>(central_start_);
+  off_t local = e.offset <= archive_bytes ? delta_ + static_cast<off_t>(e.offset) : central_start_;
   // Header and name in one read: the name is expected to be the central one.
   unsigned char h[kLocalSize + 0xFFFF];
   const size_t want = std::min<off_t>(kLocalSize + e.name.size(), central_start_ - local);
   if (local + static_cast<off_t>(kLocalSize) > central_start_ || !read_at(local, h, want) ||
       le32(h) != kSigLocal) {
-    tev_err_push(estack, -1, "%s: %s: no local header at offset %u", TEV_LOC, e.name.c_str(),
-                 e.offset);
+    tev_err_push(estack, -1, "%s: %s: no local header at offset %llu", TEV_LOC, e.name.c_str(),
+                 static_cast<unsigned long long>(e.offset));
     return 1;
   }
   uint16_t name_len = le16(h + 26), extra_len = le16(h + 28);
@@ -940,7 +1076,7 @@ int ZipReader::extract_entry(const CentralEntry &e, int root_fd, const std::stri
     return 1;
   }
   off_t data_off = local + static_cast<off_t>(kLocalSize) + name_len + extra_len;
-  if (data_off + static_cast<off_t>(e.csize) > central_start_) {
+  if (e.csize > archive_bytes || data_off + static_cast<off_t>(e.csize) > central_start_) {
     tev_err_push(estack, -1, "%s: %s: entry data reach beyond the archive", TEV_LOC,
                  e.name.c_str());
     return 1;
@@ -955,8 +1091,8 @@ int ZipReader::extract_entry(const CentralEntry &e, int root_fd, const std::stri
     return 0;
   }
   if (e.method == 0 && e.csize != e.usize) {
-    tev_err_push(estack, -1, "%s: size is different from expected (%u != %u)", TEV_LOC, e.csize,
-                 e.usize);
+    tev_err_push(estack, -1, "%s: size is different from expected (%llu != %llu)", TEV_LOC,
+                 static_cast<unsigned long long>(e.csize), static_cast<unsigned long long>(e.usize));
     return 1;
   }
   if (e.method != 0 && e.method != 8) {

@@ -1,6 +1,8 @@
 #pragma once
-// ZIP archives of a directory tree (raw deflate or stored entries, no ZIP64)
-// and their extraction into a folder.
+// ZIP archives of a directory tree (raw deflate or stored entries) and their
+// extraction into a folder. An archive of more than 65,534 entries, or whose
+// central directory or local headers lie beyond 4 GiB, gets the ZIP64 end
+// records and offsets; single files must stay below 4 GiB.
 
 #include <cstdint>
 #include <cstdio>
@@ -12,7 +14,7 @@ struct tev_zip_dir {
   uint16_t flags;
   uint16_t version_made;
   uint16_t version_needed;
-  uint32_t offset;  // of the local header
+  uint64_t offset;  // of the local header (ZIP64 beyond 32 bits)
   char *name;
   uint16_t name_len;
   uint16_t time;  // MS-DOS

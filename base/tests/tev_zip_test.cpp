@@ -263,6 +263,8 @@ TEST(ZipRoundTrip, ArchivesOfOtherWriters) {
   std::string py = "/usr/bin/python3";
   std::vector<Writer> writers = {
       {"zip", "cd " + dir.str() + " && zip -q -r -6 zip.zip data"},
+      // ZIP64 end records and ZIP64 fields in every central record.
+      {"zip", "cd " + dir.str() + " && zip -q -r -fz zip64.zip data"},
       // To a pipe, zip cannot seek back: every entry gets a data descriptor.
       {"zip", "cd " + dir.str() + " && zip -q -r -fd - data > stream.zip"},
       {"/usr/bin/python3",
@@ -289,7 +291,7 @@ TEST(ZipRoundTrip, ArchivesOfOtherWriters) {
             "    with z.open(os.path.join(r,f),'w') as e: e.write(open(os.path.join(r,f),'rb').read())\n"
             "z.close(); out.close()\""},
   };
-  const char *names[] = {"zip.zip", "stream.zip", "py.zip", "pystream.zip"};
+  const char *names[] = {"zip.zip", "zip64.zip", "stream.zip", "py.zip", "pystream.zip"};
   for (size_t i = 0; i < writers.size(); i++) {
     if (!have(writers[i].tool)) continue;
     std::string out;
@@ -355,8 +357,22 @@ TEST(ZipRead, DamagedArchives) {
   more_entries[more_entries.size() - 22 + 10] = 3;
   std::string no_local = good;
   no_local[0] = 'X';
+  // Marks of ZIP64 values without the ZIP64 records that hold them.
   std::string zip64 = good;
   for (int i = 0; i < 4; i++) zip64[zip64.size() - 22 + 16 + i] = '\xFF';
+  std::string zip64_extra = good;
+  const size_t first_central = zip64_extra.size() - 22 - (46 + 5) - (46 + 9);
+  for (int i = 0; i < 4; i++) zip64_extra[first_central + 42 + i] = '\xFF';
+  std::string lost_end64 = good;
+  {
+    std::string locator;
+    put32(locator, 0x07064b50);
+    put32(locator, 0);
+    put32(locator, 0);  // 64-bit offset: far from any record
+    put32(locator, 0);
+    put32(locator, 1);
+    lost_end64.insert(lost_end64.size() - 22, locator);
+  }
   std::string with_comment = good;
   with_comment[with_comment.size() - 2] = 5;
   with_comment += "hello";
@@ -368,7 +384,9 @@ TEST(ZipRead, DamagedArchives) {
       {"empty_file", "", "Could not find startpos of the last record"},
       {"garbage", random_bytes(1000, 3), "Could not find startpos of the last record"},
       {"no_local_header", no_local, "no local header"},
-      {"zip64", zip64, "ZIP64 archives are not supported"},
+      {"zip64_marks", zip64, "lies outside the archive"},
+      {"zip64_extra", zip64_extra, "ZIP64 extra field missing or damaged"},
+      {"zip64_end_lost", lost_end64, "ZIP64 end record not found"},
       {"method", raw_zip({{"a.txt", "x", 0, 12}}), "compress_method(12) is not supported"},
       {"encrypted", raw_zip({{"a.txt", "x", 1}}), "encrypted entries are not supported"},
       {"empty_name", raw_zip({{"", "x"}}), "fname_len must be > 0"},
@@ -493,9 +511,112 @@ TEST(ZipWrite, FilesBeyond32BitsAreRefused) {
   }
   StackZip st;
   EXPECT_EQ(tev_zip_create2(dir.file("a.zip").c_str(), dir.str().c_str(), "d", st.s), 1);
-  EXPECT_NE(st.all().find("too large for a ZIP archive without ZIP64"), std::string::npos)
+  EXPECT_NE(st.all().find("too large for a ZIP archive (4 GiB at most)"), std::string::npos)
       << st.all();
   EXPECT_FALSE(fs::exists(dir.file("a.zip")));
+}
+
+// Python's zipfile reads the archive: prints its entry count, and "ok" when
+// every file reads back with a matching CRC.
+std::string python_zip_check(const std::string &archive) {
+  std::string out;
+  ke_run("/usr/bin/python3 -c \"import zipfile\n"
+         "z=zipfile.ZipFile('" + archive + "')\n"
+         "l=z.infolist()\n"
+         "[z.read(i) for i in l if not i.is_dir()]\n"
+         "print(len(l), 'ok')\" 2>&1",
+         &out);
+  return out;
+}
+
+// Written through the steps of the writer: 65,535 folder entries (one folder
+// named again and again, cheap to unpack) and a file behind them.
+TEST(ZipWrite, MoreThan65534EntriesGetZip64EndRecords) {
+  KeTempDir dir;
+  const std::string archive = dir.file("many.zip");
+  FILE *out = fopen(archive.c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  StackZip st;
+  constexpr size_t kFolders = 0xFFFF;
+  std::vector<tev_zip_dir> entries(kFolders);
+  for (size_t i = 0; i < kFolders; i++) {
+    tev_zip_dir &e = entries[i];
+    e.version_made = e.version_needed = 10;
+    e.name = const_cast<char *>("same/");
+    e.name_len = 5;
+    e.date = 0x21;
+    e.offset = static_cast<uint64_t>(ftello(out));
+    e.next = i + 1 < kFolders ? &entries[i + 1] : nullptr;
+    ASSERT_EQ(tev_zip_crt_write_locl_head(out, &e, st.s), 0) << st.all();
+  }
+  ke_write_file(dir.file("last.txt"), "after them all");
+  tev_zip_dir *file = nullptr;
+  ASSERT_EQ(tev_zip_crt_ins_file(out, dir.file("last.txt").c_str(), &file, st.s), 0) << st.all();
+  entries.back().next = file;
+  ASSERT_EQ(tev_zip_crt_footer(out, entries.data(), st.s), 0) << st.all();
+  entries.back().next = nullptr;
+  free_tev_zip_dir(file);
+  ASSERT_EQ(fclose(out), 0);
+
+  const std::string b = ke_read_file(archive);
+  // End record: the count marks, then the ZIP64 end record before its locator.
+  ASSERT_GT(b.size(), 22u + 20u + 56u);
+  EXPECT_EQ(u16(b, b.size() - 22 + 10), 0xFFFF);
+  EXPECT_EQ(u32(b, b.size() - 22 - 20), 0x07064b50u);
+  const size_t end64 = b.size() - 22 - 20 - 56;
+  EXPECT_EQ(u32(b, end64), 0x06064b50u);
+  EXPECT_EQ(u32(b, end64 + 32), kFolders + 1);
+  EXPECT_EQ(u32(b, b.size() - 22 - 20 + 8), end64);
+
+  ASSERT_EQ(tev_zip_extract(archive.c_str(), dir.file("x").c_str(), st.s), 0) << st.all();
+  EXPECT_TRUE(fs::is_directory(dir.file("x/same")));
+  EXPECT_EQ(ke_read_file(dir.file("x" + dir.file("last.txt"))), "after them all");
+  if (have("unzip")) {
+    std::string text;
+    EXPECT_EQ(ke_run("unzip -tq " + archive + " 2>&1", &text), 0) << text;
+  }
+  if (have("/usr/bin/python3")) {
+    EXPECT_EQ(python_zip_check(archive), std::to_string(kFolders + 1) + " ok\n");
+  }
+}
+
+// Local headers and the central directory beyond 4 GiB, in a sparse archive
+// written through the steps of the writer.
+TEST(ZipWrite, OffsetsBeyond4GiBGetZip64Fields) {
+  KeTempDir dir;
+  ke_write_file(dir.file("near.txt"), "near");
+  ke_write_file(dir.file("far.txt"), text_bytes(3000));
+  const std::string archive = dir.file("far.zip");
+  FILE *out = fopen(archive.c_str(), "w+b");
+  ASSERT_NE(out, nullptr);
+  tev_zip_dir *list = nullptr;
+  StackZip st;
+  ASSERT_EQ(tev_zip_crt_ins_file(out, dir.file("near.txt").c_str(), &list, st.s), 0) << st.all();
+  const off_t far = (off_t{5} << 30) + 123;
+  if (fseeko(out, far, SEEK_SET) != 0) {
+    fclose(out);
+    free_tev_zip_dir(list);
+    GTEST_SKIP() << "no large files here";
+  }
+  ASSERT_EQ(tev_zip_crt_ins_file(out, dir.file("far.txt").c_str(), &list, st.s), 0) << st.all();
+  EXPECT_EQ(list->next->offset, static_cast<uint64_t>(far));
+  EXPECT_EQ(list->next->version_needed, 45);
+  EXPECT_EQ(list->version_needed, 10);
+  ASSERT_EQ(tev_zip_crt_footer(out, list, st.s), 0) << st.all();
+  free_tev_zip_dir(list);
+  ASSERT_EQ(fclose(out), 0);
+
+  ASSERT_EQ(tev_zip_extract(archive.c_str(), dir.file("x").c_str(), st.s), 0) << st.all();
+  const std::string base = dir.str().substr(1);  // names are the walked paths without "/"
+  EXPECT_EQ(ke_read_file(dir.file("x/" + base + "/near.txt")), "near");
+  EXPECT_EQ(ke_read_file(dir.file("x/" + base + "/far.txt")), text_bytes(3000));
+  if (have("unzip")) {
+    std::string out_text;
+    EXPECT_EQ(ke_run("unzip -tq " + archive + " 2>&1", &out_text), 0) << out_text;
+  }
+  if (have("/usr/bin/python3")) {
+    EXPECT_EQ(python_zip_check(archive), "2 ok\n");
+  }
 }
 
 TEST(ZipWrite, DotPathAndCrc) {
