@@ -151,7 +151,8 @@ void BM_Restore(benchmark::State &state) {
   for (auto _ : state) {
     state.PauseTiming();
     removeTree(target);
-    for (const char *d : {"", "/etc", "/spool25", "/archive", "/tmp"}) mkdir((target + d).c_str(), 0700);
+    for (const char *d : {"", "/etc", "/etc/users10", "/spool25", "/archive", "/tmp"})
+      mkdir((target + d).c_str(), 0700);
     state.ResumeTiming();
     tevqKesaRestoreWorker w(nullptr, target, b.globals.globals(), "Kalbrun");
     w.setFname(b.archive);
@@ -162,7 +163,10 @@ void BM_Restore(benchmark::State &state) {
     std::vector<std::string> all;
     for (const auto &c : w.companies()) all.push_back(c.fkn);
     w.setChosen(all);
-    if (w.restore() != 0) state.SkipWithError("restore failed");
+    if (w.restore() != 0) {
+      for (const tev_el_estack *e = w.estack()->top; e; e = e->next) fprintf(stderr, "%s\n", e->text);
+      state.SkipWithError("restore failed");
+    }
   }
   counters(state);
 }
