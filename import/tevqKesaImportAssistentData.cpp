@@ -150,21 +150,28 @@ int tevqKesaImportAssistentData::dataColumn(int f, int h) const {
       }
   }
   if (!hit) return -1;
-  for (size_t c = 1; c < labels_.size(); ++c)
-    if (labels_[c] == hit->label) return static_cast<int>(c);
-  return -1;
+  // Each mapping row has a data column of its own, also when another row
+  // names the same field.
+  const size_t k = static_cast<size_t>(hit - src_.mapping.data());
+  return k < mapCol_.size() ? mapCol_[k] : -1;
 }
 
 void tevqKesaImportAssistentData::fill(const keImpDataSource &source) {
   src_ = source;
   QSignalBlocker block(table_);
-  // Labels: catalogue order, a field named by several entries once per entry.
+  // Labels: catalogue order, a field named by several entries once per entry
+  // (in the order of the mapping list); every entry keeps its own column.
   labels_.assign(1, "Imp.");
+  mapCol_.assign(src_.mapping.size(), -1);
   std::size_t n = 0;
   const keImpField *all = keImpFields(&n);
   for (std::size_t i = 0; i < n; ++i)
-    for (const auto &m : src_.mapping)
-      if (!m.ke.empty() && m.ke == all[i].name) labels_.push_back(m.label);
+    for (size_t k = 0; k < src_.mapping.size(); ++k) {
+      const auto &m = src_.mapping[k];
+      if (m.ke.empty() || m.ke != all[i].name) continue;
+      mapCol_[k] = static_cast<int>(labels_.size());
+      labels_.push_back(m.label);
+    }
   fields_.clear();
   for (const std::string &l : labels_) fields_.push_back(keImpFieldOfLabel(l.c_str()));
   pnrCol_ = keImpPnrColumn(labels_);

@@ -58,7 +58,9 @@ class tevqKesaImportAssistentData : public tevqKesaDialog {
   // The same from given texts.
   void fill(const keImpDataSource &source);
 
-  // The data column that shows file column f (header line h), or -1.
+  // The data column that shows file column f (header line h), or -1: the
+  // column of the mapping entry that stands for f, which is its own also
+  // when another entry names the same field.
   int dataColumn(int f, int h) const;
   // The catalogue name of the field with that label, or null.
   static const char *fieldNameOfLabel(const char *label);
@@ -106,6 +108,7 @@ class tevqKesaImportAssistentData : public tevqKesaDialog {
   keImpDataSource src_;
   std::vector<std::string> labels_;        // column headers, "Imp." first
   std::vector<const keImpField *> fields_; // catalogue entry of each column (null: none)
+  std::vector<int> mapCol_;                // data column of each mapping entry (-1: none)
   int pnrCol_ = -1;
   std::vector<int> rowPnr_;                // the number each row counts under (0: none)
   std::unordered_map<int, int> pnrCount_;  // rows per personnel number

@@ -10,6 +10,8 @@
 #include <QTreeWidgetItem>
 
 #include <cstring>
+#include <map>
+#include <utility>
 
 #include "ke_xml_import.h"
 #include "tev_estack.h"
@@ -52,6 +54,23 @@ const keImpField *fieldsImpAssDefault(const QString &importName) {
     if (hit) return keImpFieldByName(s.field);
   }
   return nullptr;
+}
+
+// The entry of the stored definition for a column named name: the last entry
+// of that name, or, for the nth (from 0) of several columns of that name, the
+// nth entry of it (the last one when there are fewer). Null when none.
+const ke_xml_import_field *fieldsImpAssStoredEntry(const ke_xml_import *def, const char *name,
+                                                   int nth) {
+  const ke_xml_import_field *hit = nullptr;
+  int seen = 0;
+  for (xml2_list *e = def->field_list; e; e = e->next) {
+    const auto *f = static_cast<const ke_xml_import_field *>(e->v);
+    // An empty header text is stored as an absent IMP.
+    if (!f || strcmp(f->imp ? f->imp : "", name) != 0) continue;
+    hit = f;
+    if (nth >= 0 && seen++ == nth) break;
+  }
+  return hit;
 }
 
 }  // namespace
@@ -116,21 +135,28 @@ void tevqKesaImportAssistentFields::loadFields() {
   }
   const ke_xml_import *def = assistant_ ? assistant_->importDefinition() : nullptr;
   tevqKesaIf *k = kesaIf();
+  // The columns that get a row, with their import names; how often each name
+  // occurs among them (the stored definition knows columns only by name).
+  std::vector<std::pair<int, QString>> cols;
+  std::map<QByteArray, int> nameCount;
   for (int c = 0; c < filePage_->numCols(); ++c) {
     bool any = false;
     for (int r = h; r < rows && !any; ++r) any = !filePage_->text(r, c).isEmpty();
     if (!any) continue;
-    const QString importName = h >= 1 ? filePage_->text(h - 1, c) : QString::number(c + 1);
+    cols.emplace_back(c, h >= 1 ? filePage_->text(h - 1, c) : QString::number(c + 1));
+    ++nameCount[cols.back().second.toLatin1()];
+  }
+  std::map<QByteArray, int> nameSeen;
+  for (const auto &[c, importName] : cols) {
     QString field, label;
     if (def) {
       const QByteArray l1 = importName.toLatin1();
-      for (xml2_list *e = def->field_list; e; e = e->next) {
-        const auto *f = static_cast<const ke_xml_import_field *>(e->v);
-        if (f && f->imp && strcmp(f->imp, l1.constData()) == 0) {
-          field = QString::fromLatin1(f->ke ? f->ke : "");
-          const keImpField *cat = keImpFieldByName(f->ke);
-          label = cat ? QString::fromLatin1(cat->label) : QString();
-        }
+      const int nth = nameSeen[l1]++;
+      if (const ke_xml_import_field *f =
+              fieldsImpAssStoredEntry(def, l1.constData(), nameCount[l1] > 1 ? nth : -1)) {
+        field = QString::fromLatin1(f->ke ? f->ke : "");
+        const keImpField *cat = keImpFieldByName(f->ke);
+        label = cat ? QString::fromLatin1(cat->label) : QString();
       }
     } else if (const keImpField *f = fieldsImpAssDefault(importName)) {
       field = QString::fromLatin1(f->name);

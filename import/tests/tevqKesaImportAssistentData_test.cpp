@@ -177,6 +177,35 @@ TEST_F(ImportDataPageTest, RefillEmptiesCellsOfTheEarlierMapping) {
   EXPECT_EQ(row(0), "[x]|42|Müller|Jürgen|");
 }
 
+// Two file columns on one program field (as "Name" and "Nachname" both map to
+// NAME by default): each keeps a data column of its own, in mapping-list
+// order, whether the rows are known by their column or by their name; the
+// import applies the later column last.
+TEST_F(ImportDataPageTest, AFieldMappedTwiceGetsAColumnPerMapping) {
+  for (const bool byColumn : {false, true}) {
+    SCOPED_TRACE(byColumn ? "by column" : "by name");
+    src.mapping = {{"Konfession", "NAME", "Name"},
+                   {"Nachname", "NAME", "Name"},
+                   {"Vorname", "VNAME", "Vorname"},
+                   {"Pers-Nr", "PNR", "Personalnummer"}};
+    if (byColumn)
+      for (int i = 0; i < 4; ++i) src.mapping[i].column = i;
+    page->fillTable();
+    EXPECT_EQ(labels(), "Imp.|Personalnummer|Name|Name|Vorname");
+    EXPECT_EQ(page->dataColumn(0, 1), 2);
+    EXPECT_EQ(page->dataColumn(1, 1), 3);
+    EXPECT_EQ(page->dataColumn(3, 1), 1);
+    EXPECT_EQ(row(0), "[x]|42|ev|Müller|Jürgen");
+    EXPECT_EQ(row(2), "[ ]|1||Muster|Max");
+  }
+  edit(4, 1, "45");  // the second 44 gets a number of its own
+  ASSERT_TRUE(page->importTicked(nullptr)) << lastShown();
+  l_xml2_el_personal *p = stored(42);
+  ASSERT_NE(p, nullptr) << st.text();
+  EXPECT_EQ(impPageS(p->name), "Müller");
+  l_xml2_el_personal_free(p);
+}
+
 TEST_F(ImportDataPageTest, TickingARefusedRowAndCorrectingIt) {
   page->fillTable();
   click(1);

@@ -232,6 +232,39 @@ TEST_F(ImportAssistentTest, ColumnsWithTheSameHeaderTextFillTheirOwnFields) {
   }
 }
 
+// "import.xml" knows columns by header text only: repeated and empty header
+// texts come back in order, the n-th column of a text with the n-th entry of
+// that text, after the definition went through the program's writer and reader.
+TEST_F(ImportAssistentTest, RepeatedHeaderNamesSurviveTheSavedDefinition) {
+  const char *const heads = "Personalnummer;X;X;;\n";
+  {
+    tevqKesaImportAssistent w(&kesa, nullptr);
+    load(w, file("rep1.csv", std::string(heads) + "7;Alpha;Beta;Stadt;12345\n"));
+    w.next();
+    tevqKesaImportAssistentFields *p = w.fieldsPage();
+    choose(p, 1, "Name");
+    choose(p, 2, "Vorname");
+    choose(p, 3, "Ort");
+    choose(p, 4, "Postleitzahl");
+    ASSERT_EQ(asTestMap(p), "Personalnummer=PNR X=NAME X=VNAME =ORT =PLZ");
+    w.next();
+    ASSERT_EQ(w.currentPage(), w.dataPage());
+    w.accept();
+    ASSERT_EQ(w.result(), QDialog::Accepted) << shownTexts();
+  }
+  tevqKesaImportAssistent w(&kesa, nullptr);
+  ASSERT_NE(w.importDefinition(), nullptr);
+  load(w, file("rep2.csv", std::string(heads) + "8;Gamma;Delta;Dorf;54321\n"));
+  w.next();
+  EXPECT_EQ(asTestMap(w.fieldsPage()), "Personalnummer=PNR X=NAME X=VNAME =ORT =PLZ");
+  w.next();
+  ASSERT_EQ(w.currentPage(), w.dataPage());
+  auto *d = static_cast<tevqKesaImportAssistentData *>(w.dataPage());
+  std::string got;
+  for (int c = 1; c < d->columnCount(); ++c) got += d->columnLabel(c) + "=" + d->cellText(0, c) + " ";
+  EXPECT_EQ(got, "Personalnummer=8 Name=Gamma Vorname=Delta Postleitzahl=54321 Ort=Dorf ");
+}
+
 TEST_F(ImportAssistentTest, FileWithTooWideLineIsRefused) {
   tevqKesaImportAssistent w(&kesa, nullptr);
   tevqKesaImportAssistentFile *f = w.filePage();
