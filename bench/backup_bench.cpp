@@ -168,6 +168,9 @@ void BM_Restore(benchmark::State &state) {
       state.SkipWithError("restore failed");
     }
   }
+  // Outside the timing: the restored companies equal the backed-up ones.
+  if (system(("diff -rq '" + b.dat + "/spool25' '" + target + "/spool25'").c_str()) != 0)
+    state.SkipWithError("restored tree differs");
   counters(state);
 }
 
