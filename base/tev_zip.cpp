@@ -769,6 +769,13 @@ int ZipReader::load(tev_el_estack *estack) {
                  static_cast<unsigned long long>(central_off));
     return 1;
   }
+  // Read whole into memory: a size no real archive has is refused before.
+  constexpr uint64_t kCentralLimit = uint64_t{1} << 30;
+  if (central_size > kCentralLimit) {
+    tev_err_push(estack, -1, "%s: central directory of %llu bytes is too large", TEV_LOC,
+                 static_cast<unsigned long long>(central_size));
+    return 1;
+  }
   central_start_ = central_end - static_cast<off_t>(central_size);
   delta_ = central_start_ - static_cast<off_t>(central_off);
 
@@ -825,37 +832,39 @@ int ZipReader::load(tev_el_estack *estack) {
 
 // The ZIP64 end record, when a locator stands before the end record: it
 // holds the count, size and offset of the central directory in 64 bits.
-// Without a locator the end record's values stand as they are.
+// Without a locator the end record's values stand as they are; so they do
+// when the end record holds no ZIP64 mark and the locator leads nowhere
+// (its signature can be part of the last entry's name).
 int ZipReader::load_end64(off_t end_abs, uint64_t *count, uint64_t *central_size,
                           uint64_t *central_off, off_t *central_end, tev_el_estack *estack) {
+  const bool marked = *count == 0xFFFF || *central_size == kMax32 || *central_off == kMax32;
+  auto fail = [&](const char *text) {
+    if (!marked) return 0;
+    tev_err_push(estack, -1, "%s: %s", TEV_LOC, text);
+    return 1;
+  };
   unsigned char loc[kLocator64Size];
   const off_t loc_pos = end_abs - static_cast<off_t>(kLocator64Size);
   if (loc_pos < 0 || !read_at(loc_pos, loc, sizeof loc) || le32(loc) != kSigLocator64) return 0;
-  if (le32(loc + 4) != 0 || le32(loc + 16) > 1) {
-    tev_err_push(estack, -1, "%s: %s", TEV_LOC, kMultiDisk);
-    return 1;
-  }
+  if (le32(loc + 4) != 0 || le32(loc + 16) > 1) return fail(kMultiDisk);
   // Where the locator says, or (bytes before the archive proper) right
-  // before the locator.
+  // before the locator; the record must reach up to the locator.
   unsigned char rec[kEnd64Size];
   const uint64_t said = le64(loc + 8);
+  const off_t last = loc_pos - static_cast<off_t>(kEnd64Size);
   off_t pos = -1;
-  for (off_t at : {said <= static_cast<uint64_t>(loc_pos) ? static_cast<off_t>(said) : off_t{-1},
-                   loc_pos - static_cast<off_t>(kEnd64Size)}) {
-    if (at >= 0 && at + static_cast<off_t>(kEnd64Size) <= loc_pos && read_at(at, rec, sizeof rec) &&
-        le32(rec) == kSigEnd64) {
+  for (off_t at : {said <= static_cast<uint64_t>(std::max<off_t>(last, 0)) ? static_cast<off_t>(said)
+                                                                          : off_t{-1},
+                   last}) {
+    if (at >= 0 && at <= last && read_at(at, rec, sizeof rec) && le32(rec) == kSigEnd64 &&
+        le64(rec + 4) == static_cast<uint64_t>(loc_pos - at) - 12) {
       pos = at;
       break;
     }
   }
-  if (pos < 0) {
-    tev_err_push(estack, -1, "%s: ZIP64 end record not found", TEV_LOC);
-    return 1;
-  }
-  if (le32(rec + 16) != 0 || le32(rec + 20) != 0 || le64(rec + 24) != le64(rec + 32)) {
-    tev_err_push(estack, -1, "%s: %s", TEV_LOC, kMultiDisk);
-    return 1;
-  }
+  if (pos < 0) return fail("ZIP64 end record not found");
+  if (le32(rec + 16) != 0 || le32(rec + 20) != 0 || le64(rec + 24) != le64(rec + 32))
+    return fail(kMultiDisk);
   *count = le64(rec + 32);
   *central_size = le64(rec + 40);
   *central_off = le64(rec + 48);
@@ -1059,7 +1068,8 @@ int ZipReader::extract_entry(const CentralEntry &e, int root_fd, const std::stri
   // The local header must be where the central directory says, under the same name.
   // (Offsets and sizes are checked against the archive before any sum.)
   const uint64_t archive_bytes = static_cast<uint64_t>(central_start_);
-  off_t local = e.offset <= archive_bytes ? delta_ + static_cast<off_t>(e.offset) : central_start_;
+  const uint64_t central_off = static_cast<uint64_t>(central_start_ - delta_);
+  off_t local = e.offset <= central_off ? delta_ + static_cast<off_t>(e.offset) : central_start_;
   // Header and name in one read: the name is expected to be the central one.
   unsigned char h[kLocalSize + 0xFFFF];
   const size_t want = std::min<off_t>(kLocalSize + e.name.size(), central_start_ - local);

@@ -265,6 +265,9 @@ TEST(ZipRoundTrip, ArchivesOfOtherWriters) {
       {"zip", "cd " + dir.str() + " && zip -q -r -6 zip.zip data"},
       // ZIP64 end records and ZIP64 fields in every central record.
       {"zip", "cd " + dir.str() + " && zip -q -r -fz zip64.zip data"},
+      // The same behind 1000 bytes (a self-extractor's stub): the ZIP64
+      // locator's offset is off by them.
+      {"zip", "cd " + dir.str() + " && zip -q -r -fz z.zip data && (head -c 1000 /dev/zero; cat z.zip) > sfx64.zip"},
       // To a pipe, zip cannot seek back: every entry gets a data descriptor.
       {"zip", "cd " + dir.str() + " && zip -q -r -fd - data > stream.zip"},
       {"/usr/bin/python3",
@@ -291,7 +294,7 @@ TEST(ZipRoundTrip, ArchivesOfOtherWriters) {
             "    with z.open(os.path.join(r,f),'w') as e: e.write(open(os.path.join(r,f),'rb').read())\n"
             "z.close(); out.close()\""},
   };
-  const char *names[] = {"zip.zip", "zip64.zip", "stream.zip", "py.zip", "pystream.zip"};
+  const char *names[] = {"zip.zip", "zip64.zip", "sfx64.zip", "stream.zip", "py.zip", "pystream.zip"};
   for (size_t i = 0; i < writers.size(); i++) {
     if (!have(writers[i].tool)) continue;
     std::string out;
@@ -372,6 +375,7 @@ TEST(ZipRead, DamagedArchives) {
     put32(locator, 0);
     put32(locator, 1);
     lost_end64.insert(lost_end64.size() - 22, locator);
+    for (int i = 0; i < 4; i++) lost_end64[lost_end64.size() - 22 + 16 + i] = '\xFF';
   }
   std::string with_comment = good;
   with_comment[with_comment.size() - 2] = 5;
@@ -404,6 +408,12 @@ TEST(ZipRead, DamagedArchives) {
   StackZip st;
   EXPECT_EQ(tev_zip_extract(dir.file("c.zip").c_str(), dir.file("c").c_str(), st.s), 0) << st.all();
   EXPECT_EQ(ke_read_file(dir.file("c/sub/b.txt")), "world");
+  // Nor a ZIP64 locator's signature at the end of the last name, where a
+  // locator would stand, when the end record holds no ZIP64 mark.
+  const std::string odd = std::string("PK\x06\x07") + "abcdefghijklmnop";
+  ke_write_file(dir.file("l.zip"), raw_zip({{"a.txt", "hello"}, {"sub/" + odd, "odd"}}));
+  EXPECT_EQ(tev_zip_extract(dir.file("l.zip").c_str(), dir.file("l").c_str(), st.s), 0) << st.all();
+  EXPECT_EQ(ke_read_file(dir.file("l/sub/" + odd)), "odd");
 }
 
 TEST(ZipRead, DataDescriptorsAndDeclaredSizes) {
@@ -529,15 +539,17 @@ std::string python_zip_check(const std::string &archive) {
   return out;
 }
 
-// Written through the steps of the writer: 65,535 folder entries (one folder
-// named again and again, cheap to unpack) and a file behind them.
+// Written through the steps of the writer: 65,534 folder entries (one folder
+// named again and again, cheap to unpack) and a file behind them, 65,535
+// entries: the first count the end record cannot hold, as it reads 0xFFFF as
+// the ZIP64 mark.
 TEST(ZipWrite, MoreThan65534EntriesGetZip64EndRecords) {
   KeTempDir dir;
   const std::string archive = dir.file("many.zip");
   FILE *out = fopen(archive.c_str(), "wb");
   ASSERT_NE(out, nullptr);
   StackZip st;
-  constexpr size_t kFolders = 0xFFFF;
+  constexpr size_t kFolders = 0xFFFE;
   std::vector<tev_zip_dir> entries(kFolders);
   for (size_t i = 0; i < kFolders; i++) {
     tev_zip_dir &e = entries[i];
@@ -593,7 +605,7 @@ TEST(ZipWrite, OffsetsBeyond4GiBGetZip64Fields) {
   StackZip st;
   ASSERT_EQ(tev_zip_crt_ins_file(out, dir.file("near.txt").c_str(), &list, st.s), 0) << st.all();
   const off_t far = (off_t{5} << 30) + 123;
-  if (fseeko(out, far, SEEK_SET) != 0) {
+  if (ftruncate(fileno(out), far) != 0 || fseeko(out, far, SEEK_SET) != 0) {
     fclose(out);
     free_tev_zip_dir(list);
     GTEST_SKIP() << "no large files here";
@@ -617,6 +629,53 @@ TEST(ZipWrite, OffsetsBeyond4GiBGetZip64Fields) {
   if (have("/usr/bin/python3")) {
     EXPECT_EQ(python_zip_check(archive), "2 ok\n");
   }
+}
+
+// A sparse archive whose ZIP64 end record claims a central directory of
+// 1.5 GiB: refused before it is read into memory.
+TEST(ZipRead, HugeCentralDirectoryIsRefused) {
+  KeTempDir dir;
+  const off_t cd_size = off_t{3} << 29;
+  std::string tail;
+  put32(tail, 0x06064b50);
+  put32(tail, 44);
+  put32(tail, 0);
+  put16(tail, 45);
+  put16(tail, 45);
+  put32(tail, 0);
+  put32(tail, 0);
+  for (int i = 0; i < 2; i++) {  // entries on this disk, in total
+    put32(tail, 1000);
+    put32(tail, 0);
+  }
+  put32(tail, static_cast<uint32_t>(cd_size));
+  put32(tail, 0);
+  put32(tail, 0);  // offset 0
+  put32(tail, 0);
+  put32(tail, 0x07064b50);
+  put32(tail, 0);
+  put32(tail, static_cast<uint32_t>(cd_size));
+  put32(tail, 0);
+  put32(tail, 1);
+  put32(tail, 0x06054b50);
+  put32(tail, 0);
+  put16(tail, 0xFFFF);
+  put16(tail, 0xFFFF);
+  put32(tail, 0xFFFFFFFF);
+  put32(tail, 0xFFFFFFFF);
+  put16(tail, 0);
+  FILE *f = fopen(dir.file("huge.zip").c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  if (ftruncate(fileno(f), cd_size) != 0 || fseeko(f, cd_size, SEEK_SET) != 0) {
+    fclose(f);
+    GTEST_SKIP() << "no large files here";
+  }
+  ASSERT_EQ(fwrite(tail.data(), 1, tail.size(), f), tail.size());
+  ASSERT_EQ(fclose(f), 0);
+  StackZip st;
+  EXPECT_EQ(tev_zip_extract(dir.file("huge.zip").c_str(), dir.file("t").c_str(), st.s), 1);
+  EXPECT_NE(st.all().find("central directory of 1610612736 bytes is too large"), std::string::npos)
+      << st.all();
 }
 
 TEST(ZipWrite, DotPathAndCrc) {
