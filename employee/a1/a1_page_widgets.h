@@ -6,7 +6,10 @@
 #include <QList>
 #include <QRect>
 
+#include <initializer_list>
+
 class QDialog;
+class QLabel;
 class QWidget;
 class tevqKesaCheckBox;
 class tevqKesaComboBox;
@@ -22,7 +25,7 @@ struct a1PageBuilder {
   tevqKesaXml *binder;
   int width = 800;  // of the page: the separators span it
 
-  QWidget *label(const char *text, QRect g) const;
+  QLabel *label(const char *text, QRect g) const;
   // A sunken line at y with the caption over its left end (none when null);
   // returns the line and the caption.
   QList<QWidget *> separator(const char *caption, int y) const;
@@ -34,6 +37,17 @@ struct a1PageBuilder {
                          QRect g) const;
   // A combo box storing the key of its items (keyLen characters).
   tevqKesaComboBox *keyCombo(const char *help, const char *tag, int keyLen, QRect g) const;
+  // A combo box of the given texts, storing the chosen text.
+  tevqKesaComboBox *textCombo(const char *help, const char *tag,
+                              std::initializer_list<const char *> texts, QRect g) const;
+  // A check box without text at (10, y + 2) whose caption stands to its
+  // right as lines of 15 pixels from (35, y), textWidth wide. The box and
+  // its lines are appended to shown when given.
+  tevqKesaCheckBox *noteCheck(const char *help, const char *tag, int y,
+                              std::initializer_list<const char *> lines,
+                              QList<QWidget *> *shown = nullptr, int textWidth = 760) const;
+  // A push button in the page's navigation group.
+  tevqKesaPushButton *button(const char *text, const char *help, QRect g) const;
 };
 
 // The closing row of the small A1 dialogs: a sunken line at y over the whole
