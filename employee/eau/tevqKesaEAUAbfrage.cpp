@@ -341,8 +341,9 @@ void tevqKesaEAUAbfrage::on_pb_del() {
   } else {
     return;  // "9" and unknown states: nothing to delete
   }
-  if (keRequestListAsksBeforeDelete(kesa) && tevq_ask(nullptr, confirm, "&Nein, Abbruch", 3, question,
-                         q->seqnr ? q->seqnr : "", q->au_ab_ag_dat ? q->au_ab_ag_dat : "") != 11)
+  if (keRequestListAsksBeforeDelete(kesa) &&
+      tevq_ask(nullptr, confirm, "&Nein, Abbruch", 3, question, q->seqnr ? q->seqnr : "",
+               q->au_ab_ag_dat ? q->au_ab_ag_dat : "") != 11)
     return;
   switch (action) {
     case kDelete:

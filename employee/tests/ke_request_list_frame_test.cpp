@@ -15,9 +15,9 @@ namespace {
 
 struct RequestListNavCase {
   const char *name;
-  const char *path;  // steps, first to last, split at '>'
+  const char *path;        // steps, first to last, split at '>'
   bool alreadyTaken;
-  bool taken;  // the page becomes the taker
+  bool taken;              // the page becomes the taker
   const char *stepsAfter;  // the path's steps afterwards
 };
 
