@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QLabel>
 
+#include <array>
 #include <cstring>
 
 #include "a1_page_widgets.h"
@@ -71,6 +72,26 @@ void tevqKesaA1AntragAnLand::build() {
     le->setAllowEmpty(false);
     return le;
   };
+  // An address bound through f, from its street field at y on: street, post
+  // code and town, addition and country (help: their help keys, in that
+  // order; all: the country list with key 0). Its widgets join block;
+  // returns the street field.
+  auto address = [&](const a1PageBuilder &f, int y, const std::array<const char *, 5> &help,
+                     bool all, QList<QWidget *> &block, tevqKesaComboBox **country) {
+    block << b.label("Straße, Hausnummer:", QRect(10, y + 5, 150, 15));
+    tevqKesaLineEdit *street =
+        f.line(help[0], tevQLineEdit::Text, 30, "STR", QRect(190, y, 390, 20));
+    block << street << b.label("PLZ, Ort:", QRect(10, y + 30, 150, 15))
+          << f.line(help[1], tevQLineEdit::UInt, 5, "PLZ", QRect(190, y + 25, 50, 20))
+          << f.line(help[2], tevQLineEdit::Text, 30, "ORT", QRect(245, y + 25, 335, 20))
+          << b.label("Adresszusatz:", QRect(10, y + 55, 100, 15))
+          << f.line(help[3], tevQLineEdit::Text, 30, "ZUS", QRect(190, y + 50, 390, 20))
+          << b.label("Land:", QRect(10, y + 80, 95, 15));
+    *country = f.keyCombo(help[4], "LAND", 3, QRect(190, y + 75, 390, 20));
+    initCbxLand(kesa, *country, all);
+    block << *country;
+    return street;
+  };
 
   a1AnLandSeparator(this, 2, 15, 796, 4, "Angaben zur Entsendung");
   b.label("Entsendung von/bis:", QRect(10, 35, 180, 15));
@@ -86,20 +107,10 @@ void tevqKesaA1AntragAnLand::build() {
   a1AnLandSeparator(this, 2, 130, 796, 9, nullptr);
   cbAdrLand_ =
       b.check("Anschrift im Entsendungsland", ":cb_adr_land", nullptr, QRect(10, 125, 220, 20));
-  landBlock_ << b.label("Straße, Hausnummer:", QRect(10, 150, 150, 15));
-  leAdrLandStr_ = bl.line(":le_adr_land_strasse", tevQLineEdit::Text, 30, "STR",
-                          QRect(190, 145, 390, 20));
-  landBlock_ << leAdrLandStr_ << b.label("PLZ, Ort:", QRect(10, 175, 150, 15))
-             << bl.line(":le_adr_land_plz", tevQLineEdit::UInt, 5, "PLZ", QRect(190, 170, 50, 20))
-             << bl.line(":le_adr_land_ort", tevQLineEdit::Text, 30, "ORT",
-                        QRect(245, 170, 335, 20))
-             << b.label("Adresszusatz:", QRect(10, 200, 100, 15))
-             << bl.line(":le_adr_land_zus", tevQLineEdit::Text, 30, "ZUS",
-                        QRect(190, 195, 390, 20))
-             << b.label("Land:", QRect(10, 225, 95, 15));
-  cbxAdrLandLand_ = bl.keyCombo(":cbx_adr_land_land", "LAND", 3, QRect(190, 220, 390, 20));
-  initCbxLand(kesa, cbxAdrLandLand_, false);
-  landBlock_ << cbxAdrLandLand_;
+  leAdrLandStr_ = address(bl, 145,
+                          {":le_adr_land_strasse", ":le_adr_land_plz", ":le_adr_land_ort",
+                           ":le_adr_land_zus", ":cbx_adr_land_land"},
+                          false, landBlock_, &cbxAdrLandLand_);
 
   a1AnLandSeparator(this, 2, 255, 796, 9, nullptr);
   cbAdrKontakt_ =
@@ -112,23 +123,11 @@ void tevqKesaA1AntragAnLand::build() {
                 << bk.line(":le_adr_kontakt_name", tevQLineEdit::Text, 30, "NAME",
                            QRect(190, 295, 190, 20))
                 << bk.line(":le_adr_kontakt_vname", tevQLineEdit::Text, 30, "VNAME",
-                           QRect(390, 295, 190, 20))
-                << b.label("Straße, Hausnummer:", QRect(10, 325, 150, 15))
-                << bk.line(":le_adr_kontakt_strasse", tevQLineEdit::Text, 30, "STR",
-                           QRect(190, 320, 390, 20))
-                << b.label("PLZ, Ort:", QRect(10, 350, 150, 15))
-                << bk.line(":le_adr_kontakt_plz", tevQLineEdit::UInt, 5, "PLZ",
-                           QRect(190, 345, 50, 20))
-                << bk.line(":le_adr_kontakt_ort", tevQLineEdit::Text, 30, "ORT",
-                           QRect(245, 345, 335, 20))
-                << b.label("Adresszusatz:", QRect(10, 375, 100, 15))
-                << bk.line(":le_adr_kontakt_zus", tevQLineEdit::Text, 30, "ZUS",
-                           QRect(190, 370, 390, 20))
-                << b.label("Land:", QRect(10, 400, 95, 15));
-  cbxAdrKontaktLand_ =
-      bk.keyCombo(":cbx_adr_kontakt_land", "LAND", 3, QRect(190, 395, 390, 20));
-  initCbxLand(kesa, cbxAdrKontaktLand_, true);
-  kontaktBlock_ << cbxAdrKontaktLand_;
+                           QRect(390, 295, 190, 20));
+  address(bk, 320,
+          {":le_adr_kontakt_strasse", ":le_adr_kontakt_plz", ":le_adr_kontakt_ort",
+           ":le_adr_kontakt_zus", ":cbx_adr_kontakt_land"},
+          true, kontaktBlock_, &cbxAdrKontaktLand_);
 
   connect(cbAdrLand_, &QAbstractButton::clicked, this, &tevqKesaA1AntragAnLand::on_cb_adr_land);
   connect(cbAdrKontakt_, &QAbstractButton::clicked, this,
