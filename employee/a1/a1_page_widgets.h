@@ -5,8 +5,12 @@
 
 #include <QList>
 #include <QRect>
+#include <QTreeWidget>
 
 #include <initializer_list>
+
+#include "tevqKesaListView.h"
+#include "tevqKesaPushButton.h"
 
 class QDialog;
 class QLabel;
@@ -16,7 +20,6 @@ class tevqKesaComboBox;
 class tevqKesaDialogNav;
 class tevqKesaIf;
 class tevqKesaLineEdit;
-class tevqKesaPushButton;
 class tevqKesaXml;
 
 struct a1PageBuilder {
@@ -65,3 +68,24 @@ int a1PageEmployerBlock(const a1PageBuilder &b, tevqKesaIf *kesa, int y);
 // bound through b's binder (an address binder): salutation, name, first
 // name, telephone, fax and e-mail. Returns the y below it.
 int a1PageContactBlock(const a1PageBuilder &b, int y);
+
+// Wires a list of sub-records to its buttons "Neu", "Ändern" and "Löschen":
+// the buttons and the list's Insert and Delete keys call onNew, onEdit and
+// onDel, a double click and Return call onSelect, a change of the current
+// row calls onChanged.
+template <class Page>
+void a1PageConnectList(Page *page, tevqKesaListView *lv, tevqKesaPushButton *pbNew,
+                       tevqKesaPushButton *pbEdit, tevqKesaPushButton *pbDel,
+                       void (Page::*onNew)(), void (Page::*onEdit)(), void (Page::*onDel)(),
+                       void (Page::*onSelect)(QTreeWidgetItem *), void (Page::*onChanged)()) {
+  QObject::connect(pbNew, &QAbstractButton::clicked, page, onNew);
+  QObject::connect(pbEdit, &QAbstractButton::clicked, page, onEdit);
+  QObject::connect(pbDel, &QAbstractButton::clicked, page, onDel);
+  QObject::connect(lv, &tevqKesaListView::keyNew, page, onNew);
+  QObject::connect(lv, &tevqKesaListView::keyDel, page, onDel);
+  QObject::connect(lv, &QTreeWidget::itemDoubleClicked, page,
+                   [page, onSelect](QTreeWidgetItem *it) { (page->*onSelect)(it); });
+  QObject::connect(lv, &tevqKesaListView::returnPressed, page, onSelect);
+  QObject::connect(lv, &QTreeWidget::currentItemChanged, page,
+                   [page, onChanged] { (page->*onChanged)(); });
+}

@@ -202,31 +202,14 @@ void tevqKesaA1AntragBesch::build() {
   connect(cbEVor2mo_, &QAbstractButton::clicked, this, &tevqKesaA1AntragBesch::on_cb_e_vor2mo);
   connect(cbAVor2j_, &QAbstractButton::clicked, this, &tevqKesaA1AntragBesch::on_cb_a_vor2j);
   connect(cbAUeb5j_, &QAbstractButton::clicked, this, &tevqKesaA1AntragBesch::on_cb_a_ueb5j);
-  connect(pbBstNew_, &QAbstractButton::clicked, this,
-          &tevqKesaA1AntragBesch::on_pb_besch_stelle_new);
-  connect(pbBstEdit_, &QAbstractButton::clicked, this,
-          &tevqKesaA1AntragBesch::on_pb_besch_stelle_edit);
-  connect(pbBstDel_, &QAbstractButton::clicked, this,
-          &tevqKesaA1AntragBesch::on_pb_besch_stelle_del);
-  connect(lvBstelle_, &tevqKesaListView::keyNew, this,
-          &tevqKesaA1AntragBesch::on_pb_besch_stelle_new);
-  connect(lvBstelle_, &tevqKesaListView::keyDel, this,
-          &tevqKesaA1AntragBesch::on_pb_besch_stelle_del);
-  connect(lvBstelle_, &QTreeWidget::itemDoubleClicked, this,
-          [this](QTreeWidgetItem *it) { on_lv_besch_stelle_select(it); });
-  connect(lvBstelle_, &tevqKesaListView::returnPressed, this,
-          &tevqKesaA1AntragBesch::on_lv_besch_stelle_select);
-  connect(lvBstelle_, &QTreeWidget::currentItemChanged, this, [this] { syncControls(); });
-  connect(pbVorNew_, &QAbstractButton::clicked, this, &tevqKesaA1AntragBesch::on_pb_bvor_new);
-  connect(pbVorEdit_, &QAbstractButton::clicked, this, &tevqKesaA1AntragBesch::on_pb_bvor_edit);
-  connect(pbVorDel_, &QAbstractButton::clicked, this, &tevqKesaA1AntragBesch::on_pb_bvor_del);
-  connect(lvBVor_, &tevqKesaListView::keyNew, this, &tevqKesaA1AntragBesch::on_pb_bvor_new);
-  connect(lvBVor_, &tevqKesaListView::keyDel, this, &tevqKesaA1AntragBesch::on_pb_bvor_del);
-  connect(lvBVor_, &QTreeWidget::itemDoubleClicked, this,
-          [this](QTreeWidgetItem *it) { on_lv_bvor_select(it); });
-  connect(lvBVor_, &tevqKesaListView::returnPressed, this,
-          &tevqKesaA1AntragBesch::on_lv_bvor_select);
-  connect(lvBVor_, &QTreeWidget::currentItemChanged, this, [this] { syncControls(); });
+  using Self = tevqKesaA1AntragBesch;
+  a1PageConnectList(this, lvBstelle_, pbBstNew_, pbBstEdit_, pbBstDel_,
+                    &Self::on_pb_besch_stelle_new, &Self::on_pb_besch_stelle_edit,
+                    &Self::on_pb_besch_stelle_del, &Self::on_lv_besch_stelle_select,
+                    &Self::syncControls);
+  a1PageConnectList(this, lvBVor_, pbVorNew_, pbVorEdit_, pbVorDel_, &Self::on_pb_bvor_new,
+                    &Self::on_pb_bvor_edit, &Self::on_pb_bvor_del, &Self::on_lv_bvor_select,
+                    &Self::syncControls);
 }
 
 QStringList tevqKesaA1AntragBesch::fmtLvBstelleItem(const l_xml2_el_a1_antrag_adr *adr) {

@@ -121,19 +121,10 @@ void tevqKesaA1AntragGME1Ae::build() {
   pbDel_ = b.button("Löschen", ":pb_besch_stelle_del", QRect(590, 330, 60, 25));
 
   connect(cbDFest_, &QAbstractButton::clicked, this, &tevqKesaA1AntragGME1Ae::on_cb_d_fest);
-  connect(pbNew_, &QAbstractButton::clicked, this, &tevqKesaA1AntragGME1Ae::on_pb_besch_stelle_new);
-  connect(pbEdit_, &QAbstractButton::clicked, this,
-          &tevqKesaA1AntragGME1Ae::on_pb_besch_stelle_edit);
-  connect(pbDel_, &QAbstractButton::clicked, this, &tevqKesaA1AntragGME1Ae::on_pb_besch_stelle_del);
-  connect(lvBstelle_, &tevqKesaListView::keyNew, this,
-          &tevqKesaA1AntragGME1Ae::on_pb_besch_stelle_new);
-  connect(lvBstelle_, &tevqKesaListView::keyDel, this,
-          &tevqKesaA1AntragGME1Ae::on_pb_besch_stelle_del);
-  connect(lvBstelle_, &QTreeWidget::itemDoubleClicked, this,
-          [this](QTreeWidgetItem *it) { on_lv_besch_stelle_select(it); });
-  connect(lvBstelle_, &tevqKesaListView::returnPressed, this,
-          &tevqKesaA1AntragGME1Ae::on_lv_besch_stelle_select);
-  connect(lvBstelle_, &QTreeWidget::currentItemChanged, this, [this] { syncControls(); });
+  using Self = tevqKesaA1AntragGME1Ae;
+  a1PageConnectList(this, lvBstelle_, pbNew_, pbEdit_, pbDel_, &Self::on_pb_besch_stelle_new,
+                    &Self::on_pb_besch_stelle_edit, &Self::on_pb_besch_stelle_del,
+                    &Self::on_lv_besch_stelle_select, &Self::syncControls);
 }
 
 void tevqKesaA1AntragGME1Ae::setFocusVon() { leVon_->setFocus(); }
