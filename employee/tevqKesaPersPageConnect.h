@@ -7,7 +7,8 @@
 #include "tevqKesaPersNew.h"
 #include "tevqKesaPersTab2Sub.h"
 
-// validate: the page's slot for the sub tab's validation.
+// validate: the page's slot for the sub tab's validation; null for a page
+// without one.
 template <class Page>
 void tevqKesaPersConnectSub(tevqKesaPersTab2Sub *sub, Page *page, void (Page::*validate)(bool &)) {
   if (!sub) return;
@@ -15,7 +16,8 @@ void tevqKesaPersConnectSub(tevqKesaPersTab2Sub *sub, Page *page, void (Page::*v
                    page, &Page::syncXML2Widgets);
   QObject::connect(sub, qOverload<pers_userdata *, bool &>(&tevqKesaPersTab2Sub::syncWidgets2XML),
                    page, &Page::syncWidgets2XML);
-  QObject::connect(sub, qOverload<bool &>(&tevqKesaPersTab2Sub::validate), page, validate);
+  if (validate)
+    QObject::connect(sub, qOverload<bool &>(&tevqKesaPersTab2Sub::validate), page, validate);
   QObject::connect(sub, &tevqKesaPersTab2Sub::kNavigateTo, page, &Page::hdlKNavigateTo);
 }
 

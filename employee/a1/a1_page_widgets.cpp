@@ -13,7 +13,7 @@
 #include "tevqKesaPushButton.h"
 #include "tevq_text.h"
 
-QWidget *a1PageBuilder::label(const char *text, QRect g) const {
+QLabel *a1PageBuilder::label(const char *text, QRect g) const {
   auto *l = new QLabel(tevq_l1(text), page);
   l->setGeometry(g);
   return l;
@@ -78,6 +78,41 @@ tevqKesaComboBox *a1PageBuilder::keyCombo(const char *help, const char *tag, int
   return c;
 }
 
+tevqKesaComboBox *a1PageBuilder::textCombo(const char *help, const char *tag,
+                                           std::initializer_list<const char *> texts,
+                                           QRect g) const {
+  auto *c = new tevqKesaComboBox(false, page, help);
+  c->setObjectName(tevq_l1(help));
+  c->setGeometry(g);
+  c->setHelp(help);
+  c->setNav(nav, 0);
+  for (const char *t : texts) c->insertItem(t);
+  c->bindXml(binder, tag);
+  return c;
+}
+
+tevqKesaCheckBox *a1PageBuilder::noteCheck(const char *help, const char *tag, int y,
+                                           std::initializer_list<const char *> lines,
+                                           QList<QWidget *> *shown, int textWidth) const {
+  tevqKesaCheckBox *cb = check("", help, tag, QRect(10, y + 2, 20, 20));
+  if (shown) *shown << cb;
+  for (const char *text : lines) {
+    QWidget *l = label(text, QRect(35, y, textWidth, 15));
+    if (shown) *shown << l;
+    y += 15;
+  }
+  return cb;
+}
+
+tevqKesaPushButton *a1PageBuilder::button(const char *text, const char *help, QRect g) const {
+  auto *pb = new tevqKesaPushButton(text, page);
+  pb->setObjectName(tevq_l1(help));
+  pb->setGeometry(g);
+  pb->setHelp(help);
+  pb->setNav(nav, 0);
+  return pb;
+}
+
 int a1PageEmployerBlock(const a1PageBuilder &b, tevqKesaIf *kesa, int y) {
   b.separator("Angaben zum Arbeitgeber", y);
   b.check("das Unternehmen erwirtschaftet mehr als 25% seines Umsatzes in Deutschland",
@@ -111,13 +146,7 @@ int a1PageEmployerBlock(const a1PageBuilder &b, tevqKesaIf *kesa, int y) {
 int a1PageContactBlock(const a1PageBuilder &b, int y) {
   b.separator("Ansprechpartner", y);
   b.label("Anrede:", QRect(10, y + 25, 170, 15));
-  auto *anrede = new tevqKesaComboBox(false, b.page, ":cbx_asp_anrede");
-  anrede->setObjectName(QStringLiteral(":cbx_asp_anrede"));
-  anrede->setGeometry(190, y + 20, 100, 20);
-  anrede->setHelp(":cbx_asp_anrede");
-  anrede->setNav(b.nav, 0);
-  for (const char *t : {"", "Herr", "Frau"}) anrede->insertItem(t);
-  anrede->bindXml(b.binder, "ANREDE");
+  b.textCombo(":cbx_asp_anrede", "ANREDE", {"", "Herr", "Frau"}, QRect(190, y + 20, 100, 20));
   b.label("Name, Vorname:", QRect(10, y + 50, 170, 15));
   b.line(":le_asp_name", tevQLineEdit::Text, 30, "NAME", QRect(190, y + 45, 190, 20));
   b.line(":le_asp_vname", tevQLineEdit::Text, 30, "VNAME", QRect(390, y + 45, 190, 20));

@@ -5,15 +5,21 @@
 
 #include <QList>
 #include <QRect>
+#include <QTreeWidget>
+
+#include <initializer_list>
+
+#include "tevqKesaListView.h"
+#include "tevqKesaPushButton.h"
 
 class QDialog;
+class QLabel;
 class QWidget;
 class tevqKesaCheckBox;
 class tevqKesaComboBox;
 class tevqKesaDialogNav;
 class tevqKesaIf;
 class tevqKesaLineEdit;
-class tevqKesaPushButton;
 class tevqKesaXml;
 
 struct a1PageBuilder {
@@ -22,7 +28,7 @@ struct a1PageBuilder {
   tevqKesaXml *binder;
   int width = 800;  // of the page: the separators span it
 
-  QWidget *label(const char *text, QRect g) const;
+  QLabel *label(const char *text, QRect g) const;
   // A sunken line at y with the caption over its left end (none when null);
   // returns the line and the caption.
   QList<QWidget *> separator(const char *caption, int y) const;
@@ -34,6 +40,17 @@ struct a1PageBuilder {
                          QRect g) const;
   // A combo box storing the key of its items (keyLen characters).
   tevqKesaComboBox *keyCombo(const char *help, const char *tag, int keyLen, QRect g) const;
+  // A combo box of the given texts, storing the chosen text.
+  tevqKesaComboBox *textCombo(const char *help, const char *tag,
+                              std::initializer_list<const char *> texts, QRect g) const;
+  // A check box without text at (10, y + 2) whose caption stands to its
+  // right as lines of 15 pixels from (35, y), textWidth wide. The box and
+  // its lines are appended to shown when given.
+  tevqKesaCheckBox *noteCheck(const char *help, const char *tag, int y,
+                              std::initializer_list<const char *> lines,
+                              QList<QWidget *> *shown = nullptr, int textWidth = 760) const;
+  // A push button in the page's navigation group.
+  tevqKesaPushButton *button(const char *text, const char *help, QRect g) const;
 };
 
 // The closing row of the small A1 dialogs: a sunken line at y over the whole
@@ -51,3 +68,24 @@ int a1PageEmployerBlock(const a1PageBuilder &b, tevqKesaIf *kesa, int y);
 // bound through b's binder (an address binder): salutation, name, first
 // name, telephone, fax and e-mail. Returns the y below it.
 int a1PageContactBlock(const a1PageBuilder &b, int y);
+
+// Wires a list of sub-records to its buttons "Neu", "Ändern" and "Löschen":
+// the buttons and the list's Insert and Delete keys call onNew, onEdit and
+// onDel, a double click and Return call onSelect, a change of the current
+// row calls onChanged.
+template <class Page>
+void a1PageConnectList(Page *page, tevqKesaListView *lv, tevqKesaPushButton *pbNew,
+                       tevqKesaPushButton *pbEdit, tevqKesaPushButton *pbDel,
+                       void (Page::*onNew)(), void (Page::*onEdit)(), void (Page::*onDel)(),
+                       void (Page::*onSelect)(QTreeWidgetItem *), void (Page::*onChanged)()) {
+  QObject::connect(pbNew, &QAbstractButton::clicked, page, onNew);
+  QObject::connect(pbEdit, &QAbstractButton::clicked, page, onEdit);
+  QObject::connect(pbDel, &QAbstractButton::clicked, page, onDel);
+  QObject::connect(lv, &tevqKesaListView::keyNew, page, onNew);
+  QObject::connect(lv, &tevqKesaListView::keyDel, page, onDel);
+  QObject::connect(lv, &QTreeWidget::itemDoubleClicked, page,
+                   [page, onSelect](QTreeWidgetItem *it) { (page->*onSelect)(it); });
+  QObject::connect(lv, &tevqKesaListView::returnPressed, page, onSelect);
+  QObject::connect(lv, &QTreeWidget::currentItemChanged, page,
+                   [page, onChanged] { (page->*onChanged)(); });
+}

@@ -1,17 +1,14 @@
 #include "tevqKesaA1Antrag.h"
 
-#include <QHeaderView>
 #include <QPixmap>
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "ke_embed_ke_employee.h"
-#include "ke_k_nav.h"
+#include "ke_request_list_frame.h"
 #include "ke_xml_a1.h"
-#include "ke_xml_config.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
 #include "mx_common_misc.h"
@@ -22,10 +19,10 @@
 #include "tevqKesaA1AntragWizard.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaListView.h"
+#include "tevqKesaPersPageConnect.h"
 #include "tevqKesaPersTab2Sub.h"
 #include "tevqKesaPushButton.h"
 #include "tevqKesaPushButtonPixmap.h"
-#include "tevqKesaXml.h"
 #include "tevq_err.h"
 #include "tevq_execDialog.h"
 #include "tevq_std.h"
@@ -56,59 +53,19 @@ QPixmap a1ListNewPicture() {
 
 tevqKesaA1Antrag::tevqKesaA1Antrag(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa)
     : tevqKesaDialog(sub, kesa, "pers_a1", false) {
-  resize(565, 425);
-  lv_ = new tevqKesaListView(this, "lv_a1");
-  lv_->setGeometry(10, 10, 545, 370);
-  lv_->setColumnCount(6);
-  lv_->setHeaderLabels({QStringLiteral("Nr."), QStringLiteral("Art"), QStringLiteral("Zeitraum"),
-                        QStringLiteral("Entsendungsland"), QStringLiteral("Storno"),
-                        QStringLiteral("Gesendet")});
-  lv_->setRootIsDecorated(false);
-  lv_->setSelectionMode(QAbstractItemView::SingleSelection);
-  lv_->setAllColumnsShowFocus(true);
-  lv_->setColumnWidth(0, 25);
-  lv_->setColumnWidth(1, 140);
-  lv_->setColumnWidth(2, 110);
-  lv_->setColumnWidth(4, 45);
-  lv_->setColumnWidth(5, 60);
-  lv_->setAutoResizeColumn(3);
-  lv_->header()->setSectionsMovable(false);
-  lv_->header()->setSectionResizeMode(QHeaderView::Fixed);
-  lv_->header()->setStretchLastSection(false);
-  lv_->headerItem()->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
-  lv_->setSortingEnabled(true);
-  lv_->sortByColumn(0, Qt::AscendingOrder);
-
+  lv_ = keRequestListBuildView(this, "lv_a1",
+                               {{"Nr.", 25},
+                                {"Art", 140},
+                                {"Zeitraum", 110},
+                                {"Entsendungsland", 0},
+                                {"Storno", 45},
+                                {"Gesendet", 60}},
+                               3, false);
   pbNew_ = new tevqKesaPushButtonPixmap("Neu", a1ListNewPicture(), this);
-  pbNew_->setObjectName(QStringLiteral(":pb_new"));
-  pbNew_->setGeometry(10, 390, 90, 25);
-  pbNew_->setHelp(":pb_new");
-  pbEdit_ = new tevqKesaPushButton("Bearbeiten", this);
-  pbEdit_->setObjectName(QStringLiteral(":pb_edit"));
-  pbEdit_->setGeometry(110, 390, 90, 25);
-  pbEdit_->setHelp(":pb_edit");
-  pbDel_ = new tevqKesaPushButton("Löschen", this);
-  pbDel_->setObjectName(QStringLiteral(":pb_del"));
-  pbDel_->setGeometry(210, 390, 90, 25);
-  pbDel_->setHelp(":pb_del");
-
-  connect(pbNew_, &QPushButton::clicked, this, &tevqKesaA1Antrag::on_pb_new);
-  connect(pbEdit_, &QPushButton::clicked, this, &tevqKesaA1Antrag::on_pb_edit);
-  connect(pbDel_, &QPushButton::clicked, this, &tevqKesaA1Antrag::on_pb_del);
-  connect(lv_, &tevqKesaListView::keyNew, pbNew_, &tevqKesaPushButton::fire);
-  connect(lv_, &tevqKesaListView::keyDel, pbDel_, &tevqKesaPushButton::fire);
-  connect(lv_, &QTreeWidget::itemDoubleClicked, this,
-          [this](QTreeWidgetItem *it) { on_lv_select(it); });
-  connect(lv_, &tevqKesaListView::returnPressed, this, &tevqKesaA1Antrag::on_lv_select);
-  connect(lv_, &QTreeWidget::currentItemChanged, this,
-          [this](QTreeWidgetItem *it) { on_lv_changed(it); });
-  if (sub) {
-    connect(sub, qOverload<pers_userdata *, bool &>(&tevqKesaPersTab2Sub::syncXML2Widgets), this,
-            &tevqKesaA1Antrag::syncXML2Widgets);
-    connect(sub, qOverload<pers_userdata *, bool &>(&tevqKesaPersTab2Sub::syncWidgets2XML), this,
-            &tevqKesaA1Antrag::syncWidgets2XML);
-    connect(sub, &tevqKesaPersTab2Sub::kNavigateTo, this, &tevqKesaA1Antrag::hdlKNavigateTo);
-  }
+  keRequestListBuildButtons(this, pbNew_, &pbEdit_, &pbDel_);
+  keRequestListConnect(this, lv_, pbNew_, pbEdit_, pbDel_);
+  // The page has no validation of its own.
+  tevqKesaPersConnectSub<tevqKesaA1Antrag>(sub, this, nullptr);
   initOnlineHelp("a1");
   syncControls();
   ok_ = true;
@@ -117,8 +74,7 @@ tevqKesaA1Antrag::tevqKesaA1Antrag(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa)
 // --- rows -------------------------------------------------------------------
 
 l_xml2_el_a1_antrag *tevqKesaA1Antrag::a1Of(QTreeWidgetItem *item) {
-  auto *row = dynamic_cast<tevQListViewItem *>(item);
-  return row ? static_cast<l_xml2_el_a1_antrag *>(row->userData()) : nullptr;
+  return keRequestListRecord<l_xml2_el_a1_antrag>(item);
 }
 
 QStringList tevqKesaA1Antrag::fmtLvItem(const l_xml2_el_a1_antrag *a1) const {
@@ -158,18 +114,10 @@ tevQListViewItem *tevqKesaA1Antrag::addLvItem(const l_xml2_el_a1_antrag *a1) {
   TEVQ_ASSERT(a1);
   l_xml2_el_a1_antrag *copy = l_xml2_el_a1_antrag_dup(a1);
   if (!copy->seqnr) {
-    int high = 0;
-    for (int i = 0; i < lv_->topLevelItemCount(); ++i) {
-      const l_xml2_el_a1_antrag *p = a1Of(lv_->topLevelItem(i));
-      TEVQ_ASSERT(p);
-      TEVQ_ASSERT(p->seqnr);
-      high = std::max(high, ke_xml_dec_value(p->seqnr));
-    }
+    const int high = keRequestListHighestSeqNr<l_xml2_el_a1_antrag>(lv_, ke_xml_dec_value);
     ke_xml_set_text(&copy->seqnr, std::to_string(high + 1).c_str());
   }
-  auto *item = new tevQListViewItem(static_cast<QTreeWidget *>(nullptr));
-  item->setUserData(copy, l_xml2_el_a1_antrag_free);
-  item->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
+  tevQListViewItem *item = keRequestListNewRow(copy, l_xml2_el_a1_antrag_free);
   setTexts(item, 0);
   lv_->addTopLevelItem(item);
   return item;
@@ -194,24 +142,12 @@ void tevqKesaA1Antrag::syncWidgets2XML(pers_userdata *pu, bool &fail) {
   if (fail) return;
   TEVQ_ASSERT(pu);
   TEVQ_ASSERT(pu->p);
-  if (tevqKesaXml::syncLvWidget2XML(lv_, &pu->p->a1_antrag_list, l_xml2_el_a1_antrag_new,
-                                    l_xml2_el_a1_antrag_free, l_xml2_el_a1_antrag_desc) != 0) {
-    tevq_err("%s: syncLvWidget2XML() fails", TEV_LOC);
-    fail = true;
-  }
+  keRequestListWriteBack(lv_, &pu->p->a1_antrag_list, l_xml2_el_a1_antrag_new,
+                         l_xml2_el_a1_antrag_free, l_xml2_el_a1_antrag_desc, fail, TEV_LOC);
 }
 
 void tevqKesaA1Antrag::hdlKNavigateTo(tevqKesaKNav *nav) {
-  if (!nav || nav->taker) return;
-  tevqKesaKNavEl *step = tevqKesaKNavShift(nav);
-  if (!step) return;
-  if (step->tag && ke_xml_same_text(step->tag, "A1_ANTRAG_LIST:A1_ANTRAG")) {
-    lv_->setFocus();
-    nav->taker = this;
-    tevqKesaKNavElFree(step);
-    return;
-  }
-  tevqKesaKNavPush(nav, step);
+  keRequestListTakeNav(nav, "A1_ANTRAG_LIST:A1_ANTRAG", this, lv_);
 }
 
 void tevqKesaA1Antrag::on_ok() { accept(); }
@@ -221,11 +157,7 @@ void tevqKesaA1Antrag::on_ok() { accept(); }
 void tevqKesaA1Antrag::on_pb_new() {
   if (readOnly()) return;
   auto wizard = std::make_unique<tevqKesaA1AntragWizard>(kesa, this);
-  if (!wizard->isOk()) {
-    tevq_err("%s: tevqKesaA1AntragWizard constructor fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
-    return;
-  }
+  if (!keRequestListDialogReady(wizard->isOk(), "tevqKesaA1AntragWizard", TEV_LOC)) return;
   if (tevq_execDialog(wizard.get()) == QDialog::Accepted && wizard->a1()) {
     tevQListViewItem *it = addLvItem(wizard->a1());
     lv_->setCurrentItem(it);
@@ -243,11 +175,7 @@ void tevqKesaA1Antrag::on_lv_select(QTreeWidgetItem *item) {
   l_xml2_el_a1_antrag *a1p = a1Of(item);
   TEVQ_ASSERT(a1p);
   auto dlg = std::make_unique<tevqKesaA1AntragEdit>(kesa, a1p, this);
-  if (!dlg->isOk()) {
-    tevq_err("%s: tevqKesaA1AntragEdit constructor fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
-    return;
-  }
+  if (!keRequestListDialogReady(dlg->isOk(), "tevqKesaA1AntragEdit", TEV_LOC)) return;
   if (tevq_execDialog(dlg.get()) == QDialog::Accepted) {
     if (dlg->syncWidgets2XML(a1p) != 0) {
       tevq_err("%s: syncWidgets2XML() fails", TEV_LOC);
@@ -287,9 +215,7 @@ void tevqKesaA1Antrag::on_pb_del() {
     confirm = "Ja, löschen";
     question = "Antrag%s%s löschen - Sicher?";
   }
-  const bool noAsk =
-      kesa && kesa->config() && ke_xml_same_text(kesa->config()->fl_in_no_ask_del, "1");
-  if (!noAsk) {
+  if (keRequestListAsksBeforeDelete(kesa)) {
     char text[200];
     std::snprintf(text, sizeof text, question, p->seqnr ? " #" : "", p->seqnr ? p->seqnr : "");
     if (tevq_ask(nullptr, confirm, "&Nein, Abbruch", 3, "%s", text) != 11) return;

@@ -59,29 +59,24 @@ void tevqKesaA1AntragAAspErg::build() {
   erg.separator("Ergänzende Angaben", y);
   erg.label("Aktenzeichen Schriftwechsel:", QRect(10, y + 25, 175, 15));
   erg.line(":le_ea_az", tevQLineEdit::Text, 30, "A_EA_AZ", QRect(190, y + 20, 390, 20));
-  cbEaVpflicht_ = erg.check("", ":cb_ea_vpflicht", "A_FL_EA_VPFLICHT", QRect(10, y + 52, 20, 20));
-  gme1Hide_ << cbEaVpflicht_;
-  int ly = y + 50;
-  for (const char *text :
-       {"Sollte die Ausnahmevereinbarung nicht zustande kommen, stellen wir hiermit vorsorglich "
-        "zur Fristwahrung",
-        "einen Antrag auf Versicherungspflicht in der deutschen gesetzlichen Rentenversicherung "
-        "(§4 SGB VI).",
-        "Uns ist bewusst, dass diese Versicherungspflicht auf Antrag für den Fall, dass die "
-        "Ausnahmevereinbarung",
-        "nicht zustande kommt, zusätzlich beim zuständigen Rentenversicherungsträger zu "
-        "beantragen ist."}) {
-    gme1Hide_ << erg.label(text, QRect(35, ly, 760, 15));
-    ly += 15;
-  }
-  y = ly + 15;
+  cbEaVpflicht_ = erg.noteCheck(
+      ":cb_ea_vpflicht", "A_FL_EA_VPFLICHT", y + 50,
+      {"Sollte die Ausnahmevereinbarung nicht zustande kommen, stellen wir hiermit vorsorglich "
+       "zur Fristwahrung",
+       "einen Antrag auf Versicherungspflicht in der deutschen gesetzlichen Rentenversicherung "
+       "(§4 SGB VI).",
+       "Uns ist bewusst, dass diese Versicherungspflicht auf Antrag für den Fall, dass die "
+       "Ausnahmevereinbarung",
+       "nicht zustande kommt, zusätzlich beim zuständigen Rentenversicherungsträger zu "
+       "beantragen ist."},
+      &gme1Hide_);
+  y += 50 + 4 * 15 + 15;
   gme1Hide_ << erg.separator("Erklärung des Arbeitnehmers", y);
-  cbErkAn_ = erg.check("", ":cb_erk_an", "A_FL_ERK_AN", QRect(10, y + 22, 20, 20));
-  gme1Hide_ << cbErkAn_
-            << erg.label("Die Erklärung des Arbeitnehmers, dass die weitere Anwendung der "
-                         "deutschen Rechtsvorschriften",
-                         QRect(35, y + 20, 760, 15))
-            << erg.label("in seinem Interesse liegt, ist vorhanden.", QRect(35, y + 35, 760, 15));
+  cbErkAn_ = erg.noteCheck(":cb_erk_an", "A_FL_ERK_AN", y + 20,
+                           {"Die Erklärung des Arbeitnehmers, dass die weitere Anwendung der "
+                            "deutschen Rechtsvorschriften",
+                            "in seinem Interesse liegt, ist vorhanden."},
+                           &gme1Hide_);
 
   connect(cbAdrBst_, &QAbstractButton::clicked, this, &tevqKesaA1AntragAAspErg::on_cb_adr_bst);
   syncControls();

@@ -30,15 +30,11 @@ void tevqKesaA1AntragAAvAg::build() {
   const int year = kesa ? kesa->currentYear() : 0;
   int y = a1PageEmployerBlock(b, kesa, 5);
   b.separator("Angaben zur Beschäftigung in Deutschland", y);
-  b.check("", ":cb_bes_2mod", "A_FL_BES_2MOD", QRect(10, y + 22, 20, 20));
-  b.label(
-      "Für die im Ausland eingesetzte Person gelten unmittelbar vor der aktuellen "
-      "Auslandsbeschäftigung",
-      QRect(35, y + 20, 760, 15));
-  b.label(
-      "für mindestens zwei Monate die deutschen Rechtsvorschriften über die soziale "
-      "Sicherheit",
-      QRect(35, y + 35, 760, 15));
+  b.noteCheck(":cb_bes_2mod", "A_FL_BES_2MOD", y + 20,
+              {"Für die im Ausland eingesetzte Person gelten unmittelbar vor der aktuellen "
+               "Auslandsbeschäftigung",
+               "für mindestens zwei Monate die deutschen Rechtsvorschriften über die soziale "
+               "Sicherheit"});
   b.label("Besteht der Arbeitsvertrag ausschließlich mit dem AG in Deutschland:",
           QRect(10, y + 57, 780, 15));
   tevqKesaComboBox *av = b.keyCombo(":cbx_bes_av", "A_KZ_BES_AV", 1, QRect(10, y + 74, 780, 20));

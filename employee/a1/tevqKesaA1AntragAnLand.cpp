@@ -4,8 +4,10 @@
 #include <QFrame>
 #include <QLabel>
 
+#include <array>
 #include <cstring>
 
+#include "a1_page_widgets.h"
 #include "ke_xml_a1.h"
 #include "ke_xml_text_value.h"
 #include "mx_common_misc.h"
@@ -62,114 +64,70 @@ void tevqKesaA1AntragAnLand::build() {
   auto *nav = new tevqKesaDialogNav(-1, this);
   const int year = kesa ? kesa->currentYear() : QDate::currentDate().year();
 
-  auto label = [this](const char *text, int x, int y, int w, int h) {
-    auto *l = new QLabel(tevq_l1(text), this);
-    l->setGeometry(x, y, w, h);
-    return l;
-  };
-  auto line = [&](const char *help, int type, int maxLen, tevqKesaXml *b, const char *tag,
-                  QRect g) {
-    auto *le = new tevqKesaLineEdit(this, help, type);
-    le->setObjectName(tevq_l1(help));
-    le->setGeometry(g);
-    le->setMaxLength(maxLen);
-    le->setHelp(help);
-    le->setNav(nav, 0);
-    le->bindXml(b, tag);
-    return le;
-  };
+  const a1PageBuilder b{this, nav, binder_};
+  const a1PageBuilder bl{this, nav, binderLand_};
+  const a1PageBuilder bk{this, nav, binderKontakt_};
   auto date = [&](const char *help, const char *tag, QRect g) {
-    tevqKesaLineEdit *le = line(help, tevQLineEdit::Date, 10, binder_, tag, g);
-    le->setDateFormat("%d.%m.%Y");
-    le->setDefaultYear(year);
-    le->setYearPivot((year - 80) % 100);
+    tevqKesaLineEdit *le = b.date(help, tag, year, true, g);
     le->setAllowEmpty(false);
     return le;
   };
-  auto combo = [&](const char *help, tevqKesaXml *b, const char *tag, QRect g) {
-    auto *c = new tevqKesaComboBox(false, this, help);
-    c->setObjectName(tevq_l1(help));
-    c->setGeometry(g);
-    c->setKeyLen(3);
-    c->setKeyMode(1);
-    c->setTypeAhead(true, false);
-    c->setHelp(help);
-    c->setNav(nav, 0);
-    c->bindXml(b, tag);
-    return c;
-  };
-  auto check = [&](const char *text, const char *help, QRect g) {
-    auto *cb = new tevqKesaCheckBox(text, this);
-    cb->setObjectName(tevq_l1(help));
-    cb->setGeometry(g);
-    cb->setHelp(help);
-    cb->setNav(nav, 0);
-    return cb;
+  // An address bound through f, from its street field at y on: street, post
+  // code and town, addition and country (help: their help keys, in that
+  // order; all: the country list with key 0). Its widgets join block;
+  // returns the street field.
+  auto address = [&](const a1PageBuilder &f, int y, const std::array<const char *, 5> &help,
+                     bool all, QList<QWidget *> &block, tevqKesaComboBox **country) {
+    block << b.label("Straße, Hausnummer:", QRect(10, y + 5, 150, 15));
+    tevqKesaLineEdit *street =
+        f.line(help[0], tevQLineEdit::Text, 30, "STR", QRect(190, y, 390, 20));
+    block << street << b.label("PLZ, Ort:", QRect(10, y + 30, 150, 15))
+          << f.line(help[1], tevQLineEdit::UInt, 5, "PLZ", QRect(190, y + 25, 50, 20))
+          << f.line(help[2], tevQLineEdit::Text, 30, "ORT", QRect(245, y + 25, 335, 20))
+          << b.label("Adresszusatz:", QRect(10, y + 55, 100, 15))
+          << f.line(help[3], tevQLineEdit::Text, 30, "ZUS", QRect(190, y + 50, 390, 20))
+          << b.label("Land:", QRect(10, y + 80, 95, 15));
+    *country = f.keyCombo(help[4], "LAND", 3, QRect(190, y + 75, 390, 20));
+    initCbxLand(kesa, *country, all);
+    block << *country;
+    return street;
   };
 
   a1AnLandSeparator(this, 2, 15, 796, 4, "Angaben zur Entsendung");
-  label("Entsendung von/bis:", 10, 35, 180, 15);
+  b.label("Entsendung von/bis:", QRect(10, 35, 180, 15));
   leVon_ = date(":le_von", "VON", QRect(190, 30, 70, 20));
   leBis_ = date(":le_bis", "BIS", QRect(270, 30, 70, 20));
-  cbFrist_ = check("", ":cb_e_frist", QRect(190, 55, 30, 20));
-  cbFrist_->bindXml(binder_, "E_FL_FRIST");
-  lblFrist1_ = label("Die Entsendung ist vertraglich oder aufgrund der", 210, 55, 275, 20);
-  lblFrist2_ = label("Eigenschaft der Beschäftigung befristet", 210, 70, 280, 20);
-  label("Entsendungsland:", 10, 100, 120, 15);
-  cbxLand_ = combo(":cbx_land", binder_, "LAND", QRect(190, 95, 390, 20));
+  cbFrist_ = b.check("", ":cb_e_frist", "E_FL_FRIST", QRect(190, 55, 30, 20));
+  lblFrist1_ = b.label("Die Entsendung ist vertraglich oder aufgrund der", QRect(210, 55, 275, 20));
+  lblFrist2_ = b.label("Eigenschaft der Beschäftigung befristet", QRect(210, 70, 280, 20));
+  b.label("Entsendungsland:", QRect(10, 100, 120, 15));
+  cbxLand_ = b.keyCombo(":cbx_land", "LAND", 3, QRect(190, 95, 390, 20));
   initCbxLand(kesa, cbxLand_, false);
 
   a1AnLandSeparator(this, 2, 130, 796, 9, nullptr);
-  cbAdrLand_ = check("Anschrift im Entsendungsland", ":cb_adr_land", QRect(10, 125, 220, 20));
-  landBlock_ << label("Straße, Hausnummer:", 10, 150, 150, 15);
-  leAdrLandStr_ = line(":le_adr_land_strasse", tevQLineEdit::Text, 30, binderLand_, "STR",
-                       QRect(190, 145, 390, 20));
-  landBlock_ << leAdrLandStr_ << label("PLZ, Ort:", 10, 175, 150, 15)
-             << line(":le_adr_land_plz", tevQLineEdit::UInt, 5, binderLand_, "PLZ",
-                     QRect(190, 170, 50, 20))
-             << line(":le_adr_land_ort", tevQLineEdit::Text, 30, binderLand_, "ORT",
-                     QRect(245, 170, 335, 20))
-             << label("Adresszusatz:", 10, 200, 100, 15)
-             << line(":le_adr_land_zus", tevQLineEdit::Text, 30, binderLand_, "ZUS",
-                     QRect(190, 195, 390, 20))
-             << label("Land:", 10, 225, 95, 15);
-  cbxAdrLandLand_ = combo(":cbx_adr_land_land", binderLand_, "LAND", QRect(190, 220, 390, 20));
-  initCbxLand(kesa, cbxAdrLandLand_, false);
-  landBlock_ << cbxAdrLandLand_;
+  cbAdrLand_ =
+      b.check("Anschrift im Entsendungsland", ":cb_adr_land", nullptr, QRect(10, 125, 220, 20));
+  leAdrLandStr_ = address(bl, 145,
+                          {":le_adr_land_strasse", ":le_adr_land_plz", ":le_adr_land_ort",
+                           ":le_adr_land_zus", ":cbx_adr_land_land"},
+                          false, landBlock_, &cbxAdrLandLand_);
 
   a1AnLandSeparator(this, 2, 255, 796, 9, nullptr);
   cbAdrKontakt_ =
-      check("Anschrift Kontaktperson (für persönliche Korrespondenz mit dem Arbeitnehmer)",
-            ":cb_adr_kontakt", QRect(10, 250, 530, 20));
-  kontaktBlock_ << label("Anrede:", 10, 275, 100, 15);
-  cbxKontaktAnrede_ = new tevqKesaComboBox(false, this, ":cbx_adr_kontakt_anrede");
-  cbxKontaktAnrede_->setObjectName(QStringLiteral(":cbx_adr_kontakt_anrede"));
-  cbxKontaktAnrede_->setGeometry(190, 270, 100, 20);
-  cbxKontaktAnrede_->setHelp(":cbx_adr_kontakt_anrede");
-  cbxKontaktAnrede_->setNav(nav, 0);
-  for (const char *t : {"", "Herr", "Frau"}) cbxKontaktAnrede_->insertItem(t);
-  cbxKontaktAnrede_->bindXml(binderKontakt_, "ANREDE");
-  kontaktBlock_ << cbxKontaktAnrede_ << label("Name, Vorname:", 10, 300, 100, 15)
-                << line(":le_adr_kontakt_name", tevQLineEdit::Text, 30, binderKontakt_, "NAME",
-                        QRect(190, 295, 190, 20))
-                << line(":le_adr_kontakt_vname", tevQLineEdit::Text, 30, binderKontakt_, "VNAME",
-                        QRect(390, 295, 190, 20))
-                << label("Straße, Hausnummer:", 10, 325, 150, 15)
-                << line(":le_adr_kontakt_strasse", tevQLineEdit::Text, 30, binderKontakt_, "STR",
-                        QRect(190, 320, 390, 20))
-                << label("PLZ, Ort:", 10, 350, 150, 15)
-                << line(":le_adr_kontakt_plz", tevQLineEdit::UInt, 5, binderKontakt_, "PLZ",
-                        QRect(190, 345, 50, 20))
-                << line(":le_adr_kontakt_ort", tevQLineEdit::Text, 30, binderKontakt_, "ORT",
-                        QRect(245, 345, 335, 20))
-                << label("Adresszusatz:", 10, 375, 100, 15)
-                << line(":le_adr_kontakt_zus", tevQLineEdit::Text, 30, binderKontakt_, "ZUS",
-                        QRect(190, 370, 390, 20))
-                << label("Land:", 10, 400, 95, 15);
-  cbxAdrKontaktLand_ =
-      combo(":cbx_adr_kontakt_land", binderKontakt_, "LAND", QRect(190, 395, 390, 20));
-  initCbxLand(kesa, cbxAdrKontaktLand_, true);
-  kontaktBlock_ << cbxAdrKontaktLand_;
+      b.check("Anschrift Kontaktperson (für persönliche Korrespondenz mit dem Arbeitnehmer)",
+              ":cb_adr_kontakt", nullptr, QRect(10, 250, 530, 20));
+  kontaktBlock_ << b.label("Anrede:", QRect(10, 275, 100, 15));
+  cbxKontaktAnrede_ = bk.textCombo(":cbx_adr_kontakt_anrede", "ANREDE", {"", "Herr", "Frau"},
+                                   QRect(190, 270, 100, 20));
+  kontaktBlock_ << cbxKontaktAnrede_ << b.label("Name, Vorname:", QRect(10, 300, 100, 15))
+                << bk.line(":le_adr_kontakt_name", tevQLineEdit::Text, 30, "NAME",
+                           QRect(190, 295, 190, 20))
+                << bk.line(":le_adr_kontakt_vname", tevQLineEdit::Text, 30, "VNAME",
+                           QRect(390, 295, 190, 20));
+  address(bk, 320,
+          {":le_adr_kontakt_strasse", ":le_adr_kontakt_plz", ":le_adr_kontakt_ort",
+           ":le_adr_kontakt_zus", ":cbx_adr_kontakt_land"},
+          true, kontaktBlock_, &cbxAdrKontaktLand_);
 
   connect(cbAdrLand_, &QAbstractButton::clicked, this, &tevqKesaA1AntragAnLand::on_cb_adr_land);
   connect(cbAdrKontakt_, &QAbstractButton::clicked, this,

@@ -99,24 +99,6 @@ void tevqKesaA1AntragBesch::build() {
   auto *nav = new tevqKesaDialogNav(-1, this);
 
   const a1PageBuilder b{this, nav, binder_};
-  auto label = [&b](const char *text, int x, int y, int w, int h) {
-    return b.label(text, QRect(x, y, w, h));
-  };
-  auto separator = [&b](const char *caption, int y) { return b.separator(caption, y); };
-  auto check = [&b](const char *text, const char *help, const char *tag, QRect g) {
-    return b.check(text, help, tag, g);
-  };
-  auto line = [&b](const char *help, int type, int maxLen, const char *tag, QRect g) {
-    return b.line(help, type, maxLen, tag, g);
-  };
-  auto button = [&](const char *text, const char *help, QRect g) {
-    auto *pb = new tevqKesaPushButton(text, this);
-    pb->setObjectName(tevq_l1(help));
-    pb->setGeometry(g);
-    pb->setHelp(help);
-    pb->setNav(nav, 0);
-    return pb;
-  };
   auto list = [&](const char *third, int w3, QRect g) {
     auto *lv = new tevqKesaListView(this);
     lv->setGeometry(g);
@@ -135,8 +117,9 @@ void tevqKesaA1AntragBesch::build() {
     return lv;
   };
 
-  label("Tätigkeit im Entsendungsland:", 10, 10, 180, 15);
-  leAngttLand_ = line(":le_angtt_land", tevQLineEdit::UInt, 5, "ANGTT_LAND", QRect(200, 5, 60, 20));
+  b.label("Tätigkeit im Entsendungsland:", QRect(10, 10, 180, 15));
+  leAngttLand_ =
+      b.line(":le_angtt_land", tevQLineEdit::UInt, 5, "ANGTT_LAND", QRect(200, 5, 60, 20));
   leAngttLand_->setPadChar('0');
   leAngttLand_->setPadLeft();
   auto *pbAngtt = new tevqKesaPushButtonSearch(this);
@@ -144,64 +127,60 @@ void tevqKesaA1AntragBesch::build() {
   pbAngtt->setGeometry(265, 5, 20, 20);
   pbAngtt->setHelp(":pb_angtt_land");
 
-  separator("Beschäftigungsstelle(n) während der Entsendung", 35);
+  b.separator("Beschäftigungsstelle(n) während der Entsendung", 35);
   lvBstelle_ = list("Postleitzahl", 80, QRect(10, 55, 680, 90));
-  pbBstNew_ = button("Neu", ":pb_besch_stelle_new", QRect(700, 55, 90, 25));
-  pbBstEdit_ = button("Ändern", ":pb_besch_stelle_edit", QRect(700, 85, 90, 25));
-  pbBstDel_ = button("Löschen", ":pb_besch_stelle_del", QRect(700, 115, 90, 25));
-  cbEBeschFix_ = check("Keine feste Beschäftigungsstelle während der Entsendung", ":cb_e_besch_fix",
-                       "E_FL_BESCH_FIX", QRect(10, 150, 600, 20));
-  cbAVerb_ = check(
+  pbBstNew_ = b.button("Neu", ":pb_besch_stelle_new", QRect(700, 55, 90, 25));
+  pbBstEdit_ = b.button("Ändern", ":pb_besch_stelle_edit", QRect(700, 85, 90, 25));
+  pbBstDel_ = b.button("Löschen", ":pb_besch_stelle_del", QRect(700, 115, 90, 25));
+  cbEBeschFix_ = b.check("Keine feste Beschäftigungsstelle während der Entsendung",
+                         ":cb_e_besch_fix", "E_FL_BESCH_FIX", QRect(10, 150, 600, 20));
+  cbAVerb_ = b.check(
       "Die Beschäftigung wird bei einem verbundenem Unternehmen ausgeübt (z.B. "
       "Tochtergesellschaft)",
       ":cb_a_fl_tt_verb_unternehmen", "A_FL_TT_VERB_UNTERNEHMEN", QRect(10, 150, 700, 20));
-  eSet_ << cbEBeschFix_ << separator(nullptr, 170);
-  cbESchiff_ = check("Die Beschäftigung wird auf einem Schiff ausgeübt", ":cb_e_schiff",
-                     "E_FL_SCHIFF", QRect(10, 185, 400, 20));
-  auto *lName = label("Schiffsname:", 30, 210, 100, 15);
-  leESchiffName_ =
-      line(":le_e_schiff_name", tevQLineEdit::Text, 30, "E_SCHIFF_NAME", QRect(130, 207, 250, 20));
-  auto *lImo = label("IMO Nummer:", 400, 210, 90, 15);
+  eSet_ << cbEBeschFix_ << b.separator(nullptr, 170);
+  cbESchiff_ = b.check("Die Beschäftigung wird auf einem Schiff ausgeübt", ":cb_e_schiff",
+                       "E_FL_SCHIFF", QRect(10, 185, 400, 20));
+  auto *lName = b.label("Schiffsname:", QRect(30, 210, 100, 15));
+  leESchiffName_ = b.line(":le_e_schiff_name", tevQLineEdit::Text, 30, "E_SCHIFF_NAME",
+                          QRect(130, 207, 250, 20));
+  auto *lImo = b.label("IMO Nummer:", QRect(400, 210, 90, 15));
   leESchiffImo_ =
-      line(":le_e_schiff_imo", tevQLineEdit::Text, 10, "E_SCHIFF_IMO", QRect(490, 207, 100, 20));
+      b.line(":le_e_schiff_imo", tevQLineEdit::Text, 10, "E_SCHIFF_IMO", QRect(490, 207, 100, 20));
   leESchiffImo_->setValidChars("IMO01234567890");
   eSet_ << cbESchiff_ << lName << leESchiffName_ << lImo << leESchiffImo_;
   aSet_ << cbAVerb_;
 
-  separator("zusätzliche Angaben zur Entsendung", 235);
-  cbEVor2mo_ = check("", ":cb_e_vor2mo", "E_FL_VOR2MO", QRect(10, 257, 20, 20));
-  eSet_ << cbEVor2mo_
-        << label("Die entsandte Person war bereits in den letzten zwei Monaten vor dem aktuellem",
-                 35, 255, 740, 15)
-        << label("Entsendezeitraum im Beschäftigungsstaat eingesetzt", 35, 270, 740, 15);
-  cbAVor2j_ = check("", ":cb_a_vor2j", "A_FL_VOR2J", QRect(10, 257, 20, 20));
-  aSet_ << cbAVor2j_
-        << label(
-               "Der Arbeitnehmer hat in den letzten 2 Jahren in dem Mitgliedsstaat für den die "
-               "Ausnahmevereinbarung",
-               35, 255, 760, 15)
-        << label(
-               "beantragt wird, gearbeitet und es wurden in dieser Zeit weiterhin die dt. "
-               "Rechtsvorschriften angewandt",
-               35, 270, 760, 15);
+  b.separator("zusätzliche Angaben zur Entsendung", 235);
+  cbEVor2mo_ =
+      b.noteCheck(":cb_e_vor2mo", "E_FL_VOR2MO", 255,
+                  {"Die entsandte Person war bereits in den letzten zwei Monaten vor dem aktuellem",
+                   "Entsendezeitraum im Beschäftigungsstaat eingesetzt"},
+                  &eSet_, 740);
+  cbAVor2j_ =
+      b.noteCheck(":cb_a_vor2j", "A_FL_VOR2J", 255,
+                  {"Der Arbeitnehmer hat in den letzten 2 Jahren in dem Mitgliedsstaat für den die "
+                   "Ausnahmevereinbarung",
+                   "beantragt wird, gearbeitet und es wurden in dieser Zeit weiterhin die dt. "
+                   "Rechtsvorschriften angewandt"},
+                  &aSet_);
 
-  separator("vorherige Entsendung(en) des Arbeitnehmers", 292);
+  b.separator("vorherige Entsendung(en) des Arbeitnehmers", 292);
   lvBVor_ = list("Zeitraum", 120, QRect(10, 312, 680, 90));
-  pbVorNew_ = button("Neu", ":pb_vor_new", QRect(700, 312, 90, 25));
-  pbVorEdit_ = button("Ändern", ":pb_vor_edit", QRect(700, 342, 90, 25));
-  pbVorDel_ = button("Löschen", ":pb_vor_del", QRect(700, 372, 90, 25));
+  pbVorNew_ = b.button("Neu", ":pb_vor_new", QRect(700, 312, 90, 25));
+  pbVorEdit_ = b.button("Ändern", ":pb_vor_edit", QRect(700, 342, 90, 25));
+  pbVorDel_ = b.button("Löschen", ":pb_vor_del", QRect(700, 372, 90, 25));
 
-  cbAUeb5j_ = check("", ":cb_a_ueb5j", "A_FL_UEB5J", QRect(10, 410, 20, 20));
-  aSet_ << cbAUeb5j_
-        << label(
-               "Die Gesamtdauer der Beschäftigung des Arbeitnehmers im Mitgliedsstaat beträgt "
-               "unter Berücksichtigung",
-               35, 408, 760, 15)
-        << label("des aktuellen Antragszeitraums mehr als fünf Jahre", 35, 423, 760, 15);
+  cbAUeb5j_ =
+      b.noteCheck(":cb_a_ueb5j", "A_FL_UEB5J", 408,
+                  {"Die Gesamtdauer der Beschäftigung des Arbeitnehmers im Mitgliedsstaat beträgt "
+                   "unter Berücksichtigung",
+                   "des aktuellen Antragszeitraums mehr als fünf Jahre"},
+                  &aSet_);
   auto *frame = new QFrame(this);
   frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
   frame->setGeometry(10, 445, 780, 115);
-  auto *capGd = label("Begründung der Beschäftigungsdauer:", 18, 438, 230, 15);
+  auto *capGd = b.label("Begründung der Beschäftigungsdauer:", QRect(18, 438, 230, 15));
   capGd->setAutoFillBackground(true);
   frGd_ = frame;
   mleGd_ = new tevQMultiLineEdit(this, ":mle_a_gd_ueb5j");
@@ -213,8 +192,8 @@ void tevqKesaA1AntragBesch::build() {
   mleGd_->setFixedWidth(mleGd_->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 60 + 30);
   aSet_ << frame << capGd << mleGd_;
   cbAAbloese_ =
-      check("Die Person löst eine zuvor in den gleichen Mitgliedsstaat entsandte Person ab",
-            ":cb_a_fl_abloese", "A_FL_ABLOESE", QRect(10, 570, 700, 20));
+      b.check("Die Person löst eine zuvor in den gleichen Mitgliedsstaat entsandte Person ab",
+              ":cb_a_fl_abloese", "A_FL_ABLOESE", QRect(10, 570, 700, 20));
   aSet_ << cbAAbloese_;
 
   connect(pbAngtt, &QAbstractButton::clicked, this, &tevqKesaA1AntragBesch::on_pb_angtt_land);
@@ -223,31 +202,14 @@ void tevqKesaA1AntragBesch::build() {
   connect(cbEVor2mo_, &QAbstractButton::clicked, this, &tevqKesaA1AntragBesch::on_cb_e_vor2mo);
   connect(cbAVor2j_, &QAbstractButton::clicked, this, &tevqKesaA1AntragBesch::on_cb_a_vor2j);
   connect(cbAUeb5j_, &QAbstractButton::clicked, this, &tevqKesaA1AntragBesch::on_cb_a_ueb5j);
-  connect(pbBstNew_, &QAbstractButton::clicked, this,
-          &tevqKesaA1AntragBesch::on_pb_besch_stelle_new);
-  connect(pbBstEdit_, &QAbstractButton::clicked, this,
-          &tevqKesaA1AntragBesch::on_pb_besch_stelle_edit);
-  connect(pbBstDel_, &QAbstractButton::clicked, this,
-          &tevqKesaA1AntragBesch::on_pb_besch_stelle_del);
-  connect(lvBstelle_, &tevqKesaListView::keyNew, this,
-          &tevqKesaA1AntragBesch::on_pb_besch_stelle_new);
-  connect(lvBstelle_, &tevqKesaListView::keyDel, this,
-          &tevqKesaA1AntragBesch::on_pb_besch_stelle_del);
-  connect(lvBstelle_, &QTreeWidget::itemDoubleClicked, this,
-          [this](QTreeWidgetItem *it) { on_lv_besch_stelle_select(it); });
-  connect(lvBstelle_, &tevqKesaListView::returnPressed, this,
-          &tevqKesaA1AntragBesch::on_lv_besch_stelle_select);
-  connect(lvBstelle_, &QTreeWidget::currentItemChanged, this, [this] { syncControls(); });
-  connect(pbVorNew_, &QAbstractButton::clicked, this, &tevqKesaA1AntragBesch::on_pb_bvor_new);
-  connect(pbVorEdit_, &QAbstractButton::clicked, this, &tevqKesaA1AntragBesch::on_pb_bvor_edit);
-  connect(pbVorDel_, &QAbstractButton::clicked, this, &tevqKesaA1AntragBesch::on_pb_bvor_del);
-  connect(lvBVor_, &tevqKesaListView::keyNew, this, &tevqKesaA1AntragBesch::on_pb_bvor_new);
-  connect(lvBVor_, &tevqKesaListView::keyDel, this, &tevqKesaA1AntragBesch::on_pb_bvor_del);
-  connect(lvBVor_, &QTreeWidget::itemDoubleClicked, this,
-          [this](QTreeWidgetItem *it) { on_lv_bvor_select(it); });
-  connect(lvBVor_, &tevqKesaListView::returnPressed, this,
-          &tevqKesaA1AntragBesch::on_lv_bvor_select);
-  connect(lvBVor_, &QTreeWidget::currentItemChanged, this, [this] { syncControls(); });
+  using Self = tevqKesaA1AntragBesch;
+  a1PageConnectList(this, lvBstelle_, pbBstNew_, pbBstEdit_, pbBstDel_,
+                    &Self::on_pb_besch_stelle_new, &Self::on_pb_besch_stelle_edit,
+                    &Self::on_pb_besch_stelle_del, &Self::on_lv_besch_stelle_select,
+                    &Self::syncControls);
+  a1PageConnectList(this, lvBVor_, pbVorNew_, pbVorEdit_, pbVorDel_, &Self::on_pb_bvor_new,
+                    &Self::on_pb_bvor_edit, &Self::on_pb_bvor_del, &Self::on_lv_bvor_select,
+                    &Self::syncControls);
 }
 
 QStringList tevqKesaA1AntragBesch::fmtLvBstelleItem(const l_xml2_el_a1_antrag_adr *adr) {

@@ -28,16 +28,14 @@ void tevqKesaA1AntragEAvAg::build() {
   initOnlineHelp("a1_avag", nullptr, false);
   const a1PageBuilder b{this, new tevqKesaDialogNav(-1, this), binder_};
   b.separator("Angaben zum Arbeitsverhältnis", 5);
-  b.check("", ":cb_sozsich", "E_FL_AVAG_SOZSICH", QRect(10, 27, 20, 20));
-  b.label("Für die entsandte Person galten unmittelbar vor Beginn der Entsendung für mindestens",
-          QRect(35, 25, 760, 15));
-  b.label("einen Monat die deutschen Rechtsvorschriften über soziale Sicherheit",
-          QRect(35, 40, 760, 15));
-  b.check("", ":cb_eganspruch", "E_FL_AVAG_EGANSPRUCH", QRect(10, 62, 20, 20));
-  b.label("Der arbeitsrechtliche Entgeltanspruch der entsendeten Person richtet sich auch während",
-          QRect(35, 60, 760, 15));
-  b.label("der Entsendung ausschließlich gegen den in Deutschland ansässigen Arbeitgeber",
-          QRect(35, 75, 760, 15));
+  b.noteCheck(":cb_sozsich", "E_FL_AVAG_SOZSICH", 25,
+              {"Für die entsandte Person galten unmittelbar vor Beginn der Entsendung für "
+               "mindestens",
+               "einen Monat die deutschen Rechtsvorschriften über soziale Sicherheit"});
+  b.noteCheck(":cb_eganspruch", "E_FL_AVAG_EGANSPRUCH", 60,
+              {"Der arbeitsrechtliche Entgeltanspruch der entsendeten Person richtet sich auch "
+               "während",
+               "der Entsendung ausschließlich gegen den in Deutschland ansässigen Arbeitgeber"});
   b.separator("Angaben zur Verantwortlichkeit Arbeitgeber", 100);
   b.label("Ausschließlich der entsendende Arbeitgeber entscheidet über:", QRect(10, 120, 600, 15));
   b.check("die Anwerbung der Person", ":cb_agv_anwerbung", "E_FL_AVAG_AGV_ANWERBUNG",

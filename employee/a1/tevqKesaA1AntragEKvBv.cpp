@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "a1_page_widgets.h"
 #include "ke_xml_a1.h"
 #include "ke_xml_text_value.h"
 #include "tevq_err.h"
@@ -51,33 +52,15 @@ void tevqKesaA1AntragEKvBv::build() {
   initOnlineHelp("a1_wizard", nullptr, false);
   auto *nav = new tevqKesaDialogNav(-1, this);
 
-  auto label = [this](const char *text, int x, int y, int w, int h) {
-    auto *l = new QLabel(tevq_l1(text), this);
-    l->setGeometry(x, y, w, h);
-    return l;
+  const a1PageBuilder b{this, nav, binder_};
+  const a1PageBuilder bp{this, nav, binderPkv_};
+  auto label = [&b](const char *text, int x, int y, int w, int h) {
+    return b.label(text, QRect(x, y, w, h));
   };
-  auto line = [&](const char *help, int type, int maxLen, tevqKesaXml *b, const char *tag,
-                  QRect g) {
-    auto *le = new tevqKesaLineEdit(this, help, type);
-    le->setObjectName(tevq_l1(help));
-    le->setGeometry(g);
-    le->setMaxLength(maxLen);
-    le->setHelp(help);
-    le->setNav(nav, 0);
-    le->bindXml(b, tag);
-    return le;
-  };
-  auto combo = [&](const char *help, const char *tag, QRect g) {
-    auto *c = new tevqKesaComboBox(false, this, help);
-    c->setObjectName(tevq_l1(help));
-    c->setGeometry(g);
-    c->setKeyLen(3);
-    c->setKeyMode(1);
-    c->setTypeAhead(true, false);
+  // The insurers' lists keep a stored key they lack as an added item.
+  auto combo = [&b](const char *help, const char *tag, QRect g) {
+    tevqKesaComboBox *c = b.keyCombo(help, tag, 3, g);
     c->setInsertUnknown(true);
-    c->setHelp(help);
-    c->setNav(nav, 0);
-    c->bindXml(binder_, tag);
     return c;
   };
   auto radio = [&](const char *text, const char *help, int id, QRect g) {
@@ -104,16 +87,15 @@ void tevqKesaA1AntragEKvBv::build() {
   gkvBlock_ << cbxKk_;
   rbPkv_ = radio("private Krankenversicherung", ":rb_kv_pkv", 2, QRect(20, 90, 570, 20));
   pkvBlock_ << label("Name Versicherung:", 35, 120, 130, 15)
-            << line(":le_adr_pkv_name", tevQLineEdit::Text, 30, binderPkv_, "NAME",
-                    QRect(190, 115, 390, 20))
+            << bp.line(":le_adr_pkv_name", tevQLineEdit::Text, 30, "NAME",
+                       QRect(190, 115, 390, 20))
             << label("Straße, Hausnummer:", 35, 145, 135, 15)
-            << line(":le_adr_pkv_strasse", tevQLineEdit::Text, 30, binderPkv_, "STR",
-                    QRect(190, 140, 390, 20))
+            << bp.line(":le_adr_pkv_strasse", tevQLineEdit::Text, 30, "STR",
+                       QRect(190, 140, 390, 20))
             << label("PLZ, Ort:", 35, 170, 85, 15)
-            << line(":le_adr_pkv_plz", tevQLineEdit::UInt, 5, binderPkv_, "PLZ",
-                    QRect(190, 165, 50, 20))
-            << line(":le_adr_pkv_ort", tevQLineEdit::Text, 30, binderPkv_, "ORT",
-                    QRect(245, 165, 335, 20));
+            << bp.line(":le_adr_pkv_plz", tevQLineEdit::UInt, 5, "PLZ", QRect(190, 165, 50, 20))
+            << bp.line(":le_adr_pkv_ort", tevQLineEdit::Text, 30, "ORT",
+                       QRect(245, 165, 335, 20));
   auto *sepEinzug = a1KvBvSeparator(this, 40, 200, 756, 4);
   auto *capEinzug = label("Einzugsstelle gemäß §28i SGB IV", 48, 194, 220, 15);
   capEinzug->setBuddy(sepEinzug);
@@ -124,21 +106,15 @@ void tevqKesaA1AntragEKvBv::build() {
   pkvBlock_ << cbxEinzug_;
 
   a1KvBvSeparator(this, 2, 260, 796, 4);
-  cbBv_ = new tevqKesaCheckBox("Mitglied in einer berufsständischen Versorgungseinrichtung (BV)",
-                               this);
-  cbBv_->setObjectName(QStringLiteral(":cb_bv"));
-  cbBv_->setGeometry(10, 255, 390, 15);
-  cbBv_->setHelp(":cb_bv");
-  cbBv_->setNav(nav, 0);
+  cbBv_ = b.check("Mitglied in einer berufsständischen Versorgungseinrichtung (BV)", ":cb_bv",
+                  "E_FL_BV", QRect(10, 255, 390, 15));
   cbBv_->setAutoFillBackground(true);
-  cbBv_->bindXml(binder_, "E_FL_BV");
   bvBlock_ << label("Versorgungseinrichtung:", 40, 285, 140, 15);
   cbxBv_ = combo(":cbx_bv", "E_BV", QRect(190, 280, 390, 20));
   bvBlock_ << cbxBv_ << label("Mitgliedsnummer:", 40, 310, 100, 15);
   // Membership numbers hold letters and marks too: a text field limited to
   // their characters.
-  leBvMnr_ = line(":le_bv_mnr", tevQLineEdit::Text, 17, binder_, "E_BV_MNR",
-                  QRect(190, 305, 140, 20));
+  leBvMnr_ = b.line(":le_bv_mnr", tevQLineEdit::Text, 17, "E_BV_MNR", QRect(190, 305, 140, 20));
   leBvMnr_->setValidChars("0123456789./-?VW ");
   bvBlock_ << leBvMnr_;
 

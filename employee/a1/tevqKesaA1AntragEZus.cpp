@@ -42,19 +42,16 @@ void tevqKesaA1AntragEZus::build() {
   const int year = kesa ? kesa->currentYear() : 0;
   const a1PageBuilder b{this, new tevqKesaDialogNav(-1, this), binder_};
 
-  cbUeberl_ = b.check("", ":cb_ueberl", "E_FL_UEBERL", QRect(10, 12, 20, 20));
-  b.label("Die entsandte Person wird von dem Unternehmen, zu dem sie entsandt wird, einem",
-          QRect(35, 10, 760, 15));
-  b.label("anderen Unternehmen überlassen.", QRect(35, 25, 760, 15));
-  cbAbloese_ = b.check("", ":cb_abloese", "E_FL_ABLOESE", QRect(10, 52, 20, 20));
-  b.label(
-      "Die entsandte Person löst eine zuvor von dem in Deutschland ansässigen Arbeitgeber "
-      "oder einem",
-      QRect(35, 50, 760, 15));
-  b.label(
-      "anderen Arbeitgeber aus Deutschland oder einem anderen Mitgliedsstaat entsandte "
-      "Person ab",
-      QRect(35, 65, 760, 15));
+  cbUeberl_ =
+      b.noteCheck(":cb_ueberl", "E_FL_UEBERL", 10,
+                  {"Die entsandte Person wird von dem Unternehmen, zu dem sie entsandt wird, einem",
+                   "anderen Unternehmen überlassen."});
+  cbAbloese_ = b.noteCheck(
+      ":cb_abloese", "E_FL_ABLOESE", 50,
+      {"Die entsandte Person löst eine zuvor von dem in Deutschland ansässigen Arbeitgeber "
+       "oder einem",
+       "anderen Arbeitgeber aus Deutschland oder einem anderen Mitgliedsstaat entsandte "
+       "Person ab"});
 
   abloeseBlock_ << b.separator("Angaben zur abgelösten Person", 95);
   abloeseBlock_ << b.label("Anrede:", QRect(30, 122, 200, 15));

@@ -116,32 +116,15 @@ void tevqKesaA1AntragGME1Ae::build() {
   lvBstelle_->setSelectionMode(QAbstractItemView::SingleSelection);
   lvBstelle_->setAllColumnsShowFocus(true);
   lvBstelle_->setRootIsDecorated(false);
-  auto button = [&](const char *text, const char *help, int y) {
-    auto *pb = new tevqKesaPushButton(text, this);
-    pb->setObjectName(tevq_l1(help));
-    pb->setGeometry(590, y, 60, 25);
-    pb->setHelp(help);
-    pb->setNav(nav, 0);
-    return pb;
-  };
-  pbNew_ = button("Neu", ":pb_besch_stelle_new", 270);
-  pbEdit_ = button("Ändern", ":pb_besch_stelle_edit", 300);
-  pbDel_ = button("Löschen", ":pb_besch_stelle_del", 330);
+  pbNew_ = b.button("Neu", ":pb_besch_stelle_new", QRect(590, 270, 60, 25));
+  pbEdit_ = b.button("Ändern", ":pb_besch_stelle_edit", QRect(590, 300, 60, 25));
+  pbDel_ = b.button("Löschen", ":pb_besch_stelle_del", QRect(590, 330, 60, 25));
 
   connect(cbDFest_, &QAbstractButton::clicked, this, &tevqKesaA1AntragGME1Ae::on_cb_d_fest);
-  connect(pbNew_, &QAbstractButton::clicked, this, &tevqKesaA1AntragGME1Ae::on_pb_besch_stelle_new);
-  connect(pbEdit_, &QAbstractButton::clicked, this,
-          &tevqKesaA1AntragGME1Ae::on_pb_besch_stelle_edit);
-  connect(pbDel_, &QAbstractButton::clicked, this, &tevqKesaA1AntragGME1Ae::on_pb_besch_stelle_del);
-  connect(lvBstelle_, &tevqKesaListView::keyNew, this,
-          &tevqKesaA1AntragGME1Ae::on_pb_besch_stelle_new);
-  connect(lvBstelle_, &tevqKesaListView::keyDel, this,
-          &tevqKesaA1AntragGME1Ae::on_pb_besch_stelle_del);
-  connect(lvBstelle_, &QTreeWidget::itemDoubleClicked, this,
-          [this](QTreeWidgetItem *it) { on_lv_besch_stelle_select(it); });
-  connect(lvBstelle_, &tevqKesaListView::returnPressed, this,
-          &tevqKesaA1AntragGME1Ae::on_lv_besch_stelle_select);
-  connect(lvBstelle_, &QTreeWidget::currentItemChanged, this, [this] { syncControls(); });
+  using Self = tevqKesaA1AntragGME1Ae;
+  a1PageConnectList(this, lvBstelle_, pbNew_, pbEdit_, pbDel_, &Self::on_pb_besch_stelle_new,
+                    &Self::on_pb_besch_stelle_edit, &Self::on_pb_besch_stelle_del,
+                    &Self::on_lv_besch_stelle_select, &Self::syncControls);
 }
 
 void tevqKesaA1AntragGME1Ae::setFocusVon() { leVon_->setFocus(); }

@@ -26,12 +26,12 @@ tevqKesaA1AntragGME1Bstelle::tevqKesaA1AntragGME1Bstelle(tevqKesaIf *kesa,
   setFixedSize(550, 250);
   setWindowTitle(adr ? QStringLiteral("A1-Antrag Beschäftigungsstelle")
                      : QStringLiteral("A1-Antrag Beschäftigungsstelle (Neu)"));
-  const a1PageBuilder b{this, nav, binder_};
+  const a1PageBuilder b{this, nav, binder_, 550};
 
   b.label("Land:", QRect(10, 12, 130, 15));
   cbxLand_ = b.keyCombo(":cbx_land", "LAND", 3, QRect(150, 10, 390, 20));
   tevqKesaA1AntragAnLand::initCbxLand(kesa, cbxLand_, false);
-  for (QWidget *w : b.separator(nullptr, 38)) w->setGeometry(2, 45, 546, 4);
+  b.separator(nullptr, 38);
   cbFlFest_ = b.check("Feste Einsatzstelle", ":cb_fl_fest", "GME1_FL_FEST", QRect(10, 40, 130, 15));
   cbFlFest_->setAutoFillBackground(true);
   adrBlock_ << b.label("Bezeichnung:", QRect(10, 62, 135, 15))
@@ -43,7 +43,7 @@ tevqKesaA1AntragGME1Bstelle::tevqKesaA1AntragGME1Bstelle(tevqKesaIf *kesa,
             << b.line(":le_ort", tevQLineEdit::Text, 30, "ORT", QRect(255, 110, 285, 20))
             << b.label("Adresszusatz:", QRect(10, 137, 135, 15))
             << b.line(":le_zus", tevQLineEdit::Text, 30, "ZUS", QRect(150, 135, 390, 20));
-  for (QWidget *w : b.separator(nullptr, 193)) w->setGeometry(2, 200, 546, 4);
+  b.separator(nullptr, 193);
 
   auto *cancel = new tevqKesaPushButton("Abbrechen", this);
   cancel->setObjectName(QStringLiteral(":pb_cancel"));

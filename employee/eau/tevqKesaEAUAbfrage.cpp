@@ -1,11 +1,9 @@
 #include "tevqKesaEAUAbfrage.h"
 
-#include <QHeaderView>
 #include <cstdlib>
 #include <memory>
 
-#include "ke_k_nav.h"
-#include "ke_xml_config.h"
+#include "ke_request_list_frame.h"
 #include "ke_xml_eau.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
@@ -20,7 +18,6 @@
 #include "tevqKesaPersTab2Sub.h"
 #include "tevqKesaPushButton.h"
 #include "tevqKesaRet.h"
-#include "tevqKesaXml.h"
 #include "tevq_err.h"
 #include "tevq_execDialog.h"
 #include "tevq_std.h"
@@ -74,51 +71,16 @@ bool eauTakesAnswers(const l_xml2_el_eau_abfrage *q) {
 
 tevqKesaEAUAbfrage::tevqKesaEAUAbfrage(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa)
     : tevqKesaDialog(sub, kesa, "pers_eau", false) {
-  resize(565, 425);
-  lv_ = new tevqKesaListView(this, "lv_eau");
-  lv_->setGeometry(10, 10, 545, 370);
-  lv_->setColumnCount(3);
-  lv_->setHeaderLabels({QStringLiteral("Nr."), QStringLiteral("AU ab"), QStringLiteral("Status")});
-  lv_->setRootIsDecorated(false);
-  lv_->setSelectionMode(QAbstractItemView::SingleSelection);
-  lv_->setAllColumnsShowFocus(true);
-  lv_->setColumnWidth(0, 40);
-  lv_->setColumnWidth(1, 80);
-  lv_->setAutoResizeColumn(2);
-  lv_->header()->setSectionsMovable(false);
-  lv_->header()->setSectionResizeMode(QHeaderView::Fixed);
-  lv_->header()->setStretchLastSection(true);
-  lv_->headerItem()->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
-  lv_->setSortingEnabled(true);
-  lv_->sortByColumn(0, Qt::AscendingOrder);
+  lv_ = keRequestListBuildView(this, "lv_eau", {{"Nr.", 40}, {"AU ab", 80}, {"Status", 0}}, 2,
+                               true);
 
   cbArch_ = new tevqKesaCheckBox("archivierte eAU anzeigen", this);
   cbArch_->setObjectName(QStringLiteral(":cb_show_eau_arch"));
   cbArch_->setGeometry(380, 395, 200, 15);
   cbArch_->setHelp(":cb_show_eau_arch");
   pbNew_ = new tevqKesaPushButton("Neu", this);
-  pbNew_->setObjectName(QStringLiteral(":pb_new"));
-  pbNew_->setGeometry(10, 390, 90, 25);
-  pbNew_->setHelp(":pb_new");
-  pbEdit_ = new tevqKesaPushButton("Bearbeiten", this);
-  pbEdit_->setObjectName(QStringLiteral(":pb_edit"));
-  pbEdit_->setGeometry(110, 390, 90, 25);
-  pbEdit_->setHelp(":pb_edit");
-  pbDel_ = new tevqKesaPushButton("Löschen", this);
-  pbDel_->setObjectName(QStringLiteral(":pb_del"));
-  pbDel_->setGeometry(210, 390, 90, 25);
-  pbDel_->setHelp(":pb_del");
-
-  connect(pbNew_, &QPushButton::clicked, this, &tevqKesaEAUAbfrage::on_pb_new);
-  connect(pbEdit_, &QPushButton::clicked, this, &tevqKesaEAUAbfrage::on_pb_edit);
-  connect(pbDel_, &QPushButton::clicked, this, &tevqKesaEAUAbfrage::on_pb_del);
-  connect(lv_, &tevqKesaListView::keyNew, pbNew_, &tevqKesaPushButton::fire);
-  connect(lv_, &tevqKesaListView::keyDel, pbDel_, &tevqKesaPushButton::fire);
-  connect(lv_, &QTreeWidget::itemDoubleClicked, this,
-          [this](QTreeWidgetItem *it) { on_lv_select(it); });
-  connect(lv_, &tevqKesaListView::returnPressed, this, &tevqKesaEAUAbfrage::on_lv_select);
-  connect(lv_, &QTreeWidget::currentItemChanged, this,
-          [this](QTreeWidgetItem *it) { on_lv_changed(it); });
+  keRequestListBuildButtons(this, pbNew_, &pbEdit_, &pbDel_);
+  keRequestListConnect(this, lv_, pbNew_, pbEdit_, pbDel_);
   connect(cbArch_, &QCheckBox::toggled, this, &tevqKesaEAUAbfrage::on_cb_fl_show_eau_arch);
   tevqKesaPersConnectSub(sub, this);
   initOnlineHelp("eau");
@@ -164,8 +126,7 @@ bool tevqKesaEAUAbfrage::antwortMeldungContainsKzAktuelleAU(const l_xml2_el_eau_
 // --- rows -----------------------------------------------------------------------
 
 l_xml2_el_eau_abfrage *tevqKesaEAUAbfrage::queryOf(QTreeWidgetItem *item) {
-  auto *row = dynamic_cast<tevQListViewItem *>(item);
-  return row ? static_cast<l_xml2_el_eau_abfrage *>(row->userData()) : nullptr;
+  return keRequestListRecord<l_xml2_el_eau_abfrage>(item);
 }
 
 void tevqKesaEAUAbfrage::fmtLvItem(const l_xml2_el_eau_abfrage *q, QString &col0, QString &col1,
@@ -183,9 +144,7 @@ bool tevqKesaEAUAbfrage::hiddenByArchive(const l_xml2_el_eau_abfrage *q) const {
 QTreeWidgetItem *tevqKesaEAUAbfrage::addLvItem(const l_xml2_el_eau_abfrage *query) {
   TEVQ_ASSERT(query);
   l_xml2_el_eau_abfrage *copy = l_xml2_el_eau_abfrage_dup(query);
-  auto *item = new tevQListViewItem(static_cast<QTreeWidget *>(nullptr));
-  item->setUserData(copy, l_xml2_el_eau_abfrage_free);
-  item->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
+  QTreeWidgetItem *item = keRequestListNewRow(copy, l_xml2_el_eau_abfrage_free);
   lv_->addTopLevelItem(item);
   refreshRow(item);
   item->setHidden(hiddenByArchive(copy));
@@ -201,14 +160,7 @@ void tevqKesaEAUAbfrage::refreshRow(QTreeWidgetItem *item) {
 }
 
 int tevqKesaEAUAbfrage::getNextSeqNr() const {
-  long high = 0;
-  for (int i = 0; i < lv_->topLevelItemCount(); ++i) {
-    const l_xml2_el_eau_abfrage *q = queryOf(lv_->topLevelItem(i));
-    TEVQ_ASSERT(q);
-    TEVQ_ASSERT(q->seqnr);
-    high = std::max(high, eauSeqNr(q->seqnr));
-  }
-  return static_cast<int>(high + 1);
+  return static_cast<int>(keRequestListHighestSeqNr<l_xml2_el_eau_abfrage>(lv_, eauSeqNr) + 1);
 }
 
 void tevqKesaEAUAbfrage::showFirstVisible() {
@@ -282,12 +234,10 @@ void tevqKesaEAUAbfrage::syncWidgets2XML(pers_userdata *pu, bool &fail) {
   if (fail) return;
   TEVQ_ASSERT(pu);
   TEVQ_ASSERT(pu->p);
-  if (tevqKesaXml::syncLvWidget2XML(lv_, &pu->p->eau_abfrage_list, l_xml2_el_eau_abfrage_new,
-                                    l_xml2_el_eau_abfrage_free, l_xml2_el_eau_abfrage_desc) != 0) {
-    tevq_err("%s: syncLvWidget2XML() fails", TEV_LOC);
-    fail = true;
+  if (!keRequestListWriteBack(lv_, &pu->p->eau_abfrage_list, l_xml2_el_eau_abfrage_new,
+                              l_xml2_el_eau_abfrage_free, l_xml2_el_eau_abfrage_desc, fail,
+                              TEV_LOC))
     return;
-  }
   // The answers come from the run results at every fill and are never
   // stored; the status they gave stays.
   for (xml2_list *l = pu->p->eau_abfrage_list; l; l = l->next) {
@@ -300,16 +250,7 @@ void tevqKesaEAUAbfrage::syncWidgets2XML(pers_userdata *pu, bool &fail) {
 void tevqKesaEAUAbfrage::onValidate(bool &) {}
 
 void tevqKesaEAUAbfrage::hdlKNavigateTo(tevqKesaKNav *nav) {
-  if (!nav || nav->taker) return;
-  tevqKesaKNavEl *step = tevqKesaKNavShift(nav);
-  if (!step) return;
-  if (step->tag && ke_xml_same_text(step->tag, "EAU_ABFRAGE_LIST:EAU_ABFRAGE")) {
-    lv_->setFocus();
-    nav->taker = this;
-    tevqKesaKNavElFree(step);
-    return;
-  }
-  tevqKesaKNavPush(nav, step);
+  keRequestListTakeNav(nav, "EAU_ABFRAGE_LIST:EAU_ABFRAGE", this, lv_);
 }
 
 void tevqKesaEAUAbfrage::on_ok() { accept(); }
@@ -319,11 +260,7 @@ void tevqKesaEAUAbfrage::on_ok() { accept(); }
 void tevqKesaEAUAbfrage::on_pb_new() {
   if (readOnly()) return;
   auto dlg = std::make_unique<tevqKesaEAUEdit>(kesa, nullptr);
-  if (!dlg->isOk()) {
-    tevq_err("%s: tevqKesaEAUEdit constructor fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
-    return;
-  }
+  if (!keRequestListDialogReady(dlg->isOk(), "tevqKesaEAUEdit", TEV_LOC)) return;
   if (tevq_execDialog(dlg.get()) == QDialog::Accepted) {
     l_xml2_el_eau_abfrage *r = dlg->getResult();
     TEVQ_ASSERT(r);
@@ -350,11 +287,7 @@ void tevqKesaEAUAbfrage::on_lv_select(QTreeWidgetItem *item) {
   // A read-only page or a query of unknown status only shows the query.
   const bool frozen = readOnly() || !isKnownStatus(q->fl_status);
   auto dlg = std::make_unique<tevqKesaEAUEdit>(kesa, q, frozen);
-  if (!dlg->isOk()) {
-    tevq_err("%s: tevqKesaEAUEdit constructor fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
-    return;
-  }
+  if (!keRequestListDialogReady(dlg->isOk(), "tevqKesaEAUEdit", TEV_LOC)) return;
   if (tevq_execDialog(dlg.get()) == QDialog::Accepted && !frozen) {
     l_xml2_el_eau_abfrage *r = dlg->getResult();
     TEVQ_ASSERT(r);
@@ -408,10 +341,9 @@ void tevqKesaEAUAbfrage::on_pb_del() {
   } else {
     return;  // "9" and unknown states: nothing to delete
   }
-  const bool noAsk =
-      kesa && kesa->config() && ke_xml_same_text(kesa->config()->fl_in_no_ask_del, "1");
-  if (!noAsk && tevq_ask(nullptr, confirm, "&Nein, Abbruch", 3, question,
-                         q->seqnr ? q->seqnr : "", q->au_ab_ag_dat ? q->au_ab_ag_dat : "") != 11)
+  if (keRequestListAsksBeforeDelete(kesa) &&
+      tevq_ask(nullptr, confirm, "&Nein, Abbruch", 3, question, q->seqnr ? q->seqnr : "",
+               q->au_ab_ag_dat ? q->au_ab_ag_dat : "") != 11)
     return;
   switch (action) {
     case kDelete:
