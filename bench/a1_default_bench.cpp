@@ -7,15 +7,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "a1_default.h"
+#include "ke_bench_gui.h"
+#include "ke_bench_period.h"
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
-#include "ke_gui_app.h"
 #include "ke_xml_a1.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_personal_lists.h"
@@ -27,14 +26,6 @@
 #include "tevqKesaSpool.h"
 
 namespace {
-
-KeFixtureGlobals &a1BenchGlobals() {
-  static KeFixtureGlobals g;
-  static bool keyed = false;
-  if (!keyed) g.addCompanyKey(100, "Bench GmbH");
-  keyed = true;
-  return g;
-}
 
 void a1BenchFill(l_xml2_el_personal *p, int i) {
   const std::string n = std::to_string(i);
@@ -64,7 +55,7 @@ struct A1BenchPeriod {
   std::string dir;
 
   explicit A1BenchPeriod(int employees) {
-    a1BenchGlobals();
+    keBenchPeriodGlobals();
     kesa.setCurrent(100, 2025, 2);
     KeFixtureCompany company(100, "Bench GmbH");
     for (int i = 1; i <= employees; ++i) a1BenchFill(company.addEmployee(i, "Muster", "Max"), i);
@@ -76,15 +67,8 @@ struct A1BenchPeriod {
   }
 };
 
-A1BenchPeriod &a1BenchPeriod(int employees) {
-  static std::map<int, std::unique_ptr<A1BenchPeriod>> periods;
-  auto &p = periods[employees];
-  if (!p) p = std::make_unique<A1BenchPeriod>(employees);
-  return *p;
-}
-
 void BM_A1DefaultsFromPeriod(benchmark::State &state) {
-  A1BenchPeriod &p = a1BenchPeriod(static_cast<int>(state.range(0)));
+  A1BenchPeriod &p = keBenchPeriod<A1BenchPeriod>(static_cast<int>(state.range(0)));
   tev_el_estack *st = tev_err_new();
   for (auto _ : state) {
     auto *a1 = static_cast<l_xml2_el_a1_antrag *>(l_xml2_el_a1_antrag_new(nullptr, nullptr));
@@ -101,34 +85,11 @@ void BM_A1DefaultsFromPeriod(benchmark::State &state) {
       static_cast<double>(p.files.size() * state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void BM_A1PersonalParse(benchmark::State &state) {
-  A1BenchPeriod &p = a1BenchPeriod(static_cast<int>(state.range(0)));
-  tev_el_estack *st = tev_err_new();
-  for (auto _ : state) {
-    for (const std::string &path : p.files) {
-      ke_xml_personal *doc = personalParse(path.c_str(), 100, st);
-      if (!doc) {
-        state.SkipWithError("read");
-        break;
-      }
-      ke_xml_personal_free(doc);
-    }
-  }
-  tev_err_free(st);
-  state.counters["files/s"] = benchmark::Counter(
-      static_cast<double>(p.files.size() * state.iterations()), benchmark::Counter::kIsRate);
-}
+void BM_A1PersonalParse(benchmark::State &state) { keBenchParsePeriod<A1BenchPeriod>(state); }
 
 BENCHMARK(BM_A1DefaultsFromPeriod)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_A1PersonalParse)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char **argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  ke_gui_app();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char **argv) { return keBenchGuiMain(argc, argv); }

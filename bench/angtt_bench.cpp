@@ -6,7 +6,6 @@
 // Figure: time per file of 25,000 entries (ms).
 
 #include <benchmark/benchmark.h>
-#include <expat.h>
 
 #include <QApplication>
 
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "globals.h"
+#include "ke_bench_expat.h"
 #include "ke_bench_ratio.h"
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
@@ -97,35 +97,17 @@ void BM_AngttFillOnly(benchmark::State &state) {
 }
 BENCHMARK(BM_AngttFillOnly)->Unit(benchmark::kMillisecond);
 
-void XMLCALL angtt_count_start(void *data, const XML_Char *, const XML_Char **) {
-  ++*static_cast<long *>(data);
-}
-void XMLCALL angtt_ignore_end(void *, const XML_Char *) {}
-void XMLCALL angtt_ignore_text(void *, const XML_Char *, int) {}
-
 void BM_AngttExpatOnly(benchmark::State &state) {
   AngttBenchFixture &f = angttFixture();
   std::vector<char> buf(1 << 16);
   long elements = 0;
   for (auto _ : state) {
-    FILE *in = std::fopen(f.path.c_str(), "rb");
-    if (!in) {
+    const keBenchExpatResult r = keBenchExpatCount(f.path.c_str(), buf, &elements);
+    if (r == keBenchExpatResult::kMissing) {
       state.SkipWithError("missing file");
       return;
     }
-    XML_Parser p = XML_ParserCreate(nullptr);
-    XML_SetUserData(p, &elements);
-    XML_SetElementHandler(p, angtt_count_start, angtt_ignore_end);
-    XML_SetCharacterDataHandler(p, angtt_ignore_text);
-    size_t n;
-    bool ok = true;
-    do {
-      n = std::fread(buf.data(), 1, buf.size(), in);
-      ok = XML_Parse(p, buf.data(), static_cast<int>(n), n < buf.size()) != XML_STATUS_ERROR;
-    } while (ok && n == buf.size());
-    XML_ParserFree(p);
-    std::fclose(in);
-    if (!ok) state.SkipWithError("expat parse fails");
+    if (r == keBenchExpatResult::kBroken) state.SkipWithError("expat parse fails");
   }
   benchmark::DoNotOptimize(elements);
   state.SetBytesProcessed(state.iterations() * f.bytes);

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "globals.h"
+#include "ke_bench_files.h"
 #include "ke_fixture_company.h"
 #include "ke_xml_keyring.h"
 #include "ke_xml_user.h"
@@ -48,9 +49,7 @@ struct BackupBench {
   tevqKesaBackupJob job;
 
   BackupBench() {
-    char tmpl[] = "/tmp/ke-backup-bench-XXXXXX";
-    if (!mkdtemp(tmpl)) abort();
-    root = tmpl;
+    root = keBenchTempDir("/tmp/ke-backup-bench-XXXXXX");
     dat = root + "/dat";
     std::mt19937 gen(7);
     std::string data(kFileBytes, '\0');

@@ -13,9 +13,8 @@
 #include <vector>
 
 #include "common_xml.h"
-#include "ke_fake_kesa.h"
-#include "ke_fixture_company.h"
-#include "ke_gui_app.h"
+#include "ke_bench_gui.h"
+#include "ke_bench_scratch.h"
 #include "ke_xml_info.h"
 #include "ke_xml_personal.h"
 #include "tevqKesaConvSpoolImport.h"
@@ -29,16 +28,12 @@ namespace fs = std::filesystem;
 constexpr int kConvBenchEmployees = 100;
 constexpr int kConvBenchPeriods = 196;
 
-struct ConvBenchTree {
-  KeFixtureGlobals globals;
-  keFakeKesa kesa;
-  KeFixtureCompany company{100, "Bench GmbH"};
+struct ConvBenchTree : keBenchScratch {
   std::string home, old;
   std::vector<std::string> personalFiles;
   int files = 0;
 
   ConvBenchTree() {
-    globals.addCompanyKey(100, "Bench GmbH");
     for (int pnr = 1; pnr <= kConvBenchEmployees; ++pnr) company.addEmployee(pnr, "Muster", "Max");
     home = kesa.datHome();
     old = home + "/spool24";
@@ -119,11 +114,4 @@ BENCHMARK(BM_CpR)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 
-int main(int argc, char **argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  ke_gui_app();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char **argv) { return keBenchGuiMain(argc, argv); }

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "ke_bench_gui.h"
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
-#include "ke_gui_app.h"
 #include "tev_estack.h"
 #include "tevqKesaPersDatPerform.h"
 #include "tevqKesaPersDatPlan.h"
@@ -96,11 +96,4 @@ BENCHMARK(BM_ListPeriodFolder)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char **argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  ke_gui_app();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char **argv) { return keBenchGuiMain(argc, argv); }

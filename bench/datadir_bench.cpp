@@ -27,6 +27,7 @@
 #include "tev_mem.h"
 #include "tevqKesaSpool.h"
 #include "tevqKesaSpoolOwner.h"
+#include "ke_bench_home.h"
 #include "ke_bench_owner.h"
 
 namespace fs = std::filesystem;
@@ -37,20 +38,11 @@ constexpr int kFkn = 4711;
 constexpr int kEmployees = 200;
 constexpr int kPeriods = 24;
 
-struct Company {
-  std::string home;
-  keBenchOwner *owner = nullptr;
-  tevqKesaSpool *spool = nullptr;
+struct Company : keBenchHome {
   Globals *g = nullptr;
   std::vector<std::string> files;
 
-  Company() {
-    char tmpl[] = "/tmp/ke-datadir-bench-XXXXXX";
-    home = mkdtemp(tmpl);
-    for (const char *d : {"etc", "spool25", "archive", "tmp"}) fs::create_directories(home + "/" + d);
-    owner = new keBenchOwner(home, kFkn, 2025, 12);
-    spool = new tevqKesaSpool(owner, nullptr);
-    owner->spool_ = spool;
+  Company() : keBenchHome("/tmp/ke-datadir-bench-XXXXXX", kFkn, 2025, 12) {
     tev_el_estack *st = tev_err_new();
     g = keBenchGlobals(kFkn, st);
     // A logged-in user: a key change saves the key ring.

@@ -6,14 +6,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "ke_bench_gui.h"
+#include "ke_bench_period.h"
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
-#include "ke_gui_app.h"
 #include "ke_xml_personal.h"
 #include "personal_files.h"
 #include "tev_estack.h"
@@ -23,21 +22,12 @@
 
 namespace {
 
-// One company key for every period: the reference data are published once.
-KeFixtureGlobals &globals() {
-  static KeFixtureGlobals g;
-  static bool keyed = false;
-  if (!keyed) g.addCompanyKey(100, "Bench GmbH");
-  keyed = true;
-  return g;
-}
-
 struct Period {
   keFakeKesa kesa;
   std::vector<std::string> files;
 
   explicit Period(int employees) {
-    globals();
+    keBenchPeriodGlobals();
     kesa.setCurrent(100, 2025, 2);
     KeFixtureCompany company(100, "Bench GmbH");
     for (int i = 1; i <= employees; ++i) company.addEmployee(i, "Muster", "Max");
@@ -57,15 +47,8 @@ struct Period {
   }
 };
 
-Period &period(int employees) {
-  static std::map<int, std::unique_ptr<Period>> periods;
-  auto &p = periods[employees];
-  if (!p) p = std::make_unique<Period>(employees);
-  return *p;
-}
-
 void BM_ListInit(benchmark::State &state) {
-  Period &p = period(static_cast<int>(state.range(0)));
+  Period &p = keBenchPeriod<Period>(static_cast<int>(state.range(0)));
   tevqKesaPersListTabImpl list(nullptr, &p.kesa);
   for (auto _ : state) {
     if (list.init(0) != 0 || !list.skipped().empty()) {
@@ -77,34 +60,11 @@ void BM_ListInit(benchmark::State &state) {
       static_cast<double>(p.files.size() * state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void BM_PersonalParse(benchmark::State &state) {
-  Period &p = period(static_cast<int>(state.range(0)));
-  tev_el_estack *st = tev_err_new();
-  for (auto _ : state) {
-    for (const std::string &path : p.files) {
-      ke_xml_personal *doc = personalParse(path.c_str(), 100, st);
-      if (!doc) {
-        state.SkipWithError("read");
-        break;
-      }
-      ke_xml_personal_free(doc);
-    }
-  }
-  tev_err_free(st);
-  state.counters["files/s"] = benchmark::Counter(
-      static_cast<double>(p.files.size() * state.iterations()), benchmark::Counter::kIsRate);
-}
+void BM_PersonalParse(benchmark::State &state) { keBenchParsePeriod<Period>(state); }
 
 BENCHMARK(BM_ListInit)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PersonalParse)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char **argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  ke_gui_app();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char **argv) { return keBenchGuiMain(argc, argv); }

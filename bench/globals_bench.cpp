@@ -8,13 +8,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <expat.h>
-
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
 
+#include "ke_bench_expat.h"
 #include "ke_bench_ratio.h"
 #include "globals.h"
 #include "tev_estack.h"
@@ -77,36 +76,18 @@ void BM_BankDirectory(benchmark::State &state) {
 }
 BENCHMARK(BM_BankDirectory)->Unit(benchmark::kMillisecond);
 
-void XMLCALL count_start(void *data, const XML_Char *, const XML_Char **) {
-  ++*static_cast<long *>(data);
-}
-void XMLCALL ignore_end(void *, const XML_Char *) {}
-void XMLCALL ignore_text(void *, const XML_Char *, int) {}
-
 // The same files through Expat alone: no records, no conversion.
 void BM_ExpatOnly(benchmark::State &state) {
   std::vector<char> buf(1 << 16);
   long elements = 0;
   for (auto _ : state) {
     for (const auto &f : files()) {
-      FILE *in = fopen(ref(f).c_str(), "rb");
-      if (!in) {
+      const keBenchExpatResult r = keBenchExpatCount(ref(f).c_str(), buf, &elements);
+      if (r == keBenchExpatResult::kMissing) {
         state.SkipWithError("missing reference file");
         return;
       }
-      XML_Parser p = XML_ParserCreate(nullptr);
-      XML_SetUserData(p, &elements);
-      XML_SetElementHandler(p, count_start, ignore_end);
-      XML_SetCharacterDataHandler(p, ignore_text);
-      size_t n;
-      bool ok = true;
-      do {
-        n = fread(buf.data(), 1, buf.size(), in);
-        ok = XML_Parse(p, buf.data(), static_cast<int>(n), n < buf.size()) != XML_STATUS_ERROR;
-      } while (ok && n == buf.size());
-      XML_ParserFree(p);
-      fclose(in);
-      if (!ok) state.SkipWithError("expat parse fails");
+      if (r == keBenchExpatResult::kBroken) state.SkipWithError("expat parse fails");
     }
   }
   benchmark::DoNotOptimize(elements);
@@ -118,10 +99,7 @@ BENCHMARK(BM_ExpatOnly)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char **argv) {
-  ke_bench::initialize(&argc, argv);
-  ke_bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.slower("BM_LoadGlobals", "BM_ExpatOnly", 2.0);
-  benchmark::Shutdown();
-  return 0;
+  return ke_bench::runWithRatios(argc, argv, false, [](const ke_bench::RatioReporter &r) {
+    r.slower("BM_LoadGlobals", "BM_ExpatOnly", 2.0);
+  });
 }

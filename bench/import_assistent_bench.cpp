@@ -14,8 +14,8 @@
 #include <QPushButton>
 #include <QString>
 
+#include "ke_bench_gui.h"
 #include "ke_fake_kesa.h"
-#include "ke_gui_app.h"
 #include "tevqKesaImportAssistent.h"
 #include "tevqKesaImportAssistentFile.h"
 #include "tevqKesaImportAssistentReader.h"
@@ -94,11 +94,4 @@ BENCHMARK(BM_PlainLinesAndFields)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char **argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  ke_gui_app();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char **argv) { return keBenchGuiMain(argc, argv); }

@@ -14,30 +14,19 @@
 #include <string>
 #include <vector>
 
+#include "ke_bench_gui.h"
+#include "ke_bench_import_scratch.h"
 #include "ke_bench_ratio.h"
-#include "ke_check_harness.h"
-#include "ke_fake_kesa.h"
-#include "ke_fixture_company.h"
-#include "ke_gui_app.h"
 #include "tevqKesaImportAssistentData.h"
 #include "tevqKesaImportAssistentReader.h"
 
 namespace {
 
-struct ImpDataBench {
-  KeFixtureGlobals globals;
-  keFakeKesa kesa;
-  KeFixtureCompany company{100, "Bench GmbH"};
-  KeCheckEnv env;
+struct ImpDataBench : keBenchImportScratch {
   std::map<int, std::string> files;
 
   ImpDataBench() {
-    globals.addCompanyKey(100, "Bench GmbH");
-    kesa.setCurrent(100, 2025, 3);
-    kesa.setCurrentFirma(company.firma());
-    kesa.setCurrentConst(const_cast<mx_const *>(env.constants(2025)));
-    KeFixtureStack st;
-    if (company.writePeriod(*kesa.spool(), 2025, 3, st) != 0) abort();
+    writePeriod();
   }
   const std::string &file(int rows) {
     std::string &path = files[rows];
@@ -124,13 +113,9 @@ BENCHMARK(BM_ImportFileRead)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisec
 }  // namespace
 
 int main(int argc, char **argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  ke_gui_app();
-  ke_bench::initialize(&argc, argv);
-  ke_bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.slower("BM_ImportDataPageFill/100000", "BM_ImportDataPageFill/10000", 12.0);
-  reporter.slower("BM_ImportDataPageFill/100000", "BM_ImportFileRead/100000", 50.0);
-  benchmark::Shutdown();
-  return 0;
+  keBenchGuiApp();
+  return ke_bench::runWithRatios(argc, argv, false, [](const ke_bench::RatioReporter &r) {
+    r.slower("BM_ImportDataPageFill/100000", "BM_ImportDataPageFill/10000", 12.0);
+    r.slower("BM_ImportDataPageFill/100000", "BM_ImportFileRead/100000", 50.0);
+  });
 }

@@ -16,11 +16,9 @@
 
 #include <QString>
 
-#include "ke_check_harness.h"
-#include "ke_fake_kesa.h"
-#include "ke_fixture_company.h"
-#include "ke_gui_app.h"
-#include "ke_imp_split.h"
+#include "ke_bench_gui.h"
+#include "ke_bench_import_scratch.h"
+#include "ke_bench_split_lines.h"
 #include "ke_xml_personal.h"
 #include "personal_files.h"
 #include "tev_estack.h"
@@ -40,23 +38,14 @@ class ImportBenchFilter : public tevqKesaDataImpFilterUmsCSV {
   using tevqKesaDataImpFilter::readLine;
 };
 
-struct ImportBenchData {
-  KeFixtureGlobals globals;
-  keFakeKesa kesa;
-  KeFixtureCompany company{100, "Bench GmbH"};
-  KeCheckEnv env;
+struct ImportBenchData : keBenchImportScratch {
   std::string path;
   double bytes = 0;
 
   ImportBenchData() {
-    globals.addCompanyKey(100, "Bench GmbH");
-    kesa.setCurrent(100, 2025, 3);
-    kesa.setCurrentFirma(company.firma());
-    kesa.setCurrentConst(const_cast<mx_const *>(env.constants(2025)));
     for (int pnr = 1; pnr <= kImportBenchEmployees; ++pnr)
       company.addEmployee(pnr, "Muster", "Max");
-    KeFixtureStack st;
-    if (company.writePeriod(*kesa.spool(), 2025, 3, st) != 0) abort();
+    writePeriod();
     path = kesa.dir().file("bench-umsatz.csv");
     std::ofstream out(path, std::ios::binary);
     char line[64];
@@ -108,19 +97,7 @@ void BM_ReadAndSplitLines(benchmark::State &state) {
   tev_el_estack *st = tev_err_new();
   std::string line;
   std::vector<std::string> fields;
-  for (auto _ : state) {
-    FILE *fp = std::fopen(d.path.c_str(), "rb");
-    if (!fp) abort();
-    long n = 0;
-    int rc;
-    while ((rc = ImportBenchFilter::readLine(fp, line)) == 1) {
-      if (keImpSplit(line, ";", 16, fields, st) < 0) abort();
-      n += static_cast<long>(fields.size());
-    }
-    std::fclose(fp);
-    if (rc != 0) abort();
-    benchmark::DoNotOptimize(n);
-  }
+  for (auto _ : state) keBenchSplitLines<ImportBenchFilter>(d.path, 16, '"', st, line, fields);
   tev_err_free(st);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * d.bytes));
 }
@@ -174,11 +151,4 @@ BENCHMARK(BM_ReadAndWriteEmployeeFiles)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char **argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  ke_gui_app();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char **argv) { return keBenchGuiMain(argc, argv); }

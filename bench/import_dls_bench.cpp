@@ -17,10 +17,8 @@
 #include <fstream>
 #include <string>
 
-#include "ke_check_harness.h"
-#include "ke_fake_kesa.h"
-#include "ke_fixture_company.h"
-#include "ke_gui_app.h"
+#include "ke_bench_gui.h"
+#include "ke_bench_import_scratch.h"
 #include "ke_scripted_answers.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_personal.h"
@@ -45,21 +43,12 @@ void dlsBenchIndexTable(std::ofstream &out, const char *name, const char *url,
   out << "</VariableLength></Table>\n";
 }
 
-struct DlsBenchData {
-  KeFixtureGlobals globals;
-  keFakeKesa kesa;
-  KeFixtureCompany company{100, "Bench GmbH"};
-  KeCheckEnv env;
+struct DlsBenchData : keBenchImportScratch {
   std::string dir;
 
   DlsBenchData() {
-    globals.addCompanyKey(100, "Bench GmbH");
-    kesa.setCurrent(100, 2025, 3);
-    kesa.setCurrentFirma(company.firma());
-    kesa.setCurrentConst(const_cast<mx_const *>(env.constants(2025)));
     ke_xml_set_text(&company.firma()->btnr, "12345678");
-    KeFixtureStack st;
-    if (company.writePeriod(*kesa.spool(), 2025, 3, st) != 0) abort();
+    writePeriod();
     dir = kesa.dir().file("dls");
     QDir().mkpath(QString::fromStdString(dir));
     std::ofstream idx(dir + "/index.xml", std::ios::binary);
@@ -181,11 +170,4 @@ BENCHMARK(BM_DlsWriteEmployeeFiles)->Unit(benchmark::kMillisecond)->Iterations(3
 
 }  // namespace
 
-int main(int argc, char **argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  ke_gui_app();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char **argv) { return keBenchGuiMain(argc, argv); }

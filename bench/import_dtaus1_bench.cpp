@@ -6,17 +6,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "ke_check_harness.h"
-#include "ke_fake_kesa.h"
-#include "ke_fixture_company.h"
-#include "ke_gui_app.h"
-#include "ke_imp_split.h"
+#include "ke_bench_gui.h"
+#include "ke_bench_import_scratch.h"
+#include "ke_bench_split_lines.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
 #include "tev_estack.h"
@@ -32,25 +29,16 @@ class Dtaus1BenchFilter : public tevqKesaDataImpFilterDtaus1 {
   using tevqKesaDataImpFilter::readLine;
 };
 
-struct Dtaus1BenchData {
-  KeFixtureGlobals globals;
-  keFakeKesa kesa;
-  KeFixtureCompany company{100, "Bench GmbH"};
-  KeCheckEnv env;
+struct Dtaus1BenchData : keBenchImportScratch {
   std::string path;
 
   Dtaus1BenchData() {
-    globals.addCompanyKey(100, "Bench GmbH");
-    kesa.setCurrent(100, 2025, 3);
-    kesa.setCurrentFirma(company.firma());
-    kesa.setCurrentConst(const_cast<mx_const *>(env.constants(2025)));
     kesa.setModule("kunde_quellmark", true);
     for (int pnr = 1; pnr <= kDtaus1BenchEmployees; ++pnr) {
       l_xml2_el_personal *p = company.addEmployee(pnr, "Muster", "Max");
       ke_xml_set_text(&p->kunde_quellmark_dorvin_pnr, std::to_string(500000 + pnr).c_str());
     }
-    KeFixtureStack st;
-    if (company.writePeriod(*kesa.spool(), 2025, 3, st) != 0) abort();
+    writePeriod();
     path = kesa.dir().file("bench-dtaus1.txt");
     std::ofstream out(path, std::ios::binary);
     out << "<Id>TEV-DTAUS-01\r\n<cont>100;Bench GmbH;25;3;</cont>\r\n";
@@ -86,19 +74,7 @@ void BM_Dtaus1ReadAndSplitLines(benchmark::State &state) {
   tev_el_estack *st = tev_err_new();
   std::string line;
   std::vector<std::string> fields;
-  for (auto _ : state) {
-    FILE *fp = std::fopen(d.path.c_str(), "rb");
-    if (!fp) abort();
-    long n = 0;
-    int rc;
-    while ((rc = Dtaus1BenchFilter::readLine(fp, line)) == 1) {
-      if (keImpSplit(line, ";", 10, fields, st, '\'') < 0) abort();
-      n += static_cast<long>(fields.size());
-    }
-    std::fclose(fp);
-    if (rc != 0) abort();
-    benchmark::DoNotOptimize(n);
-  }
+  for (auto _ : state) keBenchSplitLines<Dtaus1BenchFilter>(d.path, 10, '\'', st, line, fields);
   tev_err_free(st);
   state.SetItemsProcessed(state.iterations() * kDtaus1BenchEmployees);
 }
@@ -108,11 +84,4 @@ BENCHMARK(BM_Dtaus1ReadAndSplitLines)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char **argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  ke_gui_app();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char **argv) { return keBenchGuiMain(argc, argv); }

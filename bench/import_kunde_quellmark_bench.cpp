@@ -10,10 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "ke_check_harness.h"
-#include "ke_fake_kesa.h"
-#include "ke_fixture_company.h"
-#include "ke_gui_app.h"
+#include "ke_bench_gui.h"
+#include "ke_bench_import_scratch.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
@@ -26,18 +24,10 @@ namespace {
 
 constexpr int kKqBenchEmployees = 2000;
 
-struct KqBenchData {
-  KeFixtureGlobals globals;
-  keFakeKesa kesa;
-  KeFixtureCompany company{100, "Bench GmbH"};
-  KeCheckEnv env;
+struct KqBenchData : keBenchImportScratch {
   std::string path;
 
   KqBenchData() {
-    globals.addCompanyKey(100, "Bench GmbH");
-    kesa.setCurrent(100, 2025, 3);
-    kesa.setCurrentFirma(company.firma());
-    kesa.setCurrentConst(const_cast<mx_const *>(env.constants(2025)));
     kesa.setModule("kunde_quellmark", true);
     ke_xml_set_text(&company.firma()->fl_sepa, "on");
     for (int pnr = 1; pnr <= kKqBenchEmployees; ++pnr) company.addEmployee(pnr, "Muster", "Max");
@@ -49,10 +39,6 @@ struct KqBenchData {
     for (int pnr = 1; pnr <= kKqBenchEmployees; ++pnr)
       out << pnr << ";K1;Neu;Anna;" << pnr % 2 << ";Weg 1;12345;Ort;1;1111;"
           << "DE02120300000000202051;BYLADEM1001;1,5;" << 10 + pnr << "\n";
-  }
-  void writePeriod() {
-    KeFixtureStack st;
-    if (company.writePeriod(*kesa.spool(), 2025, 3, st) != 0) abort();
   }
 };
 
@@ -103,11 +89,4 @@ BENCHMARK(BM_KundeQuellmarkReadWriteEmployeeFiles)->Unit(benchmark::kMillisecond
 
 }  // namespace
 
-int main(int argc, char **argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  ke_gui_app();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char **argv) { return keBenchGuiMain(argc, argv); }

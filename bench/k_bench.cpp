@@ -47,6 +47,7 @@
 #include "tev_mem.h"
 #include "tevqKesaSpool.h"
 #include "tevqKesaSpoolOwner.h"
+#include "ke_bench_home.h"
 #include "ke_bench_owner.h"
 
 namespace fs = std::filesystem;
@@ -103,10 +104,7 @@ Globals *globalsKBench() {
   return g.g;
 }
 
-struct Company {
-  std::string home;
-  keBenchOwner *owner = nullptr;
-  tevqKesaSpool *spool = nullptr;
+struct Company : keBenchHome {
   Globals *g = nullptr;
   mx_const *pc = nullptr;
   mx_misc_kk2_main *kk2 = nullptr;
@@ -115,13 +113,7 @@ struct Company {
   ke_xml_def_la *defLa = static_cast<ke_xml_def_la *>(ke_xml_def_la_new(nullptr, nullptr));
   std::vector<std::string> files;
 
-  explicit Company(bool payroll) {
-    char tmpl[] = "/tmp/ke-k-bench-XXXXXX";
-    home = mkdtemp(tmpl);
-    for (const char *d : {"etc", "spool25", "archive", "tmp"}) fs::create_directories(home + "/" + d);
-    owner = new keBenchOwner(home, kFkn, 2025, 2);
-    spool = new tevqKesaSpool(owner, nullptr);
-    owner->spool_ = spool;
+  explicit Company(bool payroll) : keBenchHome("/tmp/ke-k-bench-XXXXXX", kFkn, 2025, 2) {
     tev_el_estack *st = tev_err_new();
     g = globalsKBench();
     int missing = 0;
@@ -203,16 +195,7 @@ Company &company(bool payroll) {
 void BM_ReadPeriod(benchmark::State &state, bool payroll) {
   Company &c = company(payroll);
   tev_el_estack *st = tev_err_new();
-  for (auto _ : state) {
-    for (const std::string &path : c.files) {
-      bool firma = tevqKesaSpool::fileType(QString::fromStdString(path)) == SPOOL_FT_FIRMA;
-      void *doc = firma ? ke_xml_firma_new(nullptr, st) : ke_xml_personal_new(nullptr, st);
-      if (commonParseXML(path.c_str(), doc, firma ? ke_xml_firma_desc : ke_xml_personal_desc,
-                         kFkn, st) != 0)
-        keBenchFail(st);
-      firma ? ke_xml_firma_free(doc) : ke_xml_personal_free(doc);
-    }
-  }
+  for (auto _ : state) keBenchReadFiles(c.files, kFkn, st);
   state.counters["employees/s"] = benchmark::Counter(
       static_cast<double>(kEmployees) * state.iterations(), benchmark::Counter::kIsRate);
   tev_err_free(st);
@@ -291,16 +274,13 @@ BENCHMARK(BM_DataExport)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
 
 int main(int argc, char **argv) {
-  ke_bench::initialize(&argc, argv);
-  ke_bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  // The checks themselves may cost as much as reading the files again: the
-  // control check runs at half the speed of the read pass or faster.
-  reporter.faster("BM_ControlCheck/setup", "BM_ReadPeriod/setup", 0.5);
-  reporter.faster("BM_ControlCheck/payroll", "BM_ReadPeriod/payroll", 0.5);
-  // The notice list reads the files once; the export adds one line per employee.
-  reporter.slower("BM_HignListLoad", "BM_ReadPeriod/setup", 1.5);
-  reporter.slower("BM_DataExport", "BM_ReadPeriod/setup", 2.0);
-  benchmark::Shutdown();
-  return 0;
+  return ke_bench::runWithRatios(argc, argv, false, [](const ke_bench::RatioReporter &r) {
+    // The checks themselves may cost as much as reading the files again: the
+    // control check runs at half the speed of the read pass or faster.
+    r.faster("BM_ControlCheck/setup", "BM_ReadPeriod/setup", 0.5);
+    r.faster("BM_ControlCheck/payroll", "BM_ReadPeriod/payroll", 0.5);
+    // The notice list reads the files once; the export adds one line per employee.
+    r.slower("BM_HignListLoad", "BM_ReadPeriod/setup", 1.5);
+    r.slower("BM_DataExport", "BM_ReadPeriod/setup", 2.0);
+  });
 }

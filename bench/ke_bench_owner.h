@@ -10,8 +10,13 @@
 #include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include <QString>
+
+#include "common_xml.h"
 #include "globals.h"
+#include "ke_xml_firma.h"
 #include "ke_xml_keyring.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_personal_lists.h"
@@ -50,6 +55,19 @@ inline void keBenchSet(char **field, const char *value) {
 [[noreturn]] inline void keBenchFail(tev_el_estack *st) {
   tev_err_print(st, stderr);
   abort();
+}
+
+// Parses every file of the list, the company file as such and the others as
+// employee files; a file that does not read ends the benchmark.
+inline void keBenchReadFiles(const std::vector<std::string> &files, int fkn, tev_el_estack *st) {
+  for (const std::string &path : files) {
+    bool firma = tevqKesaSpool::fileType(QString::fromStdString(path)) == SPOOL_FT_FIRMA;
+    void *doc = firma ? ke_xml_firma_new(nullptr, st) : ke_xml_personal_new(nullptr, st);
+    if (commonParseXML(path.c_str(), doc, firma ? ke_xml_firma_desc : ke_xml_personal_desc, fkn,
+                       st) != 0)
+      keBenchFail(st);
+    firma ? ke_xml_firma_free(doc) : ke_xml_personal_free(doc);
+  }
 }
 
 // A random key as the key ring keeps it (32 hex digits).

@@ -8,6 +8,12 @@
 //   reporter.faster("BM_Ours", "BM_Floor", 0.8);   // ours runs at >= 0.8 of the floor's speed
 //   reporter.slower("BM_Ours", "BM_Floor", 2.0);   // ours takes <= 2 times the floor's time
 //
+// or, as the whole of main() after the application's set-up:
+//
+//   return ke_bench::runWithRatios(argc, argv, false, [](const ke_bench::RatioReporter &r) {
+//     r.faster("BM_Ours", "BM_Floor", 0.8);
+//   });
+//
 // CPU time is the measure where both sides run in this process: on a shared
 // machine it does not count the time other processes hold the cores. Where one
 // side runs a tool as a child process (its CPU time is not ours), wall-clock
@@ -84,5 +90,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
   bool wall_clock_;
   std::map<std::string, double> seconds_;
 };
+
+// initialize, the runs with a RatioReporter (wall-clock time if wall_clock),
+// then the ratio lines that ratios(reporter) prints.
+template <class Ratios>
+int runWithRatios(int &argc, char **argv, bool wall_clock, Ratios ratios) {
+  initialize(&argc, argv);
+  RatioReporter reporter(wall_clock);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  ratios(static_cast<const RatioReporter &>(reporter));
+  benchmark::Shutdown();
+  return 0;
+}
 
 }  // namespace ke_bench

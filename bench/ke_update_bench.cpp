@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ke_bench_files.h"
 #include "ke_bench_ratio.h"
 #include "ke_xml_ke_update.h"
 #include "tev_estack.h"
@@ -46,9 +47,7 @@ struct KeUpdBenchFixture {
   long long checkBytes = 0, copyBytes = 0;
 
   KeUpdBenchFixture() {
-    char tmpl[] = "/tmp/ke-update-bench-XXXXXX";
-    if (!mkdtemp(tmpl)) abort();
-    root = tmpl;
+    root = keBenchTempDir("/tmp/ke-update-bench-XXXXXX");
     std::mt19937 gen(7);
     tev_el_estack *st = tev_err_new();
     // Installed program files and an index whose digests match them (no update).
@@ -166,11 +165,9 @@ int main(int argc, char **argv) {
   // The copy shows its progress dialog; no display is needed for that.
   if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
-  ke_bench::initialize(&argc, argv);
-  ke_bench::RatioReporter reporter(true);  // md5sum and cp run as child processes
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.faster("BM_KeUpdateCheck", "BM_Md5sum", 0.8);
-  reporter.faster("BM_KeUpdateCpDir", "BM_CpA", 0.5);
-  benchmark::Shutdown();
-  return 0;
+  // Wall-clock time: md5sum and cp run as child processes.
+  return ke_bench::runWithRatios(argc, argv, true, [](const ke_bench::RatioReporter &r) {
+    r.faster("BM_KeUpdateCheck", "BM_Md5sum", 0.8);
+    r.faster("BM_KeUpdateCpDir", "BM_CpA", 0.5);
+  });
 }

@@ -179,11 +179,8 @@ BENCHMARK(BM_MergeQpdf)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char **argv) {
-  ke_bench::initialize(&argc, argv);
-  ke_bench::RatioReporter reporter(true);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.slower("BM_TreeBuild", "BM_TreeWalk", 20.0);
-  reporter.slower("BM_MergeDeciphered", "BM_MergeQpdf", 2.0);
-  benchmark::Shutdown();
-  return 0;
+  return ke_bench::runWithRatios(argc, argv, true, [](const ke_bench::RatioReporter &r) {
+    r.slower("BM_TreeBuild", "BM_TreeWalk", 20.0);
+    r.slower("BM_MergeDeciphered", "BM_MergeQpdf", 2.0);
+  });
 }

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "ke_bench_gui.h"
 #include "ke_bench_ratio.h"
 #include "ke_fake_kesa.h"
-#include "ke_gui_app.h"
 #include "tevqKesaPersSelect.h"
 #include "tevqKesaPnrVorschlag.h"
 #include "tevqKesaSpool.h"
@@ -156,13 +156,9 @@ BENCHMARK(BM_PnrPlainListing)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char **argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  ke_gui_app();
-  ke_bench::initialize(&argc, argv);
-  ke_bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.slower("BM_FirmaList", "BM_FirmaPlainListing", 3.0);
-  reporter.slower("BM_PnrVorschlag", "BM_PnrPlainListing", 3.0);
-  benchmark::Shutdown();
-  return 0;
+  keBenchGuiApp();
+  return ke_bench::runWithRatios(argc, argv, false, [](const ke_bench::RatioReporter &r) {
+    r.slower("BM_FirmaList", "BM_FirmaPlainListing", 3.0);
+    r.slower("BM_PnrVorschlag", "BM_PnrPlainListing", 3.0);
+  });
 }

@@ -13,10 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "ke_bench_gui.h"
+#include "ke_bench_period.h"
 #include "ke_bench_ratio.h"
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
-#include "ke_gui_app.h"
 #include "ke_xml_personal.h"
 #include "personal_files.h"
 #include "tev_estack.h"
@@ -114,13 +115,9 @@ void BM_PrfDifferenceInLastFile(benchmark::State &state) { prfBenchCompare(state
 void BM_PrfParseBoth(benchmark::State &state) {
   PrfBenchData &d = prfBenchData();
   for (auto _ : state) {
-    for (const std::string &path : d.files) {
-      ke_xml_personal *doc = personalParse(path.c_str(), kPrfBenchFkn, d.st);
-      if (!doc) {
-        state.SkipWithError("read");
-        break;
-      }
-      ke_xml_personal_free(doc);
+    if (!keBenchParseAll(d.files, kPrfBenchFkn, d.st)) {
+      state.SkipWithError("read");
+      break;
     }
   }
   state.counters["files/s"] =
@@ -134,13 +131,9 @@ BENCHMARK(BM_PrfParseBoth)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char **argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  ke_gui_app();
-  ke_bench::initialize(&argc, argv);
-  ke_bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.slower("BM_PrfNoDifference", "BM_PrfParseBoth", 2.0);
-  reporter.slower("BM_PrfDifferenceInLastFile", "BM_PrfParseBoth", 2.0);
-  benchmark::Shutdown();
-  return 0;
+  keBenchGuiApp();
+  return ke_bench::runWithRatios(argc, argv, false, [](const ke_bench::RatioReporter &r) {
+    r.slower("BM_PrfNoDifference", "BM_PrfParseBoth", 2.0);
+    r.slower("BM_PrfDifferenceInLastFile", "BM_PrfParseBoth", 2.0);
+  });
 }

@@ -121,11 +121,8 @@ BENCHMARK(BM_DecryptFileAndParse)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char **argv) {
-  ke_bench::initialize(&argc, argv);
-  ke_bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  // In memory, without the temporary file, sync runs at least as fast.
-  reporter.faster("BM_RetSync", "BM_DecryptFileAndParse", 1.0);
-  benchmark::Shutdown();
-  return 0;
+  return ke_bench::runWithRatios(argc, argv, false, [](const ke_bench::RatioReporter &r) {
+    // In memory, without the temporary file, sync runs at least as fast.
+    r.faster("BM_RetSync", "BM_DecryptFileAndParse", 1.0);
+  });
 }

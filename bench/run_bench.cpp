@@ -32,6 +32,7 @@
 #include "tev_mem.h"
 #include "tevqKesaSpool.h"
 #include "tevqKesaSpoolOwner.h"
+#include "ke_bench_home.h"
 #include "ke_bench_owner.h"
 
 namespace fs = std::filesystem;
@@ -41,20 +42,15 @@ namespace {
 constexpr int kFkn = 123;
 constexpr int kEmployees = 1000;
 
-struct Company {
-  std::string home, prog;
-  keBenchOwner *owner = nullptr;
-  tevqKesaSpool *spool = nullptr;
+struct Company : keBenchHome {
+  std::string prog;
   Globals *g = nullptr;
   ke_xml_info *info = static_cast<ke_xml_info *>(ke_xml_info_new(nullptr, nullptr));
   std::vector<std::string> files;
 
-  Company() {
-    char tmpl[] = "/tmp/ke-run-bench-XXXXXX";
-    home = mkdtemp(tmpl);
+  Company() : keBenchHome("/tmp/ke-run-bench-XXXXXX", kFkn, 2025, 2) {
     prog = home + "/prog";
-    for (const char *d : {"etc", "spool25", "archive", "tmp", "prog/etc"})
-      fs::create_directories(home + "/" + d);
+    fs::create_directories(prog + "/etc");
     // The service key of this run.
     EVP_PKEY *pkey = EVP_RSA_gen(2048);
     FILE *f = fopen((prog + "/etc/tev.pub").c_str(), "w");
@@ -62,9 +58,6 @@ struct Company {
     fclose(f);
     EVP_PKEY_free(pkey);
 
-    owner = new keBenchOwner(home, kFkn, 2025, 2);
-    spool = new tevqKesaSpool(owner, nullptr);
-    owner->spool_ = spool;
     tev_el_estack *st = tev_err_new();
     g = keBenchGlobals(kFkn, st);
 
@@ -125,16 +118,7 @@ Company &company() {
 void BM_ReadBothPeriods(benchmark::State &state) {
   Company &c = company();
   tev_el_estack *st = tev_err_new();
-  for (auto _ : state) {
-    for (const std::string &path : c.files) {
-      bool firma = tevqKesaSpool::fileType(QString::fromStdString(path)) == SPOOL_FT_FIRMA;
-      void *doc = firma ? ke_xml_firma_new(nullptr, st) : ke_xml_personal_new(nullptr, st);
-      if (commonParseXML(path.c_str(), doc, firma ? ke_xml_firma_desc : ke_xml_personal_desc,
-                         kFkn, st) != 0)
-        keBenchFail(st);
-      firma ? ke_xml_firma_free(doc) : ke_xml_personal_free(doc);
-    }
-  }
+  for (auto _ : state) keBenchReadFiles(c.files, kFkn, st);
   state.counters["employees/s"] =
       benchmark::Counter(static_cast<double>(kEmployees) * state.iterations(),
                          benchmark::Counter::kIsRate);

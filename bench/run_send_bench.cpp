@@ -4,16 +4,14 @@
 // beside the curl command line sending the same file to the same server.
 
 #include <benchmark/benchmark.h>
-#include <httplib.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <unistd.h>
 
+#include "ke_bench_files.h"
+#include "ke_bench_http_sink.h"
 #include "ke_bench_ratio.h"
 #include "ke_ft.h"
 #include "tevqKesaRunSend.h"
@@ -23,61 +21,20 @@ namespace {
 constexpr size_t kBlockBytes = 50u << 20;
 constexpr size_t kUploadBytes = 200u << 20;
 
-struct RunSendSink {
-  httplib::Server server;
-  std::thread thread;
-  int port = -1;
-  std::atomic<size_t> received{0};
-  RunSendSink() {
-    server.Post("/upload", [this](const httplib::Request &req, httplib::Response &res,
-                                  const httplib::ContentReader &reader) {
-      size_t n = 0;
-      reader([](const httplib::MultipartFormData &) { return true; },
-             [&](const char *, size_t len) {
-               n += len;
-               return true;
-             });
-      received = n;
-      res.set_content("ok\n", "text/plain");
-    });
-    port = server.bind_to_any_port("127.0.0.1");
-    thread = std::thread([this] { server.listen_after_bind(); });
-    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ~RunSendSink() {
-    server.stop();
-    thread.join();
-  }
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port) + "/upload"; }
-};
-
 struct RunSendFiles {
   std::string root, small, large;
   RunSendFiles() {
-    char tmpl[] = "/tmp/ke-run-send-bench-XXXXXX";
-    if (!mkdtemp(tmpl)) abort();
-    root = tmpl;
+    root = keBenchTempDir("/tmp/ke-run-send-bench-XXXXXX");
     small = root + "/data50.ke2";
     large = root + "/data200.ke2";
-    write(small, kBlockBytes);
-    write(large, kUploadBytes);
+    keBenchWriteNoise(small, kBlockBytes, 4711);
+    keBenchWriteNoise(large, kUploadBytes, 4711);
   }
   ~RunSendFiles() {
     unlink(small.c_str());
     unlink(large.c_str());
     unlink((root + "/out").c_str());
     rmdir(root.c_str());
-  }
-  static void write(const std::string &path, size_t bytes) {
-    FILE *out = fopen(path.c_str(), "wb");
-    if (!out) abort();
-    std::string block(1 << 20, '\0');
-    unsigned x = 4711;
-    for (size_t done = 0; done < bytes; done += block.size()) {
-      for (char &c : block) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
-      fwrite(block.data(), 1, block.size(), out);
-    }
-    fclose(out);
   }
 };
 
@@ -112,8 +69,8 @@ void BM_Base64Tool(benchmark::State &state) {
                                               benchmark::Counter::kIsRate);
 }
 
-RunSendSink &sink() {
-  static RunSendSink s;
+keBenchHttpSink &sink() {
+  static keBenchHttpSink s;
   return s;
 }
 
@@ -151,11 +108,9 @@ BENCHMARK(BM_UploadCurlCommandLine)->Unit(benchmark::kMillisecond)->UseRealTime(
 }  // namespace
 
 int main(int argc, char **argv) {
-  ke_bench::initialize(&argc, argv);
-  ke_bench::RatioReporter reporter(true);  // the tools run as child processes
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.slower("BM_DescriptorBlock", "BM_Base64Tool", 3.0);
-  reporter.faster("BM_PlainUpload", "BM_UploadCurlCommandLine", 0.8);
-  benchmark::Shutdown();
-  return 0;
+  // Wall-clock time: the tools run as child processes.
+  return ke_bench::runWithRatios(argc, argv, true, [](const ke_bench::RatioReporter &r) {
+    r.slower("BM_DescriptorBlock", "BM_Base64Tool", 3.0);
+    r.faster("BM_PlainUpload", "BM_UploadCurlCommandLine", 0.8);
+  });
 }

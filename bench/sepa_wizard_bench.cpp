@@ -21,9 +21,9 @@
 #include "common_xml.h"
 #include "dc2_iban.h"
 #include "dc2_iban_banks.h"
+#include "ke_bench_gui.h"
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
-#include "ke_gui_app.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_personal.h"
 #include "tev_mem.h"
@@ -154,11 +154,4 @@ BENCHMARK(BM_SepaReadAndWriteFiles)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char **argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  ke_gui_app();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char **argv) { return keBenchGuiMain(argc, argv); }

@@ -13,6 +13,7 @@
 
 #include "http_transfer.h"
 #include "json.h"
+#include "ke_bench_files.h"
 #include "ke_bench_ratio.h"
 
 namespace {
@@ -27,19 +28,9 @@ struct Fixture {
   std::string answer;  // JSON array of 10,000 binary records
 
   Fixture() {
-    char tmpl[] = "/tmp/ke-transfer-bench-XXXXXX";
-    if (!mkdtemp(tmpl)) abort();
-    root = tmpl;
+    root = keBenchTempDir("/tmp/ke-transfer-bench-XXXXXX");
     plain = root + "/plain.pdf";
-    FILE *out = fopen(plain.c_str(), "wb");
-    if (!out) abort();
-    std::string block(1 << 20, '\0');
-    unsigned x = 12345;
-    for (size_t done = 0; done < kFileBytes; done += block.size()) {
-      for (char &c : block) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
-      fwrite(block.data(), 1, block.size(), out);
-    }
-    fclose(out);
+    keBenchWriteNoise(plain, kFileBytes, 12345);
     answer = "[";
     for (int i = 0; i < 10000; ++i) {
       if (i) answer += ",";
@@ -131,12 +122,10 @@ BENCHMARK(BM_JanssonLoads)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char **argv) {
-  ke_bench::initialize(&argc, argv);
-  ke_bench::RatioReporter reporter(true);  // openssl and md5sum run as child processes
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.faster("BM_EncryptFile", "BM_OpensslEnc", 0.8);
-  reporter.faster("BM_Md5File", "BM_Md5sum", 0.8);
-  reporter.slower("BM_JsonRead", "BM_JanssonLoads", 3.0);
-  benchmark::Shutdown();
-  return 0;
+  // Wall-clock time: openssl and md5sum run as child processes.
+  return ke_bench::runWithRatios(argc, argv, true, [](const ke_bench::RatioReporter &r) {
+    r.faster("BM_EncryptFile", "BM_OpensslEnc", 0.8);
+    r.faster("BM_Md5File", "BM_Md5sum", 0.8);
+    r.slower("BM_JsonRead", "BM_JanssonLoads", 3.0);
+  });
 }

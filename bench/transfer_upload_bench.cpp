@@ -4,81 +4,32 @@
 // the GUI thread's event loop keeps turning (events per second).
 
 #include <benchmark/benchmark.h>
-#include <httplib.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 
-#include <atomic>
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <unistd.h>
 
 #include "http_transfer.h"
+#include "ke_bench_files.h"
+#include "ke_bench_http_sink.h"
 #include "ke_bench_ratio.h"
 
 namespace {
 
 constexpr size_t kFileBytes = 200u << 20;
 
-// The receiving end: reads every upload to its end and forgets it.
-struct Sink {
-  httplib::Server server;
-  std::thread thread;
-  int port = -1;
-  std::atomic<size_t> received{0};
-
-  Sink() {
-    server.Post("/upload", [this](const httplib::Request &req, httplib::Response &res,
-                                  const httplib::ContentReader &reader) {
-      size_t n = 0;
-      if (req.is_multipart_form_data())
-        reader([](const httplib::MultipartFormData &) { return true; },
-               [&](const char *, size_t len) {
-                 n += len;
-                 return true;
-               });
-      else
-        reader([&](const char *, size_t len) {
-          n += len;
-          return true;
-        });
-      received = n;
-      res.set_content("ok\n", "text/plain");
-    });
-    port = server.bind_to_any_port("127.0.0.1");
-    thread = std::thread([this] { server.listen_after_bind(); });
-    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ~Sink() {
-    server.stop();
-    thread.join();
-  }
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port) + "/upload"; }
-};
-
 struct Fixture {
   std::string root, file;
-  Sink sink;
+  keBenchHttpSink sink;
   Fixture() {
-    char tmpl[] = "/tmp/ke-upload-bench-XXXXXX";
-    if (!mkdtemp(tmpl)) abort();
-    root = tmpl;
+    root = keBenchTempDir("/tmp/ke-upload-bench-XXXXXX");
     file = root + "/run.zip";
-    FILE *out = fopen(file.c_str(), "wb");
-    if (!out) abort();
-    std::string block(1 << 20, '\0');
-    unsigned x = 4711;
-    for (size_t done = 0; done < kFileBytes; done += block.size()) {
-      for (char &c : block) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
-      fwrite(block.data(), 1, block.size(), out);
-    }
-    fclose(out);
+    keBenchWriteNoise(file, kFileBytes, 4711);
   }
   ~Fixture() {
     unlink(file.c_str());
@@ -159,12 +110,10 @@ BENCHMARK(BM_UploadCurlCommandLine)->Unit(benchmark::kMillisecond)->UseRealTime(
 
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
-  ke_bench::initialize(&argc, argv);
-  ke_bench::RatioReporter reporter(true);  // curl runs as a child process
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.faster("BM_UploadTransferObject", "BM_UploadCurlCommandLine", 0.8);
-  benchmark::Shutdown();
-  return 0;
+  // Wall-clock time: curl runs as a child process.
+  return ke_bench::runWithRatios(argc, argv, true, [](const ke_bench::RatioReporter &r) {
+    r.faster("BM_UploadTransferObject", "BM_UploadCurlCommandLine", 0.8);
+  });
 }
 
 #include "transfer_upload_bench.moc"

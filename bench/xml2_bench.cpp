@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "ke_bench_files.h"
 #include "ke_bench_ratio.h"
 #include "ke_embed_ke_xml2_bench.h"
 #include "tev_crypt_stream.h"
@@ -153,22 +154,30 @@ tev_crypt_stream *stream(bool encrypt, tev_el_estack *st) {
   return cs;
 }
 
+// count employee files prefix<n>.xml in a fresh folder, each written by
+// write(path, employee, st).
+template <class Write>
+void write_files(Files &files, int count, const char *prefix, Write write) {
+  build_tables();
+  files.dir = keBenchTempDir("/tmp/ke-xml2-bench-XXXXXX");
+  tev_el_estack *st = tev_err_new();
+  for (int n = 0; n < count; ++n) {
+    b_emp *e = make_emp(n);
+    std::string p = (files.dir / (prefix + std::to_string(n) + ".xml")).string();
+    write(p, e, st);
+    b_emp_free(e);
+    files.bytes += std::filesystem::file_size(p);
+    files.paths.push_back(p);
+  }
+  tev_err_free(st);
+}
+
 Files &plain_files() {
   static Files files;
   if (!files.paths.empty()) return files;
-  build_tables();
-  char tmpl[] = "/tmp/ke-xml2-bench-XXXXXX";
-  files.dir = mkdtemp(tmpl);
-  tev_el_estack *st = tev_err_new();
-  for (int n = 0; n < kPlainFiles; ++n) {
-    b_emp *e = make_emp(n);
-    std::string p = (files.dir / ("p" + std::to_string(n) + ".xml")).string();
+  write_files(files, kPlainFiles, "p", [](const std::string &p, b_emp *e, tev_el_estack *st) {
     if (tev_xml2_wr(p.c_str(), e, g_emp.data(), 0, st)) abort();
-    files.bytes += std::filesystem::file_size(p);
-    files.paths.push_back(p);
-    b_emp_free(e);
-  }
-  tev_err_free(st);
+  });
   return files;
 }
 
@@ -216,8 +225,7 @@ BENCHMARK(BM_ExpatFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_WriteReadEnciphered(benchmark::State &state) {
   build_tables();
-  char tmpl[] = "/tmp/ke-xml2-bench-XXXXXX";
-  std::filesystem::path dir = mkdtemp(tmpl);
+  std::filesystem::path dir = keBenchTempDir("/tmp/ke-xml2-bench-XXXXXX");
   tev_el_estack *st = tev_err_new();
   std::vector<b_emp *> emps;
   for (int n = 0; n < kCryptFiles; ++n) emps.push_back(make_emp(n));
@@ -254,22 +262,12 @@ BENCHMARK(BM_WriteReadEnciphered)->Unit(benchmark::kMillisecond)->UseRealTime();
 Files &crypt_files() {
   static Files files;
   if (!files.paths.empty()) return files;
-  build_tables();
-  char tmpl[] = "/tmp/ke-xml2-bench-XXXXXX";
-  files.dir = mkdtemp(tmpl);
-  tev_el_estack *st = tev_err_new();
-  for (int n = 0; n < kCryptFiles; ++n) {
-    b_emp *e = make_emp(n);
-    std::string p = (files.dir / ("c" + std::to_string(n) + ".xml")).string();
+  write_files(files, kCryptFiles, "c", [](const std::string &p, b_emp *e, tev_el_estack *st) {
     tev_crypt_stream *wr = stream(true, st);
     if (tev_xml2_wr_crypt(p.c_str(), nullptr, e, g_emp_crypt.data(), TEV_XML2_WR_FL_MAC_ALL, wr, st))
       abort();
     tev_crypt_stream_free(wr);
-    b_emp_free(e);
-    files.bytes += std::filesystem::file_size(p);
-    files.paths.push_back(p);
-  }
-  tev_err_free(st);
+  });
   return files;
 }
 
@@ -377,11 +375,8 @@ BENCHMARK(BM_CompiledInDocument);
 }  // namespace
 
 int main(int argc, char **argv) {
-  ke_bench::initialize(&argc, argv);
-  ke_bench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.faster("BM_ReadPlainFiles", "BM_ExpatFloor", 0.8);
-  reporter.faster("BM_ReadEnciphered", "BM_ExpatAesFloor", 0.67);
-  benchmark::Shutdown();
-  return 0;
+  return ke_bench::runWithRatios(argc, argv, false, [](const ke_bench::RatioReporter &r) {
+    r.faster("BM_ReadPlainFiles", "BM_ExpatFloor", 0.8);
+    r.faster("BM_ReadEnciphered", "BM_ExpatAesFloor", 0.67);
+  });
 }

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "ke_bench_files.h"
 #include "ke_bench_ratio.h"
 #include "tev_estack.h"
 #include "tev_file.h"
@@ -29,9 +30,7 @@ struct Fixture {
   int files = 0;
 
   Fixture() {
-    char tmpl[] = "/tmp/ke-zip-bench-XXXXXX";
-    if (!mkdtemp(tmpl)) abort();
-    root = tmpl;
+    root = keBenchTempDir("/tmp/ke-zip-bench-XXXXXX");
     std::mt19937 gen(1);
     const std::string record =
         "<PERSONAL PNR=\"%d\"><NAME>Mustermann</NAME><VORNAME>Erika</VORNAME>"
@@ -107,34 +106,34 @@ void BM_InfoZipCreate(benchmark::State &state) {
   counters(state);
 }
 
-void BM_TevZipExtract(benchmark::State &state) {
+// Extracts the archive into the folder root/target, emptied (untimed) before
+// every run.
+template <class Extract>
+void extractInto(benchmark::State &state, const char *target, Extract extract) {
   Fixture &f = fixture();
-  std::string target = f.root + "/x_ours";
+  const std::string dir = f.root + "/" + target;
   tev_el_estack *st = tev_err_new();
   for (auto _ : state) {
     state.PauseTiming();
-    tev_rmdir(target.c_str(), st);
+    tev_rmdir(dir.c_str(), st);
     tev_err_clear(st);
     state.ResumeTiming();
-    if (tev_zip_extract(f.archive.c_str(), target.c_str(), st)) state.SkipWithError("extract failed");
+    extract(f, dir, st);
   }
   tev_err_free(st);
   counters(state);
 }
 
+void BM_TevZipExtract(benchmark::State &state) {
+  extractInto(state, "x_ours", [&state](Fixture &f, const std::string &dir, tev_el_estack *st) {
+    if (tev_zip_extract(f.archive.c_str(), dir.c_str(), st)) state.SkipWithError("extract failed");
+  });
+}
+
 void BM_InfoUnzipExtract(benchmark::State &state) {
-  Fixture &f = fixture();
-  std::string target = f.root + "/x_cli";
-  tev_el_estack *st = tev_err_new();
-  for (auto _ : state) {
-    state.PauseTiming();
-    tev_rmdir(target.c_str(), st);
-    tev_err_clear(st);
-    state.ResumeTiming();
-    run("unzip -q -o " + f.archive + " -d " + target);
-  }
-  tev_err_free(st);
-  counters(state);
+  extractInto(state, "x_cli", [](Fixture &f, const std::string &dir, tev_el_estack *) {
+    run("unzip -q -o " + f.archive + " -d " + dir);
+  });
 }
 
 BENCHMARK(BM_TevZipCreate)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -145,10 +144,8 @@ BENCHMARK(BM_InfoUnzipExtract)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char **argv) {
-  ke_bench::initialize(&argc, argv);
-  ke_bench::RatioReporter reporter(true);  // unzip runs as a child process
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.faster("BM_TevZipExtract", "BM_InfoUnzipExtract", 1.0);
-  benchmark::Shutdown();
-  return 0;
+  // Wall-clock time: unzip runs as a child process.
+  return ke_bench::runWithRatios(argc, argv, true, [](const ke_bench::RatioReporter &r) {
+    r.faster("BM_TevZipExtract", "BM_InfoUnzipExtract", 1.0);
+  });
 }
