@@ -36,7 +36,7 @@ int companies() {
 }
 
 std::string fknText(int i) {
-  char b[8];
+  char b[16];
   snprintf(b, sizeof b, "%06d", 1000 + i);
   return b;
 }

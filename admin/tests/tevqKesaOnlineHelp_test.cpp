@@ -78,7 +78,9 @@ TEST_F(OnlineHelp, KeysAndTooltips) {
   for (const Case &c : cases) {
     std::string loc;
     EXPECT_EQ(c.file->findAnchor(c.key, &loc), c.found) << c.key;
-    if (c.found) EXPECT_EQ(loc, c.location) << c.key;
+    if (c.found) {
+      EXPECT_EQ(loc, c.location) << c.key;
+    }
   }
 
   tevqKesaOnlineHelp h(&kesa);

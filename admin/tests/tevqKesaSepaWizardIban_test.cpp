@@ -100,8 +100,12 @@ TEST_F(SepaWizardIbanTest, OneRowPerResultCode) {
     dlg.setKto(c.kto);
     const bool filled = c.iban == nullptr || c.iban[0] != 0;
     ASSERT_EQ(answers.shown().size(), c.boxText ? 1u : 0u) << c.rc;
-    if (c.boxText) EXPECT_TRUE(answers.shown()[0].text.contains(QString::fromLatin1(c.boxText))) << c.rc;
-    if (c.iban) EXPECT_EQ(dlg.iban().toStdString(), c.iban) << c.rc;
+    if (c.boxText) {
+      EXPECT_TRUE(answers.shown()[0].text.contains(QString::fromLatin1(c.boxText))) << c.rc;
+    }
+    if (c.iban) {
+      EXPECT_EQ(dlg.iban().toStdString(), c.iban) << c.rc;
+    }
     if (filled) {
       EXPECT_TRUE(stdnum_accepts(dlg.iban().toStdString())) << dlg.iban().toStdString();
     }

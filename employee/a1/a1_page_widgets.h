@@ -3,6 +3,7 @@
 // with a caption, and check boxes, line edits and combo boxes that join the
 // page's navigation group and are bound to a field of the application.
 
+#include <QLabel>  // callers put the labels into widget lists
 #include <QList>
 #include <QRect>
 #include <QTreeWidget>
@@ -13,7 +14,6 @@
 #include "tevqKesaPushButton.h"
 
 class QDialog;
-class QLabel;
 class QWidget;
 class tevqKesaCheckBox;
 class tevqKesaComboBox;
