@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "ke_k_nav.h"
+#include "ke_pers_page_fields.h"
 #include "ke_xml_config.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
@@ -53,66 +54,30 @@ void tevqKesaPersMoNbExtra2::build() {
   absent_ = std::make_unique<tevqKesaPersAbsentFields>(binder_);
   const bool autoDec =
       kesa && kesa->config() && ke_xml_same_text(kesa->config()->fl_in_auto_dec, "1");
-  tevqKesaModuleFieldGroup *group = nullptr;
-  tevqKesaDialogNav *nav = nullptr;
+  kePersPageFields fields{this, binder_, absent_.get()};
   int y = 0;
   const int lw = kNbExtra2FieldX - kNbExtra2LabelX - 5;
 
   auto startGroup = [&](const char *module, int sel, const char *title) {
-    group = new tevqKesaModuleFieldGroup(module, this);
-    nav = sel > 0 ? new tevqKesaDialogNav(sel, this) : nullptr;
-    if (nav) group->add(nav);
-    auto *f = new tevQFrame(this);
-    f->setFrameShape(QFrame::HLine);
-    f->setGeometry(kNbExtra2LabelX, y + 10, 540, 4);
-    if (title) f->setLabel(tevq_l1(title));
-    group->add(f);
+    fields.startGroup(module, sel > 0, sel);
+    fields.frame(kNbExtra2LabelX, y, title);
     y += kNbExtra2Row;
   };
   auto label = [&](const char *text, int x, int w, QWidget *buddy) {
-    auto *l = new QLabel(tevq_l1(text), this);
-    l->setGeometry(x, y, w, 22);
-    l->setBuddy(buddy);
-    group->add(l);
-    return l;
+    return fields.label(text, x, y, w, buddy);
   };
   auto line = [&](const char *help, const char *tag, int type, int maxLen, int x, int w) {
-    auto *le = new tevqKesaLineEdit(this, help, type);
-    le->setObjectName(QString::fromLatin1(help));
-    le->setGeometry(x, y, w, 22);
-    le->setMaxLength(maxLen);
-    le->setHelp(help);
-    if (nav) le->setNav(nav, 0);
-    le->bindXml(binder_, tag);
-    group->add(le);
-    return le;
+    return fields.line(help, tag, type, maxLen, x, y, w);
   };
   auto check = [&](const char *text, const char *help, const char *tag, int x) {
     auto *cb = new tevqKesaCheckBox("", this);
     static_cast<QAbstractButton *>(cb)->setText(tevq_l1(text));
-    cb->setObjectName(QString::fromLatin1(help ? help : tag));
-    cb->setGeometry(x, y, 500, 22);
-    if (help) cb->setHelp(help);
-    if (nav) cb->setNav(nav, 0);
-    if (tag) {
-      cb->bindXml(binder_, tag);
-      absent_->add(cb, tag);
-    }
-    group->add(cb);
-    return cb;
+    return fields.check(cb, help, tag, x, y, 500);
   };
   auto keyCombo = [&](const char *help, const char *tag, int x, int w) {
-    auto *c = new tevqKesaComboBox(false, this, help);
-    c->setObjectName(QString::fromLatin1(help));
-    c->setGeometry(x, y, w, 22);
-    c->setKeyLen(3);
-    c->setKeyMode(1);
-    c->setHelp(help);
+    tevqKesaComboBox *c = fields.combo(help, tag, 3, x, y, w);
     c->setTypeAhead(true, false);
     c->setInsertUnknown(true);
-    if (nav) c->setNav(nav, 0);
-    c->bindXml(binder_, tag);
-    group->add(c);
     return c;
   };
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 
 #include "ke_k_nav.h"
+#include "ke_pers_page_fields.h"
 #include "ke_xml_config.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_personal.h"
@@ -182,38 +183,21 @@ void tevqKesaPersSv::build() {
   const int year = kesa ? kesa->currentYear() : 0;
   auto module = [this](const char *m) { return kesa && kesa->isModuleActivate(m); };
 
+  const kePersPageFields fields{this, binder_, nullptr, nullptr, nav};
+
   auto combo = [&](const char *help, const char *tag, int keyLen, int keyMode, bool addUnknown,
                    int x, int y, int w, bool navigable = true) {
-    auto *c = new tevqKesaComboBox(false, this, help);
-    c->setObjectName(QString::fromLatin1(help));
-    c->setGeometry(x, y, w, 22);
-    c->setKeyLen(keyLen);
+    tevqKesaComboBox *c = fields.combo(help, tag, keyLen, x, y, w, navigable);
     c->setKeyMode(keyMode);
     c->setInsertUnknown(addUnknown);
-    c->setHelp(help);
-    if (navigable) c->setNav(nav, 0);
-    if (tag) c->bindXml(binder_, tag);
     return c;
   };
   auto line = [&](const char *help, const char *tag, int type, int maxLen, int x, int y, int w,
                   bool navigable = true) {
-    auto *le = new tevqKesaLineEdit(this, help, type);
-    le->setObjectName(QString::fromLatin1(help));
-    le->setGeometry(x, y, w, 22);
-    le->setMaxLength(maxLen);
-    le->setHelp(help);
-    if (navigable) le->setNav(nav, 0);
-    if (tag) le->bindXml(binder_, tag);
-    return le;
+    return fields.line(help, tag, type, maxLen, x, y, w, navigable);
   };
   auto check = [&](const char *text, const char *help, const char *tag, int x, int y, int w) {
-    auto *cb = new tevqKesaCheckBox(text, this);
-    cb->setObjectName(QString::fromLatin1(help));
-    cb->setGeometry(x, y, w, 22);
-    cb->setHelp(help);
-    cb->setNav(nav, 0);
-    cb->bindXml(binder_, tag);
-    return cb;
+    return fields.check(new tevqKesaCheckBox(text, this), help, tag, x, y, w);
   };
   auto amount = [&](const char *help, const char *tag, double max, int x, int y) {
     tevqKesaLineEdit *le = line(help, tag, tevQLineEdit::Amount, 7, x, y, 80);

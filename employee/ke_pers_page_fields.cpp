@@ -1,0 +1,76 @@
+#include "ke_pers_page_fields.h"
+
+#include <QLabel>
+
+#include "tevQFrame.h"
+#include "tevqKesaCheckBox.h"
+#include "tevqKesaComboBox.h"
+#include "tevqKesaDialog.h"
+#include "tevqKesaDialogNav.h"
+#include "tevqKesaLineEdit.h"
+#include "tevqKesaModuleFieldGroup.h"
+#include "tevqKesaPersAbsentFields.h"
+#include "tevq_text.h"
+
+void kePersPageFields::startGroup(const char *module, bool withNav, int navValue) {
+  group = new tevqKesaModuleFieldGroup(module, page);
+  nav = withNav ? new tevqKesaDialogNav(navValue, page) : nullptr;
+  if (nav) group->add(nav);
+}
+
+void kePersPageFields::frame(int x, int y, const char *title) const {
+  auto *f = new tevQFrame(page);
+  f->setFrameShape(QFrame::HLine);
+  f->setGeometry(x, y + 10, 540, 4);
+  if (title) f->setLabel(tevq_l1(title));
+  if (group) group->add(f);
+}
+
+QLabel *kePersPageFields::label(const char *text, int x, int y, int w, QWidget *buddy) const {
+  auto *l = new QLabel(tevq_l1(text), page);
+  l->setGeometry(x, y, w, 22);
+  if (buddy) l->setBuddy(buddy);
+  if (group) group->add(l);
+  return l;
+}
+
+tevqKesaLineEdit *kePersPageFields::line(const char *help, const char *tag, int type, int maxLen,
+                                         int x, int y, int w, bool navigable) const {
+  auto *le = new tevqKesaLineEdit(page, help, type);
+  le->setObjectName(QString::fromLatin1(help));
+  le->setGeometry(x, y, w, 22);
+  le->setMaxLength(maxLen);
+  le->setHelp(help);
+  if (navigable && nav) le->setNav(nav, 0);
+  if (tag) le->bindXml(binder, tag);
+  if (group) group->add(le);
+  return le;
+}
+
+tevqKesaComboBox *kePersPageFields::combo(const char *help, const char *tag, int keyLen, int x,
+                                          int y, int w, bool navigable) const {
+  auto *c = new tevqKesaComboBox(false, page, help);
+  c->setObjectName(QString::fromLatin1(help));
+  c->setGeometry(x, y, w, 22);
+  c->setKeyLen(keyLen);
+  c->setKeyMode(keyLen > 0 ? 1 : 0);
+  c->setHelp(help);
+  if (navigable && nav) c->setNav(nav, 0);
+  if (tag) c->bindXml(binder, tag);
+  if (group) group->add(c);
+  return c;
+}
+
+tevqKesaCheckBox *kePersPageFields::check(tevqKesaCheckBox *cb, const char *help, const char *tag,
+                                          int x, int y, int w, bool navigable) const {
+  cb->setObjectName(QString::fromLatin1(help ? help : tag));
+  cb->setGeometry(x, y, w, 22);
+  if (help) cb->setHelp(help);
+  if (navigable && nav) cb->setNav(nav, 0);
+  if (tag) {
+    cb->bindXml(binder, tag);
+    if (absent) absent->add(cb, tag);
+  }
+  if (group) group->add(cb);
+  return cb;
+}
