@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 
+#include "tevqKesaPersBinderPage.h"
 #include "ke_k_nav.h"
 #include "ke_xml_config.h"
 #include "ke_xml_text_value.h"
@@ -81,16 +82,9 @@ bool keRequestListDialogReady(bool ok, const char *dialogClass, const char *wher
 }
 
 void keRequestListTakeNav(tevqKesaKNav *nav, const char *tag, QWidget *page, QWidget *list) {
-  if (!nav || nav->taker) return;
-  tevqKesaKNavEl *step = tevqKesaKNavShift(nav);
-  if (!step) return;
-  if (step->tag && ke_xml_same_text(step->tag, tag)) {
-    list->setFocus();
-    nav->taker = page;
-    tevqKesaKNavElFree(step);
-    return;
-  }
-  tevqKesaKNavPush(nav, step);
+  tevqKesaPersNavigateTo(nav, page, [tag, list](const char *stepTag) -> QWidget * {
+    return stepTag && ke_xml_same_text(stepTag, tag) ? list : nullptr;
+  });
 }
 
 bool keRequestListAsksBeforeDelete(tevqKesaIf *kesa) {

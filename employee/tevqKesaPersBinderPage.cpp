@@ -24,14 +24,17 @@ bool tevqKesaPersWriteFields(tevqKesaXml *binder, const tevqKesaPersAbsentFields
 }
 
 void tevqKesaPersNavigateField(const tevqKesaXml *binder, QWidget *page, tevqKesaKNav *nav) {
-  if (!nav || nav->taker) return;
-  tevqKesaKNavEl *el = tevqKesaKNavShift(nav);
-  if (!el) return;
-  if (QWidget *w = binder->lookupWidget(el->tag ? el->tag : "")) {
-    w->setFocus();
-    nav->taker = page;
-    tevqKesaKNavElFree(el);
-    return;
+  tevqKesaPersNavigateTo(nav, page,
+                         [binder](const char *tag) { return binder->lookupWidget(tag ? tag : ""); });
+}
+
+bool tevqKesaPersNavTake(tevqKesaKNav *nav, QWidget *page, tevqKesaKNavEl *step, QWidget *target) {
+  if (!target) {
+    tevqKesaKNavPush(nav, step);
+    return false;
   }
-  tevqKesaKNavPush(nav, el);
+  if (target != page) target->setFocus();
+  nav->taker = page;
+  tevqKesaKNavElFree(step);
+  return true;
 }

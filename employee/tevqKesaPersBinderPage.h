@@ -1,6 +1,10 @@
 #pragma once
 // The write-back and the check-result navigation shared by the employee pages
-// whose fields are all bound through one binder over PERSONAL.
+// whose fields are all bound through one binder over PERSONAL, and the step
+// of a check result's path that every employee page takes alike.
+
+#include "ke_k_nav.h"
+#include "tevqKesaKNav.h"
 
 class QWidget;
 class tevqKesaPersAbsentFields;
@@ -19,3 +23,21 @@ bool tevqKesaPersWriteFields(tevqKesaXml *binder, const tevqKesaPersAbsentFields
 // binder: the field gets the focus and page becomes the path's taker; an
 // unknown tag goes back onto the path for the next page.
 void tevqKesaPersNavigateField(const tevqKesaXml *binder, QWidget *page, tevqKesaKNav *nav);
+
+// Ends a step taken from nav's path: a target other than page gets the focus,
+// and page becomes the path's taker (target == page: without moving the
+// focus); without a target the step goes back onto the path for the next
+// page. True when page took the step.
+bool tevqKesaPersNavTake(tevqKesaKNav *nav, QWidget *page, tevqKesaKNavEl *step, QWidget *target);
+
+// Takes the next step of a check result's path for page, unless the path is
+// empty or already taken: target(tag) (the step's tag, null when it has
+// none) names the widget that takes the step, as tevqKesaPersNavTake says.
+// True when page took the step.
+template <class Target>
+bool tevqKesaPersNavigateTo(tevqKesaKNav *nav, QWidget *page, Target target) {
+  if (!nav || nav->taker) return false;
+  tevqKesaKNavEl *step = tevqKesaKNavShift(nav);
+  if (!step) return false;
+  return tevqKesaPersNavTake(nav, page, step, target(static_cast<const char *>(step->tag)));
+}

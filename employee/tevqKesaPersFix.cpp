@@ -1,5 +1,6 @@
 #include "tevqKesaPersFix.h"
 
+#include "tevqKesaPersBinderPage.h"
 #include "tevqKesaPersPageConnect.h"
 
 #include <cstdlib>
@@ -595,11 +596,5 @@ void tevqKesaPersFix::hdlKNavigateTo(tevqKesaKNav *nav) {
     pbKost_->click();
     return;
   }
-  if (QWidget *w = binder_->lookupWidget(tag)) {
-    w->setFocus();
-    nav->taker = this;
-    tevqKesaKNavElFree(el);
-    return;
-  }
-  tevqKesaKNavPush(nav, el);
+  tevqKesaPersNavTake(nav, this, el, binder_->lookupWidget(tag));
 }

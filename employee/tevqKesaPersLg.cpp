@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QFrame>
 
+#include "tevqKesaPersBinderPage.h"
 #include "firma_files.h"
 #include "ke_k_nav.h"
 #include "ke_xml_config.h"
@@ -353,15 +354,9 @@ void tevqKesaPersLg::onValidatePage(QWidget *page, bool &err) {
 }
 
 void tevqKesaPersLg::hdlKNavigateTo(tevqKesaKNav *nav) {
-  if (!nav || nav->taker) return;
-  tevqKesaKNavEl *el = tevqKesaKNavShift(nav);
-  if (!el) return;
-  if (el->tag && tev_str_coll(el->tag, "UMS_LIST:UMS") == 0) {
-    nav->taker = this;
-    tevqKesaKNavElFree(el);
-    return;
-  }
-  tevqKesaKNavPush(nav, el);
+  tevqKesaPersNavigateTo(nav, this, [this](const char *tag) -> QWidget * {
+    return tag && tev_str_coll(tag, "UMS_LIST:UMS") == 0 ? this : nullptr;
+  });
 }
 
 // --- notices ---------------------------------------------------------------------------

@@ -317,21 +317,10 @@ void tevqKesaPersStammExtra2::on_validate(bool &fail) {
 }
 
 void tevqKesaPersStammExtra2::hdlKNavigateTo(tevqKesaKNav *nav) {
-  if (!nav || nav->taker) return;
-  tevqKesaKNavEl *el = tevqKesaKNavShift(nav);
-  if (!el) return;
-  QWidget *w = nullptr;
-  if (el->tag && std::string(el->tag) == "VW")
-    w = pbVw_;
-  else
-    w = binder_->lookupWidget(el->tag ? el->tag : "");
-  if (w) {
-    w->setFocus();
-    nav->taker = this;
-    tevqKesaKNavElFree(el);
-    return;
-  }
-  tevqKesaKNavPush(nav, el);
+  tevqKesaPersNavigateTo(nav, this, [this](const char *tag) -> QWidget * {
+    if (tag && std::string(tag) == "VW") return pbVw_;
+    return binder_->lookupWidget(tag ? tag : "");
+  });
 }
 
 // --- control states -------------------------------------------------------------------

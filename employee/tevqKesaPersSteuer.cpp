@@ -583,18 +583,11 @@ void tevqKesaPersSteuer::on_cb_vbez() {
 void tevqKesaPersSteuer::on_cb_fl_fr() {}
 
 void tevqKesaPersSteuer::hdlKNavigateTo(tevqKesaKNav *nav) {
-  if (!nav || nav->taker) return;
-  tevqKesaKNavEl *step = tevqKesaKNavShift(nav);
-  if (!step) return;
-  QWidget *w = step->tag ? xml_->lookupWidget(step->tag) : nullptr;
-  if (!w) {
-    tevqKesaKNavPush(nav, step);
-    return;
-  }
-  showPage();
-  w->setFocus();
-  nav->taker = this;
-  tevqKesaKNavElFree(step);
+  tevqKesaPersNavigateTo(nav, this, [this](const char *tag) -> QWidget * {
+    QWidget *w = tag ? xml_->lookupWidget(tag) : nullptr;
+    if (w) showPage();
+    return w;
+  });
 }
 
 void tevqKesaPersSteuer::hdlModInfo(tevq_kesa_mod_info kind, const QWidget *w, void *data) {

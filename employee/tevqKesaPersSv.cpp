@@ -570,23 +570,14 @@ void tevqKesaPersSv::onValidatePage(QWidget *page, bool &fail) {
 }
 
 void tevqKesaPersSv::hdlKNavigateTo(tevqKesaKNav *nav) {
-  if (!nav || nav->taker) return;
-  tevqKesaKNavEl *el = tevqKesaKNavShift(nav);
-  if (!el) return;
-  const char *tag = el->tag ? el->tag : "";
-  if (!strcmp(tag, "GEB_NAME") || !strcmp(tag, "GEB_ORT") || !strcmp(tag, "GEB_LAND")) {
-    nav->taker = this;
-    tevqKesaKNavElFree(el);
-    on_pb_ohne_svnr();
-    return;
-  }
-  if (QWidget *w = binder_->lookupWidget(tag)) {
-    nav->taker = this;
-    w->setFocus();
-    tevqKesaKNavElFree(el);
-    return;
-  }
-  tevqKesaKNavPush(nav, el);
+  // A birth detail opens the dialog of the details without an insurance number.
+  bool birth = false;
+  tevqKesaPersNavigateTo(nav, this, [&](const char *stepTag) -> QWidget * {
+    const char *tag = stepTag ? stepTag : "";
+    birth = !strcmp(tag, "GEB_NAME") || !strcmp(tag, "GEB_ORT") || !strcmp(tag, "GEB_LAND");
+    return birth ? this : binder_->lookupWidget(tag);
+  });
+  if (birth) on_pb_ohne_svnr();
 }
 
 void tevqKesaPersSv::hdlModInfo(tevq_kesa_mod_info info, const QWidget *w, void *data) {

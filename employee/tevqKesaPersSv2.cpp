@@ -569,25 +569,16 @@ void tevqKesaPersSv2::hdlFirmaChanged(int flags) {
 }
 
 void tevqKesaPersSv2::hdlKNavigateTo(tevqKesaKNav *nav) {
-  if (!nav || nav->taker) return;
-  tevqKesaKNavEl *el = tevqKesaKNavShift(nav);
-  if (!el) return;
-  const std::string tag = el->tag ? el->tag : "";
-  if (tag == "BG_GTS_SPLIT1_GTS" || tag == "BG_GTS_SPLIT2_GTS" || tag == "BG_GTS_SPLIT3_GTS" ||
-      tag == "BG_GTS_SPLIT4_GTS") {
-    nav->taker = this;
-    tevqKesaKNavElFree(el);
-    on_pb_bg_gts_split();
-    return;
-  }
-  QWidget *w = tag == "BG_GTS" ? cbxGts_ : binder_->lookupWidget(tag.c_str());
-  if (w) {
-    nav->taker = this;
-    w->setFocus();
-    tevqKesaKNavElFree(el);
-    return;
-  }
-  tevqKesaKNavPush(nav, el);
+  // A part of the split hazard tariff opens the split dialog.
+  bool split = false;
+  tevqKesaPersNavigateTo(nav, this, [&](const char *stepTag) -> QWidget * {
+    const std::string tag = stepTag ? stepTag : "";
+    split = tag == "BG_GTS_SPLIT1_GTS" || tag == "BG_GTS_SPLIT2_GTS" ||
+            tag == "BG_GTS_SPLIT3_GTS" || tag == "BG_GTS_SPLIT4_GTS";
+    if (split) return this;
+    return tag == "BG_GTS" ? cbxGts_ : binder_->lookupWidget(tag.c_str());
+  });
+  if (split) on_pb_bg_gts_split();
 }
 
 // --- slots ---------------------------------------------------------------------------------

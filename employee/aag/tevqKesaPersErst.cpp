@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "tevqKesaPersBinderPage.h"
 #include "ke_k_nav.h"
 #include "ke_xml_config.h"
 #include "ke_xml_firma.h"
@@ -255,21 +256,10 @@ void tevqKesaPersErst::onValidate(bool &fail) {
 }
 
 void tevqKesaPersErst::hdlKNavigateTo(tevqKesaKNav *nav) {
-  if (!nav || nav->taker) return;
-  tevqKesaKNavEl *step = tevqKesaKNavShift(nav);
-  if (!step) return;
-  if (ke_xml_same_text(step->tag, "ERST_LIST:ERST")) {
-    nav->taker = this;
-    tevqKesaKNavElFree(step);
-    return;
-  }
-  if (QWidget *w = binder_->lookupWidget(step->tag ? step->tag : "")) {
-    w->setFocus();
-    nav->taker = this;
-    tevqKesaKNavElFree(step);
-    return;
-  }
-  tevqKesaKNavPush(nav, step);
+  tevqKesaPersNavigateTo(nav, this, [this](const char *tag) -> QWidget * {
+    if (ke_xml_same_text(tag, "ERST_LIST:ERST")) return this;
+    return binder_->lookupWidget(tag ? tag : "");
+  });
 }
 
 void tevqKesaPersErst::lvErstCurrentChanged(QTreeWidgetItem *) { syncControls(); }
