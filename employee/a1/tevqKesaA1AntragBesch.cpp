@@ -486,12 +486,8 @@ void tevqKesaA1AntragBesch::on_pb_angtt_land() {
 }
 
 void tevqKesaA1AntragBesch::on_validate(bool &fail) {
+  tevqKesaA1AntragPage::on_validate(fail);
   if (fail) return;
-  if (validateFails()) {
-    show();
-    fail = true;
-    return;
-  }
   auto refuse = [&](QWidget *field, const char *msg) {
     show();
     tevq_validate_err(field, "%s", msg);

@@ -215,12 +215,8 @@ void tevqKesaA1AntragGME1Ae::syncWidgets2XML(l_xml2_el_a1_antrag *a1, bool &fail
 }
 
 void tevqKesaA1AntragGME1Ae::on_validate(bool &fail) {
+  tevqKesaA1AntragPage::on_validate(fail);
   if (fail) return;
-  if (validateFails()) {
-    show();
-    fail = true;
-    return;
-  }
   if (!tevqKesaA1AntragAnLand::checkVonBis(leVon_, leBis_)) {
     show();
     tevq_validate_err(leVon_, "%s", "Das Enddatum muss größer/gleich dem Beginndatum sein");
@@ -230,12 +226,7 @@ void tevqKesaA1AntragGME1Ae::on_validate(bool &fail) {
 
 void tevqKesaA1AntragGME1Ae::on_cb_d_fest() {
   syncControls();
-  if (cbDFest_->isChecked()) {
-    leBez_->setFocus();
-  } else if (binderFest_->syncXML2Widgets(nullptr) != 0) {
-    tevq_err("%s: syncXML2Widgets() fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
-  }
+  a1PageBlockToggled(cbDFest_, leBez_, binderFest_, TEV_LOC);
 }
 
 void tevqKesaA1AntragGME1Ae::on_pb_besch_stelle_new() {
