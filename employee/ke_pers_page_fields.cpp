@@ -74,3 +74,18 @@ tevqKesaCheckBox *kePersPageFields::check(tevqKesaCheckBox *cb, const char *help
   if (group) group->add(cb);
   return cb;
 }
+
+tevqKesaLineEdit *kePersLineEdit(QWidget *page, const char *help, int type, int maxLen) {
+  auto *le = new tevqKesaLineEdit(page, help, type);
+  le->setObjectName(QString::fromLatin1(help));
+  le->setMaxLength(maxLen);
+  le->setHelp(help);
+  return le;
+}
+
+tevqKesaComboBox *kePersComboBox(QWidget *page, const char *help) {
+  auto *c = new tevqKesaComboBox(false, page, help);
+  c->setObjectName(QString::fromLatin1(help));
+  c->setHelp(help);
+  return c;
+}

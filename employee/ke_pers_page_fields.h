@@ -44,3 +44,8 @@ struct kePersPageFields {
   tevqKesaCheckBox *check(tevqKesaCheckBox *cb, const char *help, const char *tag, int x, int y,
                           int w, bool navigable = true) const;
 };
+
+// Bare fields of a page laid out by a layout: the help key as object name
+// and tooltip, no place, navigation or binding yet.
+tevqKesaLineEdit *kePersLineEdit(QWidget *page, const char *help, int type, int maxLen);
+tevqKesaComboBox *kePersComboBox(QWidget *page, const char *help);

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include "ke_pers_page_fields.h"
 #include "dc2_iban.h"
 #include "ke_k_nav.h"
 #include "ke_xml_firma.h"
@@ -113,11 +114,7 @@ void tevqKesaPersCommon::connectKesa() {
 }
 
 tevqKesaLineEdit *tevqKesaPersCommon::lineEdit(const char *helpKey, int type, int maxLen) {
-  auto *le = new tevqKesaLineEdit(this, helpKey, type);
-  le->setObjectName(QString::fromLatin1(helpKey));
-  le->setMaxLength(maxLen);
-  le->setHelp(helpKey);
-  return le;
+  return kePersLineEdit(this, helpKey, type, maxLen);
 }
 
 QWidget *tevqKesaPersCommon::widget(const char *helpKey) const {
@@ -144,12 +141,7 @@ void tevqKesaPersCommon::build() {
     grid->addLayout(box, row, 1);
     ++row;
   };
-  auto combo = [&](const char *helpKey) {
-    auto *c = new tevqKesaComboBox(false, this, helpKey);
-    c->setObjectName(QString::fromLatin1(helpKey));
-    c->setHelp(helpKey);
-    return c;
-  };
+  auto combo = [&](const char *helpKey) { return kePersComboBox(this, helpKey); };
 
   // Person group (module "psgrp").
   tevqKesaDialogNav *nav = new tevqKesaDialogNav(87, this);

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QTextBrowser>
 
+#include "ke_pers_page_fields.h"
 #include "globals.h"
 #include "ke_k_nav.h"
 #include "ke_ret_held.h"
@@ -97,18 +98,11 @@ void tevqKesaPersSteuer::connectKesa() {
 }
 
 tevqKesaLineEdit *tevqKesaPersSteuer::lineEdit(const char *helpKey, int type, int maxLen) {
-  auto *le = new tevqKesaLineEdit(this, helpKey, type);
-  le->setObjectName(QString::fromLatin1(helpKey));
-  le->setMaxLength(maxLen);
-  le->setHelp(helpKey);
-  return le;
+  return kePersLineEdit(this, helpKey, type, maxLen);
 }
 
 tevqKesaComboBox *tevqKesaPersSteuer::combo(const char *helpKey) {
-  auto *c = new tevqKesaComboBox(false, this, helpKey);
-  c->setObjectName(QString::fromLatin1(helpKey));
-  c->setHelp(helpKey);
-  return c;
+  return kePersComboBox(this, helpKey);
 }
 
 tevqKesaCheckBox *tevqKesaPersSteuer::checkBox(const char *helpKey, const char *text) {
