@@ -75,6 +75,31 @@ tevqKesaCheckBox *kePersPageFields::check(tevqKesaCheckBox *cb, const char *help
   return cb;
 }
 
+int kePersPageFields::hoursRows(int labelX, int fieldX, int labelWidth, int y,
+                                int rowHeight) const {
+  const struct {
+    const char *help, *tag;
+    double max;
+    int x;
+  } hours[] = {{":le_stunden_tag", "STUNDEN_TAG", 24, fieldX},
+               {":le_stunden_woche", "STUNDEN_WOCHE", 168, fieldX + 70},
+               {":le_stunden_monat", "STUNDEN_MONAT", 744, fieldX + 140}};
+  for (const auto &h : hours) {
+    tevqKesaLineEdit *le = line(h.help, h.tag, tevQLineEdit::Amount, 8, h.x, y, 65);
+    le->setAlignment(Qt::AlignRight);
+    le->setMinValF(0);
+    le->setMaxValF(h.max);
+    if (h.max == 24) label("Tag, Woche, Monat:", labelX, y, labelWidth, le);
+  }
+  y += rowHeight;
+  tevqKesaLineEdit *le = line(":le_tage_monat", "TAGE_MONAT", tevQLineEdit::Amount, 8, fieldX, y, 65);
+  le->setAlignment(Qt::AlignRight);
+  le->setMinValF(0);
+  le->setMaxValF(30);
+  label("Tage/Monat:", labelX, y, labelWidth, le);
+  return y + rowHeight;
+}
+
 tevqKesaLineEdit *kePersLineEdit(QWidget *page, const char *help, int type, int maxLen) {
   auto *le = new tevqKesaLineEdit(page, help, type);
   le->setObjectName(QString::fromLatin1(help));

@@ -43,6 +43,12 @@ struct kePersPageFields {
   // key or, without one, the tag.
   tevqKesaCheckBox *check(tevqKesaCheckBox *cb, const char *help, const char *tag, int x, int y,
                           int w, bool navigable = true) const;
+
+  // The rows of the working hours (module "stunden", group started by the
+  // caller) from row y on: hours a day, week and month side by side, then
+  // days a month, each labelled at labelX (labelWidth wide). Returns the y
+  // below them.
+  int hoursRows(int labelX, int fieldX, int labelWidth, int y, int rowHeight) const;
 };
 
 // Bare fields of a page laid out by a layout: the help key as object name

@@ -133,27 +133,7 @@ void tevqKesaPersMoNbExtra2::build() {
   y += kNbExtra2Row;
 
   startGroup("stunden", 0, "Arbeitsstunden/-tage");
-  const struct {
-    const char *help, *tag;
-    double max;
-    int x;
-  } hours[] = {{":le_stunden_tag", "STUNDEN_TAG", 24, kNbExtra2FieldX},
-               {":le_stunden_woche", "STUNDEN_WOCHE", 168, kNbExtra2FieldX + 70},
-               {":le_stunden_monat", "STUNDEN_MONAT", 744, kNbExtra2FieldX + 140}};
-  for (const auto &h : hours) {
-    le = line(h.help, h.tag, tevQLineEdit::Amount, 8, h.x, 65);
-    le->setAlignment(Qt::AlignRight);
-    le->setMinValF(0);
-    le->setMaxValF(h.max);
-    if (h.max == 24) label("Tag, Woche, Monat:", kNbExtra2LabelX, lw, le);
-  }
-  y += kNbExtra2Row;
-  le = line(":le_tage_monat", "TAGE_MONAT", tevQLineEdit::Amount, 8, kNbExtra2FieldX, 65);
-  le->setAlignment(Qt::AlignRight);
-  le->setMinValF(0);
-  le->setMaxValF(30);
-  label("Tage/Monat:", kNbExtra2LabelX, lw, le);
-  y += kNbExtra2Row;
+  y = fields.hoursRows(kNbExtra2LabelX, kNbExtra2FieldX, lw, y, kNbExtra2Row);
 
   startGroup("ak", 0, nullptr);
   check("Arbeitskammerbeitrag nicht berechnen", ":cb_fl_ak_disable", "FL_AK_DISABLE",

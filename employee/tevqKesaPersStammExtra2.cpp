@@ -227,25 +227,7 @@ void tevqKesaPersStammExtra2::build() {
   y += kExtra2Row;
 
   startGroup("stunden", 0, "Arbeitsstunden/-tage");
-  const struct {
-    const char *help, *tag;
-    long max;
-    int x;
-  } hours[] = {{":le_stunden_tag", "STUNDEN_TAG", 24, kExtra2FieldX},
-               {":le_stunden_woche", "STUNDEN_WOCHE", 168, kExtra2FieldX + 70},
-               {":le_stunden_monat", "STUNDEN_MONAT", 744, kExtra2FieldX + 140}};
-  for (const auto &h : hours) {
-    le = amount(h.help, h.tag, 8, h.x, 65);
-    le->setMinValF(0);
-    le->setMaxValF(static_cast<double>(h.max));
-    if (h.max == 24) label("Tag, Woche, Monat:", kExtra2LabelX, lw, le);
-  }
-  y += kExtra2Row;
-  le = amount(":le_tage_monat", "TAGE_MONAT", 8, kExtra2FieldX, 65);
-  le->setMinValF(0);
-  le->setMaxValF(30);
-  label("Tage/Monat:", kExtra2LabelX, lw, le);
-  y += kExtra2Row;
+  y = fields.hoursRows(kExtra2LabelX, kExtra2FieldX, lw, y, kExtra2Row);
 
   startGroup("saison", -1, nullptr);
   check("Saison-Arbeitnehmer", ":cb_saison_fl_saison", "FL_SAISON", kExtra2LabelX, 300);
