@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include "ke_pers_dialog_steps.h"
 #include "ke_pers_page_fields.h"
 #include "dc2_iban.h"
 #include "ke_k_nav.h"
@@ -729,9 +730,7 @@ void tevqKesaPersCommon::datWizard() {
   const QByteArray edat = leEdat_->text().toLatin1(), adat = leAdat_->text().toLatin1();
   auto *wiz = new tevqKesaPersDatWizard(kesa, pnr, edat.constData(), adat.constData(), korr_,
                                         window());
-  if (!wiz->isValid()) {
-    tevq_err("%s: tevqKesaPersDatWizard constructor fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
+  if (!kePersDialogReady(wiz->isValid(), "tevqKesaPersDatWizard", TEV_LOC)) {
     delete wiz;
     return;
   }

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QFrame>
 
+#include "ke_pers_dialog_steps.h"
 #include "tevqKesaPersBinderPage.h"
 #include "firma_files.h"
 #include "ke_k_nav.h"
@@ -688,9 +689,7 @@ void tevqKesaPersLg::on_lv_doubleclick(QTreeWidgetItem *item) {
   }
   const int la = it->la();
   auto *dlg = new tevqKesaPersFixLa(fix_, entry, nullptr, ums);
-  if (!dlg->isOk()) {
-    tevq_err("%s: tevqKesaPersFixLa constructor fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
+  if (!kePersDialogReady(dlg->isOk(), "tevqKesaPersFixLa", TEV_LOC)) {
     delete dlg;
     l_xml2_el_personal_la2_free(own);
     return;

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 
+#include "ke_pers_dialog_steps.h"
 #include "ke_k_nav.h"
 #include "ke_pers_page_fields.h"
 #include "ke_xml_config.h"
@@ -444,9 +445,7 @@ bool tevqKesaPersStammExtra::kost_new() {
   l_xml2_el_firma *firma = kesa->currentFirma();
   TEVQ_ASSERT(firma);
   auto *dlg = new tevqKesaKost(kesa, firma->kost_list, nullptr, this);
-  if (!dlg->isOk()) {
-    tevq_err("%s: tevqKesaKost constructor fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
+  if (!kePersDialogReady(dlg->isOk(), "tevqKesaKost", TEV_LOC)) {
     delete dlg;
     return false;
   }

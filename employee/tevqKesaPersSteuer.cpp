@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QTextBrowser>
 
+#include "ke_pers_dialog_steps.h"
 #include "ke_pers_page_fields.h"
 #include "globals.h"
 #include "ke_k_nav.h"
@@ -654,9 +655,7 @@ void tevqKesaPersSteuer::on_pb_famt() {
 
 void tevqKesaPersSteuer::chooseFamt(const char *search) {
   auto *dlg = new tevqKesaFamt(kesa, nullptr);
-  if (!dlg->isOk()) {
-    tevq_err("%s: tevqKesaFamt constructor fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
+  if (!kePersDialogReady(dlg->isOk(), "tevqKesaFamt", TEV_LOC)) {
     delete dlg;
     return;
   }

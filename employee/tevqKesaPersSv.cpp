@@ -6,6 +6,7 @@
 
 #include <QLabel>
 
+#include "ke_pers_dialog_steps.h"
 #include "ke_k_nav.h"
 #include "ke_pers_page_fields.h"
 #include "ke_xml_config.h"
@@ -797,9 +798,7 @@ void tevqKesaPersSv::on_pb_ohne_svnr() {
   ke_xml_set_text(&scratch.p->geb_ort, gebOrt_);
   ke_xml_set_text(&scratch.p->geb_land, gebLand_);
   auto *dlg = new tevqKesaPersDeuvGeb(this, kesa, scratch.p);
-  if (!dlg->isOk()) {
-    tevq_err("%s: tevqKesaPersDeuvGeb constructor fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
+  if (!kePersDialogReady(dlg->isOk(), "tevqKesaPersDeuvGeb", TEV_LOC)) {
     delete dlg;
     return;
   }
@@ -875,9 +874,7 @@ bool tevqKesaPersSv::new_kk(tevqKesaDialog *page, tevqKesaComboBox *cbx, bool pe
   TEVQ_ASSERT(firma);  // "dp->kesa->firma"
   auto *flow = new tevqKesaKkBgBvNew(page, kesa, firma,
                                      pension ? tevqKesaKkBgBvNew::BV : tevqKesaKkBgBvNew::KK);
-  if (!flow->isValid()) {
-    tevq_err("%s: tevqKesaKkBgBvNew constructor fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
+  if (!kePersDialogReady(flow->isValid(), "tevqKesaKkBgBvNew", TEV_LOC)) {
     delete flow;
     return false;
   }

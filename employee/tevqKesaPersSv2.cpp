@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 
+#include "ke_pers_dialog_steps.h"
 #include "globals.h"
 #include "ke_k_nav.h"
 #include "ke_pers_page_fields.h"
@@ -585,9 +586,7 @@ void tevqKesaPersSv2::hdlKNavigateTo(tevqKesaKNav *nav) {
 
 void tevqKesaPersSv2::on_pb_bg_gts_split() {
   auto *dlg = new tevqKesaPersBgGtsSplit(this, kesa, split_);
-  if (!dlg->isOk()) {
-    tevq_err("%s: tevqKesaPersBgGtsSplit constructor fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
+  if (!kePersDialogReady(dlg->isOk(), "tevqKesaPersBgGtsSplit", TEV_LOC)) {
     delete dlg;
     return;
   }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "ke_pers_dialog_steps.h"
 #include "a1_page_widgets.h"
 #include "ke_xml_a1.h"
 #include "ke_xml_config.h"
@@ -232,11 +233,7 @@ void tevqKesaA1AntragGME1Ae::on_cb_d_fest() {
 void tevqKesaA1AntragGME1Ae::on_pb_besch_stelle_new() {
   if (readOnly() || lvBstelle_->topLevelItemCount() >= kMaxPlaces) return;
   tevqKesaA1AntragGME1Bstelle dlg(kesa, nullptr, lvBstelle_, this);
-  if (!dlg.isOk()) {
-    tevq_err("%s: tevqKesaA1AntragGME1Bstelle constructor fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
-    return;
-  }
+  if (!kePersDialogReady(dlg.isOk(), "tevqKesaA1AntragGME1Bstelle", TEV_LOC)) return;
   if (tevq_execDialog(&dlg) != 1) return;
   auto *adr = static_cast<l_xml2_el_a1_antrag_adr *>(l_xml2_el_a1_antrag_adr_new(nullptr, nullptr));
   if (dlg.getAdr(adr) != 0) {
@@ -258,11 +255,7 @@ void tevqKesaA1AntragGME1Ae::on_lv_besch_stelle_select(QTreeWidgetItem *item) {
   TEVQ_ASSERT(item);
   l_xml2_el_a1_antrag_adr *adr = a1Gme1AeRecord(item);
   tevqKesaA1AntragGME1Bstelle dlg(kesa, adr, lvBstelle_, this);
-  if (!dlg.isOk()) {
-    tevq_err("%s: tevqKesaA1AntragGME1Bstelle constructor fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
-    return;
-  }
+  if (!kePersDialogReady(dlg.isOk(), "tevqKesaA1AntragGME1Bstelle", TEV_LOC)) return;
   if (tevq_execDialog(&dlg) != 1) return;
   if (dlg.getAdr(adr) != 0) {
     tevq_err("%s: getAdr() fails", TEV_LOC);
@@ -278,8 +271,7 @@ void tevqKesaA1AntragGME1Ae::on_pb_besch_stelle_del() {
   QTreeWidgetItem *cur = lvBstelle_->currentItem();
   if (!cur) return;
   const char *seqnr = a1Gme1AeRecord(cur)->seqnr;
-  const bool noAsk =
-      kesa && kesa->config() && ke_xml_same_text(kesa->config()->fl_in_no_ask_del, "1");
+  const bool noAsk = !kePersAsksBeforeDelete(kesa);
   if (!noAsk && tevq_ask(nullptr, "&Ja, löschen", "&Nein, Abbruch", 3,
                          "Beschäftigungsstelle %s%s löschen - Sicher?", seqnr ? " #" : "",
                          seqnr ? seqnr : "") != 11)

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "ke_pers_dialog_steps.h"
 #include "tevqKesaPersBinderPage.h"
 #include "ke_k_nav.h"
 #include "ke_xml_config.h"
@@ -355,11 +356,7 @@ void tevqKesaPersErst::on_pb_new(const char *) {
   ++seqnr_;
   auto wizard = std::make_unique<tevqKesaPersErstWizard>(nullptr, kesa, nullptr, rec.get(), seqnr_,
                                                          month_, u ? u->days : nullptr);
-  if (!wizard->isOk()) {
-    tevq_err("%s: tevqKesaPersErstWizard constructor fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
-    return;
-  }
+  if (!kePersDialogReady(wizard->isOk(), "tevqKesaPersErstWizard", TEV_LOC)) return;
   if (tevq_execDialog(wizard.get()) == QDialog::Accepted) {
     l_xml2_el_personal_erst *erst = wizard->syncWidgets2XML(nullptr);
     TEVQ_ASSERT(erst);
@@ -389,11 +386,7 @@ void tevqKesaPersErst::on_erst_selected(QTreeWidgetItem *item) {
   }
   auto wizard = std::make_unique<tevqKesaPersErstWizard>(nullptr, kesa, erst, nullptr, seqnr_,
                                                          month_, nullptr);
-  if (!wizard->isOk()) {
-    tevq_err("%s: tevqKesaPersErstWizard constructor fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
-    return;
-  }
+  if (!kePersDialogReady(wizard->isOk(), "tevqKesaPersErstWizard", TEV_LOC)) return;
   if (tevq_execDialog(wizard.get()) == QDialog::Accepted) {
     if (syncAAG2UFZ(erst, true) != 0) tevq_internalError(TEV_LOC);
     TEVQ_ASSERT(wizard->syncWidgets2XML(erst) == erst);
@@ -410,8 +403,7 @@ void tevqKesaPersErst::on_pb_del() {
   if (!cur || readOnly()) return;
   l_xml2_el_personal_erst *erst = erstOf(cur);
   TEVQ_ASSERT(erst);
-  const bool noAsk =
-      kesa && kesa->config() && ke_xml_same_text(kesa->config()->fl_in_no_ask_del, "1");
+  const bool noAsk = !kePersAsksBeforeDelete(kesa);
   if (!noAsk &&
       tevq_ask(nullptr, "&Ja, löschen", "&Nein, Abbruch", 3, "Erstattung löschen - Sicher?") != 11)
     return;
