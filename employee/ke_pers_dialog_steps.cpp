@@ -17,3 +17,7 @@ bool kePersAsksBeforeDelete(tevqKesaIf *kesa) {
       kesa && kesa->config() && ke_xml_same_text(kesa->config()->fl_in_no_ask_del, "1");
   return !noAsk;
 }
+
+bool kePersAutoDec(tevqKesaIf *kesa) {
+  return kesa && kesa->config() && ke_xml_same_text(kesa->config()->fl_in_auto_dec, "1");
+}

@@ -3,7 +3,9 @@
 #include <QWidget>
 
 #include "ke_k_nav.h"
+#include "ke_xml_personal.h"
 #include "pers_userdata.h"
+#include "tevqKesaIf.h"
 #include "tevqKesaKNav.h"
 #include "tevqKesaPersAbsentFields.h"
 #include "tevqKesaXml.h"
@@ -21,6 +23,14 @@ bool tevqKesaPersWriteFields(tevqKesaXml *binder, const tevqKesaPersAbsentFields
   }
   if (absent) absent->restore(pu->p);
   return true;
+}
+
+bool tevqKesaPersReadOnlyRecord(tevqKesaIf *kesa, const l_xml2_el_personal *p) {
+  bool ro = !p || p->is_del;
+  if (!ro && kesa->isPlenk() &&
+      (kesa->userIsRoot() || !kesa->isPermitted(TEVQ_KESA_PERM_RESTRICTED)))
+    ro = true;
+  return ro;
 }
 
 void tevqKesaPersNavigateField(const tevqKesaXml *binder, QWidget *page, tevqKesaKNav *nav) {

@@ -8,7 +8,9 @@
 
 class QWidget;
 class tevqKesaPersAbsentFields;
+class tevqKesaIf;
 class tevqKesaXml;
+struct l_xml2_el_personal;
 struct pers_userdata;
 struct tevqKesaKNav;
 
@@ -18,6 +20,11 @@ struct tevqKesaKNav;
 // error stack).
 bool tevqKesaPersWriteFields(tevqKesaXml *binder, const tevqKesaPersAbsentFields *absent,
                              pers_userdata *pu, bool &fail);
+
+// Whether a master-data page shows p read-only: no record, a deleted one, or
+// a restricted installation for the root user or a user without the
+// restricted right.
+bool tevqKesaPersReadOnlyRecord(tevqKesaIf *kesa, const l_xml2_el_personal *p);
 
 // Takes the next step of a check result's path when its tag names a field of
 // binder: the field gets the focus and page becomes the path's taker; an

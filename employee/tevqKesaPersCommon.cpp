@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include "tevqKesaPersBinderPage.h"
 #include "ke_pers_dialog_steps.h"
 #include "ke_pers_page_fields.h"
 #include "dc2_iban.h"
@@ -402,10 +403,7 @@ void tevqKesaPersCommon::syncXML2Widgets(pers_userdata *pu, bool &fail) {
     fail = true;
   }
   if (absent_) absent_->filled(p);
-  bool ro = !p || p->is_del;
-  if (!ro && kesa->isPlenk() &&
-      (kesa->userIsRoot() || !kesa->isPermitted(TEVQ_KESA_PERM_RESTRICTED)))
-    ro = true;
+  bool ro = tevqKesaPersReadOnlyRecord(kesa, p);
   setReadOnly(ro);
   const bool mainFile = pu && pu->type == SPOOL_FT_PERSONAL;
   setInputsEnabled(!readOnly() && mainFile);

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "ke_pers_dialog_steps.h"
 #include "ke_k_nav.h"
 #include "ke_pers_page_fields.h"
 #include "ke_xml_config.h"
@@ -52,8 +53,7 @@ void tevqKesaPersMoNbExtra2::build() {
   initOnlineHelp("pers:stamm:extra", nullptr, false);
   binder_ = new tevqKesaXml(l_xml2_el_personal_desc);
   absent_ = std::make_unique<tevqKesaPersAbsentFields>(binder_);
-  const bool autoDec =
-      kesa && kesa->config() && ke_xml_same_text(kesa->config()->fl_in_auto_dec, "1");
+  const bool autoDec = kePersAutoDec(kesa);
   kePersPageFields fields{this, binder_, absent_.get()};
   int y = 0;
   const int lw = kNbExtra2FieldX - kNbExtra2LabelX - 5;

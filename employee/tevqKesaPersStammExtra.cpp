@@ -91,8 +91,7 @@ void tevqKesaPersStammExtra::build() {
   initOnlineHelp("pers:stamm:extra", nullptr, false);
   binder_ = new tevqKesaXml(l_xml2_el_personal_desc);
   absent_ = std::make_unique<tevqKesaPersAbsentFields>(binder_);
-  const bool autoDec =
-      kesa && kesa->config() && ke_xml_same_text(kesa->config()->fl_in_auto_dec, "1");
+  const bool autoDec = kePersAutoDec(kesa);
   kePersPageFields fields{this, binder_, absent_.get()};
   int y = 0;
 
@@ -315,10 +314,7 @@ void tevqKesaPersStammExtra::syncXML2Widgets(pers_userdata *pu, bool &fail) {
   }
   absent_->filled(p);
   syncCbxKost(false);
-  bool ro = !p || p->is_del;
-  if (!ro && kesa->isPlenk() &&
-      (kesa->userIsRoot() || !kesa->isPermitted(TEVQ_KESA_PERM_RESTRICTED)))
-    ro = true;
+  bool ro = tevqKesaPersReadOnlyRecord(kesa, p);
   setReadOnly(ro);
   if (!readOnly() && pu && pu->type != SPOOL_FT_PERSONAL)
     setInputsEnabled(false);

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "ke_pers_dialog_steps.h"
 #include "ke_k_nav.h"
 #include "ke_pers_page_fields.h"
 #include "ke_xml_config.h"
@@ -90,8 +91,7 @@ void tevqKesaPersStammExtra2::build() {
   initOnlineHelp("pers:stamm:extra2", nullptr, false);
   binder_ = new tevqKesaXml(l_xml2_el_personal_desc);
   absent_ = std::make_unique<tevqKesaPersAbsentFields>(binder_);
-  const bool autoDec =
-      kesa && kesa->config() && ke_xml_same_text(kesa->config()->fl_in_auto_dec, "1");
+  const bool autoDec = kePersAutoDec(kesa);
   kePersPageFields fields{this, binder_, absent_.get()};
   tevqKesaModuleFieldGroup *&group = fields.group;
   tevqKesaDialogNav *&nav = fields.nav;
@@ -265,10 +265,7 @@ void tevqKesaPersStammExtra2::syncXML2Widgets(pers_userdata *pu, bool &fail) {
   l_xml2_el_personal_vw_free(vw_);
   vw_ = extra2VwCopy(p ? p->vw : nullptr);
   setLastFoesj(p ? p->fl_foesj : nullptr);
-  bool ro = !p || p->is_del;
-  if (!ro && kesa->isPlenk() &&
-      (kesa->userIsRoot() || !kesa->isPermitted(TEVQ_KESA_PERM_RESTRICTED)))
-    ro = true;
+  bool ro = tevqKesaPersReadOnlyRecord(kesa, p);
   setReadOnly(ro);
   if (!readOnly() && pu && pu->type != SPOOL_FT_PERSONAL) {
     setInputsEnabled(false);

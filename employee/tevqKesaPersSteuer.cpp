@@ -370,10 +370,7 @@ void tevqKesaPersSteuer::syncXML2Widgets(pers_userdata *pu, bool &fail) {
     fail = true;
   }
   absent_->filled(p);
-  bool ro = !p || p->is_del;
-  if (!ro && kesa->isPlenk() &&
-      (kesa->userIsRoot() || !kesa->isPermitted(TEVQ_KESA_PERM_RESTRICTED)))
-    ro = true;
+  bool ro = tevqKesaPersReadOnlyRecord(kesa, p);
   setReadOnly(ro);
   const bool mainFile = pu && pu->type == SPOOL_FT_PERSONAL;
   if (!readOnly() && pu && !mainFile) {

@@ -207,7 +207,7 @@ void tevqKesaPersSv::build() {
     le->setMaxDecimals(2);
     le->setBlankIfZero(true);
     le->setAlignment(Qt::AlignRight);
-    le->setAutoDec(kesa && kesa->config() && ke_xml_same_text(kesa->config()->fl_in_auto_dec, "1"));
+    le->setAutoDec(kePersAutoDec(kesa));
     return le;
   };
   const int lw = kSvLeftFieldX - kSvLeftLabelX - 5;

@@ -117,8 +117,7 @@ tevqKesaPersErst::tevqKesaPersErst(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa,
   absent_->add(cbMsgz_, "FL_MSGZ");
 
   const int year = kesa ? kesa->currentYear() : 0;
-  const bool autoDec =
-      kesa && kesa->config() && ke_xml_same_text(kesa->config()->fl_in_auto_dec, "1");
+  const bool autoDec = kePersAutoDec(kesa);
   const struct {
     const char *label, *help;
     int lx, ly, lw, x, y;
