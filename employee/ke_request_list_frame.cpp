@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 
+#include "tevqKesaPersBinderPage.h"
 #include "ke_k_nav.h"
 #include "ke_xml_config.h"
 #include "ke_xml_text_value.h"
@@ -73,28 +74,8 @@ bool keRequestListWriteBack(QTreeWidget *lv, xml2_list **head, tev_xml2_fp_new f
   return false;
 }
 
-bool keRequestListDialogReady(bool ok, const char *dialogClass, const char *where) {
-  if (ok) return true;
-  tevq_err("%s: %s constructor fails", where, dialogClass);
-  tevq_internalError(where);
-  return false;
-}
-
 void keRequestListTakeNav(tevqKesaKNav *nav, const char *tag, QWidget *page, QWidget *list) {
-  if (!nav || nav->taker) return;
-  tevqKesaKNavEl *step = tevqKesaKNavShift(nav);
-  if (!step) return;
-  if (step->tag && ke_xml_same_text(step->tag, tag)) {
-    list->setFocus();
-    nav->taker = page;
-    tevqKesaKNavElFree(step);
-    return;
-  }
-  tevqKesaKNavPush(nav, step);
-}
-
-bool keRequestListAsksBeforeDelete(tevqKesaIf *kesa) {
-  const bool noAsk =
-      kesa && kesa->config() && ke_xml_same_text(kesa->config()->fl_in_no_ask_del, "1");
-  return !noAsk;
+  tevqKesaPersNavigateTo(nav, page, [tag, list](const char *stepTag) -> QWidget * {
+    return stepTag && ke_xml_same_text(stepTag, tag) ? list : nullptr;
+  });
 }

@@ -16,6 +16,7 @@
 #include "tev_xml2_desc.h"
 #include "tevqKesaListView.h"
 #include "tevqKesaPushButton.h"
+#include "ke_pers_dialog_steps.h"
 #include "tevq_err.h"
 
 class tevqKesaIf;
@@ -92,14 +93,7 @@ bool keRequestListWriteBack(QTreeWidget *lv, xml2_list **head, tev_xml2_fp_new f
                             tev_xml2_fp_free fpFree, const tev_xml2_el_desc *table, bool &fail,
                             const char *where);
 
-// False, after logging that the constructor of dialogClass failed and
-// showing the internal error at where (the caller's TEV_LOC), unless ok.
-bool keRequestListDialogReady(bool ok, const char *dialogClass, const char *where);
-
 // Takes a check-result navigation whose next step is the list tag: the list
 // gets the focus and page becomes the path's taker. Any other step is put
 // back for the next page.
 void keRequestListTakeNav(tevqKesaKNav *nav, const char *tag, QWidget *page, QWidget *list);
-
-// True unless the configuration turns off the question before a delete.
-bool keRequestListAsksBeforeDelete(tevqKesaIf *kesa);

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "ke_pers_dialog_steps.h"
 #include "ke_xml_bav.h"
 #include "ke_xml_config.h"
 #include "ke_xml_personal.h"
@@ -172,9 +173,7 @@ int tevqKesaPersBavFix::rereadContracts() {
 void tevqKesaPersBavFix::on_bav_new() {
   if (!tevqKesaPersBavWizard::mayOpen(kesa)) return;
   auto *wizard = new tevqKesaPersBavWizard(kesa, this);
-  if (!wizard->isConstructed()) {
-    tevq_err("%s: tevqKesaPersBavWizard constructor fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
+  if (!kePersDialogReady(wizard->isConstructed(), "tevqKesaPersBavWizard", TEV_LOC)) {
     delete wizard;
     return;
   }
@@ -197,9 +196,7 @@ void tevqKesaPersBavFix::on_bav_selected(QTreeWidgetItem *item) {
   l_xml2_el_personal_bav *bavp = contractOf(item);
   TEVQ_ASSERT(bavp);
   auto *dlg = new tevqKesaPersBavEdit(this, kesa, bavp);
-  if (!dlg->isOk()) {
-    tevq_err("%s: tevqKesaPersBavEdit constructor fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
+  if (!kePersDialogReady(dlg->isOk(), "tevqKesaPersBavEdit", TEV_LOC)) {
     delete dlg;
     return;
   }
@@ -224,8 +221,7 @@ void tevqKesaPersBavFix::on_bav_del() {
   if (!cur || readOnly()) return;
   l_xml2_el_personal_bav *bavp = contractOf(cur);
   TEVQ_ASSERT(bavp);
-  const bool noAsk =
-      kesa && kesa->config() && ke_xml_same_text(kesa->config()->fl_in_no_ask_del, "1");
+  const bool noAsk = !kePersAsksBeforeDelete(kesa);
   if (!noAsk && tevq_ask(nullptr, "&Ja, löschen", "&Nein, Abbruch", 3,
                          "BAV-Vertrag %s löschen - Sicher?", bavp->seqnr ? bavp->seqnr : "") != 11)
     return;

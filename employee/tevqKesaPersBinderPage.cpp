@@ -3,7 +3,9 @@
 #include <QWidget>
 
 #include "ke_k_nav.h"
+#include "ke_xml_personal.h"
 #include "pers_userdata.h"
+#include "tevqKesaIf.h"
 #include "tevqKesaKNav.h"
 #include "tevqKesaPersAbsentFields.h"
 #include "tevqKesaXml.h"
@@ -23,15 +25,26 @@ bool tevqKesaPersWriteFields(tevqKesaXml *binder, const tevqKesaPersAbsentFields
   return true;
 }
 
+bool tevqKesaPersReadOnlyRecord(tevqKesaIf *kesa, const l_xml2_el_personal *p) {
+  bool ro = !p || p->is_del;
+  if (!ro && kesa->isPlenk() &&
+      (kesa->userIsRoot() || !kesa->isPermitted(TEVQ_KESA_PERM_RESTRICTED)))
+    ro = true;
+  return ro;
+}
+
 void tevqKesaPersNavigateField(const tevqKesaXml *binder, QWidget *page, tevqKesaKNav *nav) {
-  if (!nav || nav->taker) return;
-  tevqKesaKNavEl *el = tevqKesaKNavShift(nav);
-  if (!el) return;
-  if (QWidget *w = binder->lookupWidget(el->tag ? el->tag : "")) {
-    w->setFocus();
-    nav->taker = page;
-    tevqKesaKNavElFree(el);
-    return;
+  tevqKesaPersNavigateTo(nav, page,
+                         [binder](const char *tag) { return binder->lookupWidget(tag ? tag : ""); });
+}
+
+bool tevqKesaPersNavTake(tevqKesaKNav *nav, QWidget *page, tevqKesaKNavEl *step, QWidget *target) {
+  if (!target) {
+    tevqKesaKNavPush(nav, step);
+    return false;
   }
-  tevqKesaKNavPush(nav, el);
+  if (target != page) target->setFocus();
+  nav->taker = page;
+  tevqKesaKNavElFree(step);
+  return true;
 }

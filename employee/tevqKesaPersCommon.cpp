@@ -10,6 +10,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include "tevqKesaPersBinderPage.h"
+#include "ke_pers_dialog_steps.h"
+#include "ke_pers_page_fields.h"
 #include "dc2_iban.h"
 #include "ke_k_nav.h"
 #include "ke_xml_firma.h"
@@ -113,11 +116,7 @@ void tevqKesaPersCommon::connectKesa() {
 }
 
 tevqKesaLineEdit *tevqKesaPersCommon::lineEdit(const char *helpKey, int type, int maxLen) {
-  auto *le = new tevqKesaLineEdit(this, helpKey, type);
-  le->setObjectName(QString::fromLatin1(helpKey));
-  le->setMaxLength(maxLen);
-  le->setHelp(helpKey);
-  return le;
+  return kePersLineEdit(this, helpKey, type, maxLen);
 }
 
 QWidget *tevqKesaPersCommon::widget(const char *helpKey) const {
@@ -144,12 +143,7 @@ void tevqKesaPersCommon::build() {
     grid->addLayout(box, row, 1);
     ++row;
   };
-  auto combo = [&](const char *helpKey) {
-    auto *c = new tevqKesaComboBox(false, this, helpKey);
-    c->setObjectName(QString::fromLatin1(helpKey));
-    c->setHelp(helpKey);
-    return c;
-  };
+  auto combo = [&](const char *helpKey) { return kePersComboBox(this, helpKey); };
 
   // Person group (module "psgrp").
   tevqKesaDialogNav *nav = new tevqKesaDialogNav(87, this);
@@ -409,10 +403,7 @@ void tevqKesaPersCommon::syncXML2Widgets(pers_userdata *pu, bool &fail) {
     fail = true;
   }
   if (absent_) absent_->filled(p);
-  bool ro = !p || p->is_del;
-  if (!ro && kesa->isPlenk() &&
-      (kesa->userIsRoot() || !kesa->isPermitted(TEVQ_KESA_PERM_RESTRICTED)))
-    ro = true;
+  bool ro = tevqKesaPersReadOnlyRecord(kesa, p);
   setReadOnly(ro);
   const bool mainFile = pu && pu->type == SPOOL_FT_PERSONAL;
   setInputsEnabled(!readOnly() && mainFile);
@@ -737,9 +728,7 @@ void tevqKesaPersCommon::datWizard() {
   const QByteArray edat = leEdat_->text().toLatin1(), adat = leAdat_->text().toLatin1();
   auto *wiz = new tevqKesaPersDatWizard(kesa, pnr, edat.constData(), adat.constData(), korr_,
                                         window());
-  if (!wiz->isValid()) {
-    tevq_err("%s: tevqKesaPersDatWizard constructor fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
+  if (!kePersDialogReady(wiz->isValid(), "tevqKesaPersDatWizard", TEV_LOC)) {
     delete wiz;
     return;
   }

@@ -1,5 +1,7 @@
 #include "tevqKesaPersFix.h"
 
+#include "ke_pers_dialog_steps.h"
+#include "tevqKesaPersBinderPage.h"
 #include "tevqKesaPersPageConnect.h"
 
 #include <cstdlib>
@@ -442,9 +444,7 @@ void tevqKesaPersFix::on_la_new() { on_la_new(nullptr); }
 
 void tevqKesaPersFix::on_la_new(const char *la) {
   auto *dlg = new tevqKesaPersFixLa(this, nullptr, nullptr, false);
-  if (!dlg->isOk()) {
-    tevq_err("%s: tevqKesaPersFixLa constructor fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
+  if (!kePersDialogReady(dlg->isOk(), "tevqKesaPersFixLa", TEV_LOC)) {
     delete dlg;
     return;
   }
@@ -470,9 +470,7 @@ void tevqKesaPersFix::editRow(QTreeWidgetItem *item, tevqKesaKNav *nav) {
   l_xml2_el_personal_la2 *pla = entryOf(item);
   TEVQ_ASSERT(pla);
   auto *dlg = new tevqKesaPersFixLa(this, pla, nav, false);
-  if (!dlg->isOk()) {
-    tevq_err("%s: tevqKesaPersFixLa constructor fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
+  if (!kePersDialogReady(dlg->isOk(), "tevqKesaPersFixLa", TEV_LOC)) {
     delete dlg;
     return;
   }
@@ -498,7 +496,7 @@ void tevqKesaPersFix::on_la_del() {
   if (!cur || readOnly()) return;
   l_xml2_el_personal_la2 *pla = entryOf(cur);
   TEVQ_ASSERT(pla);
-  const bool noAsk = kesa && kesa->config() && ke_xml_same_text(kesa->config()->fl_in_no_ask_del, "1");
+  const bool noAsk = !kePersAsksBeforeDelete(kesa);
   if (!noAsk && tevq_ask(nullptr, "&Ja, löschen", "&Nein, Abbruch", 3, "Lohnart %s löschen - Sicher?",
                          pla->la ? pla->la : "") != 11)
     return;
@@ -509,9 +507,7 @@ void tevqKesaPersFix::on_la_del() {
 
 void tevqKesaPersFix::on_la_kost() {
   auto *dlg = new tevqKesaPersLaKost(this, kost_);
-  if (!dlg->isOk()) {
-    tevq_err("%s: tevqKesaPersLaKost constructor fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
+  if (!kePersDialogReady(dlg->isOk(), "tevqKesaPersLaKost", TEV_LOC)) {
     delete dlg;
     return;
   }
@@ -595,11 +591,5 @@ void tevqKesaPersFix::hdlKNavigateTo(tevqKesaKNav *nav) {
     pbKost_->click();
     return;
   }
-  if (QWidget *w = binder_->lookupWidget(tag)) {
-    w->setFocus();
-    nav->taker = this;
-    tevqKesaKNavElFree(el);
-    return;
-  }
-  tevqKesaKNavPush(nav, el);
+  tevqKesaPersNavTake(nav, this, el, binder_->lookupWidget(tag));
 }

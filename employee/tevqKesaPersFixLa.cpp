@@ -12,6 +12,7 @@
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
 
+#include "ke_pers_dialog_steps.h"
 #include "dc2_iban.h"
 #include "ke_k_nav.h"
 #include "ke_la_attr_bits.h"
@@ -556,9 +557,7 @@ bool tevqKesaPersFixLa::la_new() {
   l_xml2_el_firma *firma = kesa->currentFirma();
   TEVQ_ASSERT(firma);
   auto *editor = new tevqKesaLa(kesa, firma->la_list, 0, this);
-  if (!editor->isOk()) {
-    tevq_err("%s: tevqKesaLa constructor fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
+  if (!kePersDialogReady(editor->isOk(), "tevqKesaLa", TEV_LOC)) {
     delete editor;
     return false;
   }

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "ke_pers_dialog_steps.h"
 #include "ke_xml_config.h"
 #include "ke_xml_personal_lists.h"
 #include "ke_xml_text_value.h"
@@ -210,9 +211,7 @@ void tevqKesaPersLaKost::on_select(QTreeWidgetItem *item) {
   l_xml2_el_personal_la_kost *r = recordOf(item);
   TEVQ_ASSERT(r);
   auto *dlg = new tevqKesaPersLaKostLa(this, r);
-  if (!dlg->isOk()) {
-    tevq_err("%s: tevqKesaPersLaKost constructor fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
+  if (!kePersDialogReady(dlg->isOk(), "tevqKesaPersLaKost", TEV_LOC)) {
     delete dlg;
     return;
   }
@@ -237,9 +236,7 @@ void tevqKesaPersLaKost::on_new() { on_new(nullptr); }
 void tevqKesaPersLaKost::on_new(const char *la) {
   if (readOnly()) return;
   auto *dlg = new tevqKesaPersLaKostLa(this, nullptr);
-  if (!dlg->isOk()) {
-    tevq_err("%s: tevqKesaPersLaKost constructor fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
+  if (!kePersDialogReady(dlg->isOk(), "tevqKesaPersLaKost", TEV_LOC)) {
     delete dlg;
     return;
   }
@@ -262,8 +259,7 @@ void tevqKesaPersLaKost::on_new(const char *la) {
 void tevqKesaPersLaKost::on_del() {
   QTreeWidgetItem *cur = lv_->currentItem();
   if (readOnly() || !cur) return;
-  const bool noAsk =
-      kesa && kesa->config() && ke_xml_same_text(kesa->config()->fl_in_no_ask_del, "1");
+  const bool noAsk = !kePersAsksBeforeDelete(kesa);
   if (!noAsk) {
     l_xml2_el_personal_la_kost *r = recordOf(cur);
     TEVQ_ASSERT(r && r->la);

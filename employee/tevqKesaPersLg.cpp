@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QFrame>
 
+#include "ke_pers_dialog_steps.h"
+#include "tevqKesaPersBinderPage.h"
 #include "firma_files.h"
 #include "ke_k_nav.h"
 #include "ke_xml_config.h"
@@ -353,15 +355,9 @@ void tevqKesaPersLg::onValidatePage(QWidget *page, bool &err) {
 }
 
 void tevqKesaPersLg::hdlKNavigateTo(tevqKesaKNav *nav) {
-  if (!nav || nav->taker) return;
-  tevqKesaKNavEl *el = tevqKesaKNavShift(nav);
-  if (!el) return;
-  if (el->tag && tev_str_coll(el->tag, "UMS_LIST:UMS") == 0) {
-    nav->taker = this;
-    tevqKesaKNavElFree(el);
-    return;
-  }
-  tevqKesaKNavPush(nav, el);
+  tevqKesaPersNavigateTo(nav, this, [this](const char *tag) -> QWidget * {
+    return tag && tev_str_coll(tag, "UMS_LIST:UMS") == 0 ? this : nullptr;
+  });
 }
 
 // --- notices ---------------------------------------------------------------------------
@@ -693,9 +689,7 @@ void tevqKesaPersLg::on_lv_doubleclick(QTreeWidgetItem *item) {
   }
   const int la = it->la();
   auto *dlg = new tevqKesaPersFixLa(fix_, entry, nullptr, ums);
-  if (!dlg->isOk()) {
-    tevq_err("%s: tevqKesaPersFixLa constructor fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
+  if (!kePersDialogReady(dlg->isOk(), "tevqKesaPersFixLa", TEV_LOC)) {
     delete dlg;
     l_xml2_el_personal_la2_free(own);
     return;

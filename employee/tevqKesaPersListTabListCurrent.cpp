@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ke_pers_dialog_steps.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
 #include "mx_common_misc.h"
@@ -127,11 +128,7 @@ void tevqKesaPersListTabListCurrent::newPnr(int pnr) {
     return;
   }
   auto wizard = std::make_unique<tevqKesaPersNew>(kesa, psgrp, window());
-  if (!wizard->isValid()) {
-    tevq_err("%s: tevqKesaPersNew constructor fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
-    return;
-  }
+  if (!kePersDialogReady(wizard->isValid(), "tevqKesaPersNew", TEV_LOC)) return;
   if (pnr != 0) wizard->setPnr(pnr);
   if (tevq_execDialog(wizard.get()) == QDialog::Accepted) {
     const int created = wizard->newPnr();

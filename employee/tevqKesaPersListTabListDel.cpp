@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "ke_pers_dialog_steps.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
 #include "mx_common_misc.h"
@@ -81,11 +82,7 @@ void tevqKesaPersListTabListDel::removeRow(QTreeWidgetItem *item) {
 void tevqKesaPersListTabListDel::reEntry(QTreeWidgetItem *item, pers_userdata *pu) {
   std::unique_ptr<tevqKesaPersCpPersonalIf> cp(tevqKesaPersCpPersonal::create(
       kesa, pu->pnr, personalFmtName(pu->p), kesa->isModuleActivate("reuse_pnr"), this));
-  if (!cp || !cp->isValid()) {
-    tevq_err("%s: tevqKesaPersCpPersonal constructor fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
-    return;
-  }
+  if (!kePersDialogReady(cp && cp->isValid(), "tevqKesaPersCpPersonal", TEV_LOC)) return;
   if (tevq_execDialog(cp->dialog()) != QDialog::Accepted) return;
   const bool keep = cp->reusePnr();
   pers_userdata *moved = pu;

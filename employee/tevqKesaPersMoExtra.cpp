@@ -5,7 +5,9 @@
 
 #include <QLabel>
 
+#include "ke_pers_dialog_steps.h"
 #include "ke_k_nav.h"
+#include "ke_pers_page_fields.h"
 #include "ke_xml_config.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_personal_index.h"
@@ -74,29 +76,21 @@ void tevqKesaPersMoExtra::build() {
   initOnlineHelp("pers:mo:extra", nullptr, false);
   binder_ = new tevqKesaXml(l_xml2_el_personal_desc);
   absent_ = std::make_unique<tevqKesaPersAbsentFields>(binder_);
-  const bool autoDec =
-      kesa && kesa->config() && ke_xml_same_text(kesa->config()->fl_in_auto_dec, "1");
-  tevqKesaModuleFieldGroup *group = nullptr;
+  const bool autoDec = kePersAutoDec(kesa);
+  kePersPageFields fields{this, binder_, absent_.get()};
+  tevqKesaModuleFieldGroup *&group = fields.group;
   int y = 10;
   const int lw = kMoExtraFieldX - kMoExtraLabelX - 5;
   auto frame = [&](const char *title) {
-    auto *f = new tevQFrame(this);
-    f->setFrameShape(QFrame::HLine);
-    f->setGeometry(kMoExtraLabelX, y + 10, 540, 4);
-    f->setLabel(tevq_l1(title));
-    if (group) group->add(f);
+    fields.frame(kMoExtraLabelX, y, title);
     y += kMoExtraRow;
   };
   auto startGroup = [&](const char *module, const char *title) {
-    group = new tevqKesaModuleFieldGroup(module, this);
+    fields.startGroup(module, false, 0);
     frame(title);
   };
   auto label = [&](const char *text, QWidget *buddy) {
-    auto *l = new QLabel(tevq_l1(text), this);
-    l->setGeometry(kMoExtraLabelX, y, lw, 22);
-    if (buddy) l->setBuddy(buddy);
-    if (group) group->add(l);
-    return l;
+    return fields.label(text, kMoExtraLabelX, y, lw, buddy);
   };
   auto show = [&](int x) {
     auto *l = new QLabel(this);
@@ -107,14 +101,7 @@ void tevqKesaPersMoExtra::build() {
     return l;
   };
   auto line = [&](const char *help, const char *tag, int type, int maxLen, int w) {
-    auto *le = new tevqKesaLineEdit(this, help, type);
-    le->setObjectName(QString::fromLatin1(help));
-    le->setGeometry(kMoExtraFieldX, y, w, 22);
-    le->setMaxLength(maxLen);
-    le->setHelp(help);
-    le->bindXml(binder_, tag);
-    if (group) group->add(le);
-    return le;
+    return fields.line(help, tag, type, maxLen, kMoExtraFieldX, y, w);
   };
   auto amount = [&](const char *help, const char *tag, int type) {
     tevqKesaLineEdit *le = line(help, tag, type, 10, 90);
@@ -133,12 +120,7 @@ void tevqKesaPersMoExtra::build() {
   auto check = [&](const char *text, const char *help, const char *tag) {
     auto *cb = new tevqKesaCheckBox("", this);
     static_cast<QAbstractButton *>(cb)->setText(tevq_l1(text));
-    cb->setObjectName(QString::fromLatin1(help));
-    cb->setGeometry(kMoExtraLabelX, y, 540, 22);
-    cb->setHelp(help);
-    cb->bindXml(binder_, tag);
-    absent_->add(cb, tag);
-    if (group) group->add(cb);
+    fields.check(cb, help, tag, kMoExtraLabelX, y, 540);
     y += kMoExtraRow;
   };
 

@@ -2,7 +2,9 @@
 
 #include <QLabel>
 
+#include "ke_pers_dialog_steps.h"
 #include "ke_k_nav.h"
+#include "ke_pers_page_fields.h"
 #include "ke_xml_config.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
@@ -51,68 +53,31 @@ void tevqKesaPersMoNbExtra2::build() {
   initOnlineHelp("pers:stamm:extra", nullptr, false);
   binder_ = new tevqKesaXml(l_xml2_el_personal_desc);
   absent_ = std::make_unique<tevqKesaPersAbsentFields>(binder_);
-  const bool autoDec =
-      kesa && kesa->config() && ke_xml_same_text(kesa->config()->fl_in_auto_dec, "1");
-  tevqKesaModuleFieldGroup *group = nullptr;
-  tevqKesaDialogNav *nav = nullptr;
+  const bool autoDec = kePersAutoDec(kesa);
+  kePersPageFields fields{this, binder_, absent_.get()};
   int y = 0;
   const int lw = kNbExtra2FieldX - kNbExtra2LabelX - 5;
 
   auto startGroup = [&](const char *module, int sel, const char *title) {
-    group = new tevqKesaModuleFieldGroup(module, this);
-    nav = sel > 0 ? new tevqKesaDialogNav(sel, this) : nullptr;
-    if (nav) group->add(nav);
-    auto *f = new tevQFrame(this);
-    f->setFrameShape(QFrame::HLine);
-    f->setGeometry(kNbExtra2LabelX, y + 10, 540, 4);
-    if (title) f->setLabel(tevq_l1(title));
-    group->add(f);
+    fields.startGroup(module, sel > 0, sel);
+    fields.frame(kNbExtra2LabelX, y, title);
     y += kNbExtra2Row;
   };
   auto label = [&](const char *text, int x, int w, QWidget *buddy) {
-    auto *l = new QLabel(tevq_l1(text), this);
-    l->setGeometry(x, y, w, 22);
-    l->setBuddy(buddy);
-    group->add(l);
-    return l;
+    return fields.label(text, x, y, w, buddy);
   };
   auto line = [&](const char *help, const char *tag, int type, int maxLen, int x, int w) {
-    auto *le = new tevqKesaLineEdit(this, help, type);
-    le->setObjectName(QString::fromLatin1(help));
-    le->setGeometry(x, y, w, 22);
-    le->setMaxLength(maxLen);
-    le->setHelp(help);
-    if (nav) le->setNav(nav, 0);
-    le->bindXml(binder_, tag);
-    group->add(le);
-    return le;
+    return fields.line(help, tag, type, maxLen, x, y, w);
   };
   auto check = [&](const char *text, const char *help, const char *tag, int x) {
     auto *cb = new tevqKesaCheckBox("", this);
     static_cast<QAbstractButton *>(cb)->setText(tevq_l1(text));
-    cb->setObjectName(QString::fromLatin1(help ? help : tag));
-    cb->setGeometry(x, y, 500, 22);
-    if (help) cb->setHelp(help);
-    if (nav) cb->setNav(nav, 0);
-    if (tag) {
-      cb->bindXml(binder_, tag);
-      absent_->add(cb, tag);
-    }
-    group->add(cb);
-    return cb;
+    return fields.check(cb, help, tag, x, y, 500);
   };
   auto keyCombo = [&](const char *help, const char *tag, int x, int w) {
-    auto *c = new tevqKesaComboBox(false, this, help);
-    c->setObjectName(QString::fromLatin1(help));
-    c->setGeometry(x, y, w, 22);
-    c->setKeyLen(3);
-    c->setKeyMode(1);
-    c->setHelp(help);
+    tevqKesaComboBox *c = fields.combo(help, tag, 3, x, y, w);
     c->setTypeAhead(true, false);
     c->setInsertUnknown(true);
-    if (nav) c->setNav(nav, 0);
-    c->bindXml(binder_, tag);
-    group->add(c);
     return c;
   };
 
@@ -168,27 +133,7 @@ void tevqKesaPersMoNbExtra2::build() {
   y += kNbExtra2Row;
 
   startGroup("stunden", 0, "Arbeitsstunden/-tage");
-  const struct {
-    const char *help, *tag;
-    double max;
-    int x;
-  } hours[] = {{":le_stunden_tag", "STUNDEN_TAG", 24, kNbExtra2FieldX},
-               {":le_stunden_woche", "STUNDEN_WOCHE", 168, kNbExtra2FieldX + 70},
-               {":le_stunden_monat", "STUNDEN_MONAT", 744, kNbExtra2FieldX + 140}};
-  for (const auto &h : hours) {
-    le = line(h.help, h.tag, tevQLineEdit::Amount, 8, h.x, 65);
-    le->setAlignment(Qt::AlignRight);
-    le->setMinValF(0);
-    le->setMaxValF(h.max);
-    if (h.max == 24) label("Tag, Woche, Monat:", kNbExtra2LabelX, lw, le);
-  }
-  y += kNbExtra2Row;
-  le = line(":le_tage_monat", "TAGE_MONAT", tevQLineEdit::Amount, 8, kNbExtra2FieldX, 65);
-  le->setAlignment(Qt::AlignRight);
-  le->setMinValF(0);
-  le->setMaxValF(30);
-  label("Tage/Monat:", kNbExtra2LabelX, lw, le);
-  y += kNbExtra2Row;
+  y = fields.hoursRows(kNbExtra2LabelX, kNbExtra2FieldX, lw, y, kNbExtra2Row);
 
   startGroup("ak", 0, nullptr);
   check("Arbeitskammerbeitrag nicht berechnen", ":cb_fl_ak_disable", "FL_AK_DISABLE",

@@ -6,7 +6,9 @@
 
 #include <QLabel>
 
+#include "ke_pers_dialog_steps.h"
 #include "ke_k_nav.h"
+#include "ke_pers_page_fields.h"
 #include "ke_xml_config.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_firma_lists.h"
@@ -27,6 +29,7 @@
 #include "tevqKesaPersBinderPage.h"
 #include "tevqKesaPersDorvin.h"
 #include "tevqKesaPersNew.h"
+#include "tevqKesaPersPageConnect.h"
 #include "tevqKesaPersSv.h"
 #include "tevqKesaPersTab2Sub.h"
 #include "tevqKesaSpool.h"
@@ -56,16 +59,7 @@ std::string extraKostTrim(const char *text) {
 tevqKesaPersStammExtra::tevqKesaPersStammExtra(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa)
     : tevqKesaDialog(sub, kesa, nullptr, false) {
   build();
-  if (sub) {
-    connect(sub, qOverload<pers_userdata *, bool &>(&tevqKesaPersTab2Sub::syncXML2Widgets), this,
-            &tevqKesaPersStammExtra::syncXML2Widgets);
-    connect(sub, qOverload<pers_userdata *, bool &>(&tevqKesaPersTab2Sub::syncWidgets2XML), this,
-            &tevqKesaPersStammExtra::syncWidgets2XML);
-    connect(sub, qOverload<bool &>(&tevqKesaPersTab2Sub::validate), this,
-            &tevqKesaPersStammExtra::on_validate);
-    connect(sub, &tevqKesaPersTab2Sub::kNavigateTo, this,
-            &tevqKesaPersStammExtra::hdlKNavigateTo);
-  }
+  tevqKesaPersConnectSub(sub, this, &tevqKesaPersStammExtra::on_validate);
   connectMainWindow();
   setModuleFields();
 }
@@ -73,14 +67,7 @@ tevqKesaPersStammExtra::tevqKesaPersStammExtra(tevqKesaPersTab2Sub *sub, tevqKes
 tevqKesaPersStammExtra::tevqKesaPersStammExtra(tevqKesaPersNew *wizard, tevqKesaIf *kesa)
     : tevqKesaDialog(wizard, kesa, nullptr, false) {
   build();
-  if (wizard) {
-    connect(wizard, &tevqKesaPersNew::syncXML2Widgets, this,
-            &tevqKesaPersStammExtra::syncXML2Widgets);
-    connect(wizard, &tevqKesaPersNew::syncWidgets2XML, this,
-            &tevqKesaPersStammExtra::syncWidgets2XML);
-    connect(wizard, &tevqKesaPersNew::validatePage, this,
-            &tevqKesaPersStammExtra::onValidatePage);
-  }
+  tevqKesaPersConnectWizard(wizard, this);
   connectMainWindow();
   setModuleFields();
 }
@@ -104,43 +91,21 @@ void tevqKesaPersStammExtra::build() {
   initOnlineHelp("pers:stamm:extra", nullptr, false);
   binder_ = new tevqKesaXml(l_xml2_el_personal_desc);
   absent_ = std::make_unique<tevqKesaPersAbsentFields>(binder_);
-  const bool autoDec =
-      kesa && kesa->config() && ke_xml_same_text(kesa->config()->fl_in_auto_dec, "1");
-  tevqKesaModuleFieldGroup *group = nullptr;
-  tevqKesaDialogNav *nav = nullptr;
+  const bool autoDec = kePersAutoDec(kesa);
+  kePersPageFields fields{this, binder_, absent_.get()};
   int y = 0;
 
   auto label = [&](const char *text, int x, int w, QWidget *buddy) {
-    auto *l = new QLabel(QString::fromLatin1(text), this);
-    l->setGeometry(x, y, w, 22);
-    if (buddy) l->setBuddy(buddy);
-    group->add(l);
-    return l;
-  };
-  auto frame = [&](const char *title) {
-    auto *f = new tevQFrame(this);
-    f->setFrameShape(QFrame::HLine);
-    f->setGeometry(kExtraLabelX, y + 10, 540, 4);
-    if (title) f->setLabel(QString::fromLatin1(title));
-    group->add(f);
-    y += kExtraRow;
+    return fields.label(text, x, y, w, buddy);
   };
   auto startGroup = [&](const char *module, int aw, const char *title, bool withFrame) {
-    group = new tevqKesaModuleFieldGroup(module, this);
-    nav = new tevqKesaDialogNav(aw, this);
-    group->add(nav);
-    if (withFrame) frame(title);
+    fields.startGroup(module, true, aw);
+    if (!withFrame) return;
+    fields.frame(kExtraLabelX, y, title);
+    y += kExtraRow;
   };
   auto line = [&](const char *help, const char *tag, int type, int maxLen, int x, int w) {
-    auto *le = new tevqKesaLineEdit(this, help, type);
-    le->setObjectName(QString::fromLatin1(help));
-    le->setGeometry(x, y, w, 22);
-    le->setMaxLength(maxLen);
-    le->setHelp(help);
-    le->setNav(nav, 0);
-    le->bindXml(binder_, tag);
-    group->add(le);
-    return le;
+    return fields.line(help, tag, type, maxLen, x, y, w);
   };
   auto amount = [&](const char *help, const char *tag, int type, int maxLen, int x, int w) {
     tevqKesaLineEdit *le = line(help, tag, type, maxLen, x, w);
@@ -150,28 +115,12 @@ void tevqKesaPersStammExtra::build() {
     return le;
   };
   auto combo = [&](const char *help, const char *tag, int keyLen, int x, int w) {
-    auto *c = new tevqKesaComboBox(false, this, help);
-    c->setObjectName(QString::fromLatin1(help));
-    c->setGeometry(x, y, w, 22);
-    c->setKeyLen(keyLen);
-    c->setKeyMode(keyLen > 0 ? 1 : 0);
-    c->setHelp(help);
+    tevqKesaComboBox *c = fields.combo(help, tag, keyLen, x, y, w);
     c->setTypeAhead(true, false);
-    c->setNav(nav, 0);
-    if (tag) c->bindXml(binder_, tag);
-    group->add(c);
     return c;
   };
   auto check = [&](const char *text, const char *help, const char *tag, int x, int w) {
-    auto *cb = new tevqKesaCheckBox(text, this);
-    cb->setObjectName(QString::fromLatin1(help));
-    cb->setGeometry(x, y, w, 22);
-    cb->setHelp(help);
-    cb->setNav(nav, 0);
-    cb->bindXml(binder_, tag);
-    absent_->add(cb, tag);
-    group->add(cb);
-    return cb;
+    return fields.check(new tevqKesaCheckBox(text, this), help, tag, x, y, w);
   };
   const int lw = kExtraFieldX - kExtraLabelX - 5;
 
@@ -365,10 +314,7 @@ void tevqKesaPersStammExtra::syncXML2Widgets(pers_userdata *pu, bool &fail) {
   }
   absent_->filled(p);
   syncCbxKost(false);
-  bool ro = !p || p->is_del;
-  if (!ro && kesa->isPlenk() &&
-      (kesa->userIsRoot() || !kesa->isPermitted(TEVQ_KESA_PERM_RESTRICTED)))
-    ro = true;
+  bool ro = tevqKesaPersReadOnlyRecord(kesa, p);
   setReadOnly(ro);
   if (!readOnly() && pu && pu->type != SPOOL_FT_PERSONAL)
     setInputsEnabled(false);
@@ -495,9 +441,7 @@ bool tevqKesaPersStammExtra::kost_new() {
   l_xml2_el_firma *firma = kesa->currentFirma();
   TEVQ_ASSERT(firma);
   auto *dlg = new tevqKesaKost(kesa, firma->kost_list, nullptr, this);
-  if (!dlg->isOk()) {
-    tevq_err("%s: tevqKesaKost constructor fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
+  if (!kePersDialogReady(dlg->isOk(), "tevqKesaKost", TEV_LOC)) {
     delete dlg;
     return false;
   }

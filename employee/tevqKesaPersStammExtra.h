@@ -48,10 +48,14 @@ class tevqKesaPersStammExtra : public tevqKesaDialog {
   // Creates a company cost centre through the editor; true when one was made.
   bool kost_new();
 
- private slots:
+ public slots:
+  // The page protocol of the sub tab and of the wizard.
   void syncXML2Widgets(pers_userdata *pu, bool &fail);
   void syncWidgets2XML(pers_userdata *pu, bool &fail);
   void onValidatePage(QWidget *page, bool &fail);
+  void hdlKNavigateTo(tevqKesaKNav *nav);
+
+ private slots:
   void on_le_kost();
   void on_firma_changed(int flags);
   void on_cbx_kost_activated(const tevQItem &item);
@@ -63,7 +67,6 @@ class tevqKesaPersStammExtra : public tevqKesaDialog {
   void on_cbx_vk_vk_item_activated(const QString &text);
   void on_cbx_vk_vk_new();
   void on_validate(bool &fail);
-  void hdlKNavigateTo(tevqKesaKNav *nav);
   void on_le_u();
 
  private:

@@ -6,7 +6,9 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "ke_pers_dialog_steps.h"
 #include "ke_k_nav.h"
+#include "ke_pers_page_fields.h"
 #include "ke_xml_config.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
@@ -65,14 +67,7 @@ tevqKesaPersStammExtra2::tevqKesaPersStammExtra2(tevqKesaPersTab2Sub *sub, tevqK
 tevqKesaPersStammExtra2::tevqKesaPersStammExtra2(tevqKesaPersNew *wizard, tevqKesaIf *kesa)
     : tevqKesaDialog(wizard, kesa, nullptr, false), wizard_(true) {
   build();
-  if (wizard) {
-    connect(wizard, &tevqKesaPersNew::syncXML2Widgets, this,
-            &tevqKesaPersStammExtra2::syncXML2Widgets);
-    connect(wizard, &tevqKesaPersNew::syncWidgets2XML, this,
-            &tevqKesaPersStammExtra2::syncWidgets2XML);
-    connect(wizard, &tevqKesaPersNew::validatePage, this,
-            &tevqKesaPersStammExtra2::onValidatePage);
-  }
+  tevqKesaPersConnectWizard(wizard, this);
   connectMainWindow();
   setModuleFields();
 }
@@ -96,41 +91,23 @@ void tevqKesaPersStammExtra2::build() {
   initOnlineHelp("pers:stamm:extra2", nullptr, false);
   binder_ = new tevqKesaXml(l_xml2_el_personal_desc);
   absent_ = std::make_unique<tevqKesaPersAbsentFields>(binder_);
-  const bool autoDec =
-      kesa && kesa->config() && ke_xml_same_text(kesa->config()->fl_in_auto_dec, "1");
-  tevqKesaModuleFieldGroup *group = nullptr;
-  tevqKesaDialogNav *nav = nullptr;
+  const bool autoDec = kePersAutoDec(kesa);
+  kePersPageFields fields{this, binder_, absent_.get()};
+  tevqKesaModuleFieldGroup *&group = fields.group;
+  tevqKesaDialogNav *&nav = fields.nav;
   int y = 0;
   const int lw = kExtra2FieldX - kExtra2LabelX - 5;
 
   auto label = [&](const char *text, int x, int w, QWidget *buddy) {
-    auto *l = new QLabel(tevq_l1(text), this);
-    l->setGeometry(x, y, w, 22);
-    if (buddy) l->setBuddy(buddy);
-    if (group) group->add(l);
-    return l;
+    return fields.label(text, x, y, w, buddy);
   };
   auto startGroup = [&](const char *module, int sel, const char *title) {
-    group = new tevqKesaModuleFieldGroup(module, this);
-    nav = sel >= 0 ? new tevqKesaDialogNav(sel, this) : nullptr;
-    if (nav) group->add(nav);
-    auto *f = new tevQFrame(this);
-    f->setFrameShape(QFrame::HLine);
-    f->setGeometry(kExtra2LabelX, y + 10, 540, 4);
-    if (title) f->setLabel(tevq_l1(title));
-    group->add(f);
+    fields.startGroup(module, sel >= 0, sel);
+    fields.frame(kExtra2LabelX, y, title);
     y += kExtra2Row;
   };
   auto line = [&](const char *help, const char *tag, int type, int maxLen, int x, int w) {
-    auto *le = new tevqKesaLineEdit(this, help, type);
-    le->setObjectName(QString::fromLatin1(help));
-    le->setGeometry(x, y, w, 22);
-    le->setMaxLength(maxLen);
-    le->setHelp(help);
-    if (nav) le->setNav(nav, 0);
-    le->bindXml(binder_, tag);
-    if (group) group->add(le);
-    return le;
+    return fields.line(help, tag, type, maxLen, x, y, w);
   };
   auto amount = [&](const char *help, const char *tag, int maxLen, int x, int w) {
     tevqKesaLineEdit *le = line(help, tag, tevQLineEdit::Amount, maxLen, x, w);
@@ -140,26 +117,11 @@ void tevqKesaPersStammExtra2::build() {
   auto check = [&](const char *text, const char *help, const char *tag, int x, int w) {
     auto *cb = new tevqKesaCheckBox("", this);
     static_cast<QAbstractButton *>(cb)->setText(tevq_l1(text));
-    cb->setObjectName(QString::fromLatin1(help));
-    cb->setGeometry(x, y, w, 22);
-    cb->setHelp(help);
-    if (nav) cb->setNav(nav, 0);
-    cb->bindXml(binder_, tag);
-    absent_->add(cb, tag);
-    if (group) group->add(cb);
-    return cb;
+    return fields.check(cb, help, tag, x, y, w);
   };
   auto keyCombo = [&](const char *help, const char *tag, int keyLen, int x, int w) {
-    auto *c = new tevqKesaComboBox(false, this, help);
-    c->setObjectName(QString::fromLatin1(help));
-    c->setGeometry(x, y, w, 22);
-    c->setKeyLen(keyLen);
-    c->setKeyMode(keyLen > 0 ? 1 : 0);
-    c->setHelp(help);
+    tevqKesaComboBox *c = fields.combo(help, tag, keyLen, x, y, w);
     c->setTypeAhead(keyLen > 0, false);
-    if (nav) c->setNav(nav, 0);
-    c->bindXml(binder_, tag);
-    if (group) group->add(c);
     return c;
   };
 
@@ -265,25 +227,7 @@ void tevqKesaPersStammExtra2::build() {
   y += kExtra2Row;
 
   startGroup("stunden", 0, "Arbeitsstunden/-tage");
-  const struct {
-    const char *help, *tag;
-    long max;
-    int x;
-  } hours[] = {{":le_stunden_tag", "STUNDEN_TAG", 24, kExtra2FieldX},
-               {":le_stunden_woche", "STUNDEN_WOCHE", 168, kExtra2FieldX + 70},
-               {":le_stunden_monat", "STUNDEN_MONAT", 744, kExtra2FieldX + 140}};
-  for (const auto &h : hours) {
-    le = amount(h.help, h.tag, 8, h.x, 65);
-    le->setMinValF(0);
-    le->setMaxValF(static_cast<double>(h.max));
-    if (h.max == 24) label("Tag, Woche, Monat:", kExtra2LabelX, lw, le);
-  }
-  y += kExtra2Row;
-  le = amount(":le_tage_monat", "TAGE_MONAT", 8, kExtra2FieldX, 65);
-  le->setMinValF(0);
-  le->setMaxValF(30);
-  label("Tage/Monat:", kExtra2LabelX, lw, le);
-  y += kExtra2Row;
+  y = fields.hoursRows(kExtra2LabelX, kExtra2FieldX, lw, y, kExtra2Row);
 
   startGroup("saison", -1, nullptr);
   check("Saison-Arbeitnehmer", ":cb_saison_fl_saison", "FL_SAISON", kExtra2LabelX, 300);
@@ -321,10 +265,7 @@ void tevqKesaPersStammExtra2::syncXML2Widgets(pers_userdata *pu, bool &fail) {
   l_xml2_el_personal_vw_free(vw_);
   vw_ = extra2VwCopy(p ? p->vw : nullptr);
   setLastFoesj(p ? p->fl_foesj : nullptr);
-  bool ro = !p || p->is_del;
-  if (!ro && kesa->isPlenk() &&
-      (kesa->userIsRoot() || !kesa->isPermitted(TEVQ_KESA_PERM_RESTRICTED)))
-    ro = true;
+  bool ro = tevqKesaPersReadOnlyRecord(kesa, p);
   setReadOnly(ro);
   if (!readOnly() && pu && pu->type != SPOOL_FT_PERSONAL) {
     setInputsEnabled(false);
@@ -355,21 +296,10 @@ void tevqKesaPersStammExtra2::on_validate(bool &fail) {
 }
 
 void tevqKesaPersStammExtra2::hdlKNavigateTo(tevqKesaKNav *nav) {
-  if (!nav || nav->taker) return;
-  tevqKesaKNavEl *el = tevqKesaKNavShift(nav);
-  if (!el) return;
-  QWidget *w = nullptr;
-  if (el->tag && std::string(el->tag) == "VW")
-    w = pbVw_;
-  else
-    w = binder_->lookupWidget(el->tag ? el->tag : "");
-  if (w) {
-    w->setFocus();
-    nav->taker = this;
-    tevqKesaKNavElFree(el);
-    return;
-  }
-  tevqKesaKNavPush(nav, el);
+  tevqKesaPersNavigateTo(nav, this, [this](const char *tag) -> QWidget * {
+    if (tag && std::string(tag) == "VW") return pbVw_;
+    return binder_->lookupWidget(tag ? tag : "");
+  });
 }
 
 // --- control states -------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "ke_k_nav.h"
+#include "ke_pers_page_fields.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_firma_lists.h"
 #include "ke_xml_personal.h"
@@ -73,54 +74,35 @@ void tevqKesaPersStammExtra3::build() {
   initOnlineHelp("pers:stamm:extra3", nullptr, false);
   binder_ = new tevqKesaXml(l_xml2_el_personal_desc);
   absent_ = std::make_unique<tevqKesaPersAbsentFields>(binder_);
-  tevqKesaModuleFieldGroup *group = nullptr;
+  kePersPageFields fields{this, binder_, absent_.get()};
+  tevqKesaModuleFieldGroup *&group = fields.group;
   int y = 0;
   const int lw = kExtra3FieldX - kExtra3LabelX - 5;
   auto startGroup = [&](const char *module, const char *title) {
-    group = new tevqKesaModuleFieldGroup(module, this);
-    auto *f = new tevQFrame(this);
-    f->setFrameShape(QFrame::HLine);
-    f->setGeometry(kExtra3LabelX, y + 10, 540, 4);
-    if (title) f->setLabel(tevq_l1(title));
-    group->add(f);
+    fields.startGroup(module, false, 0);
+    fields.frame(kExtra3LabelX, y, title);
     y += kExtra3Row;
   };
   auto label = [&](const char *text, QWidget *buddy) {
-    auto *l = new QLabel(tevq_l1(text), this);
-    l->setGeometry(kExtra3LabelX, y, lw, 22);
-    l->setBuddy(buddy);
-    group->add(l);
+    fields.label(text, kExtra3LabelX, y, lw, buddy);
   };
   auto check = [&](const char *text, const char *tag, int x) {
     auto *cb = new tevqKesaCheckBox("", this);
     static_cast<QAbstractButton *>(cb)->setText(tevq_l1(text));
-    cb->setGeometry(x, y, 300, 22);
-    if (tag) {
-      cb->setObjectName(QString::fromLatin1(tag));
-      cb->bindXml(binder_, tag);
-      absent_->add(cb, tag);
-    }
-    group->add(cb);
+    fields.check(cb, nullptr, tag, x, y, 300);
     y += kExtra3Row;
     return cb;
   };
 
   startGroup("sonder", "Sonderfelder");
-  auto *nav = new tevqKesaDialogNav(74, this);
-  group->add(nav);
+  fields.nav = new tevqKesaDialogNav(74, this);
+  group->add(fields.nav);
   const char *sonder[4][3] = {{":le_sonder1", "TX_SONDER1", "Sonderfeld 1:"},
                               {":le_sonder2", "TX_SONDER2", "Sonderfeld 2:"},
                               {":le_sonder3", "TX_SONDER3", "Sonderfeld 3:"},
                               {":le_sonder4", "TX_SONDER4", "Sonderfeld 4:"}};
   for (const auto &s : sonder) {
-    auto *le = new tevqKesaLineEdit(this, s[0], tevQLineEdit::Text);
-    le->setObjectName(QString::fromLatin1(s[0]));
-    le->setGeometry(kExtra3FieldX, y, 300, 22);
-    le->setMaxLength(50);
-    le->setHelp(s[0]);
-    le->setNav(nav, 0);
-    le->bindXml(binder_, s[1]);
-    group->add(le);
+    tevqKesaLineEdit *le = fields.line(s[0], s[1], tevQLineEdit::Text, 50, kExtra3FieldX, y, 300);
     label(s[2], le);
     y += kExtra3Row;
   }
@@ -188,10 +170,7 @@ void tevqKesaPersStammExtra3::syncXML2Widgets(pers_userdata *pu, bool &fail) {
     fail = true;
   }
   absent_->filled(p);
-  bool ro = !p || p->is_del;
-  if (!ro && kesa->isPlenk() &&
-      (kesa->userIsRoot() || !kesa->isPermitted(TEVQ_KESA_PERM_RESTRICTED)))
-    ro = true;
+  bool ro = tevqKesaPersReadOnlyRecord(kesa, p);
   setReadOnly(ro);
   if (!readOnly() && pu->type != SPOOL_FT_PERSONAL)
     setInputsEnabled(false);

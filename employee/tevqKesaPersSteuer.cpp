@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QTextBrowser>
 
+#include "ke_pers_dialog_steps.h"
+#include "ke_pers_page_fields.h"
 #include "globals.h"
 #include "ke_k_nav.h"
 #include "ke_ret_held.h"
@@ -97,18 +99,11 @@ void tevqKesaPersSteuer::connectKesa() {
 }
 
 tevqKesaLineEdit *tevqKesaPersSteuer::lineEdit(const char *helpKey, int type, int maxLen) {
-  auto *le = new tevqKesaLineEdit(this, helpKey, type);
-  le->setObjectName(QString::fromLatin1(helpKey));
-  le->setMaxLength(maxLen);
-  le->setHelp(helpKey);
-  return le;
+  return kePersLineEdit(this, helpKey, type, maxLen);
 }
 
 tevqKesaComboBox *tevqKesaPersSteuer::combo(const char *helpKey) {
-  auto *c = new tevqKesaComboBox(false, this, helpKey);
-  c->setObjectName(QString::fromLatin1(helpKey));
-  c->setHelp(helpKey);
-  return c;
+  return kePersComboBox(this, helpKey);
 }
 
 tevqKesaCheckBox *tevqKesaPersSteuer::checkBox(const char *helpKey, const char *text) {
@@ -375,10 +370,7 @@ void tevqKesaPersSteuer::syncXML2Widgets(pers_userdata *pu, bool &fail) {
     fail = true;
   }
   absent_->filled(p);
-  bool ro = !p || p->is_del;
-  if (!ro && kesa->isPlenk() &&
-      (kesa->userIsRoot() || !kesa->isPermitted(TEVQ_KESA_PERM_RESTRICTED)))
-    ro = true;
+  bool ro = tevqKesaPersReadOnlyRecord(kesa, p);
   setReadOnly(ro);
   const bool mainFile = pu && pu->type == SPOOL_FT_PERSONAL;
   if (!readOnly() && pu && !mainFile) {
@@ -583,18 +575,11 @@ void tevqKesaPersSteuer::on_cb_vbez() {
 void tevqKesaPersSteuer::on_cb_fl_fr() {}
 
 void tevqKesaPersSteuer::hdlKNavigateTo(tevqKesaKNav *nav) {
-  if (!nav || nav->taker) return;
-  tevqKesaKNavEl *step = tevqKesaKNavShift(nav);
-  if (!step) return;
-  QWidget *w = step->tag ? xml_->lookupWidget(step->tag) : nullptr;
-  if (!w) {
-    tevqKesaKNavPush(nav, step);
-    return;
-  }
-  showPage();
-  w->setFocus();
-  nav->taker = this;
-  tevqKesaKNavElFree(step);
+  tevqKesaPersNavigateTo(nav, this, [this](const char *tag) -> QWidget * {
+    QWidget *w = tag ? xml_->lookupWidget(tag) : nullptr;
+    if (w) showPage();
+    return w;
+  });
 }
 
 void tevqKesaPersSteuer::hdlModInfo(tevq_kesa_mod_info kind, const QWidget *w, void *data) {
@@ -667,9 +652,7 @@ void tevqKesaPersSteuer::on_pb_famt() {
 
 void tevqKesaPersSteuer::chooseFamt(const char *search) {
   auto *dlg = new tevqKesaFamt(kesa, nullptr);
-  if (!dlg->isOk()) {
-    tevq_err("%s: tevqKesaFamt constructor fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
+  if (!kePersDialogReady(dlg->isOk(), "tevqKesaFamt", TEV_LOC)) {
     delete dlg;
     return;
   }

@@ -6,7 +6,9 @@
 
 #include <QLabel>
 
+#include "ke_pers_dialog_steps.h"
 #include "ke_k_nav.h"
+#include "ke_pers_page_fields.h"
 #include "ke_xml_config.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_personal.h"
@@ -182,38 +184,21 @@ void tevqKesaPersSv::build() {
   const int year = kesa ? kesa->currentYear() : 0;
   auto module = [this](const char *m) { return kesa && kesa->isModuleActivate(m); };
 
+  const kePersPageFields fields{this, binder_, nullptr, nullptr, nav};
+
   auto combo = [&](const char *help, const char *tag, int keyLen, int keyMode, bool addUnknown,
                    int x, int y, int w, bool navigable = true) {
-    auto *c = new tevqKesaComboBox(false, this, help);
-    c->setObjectName(QString::fromLatin1(help));
-    c->setGeometry(x, y, w, 22);
-    c->setKeyLen(keyLen);
+    tevqKesaComboBox *c = fields.combo(help, tag, keyLen, x, y, w, navigable);
     c->setKeyMode(keyMode);
     c->setInsertUnknown(addUnknown);
-    c->setHelp(help);
-    if (navigable) c->setNav(nav, 0);
-    if (tag) c->bindXml(binder_, tag);
     return c;
   };
   auto line = [&](const char *help, const char *tag, int type, int maxLen, int x, int y, int w,
                   bool navigable = true) {
-    auto *le = new tevqKesaLineEdit(this, help, type);
-    le->setObjectName(QString::fromLatin1(help));
-    le->setGeometry(x, y, w, 22);
-    le->setMaxLength(maxLen);
-    le->setHelp(help);
-    if (navigable) le->setNav(nav, 0);
-    if (tag) le->bindXml(binder_, tag);
-    return le;
+    return fields.line(help, tag, type, maxLen, x, y, w, navigable);
   };
   auto check = [&](const char *text, const char *help, const char *tag, int x, int y, int w) {
-    auto *cb = new tevqKesaCheckBox(text, this);
-    cb->setObjectName(QString::fromLatin1(help));
-    cb->setGeometry(x, y, w, 22);
-    cb->setHelp(help);
-    cb->setNav(nav, 0);
-    cb->bindXml(binder_, tag);
-    return cb;
+    return fields.check(new tevqKesaCheckBox(text, this), help, tag, x, y, w);
   };
   auto amount = [&](const char *help, const char *tag, double max, int x, int y) {
     tevqKesaLineEdit *le = line(help, tag, tevQLineEdit::Amount, 7, x, y, 80);
@@ -222,7 +207,7 @@ void tevqKesaPersSv::build() {
     le->setMaxDecimals(2);
     le->setBlankIfZero(true);
     le->setAlignment(Qt::AlignRight);
-    le->setAutoDec(kesa && kesa->config() && ke_xml_same_text(kesa->config()->fl_in_auto_dec, "1"));
+    le->setAutoDec(kePersAutoDec(kesa));
     return le;
   };
   const int lw = kSvLeftFieldX - kSvLeftLabelX - 5;
@@ -586,23 +571,14 @@ void tevqKesaPersSv::onValidatePage(QWidget *page, bool &fail) {
 }
 
 void tevqKesaPersSv::hdlKNavigateTo(tevqKesaKNav *nav) {
-  if (!nav || nav->taker) return;
-  tevqKesaKNavEl *el = tevqKesaKNavShift(nav);
-  if (!el) return;
-  const char *tag = el->tag ? el->tag : "";
-  if (!strcmp(tag, "GEB_NAME") || !strcmp(tag, "GEB_ORT") || !strcmp(tag, "GEB_LAND")) {
-    nav->taker = this;
-    tevqKesaKNavElFree(el);
-    on_pb_ohne_svnr();
-    return;
-  }
-  if (QWidget *w = binder_->lookupWidget(tag)) {
-    nav->taker = this;
-    w->setFocus();
-    tevqKesaKNavElFree(el);
-    return;
-  }
-  tevqKesaKNavPush(nav, el);
+  // A birth detail opens the dialog of the details without an insurance number.
+  bool birth = false;
+  tevqKesaPersNavigateTo(nav, this, [&](const char *stepTag) -> QWidget * {
+    const char *tag = stepTag ? stepTag : "";
+    birth = !strcmp(tag, "GEB_NAME") || !strcmp(tag, "GEB_ORT") || !strcmp(tag, "GEB_LAND");
+    return birth ? this : binder_->lookupWidget(tag);
+  });
+  if (birth) on_pb_ohne_svnr();
 }
 
 void tevqKesaPersSv::hdlModInfo(tevq_kesa_mod_info info, const QWidget *w, void *data) {
@@ -822,9 +798,7 @@ void tevqKesaPersSv::on_pb_ohne_svnr() {
   ke_xml_set_text(&scratch.p->geb_ort, gebOrt_);
   ke_xml_set_text(&scratch.p->geb_land, gebLand_);
   auto *dlg = new tevqKesaPersDeuvGeb(this, kesa, scratch.p);
-  if (!dlg->isOk()) {
-    tevq_err("%s: tevqKesaPersDeuvGeb constructor fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
+  if (!kePersDialogReady(dlg->isOk(), "tevqKesaPersDeuvGeb", TEV_LOC)) {
     delete dlg;
     return;
   }
@@ -900,9 +874,7 @@ bool tevqKesaPersSv::new_kk(tevqKesaDialog *page, tevqKesaComboBox *cbx, bool pe
   TEVQ_ASSERT(firma);  // "dp->kesa->firma"
   auto *flow = new tevqKesaKkBgBvNew(page, kesa, firma,
                                      pension ? tevqKesaKkBgBvNew::BV : tevqKesaKkBgBvNew::KK);
-  if (!flow->isValid()) {
-    tevq_err("%s: tevqKesaKkBgBvNew constructor fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
+  if (!kePersDialogReady(flow->isValid(), "tevqKesaKkBgBvNew", TEV_LOC)) {
     delete flow;
     return false;
   }

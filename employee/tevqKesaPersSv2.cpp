@@ -8,8 +8,10 @@
 #include <QHeaderView>
 #include <QLabel>
 
+#include "ke_pers_dialog_steps.h"
 #include "globals.h"
 #include "ke_k_nav.h"
+#include "ke_pers_page_fields.h"
 #include "ke_xml_config.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_personal.h"
@@ -130,39 +132,21 @@ void tevqKesaPersSv2::build() {
   auto *nav = new tevqKesaDialogNav(0, this);
   const int lw = kSv2FieldX - kSv2LabelX - 5;
 
+  const kePersPageFields fields{this, binder_, nullptr, nullptr, nav};
+
   auto combo = [&](const char *help, const char *tag, int keyLen, int x, int y, int w,
                    bool navigable = true) {
-    auto *c = new tevqKesaComboBox(false, this, help);
-    c->setObjectName(QString::fromLatin1(help));
-    c->setGeometry(x, y, w, 22);
-    c->setKeyLen(keyLen);
-    c->setKeyMode(keyLen > 0 ? 1 : 0);
-    c->setHelp(help);
+    tevqKesaComboBox *c = fields.combo(help, tag, keyLen, x, y, w, navigable);
     c->setTypeAhead(true, false);
-    if (navigable) c->setNav(nav, 0);
-    if (tag) c->bindXml(binder_, tag);
     return c;
   };
   auto line = [&](const char *help, const char *tag, int type, int maxLen, int x, int y, int w,
                   bool navigable = true) {
-    auto *le = new tevqKesaLineEdit(this, help, type);
-    le->setObjectName(QString::fromLatin1(help));
-    le->setGeometry(x, y, w, 22);
-    le->setMaxLength(maxLen);
-    le->setHelp(help);
-    if (navigable) le->setNav(nav, 0);
-    le->bindXml(binder_, tag);
-    return le;
+    return fields.line(help, tag, type, maxLen, x, y, w, navigable);
   };
   auto check = [&](const char *text, const char *help, const char *tag, int x, int y, int w,
                    bool navigable = true) {
-    auto *cb = new tevqKesaCheckBox(text, this);
-    cb->setObjectName(QString::fromLatin1(help));
-    cb->setGeometry(x, y, w, 22);
-    cb->setHelp(help);
-    if (navigable) cb->setNav(nav, 0);
-    cb->bindXml(binder_, tag);
-    return cb;
+    return fields.check(new tevqKesaCheckBox(text, this), help, tag, x, y, w, navigable);
   };
 
   cbUv_ = check("unfallversicherungspflichtig", ":cb_fl_uv", "FL_BG", kSv2LabelX, sv2RowY(0), 300);
@@ -586,34 +570,23 @@ void tevqKesaPersSv2::hdlFirmaChanged(int flags) {
 }
 
 void tevqKesaPersSv2::hdlKNavigateTo(tevqKesaKNav *nav) {
-  if (!nav || nav->taker) return;
-  tevqKesaKNavEl *el = tevqKesaKNavShift(nav);
-  if (!el) return;
-  const std::string tag = el->tag ? el->tag : "";
-  if (tag == "BG_GTS_SPLIT1_GTS" || tag == "BG_GTS_SPLIT2_GTS" || tag == "BG_GTS_SPLIT3_GTS" ||
-      tag == "BG_GTS_SPLIT4_GTS") {
-    nav->taker = this;
-    tevqKesaKNavElFree(el);
-    on_pb_bg_gts_split();
-    return;
-  }
-  QWidget *w = tag == "BG_GTS" ? cbxGts_ : binder_->lookupWidget(tag.c_str());
-  if (w) {
-    nav->taker = this;
-    w->setFocus();
-    tevqKesaKNavElFree(el);
-    return;
-  }
-  tevqKesaKNavPush(nav, el);
+  // A part of the split hazard tariff opens the split dialog.
+  bool split = false;
+  tevqKesaPersNavigateTo(nav, this, [&](const char *stepTag) -> QWidget * {
+    const std::string tag = stepTag ? stepTag : "";
+    split = tag == "BG_GTS_SPLIT1_GTS" || tag == "BG_GTS_SPLIT2_GTS" ||
+            tag == "BG_GTS_SPLIT3_GTS" || tag == "BG_GTS_SPLIT4_GTS";
+    if (split) return this;
+    return tag == "BG_GTS" ? cbxGts_ : binder_->lookupWidget(tag.c_str());
+  });
+  if (split) on_pb_bg_gts_split();
 }
 
 // --- slots ---------------------------------------------------------------------------------
 
 void tevqKesaPersSv2::on_pb_bg_gts_split() {
   auto *dlg = new tevqKesaPersBgGtsSplit(this, kesa, split_);
-  if (!dlg->isOk()) {
-    tevq_err("%s: tevqKesaPersBgGtsSplit constructor fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
+  if (!kePersDialogReady(dlg->isOk(), "tevqKesaPersBgGtsSplit", TEV_LOC)) {
     delete dlg;
     return;
   }

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPalette>
 
+#include "tevqKesaPersBinderPage.h"
 #include "ke_k_nav.h"
 #include "ke_xml_config.h"
 #include "ke_xml_firma.h"
@@ -348,18 +349,10 @@ void tevqKesaPersUfz::onValidatePage(QWidget *page, bool &err) {
 }
 
 void tevqKesaPersUfz::hdlKNavigateTo(tevqKesaKNav *nav) {
-  if (!nav || nav->taker) return;
-  tevqKesaKNavEl *el = tevqKesaKNavShift(nav);
-  if (!el) return;
-  const char *tag = el->tag ? el->tag : "";
-  QWidget *w = std::strcmp(tag, "UFZ_LIST:UFZ") == 0 ? leVon_ : binder_->lookupWidget(tag);
-  if (!w) {
-    tevqKesaKNavPush(nav, el);
-    return;
-  }
-  w->setFocus();
-  nav->taker = this;
-  tevqKesaKNavElFree(el);
+  tevqKesaPersNavigateTo(nav, this, [this](const char *stepTag) -> QWidget * {
+    const char *tag = stepTag ? stepTag : "";
+    return std::strcmp(tag, "UFZ_LIST:UFZ") == 0 ? leVon_ : binder_->lookupWidget(tag);
+  });
 }
 
 // --- drawing -------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "ke_pers_dialog_steps.h"
 #include "ke_xml_vw.h"
 #include "tevQPushButton.h"
 #include "tevqKesaAccel.h"
@@ -105,9 +106,7 @@ l_xml2_el_personal_vw *tevqKesaPersVw::syncWidgets2XML(l_xml2_el_personal_vw *vw
 int tevqKesaPersVw::edit(QWidget *parent, tevqKesaIf *kesa, l_xml2_el_personal_vw *copy,
                          l_xml2_el_personal_vw **out) {
   auto *dlg = new tevqKesaPersVw(parent, kesa, copy);
-  if (!dlg->isOk()) {
-    tevq_err("%s: tevqKesaPersVw constructor fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
+  if (!kePersDialogReady(dlg->isOk(), "tevqKesaPersVw", TEV_LOC)) {
     delete dlg;
     return 0;
   }

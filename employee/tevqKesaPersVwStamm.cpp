@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ke_pers_dialog_steps.h"
 #include "ke_xml_config.h"
 #include "ke_xml_text_value.h"
 #include "ke_xml_vw.h"
@@ -255,9 +256,7 @@ void tevqKesaPersVwStamm::edit(QTreeWidgetItem *item) {
     TEVQ_ASSERT(orig);
   }
   auto *dlg = new tevqKesaPersVwStammEdit(orig, type_.c_str(), this, kesa);
-  if (!dlg->isOk()) {
-    tevq_err("%s: tevqKesaPersVwStammEdit constructor fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
+  if (!kePersDialogReady(dlg->isOk(), "tevqKesaPersVwStammEdit", TEV_LOC)) {
     delete dlg;
     return;
   }
@@ -327,8 +326,7 @@ void tevqKesaPersVwStamm::on_select(QTreeWidgetItem *item) {
 void tevqKesaPersVwStamm::onPbDel() {
   QTreeWidgetItem *cur = lv_->currentItem();
   if (!cur) return;
-  const bool noAsk =
-      kesa && kesa->config() && ke_xml_same_text(kesa->config()->fl_in_no_ask_del, "1");
+  const bool noAsk = !kePersAsksBeforeDelete(kesa);
   if (!noAsk &&
       tevq_ask(nullptr, "&Ja, löschen", "&Nein, Abbruch", 3, "Eintrag löschen - Sicher?") != 11)
     return;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ke_pers_dialog_steps.h"
 #include "ke_xml_vw.h"
 #include "tev_coll.h"
 #include "tev_xml2_desc.h"
@@ -241,9 +242,7 @@ int tevqKesaPersVwSteuer::maxSeqnr(const xml2_list *list) {
 
 void tevqKesaPersVwSteuer::editStamm(const char *type) {
   auto *dlg = new tevqKesaPersVwStamm(stamm_, type, maxSeqnr(stamm_), this, kesa);
-  if (!dlg->isOk()) {
-    tevq_err("%s: tevqKesaPersVwStamm constructor fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
+  if (!kePersDialogReady(dlg->isOk(), "tevqKesaPersVwStamm", TEV_LOC)) {
     delete dlg;
     return;
   }

@@ -1,5 +1,6 @@
 #include "a1_page_widgets.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QFrame>
 #include <QLabel>
@@ -11,6 +12,8 @@
 #include "tevqKesaIf.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaPushButton.h"
+#include "tevqKesaXml.h"
+#include "tevq_err.h"
 #include "tevq_text.h"
 
 QLabel *a1PageBuilder::label(const char *text, QRect g) const {
@@ -174,4 +177,24 @@ tevqKesaPushButton *a1PageDialogButtons(const a1PageBuilder &b, QDialog *dialog,
   ok->setDefault(true);
   ok->setNav(b.nav, 0);
   return ok;
+}
+
+void a1PageSyncFailed(int rc, const char *step, const char *where, bool &fail) {
+  if (rc == 0) return;
+  tevq_err("%s: %s() fails", where, step);
+  fail = true;
+}
+
+void a1PageClearBlock(tevqKesaXml *binder, const char *where) {
+  if (binder->syncXML2Widgets(nullptr) == 0) return;
+  tevq_err("%s: syncXML2Widgets() fails", where);
+  tevq_internalError(where);
+}
+
+void a1PageBlockToggled(const QAbstractButton *box, QWidget *first, tevqKesaXml *binder,
+                        const char *where) {
+  if (box->isChecked())
+    first->setFocus();
+  else
+    a1PageClearBlock(binder, where);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Building blocks of the A1 pages laid out in fixed rows: labels, separators
 // with a caption, and check boxes, line edits and combo boxes that join the
-// page's navigation group and are bound to a field of the application.
+// page's navigation group and are bound to a field of the application; and
+// the sync steps of the pages with optional address blocks.
 
 #include <QLabel>  // callers put the labels into widget lists
 #include <QList>
@@ -13,6 +14,7 @@
 #include "tevqKesaListView.h"
 #include "tevqKesaPushButton.h"
 
+class QAbstractButton;
 class QDialog;
 class QWidget;
 class tevqKesaCheckBox;
@@ -68,6 +70,20 @@ int a1PageEmployerBlock(const a1PageBuilder &b, tevqKesaIf *kesa, int y);
 // bound through b's binder (an address binder): salutation, name, first
 // name, telephone, fax and e-mail. Returns the y below it.
 int a1PageContactBlock(const a1PageBuilder &b, int y);
+
+// A failed sync of one of the page's binders (rc not 0; step names the
+// binder's call, "syncXML2Widgets" or "syncWidgets2XML"): logged at where,
+// and fail is set.
+void a1PageSyncFailed(int rc, const char *step, const char *where, bool &fail);
+
+// Empties the fields of an optional block through its binder, so that the
+// next write stores none; a failure is an internal error at where.
+void a1PageClearBlock(tevqKesaXml *binder, const char *where);
+
+// After the box of an optional block was clicked: a ticked box puts the
+// focus on first, an unticked one empties the block (a1PageClearBlock).
+void a1PageBlockToggled(const QAbstractButton *box, QWidget *first, tevqKesaXml *binder,
+                        const char *where);
 
 // Wires a list of sub-records to its buttons "Neu", "Ändern" and "Löschen":
 // the buttons and the list's Insert and Delete keys call onNew, onEdit and

@@ -157,7 +157,7 @@ void tevqKesaA1Antrag::on_ok() { accept(); }
 void tevqKesaA1Antrag::on_pb_new() {
   if (readOnly()) return;
   auto wizard = std::make_unique<tevqKesaA1AntragWizard>(kesa, this);
-  if (!keRequestListDialogReady(wizard->isOk(), "tevqKesaA1AntragWizard", TEV_LOC)) return;
+  if (!kePersDialogReady(wizard->isOk(), "tevqKesaA1AntragWizard", TEV_LOC)) return;
   if (tevq_execDialog(wizard.get()) == QDialog::Accepted && wizard->a1()) {
     tevQListViewItem *it = addLvItem(wizard->a1());
     lv_->setCurrentItem(it);
@@ -175,7 +175,7 @@ void tevqKesaA1Antrag::on_lv_select(QTreeWidgetItem *item) {
   l_xml2_el_a1_antrag *a1p = a1Of(item);
   TEVQ_ASSERT(a1p);
   auto dlg = std::make_unique<tevqKesaA1AntragEdit>(kesa, a1p, this);
-  if (!keRequestListDialogReady(dlg->isOk(), "tevqKesaA1AntragEdit", TEV_LOC)) return;
+  if (!kePersDialogReady(dlg->isOk(), "tevqKesaA1AntragEdit", TEV_LOC)) return;
   if (tevq_execDialog(dlg.get()) == QDialog::Accepted) {
     if (dlg->syncWidgets2XML(a1p) != 0) {
       tevq_err("%s: syncWidgets2XML() fails", TEV_LOC);
@@ -215,7 +215,7 @@ void tevqKesaA1Antrag::on_pb_del() {
     confirm = "Ja, löschen";
     question = "Antrag%s%s löschen - Sicher?";
   }
-  if (keRequestListAsksBeforeDelete(kesa)) {
+  if (kePersAsksBeforeDelete(kesa)) {
     char text[200];
     std::snprintf(text, sizeof text, question, p->seqnr ? " #" : "", p->seqnr ? p->seqnr : "");
     if (tevq_ask(nullptr, confirm, "&Nein, Abbruch", 3, "%s", text) != 11) return;

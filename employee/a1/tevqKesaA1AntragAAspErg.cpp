@@ -93,23 +93,14 @@ void tevqKesaA1AntragAAspErg::syncControls() {
 
 void tevqKesaA1AntragAAspErg::on_cb_adr_bst() {
   syncControls();
-  if (cbAdrBst_->isChecked()) {
-    leBstName_->setFocus();
-  } else if (binderBst_->syncXML2Widgets(nullptr) != 0) {
-    // Emptied, so that the next write stores no office.
-    tevq_err("%s: syncXML2Widgets() fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
-  }
+  // Unticked, it is emptied, so that the next write stores no office.
+  a1PageBlockToggled(cbAdrBst_, leBstName_, binderBst_, TEV_LOC);
 }
 
 void tevqKesaA1AntragAAspErg::syncXML2Widgets(l_xml2_el_a1_antrag *a1, bool &fail) {
   if (fail) return;
   TEVQ_ASSERT(a1);
-  auto failed = [&fail](int rc) {
-    if (rc == 0) return;
-    tevq_err("%s: syncXML2Widgets() fails", TEV_LOC);
-    fail = true;
-  };
+  auto failed = [&fail](int rc) { a1PageSyncFailed(rc, "syncXML2Widgets", TEV_LOC, fail); };
   failed(binder_->syncXML2Widgets(a1));
   failed(binderAsp_->syncXML2Widgets(a1->adr_asp));
   failed(binderBst_->syncXML2Widgets(a1->adr_a_bst));
@@ -121,11 +112,7 @@ void tevqKesaA1AntragAAspErg::syncXML2Widgets(l_xml2_el_a1_antrag *a1, bool &fai
 void tevqKesaA1AntragAAspErg::syncWidgets2XML(l_xml2_el_a1_antrag *a1, bool &fail) {
   if (fail) return;
   TEVQ_ASSERT(a1);
-  auto failed = [&fail](int rc) {
-    if (rc == 0) return;
-    tevq_err("%s: syncWidgets2XML() fails", TEV_LOC);
-    fail = true;
-  };
+  auto failed = [&fail](int rc) { a1PageSyncFailed(rc, "syncWidgets2XML", TEV_LOC, fail); };
   failed(binder_->syncWidgets2XML(a1));
   // Each address is stored only when it holds data, always as number 0;
   // the office whatever the state of its box (unticking empties it).

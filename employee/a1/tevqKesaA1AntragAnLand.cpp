@@ -223,11 +223,7 @@ void tevqKesaA1AntragAnLand::syncXML2Widgets(l_xml2_el_a1_antrag *a1, bool &fail
   if (fail) return;
   TEVQ_ASSERT(a1);
   entsendung_ = a1->type && std::strcmp(a1->type, "e") == 0;
-  auto failed = [&fail](int rc) {
-    if (rc == 0) return;
-    tevq_err("%s: syncXML2Widgets() fails", TEV_LOC);
-    fail = true;
-  };
+  auto failed = [&fail](int rc) { a1PageSyncFailed(rc, "syncXML2Widgets", TEV_LOC, fail); };
   failed(binder_->syncXML2Widgets(a1));
   cbFrist_->setVisible(entsendung_);
   lblFrist1_->setVisible(entsendung_);
@@ -248,32 +244,18 @@ void tevqKesaA1AntragAnLand::syncControls() {
 
 void tevqKesaA1AntragAnLand::on_cb_adr_land() {
   syncControls();
-  if (cbAdrLand_->isChecked()) {
-    leAdrLandStr_->setFocus();
-  } else if (binderLand_->syncXML2Widgets(nullptr) != 0) {
-    tevq_err("%s: syncXML2Widgets() fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
-  }
+  a1PageBlockToggled(cbAdrLand_, leAdrLandStr_, binderLand_, TEV_LOC);
 }
 
 void tevqKesaA1AntragAnLand::on_cb_adr_kontakt() {
   syncControls();
-  if (cbAdrKontakt_->isChecked()) {
-    cbxKontaktAnrede_->setFocus();
-  } else if (binderKontakt_->syncXML2Widgets(nullptr) != 0) {
-    tevq_err("%s: syncXML2Widgets() fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
-  }
+  a1PageBlockToggled(cbAdrKontakt_, cbxKontaktAnrede_, binderKontakt_, TEV_LOC);
 }
 
 void tevqKesaA1AntragAnLand::syncWidgets2XML(l_xml2_el_a1_antrag *a1, bool &fail) {
   if (fail) return;
   TEVQ_ASSERT(a1);
-  auto failed = [&fail](int rc) {
-    if (rc == 0) return;
-    tevq_err("%s: syncWidgets2XML() fails", TEV_LOC);
-    fail = true;
-  };
+  auto failed = [&fail](int rc) { a1PageSyncFailed(rc, "syncWidgets2XML", TEV_LOC, fail); };
   failed(binder_->syncWidgets2XML(a1));
   for (auto [binder, slot] : {std::pair{binderLand_, &a1->adr_land},
                               std::pair{binderKontakt_, &a1->adr_kontakt}}) {

@@ -1,5 +1,6 @@
 #include "tevqKesaA1AntragBesch.h"
 
+#include "ke_pers_dialog_steps.h"
 #include "a1_page_widgets.h"
 
 #include <QFrame>
@@ -359,11 +360,7 @@ void tevqKesaA1AntragBesch::on_cb_a_ueb5j() {
 
 void tevqKesaA1AntragBesch::on_pb_besch_stelle_new() {
   tevqKesaA1AntragAdr dlg(kesa, 0, nullptr, this);
-  if (!dlg.isOk()) {
-    tevq_err("%s: tevqKesaA1AntragAdr constructor fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
-    return;
-  }
+  if (!kePersDialogReady(dlg.isOk(), "tevqKesaA1AntragAdr", TEV_LOC)) return;
   if (tevq_execDialog(&dlg) != 1) return;
   auto *adr = static_cast<l_xml2_el_a1_antrag_adr *>(l_xml2_el_a1_antrag_adr_new(nullptr, nullptr));
   if (dlg.getAdr(adr) != 0) {
@@ -387,11 +384,7 @@ void tevqKesaA1AntragBesch::on_lv_besch_stelle_select(QTreeWidgetItem *item) {
   TEVQ_ASSERT(item);
   auto *adr = a1BeschRecord<l_xml2_el_a1_antrag_adr>(item);
   tevqKesaA1AntragAdr dlg(kesa, 0, adr, this);
-  if (!dlg.isOk()) {
-    tevq_err("%s: tevqKesaA1AntragAdr constructor fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
-    return;
-  }
+  if (!kePersDialogReady(dlg.isOk(), "tevqKesaA1AntragAdr", TEV_LOC)) return;
   if (tevq_execDialog(&dlg) != 1) return;
   if (dlg.getAdr(adr) != 0) {
     tevq_err("%s: getAdr() fails", TEV_LOC);
@@ -407,8 +400,7 @@ void tevqKesaA1AntragBesch::deleteRow(tevqKesaListView *lv, const char *question
   if (!cur) return;
   // Both record kinds begin with their SEQNR.
   auto *seqnr = *a1BeschRecord<char *>(cur);
-  const bool noAsk =
-      kesa && kesa->config() && ke_xml_same_text(kesa->config()->fl_in_no_ask_del, "1");
+  const bool noAsk = !kePersAsksBeforeDelete(kesa);
   if (!noAsk && tevq_ask(nullptr, "&Ja, löschen", "&Nein, Abbruch", 3, question, seqnr ? " #" : "",
                          seqnr ? seqnr : "") != 11)
     return;
@@ -426,11 +418,7 @@ void tevqKesaA1AntragBesch::on_pb_bvor_del() {
 
 void tevqKesaA1AntragBesch::on_pb_bvor_new() {
   tevqKesaA1AntragBVor dlg(kesa, cbEVor2mo_->isVisibleTo(this) ? 0 : 1, nullptr, this);
-  if (!dlg.isOk()) {
-    tevq_err("%s: tevqKesaA1AntragBVor constructor fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
-    return;
-  }
+  if (!kePersDialogReady(dlg.isOk(), "tevqKesaA1AntragBVor", TEV_LOC)) return;
   if (tevq_execDialog(&dlg) != 1) return;
   auto *bvor =
       static_cast<l_xml2_el_a1_antrag_bvor *>(l_xml2_el_a1_antrag_bvor_new(nullptr, nullptr));
@@ -455,11 +443,7 @@ void tevqKesaA1AntragBesch::on_lv_bvor_select(QTreeWidgetItem *item) {
   TEVQ_ASSERT(item);
   auto *bvor = a1BeschRecord<l_xml2_el_a1_antrag_bvor>(item);
   tevqKesaA1AntragBVor dlg(kesa, cbEVor2mo_->isVisibleTo(this) ? 0 : 1, bvor, this);
-  if (!dlg.isOk()) {
-    tevq_err("%s: tevqKesaA1AntragBVor constructor fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
-    return;
-  }
+  if (!kePersDialogReady(dlg.isOk(), "tevqKesaA1AntragBVor", TEV_LOC)) return;
   if (tevq_execDialog(&dlg) != 1) return;
   if (dlg.getBVor(bvor) != 0) {
     tevq_err("%s: getBVor() fails", TEV_LOC);
@@ -471,11 +455,7 @@ void tevqKesaA1AntragBesch::on_lv_bvor_select(QTreeWidgetItem *item) {
 
 void tevqKesaA1AntragBesch::on_pb_angtt_land() {
   tevqKesaAngttSearchWizard wizard(kesa, this);
-  if (!wizard.isConstructed()) {
-    tevq_err("%s: tevqKesaAngttSearchWizard constructor fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
-    return;
-  }
+  if (!kePersDialogReady(wizard.isConstructed(), "tevqKesaAngttSearchWizard", TEV_LOC)) return;
   wizard.restart();
   if (tevq_execDialog(&wizard) == 1) {
     QString code;
@@ -486,12 +466,8 @@ void tevqKesaA1AntragBesch::on_pb_angtt_land() {
 }
 
 void tevqKesaA1AntragBesch::on_validate(bool &fail) {
+  tevqKesaA1AntragPage::on_validate(fail);
   if (fail) return;
-  if (validateFails()) {
-    show();
-    fail = true;
-    return;
-  }
   auto refuse = [&](QWidget *field, const char *msg) {
     show();
     tevq_validate_err(field, "%s", msg);

@@ -138,11 +138,7 @@ void tevqKesaA1AntragEKvBv::setGme1Mode(bool gme1) {
 void tevqKesaA1AntragEKvBv::syncXML2Widgets(l_xml2_el_a1_antrag *a1, bool &fail) {
   if (fail) return;
   TEVQ_ASSERT(a1);
-  auto failed = [&fail](int rc) {
-    if (rc == 0) return;
-    tevq_err("%s: syncXML2Widgets() fails", TEV_LOC);
-    fail = true;
-  };
+  auto failed = [&fail](int rc) { a1PageSyncFailed(rc, "syncXML2Widgets", TEV_LOC, fail); };
   failed(binder_->syncXML2Widgets(a1));
   // Neither button is checked while the record holds no choice.
   group_->group()->setExclusive(false);
@@ -164,10 +160,7 @@ void tevqKesaA1AntragEKvBv::syncControls() {
 void tevqKesaA1AntragEKvBv::on_rb_kv(int id) {
   switch (id) {
     case 1:
-      if (binderPkv_->syncXML2Widgets(nullptr) != 0) {
-        tevq_err("%s: syncXML2Widgets() fails", TEV_LOC);
-        tevq_internalError(TEV_LOC);
-      }
+      a1PageClearBlock(binderPkv_, TEV_LOC);
       cbxEinzug_->setCurrentItem(0);
       break;
     case 2: cbxKk_->setCurrentItem(0); break;
@@ -189,11 +182,7 @@ void tevqKesaA1AntragEKvBv::on_cb_bv() {
 void tevqKesaA1AntragEKvBv::syncWidgets2XML(l_xml2_el_a1_antrag *a1, bool &fail) {
   if (fail) return;
   TEVQ_ASSERT(a1);
-  auto failed = [&fail](int rc) {
-    if (rc == 0) return;
-    tevq_err("%s: syncWidgets2XML() fails", TEV_LOC);
-    fail = true;
-  };
+  auto failed = [&fail](int rc) { a1PageSyncFailed(rc, "syncWidgets2XML", TEV_LOC, fail); };
   failed(binder_->syncWidgets2XML(a1));
   ke_xml_set_text(&a1->e_fl_gkv, rbGkv_->isChecked() ? "on" : "off");
   failed(binderPkv_->syncWidgets2XML(reinterpret_cast<void **>(&a1->e_adr_pkv),

@@ -136,12 +136,8 @@ void tevqKesaA1AntragEZus::syncWidgets2XML(l_xml2_el_a1_antrag *a1, bool &fail) 
 }
 
 void tevqKesaA1AntragEZus::on_validate(bool &fail) {
+  tevqKesaA1AntragPage::on_validate(fail);
   if (fail) return;
-  if (validateFails()) {
-    show();
-    fail = true;
-    return;
-  }
   for (auto [von, bis] : {std::pair{leUvon_, leUbis_}, std::pair{leTvon_, leTbis_}}) {
     if (tevqKesaA1AntragAnLand::checkVonBis(von, bis)) continue;
     show();

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "ke_pers_dialog_steps.h"
 #include "a1_page_widgets.h"
 #include "ke_xml_a1.h"
 #include "ke_xml_config.h"
@@ -215,12 +216,8 @@ void tevqKesaA1AntragGME1Ae::syncWidgets2XML(l_xml2_el_a1_antrag *a1, bool &fail
 }
 
 void tevqKesaA1AntragGME1Ae::on_validate(bool &fail) {
+  tevqKesaA1AntragPage::on_validate(fail);
   if (fail) return;
-  if (validateFails()) {
-    show();
-    fail = true;
-    return;
-  }
   if (!tevqKesaA1AntragAnLand::checkVonBis(leVon_, leBis_)) {
     show();
     tevq_validate_err(leVon_, "%s", "Das Enddatum muss größer/gleich dem Beginndatum sein");
@@ -230,22 +227,13 @@ void tevqKesaA1AntragGME1Ae::on_validate(bool &fail) {
 
 void tevqKesaA1AntragGME1Ae::on_cb_d_fest() {
   syncControls();
-  if (cbDFest_->isChecked()) {
-    leBez_->setFocus();
-  } else if (binderFest_->syncXML2Widgets(nullptr) != 0) {
-    tevq_err("%s: syncXML2Widgets() fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
-  }
+  a1PageBlockToggled(cbDFest_, leBez_, binderFest_, TEV_LOC);
 }
 
 void tevqKesaA1AntragGME1Ae::on_pb_besch_stelle_new() {
   if (readOnly() || lvBstelle_->topLevelItemCount() >= kMaxPlaces) return;
   tevqKesaA1AntragGME1Bstelle dlg(kesa, nullptr, lvBstelle_, this);
-  if (!dlg.isOk()) {
-    tevq_err("%s: tevqKesaA1AntragGME1Bstelle constructor fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
-    return;
-  }
+  if (!kePersDialogReady(dlg.isOk(), "tevqKesaA1AntragGME1Bstelle", TEV_LOC)) return;
   if (tevq_execDialog(&dlg) != 1) return;
   auto *adr = static_cast<l_xml2_el_a1_antrag_adr *>(l_xml2_el_a1_antrag_adr_new(nullptr, nullptr));
   if (dlg.getAdr(adr) != 0) {
@@ -267,11 +255,7 @@ void tevqKesaA1AntragGME1Ae::on_lv_besch_stelle_select(QTreeWidgetItem *item) {
   TEVQ_ASSERT(item);
   l_xml2_el_a1_antrag_adr *adr = a1Gme1AeRecord(item);
   tevqKesaA1AntragGME1Bstelle dlg(kesa, adr, lvBstelle_, this);
-  if (!dlg.isOk()) {
-    tevq_err("%s: tevqKesaA1AntragGME1Bstelle constructor fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
-    return;
-  }
+  if (!kePersDialogReady(dlg.isOk(), "tevqKesaA1AntragGME1Bstelle", TEV_LOC)) return;
   if (tevq_execDialog(&dlg) != 1) return;
   if (dlg.getAdr(adr) != 0) {
     tevq_err("%s: getAdr() fails", TEV_LOC);
@@ -287,8 +271,7 @@ void tevqKesaA1AntragGME1Ae::on_pb_besch_stelle_del() {
   QTreeWidgetItem *cur = lvBstelle_->currentItem();
   if (!cur) return;
   const char *seqnr = a1Gme1AeRecord(cur)->seqnr;
-  const bool noAsk =
-      kesa && kesa->config() && ke_xml_same_text(kesa->config()->fl_in_no_ask_del, "1");
+  const bool noAsk = !kePersAsksBeforeDelete(kesa);
   if (!noAsk && tevq_ask(nullptr, "&Ja, löschen", "&Nein, Abbruch", 3,
                          "Beschäftigungsstelle %s%s löschen - Sicher?", seqnr ? " #" : "",
                          seqnr ? seqnr : "") != 11)

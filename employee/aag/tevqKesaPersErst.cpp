@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 
+#include "ke_pers_dialog_steps.h"
+#include "tevqKesaPersBinderPage.h"
 #include "ke_k_nav.h"
 #include "ke_xml_config.h"
 #include "ke_xml_firma.h"
@@ -115,8 +117,7 @@ tevqKesaPersErst::tevqKesaPersErst(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa,
   absent_->add(cbMsgz_, "FL_MSGZ");
 
   const int year = kesa ? kesa->currentYear() : 0;
-  const bool autoDec =
-      kesa && kesa->config() && ke_xml_same_text(kesa->config()->fl_in_auto_dec, "1");
+  const bool autoDec = kePersAutoDec(kesa);
   const struct {
     const char *label, *help;
     int lx, ly, lw, x, y;
@@ -255,21 +256,10 @@ void tevqKesaPersErst::onValidate(bool &fail) {
 }
 
 void tevqKesaPersErst::hdlKNavigateTo(tevqKesaKNav *nav) {
-  if (!nav || nav->taker) return;
-  tevqKesaKNavEl *step = tevqKesaKNavShift(nav);
-  if (!step) return;
-  if (ke_xml_same_text(step->tag, "ERST_LIST:ERST")) {
-    nav->taker = this;
-    tevqKesaKNavElFree(step);
-    return;
-  }
-  if (QWidget *w = binder_->lookupWidget(step->tag ? step->tag : "")) {
-    w->setFocus();
-    nav->taker = this;
-    tevqKesaKNavElFree(step);
-    return;
-  }
-  tevqKesaKNavPush(nav, step);
+  tevqKesaPersNavigateTo(nav, this, [this](const char *tag) -> QWidget * {
+    if (ke_xml_same_text(tag, "ERST_LIST:ERST")) return this;
+    return binder_->lookupWidget(tag ? tag : "");
+  });
 }
 
 void tevqKesaPersErst::lvErstCurrentChanged(QTreeWidgetItem *) { syncControls(); }
@@ -365,11 +355,7 @@ void tevqKesaPersErst::on_pb_new(const char *) {
   ++seqnr_;
   auto wizard = std::make_unique<tevqKesaPersErstWizard>(nullptr, kesa, nullptr, rec.get(), seqnr_,
                                                          month_, u ? u->days : nullptr);
-  if (!wizard->isOk()) {
-    tevq_err("%s: tevqKesaPersErstWizard constructor fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
-    return;
-  }
+  if (!kePersDialogReady(wizard->isOk(), "tevqKesaPersErstWizard", TEV_LOC)) return;
   if (tevq_execDialog(wizard.get()) == QDialog::Accepted) {
     l_xml2_el_personal_erst *erst = wizard->syncWidgets2XML(nullptr);
     TEVQ_ASSERT(erst);
@@ -399,11 +385,7 @@ void tevqKesaPersErst::on_erst_selected(QTreeWidgetItem *item) {
   }
   auto wizard = std::make_unique<tevqKesaPersErstWizard>(nullptr, kesa, erst, nullptr, seqnr_,
                                                          month_, nullptr);
-  if (!wizard->isOk()) {
-    tevq_err("%s: tevqKesaPersErstWizard constructor fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
-    return;
-  }
+  if (!kePersDialogReady(wizard->isOk(), "tevqKesaPersErstWizard", TEV_LOC)) return;
   if (tevq_execDialog(wizard.get()) == QDialog::Accepted) {
     if (syncAAG2UFZ(erst, true) != 0) tevq_internalError(TEV_LOC);
     TEVQ_ASSERT(wizard->syncWidgets2XML(erst) == erst);
@@ -420,8 +402,7 @@ void tevqKesaPersErst::on_pb_del() {
   if (!cur || readOnly()) return;
   l_xml2_el_personal_erst *erst = erstOf(cur);
   TEVQ_ASSERT(erst);
-  const bool noAsk =
-      kesa && kesa->config() && ke_xml_same_text(kesa->config()->fl_in_no_ask_del, "1");
+  const bool noAsk = !kePersAsksBeforeDelete(kesa);
   if (!noAsk &&
       tevq_ask(nullptr, "&Ja, löschen", "&Nein, Abbruch", 3, "Erstattung löschen - Sicher?") != 11)
     return;

@@ -1,5 +1,6 @@
 #include "tevqKesaPersErstWizardPage.h"
 
+#include "ke_pers_dialog_steps.h"
 #include "ke_xml_config.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
@@ -71,7 +72,7 @@ tevqKesaLineEdit *tevqKesaPersErstWizardPage::amountEdit(const char *help, int x
   le->setGeometry(x, y, 65, 20);
   le->setMaxLength(len);
   le->setBlankIfZero(true);
-  le->setAutoDec(kesa && kesa->config() && ke_xml_same_text(kesa->config()->fl_in_auto_dec, "1"));
+  le->setAutoDec(kePersAutoDec(kesa));
   le->setHelp(help);
   connect(le, &QLineEdit::textChanged, this, &tevqKesaPersErstWizardPage::field_changed);
   return le;

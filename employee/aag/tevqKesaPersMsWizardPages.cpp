@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ke_pers_dialog_steps.h"
 #include "ke_xml_config.h"
 #include "ke_xml_text_value.h"
 #include "tevQButtonGroup.h"
@@ -314,8 +315,7 @@ tevqKesaPersMsWizardLene::tevqKesaPersMsWizardLene(tevqKesaPersMsWizard *wizard)
   label("Brutto", 100, 30, 80, 20);
   label("Netto", 180, 30, 80, 20);
   label("Ausfalltage", 250, 30, 80, 20);
-  const bool autoDec =
-      kesa && kesa->config() && ke_xml_same_text(kesa->config()->fl_in_auto_dec, "1");
+  const bool autoDec = kePersAutoDec(kesa);
   const char *const months[3] = {"1. Monat:", "2. Monat:", "3. Monat:"};
   for (int i = 0; i < 3; ++i) {
     const int y = 50 + 30 * i;

@@ -42,47 +42,60 @@ struct pers_bav_wizard_data {
 pers_bav_wizard_data *new_pers_bav_wizard_data();
 void free_pers_bav_wizard_data(pers_bav_wizard_data *d);
 
+// The text fields, the numbers and the flags of the record, each list as
+// X(field) in the record's order.
+#define KE_PERS_BAV_TEXT_FIELDS(X) \
+  X(vertragsbeginn) \
+  X(vertragsende) \
+  X(vertragsart_text) \
+  X(finanzierung_text) \
+  X(pflichtzuschuss_text) \
+  X(zuschuss_text) \
+  X(manueller_zuschuss) \
+  X(foerderjahr_text) \
+  X(entgeltumwandlung_text) \
+  X(betrag_umwandlung) \
+  X(ag_zuschuss) \
+  X(gueltig_von) \
+  X(gueltig_bis) \
+  X(monate_text) \
+  X(zahlungsart_text) \
+  X(iban) \
+  X(bic) \
+  X(bank) \
+  X(verwendungszweck1) \
+  X(verwendungszweck2) \
+  X(versicherungstraeger) \
+  X(vertragsnummer)
+#define KE_PERS_BAV_INT_FIELDS(X) \
+  X(vertragsart) \
+  X(finanzierung) \
+  X(pflichtzuschuss) \
+  X(zuschuss) \
+  X(foerderjahr) \
+  X(entgeltumwandlung) \
+  X(zahlungsart)
+#define KE_PERS_BAV_FLAG_FIELDS(X) \
+  X(foerderung) \
+  X(gruppenversicherung) \
+  X(pauschal)
+
 // Text fields: the setter stores a copy (null stores null), the getter
 // returns the stored text or "" when none.
-#define KE_PERS_BAV_TEXT(field)                                             \
+#define KE_PERS_BAV_TEXT(field)                                                  \
   void pers_bav_wizard_data_set_##field(pers_bav_wizard_data *d, const char *v); \
   const char *pers_bav_wizard_data_get_##field(const pers_bav_wizard_data *d);
-KE_PERS_BAV_TEXT(vertragsbeginn)
-KE_PERS_BAV_TEXT(vertragsende)
-KE_PERS_BAV_TEXT(vertragsart_text)
-KE_PERS_BAV_TEXT(finanzierung_text)
-KE_PERS_BAV_TEXT(pflichtzuschuss_text)
-KE_PERS_BAV_TEXT(zuschuss_text)
-KE_PERS_BAV_TEXT(manueller_zuschuss)
-KE_PERS_BAV_TEXT(foerderjahr_text)
-KE_PERS_BAV_TEXT(entgeltumwandlung_text)
-KE_PERS_BAV_TEXT(betrag_umwandlung)
-KE_PERS_BAV_TEXT(ag_zuschuss)
-KE_PERS_BAV_TEXT(gueltig_von)
-KE_PERS_BAV_TEXT(gueltig_bis)
-KE_PERS_BAV_TEXT(monate_text)
-KE_PERS_BAV_TEXT(zahlungsart_text)
-KE_PERS_BAV_TEXT(iban)
-KE_PERS_BAV_TEXT(bic)
-KE_PERS_BAV_TEXT(bank)
-KE_PERS_BAV_TEXT(verwendungszweck1)
-KE_PERS_BAV_TEXT(verwendungszweck2)
-KE_PERS_BAV_TEXT(versicherungstraeger)
-KE_PERS_BAV_TEXT(vertragsnummer)
+KE_PERS_BAV_TEXT_FIELDS(KE_PERS_BAV_TEXT)
 #undef KE_PERS_BAV_TEXT
 
 // Numbers and flags.
-#define KE_PERS_BAV_VALUE(type, field)                                       \
-  void pers_bav_wizard_data_set_##field(pers_bav_wizard_data *d, type v);    \
+#define KE_PERS_BAV_VALUE(type, field)                                    \
+  void pers_bav_wizard_data_set_##field(pers_bav_wizard_data *d, type v); \
   type pers_bav_wizard_data_get_##field(const pers_bav_wizard_data *d);
-KE_PERS_BAV_VALUE(int, vertragsart)
-KE_PERS_BAV_VALUE(int, finanzierung)
-KE_PERS_BAV_VALUE(int, pflichtzuschuss)
-KE_PERS_BAV_VALUE(int, zuschuss)
-KE_PERS_BAV_VALUE(int, foerderjahr)
-KE_PERS_BAV_VALUE(int, entgeltumwandlung)
-KE_PERS_BAV_VALUE(int, zahlungsart)
-KE_PERS_BAV_VALUE(bool, foerderung)
-KE_PERS_BAV_VALUE(bool, gruppenversicherung)
-KE_PERS_BAV_VALUE(bool, pauschal)
+#define KE_PERS_BAV_INT(field) KE_PERS_BAV_VALUE(int, field)
+#define KE_PERS_BAV_FLAG(field) KE_PERS_BAV_VALUE(bool, field)
+KE_PERS_BAV_INT_FIELDS(KE_PERS_BAV_INT)
+KE_PERS_BAV_FLAG_FIELDS(KE_PERS_BAV_FLAG)
+#undef KE_PERS_BAV_FLAG
+#undef KE_PERS_BAV_INT
 #undef KE_PERS_BAV_VALUE

@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "ke_pers_dialog_steps.h"
 #include "tev_estack.h"
 #include "tev_mem.h"
 #include "tevQFrame.h"
@@ -307,9 +308,7 @@ void tevqKesaAngtt::complete() {
 void tevqKesaAngtt::on_angtt1_search() {
   if (!wizard_) {
     wizard_ = new tevqKesaAngttSearchWizard(kesa, this);
-    if (!wizard_->isConstructed()) {
-      tevq_err("%s: tevqKesaAngttSearchWizard constructor fails", TEV_LOC);
-      tevq_internalError(TEV_LOC);
+    if (!kePersDialogReady(wizard_->isConstructed(), "tevqKesaAngttSearchWizard", TEV_LOC)) {
       delete wizard_;
       wizard_ = nullptr;
       return;

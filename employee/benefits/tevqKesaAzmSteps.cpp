@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "ke_pers_dialog_steps.h"
 #include "ke_xml_firma.h"
 #include "tev_mem.h"
 #include "tevq_err.h"
@@ -35,9 +36,7 @@ bool tevqKesaAzmNew(QWidget *parent, tevqKesaIf *kesa) {
   l_xml2_el_firma *firma = kesa ? kesa->currentFirma() : nullptr;
   if (!firma) return false;
   auto dlg = std::make_unique<tevqKesaAzm>(parent, kesa, nullptr);
-  if (!dlg->isConstructed()) {
-    tevq_err("%s: tevqKesaAzm constructor fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
+  if (!kePersDialogReady(dlg->isConstructed(), "tevqKesaAzm", TEV_LOC)) {
     return false;
   }
   if (tevq_execDialog(dlg.get()) != 1) return false;
@@ -62,9 +61,7 @@ bool tevqKesaAzmNew(QWidget *parent, tevqKesaIf *kesa) {
 bool tevqKesaAzmEdit(QWidget *parent, tevqKesaIf *kesa, l_xml2_el_firma_azm *rec) {
   if (!kesa || !rec) return false;
   auto dlg = std::make_unique<tevqKesaAzm>(parent, kesa, rec);
-  if (!dlg->isConstructed()) {
-    tevq_err("%s: tevqKesaAzm constructor fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
+  if (!kePersDialogReady(dlg->isConstructed(), "tevqKesaAzm", TEV_LOC)) {
     return false;
   }
   if (tevq_execDialog(dlg.get()) != 1 || dlg->readOnly()) return false;
@@ -79,9 +76,7 @@ bool tevqKesaAzmEdit(QWidget *parent, tevqKesaIf *kesa, l_xml2_el_firma_azm *rec
 void tevqKesaAzmInstallEditor() {
   tevqKesaFirmaAzm::setEditor([](QWidget *page, tevqKesaIf *kesa, l_xml2_el_firma_azm *rec) {
     tevqKesaAzm dlg(page, kesa, rec);
-    if (!dlg.isConstructed()) {
-      tevq_err("%s: tevqKesaAzm constructor fails", TEV_LOC);
-      tevq_internalError(TEV_LOC);
+    if (!kePersDialogReady(dlg.isConstructed(), "tevqKesaAzm", TEV_LOC)) {
       return false;
     }
     if (tevq_execDialog(&dlg) != 1 || dlg.readOnly()) return false;

@@ -260,7 +260,7 @@ void tevqKesaEAUAbfrage::on_ok() { accept(); }
 void tevqKesaEAUAbfrage::on_pb_new() {
   if (readOnly()) return;
   auto dlg = std::make_unique<tevqKesaEAUEdit>(kesa, nullptr);
-  if (!keRequestListDialogReady(dlg->isOk(), "tevqKesaEAUEdit", TEV_LOC)) return;
+  if (!kePersDialogReady(dlg->isOk(), "tevqKesaEAUEdit", TEV_LOC)) return;
   if (tevq_execDialog(dlg.get()) == QDialog::Accepted) {
     l_xml2_el_eau_abfrage *r = dlg->getResult();
     TEVQ_ASSERT(r);
@@ -287,7 +287,7 @@ void tevqKesaEAUAbfrage::on_lv_select(QTreeWidgetItem *item) {
   // A read-only page or a query of unknown status only shows the query.
   const bool frozen = readOnly() || !isKnownStatus(q->fl_status);
   auto dlg = std::make_unique<tevqKesaEAUEdit>(kesa, q, frozen);
-  if (!keRequestListDialogReady(dlg->isOk(), "tevqKesaEAUEdit", TEV_LOC)) return;
+  if (!kePersDialogReady(dlg->isOk(), "tevqKesaEAUEdit", TEV_LOC)) return;
   if (tevq_execDialog(dlg.get()) == QDialog::Accepted && !frozen) {
     l_xml2_el_eau_abfrage *r = dlg->getResult();
     TEVQ_ASSERT(r);
@@ -341,7 +341,7 @@ void tevqKesaEAUAbfrage::on_pb_del() {
   } else {
     return;  // "9" and unknown states: nothing to delete
   }
-  if (keRequestListAsksBeforeDelete(kesa) &&
+  if (kePersAsksBeforeDelete(kesa) &&
       tevq_ask(nullptr, confirm, "&Nein, Abbruch", 3, question, q->seqnr ? q->seqnr : "",
                q->au_ab_ag_dat ? q->au_ab_ag_dat : "") != 11)
     return;
