@@ -4,13 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFrame>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QShortcut>
 #include <QTreeWidget>
 
 #include <cerrno>
@@ -21,15 +19,13 @@
 #include "ke_snapshot_lock.h"
 #include "ke_xml_config.h"
 #include "ke_xml_keyring.h"
-#include "tevqKesaBackupBottomRow.h"
-#include "tevqKesaBackupEvent.h"
+#include "tevqKesaBackupDialogs.h"
 #include "tevqKesaBackupWorker.h"
 #include "tevqKesaCheckBox.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaPushButton.h"
 #include "tevqKesaSpool.h"
-#include "tevqKesaStdDialog.h"
 #include "tev_estack.h"
 #include "tev_file.h"
 #include "tev_mem.h"
@@ -63,22 +59,10 @@ tevqKesaBackup::tevqKesaBackup(tevqKesaIf *kesa, QWidget *parent)
   worker_->setPortalState(kesa->portalState());
   setWindowTitle(QStringLiteral("t.e.v. KesaOnline - Daten sichern"));
   setFixedSize(400, 310);
-  auto *lF = new QLabel(QStringLiteral("Sichern in Datei:"), this);
-  lF->setGeometry(10, 3, 355, 17);
-  le_fname = new tevqKesaLineEdit(this, nullptr, tevQLineEdit::Text);
-  le_fname->setObjectName(QStringLiteral(":le_fname"));
-  le_fname->setGeometry(10, 20, 355, 20);
-  le_fname->setEnabled(false);
-  pb_fname = new tevqKesaPushButton("...", this);
+  tevqKesaBackupAddFileRow(
+      this, QStringLiteral("Sichern in Datei:"),
+      {QStringLiteral("sichern"), QStringLiteral("FKN"), QStringLiteral("Name")});
   pb_fname->setObjectName(QStringLiteral(":pb_fname"));
-  pb_fname->setGeometry(370, 20, 20, 20);
-  lv = new QTreeWidget(this);
-  lv->setGeometry(10, 50, 380, 150);
-  lv->setColumnCount(3);
-  lv->setHeaderLabels({QStringLiteral("sichern"), QStringLiteral("FKN"), QStringLiteral("Name")});
-  lv->setColumnWidth(0, 50);
-  lv->setColumnWidth(1, 50);
-  lv->setRootIsDecorated(false);
   cb_fl_all = new tevqKesaCheckBox("alle Firmen (FKNs)", this);
   cb_fl_all->setObjectName(QStringLiteral(":cb_fl_all"));
   cb_fl_all->setGeometry(10, 205, 160, 20);
@@ -89,23 +73,9 @@ tevqKesaBackup::tevqKesaBackup(tevqKesaIf *kesa, QWidget *parent)
   cb_fl_crypt = new tevqKesaCheckBox("Mit Kennwort schützen", this);
   cb_fl_crypt->setObjectName(QStringLiteral(":cb_fl_crypt"));
   cb_fl_crypt->setGeometry(10, 225, 300, 20);
-  {
-    const tevqKesaBackupBottomRow row = tevqKesaBackupMakeBottomRow(this, 250);
-    status = row.status;
-    progress = row.progress;
-    pb_cancel = row.pb_cancel;
-    pb_start = row.pb_start;
-  }
-  connect(pb_start, &QPushButton::clicked, this, &tevqKesaBackup::on_pb_start);
-  connect(pb_cancel, &QPushButton::clicked, this, &tevqKesaBackup::on_pb_cancel);
+  tevqKesaBackupAddBottomRow(this, 250);
+  tevqKesaBackupConnect(this);
   connect(pb_fname, &QPushButton::clicked, this, &tevqKesaBackup::on_pb_fname);
-  connect(cb_fl_all, &QCheckBox::toggled, this, &tevqKesaBackup::on_cb_fl_all);
-  connect(lv, &QTreeWidget::itemChanged, this,
-          [this](QTreeWidgetItem *it, int) { on_lv_item(it); });
-  connect(new QShortcut(QKeySequence(Qt::Key_F4), this), &QShortcut::activated, this,
-          [this] { if (pb_start->isEnabled()) on_pb_start(); });
-  connect(new QShortcut(QKeySequence(Qt::Key_F12), this), &QShortcut::activated, this,
-          &tevqKesaBackup::on_pb_cancel);
   initOnlineHelp("backup", nullptr, false);
   {
     const QSignalBlocker block(cb_fl_all);
@@ -171,19 +141,14 @@ void tevqKesaBackup::updateButtons() {
     ok = true;
   } else {
     lv->setEnabled(true);
-    for (int i = 0; i < lv->topLevelItemCount(); i++)
-      if (lv->topLevelItem(i)->checkState(0) == Qt::Checked) ok = true;
+    ok = tevqKesaBackupAnyChecked(lv);
   }
   if (le_fname->text().isEmpty()) ok = false;
   pb_start->setEnabled(ok);
 }
 
 void tevqKesaBackup::on_cb_fl_all(bool on) {
-  {
-    const QSignalBlocker block(lv);
-    for (int i = 0; i < lv->topLevelItemCount(); i++)
-      lv->topLevelItem(i)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
-  }
+  tevqKesaBackupCheckAll(lv, on);
   updateButtons();
 }
 
@@ -276,19 +241,12 @@ void tevqKesaBackup::on_pb_start() {
   cb_fl_archive->setEnabled(false);
   pb_start->setEnabled(false);
   pb_fname->setEnabled(false);
-  progress->setValue(0);
-  progress->show();
-  status->show();
+  tevqKesaBackupBottomRowShow(status, progress);
   worker_->clearCanceled();
   worker_->start();
 }
 
-void tevqKesaBackup::on_pb_cancel() {
-  if (worker_->isRunning())
-    worker_->setCanceled();
-  else
-    reject();
-}
+void tevqKesaBackup::on_pb_cancel() { tevqKesaBackupCancel(this, worker_); }
 
 void tevqKesaBackup::closeEvent(QCloseEvent *e) {
   e->ignore();
@@ -296,48 +254,22 @@ void tevqKesaBackup::closeEvent(QCloseEvent *e) {
 }
 
 bool tevqKesaBackup::event(QEvent *e) {
-  const int type = static_cast<int>(e->type());
-  if (type < tevqKesaBackupEvent::Finished || type > tevqKesaBackupEvent::Status)
-    return tevqKesaDialog::event(e);
-  auto *be = static_cast<tevqKesaBackupEvent *>(e);
-  switch (type) {
-    case tevqKesaBackupEvent::Progress: {
-      const int v = be->value();
-      if (v >= 0)
-        progress->setRange(0, v + 64);
-      else
-        progress->setValue(progress->value() - v);
-      break;
-    }
-    case tevqKesaBackupEvent::Status:
-      status->setText(QString::fromLatin1((be->text() + " ...").c_str()));
-      break;
-    case tevqKesaBackupEvent::Finished:
-      finish(be->data() ? be->value() : 0);
-      break;
-  }
-  return true;
+  // The archive is written after the files: 64 steps of the bar.
+  return tevqKesaBackupBottomRowEvent(e, status, progress, 64, worker_,
+                                      [this](int code) { finish(code); }) ||
+         tevqKesaDialog::event(e);
 }
 
 void tevqKesaBackup::finish(int code) {
-  worker_->wait();
-  progress->setValue(progress->maximum());
-  status->clear();
   finished_ = true;
   if (code == 0) {
     kesaIf()->showConditionalInfo(TEVQ_KESA_CINFO_BACKUP, true,
                                   "<html>Die Datensicherung wurde erfolgreich durchgeführt.</html>");
-  } else if (worker_->hasCanceled()) {
-    tevqKesaStdDialog::execDialog(
-        this, 2, "<html>Die Datensicherung wurde durch den Anwender abgebrochen.</html>");
   } else {
-    char *lines = tev_err_join(worker_->estack(), "\n");
-    if (lines) {
-      tevq_err("%s", lines);
-      tev_free(lines);
-    }
-    tevq_err("%s: backup creation failed", TEV_LOC);
-    tevq_internalError(TEV_LOC);
+    tevqKesaBackupReportFailure(
+        this, worker_, worker_->estack(),
+        "<html>Die Datensicherung wurde durch den Anwender abgebrochen.</html>",
+        "backup creation failed", TEV_LOC);
   }
   accept();
 }

@@ -2,12 +2,10 @@
 
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QFrame>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QShortcut>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWriteLocker>
@@ -19,15 +17,13 @@
 #include "common_xml.h"
 #include "ke_snapshot_lock.h"
 #include "ke_xml_config.h"
-#include "tevqKesaBackupBottomRow.h"
-#include "tevqKesaBackupEvent.h"
+#include "tevqKesaBackupDialogs.h"
 #include "tevqKesaCheckBox.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaPushButton.h"
 #include "tevqKesaRestoreWorker.h"
 #include "tevqKesaSpool.h"
-#include "tevqKesaStdDialog.h"
 #include "tev_estack.h"
 #include "tev_file.h"
 #include "tev_mem.h"
@@ -39,6 +35,9 @@
 #include <QFileDialog>
 
 namespace {
+
+constexpr const char *kRestoreCanceledText =
+    "<html>Das Einlesen der Sicherung wurde durch den Anwender abgebrochen.</html>";
 
 std::function<QString(QWidget *, const QString &, const QString &)> &restoreChooser() {
   static std::function<QString(QWidget *, const QString &, const QString &)> fn;
@@ -61,42 +60,15 @@ tevqKesaRestore::tevqKesaRestore(tevqKesaIf *kesa, const char *fname, QWidget *p
   worker_->setPortalState(kesa->portalState());
   setWindowTitle(QStringLiteral("t.e.v. KesaOnline - Datensicherung einlesen"));
   setFixedSize(400, 290);
-  auto *lF = new QLabel(QStringLiteral("Einlesen aus Datei:"), this);
-  lF->setGeometry(10, 3, 355, 17);
-  le_fname = new tevqKesaLineEdit(this, nullptr, tevQLineEdit::Text);
-  le_fname->setObjectName(QStringLiteral(":le_fname"));
-  le_fname->setGeometry(10, 20, 355, 20);
-  le_fname->setEnabled(false);
-  pb_fname = new tevqKesaPushButton("...", this);
-  pb_fname->setGeometry(370, 20, 20, 20);
-  lv = new QTreeWidget(this);
-  lv->setGeometry(10, 50, 380, 150);
-  lv->setColumnCount(4);
-  lv->setHeaderLabels({QStringLiteral("einlesen"), QStringLiteral("FKN"), QStringLiteral("Name"),
-                       QStringLiteral("im Bestand")});
-  lv->setColumnWidth(0, 50);
-  lv->setColumnWidth(1, 50);
+  tevqKesaBackupAddFileRow(this, QStringLiteral("Einlesen aus Datei:"),
+                           {QStringLiteral("einlesen"), QStringLiteral("FKN"),
+                            QStringLiteral("Name"), QStringLiteral("im Bestand")});
   lv->setColumnWidth(2, 200);
-  lv->setRootIsDecorated(false);
   cb_fl_all = new tevqKesaCheckBox("Alles einlesen", this);
   cb_fl_all->setObjectName(QStringLiteral(":cb_fl_all"));
   cb_fl_all->setGeometry(10, 205, 300, 20);
-  {
-    const tevqKesaBackupBottomRow row = tevqKesaBackupMakeBottomRow(this, 230);
-    status = row.status;
-    progress = row.progress;
-    pb_cancel = row.pb_cancel;
-    pb_start = row.pb_start;
-  }
-  connect(pb_start, &QPushButton::clicked, this, &tevqKesaRestore::on_pb_start);
-  connect(pb_cancel, &QPushButton::clicked, this, &tevqKesaRestore::on_pb_cancel);
-  connect(cb_fl_all, &QCheckBox::toggled, this, &tevqKesaRestore::on_cb_fl_all);
-  connect(lv, &QTreeWidget::itemChanged, this,
-          [this](QTreeWidgetItem *it, int) { on_lv_item(it); });
-  connect(new QShortcut(QKeySequence(Qt::Key_F4), this), &QShortcut::activated, this,
-          [this] { if (pb_start->isEnabled()) on_pb_start(); });
-  connect(new QShortcut(QKeySequence(Qt::Key_F12), this), &QShortcut::activated, this,
-          &tevqKesaRestore::on_pb_cancel);
+  tevqKesaBackupAddBottomRow(this, 230);
+  tevqKesaBackupConnect(this);
   initOnlineHelp("backup", nullptr, false);
   if (fname && *fname) {
     le_fname->setText(QString::fromLocal8Bit(fname));
@@ -126,10 +98,7 @@ void tevqKesaRestore::updateButtons() {
     pb_fname->setEnabled(false);
     lv->setEnabled(!cb_fl_all->isChecked());
     cb_fl_all->setEnabled(true);
-    bool any = false;
-    for (int i = 0; i < n; i++)
-      if (lv->topLevelItem(i)->checkState(0) == Qt::Checked) any = true;
-    pb_start->setEnabled(any);
+    pb_start->setEnabled(tevqKesaBackupAnyChecked(lv));
   } else {
     cb_fl_all->setEnabled(false);
     lv->setEnabled(false);
@@ -139,11 +108,7 @@ void tevqKesaRestore::updateButtons() {
 }
 
 void tevqKesaRestore::on_cb_fl_all(bool on) {
-  {
-    const QSignalBlocker block(lv);
-    for (int i = 0; i < lv->topLevelItemCount(); i++)
-      lv->topLevelItem(i)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
-  }
+  tevqKesaBackupCheckAll(lv, on);
   updateButtons();
 }
 
@@ -174,14 +139,16 @@ void tevqKesaRestore::on_pb_fname() {
 }
 
 void tevqKesaRestore::startOpen() {
-  finished_ = false;
-  progress->setRange(0, 1);
-  progress->setValue(0);
-  progress->show();
-  status->show();
-  status->setText(QStringLiteral("Sicherung öffnen ..."));
   worker_->setFname(le_fname->text().toLocal8Bit().toStdString());
   worker_->setOpenMode();
+  startRun(QStringLiteral("Sicherung öffnen ..."));
+}
+
+void tevqKesaRestore::startRun(const QString &text) {
+  finished_ = false;
+  progress->setRange(0, 1);
+  tevqKesaBackupBottomRowShow(status, progress);
+  status->setText(text);
   worker_->clearCanceled();
   worker_->start();
 }
@@ -195,25 +162,13 @@ void tevqKesaRestore::on_pb_start() {
   lv->setEnabled(false);
   cb_fl_all->setEnabled(false);
   pb_start->setEnabled(false);
-  finished_ = false;
   restoring_ = true;
-  progress->setRange(0, 1);
-  progress->setValue(0);
-  progress->show();
-  status->show();
-  status->setText(QStringLiteral("Sicherung einlesen ..."));
   worker_->setChosen(chosen);
   worker_->setRestoreMode();
-  worker_->clearCanceled();
-  worker_->start();
+  startRun(QStringLiteral("Sicherung einlesen ..."));
 }
 
-void tevqKesaRestore::on_pb_cancel() {
-  if (worker_->isRunning())
-    worker_->setCanceled();
-  else
-    reject();
-}
+void tevqKesaRestore::on_pb_cancel() { tevqKesaBackupCancel(this, worker_); }
 
 void tevqKesaRestore::closeEvent(QCloseEvent *e) {
   e->ignore();
@@ -221,36 +176,15 @@ void tevqKesaRestore::closeEvent(QCloseEvent *e) {
 }
 
 bool tevqKesaRestore::event(QEvent *e) {
-  const int type = static_cast<int>(e->type());
-  if (type < tevqKesaBackupEvent::Finished || type > tevqKesaBackupEvent::Status)
-    return tevqKesaDialog::event(e);
-  auto *be = static_cast<tevqKesaBackupEvent *>(e);
-  switch (type) {
-    case tevqKesaBackupEvent::Progress: {
-      const int v = be->value();
-      if (v >= 0)
-        progress->setRange(0, v);
-      else
-        progress->setValue(progress->value() - v);
-      break;
-    }
-    case tevqKesaBackupEvent::Status:
-      status->setText(QString::fromLatin1((be->text() + " ...").c_str()));
-      break;
-    case tevqKesaBackupEvent::Finished: {
-      worker_->wait();
-      progress->setValue(progress->maximum());
-      status->clear();
-      const int code = be->data() ? be->value() : 0;
-      finished_ = true;  // a password question starts the next open run
-      if (worker_->isOpenMode())
-        openFinished(code);
-      else
-        restoreFinished(code);
-      break;
-    }
-  }
-  return true;
+  return tevqKesaBackupBottomRowEvent(e, status, progress, 0, worker_,
+                                      [this](int code) {
+                                        finished_ = true;  // a password question starts the next open run
+                                        if (worker_->isOpenMode())
+                                          openFinished(code);
+                                        else
+                                          restoreFinished(code);
+                                      }) ||
+         tevqKesaDialog::event(e);
 }
 
 void tevqKesaRestore::openFinished(int code) {
@@ -311,16 +245,8 @@ void tevqKesaRestore::openFinished(int code) {
       return;
     }
     default:
-      if (worker_->hasCanceled()) {
-        tevqKesaStdDialog::execDialog(
-            this, 2, "<html>Das Einlesen der Sicherung wurde durch den Anwender abgebrochen.</html>");
-      } else {
-        char *lines = tev_err_join(worker_->estack(), "\n");
-        if (lines) tevq_err("%s", lines);
-        tev_free(lines);
-        tevq_err("%s: backup recovery failed", TEV_LOC);
-        tevq_internalError(TEV_LOC);
-      }
+      tevqKesaBackupReportFailure(this, worker_, worker_->estack(), kRestoreCanceledText,
+                                  "backup recovery failed", TEV_LOC);
       accept();
   }
 }
@@ -386,15 +312,9 @@ void tevqKesaRestore::restoreFinished(int code) {
   if (code == 0) {
     kesaIf()->showConditionalInfo(TEVQ_KESA_CINFO_RESTORE, true,
                                   "<html>Die Sicherung wurde erfolgreich eingelesen.</html>");
-  } else if (worker_->hasCanceled()) {
-    tevqKesaStdDialog::execDialog(
-        this, 2, "<html>Das Einlesen der Sicherung wurde durch den Anwender abgebrochen.</html>");
   } else {
-    char *lines = tev_err_join(worker_->estack(), "\n");
-    if (lines) tevq_err("%s", lines);
-    tev_free(lines);
-    tevq_err("%s: backup recovery failed", TEV_LOC);
-    tevq_internalError(TEV_LOC);
+    tevqKesaBackupReportFailure(this, worker_, worker_->estack(), kRestoreCanceledText,
+                                "backup recovery failed", TEV_LOC);
   }
   // The caller learns whether the restore went through.
   if (code == 0)

@@ -62,6 +62,8 @@ class tevqKesaRestore : public tevqKesaDialog {
 
  private:
   void startOpen();
+  // Starts the worker in the mode set, text in the status line.
+  void startRun(const QString &text);
   void openFinished(int code);
   void restoreFinished(int code);
   void applyArchiveConfig();

@@ -11,6 +11,7 @@
 #include "ke_fixture_company.h"
 #include "ke_fixture_import.h"
 #include "ke_xml_config.h"
+#include "ke_xml_firma.h"
 #include "ke_xml_info.h"
 #include "ke_xml_keyring.h"
 #include "ke_xml_listpack.h"

@@ -40,6 +40,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <type_traits>
 
 namespace {
 
@@ -59,34 +60,65 @@ std::atomic<long> counter{0};
 std::atomic<unsigned char> tracked[kMaxFd];     // descriptors opened below the folder
 std::atomic<unsigned char> streamWrote[kMaxFd]; // a stream on it has counted its first output
 
-template <typename F>
-F real(const char *name) {
-  return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+// A function's name as a template argument.
+template <size_t N>
+struct InjectName {
+  char text[N];
+  constexpr InjectName(const char (&s)[N]) {
+    for (size_t i = 0; i < N; ++i) text[i] = s[i];
+  }
+};
+
+// The next definition (the C library's) of the function Name, of the type
+// of its interposer Self; looked up once.
+template <InjectName Name, auto Self>
+auto next_fn() {
+  using F = decltype(Self);
+  static const F fn = reinterpret_cast<F>(dlsym(RTLD_NEXT, Name.text));
+  return fn;
+}
+
+// The body of an interposer: when the fault hit the call (faulted; errno is
+// set then) it fails with failed, else it goes on to the next definition.
+template <InjectName Name, auto Self, typename... A>
+auto pass_on(bool faulted, std::invoke_result_t<decltype(Self), A...> failed, A... args) {
+  if (faulted) return failed;
+  return next_fn<Name, Self>()(args...);
 }
 
 ssize_t raw_write(int fd, const void *buf, size_t n) {
-  static auto fn = real<ssize_t (*)(int, const void *, size_t)>("write");
-  return fn(fd, buf, n);
+  return next_fn<"write", ::write>()(fd, buf, n);
 }
 
-void init() {
-  if (state.ready) return;
-  const char *dir = getenv("KE_CRASH_DIR");
+// The settings that init and ke_crash_inject_reset take alike.
+void set_dir(const char *dir) {
+  state.dir[0] = 0;
+  state.dirLen = 0;
   if (dir && *dir && strlen(dir) < sizeof state.dir) {
     strcpy(state.dir, dir);
     state.dirLen = strlen(state.dir);
     while (state.dirLen > 1 && state.dir[state.dirLen - 1] == '/') state.dir[--state.dirLen] = 0;
   }
-  const char *at = getenv("KE_CRASH_AT");
-  state.at = at ? atol(at) : 0;
-  const char *mode = getenv("KE_CRASH_MODE");
+}
+
+void set_mode(const char *mode) {
+  state.err = 0;
   if (mode && strcmp(mode, "enospc") == 0) state.err = ENOSPC;
   if (mode && strcmp(mode, "eio") == 0) state.err = EIO;
-  const char *trace = getenv("KE_CRASH_TRACE");
-  if (trace && *trace) {
-    static auto open_fn = real<int (*)(const char *, int, ...)>("open");
-    state.traceFd = open_fn(trace, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-  }
+}
+
+void open_trace(const char *trace) {
+  if (trace && *trace)
+    state.traceFd = next_fn<"open", ::open>()(trace, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+}
+
+void init() {
+  if (state.ready) return;
+  set_dir(getenv("KE_CRASH_DIR"));
+  const char *at = getenv("KE_CRASH_AT");
+  state.at = at ? atol(at) : 0;
+  set_mode(getenv("KE_CRASH_MODE"));
+  open_trace(getenv("KE_CRASH_TRACE"));
   state.ready = true;
 }
 
@@ -178,10 +210,22 @@ bool mode_writes(const char *mode) { return mode && (strpbrk(mode, "wa+") != nul
 int do_open(const char *call, int dirfd, const char *path, int flags, mode_t mode) {
   const bool in = below(dirfd, path);
   if (in && writes(flags) && hit_path(call, dirfd, path)) return -1;
-  static auto fn = real<int (*)(int, const char *, int, ...)>("openat");
-  int fd = fn(dirfd, path, flags, mode);
+  int fd = next_fn<"openat", ::openat>()(dirfd, path, flags, mode);
   if (fd >= 0) track(fd, in);
   return fd;
+}
+
+// The mode argument of open and openat: only there with O_CREAT or O_TMPFILE.
+mode_t open_mode(int flags, va_list ap) {
+  return (flags & (O_CREAT | O_TMPFILE)) ? va_arg(ap, mode_t) : 0;
+}
+
+// A rename counts when either name is below the folder; traced with the new.
+bool hit_rename(int fd1, const char *from, int fd2, const char *to) {
+  if (!below(fd1, from) && !below(fd2, to)) return false;
+  char abs[PATH_MAX];
+  absolute(fd2, to, abs, sizeof abs);
+  return hit("rename", abs);
 }
 
 // A stream's output: its first call counts.
@@ -202,24 +246,12 @@ __attribute__((visibility("default"))) void ke_crash_inject_reset(const char *di
                                                                   const char *mode,
                                                                   const char *trace) {
   init();
-  state.dir[0] = 0;
-  state.dirLen = 0;
-  if (dir && *dir && strlen(dir) < sizeof state.dir) {
-    strcpy(state.dir, dir);
-    state.dirLen = strlen(state.dir);
-    while (state.dirLen > 1 && state.dir[state.dirLen - 1] == '/') state.dir[--state.dirLen] = 0;
-  }
+  set_dir(dir);
   state.at = at;
-  state.err = 0;
-  if (mode && strcmp(mode, "enospc") == 0) state.err = ENOSPC;
-  if (mode && strcmp(mode, "eio") == 0) state.err = EIO;
-  static auto close_fn = real<int (*)(int)>("close");
-  if (state.traceFd >= 0) close_fn(state.traceFd);
+  set_mode(mode);
+  if (state.traceFd >= 0) next_fn<"close", ::close>()(state.traceFd);
   state.traceFd = -1;
-  if (trace && *trace) {
-    static auto open_fn = real<int (*)(const char *, int, ...)>("open");
-    state.traceFd = open_fn(trace, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-  }
+  open_trace(trace);
   counter = 0;
   for (int i = 0; i < kMaxFd; ++i) {
     tracked[i] = 0;
@@ -228,61 +260,36 @@ __attribute__((visibility("default"))) void ke_crash_inject_reset(const char *di
 }
 
 int open(const char *path, int flags, ...) {
-  mode_t mode = 0;
-  if (flags & (O_CREAT | O_TMPFILE)) {
-    va_list ap;
-    va_start(ap, flags);
-    mode = va_arg(ap, mode_t);
-    va_end(ap);
-  }
+  va_list ap;
+  va_start(ap, flags);
+  const mode_t mode = open_mode(flags, ap);
+  va_end(ap);
   return do_open("open", AT_FDCWD, path, flags, mode);
 }
-int open64(const char *path, int flags, ...) {
-  mode_t mode = 0;
-  if (flags & (O_CREAT | O_TMPFILE)) {
-    va_list ap;
-    va_start(ap, flags);
-    mode = va_arg(ap, mode_t);
-    va_end(ap);
-  }
-  return do_open("open", AT_FDCWD, path, flags, mode);
-}
+// The same interposers serve the 64-bit names (the flags go on unchanged).
+int open64(const char *path, int flags, ...) __attribute__((alias("open")));
 int openat(int dirfd, const char *path, int flags, ...) {
-  mode_t mode = 0;
-  if (flags & (O_CREAT | O_TMPFILE)) {
-    va_list ap;
-    va_start(ap, flags);
-    mode = va_arg(ap, mode_t);
-    va_end(ap);
-  }
+  va_list ap;
+  va_start(ap, flags);
+  const mode_t mode = open_mode(flags, ap);
+  va_end(ap);
   return do_open("open", dirfd, path, flags, mode);
 }
-int openat64(int dirfd, const char *path, int flags, ...) {
-  mode_t mode = 0;
-  if (flags & (O_CREAT | O_TMPFILE)) {
-    va_list ap;
-    va_start(ap, flags);
-    mode = va_arg(ap, mode_t);
-    va_end(ap);
-  }
-  return do_open("open", dirfd, path, flags, mode);
-}
+int openat64(int dirfd, const char *path, int flags, ...) __attribute__((alias("openat")));
 int creat(const char *path, mode_t mode) {
   return do_open("open", AT_FDCWD, path, O_WRONLY | O_CREAT | O_TRUNC, mode);
 }
 int creat64(const char *path, mode_t mode) { return creat(path, mode); }
 
 int close(int fd) {
-  static auto fn = real<int (*)(int)>("close");
   track(fd, false);
-  return fn(fd);
+  return next_fn<"close", close>()(fd);
 }
 
 int mkostemps(char *templ, int suffixlen, int flags) {
   const bool in = below(AT_FDCWD, templ);
   if (in && hit_path("open", AT_FDCWD, templ)) return -1;
-  static auto fn = real<int (*)(char *, int, int)>("mkostemps");
-  int fd = fn(templ, suffixlen, flags);
+  int fd = next_fn<"mkostemps", mkostemps>()(templ, suffixlen, flags);
   if (fd >= 0) track(fd, in);
   return fd;
 }
@@ -292,16 +299,13 @@ int mkostemp(char *templ, int flags) { return mkostemps(templ, 0, flags); }
 int mkstemps(char *templ, int suffixlen) { return mkostemps(templ, suffixlen, 0); }
 
 char *mkdtemp(char *templ) {
-  if (hit_path("mkdir", AT_FDCWD, templ)) return nullptr;
-  static auto fn = real<char *(*)(char *)>("mkdtemp");
-  return fn(templ);
+  return pass_on<"mkdtemp", mkdtemp>(hit_path("mkdir", AT_FDCWD, templ), nullptr, templ);
 }
 
 FILE *fopen(const char *path, const char *mode) {
   const bool in = below(AT_FDCWD, path);
   if (in && mode_writes(mode) && hit_path("open", AT_FDCWD, path)) return nullptr;
-  static auto fn = real<FILE *(*)(const char *, const char *)>("fopen");
-  FILE *f = fn(path, mode);
+  FILE *f = next_fn<"fopen", fopen>()(path, mode);
   if (f) track(fileno(f), in);
   return f;
 }
@@ -309,32 +313,23 @@ FILE *fopen64(const char *path, const char *mode) { return fopen(path, mode); }
 
 FILE *fdopen(int fd, const char *mode) {
   const bool in = is_tracked(fd);
-  static auto fn = real<FILE *(*)(int, const char *)>("fdopen");
-  FILE *f = fn(fd, mode);
+  FILE *f = next_fn<"fdopen", fdopen>()(fd, mode);
   if (f && in) track(fd, true);
   return f;
 }
 
 size_t fwrite(const void *p, size_t size, size_t n, FILE *f) {
-  if (stream_out(f)) return 0;
-  static auto fn = real<size_t (*)(const void *, size_t, size_t, FILE *)>("fwrite");
-  return fn(p, size, n, f);
+  return pass_on<"fwrite", fwrite>(stream_out(f), 0, p, size, n, f);
 }
 int fputs(const char *s, FILE *f) {
-  if (stream_out(f)) return EOF;
-  static auto fn = real<int (*)(const char *, FILE *)>("fputs");
-  return fn(s, f);
+  return pass_on<"fputs", fputs>(stream_out(f), EOF, s, f);
 }
 int fputc(int c, FILE *f) {
-  if (stream_out(f)) return EOF;
-  static auto fn = real<int (*)(int, FILE *)>("fputc");
-  return fn(c, f);
+  return pass_on<"fputc", fputc>(stream_out(f), EOF, c, f);
 }
 int putc(int c, FILE *f) { return fputc(c, f); }
 int vfprintf(FILE *f, const char *fmt, va_list ap) {
-  if (stream_out(f)) return -1;
-  static auto fn = real<int (*)(FILE *, const char *, va_list)>("vfprintf");
-  return fn(f, fmt, ap);
+  return pass_on<"vfprintf", vfprintf>(stream_out(f), -1, f, fmt, ap);
 }
 int fprintf(FILE *f, const char *fmt, ...) {
   va_list ap;
@@ -344,17 +339,14 @@ int fprintf(FILE *f, const char *fmt, ...) {
   return r;
 }
 int fflush(FILE *f) {
-  if (f && hit_fd("fflush", fileno(f))) return EOF;
-  static auto fn = real<int (*)(FILE *)>("fflush");
-  return fn(f);
+  return pass_on<"fflush", fflush>(f && hit_fd("fflush", fileno(f)), EOF, f);
 }
 int fclose(FILE *f) {
-  static auto fn = real<int (*)(FILE *)>("fclose");
   const int fd = f ? fileno(f) : -1;
   const bool fail = hit_fd("fclose", fd);
   const int e = errno;
   track(fd, false);
-  int r = fn(f);
+  int r = next_fn<"fclose", fclose>()(f);
   if (fail) {
     errno = e;
     return EOF;
@@ -363,116 +355,67 @@ int fclose(FILE *f) {
 }
 
 ssize_t write(int fd, const void *buf, size_t n) {
-  if (hit_fd("write", fd)) return -1;
-  return raw_write(fd, buf, n);
+  return pass_on<"write", write>(hit_fd("write", fd), -1, fd, buf, n);
 }
 ssize_t pwrite(int fd, const void *buf, size_t n, off_t off) {
-  if (hit_fd("write", fd)) return -1;
-  static auto fn = real<ssize_t (*)(int, const void *, size_t, off_t)>("pwrite");
-  return fn(fd, buf, n, off);
+  return pass_on<"pwrite", pwrite>(hit_fd("write", fd), -1, fd, buf, n, off);
 }
 ssize_t pwrite64(int fd, const void *buf, size_t n, off64_t off) {
-  if (hit_fd("write", fd)) return -1;
-  static auto fn = real<ssize_t (*)(int, const void *, size_t, off64_t)>("pwrite64");
-  return fn(fd, buf, n, off);
+  return pass_on<"pwrite64", pwrite64>(hit_fd("write", fd), -1, fd, buf, n, off);
 }
 ssize_t writev(int fd, const struct iovec *iov, int n) {
-  if (hit_fd("write", fd)) return -1;
-  static auto fn = real<ssize_t (*)(int, const struct iovec *, int)>("writev");
-  return fn(fd, iov, n);
+  return pass_on<"writev", writev>(hit_fd("write", fd), -1, fd, iov, n);
 }
 int fsync(int fd) {
-  if (hit_fd("fsync", fd)) return -1;
-  static auto fn = real<int (*)(int)>("fsync");
-  return fn(fd);
+  return pass_on<"fsync", fsync>(hit_fd("fsync", fd), -1, fd);
 }
 int fdatasync(int fd) {
-  if (hit_fd("fsync", fd)) return -1;
-  static auto fn = real<int (*)(int)>("fdatasync");
-  return fn(fd);
+  return pass_on<"fdatasync", fdatasync>(hit_fd("fsync", fd), -1, fd);
 }
 int ftruncate(int fd, off_t len) {
-  if (hit_fd("ftruncate", fd)) return -1;
-  static auto fn = real<int (*)(int, off_t)>("ftruncate");
-  return fn(fd, len);
+  return pass_on<"ftruncate", ftruncate>(hit_fd("ftruncate", fd), -1, fd, len);
 }
 int ftruncate64(int fd, off64_t len) {
-  if (hit_fd("ftruncate", fd)) return -1;
-  static auto fn = real<int (*)(int, off64_t)>("ftruncate64");
-  return fn(fd, len);
+  return pass_on<"ftruncate64", ftruncate64>(hit_fd("ftruncate", fd), -1, fd, len);
 }
 int truncate(const char *path, off_t len) {
-  if (hit_path("ftruncate", AT_FDCWD, path)) return -1;
-  static auto fn = real<int (*)(const char *, off_t)>("truncate");
-  return fn(path, len);
+  return pass_on<"truncate", truncate>(hit_path("ftruncate", AT_FDCWD, path), -1, path, len);
 }
 
 int rename(const char *from, const char *to) {
-  if (below(AT_FDCWD, from) || below(AT_FDCWD, to)) {
-    char abs[PATH_MAX];
-    absolute(AT_FDCWD, to, abs, sizeof abs);
-    if (hit("rename", abs)) return -1;
-  }
-  static auto fn = real<int (*)(const char *, const char *)>("rename");
-  return fn(from, to);
+  return pass_on<"rename", rename>(hit_rename(AT_FDCWD, from, AT_FDCWD, to), -1, from, to);
 }
 int renameat(int fd1, const char *from, int fd2, const char *to) {
-  if (below(fd1, from) || below(fd2, to)) {
-    char abs[PATH_MAX];
-    absolute(fd2, to, abs, sizeof abs);
-    if (hit("rename", abs)) return -1;
-  }
-  static auto fn = real<int (*)(int, const char *, int, const char *)>("renameat");
-  return fn(fd1, from, fd2, to);
+  return pass_on<"renameat", renameat>(hit_rename(fd1, from, fd2, to), -1, fd1, from, fd2, to);
 }
 int renameat2(int fd1, const char *from, int fd2, const char *to, unsigned flags) {
-  if (below(fd1, from) || below(fd2, to)) {
-    char abs[PATH_MAX];
-    absolute(fd2, to, abs, sizeof abs);
-    if (hit("rename", abs)) return -1;
-  }
-  static auto fn = real<int (*)(int, const char *, int, const char *, unsigned)>("renameat2");
-  return fn(fd1, from, fd2, to, flags);
+  return pass_on<"renameat2", renameat2>(hit_rename(fd1, from, fd2, to), -1, fd1, from, fd2, to,
+                                         flags);
 }
 int link(const char *from, const char *to) {
-  if (hit_path("link", AT_FDCWD, to)) return -1;
-  static auto fn = real<int (*)(const char *, const char *)>("link");
-  return fn(from, to);
+  return pass_on<"link", link>(hit_path("link", AT_FDCWD, to), -1, from, to);
 }
 int linkat(int fd1, const char *from, int fd2, const char *to, int flags) {
-  if (hit_path("link", fd2, to)) return -1;
-  static auto fn = real<int (*)(int, const char *, int, const char *, int)>("linkat");
-  return fn(fd1, from, fd2, to, flags);
+  return pass_on<"linkat", linkat>(hit_path("link", fd2, to), -1, fd1, from, fd2, to, flags);
 }
 int unlink(const char *path) {
-  if (hit_path("unlink", AT_FDCWD, path)) return -1;
-  static auto fn = real<int (*)(const char *)>("unlink");
-  return fn(path);
+  return pass_on<"unlink", unlink>(hit_path("unlink", AT_FDCWD, path), -1, path);
 }
 int unlinkat(int dirfd, const char *path, int flags) {
-  if (hit_path((flags & AT_REMOVEDIR) ? "rmdir" : "unlink", dirfd, path)) return -1;
-  static auto fn = real<int (*)(int, const char *, int)>("unlinkat");
-  return fn(dirfd, path, flags);
+  const char *call = (flags & AT_REMOVEDIR) ? "rmdir" : "unlink";
+  return pass_on<"unlinkat", unlinkat>(hit_path(call, dirfd, path), -1, dirfd, path, flags);
 }
 int remove(const char *path) {
-  if (hit_path("unlink", AT_FDCWD, path)) return -1;
-  static auto fn = real<int (*)(const char *)>("remove");
-  return fn(path);
+  return pass_on<"remove", remove>(hit_path("unlink", AT_FDCWD, path), -1, path);
 }
 int mkdir(const char *path, mode_t mode) {
-  if (hit_path("mkdir", AT_FDCWD, path)) return -1;
-  static auto fn = real<int (*)(const char *, mode_t)>("mkdir");
-  return fn(path, mode);
+  return pass_on<"mkdir", mkdir>(hit_path("mkdir", AT_FDCWD, path), -1, path, mode);
 }
 int mkdirat(int dirfd, const char *path, mode_t mode) {
-  if (hit_path("mkdir", dirfd, path)) return -1;
-  static auto fn = real<int (*)(int, const char *, mode_t)>("mkdirat");
-  return fn(dirfd, path, mode);
+  return pass_on<"mkdirat", mkdirat>(hit_path("mkdir", dirfd, path), -1, dirfd, path, mode);
 }
 int rmdir(const char *path) {
-  if (hit_path("rmdir", AT_FDCWD, path)) return -1;
-  static auto fn = real<int (*)(const char *)>("rmdir");
-  return fn(path);
+  return pass_on<"rmdir", rmdir>(hit_path("rmdir", AT_FDCWD, path), -1, path);
 }
 
 }  // extern "C"
