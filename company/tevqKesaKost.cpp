@@ -1,16 +1,13 @@
 #include "tevqKesaKost.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <string>
 
 #include "ke_xml_firma_lists.h"
 #include "ke_xml_text_value.h"
 #include "tevqKesaLineEdit.h"
-#include "tevqKesaPushButton.h"
 #include "tevq_err.h"
 #include "tevq_validate_err.h"
 
@@ -28,7 +25,7 @@ std::string kostNumberTrimmed(const std::string &text) {
 
 tevqKesaKost::tevqKesaKost(tevqKesaIf *kesa, xml2_list *kostList, l_xml2_el_firma_kost *kost,
                            QWidget *parent)
-    : tevqKesaDialog(parent, kesa, "firma_kost_new", true), kostList_(kostList) {
+    : tevqKesaFirmaEntryEditor(parent, kesa, "firma_kost_new"), kostList_(kostList) {
   setWindowTitle(QStringLiteral("Firma - Kostenstelle (Neu)"));
   auto *outer = new QVBoxLayout(this);
   auto *grid = new QGridLayout();
@@ -43,17 +40,7 @@ tevqKesaKost::tevqKesaKost(tevqKesaIf *kesa, xml2_list *kostList, l_xml2_el_firm
   leText_->setMaxLength(30);
   grid->addWidget(leText_, 1, 1);
   outer->addLayout(grid);
-  auto *buttons = new QHBoxLayout();
-  buttons->addStretch();
-  pbCancel_ = new tevqKesaPushButton("&Abbrechen", this);
-  pbCancel_->setObjectName(QStringLiteral(":pb_cancel"));
-  pbOk_ = new tevqKesaPushButton("&Übernehmen", this);
-  pbOk_->setObjectName(QStringLiteral(":pb_ok"));
-  buttons->addWidget(pbCancel_);
-  buttons->addWidget(pbOk_);
-  outer->addLayout(buttons);
-  connect(pbCancel_, &QPushButton::clicked, this, &tevqKesaKost::reject);
-  connect(pbOk_, &QPushButton::clicked, this, &tevqKesaKost::complete);
+  addEntryButtons(outer);
   if (kost) {
     edit_ = true;
     setWindowTitle(QStringLiteral("Firma - Kostenstelle (Ändern)"));
@@ -71,29 +58,20 @@ void tevqKesaKost::setKost(const char *kost) {
   leKost_->setVal(kostNumberTrimmed(kost).c_str());
 }
 
-bool tevqKesaKost::validate() {
-  if (validateFails()) return true;
+bool tevqKesaKost::numberRefused() {
   const std::string nr = kostNumberTrimmed(leKost_->valLatin1());
   if (nr.empty()) {
     tevq_validate_err(leKost_, "Kostenstelle muß angegeben werden!");
     return true;
   }
-  for (xml2_list *l = edit_ ? nullptr : kostList_; l; l = l->next) {
-    auto *e = static_cast<l_xml2_el_firma_kost *>(l->v);
-    if (e && e->kost && kostNumberTrimmed(e->kost) == nr) {
-      tevq_validate_err(leKost_, "Kostenstelle %s ist bereits angelegt!", nr.c_str());
-      return true;
-    }
-  }
-  if (leText_->valLatin1().empty()) {
-    tevq_validate_err(leText_, "Bezeichnung muß angegeben werden!");
+  if (entryTaken(kostList_, [&nr](const void *rec) {
+        auto *e = static_cast<const l_xml2_el_firma_kost *>(rec);
+        return e->kost && kostNumberTrimmed(e->kost) == nr;
+      })) {
+    tevq_validate_err(leKost_, "Kostenstelle %s ist bereits angelegt!", nr.c_str());
     return true;
   }
   return false;
-}
-
-void tevqKesaKost::complete() {
-  if (!validate()) accept();
 }
 
 l_xml2_el_firma_kost *tevqKesaKost::syncWidgets2XML(l_xml2_el_firma_kost *kost) {

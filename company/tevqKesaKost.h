@@ -5,14 +5,13 @@
 // saves; or an existing one (the company window): the number stays, the
 // name changes.
 
-#include "tevqKesaDialog.h"
+#include "tevqKesaFirmaEntryEditor.h"
 
-class QPushButton;
 class tevqKesaLineEdit;
 struct l_xml2_el_firma_kost;
 struct xml2_list;
 
-class tevqKesaKost : public tevqKesaDialog {
+class tevqKesaKost : public tevqKesaFirmaEntryEditor {
   Q_OBJECT
 
  public:
@@ -21,29 +20,21 @@ class tevqKesaKost : public tevqKesaDialog {
   tevqKesaKost(tevqKesaIf *kesa, xml2_list *kostList, l_xml2_el_firma_kost *kost,
                QWidget *parent = nullptr);
 
-  bool isOk() const { return ok_; }
   // Presets the number.
   void setKost(const char *kost);
-  bool isEdit() const { return edit_; }
   // With null: the new cost centre of the accepted input, owned by the caller.
   // With a record: the accepted name is written into it; returns it.
   l_xml2_el_firma_kost *syncWidgets2XML(l_xml2_el_firma_kost *kost);
 
   tevqKesaLineEdit *numberField() const { return leKost_; }
   tevqKesaLineEdit *textField() const { return leText_; }
-  QPushButton *okButton() const { return pbOk_; }
-  // True when the input is refused (the message was shown at its field).
-  bool validate();
 
- private slots:
-  void complete();
+ protected:
+  bool numberRefused() override;
+  tevqKesaLineEdit *entryNameField() const override { return leText_; }
 
  private:
   xml2_list *kostList_;       // not owned
   tevqKesaLineEdit *leKost_;  // child
   tevqKesaLineEdit *leText_;  // child
-  QPushButton *pbOk_;         // child
-  QPushButton *pbCancel_;     // child
-  bool ok_ = false;
-  bool edit_ = false;
 };

@@ -4,9 +4,7 @@
 #include <string>
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "firma_files.h"
@@ -18,7 +16,6 @@
 #include "ke_xml_text_value.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaLineEdit.h"
-#include "tevqKesaPushButton.h"
 #include "tevq_err.h"
 #include "tevq_text.h"
 #include "tevq_validate_err.h"
@@ -32,7 +29,7 @@ const l_xml2_el_firma_la_def *tevqKesaLaDefault(tevqKesaIf *kesa, int la) {
 }  // namespace
 
 tevqKesaLa::tevqKesaLa(tevqKesaIf *kesa, xml2_list *laList, int, QWidget *parent)
-    : tevqKesaDialog(parent, kesa, "firma_la_new", true), laList_(laList) {
+    : tevqKesaFirmaEntryEditor(parent, kesa, "firma_la_new"), laList_(laList) {
   setWindowTitle(QStringLiteral("Firma - Lohnart (Neu)"));
   auto *outer = new QVBoxLayout(this);
   auto *grid = new QGridLayout();
@@ -54,17 +51,7 @@ tevqKesaLa::tevqKesaLa(tevqKesaIf *kesa, xml2_list *laList, int, QWidget *parent
   lbAttr_->setWordWrap(true);
   lbAttr_->hide();
   outer->addWidget(lbAttr_);
-  auto *buttons = new QHBoxLayout();
-  buttons->addStretch();
-  pbCancel_ = new tevqKesaPushButton("&Abbrechen", this);
-  pbCancel_->setObjectName(QStringLiteral(":pb_cancel"));
-  pbOk_ = new tevqKesaPushButton("&Übernehmen", this);
-  pbOk_->setObjectName(QStringLiteral(":pb_ok"));
-  buttons->addWidget(pbCancel_);
-  buttons->addWidget(pbOk_);
-  outer->addLayout(buttons);
-  connect(pbCancel_, &QPushButton::clicked, this, &tevqKesaLa::reject);
-  connect(pbOk_, &QPushButton::clicked, this, &tevqKesaLa::complete);
+  addEntryButtons(outer);
   connect(leLa_, qOverload<>(&tevQLineEdit::leaveChanged), this, &tevqKesaLa::on_le_la);
   ok_ = true;
 }
@@ -97,29 +84,20 @@ void tevqKesaLa::on_le_la() {
     leName_->setVal(d->name ? d->name : "");
 }
 
-bool tevqKesaLa::validate() {
-  if (validateFails()) return true;
+bool tevqKesaLa::numberRefused() {
   const int nr = atoi(leLa_->valLatin1().c_str());
   if (nr <= 0) {
     tevq_validate_err(leLa_, "Lohnart muß angegeben werden!");
     return true;
   }
-  for (xml2_list *l = edit_ ? nullptr : laList_; l; l = l->next) {
-    auto *e = static_cast<l_xml2_el_firma_la *>(l->v);
-    if (e && e->la && atoi(e->la) == nr) {
-      tevq_validate_err(leLa_, "Lohnart %03d ist bereits angelegt!", nr);
-      return true;
-    }
-  }
-  if (leName_->valLatin1().empty()) {
-    tevq_validate_err(leName_, "Bezeichnung muß angegeben werden!");
+  if (entryTaken(laList_, [nr](const void *rec) {
+        auto *e = static_cast<const l_xml2_el_firma_la *>(rec);
+        return e->la && atoi(e->la) == nr;
+      })) {
+    tevq_validate_err(leLa_, "Lohnart %03d ist bereits angelegt!", nr);
     return true;
   }
   return false;
-}
-
-void tevqKesaLa::complete() {
-  if (!validate()) accept();
 }
 
 l_xml2_el_firma_la *tevqKesaLa::syncWidgets2XML(l_xml2_el_firma_la *la) {

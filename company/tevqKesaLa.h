@@ -9,15 +9,14 @@
 
 #include <string>
 
-#include "tevqKesaDialog.h"
+#include "tevqKesaFirmaEntryEditor.h"
 
 class QLabel;
-class QPushButton;
 class tevqKesaLineEdit;
 struct l_xml2_el_firma_la;
 struct xml2_list;
 
-class tevqKesaLa : public tevqKesaDialog {
+class tevqKesaLa : public tevqKesaFirmaEntryEditor {
   Q_OBJECT
 
  public:
@@ -25,34 +24,28 @@ class tevqKesaLa : public tevqKesaDialog {
   // flags: reserved (0).
   tevqKesaLa(tevqKesaIf *kesa, xml2_list *laList, int flags, QWidget *parent = nullptr);
 
-  bool isOk() const { return ok_; }
   // Presets the number (and the default wage type's name when there is one).
   void setLa(const char *la);
   // Edits an existing wage type (not owned; written by syncWidgets2XML).
   void setRecord(const l_xml2_el_firma_la *la);
-  bool isEdit() const { return edit_; }
   // With null: the new company wage type of the accepted input, owned by the
   // caller. With a record: the accepted name is written into it; returns it.
   l_xml2_el_firma_la *syncWidgets2XML(l_xml2_el_firma_la *la);
 
   tevqKesaLineEdit *numberField() const { return leLa_; }
   tevqKesaLineEdit *nameField() const { return leName_; }
-  QPushButton *okButton() const { return pbOk_; }
   QLabel *attrLabel() const { return lbAttr_; }
-  // True when the input is refused (the message was shown at its field).
-  bool validate();
+
+ protected:
+  bool numberRefused() override;
+  tevqKesaLineEdit *entryNameField() const override { return leName_; }
 
  private slots:
-  void complete();
   void on_le_la();
 
  private:
   xml2_list *laList_;         // not owned
   tevqKesaLineEdit *leLa_;    // child
   tevqKesaLineEdit *leName_;  // child
-  QPushButton *pbOk_;         // child
-  QPushButton *pbCancel_;     // child
   QLabel *lbAttr_;            // child, shown when editing
-  bool ok_ = false;
-  bool edit_ = false;
 };

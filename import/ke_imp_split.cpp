@@ -4,9 +4,7 @@
 
 #include "tev_estack.h"
 
-namespace {
-
-void trim(std::string &s) {
+void keImpTrim(std::string &s) {
   const char *ws = " \t\r\n\v\f";
   const size_t b = s.find_first_not_of(ws);
   if (b == std::string::npos) {
@@ -15,8 +13,6 @@ void trim(std::string &s) {
   }
   s = s.substr(b, s.find_last_not_of(ws) - b + 1);
 }
-
-}  // namespace
 
 int keImpSplit(const std::string &line, const char *separators, int max,
                std::vector<std::string> &fields, tev_el_estack *estack, char quote) {
@@ -70,7 +66,7 @@ int keImpSplit(const std::string &line, const char *separators, int max,
       tev_err_push(estack, TEV_ERR_SPLIT, "%s: too many pieces (max: %d)", TEV_LOC, max);
       return -1;
     }
-    if (!quoted) trim(field);
+    if (!quoted) keImpTrim(field);
     quoted = false;
     fields.push_back(field);
     field.clear();

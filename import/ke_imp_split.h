@@ -11,6 +11,10 @@
 
 struct tev_el_estack;
 
+// Strips surrounding white space (blank, tab, line ends, vertical tab, form
+// feed) from s.
+void keImpTrim(std::string &s);
+
 // The fields of line, at most max of them; -1 with a line pushed for an
 // unterminated quote or too many fields.
 // quote is the enclosing character ('"' unless a format names another).

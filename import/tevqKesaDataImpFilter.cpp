@@ -149,6 +149,24 @@ int tevqKesaDataImpFilter::readLine(FILE *fp, std::string &line) {
   return 1;
 }
 
+int tevqKesaDataImpFilter::nextLine(FILE *fp, std::string &line, int &lineNo,
+                                    const char *where) const {
+  const int r = readLine(fp, line);
+  if (r == 0) return 0;
+  ++lineNo;
+  if (r < 0) {
+    tev_err_push(estack_, -1, "%s: line too long", where);
+    parseError(where, lineNo);
+    return -1;
+  }
+  return 1;
+}
+
+int tevqKesaDataImpFilter::parseError(const char *where, int at) const {
+  tev_err_push(estack_, -1, "%s: parse error at line #%d", where, at);
+  return 0;
+}
+
 int tevqKesaDataImpFilter::match(bool &found, const char *fname) {
   found = false;
   newList();

@@ -88,6 +88,13 @@ class tevqKesaDataImpFilter {
   // Reads one line into line (line end removed). 1: a line, 0: end of file,
   // -1: the line is longer than kMaxLine (the rest of it is skipped).
   static int readLine(FILE *fp, std::string &line);
+  // readLine() for a parser, counting lineNo: 1 a line, 0 end of file. An
+  // overlong line pushes "<where>: line too long" and its parse error and
+  // gives -1.
+  int nextLine(FILE *fp, std::string &line, int &lineNo, const char *where) const;
+  // Pushes "<where>: parse error at line #<at>" and returns 0, a parser's
+  // result for a file not of its format.
+  int parseError(const char *where, int at) const;
 
   tevqKesaIf *kesa;
 

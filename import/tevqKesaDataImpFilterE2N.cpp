@@ -20,16 +20,6 @@ namespace {
 
 const char kLocE2N[] = "tevqKesaDataImpFilterE2N::match()";
 
-void e2nTrim(std::string &s) {
-  const char *ws = " \t\r\n\v\f";
-  const size_t b = s.find_first_not_of(ws);
-  if (b == std::string::npos) {
-    s.clear();
-    return;
-  }
-  s = s.substr(b, s.find_last_not_of(ws) - b + 1);
-}
-
 }  // namespace
 
 QString tevqKesaDataImpFilterE2N::description() const {
@@ -41,14 +31,10 @@ QString tevqKesaDataImpFilterE2N::description() const {
 int tevqKesaDataImpFilterE2N::match(FILE *fp, bool &found) {
   found = false;
   tev_el_estack *es = estack();
-  auto parseError = [&](int at) {
-    tev_err_push(es, -1, "%s: parse error at line #%d", kLocE2N, at);
-    return 0;
-  };
   const int fkn = periodFkn();
   if (fkn != 202821) {
     tev_err_push(es, -1, "%s: nicht unterstuetzte fkn '%d'", kLocE2N, fkn);
-    return parseError(0);
+    return parseError(kLocE2N, 0);
   }
   const int year = periodYear(), mo = periodMo();
   char period[32];
@@ -58,20 +44,16 @@ int tevqKesaDataImpFilterE2N::match(FILE *fp, bool &found) {
   std::string line;
   std::vector<std::string> f;
   int lineNo = 0, r;
-  while ((r = readLine(fp, line)) != 0) {
-    ++lineNo;
-    if (r < 0) {
-      tev_err_push(es, -1, "%s: line too long", kLocE2N);
-      return parseError(lineNo);
-    }
-    e2nTrim(line);
+  while ((r = nextLine(fp, line, lineNo, kLocE2N)) != 0) {
+    if (r < 0) return 0;
+    keImpTrim(line);
     if (lineNo == 1) {
       if (!line.empty() && line != period) {
         tev_err_push(es, -1,
                      "%s: Datei passt nicht zum aktuellem Zeitraum oder keine "
                      "Zeiterfassungsdatei (Datei '%s')",
                      kLocE2N, line.c_str());
-        return parseError(lineNo);
+        return parseError(kLocE2N, lineNo);
       }
       continue;
     }
@@ -79,7 +61,7 @@ int tevqKesaDataImpFilterE2N::match(FILE *fp, bool &found) {
     const int n = keImpSplit(line, ";", 128, f, es);
     if (n < 0) {
       tev_err_push(es, -1, "%s: tev_split2() fails (#%d)", kLocE2N, lineNo);
-      return parseError(lineNo);
+      return parseError(kLocE2N, lineNo);
     }
     if (n != 10) continue;
     int id;
@@ -92,20 +74,20 @@ int tevqKesaDataImpFilterE2N::match(FILE *fp, bool &found) {
     const int pnr = keImpPnr(f[1].c_str());
     if (pnr < 0) {
       tev_err_push(es, -1, "%s: personnel number '%s' out of range", kLocE2N, f[1].c_str());
-      return parseError(lineNo);
+      return parseError(kLocE2N, lineNo);
     }
     l_xml2_el_personal *p = persLookupOrAdd(pnr, f[1].c_str());
     mx_const *c = periodConst();
     mx_const_ufz *type = c ? mx_const_ufz_lookup_id(c->ufz_list, id) : nullptr;
     if (!type || !type->aid || !*type->aid) {
       tev_err_push(es, -1, "%s: lookup ufz '%d' NULL", kLocE2N, id);
-      return parseError(lineNo);
+      return parseError(kLocE2N, lineNo);
     }
     l_xml2_el_personal_ufz *u = ufzMonth(p, year, mo);
     const int day = keImpDigits(f[0].c_str()) && f[0].size() <= 2 ? std::atoi(f[0].c_str()) : 0;
     if (day < 1 || day > last) {
       tev_err_push(es, -1, "%s: day '%s' out of range", kLocE2N, f[0].c_str());
-      return parseError(lineNo);
+      return parseError(kLocE2N, lineNo);
     }
     std::string days = u->days ? u->days : "";
     days.resize(31, '.');

@@ -35,16 +35,6 @@ int lodasTranslateLa(int la) {
   return la + 9000;
 }
 
-void lodasTrim(std::string &s) {
-  const char *ws = " \t\r\n\v\f";
-  const size_t b = s.find_first_not_of(ws);
-  if (b == std::string::npos) {
-    s.clear();
-    return;
-  }
-  s = s.substr(b, s.find_last_not_of(ws) - b + 1);
-}
-
 bool lodasStartsNoCase(const std::string &s, const char *prefix) {
   return strncasecmp(s.c_str(), prefix, std::strlen(prefix)) == 0;
 }
@@ -53,7 +43,7 @@ bool lodasStartsNoCase(const std::string &s, const char *prefix) {
 int lodasNumber(const std::string &line, size_t from) {
   if (line.size() <= from) return -1;
   std::string v = line.substr(from);
-  lodasTrim(v);
+  keImpTrim(v);
   if (!keImpDigits(v.c_str()) || v.size() > 9) return -1;
   return std::atoi(v.c_str());
 }
@@ -73,13 +63,9 @@ int tevqKesaDataImpFilterLodas::match(FILE *fp, bool &found) {
   const LodasProfile *prof = fkn == 202358                   ? &kLodas202358
                              : fkn == 312671 || fkn == 312716 ? &kLodas312671
                                                               : nullptr;
-  auto parseError = [&](int at) {
-    tev_err_push(es, -1, "%s: parse error at line #%d", kLocLodas, at);
-    return 0;
-  };
   if (!prof) {
     tev_err_push(es, -1, "%s: nicht unterstuetzte fkn '%d'", kLocLodas, fkn);
-    return parseError(0);
+    return parseError(kLocLodas, 0);
   }
   char expected[32];
   std::snprintf(expected, sizeof expected, "%02d.%04d", periodMo(), periodYear());
@@ -89,13 +75,9 @@ int tevqKesaDataImpFilterLodas::match(FILE *fp, bool &found) {
   std::string line;
   std::vector<std::string> f;
   int r;
-  while ((r = readLine(fp, line)) != 0) {
-    ++lineNo;
-    if (r < 0) {
-      tev_err_push(es, -1, "%s: line too long", kLocLodas);
-      return parseError(lineNo);
-    }
-    lodasTrim(line);
+  while ((r = nextLine(fp, line, lineNo, kLocLodas)) != 0) {
+    if (r < 0) return 0;
+    keImpTrim(line);
     if (line.empty()) continue;
     if (line[0] == '[') {
       if (strcasecmp(line.c_str(), "[allgemein]") == 0)
@@ -106,13 +88,13 @@ int tevqKesaDataImpFilterLodas::match(FILE *fp, bool &found) {
         section = DATEN;
       else {
         tev_err_push(es, -1, "%s: undefinierter Dateibereich '%s'", kLocLodas, line.c_str());
-        return parseError(lineNo);
+        return parseError(kLocLodas, lineNo);
       }
       continue;
     }
     if (section == NONE) {
       tev_err_push(es, -1, "%s: unexpected line '%s'", kLocLodas, line.c_str());
-      return parseError(lineNo);
+      return parseError(kLocLodas, lineNo);
     }
     if (section == ALLGEMEIN) {
       if (lodasStartsNoCase(line, "BeraterNr"))
@@ -125,7 +107,7 @@ int tevqKesaDataImpFilterLodas::match(FILE *fp, bool &found) {
 
     if (line[0] != '1') {
       tev_err_push(es, -1, "%s: unexpected line '%s'", kLocLodas, line.c_str());
-      return parseError(lineNo);
+      return parseError(kLocLodas, lineNo);
     }
     if (data++ == 0 && prof->berater != 0 &&
         (berater != prof->berater || mandant != prof->mandant)) {
@@ -136,11 +118,11 @@ int tevqKesaDataImpFilterLodas::match(FILE *fp, bool &found) {
     const int n = keImpSplit(line, ";", 128, f, es);
     if (n < 0) {
       tev_err_push(es, -1, "%s: tev_split2() fails (#%d)", kLocLodas, lineNo);
-      return parseError(lineNo);
+      return parseError(kLocLodas, lineNo);
     }
     if (n != prof->cols) {
       tev_err_push(es, -1, "%s: %d cols; %d expected", kLocLodas, n, prof->cols);
-      return parseError(lineNo);
+      return parseError(kLocLodas, lineNo);
     }
     const std::string &hours = f[prof->colStd];
     if (hours == "0" || (!hours.empty() && hours[0] == '-')) continue;
@@ -148,14 +130,14 @@ int tevqKesaDataImpFilterLodas::match(FILE *fp, bool &found) {
     if (period.size() != 10 || period.compare(3, std::string::npos, expected) != 0) {
       tev_err_push(es, -1, "%s: Fehler Zeitraum '%s' (erwartet: '%s')", kLocLodas,
                    period.size() > 3 ? period.c_str() + 3 : "", expected);
-      return parseError(lineNo);
+      return parseError(kLocLodas, lineNo);
     }
     const std::string &laText = f[prof->colLa];
     const int pnr = keImpPnr(f[prof->colPnr].c_str());
     if (pnr < 0) {
       tev_err_push(es, -1, "%s: personnel number '%s' out of range", kLocLodas,
                    f[prof->colPnr].c_str());
-      return parseError(lineNo);
+      return parseError(kLocLodas, lineNo);
     }
     // A turnover needs its wage type and, with no amount in this format,
     // its hours: a line lacking either would break the import later.
@@ -164,7 +146,7 @@ int tevqKesaDataImpFilterLodas::match(FILE *fp, bool &found) {
         std.empty()) {
       tev_err_push(es, -1, "%s: wage type '%s' or hours '%s' is no number", kLocLodas,
                    laText.c_str(), hours.c_str());
-      return parseError(lineNo);
+      return parseError(kLocLodas, lineNo);
     }
     std::string la = laText;
     if (prof->translate) {

@@ -47,10 +47,6 @@ QString tevqKesaDataImpFilterZorv::description() const {
 int tevqKesaDataImpFilterZorv::match(FILE *fp, bool &found) {
   found = false;
   tev_el_estack *es = estack();
-  auto parseError = [&](int at) {
-    tev_err_push(es, -1, "%s: parse error at line #%d", kLocZorv, at);
-    return 0;
-  };
   const int year = periodYear(), mo = periodMo();
   const int last = mx_ufz_days_in_month(year, mo);
   // Hours summed per employee and wage type, with the turnover they go to.
@@ -59,29 +55,25 @@ int tevqKesaDataImpFilterZorv::match(FILE *fp, bool &found) {
   std::string line;
   std::vector<std::string> f;
   int lineNo = 0, r;
-  while ((r = readLine(fp, line)) != 0) {
-    ++lineNo;
-    if (r < 0) {
-      tev_err_push(es, -1, "%s: line too long", kLocZorv);
-      return parseError(lineNo);
-    }
+  while ((r = nextLine(fp, line, lineNo, kLocZorv)) != 0) {
+    if (r < 0) return 0;
     const int n = keImpSplit(line, ";", 32, f, es);
     if (n < 0) {
       tev_err_push(es, -1, "%s: tev_split2() fails (#%d)", kLocZorv, lineNo);
-      return parseError(lineNo);
+      return parseError(kLocZorv, lineNo);
     }
     if (n != 12 && n != 17) {
       tev_err_push(es, -1, "%s: %d cols; 12 or 17 expected", kLocZorv, n);
-      return parseError(lineNo);
+      return parseError(kLocZorv, lineNo);
     }
     const int pnr = keImpPnr(f[3].c_str());
     if (pnr < 0) {
       tev_err_push(es, -1, "%s: personnel number '%s' out of range", kLocZorv, f[3].c_str());
-      return parseError(lineNo);
+      return parseError(kLocZorv, lineNo);
     }
     if (!keImpDigits(f[4].c_str()) || f[4].size() > 9) {
       tev_err_push(es, -1, "%s: unknown LA '%s'", kLocZorv, f[4].c_str());
-      return parseError(lineNo);
+      return parseError(kLocZorv, lineNo);
     }
     const long code = std::strtol(f[4].c_str(), nullptr, 10);
     l_xml2_el_personal *p = persLookupOrAdd(pnr, f[3].c_str());
@@ -89,7 +81,7 @@ int tevqKesaDataImpFilterZorv::match(FILE *fp, bool &found) {
       std::string hours;
       if (!keImpDecimal(f[9].c_str(), hours)) {
         tev_err_push(es, -1, "%s: hours '%s' is no number", kLocZorv, f[9].c_str());
-        return parseError(lineNo);
+        return parseError(kLocZorv, lineNo);
       }
       if (hours.empty()) continue;
       auto &sum = sums[{pnr, code}];
@@ -107,21 +99,21 @@ int tevqKesaDataImpFilterZorv::match(FILE *fp, bool &found) {
     const int id = zorvUfzId(code);
     if (id < 0) {
       tev_err_push(es, -1, "%s: unknown LA '%s'", kLocZorv, f[4].c_str());
-      return parseError(lineNo);
+      return parseError(kLocZorv, lineNo);
     }
     if (id == 0) continue;
     mx_const *c = periodConst();
     mx_const_ufz *type = c ? mx_const_ufz_lookup_id(c->ufz_list, id) : nullptr;
     if (!type || !type->aid || !*type->aid) {
       tev_err_push(es, -1, "%s: lookup ufz '%d' NULL", kLocZorv, id);
-      return parseError(lineNo);
+      return parseError(kLocZorv, lineNo);
     }
     // The day must exist in the open month (the absence export refuses
     // 31 February as well).
     const int day = keImpDigits(f[5].c_str()) && f[5].size() <= 2 ? std::atoi(f[5].c_str()) : 0;
     if (day < 1 || day > last) {
       tev_err_push(es, -1, "%s: day '%s' out of range", kLocZorv, f[5].c_str());
-      return parseError(lineNo);
+      return parseError(kLocZorv, lineNo);
     }
     l_xml2_el_personal_ufz *u = ufzMonth(p, year, mo);
     std::string days = u->days ? u->days : "";

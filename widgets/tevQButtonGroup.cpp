@@ -55,32 +55,24 @@ void tevQButtonGroup::setEnabled(bool on) {
 
 void tevQButtonGroup::setDBrowCol(tevqDBrowTab *tab, const char *column, int flags) {
   TEVQ_ASSERT(tab);
-  delete binding_;
-  binding_ = new tevqDBrowWidgetButtonGroup(this);
-  if (binding_->setDBrowCol(tab, column, flags)) {
-    tevq_err("%s: tevqDBrowWidgetButtonGroup::setDBrowCol() fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
-    delete binding_;
-    binding_ = nullptr;
-  }
+  tevqDBrowWidget::replaceBinding(binding_, new tevqDBrowWidgetButtonGroup(this), tab, column,
+                                  flags, TEVQ_DBROW_HERE);
 }
 
 void tevQButtonGroup::clickedHook(int id) {
   emit clicked(id);
-  if (binding_ && binding_->table() &&
-      (binding_->table()->flags() & tevqDBrowTab::AutoLock)) {
+  if (binding_ && binding_->autoLocks()) {
     bool refused = false;
     if (binding_->cacheLock(&refused)) {
-      tevq_err("%s: tevqDBrowWidgetButtonGroup::cacheLock() fails", TEV_LOC);
-      tevq_internalError(TEV_LOC);
+      tevqDBrowWidget::widgetFailed("tevqDBrowWidgetButtonGroup::cacheLock()", TEVQ_DBROW_HERE);
       return;
     }
     if (refused) {
       bool fail = false;
       binding_->syncTab2Display(&fail);
       if (fail) {
-        tevq_err("%s: tevqDBrowWidgetButtonGroup::syncTab2Display() fails", TEV_LOC);
-        tevq_internalError(TEV_LOC);
+        tevqDBrowWidget::widgetFailed("tevqDBrowWidgetButtonGroup::syncTab2Display()",
+                                      TEVQ_DBROW_HERE);
       }
       return;
     }
@@ -89,8 +81,8 @@ void tevQButtonGroup::clickedHook(int id) {
     bool fail = false;
     binding_->syncDisplay2Tab(&fail);
     if (fail) {
-      tevq_err("%s: tevqDBrowWidgetButtonGroup::syncDisplay2Tab() fails", TEV_LOC);
-      tevq_internalError(TEV_LOC);
+      tevqDBrowWidget::widgetFailed("tevqDBrowWidgetButtonGroup::syncDisplay2Tab()",
+                                    TEVQ_DBROW_HERE);
       return;
     }
   }

@@ -62,14 +62,8 @@ void tevQCheckBox::setWhatsThis(const QString &key) {
 
 void tevQCheckBox::setDBrowCol(tevqDBrowTab *tab, const char *column, int flags) {
   TEVQ_ASSERT(tab);
-  delete binding_;
-  binding_ = new tevqDBrowWidgetCheckBox(this);
-  if (binding_->setDBrowCol(tab, column, flags)) {
-    tevq_err("%s: tevqDBrowWidgetCheckBox::setDBrowCol() fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
-    delete binding_;
-    binding_ = nullptr;
-  }
+  tevqDBrowWidget::replaceBinding(binding_, new tevqDBrowWidgetCheckBox(this), tab, column, flags,
+                                  TEVQ_DBROW_HERE);
 }
 
 void tevQCheckBox::setDBrowUncheckedNull(bool on) {
@@ -84,12 +78,10 @@ void tevQCheckBox::activateAccel() {
 }
 
 void tevQCheckBox::clickedHook() {
-  if (binding_ && binding_->table() &&
-      (binding_->table()->flags() & tevqDBrowTab::AutoLock)) {
+  if (binding_ && binding_->autoLocks()) {
     bool refused = false;
     if (binding_->cacheLock(&refused)) {
-      tevq_err("%s: tevqDBrowWidgetCheckBox::cacheLock() fails", TEV_LOC);
-      tevq_internalError(TEV_LOC);
+      tevqDBrowWidget::widgetFailed("tevqDBrowWidgetCheckBox::cacheLock()", TEVQ_DBROW_HERE);
       return;
     }
     if (refused) {
@@ -101,8 +93,7 @@ void tevQCheckBox::clickedHook() {
     bool fail = false;
     binding_->syncDisplay2Tab(&fail);
     if (fail) {
-      tevq_err("%s: tevqDBrowWidgetCheckBox::syncDisplay2Tab() fails", TEV_LOC);
-      tevq_internalError(TEV_LOC);
+      tevqDBrowWidget::widgetFailed("tevqDBrowWidgetCheckBox::syncDisplay2Tab()", TEVQ_DBROW_HERE);
       return;
     }
   }

@@ -157,14 +157,8 @@ void tevQComboBox::setWhatsThis(const QString &key) {
 
 void tevQComboBox::setDBrowCol(tevqDBrowTab *table, const char *column, int flags) {
   TEVQ_ASSERT(table);
-  delete binding_;
-  binding_ = new tevqDBrowWidgetComboBox(this);
-  if (binding_->setDBrowCol(table, column, flags)) {
-    tevq_err("%s: tevqDBrowWidgetComboBox::setDBrowCol() fails", TEV_LOC);
-    internalError(TEV_LOC);
-    delete binding_;
-    binding_ = nullptr;
-  }
+  tevqDBrowWidget::replaceBinding(binding_, new tevqDBrowWidgetComboBox(this), table, column, flags,
+                                  TEVQ_DBROW_HERE);
 }
 
 void tevQComboBox::setDBrowDisabled(bool on) {
@@ -172,20 +166,17 @@ void tevQComboBox::setDBrowDisabled(bool on) {
 }
 
 void tevQComboBox::activateItem(const QString &text) {
-  if (binding_ && binding_->table() &&
-      (binding_->table()->flags() & tevqDBrowTab::AutoLock)) {
+  if (binding_ && binding_->autoLocks()) {
     bool refused = false;
     if (binding_->cacheLock(&refused)) {
-      tevq_err("%s: tevqDBrowTabWidget::cacheLock() fails", TEV_LOC);
-      internalError(TEV_LOC);
+      tevqDBrowWidget::widgetFailed("tevqDBrowTabWidget::cacheLock()", TEVQ_DBROW_HERE);
       return;
     }
     if (refused) {
       bool fail = false;
       binding_->syncTab2Display(&fail);
       if (fail) {
-        tevq_err("%s: syncTab2Display() fails", TEV_LOC);
-        internalError(TEV_LOC);
+        tevqDBrowWidget::widgetFailed("syncTab2Display()", TEVQ_DBROW_HERE);
       }
       return;
     }
@@ -196,8 +187,7 @@ void tevQComboBox::activateItem(const QString &text) {
     bool fail = false;
     binding_->syncDisplay2Tab(item, &fail);
     if (fail) {
-      tevq_err("%s: syncDisplay2Tab() fails", TEV_LOC);
-      internalError(TEV_LOC);
+      tevqDBrowWidget::widgetFailed("syncDisplay2Tab()", TEVQ_DBROW_HERE);
       return;
     }
   }

@@ -521,14 +521,8 @@ void tevQLineEdit::internalError(const char *where) {
 
 void tevQLineEdit::setDBrowCol(tevqDBrowTab *table, const char *column, int flags) {
   TEVQ_ASSERT(table);
-  delete binding_;
-  binding_ = new tevqDBrowWidgetLined(this);
-  if (binding_->setDBrowCol(table, column, flags)) {
-    tevq_err("%s: tevqDBrowWidgetLined::setDBrowCol() fails", TEV_LOC);
-    internalError(TEV_LOC);
-    delete binding_;
-    binding_ = nullptr;
-  }
+  tevqDBrowWidget::replaceBinding(binding_, new tevqDBrowWidgetLined(this), table, column, flags,
+                                  TEVQ_DBROW_HERE);
 }
 
 void tevQLineEdit::setDBrowDisabled(bool on) {
@@ -609,8 +603,7 @@ void tevQLineEdit::keyPressEvent(QKeyEvent *event) {
 
   // 4. Row lock before a change.
   bool writeBack = false;
-  if (binding_ && binding_->table() &&
-      (binding_->table()->flags() & tevqDBrowTab::AutoLock)) {
+  if (binding_ && binding_->autoLocks()) {
     bool changeKey = change || (key == Qt::Key_F5 && plain) || key == Qt::Key_Delete ||
                      key == Qt::Key_Backspace ||
                      (ctrl && (key == Qt::Key_D || key == Qt::Key_H || key == Qt::Key_X)) ||
@@ -618,8 +611,7 @@ void tevQLineEdit::keyPressEvent(QKeyEvent *event) {
     if (changeKey) {
       bool refused = false;
       if (binding_->cacheLock(&refused)) {
-        tevq_err("%s: tevqDBrowTabWidget::cacheLock() fails", TEV_LOC);
-        internalError(TEV_LOC);
+        tevqDBrowWidget::widgetFailed("tevqDBrowTabWidget::cacheLock()", TEVQ_DBROW_HERE);
         return;
       }
       if (refused) {
@@ -699,8 +691,7 @@ void tevQLineEdit::keyPressEvent(QKeyEvent *event) {
     bool fail = false;
     binding_->syncDisplay2Tab(&fail);
     if (fail) {
-      tevq_err("%s: syncDisplay2Tab() fails", TEV_LOC);
-      internalError(TEV_LOC);
+      tevqDBrowWidget::widgetFailed("syncDisplay2Tab()", TEVQ_DBROW_HERE);
       return;
     }
   }

@@ -1,11 +1,12 @@
 #include "tevqDBrowWidget.h"
 
 #include <cstdio>
+#include <string>
 
-#include "tev_estack.h"
-#include "tevqDBrowTab.h"
 #include "tevQApplication.h"
 #include "tev_ctype.h"
+#include "tev_estack.h"
+#include "tevqDBrowTab.h"
 #include "tevq_err.h"
 
 int tevqDBrowWidget::setDBrowCol(tevqDBrowTab *tab, const char *name, int flags) {
@@ -20,6 +21,24 @@ int tevqDBrowWidget::setDBrowCol(tevqDBrowTab *tab, const char *name, int flags)
   connect(tab, &tevqDBrowTab::I_syncTab2Display, this, &tevqDBrowWidget::syncTab2Display);
   connect(tab, &tevqDBrowTab::I_syncDisplay2Tab, this, &tevqDBrowWidget::syncDisplay2Tab);
   return 0;
+}
+
+bool tevqDBrowWidget::autoLocks() const {
+  return table_ && (table_->flags() & tevqDBrowTab::AutoLock);
+}
+
+void tevqDBrowWidget::widgetFailed(const char *what, const char *function, int line,
+                                   const char *file) {
+  tevq_err("%s: %s fails", tev_err_location(function, line, file), what);
+  tevq_internalError(tev_err_location(function, line, file));
+}
+
+bool tevqDBrowWidget::bindForWidget(tevqDBrowTab *table, const char *column, int flags,
+                                    const char *function, int line, const char *file) {
+  if (!setDBrowCol(table, column, flags)) return true;
+  const std::string what = std::string(metaObject()->className()) + "::setDBrowCol()";
+  widgetFailed(what.c_str(), function, line, file);
+  return false;
 }
 
 int tevqDBrowWidget::cacheLock(bool *refused) {

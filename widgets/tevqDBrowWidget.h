@@ -7,6 +7,10 @@
 
 class tevqDBrowTab;
 
+// The place of the statement that uses it, for the failure reports of the
+// widgets that own a binding.
+#define TEVQ_DBROW_HERE __func__, __LINE__, __FILE_NAME__
+
 class tevqDBrowWidget : public QObject {
   Q_OBJECT
 
@@ -26,12 +30,36 @@ class tevqDBrowWidget : public QObject {
   tevqDBrowTab *table() const { return table_; }
   dbrow_col *column() const { return column_; }
   int flags() const { return flags_; }
+  // Whether a change must take the row lock first: the table locks by itself.
+  bool autoLocks() const;
+
+  // For the widgets that own a binding: reports that step `what` (as
+  // "tevqDBrowWidgetCheckBox::cacheLock()") failed at the widget's place
+  // (TEVQ_DBROW_HERE) and raises the internal error there.
+  static void widgetFailed(const char *what, const char *function, int line, const char *file);
+  // Replaces the binding a widget owns with fresh, bound to the column. When
+  // the column cannot be bound, reports "<binding class>::setDBrowCol()" as
+  // failed at the widget's place and leaves the widget without binding.
+  template <class Binding>
+  static void replaceBinding(Binding *&owned, Binding *fresh, tevqDBrowTab *table,
+                             const char *column, int flags, const char *function, int line,
+                             const char *file) {
+    delete owned;
+    owned = fresh;
+    if (!fresh->bindForWidget(table, column, flags, function, line, file)) {
+      delete owned;
+      owned = nullptr;
+    }
+  }
 
  public slots:
   virtual void syncTab2Display(bool *failure) = 0;
   virtual void syncDisplay2Tab(bool *failure) = 0;
 
  protected:
+  // setDBrowCol() for replaceBinding(): false after reporting the failure.
+  bool bindForWidget(tevqDBrowTab *table, const char *column, int flags, const char *function,
+                     int line, const char *file);
   // The cached value of the bound column, null without a row.
   void *valuePtr() const;
   bool isNull() const;

@@ -17,6 +17,25 @@ bool given_k_personal_a1(const char *text) { return text && *text; }
 bool on_k_personal_a1(const char *flag) { return tev_str_coll(flag, "on") == 0; }
 bool off(const char *flag) { return tev_str_coll(flag, "off") == 0; }
 
+// Whether every one of the texts is given / every one of the flags is on.
+template <class... Texts>
+bool all_given_k_personal_a1(const Texts *...texts) {
+  return (given_k_personal_a1(texts) && ...);
+}
+template <class... Flags>
+bool all_on_k_personal_a1(const Flags *...flags) {
+  return (on_k_personal_a1(flags) && ...);
+}
+
+// Calls `check` with each employment place of the application, in list order.
+template <class Check>
+void each_place_k_personal_a1(const l_xml2_el_a1_antrag *pa, Check check) {
+  for (xml2_list *lp = pa->bstelle_list; lp; lp = lp->next) {
+    TEV_ASSERT(lp->v);
+    check(static_cast<const l_xml2_el_a1_antrag_adr *>(lp->v));
+  }
+}
+
 // One application under check: the list, its locator and the number shown.
 struct a1_ctx {
   a1_ctx(xml2_list **list, const l_xml2_el_a1_antrag *pa, const char *path)
@@ -64,6 +83,20 @@ void a1_insurer(a1_ctx *ctx, const l_xml2_el_a1_antrag *pa, const l_xml2_el_pers
              "Krankenkasse im Personalstamm ab. Bitte überprüfen Sie Ihre Eingaben.");
 }
 
+// Runs the part common to all types ahead of a type's own checks. False, with
+// a line located at the caller's `function` and `line` on the error stack,
+// when it fails.
+bool a1_common_ran(xml2_list **msgs, const l_xml2_el_a1_antrag *pa, const l_xml2_el_personal *pp,
+                   const l_xml2_el_firma *pf, const char *path, int year, int mo, unsigned flags,
+                   const char *function, int line) {
+  if (ke_xml_k_personal_a1_common(msgs, pa, pp, pf, path, year, mo, flags)) {
+    wd_err_push(-1, "%s: ke_xml_k_personal_a1_common() fails",
+                tev_err_location(function, line, __FILE_NAME__));
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int ke_xml_k_personal_a1_common(xml2_list **msgs, const l_xml2_el_a1_antrag *pa,
@@ -78,12 +111,12 @@ int ke_xml_k_personal_a1_common(xml2_list **msgs, const l_xml2_el_a1_antrag *pa,
             "Der @A1-Antrag #%s@ wird ohne Angabe der tatsächlichen Verhältnisse abgelehnt "
             "werden. Bitte überprüfen Sie Ihre Eingaben und setzen Sie das Kennzeichen 'Die "
             "Angaben entsprechen den tatsächlichen Verhältnissen'");
-  if (!given_k_personal_a1(pp->geb_land) || !given_k_personal_a1(pp->geb_ort) || !given_k_personal_a1(pp->geb_name))
+  if (!all_given_k_personal_a1(pp->geb_land, pp->geb_ort, pp->geb_name))
     ctx.add("F", "401",
             "Für den @A1-Antrag #%s@ müssen die Geburtsangaben (Name, Ort, Land) vollständig "
             "angegben sein.");
   if (const l_xml2_el_a1_antrag_adr *adr = pa->adr_land) {
-    if (!given_k_personal_a1(adr->str) || !given_k_personal_a1(adr->plz) || !given_k_personal_a1(adr->ort) || !given_k_personal_a1(adr->land))
+    if (!all_given_k_personal_a1(adr->str, adr->plz, adr->ort, adr->land))
       ctx.add("F", "402",
               "@A1 Antrag #%s@: Wird eine Adresse im Entsendungsland angegeben, muss diese "
               "vollständig sein.");
@@ -93,8 +126,7 @@ int ke_xml_k_personal_a1_common(xml2_list **msgs, const l_xml2_el_a1_antrag *pa,
               "vom Entsendungsland ab.");
   }
   if (const l_xml2_el_a1_antrag_adr *adr = pa->adr_kontakt) {
-    if (!given_k_personal_a1(adr->vname) || !given_k_personal_a1(adr->name) || !given_k_personal_a1(adr->str) || !given_k_personal_a1(adr->plz) ||
-        !given_k_personal_a1(adr->ort) || !given_k_personal_a1(adr->land))
+    if (!all_given_k_personal_a1(adr->vname, adr->name, adr->str, adr->plz, adr->ort, adr->land))
       ctx.add("F", "402",
               "@A1 Antrag #%s@: Wird eine Kontakt-Adresse angegeben muss diese vollständig "
               "sein.");
@@ -104,10 +136,8 @@ int ke_xml_k_personal_a1_common(xml2_list **msgs, const l_xml2_el_a1_antrag *pa,
             "@A1 Antrag #%s@: Die Tätigkeitsbeschreibung im Ausland (Schlüssel) muss angegeben "
             "werden.");
   if (!gme1) {
-    for (xml2_list *lp = pa->bstelle_list; lp; lp = lp->next) {
-      TEV_ASSERT(lp->v);
-      auto *place = static_cast<const l_xml2_el_a1_antrag_adr *>(lp->v);
-      if (!given_k_personal_a1(place->name) || !given_k_personal_a1(place->plz) || !given_k_personal_a1(place->ort) || !given_k_personal_a1(place->land))
+    each_place_k_personal_a1(pa, [&](const l_xml2_el_a1_antrag_adr *place) {
+      if (!all_given_k_personal_a1(place->name, place->plz, place->ort, place->land))
         ctx.add_place("F", "406",
                       "@A1 Antrag #%s@: Angaben zur Beschäftigungsstelle #%s unvollständig.",
                       place);
@@ -116,7 +146,7 @@ int ke_xml_k_personal_a1_common(xml2_list **msgs, const l_xml2_el_a1_antrag *pa,
                       "@A1 Antrag #%s@: Die Länderangabe bei Beschäftigungsstelle #%s weicht vom "
                       "Entsendungsland ab.",
                       place);
-    }
+    });
   }
   if (!given_k_personal_a1(pa->avag_ag_rechtsform))
     ctx.add("F", "412",
@@ -126,7 +156,7 @@ int ke_xml_k_personal_a1_common(xml2_list **msgs, const l_xml2_el_a1_antrag *pa,
             "@A1 Antrag #%s@: Die Angabe des Wirtschaftssektors des Arbeitgebers ist "
             "erforderlich.");
   if (const l_xml2_el_a1_antrag_adr *adr = pa->adr_asp) {
-    if (!given_k_personal_a1(adr->name) || !given_k_personal_a1(adr->vname) || !given_k_personal_a1(adr->tel))
+    if (!all_given_k_personal_a1(adr->name, adr->vname, adr->tel))
       ctx.add("F", "425",
               "@A1 Antrag #%s@: Wird ein Ansprechpartner angegeben muss dieser vollständig sein "
               "(Name, Vorname, Telefon).");
@@ -137,10 +167,7 @@ int ke_xml_k_personal_a1_common(xml2_list **msgs, const l_xml2_el_a1_antrag *pa,
 int ke_xml_k_personal_a1_e(xml2_list **msgs, const l_xml2_el_a1_antrag *pa,
                            const l_xml2_el_personal *pp, const l_xml2_el_firma *pf,
                            const char *path, int year, int mo, unsigned flags) {
-  if (ke_xml_k_personal_a1_common(msgs, pa, pp, pf, path, year, mo, flags)) {
-    wd_err_push(-1, "%s: ke_xml_k_personal_a1_common() fails", TEV_LOC);
-    return 1;
-  }
+  if (!a1_common_ran(msgs, pa, pp, pf, path, year, mo, flags, __func__, __LINE__)) return 1;
   a1_ctx ctx(msgs, pa, path);
   if (!on_k_personal_a1(pa->e_fl_frist))
     ctx.add("W", "416",
@@ -160,13 +187,13 @@ int ke_xml_k_personal_a1_e(xml2_list **msgs, const l_xml2_el_a1_antrag *pa,
     ctx.add("W", "410",
             "@A1 Antrag #%s@: Wenn sich der Entgeltanspruch während der Entsendung nicht weiter "
             "gegen den deutschen Arbeitgeber richtet, wird der Antrag abgelehnt werden.");
-  if (!on_k_personal_a1(pa->e_fl_avag_agv_anwerbung) || !on_k_personal_a1(pa->e_fl_avag_agv_av) ||
-      !on_k_personal_a1(pa->e_fl_avag_agv_entlassung) || !on_k_personal_a1(pa->e_fl_avag_agv_aufgaben))
+  if (!all_on_k_personal_a1(pa->e_fl_avag_agv_anwerbung, pa->e_fl_avag_agv_av,
+                            pa->e_fl_avag_agv_entlassung, pa->e_fl_avag_agv_aufgaben))
     ctx.add("W", "411",
             "@A1 Antrag #%s@: Liegt die Verantwortlichkeit für Anwerbung, den Arbeitsvertrag, "
             "Entlassung, oder die wesentlichen Aufgaben des Arbeitnehmers nicht beim deutschen "
             "Arbeitgeber wird der Antrag abgelehnt werden.");
-  if (!on_k_personal_a1(pa->fl_avag_ag_umsatz_25) || !on_k_personal_a1(pa->fl_avag_ag_anzan_25))
+  if (!all_on_k_personal_a1(pa->fl_avag_ag_umsatz_25, pa->fl_avag_ag_anzan_25))
     ctx.add("W", "414",
             "@A1 Antrag #%s@: Erwirtschaftet das Unternehmen weniger als 25%% des Umsatzes oder "
             "beschäftigt es weniger als 25%% der Arbeitnehmer in Deutschland, wird der Antrag "
@@ -177,10 +204,7 @@ int ke_xml_k_personal_a1_e(xml2_list **msgs, const l_xml2_el_a1_antrag *pa,
 int ke_xml_k_personal_a1_a(xml2_list **msgs, const l_xml2_el_a1_antrag *pa,
                            const l_xml2_el_personal *pp, const l_xml2_el_firma *pf,
                            const char *path, int year, int mo, unsigned flags) {
-  if (ke_xml_k_personal_a1_common(msgs, pa, pp, pf, path, year, mo, flags)) {
-    wd_err_push(-1, "%s: ke_xml_k_personal_a1_common() fails", TEV_LOC);
-    return 1;
-  }
+  if (!a1_common_ran(msgs, pa, pp, pf, path, year, mo, flags, __func__, __LINE__)) return 1;
   a1_ctx ctx(msgs, pa, path);
   if (!pa->bstelle_list)
     ctx.add("F", "424",
@@ -210,7 +234,7 @@ int ke_xml_k_personal_a1_a(xml2_list **msgs, const l_xml2_el_a1_antrag *pa,
               "@A1 Antrag #%s@: Eine Ausnahmevereinbarung kommt nicht zustande, wenn der "
               "Arbeitsvertrag zwischen dem AN und dem deutschen AG beendet wird.");
   }
-  if (!on_k_personal_a1(pa->a_fl_age_mbpflicht) || !on_k_personal_a1(pa->a_fl_age_aend) || !on_k_personal_a1(pa->a_fl_age_wb))
+  if (!all_on_k_personal_a1(pa->a_fl_age_mbpflicht, pa->a_fl_age_aend, pa->a_fl_age_wb))
     ctx.add("W", "415",
             "@A1 Antrag #%s@:  Wenn die Kenntnisnahme der Informationspflichten nicht bestätigt "
             "wird ('Erklärung des Arbeitgebers ...'), wird der Antrag abgelehnt werden.");
@@ -220,7 +244,7 @@ int ke_xml_k_personal_a1_a(xml2_list **msgs, const l_xml2_el_a1_antrag *pa,
             "Anwendung der deutschen Rechtsvorschriften in seinem Interesse ist, nicht vorliegt, "
             "wird der Antrag abgelehnt werden.");
   if (const l_xml2_el_a1_antrag_adr *adr = pa->adr_a_bst) {
-    if (!given_k_personal_a1(adr->str) || !given_k_personal_a1(adr->plz) || !given_k_personal_a1(adr->ort))
+    if (!all_given_k_personal_a1(adr->str, adr->plz, adr->ort))
       ctx.add("F", "402",
               "@A1 Antrag #%s@: Wird eine Adresse für den weiteren Schriftwechsel angegeben, "
               "muss diese vollständig sein.");
@@ -243,14 +267,11 @@ int ke_xml_k_personal_a1_a(xml2_list **msgs, const l_xml2_el_a1_antrag *pa,
 int ke_xml_k_personal_a1_gme1(xml2_list **msgs, const l_xml2_el_a1_antrag *pa,
                               const l_xml2_el_personal *pp, const l_xml2_el_firma *pf,
                               const char *path, int year, int mo, unsigned flags) {
-  if (ke_xml_k_personal_a1_common(msgs, pa, pp, pf, path, year, mo, flags)) {
-    wd_err_push(-1, "%s: ke_xml_k_personal_a1_common() fails", TEV_LOC);
-    return 1;
-  }
+  if (!a1_common_ran(msgs, pa, pp, pf, path, year, mo, flags, __func__, __LINE__)) return 1;
   a1_ctx ctx(msgs, pa, path);
   if (on_k_personal_a1(pa->gme1_fl_bstelle_d_fest)) {
     const l_xml2_el_a1_antrag_adr *adr = pa->adr_gme1_bstelle_d;
-    if (!adr || !given_k_personal_a1(adr->name) || !given_k_personal_a1(adr->str) || !given_k_personal_a1(adr->plz) || !given_k_personal_a1(adr->ort))
+    if (!adr || !all_given_k_personal_a1(adr->name, adr->str, adr->plz, adr->ort))
       ctx.add("F", "462",
               "@A1 Antrag #%s@: Angaben zur festen Einsatzstelle in Deutschland unvollständig.");
     if (!on_k_personal_a1(pa->gme1_fl_besch_d))
@@ -259,9 +280,7 @@ int ke_xml_k_personal_a1_gme1(xml2_list **msgs, const l_xml2_el_a1_antrag *pa,
               "Beschäftigung in Deutschland vorliegen.");
   }
   int places = 0;
-  for (xml2_list *lp = pa->bstelle_list; lp; lp = lp->next) {
-    TEV_ASSERT(lp->v);
-    auto *place = static_cast<const l_xml2_el_a1_antrag_adr *>(lp->v);
+  each_place_k_personal_a1(pa, [&](const l_xml2_el_a1_antrag_adr *place) {
     ++places;
     if (!given_k_personal_a1(place->land))
       ctx.add_place("F", "406",
@@ -269,12 +288,12 @@ int ke_xml_k_personal_a1_gme1(xml2_list **msgs, const l_xml2_el_a1_antrag *pa,
                     "(fehlender Mitgliegstaat).",
                     place);
     if (on_k_personal_a1(place->gme1_fl_fest) &&
-        (!given_k_personal_a1(place->name) || !given_k_personal_a1(place->plz) || !given_k_personal_a1(place->ort) || !given_k_personal_a1(place->land)))
+        !all_given_k_personal_a1(place->name, place->plz, place->ort, place->land))
       ctx.add_place("F", "406",
                     "@A1 Antrag #%s@: Angaben zur Beschäftigungsstelle #%s bei fester "
                     "Einsatzstelle unvollständig.",
                     place);
-  }
+  });
   if (places < 1 || places > 30)
     ctx.add("F", "460",
             "@A1 Antrag #%s@: Für einen GME1 Antrag muss mindestens Eine und dürfen maximal 30 "
