@@ -446,7 +446,8 @@ int ZipWriter::pack_streamed(FILE *in, tev_zip_dir *e, const std::string &path,
     if (fseeko(out_, data_start, SEEK_SET) != 0 || store_from(in, e, path, estack)) return 1;
   }
   off_t end = ftello(out_);
-  if (fseeko(out_, static_cast<off_t>(e->offset), SEEK_SET) != 0 || tev_zip_crt_write_locl_head(out_, e, estack) ||
+  if (fseeko(out_, static_cast<off_t>(e->offset), SEEK_SET) != 0 ||
+      tev_zip_crt_write_locl_head(out_, e, estack) ||
       fseeko(out_, end, SEEK_SET) != 0) {
     tev_err_push(estack, -1, "%s: %s: header update failed: %s", TEV_LOC, path.c_str(), errno_str());
     return 1;
