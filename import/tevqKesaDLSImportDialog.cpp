@@ -75,6 +75,25 @@ class DlsDlgBusy {
   bool on_ = false;
 };
 
+// Loads the company and then the employee table of the dialog. On a failure
+// ends the wait cursor, reports an internal error located in `caller` and
+// returns false.
+bool dlsDlgLoadTables(tevqKesaDLSImportDialog &dlg, DlsDlgBusy &busy, const char *caller) {
+  if (dlg.loadFirma() != 0) {
+    busy.end();
+    tevq_err("%s: loadFirma() fails", tev_err_location(caller, __LINE__, __FILE_NAME__));
+    tevq_internalError(tev_err_location(caller, __LINE__, __FILE_NAME__));
+    return false;
+  }
+  if (dlg.loadPersonal() != 0) {
+    busy.end();
+    tevq_err("%s: loadPersonal() fails", tev_err_location(caller, __LINE__, __FILE_NAME__));
+    tevq_internalError(tev_err_location(caller, __LINE__, __FILE_NAME__));
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // --- the employee rows ----------------------------------------------------------
@@ -228,18 +247,7 @@ void tevqKesaDLSImportDialog::init() {
     const QString ag = svField(f, DLS_SV_BETR_NR_AG);
     if (!ag.isEmpty() && !btnrs_.contains(ag)) btnrs_.append(ag);
   }
-  if (loadFirma() != 0) {
-    busy.end();
-    tevq_err("%s: loadFirma() fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
-    return;
-  }
-  if (loadPersonal() != 0) {
-    busy.end();
-    tevq_err("%s: loadPersonal() fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
-    return;
-  }
+  if (!dlsDlgLoadTables(*this, busy, __func__)) return;
   // The wage types the latest period uses, preset from "la.map".
   if (!tevqKesaDLSReadLines(index_->path[DLS_T_LA], tevqKesaDLSCodec::Latin1, false, &lines,
                             &err)) {
@@ -352,17 +360,7 @@ void tevqKesaDLSImportDialog::on_enc_changed(int index) {
   if (index >= 0 && index < static_cast<int>(std::size(kDlsDlgEncodings)))
     codec = kDlsDlgEncodings[index].codec;
   DlsDlgBusy busy;
-  if (loadFirma() != 0) {
-    busy.end();
-    tevq_err("%s: loadFirma() fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
-    return;
-  }
-  if (loadPersonal() != 0) {
-    busy.end();
-    tevq_err("%s: loadPersonal() fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
-  }
+  dlsDlgLoadTables(*this, busy, __func__);
 }
 
 void tevqKesaDLSImportDialog::la_mapping() {
