@@ -75,6 +75,37 @@ class DlsDlgBusy {
   bool on_ = false;
 };
 
+// Reads the lines of a table file. A file that cannot be read is reported,
+// after the wait cursor (when one is given) has ended, and gives false.
+bool dlsDlgReadTable(const QString &path, tevqKesaDLSCodec codec, bool joinBackslash,
+                     QStringList *lines, DlsDlgBusy *busy = nullptr) {
+  QString err;
+  if (tevqKesaDLSReadLines(path, codec, joinBackslash, lines, &err)) return true;
+  if (busy) busy->end();
+  tevq_stdError("Datei %s nicht lessbar: %s", tevqKesaDLSLatin1(path).c_str(),
+                tevqKesaDLSLatin1(err).c_str());
+  return false;
+}
+
+// Loads the company and then the employee table of the dialog. On a failure
+// ends the wait cursor, reports an internal error located in `caller` and
+// returns false.
+bool dlsDlgLoadTables(tevqKesaDLSImportDialog &dlg, DlsDlgBusy &busy, const char *caller) {
+  if (dlg.loadFirma() != 0) {
+    busy.end();
+    tevq_err("%s: loadFirma() fails", tev_err_location(caller, __LINE__, __FILE_NAME__));
+    tevq_internalError(tev_err_location(caller, __LINE__, __FILE_NAME__));
+    return false;
+  }
+  if (dlg.loadPersonal() != 0) {
+    busy.end();
+    tevq_err("%s: loadPersonal() fails", tev_err_location(caller, __LINE__, __FILE_NAME__));
+    tevq_internalError(tev_err_location(caller, __LINE__, __FILE_NAME__));
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // --- the employee rows ----------------------------------------------------------
@@ -206,14 +237,8 @@ void tevqKesaDLSImportDialog::init() {
   DlsDlgBusy busy;
   // The employer numbers: lines that raise the latest period so far.
   QStringList lines;
-  QString err;
-  if (!tevqKesaDLSReadLines(index_->path[DLS_T_SV], tevqKesaDLSCodec::Latin1, false, &lines,
-                            &err)) {
-    busy.end();
-    tevq_stdError("Datei %s nicht lessbar: %s", tevqKesaDLSLatin1(index_->path[DLS_T_SV]).c_str(),
-                  tevqKesaDLSLatin1(err).c_str());
+  if (!dlsDlgReadTable(index_->path[DLS_T_SV], tevqKesaDLSCodec::Latin1, false, &lines, &busy))
     return;
-  }
   const std::vector<int> &svCols = index_->cols[DLS_T_SV];
   auto svField = [&svCols](const QStringList &f, int col) {
     const int pos = svCols[col];
@@ -228,26 +253,10 @@ void tevqKesaDLSImportDialog::init() {
     const QString ag = svField(f, DLS_SV_BETR_NR_AG);
     if (!ag.isEmpty() && !btnrs_.contains(ag)) btnrs_.append(ag);
   }
-  if (loadFirma() != 0) {
-    busy.end();
-    tevq_err("%s: loadFirma() fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
-    return;
-  }
-  if (loadPersonal() != 0) {
-    busy.end();
-    tevq_err("%s: loadPersonal() fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
-    return;
-  }
+  if (!dlsDlgLoadTables(*this, busy, __func__)) return;
   // The wage types the latest period uses, preset from "la.map".
-  if (!tevqKesaDLSReadLines(index_->path[DLS_T_LA], tevqKesaDLSCodec::Latin1, false, &lines,
-                            &err)) {
-    busy.end();
-    tevq_stdError("Datei %s nicht lessbar: %s", tevqKesaDLSLatin1(index_->path[DLS_T_LA]).c_str(),
-                  tevqKesaDLSLatin1(err).c_str());
+  if (!dlsDlgReadTable(index_->path[DLS_T_LA], tevqKesaDLSCodec::Latin1, false, &lines, &busy))
     return;
-  }
   const std::vector<int> &laCols = index_->cols[DLS_T_LA];
   laList_.clear();
   for (const QString &l : lines) {
@@ -283,12 +292,7 @@ void tevqKesaDLSImportDialog::init() {
 
 int tevqKesaDLSImportDialog::loadFirma() {
   QStringList lines;
-  QString err;
-  if (!tevqKesaDLSReadLines(index_->path[DLS_T_AG], codec, true, &lines, &err)) {
-    tevq_stdError("Datei %s nicht lessbar: %s", tevqKesaDLSLatin1(index_->path[DLS_T_AG]).c_str(),
-                  tevqKesaDLSLatin1(err).c_str());
-    return 1;
-  }
+  if (!dlsDlgReadTable(index_->path[DLS_T_AG], codec, true, &lines)) return 1;
   tevqKesaDLSTable t;
   if (!lines.isEmpty()) t.set({lines.last()}, index_->cols[DLS_T_AG], -1, -1, -1);
   auto f = [&t](int col) { return t.field(0, col).toHtmlEscaped(); };
@@ -308,12 +312,7 @@ int tevqKesaDLSImportDialog::loadFirma() {
 
 int tevqKesaDLSImportDialog::loadPersonal() {
   QStringList lines;
-  QString err;
-  if (!tevqKesaDLSReadLines(index_->path[DLS_T_AN], codec, true, &lines, &err)) {
-    tevq_stdError("Datei %s nicht lessbar: %s", tevqKesaDLSLatin1(index_->path[DLS_T_AN]).c_str(),
-                  tevqKesaDLSLatin1(err).c_str());
-    return 1;
-  }
+  if (!dlsDlgReadTable(index_->path[DLS_T_AN], codec, true, &lines)) return 1;
   tevqKesaDLSTable t;
   t.set(lines, index_->cols[DLS_T_AN], DLS_AN_PERS_NR, DLS_AN_ABR_JAHR, DLS_AN_ABR_MON);
   list_->clear();
@@ -352,17 +351,7 @@ void tevqKesaDLSImportDialog::on_enc_changed(int index) {
   if (index >= 0 && index < static_cast<int>(std::size(kDlsDlgEncodings)))
     codec = kDlsDlgEncodings[index].codec;
   DlsDlgBusy busy;
-  if (loadFirma() != 0) {
-    busy.end();
-    tevq_err("%s: loadFirma() fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
-    return;
-  }
-  if (loadPersonal() != 0) {
-    busy.end();
-    tevq_err("%s: loadPersonal() fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
-  }
+  dlsDlgLoadTables(*this, busy, __func__);
 }
 
 void tevqKesaDLSImportDialog::la_mapping() {

@@ -141,18 +141,23 @@ int tevqKesaMvData::evalDrive(const QString &path) {
     rc = 1;
   } else {
     if (log) log->info("DRIVE TYPE: %s", type.toLatin1().constData());
-    if (needsName) {
-      if (di->getUniversalName(path, &uncName, mvDataStack()) != 0) {
-        tevq_err("%s: getUniversalName(%s) failed", TEV_LOC, mvDataLocal(drive).constData());
-        rc = 1;
-      } else if (log) {
-        log->info("UNIVERSAL NAME: %s%s", mvDataLocal(uncName).constData(),
-                  mvDataLocal(path.mid(drive.size())).constData());
-      }
-    }
+    if (needsName && evalUniversalName(path, log, __func__) != 0) rc = 1;
   }
   if (log) log->info("end evaluating current drive (return code %d)", rc);
   return rc;
+}
+
+int tevqKesaMvData::evalUniversalName(const QString &path, tevqKesaLog *log,
+                                      const char *caller) {
+  if (keDriveInfo::instance()->getUniversalName(path, &uncName, mvDataStack()) != 0) {
+    tevq_err("%s: getUniversalName(%s) failed",
+             tev_err_location(caller, __LINE__, __FILE_NAME__), mvDataLocal(drive).constData());
+    return 1;
+  }
+  if (log)
+    log->info("UNIVERSAL NAME: %s%s", mvDataLocal(uncName).constData(),
+              mvDataLocal(path.mid(drive.size())).constData());
+  return 0;
 }
 
 int tevqKesaMvData::evalNewDrive(const QString &path, QString *message) {
@@ -173,15 +178,7 @@ int tevqKesaMvData::evalNewDrive(const QString &path, QString *message) {
       log->info("NEW DRIVE SELECTED: %s", mvDataLocal(drive).constData());
       log->info("DRIVE TYPE: %s", type.toLatin1().constData());
     }
-    if (needsName) {
-      if (di->getUniversalName(path, &uncName, mvDataStack()) != 0) {
-        tevq_err("%s: getUniversalName(%s) failed", TEV_LOC, mvDataLocal(drive).constData());
-        rc = 1;
-      } else if (log) {
-        log->info("UNIVERSAL NAME: %s%s", mvDataLocal(uncName).constData(),
-                  mvDataLocal(path.mid(drive.size())).constData());
-      }
-    }
+    if (needsName && evalUniversalName(path, log, __func__) != 0) rc = 1;
   }
   if (log) log->info("end evaluating new drive (return code %d)", rc);
   return rc;

@@ -14,6 +14,7 @@
 class tevQLabel;
 class tevqKesaCheckBox;
 class tevqKesaLineEdit;
+class tevqKesaLog;
 class tevqKesaPushButton;
 
 class tevqKesaMvData : public tevqKesaDialog {
@@ -49,6 +50,9 @@ class tevqKesaMvData : public tevqKesaDialog {
   void updateInfo();
   int evalDrive(const QString &path);
   int evalNewDrive(const QString &path, QString *message);
+  // Looks up the network name of `path` into uncName (and logs it); 1 after a
+  // failure, reported as located in `caller`.
+  int evalUniversalName(const QString &path, tevqKesaLog *log, const char *caller);
 
   tevqKesaPushButton *pb_ok = nullptr;
   tevqKesaPushButton *pb_path_new = nullptr;
