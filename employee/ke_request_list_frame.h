@@ -4,13 +4,16 @@
 // button row "Neu", "Bearbeiten", "Löschen" below it, the wiring between
 // list, buttons and the page's slots, rows that carry their own copy of one
 // record, and the steps the pages take alike (navigation to the list, the
-// write-back of the rows, the question before a delete).
+// write-back of the rows, the question before a delete, the runs of the
+// dialogs behind "Neu" and "Bearbeiten").
 
+#include <QDialog>
 #include <QObject>
 #include <QTreeWidget>
 
 #include <algorithm>
 #include <initializer_list>
+#include <memory>
 
 #include "tevQListViewItem.h"
 #include "tev_xml2_desc.h"
@@ -18,6 +21,7 @@
 #include "tevqKesaPushButton.h"
 #include "ke_pers_dialog_steps.h"
 #include "tevq_err.h"
+#include "tevq_execDialog.h"
 
 class tevqKesaIf;
 struct tevqKesaKNav;
@@ -97,3 +101,41 @@ bool keRequestListWriteBack(QTreeWidget *lv, xml2_list **head, tev_xml2_fp_new f
 // gets the focus and page becomes the path's taker. Any other step is put
 // back for the next page.
 void keRequestListTakeNav(tevqKesaKNav *nav, const char *tag, QWidget *page, QWidget *list);
+
+// Runs dlg modally once it reports ready (otherwise the failure is reported
+// with dialogClass at where and false returned); accepted(dlg) runs after
+// "OK".
+template <class Dialog, class Accepted>
+bool keRequestListExec(Dialog *dlg, const char *dialogClass, const char *where,
+                       Accepted &&accepted) {
+  if (!kePersDialogReady(dlg->isOk(), dialogClass, where)) return false;
+  if (tevq_execDialog(dlg) == QDialog::Accepted) accepted(dlg);
+  return true;
+}
+
+// The step behind "Neu": runs dlg; after "OK" made(dlg) adds the new row
+// (null: none added), which becomes the list's current row, scrolled into
+// view, and sync() follows.
+template <class Dialog, class Made, class Sync>
+void keRequestListRunNew(Dialog *dlg, const char *dialogClass, const char *where, QTreeWidget *lv,
+                         Made &&made, Sync &&sync) {
+  keRequestListExec(dlg, dialogClass, where, [&](Dialog *d) {
+    if (QTreeWidgetItem *row = made(d)) {
+      lv->setCurrentItem(row);
+      lv->scrollToItem(row);
+      sync();
+    }
+  });
+}
+
+// The step behind a row's selection: runs dlg; after "OK" accepted(dlg);
+// then the dialog is closed and destroyed and sync() follows (nothing of it
+// when the dialog could not be set up).
+template <class Dialog, class Accepted, class Sync>
+void keRequestListRunEdit(std::unique_ptr<Dialog> dlg, const char *dialogClass, const char *where,
+                          Accepted &&accepted, Sync &&sync) {
+  if (!keRequestListExec(dlg.get(), dialogClass, where, accepted)) return;
+  dlg->close();
+  dlg.reset();
+  sync();
+}

@@ -157,13 +157,12 @@ void tevqKesaA1Antrag::on_ok() { accept(); }
 void tevqKesaA1Antrag::on_pb_new() {
   if (readOnly()) return;
   auto wizard = std::make_unique<tevqKesaA1AntragWizard>(kesa, this);
-  if (!kePersDialogReady(wizard->isOk(), "tevqKesaA1AntragWizard", TEV_LOC)) return;
-  if (tevq_execDialog(wizard.get()) == QDialog::Accepted && wizard->a1()) {
-    tevQListViewItem *it = addLvItem(wizard->a1());
-    lv_->setCurrentItem(it);
-    lv_->scrollToItem(it);
-    syncControls();
-  }
+  keRequestListRunNew(
+      wizard.get(), "tevqKesaA1AntragWizard", TEV_LOC, lv_,
+      [this](tevqKesaA1AntragWizard *w) -> QTreeWidgetItem * {
+        return w->a1() ? addLvItem(w->a1()) : nullptr;
+      },
+      [this] { syncControls(); });
 }
 
 void tevqKesaA1Antrag::on_pb_edit() {
@@ -174,18 +173,16 @@ void tevqKesaA1Antrag::on_lv_select(QTreeWidgetItem *item) {
   TEVQ_ASSERT(item);
   l_xml2_el_a1_antrag *a1p = a1Of(item);
   TEVQ_ASSERT(a1p);
-  auto dlg = std::make_unique<tevqKesaA1AntragEdit>(kesa, a1p, this);
-  if (!kePersDialogReady(dlg->isOk(), "tevqKesaA1AntragEdit", TEV_LOC)) return;
-  if (tevq_execDialog(dlg.get()) == QDialog::Accepted) {
-    if (dlg->syncWidgets2XML(a1p) != 0) {
-      tevq_err("%s: syncWidgets2XML() fails", TEV_LOC);
-      TEVQ_ASSERT(0);
-    }
-    setTexts(item, 1);
-  }
-  dlg->close();
-  dlg.reset();
-  syncControls();
+  keRequestListRunEdit(
+      std::make_unique<tevqKesaA1AntragEdit>(kesa, a1p, this), "tevqKesaA1AntragEdit", TEV_LOC,
+      [this, a1p, item](tevqKesaA1AntragEdit *dlg) {
+        if (dlg->syncWidgets2XML(a1p) != 0) {
+          tevq_err("%s: syncWidgets2XML() fails", TEV_LOC);
+          TEVQ_ASSERT(0);
+        }
+        setTexts(item, 1);
+      },
+      [this] { syncControls(); });
 }
 
 void tevqKesaA1Antrag::on_pb_del() {
