@@ -22,6 +22,7 @@
 #include "ke_pers_dialog_steps.h"
 #include "tevq_err.h"
 #include "tevq_execDialog.h"
+#include "tevq_std.h"
 
 class tevqKesaIf;
 struct tevqKesaKNav;
@@ -71,6 +72,20 @@ Record *keRequestListRecord(QTreeWidgetItem *item) {
   return row ? static_cast<Record *>(row->userData()) : nullptr;
 }
 
+// The row a delete step works on, the list's current one, in *row with its
+// record in *record; false (nothing to do) on a read-only page or without a
+// current row. A row without a record is a broken invariant.
+template <class Record>
+bool keRequestListDeleteTarget(bool readOnly, QTreeWidget *lv, QTreeWidgetItem **row,
+                               Record **record) {
+  if (readOnly) return false;
+  *row = lv->currentItem();
+  if (!*row) return false;
+  *record = keRequestListRecord<Record>(*row);
+  TEVQ_ASSERT(*record);
+  return true;
+}
+
 // A new row, not yet in a list, owning record (freed with the row by
 // freeFn), its number column right-aligned.
 tevQListViewItem *keRequestListNewRow(void *record, tevQListViewItem::FreeFn freeFn);
@@ -101,6 +116,16 @@ bool keRequestListWriteBack(QTreeWidget *lv, xml2_list **head, tev_xml2_fp_new f
 // gets the focus and page becomes the path's taker. Any other step is put
 // back for the next page.
 void keRequestListTakeNav(tevqKesaKNav *nav, const char *tag, QWidget *page, QWidget *list);
+
+// The question before a delete step: true when the settings do not ask, or
+// when the user answers question (a format for args) with confirm rather
+// than "&Nein, Abbruch".
+template <class... Args>
+bool keRequestListConfirm(tevqKesaIf *kesa, const char *confirm, const char *question,
+                          Args... args) {
+  return !kePersAsksBeforeDelete(kesa) ||
+         tevq_ask(nullptr, confirm, "&Nein, Abbruch", 3, question, args...) == 11;
+}
 
 // Runs dlg modally once it reports ready (otherwise the failure is reported
 // with dialogClass at where and false returned); accepted(dlg) runs after

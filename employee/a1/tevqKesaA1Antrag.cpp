@@ -186,11 +186,9 @@ void tevqKesaA1Antrag::on_lv_select(QTreeWidgetItem *item) {
 }
 
 void tevqKesaA1Antrag::on_pb_del() {
-  if (readOnly()) return;
-  QTreeWidgetItem *cur = lv_->currentItem();
-  if (!cur) return;
-  l_xml2_el_a1_antrag *p = a1Of(cur);
-  TEVQ_ASSERT(p);
+  QTreeWidgetItem *cur = nullptr;
+  l_xml2_el_a1_antrag *p = nullptr;
+  if (!keRequestListDeleteTarget(readOnly(), lv_, &cur, &p)) return;
   const bool sent = a1ListIsOn(p->fl_send), cancelled = a1ListIsOn(p->fl_storno);
   if (sent && cancelled) {
     tevq_stdWarning("Das Storno wurde bereits übertragen und kann nicht rückgängig gemacht werden");
@@ -212,11 +210,9 @@ void tevqKesaA1Antrag::on_pb_del() {
     confirm = "Ja, löschen";
     question = "Antrag%s%s löschen - Sicher?";
   }
-  if (kePersAsksBeforeDelete(kesa)) {
-    char text[200];
-    std::snprintf(text, sizeof text, question, p->seqnr ? " #" : "", p->seqnr ? p->seqnr : "");
-    if (tevq_ask(nullptr, confirm, "&Nein, Abbruch", 3, "%s", text) != 11) return;
-  }
+  char text[200];
+  std::snprintf(text, sizeof text, question, p->seqnr ? " #" : "", p->seqnr ? p->seqnr : "");
+  if (!keRequestListConfirm(kesa, confirm, "%s", text)) return;
   switch (action) {
     case kDelete:
       delete cur;

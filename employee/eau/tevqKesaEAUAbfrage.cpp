@@ -308,11 +308,9 @@ void tevqKesaEAUAbfrage::on_lv_select(QTreeWidgetItem *item) {
 }
 
 void tevqKesaEAUAbfrage::on_pb_del() {
-  if (readOnly()) return;
-  QTreeWidgetItem *cur = lv_->currentItem();
-  if (!cur) return;
-  l_xml2_el_eau_abfrage *q = queryOf(cur);
-  TEVQ_ASSERT(q);
+  QTreeWidgetItem *cur = nullptr;
+  l_xml2_el_eau_abfrage *q = nullptr;
+  if (!keRequestListDeleteTarget(readOnly(), lv_, &cur, &q)) return;
   enum { kDelete, kCancel, kRevoke } action;
   const char *confirm = nullptr;
   const char *question = nullptr;
@@ -340,9 +338,8 @@ void tevqKesaEAUAbfrage::on_pb_del() {
   } else {
     return;  // "9" and unknown states: nothing to delete
   }
-  if (kePersAsksBeforeDelete(kesa) &&
-      tevq_ask(nullptr, confirm, "&Nein, Abbruch", 3, question, q->seqnr ? q->seqnr : "",
-               q->au_ab_ag_dat ? q->au_ab_ag_dat : "") != 11)
+  if (!keRequestListConfirm(kesa, confirm, question, q->seqnr ? q->seqnr : "",
+                            q->au_ab_ag_dat ? q->au_ab_ag_dat : ""))
     return;
   switch (action) {
     case kDelete:
