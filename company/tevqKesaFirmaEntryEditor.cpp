@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
+#include "tevqKesaCancelOkButtons.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaPushButton.h"
 #include "tevq_validate_err.h"
@@ -16,12 +17,9 @@ tevqKesaFirmaEntryEditor::tevqKesaFirmaEntryEditor(QWidget *parent, tevqKesaIf *
 void tevqKesaFirmaEntryEditor::addEntryButtons(QBoxLayout *outer) {
   auto *buttons = new QHBoxLayout();
   buttons->addStretch();
-  pbCancel_ = new tevqKesaPushButton("&Abbrechen", this);
-  pbCancel_->setObjectName(QStringLiteral(":pb_cancel"));
-  pbOk_ = new tevqKesaPushButton("&Übernehmen", this);
-  pbOk_->setObjectName(QStringLiteral(":pb_ok"));
-  buttons->addWidget(pbCancel_);
-  buttons->addWidget(pbOk_);
+  const tevqKesaCancelOkButtons pair = tevqKesaAddCancelOkButtons(buttons, this);
+  pbCancel_ = pair.cancel;
+  pbOk_ = pair.ok;
   outer->addLayout(buttons);
   connect(pbCancel_, &QPushButton::clicked, this, &tevqKesaFirmaEntryEditor::reject);
   connect(pbOk_, &QPushButton::clicked, this, &tevqKesaFirmaEntryEditor::complete);

@@ -4,13 +4,16 @@
 // button row "Neu", "Bearbeiten", "Löschen" below it, the wiring between
 // list, buttons and the page's slots, rows that carry their own copy of one
 // record, and the steps the pages take alike (navigation to the list, the
-// write-back of the rows, the question before a delete).
+// write-back of the rows, the question before a delete, the runs of the
+// dialogs behind "Neu" and "Bearbeiten").
 
+#include <QDialog>
 #include <QObject>
 #include <QTreeWidget>
 
 #include <algorithm>
 #include <initializer_list>
+#include <memory>
 
 #include "tevQListViewItem.h"
 #include "tev_xml2_desc.h"
@@ -18,6 +21,8 @@
 #include "tevqKesaPushButton.h"
 #include "ke_pers_dialog_steps.h"
 #include "tevq_err.h"
+#include "tevq_execDialog.h"
+#include "tevq_std.h"
 
 class tevqKesaIf;
 struct tevqKesaKNav;
@@ -67,6 +72,20 @@ Record *keRequestListRecord(QTreeWidgetItem *item) {
   return row ? static_cast<Record *>(row->userData()) : nullptr;
 }
 
+// The row a delete step works on, the list's current one, in *row with its
+// record in *record; false (nothing to do) on a read-only page or without a
+// current row. A row without a record is a broken invariant.
+template <class Record>
+bool keRequestListDeleteTarget(bool readOnly, QTreeWidget *lv, QTreeWidgetItem **row,
+                               Record **record) {
+  if (readOnly) return false;
+  *row = lv->currentItem();
+  if (!*row) return false;
+  *record = keRequestListRecord<Record>(*row);
+  TEVQ_ASSERT(*record);
+  return true;
+}
+
 // A new row, not yet in a list, owning record (freed with the row by
 // freeFn), its number column right-aligned.
 tevQListViewItem *keRequestListNewRow(void *record, tevQListViewItem::FreeFn freeFn);
@@ -97,3 +116,51 @@ bool keRequestListWriteBack(QTreeWidget *lv, xml2_list **head, tev_xml2_fp_new f
 // gets the focus and page becomes the path's taker. Any other step is put
 // back for the next page.
 void keRequestListTakeNav(tevqKesaKNav *nav, const char *tag, QWidget *page, QWidget *list);
+
+// The question before a delete step: true when the settings do not ask, or
+// when the user answers question (a format for args) with confirm rather
+// than "&Nein, Abbruch".
+template <class... Args>
+bool keRequestListConfirm(tevqKesaIf *kesa, const char *confirm, const char *question,
+                          Args... args) {
+  return !kePersAsksBeforeDelete(kesa) ||
+         tevq_ask(nullptr, confirm, "&Nein, Abbruch", 3, question, args...) == 11;
+}
+
+// Runs dlg modally once it reports ready (otherwise the failure is reported
+// with dialogClass at where and false returned); accepted(dlg) runs after
+// "OK".
+template <class Dialog, class Accepted>
+bool keRequestListExec(Dialog *dlg, const char *dialogClass, const char *where,
+                       Accepted &&accepted) {
+  if (!kePersDialogReady(dlg->isOk(), dialogClass, where)) return false;
+  if (tevq_execDialog(dlg) == QDialog::Accepted) accepted(dlg);
+  return true;
+}
+
+// The step behind "Neu": runs dlg; after "OK" made(dlg) adds the new row
+// (null: none added), which becomes the list's current row, scrolled into
+// view, and sync() follows.
+template <class Dialog, class Made, class Sync>
+void keRequestListRunNew(Dialog *dlg, const char *dialogClass, const char *where, QTreeWidget *lv,
+                         Made &&made, Sync &&sync) {
+  keRequestListExec(dlg, dialogClass, where, [&](Dialog *d) {
+    if (QTreeWidgetItem *row = made(d)) {
+      lv->setCurrentItem(row);
+      lv->scrollToItem(row);
+      sync();
+    }
+  });
+}
+
+// The step behind a row's selection: runs dlg; after "OK" accepted(dlg);
+// then the dialog is closed and destroyed and sync() follows (nothing of it
+// when the dialog could not be set up).
+template <class Dialog, class Accepted, class Sync>
+void keRequestListRunEdit(std::unique_ptr<Dialog> dlg, const char *dialogClass, const char *where,
+                          Accepted &&accepted, Sync &&sync) {
+  if (!keRequestListExec(dlg.get(), dialogClass, where, accepted)) return;
+  dlg->close();
+  dlg.reset();
+  sync();
+}

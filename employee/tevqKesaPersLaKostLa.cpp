@@ -17,6 +17,7 @@
 #include "ke_xml_text_value.h"
 #include "tev_mem.h"
 #include "tev_xml2_desc.h"
+#include "tevqKesaCancelOkButtons.h"
 #include "tevqKesaComboBox.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaLaKostSelect.h"
@@ -98,12 +99,9 @@ tevqKesaPersLaKostLa::tevqKesaPersLaKostLa(tevqKesaPersLaKost *list,
   auto *help = new tevqKesaPushButtonHelp(this);
   buttons->addWidget(help);
   buttons->addStretch();
-  pbCancel_ = new tevqKesaPushButton("&Abbrechen", this);
-  pbCancel_->setObjectName(QStringLiteral(":pb_cancel"));
-  pbOk_ = new tevqKesaPushButton("&Übernehmen", this);
-  pbOk_->setObjectName(QStringLiteral(":pb_ok"));
-  buttons->addWidget(pbCancel_);
-  buttons->addWidget(pbOk_);
+  const tevqKesaCancelOkButtons pair = tevqKesaAddCancelOkButtons(buttons, this);
+  pbCancel_ = pair.cancel;
+  pbOk_ = pair.ok;
   outer->addLayout(buttons);
   initOnlineHelp("lakostla", help, false);
   connect(pbCopy_, &QPushButton::clicked, this, &tevqKesaPersLaKostLa::on_copy);

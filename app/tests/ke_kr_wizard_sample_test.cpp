@@ -20,6 +20,7 @@
 #include "firma_files.h"
 #include "ke_app_env.h"
 #include "ke_main.h"
+#include "ke_sample_child.h"
 #include "ke_scripted_answers.h"
 #include "ke_xml_firma.h"
 #include "tev_estack.h"
@@ -61,68 +62,54 @@ void krSampleQueue(KeScriptedAnswers *answers, std::function<int(tevqKesaKrWizar
 }
 
 TEST(KrWizardSample, AssignedFromTheCompanyWindowAndShownAgain) {
-  GTEST_FLAG_SET(death_test_style, "fast");
   KeAppEnv env;
   ASSERT_TRUE(env.writeSample());
-  const std::string prog = KeAppEnv::programDir();
-  ke_main_hooks h;
-  h.shown = [](tevqKesa *k) {
-    QTimer::singleShot(60000, k, [] { _exit(9); });
-    QTimer::singleShot(0, k, [k] {
-      tevqKesaState *s = k->state();
-      k->findChild<QAction *>(QStringLiteral("on_edit_firma"))->trigger();
-      QTest::qWait(0);
-      auto *firma = qobject_cast<tevqKesaFirma *>(s->firmaWindow());
-      if (!firma) _exit(8);
-      auto *answers = new KeScriptedAnswers;
-      krSampleQueue(answers, [](tevqKesaKrWizard *w) {
-        krSay(QStringLiteral("wizard: ") + w->windowTitle());
-        w->setChart(3);
-        w->nextButton()->click();
-        krSay(QStringLiteral("proposed: ") + krSampleCell(w->laTable(), "100", 3));
-        w->nextButton()->click();
-        w->nextButton()->click();
-        w->finishButton()->click();
-        return w->result();
-      });
-      firma->wizardButton()->click();
-      const std::string path = tevqKesaSpool::fileName(SPOOL_FT_FIRMA, 0, 0, 0, s->currentZrDir());
-      tev_el_estack *st = tev_err_new();
-      if (ke_xml_firma *doc = parseFirma(path.c_str(), s->currentFkn(), st)) {
-        for (xml2_list *l = doc->firma->la_list; l; l = l->next) {
-          auto *la = static_cast<l_xml2_el_firma_la *>(l->v);
-          if (la && la->la && std::string(la->la) == "100")
-            krSay(QStringLiteral("file: %1 %2 %3")
-                      .arg(QString::fromLatin1(doc->firma->skr ? doc->firma->skr : ""),
-                           QString::fromLatin1(la->konto ? la->konto : ""),
-                           QString::fromLatin1(la->konto_verb ? la->konto_verb : "")));
-        }
-        ke_xml_firma_free(doc);
-      }
-      tev_err_free(st);
-      krSampleQueue(answers, [](tevqKesaKrWizard *w) {
-        w->nextButton()->click();
-        krSay(QStringLiteral("reopened: ") + krSampleCell(w->laTable(), "100", 3));
-        w->cancelButton()->click();
-        return w->result();
-      });
-      firma->wizardButton()->click();
-      bool changed = true;
-      firma->pendingChanges(&changed);
-      krSay(QStringLiteral("window changed: ") +
-            (changed ? QStringLiteral("yes") : QStringLiteral("no")));
-      firma->close();
-      QTest::qWait(0);
-      fprintf(stderr, "%s", g_krSaid.toUtf8().constData());
-      k->findChildren<QAction *>(QStringLiteral("complete")).last()->trigger();
+  const ke_main_hooks h = ke_sample_child_hooks([](tevqKesa *k) {
+    tevqKesaState *s = k->state();
+    tevqKesaFirma *firma = ke_sample_child_firma(k);
+    auto *answers = new KeScriptedAnswers;
+    krSampleQueue(answers, [](tevqKesaKrWizard *w) {
+      krSay(QStringLiteral("wizard: ") + w->windowTitle());
+      w->setChart(3);
+      w->nextButton()->click();
+      krSay(QStringLiteral("proposed: ") + krSampleCell(w->laTable(), "100", 3));
+      w->nextButton()->click();
+      w->nextButton()->click();
+      w->finishButton()->click();
+      return w->result();
     });
-  };
-  EXPECT_EXIT(
-      {
-        KeScriptedAnswers answers;
-        ke_app_run_main({"-o", prog, "-O", env.dataDir()}, &h);
-      },
-      ::testing::ExitedWithCode(0),
+    firma->wizardButton()->click();
+    const std::string path = tevqKesaSpool::fileName(SPOOL_FT_FIRMA, 0, 0, 0, s->currentZrDir());
+    tev_el_estack *st = tev_err_new();
+    if (ke_xml_firma *doc = parseFirma(path.c_str(), s->currentFkn(), st)) {
+      for (xml2_list *l = doc->firma->la_list; l; l = l->next) {
+        auto *la = static_cast<l_xml2_el_firma_la *>(l->v);
+        if (la && la->la && std::string(la->la) == "100")
+          krSay(QStringLiteral("file: %1 %2 %3")
+                    .arg(QString::fromLatin1(doc->firma->skr ? doc->firma->skr : ""),
+                         QString::fromLatin1(la->konto ? la->konto : ""),
+                         QString::fromLatin1(la->konto_verb ? la->konto_verb : "")));
+      }
+      ke_xml_firma_free(doc);
+    }
+    tev_err_free(st);
+    krSampleQueue(answers, [](tevqKesaKrWizard *w) {
+      w->nextButton()->click();
+      krSay(QStringLiteral("reopened: ") + krSampleCell(w->laTable(), "100", 3));
+      w->cancelButton()->click();
+      return w->result();
+    });
+    firma->wizardButton()->click();
+    bool changed = true;
+    firma->pendingChanges(&changed);
+    krSay(QStringLiteral("window changed: ") +
+          (changed ? QStringLiteral("yes") : QStringLiteral("no")));
+    firma->close();
+    QTest::qWait(0);
+    fprintf(stderr, "%s", g_krSaid.toUtf8().constData());
+    k->findChildren<QAction *>(QStringLiteral("complete")).last()->trigger();
+  });
+  EXPECT_EXIT(ke_sample_child_run(env, h), ::testing::ExitedWithCode(0),
       "list: Kontierung\nwizard: Kontierungsassistent\nproposed: 4120\n"
       "file: SKR03 4120 1740\nlist: Kontierung\nreopened: 4120\nwindow changed: no\n");
 }

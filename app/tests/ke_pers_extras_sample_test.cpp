@@ -18,6 +18,7 @@
 
 #include "ke_app_env.h"
 #include "ke_main.h"
+#include "ke_sample_child.h"
 #include "ke_scripted_answers.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_vw.h"
@@ -53,70 +54,45 @@ QString extrasTitles(tevqKesaPersTab2Sub *sub) {
 }
 
 TEST(PersExtrasSample, ExtrasPagesAndCarryForwardValues) {
-  GTEST_FLAG_SET(death_test_style, "fast");
   KeAppEnv env;
   ASSERT_TRUE(env.writeSample());
-  const std::string prog = KeAppEnv::programDir();
-  ke_main_hooks h;
-  h.shown = [](tevqKesa *k) {
-    QTimer::singleShot(60000, k, [] { _exit(9); });
-    QTimer::singleShot(0, k, [k] {
-      tevqKesaState *s = k->state();
-      k->findChild<QAction *>(QStringLiteral("on_edit_personal"))->trigger();
-      QTest::qWait(0);
-      auto *pers = qobject_cast<tevqKesaPers *>(s->persWindow());
-      if (!pers) _exit(8);
-      for (int i = 0; i < 100 && !pers->initialized(); ++i) QTest::qWait(10);
-      auto *list = static_cast<tevqKesaPersListTabImpl *>(pers->listTab());
-      tevqKesaPersListTabListCurrent *cur = list->currentList();
-      cur->listView()->setCurrentItem(cur->findPnr(1));
-      QTest::qWait(0);
-      auto *tab = static_cast<tevqKesaPersTab2Impl *>(pers->tabWidget());
-      extrasSay(QStringLiteral("master: ") + extrasTitles(tab->sub(1)));
-      extrasSay(QStringLiteral("monthly: ") + extrasTitles(tab->sub(0)));
-      if (auto *mo = tab->sub(0)->findChild<tevqKesaPersMoExtra *>())
-        extrasSay(QStringLiteral("entitlement: ") + mo->urlText(1));
-      s->activateModule("vw", true, -1);
-      QTest::qWait(0);
-      extrasSay(QStringLiteral("master with vw: ") + extrasTitles(tab->sub(1)));
-      auto *extra2 = tab->sub(1)->findChild<tevqKesaPersStammExtra2 *>();
-      auto *pb = extra2 ? extra2->findChild<QPushButton *>(QStringLiteral(":pb_vw")) : nullptr;
-      if (!pb) _exit(7);
-      extrasSay(QStringLiteral("button: ") + pb->text());
-      auto *answers = new KeScriptedAnswers;
-      answers->run([](QDialog *d) {
-        auto *vw = qobject_cast<tevqKesaPersVw *>(d);
-        if (!vw) return 0;
-        extrasSay(QStringLiteral("dialog: ") + vw->windowTitle());
-        vw->ljPage()->findChild<tevqKesaLineEdit *>(QStringLiteral(":le_ak"))->setVal("12.34");
-        vw->applyButton()->click();
-        return vw->result();
-      });
-      pb->click();
-      extrasSay(QStringLiteral("button: ") + pb->text());
-      pers->close();
-      QTest::qWait(0);
-      const std::string mainFile =
-          tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, 1, 0, 0, s->currentZrDir());
-      tev_el_estack *fileSt = tev_err_new();
-      if (ke_xml_personal *doc = personalParse(mainFile.c_str(), s->currentFkn(), fileSt)) {
-        if (doc->personal && doc->personal->vw && doc->personal->vw->lj_ak)
-          extrasSay(QStringLiteral("file: ") + QString::fromLatin1(doc->personal->vw->lj_ak));
-        ke_xml_personal_free(doc);
-      }
-      tev_err_free(fileSt);
-      fprintf(stderr, "%s", g_extrasSaid.toUtf8().constData());
-      // The settings change rebuilt the menus: "Beenden" is the newest action
-      // of that name (the menu bar's old ones stay behind, disabled).
-      k->findChildren<QAction *>(QStringLiteral("complete")).last()->trigger();
+  const ke_main_hooks h = ke_sample_child_hooks([](tevqKesa *k) {
+    tevqKesaState *s = k->state();
+    tevqKesaPersListTabListCurrent *cur = nullptr;
+    tevqKesaPers *pers = ke_sample_child_pers1(k, &cur);
+    auto *tab = static_cast<tevqKesaPersTab2Impl *>(pers->tabWidget());
+    extrasSay(QStringLiteral("master: ") + extrasTitles(tab->sub(1)));
+    extrasSay(QStringLiteral("monthly: ") + extrasTitles(tab->sub(0)));
+    if (auto *mo = tab->sub(0)->findChild<tevqKesaPersMoExtra *>())
+      extrasSay(QStringLiteral("entitlement: ") + mo->urlText(1));
+    s->activateModule("vw", true, -1);
+    QTest::qWait(0);
+    extrasSay(QStringLiteral("master with vw: ") + extrasTitles(tab->sub(1)));
+    auto *extra2 = tab->sub(1)->findChild<tevqKesaPersStammExtra2 *>();
+    auto *pb = extra2 ? extra2->findChild<QPushButton *>(QStringLiteral(":pb_vw")) : nullptr;
+    if (!pb) _exit(7);
+    extrasSay(QStringLiteral("button: ") + pb->text());
+    auto *answers = new KeScriptedAnswers;
+    answers->run([](QDialog *d) {
+      auto *vw = qobject_cast<tevqKesaPersVw *>(d);
+      if (!vw) return 0;
+      extrasSay(QStringLiteral("dialog: ") + vw->windowTitle());
+      vw->ljPage()->findChild<tevqKesaLineEdit *>(QStringLiteral(":le_ak"))->setVal("12.34");
+      vw->applyButton()->click();
+      return vw->result();
     });
-  };
-  EXPECT_EXIT(
-      {
-        KeScriptedAnswers answers;
-        ke_app_run_main({"-o", prog, "-O", env.dataDir()}, &h);
-      },
-      ::testing::ExitedWithCode(0),
+    pb->click();
+    extrasSay(QStringLiteral("button: ") + pb->text());
+    ke_sample_child_close_pers1(k, pers, [](const ke_xml_personal *doc) {
+      if (doc->personal && doc->personal->vw && doc->personal->vw->lj_ak)
+        extrasSay(QStringLiteral("file: ") + QString::fromLatin1(doc->personal->vw->lj_ak));
+    });
+    fprintf(stderr, "%s", g_extrasSaid.toUtf8().constData());
+    // The settings change rebuilt the menus: "Beenden" is the newest action
+    // of that name (the menu bar's old ones stay behind, disabled).
+    k->findChildren<QAction *>(QStringLiteral("complete")).last()->trigger();
+  });
+  EXPECT_EXIT(ke_sample_child_run(env, h), ::testing::ExitedWithCode(0),
       "master: \nmonthly: Extras\nentitlement: .*\nmaster with vw: Extras 2\n"
       "button: Vortragswerte anlegen\ndialog: Vortragswerte \\(neu\\)\n"
       "button: Vortragswerte .+ndern\nfile: 12.34\n");

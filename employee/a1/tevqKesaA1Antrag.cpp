@@ -157,13 +157,12 @@ void tevqKesaA1Antrag::on_ok() { accept(); }
 void tevqKesaA1Antrag::on_pb_new() {
   if (readOnly()) return;
   auto wizard = std::make_unique<tevqKesaA1AntragWizard>(kesa, this);
-  if (!kePersDialogReady(wizard->isOk(), "tevqKesaA1AntragWizard", TEV_LOC)) return;
-  if (tevq_execDialog(wizard.get()) == QDialog::Accepted && wizard->a1()) {
-    tevQListViewItem *it = addLvItem(wizard->a1());
-    lv_->setCurrentItem(it);
-    lv_->scrollToItem(it);
-    syncControls();
-  }
+  keRequestListRunNew(
+      wizard.get(), "tevqKesaA1AntragWizard", TEV_LOC, lv_,
+      [this](tevqKesaA1AntragWizard *w) -> QTreeWidgetItem * {
+        return w->a1() ? addLvItem(w->a1()) : nullptr;
+      },
+      [this] { syncControls(); });
 }
 
 void tevqKesaA1Antrag::on_pb_edit() {
@@ -174,26 +173,22 @@ void tevqKesaA1Antrag::on_lv_select(QTreeWidgetItem *item) {
   TEVQ_ASSERT(item);
   l_xml2_el_a1_antrag *a1p = a1Of(item);
   TEVQ_ASSERT(a1p);
-  auto dlg = std::make_unique<tevqKesaA1AntragEdit>(kesa, a1p, this);
-  if (!kePersDialogReady(dlg->isOk(), "tevqKesaA1AntragEdit", TEV_LOC)) return;
-  if (tevq_execDialog(dlg.get()) == QDialog::Accepted) {
-    if (dlg->syncWidgets2XML(a1p) != 0) {
-      tevq_err("%s: syncWidgets2XML() fails", TEV_LOC);
-      TEVQ_ASSERT(0);
-    }
-    setTexts(item, 1);
-  }
-  dlg->close();
-  dlg.reset();
-  syncControls();
+  keRequestListRunEdit(
+      std::make_unique<tevqKesaA1AntragEdit>(kesa, a1p, this), "tevqKesaA1AntragEdit", TEV_LOC,
+      [this, a1p, item](tevqKesaA1AntragEdit *dlg) {
+        if (dlg->syncWidgets2XML(a1p) != 0) {
+          tevq_err("%s: syncWidgets2XML() fails", TEV_LOC);
+          TEVQ_ASSERT(0);
+        }
+        setTexts(item, 1);
+      },
+      [this] { syncControls(); });
 }
 
 void tevqKesaA1Antrag::on_pb_del() {
-  if (readOnly()) return;
-  QTreeWidgetItem *cur = lv_->currentItem();
-  if (!cur) return;
-  l_xml2_el_a1_antrag *p = a1Of(cur);
-  TEVQ_ASSERT(p);
+  QTreeWidgetItem *cur = nullptr;
+  l_xml2_el_a1_antrag *p = nullptr;
+  if (!keRequestListDeleteTarget(readOnly(), lv_, &cur, &p)) return;
   const bool sent = a1ListIsOn(p->fl_send), cancelled = a1ListIsOn(p->fl_storno);
   if (sent && cancelled) {
     tevq_stdWarning("Das Storno wurde bereits übertragen und kann nicht rückgängig gemacht werden");
@@ -215,11 +210,9 @@ void tevqKesaA1Antrag::on_pb_del() {
     confirm = "Ja, löschen";
     question = "Antrag%s%s löschen - Sicher?";
   }
-  if (kePersAsksBeforeDelete(kesa)) {
-    char text[200];
-    std::snprintf(text, sizeof text, question, p->seqnr ? " #" : "", p->seqnr ? p->seqnr : "");
-    if (tevq_ask(nullptr, confirm, "&Nein, Abbruch", 3, "%s", text) != 11) return;
-  }
+  char text[200];
+  std::snprintf(text, sizeof text, question, p->seqnr ? " #" : "", p->seqnr ? p->seqnr : "");
+  if (!keRequestListConfirm(kesa, confirm, "%s", text)) return;
   switch (action) {
     case kDelete:
       delete cur;

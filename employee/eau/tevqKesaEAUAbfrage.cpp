@@ -260,20 +260,20 @@ void tevqKesaEAUAbfrage::on_ok() { accept(); }
 void tevqKesaEAUAbfrage::on_pb_new() {
   if (readOnly()) return;
   auto dlg = std::make_unique<tevqKesaEAUEdit>(kesa, nullptr);
-  if (!kePersDialogReady(dlg->isOk(), "tevqKesaEAUEdit", TEV_LOC)) return;
-  if (tevq_execDialog(dlg.get()) == QDialog::Accepted) {
-    l_xml2_el_eau_abfrage *r = dlg->getResult();
-    TEVQ_ASSERT(r);
-    TEVQ_ASSERT(!r->seqnr);
-    const std::string nr = std::to_string(getNextSeqNr());
-    eauSetText(&r->seqnr, nr.c_str());
-    eauSetText(&r->fl_status, "0");
-    QTreeWidgetItem *it = addLvItem(r);
-    lv_->setCurrentItem(it);
-    lv_->scrollToItem(it);
-    syncControls();
-    l_xml2_el_eau_abfrage_free(r);
-  }
+  keRequestListRunNew(
+      dlg.get(), "tevqKesaEAUEdit", TEV_LOC, lv_,
+      [this](tevqKesaEAUEdit *edit) {
+        l_xml2_el_eau_abfrage *r = edit->getResult();
+        TEVQ_ASSERT(r);
+        TEVQ_ASSERT(!r->seqnr);
+        const std::string nr = std::to_string(getNextSeqNr());
+        eauSetText(&r->seqnr, nr.c_str());
+        eauSetText(&r->fl_status, "0");
+        QTreeWidgetItem *it = addLvItem(r);  // the row keeps its own copy
+        l_xml2_el_eau_abfrage_free(r);
+        return it;
+      },
+      [this] { syncControls(); });
 }
 
 void tevqKesaEAUAbfrage::on_pb_edit() {
@@ -286,34 +286,31 @@ void tevqKesaEAUAbfrage::on_lv_select(QTreeWidgetItem *item) {
   TEVQ_ASSERT(q);
   // A read-only page or a query of unknown status only shows the query.
   const bool frozen = readOnly() || !isKnownStatus(q->fl_status);
-  auto dlg = std::make_unique<tevqKesaEAUEdit>(kesa, q, frozen);
-  if (!kePersDialogReady(dlg->isOk(), "tevqKesaEAUEdit", TEV_LOC)) return;
-  if (tevq_execDialog(dlg.get()) == QDialog::Accepted && !frozen) {
-    l_xml2_el_eau_abfrage *r = dlg->getResult();
-    TEVQ_ASSERT(r);
-    if (eauIsStatus(q, "0")) {
-      eauSetText(&q->au_ab_ag_dat, r->au_ab_ag_dat);
-      eauSetText(&q->gd, r->gd);
-      eauSetText(&q->fl_meld_durch_an, r->fl_meld_durch_an);
-      eauSetText(&q->fl_meld_archiviert, r->fl_meld_archiviert);
-      refreshRow(item);
-    } else {
-      eauSetText(&q->fl_meld_archiviert, r->fl_meld_archiviert);
-    }
-    l_xml2_el_eau_abfrage_free(r);
-    if (hiddenByArchive(q)) item->setHidden(true);
-  }
-  dlg->close();
-  dlg.reset();
-  syncControls();
+  keRequestListRunEdit(
+      std::make_unique<tevqKesaEAUEdit>(kesa, q, frozen), "tevqKesaEAUEdit", TEV_LOC,
+      [this, q, item, frozen](tevqKesaEAUEdit *dlg) {
+        if (frozen) return;
+        l_xml2_el_eau_abfrage *r = dlg->getResult();
+        TEVQ_ASSERT(r);
+        if (eauIsStatus(q, "0")) {
+          eauSetText(&q->au_ab_ag_dat, r->au_ab_ag_dat);
+          eauSetText(&q->gd, r->gd);
+          eauSetText(&q->fl_meld_durch_an, r->fl_meld_durch_an);
+          eauSetText(&q->fl_meld_archiviert, r->fl_meld_archiviert);
+          refreshRow(item);
+        } else {
+          eauSetText(&q->fl_meld_archiviert, r->fl_meld_archiviert);
+        }
+        l_xml2_el_eau_abfrage_free(r);
+        if (hiddenByArchive(q)) item->setHidden(true);
+      },
+      [this] { syncControls(); });
 }
 
 void tevqKesaEAUAbfrage::on_pb_del() {
-  if (readOnly()) return;
-  QTreeWidgetItem *cur = lv_->currentItem();
-  if (!cur) return;
-  l_xml2_el_eau_abfrage *q = queryOf(cur);
-  TEVQ_ASSERT(q);
+  QTreeWidgetItem *cur = nullptr;
+  l_xml2_el_eau_abfrage *q = nullptr;
+  if (!keRequestListDeleteTarget(readOnly(), lv_, &cur, &q)) return;
   enum { kDelete, kCancel, kRevoke } action;
   const char *confirm = nullptr;
   const char *question = nullptr;
@@ -341,9 +338,8 @@ void tevqKesaEAUAbfrage::on_pb_del() {
   } else {
     return;  // "9" and unknown states: nothing to delete
   }
-  if (kePersAsksBeforeDelete(kesa) &&
-      tevq_ask(nullptr, confirm, "&Nein, Abbruch", 3, question, q->seqnr ? q->seqnr : "",
-               q->au_ab_ag_dat ? q->au_ab_ag_dat : "") != 11)
+  if (!keRequestListConfirm(kesa, confirm, question, q->seqnr ? q->seqnr : "",
+                            q->au_ab_ag_dat ? q->au_ab_ag_dat : ""))
     return;
   switch (action) {
     case kDelete:

@@ -1,0 +1,83 @@
+#include "ke_sample_child.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QTest>
+#include <QTimer>
+#include <string>
+#include <utility>
+
+#include "ke_app_env.h"
+#include "ke_scripted_answers.h"
+#include "ke_xml_personal.h"
+#include "personal_files.h"
+#include "tev_estack.h"
+#include "tevqKesa.h"
+#include "tevqKesaFirma.h"
+#include "tevqKesaListView.h"
+#include "tevqKesaPers.h"
+#include "tevqKesaPersListTabImpl.h"
+#include "tevqKesaPersListTabListCurrent.h"
+#include "tevqKesaSpool.h"
+#include "tevqKesaState.h"
+
+ke_main_hooks ke_sample_child_hooks(std::function<void(tevqKesa *)> body) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  ke_main_hooks h;
+  h.shown = [body = std::move(body)](tevqKesa *k) {
+    QTimer::singleShot(60000, k, [] { _exit(9); });
+    QTimer::singleShot(0, k, [k, body] { body(k); });
+  };
+  return h;
+}
+
+namespace {
+
+QWidget *sampleChildOpen(tevqKesa *k, const char *action, QWidget *(tevqKesaState::*window)() const) {
+  k->findChild<QAction *>(QString::fromLatin1(action))->trigger();
+  QTest::qWait(0);
+  return (k->state()->*window)();
+}
+
+}  // namespace
+
+tevqKesaFirma *ke_sample_child_firma(tevqKesa *k) {
+  auto *firma = qobject_cast<tevqKesaFirma *>(
+      sampleChildOpen(k, "on_edit_firma", &tevqKesaState::firmaWindow));
+  if (!firma) _exit(8);
+  return firma;
+}
+
+tevqKesaPers *ke_sample_child_pers1(tevqKesa *k, tevqKesaPersListTabListCurrent **cur) {
+  auto *pers = qobject_cast<tevqKesaPers *>(
+      sampleChildOpen(k, "on_edit_personal", &tevqKesaState::persWindow));
+  if (!pers) _exit(8);
+  for (int i = 0; i < 100 && !pers->initialized(); ++i) QTest::qWait(10);
+  auto *list = static_cast<tevqKesaPersListTabImpl *>(pers->listTab());
+  *cur = list->currentList();
+  (*cur)->listView()->setCurrentItem((*cur)->findPnr(1));
+  QTest::qWait(0);
+  return pers;
+}
+
+void ke_sample_child_close_pers1(tevqKesa *k, tevqKesaPers *pers,
+                                 const std::function<void(const ke_xml_personal *)> &read) {
+  pers->close();
+  QTest::qWait(0);
+  tevqKesaState *s = k->state();
+  const std::string mainFile =
+      tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, 1, 0, 0, s->currentZrDir());
+  tev_el_estack *fileSt = tev_err_new();
+  if (ke_xml_personal *doc = personalParse(mainFile.c_str(), s->currentFkn(), fileSt)) {
+    read(doc);
+    ke_xml_personal_free(doc);
+  }
+  tev_err_free(fileSt);
+}
+
+void ke_sample_child_run(const KeAppEnv &env, const ke_main_hooks &h) {
+  KeScriptedAnswers answers;
+  ke_app_run_main({"-o", KeAppEnv::programDir(), "-O", env.dataDir()}, &h);
+}
