@@ -13,24 +13,11 @@
 #include <QProcess>
 
 #include "ke_drive_info.h"
+#include "ke_fake_mounts.h"
 #include "ke_tempdir.h"
 #include "tev_estack.h"
 
 namespace {
-
-class FakeMounts : public keDriveInfo {
- public:
-  std::vector<keMountEntry> table;
-  bool broken = false;
-  int mounts(std::vector<keMountEntry> *out, std::string *error) const override {
-    if (broken) {
-      *error = "mount table cannot be read";
-      return 1;
-    }
-    *out = table;
-    return 0;
-  }
-};
 
 struct DriveInfoStack {
   tev_el_estack *s = tev_err_new();
@@ -44,7 +31,7 @@ struct DriveInfoStack {
 };
 
 TEST(DriveInfo, FakeTableEveryKind) {
-  FakeMounts f;
+  keFakeMounts f;
   f.table = {{"/dev/vda", "/", "ext4"},
              {"//srv/daten", "/mnt/smb", "cifs"},
              {"//srv/neu", "/mnt/smb3", "smb3"},
@@ -91,7 +78,7 @@ TEST(DriveInfo, FakeTableEveryKind) {
 }
 
 TEST(DriveInfo, BrokenOrEmptyTableIsAnErrorNotACrash) {
-  FakeMounts f;
+  keFakeMounts f;
   f.broken = true;
   DriveInfoStack st;
   bool needs = true;

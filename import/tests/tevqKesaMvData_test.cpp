@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include "ke_drive_info.h"
+#include "ke_fake_mounts.h"
 #include "ke_err_messages.h"
 #include "ke_fake_kesa.h"
 #include "ke_gui_app.h"
@@ -22,20 +23,6 @@
 namespace {
 
 namespace mvDataFs = std::filesystem;
-
-class MvDataMounts : public keDriveInfo {
- public:
-  std::vector<keMountEntry> table;
-  bool broken = false;
-  int mounts(std::vector<keMountEntry> *out, std::string *error) const override {
-    if (broken) {
-      *error = "mount table cannot be read";
-      return 1;
-    }
-    *out = table;
-    return 0;
-  }
-};
 
 // The main window's data-directory check, as far as the dialog needs it.
 int mvDataCheck(const QString &dir, bool *missing, bool *empty, QString *text) {
@@ -91,7 +78,7 @@ class MvDataTest : public ::testing::Test {
   }
 
   keFakeKesa kesa;
-  MvDataMounts mounts;
+  keFakeMounts mounts;
   KeScriptedAnswers answers;
   KeErrMessages errs{ke_gui_app()};
   std::string root, chosen;
