@@ -6,7 +6,10 @@
 #
 # Variables: KE_EXE, KE_OUT (the CTest file written), KE_PREFIX (name prefix),
 # KE_WORKDIR, KE_LABEL, KE_ENV (";"-separated NAME=VALUE), KE_TIMEOUT, KE_PER_CASE
-# (true: one CTest test per case instead of per suite).
+# (true: one CTest test per case instead of per suite), KE_VARIANTS (GUI tests:
+# "name=fonts.conf" pairs; every test is registered once per set-up, the first
+# under its plain name, the others as PREFIX.name.SUITE, with FONTCONFIG_FILE set;
+# "MISSING" registers one failing test instead).
 
 execute_process(
   COMMAND "${KE_EXE}" --gtest_list_tests
@@ -44,13 +47,46 @@ else()
       if(KE_PER_CASE)
         set(cost " COST 1000")
       endif()
-      string(APPEND script
-        "add_test([==[${tname}]==] \"${KE_EXE}\" [==[--gtest_filter=${filter}]==])\n"
-        "set_tests_properties([==[${tname}]==] PROPERTIES"
-        " WORKING_DIRECTORY [==[${KE_WORKDIR}]==]"
-        " LABELS [==[${KE_LABEL}]==]"
-        " TIMEOUT ${KE_TIMEOUT}"
-        " ENVIRONMENT [==[${KE_ENV}]==]${cost})\n")
+      if(NOT KE_VARIANTS)
+        set(runs "=")
+      else()
+        set(runs ${KE_VARIANTS})
+      endif()
+      set(first TRUE)
+      foreach(run IN LISTS runs)
+        string(FIND "${run}" "=" eq)
+        string(SUBSTRING "${run}" 0 ${eq} vname)
+        math(EXPR eq "${eq} + 1")
+        string(SUBSTRING "${run}" ${eq} -1 vconf)
+        set(name "${tname}")
+        set(env "${KE_ENV}")
+        set(labels "${KE_LABEL}")
+        if(vname)
+          list(APPEND env "FONTCONFIG_FILE=${vconf}")
+          list(APPEND labels "fonts-${vname}")
+          if(NOT first)
+            string(LENGTH "${KE_PREFIX}" plen)
+            string(SUBSTRING "${tname}" ${plen} -1 rest)
+            set(name "${KE_PREFIX}${vname}.${rest}")
+          endif()
+        endif()
+        set(first FALSE)
+        if(vconf STREQUAL "MISSING")
+          if(NOT missing_${vname})
+            set(missing_${vname} TRUE)
+            string(APPEND script
+              "add_test([==[${KE_PREFIX}${vname}.FONTS_MISSING]==] \"${CMAKE_COMMAND}\" -E false)\n")
+          endif()
+          continue()
+        endif()
+        string(APPEND script
+          "add_test([==[${name}]==] \"${KE_EXE}\" [==[--gtest_filter=${filter}]==])\n"
+          "set_tests_properties([==[${name}]==] PROPERTIES"
+          " WORKING_DIRECTORY [==[${KE_WORKDIR}]==]"
+          " LABELS [==[${labels}]==]"
+          " TIMEOUT ${KE_TIMEOUT}"
+          " ENVIRONMENT [==[${env}]==]${cost})\n")
+      endforeach()
     endif()
   endforeach()
 endif()

@@ -249,12 +249,17 @@ int tevqKesaConfigSec::printout(QPrinter *printer, const ke_xml_keyring *ring) {
   p.drawText(at(145), at(160), QStringLiteral("Schlüssel/Prüfsumme"));
   p.drawText(at(420), at(160), QStringLiteral("Portal-Nutzer"));
 
+  // Keys are typed in again from the paper: one character a cell, never a
+  // ligature ("ff" in one cell), whichever typewriter font the system has.
+  QFont keyFont(QStringLiteral("Courier"), 10, QFont::Bold);
+  keyFont.setStyleHint(QFont::TypeWriter);
+  keyFont.setStyleStrategy(QFont::PreferNoShaping);
   int y = 150;
   for (const xml2_list *lp = ring ? ring->firma_list : nullptr; lp; lp = lp->next) {
     const auto *kf = static_cast<const ke_xml_key_firma *>(lp->v);
     TEVQ_ASSERT(kf);
     y += 30;
-    p.setFont(QFont(QStringLiteral("Courier"), 10, QFont::Bold));
+    p.setFont(keyFont);
     p.drawText(at(20), at(y), l1(tev_str_pad_left(kf->fkn ? kf->fkn : "", 6, '0')));
     p.drawText(at(145), at(y), kf->data_key ? l1(kf->data_key) : QStringLiteral("n/v"));
     if (kf->portal_user) p.drawText(at(420), at(y), l1(kf->portal_user));

@@ -1,5 +1,6 @@
 #include "tevqKesaDialogNav.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QPainter>
 #include <QPixmap>
@@ -70,7 +71,7 @@ void tevqKesaDialogNav::showHint() {
       p.setPen(Qt::white);
       p.setBrush(Qt::white);
       p.drawPie(0, 0, 18, 18, 5760, 5760);
-      QFont f(QStringLiteral("MS Sans Serif"));
+      QFont f = QApplication::font();
       f.setPointSize(6);
       p.setFont(f);
       p.setPen(pal.color(QPalette::WindowText));

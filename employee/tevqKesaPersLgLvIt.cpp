@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <QApplication>
+
 #include "ke_la_attr.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_firma_lists.h"
@@ -86,7 +88,7 @@ tevqKesaPersLgLvIt::tevqKesaPersLgLvIt(tevqKesaPersLgLv *list, int group)
     : tevQListViewItem(list), kind_(kGroup), group_(group) {
   setFlags(flags() & ~Qt::ItemIsSelectable);
   setText(0, group == 0 ? QStringLiteral("Monatsbezüge") : QStringLiteral("Stammbezüge"));
-  QFont f(QStringLiteral("MS Sans Serif"), 8);
+  QFont f = QApplication::font();
   f.setWeight(QFont::Bold);
   for (int c = 0; c < 7; ++c) setBackground(c, QColor(220, 220, 220));
   setFont(0, f);

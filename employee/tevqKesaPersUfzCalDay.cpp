@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -65,7 +66,9 @@ void tevqKesaPersUfzCalDay::redraw() {
     p.drawPolygon(tri, 3);
   }
   if (day_ > 0) {
-    QFont f(QStringLiteral("Helvetica"), 10);
+    // The application's font (the user's display font), at the cell's sizes.
+    QFont f = QApplication::font();
+    f.setPointSize(10);
     f.setBold(true);
     p.setFont(f);
     QColor pen(Qt::black);
@@ -79,7 +82,9 @@ void tevqKesaPersUfzCalDay::redraw() {
   }
   if (status_ || unknown_) {
     p.setPen(Qt::black);
-    p.setFont(QFont(QStringLiteral("Helvetica"), 7));
+    QFont small = QApplication::font();
+    small.setPointSize(7);
+    p.setFont(small);
     std::string tag;
     if (unknown_)
       tag = std::string("? ") + unknown_;

@@ -19,8 +19,9 @@ PACKAGES=(
   xdg-utils
   # the updater sets the C locale "de_DE"
   locales-all
-  # headless GUI checks
-  xvfb xauth fonts-dejavu-core
+  # headless GUI checks; the GUI tests run under two font set-ups of their own,
+  # one with DejaVu only, one with the URW base fonts preferred
+  xvfb xauth fonts-dejavu-core fonts-urw-base35
 )
 
 missing=()

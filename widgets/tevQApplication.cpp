@@ -72,6 +72,13 @@ tevQApplication::tevQApplication(int &argc, char **argv) : QObject(nullptr) {
   if (ownsApplication_) QApplication::setFont(fonts_[0]);
 }
 
+void tevQApplication::setFontFamilies(const QString &family, const QString &fixedFamily) {
+  fonts_[0].setFamily(family);
+  fonts_[1].setFamily(family);
+  fonts_[2].setFamily(fixedFamily);
+  QApplication::setFont(fonts_[0]);
+}
+
 tevQApplication::~tevQApplication() {
   finish();
   delete help_;

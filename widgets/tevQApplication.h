@@ -76,6 +76,9 @@ class tevQApplication : public QObject {
   const QFont &defaultFont() const { return fonts_[0]; }
   const QFont &editFont() const { return fonts_[1]; }
   const QFont &fixedFont() const { return fonts_[2]; }
+  // Replaces the three fonts (the edit font takes the family and size of the
+  // first); the first becomes the application's font.
+  void setFontFamilies(const QString &family, const QString &fixedFamily);
   const char *debugString() const { return debugString_.c_str(); }
   int debugLevel() const { return debugLevel_; }
 

@@ -1,7 +1,7 @@
-// The day cell of the absence calendar, drawn offscreen with the system's
-// fonts: the half-day triangle, one- and two-line day labels, red day numbers
-// with "FT" on a holiday and without on a free Saturday, and which clicks
-// reach the page.
+// The day cell of the absence calendar, drawn offscreen with the tests' font:
+// the half-day triangle, one- and two-line day labels, red day numbers with
+// "FT" on a holiday and without on a free Saturday, and which clicks reach the
+// page.
 
 #include <gtest/gtest.h>
 
@@ -54,10 +54,13 @@ TEST_F(UfzCalDay, HalfDayOfHolidayIsWhiteUpperLeftAndBlueLowerRight) {
   const QImage img = draw(0, 0, type(MX_CONST_UFZ_ID_U_HALB));
   EXPECT_EQ(img.size(), QSize(73, 34));
   const QColor blue(0x7E, 0xC0, 0xEE);
+  // Away from the label, whose width depends on the font: the upper-left
+  // triangle is white and the lower-right one blue, all the way.
+  const QRect upperLeft(1, 14, 10, 10), lowerRight(60, 24, 11, 8), middle(40, 26, 6, 4);
+  EXPECT_EQ(count(img, upperLeft, Qt::white), 100);
+  EXPECT_EQ(count(img, lowerRight, blue), 88);
+  EXPECT_EQ(count(img, middle, blue), 24);
   EXPECT_EQ(img.pixelColor(2, 30), QColor(Qt::white));  // left, below the text
-  EXPECT_EQ(img.pixelColor(40, 3), QColor(Qt::white));
-  EXPECT_EQ(img.pixelColor(70, 31), blue);
-  EXPECT_EQ(img.pixelColor(45, 25), blue);
   // A whole day is blue everywhere but its text.
   const QImage whole = draw(0, 0, type(MX_CONST_UFZ_ID_U));
   EXPECT_EQ(whole.pixelColor(2, 30), blue);

@@ -1,12 +1,37 @@
 #include "ke_gui_app.h"
 
 #include <QByteArray>
+#include <QFontDatabase>
+#include <QString>
+#include <QStringList>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "ke_tempdir.h"
 #include "tevQApplication.h"
+
+namespace {
+
+// The one family of the given files, loaded by file so that no font set-up of
+// the machine decides which font the windows under test draw with.
+QString load_font_files(const char *const *files) {
+  QString family;
+  for (const char *const *f = files; *f; ++f) {
+    const std::string path = std::string(KE_TEST_FONT_DIR) + "/" + *f;
+    const int id = QFontDatabase::addApplicationFont(QString::fromStdString(path));
+    const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+    if (families.isEmpty()) {
+      fprintf(stderr, "ke_gui_app: cannot load the test font %s (fonts-dejavu-core)\n", path.c_str());
+      std::abort();
+    }
+    family = families.first();
+  }
+  return family;
+}
+
+}  // namespace
 
 tevQApplication *ke_gui_app() {
   static KeTempDir *home = nullptr;
@@ -20,6 +45,9 @@ tevQApplication *ke_gui_app() {
     static char arg0[] = "ke_gui_test";
     static char *argv[] = {arg0, nullptr};
     app = new tevQApplication(argc, argv);
+    static const char *const sans[] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", nullptr};
+    static const char *const mono[] = {"DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf", nullptr};
+    app->setFontFamilies(load_font_files(sans), load_font_files(mono));
     // Both live for the whole test run; the folder goes when the process ends.
     std::atexit([] { delete home; });
   }

@@ -4,5 +4,8 @@
 class tevQApplication;
 
 // Creates it on first use (program name "ke_gui_test"), with the window
-// geometry and picture folders of the user pointed at a fresh folder.
+// geometry and picture folders of the user pointed at a fresh folder, and
+// DejaVu Sans (DejaVu Sans Mono for the fixed font), loaded from its files, as
+// the application's fonts: tests that look at pixels or text widths see the
+// same font on every machine.
 tevQApplication *ke_gui_app();
