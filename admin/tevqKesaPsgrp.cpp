@@ -26,7 +26,7 @@ tevqKesaListView *psgrpDialogList(QWidget *parent, const char *title, int x) {
   auto *lv = new tevqKesaListView(parent);
   lv->setGeometry(x, 60, 140, 180);
   lv->setColumnCount(1);
-  lv->setHeaderLabels({QString::fromUtf8(title)});
+  lv->setHeaderLabels({QString::fromLatin1(title)});
   lv->setSortingEnabled(false);
   lv->setRootIsDecorated(false);
   lv->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -184,7 +184,7 @@ void tevqKesaWizardList::fill() {
   for (const tevq_kesa_wizard_list_row *r = tevq_kesa_wizard_list_tab; r->id; ++r) {
     if (r->firma != (firma_ ? 1 : 0)) continue;
     if (r->module && !(kesa && kesa->isModuleActivate(r->module, -1))) continue;
-    auto *it = new tevQListViewItem(lv_, {QString::fromUtf8(r->caption)});
+    auto *it = new tevQListViewItem(lv_, {QString::fromLatin1(r->caption)});
     it->setUserData(const_cast<tevq_kesa_wizard_list_row *>(r), nullptr);
   }
   lv_->sortItems(0, Qt::AscendingOrder);
@@ -198,7 +198,7 @@ void tevqKesaWizardList::fill() {
 
 void tevqKesaWizardList::lvCurrentChanged(QTreeWidgetItem *item) {
   const tevq_kesa_wizard_list_row *r = rowOf(item);
-  lbDesc_->setText(r ? QString::fromUtf8(r->desc) : QString());
+  lbDesc_->setText(r ? QString::fromLatin1(r->desc) : QString());
 }
 
 void tevqKesaWizardList::lvSelected(QTreeWidgetItem *) { on_pb_exec(); }

@@ -500,4 +500,4 @@ void tevqKesaState::on_online_documents() {
   tevq_internalError(TEV_LOC);
 }
 
-void tevqKesaState::dhelp_closed() { fprintf(stderr, "%s\n", TEV_LOC); }
+void tevqKesaState::dhelp_closed() { log_.info("%s", TEV_LOC); }

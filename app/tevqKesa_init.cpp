@@ -26,6 +26,7 @@
 #include "tevqKesaState.h"
 #include "tevq_err.h"
 #include "tevq_execDialog.h"
+#include "tevq_qt_translations.h"
 #include "tevq_std.h"
 
 namespace {
@@ -63,6 +64,8 @@ void tevqKesa::init() {
     QCoreApplication::installTranslator(translator);
   else
     delete translator;
+  if (!tevq_installQtTranslations())
+    state_->programLog().warning("%s: Qt's German translations (qtbase_de.qm) not found", TEV_LOC);
   std::string help = std::string(state_->keHome()) + "/etc/help.xml";
   if (std::filesystem::exists(help)) {
     if (tevQApplication *app = tevQApplication::instance(); app && app->initHelp(help.c_str())) {

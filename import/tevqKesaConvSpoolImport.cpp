@@ -433,24 +433,25 @@ int tevqKesaConvSpoolImport::cleanup(tevqKesaSpoolOwner *kesa) {
   auto *k = dynamic_cast<tevqKesaIf *>(kesa);
   if (!kesa || (k && k->runMode() != 0)) return 0;
   const char *loc = TEV_LOC;
-  std::fprintf(stderr, "%s\n", loc);
+  // What it finds goes to the program log: the terminal is nobody's screen.
+  tevqKesaLog *log = kesa->log();
+  if (log) log->procedure(loc);
   std::vector<std::string> paths;
   for (int i = 1; i <= kPreviousRelease && static_cast<int>(paths.size()) < MAX_OLD_STUFF; ++i)
     paths.push_back(convSpoolTree(kesa->datHome(), i));
   for (const std::string &p : paths) {
     struct stat st{};
     if (::lstat(p.c_str(), &st) != 0) {
-      std::fprintf(stderr, "%s: skip '%s'\n", loc, p.c_str());
-      continue;
+      continue;  // nothing there
     }
     if (S_ISDIR(st.st_mode)) {
       if (p == convSpoolTree(kesa->datHome(), kPreviousRelease) &&
           !convSpoolMissing(kesa->datHome(), 0).empty()) {
         // Companies a run mode left unconverted: they stay for the next start.
-        std::fprintf(stderr, "%s: keep '%s' (companies not converted yet)\n", loc, p.c_str());
+        if (log) log->info("%s: keep '%s' (companies not converted yet)", loc, p.c_str());
         continue;
       }
-      std::fprintf(stderr, "%s: rmdir '%s'\n", loc, p.c_str());
+      if (log) log->info("%s: rmdir '%s'", loc, p.c_str());
       if (tev_rmdir(p.c_str(), wd_err_anchor()) != 0) {
         wd_err_push(-1, "%s: tev_rmdir() fails", TEV_LOC);
         return 1;
@@ -458,7 +459,7 @@ int tevqKesaConvSpoolImport::cleanup(tevqKesaSpoolOwner *kesa) {
       continue;
     }
     // A plain file or a link (never followed).
-    std::fprintf(stderr, "%s: rm '%s'\n", loc, p.c_str());
+    if (log) log->info("%s: rm '%s'", loc, p.c_str());
     if (::unlink(p.c_str()) != 0 && errno != ENOENT && errno != EPERM && errno != EACCES) {
       wd_err_push(-1, "%s: %s; %s", TEV_LOC, p.c_str(), tev_err_errno_text("tev_unlink()"));
       return 1;

@@ -54,7 +54,7 @@ tevqKesaCpPersonal::tevqKesaCpPersonal(tevqKesaIf *kesa, int oldPnr, const char 
   leShow_ = new tevqKesaLineEdit(this, "le_show", tevQLineEdit::Text);
   leShow_->setGeometry(10, 20, 380, 20);
   leShow_->setReadOnly(true);
-  leShow_->setText(QString::asprintf("%06d ", oldPnr) + QString::fromUtf8(name ? name : ""));
+  leShow_->setText(QString::asprintf("%06d ", oldPnr) + QString::fromLatin1(name ? name : ""));
   auto *lbPnr = new QLabel(QStringLiteral("neue Pers.Nr.:"), this);
   lbPnr->setGeometry(10, 55, 80, 15);
   le_pnr = new tevqKesaLineEdit(this, "le_pnr", tevQLineEdit::UInt);

@@ -294,10 +294,11 @@ bool tevqKesaRunSend::reportMissingTarget() {
   tevq_stdError(
       "<qt><p>Die Abrechnung %02d.%04d kann nicht übertragen werden: es ist keine Adresse des "
       "Übertragungsservers eingerichtet.</p><p>Bitte tragen Sie die Adresse in den Einstellungen "
-      "(Datenaustausch, %s) ein, oder lassen Sie in der Installationsdatei <i>etc/kesa.ini</i> "
-      "des Programmverzeichnisses den Eintrag <i>%s</i> im Abschnitt <i>[services]</i> "
-      "setzen.</p><p>Die Abrechnung wurde nicht übertragen.</p></qt>",
-      month_, year_, www ? "FL_DTA_SEND_WWW_URL" : "FL_DTA_SEND_HTTP_URL",
+      "auf der Seite <i>Datenaustausch</i> unter <i>Übertragungsserver (URL)</i> für die "
+      "Übertragung <i>%s</i> ein, oder lassen Sie in der Installationsdatei "
+      "<i>etc/kesa.ini</i> des Programmverzeichnisses den Eintrag <i>%s</i> im Abschnitt "
+      "<i>[services]</i> setzen.</p><p>Die Abrechnung wurde nicht übertragen.</p></qt>",
+      month_, year_, www ? "WebBrowser" : "Internet (Direktübertragung)",
       https ? "TRANSFER_SERVER" : "TRANSFER_SERVER_HTTP");
   return true;
 }

@@ -500,7 +500,7 @@ bool tevqPortalThread::import(const QString &path, const char *dataKey, int fkn,
   if (tev_xml2_cel_main_get_info_f(f, 0, type, sizeof type, userdata, sizeof userdata, es.s) != 0 ||
       strcmp(type, KE_LISTPACK_TYPE) != 0) {
     addError(TEVQ_PORTAL_RESULT_FILE, decoding,
-             QStringLiteral("Der Dateityp ist nicht KE_XML_CEL_MAIN_TYPE_PACK2"));
+             QStringLiteral("Die Datei ist kein Listenpaket von t.e.v."));
     return false;
   }
 

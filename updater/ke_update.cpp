@@ -27,6 +27,7 @@
 #include "tevqWDApplication.h"
 #include "tevq_err.h"
 #include "tevq_execDialog.h"
+#include "tevq_qt_translations.h"
 #include "win32_registry.h"
 #include "win32_registry_keys.h"
 
@@ -609,5 +610,6 @@ void ke_update_main(int argc, char **argv) {
     tevq_err("%s: tevqWDApplication constructor fails", KEUPD_LOC("main()"));
     wd.exit(1);
   }
+  tevq_installQtTranslations();
   wd.exit(ke_update_run(argc, argv));
 }

@@ -67,6 +67,9 @@ TEST_F(WizardList, RowsByWindowAndModule) {
   tevqKesaWizardList company(nullptr, &kesa, true);
   EXPECT_EQ(captions(company), (std::vector<std::string>{"Kontierung"}));
   EXPECT_EQ(company.listView()->currentItem(), company.listView()->topLevelItem(0));
+  // Descriptions with umlauts as the user reads them.
+  EXPECT_TRUE(company.descLabel()->text().contains(QStringLiteral("ermöglicht die korrekte")))
+      << company.descLabel()->text().toStdString();
 }
 
 TEST_F(WizardList, StartRunsTheChosenWizardAndClosesTheList) {

@@ -195,7 +195,9 @@ TEST_F(ImpDialog, AListPackageOfANewCompanyAsksForItsName) {
   std::string path = out.file("lists.ke2");
   ASSERT_EQ(ke_fixture_list_pack_write(
                 path, ke_xml_listpack_encode_userdata("listpack", kFkn, 2025, 3, 2), kKey,
-                {{ke_xml_listpack_encode_userdata("list_vab_pdf", kFkn, 2025, 3, 2), "%PDF"}}, st),
+                {{ke_xml_listpack_encode_userdata("list_vab_pdf", kFkn, 2025, 3, 2), "%PDF"},
+                 {ke_xml_listpack_encode_userdata("list_sepa", kFkn, 2025, 3, 2), "sepa"}},
+                st),
             0)
       << st.text();
   tevqKesaImp dlg(s.get(), path.c_str(), true, true);
@@ -224,7 +226,9 @@ TEST_F(ImpDialog, ListContentsShowInTheInformationWindowWithFileTextAsWritten) {
   std::string path = out.file("contents.ke2");
   ASSERT_EQ(ke_fixture_list_pack_write(
                 path, ke_xml_listpack_encode_userdata("listpack", kFkn, 2025, 3, 2), kKey,
-                {{ke_xml_listpack_encode_userdata("list_vab_pdf", kFkn, 2025, 3, 2), "%PDF"}}, st),
+                {{ke_xml_listpack_encode_userdata("list_vab_pdf", kFkn, 2025, 3, 2), "%PDF"},
+                 {ke_xml_listpack_encode_userdata("list_sepa", kFkn, 2025, 3, 2), "sepa"}},
+                st),
             0)
       << st.text();
   tevqKesaImp dlg(s.get(), path.c_str(), true, true);
@@ -242,7 +246,9 @@ TEST_F(ImpDialog, ListContentsShowInTheInformationWindowWithFileTextAsWritten) {
   dlg.contentsInfoButton()->click();
   EXPECT_EQ(answers.pending(), 0u);
   EXPECT_EQ(title, QStringLiteral("t.e.v. KesaOnline - Datei-Information"));
-  EXPECT_TRUE(plain.contains(QString::fromUtf8(ke_datafile_type_desc("list_vab_pdf"))))
+  EXPECT_TRUE(plain.contains(QString::fromLatin1(ke_datafile_type_desc("list_vab_pdf"))))
+      << plain.toStdString();
+  EXPECT_TRUE(plain.contains(QStringLiteral("Überweisungsdaten-Bank (SEPA) Personal")))
       << plain.toStdString();
   EXPECT_TRUE(plain.contains(QStringLiteral("Extras>Listen und Dokumente")))
       << plain.toStdString();

@@ -383,6 +383,9 @@ TEST_F(PeriodCommands, WithoutTransferServerTheRunIsNamedUnsentAndThePeriodStays
   EXPECT_NE(text(again, 1).find("Die Abrechnung 01.2025 kann nicht übertragen werden"),
             std::string::npos)
       << text(again, 1);
+  // It names the field of the settings page, not the configuration's key.
+  EXPECT_NE(text(again, 1).find("Übertragungsserver (URL)"), std::string::npos) << text(again, 1);
+  EXPECT_EQ(text(again, 1).find("FL_DTA_"), std::string::npos) << text(again, 1);
   keRunSendInstall(before);
 }
 

@@ -406,10 +406,10 @@ bool tevqKesaImp::contentsText(const ke_xml_listpack *pack, QString *text) {
     const char *desc = type ? ke_datafile_type_desc(type) : nullptr;
     *text += QStringLiteral("<li>");
     if (desc)
-      *text += QString::fromUtf8(desc).toHtmlEscaped();
+      *text += QString::fromLatin1(desc).toHtmlEscaped();
     else
       *text += QStringLiteral("unbekannt: <i>") +
-               QString::fromUtf8(pel->userdata).toHtmlEscaped() + QStringLiteral("</i>");
+               QString::fromLatin1(pel->userdata).toHtmlEscaped() + QStringLiteral("</i>");
     *text += QStringLiteral("</li>");
     tev_free(type);
   }

@@ -248,7 +248,11 @@ TEST_F(ConvSpoolTree, BrokenNotesAreReportedButNotFatal) {
   // The unconvertible notes are carried over as they were and outlive the
   // removal of the old tree.
   EXPECT_EQ(convTreeSlurp(cur + "/000100/notes.xml"), broken);
+  // What the clean-up does is written to the program log, not to the terminal.
+  testing::internal::CaptureStderr();
   EXPECT_EQ(ConvTree::cleanup(&kesa), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_NE(convTreeSlurp(kesa.log()->path()).find("rmdir '" + old + "'"), std::string::npos);
   EXPECT_FALSE(convTreeFs::exists(old));
   EXPECT_EQ(convTreeSlurp(cur + "/000100/notes.xml"), broken);
 }

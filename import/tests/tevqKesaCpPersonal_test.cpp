@@ -46,6 +46,13 @@ TEST_F(CpPersonalTest, NumberCheckAndReuseBox) {
   EXPECT_EQ(dlg.okButton()->text().toStdString(), "Anlegen");
 }
 
+TEST_F(CpPersonalTest, ShowsTheStoredNameWithItsUmlauts) {
+  tevqKesaCpPersonal dlg(&kesa, 3, "Schäfer, Jörg", false);  // as the record holds it
+  QStringList shown;
+  for (const QLineEdit *le : dlg.findChildren<QLineEdit *>()) shown << le->text();
+  EXPECT_TRUE(shown.contains(QStringLiteral("000003 Schäfer, Jörg"))) << shown.join(u'|').toStdString();
+}
+
 TEST_F(CpPersonalTest, CopyDropsOldEmployment) {
   {
     l_xml2_el_personal *p = company.addEmployee(6, "Alt", "Anna");

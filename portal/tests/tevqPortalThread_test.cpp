@@ -216,6 +216,7 @@ TEST_F(PortalThreadTest, RefusedPackagesKeepTheStateFile) {
     tevqPortalThread t(&kesa, nullptr);
     ThreadEntries e = pass(t);
     EXPECT_TRUE(e.has(-13, c.message)) << e.all();
+    EXPECT_EQ(e.all().find("KE_XML"), std::string::npos) << e.all();  // words, no internal names
     EXPECT_EQ(stored(), -1);
     EXPECT_TRUE(filesOutsideCompany().empty());
     EXPECT_FALSE(fs::exists(company() + "/202503"));
