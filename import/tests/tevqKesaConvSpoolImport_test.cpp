@@ -32,6 +32,7 @@
 #include "personal_files.h"
 #include "tevqKesaConvSpool.h"
 #include "tevqKesaConvSpoolImport.h"
+#include "tevqKesaLog.h"
 #include "tevqKesaSpool.h"
 #include "tev_estack.h"
 #include "tev_mem.h"

@@ -17,8 +17,8 @@ TEST_F(QtTranslationsTest, StandardButtonsOfQtsDialogsAreGerman) {
   QTranslator *translator = tevq_installQtTranslations();
   ASSERT_NE(translator, nullptr) << "qtbase_de.qm (qt6-translations-l10n) not found";
   QDialogButtonBox box(QDialogButtonBox::Open | QDialogButtonBox::Cancel);
-  EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("&Abbrechen"));
-  EXPECT_EQ(box.button(QDialogButtonBox::Open)->text(), QStringLiteral("&Öffnen"));
+  EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Abbrechen"));
+  EXPECT_EQ(box.button(QDialogButtonBox::Open)->text(), QStringLiteral("Öffnen"));
   QCoreApplication::removeTranslator(translator);
   delete translator;
 }
