@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,9 +44,13 @@ TEST(DatHomeLock, OnlyAStartWithoutOthersHoldsTheDataDirectoryAlone) {
   second.release();
   third.release();
   EXPECT_TRUE(first.acquire(home.c_str()));
-  // The lock file can be shared by the users of the data directory.
-  EXPECT_EQ(fs::status(dir.file("etc/kesa.lock")).permissions() & fs::perms::others_write,
-            fs::perms::none);
+  // The users of a shared data directory open the same lock file: its mode
+  // is the one the umask allows.
+  const mode_t mask = umask(0);
+  umask(mask);
+  struct stat sb;
+  ASSERT_EQ(stat(dir.file("etc/kesa.lock").c_str(), &sb), 0);
+  EXPECT_EQ(sb.st_mode & 0777, 0666u & ~mask);
   // Without a data directory there is nothing to hold.
   EXPECT_FALSE(second.acquire(dir.file("nowhere").c_str()));
   EXPECT_FALSE(second.held());
