@@ -264,9 +264,17 @@ TEST(Clerks, TwoClerksShareADataDirectoryThroughTheCompanyLock) {
   EXPECT_EQ(Clerk::field(s, "locked"), "100") << s;
   EXPECT_EQ(Clerk::field(s, "holder"), firstPid) << s;
 
+  // A backup of the first clerk is writing its archive: the start of the
+  // second (not alone on the data directory) leaves it be.
+  const std::string writing = data + "/backup/backup-191225-1010.ke2~Ab12Cd";
+  ASSERT_TRUE(ke_write_file(writing, "PK"));
+
   // The second clerk opens the company read-only and sees who holds it.
   Clerk second(users[1], dir.file("clerk2"), data);
   ASSERT_EQ(second.line(), "ready") << second.errors();
+  EXPECT_TRUE(fs::exists(writing));
+  EXPECT_NE(ke_read_file(data + "/etc/ke.log").find("data directory in use by another program"),
+            std::string::npos);
   s = second.ask("state");
   EXPECT_EQ(Clerk::field(s, "fkn"), "100") << s << "\n" << second.errors();
   EXPECT_EQ(Clerk::field(s, "locked"), "0") << s;
