@@ -21,7 +21,7 @@ const char keArchiveMarkPrefix[] = ".archive_";
 namespace {
 
 // The kinds of file the program writes into folders of the user's choice.
-bool own_kind(const std::string &name) {
+bool cleanup_own_kind(const std::string &name) {
   static const char *const kinds[] = {".ke2", ".zip", ".csv", ".pdf", ".xml", ".txt", ".dta"};
   const size_t tilde = name.rfind('~');
   const std::string target = tilde == std::string::npos ? name : name.substr(0, tilde);
@@ -34,24 +34,24 @@ bool own_kind(const std::string &name) {
   return false;
 }
 
-bool regular_file(const std::string &path) {
+bool cleanup_regular_file(const std::string &path) {
   struct stat st;
   return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // The temporaries in dir whose target is named base (any target when base is
 // empty; only the program's kinds when ownKinds). -1 when dir cannot be read.
-int remove_temporaries(const std::string &dir, const std::string &base, bool ownKinds) {
+int cleanup_remove_temporaries(const std::string &dir, const std::string &base, bool ownKinds) {
   DIR *d = opendir(dir.c_str());
   if (!d) return errno == ENOENT || errno == ENOTDIR ? 0 : -1;
   std::vector<std::string> found;
   while (struct dirent *e = readdir(d)) {
     const std::string name = e->d_name;
     if (!tev_file_atomic_is_temporary(name.c_str())) continue;
-    if (!base.empty() && (name.size() != base.size() + 7 || name.compare(0, base.size(), base) != 0))
-      continue;
-    if (ownKinds && !own_kind(name)) continue;
-    if (regular_file(dir + "/" + name)) found.push_back(dir + "/" + name);
+    const bool ofBase = name.size() == base.size() + 7 && name.compare(0, base.size(), base) == 0;
+    if (!base.empty() && !ofBase) continue;
+    if (ownKinds && !cleanup_own_kind(name)) continue;
+    if (cleanup_regular_file(dir + "/" + name)) found.push_back(dir + "/" + name);
   }
   closedir(d);
   int n = 0;
@@ -59,20 +59,20 @@ int remove_temporaries(const std::string &dir, const std::string &base, bool own
   return n;
 }
 
-std::string normal_dir(std::string dir) {
+std::string cleanup_normal_dir(std::string dir) {
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
   return dir;
 }
 
-bool inside(const std::string &path, const std::string &root) {
+bool cleanup_inside(const std::string &path, const std::string &root) {
   return path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
                           path[root.size()] == '/');
 }
 
-std::string backup_folder(const char *datHome) { return std::string(datHome) + "/backup"; }
+std::string cleanup_backup_folder(const char *datHome) { return std::string(datHome) + "/backup"; }
 
 // The target path a mark holds (a mark is small); empty when unreadable.
-std::string read_mark(const std::string &path) {
+std::string cleanup_read_mark(const std::string &path) {
   const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return {};
   char buf[4097];
@@ -86,7 +86,7 @@ std::string read_mark(const std::string &path) {
 int keDatHomeCleanupWriteFolders(const char *datHome, const ke_xml_config *config,
                                  tev_el_estack *estack) {
   if (!datHome || !*datHome) return 0;
-  const std::string home = normal_dir(datHome), backup = backup_folder(datHome);
+  const std::string home = cleanup_normal_dir(datHome), backup = cleanup_backup_folder(datHome);
   int removed = 0;
   bool failed = false;
   auto count = [&](int n, const std::string &dir) {
@@ -105,14 +105,14 @@ int keDatHomeCleanupWriteFolders(const char *datHome, const ke_xml_config *confi
         marks.push_back(backup + "/" + e->d_name);
     closedir(d);
     for (const std::string &mark : marks) {
-      if (!regular_file(mark)) continue;
-      const std::string target = read_mark(mark);
+      if (!cleanup_regular_file(mark)) continue;
+      const std::string target = cleanup_read_mark(mark);
       const size_t slash = target.rfind('/');
       if (slash != std::string::npos && slash + 1 < target.size() &&
           target.find('\n') == std::string::npos) {
         const std::string dir = slash ? target.substr(0, slash) : "/";
         const std::string base = target.substr(slash + 1);
-        count(remove_temporaries(dir, base, !inside(dir, home)), dir);
+        count(cleanup_remove_temporaries(dir, base, !cleanup_inside(dir, home)), dir);
       }
       unlink(mark.c_str());
     }
@@ -120,8 +120,9 @@ int keDatHomeCleanupWriteFolders(const char *datHome, const ke_xml_config *confi
   std::set<std::string> dirs{backup};
   if (config)
     for (const char *d : {config->backup_dir, config->fl_dta_dir, config->fl_dta_def_dir})
-      if (d && *d) dirs.insert(normal_dir(d));
-  for (const std::string &dir : dirs) count(remove_temporaries(dir, {}, !inside(dir, home)), dir);
+      if (d && *d) dirs.insert(cleanup_normal_dir(d));
+  for (const std::string &dir : dirs)
+    count(cleanup_remove_temporaries(dir, {}, !cleanup_inside(dir, home)), dir);
   return failed ? -1 : removed;
 }
 
@@ -133,7 +134,7 @@ int keArchiveWriteMark::set(const char *datHome, const char *target, tev_el_esta
     char cwd[4096];
     if (getcwd(cwd, sizeof cwd)) t = std::string(cwd) + "/" + t;
   }
-  const std::string backup = backup_folder(datHome);
+  const std::string backup = cleanup_backup_folder(datHome);
   // The backup folder itself is cleaned at every start anyway.
   if (t.compare(0, backup.size() + 1, backup + "/") == 0 &&
       t.find('/', backup.size() + 1) == std::string::npos)

@@ -152,10 +152,13 @@ class Clerk {
   }
   // The value of key in a state line.
   static std::string field(const std::string &state, const std::string &key) {
-    const size_t at = state.find(" " + key + "=") != std::string::npos
-                          ? state.find(" " + key + "=") + 1
-                          : (state.compare(0, key.size() + 1, key + "=") == 0 ? 0 : std::string::npos);
-    if (at == std::string::npos) return {};
+    size_t at = state.find(" " + key + "=");
+    if (at != std::string::npos)
+      ++at;
+    else if (state.compare(0, key.size() + 1, key + "=") == 0)
+      at = 0;
+    else
+      return {};
     const size_t from = at + key.size() + 1;
     const size_t end = key == "caption" ? std::string::npos : state.find(' ', from);
     return state.substr(from, end == std::string::npos ? std::string::npos : end - from);

@@ -89,7 +89,8 @@ std::string state_line(tevqKesa *k) {
 
 void run_command(tevqKesa *k, const std::string &line) {
   const size_t sp = line.find(' ');
-  const std::string cmd = line.substr(0, sp), arg = sp == std::string::npos ? "" : line.substr(sp + 1);
+  const std::string cmd = line.substr(0, sp);
+  const std::string arg = sp == std::string::npos ? "" : line.substr(sp + 1);
   tevqKesaState *s = k->state();
   if (cmd == "state") {
     answer(state_line(k));
