@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 
+#include "ke_dat_home_cleanup.h"
 #include "ke_xml_keyring.h"
 #include "tevqKesaBackup.h"
 #include "tevqKesaBackupEvent.h"
@@ -204,6 +205,14 @@ int tevqKesaBackupWorker::backup() {
     if (!stop) {
       // Packed relative to the tree: every member name begins with "./".
       tevqKesaBackupEvent::postStatus(receiver_, "Sicherungsdatei erzeugen");
+      // A kill while the archive is written leaves its temporary beside it:
+      // outside the backup folder a mark tells the next start where.
+      keArchiveWriteMark mark;
+      {
+        tev_el_estack *own = tev_err_new();
+        mark.set(job_.datHome.c_str(), job_.fname.c_str(), own);
+        tev_err_free(own);
+      }
       errno = 0;
       if (tev_zip_create2(job_.fname.c_str(), tmp.c_str(), ".", estack_) != 0) {
         tev_err_push(estack_, -1, "%s: tev_zip_create(%s, %s) failed: %s", TEV_LOC,

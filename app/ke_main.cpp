@@ -2,7 +2,9 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QFont>
@@ -68,6 +70,41 @@ std::string set_german(int category) {
   return locale_name(category);
 }
 
+constexpr const char *kSecondInstanceText =
+    "KesaOnline ist bereits einmal auf diesem Computer gestart.<br>Das Programm kann "
+    "nicht zweimal gestartet werden.";
+
+// Another start of this user holds the instance lock. Started by a person,
+// the message is shown and the start ends with 0. In a run mode the calling
+// program gets no result: the start is a failure (exit code 1), and the
+// reason goes to the standard error stream (the box without a user) and to
+// the program log of the data directory the command line names.
+[[noreturn]] void refuse_second_instance(int argc, char **argv, bool runMode,
+                                         tevQApplication *app) {
+  if (!runMode) {
+    tevq_stdError("%s", kSecondInstanceText);
+    fflush(nullptr);
+    _exit(0);
+  }
+  ke_start_params params;
+  tev_el_estack *ignored = tev_err_new();
+  process_arguments(argc, argv, &params, ignored, app);
+  tev_err_free(ignored);
+  // Only into the etc folder of a data directory: a wrong one gets no file.
+  std::unique_ptr<tevqKesaLog> log;
+  if (!params.ke_dat_home.empty() && access((params.ke_dat_home + "/etc").c_str(), W_OK) == 0)
+    log = std::make_unique<tevqKesaLog>(params.ke_dat_home.c_str());
+  if (log) {
+    log->error("run mode refused: another start of this user holds the instance lock");
+    ke_unattended_set_log([&log](const char *line) { log->error("%s", line); });
+  }
+  tevq_stdError("%s", kSecondInstanceText);
+  ke_unattended_set_log({});
+  log.reset();
+  fflush(nullptr);
+  _exit(1);
+}
+
 }  // namespace
 
 void ke_main(int argc, char **argv, const ke_main_hooks *hooks) {
@@ -97,11 +134,7 @@ void ke_main(int argc, char **argv, const ke_main_hooks *hooks) {
   switch (lock.acquire(app->estack())) {
     case ke_instance_lock::ACQUIRED: break;
     case ke_instance_lock::ALREADY_RUNNING:
-      tevq_stdError(
-          "KesaOnline ist bereits einmal auf diesem Computer gestart.<br>Das Programm kann "
-          "nicht zweimal gestartet werden.");
-      fflush(nullptr);
-      _exit(0);
+      refuse_second_instance(argc, argv, runMode, app);
     case ke_instance_lock::FAILED:
       tev_err_push(app->estack(), -1, "%s: %s", TEV_LOC, "CreateMutex()");
       wd.exit(1);

@@ -34,6 +34,7 @@
 #include <QWidget>
 
 #include "ke_cmd_state.h"
+#include "ke_dat_home_lock.h"
 #include "ke_service_urls.h"
 #include "ke_start_params.h"
 #include "ke_user_list.h"
@@ -220,8 +221,14 @@ class tevqKesaState : public tevqKesaIf {
   // The global reference data of the program and data directories.
   int loadGlobalData(tev_el_estack *estack);
   // Creates the data-directory manager, scans the company tree and reads the
-  // company names. 0, or 1 with lines on estack.
+  // company names. 0, or 1 with lines on estack. Takes the lock of the data
+  // directory (held until the state goes): a start that holds it alone
+  // first cleans up what crashed runs left (staging folders, temporaries of
+  // the atomic writer in the company tree and where archives and exports
+  // are written, every leftover of tmp); then the lock turns shared.
   int openSpool(tev_el_estack *estack);
+  // Whether this start held the data directory alone and cleaned it up.
+  bool startedAlone() const { return startedAlone_; }
   // Interactive start: the user's last company and period, else the first
   // company with a period; a company without a period given is completed by
   // its last period. 1 when a chosen company has no period at all.
@@ -726,10 +733,14 @@ class tevqKesaState : public tevqKesaIf {
   // temporary files
   std::string tmpRoot() const;
   bool openInstanceTmpDir();
-  void sweepTmpDir();
+  // alone: no other program works on the data directory, so that every
+  // leftover goes, young ones and folders without a lock too.
+  void sweepTmpDir(bool alone = false);
   std::string instanceTmpDir_;
   int instanceLockFd_ = -1;
   std::vector<std::string> tmpFiles_;  // newest first
+  keDatHomeLock datHomeLock_;  // held from openSpool on
+  bool startedAlone_ = false;
   bool accessRefused_ = false;
   std::vector<ke_user_info> userInfoList_;
   QPointer<QWidget> firmaWin_, persWin_, navWin_;  // not owned

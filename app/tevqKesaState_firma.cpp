@@ -113,7 +113,9 @@ int tevqKesaState::lockFirma(int fkn) {
   std::string path = lockFilePath(fkn);
   char text[32];
   snprintf(text, sizeof text, "%ld", processId());
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  // Readable by the other users of a shared data directory: they read the
+  // holder from it (a file of the owner alone locks them out of the company).
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) {
     tevq_err("%s: %s; %s", TEV_LOC, path.c_str(), tev_err_errno_text("open()"));
     return 1;
@@ -243,6 +245,13 @@ int tevqKesaState::loadFirma(bool busy) {
 int tevqKesaState::saveFirmaXML(int n) {
   TEVQ_ASSERT(firma_);
   std::string path = currentFirmaPath();
+  // Another program holds the company: its period is read-only here, and no
+  // write of this program may reach it.
+  if (fknLocked_ == 0) {
+    tevq_err("%s: %s; the company %06d is locked by another program", TEV_LOC, path.c_str(),
+             currentFKN_);
+    return 1;
+  }
   if (::saveFirmaXML(firma_, path.c_str(), currentFKN_, wd_err_anchor()) != 0) {
     tevq_err("%s: saveFirmaXML() fails", TEV_LOC);
     return 1;

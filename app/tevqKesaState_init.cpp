@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "globals.h"
+#include "ke_dat_home_cleanup.h"
 #include "ke_spool_staging.h"
 #include "ke_xml_keyring.h"
 #include "mx_const.h"
@@ -28,14 +29,25 @@ int tevqKesaState::loadGlobalData(tev_el_estack *estack) {
 
 int tevqKesaState::openSpool(tev_el_estack *estack) {
   if (!spool_) spool_ = new tevqKesaSpool(this, nullptr);
-  // Periods left half built or half replaced by a crash are cleaned up before
-  // the companies are listed. A failure is shown; the start goes on.
-  {
-    tev_el_estack *st = tev_err_new();
-    if (keSpoolRecoverStaging(spool_, keDatHome_.c_str(), st) != 0)
-      errMessage("Ooops! interner fehler bei:\nkeSpoolRecoverStaging", st);
-    tev_err_free(st);
+  // Periods left half built or half replaced by a crash, temporaries of the
+  // atomic writer and the unpacked copies of backups and restores in tmp are
+  // cleaned up before the companies are listed, by a start that holds the
+  // data directory alone: what another program is writing now looks the
+  // same. A failure is shown once the lock is shared; the start goes on.
+  startedAlone_ = datHomeLock_.acquire(keDatHome_.c_str());
+  tev_el_estack *cleanupSt = tev_err_new();
+  int cleanupRc = 0;
+  if (startedAlone_) {
+    if (keSpoolRecoverStaging(spool_, keDatHome_.c_str(), cleanupSt) != 0) cleanupRc = 1;
+    if (keDatHomeCleanupWriteFolders(keDatHome_.c_str(), config_, cleanupSt) < 0) cleanupRc = 1;
+    sweepTmpDir(true);
+  } else {
+    log_.info("data directory in use by another program: the start-up clean-up is left to a "
+              "start that holds it alone");
   }
+  datHomeLock_.share();
+  if (cleanupRc != 0) errMessage("Ooops! interner fehler bei:\nkeSpoolRecoverStaging", cleanupSt);
+  tev_err_free(cleanupSt);
   if (spool_->sync() != 0) {
     tev_err_push(estack, -1, "%s: tevqKesaSpool::sync() fails", TEV_LOC);
     return 1;

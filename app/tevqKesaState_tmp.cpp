@@ -4,7 +4,8 @@
 // ".instance" in it while it runs; every temporary name it hands out lies in
 // that folder and is created exclusively. At close the folder goes; the
 // sweep at start removes the folders whose program no longer runs (their
-// lock can be taken) and never touches a running program's files.
+// lock can be taken) and never touches a running program's files; a start
+// that holds the data directory alone removes every leftover.
 
 #include <cerrno>
 #include <cstring>
@@ -121,7 +122,7 @@ void tevqKesaState::cleanTmpFiles(bool sweep) {
   tev_rmdir_failed_dir = nullptr;
 }
 
-void tevqKesaState::sweepTmpDir() {
+void tevqKesaState::sweepTmpDir(bool alone) {
   std::string root = tmpRoot();
   DIR *d = opendir(root.c_str());
   if (!d) return;
@@ -140,8 +141,10 @@ void tevqKesaState::sweepTmpDir() {
     int fd = open(lock.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
       struct stat st;
-      if (errno == ENOENT && stat(path.c_str(), &st) == 0 && now - st.st_mtime < kStartingSeconds &&
-          starts_with(e->d_name, kOwnPrefix))
+      // Alone, no program is starting: a folder without a lock (the unpacked
+      // copy of a backup or restore that was killed) goes at once.
+      if (!alone && errno == ENOENT && stat(path.c_str(), &st) == 0 &&
+          now - st.st_mtime < kStartingSeconds && starts_with(e->d_name, kOwnPrefix))
         othersRun = true;  // a program that is just starting
       else
         loose.push_back(path);
@@ -158,7 +161,7 @@ void tevqKesaState::sweepTmpDir() {
   closedir(d);
   // Loose names of either prefix may belong to a running program: they go
   // only while no other program uses the folder.
-  if (!othersRun)
+  if (!othersRun || alone)
     for (const std::string &p : loose) remove_entry(p);
   tev_free(tev_rmdir_failed_dir);
   tev_rmdir_failed_dir = nullptr;

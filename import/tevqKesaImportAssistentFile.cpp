@@ -295,6 +295,7 @@ void tevqKesaImportAssistentFile::fillPreview() {
   preview_->setUpdatesEnabled(false);
   preview_->clearContents();
   preview_->setRowCount(0);
+  hdLabelRow_ = -1;  // the rows went with their header items
   preview_->setColumnCount(table_.columns);
   preview_->setRowCount(numRows());
   for (int r = 0; r < numRows(); ++r) {
@@ -310,11 +311,15 @@ void tevqKesaImportAssistentFile::fillPreview() {
 }
 
 void tevqKesaImportAssistentFile::numberRows(int hdRow) {
-  QStringList labels;
-  labels.reserve(numRows());
-  for (int r = 0; r < numRows(); ++r)
-    labels << (r == hdRow ? QStringLiteral("HD") : QString::number(r + 1));
-  preview_->setVerticalHeaderLabels(labels);
+  // A row without a header item shows its number (row + 1): only the header
+  // row carries one. Setting a label on every row costs the header view a
+  // pass over all rows for each of them.
+  if (hdLabelRow_ >= 0 && hdLabelRow_ < preview_->rowCount())
+    delete preview_->takeVerticalHeaderItem(hdLabelRow_);
+  hdLabelRow_ = -1;
+  if (hdRow < 0 || hdRow >= preview_->rowCount()) return;
+  preview_->setVerticalHeaderItem(hdRow, new QTableWidgetItem(QStringLiteral("HD")));
+  hdLabelRow_ = hdRow;
 }
 
 void tevqKesaImportAssistentFile::on_enc_changed(int) {

@@ -97,4 +97,5 @@ class tevqKesaImportAssistentFile : public tevqKesaDialog {
   std::string bytes_;  // the file as last loaded, line ends repaired
   bool loaded_ = false;
   keImpAssTable table_;
+  int hdLabelRow_ = -1;  // the preview row labelled "HD", -1 for none
 };

@@ -7,9 +7,11 @@
 // Every record of the input becomes one BANK entry (bank code, BIC, name with
 // place, check method, and the IBAN rule where the file carries one), read by
 // the IBAN module's Bundesbank reader and written with the program's own XML
-// writer. Exit code 0 on success, 1 on failure.
+// writer, with the mode the umask allows (every user of the installation reads
+// it). Exit code 0 on success, 1 on failure.
 
 #include <cstdio>
+#include <sys/stat.h>
 
 #include "dc2_iban_banks.h"
 #include "tev_estack.h"
@@ -41,6 +43,15 @@ int main(int argc, char **argv) {
   }
   if (rc == 0 && tev_xml2_wr(argv[2], banks, tev_xml2_cel_banken_desc, 0, estack) != 0) {
     tev_err_print(estack, stderr);
+    rc = 1;
+  }
+  // The writer keeps data files to their owner; the bank directory is read
+  // by every user of the installation: the mode the umask allows, also over
+  // a file of an earlier build.
+  const mode_t mask = umask(0);
+  umask(mask);
+  if (rc == 0 && chmod(argv[2], 0666 & ~mask) != 0) {
+    perror(argv[2]);
     rc = 1;
   }
   tev_xml2_cel_banken_free(banks);

@@ -17,6 +17,7 @@
 
 #include "common_xml.h"
 #include "globals.h"
+#include "ke_dat_home_cleanup.h"
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
 #include "ke_gui_app.h"
@@ -42,8 +43,11 @@
 #include "tevq_kesa_backup_password.h"
 #include "ke_tempdir.h"
 
+#include <csignal>
 #include <cstring>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -577,3 +581,48 @@ TEST(BackupPasswordTest, DefaultComesFromTheSettingsFile) {
 }
 
 }  // namespace
+
+// A backup killed while it writes its archive into a folder of the user's
+// choice (here outside the data directory) leaves the partial archive there;
+// the mark it left in the backup folder lets the next start that holds the
+// data directory alone remove it.
+TEST_F(BackupTest, KilledWhileWritingTheArchiveLeavesWhatTheNextStartRemoves) {
+  // Lists that do not compress: the archive takes a while to write.
+  std::string noise(8u << 20, '\0');
+  for (size_t i = 0; i < noise.size(); ++i)
+    noise[i] = static_cast<char>((i * 2654435761u) >> 13);
+  ASSERT_TRUE(ke_write_file(src->path("archive/001001/202412/gross.pdf"), noise));
+  KeTempDir usb;
+  const std::string name = usb.file("sicherung.ke2");
+  tevqKesaBackupJob job = backupTestJob(*src, name, key1, key2);
+  job.archive = true;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    tevqKesaBackupWorker w(nullptr, "Kalbrun");
+    w.setJob(job);
+    w.backup();
+    _exit(0);
+  }
+  // Killed as soon as the archive's temporary file appears.
+  std::string partial;
+  for (int i = 0; i < 60000 && partial.empty(); ++i) {
+    for (const auto &e : fs::directory_iterator(usb.path()))
+      if (e.path().filename().string().rfind("sicherung.ke2~", 0) == 0) partial = e.path();
+    if (partial.empty()) usleep(500);
+  }
+  kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_FALSE(partial.empty()) << "the archive was not written";
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_TRUE(fs::exists(partial));
+  EXPECT_FALSE(fs::exists(name));
+  EXPECT_FALSE(fs::is_empty(src->path("backup")));  // the mark
+
+  KeFixtureStack st;
+  EXPECT_GE(keDatHomeCleanupWriteFolders(src->kesa.datHome(), nullptr, st), 1) << st.text();
+  EXPECT_FALSE(fs::exists(partial));
+  EXPECT_TRUE(fs::is_empty(usb.path()));
+  EXPECT_TRUE(fs::is_empty(src->path("backup")));
+}

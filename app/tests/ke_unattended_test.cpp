@@ -84,15 +84,28 @@ TEST_F(Unattended, AdministratorWithAPasswordEndsTheRunModeWith4) {
   EXPECT_FALSE(fs::exists(own.dataDir() + "/spool25/000100/202502"));
 }
 
-TEST_F(Unattended, SecondInstanceInARunModeEndsWith0) {
+// A calling program learns that its run did not happen: exit code 1, the
+// reason on the standard error stream and in the program log; nothing is
+// written. Each run mode alike.
+TEST_F(Unattended, SecondInstanceInARunModeFailsWithTheReason) {
   ke_instance_lock first;
   tev_el_estack *st = tev_err_new();
   ASSERT_EQ(first.acquire(st), ke_instance_lock::ACQUIRED);
   tev_err_free(st);
-  KeAppRun r = run("R;123;02/2025;");
-  EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NE(r.err.find("bereits einmal"), std::string::npos) << r.err;
-  EXPECT_FALSE(fs::exists(env.dataDir() + "/spool25/000123/202502"));
+  for (const char *mode : {"R;123;02/2025;", "E;123;01/2025"}) {
+    SCOPED_TRACE(mode);
+    const std::string before = tree();
+    KeAppRun r = run(mode);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("bereits einmal"), std::string::npos) << r.err;
+    EXPECT_EQ(tree(), before);
+  }
+  const std::string l = log();
+  EXPECT_NE(l.find("E: run mode refused: another start of this user holds the instance lock"),
+            std::string::npos)
+      << l;
+  EXPECT_NE(l.find("E: box without user"), std::string::npos) << l;
+  EXPECT_NE(l.find("bereits einmal"), std::string::npos) << l;
 }
 
 // -m numbers that name no company or period (the whole table is the command

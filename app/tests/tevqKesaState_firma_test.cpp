@@ -114,7 +114,11 @@ TEST_F(Firma, LoadTakesTheLockWithTheOwnIdAndFreeReleasesIt) {
   EXPECT_EQ(ke_app_read(lockFile()), std::to_string(getpid()));
   struct stat sb;
   ASSERT_EQ(stat(lockFile().c_str(), &sb), 0);
-  EXPECT_EQ(sb.st_mode & 0777, 0600u);
+  // The other users of a shared data directory read who holds the company;
+  // only its holder writes the file.
+  const mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(sb.st_mode & 0777, 0644u & ~mask);
   EXPECT_EQ(s->fknLocked(), 100);
   EXPECT_FALSE(s->isReadOnly());
   // Files of the older cipher are written back only for the locked company.
@@ -229,6 +233,14 @@ TEST_F(Firma, SecondProgramOpensReadOnlyAndGetsTheCompanyWhenTheFirstCloses) {
   int pid = 0;
   EXPECT_EQ(s->isFirmaLocked(100, &pid), 0);
   EXPECT_EQ(pid, child);
+  // A save through the working state (as the company's pages make it) does
+  // not reach the company the other program holds.
+  const std::string before = ke_app_read(firmaFile());
+  ke_xml_set_text(&s->currentFirma()->firma, "Fremd GmbH");
+  EXPECT_EQ(s->saveFirmaXML(0), 1);
+  EXPECT_NE(app_errors().find("locked by another program"), std::string::npos) << app_errors();
+  clear_errors();
+  EXPECT_EQ(ke_app_read(firmaFile()), before);
 
   c = 'q';
   ASSERT_EQ(write(down[1], &c, 1), 1);

@@ -115,8 +115,9 @@ TEST_F(ImportAssistentTest, NewUserLoadsMapsAndNeedsTheRequiredFields) {
   EXPECT_EQ(f->numCols(), 7);
   EXPECT_TRUE(f->headerChecked());
   EXPECT_EQ(f->headerEdit()->text(), QStringLiteral("3"));
-  EXPECT_EQ(f->previewTable()->verticalHeaderItem(2)->text(), QStringLiteral("HD"));
-  EXPECT_EQ(f->previewTable()->verticalHeaderItem(3)->text(), QStringLiteral("4"));
+  const QAbstractItemModel *rows = f->previewTable()->model();
+  EXPECT_EQ(rows->headerData(2, Qt::Vertical).toString(), QStringLiteral("HD"));
+  EXPECT_EQ(rows->headerData(3, Qt::Vertical).toString(), QStringLiteral("4"));
   EXPECT_EQ(f->dateFormatText(), QStringLiteral("DD.MM.YY"));
   EXPECT_EQ(f->numberFormatText(), QStringLiteral("1.234,56"));
   EXPECT_EQ(f->text(3, 1), QStringLiteral("Müller"));

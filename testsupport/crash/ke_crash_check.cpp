@@ -13,6 +13,7 @@
 #include "firma_files.h"
 #include "globals.h"
 #include "ke_crash_env.h"
+#include "ke_dat_home_lock.h"
 #include "ke_xml_config.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_info.h"
@@ -137,7 +138,8 @@ class Reader {
 
   void readEtc() {
     const std::set<std::string> known = {
-        "config10.xml", "ke.log", std::string(KE_USERS_DIR "/") + kKeCrashUser + ".xml",
+        "config10.xml", "ke.log", keDatHomeLockName,
+        std::string(KE_USERS_DIR "/") + kKeCrashUser + ".xml",
         std::string(KE_USERS_DIR "/") + kKeCrashUser + "." KE_KEYRING_SUFFIX};
     for (const Entry &e : entries(home_ + "/etc")) {
       if (e.dir && e.name == KE_USERS_DIR) {

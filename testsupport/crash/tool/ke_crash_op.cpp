@@ -5,8 +5,10 @@
 //   ke_crash_op <data directory> <operation>
 //   ke_crash_op --serve          (see serve())
 //
-//   recover         the start-up recovery: half-built periods, temporary
-//                   files, cut-off key changes, the tmp folder
+//   recover         the start-up recovery of a start that holds the data
+//                   directory alone: half-built periods, temporary files
+//                   (also of the backup folder), cut-off key changes, the
+//                   tmp folder
 //   new-period      creates 02/2025 of the fixture company from 01/2025
 //   save-employee   changes and saves employee 1 of 01/2025
 //   save-company    changes and saves the company file of 01/2025
@@ -60,6 +62,7 @@
 #include "dc2_iban_banks.h"
 #include "firma_files.h"
 #include "globals.h"
+#include "ke_dat_home_cleanup.h"
 #include "ke_crash_env.h"
 #include "ke_fake_kesa.h"
 #include "ke_imp_data.h"
@@ -109,6 +112,7 @@ int recover(KeCrashEnv &env, tev_el_estack *st) {
   int rc = 0;
   if (env.login(st) != 0) return 1;
   if (keSpoolRecoverStaging(env.spool(), env.datHome(), st) != 0) rc = 1;
+  if (keDatHomeCleanupWriteFolders(env.datHome(), nullptr, st) < 0) rc = 1;
   if (env.spool()->sync() != 0) rc = 1;
   if (env.spool()->recoverKeyChanges(st) != 0) rc = 1;
   env.spool()->cleanupDatHomeTmpDir();

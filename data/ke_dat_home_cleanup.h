@@ -1,0 +1,46 @@
+#pragma once
+// The folders outside the company tree where the program writes archives and
+// exports through the atomic writer, and their clean-up at start: a run
+// killed while it wrote (a backup takes minutes) leaves its temporary file
+// "<name>~XXXXXX" beside the target. Covered are the backup folder of the
+// data directory and the folders the configuration names for backups
+// (BACKUP_DIR), data exports (FL_DTA_DIR) and the run's e-mail file
+// (FL_DTA_DEF_DIR); a backup written anywhere else leaves a mark in the
+// backup folder for as long as it writes (keArchiveWriteMark), which names
+// its target, so that the clean-up finds that temporary too.
+//
+// Run only by a start that holds the data directory alone (keDatHomeLock):
+// a temporary of another program's write looks the same.
+
+#include <string>
+
+struct ke_xml_config;
+struct tev_el_estack;
+
+extern const char keArchiveMarkPrefix[];  // ".archive_" in the backup folder
+
+// Removes the atomic writer's temporaries of the folders above (in folders
+// outside the data directory only those of the program's own file kinds)
+// and of the targets that marks name; the marks go too. config may be null.
+// Returns how many temporaries went; -1 with a line pushed when a folder
+// cannot be read (the others are cleaned all the same).
+int keDatHomeCleanupWriteFolders(const char *datHome, const ke_xml_config *config,
+                                 tev_el_estack *estack);
+
+// The mark of one archive being written: made before the write, removed
+// when the object goes (the write finished or failed).
+class keArchiveWriteMark {
+ public:
+  keArchiveWriteMark() = default;
+  ~keArchiveWriteMark() { clear(); }
+  keArchiveWriteMark(const keArchiveWriteMark &) = delete;
+  keArchiveWriteMark &operator=(const keArchiveWriteMark &) = delete;
+
+  // Marks target (a path) as being written by a program on datHome. 0, or 1
+  // with a line pushed (the write may go on unmarked).
+  int set(const char *datHome, const char *target, tev_el_estack *estack);
+  void clear();
+
+ private:
+  std::string path_;  // the mark file, empty while none
+};

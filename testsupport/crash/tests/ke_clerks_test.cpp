@@ -1,0 +1,324 @@
+// Several clerks on one data directory, as a payroll office keeps it on a
+// network drive: two main programs of two system users (members of one
+// office group), each with an instance lock of its own as on two computers,
+// on one data directory written with the program's own writers, the
+// company lock module on. The second sees the company the first holds as
+// read-only and names the holder; what the first saves is what the second
+// reads after reopening; no write of the second reaches the company while
+// the first holds it; and after the first is killed, the second lifts its
+// lock ("Schreibsperre aufheben") and works on with nothing lost.
+//
+// The users and their group are made with useradd and groupadd, which needs
+// root (as CI runs); elsewhere the test is skipped.
+
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common_xml.h"
+#include "ke_sample.h"
+#include "ke_tempdir.h"
+#include "ke_xml_config.h"
+#include "ke_xml_config_module.h"
+#include "ke_xml_text_value.h"
+#include "tev_estack.h"
+#include "tev_mem.h"
+#include "tev_xml2_wr.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char *kOffice = "kesaoffice";
+constexpr const char *kClerkNames[] = {"kesaclerk1", "kesaclerk2"};
+
+struct ClerkUser {
+  uid_t uid = 0;
+  gid_t gid = 0;
+};
+
+// The office group and a clerk in it, made when missing.
+bool clerk_user(const char *name, ClerkUser *u, std::string *why) {
+  if (!getgrnam(kOffice) && ke_run(std::string("groupadd ") + kOffice + " 2>&1", why) != 0)
+    return false;
+  if (!getpwnam(name) &&
+      ke_run(std::string("useradd -M -N -g ") + kOffice + " -d /nonexistent -s /usr/sbin/nologin " +
+                 name + " 2>&1",
+             why) != 0)
+    return false;
+  const struct passwd *pw = getpwnam(name);
+  const struct group *gr = getgrnam(kOffice);
+  if (!pw || !gr) return false;
+  u->uid = pw->pw_uid;
+  u->gid = gr->gr_gid;
+  return true;
+}
+
+// One clerk's main program, as a child process of its own user.
+class Clerk {
+ public:
+  Clerk(const ClerkUser &user, const std::string &home, const std::string &dataDir)
+      : home_(home) {
+    fs::create_directories(home + "/run");
+    for (const std::string &d : {home, home + "/run"}) {
+      EXPECT_EQ(chown(d.c_str(), user.uid, user.gid), 0);
+      chmod(d.c_str(), 0700);
+    }
+    int to[2], from[2];
+    if (pipe2(to, O_CLOEXEC) != 0 || pipe2(from, O_CLOEXEC) != 0) return;
+    const std::string errFile = home + "/stderr.txt";
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(to[0], 0);
+      dup2(from[1], 1);
+      const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (err >= 0) dup2(err, 2);
+      if (setgroups(0, nullptr) != 0 || setgid(user.gid) != 0 || setuid(user.uid) != 0) _exit(97);
+      umask(002);
+      setenv("HOME", home.c_str(), 1);
+      setenv("KE_TEST_INSTANCE_LOCK_DIR", (home + "/run").c_str(), 1);
+      setenv("KE_REGISTRY_FILE", (home + "/registry.ini").c_str(), 1);
+      setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+      setenv("XDG_DATA_HOME", (home + "/share").c_str(), 1);
+      setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
+      unsetenv("XDG_RUNTIME_DIR");
+      setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      // A killed clerk has no leaks to report; the others end by "Beenden".
+      setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+      if (chdir(home.c_str()) != 0) _exit(98);
+      std::string prog = KE_CLERK, o = "-o", p = KE_CLERK_PROGRAM_DIR, O = "-O", d = dataDir;
+      char *argv[] = {prog.data(), o.data(), p.data(), O.data(), d.data(), nullptr};
+      execv(prog.c_str(), argv);
+      _exit(99);
+    }
+    close(to[0]);
+    close(from[1]);
+    in_ = to[1];
+    out_ = from[0];
+  }
+  ~Clerk() {
+    if (in_ >= 0) close(in_);
+    if (out_ >= 0) close(out_);
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  Clerk(const Clerk &) = delete;
+  Clerk &operator=(const Clerk &) = delete;
+
+  // The next line of its output; empty after its end or 60 s.
+  std::string line() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (;;) {
+      const size_t nl = buf_.find('\n');
+      if (nl != std::string::npos) {
+        std::string l = buf_.substr(0, nl);
+        buf_.erase(0, nl + 1);
+        return l;
+      }
+      const int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            until - std::chrono::steady_clock::now())
+                                            .count());
+      if (left <= 0 || out_ < 0) return {};
+      struct pollfd p{out_, POLLIN, 0};
+      if (poll(&p, 1, left) <= 0) continue;
+      char b[4096];
+      const ssize_t n = read(out_, b, sizeof b);
+      if (n <= 0) return {};
+      buf_.append(b, static_cast<size_t>(n));
+    }
+  }
+  std::string ask(const std::string &command) {
+    const std::string l = command + "\n";
+    if (write(in_, l.data(), l.size()) != static_cast<ssize_t>(l.size())) return {};
+    return line();
+  }
+  // The value of key in a state line.
+  static std::string field(const std::string &state, const std::string &key) {
+    size_t at = state.find(" " + key + "=");
+    if (at != std::string::npos)
+      ++at;
+    else if (state.compare(0, key.size() + 1, key + "=") == 0)
+      at = 0;
+    else
+      return {};
+    const size_t from = at + key.size() + 1;
+    const size_t end = key == "caption" ? std::string::npos : state.find(' ', from);
+    return state.substr(from, end == std::string::npos ? std::string::npos : end - from);
+  }
+  // Ends the program as a crash would.
+  void kill9() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    pid_ = 0;
+  }
+  // The exit code after "quit", -1 when it did not end by itself in time.
+  int waitExit() {
+    for (int i = 0; i < 600 && pid_ > 0; ++i) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = 0;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      usleep(100000);
+    }
+    return -1;
+  }
+  long pid() const { return pid_; }
+  std::string errors() const { return ke_read_file(home_ + "/stderr.txt"); }
+
+ private:
+  std::string home_;
+  pid_t pid_ = -1;
+  int in_ = -1, out_ = -1;
+  std::string buf_;
+};
+
+// The data directory as the office keeps it: written with the program's own
+// writers (the sample company 100 with the user "ke"), the company lock
+// module on, then shared with the office group as a network drive is: its
+// folders and data files group-writable, new folders of the group. The
+// reference files in etc keep the modes the installation gives them.
+bool write_office_data(const std::string &data, gid_t office, std::string *why) {
+  tev_el_estack *st = tev_err_new();
+  int rc;
+  {
+    ke_sample_writer w(data, KE_CLERK_REFERENCE_DIR, KE_CLERK_PROGRAM_DIR);
+    rc = w.writeFolders(st) || w.writeCompany(ke_sample_default_company(), st) ||
+         w.writeUser({"ke", "Administrator", "", {100}}, st);
+  }
+  if (rc == 0) {
+    auto *c = static_cast<ke_xml_config *>(ke_xml_config_new(nullptr, nullptr));
+    ke_xml_set_text(&c->last_user, "ke");
+    rc = ke_xml_config_module_enable(c, -1, "fkn_lock") ||
+         commonWriteXML((data + "/etc/config10.xml").c_str(), c, ke_xml_config_desc,
+                        KE_COMMON_READWRITE_PARSE_FKN_CONFIG, TEV_XML2_WR_FL_TMPFILE, st);
+    ke_xml_config_free(c);
+  }
+  if (rc != 0) {
+    char *text = tev_err_join(st, "\n");
+    *why = text ? text : "";
+    tev_free(text);
+  }
+  tev_err_free(st);
+  if (rc != 0) return false;
+  std::error_code ec;
+  auto share = [&](const fs::path &p) {
+    if (chown(p.c_str(), 0, office) != 0) return false;
+    struct stat s;
+    if (lstat(p.c_str(), &s) != 0) return false;
+    if (S_ISDIR(s.st_mode)) return chmod(p.c_str(), (s.st_mode & 07777) | S_ISGID | 0070) == 0;
+    const bool reference = p.parent_path() == fs::path(data) / "etc" &&
+                           fs::exists(fs::path(KE_CLERK_REFERENCE_DIR) / "etc" / p.filename());
+    return reference || chmod(p.c_str(), (s.st_mode & 07777) | 0060) == 0;
+  };
+  if (!share(data)) return false;
+  for (const auto &e : fs::recursive_directory_iterator(data, ec))
+    if (!share(e.path())) {
+      *why = e.path().string() + ": cannot be shared";
+      return false;
+    }
+  return !ec;
+}
+
+TEST(Clerks, TwoClerksShareADataDirectoryThroughTheCompanyLock) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "needs root: the two clerks are system users made with useradd";
+  ClerkUser users[2];
+  for (int i = 0; i < 2; ++i) {
+    std::string why;
+    ASSERT_TRUE(clerk_user(kClerkNames[i], &users[i], &why)) << kClerkNames[i] << ": " << why;
+  }
+  KeTempDir dir;
+  chmod(dir.str().c_str(), 0755);
+  const std::string office = dir.file("office"), data = office + "/data";
+  fs::create_directories(office);
+  ASSERT_EQ(chown(office.c_str(), 0, users[0].gid), 0);
+  chmod(office.c_str(), 02770);
+  {
+    std::string why;
+    ASSERT_TRUE(write_office_data(data, users[0].gid, &why)) << why;
+  }
+
+  auto first = std::make_unique<Clerk>(users[0], dir.file("clerk1"), data);
+  ASSERT_EQ(first->line(), "ready") << first->errors();
+  const std::string firstPid = std::to_string(first->pid());
+  std::string s = first->ask("state");
+  EXPECT_EQ(Clerk::field(s, "fkn"), "100") << s;
+  EXPECT_EQ(Clerk::field(s, "locked"), "100") << s;
+  EXPECT_EQ(Clerk::field(s, "holder"), firstPid) << s;
+
+  // A backup of the first clerk is writing its archive: the start of the
+  // second (not alone on the data directory) leaves it be.
+  const std::string writing = data + "/backup/backup-191225-1010.ke2~Ab12Cd";
+  ASSERT_TRUE(ke_write_file(writing, "PK"));
+
+  // The second clerk opens the company read-only and sees who holds it.
+  Clerk second(users[1], dir.file("clerk2"), data);
+  ASSERT_EQ(second.line(), "ready") << second.errors();
+  EXPECT_TRUE(fs::exists(writing));
+  EXPECT_NE(ke_read_file(data + "/etc/ke.log").find("data directory in use by another program"),
+            std::string::npos);
+  s = second.ask("state");
+  EXPECT_EQ(Clerk::field(s, "fkn"), "100") << s << "\n" << second.errors();
+  EXPECT_EQ(Clerk::field(s, "locked"), "0") << s;
+  EXPECT_EQ(Clerk::field(s, "holder"), firstPid) << s << "\n" << second.errors();
+  EXPECT_EQ(Clerk::field(s, "readonly"), "1") << s;
+  EXPECT_NE(s.find("*** schreiben gesperrt **"), std::string::npos) << s;
+  EXPECT_EQ(second.ask("enabled on_menu_fkn_unlock"), "1");
+
+  // What the first saves, the second reads after reopening.
+  EXPECT_EQ(first->ask("rename Muster und Partner GmbH"), "saved") << first->errors();
+  EXPECT_EQ(second.ask("reopen"), "name=Muster und Partner GmbH") << second.errors();
+
+  // No write of the second reaches the company the first holds.
+  for (const char *entry : {"on_new_abrechnung", "on_delete_abrechnung", "on_close_abrechnung",
+                            "on_delete_firma", "on_fkn_rename", "on_zr_rename"})
+    EXPECT_EQ(second.ask(std::string("press ") + entry), "disabled") << entry;
+  EXPECT_EQ(second.ask("rename Fremd GmbH"), "refused");
+  EXPECT_EQ(first->ask("reopen"), "name=Muster und Partner GmbH");
+  EXPECT_EQ(second.ask("reopen"), "name=Muster und Partner GmbH");
+
+  // The first clerk's computer fails: its lock stays until the second lifts it.
+  first->kill9();
+  first.reset();
+  s = second.ask("state");
+  EXPECT_EQ(Clerk::field(s, "holder"), firstPid) << s;
+  EXPECT_EQ(second.ask("press on_menu_fkn_unlock Ja, Sperre aufheben"), "done")
+      << second.errors();
+  s = second.ask("state");
+  EXPECT_EQ(Clerk::field(s, "holder"), "-1") << s << "\n" << second.errors();
+  EXPECT_EQ(s.find("schreiben gesperrt"), std::string::npos) << s;
+  // Nothing is lost, and the company is the second's to write now.
+  EXPECT_EQ(second.ask("reopen"), "name=Muster und Partner GmbH");
+  s = second.ask("state");
+  EXPECT_EQ(Clerk::field(s, "holder"), std::to_string(second.pid())) << s;
+  EXPECT_EQ(Clerk::field(s, "readonly"), "0") << s;
+  EXPECT_EQ(second.ask("rename Muster KG"), "saved") << second.errors();
+  EXPECT_EQ(second.ask("reopen"), "name=Muster KG");
+  EXPECT_EQ(second.ask("quit"), "bye");
+  EXPECT_EQ(second.waitExit(), 0) << second.errors();
+  // Its lock went with it.
+  EXPECT_FALSE(fs::exists(data + "/spool25/000100/lock"));
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+// ke_clerk: the main program as one clerk of a payroll office runs it on a
+// shared data directory, for the tests of several clerks: the program's own
+// start (ke_main with the options given), then commands on the standard
+// input, one a line, each answered by one line on the standard output.
+//
+//   ke_clerk <options of the main program>
+//
+//   state              "pid=<process> fkn=<company> locked=<lock state> holder=<process
+//                      in the company's lock file> readonly=<0|1> name=<company name>
+//                      caption=<window title>"
+//   enabled <entry>    "1" or "0": whether the menu entry (its object name) is enabled
+//   press <entry> [<button>]
+//                      clicks the menu entry as a person does (only an enabled one),
+//                      answering its question with the button of that text:
+//                      "done", or "disabled"
+//   rename <text>      gives the company that name and saves it through the
+//                      working state, as the company's windows do: "saved" or
+//                      "refused"
+//   reopen             reads the company record again from its file: "name=<name>"
+//   quit               "Beenden"
+//
+// A box is written to the standard error stream ("box: <text>") and
+// answered with the button named by the last press, else cancelled. Before
+// the first command the program prints "ready" once its window is shown.
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QSocketNotifier>
+#include <QStringList>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+#include "ke_main.h"
+#include "ke_scripted_answers.h"
+#include "ke_xml_firma.h"
+#include "ke_xml_text_value.h"
+#include "tevqKesa.h"
+#include "tevqKesaState.h"
+#include "tevq_execDialog.h"
+
+namespace {
+
+QString clerk_button;  // the answer of the next box
+
+int clerk_answer(QDialog *d) {
+  QStringList parts;
+  for (QLabel *l : d->findChildren<QLabel *>())
+    if (!l->text().isEmpty()) parts << l->text();
+  fprintf(stderr, "box: %s: %s\n", d->metaObject()->className(),
+          parts.join(QLatin1Char(' ')).toLocal8Bit().constData());
+  fflush(stderr);
+  d->setResult(0);
+  if (!clerk_button.isEmpty() && ke_press_button(d, clerk_button)) {
+    clerk_button.clear();
+    return d->result();
+  }
+  d->done(0);
+  return 0;
+}
+
+void answer(const std::string &line) {
+  fprintf(stdout, "%s\n", line.c_str());
+  fflush(stdout);
+}
+
+QAction *entry(tevqKesa *k, const std::string &name) {
+  return k->findChild<QAction *>(QString::fromStdString(name));
+}
+
+std::string state_line(tevqKesa *k) {
+  tevqKesaState *s = k->state();
+  int holder = -1;
+  if (s->currentFkn() > 0) s->isFirmaLocked(s->currentFkn(), &holder);
+  const l_xml2_el_firma *f = s->currentFirma();
+  std::string line = "pid=" + std::to_string(getpid()) + " fkn=" + std::to_string(s->currentFkn()) +
+                     " locked=" + std::to_string(s->fknLocked()) +
+                     " holder=" + std::to_string(holder) +
+                     " readonly=" + (s->isReadOnly() ? "1" : "0") +
+                     " name=" + (f && f->firma ? f->firma : "") +
+                     " caption=" + k->windowTitle().toLatin1().toStdString();
+  return line;
+}
+
+void run_command(tevqKesa *k, const std::string &line) {
+  const size_t sp = line.find(' ');
+  const std::string cmd = line.substr(0, sp);
+  const std::string arg = sp == std::string::npos ? "" : line.substr(sp + 1);
+  tevqKesaState *s = k->state();
+  if (cmd == "state") {
+    answer(state_line(k));
+  } else if (cmd == "enabled") {
+    QAction *a = entry(k, arg);
+    answer(a && a->isEnabled() ? "1" : "0");
+  } else if (cmd == "press") {
+    const size_t sp2 = arg.find(' ');
+    QAction *a = entry(k, arg.substr(0, sp2));
+    if (!a || !a->isEnabled()) {
+      answer("disabled");
+      return;
+    }
+    clerk_button = sp2 == std::string::npos ? QString() : QString::fromLatin1(arg.substr(sp2 + 1));
+    a->trigger();
+    clerk_button.clear();
+    answer("done");
+  } else if (cmd == "rename") {
+    l_xml2_el_firma *f = s->currentFirma();
+    if (!f) {
+      answer("refused");
+      return;
+    }
+    ke_xml_set_text(&f->firma, arg.c_str());
+    answer(s->saveFirmaXML(0) == 0 ? "saved" : "refused");
+  } else if (cmd == "reopen") {
+    s->loadFirma(false);
+    const l_xml2_el_firma *f = s->currentFirma();
+    answer(std::string("name=") + (f && f->firma ? f->firma : ""));
+  } else if (cmd == "quit") {
+    QAction *a = entry(k, "complete");
+    answer("bye");
+    if (a) a->trigger();
+  } else {
+    answer("unknown command");
+  }
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  // Every box of the run goes through the answerer above (the program's own
+  // answerer for starts without a display stays out).
+  tevq_setExecHook(&clerk_answer);
+  ke_main_hooks hooks;
+  hooks.shown = [](tevqKesa *k) {
+    auto *in = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, k);
+    QObject::connect(in, &QSocketNotifier::activated, k, [k, in] {
+      static std::string pending;
+      char buf[512];
+      const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+      if (n <= 0) {
+        in->setEnabled(false);
+        return;
+      }
+      pending.append(buf, static_cast<size_t>(n));
+      size_t nl;
+      while ((nl = pending.find('\n')) != std::string::npos) {
+        const std::string line = pending.substr(0, nl);
+        pending.erase(0, nl + 1);
+        run_command(k, line);
+      }
+    });
+    QTimer::singleShot(0, k, [] { answer("ready"); });
+  };
+  ke_main(argc, argv, &hooks);
+}
