@@ -40,8 +40,15 @@ TevPortalConfig config(const std::string &url) {
   return c;
 }
 
+// The stand-ins live until main ends them: each holds an OpenPGP context,
+// which must go before the OpenPGP library's own statics do.
+std::map<std::pair<int, size_t>, Setup> &portal_bench_setups() {
+  static auto *all = new std::map<std::pair<int, size_t>, Setup>;
+  return *all;
+}
+
 Setup &setup(int count, size_t size) {
-  static std::map<std::pair<int, size_t>, Setup> setups;
+  std::map<std::pair<int, size_t>, Setup> &setups = portal_bench_setups();
   auto key = std::make_pair(count, size);
   auto it = setups.find(key);
   if (it != setups.end()) return it->second;
@@ -141,4 +148,11 @@ KE_PORTAL_BENCH(BM_DecryptOnly);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  portal_bench_setups().clear();
+  return 0;
+}
