@@ -21,6 +21,8 @@ PACKAGES=(
   locales-all
   # headless GUI checks
   xvfb xauth fonts-dejavu-core
+  # the installation test checks the menu entry and the file type
+  desktop-file-utils shared-mime-info
 )
 
 missing=()
