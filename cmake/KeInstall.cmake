@@ -13,6 +13,7 @@
 #   share/applications/kesa_online25.desktop       the menu entry
 #   share/mime/packages/kesa_online25.xml          the file type of .ke2 packages
 #   share/icons/hicolor/32x32/apps/kesa_online25.png
+#   share/man/man1/kesa_online25.1.gz              its manual page
 #   share/doc/kesa/              copyright and changelog of the package
 #
 # Programs get 0755, every other file 0644, every folder 0755: the folder
@@ -69,15 +70,22 @@ install(FILES "${CMAKE_SOURCE_DIR}/resources/KesaOnline.png"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps"
         RENAME kesa_online25.png PERMISSIONS ${_ke_files})
 
-# Copyright and changelog of the package, the changelog compressed without a
-# time stamp as Debian wants it.
+# The manual page of the start script, and the copyright and changelog of the
+# package; manual page and changelog compressed without a time stamp, as
+# Debian wants them.
+
+configure_file("${_ke_linux}/kesa_online25.1" "${_ke_pkg}/kesa_online25.1" @ONLY)
 configure_file("${_ke_linux}/copyright" "${_ke_pkg}/copyright" @ONLY)
-configure_file("${_ke_linux}/changelog.Debian" "${_ke_pkg}/changelog.Debian" @ONLY)
-execute_process(COMMAND gzip -9nf "${_ke_pkg}/changelog.Debian" RESULT_VARIABLE _ke_gz)
-if(NOT _ke_gz EQUAL 0)
-  message(FATAL_ERROR "gzip of ${_ke_pkg}/changelog.Debian failed")
-endif()
-install(FILES "${_ke_pkg}/copyright" "${_ke_pkg}/changelog.Debian.gz"
+configure_file("${_ke_linux}/changelog" "${_ke_pkg}/changelog" @ONLY)
+foreach(_f kesa_online25.1 changelog)
+  execute_process(COMMAND gzip -9nf "${_ke_pkg}/${_f}" RESULT_VARIABLE _ke_gz)
+  if(NOT _ke_gz EQUAL 0)
+    message(FATAL_ERROR "gzip of ${_ke_pkg}/${_f} failed")
+  endif()
+endforeach()
+install(FILES "${_ke_pkg}/kesa_online25.1.gz"
+        DESTINATION "${CMAKE_INSTALL_MANDIR}/man1" PERMISSIONS ${_ke_files})
+install(FILES "${_ke_pkg}/copyright" "${_ke_pkg}/changelog.gz"
         DESTINATION "${CMAKE_INSTALL_DOCDIR}" PERMISSIONS ${_ke_files})
 
 # The Debian package.

@@ -81,7 +81,8 @@ TEST_F(Installed, LayoutModesMenuEntryAndFileType) {
       {"share/mime/packages/kesa_online25.xml", 0644},
       {"share/icons/hicolor/32x32/apps/kesa_online25.png", 0644},
       {"share/doc/kesa/copyright", 0644},
-      {"share/doc/kesa/changelog.Debian.gz", 0644},
+      {"share/doc/kesa/changelog.gz", 0644},
+      {"share/man/man1/kesa_online25.1.gz", 0644},
   };
   for (const auto &[rel, mode] : expected) {
     struct stat sb;
