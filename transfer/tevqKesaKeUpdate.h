@@ -132,6 +132,10 @@ class tevqKesaKeUpdate : public tevQDialog {
   // not made yet: in the nearest one that exists). An installation that
   // belongs to the administrator is not writable for its users.
   static bool folderWritable(const char *folder);
+  // Replaces the answer of folderWritable (tests: root may write anywhere);
+  // null restores the check of the file system.
+  using FolderWritableQuery = bool (*)(const char *folder);
+  static void setFolderWritableQuery(FolderWritableQuery query);
   // What the user is told when folder is not writable: nothing was changed,
   // and who can install the update.
   static std::string notWritableText(const char *folder);

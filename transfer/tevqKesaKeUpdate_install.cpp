@@ -34,6 +34,8 @@ struct KeInstStep {
   std::string backup;
 };
 
+tevqKesaKeUpdate::FolderWritableQuery g_keinst_writable_query = nullptr;
+
 void keinst_drop_downloads(const std::vector<KeInstStep> &steps) {
   for (const KeInstStep &s : steps) {
     if (!s.download.empty()) unlink(s.download.c_str());
@@ -43,7 +45,12 @@ void keinst_drop_downloads(const std::vector<KeInstStep> &steps) {
 
 }  // namespace
 
+void tevqKesaKeUpdate::setFolderWritableQuery(FolderWritableQuery query) {
+  g_keinst_writable_query = query;
+}
+
 bool tevqKesaKeUpdate::folderWritable(const char *folder) {
+  if (g_keinst_writable_query) return g_keinst_writable_query(folder);
   std::string dir = folder && *folder ? folder : ".";
   struct stat sb;
   while (stat(dir.c_str(), &sb) != 0) {
