@@ -13,6 +13,7 @@
 #include <string>
 
 #include "ke_app_env.h"
+#include "ke_gui_app.h"
 #include "ke_tempdir.h"
 #include "tev_estack.h"
 #include "tev_mem.h"
@@ -129,6 +130,7 @@ TEST_F(Installed, LayoutModesMenuEntryAndFileType) {
 }
 
 TEST_F(Installed, ProgramStartedThroughALinkToItsScriptWritesTheRunPackage) {
+  ke_gui_app();  // before the environment: it sets its own data home once
   KeAppEnv env;
   ASSERT_TRUE(env.writeSample());
   // The installed file type (cache as the package's triggers make it) is
@@ -158,7 +160,18 @@ TEST_F(Installed, ProgramStartedThroughALinkToItsScriptWritesTheRunPackage) {
   tev_err_free(st);
   EXPECT_NE(ke_read_file(plain).find(" TYPE=\"KE_PACK\""), std::string::npos);
   EXPECT_TRUE(fs::exists(env.dataDir() + "/spool25/000100/202502/000000f.xml"));
-  EXPECT_FALSE(fs::exists(env.dir().file("xdgdata/applications/kesa-online.desktop")));
+  const std::string own = env.dir().file("xdgdata/applications/kesa-online.desktop");
+  EXPECT_FALSE(fs::exists(own));
+
+  // Without an installed file type the program registers its own, which
+  // names the installed program.
+  setenv("XDG_DATA_DIRS", env.dir().file("nowhere").c_str(), 1);
+  r = ke_app_run_program_at(link, {"-O", env.dataDir(), "-m", "R;100;02/2025;" + pkg + "2"});
+  unsetenv("XDG_DATA_DIRS");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string program = fs::canonical(usr(KE_INSTALL_PROGRAM_DIR "/kesa_online25")).string();
+  EXPECT_NE(ke_read_file(own).find("Exec=\"" + program + "\" %f"), std::string::npos)
+      << ke_read_file(own);
 }
 
 }  // namespace
