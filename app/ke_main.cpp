@@ -153,8 +153,16 @@ void ke_main(int argc, char **argv, const ke_main_hooks *hooks) {
   std::string ctype0 = locale_name(LC_CTYPE), coll0 = locale_name(LC_COLLATE);
   std::string ctype1 = set_german(LC_CTYPE), coll1 = set_german(LC_COLLATE);
 
+  // Where the desktop already opens ".ke2" packages with an application (the
+  // menu entry of an installation), no entry of the user's own is added: it
+  // would start the program without the program folder the installed entry
+  // gives it.
   std::string program = params.ke_home + "/kesa_online25";
-  if (win32RegSetKeFiletype(app->estack(), program.c_str(), 0) != 0) {
+  int known = 0;
+  tev_el_estack *quiet = tev_err_new();
+  if (win32RegExtensionExist(".ke2", &known, quiet) != 0) known = 0;
+  tev_err_free(quiet);
+  if (!known && win32RegSetKeFiletype(app->estack(), program.c_str(), 0) != 0) {
     tev_err_push(app->estack(), -1, "%s: win32RegRegisterKeFiletype() fails", TEV_LOC);
     app->errMessagef("Ooops! interner fehler bei:\n%s", TEV_LOC);
   }

@@ -147,6 +147,14 @@ void tevqKesaState::ke_update_complete() {
   tevqKesaKeUpdate *dke_update = keUpdateDialog();
   TEVQ_ASSERT(dke_update);
   if (dke_update->startUpdater()) {
+    // The updater replaces files of the program folder. Where that folder
+    // belongs to the administrator, the program stays open and says so.
+    for (const std::string &dir : {keHome_, keHome_ + "/etc"}) {
+      if (tevqKesaKeUpdate::folderWritable(dir.c_str())) continue;
+      log_.error("%s: %s is not writable, the updater is not started", TEV_LOC, dir.c_str());
+      tevq_stdError("%s", tevqKesaKeUpdate::notWritableText(dir.c_str()).c_str());
+      return;
+    }
     if (startKeUpdate() != 0) {
       tevq_err("%s: startKeUpdate() fails", TEV_LOC);
       tevq_internalError(TEV_LOC);

@@ -50,5 +50,6 @@ if(TARGET ke_data_tests)
 endif()
 
 # An installation ships the reference files in its etc folder (the program
-# directory's and, on first start, copied into the data directory's).
-install(FILES ${_ke_ref_outputs} DESTINATION etc)
+# directory's and, on first start, copied into the data directory's); the
+# install rules are in cmake/KeInstall.cmake.
+set_property(GLOBAL PROPERTY KE_REFERENCE_FILES ${_ke_ref_outputs})

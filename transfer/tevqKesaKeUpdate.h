@@ -128,6 +128,18 @@ class tevqKesaKeUpdate : public tevQDialog {
   static int checkDownload(const char *path, const ke_xml_ke_update_file *file,
                            tev_el_estack *estack);
 
+  // Whether this user may create and replace files in folder (for a folder
+  // not made yet: in the nearest one that exists). An installation that
+  // belongs to the administrator is not writable for its users.
+  static bool folderWritable(const char *folder);
+  // Replaces the answer of folderWritable (tests: root may write anywhere);
+  // null restores the check of the file system.
+  using FolderWritableQuery = bool (*)(const char *folder);
+  static void setFolderWritableQuery(FolderWritableQuery query);
+  // What the user is told when folder is not writable: nothing was changed,
+  // and who can install the update.
+  static std::string notWritableText(const char *folder);
+
   // Moves the installed file at local_path to backup (a missing one is fine),
   // then source into its place. When the second move fails the backup is
   // moved back, so the old file stays installed. 0 success, 1 failure.
@@ -160,7 +172,9 @@ class tevqKesaKeUpdate : public tevQDialog {
   // check failure or a cancel therefore replaces nothing. Program files are
   // taken only from an index read over verified HTTPS (index_verified); from
   // any other they are counted in refused. In the main program changed
-  // program files set updaterNeeded instead. 0 success, 1 failure or cancel.
+  // program files set updaterNeeded instead. A target folder or tmp_dir the
+  // user may not write stops the installation before anything is fetched,
+  // with notWritableText as the message. 0 success, 1 failure or cancel.
   static int installIndex(ke_xml_ke_update *index, bool main_program, bool index_verified,
                           const char *upd_url, const char *tmp_dir, const Fetch &fetch,
                           tevqKesaLog *log, InstallResult *result, tev_el_estack *estack);

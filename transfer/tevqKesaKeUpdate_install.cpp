@@ -34,6 +34,8 @@ struct KeInstStep {
   std::string backup;
 };
 
+tevqKesaKeUpdate::FolderWritableQuery g_keinst_writable_query = nullptr;
+
 void keinst_drop_downloads(const std::vector<KeInstStep> &steps) {
   for (const KeInstStep &s : steps) {
     if (!s.download.empty()) unlink(s.download.c_str());
@@ -42,6 +44,34 @@ void keinst_drop_downloads(const std::vector<KeInstStep> &steps) {
 }
 
 }  // namespace
+
+void tevqKesaKeUpdate::setFolderWritableQuery(FolderWritableQuery query) {
+  g_keinst_writable_query = query;
+}
+
+bool tevqKesaKeUpdate::folderWritable(const char *folder) {
+  if (g_keinst_writable_query) return g_keinst_writable_query(folder);
+  std::string dir = folder && *folder ? folder : ".";
+  struct stat sb;
+  while (stat(dir.c_str(), &sb) != 0) {
+    if (errno != ENOENT) return false;
+    size_t slash = dir.find_last_of('/');
+    if (slash == std::string::npos) {
+      dir = ".";
+      break;
+    }
+    dir = slash == 0 ? "/" : dir.substr(0, slash);
+  }
+  return access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
+std::string tevqKesaKeUpdate::notWritableText(const char *folder) {
+  return std::string("Das Verzeichnis ") + (folder ? folder : "") +
+         " ist für Sie nicht beschreibbar. Die Aktualisierung wurde nicht installiert, es wurde "
+         "nichts verändert. Bitte lassen Sie die Aktualisierung von einem Benutzer mit "
+         "Schreibrecht auf dieses Verzeichnis durchführen (bei einer Installation als Paket über "
+         "die Paketverwaltung des Systems).";
+}
 
 std::string tevqKesaKeUpdate::fileUrl(const char *upd_url, const char *fname) {
   static const char kSpecial[] = "+<>#@\"&%$:,;?={}|^~[]'`\\ \n\t\r";
@@ -109,6 +139,20 @@ int tevqKesaKeUpdate::installIndex(ke_xml_ke_update *index, bool main_program,
       return 1;
     }
     steps.push_back(s);
+  }
+
+  // A folder the user may not write would fail in the middle of the second
+  // pass, with some files new and some old: nothing is fetched then.
+  std::vector<std::string> folders{tmp_dir};
+  for (const KeInstStep &s : steps) {
+    std::string local = s.file->local_fname;
+    folders.push_back(local.substr(0, local.find_last_of('/')));
+  }
+  for (const std::string &folder : folders) {
+    if (folderWritable(folder.c_str())) continue;
+    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, folder.c_str(), strerror(EACCES));
+    r.message = notWritableText(folder.c_str());
+    return 1;
   }
 
   // First pass: fetch, unpack and check every file; nothing installed moves.

@@ -69,6 +69,11 @@ bool KeAppEnv::writeCompany(int fkn, const char *name, int year, int mo, std::st
 }
 
 KeAppRun ke_app_run_program(const std::vector<std::string> &args, int timeoutMs) {
+  return ke_app_run_program_at(KE_APP_PROGRAM_DIR "/kesa_online25", args, timeoutMs);
+}
+
+KeAppRun ke_app_run_program_at(const std::string &program, const std::vector<std::string> &args,
+                               int timeoutMs) {
   ke_gui_app();
   KeAppRun r;
   // The font caches of the platform live until the end of the process; the
@@ -84,7 +89,7 @@ KeAppRun ke_app_run_program(const std::vector<std::string> &args, int timeoutMs)
   p.setProcessEnvironment(env);
   QStringList list;
   for (const std::string &a : args) list << QString::fromLocal8Bit(a.c_str());
-  p.start(QString::fromLatin1(KE_APP_PROGRAM_DIR "/kesa_online25"), list);
+  p.start(QString::fromLocal8Bit(program.c_str()), list);
   if (!p.waitForStarted(10000)) return r;
   if (!p.waitForFinished(timeoutMs)) {
     p.kill();

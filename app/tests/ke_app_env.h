@@ -55,6 +55,9 @@ struct KeAppRun {
 // environment (instance lock, registry, offscreen platform); ends it after
 // timeoutMs.
 KeAppRun ke_app_run_program(const std::vector<std::string> &args, int timeoutMs = 60000);
+// The same for another program (an installed copy, its start script).
+KeAppRun ke_app_run_program_at(const std::string &program, const std::vector<std::string> &args,
+                               int timeoutMs = 60000);
 
 // Runs the main program's entry in this (child) process: the argument list
 // after the program name; ends the process with the program's exit code.

@@ -283,6 +283,37 @@ TEST_F(KeUpdateMain, ProgramUpdateOverHttpsStartsTheUpdaterAndEnds) {
   EXPECT_EQ(started[0].env, std::vector<std::string>{"KE_PROXY_PASSWORD=geheim"});
 }
 
+// An installation that belongs to the administrator: the program does not
+// end for an updater that could not install anything; it says why.
+TEST_F(KeUpdateMain, ProgramFolderTheUserMayNotWriteKeepsTheProgramOpen) {
+  KeTestCa ca;
+  ASSERT_TRUE(ca.ok()) << ca.error();
+  KeHttpServer tls(ca.certFile(), ca.keyFile());
+  route(tls);
+  set(&cfg()->fl_ke_update_url_default, "0");
+  set(&cfg()->ke_update_url, tls.url("/upd").c_str());
+  s->httpTransfer()->setCaFile(ca.caFile());
+  serve("25.0.5", {{"bin/kesa_online25", "program 25.0.5\n"}});
+  static std::string readOnly;
+  readOnly = std::string(s->keHome()) + "/etc";
+  tevqKesaKeUpdate::setFolderWritableQuery(
+      [](const char *folder) { return readOnly != folder; });
+  int status = 0;
+  KeScriptedAnswers answers;
+  answers.run(user(&status)).answer(0);
+  EXPECT_EQ(s->keUpdate(false), 0);
+  tevqKesaKeUpdate::setFolderWritableQuery(nullptr);
+  EXPECT_EQ(status, tevqKesaKeUpdate::StatusUpdaterNeeded);
+  EXPECT_TRUE(started.empty());
+  EXPECT_EQ(completes, 0);
+  ASSERT_EQ(answers.shown().size(), 2u);
+  EXPECT_EQ(answers.shown()[1].className, QStringLiteral("tevqStdDialog"));
+  EXPECT_TRUE(answers.shown()[1].text.contains(
+      QStringLiteral("Das Verzeichnis %1 ist für Sie nicht beschreibbar")
+          .arg(QString::fromStdString(readOnly))))
+      << answers.shown()[1].text.toStdString();
+}
+
 TEST_F(KeUpdateMain, QuietCheckReportsThroughItsSignals) {
   KeHttpServer server;
   route(server);

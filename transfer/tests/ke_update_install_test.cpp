@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -189,6 +191,43 @@ TEST_F(KeUpdateInstall, AFailureReplacesNothing) {
     EXPECT_FALSE(result.installed);
     EXPECT_EQ(keinst_snapshot(tmp.path() / "dat"), before);
   }
+}
+
+// An installation that belongs to the administrator: for a user who may not
+// write its program folder the update fetches nothing, replaces nothing and
+// says why (root writes everywhere, so the attempt runs as "nobody" there).
+TEST_F(KeUpdateInstall, AProgramFolderTheUserMayNotWriteIsLeftAsItWas) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  serve("25.0.5", false,
+        {{"bin/kesa_online25", "program 25.0.5\n"}, {"bin/neu/hilfe.txt", "neu\n"}});
+  const auto before = keinst_snapshot(tmp.path() / "prog");
+  chmod(tmp.path().c_str(), 0755);
+  for (const char *d : {"dat", "dat/tmp", "dat/tmp/check"}) chmod(tmp.file(d).c_str(), 0777);
+  for (const char *d : {"server", "server/bin", "server/bin/neu"}) chmod(tmp.file(d).c_str(), 0755);
+  chmod(tmp.file("prog/bin").c_str(), 0555);
+  EXPECT_EXIT(
+      {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(9);
+        int rc = install(false, true);
+        fprintf(stderr, "rc=%d fetches=%d installed=%d: %s\n", rc, fetches,
+                result.installed ? 1 : 0, result.message.c_str());
+        _exit(0);
+      },
+      ::testing::ExitedWithCode(0),
+      "rc=1 fetches=0 installed=0: Das Verzeichnis .*/prog/bin ist .*nicht beschreibbar. Die "
+      "Aktualisierung wurde nicht installiert");
+  chmod(tmp.file("prog/bin").c_str(), 0755);
+  EXPECT_EQ(keinst_snapshot(tmp.path() / "prog"), before);
+  EXPECT_FALSE(fs::exists(tmp.file("prog/bin/neu")));
+}
+
+TEST(KeUpdateFolderWritable, NearestExistingFolderCounts) {
+  KeTempDir tmp;
+  EXPECT_TRUE(tevqKesaKeUpdate::folderWritable(tmp.str().c_str()));
+  EXPECT_TRUE(tevqKesaKeUpdate::folderWritable(tmp.file("neu/tiefer").c_str()));
+  ke_write_file(tmp.file("datei"), "x");
+  // A plain file where a folder should be: nothing can be made below it.
+  EXPECT_FALSE(tevqKesaKeUpdate::folderWritable(tmp.file("datei/neu").c_str()));
 }
 
 TEST(KeUpdateFileUrl, EncodesLikeTheServerExpects) {
