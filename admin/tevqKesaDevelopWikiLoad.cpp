@@ -17,6 +17,7 @@
 #include <QShortcut>
 #include <QTimer>
 
+#include "ke_start_program.h"
 #include "ke_xml_config.h"
 #include "tev_base64.h"
 #include "tev_crypt_stream.h"
@@ -35,6 +36,8 @@ namespace fs = std::filesystem;
 const char kWikiDefaultPassphrase[] = "qeruvy4471K__b2--W5036pasneku";
 constexpr int kWikiPasswdBuf = 127;
 const char kWikiHost[] = "wiki.intern";
+// The environment variable that hands the wiki password to the converter.
+const char kWikiPasswordVariable[] = "KE_WIKI_PASSWORD";
 
 QString wikiTime() { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")); }
 
@@ -273,12 +276,17 @@ void tevqKesaDevelopWikiLoad::on_start_cancel() {
     return;
   }
   const QString program = lePath_->text();
+  // The command line of a process is open to every local user: it names the
+  // wiki user only; the password goes in the converter's environment, which
+  // only the user's own processes can read.
   const QStringList args{QStringLiteral("-d"), QString::fromLocal8Bit(work.c_str()),
-                         QStringLiteral("--prefix"), QStringLiteral("TevKeHilfe"), login,
-                         QStringLiteral("TevKeHilfe")};
+                         QStringLiteral("--prefix"), QStringLiteral("TevKeHilfe"),
+                         leLogin_->text(), QStringLiteral("TevKeHilfe")};
   proc_ = new QProcess(this);
   proc_->setProgram(program);
   proc_->setArguments(args);
+  proc_->setProcessEnvironment(ke_program_environment(
+      {std::string(kWikiPasswordVariable) + "=" + lePassword_->text().toLocal8Bit().toStdString()}));
   proc_->setWorkingDirectory(QString::fromLocal8Bit(kesa && kesa->keHome() ? kesa->keHome() : "."));
   proc_->setProcessChannelMode(QProcess::MergedChannels);
   proc_->setStandardInputFile(QProcess::nullDevice());

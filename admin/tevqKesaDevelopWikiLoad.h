@@ -4,6 +4,11 @@
 // data directory), shows its output, and after a successful run puts the new
 // pages in place of the help folder. The wiki login is kept in the
 // configuration, its password enciphered.
+//
+// The converter is started as
+//   PROGRAM -d WORK_FOLDER --prefix TevKeHilfe WIKI_USER TevKeHilfe
+// with the wiki password in its environment variable KE_WIKI_PASSWORD (never
+// on the command line, which every local user can read).
 
 #include <ctime>
 #include <functional>

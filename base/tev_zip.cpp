@@ -643,6 +643,7 @@ struct CentralEntry {
   uint32_t crc = 0;
   uint64_t csize = 0, usize = 0, offset = 0;
   std::string name;
+  bool link = false;  // a symbolic link (Unix mode in the external attributes)
 };
 
 const char *const kMultiDisk = "multi-disk files not supportet";
@@ -804,6 +805,11 @@ int ZipReader::load(tev_el_estack *estack) {
     uint16_t name_len = le16(r + 28), extra_len = le16(r + 30), comment_len = le16(r + 32);
     uint32_t disk = le16(r + 34);
     e.offset = le32(r + 42);
+    // Archivers of Unix-like systems (host 3, and 19 for macOS) keep the
+    // file mode in the upper half of the external attributes.
+    const unsigned host = le16(r + 4) >> 8;
+    const uint32_t mode = le32(r + 38) >> 16;
+    e.link = (host == 3 || host == 19) && (mode & S_IFMT) == S_IFLNK;
     if (name_len == 0) {
       tev_err_push(estack, -1, "%s: dir record('%li'): fname_len must be > 0", TEV_LOC,
                    static_cast<long>(i));
@@ -1059,6 +1065,11 @@ int ZipReader::extract_entry(const CentralEntry &e, int root_fd, const std::stri
   if (!safe_entry_name(e.name)) {
     tev_err_push(estack, -1, "%s: entry name '%s' refused: not a relative path inside the target",
                  TEV_LOC, e.name.c_str());
+    return 1;
+  }
+  // A link would come out as a file that holds the link's target path.
+  if (e.link) {
+    tev_err_push(estack, -1, "%s: entry '%s' refused: a symbolic link", TEV_LOC, e.name.c_str());
     return 1;
   }
   if (e.flags & 0x1) {

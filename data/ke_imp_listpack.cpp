@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 #include <strings.h>
 #include <sys/stat.h>
@@ -45,8 +46,9 @@ bool same(const char *a, const char *b) { return tev_str_coll(a ? a : "", b ? b 
 
 }  // namespace
 
-int preImpDel(const ke_xml_listpack *pack, const char *dir, tev_el_estack *estack) {
-  TEV_ASSERT(pack && dir && estack);
+int preImpDel(const ke_xml_listpack *pack, const char *dir, std::vector<std::string> *replaced,
+              bool skipUnreadable, tev_el_estack *estack) {
+  TEV_ASSERT(pack && dir && replaced && estack);
   std::vector<std::string> names;
   if (tevqKesaSpool::listFiles(dir, &names, estack) != 0) {
     tev_err_push(estack, -1, "%s: listFiles() fails", TEV_LOC);
@@ -57,7 +59,12 @@ int preImpDel(const ke_xml_listpack *pack, const char *dir, tev_el_estack *estac
     if (!tev_str_ends_with(name.c_str(), KE_LISTPACK_EXT)) continue;
     std::string path = std::string(dir) + "/" + name;
     char *ftype = nullptr, *ftext = nullptr;
-    if (ke_listpack_file_userdata(path.c_str(), &ftype, &ftext, nullptr, estack) != 0) {
+    if (skipUnreadable) {
+      tev_el_estack *own = tev_err_new();
+      const int rc = ke_listpack_file_userdata(path.c_str(), &ftype, &ftext, nullptr, own);
+      tev_err_free(own);
+      if (rc != 0) continue;
+    } else if (ke_listpack_file_userdata(path.c_str(), &ftype, &ftext, nullptr, estack) != 0) {
       tev_err_push(estack, -1, "%s: getMiscTypeDesc() fails", TEV_LOC);
       return 1;
     }
@@ -71,10 +78,7 @@ int preImpDel(const ke_xml_listpack *pack, const char *dir, tev_el_estack *estac
           tev_err_push(estack, -1, "%s: ke_xml_listpack_decode_userdata3() fails", TEV_LOC);
           rc = 1;
         } else if (same(etype, ftype) && same(etext, ftext)) {
-          if (tev_unlink(path.c_str(), estack) != 0) {
-            tev_err_push(estack, -1, "%s: tev_unlink() fails", TEV_LOC);
-            rc = 1;
-          }
+          replaced->push_back(name);
           tev_free(etype);
           tev_free(etext);
           break;
@@ -86,6 +90,62 @@ int preImpDel(const ke_xml_listpack *pack, const char *dir, tev_el_estack *estac
     tev_free(ftype);
     tev_free(ftext);
     if (rc != 0) return 1;
+  }
+  return 0;
+}
+
+int ke_imp_listpack_file(ke_xml_listpack *pack, const char *dir, const char *key,
+                         bool skipUnreadable, tev_el_estack *estack) {
+  TEV_ASSERT(pack && dir && key && estack);
+  std::vector<std::string> replaced;
+  if (preImpDel(pack, dir, &replaced, skipUnreadable, estack) != 0) {
+    tev_err_push(estack, -1, "%s: preImpDel() fails", TEV_LOC);
+    return 1;
+  }
+  const std::set<std::string> reusable(replaced.begin(), replaced.end());
+  const std::string target = dir;
+  std::set<std::string> written;
+  int counter = 0;
+  for (xml2_list *l = pack->p_list; l; l = l->next) {
+    auto *pel = static_cast<ke_xml_listpack_el *>(l->v);
+    TEV_ASSERT(pel);
+    char *etype = nullptr;
+    if (ke_xml_listpack_decode_userdata(pel->userdata, &etype, nullptr, nullptr, nullptr, nullptr,
+                                        estack) != 0 ||
+        !etype) {
+      tev_free(etype);
+      tev_err_push(estack, -1, "%s: ke_xml_listpack_decode_userdata() fails", TEV_LOC);
+      return 1;
+    }
+    std::string fname;
+    if (is_misc(etype)) {
+      for (;; ++counter) {
+        fname = std::string(etype) + "_" + std::to_string(counter) + KE_LISTPACK_EXT;
+        if (written.count(fname)) continue;
+        if (reusable.count(fname) || !exists_imp_listpack(target + "/" + fname)) break;
+      }
+      ++counter;
+    } else {
+      fname = std::string(etype) + KE_LISTPACK_EXT;
+    }
+    tev_free(etype);
+    tev_free(pel->fname);
+    pel->fname = tev_strdup(fname.c_str());
+    written.insert(fname);
+  }
+  if (ke_xml_listpack_unpack_mp(pack, dir, key, true, TEV_CRYPT_STREAM_AES,
+                                KE_UNPACK_FL_KEEP_CRYPT, estack) != 0) {
+    tev_err_push(estack, -1, "%s: ke_xml_listpack_unpack_mp() fails", TEV_LOC);
+    return 1;
+  }
+  // The new copies are in place: the ones they replace go (a replaced copy
+  // whose name an entry took was overwritten in one step already).
+  for (const std::string &name : replaced) {
+    if (written.count(name)) continue;
+    if (tev_unlink((target + "/" + name).c_str(), estack) != 0) {
+      tev_err_push(estack, -1, "%s: tev_unlink() fails", TEV_LOC);
+      return 1;
+    }
   }
   return 0;
 }
@@ -118,39 +178,8 @@ int imp_listpack(const keImpEnv &env, ke_xml_listpack *pack, const char *key, co
     tev_err_push(estack, -1, "%s: tevqKesaSpool::mkdir() fails", TEV_LOC);
     return 1;
   }
-  if (preImpDel(pack, target.c_str(), estack) != 0) {
-    tev_err_push(estack, -1, "%s: preImpDel() fails", TEV_LOC);
-    return 1;
-  }
-  int counter = 0;
-  for (xml2_list *l = pack->p_list; l; l = l->next) {
-    auto *pel = static_cast<ke_xml_listpack_el *>(l->v);
-    TEV_ASSERT(pel);
-    char *etype = nullptr;
-    if (ke_xml_listpack_decode_userdata(pel->userdata, &etype, nullptr, nullptr, nullptr, nullptr,
-                                        estack) != 0 ||
-        !etype) {
-      tev_free(etype);
-      tev_err_push(estack, -1, "%s: ke_xml_listpack_decode_userdata() fails", TEV_LOC);
-      return 1;
-    }
-    std::string fname;
-    if (is_misc(etype)) {
-      for (;; ++counter) {
-        fname = std::string(etype) + "_" + std::to_string(counter) + KE_LISTPACK_EXT;
-        if (!exists_imp_listpack(target + "/" + fname)) break;
-      }
-      ++counter;
-    } else {
-      fname = std::string(etype) + KE_LISTPACK_EXT;
-    }
-    tev_free(etype);
-    tev_free(pel->fname);
-    pel->fname = tev_strdup(fname.c_str());
-  }
-  if (ke_xml_listpack_unpack_mp(pack, target.c_str(), key, true, TEV_CRYPT_STREAM_AES,
-                                KE_UNPACK_FL_KEEP_CRYPT, estack) != 0) {
-    tev_err_push(estack, -1, "%s: ke_xml_listpack_unpack_mp() fails", TEV_LOC);
+  if (ke_imp_listpack_file(pack, target.c_str(), key, false, estack) != 0) {
+    tev_err_push(estack, -1, "%s: ke_imp_listpack_file() fails", TEV_LOC);
     return 1;
   }
   if (env.owner->log()) env.owner->log()->info("list package imported into %s", target.c_str());

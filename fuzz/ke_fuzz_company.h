@@ -23,6 +23,8 @@ constexpr const char *kImportKey = "0123456789abcdef0123456789abcdef";
 constexpr const char *kUser = "fuzz";
 constexpr const char *kUserPassword = "geheim";
 constexpr const char *kKeyringKey = "fedcba9876543210fedcba9876543210";
+// The password of the backup archives the restore target opens.
+constexpr const char *kBackupPassword = "fuzz-sicherung";
 
 // Publishes the globals once per process; they live until the process ends.
 inline Globals *company_globals() {

@@ -8,6 +8,7 @@
 //
 // Writes <corpus dir>/<target>/<name>; existing files are replaced.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,8 +20,13 @@
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
+#include <rnp/rnp.h>
+#include <rnp/rnp_err.h>
 
 #include "common_settings.h"
+#include "json.h"
+#include "ke_xml_config.h"
+#include "tevqKesaBackupWorker.h"
 #include "common_xml.h"
 #include "ke_fixture_company.h"
 #include "ke_fixture_import.h"
@@ -457,6 +463,176 @@ void command_line() {
   }
   seed("command_line", "file_names", names + nul + "004711");
 }
+// Answers of the document server as the transfer layer writes them.
+void transfer_json() {
+  json::Object user;
+  user["email"] = json::Value("lohn@example.de");
+  user["id"] = json::Value(17);
+  user["active"] = json::Value(true);
+  user["rate"] = json::Value(0.25);
+  json::Array firms;
+  json::Object firm;
+  firm["fkn"] = json::Value("004711");
+  firm["firmSecret"] = json::Value("a\"b\\c\n\x01 Gr\xc3\xbc\xc3\x9f" "e");
+  firm["periods"] = json::Value(json::Array());
+  firm["id"] = json::Value();
+  firms.push_back(json::Value(firm));
+  user["firms"] = json::Value(firms);
+  seed("transfer_json", "user", json::write(json::Value(user)));
+  json::Array list;
+  for (int i = -2; i < 3; ++i) list.push_back(json::Value(i * 1000));
+  list.push_back(json::Value(json::Object()));
+  seed("transfer_json", "array", json::write(json::Value(list)));
+  seed("transfer_json", "escapes", "{\"t\":\"\\u00fc\\ud83d\\ude00\\/\\b\\f\\r\\t\",\"n\":-1.5e3}");
+}
+
+// A message to the role key or under a password (low iteration count), as
+// the portal sends key_enc and data_enc.
+std::string portal_encrypt(rnp_ffi_t ffi, const std::string &plain, const char *fingerprint,
+                           const char *password) {
+  rnp_input_t in = nullptr;
+  rnp_output_t out = nullptr;
+  rnp_op_encrypt_t op = nullptr;
+  rnp_key_handle_t key = nullptr;
+  std::string result;
+  bool ok = rnp_input_from_memory(&in, reinterpret_cast<const uint8_t *>(plain.data()),
+                                  plain.size(), false) == RNP_SUCCESS &&
+            rnp_output_to_memory(&out, 0) == RNP_SUCCESS &&
+            rnp_op_encrypt_create(&op, ffi, in, out) == RNP_SUCCESS &&
+            rnp_op_encrypt_set_armor(op, true) == RNP_SUCCESS &&
+            rnp_op_encrypt_set_cipher(op, "AES256") == RNP_SUCCESS;
+  if (ok && fingerprint)
+    ok = rnp_locate_key(ffi, "fingerprint", fingerprint, &key) == RNP_SUCCESS && key &&
+         rnp_op_encrypt_add_recipient(op, key) == RNP_SUCCESS;
+  else if (ok)
+    ok = rnp_op_encrypt_add_password(op, password, "SHA256", 1024, "AES256") == RNP_SUCCESS;
+  if (ok && rnp_op_encrypt_execute(op) == RNP_SUCCESS) {
+    uint8_t *buf = nullptr;
+    size_t len = 0;
+    if (rnp_output_memory_get_buf(out, &buf, &len, false) == RNP_SUCCESS)
+      result.assign(reinterpret_cast<char *>(buf), len);
+  }
+  rnp_key_handle_destroy(key);
+  rnp_op_encrypt_destroy(op);
+  rnp_output_destroy(out);
+  rnp_input_destroy(in);
+  if (result.empty()) die("rnp encrypt");
+  return result;
+}
+
+// A role of the portal fixtures with its password, a document password to
+// the role key and a document under that password.
+void portal_keys() {
+  const fs::path dir = g_source / "testsupport" / "portal";
+  std::string password = slurp(dir / "password.txt");
+  while (!password.empty() && (password.back() == '\n' || password.back() == '\r')) password.pop_back();
+  std::string fpr = slurp(dir / "role3.fpr");
+  while (!fpr.empty() && (fpr.back() == '\n' || fpr.back() == '\r')) fpr.pop_back();
+  const std::string sec = slurp(dir / "role3.sec.asc"), pub = slurp(dir / "role3.pub.asc");
+  rnp_ffi_t ffi = nullptr;
+  if (rnp_ffi_create(&ffi, "GPG", "GPG") != RNP_SUCCESS) die("rnp_ffi_create");
+  rnp_input_t in = nullptr;
+  if (rnp_input_from_memory(&in, reinterpret_cast<const uint8_t *>(pub.data()), pub.size(), true) !=
+          RNP_SUCCESS ||
+      rnp_load_keys(ffi, "GPG", in, RNP_LOAD_SAVE_PUBLIC_KEYS) != RNP_SUCCESS)
+    die("rnp_load_keys");
+  rnp_input_destroy(in);
+  const std::string docPassword = "0123456789abcdef0123456789abcdef";
+  const std::string keyEnc = portal_encrypt(ffi, docPassword, fpr.c_str(), nullptr);
+  const std::string dataEnc =
+      portal_encrypt(ffi, std::string("KE_PACK2\0\x01\x02 Dokument", 20), nullptr, docPassword.c_str());
+  rnp_ffi_destroy(ffi);
+  const std::string sep = "\n%%\n";
+  seed("portal_keys", "role", sec + sep + pub + sep + password + sep + keyEnc + sep + dataEnc + sep +
+                                  docPassword);
+  seed("portal_keys", "wrong_password", sec + sep + pub + sep + "falsch" + sep + keyEnc + sep +
+                                            dataEnc + sep + "falsch");
+}
+
+// Archive folders as the list import leaves them, and a documents folder,
+// as records of the lists-tree target.
+void lists_tree() {
+  KeFixtureOwner owner;
+  const std::string arch = std::string(owner.datHome()) + "/archive";
+  struct List {
+    int fkn, year, mo, n;
+    const char *type, *content;
+  } lists[] = {{ke_fuzz::kCompany, 2025, 3, 1, "list_vab_pdf", "%PDF-1.4 Abrechnung"},
+               {ke_fuzz::kCompany, 2025, 3, 2, "misc_pdf", "%PDF-1.4 Brief"},
+               {ke_fuzz::kCompany, 2025, 3, -1, "list_vab_pdf", "%PDF-1.4 Vorlauf"},
+               {ke_fuzz::kCompany, 2025, 4, 1, "list_rn_pdf", "%PDF-1.4 Rechnung"},
+               {10, 2024, 12, 1, "list_sepa", "<Document/>"}};
+  for (const List &l : lists)
+    if (ke_fixture_archive_list(*owner.spool(), l.fkn, l.year, l.mo, l.n, l.type, l.content,
+                                ke_fuzz::kCompanyKey, g_st)
+            .empty())
+      die("archive list");
+  std::string records;
+  auto record = [&](const std::string &path, const std::string &content) {
+    records += static_cast<char>(path.size());
+    records += path;
+    records += static_cast<char>(content.size() & 0xFF);
+    records += static_cast<char>(content.size() >> 8);
+    records += content;
+  };
+  std::vector<fs::path> files;
+  for (const auto &e : fs::recursive_directory_iterator(arch))
+    if (e.is_regular_file()) files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  for (const fs::path &f : files) {
+    std::string content = slurp(f);
+    if (content.size() > 0xFFFF) die("archive list too large");
+    record(fs::relative(f, arch).string(), content);
+  }
+  record("000010/202501/", "");
+  record("doc/Handbuch.pdf", "%PDF-1.4 Handbuch");
+  record("doc/Handbuch.pdf.kedesc", "Handbuch zum Programm\r\n");
+  record("doc/liesmich.txt", "Hinweise");
+  seed("lists_tree", "archive", records);
+}
+
+// A backup archive as the backup writes it: one company with a period and
+// an archived list, the key ring under the backup password, the
+// configuration's module tail.
+void restore() {
+  ke_fuzz::company_globals();
+  KeFixtureOwner owner;
+  const std::string home = owner.datHome();
+  fs::create_directories(home + "/etc");
+  fs::create_directories(home + "/tmp");
+  KeFixtureCompany company(ke_fuzz::kCompany, "Fuzz GmbH");
+  company.addEmployee(1, "Muster", "Max");
+  if (company.writePeriod(*owner.spool(), 2025, 3, g_st) != 0) die("writePeriod");
+  if (ke_fixture_archive_list(*owner.spool(), ke_fuzz::kCompany, 2025, 3, 1, "list_vab_pdf",
+                              "%PDF-1.4 Abrechnung", ke_fuzz::kCompanyKey, g_st)
+          .empty())
+    die("archive list");
+  {
+    std::ofstream out(home + "/etc/config10.xml", std::ios::binary);
+    out << filled_company(ke_xml_config_desc, ke_xml_config_new, ke_xml_config_free,
+                          KE_COMMON_READWRITE_PARSE_FKN_CONFIG, 0);
+  }
+  const fs::path zip = tmp("backup.zip");
+  fs::remove(zip);
+  tevqKesaBackupWorker worker(nullptr, ke_fuzz::kBackupPassword);
+  tevqKesaBackupJob job;
+  job.datHome = home;
+  job.fname = zip.string();
+  tevqKesaBackupCompany c;
+  c.fkn = "000001";
+  c.name = "Fuzz GmbH";
+  c.dataKey = ke_fuzz::kCompanyKey;
+  c.inKeyring = true;
+  job.companies.push_back(c);
+  worker.setJob(job);
+  if (worker.backup() != 0) {
+    g_st = worker.estack();
+    die("backup");
+  }
+  seed("restore", "backup", slurp(zip));
+  fs::remove(zip);
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -482,6 +658,10 @@ int main(int argc, char **argv) {
   import_file();
   own_files();
   command_line();
+  transfer_json();
+  portal_keys();
+  lists_tree();
+  restore();
   tev_err_free(g_st);
   return 0;
 }

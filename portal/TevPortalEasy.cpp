@@ -137,22 +137,33 @@ void TevPortalEasy::fetchEntries(const std::vector<TevPortalKeyValues *> &entrie
 
 TevPortalDocumentList *TevPortalEasy::getDocuments(int32_t fkn, const std::string &suffix,
                                                    int32_t minDid,
-                                                   std::vector<int32_t> *undelivered) {
+                                                   std::vector<int32_t> *undelivered,
+                                                   bool *allRoles) {
   auto *result = new TevPortalDocumentList();
+  if (allRoles) *allRoles = true;
   json_error_t error;
   json_t *additional = json_pack_ex(&error, 0, "{s[s], si}", "suffixes", suffix.c_str(),
                                     "min_did", minDid);
   TevPortalLog keyLog;
   for (int index : keyManager_.indicesForFkn(std::to_string(fkn))) {
     TevPortalKeyValuesList *afns = ordersWithKey(index, fkn, keyLog);
-    if (!afns) continue;
+    if (!afns) {
+      if (allRoles) *allRoles = false;
+      log_.add(-7, "Orders not received", "role key " + std::to_string(index), time(nullptr),
+               TEV_PORTAL_HERE(kFnGet));
+      continue;
+    }
     std::vector<int32_t> orders;
     for (const std::string &name : afns->names()) {
       int32_t number = 0;
       if (readDecimal(name, &number)) orders.push_back(number);
     }
     TevPortalKeyValuesList *keyring = protocol_.getKeyring(&keyManager_, orders, additional);
-    if (keyring) {
+    if (!keyring) {
+      if (allRoles) *allRoles = false;
+      log_.add(-7, "Keyring not received", "role key " + std::to_string(index), time(nullptr),
+               TEV_PORTAL_HERE(kFnGet));
+    } else {
       std::vector<TevPortalKeyValues *> entries;
       for (size_t i = 0; i < keyring->size(); ++i) entries.push_back(keyring->at(i));
       fetchEntries(entries, *result, undelivered);

@@ -32,9 +32,13 @@ class TevPortalEasy : public TevPortal {
   // not decrypted, getDoc failed, data_enc not decrypted. A document whose
   // data_enc could not be decrypted is still in the list, without data.
   // With two keys of one company an id may be delivered through one key and
-  // still be listed as undelivered through the other.
+  // still be listed as undelivered through the other. *allRoles (may be
+  // null) becomes false when a role key of the company could not be used or
+  // its order or key-ring request failed: the documents of that role are not
+  // known, so none of them may be taken as seen.
   TevPortalDocumentList *getDocuments(int32_t fkn, const std::string &suffix, int32_t minDid,
-                                      std::vector<int32_t> *undelivered = nullptr);
+                                      std::vector<int32_t> *undelivered = nullptr,
+                                      bool *allRoles = nullptr);
   // The documents whose key-ring entry matches key and value (key "afn":
   // that order only, key "did": that document only; an empty key or value:
   // all). The order lists go to *afnLists (owned by the caller then) when

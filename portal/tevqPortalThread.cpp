@@ -47,14 +47,6 @@ std::function<bool(const QString &)> &portalThreadNetworkCheck() {
 
 std::string portalThreadText(const char *s) { return s ? s : ""; }
 
-// The lines of a local error stack as one text.
-QString portalThreadStackText(tev_el_estack *estack) {
-  char *t = tev_err_join(estack, "; ");
-  QString s = QString::fromLatin1(t ? t : "");
-  tev_free(t);
-  return s;
-}
-
 // An error stack for one operation, freed at the end of the scope.
 struct PortalThreadStack {
   tev_el_estack *s = tev_err_new();
@@ -78,7 +70,7 @@ const QRegularExpression &portalThreadSuffixPattern() {
 }
 
 constexpr int kPortalThreadYearMin = 1900, kPortalThreadYearMax = 9999;
-constexpr int kPortalThreadMoMax = 30, kPortalThreadRunMax = 9999;
+constexpr int kPortalThreadMoMax = 12, kPortalThreadRunMax = 9999;
 
 const char kPortalThreadPathText[] =
     "Automatische Downloads können nicht durchgeführt werden. Bitte überprüfen Sie die "
@@ -390,8 +382,9 @@ void tevqPortalThread::passForCompany(const Snapshot &snap, const Company &c) {
   } else {
     addError(TEVQ_PORTAL_RESULT_INFO, QStringLiteral("easy.login()"), QStringLiteral("ok"));
     std::vector<int32_t> undelivered;
+    bool allRoles = true;
     std::unique_ptr<TevPortalDocumentList> documents(
-        easy.getDocuments(c.fkn, "KE2", minDid + 1, &undelivered));
+        easy.getDocuments(c.fkn, "KE2", minDid + 1, &undelivered, &allRoles));
     if (!documents) {
       addError(TEVQ_PORTAL_RESULT_WARNING, QStringLiteral("Variable ist NULL"),
                QStringLiteral("Die Variable 'documents' ist NULL. Dies kann bedeuten, dass es "
@@ -406,6 +399,16 @@ void tevqPortalThread::passForCompany(const Snapshot &snap, const Company &c) {
     bool writeData = true;
     // A document the portal offered but could not hand over whole must be
     // asked for again: the stored id may not pass it.
+    // A role whose orders or key ring did not come has documents that this
+    // pass has not seen: the stored id stays, its documents come next time.
+    if (!allRoles) {
+      writeData = false;
+      addError(TEVQ_PORTAL_RESULT_LOGIN,
+               QStringLiteral("Die Dokumente einer Rolle konnten nicht abgerufen werden."),
+               QStringLiteral("Die Aufträge oder der Schlüsselbund einer Rolle der Firma wurden "
+                              "nicht geliefert. Ihre Dokumente werden beim nächsten Abruf erneut "
+                              "angefordert."));
+    }
     for (int32_t did : undelivered) {
       writeData = false;
       addError(TEVQ_PORTAL_RESULT_LOGIN, QStringLiteral("Ein Dokument konnte nicht abgerufen werden."),
@@ -546,8 +549,10 @@ bool tevqPortalThread::import(const QString &path, const char *dataKey, int fkn,
     ~PackFree() { ke_xml_listpack_free(p); }
   } packFree{pack};
 
+  // Every entry is checked before anything is stored or removed: a refused
+  // package leaves the archive as it was.
   bool ok = true;
-  int k = 0, n = 0;
+  int n = 0;
   int lastYear = 0, lastMo = 0;
   QString target;
   for (xml2_list *lp = pack->p_list; lp; lp = lp->next) {
@@ -562,6 +567,7 @@ bool tevqPortalThread::import(const QString &path, const char *dataKey, int fkn,
       continue;
     }
     const QString type = QString::fromLatin1(etype ? etype : "");
+    tev_free(etype);
     // Every entry must belong to the company fetched, name a valid period and
     // run, and have a type that can be a file name.
     const bool valid = efkn == fkn && year >= kPortalThreadYearMin &&
@@ -569,7 +575,6 @@ bool tevqPortalThread::import(const QString &path, const char *dataKey, int fkn,
                        run >= 0 && run <= kPortalThreadRunMax &&
                        portalThreadTypePattern().match(type).hasMatch();
     if (!valid) {
-      tev_free(etype);
       addError(TEVQ_PORTAL_RESULT_FILE, decoding,
                QStringLiteral("Der Paketeintrag '%1' (FKN %2, %3.%4, Lauf %5) passt nicht zur "
                               "abgerufenen Firma oder nennt keinen gültigen Zeitraum.")
@@ -582,56 +587,36 @@ bool tevqPortalThread::import(const QString &path, const char *dataKey, int fkn,
     if (!target.isEmpty() && folder != target) {
       // One package is filed into one folder: entries of several periods or
       // runs cannot all be placed correctly.
-      tev_free(etype);
       addError(TEVQ_PORTAL_RESULT_FILE, decoding,
                QStringLiteral("Das Paket enthält Einträge verschiedener Zeiträume oder Läufe."));
-      ok = false;
-      continue;
-    }
-    addError(TEVQ_PORTAL_RESULT_INFO, QStringLiteral("archiveDirectory"), folder);
-    if (kesa->spool()->mkdir(QFile::encodeName(folder).constData(), es.s) != 0) {
-      tev_free(etype);
-      addError(TEVQ_PORTAL_RESULT_FILE, QStringLiteral("Erstellung des Archiv-Verzeichnisses schlug fehl"),
-               QStringLiteral("tevqKesaSpool::mkdir() fails"));
       ok = false;
       continue;
     }
     target = folder;
     lastYear = year;
     lastMo = mo;
-    preImpDel(pack, folder);
-    QString name;
-    if (portalThreadIsMisc(etype)) {
-      do {
-        name = QStringLiteral("%1_%2.ke2").arg(type).arg(k++);
-        addError(TEVQ_PORTAL_RESULT_INFO, QStringLiteral("exportFilename"), name);
-      } while (QFile::exists(createFilename(folder, name)));
-    } else {
-      name = type + QStringLiteral(".ke2");
-      addError(TEVQ_PORTAL_RESULT_INFO, QStringLiteral("exportFilename"), name);
-    }
-    tev_free(etype);
-    tev_free(el->fname);
-    el->fname = tev_strdup(name.toLatin1().constData());
     ++n;
   }
   // Only a package whose every entry can be placed is filed: a refused entry
   // is never unpacked into some other folder.
   if (!ok || target.isEmpty()) return false;
-  if (ke_xml_listpack_unpack_mp(pack, QFile::encodeName(target).constData(), dataKey, true,
-                                TEV_CRYPT_STREAM_AES, KE_UNPACK_FL_KEEP_CRYPT, es.s) != 0) {
+  addError(TEVQ_PORTAL_RESULT_INFO, QStringLiteral("archiveDirectory"), target);
+  if (kesa->spool()->mkdir(QFile::encodeName(target).constData(), es.s) != 0) {
+    addError(TEVQ_PORTAL_RESULT_FILE, QStringLiteral("Erstellung des Archiv-Verzeichnisses schlug fehl"),
+             QStringLiteral("tevqKesaSpool::mkdir() fails"));
+    return false;
+  }
+  // The entries get their names, are stored, and only then are the copies
+  // they replace removed; a stored file without a readable description is
+  // not one of those and stays.
+  if (ke_imp_listpack_file(pack, QFile::encodeName(target).constData(), dataKey, true, es.s) != 0) {
     addError(TEVQ_PORTAL_RESULT_FILE, QStringLiteral("Entpacken schlug fehl"),
              QStringLiteral("Das Entpacken der ke2-Datei schlug fehl."));
     return false;
   }
+  for (xml2_list *lp = pack->p_list; lp; lp = lp->next)
+    if (auto *el = static_cast<ke_xml_listpack_el *>(lp->v); el && el->fname)
+      addError(TEVQ_PORTAL_RESULT_INFO, QStringLiteral("exportFilename"), QString::fromLatin1(el->fname));
   if (result) result->add(fkn, lastYear, lastMo, n);
   return true;
-}
-
-bool tevqPortalThread::preImpDel(const ke_xml_listpack *pack, const QString &folder) {
-  PortalThreadStack es;
-  if (::preImpDel(pack, QFile::encodeName(folder).constData(), es.s) == 0) return true;
-  addError(TEVQ_PORTAL_RESULT_FILE, QStringLiteral("Listpack Decoding schlug fehl"),
-           portalThreadStackText(es.s));
-  return false;
 }

@@ -30,7 +30,6 @@
 class tevqKesaIf;
 class tevqPortalLock;
 class tevqPortalResult;
-struct ke_xml_listpack;
 
 // Codes of the result entries.
 enum tevqPortalResultCode : int {
@@ -95,8 +94,6 @@ class tevqPortalThread : public QThread {
   // Files the package at path (a "KE_PACK2" enciphered with the company's
   // data key) in the company's archive; true when it was filed completely.
   bool import(const QString &path, const char *dataKey, int fkn, tevqPortalResult *result);
-  // Removes stored miscellaneous documents that the package replaces.
-  bool preImpDel(const ke_xml_listpack *pack, const QString &folder);
 
   // Whether path lies on a network file system (NFS, SMB/CIFS, AFS).
   static bool isNetworkPath(const QString &path);

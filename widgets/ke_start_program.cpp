@@ -26,6 +26,19 @@ void ke_set_start_program_env_hook(ke_start_program_env_hook h) {
   ke_start_env_hook() = std::move(h);
 }
 
+QProcessEnvironment ke_program_environment(const std::vector<std::string> &env) {
+  QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+  for (const std::string &entry : env) {
+    size_t eq = entry.find('=');
+    if (eq == std::string::npos)
+      e.remove(QString::fromLocal8Bit(entry.c_str()));
+    else
+      e.insert(QString::fromLocal8Bit(entry.substr(0, eq).c_str()),
+               QString::fromLocal8Bit(entry.substr(eq + 1).c_str()));
+  }
+  return e;
+}
+
 int ke_start_program(const std::string &program, const std::vector<std::string> &args,
                      std::string *error) {
   return ke_start_program_env(program, args, {}, error);
@@ -52,18 +65,7 @@ int ke_start_program_env(const std::string &program, const std::vector<std::stri
   QProcess process;
   process.setProgram(exe);
   process.setArguments(list);
-  if (!env.empty()) {
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    for (const std::string &entry : env) {
-      size_t eq = entry.find('=');
-      if (eq == std::string::npos)
-        e.remove(QString::fromLocal8Bit(entry.c_str()));
-      else
-        e.insert(QString::fromLocal8Bit(entry.substr(0, eq).c_str()),
-                 QString::fromLocal8Bit(entry.substr(eq + 1).c_str()));
-    }
-    process.setProcessEnvironment(e);
-  }
+  if (!env.empty()) process.setProcessEnvironment(ke_program_environment(env));
   qint64 pid = 0;
   if (!process.startDetached(&pid)) {
     if (error) *error = process.errorString().toLocal8Bit().toStdString();

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class QProcessEnvironment;
+
 // 0 when the program was started; else 1 with the reason in *error.
 int ke_start_program(const std::string &program, const std::vector<std::string> &args,
                      std::string *error);
@@ -19,6 +21,11 @@ int ke_start_program(const std::string &program, const std::vector<std::string> 
 // local user can read them.
 int ke_start_program_env(const std::string &program, const std::vector<std::string> &args,
                          const std::vector<std::string> &env, std::string *error);
+
+// The environment a program started by this one gets: this process's own,
+// with the changes of env applied as ke_start_program_env applies them. For
+// programs started with a QProcess of their own (whose output is read).
+QProcessEnvironment ke_program_environment(const std::vector<std::string> &env);
 
 // Test hook: called instead of starting; returns what ke_start_program
 // returns and may set *error. An empty function restores the real start.

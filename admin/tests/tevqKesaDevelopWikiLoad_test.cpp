@@ -75,7 +75,12 @@ TEST_F(DevelopWikiLoad, SuccessSwapsTheHelpFolder) {
   w.setResetOnlineHelp([&] { ++resets; });
   // A leftover work folder is removed first.
   fs::create_directories(w.workFolder() + "/stale");
-  run(w, script("ok.sh", "echo \"args: $*\"\necho neu > \"$2/TevKeHilfe.html\"\necho fertig >&2\n"));
+  // The converter keeps what every local user could read of it (its command
+  // line) and what it was handed in its environment.
+  run(w, script("ok.sh",
+                "echo \"args: $*\"\necho neu > \"$2/TevKeHilfe.html\"\necho fertig >&2\n"
+                "tr '\\0' ' ' < /proc/$$/cmdline > \"$2/cmdline\"\n"
+                "printf '%s' \"$KE_WIKI_PASSWORD\" > \"$2/password\"\n"));
   std::ifstream in(help + "/TevKeHilfe.html");
   std::string first;
   std::getline(in, first);
@@ -87,8 +92,13 @@ TEST_F(DevelopWikiLoad, SuccessSwapsTheHelpFolder) {
   const std::string out = w.outputView()->toPlainText().toStdString();
   EXPECT_NE(out.find("; Exitstatus: 0"), std::string::npos) << out;
   EXPECT_NE(out.find("fertig"), std::string::npos);  // standard error merged
-  EXPECT_NE(out.find("anna:********"), std::string::npos);
+  EXPECT_NE(out.find(",anna,TevKeHilfe"), std::string::npos) << out;
   EXPECT_EQ(out.find("geheim42"), std::string::npos) << out;
+  std::ifstream cmdline(help + "/cmdline"), password(help + "/password");
+  const std::string line(std::istreambuf_iterator<char>(cmdline), {});
+  EXPECT_NE(line.find(" anna TevKeHilfe"), std::string::npos) << line;
+  EXPECT_EQ(line.find("geheim42"), std::string::npos) << line;
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(password), {}), "geheim42");
 }
 
 TEST_F(DevelopWikiLoad, FailureAndCancelKeepTheOldHelp) {

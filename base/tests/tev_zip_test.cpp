@@ -343,6 +343,36 @@ TEST(ZipRead, DoesNotFollowLinksOutOfTheTarget) {
   EXPECT_FALSE(fs::is_symlink(dir.file("t/file.txt")));
 }
 
+// Link members (zip --symlinks) are refused, a link to a file as a link to
+// a folder: neither becomes a file that holds the link's target path.
+TEST(ZipRead, RefusesLinkMembers) {
+  if (!have("zip")) GTEST_SKIP() << "zip not installed";
+  KeTempDir dir;
+  fs::create_directories(dir.file("data/sub"));
+  ke_write_file(dir.file("data/a.txt"), "inhalt");
+  fs::create_symlink("a.txt", dir.file("data/to_file"));
+  fs::create_directory_symlink("sub", dir.file("data/to_dir"));
+  for (const char *member : {"data/to_file", "data/to_dir"}) {
+    SCOPED_TRACE(member);
+    std::string out;
+    fs::remove(dir.file("l.zip"));
+    ASSERT_EQ(ke_run("cd " + dir.str() + " && zip -q -y l.zip data/a.txt " + member + " 2>&1", &out), 0)
+        << out;
+    StackZip st;
+    EXPECT_EQ(tev_zip_extract(dir.file("l.zip").c_str(), dir.file("t").c_str(), st.s), 1);
+    EXPECT_NE(st.all().find("a symbolic link"), std::string::npos) << st.all();
+    const std::string restored = dir.file("t/") + member;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(restored))) << restored;
+    fs::remove_all(dir.file("t"));
+  }
+  // the same archive without the links is taken
+  std::string out;
+  ASSERT_EQ(ke_run("cd " + dir.str() + " && zip -q plain.zip data/a.txt 2>&1", &out), 0) << out;
+  StackZip st;
+  EXPECT_EQ(tev_zip_extract(dir.file("plain.zip").c_str(), dir.file("t").c_str(), st.s), 0) << st.all();
+  EXPECT_EQ(ke_read_file(dir.file("t/data/a.txt")), "inhalt");
+}
+
 TEST(ZipRead, DamagedArchives) {
   KeTempDir dir;
   std::string good = raw_zip({{"a.txt", "hello"}, {"sub/b.txt", "world"}});

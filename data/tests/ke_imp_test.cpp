@@ -510,6 +510,31 @@ TEST_F(ImpList, MiscellaneousDocumentsAreReplacedNotCopied) {
   EXPECT_EQ(plain(archive(2) + "/misc_pdf_1.ke2"), "b");
 }
 
+// An entry that cannot be stored (its name is too long for the folder)
+// fails the import before the stored copy that another entry replaces is
+// removed; the folder stays as it was.
+TEST_F(ImpList, FailedEntryKeepsTheCopyItWouldReplace) {
+  existingPeriod(key, 2025, 3);
+  ASSERT_EQ(import(listPack({{ud("misc_pdf", kFkn, 1, "Brief"), "eins"}})), 0) << st.text();
+  const auto before = snapshot(archive(1));
+  keImpOpened o;
+  ASSERT_EQ(keImpOpen(listPack({{ud("misc_pdf", kFkn, 1, "Brief"), "zwei"},
+                                {ud("list_sepa"), "sepa"}}).c_str(),
+                      key.c_str(), &o, st),
+            0)
+      << st.text();
+  ASSERT_TRUE(o.listpack) << o.reason;
+  auto *second = static_cast<ke_xml_listpack_el *>(o.listpack->p_list->next->v);
+  tev_free(second->userdata);
+  second->userdata = tev_strdup(ud(std::string(300, 'x').c_str()).c_str());
+  EXPECT_EQ(imp_listpack(env, o.listpack, key.c_str(), nullptr, o.type.c_str(), o.fkn, o.year,
+                         o.mo, o.n, wd_err_anchor()),
+            1);
+  tev_err_clear(wd_err_anchor());
+  EXPECT_EQ(snapshot(archive(1)), before);
+  EXPECT_EQ(plain(archive(1) + "/misc_pdf_0.ke2"), "eins");
+}
+
 TEST_F(ImpList, EntriesMustBelongToThePackage) {
   existingPeriod(key, 2025, 3);
   const struct {

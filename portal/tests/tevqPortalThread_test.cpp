@@ -194,6 +194,8 @@ TEST_F(PortalThreadTest, RefusedPackagesKeepTheStateFile) {
       {"foreign company", pack({"list_a;654321;2025;3;1"}), "KE2", "Decoding schlug fehl"},
       {"type with ../", pack({"../../x;123456;2025;3;1"}), "KE2", "Decoding schlug fehl"},
       {"bad month", pack({"list_a;123456;2025;31;1"}), "KE2", "Decoding schlug fehl"},
+      {"month 13", pack({"list_a;123456;2025;13;1"}), "KE2", "Decoding schlug fehl"},
+      {"month 0", pack({"list_a;123456;2025;0;1"}), "KE2", "Decoding schlug fehl"},
       {"other key", pack({"list_a;123456;2025;3;1"}, "0123456789abcdef0123456789abcdef"), "KE2",
        "CryptStream konnte nicht initialisiert werden"},
       {"not a pack", "<?xml version=\"1.0\"?><X/>", "KE2", "Decoding schlug fehl"},
@@ -220,9 +222,49 @@ TEST_F(PortalThreadTest, RefusedPackagesKeepTheStateFile) {
     EXPECT_EQ(stored(), -1);
     EXPECT_TRUE(filesOutsideCompany().empty());
     EXPECT_FALSE(fs::exists(company() + "/202503"));
+    EXPECT_FALSE(fs::exists(company() + "/202513"));
+    EXPECT_FALSE(fs::exists(company() + "/202500"));
     EXPECT_TRUE(fs::is_empty(std::string(kesa.datHome()) + "/tmp"));
     EXPECT_FALSE(t.isBigError());
   }
+}
+
+// A package refused for a later entry leaves the stored copy that its first
+// entry would replace; a package that is filed replaces it.
+TEST_F(PortalThreadTest, RefusedPackageKeepsTheDocumentItWouldReplace) {
+  offer(1, pack({"misc_pdf;123456;2025;3;1;'Brief'"}));
+  tevqPortalThread t(&kesa, nullptr);
+  ThreadEntries e = pass(t);
+  const std::string stored0 = company() + "/202503/0001/misc_pdf_0.ke2";
+  ASSERT_TRUE(fs::exists(stored0)) << e.all();
+  std::ifstream in0(stored0, std::ios::binary);
+  const std::string before(std::istreambuf_iterator<char>(in0), {});
+  struct Case {
+    const char *name;
+    std::string second;
+  } cases[] = {{"foreign company", "list_a;654321;2025;3;1"},
+               {"month 13", "list_a;123456;2025;13;1"},
+               {"other run", "list_a;123456;2025;3;2"},
+               {"type with ../", "../x;123456;2025;3;1"}};
+  int did = 2;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    offer(did++, pack({"misc_pdf;123456;2025;3;1;'Brief'", c.second}));
+    e = pass(t);
+    EXPECT_TRUE(e.has(-13, "Decoding schlug fehl")) << e.all();
+    std::ifstream in(stored0, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+    size_t files = 0;
+    for (const auto &f : fs::recursive_directory_iterator(company()))
+      files += f.is_regular_file() && f.path().filename() != "portal.data";
+    EXPECT_EQ(files, 1u);
+  }
+  offer(did, pack({"misc_pdf;123456;2025;3;1;'Brief'", "list_a;123456;2025;3;1"}));
+  e = pass(t);
+  EXPECT_TRUE(fs::exists(company() + "/202503/0001/list_a.ke2")) << e.all();
+  std::ifstream in(stored0, std::ios::binary);
+  EXPECT_NE(std::string(std::istreambuf_iterator<char>(in), {}), before);
+  EXPECT_FALSE(fs::exists(company() + "/202503/0001/misc_pdf_1.ke2"));
 }
 
 TEST_F(PortalThreadTest, MiscDocumentsGetFreeNumbersAndOneFailureKeepsState) {
@@ -260,6 +302,48 @@ TEST_F(PortalThreadTest, BadDataKeyFilesNothing) {
   EXPECT_EQ(stored(), -1);
   EXPECT_FALSE(fs::exists(company() + "/202503"));
   EXPECT_TRUE(fs::is_empty(std::string(kesa.datHome()) + "/tmp"));
+}
+
+// Two roles of the company: when one of them cannot list its orders or its
+// key ring in a pass, the documents the other role files do not move the
+// stored id past what the failed role has not delivered; the next pass asks
+// for them again and then moves it.
+TEST_F(PortalThreadTest, FailedRoleKeepsTheStoredId) {
+  portal.addRole("puser", kePortalFixtureRole("role4", kThreadFkn));
+  offer(4, pack({"list_a;123456;2025;3;1"}));
+  offer(6, pack({"list_b;123456;2025;3;1"}));
+  for (const char *cmd : {"getAfnsForFkn", "getKeyring"}) {
+    for (const char *role : {"role3", "role4"}) {
+      SCOPED_TRACE(std::string(cmd) + " " + role);
+      fs::remove_all(company());
+      ASSERT_TRUE(QDir().mkpath(QString::fromStdString(company())));
+      tevqPortalThread t(&kesa, nullptr);
+      ASSERT_TRUE(t.writePortalThreadData(kThreadFkn, 2));
+      KePortalFaults f;
+      f.onlyCmd = cmd;
+      f.onlyUrid = role;
+      f.status = 500;
+      portal.setFaults(f);
+      ThreadEntries e = pass(t);
+      // the other role still files what it sees
+      EXPECT_TRUE(fs::exists(company() + "/202503/0001/list_a.ke2")) << e.all();
+      EXPECT_TRUE(fs::exists(company() + "/202503/0001/list_b.ke2"));
+      EXPECT_TRUE(e.has(-12, "Die Dokumente einer Rolle konnten nicht abgerufen werden.")) << e.all();
+      EXPECT_EQ(stored(), 2);
+      // both roles answer: everything seen, the id moves, nothing is filed twice
+      portal.setFaults(KePortalFaults());
+      portal.clearRequests();
+      e = pass(t);
+      EXPECT_FALSE(e.has(-12, "Die Dokumente einer Rolle")) << e.all();
+      EXPECT_FALSE(e.has(5, "Neue Portal-Dokumente"));
+      EXPECT_EQ(stored(), 6);
+      bool asked = false;
+      for (const KePortalRequest &r : portal.requests())
+        asked |= r.cmd == "getKeyring" && r.urid == role &&
+                 r.json.find("\"min_did\": 3") != std::string::npos;
+      EXPECT_TRUE(asked);
+    }
+  }
 }
 
 TEST_F(PortalThreadTest, StopDuringStalledTransferEndsSoon) {

@@ -468,7 +468,9 @@ bool KePortalStandIn::start(int port) {
       std::lock_guard<std::mutex> g(lock_);
       auto o = overrides_.find(record.cmd);
       if (o != overrides_.end() && answer.status == 200) answer.body = o->second;
-      if (faults_.onlyCmd.empty() || faults_.onlyCmd == record.cmd) faults = faults_;
+      if ((faults_.onlyCmd.empty() || faults_.onlyCmd == record.cmd) &&
+          (faults_.onlyUrid.empty() || faults_.onlyUrid == record.urid))
+        faults = faults_;
       record.status = faults.status != 200 ? faults.status : answer.status;
       requests_.push_back(record);
     }

@@ -49,6 +49,7 @@ struct KePortalDocument {
 // Fault switches; each applies to the command named in onlyCmd (all when empty).
 struct KePortalFaults {
   std::string onlyCmd;
+  std::string onlyUrid;             // and only to requests signed by this role (all when empty)
   std::string contentType = "text/plain; charset=utf-8";
   int status = 200;
   bool html = false;                // an HTML page instead of the JSON answer
