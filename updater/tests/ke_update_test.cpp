@@ -208,13 +208,16 @@ class KeUpdaterMove : public KeUpdater {
 };
 
 TEST_F(KeUpdaterMove, WithCopyMovesTheTreeAndRestarts) {
+  // The move dialog's target: an empty folder that exists.
+  fs::create_directories(to);
   EXPECT_EQ(run({"-d", "1", from, to, home()}), 0);
   EXPECT_TRUE(sameAsOriginal(to));
-  EXPECT_FALSE(fs::exists(from));
+  // The dialog said the data are copied: the old tree stays.
+  EXPECT_TRUE(sameAsOriginal(from));
   EXPECT_EQ(registryValue("HKEY_LOCAL_MACHINE\\SOFTWARE\\t.e.v. Kontorix GmbH\\KesaOnline",
                           "KE_DAT_HOME"),
             to);
-  EXPECT_EQ(started(), "-M\nDas Datenverzeichnis wurde verschoben.\n");
+  EXPECT_EQ(started(), "-o\n" + home() + "\n-O\n" + to + "\n-M\nDas Datenverzeichnis wurde verschoben.\n");
 }
 
 TEST_F(KeUpdaterMove, TheBuiltProgramMovesAsAProcess) {
@@ -230,11 +233,11 @@ TEST_F(KeUpdaterMove, TheBuiltProgramMovesAsAProcess) {
                         &out);
   EXPECT_EQ(rc, 0) << out;
   EXPECT_TRUE(sameAsOriginal(to));
-  EXPECT_FALSE(fs::exists(from));
+  EXPECT_TRUE(sameAsOriginal(from));
   EXPECT_EQ(registryValue("HKEY_LOCAL_MACHINE\\SOFTWARE\\t.e.v. Kontorix GmbH\\KesaOnline",
                           "KE_DAT_HOME"),
             to);
-  EXPECT_EQ(started(), "-M\nDas Datenverzeichnis wurde verschoben.\n");
+  EXPECT_EQ(started(), "-o\n" + home() + "\n-O\n" + to + "\n-M\nDas Datenverzeichnis wurde verschoben.\n");
 }
 
 TEST_F(KeUpdaterMove, WithoutCopyOnlyRecordsThePlace) {
@@ -245,7 +248,7 @@ TEST_F(KeUpdaterMove, WithoutCopyOnlyRecordsThePlace) {
   EXPECT_EQ(registryValue("HKEY_LOCAL_MACHINE\\SOFTWARE\\t.e.v. Kontorix GmbH\\KesaOnline",
                           "KE_DAT_HOME"),
             to);
-  EXPECT_EQ(started(), "-M\nDas Datenverzeichnis wurde verschoben.\n");
+  EXPECT_EQ(started(), "-o\n" + home() + "\n-O\n" + to + "\n-M\nDas Datenverzeichnis wurde verschoben.\n");
 }
 
 TEST_F(KeUpdaterMove, FailuresLeaveOldTreeAndRegistryAndOnlyRemoveWhatWasMade) {
@@ -351,7 +354,8 @@ TEST_F(KeUpdaterUpdate, RestartsTheMainProgramOnlyWhenAskedTo) {
     EXPECT_EQ(run({dat, server.url("/upd"), server.url("/report"), home()}), 0);
     EXPECT_EQ(message, QStringLiteral("Es liegen keine Aktualisierungen vor. Sie verwenden die "
                                       "aktuelle Version von KesaOnline."));
-    EXPECT_EQ(started(startProgram), startProgram ? "-D\n" : "");
+    EXPECT_EQ(started(startProgram),
+              startProgram ? "-o\n" + home() + "\n-O\n" + dat + "\n-D\n" : "");
   }
 }
 
