@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -339,8 +340,15 @@ int tevqKesaKeUpdate::cpDir(const char *src, const char *dst, const char *what, 
   // existing one gets a complete copy staged beside it first, which is moved
   // into it only once it is whole, so that a failed copy changes nothing.
   std::string target;
+  // The staging folder goes beside the real folder, on its file system,
+  // also when dst is reached through a link.
+  std::string real = dst;
   if (dstExists) {
-    target = kecp_beside(dst, "copy");
+    if (char *rp = realpath(dst, nullptr)) {
+      real = rp;
+      free(rp);
+    }
+    target = kecp_beside(real, "copy");
     if (target.empty()) {
       tevq_err("%s: QDir::mkdir(%s) fails: %s", TEV_LOC, dst, kecp_err_text(errno));
       return 1;
@@ -376,12 +384,12 @@ int tevqKesaKeUpdate::cpDir(const char *src, const char *dst, const char *what, 
     result = 1;
   } else if (dstExists) {
     if (!*cancelled) {
-      const std::string backup = kecp_beside(dst, "replaced");
+      const std::string backup = kecp_beside(real, "replaced");
       std::vector<KecpStep> steps;
       if (backup.empty()) {
         tevq_err("%s: QDir::mkdir(%s) fails: %s", TEV_LOC, dst, kecp_err_text(errno));
         result = 1;
-      } else if (kecp_merge(target, dst, backup, &steps) != 0) {
+      } else if (kecp_merge(target, real, backup, &steps) != 0) {
         tevq_err("%s: the copy could not be moved into %s", TEV_LOC, dst);
         if (kecp_undo(steps) != 0)
           tevq_err("%s: what the copy replaced in %s is kept in %s", TEV_LOC, dst, backup.c_str());

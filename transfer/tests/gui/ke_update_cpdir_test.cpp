@@ -150,6 +150,15 @@ TEST_F(KeUpdateCpDir, AFailureIntoAnExistingTargetLeavesItAsItWas) {
   EXPECT_EQ(ke_read_file(dst + "/zz.txt"), "neu\n");
   ke_run("ls -A '" + tmp.str() + "'", &beside);
   EXPECT_EQ(beside, "new\nold\n");
+
+  // A target reached through a link: the copy is staged beside the folder
+  // itself and lands in it.
+  fs::create_directories(tmp.path() / "real");
+  fs::create_symlink(tmp.file("real"), tmp.file("link"));
+  ASSERT_EQ(tevqKesaKeUpdate::cpDir(src.c_str(), tmp.file("link").c_str(), "x", &cancelled, true), 0);
+  EXPECT_EQ(kecpt_listing(tmp.file("real")), before);
+  ke_run("ls -A '" + tmp.str() + "'", &beside);
+  EXPECT_EQ(beside, "link\nnew\nold\nreal\n");
 }
 
 TEST_F(KeUpdateCpDir, AnUnreadableFileStopsTheCopy) {
