@@ -106,6 +106,8 @@ class HttpTransfer : public QObject {
   void setConnectTimeout(int milliseconds);
   // A CA file trusted besides the system's store ("" for the system's alone).
   void setCaFile(const std::string &path);
+  // The CA file of the last setCaFile ("" for the system's store alone).
+  const std::string &caFile() const { return mCaFile; }
   void setDebugFunction(curl_debug_callback function, void *data);
   void *log() const { return mDebugData; }
   void resetResult();
@@ -282,6 +284,7 @@ class HttpTransfer : public QObject {
   std::unique_ptr<std::string> mQuery;
   std::unique_ptr<std::string> mExpected;
   std::string mUrl;
+  std::string mCaFile;
   std::string mDataDir;
   std::string mCookieFilePath;
   std::string mUserIdFilePath;

@@ -173,6 +173,7 @@ void HttpTransfer::setConnectTimeout(int milliseconds) { mWorker->curl().setConn
 
 void HttpTransfer::setCaFile(const std::string &path) {
   mWorker->curl().setCaFile(path.empty() ? nullptr : path.c_str());
+  mCaFile = path;
 }
 
 void HttpTransfer::setDebugFunction(curl_debug_callback function, void *data) {

@@ -23,8 +23,10 @@
 #include <cstdarg>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <string>
 
+#include "common_settings.h"
 #include "http_transfer.h"
 #include "ke_xml_ke_update.h"
 #include "tevQApplication.h"
@@ -36,6 +38,7 @@
 #include "tev_mem.h"
 #include "tevq_err.h"
 #include "trace_curl.h"
+#include "win32_registry_ini.h"
 
 namespace {
 
@@ -171,6 +174,36 @@ void tevqKesaKeUpdate::setupHttp(bool quiet_, const char *transfer_url_,
   fkn = fkn_;
 }
 
+std::string tevqKesaKeUpdate::installationCaFile(const std::string &ke_home_) {
+  if (ke_home_.empty()) return std::string();
+  const std::string etc = ke_home_ + "/etc";
+  Win32RegistryIni ini;
+  tev_el_estack *st = tev_err_new();
+  ini.load(etc + "/" + KE_SETTINGS_FILE, st);  // unreadable: no settings
+  tev_err_free(st);
+  if (const std::string *v = ini.value("transfer", "CA_BUNDLE"); v && !v->empty())
+    return (*v)[0] == '/' ? *v : etc + "/" + *v;
+  const std::string own = etc + "/cacert.pem";
+  struct stat sb;
+  return stat(own.c_str(), &sb) == 0 && S_ISREG(sb.st_mode) ? own : std::string();
+}
+
+void tevqKesaKeUpdate::logQuietFailure(const char *text) {
+  setStatus(StatusFinished);
+  message_->setText(QString::fromLatin1(text));
+  icon_->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(80, 80));
+  char *lines = tev_err_join(estack, "\n");
+  std::unique_ptr<tevqKesaLog> own;
+  tevqKesaLog *l = log;
+  if (!l) {
+    own = std::make_unique<tevqKesaLog>(ke_dat_home.empty() ? nullptr : ke_dat_home.c_str());
+    l = own.get();
+  }
+  l->warning("tevqKesaKeUpdate: update check: %s%s%s", text, lines && *lines ? "\n" : "",
+             lines ? lines : "");
+  tev_free(lines);
+}
+
 bool tevqKesaKeUpdate::httpsRoute() const { return upd_url.compare(0, 6, "https:") == 0; }
 
 int tevqKesaKeUpdate::start() {
@@ -297,6 +330,7 @@ bool tevqKesaKeUpdate::ensureHttp() {
   if (http) return true;
   try {
     http = new tevDocuments::HttpTransfer(users_dir, ke_home + "/etc", false, false);
+    http->setCaFile(installationCaFile(ke_home));
     if (timeout_ms > 0) http->setTimeout(timeout_ms);
     if (!main_program) {
       log = new tevqKesaLog();
@@ -330,7 +364,26 @@ int tevqKesaKeUpdate::fetch(const std::string &url, const std::string &target) {
   bar2_->setValue(0);
   if (httpsRoute()) {
     if (!ensureHttp()) return 1;
+    // A borrowed transfer object without a CA file of its own trusts the
+    // installation's for the update, and gets its own setting back after.
+    const std::string ownerCa = http->caFile();
+    const bool lendCa = http_borrowed && ownerCa.empty();
+    struct RestoreCa {
+      tevDocuments::HttpTransfer *t;
+      bool on;
+      ~RestoreCa() {
+        // A cancelled transfer still running keeps it (never set under it).
+        if (on && !t->isRunning()) t->setCaFile(std::string());
+      }
+    } restoreCa{http, false};
     try {
+      if (lendCa) {
+        const std::string ca = installationCaFile(ke_home);
+        if (!ca.empty()) {
+          http->setCaFile(ca);
+          restoreCa.on = true;
+        }
+      }
       http->setUrl(url.c_str());
       http->download(nullptr, nullptr, target.c_str());
       http->resetResult();
@@ -412,7 +465,10 @@ void tevqKesaKeUpdate::startDownloadIndex() {
   }
   if (r != 0) {
     dropIndexFile();
-    finish(true, "Fehler beim Download der Aktualisierungsdatei.");
+    if (quiet)
+      logQuietFailure("Fehler beim Download der Aktualisierungsdatei.");
+    else
+      finish(true, "Fehler beim Download der Aktualisierungsdatei.");
     return;
   }
   emit I_downloadIndexComplete();

@@ -188,13 +188,22 @@ class tevqKesaKeUpdate : public tevQDialog {
   static int cleanup(bool in_data_dir, const char *ke_home, const char *ke_dat_home,
                      tevqKesaLog *log);
 
+  // The CA file the update trusts besides the system's store: the setting
+  // "[transfer]" "CA_BUNDLE" of "<ke_home>/etc/kesa.ini" (relative to etc),
+  // else the installation's "<ke_home>/etc/cacert.pem" when it exists; ""
+  // for the system's store alone.
+  static std::string installationCaFile(const std::string &ke_home);
+
   // Copies the tree src to dst with a modal progress dialog the user can
   // cancel. A new dst is built as dst + ".build" and renamed into place.
-  // Every entry is copied, read-only and hidden ones too, links as links; an
-  // entry that cannot be read stops the copy. A failed copy leaves no
-  // ".build" folder; a failed or cancelled copy into an existing dst removes
-  // only what it created there. The source is never changed. 0 success (also
-  // when cancelled, *cancelled set), 1 failure (application error stack).
+  // Into an existing dst the whole copy is first staged in a folder beside
+  // it and then moved in, the entries it replaces kept aside until every
+  // entry is in place: a failed or cancelled copy leaves an existing dst
+  // exactly as it was. Every entry is copied, read-only and hidden ones too,
+  // links as links; an entry that cannot be read stops the copy. A failed
+  // copy leaves no ".build" or staging folder. The source is never changed.
+  // 0 success (also when cancelled, *cancelled set), 1 failure (application
+  // error stack).
   static int cpDir(const char *src, const char *dst, const char *what, bool *cancelled,
                    bool into_existing);
   // Without a dialog it counts the entries; with one it copies them. The
@@ -207,6 +216,9 @@ class tevqKesaKeUpdate : public tevQDialog {
   void startUpdate();
   void startDownloadIndex();
   void finish(bool failed, const char *fmt, ...) __attribute__((format(printf, 3, 4)));
+  // The end of a quiet check that could not reach the server: the message
+  // and the error lines go to the program log, nobody is asked.
+  void logQuietFailure(const char *text);
   void setStatus(int status);
   void layoutDialog();
   bool httpsRoute() const;

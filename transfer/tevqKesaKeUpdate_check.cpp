@@ -212,6 +212,9 @@ int tevqKesaKeUpdate::installFile(const char *source, const char *local_path, co
                                   tevqKesaLog *log, tev_el_estack *estack) {
   struct stat st;
   bool hadOld = lstat(local_path, &st) == 0;
+  // The new file keeps the permissions of the one it replaces: an updated
+  // program stays executable.
+  if (hadOld && S_ISREG(st.st_mode)) chmod(source, st.st_mode & 07777);
   if (removeFile(local_path, backup, log, estack)) return 1;
   if (log) log->info("%s: moving %s to %s ...", TEV_LOC, source, local_path);
   if (tev_rename(source, local_path, estack) == 0) return 0;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -194,6 +195,125 @@ int tevqKesaKeUpdate::cpDirRec(const char *src, const char *dst, bool *cancelled
   return count;
 }
 
+namespace {
+
+// Makes every folder below root (and root) writable by its owner and removes
+// the tree; best effort (what stays is reported by the caller's check).
+void kecp_remove_tree(const std::string &root) {
+  if (!kecp_exists(root)) return;
+  std::vector<std::string> dirs{root};
+  for (size_t i = 0; i < dirs.size(); ++i) {
+    chmod(dirs[i].c_str(), 0700);
+    std::vector<std::string> names;
+    if (!kecp_list(dirs[i], &names)) continue;
+    for (const std::string &n : names) {
+      std::string p = dirs[i] + "/" + n;
+      struct stat st;
+      if (lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) dirs.push_back(p);
+    }
+  }
+  kecp_rmdir(root.c_str());
+}
+
+// A folder beside path (same parent, so the same file system) made with a
+// name of its own: "<parent>/.<base>.<tag>-XXXXXX"; empty on failure (errno).
+std::string kecp_beside(const std::string &path, const char *tag) {
+  std::string p = path;
+  while (p.size() > 1 && p.back() == '/') p.pop_back();
+  size_t slash = p.find_last_of('/');
+  std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : p.substr(0, slash);
+  std::string base = slash == std::string::npos ? p : p.substr(slash + 1);
+  std::string templ = parent + (parent == "/" ? "." : "/.") + base + "." + tag + "-XXXXXX";
+  std::vector<char> buf(templ.begin(), templ.end());
+  buf.push_back('\0');
+  if (!mkdtemp(buf.data())) return std::string();
+  return std::string(buf.data());
+}
+
+// One step of moving the staged copy into an existing target, undone in
+// reverse order when a later step fails.
+struct KecpStep {
+  std::string from, to;  // rename(from, to) was done
+};
+
+// Moves the entries of the staged folder stage into target, keeping every
+// entry of target it replaces in backup (its folders below are made on
+// demand). Folders that
+// exist in both are merged; an entry whose kind differs from the one it
+// would replace (a folder against a file) is a failure. Every rename done is
+// appended to steps. 0 or 1 (pushed).
+int kecp_merge(const std::string &stage, const std::string &target, const std::string &backup,
+               std::vector<KecpStep> *steps) {
+  std::vector<std::string> names;
+  if (!kecp_list(stage, &names)) {
+    tevq_err("%s: %s; %s", TEV_LOC, stage.c_str(), tev_err_errno_text("opendir()"));
+    return 1;
+  }
+  // Entries are taken out of the staged folder: it must be writable.
+  chmod(stage.c_str(), 0700);
+  bool backupMade = kecp_exists(backup);
+  for (const std::string &name : names) {
+    const std::string s = stage + "/" + name, t = target + "/" + name, b = backup + "/" + name;
+    struct stat sst, tst;
+    if (lstat(s.c_str(), &sst) != 0) {
+      tevq_err("%s: %s; %s", TEV_LOC, s.c_str(), tev_err_errno_text("lstat()"));
+      return 1;
+    }
+    if (lstat(t.c_str(), &tst) != 0) {
+      if (rename(s.c_str(), t.c_str()) != 0) {
+        tevq_err("%s: rename(%s, %s) fails: %s", TEV_LOC, s.c_str(), t.c_str(),
+                 kecp_err_text(errno));
+        return 1;
+      }
+      steps->push_back({s, t});
+      continue;
+    }
+    if (S_ISDIR(sst.st_mode) != S_ISDIR(tst.st_mode)) {
+      tevq_err("%s: %s; a %s cannot replace the %s there", TEV_LOC, t.c_str(),
+               S_ISDIR(sst.st_mode) ? "folder" : "file", S_ISDIR(tst.st_mode) ? "folder" : "file");
+      return 1;
+    }
+    if (!backupMade) {
+      if (mkdir(backup.c_str(), 0700) != 0) {
+        tevq_err("%s: QDir::mkdir(%s) fails: %s", TEV_LOC, backup.c_str(), kecp_err_text(errno));
+        return 1;
+      }
+      backupMade = true;
+    }
+    if (S_ISDIR(sst.st_mode)) {
+      if (kecp_merge(s, t, b, steps) != 0) return 1;
+      continue;
+    }
+    if (rename(t.c_str(), b.c_str()) != 0) {
+      tevq_err("%s: rename(%s, %s) fails: %s", TEV_LOC, t.c_str(), b.c_str(), kecp_err_text(errno));
+      return 1;
+    }
+    steps->push_back({t, b});
+    if (rename(s.c_str(), t.c_str()) != 0) {
+      tevq_err("%s: rename(%s, %s) fails: %s", TEV_LOC, s.c_str(), t.c_str(), kecp_err_text(errno));
+      return 1;
+    }
+    steps->push_back({s, t});
+  }
+  return 0;
+}
+
+// Undoes the renames of a failed merge, newest first. 0, or 1 when one could
+// not be undone (pushed).
+int kecp_undo(const std::vector<KecpStep> &steps) {
+  int rc = 0;
+  for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+    if (rename(it->to.c_str(), it->from.c_str()) != 0) {
+      tevq_err("%s: rename(%s, %s) fails: %s", TEV_LOC, it->to.c_str(), it->from.c_str(),
+               kecp_err_text(errno));
+      rc = 1;
+    }
+  }
+  return rc;
+}
+
+}  // namespace
+
 int tevqKesaKeUpdate::cpDir(const char *src, const char *dst, const char *what, bool *cancelled,
                             bool into_existing) {
   bool cancelledLocal = false;
@@ -209,20 +329,40 @@ int tevqKesaKeUpdate::cpDir(const char *src, const char *dst, const char *what, 
     tevq_err("%s: destination path (%s) already exists", TEV_LOC, dst);
     return 1;
   }
-  std::string target = dstExists ? std::string(dst) : std::string(dst) + ".build";
-  if (target.size() > size_t(kMaxPath)) {
-    tevq_err("%s: %.200s...; path longer than %d characters", TEV_LOC, target.c_str(), kMaxPath);
-    return 1;
-  }
-  if (!dstExists && kecp_exists(target)) {
-    tevq_err("%s: destination path (%s) already exists", TEV_LOC, target.c_str());
-    return 1;
-  }
+  // The counting pass checks every final path.
   errno = 0;
-  int total = cpDirRec(src, target.c_str(), cancelled, nullptr, false);
+  int total = cpDirRec(src, dst, cancelled, nullptr, false);
   if (total < 0) {
-    tevq_err("%s: cpDirRec(%s, %s) fails: %s", TEV_LOC, src, target.c_str(), kecp_err_text(errno));
+    tevq_err("%s: cpDirRec(%s, %s) fails: %s", TEV_LOC, src, dst, kecp_err_text(errno));
     return 1;
+  }
+  // A new destination is built as dst + ".build" and renamed into place; an
+  // existing one gets a complete copy staged beside it first, which is moved
+  // into it only once it is whole, so that a failed copy changes nothing.
+  std::string target;
+  // The staging folder goes beside the real folder, on its file system,
+  // also when dst is reached through a link.
+  std::string real = dst;
+  if (dstExists) {
+    if (char *rp = realpath(dst, nullptr)) {
+      real = rp;
+      free(rp);
+    }
+    target = kecp_beside(real, "copy");
+    if (target.empty()) {
+      tevq_err("%s: QDir::mkdir(%s) fails: %s", TEV_LOC, dst, kecp_err_text(errno));
+      return 1;
+    }
+  } else {
+    target = std::string(dst) + ".build";
+    if (target.size() > size_t(kMaxPath)) {
+      tevq_err("%s: %.200s...; path longer than %d characters", TEV_LOC, target.c_str(), kMaxPath);
+      return 1;
+    }
+    if (kecp_exists(target)) {
+      tevq_err("%s: destination path (%s) already exists", TEV_LOC, target.c_str());
+      return 1;
+    }
   }
   auto progress = std::make_unique<QProgressDialog>(
       QStringLiteral("Kopiere KesaOnline Daten (%1) ...").arg(QString::fromLatin1(what ? what : "")),
@@ -243,20 +383,33 @@ int tevqKesaKeUpdate::cpDir(const char *src, const char *dst, const char *what, 
     tevq_err("%s: cpDirRec(%s, %s) fails: %s", TEV_LOC, src, target.c_str(), kecp_err_text(errno));
     result = 1;
   } else if (dstExists) {
-    if (*cancelled) kecp_remove_made(made);
+    if (!*cancelled) {
+      const std::string backup = kecp_beside(real, "replaced");
+      std::vector<KecpStep> steps;
+      if (backup.empty()) {
+        tevq_err("%s: QDir::mkdir(%s) fails: %s", TEV_LOC, dst, kecp_err_text(errno));
+        result = 1;
+      } else if (kecp_merge(target, real, backup, &steps) != 0) {
+        tevq_err("%s: the copy could not be moved into %s", TEV_LOC, dst);
+        if (kecp_undo(steps) != 0)
+          tevq_err("%s: what the copy replaced in %s is kept in %s", TEV_LOC, dst, backup.c_str());
+        else
+          kecp_remove_tree(backup);
+        result = 1;
+      } else {
+        kecp_remove_tree(backup);
+      }
+    }
+    kecp_remove_tree(target);
   } else if (rename(target.c_str(), dst) != 0) {
     tevq_err("%s: rename(%s, %s) fails: %s", TEV_LOC, target.c_str(), dst, kecp_err_text(errno));
     result = 1;
   }
   progress.reset();
-  if (result == 1) {
-    if (dstExists) {
-      kecp_remove_made(made);
-    } else if (kecp_exists(target)) {
-      kecp_remove_made(made);
-      if (kecp_exists(target) && kecp_rmdir(target.c_str()) != 0) {
-        tevq_err("%s: tev_rmdir(%s) fails: %s", TEV_LOC, target.c_str(), kecp_err_text(errno));
-      }
+  if (result == 1 && !dstExists && kecp_exists(target)) {
+    kecp_remove_made(made);
+    if (kecp_exists(target) && kecp_rmdir(target.c_str()) != 0) {
+      tevq_err("%s: tev_rmdir(%s) fails: %s", TEV_LOC, target.c_str(), kecp_err_text(errno));
     }
   }
   return result;

@@ -61,14 +61,6 @@ void keupd_show_trail(const char *where) {
     app->errMessagef("Ooops! interner fehler bei:\n%s", where);
 }
 
-// A positional argument of the older command line came wrapped in single
-// quotes: the quotes go.
-std::string keupd_unquote(const char *arg) {
-  std::string s = arg ? arg : "";
-  if (s.size() >= 2 && s.front() == '\'' && s.back() == '\'') s = s.substr(1, s.size() - 2);
-  return s;
-}
-
 // Splits "a[:b]" at its first colon.
 void keupd_split(const char *arg, std::string *first, std::string *second, bool *hasSecond) {
   std::string s = arg ? arg : "";
@@ -149,6 +141,12 @@ bool keupd_inside(const std::string &path, const std::string &dir) {
 }
 
 }  // namespace
+
+std::string keupd_unquote(const char *arg) {
+  std::string s = arg ? arg : "";
+  if (s.size() >= 2 && s.front() == '\'' && s.back() == '\'') s = s.substr(1, s.size() - 2);
+  return s;
+}
 
 RegistryKeyEntry::RegistryKeyEntry(const char *path_, const char *value_, const char *root_,
                                    long error_)
@@ -284,11 +282,16 @@ int startKe() {
     tevq_err("%s: %s; path too long", KEUPD_LOC("startKe()"), program.c_str());
     return 1;
   }
-  std::vector<std::string> args;
+  // The main program learns its program directory and its data directory
+  // from the command line: the registry need not name the program
+  // directory, and after a move the new data directory is the one it opens.
+  std::vector<std::string> args{"-o", s.ke_home};
+  const std::string &dat = s.move_requested ? s.new_ke_dat_home : s.ke_dat_home;
+  if ((s.move_requested || s.has_ke_dat_home) && !dat.empty()) args.insert(args.end(), {"-O", dat});
   if (s.move_requested)
-    args = {"-M", kKeUpdMoveMessage};
+    args.insert(args.end(), {"-M", kKeUpdMoveMessage});
   else
-    args = {"-D"};
+    args.push_back("-D");
   std::string error;
   // The proxy password stays with the updater.
   if (ke_start_program_env(program, args, {"KE_PROXY_PASSWORD"}, &error) != 0) {
@@ -501,14 +504,8 @@ int keupd_move() {
     tevq_err("%s: startKe() fails", whereText.c_str());
     return 1;
   }
-  if (copy) {
-    errno = 0;
-    if (tev_rmdir(from.c_str(), keupd_estack()) != 0) {
-      tevq_err("%s: tev_rmdir(%s) fails: %s", whereText.c_str(), from.c_str(),
-               errno ? strerror(errno) : "-");
-      keupd_show_trail(whereText.c_str());
-    }
-  }
+  // The move dialog tells the user that the data are copied: the old tree
+  // stays as it is (it is also what a start with its path still finds).
   return 0;
 }
 

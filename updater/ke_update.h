@@ -1,8 +1,10 @@
 #pragma once
 // The updater ke_update25: started by the main program, it installs a
-// downloaded program update through the update dialog, or moves the data
-// directory (-d), and may first remove stale per-user registry keys of the
-// product (-r); after a successful job it starts the main program again.
+// downloaded program update through the update dialog, or changes the data
+// directory (-d: copies the data there, or only records the new place; the
+// old tree is left as it is), and may first remove stale per-user registry
+// keys of the product (-r); after a successful job it starts the main
+// program again with its program and data directories (-o, -O).
 //
 // Command line (options may also follow the positional arguments):
 //   ke_update25 [OPTIONS] [[KE_DAT_HOME] URL REPORT_URL KE_HOME]
@@ -48,6 +50,9 @@ struct ke_update_settings {
 // The settings of this run (reset by ke_update_run).
 ke_update_settings &ke_update_run_settings();
 
+// A positional argument of the older command line came wrapped in single
+// quotes: the quotes go (anything else stays as it is).
+std::string keupd_unquote(const char *arg);
 // Reads the options and positional arguments; 0, or the number of errors
 // pushed on the application's error stack.
 int process_arguments(int argc, char **argv);
@@ -57,8 +62,9 @@ int process();
 void usage();
 // The hint to update from inside the main program; returns when it closes.
 void showUpdateHint();
-// Starts the main program of KE_HOME ("-D" after an update, the move
-// message after a move). 0 started, 1 failure (pushed).
+// Starts the main program of KE_HOME with "-o KE_HOME", "-O" and the data
+// directory (the new one after a move), then "-D" after an update or the
+// move message after a move. 0 started, 1 failure (pushed).
 int startKe();
 int cleanupRegistry();
 int parseRegistryKey(const char *root, const char *path, bool productKey);

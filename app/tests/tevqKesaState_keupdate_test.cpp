@@ -321,13 +321,17 @@ TEST_F(KeUpdateMain, QuietCheckReportsThroughItsSignals) {
   moduleOff("online_documents");
   set(&cfg()->fl_ke_update_url_default, "0");
   set(&cfg()->ke_update_url, server.url("/upd").c_str());
-  // No index on the server: the failure is shown in the dialog.
+  // No index on the server: the quiet check shows nothing and writes the
+  // failure to the program log.
   KeScriptedAnswers answers;
-  answers.answer(0);
   ASSERT_EQ(s->keUpdate(true), 0);
-  ASSERT_TRUE(waitFor([&] { return answers.pending() == 0; }));
-  ASSERT_EQ(answers.shown().size(), 1u);
-  EXPECT_EQ(answers.shown()[0].className, QStringLiteral("tevqKesaKeUpdate"));
+  const std::string logFile = std::string(s->datHome()) + "/etc/ke.log";
+  ASSERT_TRUE(waitFor([&] {
+    return ke_read_file(logFile).find("Fehler beim Download der Aktualisierungsdatei.") !=
+           std::string::npos;
+  }));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(answers.shown().empty());
   // Updates found: the dialog is shown to install them.
   serve("25.0.4", {{"data/doc/handbuch.txt", "Handbuch\n"}});
   int status = 0;

@@ -14,6 +14,8 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <cstdlib>
@@ -26,6 +28,7 @@
 #include "ke_gui_app.h"
 #include "ke_http_server.h"
 #include "ke_scripted_answers.h"
+#include "ke_test_ca.h"
 #include "ke_tempdir.h"
 #include "ke_update.h"
 #include "ke_xml_ke_update.h"
@@ -208,13 +211,16 @@ class KeUpdaterMove : public KeUpdater {
 };
 
 TEST_F(KeUpdaterMove, WithCopyMovesTheTreeAndRestarts) {
+  // The move dialog's target: an empty folder that exists.
+  fs::create_directories(to);
   EXPECT_EQ(run({"-d", "1", from, to, home()}), 0);
   EXPECT_TRUE(sameAsOriginal(to));
-  EXPECT_FALSE(fs::exists(from));
+  // The dialog said the data are copied: the old tree stays.
+  EXPECT_TRUE(sameAsOriginal(from));
   EXPECT_EQ(registryValue("HKEY_LOCAL_MACHINE\\SOFTWARE\\t.e.v. Kontorix GmbH\\KesaOnline",
                           "KE_DAT_HOME"),
             to);
-  EXPECT_EQ(started(), "-M\nDas Datenverzeichnis wurde verschoben.\n");
+  EXPECT_EQ(started(), "-o\n" + home() + "\n-O\n" + to + "\n-M\nDas Datenverzeichnis wurde verschoben.\n");
 }
 
 TEST_F(KeUpdaterMove, TheBuiltProgramMovesAsAProcess) {
@@ -230,11 +236,11 @@ TEST_F(KeUpdaterMove, TheBuiltProgramMovesAsAProcess) {
                         &out);
   EXPECT_EQ(rc, 0) << out;
   EXPECT_TRUE(sameAsOriginal(to));
-  EXPECT_FALSE(fs::exists(from));
+  EXPECT_TRUE(sameAsOriginal(from));
   EXPECT_EQ(registryValue("HKEY_LOCAL_MACHINE\\SOFTWARE\\t.e.v. Kontorix GmbH\\KesaOnline",
                           "KE_DAT_HOME"),
             to);
-  EXPECT_EQ(started(), "-M\nDas Datenverzeichnis wurde verschoben.\n");
+  EXPECT_EQ(started(), "-o\n" + home() + "\n-O\n" + to + "\n-M\nDas Datenverzeichnis wurde verschoben.\n");
 }
 
 TEST_F(KeUpdaterMove, WithoutCopyOnlyRecordsThePlace) {
@@ -245,7 +251,7 @@ TEST_F(KeUpdaterMove, WithoutCopyOnlyRecordsThePlace) {
   EXPECT_EQ(registryValue("HKEY_LOCAL_MACHINE\\SOFTWARE\\t.e.v. Kontorix GmbH\\KesaOnline",
                           "KE_DAT_HOME"),
             to);
-  EXPECT_EQ(started(), "-M\nDas Datenverzeichnis wurde verschoben.\n");
+  EXPECT_EQ(started(), "-o\n" + home() + "\n-O\n" + to + "\n-M\nDas Datenverzeichnis wurde verschoben.\n");
 }
 
 TEST_F(KeUpdaterMove, FailuresLeaveOldTreeAndRegistryAndOnlyRemoveWhatWasMade) {
@@ -351,8 +357,82 @@ TEST_F(KeUpdaterUpdate, RestartsTheMainProgramOnlyWhenAskedTo) {
     EXPECT_EQ(run({dat, server.url("/upd"), server.url("/report"), home()}), 0);
     EXPECT_EQ(message, QStringLiteral("Es liegen keine Aktualisierungen vor. Sie verwenden die "
                                       "aktuelle Version von KesaOnline."));
-    EXPECT_EQ(started(startProgram), startProgram ? "-D\n" : "");
+    EXPECT_EQ(started(startProgram),
+              startProgram ? "-o\n" + home() + "\n-O\n" + dat + "\n-D\n" : "");
   }
+}
+
+// The visible, enabled button of the dialog with this text, clicked.
+bool keupdt_click(QDialog *d, const QString &text) {
+  for (QPushButton *b : d->findChildren<QPushButton *>())
+    if (b->isVisible() && b->isEnabled() && b->text() == text) {
+      QTest::mouseClick(b, Qt::LeftButton);
+      return true;
+    }
+  return false;
+}
+
+TEST_F(KeUpdaterUpdate, OverHttpsSignedByTheInstallationsCaInstallsAndRestarts) {
+  KeTestCa ca;
+  ASSERT_TRUE(ca.ok()) << ca.error();
+  fs::create_directories(home() + "/etc");
+  fs::copy_file(ca.caFile(), home() + "/etc/cacert.pem");
+  const std::string root = tmp.file("tls");
+  KeHttpServer tls(ca.certFile(), ca.keyFile());
+  tls.on("GET", "/upd/*", [root](const KeHttpRequest &req, httplib::Response &res) {
+    const std::string path = root + req.path.substr(4);
+    if (!fs::is_regular_file(path)) {
+      res.status = 404;
+      return;
+    }
+    res.set_content(ke_read_file(path), "application/octet-stream");
+  });
+  // The new release of the main program: the stand-in again, marked.
+  const std::string program = ke_read_file(home() + "/kesa_online25") + "# 25.0.5\n";
+  fs::create_directories(root);
+  ke_write_file(root + "/kesa_online25", program);
+  tev_el_estack *st = tev_err_new();
+  auto *idx = static_cast<ke_xml_ke_update *>(ke_xml_ke_update_new(nullptr, nullptr));
+  idx->version = tev_strdup("25.0.5");
+  auto *e = static_cast<ke_xml_ke_update_file *>(ke_xml_ke_update_file_new(nullptr, nullptr));
+  e->fname = tev_strdup("kesa_online25");
+  e->md5 = tev_strdup(tevqKesaKeUpdate::getMd5((root + "/kesa_online25").c_str(), st));
+  e->size = tev_strdup(std::to_string(program.size()).c_str());
+  tev_xml2_el_list_append(&idx->file_list, e);
+  EXPECT_EQ(tev_xml2_wr((root + "/.index.xml").c_str(), idx, ke_xml_ke_update_desc, 0, st), 0);
+  ke_xml_ke_update_free(idx);
+  tev_err_free(st);
+
+  // The user starts the update, waits for its end and closes the dialog
+  // with "KesaOnline starten" left on.
+  QString message;
+  KeScriptedAnswers answers;
+  answers.run([&message](QDialog *dlg) {
+    auto *d = qobject_cast<tevqKesaKeUpdate *>(dlg);
+    if (!d) return 0;
+    auto waitFor = [d](int status) {
+      QElapsedTimer t;
+      t.start();
+      while (d->status() != status && d->status() != tevqKesaKeUpdate::StatusFinished &&
+             t.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    };
+    d->show();
+    waitFor(tevqKesaKeUpdate::StatusUpdatesFound);
+    if (d->status() == tevqKesaKeUpdate::StatusUpdatesFound)
+      EXPECT_TRUE(keupdt_click(d, QStringLiteral("Aktualisierung starten")));
+    waitFor(tevqKesaKeUpdate::StatusFinished);
+    message = d->messageText();
+    auto *cb = d->findChild<QCheckBox *>();
+    EXPECT_TRUE(cb && cb->isVisible() && cb->isChecked());
+    EXPECT_TRUE(keupdt_click(d, QStringLiteral("Schließen")));
+    return d->result();
+  });
+  EXPECT_EQ(run({dat, tls.url("/upd"), server.url("/report"), home()}), 0) << err;
+  EXPECT_EQ(message, QStringLiteral("Die Aktualisierung wurde erfolgreich durchgeführt."));
+  EXPECT_EQ(ke_read_file(home() + "/kesa_online25"), program);
+  // The new program was started, on the installation's data directory.
+  EXPECT_EQ(started(), "-o\n" + home() + "\n-O\n" + dat + "\n-D\n");
 }
 
 TEST_F(KeUpdaterUpdate, RegistryCleanUpDeletesStaleUserKeysOnly) {

@@ -290,4 +290,75 @@ TEST_F(CrashCompany, StartUpRecovery) {
   EXPECT_GT(r.runs, 0);
 }
 
+// The data-directory move of the updater, killed at its calls (the copy,
+// the move of the copy into the new folder, the registry value, the restart
+// of the main program): the data directory that the next plain start takes
+// (the registry's KE_DAT_HOME, else the program directory's "data") is
+// always whole, and a move tried again succeeds.
+class CrashMove : public Crash {
+ protected:
+  // The program directory with its data directory and a stand-in main
+  // program, and the empty folder the move dialog accepted.
+  std::string makeLayout(const std::string &w) {
+    std::filesystem::create_directories(w + "/prog");
+    std::filesystem::create_directories(w + "/new");
+    std::filesystem::copy(fixture_, w + "/prog/data", std::filesystem::copy_options::recursive);
+    EXPECT_TRUE(ke_write_file(w + "/prog/kesa_online25", "#!/bin/sh\nexit 0\n"));
+    std::filesystem::permissions(w + "/prog/kesa_online25", std::filesystem::perms::owner_all);
+    return w;
+  }
+  // The data directory a start without -O opens.
+  static std::string plainStartDir(const std::string &w) {
+    std::string reg = ke_read_file(w + "/registry.ini"), key = "KE_DAT_HOME=";
+    size_t at = reg.find(key);
+    if (at == std::string::npos) return w + "/prog/data";
+    return reg.substr(at + key.size(), reg.find('\n', at) - at - key.size());
+  }
+};
+
+TEST_F(CrashMove, DataDirectoryMoveLeavesOneCompleteDirectory) {
+  const KeCrashState want = keCrashRead(fixture_);
+  ASSERT_TRUE(want.problems.empty());
+  const std::string layout = makeLayout(work_.file("layout"));
+  KeCrashOptions o = options("move-data", 40);
+  o.fixture = layout;
+  std::vector<std::string> trace;
+  ASSERT_EQ(keCrashRunClean(o, work_.str(), nullptr, &trace), 0);
+  ASSERT_GT(trace.size(), 0u);
+  {
+    const std::string clean = work_.file("clean");
+    EXPECT_EQ(plainStartDir(clean), clean + "/new");
+    EXPECT_TRUE(keCrashSame(keCrashRead(clean + "/new"), want));
+    // The dialog said "kopiert": the old data directory stays whole.
+    EXPECT_TRUE(keCrashSame(keCrashRead(clean + "/prog/data"), want));
+  }
+  std::vector<int> ns = keCrashChooseN(static_cast<int>(trace.size()), 40, trace, true);
+  int runs = 0;
+  for (KeCrashFault fault : {KeCrashFault::Kill, KeCrashFault::NoSpace}) {
+    for (size_t k = 0; k < ns.size(); k += fault == KeCrashFault::Kill ? 1 : 3) {
+      const int n = ns[k];
+      SCOPED_TRACE(trace[static_cast<size_t>(n - 1)] + (fault == KeCrashFault::Kill ? " kill" : " enospc"));
+      const std::string w = work_.file("run");
+      std::filesystem::remove_all(w);
+      std::filesystem::copy(layout, w, std::filesystem::copy_options::recursive);
+      keCrashRun(w, "move-data", n, fault);
+      ++runs;
+      const std::string dat = plainStartDir(w);
+      EXPECT_TRUE(dat == w + "/prog/data" || dat == w + "/new") << dat;
+      ASSERT_EQ(keCrashRun(dat, "recover", -1, KeCrashFault::Kill), 0);
+      KeCrashState now = keCrashRead(dat);
+      EXPECT_TRUE(now.problems.empty()) << now.problems.front();
+      EXPECT_TRUE(keCrashSame(now, want)) << dat;
+      EXPECT_TRUE(keCrashSame(keCrashRead(w + "/prog/data"), want));
+      if (fault == KeCrashFault::Kill && dat != w + "/new") {
+        // The user moves again: it succeeds and the copy is whole.
+        ASSERT_EQ(keCrashRun(w, "move-data", -1, KeCrashFault::Kill), 0);
+        EXPECT_EQ(plainStartDir(w), w + "/new");
+        EXPECT_TRUE(keCrashSame(keCrashRead(w + "/new"), want));
+      }
+    }
+  }
+  printf("[ crash    ] move-data: %zu calls, %d faulty runs\n", trace.size(), runs);
+}
+
 }  // namespace

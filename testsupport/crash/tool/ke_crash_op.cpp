@@ -34,6 +34,12 @@
 //                   over the bank directory of the installed Bundesbank file
 //   config          changes and writes the configuration
 //   user            changes and writes the user file
+//   move-data       the updater's data-directory move with copy, as the move
+//                   dialog starts it: <dir>/prog/data (the data directory of
+//                   the program directory <dir>/prog, which holds a stand-in
+//                   main program) copied into the empty folder <dir>/new,
+//                   registered in the registry file <dir>/registry.ini, and
+//                   the main program started again
 //   make-fixture    writes the fixture into the (new) data directory
 //   nonatomic       rewrites the company file in place (a deliberately
 //                   unsafe writer, for the harness's own test)
@@ -55,6 +61,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "tevqKesaRestoreWorker.h"
 #include "common_xml.h"
@@ -80,6 +87,7 @@
 #include "ke_xml_info.h"
 #include "ke_spool_staging.h"
 #include "ke_tempdir.h"
+#include "ke_update.h"
 #include "ke_xml_config.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_pack.h"
@@ -440,8 +448,34 @@ int restore_backup(KeCrashEnv &env, tev_el_estack *st) {
   return rc == 0 ? 0 : 1;
 }
 
+// The updater's move, through its own entry as the program runs it (the
+// registry clean-up first, then the copy, the registry value, the restart).
+int move_data(const char *dir) {
+  const std::string w = dir;
+  setenv("KE_REGISTRY_FILE", (w + "/registry.ini").c_str(), 1);
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  int qargc = 1;
+  char qname[] = "ke_update25";
+  char *qargv[] = {qname, nullptr};
+  QApplication app(qargc, qargv);
+  std::vector<std::string> args{"ke_update25", "-r", "-d", "1", w + "/prog/data", w + "/new",
+                                w + "/prog"};
+  std::vector<char *> argv;
+  for (std::string &a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const int rc = ke_update_run(static_cast<int>(args.size()), argv.data());
+  if (rc != 0) {
+    char *t = tev_err_join(wd_err_anchor(), "\n");
+    fprintf(stderr, "move-data failed:\n%s\n", t ? t : "");
+    tev_free(t);
+  }
+  tev_err_clear(wd_err_anchor());
+  return rc == 0 ? 0 : 1;
+}
+
 // Runs one operation; the exit code.
 int run(const char *dir, const std::string &op) {
+  if (op == "move-data") return move_data(dir);
   if (op == "make-fixture") {
     tev_el_estack *st = tev_err_new();
     const int rc = keCrashMakeFixture(dir, st);

@@ -120,6 +120,47 @@ TEST_F(KeUpdateCpDir, AFailureLeavesNoPartialCopy) {
   EXPECT_EQ(kecpt_listing(src), before);
 }
 
+TEST_F(KeUpdateCpDir, AFailureIntoAnExistingTargetLeavesItAsItWas) {
+  // The target holds a file the copy replaces ("etc/kk15.xml") and, later in
+  // the walk, a folder where the source has a file: the copy fails there.
+  ke_write_file(src + "/zz.txt", "neu\n");
+  before = kecpt_listing(src);
+  ke_write_file(dst + "/etc/kk15.xml", "alt\n");
+  ke_write_file(dst + "/etc/own.xml", "own\n");
+  ke_write_file(dst + "/zz.txt/inside", "meins\n");
+  const std::string target = kecpt_listing(dst);
+  bool cancelled = false;
+  EXPECT_EQ(tevqKesaKeUpdate::cpDir(src.c_str(), dst.c_str(), "x", &cancelled, true), 1);
+  EXPECT_FALSE(cancelled);
+  EXPECT_EQ(kecpt_listing(dst), target);
+  EXPECT_EQ(ke_read_file(dst + "/etc/kk15.xml"), "alt\n");
+  EXPECT_EQ(ke_read_file(dst + "/zz.txt/inside"), "meins\n");
+  EXPECT_EQ(kecpt_listing(src), before);
+  // Nothing of the copy is left beside the target.
+  std::string beside;
+  ke_run("ls -A '" + tmp.str() + "'", &beside);
+  EXPECT_EQ(beside, "new\nold\n");
+
+  // Without the conflict the copy goes in whole, the target's own files stay.
+  fs::remove_all(dst + "/zz.txt");
+  ASSERT_EQ(tevqKesaKeUpdate::cpDir(src.c_str(), dst.c_str(), "x", &cancelled, true), 0);
+  EXPECT_EQ(ke_read_file(dst + "/etc/kk15.xml"), "<kk/>\n");
+  EXPECT_EQ(ke_read_file(dst + "/etc/own.xml"), "own\n");
+  EXPECT_EQ(ke_run("diff -r '" + src + "/ro' '" + dst + "/ro'"), 0);
+  EXPECT_EQ(ke_read_file(dst + "/zz.txt"), "neu\n");
+  ke_run("ls -A '" + tmp.str() + "'", &beside);
+  EXPECT_EQ(beside, "new\nold\n");
+
+  // A target reached through a link: the copy is staged beside the folder
+  // itself and lands in it.
+  fs::create_directories(tmp.path() / "real");
+  fs::create_symlink(tmp.file("real"), tmp.file("link"));
+  ASSERT_EQ(tevqKesaKeUpdate::cpDir(src.c_str(), tmp.file("link").c_str(), "x", &cancelled, true), 0);
+  EXPECT_EQ(kecpt_listing(tmp.file("real")), before);
+  ke_run("ls -A '" + tmp.str() + "'", &beside);
+  EXPECT_EQ(beside, "link\nnew\nold\nreal\n");
+}
+
 TEST_F(KeUpdateCpDir, AnUnreadableFileStopsTheCopy) {
   if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
   chmod((src + "/etc/kk15.xml").c_str(), 0);

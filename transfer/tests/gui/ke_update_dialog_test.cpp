@@ -169,6 +169,74 @@ TEST_F(KeUpdateDialog, OverVerifiedHttpsProgramFilesGoToTheUpdater) {
   EXPECT_EQ(s.messageText(), QStringLiteral("Fehler beim Download der Aktualisierungsdatei."));
 }
 
+TEST_F(KeUpdateDialog, HttpsTrustsTheInstallationsCaFile) {
+  KeTestCa ca;
+  ASSERT_TRUE(ca.ok()) << ca.error();
+  KeHttpServer tls(ca.certFile(), ca.keyFile());
+  std::string root = tmp.file("server");
+  tls.on("GET", "/upd/*", [root](const KeHttpRequest &req, httplib::Response &res) {
+    res.set_content(ke_read_file(root + req.path.substr(4)), "application/octet-stream");
+  });
+  serve("25.0.4", {{"data/etc/kk15.xml", "<kk>neu</kk>\n"}});
+  const std::string url = tls.url("/upd");
+  auto checkWith = [&](tevDocuments::HttpTransfer *borrowed) {
+    tevqKesaKeUpdate d(true);
+    if (borrowed)
+      d.setupHttp(false, nullptr, borrowed, tmp.file("prog").c_str(), tmp.file("dat").c_str(), "", 0);
+    else
+      d.setup(false, url.c_str(), nullptr, 10000, nullptr, 0, nullptr, nullptr,
+              tmp.file("prog").c_str(), tmp.file("dat").c_str(), "", 0, nullptr);
+    return check(d);
+  };
+  // No CA of the installation: the server's CA is unknown.
+  EXPECT_EQ(checkWith(nullptr), tevqKesaKeUpdate::StatusFinished);
+  // The installation's etc/cacert.pem signed it: "Programm aktualisieren"
+  // and the updater (own transfer object) reach it.
+  fs::create_directories(tmp.path() / "prog/etc");
+  fs::copy_file(ca.caFile(), tmp.file("prog/etc/cacert.pem"));
+  EXPECT_EQ(checkWith(nullptr), tevqKesaKeUpdate::StatusUpdatesFound);
+  // The program's transfer object without a CA setting of its own lends
+  // itself for the check and keeps its setting.
+  fs::create_directories(tmp.path() / "dat/etc/users10");
+  tevDocuments::HttpTransfer http(tmp.file("dat/etc/users10"), tmp.file("prog/etc"), false, false);
+  http.setUrl(url.c_str());
+  EXPECT_EQ(checkWith(&http), tevqKesaKeUpdate::StatusUpdatesFound);
+  EXPECT_EQ(http.caFile(), "");
+  // The CA setting of the settings file comes first.
+  KeTestCa other("Other CA");
+  fs::copy_file(other.caFile(), tmp.file("prog/etc/other.pem"));
+  ke_write_file(tmp.file("prog/etc/kesa.ini"), "[transfer]\nCA_BUNDLE=other.pem\n");
+  EXPECT_EQ(checkWith(nullptr), tevqKesaKeUpdate::StatusFinished);
+  ke_write_file(tmp.file("prog/etc/kesa.ini"), "[transfer]\nCA_BUNDLE=" + ca.caFile() + "\n");
+  EXPECT_EQ(checkWith(nullptr), tevqKesaKeUpdate::StatusUpdatesFound);
+}
+
+TEST_F(KeUpdateDialog, AQuietCheckThatCannotReachTheServerOnlyWritesTheLog) {
+  // A port nobody listens on any more.
+  int port = 0;
+  {
+    KeHttpServer gone;
+    port = gone.port();
+  }
+  const std::string url = "https://127.0.0.1:" + std::to_string(port) + "/upd";
+  tevqKesaKeUpdate d(true);
+  int errors = 0;
+  QObject::connect(&d, &tevqKesaKeUpdate::error, [&errors] { ++errors; });
+  d.setup(true, url.c_str(), nullptr, 5000, nullptr, 0, nullptr, nullptr,
+          tmp.file("prog").c_str(), tmp.file("dat").c_str(), "", 0, nullptr);
+  ASSERT_EQ(check(d), tevqKesaKeUpdate::StatusFinished);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(errors, 0);
+  const std::string log = ke_read_file(tmp.file("dat/etc/ke.log"));
+  EXPECT_NE(log.find("Fehler beim Download der Aktualisierungsdatei."), std::string::npos) << log;
+  // The same check asked for by the user still ends with its message.
+  tevqKesaKeUpdate u(true);
+  u.setup(false, url.c_str(), nullptr, 5000, nullptr, 0, nullptr, nullptr,
+          tmp.file("prog").c_str(), tmp.file("dat").c_str(), "", 0, nullptr);
+  ASSERT_EQ(check(u), tevqKesaKeUpdate::StatusFinished);
+  EXPECT_EQ(u.messageText(), QStringLiteral("Fehler beim Download der Aktualisierungsdatei."));
+}
+
 TEST_F(KeUpdateDialog, InstallsDataFilesAndRefusesProgramFilesOverHttp) {
   serve("25.0.5", {{"DATA/etc/kk15.xml.GZ", "<kk>neu</kk>\n"},
                    {"data/doc/Info.pdf", "%PDF-1.4\n"},
