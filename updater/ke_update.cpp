@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ke_instance_lock.h"
 #include "ke_start_program.h"
 #include "tevQApplication.h"
 #include "tev_estack.h"
@@ -28,6 +29,7 @@
 #include "tevq_err.h"
 #include "tevq_execDialog.h"
 #include "tevq_qt_translations.h"
+#include "tevq_std.h"
 #include "win32_registry.h"
 #include "win32_registry_keys.h"
 
@@ -441,6 +443,9 @@ int cleanupRegistry() {
 
 namespace {
 
+// How long the move waits for the main program that started it to end.
+constexpr int kKeUpdMainProgramEndMs = 60000;
+
 // The data-directory move; 0 success, 1 failure.
 int keupd_move() {
   ke_update_settings &s = ke_update_run_settings();
@@ -456,6 +461,21 @@ int keupd_move() {
              whereText.c_str(), to.c_str(), from.c_str());
     keupd_show_trail(whereText.c_str());
     return 1;
+  }
+  // The main program starts the updater and then closes: its last writes
+  // (configuration, window list, user file, company lock) land before the
+  // copy, which waits until the program has ended and its lock is free.
+  ke_instance_lock mainProgram;
+  {
+    tev_el_estack *scratch = tev_err_new();  // no private lock folder: nothing to wait for
+    const ke_instance_lock::Result r = mainProgram.acquireWaiting(kKeUpdMainProgramEndMs, scratch);
+    tev_err_free(scratch);
+    if (r == ke_instance_lock::ALREADY_RUNNING) {
+      tevq_stdError(
+          "<qt><p>KesaOnline läuft noch.</p><p>Bitte beenden Sie das Programm und ändern Sie das "
+          "Datenverzeichnis danach erneut. Das Datenverzeichnis wurde nicht geändert.</p></qt>");
+      return 1;
+    }
   }
   std::error_code ec;
   const bool existed = fs::exists(to, ec);
@@ -498,6 +518,7 @@ int keupd_move() {
     }
     return 1;
   }
+  mainProgram.release();  // the main program takes it again
   if (startKe() != 0) {
     // The registry names the new directory, which holds the data; the old
     // tree stays complete.

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ke_err_messages.h"
@@ -30,6 +31,7 @@
 #include "ke_scripted_answers.h"
 #include "ke_test_ca.h"
 #include "ke_tempdir.h"
+#include "ke_instance_lock.h"
 #include "ke_update.h"
 #include "ke_xml_ke_update.h"
 #include "tevQApplication.h"
@@ -60,6 +62,10 @@ class KeUpdater : public ::testing::Test {
     ke_gui_app();
     setenv("KE_REGISTRY_FILE", tmp.file("registry.ini").c_str(), 1);
     unsetenv("KE_PROXY_PASSWORD");
+    // The main program's instance lock: the test's own folder.
+    fs::create_directories(lockDir());
+    fs::permissions(lockDir(), fs::perms::owner_all);
+    setenv("KE_TEST_INSTANCE_LOCK_DIR", lockDir().c_str(), 1);
     fs::create_directories(home());
     // The stand-in main program writes its arguments, one a line.
     const std::string prog = home() + "/kesa_online25";
@@ -72,9 +78,11 @@ class KeUpdater : public ::testing::Test {
     win32RegSetOpenDenied(nullptr);
     unsetenv("KE_REGISTRY_FILE");
     unsetenv("KE_PROXY_PASSWORD");
+    unsetenv("KE_TEST_INSTANCE_LOCK_DIR");
   }
 
   std::string home() const { return tmp.file("prog"); }
+  std::string lockDir() const { return tmp.file("run"); }
   std::string startedFile() const { return tmp.file("started.txt"); }
   // The arguments the stand-in main program was started with ("" when it
   // was not started within a few seconds; no wait when none is expected).
@@ -220,6 +228,26 @@ TEST_F(KeUpdaterMove, WithCopyMovesTheTreeAndRestarts) {
   EXPECT_EQ(registryValue("HKEY_LOCAL_MACHINE\\SOFTWARE\\t.e.v. Kontorix GmbH\\KesaOnline",
                           "KE_DAT_HOME"),
             to);
+  EXPECT_EQ(started(), "-o\n" + home() + "\n-O\n" + to + "\n-M\nDas Datenverzeichnis wurde verschoben.\n");
+}
+
+TEST_F(KeUpdaterMove, TheCopyWaitsUntilTheMainProgramHasEnded) {
+  // The main program started the move and is still closing: it holds its
+  // instance lock and writes its last files before it ends.
+  fs::create_directories(to);
+  ke_instance_lock mainProgram;
+  tev_el_estack *st = tev_err_new();
+  ASSERT_EQ(mainProgram.acquire(st), ke_instance_lock::ACQUIRED);
+  tev_err_free(st);
+  std::thread closing([&] {
+    usleep(300 * 1000);
+    ke_write_file(from + "/etc/users10/ke.xml", "last company\n");
+    mainProgram.release();
+  });
+  const int rc = run({"-d", "1", from, to, home()});
+  closing.join();
+  EXPECT_EQ(rc, 0) << err;
+  EXPECT_EQ(ke_read_file(to + "/etc/users10/ke.xml"), "last company\n");
   EXPECT_EQ(started(), "-o\n" + home() + "\n-O\n" + to + "\n-M\nDas Datenverzeichnis wurde verschoben.\n");
 }
 

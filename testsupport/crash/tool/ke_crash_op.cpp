@@ -50,6 +50,7 @@
 // stderr), 2 on a bad command line; under --serve 23 when LeakSanitizer
 // finds memory that the run did not free.
 
+#include <sys/stat.h>
 #include <dlfcn.h>
 #include <QApplication>
 #include <fcntl.h>
@@ -454,6 +455,10 @@ int move_data(const char *dir) {
   const std::string w = dir;
   setenv("KE_REGISTRY_FILE", (w + "/registry.ini").c_str(), 1);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // The instance lock the move waits for: this run's own, free.
+  const std::string run = w + "/run";
+  mkdir(run.c_str(), 0700);
+  setenv("KE_TEST_INSTANCE_LOCK_DIR", run.c_str(), 1);
   int qargc = 1;
   char qname[] = "ke_update25";
   char *qargv[] = {qname, nullptr};

@@ -91,6 +91,16 @@ ke_instance_lock::Result ke_instance_lock::acquire(tev_el_estack *estack) {
   return ACQUIRED;
 }
 
+ke_instance_lock::Result ke_instance_lock::acquireWaiting(int timeoutMs,
+                                                          tev_el_estack *estack) {
+  constexpr int kStepMs = 50;
+  for (int waited = 0;; waited += kStepMs) {
+    const Result r = acquire(estack);
+    if (r != ALREADY_RUNNING || waited >= timeoutMs) return r;
+    usleep(kStepMs * 1000);
+  }
+}
+
 void ke_instance_lock::release() {
   if (fd_ < 0) return;
   flock(fd_, LOCK_UN);

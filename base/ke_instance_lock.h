@@ -25,6 +25,9 @@ class ke_instance_lock {
 
   // Takes the lock. FAILED pushes a line naming the failed call.
   Result acquire(tev_el_estack *estack);
+  // The same, waiting up to timeoutMs for a running main program to end
+  // (the updater, which the main program starts just before it closes).
+  Result acquireWaiting(int timeoutMs, tev_el_estack *estack);
   void release();
   // The lock file used (empty before acquire).
   const std::string &path() const { return path_; }
