@@ -7,9 +7,10 @@
 # Variables: KE_EXE, KE_OUT (the CTest file written), KE_PREFIX (name prefix),
 # KE_WORKDIR, KE_LABEL, KE_ENV (";"-separated NAME=VALUE), KE_TIMEOUT, KE_PER_CASE
 # (true: one CTest test per case instead of per suite), KE_VARIANTS (GUI tests:
-# "name=fonts.conf" pairs; every test is registered once per set-up, the first
-# under its plain name, the others as PREFIX.name.SUITE, with FONTCONFIG_FILE set;
-# "MISSING" registers one failing test instead).
+# "name=fonts.conf" pairs, FONTCONFIG_FILE set to the file; the suites are
+# registered one by one under the first set-up, and the whole executable runs
+# once as PREFIX.name.EXE under each further one, which saves a sanitizer start
+# per suite; "MISSING" registers one failing test instead).
 
 execute_process(
   COMMAND "${KE_EXE}" --gtest_list_tests
@@ -47,47 +48,54 @@ else()
       if(KE_PER_CASE)
         set(cost " COST 1000")
       endif()
-      if(NOT KE_VARIANTS)
-        set(runs "=")
-      else()
-        set(runs ${KE_VARIANTS})
-      endif()
-      set(first TRUE)
-      foreach(run IN LISTS runs)
+      set(env "${KE_ENV}")
+      set(labels "${KE_LABEL}")
+      if(KE_VARIANTS)
+        list(GET KE_VARIANTS 0 run)
         string(FIND "${run}" "=" eq)
         string(SUBSTRING "${run}" 0 ${eq} vname)
         math(EXPR eq "${eq} + 1")
         string(SUBSTRING "${run}" ${eq} -1 vconf)
-        set(name "${tname}")
-        set(env "${KE_ENV}")
-        set(labels "${KE_LABEL}")
-        if(vname)
-          list(APPEND env "FONTCONFIG_FILE=${vconf}")
-          list(APPEND labels "fonts-${vname}")
-          if(NOT first)
-            string(LENGTH "${KE_PREFIX}" plen)
-            string(SUBSTRING "${tname}" ${plen} -1 rest)
-            set(name "${KE_PREFIX}${vname}.${rest}")
-          endif()
-        endif()
-        set(first FALSE)
-        if(vconf STREQUAL "MISSING")
-          if(NOT missing_${vname})
-            set(missing_${vname} TRUE)
-            string(APPEND script
-              "add_test([==[${KE_PREFIX}${vname}.FONTS_MISSING]==] \"${CMAKE_COMMAND}\" -E false)\n")
-          endif()
-          continue()
-        endif()
-        string(APPEND script
-          "add_test([==[${name}]==] \"${KE_EXE}\" [==[--gtest_filter=${filter}]==])\n"
-          "set_tests_properties([==[${name}]==] PROPERTIES"
-          " WORKING_DIRECTORY [==[${KE_WORKDIR}]==]"
-          " LABELS [==[${labels}]==]"
-          " TIMEOUT ${KE_TIMEOUT}"
-          " ENVIRONMENT [==[${env}]==]${cost})\n")
-      endforeach()
+        list(APPEND env "FONTCONFIG_FILE=${vconf}")
+        list(APPEND labels "fonts-${vname}")
+      endif()
+      string(APPEND script
+        "add_test([==[${tname}]==] \"${KE_EXE}\" [==[--gtest_filter=${filter}]==])\n"
+        "set_tests_properties([==[${tname}]==] PROPERTIES"
+        " WORKING_DIRECTORY [==[${KE_WORKDIR}]==]"
+        " LABELS [==[${labels}]==]"
+        " TIMEOUT ${KE_TIMEOUT}"
+        " ENVIRONMENT [==[${env}]==]${cost})\n")
     endif()
+  endforeach()
+  # The further font set-ups: the whole executable once each.
+  get_filename_component(exe_name "${KE_EXE}" NAME)
+  set(first TRUE)
+  foreach(run IN LISTS KE_VARIANTS)
+    if(first)
+      set(first FALSE)
+      continue()
+    endif()
+    string(FIND "${run}" "=" eq)
+    string(SUBSTRING "${run}" 0 ${eq} vname)
+    math(EXPR eq "${eq} + 1")
+    string(SUBSTRING "${run}" ${eq} -1 vconf)
+    set(name "${KE_PREFIX}${vname}.${exe_name}")
+    if(vconf STREQUAL "MISSING")
+      string(APPEND script
+        "add_test([==[${KE_PREFIX}${vname}.FONTS_MISSING]==] \"${CMAKE_COMMAND}\" -E false)\n")
+      continue()
+    endif()
+    set(env "${KE_ENV}")
+    list(APPEND env "FONTCONFIG_FILE=${vconf}")
+    # Long: a cost makes CTest start it early.
+    string(APPEND script
+      "add_test([==[${name}]==] \"${KE_EXE}\")\n"
+      "set_tests_properties([==[${name}]==] PROPERTIES"
+      " WORKING_DIRECTORY [==[${KE_WORKDIR}]==]"
+      " LABELS [==[${KE_LABEL};fonts-${vname}]==]"
+      " TIMEOUT ${KE_TIMEOUT}"
+      " ENVIRONMENT [==[${env}]==] COST 1000)\n")
   endforeach()
 endif()
 file(WRITE "${KE_OUT}" "${script}")

@@ -1,16 +1,17 @@
 # The fonts the GUI tests see. A machine's own font set-up decides which file
 # "Helvetica" or "sans-serif" ends up in (DejaVu Sans on a bare machine, Nimbus
 # Sans once ghostscript's URW fonts are there), so the GUI tests never run under
-# it: each GUI suite runs once under each of two fontconfig set-ups of the build's
-# own, and the test application loads its one font by file (testsupport/gui).
+# it: the GUI tests run under each of two fontconfig set-ups of the build's own,
+# and the test application loads its one font by file (testsupport/gui).
 #
 #   dejavu  only the files of fonts-dejavu-core
 #   urw     only the URW base fonts, preferred for the usual family names
 #           (Helvetica, Times, Courier, sans-serif, serif, monospace)
 #
 # KE_TEST_FONT_DIR is the folder of the test application's font files;
-# KE_TEST_FONT_VARIANTS lists "name=fonts.conf" pairs; the first variant keeps
-# the plain test names, the others get their name after the folder's label.
+# KE_TEST_FONT_VARIANTS lists "name=fonts.conf" pairs: under the first each GUI
+# suite runs on its own with its plain name, under the others each GUI test
+# executable runs once as a whole (KeGtestSuites.cmake).
 
 set(KE_TEST_FONT_DIR /usr/share/fonts/truetype/dejavu CACHE PATH
     "Folder of the DejaVu font files of the GUI tests")
