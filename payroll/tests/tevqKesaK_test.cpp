@@ -143,6 +143,20 @@ TEST(TevqKesaK, ListWithHeadingsCountsAndSuppressedHints) {
   EXPECT_TRUE(k.browser()->toPlainText().contains(QStringLiteral("Schulz & <S")));
 }
 
+// An installation whose default wage types have no table for the year (or
+// none at all) gets a clear error from the check; the program goes on.
+TEST(TevqKesaK, MissingDefaultWageTypesGiveAnErrorNotAnEnd) {
+  KeKFixture f;
+  f.company.addEmployee(1, "Meier", "Anna");
+  ASSERT_TRUE(f.write()) << f.st.text();
+  f.g.globals()->def_la = nullptr;
+  tevqKesaK k(nullptr, &f.kesa, true);
+  k.start();
+  EXPECT_NE(k.lastError().find("Die Standardlohnarten des Jahres 2025 fehlen"), std::string::npos)
+      << k.lastError();
+  ASSERT_FALSE(f.kesa.errors.empty());
+}
+
 TEST(TevqKesaK, ScopesCompanyEmployeeAndRecalculation) {
   KeKFixture f;
   l_xml2_el_personal *p1 = f.company.addEmployee(1, "Meier", "Anna");
