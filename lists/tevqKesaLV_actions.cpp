@@ -232,7 +232,7 @@ void tevqKesaLV::on_open() {
   }
   lvActBusy(false);
   if (!ok) {
-    tevq_internalError(TEV_LOC);
+    if (!reportRefusedMerge()) tevq_internalError(TEV_LOC);
     if (!lvActUnlink(path.c_str(), lvActStack())) tevq_internalError(TEV_LOC);
   }
 }

@@ -350,6 +350,46 @@ TEST_F(LvWindow, OpeningTwoTickedEntriesShowsTheirMerge) {
   ke_pdf_reader_set_query(nullptr);
 }
 
+// A ticked list whose PDF uses a structure the merger does not take apart
+// (object and cross-reference streams, as newer PDF writers make them): the
+// user is told which list cannot be merged; no internal error, no viewer,
+// no scratch file left.
+TEST_F(LvWindow, MergeRefusedForOneListIsToldAsSuch) {
+  const std::string plain = kesa.dir().file("plain.pdf"), packed = kesa.dir().file("packed.pdf");
+  ASSERT_TRUE(ke_write_file(plain, lvQtPdf(QStringLiteral("Lohnabrechnung Lauf 2"))));
+  ASSERT_EQ(ke_run("qpdf --object-streams=generate '" + plain + "' '" + packed + "'"), 0);
+  list("202503", "0001", "list_vab_pdf", lvQtPdf(QStringLiteral("Lohnabrechnung Lauf 1")));
+  list("202503", "0002", "list_vab_pdf", ke_read_file(packed));
+  const std::string argvFile = kesa.dir().file("argv.txt");
+  const std::string script = kesa.dir().file("viewer.sh");
+  ASSERT_TRUE(ke_write_file(script, "#!/bin/sh\necho \"$1\" > \"" + argvFile + "\"\n"));
+  fs::permissions(script, fs::perms::owner_all);
+  ke_pdf_reader_set_query([] { return false; });
+  tev_free(kesa.config()->fl_prog_pdf_viewer);
+  kesa.config()->fl_prog_pdf_viewer = tev_strdup(script.c_str());
+  tevqKesaLV lv(&kesa, false, false);
+  path(lv, {company(), QStringLiteral("03.2025")})->setCheckState(0, Qt::Checked);
+  lv.listView()->setCurrentItem(top(lv, company()));
+  for (bool open : {true, false}) {
+    SCOPED_TRACE(open ? "open" : "export");
+    KeScriptedAnswers answers;
+    if (!open) answers.saveFileName(QString::fromStdString(kesa.dir().file("merged")));
+    (open ? lv.openButton() : lv.exportButton())->click();
+    ASSERT_EQ(answers.shown().size(), 1u);
+    EXPECT_EQ(answers.shown()[0].className, QStringLiteral("tevqStdDialog"));
+    EXPECT_TRUE(answers.shown()[0].text.contains(
+        QStringLiteral("'Lohnabrechnungsdatei (PDF) 03.2025' kann nicht mit den anderen")))
+        << answers.shown()[0].text.toStdString();
+    EXPECT_TRUE(errors.texts.empty()) << (errors.texts.empty() ? "" : errors.texts[0]);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(fs::exists(argvFile));
+  EXPECT_FALSE(fs::exists(kesa.dir().file("merged.pdf")));
+  for (auto &e : fs::directory_iterator(std::string(kesa.datHome()) + "/tmp"))
+    EXPECT_FALSE(e.is_directory()) << e.path();
+  ke_pdf_reader_set_query(nullptr);
+}
+
 TEST_F(LvWindow, OpeningWithoutAnyViewerShowsTheMessageOnly) {
   archiveFixture();
   ke_pdf_reader_set_query([] { return false; });
