@@ -135,11 +135,13 @@ TEST(TevqKesaK, ListWithHeadingsCountsAndSuppressedHints) {
   // The view: a grey row per heading, in list order, and a code link per message.
   const QString html = k.fmtText();
   EXPECT_EQ(html.count(QStringLiteral("whatsthis:;")), hints + errors);
-  const qsizetype a = html.indexOf(QStringLiteral("Personal @1@ Meier")),
-                  b = html.indexOf(QStringLiteral("Personal @2@ Schulz &amp; &lt;S")),
+  // The headings show the employee number without its markers.
+  const qsizetype a = html.indexOf(QStringLiteral("Personal 1 Meier")),
+                  b = html.indexOf(QStringLiteral("Personal 2 Schulz &amp; &lt;S")),
                   c = html.indexOf(QStringLiteral(">Firma</td>"));
   EXPECT_TRUE(a > 0 && a < b && b < c) << a << " " << b << " " << c;
   EXPECT_FALSE(html.contains(QStringLiteral("<S\xf6hne>")));
+  EXPECT_FALSE(k.browser()->toPlainText().contains(QStringLiteral("Personal @")));
   EXPECT_TRUE(k.browser()->toPlainText().contains(QStringLiteral("Schulz & <S")));
 }
 
