@@ -1,9 +1,9 @@
 // The benefit wizards as a new user meets them on the sample data directory
 // with the shipped default wage types, in a child process of the real main
 // program: employee window, employee 1, "Assistenten", the wizard's row,
-// "Start"; the bicycle and the company-car wizard reach their summary with
-// saving enabled and save their wage types; the control check afterwards
-// completes.
+// "Start"; the bicycle, the company-car and the company-pension wizard reach
+// their summary with saving enabled and save; the control check afterwards
+// finds no error. Also with the wage types a new company gets.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -33,6 +33,9 @@
 #include "personal_files.h"
 #include "tev_estack.h"
 #include "tevQListViewItem.h"
+#include "tevQTextBrowser.h"
+#include "tev_xml2_desc.h"
+#include "tevqKesaButtonGroup.h"
 #include "tevqKesa.h"
 #include "tevqKesaComboBox.h"
 #include "tevqKesaK.h"
@@ -40,6 +43,11 @@
 #include "tevqKesaListView.h"
 #include "tevqKesaPers.h"
 #include "tevqKesaPersListTabListCurrent.h"
+#include "tevqKesaPersBavWizard.h"
+#include "tevqKesaPersBavWizardSeite1.h"
+#include "tevqKesaPersBavWizardSeite3.h"
+#include "tevqKesaPersBavWizardSeite4.h"
+#include "tevqKesaPersBavWizardSeite5.h"
 #include "tevqKesaPersPkwWizard.h"
 #include "tevqKesaPersPkwWizardPages.h"
 #include "tevqKesaPersRadWizard.h"
@@ -69,6 +77,7 @@ QString benefitPlain(const QString &html) {
 QString g_benefitCaption;
 int benefitRad(tevqKesaPersRadWizard *w);
 int benefitPkw(tevqKesaPersPkwWizard *w);
+int benefitBav(tevqKesaPersBavWizard *w);
 
 int benefitAnswer(QDialog *d) {
   if (auto *list = qobject_cast<tevqKesaWizardList *>(d)) {
@@ -81,6 +90,7 @@ int benefitAnswer(QDialog *d) {
   }
   if (auto *w = qobject_cast<tevqKesaPersRadWizard *>(d)) return benefitRad(w);
   if (auto *w = qobject_cast<tevqKesaPersPkwWizard *>(d)) return benefitPkw(w);
+  if (auto *w = qobject_cast<tevqKesaPersBavWizard *>(d)) return benefitBav(w);
   return 0;
 }
 
@@ -118,6 +128,26 @@ int benefitPkw(tevqKesaPersPkwWizard *w) {
   return w->result();
 }
 
+int benefitBav(tevqKesaPersBavWizard *w) {
+  w->seite1()->finanzierung()->find(1)->click();
+  w->nextButton()->click();
+  w->nextButton()->click();
+  w->seite3()->betrag()->setVal("100.00");
+  w->nextButton()->click();
+  w->seite4()->iban()->setVal("DE89370400440532013000");
+  w->seite4()->bic()->setVal("COBADEFFXXX");
+  w->seite4()->bank()->setVal("Commerzbank");
+  w->nextButton()->click();
+  benefitSay(QStringLiteral("pension: ") +
+             (w->currentPage() == static_cast<QWidget *>(w->seite5())
+                  ? w->seite5()->browser()->toPlainText().simplified()
+                  : QStringLiteral("not at the summary")));
+  benefitSay(QStringLiteral("pension save: ") + benefitSave(w->finishButton()));
+  if (w->finishButton()->isEnabled()) w->finishButton()->click();
+  if (w->isVisible()) w->cancelButton()->click();
+  return w->result();
+}
+
 // The fixed wage types of employee 1's main file, "LA=BETRAG" each.
 QString benefitStoredLa(tevqKesa *k) {
   tevqKesaState *s = k->state();
@@ -126,6 +156,8 @@ QString benefitStoredLa(tevqKesa *k) {
   QString out;
   tev_el_estack *st = tev_err_new();
   if (ke_xml_personal *doc = personalParse(mainFile.c_str(), s->currentFkn(), st)) {
+    out += QStringLiteral("contracts %1; ")
+               .arg(doc->personal ? tev_xml2_el_list_count(doc->personal->bav_list) : 0);
     for (const xml2_list *l = doc->personal ? doc->personal->la2_list : nullptr; l; l = l->next) {
       const auto *e = static_cast<const l_xml2_el_personal_la2 *>(l->v);
       out += QString::fromLatin1(e->la ? e->la : "") + QLatin1Char('=') +
@@ -172,12 +204,16 @@ void benefitRun(tevqKesa *k, bool newCompany) {
              QLatin1Char(' ');
     benefitSay(QStringLiteral("company: ") + las.trimmed());
   }
+  // The pension wizard is a module of its own.
+  s->activateModule("bav", true, -1);
+  QTest::qWait(0);
   tevqKesaPersListTabListCurrent *cur = nullptr;
   tevqKesaPers *pers = ke_sample_child_pers1(k, &cur);
   auto *tab = static_cast<tevqKesaPersTab2Impl *>(pers->tabWidget());
   auto *answers = new KeScriptedAnswers;
   for (int i = 0; i < 12; ++i) answers->run(benefitAnswer);
-  for (const char *caption : {"Jobfahrrad zur privaten Nutzung", "Firmenwagen zur privaten Nutzung"}) {
+  for (const char *caption :
+       {"Jobfahrrad zur privaten Nutzung", "Firmenwagen zur privaten Nutzung", "BAV"}) {
     g_benefitCaption = QString::fromLatin1(caption);
     tab->sub(1)->wizardButton()->click();
     QTest::qWait(0);
@@ -192,10 +228,11 @@ void benefitRun(tevqKesa *k, bool newCompany) {
 
 constexpr const char *kBenefitExpected =
     "bicycle: .*642 .* 7.00 Euro.*900 .* 80.00 Euro.*\nbicycle save: enabled\n"
-    "car: .*\ncar save: enabled\n.*stored: .*642=7.00 900=80.00 014=356.00 015=.*\n"
+    "car: .*\ncar save: enabled\n.*pension: .*\npension save: enabled\n"
+    ".*stored: contracts 1; .*642=7.00 900=80.00 014=356.00 015=.*\n"
     "check errors: 0\n";
 
-TEST(BenefitWizardsSample, BicycleAndCompanyCarSaveOnTheSampleCompany) {
+TEST(BenefitWizardsSample, BicycleCarAndPensionSaveOnTheSampleCompany) {
   KeAppEnv env;
   ASSERT_TRUE(env.writeSample());
   const ke_main_hooks h = ke_sample_child_hooks([](tevqKesa *k) { benefitRun(k, false); });
@@ -204,7 +241,7 @@ TEST(BenefitWizardsSample, BicycleAndCompanyCarSaveOnTheSampleCompany) {
 
 // A new company gets its wage types from the shipped defaults: three-digit
 // numbers the check knows, a salary the bicycle conversion can deduct from.
-TEST(BenefitWizardsSample, BicycleAndCompanyCarSaveWithANewCompanysWageTypes) {
+TEST(BenefitWizardsSample, BicycleCarAndPensionSaveWithANewCompanysWageTypes) {
   KeAppEnv env;
   ASSERT_TRUE(env.writeSample());
   const ke_main_hooks h = ke_sample_child_hooks([](tevqKesa *k) { benefitRun(k, true); });
