@@ -34,7 +34,9 @@ class tevQApplication : public QObject {
   // of arguments removed.
   static int stripOptions(int &argc, char **argv, std::string *debugString, int *debugLevel);
 
-  // Writes the geometry store, shows pending errors, ends the process.
+  // Writes the geometry store, ends the process; a failing status (not 0)
+  // shows what the error stack holds first, status 0 only prints it to the
+  // standard error stream.
   [[noreturn]] void exit(int status);
 
   // Error routing.
