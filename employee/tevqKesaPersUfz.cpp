@@ -410,6 +410,10 @@ void tevqKesaPersUfz::syncCal() {
     tevq_internalError(TEV_LOC);
   }
   for (tevqKesaPersUfzCalDay *c : cells_) c->redraw();
+  // What the calendar shows now, to tell a month only looked at from one
+  // changed on it.
+  shownDays_ = calUfzDays(nullptr);
+  shownKey_ = year_ * 100 + mo_;
   if (syncTageInfo() != 0) {
     tevq_err("%s: syncTageInfo() fails", TEV_LOC);
     tevq_internalError(TEV_LOC);
@@ -475,6 +479,10 @@ int tevqKesaPersUfz::syncCalWidget2List() {
   if (readOnly() || pastMonth() || monthUnreadable_ || mo_ < 1 || mo_ > 12) return 0;
   bool any = false;
   const std::string days = calUfzDays(&any);
+  // A month shown and not changed keeps its stored text as it is (whatever
+  // its length, also codes on days the calendar does not show): looking at
+  // an employee changes no file.
+  if (shownKey_ == year_ * 100 + mo_ && days == shownDays_) return 0;
   tevqKesaPersUfzMonth::writeBack(&list_, year_, mo_, days, any);
   return 0;
 }
@@ -763,6 +771,10 @@ int tevqKesaPersUfz::setMoUfz(l_xml2_el_personal_ufz *ufz, bool create) {
     tevq_internalError(TEV_LOC);
   }
   for (tevqKesaPersUfzCalDay *c : cells_) c->redraw();
+  // What the calendar shows now, to tell a month only looked at from one
+  // changed on it.
+  shownDays_ = calUfzDays(nullptr);
+  shownKey_ = year_ * 100 + mo_;
   if (syncTageInfo() != 0) {
     tevq_err("%s: syncTageInfo() fails", TEV_LOC);
     tevq_internalError(TEV_LOC);

@@ -147,6 +147,8 @@ class tevqKesaPersUfz : public tevqKesaDialog {
   tevqKesaLineEdit *leKugKrank_;   // child
   tevqKesaPersUfzCalDay *current_ = nullptr;  // the cell clicked last, a child
   xml2_list *list_ = nullptr;      // owned working copy of UFZ_LIST
+  std::string shownDays_;          // the days the calendar showed last (syncCal)
+  int shownKey_ = 0;               // of year * 100 + month
   int type_ = 10;
   bool monthUnreadable_ = false;   // the shown past month could not be read
   std::set<int> reportedMonths_;   // months whose unknown codes were reported
