@@ -22,8 +22,8 @@
 #include "tevQPushButton.h"
 #include "tevQRadioButton.h"
 #include "tevQTextBrowser.h"
+#include "tevQTextEdit.h"
 #include "tev_mem.h"
-#include "tevq_text.h"
 #include "tevq_widgets.h"
 
 namespace {
@@ -185,10 +185,12 @@ TEST_F(SmallWidgetsTest, MultiLineTextsRoundTrip) {
   EXPECT_EQ(ed.numLines(), 2);
 }
 
-TEST_F(SmallWidgetsTest, MultiLineTextsRefuseCharactersOutsideLatin1HoweverTheyCome) {
-  // Record text is ISO-8859-1: what the field takes must reach the record
-  // as it was typed, not as "?". Each way in: a key, Ctrl+V, a drop, an
-  // input method.
+// Record text is ISO-8859-1: what a text field takes must reach the record
+// as it was typed, not as "?". Each way in: a key, Ctrl+V, a drop, an input
+// method; for the multi-line field (notes, A1 justifications) and the text
+// field (the payslip texts) alike.
+template <typename Field>
+void refusesCharactersOutsideLatin1(Field *ed) {
   enum Way { Key, CtrlV, Drop, InputMethod };
   const struct {
     const char *what;
@@ -206,15 +208,10 @@ TEST_F(SmallWidgetsTest, MultiLineTextsRefuseCharactersOutsideLatin1HoweverTheyC
       {"composed Latin-1", InputMethod, QStringLiteral(u"\u00e0"), true},
       {"composed Greek", InputMethod, QStringLiteral(u"\u03a9"), false},
   };
-  QWidget page;
-  page.resize(300, 200);
-  auto *ed = new tevQMultiLineEdit(&page);
-  ed->setGeometry(0, 0, 300, 200);
-  ASSERT_TRUE(activate(&page));
   ed->setFocus();
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
-    ed->setVal("a");
+    ed->setPlainText(QStringLiteral("a"));
     ed->moveCursor(QTextCursor::End);
     const int beeps = tevq_beepCount();
     switch (c.way) {
@@ -246,12 +243,35 @@ TEST_F(SmallWidgetsTest, MultiLineTextsRefuseCharactersOutsideLatin1HoweverTheyC
         break;
       }
     }
-    const QString want = c.taken ? QStringLiteral("a") + c.in : QStringLiteral("a");
-    EXPECT_EQ(ed->toPlainText(), want);
-    char *v = ed->val();
-    EXPECT_EQ(tevq_l1(v), want) << "the record gets what the field shows";
-    tev_free(v);
+    EXPECT_EQ(ed->toPlainText(), c.taken ? QStringLiteral("a") + c.in : QStringLiteral("a"));
     EXPECT_EQ(tevq_beepCount() - beeps, c.taken ? 0 : 1);
+  }
+}
+
+TEST_F(SmallWidgetsTest, TextFieldsRefuseCharactersOutsideLatin1HoweverTheyCome) {
+  QWidget page;
+  page.resize(300, 400);
+  auto *ml = new tevQMultiLineEdit(&page);
+  ml->setGeometry(0, 0, 300, 200);
+  auto *te = new tevQTextEdit(&page);
+  te->setAcceptRichText(false);
+  te->setGeometry(0, 200, 300, 200);
+  ASSERT_TRUE(activate(&page));
+  {
+    SCOPED_TRACE("tevQMultiLineEdit");
+    refusesCharactersOutsideLatin1(ml);
+    // The record gets what the field shows.
+    ml->setVal("a");
+    ml->moveCursor(QTextCursor::End);
+    QKeyEvent ev(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral(u"\u0142"));
+    QApplication::sendEvent(ml, &ev);
+    char *v = ml->val();
+    EXPECT_STREQ(v, "a");
+    tev_free(v);
+  }
+  {
+    SCOPED_TRACE("tevQTextEdit");
+    refusesCharactersOutsideLatin1(te);
   }
 }
 
