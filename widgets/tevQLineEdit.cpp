@@ -155,8 +155,11 @@ void tevQLineEdit::markCutValue(const std::string &whole) {
   if (!ownToolTip_.isEmpty()) tip += QStringLiteral("\n\n") + ownToolTip_;
   QLineEdit::setToolTip(tip);
   QPalette pal = palette();
-  cutTextColor_ = pal.color(QPalette::Active, QPalette::Text);
-  pal.setColor(QPalette::Text, QColor(176, 0, 0));
+  for (int g = 0; g < QPalette::NColorGroups; ++g) {
+    const auto group = static_cast<QPalette::ColorGroup>(g);
+    cutTextColor_[g] = pal.color(group, QPalette::Text);
+    pal.setColor(group, QPalette::Text, QColor(176, 0, 0));
+  }
   setPalette(pal);
 }
 
@@ -166,7 +169,8 @@ void tevQLineEdit::dropCutValue() {
   cutShown_.clear();
   QLineEdit::setToolTip(ownToolTip_);
   QPalette pal = palette();
-  pal.setColor(QPalette::Text, cutTextColor_);
+  for (int g = 0; g < QPalette::NColorGroups; ++g)
+    pal.setColor(static_cast<QPalette::ColorGroup>(g), QPalette::Text, cutTextColor_[g]);
   setPalette(pal);
 }
 

@@ -169,6 +169,6 @@ class tevQLineEdit : public QLineEdit {
   std::optional<std::string> storedWhole_;  // the stored value while a cut one is shown
   QString cutShown_;                        // what the field shows of it
   QString ownToolTip_;
-  QColor cutTextColor_;
+  QColor cutTextColor_[QPalette::NColorGroups];  // the text colours before
   bool settingVal_ = false;
 };
