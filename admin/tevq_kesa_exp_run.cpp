@@ -65,6 +65,26 @@ int lookup(const l_xml2_el_personal *pp, const tevq_kesa_exp_field &fd, const ch
   return 0;
 }
 
+// One value as CSV writes it: with apostrophes on, enclosed in them with an
+// apostrophe inside doubled; otherwise as it stands, unless it holds the
+// separator, a double quote or a line end: then enclosed in double quotes
+// with a double quote inside doubled. A reader splitting at the separator
+// sees the columns of the header.
+std::string csv_value(const char *v, char sep, bool apostrophes) {
+  const std::string text = v ? v : "";
+  char q = '\'';
+  if (!apostrophes) {
+    if (text.find_first_of(std::string{sep, '"', '\r', '\n'}) == std::string::npos) return text;
+    q = '"';
+  }
+  std::string out(1, q);
+  for (char c : text) {
+    if (c == q) out += q;
+    out += c;
+  }
+  return out + q;
+}
+
 }  // namespace
 
 int tevq_kesa_exp_write_f(FILE *f, const tevq_kesa_exp_desc *desc,
@@ -75,7 +95,7 @@ int tevq_kesa_exp_write_f(FILE *f, const tevq_kesa_exp_desc *desc,
   const char *sep = std::strcmp(sepName, "Komma") == 0        ? ","
                     : std::strcmp(sepName, "Doppelpunkt") == 0 ? ":"
                                                                : ";";
-  const char *quote = desc->fl_apostroph && std::strcmp(desc->fl_apostroph, "on") == 0 ? "'" : "";
+  const bool apostrophes = desc->fl_apostroph && std::strcmp(desc->fl_apostroph, "on") == 0;
   std::vector<const tevq_kesa_exp_field *> fields;
   for (const tevq_kesa_exp_field *fd = tab ? tab : tevq_kesa_exp_field_tab; fd->caption; ++fd)
     if (tevq_kesa_exp_desc_field_find(desc->field_list, fd->lv1_tag, fd->lv2_tag)) fields.push_back(fd);
@@ -89,7 +109,7 @@ int tevq_kesa_exp_write_f(FILE *f, const tevq_kesa_exp_desc *desc,
       bool absent = false;
       if (lookup(pp, *fields[i], &v, &absent, st) != 0) return 1;
       if (i > 0) ok = put(f, sep);
-      if (!absent) ok = ok && put(f, quote) && put(f, v ? v : "") && put(f, quote);
+      if (!absent) ok = ok && put(f, csv_value(v, *sep, apostrophes).c_str());
     }
     ok = ok && put(f, "\r\n");
   }

@@ -18,8 +18,8 @@ std::string tevq_kesa_exp_default_dir(const ke_xml_config *config, const char *m
 // "<dir>/<name without blanks, '.', '/' and '\\'>-<fkn %06d>.csv".
 std::string tevq_kesa_exp_default_name(const std::string &dir, const char *descName, int fkn);
 
-// Writes the header and one line per record (CR LF line ends; values as they
-// stand, nothing escaped), the columns in the order of tab (null: the table
+// Writes the header and one line per record (CR LF line ends; values quoted
+// as CSV quotes them, in apostrophes when the description says so), the columns in the order of tab (null: the table
 // of exportable fields). 0, or 1 with a line pushed.
 int tevq_kesa_exp_write_f(FILE *f, const tevq_kesa_exp_desc *desc,
                           const std::vector<const l_xml2_el_personal *> &rows, tev_el_estack *st,

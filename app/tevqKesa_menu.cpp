@@ -124,6 +124,14 @@ QToolButton *tevqKesa::toolButton(ke_cmd cmd) const {
 void tevqKesa::initMenu() {
   QMenuBar *bar = menuBar();
   bar->clear();
+  // clear() only takes the menus off the bar: the menus of the last build
+  // and their entries leave the window now (a look-up by name finds only
+  // the new ones) and go once the event loop is back (one of their entries
+  // may be what is running now).
+  for (QMenu *old : bar->findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly)) {
+    old->setParent(nullptr);
+    old->deleteLater();
+  }
   bar->removeEventFilter(this);
   bar->installEventFilter(this);
   for (QAction *&a : actions_) a = nullptr;

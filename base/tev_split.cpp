@@ -70,7 +70,8 @@ int tev_split2(const char *text, char *buffer, const char *separators, char **fi
         } else if (*p == q) {
           p++;
           if (*p != q) break;
-          p++;  // '' joins two quoted pieces
+          // Two quote characters inside quotes stand for one, as in CSV.
+          field[len++] = *p++;
         } else {
           field[len++] = *p++;
         }

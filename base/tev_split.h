@@ -7,9 +7,9 @@ struct tev_el_estack;
 // With a buffer (other than text) the text is copied there and split in the
 // copy, otherwise text itself is split in place. A backslash takes the next
 // character literally; the quote character (0: none) encloses text that is
-// kept verbatim, and adjacent quoted pieces join ('a''b' gives ab). Trim mode
-// 1, 2 or 3 strips leading, trailing or both kinds of white space from
-// unquoted fields. Returns the number of fields (fields[count] is null when
+// kept verbatim, two quote characters inside it standing for one, as in CSV
+// ('a''b' gives a'b, "x""y" gives x"y). Trim mode 1, 2 or 3 strips leading,
+// trailing or both kinds of white space from unquoted fields. Returns the number of fields (fields[count] is null when
 // count < max), or -1 with code 104 pushed for an unterminated quote or too
 // many fields.
 int tev_split2(const char *text, char *buffer, const char *separators, char **fields, int max,

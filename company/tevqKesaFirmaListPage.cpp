@@ -14,6 +14,7 @@
 #include "ke_k_nav.h"
 #include "ke_xml_firma.h"
 #include "laAttrHtmlFirmaLa.h"
+#include "tevQApplication.h"
 #include "tevQListViewItem.h"
 #include "tev_mem.h"
 #include "tevqKesaFirma.h"
@@ -26,6 +27,7 @@
 #include "tevqKesaLa.h"
 #include "tevqKesaListView.h"
 #include "tevqKesaPushButton.h"
+#include "tevqKesaSpool.h"
 #include "tevqKesaXml.h"
 #include "tevq_err.h"
 #include "tevq_execDialog.h"
@@ -420,12 +422,56 @@ void tevqKesaFirmaListPage::on_details() {
   showAttr();
 }
 
+bool tevqKesaFirmaListPage::usedByAnEmployee(QTreeWidgetItem *item, const QString &what) {
+  const char *n = row_->name;
+  const int kind = !strcmp(n, "KK_LIST:KK")   ? SPOOL_DU_KK
+                   : !strcmp(n, "LA_LIST:LA") ? SPOOL_DU_LA
+                                              : -1;
+  if (kind < 0 || !kesa->spool() || !kesa->currentFkn()) return false;
+  const QByteArray key = keyText(row_, item).toLatin1();
+  if (!allDigits(key.constData())) return false;
+  char found = 0;
+  int pnr = 0;
+  char *name = nullptr, *listName = nullptr;
+  tevQApplication *app = tevQApplication::instance();
+  tev_el_estack *st = app ? app->estack() : wd_err_anchor();
+  const int rc = kesa->spool()->isDataUsedMo(kesa->currentFkn(), kind, atoi(key.constData()),
+                                             kesa->currentYear(), kesa->currentMo(), true, &found,
+                                             &pnr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                             &name, &listName, st);
+  const std::string who = name ? name : "";
+  const std::string where = listName ? listName : "";
+  tev_free(name);
+  tev_free(listName);
+  if (rc != 0) {
+    // What cannot be looked through is not deleted.
+    tevq_err("%s: isDataUsedMo() fails", TEV_LOC);
+    tevq_internalError(TEV_LOC);
+    return true;
+  }
+  if (!found) return false;
+  const std::string item8 = what.toLatin1().toStdString();
+  if (pnr < 0)
+    tevq_stdInfo("%s kann nicht gelöscht werden: die Firma verwendet sie als Umlagekasse.",
+                 item8.c_str());
+  else if (where.empty())
+    tevq_stdInfo("%s kann nicht gelöscht werden: der Mitarbeiter %d %s verwendet sie noch.",
+                 item8.c_str(), pnr, who.c_str());
+  else
+    tevq_stdInfo("%s kann nicht gelöscht werden: der Mitarbeiter %d %s verwendet sie noch "
+                 "(%s).",
+                 item8.c_str(), pnr, who.c_str(), where.c_str());
+  return true;
+}
+
 void tevqKesaFirmaListPage::on_delete() {
   if (readOnly()) return;
   QTreeWidgetItem *item = lv_->currentItem();
   if (!item) return;
   const QString what = memberCaption(row_) + QLatin1Char(' ') + keyText(row_, item) +
                        QLatin1Char(' ') + item->text(columns_.size() > 1 ? 1 : 0);
+  // An entry an employee of the period still uses stays.
+  if (usedByAnEmployee(item, what.trimmed())) return;
   if (tevq_ask("&Ja, löschen", "&Nein", nullptr, 2, "<qt><p>%s löschen?</p></qt>",
                what.toHtmlEscaped().toLatin1().constData()) != 10)
     return;

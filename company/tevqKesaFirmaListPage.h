@@ -78,6 +78,10 @@ class tevqKesaFirmaListPage : public tevqKesaDialog {
   // Puts rec (taken over) in the place of item's entry and saves the
   // company; on a failed save the old entry comes back. True when saved.
   bool commitEdit(QTreeWidgetItem *item, void *rec);
+  // Health insurers and wage types: true (and the user told who) when an
+  // employee of the current period uses item's entry, or when that cannot
+  // be looked up; what names the entry.
+  bool usedByAnEmployee(QTreeWidgetItem *item, const QString &what);
 
   tevqKesaFirma *window_;        // the parent
   const tev_xml2_el_desc *row_;  // static table row

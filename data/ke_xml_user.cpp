@@ -108,9 +108,20 @@ ke_xml_user *loadClearUser(const char *data_home, const char *name, const char *
     ke_xml_user_free(user);
     return nullptr;
   }
-  bool matches = !ring->user_password || strcmp(ring->user_password, password) == 0;
+  // A key ring of an older release may name no password: then nothing can
+  // tell the right password from any other, and the file is refused.
+  const bool checkable = ring->user_password != nullptr;
+  bool matches = checkable && password && strcmp(ring->user_password, password) == 0;
   ke_xml_keyring_free(ring);
   tev_err_clear(estack);
+  if (!checkable) {
+    tev_err_push(estack, -1,
+                 "%s: %s: written in the clear, and its key ring names no password to check "
+                 "the given one against",
+                 TEV_LOC, userFname(data_home, name));
+    ke_xml_user_free(user);
+    return nullptr;
+  }
   if (!matches) {
     *wrong_password = 1;
     ke_xml_user_free(user);

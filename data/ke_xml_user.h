@@ -42,7 +42,8 @@ int userExists(const char *data_home, const char *name, int *exists, tev_el_esta
 // Reads a user file. A wrong password gives null with *wrong_password = 1 and
 // an empty error stack; any other failure null with lines pushed. A file that
 // an earlier release wrote in the clear is read once (its key must open the
-// user's key ring, and a password that key ring names must be the one given):
+// user's key ring, and that key ring must name the password given; one that
+// names no password is refused with a line pushed):
 // the record then carries the top-level KEYRING_KEY, and the caller writes it
 // again with userSave, enciphered.
 ke_xml_user *userLoad(const char *data_home, const char *name, const char *password,

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include <QWriteLocker>
+
 #include "common_xml.h"
 #include "firma_files.h"
 #include "globals.h"
@@ -27,6 +29,7 @@
 #include "ke_xml_user.h"
 #include "personal_files.h"
 #include "personal_fmt_name.h"
+#include "ke_snapshot_lock.h"
 #include "ke_spool_staging.h"
 #include "tev_estack.h"
 #include "tev_file.h"
@@ -1175,6 +1178,10 @@ int tevqKesaSpool::setNewKey(int fkn, const char *oldKey, const char *newKey,
                              tev_el_estack *estack) {
   (void)oldKey;
   estack = stack_or_anchor(estack);
+  // The key ring in memory changes step by step (the write key, the pending
+  // key, the key): the portal thread copies it under the read lock, so it
+  // sees it before the change or after it, never halfway.
+  QWriteLocker snapshotGuard(&keSnapshotLock());
   ke_xml_key_firma *entry =
       glob && glob->keyring ? keyringGetFirma(glob->keyring, fkn) : nullptr;
   if (!entry) {
@@ -1347,6 +1354,7 @@ int tevqKesaSpool::setNewKey(int fkn, const char *oldKey, const char *newKey,
 int tevqKesaSpool::addFirstKey(int fkn, const char *key, const char *name,
                                tev_el_estack *estack) {
   estack = stack_or_anchor(estack);
+  QWriteLocker snapshotGuard(&keSnapshotLock());  // the entry comes and maybe goes
   if (!glob || !glob->keyring) {
     tev_err_push(estack, -1, "%s: no user is logged in", TEV_LOC);
     return 1;

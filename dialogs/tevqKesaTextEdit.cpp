@@ -24,6 +24,6 @@ void tevqKesaTextEdit::keyPressEvent(QKeyEvent *event) {
       emit navLeave();
       return;
     default:
-      QTextEdit::keyPressEvent(event);
+      tevQTextEdit::keyPressEvent(event);
   }
 }

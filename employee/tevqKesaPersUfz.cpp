@@ -319,6 +319,7 @@ void tevqKesaPersUfz::syncXML2Widgets(pers_userdata *pu, bool &err) {
   adat_ = p && p->adat ? p->adat : "";
   current_ = nullptr;
   reportedMonths_.clear();
+  editedMonths_.clear();
   syncCal();
 }
 
@@ -410,6 +411,10 @@ void tevqKesaPersUfz::syncCal() {
     tevq_internalError(TEV_LOC);
   }
   for (tevqKesaPersUfzCalDay *c : cells_) c->redraw();
+  // What the calendar shows now, to tell a month only looked at from one
+  // changed on it.
+  shownDays_ = calUfzDays(nullptr);
+  shownKey_ = year_ * 100 + mo_;
   if (syncTageInfo() != 0) {
     tevq_err("%s: syncTageInfo() fails", TEV_LOC);
     tevq_internalError(TEV_LOC);
@@ -475,6 +480,11 @@ int tevqKesaPersUfz::syncCalWidget2List() {
   if (readOnly() || pastMonth() || monthUnreadable_ || mo_ < 1 || mo_ > 12) return 0;
   bool any = false;
   const std::string days = calUfzDays(&any);
+  // A month shown and not changed keeps its stored text as it is (whatever
+  // its length, also codes on days the calendar does not show): looking at
+  // an employee changes no file. A changed one is written in its full form.
+  const int key = year_ * 100 + mo_;
+  if (shownKey_ == key && days == shownDays_ && !editedMonths_.count(key)) return 0;
   tevqKesaPersUfzMonth::writeBack(&list_, year_, mo_, days, any);
   return 0;
 }
@@ -643,6 +653,8 @@ void tevqKesaPersUfz::on_set_zr() {
   if (t && t->id == MX_CONST_UFZ_ID_U)
     skip = [this](const QDate &d) { return holidayName(d) != nullptr || !isWorkday(d); };
   tevqKesaPersUfzMonth::enterRange(&list_, von, bis, code, skip);
+  for (QDate m(von.year(), von.month(), 1); m <= bis; m = m.addMonths(1))
+    editedMonths_.insert(m.year() * 100 + m.month());
   mo_ = von.month();
   year_ = von.year();
   leVon_->clear();
@@ -758,6 +770,7 @@ int tevqKesaPersUfz::setMoUfz(l_xml2_el_personal_ufz *ufz, bool create) {
     return 1;
   }
   ke_xml_set_text(&u->days, ufz->days);
+  editedMonths_.insert(y * 100 + m);
   if (syncCalList2Widget() != 0) {
     tevq_err("%s: syncCalList2Widget() fails", TEV_LOC);
     tevq_internalError(TEV_LOC);

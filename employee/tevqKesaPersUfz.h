@@ -11,8 +11,8 @@
 // main file are shown from the stored files and never written back.
 
 #include <map>
-#include <string>
 #include <set>
+#include <string>
 
 #include <QDate>
 
@@ -147,6 +147,9 @@ class tevqKesaPersUfz : public tevqKesaDialog {
   tevqKesaLineEdit *leKugKrank_;   // child
   tevqKesaPersUfzCalDay *current_ = nullptr;  // the cell clicked last, a child
   xml2_list *list_ = nullptr;      // owned working copy of UFZ_LIST
+  std::string shownDays_;          // the days the calendar showed last (syncCal)
+  int shownKey_ = 0;               // of year * 100 + month
+  std::set<int> editedMonths_;     // year * 100 + month changed other than on the calendar
   int type_ = 10;
   bool monthUnreadable_ = false;   // the shown past month could not be read
   std::set<int> reportedMonths_;   // months whose unknown codes were reported

@@ -134,19 +134,25 @@ int tevqKesaImportAssistentData::dataColumn(int f, int h) const {
       hit = &m;
       break;
     }
-  if (!hit) {
-    std::string name;
-    if (h >= 1) {
-      static const std::vector<std::string> none;
-      const auto &line = src_.lines.size() >= static_cast<size_t>(h) ? src_.lines[h - 1] : none;
-      name = f >= 0 && static_cast<size_t>(f) < line.size() ? line[f] : std::string();
-    } else {
-      name = std::to_string(f + 1);
-    }
+  if (!hit && f >= 0) {
+    static const std::vector<std::string> none;
+    const auto &line = h >= 1 && src_.lines.size() >= static_cast<size_t>(h) ? src_.lines[h - 1]
+                                                                              : none;
+    auto nameOf = [&](int c) {
+      if (h < 1) return std::to_string(c + 1);
+      return static_cast<size_t>(c) < line.size() ? line[c] : std::string();
+    };
+    const std::string name = nameOf(f);
+    // A header text that repeats: the n-th column of that text takes the
+    // n-th entry of it (the last one when there are fewer), so that two
+    // columns of one text mapped to one field fill a column each.
+    int nth = 0;
+    for (int c = 0; c < f; ++c) nth += nameOf(c) == name ? 1 : 0;
+    int seen = 0;
     for (const auto &m : src_.mapping)
       if (m.column < 0 && m.imp == name) {
         hit = &m;
-        break;
+        if (seen++ == nth) break;
       }
   }
   if (!hit) return -1;

@@ -36,6 +36,12 @@
 
 namespace {
 
+tevqKesaPrf::Remover g_prfRemover;  // for tests; empty: unlink()
+
+int prfRemove(const char *path) {
+  return g_prfRemover ? g_prfRemover(path) : tev_unlink(path, nullptr);
+}
+
 // The two document types the check compares, described generically.
 struct PrfDocType {
   const tev_xml2_el_desc *doc;
@@ -372,6 +378,8 @@ int tevqKesaPrf::doPrf(const char *name, int kind, int mo, int year) {
   return 0;
 }
 
+void tevqKesaPrf::setRemover(Remover remover) { g_prfRemover = std::move(remover); }
+
 void tevqKesaPrf::patch() {
   TEVQ_ASSERT(patchData_);
   TEVQ_ASSERT(!patchFname_.empty());
@@ -388,9 +396,12 @@ void tevqKesaPrf::patch() {
       return;
     }
     if (tevqKesaLog *log = kesa->log()) log->fileSaved(path);
-  } else if (tev_unlink(path, nullptr) != 0 && errno != ENOENT && errno != EPERM &&
-             errno != EACCES) {
-    tevq_err("%s: %s; %s", TEV_LOC, path, tev_err_errno_text("tev_unlink()"));
+  } else if (prfRemove(path) != 0 && errno != ENOENT) {
+    // A file that cannot go (EPERM, EACCES alike) keeps the correction
+    // pending: it is said, logged, and the dialog stays as it is.
+    const std::string why = tev_err_errno_text("tev_unlink()");
+    tevq_err("%s: %s; %s", TEV_LOC, path, why.c_str());
+    if (tevqKesaLog *log = kesa->log()) log->error("%s: %s; %s", TEV_LOC, path, why.c_str());
     tevq_internalError(TEV_LOC);
     return;
   }

@@ -14,6 +14,7 @@
 // construction; byte 1 becomes 1 when no difference is left; "&Prüfen" gives
 // {0, 0, 1}, the correction that removes the last difference {0, 1, 0}.
 
+#include <functional>
 #include <string>
 
 #include "tevqKesaDialog.h"
@@ -61,6 +62,9 @@ class tevqKesaPrf : public tevqKesaDialog {
   tevqKesaPushButton *patchButton() const { return pbPatch_; }
   tevqKesaPushButton *cancelButton() const { return pbCancel_; }
   const std::string &pendingPath() const { return patchFname_; }
+  // Removes a first-entry file (errno set on failure); empty: unlink().
+  using Remover = std::function<int(const char *path)>;
+  static void setRemover(Remover remover);
 
  public slots:
   void prf();

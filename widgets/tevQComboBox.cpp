@@ -17,6 +17,7 @@
 #include "tevqAccel.h"
 #include "tevqDBrowTab.h"
 #include "tevqDBrowWidgetComboBox.h"
+#include "tevqLatin1Validator.h"
 #include "tevq_err.h"
 #include "tevq_palette.h"
 #include "tevq_text.h"
@@ -29,7 +30,11 @@ tevQComboBox::tevQComboBox(bool rw, QWidget *parent, const char *name, bool numb
       editable_(rw) {
   if (name) setObjectName(tevq_l1(name));
   setEditable(rw);
-  if (rw) setInsertPolicy(QComboBox::NoInsert);
+  if (rw) {
+    setInsertPolicy(QComboBox::NoInsert);
+    // Typed, pasted or dropped text outside ISO-8859-1 is refused.
+    setValidator(new tevqLatin1Validator(this));
+  }
   setDialog(parent);
   savedDisabled_ = palette();
   if (tevQApplication *app = tevQApplication::instance()) setFont(app->editFont());
@@ -210,6 +215,10 @@ void tevQComboBox::keyPressEvent(QKeyEvent *event) {
     bool ok = inputType_ == 1 ? code < 256 && tev_char_is_letter_de(static_cast<int>(code))
                               : code < 128 && isdigit(static_cast<int>(code));
     if (code >= 32 && !ok && !navigation) return;
+  }
+  if (editable_ && code >= 32 && !tevqLatin1Validator::fits(t)) {
+    tevq_beep();
+    return;
   }
   if (code >= 32 && !isCharAllowed(static_cast<int>(code))) return;
   if (maxLen_ > 0 && currentText().size() >= maxLen_ && !(mods & Qt::ControlModifier) &&

@@ -5,7 +5,6 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
-#include <QValidator>
 
 #include <algorithm>
 #include <cctype>
@@ -26,6 +25,7 @@
 #include "tev_time.h"
 #include "tevqDBrowTab.h"
 #include "tevqDBrowWidgetLined.h"
+#include "tevqLatin1Validator.h"
 #include "tevq_err.h"
 #include "tevq_format.h"
 #include "tevq_text.h"
@@ -71,27 +71,6 @@ std::string with_points(const std::string &text, const std::string &format) {
   return text.substr(0, 2) + "." + text.substr(2, 2) + "." + text.substr(4);
 }
 
-// Record text is ISO-8859-1: a character beyond it could only be stored as
-// "?".
-bool latin1_only(const QString &text) {
-  for (QChar c : text)
-    if (c.unicode() > 0xFF) return false;
-  return true;
-}
-
-// The last guard of every way text gets into a field besides the keys
-// (the context menu's paste, dropping, an input method): text with a
-// character outside ISO-8859-1 is refused with the field's beep.
-class Latin1Validator : public QValidator {
- public:
-  using QValidator::QValidator;
-  State validate(QString &input, int &) const override {
-    if (latin1_only(input)) return Acceptable;
-    tevq_beep();
-    return Invalid;
-  }
-};
-
 QKeyEvent key_event(const QKeyEvent *base, int key, const QString &text,
                     Qt::KeyboardModifiers mods) {
   return QKeyEvent(QEvent::KeyPress, key, mods, text, base->isAutoRepeat(),
@@ -106,8 +85,15 @@ tevQLineEdit::tevQLineEdit(QWidget *parent, const char *name, int type)
   if (tevQApplication *app = tevQApplication::instance()) setFont(app->editFont());
   setDialog(parent);
   normalBase_ = palette().color(QPalette::Active, QPalette::Base);
-  setValidator(new Latin1Validator(this));
+  // The last guard of every way text gets in besides the keys (the context
+  // menu's paste, dropping, an input method).
+  setValidator(new tevqLatin1Validator(this));
   connect(this, &tevQLineEdit::validate, this, &tevQLineEdit::validateValue);
+  // Any change of a cut value shown (a key, a paste, a new text) makes the
+  // field's text the value.
+  connect(this, &QLineEdit::textChanged, this, [this] {
+    if (!settingVal_ && storedWhole_ && text() != cutShown_) dropCutValue();
+  });
 }
 
 tevQLineEdit::~tevQLineEdit() { delete binding_; }
@@ -125,15 +111,67 @@ QString tevQLineEdit::val() const {
   return t;
 }
 
-std::string tevQLineEdit::valLatin1() const { return tevq_std(val()); }
+std::string tevQLineEdit::shownLatin1() const { return tevq_std(val()); }
+
+std::string tevQLineEdit::valLatin1() const {
+  return storedWhole_ ? *storedWhole_ : shownLatin1();
+}
 
 void tevQLineEdit::setVal(const char *text) {
+  dropCutValue();
   bool clear = false;
   const char *f = fmtFieldVal(text ? text : "", &clear);
-  if (!f && clear)
+  if (!f && clear) {
     QLineEdit::clear();
+    return;
+  }
+  const std::string shown = f ? f : (text ? text : "");
+  settingVal_ = true;
+  setText(tevq_l1(shown));
+  settingVal_ = false;
+  // A stored value longer than the field: the field shows its beginning,
+  // says so, and gives the whole value back until the user changes it.
+  if (maxLen_ > 0 && static_cast<int>(shown.size()) > maxLen_) markCutValue(text ? text : "");
+}
+
+void tevQLineEdit::setToolTip(const QString &text) {
+  if (storedWhole_)
+    ownToolTip_ = text;  // back when the cut value goes
   else
-    setText(tevq_l1(f ? f : text));
+    QLineEdit::setToolTip(text);
+}
+
+void tevQLineEdit::markCutValue(const std::string &whole) {
+  ownToolTip_ = toolTip();
+  storedWhole_ = whole;
+  cutShown_ = text();
+  QString tip = QStringLiteral(
+                    "Der gespeicherte Wert ist l\u00e4nger als das Feld (%1 statt h\u00f6chstens "
+                    "%2 Zeichen); gezeigt ist sein Anfang. Er bleibt gespeichert, wie er ist, bis "
+                    "Sie das Feld \u00e4ndern:\n%3")
+                    .arg(whole.size())
+                    .arg(maxLen_)
+                    .arg(tevq_l1(whole));
+  if (!ownToolTip_.isEmpty()) tip += QStringLiteral("\n\n") + ownToolTip_;
+  QLineEdit::setToolTip(tip);
+  QPalette pal = palette();
+  for (int g = 0; g < QPalette::NColorGroups; ++g) {
+    const auto group = static_cast<QPalette::ColorGroup>(g);
+    cutTextColor_[g] = pal.color(group, QPalette::Text);
+    pal.setColor(group, QPalette::Text, QColor(176, 0, 0));
+  }
+  setPalette(pal);
+}
+
+void tevQLineEdit::dropCutValue() {
+  if (!storedWhole_) return;
+  storedWhole_.reset();
+  cutShown_.clear();
+  QLineEdit::setToolTip(ownToolTip_);
+  QPalette pal = palette();
+  for (int g = 0; g < QPalette::NColorGroups; ++g)
+    pal.setColor(static_cast<QPalette::ColorGroup>(g), QPalette::Text, cutTextColor_[g]);
+  setPalette(pal);
 }
 
 void tevQLineEdit::setValf(const char *fmt, ...) {
@@ -219,7 +257,7 @@ const char *tevQLineEdit::fmtFieldVal(const char *text, bool *clear) {
   thread_local char buf[kFmtBuffer];
   std::string own;
   if (!text) {
-    own = valLatin1();
+    own = shownLatin1();
     text = own.c_str();
   }
   if (!*text) return nullptr;
@@ -304,7 +342,7 @@ const char *tevQLineEdit::fmtFieldVal(const char *text, bool *clear) {
 
 void tevQLineEdit::validateValue(bool *fail) {
   if (!fail || *fail) return;
-  std::string text = valLatin1();
+  std::string text = shownLatin1();
   if (!text.empty()) {
     bool clear = false;
     const char *f = fmtFieldVal(text.c_str(), &clear);
@@ -444,7 +482,7 @@ void tevQLineEdit::focusInEvent(QFocusEvent *event) {
     setBase(focusBase_);
   }
   if (!dialog_ || (!dialog_->isFocusOutBusy() && !dialog_->takeValidateFocus())) {
-    std::string t = valLatin1();
+    std::string t = shownLatin1();
     entryText_ = t;
     if (!t.empty() && (!lastEntry_ || *lastEntry_ != t)) lastEntry_ = t;
     emit focusIn();
@@ -458,7 +496,7 @@ void tevQLineEdit::focusOutEvent(QFocusEvent *event) {
     if (dialog_->isFocusOutBusy() || dialog_->isValidateError()) return;
     dialog_->setFocusOutBusy(true);
   }
-  std::string t = valLatin1();
+  std::string t = shownLatin1();
   if (!entryText_ || *entryText_ != t) {
     bool clear = false;
     const char *f = fmtFieldVal(t.c_str(), &clear);
@@ -562,7 +600,7 @@ void tevQLineEdit::keyPressEvent(QKeyEvent *event) {
       return;
     }
     QByteArray bytes = tevq_latin1(clip);
-    bool ok = latin1_only(clip) &&
+    bool ok = tevqLatin1Validator::fits(clip) &&
               (type_ == Text || (type_ == UInt && tev_str_is_digits(bytes.constData())));
     if (ok && (validChars_ || invalidChars_))
       for (char c : bytes) ok = ok && isCharAllowed(c);
@@ -635,7 +673,8 @@ void tevQLineEdit::keyPressEvent(QKeyEvent *event) {
   if (printable) {
     // Beyond ISO-8859-1 only the euro sign, which is typed as "EUR".
     const bool euro = etext == QString(QChar(0x20AC));
-    bool allowed = code < 256 ? latin1_only(etext) && isCharAllowed(ch) : euro && !validChars_;
+    bool allowed =
+        code < 256 ? tevqLatin1Validator::fits(etext) && isCharAllowed(ch) : euro && !validChars_;
     bool digit = code < 128 && is_digit(ch);
     bool hasDot = val().contains(QLatin1Char('.'));
     switch (type_) {

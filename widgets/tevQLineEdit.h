@@ -30,8 +30,13 @@ class tevQLineEdit : public QLineEdit {
 
   // The text without carriage returns and line feeds.
   QString val() const;
-  // The same as record text (ISO-8859-1).
+  // The value as record text (ISO-8859-1). A stored value that setVal could
+  // not show whole (longer than the maximum length) comes back whole while
+  // the field shows it unchanged; the field says so in its tool tip and
+  // text colour. Any change of the text makes the text the value.
   std::string valLatin1() const;
+  // True while the field shows the beginning of a longer stored value.
+  bool showsCutValue() const { return storedWhole_.has_value(); }
   void setVal(const char *text);
   void setValf(const char *fmt, ...) __attribute__((format(printf, 2, 3)));
   void setValFitf(const char *fmt, ...) __attribute__((format(printf, 2, 3)));
@@ -87,7 +92,7 @@ class tevQLineEdit : public QLineEdit {
   tevQLabel *label() const { return label_; }
   void setEditable(bool editable);
   bool isEditable() const { return editable_; }
-  void setToolTip(const QString &text) { QLineEdit::setToolTip(text); }
+  void setToolTip(const QString &text);
   void setWhatsThis(const QString &key);
   void setDBrowCol(tevqDBrowTab *table, const char *column, int flags);
   void setDBrowDisabled(bool on);
@@ -121,6 +126,10 @@ class tevQLineEdit : public QLineEdit {
   void fireValidate(bool *fail);
 
  private:
+  // The text shown, as record text.
+  std::string shownLatin1() const;
+  void markCutValue(const std::string &whole);
+  void dropCutValue();
   bool validateNumber(const std::string &text);
   bool validateDate(const std::string &text);
   std::vector<std::string> dateAlternatives() const;
@@ -157,4 +166,9 @@ class tevQLineEdit : public QLineEdit {
   bool blankIfZero_ = false;
   bool autoDec_ = false;
   bool displayFit_ = false;
+  std::optional<std::string> storedWhole_;  // the stored value while a cut one is shown
+  QString cutShown_;                        // what the field shows of it
+  QString ownToolTip_;
+  QColor cutTextColor_[QPalette::NColorGroups];  // the text colours before
+  bool settingVal_ = false;
 };

@@ -2,7 +2,9 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QTextBlock>
 
 #include <cstring>
@@ -11,6 +13,7 @@
 #include "tevQLabel.h"
 #include "tev_mem.h"
 #include "tev_text.h"
+#include "tevqLatin1Validator.h"
 #include "tevq_text.h"
 #include "tevq_widgets.h"
 
@@ -49,19 +52,15 @@ void tevQMultiLineEdit::setVal(const char *text) {
   clear();
   lines_ = 0;
   if (!text) return;
-  // A line keeps at most TEVQ_MLINED_MAX_LINE_LEN - 1 characters; the rest of
-  // a longer line goes on the next line, so nothing is lost.
-  const size_t maxLen = TEVQ_MLINED_MAX_LINE_LEN - 1;
+  // Every line is shown whole, however long: a text that is only shown and
+  // read back with val() comes back as it was.
   const char *p = text;
   while (*p) {
     const char *nl = strchr(p, '\n');
     size_t len = nl ? static_cast<size_t>(nl - p) : strlen(p);
     std::string line(p, len);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    do {
-      appendLine(tevq_l1(line.substr(0, maxLen)));
-      line.erase(0, std::min(maxLen, line.size()));
-    } while (!line.empty());
+    appendLine(tevq_l1(line));
     if (!nl) break;
     p = nl + 1;
   }
@@ -99,6 +98,35 @@ QString tevQMultiLineEdit::textLine(int n) const { return document()->findBlockB
 char *tevQMultiLineEdit::val() const {
   QByteArray b = tevq_latin1(toPlainText());
   return tev_strdup(b.constData());
+}
+
+void tevQMultiLineEdit::keyPressEvent(QKeyEvent *event) {
+  if (!event->text().isEmpty() && !tevqLatin1Validator::fits(event->text())) {
+    tevq_beep();
+    event->accept();
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(event);
+}
+
+void tevQMultiLineEdit::insertFromMimeData(const QMimeData *source) {
+  if (source && source->hasText() && !tevqLatin1Validator::fits(source->text())) {
+    tevq_beep();
+    return;
+  }
+  QPlainTextEdit::insertFromMimeData(source);
+}
+
+void tevQMultiLineEdit::inputMethodEvent(QInputMethodEvent *event) {
+  if (!tevqLatin1Validator::fits(event->commitString())) {
+    tevq_beep();
+    // The composition ends without adding anything.
+    QInputMethodEvent none;
+    QPlainTextEdit::inputMethodEvent(&none);
+    event->accept();
+    return;
+  }
+  QPlainTextEdit::inputMethodEvent(event);
 }
 
 void tevQMultiLineEdit::sendKey(int key) {

@@ -19,6 +19,12 @@ class tevQTextEdit : public QTextEdit {
   void setVisible(bool visible) override;
 
  protected:
+  // Text with a character outside ISO-8859-1 is refused with the field's
+  // beep, typed, pasted, dropped or from an input method alike: what the
+  // field holds is record text.
+  void keyPressEvent(QKeyEvent *event) override;
+  void insertFromMimeData(const QMimeData *source) override;
+  void inputMethodEvent(QInputMethodEvent *event) override;
   void changeEvent(QEvent *event) override;
 
  private slots:

@@ -108,7 +108,7 @@ TEST(TevqKesaExpRun, GoldenTexts) {
       {"on", "Komma",
        "Personalnummer,Name,Ort,Auszahlung IBAN\r\n"
        "'1','Meier','Berlin','DE02120300000000202051'\r\n"
-       "'10','O'Brien, Kay','K\xf6ln',\r\n"
+       "'10','O''Brien, Kay','K\xf6ln',\r\n"
        "'9','',,\r\n"},
       {"off", "Doppelpunkt",
        "Personalnummer:Name:Ort:Auszahlung IBAN\r\n"
@@ -163,6 +163,44 @@ TEST(TevqKesaExpRun, PythonCsvReadsTheStoredValues) {
   ASSERT_EQ(ke_run(cmd, &out), 0) << out;
   const std::string line = "Personalnummer/Name/Ort|1/Meier/Berlin|2/M\xc3\xbcller/\n";
   EXPECT_EQ(out, line + line + line);
+}
+
+TEST(TevqKesaExpRun, ValuesHoldingTheSeparatorKeepTheColumns) {
+  // A value with the separator, a quote or a line break is quoted as CSV
+  // quotes it: Python's csv module (with the export's enclosing character)
+  // reads every stored value back in its own column.
+  KeTempDir dir;
+  People p;
+  p.add("1", "Meier, Kay; \"Sohn\"", "Bad Homburg: Stadt", nullptr);
+  p.add("2", "O'Brien", "Zeile 1\nZeile 2", nullptr);
+  const struct {
+    const char *sep, *ch, *apos, *quote;
+  } cases[] = {{"Komma", ",", "off", "dq"},     {"Doppelpunkt", ":", "off", "dq"},
+               {"Semikolon", ";", "off", "dq"}, {"Komma", ",", "on", "ap"},
+               {"Semikolon", ";", "on", "ap"}};
+  std::string cmd =
+      "python3 -c \"import csv,sys\n"
+      "a=sys.argv[1:]\n"
+      "for i in range(0, len(a), 3):\n"
+      " r=list(csv.reader(open(a[i], encoding='latin-1', newline=''), delimiter=a[i+1], "
+      "quotechar=chr(34) if a[i+2]=='dq' else chr(39)))\n"
+      " print('|'.join('/'.join(x) for x in r).replace('\\\\n', '#'))\"";
+  int n = 0;
+  for (const auto &c : cases) {
+    Stack st;
+    Desc d("Test", c.apos, c.sep, {{"PNR", nullptr}, {"NAME", nullptr}, {"ADR", "ORT"}});
+    const std::string path = dir.file("sep-" + std::to_string(n++) + ".csv");
+    ASSERT_EQ(tevq_kesa_exp_write(path.c_str(), d.d, p.rows(), st), 0) << st.text();
+    cmd += " '" + path + "' '" + c.ch + "' '" + c.quote + "'";
+  }
+  std::string out;
+  ASSERT_EQ(ke_run(cmd, &out), 0) << out;
+  const std::string line =
+      "Personalnummer/Name/Ort|1/Meier, Kay; \"Sohn\"/Bad Homburg: Stadt|2/O'Brien/Zeile 1#Zeile "
+      "2\n";
+  std::string all;
+  for (int i = 0; i < n; ++i) all += line;
+  EXPECT_EQ(out, all);
 }
 
 TEST(TevqKesaExpRun, FailedExportLeavesTheOldFile) {

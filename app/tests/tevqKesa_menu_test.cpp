@@ -14,6 +14,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 
@@ -265,6 +267,36 @@ TEST_F(MainMenus, NotesInfoAndBankDirectoryOpenFromTheirEntries) {
       "on_show_notes: 1\ndialog: tevqKesaNoteView: .*"
       "about: 1\ndialog: tevqKesaAbout: .*"
       "on_edit_banken: 1\ndialog: tevqKesaBanken: ");
+}
+
+// A settings change builds the menus anew: a look-up by name finds the one
+// entry of the new menus, the one the menu bar shows, and it acts.
+TEST_F(MainMenus, ASettingsChangeLeavesOneEntryOfEachName) {
+  ke_main_hooks h;
+  h.shown = [](tevqKesa *k) {
+    QTimer::singleShot(60000, k, [] { _exit(9); });
+    QTimer::singleShot(0, k, [k] {
+      for (int round = 0; round < 3; ++round) {
+        if (round > 0) k->state()->wrConfig(true);  // tells the main window
+        const QList<QAction *> found = k->findChildren<QAction *>(QStringLiteral("about"));
+        bool onTheBar = false;
+        for (QAction *top : k->menuBar()->actions())
+          if (QMenu *m = top->menu()) onTheBar = onTheBar || m->actions().contains(found.value(0));
+        fprintf(stderr, "round %d: %d entry, on the bar %d\n", round,
+                static_cast<int>(found.size()), onTheBar);
+      }
+      k->findChild<QAction *>(QStringLiteral("about"))->trigger();
+      k->findChild<QAction *>(QStringLiteral("complete"))->trigger();
+    });
+  };
+  EXPECT_EXIT(
+      {
+        KeAppPrintingAnswers answers;
+        ke_app_run_main({"-o", prog, "-O", env.dataDir()}, &h);
+      },
+      ::testing::ExitedWithCode(0),
+      "round 0: 1 entry, on the bar 1\nround 1: 1 entry, on the bar 1\n"
+      "round 2: 1 entry, on the bar 1\n.*dialog: tevqKesaAbout: ");
 }
 
 }  // namespace

@@ -8,12 +8,15 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTabWidget>
+#include <QTest>
 
 #include <filesystem>
 
 #include "company_fixture.h"
 #include "ke_k_nav.h"
 #include "ke_xml_note.h"
+#include "ke_xml_personal.h"
+#include "personal_files.h"
 #include "ke_xml_text_value.h"
 #include "tevQListViewItem.h"
 #include "globals.h"
@@ -218,6 +221,67 @@ TEST_F(FirmaWindow, HealthInsurerEntryIsEditedAndAddedInItsRange) {
   }
   EXPECT_EQ(names, (std::vector<std::string>{"2 Ersatzkasse Neu", "0 Neue BKK"}));
   ke_xml_firma_free(d);
+}
+
+// A health insurer or wage type that an employee of the period still uses
+// is not deleted: the box names the employee, no question is asked and the
+// row stays; an unused one is deleted after the question as before. An
+// employee marked for deletion uses nothing any more.
+TEST_F(FirmaWindow, EntriesAnEmployeeUsesAreNotDeleted) {
+  ke_xml_personal *doc = personalParse(personalPath().c_str(), kFkn, st);
+  ASSERT_NE(doc, nullptr) << st.text();
+  ke_fixture_set(&doc->personal->kk, "2");
+  ASSERT_EQ(savePersonalXML(doc->personal, personalPath().c_str(), kFkn, KE_PERSONAL_TYPE, st), 0)
+      << st.text();
+  tevqKesaFirma w(nullptr, &kesa);
+  w.show();
+  struct {
+    const char *list, *key;
+    bool deleted;
+    const char *says;
+  } rows[] = {{"KK_LIST:KK", "2", false, "Mitarbeiter 1 "},
+              {"KK_LIST:KK", "1", true, nullptr},
+              {"LA_LIST:LA", "100", false, "Fix-Lohnart"},
+              {"LA_LIST:LA", "200", false, "Umsatz"}};
+  for (const auto &row : rows) {
+    SCOPED_TRACE(std::string(row.list) + " " + row.key);
+    tevqKesaFirmaListPage *page = w.listPage(row.list);
+    ASSERT_NE(page, nullptr);
+    w.findChild<QTabWidget *>()->setCurrentWidget(page);
+    page->list()->selectItem(page->findKey(row.key));
+    const int before = page->list()->topLevelItemCount();
+    KeScriptedAnswers answers;
+    if (row.deleted)
+      answers.press(QStringLiteral("Ja, löschen"));
+    else
+      answers.answer(0);
+    ASSERT_TRUE(page->deleteButton()->isVisible());
+    ASSERT_TRUE(page->deleteButton()->isEnabled());
+    QTest::mouseClick(page->deleteButton(), Qt::LeftButton);
+    ASSERT_EQ(answers.shown().size(), 1u);
+    const std::string text = answers.shown()[0].text.toLatin1().toStdString();
+    EXPECT_EQ(page->findKey(row.key) == nullptr, row.deleted);
+    EXPECT_EQ(page->list()->topLevelItemCount(), before - (row.deleted ? 1 : 0));
+    if (row.says) {
+      EXPECT_NE(text.find("kann nicht gel\xf6scht werden"), std::string::npos) << text;
+      EXPECT_NE(text.find(row.says), std::string::npos) << text;
+      EXPECT_NE(text.find("Meier"), std::string::npos) << text;
+    } else {
+      EXPECT_NE(text.find("l\xf6schen?"), std::string::npos) << text;
+    }
+  }
+  // Marked for deletion, the employee no longer holds insurer 2.
+  ke_fixture_set(&doc->personal->is_del, "1");
+  ASSERT_EQ(savePersonalXML(doc->personal, personalPath().c_str(), kFkn, KE_PERSONAL_TYPE, st), 0)
+      << st.text();
+  ke_xml_personal_free(doc);
+  tevqKesaFirmaListPage *kk = w.listPage("KK_LIST:KK");
+  kk->list()->selectItem(kk->findKey("2"));
+  KeScriptedAnswers answers;
+  answers.press(QStringLiteral("Ja, löschen"));
+  QTest::mouseClick(kk->deleteButton(), Qt::LeftButton);
+  EXPECT_EQ(kk->findKey("2"), nullptr);
+  EXPECT_EQ(answers.pending(), 0u);
 }
 
 TEST_F(FirmaWindow, AccidentInsurerWithHazardTariffPositions) {

@@ -209,6 +209,29 @@ TEST_F(KeyRing, UserFileWrittenInTheClearIsReadOnceWithItsKeyRing) {
   EXPECT_EQ(userLoad(home.c_str(), "anna", "qx", &wrong, glob->cs_rd, st.s), nullptr);
   EXPECT_EQ(wrong, 1);
 
+  // A key ring of an older release without USER_PASSWORD: no password can
+  // be checked, so none opens the clear file (neither the one the key ring
+  // lacks nor any other), and the file stays as it was.
+  {
+    const std::string ring2 = test_random_key();
+    ke_xml_keyring *old = two_companies(test_random_key(), test_random_key());
+    tev_free(old->user_password);
+    old->user_password = nullptr;
+    ASSERT_EQ(keyringSave(home.c_str(), old, ring2.c_str(), glob->cs_wr, st.s), 0) << st.text();
+    ke_xml_keyring_free(old);
+    write_clear(ring2);
+    const std::string before = ke_read_file(userFname(home.c_str(), "anna"));
+    for (const char *pw : {"Geheim-1", "irgendwas"}) {
+      SCOPED_TRACE(pw);
+      wrong = -1;
+      EXPECT_EQ(userLoad(home.c_str(), "anna", pw, &wrong, glob->cs_rd, st.s), nullptr);
+      EXPECT_EQ(wrong, 0);
+      EXPECT_NE(st.text().find("names no password"), std::string::npos) << st.text();
+      tev_err_clear(st.s);
+    }
+    EXPECT_EQ(ke_read_file(userFname(home.c_str(), "anna")), before);
+  }
+
   // A clear file whose key opens no key ring is refused.
   write_clear(test_random_key());
   EXPECT_EQ(userLoad(home.c_str(), "anna", "Geheim-1", &wrong, glob->cs_rd, st.s), nullptr);

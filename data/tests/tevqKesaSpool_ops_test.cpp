@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common_xml.h"
@@ -13,6 +14,7 @@
 #include "globals.h"
 #include "ke_fixture_company.h"
 #include "ke_fixture_pack.h"
+#include "ke_snapshot_lock.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_info.h"
 #include "ke_xml_keyring.h"
@@ -458,6 +460,38 @@ TEST(SpoolKey, FailureHalfwayLeavesEveryFileWithTheOldKey) {
   EXPECT_NE(c.s.setNewKey(4711, nullptr, "00112233445566778899aabbccddeeff", st), 0);
   tev_xml2_wr_set_write_hook(nullptr);
   EXPECT_EQ(c.readAll(4711), "");
+}
+
+// Whether a reader on another thread (the portal thread copying the key
+// ring) gets the snapshot lock; counted per call of a hook of setNewKey.
+int readers_kept_out;
+int readers_let_in;
+int probe_snapshot_reader(const char *) {
+  bool got = false;
+  std::thread t([&] {
+    got = keSnapshotLock().tryLockForRead();
+    if (got) keSnapshotLock().unlock();
+  });
+  t.join();
+  ++(got ? readers_let_in : readers_kept_out);
+  return 0;
+}
+
+TEST(SpoolKey, ReadersOfTheKeyRingWaitForTheWholeKeyChange) {
+  CompanyDir c;
+  KeFixtureStack st;
+  readers_kept_out = readers_let_in = 0;
+  tevqKesaSpoolSetRekeyHook(probe_snapshot_reader);
+  tevqKesaSpoolSetSwapHook(probe_snapshot_reader);
+  const int rc = c.s.setNewKey(4711, nullptr, "00112233445566778899aabbccddeeff", st);
+  tevqKesaSpoolSetRekeyHook(nullptr);
+  tevqKesaSpoolSetSwapHook(nullptr);
+  ASSERT_EQ(rc, 0) << st.text();
+  EXPECT_GT(readers_kept_out, 0);
+  EXPECT_EQ(readers_let_in, 0) << "a reader saw the key ring halfway through the change";
+  readers_kept_out = readers_let_in = 0;
+  probe_snapshot_reader(nullptr);
+  EXPECT_EQ(readers_let_in, 1) << "the lock is let go at the end";
 }
 
 TEST(SpoolKey, FailureWhileSwappingPutsEveryOldFileBack) {

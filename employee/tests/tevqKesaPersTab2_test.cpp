@@ -6,8 +6,10 @@
 
 #include <QLabel>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidgetItem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "ke_employee_fixture.h"
@@ -15,6 +17,7 @@
 #include "ke_xml_personal.h"
 #include "ke_xml_personal_lists.h"
 #include "ke_xml_text_value.h"
+#include "mx_const.h"
 #include "pers_userdata.h"
 #include "tev_xml2_desc.h"
 #include "tev_xml2_diff.h"
@@ -28,6 +31,7 @@
 #include "tevqKesaPersTab2SubTab.h"
 #include "tevqKesaPushButtonPixmap.h"
 #include "tevqKesaSpool.h"
+#include "tevQLineEdit.h"
 
 namespace {
 
@@ -45,6 +49,8 @@ QStringList tabTitles(QTabWidget *w) {
   for (int i = 0; i < w->count(); ++i) t << w->tabText(i);
   return t;
 }
+
+std::string tab2Text(const char *v) { return v ? v : "(unset)"; }
 
 // 0 when both records are equal element by element.
 int differences(l_xml2_el_personal *a, l_xml2_el_personal *b, KeFixtureStack &st) {
@@ -251,6 +257,78 @@ TEST_F(PersTab2, RecordThatCannotBeShownIsNeitherShownNorWritten) {
   EXPECT_EQ(win->currentPnr(), 1);
   EXPECT_EQ(bytes(file(SPOOL_FT_PERSONAL, 2)), before);
   EXPECT_FALSE(win->tabWidget()->isHidden());
+}
+
+// Looking at an employee changes no file: a stored name longer than its
+// field is shown cut and the field says so, absence months whose day text is
+// not 31 characters long stay as stored, and leaving the employee writes
+// nothing. A change the user makes writes what the field shows.
+TEST_F(PersTab2, ViewingAnEmployeeChangesNoFile) {
+  const std::string longName = "Meier-Oberkirchen-L\xfc" "denscheidt-Hagen";  // 38
+  l_xml2_el_personal *a = company.addEmployee(1, longName.c_str(), "Anna");
+  const struct {
+    const char *mo, *days;
+  } months[] = {{"1", "....U.......................U"},  // 29 characters
+                {"2", "..U"}};                           // the month shown
+  for (const auto &m : months) {
+    auto *u = static_cast<l_xml2_el_personal_ufz *>(l_xml2_el_personal_ufz_new(nullptr, nullptr));
+    ke_xml_set_text(&u->year, "2025");
+    ke_xml_set_text(&u->mo, m.mo);
+    ke_xml_set_text(&u->days, m.days);
+    tev_xml2_el_list_append(&a->ufz_list, u);
+  }
+  l_xml2_el_personal *b = company.addEmployee(2, "Berger", "Bernd");
+  // Turnovers as the wage page writes them: numbered.
+  for (l_xml2_el_personal *p : {a, b})
+    ke_xml_set_text(&static_cast<l_xml2_el_personal_ums *>(p->ums_list->v)->seqnr, "1");
+  writePeriod(2025, 2);
+  const std::string path = file(SPOOL_FT_PERSONAL, 1);
+  const std::string before = bytes(path);
+  // The day counts of the absence page need the year's constants.
+  std::unique_ptr<mx_const, void (*)(mx_const *)> constants(mx_const_init(2025, nullptr, 0),
+                                                            mx_const_free);
+  ASSERT_NE(constants, nullptr);
+  kesa.setCurrentConst(constants.get());
+  open();
+  selectItem(row(1));
+  // The master data as the user opens them: the name field of their page.
+  tab()->tabs()->setCurrentIndex(1);
+  QTest::qWait(0);
+  tevQLineEdit *name = nullptr;
+  for (auto *le : win->findChildren<tevQLineEdit *>(QStringLiteral(":le_name")))
+    if (le->isVisible()) name = le;
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->text(), QString::fromLatin1(longName.substr(0, 30).c_str()));
+  EXPECT_TRUE(name->showsCutValue());
+  EXPECT_TRUE(name->toolTip().contains(QString::fromLatin1(longName.c_str())))
+      << name->toolTip().toStdString();
+  // Leaving the employee for another one, and saving as the window does
+  // when it closes: the file stays byte for byte.
+  selectItem(row(2));
+  EXPECT_EQ(win->currentPnr(), 2);
+  selectItem(row(1));
+  ASSERT_EQ(win->save(false, nullptr), 0);
+  EXPECT_EQ(bytes(path), before);
+
+  // The user shortens the name: that is what is stored; the absences stay.
+  name->setFocus();
+  QTest::keyClick(name, Qt::Key_End);
+  QTest::keyClick(name, Qt::Key_Backspace);
+  EXPECT_FALSE(name->showsCutValue());
+  ASSERT_EQ(win->save(false, nullptr), 0);
+  l_xml2_el_personal *after = stored(path);
+  ASSERT_NE(after, nullptr) << st.text();
+  EXPECT_EQ(tab2Text(after->name), longName.substr(0, 29));
+  std::vector<std::string> days;
+  for (xml2_list *l = after->ufz_list; l; l = l->next)
+    days.push_back(tab2Text(static_cast<l_xml2_el_personal_ufz *>(l->v)->days));
+  EXPECT_EQ(days, (std::vector<std::string>{months[0].days, months[1].days}));
+  l_xml2_el_personal_free(after);
+  win->hide();  // as a closed window: the field has let go of the focus
+  QTest::qWait(0);
+  delete win;  // before the constants it reads
+  win = nullptr;
+  kesa.setCurrentConst(nullptr);
 }
 
 }  // namespace

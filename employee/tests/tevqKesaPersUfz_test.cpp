@@ -228,21 +228,45 @@ TEST_F(UfzPage, WriteBackKeepsOnlyMonthsWithAbsenceAndTheEmployment) {
   ke_xml_set_text(&pu.p->edat, "03.03.2025");
   addUfz("2025", "3", "uuuu" + std::string(27, '.'));
   addUfz("2025", "4", std::string(31, '.'));
+  addUfz("2025", "5", "..v");  // shorter than a month
   addUfz("2025", "6", "..v" + std::string(28, '.'));
   tevqKesaPersUfz page(nullptr, &kesa);
   fill(page);
   EXPECT_EQ(dayCell(page, 1)->flags() & kOutside, kOutside);
   EXPECT_EQ(dayCell(page, 3)->status()->id, MX_CONST_UFZ_ID_U);
+  // Months only looked at keep their stored text, whatever its form.
   for (int i = 0; i < 4; ++i) page.on_next();
   for (int i = 0; i < 4; ++i) page.on_prev();
   // The record comes seeded with the stored list; the page's list replaces it.
   bool err = false;
   page.syncWidgets2XML(&pu, err);
   ASSERT_FALSE(err);
-  EXPECT_EQ(tev_xml2_el_list_count(pu.p->ufz_list), 2);
-  EXPECT_EQ(days(pu.p->ufz_list, 2025, 3), "..uu" + std::string(27, '.'));
+  EXPECT_EQ(tev_xml2_el_list_count(pu.p->ufz_list), 4);
+  EXPECT_EQ(days(pu.p->ufz_list, 2025, 3), "uuuu" + std::string(27, '.'));
+  EXPECT_EQ(days(pu.p->ufz_list, 2025, 4), std::string(31, '.'));
+  EXPECT_EQ(days(pu.p->ufz_list, 2025, 5), "..v");
+  // A month changed on the calendar is written in full: the days outside
+  // the employment "."; a month changed to no absence goes.
+  page.on_day_clicked(dayCell(page, 10));
+  int krank = 0, none = 0;
+  for (QAction *a : page.statusMenu()->actions()) {
+    if (a->text() == QStringLiteral("Krank mit Entgeltfortzahlung")) krank = a->data().toInt();
+    if (a->text() == QStringLiteral("--- Eintrag löschen ---")) none = a->data().toInt();
+  }
+  ASSERT_GT(krank, 0);
+  ASSERT_GT(none, 0);
+  page.on_menu_status(krank);
+  page.on_next();
+  page.on_next();
+  page.on_day_clicked(dayCell(page, 3));
+  page.on_menu_status(none);
+  page.syncWidgets2XML(&pu, err);
+  ASSERT_FALSE(err);
+  EXPECT_EQ(tev_xml2_el_list_count(pu.p->ufz_list), 3);
+  EXPECT_EQ(days(pu.p->ufz_list, 2025, 3), "..uu" + std::string(5, '.') + "v" + std::string(21, '.'));
+  EXPECT_EQ(days(pu.p->ufz_list, 2025, 4), std::string(31, '.'));
+  EXPECT_EQ(find(pu.p->ufz_list, 2025, 5), nullptr);
   EXPECT_EQ(days(pu.p->ufz_list, 2025, 6), "..v" + std::string(28, '.'));
-  EXPECT_EQ(find(pu.p->ufz_list, 2025, 4), nullptr);
 }
 
 TEST_F(UfzPage, MenuChoiceReachesTheListAtWriteBack) {

@@ -206,6 +206,30 @@ TEST_F(ImportDataPageTest, AFieldMappedTwiceGetsAColumnPerMapping) {
   l_xml2_el_personal_free(p);
 }
 
+// Two file columns of one header text, both mapped to one field, the rows
+// known by their name only: each column fills a data column of its own (not
+// the first twice), and a single entry of a repeated text takes both.
+TEST_F(ImportDataPageTest, TwoColumnsOfOneHeaderTextMappedToOneFieldFillBoth) {
+  src.lines[0][0] = src.lines[0][1] = "Name";
+  src.mapping = {{"Name", "NAME", "Name"},
+                 {"Name", "NAME", "Name"},
+                 {"Vorname", "VNAME", "Vorname"},
+                 {"Pers-Nr", "PNR", "Personalnummer"}};
+  page->fillTable();
+  EXPECT_EQ(labels(), "Imp.|Personalnummer|Name|Name|Vorname");
+  EXPECT_EQ(page->dataColumn(0, 1), 2);
+  EXPECT_EQ(page->dataColumn(1, 1), 3);
+  EXPECT_EQ(row(0), "[x]|42|ev|Müller|Jürgen");
+  EXPECT_EQ(row(1).substr(0, 18), "[x]|43|rk|Schmidt|");
+
+  src.mapping.erase(src.mapping.begin());
+  page->fillTable();
+  EXPECT_EQ(labels(), "Imp.|Personalnummer|Name|Vorname");
+  EXPECT_EQ(page->dataColumn(0, 1), 2);
+  EXPECT_EQ(page->dataColumn(1, 1), 2);
+  EXPECT_EQ(row(0), "[x]|42|Müller|Jürgen");  // the later column last, as before
+}
+
 TEST_F(ImportDataPageTest, TickingARefusedRowAndCorrectingIt) {
   page->fillTable();
   click(1);

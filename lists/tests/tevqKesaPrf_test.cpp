@@ -5,7 +5,10 @@
 // equal.
 
 #include <QDialog>
+#include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -24,6 +27,7 @@
 #include "tev_estack.h"
 #include "tev_mem.h"
 #include "tev_xml2_desc.h"
+#include "tevqKesaLog.h"
 #include "tevqKesaPrf.h"
 #include "tevqKesaPushButton.h"
 #include "tevqKesaSpool.h"
@@ -179,6 +183,56 @@ TEST_F(Prf, AnEmployeeOfOneFolderOnlyIsCopiedOrRemoved) {
   d.patch();
   EXPECT_FALSE(fs::exists(first + "/" + name(2)));
   EXPECT_EQ(bytes(r), "010") << prfAppStack();
+}
+
+TEST_F(Prf, ARefusedRemovalIsReportedAndTheCorrectionStaysPending) {
+  // Employee 2 was entered only the first time: its correction removes the
+  // first-entry file. A removal the file system refuses (EPERM, EACCES)
+  // shows the error box, is logged, and leaves the dialog with the same
+  // pending correction; the next "Korrektur" that succeeds goes on.
+  fs::remove(dir + "/" + name(2));
+  const std::string target = first + "/" + name(2);
+  for (int err : {EPERM, EACCES}) {
+    SCOPED_TRACE(err);
+    unsigned char r[3] = {};
+    tevqKesaPrf d(&kesa, 0, r, 0, 0, 0);
+    ASSERT_TRUE(d.isValid()) << prfAppStack();
+    ASSERT_EQ(d.pendingPath(), target);
+    const std::string before = shown(d);
+    int calls = 0;
+    tevqKesaPrf::setRemover([&](const char *) {
+      ++calls;
+      errno = err;
+      return -1;
+    });
+    d.show();
+    KeScriptedAnswers answers;
+    answers.answer(QDialog::Accepted);
+    ASSERT_TRUE(d.patchButton()->isEnabled());
+    QTest::mouseClick(d.patchButton(), Qt::LeftButton);
+    tevqKesaPrf::setRemover(nullptr);
+    EXPECT_EQ(calls, 1);
+    ASSERT_EQ(answers.shown().size(), 1u);
+    EXPECT_EQ(answers.shown()[0].className, QStringLiteral("FailureDialog"));
+    EXPECT_TRUE(answers.shown()[0].text.contains(QString::fromLatin1(strerror(err))) ||
+                answers.shown()[0].text.contains(QString::fromLatin1(target.c_str())))
+        << answers.shown()[0].text.toStdString();
+    EXPECT_TRUE(d.isVisible()) << "the dialog stays open";
+    EXPECT_EQ(d.pendingPath(), target);
+    EXPECT_EQ(shown(d), before);
+    EXPECT_TRUE(fs::exists(target));
+    EXPECT_EQ(bytes(r), "100");
+    bool logged = false;
+    for (const std::string &l : kesa.log()->lines())
+      logged = logged || (l.find(name(2)) != std::string::npos && l.find("unlink") != std::string::npos);
+    EXPECT_TRUE(logged);
+    prfAppStack();
+    if (err == EACCES) {
+      QTest::mouseClick(d.patchButton(), Qt::LeftButton);
+      EXPECT_FALSE(fs::exists(target));
+      EXPECT_EQ(bytes(r), "010") << prfAppStack();
+    }
+  }
 }
 
 TEST_F(Prf, OrderOfEntryAndSequenceNumbersAreNoDifference) {

@@ -1,7 +1,9 @@
 // Item lists and the combo box.
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -15,6 +17,7 @@
 #include "tevQLabel.h"
 #include "tev_mem.h"
 #include "tevq_err.h"
+#include "tevq_widgets.h"
 
 namespace {
 
@@ -142,6 +145,45 @@ TEST_F(ComboBoxTest, KeyFilterLengthCharactersAndArrows) {
   QSignalSpy ret(&ro, &tevQComboBox::returnPressed);
   QTest::keyClick(&ro, Qt::Key_Return);
   EXPECT_EQ(ret.count(), 1);  // the switch starts cleared
+}
+
+TEST_F(ComboBoxTest, EditableBoxesRefuseCharactersOutsideLatin1) {
+  // The edit text becomes record text (ISO-8859-1): a character beyond it
+  // is refused, typed or pasted, as in the line edits.
+  enum Way { Key, CtrlV };
+  const struct {
+    const char *what;
+    Way way;
+    QString in;
+    bool taken;
+  } cases[] = {
+      {"typed umlaut", Key, QStringLiteral(u"\u00f6"), true},
+      {"typed Polish l", Key, QStringLiteral(u"\u0142"), false},
+      {"typed emoji", Key, QStringLiteral(u"\U0001F600"), false},
+      {"pasted Latin-1 name", CtrlV, QStringLiteral(u"M\u00fcller"), true},
+      {"pasted Czech name", CtrlV, QStringLiteral(u"Dvo\u0159\u00e1k"), false},
+  };
+  tevQDialog page;
+  tevQComboBox cb(true, &page);
+  cb.insertItem("eins");
+  ASSERT_TRUE(activate(&page));
+  cb.setFocus();
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    cb.setEditText(QStringLiteral("a"));
+    cb.lineEdit()->end(false);
+    const int beeps = tevq_beepCount();
+    if (c.way == Key) {
+      QKeyEvent ev(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, c.in);
+      QApplication::sendEvent(&cb, &ev);
+    } else {
+      QApplication::clipboard()->setText(c.in);
+      QTest::keyClick(&cb, Qt::Key_V, Qt::ControlModifier);
+    }
+    EXPECT_EQ(cb.currentText(), c.taken ? QStringLiteral("a") + c.in : QStringLiteral("a"));
+    EXPECT_GE(tevq_beepCount() - beeps, c.taken ? 0 : 1);
+    if (c.taken) EXPECT_EQ(tevq_beepCount(), beeps);
+  }
 }
 
 TEST_F(ComboBoxTest, LetterOnlyBoxesTakeTheGermanLetters) {

@@ -419,6 +419,33 @@ TEST_F(LineEditTest, CharactersOutsideLatin1AreRefusedHoweverTheyCome) {
   }
 }
 
+TEST_F(LineEditTest, AStoredValueLongerThanTheFieldComesBackWholeUntilItIsChanged) {
+  tevQDialog page;
+  tevQLineEdit e(&page, nullptr, tevQLineEdit::Text);
+  e.setMaxLength(10);
+  e.setToolTip(QStringLiteral("Hilfe"));
+  ASSERT_TRUE(activate(&page));
+  const QColor normal = e.palette().color(QPalette::Disabled, QPalette::Text);
+  e.setVal("Stra\xdf" "enbahnhaltestelle");  // 22 characters
+  EXPECT_EQ(e.text(), QString::fromLatin1("Stra\xdf" "enbah"));
+  EXPECT_TRUE(e.showsCutValue());
+  EXPECT_EQ(e.valLatin1(), "Stra\xdf" "enbahnhaltestelle") << "shown, not changed: as stored";
+  EXPECT_TRUE(e.toolTip().contains(QString::fromLatin1("Stra\xdf" "enbahnhaltestelle")));
+  EXPECT_TRUE(e.toolTip().contains(QStringLiteral("Hilfe")));
+  // The user's change is the value from now on.
+  e.setFocus();
+  e.end(false);
+  QTest::keyClick(&e, Qt::Key_Backspace);
+  EXPECT_FALSE(e.showsCutValue());
+  EXPECT_EQ(e.valLatin1(), "Stra\xdf" "enba");
+  EXPECT_EQ(e.toolTip(), QStringLiteral("Hilfe"));
+  EXPECT_EQ(e.palette().color(QPalette::Disabled, QPalette::Text), normal);
+  // A value that fits is the field's text as before.
+  e.setVal("kurz");
+  EXPECT_FALSE(e.showsCutValue());
+  EXPECT_EQ(e.valLatin1(), "kurz");
+}
+
 TEST_F(LineEditTest, FullFieldSkipsToTheNextFieldOfTheRing) {
   tevQDialog page;
   tevQLineEdit a(&page, nullptr, 0), b(&page, nullptr, 4);

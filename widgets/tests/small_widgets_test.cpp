@@ -1,6 +1,9 @@
 // Labels, buttons, frames, check boxes, group boxes, text fields, list views.
 
 #include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -19,7 +22,9 @@
 #include "tevQPushButton.h"
 #include "tevQRadioButton.h"
 #include "tevQTextBrowser.h"
+#include "tevQTextEdit.h"
 #include "tev_mem.h"
+#include "tevq_widgets.h"
 
 namespace {
 
@@ -160,11 +165,16 @@ TEST_F(SmallWidgetsTest, MultiLineTextsRoundTrip) {
   EXPECT_STREQ(v, "Stra\xdf" "e");
   tev_free(v);
 
-  std::string longLine(1200, 'x');
-  ed.setVal(longLine.c_str());  // an overlong line is kept, split into pieces
-  v = ed.val();
-  EXPECT_EQ(strlen(v), 1200u + 2);
-  tev_free(v);
+  // A text only shown comes back as it was, also with lines of 512
+  // characters or more (no line break nobody typed).
+  for (const std::string &text :
+       {std::string(511, 'x'), std::string(512, 'x'), std::string(1200, 'x'),
+        "kurz\n" + std::string(600, 'y') + "\n\nEnde"}) {
+    ed.setVal(text.c_str());
+    v = ed.val();
+    EXPECT_EQ(std::string(v), text);
+    tev_free(v);
+  }
 
   ed.resize(1, 50);
   ed.setValWrapped("eins zwei drei vier fuenf sechs sieben acht neun zehn");
@@ -173,6 +183,96 @@ TEST_F(SmallWidgetsTest, MultiLineTextsRoundTrip) {
   const char *lines[] = {"x", "y", nullptr};
   ed.setLines(lines);
   EXPECT_EQ(ed.numLines(), 2);
+}
+
+// Record text is ISO-8859-1: what a text field takes must reach the record
+// as it was typed, not as "?". Each way in: a key, Ctrl+V, a drop, an input
+// method; for the multi-line field (notes, A1 justifications) and the text
+// field (the payslip texts) alike.
+template <typename Field>
+void refusesCharactersOutsideLatin1(Field *ed) {
+  enum Way { Key, CtrlV, Drop, InputMethod };
+  const struct {
+    const char *what;
+    Way way;
+    QString in;
+    bool taken;
+  } cases[] = {
+      {"typed umlaut", Key, QStringLiteral(u"\u00fc"), true},
+      {"typed Polish l", Key, QStringLiteral(u"\u0142"), false},
+      {"typed emoji", Key, QStringLiteral(u"\U0001F600"), false},
+      {"pasted Latin-1 lines", CtrlV, QStringLiteral(u"M\u00fcller\nStra\u00dfe"), true},
+      {"pasted typographic quotes", CtrlV, QStringLiteral(u"\u201eja\u201c"), false},
+      {"dropped Latin-1", Drop, QStringLiteral(u"\u00e9t\u00e9"), true},
+      {"dropped dash", Drop, QStringLiteral(u"1\u20132"), false},
+      {"composed Latin-1", InputMethod, QStringLiteral(u"\u00e0"), true},
+      {"composed Greek", InputMethod, QStringLiteral(u"\u03a9"), false},
+  };
+  ed->setFocus();
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    ed->setPlainText(QStringLiteral("a"));
+    ed->moveCursor(QTextCursor::End);
+    const int beeps = tevq_beepCount();
+    switch (c.way) {
+      case Key: {
+        QKeyEvent ev(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, c.in);
+        QApplication::sendEvent(ed, &ev);
+        break;
+      }
+      case CtrlV:
+        QApplication::clipboard()->setText(c.in);
+        QTest::keyClick(ed, Qt::Key_V, Qt::ControlModifier);
+        break;
+      case Drop: {
+        QMimeData mime;
+        mime.setText(c.in);
+        const QPoint at = ed->cursorRect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(ed->viewport(), &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(ed->viewport(), &move);
+        QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(ed->viewport(), &drop);
+        break;
+      }
+      case InputMethod: {
+        QInputMethodEvent ev;
+        ev.setCommitString(c.in);
+        QApplication::sendEvent(ed, &ev);
+        break;
+      }
+    }
+    EXPECT_EQ(ed->toPlainText(), c.taken ? QStringLiteral("a") + c.in : QStringLiteral("a"));
+    EXPECT_EQ(tevq_beepCount() - beeps, c.taken ? 0 : 1);
+  }
+}
+
+TEST_F(SmallWidgetsTest, TextFieldsRefuseCharactersOutsideLatin1HoweverTheyCome) {
+  QWidget page;
+  page.resize(300, 400);
+  auto *ml = new tevQMultiLineEdit(&page);
+  ml->setGeometry(0, 0, 300, 200);
+  auto *te = new tevQTextEdit(&page);
+  te->setAcceptRichText(false);
+  te->setGeometry(0, 200, 300, 200);
+  ASSERT_TRUE(activate(&page));
+  {
+    SCOPED_TRACE("tevQMultiLineEdit");
+    refusesCharactersOutsideLatin1(ml);
+    // The record gets what the field shows.
+    ml->setVal("a");
+    ml->moveCursor(QTextCursor::End);
+    QKeyEvent ev(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral(u"\u0142"));
+    QApplication::sendEvent(ml, &ev);
+    char *v = ml->val();
+    EXPECT_STREQ(v, "a");
+    tev_free(v);
+  }
+  {
+    SCOPED_TRACE("tevQTextEdit");
+    refusesCharactersOutsideLatin1(te);
+  }
 }
 
 TEST_F(SmallWidgetsTest, TextBrowserLinksAreReportedNotFollowed) {
