@@ -112,7 +112,9 @@ TEST_F(PersNewShown, AValueChosenAndChosenBackIsStored) {
         QTest::keyClick(c->view(), key);
         QTest::keyClick(c->view(), Qt::Key_Return);
         ASSERT_TRUE(QTest::qWaitFor([c] { return !c->view()->isVisible(); }, 2000)) << name;
-        if (key == Qt::Key_Down) EXPECT_NE(c->currentText(), shown) << name;
+        if (key == Qt::Key_Down) {
+          EXPECT_NE(c->currentText(), shown) << name;
+        }
       }
       EXPECT_EQ(c->currentText(), shown) << name;
     }
