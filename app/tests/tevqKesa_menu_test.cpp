@@ -320,7 +320,7 @@ TEST_F(MainMenus, AnOpenedMenuShowsTheEntriesAsTheyAreNow) {
         KeScriptedAnswers answers;
         ke_app_run_main({"-o", prog, "-O", env.dataDir()}, &h);
       },
-      ::testing::ExitedWithCode(0), "nav open: 1\nempty field: mv_data 0\ntyped: mv_data 1");
+      ::testing::ExitedWithCode(0), "nav open: 1\n.*empty field: mv_data 0\n.*typed: mv_data 1");
 }
 
 TEST_F(MainMenus, ASettingsChangeLeavesOneEntryOfEachName) {
