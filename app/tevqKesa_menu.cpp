@@ -150,6 +150,10 @@ void tevqKesa::initMenu() {
     switch (it.kind) {
       case ke_cmd_item::Menu:
         top = current = bar->addMenu(latin1(it.text));
+        // What enables an entry can change without a sync (the navigation
+        // window's field, a window opened from the window list): a menu
+        // shows the entries as they are when it opens.
+        connect(top, &QMenu::aboutToShow, this, &tevqKesa::applyCommandState);
         break;
       case ke_cmd_item::Separator:
         current->addSeparator();

@@ -25,7 +25,10 @@
 #include "tevqKesa.h"
 #include "tevQDialog.h"
 #include "tev_mem.h"
+#include "ke_xml_config.h"
+#include "ke_xml_text_value.h"
 #include "tevqKesaKNav.h"
+#include "tevqKesaNav.h"
 #include "tevqKesaDialog.h"
 #include "tevqKesaEventNav.h"
 #include "tevqKesaState.h"
@@ -271,6 +274,55 @@ TEST_F(MainMenus, NotesInfoAndBankDirectoryOpenFromTheirEntries) {
 
 // A settings change builds the menus anew: a look-up by name finds the one
 // entry of the new menus, the one the menu bar shows, and it acts.
+// The menu that holds the entry, opened from the menu bar by a click.
+QMenu *openMenuOf(tevqKesa *k, const char *entry) {
+  QAction *a = k->findChild<QAction *>(QString::fromLatin1(entry));
+  for (QAction *top : k->menuBar()->actions()) {
+    QMenu *m = top->menu();
+    if (!m || !m->actions().contains(a)) continue;
+    QTest::mouseClick(k->menuBar(), Qt::LeftButton, {}, k->menuBar()->actionGeometry(top).center());
+    QTest::qWait(0);
+    return m;
+  }
+  return nullptr;
+}
+
+TEST_F(MainMenus, AnOpenedMenuShowsTheEntriesAsTheyAreNow) {
+  ke_main_hooks h;
+  h.shown = [](tevqKesa *k) {
+    QTimer::singleShot(60000, k, [] { _exit(9); });
+    QTimer::singleShot(0, k, [k] {
+      tevqKesaState *s = k->state();
+      k->show();
+      // Navigation on: its window opens with an empty field, which keeps
+      // the data directory where it is.
+      ke_xml_set_text(&s->config()->fl_in_nav, "1");
+      s->wrConfig(true);
+      QTest::qWait(0);
+      auto *nav = qobject_cast<tevqKesaNav *>(s->navWindow());
+      say("nav open: %s%d", "", nav != nullptr);
+      if (QMenu *m = openMenuOf(k, "on_mv_data")) {
+        say("empty field: mv_data %s%d", "", enabled(k, "on_mv_data"));
+        m->close();
+      }
+      // Something typed into the field: the entry is there once the menu opens.
+      nav->awField()->setFocus();
+      QTest::keyClicks(nav->awField(), QStringLiteral("1"));
+      if (QMenu *m = openMenuOf(k, "on_mv_data")) {
+        say("typed: mv_data %s%d", "", enabled(k, "on_mv_data"));
+        m->close();
+      }
+      k->findChild<QAction *>(QStringLiteral("complete"))->trigger();
+    });
+  };
+  EXPECT_EXIT(
+      {
+        KeScriptedAnswers answers;
+        ke_app_run_main({"-o", prog, "-O", env.dataDir()}, &h);
+      },
+      ::testing::ExitedWithCode(0), "nav open: 1\n.*empty field: mv_data 0\n.*typed: mv_data 1");
+}
+
 TEST_F(MainMenus, ASettingsChangeLeavesOneEntryOfEachName) {
   ke_main_hooks h;
   h.shown = [](tevqKesa *k) {
