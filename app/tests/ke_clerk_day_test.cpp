@@ -27,10 +27,12 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
@@ -273,7 +275,7 @@ int dayExec(QDialog *d) {
   const bool question =
       cls == QLatin1String("tevqAskDialog") || cls == QLatin1String("tevqKesaAskDialog");
   if (!g_steps.empty() &&
-      (g_steps.front().cls == cls || (question && g_steps.front().cls == QLatin1String("question")))) {
+      (g_steps.front().cls == cls || g_steps.front().cls == QLatin1String("*") || (question && g_steps.front().cls == QLatin1String("question")))) {
     DayStep step = std::move(g_steps.front());
     g_steps.pop_front();
     step.act(d);
@@ -390,7 +392,9 @@ void dayChoose(QWidget *w, const char *field, const QString &text) {
   auto *cb = qobject_cast<QComboBox *>(dayField(w, field));
   if (!cb) dayFail(QStringLiteral("%1 is no choice").arg(QString::fromLatin1(field)));
   int i = 0;
-  while (i < cb->count() && !cb->itemText(i).startsWith(text)) ++i;
+  while (i < cb->count() && !cb->itemText(i).startsWith(text) &&
+         !(text.size() > 3 && cb->itemText(i).contains(text)))
+    ++i;
   if (i == cb->count()) {
     QStringList items;
     for (int j = 0; j < cb->count(); ++j) items << cb->itemText(j);
@@ -406,7 +410,7 @@ void dayChoose(QWidget *w, const char *field, const QString &text) {
   QTest::qWait(QApplication::doubleClickInterval() + 30);
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(idx).center());
   QTest::qWaitFor([view] { return !view->isVisible(); }, 2000);
-  if (!cb->currentText().startsWith(text))
+  if (cb->currentText() != cb->itemText(i))
     dayFail(QStringLiteral("%1 shows '%2' after choosing '%3'").arg(QString::fromLatin1(field), cb->currentText(), text));
   daySay(QStringLiteral("chosen: %1 %2").arg(QString::fromLatin1(field), cb->currentText()));
 }
@@ -439,6 +443,7 @@ void dayNewEmployee(tevqKesa *k) {
       dayFillIfShown(d, ":le_angtt2", QStringLiteral("1111"));
       if (page == 1) dayChoose(d, ":cbx_stkl", QStringLiteral("1"));
       if (page == 2) {
+        dayChoose(d, ":cbx_kk", QStringLiteral("Ersatzkasse"));
         dayChoose(d, ":cbx_sex", QStringLiteral("0 M"));
         dayChoose(d, ":cbx_kv", QStringLiteral("1"));
         dayChoose(d, ":cbx_rv", QStringLiteral("1"));
@@ -465,18 +470,6 @@ void dayNewEmployee(tevqKesa *k) {
   // The month's wage: a new row, wage type 100 (created in the company
   // as the program offers), the amount.
   dayClick(pers, QStringLiteral("Neu"));
-  dayAnswer("Ja, anlegen");
-  dayExpect("tevqKesaLa", [](QDialog *d) {
-    daySay(QStringLiteral("wage type: %1; buttons: %2").arg(dayDump(d), dayButtons(d)));
-    if (dayShown(d, ":le_name").isEmpty()) dayType(d, ":le_name", QStringLiteral("Gehalt"));
-    for (const char *b : {"OK", "Übernehmen", "Speichern"})
-      for (QAbstractButton *a : d->findChildren<QAbstractButton *>())
-        if (a->isVisible() && a->isEnabled() && dayPlain(a->text()) == QString::fromLatin1(b)) {
-          dayClick(d, QString::fromLatin1(b));
-          return;
-        }
-    dayFail(QStringLiteral("no way to save the wage type"));
-  });
   daySay(QStringLiteral("focus: ") + dayFocused(pers)->objectName());
   dayKeys(dayFocused(pers), QStringLiteral("100"));
   QTest::keyClick(dayFocused(pers), Qt::Key_Return);
@@ -497,6 +490,196 @@ void dayCheck(tevqKesa *k) {
   QTest::qWait(50);
 }
 
+// The tree item whose first column (or any column) holds the text.
+QTreeWidgetItem *dayItem(QTreeWidget *tree, const QString &text) {
+  for (QTreeWidgetItemIterator it(tree); *it; ++it)
+    for (int c = 0; c < (*it)->columnCount(); ++c)
+      if ((*it)->text(c).contains(text)) return *it;
+  return nullptr;
+}
+
+QString dayTree(QTreeWidget *tree) {
+  QStringList rows;
+  for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+    QStringList cols;
+    for (int c = 0; c < (*it)->columnCount(); ++c) cols << (*it)->text(c);
+    rows << cols.join(QLatin1Char('|'));
+  }
+  return rows.join(QStringLiteral(" / "));
+}
+
+// Double-clicks the cell, types over it and ends the entry with Return.
+void dayCell(QTableWidget *t, int row, int col, const QString &text) {
+  const QRect r = t->visualRect(t->model()->index(row, col));
+  QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, r.center());
+  QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, r.center());
+  QWidget *editor = QApplication::focusWidget();
+  if (!editor || editor == t) dayFail(QStringLiteral("cell %1,%2 does not open").arg(row).arg(col));
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  dayKeys(editor, text);
+  QTest::keyClick(editor, Qt::Key_Return);
+}
+
+void dayTab(QWidget *w, const QString &text) {
+  for (QTabBar *t : w->findChildren<QTabBar *>()) {
+    if (!t->isVisible()) continue;
+    for (int i = 0; i < t->count(); ++i)
+      if (dayPlain(t->tabText(i)) == dayPlain(text)) {
+        QTest::mouseClick(t, Qt::LeftButton, {}, t->tabRect(i).center());
+        QTest::qWait(20);
+        return;
+      }
+  }
+  dayFail(QStringLiteral("no tab ") + text);
+}
+
+void dayExplore(QDialog *d) {
+  daySay(QStringLiteral("explore %1 '%2': %3; shows %4; buttons: %5")
+             .arg(QString::fromLatin1(d->metaObject()->className()), d->windowTitle(), dayDump(d),
+                  dayTexts(d).simplified().left(500), dayButtons(d)));
+  for (QTreeWidget *t : d->findChildren<QTreeWidget *>())
+    daySay(QStringLiteral("  tree: ") + dayTree(t).left(1500));
+  dayClick(d, QStringLiteral("Abbrechen"));
+}
+
+void dayCompany(tevqKesa *k) {
+  dayMenu(k, QStringLiteral("Bearbeiten"), QStringLiteral("Firma"));
+  QWidget *firma = dayWindow("tevqKesaFirma");
+  QTest::qWait(100);
+  dayType(firma, ":le_rf", QStringLiteral("171-01"));
+  dayType(firma, ":le_bula", QStringLiteral("Bayern"));
+  dayType(firma, ":le_btnr", QStringLiteral("12345676"));
+  daySay(QStringLiteral("company: ") + dayDump(firma));
+  // The health insurer and the accident insurer of the shipped tables.
+  dayTab(firma, QStringLiteral("Krankenkassen"));
+  dayExpect("tevqKesaKkBgBvNew", [](QDialog *d) {
+    dayType(d, ":le_bn", QStringLiteral("99999901"));
+    QTest::keyClick(dayFocused(d), Qt::Key_Tab);
+    daySay(QStringLiteral("health insurer: ") + dayDump(d));
+    if (dayShown(d, ":le_name").isEmpty()) dayType(d, ":le_name", QStringLiteral("Ersatzkasse"));
+    dayClick(d, QStringLiteral("Übernehmen"));
+  });
+  dayClick(firma, QStringLiteral("Neu"));
+  for (QTreeWidget *t : firma->findChildren<QTreeWidget *>())
+    if (t->isVisible()) {
+      daySay(QStringLiteral("insurers: ") + dayTree(t));
+      QTreeWidgetItem *it = dayItem(t, QStringLiteral("Ersatzkasse"));
+      QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(it).center());
+    }
+  dayExpect("tevqKesaFirmaListEntry", [](QDialog *d) {
+    dayType(d, ":le_u1_erst", QStringLiteral("80"));
+    dayClick(d, QStringLiteral("OK"));
+  });
+  dayClick(firma, QStringLiteral("Ändern"));
+  // The salary's wage type with its attributes.
+  dayTab(firma, QStringLiteral("Lohnarten"));
+  dayExpect("tevqKesaLa", [](QDialog *d) {
+    dayType(d, ":le_la", QStringLiteral("100"));
+    QTest::keyClick(dayFocused(d), Qt::Key_Tab);
+    if (dayShown(d, ":le_name").isEmpty()) dayType(d, ":le_name", QStringLiteral("Gehalt"));
+    dayClick(d, QStringLiteral("Übernehmen"));
+  });
+  dayClick(firma, QStringLiteral("Neu"));
+  for (QTreeWidget *t : firma->findChildren<QTreeWidget *>())
+    if (t->isVisible()) {
+      daySay(QStringLiteral("wage types: ") + dayTree(t));
+      QTreeWidgetItem *it = dayItem(t, QStringLiteral("Gehalt"));
+      if (it) QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(it).center());
+    }
+  dayExpect("tevqKesaFirmaListEntry", [](QDialog *d) {
+    dayType(d, ":le_attr_val", QStringLiteral("2"));
+    dayType(d, ":le_fl_auto_fix", QStringLiteral("on"));
+    dayType(d, ":le_fl_bg", QStringLiteral("on"));
+    dayClick(d, QStringLiteral("OK"));
+  });
+  dayClick(firma, QStringLiteral("Details..."));
+  dayTab(firma, QStringLiteral("Berufsgenossenschaften"));
+  dayExpect("tevqKesaFirmaListEntry", [](QDialog *d) {
+    dayType(d, ":le_bn", QStringLiteral("15087927"));
+    dayType(d, ":le_unr", QStringLiteral("120600874536001"));
+    QTest::keyClick(dayFocused(d), Qt::Key_Tab);
+    daySay(QStringLiteral("accident insurer: ") + dayDump(d));
+    for (QTreeWidget *t : d->findChildren<QTreeWidget *>())
+      daySay(QStringLiteral("  tree: ") + dayTree(t).left(1500));
+    dayClick(d, QStringLiteral("Zeile neu"));
+    auto *t = d->findChild<QTableWidget *>();
+    const char *row[] = {"1", "0100", "15087927", "on"};
+    for (int c = 0; c < 4; ++c) dayCell(t, 0, c, QString::fromLatin1(row[c]));
+    QStringList cells;
+    for (int c = 0; c < 4; ++c) cells << (t->item(0, c) ? t->item(0, c)->text() : QStringLiteral("-"));
+    daySay(QStringLiteral("  hazard tariff: ") + cells.join(QLatin1Char('|')));
+    dayClick(d, QStringLiteral("OK"));
+  });
+  dayClick(firma, QStringLiteral("Neu"));
+  for (QTreeWidget *t : firma->findChildren<QTreeWidget *>())
+    if (t->isVisible()) daySay(QStringLiteral("accident insurers: ") + dayTree(t));
+  dayClick(firma, QStringLiteral("OK"));
+  QTest::qWait(50);
+}
+
+void dayRun(tevqKesa *k) {
+  dayExpect("tevqKesaRun", [](QDialog *d) {
+    QTest::qWait(300);
+    daySay(QStringLiteral("run dialog: %1; buttons: %2").arg(dayDump(d), dayButtons(d)));
+    dayExpect("tevqKesaRunSend", [](QDialog *send) {
+      daySay(QStringLiteral("send: ") + dayTexts(send).simplified());
+      dayClick(send, QStringLiteral("Übertragung starten"));
+    });
+    dayClick(d, QStringLiteral("Auswerten"));
+  });
+  dayMenu(k, QStringLiteral("Datei"), QStringLiteral("Abrechnung erstellen (Datenübertragung)"));
+  if (!g_service->waitForAnswers(1, 30000)) dayFail(QStringLiteral("the service has no run"));
+  for (const std::string &e : g_service->errors())
+    daySay(QStringLiteral("service refused: ") + QString::fromStdString(e));
+  for (const std::string &p : g_service->packages())
+    daySay(QStringLiteral("service answered: ") + QString::fromStdString(fs::path(p).filename().string()));
+}
+
+void dayImport(tevqKesa *k) {
+  if (g_service->packages().empty()) dayFail(QStringLiteral("no list package to import"));
+  const QString file = QString::fromLocal8Bit(g_service->packages().front().c_str());
+  dayExpect("tevqKesaImp", [file](QDialog *d) {
+    dayType(d, ":le_fname", file);
+    QTest::keyClick(dayFocused(d), Qt::Key_Return);
+    daySay(QStringLiteral("import: %1; buttons: %2").arg(dayDump(d), dayButtons(d)));
+    dayClick(d, QStringLiteral("Importieren"));
+  });
+  dayMenu(k, QStringLiteral("Datei"), QStringLiteral("Daten von t.e.v. importieren"));
+}
+
+void dayLists(tevqKesa *k) {
+  dayMenu(k, QStringLiteral("Extras"), QStringLiteral("Listen und Dokumente"));
+  QWidget *lv = dayWindow("tevqKesaLV");
+  QTest::qWait(200);
+  auto *tree = lv->findChild<QTreeWidget *>();
+  daySay(QStringLiteral("lists: ") + dayTree(tree));
+  QTreeWidgetItem *slip = dayItem(tree, QStringLiteral("Verdienstabrechnung Meier"));
+  if (!slip) dayFail(QStringLiteral("no pay slip in the lists window"));
+  for (QTreeWidgetItem *p = slip->parent(); p; p = p->parent()) p->setExpanded(true);
+  tree->scrollToItem(slip);
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(slip).center());
+  dayClick(lv, QStringLiteral("Öffnen"));
+  if (!QTest::qWaitFor([] { return fs::exists(g_paths.record + ".rc"); }, 20000))
+    dayFail(QStringLiteral("the PDF viewer did not get the pay slip"));
+  QTest::qWait(100);
+  daySay(QStringLiteral("viewer: qpdf --check gives %1")
+             .arg(QString::fromStdString(ke_read_file(g_paths.record + ".rc")).trimmed()));
+  dayClick(lv, QStringLiteral("Schließen"));
+  QTest::qWait(50);
+}
+
+void dayNextPeriod(tevqKesa *k) {
+  dayExpect("tevqKesaZR", [](QDialog *d) {
+    daySay(QStringLiteral("new period: ") + dayDump(d));
+    dayClick(d, QStringLiteral("Anlegen"));
+  });
+  dayMenu(k, QStringLiteral("Datei"), QStringLiteral("Neu Abrechnungszeitraum"));
+  daySay(QStringLiteral("current period: %1 %2/%3")
+             .arg(k->state()->currentFkn())
+             .arg(k->state()->currentMo())
+             .arg(k->state()->currentYear()));
+}
+
 }  // namespace
 
 TEST(ClerkDay, NewCompanyEmployeeRunListsAndNextPeriod) {
@@ -515,8 +698,14 @@ TEST(ClerkDay, NewCompanyEmployeeRunListsAndNextPeriod) {
     QTimer::singleShot(0, k, [k] {
       daySettings(k);
       dayNewCompany(k);
+      dayCompany(k);
       dayNewEmployee(k);
       dayCheck(k);
+      dayRun(k);
+      dayImport(k);
+      dayLists(k);
+      dayNextPeriod(k);
+      if (!g_steps.empty()) dayFail(QStringLiteral("window %1 never came").arg(g_steps.front().cls));
       dayMenu(k, QStringLiteral("Datei"), QStringLiteral("Beenden"));
     });
   };
