@@ -13,7 +13,6 @@
 #include "TevPortalLogEntry.h"
 #include "ke_xml_config.h"
 #include "tev_estack.h"
-#include "tevQApplication.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaInfo.h"
 #include "tevqKesaInfoDialog.h"
@@ -157,11 +156,11 @@ void tevqKesaPortal::on_portal_finished() {
                   .arg(QString::fromStdString(entry.message()).toHtmlEscaped(),
                        QString::fromStdString(entry.detail()).toHtmlEscaped());
     }
+    // Every entry is handled here: logged, and the ones the user is told
+    // about kept on the portal's own stack until the button shows them. None
+    // stays behind on the process-wide stack, where a later, unrelated report
+    // (or the end of the program) would show it again.
     if (log) log->info("Portal: '%s'", e.toString().c_str());
-    if (e.level() < 0) {
-      tevQApplication *app = tevQApplication::instance();
-      TevPortalLogEntry::toEstack(app ? app->estack() : wd_err_anchor(), e, true);
-    }
     if (target) {
       if (!target->isEmpty()) *target += QStringLiteral("<br>");
       *target += piece;

@@ -345,8 +345,9 @@ void tevqKesaState::on_team_viewer() {
     program = keHome_ + "/TeamViewerQS_de-" + kTeamViewerId;
   std::string error;
   if (ke_start_program(program, {}, &error) == 0) return;
-  tevq_err("%s: %s; %s (code %d)", TEV_LOC, program.c_str(), error.c_str(), 1);
-  tevq_internalError(TEV_LOC);
+  // A missing or broken remote-support program is no internal error: the
+  // program log keeps the cause, the user gets the hint alone.
+  log_.error("%s: %s; %s (code %d)", TEV_LOC, program.c_str(), error.c_str(), 1);
   tevq_stdInfo("%s",
                "<qt><p>Der TeamViewer konnte nicht gestartet werden.</p><p>Bitte stellen Sie "
                "sicher, dass das Programm TeamViewer installiert ist, ggf. muss das Programm "

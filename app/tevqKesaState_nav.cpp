@@ -35,6 +35,16 @@ tevqKesaState::WindowFactory g_persFactory = nullptr;
 
 tevqKesaWorkWindow *work(QWidget *w) { return dynamic_cast<tevqKesaWorkWindow *>(w); }
 
+// The answers of the control check's SEPA link while the wizard cannot run.
+constexpr const char *kSepaWaitText =
+    "<qt>Der SEPA-Umstellungs-Assistent kann nur gestartet werden, wenn die Fenster der Firmen- "
+    "und Personalstammdaten geschlossen sind und der Abrechnungszeitraum weder abgeschlossen "
+    "noch exportiert ist.<br>Bitte schließen Sie die Fenster und wählen Sie dann unter "
+    "<i>'Extras'</i> den <i>'SEPA-Umstellungs-Assistent'</i>.</qt>";
+constexpr const char *kSepaDoneText =
+    "<qt>Die Firma arbeitet bereits mit IBAN und BIC: eine SEPA-Umstellung ist nicht mehr "
+    "notwendig.</qt>";
+
 void raise(QWidget *w) {
   if (!w) return;
   w->show();
@@ -270,8 +280,12 @@ void tevqKesaState::navigateTo(tevqKesaKNav *path) {
       if ((s->tag && strstr(s->tag, "!sepawizard!")) || (s->key && strstr(s->key, "!sepawizard!")))
         sepa = true;
     if (sepa) {
-      // The SEPA conversion wizard starts only while its entry is enabled.
-      if (cmdEnabled(KE_CMD_SEPA_WIZARD)) emit commandRequested(KE_CMD_SEPA_WIZARD);
+      // The SEPA conversion wizard starts only while its entry is enabled;
+      // otherwise the link says why instead of doing nothing.
+      if (cmdEnabled(KE_CMD_SEPA_WIZARD))
+        emit commandRequested(KE_CMD_SEPA_WIZARD);
+      else
+        tevq_stdInfo("%s", isSepa() ? kSepaDoneText : kSepaWaitText);
     } else {
       openFirmaWindow();
       if (tevqKesaWorkWindow *w = work(firmaWin_.data())) w->fireKNavigateTo(path);

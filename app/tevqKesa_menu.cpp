@@ -11,7 +11,9 @@
 //  - Alt+F is also the mnemonic of the menu "&Fenster": the menu bar hands
 //    it to "&Firma" of that menu (the company window, as Alt+F does in every
 //    window); the menu itself still opens with F10 or the mouse.
-//  - The entries show their keys only inside their open menu.
+//  - The entries show their keys inside their open menu (the text after the
+//    tab) but hold no shortcut of their own: Qt fires neither of two
+//    shortcuts on one key ("Ambiguous shortcut overload").
 
 #include <map>
 #include <string>
@@ -166,9 +168,11 @@ void tevqKesa::initMenu() {
         connect(a, &QAction::triggered, this, [this, cmd] { runCommand(cmd); });
         actions_[cmd] = a;
         if (it.key) {
-          // The key shows in the open menu; the window-wide key is below.
-          a->setShortcut(QKeySequence(QString::fromLatin1(it.key)));
-          a->setShortcutContext(Qt::WidgetShortcut);
+          // The key shows in the open menu (the text after the tab); the
+          // entry itself holds no shortcut: the one window-wide shortcut of
+          // the key is below, so that Qt never sees a key twice.
+          a->setText(a->text() + QLatin1Char('\t') +
+                     QKeySequence(QString::fromLatin1(it.key)).toString(QKeySequence::NativeText));
           if (!keys.count(it.key)) keyOrder.push_back(it.key);
           keys[it.key].push_back(cmd);
         }

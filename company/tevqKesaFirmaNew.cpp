@@ -10,6 +10,7 @@
 #include "ke_firma_create.h"
 #include "tev_estack.h"
 #include "tevqKesaDialog.h"
+#include "tevqKesaDialogNav.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaSpool.h"
@@ -18,11 +19,14 @@
 
 namespace {
 
-tevqKesaLineEdit *addField(tevqKesaDialog *page, QFormLayout *form, const char *name,
-                           const char *label, int type, int maxLen) {
+// A field of a page; Return walks through the fields of the page (nav) and
+// past the last one on to the next page, or saves on the last page.
+tevqKesaLineEdit *addField(tevqKesaDialog *page, tevqKesaDialogNav *nav, QFormLayout *form,
+                           const char *name, const char *label, int type, int maxLen) {
   auto *le = new tevqKesaLineEdit(page, nullptr, type);
   le->setObjectName(QString::fromLatin1(name));
   if (maxLen > 0) le->setMaxLength(maxLen);
+  le->setNav(nav, 0);
   form->addRow(QString::fromLatin1(label), le);
   return le;
 }
@@ -51,19 +55,24 @@ tevqKesaFirmaNew::tevqKesaFirmaNew(tevqKesaIf *kesa, QWidget *parent)
   setWindowTitle(QStringLiteral("Neue Firma anlegen"));
   pageFirma_ = new tevqKesaDialog(this, kesa, "firma_new_firma");
   auto *f1 = new QFormLayout(pageFirma_);
-  addField(pageFirma_, f1, ":le_fkn", "&Firmennummer:", tevQLineEdit::UInt, 6);
-  addField(pageFirma_, f1, ":le_firma", "&Name der Firma:", tevQLineEdit::Text, 0);
-  addField(pageFirma_, f1, ":le_str", "&Straße:", tevQLineEdit::Text, 0);
-  addField(pageFirma_, f1, ":le_plz", "&PLZ:", tevQLineEdit::Text, 5);
-  addField(pageFirma_, f1, ":le_ort", "&Ort:", tevQLineEdit::Text, 0);
-  addField(pageFirma_, f1, ":le_bula", "&Bundesland:", tevQLineEdit::Text, 0);
+  auto *nav1 = new tevqKesaDialogNav(-1, pageFirma_);
+  addField(pageFirma_, nav1, f1, ":le_fkn", "&Firmennummer:", tevQLineEdit::UInt, 6);
+  addField(pageFirma_, nav1, f1, ":le_firma", "&Name der Firma:", tevQLineEdit::Text, 0);
+  addField(pageFirma_, nav1, f1, ":le_str", "&Straße:", tevQLineEdit::Text, 0);
+  addField(pageFirma_, nav1, f1, ":le_plz", "&PLZ:", tevQLineEdit::Text, 5);
+  addField(pageFirma_, nav1, f1, ":le_ort", "&Ort:", tevQLineEdit::Text, 0);
+  addField(pageFirma_, nav1, f1, ":le_bula", "&Bundesland:", tevQLineEdit::Text, 0);
   addPage(pageFirma_, QStringLiteral("Schritt 1: Firma"));
 
   pagePeriod_ = new tevqKesaDialog(this, kesa, "firma_new_zr");
   auto *f2 = new QFormLayout(pagePeriod_);
-  addField(pagePeriod_, f2, ":le_mo", "&Monat:", tevQLineEdit::UInt, 2);
-  addField(pagePeriod_, f2, ":le_year", "&Jahr:", tevQLineEdit::UInt, 4);
+  auto *nav2 = new tevqKesaDialogNav(-1, pagePeriod_);
+  addField(pagePeriod_, nav2, f2, ":le_mo", "&Monat:", tevQLineEdit::UInt, 2);
+  addField(pagePeriod_, nav2, f2, ":le_year", "&Jahr:", tevQLineEdit::UInt, 4);
   addPage(pagePeriod_, QStringLiteral("Schritt 2: erster Abrechnungszeitraum"));
+  // "Speichern" on the last page (the wizard base keeps finishing off on
+  // every page a wizard does not enable).
+  setFinishEnabled(pagePeriod_, true);
 
   connect(this, &tevqKesaWizard::validatePage, this, &tevqKesaFirmaNew::onValidatePage);
   resize(520, 380);
@@ -78,7 +87,18 @@ tevqKesaFirmaNew::tevqKesaFirmaNew(tevqKesaIf *kesa, QWidget *parent)
   const bool current = kesa->currentYear() > 0 && kesa->currentMo() >= 1 && kesa->currentMo() <= 12;
   field(":le_mo")->setValf("%02d", current ? kesa->currentMo() : today.month());
   field(":le_year")->setValf("%04d", current ? kesa->currentYear() : today.year());
+  field(":le_fkn")->setFocus();
   ok_ = true;
+}
+
+void tevqKesaFirmaNew::showPage(QWidget *page) {
+  tevqKesaWizard::showPage(page);
+  tevqKesaLineEdit *first = nullptr;
+  if (page && page == pageFirma_)
+    first = field(":le_fkn");
+  else if (page && page == pagePeriod_)
+    first = field(":le_mo");
+  if (first) first->setFocus();
 }
 
 tevqKesaLineEdit *tevqKesaFirmaNew::field(const char *name) const {

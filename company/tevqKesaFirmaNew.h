@@ -30,6 +30,10 @@ class tevqKesaFirmaNew : public tevqKesaWizard {
  public slots:
   void accept() override;
 
+ protected:
+  // Shows the page with its first field in focus.
+  void showPage(QWidget *page) override;
+
  private slots:
   void onValidatePage(QWidget *page, bool &error);
 
@@ -39,6 +43,6 @@ class tevqKesaFirmaNew : public tevqKesaWizard {
 
   bool ok_ = false;
   int fkn_ = 0, mo_ = 0, year_ = 0;
-  tevqKesaDialog *pageFirma_;   // child
-  tevqKesaDialog *pagePeriod_;  // child
+  tevqKesaDialog *pageFirma_ = nullptr;   // child
+  tevqKesaDialog *pagePeriod_ = nullptr;  // child
 };

@@ -1,5 +1,7 @@
 #include "tevqKesaWizard.h"
 
+#include <cstring>
+
 #include <QCloseEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -19,6 +21,7 @@ enum { kF12 = 1, kF4 = 4, kEnd = 5 };
 
 tevqKesaWizard::tevqKesaWizard(QWidget *parent, tevqKesaIf *kesa_, const char *name, bool modal)
     : tevQWizard(parent, name, modal), kesa(kesa_), cancel_(tevQWizard::helpButton()) {
+  if (name && std::strcmp(name, "unnamed") != 0) helpKey_ = name;
   if (kesa && kesa->hasOnlineHelp()) {
     help_ = new tevqKesaPushButtonHelp(this);
     connect(help_, &QPushButton::clicked, this, &tevqKesaWizard::on_pb_help);
@@ -89,9 +92,14 @@ void tevqKesaWizard::hdlAccel(int id) {
   }
 }
 
+void tevqKesaWizard::setHelpKey(const char *key) { helpKey_ = key ? QByteArray(key) : QByteArray(); }
+
 void tevqKesaWizard::on_pb_help() {
+  // The page's own key, else the wizard's: the button always opens the help.
+  if (!kesa) return;
   auto *page = qobject_cast<tevqKesaDialog *>(currentPage());
-  if (kesa && page && page->helpKey()) kesa->onlineHelp(page->helpKey(), isModal());
+  const char *key = page && page->helpKey() ? page->helpKey() : helpKey();
+  kesa->onlineHelp(key, isModal());
 }
 
 void tevqKesaWizard::I_init() {

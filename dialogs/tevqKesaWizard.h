@@ -1,12 +1,18 @@
 #pragma once
 // Base of the program's wizards: German button texts ("&Zurück", "&Weiter",
-// "&Speichern", "&Abbrechen" at the left end), the program's help button,
+// "&Speichern", "&Abbrechen" at the left end), the program's help button
+// (the online help at the current page's help key, else at the wizard's),
 // F12 (cancel), F4 (next, or save on the last page) and End (cancel), a page
 // validation that every page answers before the wizard moves on, keyboard
 // navigation from the pages and the stored window position. Its pages are
 // tevqKesaDialog pages built with the wizard as parent; they connect
 // validatePage(QWidget*, bool&) to their onValidatePage slot and check only
 // when the page handed is themselves (or null) and the flag is still clear.
+// "&Speichern" is off on every page until the wizard enables it
+// (setFinishEnabled): a wizard enables it on its last page, and on a page
+// that may finish early.
+
+#include <QByteArray>
 
 #include "tevQWizard.h"
 
@@ -30,6 +36,10 @@ class tevqKesaWizard : public tevQWizard {
   void cancel();
   QPushButton *cancelButton() const { return cancel_; }
   tevqKesaPushButtonHelp *helpButton() const { return help_; }
+  // The help key of the wizard, for its pages without a key of their own:
+  // the wizard's name unless one is set (null: the start page of the help).
+  void setHelpKey(const char *key);
+  const char *helpKey() const { return helpKey_.isEmpty() ? nullptr : helpKey_.constData(); }
   void saveWinPos();
   void restoreWinPos();
 
@@ -59,5 +69,6 @@ class tevqKesaWizard : public tevQWizard {
   QPushButton *cancel_;                  // the base's help button, relabelled
   tevqKesaPushButtonHelp *help_ = nullptr;  // child, only with online help
   QWidget *finishPage_ = nullptr;
+  QByteArray helpKey_;  // the wizard's name unless set; empty: none
   tevqKesaAccel *accel_;                 // child
 };

@@ -310,8 +310,6 @@ void tevqKesaPersCommon::build() {
   cbxZa_->setNav(nav, 0);
   if (!recalc_) {
     cbxZa_->bindXml(xml_, "ZA");
-    absent_ = std::make_unique<tevqKesaPersAbsentFields>(xml_);
-    absent_->add(cbxZa_, "ZA");
   }
   line({cbxZa_});
 
@@ -402,7 +400,6 @@ void tevqKesaPersCommon::syncXML2Widgets(pers_userdata *pu, bool &fail) {
     tevq_err("%s: syncXML2Widgets() fails", TEV_LOC);
     fail = true;
   }
-  if (absent_) absent_->filled(p);
   bool ro = tevqKesaPersReadOnlyRecord(kesa, p);
   setReadOnly(ro);
   const bool mainFile = pu && pu->type == SPOOL_FT_PERSONAL;
@@ -430,8 +427,6 @@ void tevqKesaPersCommon::syncWidgets2XML(pers_userdata *pu, bool &fail) {
   if (xml_->syncWidgets2XML(p) != 0) {
     tevq_err("%s: syncWidgets2XML() fails", TEV_LOC);
     fail = true;
-  } else if (absent_) {
-    absent_->restore(p);
   }
   // The number shows padded to six digits; the record keeps the text it
   // had for the same number (it is the record's key).

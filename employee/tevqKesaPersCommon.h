@@ -11,7 +11,6 @@
 #include <memory>
 
 #include "pers_userdata.h"
-#include "tevqKesaPersAbsentFields.h"
 #include "tevqKesaDialog.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaKNav.h"
@@ -105,9 +104,6 @@ class tevqKesaPersCommon : public tevqKesaDialog {
   bool korr_ = false;
   xml2_list *hign_ = nullptr;  // owned deep copy of HIGN_LIST
   tevqKesaXml *xml_;           // owned: PERSONAL
-  // The payment type (a selection without an empty item): an absent element
-  // stays absent until someone chooses.
-  std::unique_ptr<tevqKesaPersAbsentFields> absent_;
   tevqKesaXml *xmlAdr_;        // owned: ADR
   tevqKesaXml *xmlBank_;       // owned: AUSZ_BANK
   bool sepa_;

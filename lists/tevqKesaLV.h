@@ -110,4 +110,11 @@ class tevqKesaLV : public tevqKesaDialog {
   bool constructed_ = false;
   bool checking_ = false;  // check states being set by the window itself
   std::string dtaPath_, sepaPath_;  // the last rewritten copies
+  // The merge's parts in their order ("description MM.YYYY"), and the one
+  // the merger refused (empty: none) with the merger's reason.
+  std::vector<std::string> mergeParts_;
+  std::string mergeRefused_;
+  // After a failed merge of refused outside data: logs the stack, clears it
+  // and tells the user which list cannot be merged; false for other failures.
+  bool reportRefusedMerge();
 };

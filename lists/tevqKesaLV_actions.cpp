@@ -139,10 +139,20 @@ void tevqKesaLV::on_lv_selected(QTreeWidgetItem *) { on_open(); }
 // --- navigation -----------------------------------------------------------------
 
 void tevqKesaLV::navigateTo(int fkn, int year, int mo, int seqnr) {
-  QTreeWidgetItem *company = nullptr;
-  for (int i = 0; i < lv_->topLevelItemCount() && !company; ++i) {
-    tevq_kesa_lv_data *d = itemData(lv_->topLevelItem(i));
-    if (d && d->fkn == fkn && lvActIs(d, "__fkn")) company = lv_->topLevelItem(i);
+  auto findCompany = [this, fkn]() -> QTreeWidgetItem * {
+    for (int i = 0; i < lv_->topLevelItemCount(); ++i) {
+      tevq_kesa_lv_data *d = itemData(lv_->topLevelItem(i));
+      if (d && d->fkn == fkn && lvActIs(d, "__fkn")) return lv_->topLevelItem(i);
+    }
+    return nullptr;
+  };
+  QTreeWidgetItem *company = findCompany();
+  // Lists of another company than the current one (a list package just
+  // imported for it) are shown, not hidden by the current-company filter:
+  // the filter goes off, which rebuilds the tree.
+  if (!company && fkn > 0 && fkn != kesa->currentFkn() && cbCurrentFkn_->isChecked()) {
+    cbCurrentFkn_->setChecked(false);
+    company = findCompany();
   }
   if (!company) return;
   lv_->scrollToItem(company);
@@ -222,7 +232,7 @@ void tevqKesaLV::on_open() {
   }
   lvActBusy(false);
   if (!ok) {
-    tevq_internalError(TEV_LOC);
+    if (!reportRefusedMerge()) tevq_internalError(TEV_LOC);
     if (!lvActUnlink(path.c_str(), lvActStack())) tevq_internalError(TEV_LOC);
   }
 }

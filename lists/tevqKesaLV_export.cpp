@@ -3,6 +3,7 @@
 // bank transfer files on request (on a deciphered copy only).
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -18,6 +19,7 @@
 #include "tevQApplication.h"
 #include "tev_estack.h"
 #include "tev_file.h"
+#include "tev_mem.h"
 #include "tevqKesaCheckListItem.h"
 #include "tevqKesaLV.h"
 #include "tevqKesaListView.h"
@@ -174,6 +176,9 @@ int tevqKesaLV::exportChecked(QTreeWidgetItem *row, const char *folder, int *cou
   tevq_kesa_lv_data *d = itemData(row);
   if (c && c->isOn() && d && (d->flags & TEVQ_KESA_LV_FL_PDF)) {
     std::string target = std::string(folder) + "/" + std::to_string(*counter) + ".pdf";
+    char period[16];
+    snprintf(period, sizeof period, " %02d.%04d", d->mo, d->year);
+    mergeParts_.push_back(std::string(d->s_desc ? d->s_desc : "") + (d->year > 0 ? period : ""));
     if (exportFile(d, target.c_str()) != 0) {
       tev_err_push(estack, -1, "%s: exportFile() fails; (fname: '%s', s_desc: '%s')", TEV_LOC,
                    d->fname ? d->fname : "", d->s_desc ? d->s_desc : "");
@@ -200,6 +205,24 @@ int tevqKesaLV::exportChecked(const char *folder, int *counter) {
   return 0;
 }
 
+bool tevqKesaLV::reportRefusedMerge() {
+  if (mergeRefused_.empty()) return false;
+  tev_el_estack *estack = lvExpStack();
+  char *trail = tev_err_join(estack, "; ");
+  if (tevqKesaLog *log = kesa->log())
+    log->error("PDF merge refused '%s': %s", mergeRefused_.c_str(), trail ? trail : "");
+  tev_free(trail);
+  tev_err_clear(estack);
+  const QByteArray name = QString::fromLatin1(mergeRefused_.c_str()).toHtmlEscaped().toLatin1();
+  mergeRefused_.clear();
+  tevq_stdError("<qt>Die Liste <i>'%s'</i> kann nicht mit den anderen ausgewählten Listen zu einer "
+                "PDF-Datei zusammengeführt werden: ihre PDF-Datei hat einen Aufbau, den das "
+                "Zusammenführen nicht unterstützt.<br>Bitte öffnen oder exportieren Sie diese "
+                "Liste einzeln.</qt>",
+                name.constData());
+  return true;
+}
+
 int tevqKesaLV::mergePdfSelected(const char *target) {
   tev_el_estack *estack = lvExpStack();
   // A fresh folder, created exclusively.
@@ -215,6 +238,8 @@ int tevqKesaLV::mergePdfSelected(const char *target) {
   if (log) log->info("creating separate PDF merging folder %s ...", folder.c_str());
   if (log) log->info("exporting/merging selected PDFs to %s ...", target);
   int counter = 0, rc = 0;
+  mergeParts_.clear();
+  mergeRefused_.clear();
   if (exportChecked(folder.c_str(), &counter) != 0) {
     rc = 1;
   } else {
@@ -222,6 +247,9 @@ int tevqKesaLV::mergePdfSelected(const char *target) {
     for (int i = 0; i < counter && rc == 0; ++i) {
       std::string part = folder + "/" + std::to_string(i) + ".pdf";
       if (doc.addPDF(part.c_str(), 0) != 0) {
+        // A list whose PDF the merger cannot take apart: outside data, told
+        // to the user as such by the caller.
+        if (i < static_cast<int>(mergeParts_.size())) mergeRefused_ = mergeParts_[i];
         tev_err_push(estack, -1, "%s: addPDF() fails", TEV_LOC);
         rc = 1;
       }
@@ -310,7 +338,7 @@ void tevqKesaLV::on_export() {
   }
   lvExpBusy(false);
   if (!ok) {
-    tevq_internalError(TEV_LOC);
+    if (!reportRefusedMerge()) tevq_internalError(TEV_LOC);
     return;
   }
   QByteArray info = QStringLiteral("Der Export in die Datei '%1' wurde durchgeführt.")

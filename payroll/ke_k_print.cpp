@@ -194,10 +194,12 @@ int keKPrintProt(QPainter *painter, QPrinter *printer, const ke_xml_k *list, int
     keKPreparePrint(QString::fromLatin1(m->text ? m->text : ""), 80, lines);
     if (m->id) {
       const int code = std::atoi(m->id);
+      // The label follows the message's type, as the view shows it: a hint
+      // stays a hint also when its code is one that still allows a
+      // provisional run.
       const bool hint = ke_xml_same_text(m->type, KE_K_TYPE_HINT);
-      const bool error = ke_xml_same_text(m->type, KE_K_TYPE_ERROR) ||
-                         ke_xml_same_text(m->type, KE_K_TYPE_STOP) ||
-                         ke_xml_k_is_pre_allowed(constants, code);
+      const bool error = !hint && (ke_xml_same_text(m->type, KE_K_TYPE_ERROR) ||
+                                   ke_xml_same_text(m->type, KE_K_TYPE_STOP));
       TEV_ASSERT(hint || error);
       char buf[16];
       std::snprintf(buf, sizeof buf, "%03d", code);

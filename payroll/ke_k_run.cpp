@@ -118,6 +118,16 @@ int keKRun(const keKRunEnv &env, int mode, int pnr, int mo, ke_xml_k *list, tevq
   TEV_ASSERT(mode < KE_K_MODE_PNR || pnr > 0);
   TEV_ASSERT(mode < KE_K_MODE_PNR_NEU || mo > 0);
   const int year = env.base.year, zrMo = env.base.mo, fkn = env.base.fkn;
+  // The default wage types come from the installation's reference file: a
+  // file without a table for the year is an error to report, not a reason
+  // to end the program.
+  if (mode != KE_K_MODE_FIRMA && !env.base.defLa) {
+    tev_err_push(st, -1,
+                 "%s: Die Standardlohnarten des Jahres %d fehlen (etc/def_la.xml des "
+                 "Programmverzeichnisses).",
+                 TEV_LOC, year);
+    return 1;
+  }
   const std::string dir = env.base.periodDir();
   std::unique_ptr<tevq_kesa_hign_list, void (*)(tevq_kesa_hign_list *)> local(
       hignOut ? nullptr : tevq_kesa_hign_list_new(), tevq_kesa_hign_list_free);
@@ -203,7 +213,6 @@ int keKRun(const keKRunEnv &env, int mode, int pnr, int mo, ke_xml_k *list, tevq
         !(pp->is_del && *pp->is_del))
       ++employees;
     if (mode != KE_K_MODE_FIRMA) {
-      TEV_ASSERT(env.base.defLa);
       if (kind == SPOOL_FT_PERSONAL && year == 2022 && zrMo >= 8 && env.elstam) {
         std::string text = env.elstam(fpnr, zrMo);
         if (text.empty()) text = env.elstam(fpnr, zrMo == 1 ? 12 : zrMo - 1);

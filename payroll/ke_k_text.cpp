@@ -33,6 +33,20 @@ long digits(const char *&p) {
   return n;
 }
 
+// The heading without its "@" marker pairs (an unpaired one stays), as the
+// printout shows it: a heading is no link.
+std::string heading_k_text(const char *text) {
+  std::string out = text ? text : "";
+  for (size_t a = out.find('@'); a != std::string::npos; a = out.find('@', a)) {
+    const size_t b = out.find('@', a + 1);
+    if (b == std::string::npos) break;
+    out.erase(b, 1);
+    out.erase(a, 1);
+    a = b - 1;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string locator_map_char(const char *text, char from, char to) {
@@ -157,7 +171,7 @@ std::string keKFmtText(ke_xml_k *list, const mx_const *constants, bool embedded,
       const ke_xml_k_msg *h = ke_xml_k_heading(list, m->locator);
       if (h && h != last) {
         s += "<tr bgcolor=\"grey\"><td colspan=\"3\">";
-        s += h->text ? h->text : "";
+        s += heading_k_text(h->text);
         s += "</td></tr>";
         last = h;
       }

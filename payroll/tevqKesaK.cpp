@@ -184,6 +184,9 @@ unsigned tevqKesaK::checkFlags() const {
   if (kesa->isModuleActivate("dis_elster")) flags |= KE_K_FL_DIS_ELSTER;
   if (kesa->runMode() != TEVQ_KESA_RUN_INTERACTIVE) flags |= KE_K_FL_RUN_MODE;
   if (kesa->isModuleActivate("dis_insolvenz")) flags |= KE_K_FL_DIS_INSOLVENZ;
+  // A company converted to IBAN and BIC is checked as one: no conversion
+  // notice, and its bank data checked by IBAN and BIC.
+  if (kesa->isSepa()) flags |= KE_K_FL_SEPA;
   return flags;
 }
 

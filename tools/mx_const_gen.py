@@ -11,6 +11,7 @@ the Easter date. Values marked stand-in in the data are listed in each
 document's IDENT; made-up code-list rows are stand-ins as well."""
 import datetime
 import os
+import re
 import sys
 
 import yaml
@@ -350,7 +351,9 @@ def build(y, c, cl):
     d.open('DEUV_SVM_DESC')
     for name, spec in cl['svm'].items():
         if name == 'ANGTT_LIST':
-            rows = [[('ID', '%05d' % (11101 + 7 * k))] for k in range(spec['count'])]
+            # The valid activity codes are the keys of the installation's one
+            # activity-key list, which the activity search shows.
+            rows = [[('ID', k)] for k in cl['angtt_keys']]
         else:
             base = max([r[0] for r in spec['rows']] + [0])
             full = standin_rows(spec['count'], spec['rows'],
@@ -423,10 +426,25 @@ def build(y, c, cl):
     return (head + note + '<TEV_XML2_MAIN%s>\n' % attrs + body + '\n</TEV_XML2_MAIN>\n').encode('latin-1')
 
 
+# The activity-key list an installation ships (data/reference/etc), relative
+# to rules/data.
+ANGTT_FILE = os.path.join('..', '..', 'data', 'reference', 'etc', 'angtt2010.xml')
+
+
+def angtt_keys(path):
+    """The activity codes (K) of the activity-key list, in file order."""
+    text = open(path, encoding='latin-1').read()
+    keys = re.findall(r'<K>\s*([0-9]{5})\s*</K>', text)
+    if not keys:
+        sys.exit('%s: no activity keys' % path)
+    return keys
+
+
 def main():
     data, out = sys.argv[1], sys.argv[2]
     c = yaml.safe_load(open(os.path.join(data, 'constants.yaml'), encoding='utf-8'))
     cl = yaml.safe_load(open(os.path.join(data, 'codelists.yaml'), encoding='utf-8'))
+    cl['angtt_keys'] = angtt_keys(os.path.join(data, ANGTT_FILE))
     os.makedirs(out, exist_ok=True)
     for y in YEARS:
         doc = build(y, c, cl)

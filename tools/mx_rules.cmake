@@ -59,6 +59,7 @@ add_custom_command(
   COMMAND ${MX_PY} ${MX_TOOLS}/mx_const_gen.py ${CMAKE_SOURCE_DIR}/rules/data
           ${MX_RULES_GEN_DIR}/const
   DEPENDS ${MX_TOOLS}/mx_const_gen.py ${MX_CONST_DATA}
+          ${CMAKE_SOURCE_DIR}/data/reference/etc/angtt2010.xml
   COMMENT "Yearly payroll constants documents"
   VERBATIM)
 

@@ -91,8 +91,12 @@ void tevQApplication::finish() {
 }
 
 void tevQApplication::exit(int status) {
+  // The geometry store reports its own failure when it is written. What the
+  // stack holds is shown only when the process ends for a failure: the
+  // failed start pushed its cause just before. A normal end reports nothing
+  // that some earlier work left behind.
   finish();
-  if (estack_ && estack_->count > 0)
+  if (status != 0 && estack_ && estack_->count > 0)
     errMessagef("Ooops! interner fehler bei:\n%s",
                 tev_err_location("tevQApplication::exit", __LINE__, __FILE_NAME__));
   fflush(nullptr);

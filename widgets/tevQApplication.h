@@ -34,7 +34,8 @@ class tevQApplication : public QObject {
   // of arguments removed.
   static int stripOptions(int &argc, char **argv, std::string *debugString, int *debugLevel);
 
-  // Writes the geometry store, shows pending errors, ends the process.
+  // Writes the geometry store, ends the process; a failing status (not 0)
+  // shows what the error stack holds first.
   [[noreturn]] void exit(int status);
 
   // Error routing.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -89,6 +91,31 @@ TEST_F(MainProgram, StartedAgainAfterBeendenLogsInWithoutAPrompt) {
     EXPECT_NE(bytes.find("CRYPTINFO"), std::string::npos) << bytes;
     EXPECT_EQ(bytes.find("<KEYRING_KEY"), std::string::npos) << bytes;
   }
+}
+
+// An error some earlier work pushed on the process-wide stack and never
+// cleared (a portal pass used to leave its login failures there) is not
+// shown again by "Beenden": the program ends with 0 and no box.
+TEST_F(MainProgram, BeendenShowsNoErrorLeftOnTheStackEarlier) {
+  EXPECT_EXIT(
+      {
+        KeScriptedAnswers answers;
+        answers.run([](QDialog *d) -> int {
+          fprintf(stderr, "unexpected dialog: %s\n", d->metaObject()->className());
+          _exit(9);
+        });
+        ke_main_hooks h;
+        h.shown = [](tevqKesa *k) {
+          QTimer::singleShot(0, k, [k] {
+            wd_err_push(-1, "%s", "Portal: Die Anmeldung am Portal schlug fehl");
+            QAction *a = k->findChild<QAction *>(QStringLiteral("complete"));
+            if (!a || !a->isEnabled()) _exit(8);
+            a->trigger();
+          });
+        };
+        run_main({"-o", prog, "-O", env.dataDir()}, &h);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(MainProgram, MissingInstallationFilesAreListedInOneDialog) {

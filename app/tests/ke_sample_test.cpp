@@ -48,10 +48,8 @@ TEST(SampleData, FirstControlCheckFindsNoErrors) {
   k.cnt(&hints, &errors, &pre);
   EXPECT_EQ(errors, 0) << messages(k.list());
   EXPECT_EQ(pre, 0) << messages(k.list());
-  // The one hint left: the control check does not yet hand the company's
-  // IBAN mode to the checks, so they still suggest the SEPA conversion.
-  EXPECT_LE(hints, 1) << messages(k.list());
-  if (hints == 1) EXPECT_NE(messages(k.list()).find("W 511 "), std::string::npos);
+  // The company works with IBAN and BIC: no SEPA conversion is suggested.
+  EXPECT_EQ(hints, 0) << messages(k.list());
   EXPECT_TRUE(shown.texts.empty()) << shown.texts[0];
 }
 

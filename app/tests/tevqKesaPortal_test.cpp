@@ -170,8 +170,10 @@ TEST_F(PortalPollingTest, RefusedLoginAndUnreachablePortal) {
   const QString once = polling->errorText();
   pollOnce();
   EXPECT_EQ(polling->errorText(), once);
+  // Handled here: nothing is left on the process-wide stack for a later
+  // report or the end of the program to show again.
   char *stack = tev_err_join(app->estack(), "\n");
-  EXPECT_NE(std::string(stack ? stack : "").find("Die Anmeldung am Portal schlug fehl"), std::string::npos);
+  EXPECT_EQ(std::string(stack ? stack : ""), "");
   tev_free(stack);
   kesa.errors.clear();
   button->click();

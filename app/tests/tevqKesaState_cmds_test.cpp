@@ -28,6 +28,7 @@
 #include "tev_mem.h"
 #include "tevqKesaSpool.h"
 #include "tevqKesaState.h"
+#include "tevq_err.h"
 
 namespace fs = std::filesystem;
 
@@ -162,17 +163,18 @@ TEST_F(Commands, RemoteSupportReallyStartsAProgramByItsPath) {
   EXPECT_EQ(ke_read_file(out), "0:" + program + "\n");
 }
 
-TEST_F(Commands, RemoteSupportThatCannotStartGivesTheErrorAndTheHint) {
+TEST_F(Commands, RemoteSupportThatCannotStartGivesOnlyTheHint) {
   ke_xml_set_text(&s->config()->fl_prog_team_viewer, env.dir().file("missing/tv").c_str());
   KeScriptedAnswers answers;
   answers.answer(0).answer(0);
   s->on_team_viewer();
-  ASSERT_EQ(answers.shown().size(), 2u);
-  EXPECT_EQ(answers.shown()[0].className, QStringLiteral("FailureDialog"));
-  EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral("missing/tv; no such file")))
-      << answers.shown()[0].text.toStdString();
-  EXPECT_TRUE(answers.shown()[1].text.contains(
+  // No internal-error box before the hint; the cause goes to the program log.
+  ASSERT_EQ(answers.shown().size(), 1u);
+  EXPECT_EQ(answers.shown()[0].className, QStringLiteral("tevqStdDialog"));
+  EXPECT_TRUE(answers.shown()[0].text.contains(
       QStringLiteral("Der TeamViewer konnte nicht gestartet werden.")));
+  EXPECT_NE(log().find("missing/tv; no such file"), std::string::npos) << log();
+  EXPECT_EQ(tevq_errCount(), 0);
 }
 
 TEST_F(Commands, DataDirectoryMoveStartsTheUpdaterAndEndsTheProgram) {

@@ -80,14 +80,14 @@ TEST_F(Lookup, WageTypeTextsValuesAndOrder) {
   EXPECT_STREQ(s->getLaText(98), "Bruttokürzung");
   EXPECT_STREQ(s->getLaText(99), "Fixbezug");
   EXPECT_STREQ(s->getLaText(5), "");
-  tev_xml2_el_list_append(&firma->la_list, wage_type("100", "gehalt", "3"));
+  tev_xml2_el_list_append(&firma->la_list, wage_type("105", "gehalt", "3"));
   tev_xml2_el_list_append(&firma->la_list, wage_type("20", "Urlaub"));
   tev_xml2_el_list_append(&firma->la_list, wage_type("3", "Abfindung"));
   tev_xml2_el_list_append(&firma->la_list, wage_type("98", nullptr));
   // A default wage type number given to the company as well.
-  tev_xml2_el_list_append(&firma->la_list, wage_type("1100", "Eigene Überstunden", "7"));
+  tev_xml2_el_list_append(&firma->la_list, wage_type("120", "Eigene Überstunden", "7"));
   EXPECT_STREQ(s->getLaText(98), "");  // the company's entry has no name
-  EXPECT_STREQ(s->getLaText(100), "gehalt");
+  EXPECT_STREQ(s->getLaText(105), "gehalt");
   EXPECT_EQ(s->getFirmaLa(20), firma->la_list->next->v);
   EXPECT_EQ(s->getFirmaLa(21), nullptr);
 
@@ -95,13 +95,13 @@ TEST_F(Lookup, WageTypeTextsValuesAndOrder) {
   int64_t attr = -1;
   int base = -1;
   double value = -1;
-  ASSERT_TRUE(s->getLaVal(1100, &attr, &base, &value));
-  EXPECT_EQ(attr, 0);
-  EXPECT_EQ(base, 1001);
+  ASSERT_TRUE(s->getLaVal(120, &attr, &base, &value));
+  EXPECT_EQ(attr, 3 + (int64_t{1} << 26));
+  EXPECT_EQ(base, 101);
   EXPECT_DOUBLE_EQ(value, 25.0);
-  ASSERT_NE(s->lookupDefLa(1100), nullptr);
-  EXPECT_STREQ(s->lookupDefLa(1100)->name, "Überstunden");
-  ASSERT_TRUE(s->getLaVal(100, &attr, &base, &value));
+  ASSERT_NE(s->lookupDefLa(120), nullptr);
+  EXPECT_STREQ(s->lookupDefLa(120)->name, "Überstunden");
+  ASSERT_TRUE(s->getLaVal(105, &attr, &base, &value));
   EXPECT_EQ(attr, 3);
   EXPECT_EQ(base, 0);
   EXPECT_DOUBLE_EQ(value, 0.0);
@@ -110,11 +110,11 @@ TEST_F(Lookup, WageTypeTextsValuesAndOrder) {
   ke_xml_set_text(&s->config()->disp_la_sort, "la");
   EXPECT_EQ(s->laSortSelect(1, 0), 1);
   s->sortFirmaLaList();
-  EXPECT_EQ(order(), (std::vector<std::string>{"3", "20", "98", "100", "1100"}));
+  EXPECT_EQ(order(), (std::vector<std::string>{"3", "20", "98", "105", "120"}));
   ke_xml_set_text(&s->config()->disp_la_sort, "text");
   s->sortFirmaLaList();
   // Absent names first, then by name ignoring case.
-  EXPECT_EQ(order(), (std::vector<std::string>{"98", "3", "1100", "100", "20"}));
+  EXPECT_EQ(order(), (std::vector<std::string>{"98", "3", "120", "105", "20"}));
 }
 
 TEST_F(Lookup, InsurersOfTheCurrentPeriod) {

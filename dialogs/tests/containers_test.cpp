@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <string>
+#include <vector>
 
 #include "dialogs_fixture.h"
 #include "ke_scripted_answers.h"
@@ -268,6 +269,34 @@ TEST_F(ContainersTest, WizardWithOnlineHelpPlacesItsButton) {
   w.wiz.helpButton()->click();
   ASSERT_EQ(kesa->helpCalls.size(), 1u);
   EXPECT_EQ(kesa->helpCalls[0], "wiz_start");
+}
+
+// The visible, enabled push button of w with the text (mnemonic left out).
+QPushButton *shownButton(QWidget *w, const QString &text) {
+  for (QPushButton *b : w->findChildren<QPushButton *>())
+    if (b->isVisible() && b->isEnabled() && b->text().remove(QLatin1Char('&')) == text) return b;
+  return nullptr;
+}
+
+TEST_F(ContainersTest, WizardHelpOpensThePageKeyElseTheWizardKey) {
+  kesa->setOnlineHelp(true);
+  Wizard3 w(kesa);
+  w.p[1]->initOnlineHelp("wiz_step2", nullptr, false);
+  ASSERT_TRUE(activate(&w.wiz));
+  QTest::qWait(10);
+  // A page without a key of its own: the wizard's key, its name.
+  QPushButton *help = shownButton(&w.wiz, QStringLiteral("Hilfe"));
+  ASSERT_NE(help, nullptr);
+  QTest::mouseClick(help, Qt::LeftButton);
+  // A page with its key.
+  QTest::mouseClick(shownButton(&w.wiz, QStringLiteral("Weiter")), Qt::LeftButton);
+  ASSERT_EQ(w.wiz.currentPage(), w.p[1]);
+  QTest::mouseClick(help, Qt::LeftButton);
+  // A key set for the wizard.
+  w.wiz.setHelpKey("wiz_key");
+  QTest::mouseClick(shownButton(&w.wiz, QStringLiteral("Weiter")), Qt::LeftButton);
+  QTest::mouseClick(help, Qt::LeftButton);
+  EXPECT_EQ(kesa->helpCalls, (std::vector<std::string>{"wizard", "wiz_step2", "wiz_key"}));
 }
 
 // --- message and question boxes ----------------------------------------------------

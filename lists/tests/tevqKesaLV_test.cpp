@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QInputDialog>
@@ -283,6 +286,110 @@ TEST_F(LvWindow, OpeningStartsTheConfiguredViewerWithoutAShell) {
   ke_pdf_reader_set_query(nullptr);
 }
 
+namespace {
+
+// A one-page PDF as Qt's PDF writer makes it (compressed streams, lengths as
+// indirect objects), like the pay slips of a list package.
+std::string lvQtPdf(const QString &text) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setCreator(QStringLiteral("kesa test"));
+    QPainter painter(&writer);
+    painter.setFont(QFont(QStringLiteral("Helvetica"), 14));
+    painter.drawText(QPointF(500, 1000), text);
+  }
+  return buffer.data().toStdString();
+}
+
+}  // namespace
+
+// Two ticked entries open as one merged PDF in the viewer; the entries are
+// PDFs as a PDF library writes them.
+TEST_F(LvWindow, OpeningTwoTickedEntriesShowsTheirMerge) {
+  list("202503", "0001", "list_vab_pdf", lvQtPdf(QStringLiteral("Lohnabrechnung Lauf 1")));
+  list("202503", "0002", "list_vab_pdf", lvQtPdf(QStringLiteral("Lohnabrechnung Lauf 2")));
+  snapshot();
+  std::string script = kesa.dir().file("viewer.sh");
+  std::string argvFile = kesa.dir().file("argv.txt");
+  ASSERT_TRUE(ke_write_file(script, "#!/bin/sh\nprintf '%s\\n' \"$1\" > \"" + argvFile +
+                                        ".part\"\nmv \"" + argvFile + ".part\" \"" + argvFile +
+                                        "\"\n"));
+  fs::permissions(script, fs::perms::owner_all);
+  ke_pdf_reader_set_query([] { return false; });
+  tev_free(kesa.config()->fl_prog_pdf_viewer);
+  kesa.config()->fl_prog_pdf_viewer = tev_strdup(script.c_str());
+  tevqKesaLV lv(&kesa, false, false);
+  for (const char *run : {"Abrechnung 1", "Abrechnung 2"}) {
+    QTreeWidgetItem *pdf = path(lv, {company(), QStringLiteral("03.2025"), QString::fromLatin1(run),
+                                     QStringLiteral("Lohnabrechnungsdatei (PDF)")});
+    ASSERT_NE(pdf, nullptr) << run;
+    pdf->setCheckState(0, Qt::Checked);
+    lv.listView()->setCurrentItem(pdf);
+  }
+  ASSERT_TRUE(lv.openButton()->isEnabled());
+  KeScriptedAnswers answers;
+  lv.openButton()->click();
+  QElapsedTimer t;
+  t.start();
+  while (!fs::exists(argvFile) && t.elapsed() < 10000)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(answers.shown().empty()) << answers.shown()[0].text.toStdString();
+  EXPECT_TRUE(errors.texts.empty()) << (errors.texts.empty() ? "" : errors.texts[0]);
+  std::string merged = ke_read_file(argvFile);
+  ASSERT_FALSE(merged.empty());
+  merged.pop_back();
+  EXPECT_EQ(ke_run("qpdf --check '" + merged + "' >/dev/null 2>&1"), 0);
+  std::string text;
+  ASSERT_EQ(ke_run("pdftotext -layout '" + merged + "' -", &text), 0);
+  const size_t a = text.find("Lohnabrechnung Lauf 1"), b = text.find("Lohnabrechnung Lauf 2");
+  EXPECT_NE(a, std::string::npos) << text;
+  EXPECT_LT(a, b) << text;
+  ke_pdf_reader_set_query(nullptr);
+}
+
+// A ticked list whose PDF uses a structure the merger does not take apart
+// (object and cross-reference streams, as newer PDF writers make them): the
+// user is told which list cannot be merged; no internal error, no viewer,
+// no scratch file left.
+TEST_F(LvWindow, MergeRefusedForOneListIsToldAsSuch) {
+  const std::string plain = kesa.dir().file("plain.pdf"), packed = kesa.dir().file("packed.pdf");
+  ASSERT_TRUE(ke_write_file(plain, lvQtPdf(QStringLiteral("Lohnabrechnung Lauf 2"))));
+  ASSERT_EQ(ke_run("qpdf --object-streams=generate '" + plain + "' '" + packed + "'"), 0);
+  list("202503", "0001", "list_vab_pdf", lvQtPdf(QStringLiteral("Lohnabrechnung Lauf 1")));
+  list("202503", "0002", "list_vab_pdf", ke_read_file(packed));
+  const std::string argvFile = kesa.dir().file("argv.txt");
+  const std::string script = kesa.dir().file("viewer.sh");
+  ASSERT_TRUE(ke_write_file(script, "#!/bin/sh\necho \"$1\" > \"" + argvFile + "\"\n"));
+  fs::permissions(script, fs::perms::owner_all);
+  ke_pdf_reader_set_query([] { return false; });
+  tev_free(kesa.config()->fl_prog_pdf_viewer);
+  kesa.config()->fl_prog_pdf_viewer = tev_strdup(script.c_str());
+  tevqKesaLV lv(&kesa, false, false);
+  path(lv, {company(), QStringLiteral("03.2025")})->setCheckState(0, Qt::Checked);
+  lv.listView()->setCurrentItem(top(lv, company()));
+  for (bool open : {true, false}) {
+    SCOPED_TRACE(open ? "open" : "export");
+    KeScriptedAnswers answers;
+    if (!open) answers.saveFileName(QString::fromStdString(kesa.dir().file("merged")));
+    (open ? lv.openButton() : lv.exportButton())->click();
+    ASSERT_EQ(answers.shown().size(), 1u);
+    EXPECT_EQ(answers.shown()[0].className, QStringLiteral("tevqStdDialog"));
+    EXPECT_TRUE(answers.shown()[0].text.contains(
+        QStringLiteral("'Lohnabrechnungsdatei (PDF) 03.2025' kann nicht mit den anderen")))
+        << answers.shown()[0].text.toStdString();
+    EXPECT_TRUE(errors.texts.empty()) << (errors.texts.empty() ? "" : errors.texts[0]);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(fs::exists(argvFile));
+  EXPECT_FALSE(fs::exists(kesa.dir().file("merged.pdf")));
+  for (auto &e : fs::directory_iterator(std::string(kesa.datHome()) + "/tmp"))
+    EXPECT_FALSE(e.is_directory()) << e.path();
+  ke_pdf_reader_set_query(nullptr);
+}
+
 TEST_F(LvWindow, OpeningWithoutAnyViewerShowsTheMessageOnly) {
   archiveFixture();
   ke_pdf_reader_set_query([] { return false; });
@@ -486,6 +593,52 @@ TEST_F(LvWindow, ImportButtonShowsTheImportedRun) {
   EXPECT_TRUE(run->isExpanded());
   EXPECT_TRUE(run->parent()->isExpanded());
   EXPECT_EQ(run->child(0)->text(0), QStringLiteral("Lohnabrechnungsdatei (PDF)"));
+  EXPECT_TRUE(errors.texts.empty()) << (errors.texts.empty() ? "" : errors.texts[0]);
+}
+
+// A list package of another company than the current one, imported while
+// only the current company's lists are shown: the filter goes off and the
+// imported run shows, as the import's notice says.
+TEST_F(LvWindow, ImportForAnotherCompanyShowsItsRun) {
+  archiveFixture();
+  constexpr int kOther = 456;
+  const std::string otherKey = globals.addCompanyKey(kOther, "Andere KG");
+  std::string pack = kesa.dir().file("other.ke2");
+  tev_el_estack *es = tev_err_new();
+  ASSERT_EQ(ke_fixture_list_pack_write(
+                pack, ke_xml_listpack_encode_userdata("listpack", kOther, 2025, 3, 1), otherKey,
+                {{ke_xml_listpack_encode_userdata("list_vab_pdf", kOther, 2025, 3, 1),
+                  pdf_fixture_pages({"Andere"})}},
+                es),
+            0);
+  tev_err_free(es);
+  ke_fixture_login(globals.globals(), "ke");
+  // The current company has its folder in the data directory.
+  fs::create_directories(std::string(kesa.spoolDir()) + "/000123");
+  tevqKesaLV lv(&kesa, true, true);
+  ASSERT_TRUE(lv.currentFknBox()->isChecked());
+  ASSERT_EQ(top(lv, QStringLiteral("000456 Andere KG")), nullptr);
+  KeScriptedAnswers answers;
+  answers.run([&pack, &otherKey](QDialog *d) {
+    auto *imp = dynamic_cast<tevqKesaImp *>(d);
+    EXPECT_NE(imp, nullptr);
+    if (!imp) return 0;
+    imp->fnameField()->setText(QString::fromStdString(pack));
+    imp->keyField()->setFocus();
+    imp->keyField()->setText(QString::fromStdString(otherKey));
+    imp->open();
+    imp->imp();
+    return imp->result();
+  });
+  for (QPushButton *b : lv.findChildren<QPushButton *>())
+    if (b->text().contains(QStringLiteral("importieren"))) b->click();
+  EXPECT_FALSE(lv.currentFknBox()->isChecked());
+  QTreeWidgetItem *run = path(lv, {QStringLiteral("000456 Andere KG"), QStringLiteral("03.2025"),
+                                   QStringLiteral("Abrechnung 1")});
+  ASSERT_NE(run, nullptr);
+  EXPECT_TRUE(run->isExpanded());
+  // The current company's lists are still there.
+  EXPECT_NE(top(lv, company()), nullptr);
   EXPECT_TRUE(errors.texts.empty()) << (errors.texts.empty() ? "" : errors.texts[0]);
 }
 

@@ -102,10 +102,12 @@ TEST(KeKPrint, ProtocolPagesHeadAndLabels) {
   EXPECT_EQ(count_k_print(text, "123 Kontrolle: Hinweis-/Fehlerprotokoll 02. 2025"), 1) << text;
   EXPECT_NE(text.find("Seite: 1"), std::string::npos);
   EXPECT_LT(text.find("Personal 1 Meier, Anna"), text.find("Firma\n")) << text;
-  // The pre-allowed hint prints as an error, beside its text.
-  EXPECT_NE(text.find(std::string("Fehler: ") + code + " Vorab erlaubt & gut"),
+  // A hint whose code still allows a provisional run is labelled a hint,
+  // as the view shows it, beside its text.
+  EXPECT_NE(text.find(std::string("Hinweis: ") + code + " Vorab erlaubt & gut"),
             std::string::npos)
       << text;
+  EXPECT_EQ(text.find(std::string("Fehler: ") + code), std::string::npos) << text;
   EXPECT_NE(text.find("Hinweis: 022"), std::string::npos) << text;
 }
 

@@ -135,12 +135,28 @@ TEST(TevqKesaK, ListWithHeadingsCountsAndSuppressedHints) {
   // The view: a grey row per heading, in list order, and a code link per message.
   const QString html = k.fmtText();
   EXPECT_EQ(html.count(QStringLiteral("whatsthis:;")), hints + errors);
-  const qsizetype a = html.indexOf(QStringLiteral("Personal @1@ Meier")),
-                  b = html.indexOf(QStringLiteral("Personal @2@ Schulz &amp; &lt;S")),
+  // The headings show the employee number without its markers.
+  const qsizetype a = html.indexOf(QStringLiteral("Personal 1 Meier")),
+                  b = html.indexOf(QStringLiteral("Personal 2 Schulz &amp; &lt;S")),
                   c = html.indexOf(QStringLiteral(">Firma</td>"));
   EXPECT_TRUE(a > 0 && a < b && b < c) << a << " " << b << " " << c;
   EXPECT_FALSE(html.contains(QStringLiteral("<S\xf6hne>")));
+  EXPECT_FALSE(k.browser()->toPlainText().contains(QStringLiteral("Personal @")));
   EXPECT_TRUE(k.browser()->toPlainText().contains(QStringLiteral("Schulz & <S")));
+}
+
+// An installation whose default wage types have no table for the year (or
+// none at all) gets a clear error from the check; the program goes on.
+TEST(TevqKesaK, MissingDefaultWageTypesGiveAnErrorNotAnEnd) {
+  KeKFixture f;
+  f.company.addEmployee(1, "Meier", "Anna");
+  ASSERT_TRUE(f.write()) << f.st.text();
+  f.g.globals()->def_la = nullptr;
+  tevqKesaK k(nullptr, &f.kesa, true);
+  k.start();
+  EXPECT_NE(k.lastError().find("Die Standardlohnarten des Jahres 2025 fehlen"), std::string::npos)
+      << k.lastError();
+  ASSERT_FALSE(f.kesa.errors.empty());
 }
 
 TEST(TevqKesaK, ScopesCompanyEmployeeAndRecalculation) {

@@ -217,7 +217,7 @@ TEST(MxConst, CodeLists2025) {
                {pc->deuv_svm_desc->kv_list, 8}, {pc->deuv_svm_desc->rv_list, 4},
                {pc->deuv_svm_desc->av_list, 3}, {pc->deuv_svm_desc->pv_list, 3},
                {pc->deuv_svm_desc->lkz_list, 205}, {pc->deuv_svm_desc->lkz_obsolete_list, 9},
-               {pc->deuv_svm_desc->angtt_list, 1300}, {pc->deuv_svm_desc->status_kz_list, 2},
+               {pc->deuv_svm_desc->angtt_list, 19}, {pc->deuv_svm_desc->status_kz_list, 2},
                {pc->deuv_svm_desc->gz_list, 3}};
   for (auto &s : sizes) EXPECT_EQ(tev_xml2_el_list_count(s.lp), s.n);
   // the company window sorts the legal forms in place

@@ -1,0 +1,120 @@
+// The control check's SEPA notice as a new user meets it, in a child process
+// of the real main program: the sample company works with IBAN and BIC and
+// gets no notice; a company not yet converted gets it, and its link "SEPA
+// Assistenten" opens the conversion wizard; while the wizard cannot run, the
+// link says why instead of doing nothing.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QDialog>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <cstdio>
+#include <string>
+
+#include "ke_app_env.h"
+#include "ke_main.h"
+#include "ke_sample.h"
+#include "ke_sample_child.h"
+#include "ke_scripted_answers.h"
+#include "ke_xml_firma.h"
+#include "ke_xml_text_value.h"
+#include "tevQTextBrowser.h"
+#include "tevqKesa.h"
+#include "tevqKesaFirma.h"
+#include "tevqKesaK.h"
+#include "tevqKesaState.h"
+
+namespace {
+
+QString g_sepaSaid;
+void sepaSay(const QString &text) { g_sepaSaid += text + QLatin1Char('\n'); }
+
+// Clicks the middle of the first place where words stand in the browser.
+bool sepaClickWords(QTextBrowser *tb, const QString &words) {
+  QTextCursor found = tb->document()->find(words);
+  if (found.isNull()) return false;
+  QTextCursor mid(tb->document());
+  mid.setPosition((found.selectionStart() + found.selectionEnd()) / 2);
+  tb->setTextCursor(mid);
+  tb->ensureCursorVisible();
+  const QPoint at = tb->cursorRect(mid).center();
+  QTest::mouseClick(tb->viewport(), Qt::LeftButton, {}, at);
+  QTest::qWait(0);
+  return true;
+}
+
+// Opens the control check through its menu entry and clicks the notice's
+// link; says what was shown.
+void sepaCheckAndClick(tevqKesa *k, KeScriptedAnswers *answers) {
+  QAction *check = k->findChild<QAction *>(QStringLiteral("on_k_check"));
+  if (!check || !check->isEnabled()) _exit(7);
+  check->trigger();
+  QTest::qWait(0);
+  auto *kw = qobject_cast<tevqKesaK *>(k->state()->checkWindow());
+  if (!kw) _exit(8);
+  for (int i = 0; i < 200 && kw->browser()->toPlainText().isEmpty(); ++i) QTest::qWait(10);
+  const QString text = kw->browser()->toPlainText();
+  sepaSay(QStringLiteral("notice 511: ") +
+          (text.contains(QStringLiteral("511")) ? QStringLiteral("yes") : QStringLiteral("no")));
+  if (!text.contains(QStringLiteral("511"))) return;
+  if (!sepaClickWords(kw->browser(), QStringLiteral("SEPA Assistenten"))) _exit(6);
+  for (const auto &shown : answers->shown()) sepaSay(QStringLiteral("shown: ") + shown.className);
+}
+
+TEST(KSepaSample, ConvertedCompanyGetsNoNotice) {
+  KeAppEnv env;
+  ASSERT_TRUE(env.writeSample());
+  const ke_main_hooks h = ke_sample_child_hooks([](tevqKesa *k) {
+    auto *answers = new KeScriptedAnswers;
+    sepaCheckAndClick(k, answers);
+    fprintf(stderr, "%s", g_sepaSaid.toUtf8().constData());
+    k->findChild<QAction *>(QStringLiteral("complete"))->trigger();
+  });
+  EXPECT_EXIT(ke_sample_child_run(env, h), ::testing::ExitedWithCode(0), "notice 511: no\n");
+}
+
+TEST(KSepaSample, NoticeLinkOpensTheConversionWizard) {
+  KeAppEnv env;
+  ASSERT_TRUE(env.writeSample());
+  const ke_main_hooks h = ke_sample_child_hooks([](tevqKesa *k) {
+    // The sample company as one that has not been converted yet.
+    ke_xml_set_text(&k->state()->currentFirma()->fl_sepa, nullptr);
+    auto *answers = new KeScriptedAnswers;
+    answers->run([](QDialog *d) {
+      sepaSay(QStringLiteral("dialog: ") + QString::fromLatin1(d->metaObject()->className()));
+      return 0;
+    });
+    sepaCheckAndClick(k, answers);
+    fprintf(stderr, "%s", g_sepaSaid.toUtf8().constData());
+    k->findChild<QAction *>(QStringLiteral("complete"))->trigger();
+  });
+  EXPECT_EXIT(ke_sample_child_run(env, h), ::testing::ExitedWithCode(0),
+              "notice 511: yes\ndialog: tevqKesaSepaWizard\n");
+}
+
+TEST(KSepaSample, NoticeLinkWhileTheWizardCannotRunSaysWhy) {
+  KeAppEnv env;
+  ASSERT_TRUE(env.writeSample());
+  const ke_main_hooks h = ke_sample_child_hooks([](tevqKesa *k) {
+    ke_xml_set_text(&k->state()->currentFirma()->fl_sepa, nullptr);
+    // The company window is open: the wizard waits until it is closed.
+    QWidget *firma = ke_sample_child_firma(k);
+    auto *answers = new KeScriptedAnswers;
+    sepaCheckAndClick(k, answers);
+    for (const auto &shown : answers->shown())
+      sepaSay(QStringLiteral("text: ") + shown.text.simplified());
+    firma->close();
+    QTest::qWait(0);
+    fprintf(stderr, "%s", g_sepaSaid.toUtf8().constData());
+    k->findChild<QAction *>(QStringLiteral("complete"))->trigger();
+  });
+  EXPECT_EXIT(ke_sample_child_run(env, h), ::testing::ExitedWithCode(0),
+              "notice 511: yes\nshown: tevqStdDialog\ntext: .*SEPA-Umstellungs-Assistent.*");
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+// The new-employee wizard stores what it shows: the defaults of the
+// selection fields that nobody touched (person group 101, payment type
+// "1 Überweisung") and a value chosen and chosen back, driven as a person
+// does (the focused field, the keys, the visible buttons).
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ke_employee_fixture.h"
+#include "ke_xml_personal.h"
+#include "ke_xml_text_value.h"
+#include "mx_const.h"
+#include "pers_userdata.h"
+#include "tevqKesaComboBox.h"
+#include "tevqKesaPersNew.h"
+#include "tevqKesaSpool.h"
+
+namespace {
+
+// The visible, enabled push button of w with the text (mnemonic left out).
+QPushButton *persNewShownButton(QWidget *w, const QString &text) {
+  for (QPushButton *b : w->findChildren<QPushButton *>())
+    if (b->isVisible() && b->isEnabled() && b->text().remove(QLatin1Char('&')) == text) return b;
+  return nullptr;
+}
+
+class PersNewShown : public EmployeeWindowTest {
+ protected:
+  void SetUp() override {
+    EmployeeWindowTest::SetUp();
+    constants.reset(mx_const_init(2025, nullptr, 0));
+    ASSERT_NE(constants, nullptr);
+    kesa.setCurrentConst(constants.get());
+    kesa.setGlobals(globals.globals());
+    kesa.setCurrentFirma(company.firma());
+    writePeriod(2025, 2);
+  }
+  void TearDown() override {
+    EmployeeWindowTest::TearDown();
+    kesa.setCurrentConst(nullptr);
+    kesa.setCurrentFirma(nullptr);
+  }
+  // Clicks into the field and types the text.
+  static void typeInto(QWidget *field, const char *text) {
+    ASSERT_NE(field, nullptr);
+    QTest::mouseClick(field, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    QTest::keyClicks(field, QString::fromLatin1(text));
+  }
+  // Runs the wizard: number and name typed, then `onPages` on every page
+  // reached with "Weiter", then "Speichern". The stored record (freed by the
+  // caller), null when nothing was saved.
+  l_xml2_el_personal *runWizard(int pnr, const std::function<void(tevqKesaPersNew *)> &onPage) {
+    tevqKesaPersNew w(&kesa, 1, nullptr);
+    EXPECT_TRUE(w.isValid());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    typeInto(w.findChild<QWidget *>(QStringLiteral(":le_pnr")), std::to_string(pnr).c_str());
+    typeInto(w.findChild<QWidget *>(QStringLiteral(":le_name")), "Neumann");
+    for (;;) {
+      if (onPage) onPage(&w);
+      QPushButton *next = persNewShownButton(&w, QStringLiteral("Weiter"));
+      if (!next) break;
+      QTest::mouseClick(next, Qt::LeftButton);
+    }
+    QPushButton *save = persNewShownButton(&w, QStringLiteral("Speichern"));
+    EXPECT_NE(save, nullptr) << "Speichern on the last page";
+    if (!save) return nullptr;
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(w.result(), QDialog::Accepted) << shownTexts();
+    const std::string path = file(SPOOL_FT_PERSONAL, pnr);
+    return exists(path) ? stored(path) : nullptr;
+  }
+
+  std::unique_ptr<mx_const, void (*)(mx_const *)> constants{nullptr, mx_const_free};
+};
+
+TEST_F(PersNewShown, TheShownDefaultsAreStored) {
+  QString pgrp, za;
+  l_xml2_el_personal *p = runWizard(42, [&](tevqKesaPersNew *w) {
+    if (auto *c = w->findChild<tevqKesaComboBox *>(QStringLiteral(":cbx_pgrp")); c && c->isVisible())
+      pgrp = c->currentText();
+    if (auto *c = w->findChild<tevqKesaComboBox *>(QStringLiteral(":cbx_za")); c && c->isVisible())
+      za = c->currentText();
+  });
+  ASSERT_NE(p, nullptr);
+  EXPECT_TRUE(pgrp.startsWith(QStringLiteral("101"))) << pgrp.toStdString();
+  EXPECT_EQ(za, QStringLiteral("1 Überweisung"));
+  EXPECT_STREQ(p->pgrp, "101");
+  EXPECT_STREQ(p->za, "Überweisung");
+  l_xml2_el_personal_free(p);
+}
+
+TEST_F(PersNewShown, AValueChosenAndChosenBackIsStored) {
+  l_xml2_el_personal *p = runWizard(43, [](tevqKesaPersNew *w) {
+    for (const char *name : {":cbx_pgrp", ":cbx_za"}) {
+      auto *c = w->findChild<tevqKesaComboBox *>(QString::fromLatin1(name));
+      if (!c || !c->isVisible()) continue;
+      const QString shown = c->currentText();
+      // Opened with the mouse, an item chosen with the arrow key and Return.
+      for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up}) {
+        QTest::mouseClick(c, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([c] { return c->view()->isVisible(); }, 2000)) << name;
+        QTest::keyClick(c->view(), key);
+        QTest::keyClick(c->view(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([c] { return !c->view()->isVisible(); }, 2000)) << name;
+        if (key == Qt::Key_Down) EXPECT_NE(c->currentText(), shown) << name;
+      }
+      EXPECT_EQ(c->currentText(), shown) << name;
+    }
+  });
+  ASSERT_NE(p, nullptr);
+  EXPECT_STREQ(p->pgrp, "101");
+  EXPECT_STREQ(p->za, "Überweisung");
+  l_xml2_el_personal_free(p);
+}
+
+}  // namespace
