@@ -69,7 +69,11 @@ void daySay(const QString &text) {
   _exit(7);
 }
 
-QString dayPlain(QString t) { return t.remove(QLatin1Char('&')).simplified(); }
+// A text as the person reads it: without the mnemonic mark and without the
+// key shown after a tab.
+QString dayPlain(QString t) {
+  return t.section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')).simplified();
+}
 
 // Texts of the window's visible labels and text views, one a line.
 QString dayTexts(QWidget *w) {
@@ -279,6 +283,8 @@ int dayExec(QDialog *d) {
     DayStep step = std::move(g_steps.front());
     g_steps.pop_front();
     step.act(d);
+  } else if (cls == QLatin1String("tevqKesaTransfer") || cls.endsWith(QLatin1String("HttpTransferBinary"))) {
+    // A progress window: it closes itself when the transfer is done.
   } else if (dayIsBox(cls) && !question) {
     const QString text = dayTexts(d).simplified();
     daySay(QStringLiteral("box: ") + text.left(400));
@@ -329,8 +335,7 @@ KeServiceStandIn *g_service = nullptr;
 
 // A program directory of its own: the build's files, and etc/kesa.ini
 // pointing the transfer at the stand-in.
-void dayProgramDir(const KeAppEnv &env, const std::string &serviceUrl) {
-  g_paths.program = env.dir().file("program");
+void dayProgramDir(const std::string &serviceUrl) {
   fs::create_directories(g_paths.program + "/etc");
   for (const auto &e : fs::directory_iterator(KeAppEnv::programDir())) {
     if (e.path().filename() == "etc") continue;
@@ -437,6 +442,8 @@ void dayNewEmployee(tevqKesa *k) {
       dayFillIfShown(d, ":le_ort", QStringLiteral("München"));
       dayFillIfShown(d, ":le_edat", QStringLiteral("01.01.2025"));
       dayFillIfShown(d, ":le_ausz_iban", QStringLiteral("DE02500105170137075030"));
+      if (page == 0) daySay(QStringLiteral("BIC after the IBAN: ") + dayShown(d, ":le_ausz_bic"));
+      dayFillIfShown(d, ":le_ausz_bic", QStringLiteral("INGDDEFFXXX"));
       dayFillIfShown(d, ":le_stidnr", QStringLiteral("47382159075"));
       dayFillIfShown(d, ":le_sv_nummer", QStringLiteral("65150680M016"));
       dayFillIfShown(d, ":le_angtt1", QStringLiteral("11101"));
@@ -571,28 +578,10 @@ void dayCompany(tevqKesa *k) {
     dayClick(d, QStringLiteral("OK"));
   });
   dayClick(firma, QStringLiteral("Ändern"));
-  // The salary's wage type with its attributes.
+  // The salary's wage type comes with the company.
   dayTab(firma, QStringLiteral("Lohnarten"));
-  dayExpect("tevqKesaLa", [](QDialog *d) {
-    dayType(d, ":le_la", QStringLiteral("100"));
-    QTest::keyClick(dayFocused(d), Qt::Key_Tab);
-    if (dayShown(d, ":le_name").isEmpty()) dayType(d, ":le_name", QStringLiteral("Gehalt"));
-    dayClick(d, QStringLiteral("Übernehmen"));
-  });
-  dayClick(firma, QStringLiteral("Neu"));
   for (QTreeWidget *t : firma->findChildren<QTreeWidget *>())
-    if (t->isVisible()) {
-      daySay(QStringLiteral("wage types: ") + dayTree(t));
-      QTreeWidgetItem *it = dayItem(t, QStringLiteral("Gehalt"));
-      if (it) QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(it).center());
-    }
-  dayExpect("tevqKesaFirmaListEntry", [](QDialog *d) {
-    dayType(d, ":le_attr_val", QStringLiteral("2"));
-    dayType(d, ":le_fl_auto_fix", QStringLiteral("on"));
-    dayType(d, ":le_fl_bg", QStringLiteral("on"));
-    dayClick(d, QStringLiteral("OK"));
-  });
-  dayClick(firma, QStringLiteral("Details..."));
+    if (t->isVisible()) daySay(QStringLiteral("wage types: ") + dayTree(t));
   dayTab(firma, QStringLiteral("Berufsgenossenschaften"));
   dayExpect("tevqKesaFirmaListEntry", [](QDialog *d) {
     dayType(d, ":le_bn", QStringLiteral("15087927"));
@@ -620,7 +609,10 @@ void dayCompany(tevqKesa *k) {
 void dayRun(tevqKesa *k) {
   dayExpect("tevqKesaRun", [](QDialog *d) {
     QTest::qWait(300);
-    daySay(QStringLiteral("run dialog: %1; buttons: %2").arg(dayDump(d), dayButtons(d)));
+    daySay(QStringLiteral("run dialog: %1").arg(dayShown(d, ":le_k_result")));
+    // Notices are read and set aside; then the final run of the month.
+    dayClick(d, QStringLiteral("Hinweise ignorieren"));
+    dayClick(d, QStringLiteral("endgültige Abrechnung für diesen Monat (einmalig)"));
     dayExpect("tevqKesaRunSend", [](QDialog *send) {
       daySay(QStringLiteral("send: ") + dayTexts(send).simplified());
       dayClick(send, QStringLiteral("Übertragung starten"));
@@ -690,6 +682,7 @@ TEST(ClerkDay, NewCompanyEmployeeRunListsAndNextPeriod) {
   dayRecorder(env);
   g_paths.data = env.dataDir();
   g_dayLog = env.dir().file("day.log");
+  g_paths.program = env.dir().file("program");
   g_paths.answers = env.dir().file("service-answers");
   GTEST_FLAG_SET(death_test_style, "fast");
   ke_main_hooks h;
@@ -709,16 +702,54 @@ TEST(ClerkDay, NewCompanyEmployeeRunListsAndNextPeriod) {
       dayMenu(k, QStringLiteral("Datei"), QStringLiteral("Beenden"));
     });
   };
-  auto child = [&env, &h] {
+  auto child = [&h] {
     // The stand-in runs in the child: threads do not survive the fork.
     g_service = new KeServiceStandIn(KeAppEnv::programDir() + "/tev.key", g_paths.answers);
     if (!g_service->ok()) _exit(6);
-    dayProgramDir(env, g_service->url());
+    dayProgramDir(g_service->url());
     tevq_setExecHook(dayExec);
     ke_app_run_main({"-o", g_paths.program, "-O", g_paths.data}, &h);
   };
   EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
   const std::string day = ke_read_file(g_dayLog);
   fprintf(stderr, "%s", day.c_str());
+  auto said = [&day](const char *line) { return day.find(line) != std::string::npos; };
+  EXPECT_TRUE(said("proposed number: 000101\n"));
+  EXPECT_TRUE(said("current company: 101 1/2025\n"));
+  EXPECT_TRUE(said("\ncheck: "));
+  EXPECT_FALSE(said("Fehler ")) << "the control check shows errors";
+  EXPECT_TRUE(said("service answered: 000101_202501_1.ke2\n"));
+  EXPECT_TRUE(said("viewer: qpdf --check gives 0\n"));
+  EXPECT_TRUE(said("current period: 101 2/2025\n"));
+  EXPECT_TRUE(said("menu: Datei > Beenden\n"));
+  // The pay slip the viewer got is the stand-in's for the employee.
+  std::string text;
+  EXPECT_EQ(ke_run("pdftotext -layout '" + g_paths.record + ".pdf' -", &text), 0);
+  for (const char *want : {"Testausdruck \xe2\x80\x93 keine Lohnberechnung", "Tagesfirma GmbH",
+                           "1 Meier, Moritz", "100 Gehalt:", "3.000,00 EUR"})
+    EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
+
+  // Started again, the program opens the new company in its next period.
+  g_day.clear();
+  ke_write_file(g_dayLog, "");
+  ke_main_hooks again;
+  again.shown = [](tevqKesa *k) {
+    QTimer::singleShot(60000, k, [] { dayFail(QStringLiteral("the second start takes longer than 60 s")); });
+    QTimer::singleShot(0, k, [k] {
+      daySay(QStringLiteral("started again: %1 %2/%3")
+                 .arg(k->state()->currentFkn())
+                 .arg(k->state()->currentMo())
+                 .arg(k->state()->currentYear()));
+      dayMenu(k, QStringLiteral("Datei"), QStringLiteral("Beenden"));
+    });
+  };
+  auto second = [&again] {
+    tevq_setExecHook(dayExec);
+    ke_app_run_main({"-o", g_paths.program, "-O", g_paths.data}, &again);
+  };
+  EXPECT_EXIT(second(), ::testing::ExitedWithCode(0), "");
+  const std::string again_day = ke_read_file(g_dayLog);
+  fprintf(stderr, "%s", again_day.c_str());
+  EXPECT_NE(again_day.find("started again: 101 2/2025\n"), std::string::npos);
   fprintf(stderr, "the day took %lld ms\n", static_cast<long long>(clock.elapsed()));
 }
