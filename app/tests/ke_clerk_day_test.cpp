@@ -261,7 +261,8 @@ void dayAnswer(const char *button) {
 }
 
 bool dayIsBox(const QString &cls) {
-  return cls == QLatin1String("tevqStdDialog") || cls == QLatin1String("FailureDialog") ||
+  return cls == QLatin1String("tevqStdDialog") || cls == QLatin1String("tevqKesaStdDialog") ||
+         cls == QLatin1String("FailureDialog") ||
          cls == QLatin1String("tevqKesaInfo");
 }
 
@@ -613,6 +614,8 @@ void dayRun(tevqKesa *k) {
     // Notices are read and set aside; then the final run of the month.
     dayClick(d, QStringLiteral("Hinweise ignorieren"));
     dayClick(d, QStringLiteral("endgültige Abrechnung für diesen Monat (einmalig)"));
+    dayType(d, ":le_return_mail", QStringLiteral("lohn@tagesfirma.example"));
+    dayAnswer("Ja");
     dayExpect("tevqKesaRunSend", [](QDialog *send) {
       daySay(QStringLiteral("send: ") + dayTexts(send).simplified());
       dayClick(send, QStringLiteral("Übertragung starten"));
@@ -631,7 +634,7 @@ void dayImport(tevqKesa *k) {
   if (g_service->packages().empty()) dayFail(QStringLiteral("no list package to import"));
   const QString file = QString::fromLocal8Bit(g_service->packages().front().c_str());
   dayExpect("tevqKesaImp", [file](QDialog *d) {
-    dayType(d, ":le_fname", file);
+    dayType(d, "Dateiname:", file);
     QTest::keyClick(dayFocused(d), Qt::Key_Return);
     daySay(QStringLiteral("import: %1; buttons: %2").arg(dayDump(d), dayButtons(d)));
     dayClick(d, QStringLiteral("Importieren"));
