@@ -280,7 +280,7 @@ int dayExec(QDialog *d) {
   const bool question =
       cls == QLatin1String("tevqAskDialog") || cls == QLatin1String("tevqKesaAskDialog");
   if (!g_steps.empty() &&
-      (g_steps.front().cls == cls || g_steps.front().cls == QLatin1String("*") || (question && g_steps.front().cls == QLatin1String("question")))) {
+      (g_steps.front().cls == cls || (question && g_steps.front().cls == QLatin1String("question")))) {
     DayStep step = std::move(g_steps.front());
     g_steps.pop_front();
     step.act(d);
@@ -412,10 +412,13 @@ void dayChoose(QWidget *w, const char *field, const QString &text) {
     dayFail(QStringLiteral("%1 does not open").arg(QString::fromLatin1(field)));
   const QModelIndex idx = cb->model()->index(i, cb->modelColumn(), cb->rootModelIndex());
   view->scrollTo(idx);
-  // The open list ignores a release that comes within a double-click time.
-  QTest::qWait(QApplication::doubleClickInterval() + 30);
-  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(idx).center());
-  QTest::qWaitFor([view] { return !view->isVisible(); }, 2000);
+  // The open list ignores a release that comes within a double-click time
+  // (counted from when it was shown; a busy machine may show it late).
+  for (int attempt = 0; attempt < 4 && view->isVisible(); ++attempt) {
+    QTest::qWait(QApplication::doubleClickInterval() + 30);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(idx).center());
+    QTest::qWaitFor([view] { return !view->isVisible(); }, 500);
+  }
   if (cb->currentText() != cb->itemText(i))
     dayFail(QStringLiteral("%1 shows '%2' after choosing '%3'").arg(QString::fromLatin1(field), cb->currentText(), text));
   daySay(QStringLiteral("chosen: %1 %2").arg(QString::fromLatin1(field), cb->currentText()));
@@ -470,13 +473,7 @@ void dayNewEmployee(tevqKesa *k) {
   QWidget *pers = dayWindow("tevqKesaPers");
   daySay(QStringLiteral("employee window: %1; buttons: %2").arg(pers->windowTitle(), dayButtons(pers)));
   daySay(QStringLiteral("employee window shows: ") + dayDump(pers));
-  for (QTabBar *t : pers->findChildren<QTabBar *>()) {
-    QStringList tabs;
-    for (int i = 0; i < t->count(); ++i) tabs << t->tabText(i) + (i == t->currentIndex() ? QStringLiteral("*") : QString());
-    daySay(QStringLiteral("tabs: ") + tabs.join(QStringLiteral(" | ")));
-  }
-  // The month's wage: a new row, wage type 100 (created in the company
-  // as the program offers), the amount.
+  // The month's wage: a new row, the company's wage type 100, the amount.
   dayClick(pers, QStringLiteral("Neu"));
   daySay(QStringLiteral("focus: ") + dayFocused(pers)->objectName());
   dayKeys(dayFocused(pers), QStringLiteral("100"));
@@ -539,15 +536,6 @@ void dayTab(QWidget *w, const QString &text) {
       }
   }
   dayFail(QStringLiteral("no tab ") + text);
-}
-
-void dayExplore(QDialog *d) {
-  daySay(QStringLiteral("explore %1 '%2': %3; shows %4; buttons: %5")
-             .arg(QString::fromLatin1(d->metaObject()->className()), d->windowTitle(), dayDump(d),
-                  dayTexts(d).simplified().left(500), dayButtons(d)));
-  for (QTreeWidget *t : d->findChildren<QTreeWidget *>())
-    daySay(QStringLiteral("  tree: ") + dayTree(t).left(1500));
-  dayClick(d, QStringLiteral("Abbrechen"));
 }
 
 void dayCompany(tevqKesa *k) {
