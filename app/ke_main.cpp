@@ -185,5 +185,12 @@ void ke_main(int argc, char **argv, const ke_main_hooks *hooks) {
   ke_unattended_set_log({});
   delete window.data();
   lock.release();
+  // "Pause" and a cancelled login are no failures: lines some earlier work
+  // left on the process-wide stack are printed, not shown as this end's
+  // error.
+  if ((exit_code == 2 || exit_code == 4) && app->estack()->count > 0) {
+    tev_err_print(app->estack(), stderr);
+    tev_err_clear(app->estack());
+  }
   wd.exit(exit_code);
 }

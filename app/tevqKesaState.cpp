@@ -94,9 +94,18 @@ void tevqKesaState::errMessage(const tev_el_estack *stack) {
   std::string text = std::string("Ooops! interner fehler bei:\n") + TEV_LOC;
   errMessage(text.c_str(), copy);
   tev_err_free(copy);
+  // Shown: the process-wide stack does not keep the lines for a later report.
+  if (stack && stack == wd_err_anchor()) tev_err_clear(wd_err_anchor());
 }
 
 void tevqKesaState::errMessage(const char *text, tev_el_estack *estack) {
+  showErrMessage(text, estack);
+  // What was shown is handled: no later report (nor the end of the program)
+  // shows it again.
+  if (estack) tev_err_clear(estack);
+}
+
+void tevqKesaState::showErrMessage(const char *text, tev_el_estack *estack) {
   // Mode R runs without a user: no dialog that nobody answers.
   if (runMode_ == RUN_MODE_R) {
     reportWithoutUser(text, estack);

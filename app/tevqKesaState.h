@@ -679,13 +679,15 @@ class tevqKesaState : public tevqKesaIf {
  public slots:
   void hdlAccel(int id) override;
   void hdlNav(tevqKesaEventNav *e) override;
-  // Prepares the report data and shows the error dialog.
+  // Prepares the report data and shows the error dialog; the stack shown is
+  // cleared.
   void errMessage(const char *text, tev_el_estack *estack) override;
   void on_k_check(int kind = 0) override;
   // "&Bankenverzeichnis": shows the bank directory.
   void on_edit_banken();
 
  private:
+  void showErrMessage(const char *text, tev_el_estack *estack);
   std::string keHome_;
   std::string keDatHome_;
   std::string spoolDir_;

@@ -283,7 +283,9 @@ int tevqKesaXml::readWidget(Entry *e, std::string *out, bool *isNull) {
         default:
           return 0;
       }
-      *isNull = false;
+      // An item without key (or text part), such as a blank first entry,
+      // shows nothing: nothing is stored.
+      *isNull = out->empty();
       return 0;
     }
     case CheckBox: {

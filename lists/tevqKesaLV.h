@@ -111,7 +111,7 @@ class tevqKesaLV : public tevqKesaDialog {
   bool checking_ = false;  // check states being set by the window itself
   std::string dtaPath_, sepaPath_;  // the last rewritten copies
   // The merge's parts in their order ("description MM.YYYY"), and the one
-  // the merger refused (empty: none) with the merger's reason.
+  // the merger refused (empty: none); the merger's reason is on the stack.
   std::vector<std::string> mergeParts_;
   std::string mergeRefused_;
   // After a failed merge of refused outside data: logs the stack, clears it

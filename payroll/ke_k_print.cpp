@@ -170,7 +170,7 @@ bool keKPreparePrint(const QString &text, int width, QStringList &lines) {
 }
 
 int keKPrintProt(QPainter *painter, QPrinter *printer, const ke_xml_k *list, int fkn, int mo,
-                 int year, const mx_const *constants) {
+                 int year, const mx_const * /*constants*/) {
   TEV_ASSERT(painter && printer && list);
   Painter pr(painter, printer);
   pr.title(fkn, mo, year);

@@ -20,7 +20,9 @@ struct mx_const;
 bool keKPreparePrint(const QString &text, int width, QStringList &lines);
 
 // Paints list on printer (painter already begun on it); fkn, mo and year go
-// into the title; constants (may be null) give the pre-allowed errors.
+// into the title; each message is labelled by its type ("Fehler" or
+// "Hinweis"), as the view shows it. constants (may be null) are those of the
+// period.
 // Returns the number of pages painted.
 int keKPrintProt(QPainter *painter, QPrinter *printer, const ke_xml_k *list, int fkn, int mo,
                  int year, const mx_const *constants);

@@ -99,6 +99,8 @@ void tevQApplication::exit(int status) {
   if (status != 0 && estack_ && estack_->count > 0)
     errMessagef("Ooops! interner fehler bei:\n%s",
                 tev_err_location("tevQApplication::exit", __LINE__, __FILE_NAME__));
+  else if (estack_ && estack_->count > 0)
+    tev_err_print(estack_, stderr);  // left behind, not this end's failure: no box
   fflush(nullptr);
   ::exit(status);
 }

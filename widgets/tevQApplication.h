@@ -35,7 +35,8 @@ class tevQApplication : public QObject {
   static int stripOptions(int &argc, char **argv, std::string *debugString, int *debugLevel);
 
   // Writes the geometry store, ends the process; a failing status (not 0)
-  // shows what the error stack holds first.
+  // shows what the error stack holds first, status 0 only prints it to the
+  // standard error stream.
   [[noreturn]] void exit(int status);
 
   // Error routing.

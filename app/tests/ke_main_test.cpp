@@ -95,27 +95,42 @@ TEST_F(MainProgram, StartedAgainAfterBeendenLogsInWithoutAPrompt) {
 
 // An error some earlier work pushed on the process-wide stack and never
 // cleared (a portal pass used to leave its login failures there) is not
-// shown again by "Beenden": the program ends with 0 and no box.
-TEST_F(MainProgram, BeendenShowsNoErrorLeftOnTheStackEarlier) {
-  EXPECT_EXIT(
-      {
-        KeScriptedAnswers answers;
-        answers.run([](QDialog *d) -> int {
-          fprintf(stderr, "unexpected dialog: %s\n", d->metaObject()->className());
-          _exit(9);
+// shown again by "Beenden" or "Pause": the program ends with its code and no
+// box.
+TEST_F(MainProgram, EndsShowNoErrorLeftOnTheStackEarlier) {
+  // "Pause" belongs to the run modes, which write their boxes to the
+  // standard error stream: there no "Ooops" may appear, the left line is
+  // printed once.
+  const struct {
+    const char *action;
+    bool runMode;
+    int code;
+  } ends[] = {{"complete", false, 0}, {"pause", true, 2}};
+  for (const auto &end : ends) {
+    SCOPED_TRACE(end.action);
+    auto body = [&] {
+      KeScriptedAnswers answers;
+      answers.run([](QDialog *d) -> int {
+        fprintf(stderr, "unexpected dialog: %s\n", d->metaObject()->className());
+        _exit(9);
+      });
+      ke_main_hooks h;
+      const char *action = end.action;
+      h.shown = [action](tevqKesa *k) {
+        QTimer::singleShot(0, k, [k, action] {
+          wd_err_push(-1, "%s", "Portal: Die Anmeldung am Portal schlug fehl");
+          QAction *a = k->findChild<QAction *>(QString::fromLatin1(action));
+          if (!a || !a->isEnabled()) _exit(8);
+          a->trigger();
         });
-        ke_main_hooks h;
-        h.shown = [](tevqKesa *k) {
-          QTimer::singleShot(0, k, [k] {
-            wd_err_push(-1, "%s", "Portal: Die Anmeldung am Portal schlug fehl");
-            QAction *a = k->findChild<QAction *>(QStringLiteral("complete"));
-            if (!a || !a->isEnabled()) _exit(8);
-            a->trigger();
-          });
-        };
-        run_main({"-o", prog, "-O", env.dataDir()}, &h);
-      },
-      ::testing::ExitedWithCode(0), "");
+      };
+      std::vector<std::string> args = {"-o", prog, "-O", env.dataDir()};
+      if (end.runMode) args.insert(args.end(), {"-m", "E;100;01/2025"});
+      run_main(args, &h);
+    };
+    EXPECT_EXIT(body(), ::testing::ExitedWithCode(end.code),
+        "^([^O]|O[^o])*Die Anmeldung am Portal schlug fehl([^O]|O[^o])*$");
+  }
 }
 
 TEST_F(MainProgram, MissingInstallationFilesAreListedInOneDialog) {

@@ -137,6 +137,24 @@ TEST_F(ErrorRouting, PlainRouteCarriesTheStateAndKeepsReportsOnTls) {
   });
 }
 
+// An error shown from the process-wide stack is handled there: the stack
+// is empty afterwards, so no later report shows the old lines again.
+TEST_F(ErrorRouting, ShownStackIsCleared) {
+  auto s = make("");
+  for (bool constRoute : {false, true}) {
+    SCOPED_TRACE(constRoute ? "copy" : "stack");
+    KeScriptedAnswers answers;
+    answers.answer(0);
+    tev_err_push(wd_err_anchor(), -1, "%s", "zr[x.cpp#1]: newZr() fails");
+    if (constRoute)
+      s->errMessage(static_cast<const tev_el_estack *>(wd_err_anchor()));
+    else
+      s->errMessage("Der neue Abrechnungszeitraum wurde nicht angelegt.", wd_err_anchor());
+    EXPECT_EQ(answers.shown().size(), 1u);
+    EXPECT_EQ(wd_err_anchor()->count, 0);
+  }
+}
+
 TEST_F(ErrorRouting, DocumentRouteGivesTheSharedTransferObjectTheReportUrl) {
   auto s = make("https://tr.example");
   ASSERT_EQ(s->activateModule("https", true, 0), 0);

@@ -9,11 +9,15 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ke_employee_fixture.h"
+#include "ke_xml_k.h"
+#include "ke_xml_k_personal.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
 #include "mx_const.h"
@@ -23,6 +27,23 @@
 #include "tevqKesaSpool.h"
 
 namespace {
+
+// The message codes the employee check gives for p in 02/2025.
+std::vector<std::string> persNewCheckIds(const l_xml2_el_firma *f, const l_xml2_el_personal *p,
+                                         const mx_const *pc) {
+  xml2_list *msgs = nullptr;
+  tev_el_estack *st = tev_err_new();
+  EXPECT_EQ(ke_xml_k_personal(&msgs, KE_K_FL_MX, f, p, nullptr, nullptr, nullptr,
+                              "PERSONAL>PERSONAL#42", KE_K_KIND_PERIOD, 2025, 2, nullptr,
+                              nullptr, nullptr, nullptr, nullptr, nullptr, pc, st),
+            0);
+  std::vector<std::string> ids;
+  for (const xml2_list *l = msgs; l; l = l->next)
+    if (auto *m = static_cast<const ke_xml_k_msg *>(l->v); m && m->id) ids.push_back(m->id);
+  tev_xml2_el_list_free(msgs, [](void *m) { ke_xml_k_msg_free(static_cast<ke_xml_k_msg *>(m)); });
+  tev_err_free(st);
+  return ids;
+}
 
 // The visible, enabled push button of w with the text (mnemonic left out).
 QPushButton *persNewShownButton(QWidget *w, const QString &text) {
@@ -96,6 +117,11 @@ TEST_F(PersNewShown, TheShownDefaultsAreStored) {
   EXPECT_EQ(za, QStringLiteral("1 Überweisung"));
   EXPECT_STREQ(p->pgrp, "101");
   EXPECT_STREQ(p->za, "Überweisung");
+  // The control check finds person group and payment type.
+  const std::vector<std::string> ids = persNewCheckIds(company.firma(), p, constants.get());
+  EXPECT_FALSE(ids.empty()) << "the check ran (the record has no address)";
+  for (const char *code : {"77", "077", "63", "063"})
+    EXPECT_EQ(std::find(ids.begin(), ids.end(), code), ids.end()) << code;
   l_xml2_el_personal_free(p);
 }
 
@@ -112,7 +138,9 @@ TEST_F(PersNewShown, AValueChosenAndChosenBackIsStored) {
         QTest::keyClick(c->view(), key);
         QTest::keyClick(c->view(), Qt::Key_Return);
         ASSERT_TRUE(QTest::qWaitFor([c] { return !c->view()->isVisible(); }, 2000)) << name;
-        if (key == Qt::Key_Down) EXPECT_NE(c->currentText(), shown) << name;
+        if (key == Qt::Key_Down) {
+          EXPECT_NE(c->currentText(), shown) << name;
+        }
       }
       EXPECT_EQ(c->currentText(), shown) << name;
     }

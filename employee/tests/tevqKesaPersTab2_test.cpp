@@ -47,6 +47,20 @@ QStringList tabTitles(QTabWidget *w) {
 }
 
 // 0 when both records are equal element by element.
+// The text elements in which two records differ, as " TAG a|b".
+std::string tab2DiffText(const l_xml2_el_personal *a, const l_xml2_el_personal *b) {
+  std::string t;
+  for (const tev_xml2_el_desc *r = l_xml2_el_personal_desc; r->name; ++r) {
+    if (r->type != TEV_XML2_EL_STRING) continue;
+    auto get = [r](const l_xml2_el_personal *p) {
+      const char *v = *reinterpret_cast<char *const *>(reinterpret_cast<const char *>(p) + r->offset);
+      return std::string(v ? v : "(null)");
+    };
+    if (get(a) != get(b)) t += std::string(" ") + r->name + " " + get(a) + "|" + get(b);
+  }
+  return t;
+}
+
 int differences(l_xml2_el_personal *a, l_xml2_el_personal *b, KeFixtureStack &st) {
   auto *diff = static_cast<l_xml2_el_personal *>(l_xml2_el_personal_new(nullptr, nullptr));
   int changed = -1;
@@ -173,6 +187,12 @@ TEST_F(PersTab2, SavingEveryKindOfRowKeepsTheWholeRecord) {
   ke_xml_set_text(&a->za, "Kasse");
   ke_xml_set_text(&a->famstd, "Ledig");
   ke_xml_set_text(&a->kindfb, "0.0");
+  // The social-insurance pages' selections as they show them.
+  for (auto [field, value] : std::initializer_list<std::pair<char **, const char *>>{
+           {&a->kv, "kein Beitrag"}, {&a->rv, "kein Beitrag"}, {&a->av, "kein Beitrag"},
+           {&a->pv, "kein Beitrag"}, {&a->deuv_status_kz, "0"}, {&a->kz_gz, "0"},
+           {&a->fl_kug_aufstockung_netto, "0"}, {&a->pva_typ, "0"}, {&a->eau_nachweis_ab, "0"}})
+    ke_xml_set_text(field, value);
   for (char **flag : {&a->fl_st_neben, &a->fl_fr, &a->kz_beslst, &a->fl_lsttab_a, &a->kz_vbez})
     ke_xml_set_text(flag, "off");
   // Turnovers as the wage page writes them: numbered.
@@ -200,7 +220,7 @@ TEST_F(PersTab2, SavingEveryKindOfRowKeepsTheWholeRecord) {
     ASSERT_EQ(win->save(true, nullptr), 0);
     l_xml2_el_personal *after = stored(r.path);
     ASSERT_NE(after, nullptr) << st.text();
-    EXPECT_EQ(differences(before, after, st), 0) << r.path;
+    EXPECT_EQ(differences(before, after, st), 0) << r.path << tab2DiffText(before, after);
     EXPECT_STREQ(after->za, "Kasse");
     EXPECT_STREQ(after->stdsatz, "17.50");
     EXPECT_STREQ(after->text_u, "Einmalig");

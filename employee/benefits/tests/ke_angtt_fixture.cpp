@@ -35,9 +35,10 @@ void KeAngttTest::writeAngtt(std::initializer_list<std::pair<const char *, const
   out << "</E_LIST>\n</TEV_XML2_MAIN>\n";
 }
 
-void KeAngttTest::useReferenceAngtt() {
-  std::filesystem::copy_file(KE_SOURCE_DIR "/data/reference/etc/angtt2010.xml", angttPath(),
-                             std::filesystem::copy_options::overwrite_existing);
+void KeAngttTest::useThreeAngtt() {
+  writeAngtt({{"43104", "Berufe in der Softwareentwicklung"},
+              {"71402", "Berufe in der Büro- und Sekretariatsarbeit"},
+              {"72213", "Berufe in der Buchhaltung"}});
 }
 
 std::string KeAngttTest::shownTexts() const {

@@ -18,8 +18,9 @@ class KeAngttTest : public ::testing::Test {
   // Writes "angtt2010.xml" with these entries ({K, N}; null leaves the
   // element out) in Latin-1.
   void writeAngtt(std::initializer_list<std::pair<const char *, const char *>> entries);
-  // Copies the installation's reference file.
-  void useReferenceAngtt();
+  // Writes three activities: 43104 software development, 71402 office work
+  // and 72213 accounting (the search tests count on exactly these).
+  void useThreeAngtt();
   std::string angttPath() const;
   // The texts of the boxes shown so far, joined (Latin-1).
   std::string shownTexts() const;

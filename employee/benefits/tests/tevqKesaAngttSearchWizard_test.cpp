@@ -43,7 +43,7 @@ class AngttSearch : public KeAngttTest {
 };
 
 TEST_F(AngttSearch, NameSearchIgnoresCaseAndUmlautCase) {
-  useReferenceAngtt();
+  useThreeAngtt();
   tevqKesaAngttSearchWizard w(&kesa);
   ASSERT_TRUE(w.isConstructed());
   struct {
@@ -71,7 +71,7 @@ TEST_F(AngttSearch, NameSearchIgnoresCaseAndUmlautCase) {
 }
 
 TEST_F(AngttSearch, NoMatchGivesAnEmptyListThatCannotBeTaken) {
-  useReferenceAngtt();
+  useThreeAngtt();
   tevqKesaAngttSearchWizard w(&kesa);
   searchName(w, QStringLiteral("Zahnarzt"));
   EXPECT_EQ(w.listPage()->textView()->topLevelItemCount(), 0);
@@ -82,7 +82,7 @@ TEST_F(AngttSearch, NoMatchGivesAnEmptyListThatCannotBeTaken) {
 }
 
 TEST_F(AngttSearch, WholeListIsBuiltOncePerWizard) {
-  useReferenceAngtt();
+  useThreeAngtt();
   tevqKesaAngttSearchWizard w(&kesa);
   for (int round = 0; round < 2; ++round) {
     w.restart();
@@ -99,7 +99,7 @@ TEST_F(AngttSearch, WholeListIsBuiltOncePerWizard) {
 }
 
 TEST_F(AngttSearch, WeiterFromThreeCharactersAlsoWhenShownAgain) {
-  useReferenceAngtt();
+  useThreeAngtt();
   tevqKesaAngttSearchWizard w(&kesa);
   w.restart();
   EXPECT_FALSE(w.backButton()->isVisible() && w.isVisible());
@@ -122,7 +122,7 @@ TEST_F(AngttSearch, WeiterFromThreeCharactersAlsoWhenShownAgain) {
 }
 
 TEST_F(AngttSearch, SearchFieldMovesTheSelectionAndReturnTakesTheRow) {
-  useReferenceAngtt();
+  useThreeAngtt();
   tevqKesaAngttSearchWizard w(&kesa);
   searchName(w, QStringLiteral("Berufe"));
   tevqKesaLineEdit *field = w.listPage()->searchField();
@@ -155,7 +155,7 @@ TEST_F(AngttSearch, MissingFileIsReportedAndTriedAgain) {
   EXPECT_NE(errors.texts[0].find("ldAngTT() fails"), std::string::npos) << errors.texts[0];
   EXPECT_EQ(globals.globals()->angtt, nullptr);
 
-  useReferenceAngtt();
+  useThreeAngtt();
   w.backButton()->click();
   w.nextButton()->click();
   EXPECT_EQ(w.listPage()->textView()->topLevelItemCount(), 3);

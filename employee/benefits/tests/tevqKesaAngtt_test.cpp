@@ -160,7 +160,7 @@ TEST_F(AngttDialog, ReadOnlyPeriodOnlyCloses) {
 }
 
 TEST_F(AngttDialog, SearchSetsTheChosenCode) {
-  useReferenceAngtt();
+  useThreeAngtt();
   tevqKesaAngtt d(&kesa);
   ASSERT_EQ(d.set(0, QString(), QStringLiteral("4111")), 0);
   for (const char *text : {"buchhaltung", "B\xDCRO"}) {
