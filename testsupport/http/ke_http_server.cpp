@@ -34,12 +34,14 @@ bool KeHttpRequest::hasHeader(const std::string &name) const {
 
 KeHttpServer::KeHttpServer() : server_(std::make_unique<httplib::Server>()) { start(); }
 
+KeHttpServer::KeHttpServer(int port) : server_(std::make_unique<httplib::Server>()) { start(port); }
+
 KeHttpServer::KeHttpServer(const std::string &certFile, const std::string &keyFile)
     : server_(std::make_unique<httplib::SSLServer>(certFile.c_str(), keyFile.c_str())), https_(true) {
   if (server_->is_valid()) start();
 }
 
-void KeHttpServer::start() {
+void KeHttpServer::start(int port) {
   httplib::Server &s = *server_;
   // Idle connections of clients that are still alive do not hold up the end.
   s.set_keep_alive_timeout(1);
@@ -55,7 +57,10 @@ void KeHttpServer::start() {
   s.Put(".*", withBody);
   s.Patch(".*", withBody);
   s.Delete(".*", withBody);
-  port_ = s.bind_to_any_port("127.0.0.1");
+  if (port > 0)
+    port_ = s.bind_to_port("127.0.0.1", port) ? port : -1;
+  else
+    port_ = s.bind_to_any_port("127.0.0.1");
   if (port_ <= 0) return;
   thread_ = std::thread([&s] { s.listen_after_bind(); });
   // The socket listens from the bind on; stop() needs the accepting loop.

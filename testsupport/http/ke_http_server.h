@@ -45,8 +45,10 @@ class KeHttpServer {
  public:
   using Handler = std::function<void(const KeHttpRequest &, httplib::Response &)>;
 
-  // Plain HTTP.
+  // Plain HTTP on an ephemeral port.
   KeHttpServer();
+  // Plain HTTP on this port (0: an ephemeral one); ok() is false when it is taken.
+  explicit KeHttpServer(int port);
   // HTTPS with the server certificate and key (PEM files, see KeTestCa).
   KeHttpServer(const std::string &certFile, const std::string &keyFile);
   ~KeHttpServer();
@@ -97,7 +99,7 @@ class KeHttpServer {
     Handler handler;
   };
 
-  void start();
+  void start(int port = 0);
   void handle(const httplib::Request &req, httplib::Response &res, const httplib::ContentReader *reader);
   bool takeFault(Fault *fault);
   // Waits for the time or until the server stops; false when it stops.
