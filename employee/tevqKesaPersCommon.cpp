@@ -321,6 +321,8 @@ void tevqKesaPersCommon::build() {
   leIban_->setUpperCase(true);
   leIban_->setNav(nav, 0);
   leIban_->bindXml(xmlBank_, "IBAN");
+  connect(leIban_, qOverload<>(&tevQLineEdit::leaveChanged), this,
+          &tevqKesaPersCommon::on_le_ausz_iban);
   pbIban_ = new tevqKesaPushButtonWizard(this);
   pbIban_->setObjectName(QStringLiteral(":pb_iban"));
   connect(pbIban_, &QPushButton::clicked, this, &tevqKesaPersCommon::on_pb_ausz_iban_wizard);
@@ -751,6 +753,23 @@ void tevqKesaPersCommon::datWizard() {
 // --- bank --------------------------------------------------------------------------
 
 void tevqKesaPersCommon::on_le_ausz_blz() { kesa->lookupBankName(leBlz_, leBank_); }
+
+void tevqKesaPersCommon::on_le_ausz_iban() {
+  // A German IBAN names its bank: an empty BIC comes from the bank directory,
+  // as the IBAN wizard would give it. A BIC the user typed stays.
+  if (!leBic_->text().trimmed().isEmpty() || !dc2_banken_list()) return;
+  QString typed = leIban_->text();
+  typed.remove(QLatin1Char(' '));
+  const QByteArray iban = typed.toLatin1();
+  char blz[9] = "", account[11] = "";
+  if (!iban.startsWith("DE") || !dc2_iban_check(iban.constData()) ||
+      dc2_iban_split(iban.constData(), blz, account) != 0)
+    return;
+  const char *bic = dc2_bank_bic(blz);
+  if (!bic || !*bic) return;
+  leBic_->setText(QString::fromLatin1(bic));
+  kesa->lookupBankName(leBic_, leBank_);
+}
 
 void tevqKesaPersCommon::on_le_ausz_bic() { kesa->lookupBankName(leBic_, leBank_); }
 

@@ -83,6 +83,7 @@ class tevqKesaPersCommon : public tevqKesaDialog {
   void on_le_adat();
   void on_le_dat();
   void on_le_ausz_blz();
+  void on_le_ausz_iban();
   void on_le_ausz_bic();
   void on_pb_ausz_bank_search();
   void on_pb_ausz_iban_wizard();

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "dc2_iban.h"
+#include "dc2_iban_banks.h"
 #include "ke_employee_fixture.h"
 #include "ke_xml_k.h"
 #include "ke_xml_k_personal.h"
@@ -22,6 +24,7 @@
 #include "ke_xml_text_value.h"
 #include "mx_const.h"
 #include "pers_userdata.h"
+#include "tev_xml2_cel.h"
 #include "tevqKesaComboBox.h"
 #include "tevqKesaPersNew.h"
 #include "tevqKesaSpool.h"
@@ -149,6 +152,53 @@ TEST_F(PersNewShown, AValueChosenAndChosenBackIsStored) {
   EXPECT_STREQ(p->pgrp, "101");
   EXPECT_STREQ(p->za, "Überweisung");
   l_xml2_el_personal_free(p);
+}
+
+// A German IBAN typed into a company on IBAN and BIC: leaving the field
+// brings the bank's BIC and name from the bank directory, so that the
+// employee passes the check without the BIC typed (356). A BIC typed
+// before stays.
+TEST_F(PersNewShown, AGermanIbanBringsItsBicFromTheBankDirectory) {
+  const char *path = dc2_banks_bundesbank_path();
+  if (!path || !*path) GTEST_SKIP() << "no Bundesbank file installed";
+  xml2_list *rows = nullptr;
+  tev_el_estack *st = tev_err_new();
+  ASSERT_EQ(dc2_banks_load_bundesbank(path, &rows, st), 0);
+  tev_err_free(st);
+  xml2_list *banks = dc2_banks_directory(rows);
+  dc2_banken_list_set(banks);
+  ke_xml_set_text(&company.firma()->fl_sepa, "on");
+  struct Case {
+    int pnr;
+    const char *bicTyped, *bicStored;
+  } cases[] = {{44, nullptr, "INGDDEFFXXX"}, {45, "COBADEFFXXX", "COBADEFFXXX"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.pnr);
+    bool typed = false;
+    l_xml2_el_personal *p = runWizard(c.pnr, [&](tevqKesaPersNew *w) {
+      QWidget *iban = w->findChild<QWidget *>(QStringLiteral(":le_ausz_iban"));
+      if (typed || !iban || !iban->isVisible()) return;
+      typed = true;
+      if (c.bicTyped) typeInto(w->findChild<QWidget *>(QStringLiteral(":le_ausz_bic")), c.bicTyped);
+      typeInto(iban, "DE41500105170123456789");
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    });
+    EXPECT_TRUE(typed);
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(p->ausz_bank, nullptr);
+    EXPECT_STREQ(p->ausz_bank->iban, "DE41500105170123456789");
+    EXPECT_STREQ(p->ausz_bank->bic, c.bicStored);
+    if (!c.bicTyped) {
+      EXPECT_NE(p->ausz_bank->bank, nullptr);
+      const std::vector<std::string> ids = persNewCheckIds(company.firma(), p, constants.get());
+      EXPECT_EQ(std::find(ids.begin(), ids.end(), "356"), ids.end());
+    }
+    l_xml2_el_personal_free(p);
+  }
+  ke_xml_set_text(&company.firma()->fl_sepa, nullptr);
+  dc2_banken_list_set(nullptr);
+  tev_xml2_el_list_free(banks, tev_xml2_cel_bank_free);
+  dc2_banks_free(rows);
 }
 
 }  // namespace
