@@ -121,11 +121,19 @@ l_xml2_el_personal_ums *tevqKesaPersLgLvIt::toUms() const {
   TEVQ_ASSERT(la_ >= 0 && la_ <= 999);
   auto *u = static_cast<l_xml2_el_personal_ums *>(l_xml2_el_personal_ums_new(nullptr, nullptr));
   if (carried_) tev_xml2_el_desc_el_copy(u, carried_, l_xml2_el_personal_ums_desc, 0);
+  // What the row shows is written; what it keeps of the stored turnover in
+  // its own spelling (the number's form, no sequence number of an imported
+  // row, the import mark) stays as it was, so that a row only looked at is
+  // written back unchanged.
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%03d", la_);
-  ke_xml_set_text(&u->la, buf);
-  std::snprintf(buf, sizeof buf, "%d", umsSeqnr_);
-  ke_xml_set_text(&u->seqnr, buf);
+  if (!carried_ || !lgItGiven(carried_->la) || std::atoi(carried_->la) != la_) {
+    std::snprintf(buf, sizeof buf, "%03d", la_);
+    ke_xml_set_text(&u->la, buf);
+  }
+  if (!carried_ || lgItGiven(carried_->seqnr)) {
+    std::snprintf(buf, sizeof buf, "%d", umsSeqnr_);
+    ke_xml_set_text(&u->seqnr, buf);
+  }
   auto col = [this](int c, char **field) {
     const QByteArray t = text(c).toLatin1();
     ke_xml_set_text(field, t.isEmpty() ? nullptr : t.constData());
@@ -135,7 +143,8 @@ l_xml2_el_personal_ums *tevqKesaPersLgLvIt::toUms() const {
   col(3, &u->zuschlag);
   col(5, &u->kost);
   col(6, &u->kotr);
-  ke_xml_set_text(&u->imp, imported_ ? "1" : nullptr);
+  if (!imported_ || !carried_ || !lgItGiven(carried_->imp))
+    ke_xml_set_text(&u->imp, imported_ ? "1" : nullptr);
   return u;
 }
 

@@ -298,12 +298,13 @@ TEST_F(PersTab2, ViewingAnEmployeeChangesNoFile) {
     tev_xml2_el_list_append(&a->ufz_list, u);
   }
   l_xml2_el_personal *b = company.addEmployee(2, "Berger", "Bernd");
-  // Turnovers as the wage page writes them: numbered.
-  for (l_xml2_el_personal *p : {a, b})
-    ke_xml_set_text(&static_cast<l_xml2_el_personal_ums *>(p->ums_list->v)->seqnr, "1");
+  // A turnover as the wage page writes it (numbered), and one as an import
+  // may bring it (no number, an import mark of its own).
+  ke_xml_set_text(&static_cast<l_xml2_el_personal_ums *>(a->ums_list->v)->seqnr, "1");
+  ke_xml_set_text(&static_cast<l_xml2_el_personal_ums *>(b->ums_list->v)->imp, "J");
   writePeriod(2025, 2);
-  const std::string path = file(SPOOL_FT_PERSONAL, 1);
-  const std::string before = bytes(path);
+  const std::string path = file(SPOOL_FT_PERSONAL, 1), pathB = file(SPOOL_FT_PERSONAL, 2);
+  const std::string before = bytes(path), beforeB = bytes(pathB);
   // The day counts of the absence page need the year's constants.
   std::unique_ptr<mx_const, void (*)(mx_const *)> constants(mx_const_init(2025, nullptr, 0),
                                                             mx_const_free);
@@ -329,6 +330,7 @@ TEST_F(PersTab2, ViewingAnEmployeeChangesNoFile) {
   selectItem(row(1));
   ASSERT_EQ(win->save(false, nullptr), 0);
   EXPECT_EQ(bytes(path), before);
+  EXPECT_EQ(bytes(pathB), beforeB);
 
   // The user shortens the name: that is what is stored; the absences stay.
   name->setFocus();
