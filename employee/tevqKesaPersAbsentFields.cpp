@@ -5,6 +5,7 @@
 #include "ke_xml_personal.h"
 #include "tev_mem.h"
 #include "tev_xml2_desc.h"
+#include "tevqKesaComboBox.h"
 #include "tevqKesaXml.h"
 
 char **tevqKesaPersAbsentFields::field(l_xml2_el_personal *p, const char *tag) {
@@ -16,6 +17,13 @@ char **tevqKesaPersAbsentFields::field(l_xml2_el_personal *p, const char *tag) {
 
 void tevqKesaPersAbsentFields::chosen(size_t index) {
   if (!binder_ || !binder_->isSyncing()) entries_[index].absent = false;
+}
+
+void tevqKesaPersAbsentFields::add(tevqKesaComboBox *cbx, const char *tag) {
+  const size_t index = entries_.size();
+  entries_.push_back(Entry{cbx, tag, false});
+  QObject::connect(cbx, &tevqKesaComboBox::item_activated, cbx,
+                   [this, index](const QString &) { chosen(index); });
 }
 
 void tevqKesaPersAbsentFields::add(QAbstractButton *cb, const char *tag) {

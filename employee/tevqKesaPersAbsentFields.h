@@ -1,19 +1,20 @@
 #pragma once
-// Check boxes show "off" when the record lacks their flag; written back they
-// would store "off" although nobody chose it, and an absent flag means "off"
-// as well. So that showing a record does not change it, a page registers
-// such boxes here: after a fill it notes which of them had no value, any
-// change the user (or the page on the user's behalf) makes afterwards marks
-// the box as chosen, and on write-back the flags of the boxes left alone are
-// removed again. Selection fields are never registered: the item a
-// selection shows (the first one for an absent element) is the value the
-// record gets, so that what the page shows is what is stored and checked.
+// Selection fields without an empty item show their first item, and check
+// boxes show "off", when the record lacks the element; written back they
+// would store that item or "off" although nobody chose it. So that showing
+// a record does not change it, a page registers such fields here: after a
+// fill it notes which of them had no value, any choice the user (or the page
+// on the user's behalf) makes afterwards marks the field as chosen, and on
+// write-back the elements of the fields left alone are removed again. The
+// pages of the new-employee wizard register no selection field: a new
+// employee gets the items the wizard shows.
 
 #include <string>
 #include <vector>
 
 class QAbstractButton;
 class QWidget;
+class tevqKesaComboBox;
 class tevqKesaXml;
 struct l_xml2_el_personal;
 
@@ -22,6 +23,8 @@ class tevqKesaPersAbsentFields {
   // binder: the page's binder (not owned), whose fill does not count as a choice.
   explicit tevqKesaPersAbsentFields(const tevqKesaXml *binder) : binder_(binder) {}
 
+  // A field bound to the element tag of PERSONAL (not owned; a child of the page).
+  void add(tevqKesaComboBox *cbx, const char *tag);
   // A check box bound to tag (not owned; a child of the page).
   void add(QAbstractButton *cb, const char *tag);
   // After a fill from p (null: every element counts as absent).

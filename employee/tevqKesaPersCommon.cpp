@@ -310,6 +310,10 @@ void tevqKesaPersCommon::build() {
   cbxZa_->setNav(nav, 0);
   if (!recalc_) {
     cbxZa_->bindXml(xml_, "ZA");
+    // An existing record keeps an absent payment type until someone chooses;
+    // a new employee gets the item the wizard shows.
+    absent_ = std::make_unique<tevqKesaPersAbsentFields>(xml_);
+    if (!wizard_) absent_->add(cbxZa_, "ZA");
   }
   line({cbxZa_});
 
@@ -402,6 +406,7 @@ void tevqKesaPersCommon::syncXML2Widgets(pers_userdata *pu, bool &fail) {
     tevq_err("%s: syncXML2Widgets() fails", TEV_LOC);
     fail = true;
   }
+  if (absent_) absent_->filled(p);
   bool ro = tevqKesaPersReadOnlyRecord(kesa, p);
   setReadOnly(ro);
   const bool mainFile = pu && pu->type == SPOOL_FT_PERSONAL;
@@ -429,6 +434,8 @@ void tevqKesaPersCommon::syncWidgets2XML(pers_userdata *pu, bool &fail) {
   if (xml_->syncWidgets2XML(p) != 0) {
     tevq_err("%s: syncWidgets2XML() fails", TEV_LOC);
     fail = true;
+  } else if (absent_) {
+    absent_->restore(p);
   }
   // The number shows padded to six digits; the record keeps the text it
   // had for the same number (it is the record's key).

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "pers_userdata.h"
+#include "tevqKesaPersAbsentFields.h"
 #include "tevqKesaDialog.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaKNav.h"
@@ -105,6 +106,9 @@ class tevqKesaPersCommon : public tevqKesaDialog {
   bool korr_ = false;
   xml2_list *hign_ = nullptr;  // owned deep copy of HIGN_LIST
   tevqKesaXml *xml_;           // owned: PERSONAL
+  // The payment type (a selection without an empty item): an absent element
+  // stays absent until someone chooses.
+  std::unique_ptr<tevqKesaPersAbsentFields> absent_;
   tevqKesaXml *xmlAdr_;        // owned: ADR
   tevqKesaXml *xmlBank_;       // owned: AUSZ_BANK
   bool sepa_;

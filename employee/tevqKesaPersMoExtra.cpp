@@ -182,6 +182,7 @@ void tevqKesaPersMoExtra::build() {
     za->insertKeyItem(1, QStringLiteral("Überweisung"));
     za->insertKeyItem(2, QStringLiteral("Kasse"));
     za->bindXml(binder_, "ZA");
+    absent_->add(za, "ZA");
     group->add(za);
     label("Zahlungsart:", za);
     y += kMoExtraRow;

@@ -279,10 +279,12 @@ void tevqKesaPersSteuer::build() {
   leVbezJahr_->bindXml(xml_, "VBEZ_START_JAHR");
   line({cbVbez_, lbVbezJahr_, leVbezJahr_});
 
-  // Showing a record without these flags must not add them (an unchecked
-  // box means the same as the absent flag); a selection field stores what
-  // it shows.
+  // Showing a record without these elements must not add them.
   absent_ = std::make_unique<tevqKesaPersAbsentFields>(xml_);
+  if (!wizard_) {  // a new employee gets the items the wizard shows
+    absent_->add(cbxKind_, "KINDFB");
+    absent_->add(cbxFamStd_, "FAMSTD");
+  }
   for (auto [cb, tag] : std::initializer_list<std::pair<tevqKesaCheckBox *, const char *>>{
            {cbNeben_, "FL_ST_NEBEN"}, {cbFr_, "FL_FR"}, {cbBeslst_, "KZ_BESLST"},
            {cbLsttabA_, "FL_LSTTAB_A"}, {cbVbez_, "KZ_VBEZ"}})

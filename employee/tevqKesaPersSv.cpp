@@ -363,8 +363,20 @@ void tevqKesaPersSv::build() {
   cbDmDisable_ = check("keine Sofortmeldung bei vorläufiger Abrechnung erstellen",
                        ":cb_fl_sm_disable", "FL_DM_DISABLE", kSvLeftLabelX, svRowY(13), 275);
 
-  // Check boxes: an absent flag stays absent until someone chooses (an
-  // unchecked box means the same); a selection field stores what it shows.
+  // Selection fields without an empty item and check boxes: an absent
+  // element stays absent until someone chooses.
+  // (A new employee gets the items the wizard shows.)
+  if (!wizard_) {
+    for (tevqKesaComboBox *c : {cbxPgrp_, cbxStatus_, cbxKv_, cbxRv_, cbxAv_, cbxPv_, cbxGz_})
+      absent_->add(c, c == cbxPgrp_     ? "PGRP"
+                      : c == cbxStatus_ ? "DEUV_STATUS_KZ"
+                      : c == cbxKv_     ? "KV"
+                      : c == cbxRv_     ? "RV"
+                      : c == cbxAv_     ? "AV"
+                      : c == cbxPv_     ? "PV"
+                                        : "KZ_GZ");
+    if (!module("itsg")) absent_->add(cbxNation_, "NATION");
+  }
   for (auto [cb, tag] : std::initializer_list<std::pair<tevqKesaCheckBox *, const char *>>{
            {cbRent_, "KZ_RENTNER"}, {cbPvKzK_, "PV_KZ_K"}, {cbUml_, "UML"},
            {cbPkvOkt_, "FL_PKV_OKT"}, {cbKvSz_, "FL_KV_SZ"},

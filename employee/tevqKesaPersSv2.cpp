@@ -282,8 +282,13 @@ void tevqKesaPersSv2::build() {
   eau->add(cbxEau_);
   setMinimumSize(kSv2FieldX + 375, y + 40);
 
-  // Check boxes: an absent flag stays absent until someone chooses (an
-  // unchecked box means the same); a selection field stores what it shows.
+  // Selection fields without an empty item and check boxes: an absent
+  // element stays absent until someone chooses.
+  if (!wizard_) {  // a new employee gets the items the wizard shows
+    if (cbxKugAufstock_) absent_->add(cbxKugAufstock_, "FL_KUG_AUFSTOCKUNG_NETTO");
+    absent_->add(cbxEau_, "EAU_NACHWEIS_AB");
+    absent_->add(cbxPva_, "PVA_TYP");
+  }
   absent_->add(cbUv_, "FL_BG");
   absent_->add(cbMfb_, "KZ_MFB");
   absent_->add(cbKugKind_, "FL_KUG_KIND");

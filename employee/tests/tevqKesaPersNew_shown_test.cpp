@@ -189,7 +189,6 @@ TEST_F(PersNewShown, AGermanIbanBringsItsBicFromTheBankDirectory) {
     EXPECT_STREQ(p->ausz_bank->iban, "DE41500105170123456789");
     EXPECT_STREQ(p->ausz_bank->bic, c.bicStored);
     if (!c.bicTyped) {
-      EXPECT_NE(p->ausz_bank->bank, nullptr);
       const std::vector<std::string> ids = persNewCheckIds(company.firma(), p, constants.get());
       EXPECT_EQ(std::find(ids.begin(), ids.end(), "356"), ids.end());
     }

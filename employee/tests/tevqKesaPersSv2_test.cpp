@@ -258,18 +258,24 @@ TEST_F(PersSv2, CorrectionModeAndUntouchedWriteBack) {
     }
     p = fill(0);
     l_xml2_el_personal *out = writeBack(p);
-    // As it was, but for the absent selections: they store what they show.
+    auto *diff = static_cast<l_xml2_el_personal *>(l_xml2_el_personal_new(nullptr, nullptr));
+    int changed = -1;
+    KeFixtureStack st;
+    ASSERT_EQ(tev_xml2_diff2(diff, &changed, rec, out, l_xml2_el_personal_desc, "*",
+                             TEV_XML2_DIFF_FL_EMPTY, st),
+              0);
+    std::string d;
     for (const tev_xml2_el_desc *r = l_xml2_el_personal_desc; r->name; ++r) {
       if (r->type != TEV_XML2_EL_STRING) continue;
       auto get = [r](const l_xml2_el_personal *x) {
-        return *reinterpret_cast<char *const *>(reinterpret_cast<const char *>(x) + r->offset);
+        const char *v =
+            *reinterpret_cast<char *const *>(reinterpret_cast<const char *>(x) + r->offset);
+        return std::string(v ? v : "(null)");
       };
-      const char *was = get(rec), *now = get(out);
-      if ((!was && !now) || (was && now && std::string(was) == now)) continue;
-      auto *c = qobject_cast<tevqKesaComboBox *>(p->boundWidget(r->name));
-      ASSERT_TRUE(c && !was && now) << (sparse ? "sparse " : "full ") << r->name;
-      EXPECT_TRUE(c->currentText().contains(QString::fromLatin1(now))) << r->name;
+      if (get(rec) != get(out)) d += std::string(" ") + r->name + " " + get(rec) + "|" + get(out);
     }
+    EXPECT_EQ(changed, 0) << (sparse ? "sparse" : "full") << d;
+    l_xml2_el_personal_free(diff);
     l_xml2_el_personal_free(out);
   }
 }

@@ -26,20 +26,6 @@ namespace {
 
 using PersSvWindow = EmployeeWindowTest;
 
-// The text elements in which two records differ, as " TAG a|b".
-std::string svWindowDiffText(const l_xml2_el_personal *a, const l_xml2_el_personal *b) {
-  std::string t;
-  for (const tev_xml2_el_desc *r = l_xml2_el_personal_desc; r->name; ++r) {
-    if (r->type != TEV_XML2_EL_STRING) continue;
-    auto get = [r](const l_xml2_el_personal *p) {
-      const char *v = *reinterpret_cast<char *const *>(reinterpret_cast<const char *>(p) + r->offset);
-      return std::string(v ? v : "(null)");
-    };
-    if (get(a) != get(b)) t += std::string(" ") + r->name + " " + get(a) + "|" + get(b);
-  }
-  return t;
-}
-
 int svWindowDifferences(l_xml2_el_personal *a, l_xml2_el_personal *b, KeFixtureStack &st) {
   auto *diff = static_cast<l_xml2_el_personal *>(l_xml2_el_personal_new(nullptr, nullptr));
   int changed = -1;
@@ -72,12 +58,6 @@ TEST_F(PersSvWindow, FilesAreSavedUnchangedAndPageChangesReachThem) {
       {&l_xml2_el_personal::kz_mfb, "on"},     {&l_xml2_el_personal::gz_fremd, "450.00"},
       {&l_xml2_el_personal::pva_typ, "2"},     {&l_xml2_el_personal::pva_datum, "31.01.2025"},
       {&l_xml2_el_personal::geb_ort, "Bremen"},
-      // What the selection fields of the other pages show for the record
-      // (a selection stores the item it shows).
-      {&l_xml2_el_personal::za, "Überweisung"},       {&l_xml2_el_personal::kindfb, "0.0"},
-      {&l_xml2_el_personal::famstd, "Ledig"},         {&l_xml2_el_personal::deuv_status_kz, "0"},
-      {&l_xml2_el_personal::fl_kug_aufstockung_netto, "0"},
-      {&l_xml2_el_personal::eau_nachweis_ab, "0"},
   };
   for (const auto &v : values) ke_xml_set_text(&(a->*v.field), v.value);
   // Turnovers as the wage page writes them: numbered.
@@ -95,7 +75,7 @@ TEST_F(PersSvWindow, FilesAreSavedUnchangedAndPageChangesReachThem) {
     ASSERT_EQ(win->save(true, nullptr), 0);
     l_xml2_el_personal *after = stored(path);
     ASSERT_NE(after, nullptr) << st.text();
-    EXPECT_EQ(svWindowDifferences(before, after, st), 0) << path << svWindowDiffText(before, after);
+    EXPECT_EQ(svWindowDifferences(before, after, st), 0) << path;
     EXPECT_STREQ(after->kv, "allgemeiner Beitrag");
     EXPECT_STREQ(after->geb_ort, "Bremen");
     l_xml2_el_personal_free(before);

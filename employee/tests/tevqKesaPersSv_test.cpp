@@ -40,6 +40,20 @@
 
 namespace {
 
+// The text elements in which two records differ ("TAG a|b ...").
+std::string svDiffText(const l_xml2_el_personal *a, const l_xml2_el_personal *b) {
+  std::string t;
+  for (const tev_xml2_el_desc *r = l_xml2_el_personal_desc; r->name; ++r) {
+    if (r->type != TEV_XML2_EL_STRING) continue;
+    auto get = [r](const l_xml2_el_personal *p) {
+      const char *v = *reinterpret_cast<char *const *>(reinterpret_cast<const char *>(p) + r->offset);
+      return std::string(v ? v : "(null)");
+    };
+    if (get(a) != get(b)) t += std::string(" ") + r->name + " " + get(a) + "|" + get(b);
+  }
+  return t;
+}
+
 class PersSv : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -399,31 +413,22 @@ TEST_F(PersSv, StoredKeyTheYearNoLongerOffersStillOpens) {
   l_xml2_el_personal_free(out);
 }
 
-// An untouched page writes the record back as it was, but for the
-// selection fields whose element was absent: they store the item they show
-// (what the page shows is what the check sees).
-TEST_F(PersSv, UntouchedPageWritesTheRecordBackAsShown) {
+TEST_F(PersSv, UntouchedPageWritesTheRecordBackUnchanged) {
   for (bool sparse : {false, true}) {
     l_xml2_el_personal *source = sparse ? company.addEmployee(2, "Berger", "Bernd") : rec;
     pu.p = source;
     rec = source;
     tevqKesaPersSv *p = fill();
     l_xml2_el_personal *out = writeBack(p);
-    for (const tev_xml2_el_desc *r = l_xml2_el_personal_desc; r->name; ++r) {
-      if (r->type != TEV_XML2_EL_STRING) continue;
-      auto get = [r](const l_xml2_el_personal *x) {
-        return *reinterpret_cast<char *const *>(reinterpret_cast<const char *>(x) + r->offset);
-      };
-      const char *was = get(source), *now = get(out);
-      if (was && now && std::string(was) == now) continue;
-      if (!was && !now) continue;
-      auto *c = qobject_cast<tevqKesaComboBox *>(p->boundWidget(r->name));
-      ASSERT_TRUE(c && !was && now) << (sparse ? "sparse " : "full ") << r->name;
-      EXPECT_TRUE(c->currentText().contains(QString::fromLatin1(now))) << r->name;
-    }
-    if (sparse) {
-      EXPECT_STREQ(out->kv, "kein Beitrag");
-    }
+    auto *diff = static_cast<l_xml2_el_personal *>(l_xml2_el_personal_new(nullptr, nullptr));
+    int changed = -1;
+    KeFixtureStack st;
+    ASSERT_EQ(tev_xml2_diff2(diff, &changed, source, out, l_xml2_el_personal_desc, "*",
+                             TEV_XML2_DIFF_FL_EMPTY, st),
+              0);
+    EXPECT_EQ(changed, 0) << (sparse ? "sparse" : "full") << svDiffText(source, out);
+    EXPECT_EQ(out->kv, sparse ? nullptr : out->kv);
+    l_xml2_el_personal_free(diff);
     l_xml2_el_personal_free(out);
   }
 }
