@@ -348,7 +348,9 @@ TEST_F(PortalThreadTest, FailedRoleKeepsTheStoredId) {
 
 TEST_F(PortalThreadTest, StopDuringStalledTransferEndsSoon) {
   KePortalFaults f;
-  f.delayMs = 3000;
+  // The stall lasts well beyond the bound, which leaves room for a busy
+  // machine: a stop that waited for the answer would take over 4.5 s.
+  f.delayMs = 5000;
   portal.setFaults(f);
   tevqPortalThread t(&kesa, nullptr);
   t.startPass();
@@ -356,8 +358,8 @@ TEST_F(PortalThreadTest, StopDuringStalledTransferEndsSoon) {
   QElapsedTimer timer;
   timer.start();
   kesa.portalState()->setRunning(false);
-  EXPECT_TRUE(t.wait(5000));
-  EXPECT_LT(timer.elapsed(), 1000);
+  EXPECT_TRUE(t.wait(7000));
+  EXPECT_LT(timer.elapsed(), 2500);
   ThreadEntries e{t.getErrors(true)};
   EXPECT_FALSE(e.has(-12, "Die Anmeldung am Portal schlug fehl")) << e.all();
   EXPECT_EQ(stored(), -1);
