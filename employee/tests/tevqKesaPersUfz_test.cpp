@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -256,8 +258,10 @@ TEST_F(UfzPage, WriteBackKeepsOnlyMonthsWithAbsenceAndTheEmployment) {
   ASSERT_GT(krank, 0);
   ASSERT_GT(none, 0);
   page.on_menu_status(krank);
-  page.on_next();
-  page.on_next();
+  for (int i = 0; i < 2; ++i) {  // two months on, with the page's button
+    ASSERT_TRUE(page.nextButton()->isEnabled());
+    QTest::mouseClick(page.nextButton(), Qt::LeftButton);
+  }
   page.on_day_clicked(dayCell(page, 3));
   page.on_menu_status(none);
   page.syncWidgets2XML(&pu, err);
