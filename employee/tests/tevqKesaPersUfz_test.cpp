@@ -8,12 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QTest>
-
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QTest>
 #include <cstdio>
 #include <map>
 #include <memory>
