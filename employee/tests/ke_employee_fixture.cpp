@@ -18,6 +18,19 @@
 #include "tevqKesaPersTab2Impl.h"
 #include "tevqKesaSpool.h"
 
+std::string kePersDiffText(const l_xml2_el_personal *a, const l_xml2_el_personal *b) {
+  std::string t;
+  for (const tev_xml2_el_desc *r = l_xml2_el_personal_desc; r->name; ++r) {
+    if (r->type != TEV_XML2_EL_STRING) continue;
+    auto get = [r](const l_xml2_el_personal *p) {
+      const char *v = *reinterpret_cast<char *const *>(reinterpret_cast<const char *>(p) + r->offset);
+      return std::string(v ? v : "(null)");
+    };
+    if (get(a) != get(b)) t += std::string(" ") + r->name + " " + get(a) + "|" + get(b);
+  }
+  return t;
+}
+
 void EmployeeWindowTest::SetUp() {
   ke_gui_app();
   tevqKesaPersParts::install(tevqKesaPersListTabImpl::create, tevqKesaPersTab2Impl::create);

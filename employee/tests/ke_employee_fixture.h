@@ -21,6 +21,12 @@ class QTreeWidgetItem;
 struct l_xml2_el_personal;
 struct pers_userdata;
 
+struct l_xml2_el_personal;
+
+// The text elements in which two employee records differ, as " TAG a|b"
+// (for the message of a failed comparison).
+std::string kePersDiffText(const l_xml2_el_personal *a, const l_xml2_el_personal *b);
+
 class EmployeeWindowTest : public ::testing::Test {
  protected:
   void SetUp() override;

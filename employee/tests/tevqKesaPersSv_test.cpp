@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "ke_employee_fixture.h"
 #include "ke_err_messages.h"
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
@@ -40,19 +41,6 @@
 
 namespace {
 
-// The text elements in which two records differ ("TAG a|b ...").
-std::string svDiffText(const l_xml2_el_personal *a, const l_xml2_el_personal *b) {
-  std::string t;
-  for (const tev_xml2_el_desc *r = l_xml2_el_personal_desc; r->name; ++r) {
-    if (r->type != TEV_XML2_EL_STRING) continue;
-    auto get = [r](const l_xml2_el_personal *p) {
-      const char *v = *reinterpret_cast<char *const *>(reinterpret_cast<const char *>(p) + r->offset);
-      return std::string(v ? v : "(null)");
-    };
-    if (get(a) != get(b)) t += std::string(" ") + r->name + " " + get(a) + "|" + get(b);
-  }
-  return t;
-}
 
 class PersSv : public ::testing::Test {
  protected:
@@ -426,7 +414,7 @@ TEST_F(PersSv, UntouchedPageWritesTheRecordBackUnchanged) {
     ASSERT_EQ(tev_xml2_diff2(diff, &changed, source, out, l_xml2_el_personal_desc, "*",
                              TEV_XML2_DIFF_FL_EMPTY, st),
               0);
-    EXPECT_EQ(changed, 0) << (sparse ? "sparse" : "full") << svDiffText(source, out);
+    EXPECT_EQ(changed, 0) << (sparse ? "sparse" : "full") << kePersDiffText(source, out);
     EXPECT_EQ(out->kv, sparse ? nullptr : out->kv);
     l_xml2_el_personal_free(diff);
     l_xml2_el_personal_free(out);

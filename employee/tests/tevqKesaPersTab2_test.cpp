@@ -53,20 +53,6 @@ QStringList tabTitles(QTabWidget *w) {
 std::string tab2Text(const char *v) { return v ? v : "(unset)"; }
 
 // 0 when both records are equal element by element.
-// The text elements in which two records differ, as " TAG a|b".
-std::string tab2DiffText(const l_xml2_el_personal *a, const l_xml2_el_personal *b) {
-  std::string t;
-  for (const tev_xml2_el_desc *r = l_xml2_el_personal_desc; r->name; ++r) {
-    if (r->type != TEV_XML2_EL_STRING) continue;
-    auto get = [r](const l_xml2_el_personal *p) {
-      const char *v = *reinterpret_cast<char *const *>(reinterpret_cast<const char *>(p) + r->offset);
-      return std::string(v ? v : "(null)");
-    };
-    if (get(a) != get(b)) t += std::string(" ") + r->name + " " + get(a) + "|" + get(b);
-  }
-  return t;
-}
-
 int differences(l_xml2_el_personal *a, l_xml2_el_personal *b, KeFixtureStack &st) {
   auto *diff = static_cast<l_xml2_el_personal *>(l_xml2_el_personal_new(nullptr, nullptr));
   int changed = -1;
@@ -226,7 +212,7 @@ TEST_F(PersTab2, SavingEveryKindOfRowKeepsTheWholeRecord) {
     ASSERT_EQ(win->save(true, nullptr), 0);
     l_xml2_el_personal *after = stored(r.path);
     ASSERT_NE(after, nullptr) << st.text();
-    EXPECT_EQ(differences(before, after, st), 0) << r.path << tab2DiffText(before, after);
+    EXPECT_EQ(differences(before, after, st), 0) << r.path << kePersDiffText(before, after);
     EXPECT_STREQ(after->za, "Kasse");
     EXPECT_STREQ(after->stdsatz, "17.50");
     EXPECT_STREQ(after->text_u, "Einmalig");
