@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTest>
 
 #include "gui_fixture.h"
@@ -10,6 +11,7 @@
 #include "tevQGroupBox.h"
 #include "tevQLabel.h"
 #include "tevQPushButton.h"
+#include "tevQTabDialog.h"
 #include "tevqDesignLayout.h"
 
 namespace {
@@ -124,6 +126,31 @@ TEST_F(DesignLayoutTest, PlacesTheCodeGivesLaterAreKept) {
   EXPECT_GE(late->x(), 100);
   EXPECT_GE(late->y(), f.box->geometry().bottom());
   EXPECT_GE(late->width(), advance(late, late->text()));
+}
+
+TEST_F(DesignLayoutTest, ButtonsPlacedBesideTheTabsJoinTheButtonRow) {
+  tevQTabDialog dlg;
+  auto *page = new tevQDialog;
+  page->setGeometry(0, 0, 300, 200);
+  (new tevQLabel("Seite", page))->setGeometry(10, 10, 100, 15);
+  dlg.addTab(page, QStringLiteral("Eingabe"));
+  dlg.setGeometry(0, 0, 320, 260);
+  auto *help = new tevQPushButton("Hilfe", &dlg);
+  help->setGeometry(8, 232, 80, 22);
+  auto *late = new tevQPushButton("Abbrechen", &dlg);
+  late->setGeometry(150, 232, 70, 22);
+  QFont font = QApplication::font();
+  font.setPointSize(14);
+  dlg.setFont(font);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  auto *tabs = dlg.findChild<QTabWidget *>();
+  ASSERT_NE(tabs, nullptr);
+  for (QPushButton *b : {static_cast<QPushButton *>(help), static_cast<QPushButton *>(late)}) {
+    EXPECT_FALSE(b->geometry().intersects(tabs->geometry())) << b->text().toStdString();
+    EXPECT_GE(b->width(), advance(b, b->text()));
+  }
+  EXPECT_LT(help->x(), late->x());
 }
 
 }  // namespace
