@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <system_error>
 #include <thread>
 
 #include <jansson.h>
@@ -159,26 +160,47 @@ void TevPortalEasy::fetchEntries(const std::vector<TevPortalKeyValues *> &entrie
   std::vector<Fetched> fetched(entries.size());
   std::atomic<size_t> next{0};
   auto work = [&](TevPortalKeyManager &keys, TevPortalProtocol &protocol) {
-    for (size_t i = next++; i < entries.size(); i = next++)
+    for (size_t i = next++; i < entries.size(); i = next++) {
       if (entries[i]) fetchEntry(*entries[i], keys, protocol, fetched[i]);
+      fetched[i].done = true;
+    }
   };
+  struct Joined {
+    std::vector<std::thread> threads;
+    ~Joined() {
+      for (std::thread &t : threads) t.join();
+    }
+  } workers;
   const TevPortalKey *current = keyManager_.getKeys();
-  const int workers = current ? fetchWorkers(entries.size()) : 1;
-  std::vector<std::thread> threads;
-  for (int w = 1; w < workers; ++w) {
-    threads.emplace_back([this, &work, key = *current] {
-      TevPortalKeyManager keys(keyManager_.password());
-      // A worker whose context cannot be set up leaves its share to the others.
-      if (keys.initializeRnp(key, true, true).hasErrors()) return;
-      TevPortalProtocol protocol(this);
-      work(keys, protocol);
-    });
+  const int count = current ? fetchWorkers(entries.size()) : 1;
+  for (int w = 1; w < count; ++w) {
+    try {
+      workers.threads.emplace_back([this, &work, key = *current] {
+        try {
+          TevPortalKeyManager keys(keyManager_.password());
+          // A worker whose context cannot be set up leaves its share to the others.
+          if (keys.initializeRnp(key, true, true).hasErrors()) return;
+          TevPortalProtocol protocol(this);
+          work(keys, protocol);
+        } catch (...) {
+          // Out of memory in a worker: the entry it was on is fetched again below.
+        }
+      });
+    } catch (const std::system_error &) {
+      break;  // no further thread: the ones started and this one share the entries
+    }
   }
-  {
-    TevPortalProtocol protocol(this);
-    work(keyManager_, protocol);
+  TevPortalProtocol protocol(this);
+  work(keyManager_, protocol);
+  for (std::thread &t : workers.threads) t.join();
+  workers.threads.clear();
+  // No entry is skipped: one that a worker did not finish is fetched here.
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (fetched[i].done) continue;
+    fetched[i] = Fetched();
+    if (entries[i]) fetchEntry(*entries[i], keyManager_, protocol, fetched[i]);
+    fetched[i].done = true;
   }
-  for (std::thread &t : threads) t.join();
   for (Fetched &f : fetched) {
     protocol_.log().append(f.exchange, true);
     log_.append(f.log, true);

@@ -65,6 +65,7 @@ class TevPortalEasy : public TevPortal {
     std::unique_ptr<TevPortalDocument> document;
     int32_t did = 0;
     bool undelivered = false;
+    bool done = false;  // the entry was dealt with (by whichever worker)
     TevPortalLog log;
     TevPortalLog exchange;
   };
