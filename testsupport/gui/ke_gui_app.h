@@ -9,3 +9,7 @@ class tevQApplication;
 // the application's fonts: tests that look at pixels or text widths see the
 // same font on every machine.
 tevQApplication *ke_gui_app();
+
+// Gives an application object the same fonts: for the application that the
+// program under test makes itself (its main entry run in a test).
+void ke_gui_use_test_fonts(tevQApplication *app);
