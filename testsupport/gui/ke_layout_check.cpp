@@ -432,7 +432,9 @@ QStringList ke_layout_check(QWidget *window, const QString &where) {
   if (!where.isEmpty()) c.head += QLatin1Char(' ') + where;
   if (!window->isVisible()) return {};
   if (window->isWindow()) {
-    const QSize s = window->frameGeometry().size();
+    // The window's own size: the frame the window system adds differs
+    // between systems (and the offscreen platform makes one of its own).
+    const QSize s = window->size();
     if (s.width() > ke_layout_max_window.width() + kSlack ||
         s.height() > ke_layout_max_window.height() + kSlack)
       c.out << QStringLiteral("%1: too large: window %2, the screen %3")
