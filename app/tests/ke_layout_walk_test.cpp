@@ -380,13 +380,10 @@ void lwMenus(tevqKesa *k) {
   g_lw.entry.clear();
 }
 
+// The program's three fonts (general, edit, fixed) at the size of the
+// walk; the general one becomes the application's font (QApplication::setFont).
 void lwRun(int pointSize) {
-  ke_gui_use_test_fonts(tevQApplication::instance());
-  if (pointSize > 0) {
-    QFont f = QApplication::font();
-    f.setPointSize(pointSize);
-    QApplication::setFont(f);
-  }
+  ke_gui_use_test_fonts(tevQApplication::instance(), pointSize);
   const QString size = QStringLiteral("%1pt").arg(QApplication::font().pointSize());
   g_lw.shots = QStringLiteral(KE_BUILD_DIR "/layout-shots/") + size;
   QDir(g_lw.shots).removeRecursively();
@@ -466,7 +463,7 @@ void lwTest(int pointSize) {
 }  // namespace
 
 // The application's font as the test program gives it (DejaVu Sans 8 pt).
-TEST(LayoutWalkTestFont, EveryWindowOfTheMenusGivesEachTextItsRoom) { lwTest(0); }
+TEST(LayoutWalkTestFont, EveryWindowOfTheMenusGivesEachTextItsRoom) { lwTest(kTestFontPointSize); }
 
 // A larger desktop font, as the display settings set it.
 TEST(LayoutWalkLargeFont, EveryWindowOfTheMenusGivesEachTextItsRoomAt11pt) { lwTest(11); }

@@ -33,7 +33,7 @@ QString load_font_files(const char *const *files) {
 
 }  // namespace
 
-void ke_gui_use_test_fonts(tevQApplication *app) {
+void ke_gui_use_test_fonts(tevQApplication *app, int pointSize) {
   static const char *const sans[] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", nullptr};
   static const char *const mono[] = {"DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf", nullptr};
   static QString sansFamily, monoFamily;  // each file is loaded once
@@ -41,7 +41,7 @@ void ke_gui_use_test_fonts(tevQApplication *app) {
     sansFamily = load_font_files(sans);
     monoFamily = load_font_files(mono);
   }
-  app->setFontFamilies(sansFamily, monoFamily);
+  app->setFontFamilies(sansFamily, monoFamily, pointSize);
 }
 
 tevQApplication *ke_gui_app() {

@@ -10,6 +10,11 @@ class tevQApplication;
 // same font on every machine.
 tevQApplication *ke_gui_app();
 
-// Gives an application object the same fonts: for the application that the
-// program under test makes itself (its main entry run in a test).
-void ke_gui_use_test_fonts(tevQApplication *app);
+// The size of the test fonts: the windows' design size, whatever the
+// machine's desktop font is.
+constexpr int kTestFontPointSize = 8;
+
+// Gives an application object the same fonts, at pointSize (the test size
+// unless given): for the application that the program under test makes
+// itself (its main entry run in a test), or a larger desktop font.
+void ke_gui_use_test_fonts(tevQApplication *app, int pointSize = kTestFontPointSize);
