@@ -118,6 +118,21 @@ const LcCase kLcCases[] = {
        line->setFrameShape(QFrame::HLine);
        line->setGeometry(5, 18, 300, 4);
      }},
+    {"a frame's caption that covers its line", nullptr,
+     [](QDialog *d) {
+       auto *line = new QFrame(d);
+       line->setFrameShape(QFrame::HLine);
+       line->setGeometry(5, 18, 300, 4);
+       QLabel *caption = lcLabel(d, " SV-Berechnung", 10, 12, 150, 15);
+       caption->setAutoFillBackground(true);
+     }},
+    {"a caption that leaves the line showing through", "overlap",
+     [](QDialog *d) {
+       auto *line = new QFrame(d);
+       line->setFrameShape(QFrame::HLine);
+       line->setGeometry(5, 18, 300, 4);
+       lcLabel(d, " SV-Berechnung", 10, 12, 150, 15);
+     }},
     {"a sibling over a group box's title", "overlap",
      [](QDialog *d) {
        new QGroupBox(QStringLiteral("Auszahlung"), d);

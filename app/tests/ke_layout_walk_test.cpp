@@ -3,7 +3,8 @@
 // window that comes up (modal or not), each of its tab pages and each page
 // of a wizard is checked by ke_layout_check (texts with less room than they
 // need, overlapping siblings, windows larger than 1280 x 800) and grabbed
-// into <build>/layout-shots/<size>pt/, then the window is closed with Escape
+// into <build>/layout-shots/<font set-up>/<size>pt/ (with findings.txt, the
+// findings of the walk), then the window is closed with Escape
 // or its close button; a question that comes up then is answered the same
 // way, so nothing is ever saved. The whole walk runs at the test font's
 // size and again at 11 pt (the display settings' font of a larger desktop),
@@ -33,6 +34,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
@@ -380,19 +382,32 @@ void lwMenus(tevqKesa *k) {
   g_lw.entry.clear();
 }
 
+// The folder of the walk's pictures and findings:
+// <build>/layout-shots/<font set-up>/<size>pt (the font set-up is the
+// fontconfig file the test runs under, which names the fonts a window asks
+// for by name).
+std::string lwFolder(int pointSize) {
+  std::string setup = "default";
+  if (const char *conf = getenv("FONTCONFIG_FILE")) {
+    setup = conf;
+    setup = setup.substr(setup.find_last_of('/') + 1);
+    setup = setup.substr(0, setup.find('.'));
+  }
+  return std::string(KE_BUILD_DIR "/layout-shots/") + setup + "/" + std::to_string(pointSize) + "pt";
+}
+
 // The program's three fonts (general, edit, fixed) at the size of the
 // walk; the general one becomes the application's font (QApplication::setFont).
 void lwRun(int pointSize) {
   ke_gui_use_test_fonts(tevQApplication::instance(), pointSize);
-  const QString size = QStringLiteral("%1pt").arg(QApplication::font().pointSize());
-  g_lw.shots = QStringLiteral(KE_BUILD_DIR "/layout-shots/") + size;
-  QDir(g_lw.shots).removeRecursively();
-  QDir().mkpath(g_lw.shots);
-  lwSay(QStringLiteral("font: %1 %2").arg(QApplication::font().family(), size));
+  lwSay(QStringLiteral("font: %1 %2 pt").arg(QApplication::font().family()).arg(QApplication::font().pointSize()));
 }
 
 void lwChild(const KeAppEnv &env, int pointSize) {
-  g_lw.findings = env.dir().file("findings.txt");
+  g_lw.shots = QString::fromStdString(lwFolder(pointSize));
+  QDir(g_lw.shots).removeRecursively();
+  QDir().mkpath(g_lw.shots);
+  g_lw.findings = lwFolder(pointSize) + "/findings.txt";
   g_lw.log = env.dir().file("walk.log");
   tevq_setExecHook(lwExec);
   static int s_point;
@@ -428,7 +443,7 @@ void lwTest(int pointSize) {
   GTEST_FLAG_SET(death_test_style, "fast");
   EXPECT_EXIT(lwChild(env, pointSize), ::testing::ExitedWithCode(0), "");
   const std::string log = ke_app_read(env.dir().file("walk.log"));
-  const std::string findings = ke_app_read(env.dir().file("findings.txt"));
+  const std::string findings = ke_app_read(lwFolder(pointSize) + "/findings.txt");
   fprintf(stderr, "%s", log.c_str());
   EXPECT_NE(log.find("\nwalk: "), std::string::npos) << "the walk did not end";
   // Per window: how many findings of which kind.
@@ -456,7 +471,8 @@ void lwTest(int pointSize) {
     for (const auto &[kind, n] : kinds) summary += " " + std::to_string(n) + " " + kind;
     summary += "\n";
   }
-  EXPECT_EQ(lines, 0u) << lines << " layout findings (pictures in " KE_BUILD_DIR "/layout-shots):\n"
+  EXPECT_EQ(lines, 0u) << lines << " layout findings (pictures and findings.txt in "
+                       << lwFolder(pointSize) << "):\n"
                        << summary << findings;
 }
 

@@ -301,6 +301,22 @@ QString layoutTextOf(const QWidget *w) {
   return QString();
 }
 
+// The caption of a frame or group box drawn on its upper border: a label
+// above the frame, filling its background so that it covers the line where
+// it sits, and overlapping the frame only along that border.
+bool layoutIsCaption(const QWidget *label, const QWidget *frame) {
+  auto *l = qobject_cast<const QLabel *>(label);
+  if (!l || !l->autoFillBackground()) return false;
+  if (!qobject_cast<const QFrame *>(frame) && !qobject_cast<const QGroupBox *>(frame)) return false;
+  if (qobject_cast<const QLabel *>(frame)) return false;
+  const QObjectList &order = frame->parentWidget()->children();
+  if (order.indexOf(const_cast<QWidget *>(label)) < order.indexOf(const_cast<QWidget *>(frame)))
+    return false;  // drawn below the frame
+  const QRect rl = l->geometry(), rf = frame->geometry();
+  return rl.top() <= rf.top() + kSlack && rl.bottom() >= rf.top() &&
+         (rl & rf).bottom() <= rf.top() + rl.height();
+}
+
 bool layoutContains(const QRect &outer, const QRect &inner) {
   return inner.left() >= outer.left() - kSlack && inner.top() >= outer.top() - kSlack &&
          inner.right() <= outer.right() + kSlack && inner.bottom() <= outer.bottom() + kSlack;
@@ -331,6 +347,7 @@ void layoutCheckChildren(LayoutCtx &c, QWidget *parent) {
       if (rb.isEmpty()) continue;
       const QRect both = ra & rb;
       if (both.width() <= kSlack || both.height() <= kSlack) continue;
+      if (layoutIsCaption(a, b) || layoutIsCaption(b, a)) continue;
       // One held inside the other, which is drawn behind it: only a group
       // box's title must stay clear.
       QWidget *outer = nullptr, *inner = nullptr;

@@ -10,7 +10,8 @@
 //  - "overlap": two visible sibling widgets of a plain container (dialog,
 //    page, frame, group box, the program's own containers) whose rectangles
 //    intersect; a frame or group box may hold a sibling inside it, but not
-//    over the group box's title;
+//    over the group box's title; a frame's caption (a label drawn above it
+//    that fills its background) may cover the frame's upper border;
 //  - "outside": a child of a plain container that reaches past its parent;
 //  - "too large": a top-level window larger than 1280 x 800;
 //  - "doubled": two visible push buttons of one text in the window.
