@@ -19,15 +19,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
 
 constexpr const char *kLeftAlone = "tevq_design_left_alone";
 constexpr const char *kPlacedAt = "tevq_design_placed_at";
-// No text asks for more than this; beyond it a text is cut rather than a
-// window blown up by one overlong line.
-constexpr double kMaxFactor = 3.0;
 
 QString without_mnemonics(QString text) {
   text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
@@ -216,37 +215,72 @@ void tevqDesignLayout::invalidate() {
   QLayout::invalidate();
 }
 
-void tevqDesignLayout::computeFactors() const {
-  if (factorsValid_) return;
-  double fx = 1.0, fy = 1.0;
+int tevqDesignLayout::Axis::map(int v) const {
+  int shift = 0;
+  for (size_t i = 0; i < lines.size() && lines[i] <= v; ++i) shift = shifts[i];
+  return v + shift;
+}
+
+int tevqDesignLayout::Axis::unmap(int v) const {
+  int shift = 0;
+  for (size_t i = 0; i < lines.size() && lines[i] + shifts[i] <= v; ++i) shift = shifts[i];
+  return v - shift;
+}
+
+// One direction of the design: every left (upper) edge of a child is a
+// line, and the design's width (height) is the last one. A line moves on as
+// far as the children before it, each as wide as its text needs, ask, and
+// never less far than the line before it: the columns (rows) keep their
+// order and their alignment, and a row with no long text is left as drawn.
+void tevqDesignLayout::computeAxis(Axis &axis, bool across) const {
+  axis.lines.clear();
+  axis.shifts.clear();
+  const int extent = across ? design_.width() : design_.height();
+  struct Span {
+    int from, to, need;
+  };
+  std::vector<Span> spans;
   for (const Item &i : items_) {
     QWidget *w = i.item->widget();
     if (!w || w->isHidden() || i.design.width() <= 0 || i.design.height() <= 0) continue;
     const QSize need = text_need(w);
-    if (need.width() > i.design.width())
-      fx = std::max(fx, static_cast<double>(need.width()) / i.design.width());
-    if (need.height() > i.design.height())
-      fy = std::max(fy, static_cast<double>(need.height()) / i.design.height());
+    const int from = across ? i.design.x() : i.design.y();
+    const int size = across ? i.design.width() : i.design.height();
+    spans.push_back({from, from + size, std::max(size, across ? need.width() : need.height())});
+    axis.lines.push_back(from);
   }
-  fx_ = std::min(fx, kMaxFactor);
-  fy_ = std::min(fy, kMaxFactor);
+  axis.lines.push_back(extent);
+  std::sort(axis.lines.begin(), axis.lines.end());
+  axis.lines.erase(std::unique(axis.lines.begin(), axis.lines.end()), axis.lines.end());
+  axis.shifts.assign(axis.lines.size(), 0);
+  for (size_t l = 0; l < axis.lines.size(); ++l) {
+    const int line = axis.lines[l];
+    int shift = l > 0 ? axis.shifts[l - 1] : 0;
+    // Only the lines before this one are placed yet.
+    Axis before;
+    before.lines.assign(axis.lines.begin(), axis.lines.begin() + static_cast<long>(l));
+    before.shifts.assign(axis.shifts.begin(), axis.shifts.begin() + static_cast<long>(l));
+    for (const Span &sp : spans) {
+      if (sp.from >= line || sp.to > line) continue;
+      const int gap = line == extent ? line - sp.to : std::min(line - sp.to, 6);
+      const int start = before.map(sp.from);
+      const int size = std::max(sp.need, before.map(sp.to) - start);
+      shift = std::max(shift, start + size + gap - line);
+    }
+    axis.shifts[l] = shift;
+  }
+}
+
+void tevqDesignLayout::computeFactors() const {
+  if (factorsValid_) return;
+  computeAxis(across_, true);
+  computeAxis(down_, false);
   factorsValid_ = true;
-}
-
-double tevqDesignLayout::factorX() const {
-  computeFactors();
-  return fx_;
-}
-
-double tevqDesignLayout::factorY() const {
-  computeFactors();
-  return fy_;
 }
 
 QSize tevqDesignLayout::minimumSize() const {
   computeFactors();
-  QSize size(static_cast<int>(std::lround(design_.width() * fx_)),
-             static_cast<int>(std::lround(design_.height() * fy_)));
+  QSize size(across_.map(design_.width()), down_.map(design_.height()));
   // The design counts from the widget's corner; Qt adds the widget's own
   // margins (a group box's title) to what a layout asks for.
   if (const QWidget *p = parentWidget()) {
@@ -258,11 +292,11 @@ QSize tevqDesignLayout::minimumSize() const {
 
 QSize tevqDesignLayout::sizeHint() const { return minimumSize(); }
 
-QRect tevqDesignLayout::scaled(const QRect &r, double fx, double fy, const QPoint &origin) const {
-  const long x0 = std::lround(r.x() * fx), x1 = std::lround((r.x() + r.width()) * fx);
-  const long y0 = std::lround(r.y() * fy), y1 = std::lround((r.y() + r.height()) * fy);
-  return QRect(origin.x() + static_cast<int>(x0), origin.y() + static_cast<int>(y0),
-               static_cast<int>(x1 - x0), static_cast<int>(y1 - y0));
+QRect tevqDesignLayout::placed(const QRect &d, const QSize &need) const {
+  const int x = across_.map(d.x()), y = down_.map(d.y());
+  const int w = std::max(need.width(), across_.map(d.x() + d.width()) - x);
+  const int h = std::max(need.height(), down_.map(d.y() + d.height()) - y);
+  return QRect(x, y, std::max(w, d.width()), std::max(h, d.height()));
 }
 
 void tevqDesignLayout::setGeometry(const QRect &rect) {
@@ -271,17 +305,6 @@ void tevqDesignLayout::setGeometry(const QRect &rect) {
   placing_ = true;
   adoptNewChildren();
   computeFactors();
-  double px = fx_, py = fy_;
-  // A container inside a window stretches its design to the room it gets, so
-  // that it scales as the window around it does; a window keeps its scale
-  // when a person makes it larger.
-  QWidget *p = parentWidget();
-  if (p && !p->isWindow() && design_.width() > 0 && design_.height() > 0) {
-    px = std::max(px, static_cast<double>(p->width()) / design_.width());
-    py = std::max(py, static_cast<double>(p->height()) / design_.height());
-  }
-  // Design rectangles count from the widget's corner, not from its contents.
-  const QPoint origin(0, 0);
   for (Item &i : items_) {
     QWidget *w = i.item->widget();
     if (!w) continue;
@@ -290,15 +313,14 @@ void tevqDesignLayout::setGeometry(const QRect &rect) {
     if (w->geometry() != i.seen) {
       const QRect g = w->geometry();
       if (i.placed) {
-        i.design = QRect(static_cast<int>(std::lround(g.x() / lastX_)),
-                         static_cast<int>(std::lround(g.y() / lastY_)),
-                         static_cast<int>(std::lround(g.width() / lastX_)),
-                         static_cast<int>(std::lround(g.height() / lastY_)));
+        const int x = lastAcross_.unmap(g.x()), y = lastDown_.unmap(g.y());
+        i.design = QRect(x, y, std::max(1, lastAcross_.unmap(g.x() + g.width()) - x),
+                         std::max(1, lastDown_.unmap(g.y() + g.height()) - y));
       } else {
         i.design = g;
       }
     }
-    const QRect target = scaled(i.design, px, py, origin);
+    const QRect target = placed(i.design, w->isHidden() ? QSize() : text_need(w));
     if (w->geometry() != target) {
       w->setProperty(kPlacedAt, target.topLeft());
       w->setGeometry(target);
@@ -306,7 +328,7 @@ void tevqDesignLayout::setGeometry(const QRect &rect) {
     i.seen = w->geometry();
     i.placed = true;
   }
-  lastX_ = px;
-  lastY_ = py;
+  lastAcross_ = across_;
+  lastDown_ = down_;
   placing_ = false;
 }

@@ -2,21 +2,24 @@
 // The layout of a window whose code places its widgets at fixed positions.
 //
 // The rectangles the code gives the children are the design, drawn for a
-// small font. The layout scales that design, across and down apart, by the
-// least factor at which every text of the window has its room in the font it
-// is shown in: a label its text's advance, a button its text and margins, a
-// field the height of a line. So a larger desktop font makes the window grow
-// and never cuts a text. The design size of the window is its least size.
+// small font. Every left edge of a child is a column line and every upper
+// edge a row line. Each child gets the room its text needs in the font it is
+// shown in (a label its text's advance, a button its text and margins, a
+// field the height of a line), and the lines after it move on as far as that
+// asks, keeping their order: columns stay aligned, nothing runs into its
+// neighbour, and the window grows with its texts instead of cutting them.
+// The design size of the window is its least size.
 //
 // A child the code moves or resizes later keeps that place: its new rectangle
 // becomes its design. Children added after the layout are taken in at the
 // next placing. A child container that places its own children at fixed
-// positions gets a layout of its own (install() goes down the tree), and a
-// container placed by this layout stretches its design to the room it gets.
+// positions gets a layout of its own (install() goes down the tree).
 
 #include <QLayout>
 #include <QList>
 #include <QRect>
+
+#include <vector>
 
 class tevqDesignLayout : public QLayout {
   Q_OBJECT
@@ -46,10 +49,7 @@ class tevqDesignLayout : public QLayout {
   void invalidate() override;
   Qt::Orientations expandingDirections() const override { return {}; }
 
-  // The design size and the factors the texts need (for tests and the log).
   QSize designSize() const { return design_; }
-  double factorX() const;
-  double factorY() const;
 
  private:
   struct Item {
@@ -58,15 +58,24 @@ class tevqDesignLayout : public QLayout {
     QRect seen;    // its rectangle when adopted, then after each placing
     bool placed;   // placed by the layout at least once
   };
+  // Where the design's lines of one direction go: each line moves on by its
+  // shift, and a point between two lines moves as the line before it.
+  struct Axis {
+    std::vector<int> lines;   // ascending
+    std::vector<int> shifts;  // one a line, never decreasing
+    int map(int v) const;
+    int unmap(int v) const;
+  };
   void adopt(QWidget *child);
   void adoptNewChildren();
+  void computeAxis(Axis &axis, bool across) const;
   void computeFactors() const;
-  QRect scaled(const QRect &r, double fx, double fy, const QPoint &origin) const;
+  QRect placed(const QRect &design, const QSize &need) const;
 
   QList<Item> items_;
   QSize design_;
-  mutable double fx_ = 1.0, fy_ = 1.0;
+  mutable Axis across_, down_;
   mutable bool factorsValid_ = false;
-  double lastX_ = 1.0, lastY_ = 1.0;  // the factors of the last placing
+  Axis lastAcross_, lastDown_;  // those of the last placing
   bool placing_ = false;
 };

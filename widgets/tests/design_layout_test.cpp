@@ -121,8 +121,9 @@ TEST_F(DesignLayoutTest, PlacesTheCodeGivesLaterAreKept) {
   layout->activate();
   EXPECT_NEAR(f.button->x(), 200, 1);
   EXPECT_NEAR(f.button->y(), 115, 1);
-  EXPECT_NEAR(late->x(), 100 * layout->factorX(), 1);
-  EXPECT_NEAR(late->y(), 115 * layout->factorY(), 1);
+  EXPECT_GE(late->x(), 100);
+  EXPECT_GE(late->y(), f.box->geometry().bottom());
+  EXPECT_GE(late->width(), advance(late, late->text()));
 }
 
 }  // namespace
