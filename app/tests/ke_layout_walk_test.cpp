@@ -259,11 +259,9 @@ void lwClose(QWidget *w) {
     lwSay(QStringLiteral("  closed by its close button"));
     return;
   }
-  {
-    lwSay(QStringLiteral("  stays open after Escape and close: %1; hidden")
-              .arg(QString::fromLatin1(guard->metaObject()->className())));
-    guard->hide();
-  }
+  lwSay(QStringLiteral("  stays open after Escape and close: %1; hidden")
+            .arg(QString::fromLatin1(guard->metaObject()->className())));
+  guard->hide();
 }
 
 // A question before the window of the entry: the button that goes on.
@@ -461,8 +459,8 @@ void lwTest(int pointSize) {
     const size_t close = line.find(']', open + 2);
     const std::string window = open == std::string::npos ? "?" : line.substr(open + 2, close - open - 2);
     std::string kind = "?";
-    for (const char *k : {": text cut", ": overlap:", ": outside:", ": too large:", ": doubled:"})
-      if (line.find(k) != std::string::npos) kind = k + 2;
+    for (const char *k : {"text cut", "overlap", "outside", "too large", "doubled"})
+      if (kind == "?" && line.find(std::string("]: ") + k) != std::string::npos) kind = k;
     ++count[window][kind];
   }
   std::string summary;
