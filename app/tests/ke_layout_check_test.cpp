@@ -3,6 +3,7 @@
 // Widths are taken from the font in use, so no case depends on exact pixels.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 #include <QSpinBox>
 #include <QTextEdit>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -173,10 +175,12 @@ const LcCase kLcCases[] = {
      [](QDialog *d) { d->resize(ke_layout_max_window); }},
 };
 
-TEST(LayoutCheck, FindsEachKindAndNothingOnAWellLaidOutWindow) {
+// Runs every case; prints what went wrong and ends the process with the
+// number of failed cases.
+[[noreturn]] void lcRunCases() {
   ke_gui_app();
+  int failed = 0;
   for (const LcCase &c : kLcCases) {
-    SCOPED_TRACE(c.name);
     auto d = std::make_unique<QDialog>();
     d->setWindowTitle(QStringLiteral("Test"));
     d->resize(400, 300);
@@ -184,17 +188,25 @@ TEST(LayoutCheck, FindsEachKindAndNothingOnAWellLaidOutWindow) {
     d->show();
     QApplication::processEvents();
     const QStringList found = ke_layout_check(d.get());
-    if (!c.kind) {
-      EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
-      continue;
-    }
-    EXPECT_FALSE(found.isEmpty());
-    const QString kind = QStringLiteral(": ") + QString::fromLatin1(c.kind);
-    for (const QString &f : found) {
-      EXPECT_TRUE(f.startsWith(QStringLiteral("'Test' [QDialog]"))) << f.toStdString();
-      EXPECT_TRUE(f.contains(kind)) << f.toStdString();
+    bool ok = c.kind ? !found.isEmpty() : found.isEmpty();
+    const QString kind = QStringLiteral(": ") + QString::fromLatin1(c.kind ? c.kind : "");
+    for (const QString &f : found)
+      ok = ok && c.kind && f.startsWith(QStringLiteral("'Test' [QDialog]")) && f.contains(kind);
+    if (!ok) {
+      ++failed;
+      fprintf(stderr, "case '%s': expected %s, found:\n%s\n", c.name, c.kind ? c.kind : "nothing",
+              found.join(QLatin1Char('\n')).toUtf8().constData());
     }
   }
+  fflush(stderr);
+  _exit(failed);
+}
+
+// In a child process: a window shown starts threads of the platform, and the
+// tests after this one fork the main program.
+TEST(LayoutCheck, FindsEachKindAndNothingOnAWellLaidOutWindow) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EXIT(lcRunCases(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(LayoutCheck, ShownTextDropsTheMnemonicMarks) {
