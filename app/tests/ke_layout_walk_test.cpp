@@ -53,7 +53,9 @@ namespace {
 
 // Entries the walk does not click, by their text as the menu shows it
 // (without "&" and the key); a text ending in "*" stands for all texts
-// that begin so.
+// that begin so. "Abrechnung erstellen (Datenübertragung)" is clicked: it
+// opens the run's window, and the run starts only from its buttons, which
+// the walk leaves alone.
 struct LwSkip {
   const char *text;
   const char *reason;
@@ -61,7 +63,6 @@ struct LwSkip {
 const LwSkip kLwSkipped[] = {
     {"Firma löschen", "deletes the company"},
     {"Abrechnung löschen", "deletes the payroll period"},
-    {"Abrechnung erstellen (Datenübertragung)", "starts the payroll run and its transfer"},
     {"Abrechnung wieder öffnen", "reopens a finished run"},
     {"Pause", "locks the program until the user logs in again"},
     {"Benutzer*", "logs the user out"},
