@@ -246,7 +246,7 @@ void tevqDesignLayout::computeAxis(Axis &axis, bool across) const {
     const QSize need = text_need(w);
     const int from = across ? i.design.x() : i.design.y();
     const int size = across ? i.design.width() : i.design.height();
-    spans.push_back({from, from + size, std::max(size, across ? need.width() : need.height())});
+    spans.push_back({from, from + size, across ? need.width() : need.height()});
     axis.lines.push_back(from);
   }
   axis.lines.push_back(extent);
@@ -261,10 +261,16 @@ void tevqDesignLayout::computeAxis(Axis &axis, bool across) const {
     before.lines.assign(axis.lines.begin(), axis.lines.begin() + static_cast<long>(l));
     before.shifts.assign(axis.shifts.begin(), axis.shifts.begin() + static_cast<long>(l));
     for (const Span &sp : spans) {
-      if (sp.from >= line || sp.to > line) continue;
-      const int gap = line == extent ? line - sp.to : std::min(line - sp.to, 6);
+      if (sp.from >= line) continue;
       const int start = before.map(sp.from);
-      const int size = std::max(sp.need, before.map(sp.to) - start);
+      if (sp.to > line) {
+        // A child drawn past the window's edge is cut there; only its text
+        // moves the edge on.
+        if (line == extent) shift = std::max(shift, start + sp.need - line);
+        continue;
+      }
+      const int gap = line == extent ? line - sp.to : std::min(line - sp.to, 6);
+      const int size = std::max({sp.need, sp.to - sp.from, before.map(sp.to) - start});
       shift = std::max(shift, start + size + gap - line);
     }
     axis.shifts[l] = shift;
@@ -294,9 +300,14 @@ QSize tevqDesignLayout::sizeHint() const { return minimumSize(); }
 
 QRect tevqDesignLayout::placed(const QRect &d, const QSize &need) const {
   const int x = across_.map(d.x()), y = down_.map(d.y());
-  const int w = std::max(need.width(), across_.map(d.x() + d.width()) - x);
-  const int h = std::max(need.height(), down_.map(d.y() + d.height()) - y);
-  return QRect(x, y, std::max(w, d.width()), std::max(h, d.height()));
+  int w = std::max({need.width(), d.width(), across_.map(d.x() + d.width()) - x});
+  int h = std::max({need.height(), d.height(), down_.map(d.y() + d.height()) - y});
+  // Drawn past the window's edge: cut at the edge, which its text moved on.
+  if (d.x() + d.width() > design_.width())
+    w = std::max(need.width(), across_.map(design_.width()) - x);
+  if (d.y() + d.height() > design_.height())
+    h = std::max(need.height(), down_.map(design_.height()) - y);
+  return QRect(x, y, std::max(w, 1), std::max(h, 1));
 }
 
 void tevqDesignLayout::setGeometry(const QRect &rect) {
