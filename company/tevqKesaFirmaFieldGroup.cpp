@@ -31,15 +31,19 @@ tevqKesaFirmaFieldGroup::tevqKesaFirmaFieldGroup(QWidget *parent, const tev_xml2
       binder_(std::make_unique<tevqKesaXml>(table)) {
   auto *form = new QFormLayout(box_);
   form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+  // The records name their flags "FL_...": they hold "on" or "off".
+  auto spec = [](const tev_xml2_el_desc *row) {
+    return Field{row->name, strncmp(row->name, "FL_", 3) == 0 ? Flag : Text};
+  };
   if (names) {
     for (const char *const *n = names; *n; ++n) {
       const tev_xml2_el_desc *row = textRow(table, *n);
       TEVQ_ASSERT(row);  // the page lists are fixed in the code
-      add(row, Field{*n});
+      add(row, spec(row));
     }
   } else {
     for (const tev_xml2_el_desc *r = table; r->name; ++r)
-      if (r->type == TEV_XML2_EL_STRING && r->caption && *r->caption) add(r, Field{r->name});
+      if (r->type == TEV_XML2_EL_STRING && r->caption && *r->caption) add(r, spec(r));
   }
 }
 

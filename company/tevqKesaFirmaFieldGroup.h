@@ -43,7 +43,8 @@ class tevqKesaFirmaFieldGroup {
   };
 
   // names: the elements to show, in that order (null-terminated); null: every
-  // text element of the table that has a caption. The box is a child of parent.
+  // text element of the table that has a caption. A flag ("FL_...") is a
+  // check box, any other element a text field. The box is a child of parent.
   tevqKesaFirmaFieldGroup(QWidget *parent, const tev_xml2_el_desc *table, const char *title,
                           const char *const *names = nullptr);
   // The fields given, in that order (ended by a null tag).

@@ -4,7 +4,7 @@
 // less room than its text needs (narrower than the text's advance in its
 // font, plus the indicator of a check or radio box, or lower than a line),
 // two visible sibling widgets whose rectangles intersect, or a window larger
-// than 1280 x 800, or a widget that reaches beyond its parent (which cuts
+// than 1280 x 800, a form that scrolls sideways, or a widget that reaches beyond its parent (which cuts
 // it off). One line per fault, naming the widget.
 
 #include <QAbstractButton>
@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabBar>
 #include <QTextDocument>
@@ -91,6 +93,15 @@ inline bool composite(const QWidget *w) {
 
 inline void walk(const QWidget *w, const QWidget *window, std::vector<std::string> *faults) {
   checkText(w, faults);
+  if (auto *sa = qobject_cast<const QScrollArea *>(w)) {
+    // A form is read from top to bottom: it does not scroll sideways.
+    if (sa->horizontalScrollBar()->isVisible())
+      faults->push_back(who(w) + ": its fields need " +
+                        std::to_string(sa->widget() ? sa->widget()->width() : 0) + ", it shows " +
+                        std::to_string(sa->viewport()->width()));
+    if (sa->widget()) walk(sa->widget(), window, faults);
+    return;
+  }
   if (composite(w)) return;
   std::vector<const QWidget *> shown;
   for (QObject *o : w->children()) {

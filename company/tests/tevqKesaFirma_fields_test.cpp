@@ -13,10 +13,12 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <string>
 
 #include "company_fixture.h"
+#include "ke_xml_firma_kk.h"
 #include "tevqKesaFirma.h"
 #include "tevqKesaIf.h"
 
@@ -196,6 +198,44 @@ TEST_F(FirmaFields, ChosenLevyAndFundAreStored) {
   EXPECT_EQ(text(d->firma->kk_uml), "2");
   EXPECT_EQ(text(d->firma->werktage), ".....  ");
   ke_xml_firma_free(d);
+}
+
+TEST_F(FirmaFields, InsurerEntryShowsItsFlagsAsCheckBoxes) {
+  tevqKesaFirma w(nullptr, &kesa);
+  ASSERT_TRUE(w.isOk());
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QWidget *page = openTab(w, QStringLiteral("Krankenkassen"));
+  ASSERT_NE(page, nullptr);
+  auto *list = page->findChild<QTreeWidget *>();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->topLevelItemCount(), 2);
+  QTreeWidgetItem *second = list->topLevelItem(1);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(second).center());
+  ASSERT_EQ(list->currentItem(), second);
+  KeScriptedAnswers answers;
+  answers.run([&](QDialog *d) {
+    d->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
+    for (QLineEdit *le : d->findChildren<QLineEdit *>())
+      EXPECT_NE(le->text(), QStringLiteral("on")) << le->objectName().toStdString();
+    QCheckBox *zmv =
+        checkBox(d, QStringLiteral("Zahlstellenmeldeverfahren - Bestandsmeldung erstellen"));
+    EXPECT_TRUE(zmv && zmv->isChecked());
+    click(checkBox(d, QStringLiteral("Krankenkasse deaktiviert")));
+    click(button(d, QStringLiteral("OK")));
+    return d->result();
+  });
+  click(button(page, QStringLiteral("Ändern")));
+  ASSERT_EQ(answers.pending(), 0u);
+  ke_xml_firma *f = stored();
+  ASSERT_NE(f, nullptr);
+  const auto *kk = static_cast<const l_xml2_el_firma_kk *>(f->firma->kk_list->next->v);
+  EXPECT_EQ(text(kk->nr), "2");
+  EXPECT_EQ(text(kk->fl_inaktiv), "on");
+  EXPECT_EQ(text(kk->fl_zmv_bm), "on");
+  EXPECT_EQ(text(kk->fl_insolvenz_frei), "(absent)");  // nobody touched it
+  ke_xml_firma_free(f);
 }
 
 }  // namespace
