@@ -139,11 +139,15 @@ char **textOf_FieldGroup(void *record, const tev_xml2_el_desc *row) {
 }  // namespace
 
 int tevqKesaFirmaFieldGroup::syncXML2Widgets(void *record) {
-  for (Chosen &c : chosen_) c.field->fill(record ? *textOf_FieldGroup(record, c.row) : nullptr, record);
+  refillChoices(record);
   if (record) return binder_->syncXML2Widgets(record);
   // An absent sub-record shows as empty fields.
   for (QLineEdit *le : box_->findChildren<QLineEdit *>()) le->clear();
   return 0;
+}
+
+void tevqKesaFirmaFieldGroup::refillChoices(void *record) {
+  for (Chosen &c : chosen_) c.field->fill(record ? *textOf_FieldGroup(record, c.row) : nullptr, record);
 }
 
 int tevqKesaFirmaFieldGroup::readChosen(void *record) const {

@@ -64,6 +64,9 @@ class tevqKesaFirmaFieldGroup {
   QWidget *focusWidget(const char *tag) const;
   // Fills the fields from the record (null: empties them).
   int syncXML2Widgets(void *record);
+  // Shows the record's values in the check boxes and selections again (and
+  // the items it offers), after the record was written; record may be null.
+  void refillChoices(void *record);
   // Writes the fields into the record.
   int syncWidgets2XML(void *record);
   // The same for a sub-record held in *slot (constructor and destructor of

@@ -63,6 +63,16 @@ tevqKesaFirmaPage::tevqKesaFirmaPage(tevqKesaFirma *window, tevqKesaIf *kesa, co
     connect(knk->checkBox(), &QAbstractButton::clicked, this,
             [this](bool on) { emit this->kesa->knkChanged(on ? 1 : 0); });
   }
+  // A written record (the window's own save, or an editor's that saved the
+  // window first) is what the check boxes and selections start from again:
+  // a flag changed back after a save is stored as changed, and the
+  // insurers the record offers are those it holds now.
+  if (kesa)
+    connect(kesa, &tevqKesaIf::firmaChanged, this, [this] {
+      l_xml2_el_firma *firma = this->kesa->currentFirma();
+      for (auto &g : groups_)
+        g->fields->refillChoices(firma && g->sub ? *slotOf_FirmaPage(firma, g->sub) : firma);
+    });
   connect(window, &tevqKesaFirma::syncXML2Widgets, this, &tevqKesaFirmaPage::syncXML2Widgets);
   connect(window, &tevqKesaFirma::syncWidgets2XML, this, &tevqKesaFirmaPage::syncWidgets2XML);
   connect(window, &tevqKesaTabDialog::kNavigateTo, this, &tevqKesaFirmaPage::hdlKNavigateTo);

@@ -3,6 +3,7 @@
 // visible label, button, check box, radio button or group-box title with
 // less room than its text needs (narrower than the text's advance in its
 // font, plus the indicator of a check or radio box, or lower than a line),
+// a list column narrower than its title,
 // two visible sibling widgets whose rectangles intersect, or a window larger
 // than 1280 x 800, a form that scrolls sideways, or a widget that reaches beyond its parent (which cuts
 // it off). One line per fault, naming the widget.
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +26,7 @@
 #include <QTabBar>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <string>
 #include <vector>
@@ -93,6 +96,20 @@ inline bool composite(const QWidget *w) {
 
 inline void walk(const QWidget *w, const QWidget *window, std::vector<std::string> *faults) {
   checkText(w, faults);
+  if (auto *tw = qobject_cast<const QTreeWidget *>(w)) {
+    // A column title is cut where its column is narrower than the title
+    // (the last column takes the rest of the width).
+    const QHeaderView *h = tw->header();
+    const QFontMetrics fm(h->font());
+    for (int i = 0; i + 1 < tw->columnCount(); ++i) {
+      if (h->isSectionHidden(i)) continue;
+      const int need = fm.horizontalAdvance(tw->headerItem()->text(i));
+      if (h->sectionSize(i) < need)
+        faults->push_back(who(w) + " column \"" + tw->headerItem()->text(i).toStdString() +
+                          "\": " + std::to_string(h->sectionSize(i)) + " wide, its title needs " +
+                          std::to_string(need));
+    }
+  }
   if (auto *sa = qobject_cast<const QScrollArea *>(w)) {
     // A form is read from top to bottom: it does not scroll sideways.
     if (sa->horizontalScrollBar()->isVisible())

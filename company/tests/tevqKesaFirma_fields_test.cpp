@@ -166,6 +166,26 @@ TEST_F(FirmaFields, ClickedFlagsAreStoredTheRestKeepsItsForm) {
   ke_xml_firma_free(d);
 }
 
+TEST_F(FirmaFields, AFlagChangedBackAfterASaveIsStoredAsChanged) {
+  tevqKesaFirma w(nullptr, &kesa);
+  ASSERT_TRUE(w.isOk());
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QWidget *page = openTab(w, QStringLiteral("Abrechnung"));
+  ASSERT_NE(page, nullptr);
+  QCheckBox *knk = checkBox(page, QStringLiteral("Kürzung nach Kalendertagen"));
+  click(knk);
+  ASSERT_EQ(w.save(false, nullptr), 0) << errorText();  // as the main window saves it
+  EXPECT_EQ(text(kesa.currentFirma()->fl_knk), "on");
+  click(knk);
+  KeScriptedAnswers answers;
+  click(button(&w, QStringLiteral("OK")));
+  ke_xml_firma *d = stored();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(text(d->firma->fl_knk), "off");
+  ke_xml_firma_free(d);
+}
+
 TEST_F(FirmaFields, ChosenLevyAndFundAreStored) {
   tevqKesaFirma w(nullptr, &kesa);
   ASSERT_TRUE(w.isOk());
