@@ -18,6 +18,7 @@
 #include <string>
 
 #include "company_fixture.h"
+#include "ke_k_nav.h"
 #include "ke_xml_firma_kk.h"
 #include "tevqKesaFirma.h"
 #include "tevqKesaIf.h"
@@ -218,6 +219,21 @@ TEST_F(FirmaFields, ChosenLevyAndFundAreStored) {
   EXPECT_EQ(text(d->firma->kk_uml), "2");
   EXPECT_EQ(text(d->firma->werktage), ".....  ");
   ke_xml_firma_free(d);
+}
+
+TEST_F(FirmaFields, CheckMessagePathFocusesTheSelection) {
+  tevqKesaFirma w(nullptr, &kesa);
+  ASSERT_TRUE(w.isOk());
+  w.show();
+  // "FIRMA>KZ_UML" as the main window hands it on: the first step is gone.
+  tevqKesaKNav *p = href2KNav("FIRMA>KZ_UML", nullptr);
+  tevqKesaKNavElFree(tevqKesaKNavShift(p));
+  w.fireKNavigateTo(p);
+  EXPECT_NE(p->taker, nullptr);
+  ASSERT_NE(w.currentPage(), nullptr);
+  EXPECT_EQ(w.currentPage()->objectName(), QStringLiteral("firma_umlagen"));
+  EXPECT_EQ(w.focusWidget(), w.currentPage()->findChild<QComboBox *>(QStringLiteral(":cbx_kz_uml")));
+  tevqKesaKNavFree(p);
 }
 
 TEST_F(FirmaFields, InsurerEntryShowsItsFlagsAsCheckBoxes) {
