@@ -17,6 +17,8 @@
 #include "tevqKesaFirma.h"
 #include "tevqKesaFirmaNew.h"
 #include "ke_xml_firma.h"
+#include "ke_xml_text_value.h"
+#include "tev_xml2_cel.h"
 #include "tevqKesaFirmaChange.h"
 #include "tevqKesaFirmaListEntry.h"
 #include "tevqKesaFirmaNote.h"
@@ -167,8 +169,31 @@ TEST_F(CompanyLayout, DialogsOfThePages) {
       look("Abrechnungszeitraum", &d);
     }
     {
+      // A chart of one account, so that the wizard has something to propose.
+      if (!g.globals()->skr03) {
+        auto *c = static_cast<tev_xml2_cel_skr_konten *>(tev_xml2_cel_skr_konten_new(nullptr, nullptr));
+        ke_xml_set_text(&c->name, "SKR 03");
+        auto *k = static_cast<tev_xml2_cel_konto *>(tev_xml2_cel_konto_new(nullptr, nullptr));
+        ke_xml_set_text(&k->la, "100");
+        ke_xml_set_text(&k->konto, "4120");
+        ke_xml_set_text(&k->konto_verbindlichkeit, "1740");
+        tev_xml2_el_list_append(&c->konto_list, k);
+        g.globals()->skr03 = c;  // freed with the globals
+      }
+      KeScriptedAnswers answers;  // a message box fails the test instead of waiting
       tevqKesaKrWizard d(&kesa);
       look("Kontierung", &d);
+      // The following pages, as far as "Weiter" leads.
+      d.show();
+      for (int page = 2; page <= 5 && d.nextButton()->isEnabled(); ++page) {
+        QWidget *before = d.currentPage();
+        QTest::mouseClick(d.nextButton(), Qt::LeftButton);
+        if (d.currentPage() == before) break;
+        QApplication::processEvents();
+        const std::string name = "Kontierung " + std::to_string(page);
+        keep(&d, name, points);
+        report(name.c_str(), points, keCompanyLayout::faults(&d), &all);
+      }
     }
   }
   EXPECT_EQ(all, "");
