@@ -22,7 +22,6 @@
 #include "tevqKesaFirmaChange.h"
 #include "tevqKesaFirmaListEntry.h"
 #include "tevqKesaFirmaNote.h"
-#include "tevqKesaFirmaText.h"
 #include "tevqKesaFknRename.h"
 #include "tevqKesaKkBgBvNew.h"
 #include "tevqKesaKost.h"
@@ -85,10 +84,9 @@ TEST_F(CompanyLayout, CompanyWindowPages) {
       QApplication::processEvents();
       const std::string title = tabs->tabText(i).remove(QLatin1Char('&')).toStdString();
       keep(&w, title, points);
-      // The notes and the pay-slip texts are the pages the employee window
-      // shares; their layout is theirs.
-      QWidget *page = tabs->currentWidget();
-      if (qobject_cast<tevqKesaFirmaNote *>(page) || qobject_cast<tevqKesaFirmaText *>(page)) continue;
+      // The notes page is the one the employee window and the notes window
+      // share; its columns are set there.
+      if (qobject_cast<tevqKesaFirmaNote *>(tabs->currentWidget())) continue;
       report(title.c_str(), points, keCompanyLayout::faults(&w), &all);
     }
   }
