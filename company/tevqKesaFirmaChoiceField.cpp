@@ -49,23 +49,26 @@ void tevqKesaFirmaChoiceField::setItems(std::vector<Item> fixed, RecordItems fro
   fillItems(nullptr, nullptr);
 }
 
-void tevqKesaFirmaChoiceField::fillItems(const void *record, const char *value) {
+void tevqKesaFirmaChoiceField::fillItems(const void *record, const char *key) {
   if (!combo_) return;
   combo_->clear();
   keys_.clear();
-  auto add = [this](const std::string &key, const std::string &text) {
-    if (combo_->insertItem(text.c_str())) keys_.push_back(key);
+  auto add = [this](const std::string &k, const std::string &text) {
+    if (combo_->insertItem(text.c_str())) keys_.push_back(k);
   };
   add(std::string(), std::string());  // nothing chosen
   for (const Item &i : fixed_) add(i.first, i.second);
   if (fromRecord_ && record)
     for (const Item &i : fromRecord_(record)) add(i.first, i.second);
+  int index = 0;
+  for (size_t i = 0; key && *key && i < keys_.size(); ++i)
+    if (keys_[i] == key) index = static_cast<int>(i);
   // A stored key no item has is shown as it stands, so that it survives.
-  if (value && *value) {
-    bool known = false;
-    for (const std::string &k : keys_) known = known || k == value;
-    if (!known) add(value, value);
+  if (key && *key && index == 0) {
+    add(key, key);
+    index = static_cast<int>(keys_.size()) - 1;
   }
+  combo_->setCurrentIndex(index);
 }
 
 void tevqKesaFirmaChoiceField::fill(const char *value, const void *record) {
@@ -74,48 +77,61 @@ void tevqKesaFirmaChoiceField::fill(const char *value, const void *record) {
     case Flag:
       check_->setChecked(value && std::strcmp(value, "on") == 0);
       break;
-    case Choice: {
+    case Choice:
       fillItems(record, value);
-      int index = 0;
-      for (size_t i = 0; value && *value && i < keys_.size(); ++i)
-        if (keys_[i] == value) index = static_cast<int>(i);
-      combo_->setCurrentIndex(index);
       break;
-    }
     case Weekdays: {
       const size_t len = value ? std::strlen(value) : 0;
       for (size_t d = 0; d < 7; ++d) days_[d]->setChecked(d < len && value[d] != ' ');
       break;
     }
   }
-  shown_ = state();
+  shown_ = checked();
+  shownKey_ = currentKey();
 }
 
-int tevqKesaFirmaChoiceField::state() const {
-  switch (kind_) {
-    case Flag:
-      return check_->isChecked() ? 1 : 0;
-    case Choice:
-      return combo_->currentIndex();
-    case Weekdays: {
-      int mask = 0;
-      for (int d = 0; d < 7; ++d)
-        if (days_[d]->isChecked()) mask |= 1 << d;
-      return mask;
-    }
+void tevqKesaFirmaChoiceField::refill(const char *value, const void *record) {
+  const std::optional<std::string> mine = this->value();
+  const bool written = mine ? value && *mine == value : !value;
+  if (unchanged() || written) {
+    fill(value, record);
+    return;
   }
-  return 0;
+  // Someone's choice the record does not hold yet.
+  if (kind_ == Choice) {
+    const std::string key = currentKey();
+    fillItems(record, key.c_str());
+  }
+  stored_ = value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+int tevqKesaFirmaChoiceField::checked() const {
+  if (kind_ == Flag) return check_->isChecked() ? 1 : 0;
+  int mask = 0;
+  for (int d = 0; kind_ == Weekdays && d < 7; ++d)
+    if (days_[d]->isChecked()) mask |= 1 << d;
+  return mask;
+}
+
+std::string tevqKesaFirmaChoiceField::currentKey() const {
+  if (!combo_) return std::string();
+  const int i = combo_->currentIndex();
+  return i >= 0 && static_cast<size_t>(i) < keys_.size() ? keys_[i] : std::string();
+}
+
+bool tevqKesaFirmaChoiceField::unchanged() const {
+  return kind_ == Choice ? currentKey() == shownKey_ : checked() == shown_;
 }
 
 std::optional<std::string> tevqKesaFirmaChoiceField::value() const {
-  if (state() == shown_) return stored_;
+  if (unchanged()) return stored_;
   switch (kind_) {
     case Flag:
       return std::string(check_->isChecked() ? "on" : "off");
     case Choice: {
-      const int i = combo_->currentIndex();
-      if (i < 0 || static_cast<size_t>(i) >= keys_.size() || keys_[i].empty()) return std::nullopt;
-      return keys_[i];
+      const std::string key = currentKey();
+      if (key.empty()) return std::nullopt;
+      return key;
     }
     case Weekdays: {
       // A working day keeps the mark it had; a new one gets a dot.

@@ -46,6 +46,11 @@ class tevqKesaFirmaChoiceField {
   // Shows value (null: absent); record: the record it belongs to, for the
   // items it offers (may be null).
   void fill(const char *value, const void *record);
+  // After the record was written (value: what it holds now): a widget
+  // nobody changed since its fill, or one that shows what was written, is
+  // filled again; a choice not saved yet stays, with value as the text it
+  // started from.
+  void refill(const char *value, const void *record);
   // The text to store; nullopt: absent.
   std::optional<std::string> value() const;
   void setEnabled(bool on);
@@ -53,9 +58,15 @@ class tevqKesaFirmaChoiceField {
   static const char *const kDayNames[7];
 
  private:
-  // What the widget shows now, comparable with the state at the fill.
-  int state() const;
-  void fillItems(const void *record, const char *value);
+  // Whether the widget shows what it showed right after the fill.
+  bool unchanged() const;
+  // The key of the selection's current item ("" for none).
+  std::string currentKey() const;
+  // What the check boxes show: the flag (0/1) or the days (a bit a day).
+  int checked() const;
+  // Fills the selection's items; selects key, shown as it stands when no
+  // item has it.
+  void fillItems(const void *record, const char *key);
 
   Kind kind_;
   QWidget *widget_ = nullptr;           // child of the parent
@@ -66,5 +77,6 @@ class tevqKesaFirmaChoiceField {
   RecordItems fromRecord_ = nullptr;
   std::vector<std::string> keys_;       // Choice: the key of each item shown
   std::optional<std::string> stored_;   // the value at the fill
-  int shown_ = 0;                       // state() right after the fill
+  int shown_ = 0;                       // checked() right after the fill
+  std::string shownKey_;                // currentKey() right after the fill
 };

@@ -139,7 +139,7 @@ char **textOf_FieldGroup(void *record, const tev_xml2_el_desc *row) {
 }  // namespace
 
 int tevqKesaFirmaFieldGroup::syncXML2Widgets(void *record) {
-  refillChoices(record);
+  for (Chosen &c : chosen_) c.field->fill(record ? *textOf_FieldGroup(record, c.row) : nullptr, record);
   if (record) return binder_->syncXML2Widgets(record);
   // An absent sub-record shows as empty fields.
   for (QLineEdit *le : box_->findChildren<QLineEdit *>()) le->clear();
@@ -147,7 +147,8 @@ int tevqKesaFirmaFieldGroup::syncXML2Widgets(void *record) {
 }
 
 void tevqKesaFirmaFieldGroup::refillChoices(void *record) {
-  for (Chosen &c : chosen_) c.field->fill(record ? *textOf_FieldGroup(record, c.row) : nullptr, record);
+  for (Chosen &c : chosen_)
+    c.field->refill(record ? *textOf_FieldGroup(record, c.row) : nullptr, record);
 }
 
 int tevqKesaFirmaFieldGroup::readChosen(void *record) const {

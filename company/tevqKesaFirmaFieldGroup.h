@@ -64,8 +64,9 @@ class tevqKesaFirmaFieldGroup {
   QWidget *focusWidget(const char *tag) const;
   // Fills the fields from the record (null: empties them).
   int syncXML2Widgets(void *record);
-  // Shows the record's values in the check boxes and selections again (and
-  // the items it offers), after the record was written; record may be null.
+  // After the record was written: the check boxes and selections start
+  // from its values again, and the selections offer its items; a choice
+  // not saved yet stays (tevqKesaFirmaChoiceField::refill). record may be null.
   void refillChoices(void *record);
   // Writes the fields into the record.
   int syncWidgets2XML(void *record);

@@ -63,10 +63,10 @@ tevqKesaFirmaPage::tevqKesaFirmaPage(tevqKesaFirma *window, tevqKesaIf *kesa, co
     connect(knk->checkBox(), &QAbstractButton::clicked, this,
             [this](bool on) { emit this->kesa->knkChanged(on ? 1 : 0); });
   }
-  // A written record (the window's own save, or an editor's that saved the
-  // window first) is what the check boxes and selections start from again:
-  // a flag changed back after a save is stored as changed, and the
-  // insurers the record offers are those it holds now.
+  // A written record is what the check boxes and selections start from
+  // again: a flag changed back after a save is stored as changed, a choice
+  // not saved yet stays, and the insurers offered are those the record
+  // holds now.
   if (kesa)
     connect(kesa, &tevqKesaIf::firmaChanged, this, [this] {
       l_xml2_el_firma *firma = this->kesa->currentFirma();

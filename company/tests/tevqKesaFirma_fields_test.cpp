@@ -187,6 +187,41 @@ TEST_F(FirmaFields, AFlagChangedBackAfterASaveIsStoredAsChanged) {
   ke_xml_firma_free(d);
 }
 
+TEST_F(FirmaFields, ARecordWrittenElsewhereKeepsAChoiceNotSavedYet) {
+  tevqKesaFirma w(nullptr, &kesa);
+  ASSERT_TRUE(w.isOk());
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QWidget *page = openTab(w, QStringLiteral("Abrechnung"));
+  ASSERT_NE(page, nullptr);
+  click(checkBox(page, QStringLiteral("Kürzung nach Kalendertagen")));
+  // Another window writes the record (as the employee pages do when they
+  // create a company insurer): a third insurer and no levy.
+  l_xml2_el_firma *f = kesa.currentFirma();
+  auto *kk = static_cast<l_xml2_el_firma_kk *>(l_xml2_el_firma_kk_new(nullptr, nullptr));
+  ke_fixture_set(&kk->nr, "3");
+  ke_fixture_set(&kk->name, "BKK Neu");
+  tev_xml2_el_list_append(&f->kk_list, kk);
+  ke_fixture_set(&f->kz_uml, "0");
+  ASSERT_EQ(saveFirmaXML(f, firmaPath().c_str(), kFkn, st), 0) << st.text();
+  emit kesa.firmaChanged(0);
+  EXPECT_TRUE(checkBox(page, QStringLiteral("Kürzung nach Kalendertagen"))->isChecked());
+  page = openTab(w, QStringLiteral("Umlagen/KUG"));
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->findChild<QComboBox *>(QStringLiteral(":cbx_kz_uml"))->currentText(),
+            QStringLiteral("ohne Umlage"));
+  EXPECT_GE(page->findChild<QComboBox *>(QStringLiteral(":cbx_kk_uml"))
+                ->findText(QStringLiteral("3 BKK Neu")),
+            0);
+  KeScriptedAnswers answers;
+  click(button(&w, QStringLiteral("OK")));
+  ke_xml_firma *d = stored();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(text(d->firma->fl_knk), "on");
+  EXPECT_EQ(text(d->firma->kz_uml), "0");
+  ke_xml_firma_free(d);
+}
+
 TEST_F(FirmaFields, ChosenLevyAndFundAreStored) {
   tevqKesaFirma w(nullptr, &kesa);
   ASSERT_TRUE(w.isOk());
