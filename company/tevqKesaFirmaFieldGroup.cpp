@@ -32,18 +32,18 @@ tevqKesaFirmaFieldGroup::tevqKesaFirmaFieldGroup(QWidget *parent, const tev_xml2
   auto *form = new QFormLayout(box_);
   form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
   // The records name their flags "FL_...": they hold "on" or "off".
-  auto spec = [](const tev_xml2_el_desc *row) {
+  auto fieldFor = [](const tev_xml2_el_desc *row) {
     return Field{row->name, strncmp(row->name, "FL_", 3) == 0 ? Flag : Text};
   };
   if (names) {
     for (const char *const *n = names; *n; ++n) {
       const tev_xml2_el_desc *row = textRow(table, *n);
       TEVQ_ASSERT(row);  // the page lists are fixed in the code
-      add(row, spec(row));
+      add(row, fieldFor(row));
     }
   } else {
     for (const tev_xml2_el_desc *r = table; r->name; ++r)
-      if (r->type == TEV_XML2_EL_STRING && r->caption && *r->caption) add(r, spec(r));
+      if (r->type == TEV_XML2_EL_STRING && r->caption && *r->caption) add(r, fieldFor(r));
   }
 }
 
@@ -61,31 +61,31 @@ tevqKesaFirmaFieldGroup::tevqKesaFirmaFieldGroup(QWidget *parent, const tev_xml2
   }
 }
 
-void tevqKesaFirmaFieldGroup::add(const tev_xml2_el_desc *row, const Field &spec) {
+void tevqKesaFirmaFieldGroup::add(const tev_xml2_el_desc *row, const Field &want) {
   auto *form = static_cast<QFormLayout *>(box_->layout());
   const QString name = QString::fromLatin1(row->name).toLower();
   const QString caption = QString::fromLatin1(label(row));
-  switch (spec.kind) {
+  switch (want.kind) {
     case Flag:
     case Choice:
     case Weekdays: {
-      const auto kind = spec.kind == Flag     ? tevqKesaFirmaChoiceField::Flag
-                        : spec.kind == Choice ? tevqKesaFirmaChoiceField::Choice
+      const auto kind = want.kind == Flag     ? tevqKesaFirmaChoiceField::Flag
+                        : want.kind == Choice ? tevqKesaFirmaChoiceField::Choice
                                               : tevqKesaFirmaChoiceField::Weekdays;
       auto field = std::make_unique<tevqKesaFirmaChoiceField>(kind, label(row), box_);
       QWidget *w = field->widget();
-      if (spec.kind == Flag) {
+      if (want.kind == Flag) {
         w->setObjectName(QStringLiteral(":cb_") + name);
         // The check box carries its caption: it takes the whole row.
         form->addRow(w);
       } else {
-        w->setObjectName((spec.kind == Choice ? QStringLiteral(":cbx_") : QStringLiteral(":w_")) +
+        w->setObjectName((want.kind == Choice ? QStringLiteral(":cbx_") : QStringLiteral(":w_")) +
                          name);
-        if (spec.kind == Choice) {
+        if (want.kind == Choice) {
           std::vector<tevqKesaFirmaChoiceField::Item> items;
-          for (const char *const(*i)[2] = spec.items; i && (*i)[0]; ++i)
+          for (const char *const(*i)[2] = want.items; i && (*i)[0]; ++i)
             items.emplace_back((*i)[0], (*i)[1] ? (*i)[1] : (*i)[0]);
-          field->setItems(std::move(items), spec.recordItems);
+          field->setItems(std::move(items), want.recordItems);
         }
         auto *l = new QLabel(caption + QLatin1Char(':'), box_);
         l->setBuddy(field->focusWidget());
@@ -98,16 +98,16 @@ void tevqKesaFirmaFieldGroup::add(const tev_xml2_el_desc *row, const Field &spec
       break;
   }
   int type = tevQLineEdit::Text;
-  if (spec.kind == Amount) type = tevQLineEdit::Amount;
-  if (spec.kind == Number) type = tevQLineEdit::UInt;
-  if (spec.kind == Month) type = tevQLineEdit::Date;
+  if (want.kind == Amount) type = tevQLineEdit::Amount;
+  if (want.kind == Number) type = tevQLineEdit::UInt;
+  if (want.kind == Month) type = tevQLineEdit::Date;
   auto *le = new tevqKesaLineEdit(box_, nullptr, type);
   le->setObjectName(QStringLiteral(":le_") + name);
-  if (spec.kind == Month) {
+  if (want.kind == Month) {
     le->setDateFormat("%m.%Y");
     le->setMaxLength(7);
   }
-  if (spec.kind == Amount || spec.kind == Number) le->setAlignment(Qt::AlignRight);
+  if (want.kind == Amount || want.kind == Number) le->setAlignment(Qt::AlignRight);
   le->bindXml(binder_.get(), row->name);
   form->addRow(caption + QLatin1Char(':'), le);
 }

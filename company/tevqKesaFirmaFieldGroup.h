@@ -86,7 +86,7 @@ class tevqKesaFirmaFieldGroup {
     const tev_xml2_el_desc *row;
     std::unique_ptr<tevqKesaFirmaChoiceField> field;
   };
-  void add(const tev_xml2_el_desc *row, const Field &spec);
+  void add(const tev_xml2_el_desc *row, const Field &want);
   int readChosen(void *record) const;
 
   const tev_xml2_el_desc *table_;  // static table
