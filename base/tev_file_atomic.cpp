@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tev_estack.h"
+#include "tev_file_sync_batch.h"
 
 namespace {
 
@@ -70,11 +71,13 @@ int tev_file_atomic::commit(tev_el_estack *estack) {
     return 1;
   }
   bool ok = true;
+  // A staging file of a batch is synced with the whole batch at its commit.
+  const bool sync = !tev_file_sync_batch::defers(path_.c_str());
   if (fflush(fp_) != 0 || ferror(fp_)) {
     TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path_.c_str(), tev_err_errno_text("ferror()"));
     ok = false;
   }
-  if (ok && fsync(fileno(fp_)) != 0) {
+  if (ok && sync && fsync(fileno(fp_)) != 0) {
     TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path_.c_str(), tev_err_errno_text("fsync()"));
     ok = false;
   }
@@ -98,7 +101,7 @@ int tev_file_atomic::commit(tev_el_estack *estack) {
     return 1;
   }
   tmp_.clear();
-  sync_folder(path_);
+  if (sync) sync_folder(path_);
   return 0;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A file replaced in one step: the new contents go to a temporary file beside
 // the target ("<path>~XXXXXX", created exclusively), which is flushed (fsync)
-// and renamed over the target only when complete; the folder is synced after.
+// and renamed over the target only when complete; the folder is synced after
+// (both syncs wait for the commit of a staging batch, tev_file_sync_batch.h).
 // A failed or abandoned write leaves the old file as it was and no temporary
 // behind. Every writer of data files, settings and documents goes through it.
 

@@ -159,6 +159,10 @@ TEST_F(Crash, SpreadTakesTheEndsAndEveryRename) {
   for (int want : {1, 3, 250, 251, 498, 500})
     EXPECT_NE(std::find(n.begin(), n.end(), want), n.end()) << want;
   EXPECT_EQ(keCrashChooseN(7, 40, trace, true), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+  // The commit of a staging batch is taken for failed calls too.
+  trace[199] = "200 syncfs /x";
+  n = keCrashChooseN(500, 10, trace, false);
+  EXPECT_NE(std::find(n.begin(), n.end(), 200), n.end());
 }
 
 // The harness's own test: a writer that truncates the company file and

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "ke_tempdir.h"
+#include "tev_estack.h"
+#include "tev_file_atomic.h"
+#include "tev_file_sync_batch.h"
+
+namespace {
+
+struct SyncBatchStack {
+  tev_el_estack *s = tev_err_new();
+  ~SyncBatchStack() { tev_err_free(s); }
+  std::string top() const { return s->top && s->top->text ? s->top->text : ""; }
+};
+
+// Which commits leave out their syncs: the staging files of the batches open
+// now (below a folder, with the suffix), nothing else, nothing after commit.
+TEST(FileSyncBatch, DefersOnlyItsStagingFilesWhileOpen) {
+  KeTempDir dir;
+  const std::string a = dir.file("a"), b = dir.file("b");
+  std::filesystem::create_directories(a + "/202501");
+  std::filesystem::create_directories(b);
+  EXPECT_FALSE(tev_file_sync_batch::defers((a + "/202501/f.xml.newkey").c_str()));
+  SyncBatchStack st;
+  {
+    tev_file_sync_batch outer(".newkey");
+    outer.add(a);
+    struct Case {
+      std::string path;
+      bool deferred;
+    };
+    const Case cases[] = {
+        {a + "/202501/f.xml.newkey", true},
+        {a + "/notes.xml.newkey", true},
+        {a + "/202501/f.xml", false},         // a file in force, written back
+        {a + ".newkey", false},               // beside the folder, not below it
+        {dir.file("ab/x.newkey"), false},     // a folder whose name begins alike
+        {b + "/x.newkey", false},
+        {".newkey", false},
+    };
+    for (const Case &c : cases) EXPECT_EQ(tev_file_sync_batch::defers(c.path.c_str()), c.deferred) << c.path;
+    EXPECT_FALSE(tev_file_sync_batch::defers(nullptr));
+    {
+      tev_file_sync_batch inner;  // any name
+      inner.add(b + "/");
+      EXPECT_TRUE(tev_file_sync_batch::defers((b + "/x.xml").c_str()));
+      EXPECT_TRUE(tev_file_sync_batch::defers((a + "/202501/f.xml.newkey").c_str()));
+      EXPECT_FALSE(tev_file_sync_batch::defers((a + "/202501/f.xml").c_str()));
+      // Written in the batch: the file is there as with any commit.
+      ASSERT_EQ(tev_file_write_atomic((b + "/x.xml").c_str(), "staged", 6, 0600, st.s), 0) << st.top();
+      EXPECT_EQ(ke_read_file(b + "/x.xml"), "staged");
+      EXPECT_EQ(inner.commit(st.s), 0) << st.top();
+      EXPECT_FALSE(tev_file_sync_batch::defers((b + "/x.xml").c_str())) << "ended at commit";
+      EXPECT_EQ(inner.sync(st.s), 0) << st.top();
+    }
+    EXPECT_TRUE(tev_file_sync_batch::defers((a + "/202501/f.xml.newkey").c_str()));
+  }
+  EXPECT_FALSE(tev_file_sync_batch::defers((a + "/202501/f.xml.newkey").c_str()));
+  EXPECT_EQ(st.s->count, 0);
+}
+
+// A folder that cannot be opened cannot be synced: the commit fails, so the
+// staging is not taken as written.
+TEST(FileSyncBatch, CommitFailsWithoutItsFolder) {
+  KeTempDir dir;
+  SyncBatchStack st;
+  tev_file_sync_batch batch;
+  batch.add(dir.str());
+  batch.add(dir.file("missing"));
+  EXPECT_EQ(batch.commit(st.s), 1);
+  EXPECT_NE(st.top().find("missing; open()"), std::string::npos) << st.top();
+  EXPECT_EQ(batch.sync(st.s), 1);
+  tev_file_sync_batch empty;
+  EXPECT_EQ(empty.commit(st.s), 0) << "nothing staged, nothing to sync";
+}
+
+}  // namespace
