@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 
 #include "ke_tempdir.h"
 #include "tev_estack.h"
@@ -59,6 +60,47 @@ TEST(FileSyncBatch, DefersOnlyItsStagingFilesWhileOpen) {
     EXPECT_TRUE(tev_file_sync_batch::defers((a + "/202501/f.xml.newkey").c_str()));
   }
   EXPECT_FALSE(tev_file_sync_batch::defers((a + "/202501/f.xml.newkey").c_str()));
+  EXPECT_EQ(st.s->count, 0);
+}
+
+// A staging file is written in place (no temporary beside it): it gets the
+// new file's mode, an abandoned one is removed, one left by a run cut off is
+// written anew. A file in force beside it still goes through a temporary.
+TEST(FileSyncBatch, WritesItsStagingFilesInPlace) {
+  KeTempDir dir;
+  SyncBatchStack st;
+  const std::string staged = dir.file("f.xml.newkey"), kept = dir.file("f.xml");
+  auto entries = [&dir]() {
+    int n = 0;
+    for (const auto &e : std::filesystem::directory_iterator(dir.str())) n += e.is_regular_file();
+    return n;
+  };
+  tev_file_sync_batch batch(".newkey");
+  batch.add(dir.str());
+  {
+    tev_file_atomic f;
+    FILE *fp = f.open(staged.c_str(), 0640, st.s);
+    ASSERT_NE(fp, nullptr) << st.top();
+    fputs("half", fp);
+    EXPECT_TRUE(std::filesystem::exists(staged));
+    EXPECT_EQ(entries(), 1);
+  }  // abandoned
+  EXPECT_FALSE(std::filesystem::exists(staged));
+  ASSERT_TRUE(ke_write_file(staged, "left by a run cut off, longer than the new"));
+  ASSERT_EQ(tev_file_write_atomic(staged.c_str(), "new", 3, 0640, st.s), 0) << st.top();
+  EXPECT_EQ(ke_read_file(staged), "new");
+  ASSERT_EQ(std::filesystem::remove(staged), true);
+  ASSERT_EQ(tev_file_write_atomic(staged.c_str(), "new", 3, 0640, st.s), 0) << st.top();
+  struct stat sb{};
+  ASSERT_EQ(stat(staged.c_str(), &sb), 0);
+  EXPECT_EQ(sb.st_mode & 07777, 0640u);
+  {
+    tev_file_atomic f;
+    ASSERT_NE(f.open(kept.c_str(), 0600, st.s), nullptr) << st.top();
+    EXPECT_FALSE(std::filesystem::exists(kept)) << "the file in force waits for its commit";
+    EXPECT_EQ(entries(), 2);  // the staging file and the temporary
+  }
+  EXPECT_EQ(batch.commit(st.s), 0) << st.top();
   EXPECT_EQ(st.s->count, 0);
 }
 
