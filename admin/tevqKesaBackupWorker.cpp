@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <utility>
+#include <vector>
 
 #include <QFileInfo>
 
@@ -128,7 +130,15 @@ int tevqKesaBackupWorker::backup() {
     // The tail is the same for every company: read once.
     std::string tail;
     bool tailRead = false;
+    // The companies' folders go into the archive straight from the data
+    // directory, grafted into the small tree of the key ring and the
+    // module list (entry, folder).
+    std::vector<std::pair<std::string, std::string>> grafts;
     for (const tevqKesaBackupCompany &c : job_.companies) {
+      if (hasCanceled()) {
+        stop = true;
+        break;
+      }
       if (!c.inKeyring) {
         tev_err_push(estack_, -1, "%s: keyringGetFirma(%s) IS NULL", TEV_LOC, c.fkn.c_str());
         stop = true;
@@ -145,27 +155,12 @@ int tevqKesaBackupWorker::backup() {
         s << in.rdbuf();
         tail = tevqKesaBackup::configModuleTail(s.str());
         tailRead = true;
-      }
-      keyringAddFirma(kr, atoi(c.fkn.c_str()), c.dataKey.c_str(), c.name.c_str());
-      if (backupWorkerMkdir(tmp + "/spool25", estack_) != 0) {
-        stop = true;
-        break;
-      }
-      const std::string spool = dat + "/spool25/" + c.fkn;
-      if (backupWorkerIsDir(spool)) {
-        tevqKesaBackupEvent::postStatus(receiver_,
-                                        "Erfasste Daten in die Sicherung aufnehmen (FKN " + c.fkn + ")");
-        if (tevqKesaBackup::cpDir(spool.c_str(), (tmp + "/spool25").c_str(), nullptr, this,
-                                  receiver_, estack_) != 0) {
+        if (backupWorkerMkdir(tmp + "/spool25", estack_) != 0 ||
+            backupWorkerMkdir(tmp + "/etc", estack_) != 0 ||
+            (job_.archive && backupWorkerMkdir(tmp + "/archive", estack_) != 0)) {
           stop = true;
           break;
         }
-      }
-      if (backupWorkerMkdir(tmp + "/etc", estack_) != 0) {
-        stop = true;
-        break;
-      }
-      {
         const std::string to = tmp + "/etc/module.xml";
         std::ofstream out(to, std::ios::binary | std::ios::trunc);
         out << tail;
@@ -178,28 +173,30 @@ int tevqKesaBackupWorker::backup() {
           break;
         }
       }
-      if (job_.archive) {
-        if (backupWorkerMkdir(tmp + "/archive", estack_) != 0) {
-          stop = true;
-          break;
-        }
-        const std::string arch = dat + "/archive/" + c.fkn;
-        if (backupWorkerIsDir(arch)) {
-          tevqKesaBackupEvent::postStatus(
-              receiver_, "Auswertungen in die Sicherung aufnehmen (FKN " + c.fkn + ")");
-          if (tevqKesaBackup::cpDir(arch.c_str(), (tmp + "/archive").c_str(), nullptr, this,
-                                    receiver_, estack_) != 0) {
+      keyringAddFirma(kr, atoi(c.fkn.c_str()), c.dataKey.c_str(), c.name.c_str());
+      for (const char *kind : {"spool25", "archive"}) {
+        if (!job_.archive && strcmp(kind, "archive") == 0) continue;
+        const std::string from = dat + "/" + kind + "/" + c.fkn;
+        if (!backupWorkerIsDir(from)) continue;
+        const std::string entry = std::string(kind) + "/" + c.fkn;
+        for (const auto &g : grafts) {
+          if (g.first == entry) {
+            tev_err_push(estack_, -1, "%s: destination path (%s/%s) already exists", TEV_LOC,
+                         tmp.c_str(), entry.c_str());
             stop = true;
-            break;
           }
         }
+        if (stop) break;
+        grafts.emplace_back(entry, from);
       }
+      if (stop) break;
+    }
+    if (!stop && !job_.companies.empty()) {
       const std::string ring = tmp + "/keyring.xml";
       if (keyringSaveFname(ring.c_str(), kr, tev_crypt_stream_md5_str(password_.c_str()), cs,
                            estack_) != 0) {
         tev_err_push(estack_, -1, "%s: keyringSaveFname(%s) failed", TEV_LOC, ring.c_str());
         stop = true;
-        break;
       }
     }
     if (!stop) {
@@ -213,8 +210,18 @@ int tevqKesaBackupWorker::backup() {
         mark.set(job_.datHome.c_str(), job_.fname.c_str(), own);
         tev_err_free(own);
       }
+      std::vector<tev_zip_graft> list;
+      for (const auto &g : grafts) list.push_back({g.first.c_str(), g.second.c_str()});
+      // One progress step per file of the companies' folders; a cancel ends
+      // the archive unwritten.
+      auto step = [](void *self) {
+        auto *w = static_cast<tevqKesaBackupWorker *>(self);
+        tevqKesaBackupEvent::postProgress(w->receiver_, -1);
+        return w->hasCanceled() ? 1 : 0;
+      };
       errno = 0;
-      if (tev_zip_create2(job_.fname.c_str(), tmp.c_str(), ".", estack_) != 0) {
+      if (tev_zip_create_grafted(job_.fname.c_str(), tmp.c_str(), ".", list.data(), list.size(),
+                                 step, this, estack_) != 0) {
         tev_err_push(estack_, -1, "%s: tev_zip_create(%s, %s) failed: %s", TEV_LOC,
                      job_.fname.c_str(), tmp.c_str(), backupWorkerErrText());
       } else {

@@ -1,9 +1,10 @@
 #pragma once
 // The worker of the backup dialog: a size pass over the chosen companies,
-// then the copy into a temporary tree (mode 0700 below the data directory's
-// tmp folder) and the archive written from it. It works from the selection
-// the dialog handed over at the start and reports only through posted
-// tevqKesaBackupEvent's.
+// then the archive: the key ring and the module list written into a small
+// temporary tree (mode 0700 below the data directory's tmp folder), the
+// companies' folders packed from the data directory as if they stood in
+// that tree. It works from the selection the dialog handed over at the start
+// and reports only through posted tevqKesaBackupEvent's.
 
 #include <atomic>
 #include <string>
@@ -40,7 +41,7 @@ class tevqKesaBackupWorker : public tevqKesaHasCanceled {
   void setCanceled() { canceled_ = true; }
   // Before each start: a cancel belongs to the run it was given in.
   void clearCanceled() { canceled_ = false; }
-  // The main window's portal state: no portal pass runs during the copy.
+  // The main window's portal state: no portal pass runs while the archive is written.
   void setPortalState(tevqKesaPortalState *state) { portal_ = state; }
   bool hasCanceled() override { return canceled_; }
   // Only while the worker is not running.
@@ -51,7 +52,7 @@ class tevqKesaBackupWorker : public tevqKesaHasCanceled {
 
   // Adds the number of files of the run to *n; 0, or 1 (failed or canceled).
   int countFiles(int *n);
-  // The copy and the archive; 0 success, 1 failure.
+  // The archive; 0 success, 1 failure.
   int backup();
   // The lines of the last failure (owned by the worker; read after 1001).
   tev_el_estack *estack() const { return estack_; }

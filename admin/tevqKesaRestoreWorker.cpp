@@ -1,11 +1,15 @@
 #include "tevqKesaRestoreWorker.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <QFileInfo>
 #include <QWriteLocker>
@@ -59,6 +63,50 @@ struct restoreWorkerSwap {
   std::string old;    // stage/old (empty when there was no old folder)
   bool swapped = false;
 };
+
+// Leaves below path what a copy of it would take (folders and regular
+// files whose names do not begin with "."), and adds the number of files to
+// *n. false when something else could not be removed.
+bool restoreWorkerPrune(const std::string &path, int *n) {
+  DIR *d = opendir(path.c_str());
+  if (!d) return false;
+  std::vector<std::string> dirs, drop;
+  bool ok = true;
+  while (struct dirent *e = readdir(d)) {
+    if (!strcmp(e->d_name, ".") || !strcmp(e->d_name, "..")) continue;
+    unsigned char type = e->d_type;
+    if (type == DT_UNKNOWN) {
+      struct stat st;
+      if (fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        ok = false;
+        continue;
+      }
+      type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_LNK;
+    }
+    const std::string sub = path + "/" + e->d_name;
+    if (e->d_name[0] == '.' || (type != DT_DIR && type != DT_REG))
+      drop.push_back(sub);
+    else if (type == DT_DIR)
+      dirs.push_back(sub);
+    else
+      ++*n;
+  }
+  closedir(d);
+  for (const std::string &sub : drop) {
+    struct stat st;
+    if (lstat(sub.c_str(), &st) != 0) {
+      ok = false;
+    } else if (S_ISDIR(st.st_mode)) {
+      tev_el_estack *own = tev_err_new();
+      if (tev_rmdir(sub.c_str(), own) != 0) ok = false;
+      tev_err_free(own);
+    } else if (::unlink(sub.c_str()) != 0) {
+      ok = false;
+    }
+  }
+  for (const std::string &sub : dirs) ok = restoreWorkerPrune(sub, n) && ok;
+  return ok;
+}
 
 // Removes a tree on a stack of its own: 0, or 1 (lines dropped).
 int restoreWorkerRmdir(const char *path) {
@@ -181,7 +229,7 @@ int tevqKesaRestoreWorker::open() {
     tmpDir_ = made;
     tev_el_estack *zipStack = tev_err_new();
     if (hasCanceled()) {
-    } else if (tev_zip_extract(fname_.c_str(), tmpDir_.c_str(), zipStack) != 0) {
+    } else if (tev_zip_extract_new(fname_.c_str(), tmpDir_.c_str(), 0777, zipStack) != 0) {
       result = OpenNoZip;
     } else if (!restoreWorkerIsDir(tmpDir_ + "/spool25")) {
       result = OpenNoSpool;
@@ -357,9 +405,29 @@ int tevqKesaRestoreWorker::restore() {
         stop = true;
         break;
       }
-      if (tevqKesaBackup::cpDir(src.c_str(), s.stage.c_str(), nullptr, this, receiver_, estack_,
-                                0777) != 0 ||
-          keRestoreWriteStageKey(s.stage.c_str(), fkn.c_str(), a->dataKey.c_str(),
+      // The unpacked folder, cleared of what a copy would leave out, moves
+      // into the staging folder in one step; a copy where that cannot be
+      // (another file system, or the company is chosen once more further on).
+      const bool again = std::find(chosen_.begin() + static_cast<long>(i) + 1, chosen_.end(),
+                                   fkn) != chosen_.end();
+      int files = 0;
+      const bool whole = !again && restoreWorkerPrune(src, &files);
+      errno = 0;
+      const bool moved = whole && ::rename(src.c_str(), s.fresh.c_str()) == 0;
+      if (whole && !moved && errno != EXDEV) {
+        tev_err_push(estack_, -1, "%s: rename(%s, %s) fails: %s", TEV_LOC, src.c_str(),
+                     s.fresh.c_str(), strerror(errno));
+        stop = true;
+        break;
+      }
+      if (moved) {
+        if (files > 0) tevqKesaBackupEvent::postProgress(receiver_, -files);
+      } else if (tevqKesaBackup::cpDir(src.c_str(), s.stage.c_str(), nullptr, this, receiver_,
+                                       estack_, 0777) != 0) {
+        stop = true;
+        break;
+      }
+      if (keRestoreWriteStageKey(s.stage.c_str(), fkn.c_str(), a->dataKey.c_str(),
                                  ringUser.c_str(), estack_) != 0) {
         stop = true;
         break;

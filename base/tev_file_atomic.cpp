@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tev_estack.h"
+#include "tev_file_sync_batch.h"
 
 namespace {
 
@@ -41,13 +42,24 @@ FILE *tev_file_atomic::open(const char *path, mode_t new_mode, tev_el_estack *es
     TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: no file name", TEV_LOC);
     return nullptr;
   }
-  std::string tmp = std::string(path) + "~XXXXXX";
-  int fd = mkstemp(tmp.data());
+  // A staging file of a batch is written in place: nothing takes it as
+  // written before the batch's commit, and a failed write removes it.
+  const bool in_place = tev_file_sync_batch::defers(path);
+  std::string tmp = std::string(path) + (in_place ? "" : "~XXXXXX");
+  int fd = -1;
+  if (in_place) {
+    fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) fchmod(fd, new_mode);
+    else if (errno == EEXIST) fd = ::open(path, O_WRONLY | O_TRUNC | O_CLOEXEC);
+  } else {
+    fd = mkstemp(tmp.data());
+    if (fd >= 0) fchmod(fd, target_mode(path, new_mode));
+  }
   if (fd < 0) {
-    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("mkstemp()"));
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path,
+                            tev_err_errno_text(in_place ? "open()" : "mkstemp()"));
     return nullptr;
   }
-  fchmod(fd, target_mode(path, new_mode));
   FILE *fp = fdopen(fd, "wb");
   if (!fp) {
     TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("fdopen()"));
@@ -60,6 +72,7 @@ FILE *tev_file_atomic::open(const char *path, mode_t new_mode, tev_el_estack *es
   fp_ = fp;
   path_ = path;
   tmp_ = tmp;
+  in_place_ = in_place;
   return fp_;
 }
 
@@ -70,11 +83,14 @@ int tev_file_atomic::commit(tev_el_estack *estack) {
     return 1;
   }
   bool ok = true;
+  // A staging file of a batch is synced with the whole batch at its commit.
+  const bool sync = !in_place_;
+  in_place_ = false;
   if (fflush(fp_) != 0 || ferror(fp_)) {
     TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path_.c_str(), tev_err_errno_text("ferror()"));
     ok = false;
   }
-  if (ok && fsync(fileno(fp_)) != 0) {
+  if (ok && sync && fsync(fileno(fp_)) != 0) {
     TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path_.c_str(), tev_err_errno_text("fsync()"));
     ok = false;
   }
@@ -85,20 +101,20 @@ int tev_file_atomic::commit(tev_el_estack *estack) {
     e = errno;
   }
   fp_ = nullptr;
-  if (ok && rename(tmp_.c_str(), path_.c_str()) != 0) {
+  if (ok && sync && rename(tmp_.c_str(), path_.c_str()) != 0) {
     TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s/%s; %s", TEV_LOC, tmp_.c_str(), path_.c_str(),
                     tev_err_errno_text("tev_rename()"));
     ok = false;
     e = errno;
   }
   if (!ok) {
-    unlink(tmp_.c_str());  // the temporary file only
+    unlink(tmp_.c_str());  // the temporary file only (a staging file in place)
     tmp_.clear();
     errno = e;
     return 1;
   }
   tmp_.clear();
-  sync_folder(path_);
+  if (sync) sync_folder(path_);
   return 0;
 }
 

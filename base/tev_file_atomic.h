@@ -2,6 +2,8 @@
 // A file replaced in one step: the new contents go to a temporary file beside
 // the target ("<path>~XXXXXX", created exclusively), which is flushed (fsync)
 // and renamed over the target only when complete; the folder is synced after.
+// A staging file of a batch (tev_file_sync_batch.h) is written in place and
+// synced with the batch's commit instead: a failed or abandoned one is removed.
 // A failed or abandoned write leaves the old file as it was and no temporary
 // behind. Every writer of data files, settings and documents goes through it.
 
@@ -32,7 +34,8 @@ class tev_file_atomic {
  private:
   FILE *fp_ = nullptr;
   std::string path_;
-  std::string tmp_;
+  std::string tmp_;       // the target itself when written in place
+  bool in_place_ = false; // a staging file of a batch
 };
 
 // Replaces path with the size bytes at data in one step (as above). 0, or 1

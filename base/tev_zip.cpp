@@ -164,14 +164,49 @@ class ZipWriter {
     if (z_ready_) deflateEnd(&z_);
   }
 
-  int add(const std::string &path, tev_el_estack *estack);
-  int add_dir(const std::string &path, tev_el_estack *estack);
-  int add_file(const std::string &path, tev_el_estack *estack);
+  // Folders packed in place of the walked path entry (see tev_zip_graft).
+  void graft(const std::string &entry, const std::string &folder) {
+    grafts_.push_back({entry, folder, false});
+  }
+  void set_progress(int (*progress)(void *), void *ctx) {
+    progress_ = progress;
+    progress_ctx_ = ctx;
+  }
+  // The graft that no walk reached, or null.
+  const std::string *unused_graft() const {
+    for (const Graft &g : grafts_)
+      if (!g.used) return &g.entry;
+    return nullptr;
+  }
+
+  int add(const std::string &path, tev_el_estack *estack) {
+    return add(path, fs(path), false, true, estack);
+  }
+  int add_dir(const std::string &path, tev_el_estack *estack) {
+    return add_dir(path, fs(path), false, estack);
+  }
+  int add_file(const std::string &path, tev_el_estack *estack) {
+    return add_file(path, fs(path), estack);
+  }
 
  private:
+  struct Graft {
+    std::string entry;   // the walked path it stands for
+    std::string folder;  // where its files are
+    bool used;
+  };
+
   std::string fs(const std::string &path) const {
     return !path.empty() && path[0] == '/' ? path : base_ + path;
   }
+  // path: the walked path (the entry name); src: the file or folder read.
+  // plain: below a graft, where only what a copy of the folder would hold
+  // goes in (no hidden names, no links, no special files); follow: src
+  // itself may be a link (the walk's start and the grafts).
+  int add(const std::string &path, const std::string &src, bool plain, bool follow,
+          tev_el_estack *estack);
+  int add_dir(const std::string &path, const std::string &src, bool plain, tev_el_estack *estack);
+  int add_file(const std::string &path, const std::string &src, tev_el_estack *estack);
   tev_zip_dir *append(const std::string &name, time_t mtime, tev_el_estack *estack);
   int deflate_ready(tev_el_estack *estack);
   int pack_in_memory(FILE *in, tev_zip_dir *e, const std::string &path, tev_el_estack *estack);
@@ -185,6 +220,9 @@ class ZipWriter {
   std::pair<dev_t, ino_t> self_{};
   bool have_self_ = false;
   std::vector<std::pair<dev_t, ino_t>> ancestors_;  // directories on the current path
+  std::vector<Graft> grafts_;
+  int (*progress_)(void *) = nullptr;
+  void *progress_ctx_ = nullptr;
   z_stream z_{};
   bool z_ready_ = false;
   std::vector<char> in_buf_, out_buf_;
@@ -227,12 +265,15 @@ tev_zip_dir *ZipWriter::append(const std::string &name, time_t mtime, tev_el_est
   return e;
 }
 
-int ZipWriter::add(const std::string &path, tev_el_estack *estack) {
+int ZipWriter::add(const std::string &path, const std::string &src, bool plain, bool follow,
+                   tev_el_estack *estack) {
   struct stat st;
-  if (stat(fs(path).c_str(), &st) != 0) {
-    tev_err_push(estack, -1, "%s: stat(%s) failed: %s", TEV_LOC, fs(path).c_str(), errno_str());
+  // Below a graft links are left out, not followed.
+  if ((follow ? stat(src.c_str(), &st) : lstat(src.c_str(), &st)) != 0) {
+    tev_err_push(estack, -1, "%s: stat(%s) failed: %s", TEV_LOC, src.c_str(), errno_str());
     return 1;
   }
+  if (plain && !S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) return 0;
   int rc;
   if (S_ISDIR(st.st_mode)) {
     if (std::find(ancestors_.begin(), ancestors_.end(), std::make_pair(st.st_dev, st.st_ino)) !=
@@ -242,11 +283,15 @@ int ZipWriter::add(const std::string &path, tev_el_estack *estack) {
       return 1;
     }
     ancestors_.emplace_back(st.st_dev, st.st_ino);
-    rc = add_dir(path, estack);
+    rc = add_dir(path, src, plain, estack);
     ancestors_.pop_back();
   } else if (S_ISREG(st.st_mode)) {
     if (have_self_ && st.st_dev == self_.first && st.st_ino == self_.second) return 0;
-    rc = add_file(path, estack);
+    rc = add_file(path, src, estack);
+    if (!rc && plain && progress_ && progress_(progress_ctx_) != 0) {
+      tev_err_push(estack, -1, "%s: canceled", TEV_LOC);
+      rc = 1;
+    }
   } else {
     tev_err_push(estack, -1, "%s: can not handle stat mode: %d: %s", TEV_LOC,
                  static_cast<int>(st.st_mode), path.c_str());
@@ -256,10 +301,11 @@ int ZipWriter::add(const std::string &path, tev_el_estack *estack) {
   return rc;
 }
 
-int ZipWriter::add_dir(const std::string &path, tev_el_estack *estack) {
+int ZipWriter::add_dir(const std::string &path, const std::string &src, bool plain,
+                       tev_el_estack *estack) {
   struct stat st;
-  if (stat(fs(path).c_str(), &st) != 0) {
-    tev_err_push(estack, -1, "%s: stat(%s) failed: %s", TEV_LOC, fs(path).c_str(), errno_str());
+  if (stat(src.c_str(), &st) != 0) {
+    tev_err_push(estack, -1, "%s: stat(%s) failed: %s", TEV_LOC, src.c_str(), errno_str());
     return 1;
   }
   std::string name = entry_name(path);
@@ -268,14 +314,14 @@ int ZipWriter::add_dir(const std::string &path, tev_el_estack *estack) {
     tev_zip_dir *e = append(name, st.st_mtime, estack);
     if (!e || tev_zip_crt_write_locl_head(out_, e, estack)) return 1;
   }
-  DIR *dir = opendir(fs(path).c_str());
+  DIR *dir = opendir(src.c_str());
   if (!dir) {
-    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, fs(path).c_str(),
-                 tev_err_errno_text("opendir()"));
+    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, src.c_str(), tev_err_errno_text("opendir()"));
     return 1;
   }
-  // Sorted, so that the same tree always gives the same archive.
-  std::vector<std::string> children;
+  // Sorted, so that the same tree always gives the same archive. A child
+  // names the folder it is read from when a graft stands in its place.
+  std::vector<std::pair<std::string, const Graft *>> children;
   for (;;) {
     errno = 0;
     struct dirent *d = readdir(dir);
@@ -287,14 +333,34 @@ int ZipWriter::add_dir(const std::string &path, tev_el_estack *estack) {
       }
       break;
     }
-    if (strcmp(d->d_name, ".") && strcmp(d->d_name, "..")) children.emplace_back(d->d_name);
+    if (plain && d->d_name[0] == '.') continue;  // hidden names, "." and ".."
+    if (strcmp(d->d_name, ".") && strcmp(d->d_name, "..")) children.emplace_back(d->d_name, nullptr);
   }
   closedir(dir);
-  std::sort(children.begin(), children.end());
   std::string prefix = path.empty() || path.back() == '/' ? path : path + "/";
-  for (const std::string &child : children) {
-    if (add(prefix + child, estack)) {
-      tev_err_push(estack, -1, "%s: tev_zip_crt_hndl_dir_next() failed: %s", TEV_LOC, child.c_str());
+  for (Graft &g : grafts_) {
+    if (g.entry.size() <= prefix.size() || g.entry.compare(0, prefix.size(), prefix) != 0 ||
+        g.entry.find('/', prefix.size()) != std::string::npos)
+      continue;
+    const std::string child = g.entry.substr(prefix.size());
+    for (const auto &c : children) {
+      if (c.first == child) {
+        tev_err_push(estack, -1, "%s: %s: two sources for one entry", TEV_LOC, g.entry.c_str());
+        return 1;
+      }
+    }
+    g.used = true;
+    children.emplace_back(child, &g);
+  }
+  std::sort(children.begin(), children.end(),
+            [](const auto &a, const auto &b) { return a.first < b.first; });
+  for (const auto &child : children) {
+    const int rc =
+        child.second ? add(prefix + child.first, child.second->folder, true, true, estack)
+                     : add(prefix + child.first, src + "/" + child.first, plain, !plain, estack);
+    if (rc) {
+      tev_err_push(estack, -1, "%s: tev_zip_crt_hndl_dir_next() failed: %s", TEV_LOC,
+                   child.first.c_str());
       return 1;
     }
   }
@@ -313,16 +379,17 @@ int ZipWriter::deflate_ready(tev_el_estack *estack) {
   return 0;
 }
 
-int ZipWriter::add_file(const std::string &path, tev_el_estack *estack) {
-  FILE *in = fopen(fs(path).c_str(), "rb");
+int ZipWriter::add_file(const std::string &path, const std::string &src,
+                        tev_el_estack *estack) {
+  FILE *in = fopen(src.c_str(), "rb");
   if (!in) {
-    tev_err_push(estack, -1, "%s: fopen(%s) failed: %s", TEV_LOC, fs(path).c_str(), errno_str());
+    tev_err_push(estack, -1, "%s: fopen(%s) failed: %s", TEV_LOC, src.c_str(), errno_str());
     return 1;
   }
   struct stat st;
   int rc = 1;
   if (fstat(fileno(in), &st) != 0) {
-    tev_err_push(estack, -1, "%s: stat(%s) failed: %s", TEV_LOC, fs(path).c_str(), errno_str());
+    tev_err_push(estack, -1, "%s: stat(%s) failed: %s", TEV_LOC, src.c_str(), errno_str());
   } else if (static_cast<uint64_t>(st.st_size) >= kMax32) {
     // 0xFFFFFFFF itself would read as the ZIP64 mark.
     tev_err_push(estack, -1,
@@ -599,7 +666,14 @@ int tev_zip_crt_ins_file(FILE *archive, const char *path, tev_zip_dir **list,
 
 int tev_zip_create2(const char *archive, const char *base, const char *path,
                     tev_el_estack *estack) {
+  return tev_zip_create_grafted(archive, base, path, nullptr, 0, nullptr, nullptr, estack);
+}
+
+int tev_zip_create_grafted(const char *archive, const char *base, const char *path,
+                           const tev_zip_graft *grafts, size_t count, int (*progress)(void *ctx),
+                           void *ctx, tev_el_estack *estack) {
   TEV_ASSERT(archive && path && estack);
+  TEV_ASSERT(grafts || count == 0);
   // Written beside the target and renamed over it when complete, so a failure
   // leaves no partial archive and an older archive untouched.
   tev_file_atomic file;
@@ -608,11 +682,22 @@ int tev_zip_create2(const char *archive, const char *base, const char *path,
     tev_err_push(estack, -1, "%s: fopen(%s) failed: %s", TEV_LOC, archive, errno_str());
     return 1;
   }
+  // Headers and small entries in few large writes.
+  setvbuf(out, nullptr, _IOFBF, kChunk * 4);
   tev_zip_dir *list = nullptr;
   int rc;
   {
     ZipWriter w(out, &list, base);
+    const std::string prefix = *path && path[strlen(path) - 1] == '/' ? path : std::string(path) + "/";
+    for (size_t i = 0; i < count; i++) w.graft(prefix + grafts[i].entry, grafts[i].folder);
+    w.set_progress(progress, ctx);
     rc = w.add(path, estack);
+    const std::string *lost = rc ? nullptr : w.unused_graft();
+    if (lost) {
+      tev_err_push(estack, -1, "%s: %s: no folder of the tree to graft it into", TEV_LOC,
+                   lost->c_str());
+      rc = 1;
+    }
   }
   if (rc) tev_err_push(estack, -1, "%s: tev_zip_crt_hndl_dir_next() failed", TEV_LOC);
   if (!rc) rc = tev_zip_crt_footer(out, list, estack);
@@ -686,6 +771,11 @@ class ZipReader {
   }
   int load(tev_el_estack *estack);
   int extract(int root_fd, const std::string &target, tev_el_estack *estack);
+  // Into a new folder of the caller's (see tev_zip_extract_new).
+  void set_new_target(mode_t dir_mode) {
+    dir_mode_ = dir_mode;
+    new_target_ = true;
+  }
 
  private:
   bool read_at(off_t off, void *buf, size_t n) const;
@@ -710,6 +800,8 @@ class ZipReader {
   // Random part of the temporary names of this extraction, and a counter.
   std::string temp_base_;
   unsigned temp_count_ = 0;
+  mode_t dir_mode_ = 0775;
+  bool new_target_ = false;  // a file is written under its own name when it is new
   off_t size_;
   off_t central_start_ = 0;
   off_t delta_ = 0;  // bytes before the archive proper (self-extractors)
@@ -923,7 +1015,7 @@ int ZipReader::open_dirs(int root_fd, const std::vector<std::string> &comps, siz
   std::string path = target;
   for (size_t i = 0; i < count && fd >= 0; i++) {
     path += "/" + comps[i];
-    if (mkdirat(fd, comps[i].c_str(), 0775) != 0 && errno != EEXIST) {
+    if (mkdirat(fd, comps[i].c_str(), dir_mode_) != 0 && errno != EEXIST) {
       tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path.c_str(), tev_err_errno_text("mkdir()"));
       tev_err_push(estack, -1, "%s: tev_zip_extract_crt_dirs_for(%s) failed", TEV_LOC, path.c_str());
       close(fd);
@@ -1126,9 +1218,15 @@ int ZipReader::extract_entry(const CentralEntry &e, int root_fd, const std::stri
   if (dir_fd < 0) return 1;
   const std::string &base = comps.back();
 
-  // Unpacked beside its place and renamed into it once complete and checked.
+  // Unpacked beside its place and renamed into it once complete and checked;
+  // in a new folder of the caller's a new file is unpacked in its place.
   std::string tmp;
-  int out_fd = create_temp(dir_fd, &tmp);
+  int out_fd = -1;
+  if (new_target_) {
+    out_fd = openat(dir_fd, base.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (out_fd >= 0) tmp = base;
+  }
+  if (out_fd < 0 && (!new_target_ || errno == EEXIST)) out_fd = create_temp(dir_fd, &tmp);
   if (out_fd < 0) {
     tev_err_push(estack, -1, "%s: fopen(%s/%s) failed: %s", TEV_LOC, target.c_str(),
                  e.name.c_str(), errno_str());
@@ -1148,7 +1246,7 @@ int ZipReader::extract_entry(const CentralEntry &e, int root_fd, const std::stri
                  tev_err_errno_text("close()"));
     rc = 1;
   }
-  if (!rc && renameat(dir_fd, tmp.c_str(), dir_fd, base.c_str()) != 0) {
+  if (!rc && tmp != base && renameat(dir_fd, tmp.c_str(), dir_fd, base.c_str()) != 0) {
     tev_err_push(estack, -1, "%s: %s/%s; %s", TEV_LOC, target.c_str(), e.name.c_str(),
                  tev_err_errno_text("rename()"));
     rc = 1;
@@ -1185,7 +1283,10 @@ int tev_zip_extract_crt_dirs_for(const char *path, tev_el_estack *estack) {
   return 0;
 }
 
-int tev_zip_extract(const char *archive, const char *target, tev_el_estack *estack) {
+namespace {
+
+int zip_extract(const char *archive, const char *target, bool new_target, mode_t dir_mode,
+                tev_el_estack *estack) {
   TEV_ASSERT(archive && target && estack);
   int fd = open(archive, O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
@@ -1199,6 +1300,7 @@ int tev_zip_extract(const char *archive, const char *target, tev_el_estack *esta
     return 1;
   }
   ZipReader reader(fd, st.st_size);
+  if (new_target) reader.set_new_target(dir_mode);
   int rc = reader.load(estack);
   std::string root = target;
   while (root.size() > 1 && root.back() == '/') root.pop_back();
@@ -1216,4 +1318,15 @@ int tev_zip_extract(const char *archive, const char *target, tev_el_estack *esta
   if (root_fd >= 0) close(root_fd);
   close(fd);
   return rc;
+}
+
+}  // namespace
+
+int tev_zip_extract(const char *archive, const char *target, tev_el_estack *estack) {
+  return zip_extract(archive, target, false, 0775, estack);
+}
+
+int tev_zip_extract_new(const char *archive, const char *target, unsigned dir_mode,
+                        tev_el_estack *estack) {
+  return zip_extract(archive, target, true, static_cast<mode_t>(dir_mode), estack);
 }

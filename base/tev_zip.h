@@ -39,11 +39,33 @@ int tev_zip_create(const char *archive, const char *path, tev_el_estack *estack)
 // directory); entry names are the walked paths below base.
 int tev_zip_create2(const char *archive, const char *base, const char *path,
                     tev_el_estack *estack);
+// A folder packed as if it stood at entry (relative to the walked path, for
+// instance "spool25/000100"; its parent must be a folder of the walked tree).
+// A grafted folder holds what a copy of it would: folders and regular files
+// whose names do not begin with "."; links below it and special files are
+// left out.
+struct tev_zip_graft {
+  const char *entry;
+  const char *folder;
+};
+// tev_zip_create2 with count folders grafted into the walked tree; progress
+// (when given) is called with ctx after each file of a graft and stops the
+// run (1, no archive) when it returns non-zero.
+int tev_zip_create_grafted(const char *archive, const char *base, const char *path,
+                           const tev_zip_graft *grafts, size_t count, int (*progress)(void *ctx),
+                           void *ctx, tev_el_estack *estack);
 // Unpacks every entry below target (created when missing). Entry names that
 // are absolute, hold "..", backslashes or a drive prefix, or that would reach
 // outside target through a symbolic link are refused. 0 success, 1 failure;
 // entries unpacked before a failing one stay.
 int tev_zip_extract(const char *archive, const char *target, tev_el_estack *estack);
+// tev_zip_extract into target, a new folder of the caller's that nothing
+// else reads until the run is over and that a failed run leaves to be
+// removed whole: a file is unpacked in its place (a kill can leave one partly
+// written; a failing one is removed), and folders are made with dir_mode
+// (the umask applies).
+int tev_zip_extract_new(const char *archive, const char *target, unsigned dir_mode,
+                        tev_el_estack *estack);
 
 // CRC-32 as ZIP and gzip use it; the table is built once on first use.
 void tev_zip_crc32_init();

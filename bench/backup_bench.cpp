@@ -2,7 +2,8 @@
 // 50 employee files of 2 KB, stand-ins for enciphered files: random bytes),
 // through the workers of the backup and restore dialogs, and the same tree
 // packed with Info-ZIP's zip -r and unpacked with unzip in the same run.
-// KE_BENCH_BACKUP_COMPANIES makes the tree smaller for a quick look.
+// KE_BENCH_BACKUP_COMPANIES makes the tree smaller for a quick look. The
+// ratio lines compare wall-clock times (the tools run as child processes).
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include "globals.h"
+#include "ke_bench_ratio.h"
 #include "ke_bench_files.h"
 #include "ke_fixture_company.h"
 #include "ke_xml_keyring.h"
@@ -133,6 +135,20 @@ void BM_Backup(benchmark::State &state) {
   counters(state);
 }
 
+// The archive that restore and unzip read: the one the last backup wrote,
+// or one written now (outside the timing) when they run first.
+bool haveArchive(benchmark::State &state) {
+  BackupBench &b = bench();
+  if (access(b.archive.c_str(), F_OK) == 0) return true;
+  tevqKesaBackupWorker w(nullptr, "Kalbrun");
+  tevqKesaBackupJob job = b.job;
+  job.fname = b.archive;
+  w.setJob(job);
+  if (w.backup() == 0) return true;
+  state.SkipWithError("backup failed");
+  return false;
+}
+
 void BM_ZipR(benchmark::State &state) {
   BackupBench &b = bench();
   for (auto _ : state) {
@@ -147,6 +163,7 @@ void BM_ZipR(benchmark::State &state) {
 void BM_Restore(benchmark::State &state) {
   BackupBench &b = bench();
   const std::string target = b.root + "/restored";
+  if (!haveArchive(state)) return;
   for (auto _ : state) {
     state.PauseTiming();
     removeTree(target);
@@ -176,6 +193,7 @@ void BM_Restore(benchmark::State &state) {
 void BM_Unzip(benchmark::State &state) {
   BackupBench &b = bench();
   const std::string target = b.root + "/unzipped";
+  if (!haveArchive(state)) return;
   for (auto _ : state) {
     state.PauseTiming();
     removeTree(target);
@@ -192,4 +210,10 @@ BENCHMARK(BM_Backup)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime(
 BENCHMARK(BM_ZipR)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_Restore)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_Unzip)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK_MAIN();
+
+int main(int argc, char **argv) {
+  return ke_bench::runWithRatios(argc, argv, true, [](const ke_bench::RatioReporter &r) {
+    r.slower("BM_Restore", "BM_Unzip", 1.5);
+    r.slower("BM_Backup", "BM_ZipR", 1.25);
+  });
+}

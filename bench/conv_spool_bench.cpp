@@ -14,6 +14,7 @@
 
 #include "common_xml.h"
 #include "ke_bench_gui.h"
+#include "ke_bench_ratio.h"
 #include "ke_bench_scratch.h"
 #include "ke_xml_info.h"
 #include "ke_xml_personal.h"
@@ -114,4 +115,11 @@ BENCHMARK(BM_CpR)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 
-int main(int argc, char **argv) { return keBenchGuiMain(argc, argv); }
+// The conversion at no less than a sixth of "cp -r"'s files/s; wall-clock
+// time, for cp runs as a child process.
+int main(int argc, char **argv) {
+  keBenchGuiApp();
+  return ke_bench::runWithRatios(argc, argv, true, [](const ke_bench::RatioReporter &r) {
+    r.faster("BM_ConvertTree", "BM_CpR", 1.0 / 6);
+  });
+}

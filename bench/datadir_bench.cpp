@@ -29,6 +29,7 @@
 #include "tevqKesaSpoolOwner.h"
 #include "ke_bench_home.h"
 #include "ke_bench_owner.h"
+#include "ke_bench_ratio.h"
 
 namespace fs = std::filesystem;
 
@@ -163,4 +164,10 @@ BENCHMARK(BM_SetNewKey)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteration
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// Re-keying at no less than a sixth of the read pass's files/s (at most three
+// times one read and one write pass); wall-clock time, for the syncs count.
+int main(int argc, char **argv) {
+  return ke_bench::runWithRatios(argc, argv, true, [](const ke_bench::RatioReporter &r) {
+    r.faster("BM_SetNewKey", "BM_ReadCompanyFiles", 1.0 / 6);
+  });
+}

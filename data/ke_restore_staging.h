@@ -1,7 +1,8 @@
 #pragma once
 // The staging folders of a restore. Each folder of a company that a restore
 // brings in (its data folder below spool25, its folder below archive) is
-// first copied whole into "<kind>/.restore-XXXXXX/<FKN>"; the file ".key" in
+// first put whole into "<kind>/.restore-XXXXXX/<FKN>" (the unpacked archive's
+// folder moved there, or a copy of it); the file ".key" in
 // the staging folder then names the company, the MD5 of the data key its
 // files are enciphered with and the user whose key ring the restore saves
 // (key rings are per user). That key ring saved with the key is the

@@ -202,9 +202,10 @@ class tevqKesaSpool : public QObject {
   // notes, the archived lists) from its key-ring key to newKey, all or
   // nothing: each file is written to a staging copy "<file>.newkey" first
   // (a file written before the company had a key is read as plain); when all
-  // were written, the key ring is saved holding both keys (DATA_KEY_NEW),
-  // each copy is renamed over its file, and the key ring is saved with
-  // newKey as the data key. A failure before that puts every old file back.
+  // were written and made durable together (one sync), the key ring is saved
+  // holding both keys (DATA_KEY_NEW), each copy is renamed over its file, the
+  // renames are made durable, and the key ring is saved with newKey as the
+  // data key. A failure before that puts every old file back.
   // oldKey is not used. Needs the logged-in user (the key ring is saved).
   int setNewKey(int fkn, const char *oldKey, const char *newKey, tev_el_estack *estack = nullptr);
   // Gives a company without a key-ring entry its first key: the entry is

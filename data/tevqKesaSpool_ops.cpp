@@ -3,6 +3,7 @@
 // master data and the re-keying of a company.
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,8 @@
 #include <functional>
 #include <string>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -33,6 +36,7 @@
 #include "ke_spool_staging.h"
 #include "tev_estack.h"
 #include "tev_file.h"
+#include "tev_file_sync_batch.h"
 #include "tev_mem.h"
 #include "tev_xml2_cel.h"
 #include "tev_xml2_crypt.h"
@@ -972,6 +976,29 @@ struct RekeyJob {
   std::string backup;   // a link to the old file while the copies are swapped in
 };
 
+// Removes the old files a key change kept. A file system that discards the
+// blocks of each removed file at once makes every removal wait on the disk:
+// a company's many files go side by side.
+void unlink_backups(const std::vector<RekeyJob> &jobs) {
+  constexpr size_t kSerial = 256;
+  constexpr unsigned kWorkers = 8;
+  std::atomic<size_t> next{0};
+  auto work = [&jobs, &next]() {
+    for (size_t i; (i = next++) < jobs.size();)
+      if (!jobs[i].backup.empty()) unlink(jobs[i].backup.c_str());
+  };
+  std::vector<std::thread> workers;
+  for (unsigned k = 1; jobs.size() >= kSerial && k < kWorkers; ++k) {
+    try {
+      workers.emplace_back(work);
+    } catch (const std::system_error &) {
+      break;  // the others do the rest
+    }
+  }
+  work();
+  for (std::thread &t : workers) t.join();
+}
+
 // Whether a file carries no encipherment at all (written while its company
 // had no key).
 bool file_is_plain(const char *path) {
@@ -1242,7 +1269,14 @@ int tevqKesaSpool::setNewKey(int fkn, const char *oldKey, const char *newKey,
     return 1;
   };
 
-  // 1. Staging copies with the new key beside each file.
+  // 1. Staging copies with the new key beside each file, made durable
+  // together (one sync before the key ring names the new key) instead of
+  // one by one.
+  tev_file_sync_batch staged(kNewKeySuffix);
+  bool in_company = false, in_archive = false;
+  for (const RekeyJob &j : jobs) (j.kind == REKEY_ARCHIVE ? in_archive : in_company) = true;
+  if (in_company) staged.add(company);
+  if (in_archive) staged.add(archive);
   for (RekeyJob &j : jobs) {
     std::string staging = j.path + kNewKeySuffix;
     if (rekey_hook && rekey_hook(j.path.c_str()) != 0) {
@@ -1280,6 +1314,11 @@ int tevqKesaSpool::setNewKey(int fkn, const char *oldKey, const char *newKey,
     }
     if (changed) j.staging = staging;
   }
+  if (staged.commit(estack) != 0) {
+    tev_err_push(estack, -1, "%s: company %d: the re-enciphered copies are not written", TEV_LOC,
+                 fkn);
+    return discard();
+  }
 
   // 2. The key ring on disk holds both keys before the first file changes:
   // whatever happens from here, no file is left with a key that is lost.
@@ -1304,8 +1343,10 @@ int tevqKesaSpool::setNewKey(int fkn, const char *oldKey, const char *newKey,
       return 1;
     }
     std::string backup = j.path + kOldKeySuffix;
-    unlink(backup.c_str());
-    if (link(j.path.c_str(), backup.c_str()) != 0) {
+    // One left by a change cut off before goes first.
+    if (link(j.path.c_str(), backup.c_str()) != 0 &&
+        (errno != EEXIST || unlink(backup.c_str()) != 0 ||
+         link(j.path.c_str(), backup.c_str()) != 0)) {
       tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, backup.c_str(), tev_err_errno_text("link()"));
       failed = true;
       break;
@@ -1318,6 +1359,13 @@ int tevqKesaSpool::setNewKey(int fkn, const char *oldKey, const char *newKey,
       break;
     }
     j.staging.clear();
+  }
+  // The files carry the new key on the disk before the key ring forgets
+  // the old one.
+  if (!failed && staged.sync(estack) != 0) {
+    tev_err_push(estack, -1, "%s: company %d: the re-enciphered files are not written", TEV_LOC,
+                 fkn);
+    failed = true;
   }
   if (failed) {
     // Every file goes back to the old key; the key ring forgets the new one.
@@ -1336,8 +1384,7 @@ int tevqKesaSpool::setNewKey(int fkn, const char *oldKey, const char *newKey,
                    TEV_LOC, fkn);
     return 1;
   }
-  for (RekeyJob &j : jobs)
-    if (!j.backup.empty()) unlink(j.backup.c_str());
+  unlink_backups(jobs);
   // The files carry the new key now: so does the key ring.
   e = entry_now();
   tev_free(e->data_key);

@@ -28,6 +28,7 @@
 #include "tevqKesaSpool.h"
 #include "tev_estack.h"
 #include "tev_file.h"
+#include "tev_file_sync_batch.h"
 #include "tev_mem.h"
 
 namespace {
@@ -193,6 +194,9 @@ int tevqKesaConvSpoolImport::doit(bool *cancelled) {
   const std::string build = buildBuf;
   std::unique_ptr<QProgressDialog> progress;
   std::unique_ptr<tevqKesaSpool> buildSpool;
+  // The files of the build tree are made durable together, once, before
+  // the tree is renamed into place.
+  std::unique_ptr<tev_file_sync_batch> staged;
   int count = 0, step = 0;
   const bool wholeTree = fkn_ == 0 && !convSpoolIsDir(curTree);
   const std::vector<std::string> companies = companiesToConvert();
@@ -218,6 +222,8 @@ int tevqKesaConvSpoolImport::doit(bool *cancelled) {
     wd_err_push(-1, "%s: mkdir() '%s' fails", TEV_LOC, build.c_str());
     goto end;
   }
+  staged = std::make_unique<tev_file_sync_batch>();
+  staged->add(build);
   for (const std::string &c : companies) {
     const std::string oc = oldTree + "/" + c, nc = build + "/" + c;
     const int cfkn = convSpoolFknOf(c);
@@ -267,6 +273,10 @@ int tevqKesaConvSpoolImport::doit(bool *cancelled) {
       }
     }
   }
+  if (staged->commit(wd_err_anchor()) != 0) {
+    wd_err_push(-1, "%s: the converted files are not written", TEV_LOC);
+    goto end;
+  }
   buildSpool = std::make_unique<tevqKesaSpool>(kesa_, build.c_str());
   if (buildSpool->sync() != 0) {
     wd_err_push(-1, "%s: tevqKesaSpool::sync() fails", TEV_LOC);
@@ -299,6 +309,7 @@ end:
     wd_err_push(-1, "%s: tev_rmdir() fails", TEV_LOC);
     rc = 1;
   }
+  staged.reset();
   buildSpool.reset();
   progress.reset();
   return rc;

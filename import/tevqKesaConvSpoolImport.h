@@ -5,8 +5,9 @@
 // At start-up the company tree of the previous release (spool24) is read file
 // by file, every company and employee record brought up to the current schema
 // and written into a build tree spool25.build with the company's key; the
-// finished tree (or, when spool25 already holds some companies, each missing
-// company folder) is moved into place by a rename. The old tree stays until
+// files are made durable together with one sync, then the finished tree (or,
+// when spool25 already holds some companies, each missing company folder) is
+// moved into place by a rename. The old tree stays until
 // cleanup removes it. The list-package import reaches the file converters
 // through the small interface of the data layer (tevqKesaConvSpool), which
 // install() fills.

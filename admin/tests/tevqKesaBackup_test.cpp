@@ -389,6 +389,9 @@ TEST_F(BackupTest, UnsafeMembersAndNumbersAreRefused) {
   backupTestCraftTree(work.file("t"), globals.globals(), "Kalbrun", {"../x", "1003", "1234567"},
                       true, true);
   fs::create_directories(work.file("t/spool25/../x"));
+  // Hidden members of a company folder stay behind, as with a copy.
+  ke_write_file(work.file("t/spool25/001003/.versteckt"), "hidden");
+  ke_write_file(work.file("t/spool25/001003/202412/.restore-x/.key"), "001003 x ke\n");
   const std::string a = backupTestZip(work.file("t"), work.file("fkn.ke2"));
   KeScriptedAnswers answers;
   BackupTestRestoreRun run(*src, a);
@@ -397,6 +400,9 @@ TEST_F(BackupTest, UnsafeMembersAndNumbersAreRefused) {
   run.restoreAll();
   EXPECT_TRUE(fs::exists(src->path("spool25/001003/202412/firma.xml")));
   EXPECT_FALSE(fs::exists(src->path("x")));
+  EXPECT_FALSE(fs::exists(src->path("spool25/001003/.versteckt")));
+  EXPECT_FALSE(fs::exists(src->path("spool25/001003/202412/.restore-x")));
+  EXPECT_TRUE(fs::is_empty(src->path("tmp")));
 }
 
 // --- failures and cancels ------------------------------------------------------------

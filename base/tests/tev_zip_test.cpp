@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <filesystem>
 #include <map>
@@ -718,6 +719,127 @@ TEST(ZipWrite, DotPathAndCrc) {
   EXPECT_EQ(b.substr(32 + 30, 7), "./a.txt");
   EXPECT_EQ(tev_zip_crc32("123456789", 9), 0xCBF43926u);
   EXPECT_EQ(tev_zip_crc32("", 0), 0u);
+}
+
+// Folders grafted into a small tree go in under their entry names, in the
+// order of a tree that held them, with only what a copy of each would hold.
+TEST(ZipWrite, GraftedFoldersAsIfTheyStoodInTheTree) {
+  KeTempDir dir;
+  ke_write_file(dir.file("tree/keyring.xml"), "ring");
+  ke_write_file(dir.file("tree/etc/module.xml"), "mod");
+  fs::create_directories(dir.file("tree/spool25"));
+  make_fixture(dir, "live");
+  ke_write_file(dir.file("live/000123/.versteckt"), "hidden");
+  fs::create_directories(dir.file("live/000123/.restore-x"));
+  ke_write_file(dir.file("live/000123/.restore-x/a.xml"), "hidden too");
+  fs::create_symlink(dir.file("live/etc/config10.xml"), dir.file("live/000123/link.xml"));
+  fs::create_directory_symlink(dir.file("live/etc"), dir.file("live/000123/linkdir"));
+  ASSERT_EQ(mkfifo(dir.file("live/000123/fifo").c_str(), 0600), 0);
+  // A graft itself may be reached through a link.
+  fs::create_directory_symlink(dir.file("live/etc"), dir.file("etc-link"));
+  const std::string one = dir.file("live/000123"), two = dir.file("etc-link");
+  const tev_zip_graft grafts[] = {{"spool25/000123", one.c_str()}, {"spool25/000001", two.c_str()}};
+  int files = 0;
+  auto count = [](void *n) {
+    ++*static_cast<int *>(n);
+    return 0;
+  };
+  StackZip st;
+  const std::string archive = dir.file("g.zip");
+  ASSERT_EQ(tev_zip_create_grafted(archive.c_str(), dir.file("tree").c_str(), ".", grafts, 2,
+                                   count, &files, st.s),
+            0)
+      << st.all();
+  EXPECT_EQ(files, 5);  // the fixture's four files below 000123 and config10.xml
+
+  // The same tree built by hand gives the same entries in the same order.
+  const auto deep = fs::copy_options::recursive;
+  fs::copy(dir.file("tree"), dir.file("whole"), deep);
+  fs::create_directories(dir.file("whole/spool25/000123"));
+  for (const char *d : {"202401", "archive"})
+    fs::copy(dir.file("live/000123/") + d, dir.file("whole/spool25/000123/") + d, deep);
+  fs::copy(dir.file("live/etc"), dir.file("whole/spool25/000001"), deep);
+  ASSERT_EQ(tev_zip_create2(dir.file("w.zip").c_str(), dir.file("whole").c_str(), ".", st.s), 0)
+      << st.all();
+  if (!have("unzip")) GTEST_SKIP() << "unzip missing";
+  std::string listed, expected, out;
+  ASSERT_EQ(ke_run("unzip -Z1 " + archive, &listed), 0);
+  ASSERT_EQ(ke_run("unzip -Z1 " + dir.file("w.zip"), &expected), 0);
+  EXPECT_EQ(listed, expected);
+  EXPECT_EQ(listed.substr(0, listed.find('\n')), "./");
+  EXPECT_EQ(ke_run("unzip -tq " + archive + " 2>&1", &out), 0) << out;
+  KeTempDir back;
+  ASSERT_EQ(ke_run("cd " + back.str() + " && unzip -q " + archive), 0);
+  EXPECT_EQ(tree(back.str()), tree(dir.file("whole")));
+}
+
+TEST(ZipWrite, GraftFaultsLeaveNoArchive) {
+  KeTempDir dir;
+  fs::create_directories(dir.file("tree/spool25/000123"));
+  make_fixture(dir, "live");
+  const std::string live = dir.file("live");
+  const std::string archive = dir.file("g.zip");
+  struct Case {
+    const char *name;
+    tev_zip_graft graft;
+    int stopAfter;  // files until the progress asks to stop; 0: never
+    const char *message;
+  };
+  const Case cases[] = {
+      {"two sources", {"spool25/000123", live.c_str()}, 0, "two sources for one entry"},
+      {"no parent", {"archive/000123", live.c_str()}, 0, "no folder of the tree to graft it into"},
+      {"canceled", {"spool25/000124", live.c_str()}, 2, "canceled"},
+  };
+  for (const Case &c : cases) {
+    StackZip st;
+    int left = c.stopAfter;
+    auto step = [](void *n) {
+      int *left = static_cast<int *>(n);
+      return *left > 0 && --*left == 0 ? 1 : 0;
+    };
+    EXPECT_EQ(tev_zip_create_grafted(archive.c_str(), dir.file("tree").c_str(), ".", &c.graft, 1,
+                                     step, &left, st.s),
+              1)
+        << c.name;
+    EXPECT_NE(st.all().find(c.message), std::string::npos) << c.name << ": " << st.all();
+    EXPECT_TRUE(fs::exists(dir.file("tree/spool25/000123")));
+    size_t left_behind = 0;
+    for (const auto &e : fs::directory_iterator(dir.str()))
+      left_behind += e.path().filename().string().rfind("g.zip", 0) == 0;
+    EXPECT_EQ(left_behind, 0u) << c.name;
+  }
+}
+
+// Into a new folder: files in their places without temporaries, folders
+// with the mode asked for, a repeated name as tev_zip_extract has it, and a
+// failing entry gone.
+TEST(ZipRead, IntoANewFolder) {
+  KeTempDir dir;
+  make_fixture(dir, "data");
+  StackZip st;
+  const std::string archive = dir.file("a.zip");
+  ASSERT_EQ(tev_zip_create2(archive.c_str(), dir.str().c_str(), "data", st.s), 0) << st.all();
+  const mode_t mask = umask(0);
+  umask(mask);
+  for (unsigned mode : {0700u, 0777u}) {
+    const std::string to = dir.file("new" + std::to_string(mode));
+    ASSERT_EQ(tev_zip_extract_new(archive.c_str(), to.c_str(), mode, st.s), 0) << st.all();
+    EXPECT_EQ(tree(to + "/data"), tree(dir.file("data")));
+    for (const char *d : {"data", "data/000123", "data/000123/202401", "data/empty_dir"}) {
+      struct stat sb;
+      ASSERT_EQ(stat((to + "/" + d).c_str(), &sb), 0) << d;
+      EXPECT_EQ(sb.st_mode & 0777, mode & ~mask) << d;
+    }
+  }
+  ke_write_file(dir.file("twice.zip"), raw_zip({{"a.txt", "first"}, {"a.txt", "second"}}));
+  ASSERT_EQ(tev_zip_extract_new(dir.file("twice.zip").c_str(), dir.file("twice").c_str(), 0700, st.s),
+            0)
+      << st.all();
+  EXPECT_EQ(tree(dir.file("twice")), (std::map<std::string, std::string>{{"a.txt", "second"}}));
+  ke_write_file(dir.file("bad.zip"), raw_zip({{"a.txt", "good"}, {"b.txt", "bad", 0, 0, false, 7}}));
+  EXPECT_EQ(tev_zip_extract_new(dir.file("bad.zip").c_str(), dir.file("bad").c_str(), 0700, st.s),
+            1);
+  EXPECT_EQ(tree(dir.file("bad")), (std::map<std::string, std::string>{{"a.txt", "good"}}));
 }
 
 TEST(Gunzip, ReadsWhatGzipWrote) {

@@ -208,6 +208,9 @@ std::vector<int> keCrashChooseN(int count, int every, const std::vector<std::str
     const int take = every / 2;
     for (int k = 0; k < take; ++k) n.insert(renames[renames.size() * k / take]);
   }
+  // The commit of a staging batch: the one sync that stands for many.
+  for (const std::string &l : trace)
+    if (l.find(" syncfs ") != std::string::npos) n.insert(atoi(l.c_str()));
   const int rest = every - static_cast<int>(n.size());
   for (int k = 1; rest > 0 && k <= rest; ++k) n.insert(1 + (count - 1) * k / (rest + 1));
   return {n.begin(), n.end()};

@@ -13,8 +13,8 @@
 //
 // N runs over every call when there are at most `every` of them; else over
 // a spread: for kills the first and last ten and every rename, for failed
-// calls the first and last three and at most every/2 renames, and evenly
-// spaced calls up to `every` in all.
+// calls the first and last three and at most every/2 renames, for both every
+// syncfs, and evenly spaced calls up to `every` in all.
 
 #include <string>
 #include <vector>

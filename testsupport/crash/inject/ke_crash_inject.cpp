@@ -14,7 +14,7 @@
 // the program's log) or a descriptor opened on one:
 // open/openat/creat/fopen for writing (and mkstemp, mkostemp), mkdir,
 // mkdtemp, rmdir, unlink, remove, rename, link, truncate; on such a
-// descriptor write, pwrite, writev, fsync, fdatasync and ftruncate. Streams
+// descriptor write, pwrite, writev, fsync, fdatasync, syncfs and ftruncate. Streams
 // (FILE) buffer their output inside the C library, whose own writes cannot be
 // seen from here: a stream counts its first output call, each fflush and its
 // fclose, the three points at which its data can first reach the file.
@@ -371,6 +371,9 @@ int fsync(int fd) {
 }
 int fdatasync(int fd) {
   return pass_on<"fdatasync", fdatasync>(hit_fd("fsync", fd), -1, fd);
+}
+int syncfs(int fd) {
+  return pass_on<"syncfs", syncfs>(hit_fd("syncfs", fd), -1, fd);
 }
 int ftruncate(int fd, off_t len) {
   return pass_on<"ftruncate", ftruncate>(hit_fd("ftruncate", fd), -1, fd, len);

@@ -159,6 +159,10 @@ TEST_F(Crash, SpreadTakesTheEndsAndEveryRename) {
   for (int want : {1, 3, 250, 251, 498, 500})
     EXPECT_NE(std::find(n.begin(), n.end(), want), n.end()) << want;
   EXPECT_EQ(keCrashChooseN(7, 40, trace, true), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+  // The commit of a staging batch is taken for failed calls too.
+  trace[199] = "200 syncfs /x";
+  n = keCrashChooseN(500, 10, trace, false);
+  EXPECT_NE(std::find(n.begin(), n.end(), 200), n.end());
 }
 
 // The harness's own test: a writer that truncates the company file and
@@ -195,7 +199,28 @@ TEST_F(CrashPeriod, NewPeriod) {
   o.every = 1000;
   expectConsistent(o);
 }
-TEST_F(CrashCompany, SetNewKey) { expectConsistent("set-new-key", 16); }
+// The staged copies are synced once, not one by one, before the key ring
+// names the new key; the swapped files once more before it forgets the old.
+TEST_F(CrashCompany, SetNewKey) {
+  KeCrashReport r = expectConsistent("set-new-key", 16);
+  std::vector<int> syncs, ring, swaps;
+  for (const std::string &l : r.trace) {
+    const int n = atoi(l.c_str());
+    EXPECT_FALSE(l.find(" fsync ") != std::string::npos && l.find(".newkey") != std::string::npos) << l;
+    if (l.find(" syncfs ") != std::string::npos) syncs.push_back(n);
+    if (l.find(" rename ") != std::string::npos && l.find("crash.keyring.xml") != std::string::npos)
+      ring.push_back(n);
+    else if (l.find(" rename ") != std::string::npos && l.find("/spool25/") != std::string::npos)
+      swaps.push_back(n);
+  }
+  ASSERT_EQ(syncs.size(), 2u);
+  ASSERT_EQ(ring.size(), 2u);
+  ASSERT_FALSE(swaps.empty());
+  EXPECT_LT(syncs[0], ring[0]);
+  EXPECT_LT(ring[0], swaps.front());
+  EXPECT_LT(swaps.back(), syncs[1]);
+  EXPECT_LT(syncs[1], ring[1]);
+}
 TEST_F(CrashCompany, RenameCompany) { expectConsistent("rename-company", 16); }
 TEST_F(CrashPeriod, RunPackage) { expectConsistent("run-package", 16); }
 TEST_F(CrashCompany, DeletePeriod) { expectConsistent("delete-period", 16); }
