@@ -336,6 +336,15 @@ static void XMLCALL tev_xml2_parse_char(void *ud, const XML_Char *s, int len);
 
 namespace {
 
+// Text reaches the handler only where it is kept: a simple element's value,
+// the authentication code, the CDATA of a block. Elsewhere (the line breaks
+// and indentation between elements) Expat has no handler to convert and
+// hand it to.
+void want_text(tev_xml2_parse_info *pi) {
+  const bool wanted = pi->collecting || pi->in_mac || (pi->in_crypt && pi->block_open);
+  XML_SetCharacterDataHandler(pi->parser, wanted ? tev_xml2_parse_char : nullptr);
+}
+
 void root_element(tev_xml2_parse_info *pi, const char *n, const char **attrs) {
   if (!same(n, TEV_XML2_MAIN)) {
     fail_parse(pi, -1, "%s: enclosing element must be %s (found '%.200s' at line #%d)", TEV_LOC,
@@ -448,7 +457,7 @@ tev_xml2_parse_info *block_state(tev_xml2_parse_info *pi) {
     sub->flags = pi->flags | TEV_XML2_PARSE_FL_SUB;
     XML_SetUserData(sub->parser, sub);
     XML_SetElementHandler(sub->parser, tev_xml2_parse_start_element, tev_xml2_parse_end_element);
-    XML_SetCharacterDataHandler(sub->parser, tev_xml2_parse_char);
+    XML_SetCharacterDataHandler(sub->parser, nullptr);
     pi->sub_pi = sub;
     if (primed) return reset_block_state(pi, sub);
     XML_SetParamEntityParsing(sub->parser, XML_PARAM_ENTITY_PARSING_NEVER);
@@ -478,6 +487,7 @@ tev_xml2_parse_info *reset_block_state(tev_xml2_parse_info *pi, tev_xml2_parse_i
   sub->list_sort = pi->list_sort;
   sub->cs = pi->cs;
   sub->flags = pi->flags | TEV_XML2_PARSE_FL_SUB;
+  want_text(sub);
   tev_xml2_parse_rec top = pi->stack.back();
   top.member_row = nullptr;
   sub->stack.push_back(top);
@@ -523,6 +533,7 @@ void XMLCALL tev_xml2_parse_cdata_start(void *ud) {
   tev_xml2_parse_info *sub = block_state(pi);
   if (!sub) return;
   pi->block_open = true;
+  want_text(pi);
   // One decoder serves the blocks of the document; each block leaves it empty.
   if (!pi->b64_hdl) pi->b64_hdl = tev_base64_stream_new(TEV_BASE64_DECODE);
   pi->b64_hdl->len = 0;
@@ -562,6 +573,7 @@ void XMLCALL tev_xml2_parse_cdata_end(void *ud) {
     return;
   }
   pi->block_open = false;
+  want_text(pi);
 }
 
 void XMLCALL xml_decl(void *ud, const XML_Char *, const XML_Char *encoding, int) {
@@ -638,6 +650,7 @@ static void XMLCALL tev_xml2_parse_start_element(void *ud, const XML_Char *raw,
     if (!read_iv(pi, attrs, TEV_XML2_CRYPT_MAC, pi->mac_iv)) return;
     pi->in_mac = true;
     pi->val.clear();
+    want_text(pi);
     return;
   }
   tev_xml2_parse_rec &top = pi->stack.back();
@@ -692,6 +705,7 @@ static void XMLCALL tev_xml2_parse_start_element(void *ud, const XML_Char *raw,
     case TEV_XML2_EL_INT64:
       pi->collecting = true;
       pi->val.clear();
+      want_text(pi);
       break;
     case TEV_XML2_EL_RECORD: {
       void *&field = x2::ptr(rec, row);
@@ -768,6 +782,7 @@ static void XMLCALL tev_xml2_parse_end_element(void *ud, const XML_Char *raw) {
   }
   if (pi->in_mac && same(n, TEV_XML2_CRYPT_MAC)) {
     pi->in_mac = false;
+    want_text(pi);
     const char *text;
     size_t len;
     if (!collected_text(pi, TEV_XML2_CRYPT_MAC, &text, &len)) return;
@@ -777,6 +792,7 @@ static void XMLCALL tev_xml2_parse_end_element(void *ud, const XML_Char *raw) {
   }
   if (pi->in_crypt && same(n, TEV_XML2_CRYPT)) {
     pi->in_crypt = 0;
+    want_text(pi);
     return;
   }
   if (pi->el_stack.empty()) {
@@ -812,6 +828,7 @@ static void XMLCALL tev_xml2_parse_end_element(void *ud, const XML_Char *raw) {
     case TEV_XML2_EL_INT:
     case TEV_XML2_EL_INT64: {
       pi->collecting = false;
+      want_text(pi);
       const char *text;
       size_t len;
       if (!collected_text(pi, row->name, &text, &len)) return;
@@ -1018,7 +1035,7 @@ static int parse_core(const parse_input &in, void *record, const tev_xml2_el_des
   pi->stack.push_back(top);
   XML_SetUserData(pi->parser, pi);
   XML_SetElementHandler(pi->parser, tev_xml2_parse_start_element, tev_xml2_parse_end_element);
-  XML_SetCharacterDataHandler(pi->parser, tev_xml2_parse_char);
+  XML_SetCharacterDataHandler(pi->parser, nullptr);
   XML_SetCdataSectionHandler(pi->parser, tev_xml2_parse_cdata_start, tev_xml2_parse_cdata_end);
   XML_SetXmlDeclHandler(pi->parser, xml_decl);
   // Parameter entities and external entities are never processed.
