@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -238,6 +239,11 @@ bool collected_text(tev_xml2_parse_info *pi, const char *element, const char **o
   std::string &v = pi->val;
   size_t i = 0;
   const size_t n = v.size();
+  // Plain ASCII (the common case) is passed over eight bytes at a time.
+  for (uint64_t w; i + 8 <= n; i += 8) {
+    memcpy(&w, v.data() + i, 8);
+    if (w & 0x8080808080808080ull) break;
+  }
   while (i < n && static_cast<unsigned char>(v[i]) < 0x80) ++i;
   if (i < n) {
     // As I_tev_xml2_utf8_2_iso8859 converts, in place: two-byte sequences
@@ -691,7 +697,11 @@ static void XMLCALL tev_xml2_parse_start_element(void *ud, const XML_Char *raw,
          row->name, row->type, line_of(pi), tev_xml2_parse_path(pi));
     return;
   }
-  pi->el_stack.push_back({row, std::string(), rec});
+  {
+    tev_xml2_parse_el &el = pi->el_stack.emplace_back();
+    el.row = row;
+    el.record = rec;
+  }
   switch (row->type) {
     case TEV_XML2_EL_STRING:
       if (x2::str(rec, row)) {
@@ -807,14 +817,19 @@ static void XMLCALL tev_xml2_parse_end_element(void *ud, const XML_Char *raw) {
     }
     return;
   }
-  tev_xml2_parse_el el = std::move(pi->el_stack.back());
-  pi->el_stack.pop_back();
-  if (!el.row) {
-    if (!same(n, el.unknown_name.c_str()))
+  const tev_xml2_parse_el &back = pi->el_stack.back();
+  if (!back.row) {
+    if (!same(n, back.unknown_name.c_str()))
       fail_parse(pi, -1, "%s: internal error; '%.200s' passed; '%.200s' expected", TEV_LOC, n,
-           el.unknown_name.c_str());
+           back.unknown_name.c_str());
+    pi->el_stack.pop_back();
     return;
   }
+  const struct {
+    const tev_xml2_el_desc *row;
+    void *record;
+  } el = {back.row, back.record};
+  pi->el_stack.pop_back();
   const tev_xml2_el_desc *row = el.row;
   if (!closes(n, row)) {
     std::string expected = row->name;
