@@ -248,16 +248,34 @@ bool collected_text(tev_xml2_parse_info *pi, const char *element, const char **o
   if (i < n) {
     // As I_tev_xml2_utf8_2_iso8859 converts, in place: two-byte sequences
     // up to U+00FF become one byte, anything beyond Latin-1 is refused.
+    // ASCII between the sequences moves eight bytes at a time (the output
+    // never runs ahead of the input).
     auto *t = reinterpret_cast<unsigned char *>(v.data());
     size_t o = i;
-    for (size_t k = i; k < n; ++k) {
+    for (size_t k = i; k < n;) {
+      uint64_t w;
+      if (k + 8 <= n) {
+        memcpy(&w, t + k, 8);
+        if (!(w & 0x8080808080808080ull)) {
+          memcpy(t + o, &w, 8);
+          o += 8;
+          k += 8;
+          continue;
+        }
+      }
       const unsigned char b = t[k];
       if (b >= 0xC4 || (b >= 0xC0 && k + 1 >= n)) {
         fail_parse(pi, -1, "%s: tev_xml_utf8_2_iso8859() fails; element '%s'; line #%d; path: %s",
              TEV_LOC, element, line_of(pi), tev_xml2_parse_path(pi));
         return false;
       }
-      t[o++] = b >= 0xC0 ? static_cast<unsigned char>(((b << 6) | (t[++k] & 0x3F)) & 0xFF) : b;
+      if (b >= 0xC0) {
+        t[o++] = static_cast<unsigned char>(((b << 6) | (t[k + 1] & 0x3F)) & 0xFF);
+        k += 2;
+      } else {
+        t[o++] = b;
+        ++k;
+      }
     }
     v.resize(o);
   }
