@@ -357,6 +357,7 @@ static void XMLCALL tev_xml2_parse_start_element(void *ud, const XML_Char *raw,
                                                  const XML_Char **attrs);
 static void XMLCALL tev_xml2_parse_end_element(void *ud, const XML_Char *raw);
 static void XMLCALL tev_xml2_parse_char(void *ud, const XML_Char *s, int len);
+static void XMLCALL tev_xml2_parse_text(void *ud, const XML_Char *s, int len);
 
 namespace {
 
@@ -365,8 +366,12 @@ namespace {
 // and indentation between elements) Expat has no handler to convert and
 // hand it to.
 void want_text(tev_xml2_parse_info *pi) {
-  const bool wanted = pi->collecting || pi->in_mac || (pi->in_crypt && pi->block_open);
-  XML_SetCharacterDataHandler(pi->parser, wanted ? tev_xml2_parse_char : nullptr);
+  XML_CharacterDataHandler h = nullptr;
+  if (pi->in_crypt && pi->block_open)
+    h = tev_xml2_parse_char;
+  else if (pi->collecting || pi->in_mac)
+    h = tev_xml2_parse_text;  // only gathered
+  XML_SetCharacterDataHandler(pi->parser, h);
 }
 
 void root_element(tev_xml2_parse_info *pi, const char *n, const char **attrs) {
@@ -936,6 +941,12 @@ static void XMLCALL tev_xml2_parse_char(void *ud, const XML_Char *s, int len) {
     return;
   }
   if (pi->collecting || pi->in_mac) pi->val.append(s, static_cast<size_t>(len));
+}
+
+// The text of a simple element or of the authentication code.
+static void XMLCALL tev_xml2_parse_text(void *ud, const XML_Char *s, int len) {
+  auto *pi = static_cast<tev_xml2_parse_info *>(ud);
+  if (!pi->failed) pi->val.append(s, static_cast<size_t>(len));
 }
 
 int tev_xml2_xml_parse(tev_xml2_parse_info *pi, const char *text, int len, int plain, int final) {
