@@ -933,9 +933,9 @@ static void XMLCALL tev_xml2_parse_char(void *ud, const XML_Char *s, int len) {
       const char *block = tev_base64_stream_push_text(pi->b64_hdl, s + off, len - off, &used, &n);
       off += used;
       if (block && n > 0) {
-        // The block lies in a per-thread buffer that the sub-parser may reuse.
-        pi->block.assign(block, static_cast<size_t>(n));
-        feed_block(pi, pi->block.data(), n, false, false);
+        // The block lies in a per-thread buffer that the sub-parser may
+        // reuse: it is deciphered out of it before the parse.
+        feed_block(pi, block, n, false, false);
       }
     }
     return;
@@ -951,19 +951,21 @@ static void XMLCALL tev_xml2_parse_text(void *ud, const XML_Char *s, int len) {
 
 int tev_xml2_xml_parse(tev_xml2_parse_info *pi, const char *text, int len, int plain, int final) {
   if (pi->failed) return 1;
-  const char *data = text;
+  XML_Status status;
   if (!plain && pi->parent) {
-    std::string &buf = pi->decipher_buf;
-    buf.resize(static_cast<size_t>(len) + 16);
-    unsigned n = static_cast<unsigned>(buf.size());
-    if (tev_crypt_stream_process(pi->cs, text, len, buf.data(), &n)) {
+    // Deciphered straight into the parser's own buffer (as XML_Parse would
+    // copy the text there): text may lie in a buffer that the parse reuses.
+    void *buf = XML_GetBuffer(pi->parser, len + 16);
+    unsigned n = static_cast<unsigned>(len) + 16;
+    if (buf && tev_crypt_stream_process(pi->cs, text, len, static_cast<char *>(buf), &n)) {
       fail_parse(pi, -1, "%s: tev_crypt_stream_process() fails", TEV_LOC);
       return 1;
     }
-    data = buf.data();
-    len = static_cast<int>(n);
+    status = buf ? XML_ParseBuffer(pi->parser, static_cast<int>(n), final) : XML_STATUS_ERROR;
+  } else {
+    status = XML_Parse(pi->parser, text, len, final);
   }
-  if (XML_Parse(pi->parser, data, len, final) == XML_STATUS_ERROR) {
+  if (status == XML_STATUS_ERROR) {
     if (!pi->failed)
       fail_parse(pi, -1, "%s: sub XML_Parse() fails; %s at line %d", TEV_LOC,
            XML_ErrorString(XML_GetErrorCode(pi->parser)), line_of(pi));
