@@ -163,16 +163,21 @@ std::string tevqKesaLV::getRechnungInfo(tevq_kesa_lv_data *entry) {
 }
 
 std::string tevqKesaLV::invoiceLabel(tevq_kesa_lv_data *entry, tev_el_estack *estack) {
+  // Deciphered in memory: the tree needs two lines of the PDF, no copy on disk.
   std::string label = "Rechnung";
-  std::string tmp = tmpName(".pdf");
-  if (tmp.empty()) return label;
-  if (exportFile(entry, tmp.c_str()) != 0) {
-    tev_err_push(estack, -1, "%s: exportFile() fails", TEV_LOC);
-  } else if (ke_lv_invoice_label(tmp.c_str(), &label, estack) != 0) {
-    tev_err_push(estack, -1, "%s: ke_lv_invoice_label() fails", TEV_LOC);
+  TEVQ_ASSERT(entry->fname);
+  const char *key = nullptr;
+  if (entry->fkn != 0) {
+    Globals *g = kesa->globals();
+    ke_xml_key_firma *f = g && g->keyring ? keyringGetFirma(g->keyring, entry->fkn) : nullptr;
+    if (!f || !f->data_key) {
+      tev_err_push(estack, -1, "%s: keyringGetFirma(%d) fails", TEV_LOC, entry->fkn);
+      return label;
+    }
+    key = f->data_key;
   }
-  if (unlink(tmp.c_str()) != 0 && errno != ENOENT && errno != EPERM && errno != EACCES)
-    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, tmp.c_str(), tev_err_errno_text("tev_unlink()"));
+  if (ke_lv_invoice_label_stored(entry->fname, key, &label, estack) != 0)
+    tev_err_push(estack, -1, "%s: ke_lv_invoice_label_stored() fails", TEV_LOC);
   return label;
 }
 
