@@ -76,7 +76,7 @@ tevqKesaConfigSec::tevqKesaConfigSec(QObject *settings, QWidget *parent, tevqKes
   gbFirmen_->setTitle(QStringLiteral("Firmen"));
   gbFirmen_->setGeometry(10, 20, 580, 245);
   lvKeyring_ = new tevqKesaListView(this);
-  lvKeyring_->setGeometry(25, 35, 550, 180);
+  lvKeyring_->setGeometry(25, 40, 550, 175);
   lvKeyring_->setHeaderLabels(
       {QStringLiteral("FKN"), QStringLiteral("Firma"), QStringLiteral("Portal-Nutzer")});
   lvKeyring_->setColumnWidth(0, 50);
@@ -103,7 +103,7 @@ tevqKesaConfigSec::tevqKesaConfigSec(QObject *settings, QWidget *parent, tevqKes
   pbBackupDir_ = new tevqKesaPushButton("Auswählen", this);
   pbBackupDir_->setGeometry(510, 295, 80, 20);
   cbDisXmlSec_ = new tevqKesaCheckBox("sicheres Schreiben Konfigurationsdateien deaktivieren", this);
-  cbDisXmlSec_->setGeometry(10, 320, 350, 20);
+  cbDisXmlSec_->setGeometry(10, 320, 500, 20);
   cbDisXmlSec_->setHelp(":cb_fl_dis_xml_sec");
   // Switching safe writing off is for the built-in administrator only.
   cbDisXmlSec_->setEnabled(kesa && kesa->userIsRoot());

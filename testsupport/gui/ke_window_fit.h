@@ -1,0 +1,41 @@
+#pragma once
+// What a person would find wrong in how a window is laid out, as the window
+// stands now (only what is visible is looked at):
+//  - two visible sibling widgets of a plain container whose rectangles
+//    intersect (a line drawn through a caption counts; a box frame that holds
+//    a sibling wholly inside it is a decoration and does not);
+//  - a child of a group box over the box's title;
+//  - a label, push button, check box, radio button or group-box title that has
+//    less room than its text's advance in its own font, or less height than
+//    the font's line;
+//  - a window larger than 1280 x 800.
+// Each fault is one line naming the widgets by class, text and object name.
+
+#include <string>
+#include <vector>
+
+class QWidget;
+
+// Placement leaves out the room of the texts: at a font larger than the
+// design's, texts fit once the window has grown with them.
+enum class KeFitCheck { All, Placement };
+
+std::vector<std::string> ke_window_faults(const QWidget *window, KeFitCheck what = KeFitCheck::All);
+
+// The faults as one text, one a line ("" when there are none), for a test's
+// failure message.
+std::string ke_window_fault_text(const QWidget *window, KeFitCheck what = KeFitCheck::All);
+
+// Sets the application's font (the family stays) to the given point size and
+// back again when it goes, so that a test can look at a window at a larger
+// desktop font.
+class KeAppFontSize {
+ public:
+  explicit KeAppFontSize(double pointSize);
+  ~KeAppFontSize();
+  KeAppFontSize(const KeAppFontSize &) = delete;
+  KeAppFontSize &operator=(const KeAppFontSize &) = delete;
+
+ private:
+  double previous_;
+};
