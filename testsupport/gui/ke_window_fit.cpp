@@ -29,6 +29,8 @@
 
 #include <algorithm>
 
+#include "tevQFrame.h"
+
 namespace {
 
 // Widgets made of parts of their own: their children are not laid out by the
@@ -122,8 +124,15 @@ bool fit_inside_box(const QWidget *box, const QWidget *w) {
   return true;
 }
 
+// A frame's caption stands on the frame's border by design.
+bool fit_is_caption_of(const QWidget *caption, const QWidget *w) {
+  auto *f = qobject_cast<const tevQFrame *>(w);
+  return f && f->label() == caption;
+}
+
 bool fit_siblings_clash(const QWidget *a, const QWidget *b) {
   if (!a->geometry().intersects(b->geometry())) return false;
+  if (fit_is_caption_of(a, b) || fit_is_caption_of(b, a)) return false;
   return !fit_inside_box(a, b) && !fit_inside_box(b, a);
 }
 
@@ -134,7 +143,12 @@ void fit_check_text(const QWidget *w, std::vector<std::string> *out) {
                    std::to_string(need));
   };
   if (auto *l = qobject_cast<const QLabel *>(w)) {
-    if (l->text().isEmpty() || l->wordWrap()) return;
+    if (l->text().isEmpty()) return;
+    if (l->wordWrap()) {
+      const int needH = l->heightForWidth(l->width());
+      if (l->height() < needH) fault("height of the wrapped text", needH, l->height());
+      return;
+    }
     const bool rich = l->textFormat() == Qt::RichText ||
                       (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
     int lines = 1;
