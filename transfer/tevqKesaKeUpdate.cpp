@@ -88,10 +88,10 @@ tevqKesaKeUpdate::tevqKesaKeUpdate(bool main_program_, QWidget *parent)
   line_->setFrameShadow(QFrame::Sunken);
   line_->setGeometry(2, 330, 396, 4);
   pbCancel_ = new QPushButton(QStringLiteral("Abbrechen"), this);
-  pbCancel_->setGeometry(180, 345, 80, 25);
+  pbCancel_->setGeometry(150, 345, 80, 25);
   pbCancel_->setShortcut(QKeySequence(Qt::Key_F12));
   pbComplete_ = new QPushButton(QStringLiteral("Schließen"), this);
-  pbComplete_->setGeometry(270, 345, 120, 25);
+  pbComplete_->setGeometry(240, 345, 150, 25);
   pbComplete_->setShortcut(QKeySequence(Qt::Key_F4));
   setModal(true);
   connect(pbComplete_, &QPushButton::clicked, this, &tevqKesaKeUpdate::on_complete);
@@ -309,8 +309,8 @@ void tevqKesaKeUpdate::layoutDialog() {
       break;
   }
   line_->move(2, 330 + shift);
-  pbCancel_->move(180, 345 + shift);
-  pbComplete_->move(270, 345 + shift);
+  pbCancel_->move(150, 345 + shift);
+  pbComplete_->move(240, 345 + shift);
   setFixedSize(400, 380 + shift);
 }
 

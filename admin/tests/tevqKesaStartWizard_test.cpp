@@ -102,16 +102,11 @@ TEST(StartWizardTest, OneWeiterButtonGoesOnWithTheChoice) {
 
 TEST(StartWizardTest, PageFitsItsTexts) {
   ke_gui_app();
-  for (const double pt : {0.0, 11.0}) {
-    SCOPED_TRACE(pt);
-    std::unique_ptr<KeAppFontSize> big(pt > 0 ? new KeAppFontSize(pt) : nullptr);
-    keFakeKesa kesa;
-    kesa.setOnlineHelp(true);
-    tevqKesaStartWizard w(&kesa);
-    w.show();
-    const std::string faults = ke_window_fault_text(&w, pt > 0 ? KeFitCheck::Placement : KeFitCheck::All);
-    EXPECT_TRUE(faults.empty()) << faults;
-  }
+  keFakeKesa kesa;
+  kesa.setOnlineHelp(true);
+  const std::string faults =
+      ke_window_fit_both([&] { return std::make_unique<tevqKesaStartWizard>(&kesa); });
+  EXPECT_TRUE(faults.empty()) << faults;
 }
 
 }  // namespace

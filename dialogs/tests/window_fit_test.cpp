@@ -1,6 +1,6 @@
 // The settings dialog as a person sees it: every page, reached by its tab, at
 // the test font and at 11 pt, has no two visible widgets over each other and
-// no caption narrower than its text.
+// no caption narrower than its text; so too the framework's own boxes.
 
 #include <QTabBar>
 #include <QTabWidget>
@@ -9,13 +9,19 @@
 
 #include "dialogs_fixture.h"
 #include "ke_window_fit.h"
+#include "tevqKesaAbout.h"
+#include "tevqKesaAskDialog.h"
 #include "tevqKesaConfig.h"
+#include "tevqKesaInfo.h"
+#include "tevqKesaInfoDialog.h"
+#include "tevqKesaStdDialog.h"
 
 namespace {
 
 class WindowFitTest : public DialogsTest {};
 
 std::string settingsPageFaults(keFakeKesa *kesa, KeFitCheck what) {
+  kesa->setOnlineHelp(true);
   tevqKesaConfig dlg(kesa);
   dlg.show();
   QTabBar *bar = dlg.tabWidget()->tabBar();
@@ -41,4 +47,35 @@ TEST_F(WindowFitTest, SettingsPagesAt11Points) {
   KeAppFontSize big(11);
   const std::string faults = settingsPageFaults(kesa, KeFitCheck::Placement);
   EXPECT_TRUE(faults.empty()) << faults;
+}
+
+// A button text longer than the box's places widens its place and the box.
+TEST_F(WindowFitTest, AskBoxGivesLongButtonTextsTheirRoom) {
+  const std::string faults = ke_window_fit_both([] {
+    return std::make_unique<tevqKesaAskDialog>(
+        nullptr, "Ja, manuell bearbeiten", "Nein, Abbrechen", nullptr, 2,
+        "Soll der Auftrag manuell bearbeitet werden?", true);
+  });
+  EXPECT_TRUE(faults.empty()) << faults;
+}
+
+TEST_F(WindowFitTest, FrameworkBoxes) {
+  kesa->setOnlineHelp(true);
+  const struct {
+    const char *name;
+    std::function<std::unique_ptr<QWidget>()> make;
+  } cases[] = {
+      {"about", [&] { return std::make_unique<tevqKesaAbout>(kesa); }},
+      {"info", [&] { return std::make_unique<tevqKesaInfo>(kesa, QStringLiteral("Titel"), QStringLiteral("Ein Hinweis.")); }},
+      {"info dialog", [&] {
+         return std::make_unique<tevqKesaInfoDialog>(nullptr, kesa, QStringLiteral("Portalanmeldung erfolgreich"),
+                                                     QStringLiteral("Die Anmeldung am Portal war erfolgreich."), false);
+       }},
+      {"std dialog", [] { return std::make_unique<tevqKesaStdDialog>(nullptr, 1, "Ein Hinweis.", true); }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string faults = ke_window_fit_both(c.make);
+    EXPECT_TRUE(faults.empty()) << faults;
+  }
 }

@@ -30,6 +30,7 @@
 #include <algorithm>
 
 #include "tevQFrame.h"
+#include "tevQLabel.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ bool fit_inside_box(const QWidget *box, const QWidget *w) {
 // A frame's caption stands on the frame's border by design.
 bool fit_is_caption_of(const QWidget *caption, const QWidget *w) {
   auto *f = qobject_cast<const tevQFrame *>(w);
-  return f && f->label() == caption;
+  return f && static_cast<const QWidget *>(f->label()) == caption;
 }
 
 bool fit_siblings_clash(const QWidget *a, const QWidget *b) {
@@ -244,4 +245,22 @@ KeAppFontSize::~KeAppFontSize() {
   QFont f = QApplication::font();
   f.setPointSizeF(previous_);
   QApplication::setFont(f);
+}
+
+std::string ke_window_fit_both(const std::function<std::unique_ptr<QWidget>()> &make) {
+  std::string out;
+  for (const double pt : {0.0, 11.0}) {
+    std::unique_ptr<KeAppFontSize> big(pt > 0 ? new KeAppFontSize(pt) : nullptr);
+    std::unique_ptr<QWidget> w = make();
+    if (!w) return "no window made\n";
+    w->show();
+    // What the window does once it is up (timers of zero) comes before a
+    // person looks at it.
+    QCoreApplication::processEvents();
+    const std::string f =
+        ke_window_fault_text(w.get(), pt > 0 ? KeFitCheck::Placement : KeFitCheck::All);
+    if (!f.empty()) out += (pt > 0 ? "at 11 pt:\n" : "at the test font:\n") + f;
+    w->hide();
+  }
+  return out;
 }

@@ -11,6 +11,8 @@
 //  - a window larger than 1280 x 800.
 // Each fault is one line naming the widgets by class, text and object name.
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,3 +41,8 @@ class KeAppFontSize {
  private:
   double previous_;
 };
+
+// Makes a window with make at the test font and again at 11 pt, shows it, and
+// gives the faults of both ("" when there are none): every fault at the test
+// font, the placement at 11 pt.
+std::string ke_window_fit_both(const std::function<std::unique_ptr<QWidget>()> &make);

@@ -248,6 +248,10 @@ TEST_F(KeUpdateDialog, InstallsDataFilesAndRefusesProgramFilesOverHttp) {
   setup(d);
   ASSERT_EQ(check(d), tevqKesaKeUpdate::StatusUpdatesFound);
   EXPECT_TRUE(d.viewText().contains(QStringLiteral("Liste der Krankenkassen")));
+  // "Aktualisierung starten" has its room.
+  d.show();
+  const std::string found = ke_window_fault_text(&d);
+  EXPECT_TRUE(found.empty()) << found;
   d.on_complete();
   ASSERT_EQ(d.status(), tevqKesaKeUpdate::StatusFinished);
   EXPECT_EQ(ke_read_file(tmp.file("dat/etc/kk15.xml")), "<kk>neu</kk>\n");
