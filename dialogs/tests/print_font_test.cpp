@@ -2,7 +2,6 @@
 // set-ups of the tests (DejaVu only; the URW base fonts), in the asked size
 // and weight.
 
-#include <QFontDatabase>
 #include <QFontInfo>
 #include <gtest/gtest.h>
 
@@ -17,9 +16,11 @@ TEST(PrintFont, EachKindFindsAnInstalledFontOfItsKind) {
   const QStringList serifFamilies = {QStringLiteral("Nimbus Roman"), QStringLiteral("DejaVu Serif")};
   const QStringList sansFamilies = {QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans")};
   const QStringList monoFamilies = {QStringLiteral("Nimbus Mono PS"), QStringLiteral("DejaVu Sans Mono")};
-  EXPECT_TRUE(serifFamilies.contains(serif.family())) << serif.family().toStdString();
-  EXPECT_TRUE(sansFamilies.contains(sans.family())) << sans.family().toStdString();
-  EXPECT_TRUE(monoFamilies.contains(mono.family())) << mono.family().toStdString();
+  // A family offered by two foundries comes with the foundry: "Nimbus Sans [UKWN]".
+  auto family = [](const QFontInfo &i) { return i.family().section(QStringLiteral(" ["), 0, 0); };
+  EXPECT_TRUE(serifFamilies.contains(family(serif))) << serif.family().toStdString();
+  EXPECT_TRUE(sansFamilies.contains(family(sans))) << sans.family().toStdString();
+  EXPECT_TRUE(monoFamilies.contains(family(mono))) << mono.family().toStdString();
   EXPECT_TRUE(mono.fixedPitch());
   EXPECT_FALSE(sans.fixedPitch());
   EXPECT_EQ(serif.pointSize(), 10);
