@@ -30,6 +30,7 @@
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaListView.h"
 #include "tevqKesaRadioButton.h"
+#include "ke_window_fit.h"
 #include "tevqKesaUser.h"
 #include "tevqKesaUserAccess.h"
 #include "tevq_err.h"
@@ -95,6 +96,17 @@ struct UserDialogs : ::testing::Test {
   tevq_kesa_user_info *users = userTestInfo("anna", userTestInfo("ke", nullptr));
   userTestKesa kesa;
 };
+
+TEST_F(UserDialogs, WindowsFitTheirTexts) {
+  kesa.setOnlineHelp(true);
+  std::string faults = ke_window_fit_both(
+      [&] { return std::make_unique<tevqKesaUser>(nullptr, &kesa, nullptr, nullptr, source, users); });
+  EXPECT_TRUE(faults.empty()) << faults;
+  auto *entry = static_cast<ke_xml_key_firma *>(source->firma_list->v);
+  faults = ke_window_fit_both(
+      [&] { return std::make_unique<tevqKesaUserAccess>(nullptr, &kesa, entry, source, nullptr); });
+  EXPECT_TRUE(faults.empty()) << faults;
+}
 
 TEST_F(UserDialogs, NewUserValidation) {
   tevqKesaUser d(nullptr, &kesa, nullptr, nullptr, source, users);

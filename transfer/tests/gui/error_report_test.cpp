@@ -178,6 +178,11 @@ TEST_F(ErrorReport, LongShownMessageStandsClearOfTheButtons) {
     });
     EXPECT_TRUE(faults.empty()) << faults;
   }
+  // The report window of such an error.
+  tevqKesaError err(nullptr, message, "000100", stack, dir.str().c_str(), "", nullptr, 0, nullptr);
+  const std::string reportFaults =
+      ke_window_fit_both([&] { return std::make_unique<tevqKesaErrorReport>(&err); });
+  EXPECT_TRUE(reportFaults.empty()) << reportFaults;
 }
 
 TEST_F(ErrorReport, PlainRouteReportWithItsLogBlockReachesTheStandIn) {
