@@ -9,6 +9,9 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 #include <QTextBrowser>
 #include <QTreeWidgetItem>
 #include <gtest/gtest.h>
@@ -25,6 +28,7 @@
 #include "ke_xml_user.h"
 #include "tev_mem.h"
 #include "tevqKesaCheckBox.h"
+#include "tevqKesaConfig.h"
 #include "tevqKesaConfig.h"
 #include "tevqKesaConfigUser.h"
 #include "tevqKesaLineEdit.h"
@@ -297,6 +301,24 @@ struct UserPage : ::testing::Test {
   KeFixtureStack st;
   userTestKesa kesa;
 };
+
+// The page "Benutzer" in the settings dialog, reached by its tab.
+TEST_F(UserPage, PageInTheSettingsFitsItsTexts) {
+  tevqKesaConfigUser::install();
+  kesa.setOnlineHelp(true);
+  const std::string faults = ke_window_fit_both([&] {
+    auto dlg = std::make_unique<tevqKesaConfig>(&kesa);
+    dlg->show();
+    QTabBar *bar = dlg->tabWidget()->tabBar();
+    for (int i = 0; i < bar->count(); ++i)
+      if (bar->tabText(i) == QStringLiteral("Benutzer"))
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+    EXPECT_EQ(bar->tabText(dlg->tabWidget()->currentIndex()), QStringLiteral("Benutzer"));
+    return std::unique_ptr<QWidget>(std::move(dlg));
+  });
+  EXPECT_TRUE(faults.empty()) << faults;
+  tevqKesaConfig::registerPage("Benutzer", nullptr);
+}
 
 TEST_F(UserPage, MainUserCreatesChangesAndDeletesAUser) {
   tevqKesaConfigUser page(nullptr, nullptr, &kesa);
