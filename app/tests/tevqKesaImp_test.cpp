@@ -167,7 +167,7 @@ TEST_F(ImpDialog, WindowFitsItsTexts) {
     tevqKesaImp dlg(s.get(), path.c_str(), false, false);
     dlg.show();
     const std::string faults =
-        ke_window_fault_text(&dlg, pt > 0 ? KeFitCheck::Placement : KeFitCheck::All);
+        ke_window_fault_text(&dlg, pt > 0 ? KeFitCheck::Captions : KeFitCheck::All);
     EXPECT_TRUE(faults.empty()) << faults;
     setKey(dlg, kKey);
     const QFontMetrics fm(dlg.keyField()->font());

@@ -45,7 +45,7 @@ TEST_F(WindowFitTest, SettingsPagesAtTheTestFont) {
 
 TEST_F(WindowFitTest, SettingsPagesAt11Points) {
   KeAppFontSize big(11);
-  const std::string faults = settingsPageFaults(kesa, KeFitCheck::Placement);
+  const std::string faults = settingsPageFaults(kesa, KeFitCheck::Captions);
   EXPECT_TRUE(faults.empty()) << faults;
 }
 

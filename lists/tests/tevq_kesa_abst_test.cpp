@@ -138,7 +138,7 @@ TEST_F(AbstWin, WindowFitsItsTexts) {
     ASSERT_NE(dlg.helpButton(), nullptr);
     dlg.show();
     const std::string faults =
-        ke_window_fault_text(&dlg, pt > 0 ? KeFitCheck::Placement : KeFitCheck::All);
+        ke_window_fault_text(&dlg, pt > 0 ? KeFitCheck::Captions : KeFitCheck::All);
     EXPECT_TRUE(faults.empty()) << faults;
     dlg.hide();
   }

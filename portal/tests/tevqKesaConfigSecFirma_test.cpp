@@ -185,7 +185,7 @@ TEST_F(SecFirmaTest, WindowFitsItsTexts) {
     std::unique_ptr<KeAppFontSize> big(pt > 0 ? new KeAppFontSize(pt) : nullptr);
     tevqKesaConfigSecFirma dlg(nullptr, &kesa, entry(), nullptr, true);
     dlg.show();
-    const std::string faults = ke_window_fault_text(&dlg, pt > 0 ? KeFitCheck::Placement : KeFitCheck::All);
+    const std::string faults = ke_window_fault_text(&dlg, pt > 0 ? KeFitCheck::Captions : KeFitCheck::All);
     EXPECT_TRUE(faults.empty()) << faults;
   }
 }

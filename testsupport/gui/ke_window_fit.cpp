@@ -137,7 +137,7 @@ bool fit_siblings_clash(const QWidget *a, const QWidget *b) {
   return !fit_inside_box(a, b) && !fit_inside_box(b, a);
 }
 
-void fit_check_text(const QWidget *w, std::vector<std::string> *out) {
+void fit_check_text(const QWidget *w, KeFitCheck what, std::vector<std::string> *out) {
   const QFontMetrics fm(w->font());
   auto fault = [&](const char *what, int need, int have) {
     out->push_back(fit_name(w) + ": " + what + " " + std::to_string(have) + " < " +
@@ -146,6 +146,7 @@ void fit_check_text(const QWidget *w, std::vector<std::string> *out) {
   if (auto *l = qobject_cast<const QLabel *>(w)) {
     if (l->text().isEmpty()) return;
     if (l->wordWrap()) {
+      if (what != KeFitCheck::All) return;
       const int needH = l->heightForWidth(l->width());
       if (l->height() < needH) fault("height of the wrapped text", needH, l->height());
       return;
@@ -201,7 +202,7 @@ void fit_check_group_title(const QGroupBox *g, const std::vector<const QWidget *
 
 void fit_walk(const QWidget *w, const QWidget *window, KeFitCheck what,
               std::vector<std::string> *out) {
-  if (what == KeFitCheck::All) fit_check_text(w, out);
+  if (what != KeFitCheck::Placement) fit_check_text(w, what, out);
   std::vector<const QWidget *> kids;
   for (QObject *o : w->children()) {
     auto *k = qobject_cast<QWidget *>(o);
@@ -258,7 +259,7 @@ std::string ke_window_fit_both(const std::function<std::unique_ptr<QWidget>()> &
     // person looks at it.
     QCoreApplication::processEvents();
     const std::string f =
-        ke_window_fault_text(w.get(), pt > 0 ? KeFitCheck::Placement : KeFitCheck::All);
+        ke_window_fault_text(w.get(), pt > 0 ? KeFitCheck::Captions : KeFitCheck::All);
     if (!f.empty()) out += (pt > 0 ? "at 11 pt:\n" : "at the test font:\n") + f;
     w->hide();
   }

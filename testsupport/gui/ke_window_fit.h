@@ -18,9 +18,9 @@
 
 class QWidget;
 
-// Placement leaves out the room of the texts: at a font larger than the
-// design's, texts fit once the window has grown with them.
-enum class KeFitCheck { All, Placement };
+// Captions leaves out the height of word-wrapped texts, Placement the room of
+// every text (what a window's growth with a larger font cannot give).
+enum class KeFitCheck { All, Captions, Placement };
 
 std::vector<std::string> ke_window_faults(const QWidget *window, KeFitCheck what = KeFitCheck::All);
 
@@ -44,5 +44,5 @@ class KeAppFontSize {
 
 // Makes a window with make at the test font and again at 11 pt, shows it, and
 // gives the faults of both ("" when there are none): every fault at the test
-// font, the placement at 11 pt.
+// font, all but the height of word-wrapped texts at 11 pt.
 std::string ke_window_fit_both(const std::function<std::unique_ptr<QWidget>()> &make);
