@@ -93,7 +93,7 @@ tevqKesaLV::tevqKesaLV(tevqKesaIf *main, bool last_only, bool current_fkn_only, 
 
   cbLastOnly_ = new tevqKesaCheckBox("&nur die Listen der jeweils letzten Abrechnung anzeigen", this);
   cbLastOnly_->setHelp(":cb_last_only");
-  cbLastOnly_->setGeometry(10, 540, 330, 25);
+  cbLastOnly_->setGeometry(10, 540, 480, 20);
   cbLastOnly_->setChecked(last_only);
   cbCurrentFkn_ = new tevqKesaCheckBox("nur die Listen zur &aktuellen Firma anzeigen", this);
   cbCurrentFkn_->setHelp(":cb_current_fkn_only");
@@ -103,7 +103,7 @@ tevqKesaLV::tevqKesaLV(tevqKesaIf *main, bool last_only, bool current_fkn_only, 
     cbCurrentFkn_->setEnabled(false);
     cbCurrentFkn_->hide();
   } else {
-    cbCurrentFkn_->setGeometry(10, 560, 330, 25);
+    cbCurrentFkn_->setGeometry(10, 562, 480, 20);
     cbCurrentFkn_->setEnabled(current);
     cbCurrentFkn_->setChecked(current && current_fkn_only);
   }
