@@ -65,10 +65,10 @@ tevqKesaBackup::tevqKesaBackup(tevqKesaIf *kesa, QWidget *parent)
   pb_fname->setObjectName(QStringLiteral(":pb_fname"));
   cb_fl_all = new tevqKesaCheckBox("alle Firmen (FKNs)", this);
   cb_fl_all->setObjectName(QStringLiteral(":cb_fl_all"));
-  cb_fl_all->setGeometry(10, 205, 160, 20);
+  cb_fl_all->setGeometry(10, 205, 150, 20);
   cb_fl_archive = new tevqKesaCheckBox("Listen und Dokumente einschließen", this);
   cb_fl_archive->setObjectName(QStringLiteral(":cb_fl_archive"));
-  cb_fl_archive->setGeometry(170, 200, 225, 30);
+  cb_fl_archive->setGeometry(165, 205, 230, 20);
   cb_fl_archive->setChecked(true);
   cb_fl_crypt = new tevqKesaCheckBox("Mit Kennwort schützen", this);
   cb_fl_crypt->setObjectName(QStringLiteral(":cb_fl_crypt"));

@@ -49,13 +49,13 @@ tevqKesaConfigModEdit::tevqKesaConfigModEdit(QWidget *parent, tevqKesaIf *kesa,
       ->setGeometry(10, 10, 280, 15);
   rbEnabled_ = new tevqKesaRadioButton("für alle Firmen aktivieren", this);
   rbEnabled_->setObjectName(QStringLiteral(":rb_enabled"));
-  rbEnabled_->setGeometry(10, 30, 200, 15);
+  rbEnabled_->setGeometry(10, 30, 280, 15);
   rbDisabled_ = new tevqKesaRadioButton("für keine Firma aktivieren", this);
   rbDisabled_->setObjectName(QStringLiteral(":rb_disabled"));
-  rbDisabled_->setGeometry(10, 50, 200, 15);
+  rbDisabled_->setGeometry(10, 50, 280, 15);
   rbFkn_ = new tevqKesaRadioButton("für die ausgewählten Firmen aktivieren:", this);
   rbFkn_->setObjectName(QStringLiteral(":rb_fkn"));
-  rbFkn_->setGeometry(10, 70, 210, 15);
+  rbFkn_->setGeometry(10, 70, 280, 15);
   rbFkn_->setEnabled(!noFkn);
   auto *group = new QButtonGroup(this);
   group->addButton(rbEnabled_, kModEditEnabled);

@@ -51,7 +51,7 @@ tevqKesaExpStart::tevqKesaExpStart(QWidget *parent, tevqKesaIf *kesa, const tevq
   auto *pbF = new QPushButton(QStringLiteral("..."), this);
   pbF->setGeometry(470, 25, 20, 20);
   auto *lM = new QLabel(QStringLiteral("Mitarbeiter-Auswahl:"), this);
-  lM->setGeometry(10, 55, 185, 10);
+  lM->setGeometry(10, 51, 185, 15);
   lv_ = new tevqKesaListView(this);
   lv_->setGeometry(10, 67, 480, 253);
   lv_->setColumnCount(3);

@@ -36,6 +36,7 @@
 #include "tevqKesaListView.h"
 #include "tevqKesaLog.h"
 #include "tevqKesaPushButton.h"
+#include "tevqKesaPrintFont.h"
 #include "tevqKesaSepaWizard.h"
 #include "tevqKesaSpool.h"
 #include "tevq_err.h"
@@ -460,10 +461,7 @@ int tevqKesaSepaWizardDo::printout(QPainter *p, QPrinter *printer) {
     if (page > 0) printer->newPage();
     page++;
     p->setPen(QPen(Qt::black));
-    QFont f(QStringLiteral("Helvectica"));
-    f.setPointSize(12);
-    f.setBold(false);
-    p->setFont(f);
+    p->setFont(tevqKesaPrintFont(tevqKesaPrintFamily::Sans, 12));
     p->drawText(c(20), c(50), QString::fromLatin1("KesaOnline SEPA-Umstellung (IBAN/BIC)"));
     char when[96];
     std::snprintf(when, sizeof when, "%s  Seite %u", tev_time_now_str("%d.%m.%y %H:%M:%S"), page);
@@ -482,14 +480,9 @@ int tevqKesaSepaWizardDo::printout(QPainter *p, QPrinter *printer) {
     const QStringList fields = line.split(QLatin1Char(';'));
     for (int i = 0; i < 4 && i < fields.size(); i++) {
       if (fields[i] == QLatin1String("-")) continue;
-      QFont bold(QStringLiteral("Helvectica"));
-      bold.setPointSize(12);
-      bold.setBold(true);
-      p->setFont(bold);
+      p->setFont(tevqKesaPrintFont(tevqKesaPrintFamily::Sans, 12, true));
       p->drawText(c(30), c(y), QString::fromLatin1(captions[i]));
-      QFont plain(QStringLiteral("Helvectica"));
-      plain.setPointSize(9);
-      p->setFont(plain);
+      p->setFont(tevqKesaPrintFont(tevqKesaPrintFamily::Sans, 9));
       p->drawText(c(115), c(y), fields[i]);
       y += 14;
     }

@@ -40,6 +40,10 @@ void tevqKesaStartWizard::showPage(QWidget *page) {
   backButton()->setVisible(page != select_);
   setNextEnabled(page, true);
   setFinishEnabled(page, true);
+  // One page: its finish button, named "Weiter", goes on with the choice;
+  // the wizard's own next button would be a second "Weiter" leading nowhere.
+  nextButton()->hide();
+  finishButton()->setDefault(true);
 }
 
 void tevqKesaStartWizard::back() {

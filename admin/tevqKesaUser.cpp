@@ -80,10 +80,10 @@ tevqKesaUser::tevqKesaUser(QWidget *parent, tevqKesaIf *kesa, ke_xml_user *user,
   cbPassword_ = new tevqKesaCheckBox(isNew_ ? "Kennwort vergeben" : "Kennwort ändern", this);
   cbPassword_->setGeometry(10, 135, 150, 20);
   cbPassword_->setChecked(isNew_);
-  lePassword_ = userDialogEdit(this, ":le_new_password", "Kennwort (neu):", 30, 175, 120, 16);
+  lePassword_ = userDialogEdit(this, ":le_new_password", "Kennwort (neu):", 30, 175, 115, 16);
   lePassword_->setEchoMode(QLineEdit::Password);
   lePasswordCheck_ =
-      userDialogEdit(this, ":le_new_password_check", "Kennw.-Wiederholung:", 160, 175, 120, 16);
+      userDialogEdit(this, ":le_new_password_check", "Kennw.-Wiederholung:", 150, 175, 135, 16);
   lePasswordCheck_->setEchoMode(QLineEdit::Password);
 
   if (withAccess) {
@@ -133,10 +133,10 @@ tevqKesaUser::tevqKesaUser(QWidget *parent, tevqKesaIf *kesa, ke_xml_user *user,
   line->setGeometry(2, 250, width - 4, 4);
   auto *pbCancel = new QPushButton(QStringLiteral("Abbruch"), this);
   pbCancel->setObjectName(QStringLiteral(":pb_cancel"));
-  pbCancel->setGeometry(440 - shift, 265, 70, 25);
+  pbCancel->setGeometry(420 - shift, 265, 80, 25);
   auto *pbOk = new QPushButton(QStringLiteral("&Übernehmen"), this);
   pbOk->setObjectName(QStringLiteral(":pb_ok"));
-  pbOk->setGeometry(520 - shift, 265, 70, 25);
+  pbOk->setGeometry(510 - shift, 265, 80, 25);
   pbOk->setDefault(true);
   connect(pbCancel, &QPushButton::clicked, this, &tevqKesaUser::reject);
   connect(pbOk, &QPushButton::clicked, this, &tevqKesaUser::complete);

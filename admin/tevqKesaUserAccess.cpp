@@ -37,10 +37,10 @@ tevqKesaUserAccess::tevqKesaUserAccess(QWidget *parent, tevqKesaIf *kesa, ke_xml
   cbxFkn_ = new QComboBox(this);
   cbxFkn_->setObjectName(QStringLiteral(":cbx_fkn"));
   cbxFkn_->setGeometry(10, 25, 280, 20);
-  (new QLabel(QStringLiteral("Zugriff:"), this))->setGeometry(10, 55, 60, 20);
+  (new QLabel(QStringLiteral("Zugriff:"), this))->setGeometry(10, 55, 52, 20);
   rbFull_ = new tevqKesaRadioButton("vollständig", this);
   rbFull_->setObjectName(QStringLiteral(":rb_access_full"));
-  rbFull_->setGeometry(60, 55, 100, 20);
+  rbFull_->setGeometry(65, 55, 100, 20);
   rbRestricted_ = new tevqKesaRadioButton("eingeschränkt", this);
   rbRestricted_->setObjectName(QStringLiteral(":rb_access_restricted"));
   rbRestricted_->setGeometry(170, 55, 125, 20);
@@ -54,10 +54,10 @@ tevqKesaUserAccess::tevqKesaUserAccess(QWidget *parent, tevqKesaIf *kesa, ke_xml
   line->setGeometry(2, 85, 296, 4);
   auto *pbCancel = new QPushButton(QStringLiteral("Abbrechen"), this);
   pbCancel->setObjectName(QStringLiteral(":pb_cancel"));
-  pbCancel->setGeometry(140, 105, 70, 25);
+  pbCancel->setGeometry(125, 105, 80, 25);
   auto *pbOk = new QPushButton(QStringLiteral("Übernehmen"), this);
   pbOk->setObjectName(QStringLiteral(":pb_ok"));
-  pbOk->setGeometry(220, 105, 70, 25);
+  pbOk->setGeometry(210, 105, 80, 25);
   pbOk->setDefault(true);
   connect(pbCancel, &QPushButton::clicked, this, &tevqKesaUserAccess::reject);
   connect(pbOk, &QPushButton::clicked, this, &tevqKesaUserAccess::complete);

@@ -106,14 +106,13 @@ Archive &archive() {
 
 void BM_TreeBuild(benchmark::State &state) {
   Archive &a = archive();
-  std::string tmp = a.dir.file("label.pdf");
   keLvTreeEnv env;
   env.archiveDir = a.root;
   env.lastOnly = false;
-  env.invoiceLabel = [&tmp](tevq_kesa_lv_data *e, tev_el_estack *es) {
-    std::string label = "Rechnung";
-    if (tev_xml2_decrypt2(e->fname, tmp.c_str(), kBenchKey, 1, 256, nullptr, 0, es) == 0)
-      ke_lv_invoice_label(tmp.c_str(), &label, es);
+  env.invoiceLabel = [](tevq_kesa_lv_data *e, tev_el_estack *es) {
+    // As the window labels an invoice: deciphered in memory.
+    std::string label;
+    ke_lv_invoice_label_stored(e->fname, kBenchKey, &label, es);
     return label;
   };
   for (auto _ : state) {
@@ -181,7 +180,7 @@ BENCHMARK(BM_MergeQpdf)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv) {
   return ke_bench::runWithRatios(argc, argv, true, [](const ke_bench::RatioReporter &r) {
-    r.slower("BM_TreeBuild", "BM_TreeWalk", 20.0);
+    r.slower("BM_TreeBuild", "BM_TreeWalk", 10.0);
     r.slower("BM_MergeDeciphered", "BM_MergeQpdf", 1.5);
   });
 }

@@ -1,5 +1,7 @@
 #include "tevqKesaAskDialog.h"
 
+#include <algorithm>
+
 #include <QFrame>
 
 #include "tevQApplication.h"
@@ -32,7 +34,7 @@ tevqKesaAskDialog::tevqKesaAskDialog(QWidget *parent, const char *button1, const
   text_->setText(tevq_l1(text));
 
   checkBox_ = new tevqKesaCheckBox("diesen Hinweis zukünftig nicht mehr anzeigen", this);
-  checkBox_->setGeometry(85, 150, 280, 15);
+  checkBox_->setGeometry(85, 150, 305, 15);
   checkBox_->setVisible(showCheckBox);
 
   auto *line = new QFrame(this);
@@ -40,18 +42,30 @@ tevqKesaAskDialog::tevqKesaAskDialog(QWidget *parent, const char *button1, const
   line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
 
   const char *texts[3] = {button1, button2, button3};
-  const int xs[3] = {10, 140, 270};
   void (tevqKesaAskDialog::*handlers[3])() = {&tevqKesaAskDialog::on_pb1, &tevqKesaAskDialog::on_pb2,
                                             &tevqKesaAskDialog::on_pb3};
+  // Three places of at least 120 pixels; a longer button text widens its
+  // place and the box with it.
+  int x = 10;
   for (int i = 0; i < 3; ++i) {
-    if (!texts[i]) continue;
-    const bool disabled = texts[i][0] == '@';
-    // The push button takes its Alt accelerator from the "&" of its text.
-    auto *pb = new tevqKesaPushButton(disabled ? texts[i] + 1 : texts[i], this);
-    pb->setGeometry(xs[i], 190, 120, 30);
-    pb->setEnabled(!disabled);
-    connect(pb, &QPushButton::clicked, this, handlers[i]);
-    buttons_[i] = pb;
+    int w = 120;
+    if (texts[i]) {
+      const bool disabled = texts[i][0] == '@';
+      // The push button takes its Alt accelerator from the "&" of its text.
+      auto *pb = new tevqKesaPushButton(disabled ? texts[i] + 1 : texts[i], this);
+      w = std::max(w, pb->sizeHint().width());
+      pb->setGeometry(x, 190, w, 30);
+      pb->setEnabled(!disabled);
+      connect(pb, &QPushButton::clicked, this, handlers[i]);
+      buttons_[i] = pb;
+    }
+    x += w + 10;
+  }
+  const int width = std::max(400, x);
+  if (width > 400) {
+    setFixedSize(width, 230);
+    text_->resize(width - 95, text_->height());
+    line->resize(width - 4, line->height());
   }
   if (focus >= 1 && focus <= 3 && buttons_[focus - 1]) buttons_[focus - 1]->setFocus();
   accel_ = new tevqKesaAccel(this, [this](int) { reject(); });

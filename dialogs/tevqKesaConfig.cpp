@@ -99,7 +99,7 @@ tevqKesaConfig::tevqKesaConfig(tevqKesaIf *kesa, QWidget *parent)
   setApplyButton(QStringLiteral("Schließen"));
 
   pbDefaults_ = new tevqKesaPushButton("Standardwerte...", this);
-  pbDefaults_->setGeometry(98, 422, 95, 22);
+  pbDefaults_->setGeometry(98, 422, 115, 22);
   pbDefaults_->setToolTip(QStringLiteral("Einstellungen wieder auf die Standardwerte zurückstellen."));
   connect(pbDefaults_, &QAbstractButton::clicked, this, &tevqKesaConfig::defaults);
   connect(this, &tevQTabDialog::applyButtonPressed, this, &tevqKesaConfig::save);

@@ -10,7 +10,6 @@
 
 #include "ke_xml_config.h"
 #include "ke_xml_text_value.h"
-#include "tevQFrame.h"
 #include "tevQLabel.h"
 #include "tev_str.h"
 #include "tevqKesaCheckBox.h"
@@ -18,6 +17,7 @@
 #include "tevqKesaConfigDispPreview.h"
 #include "tevqKesaPushButton.h"
 #include "tevqKesaRadioButton.h"
+#include "tevqKesaTitleLine.h"
 #include "tevq_err.h"
 #include "tevq_execDialog.h"
 #include "tevq_widgets.h"
@@ -79,13 +79,13 @@ tevqKesaConfigDisp::tevqKesaConfigDisp(QObject *settings, QWidget *parent, tevqK
   initOnlineHelp("einstdis", nullptr, false);
 
   (new tevQLabel("Sortierung Mitarbeiter:", this))->setGeometry(10, 10, 180, 15);
-  rbMaName_ = place(new tevqKesaRadioButton("Name", this), 40, 25, 100, 25, ":rb_ma_sort_name");
-  rbMaPnr_ = place(new tevqKesaRadioButton("Personalnummer", this), 40, 45, 170, 25,
+  rbMaName_ = place(new tevqKesaRadioButton("Name", this), 40, 25, 170, 20, ":rb_ma_sort_name");
+  rbMaPnr_ = place(new tevqKesaRadioButton("Personalnummer", this), 40, 45, 170, 20,
                    ":rb_ma_sort_pnr");
   (new tevQLabel("Sortierung Lohnarten:", this))->setGeometry(300, 10, 180, 15);
-  rbLaText_ = place(new tevqKesaRadioButton("alphabetisch nach Bezeichnung", this), 330, 25, 220,
+  rbLaText_ = place(new tevqKesaRadioButton("alphabetisch nach Bezeichnung", this), 330, 25, 250,
                     20, ":rb_la_sort_text");
-  rbLaLa_ = place(new tevqKesaRadioButton("numerisch nach Lohnartennummer", this), 330, 45, 220,
+  rbLaLa_ = place(new tevqKesaRadioButton("numerisch nach Lohnartennummer", this), 330, 45, 250,
                   20, ":rb_la_sort_la");
   // Only to make each pair exclusive.
   bgMa_ = new QButtonGroup(this);
@@ -95,29 +95,27 @@ tevqKesaConfigDisp::tevqKesaConfigDisp(QObject *settings, QWidget *parent, tevqK
   bgLa_->addButton(rbLaText_);
   bgLa_->addButton(rbLaLa_);
 
-  cbNotes_ = place(new tevqKesaCheckBox("Notizen in Firmen-/Personalfenster", this), 10, 70, 200,
+  cbNotes_ = place(new tevqKesaCheckBox("Notizen in Firmen-/Personalfenster", this), 10, 70, 300,
                    20, ":cb_enb_notes");
   cbNotesComplete_ = place(new tevqKesaCheckBox("als 'erledigt' markierte Notizen anzeigen", this),
-                           40, 95, 450, 20, ":cb_notes_complete");
+                           40, 95, 540, 20, ":cb_notes_complete");
   cbNotesCurrent_ =
       place(new tevqKesaCheckBox("nur Notizen für die laufende Abrechnung anzeigen", this), 40,
-            120, 450, 20, ":cb_notes_current");
+            120, 540, 20, ":cb_notes_current");
   cbNotesStart_ = place(
       new tevqKesaCheckBox("beim Programmstart/Datenübertragung Notizen automatisch anzeigen", this),
-      40, 145, 450, 20, ":cb_notes_start");
+      40, 145, 540, 20, ":cb_notes_start");
   cbAbstBr_ = place(
       new tevqKesaCheckBox("Summenabstimmung zeigt standardmäßig Bruttoermittlung", this), 10, 170,
-      435, 20, ":cb_abst_br");
+      570, 20, ":cb_abst_br");
   cbListAllFkn_ = place(
       new tevqKesaCheckBox("Listen und Dokumente standardmäßig für alle Firmen anzeigen", this), 10,
-      195, 435, 20, ":cb_list_all_fkn");
+      195, 570, 20, ":cb_list_all_fkn");
 
-  auto *line = new tevQFrame(this, nullptr);
-  line->setGeometry(10, 235, 570, 4);
-  line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
   auto *font = new tevQLabel("Schrift", this);
   font->setGeometry(20, 230, 55, 15);
   font->setAlignment(Qt::AlignCenter);
+  tevqKesaTitleLine(font, 10, 580);
 
   cbxSize_ = place(new tevqKesaComboBox(false, this), 10, 265, 45, 20, ":cbx_font_size");
   cbxSize_->setLabel("Größe:");

@@ -1,14 +1,16 @@
 #include "tevqKesaConfigDispPreview.h"
 
+#include <cstring>
+
 #include <QFont>
 
 #include "tevQDialog.h"
-#include "tevQFrame.h"
 #include "tevQLabel.h"
 #include "tevqKesaCheckBox.h"
 #include "tevqKesaComboBox.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaPushButton.h"
+#include "tevqKesaTitleLine.h"
 
 namespace {
 
@@ -32,13 +34,13 @@ const Row kRows[] = {
     {Button, 510, 70, 70, 20, nullptr, "<< Vors. >>", nullptr},
     {Edit, 10, 160, 495, 20, "<< Vorschau -- Vorschau -- Vorschau -- Vorschau >>",
      "<Vorschau -- Vorschau -- Vorschau -- Vorschau>", ":le_tev_mail_reply"},
-    {Label, 10, 100, 225, 15, nullptr, "<< Vorschau >>", nullptr},
+    {Label, 10, 100, 320, 15, nullptr, "<< Vorschau >>", nullptr},
     {Check, 10, 120, 80, 15, nullptr, "<< Vors. >>", ":cb_dir_expimp_default"},
     {Edit, 95, 115, 410, 20, nullptr, "<Vorschau -- Vorschau -- Vorschau>", ":le_dir_expimp"},
     {Button, 510, 115, 70, 20, nullptr, "<< Vors. >>", ":pb_dir_expimp"},
     {Check, 10, 190, 445, 20, nullptr, "<< Vorschau >>", ":cb_backup_notes"},
     {Check, 10, 210, 420, 25, nullptr, "<< Vorschau >>", ":cb_def_final"},
-    {Check, 20, 245, 190, 15, nullptr, "<< Vorschau - Vors. - Vorschau >>", ":cb_proxy"},
+    {Check, 20, 242, 260, 20, nullptr, "<< Vorschau - Vors. - Vorschau >>", ":cb_proxy"},
     {Edit, 10, 280, 200, 20, "<< Vorschau - Vorschau >>", "<Vorschau - Vorschau>",
      ":le_proxy_server"},
     {Edit, 220, 280, 60, 20, "<< Vors. >>", "<Vors.>", ":le_proxy_port"},
@@ -55,7 +57,6 @@ tevqKesaConfigDispPreview::tevqKesaConfigDispPreview(QWidget *parent, tevqKesaIf
   tevq_setCaptionf(this, "Schrift-Einstellungen Vorschau");
   setGeometry(0, 0, 600, 400);
   initOnlineHelp("einstdaus", nullptr, false);
-  bool framed = false;
   for (const Row &r : kRows) {
     QWidget *w = nullptr;
     switch (r.kind) {
@@ -93,12 +94,7 @@ tevqKesaConfigDispPreview::tevqKesaConfigDispPreview(QWidget *parent, tevqKesaIf
     }
     w->setGeometry(r.x, r.y, r.w, r.h);
     if (font) w->setFont(*font);
-    if (!framed && r.kind == Check && r.y == 210) {
-      // The line above the proxy settings (drawn in the page's own font).
-      auto *line = new tevQFrame(this, nullptr);
-      line->setGeometry(10, 250, 570, 4);
-      line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-      framed = true;
-    }
+    // The line that the proxy check box heads, broken where the box stands.
+    if (r.help && std::strcmp(r.help, ":cb_proxy") == 0) tevqKesaTitleLine(w, 10, 580);
   }
 }

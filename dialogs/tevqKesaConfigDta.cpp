@@ -8,7 +8,6 @@
 
 #include "ke_xml_config.h"
 #include "ke_xml_text_value.h"
-#include "tevQFrame.h"
 #include "tevQLabel.h"
 #include "tevqKesaCheckBox.h"
 #include "tevqKesaComboBox.h"
@@ -18,6 +17,7 @@
 #include "tevqKesaInfoDialog.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaPushButton.h"
+#include "tevqKesaTitleLine.h"
 #include "tev_estack.h"
 #include "tevq_err.h"
 #include "tevq_execDialog.h"
@@ -130,7 +130,7 @@ tevqKesaConfigDta::tevqKesaConfigDta(QObject *settings, QWidget *parent, tevqKes
   leMailReply_->setInvalidChars(" ");
   leMailReply_->setHelp(":le_tev_mail_reply");
 
-  (new tevQLabel("Verzeichnis für Import/Exportdateien:", this))->setGeometry(10, 100, 225, 15);
+  (new tevQLabel("Verzeichnis für Import/Exportdateien:", this))->setGeometry(10, 100, 320, 15);
   cbDirDefault_ = new tevqKesaCheckBox("Standard", this);
   cbDirDefault_->setGeometry(10, 120, 80, 15);
   cbDirDefault_->setHelp(":cb_dir_expimp_default");
@@ -150,11 +150,9 @@ tevqKesaConfigDta::tevqKesaConfigDta(QObject *settings, QWidget *parent, tevqKes
   cbDefFinal_->setGeometry(10, 210, 420, 25);
   cbDefFinal_->setHelp(":cb_def_final");
 
-  auto *line1 = new tevQFrame(this);
-  line1->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-  line1->setGeometry(10, 250, 570, 4);
   cbProxy_ = new tevqKesaCheckBox("Proxyserver für Internetverbindung", this);
-  cbProxy_->setGeometry(20, 245, 190, 15);
+  cbProxy_->setGeometry(20, 242, 260, 20);
+  tevqKesaTitleLine(cbProxy_, 10, 580);
   cbProxy_->setHelp(":cb_proxy");
   connect(cbProxy_, &QAbstractButton::clicked, this, &tevqKesaConfigDta::on_cb_proxy);
   leProxyHost_ = new tevqKesaLineEdit(this, nullptr, 4);
@@ -176,11 +174,9 @@ tevqKesaConfigDta::tevqKesaConfigDta(QObject *settings, QWidget *parent, tevqKes
   leProxyPwd_->setEchoMode(QLineEdit::Password);
   leProxyPwd_->setHelp(":le_proxy_userpwd");
 
-  auto *line2 = new tevQFrame(this);
-  line2->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-  line2->setGeometry(10, 310, 570, 4);
   cbPortal_ = new tevqKesaCheckBox("TevPortal verwenden", this);
-  cbPortal_->setGeometry(20, 305, 190, 15);
+  cbPortal_->setGeometry(20, 302, 190, 20);
+  tevqKesaTitleLine(cbPortal_, 10, 580);
   cbPortal_->setHelp(":cb_portal");
   connect(cbPortal_, &QAbstractButton::clicked, this, &tevqKesaConfigDta::on_cb_portal);
   cbPortalDefault_ = new tevqKesaCheckBox("Standard", this);

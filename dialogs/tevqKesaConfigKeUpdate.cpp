@@ -19,9 +19,9 @@ tevqKesaConfigKeUpdate::tevqKesaConfigKeUpdate(QObject *settings, QWidget *paren
     : tevqKesaDialog(parent, kesa) {
   initOnlineHelp("einstloupd", nullptr, false);
   cbKeUpdate_ = new tevqKesaCheckBox("beim Programmstart automatisch auf Aktualisierungen prüfen", this);
-  cbKeUpdate_->setGeometry(10, 5, 420, 25);
+  cbKeUpdate_->setGeometry(10, 5, 570, 25);
   cbKeUpdate_->setHelp(":cb_ke_update");
-  (new tevQLabel("Aktualisierungsserver (URL):", this))->setGeometry(10, 30, 165, 20);
+  (new tevQLabel("Aktualisierungsserver (URL):", this))->setGeometry(10, 30, 320, 20);
   cbUrlDefault_ = new tevqKesaCheckBox("Standard", this);
   cbUrlDefault_->setGeometry(10, 50, 80, 20);
   cbUrlDefault_->setHelp(":cb_ke_update_url_default");

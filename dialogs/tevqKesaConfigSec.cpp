@@ -31,6 +31,7 @@
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaListView.h"
 #include "tevqKesaPushButton.h"
+#include "tevqKesaPrintFont.h"
 #include "tevqKesaSpool.h"
 #include "tevq_err.h"
 #include "tevq_execDialog.h"
@@ -76,7 +77,7 @@ tevqKesaConfigSec::tevqKesaConfigSec(QObject *settings, QWidget *parent, tevqKes
   gbFirmen_->setTitle(QStringLiteral("Firmen"));
   gbFirmen_->setGeometry(10, 20, 580, 245);
   lvKeyring_ = new tevqKesaListView(this);
-  lvKeyring_->setGeometry(25, 35, 550, 180);
+  lvKeyring_->setGeometry(25, 40, 550, 175);
   lvKeyring_->setHeaderLabels(
       {QStringLiteral("FKN"), QStringLiteral("Firma"), QStringLiteral("Portal-Nutzer")});
   lvKeyring_->setColumnWidth(0, 50);
@@ -103,7 +104,7 @@ tevqKesaConfigSec::tevqKesaConfigSec(QObject *settings, QWidget *parent, tevqKes
   pbBackupDir_ = new tevqKesaPushButton("Auswählen", this);
   pbBackupDir_->setGeometry(510, 295, 80, 20);
   cbDisXmlSec_ = new tevqKesaCheckBox("sicheres Schreiben Konfigurationsdateien deaktivieren", this);
-  cbDisXmlSec_->setGeometry(10, 320, 350, 20);
+  cbDisXmlSec_->setGeometry(10, 320, 500, 20);
   cbDisXmlSec_->setHelp(":cb_fl_dis_xml_sec");
   // Switching safe writing off is for the built-in administrator only.
   cbDisXmlSec_->setEnabled(kesa && kesa->userIsRoot());
@@ -232,27 +233,25 @@ int tevqKesaConfigSec::printout(QPrinter *printer, const ke_xml_keyring *ring) {
   }
   const double f = tev_dbl_trunc(6, printer->height() / 842.0);
   auto at = [f](double v) { return static_cast<int>(v * f); };
-  const QString helv = QStringLiteral("Helvectica");
 
   p.setPen(Qt::black);
-  p.setFont(QFont(helv, 12, QFont::Normal));
+  p.setFont(tevqKesaPrintFont(tevqKesaPrintFamily::Sans, 12));
   p.drawText(at(20), at(50), QStringLiteral("KesaOnline Zugriffsschlüssel"));
   p.drawText(QRect(at(420), at(38), at(130), at(14)), Qt::AlignRight | Qt::AlignVCenter,
              l1(tev_time_now_str("%d.%m.%y %H:%M:%S")));
   p.setPen(QPen(Qt::black, 2));
   p.drawLine(at(20), at(55), at(550), at(55));
   p.setPen(Qt::black);
-  p.setFont(QFont(helv, 14, QFont::Bold));
+  p.setFont(tevqKesaPrintFont(tevqKesaPrintFamily::Sans, 14, true));
   p.drawText(at(20), at(120), QStringLiteral("VERTRAULICH - NICHT per E-Mail senden!"));
-  p.setFont(QFont(helv, 10, QFont::Bold));
+  p.setFont(tevqKesaPrintFont(tevqKesaPrintFamily::Sans, 10, true));
   p.drawText(at(20), at(160), QStringLiteral("FKN"));
   p.drawText(at(145), at(160), QStringLiteral("Schlüssel/Prüfsumme"));
   p.drawText(at(420), at(160), QStringLiteral("Portal-Nutzer"));
 
   // Keys are typed in again from the paper: one character a cell, never a
   // ligature ("ff" in one cell), whichever typewriter font the system has.
-  QFont keyFont(QStringLiteral("Courier"), 10, QFont::Bold);
-  keyFont.setStyleHint(QFont::TypeWriter);
+  QFont keyFont = tevqKesaPrintFont(tevqKesaPrintFamily::Mono, 10, true);
   keyFont.setStyleStrategy(QFont::PreferNoShaping);
   int y = 150;
   for (const xml2_list *lp = ring ? ring->firma_list : nullptr; lp; lp = lp->next) {
@@ -269,7 +268,7 @@ int tevqKesaConfigSec::printout(QPrinter *printer, const ke_xml_keyring *ring) {
       printer->newPage();
       y = 30;
     }
-    p.setFont(QFont(helv, 12, QFont::Bold));
+    p.setFont(tevqKesaPrintFont(tevqKesaPrintFamily::Sans, 12, true));
   }
   p.end();
   return 0;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -33,6 +34,15 @@ tevqKesaWizard::tevqKesaWizard(QWidget *parent, tevqKesaIf *kesa_, const char *n
   disconnect(cancel_, &QPushButton::clicked, nullptr, nullptr);
   connect(cancel_, &QPushButton::clicked, this, &tevqKesaWizard::reject);
   tevQWizard::cancelButton()->hide();
+  // The help button stands in the button row beside "Abbrechen".
+  for (int i = 0; help_ && layout() && i < layout()->count(); ++i) {
+    auto *row = qobject_cast<QBoxLayout *>(layout()->itemAt(i)->layout());
+    const int at = row ? row->indexOf(cancel_) : -1;
+    if (at >= 0) {
+      row->insertWidget(at + 1, help_);
+      break;
+    }
+  }
   accel_ = new tevqKesaAccel(this, [this](int id) { hdlAccel(id); });
   accel_->insert(Qt::Key_F12, kF12);
   accel_->insert(Qt::Key_F4, kF4);
@@ -104,11 +114,6 @@ void tevqKesaWizard::on_pb_help() {
 
 void tevqKesaWizard::I_init() {
   tevqKesaMoveOnScreen(this);
-  if (help_) {
-    const QRect c = cancel_->geometry();
-    help_->setGeometry(c.x() + c.width() + 10, c.y() + 1, 80, c.height() - 2);
-    help_->raise();
-  }
 }
 
 void tevqKesaWizard::accept() {

@@ -56,9 +56,9 @@ tevqKesaCpPersonal::tevqKesaCpPersonal(tevqKesaIf *kesa, int oldPnr, const char 
   leShow_->setReadOnly(true);
   leShow_->setText(QString::asprintf("%06d ", oldPnr) + QString::fromLatin1(name ? name : ""));
   auto *lbPnr = new QLabel(QStringLiteral("neue Pers.Nr.:"), this);
-  lbPnr->setGeometry(10, 55, 80, 15);
+  lbPnr->setGeometry(10, 55, 88, 15);
   le_pnr = new tevqKesaLineEdit(this, "le_pnr", tevQLineEdit::UInt);
-  le_pnr->setGeometry(100, 50, 80, 20);
+  le_pnr->setGeometry(100, 50, 75, 20);
   le_pnr->setMaxLength(6);
   le_pnr->setMinVal(1);
   le_pnr->setBlankIfZero(true);
@@ -66,9 +66,9 @@ tevqKesaCpPersonal::tevqKesaCpPersonal(tevqKesaIf *kesa, int oldPnr, const char 
   le_pnr->setPadChar('0');
   le_pnr->setPadLeft();
   pbWizard_ = new tevqKesaPushButtonWizard(this);
-  pbWizard_->setGeometry(185, 50, 20, 20);
+  pbWizard_->setGeometry(180, 50, 20, 20);
   cbReuse_ = new tevqKesaCheckBox("gleiche Pers.Nr. verwenden", this);
-  cbReuse_->setGeometry(215, 50, 175, 20);
+  cbReuse_->setGeometry(205, 50, 190, 20);
   cbReuse_->setVisible(reuseAllowed);
   auto *line = new QFrame(this);
   line->setGeometry(2, 90, 396, 4);

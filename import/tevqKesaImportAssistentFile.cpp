@@ -69,14 +69,14 @@ tevqKesaImportAssistentFile::tevqKesaImportAssistentFile(tevqKesaImportAssistent
   line->setFrameShape(QFrame::HLine);
   line->setFrameShadow(QFrame::Sunken);
 
-  fileImpAssLabel(this, "Zeichensatz:", 10, 80, 150, 22);
+  fileImpAssLabel(this, "Zeichensatz:", 10, 80, 135, 22);
   cbEnc_ = new QComboBox(this);
   cbEnc_->setGeometry(150, 80, 395, 22);
   std::size_t nEnc = 0;
   const keImpAssEncoding *enc = keImpAssEncodings(&nEnc);
   for (std::size_t i = 0; i < nEnc; ++i) cbEnc_->addItem(QString::fromLatin1(enc[i].display));
 
-  fileImpAssLabel(this, "Trennzeichen:", 10, 110, 150, 22);
+  fileImpAssLabel(this, "Trennzeichen:", 10, 110, 135, 22);
   cbDiv_ = new QComboBox(this);
   cbDiv_->setGeometry(150, 110, 150, 22);
   for (const char *t : {"Semikolon", "Komma", "Tabulator", "Leerzeichen", "Andere"})
@@ -88,7 +88,7 @@ tevqKesaImportAssistentFile::tevqKesaImportAssistentFile(tevqKesaImportAssistent
   leAndere_->setAlignment(Qt::AlignCenter);
   leAndere_->setEnabled(false);
 
-  fileImpAssLabel(this, "Header vorhanden:", 10, 140, 150, 22);
+  fileImpAssLabel(this, "Header vorhanden:", 10, 140, 135, 22);
   cbHeader_ = new QCheckBox(this);
   cbHeader_->setGeometry(150, 140, 30, 25);
   fileImpAssLabel(this, "in Zeile:", 250, 140, 50, 22);
@@ -98,11 +98,11 @@ tevqKesaImportAssistentFile::tevqKesaImportAssistentFile(tevqKesaImportAssistent
   leHeader_->setMaxLength(3);
   leHeader_->setEnabled(false);
 
-  fileImpAssLabel(this, "Format / Zahlen:", 10, 170, 150, 22);
+  fileImpAssLabel(this, "Format / Zahlen:", 10, 170, 135, 22);
   cbNum_ = new QComboBox(this);
   cbNum_->setGeometry(150, 170, 150, 22);
   for (const char *t : keImpAssNumberFormats) cbNum_->addItem(QString::fromLatin1(t));
-  fileImpAssLabel(this, "Datum:", 345, 170, 40, 22);
+  fileImpAssLabel(this, "Datum:", 335, 170, 55, 22);
   cbDate_ = new QComboBox(this);
   cbDate_->setGeometry(395, 170, 150, 22);
   for (const char *t : keImpAssDateFormats) cbDate_->addItem(QString::fromLatin1(t));

@@ -32,9 +32,9 @@ tevqKesaKundeQuellmarkDorvinPnr::tevqKesaKundeQuellmarkDorvinPnr(QWidget *parent
   line->setFrameShape(QFrame::HLine);
   line->setFrameShadow(QFrame::Sunken);
   auto *cancel = new QPushButton(QStringLiteral("Abbruch"), this);
-  cancel->setGeometry(200, 145, 70, 25);
+  cancel->setGeometry(180, 145, 80, 25);
   auto *ok = new QPushButton(QStringLiteral("Übernehmen"), this);
-  ok->setGeometry(280, 145, 70, 25);
+  ok->setGeometry(270, 145, 80, 25);
   ok->setDefault(true);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(ok, &QPushButton::clicked, this, &tevqKesaKundeQuellmarkDorvinPnr::complete);

@@ -13,6 +13,7 @@
 #include "tev_estack.h"
 #include "tev_file.h"
 #include "tev_xml2_crypt.h"
+#include "tev_xml2_parse.h"
 #include "tevq_kesa_lv_data.h"
 
 namespace {
@@ -214,6 +215,31 @@ int ke_lv_sepa_write(const char *path, long offset, const QDate &date, tev_el_es
   return lvExpPatch(path, offset, buf, estack);
 }
 
+namespace {
+
+// One line of an invoice PDF as fgets() gives it into a buffer of 512 bytes
+// (ending at the first NUL); false once both parts of the label are found.
+bool lvExpInvoiceLine(char *buf, std::string *label, bool *number, bool *date) {
+  size_t n = strlen(buf);
+  while (n > 0 && (buf[n - 1] == '\n' || buf[n - 1] == '\r')) buf[--n] = 0;
+  if (!*number && strncasecmp(buf, "/Subject (Rechnung", 18) == 0) {
+    if (const char *r = strstr(buf, "RNR ")) {
+      std::string digits;
+      for (r += 4; *r >= '0' && *r <= '9' && digits.size() < 31; ++r) digits += *r;
+      *label += " #" + digits;
+      *number = true;
+    }
+  } else if (!*date && strncasecmp(buf, "/CreationDate (D:", 17) == 0 && n > 23) {
+    char d[32];
+    snprintf(d, sizeof d, " vom %.2s.%.2s.%.4s", buf + 23, buf + 21, buf + 17);
+    *label += d;
+    *date = true;
+  }
+  return !(*number && *date);
+}
+
+}  // namespace
+
 int ke_lv_invoice_label(const char *pdfPath, std::string *label, tev_el_estack *estack) {
   *label = "Rechnung";
   FILE *f = fopen(pdfPath, "rb");
@@ -223,26 +249,58 @@ int ke_lv_invoice_label(const char *pdfPath, std::string *label, tev_el_estack *
   }
   char buf[512];
   bool number = false, date = false;
-  while (!(number && date) && fgets(buf, sizeof buf, f)) {
-    size_t n = strlen(buf);
-    while (n > 0 && (buf[n - 1] == '\n' || buf[n - 1] == '\r')) buf[--n] = 0;
-    if (!number && strncasecmp(buf, "/Subject (Rechnung", 18) == 0) {
-      if (const char *r = strstr(buf, "RNR ")) {
-        std::string digits;
-        for (r += 4; *r >= '0' && *r <= '9' && digits.size() < 31; ++r) digits += *r;
-        *label += " #" + digits;
-        number = true;
-      }
-    } else if (!date && strncasecmp(buf, "/CreationDate (D:", 17) == 0 && n > 23) {
-      char d[32];
-      snprintf(d, sizeof d, " vom %.2s.%.2s.%.4s", buf + 23, buf + 21, buf + 17);
-      *label += d;
-      date = true;
-    }
+  while (fgets(buf, sizeof buf, f) && lvExpInvoiceLine(buf, label, &number, &date)) {
   }
   if (fclose(f) != 0) {
     tev_err_push(estack, -1, "%s: %s", TEV_LOC, tev_err_errno_text("fclose()"));
     return 1;
   }
   return 0;
+}
+
+std::string ke_lv_invoice_label_text(const char *pdf, size_t size) {
+  std::string label = "Rechnung";
+  char buf[512];
+  bool number = false, date = false;
+  // The pieces fgets() would read: up to 511 bytes, up to and with a newline.
+  for (size_t pos = 0; pos < size;) {
+    size_t n = 0;
+    while (n < sizeof buf - 1 && pos < size) {
+      char c = pdf[pos++];
+      buf[n++] = c;
+      if (c == '\n') break;
+    }
+    buf[n] = 0;
+    if (!lvExpInvoiceLine(buf, &label, &number, &date)) break;
+  }
+  return label;
+}
+
+int ke_lv_invoice_label_stored(const char *path, const char *key, std::string *label,
+                               tev_el_estack *estack) {
+  *label = "Rechnung";
+  std::string pdf;
+  int rc = 0;
+  if (key) {
+    if (tev_xml2_decrypt2_mem(path, pdf, key, 1, TEV_XML2_PARSE_FL_MAC_ALL, nullptr, 0, estack) !=
+        0) {
+      tev_err_push(estack, -1, "%s: tev_xml2_decrypt() fails", TEV_LOC);
+      rc = 1;
+    }
+  } else if (FILE *f = fopen(path, "rb")) {
+    char buf[65536];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) pdf.append(buf, n);
+    if (ferror(f)) {
+      tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("fread()"));
+      rc = 1;
+    }
+    fclose(f);
+  } else {
+    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("fopen()"));
+    rc = 1;
+  }
+  if (rc == 0) *label = ke_lv_invoice_label_text(pdf.data(), pdf.size());
+  if (!pdf.empty()) OPENSSL_cleanse(pdf.data(), pdf.size());
+  return rc;
 }

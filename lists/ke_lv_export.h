@@ -64,3 +64,11 @@ int ke_lv_sepa_write(const char *path, long offset, const QDate &date, tev_el_es
 // its creation date. 0, or 1 with lines pushed when the file cannot be read
 // (*label is "Rechnung" then).
 int ke_lv_invoice_label(const char *pdfPath, std::string *label, tev_el_estack *estack);
+// The same label from the bytes of the PDF.
+std::string ke_lv_invoice_label_text(const char *pdf, size_t size);
+// The label of a stored invoice, deciphered in memory with the company's key
+// (hexadecimal digits; authentication code over all values checked) or, with
+// key null, read as plain PDF; no copy of it is written. 0, or 1 with lines
+// pushed when it cannot be read or deciphered (*label is "Rechnung" then).
+int ke_lv_invoice_label_stored(const char *path, const char *key, std::string *label,
+                               tev_el_estack *estack);

@@ -93,7 +93,7 @@ tevqKesaLV::tevqKesaLV(tevqKesaIf *main, bool last_only, bool current_fkn_only, 
 
   cbLastOnly_ = new tevqKesaCheckBox("&nur die Listen der jeweils letzten Abrechnung anzeigen", this);
   cbLastOnly_->setHelp(":cb_last_only");
-  cbLastOnly_->setGeometry(10, 540, 330, 25);
+  cbLastOnly_->setGeometry(10, 540, 480, 20);
   cbLastOnly_->setChecked(last_only);
   cbCurrentFkn_ = new tevqKesaCheckBox("nur die Listen zur &aktuellen Firma anzeigen", this);
   cbCurrentFkn_->setHelp(":cb_current_fkn_only");
@@ -103,7 +103,7 @@ tevqKesaLV::tevqKesaLV(tevqKesaIf *main, bool last_only, bool current_fkn_only, 
     cbCurrentFkn_->setEnabled(false);
     cbCurrentFkn_->hide();
   } else {
-    cbCurrentFkn_->setGeometry(10, 560, 330, 25);
+    cbCurrentFkn_->setGeometry(10, 562, 480, 20);
     cbCurrentFkn_->setEnabled(current);
     cbCurrentFkn_->setChecked(current && current_fkn_only);
   }
@@ -163,16 +163,21 @@ std::string tevqKesaLV::getRechnungInfo(tevq_kesa_lv_data *entry) {
 }
 
 std::string tevqKesaLV::invoiceLabel(tevq_kesa_lv_data *entry, tev_el_estack *estack) {
+  // Deciphered in memory: the tree needs two lines of the PDF, no copy on disk.
   std::string label = "Rechnung";
-  std::string tmp = tmpName(".pdf");
-  if (tmp.empty()) return label;
-  if (exportFile(entry, tmp.c_str()) != 0) {
-    tev_err_push(estack, -1, "%s: exportFile() fails", TEV_LOC);
-  } else if (ke_lv_invoice_label(tmp.c_str(), &label, estack) != 0) {
-    tev_err_push(estack, -1, "%s: ke_lv_invoice_label() fails", TEV_LOC);
+  TEVQ_ASSERT(entry->fname);
+  const char *key = nullptr;
+  if (entry->fkn != 0) {
+    Globals *g = kesa->globals();
+    ke_xml_key_firma *f = g && g->keyring ? keyringGetFirma(g->keyring, entry->fkn) : nullptr;
+    if (!f || !f->data_key) {
+      tev_err_push(estack, -1, "%s: keyringGetFirma(%d) fails", TEV_LOC, entry->fkn);
+      return label;
+    }
+    key = f->data_key;
   }
-  if (unlink(tmp.c_str()) != 0 && errno != ENOENT && errno != EPERM && errno != EACCES)
-    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, tmp.c_str(), tev_err_errno_text("tev_unlink()"));
+  if (ke_lv_invoice_label_stored(entry->fname, key, &label, estack) != 0)
+    tev_err_push(estack, -1, "%s: ke_lv_invoice_label_stored() fails", TEV_LOC);
   return label;
 }
 

@@ -158,14 +158,16 @@ tevqKesaAbst::tevqKesaAbst(tevqKesaIf *kesa, QWidget *parent)
   cbCompute_->setGeometry(10, 475, 325, 20);
   pbPrint_ = new tevqKesaPushButton("&Drucken", this);
   pbPrint_->setObjectName(QStringLiteral(":pb_print"));
-  pbPrint_->setGeometry(410, 465, 70, 25);
+  pbPrint_->setGeometry(405, 465, 65, 25);
   pbUpdate_ = new tevqKesaPushButton("&Aktuallisieren", this);
   pbUpdate_->setObjectName(QStringLiteral(":pb_update"));
-  pbUpdate_->setGeometry(490, 465, 70, 25);
+  pbUpdate_->setGeometry(475, 465, 90, 25);
   pbClose_ = new tevqKesaPushButton("&Schließen", this);
   pbClose_->setObjectName(QStringLiteral(":pb_close"));
   pbClose_->setGeometry(570, 465, 70, 25);
   initOnlineHelp("summ");
+  // The help button goes with the buttons, clear of the check boxes.
+  if (QPushButton *help = helpButton()) help->setGeometry(340, 465, 60, 25);
   // F11 updates; F4 and F12 close (or go back from the drill-down). The
   // buttons keep their Alt mnemonics.
   auto *scUpdate = new QShortcut(QKeySequence(Qt::Key_F11), this);

@@ -11,6 +11,7 @@
 #include "tev_num.h"
 #include "tevq_execDialog.h"
 #include "tevq_kesa_abst.h"
+#include "tevqKesaPrintFont.h"
 
 namespace {
 
@@ -39,9 +40,9 @@ class AbstPrintPage {
   }
   long d(int k) const { return tev_dbl_to_long(k * s_); }
   void header() {
-    p_->setFont(QFont(QStringLiteral("Helvectica"), 12, 75));
+    p_->setFont(tevqKesaPrintFont(tevqKesaPrintFamily::Sans, 12, true));
     p_->drawText(int(d(kAbstPrintLeft)), int(d(kAbstPrintTop)), QStringLiteral("Summenabstimmung"));
-    p_->setFont(QFont(QStringLiteral("Helvectica"), 10));
+    p_->setFont(tevqKesaPrintFont(tevqKesaPrintFamily::Sans, 10));
     char buf[32];
     snprintf(buf, sizeof buf, "Seite: %3d", ++page_);
     p_->drawText(int(d(kAbstPrintLeft) + d(470)), int(d(kAbstPrintTop)), QString::fromLatin1(buf));

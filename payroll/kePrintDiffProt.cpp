@@ -14,6 +14,7 @@
 #include "ke_diff_prot_walk.h"
 #include "tev_estack.h"
 #include "tev_mem.h"
+#include "tevqKesaPrintFont.h"
 
 namespace {
 
@@ -120,8 +121,7 @@ class PrintSink : public keDiffProtSink {
  private:
   int px(int v) const { return static_cast<int>(v * scale_); }
   void setFont(int pt, bool bold) {
-    QFont f(QStringLiteral("Times"), pt, bold ? QFont::Bold : QFont::Normal);
-    p_.setFont(f);
+    p_.setFont(tevqKesaPrintFont(tevqKesaPrintFamily::Serif, pt, bold));
   }
   void text(int x, const std::string &s) { p_.drawText(px(x), px(y_), l1(s)); }
   void separator(int width) {

@@ -15,6 +15,7 @@
 #include "ke_xml_text_value.h"
 #include "tev_mem.h"
 #include "tev_text.h"
+#include "tevqKesaPrintFont.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ class Painter {
     return out;
   }
   void font(int pt, bool bold) {
-    p_->setFont(QFont(QStringLiteral("Times"), pt, bold ? QFont::Bold : QFont::Normal));
+    p_->setFont(tevqKesaPrintFont(tevqKesaPrintFamily::Serif, pt, bold));
   }
   void text(int x, const QString &s) { p_->drawText(px(x), px(y_), s); }
   void line(int width) {

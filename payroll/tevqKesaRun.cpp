@@ -67,12 +67,12 @@ tevqKesaRun::tevqKesaRun(QWidget *parent, tevqKesaIf *kesa_)
   setWindowTitle(QStringLiteral("t.e.v. KesaOnline - Abrechnung erstellen"));
 
   leKResult_ = new tevqKesaLineEdit(this, ":le_k_result", tevQLineEdit::Text);
-  leKResult_->setGeometry(10, 25, 335, 20);
+  leKResult_->setGeometry(10, 25, 325, 20);
   leKResult_->setLabel("Kontrolle:");
   leKResult_->setReadOnly(true);
 
   pbRepeat_ = new tevqKesaPushButton("Wiederholen", this);
-  pbRepeat_->setGeometry(350, 25, 70, 20);
+  pbRepeat_->setGeometry(340, 25, 80, 20);
   connect(pbRepeat_, &QPushButton::clicked, this, &tevqKesaRun::do_k);
 
   cbIgnK_ = new QCheckBox(QStringLiteral("Hinweise ignorieren"), this);

@@ -35,7 +35,7 @@ tevqKesaZR::tevqKesaZR(QWidget *parent, tevqKesaIf *kesa_, int fkn)
   leMm_->setNav(nav, 0);
 
   leYy_ = new tevqKesaLineEdit(this, ":le_yy", tevQLineEdit::UInt);
-  leYy_->setGeometry(50, 45, 45, 20);
+  leYy_->setGeometry(75, 45, 45, 20);
   leYy_->setLabel("Jahr:");
   leYy_->setMaxLength(4);
   leYy_->setRange(2000, 2030);

@@ -34,6 +34,7 @@
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaPushButton.h"
 #include "tevqKesaSpool.h"
+#include "tevqKesaTitleLine.h"
 
 namespace {
 
@@ -76,10 +77,9 @@ tevqKesaConfigSecFirma::tevqKesaConfigSecFirma(QWidget *parent, tevqKesaIf *kesa
   le_fkn = secFirmaField(this, ":le_fkn", "FKN:", 25, 6);
   le_name = secFirmaField(this, ":le_name", "Firma:", 65, 30);
   le_key = secFirmaField(this, ":le_key", "Datenschlüssel:", 105, 50);
-  auto *line = new tevQFrame(this, nullptr);
-  line->setGeometry(5, 140, 290, 4);
-  line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-  (new tevQLabel("t.e.v. Portal", this))->setGeometry(10, 145, 280, 15);
+  auto *portal = new tevQLabel("t.e.v. Portal", this);
+  portal->setGeometry(10, 133, 80, 15);
+  tevqKesaTitleLine(portal, 5, 295);
   le_portal_user = secFirmaField(this, ":le_portal_user", "Nutzername:", 170, 30);
   le_portal_pass = secFirmaField(this, ":le_portal_pass", "Passwort:", 210, 50);
   le_portal_pass->setEchoMode(QLineEdit::Password);
@@ -89,7 +89,7 @@ tevqKesaConfigSecFirma::tevqKesaConfigSecFirma(QWidget *parent, tevqKesaIf *kesa
   connect(pbTest_, &QPushButton::clicked, this, &tevqKesaConfigSecFirma::portalTest);
 
   auto *bottom = new tevQFrame(this, nullptr);
-  bottom->setGeometry(0, 290, 470, 4);
+  bottom->setGeometry(0, 290, 300, 4);
   bottom->setFrameStyle(QFrame::HLine | QFrame::Sunken);
   pbCancel_ = new tevqKesaPushButton("Abbrechen", this);
   pbCancel_->setObjectName(QStringLiteral(":pb_cancel"));

@@ -1,5 +1,7 @@
 #include "tevqKesaError.h"
 
+#include <algorithm>
+
 #include <QFrame>
 #include <QKeyEvent>
 
@@ -109,12 +111,14 @@ void tevqKesaError::init(const char *message, const char *fknList, const tev_el_
 
   tevQApplication *app = tevQApplication::instance();
   setWindowTitle(tevq_l1(app ? app->appName() : "") + QStringLiteral(" - Fehler"));
-  setFixedSize(600, 145);
-
   auto *shown = new tevQLabel(shown_.c_str(), this);
-  shown->setGeometry(90, 50, 510, 30);
+  shown->setGeometry(90, 50, 500, 30);
   shown->setWordWrap(true);
   shown->setTextFormat(Qt::PlainText);
+  // A long message takes the lines it needs; what is below it moves down.
+  extra_ = std::max(0, shown->heightForWidth(shown->width()) - 40);
+  shown->resize(shown->width(), 30 + extra_ + 10);
+  setFixedSize(600, 145 + extra_);
   auto *icon = new tevQLabel(this);
   icon->setGeometry(10, 10, 80, 80);
   icon->setAlignment(Qt::AlignCenter);
@@ -124,9 +128,9 @@ void tevqKesaError::init(const char *message, const char *fknList, const tev_el_
                         : "Bitte senden Sie einen Fehlerbericht oder wenden Sie sich an unsere "
                           "Hotline.",
       this);
-  hotline->setGeometry(90, 15, 510, 30);
+  hotline->setGeometry(90, 15, 500, 30);
   detailsLabel_ = new tevQLabel("Details:", this);
-  detailsLabel_->setGeometry(10, 215, 100, 15);
+  detailsLabel_->setGeometry(10, 215 + extra_, 100, 15);
   detailsLabel_->hide();
   line_ = new QFrame(this);
   line_->setFrameStyle(QFrame::HLine | QFrame::Sunken);
@@ -140,8 +144,8 @@ void tevqKesaError::init(const char *message, const char *fknList, const tev_el_
   close_->setAccel(Qt::Key_F4);
   close_->setAccel(Qt::Key_F12);
   connect(close_, &QPushButton::clicked, this, &QDialog::accept);
-  placeButtons(110);
-  line_->setGeometry(2, 95, 596, 4);
+  placeButtons(110 + extra_);
+  line_->setGeometry(2, 95 + extra_, 596, 4);
 }
 
 void tevqKesaError::placeButtons(int y) {
@@ -179,9 +183,9 @@ std::string tevqKesaError::detailsText() const {
 
 void tevqKesaError::on_detail() {
   if (detailsShown_) {
-    setFixedSize(600, 145);
-    line_->setGeometry(2, 95, 596, 4);
-    placeButtons(110);
+    setFixedSize(600, 145 + extra_);
+    line_->setGeometry(2, 95 + extra_, 596, 4);
+    placeButtons(110 + extra_);
     detail_->setText("Details einblenden");
     messageEdit_->hide();
     detailsEdit_->hide();
@@ -191,18 +195,18 @@ void tevqKesaError::on_detail() {
   }
   if (!messageEdit_) {
     messageEdit_ = new tevQTextEdit(this);
-    messageEdit_->setGeometry(10, 95, 580, 115);
+    messageEdit_->setGeometry(10, 95 + extra_, 580, 115);
     messageEdit_->setReadOnly(true);
     messageEdit_->setHtml(QStringLiteral("<qt><p>") + tevq_l1(message_) +
                           QStringLiteral("</p></qt>"));
     detailsEdit_ = new tevQTextEdit(this);
-    detailsEdit_->setGeometry(10, 230, 580, 310);
+    detailsEdit_->setGeometry(10, 230 + extra_, 580, 310);
     detailsEdit_->setReadOnly(true);
     detailsEdit_->setPlainText(tevq_l1(detailsText()));
   }
-  setFixedSize(600, 600);
-  line_->setGeometry(2, 550, 596, 4);
-  placeButtons(565);
+  setFixedSize(600, 600 + extra_);
+  line_->setGeometry(2, 550 + extra_, 596, 4);
+  placeButtons(565 + extra_);
   messageEdit_->show();
   detailsEdit_->show();
   detailsLabel_->show();

@@ -111,6 +111,7 @@ class tevqKesaError : public tevQDialog {
   int proxyPort_ = 0;
   int timeoutMs_ = 60000;
   bool detailsShown_ = false;
+  int extra_ = 0;  // the lines the shown message needs beyond two, in pixels
 
   tevQTextEdit *messageEdit_ = nullptr;  // made on the first expansion
   tevQTextEdit *detailsEdit_ = nullptr;

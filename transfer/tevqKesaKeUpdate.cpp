@@ -3,6 +3,8 @@
 
 #include "tevqKesaKeUpdate.h"
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,6 +45,8 @@
 namespace {
 
 const char *kKeUpdOwnRelease = "25.0.4";
+// The least height of the result message (two lines of the design font).
+constexpr int kMessageHeight = 30;
 
 const char *keupd_opt(bool has, const std::string &s) { return has ? s.c_str() : nullptr; }
 
@@ -60,7 +64,7 @@ tevqKesaKeUpdate::tevqKesaKeUpdate(bool main_program_, QWidget *parent)
   icon_ = new QLabel(this);
   icon_->setGeometry(10, 10, 80, 80);
   message_ = new QLabel(this);
-  message_->setGeometry(100, 10, 290, 30);
+  message_->setGeometry(100, 10, 290, kMessageHeight);
   message_->setWordWrap(true);
   message_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   pbResult_ = new QPushButton(QStringLiteral("Details"), this);
@@ -84,10 +88,10 @@ tevqKesaKeUpdate::tevqKesaKeUpdate(bool main_program_, QWidget *parent)
   line_->setFrameShadow(QFrame::Sunken);
   line_->setGeometry(2, 330, 396, 4);
   pbCancel_ = new QPushButton(QStringLiteral("Abbrechen"), this);
-  pbCancel_->setGeometry(180, 345, 80, 25);
+  pbCancel_->setGeometry(150, 345, 80, 25);
   pbCancel_->setShortcut(QKeySequence(Qt::Key_F12));
   pbComplete_ = new QPushButton(QStringLiteral("Schließen"), this);
-  pbComplete_->setGeometry(270, 345, 120, 25);
+  pbComplete_->setGeometry(240, 345, 150, 25);
   pbComplete_->setShortcut(QKeySequence(Qt::Key_F4));
   setModal(true);
   connect(pbComplete_, &QPushButton::clicked, this, &tevqKesaKeUpdate::on_complete);
@@ -189,8 +193,8 @@ std::string tevqKesaKeUpdate::installationCaFile(const std::string &ke_home_) {
 }
 
 void tevqKesaKeUpdate::logQuietFailure(const char *text) {
-  setStatus(StatusFinished);
   message_->setText(QString::fromLatin1(text));
+  setStatus(StatusFinished);
   icon_->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(80, 80));
   char *lines = tev_err_join(estack, "\n");
   std::unique_ptr<tevqKesaLog> own;
@@ -261,7 +265,13 @@ void tevqKesaKeUpdate::layoutDialog() {
       pbCancel_->setEnabled(true);
       shift = -60;
       break;
-    case StatusFinished:
+    case StatusFinished: {
+      // The message takes the lines it needs; the button or check box
+      // below it and the window follow.
+      const int textHeight = std::max(kMessageHeight, message_->heightForWidth(message_->width()));
+      message_->resize(message_->width(), textHeight);
+      pbResult_->move(pbResult_->x(), message_->y() + textHeight + 5);
+      cb_->move(cb_->x(), message_->y() + textHeight + 5);
       icon_->show();
       message_->show();
       if (estack->count > 0) {
@@ -273,8 +283,10 @@ void tevqKesaKeUpdate::layoutDialog() {
       pbComplete_->setText(QStringLiteral("Schließen"));
       pbComplete_->setEnabled(true);
       pbComplete_->setFocus();
-      shift = -240;
+      // Up to kMessageHeight + 20 the text and the button beside the icon.
+      shift = -240 + std::max(0, textHeight - kMessageHeight - 20);
       break;
+    }
     case StatusUpdatesFound:
     case StatusUpdaterNeeded:
       te_->show();
@@ -297,8 +309,8 @@ void tevqKesaKeUpdate::layoutDialog() {
       break;
   }
   line_->move(2, 330 + shift);
-  pbCancel_->move(180, 345 + shift);
-  pbComplete_->move(270, 345 + shift);
+  pbCancel_->move(150, 345 + shift);
+  pbComplete_->move(240, 345 + shift);
   setFixedSize(400, 380 + shift);
 }
 
@@ -308,8 +320,8 @@ void tevqKesaKeUpdate::finish(bool failed, const char *fmt, ...) {
   va_start(ap, fmt);
   vsnprintf(text, sizeof text, fmt, ap);
   va_end(ap);
-  setStatus(StatusFinished);
   message_->setText(QString::fromLatin1(text));
+  setStatus(StatusFinished);
   QStyle::StandardPixmap pic = failed ? QStyle::SP_MessageBoxCritical : QStyle::SP_MessageBoxInformation;
   icon_->setPixmap(style()->standardIcon(pic).pixmap(80, 80));
   if (quiet && failed) emit error();

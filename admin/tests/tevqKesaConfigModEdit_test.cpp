@@ -14,6 +14,7 @@
 #include "tev_mem.h"
 #include "tev_xml2_desc.h"
 #include "tevqKesaConfigMod.h"
+#include "ke_window_fit.h"
 #include "tevqKesaConfigModEdit.h"
 #include "tevqKesaListView.h"
 #include "tevqKesaRadioButton.h"
@@ -43,6 +44,18 @@ struct ModEdit : ::testing::Test {
   ke_xml_config_module *entry = nullptr;
   keFakeKesa kesa;
 };
+
+TEST_F(ModEdit, WindowFitsItsTexts) {
+  make("fkn", {"000100"});
+  kesa.setOnlineHelp(true);
+  for (const bool storage : {false, true}) {
+    SCOPED_TRACE(storage);
+    const std::string faults = ke_window_fit_both([&] {
+      return std::make_unique<tevqKesaConfigModEdit>(nullptr, &kesa, "Urlaubsverwaltung", entry, storage);
+    });
+    EXPECT_TRUE(faults.empty()) << faults;
+  }
+}
 
 TEST_F(ModEdit, CompaniesCheckedAndChosen) {
   // 000300 has vanished from the data directory.

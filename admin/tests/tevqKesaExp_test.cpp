@@ -21,6 +21,7 @@
 #include "ke_xml_personal.h"
 #include "tev_mem.h"
 #include "tevqKesaCheckListItem.h"
+#include "ke_window_fit.h"
 #include "tevqKesaExp.h"
 #include "tevqKesaExpDesc.h"
 #include "tevqKesaExpStart.h"
@@ -150,6 +151,15 @@ struct StartFixture : ExpFixture {
   }
   ~StartFixture() { tevq_kesa_exp_desc_free(desc); }
 };
+
+TEST(TevqKesaExpStart, WindowFitsItsTexts) {
+  StartFixture f;
+  ASSERT_TRUE(f.company.writePeriod(*f.kesa.spool(), 2025, 2, f.st) == 0) << f.st.text();
+  f.kesa.setOnlineHelp(true);
+  const std::string faults =
+      ke_window_fit_both([&] { return std::make_unique<tevqKesaExpStart>(nullptr, &f.kesa, f.desc); });
+  EXPECT_TRUE(faults.empty()) << faults;
+}
 
 TEST(TevqKesaExpStart, TwoOfThreeEmployeesAreWritten) {
   StartFixture f;

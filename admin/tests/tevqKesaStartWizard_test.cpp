@@ -3,12 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
 
 #include "ke_fake_kesa.h"
 #include "ke_gui_app.h"
+#include "ke_window_fit.h"
 #include "tevqKesaRadioButton.h"
 #include "tevqKesaSpool.h"
 #include "tevqKesaStartWizard.h"
@@ -62,6 +68,45 @@ TEST(StartWizardTest, NextAcceptsWithTheChoice) {
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(w.choice(), c.choice);
   }
+}
+
+// A person sees one "Weiter" button; clicking it (or pressing F4) goes on
+// with the choice. The page fits its texts at the test font and at 11 pt.
+TEST(StartWizardTest, OneWeiterButtonGoesOnWithTheChoice) {
+  ke_gui_app();
+  for (const bool byKey : {false, true}) {
+    SCOPED_TRACE(byKey);
+    keFakeKesa kesa;
+    kesa.setRoot(true);
+    tevqKesaStartWizard w(&kesa);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 2000));
+    QSignalSpy done(&w, &QDialog::finished);
+    QList<QPushButton *> weiter;
+    for (QPushButton *b : w.findChildren<QPushButton *>())
+      if (b->isVisible() && b->text().remove(QLatin1Char('&')).startsWith(QStringLiteral("Weiter")))
+        weiter << b;
+    ASSERT_EQ(weiter.size(), 1);
+    ASSERT_TRUE(weiter.first()->isEnabled());
+    QTest::mouseClick(w.selectPage()->rb_import, Qt::LeftButton);
+    if (byKey)
+      QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_F4);
+    else
+      QTest::mouseClick(weiter.first(), Qt::LeftButton);
+    ASSERT_TRUE(done.count() == 1 || done.wait(2000));
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(w.choice(), 3);
+  }
+}
+
+TEST(StartWizardTest, PageFitsItsTexts) {
+  ke_gui_app();
+  keFakeKesa kesa;
+  kesa.setOnlineHelp(true);
+  const std::string faults =
+      ke_window_fit_both([&] { return std::make_unique<tevqKesaStartWizard>(&kesa); });
+  EXPECT_TRUE(faults.empty()) << faults;
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 #include <QTextBrowser>
 #include <QTreeWidgetItem>
 #include <gtest/gtest.h>
@@ -26,10 +29,12 @@
 #include "tev_mem.h"
 #include "tevqKesaCheckBox.h"
 #include "tevqKesaConfig.h"
+#include "tevqKesaConfig.h"
 #include "tevqKesaConfigUser.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaListView.h"
 #include "tevqKesaRadioButton.h"
+#include "ke_window_fit.h"
 #include "tevqKesaUser.h"
 #include "tevqKesaUserAccess.h"
 #include "tevq_err.h"
@@ -95,6 +100,17 @@ struct UserDialogs : ::testing::Test {
   tevq_kesa_user_info *users = userTestInfo("anna", userTestInfo("ke", nullptr));
   userTestKesa kesa;
 };
+
+TEST_F(UserDialogs, WindowsFitTheirTexts) {
+  kesa.setOnlineHelp(true);
+  std::string faults = ke_window_fit_both(
+      [&] { return std::make_unique<tevqKesaUser>(nullptr, &kesa, nullptr, nullptr, source, users); });
+  EXPECT_TRUE(faults.empty()) << faults;
+  auto *entry = static_cast<ke_xml_key_firma *>(source->firma_list->v);
+  faults = ke_window_fit_both(
+      [&] { return std::make_unique<tevqKesaUserAccess>(nullptr, &kesa, entry, source, nullptr); });
+  EXPECT_TRUE(faults.empty()) << faults;
+}
 
 TEST_F(UserDialogs, NewUserValidation) {
   tevqKesaUser d(nullptr, &kesa, nullptr, nullptr, source, users);
@@ -285,6 +301,24 @@ struct UserPage : ::testing::Test {
   KeFixtureStack st;
   userTestKesa kesa;
 };
+
+// The page "Benutzer" in the settings dialog, reached by its tab.
+TEST_F(UserPage, PageInTheSettingsFitsItsTexts) {
+  tevqKesaConfigUser::install();
+  kesa.setOnlineHelp(true);
+  const std::string faults = ke_window_fit_both([&] {
+    auto dlg = std::make_unique<tevqKesaConfig>(&kesa);
+    dlg->show();
+    QTabBar *bar = dlg->tabWidget()->tabBar();
+    for (int i = 0; i < bar->count(); ++i)
+      if (bar->tabText(i) == QStringLiteral("Benutzer"))
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+    EXPECT_EQ(bar->tabText(dlg->tabWidget()->currentIndex()), QStringLiteral("Benutzer"));
+    return std::unique_ptr<QWidget>(std::move(dlg));
+  });
+  EXPECT_TRUE(faults.empty()) << faults;
+  tevqKesaConfig::registerPage("Benutzer", nullptr);
+}
 
 TEST_F(UserPage, MainUserCreatesChangesAndDeletesAUser) {
   tevqKesaConfigUser page(nullptr, nullptr, &kesa);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include <QFontMetrics>
 #include <QLineEdit>
 
 #include "globals.h"
@@ -19,6 +20,7 @@
 #include "ke_sample.h"
 #include "ke_scripted_answers.h"
 #include "ke_tempdir.h"
+#include "ke_window_fit.h"
 #include "ke_xml_keyring.h"
 #include "ke_xml_listpack.h"
 #include "ke_xml_pack.h"
@@ -153,6 +155,24 @@ TEST_F(ImpDialog, WrongKeysAreToldAndStoredKeysStayHidden) {
   EXPECT_EQ(dlg.keyField()->echoMode(), QLineEdit::Password);
   EXPECT_EQ(dlg.contentsField()->val(), QStringLiteral("t.e.v. Importdatei (KesaOnline 25.x)"));
   EXPECT_TRUE(dlg.impButton()->isEnabled());
+}
+
+// The key row has room for a whole key and the button beside it for its
+// text; nothing overlaps, at the test font and at 11 pt.
+TEST_F(ImpDialog, WindowFitsItsTexts) {
+  std::string path = dataPack("exp25");
+  for (const double pt : {0.0, 11.0}) {
+    SCOPED_TRACE(pt);
+    std::unique_ptr<KeAppFontSize> big(pt > 0 ? new KeAppFontSize(pt) : nullptr);
+    tevqKesaImp dlg(s.get(), path.c_str(), false, false);
+    dlg.show();
+    const std::string faults =
+        ke_window_fault_text(&dlg, pt > 0 ? KeFitCheck::Captions : KeFitCheck::All);
+    EXPECT_TRUE(faults.empty()) << faults;
+    setKey(dlg, kKey);
+    const QFontMetrics fm(dlg.keyField()->font());
+    EXPECT_GE(dlg.keyField()->contentsRect().width(), fm.horizontalAdvance(QString::fromLatin1(kKey)));
+  }
 }
 
 TEST_F(ImpDialog, FileErrorsAreShownOnTheFileField) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "tev_str.h"
 #include "tev_xml2_util.h"
 
 namespace {
@@ -199,10 +200,14 @@ const tev_xml2_el_desc *I_tev_xml2_el_desc_lookup(const char *name,
                                                   const tev_xml2_el_desc *table,
                                                   int attribute) {
   if (!name || !table) return nullptr;
+  // Names whose first characters differ ignoring case cannot be equal: most
+  // rows are passed over without the full comparison.
+  const int first = tev_char_lower_de(static_cast<unsigned char>(name[0]));
   for (const tev_xml2_el_desc *row = table; row->name; ++row) {
     if (row->type == TEV_XML2_EL_END || row->type == TEV_XML2_EL_NEW) continue;
     const bool is_attr = row->type == TEV_XML2_EL_ATTR_STRING;
     if ((attribute != 0) != is_attr) continue;
+    if (tev_char_lower_de(static_cast<unsigned char>(row->name[0])) != first) continue;
     if (x2::cmp_nocase(row->name, name) == 0) return row;
   }
   if (attribute) return nullptr;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -238,20 +239,43 @@ bool collected_text(tev_xml2_parse_info *pi, const char *element, const char **o
   std::string &v = pi->val;
   size_t i = 0;
   const size_t n = v.size();
+  // Plain ASCII (the common case) is passed over eight bytes at a time.
+  for (uint64_t w; i + 8 <= n; i += 8) {
+    memcpy(&w, v.data() + i, 8);
+    if (w & 0x8080808080808080ull) break;
+  }
   while (i < n && static_cast<unsigned char>(v[i]) < 0x80) ++i;
   if (i < n) {
     // As I_tev_xml2_utf8_2_iso8859 converts, in place: two-byte sequences
     // up to U+00FF become one byte, anything beyond Latin-1 is refused.
+    // ASCII between the sequences moves eight bytes at a time (the output
+    // never runs ahead of the input).
     auto *t = reinterpret_cast<unsigned char *>(v.data());
     size_t o = i;
-    for (size_t k = i; k < n; ++k) {
+    for (size_t k = i; k < n;) {
+      uint64_t w;
+      if (k + 8 <= n) {
+        memcpy(&w, t + k, 8);
+        if (!(w & 0x8080808080808080ull)) {
+          memcpy(t + o, &w, 8);
+          o += 8;
+          k += 8;
+          continue;
+        }
+      }
       const unsigned char b = t[k];
       if (b >= 0xC4 || (b >= 0xC0 && k + 1 >= n)) {
         fail_parse(pi, -1, "%s: tev_xml_utf8_2_iso8859() fails; element '%s'; line #%d; path: %s",
              TEV_LOC, element, line_of(pi), tev_xml2_parse_path(pi));
         return false;
       }
-      t[o++] = b >= 0xC0 ? static_cast<unsigned char>(((b << 6) | (t[++k] & 0x3F)) & 0xFF) : b;
+      if (b >= 0xC0) {
+        t[o++] = static_cast<unsigned char>(((b << 6) | (t[k + 1] & 0x3F)) & 0xFF);
+        k += 2;
+      } else {
+        t[o++] = b;
+        ++k;
+      }
     }
     v.resize(o);
   }
@@ -333,8 +357,22 @@ static void XMLCALL tev_xml2_parse_start_element(void *ud, const XML_Char *raw,
                                                  const XML_Char **attrs);
 static void XMLCALL tev_xml2_parse_end_element(void *ud, const XML_Char *raw);
 static void XMLCALL tev_xml2_parse_char(void *ud, const XML_Char *s, int len);
+static void XMLCALL tev_xml2_parse_text(void *ud, const XML_Char *s, int len);
 
 namespace {
+
+// Text reaches the handler only where it is kept: a simple element's value,
+// the authentication code, the CDATA of a block. Elsewhere (the line breaks
+// and indentation between elements) Expat has no handler to convert and
+// hand it to.
+void want_text(tev_xml2_parse_info *pi) {
+  XML_CharacterDataHandler h = nullptr;
+  if (pi->in_crypt && pi->block_open)
+    h = tev_xml2_parse_char;
+  else if (pi->collecting || pi->in_mac)
+    h = tev_xml2_parse_text;  // only gathered
+  XML_SetCharacterDataHandler(pi->parser, h);
+}
 
 void root_element(tev_xml2_parse_info *pi, const char *n, const char **attrs) {
   if (!same(n, TEV_XML2_MAIN)) {
@@ -448,7 +486,7 @@ tev_xml2_parse_info *block_state(tev_xml2_parse_info *pi) {
     sub->flags = pi->flags | TEV_XML2_PARSE_FL_SUB;
     XML_SetUserData(sub->parser, sub);
     XML_SetElementHandler(sub->parser, tev_xml2_parse_start_element, tev_xml2_parse_end_element);
-    XML_SetCharacterDataHandler(sub->parser, tev_xml2_parse_char);
+    XML_SetCharacterDataHandler(sub->parser, nullptr);
     pi->sub_pi = sub;
     if (primed) return reset_block_state(pi, sub);
     XML_SetParamEntityParsing(sub->parser, XML_PARAM_ENTITY_PARSING_NEVER);
@@ -478,6 +516,7 @@ tev_xml2_parse_info *reset_block_state(tev_xml2_parse_info *pi, tev_xml2_parse_i
   sub->list_sort = pi->list_sort;
   sub->cs = pi->cs;
   sub->flags = pi->flags | TEV_XML2_PARSE_FL_SUB;
+  want_text(sub);
   tev_xml2_parse_rec top = pi->stack.back();
   top.member_row = nullptr;
   sub->stack.push_back(top);
@@ -523,6 +562,7 @@ void XMLCALL tev_xml2_parse_cdata_start(void *ud) {
   tev_xml2_parse_info *sub = block_state(pi);
   if (!sub) return;
   pi->block_open = true;
+  want_text(pi);
   // One decoder serves the blocks of the document; each block leaves it empty.
   if (!pi->b64_hdl) pi->b64_hdl = tev_base64_stream_new(TEV_BASE64_DECODE);
   pi->b64_hdl->len = 0;
@@ -562,6 +602,7 @@ void XMLCALL tev_xml2_parse_cdata_end(void *ud) {
     return;
   }
   pi->block_open = false;
+  want_text(pi);
 }
 
 void XMLCALL xml_decl(void *ud, const XML_Char *, const XML_Char *encoding, int) {
@@ -638,6 +679,7 @@ static void XMLCALL tev_xml2_parse_start_element(void *ud, const XML_Char *raw,
     if (!read_iv(pi, attrs, TEV_XML2_CRYPT_MAC, pi->mac_iv)) return;
     pi->in_mac = true;
     pi->val.clear();
+    want_text(pi);
     return;
   }
   tev_xml2_parse_rec &top = pi->stack.back();
@@ -678,7 +720,11 @@ static void XMLCALL tev_xml2_parse_start_element(void *ud, const XML_Char *raw,
          row->name, row->type, line_of(pi), tev_xml2_parse_path(pi));
     return;
   }
-  pi->el_stack.push_back({row, std::string(), rec});
+  {
+    tev_xml2_parse_el &el = pi->el_stack.emplace_back();
+    el.row = row;
+    el.record = rec;
+  }
   switch (row->type) {
     case TEV_XML2_EL_STRING:
       if (x2::str(rec, row)) {
@@ -692,6 +738,7 @@ static void XMLCALL tev_xml2_parse_start_element(void *ud, const XML_Char *raw,
     case TEV_XML2_EL_INT64:
       pi->collecting = true;
       pi->val.clear();
+      want_text(pi);
       break;
     case TEV_XML2_EL_RECORD: {
       void *&field = x2::ptr(rec, row);
@@ -768,6 +815,7 @@ static void XMLCALL tev_xml2_parse_end_element(void *ud, const XML_Char *raw) {
   }
   if (pi->in_mac && same(n, TEV_XML2_CRYPT_MAC)) {
     pi->in_mac = false;
+    want_text(pi);
     const char *text;
     size_t len;
     if (!collected_text(pi, TEV_XML2_CRYPT_MAC, &text, &len)) return;
@@ -777,6 +825,7 @@ static void XMLCALL tev_xml2_parse_end_element(void *ud, const XML_Char *raw) {
   }
   if (pi->in_crypt && same(n, TEV_XML2_CRYPT)) {
     pi->in_crypt = 0;
+    want_text(pi);
     return;
   }
   if (pi->el_stack.empty()) {
@@ -791,14 +840,19 @@ static void XMLCALL tev_xml2_parse_end_element(void *ud, const XML_Char *raw) {
     }
     return;
   }
-  tev_xml2_parse_el el = std::move(pi->el_stack.back());
-  pi->el_stack.pop_back();
-  if (!el.row) {
-    if (!same(n, el.unknown_name.c_str()))
+  const tev_xml2_parse_el &back = pi->el_stack.back();
+  if (!back.row) {
+    if (!same(n, back.unknown_name.c_str()))
       fail_parse(pi, -1, "%s: internal error; '%.200s' passed; '%.200s' expected", TEV_LOC, n,
-           el.unknown_name.c_str());
+           back.unknown_name.c_str());
+    pi->el_stack.pop_back();
     return;
   }
+  const struct {
+    const tev_xml2_el_desc *row;
+    void *record;
+  } el = {back.row, back.record};
+  pi->el_stack.pop_back();
   const tev_xml2_el_desc *row = el.row;
   if (!closes(n, row)) {
     std::string expected = row->name;
@@ -812,6 +866,7 @@ static void XMLCALL tev_xml2_parse_end_element(void *ud, const XML_Char *raw) {
     case TEV_XML2_EL_INT:
     case TEV_XML2_EL_INT64: {
       pi->collecting = false;
+      want_text(pi);
       const char *text;
       size_t len;
       if (!collected_text(pi, row->name, &text, &len)) return;
@@ -878,9 +933,9 @@ static void XMLCALL tev_xml2_parse_char(void *ud, const XML_Char *s, int len) {
       const char *block = tev_base64_stream_push_text(pi->b64_hdl, s + off, len - off, &used, &n);
       off += used;
       if (block && n > 0) {
-        // The block lies in a per-thread buffer that the sub-parser may reuse.
-        pi->block.assign(block, static_cast<size_t>(n));
-        feed_block(pi, pi->block.data(), n, false, false);
+        // The block lies in a per-thread buffer that the sub-parser may
+        // reuse: it is deciphered out of it before the parse.
+        feed_block(pi, block, n, false, false);
       }
     }
     return;
@@ -888,21 +943,29 @@ static void XMLCALL tev_xml2_parse_char(void *ud, const XML_Char *s, int len) {
   if (pi->collecting || pi->in_mac) pi->val.append(s, static_cast<size_t>(len));
 }
 
+// The text of a simple element or of the authentication code.
+static void XMLCALL tev_xml2_parse_text(void *ud, const XML_Char *s, int len) {
+  auto *pi = static_cast<tev_xml2_parse_info *>(ud);
+  if (!pi->failed) pi->val.append(s, static_cast<size_t>(len));
+}
+
 int tev_xml2_xml_parse(tev_xml2_parse_info *pi, const char *text, int len, int plain, int final) {
   if (pi->failed) return 1;
-  const char *data = text;
+  XML_Status status;
   if (!plain && pi->parent) {
-    std::string &buf = pi->decipher_buf;
-    buf.resize(static_cast<size_t>(len) + 16);
-    unsigned n = static_cast<unsigned>(buf.size());
-    if (tev_crypt_stream_process(pi->cs, text, len, buf.data(), &n)) {
+    // Deciphered straight into the parser's own buffer (as XML_Parse would
+    // copy the text there): text may lie in a buffer that the parse reuses.
+    void *buf = XML_GetBuffer(pi->parser, len + 16);
+    unsigned n = static_cast<unsigned>(len) + 16;
+    if (buf && tev_crypt_stream_process(pi->cs, text, len, static_cast<char *>(buf), &n)) {
       fail_parse(pi, -1, "%s: tev_crypt_stream_process() fails", TEV_LOC);
       return 1;
     }
-    data = buf.data();
-    len = static_cast<int>(n);
+    status = buf ? XML_ParseBuffer(pi->parser, static_cast<int>(n), final) : XML_STATUS_ERROR;
+  } else {
+    status = XML_Parse(pi->parser, text, len, final);
   }
-  if (XML_Parse(pi->parser, data, len, final) == XML_STATUS_ERROR) {
+  if (status == XML_STATUS_ERROR) {
     if (!pi->failed)
       fail_parse(pi, -1, "%s: sub XML_Parse() fails; %s at line %d", TEV_LOC,
            XML_ErrorString(XML_GetErrorCode(pi->parser)), line_of(pi));
@@ -1018,7 +1081,7 @@ static int parse_core(const parse_input &in, void *record, const tev_xml2_el_des
   pi->stack.push_back(top);
   XML_SetUserData(pi->parser, pi);
   XML_SetElementHandler(pi->parser, tev_xml2_parse_start_element, tev_xml2_parse_end_element);
-  XML_SetCharacterDataHandler(pi->parser, tev_xml2_parse_char);
+  XML_SetCharacterDataHandler(pi->parser, nullptr);
   XML_SetCdataSectionHandler(pi->parser, tev_xml2_parse_cdata_start, tev_xml2_parse_cdata_end);
   XML_SetXmlDeclHandler(pi->parser, xml_decl);
   // Parameter entities and external entities are never processed.

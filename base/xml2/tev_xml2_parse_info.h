@@ -55,8 +55,6 @@ struct tev_xml2_parse_info {
   tev_xml2_parse_info *sub_pi = nullptr;
   tev_xml2_parse_info *parent = nullptr;  // the state of the document around a block
   std::string encoding;                 // encoding declared by the document
-  std::string decipher_buf;
-  std::string block;                    // decoded Base64 of a block, fed to its parser
   bool block_open = false;              // reading the CDATA of a block (state around it)
   // The blocks of one document go through one parser, one after the other,
   // inside a wrapper element that the handlers skip (state of the blocks).

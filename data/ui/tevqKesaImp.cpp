@@ -78,39 +78,39 @@ void move_lines(tev_el_estack *from, tev_el_estack *to) {
 tevqKesaImp::tevqKesaImp(tevqKesaIf *owner, const char *fname, bool listsOnly, bool fnameFixed)
     : tevqKesaDialog(nullptr, owner, "imp", true),
       owner_(owner), listsOnly_(listsOnly) {
-  setFixedSize(400, 240);
+  setFixedSize(440, 240);
   setCaption(QStringLiteral("t.e.v. KesaOnline - Daten importieren"));
   initOnlineHelp("imp", nullptr, false);
 
-  leFname_ = field(this, tevQLineEdit::Text, 10, 30, 355, 20, ":le_fname", "&Dateiname:");
+  leFname_ = field(this, tevQLineEdit::Text, 10, 30, 395, 20, ":le_fname", "&Dateiname:");
   leFname_->setAllowEmpty(false);
   leFname_->setKeyOptions(leFname_->keyOptions() | tevqKesaLineEdit::KeyReturnOnly);
-  pbFnameSearch_ = button(this, "...", 370, 30, 20, 20, ":pb_fname_search");
+  pbFnameSearch_ = button(this, "...", 410, 30, 20, 20, ":pb_fname_search");
   pbFnameSearch_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  leKey_ = field(this, tevQLineEdit::Text, 10, 71, 210, 20, ":le_key", "&Schlüssel:");
+  leKey_ = field(this, tevQLineEdit::Text, 10, 71, 220, 20, ":le_key", "&Schlüssel:");
   leKey_->setMaxLength(kKeyLength);
   leKey_->setValidChars(kHexDigits);
   leKey_->setAllowEmpty(false);
   leKey_->setKeyReturnEnabled(false);
-  pbTryKey_ = button(this, "vorhande Schlüssel &probieren", 230, 70, 160, 20, ":pb_try_key");
+  pbTryKey_ = button(this, "vorhande Schlüssel &probieren", 240, 70, 190, 20, ":pb_try_key");
   pbTryKey_->setEnabled(false);
   leFkn_ = field(this, tevQLineEdit::Text, 10, 115, 60, 20, ":le_fkn", "FKN:");
   leFkn_->setEditable(false);
-  leFirma_ = field(this, tevQLineEdit::Text, 80, 115, 230, 20, ":le_firma", "Firma:");
+  leFirma_ = field(this, tevQLineEdit::Text, 80, 115, 260, 20, ":le_firma", "Firma:");
   leFirma_->setEditable(false);
-  leZraum_ = field(this, tevQLineEdit::Text, 320, 115, 70, 20, ":le_zraum", "Zeitraum:");
+  leZraum_ = field(this, tevQLineEdit::Text, 350, 115, 80, 20, ":le_zraum", "Zeitraum:");
   leZraum_->setEditable(false);
-  leContents_ = field(this, tevQLineEdit::Text, 10, 160, 330, 20, ":le_contents", "Datei-Inhalt:");
+  leContents_ = field(this, tevQLineEdit::Text, 10, 160, 360, 20, ":le_contents", "Datei-Inhalt:");
   leContents_->setEditable(false);
-  pbContentsInfo_ = button(this, "Details", 345, 160, 45, 20, ":pb_contents_info");
+  pbContentsInfo_ = button(this, "Details", 375, 160, 55, 20, ":pb_contents_info");
   pbContentsInfo_->setEnabled(false);
   separator_ = new tevQFrame(this, nullptr);
-  separator_->setGeometry(2, 195, 396, 1);
+  separator_->setGeometry(2, 195, 436, 1);
   separator_->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-  pbCancel_ = button(this, "&Abbrechen", 160, 205, 70, 25, ":pb_cancel");
+  pbCancel_ = button(this, "&Abbrechen", 195, 205, 75, 25, ":pb_cancel");
   pbCancel_->setAccel(Qt::Key_F12);
-  pbOpen_ = button(this, "Ö&ffnen", 240, 205, 70, 25, ":pb_open");
-  pbImp_ = button(this, "&Importieren", 320, 205, 70, 25, ":pb_imp");
+  pbOpen_ = button(this, "Ö&ffnen", 275, 205, 75, 25, ":pb_open");
+  pbImp_ = button(this, "&Importieren", 355, 205, 75, 25, ":pb_imp");
   pbImp_->setAccel(Qt::Key_F4);
 
   connect(leKey_, &QLineEdit::textChanged, this, &tevqKesaImp::leTextChanged);

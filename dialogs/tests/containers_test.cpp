@@ -263,9 +263,14 @@ TEST_F(ContainersTest, WizardWithOnlineHelpPlacesItsButton) {
   ASSERT_NE(w.wiz.helpButton(), nullptr);
   ASSERT_TRUE(activate(&w.wiz));
   QTest::qWait(10);
+  // In the button row beside "Abbrechen", over no other widget.
   const QRect c = w.wiz.cancelButton()->geometry();
-  EXPECT_EQ(w.wiz.helpButton()->geometry(),
-            QRect(c.x() + c.width() + 10, c.y() + 1, 80, c.height() - 2));
+  const QRect h = w.wiz.helpButton()->geometry();
+  EXPECT_GT(h.left(), c.right());
+  EXPECT_TRUE(h.top() <= c.center().y() && c.center().y() <= h.bottom());
+  for (QWidget *other : w.wiz.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+    if (other != w.wiz.helpButton() && other->isVisible())
+      EXPECT_FALSE(other->geometry().intersects(h)) << other->metaObject()->className();
   w.wiz.helpButton()->click();
   ASSERT_EQ(kesa->helpCalls.size(), 1u);
   EXPECT_EQ(kesa->helpCalls[0], "wiz_start");

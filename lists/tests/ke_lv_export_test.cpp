@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 
 #include "ke_lv_export.h"
 #include "ke_pdf_viewer.h"
@@ -163,6 +164,82 @@ TEST(LvExport, InvoiceLabel) {
   std::string label;
   EXPECT_EQ(ke_lv_invoice_label(dir.file("missing.pdf").c_str(), &label, es), 1);
   EXPECT_EQ(label, "Rechnung");
+  tev_err_free(es);
+}
+
+TEST(LvExport, InvoiceLabelFromBytesReadsTheLinesAsTheFileReaderDoes) {
+  // The bytes give the label that the file gives, also where a line is
+  // longer than the reader's 511 bytes or holds a NUL.
+  const std::string subject = "/Subject (Rechnung Lohnabrechnung RNR 4711)\n";
+  const std::string date = "/CreationDate (D:20250131120000+01'00')\r\n";
+  const std::string cases[] = {
+      lvfx_invoice_pdf("4711", "20250131"),
+      lvfx_invoice_pdf("", ""),
+      "",
+      subject + date,
+      subject,
+      // The subject line starts beyond the first 511 bytes of a long line: no number.
+      std::string(600, 'x') + subject + date,
+      // A long line broken after 511 bytes: the rest is a piece of its own.
+      std::string(511, 'x') + subject + date,
+      std::string(510, 'x') + "\n" + subject,
+      // The NUL ends the line for the comparisons.
+      std::string("/Subject (Rechnung RNR\0 12)\n", 28) + date,
+      std::string("/Subject (Rechnung RNR 12\0 34)\n", 31),
+      subject + "/Subject (Rechnung RNR 99)\n" + date,
+      "/CreationDate (D:2025)\n" + date,
+  };
+  KeTempDir dir;
+  tev_el_estack *es = tev_err_new();
+  for (const std::string &pdf : cases) {
+    std::string path = dir.file("inv.pdf"), fromFile;
+    ASSERT_TRUE(ke_write_file(path, pdf));
+    ASSERT_EQ(ke_lv_invoice_label(path.c_str(), &fromFile, es), 0);
+    EXPECT_EQ(ke_lv_invoice_label_text(pdf.data(), pdf.size()), fromFile) << pdf.substr(0, 80);
+  }
+  EXPECT_EQ(ke_lv_invoice_label_text((subject + date).data(), subject.size() + date.size()),
+            "Rechnung #4711 vom 31.01.2025");
+  tev_err_free(es);
+}
+
+TEST(LvExport, StoredInvoiceLabelIsDecipheredInMemory) {
+  KeTempDir dir;
+  const std::string key = "00112233445566778899aabbccddeeff";
+  const std::string wrongKey = "ffeeddccbbaa99887766554433221100";
+  tev_el_estack *es = tev_err_new();
+  std::string stored = lvfx_write_list(dir.str(), 1, "202501", "0001", "misc_pdf_0.ke2",
+                                       "misc_pdf;1;2025;1;1;Rechnung",
+                                       lvfx_invoice_pdf("4711", "20250131"), key, es);
+  ASSERT_FALSE(stored.empty());
+  std::string plain = dir.file("plain.pdf");
+  ASSERT_TRUE(ke_write_file(plain, lvfx_invoice_pdf("815", "")));
+  struct Case {
+    std::string path;
+    const char *key;
+    int rc;
+    const char *label;
+  } cases[] = {
+      {stored, key.c_str(), 0, "Rechnung #4711 vom 31.01.2025"},
+      {plain, nullptr, 0, "Rechnung #815"},
+      {stored, wrongKey.c_str(), 1, "Rechnung"},
+      {plain, key.c_str(), 1, "Rechnung"},
+      {dir.file("missing.ke2"), key.c_str(), 1, "Rechnung"},
+      {dir.file("missing.pdf"), nullptr, 1, "Rechnung"},
+  };
+  auto entries = [](const std::string &folder) {
+    return std::distance(std::filesystem::recursive_directory_iterator(folder),
+                         std::filesystem::recursive_directory_iterator());
+  };
+  const auto before = entries(dir.str());
+  for (const Case &c : cases) {
+    std::string label = "stale";
+    int count = es->count;
+    EXPECT_EQ(ke_lv_invoice_label_stored(c.path.c_str(), c.key, &label, es), c.rc) << c.path;
+    EXPECT_EQ(label, c.label) << c.path;
+    EXPECT_EQ(es->count > count, c.rc != 0) << c.path;
+  }
+  // No deciphered copy is written, beside the stored file or elsewhere in the folder.
+  EXPECT_EQ(entries(dir.str()), before);
   tev_err_free(es);
 }
 

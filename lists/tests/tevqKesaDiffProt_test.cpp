@@ -16,6 +16,7 @@
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
 #include "ke_gui_app.h"
+#include "ke_window_fit.h"
 #include "ke_scripted_answers.h"
 #include "ke_tempdir.h"
 #include "ke_xml_info.h"
@@ -76,6 +77,16 @@ class DiffProtWin : public ::testing::Test {
     return d.textView()->toPlainText().toStdString();
   }
 };
+
+TEST_F(DiffProtWin, WindowFitsItsTexts) {
+  kesa.setOnlineHelp(true);
+  const std::string faults = ke_window_fit_both([&] {
+    auto d = std::make_unique<tevqKesaDiffProt>(&kesa);
+    d->init();
+    return std::unique_ptr<QWidget>(std::move(d));
+  });
+  EXPECT_TRUE(faults.empty()) << faults;
+}
 
 TEST_F(DiffProtWin, ShowsTheProtocolAndTogglingAttendancesTwiceGivesTheSameText) {
   tevqKesaDiffProt d(&kesa);

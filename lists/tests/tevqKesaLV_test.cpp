@@ -27,6 +27,7 @@
 #include "ke_fixture_import.h"
 #include "ke_fixture_pack.h"
 #include "ke_gui_app.h"
+#include "ke_window_fit.h"
 #include "ke_pdf_viewer.h"
 #include "ke_scripted_answers.h"
 #include "ke_tempdir.h"
@@ -131,6 +132,17 @@ class LvWindow : public ::testing::Test {
 };
 
 }  // namespace
+
+TEST_F(LvWindow, WindowFitsItsTexts) {
+  archiveFixture();
+  kesa.setOnlineHelp(true);
+  for (const bool pick : {false, true}) {
+    SCOPED_TRACE(pick);
+    const std::string faults =
+        ke_window_fit_both([&] { return std::make_unique<tevqKesaLV>(&kesa, pick, false); });
+    EXPECT_TRUE(faults.empty()) << faults;
+  }
+}
 
 TEST_F(LvWindow, CheckingAMonthChecksItsPdfsAndEnablesOpenAndExport) {
   archiveFixture();

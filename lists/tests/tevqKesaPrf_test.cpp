@@ -18,6 +18,7 @@
 #include "ke_fixture_company.h"
 #include "ke_gui_app.h"
 #include "ke_scripted_answers.h"
+#include "ke_window_fit.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_personal.h"
 #include "personal_files.h"
@@ -117,6 +118,15 @@ TEST_F(Prf, IdenticalFoldersAreVerifiedWithoutADialog) {
   EXPECT_EQ(tevqKesaPrf::run(&kesa, 0, r2, 0, 0, 0), 0);
   EXPECT_TRUE(answers.shown().empty());
   EXPECT_EQ(bytes(r2), "110");
+}
+
+TEST_F(Prf, WindowWithADifferenceFitsItsTexts) {
+  write(dir, 1, [](l_xml2_el_personal *p) { ke_fixture_set(&p->name, "Meyer"); });
+  kesa.setOnlineHelp(true);
+  unsigned char r[3] = {};
+  const std::string faults =
+      ke_window_fit_both([&] { return std::make_unique<tevqKesaPrf>(&kesa, 0, r, 0, 0, 0); });
+  EXPECT_TRUE(faults.empty()) << faults;
 }
 
 TEST_F(Prf, CorrectionsTakeOverOneDifferenceAtATimeAndKeepTheGarnishmentMethod) {

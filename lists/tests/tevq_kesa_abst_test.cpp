@@ -11,6 +11,7 @@
 #include <QTableWidget>
 
 #include <filesystem>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "ke_gui_app.h"
 #include "ke_scripted_answers.h"
 #include "ke_tempdir.h"
+#include "ke_window_fit.h"
 #include "ke_k_nav.h"
 #include "ke_la_attr_bits.h"
 #include "ke_xml_firma.h"
@@ -123,6 +125,23 @@ TEST_F(AbstWin, EmptyFolderShowsOnlyTheTotal) {
   ASSERT_EQ(dlg.dispUpdate(), 0);
   EXPECT_EQ(dlg.overviewTable()->rowCount(), 0);
   EXPECT_EQ(row(dlg.overviewTotals(), 0), "|Gesamt||||");
+}
+
+// With the online help, its button keeps clear of the check boxes; every
+// caption has its room, at the test font and at a larger desktop font.
+TEST_F(AbstWin, WindowFitsItsTexts) {
+  kesa.setOnlineHelp(true);
+  for (const double pt : {0.0, 11.0}) {
+    SCOPED_TRACE(pt);
+    std::unique_ptr<KeAppFontSize> big(pt > 0 ? new KeAppFontSize(pt) : nullptr);
+    tevqKesaAbst dlg(&kesa);
+    ASSERT_NE(dlg.helpButton(), nullptr);
+    dlg.show();
+    const std::string faults =
+        ke_window_fault_text(&dlg, pt > 0 ? KeFitCheck::Captions : KeFitCheck::All);
+    EXPECT_TRUE(faults.empty()) << faults;
+    dlg.hide();
+  }
 }
 
 TEST_F(AbstWin, OverviewRowsAndGroupTexts) {

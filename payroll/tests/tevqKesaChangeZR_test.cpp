@@ -5,6 +5,7 @@
 #include <QTreeWidget>
 
 #include "ke_zr_dialog_fixture.h"
+#include "ke_window_fit.h"
 #include "tevqKesaChangeZR.h"
 
 namespace {
@@ -22,6 +23,15 @@ class ChangePeriodDialog : public KeZrDialogTest {
     return v;
   }
 };
+
+TEST_F(ChangePeriodDialog, WindowFitsItsTexts) {
+  period(2025, 1);
+  kesa.setOnlineHelp(true);
+  int year = 0, mo = 0;
+  const std::string faults =
+      ke_window_fit_both([&] { return std::make_unique<tevqKesaChangeZR>(nullptr, &kesa, &year, &mo); });
+  EXPECT_TRUE(faults.empty()) << faults;
+}
 
 TEST_F(ChangePeriodDialog, ListsNewestFirstWithTheirState) {
   period(2024, 11, "05.12.2024 10:00", "1");

@@ -31,6 +31,7 @@
 #include "tev_mem.h"
 #include "tev_xml2_parse.h"
 #include "tevqKesaCheckBox.h"
+#include "ke_window_fit.h"
 #include "tevqKesaK.h"
 #include "tevqKesaKDesc.h"
 #include "tevqKesaPushButton.h"
@@ -89,6 +90,19 @@ void addHign(xml2_list **list, const char *id) {
   auto *h = static_cast<l_xml2_el_hign *>(l_xml2_el_hign_new(nullptr, nullptr));
   h->id = tev_strdup(id);
   tev_xml2_el_list_append(list, h);
+}
+
+TEST(TevqKesaK, WindowFitsItsTexts) {
+  KeKFixture f;
+  f.company.addEmployee(1, "Meier", "Anna");
+  ASSERT_TRUE(f.write()) << f.st.text();
+  f.kesa.setOnlineHelp(true);
+  for (const bool embedded : {false, true}) {
+    SCOPED_TRACE(embedded);
+    const std::string faults =
+        ke_window_fit_both([&] { return std::make_unique<tevqKesaK>(nullptr, &f.kesa, embedded); });
+    EXPECT_TRUE(faults.empty()) << faults;
+  }
 }
 
 TEST(TevqKesaK, ListWithHeadingsCountsAndSuppressedHints) {

@@ -13,6 +13,7 @@
 #include "ke_gui_app.h"
 #include "ke_nb.h"
 #include "ke_scripted_answers.h"
+#include "ke_window_fit.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_personal_lists.h"
 #include "ke_xml_ret.h"
@@ -66,6 +67,16 @@ class TevqKesaNbTest : public ::testing::Test {
   KeFixtureCompany co{kFknNb, "Test GmbH"};
   KeFixtureStack st;
 };
+
+TEST_F(TevqKesaNbTest, WindowFitsItsTexts) {
+  kesa.setOnlineHelp(true);
+  for (const bool lsum : {false, true}) {
+    SCOPED_TRACE(lsum);
+    const std::string faults =
+        ke_window_fit_both([&] { return std::make_unique<tevqKesaNb>(&kesa, 1, "Muster, Max", lsum); });
+    EXPECT_TRUE(faults.empty()) << faults;
+  }
+}
 
 TEST_F(TevqKesaNbTest, ListsTheEarlierMonthsOfThePeriodsYear) {
   tevqKesaNb nb(&kesa, 1, "Muster, Max", false);

@@ -20,6 +20,7 @@
 #include "ke_xml_personal.h"
 #include "ke_xml_user.h"
 #include "globals.h"
+#include "ke_window_fit.h"
 #include "ke_zr_dialog_fixture.h"
 #include "keRunSend.h"
 #include "personal_files.h"
@@ -131,6 +132,12 @@ class RunDialog : public KeZrAppTest {
   TestSend sender;
   keRunSend *previous = nullptr;
 };
+
+TEST_F(RunDialog, WindowFitsItsTexts) {
+  kesa.setOnlineHelp(true);
+  const std::string faults = ke_window_fit_both([&] { return std::unique_ptr<QWidget>(dialog()); });
+  EXPECT_TRUE(faults.empty()) << faults;
+}
 
 TEST_F(RunDialog, ProvisionalRunIsHandedOverAndRecorded) {
   KeScriptedAnswers answers;

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "ke_zr_dialog_fixture.h"
+#include "ke_window_fit.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaZR.h"
 
@@ -39,6 +40,14 @@ class NewPeriodDialog : public KeZrDialogTest {
     return texts(answers)[0];
   }
 };
+
+TEST_F(NewPeriodDialog, WindowFitsItsTexts) {
+  period(2025, 1);
+  kesa.setOnlineHelp(true);
+  const std::string faults =
+      ke_window_fit_both([&] { return std::make_unique<tevqKesaZR>(nullptr, &kesa, kFkn); });
+  EXPECT_TRUE(faults.empty()) << faults;
+}
 
 TEST_F(NewPeriodDialog, ProposesTheMonthAfterTheLastPeriod) {
   period(2024, 11);

@@ -6,6 +6,8 @@
 
 #include <QDir>
 
+#include <memory>
+
 #include <string>
 
 #include "KePortalFixtures.h"
@@ -16,6 +18,7 @@
 #include "ke_fixture_pack.h"
 #include "ke_gui_app.h"
 #include "ke_scripted_answers.h"
+#include "ke_window_fit.h"
 #include "ke_xml_keyring.h"
 #include "ke_xml_text_value.h"
 #include "tev_estack.h"
@@ -172,6 +175,19 @@ TEST_F(SecFirmaTest, OtherUserSeesShortKeyAndSavesNothing) {
   ASSERT_EQ(answers.shown().size(), 1u);
   EXPECT_EQ(stored("ke", ringKey.c_str()), "<none>");
   EXPECT_EQ(entry()->portal_user, nullptr);
+}
+
+// The portal part's title stands clear of the fields, at the test font and at
+// a larger desktop font.
+TEST_F(SecFirmaTest, WindowFitsItsTexts) {
+  for (const double pt : {0.0, 11.0}) {
+    SCOPED_TRACE(pt);
+    std::unique_ptr<KeAppFontSize> big(pt > 0 ? new KeAppFontSize(pt) : nullptr);
+    tevqKesaConfigSecFirma dlg(nullptr, &kesa, entry(), nullptr, true);
+    dlg.show();
+    const std::string faults = ke_window_fault_text(&dlg, pt > 0 ? KeFitCheck::Captions : KeFitCheck::All);
+    EXPECT_TRUE(faults.empty()) << faults;
+  }
 }
 
 TEST_F(SecFirmaTest, PortalTestOutcomes) {

@@ -120,6 +120,49 @@ TEST(Xml2Reader, StructureErrors) {
   EXPECT_EQ(r.d->i, 2);
 }
 
+TEST(Xml2Reader, TextInLatin1AtEveryPositionAndAroundIgnoredText) {
+  // A Latin-1 character at each position of texts of up to 20 characters
+  // (both ends of the eight-byte steps), in ISO-8859-1 and UTF-8 documents,
+  // read whole and in pieces of 7 bytes; a character beyond Latin-1 fails
+  // wherever it stands.
+  const std::string head8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TEV_XML2_MAIN TYPE=\"T\">\n";
+  for (int len = 1; len <= 20; ++len) {
+    for (int at = 0; at < len; ++at) {
+      std::string want(static_cast<size_t>(len), 'a');
+      want[static_cast<size_t>(at)] = '\xFC';
+      std::string utf8 = want.substr(0, static_cast<size_t>(at)) + "\xC3\xBC" +
+                         want.substr(static_cast<size_t>(at) + 1);
+      for (int chunk : {0, 7}) {
+        Rec latin, wide;
+        std::string err;
+        ASSERT_EQ(parse(doc_parse("<NAME>" + want + "</NAME>"), latin, 0, &err, chunk), 0) << err;
+        EXPECT_EQ(std::string(latin.d->name), want);
+        ASSERT_EQ(parse(head8 + "<NAME>" + utf8 + "</NAME>" + kTail, wide, 0, &err, chunk), 0) << err;
+        EXPECT_EQ(std::string(wide.d->name), want);
+        Rec bad;
+        std::string euro = want.substr(0, static_cast<size_t>(at)) + "&#8364;" +
+                           want.substr(static_cast<size_t>(at) + 1);
+        EXPECT_EQ(parse(doc_parse("<NAME>" + euro + "</NAME>"), bad, 0, &err, chunk), 1);
+        EXPECT_NE(err.find("tev_xml_utf8_2_iso8859() fails; element 'NAME'"), std::string::npos);
+      }
+    }
+  }
+  // Text between elements, comments and character references inside a value.
+  Rec r;
+  std::string err;
+  ASSERT_EQ(parse(doc_parse("  text <!-- c --> <NAME>a<!-- c -->b&amp;<![CDATA[<x>]]>c</NAME>\n"
+                            "  more\t<ADR> x <CITY> K&#246;ln </CITY> y </ADR> z\n"
+                            "<TAGS> t <TAG>1</TAG> u <TAG></TAG><TAG>2</TAG></TAGS>"),
+                  r, 0, &err),
+            0)
+      << err;
+  EXPECT_STREQ(r.d->name, "ab&<x>c");
+  ASSERT_NE(r.d->adr, nullptr);
+  EXPECT_STREQ(r.d->adr->city, " K\xF6ln ");
+  ASSERT_NE(r.d->tags, nullptr);
+  EXPECT_STREQ(static_cast<const char *>(r.d->tags->v), "1");
+}
+
 TEST(Xml2Reader, EntitiesAreNotLoaded) {
   KeTempDir dir;
   ke_write_file(dir.file("secret.txt"), "SECRET");

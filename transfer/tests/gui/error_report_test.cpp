@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <sys/stat.h>
@@ -25,6 +26,7 @@
 #include "ke_scripted_answers.h"
 #include "ke_tempdir.h"
 #include "ke_test_ca.h"
+#include "ke_window_fit.h"
 #include "tevQApplication.h"
 #include "tevQLabel.h"
 #include "tevQLineEdit.h"
@@ -153,6 +155,34 @@ TEST_F(ErrorReport, ShownTextHintAssertionAndDetails) {
     EXPECT_EQ(err.size(), QSize(600, 145));
     EXPECT_TRUE(err.detailsEdit()->isHidden());
   }
+}
+
+// A message of several lines keeps them all, above the line and the buttons,
+// with and without the details.
+TEST_F(ErrorReport, LongShownMessageStandsClearOfTheButtons) {
+  const char *message =
+      "technik: download fails\t_#_\tFehler beim Aktualisieren (Anfrage 2 fehlgeschlagen): Die "
+      "Verbindung zum Aktualisierungsserver wurde nach der Zeitüberschreitung abgebrochen. Bitte "
+      "prüfen Sie die Einstellungen des Proxyservers und die Adresse des Servers und versuchen "
+      "Sie es später noch einmal.";
+  for (const bool details : {false, true}) {
+    SCOPED_TRACE(details);
+    const std::string faults = ke_window_fit_both([&] {
+      auto err = std::make_unique<tevqKesaError>(nullptr, message, "000100", stack,
+                                                 dir.str().c_str(), "", nullptr, 0, nullptr);
+      err->show();
+      for (QPushButton *b : err->findChildren<QPushButton *>())
+        if (details && b->text() == QStringLiteral("Details einblenden"))
+          QTest::mouseClick(b, Qt::LeftButton);
+      return std::unique_ptr<QWidget>(std::move(err));
+    });
+    EXPECT_TRUE(faults.empty()) << faults;
+  }
+  // The report window of such an error.
+  tevqKesaError err(nullptr, message, "000100", stack, dir.str().c_str(), "", nullptr, 0, nullptr);
+  const std::string reportFaults =
+      ke_window_fit_both([&] { return std::make_unique<tevqKesaErrorReport>(&err); });
+  EXPECT_TRUE(reportFaults.empty()) << reportFaults;
 }
 
 TEST_F(ErrorReport, PlainRouteReportWithItsLogBlockReachesTheStandIn) {

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QTimer>
 
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "ke_http_server.h"
 #include "ke_test_ca.h"
 #include "ke_tempdir.h"
+#include "ke_window_fit.h"
 #include "ke_xml_ke_update.h"
 #include "tevQApplication.h"
 #include "tevqKesaKeUpdate.h"
@@ -246,6 +248,10 @@ TEST_F(KeUpdateDialog, InstallsDataFilesAndRefusesProgramFilesOverHttp) {
   setup(d);
   ASSERT_EQ(check(d), tevqKesaKeUpdate::StatusUpdatesFound);
   EXPECT_TRUE(d.viewText().contains(QStringLiteral("Liste der Krankenkassen")));
+  // "Aktualisierung starten" has its room.
+  d.show();
+  const std::string found = ke_window_fault_text(&d);
+  EXPECT_TRUE(found.empty()) << found;
   d.on_complete();
   ASSERT_EQ(d.status(), tevqKesaKeUpdate::StatusFinished);
   EXPECT_EQ(ke_read_file(tmp.file("dat/etc/kk15.xml")), "<kk>neu</kk>\n");
@@ -262,6 +268,17 @@ TEST_F(KeUpdateDialog, InstallsDataFilesAndRefusesProgramFilesOverHttp) {
   EXPECT_EQ(d.refusedProgramFiles(), 1);
   EXPECT_EQ(d.errorStack()->count, 1);
   EXPECT_TRUE(d.messageText().contains(QStringLiteral("https")));
+  // The refusal is several lines long: it has them all, and its "Details"
+  // button stands below it, inside the window.
+  d.show();
+  const std::string faults = ke_window_fault_text(&d);
+  EXPECT_TRUE(faults.empty()) << faults;
+  QPushButton *details = nullptr;
+  for (QPushButton *b : d.findChildren<QPushButton *>())
+    if (b->isVisible() && b->text() == QStringLiteral("Details")) details = b;
+  ASSERT_NE(details, nullptr);
+  EXPECT_TRUE(d.rect().contains(details->geometry()));
+  d.hide();
 }
 
 TEST_F(KeUpdateDialog, NothingToDoAndErrorsReplaceNothing) {

@@ -1,0 +1,81 @@
+// The settings dialog as a person sees it: every page, reached by its tab, at
+// the test font and at 11 pt, has no two visible widgets over each other and
+// no caption narrower than its text; so too the framework's own boxes.
+
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "dialogs_fixture.h"
+#include "ke_window_fit.h"
+#include "tevqKesaAbout.h"
+#include "tevqKesaAskDialog.h"
+#include "tevqKesaConfig.h"
+#include "tevqKesaInfo.h"
+#include "tevqKesaInfoDialog.h"
+#include "tevqKesaStdDialog.h"
+
+namespace {
+
+class WindowFitTest : public DialogsTest {};
+
+std::string settingsPageFaults(keFakeKesa *kesa, KeFitCheck what) {
+  kesa->setOnlineHelp(true);
+  tevqKesaConfig dlg(kesa);
+  dlg.show();
+  QTabBar *bar = dlg.tabWidget()->tabBar();
+  std::string faults;
+  for (int i = 0; i < bar->count(); ++i) {
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+    EXPECT_EQ(dlg.tabWidget()->currentIndex(), i);
+    const std::string f = ke_window_fault_text(&dlg, what);
+    if (!f.empty()) faults += "page \"" + bar->tabText(i).toStdString() + "\":\n" + f;
+  }
+  dlg.hide();
+  return faults;
+}
+
+}  // namespace
+
+TEST_F(WindowFitTest, SettingsPagesAtTheTestFont) {
+  const std::string faults = settingsPageFaults(kesa, KeFitCheck::All);
+  EXPECT_TRUE(faults.empty()) << faults;
+}
+
+TEST_F(WindowFitTest, SettingsPagesAt11Points) {
+  KeAppFontSize big(11);
+  const std::string faults = settingsPageFaults(kesa, KeFitCheck::Captions);
+  EXPECT_TRUE(faults.empty()) << faults;
+}
+
+// A button text longer than the box's places widens its place and the box.
+TEST_F(WindowFitTest, AskBoxGivesLongButtonTextsTheirRoom) {
+  const std::string faults = ke_window_fit_both([] {
+    return std::make_unique<tevqKesaAskDialog>(
+        nullptr, "Ja, manuell bearbeiten", "Nein, Abbrechen", nullptr, 2,
+        "Soll der Auftrag manuell bearbeitet werden?", true);
+  });
+  EXPECT_TRUE(faults.empty()) << faults;
+}
+
+TEST_F(WindowFitTest, FrameworkBoxes) {
+  kesa->setOnlineHelp(true);
+  const struct {
+    const char *name;
+    std::function<std::unique_ptr<QWidget>()> make;
+  } cases[] = {
+      {"about", [&] { return std::make_unique<tevqKesaAbout>(kesa); }},
+      {"info", [&] { return std::make_unique<tevqKesaInfo>(kesa, QStringLiteral("Titel"), QStringLiteral("Ein Hinweis.")); }},
+      {"info dialog", [&] {
+         return std::make_unique<tevqKesaInfoDialog>(nullptr, kesa, QStringLiteral("Portalanmeldung erfolgreich"),
+                                                     QStringLiteral("Die Anmeldung am Portal war erfolgreich."), false);
+       }},
+      {"std dialog", [] { return std::make_unique<tevqKesaStdDialog>(nullptr, 1, "Ein Hinweis.", true); }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string faults = ke_window_fit_both(c.make);
+    EXPECT_TRUE(faults.empty()) << faults;
+  }
+}
