@@ -22,6 +22,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTextDocument>
 #include <QTreeWidgetItem>
 #include <cstdlib>
@@ -115,8 +116,10 @@ QSize pagesFitLack(const QWidget *w) {
   return {};
 }
 
-// The faults of the visible widgets below w, one line each, into out.
-void pagesFitFaults(const QWidget *w, std::set<std::string> &out) {
+// The faults of the visible widgets below w, one line each, into out. With
+// laidOutOnly, the room of captions is checked only where a layout gives it
+// (a fixed design is scaled as a whole by the dialog framework).
+void pagesFitFaults(const QWidget *w, bool laidOutOnly, std::set<std::string> &out) {
   std::vector<const QWidget *> kids;
   for (QObject *o : w->children()) {
     auto *c = qobject_cast<const QWidget *>(o);
@@ -131,10 +134,13 @@ void pagesFitFaults(const QWidget *w, std::set<std::string> &out) {
         add(pagesFitName(a) + QStringLiteral(" overlaps ") + pagesFitName(kids[j]));
     if (!w->rect().contains(a->geometry()))
       add(pagesFitName(a) + QStringLiteral(" sticks out of %1x%2").arg(w->width()).arg(w->height()));
-    const QSize lack = pagesFitLack(a);
+    const QSize lack = laidOutOnly && !w->layout() ? QSize() : pagesFitLack(a);
     if (lack.width() > 0 || lack.height() > 0)
       add(pagesFitName(a) + QStringLiteral(" lacks %1x%2 for its text").arg(lack.width()).arg(lack.height()));
-    if (!pagesFitIsControl(a)) pagesFitFaults(a, out);
+    if (!pagesFitIsControl(a)) pagesFitFaults(a, laidOutOnly, out);
+    // A scrolled page: its widgets within the body that scrolls.
+    if (auto *sa = qobject_cast<const QScrollArea *>(a); sa && sa->widget())
+      pagesFitFaults(sa->widget(), laidOutOnly, out);
   }
 }
 
@@ -218,7 +224,7 @@ class PersPagesFit : public EmployeeWindowTest, public ::testing::WithParamInter
                         .arg(window->width())
                         .arg(window->height())
                         .toStdString());
-    pagesFitFaults(window, faults);
+    pagesFitFaults(window, GetParam() > 0, faults);
     const std::string w = where.toStdString();
     for (const std::string &f : faults) ADD_FAILURE() << w << ": " << f;
     ++looked;
