@@ -104,18 +104,18 @@ tevqKesaPersUfz::tevqKesaPersUfz(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa)
   leBis_->setGeometry(170, 10, 85, 22);
   leBis_->setNav(nav, 0);
   auto *lStatus = new QLabel(QStringLiteral("Status:"), this);
-  lStatus->setGeometry(265, 10, 45, 22);
+  lStatus->setGeometry(262, 10, 58, 22);
   cbxStatus_ = new tevqKesaComboBox(false, this, ":cbx_status");
   cbxStatus_->setWhatsThis(QStringLiteral("pers_ufz:status"));
   cbxStatus_->setKeyLen(2);
   cbxStatus_->setKeyMode(1);
   cbxStatus_->setTypeAhead(true, false);
-  cbxStatus_->setGeometry(310, 10, 200, 22);
+  cbxStatus_->setGeometry(322, 10, 200, 22);
   cbxStatus_->setNav(nav, 0);
   pbSetZr_ = new tevqKesaPushButton("Eintragen", this);
   pbSetZr_->setObjectName(QStringLiteral(":pb_set_zr"));
   pbSetZr_->setWhatsThis(QStringLiteral("pers:von/bis"));
-  pbSetZr_->setGeometry(520, 10, 90, 24);
+  pbSetZr_->setGeometry(532, 10, 90, 24);
   pbSetZr_->setNav(nav, 0);
 
   pbPrev_ = new tevqKesaPushButton("<", this);
@@ -163,37 +163,37 @@ tevqKesaPersUfz::tevqKesaPersUfz(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa)
 
   auto *lUrl = new QLabel(QStringLiteral("Urlaubs-Tage:"), this);
   // The day counts below the calendar (which ends at 311).
-  lUrl->setGeometry(10, 316, 100, 22);
+  lUrl->setGeometry(10, 316, 110, 22);
   lblUrl_ = new QLabel(this);
   lblUrl_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   lblUrl_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  lblUrl_->setGeometry(110, 316, 50, 22);
+  lblUrl_->setGeometry(120, 316, 50, 22);
   auto *lStSv = new QLabel(QStringLiteral("Steuer/SV-Tage:"), this);
-  lStSv->setGeometry(200, 316, 110, 22);
+  lStSv->setGeometry(190, 316, 125, 22);
   lblSt_ = new QLabel(this);
   lblSt_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   lblSt_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  lblSt_->setGeometry(310, 316, 40, 22);
+  lblSt_->setGeometry(320, 316, 40, 22);
   lblSv_ = new QLabel(this);
   lblSv_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   lblSv_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  lblSv_->setGeometry(355, 316, 40, 22);
+  lblSv_->setGeometry(365, 316, 40, 22);
 
   auto *kug = new tevqKesaModuleFieldGroup("kug", this);
   auto *kugFrame = new kePersSectionTitle(QStringLiteral("Kurzarbeitergeld (KUG)"), this);
   kugFrame->setGeometry(10, kUfzKugY, 600, 22);
   auto *l1 = new QLabel(QStringLiteral("Ausfallstunden:"), this);
-  l1->setGeometry(10, 370, 280, 22);
+  l1->setGeometry(10, 370, 355, 22);
   leKugStd_ = ufzKugField(this, ":le_kug_std", binder_, "KUG_STD");
-  leKugStd_->setGeometry(300, 370, 70, 22);
+  leKugStd_->setGeometry(370, 370, 70, 22);
   auto *l2 = new QLabel(QStringLiteral("davon Stunden an Feiertagen:"), this);
-  l2->setGeometry(10, 395, 280, 22);
+  l2->setGeometry(10, 395, 355, 22);
   leKugFt_ = ufzKugField(this, ":le_kug_std_ft", binder_, "KUG_STD_FT");
-  leKugFt_->setGeometry(300, 395, 70, 22);
+  leKugFt_->setGeometry(370, 395, 70, 22);
   lblKugKrank_ = new QLabel(QStringLiteral("zuzüglich Stunden Krankengeld in Höhe KUG:"), this);
-  lblKugKrank_->setGeometry(10, 420, 280, 22);
+  lblKugKrank_->setGeometry(10, 420, 355, 22);
   leKugKrank_ = ufzKugField(this, ":le_kug_std_krank", binder_, "KUG_STD_KRANK");
-  leKugKrank_->setGeometry(300, 420, 70, 22);
+  leKugKrank_->setGeometry(370, 420, 70, 22);
   for (QWidget *w : std::initializer_list<QWidget *>{kugFrame, l1, leKugStd_, l2, leKugFt_,
                                                      lblKugKrank_, leKugKrank_})
     kug->add(w);

@@ -32,10 +32,12 @@
 #include <vector>
 
 #include "ke_employee_fixture.h"
+#include "ke_xml_config.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
 #include "mx_const.h"
 #include "tevqKesaPers.h"
+#include "tevqKesaPersListTabImpl.h"
 #include "tevqKesaPersNew.h"
 #include "tevqKesaPersTab2Impl.h"
 #include "tevqKesaPersTab2Sub.h"
@@ -116,10 +118,16 @@ QSize pagesFitLack(const QWidget *w) {
   return {};
 }
 
+// The parts whose fixed design holds their texts at 11 pt as it stands.
+const char *const kPagesFitWholeAt11[] = {"tevqKesaPersListTabListCurrent", "tevqKesaPersUfz"};
+
 // The faults of the visible widgets below w, one line each, into out. With
 // laidOutOnly, the room of captions is checked only where a layout gives it
-// (a fixed design is scaled as a whole by the dialog framework).
+// and in the parts above (any other fixed design is scaled as a whole by the
+// dialog framework).
 void pagesFitFaults(const QWidget *w, bool laidOutOnly, std::set<std::string> &out) {
+  for (const char *c : kPagesFitWholeAt11)
+    if (w->inherits(c)) laidOutOnly = false;
   std::vector<const QWidget *> kids;
   for (QObject *o : w->children()) {
     auto *c = qobject_cast<const QWidget *>(o);
@@ -206,8 +214,11 @@ class PersPagesFit : public EmployeeWindowTest, public ::testing::WithParamInter
     kesa.setGlobals(globals.globals());
     kesa.setCurrentFirma(company.firma());
     for (const char *m : kPagesFitModules) kesa.setModule(m, true);
+    if (kesa.config()) ke_xml_set_text(&kesa.config()->fl_enb_notes, "1");
     employee = company.addEmployee(1, "Albers", "Anna");
     ke_xml_set_text(&employee->kk, "1");
+    // One who left, for the list "Ausgeschieden".
+    ke_xml_set_text(&company.addEmployee(2, "Berger", "Bernd")->is_del, "1");
     writePeriod(2025, 2);
   }
   void TearDown() override {
@@ -268,7 +279,9 @@ TEST_P(PersPagesFit, EveryPageOfTheEmployeeWindow) {
   ASSERT_NE(recalc, nullptr);
   selectItem(recalc);
   lookAtRecord(pt + QStringLiteral(" Nachberechnung"));
-  EXPECT_GE(looked, 10);
+  ASSERT_TRUE(pagesFitClickTab(list()->tabs(), QStringLiteral("Ausgeschieden")));
+  look(win, pt + QStringLiteral(" Ausgeschieden"));
+  EXPECT_GE(looked, 20);
 }
 
 TEST_P(PersPagesFit, EveryPageOfTheNewEmployeeWizard) {
