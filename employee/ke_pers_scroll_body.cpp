@@ -11,6 +11,22 @@ const char *const kScrollBodyName = "ke_pers_scroll";
 // Room below and right of the lowest and rightmost widget.
 constexpr int kScrollBodyMargin = 8;
 
+// The body asks for the room its shown widgets take, wherever they were
+// moved to since.
+class PersScrollBodyWidget : public QWidget {
+ public:
+  QSize minimumSizeHint() const override {
+    QRect used;
+    for (QObject *o : children()) {
+      auto *w = qobject_cast<QWidget *>(o);
+      if (w && !w->isWindow() && !w->isHidden()) used |= w->geometry();
+    }
+    if (used.isNull()) return {};
+    return {used.right() + 1 + kScrollBodyMargin, used.bottom() + 1 + kScrollBodyMargin};
+  }
+  QSize sizeHint() const override { return minimumSizeHint(); }
+};
+
 QScrollArea *scrollBodyArea(QWidget *page) {
   return page->findChild<QScrollArea *>(QString::fromLatin1(kScrollBodyName),
                                         Qt::FindDirectChildrenOnly);
@@ -20,7 +36,7 @@ QScrollArea *scrollBodyArea(QWidget *page) {
 
 QWidget *kePersScrollBodyWrap(QWidget *page) {
   if (QScrollArea *area = scrollBodyArea(page)) return area->widget();
-  auto *body = new QWidget;
+  auto *body = new PersScrollBodyWidget;
   const QObjectList kids = page->children();
   for (QObject *o : kids) {
     auto *w = qobject_cast<QWidget *>(o);
@@ -44,12 +60,5 @@ QWidget *kePersScrollBodyWrap(QWidget *page) {
 
 void kePersScrollBodyFit(QWidget *page) {
   QScrollArea *area = scrollBodyArea(page);
-  if (!area || !area->widget()) return;
-  QWidget *body = area->widget();
-  QRect used;
-  for (QObject *o : body->children()) {
-    auto *w = qobject_cast<QWidget *>(o);
-    if (w && !w->isWindow() && !w->isHidden()) used |= w->geometry();
-  }
-  body->setMinimumSize(used.right() + 1 + kScrollBodyMargin, used.bottom() + 1 + kScrollBodyMargin);
+  if (area && area->widget()) area->widget()->updateGeometry();
 }

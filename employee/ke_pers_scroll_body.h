@@ -10,6 +10,7 @@ class QWidget;
 // Moves every widget of page (made so far) into the scroll area's body;
 // call it before the page is first shown. Returns the body.
 QWidget *kePersScrollBodyWrap(QWidget *page);
-// Sets the body's least size to what its shown widgets take (after the
-// module groups were placed); nothing for a page without a body.
+// The body's least size is what its shown widgets take: call this after
+// moving, showing or hiding them (the module groups placed); nothing for a
+// page without a body.
 void kePersScrollBodyFit(QWidget *page);
