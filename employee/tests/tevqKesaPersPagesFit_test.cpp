@@ -119,7 +119,8 @@ QSize pagesFitLack(const QWidget *w) {
 }
 
 // The parts whose fixed design holds their texts at 11 pt as it stands.
-const char *const kPagesFitWholeAt11[] = {"tevqKesaPersListTabListCurrent", "tevqKesaPersUfz"};
+const char *const kPagesFitWholeAt11[] = {"tevqKesaPersListTabListCurrent", "tevqKesaPersUfz",
+                                          "tevqKesaEAUAbfrage"};
 
 // The faults of the visible widgets below w, one line each, into out. With
 // laidOutOnly, the room of captions is checked only where a layout gives it
