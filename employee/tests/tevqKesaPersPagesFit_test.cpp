@@ -1,8 +1,9 @@
-// Every tab page of the employee window and every page of the new-employee
-// wizard, opened as a person does (the tab clicked by its text, "Weiter"
-// clicked), at the test font and at 11 pt: no two visible sibling widgets
-// overlap, no widget sticks out of the one that holds it, every caption has
-// the room its text takes in its own font, and the window fits 1280 x 800.
+// Every tab page of the employee window (with the carry-forward values window
+// of "Extras 2") and every page of the new-employee wizard, opened as a
+// person does (the tab clicked by its text, "Weiter" clicked), at the test
+// font and at 11 pt: no two visible sibling widgets overlap, no widget
+// sticks out of the one that holds it, every caption has the room its text
+// takes in its own font, and the window fits 1280 x 800.
 // With KE_SCREENSHOT_DIR set, a picture of each page goes into that folder.
 
 #include <gtest/gtest.h>
@@ -32,6 +33,7 @@
 #include <vector>
 
 #include "ke_employee_fixture.h"
+#include "ke_scripted_answers.h"
 #include "ke_xml_config.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
@@ -263,6 +265,29 @@ class PersPagesFit : public EmployeeWindowTest, public ::testing::WithParamInter
     }
   }
 
+  // The carry-forward values window that "Extras 2" opens, each of its tabs.
+  void lookAtVw(const QString &where) {
+    QTabWidget *outer = tab()->tabs();
+    ASSERT_TRUE(pagesFitClickTab(outer, QStringLiteral("Stammdaten")));
+    auto *sub = qobject_cast<tevqKesaPersTab2Sub *>(outer->currentWidget());
+    ASSERT_NE(sub, nullptr);
+    ASSERT_TRUE(pagesFitClickTab(sub->tabWidget(), QStringLiteral("Extras 2")));
+    QPushButton *open = pagesFitButton(win, QStringLiteral("Vortragswerte anlegen"));
+    ASSERT_NE(open, nullptr);
+    answers.run([this, where](QDialog *d) {
+      d->show();
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
+      auto *tabs = d->findChild<QTabWidget *>();
+      EXPECT_NE(tabs, nullptr);
+      for (const QString &t : tabs ? pagesFitTabTexts(tabs) : QStringList())
+        if (pagesFitClickTab(tabs, t)) look(d, where + QStringLiteral(" Vortragswerte ") + t);
+      EXPECT_TRUE(ke_press_button(d, QStringLiteral("Abbruch")));
+      return d->result();
+    });
+    QTest::mouseClick(open, Qt::LeftButton);
+    EXPECT_EQ(answers.pending(), 0u);
+  }
+
   std::unique_ptr<mx_const, void (*)(mx_const *)> constants{nullptr, mx_const_free};
   l_xml2_el_personal *employee = nullptr;  // owned by the company fixture
   int looked = 0;
@@ -276,6 +301,7 @@ TEST_P(PersPagesFit, EveryPageOfTheEmployeeWindow) {
   ASSERT_NE(row(1), nullptr);
   selectItem(row(1));
   lookAtRecord(pt + QStringLiteral(" Personal"));
+  lookAtVw(pt + QStringLiteral(" Personal"));
   QTreeWidgetItem *recalc = child(1, SPOOL_FT_PERSONAL_NACH);
   ASSERT_NE(recalc, nullptr);
   selectItem(recalc);
