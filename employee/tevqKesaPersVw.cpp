@@ -79,13 +79,13 @@ void tevqKesaPersVw::init() {
   pbAbort_->setMinimumWidth(70);
   QBoxLayout *row = vwButtonRow(layout(), applyButton());
   TEVQ_ASSERT(row);
-  row->insertWidget(row->indexOf(applyButton()), pbAbort_);
+  if (row->indexOf(pbAbort_) < 0) row->insertWidget(row->indexOf(applyButton()), pbAbort_);
   pbAbort_->show();
   connect(pbAbort_, &QPushButton::clicked, this, &tevqKesaPersVw::reject);
   steuer_->focusFirst();
   if (pbHelp_) {
     pbHelp_->setMinimumWidth(80);
-    row->insertWidget(0, pbHelp_);
+    if (row->indexOf(pbHelp_) < 0) row->insertWidget(0, pbHelp_);
   }
 }
 
