@@ -7,6 +7,8 @@
 //   benchmark::RunSpecifiedBenchmarks(&reporter);
 //   reporter.faster("BM_Ours", "BM_Floor", 0.8);   // ours runs at >= 0.8 of the floor's speed
 //   reporter.slower("BM_Ours", "BM_Floor", 2.0);   // ours takes <= 2 times the floor's time
+//   reporter.fasterPer("BM_Get/1000/51200", 51.2e6, "BM_Get/1/5242880", 5.24e6, 0.5);
+//                                                  // MB/s of one case >= 0.5 of another's
 //
 // or, as the whole of main() after the application's set-up:
 //
@@ -61,8 +63,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (r.iterations <= 0 || r.error_occurred || r.run_type != Run::RT_Iteration) continue;
       const double t = (wall_clock_ ? r.GetAdjustedRealTime() : r.GetAdjustedCPUTime()) /
                        benchmark::GetTimeUnitMultiplier(r.time_unit);
-      auto it = seconds_.find(r.run_name.function_name);
-      if (it == seconds_.end() || t < it->second) seconds_[r.run_name.function_name] = t;
+      keep(r.run_name.function_name, t);
+      // A benchmark with arguments is also found by its name with them,
+      // e.g. "BM_Get/1000/51200".
+      if (!r.run_name.args.empty()) keep(r.run_name.function_name + "/" + r.run_name.args, t);
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -75,8 +79,26 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void slower(const char *a, const char *b, double goal) const {
     line(a, b, "time", false, goal);
   }
+  // Speed of a relative to b where an iteration of each does a different
+  // amount of work (units_a, units_b: bytes, files, ...): units per second of
+  // a over units per second of b, with its lower bound.
+  void fasterPer(const char *a, double units_a, const char *b, double units_b,
+                 double goal) const {
+    auto ia = seconds_.find(a), ib = seconds_.find(b);
+    if (ia == seconds_.end() || ib == seconds_.end() || ia->second <= 0 || ib->second <= 0 ||
+        units_a <= 0 || units_b <= 0)
+      return;
+    const double r = (units_a / ia->second) / (units_b / ib->second);
+    printf("ratio speed per unit of %s to %s: %.3f (%s time; goal >= %.2f: %s)\n", a, b, r,
+           wall_clock_ ? "wall-clock" : "CPU", goal, r >= goal ? "met" : "NOT met");
+  }
 
  private:
+  void keep(const std::string &name, double t) {
+    auto it = seconds_.find(name);
+    if (it == seconds_.end() || t < it->second) seconds_[name] = t;
+  }
+
   void line(const char *a, const char *b, const char *what, bool speed, double goal) const {
     auto ia = seconds_.find(a), ib = seconds_.find(b);
     if (ia == seconds_.end() || ib == seconds_.end() || ia->second <= 0 || ib->second <= 0)

@@ -3,8 +3,9 @@
 //    lists, 2,000 of them invoices whose labels come from their deciphered
 //    PDFs; beside BM_TreeWalk, a plain walk of the same folders that only
 //    lists the names (the floor).
-//  - BM_MergeDeciphered: 200 stored PDFs deciphered and merged with our
-//    merger, beside BM_MergeQpdf, qpdf merging the same 200 plain PDFs.
+//  - BM_MergeDeciphered: 200 stored PDFs deciphered into a merge folder as
+//    the window does and merged with our merger, beside BM_MergeQpdf, qpdf
+//    merging the same 200 plain PDFs.
 //
 //   ke_lists_bench [--benchmark_filter=...]
 // Figures: files/s.
@@ -151,7 +152,7 @@ void BM_MergeDeciphered(benchmark::State &state) {
     tevqPdfDoc doc(out.c_str(), es);
     for (int i = 0; i < kMergeFiles; ++i) {
       std::string part = folder + "/" + std::to_string(i) + ".pdf";
-      if (tev_xml2_decrypt2(a.pdfs[i].c_str(), part.c_str(), kBenchKey, 1, 256, nullptr, 0, es) != 0 ||
+      if (ke_lv_export_part(a.pdfs[i].c_str(), part.c_str(), kBenchKey, es) != 0 ||
           doc.addPDF(part.c_str(), 0) != 0)
         state.SkipWithError("extraction fails");
     }
@@ -181,6 +182,6 @@ BENCHMARK(BM_MergeQpdf)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char **argv) {
   return ke_bench::runWithRatios(argc, argv, true, [](const ke_bench::RatioReporter &r) {
     r.slower("BM_TreeBuild", "BM_TreeWalk", 20.0);
-    r.slower("BM_MergeDeciphered", "BM_MergeQpdf", 2.0);
+    r.slower("BM_MergeDeciphered", "BM_MergeQpdf", 1.5);
   });
 }

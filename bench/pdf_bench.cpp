@@ -1,5 +1,6 @@
 // Merging 200 small PDFs (one to three pages each): our merger beside
-// "qpdf --empty --pages ... -- out.pdf" on the same files.
+// "qpdf --empty --pages ... -- out.pdf" on the same files; the ratio line
+// (wall clock: qpdf is a child process): at most 1.5 times qpdf's time.
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ke_bench_ratio.h"
 #include "pdf_fixture.h"
 #include "tev_estack.h"
 #include "tevqPdfDoc.h"
@@ -98,4 +100,8 @@ BENCHMARK(BM_MergeOneLongFile)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecon
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+  return ke_bench::runWithRatios(argc, argv, true, [](const ke_bench::RatioReporter &r) {
+    r.slower("BM_MergeTevqPdfDoc", "BM_MergeQpdf", 1.5);
+  });
+}

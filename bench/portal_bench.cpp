@@ -3,7 +3,8 @@
 // RSA role key), beside the same decryptions (key_enc with the role key,
 // data_enc with its password) by the key manager without HTTP. Counters:
 // documents and MB per second (wall clock: the stand-in works in its own
-// threads).
+// threads). The ratio line: 1,000 documents of 50 KB at half the MB/s of one
+// of 5 MB at least.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "KePortalFixtures.h"
+#include "ke_bench_ratio.h"
 #include "KePortalStandIn.h"
 #include "TevPortalDocument.h"
 #include "TevPortalDocumentList.h"
@@ -149,10 +151,10 @@ KE_PORTAL_BENCH(BM_DecryptOnly);
 }  // namespace
 
 int main(int argc, char **argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  int rc = ke_bench::runWithRatios(argc, argv, true, [](const ke_bench::RatioReporter &r) {
+    r.fasterPer("BM_GetDocuments/1000/51200", 1000.0 * (50 << 10), "BM_GetDocuments/1/5242880",
+                5 << 20, 0.5);
+  });
   portal_bench_setups().clear();
-  return 0;
+  return rc;
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -14,6 +15,7 @@
 #include "globals.h"
 #include "ke_xml_config.h"
 #include "ke_xml_firma.h"
+#include "ke_xml_firma_kk.h"
 #include "ke_xml_text_value.h"
 #include "tev_estack.h"
 #include "tev_xml2_diff.h"
@@ -43,31 +45,59 @@ const char *const kFirma[] = {"FKN",  "FIRMA", "FIRMA2", "FIRMA3", "RF",
                               "BULA", "BTNR",  "BBNRLB", nullptr};
 const char *const kAdr[] = {"STR", "LKZ", "PLZ", "ORT", "TEL", "FAX", "EMAIL", nullptr};
 const char *const kBank[] = {"IBAN", "BIC", "BANK", "EMPF", "KONTO", "BLZ", nullptr};
-const char *const kAbrechnung[] = {"TABZ",
-                                   "WERKTAGE",
-                                   "SKR",
-                                   "FL_KNK",
-                                   "ABSCHL_TEXT",
-                                   "ABSCHL_BETRAG",
-                                   "TEXT_UMS",
-                                   "EAU_NACHWEIS_AB",
-                                   "FL_EAU_ARCHIVIEREN",
-                                   "FL_PORTAL",
-                                   nullptr};
-const char *const kUmlagen[] = {"KZ_UML",
-                                "KK_UML",
-                                "FL_UML_ERST_V",
-                                "FL_UML_INSOLVENZ",
-                                "FL_SONSTIGES_MINIJOB_AGP_UN",
-                                "KUG_STAMMNUMMER",
-                                "KUG_ABLEITUNGSNUMMER",
-                                "KUG_BEWILLIGUNG_VON",
-                                "KUG_BEWILLIGUNG_BIS",
-                                "KUG_AUFSTOCKUNG_NETTO",
-                                "FL_KUG_AUFSTOCKUNG_STSV_AN",
-                                "FL_KUG_KV_FREIW_PFL",
-                                "FL_KUG_IGNORE_BM",
-                                nullptr};
+using Field = tevqKesaFirmaFieldGroup::Field;
+using FieldKind = tevqKesaFirmaFieldGroup::Kind;
+
+const char *const kSkr[][2] = {{"SKR03", "SKR03"}, {"SKR04", "SKR04"}, {nullptr, nullptr}};
+// The levy scheme: U1 (sickness) and U2 (maternity), only U2, or none.
+const char *const kKzUml[][2] = {{"1", "U1 und U2"},
+                                 {"2", "nur U2"},
+                                 {"0", "ohne Umlage"},
+                                 {nullptr, nullptr}};
+
+// The company's own health insurers as the reimbursement fund: number and name.
+std::vector<tevqKesaFirmaChoiceField::Item> companyInsurers(const void *record) {
+  std::vector<tevqKesaFirmaChoiceField::Item> items;
+  const auto *f = static_cast<const l_xml2_el_firma *>(record);
+  for (xml2_list *l = f ? f->kk_list : nullptr; l; l = l->next) {
+    const auto *kk = static_cast<const l_xml2_el_firma_kk *>(l->v);
+    if (!kk || !kk->nr || !*kk->nr) continue;
+    std::string text = kk->nr;
+    if (kk->name && *kk->name) text += std::string(" ") + kk->name;
+    items.emplace_back(kk->nr, text);
+  }
+  return items;
+}
+
+const Field kAbrechnung[] = {
+    {"TABZ", FieldKind::Amount},
+    {"WERKTAGE", FieldKind::Weekdays},
+    {"SKR", FieldKind::Choice, kSkr},
+    {"FL_KNK", FieldKind::Flag},
+    {"ABSCHL_TEXT"},
+    {"ABSCHL_BETRAG", FieldKind::Amount},
+    {"TEXT_UMS"},
+    {"EAU_NACHWEIS_AB", FieldKind::Number},
+    {"FL_EAU_ARCHIVIEREN", FieldKind::Flag},
+    {"FL_PORTAL", FieldKind::Flag},
+    {nullptr},
+};
+const Field kUmlagen[] = {
+    {"KZ_UML", FieldKind::Choice, kKzUml},
+    {"KK_UML", FieldKind::Choice, nullptr, companyInsurers},
+    {"FL_UML_ERST_V", FieldKind::Flag},
+    {"FL_UML_INSOLVENZ", FieldKind::Flag},
+    {"FL_SONSTIGES_MINIJOB_AGP_UN", FieldKind::Flag},
+    {"KUG_STAMMNUMMER"},
+    {"KUG_ABLEITUNGSNUMMER"},
+    {"KUG_BEWILLIGUNG_VON", FieldKind::Month},
+    {"KUG_BEWILLIGUNG_BIS", FieldKind::Month},
+    {"KUG_AUFSTOCKUNG_NETTO", FieldKind::Amount},
+    {"FL_KUG_AUFSTOCKUNG_STSV_AN", FieldKind::Flag},
+    {"FL_KUG_KV_FREIW_PFL", FieldKind::Flag},
+    {"FL_KUG_IGNORE_BM", FieldKind::Flag},
+    {nullptr},
+};
 
 // The company lists with a page of their own, by tab.
 struct ListTab {
@@ -147,9 +177,9 @@ void tevqKesaFirma::buildPages() {
   connect(pbBank, &QPushButton::clicked, this, &tevqKesaFirma::on_bank);
   addTab(bank, QStringLiteral("&Bank"));
 
-  addTab(new tevqKesaFirmaPage(this, kesa, "firma_abrechnung", {{nullptr, kAbrechnung}}),
+  addTab(new tevqKesaFirmaPage(this, kesa, "firma_abrechnung", {{nullptr, nullptr, kAbrechnung}}),
          QStringLiteral("&Abrechnung"));
-  addTab(new tevqKesaFirmaPage(this, kesa, "firma_umlagen", {{nullptr, kUmlagen}}),
+  addTab(new tevqKesaFirmaPage(this, kesa, "firma_umlagen", {{nullptr, nullptr, kUmlagen}}),
          QStringLiteral("&Umlagen/KUG"));
   for (const ListTab &t : kLists) {
     // The person groups go through the person-group dialog.

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 
+#include "tev_mem.h"
 #include "tev_xml2_wr.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaXml.h"
@@ -30,22 +31,85 @@ tevqKesaFirmaFieldGroup::tevqKesaFirmaFieldGroup(QWidget *parent, const tev_xml2
       binder_(std::make_unique<tevqKesaXml>(table)) {
   auto *form = new QFormLayout(box_);
   form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-  auto add = [&](const tev_xml2_el_desc *row) {
-    auto *le = new tevqKesaLineEdit(box_, nullptr, tevQLineEdit::Text);
-    le->setObjectName(QStringLiteral(":le_") + QString::fromLatin1(row->name).toLower());
-    le->bindXml(binder_.get(), row->name);
-    form->addRow(QString::fromLatin1(label(row)) + QLatin1Char(':'), le);
+  // The records name their flags "FL_...": they hold "on" or "off".
+  auto fieldFor = [](const tev_xml2_el_desc *row) {
+    return Field{row->name, strncmp(row->name, "FL_", 3) == 0 ? Flag : Text};
   };
   if (names) {
     for (const char *const *n = names; *n; ++n) {
       const tev_xml2_el_desc *row = textRow(table, *n);
       TEVQ_ASSERT(row);  // the page lists are fixed in the code
-      add(row);
+      add(row, fieldFor(row));
     }
   } else {
     for (const tev_xml2_el_desc *r = table; r->name; ++r)
-      if (r->type == TEV_XML2_EL_STRING && r->caption && *r->caption) add(r);
+      if (r->type == TEV_XML2_EL_STRING && r->caption && *r->caption) add(r, fieldFor(r));
   }
+}
+
+tevqKesaFirmaFieldGroup::tevqKesaFirmaFieldGroup(QWidget *parent, const tev_xml2_el_desc *table,
+                                                 const char *title, const Field *fields)
+    : table_(table),
+      box_(new QGroupBox(QString::fromLatin1(title ? title : ""), parent)),
+      binder_(std::make_unique<tevqKesaXml>(table)) {
+  auto *form = new QFormLayout(box_);
+  form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+  for (const Field *f = fields; f && f->tag; ++f) {
+    const tev_xml2_el_desc *row = textRow(table, f->tag);
+    TEVQ_ASSERT(row);  // the page lists are fixed in the code
+    add(row, *f);
+  }
+}
+
+void tevqKesaFirmaFieldGroup::add(const tev_xml2_el_desc *row, const Field &want) {
+  auto *form = static_cast<QFormLayout *>(box_->layout());
+  const QString name = QString::fromLatin1(row->name).toLower();
+  const QString caption = QString::fromLatin1(label(row));
+  switch (want.kind) {
+    case Flag:
+    case Choice:
+    case Weekdays: {
+      const auto kind = want.kind == Flag     ? tevqKesaFirmaChoiceField::Flag
+                        : want.kind == Choice ? tevqKesaFirmaChoiceField::Choice
+                                              : tevqKesaFirmaChoiceField::Weekdays;
+      auto field = std::make_unique<tevqKesaFirmaChoiceField>(kind, label(row), box_);
+      QWidget *w = field->widget();
+      if (want.kind == Flag) {
+        w->setObjectName(QStringLiteral(":cb_") + name);
+        // The check box carries its caption: it takes the whole row.
+        form->addRow(w);
+      } else {
+        w->setObjectName((want.kind == Choice ? QStringLiteral(":cbx_") : QStringLiteral(":w_")) +
+                         name);
+        if (want.kind == Choice) {
+          std::vector<tevqKesaFirmaChoiceField::Item> items;
+          for (const char *const(*i)[2] = want.items; i && (*i)[0]; ++i)
+            items.emplace_back((*i)[0], (*i)[1] ? (*i)[1] : (*i)[0]);
+          field->setItems(std::move(items), want.recordItems);
+        }
+        auto *l = new QLabel(caption + QLatin1Char(':'), box_);
+        l->setBuddy(field->focusWidget());
+        form->addRow(l, w);
+      }
+      chosen_.push_back(Chosen{row, std::move(field)});
+      return;
+    }
+    default:
+      break;
+  }
+  int type = tevQLineEdit::Text;
+  if (want.kind == Amount) type = tevQLineEdit::Amount;
+  if (want.kind == Number) type = tevQLineEdit::UInt;
+  if (want.kind == Month) type = tevQLineEdit::Date;
+  auto *le = new tevqKesaLineEdit(box_, nullptr, type);
+  le->setObjectName(QStringLiteral(":le_") + name);
+  if (want.kind == Month) {
+    le->setDateFormat("%m.%Y");
+    le->setMaxLength(7);
+  }
+  if (want.kind == Amount || want.kind == Number) le->setAlignment(Qt::AlignRight);
+  le->bindXml(binder_.get(), row->name);
+  form->addRow(caption + QLatin1Char(':'), le);
 }
 
 tevqKesaFirmaFieldGroup::~tevqKesaFirmaFieldGroup() = default;
@@ -54,21 +118,58 @@ tevqKesaLineEdit *tevqKesaFirmaFieldGroup::field(const char *tag) const {
   return qobject_cast<tevqKesaLineEdit *>(binder_->lookupWidget(tag));
 }
 
+tevqKesaFirmaChoiceField *tevqKesaFirmaFieldGroup::choice(const char *tag) const {
+  for (const Chosen &c : chosen_)
+    if (tag && strcmp(c.row->name, tag) == 0) return c.field.get();
+  return nullptr;
+}
+
+QWidget *tevqKesaFirmaFieldGroup::focusWidget(const char *tag) const {
+  if (tevqKesaLineEdit *le = field(tag)) return le;
+  tevqKesaFirmaChoiceField *c = choice(tag);
+  return c ? c->focusWidget() : nullptr;
+}
+
+namespace {
+
+char **textOf_FieldGroup(void *record, const tev_xml2_el_desc *row) {
+  return reinterpret_cast<char **>(static_cast<char *>(record) + row->offset);
+}
+
+}  // namespace
+
 int tevqKesaFirmaFieldGroup::syncXML2Widgets(void *record) {
+  for (Chosen &c : chosen_) c.field->fill(record ? *textOf_FieldGroup(record, c.row) : nullptr, record);
   if (record) return binder_->syncXML2Widgets(record);
   // An absent sub-record shows as empty fields.
   for (QLineEdit *le : box_->findChildren<QLineEdit *>()) le->clear();
   return 0;
 }
 
+void tevqKesaFirmaFieldGroup::refillChoices(void *record) {
+  for (Chosen &c : chosen_)
+    c.field->refill(record ? *textOf_FieldGroup(record, c.row) : nullptr, record);
+}
+
+int tevqKesaFirmaFieldGroup::readChosen(void *record) const {
+  for (const Chosen &c : chosen_) {
+    char **target = textOf_FieldGroup(record, c.row);
+    const std::optional<std::string> v = c.field->value();
+    tev_free(*target);
+    *target = v ? tev_strdup(v->c_str()) : nullptr;
+  }
+  return 0;
+}
+
 int tevqKesaFirmaFieldGroup::syncWidgets2XML(void *record) {
-  return binder_->syncWidgets2XML(record);
+  if (binder_->syncWidgets2XML(record) != 0) return 1;
+  return readChosen(record);
 }
 
 int tevqKesaFirmaFieldGroup::syncWidgets2XML(void **slot, tev_xml2_fp_new fpNew,
                                              tev_xml2_fp_free fpFree) {
   if (!*slot) *slot = fpNew(nullptr, nullptr);
-  if (binder_->syncWidgets2XML(*slot) != 0) {
+  if (syncWidgets2XML(*slot) != 0) {
     tevq_err("%s: syncWidgets2XML() fails", TEV_LOC);
     return 1;
   }
@@ -81,4 +182,5 @@ int tevqKesaFirmaFieldGroup::syncWidgets2XML(void **slot, tev_xml2_fp_new fpNew,
 
 void tevqKesaFirmaFieldGroup::setEnabled(bool on) {
   for (QLineEdit *le : box_->findChildren<QLineEdit *>()) le->setEnabled(on);
+  for (Chosen &c : chosen_) c.field->setEnabled(on);
 }

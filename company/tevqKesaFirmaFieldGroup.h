@@ -1,10 +1,17 @@
 #pragma once
 // A group of input fields built from an element-description table: one
-// labelled line edit per text element (its caption as label, the element
-// name where it has none), bound through the binder under the element name.
-// The company pages and the list-entry editor are made of such groups.
+// labelled field per text element (its caption as label, the element name
+// where it has none). Text, amounts, numbers and months are line edits of
+// their field type, bound through the binder under the element name; flags
+// are check boxes with the caption as their text, coded values selections
+// and the working days a row of check boxes, which keep a stored text as it
+// was until someone changes them (tevqKesaFirmaChoiceField). The company
+// pages and the list-entry editor are made of such groups.
 
 #include <memory>
+#include <vector>
+
+#include "tevqKesaFirmaChoiceField.h"
 
 #include "tev_xml2_desc.h"
 
@@ -15,10 +22,34 @@ class tevqKesaXml;
 
 class tevqKesaFirmaFieldGroup {
  public:
+  // How an element is shown.
+  enum Kind {
+    Text,      // a line edit
+    Amount,    // a line edit for an amount with two decimals ("173.33")
+    Number,    // a line edit for a whole number
+    Month,     // a line edit for a month ("mm.yyyy")
+    Flag,      // a check box: "on" / "off"
+    Choice,    // a selection of keyed items
+    Weekdays,  // seven check boxes, Monday to Sunday
+  };
+  // One element of a group: its tag, how it is shown, and for a selection
+  // its fixed items (key, text; ended by a null key) and the items the
+  // record offers.
+  struct Field {
+    const char *tag;
+    Kind kind = Text;
+    const char *const (*items)[2] = nullptr;
+    tevqKesaFirmaChoiceField::RecordItems recordItems = nullptr;
+  };
+
   // names: the elements to show, in that order (null-terminated); null: every
-  // text element of the table that has a caption. The box is a child of parent.
+  // text element of the table that has a caption. A flag ("FL_...") is a
+  // check box, any other element a text field. The box is a child of parent.
   tevqKesaFirmaFieldGroup(QWidget *parent, const tev_xml2_el_desc *table, const char *title,
                           const char *const *names = nullptr);
+  // The fields given, in that order (ended by a null tag).
+  tevqKesaFirmaFieldGroup(QWidget *parent, const tev_xml2_el_desc *table, const char *title,
+                          const Field *fields);
   ~tevqKesaFirmaFieldGroup();
   tevqKesaFirmaFieldGroup(const tevqKesaFirmaFieldGroup &) = delete;
   tevqKesaFirmaFieldGroup &operator=(const tevqKesaFirmaFieldGroup &) = delete;
@@ -27,8 +58,16 @@ class tevqKesaFirmaFieldGroup {
   const tev_xml2_el_desc *table() const { return table_; }
   // The field of an element, null when the group has none.
   tevqKesaLineEdit *field(const char *tag) const;
+  // The check box, selection or row of days of an element, null when none.
+  tevqKesaFirmaChoiceField *choice(const char *tag) const;
+  // The widget of an element that takes the focus, null when none.
+  QWidget *focusWidget(const char *tag) const;
   // Fills the fields from the record (null: empties them).
   int syncXML2Widgets(void *record);
+  // After the record was written: the check boxes and selections start
+  // from its values again, and the selections offer its items; a choice
+  // not saved yet stays (tevqKesaFirmaChoiceField::refill). record may be null.
+  void refillChoices(void *record);
   // Writes the fields into the record.
   int syncWidgets2XML(void *record);
   // The same for a sub-record held in *slot (constructor and destructor of
@@ -43,7 +82,15 @@ class tevqKesaFirmaFieldGroup {
   static const tev_xml2_el_desc *textRow(const tev_xml2_el_desc *table, const char *tag);
 
  private:
+  struct Chosen {
+    const tev_xml2_el_desc *row;
+    std::unique_ptr<tevqKesaFirmaChoiceField> field;
+  };
+  void add(const tev_xml2_el_desc *row, const Field &want);
+  int readChosen(void *record) const;
+
   const tev_xml2_el_desc *table_;  // static table
   QGroupBox *box_;                 // child of the parent
   std::unique_ptr<tevqKesaXml> binder_;
+  std::vector<Chosen> chosen_;
 };

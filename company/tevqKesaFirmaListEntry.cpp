@@ -3,11 +3,11 @@
 #include <cstring>
 #include <string>
 
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "tevqKesaFirmaFieldGroup.h"
@@ -57,30 +57,33 @@ tevqKesaFirmaListEntry::tevqKesaFirmaListEntry(QWidget *parent, tevqKesaIf *kesa
   auto *scroll = new QScrollArea(this);
   scroll->setWidgetResizable(true);
   auto *inner = new QWidget(scroll);
-  auto *grid = new QGridLayout(inner);
-  int n = 0;
+  // One column: every field gets the width of the window, and the entry
+  // scrolls only up and down.
+  auto *column = new QVBoxLayout(inner);
   auto place = [&](const tev_xml2_el_desc *sub, const tev_xml2_el_desc *table, const char *title) {
     auto g = std::make_unique<Group>();
     g->sub = sub;
     g->fields = std::make_unique<tevqKesaFirmaFieldGroup>(inner, table, title);
-    grid->addWidget(g->fields->box(), n / 2, n % 2, Qt::AlignTop);
-    ++n;
+    column->addWidget(g->fields->box());
     groups_.push_back(std::move(g));
   };
   place(nullptr, row_->sub_table, listTitle(row_).c_str());
   for (const tev_xml2_el_desc *r = row_->sub_table; r->name; ++r)
     if (r->type == TEV_XML2_EL_RECORD && r->sub_table)
       place(r, r->sub_table, tevqKesaFirmaFieldGroup::label(r));
-  const int tableRow = (n + 1) / 2;
-  int t = 0;
   for (const tev_xml2_el_desc *r = row_->sub_table; r->name; ++r)
     if (r->type == TEV_XML2_EL_LIST && r->sub_table) {
       auto table = std::make_unique<tevqKesaFirmaSubTable>(inner, r);
-      grid->addWidget(table->box(), tableRow + t++, 0, 1, 2);
+      column->addWidget(table->box());
       table->load(record_);
       tables_.push_back(std::move(table));
     }
+  column->addStretch();
   scroll->setWidget(inner);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Wide enough for the longest caption with its field next to it.
+  scroll->setMinimumWidth(inner->minimumSizeHint().width() + 2 * scroll->frameWidth() +
+                          scroll->verticalScrollBar()->sizeHint().width());
   outer->addWidget(scroll);
   auto *buttons = new QHBoxLayout();
   buttons->addStretch();
@@ -93,7 +96,7 @@ tevqKesaFirmaListEntry::tevqKesaFirmaListEntry(QWidget *parent, tevqKesaIf *kesa
   outer->addLayout(buttons);
   connect(ok_, &QPushButton::clicked, this, &tevqKesaFirmaListEntry::accept);
   connect(cancel, &QPushButton::clicked, this, &tevqKesaFirmaListEntry::reject);
-  resize(720, 520);
+  resize(QSize(720, 520).expandedTo(minimumSizeHint()));
 
   for (auto &g : groups_) {
     void *rec = g->sub ? *slotOf(record_, g->sub) : record_;

@@ -114,6 +114,9 @@ tevqKesaFirmaListPage::tevqKesaFirmaListPage(tevqKesaFirma *window, tevqKesaIf *
   lv_->setHeaderLabels(headers);
   lv_->setRootIsDecorated(false);
   lv_->setAutoResizeColumn(static_cast<int>(columns_.size()) - 1);
+  // Each column at least as wide as its title in the list's font.
+  for (int i = 0; i + 1 < lv_->columnCount(); ++i)
+    lv_->setColumnWidth(i, std::max(lv_->columnWidth(i), lv_->header()->sectionSizeHint(i)));
   outer->addWidget(lv_);
   auto *buttons = new QHBoxLayout();
   pbNew_ = new tevqKesaPushButton("&Neu", this);

@@ -2,13 +2,16 @@
 
 #include <cstring>
 
+#include <QAbstractButton>
 #include <QGroupBox>
 #include <QVBoxLayout>
 
 #include "ke_k_nav.h"
 #include "ke_xml_firma.h"
+#include "tevqKesaCheckBox.h"
 #include "tevqKesaFirma.h"
 #include "tevqKesaFirmaFieldGroup.h"
+#include "tevqKesaIf.h"
 #include "tevqKesaLineEdit.h"
 #include "tevq_err.h"
 
@@ -44,7 +47,9 @@ tevqKesaFirmaPage::tevqKesaFirmaPage(tevqKesaFirma *window, tevqKesaIf *kesa, co
     TEVQ_ASSERT(!spec.sub || (g->sub && g->sub->sub_table));
     const tev_xml2_el_desc *table = g->sub ? g->sub->sub_table : l_xml2_el_firma_desc;
     const char *title = g->sub ? tevqKesaFirmaFieldGroup::label(g->sub) : nullptr;
-    g->fields = std::make_unique<tevqKesaFirmaFieldGroup>(this, table, title, spec.names);
+    g->fields = spec.fields
+                    ? std::make_unique<tevqKesaFirmaFieldGroup>(this, table, title, spec.fields)
+                    : std::make_unique<tevqKesaFirmaFieldGroup>(this, table, title, spec.names);
     column_->addWidget(g->fields->box());
     if (readOnly()) g->fields->setEnabled(false);
     groups_.push_back(std::move(g));
@@ -52,6 +57,22 @@ tevqKesaFirmaPage::tevqKesaFirmaPage(tevqKesaFirma *window, tevqKesaIf *kesa, co
   // The company number is the key of every file of the company: it changes
   // only through the rename command.
   if (tevqKesaLineEdit *fkn = field("FKN")) fkn->setEnabled(false);
+  // The employee pages show their fixed wage types reduced by calendar days
+  // or not as soon as the flag changes, before the record is saved.
+  if (tevqKesaFirmaChoiceField *knk = choice("FL_KNK"); knk && kesa && knk->checkBox()) {
+    connect(knk->checkBox(), &QAbstractButton::clicked, this,
+            [this](bool on) { emit this->kesa->knkChanged(on ? 1 : 0); });
+  }
+  // A written record is what the check boxes and selections start from
+  // again: a flag changed back after a save is stored as changed, a choice
+  // not saved yet stays, and the insurers offered are those the record
+  // holds now.
+  if (kesa)
+    connect(kesa, &tevqKesaIf::firmaChanged, this, [this] {
+      l_xml2_el_firma *firma = this->kesa->currentFirma();
+      for (auto &g : groups_)
+        g->fields->refillChoices(firma && g->sub ? *slotOf_FirmaPage(firma, g->sub) : firma);
+    });
   connect(window, &tevqKesaFirma::syncXML2Widgets, this, &tevqKesaFirmaPage::syncXML2Widgets);
   connect(window, &tevqKesaFirma::syncWidgets2XML, this, &tevqKesaFirmaPage::syncWidgets2XML);
   connect(window, &tevqKesaTabDialog::kNavigateTo, this, &tevqKesaFirmaPage::hdlKNavigateTo);
@@ -70,6 +91,11 @@ tevqKesaFirmaFieldGroup *tevqKesaFirmaPage::group(const char *sub) const {
 tevqKesaLineEdit *tevqKesaFirmaPage::field(const char *tag, const char *sub) const {
   tevqKesaFirmaFieldGroup *g = group(sub);
   return g ? g->field(tag) : nullptr;
+}
+
+tevqKesaFirmaChoiceField *tevqKesaFirmaPage::choice(const char *tag, const char *sub) const {
+  tevqKesaFirmaFieldGroup *g = group(sub);
+  return g ? g->choice(tag) : nullptr;
 }
 
 void tevqKesaFirmaPage::syncXML2Widgets(l_xml2_el_firma *firma, bool &error) {
@@ -102,15 +128,16 @@ void tevqKesaFirmaPage::syncWidgets2XML(l_xml2_el_firma *firma, bool &error) {
 void tevqKesaFirmaPage::hdlKNavigateTo(tevqKesaKNav *path) {
   if (!path || path->taker || !path->first || !path->first->tag) return;
   const tevqKesaKNavEl *el = path->first;
-  tevqKesaLineEdit *target = nullptr;
+  QWidget *target = nullptr;
   int steps = 1;
   if (el->next && el->next->tag && group(el->tag)) {
     // "ADR>PLZ": a sub-record and its field.
-    target = field(el->next->tag, el->tag);
+    target = group(el->tag)->focusWidget(el->next->tag);
     steps = 2;
   }
   if (!target) {
-    target = field(el->tag);
+    tevqKesaFirmaFieldGroup *own = group(nullptr);
+    target = own ? own->focusWidget(el->tag) : nullptr;
     steps = 1;
   }
   if (!target && group(el->tag)) {
@@ -124,5 +151,5 @@ void tevqKesaFirmaPage::hdlKNavigateTo(tevqKesaKNav *path) {
   for (int i = 0; i < steps; ++i) tevqKesaKNavElFree(tevqKesaKNavShift(path));
   path->taker = this;
   target->setFocus(Qt::OtherFocusReason);
-  target->selectAll();
+  if (auto *le = qobject_cast<QLineEdit *>(target)) le->selectAll();
 }

@@ -12,10 +12,10 @@
 
 #include "tev_xml2_desc.h"
 #include "tevqKesaDialog.h"
+#include "tevqKesaFirmaFieldGroup.h"
 
 class QVBoxLayout;
 class tevqKesaFirma;
-class tevqKesaFirmaFieldGroup;
 class tevqKesaLineEdit;
 struct l_xml2_el_firma;
 struct tevqKesaKNav;
@@ -26,10 +26,12 @@ class tevqKesaFirmaPage : public tevqKesaDialog {
  public:
   // One group: sub is the name of a sub-record row of the company table
   // ("ADR", "FAMT") or null for the record itself; names the elements shown
-  // (null-terminated; null: every text element with a caption).
+  // as text fields (null-terminated; null: every text element with a
+  // caption), or fields the elements with the widget of each.
   struct GroupSpec {
     const char *sub;
     const char *const *names;
+    const tevqKesaFirmaFieldGroup::Field *fields = nullptr;
   };
 
   tevqKesaFirmaPage(tevqKesaFirma *window, tevqKesaIf *kesa, const char *name,
@@ -38,6 +40,8 @@ class tevqKesaFirmaPage : public tevqKesaDialog {
 
   // The field of an element (sub: the sub-record, null for the record).
   tevqKesaLineEdit *field(const char *tag, const char *sub = nullptr) const;
+  // The check box, selection or row of days of an element, or null.
+  tevqKesaFirmaChoiceField *choice(const char *tag, const char *sub = nullptr) const;
   // The group of a sub-record (null: the record's own), or null.
   tevqKesaFirmaFieldGroup *group(const char *sub) const;
 

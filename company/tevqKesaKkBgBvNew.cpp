@@ -5,7 +5,10 @@
 #include <set>
 #include <string>
 
+#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 #include "ke_xml_firma.h"
 #include "ke_xml_text_value.h"
@@ -61,16 +64,21 @@ tevqKesaKkBgBvNew::tevqKesaKkBgBvNew(QWidget *parent, tevqKesaIf *kesa,
   if (!firma_ || (kind_ != KK && kind_ != BV)) return;
   setWindowTitle(kind_ == KK ? QStringLiteral("Neue Krankenkasse im Firmenstamm")
                              : QStringLiteral("Neue Versorgungskasse im Firmenstamm"));
-  int y = 15;
-  auto row = [this, &y](const char *label, const char *help, int type, int maxLen) {
+  // The rows and the buttons are laid out, so that each text gets the room
+  // its font needs; the design size (380 wide, 28 a row) is the least size.
+  auto *outer = new QVBoxLayout(this);
+  auto *form = new QFormLayout();
+  form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+  outer->addLayout(form);
+  int rows = 0;
+  auto row = [this, form, &rows](const char *label, const char *help, int type, int maxLen) {
     auto *l = new QLabel(QString::fromLatin1(label), this);
-    l->setGeometry(10, y, 120, 22);
     auto *le = new tevqKesaLineEdit(this, help, type);
     le->setObjectName(QString::fromLatin1(help));
-    le->setGeometry(135, y, 235, 22);
     le->setMaxLength(maxLen);
     l->setBuddy(le);
-    y += 28;
+    form->addRow(l, le);
+    ++rows;
     return le;
   };
   name_ = row("Name:", ":le_name", tevQLineEdit::Text, 30);
@@ -81,16 +89,22 @@ tevqKesaKkBgBvNew::tevqKesaKkBgBvNew(QWidget *parent, tevqKesaIf *kesa,
     plz_ = row("PLZ:", ":le_plz", tevQLineEdit::Text, 10);
     ort_ = row("Ort:", ":le_ort", tevQLineEdit::Text, 30);
   }
+  outer->addStretch();
+  auto *buttons = new QHBoxLayout();
+  buttons->addStretch();
+  outer->addLayout(buttons);
   auto *cancel = new tevqKesaPushButton("&Abbrechen", this);
   cancel->setObjectName(QStringLiteral(":pb_cancel"));
-  cancel->setGeometry(190, y + 10, 85, 26);
+  buttons->addWidget(cancel);
   auto *ok = new tevqKesaPushButton("&Übernehmen", this);
   ok->setObjectName(QStringLiteral(":pb_ok"));
-  ok->setGeometry(285, y + 10, 85, 26);
+  buttons->addWidget(ok);
   ok->setDefault(true);
   connect(cancel, &QPushButton::clicked, this, &tevqKesaKkBgBvNew::reject);
   connect(ok, &QPushButton::clicked, this, &tevqKesaKkBgBvNew::accept);
-  setFixedSize(380, y + 50);
+  const QSize design(380, 15 + 28 * rows + 50);
+  setMinimumSize(outer->minimumSize().expandedTo(design));
+  resize(sizeHint().expandedTo(design));
   name_->setFocus();
   valid_ = true;
 }

@@ -1,11 +1,18 @@
 #include "ke_lv_export.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <strings.h>
+#include <unistd.h>
+
+#include <openssl/crypto.h>
 
 #include "tev_estack.h"
+#include "tev_file.h"
+#include "tev_xml2_crypt.h"
 #include "tevq_kesa_lv_data.h"
 
 namespace {
@@ -120,6 +127,35 @@ std::string ke_lv_export_apply_suffix(const std::string &name, const std::string
       name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
     return name;
   return name + suffix;
+}
+
+int ke_lv_export_part(const char *in, const char *target, const char *key,
+                      tev_el_estack *estack) {
+  std::string plain;
+  int rc = tev_xml2_decrypt2_mem(in, plain, key, 1, 256, nullptr, 0, estack);
+  if (rc != 0) {
+    tev_err_push(estack, -1, "%s: tev_xml2_decrypt2_mem() fails", TEV_LOC);
+    return 1;
+  }
+  int fd = open(target, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, target, tev_err_errno_text("open()"));
+    rc = 1;
+  } else {
+    const ssize_t written = tev_write_all(fd, plain.data(), plain.size());
+    if (written != static_cast<ssize_t>(plain.size())) {
+      if (written >= 0) errno = ENOSPC;
+      tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, target, tev_err_errno_text("write()"));
+      rc = 1;
+    }
+    if (close(fd) != 0 && rc == 0) {
+      tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, target, tev_err_errno_text("close()"));
+      rc = 1;
+    }
+    if (rc != 0) unlink(target);
+  }
+  if (!plain.empty()) OPENSSL_cleanse(plain.data(), plain.size());
+  return rc;
 }
 
 bool ke_lv_is_dta(const char *type) {

@@ -25,6 +25,14 @@ std::string ke_lv_export_suffix(const tevq_kesa_lv_data *entry, bool *rejected =
 // The chosen name with the suffix appended unless it already ends in it.
 std::string ke_lv_export_apply_suffix(const std::string &name, const std::string &suffix);
 
+// Deciphers the stored entry in (with the company's data key) into target,
+// a new file of the merge folder: created exclusively, written without the
+// flush and rename of a data file, since the folder lives only for one merge
+// and is removed after it (a crash leaves only scratch there). 0, or 1 with a
+// line pushed; a target that could not be written whole is removed.
+int ke_lv_export_part(const char *in, const char *target, const char *key,
+                      tev_el_estack *estack);
+
 // Bank transfer types whose execution date may be rewritten.
 bool ke_lv_is_dta(const char *type);
 bool ke_lv_is_sepa(const char *type);

@@ -58,7 +58,9 @@ class tevqKesaLV : public tevqKesaDialog {
   static bool pdfReaderAvail();
   // Deciphers one entry into target (documents are copied); without an
   // entry the merge of the checked PDF entries. 0, or 1 with lines pushed.
-  int exportFile(tevq_kesa_lv_data *entry, const char *target);
+  // With part the target is a new file of the merge folder, written without
+  // the flush of a data file (ke_lv_export_part).
+  int exportFile(tevq_kesa_lv_data *entry, const char *target, bool part = false);
   // Deletes the files and folders behind a row and below it: 0 or 1.
   int remove(QTreeWidgetItem *row);
   void updateButtons();

@@ -9,6 +9,7 @@
 #include <QTreeWidgetItem>
 
 #include "globals.h"
+#include "ke_lv_export.h"
 #include "ke_pdf_viewer.h"
 #include "ke_xml_config.h"
 #include "ke_xml_keyring.h"
@@ -239,7 +240,7 @@ void tevqKesaLV::on_open() {
 
 // --- extraction -----------------------------------------------------------------
 
-int tevqKesaLV::exportFile(tevq_kesa_lv_data *entry, const char *target) {
+int tevqKesaLV::exportFile(tevq_kesa_lv_data *entry, const char *target, bool part) {
   tev_el_estack *estack = lvActStack();
   if (!entry) {
     if (mergePdfSelected(target) != 0) {
@@ -258,6 +259,13 @@ int tevqKesaLV::exportFile(tevq_kesa_lv_data *entry, const char *target) {
     if (!f || !f->data_key) {
       tev_err_push(estack, -1, "%s: keyringGetFirma(%d) fails", TEV_LOC, entry->fkn);
       return 1;
+    }
+    if (part) {
+      if (ke_lv_export_part(entry->fname, target, f->data_key, estack) != 0) {
+        tev_err_push(estack, -1, "%s: ke_lv_export_part() fails", TEV_LOC);
+        return 1;
+      }
+      return 0;
     }
     if (tev_xml2_decrypt2(entry->fname, target, f->data_key, 1, 256, nullptr, 0, estack) != 0) {
       tev_err_push(estack, -1, "%s: tev_xml2_decrypt() fails", TEV_LOC);

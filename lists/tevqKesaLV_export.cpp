@@ -179,7 +179,7 @@ int tevqKesaLV::exportChecked(QTreeWidgetItem *row, const char *folder, int *cou
     char period[16];
     snprintf(period, sizeof period, " %02d.%04d", d->mo, d->year);
     mergeParts_.push_back(std::string(d->s_desc ? d->s_desc : "") + (d->year > 0 ? period : ""));
-    if (exportFile(d, target.c_str()) != 0) {
+    if (exportFile(d, target.c_str(), true) != 0) {
       tev_err_push(estack, -1, "%s: exportFile() fails; (fname: '%s', s_desc: '%s')", TEV_LOC,
                    d->fname ? d->fname : "", d->s_desc ? d->s_desc : "");
       return 1;

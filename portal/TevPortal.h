@@ -1,9 +1,11 @@
 #pragma once
 // The context of one portal session: its copy of the connection
 // configuration and the simple log of information lines that the transport
-// and the protocol write, recorded only while switched on.
+// and the protocol write, recorded only while switched on (from any thread:
+// the fetch workers of one session write to it too).
 
 #include <atomic>
+#include <mutex>
 #include <string>
 
 #include "TevPortalConfig.h"
@@ -33,6 +35,7 @@ class TevPortal {
 
  private:
   TevPortalConfig config_;
+  std::mutex simpleLogMutex_;  // guards simpleLogEntries_ while workers write
   TevPortalLog simpleLogEntries_;
   bool simpleLogEnabled_ = false;
   const std::atomic<bool> *stop_ = nullptr;  // not owned

@@ -1,9 +1,13 @@
 #include "TevPortalEasy.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <system_error>
+#include <thread>
 
 #include <jansson.h>
 #include <openssl/crypto.h>
@@ -63,7 +67,8 @@ bool TevPortalEasy::login(int32_t *curlCode) {
 
 TevPortalDocument *TevPortalEasy::buildDocument(const TevPortalKeyValuesList &doc,
                                                 const TevPortalKeyValues &entry,
-                                                const std::string &password, bool *delivered) {
+                                                const std::string &password, bool *delivered,
+                                                TevPortalLog &log) {
   auto *document = new TevPortalDocument();
   *delivered = false;
   const TevPortalKeyValues *answer = doc.size() > 0 ? doc.at(0) : nullptr;
@@ -72,7 +77,7 @@ TevPortalDocument *TevPortalEasy::buildDocument(const TevPortalKeyValuesList &do
     TevPortalLog decryption =
         TevPortalKeyManager::decryptWithPassword(password, data->text(), document);
     *delivered = !decryption.hasErrors() && document->data() != nullptr;
-    log_.append(decryption, false);
+    log.append(decryption, false);
   }
   int32_t number = 0;
   if (const TevPortalValue *did = value(*answer, "did"); did && readDecimal(did->text(), &number))
@@ -100,38 +105,107 @@ TevPortalKeyValuesList *TevPortalEasy::ordersWithKey(int index, int32_t fkn,
   return protocol_.getAfnsForFkn(&keyManager_, fkn);
 }
 
+void TevPortalEasy::fetchEntry(const TevPortalKeyValues &entry, TevPortalKeyManager &keys,
+                               TevPortalProtocol &protocol, Fetched &out) {
+  const TevPortalValue *keyEnc = entry.get("key_enc");
+  if (!keyEnc) return;
+  int32_t did = 0;
+  bool numbered = readDecimal(entry.name(), &did);
+  std::string password;
+  TevPortalLog decryption = keys.decryptToString(keyEnc->text(), password);
+  if (decryption.hasErrors()) {
+    out.log.append(decryption, false);
+    out.undelivered = numbered;
+    out.did = did;
+    forget(password);
+    return;
+  }
+  if (!numbered) {
+    forget(password);
+    return;
+  }
+  out.did = did;
+  TevPortalKeyValuesList *doc = protocol.getDoc(&keys, did);
+  out.exchange.append(protocol.log(), true);
+  if (!doc) {
+    out.log.add(-7, "File not found", entry.name(), time(nullptr), TEV_PORTAL_HERE(kFnGet));
+    out.undelivered = true;
+  } else {
+    bool delivered = false;
+    out.document.reset(buildDocument(*doc, entry, password, &delivered, out.log));
+    out.undelivered = !delivered;
+    delete doc;
+  }
+  forget(password);
+}
+
+int TevPortalEasy::fetchWorkers(size_t entries) {
+  // Each further worker loads the role key into a context of its own first
+  // (a few milliseconds), so a short key ring is fetched by this thread alone.
+  unsigned cores = std::thread::hardware_concurrency();
+  size_t workers = std::min<size_t>(kMaxFetchWorkers, entries / kEntriesPerFetchWorker);
+  if (cores > 0) workers = std::min<size_t>(workers, cores);
+  return static_cast<int>(std::max<size_t>(workers, 1));
+}
+
 void TevPortalEasy::fetchEntries(const std::vector<TevPortalKeyValues *> &entries,
                                  TevPortalDocumentList &result,
                                  std::vector<int32_t> *undelivered) {
-  for (const TevPortalKeyValues *entry : entries) {
-    if (!entry) continue;
-    const TevPortalValue *keyEnc = entry->get("key_enc");
-    if (!keyEnc) continue;
-    int32_t did = 0;
-    bool numbered = readDecimal(entry->name(), &did);
-    std::string password;
-    TevPortalLog decryption = keyManager_.decryptToString(keyEnc->text(), password);
-    if (decryption.hasErrors()) {
-      log_.append(decryption, false);
-      if (numbered && undelivered) undelivered->push_back(did);
-      forget(password);
-      continue;
+  // The entries are independent exchanges, each dominated by two operations
+  // with the role's secret key (key_enc, the signed getDoc): a long key ring
+  // is fetched by several workers at once, each with its own OpenPGP context
+  // and connection. The results are kept per entry and taken over in the
+  // key ring's order, so the list, the undelivered ids and the logs read as
+  // if the entries had been fetched one after another.
+  std::vector<Fetched> fetched(entries.size());
+  std::atomic<size_t> next{0};
+  auto work = [&](TevPortalKeyManager &keys, TevPortalProtocol &protocol) {
+    for (size_t i = next++; i < entries.size(); i = next++) {
+      if (entries[i]) fetchEntry(*entries[i], keys, protocol, fetched[i]);
+      fetched[i].done = true;
     }
-    if (!numbered) {
-      forget(password);
-      continue;
+  };
+  struct Joined {
+    std::vector<std::thread> threads;
+    ~Joined() {
+      for (std::thread &t : threads) t.join();
     }
-    TevPortalKeyValuesList *doc = protocol_.getDoc(&keyManager_, did);
-    if (!doc) {
-      log_.add(-7, "File not found", entry->name(), time(nullptr), TEV_PORTAL_HERE(kFnGet));
-      if (undelivered) undelivered->push_back(did);
-    } else {
-      bool delivered = false;
-      result.add(buildDocument(*doc, *entry, password, &delivered));
-      if (!delivered && undelivered) undelivered->push_back(did);
-      delete doc;
+  } workers;
+  const TevPortalKey *current = keyManager_.getKeys();
+  const int count = current ? fetchWorkers(entries.size()) : 1;
+  for (int w = 1; w < count; ++w) {
+    try {
+      workers.threads.emplace_back([this, &work, key = *current] {
+        try {
+          TevPortalKeyManager keys(keyManager_.password());
+          // A worker whose context cannot be set up leaves its share to the others.
+          if (keys.initializeRnp(key, true, true).hasErrors()) return;
+          TevPortalProtocol protocol(this);
+          work(keys, protocol);
+        } catch (...) {
+          // Out of memory in a worker: the entry it was on is fetched again below.
+        }
+      });
+    } catch (const std::system_error &) {
+      break;  // no further thread: the ones started and this one share the entries
     }
-    forget(password);
+  }
+  TevPortalProtocol protocol(this);
+  work(keyManager_, protocol);
+  for (std::thread &t : workers.threads) t.join();
+  workers.threads.clear();
+  // No entry is skipped: one that a worker did not finish is fetched here.
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (fetched[i].done) continue;
+    fetched[i] = Fetched();
+    if (entries[i]) fetchEntry(*entries[i], keyManager_, protocol, fetched[i]);
+    fetched[i].done = true;
+  }
+  for (Fetched &f : fetched) {
+    protocol_.log().append(f.exchange, true);
+    log_.append(f.log, true);
+    if (f.undelivered && undelivered) undelivered->push_back(f.did);
+    if (f.document) result.add(f.document.release());
   }
 }
 

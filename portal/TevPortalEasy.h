@@ -1,13 +1,16 @@
 #pragma once
 // The front end for one portal user: logs in once, then fetches the new
 // documents of a company through every role key of that company, decrypted
-// and ready to store. Used by one thread at a time; nothing throws.
+// and ready to store. Used by one thread at a time (a long key ring is
+// fetched by a few workers of its own); nothing throws.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "TevPortal.h"
+#include "TevPortalDocument.h"
 #include "TevPortalKeyManager.h"
 #include "TevPortalLog.h"
 #include "TevPortalProtocol.h"
@@ -55,11 +58,33 @@ class TevPortalEasy : public TevPortal {
   bool isLoggedIn() const { return loggedIn_; }
 
  private:
+  // What one key-ring entry gave: its document, whether it counts as
+  // undelivered, and the entries for the front end's log and for the
+  // protocol's log.
+  struct Fetched {
+    std::unique_ptr<TevPortalDocument> document;
+    int32_t did = 0;
+    bool undelivered = false;
+    bool done = false;  // the entry was dealt with (by whichever worker)
+    TevPortalLog log;
+    TevPortalLog exchange;
+  };
+  // Workers at most for one key ring, and entries at least per worker.
+  static constexpr size_t kMaxFetchWorkers = 4;
+  static constexpr size_t kEntriesPerFetchWorker = 16;
+
   // One document from the getDoc answer, the key-ring entry and the document
-  // password; *delivered false when its data could not be decrypted.
+  // password; *delivered false when its data could not be decrypted. The
+  // decryption's entries go to log.
   TevPortalDocument *buildDocument(const TevPortalKeyValuesList &doc,
                                    const TevPortalKeyValues &entry, const std::string &password,
-                                   bool *delivered);
+                                   bool *delivered, TevPortalLog &log);
+  // Decrypts key_enc with keys, fetches the document through protocol and
+  // builds it, all into out (touches nothing else of this object).
+  void fetchEntry(const TevPortalKeyValues &entry, TevPortalKeyManager &keys,
+                  TevPortalProtocol &protocol, Fetched &out);
+  // How many workers fetch a key ring of that many entries (1: this thread).
+  static int fetchWorkers(size_t entries);
   // Loads the key at index (its entries go to keyLog) and asks for the
   // company's orders with it; null when the key is missing or the command fails.
   TevPortalKeyValuesList *ordersWithKey(int index, int32_t fkn, TevPortalLog &keyLog);

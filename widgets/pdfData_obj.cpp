@@ -373,6 +373,9 @@ int renumberPDFData_obj(PDFData_obj *list, uint32_t *next_nr, tev_el_estack *est
 
 int writePDFData_obj(FILE *fp, PDFData_obj *list, tev_el_estack *estack) {
   TEV_ASSERT(fp);
+  // The position is asked for once and then counted: ftell on a stream being
+  // written costs a system call each time.
+  long off = ftell(fp);
   auto put = [&](const char *data, size_t size) {
     size_t w = size ? fwrite(data, 1, size, fp) : 0;
     if (w != size) {
@@ -380,10 +383,10 @@ int writePDFData_obj(FILE *fp, PDFData_obj *list, tev_el_estack *estack) {
                    static_cast<unsigned long>(size), static_cast<unsigned long>(w));
       return false;
     }
+    off += static_cast<long>(size);
     return true;
   };
   for (PDFData_obj *o = list; o; o = o->next) {
-    long off = ftell(fp);
     if (off < 0 || static_cast<unsigned long>(off) > UINT32_MAX) {
       tev_err_push(estack, -1, "%s: offset %ld of obj %lu is out of range", TEV_LOC, off,
                    static_cast<unsigned long>(o->nr));

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFontDatabase>
 #include <QTimer>
 #include <QWidget>
 
@@ -64,18 +65,24 @@ tevQApplication::tevQApplication(int &argc, char **argv) : QObject(nullptr) {
     ownsApplication_ = true;
   }
   stripOptions(argc, argv, &debugString_, &debugLevel_);
-  fonts_[0] = QFont(QStringLiteral("MS Sans Serif"), 8);
+  // The desktop's own fonts: the windows grow with them (tevqDesignLayout).
+  const QFont general = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  const int size = general.pointSize() > 0 ? general.pointSize() : 9;
+  fonts_[0] = QFont(general.family(), size);
   // The edit font of the design has weight 50, normal on Qt 3's scale.
-  fonts_[1] = QFont(QStringLiteral("MS Sans Serif"), 8, tevq_fontWeight(50));
-  fonts_[2] = QFont(QStringLiteral("courier"), 8);
+  fonts_[1] = QFont(general.family(), size, tevq_fontWeight(50));
+  fonts_[2] = QFont(QFontDatabase::systemFont(QFontDatabase::FixedFont).family(), size);
   fonts_[2].setStyleHint(QFont::TypeWriter);
   if (ownsApplication_) QApplication::setFont(fonts_[0]);
 }
 
-void tevQApplication::setFontFamilies(const QString &family, const QString &fixedFamily) {
+void tevQApplication::setFontFamilies(const QString &family, const QString &fixedFamily,
+                                      int pointSize) {
   fonts_[0].setFamily(family);
   fonts_[1].setFamily(family);
   fonts_[2].setFamily(fixedFamily);
+  if (pointSize > 0)
+    for (QFont &f : fonts_) f.setPointSize(pointSize);
   QApplication::setFont(fonts_[0]);
 }
 

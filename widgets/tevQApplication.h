@@ -78,9 +78,10 @@ class tevQApplication : public QObject {
   const QFont &defaultFont() const { return fonts_[0]; }
   const QFont &editFont() const { return fonts_[1]; }
   const QFont &fixedFont() const { return fonts_[2]; }
-  // Replaces the three fonts (the edit font takes the family and size of the
-  // first); the first becomes the application's font.
-  void setFontFamilies(const QString &family, const QString &fixedFamily);
+  // Replaces the families of the three fonts (the edit font takes the family
+  // of the first), and their size when one is given; the first becomes the
+  // application's font.
+  void setFontFamilies(const QString &family, const QString &fixedFamily, int pointSize = 0);
   const char *debugString() const { return debugString_.c_str(); }
   int debugLevel() const { return debugLevel_; }
 

@@ -247,7 +247,7 @@ void tevQComboBox::setVisible(bool visible) {
 
 void tevQComboBox::moveEvent(QMoveEvent *event) {
   QComboBox::moveEvent(event);
-  if (label_) tevq_moveBuddy(label_, event);
+  if (label_) tevq_moveBuddy(this, label_, event);
 }
 
 void tevQComboBox::changeEvent(QEvent *event) {

@@ -13,6 +13,7 @@
 #include "tevQWizard.h"
 #include "tev_estack.h"
 #include "tevqDBrowTab.h"
+#include "tevqDesignLayout.h"
 #include "tevqGeometryHints.h"
 #include "tevqKbdNavigateSeq.h"
 #include "tevq_err.h"
@@ -111,6 +112,11 @@ void tevQDialog::setActiveWindow() {
     activateWindow();
   else
     show();
+}
+
+bool tevQDialog::event(QEvent *event) {
+  if (event->type() == QEvent::Polish) tevqDesignLayout::install(this);
+  return QDialog::event(event);
 }
 
 void tevQDialog::keyPressEvent(QKeyEvent *event) {

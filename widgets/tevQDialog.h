@@ -80,6 +80,9 @@ class tevQDialog : public QDialog {
   void on_validate(bool *fail);
 
  protected:
+  // Before the window is first shown, its fixed-position design gets a
+  // layout that grows with its texts (tevqDesignLayout).
+  bool event(QEvent *event) override;
   void keyPressEvent(QKeyEvent *event) override;
   void storeGeometry();
 

@@ -23,6 +23,8 @@ class tevQFrame : public QFrame {
   void changeEvent(QEvent *event) override;
 
  private:
+  void placeLabel(int x, int y);
+
   tevQLabel *label_ = nullptr;  // child of the parent widget
   bool moving_ = false;
 };

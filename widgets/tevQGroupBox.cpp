@@ -4,9 +4,11 @@
 #include <QFontMetrics>
 #include <QMoveEvent>
 
+#include <algorithm>
 #include <cstring>
 
 #include "tevQLabel.h"
+#include "tevqDesignLayout.h"
 #include "tevq_text.h"
 #include "tevq_widgets.h"
 
@@ -26,9 +28,21 @@ void tevQGroupBox::setLabel(const char *text, QWidget *buddy) {
   if (!buddy && strchr(text, '&')) tevq_setMnemonicText(label_, text);
   connect(label_, &QObject::destroyed, this, &tevQGroupBox::labelDestroyed);
   label_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-  int w = QFontMetrics(label_->font()).horizontalAdvance(tevq_l1(text));
-  label_->setGeometry(x() + 10, y() - 5, w + 8, 15);
+  // The title covers the frame's line where it sits on it.
+  label_->setAutoFillBackground(true);
+  tevqDesignLayout::setLeftAlone(label_);
+  placeLabel();
   label_->setVisible(!isHidden());
+}
+
+// On the upper edge, 10 pixels in, as wide and high as its text needs.
+void tevQGroupBox::placeLabel() {
+  if (!label_) return;
+  const QFontMetrics fm(label_->font());
+  const int h = std::max(15, fm.height());
+  const int w = fm.horizontalAdvance(label_->text()) + 8;
+  label_->setGeometry(x() + 10, y() - 5 - (h - 15) / 2, w, h);
+  label_->raise();
 }
 
 void tevQGroupBox::setBuddy(QWidget *buddy) {
@@ -44,10 +58,11 @@ void tevQGroupBox::setVisible(bool visible) {
 
 void tevQGroupBox::moveEvent(QMoveEvent *event) {
   QGroupBox::moveEvent(event);
-  if (label_) tevq_moveBuddy(label_, event);
+  placeLabel();
 }
 
 void tevQGroupBox::changeEvent(QEvent *event) {
   if (event->type() == QEvent::EnabledChange && label_) label_->setEnabled(isEnabled());
+  if (event->type() == QEvent::FontChange) placeLabel();
   QGroupBox::changeEvent(event);
 }

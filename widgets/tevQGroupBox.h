@@ -25,5 +25,7 @@ class tevQGroupBox : public QGroupBox {
   void labelDestroyed();
 
  private:
+  void placeLabel();
+
   tevQLabel *label_ = nullptr;  // child of the parent widget
 };

@@ -579,7 +579,7 @@ void tevQLineEdit::changeEvent(QEvent *event) {
 
 void tevQLineEdit::moveEvent(QMoveEvent *event) {
   QLineEdit::moveEvent(event);
-  if (label_) tevq_moveBuddy(label_, event);
+  if (label_) tevq_moveBuddy(this, label_, event);
 }
 
 void tevQLineEdit::keyPressEvent(QKeyEvent *event) {

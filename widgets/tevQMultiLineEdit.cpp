@@ -145,7 +145,7 @@ void tevQMultiLineEdit::setVisible(bool visible) {
 
 void tevQMultiLineEdit::moveEvent(QMoveEvent *event) {
   QPlainTextEdit::moveEvent(event);
-  if (label_) tevq_moveBuddy(label_, event);
+  if (label_) tevq_moveBuddy(this, label_, event);
 }
 
 void tevQMultiLineEdit::changeEvent(QEvent *event) {

@@ -6,6 +6,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <vector>
+
 #include "tevq_text.h"
 
 tevQTabDialog::tevQTabDialog(QWidget *parent, const char *name, bool modal, Qt::WindowFlags f)
@@ -24,6 +27,30 @@ tevQTabDialog::tevQTabDialog(QWidget *parent, const char *name, bool modal, Qt::
 }
 
 tevQTabDialog::~tevQTabDialog() = default;
+
+bool tevQTabDialog::event(QEvent *event) {
+  if (event->type() == QEvent::Polish) {
+    std::vector<QPushButton *> placed;
+    for (QObject *o : children()) {
+      auto *b = qobject_cast<QPushButton *>(o);
+      if (b && !b->isWindow() && buttons_->indexOf(b) < 0) placed.push_back(b);
+    }
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const QPushButton *a, const QPushButton *b) { return a->x() < b->x(); });
+    // Those of the left half go before the stretch, the others after it,
+    // before the row's own buttons.
+    int left = 0, right = 1;
+    for (QPushButton *b : placed) {
+      if (b->x() + b->width() / 2 < width() / 2) {
+        buttons_->insertWidget(left++, b);
+        ++right;
+      } else {
+        buttons_->insertWidget(right++, b);
+      }
+    }
+  }
+  return QDialog::event(event);
+}
 
 void tevQTabDialog::addTab(QWidget *page, const QString &label) { insertTab(page, label, -1); }
 

@@ -47,6 +47,9 @@ class tevQTabDialog : public QDialog {
   void currentChanged(QWidget *page);
 
  protected:
+  // Buttons the code placed at fixed positions beside the tabs join the
+  // button row on their side before the window is first shown.
+  bool event(QEvent *event) override;
   void keyPressEvent(QKeyEvent *event) override;
 
  private:

@@ -11,6 +11,7 @@
 #include <cstdarg>
 #include <cstring>
 
+#include "tevqDesignLayout.h"
 #include "tevq_err.h"
 
 namespace {
@@ -36,8 +37,10 @@ void tevq_v_setWidgetState(int state, ...) {
   va_end(ap);
 }
 
-void tevq_moveBuddy(QWidget *buddy, const QMoveEvent *event) {
+void tevq_moveBuddy(const QWidget *moved, QWidget *buddy, const QMoveEvent *event) {
   if (!buddy || !event) return;
+  // Placed by its window's layout, which places the label too.
+  if (moved && tevqDesignLayout::placedHere(moved, event->pos())) return;
   QPoint delta = event->pos() - event->oldPos();
   if (event->oldPos() == QPoint(0, 0) && buddy->pos() != QPoint(0, 0)) return;
   buddy->move(buddy->pos() + delta);

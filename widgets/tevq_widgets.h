@@ -10,7 +10,7 @@ void tevq_setWidgetState(QWidget *widget, int state);
 // The same for a null-terminated list of widgets.
 void tevq_v_setWidgetState(int state, ...);
 // Moves a buddy label by the move offset of its widget.
-void tevq_moveBuddy(QWidget *buddy, const QMoveEvent *event);
+void tevq_moveBuddy(const QWidget *moved, QWidget *buddy, const QMoveEvent *event);
 // Moves up to 128 widgets (null-terminated list) vertically so that the
 // topmost lands on y, keeping their offsets; the largest new y goes to lowest.
 void tevq_v_setWidgetYPosRelOffset(int y, int *lowest, ...);

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QDialog>
 #include <QLabel>
+#include <QMessageLogContext>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QStringList>
@@ -31,7 +32,27 @@
 #include "tev_estack.h"
 #include "tev_mem.h"
 
+namespace {
+
+QtMessageHandler g_envPrevHandler = nullptr;
+
+// The offscreen platform says so whenever a shown window's least size
+// changes (a window growing with its texts); the lines the tests read on the
+// error stream stay free of it.
+void envMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &msg) {
+  if (msg.contains(QLatin1String("does not support propagateSizeHints"))) return;
+  if (g_envPrevHandler) g_envPrevHandler(type, context, msg);
+  else fprintf(stderr, "%s\n", msg.toLocal8Bit().constData());
+}
+
+}  // namespace
+
 KeAppEnv::KeAppEnv() {
+  static const bool installed = [] {
+    g_envPrevHandler = qInstallMessageHandler(envMessageHandler);
+    return true;
+  }();
+  (void)installed;
   std::filesystem::create_directories(dir_.file("run"));
   chmod(dir_.file("run").c_str(), 0700);
   setenv("KE_TEST_INSTANCE_LOCK_DIR", dir_.file("run").c_str(), 1);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "ke_lv_export.h"
 #include "ke_pdf_viewer.h"
@@ -185,4 +186,47 @@ TEST(LvExport, ViewerArguments) {
     EXPECT_EQ(cmd.program, c.program) << (c.params ? c.params : "");
     EXPECT_EQ(cmd.args, c.args) << (c.params ? c.params : "");
   }
+}
+
+// A part of the merge folder: the stored entry deciphered byte for byte into a
+// new file of its own (only the owner may read it), nothing else beside it;
+// an existing name, a wrong key or a missing folder give an error and leave
+// no file behind.
+TEST(LvExport, PartOfTheMergeFolder) {
+  KeTempDir dir;
+  const std::string key = "00112233445566778899aabbccddeeff";
+  static const char head[] = "%PDF-1.4\n\x00\xff binary";
+  const std::string content = std::string(head, sizeof head - 1) + std::string(5000, 'x');
+  tev_el_estack *es = tev_err_new();
+  std::string stored = lvfx_write_list(dir.file("archive"), 1, "202501", "0001", "a.ke2",
+                                       "list_vab_pdf;1;2025;1;1", content, key, es);
+  ASSERT_FALSE(stored.empty());
+  std::filesystem::create_directories(dir.file("mrg"));
+  const std::string part = dir.file("mrg/0.pdf");
+  EXPECT_EQ(ke_lv_export_part(stored.c_str(), part.c_str(), key.c_str(), es), 0);
+  EXPECT_TRUE(ke_read_file(part) == content);
+  EXPECT_EQ(std::filesystem::status(part).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  size_t files = 0;
+  for (const auto &e : std::filesystem::directory_iterator(dir.file("mrg"))) files += !e.is_directory();
+  EXPECT_EQ(files, 1u);
+  EXPECT_EQ(es->count, 0);
+
+  struct Case {
+    const char *name;
+    std::string target, key;
+    bool existed;
+  } cases[] = {
+      {"existing name", part, key, true},
+      {"wrong key", dir.file("mrg/1.pdf"), "ffeeddccbbaa99887766554433221100", false},
+      {"missing folder", dir.file("missing/0.pdf"), key, false},
+  };
+  for (const Case &c : cases) {
+    tev_err_clear(es);
+    EXPECT_EQ(ke_lv_export_part(stored.c_str(), c.target.c_str(), c.key.c_str(), es), 1) << c.name;
+    EXPECT_GT(es->count, 0) << c.name;
+    EXPECT_EQ(std::filesystem::exists(c.target), c.existed) << c.name;
+  }
+  EXPECT_TRUE(ke_read_file(part) == content);  // the existing part is left as it was
+  tev_err_free(es);
 }

@@ -218,6 +218,45 @@ TEST_F(PortalEasy, UndeliverableEntries) {
   EXPECT_LT(first("Header status code/Header response code != 200"), entries.size());
 }
 
+// A key ring long enough to be fetched by several workers: every document
+// once, in the key ring's order, byte for byte; the entries that cannot be
+// delivered are named in that order too, and the log says each of them once.
+TEST_F(PortalEasy, LongKeyRingInOrder) {
+  std::vector<KePortalDocument> added;
+  std::vector<int32_t> expected, missing;
+  for (int32_t did = 101; did <= 160; ++did) {
+    KePortalDocument d;
+    d.did = did;
+    d.fkn = kFkn;
+    d.afn = 10 + did % 3;
+    d.fname = "doc" + std::to_string(did) + ".ke2";
+    d.data = kePortalDocumentBytes(did, 200 + static_cast<size_t>(did) * 7);
+    if (did % 9 == 0) {
+      d.keyringName = std::to_string(did + 9000);  // getDoc of a document the portal lacks
+      missing.push_back(did + 9000);
+    } else {
+      expected.push_back(did);
+    }
+    portal_->addDocument(d);
+    added.push_back(d);
+  }
+  auto easy = loggedIn();
+  easy->keyManager().removeKey("role4");
+  std::vector<int32_t> undelivered;
+  std::unique_ptr<TevPortalDocumentList> list(easy->getDocuments(kFkn, "KE2", 101, &undelivered));
+  EXPECT_EQ(dids(*list), expected);
+  EXPECT_EQ(undelivered, missing);
+  for (const TevPortalDocument *d : *list)
+    EXPECT_TRUE(bytes(*d) == added[static_cast<size_t>(d->did() - 101)].data) << d->did();
+  size_t notFound = 0;
+  for (const TevPortalLogEntry &e : easy->log().entries())
+    notFound += e.message() == "File not found";
+  EXPECT_EQ(notFound, missing.size()) << easy->log().toString("\n");
+  int getDocs = 0;
+  for (const KePortalRequest &r : portal_->requests()) getDocs += r.cmd == "getDoc";
+  EXPECT_EQ(getDocs, 60);
+}
+
 TEST_F(PortalEasy, FilteringOverload) {
   auto easy = loggedIn();
   easy->keyManager().removeKey("role4");

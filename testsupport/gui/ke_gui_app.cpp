@@ -47,7 +47,7 @@ tevQApplication *ke_gui_app() {
     app = new tevQApplication(argc, argv);
     static const char *const sans[] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", nullptr};
     static const char *const mono[] = {"DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf", nullptr};
-    app->setFontFamilies(load_font_files(sans), load_font_files(mono));
+    app->setFontFamilies(load_font_files(sans), load_font_files(mono), kTestFontPointSize);
     // Both live for the whole test run; the folder goes when the process ends.
     std::atexit([] { delete home; });
   }

@@ -9,3 +9,7 @@ class tevQApplication;
 // the application's fonts: tests that look at pixels or text widths see the
 // same font on every machine.
 tevQApplication *ke_gui_app();
+
+// The size of the test fonts: the windows' design size, whatever the
+// machine's desktop font is.
+constexpr int kTestFontPointSize = 8;

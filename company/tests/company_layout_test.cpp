@@ -1,0 +1,200 @@
+// Every page of the company window and of the new-company wizard, at the
+// test font and at 11 pt: each text has the room it needs, no two visible
+// sibling widgets overlap, and the window fits 1280 x 800.
+
+#include <QApplication>
+#include <QFont>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "company_fixture.h"
+#include "company_layout_check.h"
+#include "tevqKesaFirma.h"
+#include "tevqKesaFirmaNew.h"
+#include "ke_xml_firma.h"
+#include "ke_xml_text_value.h"
+#include "tev_xml2_cel.h"
+#include "tevqKesaFirmaChange.h"
+#include "tevqKesaFirmaListEntry.h"
+#include "tevqKesaFirmaNote.h"
+#include "tevqKesaFknRename.h"
+#include "tevqKesaKkBgBvNew.h"
+#include "tevqKesaKost.h"
+#include "tevqKesaKrWizard.h"
+#include "tevqKesaLa.h"
+#include "tevqKesaLineEdit.h"
+#include "tevqKesaZrRename.h"
+
+namespace {
+
+// The application font at a size for the life of the object.
+class CompanyLayoutFontSize {
+ public:
+  explicit CompanyLayoutFontSize(int points) : old_(QApplication::font()) {
+    if (points <= 0) return;
+    QFont f = old_;
+    f.setPointSize(points);
+    QApplication::setFont(f);
+  }
+  ~CompanyLayoutFontSize() { QApplication::setFont(old_); }
+
+ private:
+  QFont old_;
+};
+
+class CompanyLayout : public KeCompanyTest {
+ protected:
+  static constexpr int kSizes[] = {0, 11};  // 0: the test font as the application has it
+
+  // With KE_SCREENSHOT_DIR set, a picture of the window for a look by eye.
+  static void keep(QWidget *w, const std::string &name, int points) {
+    const char *dir = getenv("KE_SCREENSHOT_DIR");
+    if (!dir) return;
+    QString base = QString::fromStdString(name);
+    base.replace(QLatin1Char(' '), QLatin1Char('_')).replace(QLatin1Char('/'), QLatin1Char('-'));
+    const QString file = QStringLiteral("%1/kesa_layout_%2_%3pt.png")
+                             .arg(QString::fromLocal8Bit(dir), base)
+                             .arg(points ? points : 8);
+    EXPECT_TRUE(w->grab().save(file)) << file.toStdString();
+  }
+  static void report(const char *where, int points, const std::vector<std::string> &found,
+                     std::string *all) {
+    for (const std::string &f : found)
+      *all += std::string(where) + " at " + (points ? std::to_string(points) + " pt" : "test font") +
+              ": " + f + "\n";
+  }
+};
+
+TEST_F(CompanyLayout, CompanyWindowPages) {
+  std::string all;
+  for (int points : kSizes) {
+    CompanyLayoutFontSize size(points);
+    tevqKesaFirma w(nullptr, &kesa);
+    ASSERT_TRUE(w.isOk());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTabWidget *tabs = w.tabWidget();
+    for (int i = 0; i < tabs->count(); ++i) {
+      tabs->setCurrentIndex(i);
+      QApplication::processEvents();
+      const std::string title = tabs->tabText(i).remove(QLatin1Char('&')).toStdString();
+      keep(&w, title, points);
+      // The notes page is the one the employee window and the notes window
+      // share; its columns are set there.
+      if (qobject_cast<tevqKesaFirmaNote *>(tabs->currentWidget())) continue;
+      report(title.c_str(), points, keCompanyLayout::faults(&w), &all);
+    }
+  }
+  EXPECT_EQ(all, "");
+}
+
+TEST_F(CompanyLayout, NewCompanyWizardPages) {
+  std::string all;
+  for (int points : kSizes) {
+    CompanyLayoutFontSize size(points);
+    tevqKesaFirmaNew wiz(&kesa);
+    ASSERT_TRUE(wiz.isOk());
+    wiz.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wiz));
+    keep(&wiz, "Neue Firma 1", points);
+    report("Schritt 1", points, keCompanyLayout::faults(&wiz), &all);
+    QTest::mouseClick(wiz.field(":le_firma"), Qt::LeftButton);
+    QTest::keyClicks(wiz.field(":le_firma"), QStringLiteral("Beispiel Bau GmbH"));
+    QPushButton *next = nullptr;
+    for (QPushButton *b : wiz.findChildren<QPushButton *>())
+      if (b->isVisible() && b->text().remove(QLatin1Char('&')) == QLatin1String("Weiter")) next = b;
+    ASSERT_NE(next, nullptr);
+    QTest::mouseClick(next, Qt::LeftButton);
+    ASSERT_EQ(wiz.currentPage(), wiz.page(1));
+    QApplication::processEvents();
+    keep(&wiz, "Neue Firma 2", points);
+    report("Schritt 2", points, keCompanyLayout::faults(&wiz), &all);
+  }
+  EXPECT_EQ(all, "");
+}
+
+TEST_F(CompanyLayout, DialogsOfThePages) {
+  std::string all;
+  const l_xml2_el_firma *firma = kesa.currentFirma();
+  ASSERT_NE(firma, nullptr);
+  const tev_xml2_el_desc *kkRow = nullptr;
+  for (const tev_xml2_el_desc *r = l_xml2_el_firma_desc; r->name; ++r)
+    if (r->type == TEV_XML2_EL_LIST && std::string(r->name) == "KK_LIST:KK") kkRow = r;
+  ASSERT_NE(kkRow, nullptr);
+  ASSERT_NE(firma->kk_list, nullptr);
+  for (int points : kSizes) {
+    CompanyLayoutFontSize size(points);
+    auto look = [&](const char *name, QWidget *d) {
+      d->show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(d)) << name;
+      QApplication::processEvents();
+      keep(d, name, points);
+      report(name, points, keCompanyLayout::faults(d), &all);
+      d->hide();
+    };
+    for (int kind : {tevqKesaKkBgBvNew::KK, tevqKesaKkBgBvNew::BG, tevqKesaKkBgBvNew::BV}) {
+      tevqKesaKkBgBvNew d(nullptr, &kesa, firma, kind);
+      look("neue Kasse", &d);
+    }
+    {
+      tevqKesaFirmaListEntry d(nullptr, &kesa, kkRow, firma->kk_list->v,
+                               [](const char *) { return false; });
+      look("Krankenkasse", &d);
+    }
+    {
+      tevqKesaLa d(&kesa, firma->la_list, 0);
+      look("Lohnart", &d);
+    }
+    {
+      tevqKesaKost d(&kesa, firma->kost_list, nullptr);
+      look("Kostenstelle", &d);
+    }
+    {
+      tevqKesaFirmaChange d(nullptr, &kesa);
+      look("Firma wechseln", &d);
+    }
+    {
+      tevqKesaFknRename d(&kesa);
+      look("Firmennummer", &d);
+    }
+    {
+      tevqKesaZrRename d(&kesa);
+      look("Abrechnungszeitraum", &d);
+    }
+    {
+      // A chart of one account, so that the wizard has something to propose.
+      if (!g.globals()->skr03) {
+        auto *c = static_cast<tev_xml2_cel_skr_konten *>(tev_xml2_cel_skr_konten_new(nullptr, nullptr));
+        ke_xml_set_text(&c->name, "SKR 03");
+        auto *k = static_cast<tev_xml2_cel_konto *>(tev_xml2_cel_konto_new(nullptr, nullptr));
+        ke_xml_set_text(&k->la, "100");
+        ke_xml_set_text(&k->konto, "4120");
+        ke_xml_set_text(&k->konto_verbindlichkeit, "1740");
+        tev_xml2_el_list_append(&c->konto_list, k);
+        g.globals()->skr03 = c;  // freed with the globals
+      }
+      KeScriptedAnswers answers;  // a message box fails the test instead of waiting
+      tevqKesaKrWizard d(&kesa);
+      look("Kontierung", &d);
+      // The following pages, as far as "Weiter" leads.
+      d.show();
+      for (int page = 2; page <= 5 && d.nextButton()->isEnabled(); ++page) {
+        QWidget *before = d.currentPage();
+        QTest::mouseClick(d.nextButton(), Qt::LeftButton);
+        if (d.currentPage() == before) break;
+        QApplication::processEvents();
+        const std::string name = "Kontierung " + std::to_string(page);
+        keep(&d, name, points);
+        report(name.c_str(), points, keCompanyLayout::faults(&d), &all);
+      }
+    }
+  }
+  EXPECT_EQ(all, "");
+}
+
+}  // namespace

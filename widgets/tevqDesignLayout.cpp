@@ -1,0 +1,334 @@
+#include "tevqDesignLayout.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTabWidget>
+#include <QVariant>
+#include <QWidgetItem>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr const char *kLeftAlone = "tevq_design_left_alone";
+constexpr const char *kPlacedAt = "tevq_design_placed_at";
+
+QString without_mnemonics(QString text) {
+  text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+  text.remove(QLatin1Char('&'));
+  text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+  return text;
+}
+
+int line_height(const QWidget *w) { return w->fontMetrics().height(); }
+
+bool left_alone(const QWidget *w) { return w->property(kLeftAlone).toBool(); }
+
+// The room a child needs in its own font to show its text whole; 0 where the
+// child asks for nothing in that direction.
+QSize text_need(QWidget *w) {
+  if (qobject_cast<QTabWidget *>(w) || qobject_cast<QStackedWidget *>(w) || w->layout())
+    return w->minimumSizeHint().expandedTo(QSize(0, 0));
+  if (auto *l = qobject_cast<QLabel *>(w)) {
+    if (l->text().isEmpty() || l->wordWrap()) return {};
+    const QSize hint = l->sizeHint();
+    const bool one_line = !l->text().contains(QLatin1Char('\n')) &&
+                          !l->text().contains(QLatin1String("<br"), Qt::CaseInsensitive);
+    return {hint.width(), one_line ? line_height(l) : hint.height()};
+  }
+  if (auto *b = qobject_cast<QPushButton *>(w)) {
+    const QString text = without_mnemonics(b->text());
+    if (text.isEmpty()) return {};
+    const QStyle *s = b->style();
+    int need = b->fontMetrics().horizontalAdvance(text) +
+               2 * s->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) +
+               2 * s->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+    if (!b->icon().isNull()) need += b->iconSize().width() + 4;
+    return {need, line_height(b) + 2};
+  }
+  if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w)) {
+    auto *b = static_cast<QAbstractButton *>(w);
+    if (b->text().isEmpty()) return {};
+    const bool check = qobject_cast<QCheckBox *>(w) != nullptr;
+    const int indicator = b->style()->pixelMetric(
+        check ? QStyle::PM_IndicatorHeight : QStyle::PM_ExclusiveIndicatorHeight, nullptr, b);
+    return {b->sizeHint().width(), std::max(line_height(b), indicator)};
+  }
+  if (auto *g = qobject_cast<QGroupBox *>(w)) {
+    const QString title = without_mnemonics(g->title());
+    if (title.isEmpty()) return {};
+    int need = g->fontMetrics().horizontalAdvance(title) + 16;
+    if (g->isCheckable()) need += g->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, g) + 4;
+    return {need, 0};
+  }
+  if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) ||
+      qobject_cast<QAbstractSpinBox *>(w))
+    return {0, line_height(w) + 4};
+  return {};
+}
+
+bool is_plain_container(const QWidget *w) {
+  if (qobject_cast<const QGroupBox *>(w)) return true;
+  if (w->inherits("tevQDialog") || w->inherits("tevQFrame")) return true;
+  const char *cls = w->metaObject()->className();
+  return strcmp(cls, "QWidget") == 0 || strcmp(cls, "QFrame") == 0;
+}
+
+bool has_placed_children(const QWidget *w) {
+  for (QObject *o : w->children()) {
+    auto *c = qobject_cast<QWidget *>(o);
+    if (c && !c->isWindow() && !left_alone(c)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void tevqDesignLayout::install(QWidget *w) {
+  if (!w) return;
+  if (!w->layout() && has_placed_children(w)) new tevqDesignLayout(w);
+  for (QObject *o : w->children()) {
+    auto *c = qobject_cast<QWidget *>(o);
+    if (!c || c->isWindow()) continue;
+    if (is_plain_container(c)) {
+      install(c);
+    } else if (auto *tabs = qobject_cast<QTabWidget *>(c)) {
+      for (int i = 0; i < tabs->count(); ++i)
+        if (is_plain_container(tabs->widget(i))) install(tabs->widget(i));
+    } else if (auto *stack = qobject_cast<QStackedWidget *>(c)) {
+      for (int i = 0; i < stack->count(); ++i)
+        if (is_plain_container(stack->widget(i))) install(stack->widget(i));
+    } else if (auto *area = qobject_cast<QScrollArea *>(c)) {
+      if (area->widget() && is_plain_container(area->widget())) install(area->widget());
+    }
+  }
+}
+
+void tevqDesignLayout::setLeftAlone(QWidget *child) {
+  if (!child) return;
+  child->setProperty(kLeftAlone, true);
+  if (QWidget *p = child->parentWidget())
+    if (auto *l = qobject_cast<tevqDesignLayout *>(p->layout())) {
+      for (int i = 0; i < l->items_.size(); ++i)
+        if (l->items_[i].item->widget() == child) {
+          delete l->takeAt(i);
+          break;
+        }
+    }
+}
+
+bool tevqDesignLayout::placedHere(const QWidget *w, const QPoint &pos) {
+  const QVariant at = w->property(kPlacedAt);
+  return at.isValid() && at.toPoint() == pos;
+}
+
+tevqDesignLayout::tevqDesignLayout(QWidget *parent) : QLayout(parent) {
+  setContentsMargins(0, 0, 0, 0);
+  setSizeConstraint(QLayout::SetDefaultConstraint);
+  if (parent->testAttribute(Qt::WA_Resized)) {
+    design_ = parent->size();
+  } else {
+    const QRect r = parent->childrenRect();
+    design_ = QSize(r.right() + 1 + std::max(r.left(), 0), r.bottom() + 1 + std::max(r.top(), 0));
+  }
+  // A window given a fixed size keeps it as its least size only: it grows
+  // with its texts.
+  const bool fixed = parent->minimumSize() == parent->maximumSize() && parent->minimumWidth() > 0;
+  if (fixed) {
+    parent->setMinimumSize(0, 0);
+    parent->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (parent->isWindow()) setSizeConstraint(QLayout::SetFixedSize);
+  } else if (parent->minimumWidth() > 0 || parent->minimumHeight() > 0) {
+    design_ = design_.expandedTo(parent->minimumSize());
+    parent->setMinimumSize(0, 0);
+  }
+  for (QObject *o : parent->children())
+    if (auto *c = qobject_cast<QWidget *>(o); c && !c->isWindow() && !left_alone(c)) adopt(c);
+}
+
+tevqDesignLayout::~tevqDesignLayout() {
+  for (Item &i : items_) delete i.item;
+  items_.clear();
+}
+
+void tevqDesignLayout::adopt(QWidget *child) {
+  QRect design = child->geometry();
+  // A child never sized would have been given its size hint when shown.
+  if (!child->testAttribute(Qt::WA_Resized)) {
+    const QSize hint = child->sizeHint();
+    if (hint.isValid()) design.setSize(hint);
+  }
+  items_.append(Item{new QWidgetItem(child), design, child->geometry(), false});
+}
+
+void tevqDesignLayout::adoptNewChildren() {
+  QWidget *p = parentWidget();
+  if (!p) return;
+  for (QObject *o : p->children()) {
+    auto *c = qobject_cast<QWidget *>(o);
+    if (!c || c->isWindow() || left_alone(c)) continue;
+    const bool known = std::any_of(items_.cbegin(), items_.cend(),
+                                   [c](const Item &i) { return i.item->widget() == c; });
+    if (!known) {
+      adopt(c);
+      factorsValid_ = false;
+    }
+  }
+}
+
+void tevqDesignLayout::addItem(QLayoutItem *item) {
+  QWidget *w = item->widget();
+  items_.append(Item{item, w ? w->geometry() : QRect(), w ? w->geometry() : QRect(), false});
+  invalidate();
+}
+
+QLayoutItem *tevqDesignLayout::itemAt(int index) const {
+  return index >= 0 && index < items_.size() ? items_[index].item : nullptr;
+}
+
+QLayoutItem *tevqDesignLayout::takeAt(int index) {
+  if (index < 0 || index >= items_.size()) return nullptr;
+  QLayoutItem *item = items_.takeAt(index).item;
+  invalidate();
+  return item;
+}
+
+int tevqDesignLayout::count() const { return static_cast<int>(items_.size()); }
+
+void tevqDesignLayout::invalidate() {
+  factorsValid_ = false;
+  QLayout::invalidate();
+}
+
+int tevqDesignLayout::Axis::map(int v) const {
+  int shift = 0;
+  for (size_t i = 0; i < lines.size() && lines[i] <= v; ++i) shift = shifts[i];
+  return v + shift;
+}
+
+int tevqDesignLayout::Axis::unmap(int v) const {
+  int shift = 0;
+  for (size_t i = 0; i < lines.size() && lines[i] + shifts[i] <= v; ++i) shift = shifts[i];
+  return v - shift;
+}
+
+// One direction of the design: every left (upper) edge of a child is a
+// line, and the design's width (height) is the last one. A line moves on as
+// far as the children before it, each as wide as its text needs, ask, and
+// never less far than the line before it: the columns (rows) keep their
+// order and their alignment, and a row with no long text is left as drawn.
+void tevqDesignLayout::computeAxis(Axis &axis, bool across) const {
+  axis.lines.clear();
+  axis.shifts.clear();
+  const int extent = across ? design_.width() : design_.height();
+  struct Span {
+    int from, to, need;
+  };
+  std::vector<Span> spans;
+  for (const Item &i : items_) {
+    QWidget *w = i.item->widget();
+    if (!w || w->isHidden() || i.design.width() <= 0 || i.design.height() <= 0) continue;
+    const QSize need = text_need(w);
+    const int from = across ? i.design.x() : i.design.y();
+    const int size = across ? i.design.width() : i.design.height();
+    spans.push_back({from, from + size, std::max(size, across ? need.width() : need.height())});
+    axis.lines.push_back(from);
+  }
+  axis.lines.push_back(extent);
+  std::sort(axis.lines.begin(), axis.lines.end());
+  axis.lines.erase(std::unique(axis.lines.begin(), axis.lines.end()), axis.lines.end());
+  axis.shifts.assign(axis.lines.size(), 0);
+  for (size_t l = 0; l < axis.lines.size(); ++l) {
+    const int line = axis.lines[l];
+    int shift = l > 0 ? axis.shifts[l - 1] : 0;
+    // Only the lines before this one are placed yet.
+    Axis before;
+    before.lines.assign(axis.lines.begin(), axis.lines.begin() + static_cast<long>(l));
+    before.shifts.assign(axis.shifts.begin(), axis.shifts.begin() + static_cast<long>(l));
+    for (const Span &sp : spans) {
+      if (sp.from >= line || sp.to > line) continue;
+      const int gap = line == extent ? line - sp.to : std::min(line - sp.to, 6);
+      const int start = before.map(sp.from);
+      const int size = std::max(sp.need, before.map(sp.to) - start);
+      shift = std::max(shift, start + size + gap - line);
+    }
+    axis.shifts[l] = shift;
+  }
+}
+
+void tevqDesignLayout::computeFactors() const {
+  if (factorsValid_) return;
+  computeAxis(across_, true);
+  computeAxis(down_, false);
+  factorsValid_ = true;
+}
+
+QSize tevqDesignLayout::minimumSize() const {
+  computeFactors();
+  QSize size(across_.map(design_.width()), down_.map(design_.height()));
+  // The design counts from the widget's corner; Qt adds the widget's own
+  // margins (a group box's title) to what a layout asks for.
+  if (const QWidget *p = parentWidget()) {
+    const QMargins m = p->contentsMargins();
+    size -= QSize(m.left() + m.right(), m.top() + m.bottom());
+  }
+  return size.expandedTo(QSize(0, 0));
+}
+
+QSize tevqDesignLayout::sizeHint() const { return minimumSize(); }
+
+QRect tevqDesignLayout::placed(const QRect &d, const QSize &need) const {
+  const int x = across_.map(d.x()), y = down_.map(d.y());
+  const int w = std::max(need.width(), across_.map(d.x() + d.width()) - x);
+  const int h = std::max(need.height(), down_.map(d.y() + d.height()) - y);
+  return QRect(x, y, std::max(w, d.width()), std::max(h, d.height()));
+}
+
+void tevqDesignLayout::setGeometry(const QRect &rect) {
+  QLayout::setGeometry(rect);
+  if (placing_) return;
+  placing_ = true;
+  adoptNewChildren();
+  computeFactors();
+  for (Item &i : items_) {
+    QWidget *w = i.item->widget();
+    if (!w) continue;
+    // Moved or resized by the window's own code since the last placing: that
+    // is its design now.
+    if (w->geometry() != i.seen) {
+      const QRect g = w->geometry();
+      if (i.placed) {
+        const int x = lastAcross_.unmap(g.x()), y = lastDown_.unmap(g.y());
+        i.design = QRect(x, y, std::max(1, lastAcross_.unmap(g.x() + g.width()) - x),
+                         std::max(1, lastDown_.unmap(g.y() + g.height()) - y));
+      } else {
+        i.design = g;
+      }
+    }
+    const QRect target = placed(i.design, w->isHidden() ? QSize() : text_need(w));
+    if (w->geometry() != target) {
+      w->setProperty(kPlacedAt, target.topLeft());
+      w->setGeometry(target);
+    }
+    i.seen = w->geometry();
+    i.placed = true;
+  }
+  lastAcross_ = across_;
+  lastDown_ = down_;
+  placing_ = false;
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The layout of a window whose code places its widgets at fixed positions.
+//
+// The rectangles the code gives the children are the design, drawn for a
+// small font. Every left edge of a child is a column line and every upper
+// edge a row line. Each child gets the room its text needs in the font it is
+// shown in (a label its text's advance, a button its text and margins, a
+// field the height of a line), and the lines after it move on as far as that
+// asks, keeping their order: columns stay aligned, nothing runs into its
+// neighbour, and the window grows with its texts instead of cutting them.
+// The design size of the window is its least size.
+//
+// A child the code moves or resizes later keeps that place: its new rectangle
+// becomes its design. Children added after the layout are taken in at the
+// next placing. A child container that places its own children at fixed
+// positions gets a layout of its own (install() goes down the tree).
+
+#include <QLayout>
+#include <QList>
+#include <QRect>
+
+#include <vector>
+
+class tevqDesignLayout : public QLayout {
+  Q_OBJECT
+
+ public:
+  // Installs a layout on w when w has none and has children placed at fixed
+  // positions, and goes on into its plain containers (frames, group boxes,
+  // plain widgets). Safe to call more than once.
+  static void install(QWidget *w);
+  // A child the layout leaves alone (the caption of a frame, which its frame
+  // places): set once, before or after the layout is installed.
+  static void setLeftAlone(QWidget *child);
+  // The layout of w's parent last placed w at pos (a field's label then
+  // stays where that layout put it too).
+  static bool placedHere(const QWidget *w, const QPoint &pos);
+
+  explicit tevqDesignLayout(QWidget *parent);
+  ~tevqDesignLayout() override;
+
+  void addItem(QLayoutItem *item) override;
+  QLayoutItem *itemAt(int index) const override;
+  QLayoutItem *takeAt(int index) override;
+  int count() const override;
+  QSize sizeHint() const override;
+  QSize minimumSize() const override;
+  void setGeometry(const QRect &rect) override;
+  void invalidate() override;
+  Qt::Orientations expandingDirections() const override { return {}; }
+
+  QSize designSize() const { return design_; }
+
+ private:
+  struct Item {
+    QLayoutItem *item;
+    QRect design;
+    QRect seen;    // its rectangle when adopted, then after each placing
+    bool placed;   // placed by the layout at least once
+  };
+  // Where the design's lines of one direction go: each line moves on by its
+  // shift, and a point between two lines moves as the line before it.
+  struct Axis {
+    std::vector<int> lines;   // ascending
+    std::vector<int> shifts;  // one a line, never decreasing
+    int map(int v) const;
+    int unmap(int v) const;
+  };
+  void adopt(QWidget *child);
+  void adoptNewChildren();
+  void computeAxis(Axis &axis, bool across) const;
+  void computeFactors() const;
+  QRect placed(const QRect &design, const QSize &need) const;
+
+  QList<Item> items_;
+  QSize design_;
+  mutable Axis across_, down_;
+  mutable bool factorsValid_ = false;
+  Axis lastAcross_, lastDown_;  // those of the last placing
+  bool placing_ = false;
+};
