@@ -343,11 +343,13 @@ void tevqKesaPersSv::build() {
   addLabel("privater KV-Beitrag:", kSvRightLabelX, svRowY(10), rw, leFreiwb_);
   leAbwPv_ = amount(":le_abw_pv", "PV_ERST", 9999.99, kSvRightFieldX, svRowY(11));
   addLabel("privater PV-Beitrag:", kSvRightLabelX, svRowY(11), rw, leAbwPv_);
-  cbPkvOkt_ =
-      check("ohne Krankentagegeld", ":cb_fl_pkv_okt", "FL_PKV_OKT", kSvRightFieldX, svRowY(12), kSvRightW);
-  cbKvSz_ = check("Selbstzahler", ":cb_fl_kv_sz", "FL_KV_SZ", kSvRightFieldX, svRowY(13), kSvRightW);
+  // Check boxes without a label start below the labels, as the children's
+  // box above: their texts do not push the column further right.
+  cbPkvOkt_ = check("ohne Krankentagegeld", ":cb_fl_pkv_okt", "FL_PKV_OKT", kSvRightLabelX,
+                    svRowY(12), rightW);
+  cbKvSz_ = check("Selbstzahler", ":cb_fl_kv_sz", "FL_KV_SZ", kSvRightLabelX, svRowY(13), rightW);
   cbZuschEntgelt_ = check("Zuschuss nach Entgelt", ":cb_fl_kvpv_zusch_entgelt",
-                          "FL_KVPV_ZUSCH_ENTGELT", kSvRightFieldX, svRowY(14), kSvRightW);
+                          "FL_KVPV_ZUSCH_ENTGELT", kSvRightLabelX, svRowY(14), rightW);
   cbMinvors_ = check("Mindestpauschale", ":cb_fl_pkv_minvors", "FL_PKV_MINVORS", kSvRightFieldX,
                      svRowY(15), kSvRightW);
   addLabel("Vorsorgepauschale:", kSvRightLabelX, svRowY(15), rw, cbMinvors_);

@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QTextDocument>
 #include <QTreeWidgetItem>
 #include <cstdlib>
@@ -120,17 +121,8 @@ QSize pagesFitLack(const QWidget *w) {
   return {};
 }
 
-// The parts whose fixed design holds their texts at 11 pt as it stands.
-const char *const kPagesFitWholeAt11[] = {"tevqKesaPersListTabListCurrent", "tevqKesaPersUfz",
-                                          "tevqKesaEAUAbfrage"};
-
-// The faults of the visible widgets below w, one line each, into out. With
-// laidOutOnly, the room of captions is checked only where a layout gives it
-// and in the parts above (any other fixed design is scaled as a whole by the
-// dialog framework).
-void pagesFitFaults(const QWidget *w, bool laidOutOnly, std::set<std::string> &out) {
-  for (const char *c : kPagesFitWholeAt11)
-    if (w->inherits(c)) laidOutOnly = false;
+// The faults of the visible widgets below w, one line each, into out.
+void pagesFitFaults(const QWidget *w, std::set<std::string> &out) {
   std::vector<const QWidget *> kids;
   for (QObject *o : w->children()) {
     auto *c = qobject_cast<const QWidget *>(o);
@@ -145,13 +137,13 @@ void pagesFitFaults(const QWidget *w, bool laidOutOnly, std::set<std::string> &o
         add(pagesFitName(a) + QStringLiteral(" overlaps ") + pagesFitName(kids[j]));
     if (!w->rect().contains(a->geometry()))
       add(pagesFitName(a) + QStringLiteral(" sticks out of %1x%2").arg(w->width()).arg(w->height()));
-    const QSize lack = laidOutOnly && !w->layout() ? QSize() : pagesFitLack(a);
+    const QSize lack = pagesFitLack(a);
     if (lack.width() > 0 || lack.height() > 0)
       add(pagesFitName(a) + QStringLiteral(" lacks %1x%2 for its text").arg(lack.width()).arg(lack.height()));
-    if (!pagesFitIsControl(a)) pagesFitFaults(a, laidOutOnly, out);
+    if (!pagesFitIsControl(a)) pagesFitFaults(a, out);
     // A scrolled page: its widgets within the body that scrolls.
     if (auto *sa = qobject_cast<const QScrollArea *>(a); sa && sa->widget())
-      pagesFitFaults(sa->widget(), laidOutOnly, out);
+      pagesFitFaults(sa->widget(), out);
   }
 }
 
@@ -233,12 +225,22 @@ class PersPagesFit : public EmployeeWindowTest, public ::testing::WithParamInter
   void look(QWidget *window, const QString &where) {
     QTest::qWait(0);
     std::set<std::string> faults;
-    if (window->width() > 1280 || window->height() > 800)
-      faults.insert(QStringLiteral("window %1x%2 larger than 1280x800")
+    if (window->width() > 1280 || window->height() > 800) {
+      // With the least sizes of the pages, the widest first to see.
+      QString pages;
+      for (const QStackedWidget *st : window->findChildren<QStackedWidget *>())
+        for (int i = 0; i < st->count(); ++i)
+          pages += QStringLiteral(" %1 %2x%3")
+                       .arg(QString::fromLatin1(st->widget(i)->metaObject()->className()))
+                       .arg(st->widget(i)->minimumSizeHint().width())
+                       .arg(st->widget(i)->minimumSizeHint().height());
+      faults.insert(QStringLiteral("window %1x%2 larger than 1280x800;%3")
                         .arg(window->width())
                         .arg(window->height())
+                        .arg(pages)
                         .toStdString());
-    pagesFitFaults(window, GetParam() > 0, faults);
+    }
+    pagesFitFaults(window, faults);
     const std::string w = where.toStdString();
     for (const std::string &f : faults) ADD_FAILURE() << w << ": " << f;
     ++looked;
