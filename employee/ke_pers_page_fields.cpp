@@ -2,7 +2,8 @@
 
 #include <QLabel>
 
-#include "tevQFrame.h"
+#include "ke_pers_section_title.h"
+
 #include "tevqKesaCheckBox.h"
 #include "tevqKesaComboBox.h"
 #include "tevqKesaDialog.h"
@@ -19,11 +20,9 @@ void kePersPageFields::startGroup(const char *module, bool withNav, int navValue
 }
 
 void kePersPageFields::frame(int x, int y, const char *title) const {
-  auto *f = new tevQFrame(page);
-  f->setFrameShape(QFrame::HLine);
-  f->setGeometry(x, y + 10, 540, 4);
-  if (title) f->setLabel(tevq_l1(title));
-  if (group) group->add(f);
+  auto *t = new kePersSectionTitle(title ? tevq_l1(title) : QString(), page);
+  t->setGeometry(x, y + 2, 540, 22);
+  if (group) group->add(t);
 }
 
 QLabel *kePersPageFields::label(const char *text, int x, int y, int w, QWidget *buddy) const {

@@ -28,8 +28,8 @@ struct kePersPageFields {
   // A new module group, current from now on; with withNav its own
   // navigation (navValue) as the current one, else none.
   void startGroup(const char *module, bool withNav, int navValue);
-  // The horizontal line of a section, 540 wide, 10 below y, with its title
-  // (when given).
+  // The title of a section (or its line alone, without one), 540 wide, in
+  // the row at y.
   void frame(int x, int y, const char *title) const;
   // A label (record text) for buddy (when given).
   QLabel *label(const char *text, int x, int y, int w, QWidget *buddy) const;

@@ -13,6 +13,7 @@
 #include "tevqKesaPersBinderPage.h"
 #include "ke_pers_dialog_steps.h"
 #include "ke_pers_page_fields.h"
+#include "ke_pers_section_title.h"
 #include "dc2_iban.h"
 #include "ke_k_nav.h"
 #include "ke_xml_firma.h"
@@ -22,7 +23,6 @@
 #include "mx_common_misc.h"
 #include "mx_const_xgen.h"
 #include "personal_files.h"
-#include "tevQFrame.h"
 #include "tev_estack.h"
 #include "tev_mem.h"
 #include "tev_time.h"
@@ -295,9 +295,7 @@ void tevqKesaPersCommon::build() {
   connect(pbDatWizard_, &QPushButton::clicked, this, &tevqKesaPersCommon::on_pb_dat_wizard);
   line({leEdat_, leAdat_, pbDatWizard_});
 
-  auto *sep = new tevQFrame(this);
-  sep->setLabel(QStringLiteral("Auszahlung"));
-  grid->addWidget(sep, row++, 0, 1, 2);
+  grid->addWidget(new kePersSectionTitle(QStringLiteral("Auszahlung"), this), row++, 0, 1, 2);
 
   nav = new tevqKesaDialogNav(60, this);
   label("Zahlungsart:");
@@ -367,8 +365,7 @@ void tevqKesaPersCommon::build() {
     pbIban_->hide();
   }
 
-  auto *sepPortal = new tevQFrame(this);
-  sepPortal->setLabel(QStringLiteral("Portal"));
+  auto *sepPortal = new kePersSectionTitle(QStringLiteral("Portal"), this);
   grid->addWidget(sepPortal, row++, 0, 1, 2);
   cbPortal_ = new tevqKesaCheckBox("Portalnutzung aktivieren", this);
   cbPortal_->setObjectName(QStringLiteral(":cb_fl_portal"));

@@ -17,7 +17,6 @@
 #include "tevqKesaKNav.h"
 
 class QLabel;
-class tevQFrame;
 class tevQItem;
 class tevqKesaCheckBox;
 class tevqKesaComboBox;

@@ -133,9 +133,14 @@ tevqKesaPersFix::tevqKesaPersFix(QWidget *container, tevqKesaPersTab2Sub *sub, t
   pbKost_->setWhatsThis(QStringLiteral("pers_la:la_kost"));
   pbPreview_ = new tevqKesaPushButton("Vorschau Abrechnungsliste", this);
   pbPreview_->setObjectName(QStringLiteral(":pb_preview_lv"));
-  buttons->addWidget(pbKost_);
-  buttons->addWidget(pbPreview_);
   outer->addLayout(buttons);
+  // The two long buttons in a row of their own: with the list's buttons they
+  // take more than the page's width at a larger font.
+  auto *more = new QHBoxLayout();
+  more->addStretch();
+  more->addWidget(pbKost_);
+  more->addWidget(pbPreview_);
+  outer->addLayout(more);
 
   auto *bottom = new QGridLayout();
   bottom->addWidget(new QLabel(QStringLiteral("Allgemeiner Stundensatz:"), this), 0, 0);

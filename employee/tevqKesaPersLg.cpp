@@ -87,14 +87,14 @@ tevqKesaPersLg::tevqKesaPersLg(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa)
   cbxLa_ = new tevqKesaComboBox(false, this, ":cbx_la");
   cbxLa_->setTypeAhead(true, false);
   cbxLa_->setGeometry(47, 25, 100, 22);
-  label("Stunden:", 150, 5, 60);
+  label("Stunden:", 150, 5, 55);
   leStd_ = lgNumberField(this, ":le_std", tevQLineEdit::Amount, 10);
   leStd_->setMaxDecimals(2);
   leStd_->setKeyOptions(128);
   leStd_->bindXml(binder_, "STD");
   leStd_->setGeometry(150, 25, 55, 22);
   leStd_->setNav(nav, 0);
-  label("Betrag:", 208, 5, 60);
+  label("Betrag:", 208, 5, 65);
   leBetrag_ = lgNumberField(this, ":le_betrag", tevQLineEdit::Amount, 10);
   leBetrag_->setMaxDecimals(2);
   leBetrag_->setMaxValF(999999.99);
@@ -102,13 +102,13 @@ tevqKesaPersLg::tevqKesaPersLg(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa)
   leBetrag_->bindXml(binder_, "BETRAG");
   leBetrag_->setGeometry(208, 25, 65, 22);
   leBetrag_->setNav(nav, 0);
-  label("%", 276, 5, 30);
+  label("%", 276, 5, 35);
   leProzent_ = lgNumberField(this, ":le_prozent", tevQLineEdit::UInt, 3);
   leProzent_->setKeyOptions(128);
   leProzent_->bindXml(binder_, "ZUSCHLAG");
   leProzent_->setGeometry(276, 25, 35, 22);
   leProzent_->setNav(nav, 0);
-  label("Gesamt:", 314, 5, 60);
+  label("Gesamt:", 314, 5, 70);
   leGesamt_ = lgNumberField(this, ":le_gesamt", tevQLineEdit::Amount, 12);
   leGesamt_->setEditable(false);
   leGesamt_->setGeometry(314, 25, 70, 22);
@@ -133,10 +133,11 @@ tevqKesaPersLg::tevqKesaPersLg(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa)
   lv_->setGeometry(5, 52, 610, 260);
   pbNew_ = new tevqKesaPushButton("Neu", this);
   pbNew_->setObjectName(QStringLiteral(":pb_new"));
-  pbNew_->setGeometry(5, 318, 80, 24);
+  // Both buttons left of the hours total, which stands below the hours column.
+  pbNew_->setGeometry(5, 318, 65, 24);
   pbDel_ = new tevqKesaPushButton("Löschen", this);
   pbDel_->setObjectName(QStringLiteral(":pb_del"));
-  pbDel_->setGeometry(90, 318, 80, 24);
+  pbDel_->setGeometry(75, 318, 70, 24);
   lblHours_ = lgValueLabel(this, 150, 318, 55);
   label("Brutto-Bezüge:", 300, 318, 110);
   lblBrutto_ = lgValueLabel(this, 410, 318, 80);

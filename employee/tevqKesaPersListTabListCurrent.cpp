@@ -54,11 +54,11 @@ tevqKesaPersListTabListCurrent::tevqKesaPersListTabListCurrent(tevqKesaPersListT
                                                                tevqKesaIf *kesa)
     : tevqKesaPersListTabList(tab, kesa) {
   pbNew_ = new tevqKesaPushButton("Neuer Mitarbeiter", this);
-  pbNew_->setGeometry(10, 575, 125, 28);
+  pbNew_->setGeometry(10, 575, 150, 28);
   pbAustr_ = new tevqKesaPushButton("Austritt", this);
-  pbAustr_->setGeometry(140, 575, 115, 28);
+  pbAustr_->setGeometry(165, 575, 75, 28);
   pbNb_ = new tevqKesaPushButton("Korrektur Vormonat", this);
-  pbNb_->setGeometry(260, 575, 135, 28);
+  pbNb_->setGeometry(245, 575, 150, 28);
   connect(pbNew_, &QPushButton::clicked, this, &tevqKesaPersListTabListCurrent::on_pb_new);
   connect(pbAustr_, &QPushButton::clicked, this, &tevqKesaPersListTabListCurrent::on_pb_austr);
   connect(pbNb_, &QPushButton::clicked, this, &tevqKesaPersListTabListCurrent::on_pb_nb);

@@ -8,6 +8,7 @@
 #include "ke_pers_dialog_steps.h"
 #include "ke_k_nav.h"
 #include "ke_pers_page_fields.h"
+#include "ke_pers_scroll_body.h"
 #include "ke_xml_config.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_personal_index.h"
@@ -124,7 +125,7 @@ void tevqKesaPersMoExtra::build() {
     y += kMoExtraRow;
   };
 
-  // The report-reason block is always there; the module groups follow from row 50.
+  // The report-reason block is always there; the module groups follow below it.
   frame("Sozialversicherungsmeldungen (DEÜV)");
   cbxReason_ = new tevqKesaComboBox(false, this, ":cbx_deuv_reason");
   cbxReason_->setObjectName(QStringLiteral(":cbx_deuv_reason"));
@@ -219,9 +220,15 @@ void tevqKesaPersMoExtra::build() {
   connect(leUgen_, qOverload<>(&tevQLineEdit::leaveChanged), this,
           &tevqKesaPersMoExtra::on_le_u_ugen);
   setMinimumSize(kMoExtraFieldX + 360, 400);
+  // Many modules on need more height than a window has: the page scrolls.
+  kePersScrollBodyWrap(this);
 }
 
-void tevqKesaPersMoExtra::setModuleFields() { placeModuleFieldGroups(50); }
+// The module groups follow the report-reason row (36 to 58).
+void tevqKesaPersMoExtra::setModuleFields() {
+  placeModuleFieldGroups(62);
+  kePersScrollBodyFit(this);
+}
 
 void tevqKesaPersMoExtra::initCbxReason(const char *stored) {
   const bool insolvency = kesa && kesa->isModuleActivate("insolvenz");

@@ -5,6 +5,7 @@
 #include "ke_pers_dialog_steps.h"
 #include "ke_k_nav.h"
 #include "ke_pers_page_fields.h"
+#include "ke_pers_scroll_body.h"
 #include "ke_xml_config.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
@@ -155,9 +156,14 @@ void tevqKesaPersMoNbExtra2::build() {
   connect(cbFoesj_, &QAbstractButton::clicked, this, &tevqKesaPersMoNbExtra2::on_cb_foesj);
   connect(cbUmlBes_, &QAbstractButton::clicked, this, &tevqKesaPersMoNbExtra2::on_cb_umlagebes);
   setMinimumSize(kNbExtra2FieldX + 360, 400);
+  // Many modules on need more height than a window has: the page scrolls.
+  kePersScrollBodyWrap(this);
 }
 
-void tevqKesaPersMoNbExtra2::setModuleFields() { placeModuleFieldGroups(10); }
+void tevqKesaPersMoNbExtra2::setModuleFields() {
+  placeModuleFieldGroups(10);
+  kePersScrollBodyFit(this);
+}
 
 void tevqKesaPersMoNbExtra2::syncXML2Widgets(pers_userdata *pu, bool &fail) {
   if (fail) return;

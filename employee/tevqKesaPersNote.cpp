@@ -8,6 +8,7 @@
 #include "ke_xml_text_value.h"
 #include "tev_estack.h"
 #include "tev_xml2_desc.h"
+#include "tevqKesaCheckBox.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaListView.h"
 #include "tevqKesaPushButton.h"
@@ -16,6 +17,10 @@
 tevqKesaPersNote::tevqKesaPersNote(tevqKesaIf *kesa, QWidget *parent)
     : tevqKesaNote(kesa, parent, true) {
   initOnlineHelp("pers:stamm:note", nullptr, false);
+  // On the record screen the filter boxes get the list's width: the notes
+  // window's 250 pixels cut "nur Notizen für laufende Abrechnung anzeigen".
+  for (tevqKesaCheckBox *cb : {completedBox(), currentBox()})
+    if (cb) cb->resize(400, cb->height());
   if (kesa) connect(kesa, &tevqKesaIf::notesChanged, this, &tevqKesaPersNote::onNotesChanged);
   sync(0);
 }

@@ -5,6 +5,7 @@
 
 #include "ke_k_nav.h"
 #include "ke_pers_page_fields.h"
+#include "ke_pers_scroll_body.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_firma_lists.h"
 #include "ke_xml_personal.h"
@@ -133,9 +134,14 @@ void tevqKesaPersStammExtra3::build() {
   cbUml_[2] = check("Insolvenzgeldumlagepflichtig", kExtra3LevyTags[2], kExtra3LabelX + 20);
   connect(cbUmlBes_, &QAbstractButton::clicked, this, &tevqKesaPersStammExtra3::on_cb_umlagebes);
   setMinimumSize(kExtra3FieldX + 360, 300);
+  // Many modules on need more height than a window has: the page scrolls.
+  kePersScrollBodyWrap(this);
 }
 
-void tevqKesaPersStammExtra3::setModuleFields() { placeModuleFieldGroups(10); }
+void tevqKesaPersStammExtra3::setModuleFields() {
+  placeModuleFieldGroups(10);
+  kePersScrollBodyFit(this);
+}
 
 bool tevqKesaPersStammExtra3::eventFilter(QObject *watched, QEvent *event) {
   // Up and Down do not move the working-time-model choice.

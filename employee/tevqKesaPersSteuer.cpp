@@ -23,7 +23,7 @@
 #include "mx_const_rel_xgen.h"
 #include "mx_const_xgen.h"
 #include "plz_ags.h"
-#include "tevQFrame.h"
+#include "ke_pers_section_title.h"
 #include "tev_mem.h"
 #include "tev_xml2_cel.h"
 #include "tevqKesaCheckBox.h"
@@ -126,8 +126,7 @@ void tevqKesaPersSteuer::build() {
   auto *grid = new QGridLayout(this);
   int row = 0;
   auto separator = [&](const char *text) {
-    auto *f = new tevQFrame(this);
-    if (text) f->setLabel(tevq_l1(text));
+    auto *f = new kePersSectionTitle(text ? tevq_l1(text) : QString(), this);
     grid->addWidget(f, row++, 0, 1, 2);
     return f;
   };

@@ -18,7 +18,7 @@
 
 class QLabel;
 class QTextBrowser;
-class tevQFrame;
+class kePersSectionTitle;
 class tevqKesaCheckBox;
 class tevqKesaComboBox;
 class tevqKesaLineEdit;
@@ -104,7 +104,7 @@ class tevqKesaPersSteuer : public tevqKesaDialog {
   tevqKesaCheckBox *cbFr_ = nullptr;
   tevqKesaCheckBox *cbLstja_ = nullptr, *cbBeslst_ = nullptr, *cbLsttabA_ = nullptr,
                    *cbVbez_ = nullptr;
-  tevQFrame *sepVbez_ = nullptr;
+  kePersSectionTitle *sepVbez_ = nullptr;
   QLabel *lbVbezJahr_ = nullptr;
   tevqKesaLineEdit *leVbezJahr_ = nullptr;
   tevqKesaLineEdit *leGemeinde_ = nullptr, *leAgs_ = nullptr, *leFamt_ = nullptr;

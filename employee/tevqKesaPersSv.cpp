@@ -16,7 +16,7 @@
 #include "mx_const.h"
 #include "mx_const_deuv_svm_desc_xgen.h"
 #include "pers_userdata.h"
-#include "tevQFrame.h"
+#include "ke_pers_section_title.h"
 #include "tevqKesaCheckBox.h"
 #include "tevqKesaComboBox.h"
 #include "tevqKesaDialogNav.h"
@@ -47,10 +47,10 @@ namespace {
 // Layout of the page: two columns of labelled rows.
 constexpr int kSvRowH = 26;
 constexpr int kSvLeftLabelX = 10;
-constexpr int kSvLeftFieldX = 135;
+constexpr int kSvLeftFieldX = 155;
 constexpr int kSvLeftW = 145;
-constexpr int kSvRightLabelX = 290;
-constexpr int kSvRightFieldX = 410;
+constexpr int kSvRightLabelX = 315;
+constexpr int kSvRightFieldX = 495;
 constexpr int kSvRightW = 155;
 int svRowY(int row) { return 10 + row * kSvRowH; }
 
@@ -278,10 +278,9 @@ void tevqKesaPersSv::build() {
   addLabel("Krankenkasse eAU:", kSvLeftLabelX, svRowY(11), lw, cbxKk2_);
 
   // Right column: contribution keys.
-  auto *frSv = new tevQFrame(this);
-  frSv->setFrameShape(QFrame::HLine);
-  frSv->setGeometry(kSvRightLabelX, svRowY(0) + 10, 270, 4);
-  frSv->setLabel(QStringLiteral("SV-Berechnung"));
+  const int rightW = kSvRightFieldX + kSvRightW - kSvRightLabelX;
+  auto *frSv = new kePersSectionTitle(QStringLiteral("SV-Berechnung"), this);
+  frSv->setGeometry(kSvRightLabelX, svRowY(0), rightW, 22);
   struct {
     tevqKesaComboBox **cbx;
     const char *label;
@@ -308,8 +307,9 @@ void tevqKesaPersSv::build() {
     svFillKeyItems(kesa, cbxRv_, kSvRvItems);
   svFillKeyItems(kesa, cbxAv_, kSvAvItems);
   svFillKeyItems(kesa, cbxPv_, kSvPvItems);
-  cbPvKzK_ = check("Kinder (kein PV Zuschlag)", ":cb_pv_kz_k", "PV_KZ_K", kSvRightFieldX,
-                   svRowY(5), kSvRightW);
+  // Wider than the field column: it starts below the labels.
+  cbPvKzK_ = check("Kinder (kein PV Zuschlag)", ":cb_pv_kz_k", "PV_KZ_K", kSvRightLabelX,
+                   svRowY(5), rightW);
   cbxAnzKinder_ = combo(":cbx_pv_anz_kinder", "PV_ANZ_KINDER", 0, 0, true, kSvRightFieldX,
                         svRowY(6), 60);
   cbxAnzKinder_->setArrowSelect(false);
@@ -336,32 +336,33 @@ void tevqKesaPersSv::build() {
   }
 
   // Private or voluntary health insurance.
-  auto *frPriv = new tevQFrame(this);
-  frPriv->setFrameShape(QFrame::HLine);
-  frPriv->setGeometry(kSvRightLabelX, svRowY(9) + 10, 270, 4);
-  frPriv->setLabel(QStringLiteral("privat/freiwillig gesetzlich Krankenversicherte"));
+  auto *frPriv =
+      new kePersSectionTitle(QStringLiteral("privat/freiwillig gesetzlich Krankenversicherte"), this);
+  frPriv->setGeometry(kSvRightLabelX, svRowY(9), rightW, 22);
   leFreiwb_ = amount(":le_freiwb", "KV_FREIW", 9999.99, kSvRightFieldX, svRowY(10));
   addLabel("privater KV-Beitrag:", kSvRightLabelX, svRowY(10), rw, leFreiwb_);
   leAbwPv_ = amount(":le_abw_pv", "PV_ERST", 9999.99, kSvRightFieldX, svRowY(11));
   addLabel("privater PV-Beitrag:", kSvRightLabelX, svRowY(11), rw, leAbwPv_);
-  cbPkvOkt_ =
-      check("ohne Krankentagegeld", ":cb_fl_pkv_okt", "FL_PKV_OKT", kSvRightFieldX, svRowY(12), kSvRightW);
-  cbKvSz_ = check("Selbstzahler", ":cb_fl_kv_sz", "FL_KV_SZ", kSvRightFieldX, svRowY(13), kSvRightW);
+  // Check boxes without a label start below the labels, as the children's
+  // box above: their texts do not push the column further right.
+  cbPkvOkt_ = check("ohne Krankentagegeld", ":cb_fl_pkv_okt", "FL_PKV_OKT", kSvRightLabelX,
+                    svRowY(12), rightW);
+  cbKvSz_ = check("Selbstzahler", ":cb_fl_kv_sz", "FL_KV_SZ", kSvRightLabelX, svRowY(13), rightW);
   cbZuschEntgelt_ = check("Zuschuss nach Entgelt", ":cb_fl_kvpv_zusch_entgelt",
-                          "FL_KVPV_ZUSCH_ENTGELT", kSvRightFieldX, svRowY(14), kSvRightW);
+                          "FL_KVPV_ZUSCH_ENTGELT", kSvRightLabelX, svRowY(14), rightW);
   cbMinvors_ = check("Mindestpauschale", ":cb_fl_pkv_minvors", "FL_PKV_MINVORS", kSvRightFieldX,
                      svRowY(15), kSvRightW);
   addLabel("Vorsorgepauschale:", kSvRightLabelX, svRowY(15), rw, cbMinvors_);
   lePkvBasis_ = amount(":le_pkv_basis", "PKV_BASIS", 1999.99, kSvRightFieldX, svRowY(16));
   addLabel("Basissicherung (KV+PV):", kSvRightLabelX, svRowY(16), rw, lePkvBasis_);
 
-  // Immediate reports.
-  frSm_ = new tevQFrame(this);
-  frSm_->setFrameShape(QFrame::HLine);
-  frSm_->setGeometry(kSvLeftLabelX, svRowY(12) + 10, 270, 4);
-  frSm_->setLabel(QStringLiteral("Sofortmeldungen"));
+  // Immediate reports, below both columns: the check box's text is longer
+  // than a column.
+  const int fullW = kSvRightFieldX + kSvRightW - kSvLeftLabelX;
+  frSm_ = new kePersSectionTitle(QStringLiteral("Sofortmeldungen"), this);
+  frSm_->setGeometry(kSvLeftLabelX, svRowY(17), fullW, 22);
   cbDmDisable_ = check("keine Sofortmeldung bei vorläufiger Abrechnung erstellen",
-                       ":cb_fl_sm_disable", "FL_DM_DISABLE", kSvLeftLabelX, svRowY(13), 275);
+                       ":cb_fl_sm_disable", "FL_DM_DISABLE", kSvLeftLabelX, svRowY(18), fullW);
 
   // Selection fields without an empty item and check boxes: an absent
   // element stays absent until someone chooses.
@@ -384,7 +385,7 @@ void tevqKesaPersSv::build() {
            {cbDmDisable_, "FL_DM_DISABLE"}})
     if (cb) absent_->add(cb, tag);
 
-  setMinimumSize(kSvRightFieldX + kSvRightW + 5, svRowY(17) + 10);
+  setMinimumSize(kSvRightFieldX + kSvRightW + 5, svRowY(19) + 2);
 
   if (kesa && kesa->currentFirma()) {
     initCbxKK(kesa, cbxKk_, false, false, false, false);

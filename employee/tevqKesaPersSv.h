@@ -22,7 +22,7 @@
 #include "tevqKesaKNav.h"
 
 class QLabel;
-class tevQFrame;
+class kePersSectionTitle;
 class tevqKesaCheckBox;
 class tevqKesaComboBox;
 class tevqKesaLineEdit;
@@ -183,6 +183,6 @@ class tevqKesaPersSv : public tevqKesaDialog {
   tevqKesaCheckBox *cbZuschEntgelt_ = nullptr;
   tevqKesaCheckBox *cbMinvors_ = nullptr;
   tevqKesaLineEdit *lePkvBasis_ = nullptr;
-  tevQFrame *frSm_ = nullptr;
+  kePersSectionTitle *frSm_ = nullptr;
   tevqKesaCheckBox *cbDmDisable_ = nullptr;
 };

@@ -18,6 +18,7 @@
 #include "ke_xml_text_value.h"
 #include "mx_misc_bg.h"
 #include "pers_userdata.h"
+#include "ke_pers_section_title.h"
 #include "tevQFrame.h"
 #include "tevqKesaCheckBox.h"
 #include "tevqKesaComboBox.h"
@@ -46,7 +47,7 @@
 namespace {
 
 constexpr int kSv2LabelX = 10;
-constexpr int kSv2FieldX = 170;
+constexpr int kSv2FieldX = 225;
 int sv2RowY(int row) { return 10 + row * 26; }
 
 // The eight split elements of PERSONAL.
@@ -211,10 +212,8 @@ void tevqKesaPersSv2::build() {
   // Module field group "kug", placed from row 310 with the group "eau".
   auto *kug = new tevqKesaModuleFieldGroup("kug", this);
   int y = 310;
-  auto *frKug = new tevQFrame(this);
-  frKug->setFrameShape(QFrame::HLine);
-  frKug->setGeometry(kSv2LabelX, y + 10, 540, 4);
-  frKug->setLabel(QStringLiteral("Kurzarbeitergeld (KUG)"));
+  auto *frKug = new kePersSectionTitle(QStringLiteral("Kurzarbeitergeld (KUG)"), this);
+  frKug->setGeometry(kSv2LabelX, y + 2, 540, 22);
   kug->add(frKug);
   y += 26;
   lblKug_ = addLabel(correction_ ? "Netto Aufstockung %:" : "Netto Aufstockung:", kSv2LabelX, y,
@@ -264,10 +263,9 @@ void tevqKesaPersSv2::build() {
 
   auto *eau = new tevqKesaModuleFieldGroup("eau", this);
   y += 26;
-  auto *frEau = new tevQFrame(this);
-  frEau->setFrameShape(QFrame::HLine);
-  frEau->setGeometry(kSv2LabelX, y + 10, 540, 4);
-  frEau->setLabel(QStringLiteral("Elektronische Arbeitsunfähigkeitsbescheinigung (eAU)"));
+  auto *frEau = new kePersSectionTitle(
+      QStringLiteral("Elektronische Arbeitsunfähigkeitsbescheinigung (eAU)"), this);
+  frEau->setGeometry(kSv2LabelX, y + 2, 540, 22);
   eau->add(frEau);
   y += 26;
   cbxEau_ = combo(":cbx_eau_nachweis_ab", "EAU_NACHWEIS_AB", 1, kSv2FieldX, y, 200);

@@ -14,15 +14,15 @@
 tevqKesaPersTab2Sub::tevqKesaPersTab2Sub(tevqKesaPersTab2Impl *parent, tevqKesaIf *kesa)
     : tevqKesaDialog(parent, kesa, nullptr, false), tab2_(parent) {
   tab_ = new tevqKesaPersTab2SubTab(this);
-  tab_->setGeometry(5, 5, 570, 570);
+  tab_->setGeometry(5, 5, 680, 570);
   pbHelp_ = new tevqKesaPushButtonHelp(this);
   pbHelp_->setGeometry(5, 585, 90, 28);
   pbWizard_ = new tevqKesaPushButtonPixmap("Assistenten",
                                            tevqKesaPicturePixmap(tevqKesaPicture::Wizard), this);
-  pbWizard_->setGeometry(365, 585, 105, 28);
+  pbWizard_->setGeometry(475, 585, 105, 28);
   pbK_ = new tevqKesaPushButtonPixmap("Kontrolle", tevqKesaPicturePixmap(tevqKesaPicture::Search),
                                       this);
-  pbK_->setGeometry(475, 585, 100, 28);
+  pbK_->setGeometry(585, 585, 100, 28);
   connect(pbHelp_, &QPushButton::clicked, this, &tevqKesaPersTab2Sub::on_pb_help);
   connect(pbWizard_, &QPushButton::clicked, this, &tevqKesaPersTab2Sub::on_pb_wizard);
   connect(pbK_, &QPushButton::clicked, this, &tevqKesaPersTab2Sub::on_pb_k);

@@ -11,6 +11,7 @@
 
 #include "tevqKesaPersBinderPage.h"
 #include "ke_k_nav.h"
+#include "ke_pers_section_title.h"
 #include "ke_xml_config.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_personal.h"
@@ -47,6 +48,8 @@ const char *const kUfzMonthNames[12] = {"Januar", "Februar", "März",     "April
                                         "Mai",    "Juni",    "Juli",     "August",
                                         "September", "Oktober", "November", "Dezember"};
 const char *const kUfzDelete = "--- Eintrag löschen ---";
+// Where the short-time work fields start, below the calendar and its day counts.
+constexpr int kUfzKugY = 345;
 
 struct UfzEstackFree {
   void operator()(tev_el_estack *s) const { tev_err_free(s); }
@@ -101,18 +104,18 @@ tevqKesaPersUfz::tevqKesaPersUfz(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa)
   leBis_->setGeometry(170, 10, 85, 22);
   leBis_->setNav(nav, 0);
   auto *lStatus = new QLabel(QStringLiteral("Status:"), this);
-  lStatus->setGeometry(265, 10, 45, 22);
+  lStatus->setGeometry(262, 10, 58, 22);
   cbxStatus_ = new tevqKesaComboBox(false, this, ":cbx_status");
   cbxStatus_->setWhatsThis(QStringLiteral("pers_ufz:status"));
   cbxStatus_->setKeyLen(2);
   cbxStatus_->setKeyMode(1);
   cbxStatus_->setTypeAhead(true, false);
-  cbxStatus_->setGeometry(310, 10, 200, 22);
+  cbxStatus_->setGeometry(322, 10, 200, 22);
   cbxStatus_->setNav(nav, 0);
   pbSetZr_ = new tevqKesaPushButton("Eintragen", this);
   pbSetZr_->setObjectName(QStringLiteral(":pb_set_zr"));
   pbSetZr_->setWhatsThis(QStringLiteral("pers:von/bis"));
-  pbSetZr_->setGeometry(520, 10, 90, 24);
+  pbSetZr_->setGeometry(532, 10, 90, 24);
   pbSetZr_->setNav(nav, 0);
 
   pbPrev_ = new tevqKesaPushButton("<", this);
@@ -129,12 +132,15 @@ tevqKesaPersUfz::tevqKesaPersUfz(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa)
 
   auto *cal = new QFrame(this);
   cal->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  cal->setGeometry(5, 70, 40 + 7 * 75 + 5, 20 + 6 * 36 + 5);
+  // The weekday heads take a line of the page's font; the weeks follow.
+  constexpr int kHeadH = 19;
+  constexpr int kWeeksY = 2 + kHeadH;
+  cal->setGeometry(5, 70, 40 + 7 * 75 + 5, kWeeksY + 6 * 36 + 4);
   const char *const heads[7] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
   for (int c = 0; c < 7; ++c) {
     auto *h = new QLabel(QString::fromLatin1(heads[c]), cal);
     h->setAlignment(Qt::AlignCenter);
-    h->setGeometry(40 + c * 75, 2, 73, 16);
+    h->setGeometry(40 + c * 75, 2, 73, kHeadH);
   }
   menu_ = new QMenu(this);
   QPalette mp = menu_->palette();
@@ -143,10 +149,10 @@ tevqKesaPersUfz::tevqKesaPersUfz(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa)
   for (int r = 0; r < 6; ++r) {
     weeks_[r] = new QLabel(cal);
     weeks_[r]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    weeks_[r]->setGeometry(2, 20 + r * 36, 32, 34);
+    weeks_[r]->setGeometry(2, kWeeksY + r * 36, 32, 34);
     for (int c = 0; c < 7; ++c) {
       auto *cell = new tevqKesaPersUfzCalDay(cal);
-      cell->move(40 + c * 75, 20 + r * 36);
+      cell->move(40 + c * 75, kWeeksY + r * 36);
       cell->setMenu(menu_);
       cells_[r * 7 + c] = cell;
       connect(cell, &tevqKesaPersUfzCalDay::clicked, this, &tevqKesaPersUfz::on_day_clicked);
@@ -156,38 +162,38 @@ tevqKesaPersUfz::tevqKesaPersUfz(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa)
           [this](QAction *a) { on_menu_status(a->data().toInt()); });
 
   auto *lUrl = new QLabel(QStringLiteral("Urlaubs-Tage:"), this);
-  lUrl->setGeometry(10, 305, 100, 22);
+  // The day counts below the calendar (which ends at 311).
+  lUrl->setGeometry(10, 316, 110, 22);
   lblUrl_ = new QLabel(this);
   lblUrl_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   lblUrl_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  lblUrl_->setGeometry(110, 305, 50, 22);
+  lblUrl_->setGeometry(120, 316, 50, 22);
   auto *lStSv = new QLabel(QStringLiteral("Steuer/SV-Tage:"), this);
-  lStSv->setGeometry(200, 305, 110, 22);
+  lStSv->setGeometry(190, 316, 125, 22);
   lblSt_ = new QLabel(this);
   lblSt_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   lblSt_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  lblSt_->setGeometry(310, 305, 40, 22);
+  lblSt_->setGeometry(320, 316, 40, 22);
   lblSv_ = new QLabel(this);
   lblSv_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   lblSv_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  lblSv_->setGeometry(355, 305, 40, 22);
+  lblSv_->setGeometry(365, 316, 40, 22);
 
   auto *kug = new tevqKesaModuleFieldGroup("kug", this);
-  auto *kugFrame = new QLabel(QStringLiteral("Kurzarbeitergeld (KUG)"), this);
-  kugFrame->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-  kugFrame->setGeometry(10, 335, 600, 20);
+  auto *kugFrame = new kePersSectionTitle(QStringLiteral("Kurzarbeitergeld (KUG)"), this);
+  kugFrame->setGeometry(10, kUfzKugY, 600, 22);
   auto *l1 = new QLabel(QStringLiteral("Ausfallstunden:"), this);
-  l1->setGeometry(10, 360, 280, 22);
+  l1->setGeometry(10, 370, 355, 22);
   leKugStd_ = ufzKugField(this, ":le_kug_std", binder_, "KUG_STD");
-  leKugStd_->setGeometry(300, 360, 70, 22);
+  leKugStd_->setGeometry(370, 370, 70, 22);
   auto *l2 = new QLabel(QStringLiteral("davon Stunden an Feiertagen:"), this);
-  l2->setGeometry(10, 385, 280, 22);
+  l2->setGeometry(10, 395, 355, 22);
   leKugFt_ = ufzKugField(this, ":le_kug_std_ft", binder_, "KUG_STD_FT");
-  leKugFt_->setGeometry(300, 385, 70, 22);
+  leKugFt_->setGeometry(370, 395, 70, 22);
   lblKugKrank_ = new QLabel(QStringLiteral("zuzüglich Stunden Krankengeld in Höhe KUG:"), this);
-  lblKugKrank_->setGeometry(10, 410, 280, 22);
+  lblKugKrank_->setGeometry(10, 420, 355, 22);
   leKugKrank_ = ufzKugField(this, ":le_kug_std_krank", binder_, "KUG_STD_KRANK");
-  leKugKrank_->setGeometry(300, 410, 70, 22);
+  leKugKrank_->setGeometry(370, 420, 70, 22);
   for (QWidget *w : std::initializer_list<QWidget *>{kugFrame, l1, leKugStd_, l2, leKugFt_,
                                                      lblKugKrank_, leKugKrank_})
     kug->add(w);
@@ -260,7 +266,7 @@ void tevqKesaPersUfz::setModuleFields() {
   if (!kesa) return;
   initCbxStatus();
   initMenuStatus();
-  placeModuleFieldGroups(335);
+  placeModuleFieldGroups(kUfzKugY);
   const bool krank = kesa->isModuleActivate("kug_krank") && kesa->isModuleActivate("kug");
   lblKugKrank_->setVisible(krank);
   leKugKrank_->setVisible(krank);

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "ke_pers_section_title.h"
 #include "tevQFrame.h"
 #include "tevqKesaComboBox.h"
 #include "tevqKesaDialog.h"
@@ -14,12 +15,17 @@ tevqKesaPersVwForm::tevqKesaPersVwForm(tevqKesaDialog *page, tevqKesaXml *binder
                                        tevqKesaDialogNav *nav)
     : page_(page), binder_(binder), nav_(nav) {}
 
-tevQFrame *tevqKesaPersVwForm::group(const char *title, int y, int x, int w) {
+QWidget *tevqKesaPersVwForm::group(const char *title, int y, int x, int w) {
+  if (title) {
+    // The title with its line beside it, in the row above the group's fields.
+    auto *t = new kePersSectionTitle(tevq_l1(title), page_);
+    t->setGeometry(x, y + 1, w, 22);
+    return t;
+  }
   auto *f = new tevQFrame(page_);
   f->setFrameShape(QFrame::HLine);
   f->setFrameShadow(QFrame::Sunken);
   f->setGeometry(x, y + 8, w, 4);
-  if (title) f->setLabel(tevq_l1(title));
   return f;
 }
 

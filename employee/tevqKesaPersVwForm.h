@@ -5,7 +5,6 @@
 
 class QLabel;
 class QWidget;
-class tevQFrame;
 class tevqKesaComboBox;
 class tevqKesaDialog;
 class tevqKesaDialogNav;
@@ -19,7 +18,7 @@ class tevqKesaPersVwForm {
   tevqKesaPersVwForm(tevqKesaDialog *page, tevqKesaXml *binder, tevqKesaDialogNav *nav);
 
   // A sunken separator line with a title across the page at row y.
-  tevQFrame *group(const char *title, int y, int x = 10, int w = 670);
+  QWidget *group(const char *title, int y, int x = 10, int w = 670);
   // A label at (x, y) of width w; buddy may be null.
   QLabel *label(const char *text, int x, int y, int w, QWidget *buddy = nullptr);
   // Non-negative whole number of at most maxLen digits up to maxVal.

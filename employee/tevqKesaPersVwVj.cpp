@@ -57,14 +57,16 @@ tevqKesaPersVwVj::tevqKesaPersVwVj(QWidget *container, tevqKesaIf *kesa)
     : tevqKesaPersVwSvPage(container, kesa, "pers_vw_vj", "pers:vw:vj", "") {
   int y = buildCommon(10);
   const int x0 = 10, x1 = 360;
+  // A label above its fields takes a row of 22 pixels.
+  constexpr int kHead = 22;
   const int year = kesa ? kesa->currentYear() : 0;
 
   form_->group("vom laufendem Jahr abweichende Stammdaten-Werte", y);
   y += 25;
   // Stored values without an item in the current lists stay visible.
-  tevqKesaComboBox *kk = form_->combo(":cbx_kk", "KK", 1, 3, x0, y + 20, 330);
+  tevqKesaComboBox *kk = form_->combo(":cbx_kk", "KK", 1, 3, x0, y + kHead, 330);
   kk->setInsertUnknown(true);
-  tevqKesaComboBox *vk = form_->combo(":cbx_vk_kk", "VK_KK", 1, 3, x1, y + 20, 320);
+  tevqKesaComboBox *vk = form_->combo(":cbx_vk_kk", "VK_KK", 1, 3, x1, y + kHead, 320);
   vk->setInsertUnknown(true);
   if (kesa && kesa->currentFirma()) {
     // Without the entry for a new insurer: nothing here creates one, and
@@ -81,22 +83,22 @@ tevqKesaPersVwVj::tevqKesaPersVwVj(QWidget *container, tevqKesaIf *kesa)
   static const char kinds[4] = {'K', 'R', 'A', 'P'};
   form_->label("Kranken-/Renten-/Arbeitslosen-/Pflegeversicherung:", x0, y, 330);
   for (int i = 0; i < 4; ++i) {
-    tevqKesaComboBox *c = form_->combo(help[i], tags[i], 2, 1, x0, y + 20 + i * 25, 330);
+    tevqKesaComboBox *c = form_->combo(help[i], tags[i], 2, 1, x0, y + kHead + i * 25, 330);
     c->setInsertUnknown(true);
     c->setTypeAhead(true, false);
     c->setProperty("vwNoUpDown", true);
     c->installEventFilter(this);
     initCbxBeitrag(c, kinds[i], year);
   }
-  tevqKesaComboBox *bula = form_->combo(":cbx_vj_abw_bl", "VJ_ABW_BL", 0, 0, x1 + 110, y + 20, 210);
+  tevqKesaComboBox *bula = form_->combo(":cbx_vj_abw_bl", "VJ_ABW_BL", 0, 0, x1 + 110, y + kHead, 210);
   bula->setInsertUnknown(true);
   if (kesa) kesa->initCbxBula(bula, true);
-  form_->label("Bundesland:", x1, y + 20, 105, bula);
-  tevqKesaComboBox *pgrp = form_->combo(":cbx_vj_pgrp", "VJ_PGRP", 1, 3, x1 + 110, y + 45, 210);
+  form_->label("Bundesland:", x1, y + kHead, 105, bula);
+  tevqKesaComboBox *pgrp = form_->combo(":cbx_vj_pgrp", "VJ_PGRP", 1, 3, x1 + 110, y + kHead + 25, 210);
   pgrp->setInsertUnknown(true);
   if (kesa) kesa->initCbxPgrp(pgrp, false);
-  form_->label("Personengruppe:", x1, y + 45, 105, pgrp);
-  y += 20 + 4 * 25 + 10;
+  form_->label("Personengruppe:", x1, y + kHead + 25, 105, pgrp);
+  y += kHead + 4 * 25 + 10;
 
   form_->group("Insolvenzgeldumlage", y);
   y += 25;

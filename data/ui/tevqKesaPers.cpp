@@ -96,37 +96,39 @@ void tevqKesaPers::setPrfHook(PrfHook hook) { g_prfHook = std::move(hook); }
 
 tevqKesaPers::tevqKesaPers(QWidget *parent, tevqKesaIf *kesa)
     : tevqKesaDialog(parent, kesa, "pers", false) {
-  setFixedSize(1045, 720);
+  // The record screen gets the width its pages are designed for (about 675
+  // pixels a page, the absence calendar and the wage list the widest).
+  setFixedSize(1155, 720);
   list_ = tevqKesaPersParts::newList(this, kesa);
   list_->setGeometry(10, 10, 420, 650);
   connect(list_, &tevqKesaPersListTab::selected, this, &tevqKesaPers::on_pers_list_selected);
   connect(list_, &tevqKesaPersListTab::austr, this, &tevqKesaPers::on_austr);
 
   tab_ = tevqKesaPersParts::newTab(this, kesa);
-  tab_->setGeometry(440, 10, 595, 650);
+  tab_->setGeometry(440, 10, 705, 650);
   connect(tab_, &tevqKesaPersTab2::k, this, &tevqKesaPers::on_k);
 
   info_ = new QLabel(this);
-  info_->setGeometry(440, 30, 595, 630);
+  info_->setGeometry(440, 30, 705, 630);
   info_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   info_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   info_->setWordWrap(true);
   info_->hide();
 
   auto *line = new QFrame(this);
-  line->setGeometry(2, 675, 1041, 4);
+  line->setGeometry(2, 675, 1151, 4);
   line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
 
   const bool checkMode = kesa && kesa->runMode() == TEVQ_KESA_RUN_P;
   if (checkMode) {
     checkButton_ = new tevqKesaPushButton("Prüfen", this);
-    checkButton_->setGeometry(695, 685, 70, 25);
+    checkButton_->setGeometry(805, 685, 70, 25);
     checkButton_->setToolTip(QStringLiteral("Prüfen der Eingabe"));
     connect(checkButton_, &QPushButton::clicked, this, &tevqKesaPers::prfSlot);
   }
   closeButton_ = new tevqKesaPushButton("&Schließen", this);
   closeButton_->setObjectName(QStringLiteral("pb_close"));
-  closeButton_->setGeometry(960, 685, 75, 25);
+  closeButton_->setGeometry(1070, 685, 75, 25);
   connect(closeButton_, &QPushButton::clicked, this, &tevqKesaPers::complete);
   auto *f4 = new tevqKesaAccel(this, [this](int) { closeButton_->animateClick(); });
   f4->insert(Qt::Key_F4, 0);

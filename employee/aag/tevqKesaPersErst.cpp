@@ -106,12 +106,13 @@ tevqKesaPersErst::tevqKesaPersErst(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa,
   pbNew_ = button("Neu", ":pb_new", 10);
   pbChange_ = button("Ändern", ":pb_change", 70);
   pbDel_ = button("Löschen", ":pb_del", 130);
-  auto *line = new tevQFrame(this);
-  line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-  line->setGeometry(6, 265, 553, 4);
+  // The check box is the title of the section; its line starts after it.
   cbMsgz_ = new tevqKesaCheckBox("Zuschuss zum Mutterschaftsgeld", this);
   cbMsgz_->setObjectName(QStringLiteral(":cb_fl_msgz"));
-  cbMsgz_->setGeometry(10, 260, 190, 15);
+  cbMsgz_->setGeometry(10, 255, 230, 22);
+  auto *line = new tevQFrame(this);
+  line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+  line->setGeometry(245, 264, 314, 4);
   cbMsgz_->bindXml(binder_, "FL_MSGZ");
   absent_ = std::make_unique<tevqKesaPersAbsentFields>(binder_);
   absent_->add(cbMsgz_, "FL_MSGZ");
@@ -123,12 +124,12 @@ tevqKesaPersErst::tevqKesaPersErst(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa,
     int lx, ly, lw, x, y;
     bool date;
   } fields[6] = {
-      {"mutmaßlicher Geburtstermin:", ":le_pl_term", 10, 285, 170, 180, 280, true},
-      {"Mutterschutzfrist von:", ":le_s_fr_beg", 10, 310, 120, 180, 305, true},
-      {"bis:", ":le_s_fr_end", 255, 310, 60, 285, 305, true},
-      {"durchschnittliches Brutto:", ":le_msgz_brutto", 10, 335, 140, 180, 330, false},
-      {"durchschnittliches Netto:", ":le_msgz_netto", 10, 360, 140, 180, 355, false},
-      {"Zuschuss pro Tag:", ":le_t_satz", 10, 385, 160, 180, 380, false},
+      {"mutmaßlicher Geburtstermin:", ":le_pl_term", 10, 280, 168, 180, 280, true},
+      {"Mutterschutzfrist von:", ":le_s_fr_beg", 10, 305, 168, 180, 305, true},
+      {"bis:", ":le_s_fr_end", 255, 305, 28, 285, 305, true},
+      {"durchschnittliches Brutto:", ":le_msgz_brutto", 10, 330, 168, 180, 330, false},
+      {"durchschnittliches Netto:", ":le_msgz_netto", 10, 355, 168, 180, 355, false},
+      {"Zuschuss pro Tag:", ":le_t_satz", 10, 380, 168, 180, 380, false},
   };
   for (int i = 0; i < 6; ++i) {
     const auto &f = fields[i];
@@ -145,7 +146,8 @@ tevqKesaPersErst::tevqKesaPersErst(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa,
       le->setBlankIfZero(true);
     }
     le->setLabel(f.label);
-    if (le->label()) le->label()->setGeometry(f.lx, f.ly, f.lw, 15);
+    // Each label stands in its field's row, as high as the field.
+    if (le->label()) le->label()->setGeometry(f.lx, f.ly, f.lw, 20);
     le->setHelp(f.help);
     le->setNav(nav, 0);
     le->bindXml(binder_, kErstMsgzFields[i].tag);

@@ -76,7 +76,8 @@ tevqKesaEAUAbfrage::tevqKesaEAUAbfrage(tevqKesaPersTab2Sub *sub, tevqKesaIf *kes
 
   cbArch_ = new tevqKesaCheckBox("archivierte eAU anzeigen", this);
   cbArch_->setObjectName(QStringLiteral(":cb_show_eau_arch"));
-  cbArch_->setGeometry(380, 395, 200, 15);
+  // Right of the list's buttons, ending with the list, in their row.
+  cbArch_->setGeometry(340, 392, 215, 20);
   cbArch_->setHelp(":cb_show_eau_arch");
   pbNew_ = new tevqKesaPushButton("Neu", this);
   keRequestListBuildButtons(this, pbNew_, &pbEdit_, &pbDel_);

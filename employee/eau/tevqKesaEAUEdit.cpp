@@ -6,6 +6,7 @@
 #include "ke_xml_eau.h"
 #include "ke_xml_text_value.h"
 #include "mx_common_misc.h"
+#include "ke_pers_section_title.h"
 #include "tevQFrame.h"
 #include "tevQLabel.h"
 #include "tevQTextBrowser.h"
@@ -125,10 +126,8 @@ tevqKesaEAUEdit::tevqKesaEAUEdit(tevqKesaIf *kesa, const l_xml2_el_eau_abfrage *
     cbReported_->setEnabled(fresh);
     cbArchive_->setEnabled(!this->readOnly());
 
-    auto *line = new tevQFrame(this);
-    line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-    line->setGeometry(10, 135, 588, 4);
-    line->setLabel(QStringLiteral("Informationen zur Abfrage"));
+    auto *title = new kePersSectionTitle(QStringLiteral("Informationen zur Abfrage"), this);
+    title->setGeometry(10, 126, 588, 20);
 
     leStatus_ = new tevqKesaLineEdit(this, ":le_status", tevQLineEdit::Text);
     leStatus_->setObjectName(QStringLiteral(":le_status"));
