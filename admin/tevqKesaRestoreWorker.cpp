@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QFileInfo>
 #include <QWriteLocker>
@@ -330,6 +331,7 @@ int tevqKesaRestoreWorker::restore() {
       ringKey = globals_->user->keyring_key;
   }
   bool stop = false;
+  bool flushed = false;  // the unpacked copies, once before the first key ring save
   bool skipped = false;  // a company was refused, the others went on
   if (!cs) {
     tev_err_push(estack_, -1, "%s: tev_crypt_stream_new() fails", TEV_LOC);
@@ -432,6 +434,19 @@ int tevqKesaRestoreWorker::restore() {
         stop = true;
         break;
       }
+    }
+    // The unpacked copies are on the disk before the first key ring that
+    // names their keys: after a power loss no company comes back empty under
+    // its new key. One flush of the file system covers them all.
+    if (!stop && !flushed) {
+      const int fd = ::open(datHome_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (fd < 0 || ::syncfs(fd) != 0) {
+        tev_err_push(estack_, -1, "%s: syncfs(%s) fails: %s", TEV_LOC, datHome_.c_str(),
+                     strerror(errno));
+        stop = true;
+      }
+      if (fd >= 0) ::close(fd);
+      flushed = true;
     }
     // 2. The key ring gets the company's key and is saved: from here on the
     //    copy goes in, also at the next start after a crash.

@@ -55,7 +55,7 @@ void apply_display_font(tevQApplication *app, const ke_xml_config *c) {
   font.setWeight(QFont::Normal);
   font.setItalic(false);
   if (c->disp_font_stretch && *c->disp_font_stretch) font.setStretch(atoi(c->disp_font_stretch));
-  QApplication::setFont(font);
+  app->setDisplayFont(font);
 }
 
 std::string locale_name(int category) {

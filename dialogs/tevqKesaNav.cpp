@@ -37,7 +37,9 @@ int fieldNumber(const tevqKesaLineEdit *f) { return std::atoi(f->valLatin1().c_s
 tevqKesaNav::tevqKesaNav(tevqKesaIf *kesa_, QWidget *parent)
     : tevqKesaDialog(parent, kesa_, "nav", false) {
   const bool check = checkMode();
-  setFixedSize(205, check ? 85 : 60);
+  // The help button gets a row of its own below the fields.
+  const int helpRow = kesa_ && kesa_->hasOnlineHelp() ? 35 : 0;
+  setFixedSize(205, (check ? 85 : 60) + helpRow);
   setCaption(QStringLiteral("Navigation"));
   initOnlineHelp("nav", nullptr, true);
   const int keys = tevqKesaLineEdit::KeyReturn | tevqKesaLineEdit::KeyEnd;

@@ -86,6 +86,15 @@ void tevQApplication::setFontFamilies(const QString &family, const QString &fixe
   QApplication::setFont(fonts_[0]);
 }
 
+void tevQApplication::setDisplayFont(const QFont &font) {
+  fonts_[0] = font;
+  fonts_[1].setFamily(font.family());
+  if (font.pointSize() > 0) fonts_[1].setPointSize(font.pointSize());
+  fonts_[1].setStretch(font.stretch());
+  if (font.pointSize() > 0) fonts_[2].setPointSize(font.pointSize());
+  QApplication::setFont(fonts_[0]);
+}
+
 tevQApplication::~tevQApplication() {
   finish();
   delete help_;

@@ -82,6 +82,10 @@ class tevQApplication : public QObject {
   // of the first), and their size when one is given; the first becomes the
   // application's font.
   void setFontFamilies(const QString &family, const QString &fixedFamily, int pointSize = 0);
+  // The user's display font: the first font, the family, size and stretch of
+  // the edit font and the size of the fixed font; windows opened afterwards
+  // show it in their fields too.
+  void setDisplayFont(const QFont &font);
   const char *debugString() const { return debugString_.c_str(); }
   int debugLevel() const { return debugLevel_; }
 

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 
+#include <algorithm>
 #include <cstdarg>
 
 #include "tevq_format.h"
@@ -33,6 +34,14 @@ void tevq_setLabelTextf(QLabel *label, const char *fmt, ...) {
 void tevq_placeLabelAbove(QLabel *label, QWidget *widget) {
   if (!label || !widget) return;
   int w = QFontMetrics(label->font()).horizontalAdvance(label->text());
+  // In a window whose layout gives each text its room (tevqDesignLayout), a
+  // label longer than its field is drawn as wide as the field: the layout
+  // then moves the next column on instead of letting the text run into it.
+  for (const QWidget *p = widget->parentWidget(); p; p = p->parentWidget())
+    if (p->inherits("tevQDialog")) {
+      if (widget->width() > 0) w = std::min(w, widget->width());
+      break;
+    }
   label->setGeometry(widget->x(), widget->y() - 15, w, 15);
 }
 

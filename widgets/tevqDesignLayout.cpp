@@ -41,11 +41,13 @@ bool left_alone(const QWidget *w) { return w->property(kLeftAlone).toBool(); }
 
 // The room a child needs in its own font to show its text whole; 0 where the
 // child asks for nothing in that direction.
-QSize text_need(QWidget *w) {
+QSize text_need(QWidget *w, const QSize &design) {
   if (qobject_cast<QTabWidget *>(w) || qobject_cast<QStackedWidget *>(w) || w->layout())
     return w->minimumSizeHint().expandedTo(QSize(0, 0));
   if (auto *l = qobject_cast<QLabel *>(w)) {
-    if (l->text().isEmpty() || l->wordWrap()) return {};
+    if (l->text().isEmpty()) return {};
+    // A wrapped text takes the lines it needs at the width it was drawn with.
+    if (l->wordWrap()) return {0, design.width() > 0 ? l->heightForWidth(design.width()) : 0};
     const QSize hint = l->sizeHint();
     const bool one_line = !l->text().contains(QLatin1Char('\n')) &&
                           !l->text().contains(QLatin1String("<br"), Qt::CaseInsensitive);
@@ -150,9 +152,9 @@ tevqDesignLayout::tevqDesignLayout(QWidget *parent) : QLayout(parent) {
   // with its texts.
   const bool fixed = parent->minimumSize() == parent->maximumSize() && parent->minimumWidth() > 0;
   if (fixed) {
-    parent->setMinimumSize(0, 0);
-    parent->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    if (parent->isWindow()) setSizeConstraint(QLayout::SetFixedSize);
+    // Kept fixed at the size the texts need (see setGeometry).
+    fixed_ = true;
+    lastFixed_ = parent->minimumSize();
   } else if (parent->minimumWidth() > 0 || parent->minimumHeight() > 0) {
     design_ = design_.expandedTo(parent->minimumSize());
     parent->setMinimumSize(0, 0);
@@ -221,12 +223,6 @@ int tevqDesignLayout::Axis::map(int v) const {
   return v + shift;
 }
 
-int tevqDesignLayout::Axis::unmap(int v) const {
-  int shift = 0;
-  for (size_t i = 0; i < lines.size() && lines[i] + shifts[i] <= v; ++i) shift = shifts[i];
-  return v - shift;
-}
-
 // One direction of the design: every left (upper) edge of a child is a
 // line, and the design's width (height) is the last one. A line moves on as
 // far as the children before it, each as wide as its text needs, ask, and
@@ -243,10 +239,10 @@ void tevqDesignLayout::computeAxis(Axis &axis, bool across) const {
   for (const Item &i : items_) {
     QWidget *w = i.item->widget();
     if (!w || w->isHidden() || i.design.width() <= 0 || i.design.height() <= 0) continue;
-    const QSize need = text_need(w);
+    const QSize need = text_need(w, i.design.size());
     const int from = across ? i.design.x() : i.design.y();
     const int size = across ? i.design.width() : i.design.height();
-    spans.push_back({from, from + size, std::max(size, across ? need.width() : need.height())});
+    spans.push_back({from, from + size, across ? need.width() : need.height()});
     axis.lines.push_back(from);
   }
   axis.lines.push_back(extent);
@@ -261,10 +257,16 @@ void tevqDesignLayout::computeAxis(Axis &axis, bool across) const {
     before.lines.assign(axis.lines.begin(), axis.lines.begin() + static_cast<long>(l));
     before.shifts.assign(axis.shifts.begin(), axis.shifts.begin() + static_cast<long>(l));
     for (const Span &sp : spans) {
-      if (sp.from >= line || sp.to > line) continue;
-      const int gap = line == extent ? line - sp.to : std::min(line - sp.to, 6);
+      if (sp.from >= line) continue;
       const int start = before.map(sp.from);
-      const int size = std::max(sp.need, before.map(sp.to) - start);
+      if (sp.to > line) {
+        // A child drawn past the window's edge is cut there; only its text
+        // moves the edge on.
+        if (line == extent) shift = std::max(shift, start + sp.need - line);
+        continue;
+      }
+      const int gap = line == extent ? line - sp.to : std::min(line - sp.to, 6);
+      const int size = std::max({sp.need, sp.to - sp.from, before.map(sp.to) - start});
       shift = std::max(shift, start + size + gap - line);
     }
     axis.shifts[l] = shift;
@@ -294,9 +296,14 @@ QSize tevqDesignLayout::sizeHint() const { return minimumSize(); }
 
 QRect tevqDesignLayout::placed(const QRect &d, const QSize &need) const {
   const int x = across_.map(d.x()), y = down_.map(d.y());
-  const int w = std::max(need.width(), across_.map(d.x() + d.width()) - x);
-  const int h = std::max(need.height(), down_.map(d.y() + d.height()) - y);
-  return QRect(x, y, std::max(w, d.width()), std::max(h, d.height()));
+  int w = std::max({need.width(), d.width(), across_.map(d.x() + d.width()) - x});
+  int h = std::max({need.height(), d.height(), down_.map(d.y() + d.height()) - y});
+  // Drawn past the window's edge: cut at the edge, which its text moved on.
+  if (d.x() < design_.width() && d.x() + d.width() > design_.width())
+    w = std::max(need.width(), across_.map(design_.width()) - x);
+  if (d.y() < design_.height() && d.y() + d.height() > design_.height())
+    h = std::max(need.height(), down_.map(design_.height()) - y);
+  return QRect(x, y, std::max(w, 1), std::max(h, 1));
 }
 
 void tevqDesignLayout::setGeometry(const QRect &rect) {
@@ -304,23 +311,27 @@ void tevqDesignLayout::setGeometry(const QRect &rect) {
   if (placing_) return;
   placing_ = true;
   adoptNewChildren();
+  // Moved or resized by the window's own code since the last placing: the
+  // code speaks in design coordinates, as when it built the window.
+  for (Item &i : items_) {
+    QWidget *w = i.item->widget();
+    if (!w || w->geometry() == i.seen) continue;
+    i.design = w->geometry();
+    factorsValid_ = false;
+  }
+  // A window of fixed size that its code gives another one (a part shown or
+  // hidden): that is its design size now.
+  QWidget *p = parentWidget();
+  if (fixed_ && p && p->minimumSize() == p->maximumSize() && p->minimumSize() != lastFixed_) {
+    design_ = p->minimumSize();
+    factorsValid_ = false;
+  }
   computeFactors();
   for (Item &i : items_) {
     QWidget *w = i.item->widget();
     if (!w) continue;
-    // Moved or resized by the window's own code since the last placing: that
-    // is its design now.
-    if (w->geometry() != i.seen) {
-      const QRect g = w->geometry();
-      if (i.placed) {
-        const int x = lastAcross_.unmap(g.x()), y = lastDown_.unmap(g.y());
-        i.design = QRect(x, y, std::max(1, lastAcross_.unmap(g.x() + g.width()) - x),
-                         std::max(1, lastDown_.unmap(g.y() + g.height()) - y));
-      } else {
-        i.design = g;
-      }
-    }
-    const QRect target = placed(i.design, w->isHidden() ? QSize() : text_need(w));
+    const QSize need = w->isHidden() ? QSize() : text_need(w, i.design.size());
+    const QRect target = placed(i.design, need);
     if (w->geometry() != target) {
       w->setProperty(kPlacedAt, target.topLeft());
       w->setGeometry(target);
@@ -328,7 +339,10 @@ void tevqDesignLayout::setGeometry(const QRect &rect) {
     i.seen = w->geometry();
     i.placed = true;
   }
-  lastAcross_ = across_;
-  lastDown_ = down_;
   placing_ = false;
+  if (fixed_ && p) {
+    const QMargins m = p->contentsMargins();
+    lastFixed_ = minimumSize() + QSize(m.left() + m.right(), m.top() + m.bottom());
+    if (p->minimumSize() != lastFixed_ || p->maximumSize() != lastFixed_) p->setFixedSize(lastFixed_);
+  }
 }

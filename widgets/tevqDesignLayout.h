@@ -10,8 +10,8 @@
 // neighbour, and the window grows with its texts instead of cutting them.
 // The design size of the window is its least size.
 //
-// A child the code moves or resizes later keeps that place: its new rectangle
-// becomes its design. Children added after the layout are taken in at the
+// A child the code moves or resizes later, and a fixed size the code gives the
+// window later, are design too: the code speaks in design coordinates. Children added after the layout are taken in at the
 // next placing. A child container that places its own children at fixed
 // positions gets a layout of its own (install() goes down the tree).
 
@@ -64,7 +64,6 @@ class tevqDesignLayout : public QLayout {
     std::vector<int> lines;   // ascending
     std::vector<int> shifts;  // one a line, never decreasing
     int map(int v) const;
-    int unmap(int v) const;
   };
   void adopt(QWidget *child);
   void adoptNewChildren();
@@ -76,6 +75,7 @@ class tevqDesignLayout : public QLayout {
   QSize design_;
   mutable Axis across_, down_;
   mutable bool factorsValid_ = false;
-  Axis lastAcross_, lastDown_;  // those of the last placing
+  bool fixed_ = false;  // a window of fixed size: fixed at what its texts need
+  QSize lastFixed_;     // the fixed size it got from this layout
   bool placing_ = false;
 };

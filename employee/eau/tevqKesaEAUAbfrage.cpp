@@ -84,7 +84,8 @@ tevqKesaEAUAbfrage::tevqKesaEAUAbfrage(tevqKesaPersTab2Sub *sub, tevqKesaIf *kes
   keRequestListConnect(this, lv_, pbNew_, pbEdit_, pbDel_);
   connect(cbArch_, &QCheckBox::toggled, this, &tevqKesaEAUAbfrage::on_cb_fl_show_eau_arch);
   tevqKesaPersConnectSub(sub, this);
-  initOnlineHelp("eau");
+  // The record screen's "Hilfe" shows the page's help.
+  initOnlineHelp("eau", nullptr, false);
   syncControls();
   ok_ = true;
 }

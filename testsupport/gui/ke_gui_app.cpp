@@ -33,6 +33,17 @@ QString load_font_files(const char *const *files) {
 
 }  // namespace
 
+void ke_gui_use_test_fonts(tevQApplication *app, int pointSize) {
+  static const char *const sans[] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", nullptr};
+  static const char *const mono[] = {"DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf", nullptr};
+  static QString sansFamily, monoFamily;  // each file is loaded once
+  if (sansFamily.isEmpty()) {
+    sansFamily = load_font_files(sans);
+    monoFamily = load_font_files(mono);
+  }
+  app->setFontFamilies(sansFamily, monoFamily, pointSize);
+}
+
 tevQApplication *ke_gui_app() {
   static KeTempDir *home = nullptr;
   static tevQApplication *app = nullptr;
@@ -45,9 +56,7 @@ tevQApplication *ke_gui_app() {
     static char arg0[] = "ke_gui_test";
     static char *argv[] = {arg0, nullptr};
     app = new tevQApplication(argc, argv);
-    static const char *const sans[] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", nullptr};
-    static const char *const mono[] = {"DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf", nullptr};
-    app->setFontFamilies(load_font_files(sans), load_font_files(mono), kTestFontPointSize);
+    ke_gui_use_test_fonts(app);
     // Both live for the whole test run; the folder goes when the process ends.
     std::atexit([] { delete home; });
   }

@@ -13,3 +13,8 @@ tevQApplication *ke_gui_app();
 // The size of the test fonts: the windows' design size, whatever the
 // machine's desktop font is.
 constexpr int kTestFontPointSize = 8;
+
+// Gives an application object the same fonts, at pointSize (the test size
+// unless given): for the application that the program under test makes
+// itself (its main entry run in a test), or a larger desktop font.
+void ke_gui_use_test_fonts(tevQApplication *app, int pointSize = kTestFontPointSize);

@@ -259,7 +259,7 @@ std::string ke_window_fit_both(const std::function<std::unique_ptr<QWidget>()> &
     // person looks at it.
     QCoreApplication::processEvents();
     const std::string f =
-        ke_window_fault_text(w.get(), pt > 0 ? KeFitCheck::Captions : KeFitCheck::All);
+        ke_window_fault_text(w.get(), KeFitCheck::All);
     if (!f.empty()) out += (pt > 0 ? "at 11 pt:\n" : "at the test font:\n") + f;
     w->hide();
   }

@@ -43,6 +43,5 @@ class KeAppFontSize {
 };
 
 // Makes a window with make at the test font and again at 11 pt, shows it, and
-// gives the faults of both ("" when there are none): every fault at the test
-// font, all but the height of word-wrapped texts at 11 pt.
+// gives the faults of both ("" when there are none).
 std::string ke_window_fit_both(const std::function<std::unique_ptr<QWidget>()> &make);

@@ -12,6 +12,7 @@
 #include "tevQLabel.h"
 #include "tevQPushButton.h"
 #include "tevQTabDialog.h"
+#include "tevqAskDialog.h"
 #include "tevqDesignLayout.h"
 
 namespace {
@@ -110,9 +111,9 @@ TEST_F(DesignLayoutTest, PlacesTheCodeGivesLaterAreKept) {
   Form f;
   f.dlg.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.dlg));
-  // The code moves a widget after the window is shown: it stays where the
-  // code put it, also when the window is laid out again. A widget added later
-  // is placed by its design, as those of the constructor are.
+  // The code moves a widget after the window is shown and adds one, in the
+  // coordinates it built the window with: both are placed as the design they
+  // give, in the row and column order they give, each with its text's room.
   auto *layout = qobject_cast<tevqDesignLayout *>(f.dlg.layout());
   ASSERT_NE(layout, nullptr);
   f.button->move(200, 115);
@@ -121,10 +122,11 @@ TEST_F(DesignLayoutTest, PlacesTheCodeGivesLaterAreKept) {
   late->show();
   layout->invalidate();
   layout->activate();
-  EXPECT_NEAR(f.button->x(), 200, 1);
-  EXPECT_NEAR(f.button->y(), 115, 1);
+  EXPECT_GE(f.button->x(), 200);
   EXPECT_GE(late->x(), 100);
+  EXPECT_EQ(late->y(), f.button->y());
   EXPECT_GE(late->y(), f.box->geometry().bottom());
+  EXPECT_LT(late->geometry().right(), f.button->x());
   EXPECT_GE(late->width(), advance(late, late->text()));
 }
 
@@ -151,6 +153,31 @@ TEST_F(DesignLayoutTest, ButtonsPlacedBesideTheTabsJoinTheButtonRow) {
     EXPECT_GE(b->width(), advance(b, b->text()));
   }
   EXPECT_LT(help->x(), late->x());
+}
+
+TEST_F(DesignLayoutTest, AQuestionGivesLongButtonTextsAndAWrappedTextTheirRoom) {
+  const char *text =
+      "Die Lohnart ist in der Firma nicht vorhanden. Soll sie aus der Vorlage übernommen "
+      "werden, soll der Satz manuell bearbeitet werden oder soll die Übernahme hier enden? "
+      "Die Entscheidung gilt nur für diesen Satz.";
+  for (int points : {8, 11}) {
+    SCOPED_TRACE(points);
+    tevqAskDialog ask("Ja, übernehmen", "Nein, manuell bearbeiten", "Abbrechen", 1, text);
+    QFont font = QApplication::font();
+    font.setPointSize(points);
+    ask.setFont(font);
+    ask.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ask));
+    QList<QPushButton *> buttons = ask.findChildren<QPushButton *>();
+    ASSERT_EQ(buttons.size(), 3);
+    for (QPushButton *b : buttons) {
+      EXPECT_GE(b->width(), advance(b, b->text())) << b->text().toStdString();
+      for (QPushButton *o : buttons)
+        if (o != b) EXPECT_FALSE(b->geometry().intersects(o->geometry()));
+    }
+    for (QLabel *l : ask.findChildren<QLabel *>())
+      if (l->wordWrap()) EXPECT_GE(l->height(), l->heightForWidth(l->width()));
+  }
 }
 
 }  // namespace

@@ -1,0 +1,484 @@
+// Every window that the main window's menus reach, looked at as a person
+// reads it: each entry of the menus is clicked (its action triggered), each
+// window that comes up (modal or not), each of its tab pages and each page
+// of a wizard is checked by ke_layout_check (texts with less room than they
+// need, overlapping siblings, windows larger than 1280 x 800) and grabbed
+// into <build>/layout-shots/<font set-up>/<size>pt/ (with findings.txt, the
+// findings of the walk), then the window is closed with Escape
+// or its close button; a question that comes up then is answered the same
+// way, so nothing is ever saved. The whole walk runs at the test font's
+// size and again at 11 pt (the display settings' font of a larger desktop),
+// each in a child process on a copy of the sample data directory. The test
+// fails with one line per finding.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPointer>
+#include <QSet>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "ke_app_env.h"
+#include "ke_gui_app.h"
+#include "ke_layout_check.h"
+#include "ke_main.h"
+#include "ke_tempdir.h"
+#include "tevQApplication.h"
+#include "tevQWizard.h"
+#include "tevqKesa.h"
+#include "tevq_execDialog.h"
+
+namespace {
+
+// Entries the walk does not click, by their text as the menu shows it
+// (without "&" and the key); a text ending in "*" stands for all texts
+// that begin so. "Abrechnung erstellen (Datenübertragung)" is clicked: it
+// opens the run's window, and the run starts only from its buttons, which
+// the walk leaves alone.
+struct LwSkip {
+  const char *text;
+  const char *reason;
+};
+const LwSkip kLwSkipped[] = {
+    {"Firma löschen", "deletes the company"},
+    {"Abrechnung löschen", "deletes the payroll period"},
+    {"Abrechnung wieder öffnen", "reopens a finished run"},
+    {"Pause", "locks the program until the user logs in again"},
+    {"Benutzer*", "logs the user out"},
+    {"Beenden", "ends the program"},
+    {"importierte Umsatzdaten/Fehlzeiten löschen", "deletes imported data"},
+    {"importierte Stammdaten löschen", "deletes imported data"},
+    {"Stammdaten aus Assistent löschen", "deletes imported data"},
+    {"Schreibsperre aufheben", "breaks the company's write lock"},
+    {"Datenverzeichnis ändern", "moves the data directory (starts the updater)"},
+    {"Letzte endgültige Abrechnung erneut versenden", "sends the last run again"},
+    {"TeamViewer", "starts an external program"},
+    {"Datensicherung erstellen", "writes a backup"},
+    {"Datensicherung einlesen", "restores a backup"},
+    {"Programm aktualisieren", "starts the updater"},
+    {"Online-Hilfe aus Wiki aktuallisieren...", "downloads the help pages"},
+    {"Hilfe", "starts the web browser"},
+    {"Fenster/Firma", "the same window as Bearbeiten > Firma"},
+    {"Fenster/Personal", "the same window as Bearbeiten > Personal"},
+    {"Fenster/Listen und Dokumente", "the same window as Extras > Listen und Dokumente"},
+};
+
+// A question that stands before the window of an entry, and the button
+// that goes on to the window.
+const std::map<QString, QString> kLwGoOn = {
+    {QStringLiteral("Neu Firma"), QStringLiteral("Ja, fortsetzen")},
+};
+
+// Qt's own windows (file choosers): closed, not looked at.
+bool lwIsQtWindow(const QWidget *w) {
+  return qobject_cast<const QFileDialog *>(w) != nullptr;
+}
+
+QString lwPlain(const QString &t) {
+  return ke_layout_shown_text(t.section(QLatin1Char('\t'), 0, 0)).simplified();
+}
+
+const char *lwSkipReason(const QString &menu, const QString &text) {
+  for (const LwSkip &s : kLwSkipped) {
+    QString want = QString::fromLatin1(s.text);
+    QString have = want.contains(QLatin1Char('/')) ? menu + QLatin1Char('/') + text : text;
+    if (want.endsWith(QLatin1Char('*'))) {
+      want.chop(1);
+      if (have.startsWith(want)) return s.reason;
+    } else if (have == want) {
+      return s.reason;
+    }
+  }
+  return nullptr;
+}
+
+// The walk of one child process.
+struct LwWalk {
+  QString shots;          // folder of the pictures
+  std::string findings;   // file of the findings, one a line
+  std::string log;        // file of what the walk did
+  int shot = 0;
+  QSet<QString> seen;     // findings reported already
+  QString entry;          // the menu entry being walked
+  QString goOn;           // the button for the question before its window
+  QList<QPointer<QWidget>> handling;  // windows being looked at now
+  int depth = 0;
+};
+LwWalk g_lw;
+
+void lwAppend(const std::string &file, const QString &line) {
+  if (FILE *f = fopen(file.c_str(), "a")) {
+    fprintf(f, "%s\n", line.toUtf8().constData());
+    fclose(f);
+  }
+}
+
+void lwSay(const QString &line) { lwAppend(g_lw.log, line); }
+
+QString lwFileName(QString name) {
+  for (QChar &c : name)
+    if (!c.isLetterOrNumber() && c != QLatin1Char('-')) c = QLatin1Char('_');
+  return name.left(80);
+}
+
+void lwSettle() {
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+// Checks the window as it shows now and grabs it.
+void lwLook(QWidget *w, const QString &page) {
+  lwSettle();
+  const QString where = g_lw.entry + (page.isEmpty() ? QString() : QStringLiteral(" > ") + page);
+  int fresh = 0;
+  for (const QString &f : ke_layout_check(w)) {
+    if (g_lw.seen.contains(f)) continue;
+    g_lw.seen.insert(f);
+    ++fresh;
+    lwAppend(g_lw.findings, QStringLiteral("[%1] %2").arg(where, f));
+  }
+  const QString name = QStringLiteral("%1-%2").arg(++g_lw.shot, 3, 10, QLatin1Char('0')).arg(
+      lwFileName(QString::fromLatin1(w->metaObject()->className()) +
+                 (page.isEmpty() ? QString() : QLatin1Char('-') + page)));
+  w->grab().save(g_lw.shots + QLatin1Char('/') + name + QStringLiteral(".png"));
+  lwSay(QStringLiteral("  looked: %1 '%2' %3: %4 new findings").arg(
+      QString::fromLatin1(w->metaObject()->className()), w->windowTitle(), page).arg(fresh));
+}
+
+// The tab widgets of w that no other tab widget of w holds.
+QList<QTabWidget *> lwOuterTabs(QWidget *w) {
+  QList<QTabWidget *> out;
+  for (QTabWidget *t : w->findChildren<QTabWidget *>()) {
+    if (!t->isVisible()) continue;
+    bool inner = false;
+    for (QWidget *p = t->parentWidget(); p && p != w; p = p->parentWidget())
+      if (qobject_cast<QTabWidget *>(p)) inner = true;
+    if (!inner) out << t;
+  }
+  return out;
+}
+
+// Opens each tab as a person does, a click on it, and looks at each page
+// (tabs inside a page in turn); without tabs the window as it is.
+void lwPages(QWidget *window, QWidget *within, const QString &page) {
+  const QList<QTabWidget *> tabs = lwOuterTabs(within);
+  if (tabs.isEmpty()) {
+    lwLook(window, page);
+    return;
+  }
+  for (QTabWidget *t : tabs) {
+    QPointer<QTabWidget> guard(t);
+    for (int i = 0; guard && i < t->count(); ++i) {
+      const QString title = lwPlain(t->tabText(i));
+      const QString sub = page.isEmpty() ? title : page + QLatin1Char('/') + title;
+      if (!t->isTabEnabled(i) || !t->isTabVisible(i)) {
+        lwSay(QStringLiteral("  tab %1: disabled").arg(sub));
+        continue;
+      }
+      if (t->currentIndex() != i) {
+        QTabBar *bar = t->tabBar();
+        const QRect r = bar->tabRect(i);
+        // A tab scrolled out of the bar: what the scroll arrows and a click do.
+        if (bar->rect().contains(r.center()))
+          QTest::mouseClick(bar, Qt::LeftButton, {}, r.center());
+        else
+          bar->setCurrentIndex(i);
+        lwSettle();
+      }
+      if (!guard || !window->isVisible()) return;
+      if (t->currentIndex() != i) {
+        lwSay(QStringLiteral("  tab %1: does not open").arg(sub));
+        continue;
+      }
+      lwPages(window, t->currentWidget(), sub);
+    }
+  }
+}
+
+// The window, each of its tab pages and each page a wizard would show.
+void lwWindow(QWidget *w) {
+  QPointer<QWidget> guard(w);
+  if (auto *wiz = qobject_cast<tevQWizard *>(w)) {
+    // Every page, also those the wizard passes over for the answers it
+    // holds now (other answers bring them).
+    for (int i = 0; guard && i < wiz->pageCount(); ++i) {
+      QWidget *p = wiz->page(i);
+      if (wiz->currentPage() != p) wiz->showPage(p);
+      lwSettle();
+      if (!guard || !w->isVisible()) break;
+      if (wiz->currentPage() != p) {
+        lwSay(QStringLiteral("  page %1: does not open").arg(i + 1));
+        continue;
+      }
+      QString title = wiz->title(p);
+      lwPages(w, p, QStringLiteral("%1 %2").arg(i + 1).arg(title.isEmpty() ? p->objectName() : title));
+    }
+    return;
+  }
+  lwPages(w, w, QString());
+}
+
+bool lwHandling(QWidget *w) {
+  for (const QPointer<QWidget> &p : g_lw.handling)
+    if (p == w) return true;
+  return false;
+}
+
+// Closes the window as a person does: Escape, then its close button.
+void lwClose(QWidget *w) {
+  QPointer<QWidget> guard(w);
+  QWidget *focus = QApplication::focusWidget();
+  QTest::keyClick(focus && focus->window() == w ? focus : w, Qt::Key_Escape);
+  lwSettle();
+  if (!guard || !guard->isVisible()) {
+    lwSay(QStringLiteral("  closed by Escape"));
+    return;
+  }
+  guard->close();
+  lwSettle();
+  if (!guard || !guard->isVisible()) {
+    lwSay(QStringLiteral("  closed by its close button"));
+    return;
+  }
+  lwSay(QStringLiteral("  stays open after Escape and close: %1; hidden")
+            .arg(QString::fromLatin1(guard->metaObject()->className())));
+  guard->hide();
+}
+
+// A question before the window of the entry: the button that goes on.
+bool lwGoOn(QDialog *d) {
+  if (g_lw.goOn.isEmpty()) return false;
+  for (QAbstractButton *b : d->findChildren<QAbstractButton *>())
+    if (b->isVisible() && b->isEnabled() && lwPlain(b->text()) == g_lw.goOn) {
+      g_lw.goOn.clear();
+      lwSay(QStringLiteral("  go on: ") + lwPlain(b->text()));
+      QTest::mouseClick(b, Qt::LeftButton);
+      return true;
+    }
+  return false;
+}
+
+void lwHandle(QWidget *w, const char *how) {
+  g_lw.handling << w;
+  ++g_lw.depth;
+  QPointer<QWidget> guard(w);
+  lwSay(QStringLiteral(" window (%1): %2 '%3'")
+            .arg(QString::fromLatin1(how), QString::fromLatin1(w->metaObject()->className()),
+                 w->windowTitle()));
+  if (!lwIsQtWindow(w) && g_lw.depth < 5) lwWindow(w);
+  if (guard) lwClose(guard);
+  --g_lw.depth;
+  g_lw.handling.removeAll(guard);
+  g_lw.handling.removeAll(nullptr);
+}
+
+// Every modal window comes here instead of its own event loop.
+int lwExec(QDialog *d) {
+  QPointer<QDialog> guard(d);
+  g_lw.handling << d;  // not the poll's
+  d->show();
+  lwSettle();
+  if (lwGoOn(d)) {
+    g_lw.handling.removeAll(guard);
+    lwSettle();
+    if (guard && guard->isVisible()) guard->hide();
+    return guard ? guard->result() : 0;
+  }
+  lwHandle(d, "modal");
+  return guard ? guard->result() : QDialog::Rejected;
+}
+
+// Modal windows run by their own exec(), not through the program's helper.
+void lwPollModal() {
+  QWidget *m = QApplication::activeModalWidget();
+  if (!m || lwHandling(m)) return;
+  lwHandle(m, "own exec");
+}
+
+QSet<QWidget *> lwTopLevels() {
+  QSet<QWidget *> s;
+  for (QWidget *w : QApplication::topLevelWidgets())
+    if (w->isVisible()) s.insert(w);
+  return s;
+}
+
+// Clicks every entry of the menus in turn (the list first: a settings
+// change builds the menus anew).
+void lwMenus(tevqKesa *k) {
+  struct Entry {
+    QString menu, text, name;
+  };
+  QList<Entry> entries;
+  std::function<void(QMenu *, const QString &)> collect = [&](QMenu *m, const QString &top) {
+    for (QAction *a : m->actions()) {
+      if (a->isSeparator()) continue;
+      if (a->menu()) {
+        collect(a->menu(), top);
+        continue;
+      }
+      entries.push_back({top, lwPlain(a->text()), a->objectName()});
+    }
+  };
+  for (QAction *top : k->menuBar()->actions())
+    if (top->menu()) collect(top->menu(), lwPlain(top->text()));
+  for (const Entry &e : entries) {
+    const QString label = e.menu + QStringLiteral(" > ") + e.text;
+    if (const char *why = lwSkipReason(e.menu, e.text)) {
+      lwSay(QStringLiteral("skipped: %1 (%2)").arg(label, QString::fromUtf8(why)));
+      continue;
+    }
+    QAction *a = nullptr;
+    for (QAction *c : k->findChildren<QAction *>(e.name))
+      if (lwPlain(c->text()) == e.text) a = c;
+    if (!a) {
+      lwSay(QStringLiteral("gone: ") + label);
+      continue;
+    }
+    // The menu shows the entries as they are when it opens.
+    for (QAction *top : k->menuBar()->actions())
+      if (top->menu() && lwPlain(top->text()) == e.menu) {
+        top->menu()->popup(k->menuBar()->mapToGlobal(k->menuBar()->actionGeometry(top).bottomLeft()));
+        top->menu()->hide();
+      }
+    if (!a->isEnabled()) {
+      lwSay(QStringLiteral("disabled: ") + label);
+      continue;
+    }
+    lwSay(QStringLiteral("entry: ") + label);
+    g_lw.entry = label;
+    auto go = kLwGoOn.find(e.text);
+    g_lw.goOn = go == kLwGoOn.end() ? QString() : go->second;
+    const QSet<QWidget *> before = lwTopLevels();
+    QElapsedTimer t;
+    t.start();
+    a->trigger();
+    lwSettle();
+    // The windows that are not modal come up now.
+    for (QWidget *w : lwTopLevels())
+      if (!before.contains(w) && !lwHandling(w)) lwHandle(w, "shown");
+    lwSay(QStringLiteral("  %1 ms").arg(t.elapsed()));
+  }
+  g_lw.entry.clear();
+}
+
+// The folder of the walk's pictures and findings:
+// <build>/layout-shots/<font set-up>/<size>pt (the font set-up is the
+// fontconfig file the test runs under, which names the fonts a window asks
+// for by name).
+std::string lwFolder(int pointSize) {
+  std::string setup = "default";
+  if (const char *conf = getenv("FONTCONFIG_FILE")) {
+    setup = conf;
+    setup = setup.substr(setup.find_last_of('/') + 1);
+    setup = setup.substr(0, setup.find('.'));
+  }
+  return std::string(KE_BUILD_DIR "/layout-shots/") + setup + "/" + std::to_string(pointSize) + "pt";
+}
+
+// The program's three fonts (general, edit, fixed) at the size of the
+// walk; the general one becomes the application's font (QApplication::setFont).
+void lwRun(int pointSize) {
+  ke_gui_use_test_fonts(tevQApplication::instance(), pointSize);
+  lwSay(QStringLiteral("font: %1 %2 pt").arg(QApplication::font().family()).arg(QApplication::font().pointSize()));
+}
+
+void lwChild(const KeAppEnv &env, int pointSize) {
+  g_lw.shots = QString::fromStdString(lwFolder(pointSize));
+  QDir(g_lw.shots).removeRecursively();
+  QDir().mkpath(g_lw.shots);
+  g_lw.findings = lwFolder(pointSize) + "/findings.txt";
+  g_lw.log = env.dir().file("walk.log");
+  tevq_setExecHook(lwExec);
+  static int s_point;
+  s_point = pointSize;
+  ke_main_hooks h;
+  h.shown = [](tevqKesa *k) {
+    QTimer::singleShot(150000, k, [] {
+      lwSay(QStringLiteral("FAILED: the walk takes longer than 150 s (at %1)").arg(g_lw.entry));
+      _exit(7);
+    });
+    QTimer::singleShot(0, k, [k] {
+      QElapsedTimer clock;
+      clock.start();
+      lwRun(s_point);
+      auto *poll = new QTimer(k);
+      QObject::connect(poll, &QTimer::timeout, k, &lwPollModal);
+      poll->start(200);
+      g_lw.entry = QStringLiteral("main window");
+      for (QWidget *w : lwTopLevels()) lwLook(w, QString());
+      lwMenus(k);
+      lwSay(QStringLiteral("walk: %1 ms, %2 pictures").arg(clock.elapsed()).arg(g_lw.shot));
+      fflush(nullptr);
+      _exit(0);
+    });
+  };
+  const std::vector<std::string> args = {"-o", KeAppEnv::programDir(), "-O", env.dataDir()};
+  ke_app_run_main(args, &h);
+}
+
+void lwTest(int pointSize) {
+  KeAppEnv env;
+  ASSERT_TRUE(env.writeSample());
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EXIT(lwChild(env, pointSize), ::testing::ExitedWithCode(0), "");
+  const std::string log = ke_app_read(env.dir().file("walk.log"));
+  const std::string findings = ke_app_read(lwFolder(pointSize) + "/findings.txt");
+  fprintf(stderr, "%s", log.c_str());
+  EXPECT_NE(log.find("\nwalk: "), std::string::npos) << "the walk did not end";
+  // Per window: how many findings of which kind.
+  std::map<std::string, std::map<std::string, int>> count;
+  size_t lines = 0;
+  for (size_t at = 0; at < findings.size();) {
+    size_t end = findings.find('\n', at);
+    if (end == std::string::npos) end = findings.size();
+    const std::string line = findings.substr(at, end - at);
+    at = end + 1;
+    if (line.empty()) continue;
+    ++lines;
+    const size_t cls = line.find("] '");
+    const size_t open = line.find(" [", cls + 3);
+    const size_t close = line.find(']', open + 2);
+    const std::string window = open == std::string::npos ? "?" : line.substr(open + 2, close - open - 2);
+    std::string kind = "?";
+    for (const char *k : {"text cut", "overlap", "outside", "too large", "doubled"})
+      if (kind == "?" && line.find(std::string("]: ") + k) != std::string::npos) kind = k;
+    ++count[window][kind];
+  }
+  std::string summary;
+  for (const auto &[window, kinds] : count) {
+    summary += "  " + window + ":";
+    for (const auto &[kind, n] : kinds) summary += " " + std::to_string(n) + " " + kind;
+    summary += "\n";
+  }
+  EXPECT_EQ(lines, 0u) << lines << " layout findings (pictures and findings.txt in "
+                       << lwFolder(pointSize) << "):\n"
+                       << summary << findings;
+}
+
+}  // namespace
+
+// The application's font as the test program gives it (DejaVu Sans 8 pt).
+TEST(LayoutWalkTestFont, EveryWindowOfTheMenusGivesEachTextItsRoom) { lwTest(kTestFontPointSize); }
+
+// A larger desktop font, as the display settings set it.
+TEST(LayoutWalkLargeFont, EveryWindowOfTheMenusGivesEachTextItsRoomAt11pt) { lwTest(11); }

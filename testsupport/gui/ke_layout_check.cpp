@@ -1,0 +1,463 @@
+#include "ke_layout_check.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QtMath>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace {
+
+// Differences up to this are rounding of scaled geometry, not faults.
+constexpr int kSlack = 1;
+
+struct LayoutCtx {
+  QWidget *window;
+  QString head;  // "<title> [<class>] <where>"
+  QStringList out;
+};
+
+QString layoutSize(QSize s) { return QStringLiteral("%1x%2").arg(s.width()).arg(s.height()); }
+
+QString layoutRect(const QRect &r) {
+  return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The widget's place in its window: the names of the widgets from below
+// the window down to its parent (Qt's own helpers left out), then its own
+// name and class.
+QString layoutPath(const QWidget *w, const QWidget *window) {
+  QStringList parts;
+  for (const QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
+    const QString name = p->objectName();
+    const QString cls = QString::fromLatin1(p->metaObject()->className());
+    if (name.startsWith(QLatin1String("qt_"))) continue;
+    if (name.isEmpty() && cls.startsWith(QLatin1Char('Q'))) continue;
+    parts.prepend(name.isEmpty() ? cls : name);
+  }
+  const QString cls = QString::fromLatin1(w->metaObject()->className());
+  parts << (w->objectName().isEmpty() ? cls : w->objectName() + QLatin1Char(' ') + cls);
+  return parts.join(QLatin1Char('/'));
+}
+
+QString layoutShort(QString text) {
+  text.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+  return text.size() > 60 ? text.left(57) + QStringLiteral("...") : text;
+}
+
+// "<path> <class> "<text>""
+QString layoutWho(const QWidget *w, const LayoutCtx &c, const QString &text) {
+  QString s = layoutPath(w, c.window);
+  if (!text.isEmpty()) s += QStringLiteral(" \"") + layoutShort(text) + QLatin1Char('"');
+  return s;
+}
+
+void layoutCut(LayoutCtx &c, const QWidget *w, const QString &text, QSize need, QSize has,
+               const QString &what = QString()) {
+  c.out << QStringLiteral("%1: text cut%2: %3: needs %4, has %5 at %6")
+               .arg(c.head, what.isEmpty() ? QString() : QStringLiteral(" (") + what + QLatin1Char(')'),
+                    layoutWho(w, c, text), layoutSize(need), layoutSize(has),
+                    layoutRect(w->geometry()));
+}
+
+// Checks need against has in both directions; reports once.
+void layoutFit(LayoutCtx &c, const QWidget *w, const QString &text, QSize need, QSize has,
+               const QString &what = QString()) {
+  if (need.width() > has.width() + kSlack || need.height() > has.height() + kSlack)
+    layoutCut(c, w, text, need, has, what);
+}
+
+// Plain text: the widest line's advance, the lines' height.
+QSize layoutPlainSize(const QFontMetrics &fm, const QString &text) {
+  const QStringList lines = text.split(QLatin1Char('\n'));
+  int width = 0;
+  for (const QString &l : lines) width = std::max(width, fm.horizontalAdvance(l));
+  const int height = fm.height() + (static_cast<int>(lines.size()) - 1) * fm.lineSpacing();
+  return {width, height};
+}
+
+bool layoutIsRich(const QLabel *l) {
+  return l->textFormat() == Qt::RichText ||
+         (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
+}
+
+void layoutCheckLabel(LayoutCtx &c, QLabel *l) {
+  const QString text = l->text();
+  if (text.trimmed().isEmpty()) return;
+  const int m = l->margin();
+  QRect cr = l->contentsRect().adjusted(m, m, -m, -m);
+  if (l->indent() > 0) {
+    const Qt::Alignment a = l->alignment();
+    if (a & (Qt::AlignLeft | Qt::AlignRight)) cr.setWidth(cr.width() - l->indent());
+    if (a & (Qt::AlignTop | Qt::AlignBottom)) cr.setHeight(cr.height() - l->indent());
+  }
+  const bool rich = layoutIsRich(l);
+  if (l->wordWrap()) {
+    // Wrapped: the text at the label's width must end above its bottom.
+    QSize need;
+    if (rich) {
+      QTextDocument doc;
+      doc.setDefaultFont(l->font());
+      doc.setDocumentMargin(0);
+      doc.setHtml(text);
+      doc.setTextWidth(cr.width());
+      need = QSize(cr.width(), qCeil(doc.size().height()));
+    } else {
+      const QRect br = l->fontMetrics().boundingRect(
+          QRect(0, 0, std::max(cr.width(), 1), 100000), Qt::TextWordWrap | Qt::AlignLeft,
+          l->buddy() ? ke_layout_shown_text(text) : text);
+      need = QSize(cr.width(), br.height());
+    }
+    if (need.height() > cr.height() + kSlack)
+      layoutCut(c, l, rich ? QTextDocumentFragment::fromHtml(text).toPlainText() : text, need,
+                cr.size(), QStringLiteral("wrapped"));
+    return;
+  }
+  if (rich) {
+    QTextDocument doc;
+    doc.setDefaultFont(l->font());
+    doc.setDocumentMargin(0);
+    doc.setHtml(text);
+    const QSize need(qCeil(doc.idealWidth()), qCeil(doc.size().height()));
+    layoutFit(c, l, doc.toPlainText(), need, cr.size(), QStringLiteral("rich text"));
+    return;
+  }
+  const QString shown = l->buddy() ? ke_layout_shown_text(text) : text;
+  layoutFit(c, l, shown, layoutPlainSize(l->fontMetrics(), shown), cr.size());
+}
+
+void layoutCheckPushButton(LayoutCtx &c, QPushButton *b) {
+  const QString shown = ke_layout_shown_text(b->text());
+  const bool hasIcon = !b->icon().isNull();
+  if (shown.isEmpty() && !hasIcon) return;
+  QStyleOptionButton opt;
+  opt.initFrom(b);
+  opt.text = b->text();
+  opt.icon = b->icon();
+  opt.iconSize = b->iconSize();
+  opt.features = QStyleOptionButton::None;
+  if (b->isFlat()) opt.features |= QStyleOptionButton::Flat;
+  if (b->menu()) opt.features |= QStyleOptionButton::HasMenu;
+  if (b->autoDefault()) opt.features |= QStyleOptionButton::AutoDefaultButton;
+  if (b->isDefault()) opt.features |= QStyleOptionButton::DefaultButton;
+  opt.rect = b->rect();
+  const QRect cr = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
+  const QFontMetrics fm = b->fontMetrics();
+  QSize need = shown.isEmpty() ? QSize(0, 0) : layoutPlainSize(fm, shown);
+  if (hasIcon) {
+    need.setWidth(need.width() + opt.iconSize.width() + (shown.isEmpty() ? 0 : 4));
+    need.setHeight(std::max(need.height(), opt.iconSize.height()));
+  }
+  if (b->menu()) need.rwidth() += b->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &opt, b);
+  layoutFit(c, b, shown, need, cr.size());
+}
+
+// Check and radio boxes: indicator, spacing and text, as the style sizes them.
+void layoutCheckIndicatorButton(LayoutCtx &c, QAbstractButton *b) {
+  const QString shown = ke_layout_shown_text(b->text());
+  if (shown.trimmed().isEmpty()) return;
+  const QSize need(b->sizeHint().width(), b->fontMetrics().height());
+  layoutFit(c, b, shown, need, b->size());
+}
+
+QStyleOptionGroupBox layoutGroupOption(const QGroupBox *g) {
+  QStyleOptionGroupBox opt;
+  opt.initFrom(g);
+  opt.text = g->title();
+  opt.lineWidth = 1;
+  opt.midLineWidth = 0;
+  opt.textAlignment = Qt::Alignment(g->alignment());
+  opt.subControls = QStyle::SC_GroupBoxFrame;
+  if (!g->title().isEmpty()) opt.subControls |= QStyle::SC_GroupBoxLabel;
+  if (g->isCheckable()) opt.subControls |= QStyle::SC_GroupBoxCheckBox;
+  opt.features = g->isFlat() ? QStyleOptionFrame::Flat : QStyleOptionFrame::None;
+  opt.rect = g->rect();
+  return opt;
+}
+
+// The title line of a group box (label and check box), in its own coordinates.
+QRect layoutGroupTitle(const QGroupBox *g) {
+  const QStyleOptionGroupBox opt = layoutGroupOption(g);
+  QRect r;
+  if (!g->title().isEmpty())
+    r = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+  if (g->isCheckable())
+    r |= g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxCheckBox, g);
+  return r;
+}
+
+void layoutCheckGroupBox(LayoutCtx &c, QGroupBox *g) {
+  const QString shown = ke_layout_shown_text(g->title());
+  if (shown.trimmed().isEmpty()) return;
+  const QStyleOptionGroupBox opt = layoutGroupOption(g);
+  const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+  const QFontMetrics fm = g->fontMetrics();
+  // The title keeps the margin it has at the left also at the right.
+  const int margin = std::clamp(label.left(), 0, g->width() / 2);
+  int width = fm.horizontalAdvance(shown) + 2 * margin;
+  if (g->isCheckable()) {
+    const QRect box =
+        g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxCheckBox, g);
+    width += box.width() + g->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &opt, g);
+  }
+  layoutFit(c, g, shown, QSize(width, fm.height()), g->size(), QStringLiteral("group title"));
+}
+
+void layoutCheckTabBar(LayoutCtx &c, QTabBar *t) {
+  // With scroll arrows every tab can be reached; without, the last are cut.
+  if (t->count() < 1 || t->usesScrollButtons()) return;
+  QStringList texts;
+  for (int i = 0; i < t->count(); ++i) texts << ke_layout_shown_text(t->tabText(i));
+  // The bar's own need is all tabs side by side (or one above the other).
+  const QSize need = t->sizeHint();
+  const bool across = t->shape() == QTabBar::RoundedNorth || t->shape() == QTabBar::RoundedSouth ||
+                      t->shape() == QTabBar::TriangularNorth ||
+                      t->shape() == QTabBar::TriangularSouth;
+  QWidget *area = t->parentWidget() ? t->parentWidget() : t;
+  const int has = across ? area->width() : area->height();
+  const int needs = across ? need.width() : need.height();
+  if (needs > has + kSlack)
+    layoutCut(c, t, texts.join(QStringLiteral(" | ")), across ? QSize(needs, t->height()) : QSize(t->width(), needs),
+              across ? QSize(has, t->height()) : QSize(t->width(), has), QStringLiteral("tabs"));
+}
+
+// Qt's own composite widgets: their children are theirs to place.
+bool layoutIsComposite(const QWidget *w) {
+  return qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w) ||
+         qobject_cast<const QCalendarWidget *>(w) || qobject_cast<const QTabBar *>(w) ||
+         qobject_cast<const QAbstractScrollArea *>(w) || qobject_cast<const QAbstractSlider *>(w) ||
+         qobject_cast<const QMenu *>(w) || qobject_cast<const QMenuBar *>(w) ||
+         qobject_cast<const QToolBar *>(w) || qobject_cast<const QStatusBar *>(w) ||
+         qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractButton *>(w) ||
+         qobject_cast<const QLabel *>(w) || qobject_cast<const QProgressBar *>(w) ||
+         qobject_cast<const QDialogButtonBox *>(w);
+}
+
+// Containers whose children the program places: dialogs and pages, plain
+// widgets and frames, group boxes, the program's own container classes.
+bool layoutIsPlainContainer(const QWidget *w) {
+  if (layoutIsComposite(w) || qobject_cast<const QTabWidget *>(w) ||
+      qobject_cast<const QStackedWidget *>(w) || qobject_cast<const QSplitter *>(w) ||
+      qobject_cast<const QMainWindow *>(w))
+    return false;
+  // The viewport of a scroll area is Qt's.
+  if (w->parentWidget() && qobject_cast<const QAbstractScrollArea *>(w->parentWidget())) return false;
+  if (qobject_cast<const QDialog *>(w) || qobject_cast<const QGroupBox *>(w)) return true;
+  const QMetaObject *mo = w->metaObject();
+  if (mo == &QWidget::staticMetaObject || mo == &QFrame::staticMetaObject) return true;
+  const QByteArray cls(mo->className());
+  return cls.startsWith("tevQ") || cls.startsWith("tevq");
+}
+
+// A sibling that may hold another inside it: a frame, group box or page
+// drawn behind the widgets placed on it.
+bool layoutIsBackdrop(const QWidget *w) {
+  if (qobject_cast<const QGroupBox *>(w)) return true;
+  if (auto *f = qobject_cast<const QFrame *>(w)) {
+    if (f->frameShape() == QFrame::HLine || f->frameShape() == QFrame::VLine) return false;
+    return layoutIsPlainContainer(w);
+  }
+  return layoutIsPlainContainer(w);
+}
+
+QString layoutTextOf(const QWidget *w) {
+  if (auto *l = qobject_cast<const QLabel *>(w))
+    return layoutIsRich(l) ? QTextDocumentFragment::fromHtml(l->text()).toPlainText() : l->text();
+  if (auto *b = qobject_cast<const QAbstractButton *>(w)) return ke_layout_shown_text(b->text());
+  if (auto *g = qobject_cast<const QGroupBox *>(w)) return ke_layout_shown_text(g->title());
+  if (auto *e = qobject_cast<const QLineEdit *>(w)) return e->text();
+  return QString();
+}
+
+// The caption of a frame or group box drawn on its upper border: a label
+// above the frame, filling its background so that it covers the line where
+// it sits, and overlapping the frame only along that border.
+bool layoutIsCaption(const QWidget *label, const QWidget *frame) {
+  auto *l = qobject_cast<const QLabel *>(label);
+  if (!l || !l->autoFillBackground()) return false;
+  if (!qobject_cast<const QFrame *>(frame) && !qobject_cast<const QGroupBox *>(frame)) return false;
+  if (qobject_cast<const QLabel *>(frame)) return false;
+  const QObjectList &order = frame->parentWidget()->children();
+  if (order.indexOf(const_cast<QWidget *>(label)) < order.indexOf(const_cast<QWidget *>(frame)))
+    return false;  // drawn below the frame
+  const QRect rl = l->geometry(), rf = frame->geometry();
+  return rl.top() <= rf.top() + kSlack && rl.bottom() >= rf.top() &&
+         (rl & rf).bottom() <= rf.top() + rl.height();
+}
+
+bool layoutContains(const QRect &outer, const QRect &inner) {
+  return inner.left() >= outer.left() - kSlack && inner.top() >= outer.top() - kSlack &&
+         inner.right() <= outer.right() + kSlack && inner.bottom() <= outer.bottom() + kSlack;
+}
+
+void layoutCheckChildren(LayoutCtx &c, QWidget *parent) {
+  QList<QWidget *> kids;
+  for (QObject *o : parent->children()) {
+    auto *w = qobject_cast<QWidget *>(o);
+    if (w && !w->isWindow() && w->isVisible()) kids << w;
+  }
+  const QRect inside = parent->rect();
+  for (int i = 0; i < kids.size(); ++i) {
+    QWidget *a = kids[i];
+    const QRect ra = a->geometry();
+    if (ra.isEmpty()) continue;
+    if (!layoutContains(inside, ra)) {
+      const QRect seen = ra & inside;
+      c.out << QStringLiteral("%1: outside: %2 reaches past its parent %3 %4: %5 of %6 shown")
+                   .arg(c.head, layoutWho(a, c, layoutTextOf(a)),
+                        QString::fromLatin1(parent->metaObject()->className()),
+                        layoutSize(inside.size()), layoutRect(ra),
+                        seen.isEmpty() ? QStringLiteral("nothing") : layoutSize(seen.size()));
+    }
+    for (int j = i + 1; j < kids.size(); ++j) {
+      QWidget *b = kids[j];
+      const QRect rb = b->geometry();
+      if (rb.isEmpty()) continue;
+      const QRect both = ra & rb;
+      if (both.width() <= kSlack || both.height() <= kSlack) continue;
+      if (layoutIsCaption(a, b) || layoutIsCaption(b, a)) continue;
+      // One held inside the other, which is drawn behind it: only a group
+      // box's title must stay clear.
+      QWidget *outer = nullptr, *inner = nullptr;
+      if (layoutContains(ra, rb) && layoutIsBackdrop(a)) {
+        outer = a;
+        inner = b;
+      } else if (layoutContains(rb, ra) && layoutIsBackdrop(b)) {
+        outer = b;
+        inner = a;
+      }
+      if (outer) {
+        auto *g = qobject_cast<QGroupBox *>(outer);
+        if (!g) continue;
+        const QRect title = layoutGroupTitle(g).translated(g->pos());
+        const QRect over = title & inner->geometry();
+        if (over.width() <= kSlack || over.height() <= kSlack) continue;
+        c.out << QStringLiteral("%1: overlap: %2 %3 lies over the title of %4 %5: %6 in common")
+                     .arg(c.head, layoutWho(inner, c, layoutTextOf(inner)),
+                          layoutRect(inner->geometry()), layoutWho(g, c, layoutTextOf(g)),
+                          layoutRect(title), layoutRect(over));
+        continue;
+      }
+      c.out << QStringLiteral("%1: overlap: %2 %3 and %4 %5: %6 in common")
+                   .arg(c.head, layoutWho(a, c, layoutTextOf(a)), layoutRect(ra),
+                        layoutWho(b, c, layoutTextOf(b)), layoutRect(rb), layoutRect(both));
+    }
+  }
+}
+
+void layoutWalk(LayoutCtx &c, QWidget *w) {
+  if (auto *l = qobject_cast<QLabel *>(w)) layoutCheckLabel(c, l);
+  else if (auto *pb = qobject_cast<QPushButton *>(w)) layoutCheckPushButton(c, pb);
+  else if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w))
+    layoutCheckIndicatorButton(c, static_cast<QAbstractButton *>(w));
+  else if (auto *g = qobject_cast<QGroupBox *>(w)) layoutCheckGroupBox(c, g);
+  else if (auto *t = qobject_cast<QTabBar *>(w)) layoutCheckTabBar(c, t);
+
+  // Inside Qt's composites only what the program put there: the pages of
+  // a tab widget or stack, the contents of a scroll area.
+  if (auto *sa = qobject_cast<QScrollArea *>(w)) {
+    if (sa->widget() && sa->widget()->isVisible()) layoutWalk(c, sa->widget());
+    return;
+  }
+  if (layoutIsComposite(w)) return;
+  if (layoutIsPlainContainer(w)) layoutCheckChildren(c, w);
+  for (QObject *o : w->children()) {
+    auto *k = qobject_cast<QWidget *>(o);
+    if (k && !k->isWindow() && k->isVisible()) layoutWalk(c, k);
+  }
+}
+
+// Two visible buttons of one text side by side in one row of the window
+// (two "Weiter" of a wizard): the person cannot tell which one acts. Buttons
+// of one text in different rows belong to different fields ("...", "Test").
+void layoutCheckDoubled(LayoutCtx &c) {
+  QList<QPushButton *> seen;
+  for (QPushButton *b : c.window->findChildren<QPushButton *>()) {
+    if (!b->isVisible() || b->window() != c.window) continue;
+    const QString text = ke_layout_shown_text(b->text()).trimmed();
+    if (text.isEmpty()) continue;
+    const QRect rb(b->mapTo(c.window, QPoint(0, 0)), b->size());
+    for (QPushButton *o : seen) {
+      const QRect ro(o->mapTo(c.window, QPoint(0, 0)), o->size());
+      const bool oneRow = std::min(rb.bottom(), ro.bottom()) - std::max(rb.top(), ro.top()) > kSlack;
+      if (oneRow && ke_layout_shown_text(o->text()).trimmed() == text) {
+        c.out << QStringLiteral("%1: doubled: %2 at %3 and %4 at %5")
+                     .arg(c.head, layoutWho(o, c, text), layoutRect(o->geometry()),
+                          layoutWho(b, c, text), layoutRect(b->geometry()));
+        break;
+      }
+    }
+    seen << b;
+  }
+}
+
+}  // namespace
+
+QString ke_layout_shown_text(const QString &text) {
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == QLatin1Char('&')) {
+      if (i + 1 < text.size() && text[i + 1] == QLatin1Char('&')) {
+        out += QLatin1Char('&');
+        ++i;
+      }
+      continue;
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+QStringList ke_layout_check(QWidget *window, const QString &where) {
+  LayoutCtx c;
+  c.window = window;
+  c.head = QStringLiteral("'%1' [%2]").arg(window->windowTitle(),
+                                            QString::fromLatin1(window->metaObject()->className()));
+  if (!where.isEmpty()) c.head += QLatin1Char(' ') + where;
+  if (!window->isVisible()) return {};
+  if (window->isWindow()) {
+    // The window's own size: the frame the window system adds differs
+    // between systems (and the offscreen platform makes one of its own).
+    const QSize s = window->size();
+    if (s.width() > ke_layout_max_window.width() + kSlack ||
+        s.height() > ke_layout_max_window.height() + kSlack)
+      c.out << QStringLiteral("%1: too large: window %2, the screen %3")
+                   .arg(c.head, layoutSize(s), layoutSize(ke_layout_max_window));
+  }
+  layoutWalk(c, window);
+  layoutCheckDoubled(c);
+  return c.out;
+}
