@@ -147,6 +147,18 @@ tev_el_estack *tev_err_copy(const tev_el_estack *stack) {
   return copy;
 }
 
+void tev_err_move(tev_el_estack *to, tev_el_estack *from) {
+  TEV_ASSERT(to && from);
+  if (to == from || !from->top) return;
+  tev_el_estack *bottom = from->top;
+  while (bottom->next) bottom = bottom->next;
+  bottom->next = to->top;
+  to->top = from->top;
+  to->count += from->count;
+  from->top = nullptr;
+  from->count = 0;
+}
+
 char *tev_err_set_name(tev_el_estack *stack, const char *name) {
   TEV_ASSERT(stack);
   tev_free(stack->name);

@@ -48,6 +48,8 @@ char *tev_err_join(const tev_el_estack *stack, const char *separator);
 void tev_err_print(tev_el_estack *stack, FILE *out);
 void tev_err_free(tev_el_estack *stack);
 tev_el_estack *tev_err_copy(const tev_el_estack *stack);
+// Puts the lines of from on top of to, in their order, and leaves from empty.
+void tev_err_move(tev_el_estack *to, tev_el_estack *from);
 char *tev_err_set_name(tev_el_estack *stack, const char *name);
 int tev_err_has_code(const tev_el_estack *stack, int code);
 int tev_err_has_msg(const tev_el_estack *stack, int code, const char *text);

@@ -86,6 +86,14 @@ int tev_file_sync_batch::commit(tev_el_estack *estack) {
   return sync_now(estack);
 }
 
+tev_file_sync_batch::join::join(tev_file_sync_batch *batch) : before_(sync_batch_current) {
+  // The batch's own chain (the batches it was opened within) comes along:
+  // the worker defers what its starter would.
+  if (batch && batch->open_) sync_batch_current = batch;
+}
+
+tev_file_sync_batch::join::~join() { sync_batch_current = before_; }
+
 int tev_file_sync_batch::sync(tev_el_estack *estack) { return sync_now(estack); }
 
 bool tev_file_sync_batch::defers(const char *path) {

@@ -40,8 +40,24 @@ class tev_file_sync_batch {
   int sync(tev_el_estack *estack);
 
   // Whether the atomic writer leaves out the syncs of a commit to path: a
-  // staging file of a batch open on this thread.
+  // staging file of a batch open on this thread or joined by it.
   static bool defers(const char *path);
+
+  // While one lives on a worker thread, the thread writes its staging files
+  // into batch, open on the thread that started the worker: their syncs are
+  // left out as well, and that thread's commit makes them durable (syncfs
+  // covers the whole file system). The batch takes in no folder and is not
+  // committed while workers are joined to it; they end before the commit.
+  class join {
+   public:
+    explicit join(tev_file_sync_batch *batch);
+    ~join();
+    join(const join &) = delete;
+    join &operator=(const join &) = delete;
+
+   private:
+    tev_file_sync_batch *before_;
+  };
 
  private:
   void end();

@@ -43,7 +43,52 @@ bool has_key_entry(int fkn) {
   return glob && glob->keyring && keyringGetFirma(glob->keyring, fkn) != nullptr;
 }
 
+thread_local commonThreadStreams *common_thread_streams = nullptr;
+thread_local commonKeyOverride *common_key_override = nullptr;
+
 }  // namespace
+
+struct common_thread_access {
+  static tev_crypt_stream *cs() {
+    return common_thread_streams ? common_thread_streams->cs_ : glob->cs;
+  }
+  static tev_crypt_stream *cs_wr() {
+    return common_thread_streams ? common_thread_streams->cs_wr_ : glob->cs_wr;
+  }
+  static tev_crypt_stream *cs_rd() {
+    return common_thread_streams ? common_thread_streams->cs_rd_ : glob->cs_rd;
+  }
+  // The key this thread reads and writes company fkn with instead of the
+  // key ring's, or null.
+  static const char *key_for(int fkn) {
+    return common_key_override && common_key_override->fkn_ == fkn ? common_key_override->key_
+                                                                    : nullptr;
+  }
+};
+
+commonThreadStreams::commonThreadStreams() : before_(common_thread_streams) {
+  tev_el_estack *st = tev_err_new();
+  cs_ = tev_crypt_stream_new(TEV_CRYPT_STREAM_RC4, TEV_CRYPT_STREAM_FL_KEYGEN, st);
+  cs_wr_ = tev_crypt_stream_new(TEV_CRYPT_STREAM_AES,
+                                TEV_CRYPT_STREAM_FL_KEYGEN | TEV_CRYPT_STREAM_FL_ENCRYPT, st);
+  cs_rd_ = tev_crypt_stream_new(TEV_CRYPT_STREAM_AES, 0, st);
+  tev_err_free(st);
+  common_thread_streams = this;
+}
+
+commonThreadStreams::~commonThreadStreams() {
+  common_thread_streams = before_;
+  tev_crypt_stream_free(cs_);
+  tev_crypt_stream_free(cs_wr_);
+  tev_crypt_stream_free(cs_rd_);
+}
+
+commonKeyOverride::commonKeyOverride(int fkn, const char *key)
+    : fkn_(fkn), key_(key), before_(common_key_override) {
+  common_key_override = this;
+}
+
+commonKeyOverride::~commonKeyOverride() { common_key_override = before_; }
 
 void commonSetLegacyNotify(common_legacy_notify_fn fn) { legacy_notify = fn; }
 
@@ -92,19 +137,21 @@ int initCS(int fkn, tev_el_estack *estack, bool write) {
   } else if (fkn == KE_COMMON_READWRITE_PARSE_FKN_CONFIG) {
     passphrase = commonConfigPassphrase();
   } else {
-    if (!glob->keyring || !glob->cs) return 0;
+    if (!glob->keyring || !common_thread_access::cs()) return 0;
     ke_xml_key_firma *entry = keyringGetFirma(glob->keyring, fkn);
     if (!entry) {
       tev_err_push(estack, -1, "%s: keyringGetFirma(%d) fails", TEV_LOC, fkn);
       return 1;
     }
-    passphrase = write && entry->data_key_wr ? entry->data_key_wr : entry->data_key;
+    passphrase = common_thread_access::key_for(fkn);
+    if (!passphrase) passphrase = write && entry->data_key_wr ? entry->data_key_wr : entry->data_key;
     if (!passphrase) {
       tev_err_push(estack, -1, "%s: company %d has no data key in the key ring", TEV_LOC, fkn);
       return 1;
     }
   }
-  if (commonInitCS(passphrase, estack, glob->cs, glob->cs_wr, glob->cs_rd,
+  if (commonInitCS(passphrase, estack, common_thread_access::cs(), common_thread_access::cs_wr(),
+                   common_thread_access::cs_rd(),
                    static_cast<tev_crypt_stream *>(nullptr)) != 0) {
     tev_err_push(estack, -1, "%s: commonInitCS() fails", TEV_LOC);
     return 1;
@@ -162,7 +209,7 @@ int commonParseXML2(const char *path, void *record, const tev_xml2_el_desc *desc
   flags &= ~KE_COMMON_PARSE_FL_NO_LEGACY;
   tev_crypt_stream *primary = nullptr, *second = nullptr;
   tev_crypt_stream *own_rd = nullptr, *own_aes = nullptr;
-  if (!glob || (!glob->cs_rd && fkn == KE_COMMON_READWRITE_PARSE_FKN_CONFIG)) {
+  if (!glob || (!common_thread_access::cs_rd() && fkn == KE_COMMON_READWRITE_PARSE_FKN_CONFIG)) {
     TEV_ASSERT(fkn == KE_COMMON_READWRITE_PARSE_FKN_CONFIG);
     // Read side of the configuration: the AES stream deciphers (no encipher flag).
     if (configCryptSream(estack, &own_rd, &own_aes, false) != 0) {
@@ -177,8 +224,8 @@ int commonParseXML2(const char *path, void *record, const tev_xml2_el_desc *desc
       tev_err_push(estack, -1, "%s: initCS() fails", TEV_LOC);
       return 1;
     }
-    primary = glob->cs_rd;
-    second = glob->cs;
+    primary = common_thread_access::cs_rd();
+    second = common_thread_access::cs();
   }
 
   if (fkn == KE_COMMON_READWRITE_PARSE_FKN_CONFIG) {
@@ -236,7 +283,7 @@ int commonWriteXML2(const char *path, const char *rsa_public_key_path, void *rec
   TEV_ASSERT(estack);
   tev_crypt_stream *stream = nullptr, *own = nullptr;
   bool plain_mode = glob && (glob->flags & KE_GLOBALS_FL_PLAIN);
-  if (!glob || (!glob->cs_wr && fkn == KE_COMMON_READWRITE_PARSE_FKN_CONFIG)) {
+  if (!glob || (!common_thread_access::cs_wr() && fkn == KE_COMMON_READWRITE_PARSE_FKN_CONFIG)) {
     TEV_ASSERT(fkn == KE_COMMON_READWRITE_PARSE_FKN_CONFIG);
     if (configCryptSream(estack, nullptr, &own, true) != 0) {
       tev_err_push(estack, -1, "%s: configCryptStream() fails", TEV_LOC);
@@ -250,7 +297,7 @@ int commonWriteXML2(const char *path, const char *rsa_public_key_path, void *rec
       tev_err_push(estack, -1, "%s: initCS() fails", TEV_LOC);
       return 1;
     }
-    stream = glob->cs_wr;
+    stream = common_thread_access::cs_wr();
   } else {
     flags &= ~TEV_XML2_WR_FL_ENCRYPT_ALL;
   }

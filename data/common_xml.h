@@ -39,8 +39,47 @@ int commonWriteXML(const char *path, void *record, const tev_xml2_el_desc *desc,
 int commonWriteXML2(const char *path, const char *rsa_public_key_path, void *record,
                     const tev_xml2_el_desc *desc, int fkn, unsigned flags, tev_el_estack *estack);
 
-// Keys the shared streams cs, cs_wr and cs_rd for a selector.
+// Keys the shared streams cs, cs_wr and cs_rd for a selector (those of the
+// thread's commonThreadStreams while one is in force).
 int initCS(int fkn, tev_el_estack *estack, bool write);
+
+// Crypt streams of a worker thread. The readers and writers above key glob's
+// three streams for each file: while one of these lives on a thread, that
+// thread's reads and writes use its own three streams instead (made as
+// glob's are), so that several threads read and write files side by side.
+// The keys still come from glob's key ring, which nobody changes meanwhile.
+class commonThreadStreams {
+ public:
+  commonThreadStreams();
+  ~commonThreadStreams();
+  commonThreadStreams(const commonThreadStreams &) = delete;
+  commonThreadStreams &operator=(const commonThreadStreams &) = delete;
+  // Whether the streams were made (otherwise the thread must not read or
+  // write company files).
+  bool ok() const { return cs_ && cs_wr_ && cs_rd_; }
+
+ private:
+  friend struct common_thread_access;
+  tev_crypt_stream *cs_ = nullptr, *cs_wr_ = nullptr, *cs_rd_ = nullptr;
+  commonThreadStreams *before_ = nullptr;
+};
+
+// While one lives on a thread, that thread reads and writes the files of
+// company fkn with key instead of the key ring's keys (null: the key ring's
+// again), without changing the key ring that other threads read.
+class commonKeyOverride {
+ public:
+  commonKeyOverride(int fkn, const char *key);
+  ~commonKeyOverride();
+  commonKeyOverride(const commonKeyOverride &) = delete;
+  commonKeyOverride &operator=(const commonKeyOverride &) = delete;
+
+ private:
+  friend struct common_thread_access;
+  int fkn_;
+  const char *key_;
+  commonKeyOverride *before_;
+};
 // New configuration streams (either out-pointer may be null); the caller frees them.
 int configCryptSream(tev_el_estack *estack, tev_crypt_stream **read_out,
                      tev_crypt_stream **write_out, bool write);

@@ -248,3 +248,7 @@ void tevqKesaSpoolSetRekeyHook(int (*hook)(const char *path));
 // copy replaces it; a non-zero result stops setNewKey there as if the program
 // had ended. Null: none.
 void tevqKesaSpoolSetSwapHook(int (*hook)(const char *path));
+// setNewKey re-enciphers a company's period files on several threads from this
+// many files on (256; the rekey hook is then called on those threads). For
+// tests: 0 puts any company on threads.
+void tevqKesaSpoolSetRekeyParallelFrom(size_t files);

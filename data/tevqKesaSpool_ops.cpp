@@ -37,6 +37,7 @@
 #include "tev_estack.h"
 #include "tev_file.h"
 #include "tev_file_sync_batch.h"
+#include "tev_work_share.h"
 #include "tev_mem.h"
 #include "tev_xml2_cel.h"
 #include "tev_xml2_crypt.h"
@@ -965,6 +966,10 @@ int (*rekey_hook)(const char *path) = nullptr;
 int (*swap_hook)(const char *path) = nullptr;
 
 constexpr const char kNewKeySuffix[] = ".newkey";
+// Companies of this many files and more are re-keyed on up to kRekeyThreads
+// threads.
+constexpr unsigned kRekeyThreads = 4;
+size_t rekey_parallel_from = 256;
 constexpr const char kOldKeySuffix[] = ".oldkey";
 
 enum RekeyKind { REKEY_FIRMA, REKEY_PERSONAL, REKEY_NOTES, REKEY_ARCHIVE };
@@ -1019,25 +1024,29 @@ bool file_is_plain(const char *path) {
 // before the company had a key, as a plain file.
 int rekey_read(const char *src, void *doc, const tev_xml2_el_desc *desc, int fkn,
                tev_el_estack *estack) {
-  ke_xml_key_firma *e = glob && glob->keyring ? keyringGetFirma(glob->keyring, fkn) : nullptr;
-  // While reading, the write key is put aside: a file of an older release
-  // that the reader writes back right away keeps the current key, so that
-  // the file stays readable whatever becomes of the re-keying.
-  char *write_key = e ? e->data_key_wr : nullptr;
-  if (e) e->data_key_wr = nullptr;
+  const ke_xml_key_firma *e = glob && glob->keyring ? keyringGetFirma(glob->keyring, fkn) : nullptr;
+  // While reading, the write key is put aside (the reader uses the key it
+  // reads with for both): a file of an older release that the reader writes
+  // back right away keeps the current key, so that the file stays readable
+  // whatever becomes of the re-keying. The key ring itself stays as it is:
+  // other threads re-key beside this one.
   const int base = estack->count;
-  int rc = commonParseXML(src, doc, desc, fkn, estack);
+  int rc;
+  {
+    commonKeyOverride current(fkn, e ? e->data_key : nullptr);
+    rc = commonParseXML(src, doc, desc, fkn, estack);
+  }
   if (rc != 0 && e && e->data_key_new && e->data_key &&
       strcmp(e->data_key_new, e->data_key) != 0) {
     tev_xml2_el_desc_el_free(doc, desc);
     tev_xml2_el_desc_el_init(doc, desc);
     tev_el_estack *second = tev_err_new();
-    std::swap(e->data_key, e->data_key_new);
-    rc = commonParseXML(src, doc, desc, fkn, second);
-    std::swap(e->data_key, e->data_key_new);
+    {
+      commonKeyOverride pending(fkn, e->data_key_new);
+      rc = commonParseXML(src, doc, desc, fkn, second);
+    }
     tev_err_free(second);
   }
-  if (e) e->data_key_wr = write_key;
   if (rc != 0 && file_is_plain(src)) {
     tev_xml2_el_desc_el_free(doc, desc);
     tev_xml2_el_desc_el_init(doc, desc);
@@ -1109,6 +1118,7 @@ bool reads_with_current_key(const std::string &path, int fkn) {
 
 void tevqKesaSpoolSetRekeyHook(int (*hook)(const char *path)) { rekey_hook = hook; }
 void tevqKesaSpoolSetSwapHook(int (*hook)(const char *path)) { swap_hook = hook; }
+void tevqKesaSpoolSetRekeyParallelFrom(size_t files) { rekey_parallel_from = files; }
 
 int tevqKesaSpool::rekeyArchive(int fkn, const char *src, const char *dst, bool *changed,
                                 tev_el_estack *estack) {
@@ -1277,43 +1287,86 @@ int tevqKesaSpool::setNewKey(int fkn, const char *oldKey, const char *newKey,
   for (const RekeyJob &j : jobs) (j.kind == REKEY_ARCHIVE ? in_archive : in_company) = true;
   if (in_company) staged.add(company);
   if (in_archive) staged.add(archive);
-  for (RekeyJob &j : jobs) {
+  // One file's copy; its lines go to st. The company's files go side by side
+  // on several threads when there are many (each thread with its own crypt
+  // streams, writing into the batch): the first file that fails in the
+  // order of jobs is the one reported, as when they go one by one.
+  auto rekey_one = [&](RekeyJob &j, tev_el_estack *st, bool log_now) {
     std::string staging = j.path + kNewKeySuffix;
     if (rekey_hook && rekey_hook(j.path.c_str()) != 0) {
-      tev_err_push(estack, -1, "%s: %s; cannot be re-enciphered", TEV_LOC, j.path.c_str());
-      return discard();
+      tev_err_push(st, -1, "%s: %s; cannot be re-enciphered", TEV_LOC, j.path.c_str());
+      return 1;
     }
     int rc = 0;
     bool changed = true;
     switch (j.kind) {
       case REKEY_FIRMA:
         rc = rekey_document(j.path.c_str(), staging.c_str(), ke_xml_firma_desc, ke_xml_firma_new,
-                            ke_xml_firma_free, fkn, 0, estack);
+                            ke_xml_firma_free, fkn, 0, st);
         break;
       case REKEY_PERSONAL:
         rc = rekey_document(j.path.c_str(), staging.c_str(), ke_xml_personal_desc,
-                            ke_xml_personal_new, ke_xml_personal_free, fkn, 0, estack);
+                            ke_xml_personal_new, ke_xml_personal_free, fkn, 0, st);
         break;
       case REKEY_NOTES:
         rc = rekey_document(j.path.c_str(), staging.c_str(), ke_xml_note_box_desc,
                             ke_xml_note_box_new, ke_xml_note_box_free, fkn,
-                            TEV_XML2_WR_FL_ENCRYPT_ALL, estack);
+                            TEV_XML2_WR_FL_ENCRYPT_ALL, st);
         break;
       case REKEY_ARCHIVE:
-        rc = rekeyArchive(fkn, j.path.c_str(), staging.c_str(), &changed, estack);
-        if (rc) tev_err_push(estack, -1, "%s: setArchiveNewKey() fails", TEV_LOC);
+        rc = rekeyArchive(fkn, j.path.c_str(), staging.c_str(), &changed, st);
+        if (rc) tev_err_push(st, -1, "%s: setArchiveNewKey() fails", TEV_LOC);
         break;
     }
     if (rc != 0) {
       unlink(staging.c_str());
-      return discard();
+      return 1;
     }
-    if (j.kind != REKEY_ARCHIVE) {
+    if (log_now && j.kind != REKEY_ARCHIVE) {
       logLoaded(j.path.c_str());
       logSaved(j.path.c_str());
     }
     if (changed) j.staging = staging;
+    return 0;
+  };
+  // The company and employee files come first in jobs; the notes and the
+  // archive (which logs as it goes) follow one by one.
+  size_t shared = 0;
+  while (shared < jobs.size() && (jobs[shared].kind == REKEY_FIRMA || jobs[shared].kind == REKEY_PERSONAL))
+    ++shared;
+  const unsigned threads = tev_work_share::threads(shared, rekey_parallel_from, kRekeyThreads);
+  size_t from = 0;
+  if (threads > 1) {
+    tev_work_share share(shared);
+    std::vector<tev_el_estack *> stacks(shared, nullptr);
+    tev_work_share::run(threads, [&](unsigned) {
+      commonThreadStreams streams;
+      tev_file_sync_batch::join joined(&staged);
+      for (size_t i; share.take(&i);) {
+        stacks[i] = tev_err_new();
+        if (!streams.ok()) {
+          tev_err_push(stacks[i], -1, "%s: %s; no crypt streams for the thread", TEV_LOC,
+                       jobs[i].path.c_str());
+          share.fail(i);
+        } else if (rekey_one(jobs[i], stacks[i], false) != 0) {
+          share.fail(i);
+        }
+      }
+    });
+    const size_t failed = share.failed();
+    if (failed < shared) tev_err_move(estack, stacks[failed]);
+    for (tev_el_estack *st : stacks)
+      if (st) tev_err_free(st);
+    if (failed < shared) return discard();
+    // The log in the order of the files, as one by one.
+    for (size_t i = 0; i < shared; ++i) {
+      logLoaded(jobs[i].path.c_str());
+      logSaved(jobs[i].path.c_str());
+    }
+    from = shared;
   }
+  for (size_t i = from; i < jobs.size(); ++i)
+    if (rekey_one(jobs[i], estack, true) != 0) return discard();
   if (staged.commit(estack) != 0) {
     tev_err_push(estack, -1, "%s: company %d: the re-enciphered copies are not written", TEV_LOC,
                  fkn);

@@ -11,7 +11,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 #include <QCoreApplication>
 #include <QProgressDialog>
@@ -30,6 +34,7 @@
 #include "tev_file.h"
 #include "tev_file_sync_batch.h"
 #include "tev_mem.h"
+#include "tev_work_share.h"
 
 namespace {
 
@@ -118,6 +123,60 @@ int convSpoolRename(const char *from, const char *to) {
   return ::rename(from, to);
 }
 
+
+// Conversions of trees of this many files and more go on threads: the
+// calling (GUI) thread converts the notes and company files in their turn
+// and shows the progress; kConvSpoolThreads threads convert the others.
+size_t convSpoolParallelFrom = 256;
+constexpr unsigned kConvSpoolThreads = 4;
+
+struct ConvSpoolJob {
+  std::string from, to, name;  // folders and file name
+  int fkn = 0, year = 0;
+  bool notes = false;          // the company's notes
+  bool own = false;            // converted by the calling thread
+};
+
+// The lines pushed on stack above base, taken off it in their order.
+tev_el_estack *convSpoolTakeLines(tev_el_estack *stack, int base) {
+  std::vector<std::pair<int, std::string>> lines;
+  char buf[32768];
+  int code = 0;
+  while (stack->count > base && tev_err_pop(stack, buf, sizeof buf, &code)) lines.emplace_back(code, buf);
+  tev_el_estack *out = tev_err_new();
+  for (auto it = lines.rbegin(); it != lines.rend(); ++it) tev_err_push_text(out, it->first, it->second.c_str());
+  return out;
+}
+
+// The files of the companies to convert, in the order in which they are
+// converted one by one, with the folders of the build tree made.
+int convSpoolJobs(const std::vector<std::string> &companies, const std::string &oldTree,
+                  const std::string &build, std::vector<ConvSpoolJob> *jobs) {
+  for (const std::string &c : companies) {
+    const std::string oc = oldTree + "/" + c, nc = build + "/" + c;
+    const int cfkn = convSpoolFknOf(c);
+    if (::mkdir(nc.c_str(), 0777) != 0) {
+      wd_err_push(-1, "%s: mkdir() '%s' fails", TEV_LOC, nc.c_str());
+      return 1;
+    }
+    if (convSpoolIsFile(oc + "/notes.xml")) jobs->push_back({oc, nc, "notes.xml", cfkn, 0, true, true});
+    for (const std::string &zr : convSpoolList(oc, 6, true)) {
+      const std::string oz = oc + "/" + zr, nz = nc + "/" + zr;
+      if (::mkdir(nz.c_str(), 0777) != 0) {
+        wd_err_push(-1, "%s: mkdir() '%s' fails", TEV_LOC, nz.c_str());
+        return 1;
+      }
+      const int year = convSpoolFknOf(zr.substr(0, 4));
+      for (const std::string &f : convSpoolList(oz, 0, false)) {
+        if (!convSpoolIsXml(f)) continue;
+        const bool firma = tevqKesaSpool::fileType(QString::fromLocal8Bit(f.c_str())) == SPOOL_FT_FIRMA;
+        jobs->push_back({oz, nz, f, cfkn, year, false, firma});
+      }
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 void tevqKesaConvSpoolImport::setRenameFunction(std::function<int(const char *, const char *)> fn) {
@@ -126,6 +185,7 @@ void tevqKesaConvSpoolImport::setRenameFunction(std::function<int(const char *, 
 void tevqKesaConvSpoolImport::setWaitFunction(std::function<void(int)> fn) {
   convSpoolWaitFn = std::move(fn);
 }
+void tevqKesaConvSpoolImport::setParallelFrom(size_t files) { convSpoolParallelFrom = files; }
 void tevqKesaConvSpoolImport::setStepHook(std::function<void(QProgressDialog *, int)> fn) {
   convSpoolStepHook = std::move(fn);
 }
@@ -224,6 +284,17 @@ int tevqKesaConvSpoolImport::doit(bool *cancelled) {
   }
   staged = std::make_unique<tev_file_sync_batch>();
   staged->add(build);
+  if (const unsigned threads = tev_work_share::threads(static_cast<size_t>(count), convSpoolParallelFrom,
+                                                       kConvSpoolThreads);
+      threads > 1) {
+    if (convertOnThreads(companies, oldTree, build, progress.get(), staged.get(), threads, cancelled) != 0)
+      goto end;
+    if (*cancelled) {
+      rc = 0;
+      goto end;
+    }
+    goto converted;
+  }
   for (const std::string &c : companies) {
     const std::string oc = oldTree + "/" + c, nc = build + "/" + c;
     const int cfkn = convSpoolFknOf(c);
@@ -273,6 +344,7 @@ int tevqKesaConvSpoolImport::doit(bool *cancelled) {
       }
     }
   }
+converted:
   if (staged->commit(wd_err_anchor()) != 0) {
     wd_err_push(-1, "%s: the converted files are not written", TEV_LOC);
     goto end;
@@ -315,15 +387,146 @@ end:
   return rc;
 }
 
+int tevqKesaConvSpoolImport::convertOnThreads(const std::vector<std::string> &companies,
+                                              const std::string &oldTree, const std::string &build,
+                                              QProgressDialog *progress, tev_file_sync_batch *staged,
+                                              unsigned threads, bool *cancelled) {
+  std::vector<ConvSpoolJob> jobs;
+  if (convSpoolJobs(companies, oldTree, build, &jobs) != 0) return 1;
+  const size_t n = jobs.size();
+  std::vector<size_t> shared;  // the jobs of the threads
+  for (size_t i = 0; i < n; ++i)
+    if (!jobs[i].own) shared.push_back(i);
+  // 0: to do, 1: done, 2: failed; the lines of a failed job.
+  std::unique_ptr<std::atomic<int>[]> state(new std::atomic<int>[n]);
+  for (size_t i = 0; i < n; ++i) state[i] = 0;
+  std::vector<tev_el_estack *> lines(n, nullptr);
+  std::atomic<size_t> lowest{n};  // the first failed job
+  auto failAt = [&](size_t i) {
+    size_t cur = lowest.load();
+    while (i < cur && !lowest.compare_exchange_weak(cur, i)) {
+    }
+  };
+  tev_work_share share(shared.size());
+  std::mutex m;
+  std::condition_variable progressed;
+  auto finished = [&](size_t i, bool ok) {
+    state[i] = ok ? 1 : 2;
+    std::lock_guard<std::mutex> g(m);
+    progressed.notify_one();
+  };
+  std::atomic<size_t> sharedLeft{shared.size()};
+  bool stop = false;
+  tevqKesaSpool *spool = kesa_->spool();  // asked here, on the calling thread
+
+  tev_work_share::run(threads + 1, [&](unsigned worker) {
+    if (worker != 0) {
+      commonThreadStreams streams;
+      tev_file_sync_batch::join joined(staged);
+      for (size_t k; share.take(&k);) {
+        const size_t i = shared[k];
+        const ConvSpoolJob &j = jobs[i];
+        tev_el_estack *st = tev_err_new();
+        bool ok = streams.ok();
+        if (!ok)
+          tev_err_push(st, -1, "%s: %s/%s; no crypt streams for the thread", TEV_LOC, j.from.c_str(),
+                       j.name.c_str());
+        else
+          ok = convFile(kesa_, j.fkn, j.year, j.from.c_str(), j.to.c_str(), j.name.c_str(),
+                        kPreviousRelease, spool, st) == 0;
+        if (!ok) {
+          lines[i] = st;
+          failAt(i);
+          share.fail(k);
+        } else {
+          tev_err_free(st);
+        }
+        finished(i, ok);
+        --sharedLeft;
+      }
+      {
+        std::lock_guard<std::mutex> g(m);
+        progressed.notify_one();
+      }
+      return;
+    }
+    // The calling thread: its own jobs in their turn, the progress in the
+    // order of the files.
+    size_t shown = 0, next = 0;
+    auto show = [&]() {
+      while (!stop && shown < n && state[shown] == 1) {
+        progress->setValue(static_cast<int>(shown + 1));
+        if (!jobs[shown].notes && convSpoolStepHook)
+          convSpoolStepHook(progress, static_cast<int>(shown + 1));
+        ++shown;
+        if (progress->wasCanceled()) stop = true;
+      }
+      QCoreApplication::processEvents();
+      if (progress->wasCanceled()) stop = true;
+      if (stop) {
+        *cancelled = true;
+        share.stop();
+      }
+    };
+    while (!stop) {
+      while (next < n && !jobs[next].own) ++next;
+      if (next < n && lowest.load() > next) {
+        const ConvSpoolJob &j = jobs[next];
+        tev_el_estack *anchor = wd_err_anchor();
+        const int base = anchor->count;
+        bool ok = convFile(kesa_, j.fkn, j.year, j.from.c_str(), j.to.c_str(), j.name.c_str(),
+                           kPreviousRelease, spool) == 0;
+        if (!ok && j.notes) {
+          // As one by one: the notes are carried over unchanged.
+          wd_err_push(-1, "%s: convFile() fails", TEV_LOC);
+          kesa_->errMessage(anchor);
+          tev_err_clear(anchor);
+          const std::string on = j.from + "/notes.xml", nn = j.to + "/notes.xml";
+          ok = tev_cp(on.c_str(), nn.c_str(), anchor) == 0;
+          if (!ok) wd_err_push(-1, "%s: tev_cp() fails", TEV_LOC);
+        }
+        if (!ok) {
+          lines[next] = convSpoolTakeLines(anchor, base);
+          failAt(next);
+          // No file after this one is taken any more.
+          share.fail(static_cast<size_t>(std::lower_bound(shared.begin(), shared.end(), next) - shared.begin()));
+        }
+        finished(next, ok);
+        ++next;
+        show();
+        continue;
+      }
+      // Only the threads' files are left: wait for them.
+      const bool over = sharedLeft.load() == 0 || lowest.load() < n;
+      show();
+      if (over) break;
+      std::unique_lock<std::mutex> g(m);
+      progressed.wait_for(g, std::chrono::milliseconds(50));
+    }
+  });
+  const size_t failed = lowest.load();
+  if (failed < n && !*cancelled) {
+    tev_err_move(wd_err_anchor(), lines[failed]);
+    // A note file that could not even be copied has its lines already.
+    if (!jobs[failed].notes) wd_err_push(-1, "%s: convFile() fails", TEV_LOC);
+  }
+  for (tev_el_estack *st : lines)
+    if (st) tev_err_free(st);
+  if (*cancelled) return 0;
+  return failed < n ? 1 : 0;
+}
+
 // --- file converters --------------------------------------------------------------
 
 int tevqKesaConvSpoolImport::convFile(tevqKesaSpoolOwner *kesa, int fkn, int year,
                                       const char *srcDir, const char *dstDir,
-                                      const char *fileName, int serial, tevqKesaSpool *spool) {
+                                      const char *fileName, int serial, tevqKesaSpool *spool,
+                                      tev_el_estack *estack) {
+  if (!estack) estack = wd_err_anchor();
   char src[513], dst[513];
   if (std::snprintf(src, sizeof src, "%s/%s", srcDir, fileName) >= static_cast<int>(sizeof src) ||
       std::snprintf(dst, sizeof dst, "%s/%s", dstDir, fileName) >= static_cast<int>(sizeof dst)) {
-    wd_err_push(-1, "%s: path too long: %s/%s", TEV_LOC, srcDir, fileName);
+    tev_err_push(estack, -1, "%s: path too long: %s/%s", TEV_LOC, srcDir, fileName);
     return 1;
   }
   switch (tevqKesaSpool::fileType(QString::fromLocal8Bit(fileName))) {
@@ -331,32 +534,32 @@ int tevqKesaConvSpoolImport::convFile(tevqKesaSpoolOwner *kesa, int fkn, int yea
     case SPOOL_FT_PERSONAL_NEU:
     case SPOOL_FT_PERSONAL_NACH:
     case SPOOL_FT_PERSONAL_BASE:
-      if (convFilePersonal(fkn, year, src, dst, serial) != 0) {
-        wd_err_push(-1, "%s: convFilePersonal() fails", TEV_LOC);
+      if (convFilePersonal(fkn, year, src, dst, serial, estack) != 0) {
+        tev_err_push(estack, -1, "%s: convFilePersonal() fails", TEV_LOC);
         return 1;
       }
       return 0;
     case SPOOL_FT_FIRMA:
       if (convFileFirma(kesa, fkn, year, src, dst, serial, spool) != 0) {
-        wd_err_push(-1, "%s: convFileFirma() fails", TEV_LOC);
+        tev_err_push(estack, -1, "%s: convFileFirma() fails", TEV_LOC);
         return 1;
       }
       return 0;
     case SPOOL_FT_INFO:
-      if (convInfo(src, dst, serial) != 0) {
-        wd_err_push(-1, "%s: convInfo() fails", TEV_LOC);
+      if (convInfo(src, dst, serial, estack) != 0) {
+        tev_err_push(estack, -1, "%s: convInfo() fails", TEV_LOC);
         return 1;
       }
       return 0;
     case SPOOL_FT_NOTES:
       if (convFileNotes(fkn, src, dst) != 0) {
-        wd_err_push(-1, "%s: convFileNotes() fails", TEV_LOC);
+        tev_err_push(estack, -1, "%s: convFileNotes() fails", TEV_LOC);
         return 1;
       }
       return 0;
     default:
-      if (tev_cp(src, dst, wd_err_anchor()) != 0) {
-        wd_err_push(-1, "%s: tev_cp() fails", TEV_LOC);
+      if (tev_cp(src, dst, estack) != 0) {
+        tev_err_push(estack, -1, "%s: tev_cp() fails", TEV_LOC);
         return 1;
       }
       return 0;
@@ -388,8 +591,8 @@ int tevqKesaConvSpoolImport::convFileFirma(tevqKesaSpoolOwner *kesa, int fkn, in
 }
 
 int tevqKesaConvSpoolImport::convFilePersonal(int fkn, int, const char *src, const char *dst,
-                                              int serial) {
-  tev_el_estack *estack = wd_err_anchor();
+                                              int serial, tev_el_estack *estack) {
+  if (!estack) estack = wd_err_anchor();
   auto *doc = static_cast<ke_xml_personal *>(ke_xml_personal_new(nullptr, nullptr));
   int rc = 1;
   if (commonParseXML(src, doc, ke_xml_personal_desc, fkn, estack) != 0) {
@@ -423,8 +626,9 @@ int tevqKesaConvSpoolImport::convFileNotes(int fkn, const char *src, const char 
   return rc;
 }
 
-int tevqKesaConvSpoolImport::convInfo(const char *src, const char *dst, int) {
-  tev_el_estack *estack = wd_err_anchor();
+int tevqKesaConvSpoolImport::convInfo(const char *src, const char *dst, int,
+                                      tev_el_estack *estack) {
+  if (!estack) estack = wd_err_anchor();
   auto *info = static_cast<ke_xml_info *>(ke_xml_info_new(nullptr, nullptr));
   int rc = 0;
   if (commonParseXML2(src, info, ke_xml_info_desc, KE_COMMON_READWRITE_PARSE_FKN_INFO, 0,
@@ -488,6 +692,10 @@ int convSpoolDataFirma(tevqKesaSpoolOwner *owner, int fkn, int year, const char 
   return tevqKesaConvSpoolImport::convFileFirma(owner, fkn, year, src, dst, serial, spool);
 }
 
+int convSpoolDataFilePersonal(int fkn, int year, const char *src, const char *dst, int serial) {
+  return tevqKesaConvSpoolImport::convFilePersonal(fkn, year, src, dst, serial);
+}
+
 int convSpoolDataPersonal(ke_xml_personal *doc, int serial) {
   if (!doc || !doc->personal) return 0;
   return tevqKesaConvSpoolImport::convPersonal(doc->personal, serial);
@@ -498,7 +706,7 @@ int convSpoolDataPersonal(ke_xml_personal *doc, int serial) {
 void tevqKesaConvSpoolImport::install() {
   tevqKesaConvSpoolImpl impl;
   impl.convFileFirma = convSpoolDataFirma;
-  impl.convFilePersonal = &tevqKesaConvSpoolImport::convFilePersonal;
+  impl.convFilePersonal = convSpoolDataFilePersonal;
   impl.convPersonal = convSpoolDataPersonal;
   impl.cleanup = &tevqKesaConvSpoolImport::cleanup;
   tevqKesaConvSpool::setImpl(impl);

@@ -27,6 +27,8 @@ class tevqKesaIf;
 class tevqKesaLog;
 class tevqKesaSpool;
 class tevqKesaSpoolOwner;
+class tev_file_sync_batch;
+struct tev_el_estack;
 struct l_xml2_el_firma;
 struct l_xml2_el_personal;
 struct xml2_list;
@@ -52,16 +54,29 @@ class tevqKesaConvSpoolImport {
   // The number of files doit converts from tree (progress steps).
   int determinateFileCount(const QString &tree, int *count) const;
 
-  // Converts fileName from srcDir into dstDir by its file type.
+  // The companies' files converted side by side on threads (threads beside the
+  // calling one), into the build tree whose files staged makes durable. 1 on
+  // failure (the first failed file's lines pushed); 0 with *cancelled set
+  // when the progress dialog was cancelled.
+  int convertOnThreads(const std::vector<std::string> &companies, const std::string &oldTree,
+                       const std::string &build, QProgressDialog *progress,
+                       tev_file_sync_batch *staged, unsigned threads, bool *cancelled);
+  // Converts fileName from srcDir into dstDir by its file type; its lines go
+  // to estack (null: the anchor stack). Any file but a company file (which
+  // logs and asks kesa) may go on a thread beside the others when that
+  // thread has its own crypt streams (commonThreadStreams) and estack.
   static int convFile(tevqKesaSpoolOwner *kesa, int fkn, int year, const char *srcDir,
-                      const char *dstDir, const char *fileName, int serial, tevqKesaSpool *spool);
+                      const char *dstDir, const char *fileName, int serial, tevqKesaSpool *spool,
+                      tev_el_estack *estack = nullptr);
   // Company file: read, steps of serial, written to dst (src when null).
   static int convFileFirma(tevqKesaSpoolOwner *kesa, int fkn, int year, const char *src,
                            const char *dst, int serial, tevqKesaSpool *spool);
   // Employee file: read, steps of serial, written to dst.
-  static int convFilePersonal(int fkn, int year, const char *src, const char *dst, int serial);
+  static int convFilePersonal(int fkn, int year, const char *src, const char *dst, int serial,
+                              tev_el_estack *estack = nullptr);
   static int convFileNotes(int fkn, const char *src, const char *dst);
-  static int convInfo(const char *src, const char *dst, int serial);
+  static int convInfo(const char *src, const char *dst, int serial,
+                      tev_el_estack *estack = nullptr);
   // Removes the trees of releases 1 to 24 (nothing in a run mode). spool24
   // stays while it holds companies that spool25 lacks. A symbolic link named
   // like a tree is unlinked, never followed.
@@ -115,6 +130,9 @@ class tevqKesaConvSpoolImport {
   // cancel). Empty functions restore the defaults.
   static void setRenameFunction(std::function<int(const char *from, const char *to)> fn);
   static void setWaitFunction(std::function<void(int ms)> fn);
+  // Trees of this many files and more are converted on threads (256); for
+  // tests: 0 puts any tree on threads.
+  static void setParallelFrom(size_t files);
   static void setStepHook(std::function<void(QProgressDialog *dialog, int step)> fn);
 
  private:

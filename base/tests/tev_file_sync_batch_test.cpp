@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 
 #include "ke_tempdir.h"
 #include "tev_estack.h"
@@ -117,6 +118,40 @@ TEST(FileSyncBatch, CommitFailsWithoutItsFolder) {
   EXPECT_EQ(batch.sync(st.s), 1);
   tev_file_sync_batch empty;
   EXPECT_EQ(empty.commit(st.s), 0) << "nothing staged, nothing to sync";
+}
+
+}  // namespace
+
+namespace {
+
+// A worker joined to a batch defers its staging files as the batch's own
+// thread does; without the join, and after it, it syncs them.
+TEST(FileSyncBatch, WorkerJoinedDefersTheBatchsFiles) {
+  KeTempDir dir;
+  const std::string a = dir.file("a");
+  std::filesystem::create_directories(a);
+  const std::string staged = a + "/f.xml.newkey";
+  tev_file_sync_batch batch(".newkey");
+  batch.add(a);
+  bool alone = true, joined = false, after = true;
+  std::thread([&] {
+    alone = tev_file_sync_batch::defers(staged.c_str());
+    {
+      tev_file_sync_batch::join j(&batch);
+      joined = tev_file_sync_batch::defers(staged.c_str());
+    }
+    after = tev_file_sync_batch::defers(staged.c_str());
+  }).join();
+  EXPECT_FALSE(alone);
+  EXPECT_TRUE(joined);
+  EXPECT_FALSE(after);
+  SyncBatchStack st;
+  EXPECT_EQ(batch.commit(st.s), 0) << st.top();
+  std::thread([&] {
+    tev_file_sync_batch::join j(&batch);  // a committed batch defers nothing
+    joined = tev_file_sync_batch::defers(staged.c_str());
+  }).join();
+  EXPECT_FALSE(joined);
 }
 
 }  // namespace

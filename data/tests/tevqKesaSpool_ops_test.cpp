@@ -544,6 +544,51 @@ TEST(SpoolKey, FileOfAnOlderCipherStaysReadableWhenTheKeyChangeFails) {
   EXPECT_EQ(c.readAll(4711), "");
 }
 
+bool has_leftovers_threaded(const std::string &root) {
+  for (const auto &p : fs::recursive_directory_iterator(root)) {
+    std::string n = p.path().filename().string();
+    if (n.find(".newkey") != std::string::npos || n.find(".oldkey") != std::string::npos)
+      return true;
+  }
+  return false;
+}
+
+// Re-keyed on several threads (the period files of even a small company):
+// of two files that fail, the first in the order of the files is reported and
+// every file keeps the old key; then the change goes through and every file
+// reads with the new key as one by one.
+std::string threaded_fail_first, threaded_fail_later;
+int fail_two_files(const char *path) {
+  return path == threaded_fail_first || path == threaded_fail_later ? 1 : 0;
+}
+
+TEST(SpoolKey, OnThreadsTheFirstFailingFileCountsAndTheChangeGoesThrough) {
+  CompanyDir c;
+  KeFixtureStack st;
+  tevqKesaSpoolSetRekeyParallelFrom(0);
+  threaded_fail_first =
+      tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, 2, 0, 0, c.s.dirName(4711, 2024, 12));
+  threaded_fail_later =
+      tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, 1, 0, 0, c.s.dirName(4711, 2025, 1));
+  tevqKesaSpoolSetRekeyHook(fail_two_files);
+  EXPECT_NE(c.s.setNewKey(4711, nullptr, "00112233445566778899aabbccddeeff", st), 0);
+  tevqKesaSpoolSetRekeyHook(nullptr);
+  EXPECT_NE(st.text().find(threaded_fail_first), std::string::npos) << st.text();
+  EXPECT_EQ(st.text().find(threaded_fail_later), std::string::npos) << st.text();
+  EXPECT_EQ(keyringGetFirma(glob->keyring, 4711)->data_key_wr, nullptr);
+  EXPECT_EQ(std::string(keyringGetFirma(glob->keyring, 4711)->data_key), c.key);
+  EXPECT_EQ(c.readAll(4711), "");
+  EXPECT_FALSE(has_leftovers_threaded(c.owner.datHome()));
+  tev_err_clear(st);
+  ASSERT_EQ(c.s.setNewKey(4711, nullptr, "00112233445566778899aabbccddeeff", st), 0) << st.text();
+  tevqKesaSpoolSetRekeyParallelFrom(256);
+  EXPECT_EQ(std::string(keyringGetFirma(glob->keyring, 4711)->data_key),
+            "00112233445566778899aabbccddeeff");
+  EXPECT_EQ(c.readAll(4711), "");
+  EXPECT_EQ(c.keyed_ok, 10);
+  EXPECT_FALSE(has_leftovers_threaded(c.owner.datHome()));
+}
+
 int swaps_left;
 int count_swaps(const char *) { return --swaps_left < 0 ? 1 : 0; }
 

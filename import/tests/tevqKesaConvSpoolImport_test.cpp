@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -138,6 +140,7 @@ class ConvSpoolTree : public ::testing::Test {
     ConvTree::setWaitFunction({});
     ConvTree::setRenameFunction({});
     ConvTree::setStepHook({});
+    ConvTree::setParallelFrom(256);
     tev_free(renameFailedDir);
     renameFailedDir = nullptr;
     renameFailedByConversion = false;
@@ -235,6 +238,70 @@ TEST_F(ConvSpoolTree, UnreadablePeriodFileFailsWithoutTrace) {
   EXPECT_FALSE(convTreeFs::exists(cur + ".build"));
   EXPECT_FALSE(convTreeFs::exists(cur));
   EXPECT_EQ(convTreeSnapshot(old), before);
+}
+
+// On threads (any tree): of two broken files the first in the order of the
+// tree is reported and nothing is left; a cancel at a step leaves nothing;
+// the whole tree converts to the same records in as many steps.
+TEST_F(ConvSpoolTree, OnThreadsFirstFailureCancelAndRecordsAsOneByOne) {
+  ConvTree::setParallelFrom(0);
+  const std::string first = old + "/000100/202412/0000090000p.xml",
+                    later = old + "/123456/202412/0000090000p.xml";
+  convTreeSpit(first, "<kaputt");
+  convTreeSpit(later, "<kaputt");
+  {
+    ConvTree conv(&kesa, 0);
+    bool cancelled = true;
+    EXPECT_EQ(conv.doit(&cancelled), 1);
+    EXPECT_FALSE(cancelled);
+    EXPECT_NE(errs().find("convFile() fails"), std::string::npos) << errs();
+    EXPECT_NE(errs().find(first), std::string::npos) << errs();
+    EXPECT_EQ(errs().find(later), std::string::npos) << errs();
+    EXPECT_FALSE(convTreeFs::exists(cur + ".build"));
+    EXPECT_FALSE(convTreeFs::exists(cur));
+  }
+  tev_err_clear(wd_err_anchor());
+  convTreeFs::remove(first);
+  convTreeFs::remove(later);
+  const auto before = convTreeSnapshot(old);
+  ConvTree::setStepHook([](QProgressDialog *d, int step) {
+    if (step == 3) d->cancel();
+  });
+  {
+    ConvTree conv(&kesa, 0);
+    bool cancelled = false;
+    EXPECT_EQ(conv.doit(&cancelled), 0);
+    EXPECT_TRUE(cancelled);
+    EXPECT_FALSE(convTreeFs::exists(cur + ".build"));
+    EXPECT_FALSE(convTreeFs::exists(cur));
+    EXPECT_EQ(kesa.wrConfigCalls, 0);
+  }
+  ConvTree conv(&kesa, 0);
+  int count = 0;
+  ASSERT_EQ(conv.determinateFileCount(QString::fromStdString(old), &count), 0);
+  std::vector<int> steps;
+  ConvTree::setStepHook([&](QProgressDialog *, int step) { steps.push_back(step); });
+  bool cancelled = true;
+  ASSERT_EQ(conv.doit(&cancelled), 0) << errs();
+  ConvTree::setParallelFrom(256);
+  EXPECT_FALSE(cancelled);
+  ASSERT_FALSE(steps.empty());
+  EXPECT_EQ(steps.back(), count);
+  EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
+  EXPECT_EQ(convTreeSnapshot(old), before);
+  EXPECT_FALSE(convTreeFs::exists(cur + ".build"));
+  EXPECT_EQ(kesa.wrConfigCalls, 1);
+  for (const char *rel : {"000100/202411/0000010000p.xml", "000100/202412/0000020000p.xml"})
+    EXPECT_EQ(personalText(cur + "/" + rel, 100), personalText(old + "/" + rel, 100)) << rel;
+  EXPECT_EQ(personalText(cur + "/123456/202412/0000070000p.xml", 123456),
+            personalText(old + "/123456/202412/0000070000p.xml", 123456));
+  EXPECT_EQ(firmaText(cur + "/000100/202412/000000f.xml", 100),
+            firmaText(old + "/000100/202412/000000f.xml", 100));
+  EXPECT_TRUE(convTreeFs::exists(cur + "/000100/202412/info.xml"));
+  EXPECT_TRUE(convTreeFs::exists(cur + "/000100/notes.xml"));
+  const std::string cmd = "cmp -s '" + old + "/000100/202412/0000011224pl.xml' '" + cur +
+                          "/000100/202412/0000011224pl.xml'";
+  EXPECT_EQ(std::system(cmd.c_str()), 0);
 }
 
 TEST_F(ConvSpoolTree, BrokenNotesAreReportedButNotFatal) {
