@@ -456,29 +456,37 @@ bool text_after_event(tev_xml2_parse_info *pi, const char *raw, std::string *out
   }
   // "<name" followed by a blank or '>', and not an empty-element tag.
   if (p[0] != '<' || p[count - 1] != '>' || p[count - 2] == '/') return false;
-  const size_t n = strlen(raw);
-  if (n + 2 > static_cast<size_t>(count) || memcmp(p + 1, raw, n) != 0) return false;
-  const char c = p[1 + n];
-  if (c != '>' && c != ' ' && c != '\t' && c != '\n' && c != '\r') return false;
+  const char *x = p + 1, *r = raw;
+  while (*r && *x == *r) ++x, ++r;  // the tag ends with '>': x stays inside it
+  const char c = *x;
+  if (*r || (c != '>' && c != ' ' && c != '\t' && c != '\n' && c != '\r')) return false;
   const char *stop = static_cast<const char *>(memchr(t, '<', static_cast<size_t>(end - t)));
   if (!stop || stop + 1 >= end || stop[1] != '/') return false;
   const size_t length = static_cast<size_t>(stop - t);
-  if (memchr(t, '\r', length)) return false;
-  out->assign(t, length);
-  char *amp = static_cast<char *>(memchr(out->data(), '&', length));
-  if (!amp) return true;
+  // The first '&' or carriage return, eight bytes at a time.
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  const char *q = t;
+  for (uint64_t w; q + 8 <= stop; q += 8) {
+    memcpy(&w, q, 8);
+    const uint64_t amp = w ^ ('&' * kOnes), cr = w ^ ('\r' * kOnes);
+    if ((((amp - kOnes) & ~amp) | ((cr - kOnes) & ~cr)) & kHigh) break;
+  }
+  while (q < stop && *q != '&' && *q != '\r') ++q;
+  out->append(t, length);
+  if (q == stop) return true;
   // References replaced in place (the text only gets shorter).
-  char *o = amp, *q = amp, *e = out->data() + length;
-  while (q < e) {
-    if (*q != '&') {
-      *o++ = *q++;
+  char *o = out->data() + (q - t), *e = out->data() + length;
+  for (char *i = o; i < e;) {
+    if (*i == '\r') return false;
+    if (*i != '&') {
+      *o++ = *i++;
       continue;
     }
     int k = 0;
-    const char ch = predefined_entity(q + 1, e, &k);
+    const char ch = predefined_entity(i + 1, e, &k);
     if (!ch) return false;
     *o++ = ch;
-    q += 1 + k;
+    i += 1 + k;
   }
   out->resize(static_cast<size_t>(o - out->data()));
   return true;
