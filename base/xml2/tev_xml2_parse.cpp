@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <strings.h>
 #include <sys/random.h>
 #include <unistd.h>
 
@@ -368,10 +369,132 @@ namespace {
 void want_text(tev_xml2_parse_info *pi) {
   XML_CharacterDataHandler h = nullptr;
   if (pi->in_crypt && pi->block_open)
-    h = tev_xml2_parse_char;
-  else if (pi->collecting || pi->in_mac)
+    h = pi->cdata_taken ? nullptr : tev_xml2_parse_char;
+  else if ((pi->collecting && !pi->text_taken) || pi->in_mac)
     h = tev_xml2_parse_text;  // only gathered
   XML_SetCharacterDataHandler(pi->parser, h);
+}
+
+// The character of a predefined entity reference at p (after its '&'), with
+// its length in *n; 0 for any other reference.
+char predefined_entity(const char *p, const char *end, int *n) {
+  const size_t room = static_cast<size_t>(end - p);
+  switch (*p) {
+    case 'a':
+      if (room >= 4 && memcmp(p, "amp;", 4) == 0) return *n = 4, '&';
+      if (room >= 5 && memcmp(p, "apos;", 5) == 0) return *n = 5, '\'';
+      return 0;
+    case 'l':
+      return room >= 3 && memcmp(p, "lt;", 3) == 0 ? (*n = 3, '<') : 0;
+    case 'g':
+      return room >= 3 && memcmp(p, "gt;", 3) == 0 ? (*n = 3, '>') : 0;
+    case 'q':
+      return room >= 5 && memcmp(p, "quot;", 5) == 0 ? (*n = 5, '"') : 0;
+    default:
+      return 0;
+  }
+}
+
+// Whether no byte of [q, stop) is one that Expat would refuse or hand over
+// changed in a CDATA section holding Base64 text: only printable ASCII,
+// tabs and line ends (which Base64 drops, changed or not) pass.
+bool plain_cdata(const char *q, const char *stop) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  while (q < stop) {
+    const char *lim = q + 8 <= stop ? q + 8 : stop;
+    if (lim - q == 8) {
+      uint64_t w;
+      memcpy(&w, q, 8);
+      const uint64_t odd = ((w - 0x20 * kOnes) & ~w) | ((w + kOnes) | w);  // < 0x20, >= 0x7F
+      if (!(odd & kHigh)) {
+        q = lim;
+        continue;
+      }
+    }
+    for (; q < lim; ++q) {
+      const unsigned char c = static_cast<unsigned char>(*q);
+      if ((c < 0x20 || c >= 0x7F) && c != '\n' && c != '\r' && c != '\t') return false;
+    }
+  }
+  return true;
+}
+
+// The text that follows the current event's bytes in Expat's buffer, up to
+// the next '<' (or, for a CDATA section, up to its close), when all of it is
+// there. The text of an ISO-8859-1 document is then taken as it stands
+// instead of through a handler: Expat would convert it to UTF-8 only for the
+// reader to convert it back. `raw` is the element whose start tag the event
+// must be (null: the opening of a CDATA section): an event inside an entity's
+// replacement text points at the reference instead.
+//
+// The text of an element goes to *out with its predefined entity references
+// replaced; any other reference or a carriage return (which Expat hands over
+// changed) leaves it to the handler. Bytes that Expat refuses need no look:
+// Expat fails the document before the element's end, where the text would be
+// used. The text of a CDATA section (Base64) is given in *text and *len, and
+// only when Expat takes all of it.
+bool text_after_event(tev_xml2_parse_info *pi, const char *raw, std::string *out,
+                      const char **text, size_t *len) {
+  const bool cdata = !raw;
+  int off = 0, size = 0;
+  const char *buf = XML_GetInputContext(pi->parser, &off, &size);
+  if (!buf) return false;
+  const int count = XML_GetCurrentByteCount(pi->parser);
+  if (off < 0 || count < 3 || size - off < count) return false;
+  const char *p = buf + off;
+  const char *end = buf + size;
+  const char *t = p + count;
+  if (cdata) {
+    if (count != 9 || memcmp(p, "<![CDATA[", 9) != 0) return false;
+    // Base64 holds no ']': the first one is the section's close.
+    const char *stop = static_cast<const char *>(memchr(t, ']', static_cast<size_t>(end - t)));
+    if (!stop || end - stop < 3 || stop[1] != ']' || stop[2] != '>' || !plain_cdata(t, stop))
+      return false;
+    *text = t;
+    *len = static_cast<size_t>(stop - t);
+    return true;
+  }
+  // "<name" followed by a blank or '>', and not an empty-element tag.
+  if (p[0] != '<' || p[count - 1] != '>' || p[count - 2] == '/') return false;
+  const char *x = p + 1, *r = raw;
+  while (*r && *x == *r) ++x, ++r;  // the tag ends with '>': x stays inside it
+  const char c = *x;
+  if (*r || (c != '>' && c != ' ' && c != '\t' && c != '\n' && c != '\r')) return false;
+  const char *stop = static_cast<const char *>(memchr(t, '<', static_cast<size_t>(end - t)));
+  if (!stop || stop + 1 >= end || stop[1] != '/') return false;
+  const size_t length = static_cast<size_t>(stop - t);
+  // The first '&' or carriage return, eight bytes at a time.
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  const char *q = t;
+  for (uint64_t w; q + 8 <= stop; q += 8) {
+    memcpy(&w, q, 8);
+    const uint64_t amp = w ^ ('&' * kOnes), cr = w ^ ('\r' * kOnes);
+    if ((((amp - kOnes) & ~amp) | ((cr - kOnes) & ~cr)) & kHigh) break;
+  }
+  while (q < stop && *q != '&' && *q != '\r') ++q;
+  out->append(t, length);
+  if (q == stop) return true;
+  // References replaced in place (the text only gets shorter).
+  char *o = out->data() + (q - t), *e = out->data() + length;
+  for (char *i = o; i < e;) {
+    if (*i == '\r') return false;
+    if (*i != '&') {
+      *o++ = *i++;
+      continue;
+    }
+    int k = 0;
+    const char ch = predefined_entity(i + 1, e, &k);
+    if (!ch) return false;
+    *o++ = ch;
+    i += 1 + k;
+  }
+  out->resize(static_cast<size_t>(o - out->data()));
+  return true;
+}
+
+// Whether an encoding name is ISO-8859-1 as Expat reads it.
+bool is_latin1(const char *encoding) {
+  return encoding && strcasecmp(encoding, "ISO-8859-1") == 0;
 }
 
 void root_element(tev_xml2_parse_info *pi, const char *n, const char **attrs) {
@@ -456,6 +579,22 @@ void feed_block(tev_xml2_parse_info *pi, const char *data, int n, bool plain, bo
   if (tev_xml2_xml_parse(pi->sub_pi, data, n, plain, final)) set_failed(pi);
 }
 
+// Base64 text of the open block: decoded, and each full piece deciphered
+// into the block's parser.
+void block_text(tev_xml2_parse_info *pi, const char *s, int len) {
+  int off = 0;
+  while (off < len && !pi->failed) {
+    int used = 0, n = 0;
+    const char *block = tev_base64_stream_push_text(pi->b64_hdl, s + off, len - off, &used, &n);
+    off += used;
+    if (block && n > 0) {
+      // The block lies in a per-thread buffer that the sub-parser may
+      // reuse: it is deciphered out of it before the parse.
+      feed_block(pi, block, n, false, false);
+    }
+  }
+}
+
 // The state of the blocks of the document of pi, ready for the next block.
 // All blocks of a document go through one parser, one after the other, each
 // as an element of its own inside a wrapper element; setting up a parser per
@@ -469,6 +608,8 @@ tev_xml2_parse_info *block_state(tev_xml2_parse_info *pi) {
     sub->parent = pi;
     // The blocks' text is in the encoding of the document around them.
     sub->encoding = pi->encoding.empty() ? std::string("ISO-8859-1") : pi->encoding;
+    sub->latin1 = is_latin1(sub->encoding.c_str());
+    sub->utf8 = strcasecmp(sub->encoding.c_str(), "UTF-8") == 0;
     sub->parser = take_block_parser(sub->encoding);
     const bool primed = sub->parser != nullptr;
     if (!primed) sub->parser = take_parser();
@@ -507,6 +648,8 @@ tev_xml2_parse_info *reset_block_state(tev_xml2_parse_info *pi, tev_xml2_parse_i
   sub->el_stack.clear();
   sub->val.clear();
   sub->collecting = false;
+  sub->text_taken = false;
+  sub->cdata_taken = false;
   sub->in_mac = false;
   sub->in_crypt = 0;
   sub->closing_block = false;
@@ -568,6 +711,15 @@ void XMLCALL tev_xml2_parse_cdata_start(void *ud) {
   pi->b64_hdl->len = 0;
   static const char open[] = "<" TEV_XML2_CRYPT ">\n";
   feed_block(pi, open, static_cast<int>(sizeof open - 1), true, false);
+  // The block's Base64 text is taken from Expat's buffer when all of it is
+  // there (ASCII, which every encoding read here writes as it stands).
+  const char *text;
+  size_t len;
+  if (!pi->failed && (pi->latin1 || pi->utf8) && text_after_event(pi, nullptr, nullptr, &text, &len)) {
+    pi->cdata_taken = true;
+    want_text(pi);
+    block_text(pi, text, static_cast<int>(len));
+  }
 }
 
 void XMLCALL tev_xml2_parse_cdata_end(void *ud) {
@@ -602,12 +754,15 @@ void XMLCALL tev_xml2_parse_cdata_end(void *ud) {
     return;
   }
   pi->block_open = false;
+  pi->cdata_taken = false;
   want_text(pi);
 }
 
 void XMLCALL xml_decl(void *ud, const XML_Char *, const XML_Char *encoding, int) {
   auto *pi = static_cast<tev_xml2_parse_info *>(ud);
   pi->encoding.clear();
+  pi->latin1 = is_latin1(encoding);
+  pi->utf8 = !encoding || strcasecmp(encoding, "UTF-8") == 0;
   if (!encoding) return;
   for (const char *p = encoding; *p; ++p) {
     char c = *p;
@@ -735,11 +890,14 @@ static void XMLCALL tev_xml2_parse_start_element(void *ud, const XML_Char *raw,
       [[fallthrough]];
     case TEV_XML2_EL_DOUBLE:
     case TEV_XML2_EL_INT:
-    case TEV_XML2_EL_INT64:
+    case TEV_XML2_EL_INT64: {
       pi->collecting = true;
       pi->val.clear();
+      pi->text_taken = pi->latin1 && text_after_event(pi, raw, &pi->val, nullptr, nullptr);
+      if (!pi->text_taken) pi->val.clear();
       want_text(pi);
       break;
+    }
     case TEV_XML2_EL_RECORD: {
       void *&field = x2::ptr(rec, row);
       if (field) {
@@ -866,10 +1024,17 @@ static void XMLCALL tev_xml2_parse_end_element(void *ud, const XML_Char *raw) {
     case TEV_XML2_EL_INT:
     case TEV_XML2_EL_INT64: {
       pi->collecting = false;
+      const bool taken = pi->text_taken;
+      pi->text_taken = false;
       want_text(pi);
       const char *text;
       size_t len;
-      if (!collected_text(pi, row->name, &text, &len)) return;
+      if (taken) {
+        text = pi->val.c_str();
+        len = pi->val.size();
+      } else if (!collected_text(pi, row->name, &text, &len)) {
+        return;
+      }
       if (mac_takes_values(pi) && len && mac_update(pi, n, text, len)) return;
       if (row->type == TEV_XML2_EL_STRING) {
         if (!len) break;  // an element without text leaves the field null
@@ -927,17 +1092,7 @@ static void XMLCALL tev_xml2_parse_char(void *ud, const XML_Char *s, int len) {
   auto *pi = static_cast<tev_xml2_parse_info *>(ud);
   if (pi->failed) return;
   if (pi->in_crypt && pi->block_open) {
-    int off = 0;
-    while (off < len && !pi->failed) {
-      int used = 0, n = 0;
-      const char *block = tev_base64_stream_push_text(pi->b64_hdl, s + off, len - off, &used, &n);
-      off += used;
-      if (block && n > 0) {
-        // The block lies in a per-thread buffer that the sub-parser may
-        // reuse: it is deciphered out of it before the parse.
-        feed_block(pi, block, n, false, false);
-      }
-    }
+    block_text(pi, s, len);
     return;
   }
   if (pi->collecting || pi->in_mac) pi->val.append(s, static_cast<size_t>(len));

@@ -50,6 +50,10 @@ struct tev_xml2_parse_info {
   bool in_mac = false;                  // inside TEV_XML2_CRYPT_MAC
   bool collecting = false;              // collecting a simple element's text
   std::string val;                      // collected text (UTF-8 as Expat gives it)
+  bool latin1 = false;                  // the text is ISO-8859-1 as read
+  bool utf8 = true;                     // the text is UTF-8 as read (no declaration says else)
+  bool text_taken = false;              // val holds the element's text as read (ISO-8859-1)
+  bool cdata_taken = false;             // the block's text was taken as read
   std::vector<tev_xml2_parse_rec> stack;
   std::vector<tev_xml2_parse_el> el_stack;
   tev_xml2_parse_info *sub_pi = nullptr;

@@ -201,6 +201,34 @@ TEST(Xml2Crypt, BlockTextStaysInsideItsBlock) {
   }
 }
 
+// Characters outside the Base64 alphabet in a block's text are dropped
+// wherever they stand, whether the text goes through Expat's handler or is
+// taken from its buffer; one that Expat refuses fails the document.
+TEST(Xml2Crypt, BlockTextWithCharactersOutsideTheAlphabet) {
+  Doc orig(t_make_doc());
+  const PlainBlock doc = written(orig.d);
+  ASSERT_FALSE(doc.plain.empty());
+  const struct {
+    std::string insert;
+    bool ok;
+  } cases[] = {{" \t\r\n", true}, {"\xE9\xFF", true}, {"&", true}, {"\x01", false}};
+  for (const auto &c : cases) {
+    std::string text = doc.text;
+    text.insert(doc.b + 10, c.insert);
+    for (int chunk : {0, 5}) {
+      Doc back(static_cast<t_doc *>(t_doc_new(nullptr, nullptr)));
+      TStack st;
+      Stream s(TEV_CRYPT_STREAM_NONE, kKeyCrypt, false);
+      const int rc = I_tev_xml2_parse_chunked(text.data(), static_cast<int>(text.size()), chunk,
+                                              back.d, t_doc_crypt_desc, 0, s.cs, 0, st);
+      EXPECT_EQ(rc == 0, c.ok) << c.insert << " chunk " << chunk << "\n" << st.text();
+      if (c.ok) {
+        EXPECT_EQ(t_diff(orig.d, back.d, t_doc_crypt_desc), "");
+      }
+    }
+  }
+}
+
 // The blocks of one document after the other go through one stream: a fault
 // in a block is reported at the same line of its block in every document,
 // and a document read after a faulty one reads as it was written.

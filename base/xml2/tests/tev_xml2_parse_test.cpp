@@ -163,6 +163,48 @@ TEST(Xml2Reader, TextInLatin1AtEveryPositionAndAroundIgnoredText) {
   EXPECT_STREQ(static_cast<const char *>(r.d->tags->v), "1");
 }
 
+TEST(Xml2Reader, TextOfLatin1DocumentsAsExpatHandsItOver) {
+  // The text of an ISO-8859-1 document is taken from the input as it stands
+  // where nothing in it changes on the way through Expat; line ends,
+  // references, elements from an entity and start tags with '>' in an
+  // attribute come out as Expat gives them, read whole and in pieces.
+  const std::string dtd = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+                          "<!DOCTYPE TEV_XML2_MAIN [<!ENTITY n \"<NAME>K&#246;ln\r\nx</NAME>\">"
+                          "<!ENTITY t \"b\xE4r\">]>\n<TEV_XML2_MAIN TYPE=\"T\">\n";
+  const struct {
+    std::string text;
+    const char *name;  // null: the parse fails
+  } cases[] = {
+      {doc_parse("<NAME>a\r\nb\rc\n\td</NAME>"), "a\nb\nc\n\td"},
+      {doc_parse("<NAME>\xE4\xF6\xFC &lt;&#x41;&#252;</NAME>"), "\xE4\xF6\xFC <A\xFC"},
+      {doc_parse("<NAME a=\"&gt;>\" >x>y</NAME >"), "x>y"},
+      {doc_parse("<NAME\n>x</NAME>"), "x"},
+      {doc_parse("<NAME>M\xFCller &amp; Co &lt;&gt;&quot;&apos;&#38;amp;</NAME>"),
+       "M\xFCller & Co <>\"'&amp;"},
+      {doc_parse("<NAME>&amp</NAME>"), nullptr},
+      {doc_parse("<NAME>a &am; b</NAME>"), nullptr},
+      {doc_parse("<NAME>a]]>b</NAME>"), nullptr},
+      {doc_parse("<NAME>a\x01b</NAME>"), nullptr},
+      {doc_parse("<NAME>a</NAMEX>"), nullptr},
+      {dtd + "&n;" + kTail, "K\xF6ln\nx"},
+      {dtd + "<NAME>&t;\xE4</NAME>" + kTail, "b\xE4r\xE4"},
+  };
+  for (const auto &c : cases) {
+    for (int chunk : {0, 1, 5}) {
+      Rec r;
+      std::string err;
+      const int rc = parse(c.text, r, 0, &err, chunk);
+      if (!c.name) {
+        EXPECT_EQ(rc, 1) << c.text;
+        continue;
+      }
+      ASSERT_EQ(rc, 0) << c.text << "\n" << err;
+      ASSERT_NE(r.d->name, nullptr) << c.text;
+      EXPECT_EQ(std::string(r.d->name), c.name) << c.text << " chunk " << chunk;
+    }
+  }
+}
+
 TEST(Xml2Reader, EntitiesAreNotLoaded) {
   KeTempDir dir;
   ke_write_file(dir.file("secret.txt"), "SECRET");
