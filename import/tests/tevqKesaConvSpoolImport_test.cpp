@@ -78,11 +78,15 @@ std::string convTreeDocText(const std::string &path, int fkn, const tev_xml2_el_
     char *buf = nullptr;
     size_t len = 0;
     FILE *f = open_memstream(&buf, &len);
-    // The record only: the header carries the write time.
     tev_xml2_wr_f(f, reinterpret_cast<void **>(doc)[0], desc[0].sub_table, 0, 0, st);
     std::fclose(f);
     out.assign(buf, len);
     std::free(buf);
+    // The main element carries the write time, which two writes a second
+    // apart differ in.
+    const std::string::size_type at = out.find(" CREATED=\"");
+    const std::string::size_type end = at == std::string::npos ? at : out.find('"', at + 10);
+    if (end != std::string::npos) out.erase(at, end + 1 - at);
   }
   tev_err_free(st);
   fr(doc);
