@@ -175,7 +175,7 @@ void tevqDesignLayout::adopt(QWidget *child) {
     const QSize hint = child->sizeHint();
     if (hint.isValid()) design.setSize(hint);
   }
-  items_.append(Item{new QWidgetItem(child), design, child->geometry(), false});
+  items_.append(Item{new QWidgetItem(child), design, child->geometry()});
 }
 
 void tevqDesignLayout::adoptNewChildren() {
@@ -188,14 +188,14 @@ void tevqDesignLayout::adoptNewChildren() {
                                    [c](const Item &i) { return i.item->widget() == c; });
     if (!known) {
       adopt(c);
-      factorsValid_ = false;
+      linesValid_ = false;
     }
   }
 }
 
 void tevqDesignLayout::addItem(QLayoutItem *item) {
   QWidget *w = item->widget();
-  items_.append(Item{item, w ? w->geometry() : QRect(), w ? w->geometry() : QRect(), false});
+  items_.append(Item{item, w ? w->geometry() : QRect(), w ? w->geometry() : QRect()});
   invalidate();
 }
 
@@ -213,13 +213,14 @@ QLayoutItem *tevqDesignLayout::takeAt(int index) {
 int tevqDesignLayout::count() const { return static_cast<int>(items_.size()); }
 
 void tevqDesignLayout::invalidate() {
-  factorsValid_ = false;
+  linesValid_ = false;
   QLayout::invalidate();
 }
 
-int tevqDesignLayout::Axis::map(int v) const {
+int tevqDesignLayout::Axis::map(int v, size_t placedLines) const {
   int shift = 0;
-  for (size_t i = 0; i < lines.size() && lines[i] <= v; ++i) shift = shifts[i];
+  for (size_t i = 0; i < std::min(placedLines, lines.size()) && lines[i] <= v; ++i)
+    shift = shifts[i];
   return v + shift;
 }
 
@@ -253,12 +254,9 @@ void tevqDesignLayout::computeAxis(Axis &axis, bool across) const {
     const int line = axis.lines[l];
     int shift = l > 0 ? axis.shifts[l - 1] : 0;
     // Only the lines before this one are placed yet.
-    Axis before;
-    before.lines.assign(axis.lines.begin(), axis.lines.begin() + static_cast<long>(l));
-    before.shifts.assign(axis.shifts.begin(), axis.shifts.begin() + static_cast<long>(l));
     for (const Span &sp : spans) {
       if (sp.from >= line) continue;
-      const int start = before.map(sp.from);
+      const int start = axis.map(sp.from, l);
       if (sp.to > line) {
         // A child drawn past the window's edge is cut there; only its text
         // moves the edge on.
@@ -266,22 +264,22 @@ void tevqDesignLayout::computeAxis(Axis &axis, bool across) const {
         continue;
       }
       const int gap = line == extent ? line - sp.to : std::min(line - sp.to, 6);
-      const int size = std::max({sp.need, sp.to - sp.from, before.map(sp.to) - start});
+      const int size = std::max({sp.need, sp.to - sp.from, axis.map(sp.to, l) - start});
       shift = std::max(shift, start + size + gap - line);
     }
     axis.shifts[l] = shift;
   }
 }
 
-void tevqDesignLayout::computeFactors() const {
-  if (factorsValid_) return;
+void tevqDesignLayout::computeLines() const {
+  if (linesValid_) return;
   computeAxis(across_, true);
   computeAxis(down_, false);
-  factorsValid_ = true;
+  linesValid_ = true;
 }
 
 QSize tevqDesignLayout::minimumSize() const {
-  computeFactors();
+  computeLines();
   QSize size(across_.map(design_.width()), down_.map(design_.height()));
   // The design counts from the widget's corner; Qt adds the widget's own
   // margins (a group box's title) to what a layout asks for.
@@ -317,16 +315,16 @@ void tevqDesignLayout::setGeometry(const QRect &rect) {
     QWidget *w = i.item->widget();
     if (!w || w->geometry() == i.seen) continue;
     i.design = w->geometry();
-    factorsValid_ = false;
+    linesValid_ = false;
   }
   // A window of fixed size that its code gives another one (a part shown or
   // hidden): that is its design size now.
   QWidget *p = parentWidget();
   if (fixed_ && p && p->minimumSize() == p->maximumSize() && p->minimumSize() != lastFixed_) {
     design_ = p->minimumSize();
-    factorsValid_ = false;
+    linesValid_ = false;
   }
-  computeFactors();
+  computeLines();
   for (Item &i : items_) {
     QWidget *w = i.item->widget();
     if (!w) continue;
@@ -337,7 +335,6 @@ void tevqDesignLayout::setGeometry(const QRect &rect) {
       w->setGeometry(target);
     }
     i.seen = w->geometry();
-    i.placed = true;
   }
   placing_ = false;
   if (fixed_ && p) {

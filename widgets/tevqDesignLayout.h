@@ -19,6 +19,7 @@
 #include <QList>
 #include <QRect>
 
+#include <cstdint>
 #include <vector>
 
 class tevqDesignLayout : public QLayout {
@@ -56,25 +57,25 @@ class tevqDesignLayout : public QLayout {
     QLayoutItem *item;
     QRect design;
     QRect seen;    // its rectangle when adopted, then after each placing
-    bool placed;   // placed by the layout at least once
   };
   // Where the design's lines of one direction go: each line moves on by its
   // shift, and a point between two lines moves as the line before it.
   struct Axis {
     std::vector<int> lines;   // ascending
     std::vector<int> shifts;  // one a line, never decreasing
-    int map(int v) const;
+    // Of the first placedLines lines only (all by default).
+    int map(int v, size_t placedLines = SIZE_MAX) const;
   };
   void adopt(QWidget *child);
   void adoptNewChildren();
   void computeAxis(Axis &axis, bool across) const;
-  void computeFactors() const;
+  void computeLines() const;
   QRect placed(const QRect &design, const QSize &need) const;
 
   QList<Item> items_;
   QSize design_;
   mutable Axis across_, down_;
-  mutable bool factorsValid_ = false;
+  mutable bool linesValid_ = false;
   bool fixed_ = false;  // a window of fixed size: fixed at what its texts need
   QSize lastFixed_;     // the fixed size it got from this layout
   bool placing_ = false;
