@@ -202,3 +202,45 @@ const char *tev_base64_stream_flush(tev_base64_stream *p, int *out_len) {
   if (out_len) *out_len = n;
   return reinterpret_cast<const char *>(t_decoded);
 }
+
+int tev_base64_decode_text(const char *text, size_t len, unsigned char *out) {
+  TEV_ASSERT(text || !len);
+  const auto *t = reinterpret_cast<const unsigned char *>(text);
+  size_t i = 0;
+  int o = 0, k = 0;  // k characters of a group gathered in bits
+  unsigned bits = 0;
+  while (i < len) {
+    // Between groups, whole groups of four alphabet characters at a time.
+    while (k == 0 && i + 4 <= len) {
+      const int a = kValue[t[i]], b = kValue[t[i + 1]], c = kValue[t[i + 2]], d = kValue[t[i + 3]];
+      if ((a | b | c | d) < 0) break;
+      const unsigned v = static_cast<unsigned>(a) << 18 | static_cast<unsigned>(b) << 12 |
+                         static_cast<unsigned>(c) << 6 | static_cast<unsigned>(d);
+      out[o] = static_cast<unsigned char>(v >> 16);
+      out[o + 1] = static_cast<unsigned char>(v >> 8);
+      out[o + 2] = static_cast<unsigned char>(v);
+      o += 3;
+      i += 4;
+    }
+    if (i >= len) break;
+    const int v = kValue[t[i++]];
+    if (v < 0) continue;
+    bits = bits << 6 | static_cast<unsigned>(v);
+    if (++k == 4) {
+      out[o] = static_cast<unsigned char>(bits >> 16);
+      out[o + 1] = static_cast<unsigned char>(bits >> 8);
+      out[o + 2] = static_cast<unsigned char>(bits);
+      o += 3;
+      bits = 0;
+      k = 0;
+    }
+  }
+  if (k == 1) return -1;
+  if (k == 2) {
+    out[o++] = static_cast<unsigned char>(bits >> 4);
+  } else if (k == 3) {
+    out[o++] = static_cast<unsigned char>(bits >> 10);
+    out[o++] = static_cast<unsigned char>(bits >> 2);
+  }
+  return o;
+}

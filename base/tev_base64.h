@@ -54,3 +54,9 @@ const char *tev_base64_stream_push_text(tev_base64_stream *coder, const char *te
 // length; null with *out_len = 0 when the buffer is empty. In decode mode a
 // lone final character (no whole byte) gives null with *out_len = -1.
 const char *tev_base64_stream_flush(tev_base64_stream *coder, int *out_len);
+
+// Decode mode in one call: the bytes that a decoding stream gives for the
+// len characters of text pushed and flushed (characters outside the
+// alphabet dropped), written to out, which has room for len / 4 * 3 + 2
+// bytes. The result is their number, or -1 for a lone final character.
+int tev_base64_decode_text(const char *text, size_t len, unsigned char *out);

@@ -6,6 +6,7 @@
 //   ke_bench::RatioReporter reporter;              // CPU time of this process
 //   benchmark::RunSpecifiedBenchmarks(&reporter);
 //   reporter.faster("BM_Ours", "BM_Floor", 0.8);   // ours runs at >= 0.8 of the floor's speed
+//   reporter.shown("BM_Ours", "BM_Other");         // the same ratio, without a goal
 //   reporter.slower("BM_Ours", "BM_Floor", 2.0);   // ours takes <= 2 times the floor's time
 //   reporter.fasterPer("BM_Get/1000/51200", 51.2e6, "BM_Get/1/5242880", 5.24e6, 0.5);
 //                                                  // MB/s of one case >= 0.5 of another's
@@ -74,6 +75,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
   // Speed of a relative to b (b's time over a's time), with its lower bound.
   void faster(const char *a, const char *b, double goal) const {
     line(a, b, "speed", true, goal);
+  }
+  // Speed of a relative to b, shown without a goal.
+  void shown(const char *a, const char *b) const {
+    auto ia = seconds_.find(a), ib = seconds_.find(b);
+    if (ia == seconds_.end() || ib == seconds_.end() || ia->second <= 0 || ib->second <= 0)
+      return;
+    printf("ratio speed of %s to %s: %.3f (%s time; shown for comparison)\n", a, b,
+           ib->second / ia->second, wall_clock_ ? "wall-clock" : "CPU");
   }
   // Time of a relative to b, with its upper bound.
   void slower(const char *a, const char *b, double goal) const {

@@ -1,9 +1,12 @@
 // XML record engine figures: files/s for reading 5,000 employee-sized records
 // (about 250 elements with lists) beside a bare Expat parse of the same bytes
 // (the floor), write+read of 1,000 enciphered records beside the plain reader,
-// enciphered reading alone beside its floor (bare Expat plus AES deciphering of
-// the same files), raw AES-128-CBC throughput, and a compiled-in document. The
-// ratios and their goals are printed after the runs.
+// enciphered reading alone beside its floor (bare Expat over the same files and
+// their deciphered blocks, with Base64 and AES from OpenSSL), raw AES-128-CBC
+// throughput, and a compiled-in document. The ratios and their goals are
+// printed after the runs; the enciphered reader is also shown beside bare
+// Expat over the plain record plus AES over the enciphered bytes, which leaves
+// out the blocks' Base64 text and their second parse.
 
 #include <benchmark/benchmark.h>
 #include <expat.h>
@@ -11,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -291,9 +295,10 @@ void BM_ReadEnciphered(benchmark::State &state) {
 BENCHMARK(BM_ReadEnciphered)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ExpatAesFloor(benchmark::State &state) {
-  // The floor of the enciphered reader: for each of the 1,000 files, read the
-  // enciphered file, decipher as many bytes with AES-128-CBC as it holds, and
-  // parse the same record's plain text with bare Expat.
+  // For comparison: for each of the 1,000 files, read the enciphered file,
+  // decipher as many bytes with AES-128-CBC as it holds, and parse the same
+  // record's plain text with bare Expat (less XML than the enciphered file
+  // and its blocks hold).
   Files &crypt = crypt_files();
   Files &plain = plain_files();
   std::vector<char> buf(65536);
@@ -331,6 +336,110 @@ void BM_ExpatAesFloor(benchmark::State &state) {
 BENCHMARK(BM_ExpatAesFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 
+// What the floor of the enciphered reader gathers of a file: the Base64 text
+// of each block and the IV of the element around it (kept from file to file,
+// so that their storage is reused).
+struct BlockFloor {
+  XML_Parser parser = nullptr;
+  std::string iv;
+  std::vector<std::string> ivs, texts;
+  size_t count = 0;
+};
+
+void XMLCALL block_floor_start(void *d, const XML_Char *name, const XML_Char **attrs) {
+  auto *b = static_cast<BlockFloor *>(d);
+  if (strcmp(name, TEV_XML2_CRYPT) == 0 && attrs[0]) b->iv = attrs[1];
+}
+void XMLCALL block_floor_text(void *d, const XML_Char *s, int len) {
+  auto *b = static_cast<BlockFloor *>(d);
+  b->texts[b->count].append(s, static_cast<size_t>(len));
+}
+void XMLCALL block_floor_cdata_start(void *d) {
+  auto *b = static_cast<BlockFloor *>(d);
+  if (b->count == b->texts.size()) {
+    b->texts.emplace_back();
+    b->ivs.emplace_back();
+  }
+  b->texts[b->count].clear();
+  XML_SetCharacterDataHandler(b->parser, block_floor_text);
+}
+void XMLCALL block_floor_cdata_end(void *d) {
+  auto *b = static_cast<BlockFloor *>(d);
+  XML_SetCharacterDataHandler(b->parser, nullptr);
+  b->ivs[b->count++] = b->iv;
+}
+
+void BM_ExpatAesBlocksFloor(benchmark::State &state) {
+  // The floor of the enciphered reader on the same files, done by the
+  // libraries alone: for each of the 1,000 files, bare Expat over the file as
+  // it stands (gathering each block's Base64 text and IV), each block decoded
+  // and deciphered with AES-128-CBC (OpenSSL), and the deciphered text of all
+  // the file's blocks parsed by bare Expat as one document. Both parsers are
+  // reset for the next file, as the reader does.
+  Files &crypt = crypt_files();
+  tev_el_estack *st = tev_err_new();
+  unsigned char key[16];
+  memcpy(key, tev_crypt_stream_keygen_ascii2key(kKey, st), 16);
+  std::vector<char> buf(65536);
+  std::vector<unsigned char> bytes(65536), clear(65536 + 32);
+  std::string text;
+  EVP_CIPHER_CTX *c = EVP_CIPHER_CTX_new();
+  EVP_ENCODE_CTX *e = EVP_ENCODE_CTX_new();
+  BlockFloor b;
+  b.parser = XML_ParserCreate(nullptr);
+  XML_Parser blocks = XML_ParserCreate(nullptr);
+  static const char head[] = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><B>";
+  for (auto _ : state) {
+    for (const std::string &p : crypt.paths) {
+      XML_ParserReset(b.parser, nullptr);
+      XML_SetUserData(b.parser, &b);
+      XML_SetStartElementHandler(b.parser, block_floor_start);
+      XML_SetCdataSectionHandler(b.parser, block_floor_cdata_start, block_floor_cdata_end);
+      b.count = 0;
+      FILE *f = fopen(p.c_str(), "rb");
+      size_t got;
+      do {
+        got = fread(buf.data(), 1, buf.size(), f);
+        if (XML_Parse(b.parser, buf.data(), static_cast<int>(got), got < buf.size()) ==
+            XML_STATUS_ERROR)
+          abort();
+      } while (got == buf.size());
+      fclose(f);
+      text.assign(head);
+      EVP_DecryptInit_ex(c, EVP_aes_128_cbc(), nullptr, key, nullptr);
+      for (size_t i = 0; i < b.count; ++i) {
+        unsigned char iv[32];
+        if (EVP_DecodeBlock(iv, reinterpret_cast<const unsigned char *>(b.ivs[i].data()),
+                            static_cast<int>(b.ivs[i].size())) < 16)
+          abort();
+        int n = 0, m = 0, k = 0;
+        EVP_DecodeInit(e);
+        if (EVP_DecodeUpdate(e, bytes.data(), &n,
+                             reinterpret_cast<const unsigned char *>(b.texts[i].data()),
+                             static_cast<int>(b.texts[i].size())) < 0 ||
+            EVP_DecodeFinal(e, bytes.data() + n, &m) != 1)
+          abort();
+        n += m;
+        if (EVP_DecryptInit_ex(c, nullptr, nullptr, nullptr, iv) != 1 ||
+            EVP_DecryptUpdate(c, clear.data(), &k, bytes.data(), n) != 1 ||
+            EVP_DecryptFinal_ex(c, clear.data() + k, &m) != 1)
+          abort();
+        text.append(reinterpret_cast<const char *>(clear.data()), static_cast<size_t>(k + m));
+      }
+      text.append("</B>");
+      XML_ParserReset(blocks, nullptr);
+      if (XML_Parse(blocks, text.data(), static_cast<int>(text.size()), 1) == XML_STATUS_ERROR)
+        abort();
+    }
+  }
+  XML_ParserFree(blocks);
+  XML_ParserFree(b.parser);
+  EVP_ENCODE_CTX_free(e);
+  EVP_CIPHER_CTX_free(c);
+  tev_err_free(st);
+  files_per_second(state, kCryptFiles, crypt.bytes);
+}
+BENCHMARK(BM_ExpatAesBlocksFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RawAes(benchmark::State &state) {
   // The bytes of 1,000 plain employee files, enciphered and deciphered once.
@@ -377,6 +486,8 @@ BENCHMARK(BM_CompiledInDocument);
 int main(int argc, char **argv) {
   return ke_bench::runWithRatios(argc, argv, false, [](const ke_bench::RatioReporter &r) {
     r.faster("BM_ReadPlainFiles", "BM_ExpatFloor", 0.8);
-    r.faster("BM_ReadEnciphered", "BM_ExpatAesFloor", 0.67);
+    r.faster("BM_ReadEnciphered", "BM_ExpatAesBlocksFloor", 0.67);
+    r.shown("BM_ReadEnciphered", "BM_ExpatAesFloor");
+    r.shown("BM_ExpatAesBlocksFloor", "BM_ExpatAesFloor");
   });
 }

@@ -149,6 +149,25 @@ TEST(Base64, StreamsMatchReferenceAcrossBoundaries) {
   }
 }
 
+// The one-call decoder gives what the stream gives, whatever stands between
+// the characters and wherever the groups break.
+TEST(Base64, DecodeTextAsTheStreamDoes) {
+  std::string long_coded = reference_encode(bytes(5000, 9));
+  std::string wrapped;
+  for (size_t n = 0; n < long_coded.size(); n += 76) wrapped += long_coded.substr(n, 76) + "\n";
+  for (const std::string &text :
+       {std::string(), std::string("TWFu"), std::string("TWE="), std::string("TQ=="),
+        std::string("T"), std::string("TWFuTQ"), std::string("TW\r\nFu\tT Q=="),
+        std::string("T=W=F=u"), std::string("TWFu\n  T"), std::string("\x80TW\xffFu"),
+        std::string("==TWFu=="), long_coded, wrapped, wrapped.substr(1)}) {
+    std::vector<unsigned char> out(text.size() / 4 * 3 + 2);
+    const int n = tev_base64_decode_text(text.data(), text.size(), out.data());
+    const std::string got =
+        n < 0 ? "<error>" : std::string(reinterpret_cast<const char *>(out.data()), static_cast<size_t>(n));
+    EXPECT_EQ(got, stream_decode(text)) << text.substr(0, 40);
+  }
+}
+
 TEST(Base64, StreamFlushOfEmptyBufferIsNull) {
   tev_base64_stream *c = tev_base64_stream_new(TEV_BASE64_DECODE);
   int len = 7;

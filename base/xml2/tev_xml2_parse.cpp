@@ -22,6 +22,10 @@
 #include "tev_xml2_util.h"
 #include "tev_xml2_wr.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // The name after its prefix (the part after the first ':'); element names
@@ -34,7 +38,7 @@ const char *strip_prefix(const char *name) {
 
 // Names are nearly always written as the tables spell them: the exact
 // comparison first.
-bool same(const char *a, const char *b) {
+inline __attribute__((always_inline)) bool same(const char *a, const char *b) {
   const char *p = a, *q = b;
   while (*p && *p == *q) ++p, ++q;
   if (*p == *q) return true;
@@ -66,10 +70,9 @@ bool longer_than(const char *name, int max) {
 // case): a cheap test before the full comparisons of every element.
 bool maybe_reserved(const char *n) { return (n[0] | 0x20) == 't'; }
 
-// Whether the element name n closes the element of row: a list row's element
-// is its name up to the ':'.
-bool closes(const char *n, const tev_xml2_el_desc *row) {
-  if (row->type != TEV_XML2_EL_LIST && row->type != TEV_XML2_EL_STRLIST) return same(n, row->name);
+// Whether the element name n closes the element of the list row row: its
+// element is its name up to the ':'.
+bool closes_list(const char *n, const tev_xml2_el_desc *row) {
   const char *colon = strchr(row->name, ':');
   const size_t len = colon ? static_cast<size_t>(colon - row->name) : strlen(row->name);
   return strlen(n) == len && x2::ncmp_nocase(n, row->name, len) == 0;
@@ -107,12 +110,22 @@ bool mac_takes_values(const tev_xml2_parse_info *pi) {
 int mac_update(tev_xml2_parse_info *pi, const char *name, const char *text, size_t len) {
   tev_xml2_parse_info *root = pi;
   while (root->parent) root = root->parent;
-  root->mac_buf.append(name);
-  root->mac_buf.append(text, len);
-  if (root->mac_buf.size() >= 8192 && tev_xml2_parse_mac_flush(root)) {
-    fail_parse(pi, -1, "%s: tev_sha256_update() fails", TEV_LOC);
-    return 1;
+  const size_t name_len = strlen(name);
+  if (root->mac_len + name_len + len > sizeof root->mac_buf) {
+    // A piece longer than the buffer is hashed as it stands, after what the
+    // buffer holds.
+    if (tev_xml2_parse_mac_flush(root) ||
+        (name_len + len > sizeof root->mac_buf &&
+         (tev_sha256_update(root->mac_hdl, name, static_cast<int>(name_len)) ||
+          tev_sha256_update(root->mac_hdl, text, static_cast<int>(len))))) {
+      fail_parse(pi, -1, "%s: tev_sha256_update() fails", TEV_LOC);
+      return 1;
+    }
+    if (name_len + len > sizeof root->mac_buf) return 0;
   }
+  memcpy(root->mac_buf + root->mac_len, name, name_len);
+  memcpy(root->mac_buf + root->mac_len + name_len, text, len);
+  root->mac_len += name_len + len;
   return 0;
 }
 
@@ -212,10 +225,20 @@ void free_state(tev_xml2_parse_info *pi) {
   delete pi;
 }
 
+// Whether text holds ASCII only.
+bool ascii_text(const char *text) {
+  for (const char *p = text; *p; ++p)
+    if (static_cast<unsigned char>(*p) >= 0x80) return false;
+  return true;
+}
+
 // Reads a 16-byte IV from the attribute IV of an element.
 bool read_iv(tev_xml2_parse_info *pi, const char **attrs, const char *element, std::string &iv) {
   int failed = 0;
-  const char *v = tev_xml2_attr_get("IV", attrs, pi->estack, &failed);
+  // The writer puts IV first, as it spells it: then it is the one to take.
+  const char *v = attrs && attrs[0] && strcmp(attrs[0], "IV") == 0 && ascii_text(attrs[1])
+                      ? attrs[1]
+                      : tev_xml2_attr_get("IV", attrs, pi->estack, &failed);
   if (failed) {
     fail_parse(pi, -1, "%s: tev_xml2_attr_get() fails", TEV_LOC);
     return false;
@@ -288,9 +311,9 @@ bool collected_text(tev_xml2_parse_info *pi, const char *element, const char **o
 }  // namespace
 
 int tev_xml2_parse_mac_flush(tev_xml2_parse_info *pi) {
-  if (pi->mac_buf.empty()) return 0;
-  int rc = tev_sha256_update(pi->mac_hdl, pi->mac_buf.data(), static_cast<int>(pi->mac_buf.size()));
-  pi->mac_buf.clear();
+  if (!pi->mac_len) return 0;
+  int rc = tev_sha256_update(pi->mac_hdl, pi->mac_buf, static_cast<int>(pi->mac_len));
+  pi->mac_len = 0;
   return rc;
 }
 
@@ -310,10 +333,21 @@ static int tev_xml2_parse_type_el_set_attr(tev_xml2_parse_info *pi, void *record
                                            const tev_xml2_el_desc *table, const char **attrs,
                                            tev_el_estack *estack) {
   if (!attrs || !attrs[0]) return 0;
+  // The first letters of the attributes' names (after a prefix), ignoring
+  // case: a row whose name starts otherwise has none of them. A name that
+  // starts with anything but an ASCII letter lets every row look.
+  uint32_t firsts = 0;
+  for (int i = 0; attrs[i]; i += 2) {
+    const char *an = strip_prefix(attrs[i]);
+    const unsigned char c = static_cast<unsigned char>(an[0]) | 0x20;
+    firsts |= c >= 'a' && c <= 'z' ? 1u << (c - 'a') : ~0u;
+  }
   for (const tev_xml2_el_desc *row = table; row->name; ++row) {
     if (row->type != TEV_XML2_EL_ATTR_STRING && row->type != TEV_XML2_EL_ATTR_DOUBLE &&
         row->type != TEV_XML2_EL_ATTR_LONG)
       continue;
+    const unsigned char rc = static_cast<unsigned char>(row->name[0]) | 0x20;
+    if (rc >= 'a' && rc <= 'z' && !(firsts & (1u << (rc - 'a')))) continue;
     int failed = 0;
     const char *v = tev_xml2_attr_get(row->name, attrs, estack, &failed);
     if (failed) {
@@ -366,13 +400,15 @@ namespace {
 // the authentication code, the CDATA of a block. Elsewhere (the line breaks
 // and indentation between elements) Expat has no handler to convert and
 // hand it to.
-void want_text(tev_xml2_parse_info *pi) {
+inline __attribute__((always_inline)) void want_text(tev_xml2_parse_info *pi) {
   XML_CharacterDataHandler h = nullptr;
   if (pi->in_crypt && pi->block_open)
     h = pi->cdata_taken ? nullptr : tev_xml2_parse_char;
   else if ((pi->collecting && !pi->text_taken) || pi->in_mac)
     h = tev_xml2_parse_text;  // only gathered
+  if (h == pi->text_handler) return;
   XML_SetCharacterDataHandler(pi->parser, h);
+  pi->text_handler = h;
 }
 
 // The character of a predefined entity reference at p (after its '&'), with
@@ -393,6 +429,19 @@ char predefined_entity(const char *p, const char *end, int *n) {
     default:
       return 0;
   }
+}
+
+// The first '&' or carriage return in [q, stop), eight bytes at a time;
+// stop when there is none.
+const char *next_amp_or_cr(const char *q, const char *stop) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  for (uint64_t w; q + 8 <= stop; q += 8) {
+    memcpy(&w, q, 8);
+    const uint64_t amp = w ^ ('&' * kOnes), cr = w ^ ('\r' * kOnes);
+    if ((((amp - kOnes) & ~amp) | ((cr - kOnes) & ~cr)) & kHigh) break;
+  }
+  while (q < stop && *q != '&' && *q != '\r') ++q;
+  return q;
 }
 
 // Whether no byte of [q, stop) is one that Expat would refuse or hand over
@@ -419,76 +468,99 @@ bool plain_cdata(const char *q, const char *stop) {
   return true;
 }
 
-// The text that follows the current event's bytes in Expat's buffer, up to
-// the next '<' (or, for a CDATA section, up to its close), when all of it is
-// there. The text of an ISO-8859-1 document is then taken as it stands
-// instead of through a handler: Expat would convert it to UTF-8 only for the
-// reader to convert it back. `raw` is the element whose start tag the event
-// must be (null: the opening of a CDATA section): an event inside an entity's
-// replacement text points at the reference instead.
-//
-// The text of an element goes to *out with its predefined entity references
-// replaced; any other reference or a carriage return (which Expat hands over
-// changed) leaves it to the handler. Bytes that Expat refuses need no look:
-// Expat fails the document before the element's end, where the text would be
-// used. The text of a CDATA section (Base64) is given in *text and *len, and
-// only when Expat takes all of it.
-bool text_after_event(tev_xml2_parse_info *pi, const char *raw, std::string *out,
-                      const char **text, size_t *len) {
-  const bool cdata = !raw;
+// The first '<', '&' or carriage return in [q, end), sixteen bytes at a
+// time; end when there is none.
+const char *next_special(const char *q, const char *end) {
+#if defined(__SSE2__)
+  const __m128i lt = _mm_set1_epi8('<'), amp = _mm_set1_epi8('&'), cr = _mm_set1_epi8('\r');
+  for (; q + 16 <= end; q += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(q));
+    const int m = _mm_movemask_epi8(
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp)), _mm_cmpeq_epi8(v, cr)));
+    if (m) return q + __builtin_ctz(static_cast<unsigned>(m));
+  }
+#endif
+  while (q < end && *q != '<' && *q != '&' && *q != '\r') ++q;
+  return q;
+}
+
+// The current event's bytes in Expat's buffer and what follows them there:
+// false when Expat cannot tell or the event is not in the buffer.
+bool event_bytes(tev_xml2_parse_info *pi, const char **p, int *count, const char **end) {
   int off = 0, size = 0;
   const char *buf = XML_GetInputContext(pi->parser, &off, &size);
   if (!buf) return false;
-  const int count = XML_GetCurrentByteCount(pi->parser);
-  if (off < 0 || count < 3 || size - off < count) return false;
-  const char *p = buf + off;
-  const char *end = buf + size;
+  *count = XML_GetCurrentByteCount(pi->parser);
+  if (off < 0 || *count < 3 || size - off < *count) return false;
+  *p = buf + off;
+  *end = buf + size;
+  return true;
+}
+
+// The Base64 text of the CDATA section whose opening is the current event,
+// as it stands in Expat's buffer, when all of it is there and Expat takes it
+// unchanged. Blocks are read where the document is in ISO-8859-1 or UTF-8,
+// which both write Base64 as it stands.
+bool cdata_after_event(tev_xml2_parse_info *pi, const char **text, size_t *len) {
+  const char *p, *end;
+  int count;
+  if (!event_bytes(pi, &p, &count, &end)) return false;
+  if (count != 9 || memcmp(p, "<![CDATA[", 9) != 0) return false;
   const char *t = p + count;
-  if (cdata) {
-    if (count != 9 || memcmp(p, "<![CDATA[", 9) != 0) return false;
-    // Base64 holds no ']': the first one is the section's close.
-    const char *stop = static_cast<const char *>(memchr(t, ']', static_cast<size_t>(end - t)));
-    if (!stop || end - stop < 3 || stop[1] != ']' || stop[2] != '>' || !plain_cdata(t, stop))
-      return false;
-    *text = t;
-    *len = static_cast<size_t>(stop - t);
-    return true;
-  }
+  // Base64 holds no ']': the first one is the section's close.
+  const char *stop = static_cast<const char *>(memchr(t, ']', static_cast<size_t>(end - t)));
+  if (!stop || end - stop < 3 || stop[1] != ']' || stop[2] != '>' || !plain_cdata(t, stop))
+    return false;
+  *text = t;
+  *len = static_cast<size_t>(stop - t);
+  return true;
+}
+
+// The text of the element whose start tag is the current event, taken as it
+// stands in Expat's buffer up to the next '<' when all of it is there, into
+// pi->taken. The text of an ISO-8859-1 document is taken so instead of
+// through a handler: Expat would convert it to UTF-8 only for the reader to
+// convert it back. `raw` is the element's name: an event inside an entity's
+// replacement text points at the reference instead.
+//
+// Predefined entity references are replaced; any other reference or a
+// carriage return (which Expat hands over changed) leaves the text to the
+// handler. Bytes that Expat refuses need no look: Expat fails the document
+// before the element's end, where the text would be used.
+bool text_after_event(tev_xml2_parse_info *pi, const char *raw) {
+  const char *p, *end;
+  int count;
+  if (!event_bytes(pi, &p, &count, &end)) return false;
   // "<name" followed by a blank or '>', and not an empty-element tag.
   if (p[0] != '<' || p[count - 1] != '>' || p[count - 2] == '/') return false;
   const char *x = p + 1, *r = raw;
   while (*r && *x == *r) ++x, ++r;  // the tag ends with '>': x stays inside it
   const char c = *x;
   if (*r || (c != '>' && c != ' ' && c != '\t' && c != '\n' && c != '\r')) return false;
-  const char *stop = static_cast<const char *>(memchr(t, '<', static_cast<size_t>(end - t)));
+  const char *t = p + count;
+  const char *q = next_special(t, end);  // the text up to q is taken as it stands
+  const char *stop = q;
+  if (q < end && *q != '<') stop = static_cast<const char *>(memchr(q, '<', static_cast<size_t>(end - q)));
   if (!stop || stop + 1 >= end || stop[1] != '/') return false;
   const size_t length = static_cast<size_t>(stop - t);
-  // The first '&' or carriage return, eight bytes at a time.
-  constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
-  const char *q = t;
-  for (uint64_t w; q + 8 <= stop; q += 8) {
-    memcpy(&w, q, 8);
-    const uint64_t amp = w ^ ('&' * kOnes), cr = w ^ ('\r' * kOnes);
-    if ((((amp - kOnes) & ~amp) | ((cr - kOnes) & ~cr)) & kHigh) break;
-  }
-  while (q < stop && *q != '&' && *q != '\r') ++q;
-  out->append(t, length);
-  if (q == stop) return true;
-  // References replaced in place (the text only gets shorter).
-  char *o = out->data() + (q - t), *e = out->data() + length;
-  for (char *i = o; i < e;) {
-    if (*i == '\r') return false;
-    if (*i != '&') {
-      *o++ = *i++;
-      continue;
-    }
-    int k = 0;
-    const char ch = predefined_entity(i + 1, e, &k);
+  if (pi->taken.size() <= length) pi->taken.resize(length + 64);
+  char *const base = pi->taken.data();
+  memcpy(base, t, static_cast<size_t>(q - t));
+  char *o = base + (q - t);
+  for (const char *in = q; in < stop;) {
+    if (*in == '\r') return false;
+    int k = 0;  // *in is '&'
+    const char ch = predefined_entity(in + 1, stop, &k);
     if (!ch) return false;
     *o++ = ch;
-    i += 1 + k;
+    in += 1 + k;
+    const char *next = next_amp_or_cr(in, stop);
+    memcpy(o, in, static_cast<size_t>(next - in));
+    o += next - in;
+    in = next;
   }
-  out->resize(static_cast<size_t>(o - out->data()));
+  *o = 0;
+  pi->taken_len = static_cast<size_t>(o - base);
   return true;
 }
 
@@ -666,6 +738,81 @@ tev_xml2_parse_info *reset_block_state(tev_xml2_parse_info *pi, tev_xml2_parse_i
   return sub;
 }
 
+// The block's own tags around its deciphered text.
+constexpr char kBlockOpen[] = "<" TEV_XML2_CRYPT ">\n";
+constexpr char kBlockClose[] = "</" TEV_XML2_CRYPT ">";
+
+// Whether the block that pi's state of blocks has read is closed.
+bool block_closed(tev_xml2_parse_info *pi) {
+  if (pi->sub_pi->depth == pi->sub_pi->block_depth) return true;
+  fail_parse(pi, -1, "%s: '%s' block not closed; line #%d", TEV_LOC, TEV_XML2_CRYPT, line_of(pi));
+  return false;
+}
+
+// The block is over: the text after it is the document's again.
+void block_done(tev_xml2_parse_info *pi) {
+  pi->block_open = false;
+  pi->cdata_taken = false;
+  pi->block_read = false;
+  want_text(pi);
+}
+
+// The whole Base64 text of the open block: decoded, deciphered straight
+// into the block parser's buffer between the block's own tags, and parsed in
+// one call.
+void read_whole_block(tev_xml2_parse_info *pi, const char *text, size_t len) {
+  tev_xml2_parse_info *sub = pi->sub_pi;
+  thread_local std::string bytes;
+  bytes.resize(len / 4 * 3 + 2);
+  const int n = tev_base64_decode_text(text, len, reinterpret_cast<unsigned char *>(bytes.data()));
+  if (n < 0) {
+    fail_parse(pi, -1, "%s: broken Base64 in '%s'; line #%d", TEV_LOC, TEV_XML2_CRYPT, line_of(pi));
+    return;
+  }
+  constexpr int kOpen = sizeof kBlockOpen - 1, kClose = sizeof kBlockClose - 1;
+  const bool aes = tev_crypt_stream_get_cipher(pi->cs) == TEV_CRYPT_STREAM_AES;
+  // Room for the text, what the cipher may hold back, and the final block.
+  auto *buf = static_cast<char *>(XML_GetBuffer(sub->parser, kOpen + n + 32 + kClose));
+  if (!buf) {
+    fail_parse(pi, -1, "%s: XML_GetBuffer() fails", TEV_LOC);
+    return;
+  }
+  memcpy(buf, kBlockOpen, kOpen);
+  unsigned clear = static_cast<unsigned>(n) + 16;
+  if (tev_crypt_stream_process(pi->cs, bytes.data(), n, buf + kOpen, &clear)) {
+    fail_parse(pi, -1, "%s: tev_crypt_stream_process() fails", TEV_LOC);
+    return;
+  }
+  if (aes) {
+    unsigned fin = 16;
+    if (tev_crypt_stream_process(pi->cs, nullptr, 0, buf + kOpen + clear, &fin)) {
+      fail_parse(pi, -1, "%s: tev_crypt_stream_process() fails", TEV_LOC);
+      return;
+    }
+    clear += fin;
+    sub->flags |= TEV_XML2_PARSE_FL_FINAL;
+  }
+  char *close = buf + kOpen + clear;
+  memcpy(close, kBlockClose, kClose);
+  sub->block_close_at = close;
+  const XML_Status status =
+      XML_ParseBuffer(sub->parser, kOpen + static_cast<int>(clear) + kClose, XML_FALSE);
+  sub->block_close_at = nullptr;
+  if (status == XML_STATUS_ERROR) {
+    if (!sub->failed)
+      fail_parse(sub, -1, "%s: sub XML_Parse() fails; %s at line %d", TEV_LOC,
+                 XML_ErrorString(XML_GetErrorCode(sub->parser)), line_of(sub));
+    set_failed(pi);
+    return;
+  }
+  if (sub->failed) {
+    tev_err_push(pi->estack, -1, "%s: internal error in parser", TEV_LOC);
+    set_failed(pi);
+    return;
+  }
+  if (block_closed(pi)) pi->block_read = true;
+}
+
 void XMLCALL tev_xml2_parse_cdata_start(void *ud) {
   auto *pi = static_cast<tev_xml2_parse_info *>(ud);
   if (pi->failed || !pi->in_crypt) return;
@@ -705,26 +852,32 @@ void XMLCALL tev_xml2_parse_cdata_start(void *ud) {
   tev_xml2_parse_info *sub = block_state(pi);
   if (!sub) return;
   pi->block_open = true;
-  want_text(pi);
-  // One decoder serves the blocks of the document; each block leaves it empty.
-  if (!pi->b64_hdl) pi->b64_hdl = tev_base64_stream_new(TEV_BASE64_DECODE);
-  pi->b64_hdl->len = 0;
-  static const char open[] = "<" TEV_XML2_CRYPT ">\n";
-  feed_block(pi, open, static_cast<int>(sizeof open - 1), true, false);
   // The block's Base64 text is taken from Expat's buffer when all of it is
-  // there (ASCII, which every encoding read here writes as it stands).
+  // there (ASCII, which every encoding read here writes as it stands), and
+  // read at once.
   const char *text;
   size_t len;
-  if (!pi->failed && (pi->latin1 || pi->utf8) && text_after_event(pi, nullptr, nullptr, &text, &len)) {
+  if ((pi->latin1 || pi->utf8) && cdata_after_event(pi, &text, &len)) {
     pi->cdata_taken = true;
     want_text(pi);
-    block_text(pi, text, static_cast<int>(len));
+    read_whole_block(pi, text, len);
+    return;
   }
+  want_text(pi);
+  // Else the text comes piece by piece through the handler. One decoder
+  // serves the blocks of the document; each block leaves it empty.
+  if (!pi->b64_hdl) pi->b64_hdl = tev_base64_stream_new(TEV_BASE64_DECODE);
+  pi->b64_hdl->len = 0;
+  feed_block(pi, kBlockOpen, static_cast<int>(sizeof kBlockOpen - 1), true, false);
 }
 
 void XMLCALL tev_xml2_parse_cdata_end(void *ud) {
   auto *pi = static_cast<tev_xml2_parse_info *>(ud);
   if (pi->failed || !pi->block_open) return;
+  if (pi->block_read) {
+    block_done(pi);
+    return;
+  }
   int n = 0;
   const char *rest = tev_base64_stream_flush(pi->b64_hdl, &n);
   if (n < 0) {
@@ -744,18 +897,12 @@ void XMLCALL tev_xml2_parse_cdata_end(void *ud) {
     feed_block(pi, fin, static_cast<int>(flen), true, false);
     if (pi->failed) return;
   }
-  static const char end[] = "</" TEV_XML2_CRYPT ">";
   pi->sub_pi->closing_block = true;
-  feed_block(pi, end, static_cast<int>(sizeof end - 1), true, false);
+  feed_block(pi, kBlockClose, static_cast<int>(sizeof kBlockClose - 1), true, false);
   pi->sub_pi->closing_block = false;
   if (pi->failed) return;
-  if (pi->sub_pi->depth != pi->sub_pi->block_depth) {
-    fail_parse(pi, -1, "%s: '%s' block not closed; line #%d", TEV_LOC, TEV_XML2_CRYPT, line_of(pi));
-    return;
-  }
-  pi->block_open = false;
-  pi->cdata_taken = false;
-  want_text(pi);
+  if (!block_closed(pi)) return;
+  block_done(pi);
 }
 
 void XMLCALL xml_decl(void *ud, const XML_Char *, const XML_Char *encoding, int) {
@@ -893,8 +1040,7 @@ static void XMLCALL tev_xml2_parse_start_element(void *ud, const XML_Char *raw,
     case TEV_XML2_EL_INT64: {
       pi->collecting = true;
       pi->val.clear();
-      pi->text_taken = pi->latin1 && text_after_event(pi, raw, &pi->val, nullptr, nullptr);
-      if (!pi->text_taken) pi->val.clear();
+      pi->text_taken = pi->latin1 && text_after_event(pi, raw);
       want_text(pi);
       break;
     }
@@ -959,6 +1105,15 @@ static void XMLCALL tev_xml2_parse_start_element(void *ud, const XML_Char *raw,
   }
 }
 
+// Whether the current event of the state of blocks pi is the block's own
+// end tag, which the reader put after the deciphered text.
+static bool at_block_close(tev_xml2_parse_info *pi) {
+  if (!pi->block_close_at) return false;
+  int off = 0, size = 0;
+  const char *buf = XML_GetInputContext(pi->parser, &off, &size);
+  return buf && buf + off == pi->block_close_at;
+}
+
 static void XMLCALL tev_xml2_parse_end_element(void *ud, const XML_Char *raw) {
   auto *pi = static_cast<tev_xml2_parse_info *>(ud);
   if (pi->failed) return;
@@ -966,12 +1121,14 @@ static void XMLCALL tev_xml2_parse_end_element(void *ud, const XML_Char *raw) {
   const char *n = strip_prefix(raw);
   // Only the reader itself ends a block: text that closes the block's element
   // early would put what follows outside the block.
-  if ((pi->flags & TEV_XML2_PARSE_FL_SUB) && pi->depth <= pi->block_depth && !pi->closing_block) {
+  if ((pi->flags & TEV_XML2_PARSE_FL_SUB) && pi->depth <= pi->block_depth && !pi->closing_block &&
+      !at_block_close(pi)) {
     fail_parse(pi, -1, "%s: '%.200s' ends the '%s' block early; line #%d", TEV_LOC, n, TEV_XML2_CRYPT,
          line_of(pi));
     return;
   }
-  if (pi->in_mac && same(n, TEV_XML2_CRYPT_MAC)) {
+  const bool reserved = maybe_reserved(n);
+  if (pi->in_mac && reserved && same(n, TEV_XML2_CRYPT_MAC)) {
     pi->in_mac = false;
     want_text(pi);
     const char *text;
@@ -981,7 +1138,7 @@ static void XMLCALL tev_xml2_parse_end_element(void *ud, const XML_Char *raw) {
     pi->has_mac = true;
     return;
   }
-  if (pi->in_crypt && same(n, TEV_XML2_CRYPT)) {
+  if (pi->in_crypt && reserved && same(n, TEV_XML2_CRYPT)) {
     pi->in_crypt = 0;
     want_text(pi);
     return;
@@ -1012,7 +1169,9 @@ static void XMLCALL tev_xml2_parse_end_element(void *ud, const XML_Char *raw) {
   } el = {back.row, back.record};
   pi->el_stack.pop_back();
   const tev_xml2_el_desc *row = el.row;
-  if (!closes(n, row)) {
+  // Expat has matched the end tag with the start tag, whose name matched the
+  // row: only a list's row, found by the name before its ':', needs a look.
+  if ((row->type == TEV_XML2_EL_LIST || row->type == TEV_XML2_EL_STRLIST) && !closes_list(n, row)) {
     std::string expected = row->name;
     expected = expected.substr(0, expected.find(':'));
     fail_parse(pi, -1, "%s: internal error; '%.200s' passed; '%s' expected", TEV_LOC, n, expected.c_str());
@@ -1030,8 +1189,8 @@ static void XMLCALL tev_xml2_parse_end_element(void *ud, const XML_Char *raw) {
       const char *text;
       size_t len;
       if (taken) {
-        text = pi->val.c_str();
-        len = pi->val.size();
+        text = pi->taken.data();
+        len = pi->taken_len;
       } else if (!collected_text(pi, row->name, &text, &len)) {
         return;
       }

@@ -52,8 +52,12 @@ struct tev_xml2_parse_info {
   std::string val;                      // collected text (UTF-8 as Expat gives it)
   bool latin1 = false;                  // the text is ISO-8859-1 as read
   bool utf8 = true;                     // the text is UTF-8 as read (no declaration says else)
-  bool text_taken = false;              // val holds the element's text as read (ISO-8859-1)
+  bool text_taken = false;              // taken holds the element's text as read (ISO-8859-1)
+  std::vector<char> taken;              // the text taken from Expat's buffer, zero-ended
+  size_t taken_len = 0;
+  XML_CharacterDataHandler text_handler = nullptr;  // the handler set on parser
   bool cdata_taken = false;             // the block's text was taken as read
+  bool block_read = false;              // the whole block was read when its CDATA opened
   std::vector<tev_xml2_parse_rec> stack;
   std::vector<tev_xml2_parse_el> el_stack;
   tev_xml2_parse_info *sub_pi = nullptr;
@@ -64,10 +68,13 @@ struct tev_xml2_parse_info {
   // inside a wrapper element that the handlers skip (state of the blocks).
   bool block_wrapper = false;           // the wrapper element has been seen
   bool closing_block = false;           // the block's own end tag is being fed
+  const char *block_close_at = nullptr; // where the block's own end tag lies in the buffer
   int block_depth = 0;                  // depth of the element around the block
   unsigned long line_offset = 0;        // lines of the stream before the current block
   unsigned long hash_salt = 0;          // Expat hash salt of the document (0: Expat's own)
-  std::string mac_buf;                  // names and values not yet hashed (outermost state)
+  // Names and values not yet hashed (outermost state).
+  char mac_buf[8192];
+  size_t mac_len = 0;
 };
 
 // Checks the root's CRYPTINFO against the caller's stream and makes the file stream.
