@@ -21,9 +21,10 @@
 // machine it does not count the time other processes hold the cores. Where one
 // side runs a tool as a child process (its CPU time is not ours), wall-clock
 // time is the measure (RatioReporter(true)). With --benchmark_repetitions the
-// best repetition counts; ke_bench::initialize makes that five repetitions in
-// shuffled order unless the command line says otherwise, so that a slow spell
-// of the machine falls on both sides of a ratio alike.
+// best repetition counts; ke_bench::initialize makes that five repetitions
+// (or as many as the benchmark asks for) in shuffled order unless the command
+// line says otherwise, so that a slow spell of the machine falls on both sides
+// of a ratio alike.
 
 #include <benchmark/benchmark.h>
 
@@ -35,11 +36,13 @@
 
 namespace ke_bench {
 
-// benchmark::Initialize with five shuffled repetitions of each benchmark
-// unless the command line asks for repetitions or an order itself.
-inline void initialize(int *argc, char **argv) {
+// benchmark::Initialize with five (or repetitions) shuffled repetitions of
+// each benchmark unless the command line asks for repetitions or an order
+// itself.
+inline void initialize(int *argc, char **argv, int repetitions = 5) {
   static std::vector<char *> args;
-  static char reps[] = "--benchmark_repetitions=5";
+  static char reps[48];
+  snprintf(reps, sizeof reps, "--benchmark_repetitions=%d", repetitions);
   static char shuffle[] = "--benchmark_enable_random_interleaving=true";
   bool has_reps = false, has_order = false;
   for (int i = 1; i < *argc; ++i) {
@@ -122,11 +125,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> seconds_;
 };
 
-// initialize, the runs with a RatioReporter (wall-clock time if wall_clock),
-// then the ratio lines that ratios(reporter) prints.
+// initialize (with repetitions), the runs with a RatioReporter (wall-clock
+// time if wall_clock), then the ratio lines that ratios(reporter) prints.
 template <class Ratios>
-int runWithRatios(int &argc, char **argv, bool wall_clock, Ratios ratios) {
-  initialize(&argc, argv);
+int runWithRatios(int &argc, char **argv, bool wall_clock, Ratios ratios, int repetitions = 5) {
+  initialize(&argc, argv, repetitions);
   RatioReporter reporter(wall_clock);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   ratios(static_cast<const RatioReporter &>(reporter));

@@ -484,10 +484,15 @@ BENCHMARK(BM_CompiledInDocument);
 }  // namespace
 
 int main(int argc, char **argv) {
-  return ke_bench::runWithRatios(argc, argv, false, [](const ke_bench::RatioReporter &r) {
-    r.faster("BM_ReadPlainFiles", "BM_ExpatFloor", 0.8);
-    r.faster("BM_ReadEnciphered", "BM_ExpatAesBlocksFloor", 0.67);
-    r.shown("BM_ReadEnciphered", "BM_ExpatAesFloor");
-    r.shown("BM_ExpatAesBlocksFloor", "BM_ExpatAesFloor");
-  });
+  // Ten repetitions: a reading pass takes a fraction of a second, and on a
+  // shared machine one side of a ratio can miss the quick spells in five.
+  return ke_bench::runWithRatios(
+      argc, argv, false,
+      [](const ke_bench::RatioReporter &r) {
+        r.faster("BM_ReadPlainFiles", "BM_ExpatFloor", 0.8);
+        r.faster("BM_ReadEnciphered", "BM_ExpatAesBlocksFloor", 0.67);
+        r.shown("BM_ReadEnciphered", "BM_ExpatAesFloor");
+        r.shown("BM_ExpatAesBlocksFloor", "BM_ExpatAesFloor");
+      },
+      10);
 }

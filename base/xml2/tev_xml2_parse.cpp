@@ -111,20 +111,21 @@ int mac_update(tev_xml2_parse_info *pi, const char *name, const char *text, size
   tev_xml2_parse_info *root = pi;
   while (root->parent) root = root->parent;
   const size_t name_len = strlen(name);
-  if (root->mac_len + name_len + len > sizeof root->mac_buf) {
+  if (root->mac_len + name_len + len > tev_xml2_parse_info::kMacBuf) {
     // A piece longer than the buffer is hashed as it stands, after what the
     // buffer holds.
     if (tev_xml2_parse_mac_flush(root) ||
-        (name_len + len > sizeof root->mac_buf &&
+        (name_len + len > tev_xml2_parse_info::kMacBuf &&
          (tev_sha256_update(root->mac_hdl, name, static_cast<int>(name_len)) ||
           tev_sha256_update(root->mac_hdl, text, static_cast<int>(len))))) {
       fail_parse(pi, -1, "%s: tev_sha256_update() fails", TEV_LOC);
       return 1;
     }
-    if (name_len + len > sizeof root->mac_buf) return 0;
+    if (name_len + len > tev_xml2_parse_info::kMacBuf) return 0;
   }
-  memcpy(root->mac_buf + root->mac_len, name, name_len);
-  memcpy(root->mac_buf + root->mac_len + name_len, text, len);
+  char *buf = root->mac_buf.get();
+  memcpy(buf + root->mac_len, name, name_len);
+  memcpy(buf + root->mac_len + name_len, text, len);
   root->mac_len += name_len + len;
   return 0;
 }
@@ -312,7 +313,7 @@ bool collected_text(tev_xml2_parse_info *pi, const char *element, const char **o
 
 int tev_xml2_parse_mac_flush(tev_xml2_parse_info *pi) {
   if (!pi->mac_len) return 0;
-  int rc = tev_sha256_update(pi->mac_hdl, pi->mac_buf, static_cast<int>(pi->mac_len));
+  int rc = tev_sha256_update(pi->mac_hdl, pi->mac_buf.get(), static_cast<int>(pi->mac_len));
   pi->mac_len = 0;
   return rc;
 }
@@ -1388,6 +1389,7 @@ static int parse_core(const parse_input &in, void *record, const tev_xml2_el_des
       free_state(pi);
       return 1;
     }
+    pi->mac_buf.reset(new char[tev_xml2_parse_info::kMacBuf]);
   }
   tev_xml2_parse_rec top;
   top.record = record;

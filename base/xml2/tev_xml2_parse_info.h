@@ -4,6 +4,7 @@
 #include <expat.h>
 
 #include <string>
+#include <memory>
 #include <vector>
 
 #include "tev_xml2_desc.h"
@@ -72,8 +73,10 @@ struct tev_xml2_parse_info {
   int block_depth = 0;                  // depth of the element around the block
   unsigned long line_offset = 0;        // lines of the stream before the current block
   unsigned long hash_salt = 0;          // Expat hash salt of the document (0: Expat's own)
-  // Names and values not yet hashed (outermost state).
-  char mac_buf[8192];
+  // Names and values not yet hashed (outermost state, with an authentication
+  // code to check).
+  static constexpr size_t kMacBuf = 8192;
+  std::unique_ptr<char[]> mac_buf;
   size_t mac_len = 0;
 };
 
