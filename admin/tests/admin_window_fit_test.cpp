@@ -32,10 +32,7 @@ TEST(AdminWindowFit, WindowsFitTheirTexts) {
   kesa.setRoot(true);
   kesa.setOnlineHelp(true);
   KeScriptedAnswers answers;
-  const struct {
-    const char *name;
-    std::function<std::unique_ptr<QWidget>()> make;
-  } cases[] = {
+  const std::string faults = ke_windows_fit_both({
       {"backup", [&] { return std::make_unique<tevqKesaBackup>(&kesa); }},
       {"wiki load", [&] { return std::make_unique<tevqKesaDevelopWikiLoad>(&kesa); }},
       {"export", [&] { return std::make_unique<tevqKesaExp>(nullptr, &kesa); }},
@@ -46,12 +43,8 @@ TEST(AdminWindowFit, WindowsFitTheirTexts) {
       {"sepa iban", [&] { return std::make_unique<tevqKesaSepaWizardIban>(nullptr); }},
       {"wizard list firma", [&] { return std::make_unique<tevqKesaWizardList>(nullptr, &kesa, true); }},
       {"wizard list personal", [&] { return std::make_unique<tevqKesaWizardList>(nullptr, &kesa, false); }},
-  };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string faults = ke_window_fit_both(c.make);
-    EXPECT_TRUE(faults.empty()) << faults;
-  }
+  });
+  EXPECT_TRUE(faults.empty()) << faults;
 }
 
 }  // namespace

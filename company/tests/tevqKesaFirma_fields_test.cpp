@@ -49,6 +49,20 @@ class FirmaFields : public KeCompanyTest {
     ADD_FAILURE() << "no tab " << title.toStdString();
     return nullptr;
   }
+  // Shows the window and clicks the tab of that title; the page shown (null
+  // when the window cannot be used or shown).
+  static QWidget *showAt(tevqKesaFirma &w, const QString &title) {
+    if (!w.isOk()) {
+      ADD_FAILURE() << "the company window cannot be used";
+      return nullptr;
+    }
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w)) {
+      ADD_FAILURE() << "the company window is not shown";
+      return nullptr;
+    }
+    return openTab(w, title);
+  }
   static QCheckBox *checkBox(QWidget *page, const QString &text) {
     for (QCheckBox *cb : page->findChildren<QCheckBox *>())
       if (cb->isVisible() && plain(cb->text()) == text) return cb;
@@ -122,10 +136,7 @@ TEST_F(FirmaFields, ClickedFlagsAreStoredTheRestKeepsItsForm) {
   QObject::connect(&kesa, &tevqKesaIf::knkChanged, [&](int on) { knk.push_back(on); });
 
   tevqKesaFirma w(nullptr, &kesa);
-  ASSERT_TRUE(w.isOk());
-  w.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  QWidget *page = openTab(w, QStringLiteral("Abrechnung"));
+  QWidget *page = showAt(w, QStringLiteral("Abrechnung"));
   ASSERT_NE(page, nullptr);
   click(checkBox(page, QStringLiteral("Kürzung nach Kalendertagen")));
   EXPECT_EQ(knk, std::vector<int>{1});  // the employee pages hear of it before the save
@@ -169,15 +180,32 @@ TEST_F(FirmaFields, ClickedFlagsAreStoredTheRestKeepsItsForm) {
 
 TEST_F(FirmaFields, AFlagChangedBackAfterASaveIsStoredAsChanged) {
   tevqKesaFirma w(nullptr, &kesa);
-  ASSERT_TRUE(w.isOk());
-  w.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  QWidget *page = openTab(w, QStringLiteral("Abrechnung"));
+  QWidget *page = showAt(w, QStringLiteral("Abrechnung"));
   ASSERT_NE(page, nullptr);
   QCheckBox *knk = checkBox(page, QStringLiteral("Kürzung nach Kalendertagen"));
   click(knk);
-  ASSERT_EQ(w.save(false, nullptr), 0) << errorText();  // as the main window saves it
-  EXPECT_EQ(text(kesa.currentFirma()->fl_knk), "on");
+  // An insurer entry changed with "Ändern" and "OK" saves the whole window.
+  page = openTab(w, QStringLiteral("Krankenkassen"));
+  ASSERT_NE(page, nullptr);
+  auto *list = page->findChild<QTreeWidget *>();
+  ASSERT_NE(list, nullptr);
+  ASSERT_GE(list->topLevelItemCount(), 1);
+  QTreeWidgetItem *first = list->topLevelItem(0);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(first).center());
+  {
+    KeScriptedAnswers entry;
+    entry.run([&](QDialog *d) {
+      d->show();
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
+      click(button(d, QStringLiteral("OK")));
+      return d->result();
+    });
+    click(button(page, QStringLiteral("Ändern")));
+    ASSERT_EQ(entry.pending(), 0u);
+  }
+  EXPECT_EQ(text(kesa.currentFirma()->fl_knk), "on") << errorText();
+  page = openTab(w, QStringLiteral("Abrechnung"));
+  ASSERT_NE(page, nullptr);
   click(knk);
   KeScriptedAnswers answers;
   click(button(&w, QStringLiteral("OK")));
@@ -189,10 +217,7 @@ TEST_F(FirmaFields, AFlagChangedBackAfterASaveIsStoredAsChanged) {
 
 TEST_F(FirmaFields, ARecordWrittenElsewhereKeepsAChoiceNotSavedYet) {
   tevqKesaFirma w(nullptr, &kesa);
-  ASSERT_TRUE(w.isOk());
-  w.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  QWidget *page = openTab(w, QStringLiteral("Abrechnung"));
+  QWidget *page = showAt(w, QStringLiteral("Abrechnung"));
   ASSERT_NE(page, nullptr);
   click(checkBox(page, QStringLiteral("Kürzung nach Kalendertagen")));
   // Another window writes the record (as the employee pages do when they
@@ -224,10 +249,7 @@ TEST_F(FirmaFields, ARecordWrittenElsewhereKeepsAChoiceNotSavedYet) {
 
 TEST_F(FirmaFields, ChosenLevyAndFundAreStored) {
   tevqKesaFirma w(nullptr, &kesa);
-  ASSERT_TRUE(w.isOk());
-  w.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  QWidget *page = openTab(w, QStringLiteral("Umlagen/KUG"));
+  QWidget *page = showAt(w, QStringLiteral("Umlagen/KUG"));
   ASSERT_NE(page, nullptr);
   // Opens the list with a click and picks the entry with the keyboard.
   auto choose = [&](const char *name, const QString &entry) {
@@ -273,10 +295,7 @@ TEST_F(FirmaFields, CheckMessagePathFocusesTheSelection) {
 
 TEST_F(FirmaFields, InsurerEntryShowsItsFlagsAsCheckBoxes) {
   tevqKesaFirma w(nullptr, &kesa);
-  ASSERT_TRUE(w.isOk());
-  w.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  QWidget *page = openTab(w, QStringLiteral("Krankenkassen"));
+  QWidget *page = showAt(w, QStringLiteral("Krankenkassen"));
   ASSERT_NE(page, nullptr);
   auto *list = page->findChild<QTreeWidget *>();
   ASSERT_NE(list, nullptr);

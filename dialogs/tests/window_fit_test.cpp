@@ -61,10 +61,7 @@ TEST_F(WindowFitTest, AskBoxGivesLongButtonTextsTheirRoom) {
 
 TEST_F(WindowFitTest, FrameworkBoxes) {
   kesa->setOnlineHelp(true);
-  const struct {
-    const char *name;
-    std::function<std::unique_ptr<QWidget>()> make;
-  } cases[] = {
+  const std::string faults = ke_windows_fit_both({
       {"about", [&] { return std::make_unique<tevqKesaAbout>(kesa); }},
       {"info", [&] { return std::make_unique<tevqKesaInfo>(kesa, QStringLiteral("Titel"), QStringLiteral("Ein Hinweis.")); }},
       {"info dialog", [&] {
@@ -72,10 +69,6 @@ TEST_F(WindowFitTest, FrameworkBoxes) {
                                                      QStringLiteral("Die Anmeldung am Portal war erfolgreich."), false);
        }},
       {"std dialog", [] { return std::make_unique<tevqKesaStdDialog>(nullptr, 1, "Ein Hinweis.", true); }},
-  };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string faults = ke_window_fit_both(c.make);
-    EXPECT_TRUE(faults.empty()) << faults;
-  }
+  });
+  EXPECT_TRUE(faults.empty()) << faults;
 }

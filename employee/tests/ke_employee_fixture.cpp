@@ -45,6 +45,21 @@ void EmployeeWindowTest::TearDown() {
   tevqKesaPersListTabListCurrent::setRemover(nullptr);
 }
 
+void EmployeeYearTest::SetUp() {
+  EmployeeWindowTest::SetUp();
+  constants.reset(mx_const_init(2025, nullptr, 0));
+  ASSERT_NE(constants, nullptr);
+  kesa.setCurrentConst(constants.get());
+  kesa.setGlobals(globals.globals());
+  kesa.setCurrentFirma(company.firma());
+}
+
+void EmployeeYearTest::TearDown() {
+  EmployeeWindowTest::TearDown();
+  kesa.setCurrentConst(nullptr);
+  kesa.setCurrentFirma(nullptr);
+}
+
 void EmployeeWindowTest::writePeriod(int year, int mo) {
   ASSERT_EQ(company.writePeriod(*kesa.spool(), year, mo, st), 0) << st.text();
   ASSERT_EQ(kesa.spool()->sync(), 0);  // the data directory's period index

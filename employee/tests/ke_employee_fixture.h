@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "ke_err_messages.h"
@@ -12,6 +13,7 @@
 #include "ke_fixture_company.h"
 #include "ke_gui_app.h"
 #include "ke_scripted_answers.h"
+#include "mx_const.h"
 
 class tevqKesaPers;
 class tevqKesaPersListTabImpl;
@@ -64,4 +66,14 @@ class EmployeeWindowTest : public ::testing::Test {
   KeErrMessages errs{ke_gui_app()};
   KeScriptedAnswers answers;
   tevqKesaPers *win = nullptr;
+};
+
+// The employee window's fixture with the constants of 2025, the globals and
+// the company as the program's current ones.
+class EmployeeYearTest : public EmployeeWindowTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  std::unique_ptr<mx_const, void (*)(mx_const *)> constants{nullptr, mx_const_free};
 };

@@ -55,21 +55,12 @@ QPushButton *persNewShownButton(QWidget *w, const QString &text) {
   return nullptr;
 }
 
-class PersNewShown : public EmployeeWindowTest {
+class PersNewShown : public EmployeeYearTest {
  protected:
   void SetUp() override {
-    EmployeeWindowTest::SetUp();
-    constants.reset(mx_const_init(2025, nullptr, 0));
-    ASSERT_NE(constants, nullptr);
-    kesa.setCurrentConst(constants.get());
-    kesa.setGlobals(globals.globals());
-    kesa.setCurrentFirma(company.firma());
+    EmployeeYearTest::SetUp();
+    if (HasFatalFailure()) return;
     writePeriod(2025, 2);
-  }
-  void TearDown() override {
-    EmployeeWindowTest::TearDown();
-    kesa.setCurrentConst(nullptr);
-    kesa.setCurrentFirma(nullptr);
   }
   // Clicks into the field and types the text.
   static void typeInto(QWidget *field, const char *text) {
@@ -104,7 +95,6 @@ class PersNewShown : public EmployeeWindowTest {
     return exists(path) ? stored(path) : nullptr;
   }
 
-  std::unique_ptr<mx_const, void (*)(mx_const *)> constants{nullptr, mx_const_free};
 };
 
 TEST_F(PersNewShown, TheShownDefaultsAreStored) {

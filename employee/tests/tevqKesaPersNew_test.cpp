@@ -43,23 +43,14 @@
 
 namespace {
 
-class PersNew : public EmployeeWindowTest {
+class PersNew : public EmployeeYearTest {
  protected:
   void SetUp() override {
-    EmployeeWindowTest::SetUp();
-    constants.reset(mx_const_init(2025, nullptr, 0));
-    ASSERT_NE(constants, nullptr);
-    kesa.setCurrentConst(constants.get());
-    kesa.setGlobals(globals.globals());
-    kesa.setCurrentFirma(company.firma());
+    EmployeeYearTest::SetUp();
+    if (HasFatalFailure()) return;
     l_xml2_el_personal *p = company.addEmployee(1, "Albers", "Anna");
     ke_xml_set_text(&p->kk, "1");
     writePeriod(2025, 2);
-  }
-  void TearDown() override {
-    EmployeeWindowTest::TearDown();
-    kesa.setCurrentConst(nullptr);
-    kesa.setCurrentFirma(nullptr);
   }
   static QLineEdit *edit(tevqKesaPersNew *w, const char *key) {
     auto *le = qobject_cast<QLineEdit *>(w->commonPage()->widget(key));
@@ -86,7 +77,6 @@ class PersNew : public EmployeeWindowTest {
     return titles;
   }
 
-  std::unique_ptr<mx_const, void (*)(mx_const *)> constants{nullptr, mx_const_free};
 };
 
 TEST_F(PersNew, NewEmployeeThroughThePagesIsSavedWithTheDefaultsAndSelected) {

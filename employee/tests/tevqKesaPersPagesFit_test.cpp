@@ -199,15 +199,11 @@ const char *const kPagesFitModules[] = {
     "la_kost", "kug_krank", "kuerzung_nach_kalendertagen", "insolvenz", "ifsg", "fwkvpventg",
     "bula", "bs", "bnv", "bg_std", "bg_multi", "azm", "angtt_text", "abschlag", "psgrp", "portal"};
 
-class PersPagesFit : public EmployeeWindowTest, public ::testing::WithParamInterface<int> {
+class PersPagesFit : public EmployeeYearTest, public ::testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
-    EmployeeWindowTest::SetUp();
-    constants.reset(mx_const_init(2025, nullptr, 0));
-    ASSERT_NE(constants, nullptr);
-    kesa.setCurrentConst(constants.get());
-    kesa.setGlobals(globals.globals());
-    kesa.setCurrentFirma(company.firma());
+    EmployeeYearTest::SetUp();
+    if (HasFatalFailure()) return;
     for (const char *m : kPagesFitModules) kesa.setModule(m, true);
     if (kesa.config()) ke_xml_set_text(&kesa.config()->fl_enb_notes, "1");
     employee = company.addEmployee(1, "Albers", "Anna");
@@ -215,11 +211,6 @@ class PersPagesFit : public EmployeeWindowTest, public ::testing::WithParamInter
     // One who left, for the list "Ausgeschieden".
     ke_xml_set_text(&company.addEmployee(2, "Berger", "Bernd")->is_del, "1");
     writePeriod(2025, 2);
-  }
-  void TearDown() override {
-    EmployeeWindowTest::TearDown();
-    kesa.setCurrentConst(nullptr);
-    kesa.setCurrentFirma(nullptr);
   }
   // The faults of the shown window (and its picture, when asked for).
   void look(QWidget *window, const QString &where) {
@@ -290,7 +281,6 @@ class PersPagesFit : public EmployeeWindowTest, public ::testing::WithParamInter
     EXPECT_EQ(answers.pending(), 0u);
   }
 
-  std::unique_ptr<mx_const, void (*)(mx_const *)> constants{nullptr, mx_const_free};
   l_xml2_el_personal *employee = nullptr;  // owned by the company fixture
   int looked = 0;
 };

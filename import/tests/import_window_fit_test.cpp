@@ -28,21 +28,14 @@ TEST(ImportWindowFit, WindowsFitTheirTexts) {
   kesa.setRoot(true);
   kesa.setOnlineHelp(true);
   KeScriptedAnswers answers;
-  const struct {
-    const char *name;
-    std::function<std::unique_ptr<QWidget>()> make;
-  } cases[] = {
+  const std::string faults = ke_windows_fit_both({
       {"data import", [&] { return std::make_unique<tevqKesaDataImp>(&kesa); }},
       {"import assistant", [&] { return std::make_unique<tevqKesaImportAssistent>(&kesa); }},
       {"copy employee", [&] { return std::make_unique<tevqKesaCpPersonal>(&kesa, 7, "Muster, Max", true); }},
       {"dorvin pnr", [&] { return std::make_unique<tevqKesaKundeQuellmarkDorvinPnr>(nullptr, &kesa, 7); }},
       {"move data", [&] { return std::make_unique<tevqKesaMvData>(&kesa, nullptr); }},
-  };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string faults = ke_window_fit_both(c.make);
-    EXPECT_TRUE(faults.empty()) << faults;
-  }
+  });
+  EXPECT_TRUE(faults.empty()) << faults;
 }
 
 }  // namespace

@@ -265,3 +265,12 @@ std::string ke_window_fit_both(const std::function<std::unique_ptr<QWidget>()> &
   }
   return out;
 }
+
+std::string ke_windows_fit_both(const std::vector<KeFitWindow> &windows) {
+  std::string out;
+  for (const KeFitWindow &w : windows) {
+    const std::string f = ke_window_fit_both(w.make);
+    if (!f.empty()) out += std::string(w.name) + ":\n" + f;
+  }
+  return out;
+}

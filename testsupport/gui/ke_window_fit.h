@@ -45,3 +45,13 @@ class KeAppFontSize {
 // Makes a window with make at the test font and again at 11 pt, shows it, and
 // gives the faults of both ("" when there are none).
 std::string ke_window_fit_both(const std::function<std::unique_ptr<QWidget>()> &make);
+
+// A window of a table of windows to look at, and how to make it.
+struct KeFitWindow {
+  const char *name;
+  std::function<std::unique_ptr<QWidget>()> make;
+};
+
+// ke_window_fit_both for each window of the table: the faults of all, each
+// window's led by its name ("" when there are none).
+std::string ke_windows_fit_both(const std::vector<KeFitWindow> &windows);
