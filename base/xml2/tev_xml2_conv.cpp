@@ -117,18 +117,37 @@ const char *tev_xml2_attr_get(const char *name, const char **attributes, tev_el_
 
 
 namespace x2 {
-// Escapes the five XML characters.
-void esc_append(std::string &out, const char *text) {
+// Escapes the five XML characters, and the white space that an XML reader
+// would hand back changed: a carriage return anywhere (a reader turns it and
+// a CR LF pair into one line feed), tab and line feed in attribute values
+// (a reader turns them into blanks). A line feed in element text stays as it
+// is. The other control characters cannot stand in an XML document at all,
+// not even as references: they are copied, and the first is the result.
+unsigned char esc_append(std::string &out, const char *text, bool attr) {
+  unsigned char refused = 0;
   for (const char *p = text; *p; ++p) {
-    switch (*p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    switch (c) {
       case '"': out += "&quot;"; break;
       case '&': out += "&amp;"; break;
       case '\'': out += "&apos;"; break;
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
-      default: out += *p; break;
+      case '\r': out += "&#13;"; break;
+      case '\t':
+      case '\n':
+        if (attr)
+          out += c == '\t' ? "&#9;" : "&#10;";
+        else
+          out += *p;
+        break;
+      default:
+        if (c < 0x20 && !refused) refused = c;
+        out += *p;
+        break;
     }
   }
+  return refused;
 }
 }  // namespace x2
 

@@ -1197,7 +1197,12 @@ static void XMLCALL tev_xml2_parse_end_element(void *ud, const XML_Char *raw) {
       }
       if (mac_takes_values(pi) && len && mac_update(pi, n, text, len)) return;
       if (row->type == TEV_XML2_EL_STRING) {
-        if (!len) break;  // an element without text leaves the field null
+        if (!len) {
+          // An element without text leaves the field null; a mandatory
+          // text, which the writer always writes, is read back empty.
+          if (row->flags & TEV_XML2_FL_MANDATORY) x2::str(el.record, row) = tev_strdup("");
+          break;
+        }
         char *value;
         if ((pi->flags & TEV_XML2_PARSE_FL_THOUSANDS) && (row->flags & TEV_XML2_FL_AMOUNT)) {
           value = tev_strdup(tev_str_thousands(text));

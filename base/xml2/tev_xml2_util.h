@@ -76,7 +76,10 @@ int cmp_nocase(const char *a, const char *b);
 int ncmp_nocase(const char *a, const char *b, size_t n);
 int dbl_equal(double a, double b);
 
-// Appends text with " & ' < > escaped.
-void esc_append(std::string &out, const char *text);
+// Appends text with " & ' < > and carriage returns escaped, in an attribute
+// value (attr) tabs and line feeds too, so that an XML reader gives back the
+// text as it stands. Returns the first control character of text that XML
+// cannot carry in any form (0 when there is none); it is copied unchanged.
+unsigned char esc_append(std::string &out, const char *text, bool attr = false);
 
 }  // namespace x2

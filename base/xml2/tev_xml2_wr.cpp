@@ -43,8 +43,23 @@ std::string fmt(const char *format, ...) {
 
 std::string esc(const char *text) {
   std::string s;
-  x2::esc_append(s, text);
+  x2::esc_append(s, text, true);
   return s;
+}
+
+// Appends the escaped value of the element or attribute name to out: false,
+// with a located line, when the value holds a control character that XML
+// cannot carry (its reader would refuse the whole file).
+bool esc_value(tev_xml2_wr_doc *doc, const char *name, const char *text, bool attr,
+               std::string &out) {
+  const unsigned char refused = x2::esc_append(out, text, attr);
+  if (!refused) return true;
+  tev_err_push(doc->estack, -1,
+               "%s: the value of '%s' holds the control character 0x%02X, which a data file "
+               "cannot hold",
+               TEV_LOC, name, refused);
+  doc->failed = true;
+  return false;
 }
 
 std::string tabs(int depth) { return std::string(depth > 0 ? depth : 0, '\t'); }
@@ -181,7 +196,9 @@ int tev_xml2_wr_attr(tev_xml2_wr_doc *doc, unsigned flags, const void *record,
         continue;
     }
     const char *name = tev_xml2_el_ns_name(row->name, ns_end);
-    out += fmt(" %s=\"%s\"", name, esc(value.c_str()).c_str());
+    out += fmt(" %s=\"", name);
+    if (!esc_value(doc, name, value.c_str(), true, out)) return 1;
+    out += '"';
     if (mac && tev_xml2_wr_mac_value(doc, name, value.c_str())) {
       tev_err_push(doc->estack, -1, "%s: tev_sha256_update() fails", TEV_LOC);
       return 1;
@@ -211,7 +228,9 @@ int write_value(tev_xml2_wr_doc *doc, unsigned flags, int depth, const std::stri
                 const char *text, bool mac) {
   const bool no_indent = flags & TEV_XML2_WR_FL_NO_INDENT;
   std::string line = no_indent ? std::string() : tabs(depth);
-  line += "<" + name + ">" + esc(text) + "</" + name + ">";
+  line += "<" + name + ">";
+  if (!esc_value(doc, name.c_str(), text, false, line)) return 1;
+  line += "</" + name + ">";
   if (!no_indent) line += "\n";
   if (tev_xml2_wr_out(doc, flags, line)) return 1;
   if (mac && *text && tev_xml2_wr_mac_value(doc, name.c_str(), text)) {
@@ -238,7 +257,9 @@ int tev_xml2_wr_content(tev_xml2_wr_doc *doc, const void *record, const tev_xml2
   for (const tev_xml2_el_desc *row = table; row->name; ++row) {
     TEV_ASSERT(row->type >= 0 && row->type <= TEV_XML2_EL_NEW);
     if (row->flags & TEV_XML2_FL_NO_WRITE) continue;
-    if (x2::is_pointer_type(row->type) && !x2::ptr(record, row)) continue;
+    const bool mandatory_text =
+        row->type == TEV_XML2_EL_STRING && (row->flags & TEV_XML2_FL_MANDATORY);
+    if (x2::is_pointer_type(row->type) && !x2::ptr(record, row) && !mandatory_text) continue;
     unsigned child_flags = flags;
     if ((row->flags & TEV_XML2_FL_CRYPT) && !(row->flags & TEV_XML2_FL_SORTED))
       child_flags |= TEV_XML2_WR_FL_BLOCK;
@@ -246,8 +267,10 @@ int tev_xml2_wr_content(tev_xml2_wr_doc *doc, const void *record, const tev_xml2
     int rc = 0;
     switch (row->type) {
       case TEV_XML2_EL_STRING: {
-        const char *s = x2::str(record, row);
-        if (!*s && !(flags & TEV_XML2_WR_FL_EMPTY_STRINGS)) break;
+        // A mandatory text is always written, an empty one as an empty
+        // element, which the reader gives back as an empty text.
+        const char *s = x2::str(record, row) ? x2::str(record, row) : "";
+        if (!*s && !(flags & TEV_XML2_WR_FL_EMPTY_STRINGS) && !mandatory_text) break;
         rc = write_value(doc, flags, depth, name, s, mac);
         break;
       }
@@ -300,9 +323,9 @@ int tev_xml2_wr_content(tev_xml2_wr_doc *doc, const void *record, const tev_xml2
             const char *s = static_cast<const char *>(n->v);
             if (!s || !*s) continue;
             // String-list members keep indent and line break in every mode.
-            if (tev_xml2_wr_out(doc, flags,
-                                tabs(depth + 1) + "<" + mtag + ">" + esc(s) + "</" + mtag + ">\n"))
-              return 1;
+            std::string line = tabs(depth + 1) + "<" + mtag + ">";
+            if (!esc_value(doc, mtag.c_str(), s, false, line)) return 1;
+            if (tev_xml2_wr_out(doc, flags, line + "</" + mtag + ">\n")) return 1;
             if (mac && tev_xml2_wr_mac_value(doc, mtag.c_str(), s)) {
               tev_err_push(doc->estack, -1, "%s: tev_sha256_update() fails", TEV_LOC);
               return 1;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -147,10 +149,15 @@ TEST(ListPack, MaliciousNamesRefusedBeforeAnyFileIsWritten) {
         tev_crypt_stream_new(1, TEV_CRYPT_STREAM_FL_KEYGEN | TEV_CRYPT_STREAM_FL_ENCRYPT, st.s);
     tev_crypt_stream_init(wr, tev_crypt_stream_keygen_ascii2key(kKey, st.s), 16);
     std::string evil = t.dir.file("evil.ke2");
-    ASSERT_EQ(tev_xml2_wr_crypt(evil.c_str(), nullptr, lp, ke_xml_listpack_desc,
-                                TEV_XML2_WR_FL_NO_INDENT | TEV_XML2_WR_FL_MAC_ALL, wr, st.s),
-              0)
-        << st.text();
+    const int written = tev_xml2_wr_crypt(evil.c_str(), nullptr, lp, ke_xml_listpack_desc,
+                                          TEV_XML2_WR_FL_NO_INDENT | TEV_XML2_WR_FL_MAC_ALL, wr,
+                                          st.s);
+    // No XML file can hold a control character: the writer refuses the name
+    // (and a file that held it raw is not well-formed).
+    if (std::strchr(name, '\x01'))
+      EXPECT_EQ(written, 1) << name;
+    else
+      ASSERT_EQ(written, 0) << st.text();
     EXPECT_NE(ke_xml_listpack_unpack(evil.c_str(), out.c_str(), kKey, true, 1, 0, st.s), 0);
     EXPECT_TRUE(names_in(out).empty()) << name;
     EXPECT_FALSE(fs::exists(t.dir.file("out/evil"))) << name;

@@ -81,7 +81,9 @@ TEST(Xml2Reader, StructureErrors) {
       {doc_parse("<NAME>x</NAME><I>1</I><I>2</I>"), 0, nullptr},
       {doc_parse("<I>1</I>"), 0, "missing mandatory element 'NAME' in 'TEV_XML2_MAIN'"},
       {doc_parse("<I>1</I>"), TEV_XML2_PARSE_FL_NO_MANDATORY, nullptr},
-      {doc_parse("<NAME></NAME>"), 0, "missing mandatory element 'NAME'"},
+      // A mandatory text without text is there, and empty.
+      {doc_parse("<NAME></NAME>"), 0, nullptr},
+      {doc_parse("<NAME/>"), 0, nullptr},
       {doc_parse("<NAME>x</NAME><ITEMS><OTHER/></ITEMS>"), 0,
        "invalid list member 'OTHER' for list 'ITEMS:ITEM'"},
       {doc_parse("<NAME>x</NAME><TEV_XML2_MAIN/>"), 0, "'TEV_XML2_MAIN' only allowed as a wrapper"},

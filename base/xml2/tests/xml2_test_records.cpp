@@ -123,6 +123,59 @@ t_doc *t_make_doc() {
   return d;
 }
 
+const char *t_place_name(int place) {
+  static const char *const names[T_PLACES] = {"text", "text in a block", "attribute in a block",
+                                              "member attribute", "root attribute",
+                                              "string-list member"};
+  return place >= 0 && place < T_PLACES ? names[place] : "?";
+}
+
+t_doc *t_doc_with(int place, const char *value) {
+  auto *d = static_cast<t_doc *>(t_doc_new(nullptr, nullptr));
+  d->main = static_cast<tev_xml2_cel_main *>(tev_xml2_cel_main_new(nullptr, nullptr));
+  d->main->type = tev_strdup("KE_TEST");
+  d->main->userdata = tev_strdup("u");
+  d->name = tev_strdup("n");
+  d->adr = static_cast<t_sub *>(t_sub_new(nullptr, nullptr));
+  d->adr->city = tev_strdup("c");
+  t_item *it = t_add_item(d, "1", "t", "2", "l");
+  it->sub = static_cast<t_sub *>(t_sub_new(nullptr, nullptr));
+  it->sub->name = tev_strdup("s");
+  it->sub->i_dml_hint = tev_strdup("h");
+  tev_xml2_el_list_append(&d->tags, tev_strdup("g"));
+  t_doc_set_value(d, place, value);
+  return d;
+}
+
+void t_doc_set_value(t_doc *doc, int place, const char *value) {
+  auto *it = static_cast<t_item *>(doc->items->v);
+  char **field = nullptr;
+  switch (place) {
+    case T_PLACE_TEXT: field = &doc->name; break;
+    case T_PLACE_BLOCK_TEXT: field = &doc->adr->city; break;
+    case T_PLACE_BLOCK_ATTR: field = &it->sub->i_dml_hint; break;
+    case T_PLACE_MEMBER_ATTR: field = &it->id; break;
+    case T_PLACE_ROOT_ATTR: field = &doc->main->userdata; break;
+    case T_PLACE_LIST_TEXT: field = reinterpret_cast<char **>(&doc->tags->v); break;
+    default: return;
+  }
+  tev_free(*field);
+  *field = tev_strdup(value);
+}
+
+const char *t_doc_value(const t_doc *doc, int place) {
+  const auto *it = doc->items ? static_cast<const t_item *>(doc->items->v) : nullptr;
+  switch (place) {
+    case T_PLACE_TEXT: return doc->name;
+    case T_PLACE_BLOCK_TEXT: return doc->adr ? doc->adr->city : nullptr;
+    case T_PLACE_BLOCK_ATTR: return it && it->sub ? it->sub->i_dml_hint : nullptr;
+    case T_PLACE_MEMBER_ATTR: return it ? it->id : nullptr;
+    case T_PLACE_ROOT_ATTR: return doc->main ? doc->main->userdata : nullptr;
+    case T_PLACE_LIST_TEXT: return doc->tags ? static_cast<const char *>(doc->tags->v) : nullptr;
+    default: return nullptr;
+  }
+}
+
 std::string t_fix_created(std::string text) {
   const std::string key = "CREATED=\"";
   size_t p = text.find(key);

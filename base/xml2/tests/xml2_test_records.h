@@ -55,6 +55,26 @@ t_item *t_add_item(t_doc *doc, const char *id, const char *text, const char *amo
 // The reference record of the golden files.
 t_doc *t_make_doc();
 
+// The places of a document where a value can stand; in t_doc_crypt_desc the
+// address and the members' content are enciphered blocks.
+enum t_place {
+  T_PLACE_TEXT,         // NAME, below the root
+  T_PLACE_BLOCK_TEXT,   // ADR>CITY, in a block
+  T_PLACE_BLOCK_ATTR,   // ITEM>SUB's I_DML_HINT, an attribute in a block
+  T_PLACE_MEMBER_ATTR,  // ITEM's ID, an attribute outside the blocks
+  T_PLACE_ROOT_ATTR,    // the root's USERDATA
+  T_PLACE_LIST_TEXT,    // a member of TAGS
+  T_PLACES
+};
+const char *t_place_name(int place);
+// A small document (a name, an address, one list member with a sub-record
+// and one string-list member) that holds value at place.
+t_doc *t_doc_with(int place, const char *value);
+// Replaces the value at place of a document made by t_doc_with.
+void t_doc_set_value(t_doc *doc, int place, const char *value);
+// The value at place, or null.
+const char *t_doc_value(const t_doc *doc, int place);
+
 // RAII error stack.
 struct TStack {
   tev_el_estack *s = tev_err_new();

@@ -8,8 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabBar>
+#include <QTest>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <cstdio>
@@ -35,6 +40,7 @@
 #include "tevQApplication.h"
 #include "tevQListViewItem.h"
 #include "tevQMultiLineEdit.h"
+#include "tevq_widgets.h"
 #include "tev_estack.h"
 #include "tev_xml2_diff.h"
 #include "tevqKesaA1AntragAAvAg.h"
@@ -380,6 +386,43 @@ TEST_F(A1BeschTest, JustificationLimitAndLineBreaks) {
   EXPECT_TRUE(page->mleGd()->toPlainText().isEmpty());
   ASSERT_EQ(d->syncWidgets2XML(out.get()), 0);
   EXPECT_EQ(out->a_gd_ueb5j, nullptr);
+}
+
+// The justification takes only what the application file can hold, as the
+// other text fields: a character outside ISO-8859-1 is refused with a beep,
+// typed, pasted or composed, and nothing is stored in its place.
+TEST_F(A1BeschTest, JustificationRefusesCharactersOutsideLatin1) {
+  BeschA1Ptr in = fixture("a");
+  auto d = open(in.get());
+  d->show();
+  tevqKesaA1AntragBesch *page = d->besch();
+  QTabBar *tabs = d->tabWidget()->tabBar();
+  QTest::mouseClick(tabs, Qt::LeftButton, {},
+                    tabs->tabRect(d->tabWidget()->indexOf(page)).center());
+  tevQMultiLineEdit *gd = page->mleGd();
+  ASSERT_TRUE(gd->isVisible());
+  ASSERT_TRUE(gd->isEnabled());
+  gd->setFocus();
+  gd->selectAll();
+  QTest::keyClicks(gd, QStringLiteral("Werk"));
+  const int beeps = tevq_beepCount();
+  const QString outside = QStringLiteral(u"\u0141\u20ac");
+  QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, outside.left(1));
+  QApplication::sendEvent(gd, &typed);
+  QApplication::clipboard()->setText(QStringLiteral("x") + outside);
+  QTest::keyClick(gd, Qt::Key_V, Qt::ControlModifier);
+  QInputMethodEvent composed;
+  composed.setCommitString(outside.right(1));
+  QApplication::sendEvent(gd, &composed);
+  EXPECT_EQ(tevq_beepCount() - beeps, 3);
+  QTest::keyClick(gd, Qt::Key_Space);
+  QKeyEvent umlaut(QEvent::KeyPress, Qt::Key_Adiaeresis, Qt::NoModifier, QStringLiteral(u"\u00e4"));
+  QApplication::sendEvent(gd, &umlaut);
+  EXPECT_EQ(gd->toPlainText(), QStringLiteral("Werk \u00e4"));
+  EXPECT_EQ(check(page), QString());
+  BeschA1Ptr out = fixture("a");
+  ASSERT_EQ(d->syncWidgets2XML(out.get()), 0);
+  EXPECT_STREQ(out->a_gd_ueb5j, "Werk ä");
 }
 
 TEST_F(A1BeschTest, UntickingEarlierPostingsDropsThemWithoutAsking) {
