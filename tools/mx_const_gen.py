@@ -18,10 +18,6 @@ import yaml
 
 YEARS = range(2005, 2026)
 
-KE_K_IGN_2025 = [7, 8, 9, 42, 52, 53, 55, 56, 68, 104, 106, 117, 118, 119, 120, 121, 126, 133,
-                 134, 135, 137, 139, 141, 142, 143, 168, 176, 179, 185, 227, 228, 255, 259, 284,
-                 347, 358, 359, 362, 363, 367, 368, 373, 385, 438, 452, 453, 488, 502, 504, 509,
-                 516]
 KE_K_PRE_ALLOWED_2025 = [26, 38, 49, 123, 175, 256, 326, 327, 328, 329, 332, 333, 369, 370, 450,
                          487, 490, 493, 501, 511]
 
@@ -183,13 +179,73 @@ def standin_rows(count, rows, make):
     return rows
 
 
+def person_group_keys(cl):
+    """PGRP_SVS_ANL16_LIST rows: the allowed digits of KV, RV, AV and PV for
+    every person group that has a row."""
+    rows = []
+    for g in cl['person_groups']:
+        allowed = g['allowed']
+        if allowed is None:
+            continue
+        if allowed == 'standin':
+            allowed = cl['person_group_standin']
+        rows.append([('ID', str(g['ID'])), ('VAL_KV', allowed[0]), ('VAL_RV', allowed[1]),
+                     ('VAL_AV', allowed[2]), ('VAL_PV', allowed[3])])
+    return rows
+
+
+def legal_forms(cl):
+    """DSBD_RF_LIST: the given rows and made-up ones up to the counts, ordered
+    by code. The made-up rows take the codes 171-01 to 178-05 and 999-04; every
+    fourth of them (171-01 first) has no name rule."""
+    counts = cl['legal_forms_count']
+    given = {r['RF']: r for r in cl['legal_forms']}
+    made = ['%03d-%02d' % (171 + k // 9, 1 + k % 9) for k in range(counts['all'] - len(given) - 1)]
+    made.append('999-04')
+    rows = {}
+    for k, code in enumerate(made):
+        rows[code] = {'RF': code, 'FL_PLAUSI': 0 if k % 4 == 0 else 1,
+                      'AUSWAHL_LANG': 'Rechtsform %d (Platzhalter)' % (k + 2),
+                      'AUSWAHL_KURZ_PS': 'RF%02d' % (70 - k)}
+    rows.update(given)
+    plausi = sum(1 for r in rows.values() if r['FL_PLAUSI'])
+    if len(rows) != counts['all'] or plausi != counts['plausi']:
+        sys.exit('legal forms: %d rows, %d with FL_PLAUSI 1' % (len(rows), plausi))
+    fields = ('RF', 'FL_PLAUSI', 'AUSWAHL_LANG', 'AUSWAHL_KURZ_PS', 'PS_ALTERNATIV', 'ERR_HINT')
+    return [[(f, rows[code].get(f)) for f in fields] for code in sorted(rows)]
+
+
+def negative_words(cl):
+    """DSBD_NEGATIV_LIST: (label, strings searched for); a label without
+    strings of its own is searched as written and in upper case."""
+    out = []
+    for entry in cl['negative_words']:
+        bez, forms = str(entry[0]), [str(x) for x in entry[1:]]
+        if not forms:
+            forms = [bez] + ([bez.upper()] if bez.upper() != bez else [])
+        out.append((bez, forms))
+    return out
+
+
+def ignorable_messages(cl):
+    """KE_K_IGN_LIST: message number and text; a text not known here is a
+    stand-in. The notice shows "NNN text" in 511 characters at most."""
+    rows = []
+    for i, text in sorted(cl['ignorable_messages'].items()):
+        text = 'Hinweis %03d (Platzhalter)' % i if text is None else ' '.join(str(text).split())
+        if len(('%03d %s' % (i, text)).encode('latin-1')) > 511:
+            sys.exit('ignorable message %d: text too long' % i)
+        rows.append([('ID', i), ('VAL', text)])
+    return rows
+
+
 def build(y, c, cl):
     s = c['series']
     stand_ins = sorted({n for n, ser in s.items() if ser['source'] == 'stand-in'} |
                        {'DEUV_BN_TEV', 'DEUV_ABSENDER', 'DEUV_PROD_ID', 'DEUV_MOD_ID', 'MO_BZG',
                         'LKK_P_KV_LIST', 'P_KST_ERM', 'KE_K_IGN_LIST',
                         'KE_K_PRE_ALLOWED_LIST', 'DEUV_SVM_DESC', 'PGRP_SVS_ANL16_LIST', 'BG_LIST',
-                        'A1_DESC', 'A1_SEKTOR_LIST', 'DSBD_RF_LIST', 'DSBD_NEGATIV_LIST',
+                        'A1_DESC', 'A1_SEKTOR_LIST', 'DSBD_RF_LIST', 'DSBD_NEGATIV_LIST(SS_LIST)',
                         'DSBD_BBNR_SCHUTZ', 'DEUV_INVALID_BTRNR_LIST', 'LKZ_POST_LIST',
                         'UFZ_LIST(NAME)' if y >= 2023 else
                         'UFZ_LIST(KEY_INDEX,TAG_NAME,KE_COLOR,NAV_SELECT)', 'KE_LU_URL',
@@ -342,15 +398,12 @@ def build(y, c, cl):
                      ('KE_COLOR', cl['colors'][i % len(cl['colors'])]), ('FL_ITSG', itsg),
                      ('NAV_SELECT', 100 + i)])
     d.vals('UFZ_LIST', rows)
-    # allowed contribution groups per person group
-    pg = [('101', '012369', '01234', '012', '012')]
-    for k in range(24):
-        pg.append((str(102 + k), '01369', '0135', '012', '012'))
-    d.vals('PGRP_SVS_ANL16_LIST', [[('ID', r[0]), ('VAL_KV', r[1]), ('VAL_RV', r[2]), ('VAL_AV', r[3]),
-                                    ('VAL_PV', r[4])] for r in pg])
+    d.vals('PGRP_SVS_ANL16_LIST', person_group_keys(cl))
     d.open('DEUV_SVM_DESC')
     for name, spec in cl['svm'].items():
-        if name == 'ANGTT_LIST':
+        if name == 'PGRP_LIST':
+            rows = [[('ID', g['ID']), ('VAL', g['VAL'])] for g in cl['person_groups']]
+        elif name == 'ANGTT_LIST':
             # The valid activity codes are the keys of the installation's one
             # activity-key list, which the activity search shows.
             rows = [[('ID', k)] for k in cl['angtt_keys']]
@@ -373,8 +426,7 @@ def build(y, c, cl):
     d.vals('KE_NAME_VSATZ_LIST', [[('VAL', w)] for w in cl['name_prefix_words']])
     # Check messages a user may suppress, and errors that still allow a
     # provisional run: the lists of 2025 (design), used for every year.
-    d.vals('KE_K_IGN_LIST', [[('ID', i), ('VAL', 'Hinweis %03d darf ignoriert werden' % i)]
-                             for i in KE_K_IGN_2025])
+    d.vals('KE_K_IGN_LIST', ignorable_messages(cl))
     d.vals('KE_K_PRE_ALLOWED_LIST', [[('ID', i)] for i in KE_K_PRE_ALLOWED_2025])
     if y <= 2008:
         d.el('KE_LU_URL', 'https://update.example.invalid/kesa/')
@@ -395,21 +447,9 @@ def build(y, c, cl):
     d.vals('A1_SEKTOR_LIST', [[('ID', '%02d' % k), ('VAL', 'Wirtschaftszweig %02d (Platzhalter)' % k)]
                               for k in range(1, 23)])
     d.vals('DEUV_INVALID_BTRNR_LIST', [[('VAL', v)] for v in ('12345671', '11111110', '99999998')])
-    rf = [[('RF', '170-01'), ('FL_PLAUSI', 1),
-           ('AUSWAHL_LANG', 'im Handelsregister eingetragenes Einzelunternehmen (e.K., e.Kfm., e.Kfr.)'),
-           ('AUSWAHL_KURZ_PS', 'e.K., e.Kfr., e.Kfm.'), ('PS_ALTERNATIV', 'eK,e.K.'),
-           ('ERR_HINT', 'Der Name muss den Zusatz e.K., e.Kfm. oder e.Kfr. enthalten.')]]
-    for k in range(70):
-        rf.append([('RF', '%03d-%02d' % (171 + k // 9, 1 + k % 9)), ('FL_PLAUSI', k % 2),
-                   ('AUSWAHL_LANG', 'Rechtsform %d (Platzhalter)' % (k + 2)),
-                   ('AUSWAHL_KURZ_PS', 'RF%02d' % (70 - k))])
-    d.vals('DSBD_RF_LIST', rf)
-    neg = [('Abteilung', ['Abteilung', 'ABTEILUNG'])]
-    for k in range(53):
-        w = 'Wort%02d' % k
-        neg.append((w, [w, w.upper()]))
+    d.vals('DSBD_RF_LIST', legal_forms(cl))
     d.open('DSBD_NEGATIV_LIST')
-    for bez, forms in neg:
+    for bez, forms in negative_words(cl):
         d.open('DSBD_NEGATIV_LIST_EL')
         d.el('BEZ', bez)
         d.vals('SS_LIST', [[('VAL', x)] for x in forms])

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
+#include <vector>
 
 #include "ke_tempdir.h"
 #include "mx_base_compat.h"
@@ -204,8 +206,8 @@ TEST(MxConst, CodeLists2025) {
   EXPECT_STREQ(form->auswahl_kurz_ps, "e.K., e.Kfr., e.Kfm.");
   EXPECT_EQ(mx_const_bg_lookup(pc->bg_list, 1064065)->maxlen, 12);
   const mx_const_dsbd_negativ *neg = static_cast<mx_const_dsbd_negativ *>(pc->dsbd_negativ_list->v);
-  EXPECT_STREQ(neg->bez, "Abteilung");
-  EXPECT_NE(mx_string_val_lookup_val(neg->ss_list, "ABTEILUNG"), nullptr);
+  EXPECT_STREQ(neg->bez, "Absender");
+  EXPECT_NE(mx_string_val_lookup_val(neg->ss_list, "ABSENDER"), nullptr);
   // sizes of the 2025 lists
   struct {
     const xml2_list *lp;
@@ -229,6 +231,88 @@ TEST(MxConst, CodeLists2025) {
               0);
   EXPECT_NE(mx_test_print([&](FILE *fp) { mx_const_dump(fp, 0, pc, 0); }).find("\tyear: 2025\n"),
             std::string::npos);
+  mx_const_free(pc);
+}
+
+// The legal forms, the company-name words, the person groups with their
+// contribution rows and the hints a user may suppress, as the checks and the
+// windows rely on them.
+TEST(MxConst, CompanyAndPersonGroupLists2025) {
+  mx_const *pc = mx_const_init(2025, nullptr, 0);
+  ASSERT_NE(pc, nullptr);
+  int plausi = 0;
+  const mx_const_dsbd_rf *last = nullptr;
+  for (xml2_list *lp = pc->dsbd_rf_list; lp; lp = lp->next) {
+    last = static_cast<mx_const_dsbd_rf *>(lp->v);
+    plausi += last->fl_plausi ? 1 : 0;
+  }
+  EXPECT_EQ(plausi, 52);
+  ASSERT_NE(last, nullptr);
+  EXPECT_STREQ(last->rf, "999-04");
+  const mx_const_dsbd_rf *ek = mx_const_dsbd_rf_lookup(pc->dsbd_rf_list, "170-01");
+  ASSERT_NE(ek, nullptr);
+  EXPECT_STREQ(ek->ps_alternativ,
+               "eingetragener Kaufmann, eingetragene Kauffrau, eingetragenes Einzelunternehmen, "
+               "e. K., e. Kfr., e. Kfm.");
+  EXPECT_STREQ(ek->err_hint, "die Firmierung muss eine Angabe zur Rechtsform enthalten");
+  const mx_const_dsbd_rf *home = mx_const_dsbd_rf_lookup(pc->dsbd_rf_list, "180-02");
+  ASSERT_NE(home, nullptr);
+  EXPECT_EQ(home->fl_plausi, 0);
+  EXPECT_STREQ(home->auswahl_lang, "Privathaushalt");
+  EXPECT_STREQ(home->err_hint, "ausgeschriebener Vorname und Zuname erforderlich");
+
+  // The last labels of the word list and the spellings of "z.H.".
+  std::vector<std::string> labels;
+  const mx_const_dsbd_negativ *zh = nullptr;
+  for (xml2_list *lp = pc->dsbd_negativ_list; lp; lp = lp->next) {
+    auto *n = static_cast<mx_const_dsbd_negativ *>(lp->v);
+    labels.push_back(n->bez);
+    if (labels.back() == "z.H.") zh = n;
+  }
+  ASSERT_EQ(labels.size(), 54u);
+  EXPECT_EQ(std::vector<std::string>(labels.end() - 4, labels.end()),
+            (std::vector<std::string>{"vormals", "z.H.", "zu Händen", "zHd."}));
+  ASSERT_NE(zh, nullptr);
+  std::vector<std::string> spellings;
+  for (xml2_list *lp = zh->ss_list; lp; lp = lp->next)
+    spellings.push_back(static_cast<mx_string_val *>(lp->v)->val);
+  EXPECT_EQ(spellings, (std::vector<std::string>{"z.H.", "Z.H.", "z. H.", "zH"}));
+
+  // Every person group a clerk may choose has its contribution row, except
+  // the pension recipients, whom the check leaves out before the lookup.
+  for (int g : {101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 119, 120, 121, 122, 123, 190}) {
+    const mx_val *v = mx_val_lookup(pc->deuv_svm_desc->pgrp_list, g);
+    ASSERT_NE(v, nullptr) << g;
+    EXPECT_EQ(std::string(v->val).find("Platzhalter"), std::string::npos) << g;
+  }
+  EXPECT_STREQ(mx_val_lookup(pc->deuv_svm_desc->pgrp_list, 102)->val, "Auszubildende");
+  for (xml2_list *lp = pc->deuv_svm_desc->pgrp_list; lp; lp = lp->next) {
+    const int g = static_cast<mx_val *>(lp->v)->id;
+    if (g == 998) continue;
+    EXPECT_NE(mx_const_pgrp_svs_anl16_lookup(pc->pgrp_svs_anl16_list, std::to_string(g).c_str()),
+              nullptr)
+        << g;
+  }
+
+  // Each hint that may be suppressed has a text of its own that fits the
+  // notice "NNN text" (511 characters) and holds no mark of the check.
+  int hints = 0;
+  for (xml2_list *lp = pc->ke_k_ign_list; lp; lp = lp->next, ++hints) {
+    auto *v = static_cast<mx_val *>(lp->v);
+    ASSERT_NE(v->val, nullptr) << v->id;
+    const std::string text = v->val;
+    EXPECT_LE(text.size() + 4, 511u) << v->id;
+    EXPECT_EQ(text.find('@'), std::string::npos) << v->id << " " << text;
+    for (size_t p = text.find('%'); p != std::string::npos; p = text.find('%', p + 1))
+      EXPECT_TRUE(p + 1 == text.size() || (!isalnum(static_cast<unsigned char>(text[p + 1])) &&
+                                               text[p + 1] != '.'))
+          << v->id << " " << text;
+    EXPECT_EQ(text.find("darf ignoriert"), std::string::npos) << v->id;
+  }
+  EXPECT_EQ(hints, 51);
+  EXPECT_STREQ(mx_val_lookup(pc->ke_k_ign_list, 42)->val,
+               "Im Firmenstamm ist Abrechnung ohne Umlage angegeben. Es wird keine Umlage "
+               "abgeführt.");
   mx_const_free(pc);
 }
 

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "ke_xml_k.h"
 #include "ke_xml_k_firma.h"
 #include "ke_xml_k_firma_lists.h"
+#include "mx_const.h"
 
 namespace {
 
@@ -149,7 +152,14 @@ TEST(KeXmlKFirma, LegalForm) {
       {"unknown", base({{"RF", "999-99"}}), 2025, 3, kFlags, {"F 451 RF"}},
       {"name without the form's abbreviation", base({{"FIRMA", "Muster Handel"}}), 2025, 3, kFlags,
        {"W 452 FIRMA"}},
-      {"alternative spelling", base({{"FIRMA", "Muster eK"}}), 2025, 3, kFlags, {}},
+      {"alternative spelling", base({{"FIRMA", "Muster e. Kfm."}}), 2025, 3, kFlags, {}},
+      {"alternative written out", base({{"FIRMA", "Muster eingetragene Kauffrau"}}), 2025, 3, kFlags,
+       {}},
+      {"abbreviation without dots", base({{"FIRMA", "Muster eK"}}), 2025, 3, kFlags, {"W 452 FIRMA"}},
+      {"private household with first and last name",
+       base({{"RF", "180-02"}, {"FIRMA", "Maria Musterfrau"}}), 2025, 3, kFlags, {}},
+      {"private household with the last name only",
+       base({{"RF", "180-02"}, {"FIRMA", "Musterfrau"}}), 2025, 3, kFlags, {"W 452 FIRMA"}},
       {"form without name rule: two long words", base({{"RF", "171-01"}, {"FIRMA", "Max Muster"}}), 2025, 3,
        kFlags, {}},
       {"form without name rule: one long word", base({{"RF", "171-01"}, {"FIRMA", "Muster AG"}}), 2025, 3,
@@ -158,6 +168,144 @@ TEST(KeXmlKFirma, LegalForm) {
        {"W 453 FIRMA"}},
   };
   run_table(cases, std::size(cases));
+}
+
+// Each word a company name must not hold is found in a name and named in the
+// hint; the first word of the list that occurs wins, and the search is
+// case-sensitive.
+TEST(KeXmlKFirma, NegativeListFindsEachWord) {
+  const struct {
+    const char *name, *label;  // label null: no hint
+  } cases[] = {
+      {"Muster e.K. Absender Lohn", "Absender"},
+      {"Muster e.K. ABTEILUNG Lohn", "Abteilung"},
+      {"Muster e.K. BBNR 12345676", "BBNR"},
+      {"Muster e.K. wegen Betriebsaufgabe", "Betriebsaufgabe"},
+      {"Muster e.K. Betriebsnummer 1", "Betriebsnummer"},
+      {"Muster e.K. Betriebssitz Passau", "Betriebssitz"},
+      {"Muster e.K. BNR 1", "BNR"},
+      {"Muster e.K. Buchungsstelle", "Buchungsstelle"},
+      {"Muster e.K. c/o Meier", "c/o"},
+      {"Muster e.K. Lohn: Nord", "Doppelpunkte"},
+      {"Muster e.K. DSBD", "DSBD"},
+      {"Muster e.K. ehemalig Meier", "ehemalig"},
+      {"Muster e.K. ehemalige Meier KG", "ehemalige"},
+      {"Muster e.K. ehemaliger Inhaber", "ehemaliger"},
+      {"Muster e.K. ehemals Meier", "ehemals"},
+      {"Muster e.K. Geschäftsaufgabe", "Geschäftsaufgabe"},
+      {"Muster e.K. GESCHÄFTSFÜHRER", "Geschäftsführer"},
+      {"Muster e.K. Geschäftsleitung", "Geschäftsleitung"},
+      {"Muster e.K. Geschäftsnummer 7", "Geschäftsnummer"},
+      {"Muster e.K. =Nord", "Gleicheitszeichen"},
+      {"Muster e.K. Hauptkonto", "Hauptkonto"},
+      {"Muster e.K. Hausangestelltenkonto", "Hausangestelltenkonto"},
+      {"Muster e.K. Hauspersonal", "Hauspersonal"},
+      {"Muster e.K. IBAN DE89", "IBAN"},
+      {"Muster e.K. inaktiv", "inaktiv"},
+      {"Muster e.K., Passau", "Komma"},
+      {"Muster e.K. Konto 2", "Konto"},
+      {"Muster e.K. Mandant 3", "Mandant"},
+      {"Muster e.K. -- Nord", "zwei oder mehr Minuszeichen"},
+      {"Muster e.K. ++ Nord", "zwei oder mehr Pluszeichen"},
+      {"Muster e.K. ZZZ", "drei oder mehr Z"},
+      {"Muster e.K. Mietkonto", "Mietkonto"},
+      {"Muster e.K. Nachfolger", "Nachfolger"},
+      {"Muster e.K. Nebenkonto", "Nebenkonto"},
+      {"Muster e.K. nicht mehr buchen", "nicht mehr buchen"},
+      {"Muster e.K. Personalabteilung", "Personalabteilung"},
+      {"Muster e.K. Personalbereich", "Personalbereich"},
+      {"Muster e.K. persönlich", "persönlich"},
+      {"Muster e.K. privat", "privat"},
+      {"Muster e.K. Pseudo", "Pseudo"},
+      {"Muster e.K. #2", "Rautezeichen"},
+      {"Muster e.K. ruhend", "ruhend"},
+      {"Muster e.K.; Nord", "Semikolon"},
+      {"Muster e.K. Unternehmenssitz", "Unternehmenssitz"},
+      {"Muster e.K. verstorben", "verstorben"},
+      {"Muster e.K. vertraulich", "vertraulich"},
+      {"Muster e.K. vertreten durch Meier", "vertreten durch"},
+      {"Muster e.K. Verwalter", "Verwalter"},
+      {"Muster e.K. Verwaltungssitz", "Verwaltungssitz"},
+      {"Muster e.K. vorher Meier", "vorher"},
+      {"Muster e.K. vormals Meier", "vormals"},
+      {"Muster e.K. z.H. Meier", "z.H."},
+      {"Muster e.K. Z.H. Meier", "z.H."},
+      {"Muster e.K. z. H. Meier", "z.H."},
+      {"Muster e.K. zH Meier", "z.H."},
+      {"Muster e.K. zu Händen Meier", "zu Händen"},
+      {"Muster e.K. z.Hd. Meier", "zHd."},
+      // the first word of the list wins
+      {"Muster e.K. PERSONALABTEILUNG", "Abteilung"},
+      {"Muster e.K. zHd. Meier", "z.H."},
+      {"Muster e.K. Abteilung, Konto", "Abteilung"},
+      // case-sensitive: a word in other letters is no hint
+      {"Muster e.K. Lohnabteilung", nullptr},
+      {"Muster e.K. Privatkunden", nullptr},
+  };
+  KeCheckEnv env;
+  const tev_xml2_cel_banken *banken = env.banken(kBanksKFirma);
+  const ke_xml_def_la *def_la = env.defLa(kDefLaKFirma);
+  const mx_const *pc = env.constants(2025);
+  std::set<std::string> found;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const l_xml2_el_firma *pf = env.firma(base({{"FIRMA", c.name}}));
+    ASSERT_NE(pf, nullptr);
+    KeCheckResult r = keCheckRun("FIRMA", [&](xml2_list **msgs, tev_el_estack *st) {
+      return ke_xml_k_mx_firma(msgs, kFlags, pf, banken, "FIRMA", env.kk2(), env.bg(), nullptr,
+                               2025, 3, def_la, pc, st);
+    });
+    EXPECT_EQ(r.rc, 0) << r.estack;
+    if (!c.label) {
+      EXPECT_TRUE(keCheckSame({}, r));
+      continue;
+    }
+    ASSERT_TRUE(keCheckSame({"W 453 FIRMA"}, r));
+    EXPECT_NE(r.msgs[0].text.find(std::string("Satzzeichen ('") + c.label + "')"), std::string::npos)
+        << r.msgs[0].text;
+    found.insert(c.label);
+  }
+  EXPECT_EQ(found.size(), 54u);
+}
+
+// The text of a hint that a user may suppress is the check's message text
+// without its link marks, "..." standing for the inserted value.
+TEST(KeXmlKFirma, SuppressibleHintsDescribeTheirMessage) {
+  const struct {
+    const char *code, *inserted;  // inserted: the value the check put into the text
+    std::string firma;
+  } cases[] = {
+      {"42", nullptr, base({{"KZ_UML", "0"}})},
+      {"452", "die Firmierung muss eine Angabe zur Rechtsform enthalten",
+       base({{"FIRMA", "Muster Handel"}})},
+      {"453", "Abteilung", base({{"FIRMA", "Muster e.K. Abteilung"}})},
+  };
+  KeCheckEnv env;
+  const tev_xml2_cel_banken *banken = env.banken(kBanksKFirma);
+  const ke_xml_def_la *def_la = env.defLa(kDefLaKFirma);
+  const mx_const *pc = env.constants(2025);
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.code);
+    const l_xml2_el_firma *pf = env.firma(c.firma);
+    ASSERT_NE(pf, nullptr);
+    KeCheckResult r = keCheckRun("FIRMA", [&](xml2_list **msgs, tev_el_estack *st) {
+      return ke_xml_k_mx_firma(msgs, kFlags, pf, banken, "FIRMA", env.kk2(), env.bg(), nullptr,
+                               2025, 3, def_la, pc, st);
+    });
+    ASSERT_EQ(r.msgs.size(), 1u);
+    ASSERT_EQ(r.msgs[0].id, c.code);
+    std::string text;
+    for (char ch : r.msgs[0].text)
+      if (ch != '@') text += ch;
+    if (c.inserted) {
+      const size_t at = text.find(c.inserted);
+      ASSERT_NE(at, std::string::npos) << text;
+      text.replace(at, strlen(c.inserted), "...");
+    }
+    const mx_val *hint = mx_val_lookup(pc->ke_k_ign_list, atoi(c.code));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(text, hint->val);
+  }
 }
 
 TEST(KeXmlKFirma, TaxOfficeAndShortTimeWork) {

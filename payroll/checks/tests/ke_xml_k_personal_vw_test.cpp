@@ -80,6 +80,49 @@ TEST_F(VwTest, PersonGroupKeys) {
   EXPECT_TRUE(keCheckSame({}, keys(std::string("<PGRP>998</PGRP>") + kKeysOk)));
 }
 
+// The person groups a clerk enters pass with their usual contribution groups
+// in every year; a group insured only against accidents pays none.
+TEST_F(VwTest, PersonGroupsWithTheirUsualKeys) {
+  const std::string k1111 = kKeysOk;
+  const std::string k3321 =
+      "<KV>ermäßigter Beitrag</KV><RV>halber Beitrag</RV><AV>1/2 Arbeitslosenversicherung</AV>"
+      "<PV>Pflegeversicherung</PV>";
+  const std::string k3121 =
+      "<KV>ermäßigter Beitrag</KV><RV>voller Beitrag</RV><AV>1/2 Arbeitslosenversicherung</AV>"
+      "<PV>Pflegeversicherung</PV>";
+  const std::string k6500 =
+      "<KV>pauschal</KV><RV>Pauschalbeitrag geringf. Besch.</RV><AV>kein Beitrag</AV>"
+      "<PV>kein Beitrag</PV>";
+  const std::string k0000 =
+      "<KV>kein Beitrag</KV><RV>kein Beitrag</RV><AV>kein Beitrag</AV><PV>kein Beitrag</PV>";
+  const struct {
+    const char *pgrp;
+    std::string keys;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"102", k1111, {}},
+      {"103", k1111, {}},
+      {"105", k1111, {}},
+      {"106", "<KV>kein Beitrag</KV><RV>voller Beitrag</RV><AV>kein Beitrag</AV>"
+              "<PV>kein Beitrag</PV>", {}},
+      {"109", k6500, {}},
+      {"110", k0000, {}},
+      {"119", k3321, {}},
+      {"120", k3121, {}},
+      {"121", k1111, {}},
+      {"122", k1111, {}},
+      {"123", k1111, {}},
+      {"190", k0000, {}},
+      {"190", k1111, {"F 195 PGRP", "F 195 PGRP", "F 195 PGRP", "F 195 PGRP"}},
+  };
+  for (int year : {2017, 2025})
+    for (const auto &c : cases) {
+      SCOPED_TRACE(std::string(c.pgrp) + " " + std::to_string(year));
+      EXPECT_TRUE(keCheckSame(c.expected, keys(std::string("<PGRP>") + c.pgrp + "</PGRP>" + c.keys,
+                                               year)));
+    }
+}
+
 TEST_F(VwTest, PersonGroupKeyText) {
   KeCheckResult r = keys("<PGRP>109</PGRP><KV>erhöhter Beitrag</KV>");
   ASSERT_EQ(r.msgs.size(), 1u);
