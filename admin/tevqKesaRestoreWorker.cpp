@@ -1,3 +1,4 @@
+#include "tev_file_share.h"
 #include "tevqKesaRestoreWorker.h"
 
 #include <algorithm>
@@ -426,6 +427,12 @@ int tevqKesaRestoreWorker::restore() {
         if (files > 0) tevqKesaBackupEvent::postProgress(receiver_, -files);
       } else if (tevqKesaBackup::cpDir(src.c_str(), s.stage.c_str(), nullptr, this, receiver_,
                                        estack_, 0777) != 0) {
+        stop = true;
+        break;
+      }
+      // Unpacked with the umask's modes: the other clerks of a shared data
+      // directory work on the restored company too.
+      if (tev_file_share_tree(s.stage.c_str(), nullptr, nullptr, estack_) != 0) {
         stop = true;
         break;
       }

@@ -1,3 +1,4 @@
+#include "tev_file_share.h"
 #include "tevq_kesa_user_csv.h"
 
 #include <unistd.h>
@@ -127,6 +128,7 @@ int userCsvWrite(const char *path, const std::string &text, tev_el_estack *estac
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path, strerror(errno));
     return 1;
   }
+  tev_file_share_fd(fd, path, nullptr);
   const char *p = text.data();
   size_t left = text.size();
   bool ok = true;

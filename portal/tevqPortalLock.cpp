@@ -1,3 +1,4 @@
+#include "tev_file_share.h"
 #include "tevqPortalLock.h"
 
 #include <QFile>
@@ -23,7 +24,9 @@ bool tevqPortalLock::lock() {
     f.cancelWriting();
     return false;
   }
-  return f.commit();
+  if (!f.commit()) return false;
+  tev_file_share_path(QFile::encodeName(path_).constData(), nullptr);
+  return true;
 }
 
 bool tevqPortalLock::read() {

@@ -4,6 +4,8 @@
 // be consistent and hold the old or the new content of each file, and a run
 // that was killed must succeed when run again.
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +21,7 @@
 #include "ke_crash_env.h"
 #include "ke_fixture_company.h"
 #include "ke_tempdir.h"
+#include "tev_file_share.h"
 #include "tevqKesaBackupWorker.h"
 
 namespace {
@@ -384,6 +387,112 @@ TEST_F(CrashMove, DataDirectoryMoveLeavesOneCompleteDirectory) {
     }
   }
   printf("[ crash    ] move-data: %zu calls, %d faulty runs\n", trace.size(), runs);
+}
+
+// A data directory an office shares (its top folder open to the group,
+// setgid): after each operation of the program every file is the group's to
+// read and write and every folder the group's with the setgid bit, whatever
+// the umask of the clerk, and nothing is open to others. A private data
+// directory stays private.
+class CrashShared : public Crash {
+ protected:
+  // A copy of from at to, opened to the group as an administrator does.
+  static void sharedCopy(const std::string &from, const std::string &to) {
+    namespace fs = std::filesystem;
+    fs::copy(from, to, fs::copy_options::recursive);
+    chmod(to.c_str(), 02770);
+    for (const auto &e : fs::recursive_directory_iterator(to))
+      chmod(e.path().c_str(), e.is_directory() ? 02770 : 0660);
+  }
+  // The entries of dir that are not as a shared data directory keeps them.
+  static std::vector<std::string> notShared(const std::string &dir) {
+    std::vector<std::string> bad;
+    auto check = [&](const std::filesystem::path &p) {
+      struct stat st;
+      if (lstat(p.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return;
+      const mode_t m = st.st_mode & 07777;
+      const bool ok = S_ISDIR(st.st_mode) ? (m & 02070) == 02070 && !(m & 0007)
+                                          : (m & 0060) == 0060 && !(m & 0007);
+      if (!ok) {
+        char mode[16];
+        snprintf(mode, sizeof mode, " %04o", static_cast<unsigned>(m));
+        bad.push_back(p.string().substr(dir.size()) + mode);
+      }
+    };
+    check(dir);
+    for (const auto &e : std::filesystem::recursive_directory_iterator(dir)) check(e.path());
+    return bad;
+  }
+};
+
+TEST_F(CrashShared, EveryOperationLeavesTheDataDirectoryOpenToTheGroup) {
+  const mode_t oldMask = umask(077);
+  const struct {
+    const char *op, *what;
+  } ops[] = {
+      {"first-period", "new company"},   {"save-employee", "employee"},
+      {"new-period", "new period"},      {"run-mode-r", "run"},
+      {"restore", "restore"},            {"import-data", "data import"},
+      {"import-listpack", "list import"}, {"set-new-key", "re-keying"},
+      {"rename-company", "company number"}, {"config", "configuration"},
+      {"user", "user file"},
+  };
+  for (const auto &o : ops) {
+    SCOPED_TRACE(o.what);
+    const std::string w = work_.file(o.op);
+    sharedCopy(fixture_, w);
+    ASSERT_EQ(keCrashRun(w, o.op, -1, KeCrashFault::Kill), 0);
+    const std::vector<std::string> bad = notShared(w);
+    EXPECT_TRUE(bad.empty()) << bad.size() << " entries, first " << bad.front();
+  }
+  {
+    SCOPED_TRACE("backup");
+    const std::string w = work_.file("backup");
+    sharedCopy(fixture_, w);
+    tev_file_share_set_dir(w.c_str(), nullptr);
+    tevqKesaBackupWorker b(nullptr, "Kalbrun");
+    tevqKesaBackupJob job;
+    job.datHome = w;
+    job.fname = w + "/backup/office.ke2";
+    job.companies = {{"000100", "Absturz GmbH", kKeCrashCompanyKey, true}};
+    b.setJob(job);
+    EXPECT_EQ(b.backup(), 0);
+    tev_file_share_reset();
+    EXPECT_TRUE(std::filesystem::exists(job.fname));
+    const std::vector<std::string> bad = notShared(w);
+    EXPECT_TRUE(bad.empty()) << bad.size() << " entries, first " << bad.front();
+  }
+  {
+    // The updater's move into the folder the office shares: the copy of a
+    // private data directory is opened to the group there.
+    SCOPED_TRACE("data-directory move");
+    const std::string w = work_.file("move");
+    std::filesystem::create_directories(w + "/prog");
+    std::filesystem::create_directories(w + "/new");
+    chmod((w + "/new").c_str(), 02770);
+    std::filesystem::copy(fixture_, w + "/prog/data", std::filesystem::copy_options::recursive);
+    ASSERT_TRUE(ke_write_file(w + "/prog/kesa_online25", "#!/bin/sh\nexit 0\n"));
+    chmod((w + "/prog/kesa_online25").c_str(), 0700);
+    ASSERT_EQ(keCrashRun(w, "move-data", -1, KeCrashFault::Kill), 0);
+    ASSERT_TRUE(std::filesystem::exists(w + "/new/etc/config10.xml"));
+    const std::vector<std::string> bad = notShared(w + "/new");
+    EXPECT_TRUE(bad.empty()) << bad.size() << " entries, first " << bad.front();
+  }
+  {
+    // Private: what the program writes is the user's alone, as before.
+    SCOPED_TRACE("private");
+    const std::string w = work_.file("private");
+    std::filesystem::copy(fixture_, w, std::filesystem::copy_options::recursive);
+    chmod(w.c_str(), 0700);
+    ASSERT_EQ(keCrashRun(w, "new-period", -1, KeCrashFault::Kill), 0);
+    ASSERT_TRUE(std::filesystem::exists(w + "/spool25/000100/202502"));
+    for (const auto &e : std::filesystem::recursive_directory_iterator(w + "/spool25/000100/202502"))
+      if (e.is_regular_file())
+        EXPECT_EQ(e.status().permissions() & std::filesystem::perms::group_all,
+                  std::filesystem::perms::none)
+            << e.path();
+  }
+  umask(oldMask);
 }
 
 }  // namespace
