@@ -42,16 +42,17 @@ bool below(const std::string &path, const std::string &dir) {
   return path.size() == dir.size() || path[dir.size()] == '/' || dir == "/";
 }
 
-// Whether an entry of this mode gives the group what a shared data
-// directory needs.
+// Whether an entry of this mode is as a shared data directory keeps it: the
+// group has what the user has, others have nothing.
 bool open_to_group(mode_t mode) {
+  if (mode & 0007) return false;
   if (S_ISDIR(mode)) return (mode & 02070) == 02070;
-  return (mode & 0060) == 0060;
+  return (((mode & 0700) >> 3) & ~mode & 0070) == 0 && (mode & 0060) == 0060;
 }
 
 mode_t opened_mode(mode_t mode) {
-  if (S_ISDIR(mode)) return (mode & 07777) | kSharedDirMode;
-  return (mode & 07777) | 0060 | ((mode & 0100) ? 0010 : 0);
+  if (S_ISDIR(mode)) return kSharedDirMode;
+  return kSharedFileMode | ((mode & 0100) ? 0110 : 0);
 }
 
 }  // namespace

@@ -111,9 +111,14 @@ TEST(FileShare, TreeOpensWhatIsOnlyTheUsersOwn) {
   ASSERT_TRUE(ke_write_file(d.data("etc/users10/ke.xml"), "u"));
   ASSERT_TRUE(ke_write_file(d.data("etc/users10/user.id"), "s"));
   ASSERT_TRUE(ke_write_file(d.data("etc/help.xml"), "h"));
+  ASSERT_TRUE(ke_write_file(d.data("tmp/TEVQKESA_1.dir/a"), "unpacked"));
   for (const char *f : {"etc/config10.xml", "etc/users10/ke.xml", "etc/users10/user.id"})
     chmod(d.data(f).c_str(), 0600);
-  chmod(d.data("etc/help.xml").c_str(), 0664);
+  chmod(d.data("etc/help.xml").c_str(), 0660);
+  // As an archive unpacks: open to others.
+  chmod(d.data("tmp").c_str(), 02770);
+  chmod(d.data("tmp/TEVQKESA_1.dir").c_str(), 0775);
+  chmod(d.data("tmp/TEVQKESA_1.dir/a").c_str(), 0664);
   symlink("/etc/passwd", d.data("etc/link").c_str());
 
   static const char *const kKeep[] = {"user.id", nullptr};
@@ -121,14 +126,16 @@ TEST(FileShare, TreeOpensWhatIsOnlyTheUsersOwn) {
   tev_el_estack *st = tev_err_new();
   EXPECT_EQ(tev_file_share_tree(d.top().c_str(), kKeep, &r, st), 0);
   tev_err_free(st);
-  EXPECT_EQ(r.changed, 4);  // two folders, two files
+  EXPECT_EQ(r.changed, 6);  // three folders, three files
   EXPECT_TRUE(r.refused.empty());
   EXPECT_EQ(share_mode_of(d.data("etc")), 02770);
   EXPECT_EQ(share_mode_of(d.data("etc/users10")), 02770);
   EXPECT_EQ(share_mode_of(d.data("etc/config10.xml")), 0660);
   EXPECT_EQ(share_mode_of(d.data("etc/users10/ke.xml")), 0660);
   EXPECT_EQ(share_mode_of(d.data("etc/users10/user.id")), 0600);
-  EXPECT_EQ(share_mode_of(d.data("etc/help.xml")), 0664);
+  EXPECT_EQ(share_mode_of(d.data("etc/help.xml")), 0660);
+  EXPECT_EQ(share_mode_of(d.data("tmp/TEVQKESA_1.dir")), 02770);
+  EXPECT_EQ(share_mode_of(d.data("tmp/TEVQKESA_1.dir/a")), 0660);
   EXPECT_EQ(share_mode_of("/etc/passwd"), 0644);
 
   // A second pass finds nothing to do.
