@@ -8,6 +8,7 @@
 
 #include "ke_dat_home_access.h"
 #include "tevQApplication.h"
+#include "tev_estack.h"
 #include "tevqKesa.h"
 #include "tevqKesaState.h"
 #include "tevq_std.h"
@@ -23,6 +24,8 @@ void tevqKesa::stopWithoutAccess(const char *datHome) {
         QLatin1Char('\n'), QStringLiteral("<br>"));
     tevq_stdError("<qt><p>%s</p></qt>", html.toLatin1().constData());
   }
+  // Shown: what the failed step pushed on the way is no internal error.
+  tev_err_clear(wd_err_anchor());
   fflush(nullptr);
   state_->setExitCode(1);
   if (tevQApplication *app = tevQApplication::instance()) app->exit(1);
