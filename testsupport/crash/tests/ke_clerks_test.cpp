@@ -352,8 +352,9 @@ int as_clerk(const ClerkUser &user, mode_t mask, const std::function<int()> &bod
 // user "ke", the configuration with the company lock module on. The
 // program decides from the top folder (made by the administrator) whether
 // it is shared, as at its start.
-int clerk_writes_company(const std::string &data) {
-  tev_file_share_set_dir(data.c_str(), nullptr);
+// olderVersion: as a version that wrote everything private.
+int clerk_writes_company(const std::string &data, bool olderVersion = false) {
+  if (!olderVersion) tev_file_share_set_dir(data.c_str(), nullptr);
   tev_el_estack *st = tev_err_new();
   int rc;
   {
@@ -532,6 +533,51 @@ TEST_F(ClerksDay, PrivateDataDirectoryGivesTheSecondClerkTheMissingRight) {
             << e.path();
   EXPECT_EQ(fs::status(data + "/etc/config10.xml").permissions(),
             fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// A shared data directory that an older version wrote private: the second
+// clerk cannot start on it and is told why; the first clerk's next start,
+// alone on the data directory, opens its own files to the group and names
+// in the log the one it cannot change (the second clerk's); then the second
+// clerk works.
+TEST_F(ClerksDay, StartAloneOpensWhatAnOlderVersionKeptPrivate) {
+  fs::create_directories(data);
+  ASSERT_EQ(chown(data.c_str(), 0, users[0].gid), 0);
+  chmod(data.c_str(), 02770);
+  ASSERT_EQ(as_clerk(users[0], 077, [&] { return clerk_writes_company(data, true); }), 0);
+  ASSERT_FALSE(closed_to_group(data).empty());
+  const std::string strays = data + "/clerk2.txt";
+  ASSERT_EQ(as_clerk(users[1], 077, [&] { return ke_write_file(strays, "x") ? 0 : 1; }), 0);
+  {
+    Clerk second(users[1], dir.file("clerk2"), data, {}, 077);
+    EXPECT_EQ(second.line(), "");
+    EXPECT_EQ(second.waitExit(), 1) << second.errors();
+    EXPECT_NE(second.errors().find("box: tevqStdDialog: Kein Zugriff auf das Datenverzeichnis."),
+              std::string::npos)
+        << second.errors();
+    EXPECT_EQ(second.errors().find("Ooops"), std::string::npos) << second.errors();
+  }
+  {
+    Clerk first(users[0], dir.file("clerk1"), data, {}, 077);
+    ASSERT_EQ(first.line(), "ready") << first.errors();
+    EXPECT_EQ(first.ask("quit"), "bye");
+    EXPECT_EQ(first.waitExit(), 0) << first.errors();
+  }
+  const std::string log = ke_read_file(data + "/etc/ke.log");
+  EXPECT_NE(log.find("files and folders opened to the group"), std::string::npos) << log;
+  EXPECT_NE(log.find(strays + " is another user's and closed to the group"), std::string::npos)
+      << log;
+  std::vector<std::string> bad = closed_to_group(data);
+  ASSERT_EQ(bad.size(), 1u) << bad.front();
+  EXPECT_EQ(bad.front(), "/clerk2.txt 0600");
+
+  Clerk second(users[1], dir.file("clerk2"), data, {}, 077);
+  ASSERT_EQ(second.line(), "ready") << second.errors();
+  EXPECT_EQ(second.ask("employee 1").compare(0, 5, "name="), 0) << second.errors();
+  EXPECT_EQ(second.ask("quit"), "bye");
+  EXPECT_EQ(second.waitExit(), 0) << second.errors();
+  // Its own start alone opened its file too.
+  EXPECT_TRUE(closed_to_group(data).empty());
 }
 
 }  // namespace
