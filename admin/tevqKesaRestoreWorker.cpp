@@ -1,4 +1,3 @@
-#include "tev_file_share.h"
 #include "tevqKesaRestoreWorker.h"
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include "globals.h"
 #include "ke_restore_staging.h"
 #include "ke_snapshot_lock.h"
+#include "tev_file_share.h"
 #include "tevqKesaPortalState.h"
 #include "ke_xml_config.h"
 #include "ke_xml_keyring.h"

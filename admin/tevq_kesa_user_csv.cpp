@@ -1,4 +1,3 @@
-#include "tev_file_share.h"
 #include "tevq_kesa_user_csv.h"
 
 #include <unistd.h>
@@ -10,6 +9,7 @@
 
 #include "ke_xml_keyring.h"
 #include "tev_estack.h"
+#include "tev_file_share.h"
 #include "tevq_kesa_user_info.h"
 
 namespace {

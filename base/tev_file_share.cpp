@@ -114,6 +114,15 @@ mode_t tev_file_share_dir_mode(const char *path, mode_t mode) {
   return tev_file_share_applies(path) ? kSharedDirMode : mode;
 }
 
+namespace {
+
+// The mode in a shared data directory of the entry at path with mode.
+mode_t shared_mode(const char *path, mode_t mode) {
+  return S_ISDIR(mode) ? kSharedDirMode : tev_file_share_file_mode(path, mode & 0700);
+}
+
+}  // namespace
+
 int tev_file_share_fd(int fd, const char *path, tev_el_estack *estack) {
   if (!tev_file_share_applies(path)) return 0;
   struct stat st;
@@ -121,8 +130,7 @@ int tev_file_share_fd(int fd, const char *path, tev_el_estack *estack) {
     TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("fstat()"));
     return 1;
   }
-  const mode_t want = S_ISDIR(st.st_mode) ? kSharedDirMode
-                                          : tev_file_share_file_mode(path, st.st_mode & 0700);
+  const mode_t want = shared_mode(path, st.st_mode);
   if ((st.st_mode & 07777) == want) return 0;
   if (fchmod(fd, want) != 0) {
     TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("fchmod()"));
@@ -139,8 +147,7 @@ int tev_file_share_path(const char *path, tev_el_estack *estack) {
     return 1;
   }
   if (S_ISLNK(st.st_mode)) return 0;
-  const mode_t want = S_ISDIR(st.st_mode) ? kSharedDirMode
-                                          : tev_file_share_file_mode(path, st.st_mode & 0700);
+  const mode_t want = shared_mode(path, st.st_mode);
   if ((st.st_mode & 07777) == want) return 0;
   if (chmod(path, want) != 0) {
     TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("chmod()"));

@@ -1,4 +1,3 @@
-#include "tev_file_share.h"
 #include "tevqKesaLog.h"
 
 #include <cerrno>
@@ -12,6 +11,7 @@
 #include "common_xml.h"
 #include "tev_base64.h"
 #include "tev_estack.h"
+#include "tev_file_share.h"
 #include "tev_zip.h"
 #include "win32_registry.h"
 

@@ -1,5 +1,3 @@
-#include "tev_file.h"
-#include "tev_file_share.h"
 #include "tevqKesaSpool.h"
 
 #include <atomic>
@@ -18,6 +16,8 @@
 #include <QMetaObject>
 
 #include "tev_estack.h"
+#include "tev_file.h"
+#include "tev_file_share.h"
 #include "tev_mem.h"
 #include "tev_split.h"
 #include "tevqKesaSpoolOwner.h"

@@ -1,8 +1,9 @@
-#include "tev_file_share.h"
 #include "tevqPortalLock.h"
 
 #include <QFile>
 #include <QSaveFile>
+
+#include "tev_file_share.h"
 
 namespace {
 const QString kPortalLockTimeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");

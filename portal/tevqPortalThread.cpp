@@ -1,4 +1,3 @@
-#include "tev_file_share.h"
 #include "tevqPortalThread.h"
 
 #include <sys/vfs.h>
@@ -30,6 +29,7 @@
 #include "tev_crypt_stream.h"
 #include "tev_estack.h"
 #include "tev_file.h"
+#include "tev_file_share.h"
 #include "tev_mem.h"
 #include "tev_xml2_cel.h"
 #include "tev_xml2_parse.h"

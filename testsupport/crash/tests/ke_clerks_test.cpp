@@ -204,12 +204,10 @@ class Clerk {
   std::string buf_;
 };
 
-// The data directory as the office keeps it: written with the program's own
-// writers (the sample company 100 with the user "ke"), the company lock
-// module on, then shared with the office group as a network drive is: its
-// folders and data files group-writable, new folders of the group. The
-// reference files in etc keep the modes the installation gives them.
-bool write_office_data(const std::string &data, gid_t office, std::string *why) {
+// The company 100 with its employees and the user "ke", written with the
+// program's own writers, and the configuration with the company lock module
+// on. 0, or 1 with the error lines in *why.
+int write_company_files(const std::string &data, std::string *why) {
   tev_el_estack *st = tev_err_new();
   int rc;
   {
@@ -231,6 +229,15 @@ bool write_office_data(const std::string &data, gid_t office, std::string *why) 
     tev_free(text);
   }
   tev_err_free(st);
+  return rc != 0;
+}
+
+// The data directory as the office keeps it: written as above, then shared
+// with the office group as a network drive is: its folders and data files
+// group-writable, new folders of the group. The reference files in etc keep
+// the modes the installation gives them.
+bool write_office_data(const std::string &data, gid_t office, std::string *why) {
+  const int rc = write_company_files(data, why);
   if (rc != 0) return false;
   std::error_code ec;
   auto share = [&](const fs::path &p) {
@@ -348,30 +355,15 @@ int as_clerk(const ClerkUser &user, mode_t mask, const std::function<int()> &bod
 }
 
 // The data directory as the first clerk's program writes it, with its own
-// writers under its own user: the company 100 with its employees and the
-// user "ke", the configuration with the company lock module on. The
-// program decides from the top folder (made by the administrator) whether
-// it is shared, as at its start.
-// olderVersion: as a version that wrote everything private.
+// writers under its own user (write_company_files). The program decides
+// from the top folder (made by the administrator) whether it is shared, as
+// at its start; olderVersion writes as a version that kept everything
+// private.
 int clerk_writes_company(const std::string &data, bool olderVersion = false) {
   if (!olderVersion) tev_file_share_set_dir(data.c_str(), nullptr);
-  tev_el_estack *st = tev_err_new();
-  int rc;
-  {
-    ke_sample_writer w(data, KE_CLERK_REFERENCE_DIR, KE_CLERK_PROGRAM_DIR);
-    rc = w.writeFolders(st) || w.writeCompany(ke_sample_default_company(), st) ||
-         w.writeUser({"ke", "Administrator", "", {100}}, st);
-  }
-  if (rc == 0) {
-    auto *c = static_cast<ke_xml_config *>(ke_xml_config_new(nullptr, nullptr));
-    ke_xml_set_text(&c->last_user, "ke");
-    rc = ke_xml_config_module_enable(c, -1, "fkn_lock") ||
-         commonWriteXML((data + "/etc/config10.xml").c_str(), c, ke_xml_config_desc,
-                        KE_COMMON_READWRITE_PARSE_FKN_CONFIG, TEV_XML2_WR_FL_TMPFILE, st);
-    ke_xml_config_free(c);
-  }
-  if (rc != 0) tev_err_print(st, stderr);
-  tev_err_free(st);
+  std::string why;
+  const int rc = write_company_files(data, &why);
+  if (rc != 0) fprintf(stderr, "%s\n", why.c_str());
   return rc;
 }
 
