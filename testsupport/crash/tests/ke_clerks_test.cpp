@@ -471,13 +471,33 @@ TEST_F(ClerksDay, SecondClerkWorksOnWhatTheFirstWrote) {
   bad = closed_to_group(data);
   EXPECT_TRUE(bad.empty()) << bad.size() << " closed to the group, first: " << bad.front();
 
-  // The first clerk reads the second one's change.
-  Clerk first(users[0], dir.file("clerk1"), data, {}, 077);
-  ASSERT_EQ(first.line(), "ready") << first.errors();
-  EXPECT_EQ(first.ask("period 02/2025"), "period=02/2025") << first.errors();
-  EXPECT_EQ(first.ask("employee 3"), "name=Neumann-Kraft") << first.errors();
-  EXPECT_EQ(first.ask("quit"), "bye");
-  EXPECT_EQ(first.waitExit(), 0) << first.errors();
+  {
+    // The first clerk reads the second one's change.
+    Clerk first(users[0], dir.file("clerk1"), data, {}, 077);
+    ASSERT_EQ(first.line(), "ready") << first.errors();
+    EXPECT_EQ(first.ask("period 02/2025"), "period=02/2025") << first.errors();
+    EXPECT_EQ(first.ask("employee 3"), "name=Neumann-Kraft") << first.errors();
+    EXPECT_EQ(first.ask("quit"), "bye");
+    EXPECT_EQ(first.waitExit(), 0) << first.errors();
+  }
+
+  // A company file closed to the group (by hand, say): the second clerk is
+  // told which file and which right when the period opens, no internal error.
+  const std::string company = data + "/spool25/000100/202502/000000f.xml";
+  ASSERT_EQ(chmod(company.c_str(), 0600), 0);
+  Clerk second(users[1], dir.file("clerk2"), data, {}, 077);
+  ASSERT_EQ(second.line(), "ready") << second.errors();
+  second.ask("period 02/2025");
+  EXPECT_EQ(second.ask("quit"), "bye");
+  second.waitExit();
+  const std::string err = second.errors();
+  EXPECT_NE(err.find("box: tevqStdDialog: Kein Zugriff auf das Datenverzeichnis."),
+            std::string::npos)
+      << err;
+  EXPECT_NE(err.find("Ihnen fehlt das Recht zum Lesen der Datei\n" + company + "\n"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(err.find("Ooops"), std::string::npos) << err;
 }
 
 // A data directory the first clerk keeps private: the second clerk's start

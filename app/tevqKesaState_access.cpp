@@ -1,0 +1,46 @@
+// A data directory that this user's rights do not open: the file or folder,
+// the missing right and what to do, instead of an internal error.
+
+#include <cstdio>
+#include <cstring>
+
+#include <QString>
+
+#include "ke_dat_home_access.h"
+#include "tev_estack.h"
+#include "tev_mem.h"
+#include "tevqKesaState.h"
+#include "tevq_std.h"
+
+namespace {
+
+// Whether a line of the stack is a call refused for lack of rights (EACCES,
+// as tev_err_errno_text writes it).
+bool refused_for_rights(const tev_el_estack *estack) {
+  if (!estack) return false;
+  char *lines = tev_err_join(estack, "\n");
+  const bool refused = lines && (strstr(lines, " (13; ") || strstr(lines, "(13; Permission"));
+  tev_free(lines);
+  return refused;
+}
+
+}  // namespace
+
+bool tevqKesaState::reportAccessProblem(const char *datHome) {
+  const std::string text = keDatHomeAccessProblem(datHome);
+  if (text.empty()) return false;
+  fprintf(stderr, "%s\n", text.c_str());
+  fflush(stderr);
+  log_.error("%s", text.c_str());
+  if (runMode_ != RUN_MODE_R) {
+    const QString html = QString::fromLatin1(text.c_str()).toHtmlEscaped().replace(
+        QLatin1Char('\n'), QStringLiteral("<br>"));
+    tevq_stdError("<qt><p>%s</p></qt>", html.toLatin1().constData());
+  }
+  return true;
+}
+
+bool tevqKesaState::showAccessProblem(const tev_el_estack *estack) {
+  if (keDatHome_.empty() || !refused_for_rights(estack ? estack : wd_err_anchor())) return false;
+  return reportAccessProblem(keDatHome_.c_str());
+}
