@@ -21,7 +21,7 @@ std::string keDatHomeAccessText(const char *datHome, const std::string &path, in
   }
   if (rights.empty()) rights = "Lesen und Schreiben";
   std::string text = "Kein Zugriff auf das Datenverzeichnis.\n";
-  text += std::string("Ihnen fehlt das Recht zum ") + rights + (folder ? " des Ordners\n" : " der Datei\n");
+  text += "Ihnen fehlt das Recht zum " + rights + (folder ? " des Ordners\n" : " der Datei\n");
   text += path + "\n";
   text += "Bitten Sie Ihren Administrator, das Datenverzeichnis\n";
   text += std::string(datHome ? datHome : "") + "\n";

@@ -19,7 +19,7 @@ namespace {
 bool refused_for_rights(const tev_el_estack *estack) {
   if (!estack) return false;
   char *lines = tev_err_join(estack, "\n");
-  const bool refused = lines && (strstr(lines, " (13; ") || strstr(lines, "(13; Permission"));
+  const bool refused = lines && strstr(lines, "(13; ");
   tev_free(lines);
   return refused;
 }

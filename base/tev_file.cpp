@@ -179,7 +179,8 @@ int tev_cp(const char *from, const char *to, tev_el_estack *estack) {
     PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, to, tev_err_errno_text("ferror() || fclose()"));
     rc = 1;
   }
-  if (rc == 0 && tev_file_share_path(to, estack) != 0) rc = 1;
+  // Best effort: a target of another user keeps its mode.
+  if (rc == 0) tev_file_share_path(to, nullptr);
   return rc;
 }
 
@@ -219,8 +220,12 @@ static int rename_by_copy(const char *from, const char *to, tev_el_estack *estac
 }
 
 int tev_rename(const char *from, const char *to, tev_el_estack *estack) {
-  // A file moved into a shared data directory is opened to its group.
-  if (rename(from, to) == 0) return tev_file_share_path(to, estack);
+  // A file moved into a shared data directory is opened to its group (best
+  // effort: one of another user keeps its mode).
+  if (rename(from, to) == 0) {
+    tev_file_share_path(to, nullptr);
+    return 0;
+  }
   if (errno == EXDEV) return rename_by_copy(from, to, estack);
   PUSH_KEEP_ERRNO(estack, "%s: %s; %s; %s", TEV_LOC, from, to, tev_err_errno_text("rename()"));
   return 1;
