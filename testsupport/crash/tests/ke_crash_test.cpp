@@ -429,18 +429,26 @@ TEST_F(CrashShared, EveryOperationLeavesTheDataDirectoryOpenToTheGroup) {
   const mode_t oldMask = umask(077);
   const struct {
     const char *op, *what;
+    const std::string *fixture;
   } ops[] = {
-      {"first-period", "new company"},   {"save-employee", "employee"},
-      {"new-period", "new period"},      {"run-mode-r", "run"},
-      {"restore", "restore"},            {"import-data", "data import"},
-      {"import-listpack", "list import"}, {"set-new-key", "re-keying"},
-      {"rename-company", "company number"}, {"config", "configuration"},
-      {"user", "user file"},
+      {"first-period", "new company", &fixture_},
+      {"save-employee", "employee", &fixture_},
+      {"save-company", "company", &fixture_},
+      {"new-period", "new period", &recalcFixture_},
+      {"run-mode-r", "run", &fixture_},
+      {"restore", "restore", &fixture_},
+      {"import-data", "data import", &fixture_},
+      {"import-listpack", "list import", &fixture_},
+      {"set-new-key", "re-keying", &fixture_},
+      {"rename-company", "company number", &fixture_},
+      {"sepa-conversion", "SEPA conversion", &sepaFixture_},
+      {"config", "configuration", &fixture_},
+      {"user", "user file", &fixture_},
   };
   for (const auto &o : ops) {
     SCOPED_TRACE(o.what);
     const std::string w = work_.file(o.op);
-    sharedCopy(fixture_, w);
+    sharedCopy(*o.fixture, w);
     ASSERT_EQ(keCrashRun(w, o.op, -1, KeCrashFault::Kill), 0);
     const std::vector<std::string> bad = notShared(w);
     EXPECT_TRUE(bad.empty()) << bad.size() << " entries, first " << bad.front();
