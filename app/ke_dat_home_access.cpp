@@ -29,9 +29,31 @@ std::string keDatHomeAccessText(const char *datHome, const std::string &path, in
   return text;
 }
 
-std::string keDatHomeAccessProblem(const char *datHome) {
+namespace {
+
+// The path below datHome in the first line of failure that a call refused
+// for lack of rights ("<where>: <path>; open() (13; ...)"); empty when none.
+std::string refused_path(const char *datHome, const char *failure) {
+  if (!datHome || !*datHome || !failure) return {};
+  const std::string text = failure;
+  for (size_t at = text.find("(13; "); at != std::string::npos; at = text.find("(13; ", at + 1)) {
+    const size_t begin = text.rfind('\n', at);
+    const std::string line = text.substr(begin == std::string::npos ? 0 : begin + 1,
+                                         at - (begin == std::string::npos ? 0 : begin + 1));
+    const size_t from = line.find(datHome);
+    if (from == std::string::npos) continue;
+    const size_t end = line.find_first_of(";'\"", from);
+    return line.substr(from, end == std::string::npos ? std::string::npos : end - from);
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string keDatHomeAccessProblem(const char *datHome, const char *failure) {
   std::string path;
   int missing = 0;
-  if (!tev_file_share_find_denied(datHome, &path, &missing)) return {};
+  const std::string first = refused_path(datHome, failure);
+  if (!tev_file_share_find_denied(datHome, first.c_str(), &path, &missing)) return {};
   return keDatHomeAccessText(datHome, path, missing);
 }

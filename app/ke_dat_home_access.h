@@ -13,5 +13,7 @@
 std::string keDatHomeAccessText(const char *datHome, const std::string &path, int missing);
 
 // The same for the first entry of datHome that cannot be used
-// (tev_file_share_find_denied); empty when there is none.
-std::string keDatHomeAccessProblem(const char *datHome);
+// (tev_file_share_find_denied), the one named by the line of failure (the
+// error lines of the failed step; may be null) refused for lack of rights
+// first; empty when there is none.
+std::string keDatHomeAccessProblem(const char *datHome, const char *failure = nullptr);

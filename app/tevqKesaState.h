@@ -602,8 +602,9 @@ class tevqKesaState : public tevqKesaIf {
   // lack of rights: says which, the missing right and what to do (the
   // standard error stream, a box where there is a user, the program log)
   // and returns true; false when every entry can be used
-  // (tevqKesaState_access.cpp).
-  bool reportAccessProblem(const char *datHome);
+  // (tevqKesaState_access.cpp). failure, the stack of the failed step (may
+  // be null), names the entry to look at first.
+  bool reportAccessProblem(const char *datHome, const tev_el_estack *failure);
   // Writes a user file read in the clear (left by an older release) again,
   // enciphered with the password of the login. 0, or 1 with lines on estack.
   int secureUserFile(tev_el_estack *estack);

@@ -26,8 +26,10 @@ bool refused_for_rights(const tev_el_estack *estack) {
 
 }  // namespace
 
-bool tevqKesaState::reportAccessProblem(const char *datHome) {
-  const std::string text = keDatHomeAccessProblem(datHome);
+bool tevqKesaState::reportAccessProblem(const char *datHome, const tev_el_estack *failure) {
+  char *lines = failure ? tev_err_join(failure, "\n") : nullptr;
+  const std::string text = keDatHomeAccessProblem(datHome, lines);
+  tev_free(lines);
   if (text.empty()) return false;
   fprintf(stderr, "%s\n", text.c_str());
   fflush(stderr);
@@ -41,6 +43,7 @@ bool tevqKesaState::reportAccessProblem(const char *datHome) {
 }
 
 bool tevqKesaState::showAccessProblem(const tev_el_estack *estack) {
-  if (keDatHome_.empty() || !refused_for_rights(estack ? estack : wd_err_anchor())) return false;
-  return reportAccessProblem(keDatHome_.c_str());
+  const tev_el_estack *failure = estack ? estack : wd_err_anchor();
+  if (keDatHome_.empty() || !refused_for_rights(failure)) return false;
+  return reportAccessProblem(keDatHome_.c_str(), failure);
 }

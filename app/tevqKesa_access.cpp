@@ -9,7 +9,7 @@
 #include "tevqKesaState.h"
 
 void tevqKesa::stopWithoutAccess(const char *datHome) {
-  if (!state_->reportAccessProblem(datHome)) return;
+  if (!state_->reportAccessProblem(datHome, wd_err_anchor())) return;
   // Shown: what the failed step pushed on the way is no internal error.
   tev_err_clear(wd_err_anchor());
   fflush(nullptr);

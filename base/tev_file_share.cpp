@@ -204,7 +204,8 @@ int tev_file_share_tree(const char *path, const char *const *keep_private,
   return rc;
 }
 
-bool tev_file_share_find_denied(const char *dir, std::string *path, int *missing) {
+bool tev_file_share_find_denied(const char *dir, const char *first, std::string *path,
+                                int *missing) {
   if (!dir || !*dir) return false;
   auto denied = [&](const fs::path &p, bool folder) {
     const int need = folder ? (R_OK | W_OK | X_OK) : R_OK;
@@ -227,6 +228,21 @@ bool tev_file_share_find_denied(const char *dir, std::string *path, int *missing
     return true;
   }
   if (denied(fs::path(dir), true)) return true;
+  // The entry a failure named, and the folders on the way to it.
+  if (first && *first) {
+    const fs::path top = fs::path(dir).lexically_normal();
+    const fs::path rel = fs::path(first).lexically_normal().lexically_relative(top);
+    if (!rel.empty() && *rel.begin() != "..") {
+      fs::path at = top;
+      for (const fs::path &part : rel) {
+        at /= part;
+        struct stat e;
+        if (lstat(at.c_str(), &e) != 0) break;
+        if ((S_ISDIR(e.st_mode) || S_ISREG(e.st_mode)) && denied(at, S_ISDIR(e.st_mode)))
+          return true;
+      }
+    }
+  }
   std::error_code ec;
   fs::recursive_directory_iterator it(dir, fs::directory_options::none, ec);
   const fs::recursive_directory_iterator end;

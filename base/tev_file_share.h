@@ -69,6 +69,9 @@ int tev_file_share_tree(const char *path, const char *const *keep_private,
 // The first file or folder of the data directory dir (dir included) that
 // this user cannot use, for a clear message where a start fails: a folder
 // lacking the right to read, write or enter it, a file lacking the right to
-// read it. True with its path and the missing rights (R_OK, W_OK, X_OK of
-// access(2)) set; false when everything can be used.
-bool tev_file_share_find_denied(const char *dir, std::string *path, int *missing);
+// read it. first (may be null), a path below dir that a failure named, is
+// looked at first, with the folders on the way to it. True with its path
+// and the missing rights (R_OK, W_OK, X_OK of access(2)) set; false when
+// everything can be used.
+bool tev_file_share_find_denied(const char *dir, const char *first, std::string *path,
+                                int *missing);

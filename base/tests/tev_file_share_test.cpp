@@ -152,7 +152,7 @@ TEST(FileShare, TreeOpensWhatIsOnlyTheUsersOwn) {
 
 // The entry a user cannot use, as another user than the owner finds it:
 // as root the check runs in a child of the user "nobody".
-std::string denied_as_other(const std::string &dir, int *missing) {
+std::string denied_as_other(const std::string &dir, int *missing, const char *first = nullptr) {
   int fds[2];
   if (pipe(fds) != 0) return "pipe";
   const pid_t pid = fork();
@@ -161,7 +161,7 @@ std::string denied_as_other(const std::string &dir, int *missing) {
     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
     std::string path;
     int m = 0;
-    const bool found = tev_file_share_find_denied(dir.c_str(), &path, &m);
+    const bool found = tev_file_share_find_denied(dir.c_str(), first, &path, &m);
     const std::string out = found ? std::to_string(m) + " " + path : "-";
     if (write(fds[1], out.data(), out.size()) < 0) _exit(3);
     _exit(0);
@@ -197,6 +197,20 @@ TEST(FileShare, FindsTheFirstEntryClosedToTheUser) {
   chmod((data + "/spool25/000100/firma.xml").c_str(), 0600);
   EXPECT_EQ(denied_as_other(data, &missing), data + "/spool25/000100/firma.xml");
   EXPECT_EQ(missing, R_OK);
+  // The file a failure named comes first, and the folders on its way.
+  ASSERT_TRUE(ke_write_file(data + "/etc/users10/ke.xml", "u"));
+  chmod((data + "/etc/users10").c_str(), 0777);
+  chmod((data + "/etc/users10/ke.xml").c_str(), 0600);
+  const std::string named = data + "/etc/users10/ke.xml";
+  EXPECT_EQ(denied_as_other(data, &missing, named.c_str()), named);
+  EXPECT_EQ(missing, R_OK);
+  chmod((data + "/etc/users10").c_str(), 0711);
+  EXPECT_EQ(denied_as_other(data, &missing, named.c_str()), data + "/etc/users10");
+  EXPECT_EQ(missing, R_OK | W_OK);
+  // One outside the data directory is not looked at.
+  EXPECT_EQ(denied_as_other(data, &missing, "/etc/shadow"), data + "/etc/users10");
+  chmod((data + "/etc/users10").c_str(), 0777);
+  chmod((data + "/etc/users10/ke.xml").c_str(), 0666);
   // A folder that others may read but not write: the right to write it.
   chmod((data + "/etc").c_str(), 0755);
   EXPECT_EQ(denied_as_other(data, &missing), data + "/etc");

@@ -556,7 +556,9 @@ TEST_F(ClerksDay, StartAloneOpensWhatAnOlderVersionKeptPrivate) {
   fs::create_directories(data);
   ASSERT_EQ(chown(data.c_str(), 0, users[0].gid), 0);
   chmod(data.c_str(), 02770);
-  ASSERT_EQ(as_clerk(users[0], 077, [&] { return clerk_writes_company(data, true); }), 0);
+  // The umask 007 of the office's accounts: the folders are the group's, the
+  // files that older version wrote 0600 whatever the umask.
+  ASSERT_EQ(as_clerk(users[0], 007, [&] { return clerk_writes_company(data, true); }), 0);
   ASSERT_FALSE(closed_to_group(data).empty());
   const std::string strays = data + "/clerk2.txt";
   ASSERT_EQ(as_clerk(users[1], 077, [&] { return ke_write_file(strays, "x") ? 0 : 1; }), 0);
@@ -565,6 +567,11 @@ TEST_F(ClerksDay, StartAloneOpensWhatAnOlderVersionKeptPrivate) {
     EXPECT_EQ(second.line(), "");
     EXPECT_EQ(second.waitExit(), 1) << second.errors();
     EXPECT_NE(second.errors().find("box: tevqStdDialog: Kein Zugriff auf das Datenverzeichnis."),
+              std::string::npos)
+        << second.errors();
+    // The file its start could not read.
+    EXPECT_NE(second.errors().find("Ihnen fehlt das Recht zum Lesen der Datei\n" + data +
+                                   "/etc/config10.xml\n"),
               std::string::npos)
         << second.errors();
     EXPECT_EQ(second.errors().find("Ooops"), std::string::npos) << second.errors();
