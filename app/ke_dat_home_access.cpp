@@ -20,12 +20,17 @@ std::string keDatHomeAccessText(const char *datHome, const std::string &path, in
     rights += lacking[i];
   }
   if (rights.empty()) rights = "Lesen und Schreiben";
-  std::string text = "Kein Zugriff auf das Datenverzeichnis.\n";
-  text += "Ihnen fehlt das Recht zum " + rights + (folder ? " des Ordners\n" : " der Datei\n");
-  text += path + "\n";
-  text += "Bitten Sie Ihren Administrator, das Datenverzeichnis\n";
-  text += std::string(datHome ? datHome : "") + "\n";
-  text += "für die Gruppe Ihres Büros zum Lesen und Schreiben freizugeben.";
+  const std::string top = datHome ? datHome : "";
+  std::string text = "Kein Zugriff auf das Datenverzeichnis\n" + top + ".\n";
+  text += "Ihnen fehlt das Recht zum " + rights;
+  if (path == top)
+    text += " dieses Ordners.\n";
+  else if (!top.empty() && path.compare(0, top.size() + 1, top + "/") == 0)
+    text += (folder ? " des Ordners " : " der Datei ") + path.substr(top.size() + 1) + " darin.\n";
+  else
+    text += (folder ? " des Ordners " : " der Datei ") + path + ".\n";
+  text += "Bitten Sie Ihren Administrator, das Datenverzeichnis für die Gruppe Ihres Büros zum "
+          "Lesen und Schreiben freizugeben.";
   return text;
 }
 

@@ -7,9 +7,9 @@
 
 #include <string>
 
-// The message (ISO-8859-1, plain text, lines separated by '\n') for path of
-// the data directory datHome lacking the rights missing (R_OK, W_OK, X_OK
-// of access(2)).
+// The message (ISO-8859-1, plain text, lines separated by '\n'; the first
+// a headline) for path of the data directory datHome (path relative to it
+// in the text) lacking the rights missing (R_OK, W_OK, X_OK of access(2)).
 std::string keDatHomeAccessText(const char *datHome, const std::string &path, int missing);
 
 // The same for the first entry of datHome that cannot be used

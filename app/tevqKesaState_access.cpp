@@ -35,8 +35,11 @@ bool tevqKesaState::reportAccessProblem(const char *datHome, const tev_el_estack
   fflush(stderr);
   log_.error("%s", text.c_str());
   if (runMode_ != RUN_MODE_R) {
-    const QString html = QString::fromLatin1(text.c_str()).toHtmlEscaped().replace(
-        QLatin1Char('\n'), QStringLiteral("<br>"));
+    // The first line is the headline, the others one paragraph.
+    QString html = QString::fromLatin1(text.c_str()).toHtmlEscaped();
+    const qsizetype nl = html.indexOf(QLatin1Char('\n'));
+    html = QStringLiteral("<b>") + html.left(nl) + QStringLiteral("</b></p><p>") +
+           html.mid(nl + 1).replace(QLatin1Char('\n'), QStringLiteral("<br>"));
     tevq_stdError("<qt><p>%s</p></qt>", html.toLatin1().constData());
   }
   return true;

@@ -491,10 +491,11 @@ TEST_F(ClerksDay, SecondClerkWorksOnWhatTheFirstWrote) {
   EXPECT_EQ(second.ask("quit"), "bye");
   second.waitExit();
   const std::string err = second.errors();
-  EXPECT_NE(err.find("box: tevqStdDialog: Kein Zugriff auf das Datenverzeichnis."),
+  EXPECT_NE(err.find("box: tevqStdDialog: Kein Zugriff auf das Datenverzeichnis\n"),
             std::string::npos)
       << err;
-  EXPECT_NE(err.find("Ihnen fehlt das Recht zum Lesen der Datei\n" + company + "\n"),
+  EXPECT_NE(err.find("Ihnen fehlt das Recht zum Lesen der Datei "
+                     "spool25/000100/202502/000000f.xml darin."),
             std::string::npos)
       << err;
   EXPECT_EQ(err.find("Ooops"), std::string::npos) << err;
@@ -514,14 +515,15 @@ TEST_F(ClerksDay, PrivateDataDirectoryGivesTheSecondClerkTheMissingRight) {
     EXPECT_EQ(second.line(), "");
     EXPECT_EQ(second.waitExit(), 1) << second.errors();
     const std::string err = second.errors();
-    EXPECT_NE(err.find("box: tevqStdDialog: Kein Zugriff auf das Datenverzeichnis."),
+    EXPECT_NE(err.find("box: tevqStdDialog: Kein Zugriff auf das Datenverzeichnis\n"),
               std::string::npos)
         << err;
-    EXPECT_NE(err.find("Ihnen fehlt das Recht zum Lesen, Schreiben und Öffnen des Ordners\n" +
-                       data + "\n"),
+    EXPECT_NE(err.find("Kein Zugriff auf das Datenverzeichnis\n" + data +
+                       ".\nIhnen fehlt das Recht zum Lesen, Schreiben und Öffnen dieses Ordners."),
               std::string::npos)
         << err;
-    EXPECT_NE(err.find("für die Gruppe Ihres Büros zum Lesen und Schreiben freizugeben."),
+    EXPECT_NE(err.find("Bitten Sie Ihren Administrator, das Datenverzeichnis für die Gruppe "
+                       "Ihres Büros zum Lesen und Schreiben freizugeben."),
               std::string::npos)
         << err;
     EXPECT_EQ(err.find("Ooops"), std::string::npos) << err;
@@ -530,7 +532,7 @@ TEST_F(ClerksDay, PrivateDataDirectoryGivesTheSecondClerkTheMissingRight) {
     const std::string pkg = dir.file("clerk2/run.ke2");
     Clerk run(users[1], dir.file("clerk2"), data, {"-m", "R;100;02/2025;" + pkg}, 077);
     EXPECT_EQ(run.waitExit(), 1) << run.errors();
-    EXPECT_NE(run.errors().find("Kein Zugriff auf das Datenverzeichnis."), std::string::npos)
+    EXPECT_NE(run.errors().find("Kein Zugriff auf das Datenverzeichnis\n"), std::string::npos)
         << run.errors();
     EXPECT_EQ(run.errors().find("Ooops"), std::string::npos) << run.errors();
     EXPECT_FALSE(fs::exists(pkg));
@@ -566,12 +568,12 @@ TEST_F(ClerksDay, StartAloneOpensWhatAnOlderVersionKeptPrivate) {
     Clerk second(users[1], dir.file("clerk2"), data, {}, 077);
     EXPECT_EQ(second.line(), "");
     EXPECT_EQ(second.waitExit(), 1) << second.errors();
-    EXPECT_NE(second.errors().find("box: tevqStdDialog: Kein Zugriff auf das Datenverzeichnis."),
+    EXPECT_NE(second.errors().find("box: tevqStdDialog: Kein Zugriff auf das Datenverzeichnis\n"),
               std::string::npos)
         << second.errors();
     // The file its start could not read.
-    EXPECT_NE(second.errors().find("Ihnen fehlt das Recht zum Lesen der Datei\n" + data +
-                                   "/etc/config10.xml\n"),
+    EXPECT_NE(second.errors().find(
+                  "Ihnen fehlt das Recht zum Lesen der Datei etc/config10.xml darin."),
               std::string::npos)
         << second.errors();
     EXPECT_EQ(second.errors().find("Ooops"), std::string::npos) << second.errors();

@@ -32,19 +32,22 @@
 //   quit               "Beenden"
 //
 // A box is written to the standard error stream ("box: <text>") and
-// answered with the button named by the last press, else cancelled. Before
+// answered with the button named by the last press, else cancelled; with
+// KE_CLERK_GRAB set, its picture goes into that folder ("box<n>.png"). Before
 // the first command the program prints "ready" once its window is shown.
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QPixmap>
 #include <QSocketNotifier>
 #include <QStringList>
 #include <QTextEdit>
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -77,6 +80,13 @@ int clerk_answer(QDialog *d) {
   fprintf(stderr, "box: %s: %s\n", d->metaObject()->className(),
           parts.join(QLatin1Char(' ')).toLatin1().constData());
   fflush(stderr);
+  // For a look at the box: KE_CLERK_GRAB names a folder for its picture.
+  if (const char *grab = getenv("KE_CLERK_GRAB")) {
+    static int n = 0;
+    d->show();
+    QApplication::processEvents();
+    d->grab().save(QString::fromLocal8Bit(grab) + QStringLiteral("/box%1.png").arg(++n));
+  }
   d->setResult(0);
   if (!clerk_button.isEmpty() && ke_press_button(d, clerk_button)) {
     clerk_button.clear();
