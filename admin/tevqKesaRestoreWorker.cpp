@@ -432,7 +432,7 @@ int tevqKesaRestoreWorker::restore() {
       }
       // Unpacked with the umask's modes: the other clerks of a shared data
       // directory work on the restored company too.
-      if (tev_file_share_tree(s.stage.c_str(), nullptr, nullptr, estack_) != 0) {
+      if (tev_file_share_tree(s.stage.c_str(), nullptr, estack_) != 0) {
         stop = true;
         break;
       }

@@ -24,11 +24,11 @@ namespace {
 // A shared data directory written private by an older version: what is this
 // user's own and closed to the group is opened to it. Another clerk's file
 // cannot be changed here; it is named in the log and opened by its owner's
-// next start alone. The document server's session files stay private.
+// next start alone.
 void open_shared_dat_home(const std::string &datHome, tevqKesaLog &log) {
   tev_file_share_result r;
   tev_el_estack *st = tev_err_new();
-  const int rc = tev_file_share_tree(datHome.c_str(), keDatHomePrivateFiles, &r, st);
+  const int rc = tev_file_share_tree(datHome.c_str(), &r, st);
   if (r.changed > 0)
     log.info("shared data directory: %d files and folders opened to the group", r.changed);
   for (const std::string &p : r.refused)

@@ -65,9 +65,8 @@ tevDocuments::HttpTransfer *tevqKesaState::httpTransfer() {
   if (const std::string *v = ini.value("transfer", "CONNECT_TIMEOUT"); v && !v->empty())
     connectTimeout = atoi(v->c_str());
 
-  // The session files of the document server are the user's alone (their
-  // writer keeps them so); the folder holds the users' files, which the other
-  // clerks of a shared data directory read.
+  // The session files of the document server are the user's alone, in a
+  // shared data directory (as the users' files there) its group's.
   std::string users = usersDir_.empty() ? keDatHome_ + "/etc/users10" : usersDir_;
   const mode_t usersMode = tev_file_share_dir_mode(users.c_str(), 0700);
   mkdir(users.c_str(), usersMode);

@@ -156,14 +156,8 @@ int tev_file_share_path(const char *path, tev_el_estack *estack) {
   return 0;
 }
 
-int tev_file_share_tree(const char *path, const char *const *keep_private,
-                        tev_file_share_result *result, tev_el_estack *estack) {
+int tev_file_share_tree(const char *path, tev_file_share_result *result, tev_el_estack *estack) {
   if (!tev_file_share_applies(path)) return 0;
-  auto kept = [keep_private](const fs::path &p) {
-    for (const char *const *k = keep_private; k && *k; ++k)
-      if (p.filename() == *k) return true;
-    return false;
-  };
   int rc = 0;
   const uid_t me = geteuid();
   auto open_entry = [&](const fs::path &p) {
@@ -175,7 +169,7 @@ int tev_file_share_tree(const char *path, const char *const *keep_private,
       return false;
     }
     if (S_ISLNK(st.st_mode) || !(S_ISDIR(st.st_mode) || S_ISREG(st.st_mode))) return true;
-    if (open_to_group(st.st_mode) || (S_ISREG(st.st_mode) && kept(p))) return true;
+    if (open_to_group(st.st_mode)) return true;
     if (me != 0 && st.st_uid != me) {
       if (result) result->refused.push_back(p.string());
       return false;

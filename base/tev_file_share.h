@@ -58,13 +58,10 @@ struct tev_file_share_result {
 // included) that is only the user's own: a tree just moved or unpacked into
 // a shared data directory, or one written private by an older version.
 // Entries of other users that the group cannot use are listed in result,
-// not changed; files whose base name is in keep_private (null-terminated,
-// may be null) are the user's secrets and left alone. Nothing outside a
-// shared data directory. result may be null. 0, or 1 with a line pushed when
-// a folder cannot be read or a mode cannot be set (the others are opened all
-// the same).
-int tev_file_share_tree(const char *path, const char *const *keep_private,
-                        tev_file_share_result *result, tev_el_estack *estack);
+// not changed. Nothing outside a shared data directory. result may be null.
+// 0, or 1 with a line pushed when a folder cannot be read or a mode cannot
+// be set (the others are opened all the same).
+int tev_file_share_tree(const char *path, tev_file_share_result *result, tev_el_estack *estack);
 
 // The first file or folder of the data directory dir (dir included) that
 // this user cannot use, for a clear message where a start fails: a folder

@@ -18,7 +18,6 @@
 #include "tev_file_share.h"
 
 const char keArchiveMarkPrefix[] = ".archive_";
-const char *const keDatHomePrivateFiles[] = {"online_documents_session", "user.id", nullptr};
 
 namespace {
 

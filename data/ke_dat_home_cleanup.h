@@ -18,9 +18,6 @@ struct ke_xml_config;
 struct tev_el_estack;
 
 extern const char keArchiveMarkPrefix[];  // ".archive_" in the backup folder
-// Base names of the files of a data directory that stay their user's alone
-// when the folder is shared (the document server's session), null-ended.
-extern const char *const keDatHomePrivateFiles[];
 
 // Removes the atomic writer's temporaries of the folders above (in folders
 // outside the data directory only those of the program's own file kinds)

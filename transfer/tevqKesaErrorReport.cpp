@@ -249,9 +249,8 @@ bool tevqKesaErrorReport::sendHttps(const std::string &email, int fkn, bool *can
     const std::string dataDir =
         persistent ? error_->usersDir()
                    : std::string(tev_tmpdir(keReportFolder(error_).c_str()));
-    // The session files of the document server are the user's alone (their
-    // writer keeps them so); in a shared data directory the users folder is
-    // the group's, as it holds the users' files.
+    // The session files of the document server are the user's alone, in a
+    // shared data directory (as the users' files there) its group's.
     if (persistent) {
       const mode_t mode = tev_file_share_dir_mode(dataDir.c_str(), 0700);
       if (mkdir(dataDir.c_str(), mode) == 0) chmod(dataDir.c_str(), mode);

@@ -1,7 +1,6 @@
 // The updater program: command line, registry clean-up, data-directory move,
 // update through the update dialog, and the start of the main program.
 
-#include "ke_dat_home_cleanup.h"
 #include "ke_update.h"
 
 #include <getopt.h>
@@ -497,7 +496,7 @@ int keupd_move() {
       // A copy into a folder that the office shares is its group's, as the
       // program keeps what it writes there.
       tev_file_share_set_dir(to.c_str(), nullptr);
-      tev_file_share_tree(to.c_str(), keDatHomePrivateFiles, nullptr, nullptr);
+      tev_file_share_tree(to.c_str(), nullptr, nullptr);
       tev_file_share_reset();
     }
   }

@@ -102,17 +102,16 @@ TEST(FileShare, WritersTakeTheModeOfTheDataDirectory) {
 
 // A shared data directory written private by an older version: what is the
 // user's own is opened to the group (the count says how much), what is
-// already open and the secrets named to keep stay as they are.
+// already open stays as it is, what is open to others is closed to them.
 TEST(FileShare, TreeOpensWhatIsOnlyTheUsersOwn) {
   ShareDir d(02770, 077);
   ASSERT_EQ(mkdir(d.data("etc").c_str(), 0700), 0);
   ASSERT_EQ(mkdir(d.data("etc/users10").c_str(), 0700), 0);
   ASSERT_TRUE(ke_write_file(d.data("etc/config10.xml"), "c"));
   ASSERT_TRUE(ke_write_file(d.data("etc/users10/ke.xml"), "u"));
-  ASSERT_TRUE(ke_write_file(d.data("etc/users10/user.id"), "s"));
   ASSERT_TRUE(ke_write_file(d.data("etc/help.xml"), "h"));
   ASSERT_TRUE(ke_write_file(d.data("tmp/TEVQKESA_1.dir/a"), "unpacked"));
-  for (const char *f : {"etc/config10.xml", "etc/users10/ke.xml", "etc/users10/user.id"})
+  for (const char *f : {"etc/config10.xml", "etc/users10/ke.xml"})
     chmod(d.data(f).c_str(), 0600);
   chmod(d.data("etc/help.xml").c_str(), 0660);
   // As an archive unpacks: open to others.
@@ -121,10 +120,9 @@ TEST(FileShare, TreeOpensWhatIsOnlyTheUsersOwn) {
   chmod(d.data("tmp/TEVQKESA_1.dir/a").c_str(), 0664);
   symlink("/etc/passwd", d.data("etc/link").c_str());
 
-  static const char *const kKeep[] = {"user.id", nullptr};
   tev_file_share_result r;
   tev_el_estack *st = tev_err_new();
-  EXPECT_EQ(tev_file_share_tree(d.top().c_str(), kKeep, &r, st), 0);
+  EXPECT_EQ(tev_file_share_tree(d.top().c_str(), &r, st), 0);
   tev_err_free(st);
   EXPECT_EQ(r.changed, 6);  // three folders, three files
   EXPECT_TRUE(r.refused.empty());
@@ -132,7 +130,6 @@ TEST(FileShare, TreeOpensWhatIsOnlyTheUsersOwn) {
   EXPECT_EQ(share_mode_of(d.data("etc/users10")), 02770);
   EXPECT_EQ(share_mode_of(d.data("etc/config10.xml")), 0660);
   EXPECT_EQ(share_mode_of(d.data("etc/users10/ke.xml")), 0660);
-  EXPECT_EQ(share_mode_of(d.data("etc/users10/user.id")), 0600);
   EXPECT_EQ(share_mode_of(d.data("etc/help.xml")), 0660);
   EXPECT_EQ(share_mode_of(d.data("tmp/TEVQKESA_1.dir")), 02770);
   EXPECT_EQ(share_mode_of(d.data("tmp/TEVQKESA_1.dir/a")), 0660);
@@ -140,13 +137,13 @@ TEST(FileShare, TreeOpensWhatIsOnlyTheUsersOwn) {
 
   // A second pass finds nothing to do.
   tev_file_share_result again;
-  EXPECT_EQ(tev_file_share_tree(d.top().c_str(), kKeep, &again, nullptr), 0);
+  EXPECT_EQ(tev_file_share_tree(d.top().c_str(), &again, nullptr), 0);
   EXPECT_EQ(again.changed, 0);
 
   // A private data directory is never touched.
   tev_file_share_reset();
   chmod(d.data("etc/config10.xml").c_str(), 0600);
-  EXPECT_EQ(tev_file_share_tree(d.top().c_str(), nullptr, &again, nullptr), 0);
+  EXPECT_EQ(tev_file_share_tree(d.top().c_str(), &again, nullptr), 0);
   EXPECT_EQ(share_mode_of(d.data("etc/config10.xml")), 0600);
 }
 
