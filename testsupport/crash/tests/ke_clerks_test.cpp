@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include "common_xml.h"
+#include "ke_crash_check.h"
 #include "ke_sample.h"
 #include "ke_tempdir.h"
 #include "ke_xml_config.h"
@@ -367,26 +368,6 @@ int clerk_writes_company(const std::string &data, bool olderVersion = false) {
   return rc;
 }
 
-// The entries below dir that the office's group cannot read and write (or
-// that are open to others), with their modes.
-std::vector<std::string> closed_to_group(const std::string &dir) {
-  std::vector<std::string> bad;
-  auto check = [&](const fs::path &p) {
-    struct stat st;
-    if (lstat(p.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return;
-    const mode_t m = st.st_mode & 07777;
-    const bool ok = (m & 0007) == 0 && (S_ISDIR(st.st_mode) ? (m & 02070) == 02070
-                                                             : (m & 0060) == 0060);
-    char mode[16];
-    snprintf(mode, sizeof mode, " %04o", static_cast<unsigned>(m));
-    if (!ok) bad.push_back(p.string().substr(dir.size()) + mode);
-  };
-  check(dir);
-  std::error_code ec;
-  for (const auto &e : fs::recursive_directory_iterator(dir, ec)) check(e.path());
-  return bad;
-}
-
 // What a data directory holds, to see that nothing changed: every entry
 // with its mode, owner, size and time of change.
 std::string tree_state(const std::string &dir) {
@@ -443,7 +424,7 @@ TEST_F(ClerksDay, SecondClerkWorksOnWhatTheFirstWrote) {
     EXPECT_EQ(first.ask("quit"), "bye");
     EXPECT_EQ(first.waitExit(), 0) << first.errors();
   }
-  std::vector<std::string> bad = closed_to_group(data);
+  std::vector<std::string> bad = keCrashClosedToGroup(data);
   EXPECT_TRUE(bad.empty()) << bad.size() << " closed to the group, first: " << bad.front();
 
   {
@@ -468,7 +449,7 @@ TEST_F(ClerksDay, SecondClerkWorksOnWhatTheFirstWrote) {
     EXPECT_EQ(run.waitExit(), 0) << run.errors();
     EXPECT_TRUE(fs::exists(pkg)) << run.errors();
   }
-  bad = closed_to_group(data);
+  bad = keCrashClosedToGroup(data);
   EXPECT_TRUE(bad.empty()) << bad.size() << " closed to the group, first: " << bad.front();
 
   {
@@ -561,7 +542,7 @@ TEST_F(ClerksDay, StartAloneOpensWhatAnOlderVersionKeptPrivate) {
   // The umask 007 of the office's accounts: the folders are the group's, the
   // files that older version wrote 0600 whatever the umask.
   ASSERT_EQ(as_clerk(users[0], 007, [&] { return clerk_writes_company(data, true); }), 0);
-  ASSERT_FALSE(closed_to_group(data).empty());
+  ASSERT_FALSE(keCrashClosedToGroup(data).empty());
   const std::string strays = data + "/clerk2.txt";
   ASSERT_EQ(as_clerk(users[1], 077, [&] { return ke_write_file(strays, "x") ? 0 : 1; }), 0);
   {
@@ -588,7 +569,7 @@ TEST_F(ClerksDay, StartAloneOpensWhatAnOlderVersionKeptPrivate) {
   EXPECT_NE(log.find("files and folders opened to the group"), std::string::npos) << log;
   EXPECT_NE(log.find(strays + " is another user's and closed to the group"), std::string::npos)
       << log;
-  std::vector<std::string> bad = closed_to_group(data);
+  std::vector<std::string> bad = keCrashClosedToGroup(data);
   ASSERT_EQ(bad.size(), 1u) << bad.front();
   EXPECT_EQ(bad.front(), "/clerk2.txt 0600");
 
@@ -598,7 +579,7 @@ TEST_F(ClerksDay, StartAloneOpensWhatAnOlderVersionKeptPrivate) {
   EXPECT_EQ(second.ask("quit"), "bye");
   EXPECT_EQ(second.waitExit(), 0) << second.errors();
   // Its own start alone opened its file too.
-  EXPECT_TRUE(closed_to_group(data).empty());
+  EXPECT_TRUE(keCrashClosedToGroup(data).empty());
 }
 
 }  // namespace

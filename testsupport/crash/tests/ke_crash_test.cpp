@@ -404,25 +404,6 @@ class CrashShared : public Crash {
     for (const auto &e : fs::recursive_directory_iterator(to))
       chmod(e.path().c_str(), e.is_directory() ? 02770 : 0660);
   }
-  // The entries of dir that are not as a shared data directory keeps them.
-  static std::vector<std::string> notShared(const std::string &dir) {
-    std::vector<std::string> bad;
-    auto check = [&](const std::filesystem::path &p) {
-      struct stat st;
-      if (lstat(p.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return;
-      const mode_t m = st.st_mode & 07777;
-      const bool ok = S_ISDIR(st.st_mode) ? (m & 02070) == 02070 && !(m & 0007)
-                                          : (m & 0060) == 0060 && !(m & 0007);
-      if (!ok) {
-        char mode[16];
-        snprintf(mode, sizeof mode, " %04o", static_cast<unsigned>(m));
-        bad.push_back(p.string().substr(dir.size()) + mode);
-      }
-    };
-    check(dir);
-    for (const auto &e : std::filesystem::recursive_directory_iterator(dir)) check(e.path());
-    return bad;
-  }
 };
 
 TEST_F(CrashShared, EveryOperationLeavesTheDataDirectoryOpenToTheGroup) {
@@ -450,7 +431,7 @@ TEST_F(CrashShared, EveryOperationLeavesTheDataDirectoryOpenToTheGroup) {
     const std::string w = work_.file(o.op);
     sharedCopy(*o.fixture, w);
     ASSERT_EQ(keCrashRun(w, o.op, -1, KeCrashFault::Kill), 0);
-    const std::vector<std::string> bad = notShared(w);
+    const std::vector<std::string> bad = keCrashClosedToGroup(w);
     EXPECT_TRUE(bad.empty()) << bad.size() << " entries, first " << bad.front();
   }
   {
@@ -467,7 +448,7 @@ TEST_F(CrashShared, EveryOperationLeavesTheDataDirectoryOpenToTheGroup) {
     EXPECT_EQ(b.backup(), 0);
     tev_file_share_reset();
     EXPECT_TRUE(std::filesystem::exists(job.fname));
-    const std::vector<std::string> bad = notShared(w);
+    const std::vector<std::string> bad = keCrashClosedToGroup(w);
     EXPECT_TRUE(bad.empty()) << bad.size() << " entries, first " << bad.front();
   }
   {
@@ -483,7 +464,7 @@ TEST_F(CrashShared, EveryOperationLeavesTheDataDirectoryOpenToTheGroup) {
     chmod((w + "/prog/kesa_online25").c_str(), 0700);
     ASSERT_EQ(keCrashRun(w, "move-data", -1, KeCrashFault::Kill), 0);
     ASSERT_TRUE(std::filesystem::exists(w + "/new/etc/config10.xml"));
-    const std::vector<std::string> bad = notShared(w + "/new");
+    const std::vector<std::string> bad = keCrashClosedToGroup(w + "/new");
     EXPECT_TRUE(bad.empty()) << bad.size() << " entries, first " << bad.front();
   }
   {
