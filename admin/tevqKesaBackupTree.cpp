@@ -62,7 +62,7 @@ int tevqKesaBackup::cpDir(const char *src, const char *dstParent, int *count,
       return 1;
     }
     errno = 0;
-    if (::mkdir(targetName.constData(), static_cast<mode_t>(dirMode)) != 0) {
+    if (tev_mkdir(targetName.constData(), static_cast<int>(dirMode), nullptr) != 0) {
       tev_err_push(estack, -1, "%s: mkdir(%s) failed: %s", TEV_LOC, targetName.constData(),
                    backupTreeErrText());
       return 1;

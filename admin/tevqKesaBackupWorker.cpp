@@ -30,7 +30,7 @@ bool backupWorkerIsDir(const std::string &path) { return QFileInfo(QString::from
 int backupWorkerMkdir(const std::string &path, tev_el_estack *estack) {
   if (backupWorkerIsDir(path)) return 0;
   errno = 0;
-  if (::mkdir(path.c_str(), 0700) == 0) return 0;
+  if (tev_mkdir(path.c_str(), 0700, nullptr) == 0) return 0;
   tev_err_push(estack, -1, "%s: mkdir(%s) fails: %s", TEV_LOC, path.c_str(), backupWorkerErrText());
   return 1;
 }

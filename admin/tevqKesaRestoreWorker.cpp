@@ -18,6 +18,7 @@
 #include "globals.h"
 #include "ke_restore_staging.h"
 #include "ke_snapshot_lock.h"
+#include "tev_file_share.h"
 #include "tevqKesaPortalState.h"
 #include "ke_xml_config.h"
 #include "ke_xml_keyring.h"
@@ -426,6 +427,12 @@ int tevqKesaRestoreWorker::restore() {
         if (files > 0) tevqKesaBackupEvent::postProgress(receiver_, -files);
       } else if (tevqKesaBackup::cpDir(src.c_str(), s.stage.c_str(), nullptr, this, receiver_,
                                        estack_, 0777) != 0) {
+        stop = true;
+        break;
+      }
+      // Unpacked with the umask's modes: the other clerks of a shared data
+      // directory work on the restored company too.
+      if (tev_file_share_tree(s.stage.c_str(), nullptr, estack_) != 0) {
         stop = true;
         break;
       }

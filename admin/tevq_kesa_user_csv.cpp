@@ -9,6 +9,7 @@
 
 #include "ke_xml_keyring.h"
 #include "tev_estack.h"
+#include "tev_file_share.h"
 #include "tevq_kesa_user_info.h"
 
 namespace {
@@ -127,6 +128,7 @@ int userCsvWrite(const char *path, const std::string &text, tev_el_estack *estac
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path, strerror(errno));
     return 1;
   }
+  tev_file_share_fd(fd, path, nullptr);
   const char *p = text.data();
   size_t left = text.size();
   bool ok = true;

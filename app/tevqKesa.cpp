@@ -79,6 +79,7 @@ tevqKesa::tevqKesa(const ke_start_params &params, int *exitCode) : QMainWindow(n
   QString text;
   QString dir = QString::fromLocal8Bit(params.ke_dat_home.c_str());
   if (state_->setDatHome(dir, &missing, &empty, &text) != 0) {
+    if (!missing) stopWithoutAccess(params.ke_dat_home.c_str());
     QString reason = missing ? QStringLiteral("fehlt")
                      : empty ? QStringLiteral("ist leer")
                      : !text.isEmpty() ? text
@@ -159,6 +160,7 @@ tevqKesa::~tevqKesa() {
 }
 
 void tevqKesa::startFailure(const char *what) {
+  stopWithoutAccess(state_->datHome());
   tev_el_estack *estack = wd_err_anchor();
   tev_err_push(estack, -1, "%s: %s fails", TEV_LOC, what);
   tev_el_estack *copy = tev_err_copy(estack);

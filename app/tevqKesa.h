@@ -92,6 +92,11 @@ class tevqKesa : public QMainWindow {
   int errMessage(const char *text, tev_el_estack *estack);
   // Shows a fatal start-up failure and ends the program with code 1.
   [[noreturn]] void startFailure(const char *what);
+  // Where a file or folder of the data directory cannot be used for lack of
+  // rights: says which and what to do (a box, the program log, the standard
+  // error stream) and ends the program with code 1; else returns
+  // (tevqKesa_access.cpp).
+  void stopWithoutAccess(const char *datHome);
 
   // --- run modes (tevqKesa_runmode.cpp) ------------------------------------------
   // In a run mode: the files named on the command line are imported, then

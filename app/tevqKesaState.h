@@ -598,6 +598,13 @@ class tevqKesaState : public tevqKesaIf {
   // A run-mode failure where no dialog can be answered: the stack goes to the
   // standard error stream and into the program log.
   void reportWithoutUser(const char *text, const tev_el_estack *estack);
+  // Where a file or folder of the data directory datHome cannot be used for
+  // lack of rights: says which, the missing right and what to do (the
+  // standard error stream, a box where there is a user, the program log)
+  // and returns true; false when every entry can be used
+  // (tevqKesaState_access.cpp). failure, the stack of the failed step (may
+  // be null), names the entry to look at first.
+  bool reportAccessProblem(const char *datHome, const tev_el_estack *failure);
   // Writes a user file read in the clear (left by an older release) again,
   // enciphered with the password of the login. 0, or 1 with lines on estack.
   int secureUserFile(tev_el_estack *estack);
@@ -695,6 +702,9 @@ class tevqKesaState : public tevqKesaIf {
 
  private:
   void showErrMessage(const char *text, tev_el_estack *estack);
+  // A failure refused for lack of rights on the data directory: its message
+  // instead of the error dialog (reportAccessProblem); false otherwise.
+  bool showAccessProblem(const tev_el_estack *estack);
   std::string keHome_;
   std::string keDatHome_;
   std::string spoolDir_;

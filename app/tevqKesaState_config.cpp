@@ -73,9 +73,28 @@ ke_xml_config *tevqKesaState::defaultConfig() const {
   return c;
 }
 
+namespace {
+
+// Whether the file is missing; a folder closed to the user is no missing
+// file but a failure (pushed).
+bool config_missing(const std::string &path, bool *failed, tev_el_estack *estack) {
+  std::error_code ec;
+  const bool there = std::filesystem::exists(path, ec);
+  *failed = static_cast<bool>(ec);
+  if (ec)
+    tev_err_push(estack, -1, "%s: %s; stat() (%d; %s)", TEV_LOC, path.c_str(), ec.value(),
+                 ec.message().c_str());
+  return !there && !ec;
+}
+
+}  // namespace
+
 int tevqKesaState::loadConfig(tev_el_estack *estack) {
   std::string path = configPath();
-  if (!std::filesystem::exists(path)) {
+  bool failed = false;
+  const bool missing = config_missing(path, &failed, estack);
+  if (failed) return 1;
+  if (missing) {
     ke_xml_config *c = defaultConfig();
     ke_xml_config_free(config_);
     config_ = c;
@@ -153,8 +172,11 @@ int tevqKesaState::wrConfig(bool notify) { return wrConfig(notify, wd_err_anchor
 
 int tevqKesaState::loadWinlist(tev_el_estack *estack) {
   std::string path = winlistPath();
+  bool failed = false;
+  const bool missing = config_missing(path, &failed, estack);
+  if (failed) return 1;
   auto *w = static_cast<ke_xml_winlist *>(ke_xml_winlist_new(nullptr, nullptr));
-  if (!std::filesystem::exists(path)) {
+  if (missing) {
     ke_xml_winlist_free(winlist_);
     winlist_ = w;
     log_.info("empty winlist created");

@@ -11,6 +11,7 @@
 
 #include "tev_estack.h"
 #include "tev_file.h"
+#include "tev_file_share.h"
 #include "tevqKesaSpool.h"
 #include "tevqKesaState.h"
 
@@ -77,7 +78,7 @@ int tevqKesaState::checkKeData(const QString &dir, bool *missing, bool *empty, Q
       if (w.present) continue;
       QByteArray base = QFile::encodeName(dir);
       std::string path = base.toStdString() + "/" + w.name;
-      if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {
+      if (tev_mkdir(path.c_str(), 0777, nullptr) != 0 && errno != EEXIST) {
         int e = errno;
         wd_err_push(-1, "%s: failed to create directory %s/%s: %s", TEV_LOC, base.constData(),
                     w.name, e ? strerror(e) : "-");
@@ -94,6 +95,8 @@ int tevqKesaState::checkKeData(const QString &dir, bool *missing, bool *empty, Q
 }
 
 int tevqKesaState::setDatHome(const QString &dir, bool *missing, bool *empty, QString *text) {
+  // Whether the clerks of a group share it, before anything is made in it.
+  tev_file_share_set_dir(QFile::encodeName(dir).constData(), nullptr);
   if (checkKeData(dir, missing, empty, text, true) != 0) return 1;
   keDatHome_ = QFile::encodeName(dir).toStdString();
   spoolDir_ = keDatHome_ + "/" + spool_name(kRelease).toStdString();

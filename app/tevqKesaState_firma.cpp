@@ -22,6 +22,7 @@
 #include "tevQApplication.h"
 #include "tev_estack.h"
 #include "tev_file.h"
+#include "tev_file_share.h"
 #include "tev_mem.h"
 #include "tevqKesaSpool.h"
 #include "tevqKesaState.h"
@@ -120,6 +121,8 @@ int tevqKesaState::lockFirma(int fkn) {
     tevq_err("%s: %s; %s", TEV_LOC, path.c_str(), tev_err_errno_text("open()"));
     return 1;
   }
+  // The other clerks of a shared data directory lift it ("Sperre aufheben").
+  tev_file_share_fd(fd, path.c_str(), nullptr);
   size_t len = strlen(text);
   if (tev_write_all(fd, text, len) != static_cast<ssize_t>(len)) {
     tevq_err("%s: %s", TEV_LOC, tev_err_errno_text("write()"));

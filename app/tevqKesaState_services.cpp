@@ -14,6 +14,7 @@
 #include "globals.h"
 #include "common_settings.h"
 #include "http_transfer.h"
+#include "tev_file_share.h"
 #include "trace_curl.h"
 #include "win32_registry_ini.h"
 #include "ke_xml_config.h"
@@ -64,10 +65,12 @@ tevDocuments::HttpTransfer *tevqKesaState::httpTransfer() {
   if (const std::string *v = ini.value("transfer", "CONNECT_TIMEOUT"); v && !v->empty())
     connectTimeout = atoi(v->c_str());
 
-  // The session files of the document server are the user's alone.
+  // The session files of the document server are the user's alone, in a
+  // shared data directory (as the users' files there) its group's.
   std::string users = usersDir_.empty() ? keDatHome_ + "/etc/users10" : usersDir_;
-  mkdir(users.c_str(), 0700);
-  chmod(users.c_str(), 0700);
+  const mode_t usersMode = tev_file_share_dir_mode(users.c_str(), 0700);
+  mkdir(users.c_str(), usersMode);
+  chmod(users.c_str(), usersMode);
 
   httpTransfer_ = decltype(httpTransfer_)(nullptr, [](tevDocuments::HttpTransfer *t) { delete t; });
   try {

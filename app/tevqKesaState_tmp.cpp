@@ -18,6 +18,7 @@
 
 #include "tev_estack.h"
 #include "tev_file.h"
+#include "tev_file_share.h"
 #include "tev_mem.h"
 #include "tevqKesaState.h"
 #include "tevq_err.h"
@@ -70,10 +71,13 @@ bool tevqKesaState::openInstanceTmpDir() {
       return false;
     }
     std::string dir = made;
-    chmod(dir.c_str(), 0700);
+    // In a shared data directory the start of another clerk sweeps it once
+    // this program has ended.
+    chmod(dir.c_str(), tev_file_share_dir_mode(dir.c_str(), 0700));
     std::string lock = dir + "/" + kInstanceLock;
     int fd = open(lock.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) continue;  // swept away by a starting program: a new folder
+    tev_file_share_fd(fd, lock.c_str(), nullptr);
     struct stat held, named;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0 || fstat(fd, &held) != 0 ||
         stat(lock.c_str(), &named) != 0 || held.st_ino != named.st_ino ||

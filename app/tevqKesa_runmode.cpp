@@ -51,6 +51,7 @@ bool tevqKesa::completeRunMode() {
 }
 
 void tevqKesa::runModeFailure(const char *what) {
+  stopWithoutAccess(state_->datHome());
   tev_el_estack *estack = wd_err_anchor();
   tev_err_push(estack, -1, "%s: %s fails", TEV_LOC, what);
   tev_el_estack *copy = tev_err_copy(estack);

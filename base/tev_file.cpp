@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "tev_estack.h"
+#include "tev_file_share.h"
 #include "tev_mem.h"
 
 char *tev_rmdir_failed_dir = nullptr;
@@ -107,9 +108,12 @@ int tev_unlink(const char *path, tev_el_estack *estack) {
 }
 
 int tev_mkdir(const char *path, int mode, tev_el_estack *estack) {
-  int rc = mkdir(path, static_cast<mode_t>(mode));
-  if (rc != 0) PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("mkdir()"));
-  return rc;
+  int rc = mkdir(path, tev_file_share_dir_mode(path, static_cast<mode_t>(mode)));
+  if (rc != 0) {
+    PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("mkdir()"));
+    return rc;
+  }
+  return tev_file_share_path(path, estack) == 0 ? 0 : -1;
 }
 
 int tev_mkdir_p(const char *path, int mode, tev_el_estack *estack) {
@@ -120,7 +124,9 @@ int tev_mkdir_p(const char *path, int mode, tev_el_estack *estack) {
     std::string part = dir.substr(0, i);
     struct stat st;
     if (stat(part.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
-    if (mkdir(part.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) {
+    if (mkdir(part.c_str(), tev_file_share_dir_mode(part.c_str(), static_cast<mode_t>(mode))) == 0) {
+      if (tev_file_share_path(part.c_str(), estack) != 0) return 1;
+    } else if (errno != EEXIST) {
       PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, part.c_str(), tev_err_errno_text("mkdir()"));
       return 1;
     }
@@ -173,6 +179,8 @@ int tev_cp(const char *from, const char *to, tev_el_estack *estack) {
     PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, to, tev_err_errno_text("ferror() || fclose()"));
     rc = 1;
   }
+  // Best effort: a target of another user keeps its mode.
+  if (rc == 0) tev_file_share_path(to, nullptr);
   return rc;
 }
 
@@ -193,7 +201,8 @@ static int rename_by_copy(const char *from, const char *to, tev_el_estack *estac
   }
   struct stat st;
   fd = open(tmp.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0 || fsync(fd) != 0 || (stat(from, &st) == 0 && fchmod(fd, st.st_mode & 07777) != 0)) {
+  if (fd < 0 || fsync(fd) != 0 || (stat(from, &st) == 0 &&
+                                  fchmod(fd, tev_file_share_file_mode(to, st.st_mode & 07777)) != 0)) {
     PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, tmp.c_str(), tev_err_errno_text("fsync()"));
     if (fd >= 0) close(fd);
     unlink(tmp.c_str());
@@ -211,7 +220,12 @@ static int rename_by_copy(const char *from, const char *to, tev_el_estack *estac
 }
 
 int tev_rename(const char *from, const char *to, tev_el_estack *estack) {
-  if (rename(from, to) == 0) return 0;
+  // A file moved into a shared data directory is opened to its group (best
+  // effort: one of another user keeps its mode).
+  if (rename(from, to) == 0) {
+    tev_file_share_path(to, nullptr);
+    return 0;
+  }
   if (errno == EXDEV) return rename_by_copy(from, to, estack);
   PUSH_KEEP_ERRNO(estack, "%s: %s; %s; %s", TEV_LOC, from, to, tev_err_errno_text("rename()"));
   return 1;
@@ -338,7 +352,7 @@ const char *tev_tempdir_new(const char *directory, const char *prefix, const cha
     unsigned char rnd[6];
     if (getrandom(rnd, sizeof rnd, 0) != sizeof rnd) return nullptr;
     for (int i = 0; i < 6; i++) x[i] = letters[rnd[i] % (sizeof letters - 1)];
-    if (mkdir(buf, 0700) == 0) return buf;
+    if (mkdir(buf, 0700) == 0) return tev_file_share_path(buf, nullptr) == 0 ? buf : nullptr;
     if (errno != EEXIST) return nullptr;
   }
   errno = EEXIST;

@@ -23,10 +23,12 @@ ssize_t tev_read_all(int fd, void *buffer, size_t size);
 
 // unlink(); a failure is pushed (when a stack is given) and errno is kept.
 int tev_unlink(const char *path, tev_el_estack *estack);
-// mkdir() with mode; 0, or the negative result with a pushed line.
+// mkdir() with mode (in a shared data directory that of its folders,
+// tev_file_share.h); 0, or the negative result with a pushed line.
 int tev_mkdir(const char *path, int mode, tev_el_estack *estack);
-// Creates the folder and its missing parents with mode (the umask applies);
-// folders that exist are fine. 0, or 1 with a pushed line (when a stack is
+// Creates the folder and its missing parents with mode (the umask applies;
+// in a shared data directory the mode of its folders); folders that exist
+// are fine. 0, or 1 with a pushed line (when a stack is
 // given) and errno kept.
 int tev_mkdir_p(const char *path, int mode, tev_el_estack *estack);
 // Renames from over to, replacing an existing target in one step; across file

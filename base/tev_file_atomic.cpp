@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "tev_estack.h"
+#include "tev_file_share.h"
 #include "tev_file_sync_batch.h"
 
 namespace {
 
-// Mode of the new file: that of the file it replaces, else new_mode.
+// Mode of the new file: that of a shared data directory, else that of the
+// file it replaces, else new_mode.
 mode_t target_mode(const std::string &path, mode_t new_mode) {
+  if (tev_file_share_applies(path.c_str())) return tev_file_share_file_mode(path.c_str(), new_mode);
   struct stat st;
   if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
   return new_mode;
@@ -49,7 +52,7 @@ FILE *tev_file_atomic::open(const char *path, mode_t new_mode, tev_el_estack *es
   int fd = -1;
   if (in_place) {
     fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) fchmod(fd, new_mode);
+    if (fd >= 0) fchmod(fd, tev_file_share_file_mode(path, new_mode));
     else if (errno == EEXIST) fd = ::open(path, O_WRONLY | O_TRUNC | O_CLOEXEC);
   } else {
     fd = mkstemp(tmp.data());

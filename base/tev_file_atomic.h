@@ -22,7 +22,9 @@ class tev_file_atomic {
   tev_file_atomic &operator=(const tev_file_atomic &) = delete;
 
   // Creates the temporary file for path and opens it for writing. A new
-  // target gets new_mode, a target that exists keeps its mode. Null on
+  // target gets new_mode, a target that exists keeps its mode; in a shared
+  // data directory the target gets the mode of its files
+  // (tev_file_share.h). Null on
   // failure, with a line pushed (when a stack is given) and errno kept.
   FILE *open(const char *path, mode_t new_mode, tev_el_estack *estack);
   // Flushes, syncs and closes the temporary file and renames it over the

@@ -15,6 +15,7 @@
 #include "tev_estack.h"
 #include "tev_file.h"
 #include "tev_file_atomic.h"
+#include "tev_file_share.h"
 
 const char keArchiveMarkPrefix[] = ".archive_";
 
@@ -146,6 +147,7 @@ int keArchiveWriteMark::set(const char *datHome, const char *target, tev_el_esta
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path.c_str(), tev_err_errno_text("mkstemp()"));
     return 1;
   }
+  tev_file_share_fd(fd, path.c_str(), nullptr);  // another clerk's start removes it
   const bool ok = tev_write_all(fd, t.data(), t.size()) == static_cast<ssize_t>(t.size()) &&
                   fsync(fd) == 0;
   close(fd);

@@ -1,4 +1,5 @@
 #include "ke_dat_home_lock.h"
+#include "tev_file_share.h"
 
 #include <cerrno>
 #include <chrono>
@@ -34,7 +35,10 @@ bool keDatHomeLock::acquire(const char *datHome, int waitMs) {
   // Readable and writable as the umask allows: the other users of a shared
   // data directory open the same file.
   bool writable = true;
+  // In a shared data directory it is the group's, whatever the umask
+  // (another user's file stays as it is).
   fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd_ >= 0) tev_file_share_fd(fd_, path.c_str(), nullptr);
   if (fd_ < 0) {
     writable = false;
     fd_ = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);

@@ -28,6 +28,7 @@
 #include "personal_files.h"
 #include "tev_estack.h"
 #include "tev_file.h"
+#include "tev_file_share.h"
 #include "tev_mem.h"
 #include "tev_xml2_cel.h"
 #include "tev_xml2_wr.h"
@@ -199,6 +200,10 @@ int Import::makeStaging() {
   if (!mkdtemp(templ.data())) {
     tev_err_push(estack_, -1, "%s: %s; %s", TEV_LOC, templ.c_str(),
                  tev_err_errno_text("mkdtemp()"));
+    return 1;
+  }
+  if (tev_file_share_path(templ.c_str(), estack_) != 0) {
+    ::rmdir(templ.c_str());
     return 1;
   }
   staging_ = templ;

@@ -11,6 +11,7 @@
 #include "ke_spool_staging.h"
 #include "tev_estack.h"
 #include "tev_file.h"
+#include "tev_file_share.h"
 #include "tevqKesaSpool.h"
 
 namespace {
@@ -47,12 +48,12 @@ int keSpoolFirstPeriod(tevqKesaSpool *spool, int fkn, int year, int mo, l_xml2_e
       tev_err_push(estack, -1, "%s: %s; tev_rmdir() fails", TEV_LOC, top.c_str());
       return 1;
     }
-    if (::mkdir(top.c_str(), 0777) != 0) {
+    if (tev_mkdir(top.c_str(), 0777, nullptr) != 0) {
       tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, top.c_str(), tev_err_errno_text("mkdir()"));
       return 1;
     }
     built = top + "/" + period_name;
-    if (::mkdir(built.c_str(), 0777) != 0) {
+    if (tev_mkdir(built.c_str(), 0777, nullptr) != 0) {
       tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, built.c_str(), tev_err_errno_text("mkdir()"));
       ::rmdir(top.c_str());
       return 1;
@@ -61,6 +62,10 @@ int keSpoolFirstPeriod(tevqKesaSpool *spool, int fkn, int year, int mo, l_xml2_e
     top = company + "/" + keSpoolNewZrStagingPrefix + "XXXXXX";
     if (!mkdtemp(top.data())) {
       tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, top.c_str(), tev_err_errno_text("mkdtemp()"));
+      return 1;
+    }
+    if (tev_file_share_path(top.c_str(), estack) != 0) {
+      ::rmdir(top.c_str());
       return 1;
     }
     built = top;

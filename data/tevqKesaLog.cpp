@@ -11,6 +11,7 @@
 #include "common_xml.h"
 #include "tev_base64.h"
 #include "tev_estack.h"
+#include "tev_file_share.h"
 #include "tev_zip.h"
 #include "win32_registry.h"
 
@@ -57,6 +58,14 @@ std::string mask_headers(const char *data, size_t size) {
 
 const char *errno_text(int e) { return e ? strerror(e) : "-"; }
 
+// The log, opened for appending; a new one in a shared data directory is
+// the group's as well (every clerk's program writes to it).
+FILE *openStream(const std::string &path) {
+  FILE *f = fopen(path.c_str(), "a");
+  if (f) tev_file_share_fd(fileno(f), path.c_str(), nullptr);
+  return f;
+}
+
 }  // namespace
 
 tevqKesaLog::tevqKesaLog(const char *datHome) { open(datHome); }
@@ -87,7 +96,7 @@ int tevqKesaLog::open(const char *datHome) {
   if (!datHome) return -1;
   datHome_ = datHome;
   path_ = datHome_ + "/etc/ke.log";
-  stream_ = fopen(path_.c_str(), "a");
+  stream_ = openStream(path_);
   if (stream_) {
     std::string app;
     {
@@ -202,7 +211,7 @@ void tevqKesaLog::dump(const QString &directory) {
       int e = errno;
       stream_ = nullptr;
       // Reopened below so that the failure itself is on record.
-      stream_ = fopen(path_.c_str(), "a");
+      stream_ = openStream(path_);
       lineLocked('E', "failed to close myself thus don't perform a dump of myself: %s",
                  errno_text(e));
       return;
@@ -214,8 +223,9 @@ void tevqKesaLog::dump(const QString &directory) {
   tev_el_estack *estack = tev_err_new();
   unlink(archive.c_str());
   tev_zip_create2(archive.c_str(), folder.c_str(), "ke.log", estack);
+  tev_file_share_path(archive.c_str(), nullptr);
   tev_err_free(estack);
-  stream_ = fopen(path_.c_str(), "a");
+  stream_ = openStream(path_);
   lineLocked('I', "--- REF: %p --- START AFTER DUMP ---", static_cast<void *>(stream_));
 }
 

@@ -16,6 +16,8 @@
 #include <QMetaObject>
 
 #include "tev_estack.h"
+#include "tev_file.h"
+#include "tev_file_share.h"
 #include "tev_mem.h"
 #include "tev_split.h"
 #include "tevqKesaSpoolOwner.h"
@@ -226,6 +228,7 @@ const char *tevqKesaSpool::datHomeTmpFname(const char *suffix) const {
     // calls) is never handed out twice.
     int fd = open(buf.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0) {
+      tev_file_share_fd(fd, buf.c_str(), nullptr);
       close(fd);
       return buf.c_str();
     }
@@ -290,7 +293,7 @@ int tevqKesaSpool::mkdir(const char *path, tev_el_estack *estack) const {
     }
     if (current.back() == ':') continue;  // a drive letter
     if (is_dir_Spool(current)) continue;
-    if (::mkdir(current.c_str(), 0777) != 0 && !(errno == EEXIST && is_dir_Spool(current))) {
+    if (tev_mkdir(current.c_str(), 0777, nullptr) != 0 && !(errno == EEXIST && is_dir_Spool(current))) {
       tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, current.c_str(),
                    tev_err_errno_text("mkdir()"));
       return 1;

@@ -204,7 +204,7 @@ int tevqKesaSpool::newFkn(int fkn, tev_el_estack *estack) {
     fknList_.insert(it, std::move(c));
   }
   std::string dir = dirName(fkn, 0, 0);
-  if (!is_dir_Spool_ops(dir) && ::mkdir(dir.c_str(), 0777) != 0) {
+  if (!is_dir_Spool_ops(dir) && tev_mkdir(dir.c_str(), 0777, nullptr) != 0) {
     tev_err_push(estack, -1, "%s: QDir::mkdir() fails", TEV_LOC);
     return 1;
   }
@@ -225,7 +225,7 @@ int tevqKesaSpool::newZr(int fkn, int year, int mo, tev_el_estack *estack) {
     c->zr.insert(it, tevqKesaSpoolZr{year, mo});
   }
   std::string dir = dirName(fkn, year, mo);
-  if (!is_dir_Spool_ops(dir) && ::mkdir(dir.c_str(), 0777) != 0 && !is_dir_Spool_ops(dir)) {
+  if (!is_dir_Spool_ops(dir) && tev_mkdir(dir.c_str(), 0777, nullptr) != 0 && !is_dir_Spool_ops(dir)) {
     // The company folder may be missing too.
     if (mkdir(dir.c_str(), estack) != 0) {
       tev_err_push(estack, -1, "%s: QDir::mkdir() fails", TEV_LOC);
@@ -640,7 +640,7 @@ int tevqKesaSpool::renameFKN(int oldFkn, int newFkn, tev_el_estack *estack) {
     tev_err_push(estack, -1, "%s: tev_rmdir() fails", TEV_LOC);
     return fail();
   }
-  if (::mkdir(tmp.c_str(), 0777) != 0) {
+  if (tev_mkdir(tmp.c_str(), 0777, nullptr) != 0) {
     tev_err_push(estack, -1, "%s: mkdir() '%s' fails", TEV_LOC, tmp.c_str());
     return fail();
   }
@@ -653,7 +653,7 @@ int tevqKesaSpool::renameFKN(int oldFkn, int newFkn, tev_el_estack *estack) {
     std::string src_p = old_dir + "/" + p;
     std::string dst_p = tmp + "/" + p;
     errno = 0;
-    if (::mkdir(dst_p.c_str(), 0777) != 0) {
+    if (tev_mkdir(dst_p.c_str(), 0777, nullptr) != 0) {
       tev_err_push(estack, -1, "%s: mkdir(%s) fails: %s", TEV_LOC, dst_p.c_str(), sys_text());
       return fail();
     }

@@ -155,14 +155,14 @@ int convSpoolJobs(const std::vector<std::string> &companies, const std::string &
   for (const std::string &c : companies) {
     const std::string oc = oldTree + "/" + c, nc = build + "/" + c;
     const int cfkn = convSpoolFknOf(c);
-    if (::mkdir(nc.c_str(), 0777) != 0) {
+    if (tev_mkdir(nc.c_str(), 0777, nullptr) != 0) {
       wd_err_push(-1, "%s: mkdir() '%s' fails", TEV_LOC, nc.c_str());
       return 1;
     }
     if (convSpoolIsFile(oc + "/notes.xml")) jobs->push_back({oc, nc, "notes.xml", cfkn, 0, true, true});
     for (const std::string &zr : convSpoolList(oc, 6, true)) {
       const std::string oz = oc + "/" + zr, nz = nc + "/" + zr;
-      if (::mkdir(nz.c_str(), 0777) != 0) {
+      if (tev_mkdir(nz.c_str(), 0777, nullptr) != 0) {
         wd_err_push(-1, "%s: mkdir() '%s' fails", TEV_LOC, nz.c_str());
         return 1;
       }
@@ -278,7 +278,7 @@ int tevqKesaConvSpoolImport::doit(bool *cancelled) {
   progress->setAutoReset(false);
   progress->setAutoClose(false);
   progress->setValue(0);
-  if (::mkdir(build.c_str(), 0777) != 0) {
+  if (tev_mkdir(build.c_str(), 0777, nullptr) != 0) {
     wd_err_push(-1, "%s: mkdir() '%s' fails", TEV_LOC, build.c_str());
     goto end;
   }
@@ -298,7 +298,7 @@ int tevqKesaConvSpoolImport::doit(bool *cancelled) {
   for (const std::string &c : companies) {
     const std::string oc = oldTree + "/" + c, nc = build + "/" + c;
     const int cfkn = convSpoolFknOf(c);
-    if (::mkdir(nc.c_str(), 0777) != 0) {
+    if (tev_mkdir(nc.c_str(), 0777, nullptr) != 0) {
       wd_err_push(-1, "%s: mkdir() '%s' fails", TEV_LOC, nc.c_str());
       goto end;
     }
@@ -321,7 +321,7 @@ int tevqKesaConvSpoolImport::doit(bool *cancelled) {
     }
     for (const std::string &zr : convSpoolList(oc, 6, true)) {
       const std::string oz = oc + "/" + zr, nz = nc + "/" + zr;
-      if (::mkdir(nz.c_str(), 0777) != 0) {
+      if (tev_mkdir(nz.c_str(), 0777, nullptr) != 0) {
         wd_err_push(-1, "%s: mkdir() '%s' fails", TEV_LOC, nz.c_str());
         goto end;
       }
@@ -357,7 +357,7 @@ converted:
   if (wholeTree) {
     if (renameWithRetries(build, curTree) != 0) goto end;
   } else {
-    if (!convSpoolIsDir(curTree) && ::mkdir(curTree.c_str(), 0777) != 0) {
+    if (!convSpoolIsDir(curTree) && tev_mkdir(curTree.c_str(), 0777, nullptr) != 0) {
       wd_err_push(-1, "%s: %s; %s", TEV_LOC, curTree.c_str(), tev_err_errno_text("mkdir()"));
       goto end;
     }

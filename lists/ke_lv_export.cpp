@@ -12,6 +12,7 @@
 
 #include "tev_estack.h"
 #include "tev_file.h"
+#include "tev_file_share.h"
 #include "tev_xml2_crypt.h"
 #include "tev_xml2_parse.h"
 #include "tevq_kesa_lv_data.h"
@@ -143,6 +144,7 @@ int ke_lv_export_part(const char *in, const char *target, const char *key,
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, target, tev_err_errno_text("open()"));
     rc = 1;
   } else {
+    tev_file_share_fd(fd, target, nullptr);
     const ssize_t written = tev_write_all(fd, plain.data(), plain.size());
     if (written != static_cast<ssize_t>(plain.size())) {
       if (written >= 0) errno = ENOSPC;

@@ -26,6 +26,7 @@
 #include "personal_files.h"
 #include "tev_estack.h"
 #include "tev_file.h"
+#include "tev_file_share.h"
 #include "tev_mem.h"
 #include "tev_str.h"
 #include "tev_time.h"
@@ -182,6 +183,11 @@ int keCreateNewZr(tevqKesaIf *kesa, const keNewZrArgs &a, tev_el_estack *estack)
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, staging.c_str(),
                  tev_err_errno_text("mkdtemp()"));
     return keNewZrFailed(a, errno, estack);
+  }
+  if (tev_file_share_path(staging.c_str(), estack) != 0) {
+    const int e = errno;
+    ::rmdir(staging.c_str());
+    return keNewZrFailed(a, e, estack);
   }
   int prev_seqnr = 0;
   std::vector<std::string> prev_names;

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include "tev_file_share.h"
+
 namespace {
 const QString kPortalLockTimeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 }  // namespace
@@ -23,7 +25,9 @@ bool tevqPortalLock::lock() {
     f.cancelWriting();
     return false;
   }
-  return f.commit();
+  if (!f.commit()) return false;
+  tev_file_share_path(QFile::encodeName(path_).constData(), nullptr);
+  return true;
 }
 
 bool tevqPortalLock::read() {

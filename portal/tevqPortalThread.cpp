@@ -29,6 +29,7 @@
 #include "tev_crypt_stream.h"
 #include "tev_estack.h"
 #include "tev_file.h"
+#include "tev_file_share.h"
 #include "tev_mem.h"
 #include "tev_xml2_cel.h"
 #include "tev_xml2_parse.h"
@@ -179,7 +180,9 @@ bool tevqPortalThread::writePortalThreadData(int fkn, int32_t value) {
     f.cancelWriting();
     return false;
   }
-  return f.commit();
+  if (!f.commit()) return false;
+  tev_file_share_path(QFile::encodeName(path).constData(), nullptr);
+  return true;
 }
 
 // --- network paths -------------------------------------------------------------------
@@ -342,7 +345,8 @@ void tevqPortalThread::passForCompany(const Snapshot &snap, const Company &c) {
     setBigError(true);
     return;
   }
-  if (!QDir(folder).exists() && !QDir().mkdir(folder)) {
+  if (!QDir(folder).exists() &&
+      tev_mkdir(QFile::encodeName(folder).constData(), 0777, nullptr) != 0) {
     addError(TEVQ_PORTAL_RESULT_FILE,
              QStringLiteral("Das Verzeichnis ") + folder + QStringLiteral(" konnte nicht erstellt werden."),
              QString::fromLatin1(kPortalThreadPathText));

@@ -16,6 +16,7 @@
 
 #include "http_transfer.h"
 #include "http_transfer_p.h"
+#include "tev_file_share.h"
 #include "tev_utf8.h"
 #include "tevqKesaLog.h"
 
@@ -152,9 +153,11 @@ HttpTransfer::~HttpTransfer() {
     }
   }
   // The handle's cleanup writes a cookie jar that a sign-in set; the session
-  // cookie is a secret of the account, readable by the user alone.
+  // cookie is a secret of the account, readable by the user alone (in a
+  // shared data directory by the office's group, whose clerks share the
+  // account and its session).
   mWorker.reset();
-  chmod(mCookieFilePath.c_str(), 0600);
+  chmod(mCookieFilePath.c_str(), tev_file_share_file_mode(mCookieFilePath.c_str(), 0600));
 }
 
 // --- settings --------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "http_transfer_p.h"
 #include "tev_file.h"
 #include "tev_file_atomic.h"
+#include "tev_file_share.h"
 
 namespace tevDocuments {
 
@@ -135,7 +136,8 @@ void HttpTransfer::saveSession() {
   if (fwrite(data.data(), 1, data.size(), fp) != data.size())
     KE_HT_THROW("write() failed: " + errorText_http_transfer_session());
   if (out.commit(nullptr) != 0) KE_HT_THROW("close(" + path + ") failed: " + errorText_http_transfer_session());
-  chmod(path.c_str(), 0600);
+  // The account's: the user's alone, in a shared data directory its group's.
+  chmod(path.c_str(), tev_file_share_file_mode(path.c_str(), 0600));
 }
 
 }  // namespace tevDocuments

@@ -21,6 +21,7 @@
 #include "tevQTextEdit.h"
 #include "tev_estack.h"
 #include "tev_file.h"
+#include "tev_file_share.h"
 #include "tev_str_email.h"
 #include "tevqKesaError.h"
 #include "tevqKesaLog.h"
@@ -248,8 +249,12 @@ bool tevqKesaErrorReport::sendHttps(const std::string &email, int fkn, bool *can
     const std::string dataDir =
         persistent ? error_->usersDir()
                    : std::string(tev_tmpdir(keReportFolder(error_).c_str()));
-    // The session files of the document server are the user's alone.
-    if (persistent && mkdir(dataDir.c_str(), 0700) == 0) chmod(dataDir.c_str(), 0700);
+    // The session files of the document server are the user's alone, in a
+    // shared data directory (as the users' files there) its group's.
+    if (persistent) {
+      const mode_t mode = tev_file_share_dir_mode(dataDir.c_str(), 0700);
+      if (mkdir(dataDir.c_str(), mode) == 0) chmod(dataDir.c_str(), mode);
+    }
     try {
       own = std::make_unique<tevDocuments::HttpTransfer>(dataDir, error_->certDir(), persistent,
                                                          false);

@@ -21,6 +21,7 @@
 #include "tevQApplication.h"
 #include "tev_estack.h"
 #include "tev_file.h"
+#include "tev_file_share.h"
 #include "tev_mem.h"
 #include "tevqKesaKeUpdate.h"
 #include "tevqKesaLog.h"
@@ -491,6 +492,12 @@ int keupd_move() {
       failed = true;
     } else if (cancelled) {
       failed = true;
+    } else {
+      // A copy into a folder that the office shares is its group's, as the
+      // program keeps what it writes there.
+      tev_file_share_set_dir(to.c_str(), nullptr);
+      tev_file_share_tree(to.c_str(), nullptr, nullptr);
+      tev_file_share_reset();
     }
   }
   if (!failed) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <regex>
 #include <set>
 
@@ -340,4 +341,23 @@ std::string keCrashCompare(const KeCrashState &now, const KeCrashState &before,
 
 bool keCrashSame(const KeCrashState &a, const KeCrashState &b) {
   return a.problems.empty() && b.problems.empty() && a.files == b.files;
+}
+
+std::vector<std::string> keCrashClosedToGroup(const std::string &dir) {
+  std::vector<std::string> bad;
+  auto check = [&](const std::filesystem::path &p) {
+    struct stat st;
+    if (lstat(p.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return;
+    const mode_t m = st.st_mode & 07777;
+    const bool ok = (m & 0007) == 0 && (S_ISDIR(st.st_mode) ? (m & 02070) == 02070
+                                                             : (m & 0060) == 0060);
+    if (ok) return;
+    char mode[16];
+    snprintf(mode, sizeof mode, " %04o", static_cast<unsigned>(m));
+    bad.push_back(p.string().substr(dir.size()) + mode);
+  };
+  check(dir);
+  std::error_code ec;
+  for (const auto &e : std::filesystem::recursive_directory_iterator(dir, ec)) check(e.path());
+  return bad;
 }

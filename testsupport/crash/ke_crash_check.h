@@ -34,3 +34,9 @@ std::string keCrashCompare(const KeCrashState &now, const KeCrashState &before,
 
 // Whether two states hold the same files with the same contents.
 bool keCrashSame(const KeCrashState &a, const KeCrashState &b);
+
+// The entries of dir (dir included) that a shared data directory does not
+// keep so: a file the group cannot read and write, a folder without the
+// group's rights and the setgid bit, anything open to others. Each as its
+// path below dir and its mode ("/etc/ke.log 0644").
+std::vector<std::string> keCrashClosedToGroup(const std::string &dir);

@@ -19,6 +19,7 @@
 #include "ke_document_server.h"
 #include "ke_http_server.h"
 #include "ke_tempdir.h"
+#include "tev_file_share.h"
 #include "tevqKesaLog.h"
 #include "trace_curl.h"
 #include "transfer_test_util.h"
@@ -624,6 +625,24 @@ TEST(HttpTransferSession, UserIdFile) {
   ASSERT_TRUE(ke_write_file(dir.file("online_documents_session"), ""));
   auto t = std::make_unique<HttpTransfer>(dir.str(), dir.str(), false, false);
   EXPECT_FALSE(t->restoreSession());
+}
+
+// In a data directory the office shares, the session is the group's, as its
+// clerks share the account; whatever the umask.
+TEST(HttpTransferSession, UserIdFileOfASharedDataDirectoryIsTheGroups) {
+  ensureApp();
+  KeTempDir dir;
+  const std::string data = dir.file("data"), users = data + "/etc/users10";
+  std::filesystem::create_directories(users);
+  chmod(data.c_str(), 02770);
+  const mode_t mask = umask(077);
+  tev_file_share_set_dir(data.c_str(), nullptr);
+  std::make_unique<HttpTransfer>(users, dir.str(), true, false).reset();
+  tev_file_share_reset();
+  umask(mask);
+  struct stat st;
+  ASSERT_EQ(stat((users + "/user.id").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0660u);
 }
 
 TEST(HttpTransferText, Utf8BothWays) {

@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,12 +33,14 @@
 #include <gtest/gtest.h>
 
 #include "common_xml.h"
+#include "ke_crash_check.h"
 #include "ke_sample.h"
 #include "ke_tempdir.h"
 #include "ke_xml_config.h"
 #include "ke_xml_config_module.h"
 #include "ke_xml_text_value.h"
 #include "tev_estack.h"
+#include "tev_file_share.h"
 #include "tev_mem.h"
 #include "tev_xml2_wr.h"
 
@@ -73,7 +76,11 @@ bool clerk_user(const char *name, ClerkUser *u, std::string *why) {
 // One clerk's main program, as a child process of its own user.
 class Clerk {
  public:
-  Clerk(const ClerkUser &user, const std::string &home, const std::string &dataDir)
+  // The main program of the clerk (ke_clerk, driven by commands), or with
+  // args the program itself with those options after "-o <program dir>
+  // -O <dataDir>" (a run mode), under the clerk's umask mask.
+  Clerk(const ClerkUser &user, const std::string &home, const std::string &dataDir,
+        std::vector<std::string> args = {}, mode_t mask = 002)
       : home_(home) {
     fs::create_directories(home + "/run");
     for (const std::string &d : {home, home + "/run"}) {
@@ -90,7 +97,7 @@ class Clerk {
       const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (err >= 0) dup2(err, 2);
       if (setgroups(0, nullptr) != 0 || setgid(user.gid) != 0 || setuid(user.uid) != 0) _exit(97);
-      umask(002);
+      umask(mask);
       setenv("HOME", home.c_str(), 1);
       setenv("KE_TEST_INSTANCE_LOCK_DIR", (home + "/run").c_str(), 1);
       setenv("KE_REGISTRY_FILE", (home + "/registry.ini").c_str(), 1);
@@ -102,9 +109,14 @@ class Clerk {
       // A killed clerk has no leaks to report; the others end by "Beenden".
       setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
       if (chdir(home.c_str()) != 0) _exit(98);
-      std::string prog = KE_CLERK, o = "-o", p = KE_CLERK_PROGRAM_DIR, O = "-O", d = dataDir;
-      char *argv[] = {prog.data(), o.data(), p.data(), O.data(), d.data(), nullptr};
-      execv(prog.c_str(), argv);
+      std::vector<std::string> all = {
+          args.empty() ? std::string(KE_CLERK) : std::string(KE_CLERK_PROGRAM_DIR) + "/kesa_online25",
+          "-o", KE_CLERK_PROGRAM_DIR, "-O", dataDir};
+      all.insert(all.end(), args.begin(), args.end());
+      std::vector<char *> argv;
+      for (std::string &a : all) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
       _exit(99);
     }
     close(to[0]);
@@ -193,12 +205,10 @@ class Clerk {
   std::string buf_;
 };
 
-// The data directory as the office keeps it: written with the program's own
-// writers (the sample company 100 with the user "ke"), the company lock
-// module on, then shared with the office group as a network drive is: its
-// folders and data files group-writable, new folders of the group. The
-// reference files in etc keep the modes the installation gives them.
-bool write_office_data(const std::string &data, gid_t office, std::string *why) {
+// The company 100 with its employees and the user "ke", written with the
+// program's own writers, and the configuration with the company lock module
+// on. 0, or 1 with the error lines in *why.
+int write_company_files(const std::string &data, std::string *why) {
   tev_el_estack *st = tev_err_new();
   int rc;
   {
@@ -220,6 +230,15 @@ bool write_office_data(const std::string &data, gid_t office, std::string *why) 
     tev_free(text);
   }
   tev_err_free(st);
+  return rc != 0;
+}
+
+// The data directory as the office keeps it: written as above, then shared
+// with the office group as a network drive is: its folders and data files
+// group-writable, new folders of the group. The reference files in etc keep
+// the modes the installation gives them.
+bool write_office_data(const std::string &data, gid_t office, std::string *why) {
+  const int rc = write_company_files(data, why);
   if (rc != 0) return false;
   std::error_code ec;
   auto share = [&](const fs::path &p) {
@@ -319,6 +338,248 @@ TEST(Clerks, TwoClerksShareADataDirectoryThroughTheCompanyLock) {
   EXPECT_EQ(second.waitExit(), 0) << second.errors();
   // Its lock went with it.
   EXPECT_FALSE(fs::exists(data + "/spool25/000100/lock"));
+}
+
+// Runs body in a child process of the clerk's user under the umask mask:
+// its result, or -1 when the child did not end by itself.
+int as_clerk(const ClerkUser &user, mode_t mask, const std::function<int()> &body) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (setgroups(0, nullptr) != 0 || setgid(user.gid) != 0 || setuid(user.uid) != 0) _exit(97);
+    umask(mask);
+    fflush(nullptr);
+    _exit(body());
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The data directory as the first clerk's program writes it, with its own
+// writers under its own user (write_company_files). The program decides
+// from the top folder (made by the administrator) whether it is shared, as
+// at its start; olderVersion writes as a version that kept everything
+// private.
+int clerk_writes_company(const std::string &data, bool olderVersion = false) {
+  if (!olderVersion) tev_file_share_set_dir(data.c_str(), nullptr);
+  std::string why;
+  const int rc = write_company_files(data, &why);
+  if (rc != 0) fprintf(stderr, "%s\n", why.c_str());
+  return rc;
+}
+
+// What a data directory holds, to see that nothing changed: every entry
+// with its mode, owner, size and time of change.
+std::string tree_state(const std::string &dir) {
+  std::string out;
+  std::error_code ec;
+  for (const auto &e : fs::recursive_directory_iterator(dir, ec)) {
+    struct stat st;
+    if (lstat(e.path().c_str(), &st) != 0) continue;
+    out += e.path().string() + " " + std::to_string(st.st_mode) + " " + std::to_string(st.st_uid) +
+           " " + std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+           std::to_string(st.st_mtim.tv_nsec) + "\n";
+  }
+  return out;
+}
+
+class ClerksDay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (geteuid() != 0)
+      GTEST_SKIP() << "needs root: the two clerks are system users made with useradd";
+    for (int i = 0; i < 2; ++i) {
+      std::string why;
+      ASSERT_TRUE(clerk_user(kClerkNames[i], &users[i], &why)) << kClerkNames[i] << ": " << why;
+    }
+    chmod(dir.str().c_str(), 0755);
+    office = dir.file("office");
+    data = office + "/data";
+    fs::create_directories(office);
+    ASSERT_EQ(chown(office.c_str(), 0, users[0].gid), 0);
+    chmod(office.c_str(), 02770);
+  }
+  ClerkUser users[2];
+  KeTempDir dir;
+  std::string office, data;
+};
+
+// The whole day of an office that shares its data directory (the
+// administrator opened the top folder to the group, setgid), each clerk
+// with the umask 077 of a careful account: what the first makes, the second
+// opens, changes, checks and runs, and the first reads the second's change.
+// Every file and folder stays the group's.
+TEST_F(ClerksDay, SecondClerkWorksOnWhatTheFirstWrote) {
+  fs::create_directories(data);
+  ASSERT_EQ(chown(data.c_str(), 0, users[0].gid), 0);
+  chmod(data.c_str(), 02770);
+  ASSERT_EQ(as_clerk(users[0], 077, [&] { return clerk_writes_company(data); }), 0);
+  {
+    // The first clerk: the new period and a new employee in it.
+    Clerk first(users[0], dir.file("clerk1"), data, {}, 077);
+    ASSERT_EQ(first.line(), "ready") << first.errors();
+    EXPECT_EQ(Clerk::field(first.ask("state"), "fkn"), "100") << first.errors();
+    EXPECT_EQ(first.ask("new-period 02/2025"), "made") << first.errors();
+    EXPECT_EQ(first.ask("save-employee 3 Neumann 1"), "saved") << first.errors();
+    EXPECT_EQ(first.ask("quit"), "bye");
+    EXPECT_EQ(first.waitExit(), 0) << first.errors();
+  }
+  std::vector<std::string> bad = keCrashClosedToGroup(data);
+  EXPECT_TRUE(bad.empty()) << bad.size() << " closed to the group, first: " << bad.front();
+
+  {
+    // The second clerk opens all of it, changes the employee, checks.
+    Clerk second(users[1], dir.file("clerk2"), data, {}, 077);
+    ASSERT_EQ(second.line(), "ready") << second.errors();
+    const std::string s = second.ask("state");
+    EXPECT_EQ(Clerk::field(s, "fkn"), "100") << s << "\n" << second.errors();
+    EXPECT_EQ(Clerk::field(s, "readonly"), "0") << s;
+    EXPECT_EQ(second.ask("period 02/2025"), "period=02/2025") << second.errors();
+    EXPECT_EQ(second.ask("employee 3"), "name=Neumann") << second.errors();
+    EXPECT_EQ(second.ask("save-employee 3 Neumann-Kraft"), "saved") << second.errors();
+    EXPECT_EQ(second.ask("press on_k_check"), "done") << second.errors();
+    EXPECT_EQ(second.ask("quit"), "bye");
+    EXPECT_EQ(second.waitExit(), 0) << second.errors();
+    EXPECT_EQ(second.errors().find("Ooops"), std::string::npos) << second.errors();
+  }
+  {
+    // Its run of the period, unattended: the package is written.
+    const std::string pkg = dir.file("clerk2/run.ke2");
+    Clerk run(users[1], dir.file("clerk2"), data, {"-m", "R;100;02/2025;" + pkg}, 077);
+    EXPECT_EQ(run.waitExit(), 0) << run.errors();
+    EXPECT_TRUE(fs::exists(pkg)) << run.errors();
+  }
+  bad = keCrashClosedToGroup(data);
+  EXPECT_TRUE(bad.empty()) << bad.size() << " closed to the group, first: " << bad.front();
+
+  {
+    // The first clerk reads the second one's change.
+    Clerk first(users[0], dir.file("clerk1"), data, {}, 077);
+    ASSERT_EQ(first.line(), "ready") << first.errors();
+    EXPECT_EQ(first.ask("period 02/2025"), "period=02/2025") << first.errors();
+    EXPECT_EQ(first.ask("employee 3"), "name=Neumann-Kraft") << first.errors();
+    EXPECT_EQ(first.ask("quit"), "bye");
+    EXPECT_EQ(first.waitExit(), 0) << first.errors();
+  }
+
+  // A company file closed to the group (by hand, say): the second clerk is
+  // told which file and which right when the period opens, no internal error.
+  const std::string company = data + "/spool25/000100/202502/000000f.xml";
+  ASSERT_EQ(chmod(company.c_str(), 0600), 0);
+  Clerk second(users[1], dir.file("clerk2"), data, {}, 077);
+  ASSERT_EQ(second.line(), "ready") << second.errors();
+  second.ask("period 02/2025");
+  EXPECT_EQ(second.ask("quit"), "bye");
+  second.waitExit();
+  const std::string err = second.errors();
+  EXPECT_NE(err.find("box: tevqStdDialog: Kein Zugriff auf das Datenverzeichnis\n"),
+            std::string::npos)
+      << err;
+  EXPECT_NE(err.find("Ihnen fehlt das Recht zum Lesen der Datei "
+                     "spool25/000100/202502/000000f.xml darin."),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(err.find("Ooops"), std::string::npos) << err;
+}
+
+// A data directory the first clerk keeps private: the second clerk's start
+// and run say which right is missing and what to do, end 1, and change
+// nothing; no internal error.
+TEST_F(ClerksDay, PrivateDataDirectoryGivesTheSecondClerkTheMissingRight) {
+  fs::create_directories(data);
+  ASSERT_EQ(chown(data.c_str(), users[0].uid, users[0].gid), 0);
+  chmod(data.c_str(), 0700);
+  ASSERT_EQ(as_clerk(users[0], 077, [&] { return clerk_writes_company(data); }), 0);
+  const std::string before = tree_state(data);
+  {
+    Clerk second(users[1], dir.file("clerk2"), data, {}, 077);
+    EXPECT_EQ(second.line(), "");
+    EXPECT_EQ(second.waitExit(), 1) << second.errors();
+    const std::string err = second.errors();
+    EXPECT_NE(err.find("box: tevqStdDialog: Kein Zugriff auf das Datenverzeichnis\n"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("Kein Zugriff auf das Datenverzeichnis\n" + data +
+                       ".\nIhnen fehlt das Recht zum Lesen, Schreiben und Öffnen dieses Ordners."),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("Bitten Sie Ihren Administrator, das Datenverzeichnis für die Gruppe "
+                       "Ihres Büros zum Lesen und Schreiben freizugeben."),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("Ooops"), std::string::npos) << err;
+  }
+  {
+    const std::string pkg = dir.file("clerk2/run.ke2");
+    Clerk run(users[1], dir.file("clerk2"), data, {"-m", "R;100;02/2025;" + pkg}, 077);
+    EXPECT_EQ(run.waitExit(), 1) << run.errors();
+    EXPECT_NE(run.errors().find("Kein Zugriff auf das Datenverzeichnis\n"), std::string::npos)
+        << run.errors();
+    EXPECT_EQ(run.errors().find("Ooops"), std::string::npos) << run.errors();
+    EXPECT_FALSE(fs::exists(pkg));
+  }
+  EXPECT_EQ(tree_state(data), before);
+  // What the first clerk's program wrote stays its own.
+  for (const char *written : {"etc/users10", "spool25"})
+    for (const auto &e : fs::recursive_directory_iterator(data + "/" + written))
+      if (e.is_regular_file())
+        EXPECT_EQ(e.status().permissions() & (fs::perms::group_all | fs::perms::others_all),
+                  fs::perms::none)
+            << e.path();
+  EXPECT_EQ(fs::status(data + "/etc/config10.xml").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// A shared data directory that an older version wrote private: the second
+// clerk cannot start on it and is told why; the first clerk's next start,
+// alone on the data directory, opens its own files to the group and names
+// in the log the one it cannot change (the second clerk's); then the second
+// clerk works.
+TEST_F(ClerksDay, StartAloneOpensWhatAnOlderVersionKeptPrivate) {
+  fs::create_directories(data);
+  ASSERT_EQ(chown(data.c_str(), 0, users[0].gid), 0);
+  chmod(data.c_str(), 02770);
+  // The umask 007 of the office's accounts: the folders are the group's, the
+  // files that older version wrote 0600 whatever the umask.
+  ASSERT_EQ(as_clerk(users[0], 007, [&] { return clerk_writes_company(data, true); }), 0);
+  ASSERT_FALSE(keCrashClosedToGroup(data).empty());
+  const std::string strays = data + "/clerk2.txt";
+  ASSERT_EQ(as_clerk(users[1], 077, [&] { return ke_write_file(strays, "x") ? 0 : 1; }), 0);
+  {
+    Clerk second(users[1], dir.file("clerk2"), data, {}, 077);
+    EXPECT_EQ(second.line(), "");
+    EXPECT_EQ(second.waitExit(), 1) << second.errors();
+    EXPECT_NE(second.errors().find("box: tevqStdDialog: Kein Zugriff auf das Datenverzeichnis\n"),
+              std::string::npos)
+        << second.errors();
+    // The file its start could not read.
+    EXPECT_NE(second.errors().find(
+                  "Ihnen fehlt das Recht zum Lesen der Datei etc/config10.xml darin."),
+              std::string::npos)
+        << second.errors();
+    EXPECT_EQ(second.errors().find("Ooops"), std::string::npos) << second.errors();
+  }
+  {
+    Clerk first(users[0], dir.file("clerk1"), data, {}, 077);
+    ASSERT_EQ(first.line(), "ready") << first.errors();
+    EXPECT_EQ(first.ask("quit"), "bye");
+    EXPECT_EQ(first.waitExit(), 0) << first.errors();
+  }
+  const std::string log = ke_read_file(data + "/etc/ke.log");
+  EXPECT_NE(log.find("files and folders opened to the group"), std::string::npos) << log;
+  EXPECT_NE(log.find(strays + " is another user's and closed to the group"), std::string::npos)
+      << log;
+  std::vector<std::string> bad = keCrashClosedToGroup(data);
+  ASSERT_EQ(bad.size(), 1u) << bad.front();
+  EXPECT_EQ(bad.front(), "/clerk2.txt 0600");
+
+  Clerk second(users[1], dir.file("clerk2"), data, {}, 077);
+  ASSERT_EQ(second.line(), "ready") << second.errors();
+  EXPECT_EQ(second.ask("employee 1").compare(0, 5, "name="), 0) << second.errors();
+  EXPECT_EQ(second.ask("quit"), "bye");
+  EXPECT_EQ(second.waitExit(), 0) << second.errors();
+  // Its own start alone opened its file too.
+  EXPECT_TRUE(keCrashClosedToGroup(data).empty());
 }
 
 }  // namespace

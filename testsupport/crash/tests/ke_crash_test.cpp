@@ -4,6 +4,8 @@
 // be consistent and hold the old or the new content of each file, and a run
 // that was killed must succeed when run again.
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +21,7 @@
 #include "ke_crash_env.h"
 #include "ke_fixture_company.h"
 #include "ke_tempdir.h"
+#include "tev_file_share.h"
 #include "tevqKesaBackupWorker.h"
 
 namespace {
@@ -384,6 +387,101 @@ TEST_F(CrashMove, DataDirectoryMoveLeavesOneCompleteDirectory) {
     }
   }
   printf("[ crash    ] move-data: %zu calls, %d faulty runs\n", trace.size(), runs);
+}
+
+// A data directory an office shares (its top folder open to the group,
+// setgid): after each operation of the program every file is the group's to
+// read and write and every folder the group's with the setgid bit, whatever
+// the umask of the clerk, and nothing is open to others. A private data
+// directory stays private.
+class CrashShared : public Crash {
+ protected:
+  // A copy of from at to, opened to the group as an administrator does.
+  static void sharedCopy(const std::string &from, const std::string &to) {
+    namespace fs = std::filesystem;
+    fs::copy(from, to, fs::copy_options::recursive);
+    chmod(to.c_str(), 02770);
+    for (const auto &e : fs::recursive_directory_iterator(to))
+      chmod(e.path().c_str(), e.is_directory() ? 02770 : 0660);
+  }
+};
+
+TEST_F(CrashShared, EveryOperationLeavesTheDataDirectoryOpenToTheGroup) {
+  const mode_t oldMask = umask(077);
+  const struct {
+    const char *op, *what;
+    const std::string *fixture;
+  } ops[] = {
+      {"first-period", "new company", &fixture_},
+      {"save-employee", "employee", &fixture_},
+      {"save-company", "company", &fixture_},
+      {"new-period", "new period", &recalcFixture_},
+      {"run-mode-r", "run", &fixture_},
+      {"restore", "restore", &fixture_},
+      {"import-data", "data import", &fixture_},
+      {"import-listpack", "list import", &fixture_},
+      {"set-new-key", "re-keying", &fixture_},
+      {"rename-company", "company number", &fixture_},
+      {"sepa-conversion", "SEPA conversion", &sepaFixture_},
+      {"config", "configuration", &fixture_},
+      {"user", "user file", &fixture_},
+  };
+  for (const auto &o : ops) {
+    SCOPED_TRACE(o.what);
+    const std::string w = work_.file(o.op);
+    sharedCopy(*o.fixture, w);
+    ASSERT_EQ(keCrashRun(w, o.op, -1, KeCrashFault::Kill), 0);
+    const std::vector<std::string> bad = keCrashClosedToGroup(w);
+    EXPECT_TRUE(bad.empty()) << bad.size() << " entries, first " << bad.front();
+  }
+  {
+    SCOPED_TRACE("backup");
+    const std::string w = work_.file("backup");
+    sharedCopy(fixture_, w);
+    tev_file_share_set_dir(w.c_str(), nullptr);
+    tevqKesaBackupWorker b(nullptr, "Kalbrun");
+    tevqKesaBackupJob job;
+    job.datHome = w;
+    job.fname = w + "/backup/office.ke2";
+    job.companies = {{"000100", "Absturz GmbH", kKeCrashCompanyKey, true}};
+    b.setJob(job);
+    EXPECT_EQ(b.backup(), 0);
+    tev_file_share_reset();
+    EXPECT_TRUE(std::filesystem::exists(job.fname));
+    const std::vector<std::string> bad = keCrashClosedToGroup(w);
+    EXPECT_TRUE(bad.empty()) << bad.size() << " entries, first " << bad.front();
+  }
+  {
+    // The updater's move into the folder the office shares: the copy of a
+    // private data directory is opened to the group there.
+    SCOPED_TRACE("data-directory move");
+    const std::string w = work_.file("move");
+    std::filesystem::create_directories(w + "/prog");
+    std::filesystem::create_directories(w + "/new");
+    chmod((w + "/new").c_str(), 02770);
+    std::filesystem::copy(fixture_, w + "/prog/data", std::filesystem::copy_options::recursive);
+    ASSERT_TRUE(ke_write_file(w + "/prog/kesa_online25", "#!/bin/sh\nexit 0\n"));
+    chmod((w + "/prog/kesa_online25").c_str(), 0700);
+    ASSERT_EQ(keCrashRun(w, "move-data", -1, KeCrashFault::Kill), 0);
+    ASSERT_TRUE(std::filesystem::exists(w + "/new/etc/config10.xml"));
+    const std::vector<std::string> bad = keCrashClosedToGroup(w + "/new");
+    EXPECT_TRUE(bad.empty()) << bad.size() << " entries, first " << bad.front();
+  }
+  {
+    // Private: what the program writes is the user's alone, as before.
+    SCOPED_TRACE("private");
+    const std::string w = work_.file("private");
+    std::filesystem::copy(fixture_, w, std::filesystem::copy_options::recursive);
+    chmod(w.c_str(), 0700);
+    ASSERT_EQ(keCrashRun(w, "new-period", -1, KeCrashFault::Kill), 0);
+    ASSERT_TRUE(std::filesystem::exists(w + "/spool25/000100/202502"));
+    for (const auto &e : std::filesystem::recursive_directory_iterator(w + "/spool25/000100/202502"))
+      if (e.is_regular_file())
+        EXPECT_EQ(e.status().permissions() & std::filesystem::perms::group_all,
+                  std::filesystem::perms::none)
+            << e.path();
+  }
+  umask(oldMask);
 }
 
 }  // namespace

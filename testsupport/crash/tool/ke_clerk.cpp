@@ -17,30 +17,53 @@
 //                      working state, as the company's windows do: "saved" or
 //                      "refused"
 //   reopen             reads the company record again from its file: "name=<name>"
+//   period <mm/yyyy>   makes that period of the current company current:
+//                      "period=<mm/yyyy>"
+//   new-period <mm/yyyy>
+//                      creates that period from the current one, as "Neue
+//                      Abrechnung" does, and makes it current: "made", or
+//                      "refused: <error lines>"
+//   employee <pnr>     the name in the employee's master file of the current
+//                      period: "name=<name>", or "refused: <error lines>"
+//   save-employee <pnr> <name> [<from pnr>]
+//                      saves the employee with that name (a new one as a copy
+//                      of the employee <from pnr>) through the employee file
+//                      writer: "saved", or "refused: <error lines>"
 //   quit               "Beenden"
 //
 // A box is written to the standard error stream ("box: <text>") and
-// answered with the button named by the last press, else cancelled. Before
+// answered with the button named by the last press, else cancelled; with
+// KE_CLERK_GRAB set, its picture goes into that folder ("box<n>.png"). Before
 // the first command the program prints "ready" once its window is shown.
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QPixmap>
 #include <QSocketNotifier>
 #include <QStringList>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
 #include "ke_main.h"
+#include "ke_new_zr.h"
 #include "ke_scripted_answers.h"
 #include "ke_xml_firma.h"
+#include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
+#include "personal_files.h"
+#include "tev_estack.h"
+#include "tev_mem.h"
 #include "tevqKesa.h"
+#include "tevqKesaSpool.h"
 #include "tevqKesaState.h"
 #include "tevq_execDialog.h"
 
@@ -52,9 +75,18 @@ int clerk_answer(QDialog *d) {
   QStringList parts;
   for (QLabel *l : d->findChildren<QLabel *>())
     if (!l->text().isEmpty()) parts << l->text();
+  for (QTextEdit *t : d->findChildren<QTextEdit *>())
+    if (!t->toPlainText().isEmpty()) parts << t->toPlainText();
   fprintf(stderr, "box: %s: %s\n", d->metaObject()->className(),
-          parts.join(QLatin1Char(' ')).toLocal8Bit().constData());
+          parts.join(QLatin1Char(' ')).toLatin1().constData());
   fflush(stderr);
+  // For a look at the box: KE_CLERK_GRAB names a folder for its picture.
+  if (const char *grab = getenv("KE_CLERK_GRAB")) {
+    static int n = 0;
+    d->show();
+    QApplication::processEvents();
+    d->grab().save(QString::fromLocal8Bit(grab) + QStringLiteral("/box%1.png").arg(++n));
+  }
   d->setResult(0);
   if (!clerk_button.isEmpty() && ke_press_button(d, clerk_button)) {
     clerk_button.clear();
@@ -62,6 +94,14 @@ int clerk_answer(QDialog *d) {
   }
   d->done(0);
   return 0;
+}
+
+// The lines of a stack on one line.
+std::string clerk_errors(tev_el_estack *st) {
+  char *t = tev_err_join(st, " | ");
+  std::string text = t ? t : "";
+  tev_free(t);
+  return text;
 }
 
 void answer(const std::string &line) {
@@ -120,6 +160,57 @@ void run_command(tevqKesa *k, const std::string &line) {
     s->loadFirma(false);
     const l_xml2_el_firma *f = s->currentFirma();
     answer(std::string("name=") + (f && f->firma ? f->firma : ""));
+  } else if (cmd == "period" || cmd == "new-period") {
+    int mo = 0, year = 0;
+    if (sscanf(arg.c_str(), "%d/%d", &mo, &year) != 2) {
+      answer("refused: no period");
+      return;
+    }
+    if (cmd == "new-period") {
+      keNewZrArgs a;
+      a.year = year;
+      a.mo = mo;
+      tev_el_estack *st = tev_err_new();
+      const int rc = keCreateNewZr(s, a, st);
+      const std::string why = clerk_errors(st);
+      tev_err_free(st);
+      if (rc != 0) {
+        answer("refused: " + why);
+        return;
+      }
+    }
+    s->setCurrent(s->currentFkn(), year, mo);
+    s->syncCurrent(true);
+    char text[32];
+    snprintf(text, sizeof text, "%02d/%04d", s->currentMo(), s->currentYear());
+    answer(cmd == "period" ? std::string("period=") + text : std::string("made"));
+  } else if (cmd == "employee" || cmd == "save-employee") {
+    std::istringstream in(arg);
+    int pnr = 0, from = 0;
+    std::string name;
+    in >> pnr >> name >> from;
+    const int fkn = s->currentFkn();
+    const char *dir = s->spool()->dirName(fkn, s->currentYear(), s->currentMo());
+    const std::string path = tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, pnr, 0, 0, dir);
+    const std::string source =
+        from > 0 ? tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, from, 0, 0, dir) : path;
+    tev_el_estack *st = tev_err_new();
+    ke_xml_personal *p = personalParse(source.c_str(), fkn, st);
+    std::string result;
+    if (!p || !p->personal) {
+      result = "refused: " + clerk_errors(st);
+    } else if (cmd == "employee") {
+      result = std::string("name=") + (p->personal->name ? p->personal->name : "");
+    } else {
+      ke_xml_set_text(&p->personal->name, name.c_str());
+      ke_xml_set_text(&p->personal->pnr, std::to_string(pnr).c_str());
+      result = savePersonalXML(p->personal, path.c_str(), fkn, KE_PERSONAL_TYPE, st) == 0
+                   ? "saved"
+                   : "refused: " + clerk_errors(st);
+    }
+    ke_xml_personal_free(p);
+    tev_err_free(st);
+    answer(result);
   } else if (cmd == "quit") {
     QAction *a = entry(k, "complete");
     answer("bye");

@@ -64,6 +64,7 @@
 #include <string>
 #include <vector>
 
+#include "tev_file_share.h"
 #include "tevqKesaRestoreWorker.h"
 #include "common_xml.h"
 #include "dc2_iban.h"
@@ -481,6 +482,8 @@ int move_data(const char *dir) {
 // Runs one operation; the exit code.
 int run(const char *dir, const std::string &op) {
   if (op == "move-data") return move_data(dir);
+  // As the program does when it sets its data directory.
+  tev_file_share_set_dir(dir, nullptr);
   if (op == "make-fixture") {
     tev_el_estack *st = tev_err_new();
     const int rc = keCrashMakeFixture(dir, st);

@@ -1,0 +1,52 @@
+// A data directory that this user's rights do not open: the file or folder,
+// the missing right and what to do, instead of an internal error.
+
+#include <cstdio>
+#include <cstring>
+
+#include <QString>
+
+#include "ke_dat_home_access.h"
+#include "tev_estack.h"
+#include "tev_mem.h"
+#include "tevqKesaState.h"
+#include "tevq_std.h"
+
+namespace {
+
+// Whether a line of the stack is a call refused for lack of rights (EACCES,
+// as tev_err_errno_text writes it).
+bool refused_for_rights(const tev_el_estack *estack) {
+  if (!estack) return false;
+  char *lines = tev_err_join(estack, "\n");
+  const bool refused = lines && strstr(lines, "(13; ");
+  tev_free(lines);
+  return refused;
+}
+
+}  // namespace
+
+bool tevqKesaState::reportAccessProblem(const char *datHome, const tev_el_estack *failure) {
+  char *lines = failure ? tev_err_join(failure, "\n") : nullptr;
+  const std::string text = keDatHomeAccessProblem(datHome, lines);
+  tev_free(lines);
+  if (text.empty()) return false;
+  fprintf(stderr, "%s\n", text.c_str());
+  fflush(stderr);
+  log_.error("%s", text.c_str());
+  if (runMode_ != RUN_MODE_R) {
+    // The first line is the headline, the others one paragraph.
+    QString html = QString::fromLatin1(text.c_str()).toHtmlEscaped();
+    const qsizetype nl = html.indexOf(QLatin1Char('\n'));
+    html = QStringLiteral("<b>") + html.left(nl) + QStringLiteral("</b></p><p>") +
+           html.mid(nl + 1).replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    tevq_stdError("<qt><p>%s</p></qt>", html.toLatin1().constData());
+  }
+  return true;
+}
+
+bool tevqKesaState::showAccessProblem(const tev_el_estack *estack) {
+  const tev_el_estack *failure = estack ? estack : wd_err_anchor();
+  if (keDatHome_.empty() || !refused_for_rights(failure)) return false;
+  return reportAccessProblem(keDatHome_.c_str(), failure);
+}

@@ -1,0 +1,74 @@
+#pragma once
+// Group access below the data directory, as shared repositories keep it. A
+// data directory whose top folder its administrator opened to a group (the
+// group write bit set, usually with the setgid bit, so that new entries take
+// the folder's group) is shared by the clerks of that group: every file the
+// program creates or replaces below it is readable and writable by the group
+// (0660) and every folder it makes is open to the group (02770), whatever the
+// umask takes away. Nothing is ever opened to others. A private data
+// directory keeps the modes the writers ask for (0600, 0700, ...).
+//
+// The mode is decided once, from the top folder, when the program sets its
+// data directory (tev_file_share_set_dir); every writer below the data
+// directory asks here for the mode of what it makes (the atomic writer and
+// tev_mkdir do so by themselves). Paths outside the data directory (the
+// program's own folder, the registry, the runtime folder) are never
+// changed. Safe from any thread.
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+struct tev_el_estack;
+
+// Sets the data directory and decides its share mode from its top folder.
+// 0, or 1 with a line pushed when the folder cannot be read (it is then
+// taken as private).
+int tev_file_share_set_dir(const char *dir, tev_el_estack *estack);
+// Forgets the data directory: every path is private again.
+void tev_file_share_reset();
+// Whether the data directory set is shared.
+bool tev_file_share_is_shared();
+// Whether path (absolute or relative to the working folder) lies in a shared
+// data directory (the top folder included).
+bool tev_file_share_applies(const char *path);
+
+// The mode for a file made or replaced at path: 0660 (with the group's
+// execute bit where mode has the user's) in a shared data directory, else
+// mode.
+mode_t tev_file_share_file_mode(const char *path, mode_t mode);
+// The mode for a folder made at path: 02770 in a shared data directory,
+// else mode.
+mode_t tev_file_share_dir_mode(const char *path, mode_t mode);
+
+// Gives the file just created at path and open as fd its mode of a shared
+// data directory (fchmod: the umask took the group's bits at creation).
+// Nothing elsewhere. 0, or 1 with a line pushed.
+int tev_file_share_fd(int fd, const char *path, tev_el_estack *estack);
+// The same for a file or folder just made at path by a writer that takes no
+// mode (mkdtemp, QSaveFile, a copy).
+int tev_file_share_path(const char *path, tev_el_estack *estack);
+
+// What opening a tree to the group found.
+struct tev_file_share_result {
+  int changed = 0;                   // files and folders opened to the group
+  std::vector<std::string> refused;  // another user's entries closed to the group
+};
+// Opens the group's access to every file and folder below path (path
+// included) that is only the user's own: a tree just moved or unpacked into
+// a shared data directory, or one written private by an older version.
+// Entries of other users that the group cannot use are listed in result,
+// not changed. Nothing outside a shared data directory. result may be null.
+// 0, or 1 with a line pushed when a folder cannot be read or a mode cannot
+// be set (the others are opened all the same).
+int tev_file_share_tree(const char *path, tev_file_share_result *result, tev_el_estack *estack);
+
+// The first file or folder of the data directory dir (dir included) that
+// this user cannot use, for a clear message where a start fails: a folder
+// lacking the right to read, write or enter it, a file lacking the right to
+// read it. first (may be null), a path below dir that a failure named, is
+// looked at first, with the folders on the way to it. True with its path
+// and the missing rights (R_OK, W_OK, X_OK of access(2)) set; false when
+// everything can be used.
+bool tev_file_share_find_denied(const char *dir, const char *first, std::string *path,
+                                int *missing);
