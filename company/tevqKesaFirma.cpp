@@ -17,6 +17,7 @@
 #include "ke_xml_firma.h"
 #include "ke_xml_firma_kk.h"
 #include "ke_xml_text_value.h"
+#include "mx_const.h"
 #include "tev_estack.h"
 #include "tev_xml2_diff.h"
 #include "tevqKesaFamt.h"
@@ -41,12 +42,29 @@ namespace {
 tevqKesaFirma::PrfHook g_prfHook;
 tevqKesaFirma::WizardListHook g_wizardListHook;
 
-const char *const kFirma[] = {"FKN",  "FIRMA", "FIRMA2", "FIRMA3", "RF",
-                              "BULA", "BTNR",  "BBNRLB", nullptr};
 const char *const kAdr[] = {"STR", "LKZ", "PLZ", "ORT", "TEL", "FAX", "EMAIL", nullptr};
 const char *const kBank[] = {"IBAN", "BIC", "BANK", "EMPF", "KONTO", "BLZ", nullptr};
+// The tax office's address, as the tax-office search gives it.
+const char *const kFamtAdr[] = {"STR", "PLZ", "ORT", nullptr};
 using Field = tevqKesaFirmaFieldGroup::Field;
 using FieldKind = tevqKesaFirmaFieldGroup::Kind;
+
+// The legal form is one of the period's constants (filled in when the page is built).
+const Field kFirma[] = {
+    {"FKN"},  {"FIRMA"}, {"FIRMA2"}, {"FIRMA3"}, {"RF", FieldKind::Choice},
+    {"BULA"}, {"BTNR"},  {"BBNRLB"}, {nullptr},
+};
+
+// The legal forms of the constants: the code stored, the long text shown.
+std::vector<tevqKesaFirmaChoiceField::Item> legalForms(const mx_const *pc) {
+  std::vector<tevqKesaFirmaChoiceField::Item> items;
+  for (xml2_list *l = pc ? pc->dsbd_rf_list : nullptr; l; l = l->next) {
+    const auto *rf = static_cast<const mx_const_dsbd_rf *>(l->v);
+    if (!rf || !rf->rf || !*rf->rf) continue;
+    items.emplace_back(rf->rf, rf->auswahl_lang && *rf->auswahl_lang ? rf->auswahl_lang : rf->rf);
+  }
+  return items;
+}
 
 const char *const kSkr[][2] = {{"SKR03", "SKR03"}, {"SKR04", "SKR04"}, {nullptr, nullptr}};
 // The levy scheme: U1 (sickness) and U2 (maternity), only U2, or none.
@@ -160,10 +178,14 @@ tevqKesaFirma::tevqKesaFirma(QWidget *parent, tevqKesaIf *kesa)
 tevqKesaFirma::~tevqKesaFirma() = default;
 
 void tevqKesaFirma::buildPages() {
-  auto *firma = new tevqKesaFirmaPage(this, kesa, "firma_allg", {{nullptr, kFirma}, {"ADR", kAdr}});
+  auto *firma =
+      new tevqKesaFirmaPage(this, kesa, "firma_allg", {{nullptr, nullptr, kFirma}, {"ADR", kAdr}});
+  if (tevqKesaFirmaChoiceField *rf = firma->choice("RF"))
+    rf->setItems(legalForms(kesa ? kesa->currentConst() : nullptr), nullptr);
   addTab(firma, QStringLiteral("&Firma"));
 
-  auto *steuer = new tevqKesaFirmaPage(this, kesa, "firma_steuer", {{"FAMT", nullptr}});
+  auto *steuer = new tevqKesaFirmaPage(this, kesa, "firma_steuer",
+                                       {{"FAMT", nullptr}, {"FAMT>ADR", kFamtAdr}});
   auto *pbFamt = new tevqKesaPushButton("&Finanzamt suchen...", steuer);
   pbFamt->setObjectName(QStringLiteral(":pb_famt"));
   steuer->column()->addWidget(pbFamt, 0, Qt::AlignLeft);
@@ -413,6 +435,17 @@ void tevqKesaFirma::on_famt() {
   if (!f) return;
   nr->setVal(f->nr ? f->nr : "");
   name->setVal(f->adr && f->adr->name ? f->adr->name : "");
+  // The office's address comes with it (the check asks for it).
+  for (const char *tag : kFamtAdr) {
+    if (!tag) break;
+    tevqKesaLineEdit *le = page->field(tag, "FAMT>ADR");
+    const tev_xml2_cel_adr *adr = f->adr;
+    const char *v = !adr                      ? nullptr
+                    : !strcmp(tag, "STR")     ? adr->str
+                    : !strcmp(tag, "PLZ")     ? adr->plz
+                                              : adr->ort;
+    if (le) le->setVal(v ? v : "");
+  }
   name->setFocus();
 }
 
