@@ -20,6 +20,9 @@
 #include "mx_const.h"
 #include "tev_estack.h"
 #include "tev_xml2_diff.h"
+#include "keBankFromIban.h"
+#include "tev_xml2_cel.h"
+#include "tevqKesaBanken.h"
 #include "tevqKesaFamt.h"
 #include "tevqKesaFirmaAzm.h"
 #include "tevqKesaFirmaExtra.h"
@@ -197,6 +200,9 @@ void tevqKesaFirma::buildPages() {
   pbBank->setObjectName(QStringLiteral(":pb_bank"));
   bank->column()->addWidget(pbBank, 0, Qt::AlignLeft);
   connect(pbBank, &QPushButton::clicked, this, &tevqKesaFirma::on_bank);
+  // A typed IBAN brings BIC and bank, as on the employee pages.
+  if (tevqKesaLineEdit *iban = bank->field("IBAN", "BANK"))
+    connect(iban, qOverload<>(&tevQLineEdit::leaveChanged), this, &tevqKesaFirma::on_bank_iban);
   addTab(bank, QStringLiteral("&Bank"));
 
   addTab(new tevqKesaFirmaPage(this, kesa, "firma_abrechnung", {{nullptr, nullptr, kAbrechnung}}),
@@ -463,5 +469,32 @@ void tevqKesaFirma::on_wizard() {
 void tevqKesaFirma::on_bank() {
   tevqKesaFirmaPage *page = fieldPage("firma_bank");
   TEVQ_ASSERT(page);
-  kesa->selectBank(page, page->field("BIC", "BANK"), page->field("BANK", "BANK"));
+  tevqKesaLineEdit *bic = page->field("BIC", "BANK");
+  tevqKesaLineEdit *blz = page->field("BLZ", "BANK");
+  tevqKesaLineEdit *name = page->field("BANK", "BANK");
+  TEVQ_ASSERT(bic && blz && name);
+  // The company's account names its bank by code and BIC both: the chosen
+  // bank gives all three fields.
+  tevqKesaBanken dlg(kesa, true);
+  const std::string bicText = bic->valLatin1(), blzText = blz->valLatin1();
+  if (!bicText.empty())
+    dlg.setBicSearch(bicText.c_str());
+  else if (!blzText.empty())
+    dlg.setBlzSearch(blzText.c_str());
+  if (tevq_execDialog(&dlg) == 0) return;
+  const tev_xml2_cel_bank *bank = dlg.currentBank();
+  if (!bank) return;
+  if (bank->bic && *bank->bic) bic->setVal(bank->bic);
+  if (bank->blz && *bank->blz) blz->setVal(bank->blz);
+  name->setVal(bank->bank ? bank->bank : "");
+  raise();
+  activateWindow();
+  name->setFocus();
+}
+
+void tevqKesaFirma::on_bank_iban() {
+  tevqKesaFirmaPage *page = fieldPage("firma_bank");
+  TEVQ_ASSERT(page);
+  keBankFromIban(kesa, page->field("IBAN", "BANK"), page->field("BIC", "BANK"),
+                 page->field("BANK", "BANK"));
 }
