@@ -20,6 +20,7 @@
 #include "mx_const.h"
 #include "tev_estack.h"
 #include "tev_xml2_diff.h"
+#include "dc2_iban.h"
 #include "keBankFromIban.h"
 #include "tev_xml2_cel.h"
 #include "tevqKesaBanken.h"
@@ -484,7 +485,10 @@ void tevqKesaFirma::on_bank() {
   if (tevq_execDialog(&dlg) == 0) return;
   const tev_xml2_cel_bank *bank = dlg.currentBank();
   if (!bank) return;
-  if (bank->bic && *bank->bic) bic->setVal(bank->bic);
+  // A branch's row carries no BIC: its bank code's main row has it.
+  const char *code = bank->bic && *bank->bic ? bank->bic : nullptr;
+  if (!code && bank->blz && *bank->blz && dc2_banken_list()) code = dc2_bank_bic(bank->blz);
+  if (code && *code) bic->setVal(code);
   if (bank->blz && *bank->blz) blz->setVal(bank->blz);
   name->setVal(bank->bank ? bank->bank : "");
   raise();

@@ -29,9 +29,13 @@
 #include "ke_xml_k_firma.h"
 #include "ke_xml_text_value.h"
 #include "mx_const.h"
+#include "dc2_iban.h"
 #include "mx_misc_bg.h"
 #include "mx_misc_kk2.h"
 #include "mx_misc_kk2_main_xgen.h"
+#include "tev_xml2_cel.h"
+#include "tev_xml2_parse.h"
+#include "tevqKesaBanken.h"
 #include "tevqKesaFirma.h"
 #include "tevqKesaIf.h"
 
@@ -315,6 +319,81 @@ TEST_F(FirmaClerk, TheAccidentInsurersPinIsAFieldOfItsEntry) {
   ke_xml_firma_free(d);
   const std::vector<std::string> ids = checkCodes();
   EXPECT_FALSE(has(ids, "512") || has(ids, "513"));
+}
+
+// The company's bank account as on its papers: the IBAN brings BIC and the
+// bank's whole name from the bank directory when the field is left, as on
+// the employee pages; "Bank suchen" gives code, BIC and name of the bank
+// chosen.
+TEST_F(FirmaClerk, TheBankAccountIsCompletedFromTheBankDirectory) {
+  KeFixtureStack s;
+  auto *banken = static_cast<tev_xml2_cel_banken *>(tev_xml2_cel_banken_new(nullptr, nullptr));
+  ASSERT_EQ(tev_xml2_parse(KE_REFERENCE_DIR "/etc/banken13.xml", banken, tev_xml2_cel_banken_desc,
+                           0, 0, s),
+            0)
+      << s.text();
+  g.globals()->banken = banken;  // freed with the globals
+  dc2_banken_list_set(banken->bank_list);
+  ke_xml_set_text(&company.firma()->fl_sepa, "on");
+  rewrite();
+  {
+    tevqKesaFirma w(nullptr, &kesa);
+    QWidget *page = openTab(w, QStringLiteral("Bank"));
+    ASSERT_NE(page, nullptr);
+    typeInto(page, QStringLiteral("IBAN:"), "DE75120300001020304050");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    KeScriptedAnswers answers;
+    click(button(&w, QStringLiteral("OK")));
+    EXPECT_FALSE(w.isVisible()) << errorText();
+  }
+  ke_xml_firma *d = stored();
+  ASSERT_NE(d, nullptr);
+  ASSERT_NE(d->firma->bank, nullptr);
+  EXPECT_STREQ(d->firma->bank->iban, "DE75120300001020304050");
+  EXPECT_STREQ(d->firma->bank->bic, "BYLADEM1001");
+  EXPECT_STREQ(d->firma->bank->bank, "Deutsche Kreditbank Berlin, Berlin");
+  ke_xml_firma_free(d);
+  loadFirma();
+  {
+    tevqKesaFirma w(nullptr, &kesa);
+    QWidget *page = openTab(w, QStringLiteral("Bank"));
+    ASSERT_NE(page, nullptr);
+    for (QLineEdit *le : page->findChildren<QLineEdit *>()) le->clear();
+    KeScriptedAnswers answers;
+    std::string chosen;
+    answers.run([&](QDialog *dlg) {
+      dlg->show();
+      QApplication::setActiveWindow(dlg);
+      EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
+      auto *b = qobject_cast<tevqKesaBanken *>(dlg);
+      EXPECT_NE(b, nullptr);
+      if (!b) return 0;
+      QTest::mouseClick(b->blzField(), Qt::LeftButton);
+      type("10070000");
+      EXPECT_TRUE(QTest::qWaitFor(
+          [b] { return b->currentBank() && b->currentBank()->blz &&
+                       std::string(b->currentBank()->blz) == "10070000"; },
+          5000));
+      chosen = b->currentBank()->bank;
+      click(button(dlg, QStringLiteral("Übernehmen")));
+      return dlg->result();
+    });
+    click(button(page, QStringLiteral("Bank suchen...")));
+    ASSERT_EQ(answers.pending(), 0u);
+    // A branch's row has no BIC of its own: the bank code's BIC is taken.
+    const char *bic = dc2_bank_bic("10070000");
+    ASSERT_TRUE(bic && *bic);
+    auto fieldText = [page](const QString &label) {
+      for (QLabel *l : page->findChildren<QLabel *>())
+        if (l->isVisible() && plain(l->text()) == label && l->buddy())
+          return qobject_cast<QLineEdit *>(l->buddy())->text().toLatin1().toStdString();
+      return std::string("(no field)");
+    };
+    EXPECT_EQ(fieldText(QStringLiteral("Bankleitzahl:")), "10070000");
+    EXPECT_EQ(fieldText(QStringLiteral("BIC:")), bic);
+    EXPECT_EQ(fieldText(QStringLiteral("Bankname:")), chosen);
+  }
+  dc2_banken_list_set(nullptr);
 }
 
 }  // namespace
