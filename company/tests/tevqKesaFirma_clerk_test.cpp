@@ -36,6 +36,8 @@
 #include "tev_xml2_cel.h"
 #include "tev_xml2_parse.h"
 #include "tevqKesaBanken.h"
+#include "globals.h"
+#include "tevqKesaFamt.h"
 #include "tevqKesaFirma.h"
 #include "tevqKesaIf.h"
 
@@ -121,6 +123,7 @@ class FirmaClerk : public KeCompanyTest {
     for (QLabel *l : page->findChildren<QLabel *>())
       if (l->isVisible() && plain(l->text()) == label && l->buddy()) field = l->buddy();
     ASSERT_NE(field, nullptr) << label.toStdString();
+    QApplication::setActiveWindow(field->window());  // back from a dialog
     QTest::mouseClick(field, Qt::LeftButton);
     ASSERT_EQ(QApplication::focusWidget(), field) << label.toStdString();
     QTest::keyClicks(field, QString::fromLatin1(text));
@@ -394,6 +397,48 @@ TEST_F(FirmaClerk, TheBankAccountIsCompletedFromTheBankDirectory) {
     EXPECT_EQ(fieldText(QStringLiteral("Bankname:")), chosen);
   }
   dc2_banken_list_set(nullptr);
+}
+
+// "Finanzamt suchen" on the shipped table: the search says that the table
+// is a stand-in; the office chosen by its name brings number, name and
+// address, and a tax number in its state's form passes the check.
+TEST_F(FirmaClerk, TheTaxOfficeIsChosenByNameFromTheStandInTable) {
+  KeFixtureStack s;
+  ASSERT_EQ(globalsLoadFamt(g.globals(), KE_REFERENCE_DIR, s), 0) << s.text();
+  tevqKesaFirma w(nullptr, &kesa);
+  QWidget *page = openTab(w, QStringLiteral("Steuer"));
+  ASSERT_NE(page, nullptr);
+  KeScriptedAnswers answers;
+  answers.run([&](QDialog *d) {
+    d->show();
+    QApplication::setActiveWindow(d);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+    auto *f = qobject_cast<tevqKesaFamt *>(d);
+    EXPECT_NE(f, nullptr);
+    if (!f) return 0;
+    EXPECT_TRUE(f->standInLabel() && f->standInLabel()->isVisible());
+    if (f->standInLabel())
+      EXPECT_TRUE(f->standInLabel()->text().contains(QStringLiteral("Platzhalter")));
+    QTest::qWait(10);  // the list is filled after the dialog opened
+    type("Beispielh");
+    click(button(d, QStringLiteral("Übernehmen")));
+    return d->result();
+  });
+  click(button(page, QStringLiteral("Finanzamt suchen...")));
+  ASSERT_EQ(answers.pending(), 0u) << errorText();
+  typeInto(page, QStringLiteral("Steuernummer:"), "143/815/08155");
+  click(button(&w, QStringLiteral("OK")));
+  EXPECT_FALSE(w.isVisible()) << errorText();
+  ke_xml_firma *d = stored();
+  ASSERT_NE(d, nullptr);
+  ASSERT_NE(d->firma->famt, nullptr);
+  EXPECT_STREQ(d->firma->famt->nr, "9143");
+  EXPECT_STREQ(d->firma->famt->name, "Finanzamt Beispielhausen");
+  ASSERT_NE(d->firma->famt->adr, nullptr);
+  EXPECT_STREQ(d->firma->famt->adr->ort, "München");
+  ke_xml_firma_free(d);
+  const std::vector<std::string> ids = checkCodes();
+  for (const char *code : {"25", "26", "27", "38", "39"}) EXPECT_FALSE(has(ids, code)) << code;
 }
 
 }  // namespace
