@@ -2,6 +2,7 @@
 // shows it when a person clicks the code in the check window; a message
 // without one shows only the common explanations.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QTest>
 #include <QTextBlock>
@@ -16,6 +17,8 @@
 #include "ke_k_hint.h"
 #include "ke_scripted_answers.h"
 #include "ke_xml_firma.h"
+#include "ke_xml_k.h"
+#include "tev_xml2_cel.h"
 #include "ke_xml_text_value.h"
 #include "tev_mem.h"
 #include "tevQTextBrowser.h"
@@ -88,6 +91,57 @@ TEST(KeKHint, TheTaxNumberMessageGivesItsHintsOnAClickOnItsCode) {
   const QString plain = explanationsOf(k, QStringLiteral("026"));
   EXPECT_FALSE(plain.isEmpty());
   EXPECT_FALSE(plain.contains(QStringLiteral("Hinweise zur")));
+}
+
+// A notice the constants let a user suppress: its code leads to the
+// description, where ticking the box and closing keeps it out of the next
+// check of this company.
+TEST(KeKHint, ANoticeIsSuppressedForTheCompanyFromItsDescription) {
+  KeKFixture f;
+  l_xml2_el_firma *pf = f.company.firma();
+  pf->famt = static_cast<l_xml2_el_firma_famt *>(l_xml2_el_firma_famt_new(nullptr, nullptr));
+  ke_xml_set_text(&pf->famt->name, "Finanzamt Ulm");
+  pf->famt->adr = static_cast<tev_xml2_cel_adr *>(tev_xml2_cel_adr_new(nullptr, nullptr));
+  ke_xml_set_text(&pf->famt->adr->str, "Olgastraße 33");
+  ke_xml_set_text(&pf->famt->adr->ort, "Ulm");
+  ASSERT_TRUE(f.write()) << f.st.text();
+  ASSERT_TRUE(ke_xml_k_is_ignorable(f.kesa.currentConst(), 8));
+  tevqKesaK k(nullptr, &f.kesa, false);
+  k.resize(700, 500);
+  k.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&k));
+  k.start();
+  ASSERT_GE(codeLinkAt(k.browser(), QStringLiteral("008")).x(), 0) << "the notice is listed";
+  KeScriptedAnswers answers;
+  answers.run([](QDialog *d) {
+    d->show();
+    QApplication::setActiveWindow(d);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+    QAbstractButton *box = nullptr, *close = nullptr;
+    for (QAbstractButton *b : d->findChildren<QAbstractButton *>()) {
+      const QString t = b->text().remove(QLatin1Char('&'));
+      if (b->isVisible() && t.startsWith(QStringLiteral("in Zukunft diese Meldung"))) box = b;
+      if (b->isVisible() && t == QStringLiteral("Schließen")) close = b;
+    }
+    EXPECT_TRUE(box && close);
+    if (!box || !close) return 0;
+    EXPECT_TRUE(box->isEnabled());
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    EXPECT_TRUE(box->isChecked());
+    QTest::mouseClick(close, Qt::LeftButton);
+    return d->result();
+  });
+  const QPoint at = codeLinkAt(k.browser(), QStringLiteral("008"));
+  QTest::mouseClick(k.browser()->viewport(), Qt::LeftButton, {}, at);
+  ASSERT_EQ(answers.pending(), 0u);
+  ke_xml_firma *stored = f.readFirma();
+  ASSERT_NE(stored, nullptr) << f.st.text();
+  bool kept = false;
+  for (const xml2_list *l = stored->firma->hign_list; l; l = l->next)
+    kept = kept || std::string(static_cast<const l_xml2_el_hign *>(l->v)->id) == "8";
+  EXPECT_TRUE(kept) << "the company keeps the suppressed notice";
+  k.start();
+  EXPECT_LT(codeLinkAt(k.browser(), QStringLiteral("008")).x(), 0) << "listed again";
 }
 
 }  // namespace
