@@ -81,7 +81,6 @@ class FirmaClerk : public KeCompanyTest {
     tev_xml2_el_list_free(msgs, [](void *m) { ke_xml_k_msg_free(static_cast<ke_xml_k_msg *>(m)); });
   }
 
-  static QString plain(QString text) { return text.remove(QLatin1Char('&')); }
   static QWidget *openTab(tevqKesaFirma &w, const QString &title) {
     if (!w.isOk()) {
       ADD_FAILURE() << "the company window cannot be used";
@@ -100,16 +99,11 @@ class FirmaClerk : public KeCompanyTest {
     ADD_FAILURE() << "no tab " << title.toStdString();
     return nullptr;
   }
-  static QPushButton *button(QWidget *w, const QString &text) {
-    for (QPushButton *b : w->findChildren<QPushButton *>())
-      if (b->isVisible() && plain(b->text()) == text) return b;
-    ADD_FAILURE() << "no button " << text.toStdString();
-    return nullptr;
-  }
-  static void click(QAbstractButton *b) {
-    ASSERT_NE(b, nullptr);
-    ASSERT_TRUE(b->isEnabled()) << b->text().toStdString();
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
+  // Shows a dialog run modally as the active window.
+  static void showActive(QWidget *d) {
+    d->show();
+    QApplication::setActiveWindow(d);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(d));
   }
   // Types into the field that has the focus.
   static void type(const char *text) {
@@ -197,9 +191,7 @@ TEST_F(FirmaClerk, ANewHealthInsurerIsFoundInTheTableWithItsLevyData) {
     ASSERT_NE(page, nullptr);
     KeScriptedAnswers answers;
     answers.run([&](QDialog *d) {
-      d->show();
-      QApplication::setActiveWindow(d);
-      EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+      showActive(d);
       type(c.typed);  // the search field has the focus
       auto *list = d->findChild<QTreeWidget *>();
       EXPECT_NE(list, nullptr);
@@ -304,9 +296,7 @@ TEST_F(FirmaClerk, TheAccidentInsurersPinIsAFieldOfItsEntry) {
                     list->visualItemRect(list->topLevelItem(0)).center());
   KeScriptedAnswers answers;
   answers.run([&](QDialog *d) {
-    d->show();
-    QApplication::setActiveWindow(d);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+    showActive(d);
     typeInto(d, QStringLiteral("PIN:"), "12345");
     click(button(d, QStringLiteral("OK")));
     return d->result();
@@ -365,9 +355,7 @@ TEST_F(FirmaClerk, TheBankAccountIsCompletedFromTheBankDirectory) {
     KeScriptedAnswers answers;
     std::string chosen;
     answers.run([&](QDialog *dlg) {
-      dlg->show();
-      QApplication::setActiveWindow(dlg);
-      EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
+      showActive(dlg);
       auto *b = qobject_cast<tevqKesaBanken *>(dlg);
       EXPECT_NE(b, nullptr);
       if (!b) return 0;
@@ -410,9 +398,7 @@ TEST_F(FirmaClerk, TheTaxOfficeIsChosenByNameFromTheStandInTable) {
   ASSERT_NE(page, nullptr);
   KeScriptedAnswers answers;
   answers.run([&](QDialog *d) {
-    d->show();
-    QApplication::setActiveWindow(d);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+    showActive(d);
     auto *f = qobject_cast<tevqKesaFamt *>(d);
     EXPECT_NE(f, nullptr);
     if (!f) return 0;
