@@ -59,13 +59,17 @@ const Field kFirma[] = {
     {"BULA"}, {"BTNR"},  {"BBNRLB"}, {nullptr},
 };
 
-// The legal forms of the constants: the code stored, the long text shown.
+// The legal forms of the constants: the code stored, the long text shown
+// with the code after it ("Kommanditgesellschaft (171-01)").
 std::vector<tevqKesaFirmaChoiceField::Item> legalForms(const mx_const *pc) {
   std::vector<tevqKesaFirmaChoiceField::Item> items;
   for (xml2_list *l = pc ? pc->dsbd_rf_list : nullptr; l; l = l->next) {
     const auto *rf = static_cast<const mx_const_dsbd_rf *>(l->v);
     if (!rf || !rf->rf || !*rf->rf) continue;
-    items.emplace_back(rf->rf, rf->auswahl_lang && *rf->auswahl_lang ? rf->auswahl_lang : rf->rf);
+    const std::string code = rf->rf;
+    items.emplace_back(code, rf->auswahl_lang && *rf->auswahl_lang
+                                 ? std::string(rf->auswahl_lang) + " (" + code + ")"
+                                 : code);
   }
   return items;
 }

@@ -144,7 +144,8 @@ class FirmaClerk : public KeCompanyTest {
 TEST_F(FirmaClerk, TheLegalFormIsChosenByItsNameAndStoredAsItsCode) {
   ASSERT_NE(constants, nullptr);
   const auto *first = static_cast<const mx_const_dsbd_rf *>(constants->dsbd_rf_list->v);
-  const QString name = QString::fromLatin1(first->auswahl_lang);
+  const QString name =
+      QStringLiteral("%1 (%2)").arg(QString::fromLatin1(first->auswahl_lang), QString::fromLatin1(first->rf));
   tevqKesaFirma w(nullptr, &kesa);
   QWidget *page = openTab(w, QStringLiteral("Firma"));
   ASSERT_NE(page, nullptr);
