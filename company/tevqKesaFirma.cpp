@@ -17,8 +17,13 @@
 #include "ke_xml_firma.h"
 #include "ke_xml_firma_kk.h"
 #include "ke_xml_text_value.h"
+#include "mx_const.h"
 #include "tev_estack.h"
 #include "tev_xml2_diff.h"
+#include "dc2_iban.h"
+#include "keBankFromIban.h"
+#include "tev_xml2_cel.h"
+#include "tevqKesaBanken.h"
 #include "tevqKesaFamt.h"
 #include "tevqKesaFirmaAzm.h"
 #include "tevqKesaFirmaExtra.h"
@@ -41,12 +46,33 @@ namespace {
 tevqKesaFirma::PrfHook g_prfHook;
 tevqKesaFirma::WizardListHook g_wizardListHook;
 
-const char *const kFirma[] = {"FKN",  "FIRMA", "FIRMA2", "FIRMA3", "RF",
-                              "BULA", "BTNR",  "BBNRLB", nullptr};
 const char *const kAdr[] = {"STR", "LKZ", "PLZ", "ORT", "TEL", "FAX", "EMAIL", nullptr};
 const char *const kBank[] = {"IBAN", "BIC", "BANK", "EMPF", "KONTO", "BLZ", nullptr};
+// The tax office's address, as the tax-office search gives it.
+const char *const kFamtAdr[] = {"STR", "PLZ", "ORT", nullptr};
 using Field = tevqKesaFirmaFieldGroup::Field;
 using FieldKind = tevqKesaFirmaFieldGroup::Kind;
+
+// The legal form is one of the period's constants (filled in when the page is built).
+const Field kFirma[] = {
+    {"FKN"},  {"FIRMA"}, {"FIRMA2"}, {"FIRMA3"}, {"RF", FieldKind::Choice},
+    {"BULA"}, {"BTNR"},  {"BBNRLB"}, {nullptr},
+};
+
+// The legal forms of the constants: the code stored, the long text shown
+// with the code after it ("Kommanditgesellschaft (171-01)").
+std::vector<tevqKesaFirmaChoiceField::Item> legalForms(const mx_const *pc) {
+  std::vector<tevqKesaFirmaChoiceField::Item> items;
+  for (xml2_list *l = pc ? pc->dsbd_rf_list : nullptr; l; l = l->next) {
+    const auto *rf = static_cast<const mx_const_dsbd_rf *>(l->v);
+    if (!rf || !rf->rf || !*rf->rf) continue;
+    const std::string code = rf->rf;
+    items.emplace_back(code, rf->auswahl_lang && *rf->auswahl_lang
+                                 ? std::string(rf->auswahl_lang) + " (" + code + ")"
+                                 : code);
+  }
+  return items;
+}
 
 const char *const kSkr[][2] = {{"SKR03", "SKR03"}, {"SKR04", "SKR04"}, {nullptr, nullptr}};
 // The levy scheme: U1 (sickness) and U2 (maternity), only U2, or none.
@@ -160,10 +186,14 @@ tevqKesaFirma::tevqKesaFirma(QWidget *parent, tevqKesaIf *kesa)
 tevqKesaFirma::~tevqKesaFirma() = default;
 
 void tevqKesaFirma::buildPages() {
-  auto *firma = new tevqKesaFirmaPage(this, kesa, "firma_allg", {{nullptr, kFirma}, {"ADR", kAdr}});
+  auto *firma =
+      new tevqKesaFirmaPage(this, kesa, "firma_allg", {{nullptr, nullptr, kFirma}, {"ADR", kAdr}});
+  if (tevqKesaFirmaChoiceField *rf = firma->choice("RF"))
+    rf->setItems(legalForms(kesa ? kesa->currentConst() : nullptr), nullptr);
   addTab(firma, QStringLiteral("&Firma"));
 
-  auto *steuer = new tevqKesaFirmaPage(this, kesa, "firma_steuer", {{"FAMT", nullptr}});
+  auto *steuer = new tevqKesaFirmaPage(this, kesa, "firma_steuer",
+                                       {{"FAMT", nullptr}, {"FAMT>ADR", kFamtAdr}});
   auto *pbFamt = new tevqKesaPushButton("&Finanzamt suchen...", steuer);
   pbFamt->setObjectName(QStringLiteral(":pb_famt"));
   steuer->column()->addWidget(pbFamt, 0, Qt::AlignLeft);
@@ -175,6 +205,9 @@ void tevqKesaFirma::buildPages() {
   pbBank->setObjectName(QStringLiteral(":pb_bank"));
   bank->column()->addWidget(pbBank, 0, Qt::AlignLeft);
   connect(pbBank, &QPushButton::clicked, this, &tevqKesaFirma::on_bank);
+  // A typed IBAN brings BIC and bank, as on the employee pages.
+  if (tevqKesaLineEdit *iban = bank->field("IBAN", "BANK"))
+    connect(iban, qOverload<>(&tevQLineEdit::leaveChanged), this, &tevqKesaFirma::on_bank_iban);
   addTab(bank, QStringLiteral("&Bank"));
 
   addTab(new tevqKesaFirmaPage(this, kesa, "firma_abrechnung", {{nullptr, nullptr, kAbrechnung}}),
@@ -413,6 +446,17 @@ void tevqKesaFirma::on_famt() {
   if (!f) return;
   nr->setVal(f->nr ? f->nr : "");
   name->setVal(f->adr && f->adr->name ? f->adr->name : "");
+  // The office's address comes with it (the check asks for it).
+  for (const char *tag : kFamtAdr) {
+    if (!tag) break;
+    tevqKesaLineEdit *le = page->field(tag, "FAMT>ADR");
+    const tev_xml2_cel_adr *adr = f->adr;
+    const char *v = !adr                      ? nullptr
+                    : !strcmp(tag, "STR")     ? adr->str
+                    : !strcmp(tag, "PLZ")     ? adr->plz
+                                              : adr->ort;
+    if (le) le->setVal(v ? v : "");
+  }
   name->setFocus();
 }
 
@@ -430,5 +474,35 @@ void tevqKesaFirma::on_wizard() {
 void tevqKesaFirma::on_bank() {
   tevqKesaFirmaPage *page = fieldPage("firma_bank");
   TEVQ_ASSERT(page);
-  kesa->selectBank(page, page->field("BIC", "BANK"), page->field("BANK", "BANK"));
+  tevqKesaLineEdit *bic = page->field("BIC", "BANK");
+  tevqKesaLineEdit *blz = page->field("BLZ", "BANK");
+  tevqKesaLineEdit *name = page->field("BANK", "BANK");
+  TEVQ_ASSERT(bic && blz && name);
+  // The company's account names its bank by code and BIC both: the chosen
+  // bank gives all three fields.
+  tevqKesaBanken dlg(kesa, true);
+  const std::string bicText = bic->valLatin1(), blzText = blz->valLatin1();
+  if (!bicText.empty())
+    dlg.setBicSearch(bicText.c_str());
+  else if (!blzText.empty())
+    dlg.setBlzSearch(blzText.c_str());
+  if (tevq_execDialog(&dlg) == 0) return;
+  const tev_xml2_cel_bank *bank = dlg.currentBank();
+  if (!bank) return;
+  // A branch's row carries no BIC: its bank code's main row has it.
+  const char *code = bank->bic && *bank->bic ? bank->bic : nullptr;
+  if (!code && bank->blz && *bank->blz && dc2_banken_list()) code = dc2_bank_bic(bank->blz);
+  if (code && *code) bic->setVal(code);
+  if (bank->blz && *bank->blz) blz->setVal(bank->blz);
+  name->setVal(bank->bank ? bank->bank : "");
+  raise();
+  activateWindow();
+  name->setFocus();
+}
+
+void tevqKesaFirma::on_bank_iban() {
+  tevqKesaFirmaPage *page = fieldPage("firma_bank");
+  TEVQ_ASSERT(page);
+  keBankFromIban(kesa, page->field("IBAN", "BANK"), page->field("BIC", "BANK"),
+                 page->field("BANK", "BANK"));
 }

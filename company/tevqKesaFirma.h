@@ -91,6 +91,8 @@ class tevqKesaFirma : public tevqKesaTabDialog, public tevqKesaWorkWindow {
  private slots:
   void on_famt();
   void on_bank();
+  // Leaving the IBAN field: BIC and bank of a German IBAN from the bank directory.
+  void on_bank_iban();
   void on_wizard();
 
  signals:

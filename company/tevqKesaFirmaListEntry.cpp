@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -34,6 +35,31 @@ std::string listTitle(const tev_xml2_el_desc *row) {
   return colon == std::string::npos ? c : c.substr(colon + 1);
 }
 
+// Elements without a caption that the control check asks for: shown under
+// their element name.
+struct UncaptionedField {
+  const char *list;
+  const char *tag;
+};
+const UncaptionedField kAskedFor[] = {
+    {"BG2_LIST:BG2", "PIN"},
+};
+
+// The entry's own fields: every text element with a caption, and those the
+// check asks for, in the table's order.
+std::vector<const char *> entryFields(const tev_xml2_el_desc *listRow) {
+  std::vector<const char *> names;
+  for (const tev_xml2_el_desc *r = listRow->sub_table; r->name; ++r) {
+    if (r->type != TEV_XML2_EL_STRING) continue;
+    bool asked = false;
+    for (const UncaptionedField &a : kAskedFor)
+      asked = asked || (!strcmp(a.list, listRow->name) && !strcmp(a.tag, r->name));
+    if (asked || (r->caption && *r->caption)) names.push_back(r->name);
+  }
+  names.push_back(nullptr);
+  return names;
+}
+
 }  // namespace
 
 const tev_xml2_el_desc *tevqKesaFirmaListEntry::keyRow(const tev_xml2_el_desc *table) {
@@ -60,10 +86,12 @@ tevqKesaFirmaListEntry::tevqKesaFirmaListEntry(QWidget *parent, tevqKesaIf *kesa
   // One column: every field gets the width of the window, and the entry
   // scrolls only up and down.
   auto *column = new QVBoxLayout(inner);
+  const std::vector<const char *> own = entryFields(row_);
   auto place = [&](const tev_xml2_el_desc *sub, const tev_xml2_el_desc *table, const char *title) {
     auto g = std::make_unique<Group>();
     g->sub = sub;
-    g->fields = std::make_unique<tevqKesaFirmaFieldGroup>(inner, table, title);
+    g->fields = std::make_unique<tevqKesaFirmaFieldGroup>(inner, table, title,
+                                                          sub ? nullptr : own.data());
     column->addWidget(g->fields->box());
     groups_.push_back(std::move(g));
   };

@@ -1,6 +1,8 @@
 #include "tevqKesaFirmaPage.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -12,27 +14,57 @@
 #include "tevqKesaFirma.h"
 #include "tevqKesaFirmaFieldGroup.h"
 #include "tevqKesaIf.h"
+#include "tev_xml2_wr.h"
 #include "tevqKesaLineEdit.h"
 #include "tevq_err.h"
 
 struct tevqKesaFirmaPage::Group {
-  const tev_xml2_el_desc *sub;  // the sub-record's row of the company table, or null
+  std::string path;               // "ADR", "FAMT>ADR"; empty for the record itself
+  const tev_xml2_el_desc *outer;  // "FAMT>ADR": the row of FAMT in the company table, else null
+  const tev_xml2_el_desc *sub;    // the sub-record's row (in outer's table), or null
   std::unique_ptr<tevqKesaFirmaFieldGroup> fields;
+
+  // The sub-record shown (the record itself without sub), null when absent.
+  void *record(l_xml2_el_firma *firma) const;
+  // Writes the fields into a fresh record.
+  int write(l_xml2_el_firma *firma) const;
 };
 
 namespace {
 
-const tev_xml2_el_desc *recordRow(const char *name) {
-  for (const tev_xml2_el_desc *r = l_xml2_el_firma_desc; r->name; ++r)
-    if (r->type == TEV_XML2_EL_RECORD && strcmp(r->name, name) == 0) return r;
+const tev_xml2_el_desc *recordRow(const tev_xml2_el_desc *table, const std::string &name) {
+  for (const tev_xml2_el_desc *r = table; r && r->name; ++r)
+    if (r->type == TEV_XML2_EL_RECORD && name == r->name) return r;
   return nullptr;
 }
 
-void **slotOf_FirmaPage(l_xml2_el_firma *firma, const tev_xml2_el_desc *row) {
-  return reinterpret_cast<void **>(reinterpret_cast<char *>(firma) + row->offset);
+void **slotOf_FirmaPage(void *record, const tev_xml2_el_desc *row) {
+  return reinterpret_cast<void **>(static_cast<char *>(record) + row->offset);
 }
 
 }  // namespace
+
+void *tevqKesaFirmaPage::Group::record(l_xml2_el_firma *firma) const {
+  if (!firma || !sub) return firma;
+  void *rec = outer ? *slotOf_FirmaPage(firma, outer) : firma;
+  return rec ? *slotOf_FirmaPage(rec, sub) : nullptr;
+}
+
+int tevqKesaFirmaPage::Group::write(l_xml2_el_firma *firma) const {
+  if (!sub) return fields->syncWidgets2XML(firma);
+  if (!outer) return fields->syncWidgets2XML(slotOf_FirmaPage(firma, sub), sub->fp_new, sub->fp_free);
+  // A sub-record of a sub-record: its holder is made when missing and
+  // dropped again when it ends up holding nothing.
+  void **holder = slotOf_FirmaPage(firma, outer);
+  if (!*holder) *holder = outer->fp_new(nullptr, nullptr);
+  if (fields->syncWidgets2XML(slotOf_FirmaPage(*holder, sub), sub->fp_new, sub->fp_free) != 0)
+    return 1;
+  if (!tev_xml2_wr_has_data(*holder, outer->sub_table, 0)) {
+    outer->fp_free(*holder);
+    *holder = nullptr;
+  }
+  return 0;
+}
 
 tevqKesaFirmaPage::tevqKesaFirmaPage(tevqKesaFirma *window, tevqKesaIf *kesa, const char *name,
                                      std::initializer_list<GroupSpec> groups)
@@ -43,7 +75,19 @@ tevqKesaFirmaPage::tevqKesaFirmaPage(tevqKesaFirma *window, tevqKesaIf *kesa, co
   outer->addStretch();
   for (const GroupSpec &spec : groups) {
     auto g = std::make_unique<Group>();
-    g->sub = spec.sub ? recordRow(spec.sub) : nullptr;
+    g->path = spec.sub ? spec.sub : "";
+    g->outer = nullptr;
+    g->sub = nullptr;
+    if (spec.sub) {
+      const size_t cut = g->path.find('>');
+      if (cut == std::string::npos) {
+        g->sub = recordRow(l_xml2_el_firma_desc, g->path);
+      } else {
+        g->outer = recordRow(l_xml2_el_firma_desc, g->path.substr(0, cut));
+        TEVQ_ASSERT(g->outer && g->outer->sub_table);
+        g->sub = recordRow(g->outer->sub_table, g->path.substr(cut + 1));
+      }
+    }
     TEVQ_ASSERT(!spec.sub || (g->sub && g->sub->sub_table));
     const tev_xml2_el_desc *table = g->sub ? g->sub->sub_table : l_xml2_el_firma_desc;
     const char *title = g->sub ? tevqKesaFirmaFieldGroup::label(g->sub) : nullptr;
@@ -70,8 +114,7 @@ tevqKesaFirmaPage::tevqKesaFirmaPage(tevqKesaFirma *window, tevqKesaIf *kesa, co
   if (kesa)
     connect(kesa, &tevqKesaIf::firmaChanged, this, [this] {
       l_xml2_el_firma *firma = this->kesa->currentFirma();
-      for (auto &g : groups_)
-        g->fields->refillChoices(firma && g->sub ? *slotOf_FirmaPage(firma, g->sub) : firma);
+      for (auto &g : groups_) g->fields->refillChoices(g->record(firma));
     });
   connect(window, &tevqKesaFirma::syncXML2Widgets, this, &tevqKesaFirmaPage::syncXML2Widgets);
   connect(window, &tevqKesaFirma::syncWidgets2XML, this, &tevqKesaFirmaPage::syncWidgets2XML);
@@ -82,7 +125,7 @@ tevqKesaFirmaPage::~tevqKesaFirmaPage() = default;
 
 tevqKesaFirmaFieldGroup *tevqKesaFirmaPage::group(const char *sub) const {
   for (const auto &g : groups_) {
-    const bool same = sub ? (g->sub && strcmp(g->sub->name, sub) == 0) : !g->sub;
+    const bool same = sub ? g->path == sub : g->path.empty();
     if (same) return g->fields.get();
   }
   return nullptr;
@@ -101,9 +144,7 @@ tevqKesaFirmaChoiceField *tevqKesaFirmaPage::choice(const char *tag, const char 
 void tevqKesaFirmaPage::syncXML2Widgets(l_xml2_el_firma *firma, bool &error) {
   if (error) return;
   for (auto &g : groups_) {
-    void *rec = firma;
-    if (firma && g->sub) rec = *slotOf_FirmaPage(firma, g->sub);
-    if (g->fields->syncXML2Widgets(rec) != 0) {
+    if (g->fields->syncXML2Widgets(g->record(firma)) != 0) {
       tevq_err("%s: syncXML2Widgets() fails", TEV_LOC);
       error = true;
       return;
@@ -114,10 +155,7 @@ void tevqKesaFirmaPage::syncXML2Widgets(l_xml2_el_firma *firma, bool &error) {
 void tevqKesaFirmaPage::syncWidgets2XML(l_xml2_el_firma *firma, bool &error) {
   if (error) return;
   for (auto &g : groups_) {
-    const int rc =
-        g->sub ? g->fields->syncWidgets2XML(slotOf_FirmaPage(firma, g->sub), g->sub->fp_new, g->sub->fp_free)
-               : g->fields->syncWidgets2XML(firma);
-    if (rc != 0) {
+    if (g->write(firma) != 0) {
       tevq_err("%s: syncWidgets2XML() fails", TEV_LOC);
       error = true;
       return;
@@ -127,28 +165,40 @@ void tevqKesaFirmaPage::syncWidgets2XML(l_xml2_el_firma *firma, bool &error) {
 
 void tevqKesaFirmaPage::hdlKNavigateTo(tevqKesaKNav *path) {
   if (!path || path->taker || !path->first || !path->first->tag) return;
-  const tevqKesaKNavEl *el = path->first;
+  // The first steps of the path as group names: "FAMT", "FAMT>ADR".
+  std::vector<std::string> prefixes;
+  std::vector<const char *> tags;
+  std::string joined;
+  for (const tevqKesaKNavEl *el = path->first; el && el->tag && tags.size() < 3; el = el->next) {
+    tags.push_back(el->tag);
+    joined += (joined.empty() ? "" : ">") + std::string(el->tag);
+    prefixes.push_back(joined);
+  }
   QWidget *target = nullptr;
-  int steps = 1;
-  if (el->next && el->next->tag && group(el->tag)) {
-    // "ADR>PLZ": a sub-record and its field.
-    target = group(el->tag)->focusWidget(el->next->tag);
-    steps = 2;
+  size_t steps = 0;
+  // "ADR>PLZ", "FAMT>ADR>STR": a sub-record and its field, the deepest first.
+  for (size_t n = std::min<size_t>(tags.size() - 1, 2); n >= 1 && !target; --n) {
+    if (tevqKesaFirmaFieldGroup *g = group(prefixes[n - 1].c_str())) {
+      target = g->focusWidget(tags[n]);
+      steps = n + 1;
+    }
   }
   if (!target) {
     tevqKesaFirmaFieldGroup *own = group(nullptr);
-    target = own ? own->focusWidget(el->tag) : nullptr;
+    target = own ? own->focusWidget(tags[0]) : nullptr;
     steps = 1;
   }
-  if (!target && group(el->tag)) {
-    // Only the sub-record named: its first field.
-    for (QLineEdit *le : group(el->tag)->box()->findChildren<QLineEdit *>()) {
+  // Only the sub-record named: its first field.
+  for (size_t n = std::min<size_t>(tags.size(), 2); n >= 1 && !target; --n) {
+    tevqKesaFirmaFieldGroup *g = group(prefixes[n - 1].c_str());
+    for (QLineEdit *le : g ? g->box()->findChildren<QLineEdit *>() : QList<QLineEdit *>()) {
       target = qobject_cast<tevqKesaLineEdit *>(le);
+      steps = n;
       if (target) break;
     }
   }
   if (!target) return;
-  for (int i = 0; i < steps; ++i) tevqKesaKNavElFree(tevqKesaKNavShift(path));
+  for (size_t i = 0; i < steps; ++i) tevqKesaKNavElFree(tevqKesaKNavShift(path));
   path->taker = this;
   target->setFocus(Qt::OtherFocusReason);
   if (auto *le = qobject_cast<QLineEdit *>(target)) le->selectAll();

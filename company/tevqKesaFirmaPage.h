@@ -25,7 +25,8 @@ class tevqKesaFirmaPage : public tevqKesaDialog {
 
  public:
   // One group: sub is the name of a sub-record row of the company table
-  // ("ADR", "FAMT") or null for the record itself; names the elements shown
+  // ("ADR", "FAMT"), of a sub-record ("FAMT>ADR"), or null for the record
+  // itself; names the elements shown
   // as text fields (null-terminated; null: every text element with a
   // caption), or fields the elements with the widget of each.
   struct GroupSpec {

@@ -7,10 +7,19 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "globals.h"
 #include "ke_xml_firma.h"
+#include "mx_misc_kk2.h"
+#include "mx_misc_kk2_main_xgen.h"
+#include "mx_misc_kk2_uml_u1_xgen.h"
+#include "mx_misc_kk2_uml_xgen.h"
+#include "mx_misc_kk2_xgen.h"
+#include "tevqKesaIf.h"
 #include "ke_xml_text_value.h"
 #include "tev_xml2_cel.h"
 #include "tevqKesaLineEdit.h"
@@ -29,6 +38,12 @@ void kkBgBvCollect(const xml2_list *l, std::set<int> *used) {
 }
 
 std::string kkBgBvText(const tevqKesaLineEdit *le) { return le ? le->valLatin1() : std::string(); }
+
+std::string kkBgBvRate(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", v);
+  return buf;
+}
 
 }  // namespace
 
@@ -81,6 +96,20 @@ tevqKesaKkBgBvNew::tevqKesaKkBgBvNew(QWidget *parent, tevqKesaIf *kesa,
     ++rows;
     return le;
   };
+  if (kind_ == KK) {
+    search_ = row("Suchen (Name oder Betriebsnummer):", ":le_search", tevQLineEdit::Text, 40);
+    table_ = new QTreeWidget(this);
+    table_->setObjectName(QStringLiteral(":lv_kk_table"));
+    table_->setRootIsDecorated(false);
+    table_->setHeaderLabels({QStringLiteral("Betriebsnummer"), QStringLiteral("Name")});
+    table_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    table_->setMinimumHeight(140);
+    form->addRow(table_);
+    fillTable();
+    connect(search_, &QLineEdit::textChanged, this, &tevqKesaKkBgBvNew::on_search);
+    connect(table_, &QTreeWidget::currentItemChanged, this, &tevqKesaKkBgBvNew::on_table_current);
+    rows += 5;
+  }
   name_ = row("Name:", ":le_name", tevQLineEdit::Text, 30);
   if (kind_ == KK) {
     bn_ = row("Betriebsnummer:", ":le_bn", tevQLineEdit::UInt, 8);
@@ -105,8 +134,91 @@ tevqKesaKkBgBvNew::tevqKesaKkBgBvNew(QWidget *parent, tevqKesaIf *kesa,
   const QSize design(380, 15 + 28 * rows + 50);
   setMinimumSize(outer->minimumSize().expandedTo(design));
   resize(sizeHint().expandedTo(design));
-  name_->setFocus();
+  (search_ ? search_ : name_)->setFocus();
   valid_ = true;
+}
+
+void tevqKesaKkBgBvNew::fillTable() {
+  Globals *g = kesa ? kesa->globals() : nullptr;
+  std::set<int> shown;
+  for (xml2_list *l = g && g->kk2_main ? g->kk2_main->kk_list : nullptr; l; l = l->next) {
+    const auto *t = static_cast<const mx_misc_kk2 *>(l->v);
+    if (!t || t->bn <= 0 || !shown.insert(t->bn).second) continue;
+    // Only insurers that exist in the period.
+    int code = 0;
+    mx_misc_kk2 *now = kesa->kkLookupCurrentSa(t->bn, &code, -1, -1);
+    if (now && code != MX_MISC_KK2_LOOKUP_OK) {
+      mx_misc_kk2_free(now);
+      now = nullptr;
+    }
+    if (!now) continue;
+    char bn[16];
+    std::snprintf(bn, sizeof bn, "%08d", now->bn);
+    const char *name = now->adr && now->adr->name ? now->adr->name : "";
+    auto *item = new QTreeWidgetItem(table_, {QString::fromLatin1(bn), QString::fromLatin1(name)});
+    item->setData(0, Qt::UserRole, now->bn);
+    mx_misc_kk2_free(now);
+  }
+  table_->sortItems(1, Qt::AscendingOrder);
+}
+
+void tevqKesaKkBgBvNew::on_search(const QString &text) {
+  const QString want = text.trimmed();
+  QTreeWidgetItem *first = nullptr;
+  for (int i = 0; i < table_->topLevelItemCount(); ++i) {
+    QTreeWidgetItem *it = table_->topLevelItem(i);
+    const bool hit = want.isEmpty() || it->text(0).contains(want) ||
+                     it->text(1).contains(want, Qt::CaseInsensitive);
+    it->setHidden(!hit);
+    if (hit && !first) first = it;
+  }
+  if (table_->currentItem() && table_->currentItem()->isHidden()) table_->setCurrentItem(nullptr);
+  // One insurer found: it is the choice.
+  int visible = 0;
+  for (int i = 0; i < table_->topLevelItemCount(); ++i) visible += !table_->topLevelItem(i)->isHidden();
+  if (visible == 1) table_->setCurrentItem(first);
+}
+
+void tevqKesaKkBgBvNew::on_table_current() {
+  QTreeWidgetItem *it = table_->currentItem();
+  if (!it) return;
+  name_->setVal(it->text(1).left(name_->maxLength()).toLatin1().constData());
+  bn_->setVal(it->text(0).toLatin1().constData());
+}
+
+void tevqKesaKkBgBvNew::takeTableData(l_xml2_el_firma_kk *kk) const {
+  if (!kesa || !kk->bn) return;
+  int code = 0;
+  mx_misc_kk2 *t = kesa->kkLookupCurrentSa(atoi(kk->bn), &code, -1, -1);
+  if (t && code != MX_MISC_KK2_LOOKUP_OK) {
+    mx_misc_kk2_free(t);
+    t = nullptr;
+  }
+  if (!t) return;
+  if (t->adr) {
+    kk->adr = static_cast<tev_xml2_cel_adr *>(tev_xml2_cel_adr_new(nullptr, nullptr));
+    tev_xml2_el_desc_el_copy(kk->adr, t->adr, tev_xml2_cel_adr_desc, 0);
+  }
+  if (t->bank) {
+    kk->bank = static_cast<tev_xml2_cel_bank *>(tev_xml2_cel_bank_new(nullptr, nullptr));
+    tev_xml2_el_desc_el_copy(kk->bank, t->bank, tev_xml2_cel_bank_desc, 0);
+  }
+  // The period's levy rates: the first entry is the one valid now.
+  const auto *uml =
+      t->uml_list ? static_cast<const mx_misc_kk2_uml *>(t->uml_list->v) : nullptr;
+  if (uml) {
+    const mx_misc_kk2_uml_u1 *u1 = nullptr;
+    for (xml2_list *n = uml->u1_list; n; n = n->next) {
+      const auto *e = static_cast<const mx_misc_kk2_uml_u1 *>(n->v);
+      if (e && (!u1 || (e->fl_common && !u1->fl_common))) u1 = e;
+    }
+    if (u1) {
+      ke_xml_set_text(&kk->u1_erst, std::to_string(u1->erst).c_str());
+      ke_xml_set_text(&kk->u1, kkBgBvRate(u1->p).c_str());
+    }
+    ke_xml_set_text(&kk->u2, kkBgBvRate(uml->u2).c_str());
+  }
+  mx_misc_kk2_free(t);
 }
 
 tevqKesaKkBgBvNew::~tevqKesaKkBgBvNew() {
@@ -153,6 +265,7 @@ int tevqKesaKkBgBvNew::exec() {
     ke_xml_set_text(&kk_->nr, nrText);
     ke_xml_set_text(&kk_->name, kkBgBvText(name_).c_str());
     ke_xml_set_text(&kk_->bn, kkBgBvText(bn_).c_str());
+    takeTableData(kk_);
   } else {
     bv_ = static_cast<l_xml2_el_firma_bv *>(l_xml2_el_firma_bv_new(nullptr, nullptr));
     ke_xml_set_text(&bv_->nr, nrText);

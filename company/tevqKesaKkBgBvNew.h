@@ -1,8 +1,12 @@
 #pragma once
-// A new company insurer created from an employee page: a health insurer
-// (name and Betriebsnummer) or a professional pension institution (name and
-// address), numbered in the company's shared insurer range. The flow keeps
-// the created entry; the caller appends a copy of it to the company's list.
+// A new company insurer created from an employee page or the company
+// window: a health insurer (name and Betriebsnummer) or a professional
+// pension institution (name and address), numbered in the company's shared
+// insurer range. A health insurer is found in the insurer table by name or
+// number; one the table knows for the period brings its address, bank and
+// levy data (the U1 refund share and rate of its general U1 rate, the U2
+// rate) into the entry. The flow keeps the created entry; the caller
+// appends a copy of it to the company's list.
 //
 // Numbering of the company's insurer entries: health insurers (KK_LIST),
 // accident insurers (BG2_LIST) and professional pension institutions
@@ -10,6 +14,7 @@
 
 #include "tevqKesaDialog.h"
 
+class QTreeWidget;
 class tevqKesaLineEdit;
 class tevqKesaPushButton;
 struct l_xml2_el_firma;
@@ -46,13 +51,23 @@ class tevqKesaKkBgBvNew : public tevqKesaDialog {
   tevqKesaLineEdit *streetField() const { return str_; }
   tevqKesaLineEdit *plzField() const { return plz_; }
   tevqKesaLineEdit *townField() const { return ort_; }
+  // Health insurer: the search field and the insurers of the table it finds.
+  tevqKesaLineEdit *searchField() const { return search_; }
+  QTreeWidget *tableList() const { return table_; }
 
  public slots:
   void accept() override;
+  // The table's insurers whose name or number holds the search text.
+  void on_search(const QString &text);
+  // The insurer chosen in the list: its name and number fill the fields.
+  void on_table_current();
 
  private:
   // The text the user's input lacks, or null when it is complete.
   const char *missingInput() const;
+  void fillTable();
+  // Address, bank and levy data of the table's insurer for the period.
+  void takeTableData(l_xml2_el_firma_kk *kk) const;
 
   const l_xml2_el_firma *firma_;  // not owned
   int kind_;
@@ -63,6 +78,8 @@ class tevqKesaKkBgBvNew : public tevqKesaDialog {
   tevqKesaLineEdit *str_ = nullptr;   // child (pension institution)
   tevqKesaLineEdit *plz_ = nullptr;   // child (pension institution)
   tevqKesaLineEdit *ort_ = nullptr;   // child (pension institution)
+  tevqKesaLineEdit *search_ = nullptr;  // child (health insurer)
+  QTreeWidget *table_ = nullptr;        // child (health insurer)
   l_xml2_el_firma_kk *kk_ = nullptr;  // owned
   l_xml2_el_firma_bv *bv_ = nullptr;  // owned
 };

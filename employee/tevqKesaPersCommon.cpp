@@ -15,6 +15,7 @@
 #include "ke_pers_page_fields.h"
 #include "ke_pers_section_title.h"
 #include "dc2_iban.h"
+#include "keBankFromIban.h"
 #include "ke_k_nav.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_firma_lists.h"
@@ -758,22 +759,7 @@ void tevqKesaPersCommon::datWizard() {
 
 void tevqKesaPersCommon::on_le_ausz_blz() { kesa->lookupBankName(leBlz_, leBank_); }
 
-void tevqKesaPersCommon::on_le_ausz_iban() {
-  // A German IBAN names its bank: an empty BIC comes from the bank directory,
-  // as the IBAN wizard would give it. A BIC the user typed stays.
-  if (!leBic_->text().trimmed().isEmpty() || !dc2_banken_list()) return;
-  QString typed = leIban_->text();
-  typed.remove(QLatin1Char(' '));
-  const QByteArray iban = typed.toLatin1();
-  char blz[9] = "", account[11] = "";
-  if (!iban.startsWith("DE") || !dc2_iban_check(iban.constData()) ||
-      dc2_iban_split(iban.constData(), blz, account) != 0)
-    return;
-  const char *bic = dc2_bank_bic(blz);
-  if (!bic || !*bic) return;
-  leBic_->setText(QString::fromLatin1(bic));
-  kesa->lookupBankName(leBic_, leBank_);
-}
+void tevqKesaPersCommon::on_le_ausz_iban() { keBankFromIban(kesa, leIban_, leBic_, leBank_); }
 
 void tevqKesaPersCommon::on_le_ausz_bic() { kesa->lookupBankName(leBic_, leBank_); }
 

@@ -230,7 +230,8 @@ void tevqKesaPersSv::build() {
   cbxNation_->setTypeAhead(true, false);
   addLabel("Staatsangehörigkeit:", kSvLeftLabelX, svRowY(4), lw, cbxNation_);
   cbxSex_ = combo(":cbx_sex", "SEX", 1, 2, false, kSvLeftFieldX, svRowY(5), 60);
-  cbxSex_->insertKeyItem(9, QString());
+  // No sex chosen yet: an empty item (the record holds "", as for key 9).
+  cbxSex_->insertItem("");
   cbxSex_->insertKeyItem(0, QStringLiteral("M"));
   cbxSex_->insertKeyItem(1, QStringLiteral("W"));
   addLabel("Geschlecht:", kSvLeftLabelX, svRowY(5), lw, cbxSex_);
@@ -521,6 +522,7 @@ void tevqKesaPersSv::syncXML2Widgets(pers_userdata *pu, bool &fail) {
     fail = true;
   }
   absent_->filled(pu ? pu->p : nullptr);
+  if (wizard_ && pu && pu->p) showNewEmployeeKeys(pu->p);
 
   bool ro = !pu || !pu->p || tevqKesaPersSvIsSet(pu->p->is_del);
   if (kesa && kesa->isPlenk() &&
@@ -555,6 +557,20 @@ void tevqKesaPersSv::syncXML2Widgets(pers_userdata *pu, bool &fail) {
 
   if (pu && pu->type == 0) kundeQuellmarkDorvinSync(tevqKesaPersDorvin::dorvinIsImported(pu));
   syncControls();
+}
+
+void tevqKesaPersSv::showNewEmployeeKeys(const l_xml2_el_personal *p) {
+  // A new employee of the person group shown first (101, employees liable
+  // to social insurance) pays full contributions to all four branches
+  // (key 1111) until someone chooses otherwise.
+  const bool pgrp101 = !p->pgrp || !*p->pgrp || ke_xml_same_text(p->pgrp, "101");
+  const bool noKeys = (!p->kv || !*p->kv) && (!p->rv || !*p->rv) && (!p->av || !*p->av) &&
+                      (!p->pv || !*p->pv);
+  if (pgrp101 && noKeys)
+    for (tevqKesaComboBox *c : {cbxKv_, cbxRv_, cbxAv_, cbxPv_}) {
+      // Shown only: no cascade runs for a value nobody chose.
+      if (tevQItem *it = c->getKeyItem("1")) c->setCurrentIndex(c->indexOf(it->key()));
+    }
 }
 
 void tevqKesaPersSv::syncWidgets2XML(pers_userdata *pu, bool &fail) {

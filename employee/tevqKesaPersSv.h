@@ -115,6 +115,9 @@ class tevqKesaPersSv : public tevqKesaDialog {
   void on_cb_pv_kz_k(bool on);
 
  private:
+  // In the new-employee wizard: the contribution keys shown for a record
+  // that has none yet.
+  void showNewEmployeeKeys(const l_xml2_el_personal *p);
   void build();
   void connectMainWindow();
   // Enables (on) or disables a widget and its label.

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "ke_k_hint.h"
 #include "ke_k_text.h"
 #include "tevqKesaK.h"
 #include "ke_xml_k.h"
@@ -95,6 +96,8 @@ int tevqKesaKDesc::initWidgets(const ke_xml_k_msg *msg, bool preAllowed) {
     if (preAllowed) desc += " Eine vorläufige Abrechnung kann aber erstellt werden.";
     desc += "</p>";
   }
+  // The hint the message promises to a click on its code.
+  if (const char *hint = keKMsgHint(msg->id)) desc += hint;
   desc += "<p>Durch Anklicken des unterstrichenen Textes in der Meldung gelangen Sie direkt in "
           "das entsprechende Eingabefeld.</p></qt>";
   tbDesc_->setHtml(l1_KDesc(desc));

@@ -24,6 +24,8 @@ PACKAGES=(
   # headless GUI checks; the GUI tests run under two font set-ups of their own,
   # one with DejaVu only, one with the URW base fonts preferred
   xvfb xauth fonts-dejavu-core fonts-urw-base35
+  # trying the program by hand under Xvfb: screenshots and keys
+  imagemagick xdotool
   # the installation test checks the menu entry and the file type
   desktop-file-utils shared-mime-info
 )

@@ -542,7 +542,7 @@ void dayCompany(tevqKesa *k) {
   dayMenu(k, QStringLiteral("Bearbeiten"), QStringLiteral("Firma"));
   QWidget *firma = dayWindow("tevqKesaFirma");
   QTest::qWait(100);
-  dayType(firma, ":le_rf", QStringLiteral("171-01"));
+  dayChoose(firma, ":cbx_rf", QStringLiteral("(171-01)"));
   dayType(firma, ":le_bula", QStringLiteral("Bayern"));
   dayType(firma, ":le_btnr", QStringLiteral("12345676"));
   daySay(QStringLiteral("company: ") + dayDump(firma));

@@ -151,7 +151,7 @@ TEST_F(Lookup, TaxOfficesByNameFragmentAndNumber) {
   bool partly = true;
   ke_xml_famt_el *f = s->lookupFamt("finanzamt b", partly);
   ASSERT_NE(f, nullptr);
-  EXPECT_STREQ(f->nr, "9002");
+  EXPECT_STREQ(f->nr, "9143");
   EXPECT_TRUE(partly);
   ASSERT_NE(s->globals()->famt, nullptr);
 

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QTest>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -74,6 +78,21 @@ class KeCompanyTest : public ::testing::Test {
     while ((n = fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
     fclose(f);
     return s;
+  }
+  // A text as shown, without the mnemonic marks.
+  static QString plain(QString text) { return text.remove(QLatin1Char('&')); }
+  // The visible push button of w with that text.
+  static QPushButton *button(QWidget *w, const QString &text) {
+    for (QPushButton *b : w->findChildren<QPushButton *>())
+      if (b->isVisible() && plain(b->text()) == text) return b;
+    ADD_FAILURE() << "no button " << text.toStdString();
+    return nullptr;
+  }
+  // Clicks an enabled button as a person does.
+  static void click(QAbstractButton *b) {
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->isEnabled()) << b->text().toStdString();
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
   }
   std::string errorText() const {
     std::string all;

@@ -32,7 +32,6 @@ class FirmaFields : public KeCompanyTest {
     ASSERT_EQ(company.writePeriod(*kesa.spool(), kYear, kMo, st), 0) << st.text();
     loadFirma();
   }
-  static QString plain(QString text) { return text.remove(QLatin1Char('&')); }
   // Clicks the tab of that title; the page shown.
   static QWidget *openTab(tevqKesaFirma &w, const QString &title) {
     QTabBar *bar = w.tabWidget()->tabBar();
@@ -68,17 +67,6 @@ class FirmaFields : public KeCompanyTest {
       if (cb->isVisible() && plain(cb->text()) == text) return cb;
     ADD_FAILURE() << "no check box " << text.toStdString();
     return nullptr;
-  }
-  static QPushButton *button(QWidget *w, const QString &text) {
-    for (QPushButton *b : w->findChildren<QPushButton *>())
-      if (b->isVisible() && plain(b->text()) == text) return b;
-    ADD_FAILURE() << "no button " << text.toStdString();
-    return nullptr;
-  }
-  static void click(QAbstractButton *b) {
-    ASSERT_NE(b, nullptr);
-    ASSERT_TRUE(b->isEnabled()) << b->text().toStdString();
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
   }
   static std::string text(const char *s) { return s ? s : "(absent)"; }
 };

@@ -1,7 +1,9 @@
 #include "tevqKesaFamt.h"
 
 #include <cstring>
+#include <strings.h>
 
+#include <QLabel>
 #include <QTimer>
 
 #include "globals.h"
@@ -19,6 +21,20 @@
 
 namespace {
 constexpr int kTypeTextFamt = 4;
+
+bool famtMentionsStandIn(const char *text) {
+  return text && (strcasestr(text, "stand-in") || strcasestr(text, "platzhalter"));
+}
+
+// The shipped table may be a stand-in (marked so in its identification):
+// the search says so, since its offices are not the real ones.
+bool famtIsStandIn(tevqKesaIf *kesa) {
+  Globals *g = kesa ? kesa->ldFinanzamt() : nullptr;
+  const ke_xml_famt *t = g ? g->famt : nullptr;
+  if (!t) return false;
+  return famtMentionsStandIn(t->version) ||
+         (t->tev_xml2_main && famtMentionsStandIn(t->tev_xml2_main->creator));
+}
 }  // namespace
 
 tevqKesaFamt::tevqKesaFamt(tevqKesaIf *kesa, const char *preset)
@@ -27,7 +43,9 @@ tevqKesaFamt::tevqKesaFamt(tevqKesaIf *kesa, const char *preset)
     preset_ = preset;
     hasPreset_ = true;
   }
-  setFixedSize(400, 350);
+  const bool standIn = famtIsStandIn(kesa);
+  const int dy = standIn ? 38 : 0;
+  setFixedSize(400, 350 + dy);
   setWindowTitle(QStringLiteral("t.e.v. KesaOnline - Finanzämter"));
   initOnlineHelp("famt");
 
@@ -42,12 +60,20 @@ tevqKesaFamt::tevqKesaFamt(tevqKesaIf *kesa, const char *preset)
   connect(lv_, &QTreeWidget::itemDoubleClicked, this, &tevqKesaFamt::on_select);
   connect(lv_, &tevqKesaListView::returnPressed, this, &tevqKesaFamt::on_select);
 
+  if (standIn) {
+    standIn_ = new QLabel(QStringLiteral("Beispieltabelle (Platzhalter): nicht das amtliche "
+                                         "Verzeichnis der Finanzämter."),
+                          this);
+    standIn_->setObjectName(QStringLiteral(":lb_famt_stand_in"));
+    standIn_->setWordWrap(true);
+    standIn_->setGeometry(10, 266, 380, 36);
+  }
   auto *icon = new tevQLabel(this, nullptr);
-  icon->setGeometry(10, 270, 20, 20);
+  icon->setGeometry(10, 270 + dy, 20, 20);
   icon->setPixmap(tevqKesaSearchPixmap());
 
   leFilter_ = new tevqKesaLineEdit(this, ":le_famt", kTypeTextFamt);
-  leFilter_->setGeometry(35, 270, 355, 20);
+  leFilter_->setGeometry(35, 270 + dy, 355, 20);
   leFilter_->setHelp(":le_famt");
   leFilter_->setMaxLength(20);
   connect(leFilter_, &QLineEdit::textChanged, this, &tevqKesaFamt::on_text_changed);
@@ -56,15 +82,15 @@ tevqKesaFamt::tevqKesaFamt(tevqKesaIf *kesa, const char *preset)
   connect(leFilter_, &tevqKesaLineEdit::keyUp, lv_, &tevqKesaListView::up);
 
   auto *line = new tevQFrame(this, nullptr);
-  line->setGeometry(2, 300, 396, 4);
+  line->setGeometry(2, 300 + dy, 396, 4);
   line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
   auto *ueb = new tevqKesaPushButton("&Übernehmen", this);
-  ueb->setGeometry(220, 315, 80, 25);
+  ueb->setGeometry(220, 315 + dy, 80, 25);
   ueb->setHelp(":pb_ueb");
   ueb->setAccel(Qt::Key_F4);
   connect(ueb, &QPushButton::clicked, this, &tevqKesaFamt::accept);
   auto *close = new tevqKesaPushButton("&Schließen", this);
-  close->setGeometry(310, 315, 80, 25);
+  close->setGeometry(310, 315 + dy, 80, 25);
   close->setHelp(":pb_cancel");
   close->setAccel(Qt::Key_F12);
   connect(close, &QPushButton::clicked, this, &tevqKesaFamt::reject);

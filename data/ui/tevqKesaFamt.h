@@ -7,6 +7,7 @@
 
 #include "tevqKesaDialog.h"
 
+class QLabel;
 class QTreeWidgetItem;
 class tevqKesaLineEdit;
 class tevqKesaListView;
@@ -33,6 +34,10 @@ class tevqKesaFamt : public tevqKesaDialog {
  public slots:
   void init();
 
+ public:
+  // The note that the table is a stand-in, null when it is not one.
+  QLabel *standInLabel() const { return standIn_; }
+
  private slots:
   void on_text_changed(const QString &text);
   void on_select(QTreeWidgetItem *item);
@@ -43,4 +48,5 @@ class tevqKesaFamt : public tevqKesaDialog {
   bool hasPreset_ = false;
   tevqKesaLineEdit *leFilter_;  // children
   tevqKesaListView *lv_;
+  QLabel *standIn_ = nullptr;  // child: shown when the table is a stand-in
 };

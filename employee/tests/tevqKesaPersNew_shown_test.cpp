@@ -118,6 +118,36 @@ TEST_F(PersNewShown, TheShownDefaultsAreStored) {
   l_xml2_el_personal_free(p);
 }
 
+// Person group 101 pays full contributions to all four branches (1111):
+// that is what a new employee shows and stores when nobody chooses; the
+// sex shows nothing until one is chosen, and the check asks for it.
+TEST_F(PersNewShown, ANewEmployeeShowsFullContributionsAndNoSex) {
+  struct Shown {
+    const char *combo;
+    QString text;
+  } shown[] = {{":cbx_kv", {}}, {":cbx_rv", {}}, {":cbx_av", {}}, {":cbx_pv", {}}, {":cbx_sex", {}}};
+  l_xml2_el_personal *p = runWizard(44, [&](tevqKesaPersNew *w) {
+    for (Shown &s : shown)
+      if (auto *c = w->findChild<tevqKesaComboBox *>(QString::fromLatin1(s.combo)); c && c->isVisible())
+        s.text = c->currentText();
+  });
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(shown[0].text, QStringLiteral("1 allgemeiner Beitrag"));
+  EXPECT_EQ(shown[1].text, QStringLiteral("1 voller Beitrag"));
+  EXPECT_EQ(shown[2].text, QStringLiteral("1 Arbeitslosenversicherung"));
+  EXPECT_EQ(shown[3].text, QStringLiteral("1 Pflegeversicherung"));
+  EXPECT_EQ(shown[4].text.trimmed(), QString()) << "sex shown: " << shown[4].text.toStdString();
+  EXPECT_STREQ(p->pgrp, "101");
+  EXPECT_STREQ(p->kv, "allgemeiner Beitrag");
+  EXPECT_STREQ(p->rv, "voller Beitrag");
+  EXPECT_STREQ(p->av, "Arbeitslosenversicherung");
+  EXPECT_STREQ(p->pv, "Pflegeversicherung");
+  EXPECT_TRUE(!p->sex || !*p->sex) << p->sex;
+  const std::vector<std::string> ids = persNewCheckIds(company.firma(), p, constants.get());
+  EXPECT_NE(std::find(ids.begin(), ids.end(), "366"), ids.end()) << "the check asks for the sex";
+  l_xml2_el_personal_free(p);
+}
+
 TEST_F(PersNewShown, AValueChosenAndChosenBackIsStored) {
   l_xml2_el_personal *p = runWizard(43, [](tevqKesaPersNew *w) {
     for (const char *name : {":cbx_pgrp", ":cbx_za"}) {

@@ -22,7 +22,9 @@
 #include "mx_deuv_val.h"
 #include "mx_misc_bv.h"
 #include "mx_misc_kk2.h"
+#include "ke_xml_k.h"
 #include "tev_estack.h"
+#include "tev_mem.h"
 #include "tev_num.h"
 
 using namespace ke_k_own;
@@ -97,6 +99,36 @@ bool member_number_rule(const ke_xml_k_personal_args *a) {
 }
 
 // The older levy-insurer checks without the health-insurer table.
+bool same_text_own_insurers(const char *x, const char *y) {
+  return (!x && !y) || (x && y && strcmp(x, y) == 0);
+}
+
+// Appends the messages of more (taken over) to *msgs, but for those that
+// are there already with the same type, code, locator and text (freed).
+void append_new_msgs(xml2_list **msgs, xml2_list *more) {
+  while (more) {
+    xml2_list *node = more;
+    more = more->next;
+    node->next = nullptr;
+    auto *m = static_cast<ke_xml_k_msg *>(node->v);
+    bool known = false;
+    xml2_list **tail = msgs;
+    for (; *tail; tail = &(*tail)->next) {
+      const auto *o = static_cast<const ke_xml_k_msg *>((*tail)->v);
+      known = known || (o && m && same_text_own_insurers(o->type, m->type) &&
+                        same_text_own_insurers(o->id, m->id) &&
+                        same_text_own_insurers(o->locator, m->locator) &&
+                        same_text_own_insurers(o->text, m->text));
+    }
+    if (known) {
+      ke_xml_k_msg_free(m);
+      tev_free(node);
+    } else {
+      *tail = node;
+    }
+  }
+}
+
 int legacy_levy(ke_xml_k_personal_args *a, Loc &l) {
   const l_xml2_el_personal *pp = a->pp;
   if (!pp->pfkk) return KE_K_GO;
@@ -397,9 +429,14 @@ int ke_xml_k_personal_own_insurers(ke_xml_k_personal_args *a) {
                      "@Umlagekasse@ muss bei Umlage '%s' angegeben werden", ke_xml_k_esc(pp->uml));
   if (a->kk2_main) {
     if ((a->year < 2006 && pp->pfkk) || (a->year > 2005 && pp->kk)) {
-      if (ke_xml_k_personal_mx_kk(a->msgs, a->flags, a->pf, pp, a->path, a->kind, a->year, a->mo,
-                                  a->def_la, a->kk2_main, &a->kk_found, 1, nullptr, 0,
-                                  a->estack)) {
+      // The levy insurer is often the employee's own health insurer: what
+      // the health-insurer check said about it already is not listed again.
+      xml2_list *levy = nullptr;
+      const int rc = ke_xml_k_personal_mx_kk(&levy, a->flags, a->pf, pp, a->path, a->kind,
+                                             a->year, a->mo, a->def_la, a->kk2_main,
+                                             &a->kk_found, 1, nullptr, 0, a->estack);
+      append_new_msgs(a->msgs, levy);
+      if (rc) {
         tev_err_push(a->estack, -1, "%s: ke_xml_k_personal_mx_kk() fails", TEV_LOC);
         return KE_K_FAIL;
       }

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "ke_check_harness.h"
 #include "ke_fixture_company.h"
 #include "ke_tempdir.h"
 #include "ke_xml_k.h"
+#include "ke_xml_k_personal.h"
 #include "ke_xml_k_personal_kk.h"
 #include "ke_xml_kk.h"
 #include "mx_misc_kk2.h"
@@ -247,6 +249,39 @@ TEST_F(KeXmlKPersonalMxKk, LevyInsurer) {
   EXPECT_EQ(r.msgs[0].text,
             "keine aktuellen Umlagesatz-Informationen für die @Krankenkasse@ 3 'Kasse Ohne "
             "Umlage' gefunden.");
+}
+
+// The whole employee check lists each finding about the employee's insurer
+// once, although the levy pass looks at the same insurer again.
+TEST(KeXmlKPersonalInsurerOnce, EachFindingIsListedOnce) {
+  KeTempDir dir;
+  const std::string path = dir.file("kk15.xml");
+  ASSERT_TRUE(ke_write_file(path, table_text()));
+  KeFixtureStack st;
+  mx_misc_kk2_main *table = mx_misc_kk2_main_load(path.c_str(), st);
+  ASSERT_NE(table, nullptr) << st.text();
+  KeCheckEnv env;
+  l_xml2_el_firma *pf = env.firma(kFirma);
+  struct Case {
+    const char *kk;
+    const char *code;
+  } cases[] = {{"9", "32"}, {"12", "82"}, {"7", "146"}};
+  for (const Case &c : cases) {
+    l_xml2_el_personal *pp = env.personal(std::string("<PNR>7</PNR><PGRP>101</PGRP><KK>") + c.kk +
+                                          "</KK><KV>allgemeiner Beitrag</KV><RV>voller Beitrag</RV>"
+                                          "<AV>Arbeitslosenversicherung</AV><PV>Pflegeversicherung</PV>"
+                                          "<UML>on</UML><NAME>Meier</NAME><VNAME>Anna</VNAME>"
+                                          "<GDAT>15.06.1980</GDAT><EDAT>01.01.2020</EDAT>");
+    KeCheckResult r = keCheckRun("PERSONAL>PERSONAL#7", [&](xml2_list **msgs, tev_el_estack *s) {
+      return ke_xml_k_personal(msgs, KE_CHECK_FLAGS_CONTROL, pf, pp, nullptr, nullptr, nullptr,
+                               "PERSONAL>PERSONAL#7", 0, 2024, 3, nullptr, table, nullptr,
+                               nullptr, nullptr, nullptr, env.constants(2024), s);
+    });
+    const auto n = std::count_if(r.msgs.begin(), r.msgs.end(),
+                                 [&](const KeCheckMsg &m) { return m.id == c.code; });
+    EXPECT_EQ(n, 1) << "KK " << c.kk << ": " << testing::PrintToString(r.keys()) << r.estack;
+  }
+  mx_misc_kk2_main_free(table);
 }
 
 // The older insurer table.

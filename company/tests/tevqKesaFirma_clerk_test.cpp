@@ -1,0 +1,431 @@
+// What a clerk who knows only the company's own papers can enter in the
+// company window, driven as a person does (visible buttons, the focused
+// field, keys): the legal form chosen from the period's constants, a health
+// insurer found by name or number in the insurer table with its levy data,
+// the tax office's address, the accident insurer's PIN. The company check
+// over what was stored then finds none of the messages those fields mend.
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "company_fixture.h"
+#include "ke_k_nav.h"
+#include "ke_xml_firma_bg.h"
+#include "ke_xml_firma_kk.h"
+#include "ke_xml_k.h"
+#include "ke_xml_k_firma.h"
+#include "ke_xml_text_value.h"
+#include "mx_const.h"
+#include "dc2_iban.h"
+#include "mx_misc_bg.h"
+#include "mx_misc_kk2.h"
+#include "mx_misc_kk2_main_xgen.h"
+#include "tev_xml2_cel.h"
+#include "tev_xml2_parse.h"
+#include "tevqKesaBanken.h"
+#include "globals.h"
+#include "tevqKesaFamt.h"
+#include "tevqKesaFirma.h"
+#include "tevqKesaIf.h"
+
+namespace {
+
+class FirmaClerk : public KeCompanyTest {
+ protected:
+  FirmaClerk() {
+    kesa.setCurrentConst(constants.get());
+    KeFixtureStack s;
+    kk2 = mx_misc_kk2_main_load(KE_REFERENCE_DIR "/etc/kk15.xml", s);
+    EXPECT_NE(kk2, nullptr) << s.text();
+    g.globals()->kk2_main = kk2;  // freed with the globals
+    bg = mx_misc_bg_main_load(KE_REFERENCE_DIR "/etc/bg11.xml", s);
+    EXPECT_NE(bg, nullptr) << s.text();
+  }
+  ~FirmaClerk() override {
+    kesa.setCurrentConst(nullptr);
+    mx_misc_bg_main_free(bg);
+  }
+
+  // Stores the fixture's company again after the test changed it.
+  void rewrite() {
+    ASSERT_EQ(company.writePeriod(*kesa.spool(), kYear, kMo, st), 0) << st.text();
+    loadFirma();
+  }
+  // The company check over the record as stored: its messages (freed by the caller).
+  xml2_list *check() {
+    ke_xml_firma *d = stored();
+    xml2_list *msgs = nullptr;
+    if (!d) return msgs;
+    KeFixtureStack s;
+    EXPECT_EQ(ke_xml_k_mx_firma(&msgs, KE_K_FL_SEPA, d->firma, nullptr, "FIRMA", kk2, bg, nullptr, kYear,
+                                kMo, nullptr, constants.get(), s),
+              0)
+        << s.text();
+    ke_xml_firma_free(d);
+    return msgs;
+  }
+  static void freeMsgs(xml2_list *msgs) {
+    tev_xml2_el_list_free(msgs, [](void *m) { ke_xml_k_msg_free(static_cast<ke_xml_k_msg *>(m)); });
+  }
+
+  static QWidget *openTab(tevqKesaFirma &w, const QString &title) {
+    if (!w.isOk()) {
+      ADD_FAILURE() << "the company window cannot be used";
+      return nullptr;
+    }
+    w.show();
+    QApplication::setActiveWindow(&w);
+    if (!QTest::qWaitForWindowActive(&w)) ADD_FAILURE() << "the company window is not shown";
+    QTabBar *bar = w.tabWidget()->tabBar();
+    for (int i = 0; i < bar->count(); ++i) {
+      if (plain(bar->tabText(i)) != title) continue;
+      QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+      EXPECT_EQ(w.tabWidget()->currentIndex(), i) << title.toStdString();
+      return w.tabWidget()->currentWidget();
+    }
+    ADD_FAILURE() << "no tab " << title.toStdString();
+    return nullptr;
+  }
+  // Shows a dialog run modally as the active window.
+  static void showActive(QWidget *d) {
+    d->show();
+    QApplication::setActiveWindow(d);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+  }
+  // Types into the field that has the focus.
+  static void type(const char *text) {
+    QWidget *f = QApplication::focusWidget();
+    ASSERT_NE(f, nullptr);
+    QTest::keyClicks(f, QString::fromLatin1(text));
+  }
+  // Clicks into the field whose label (buddy) has that text, then types.
+  static void typeInto(QWidget *page, const QString &label, const char *text) {
+    QWidget *field = nullptr;
+    for (QLabel *l : page->findChildren<QLabel *>())
+      if (l->isVisible() && plain(l->text()) == label && l->buddy()) field = l->buddy();
+    ASSERT_NE(field, nullptr) << label.toStdString();
+    QApplication::setActiveWindow(field->window());  // back from a dialog
+    QTest::mouseClick(field, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), field) << label.toStdString();
+    QTest::keyClicks(field, QString::fromLatin1(text));
+  }
+  // The codes of the company check over the record as stored.
+  std::vector<std::string> checkCodes() {
+    xml2_list *msgs = check();
+    std::vector<std::string> ids;
+    for (const xml2_list *l = msgs; l; l = l->next)
+      if (auto *m = static_cast<const ke_xml_k_msg *>(l->v); m && m->id) ids.push_back(m->id);
+    freeMsgs(msgs);
+    return ids;
+  }
+  static bool has(const std::vector<std::string> &ids, const char *code) {
+    return std::find(ids.begin(), ids.end(), code) != ids.end();
+  }
+
+  std::unique_ptr<mx_const, void (*)(mx_const *)> constants{mx_const_init(kYear, nullptr, 0),
+                                                            mx_const_free};
+  mx_misc_kk2_main *kk2 = nullptr;  // owned by the globals
+  mx_misc_bg_main *bg = nullptr;     // owned
+};
+
+TEST_F(FirmaClerk, TheLegalFormIsChosenByItsNameAndStoredAsItsCode) {
+  ASSERT_NE(constants, nullptr);
+  const auto *first = static_cast<const mx_const_dsbd_rf *>(constants->dsbd_rf_list->v);
+  const QString name =
+      QStringLiteral("%1 (%2)").arg(QString::fromLatin1(first->auswahl_lang), QString::fromLatin1(first->rf));
+  tevqKesaFirma w(nullptr, &kesa);
+  QWidget *page = openTab(w, QStringLiteral("Firma"));
+  ASSERT_NE(page, nullptr);
+  auto *rf = page->findChild<QComboBox *>(QStringLiteral(":cbx_rf"));
+  ASSERT_NE(rf, nullptr) << "the legal form is a selection";
+  ASSERT_TRUE(rf->isVisible() && rf->isEnabled());
+  EXPECT_EQ(rf->count(), 1 + tev_xml2_el_list_count(constants->dsbd_rf_list));
+  QTest::mouseClick(rf, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([rf] { return rf->view()->isVisible(); }, 2000));
+  const int target = rf->findText(name);
+  ASSERT_GE(target, 0) << name.toStdString();
+  for (int i = rf->currentIndex(); i < target; ++i) QTest::keyClick(rf->view(), Qt::Key_Down);
+  QTest::keyClick(rf->view(), Qt::Key_Return);
+  EXPECT_EQ(rf->currentText(), name);
+  KeScriptedAnswers answers;
+  click(button(&w, QStringLiteral("OK")));
+  EXPECT_FALSE(w.isVisible()) << errorText();
+  ke_xml_firma *d = stored();
+  ASSERT_NE(d, nullptr);
+  EXPECT_STREQ(d->firma->rf, first->rf);
+  ke_xml_firma_free(d);
+  const std::vector<std::string> ids = checkCodes();
+  EXPECT_FALSE(has(ids, "450") || has(ids, "451"));
+}
+
+// "Neu" on the insurers' page: the insurer is found by a part of its name
+// or its number; the one found brings its address, bank and levy data, so
+// that the check knows the insurer and its U1 refund.
+TEST_F(FirmaClerk, ANewHealthInsurerIsFoundInTheTableWithItsLevyData) {
+  struct Case {
+    const char *typed;
+    const char *bn;
+    const char *name;
+    const char *u1;
+    const char *u2;
+  } cases[] = {
+      {"aok", "99999902", "Stand-in AOK", "1.90", "0.39"},
+      {"99999903", "99999903", "Stand-in BKK", "2.20", "0.47"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.typed);
+    tevqKesaFirma w(nullptr, &kesa);
+    QWidget *page = openTab(w, QStringLiteral("Krankenkassen"));
+    ASSERT_NE(page, nullptr);
+    KeScriptedAnswers answers;
+    answers.run([&](QDialog *d) {
+      showActive(d);
+      type(c.typed);  // the search field has the focus
+      auto *list = d->findChild<QTreeWidget *>();
+      EXPECT_NE(list, nullptr);
+      if (!list) return 0;
+      int shown = 0;
+      for (int i = 0; i < list->topLevelItemCount(); ++i) shown += !list->topLevelItem(i)->isHidden();
+      EXPECT_EQ(shown, 1);
+      for (QLineEdit *le : d->findChildren<QLineEdit *>())
+        if (le->objectName() == QLatin1String(":le_bn")) EXPECT_EQ(le->text(), QLatin1String(c.bn));
+      click(button(d, QStringLiteral("Übernehmen")));
+      return d->result();
+    });
+    click(button(page, QStringLiteral("Neu")));
+    ASSERT_EQ(answers.pending(), 0u) << errorText();
+    ke_xml_firma *d = stored();
+    ASSERT_NE(d, nullptr);
+    const l_xml2_el_firma_kk *kk = nullptr;
+    for (xml2_list *l = d->firma->kk_list; l; l = l->next)
+      if (auto *e = static_cast<l_xml2_el_firma_kk *>(l->v); e->bn && std::string(e->bn) == c.bn)
+        kk = e;
+    ASSERT_NE(kk, nullptr) << "the new insurer is stored";
+    EXPECT_STREQ(kk->name, c.name);
+    EXPECT_STREQ(kk->u1_erst, "80");
+    EXPECT_STREQ(kk->u1, c.u1);
+    EXPECT_STREQ(kk->u2, c.u2);
+    ASSERT_NE(kk->adr, nullptr);
+    EXPECT_STREQ(kk->adr->ort, "Musterstadt");
+    EXPECT_NE(kk->bank, nullptr);
+    char where[64];
+    std::snprintf(where, sizeof where, "FIRMA>KK_LIST:KK#%s", kk->nr);
+    ke_xml_firma_free(d);
+    // The fixture's own insurers are unknown to the table; the new one is not.
+    xml2_list *msgs = check();
+    for (const xml2_list *l = msgs; l; l = l->next) {
+      auto *m = static_cast<const ke_xml_k_msg *>(l->v);
+      if (!m->id || !m->locator) continue;
+      const std::string loc = m->locator;
+      if (loc.rfind(where, 0) == 0)
+        ADD_FAILURE() << "message " << m->id << " about the new insurer: " << m->text;
+      if (std::string(m->id) == "34" || std::string(m->id) == "246")
+        EXPECT_EQ(std::string(m->text).find(c.name), std::string::npos) << m->text;
+    }
+    freeMsgs(msgs);
+    rewrite();
+  }
+}
+
+// The tax-office notice leads to the address fields of the tax page; what
+// is typed there is stored and the notice is gone.
+TEST_F(FirmaClerk, TheTaxOfficeAddressIsEnteredWhereTheNoticeLeads) {
+  company.firma()->famt =
+      static_cast<l_xml2_el_firma_famt *>(l_xml2_el_firma_famt_new(nullptr, nullptr));
+  ke_xml_set_text(&company.firma()->famt->name, "Finanzamt Ulm");
+  rewrite();
+  ASSERT_TRUE(has(checkCodes(), "27"));
+  tevqKesaFirma w(nullptr, &kesa);
+  ASSERT_NE(openTab(w, QStringLiteral("Firma")), nullptr);
+  tevqKesaKNav *p = href2KNav("FIRMA>FAMT>ADR", nullptr);
+  tevqKesaKNavElFree(tevqKesaKNavShift(p));
+  w.fireKNavigateTo(p);
+  EXPECT_NE(p->taker, nullptr);
+  tevqKesaKNavFree(p);
+  ASSERT_NE(w.currentPage(), nullptr);
+  EXPECT_EQ(w.currentPage()->objectName(), QStringLiteral("firma_steuer"));
+  type("Wilhelmstraße 1");
+  QWidget *page = w.currentPage();
+  typeInto(page, QStringLiteral("Postleitzahl:"), "89073");
+  typeInto(page, QStringLiteral("Ort:"), "Ulm");
+  KeScriptedAnswers answers;
+  click(button(&w, QStringLiteral("OK")));
+  EXPECT_FALSE(w.isVisible()) << errorText();
+  ke_xml_firma *d = stored();
+  ASSERT_NE(d, nullptr);
+  ASSERT_NE(d->firma->famt, nullptr);
+  EXPECT_STREQ(d->firma->famt->name, "Finanzamt Ulm");
+  ASSERT_NE(d->firma->famt->adr, nullptr);
+  EXPECT_STREQ(d->firma->famt->adr->str, "Wilhelmstraße 1");
+  EXPECT_STREQ(d->firma->famt->adr->plz, "89073");
+  EXPECT_STREQ(d->firma->famt->adr->ort, "Ulm");
+  EXPECT_EQ(d->firma->adr, nullptr) << "the company's own address is not touched";
+  ke_xml_firma_free(d);
+  const std::vector<std::string> ids = checkCodes();
+  for (const char *code : {"27", "7", "8", "9"}) EXPECT_FALSE(has(ids, code)) << code;
+}
+
+// The PIN the check asks for is a field of the accident insurer's entry.
+TEST_F(FirmaClerk, TheAccidentInsurersPinIsAFieldOfItsEntry) {
+  auto *bg = static_cast<l_xml2_el_firma_bg2 *>(l_xml2_el_firma_bg2_new(nullptr, nullptr));
+  ke_xml_set_text(&bg->nr, "700");
+  ke_xml_set_text(&bg->bn, "15087927");
+  ke_xml_set_text(&bg->mnr, "12");
+  tev_xml2_el_list_append(&company.firma()->bg2_list, bg);
+  rewrite();
+  ASSERT_TRUE(has(checkCodes(), "512"));
+  tevqKesaFirma w(nullptr, &kesa);
+  QWidget *page = openTab(w, QStringLiteral("Berufsgenossenschaften"));
+  ASSERT_NE(page, nullptr);
+  auto *list = page->findChild<QTreeWidget *>();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->topLevelItemCount(), 1);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    list->visualItemRect(list->topLevelItem(0)).center());
+  KeScriptedAnswers answers;
+  answers.run([&](QDialog *d) {
+    showActive(d);
+    typeInto(d, QStringLiteral("PIN:"), "12345");
+    click(button(d, QStringLiteral("OK")));
+    return d->result();
+  });
+  click(button(page, QStringLiteral("Ändern")));
+  ASSERT_EQ(answers.pending(), 0u) << errorText();
+  click(button(&w, QStringLiteral("OK")));
+  EXPECT_FALSE(w.isVisible()) << errorText();
+  ke_xml_firma *d = stored();
+  ASSERT_NE(d, nullptr);
+  ASSERT_NE(d->firma->bg2_list, nullptr);
+  EXPECT_STREQ(static_cast<l_xml2_el_firma_bg2 *>(d->firma->bg2_list->v)->pin, "12345");
+  ke_xml_firma_free(d);
+  const std::vector<std::string> ids = checkCodes();
+  EXPECT_FALSE(has(ids, "512") || has(ids, "513"));
+}
+
+// The company's bank account as on its papers: the IBAN brings BIC and the
+// bank's whole name from the bank directory when the field is left, as on
+// the employee pages; "Bank suchen" gives code, BIC and name of the bank
+// chosen.
+TEST_F(FirmaClerk, TheBankAccountIsCompletedFromTheBankDirectory) {
+  KeFixtureStack s;
+  auto *banken = static_cast<tev_xml2_cel_banken *>(tev_xml2_cel_banken_new(nullptr, nullptr));
+  ASSERT_EQ(tev_xml2_parse(KE_REFERENCE_DIR "/etc/banken13.xml", banken, tev_xml2_cel_banken_desc,
+                           0, 0, s),
+            0)
+      << s.text();
+  g.globals()->banken = banken;  // freed with the globals
+  dc2_banken_list_set(banken->bank_list);
+  ke_xml_set_text(&company.firma()->fl_sepa, "on");
+  rewrite();
+  {
+    tevqKesaFirma w(nullptr, &kesa);
+    QWidget *page = openTab(w, QStringLiteral("Bank"));
+    ASSERT_NE(page, nullptr);
+    typeInto(page, QStringLiteral("IBAN:"), "DE75120300001020304050");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    KeScriptedAnswers answers;
+    click(button(&w, QStringLiteral("OK")));
+    EXPECT_FALSE(w.isVisible()) << errorText();
+  }
+  ke_xml_firma *d = stored();
+  ASSERT_NE(d, nullptr);
+  ASSERT_NE(d->firma->bank, nullptr);
+  EXPECT_STREQ(d->firma->bank->iban, "DE75120300001020304050");
+  EXPECT_STREQ(d->firma->bank->bic, "BYLADEM1001");
+  EXPECT_STREQ(d->firma->bank->bank, "Deutsche Kreditbank Berlin, Berlin");
+  ke_xml_firma_free(d);
+  loadFirma();
+  {
+    tevqKesaFirma w(nullptr, &kesa);
+    QWidget *page = openTab(w, QStringLiteral("Bank"));
+    ASSERT_NE(page, nullptr);
+    for (QLineEdit *le : page->findChildren<QLineEdit *>()) le->clear();
+    KeScriptedAnswers answers;
+    std::string chosen;
+    answers.run([&](QDialog *dlg) {
+      showActive(dlg);
+      auto *b = qobject_cast<tevqKesaBanken *>(dlg);
+      EXPECT_NE(b, nullptr);
+      if (!b) return 0;
+      QTest::mouseClick(b->blzField(), Qt::LeftButton);
+      type("10070000");
+      EXPECT_TRUE(QTest::qWaitFor(
+          [b] { return b->currentBank() && b->currentBank()->blz &&
+                       std::string(b->currentBank()->blz) == "10070000"; },
+          5000));
+      chosen = b->currentBank()->bank;
+      click(button(dlg, QStringLiteral("Übernehmen")));
+      return dlg->result();
+    });
+    click(button(page, QStringLiteral("Bank suchen...")));
+    ASSERT_EQ(answers.pending(), 0u);
+    // A branch's row has no BIC of its own: the bank code's BIC is taken.
+    const char *bic = dc2_bank_bic("10070000");
+    ASSERT_TRUE(bic && *bic);
+    auto fieldText = [page](const QString &label) {
+      for (QLabel *l : page->findChildren<QLabel *>())
+        if (l->isVisible() && plain(l->text()) == label && l->buddy())
+          return qobject_cast<QLineEdit *>(l->buddy())->text().toLatin1().toStdString();
+      return std::string("(no field)");
+    };
+    EXPECT_EQ(fieldText(QStringLiteral("Bankleitzahl:")), "10070000");
+    EXPECT_EQ(fieldText(QStringLiteral("BIC:")), bic);
+    EXPECT_EQ(fieldText(QStringLiteral("Bankname:")), chosen);
+  }
+  dc2_banken_list_set(nullptr);
+}
+
+// "Finanzamt suchen" on the shipped table: the search says that the table
+// is a stand-in; the office chosen by its name brings number, name and
+// address, and a tax number in its state's form passes the check.
+TEST_F(FirmaClerk, TheTaxOfficeIsChosenByNameFromTheStandInTable) {
+  KeFixtureStack s;
+  ASSERT_EQ(globalsLoadFamt(g.globals(), KE_REFERENCE_DIR, s), 0) << s.text();
+  tevqKesaFirma w(nullptr, &kesa);
+  QWidget *page = openTab(w, QStringLiteral("Steuer"));
+  ASSERT_NE(page, nullptr);
+  KeScriptedAnswers answers;
+  answers.run([&](QDialog *d) {
+    showActive(d);
+    auto *f = qobject_cast<tevqKesaFamt *>(d);
+    EXPECT_NE(f, nullptr);
+    if (!f) return 0;
+    EXPECT_TRUE(f->standInLabel() && f->standInLabel()->isVisible());
+    if (f->standInLabel())
+      EXPECT_TRUE(f->standInLabel()->text().contains(QStringLiteral("Platzhalter")));
+    QTest::qWait(10);  // the list is filled after the dialog opened
+    type("Beispielh");
+    click(button(d, QStringLiteral("Übernehmen")));
+    return d->result();
+  });
+  click(button(page, QStringLiteral("Finanzamt suchen...")));
+  ASSERT_EQ(answers.pending(), 0u) << errorText();
+  typeInto(page, QStringLiteral("Steuernummer:"), "143/815/08155");
+  click(button(&w, QStringLiteral("OK")));
+  EXPECT_FALSE(w.isVisible()) << errorText();
+  ke_xml_firma *d = stored();
+  ASSERT_NE(d, nullptr);
+  ASSERT_NE(d->firma->famt, nullptr);
+  EXPECT_STREQ(d->firma->famt->nr, "9143");
+  EXPECT_STREQ(d->firma->famt->name, "Finanzamt Beispielhausen");
+  ASSERT_NE(d->firma->famt->adr, nullptr);
+  EXPECT_STREQ(d->firma->famt->adr->ort, "München");
+  ke_xml_firma_free(d);
+  const std::vector<std::string> ids = checkCodes();
+  for (const char *code : {"25", "26", "27", "38", "39"}) EXPECT_FALSE(has(ids, code)) << code;
+}
+
+}  // namespace
