@@ -12,6 +12,8 @@
 #include <QStyleOptionHeader>
 #include <QTreeView>
 
+#include <algorithm>
+
 #include "ke_window_fit.h"
 
 namespace {
@@ -114,7 +116,11 @@ void vf_cells(const QAbstractItemView *v, const QModelIndex &parent, std::vector
       opt.font = v->font();
       opt.rect = cell;
       const int need = v->itemDelegateForIndex(i)->sizeHint(opt, i).width();
-      if (cell.width() < need) vf_fault(v, QStringLiteral("cell "), text, need, cell.width(), out);
+      // Without a scroll bar across, what lies past the view's edge is cut.
+      int have = cell.width();
+      if (v->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+        have = std::min(have, port.right() + 1 - cell.left());
+      if (have < need) vf_fault(v, QStringLiteral("cell "), text, need, have, out);
     }
     const QModelIndex first = m->index(r, 0, parent);
     if (m->hasChildren(first) && (!tree || tree->isExpanded(first))) vf_cells(v, first, out);
@@ -162,9 +168,10 @@ std::string ke_values_fit_both(const std::function<std::unique_ptr<QWidget>()> &
     QCoreApplication::processEvents();
     std::string f;
     for (const char *name : names) {
-      const QWidget *found = nullptr;
-      for (const QWidget *w : window->findChildren<QWidget *>(QString::fromLatin1(name)))
-        if (w->isVisible()) found = w;
+      const QWidget *found = *name ? nullptr : window.get();
+      if (*name)
+        for (const QWidget *w : window->findChildren<QWidget *>(QString::fromLatin1(name)))
+          if (w->isVisible()) found = w;
       if (!found) {
         f += std::string("no visible widget ") + name + "\n";
         continue;

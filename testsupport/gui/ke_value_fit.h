@@ -22,6 +22,7 @@ std::vector<std::string> ke_value_faults(const QWidget *w);
 
 // The widgets of the given object names in a window made by make at the
 // test font and again at 11 pt, shown: the faults of each ("" when there are
-// none), and a line for a name no visible widget carries.
+// none), and a line for a name no visible widget carries; the name "" is the
+// whole window.
 std::string ke_values_fit_both(const std::function<std::unique_ptr<QWidget>()> &make,
                                const std::vector<const char *> &names);
