@@ -107,7 +107,7 @@ tevqKesaPersFix::tevqKesaPersFix(QWidget *container, tevqKesaPersTab2Sub *sub, t
     if (widths[i] > 0) lv_->setColumnWidth(i, widths[i] + 20);
   for (int c : {2, 3}) lv_->headerItem()->setTextAlignment(c, Qt::AlignRight);
   // Titles whole with the sort mark.
-  ke_fit_columns(lv_, lv_->header(), {0, 2, 3, 4, 5});
+  ke_fit_columns(lv_, lv_->header(), {0, 1, 2, 3, 4, 5});
   outer->addWidget(lv_);
 
   auto *buttons = new QHBoxLayout();
@@ -252,7 +252,7 @@ QTreeWidgetItem *tevqKesaPersFix::newLvItem(const l_xml2_el_personal_la2 *pla) {
   item->setUserData(copy, l_xml2_el_personal_la2_free);
   persFixSetTexts(this, item);
   lv_->addTopLevelItem(item);
-  ke_fit_columns(lv_, lv_->header(), {0, 2, 3, 4, 5, 6, 7});
+  ke_fit_columns(lv_, lv_->header(), {0, 1, 2, 3, 4, 5, 6, 7});
   return item;
 }
 
@@ -493,7 +493,7 @@ void tevqKesaPersFix::editRow(QTreeWidgetItem *item, tevqKesaKNav *nav) {
     l_xml2_el_personal_la2 *res = dlg->syncWidgets2XML(pla);
     TEVQ_ASSERT(res);
     persFixSetTexts(this, item);
-    ke_fit_columns(lv_, lv_->header(), {0, 2, 3, 4, 5, 6, 7});
+    ke_fit_columns(lv_, lv_->header(), {0, 1, 2, 3, 4, 5, 6, 7});
     syncControls();
     fireModInfo();
   }
