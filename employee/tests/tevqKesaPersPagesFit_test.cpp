@@ -336,7 +336,7 @@ TEST_P(PersPagesFit, EveryPageOfTheNewEmployeeWizard) {
 // under their titles and sort marks, the insurance number, the wage lists
 // with their amounts in German notation, the eAU selection.
 TEST_P(PersPagesFit, ValuesOfTheRecordReadWhole) {
-  PagesFitFont font(GetParam());
+  KeTestFontSize font(GetParam());  // the fields' font too
   ke_xml_set_text(&employee->svnr, "65150680M016");
   ke_xml_set_text(&employee->adat, "31.12.2025");
   ke_fixture_add_la2(employee, "100", "123456.78", nullptr, nullptr);

@@ -14,7 +14,8 @@
 
 #include <algorithm>
 
-#include "ke_window_fit.h"
+#include "ke_gui_app.h"
+#include "tevQApplication.h"
 
 namespace {
 
@@ -157,11 +158,19 @@ std::vector<std::string> ke_value_faults(const QWidget *w) {
   return out;
 }
 
+KeTestFontSize::KeTestFontSize(int pointSize) : set_(pointSize > 0) {
+  if (set_) ke_gui_use_test_fonts(ke_gui_app(), pointSize);
+}
+
+KeTestFontSize::~KeTestFontSize() {
+  if (set_) ke_gui_use_test_fonts(ke_gui_app());
+}
+
 std::string ke_values_fit_both(const std::function<std::unique_ptr<QWidget>()> &make,
                                const std::vector<const char *> &names) {
   std::string out;
-  for (const double pt : {0.0, 11.0}) {
-    std::unique_ptr<KeAppFontSize> big(pt > 0 ? new KeAppFontSize(pt) : nullptr);
+  for (const int pt : {0, 11}) {
+    KeTestFontSize size(pt);
     std::unique_ptr<QWidget> window = make();
     if (!window) return "no window made\n";
     window->show();

@@ -20,8 +20,21 @@ class QWidget;
 // else of every visible one of them inside w.
 std::vector<std::string> ke_value_faults(const QWidget *w);
 
+// The test fonts (the application's and the fields' edit font) at a point
+// size while it lives, the test size again after it; 0 keeps them.
+class KeTestFontSize {
+ public:
+  explicit KeTestFontSize(int pointSize);
+  ~KeTestFontSize();
+  KeTestFontSize(const KeTestFontSize &) = delete;
+  KeTestFontSize &operator=(const KeTestFontSize &) = delete;
+
+ private:
+  bool set_;
+};
+
 // The widgets of the given object names in a window made by make at the
-// test font and again at 11 pt, shown: the faults of each ("" when there are
+// test fonts and again at 11 pt, shown: the faults of each ("" when there are
 // none), and a line for a name no visible widget carries; the name "" is the
 // whole window.
 std::string ke_values_fit_both(const std::function<std::unique_ptr<QWidget>()> &make,
