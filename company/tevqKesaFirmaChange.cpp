@@ -1,9 +1,12 @@
 #include "tevqKesaFirmaChange.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "ke_fit_columns.h"
 #include "tevQListViewItem.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaListView.h"
@@ -18,7 +21,9 @@ tevqKesaFirmaChange::tevqKesaFirmaChange(QWidget *parent, tevqKesaIf *kesa)
   lv_->setHeaderLabels(
       {QStringLiteral("Firmen-Nr."), QStringLiteral("Name"), QStringLiteral("letzter Zeitraum")});
   lv_->setRootIsDecorated(false);
+  // The name takes the width left over; no empty column beside it.
   lv_->setAutoResizeColumn(1);
+  lv_->header()->setStretchLastSection(false);
   outer->addWidget(lv_);
   auto *buttons = new QHBoxLayout();
   buttons->addStretch();
@@ -58,6 +63,12 @@ void tevqKesaFirmaChange::fill() {
   if (!select(kesa->currentFkn()) && lv_->topLevelItemCount())
     lv_->setCurrentItem(lv_->topLevelItem(0));
   ok_->setEnabled(lv_->topLevelItemCount() > 0);
+  // Every number, name and period whole: the list at least as wide as its
+  // columns need.
+  ke_fit_columns(lv_, lv_->header());
+  int need = 2 * lv_->frameWidth() + lv_->verticalScrollBar()->sizeHint().width();
+  for (int c = 0; c < lv_->columnCount(); ++c) need += lv_->columnWidth(c);
+  lv_->setMinimumWidth(need);
 }
 
 bool tevqKesaFirmaChange::select(int fkn) {

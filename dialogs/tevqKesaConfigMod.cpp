@@ -2,11 +2,13 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -240,7 +242,22 @@ tevqKesaConfigMod::tevqKesaConfigMod(QObject *settings, QWidget *parent, tevqKes
   connect(leModName_, &tevqKesaLineEdit::keyUp, lvMod_, &tevqKesaListView::up);
   tevqKesaConfigConnectPage(settings_, this);
   fillModules();
+  fitModuleNames();
   QTimer::singleShot(0, this, &tevqKesaConfigMod::init);
+}
+
+void tevqKesaConfigMod::fitModuleNames() {
+  // The list has no scroll bar across: the page widens by what the longest
+  // name needs beyond the list's width, the parts right of it move along.
+  const int room = lvMod_->width() - 2 * lvMod_->frameWidth() -
+                   lvMod_->verticalScrollBar()->sizeHint().width();
+  const int extra = static_cast<QAbstractItemView *>(lvMod_)->sizeHintForColumn(0) - room;
+  if (extra <= 0) return;
+  resize(width() + extra, height());
+  for (QWidget *w : std::initializer_list<QWidget *>{lvMod_, leModName_, tbDesc_})
+    w->resize(w->width() + extra, w->height());
+  for (QWidget *w : std::initializer_list<QWidget *>{lvScope_, pbEdit_})
+    w->move(w->x() + extra, w->y());
 }
 
 tevqKesaConfigMod::~tevqKesaConfigMod() = default;

@@ -66,6 +66,9 @@ class tevqKesaConfigMod : public tevqKesaDialog {
   void on_pb_edit();
 
  private:
+  // Every module name whole: the page as wide as the longest needs.
+  void fitModuleNames();
+
   QObject *settings_;  // not owned
   QTextBrowser *tbDesc_ = nullptr;
   tevqKesaPushButton *pbEdit_ = nullptr;

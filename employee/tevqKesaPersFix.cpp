@@ -26,6 +26,8 @@
 #include "tev_xml2_desc.h"
 #include "tevqKesaCheckBox.h"
 #include "tevqKesaLineEdit.h"
+#include "ke_fit_columns.h"
+#include "tev_num.h"
 #include "tevqKesaListView.h"
 #include "tevqKesaPersFixLa.h"
 #include "tevqKesaPersLaKost.h"
@@ -97,11 +99,15 @@ tevqKesaPersFix::tevqKesaPersFix(QWidget *container, tevqKesaPersTab2Sub *sub, t
                         QStringLiteral("%"), QStringLiteral("Bank"), QString(), QString()});
   lv_->setRootIsDecorated(false);
   lv_->setColumnLines(true, 0);
+  // The text takes the width left over; no empty column after the last.
   lv_->setAutoResizeColumn(1);
+  lv_->header()->setStretchLastSection(false);
   const int widths[] = {25, -1, 70, 50, 30, 50, 60, 60};
   for (int i = 0; i < 8; ++i)
     if (widths[i] > 0) lv_->setColumnWidth(i, widths[i] + 20);
   for (int c : {2, 3}) lv_->headerItem()->setTextAlignment(c, Qt::AlignRight);
+  // Titles whole with the sort mark.
+  ke_fit_columns(lv_, lv_->header(), {0, 1, 2, 3, 4, 5});
   outer->addWidget(lv_);
 
   auto *buttons = new QHBoxLayout();
@@ -220,8 +226,10 @@ void tevqKesaPersFix::fmtLvItem(const l_xml2_el_personal_la2 *pla, QString &c0, 
   auto t = [](const char *s) { return tevq_l1(s ? s : ""); };
   c0 = t(pla->la);
   c1 = kesa && pla->la ? t(kesa->getLaText(atoi(pla->la))) : QString();
-  c2 = t(pla->betrag);
-  c3 = t(pla->std_satz);
+  // The amounts as a German clerk reads them; the entry keeps the stored form.
+  auto money = [&t](const char *s) { return s && *s ? tevq_l1(tev_str_thousands(s)) : t(s); };
+  c2 = money(pla->betrag);
+  c3 = money(pla->std_satz);
   c4 = t(pla->zuschlag);
   c5 = pla->bank ? QStringLiteral("Ja") : QString();
   c6 = t(pla->valid_from);
@@ -244,6 +252,7 @@ QTreeWidgetItem *tevqKesaPersFix::newLvItem(const l_xml2_el_personal_la2 *pla) {
   item->setUserData(copy, l_xml2_el_personal_la2_free);
   persFixSetTexts(this, item);
   lv_->addTopLevelItem(item);
+  ke_fit_columns(lv_, lv_->header(), {0, 1, 2, 3, 4, 5, 6, 7});
   return item;
 }
 
@@ -330,6 +339,7 @@ int tevqKesaPersFix::syncLvLaXML2Widgets(const l_xml2_el_personal *p) {
   const bool show = anyValidity || (kesa && kesa->isModuleActivate("dat_fix_la"));
   lv_->headerItem()->setText(6, show ? QStringLiteral("Gültig ab") : QString());
   lv_->headerItem()->setText(7, show ? QStringLiteral("bis") : QString());
+  ke_fit_columns(lv_, lv_->header(), {6, 7});
   return 0;
 }
 
@@ -483,6 +493,7 @@ void tevqKesaPersFix::editRow(QTreeWidgetItem *item, tevqKesaKNav *nav) {
     l_xml2_el_personal_la2 *res = dlg->syncWidgets2XML(pla);
     TEVQ_ASSERT(res);
     persFixSetTexts(this, item);
+    ke_fit_columns(lv_, lv_->header(), {0, 1, 2, 3, 4, 5, 6, 7});
     syncControls();
     fireModInfo();
   }

@@ -464,7 +464,7 @@ void tevqKesaPersLg::syncGesamt() {
   if (tev_dbl_equal(t, 0.0))
     leGesamt_->clear();
   else
-    leGesamt_->setText(QString::asprintf("%.2f", t));
+    leGesamt_->setText(QString::fromLatin1(tev_str_money(t)));
 }
 
 void tevqKesaPersLg::syncControls() {
@@ -478,9 +478,10 @@ void tevqKesaPersLg::syncControls() {
 void tevqKesaPersLg::syncSums() {
   double hours = 0, gross = 0, deductions = 0;
   lv_->sums(&hours, &gross, &deductions);
-  lblHours_->setText(tev_dbl_equal(hours, 0.0) ? QString() : QString::asprintf("%.2f", hours));
-  lblBrutto_->setText(QString::asprintf("%.2f", gross));
-  lblNetto_->setText(QString::asprintf("%.2f", deductions));
+  // Shown only: in German notation.
+  lblHours_->setText(tev_dbl_equal(hours, 0.0) ? QString() : QString::fromLatin1(tev_str_money(hours)));
+  lblBrutto_->setText(QString::fromLatin1(tev_str_money(gross)));
+  lblNetto_->setText(QString::fromLatin1(tev_str_money(deductions)));
 }
 
 void tevqKesaPersLg::syncLe2Lv() {

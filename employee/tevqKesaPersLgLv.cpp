@@ -1,7 +1,9 @@
 #include "tevqKesaPersLgLv.h"
 
+#include <algorithm>
 #include <vector>
 
+#include <QEvent>
 #include <QHeaderView>
 
 #include "ke_xml_personal.h"
@@ -11,21 +13,46 @@
 #include "tevqKesaPersLgLvIt.h"
 #include "tevq_err.h"
 
+namespace {
+
+// The columns' widths at the design font; they grow with their titles and
+// values.
+constexpr int kLgLvWidths[] = {129, 49, 59, 29, 64, 94};
+
+}  // namespace
+
 tevqKesaPersLgLv::tevqKesaPersLgLv(tevqKesaDialog *parent, tevqKesaIf *main)
     : tevqKesaListView(parent, "lv_lg"), main_(main) {
   setColumnCount(7);
-  setHeaderHidden(true);
+  // The titles of the entry fields above the columns.
+  setHeaderLabels({QStringLiteral("Lohnart"), QStringLiteral("Stunden"), QStringLiteral("Betrag"),
+                   QStringLiteral("%"), QStringLiteral("Gesamt"), QStringLiteral("Kostenstelle"),
+                   QStringLiteral("Kostenträger")});
+  for (int c = 1; c <= 4; ++c)
+    headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
   setColumnLines(true, 0);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setAllColumnsShowFocus(true);
   setIndentation(12);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setRootIsDecorated(false);
-  const int widths[] = {129, 49, 59, 29, 64, 94};
-  for (int i = 0; i < 6; ++i) setColumnWidth(i, widths[i]);
   setAutoResizeColumn(6);
   setSortingEnabled(true);
   sortByColumn(0, Qt::AscendingOrder);
+  // The rows keep one order whatever column is clicked: no sort mark.
+  header()->setSortIndicatorShown(false);
+  header()->setSectionsClickable(false);
+  fitColumns();
+}
+
+void tevqKesaPersLgLv::fitColumns() {
+  for (int c = 0; c < 6; ++c)
+    setColumnWidth(c, std::max({kLgLvWidths[c], sizeHintForColumn(c), header()->sectionSizeHint(c)}));
+}
+
+void tevqKesaPersLgLv::changeEvent(QEvent *event) {
+  tevqKesaListView::changeEvent(event);
+  if (event->type() == QEvent::FontChange) fitColumns();
 }
 
 tevqKesaPersLgLvIt *tevqKesaPersLgLv::row(int i) const {
@@ -62,6 +89,7 @@ void tevqKesaPersLgLv::syncGroups() {
   if (fix && monthly) new tevqKesaPersLgLvIt(this, 0);
   if (fix) new tevqKesaPersLgLvIt(this, 1);
   resort();
+  fitColumns();
 }
 
 void tevqKesaPersLgLv::resort() {

@@ -2,7 +2,8 @@
 // The wage list of the monthly wage page: fixed-wage rows, note rows,
 // turnovers, the empty turnover row and the group rows (tevqKesaPersLgLvIt).
 // It writes the turnovers back into the record in display order and adds up
-// hours, gross pay and deductions.
+// hours, gross pay and deductions. Its column titles are those of the entry
+// fields above it.
 
 #include "tevqKesaListView.h"
 
@@ -30,6 +31,12 @@ class tevqKesaPersLgLv : public tevqKesaListView {
   // Puts the rows in the order of their sort keys.
   void resort();
   tevqKesaPersLgLvIt *row(int i) const;
+  // Each column at least as wide as its title and its values need (and
+  // never narrower than drawn); the last takes the rest.
+  void fitColumns();
+
+ protected:
+  void changeEvent(QEvent *event) override;
 
  private:
   tevqKesaIf *main_;  // not owned

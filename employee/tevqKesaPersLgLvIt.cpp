@@ -28,6 +28,12 @@ void lgItAlign(QTreeWidgetItem *it) {
   for (int c = 1; c <= 4; ++c) it->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
 }
 
+// A stored number ("3500.00") as a German clerk reads it ("3.500,00").
+QString lgItGerman(const QString &stored) {
+  if (stored.isEmpty()) return stored;
+  return QString::fromLatin1(tev_str_thousands(stored.toLatin1().constData()));
+}
+
 }  // namespace
 
 tevqKesaPersLgLvIt::tevqKesaPersLgLvIt(tevqKesaPersLgLv *list, tevqKesaIf *main,
@@ -53,15 +59,16 @@ tevqKesaPersLgLvIt::tevqKesaPersLgLvIt(tevqKesaPersLgLv *list, tevqKesaIf *main,
   tevqKesaPersLgCalc::Days days{svDays, calendarDays, employedDays, absenceDays};
   double reduced = 0;
   if (tevqKesaPersLgCalc::reduce(std::atof(pla->betrag), autoFix, byCalendar, days, &reduced)) {
-    const QString shown = QString::asprintf("%.2f", reduced);
-    setText(2, shown);
-    setText(4, shown);
-    new tevqKesaPersLgLvIt(this, QStringLiteral("anteilig aus %1").arg(lgItText(pla->betrag)));
+    const QString amount = QString::asprintf("%.2f", reduced);
+    setNumber(2, amount);
+    setNumber(4, amount);
+    new tevqKesaPersLgLvIt(this,
+                           QStringLiteral("anteilig aus %1").arg(lgItGerman(lgItText(pla->betrag))));
     if (treeWidget()) treeWidget()->setRootIsDecorated(true);
     setExpanded(true);
   } else {
-    setText(2, lgItText(pla->betrag));
-    setText(4, lgItText(pla->betrag));
+    setNumber(2, lgItText(pla->betrag));
+    setNumber(4, lgItText(pla->betrag));
   }
 }
 
@@ -101,15 +108,16 @@ void tevqKesaPersLgLvIt::setUms(const l_xml2_el_personal_ums *pu) {
     imported_ = false;
     la_ = -1;
     for (int c = 0; c < 7; ++c) setText(c, QString());
+    for (int c = 1; c <= 4; ++c) setData(c, Qt::UserRole, QString());
     return;
   }
   la_ = std::atoi(pu->la);
   setText(0, name());
-  setText(1, lgItText(pu->std));
-  setText(2, lgItText(pu->betrag));
-  setText(3, lgItText(pu->zuschlag));
+  setNumber(1, lgItText(pu->std));
+  setNumber(2, lgItText(pu->betrag));
+  setNumber(3, lgItText(pu->zuschlag));
   const double t = tevqKesaPersLgCalc::total(pu->betrag, pu->std, pu->zuschlag);
-  setText(4, tev_dbl_equal(t, 0.0) ? QString() : QString::asprintf("%.2f", t));
+  setNumber(4, tev_dbl_equal(t, 0.0) ? QString() : QString::asprintf("%.2f", t));
   setText(5, lgItText(pu->kost));
   setText(6, lgItText(pu->kotr));
   imported_ = pu->imp != nullptr;
@@ -135,7 +143,7 @@ l_xml2_el_personal_ums *tevqKesaPersLgLvIt::toUms() const {
     ke_xml_set_text(&u->seqnr, buf);
   }
   auto col = [this](int c, char **field) {
-    const QByteArray t = text(c).toLatin1();
+    const QByteArray t = (c <= 4 ? number(c) : text(c)).toLatin1();
     ke_xml_set_text(field, t.isEmpty() ? nullptr : t.constData());
   };
   col(1, &u->std);
@@ -158,9 +166,18 @@ QString tevqKesaPersLgLvIt::name() const {
 
 void tevqKesaPersLgLvIt::syncName() { setText(0, name()); }
 
+void tevqKesaPersLgLvIt::setNumber(int column, const QString &stored) {
+  setData(column, Qt::UserRole, stored);
+  setText(column, lgItGerman(stored));
+}
+
+QString tevqKesaPersLgLvIt::number(int column) const {
+  return data(column, Qt::UserRole).toString();
+}
+
 double tevqKesaPersLgLvIt::total() const {
   if (kind_ != kFix && kind_ != kUms) return 0;
-  return text(4).isEmpty() ? 0.0 : text(4).toDouble();
+  return number(4).isEmpty() ? 0.0 : number(4).toDouble();
 }
 
 void tevqKesaPersLgLvIt::addSums(double *hours, double *gross, double *deductions) const {
@@ -170,8 +187,8 @@ void tevqKesaPersLgLvIt::addSums(double *hours, double *gross, double *deduction
   double value = 0;
   const bool known = main_->getLaVal(la_, &attr, &base, &value);
   const bool minus = (attr & 0x2000) != 0;
-  if (hours && !text(1).isEmpty() && known)
-    *hours += minus ? -text(1).toDouble() : text(1).toDouble();
+  if (hours && !number(1).isEmpty() && known)
+    *hours += minus ? -number(1).toDouble() : number(1).toDouble();
   const double amount = total();
   if (tev_dbl_equal(amount, 0.0) || !known) return;
   if (deductions && (attr & 0x8000068)) *deductions += amount;

@@ -41,6 +41,11 @@ class tevqKesaPersLgLvIt : public tevQListViewItem {
   l_xml2_el_personal_ums *toUms() const;
   QString name() const;
   void syncName();
+  // Columns 1 to 4 (hours, amount, percent, total) show their numbers in
+  // German notation; number() is the stored form ("3500.00"), what the row
+  // writes back and adds up.
+  void setNumber(int column, const QString &stored);
+  QString number(int column) const;
   void addSums(double *hours, double *gross, double *deductions) const;
   double total() const;
   bool isNewRow() const { return kind_ == kUms && la_ == -1; }

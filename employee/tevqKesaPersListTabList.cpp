@@ -20,6 +20,7 @@
 #include "tev_str.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaLineEdit.h"
+#include "ke_fit_columns.h"
 #include "tevqKesaListView.h"
 #include "tevqKesaLog.h"
 #include "tevqKesaPers.h"
@@ -67,6 +68,16 @@ tevqKesaPersListTabList::tevqKesaPersListTabList(tevqKesaPersListTabImpl *tab, t
   lv_->setRootIsDecorated(false);
   lv_->setSortingEnabled(true);
   lv_->setContextMenuPolicy(Qt::CustomContextMenu);
+  {
+    // Number and leaving date have one length: their columns as wide as
+    // such a value and the title with its sort mark need, once.
+    QSignalBlocker block(lv_);
+    auto *sample = new QTreeWidgetItem(lv_);
+    sample->setText(kColPnr, QStringLiteral("000000"));
+    sample->setText(kColAdat, QStringLiteral("00.00.0000"));
+    ke_fit_columns(lv_, lv_->header(), {kColPnr, kColAdat});
+    delete sample;
+  }
 
   connect(lv_, &QTreeWidget::currentItemChanged, this,
           [this](QTreeWidgetItem *cur, QTreeWidgetItem *) { lvSelected(cur); });

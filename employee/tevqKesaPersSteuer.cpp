@@ -25,6 +25,7 @@
 #include "plz_ags.h"
 #include "ke_pers_section_title.h"
 #include "tev_mem.h"
+#include "tev_num.h"
 #include "tev_xml2_cel.h"
 #include "tevqKesaCheckBox.h"
 #include "tevqKesaComboBox.h"
@@ -193,10 +194,14 @@ void tevqKesaPersSteuer::build() {
   label("Kinderfreibeträge:");
   cbxKind_ = combo(":cbx_kind");
   cbxKind_->setTypeAhead(true, false);
+  // The stored value ("0.5") is the item's key; the clerk reads "0,5".
+  cbxKind_->setKeyMode(1);
+  cbxKind_->setKeyLen(3);
+  cbxKind_->setHideKey(true);
   for (double d = 0.0; d < 10.0; d += 0.5) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%2.1f", d);
-    cbxKind_->insertItem(buf);
+    cbxKind_->insertStrKeyItem(buf, QString::fromLatin1(tev_str_decimal_comma(buf)));
   }
   cbxKind_->setNav(nav, 0);
   cbxKind_->bindXml(xml_, "KINDFB");
@@ -526,7 +531,7 @@ void tevqKesaPersSteuer::on_cbx_stkl(const QString &) {
 
 void tevqKesaPersSteuer::on_cbx_kindfb(const QString &text) {
   if (xml_->isSyncing()) return;
-  double n = text.isEmpty() ? 0.0 : text.toDouble();
+  double n = text.isEmpty() ? 0.0 : QString(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
   kesa->emitModInfo(TEVQ_KESA_MOD_INFO_KFB, getContainer(), &n);
 }
 

@@ -220,7 +220,8 @@ void tevqKesaPersSv::build() {
   cbxPgrp_ = combo(":cbx_pgrp", "PGRP", 3, 1, true, kSvLeftFieldX, svRowY(1), kSvLeftW);
   cbxPgrp_->setTypeAhead(true, false);
   addLabel("Personengruppe:", kSvLeftLabelX, svRowY(1), lw, cbxPgrp_);
-  leSvnr_ = line(":le_sv_nummer", "SVNR", tevQLineEdit::Text, 12, kSvLeftFieldX, svRowY(2), 110);
+  // Wide enough for the twelve characters of the number at a large font too.
+  leSvnr_ = line(":le_sv_nummer", "SVNR", tevQLineEdit::Text, 12, kSvLeftFieldX, svRowY(2), kSvLeftW);
   leSvnr_->setUpperCase(true);
   addLabel("Versicherungsnummer:", kSvLeftLabelX, svRowY(2), lw, leSvnr_);
   pbOhneSvnr_ = new tevqKesaPushButton("bei unbekannter Versicherungsnummer ...", this);

@@ -1,10 +1,12 @@
 #include "tevqKesaPersSv2.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 
@@ -48,6 +50,14 @@ namespace {
 
 constexpr int kSv2LabelX = 10;
 constexpr int kSv2FieldX = 225;
+
+// Widens a selection field to its longest entry in the font it is shown in;
+// the width it grew by.
+int sv2FitEntries(QComboBox *c) {
+  const int grown = std::max(0, c->sizeHint().width() - c->width());
+  if (grown > 0) c->resize(c->width() + grown, c->height());
+  return grown;
+}
 int sv2RowY(int row) { return 10 + row * 26; }
 
 // The eight split elements of PERSONAL.
@@ -225,11 +235,12 @@ void tevqKesaPersSv2::build() {
     cbxKugAufstock_->insertKeyItem(0, QStringLiteral("entsprechend Firmenstamm"));
     cbxKugAufstock_->insertKeyItem(1, QStringLiteral("individuell"));
     cbxKugAufstock_->insertKeyItem(2, QStringLiteral("keine Aufstockung"));
+    const int grown = sv2FitEntries(cbxKugAufstock_);
     kug->add(cbxKugAufstock_);
-    lblKugPercent_ = addLabel("%:", kSv2FieldX + 210, y, 20, nullptr);
+    lblKugPercent_ = addLabel("%:", kSv2FieldX + 210 + grown, y, 20, nullptr);
     kug->add(lblKugPercent_);
     leKugAufstock_ = line(":le_kug_aufstockung_netto", "KUG_AUFSTOCKUNG_NETTO",
-                          tevQLineEdit::UInt, 3, kSv2FieldX + 235, y, 50, false);
+                          tevQLineEdit::UInt, 3, kSv2FieldX + 235 + grown, y, 50, false);
     leKugAufstock_->setRange(61, 100);
     lblKugPercent_->setBuddy(leKugAufstock_);
   } else {
@@ -250,6 +261,7 @@ void tevqKesaPersSv2::build() {
   cbxPva_->insertKeyItem(3, QStringLiteral("Altersrente beantragt am"));
   cbxPva_->insertKeyItem(4, QStringLiteral("Quarantäne am"));
   cbxPva_->insertKeyItem(5, QStringLiteral("Weiterbildung seit"));
+  sv2FitEntries(cbxPva_);
   lblPva_ = addLabel("Personalveränderung:", kSv2LabelX, y, lw, cbxPva_);
   kug->add(lblPva_);
   kug->add(cbxPva_);
@@ -276,6 +288,7 @@ void tevqKesaPersSv2::build() {
   cbxEau_->insertKeyItem(2, QStringLiteral("zweiten Tag"));
   cbxEau_->insertKeyItem(3, QStringLiteral("dritten Tag"));
   cbxEau_->insertKeyItem(4, QStringLiteral("vierten Tag"));
+  sv2FitEntries(cbxEau_);
   eau->add(addLabel("Vorlage/Nachweispflicht AU ab dem:", kSv2LabelX, y, lw, cbxEau_));
   eau->add(cbxEau_);
   setMinimumSize(kSv2FieldX + 375, y + 40);

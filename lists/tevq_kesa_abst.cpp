@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ke_fit_columns.h"
 #include "ke_k_nav.h"
 #include "ke_xml_config.h"
 #include "ke_xml_text_value.h"
@@ -82,7 +83,8 @@ tevqKesaAbstTableItem::tevqKesaAbstTableItem(QTableWidget *table, double value, 
     : href_(href ? href : ""), alignment_(alignment) {
   char buf[64];
   snprintf(buf, sizeof buf, "%.2f", value);
-  setText(QString::fromLatin1(buf));
+  // Shown to the clerk (and printed) in German notation.
+  setText(QString::fromLatin1(tev_str_thousands(buf)));
   init(table, row, col);
 }
 
@@ -205,22 +207,37 @@ int tevqKesaAbst::collectVal(tevqKesaAbstSum **tree) {
 }
 
 void tevqKesaAbst::init() {
-  int w = tbOverview_->viewport()->width();
-  for (int c : {0, 2, 3, 4, 5}) w -= tbOverview_->columnWidth(c);
-  tbOverview_->setColumnWidth(1, std::max(w, 60));
-  w = tbDrill_->viewport()->width();
-  for (int c : {0, 1, 2, 4, 5, 6, 7}) w -= tbDrill_->columnWidth(c);
-  tbDrill_->setColumnWidth(3, std::max(w, 60));
-  for (tevqKesaAbstTable *t : {tbOverviewSum_, tbDrillSum_}) {
-    for (int c = 0; c < 6; ++c) t->setColumnWidth(c, tbOverview_->columnWidth(c));
+  for (tevqKesaAbstTable *t : {tbOverviewSum_, tbDrillSum_})
     t->setFixedHeight(t->rowHeight(0) + 4);
-  }
   if (dispUpdate() != 0) {
     tevq_err("%s: dispUpdate() fails", TEV_LOC);
     tevq_internalError(TEV_LOC);
     return;
   }
   tbOverview_->setFocus();
+}
+
+void tevqKesaAbst::fitColumns() {
+  QHeaderView *totals = tbOverviewSum_->horizontalHeader();
+  ke_fit_columns(tbOverview_, tbOverview_->horizontalHeader(), {0, 2, 3, 4, 5});
+  ke_fit_columns(tbOverviewSum_, totals, {0, 2, 3, 4, 5});
+  ke_fit_columns(tbDrillSum_, tbDrillSum_->horizontalHeader(), {0, 2, 3, 4, 5});
+  for (int c : {0, 2, 3, 4, 5}) {
+    const int w = std::max({tbOverview_->columnWidth(c), tbOverviewSum_->columnWidth(c),
+                            tbDrillSum_->columnWidth(c)});
+    tbOverview_->setColumnWidth(c, w);
+  }
+  int w = tbOverview_->viewport()->width();
+  for (int c : {0, 2, 3, 4, 5}) w -= tbOverview_->columnWidth(c);
+  tbOverview_->setColumnWidth(1, std::max(w, 60));
+  ke_fit_columns(tbOverview_, tbOverview_->horizontalHeader(), {1});
+  ke_fit_columns(tbDrill_, tbDrill_->horizontalHeader(), {0, 1, 2, 4, 5, 6, 7});
+  w = tbDrill_->viewport()->width();
+  for (int c : {0, 1, 2, 4, 5, 6, 7}) w -= tbDrill_->columnWidth(c);
+  tbDrill_->setColumnWidth(3, std::max(w, 60));
+  ke_fit_columns(tbDrill_, tbDrill_->horizontalHeader(), {3});
+  for (tevqKesaAbstTable *t : {tbOverviewSum_, tbDrillSum_})
+    for (int c = 0; c < 6; ++c) t->setColumnWidth(c, tbOverview_->columnWidth(c));
 }
 
 int tevqKesaAbst::dispUpdate() {
@@ -253,6 +270,7 @@ int tevqKesaAbst::dispUpdate() {
     total.fix += g->fix;
   }
   dispRow(tbOverviewSum_, 0, &total);
+  fitColumns();
   return 0;
 }
 
@@ -393,6 +411,7 @@ void tevqKesaAbst::dispLa(const char *href) {
   }
   if (brutto && !kept.empty()) subtotal();
   dispRow(tbDrillSum_, 0, &total);
+  fitColumns();
 }
 
 void tevqKesaAbst::laNavigate(const char *href) {
@@ -415,6 +434,7 @@ void tevqKesaAbst::setBruttoMode() {
   const QString last = QString::fromLatin1(on ? "Gesamt-Brutto" : "Gesamt");
   tbOverview_->setHorizontalHeaderItem(5, new QTableWidgetItem(last));
   tbDrill_->setHorizontalHeaderItem(7, new QTableWidgetItem(last));
+  fitColumns();
   guard_ = false;
 }
 

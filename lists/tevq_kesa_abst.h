@@ -95,6 +95,9 @@ class tevqKesaAbst : public tevqKesaDialog {
 
  private:
   void showDrill(bool on);
+  // Every column as wide as its title and values (the totals row's too);
+  // the text column takes the width left over.
+  void fitColumns();
 
   tevqKesaAbstTable *tbOverview_, *tbOverviewSum_, *tbDrillSum_, *tbDrill_;
   tevqKesaCheckBox *cbCompute_, *cbBrutto_;

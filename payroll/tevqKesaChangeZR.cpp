@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "ke_fit_columns.h"
 #include "ke_xml_info.h"
 #include "tev_estack.h"
 #include "tevq_err.h"
@@ -28,6 +29,7 @@ tevqKesaChangeZR::tevqKesaChangeZR(QWidget *parent, tevqKesaIf *kesa_, int *year
   lv_->setColumnCount(2);
   lv_->setHeaderLabels({QStringLiteral("Zeitraum"), QStringLiteral("Status")});
   lv_->setColumnWidth(0, 60);
+  ke_fit_columns(lv_, lv_->header(), {0});
   lv_->setRootIsDecorated(false);
   lv_->setSelectionMode(QAbstractItemView::SingleSelection);
   lv_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -36,10 +38,10 @@ tevqKesaChangeZR::tevqKesaChangeZR(QWidget *parent, tevqKesaIf *kesa_, int *year
   connect(lv_, &QTreeWidget::itemDoubleClicked, this,
           [this](QTreeWidgetItem *item, int) { on_doubleClicked(item); });
 
-  auto *line = new QFrame(this);
-  line->setFrameShape(QFrame::HLine);
-  line->setFrameShadow(QFrame::Sunken);
-  line->setGeometry(2, 260, 396, 4);
+  line_ = new QFrame(this);
+  line_->setFrameShape(QFrame::HLine);
+  line_->setFrameShadow(QFrame::Sunken);
+  line_->setGeometry(2, 260, 396, 4);
 
   pbCancel_ = new tevqKesaPushButton("&Abbrechen", this);
   pbCancel_->setObjectName(QStringLiteral(":pb_cancel"));
@@ -93,11 +95,25 @@ void tevqKesaChangeZR::init() {
     ke_xml_info_free(info);
     lv_->insertTopLevelItem(0, item);
   }
+  ke_fit_columns(lv_, lv_->header(), {0});
+  fitWidth();
   if (lv_->topLevelItemCount() > 0) {
     QTreeWidgetItem *first = lv_->topLevelItem(0);
     lv_->setCurrentItem(first);
     first->setSelected(true);
   }
+}
+
+void tevqKesaChangeZR::fitWidth() {
+  const int need =
+      lv_->columnWidth(0) + static_cast<const QAbstractItemView *>(lv_)->sizeHintForColumn(1);
+  const int extra = need - lv_->viewport()->width();
+  if (extra <= 0) return;
+  setFixedSize(width() + extra, height());
+  lv_->resize(lv_->width() + extra, lv_->height());
+  line_->resize(line_->width() + extra, line_->height());
+  for (QWidget *b : {static_cast<QWidget *>(pbCancel_), static_cast<QWidget *>(pbOk_)})
+    b->move(b->x() + extra, b->y());
 }
 
 void tevqKesaChangeZR::on_ok() {

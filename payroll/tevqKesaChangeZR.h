@@ -5,6 +5,7 @@
 
 #include "tevqKesaDialog.h"
 
+class QFrame;
 class QTreeWidget;
 class QTreeWidgetItem;
 class tevqKesaPushButton;
@@ -35,9 +36,13 @@ class tevqKesaChangeZR : public tevqKesaDialog {
   bool eventFilter(QObject *watched, QEvent *event) override;
 
  private:
+  // Widens the window by what the list's states need beyond its width.
+  void fitWidth();
+
   int *year_;   // not owned
   int *month_;  // not owned
   QTreeWidget *lv_;               // child
   tevqKesaPushButton *pbCancel_;  // child
   tevqKesaPushButton *pbOk_;      // child
+  QFrame *line_;                  // child
 };

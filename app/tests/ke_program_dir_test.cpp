@@ -7,6 +7,9 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 
 #include "ke_app_env.h"
@@ -31,6 +34,28 @@ TEST(ProgramDirectory, FilesHaveTheModesTheUmaskAllows) {
   }
   EXPECT_GT(files, 10);
   EXPECT_TRUE(std::filesystem::exists(std::string(KE_REFERENCE_DIR) + "/etc/banken13.xml"));
+}
+
+// The release of each reference table as the info window shows it: German,
+// and a period in it names a month there is.
+TEST(ProgramDirectory, ReferenceTablesNameTheirReleaseInGerman) {
+  const std::regex tag("<(RELEASE|VERSION)>([^<]*)</(RELEASE|VERSION)>");
+  const std::regex period("(^|[^0-9.])([0-9]{2})\\.[0-9]{4}");
+  for (const char *name : {"kk15.xml", "bg11.xml", "bv13.xml", "famt16.xml"}) {
+    SCOPED_TRACE(name);
+    std::ifstream in(std::string(KE_REFERENCE_DIR) + "/etc/" + name, std::ios::binary);
+    ASSERT_TRUE(in) << name;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(text, m, tag));
+    const std::string release = m[2];
+    for (const char *english : {"stand-in", "sample", "test table", "not official"})
+      EXPECT_EQ(release.find(english), std::string::npos) << release;
+    for (std::sregex_iterator i(release.begin(), release.end(), period), end; i != end; ++i) {
+      const int month = std::stoi((*i)[2]);
+      EXPECT_TRUE(month >= 1 && month <= 12) << release;
+    }
+  }
 }
 
 }  // namespace

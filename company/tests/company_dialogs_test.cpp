@@ -3,9 +3,12 @@
 
 #include <filesystem>
 
+#include <QApplication>
+#include <QHeaderView>
 #include <QPushButton>
 
 #include "company_fixture.h"
+#include "ke_value_fit.h"
 #include "ke_xml_keyring.h"
 #include "tevQListViewItem.h"
 #include "tevqKesaFirmaChange.h"
@@ -74,6 +77,22 @@ TEST_F(CompanyDialogs, NewCompanyThenTheChooserListsAndSwitches) {
   ASSERT_TRUE(change.select(4711));
   change.accept();
   EXPECT_EQ(change.fkn(), 4711);
+}
+
+// The chooser's numbers, names and periods whole, at the test font and at
+// 11 pt, with no empty column beside them.
+TEST_F(CompanyDialogs, ChooserShowsItsCompaniesWhole) {
+  const auto make = [&] { return std::make_unique<tevqKesaFirmaChange>(nullptr, &kesa); };
+  const std::string cut = ke_values_fit_both(make, {"lv_firma"});
+  EXPECT_TRUE(cut.empty()) << cut;
+  tevqKesaFirmaChange change(nullptr, &kesa);
+  change.show();
+  QApplication::processEvents();
+  const QTreeWidget *lv = change.list();
+  ASSERT_GT(lv->topLevelItemCount(), 0);
+  EXPECT_FALSE(lv->topLevelItem(0)->text(1).isEmpty());
+  // The name column takes the width left over, the period column only what it needs.
+  EXPECT_LE(lv->columnWidth(2), lv->header()->sectionSizeHint(2) + 1);
 }
 
 TEST_F(CompanyDialogs, ChooserOffersOnlyPermittedCompanies) {

@@ -7,11 +7,13 @@
 #include <QApplication>
 #include <QTest>
 
+#include <memory>
 #include <string>
 
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
 #include "ke_gui_app.h"
+#include "ke_value_fit.h"
 #include "ke_scripted_answers.h"
 #include "ke_xml_config.h"
 #include "ke_xml_note.h"
@@ -224,6 +226,25 @@ TEST_F(NotesTest, ColumnsAndFilter) {
     EXPECT_EQ(view->matchesFilter(n), r.hiddenCurrent);
     ke_xml_note_free(n);
   }
+}
+
+// The column titles and the rows whole at the test fonts and at 11 pt, the
+// text column beside them taking the rest.
+TEST_F(NotesTest, TitlesAndRowsReadWhole) {
+  KeFixtureCompany company(4711, "Test GmbH");
+  company.addEmployee(17, "M\xfcller", "Anna");
+  KeFixtureStack st;
+  ASSERT_EQ(company.writePeriod(*kesa->spool(), 2025, 3, st), 0) << st.text();
+  ke_xml_note_personal *p17 = addPerson("17");
+  tev_xml2_el_list_append(&p17->note_list, makeNote("1", "2025", "3", "Lohn pr\xfc" "fen", "1"));
+  addFirma(makeNote("1", "2025", "12", "Jahresabschluss"));
+  const auto make = [&] {
+    auto v = std::make_unique<tevqKesaNoteView>(kesa, false);
+    v->completedBox()->setChecked(true);
+    return v;
+  };
+  const std::string cut = ke_values_fit_both(make, {""});
+  EXPECT_TRUE(cut.empty()) << cut;
 }
 
 TEST_F(NotesTest, WindowGroupsByEmployeeWithTheCompanyLast) {

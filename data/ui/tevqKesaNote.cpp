@@ -1,9 +1,11 @@
 #include "tevqKesaNote.h"
 
+#include <QHeaderView>
 #include <QTimer>
 
 #include <cstring>
 
+#include "ke_fit_columns.h"
 #include "ke_xml_config.h"
 #include "ke_xml_note.h"
 #include "ke_xml_text_value.h"
@@ -72,7 +74,10 @@ tevqKesaNote::tevqKesaNote(tevqKesaIf *kesa_, QWidget *parent, bool embedded, bo
     lv_->setColumnWidth(0, 120);
   }
   lv_->setColumnWidth(2, 45);
+  // The text takes the width left over; the titles whole.
   lv_->setAutoResizeColumn(1);
+  lv_->header()->setStretchLastSection(false);
+  ke_fit_columns(lv_, lv_->header());
   lv_->setRootIsDecorated(false);
   connect(lv_, &QTreeWidget::currentItemChanged, this,
           [this](QTreeWidgetItem *cur, QTreeWidgetItem *) { lvCurrentChanged(cur); });
@@ -155,6 +160,7 @@ void tevqKesaNote::sync(xml2_list *notes) {
     QTreeWidgetItem *it = addListViewNote(note);
     if (!first) first = it;
   }
+  ke_fit_columns(lv_, lv_->header(), {0, 2});
   if (first) lv_->selectItem(first);
   showCurrentNote();
 }

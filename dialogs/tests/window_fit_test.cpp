@@ -2,12 +2,19 @@
 // the test font and at 11 pt, has no two visible widgets over each other and
 // no caption narrower than its text; so too the framework's own boxes.
 
+#include <QCoreApplication>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <set>
+#include <string>
+
 #include "dialogs_fixture.h"
+#include "ke_value_fit.h"
 #include "ke_window_fit.h"
 #include "tevqKesaAbout.h"
 #include "tevqKesaAskDialog.h"
@@ -71,4 +78,35 @@ TEST_F(WindowFitTest, FrameworkBoxes) {
       {"std dialog", [] { return std::make_unique<tevqKesaStdDialog>(nullptr, 1, "Ein Hinweis.", true); }},
   });
   EXPECT_TRUE(faults.empty()) << faults;
+}
+
+// Every module name of the settings' module list whole, at the test font
+// and at 11 pt: the list has no scroll bar across.
+TEST_F(WindowFitTest, ModuleNamesReadWhole) {
+  for (const double pt : {0.0, 11.0}) {
+    SCOPED_TRACE(pt);
+    std::unique_ptr<KeAppFontSize> big(pt > 0 ? new KeAppFontSize(pt) : nullptr);
+    tevqKesaConfig dlg(kesa);
+    dlg.show();
+    QTabBar *bar = dlg.tabWidget()->tabBar();
+    int tab = -1;
+    for (int i = 0; i < bar->count(); ++i)
+      if (bar->tabText(i) == QStringLiteral("Module")) tab = i;
+    ASSERT_GE(tab, 0);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+    ASSERT_EQ(dlg.tabWidget()->currentIndex(), tab);
+    QTreeWidget *list = nullptr;
+    for (QTreeWidget *t : dlg.tabWidget()->currentWidget()->findChildren<QTreeWidget *>())
+      if (t->headerItem()->text(0) == QStringLiteral("Modul")) list = t;
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->topLevelItemCount(), 20);
+    std::set<std::string> cut;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+      list->scrollToItem(list->topLevelItem(i));
+      QCoreApplication::processEvents();
+      for (const std::string &f : ke_value_faults(list)) cut.insert(f);
+    }
+    for (const std::string &f : cut) ADD_FAILURE() << f;
+    dlg.hide();
+  }
 }

@@ -29,6 +29,11 @@
 
 #include <QLabel>
 
+#include <memory>
+#include <vector>
+
+#include "ke_value_fit.h"
+
 namespace {
 
 TEST(LgCalc, PartMonthReduction) {
@@ -140,10 +145,10 @@ TEST_F(LgPage, FixedAmountReducedByTheCalendarsReport) {
   report(15, 30, 30, 0);
   tevqKesaPersLgLvIt *r = rowOf(tevqKesaPersLgLvIt::kFix, 100);
   ASSERT_NE(r, nullptr);
-  EXPECT_EQ(r->text(2), QStringLiteral("499.95"));
-  EXPECT_EQ(r->text(4), QStringLiteral("499.95"));
+  EXPECT_EQ(r->text(2), QStringLiteral("499,95"));
+  EXPECT_EQ(r->text(4), QStringLiteral("499,95"));
   ASSERT_EQ(r->childCount(), 1);
-  EXPECT_EQ(r->child(0)->text(0), QStringLiteral("anteilig aus 1000.00"));
+  EXPECT_EQ(r->child(0)->text(0), QStringLiteral("anteilig aus 1.000,00"));
   EXPECT_EQ(rowOf(tevqKesaPersLgLvIt::kFix, 200), nullptr);
   EXPECT_EQ(rowOf(tevqKesaPersLgLvIt::kFix, 7), nullptr);
   // The groups: Stammbezüge first, Monatsbezüge before the empty turnover row.
@@ -156,13 +161,13 @@ TEST_F(LgPage, FixedAmountReducedByTheCalendarsReport) {
   kesa.setModule("kuerzung_nach_kalendertagen", true);
   ke_xml_set_text(&firma->fl_knk, "on");
   report(15, 31, 20, 0);
-  EXPECT_EQ(rowOf(tevqKesaPersLgLvIt::kFix, 100)->text(4), QStringLiteral("645.20"));
+  EXPECT_EQ(rowOf(tevqKesaPersLgLvIt::kFix, 100)->text(4), QStringLiteral("645,20"));
   lg.hdlKnkChanged(0);  // the company page switched FL_KNK off: by SV days again
-  EXPECT_EQ(rowOf(tevqKesaPersLgLvIt::kFix, 100)->text(4), QStringLiteral("499.95"));
+  EXPECT_EQ(rowOf(tevqKesaPersLgLvIt::kFix, 100)->text(4), QStringLiteral("499,95"));
   setFirmaFlag("100", &l_xml2_el_firma_la::fl_auto_fix, "off");
   report(15, 31, 20, 0);
   r = rowOf(tevqKesaPersLgLvIt::kFix, 100);
-  EXPECT_EQ(r->text(4), QStringLiteral("1000.00"));
+  EXPECT_EQ(r->text(4), QStringLiteral("1.000,00"));
   EXPECT_EQ(r->childCount(), 0);
   EXPECT_EQ(written(), "");  // fixed rows write no turnover
 }
@@ -175,7 +180,7 @@ TEST_F(LgPage, TurnoversInDisplayOrderWithTheirNumbersAndMarks) {
   fillBoth();
   tevqKesaPersLgLvIt *hourly = rowOf(tevqKesaPersLgLvIt::kUms, 100);
   ASSERT_NE(hourly, nullptr);
-  EXPECT_EQ(hourly->text(4), QStringLiteral("37.50"));
+  EXPECT_EQ(hourly->text(4), QStringLiteral("37,50"));
   tevqKesaPersLgLvIt *imported = rowOf(tevqKesaPersLgLvIt::kUms, 300);
   EXPECT_TRUE(imported->imported());
   EXPECT_EQ(imported->textColor(), QColor(Qt::blue));
@@ -204,14 +209,70 @@ TEST_F(LgPage, SumsAndTheOrderByWageTypeText) {
   addUms("200", "3", nullptr, "20.00", nullptr);  // Zulage
   addUms("007", "4", nullptr, "5.00", nullptr);   // Sieben
   fillBoth();
-  EXPECT_EQ(lg.hoursLabel()->text(), QStringLiteral("10.00"));
-  EXPECT_EQ(lg.bruttoLabel()->text(), QStringLiteral("175.00"));
-  EXPECT_EQ(lg.nettoLabel()->text(), QStringLiteral("40.00"));
+  EXPECT_EQ(lg.hoursLabel()->text(), QStringLiteral("10,00"));
+  EXPECT_EQ(lg.bruttoLabel()->text(), QStringLiteral("175,00"));
+  EXPECT_EQ(lg.nettoLabel()->text(), QStringLiteral("40,00"));
   EXPECT_EQ(written(), "007/4/5.00 100/2/15.00 200/3/20.00 500/1/40.00 ");
   ke_xml_set_text(&kesa.config()->disp_la_sort, "text");
   fillBoth();
   EXPECT_EQ(written(), "100/2/15.00 007/4/5.00 500/1/40.00 200/3/20.00 ");
   ke_xml_set_text(&kesa.config()->disp_la_sort, nullptr);
+}
+
+// The clerk reads German notation; the record keeps the stored form.
+TEST_F(LgPage, NumbersShownInGermanNotationAreWrittenBackAsStored) {
+  setFirmaFlag("100", &l_xml2_el_firma_la::fl_auto_fix, "off");
+  addLa2("100", "1", "3500.00", nullptr, nullptr);
+  addUms("200", "1", "12.50", "1234.56", "25");
+  addUms("300", "2", nullptr, "999.99", nullptr);
+  fillBoth();
+  const struct {
+    int kind, la, column;
+    const char *shown, *stored;
+  } cells[] = {
+      {tevqKesaPersLgLvIt::kFix, 100, 2, "3.500,00", "3500.00"},
+      {tevqKesaPersLgLvIt::kFix, 100, 4, "3.500,00", "3500.00"},
+      {tevqKesaPersLgLvIt::kUms, 200, 1, "12,50", "12.50"},
+      {tevqKesaPersLgLvIt::kUms, 200, 2, "1.234,56", "1234.56"},
+      {tevqKesaPersLgLvIt::kUms, 200, 3, "25", "25"},
+      {tevqKesaPersLgLvIt::kUms, 200, 4, "3.858,00", "3858.00"},
+      {tevqKesaPersLgLvIt::kUms, 300, 2, "999,99", "999.99"},
+  };
+  for (const auto &c : cells) {
+    tevqKesaPersLgLvIt *r = rowOf(c.kind, c.la);
+    ASSERT_NE(r, nullptr) << c.la;
+    EXPECT_EQ(r->text(c.column), QString::fromLatin1(c.shown)) << c.la << "/" << c.column;
+    EXPECT_EQ(r->number(c.column), QString::fromLatin1(c.stored)) << c.la << "/" << c.column;
+  }
+  EXPECT_EQ(lg.hoursLabel()->text(), QStringLiteral("12,50"));
+  EXPECT_EQ(written(), "200/1/1234.56 300/2/999.99 ");
+  const auto *u = static_cast<const l_xml2_el_personal_ums *>(pu.p->ums_list->v);
+  EXPECT_STREQ(u->std, "12.50");
+  EXPECT_STREQ(u->zuschlag, "25");
+  // Chosen in the list, the turnover comes into the entry fields as stored.
+  lg.listView()->setCurrentItem(rowOf(tevqKesaPersLgLvIt::kUms, 200));
+  EXPECT_EQ(lg.betragField()->text(), QStringLiteral("1234.56"));
+  EXPECT_EQ(lg.gesamtField()->text(), QStringLiteral("3.858,00"));
+}
+
+// The list's column titles and values whole at the test font and at 11 pt.
+TEST_F(LgPage, ListTitlesAndValuesReadWhole) {
+  addLa2("100", "1", "3500.00", nullptr, nullptr);
+  addUms("200", "1", "12.50", "123456.78", "25");
+  std::vector<std::unique_ptr<tevqKesaPersFix>> fixPages;
+  const auto make = [&]() -> std::unique_ptr<QWidget> {
+    fixPages.push_back(std::make_unique<tevqKesaPersFix>(nullptr, &kesa));
+    auto page = std::make_unique<tevqKesaPersLg>(nullptr, &kesa);
+    page->setFixPage(fixPages.back().get());
+    bool err = false;
+    fixPages.back()->syncXML2Widgets(&pu, err);
+    page->syncXML2Widgets(&pu, err);
+    EXPECT_FALSE(err);
+    EXPECT_FALSE(page->listView()->isHeaderHidden());
+    return page;
+  };
+  const std::string cut = ke_values_fit_both(make, {"lv_lg"});
+  EXPECT_TRUE(cut.empty()) << cut;
 }
 
 TEST_F(LgPage, TypingNotYetTakenIsWrittenBack) {
@@ -245,7 +306,8 @@ TEST_F(LgPage, EnergyAllowanceRowMakesItsWageTypeInTheCompanyFile) {
   report(30, 30, 30, 0);
   tevqKesaPersLgLvIt *epp = rowOf(tevqKesaPersLgLvIt::kFix, 634);
   ASSERT_NE(epp, nullptr);
-  EXPECT_EQ(epp->text(4), QStringLiteral("300.00"));
+  EXPECT_EQ(epp->text(4), QStringLiteral("300,00"));
+  EXPECT_EQ(epp->number(4), QStringLiteral("300.00"));
   ASSERT_EQ(kesa.firmaSaves.size(), 1u);
   ASSERT_NE(kesa.getFirmaLa(634), nullptr);
   report(30, 30, 30, 0);

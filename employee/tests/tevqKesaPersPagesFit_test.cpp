@@ -26,6 +26,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTextDocument>
+#include <QTreeWidget>
 #include <QTreeWidgetItem>
 #include <cstdlib>
 #include <memory>
@@ -34,6 +35,8 @@
 #include <vector>
 
 #include "ke_employee_fixture.h"
+#include "ke_fixture_company.h"
+#include "ke_value_fit.h"
 #include "ke_scripted_answers.h"
 #include "ke_xml_config.h"
 #include "ke_xml_personal.h"
@@ -329,6 +332,54 @@ TEST_P(PersPagesFit, EveryPageOfTheNewEmployeeWizard) {
 }
 
 // 0: the test font as it is.
+// What the record shows whole, page by page: the list's numbers and dates
+// under their titles and sort marks, the insurance number, the wage lists
+// with their amounts in German notation, the eAU selection.
+TEST_P(PersPagesFit, ValuesOfTheRecordReadWhole) {
+  KeTestFontSize font(GetParam());  // the fields' font too
+  ke_xml_set_text(&employee->svnr, "65150680M016");
+  ke_xml_set_text(&employee->adat, "31.12.2025");
+  ke_fixture_add_la2(employee, "100", "123456.78", nullptr, nullptr);
+  writePeriod(2025, 2);
+  open();
+  ASSERT_NE(row(1), nullptr);
+  selectItem(row(1));
+  std::set<std::string> cut;
+  auto check = [&](const QString &where, const QWidget *w) {
+    ASSERT_NE(w, nullptr) << where.toStdString();
+    for (const std::string &f : ke_value_faults(w)) cut.insert(where.toStdString() + ": " + f);
+  };
+  auto shown = [this](const char *name) -> QWidget * {
+    for (QWidget *w : win->findChildren<QWidget *>(QString::fromLatin1(name)))
+      if (w->isVisible()) return w;
+    return nullptr;
+  };
+  check(QStringLiteral("Personalliste"), current()->listView());
+  QTabWidget *outer = tab()->tabs();
+  ASSERT_TRUE(pagesFitClickTab(outer, QStringLiteral("Stammdaten")));
+  auto *stamm = qobject_cast<tevqKesaPersTab2Sub *>(outer->currentWidget());
+  ASSERT_NE(stamm, nullptr);
+  // With many tabs the page is named short.
+  ASSERT_TRUE(pagesFitClickTab(stamm->tabWidget(), QStringLiteral("SV")))
+      << pagesFitTabTexts(stamm->tabWidget()).join(QLatin1Char('|')).toStdString();
+  check(QStringLiteral("SV"), shown(":le_sv_nummer"));
+  ASSERT_TRUE(pagesFitClickTab(stamm->tabWidget(), QStringLiteral("SV 2")));
+  check(QStringLiteral("SV 2"), shown(":cbx_eau_nachweis_ab"));
+  ASSERT_TRUE(pagesFitClickTab(stamm->tabWidget(), QStringLiteral("Lohnarten")));
+  auto *fixed = qobject_cast<QTreeWidget *>(shown("lv_la"));
+  check(QStringLiteral("Lohnarten"), fixed);
+  QStringList amounts;
+  for (int i = 0; i < fixed->topLevelItemCount(); ++i) amounts << fixed->topLevelItem(i)->text(2);
+  EXPECT_TRUE(amounts.contains(QStringLiteral("123.456,78")))
+      << amounts.join(QLatin1Char('|')).toStdString();
+  ASSERT_TRUE(pagesFitClickTab(outer, QStringLiteral("Monatsdaten")));
+  auto *monthly = qobject_cast<tevqKesaPersTab2Sub *>(outer->currentWidget());
+  ASSERT_NE(monthly, nullptr);
+  ASSERT_TRUE(pagesFitClickTab(monthly->tabWidget(), QStringLiteral("Lohn und Gehalt")));
+  check(QStringLiteral("Lohn und Gehalt"), shown("lv_lg"));
+  for (const std::string &f : cut) ADD_FAILURE() << f;
+}
+
 INSTANTIATE_TEST_SUITE_P(Fonts, PersPagesFit, ::testing::Values(0, 11));
 
 }  // namespace

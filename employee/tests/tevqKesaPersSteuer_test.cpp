@@ -161,6 +161,29 @@ TEST_F(PersSteuer, TaxClassChangesOtherFieldsOnlyWhenTheUserAgrees) {
   }
 }
 
+// The child allowances read "1,5" and are stored as "1.5".
+TEST_F(PersSteuer, ChildAllowancesShownWithACommaAndStoredWithAPoint) {
+  SteuerRow row;
+  row.set(&l_xml2_el_personal::kindfb, "1.5");
+  auto p = page();
+  bool fail = false;
+  p->syncXML2Widgets(&row.pu, fail);
+  ASSERT_FALSE(fail);
+  auto *kind = qobject_cast<tevqKesaComboBox *>(p->widget(":cbx_kind"));
+  ASSERT_NE(kind, nullptr);
+  ASSERT_EQ(kind->count(), 20);
+  EXPECT_EQ(kind->itemText(0), QStringLiteral("0,0"));
+  EXPECT_EQ(kind->itemText(19), QStringLiteral("9,5"));
+  EXPECT_EQ(kind->currentText(), QStringLiteral("1,5"));
+  p->syncWidgets2XML(&row.pu, fail);
+  ASSERT_FALSE(fail);
+  EXPECT_STREQ(row.pu.p->kindfb, "1.5");
+  kind->setCurrentItem(kind->findText(QStringLiteral("2,5")));  // as the user's choice
+  p->syncWidgets2XML(&row.pu, fail);
+  ASSERT_FALSE(fail);
+  EXPECT_STREQ(row.pu.p->kindfb, "2.5");
+}
+
 TEST_F(PersSteuer, WizardTakesTheChangesWithoutAQuestion) {
   kesa.setCurrent(100, 2012, 3);
   tevqKesaPersNew wizard(&kesa, 1, nullptr);

@@ -23,6 +23,7 @@
 #include "ke_gui_app.h"
 #include "ke_scripted_answers.h"
 #include "ke_tempdir.h"
+#include "ke_value_fit.h"
 #include "ke_window_fit.h"
 #include "ke_k_nav.h"
 #include "ke_la_attr_bits.h"
@@ -144,6 +145,37 @@ TEST_F(AbstWin, WindowFitsItsTexts) {
   }
 }
 
+// Wage-type numbers, texts, amounts and the column titles (in gross mode
+// "Gesamt-Brutto") whole at the test font and at 11 pt, in the overview and
+// in the drill-down.
+TEST_F(AbstWin, ValuesAndTitlesReadWhole) {
+  l_xml2_el_personal *p = person(123456);
+  move(p, "200", "123456.78", "12.5");
+  move(p, "220", "-98765.43");
+  ke_fixture_add_la2(p, "100", "654321.09", nullptr, nullptr);
+  write(p, "1234560000p.xml");
+  ke_xml_set_text(&kesa.config()->fl_disp_abst_br, "1");
+  const auto make = [&] { return std::make_unique<tevqKesaAbst>(&kesa); };
+  std::string cut = ke_values_fit_both(make, {""});
+  EXPECT_TRUE(cut.empty()) << cut;
+  for (const double pt : {0.0, 11.0}) {
+    SCOPED_TRACE(pt);
+    std::unique_ptr<KeAppFontSize> big(pt > 0 ? new KeAppFontSize(pt) : nullptr);
+    tevqKesaAbst dlg(&kesa);
+    dlg.show();
+    QCoreApplication::processEvents();
+    QTableWidget *t = dlg.overviewTable();
+    const int r200 = find(t, 0, "200");
+    ASSERT_GE(r200, 0);
+    EXPECT_EQ(cell(t, r200, 3), "1.543.209,75");  // 12.5 hours at 123456.78
+    emit t->cellDoubleClicked(r200, 5);
+    ASSERT_TRUE(dlg.drillDownShown());
+    QCoreApplication::processEvents();
+    for (const std::string &f : ke_value_faults(&dlg)) ADD_FAILURE() << f;
+  }
+  ke_xml_set_text(&kesa.config()->fl_disp_abst_br, nullptr);
+}
+
 TEST_F(AbstWin, OverviewRowsAndGroupTexts) {
   l_xml2_el_personal *p = person(42);
   for (const char *la : {"880", "110", "190", "770", "220", "330", "440", "550", "660", "100"})
@@ -163,13 +195,13 @@ TEST_F(AbstWin, OverviewRowsAndGroupTexts) {
                       "550|", "|Gesamt x50-x59", "660|", "|Gesamt x60-x69", "770|",
                       "|Gesamt x70-x79", "110|", "|Gesamt x10-x19", "880|", "|Gesamt x80-x89",
                       "190|", "|Gesamt x90-x98"}));
-  EXPECT_EQ(row(t, 0), "099||||10.00|10.00");
+  EXPECT_EQ(row(t, 0), "099||||10,00|10,00");
   EXPECT_EQ(row(t, 2), "200|Zulage||||");  // sums of 0: empty value cells
-  EXPECT_EQ(row(t, 3), "|Gesamt 099, x00-x09||1.00|10.00|11.00");
+  EXPECT_EQ(row(t, 3), "|Gesamt 099, x00-x09||1,00|10,00|11,00");
   EXPECT_EQ(href(t, 2, 1), "u2001");
   EXPECT_EQ(href(t, 4, 3), "u2203");
   EXPECT_EQ(href(t, 21, 5), "g0905");
-  EXPECT_EQ(row(dlg.overviewTotals(), 0), "|Gesamt||10.00|10.00|20.00");
+  EXPECT_EQ(row(dlg.overviewTotals(), 0), "|Gesamt||10,00|10,00|20,00");
   EXPECT_EQ(href(dlg.overviewTotals(), 0, 5), "t005");
   EXPECT_EQ(t->item(3, 5)->foreground().color(), QColor(Qt::red));
 }
@@ -192,20 +224,20 @@ TEST_F(AbstWin, DrillDownHrefsAndNavigation) {
   QTableWidget *t = dlg.overviewTable();
   const int r200 = find(t, 0, "200");
   ASSERT_GE(r200, 0);
-  EXPECT_EQ(row(t, r200), "200|Zulage|2.00|10.00|100.00|110.00");
+  EXPECT_EQ(row(t, r200), "200|Zulage|2,00|10,00|100,00|110,00");
   // Double click on Gesamt: every value of wage type 200.
   emit t->cellDoubleClicked(r200, 5);
   ASSERT_TRUE(dlg.drillDownShown());
   EXPECT_EQ(dlg.closeButton()->text().toLatin1().toStdString(), "&Zurück");
   QTableWidget *d = dlg.drillTable();
   ASSERT_EQ(d->rowCount(), 4);
-  EXPECT_EQ(row(d, 0), "0042|03|200|Zulage||7.00||");
+  EXPECT_EQ(row(d, 0), "0042|03|200|Zulage||7,00||");
   EXPECT_EQ(href(d, 0, 5), "lPERSONAL>PERSONAL#0042>NA#03>UMS_LIST:UMS#200");
-  EXPECT_EQ(row(d, 1), "|04|200||2.00|||");
-  EXPECT_EQ(row(d, 2), "||200||||100.00|");
+  EXPECT_EQ(row(d, 1), "|04|200||2,00|||");
+  EXPECT_EQ(row(d, 2), "||200||||100,00|");
   EXPECT_EQ(href(d, 2, 6), "lPERSONAL>PERSONAL#0042>LA2_LIST:LA#200");
-  EXPECT_EQ(row(d, 3), "123456||200|Zulage||3.00||");
-  EXPECT_EQ(row(dlg.drillTotals(), 0), "|Gesamt|2.00|10.00|100.00|110.00");
+  EXPECT_EQ(row(d, 3), "123456||200|Zulage||3,00||");
+  EXPECT_EQ(row(dlg.drillTotals(), 0), "|Gesamt|2,00|10,00|100,00|110,00");
 
   // A drill-down cell reaches the main window; the totals row does nothing.
   emit d->cellDoubleClicked(1, 4);
@@ -224,7 +256,7 @@ TEST_F(AbstWin, DrillDownHrefsAndNavigation) {
   QCoreApplication::sendEvent(dlg.overviewTotals(), &ret);
   ASSERT_TRUE(dlg.drillDownShown());
   EXPECT_EQ(dlg.drillTable()->rowCount(), 2);
-  EXPECT_EQ(row(dlg.drillTotals(), 0), "|Gesamt||10.00||10.00");
+  EXPECT_EQ(row(dlg.drillTotals(), 0), "|Gesamt||10,00||10,00");
   // An empty cell does nothing.
   dlg.complete();
   emit t->cellDoubleClicked(t->rowCount() + 5, 0);
@@ -247,23 +279,23 @@ TEST_F(AbstWin, GrossModeSubtotalsAndComputeBox) {
   tevqKesaAbst dlg(&kesa);
   dlg.show();
   ASSERT_EQ(dlg.dispUpdate(), 0);
-  EXPECT_EQ(row(dlg.overviewTable(), find(dlg.overviewTable(), 0, "220")), "220|Zulage|8.00|||");
+  EXPECT_EQ(row(dlg.overviewTable(), find(dlg.overviewTable(), 0, "220")), "220|Zulage|8,00|||");
   dlg.bruttoBox()->setChecked(true);
   EXPECT_TRUE(dlg.computeBox()->isChecked());
   EXPECT_FALSE(dlg.computeBox()->isEnabled());
   EXPECT_EQ(dlg.overviewTable()->horizontalHeaderItem(5)->text().toStdString(), "Gesamt-Brutto");
   EXPECT_EQ(row(dlg.overviewTable(), find(dlg.overviewTable(), 0, "220")),
-            "220|Zulage|8.00|100.00||100.00");
-  EXPECT_EQ(row(dlg.overviewTable(), find(dlg.overviewTable(), 0, "300")), "300|Abzug||-4.00||-4.00");
+            "220|Zulage|8,00|100,00||100,00");
+  EXPECT_EQ(row(dlg.overviewTable(), find(dlg.overviewTable(), 0, "300")), "300|Abzug||-4,00||-4,00");
   emit dlg.overviewTotals()->cellDoubleClicked(0, 5);
   QTableWidget *d = dlg.drillTable();
   std::vector<std::string> rows;
   for (int r = 0; r < d->rowCount(); ++r) rows.push_back(row(d, r));
   EXPECT_EQ(rows, (std::vector<std::string>{
-                      "0001|03|200|Zulage||5.00||", "|||Gesamt||||5.00",
-                      "|04|200|||10.00||", "||220|Zulage|8.00|100.00||",
-                      "||300|Abzug||-4.00||", "|||Gesamt||||106.00",
-                      "0002||200|Zulage||20.00||", "|||Gesamt||||20.00"}));
+                      "0001|03|200|Zulage||5,00||", "|||Gesamt||||5,00",
+                      "|04|200|||10,00||", "||220|Zulage|8,00|100,00||",
+                      "||300|Abzug||-4,00||", "|||Gesamt||||106,00",
+                      "0002||200|Zulage||20,00||", "|||Gesamt||||20,00"}));
   EXPECT_EQ(href(d, 1, 7), "g");
   // Switching it off frees and clears the compute box.
   dlg.bruttoBox()->setChecked(false);
@@ -283,7 +315,7 @@ TEST_F(AbstWin, LargeDrillDownIsShownWhole) {
   ASSERT_EQ(dlg.dispUpdate(), 0);
   dlg.dispLa("u2005");
   EXPECT_EQ(dlg.drillTable()->rowCount(), 40000);
-  EXPECT_EQ(row(dlg.drillTotals(), 0), "|Gesamt||40000.00||40000.00");
+  EXPECT_EQ(row(dlg.drillTotals(), 0), "|Gesamt||40.000,00||40.000,00");
 }
 
 TEST_F(AbstWin, FailedCollectionKeepsTheTables) {
@@ -298,7 +330,7 @@ TEST_F(AbstWin, FailedCollectionKeepsTheTables) {
   fclose(f);
   EXPECT_EQ(dlg.dispUpdate(), 1);
   EXPECT_EQ(dlg.overviewTable()->rowCount(), 2);
-  EXPECT_EQ(row(dlg.overviewTotals(), 0), "|Gesamt||10.00||10.00");
+  EXPECT_EQ(row(dlg.overviewTotals(), 0), "|Gesamt||10,00||10,00");
 }
 
 // Prints the shown view into a PDF: its pages (pdfinfo) and the text of
@@ -359,7 +391,7 @@ TEST_F(AbstWin, PrintedPagesOfOverviewAndDrillDown) {
   EXPECT_NE(pages[0].find("Summenabstimmung"), std::string::npos);
   EXPECT_TRUE(std::regex_search(pages[0], std::regex("Seite: +1\\b"))) << pages[0];
   EXPECT_NE(pages[0].find("Gesamt 099, x00-x09"), std::string::npos);
-  EXPECT_LT(pages[0].find("Gesamt 099, x00-x09"), pages[0].rfind("40.00"));
+  EXPECT_LT(pages[0].find("Gesamt 099, x00-x09"), pages[0].rfind("40,00"));
 
   dlg.dispLa("u2005");
   ASSERT_EQ(dlg.drillTable()->rowCount(), 40);

@@ -1,10 +1,12 @@
-// The change-period dialog: the periods newest first with their state, the
-// choice handed back, an empty list, and a damaged period info left out.
+// The change-period dialog: its texts and values whole, the periods newest
+// first with their state, the choice handed back, an empty list, and a
+// damaged period info left out.
 
 #include <QTest>
 #include <QTreeWidget>
 
 #include "ke_zr_dialog_fixture.h"
+#include "ke_value_fit.h"
 #include "ke_window_fit.h"
 #include "tevqKesaChangeZR.h"
 
@@ -25,12 +27,16 @@ class ChangePeriodDialog : public KeZrDialogTest {
 };
 
 TEST_F(ChangePeriodDialog, WindowFitsItsTexts) {
+  period(2024, 12, "06.01.2025 11:30", nullptr);
   period(2025, 1);
   kesa.setOnlineHelp(true);
   int year = 0, mo = 0;
-  const std::string faults =
-      ke_window_fit_both([&] { return std::make_unique<tevqKesaChangeZR>(nullptr, &kesa, &year, &mo); });
+  const auto make = [&] { return std::make_unique<tevqKesaChangeZR>(nullptr, &kesa, &year, &mo); };
+  const std::string faults = ke_window_fit_both(make);
   EXPECT_TRUE(faults.empty()) << faults;
+  // The column titles, the periods and their states whole.
+  const std::string cut = ke_values_fit_both(make, {""});
+  EXPECT_TRUE(cut.empty()) << cut;
 }
 
 TEST_F(ChangePeriodDialog, ListsNewestFirstWithTheirState) {
