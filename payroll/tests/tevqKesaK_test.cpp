@@ -130,7 +130,11 @@ TEST(TevqKesaK, ListWithHeadingsCountsAndSuppressedHints) {
   ASSERT_GE(h.size(), 3u);
   EXPECT_EQ(h[0], "PERSONAL>PERSONAL#1: Personal @1@ Meier, Anna");
   EXPECT_EQ(h[1], "PERSONAL>PERSONAL#2: Personal @2@ Schulz &amp; &lt;S\xf6hne&gt;, Bernd");
-  EXPECT_EQ(h.back(), "FIRMA: Firma");
+  // The company's own messages under one heading, then its list entries'.
+  const auto firma = std::find(h.begin(), h.end(), "FIRMA: Firma");
+  ASSERT_NE(firma, h.end());
+  EXPECT_GE(firma - h.begin(), 2);
+  for (auto it = firma + 1; it != h.end(); ++it) EXPECT_EQ(it->rfind("FIRMA>", 0), 0u) << *it;
   for (ke_xml_k_msg *m : msgs(k.list())) {
     if (std::string(m->type) == "d") continue;
     ASSERT_NE(m->locator, nullptr);
