@@ -25,7 +25,12 @@ class CentreOnFirstShow : public QObject {
     if (event->type() != QEvent::Show || watched != parent()) return false;
     auto *w = static_cast<QWidget *>(watched);
     w->removeEventFilter(this);
+    // Without an active window (no window manager activates one) the
+    // program's main window, the visible main window among the windows.
     QWidget *over = QApplication::activeWindow();
+    if (!over)
+      for (QWidget *top : QApplication::topLevelWidgets())
+        if (top != w && top->isVisible() && top->inherits("QMainWindow")) over = top;
     if (w->isWindow() && !w->parentWidget() && !w->testAttribute(Qt::WA_Moved) && over &&
         over != w) {
       QRect frame = w->frameGeometry();

@@ -18,6 +18,7 @@
 #include "tevqKesaIf.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaListView.h"
+#include "tevqKesaMoveOnScreen.h"
 #include "tevqKesaPushButton.h"
 #include "tevqKesaSearchPixmap.h"
 
@@ -183,7 +184,13 @@ void tevqKesaBanken::fitColumns() {
   if (helpButton() && !helpButton()->isHidden()) buttons += helpButton()->width() + 10;
   const int w = std::max({410, listWidth + 20, buttons});
   const int listW = w - 20;
+  // A shown window grows to both sides: it stays where it was opened.
+  const int grown = w - width();
   setFixedSize(w, height());
+  if (isVisible() && grown != 0) {
+    move(x() - grown / 2, y());
+    tevqKesaMoveOnScreen(this);
+  }
   lv_->setGeometry(10, 12, listW, 302);
   // The search fields below their columns; the last one takes the rest
   // beside the picture.

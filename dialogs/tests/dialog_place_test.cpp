@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QTest>
 
@@ -59,6 +60,21 @@ TEST(DialogPlace, FirstOverTheMainWindowThenWhereTheClerkLeftIt) {
   const QRect moved = openAndClose(kesa);
   EXPECT_EQ(openAndClose(kesa), moved);
   EXPECT_NE(moved.topLeft(), first.topLeft());
+}
+
+// Without a window manager no window is active: the dialog opens over the
+// program's main window all the same.
+TEST(DialogPlace, OverTheMainWindowWhenNoneIsActive) {
+  ke_gui_app();
+  keFakeKesa kesa;
+  QMainWindow main;
+  main.setGeometry(60, 40, 700, 500);
+  main.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+  QApplication::setActiveWindow(nullptr);
+  ASSERT_EQ(QApplication::activeWindow(), nullptr);
+  const QRect first = openAndClose(kesa);
+  EXPECT_EQ(first.center(), main.geometry().center()) << first.x() << "," << first.y();
 }
 
 }  // namespace
