@@ -301,7 +301,6 @@ void tevqKesaOnlineHelp::search(bool reg, const char *textIn) {
       if (!fileHit) {
         hits += QStringLiteral("<br><a href='./%1'><b>%1:</b></a><br>\n").arg(qname);
         fileHit = true;
-        ++count;  // pages, not lines
       }
       const QString href = anchor.empty()
                                ? QStringLiteral("./") + qname
@@ -316,6 +315,7 @@ void tevqKesaOnlineHelp::search(bool reg, const char *textIn) {
       }
       out += onlineHelpEscape(QString::fromLatin1(body.substr(pos).c_str()));
       hits += out + QStringLiteral("<br>\n");
+      ++count;  // lines, as the count has always been
     }
   }
   QString page = QStringLiteral("<h1>Suchergebnisse</h1><br>\n");

@@ -116,10 +116,10 @@ TEST_F(OnlineHelp, CommentSplitOverTwoLines) {
 TEST_F(OnlineHelp, SearchPage) {
   tevqKesaOnlineHelp h(&kesa);
   h.search(true, "Nummer");
-  // Three lines of psgrp.html hold "Nummer" in body text (the tooltip
-  // comment and the lower-case "nummer" do not count): one page.
+  // Three lines of psgrp.html hold "Nummer" in body text; the tooltip
+  // comment and the lower-case "nummer" do not count.
   QString shown = h.browser()->toPlainText();
-  EXPECT_TRUE(shown.contains(QStringLiteral("1 Seiten gefunden die 'Nummer' enthalten!"))) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("3 Seiten gefunden die 'Nummer' enthalten!"))) << shown.toStdString();
   QString html = h.browser()->toHtml();
   EXPECT_TRUE(html.contains(QStringLiteral("anchor://_/psgrp:le_nr")));
   EXPECT_TRUE(html.contains(QStringLiteral("anchor://_/psgrp\"")) ||
@@ -132,7 +132,7 @@ TEST_F(OnlineHelp, SearchPage) {
 }
 
 // The clerk types a word into the search field and presses Return: the
-// results show, one entry per page found, and the count is the pages'.
+// results show, one entry per page found (the count is of the lines).
 TEST_F(OnlineHelp, ReturnInTheSearchFieldShowsEveryPageFound) {
   writeHelpPage(dir, "zwei.html",
                 "<html><body><!--anchor zwei-->Eine Nummer\n<p>und noch eine Nummer</p>\n</body></html>\n");
@@ -146,7 +146,8 @@ TEST_F(OnlineHelp, ReturnInTheSearchFieldShowsEveryPageFound) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   const QString shown = h.browser()->toPlainText();
   EXPECT_TRUE(shown.contains(QStringLiteral("Suchergebnisse"))) << shown.toStdString();
-  EXPECT_TRUE(shown.contains(QStringLiteral("2 Seiten gefunden die 'Nummer' enthalten!"))) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("5 Seiten gefunden die 'Nummer' enthalten!"))) << shown.toStdString();
+  EXPECT_EQ(shown.count(QStringLiteral(".html:")), 2) << shown.toStdString();
   EXPECT_TRUE(shown.contains(QStringLiteral("psgrp.html:")));
   EXPECT_TRUE(shown.contains(QStringLiteral("zwei.html:")));
   EXPECT_EQ(h.location(), QStringLiteral("search://_/Nummer"));
