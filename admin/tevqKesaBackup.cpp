@@ -117,6 +117,7 @@ void tevqKesaBackup::initFirmaList() {
     item->setText(1, QString::asprintf("%06d", fkn));
     item->setText(2, QString::fromLatin1(name.c_str()));
   }
+  tevqKesaBackupFitColumns(lv);
 }
 
 void tevqKesaBackup::initLeFname() {

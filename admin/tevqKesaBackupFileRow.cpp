@@ -1,5 +1,6 @@
 #include "tevqKesaBackupFileRow.h"
 
+
 #include <QLabel>
 #include <QTreeWidget>
 
@@ -25,4 +26,12 @@ tevqKesaBackupFileRow tevqKesaBackupMakeFileRow(QWidget *dialog, const QString &
   r.lv->setColumnWidth(1, 50);
   r.lv->setRootIsDecorated(false);
   return r;
+}
+
+void tevqKesaBackupFitColumns(QTreeWidget *lv) {
+  for (int c = 0; c + 1 < lv->columnCount(); ++c) {
+    const int designed = lv->columnWidth(c);
+    lv->resizeColumnToContents(c);  // the texts, the header and the check box
+    if (lv->columnWidth(c) < designed) lv->setColumnWidth(c, designed);
+  }
 }

@@ -18,6 +18,11 @@ struct tevqKesaBackupFileRow {
   QTreeWidget *lv;
 };
 
+// Every column of the company list but the last (which takes the rest) as
+// wide as its texts, its header and the check box ask, at least as designed;
+// called after the list is filled.
+void tevqKesaBackupFitColumns(QTreeWidget *lv);
+
 // columns: the list's headers (the first two 50 wide).
 tevqKesaBackupFileRow tevqKesaBackupMakeFileRow(QWidget *dialog, const QString &label,
                                                 const QStringList &columns);

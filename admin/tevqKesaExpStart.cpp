@@ -195,6 +195,9 @@ void tevqKesaExpStart::on_pb_start() {
     tevq_internalError(TEV_LOC);
     return;
   }
+  // What was written, and where.
+  tevq_stdInfo("Der Datenexport ist abgeschlossen: %d Mitarbeiter in die Datei '%s' geschrieben.",
+               checkedCount(), path.constData());
   accept();
 }
 

@@ -101,6 +101,12 @@ tevqKesaOnlineHelp::tevqKesaOnlineHelp(tevqKesaIf *kesa, QWidget *parent)
     connect(new QShortcut(QKeySequence(k), this), &QShortcut::activated, this,
             &tevqKesaOnlineHelp::complete);
   setPBEnabled();
+  // Return in the search field starts the search, and nothing else: no
+  // button of the window is pressed by it.
+  for (QPushButton *b : {pbBack_, pbFor_, pbHome_, pbClose_}) {
+    b->setAutoDefault(false);
+    b->setDefault(false);
+  }
 
   if (load_help() != 0) {
     tevq_err("%s: init_help fails", __func__);
@@ -143,7 +149,13 @@ bool tevqKesaOnlineHelp::showHelp(const char *key) {
     goHome();
     return true;
   }
-  return sync(key);
+  if (sync(key)) return true;
+  // The window has no page of its own: said plainly, with the way to the
+  // start page (the history stays as it was).
+  browser_->setHtml(QStringLiteral("<h1>Hilfe</h1><p>Zu diesem Fenster gibt es noch keine eigene "
+                                   "Hilfeseite.</p><p><a href='./%1'>Startseite der Hilfe</a></p>")
+                        .arg(QString::fromLatin1(kOnlineHelpStart)));
+  return false;
 }
 
 std::string tevqKesaOnlineHelp::tooltip(const char *key) const {
@@ -303,7 +315,7 @@ void tevqKesaOnlineHelp::search(bool reg, const char *textIn) {
       }
       out += onlineHelpEscape(QString::fromLatin1(body.substr(pos).c_str()));
       hits += out + QStringLiteral("<br>\n");
-      ++count;
+      ++count;  // lines, as the count has always been
     }
   }
   QString page = QStringLiteral("<h1>Suchergebnisse</h1><br>\n");

@@ -200,6 +200,7 @@ void tevqKesaRestore::openFinished(int code) {
         item->setText(2, QString::fromLatin1(c.name.c_str()));
         item->setText(3, c.inStock ? QStringLiteral("Ja") : QStringLiteral("Nein"));
       }
+      tevqKesaBackupFitColumns(lv);
       updateButtons();
       return;
     }

@@ -128,6 +128,8 @@ tevqKesa::tevqKesa(const ke_start_params &params, int *exitCode) : QMainWindow(n
   tev_el_estack *estack = wd_err_anchor();
   if (state_->loadSettings(estack) != 0) startFailure("loadSettings()");
   if (state_->loadConfig(estack) != 0) startFailure("loadConfig()");
+  // Again with the configuration: the entries of the feature modules.
+  initMenu();
 
   QTimer::singleShot(0, this, &tevqKesa::init);
   connect(state_, &tevqKesaState::configChanged, this, &tevqKesa::hdlConfigChanged);

@@ -435,14 +435,21 @@ void tevqKesaState::on_zr_rename() {
 }
 
 void tevqKesaState::on_menu_fkn_unlock() {
-  if (!isModuleActivate("fkn_lock") || currentFKN_ <= 0 || !spool_) return;
+  if (currentFKN_ <= 0 || !spool_) return;
   int pid = -1;
-  if (isFirmaLocked(currentFKN_, &pid) != 0) {
+  // Without the lock module no program locks a company.
+  if (isModuleActivate("fkn_lock") && isFirmaLocked(currentFKN_, &pid) != 0) {
     tevq_err("%s: isFirmaLocked() fails", TEV_LOC);
     tevq_internalError(TEV_LOC);
     return;
   }
-  if (pid == -1 || pid == processId()) return;
+  if (pid == -1 || pid == processId()) {
+    // The clerk learns that there was nothing to lift.
+    tevq_stdInfo("Die Firma %06d ist von keinem anderen Programm zum Schreiben gesperrt. Es gibt "
+                 "keine Schreibsperre aufzuheben.",
+                 currentFKN_);
+    return;
+  }
   if (tevq_ask("Abbrechen", "Ja, Sperre aufheben", nullptr, 1, "%s",
                "Wenn Sie die Schreibsperre aufheben, müssen Sie sicher sicher sein, dass kein "
                "andererer Anwender zur Zeit auf die Daten zugreift, bzw. KesaOnline geöffnet "
@@ -452,6 +459,7 @@ void tevqKesaState::on_menu_fkn_unlock() {
   if (fknLocked_ != -1) return;  // not lifted (the error was shown)
   log_.info("company %06d: write lock of process %d lifted", currentFKN_, pid);
   syncCurrent(false);
+  tevq_stdInfo("Die Schreibsperre der Firma %06d wurde aufgehoben.", currentFKN_);
 }
 
 void tevqKesaState::on_mv_data() {

@@ -30,6 +30,7 @@
 #include <QToolButton>
 
 #include "globals.h"
+#include "ke_key_text.h"
 #include "ke_xml_user.h"
 #include "tevQApplication.h"
 #include "tevqKesa.h"
@@ -183,8 +184,7 @@ void tevqKesa::initMenu() {
           // The key shows in the open menu (the text after the tab); the
           // entry itself holds no shortcut: the one window-wide shortcut of
           // the key is below, so that Qt never sees a key twice.
-          a->setText(a->text() + QLatin1Char('\t') +
-                     QKeySequence(QString::fromLatin1(it.key)).toString(QKeySequence::NativeText));
+          a->setText(a->text() + QLatin1Char('\t') + ke_key_text(it.key));
           if (!keys.count(it.key)) keyOrder.push_back(it.key);
           keys[it.key].push_back(cmd);
         }

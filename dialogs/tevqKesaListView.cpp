@@ -125,22 +125,30 @@ void tevqKesaListView::selectItem(QTreeWidgetItem *item) {
   item->setSelected(true);
 }
 
-void tevqKesaListView::lookup(const QString &text) {
+void tevqKesaListView::lookup(const QString &text) { lookupRows(text, nullptr, nullptr); }
+
+void tevqKesaListView::lookupRows(const QString &text, const std::vector<QTreeWidgetItem *> *from,
+                                  std::vector<QTreeWidgetItem *> *hits) {
   int bestPos = 9999;
   QTreeWidgetItem *best = nullptr;
+  if (hits) hits->clear();
   {
     const QSignalBlocker quiet(model());
     const int columns = columnCount();
-    for (int i = 0; i < topLevelItemCount(); ++i) {
-      QTreeWidgetItem *it = topLevelItem(i);
+    auto visit = [&](QTreeWidgetItem *it) {
       int pos = -1;
       for (int c = 0; c < columns && pos < 0; ++c) pos = it->text(c).indexOf(text, 0, Qt::CaseInsensitive);
       recolor(it, pos < 0 ? grey() : QColor());
+      if (pos >= 0 && hits) hits->push_back(it);
       if (pos >= 0 && pos < bestPos) {
         bestPos = pos;
         best = it;
       }
-    }
+    };
+    if (from)
+      for (QTreeWidgetItem *it : *from) visit(it);
+    else
+      for (int i = 0; i < topLevelItemCount(); ++i) visit(topLevelItem(i));
   }
   viewport()->update();
   if (best) {

@@ -4,6 +4,8 @@
 // a selection field, a text search that greys the rows without the text, a
 // column that takes the width left over and vertical column lines.
 
+#include <vector>
+
 #include "tevQListView.h"
 
 class QTreeWidgetItem;
@@ -25,6 +27,12 @@ class tevqKesaListView : public tevQListView {
   // Greys the top-level rows whose first two columns both lack the text.
   void markMatches(const QString &text);
   void selectItem(QTreeWidgetItem *item);
+  // lookup() over the rows of from alone (list order; null: every row); the
+  // rows outside keep their colour. hits (may be null) gets the rows that
+  // hold the text, in list order. A list whose rows stay as they are searches
+  // a longer text among the hits of a shorter one it contains.
+  void lookupRows(const QString &text, const std::vector<QTreeWidgetItem *> *from,
+                  std::vector<QTreeWidgetItem *> *hits);
 
  public slots:
   void up();

@@ -13,6 +13,7 @@
 #include "ke_xml_text_value.h"
 #include "personal_files.h"
 #include "tev_estack.h"
+#include "tev_mem.h"
 #include "tev_xml2_desc.h"
 #include "tevQApplication.h"
 #include "tevQFrame.h"
@@ -58,7 +59,7 @@ tevqKesaDataImp::tevqKesaDataImp(tevqKesaIf *kesa_, QWidget *parent)
   setFixedSize(400, 240);
   setCaption(QStringLiteral("t.e.v. KesaOnline - Datenimport"));
 
-  leFname_ = new tevqKesaLineEdit(this, ":le_fname", 0);
+  leFname_ = new tevqKesaLineEdit(this, ":le_fname", tevQLineEdit::Text);
   leFname_->setGeometry(10, 30, 355, 20);
   leFname_->setKeyOptions(tevqKesaLineEdit::KeyReturnOnly);
   auto *lbFname = new tevQLabel(leFname_, "Dateiname:", this);
@@ -184,10 +185,24 @@ void tevqKesaDataImp::open() {
     }
   }
   if (curFilter_ < 0) {
-    kesa->errMessage(
-        "Der Inhalt dieser Datei konnte nicht erkannt werden.<br>Diese Datei kann nicht "
-        "importiert werden.",
-        estack_);
+    // A file of another kind is no fault of the program: the clerk learns
+    // which files the import reads; the filters' reasons go to the log.
+    if (tevqKesaLog *log = kesa->log()) {
+      char *why = tev_err_join(estack_, "; ");
+      log->info("%s: %s not recognised: %s", TEV_LOC, fname.constData(), why ? why : "");
+      tev_free(why);
+    }
+    tev_err_clear(estack_);
+    QString formats;
+    for (int i = 0; i < nFilters_; ++i)
+      if (const QString name = filters_[i]->formatName(); !name.isEmpty())
+        formats += QStringLiteral("<li>") + name.toHtmlEscaped() + QStringLiteral("</li>");
+    tevqKesaInfo::showInfo(
+        kesa, QStringLiteral("Datenimport"),
+        QStringLiteral("<qt>Der Inhalt dieser Datei konnte nicht erkannt werden.<br>Diese Datei "
+                       "kann nicht importiert werden.<p>Der Datenimport liest:<ul>") +
+            formats + QStringLiteral("</ul></qt>"));
+    leFname_->setFocus();
     return;
   }
   tev_err_clear(estack_);

@@ -32,6 +32,9 @@ class tevqKesaDataImpFilter {
   virtual int match(FILE *fp, bool &found) = 0;
   // Rich-text description of the format.
   virtual QString description() const = 0;
+  // The format as a clerk knows it, named when a file is not recognised;
+  // empty when the filter serves none of the current company's files.
+  virtual QString formatName() const = 0;
   // Merges the list into the employee files of the current period.
   virtual int process(int &changed, int &created, int &imported);
 

@@ -42,6 +42,10 @@ QString tevqKesaDataImpFilterDtaus1::description() const {
   return QStringLiteral("DTAUS1-Format");
 }
 
+QString tevqKesaDataImpFilterDtaus1::formatName() const {
+  return QStringLiteral("DTAUS1-Datei (erste Zeile \"<Id>TEV-DTAUS-01\")");
+}
+
 int tevqKesaDataImpFilterDtaus1::buildPnrMap() {
   pnrMap_.clear();
   QDir dp(QString::fromLocal8Bit(kesa->currentZrDir()));

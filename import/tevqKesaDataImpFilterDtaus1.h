@@ -14,6 +14,7 @@ class tevqKesaDataImpFilterDtaus1 : public tevqKesaDataImpFilter {
       : tevqKesaDataImpFilter(kesa, estack, fname) {}
   int match(FILE *fp, bool &found) override;
   QString description() const override;
+  QString formatName() const override;
   using tevqKesaDataImpFilter::match;
 
   // The program's personnel number of a customer number: the smallest

@@ -28,6 +28,11 @@ QString tevqKesaDataImpFilterE2N::description() const {
       "Abrechnungszeitraum importiert.</qt>");
 }
 
+QString tevqKesaDataImpFilterE2N::formatName() const {
+  const int fkn = periodFkn();
+  return fkn == 202821 ? QStringLiteral("Fehlzeiten der Zeiterfassung E2N") : QString();
+}
+
 int tevqKesaDataImpFilterE2N::match(FILE *fp, bool &found) {
   found = false;
   tev_el_estack *es = estack();

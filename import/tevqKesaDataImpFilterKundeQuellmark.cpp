@@ -276,6 +276,10 @@ QString tevqKesaDataImpFilterKundeQuellmark::description() const {
                            bavExists_ ? "; BAV Datei vorhanden" : "");
 }
 
+QString tevqKesaDataImpFilterKundeQuellmark::formatName() const {
+  return QStringLiteral("Importdaten aus Dor-vin");
+}
+
 void tevqKesaDataImpFilterKundeQuellmark::dropPeriod() {
   for (auto &e : period_) ke_xml_personal_free(e.second);
   period_.clear();

@@ -30,6 +30,7 @@ class tevqKesaDataImpFilterKundeQuellmark : public tevqKesaDataImpFilter {
 
   int match(FILE *fp, bool &found) override;
   QString description() const override;
+  QString formatName() const override;
   int process(int &changed, int &created, int &imported) override;
   using tevqKesaDataImpFilter::match;
 

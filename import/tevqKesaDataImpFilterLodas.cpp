@@ -56,6 +56,11 @@ QString tevqKesaDataImpFilterLodas::description() const {
       "importiert.</qt>");
 }
 
+QString tevqKesaDataImpFilterLodas::formatName() const {
+  const int fkn = periodFkn();
+  return fkn == 202358 || fkn == 312671 || fkn == 312716 ? QStringLiteral("Bewegungsdaten im LODAS-Format") : QString();
+}
+
 int tevqKesaDataImpFilterLodas::match(FILE *fp, bool &found) {
   found = false;
   tev_el_estack *es = estack();

@@ -11,5 +11,6 @@ class tevqKesaDataImpFilterLodas : public tevqKesaDataImpFilter {
       : tevqKesaDataImpFilter(kesa, estack, fname) {}
   int match(FILE *fp, bool &found) override;
   QString description() const override;
+  QString formatName() const override;
   using tevqKesaDataImpFilter::match;
 };

@@ -17,6 +17,10 @@ QString tevqKesaDataImpFilterUmsCSV::description() const {
       "importiert.</qt>");
 }
 
+QString tevqKesaDataImpFilterUmsCSV::formatName() const {
+  return QStringLiteral("CSV-Datei mit Umsätzen und Stunden (Zeilen \"U;Personalnummer;Lohnart;Betrag;Stunden;...\")");
+}
+
 int tevqKesaDataImpFilterUmsCSV::match(FILE *fp, bool &found) {
   found = false;
   tev_el_estack *es = estack();

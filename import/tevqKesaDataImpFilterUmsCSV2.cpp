@@ -118,6 +118,10 @@ QString tevqKesaDataImpFilterUmsCSV2::description() const {
       "importiert.</qt>");
 }
 
+QString tevqKesaDataImpFilterUmsCSV2::formatName() const {
+  return QStringLiteral("CSV-Datei 2.0 (Kopfzeile \"VS;Firmennummer;Monat;Jahr;2.0\", Umsätze und Fehlzeiten)");
+}
+
 int tevqKesaDataImpFilterUmsCSV2::absence(char **f, int n, int lineNo) {
   tev_el_estack *es = estack();
   auto fail = [&](const char *what) {

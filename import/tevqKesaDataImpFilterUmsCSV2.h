@@ -15,6 +15,7 @@ class tevqKesaDataImpFilterUmsCSV2 : public tevqKesaDataImpFilter {
   // cannot be split or an absence type is missing from the constants.
   int match(FILE *fp, bool &found) override;
   QString description() const override;
+  QString formatName() const override;
   using tevqKesaDataImpFilter::match;
 
   // Shows the error box of a broken absence record at once (the dialog

@@ -44,6 +44,10 @@ QString tevqKesaDataImpFilterZorv::description() const {
       "Abrechnungszeitraum importiert.</qt>");
 }
 
+QString tevqKesaDataImpFilterZorv::formatName() const {
+  return QStringLiteral("Export der Zeiterfassung Zorvat Automotive");
+}
+
 int tevqKesaDataImpFilterZorv::match(FILE *fp, bool &found) {
   found = false;
   tev_el_estack *es = estack();

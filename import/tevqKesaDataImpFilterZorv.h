@@ -10,5 +10,6 @@ class tevqKesaDataImpFilterZorv : public tevqKesaDataImpFilter {
       : tevqKesaDataImpFilter(kesa, estack, fname) {}
   int match(FILE *fp, bool &found) override;
   QString description() const override;
+  QString formatName() const override;
   using tevqKesaDataImpFilter::match;
 };

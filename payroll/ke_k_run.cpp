@@ -278,5 +278,8 @@ int keKRun(const keKRunEnv &env, int mode, int pnr, int mo, ke_xml_k *list, tevq
     period.join(firmaMsgs);
   }
   ke_xml_firma_free(firmaDoc);
+  // A message that two checks (or an employee's and the company's) both
+  // found is shown once, and each heading's messages stand together.
+  ke_xml_k_tidy(list);
   return rc;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include <QApplication>
+#include <QResizeEvent>
 #include <QFile>
 #include <QFrame>
 #include <QPainter>
@@ -42,6 +43,7 @@
 #include "tevqKesaIf.h"
 #include "tevqKesaKDesc.h"
 #include "tevqKesaLog.h"
+#include "tevqDesignLayout.h"
 #include "tevqKesaPushButton.h"
 #include "tevqKesaSpool.h"
 #include "tevq_execDialog.h"
@@ -87,9 +89,9 @@ tevqKesaK::tevqKesaK(QWidget *parent, tevqKesaIf *kesa, bool embedded)
   leStatus_->setReadOnly(true);
   cbScope_ = new tevQComboBox(false, this, "cb_scope");
   cbScope_->setGeometry(10, 390, 480, 25);
-  auto *line = new QFrame(this);
-  line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-  line->setGeometry(2, 425, 496, 4);
+  line_ = new QFrame(this);
+  line_->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+  line_->setGeometry(2, 425, 496, 4);
   pbExport_ = new tevqKesaPushButton("Fehlerprotokoll exportieren", this);
   pbExport_->setGeometry(10, 435, 170, 25);
   pbPrint_ = new tevqKesaPushButton("&Drucken", this);
@@ -107,6 +109,13 @@ tevqKesaK::tevqKesaK(QWidget *parent, tevqKesaIf *kesa, bool embedded)
   const bool exportOn = kesa && kesa->isModuleActivate("kunde_quellmark");
   pbExport_->setVisible(exportOn);
   if (exportOn) pbPrint_->move(185, 435);
+  // The list and what stands below it are placed here, for the window's
+  // size: the list takes what a larger (a maximised) window gains.
+  for (QWidget *w : {static_cast<QWidget *>(tb_), static_cast<QWidget *>(leStatus_),
+                     static_cast<QWidget *>(cbScope_), static_cast<QWidget *>(line_),
+                     static_cast<QWidget *>(pbExport_), static_cast<QWidget *>(pbPrint_),
+                     static_cast<QWidget *>(pbRestart_), static_cast<QWidget *>(pbClose_)})
+    tevqDesignLayout::setLeftAlone(w);
   auto *accel = new tevqKesaAccel(this, [this](int id) { hdlAccel(id); });
   accel->insert(Qt::Key_End, kAccelEnd);
   pbRestart_->setEnabled(false);
@@ -122,6 +131,36 @@ tevqKesaK::tevqKesaK(QWidget *parent, tevqKesaIf *kesa, bool embedded)
 }
 
 tevqKesaK::~tevqKesaK() { ke_xml_k_free(list_); }
+
+void tevqKesaK::resizeEvent(QResizeEvent *event) {
+  tevqKesaDialog::resizeEvent(event);
+  place();
+}
+
+void tevqKesaK::place() {
+  // The designed window is 500 x 470; each row as high and each button as
+  // wide as its font asks, the list over all that is left.
+  auto high = [](QWidget *w) { return std::max(25, w->sizeHint().height()); };
+  auto wide = [](QWidget *w, int least) { return std::max(least, w->sizeHint().width()); };
+  const int btnH = std::max({high(pbClose_), high(pbRestart_), high(pbPrint_)});
+  const int rowH = high(leStatus_), comboH = high(cbScope_);
+  const int exportW = wide(pbExport_, 170), printW = wide(pbPrint_, 70);
+  const int restartW = wide(pbRestart_, 150), closeW = wide(pbClose_, 75);
+  const bool exportOn = !pbExport_->isHidden();
+  const int leftW = (exportOn ? exportW + 5 : 0) + printW;
+  setMinimumSize(std::max(500, 10 + leftW + 20 + restartW + 10 + closeW + 10),
+                 470 + (btnH - 25) + (rowH - 25) + (comboH - 25));
+  const int w = width(), h = height();
+  const int by = h - 10 - btnH, ly = by - 10, sy = ly - 10 - comboH, ty = sy - 10 - rowH;
+  tb_->setGeometry(10, 10, w - 20, std::max(0, ty - 20));
+  leStatus_->setGeometry(10, ty, w - 20, rowH);
+  cbScope_->setGeometry(10, sy, w - 20, comboH);
+  line_->setGeometry(2, ly, w - 4, 4);
+  pbExport_->setGeometry(10, by, exportW, btnH);
+  pbPrint_->setGeometry(exportOn ? 10 + exportW + 5 : 10, by, printW, btnH);
+  pbClose_->setGeometry(w - 10 - closeW, by, closeW, btnH);
+  pbRestart_->setGeometry(w - 10 - closeW - 10 - restartW, by, restartW, btnH);
+}
 
 void tevqKesaK::setMode(int mode, int pnr, int month) {
   cbScope_->clear();

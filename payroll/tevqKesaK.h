@@ -11,6 +11,7 @@
 
 #include "tevqKesaDialog.h"
 
+class QFrame;
 class QPainter;
 class QPrinter;
 class tevQComboBox;
@@ -92,6 +93,12 @@ class tevqKesaK : public tevqKesaDialog {
   int printKProt(QPainter *painter, QPrinter *printer, struct ke_xml_k *list);
   bool preparePrint(const QString &text, int width, QStringList &lines);
 
+ protected:
+  // The message list takes what the window grows by (a maximised window);
+  // the lines and buttons below it keep to the bottom.
+  void resizeEvent(QResizeEvent *event) override;
+  void place();
+
  private:
   unsigned checkFlags() const;
   void fillEnv(keKRunEnv *env) const;
@@ -113,4 +120,5 @@ class tevqKesaK : public tevqKesaDialog {
   tevqKesaPushButton *pbPrint_;
   tevqKesaPushButton *pbRestart_;
   tevqKesaPushButton *pbClose_;
+  QFrame *line_;
 };

@@ -9,10 +9,14 @@
 #include <QElapsedTimer>
 #include <QInputDialog>
 #include <QProgressBar>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QStyle>
 #include <QTreeWidget>
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "common_xml.h"
@@ -21,6 +25,7 @@
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
 #include "ke_gui_app.h"
+#include "ke_window_fit.h"
 #include "ke_scripted_answers.h"
 #include "ke_xml_config.h"
 #include "ke_xml_config_module.h"
@@ -215,6 +220,43 @@ class BackupTestRestoreRun {
   }
   tevqKesaRestore dlg;
 };
+
+// The company lists of both dialogs show every company number, name and
+// header whole, at the test font and at 11 pt.
+std::string backupTestCutCells(QTreeWidget *lv) {
+  std::string cut;
+  const QFontMetrics fm = lv->fontMetrics();
+  const int margin = 2 * (lv->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lv) + 1);
+  for (int c = 0; c + 1 < lv->columnCount(); ++c) {
+    if (lv->header()->sectionSize(c) < lv->header()->sectionSizeHint(c))
+      cut += "header " + lv->headerItem()->text(c).toStdString() + "\n";
+    for (int i = 0; i < lv->topLevelItemCount(); ++i) {
+      const QString t = lv->topLevelItem(i)->text(c);
+      if (!t.isEmpty() && lv->visualItemRect(lv->topLevelItem(i)).isValid() &&
+          lv->header()->sectionSize(c) < fm.horizontalAdvance(t) + margin)
+        cut += "cell " + t.toStdString() + "\n";
+    }
+  }
+  return cut;
+}
+
+TEST_F(BackupTest, CompanyListsShowNumbersAndHeadersWhole) {
+  KeScriptedAnswers answers;
+  const std::string a = backup(false, nullptr, answers);
+  for (double pt : {0.0, 11.0}) {
+    SCOPED_TRACE(pt);
+    std::unique_ptr<KeAppFontSize> size;
+    if (pt > 0) size = std::make_unique<KeAppFontSize>(pt);
+    tevqKesaBackup b(&src->kesa);
+    b.show();
+    ASSERT_EQ(b.lv->topLevelItemCount(), 2);
+    EXPECT_EQ(backupTestCutCells(b.lv), "");
+    BackupTestRestoreRun run(*src, a);
+    run.dlg.show();
+    ASSERT_EQ(run.listed(), 2);
+    EXPECT_EQ(backupTestCutCells(run.dlg.lv), "");
+  }
+}
 
 TEST_F(BackupTest, RoundTripIntoAFreshDataDirectory) {
   KeScriptedAnswers answers;

@@ -177,9 +177,15 @@ TEST(TevqKesaExpStart, TwoOfThreeEmployeesAreWritten) {
   ASSERT_EQ(lv->topLevelItemCount(), 3);
   static_cast<tevqKesaCheckListItem *>(lv->topLevelItem(1))->setOn(false);  // 11
   EXPECT_TRUE(d.startButton()->isEnabled());
+  KeScriptedAnswers answers;
   d.startButton()->click();
   EXPECT_EQ(d.result(), QDialog::Accepted);
   EXPECT_EQ(ke_read_file(path), "Personalnummer,Name\r\n10,Zehn\r\n9,Neun\r\n");
+  // The clerk is told that it is done, how many and where.
+  ASSERT_EQ(answers.shown().size(), 1u);
+  EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral("Datenexport ist abgeschlossen: 2 Mitarbeiter")))
+      << answers.shown()[0].text.toStdString();
+  EXPECT_TRUE(answers.shown()[0].text.contains(QString::fromStdString(path)));
 }
 
 TEST(TevqKesaExpStart, NoToTheOverwriteQuestionKeepsTheFile) {

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 #include <QPushButton>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -127,6 +129,44 @@ TEST_F(OnlineHelp, SearchPage) {
   h.searchField()->setText(QStringLiteral("<b>"));
   h.search();
   EXPECT_TRUE(h.browser()->toPlainText().contains(QStringLiteral("Keine Seite gefunden die '<b>' enthält!")));
+}
+
+// The clerk types a word into the search field and presses Return: the
+// results show, one entry per page found (the count is of the lines).
+TEST_F(OnlineHelp, ReturnInTheSearchFieldShowsEveryPageFound) {
+  writeHelpPage(dir, "zwei.html",
+                "<html><body><!--anchor zwei-->Eine Nummer\n<p>und noch eine Nummer</p>\n</body></html>\n");
+  tevqKesaOnlineHelp h(&kesa);
+  h.show();
+  QApplication::setActiveWindow(&h);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&h));
+  QTest::mouseClick(h.searchField(), Qt::LeftButton);
+  ASSERT_EQ(QApplication::focusWidget(), h.searchField());
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Nummer"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  const QString shown = h.browser()->toPlainText();
+  EXPECT_TRUE(shown.contains(QStringLiteral("Suchergebnisse"))) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("5 Seiten gefunden die 'Nummer' enthalten!"))) << shown.toStdString();
+  EXPECT_EQ(shown.count(QStringLiteral(".html:")), 2) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("psgrp.html:")));
+  EXPECT_TRUE(shown.contains(QStringLiteral("zwei.html:")));
+  EXPECT_EQ(h.location(), QStringLiteral("search://_/Nummer"));
+  EXPECT_TRUE(h.isVisible());
+}
+
+// A window without a page of its own is told so, with the way to the start
+// page; a window with one shows it.
+TEST_F(OnlineHelp, ContextHelpShowsTheWindowsPageOrSaysThereIsNone) {
+  tevqKesaOnlineHelp h(&kesa);
+  EXPECT_TRUE(h.showHelp("psgrp"));
+  EXPECT_TRUE(h.browser()->toPlainText().contains(QStringLiteral("Personengruppen")));
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(h.showHelp("banken"));
+  testing::internal::GetCapturedStderr();
+  const QString shown = h.browser()->toPlainText();
+  EXPECT_TRUE(shown.contains(QStringLiteral("keine eigene Hilfeseite"))) << shown.toStdString();
+  EXPECT_FALSE(shown.contains(QStringLiteral("Willkommen")));
+  EXPECT_TRUE(h.browser()->toHtml().contains(QStringLiteral("TevKeHilfe.html")));
 }
 
 TEST_F(OnlineHelp, HistoryAndLinks) {

@@ -315,10 +315,11 @@ TEST_F(Commands, WriteLockOfAnotherProcessIsLiftedOnlyAfterTheQuestion) {
     std::string owner;
     const char *press;  // null: no question expected
     bool removed;
+    const char *told;   // the message that ends it (null: none)
   } rows[] = {
-      {std::to_string(s->processId()), nullptr, false},  // our own lock
-      {"999999", "Abbrechen", false},
-      {"999999", "Ja, Sperre aufheben", true},
+      {std::to_string(s->processId()), nullptr, false, "keine Schreibsperre aufzuheben"},  // our own lock
+      {"999999", "Abbrechen", false, nullptr},
+      {"999999", "Ja, Sperre aufheben", true, "Die Schreibsperre der Firma 000123 wurde aufgehoben."},
   };
   for (const auto &r : rows) {
     SCOPED_TRACE(r.owner + (r.press ? r.press : ""));
@@ -327,13 +328,17 @@ TEST_F(Commands, WriteLockOfAnotherProcessIsLiftedOnlyAfterTheQuestion) {
     if (r.press) answers.press(QString::fromUtf8(r.press));
     s->on_menu_fkn_unlock();
     EXPECT_EQ(answers.pending(), 0u);
-    EXPECT_EQ(answers.shown().size(), r.press ? 1u : 0u);
+    EXPECT_EQ(answers.shown().size(), (r.press ? 1u : 0u) + (r.told ? 1u : 0u));
+    if (r.told && !answers.shown().empty())
+      EXPECT_TRUE(answers.shown().back().text.contains(QString::fromUtf8(r.told)))
+          << answers.shown().back().text.toStdString();
     EXPECT_EQ(fs::exists(lock), !r.removed);
   }
-  // No lock file: nothing to ask.
+  // No lock file: nothing to ask, and the clerk is told so.
   KeScriptedAnswers none;
   s->on_menu_fkn_unlock();
-  EXPECT_TRUE(none.shown().empty());
+  ASSERT_EQ(none.shown().size(), 1u);
+  EXPECT_TRUE(none.shown()[0].text.contains(QStringLiteral("keine Schreibsperre aufzuheben")));
 }
 
 TEST_F(Commands, ChangeOfUserChoosesTheLastPeriodTheNewUserMayUse) {

@@ -20,6 +20,8 @@
 #include <QTimer>
 
 #include "ke_app_env.h"
+#include "ke_key_text.h"
+#include "ke_xml_config_module.h"
 #include "ke_main.h"
 #include "ke_scripted_answers.h"
 #include "tevqKesa.h"
@@ -349,6 +351,66 @@ TEST_F(MainMenus, ASettingsChangeLeavesOneEntryOfEachName) {
       ::testing::ExitedWithCode(0),
       "round 0: 1 entry, on the bar 1\nround 1: 1 entry, on the bar 1\n"
       "round 2: 1 entry, on the bar 1\n.*dialog: tevqKesaAbout: ");
+}
+
+
+// The texts of the menus' keys are German from the start, with or without
+// Qt's translations.
+TEST(MenuKeys, KeyTextsAreGerman) {
+  const struct {
+    const char *key, *shown;
+  } rows[] = {{"Ctrl+F", "Strg+F"},  {"Alt+N", "Alt+N"},           {"F2", "F2"},
+              {"Ctrl+Shift+X", "Strg+Umschalt+X"}, {"Del", "Entf"}, {"", ""}};
+  for (const auto &r : rows)
+    EXPECT_EQ(ke_key_text(r.key), QString::fromUtf8(r.shown)) << r.key;
+}
+
+// A clerk switches the import and export modules on for all companies, ends
+// the program and starts it again: "Bearbeiten" shows their entries at once,
+// the keys beside the entries in German.
+TEST_F(MainMenus, ModuleEntriesAndGermanKeysRightAfterARestart) {
+  ke_main_hooks first;
+  first.shown = [](tevqKesa *k) {
+    QTimer::singleShot(60000, k, [] { _exit(9); });
+    QTimer::singleShot(0, k, [k] {
+      tevqKesaState *s = k->state();
+      for (const char *m : {"dls_imp", "imp", "exp"}) ke_xml_config_module_enable(s->config(), -1, m);
+      s->wrConfig(true);
+      k->findChild<QAction *>(QStringLiteral("complete"))->trigger();
+    });
+  };
+  EXPECT_EXIT(
+      {
+        KeScriptedAnswers answers;
+        ke_app_run_main({"-o", prog, "-O", env.dataDir()}, &first);
+      },
+      ::testing::ExitedWithCode(0), "");
+  ke_main_hooks again;
+  again.shown = [](tevqKesa *k) {
+    QTimer::singleShot(60000, k, [] { _exit(9); });
+    QTimer::singleShot(0, k, [k] {
+      k->show();
+      for (QAction *top : k->menuBar()->actions()) {
+        if (top->text() != QStringLiteral("&Bearbeiten")) continue;
+        QTest::mouseClick(k->menuBar(), Qt::LeftButton, {},
+                          k->menuBar()->actionGeometry(top).center());
+        QTest::qWait(0);
+        for (QAction *a : top->menu()->actions())
+          if (!a->isSeparator() && a->isVisible())
+            fprintf(stderr, "entry: %s\n", a->text().toUtf8().constData());
+        top->menu()->close();
+      }
+      k->findChild<QAction *>(QStringLiteral("complete"))->trigger();
+    });
+  };
+  EXPECT_EXIT(
+      {
+        KeScriptedAnswers answers;
+        ke_app_run_main({"-o", prog, "-O", env.dataDir()}, &again);
+      },
+      ::testing::ExitedWithCode(0),
+      "entry: &Firma\tStrg\\+F\nentry: &Personal\tStrg\\+P\nentry: &Bankenverzeichnis\n"
+      "entry: &DLS Import\nentry: Datenimport\nentry: Datenexport\tStrg\\+X\n");
 }
 
 }  // namespace

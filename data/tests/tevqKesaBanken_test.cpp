@@ -1,12 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTest>
+
+#include <memory>
+#include <string>
 #include <QPushButton>
 #include <QTreeWidget>
 
 #include "globals.h"
 #include "ke_fake_kesa.h"
 #include "ke_gui_app.h"
+#include "ke_window_fit.h"
+#include "tev_estack.h"
+#include "tev_xml2_desc.h"
+#include "tev_xml2_parse.h"
 #include "ke_xml_text_value.h"
 #include "tevQListViewItem.h"
 #include "tev_xml2_cel.h"
@@ -131,6 +142,122 @@ TEST_F(Choosers, TaxOfficesPresetAndFilter) {
   dlg.list()->sortItems(0, Qt::AscendingOrder);
   dlg.filterField()->setText(QStringLiteral("91411"));
   EXPECT_EQ(dlg.list()->topLevelItem(0)->text(0), QStringLiteral("Bremen-Mitte"));
+}
+
+
+// The whole Bundesbank directory in the chooser, as the clerk meets it.
+class BankDirectory : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ke_gui_app();
+    g = newGlobals();
+    g->banken = static_cast<tev_xml2_cel_banken *>(tev_xml2_cel_banken_new(nullptr, nullptr));
+    tev_el_estack *st = tev_err_new();
+    const std::string path = std::string(KE_REFERENCE_DIR) + "/etc/banken13.xml";
+    ASSERT_EQ(tev_xml2_parse(path.c_str(), g->banken, tev_xml2_cel_banken_desc, 0, 0, st), 0) << path;
+    tev_err_free(st);
+    kesa.setGlobals(g);
+    kesa.setOnlineHelp(true);
+  }
+  void TearDown() override { freeGlobals(g); }
+  Globals *g = nullptr;
+  keFakeKesa kesa;
+};
+
+// Key by key, back and on again: the rows without the typed text are grey
+// and the bank where it stands earliest (the first in list order of those)
+// is chosen, as a search of every row from scratch finds them.
+TEST_F(BankDirectory, TypingNarrowsTheSearchAsAFullSearchWould) {
+  tevqKesaBanken dlg(&kesa, true);
+  dlg.show();
+  QApplication::setActiveWindow(&dlg);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+  QTest::qWait(0);  // init()
+  tevqKesaListView *lv = dlg.list();
+  ASSERT_GT(lv->topLevelItemCount(), 10000);
+  QWidget *field = QApplication::focusWidget();
+  ASSERT_EQ(field, dlg.bankField());
+  auto check = [&] {
+    const QString text = dlg.bankField()->text();
+    SCOPED_TRACE(text.toStdString());
+    int bestPos = 9999, wrong = 0;
+    QTreeWidgetItem *best = nullptr;
+    for (int i = 0; i < lv->topLevelItemCount(); ++i) {
+      QTreeWidgetItem *it = lv->topLevelItem(i);
+      int pos = -1;
+      for (int c = 0; c < 3 && pos < 0; ++c) pos = it->text(c).indexOf(text, 0, Qt::CaseInsensitive);
+      if (grey(it) != (pos < 0)) ++wrong;
+      if (pos >= 0 && pos < bestPos) {
+        bestPos = pos;
+        best = it;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+    if (best) {
+      EXPECT_EQ(lv->currentItem(), best);
+      EXPECT_TRUE(best->isSelected());
+    } else {
+      EXPECT_TRUE(lv->selectedItems().isEmpty());
+    }
+  };
+  const struct {
+    const char *keys;
+    int backspaces;
+  } steps[] = {{"Commerz", 0}, {"bank, K", 0}, {"", 1}, {"Köln", 0}, {"", 12}, {"sparkasse", 0},
+               {"xq", 0},      {"", 2},        {"", 20}};
+  for (const auto &step : steps) {
+    for (const QChar ch : QString::fromUtf8(step.keys)) {
+      if (ch.unicode() < 128)
+        QTest::keyClicks(field, QString(ch));
+      else  // "ö" as a German keyboard gives it
+        QTest::sendKeyEvent(QTest::Click, field, static_cast<Qt::Key>(ch.toUpper().unicode()),
+                            QString(ch), Qt::NoModifier);
+      check();
+    }
+    for (int i = 0; i < step.backspaces; ++i) {
+      QTest::keyClick(field, Qt::Key_Backspace);
+      check();
+    }
+  }
+  // A code typed into its field after a name: sorted by code, searched afresh.
+  dlg.bankField()->setText(QStringLiteral("Commerzbank"));
+  QTest::keyClicks(dlg.blzField(), QStringLiteral("3704"));
+  EXPECT_TRUE(dlg.bankField()->text().isEmpty());
+  ASSERT_NE(dlg.currentBank(), nullptr);
+  EXPECT_EQ(std::string(dlg.currentBank()->blz).substr(0, 4), "3704");
+}
+
+// Every bank code, BIC and name is whole in its column at the test font and
+// at 11 pt, the window stays on a small screen, and its buttons (the help
+// button's picture beside its text) fit.
+TEST_F(BankDirectory, EveryCodeBicAndNameIsWhole) {
+  for (double pt : {0.0, 11.0}) {
+    std::unique_ptr<KeAppFontSize> size;
+    if (pt > 0) size = std::make_unique<KeAppFontSize>(pt);
+    tevqKesaBanken dlg(&kesa, true);
+    dlg.show();
+    QTest::qWait(0);  // init()
+    QApplication::processEvents();
+    SCOPED_TRACE(dlg.font().pointSizeF());
+    tevqKesaListView *lv = dlg.list();
+    const QFontMetrics fm = lv->fontMetrics();
+    const int margin = 2 * (lv->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lv) + 1);
+    int cut[3] = {0, 0, 0};
+    QString example[3];
+    for (int i = 0; i < lv->topLevelItemCount(); ++i)
+      for (int c = 0; c < 3; ++c)
+        if (lv->header()->sectionSize(c) < fm.horizontalAdvance(lv->topLevelItem(i)->text(c)) + margin &&
+            cut[c]++ == 0)
+          example[c] = lv->topLevelItem(i)->text(c);
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(cut[c], 0) << "column " << c << ": " << example[c].toStdString();
+    int columns = 0;
+    for (int c = 0; c < 3; ++c) columns += lv->header()->sectionSize(c);
+    EXPECT_GE(lv->viewport()->width(), columns);
+    EXPECT_LE(dlg.width(), 1280);
+    ASSERT_NE(dlg.helpButton(), nullptr);
+    EXPECT_TRUE(dlg.helpButton()->isVisible());
+    EXPECT_EQ(ke_window_fault_text(&dlg), "");
+  }
 }
 
 }  // namespace

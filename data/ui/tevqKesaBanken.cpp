@@ -1,6 +1,11 @@
 #include "tevqKesaBanken.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QStyle>
+
+#include <algorithm>
 #include <QTimer>
 
 #include "globals.h"
@@ -13,6 +18,7 @@
 #include "tevqKesaIf.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaListView.h"
+#include "tevqKesaMoveOnScreen.h"
 #include "tevqKesaPushButton.h"
 #include "tevqKesaSearchPixmap.h"
 
@@ -75,10 +81,10 @@ tevqKesaBanken::tevqKesaBanken(tevqKesaIf *kesa, bool choosing)
     ueb_->setAccel(Qt::Key_F4);
     connect(ueb_, &QPushButton::clicked, this, &tevqKesaBanken::on_ueb);
   }
-  auto *line = new tevQFrame(this, nullptr);
-  line->setGeometry(2, 345, 406, 4);
-  line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-  auto *close = new tevqKesaPushButton("&Schließen", this);
+  line_ = new tevQFrame(this, nullptr);
+  line_->setGeometry(2, 345, 406, 4);
+  line_->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+  auto *close = close_ = new tevqKesaPushButton("&Schließen", this);
   close->setGeometry(325, 360, 75, 25);
   close->setHelp(":pb_cancel");
   close->setAccel(Qt::Key_F12);
@@ -104,6 +110,9 @@ void tevqKesaBanken::init() {
     }
   }
   lv_->sortItems(2, Qt::AscendingOrder);
+  sortedColumn_ = 2;
+  hitsValid_ = false;
+  fitColumns();
   if (!leBlz_->text().isEmpty()) on_blz_text_changed(leBlz_->text());
   if (!leBic_->text().isEmpty()) on_bic_text_changed(leBic_->text());
   lvCurrentChanged(lv_->currentItem());
@@ -131,8 +140,70 @@ void tevqKesaBanken::search(int column, const QString &text) {
     for (int c = 0; c < 3; ++c)
       if (c != column && !fields[c]->text().isEmpty()) fields[c]->clear();
   }
-  lv_->sortItems(column, Qt::AscendingOrder);
-  lv_->lookup(text);
+  if (column != sortedColumn_) {
+    lv_->sortItems(column, Qt::AscendingOrder);
+    sortedColumn_ = column;
+    hitsValid_ = false;
+  }
+  const bool narrower = hitsValid_ && text.contains(lastText_, Qt::CaseInsensitive);
+  std::vector<QTreeWidgetItem *> hits;
+  lv_->lookupRows(text, narrower ? &hits_ : nullptr, &hits);
+  hits_.swap(hits);
+  lastText_ = text;
+  hitsValid_ = true;
+}
+
+void tevqKesaBanken::fitColumns() {
+  const QFontMetrics fm = lv_->fontMetrics();
+  // The widest text of each column, the header included, with the cell's margins.
+  int widths[3] = {0, 0, 0};
+  for (int c = 0; c < 3; ++c)
+    widths[c] = fm.horizontalAdvance(lv_->headerItem()->text(c));
+  for (int i = 0; i < lv_->topLevelItemCount(); ++i) {
+    QTreeWidgetItem *it = lv_->topLevelItem(i);
+    for (int c = 0; c < 3; ++c) widths[c] = std::max(widths[c], fm.horizontalAdvance(it->text(c)));
+  }
+  const int margin = 2 * lv_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, lv_) + 12;
+  for (int c = 0; c < 3; ++c) widths[c] += margin;
+  widths[0] = std::max(widths[0], 70);
+  widths[1] = std::max(widths[1], 95);
+  widths[2] = std::max(widths[2], 190);
+  // The name column takes what the window has over.
+  lv_->setAutoResizeColumn(2);
+  for (int c = 0; c < 3; ++c) lv_->setColumnWidth(c, widths[c]);
+  const int scroll = lv_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lv_);
+  const int listWidth = widths[0] + widths[1] + widths[2] + scroll + 2 * lv_->frameWidth() + 2;
+  // The buttons' own width at this font: "Übernehmen", "Schließen", the help button.
+  auto fitButton = [](QPushButton *b, int least) {
+    if (b) b->resize(std::max(least, b->sizeHint().width()), 25);
+  };
+  fitButton(ueb_, 80);
+  fitButton(close_, 75);
+  fitButton(helpButton(), 70);
+  int buttons = 10 + (ueb_ ? ueb_->width() + 5 : 0) + close_->width() + 10;
+  if (helpButton() && !helpButton()->isHidden()) buttons += helpButton()->width() + 10;
+  const int w = std::max({410, listWidth + 20, buttons});
+  const int listW = w - 20;
+  // A shown window grows to both sides: it stays where it was opened.
+  const int grown = w - width();
+  setFixedSize(w, height());
+  if (isVisible() && grown != 0) {
+    move(x() - grown / 2, y());
+    tevqKesaMoveOnScreen(this);
+  }
+  lv_->setGeometry(10, 12, listW, 302);
+  // The search fields below their columns; the last one takes the rest
+  // beside the picture.
+  const int frame = lv_->frameWidth();
+  leBlz_->setGeometry(10, 320, frame + widths[0] - 5, 20);
+  leBic_->setGeometry(10 + frame + widths[0], 320, widths[1] - 5, 20);
+  const int nameX = 10 + frame + widths[0] + widths[1];
+  icon_->move(w - 30, 320);
+  leBank_->setGeometry(nameX, 320, w - 35 - nameX, 20);
+  line_->setGeometry(2, 345, w - 4, 4);
+  close_->move(w - 10 - close_->width(), 360);
+  if (ueb_) ueb_->move(close_->x() - 5 - ueb_->width(), 360);
+  if (QPushButton *help = helpButton()) help->move(10, 360);
 }
 
 void tevqKesaBanken::on_blz_text_changed(const QString &text) { search(0, text); }

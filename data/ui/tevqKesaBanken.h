@@ -4,8 +4,11 @@
 // below the list). Opened for choosing it has "&Übernehmen" and gives the
 // chosen bank.
 
+#include <vector>
+
 #include "tevqKesaDialog.h"
 
+class QFrame;
 class QTreeWidgetItem;
 class tevQLabel;
 class tevqKesaLineEdit;
@@ -49,6 +52,17 @@ class tevqKesaBanken : public tevqKesaDialog {
   // The search of one field: the others are cleared, the list sorted by
   // its column, the rows without the text greyed.
   void search(int column, const QString &text);
+  // Columns as wide as their widest text, the window as wide as the list
+  // needs, the search fields below their columns.
+  void fitColumns();
+
+  // The rows stay as init() made them: a search sorts only when its column
+  // differs from the last one, and a text that holds the last one is
+  // searched among the rows that held it (a key typed looks at fewer rows).
+  int sortedColumn_ = -1;
+  QString lastText_;
+  bool hitsValid_ = false;
+  std::vector<QTreeWidgetItem *> hits_;  // rows of the list holding lastText_
 
   bool choosing_;
   tevqKesaLineEdit *leBlz_;       // children
@@ -56,5 +70,7 @@ class tevqKesaBanken : public tevqKesaDialog {
   tevqKesaLineEdit *leBank_;
   tevqKesaListView *lv_;
   tevqKesaPushButton *ueb_ = nullptr;
+  tevqKesaPushButton *close_;
+  QFrame *line_;
   tevQLabel *icon_;
 };

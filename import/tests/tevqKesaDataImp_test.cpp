@@ -2,6 +2,10 @@
 // and the information dialog.
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QTest>
 
 #include <fstream>
@@ -22,12 +26,25 @@
 #include "tevqKesaSpool.h"
 #include "tevqKesaDataImp.h"
 #include "tevqKesaInfo.h"
+#include "tevqKesaLog.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaPushButton.h"
 
 namespace {
 
 std::string s_DataImp(const char *v) { return v ? v : ""; }
+
+std::string ke_read_file_DataImp(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The visible push button with this text, or null.
+QPushButton *ke_visible_button_DataImp(QWidget *w, const QString &text) {
+  for (QPushButton *b : w->findChildren<QPushButton *>())
+    if (b->isVisible() && b->text().remove(QLatin1Char('&')) == text) return b;
+  return nullptr;
+}
 
 int importedCount(const l_xml2_el_personal *p) {
   int n = 0;
@@ -78,17 +95,84 @@ TEST_F(DataImpDialog, FiltersInTheirOrder) {
   EXPECT_TRUE(kesa.errors.empty());
 }
 
-TEST_F(DataImpDialog, UnknownFileShowsTheReasons) {
+// A file of another kind is outside data: a plain message names the files
+// the import reads (the movement data and absence exports only where they
+// serve the company), no error report is offered, the reasons go to the log.
+TEST_F(DataImpDialog, UnknownFileNamesWhatTheImportReads) {
   tevqKesaDataImp *d = openFile(file("unknown.txt", "Pnr;<b>LA</b>\n"));
   EXPECT_EQ(d->currentFilter(), -1);
   EXPECT_TRUE(d->openButton()->isEnabled());
   EXPECT_FALSE(d->impButton()->isEnabled());
-  ASSERT_EQ(kesa.errors.size(), 1u);
-  const std::string &e = kesa.errors[0];
+  EXPECT_TRUE(kesa.errors.empty()) << kesa.errors[0];
+  ASSERT_FALSE(answers.shown().empty());
+  EXPECT_EQ(answers.shown().back().className, QStringLiteral("tevqKesaInfo"));
+  const std::string e = lastText();
   EXPECT_NE(e.find("Der Inhalt dieser Datei konnte nicht erkannt werden."), std::string::npos) << e;
-  EXPECT_NE(e.find("tevqKesaDataImpFilterUmsCSV::match(): parse error at line #1"), std::string::npos) << e;
-  EXPECT_NE(e.find("nothing but a heading line"), std::string::npos) << e;
+  for (const char *format : {"DTAUS1-Datei", "CSV-Datei mit Umsätzen", "CSV-Datei 2.0",
+                             "Zeiterfassung Zorvat"})
+    EXPECT_NE(e.find(format), std::string::npos) << format << "\n" << e;
+  EXPECT_EQ(e.find("LODAS"), std::string::npos) << e;
+  EXPECT_EQ(e.find("E2N"), std::string::npos) << e;
+  EXPECT_EQ(e.find("match()"), std::string::npos) << e;
+  const std::string log = ke_read_file_DataImp(kesa.log()->path());
+  EXPECT_NE(log.find("tevqKesaDataImpFilterUmsCSV::match(): parse error at line #1"), std::string::npos)
+      << log;
+  EXPECT_NE(log.find("nothing but a heading line"), std::string::npos) << log;
   delete d;
+}
+
+// The clerk types a path into the focused field, letters and all, and opens
+// it with Return; then chooses another file of an unknown kind with "...".
+TEST_F(DataImpDialog, APathIsTypedOrChosenAndAnUnknownFileIsNamedPlainly) {
+  const std::string good = file("umsatz-maerz.csv", "U;1;100;5;;;;\n");
+  const std::string other = file("kassenbuch-5.csv", "Datum;Text;Betrag\n01.03.2025;Porto;5,00\n");
+  tevqKesaDataImp d(&kesa);
+  d.show();
+  QApplication::setActiveWindow(&d);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+  QWidget *field = QApplication::focusWidget();
+  ASSERT_EQ(field, d.fnameField());
+  QTest::keyClicks(field, QString::fromLocal8Bit(other.c_str()));
+  EXPECT_EQ(d.fnameField()->text(), QString::fromLocal8Bit(other.c_str()));
+  QTest::keyClick(field, Qt::Key_Return);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !answers.shown().empty(); }, 3000));
+  ASSERT_FALSE(answers.shown().empty());
+  EXPECT_EQ(answers.shown().back().className, QStringLiteral("tevqKesaInfo"));
+  EXPECT_NE(lastText().find("Der Datenimport liest"), std::string::npos) << lastText();
+  EXPECT_TRUE(kesa.errors.empty());
+
+  // "..." with a file chooser in which the clerk types the other name.
+  const size_t before = answers.shown().size();
+  d.fnameField()->clear();
+  QPushButton *search = ke_visible_button_DataImp(&d, QStringLiteral("..."));
+  ASSERT_NE(search, nullptr);
+  ASSERT_TRUE(search->isEnabled());
+  bool chosen = false;
+  QTimer::singleShot(200, [&] {
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (auto *fd = qobject_cast<QFileDialog *>(w); fd && fd->isVisible()) {
+        // The chooser's name field, as the clerk types into it.
+        auto *name = fd->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!name) continue;
+        name->setFocus();
+        QTest::keyClicks(name, QString::fromLocal8Bit(good.c_str()));
+        QTest::keyClick(name, Qt::Key_Return);
+        chosen = true;
+      }
+  });
+  QTimer::singleShot(5000, [] {  // a chooser left open fails the test instead of waiting
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (auto *fd = qobject_cast<QFileDialog *>(w); fd && fd->isVisible()) fd->reject();
+  });
+  QTest::mouseClick(search, Qt::LeftButton);
+  EXPECT_TRUE(chosen);
+  // The chosen file opens at once (the open button's animated click).
+  EXPECT_TRUE(QTest::qWaitFor([&] { return d.currentFilter() != -1; }, 3000));
+  EXPECT_EQ(answers.shown().size(), before);  // recognised: no message
+  EXPECT_EQ(d.currentFilter(), 1);
+  EXPECT_EQ(d.fnameField()->text(), QString::fromLocal8Bit(good.c_str()));
+  EXPECT_TRUE(d.impButton()->isEnabled());
+  EXPECT_TRUE(kesa.errors.empty());
 }
 
 TEST_F(DataImpDialog, ImportReportsTheCountsAndDeleteTakesItBack) {

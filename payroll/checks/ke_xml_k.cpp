@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "mx_const.h"
 
@@ -197,4 +200,85 @@ const ke_xml_k_msg *ke_xml_k_heading(const ke_xml_k *list, const char *locator) 
     }
   }
   return best;
+}
+
+int ke_xml_k_tidy(ke_xml_k *list) {
+  TEV_ASSERT(list);
+  auto text = [](const char *t) { return std::string(t ? t : ""); };
+  auto isHeading = [](const ke_xml_k_msg *m) {
+    return m && m->type && strcmp(m->type, KE_K_TYPE_HEADING) == 0;
+  };
+  // The headings by locator (the first of a locator is the one a look-up finds
+  // among equals of the same length).
+  std::unordered_map<std::string, int> headingOf;  // locator -> group number
+  std::unordered_set<std::string> seen;
+  std::vector<xml2_list *> headings, dropped;
+  for (xml2_list *n = list->msg_list; n; n = n->next) {
+    const auto *m = static_cast<const ke_xml_k_msg *>(n->v);
+    if (!isHeading(m)) continue;
+    const std::string key = text(m->locator) + '\n' + text(m->text);
+    if (!seen.insert("d\n" + key).second) {
+      dropped.push_back(n);
+      continue;
+    }
+    headings.push_back(n);
+    if (m->locator) headingOf.emplace(m->locator, static_cast<int>(headingOf.size()) + 1);
+  }
+  // The messages by the group of their heading: the longest heading locator
+  // that begins the message's locator (group 0: none).
+  std::vector<std::vector<xml2_list *>> groups(headingOf.size() + 1);
+  std::vector<int> order;  // groups in the order of their first message
+  std::vector<bool> listed(groups.size(), false);
+  for (xml2_list *n = list->msg_list; n; n = n->next) {
+    const auto *m = static_cast<const ke_xml_k_msg *>(n->v);
+    if (isHeading(m)) continue;
+    int group = 0;
+    if (m && m->locator)
+      for (size_t len = strlen(m->locator); len > 0 && group == 0; --len) {
+        auto it = headingOf.find(std::string(m->locator, len));
+        if (it != headingOf.end()) group = it->second;
+      }
+    // Two rows of one heading with the same kind, code and text read as one.
+    if (m && !seen.insert(std::to_string(group) + '\n' + text(m->type) + '\n' + text(m->id) +
+                          '\n' + text(m->text))
+                  .second) {
+      dropped.push_back(n);
+      continue;
+    }
+    if (!listed[group]) {
+      listed[group] = true;
+      order.push_back(group);
+    }
+    groups[group].push_back(n);
+  }
+  // Each group's messages, then its heading, as the run writes them; the
+  // headings without messages of their own last.
+  std::vector<xml2_list *> headingNode(groups.size(), nullptr);
+  for (xml2_list *n : headings) {
+    const auto *m = static_cast<const ke_xml_k_msg *>(n->v);
+    if (!m->locator) continue;
+    auto it = headingOf.find(m->locator);
+    if (it != headingOf.end() && !headingNode[it->second]) headingNode[it->second] = n;
+  }
+  xml2_list **tail = &list->msg_list;
+  auto link = [&tail](xml2_list *n) {
+    *tail = n;
+    tail = &n->next;
+  };
+  for (int g : order) {
+    for (xml2_list *n : groups[g]) link(n);
+    if (headingNode[g]) link(headingNode[g]);
+  }
+  for (xml2_list *n : headings) {
+    const auto *m = static_cast<const ke_xml_k_msg *>(n->v);
+    auto it = m->locator ? headingOf.find(m->locator) : headingOf.end();
+    const int g = it != headingOf.end() ? it->second : 0;
+    if (g == 0 || !listed[g] || headingNode[g] != n) link(n);
+  }
+  *tail = nullptr;
+  for (xml2_list *n : dropped) {
+    n->next = nullptr;
+    tev_xml2_el_list_el_free(n, ke_xml_k_msg_free);
+  }
+  return static_cast<int>(dropped.size());
 }

@@ -110,6 +110,16 @@ int ke_xml_k_locator_pnr(const char *locator);
 using ke_xml_k_suppressed_fn = int (*)(int id, int pnr, void *ctx);
 int ke_xml_k_remove_suppressed(ke_xml_k *list, ke_xml_k_suppressed_fn is_suppressed, void *ctx);
 
+// Each message once and the messages of one heading together, as the list is
+// shown: a message equal to an earlier one of its heading (type, code and
+// text: the same row to the reader) and
+// a heading equal to an earlier one (locator and text) go; the messages keep
+// their order within their heading, the headings' groups come in the order of
+// their first message (messages without a heading first), each followed by
+// its heading, and the headings without messages come last. Returns the
+// number of dropped entries.
+int ke_xml_k_tidy(ke_xml_k *list);
+
 // The heading of a locator: the "d" entry with the longest LOCATOR that is a
 // prefix of it, or null.
 const ke_xml_k_msg *ke_xml_k_heading(const ke_xml_k *list, const char *locator);

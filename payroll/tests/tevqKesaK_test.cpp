@@ -3,12 +3,15 @@
 // suppressions, the scopes, print and export.
 
 #include <algorithm>
+#include <set>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include <QApplication>
+#include <QPushButton>
+#include <QTest>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QWidget>
@@ -127,7 +130,11 @@ TEST(TevqKesaK, ListWithHeadingsCountsAndSuppressedHints) {
   ASSERT_GE(h.size(), 3u);
   EXPECT_EQ(h[0], "PERSONAL>PERSONAL#1: Personal @1@ Meier, Anna");
   EXPECT_EQ(h[1], "PERSONAL>PERSONAL#2: Personal @2@ Schulz &amp; &lt;S\xf6hne&gt;, Bernd");
-  EXPECT_EQ(h.back(), "FIRMA: Firma");
+  // The company's own messages under one heading, then its list entries'.
+  const auto firma = std::find(h.begin(), h.end(), "FIRMA: Firma");
+  ASSERT_NE(firma, h.end());
+  EXPECT_GE(firma - h.begin(), 2);
+  for (auto it = firma + 1; it != h.end(); ++it) EXPECT_EQ(it->rfind("FIRMA>", 0), 0u) << *it;
   for (ke_xml_k_msg *m : msgs(k.list())) {
     if (std::string(m->type) == "d") continue;
     ASSERT_NE(m->locator, nullptr);
@@ -423,6 +430,89 @@ TEST(TevqKesaK, ExportWithCustomerNumbersReadBack) {
   answers.saveFileName(QString());
   k.doExport();
   EXPECT_FALSE(std::ifstream(path).good());
+}
+
+}  // namespace
+
+namespace {
+
+// The control check of a new company as the clerk met it: an insurer whose
+// company number the tables do not know, named by the company and by each of
+// its employees. Each row shows once, each heading once, its rows together.
+TEST(TevqKesaK, EachMessageAndEachHeadingShowsOnce) {
+  KeKFixture f;
+  f.company.addEmployee(1, "Meier", "Anna");
+  f.company.addEmployee(2, "Schulz", "Bernd");
+  for (xml2_list *l = f.company.firma()->kk_list; l; l = l->next)
+    ke_fixture_set(&static_cast<l_xml2_el_firma_kk *>(l->v)->bn, "87880235");
+  ASSERT_TRUE(f.write()) << f.st.text();
+  tevqKesaK k(nullptr, &f.kesa, false);
+  k.show();
+  QApplication::processEvents();  // init
+  k.start();  // as the main window's "Kontrolle" starts it
+  ASSERT_EQ(k.lastError(), "");
+  auto check = [&k] {
+    const ke_xml_k *list = k.list();
+    ASSERT_NE(list, nullptr);
+    std::vector<const ke_xml_k_msg *> groupsSeen;
+    std::set<std::string> rows;
+    const ke_xml_k_msg *last = nullptr;
+    int msgCount = 0;
+    for (ke_xml_k_msg *m : msgs(list)) {
+      if (std::string(m->type) == "d") continue;
+      ++msgCount;
+      const ke_xml_k_msg *h = k.msgDesc(m->locator);
+      if (h != last) {
+        EXPECT_EQ(std::count(groupsSeen.begin(), groupsSeen.end(), h), 0)
+            << "heading again: " << (h ? h->text : "(none)") << " at " << m->locator;
+        groupsSeen.push_back(h);
+        last = h;
+      }
+      const std::string row = std::string(h ? h->locator : "") + "|" + m->type + "|" +
+                              (m->id ? m->id : "") + "|" + (m->text ? m->text : "");
+      EXPECT_TRUE(rows.insert(row).second) << "twice: " << row;
+    }
+    EXPECT_GT(msgCount, 0);
+    EXPECT_EQ(k.browser()->toHtml().count(QStringLiteral(">Firma<")), 1);
+    int hints = 0, errors = 0, pre = 0;
+    k.cnt(&hints, &errors, &pre);
+    EXPECT_EQ(hints + errors, msgCount);
+  };
+  check();
+  // "Kontrolle neu starten" gives the same list.
+  QPushButton *restart = k.restartButton();
+  ASSERT_TRUE(restart->isVisible() && restart->isEnabled());
+  QTest::mouseClick(restart, Qt::LeftButton);
+  check();
+}
+
+// Maximised, the window gives the message list the room it gains; the
+// status line, the scope and the buttons stay below it, "Schließen" at the
+// lower right.
+TEST(TevqKesaK, AMaximisedWindowEnlargesTheMessageList) {
+  KeKFixture f;
+  f.company.addEmployee(1, "Meier", "Anna");
+  ASSERT_TRUE(f.write()) << f.st.text();
+  tevqKesaK k(nullptr, &f.kesa, false);
+  k.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&k));
+  const QSize normal = k.size();
+  const QRect list = k.browser()->geometry();
+  k.showMaximized();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return k.size() != normal; }, 2000));
+  const QSize big = k.size();
+  EXPECT_EQ(k.browser()->width(), list.width() + big.width() - normal.width());
+  EXPECT_EQ(k.browser()->height(), list.height() + big.height() - normal.height());
+  EXPECT_LE(k.browser()->geometry().bottom(), k.statusLine()->y());
+  for (QPushButton *b : k.findChildren<QPushButton *>()) {
+    if (!b->isVisible()) continue;
+    EXPECT_TRUE(QRect(QPoint(0, 0), big).contains(b->geometry())) << b->text().toStdString();
+    EXPECT_GT(b->y(), k.scopeBox()->geometry().bottom()) << b->text().toStdString();
+  }
+  EXPECT_EQ(ke_window_fault_text(&k), "");
+  k.showNormal();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return k.size() == normal; }, 2000));
+  EXPECT_EQ(k.browser()->geometry(), list);
 }
 
 }  // namespace
