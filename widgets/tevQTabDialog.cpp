@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -28,7 +29,25 @@ tevQTabDialog::tevQTabDialog(QWidget *parent, const char *name, bool modal, Qt::
 
 tevQTabDialog::~tevQTabDialog() = default;
 
+// The widest window the tabs may ask for: a small laptop's screen.
+constexpr int kTabDialogMostWidth = 1280;
+
+void tevQTabDialog::fitTabs() {
+  // The tab widget is as wide as its tabs side by side (and the widgets in
+  // its corners) need, so that no title scrolls out of view, where the
+  // window stays within the screen so; more tabs than that keep scrolling.
+  int corners = 0;
+  for (Qt::Corner c : {Qt::TopLeftCorner, Qt::TopRightCorner})
+    if (QWidget *w = tabs_->cornerWidget(c); w && !w->isHidden()) corners += w->sizeHint().width();
+  const QMargins m = layout() ? layout()->contentsMargins() : QMargins();
+  const int want = tabs_->tabBar()->sizeHint().width() + corners + 4;
+  // A minimum width set replaces the one the pages ask for: it keeps theirs.
+  if (want <= kTabDialogMostWidth - m.left() - m.right())
+    tabs_->setMinimumWidth(std::max(want, tabs_->minimumSizeHint().width()));
+}
+
 bool tevQTabDialog::event(QEvent *event) {
+  if (event->type() == QEvent::Polish || event->type() == QEvent::FontChange) fitTabs();
   if (event->type() == QEvent::Polish) {
     std::vector<QPushButton *> placed;
     for (QObject *o : children()) {

@@ -1,7 +1,8 @@
 #pragma once
 // Container of tabbed pages (tevQDialog pages made with this as parent):
 // QDialog + QTabWidget + our buttons, a validate(bool*) over all pages, and
-// a plain Escape that does not close it.
+// a plain Escape that does not close it. The tab widget is as wide as its
+// tabs need where that fits a small laptop's screen.
 
 #include <QDialog>
 
@@ -54,6 +55,7 @@ class tevQTabDialog : public QDialog {
 
  private:
   QPushButton *makeButton(QPushButton *&slot, const QString &text);
+  void fitTabs();
 
   QTabWidget *tabs_;
   QHBoxLayout *buttons_;
