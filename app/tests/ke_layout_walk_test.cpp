@@ -16,8 +16,8 @@
 // walk runs at the test font's size and at 11 pt (the display settings' font
 // of a larger desktop) in DejaVu Sans, and at 11 pt in Nimbus Sans and
 // Liberation Sans (the metrics of Helvetica and Arial), each in a child
-// process on a copy of the sample data directory and each font loaded by
-// file. The test fails with one line per finding; findings on the list of
+// process on a copy of the sample data directory (with one more employee,
+// who has left) and each font loaded by file. The test fails with one line per finding; findings on the list of
 // known ones (ke_layout_known.h) are written to findings.txt as "known" and
 // printed as warnings.
 
@@ -56,6 +56,7 @@
 #include "ke_layout_check.h"
 #include "ke_layout_known.h"
 #include "ke_main.h"
+#include "ke_sample.h"
 #include "ke_tempdir.h"
 #include "tevQApplication.h"
 #include "tevQWizard.h"
@@ -681,7 +682,16 @@ void lwTest(const LwFonts &fonts) {
       conf && std::string(conf).find("/dejavu.conf") == std::string::npos)
     GTEST_SKIP() << "the walk loads its fonts by file; it runs under dejavu.conf only";
   KeAppEnv env;
-  ASSERT_TRUE(env.writeSample());
+  // The sample with one more employee, who has left: the list of those who
+  // left has a row to choose.
+  ke_sample_company company = ke_sample_default_company();
+  ke_sample_employee left = company.employees.back();
+  left.pnr = 3;
+  left.name = "Altmann";
+  left.first_name = "Otto";
+  left.left = "31.12.2024";
+  company.employees.push_back(left);
+  ASSERT_TRUE(env.writeSample(company));
   GTEST_FLAG_SET(death_test_style, "fast");
   EXPECT_EXIT(lwChild(env, fonts), ::testing::ExitedWithCode(0), "");
   const std::string log = ke_app_read(env.dir().file("walk.log"));

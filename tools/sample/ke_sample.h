@@ -26,6 +26,9 @@ struct ke_sample_employee {
   std::string salary;                     // monthly salary (wage type 100)
   // Pay-out account (transfer): IBAN, BIC, bank code, account number.
   std::string iban, bic, blz, account;
+  // ADAT: the exit date of one who has left (IS_DEL set: the list of those
+  // who left shows him); empty for one still employed.
+  std::string left;
 };
 
 struct ke_sample_company {
