@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tevq_text.h"
+#include "tevqSideTabStyle.h"
 
 tevQTabDialog::tevQTabDialog(QWidget *parent, const char *name, bool modal, Qt::WindowFlags f)
     : QDialog(parent, f) {
@@ -35,15 +36,33 @@ constexpr int kTabDialogMostWidth = 1280;
 void tevQTabDialog::fitTabs() {
   // The tab widget is as wide as its tabs side by side (and the widgets in
   // its corners) need, so that no title scrolls out of view, where the
-  // window stays within the screen so; more tabs than that keep scrolling.
+  // window stays within the screen so; more tabs than that become a list of
+  // pages at the left, one title a line.
+  if (tabs_->tabPosition() == QTabWidget::West) return;  // a list of pages already
   int corners = 0;
   for (Qt::Corner c : {Qt::TopLeftCorner, Qt::TopRightCorner})
     if (QWidget *w = tabs_->cornerWidget(c); w && !w->isHidden()) corners += w->sizeHint().width();
   const QMargins m = layout() ? layout()->contentsMargins() : QMargins();
-  const int want = tabs_->tabBar()->sizeHint().width() + corners + 4;
-  // A minimum width set replaces the one the pages ask for: it keeps theirs.
-  if (want <= kTabDialogMostWidth - m.left() - m.right())
+  QTabBar *bar = tabs_->tabBar();
+  const int want = bar->sizeHint().width() + corners + 4;
+  if (want <= kTabDialogMostWidth - m.left() - m.right()) {
     tabs_->setMinimumWidth(std::max(want, tabs_->minimumSizeHint().width()));
+    return;
+  }
+  if (!sideStyle_) {
+    sideStyle_ = new tevqSideTabStyle;
+    sideStyle_->setParent(this);
+  }
+  bar->setStyle(sideStyle_);
+  // A tab widget at the side has no corners (Qt places none there): the
+  // widgets of the corners join the button row at its left.
+  for (Qt::Corner c : {Qt::TopRightCorner, Qt::TopLeftCorner})
+    if (QWidget *w = tabs_->cornerWidget(c)) {
+      tabs_->setCornerWidget(nullptr, c);
+      buttons_->insertWidget(0, w);
+      w->show();
+    }
+  tabs_->setTabPosition(QTabWidget::West);
 }
 
 bool tevQTabDialog::event(QEvent *event) {

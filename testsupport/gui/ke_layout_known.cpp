@@ -12,8 +12,6 @@ struct KnownFinding {
 
 // Each entry names what is left to do. Remove the entry with the mend.
 const KnownFinding kKnownFindings[] = {
-    {"tevqKesaFirma", "text cut (tabs)", nullptr,
-     "the 15 tabs of the company window do not fit 1280 px side by side: a page list"},
     {"tevqKesaPers", "text cut (tabs)", "tevqKesaPersTab2SubTab",
      "the employee window's inner tab bars (master data with all modules, corrections) at "
      "11 pt: a page list or a wider window"},
