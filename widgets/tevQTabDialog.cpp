@@ -63,6 +63,8 @@ void tevQTabDialog::fitTabs() {
       w->show();
     }
   tabs_->setTabPosition(QTabWidget::West);
+  // The list as high as its titles one below the other.
+  tabs_->setMinimumHeight(std::max(tabs_->minimumHeight(), bar->sizeHint().height() + 4));
 }
 
 bool tevQTabDialog::event(QEvent *event) {

@@ -200,10 +200,11 @@ void tevqDesignLayout::adopt(QWidget *child) {
   items_.append(Item{new QWidgetItem(child), design, child->geometry()});
   if (auto *v = qobject_cast<QAbstractItemView *>(child)) tevq_keepColumnsFitted(v);
   // A value the code sets after the window is laid out asks for its room
-  // too; what the user types scrolls as in any field.
+  // too (setText clears the modified flag); what the user types scrolls as
+  // in any field.
   if (auto *e = qobject_cast<QLineEdit *>(child))
     connect(e, &QLineEdit::textChanged, this, [this, e] {
-      if (!e->hasFocus()) invalidate();
+      if (!e->isModified()) invalidate();
     });
   if (auto *b = qobject_cast<QComboBox *>(child))
     connect(b, &QComboBox::currentTextChanged, this, [this] { invalidate(); });

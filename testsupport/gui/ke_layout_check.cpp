@@ -433,7 +433,8 @@ void layoutCheckHeader(LayoutCtx &c, QAbstractItemView *v, QHeaderView *h) {
     if (h->isSectionHidden(i)) continue;
     const int at = h->sectionViewportPosition(i);
     const int size = h->sectionSize(i);
-    if (at >= length || at + size <= 0) continue;
+    // A column of no width is the code's way to hide one.
+    if (size <= 0 || at >= length || at + size <= 0) continue;
     const QString text = h->model()->headerData(i, h->orientation(), Qt::DisplayRole).toString();
     if (text.trimmed().isEmpty()) continue;
     const int need = h->sectionSizeHint(i);
