@@ -256,6 +256,14 @@ const LcCase kLcCases[] = {
        t->resizeColumnToContents(0);
        t->resizeColumnToContents(1);
      }},
+    {"a cell beyond the list's edge without a bar to scroll", "text cut (cell)",
+     [](QDialog *d) {
+       QTreeWidget *t = lcList(d);
+       t->resize(160, 200);
+       t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+       t->resizeColumnToContents(0);
+       t->resizeColumnToContents(1);
+     }},
     {"a table column narrower than a cell", "text cut (cell)",
      [](QDialog *d) {
        auto *t = new QTableWidget(2, 2, d);

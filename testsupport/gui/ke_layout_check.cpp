@@ -438,10 +438,13 @@ void layoutCheckHeader(LayoutCtx &c, QAbstractItemView *v, QHeaderView *h) {
     const QString text = h->model()->headerData(i, h->orientation(), Qt::DisplayRole).toString();
     if (text.trimmed().isEmpty()) continue;
     const int need = h->sectionSizeHint(i);
-    if (need > size + kSlack) {
+    const bool scrolls =
+        v->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff || h->orientation() == Qt::Vertical;
+    const int shown = scrolls ? size : std::min(size, length - at);
+    if (need > shown + kSlack) {
       c.out << QStringLiteral("%1: text cut (header): %2 column %3 \"%4\": needs %5, has %6")
                    .arg(c.head, layoutWho(v, c, QString())).arg(i).arg(layoutShort(text))
-                   .arg(need).arg(size);
+                   .arg(need).arg(shown);
     }
   }
 }
@@ -453,8 +456,10 @@ void layoutCheckCell(LayoutCtx &c, QAbstractItemView *v, const QModelIndex &ix, 
   if (text.trimmed().isEmpty()) return;
   const QRect r = v->visualRect(ix);
   if (r.isEmpty() || !v->viewport()->rect().intersects(r)) return;
+  // A view that never scrolls sideways never shows what lies beyond its edge.
   int has = r.width();
-  if (qobject_cast<QListView *>(v)) has = std::min(has, v->viewport()->width() - r.left());
+  if (qobject_cast<QListView *>(v) || v->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+    has = std::min(has, v->viewport()->width() - r.left());
   const int need = v->sizeHintForIndex(ix).width();
   if (need <= has + kSlack) return;
   // A long list cut in one column: the first cells tell enough.

@@ -22,6 +22,9 @@ const KnownFinding kKnownFindings[] = {
      "the employee list's last column in the tests of single pages (sized when it paints)"},
     {"tevqKesaPersSelect", nullptr, "\"Firma:\"",
      "the caption \"Firma:\" of the employee chooser is placed above the window's top edge"},
+    {"tevqKesaConfig", "text cut (cell)", "tevqKesaConfigMod/",
+     "the module list of the settings cuts its longest names at 11 pt (it does not scroll "
+     "sideways); the module list is being mended by hand"},
     {"tevqKesaConfig", "overlap", "\"Firmen\"",
      "the list of the data security page over its group box title (Nimbus Sans 11 pt)"},
     {"tevqKesaImportWizard", "doubled", "\"Weiter\"",
