@@ -10,8 +10,8 @@
 #include <QVBoxLayout>
 
 #include "ke_xml_text_value.h"
-#include "tevqKesaFirmaFieldGroup.h"
 #include "tevqColumnFit.h"
+#include "tevqKesaFirmaFieldGroup.h"
 #include "tevq_err.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <algorithm>
 
 #include "tevQLineEdit.h"
-#include "tevqColumnFit.h"
 #include "tevQListViewItem.h"
+#include "tevqColumnFit.h"
 #include "tevq_err.h"
 #include "tevq_std.h"
 #include "tevq_text.h"

@@ -60,9 +60,9 @@
 #include "ke_tempdir.h"
 #include "tevQApplication.h"
 #include "tevQWizard.h"
+#include "tevqKesa.h"
 #include "tevqKesaPers.h"
 #include "tevqKesaPersListTabList.h"
-#include "tevqKesa.h"
 #include "tevq_execDialog.h"
 
 namespace {
