@@ -17,7 +17,8 @@
 // of a larger desktop) in DejaVu Sans, and at 11 pt in Nimbus Sans and
 // Liberation Sans (the metrics of Helvetica and Arial), each in a child
 // process on a copy of the sample data directory (with one more employee,
-// who has left) and each font loaded by file. The test fails with one line per finding; findings on the list of
+// who has left, and a correction of the month before) and each font loaded
+// by file. The test fails with one line per finding; findings on the list of
 // known ones (ke_layout_known.h) are written to findings.txt as "known" and
 // printed as warnings.
 
@@ -682,9 +683,12 @@ void lwTest(const LwFonts &fonts) {
       conf && std::string(conf).find("/dejavu.conf") == std::string::npos)
     GTEST_SKIP() << "the walk loads its fonts by file; it runs under dejavu.conf only";
   KeAppEnv env;
-  // The sample with one more employee, who has left: the list of those who
-  // left has a row to choose.
+  // The sample with one more employee, who has left, and a correction of
+  // the month before for the first: the list of those who left has a row to
+  // choose, and the first has the row of his correction.
   ke_sample_company company = ke_sample_default_company();
+  company.employees.front().recalc_mo = 12;
+  company.employees.front().recalc_year = 2024;
   ke_sample_employee left = company.employees.back();
   left.pnr = 3;
   left.name = "Altmann";

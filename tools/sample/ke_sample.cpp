@@ -261,6 +261,11 @@ int ke_sample_writer::writeCompany(const ke_sample_company &c, tev_el_estack *es
     }
     path = tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, e.pnr, 0, 0, dir.c_str());
     rc = savePersonalXML(p, path.c_str(), c.fkn, nullptr, estack);
+    if (rc == 0 && e.recalc_mo > 0) {
+      path = tevqKesaSpool::fileName(SPOOL_FT_PERSONAL_NACH, e.pnr, e.recalc_mo, e.recalc_year,
+                                     dir.c_str());
+      rc = savePersonalXML(p, path.c_str(), c.fkn, KE_PERSONAL_NACH_TYPE, estack);
+    }
     l_xml2_el_personal_free(p);
     if (rc != 0) {
       tev_err_push(estack, -1, "%s: savePersonalXML() fails", TEV_LOC);
