@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "ke_xml_text_value.h"
+#include "tevqColumnFit.h"
 #include "tevqKesaFirmaFieldGroup.h"
 #include "tevq_err.h"
 
@@ -39,6 +40,7 @@ tevqKesaFirmaSubTable::tevqKesaFirmaSubTable(QWidget *parent, const tev_xml2_el_
     headers << QString::fromLatin1(tevqKesaFirmaFieldGroup::label(c));
   table_->setHorizontalHeaderLabels(headers);
   table_->horizontalHeader()->setStretchLastSection(true);
+  tevq_keepColumnsFitted(table_);  // each column as wide as its title and values
   table_->setMinimumHeight(120);
   layout->addWidget(table_);
   auto *buttons = new QHBoxLayout();

@@ -21,6 +21,7 @@
 #include "tev_estack.h"
 #include "tev_str.h"
 #include "tev_xml2_cel.h"
+#include "tevqColumnFit.h"
 #include "tevqKesaDialog.h"
 #include "tevqKesaFirma.h"
 #include "tevqKesaIf.h"
@@ -94,6 +95,7 @@ QTableWidget *krTable(QWidget *parent, const char *name, const QStringList &head
   t->verticalHeader()->setVisible(false);
   t->horizontalHeader()->setStretchLastSection(true);
   t->setSelectionBehavior(QAbstractItemView::SelectRows);
+  tevq_keepColumnsFitted(t);  // each column as wide as its title and values
   return t;
 }
 

@@ -5,8 +5,11 @@
 #include <QPainter>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 #include "tevQLineEdit.h"
 #include "tevQListViewItem.h"
+#include "tevqColumnFit.h"
 #include "tevq_err.h"
 #include "tevq_std.h"
 #include "tevq_text.h"
@@ -27,7 +30,9 @@ const QColor &grey() {
 
 }  // namespace
 
-tevqKesaListView::tevqKesaListView(QWidget *parent, const char *name) : tevQListView(parent, name) {}
+tevqKesaListView::tevqKesaListView(QWidget *parent, const char *name) : tevQListView(parent, name) {
+  tevq_keepColumnsFitted(this);
+}
 
 void tevqKesaListView::setColumnLines(bool on, int offset) {
   columnLines_ = on;
@@ -166,6 +171,8 @@ void tevqKesaListView::paintEvent(QPaintEvent *event) {
     int rest = viewport()->width();
     for (int c = 0; c < columnCount(); ++c)
       if (c != autoResizeColumn_) rest -= columnWidth(c);
+    // Never narrower than its title and cells need (the list scrolls then).
+    rest = std::max(rest, tevq_fittedColumnNeed(this, autoResizeColumn_));
     if (rest > 0 && columnWidth(autoResizeColumn_) != rest) setColumnWidth(autoResizeColumn_, rest);
   }
   tevQListView::paintEvent(event);

@@ -2,7 +2,8 @@
 // The list of the pages: navigation keys (Insert, Delete, Home, End as
 // signals that the window sees too), selection of a row by a number typed in
 // a selection field, a text search that greys the rows without the text, a
-// column that takes the width left over and vertical column lines.
+// column that takes the width left over, vertical column lines, and columns
+// never narrower than their titles and cells (tevqColumnFit.h).
 
 #include <vector>
 

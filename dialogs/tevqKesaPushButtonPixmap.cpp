@@ -1,22 +1,30 @@
 #include "tevqKesaPushButtonPixmap.h"
 
+#include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
 
+namespace {
+
+// The pictures are drawn at 20 x 20; a button of a line's height shows them
+// a little smaller, inside its frame.
+constexpr QSize kButtonPictureSize(16, 16);
+
+}  // namespace
+
 tevqKesaPushButtonPixmap::tevqKesaPushButtonPixmap(const char *text, const QPixmap &picture,
                                                    QWidget *parent)
-    : tevqKesaPushButton(text, parent), picture_(picture) {}
+    : tevqKesaPushButton(text, parent), picture_(picture) {
+  // The button's own icon: the style places it beside the text, and the
+  // button's size hint makes room for both.
+  if (!picture_.isNull()) {
+    setIcon(QIcon(picture_));
+    setIconSize(kButtonPictureSize);
+  }
+}
 
 tevqKesaPushButtonPixmap::tevqKesaPushButtonPixmap(const char *text, QWidget *parent)
     : tevqKesaPushButton(text, parent) {}
-
-void tevqKesaPushButtonPixmap::paintEvent(QPaintEvent *event) {
-  tevqKesaPushButton::paintEvent(event);
-  if (picture_.isNull()) return;
-  QPainter p(this);
-  const int y = static_cast<int>(height() / 2.0 - picture_.height() / 2.0);
-  p.drawPixmap(4, y, picture_);
-}
 
 tevqKesaPushButtonHelp::tevqKesaPushButtonHelp(QWidget *parent)
     : tevqKesaPushButtonPixmap("Hilfe", tevqKesaPicturePixmap(tevqKesaPicture::Help), parent) {}
@@ -28,9 +36,8 @@ tevqKesaPushButtonWizard::tevqKesaPushButtonWizard(const char *text, QWidget *pa
     : tevqKesaPushButtonPixmap(text, tevqKesaPicturePixmap(tevqKesaPicture::Wizard), parent) {}
 
 tevqKesaPushButtonSearch::tevqKesaPushButtonSearch(QWidget *parent) : tevqKesaPushButton(parent) {
-  QPixmap pm = tevqKesaPicturePixmap(tevqKesaPicture::Search);
-  setIcon(QIcon(pm));
-  setIconSize(pm.size());
+  setIcon(QIcon(tevqKesaPicturePixmap(tevqKesaPicture::Search)));
+  setIconSize(kButtonPictureSize);
 }
 
 QPixmap tevqKesaPicturePixmap(tevqKesaPicture kind) {

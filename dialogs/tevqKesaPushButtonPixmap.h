@@ -1,7 +1,7 @@
 #pragma once
-// The picture buttons of the pages: a push button with a picture drawn at its
-// left edge, vertically centred, over the plain button (help "Hilfe" and
-// wizard buttons), and the search button that shows only its picture.
+// The picture buttons of the pages: a push button with a picture as its icon,
+// beside its text (help "Hilfe" and wizard buttons), and the search button
+// that shows only its picture.
 
 #include <QPixmap>
 
@@ -14,9 +14,6 @@ class tevqKesaPushButtonPixmap : public tevqKesaPushButton {
   tevqKesaPushButtonPixmap(const char *text, const QPixmap &picture, QWidget *parent);
   tevqKesaPushButtonPixmap(const char *text, QWidget *parent);
   const QPixmap &picture() const { return picture_; }
-
- protected:
-  void paintEvent(QPaintEvent *event) override;
 
  private:
   QPixmap picture_;

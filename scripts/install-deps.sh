@@ -22,8 +22,9 @@ PACKAGES=(
   # the updater sets the C locale "de_DE"
   locales-all
   # headless GUI checks; the GUI tests run under two font set-ups of their own,
-  # one with DejaVu only, one with the URW base fonts preferred
-  xvfb xauth fonts-dejavu-core fonts-urw-base35
+  # one with DejaVu only, one with the URW base fonts preferred; the layout walk
+  # also loads Nimbus Sans and Liberation Sans (Helvetica's and Arial's metrics)
+  xvfb xauth fonts-dejavu-core fonts-urw-base35 fonts-liberation2
   # trying the program by hand under Xvfb: screenshots and keys
   imagemagick xdotool
   # the installation test checks the menu entry and the file type

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "tevq_text.h"
+#include "tevqSideTabStyle.h"
 
 tevQTabDialog::tevQTabDialog(QWidget *parent, const char *name, bool modal, Qt::WindowFlags f)
     : QDialog(parent, f) {
@@ -28,7 +30,45 @@ tevQTabDialog::tevQTabDialog(QWidget *parent, const char *name, bool modal, Qt::
 
 tevQTabDialog::~tevQTabDialog() = default;
 
+// The widest window the tabs may ask for: a small laptop's screen.
+constexpr int kTabDialogMostWidth = 1280;
+
+void tevQTabDialog::fitTabs() {
+  // The tab widget is as wide as its tabs side by side (and the widgets in
+  // its corners) need, so that no title scrolls out of view, where the
+  // window stays within the screen so; more tabs than that become a list of
+  // pages at the left, one title a line.
+  if (tabs_->tabPosition() == QTabWidget::West) return;  // a list of pages already
+  int corners = 0;
+  for (Qt::Corner c : {Qt::TopLeftCorner, Qt::TopRightCorner})
+    if (QWidget *w = tabs_->cornerWidget(c); w && !w->isHidden()) corners += w->sizeHint().width();
+  const QMargins m = layout() ? layout()->contentsMargins() : QMargins();
+  QTabBar *bar = tabs_->tabBar();
+  const int want = bar->sizeHint().width() + corners + 4;
+  if (want <= kTabDialogMostWidth - m.left() - m.right()) {
+    tabs_->setMinimumWidth(std::max(want, tabs_->minimumSizeHint().width()));
+    return;
+  }
+  if (!sideStyle_) {
+    sideStyle_ = new tevqSideTabStyle;
+    sideStyle_->setParent(this);
+  }
+  bar->setStyle(sideStyle_);
+  // A tab widget at the side has no corners (Qt places none there): the
+  // widgets of the corners join the button row at its left.
+  for (Qt::Corner c : {Qt::TopRightCorner, Qt::TopLeftCorner})
+    if (QWidget *w = tabs_->cornerWidget(c)) {
+      tabs_->setCornerWidget(nullptr, c);
+      buttons_->insertWidget(0, w);
+      w->show();
+    }
+  tabs_->setTabPosition(QTabWidget::West);
+  // The list as high as its titles one below the other.
+  tabs_->setMinimumHeight(std::max(tabs_->minimumHeight(), bar->sizeHint().height() + 4));
+}
+
 bool tevQTabDialog::event(QEvent *event) {
+  if (event->type() == QEvent::Polish || event->type() == QEvent::FontChange) fitTabs();
   if (event->type() == QEvent::Polish) {
     std::vector<QPushButton *> placed;
     for (QObject *o : children()) {

@@ -1,12 +1,15 @@
 #pragma once
 // Container of tabbed pages (tevQDialog pages made with this as parent):
 // QDialog + QTabWidget + our buttons, a validate(bool*) over all pages, and
-// a plain Escape that does not close it.
+// a plain Escape that does not close it. The tab widget is as wide as its
+// tabs need where that fits a small laptop's screen; more tabs stand in a
+// list of pages at the left (tevqSideTabStyle).
 
 #include <QDialog>
 
 class QHBoxLayout;
 class QPushButton;
+class QStyle;
 class QTabWidget;
 
 class tevQTabDialog : public QDialog {
@@ -54,6 +57,7 @@ class tevQTabDialog : public QDialog {
 
  private:
   QPushButton *makeButton(QPushButton *&slot, const QString &text);
+  void fitTabs();
 
   QTabWidget *tabs_;
   QHBoxLayout *buttons_;
@@ -61,4 +65,5 @@ class tevQTabDialog : public QDialog {
   QPushButton *apply_ = nullptr;
   QPushButton *cancel_ = nullptr;
   QPushButton *help_ = nullptr;
+  QStyle *sideStyle_ = nullptr;  // child: the tab bar's style as a page list
 };

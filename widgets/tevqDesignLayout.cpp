@@ -1,6 +1,7 @@
 #include "tevqDesignLayout.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,6 +23,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "tevqColumnFit.h"
+#include "tevqTextArea.h"
 
 namespace {
 
@@ -51,7 +55,11 @@ QSize text_need(QWidget *w, const QSize &design) {
     const QSize hint = l->sizeHint();
     const bool one_line = !l->text().contains(QLatin1Char('\n')) &&
                           !l->text().contains(QLatin1String("<br"), Qt::CaseInsensitive);
-    return {hint.width(), one_line ? line_height(l) : hint.height()};
+    // A rich text's line is as high as its document lays it out, which may
+    // be more than the font's line.
+    const bool rich = l->textFormat() == Qt::RichText ||
+                      (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
+    return {hint.width(), one_line && !rich ? line_height(l) : hint.height()};
   }
   if (auto *b = qobject_cast<QPushButton *>(w)) {
     const QString text = without_mnemonics(b->text());
@@ -78,9 +86,23 @@ QSize text_need(QWidget *w, const QSize &design) {
     if (g->isCheckable()) need += g->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, g) + 4;
     return {need, 0};
   }
-  if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) ||
-      qobject_cast<QAbstractSpinBox *>(w))
-    return {0, line_height(w) + 4};
+  // A field shows its value whole: the value's advance (a pixel more for
+  // the cursor after it) with what the field keeps around its text area.
+  if (auto *e = qobject_cast<QLineEdit *>(w)) {
+    const QString value = e->displayText();
+    if (value.isEmpty() || design.width() <= 0) return {0, line_height(w) + 4};
+    const QRect rect(QPoint(), design);
+    const int around = design.width() - tevq_lineEditTextArea(e, rect).width();
+    return {e->fontMetrics().horizontalAdvance(value) + 1 + around, line_height(w) + 4};
+  }
+  if (auto *b = qobject_cast<QComboBox *>(w)) {
+    const QString value = b->currentText();
+    if (b->isEditable() || value.isEmpty() || design.width() <= 0) return {0, line_height(w) + 4};
+    const QRect rect(QPoint(), design);
+    const int around = design.width() - tevq_comboBoxTextArea(b, rect).width();
+    return {b->fontMetrics().horizontalAdvance(value) + around, line_height(w) + 4};
+  }
+  if (qobject_cast<QAbstractSpinBox *>(w)) return {0, line_height(w) + 4};
   return {};
 }
 
@@ -176,6 +198,16 @@ void tevqDesignLayout::adopt(QWidget *child) {
     if (hint.isValid()) design.setSize(hint);
   }
   items_.append(Item{new QWidgetItem(child), design, child->geometry()});
+  if (auto *v = qobject_cast<QAbstractItemView *>(child)) tevq_keepColumnsFitted(v);
+  // A value the code sets after the window is laid out asks for its room
+  // too (setText clears the modified flag); what the user types scrolls as
+  // in any field.
+  if (auto *e = qobject_cast<QLineEdit *>(child))
+    connect(e, &QLineEdit::textChanged, this, [this, e] {
+      if (!e->isModified()) invalidate();
+    });
+  if (auto *b = qobject_cast<QComboBox *>(child))
+    connect(b, &QComboBox::currentTextChanged, this, [this] { invalidate(); });
 }
 
 void tevqDesignLayout::adoptNewChildren() {

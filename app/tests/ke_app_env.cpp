@@ -75,6 +75,16 @@ bool KeAppEnv::writeSample() {
   return rc == 0;
 }
 
+bool KeAppEnv::writeSample(const ke_sample_company &company) {
+  tev_el_estack *st = tev_err_new();
+  ke_sample_writer w(dataDir(), KE_REFERENCE_DIR);
+  const int rc = w.writeFolders(st) != 0 || w.writeCompany(company, st) != 0 ||
+                 w.writeUser({"ke", "Administrator", "", {company.fkn}}, st) != 0;
+  if (rc != 0) tev_err_print(st, stderr);
+  tev_err_free(st);
+  return rc == 0;
+}
+
 std::string ke_app_read(const std::string &path) { return ke_read_file(path); }
 
 bool KeAppEnv::writeCompany(int fkn, const char *name, int year, int mo, std::string *key) {

@@ -17,6 +17,8 @@ struct ke_main_hooks;
 struct ke_start_params;
 class tevqKesaState;
 
+struct ke_sample_company;
+
 class KeAppEnv {
  public:
   KeAppEnv();
@@ -27,6 +29,8 @@ class KeAppEnv {
   // Writes the default sample (company 100 with two employees in 01/2025,
   // user "ke") into dataDir(). false on failure (the reason is printed).
   bool writeSample();
+  // The same with a company of the caller's (user "ke" holding its key).
+  bool writeSample(const ke_sample_company &company);
 
   // A data directory with one company (two employees "Meier" 1 and
   // "Schulz" 2) in period (year, mo) and the user "ke" holding its key;

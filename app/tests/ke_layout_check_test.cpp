@@ -12,12 +12,21 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTextEdit>
+#include <QTreeWidget>
 
 #include <cstdio>
 #include <functional>
@@ -25,6 +34,7 @@
 
 #include "ke_gui_app.h"
 #include "ke_layout_check.h"
+#include "tevQLineEdit.h"
 
 namespace {
 
@@ -37,6 +47,43 @@ QLabel *lcLabel(QWidget *p, const char *text, int x, int y, int w, int h = 22) {
   l->setGeometry(x, y, w, h);
   return l;
 }
+
+QLineEdit *lcField(QWidget *p, const char *text, int w) {
+  auto *e = new QLineEdit(QString::fromLatin1(text), p);
+  e->setGeometry(10, 10, w, 22);
+  e->setCursorPosition(0);
+  return e;
+}
+
+// A list of two columns whose second cell is long.
+QTreeWidget *lcList(QWidget *p) {
+  auto *t = new QTreeWidget(p);
+  t->setGeometry(10, 10, 380, 200);
+  t->setHeaderLabels({QStringLiteral("Bezeichnung"), QStringLiteral("Betrag")});
+  t->header()->setStretchLastSection(false);
+  new QTreeWidgetItem(t, {QStringLiteral("Lohn"), QStringLiteral("Monatsbez\u00fcge Gehalt 3.500,00")});
+  return t;
+}
+
+QPixmap lcPicture() {
+  QPixmap pm(18, 18);
+  pm.fill(Qt::darkBlue);
+  return pm;
+}
+
+// A button that draws a picture at its left edge over the face Qt draws
+// with the text centred.
+class LcPictureButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void paintEvent(QPaintEvent *e) override {
+    QPushButton::paintEvent(e);
+    QPainter p(this);
+    p.drawPixmap(4, (height() - 18) / 2, lcPicture());
+  }
+};
 
 struct LcCase {
   const char *name;
@@ -153,9 +200,110 @@ const LcCase kLcCases[] = {
      [](QDialog *d) {
        auto *c = new QComboBox(d);
        c->addItem(QStringLiteral("1 allgemeiner Beitrag"));
-       c->setGeometry(10, 10, 60, 22);
+       c->setGeometry(10, 10, c->sizeHint().width(), 22);
        (new QSpinBox(d))->setGeometry(10, 40, 40, 22);
        (new QTextEdit(d))->setGeometry(10, 70, 100, 60);
+     }},
+    {"a field narrower than its value", "text cut (value)",
+     [](QDialog *d) { lcField(d, "12 150680 M 016", lcAdvance(d, "12 150680 M 016") - 6); }},
+    {"a field with room for its value", nullptr,
+     [](QDialog *d) { lcField(d, "12 150680 M 016", lcAdvance(d, "12 150680 M 016") + 16); }},
+    {"a field lower than its font", "text cut (value)",
+     [](QDialog *d) { lcField(d, "Muster", 100)->resize(100, d->fontMetrics().height() - 4); }},
+    {"a field of ours that marks its value as cut", nullptr,
+     [](QDialog *d) {
+       auto *e = new tevQLineEdit(d, nullptr, tevQLineEdit::Text);
+       e->setMaxLength(5);
+       e->setVal("Musterstadt an der Weser");
+       e->setGeometry(10, 10, lcAdvance(d, "Muste"), 22);
+       EXPECT_TRUE(e->showsCutValue());
+     }},
+    {"a combo box narrower than its entry", "text cut (value)",
+     [](QDialog *d) {
+       auto *c = new QComboBox(d);
+       c->addItem(QStringLiteral("101 svpfl. Besch\u00e4ftigte ohne bes. Merkmale"));
+       c->setGeometry(10, 10, 150, 22);
+     }},
+    {"an editable combo box narrower than its text", "text cut (value)",
+     [](QDialog *d) {
+       auto *c = new QComboBox(d);
+       c->setEditable(true);
+       c->addItem(QStringLiteral("1 Arbeitslosenversicherung"));
+       c->setGeometry(10, 10, lcAdvance(d, "1 Arbeitslosenversicherung"), 22);
+     }},
+    {"a spin box narrower than its value", "text cut (value)",
+     [](QDialog *d) {
+       auto *s = new QSpinBox(d);
+       s->setRange(0, 999999999);
+       s->setValue(350000000);
+       s->setGeometry(10, 10, lcAdvance(d, "350000000"), 22);
+     }},
+    {"a list column narrower than its title", "text cut (header)",
+     [](QDialog *d) {
+       QTreeWidget *t = lcList(d);
+       t->setColumnWidth(0, lcAdvance(d, "Bezeichnung") - 10);
+       t->resizeColumnToContents(1);
+     }},
+    {"a list column narrower than a cell", "text cut (cell)",
+     [](QDialog *d) {
+       QTreeWidget *t = lcList(d);
+       t->resizeColumnToContents(0);
+       t->setColumnWidth(1, t->header()->sectionSizeHint(1));
+     }},
+    {"a list whose columns are sized to contents and title", nullptr,
+     [](QDialog *d) {
+       QTreeWidget *t = lcList(d);
+       t->resizeColumnToContents(0);
+       t->resizeColumnToContents(1);
+     }},
+    {"a cell beyond the list's edge without a bar to scroll", "text cut (cell)",
+     [](QDialog *d) {
+       QTreeWidget *t = lcList(d);
+       t->resize(160, 200);
+       t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+       t->resizeColumnToContents(0);
+       t->resizeColumnToContents(1);
+     }},
+    {"a table column narrower than a cell", "text cut (cell)",
+     [](QDialog *d) {
+       auto *t = new QTableWidget(2, 2, d);
+       t->setGeometry(10, 10, 380, 200);
+       t->setHorizontalHeaderLabels({QStringLiteral("Nr"), QStringLiteral("Betrag")});
+       t->setItem(0, 1, new QTableWidgetItem(QStringLiteral("3.500,00")));
+       t->setColumnWidth(1, lcAdvance(d, "3.500,00") + 2);
+     }},
+    {"a button that paints its picture over its text", "overlap",
+     [](QDialog *d) {
+       auto *b = new LcPictureButton(QStringLiteral("Kontrolle"), d);
+       b->setGeometry(10, 10, lcAdvance(d, "Kontrolle") + 16, 26);
+     }},
+    {"a button with its picture beside its text", nullptr,
+     [](QDialog *d) {
+       auto *b = new QPushButton(QStringLiteral("Kontrolle"), d);
+       b->setIcon(QIcon(lcPicture()));
+       b->setIconSize(QSize(18, 18));
+       b->setGeometry(10, 10, b->sizeHint().width(), b->sizeHint().height());
+     }},
+    {"a form that scrolls sideways", "outside",
+     [](QDialog *d) {
+       auto *sa = new QScrollArea(d);
+       sa->setGeometry(10, 10, 200, 150);
+       auto *form = new QWidget;
+       form->setMinimumSize(400, 100);
+       sa->setWidget(form);
+     }},
+    {"a tab bar that scrolls its tabs", "text cut (tabs)",
+     [](QDialog *d) {
+       auto *t = new QTabWidget(d);
+       t->setGeometry(10, 10, 200, 150);
+       for (const char *title : {"Firma", "Steuer", "Bank", "Abrechnung", "Krankenkassen"})
+         t->addTab(new QWidget, QString::fromLatin1(title));
+     }},
+    {"a tab bar with room for its tabs", nullptr,
+     [](QDialog *d) {
+       auto *t = new QTabWidget(d);
+       for (const char *title : {"Firma", "Steuer"}) t->addTab(new QWidget, QString::fromLatin1(title));
+       t->setGeometry(10, 10, t->tabBar()->sizeHint().width() + 10, 150);
      }},
     {"a hidden widget is not looked at", nullptr,
      [](QDialog *d) { lcLabel(d, "Versicherungsnummer:", 10, 10, 20)->hide(); }},

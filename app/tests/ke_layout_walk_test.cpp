@@ -1,15 +1,26 @@
 // Every window that the main window's menus reach, looked at as a person
-// reads it: each entry of the menus is clicked (its action triggered), each
+// reads it: first the modules the sample leaves off are switched on in the
+// settings as a user switches them on (the "Module" page, the module's name
+// typed, Return, "für alle Firmen aktivieren", "Übernehmen", "Schließen"),
+// then each entry of the menus is clicked (its action triggered), each
 // window that comes up (modal or not), each of its tab pages and each page
-// of a wizard is checked by ke_layout_check (texts with less room than they
-// need, overlapping siblings, windows larger than 1280 x 800) and grabbed
-// into <build>/layout-shots/<font set-up>/<size>pt/ (with findings.txt, the
-// findings of the walk), then the window is closed with Escape
-// or its close button; a question that comes up then is answered the same
-// way, so nothing is ever saved. The whole walk runs at the test font's
-// size and again at 11 pt (the display settings' font of a larger desktop),
-// each in a child process on a copy of the sample data directory. The test
-// fails with one line per finding.
+// of a wizard is checked by ke_layout_check (texts and values with less room
+// than they need, overlapping siblings, windows larger than 1280 x 800) and
+// grabbed into <build>/layout-shots/<family>/<size>pt/ (with findings.txt,
+// the findings of the walk). On each page the buttons that open a window
+// (search and wizard pictures, "Neu", "...", see lwIsOpener) are clicked and
+// their windows walked the same way; a window that shows one record of a
+// list (the employee window) is looked at for each row of each of its lists.
+// Then the window is closed with Escape or its close button; a question
+// that comes up then is answered the same way, so nothing is ever saved. The
+// walk runs at the test font's size and at 11 pt (the display settings' font
+// of a larger desktop) in DejaVu Sans, and at 11 pt in Nimbus Sans and
+// Liberation Sans (the metrics of Helvetica and Arial), each in a child
+// process on a copy of the sample data directory (with one more employee,
+// who has left, and a correction of the month before) and each font loaded
+// by file. The test fails with one line per finding; findings on the list of
+// known ones (ke_layout_known.h) are written to findings.txt as "known" and
+// printed as warnings.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -32,6 +43,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,11 +55,15 @@
 #include "ke_app_env.h"
 #include "ke_gui_app.h"
 #include "ke_layout_check.h"
+#include "ke_layout_known.h"
 #include "ke_main.h"
+#include "ke_sample.h"
 #include "ke_tempdir.h"
 #include "tevQApplication.h"
 #include "tevQWizard.h"
 #include "tevqKesa.h"
+#include "tevqKesaPers.h"
+#include "tevqKesaPersListTabList.h"
 #include "tevq_execDialog.h"
 
 namespace {
@@ -84,6 +101,31 @@ const LwSkip kLwSkipped[] = {
     {"Fenster/Listen und Dokumente", "the same window as Extras > Listen und Dokumente"},
 };
 
+// Entries the menus show only in a mode of the program that the walk does
+// not start in, with the reason (the walk's table of what it leaves out).
+const LwSkip kLwNotShown[] = {
+    {"Extras/Prüfen (gesamte Abrechnung)",
+     "shown only in the checking run mode (a start parameter); its window is "
+     "looked at by lists/tests/tevqKesaPrf_test.cpp"},
+};
+
+// The modules the sample leaves off, by the name the settings' module list
+// shows: the walk switches them on as a user does, so that their entries
+// (Datenimport, Datenexport, DLS Import) are there.
+const char *const kLwModules[] = {"Datenimport", "Datenexport", "Importieren von DLS Daten"};
+
+// Buttons inside a window that open a further window: a picture without
+// text (search and wizard buttons), a text ending in "...", or one of these.
+// Buttons that store, delete, print, import, export or start something are
+// not clicked.
+const char *const kLwOpeners[] = {"Neu",     "Ändern",     "Bearbeiten", "Details",
+                                  "Assistenten", "Kontrolle", "Aufteilung", "Neuer Mitarbeiter",
+                                  "Auswählen"};
+const char *const kLwNotOpeners[] = {"Standardwerte...", "Kopieren..."};
+
+// Rows of a list that the walk chooses in a window of one record a row.
+constexpr int kLwRowsPerList = 3;
+
 // A question that stands before the window of an entry, and the button
 // that goes on to the window.
 const std::map<QString, QString> kLwGoOn = {
@@ -101,12 +143,13 @@ QString lwPlain(const QString &t) {
 
 const char *lwSkipReason(const QString &menu, const QString &text) {
   for (const LwSkip &s : kLwSkipped) {
+    // A text with "/" may name the menu too ("Fenster/Firma").
     QString want = QString::fromLatin1(s.text);
-    QString have = want.contains(QLatin1Char('/')) ? menu + QLatin1Char('/') + text : text;
+    const QString inMenu = menu + QLatin1Char('/') + text;
     if (want.endsWith(QLatin1Char('*'))) {
       want.chop(1);
-      if (have.startsWith(want)) return s.reason;
-    } else if (have == want) {
+      if (text.startsWith(want) || inMenu.startsWith(want)) return s.reason;
+    } else if (text == want || inMenu == want) {
       return s.reason;
     }
   }
@@ -124,6 +167,9 @@ struct LwWalk {
   QString goOn;           // the button for the question before its window
   QList<QPointer<QWidget>> handling;  // windows being looked at now
   int depth = 0;
+  // While set, a modal window goes here first: true when it was handled.
+  std::function<bool(QDialog *)> drive;
+  QSet<QString> clicked;  // buttons clicked already: window class, path, text
 };
 LwWalk g_lw;
 
@@ -151,11 +197,18 @@ void lwLook(QWidget *w, const QString &page) {
   lwSettle();
   const QString where = g_lw.entry + (page.isEmpty() ? QString() : QStringLiteral(" > ") + page);
   int fresh = 0;
-  for (const QString &f : ke_layout_check(w)) {
+  QStringList known;
+  for (const QString &f : ke_layout_check(w, QString(), KeFitCheck::All, &known)) {
     if (g_lw.seen.contains(f)) continue;
     g_lw.seen.insert(f);
     ++fresh;
     lwAppend(g_lw.findings, QStringLiteral("[%1] %2").arg(where, f));
+  }
+  for (const QString &f : known) {
+    if (g_lw.seen.contains(f)) continue;
+    g_lw.seen.insert(f);
+    lwAppend(g_lw.findings, QStringLiteral("known (%1): [%2] %3")
+                                .arg(QString::fromLatin1(ke_layout_known(f)), where, f));
   }
   const QString name = QStringLiteral("%1-%2").arg(++g_lw.shot, 3, 10, QLatin1Char('0')).arg(
       lwFileName(QString::fromLatin1(w->metaObject()->className()) +
@@ -178,12 +231,66 @@ QList<QTabWidget *> lwOuterTabs(QWidget *w) {
   return out;
 }
 
+void lwHandle(QWidget *w, const char *how);
+QSet<QWidget *> lwTopLevels();
+bool lwHandling(QWidget *w);
+
+bool lwIsOpener(const QPushButton *b) {
+  const QString text = lwPlain(b->text());
+  if (text.isEmpty()) return !b->icon().isNull() || b->inherits("tevqKesaPushButtonPixmap");
+  for (const char *t : kLwNotOpeners)
+    if (text == QString::fromLatin1(t)) return false;
+  if (text.endsWith(QLatin1String("...")) || text.endsWith(QChar(0x2026))) return true;
+  for (const char *t : kLwOpeners)
+    if (text == QString::fromLatin1(t)) return true;
+  return false;
+}
+
+// Clicks each button of the page that opens a window, once a window class,
+// and walks the windows that come up (modal ones come through lwExec).
+void lwOpeners(QWidget *window, QWidget *within, const QString &page) {
+  if (g_lw.depth >= 4) return;
+  QPointer<QWidget> guard(window);
+  const QString cls = QString::fromLatin1(window->metaObject()->className());
+  QList<QPointer<QPushButton>> buttons;
+  for (QPushButton *b : within->findChildren<QPushButton *>())
+    if (b->window() == window && b->isVisible() && lwIsOpener(b)) buttons << b;
+  for (const QPointer<QPushButton> &b : buttons) {
+    if (!guard || !window->isVisible()) return;
+    if (!b || !b->isVisible()) continue;
+    const QString text = lwPlain(b->text());
+    const QString key = cls + QLatin1Char('|') + b->objectName() + QLatin1Char('|') +
+                        QString::fromLatin1(b->metaObject()->className()) + QLatin1Char('|') + text;
+    if (g_lw.clicked.contains(key)) continue;
+    g_lw.clicked.insert(key);
+    const QString name = text.isEmpty() ? QStringLiteral("<%1 %2>").arg(
+                                              QString::fromLatin1(b->metaObject()->className()), b->objectName())
+                                        : text;
+    if (!b->isEnabled()) {
+      lwSay(QStringLiteral("  button %1 (%2): disabled").arg(name, page));
+      continue;
+    }
+    lwSay(QStringLiteral("  button %1 (%2)").arg(name, page));
+    const QString entry = g_lw.entry;
+    g_lw.entry = entry + QStringLiteral(" > ") + (page.isEmpty() ? QString() : page + QStringLiteral(" > ")) + name;
+    const QSet<QWidget *> before = lwTopLevels();
+    QTest::mouseClick(b, Qt::LeftButton);
+    lwSettle();
+    for (QWidget *w : lwTopLevels())
+      if (!before.contains(w) && !lwHandling(w)) lwHandle(w, "shown");
+    g_lw.entry = entry;
+  }
+}
+
 // Opens each tab as a person does, a click on it, and looks at each page
-// (tabs inside a page in turn); without tabs the window as it is.
-void lwPages(QWidget *window, QWidget *within, const QString &page) {
-  const QList<QTabWidget *> tabs = lwOuterTabs(within);
+// (tabs inside a page in turn), with the windows its buttons open; without
+// tabs the window as it is. The tab widget skip is left as it stands.
+void lwPages(QWidget *window, QWidget *within, const QString &page, QTabWidget *skip = nullptr) {
+  QList<QTabWidget *> tabs = lwOuterTabs(within);
+  tabs.removeAll(skip);
   if (tabs.isEmpty()) {
     lwLook(window, page);
+    lwOpeners(window, within, page);
     return;
   }
   for (QTabWidget *t : tabs) {
@@ -215,6 +322,55 @@ void lwPages(QWidget *window, QWidget *within, const QString &page) {
   }
 }
 
+// A window that shows one record of a list (the employee window): each
+// list tab opened, each of its first rows (with the rows below them, the
+// corrections of a period) clicked as a person chooses one, and the record's
+// pages looked at again.
+void lwRecords(QWidget *w) {
+  if (!qobject_cast<tevqKesaPers *>(w)) return;
+  QPointer<QWidget> guard(w);
+  QTabWidget *lists = nullptr;
+  for (QTabWidget *t : lwOuterTabs(w))
+    if (t->count() > 0 && qobject_cast<tevqKesaPersListTabList *>(t->widget(0))) lists = t;
+  if (!lists) {
+    lwSay(QStringLiteral("  no employee lists"));
+    return;
+  }
+  for (int i = 0; guard && w->isVisible() && i < lists->count(); ++i) {
+    const QString list = lwPlain(lists->tabText(i));
+    QTabBar *bar = lists->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+    lwSettle();
+    if (!guard || lists->currentIndex() != i) continue;
+    QTreeWidget *tree = nullptr;
+    for (QTreeWidget *t : lists->currentWidget()->findChildren<QTreeWidget *>())
+      if (t->isVisible() && !tree) tree = t;
+    if (!tree) continue;
+    QList<QTreeWidgetItem *> rows;
+    int top = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+      if (!(*it)->parent() && ++top > kLwRowsPerList) break;
+      rows << *it;
+    }
+    lwSay(QStringLiteral("  list %1: %2 rows").arg(list).arg(rows.size()));
+    for (QTreeWidgetItem *row : rows) {
+      if (!guard || !w->isVisible()) return;
+      if (row->parent()) row->parent()->setExpanded(true);
+      tree->scrollToItem(row);
+      lwSettle();
+      const QRect r = tree->visualItemRect(row);
+      QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, r.center());
+      lwSettle();
+      if (!guard || tree->currentItem() != row) {
+        lwSay(QStringLiteral("  row %1: cannot be chosen").arg(row->text(0)));
+        continue;
+      }
+      lwPages(w, w, list + QLatin1Char(' ') + row->text(0).simplified() + QLatin1Char(' ') +
+                        row->text(1).simplified(), lists);
+    }
+  }
+}
+
 // The window, each of its tab pages and each page a wizard would show.
 void lwWindow(QWidget *w) {
   QPointer<QWidget> guard(w);
@@ -236,6 +392,7 @@ void lwWindow(QWidget *w) {
     return;
   }
   lwPages(w, w, QString());
+  lwRecords(w);
 }
 
 bool lwHandling(QWidget *w) {
@@ -298,6 +455,12 @@ int lwExec(QDialog *d) {
   g_lw.handling << d;  // not the poll's
   d->show();
   lwSettle();
+  if (g_lw.drive && g_lw.drive(d)) {
+    g_lw.handling.removeAll(guard);
+    lwSettle();
+    if (guard && guard->isVisible()) guard->hide();
+    return guard ? guard->result() : 0;
+  }
   if (lwGoOn(d)) {
     g_lw.handling.removeAll(guard);
     lwSettle();
@@ -322,6 +485,73 @@ QSet<QWidget *> lwTopLevels() {
   return s;
 }
 
+QAbstractButton *lwButton(QWidget *w, const QString &text) {
+  for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+    if (b->isVisible() && b->isEnabled() && lwPlain(b->text()) == text) return b;
+  return nullptr;
+}
+
+// The settings and the module's scope window, as a user switches a module
+// on: false for any other window (a question), which the walk answers.
+bool lwDriveModules(QDialog *d) {
+  if (d->windowTitle() == QStringLiteral("Einstellungen Modul bearbeiten")) {
+    QAbstractButton *all = lwButton(d, QStringLiteral("für alle Firmen aktivieren"));
+    QAbstractButton *ok = lwButton(d, QStringLiteral("Übernehmen"));
+    if (!all || !ok) return false;
+    QTest::mouseClick(all, Qt::LeftButton);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    lwSay(QStringLiteral("  switched on for all companies"));
+    return true;
+  }
+  if (d->windowTitle() != QStringLiteral("t.e.v. KesaOnline - Einstellungen")) return false;
+  QTabWidget *tabs = d->findChild<QTabWidget *>();
+  if (!tabs) return false;
+  for (int i = 0; i < tabs->count(); ++i)
+    if (lwPlain(tabs->tabText(i)) == QStringLiteral("Module")) {
+      tabs->setCurrentIndex(i);
+      if (tabs->tabBar()->rect().contains(tabs->tabBar()->tabRect(i).center()))
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
+    }
+  lwSettle();
+  auto *name = d->findChild<QLineEdit *>(QStringLiteral(":le_mod_name"));
+  if (!name || !name->isVisible()) {
+    lwSay(QStringLiteral("  no module list"));
+    return false;
+  }
+  for (const char *m : kLwModules) {
+    QTest::mouseClick(name, Qt::LeftButton);
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(name, Qt::Key_Delete);
+    QTest::keyClicks(name, QString::fromLatin1(m));
+    lwSay(QStringLiteral("  module: ") + QString::fromLatin1(m));
+    QTest::keyClick(name, Qt::Key_Return);
+    lwSettle();
+  }
+  if (QAbstractButton *close = lwButton(d, QStringLiteral("Schließen"))) {
+    QTest::mouseClick(close, Qt::LeftButton);
+  } else {
+    lwSay(QStringLiteral("  no button Schließen"));
+    return false;
+  }
+  return true;
+}
+
+// Switches the modules on through the settings, as a user does.
+void lwSwitchModules(tevqKesa *k) {
+  QAction *settings = nullptr;
+  for (QAction *a : k->findChildren<QAction *>())
+    if (lwPlain(a->text()) == QStringLiteral("Einstellungen") && a->isEnabled()) settings = a;
+  if (!settings) {
+    lwSay(QStringLiteral("FAILED: no entry Einstellungen to switch the modules on"));
+    return;
+  }
+  lwSay(QStringLiteral("modules: Einstellungen"));
+  g_lw.drive = lwDriveModules;
+  settings->trigger();
+  lwSettle();
+  g_lw.drive = nullptr;
+}
+
 // Clicks every entry of the menus in turn (the list first: a settings
 // change builds the menus anew).
 void lwMenus(tevqKesa *k) {
@@ -341,10 +571,18 @@ void lwMenus(tevqKesa *k) {
   };
   for (QAction *top : k->menuBar()->actions())
     if (top->menu()) collect(top->menu(), lwPlain(top->text()));
+  for (const LwSkip &n : kLwNotShown) {
+    const QString want = QString::fromLatin1(n.text);
+    bool shown = false;
+    for (const Entry &e : entries) shown = shown || e.menu + QLatin1Char('/') + e.text == want;
+    lwSay(QStringLiteral("%1: %2 (%3)")
+              .arg(shown ? QStringLiteral("shown after all") : QStringLiteral("not shown"), want,
+                   QString::fromLatin1(n.reason)));
+  }
   for (const Entry &e : entries) {
     const QString label = e.menu + QStringLiteral(" > ") + e.text;
     if (const char *why = lwSkipReason(e.menu, e.text)) {
-      lwSay(QStringLiteral("skipped: %1 (%2)").arg(label, QString::fromUtf8(why)));
+      lwSay(QStringLiteral("skipped: %1 (%2)").arg(label, QString::fromLatin1(why)));
       continue;
     }
     QAction *a = nullptr;
@@ -381,49 +619,51 @@ void lwMenus(tevqKesa *k) {
   g_lw.entry.clear();
 }
 
+// A font set-up of the walk: the family, loaded by file, and the size.
+struct LwFonts {
+  KeTestFamily family;
+  const char *folder;  // below <build>/layout-shots
+  int pointSize;
+};
+
 // The folder of the walk's pictures and findings:
-// <build>/layout-shots/<font set-up>/<size>pt (the font set-up is the
-// fontconfig file the test runs under, which names the fonts a window asks
-// for by name).
-std::string lwFolder(int pointSize) {
-  std::string setup = "default";
-  if (const char *conf = getenv("FONTCONFIG_FILE")) {
-    setup = conf;
-    setup = setup.substr(setup.find_last_of('/') + 1);
-    setup = setup.substr(0, setup.find('.'));
-  }
-  return std::string(KE_BUILD_DIR "/layout-shots/") + setup + "/" + std::to_string(pointSize) + "pt";
+// <build>/layout-shots/<family>/<size>pt.
+std::string lwFolder(const LwFonts &f) {
+  return std::string(KE_BUILD_DIR "/layout-shots/") + f.folder + "/" + std::to_string(f.pointSize) + "pt";
 }
 
-// The program's three fonts (general, edit, fixed) at the size of the
-// walk; the general one becomes the application's font (QApplication::setFont).
-void lwRun(int pointSize) {
-  ke_gui_use_test_fonts(tevQApplication::instance(), pointSize);
+// The program's three fonts (general, edit, fixed) in the walk's family and
+// size; the general one becomes the application's font (QApplication::setFont).
+void lwRun(const LwFonts &f) {
+  ke_gui_use_test_fonts(tevQApplication::instance(), f.pointSize, f.family);
   lwSay(QStringLiteral("font: %1 %2 pt").arg(QApplication::font().family()).arg(QApplication::font().pointSize()));
 }
 
-void lwChild(const KeAppEnv &env, int pointSize) {
-  g_lw.shots = QString::fromStdString(lwFolder(pointSize));
+void lwChild(const KeAppEnv &env, const LwFonts &fonts) {
+  g_lw.shots = QString::fromStdString(lwFolder(fonts));
   QDir(g_lw.shots).removeRecursively();
   QDir().mkpath(g_lw.shots);
-  g_lw.findings = lwFolder(pointSize) + "/findings.txt";
+  g_lw.findings = lwFolder(fonts) + "/findings.txt";
   g_lw.log = env.dir().file("walk.log");
   tevq_setExecHook(lwExec);
-  static int s_point;
-  s_point = pointSize;
+  static LwFonts s_fonts;
+  s_fonts = fonts;
   ke_main_hooks h;
   h.shown = [](tevqKesa *k) {
-    QTimer::singleShot(150000, k, [] {
-      lwSay(QStringLiteral("FAILED: the walk takes longer than 150 s (at %1)").arg(g_lw.entry));
+    QTimer::singleShot(240000, k, [] {
+      lwSay(QStringLiteral("FAILED: the walk takes longer than 240 s (at %1)").arg(g_lw.entry));
       _exit(7);
     });
     QTimer::singleShot(0, k, [k] {
       QElapsedTimer clock;
       clock.start();
-      lwRun(s_point);
+      lwRun(s_fonts);
       auto *poll = new QTimer(k);
       QObject::connect(poll, &QTimer::timeout, k, &lwPollModal);
       poll->start(200);
+      lwSwitchModules(k);
+      // The settings may have given the program its configured fonts.
+      lwRun(s_fonts);
       g_lw.entry = QStringLiteral("main window");
       for (QWidget *w : lwTopLevels()) lwLook(w, QString());
       lwMenus(k);
@@ -436,24 +676,46 @@ void lwChild(const KeAppEnv &env, int pointSize) {
   ke_app_run_main(args, &h);
 }
 
-void lwTest(int pointSize) {
+void lwTest(const LwFonts &fonts) {
+  // The walk loads its fonts by file: under a further fontconfig set-up of
+  // the GUI tests it would only repeat itself.
+  if (const char *conf = getenv("FONTCONFIG_FILE");
+      conf && std::string(conf).find("/dejavu.conf") == std::string::npos)
+    GTEST_SKIP() << "the walk loads its fonts by file; it runs under dejavu.conf only";
   KeAppEnv env;
-  ASSERT_TRUE(env.writeSample());
+  // The sample with one more employee, who has left, and a correction of
+  // the month before for the first: the list of those who left has a row to
+  // choose, and the first has the row of his correction.
+  ke_sample_company company = ke_sample_default_company();
+  company.employees.front().recalc_mo = 12;
+  company.employees.front().recalc_year = 2024;
+  ke_sample_employee left = company.employees.back();
+  left.pnr = 3;
+  left.name = "Altmann";
+  left.first_name = "Otto";
+  left.left = "31.12.2024";
+  company.employees.push_back(left);
+  ASSERT_TRUE(env.writeSample(company));
   GTEST_FLAG_SET(death_test_style, "fast");
-  EXPECT_EXIT(lwChild(env, pointSize), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(lwChild(env, fonts), ::testing::ExitedWithCode(0), "");
   const std::string log = ke_app_read(env.dir().file("walk.log"));
-  const std::string findings = ke_app_read(lwFolder(pointSize) + "/findings.txt");
+  const std::string findings = ke_app_read(lwFolder(fonts) + "/findings.txt");
   fprintf(stderr, "%s", log.c_str());
   EXPECT_NE(log.find("\nwalk: "), std::string::npos) << "the walk did not end";
+  EXPECT_EQ(log.find("FAILED:"), std::string::npos) << "the walk did not do all it should";
   // Per window: how many findings of which kind.
   std::map<std::string, std::map<std::string, int>> count;
-  size_t lines = 0;
+  size_t lines = 0, known = 0;
   for (size_t at = 0; at < findings.size();) {
     size_t end = findings.find('\n', at);
     if (end == std::string::npos) end = findings.size();
     const std::string line = findings.substr(at, end - at);
     at = end + 1;
     if (line.empty()) continue;
+    if (line.rfind("known (", 0) == 0) {
+      ++known;
+      continue;
+    }
     ++lines;
     const size_t cls = line.find("] '");
     const size_t open = line.find(" [", cls + 3);
@@ -464,6 +726,9 @@ void lwTest(int pointSize) {
       if (kind == "?" && line.find(std::string("]: ") + k) != std::string::npos) kind = k;
     ++count[window][kind];
   }
+  if (known > 0)
+    fprintf(stderr, "layout warning: %zu known findings (findings.txt in %s)\n", known,
+            lwFolder(fonts).c_str());
   std::string summary;
   for (const auto &[window, kinds] : count) {
     summary += "  " + window + ":";
@@ -471,14 +736,28 @@ void lwTest(int pointSize) {
     summary += "\n";
   }
   EXPECT_EQ(lines, 0u) << lines << " layout findings (pictures and findings.txt in "
-                       << lwFolder(pointSize) << "):\n"
+                       << lwFolder(fonts) << "):\n"
                        << summary << findings;
 }
 
 }  // namespace
 
 // The application's font as the test program gives it (DejaVu Sans 8 pt).
-TEST(LayoutWalkTestFont, EveryWindowOfTheMenusGivesEachTextItsRoom) { lwTest(kTestFontPointSize); }
+TEST(LayoutWalkTestFont, EveryWindowOfTheMenusGivesEachTextItsRoom) {
+  lwTest({KeTestFamily::DejaVu, "dejavu", kTestFontPointSize});
+}
 
 // A larger desktop font, as the display settings set it.
-TEST(LayoutWalkLargeFont, EveryWindowOfTheMenusGivesEachTextItsRoomAt11pt) { lwTest(11); }
+TEST(LayoutWalkLargeFont, EveryWindowOfTheMenusGivesEachTextItsRoomAt11pt) {
+  lwTest({KeTestFamily::DejaVu, "dejavu", 11});
+}
+
+// The common desktop families of other metrics (Helvetica's and Arial's), at
+// the larger size, where a difference of metrics cuts first.
+TEST(LayoutWalkNimbusSans, EveryWindowOfTheMenusGivesEachTextItsRoomAt11pt) {
+  lwTest({KeTestFamily::NimbusSans, "nimbus-sans", 11});
+}
+
+TEST(LayoutWalkLiberationSans, EveryWindowOfTheMenusGivesEachTextItsRoomAt11pt) {
+  lwTest({KeTestFamily::LiberationSans, "liberation-sans", 11});
+}

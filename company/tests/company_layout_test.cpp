@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "company_fixture.h"
-#include "company_layout_check.h"
+#include "ke_window_fit.h"
 #include "tevqKesaFirma.h"
 #include "tevqKesaFirmaNew.h"
 #include "ke_xml_firma.h"
@@ -87,7 +87,7 @@ TEST_F(CompanyLayout, CompanyWindowPages) {
       // The notes page is the one the employee window and the notes window
       // share; its columns are set there.
       if (qobject_cast<tevqKesaFirmaNote *>(tabs->currentWidget())) continue;
-      report(title.c_str(), points, keCompanyLayout::faults(&w), &all);
+      report(title.c_str(), points, ke_window_faults(&w), &all);
     }
   }
   EXPECT_EQ(all, "");
@@ -102,7 +102,7 @@ TEST_F(CompanyLayout, NewCompanyWizardPages) {
     wiz.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&wiz));
     keep(&wiz, "Neue Firma 1", points);
-    report("Schritt 1", points, keCompanyLayout::faults(&wiz), &all);
+    report("Schritt 1", points, ke_window_faults(&wiz), &all);
     QTest::mouseClick(wiz.field(":le_firma"), Qt::LeftButton);
     QTest::keyClicks(wiz.field(":le_firma"), QStringLiteral("Beispiel Bau GmbH"));
     QPushButton *next = nullptr;
@@ -113,7 +113,7 @@ TEST_F(CompanyLayout, NewCompanyWizardPages) {
     ASSERT_EQ(wiz.currentPage(), wiz.page(1));
     QApplication::processEvents();
     keep(&wiz, "Neue Firma 2", points);
-    report("Schritt 2", points, keCompanyLayout::faults(&wiz), &all);
+    report("Schritt 2", points, ke_window_faults(&wiz), &all);
   }
   EXPECT_EQ(all, "");
 }
@@ -134,7 +134,7 @@ TEST_F(CompanyLayout, DialogsOfThePages) {
       ASSERT_TRUE(QTest::qWaitForWindowExposed(d)) << name;
       QApplication::processEvents();
       keep(d, name, points);
-      report(name, points, keCompanyLayout::faults(d), &all);
+      report(name, points, ke_window_faults(d), &all);
       d->hide();
     };
     for (int kind : {tevqKesaKkBgBvNew::KK, tevqKesaKkBgBvNew::BG, tevqKesaKkBgBvNew::BV}) {
@@ -190,7 +190,7 @@ TEST_F(CompanyLayout, DialogsOfThePages) {
         QApplication::processEvents();
         const std::string name = "Kontierung " + std::to_string(page);
         keep(&d, name, points);
-        report(name.c_str(), points, keCompanyLayout::faults(&d), &all);
+        report(name.c_str(), points, ke_window_faults(&d), &all);
       }
     }
   }

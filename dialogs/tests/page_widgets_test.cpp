@@ -317,11 +317,21 @@ TEST_F(PageWidgetsTest, HelpButtonAndTooltips) {
   help.resize(70, 40);
   help.show();
   QImage shot = help.grab().toImage();
-  // The picture sits at x 4, vertically centred: its blue disc left of the
-  // question mark at (7, 20).
-  QColor c = shot.pixelColor(7, 20);
-  EXPECT_GT(c.blue(), 150);
-  EXPECT_LT(c.red(), 100);
+  // The picture is the button's icon, vertically centred and left of the
+  // text, clear of it: its blue disc ends before the text begins.
+  EXPECT_FALSE(help.icon().isNull());
+  const int textWidth = help.fontMetrics().horizontalAdvance(QStringLiteral("Hilfe"));
+  const int textLeft = (help.width() + help.iconSize().width() + 4 - textWidth) / 2;
+  int blueFrom = -1, blueTo = -1;
+  for (int x = 0; x < shot.width(); ++x) {
+    const QColor c = shot.pixelColor(x, 20);
+    if (c.blue() > 150 && c.red() < 100) {
+      if (blueFrom < 0) blueFrom = x;
+      blueTo = x;
+    }
+  }
+  EXPECT_GE(blueFrom, 0) << "no picture";
+  EXPECT_LT(blueTo, textLeft);
 
   page->initOnlineHelp("firma", nullptr, false);
   kesa->setHelpText("firma:le_name", "Name der Firma");

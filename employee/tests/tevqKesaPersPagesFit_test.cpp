@@ -1,24 +1,13 @@
 // Every tab page of the employee window (with the carry-forward values window
 // of "Extras 2") and every page of the new-employee wizard, opened as a
 // person does (the tab clicked by its text, "Weiter" clicked), at the test
-// font and at 11 pt: no two visible sibling widgets overlap, no widget
-// sticks out of the one that holds it, every caption has the room its text
-// takes in its own font, and the window fits 1280 x 800.
+// font and at 11 pt, looked at by the layout check (ke_layout_check.h).
 // With KE_SCREENSHOT_DIR set, a picture of each page goes into that folder.
 
 #include <gtest/gtest.h>
 
-#include <QAbstractScrollArea>
-#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -37,6 +26,7 @@
 #include "ke_employee_fixture.h"
 #include "ke_fixture_company.h"
 #include "ke_value_fit.h"
+#include "ke_layout_check.h"
 #include "ke_scripted_answers.h"
 #include "ke_xml_config.h"
 #include "ke_xml_personal.h"
@@ -52,103 +42,7 @@
 
 namespace {
 
-// A widget's text as drawn: "&&" stays one '&', a single '&' marks the mnemonic.
-QString pagesFitShownText(QString t) {
-  t.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-  t.remove(QLatin1Char('&'));
-  t.replace(QLatin1Char('\x01'), QLatin1Char('&'));
-  return t;
-}
-
-QString pagesFitName(const QWidget *w) {
-  QString text;
-  if (auto *l = qobject_cast<const QLabel *>(w)) text = l->text();
-  if (auto *b = qobject_cast<const QAbstractButton *>(w)) text = b->text();
-  if (auto *g = qobject_cast<const QGroupBox *>(w)) text = g->title();
-  QString name = QString::fromLatin1(w->metaObject()->className());
-  if (!w->objectName().isEmpty()) name += QLatin1Char(' ') + w->objectName();
-  if (!text.isEmpty()) name += QStringLiteral(" \"") + pagesFitShownText(text) + QLatin1Char('"');
-  const QRect r = w->geometry();
-  return name + QStringLiteral(" [%1,%2 %3x%4]").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
-
-// Widgets whose children are their own business (Qt's parts of a control).
-bool pagesFitIsControl(const QWidget *w) {
-  return qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QComboBox *>(w) ||
-         qobject_cast<const QLineEdit *>(w) || qobject_cast<const QLabel *>(w) ||
-         qobject_cast<const QAbstractScrollArea *>(w) || qobject_cast<const QAbstractSpinBox *>(w) ||
-         qobject_cast<const QTabBar *>(w);
-}
-
-// The width a caption lacks for its text in its own font (0: enough), and
-// the height it lacks for one line.
-QSize pagesFitLack(const QWidget *w) {
-  const QFontMetrics fm = w->fontMetrics();
-  int need = 0, have = w->width(), lines = 1;
-  if (auto *l = qobject_cast<const QLabel *>(w)) {
-    const QString t = pagesFitShownText(l->text());
-    if (t.isEmpty() || l->wordWrap() || Qt::mightBeRichText(t) || l->textFormat() == Qt::RichText)
-      return {};
-    const QStringList parts = t.split(QLatin1Char('\n'));
-    for (const QString &s : parts) need = std::max(need, fm.horizontalAdvance(s));
-    lines = static_cast<int>(parts.size());
-    const int indent = l->indent() >= 0 ? l->indent()
-                       : l->frameWidth() > 0 ? fm.horizontalAdvance(QLatin1Char('x')) / 2
-                                             : 0;
-    have = l->contentsRect().width() - 2 * l->margin() - indent;
-    const int lack_h = fm.height() * lines - l->contentsRect().height();
-    return {std::max(0, need - have), std::max(0, lack_h)};
-  }
-  if (auto *b = qobject_cast<const QAbstractButton *>(w)) {
-    const QString t = pagesFitShownText(b->text());
-    if (t.isEmpty()) return {};
-    need = fm.horizontalAdvance(t);
-    const QStyle *st = w->style();
-    if (qobject_cast<const QCheckBox *>(w))
-      need += st->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w) +
-              st->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w);
-    else if (qobject_cast<const QRadioButton *>(w))
-      need += st->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, w) +
-              st->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, w);
-    else if (!b->icon().isNull())
-      need += b->iconSize().width() + 4;
-    return {std::max(0, need - have), std::max(0, fm.height() - w->height())};
-  }
-  if (auto *g = qobject_cast<const QGroupBox *>(w)) {
-    const QString t = pagesFitShownText(g->title());
-    if (t.isEmpty()) return {};
-    need = fm.horizontalAdvance(t) + 8;
-    if (g->isCheckable()) need += w->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w);
-    return {std::max(0, need - have), 0};
-  }
-  return {};
-}
-
-// The faults of the visible widgets below w, one line each, into out.
-void pagesFitFaults(const QWidget *w, std::set<std::string> &out) {
-  std::vector<const QWidget *> kids;
-  for (QObject *o : w->children()) {
-    auto *c = qobject_cast<const QWidget *>(o);
-    if (c && !c->isWindow() && c->isVisible()) kids.push_back(c);
-  }
-  const QString here = pagesFitName(w);
-  auto add = [&out, &here](const QString &what) { out.insert((here + QStringLiteral(": ") + what).toStdString()); };
-  for (size_t i = 0; i < kids.size(); ++i) {
-    const QWidget *a = kids[i];
-    for (size_t j = i + 1; j < kids.size(); ++j)
-      if (a->geometry().intersects(kids[j]->geometry()))
-        add(pagesFitName(a) + QStringLiteral(" overlaps ") + pagesFitName(kids[j]));
-    if (!w->rect().contains(a->geometry()))
-      add(pagesFitName(a) + QStringLiteral(" sticks out of %1x%2").arg(w->width()).arg(w->height()));
-    const QSize lack = pagesFitLack(a);
-    if (lack.width() > 0 || lack.height() > 0)
-      add(pagesFitName(a) + QStringLiteral(" lacks %1x%2 for its text").arg(lack.width()).arg(lack.height()));
-    if (!pagesFitIsControl(a)) pagesFitFaults(a, out);
-    // A scrolled page: its widgets within the body that scrolls.
-    if (auto *sa = qobject_cast<const QScrollArea *>(a); sa && sa->widget())
-      pagesFitFaults(sa->widget(), out);
-  }
-}
+QString pagesFitShownText(const QString &t) { return ke_layout_shown_text(t); }
 
 QTabBar *pagesFitBar(QTabWidget *tabs) { return tabs->findChild<QTabBar *>(); }
 
@@ -219,22 +113,8 @@ class PersPagesFit : public EmployeeYearTest, public ::testing::WithParamInterfa
   void look(QWidget *window, const QString &where) {
     QTest::qWait(0);
     std::set<std::string> faults;
-    if (window->width() > 1280 || window->height() > 800) {
-      // With the least sizes of the pages, the widest first to see.
-      QString pages;
-      for (const QStackedWidget *st : window->findChildren<QStackedWidget *>())
-        for (int i = 0; i < st->count(); ++i)
-          pages += QStringLiteral(" %1 %2x%3")
-                       .arg(QString::fromLatin1(st->widget(i)->metaObject()->className()))
-                       .arg(st->widget(i)->minimumSizeHint().width())
-                       .arg(st->widget(i)->minimumSizeHint().height());
-      faults.insert(QStringLiteral("window %1x%2 larger than 1280x800;%3")
-                        .arg(window->width())
-                        .arg(window->height())
-                        .arg(pages)
-                        .toStdString());
-    }
-    pagesFitFaults(window, faults);
+    for (const QString &f : ke_layout_check(window, where))
+      faults.insert(f.toStdString());
     const std::string w = where.toStdString();
     for (const std::string &f : faults) ADD_FAILURE() << w << ": " << f;
     ++looked;

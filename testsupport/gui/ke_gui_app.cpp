@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,16 +15,17 @@
 
 namespace {
 
-// The one family of the given files, loaded by file so that no font set-up of
-// the machine decides which font the windows under test draw with.
-QString load_font_files(const char *const *files) {
+// The one family of the given files in dir, loaded by file so that no font
+// set-up of the machine decides which font the windows under test draw with.
+QString load_font_files(const char *dir, const char *const *files) {
   QString family;
   for (const char *const *f = files; *f; ++f) {
-    const std::string path = std::string(KE_TEST_FONT_DIR) + "/" + *f;
+    const std::string path = std::string(dir) + "/" + *f;
     const int id = QFontDatabase::addApplicationFont(QString::fromStdString(path));
     const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
     if (families.isEmpty()) {
-      fprintf(stderr, "ke_gui_app: cannot load the test font %s (fonts-dejavu-core)\n", path.c_str());
+      fprintf(stderr, "ke_gui_app: cannot load the test font %s (scripts/install-deps.sh)\n",
+              path.c_str());
       std::abort();
     }
     family = families.first();
@@ -31,17 +33,34 @@ QString load_font_files(const char *const *files) {
   return family;
 }
 
+struct KeFamilyFiles {
+  const char *dir;
+  const char *sans[3];
+  const char *mono[3];
+};
+
+const KeFamilyFiles kFamilyFiles[] = {
+    {KE_TEST_FONT_DIR,
+     {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", nullptr},
+     {"DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf", nullptr}},
+    {KE_URW_FONT_DIR,
+     {"NimbusSans-Regular.otf", "NimbusSans-Bold.otf", nullptr},
+     {"NimbusMonoPS-Regular.otf", "NimbusMonoPS-Bold.otf", nullptr}},
+    {KE_LIBERATION_FONT_DIR,
+     {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf", nullptr},
+     {"LiberationMono-Regular.ttf", "LiberationMono-Bold.ttf", nullptr}},
+};
+
 }  // namespace
 
-void ke_gui_use_test_fonts(tevQApplication *app, int pointSize) {
-  static const char *const sans[] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", nullptr};
-  static const char *const mono[] = {"DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf", nullptr};
-  static QString sansFamily, monoFamily;  // each file is loaded once
-  if (sansFamily.isEmpty()) {
-    sansFamily = load_font_files(sans);
-    monoFamily = load_font_files(mono);
+void ke_gui_use_test_fonts(tevQApplication *app, int pointSize, KeTestFamily family) {
+  const auto i = static_cast<size_t>(family);
+  static QString sansFamily[3], monoFamily[3];  // each file is loaded once
+  if (sansFamily[i].isEmpty()) {
+    sansFamily[i] = load_font_files(kFamilyFiles[i].dir, kFamilyFiles[i].sans);
+    monoFamily[i] = load_font_files(kFamilyFiles[i].dir, kFamilyFiles[i].mono);
   }
-  app->setFontFamilies(sansFamily, monoFamily, pointSize);
+  app->setFontFamilies(sansFamily[i], monoFamily[i], pointSize);
 }
 
 tevQApplication *ke_gui_app() {

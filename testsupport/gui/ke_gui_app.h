@@ -14,7 +14,15 @@ tevQApplication *ke_gui_app();
 // machine's desktop font is.
 constexpr int kTestFontPointSize = 8;
 
+// The families a test can load by file: DejaVu Sans (the test font), Nimbus
+// Sans (fonts-urw-base35) and Liberation Sans (fonts-liberation2), whose
+// metrics are those of Helvetica and Arial, a real desktop's usual fonts;
+// each with the mono family of its set.
+enum class KeTestFamily { DejaVu, NimbusSans, LiberationSans };
+
 // Gives an application object the same fonts, at pointSize (the test size
-// unless given): for the application that the program under test makes
-// itself (its main entry run in a test), or a larger desktop font.
-void ke_gui_use_test_fonts(tevQApplication *app, int pointSize = kTestFontPointSize);
+// unless given), of the family (DejaVu unless given): for the application
+// that the program under test makes itself (its main entry run in a test), a
+// larger desktop font or a family of other metrics.
+void ke_gui_use_test_fonts(tevQApplication *app, int pointSize = kTestFontPointSize,
+                           KeTestFamily family = KeTestFamily::DejaVu);

@@ -13,15 +13,21 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -29,14 +35,22 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
+#include <QTableView>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QtMath>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
+
+#include "ke_layout_known.h"
+#include "tevQLineEdit.h"
+#include "tevqTextArea.h"
 
 namespace {
 
@@ -46,6 +60,7 @@ constexpr int kSlack = 1;
 struct LayoutCtx {
   QWidget *window;
   QString head;  // "<title> [<class>] <where>"
+  KeFitCheck what = KeFitCheck::All;
   QStringList out;
 };
 
@@ -125,6 +140,7 @@ void layoutCheckLabel(LayoutCtx &c, QLabel *l) {
   }
   const bool rich = layoutIsRich(l);
   if (l->wordWrap()) {
+    if (c.what != KeFitCheck::All) return;
     // Wrapped: the text at the label's width must end above its bottom.
     QSize need;
     if (rich) {
@@ -236,8 +252,9 @@ void layoutCheckGroupBox(LayoutCtx &c, QGroupBox *g) {
 }
 
 void layoutCheckTabBar(LayoutCtx &c, QTabBar *t) {
-  // With scroll arrows every tab can be reached; without, the last are cut.
-  if (t->count() < 1 || t->usesScrollButtons()) return;
+  // Tabs that do not fit side by side are cut: without scroll arrows the last
+  // ones, with them the titles at both ends of what the bar shows.
+  if (t->count() < 1) return;
   QStringList texts;
   for (int i = 0; i < t->count(); ++i) texts << ke_layout_shown_text(t->tabText(i));
   // The bar's own need is all tabs side by side (or one above the other).
@@ -377,17 +394,215 @@ void layoutCheckChildren(LayoutCtx &c, QWidget *parent) {
   }
 }
 
-void layoutWalk(LayoutCtx &c, QWidget *w) {
+// A field's value wider or lower than the field: Qt scrolls it, and the
+// person sees part of it without a sign that more is there. A field of ours
+// that marks a cut value (colour and tool tip) says so itself.
+void layoutCheckLineEdit(LayoutCtx &c, QLineEdit *e, const QWidget *shownAs = nullptr) {
+  if (auto *t = qobject_cast<const tevQLineEdit *>(e); t && t->showsCutValue()) return;
+  const QString text = e->displayText();
+  if (text.isEmpty()) return;
+  const QRect area = tevq_lineEditTextArea(e, e->rect());
+  const QFontMetrics fm = e->fontMetrics();
+  // The cursor at the end of the text takes its pixel too.
+  const QSize need(fm.horizontalAdvance(text) + 1, fm.height());
+  if (need.width() > area.width() + kSlack || need.height() > area.height() + kSlack)
+    layoutCut(c, shownAs ? shownAs : e, text, need, area.size(), QStringLiteral("value"));
+}
+
+// The current text of a combo box in its text area.
+void layoutCheckComboBox(LayoutCtx &c, QComboBox *b) {
+  if (b->isEditable()) {
+    if (b->lineEdit() && b->lineEdit()->isVisible()) layoutCheckLineEdit(c, b->lineEdit(), b);
+    return;
+  }
+  const QString text = b->currentText();
+  if (text.isEmpty()) return;
+  const QRect area = tevq_comboBoxTextArea(b, b->rect());
+  const QFontMetrics fm = b->fontMetrics();
+  layoutFit(c, b, text, QSize(fm.horizontalAdvance(text), fm.height()), area.size(),
+            QStringLiteral("value"));
+}
+
+// The sections of a header that the view shows: each has the room Qt gives
+// a section sized to its contents (text, margins, sort arrow, icon), or the
+// style elides its title.
+void layoutCheckHeader(LayoutCtx &c, QAbstractItemView *v, QHeaderView *h) {
+  if (!h || !h->isVisible() || !h->model()) return;
+  const int length = h->orientation() == Qt::Horizontal ? h->width() : h->height();
+  for (int i = 0; i < h->count(); ++i) {
+    if (h->isSectionHidden(i)) continue;
+    const int at = h->sectionViewportPosition(i);
+    const int size = h->sectionSize(i);
+    // A column of no width is the code's way to hide one.
+    if (size <= 0 || at >= length || at + size <= 0) continue;
+    const QString text = h->model()->headerData(i, h->orientation(), Qt::DisplayRole).toString();
+    if (text.trimmed().isEmpty()) continue;
+    const int need = h->sectionSizeHint(i);
+    const bool scrolls =
+        v->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff || h->orientation() == Qt::Vertical;
+    const int shown = scrolls ? size : std::min(size, length - at);
+    if (need > shown + kSlack) {
+      c.out << QStringLiteral("%1: text cut (header): %2 column %3 \"%4\": needs %5, has %6")
+                   .arg(c.head, layoutWho(v, c, QString())).arg(i).arg(layoutShort(text))
+                   .arg(need).arg(shown);
+    }
+  }
+}
+
+// One cell: its text, picture and check box as its delegate sizes them, in
+// the cell's rectangle (the delegate elides what does not fit).
+void layoutCheckCell(LayoutCtx &c, QAbstractItemView *v, const QModelIndex &ix, int *reported) {
+  const QString text = ix.data(Qt::DisplayRole).toString();
+  if (text.trimmed().isEmpty()) return;
+  const QRect r = v->visualRect(ix);
+  if (r.isEmpty() || !v->viewport()->rect().intersects(r)) return;
+  // A view that never scrolls sideways never shows what lies beyond its edge.
+  int has = r.width();
+  if (qobject_cast<QListView *>(v) || v->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+    has = std::min(has, v->viewport()->width() - r.left());
+  const int need = v->sizeHintForIndex(ix).width();
+  if (need <= has + kSlack) return;
+  // A long list cut in one column: the first cells tell enough.
+  if (++*reported > 3) return;
+  c.out << QStringLiteral("%1: text cut (cell): %2 row %3 column %4 \"%5\": needs %6, has %7")
+               .arg(c.head, layoutWho(v, c, QString())).arg(ix.row()).arg(ix.column())
+               .arg(layoutShort(text)).arg(need).arg(has);
+}
+
+void layoutCheckItemView(LayoutCtx &c, QAbstractItemView *v) {
+  if (!v->model()) return;
+  QAbstractItemModel *m = v->model();
+  const QRect port = v->viewport()->rect();
+  std::map<int, int> reported;  // per column: cells reported
+  if (auto *tv = qobject_cast<QTreeView *>(v)) {
+    layoutCheckHeader(c, v, tv->isHeaderHidden() ? nullptr : tv->header());
+    for (QModelIndex row = tv->indexAt(QPoint(1, 1)); row.isValid(); row = tv->indexBelow(row)) {
+      const QRect r = tv->visualRect(row);
+      if (r.top() > port.bottom()) break;
+      for (int col = 0; col < m->columnCount(row.parent()); ++col) {
+        if (tv->isColumnHidden(col)) continue;
+        const QModelIndex ix = row.siblingAtColumn(col);
+        layoutCheckCell(c, v, ix, &reported[col]);
+        if (tv->isFirstColumnSpanned(row.row(), row.parent())) break;
+      }
+    }
+    return;
+  }
+  if (auto *t = qobject_cast<QTableView *>(v)) {
+    layoutCheckHeader(c, v, t->horizontalHeader());
+    layoutCheckHeader(c, v, t->verticalHeader());
+    const int top = t->rowAt(0), left = t->columnAt(0);
+    if (top < 0 || left < 0) return;
+    int bottom = t->rowAt(port.bottom()), right = t->columnAt(port.right());
+    if (bottom < 0) bottom = m->rowCount(t->rootIndex()) - 1;
+    if (right < 0) right = m->columnCount(t->rootIndex()) - 1;
+    for (int row = top; row <= bottom; ++row)
+      for (int col = left; col <= right; ++col)
+        if (!t->isRowHidden(row) && !t->isColumnHidden(col) && t->columnSpan(row, col) == 1)
+          layoutCheckCell(c, v, m->index(row, col, t->rootIndex()), &reported[col]);
+    return;
+  }
+  if (auto *l = qobject_cast<QListView *>(v)) {
+    if (l->wordWrap() || l->viewMode() != QListView::ListMode) return;
+    for (int row = 0; row < m->rowCount(l->rootIndex()); ++row) {
+      if (l->isRowHidden(row)) continue;
+      const QModelIndex ix = m->index(row, l->modelColumn(), l->rootIndex());
+      if (l->visualRect(ix).top() > port.bottom()) break;
+      layoutCheckCell(c, v, ix, &reported[0]);
+    }
+  }
+}
+
+// A form in a scroll area is read from top to bottom: a bar to scroll it
+// sideways hides the part of each line beyond the visible width.
+void layoutCheckScrollArea(LayoutCtx &c, QScrollArea *sa) {
+  if (!sa->widget() || !sa->horizontalScrollBar()->isVisible()) return;
+  c.out << QStringLiteral("%1: outside: %2 scrolls sideways: its form %3, it shows %4")
+               .arg(c.head, layoutWho(sa, c, QString()), layoutSize(sa->widget()->size()),
+                    layoutSize(sa->viewport()->size()));
+}
+
+// The pixels a button draws besides its plain face with text: a picture a
+// class paints on its own. Returns the picture's rectangle (empty: none).
+QRect layoutOwnPicture(QPushButton *b) {
+  if (!b->icon().isNull() || b->size().isEmpty()) return QRect();
+  const QString text = b->text();
+  const QSignalBlocker block(b);
+  b->QAbstractButton::setText(QString());
+  QImage drawn(b->size(), QImage::Format_ARGB32);
+  drawn.fill(Qt::magenta);
+  b->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+  b->QAbstractButton::setText(text);
+  QImage plain(b->size(), QImage::Format_ARGB32);
+  plain.fill(Qt::magenta);
+  {
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    opt.features = QStyleOptionButton::None;
+    if (b->isFlat()) opt.features |= QStyleOptionButton::Flat;
+    if (b->menu()) opt.features |= QStyleOptionButton::HasMenu;
+    if (b->autoDefault() || b->isDefault()) opt.features |= QStyleOptionButton::AutoDefaultButton;
+    if (b->isDefault()) opt.features |= QStyleOptionButton::DefaultButton;
+    if (b->isDown() || b->isChecked()) opt.state |= QStyle::State_Sunken;
+    else if (!b->isFlat()) opt.state |= QStyle::State_Raised;
+    opt.rect = b->rect();
+    QPainter p(&plain);
+    b->style()->drawControl(QStyle::CE_PushButton, &opt, &p, b);
+  }
+  QRect r;
+  for (int y = 0; y < drawn.height(); ++y) {
+    const QRgb *a = reinterpret_cast<const QRgb *>(drawn.constScanLine(y));
+    const QRgb *p = reinterpret_cast<const QRgb *>(plain.constScanLine(y));
+    for (int x = 0; x < drawn.width(); ++x)
+      if (a[x] != p[x]) r |= QRect(x, y, 1, 1);
+  }
+  return r;
+}
+
+// A picture the button draws itself must keep clear of its text, which the
+// style centres in the button's contents.
+void layoutCheckButtonPicture(LayoutCtx &c, QPushButton *b) {
+  const QString shown = ke_layout_shown_text(b->text());
+  if (shown.trimmed().isEmpty()) return;
+  const QRect pic = layoutOwnPicture(b);
+  if (pic.isEmpty()) return;
+  QStyleOptionButton opt;
+  opt.initFrom(b);
+  opt.rect = b->rect();
+  const QRect cr = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
+  const QFontMetrics fm = b->fontMetrics();
+  const QRect text = QStyle::alignedRect(b->layoutDirection(), Qt::AlignCenter,
+                                         QSize(fm.horizontalAdvance(shown), fm.height()), cr);
+  const QRect both = text & pic;
+  if (both.width() <= kSlack || both.height() <= kSlack) return;
+  c.out << QStringLiteral("%1: overlap: %2 draws its picture %3 over its text %4")
+               .arg(c.head, layoutWho(b, c, shown), layoutRect(pic), layoutRect(text));
+}
+
+void layoutCheckTexts(LayoutCtx &c, QWidget *w) {
   if (auto *l = qobject_cast<QLabel *>(w)) layoutCheckLabel(c, l);
-  else if (auto *pb = qobject_cast<QPushButton *>(w)) layoutCheckPushButton(c, pb);
-  else if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w))
+  else if (auto *pb = qobject_cast<QPushButton *>(w)) {
+    layoutCheckPushButton(c, pb);
+    layoutCheckButtonPicture(c, pb);
+  } else if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w))
     layoutCheckIndicatorButton(c, static_cast<QAbstractButton *>(w));
   else if (auto *g = qobject_cast<QGroupBox *>(w)) layoutCheckGroupBox(c, g);
   else if (auto *t = qobject_cast<QTabBar *>(w)) layoutCheckTabBar(c, t);
+  else if (auto *e = qobject_cast<QLineEdit *>(w)) layoutCheckLineEdit(c, e);
+  else if (auto *cb = qobject_cast<QComboBox *>(w)) layoutCheckComboBox(c, cb);
+  else if (auto *sb = qobject_cast<QAbstractSpinBox *>(w)) {
+    if (auto *e = sb->findChild<QLineEdit *>(); e && e->isVisible()) layoutCheckLineEdit(c, e, sb);
+  } else if (auto *v = qobject_cast<QAbstractItemView *>(w))
+    layoutCheckItemView(c, v);
+}
+
+void layoutWalk(LayoutCtx &c, QWidget *w) {
+  if (c.what != KeFitCheck::Placement) layoutCheckTexts(c, w);
 
   // Inside Qt's composites only what the program put there: the pages of
   // a tab widget or stack, the contents of a scroll area.
   if (auto *sa = qobject_cast<QScrollArea *>(w)) {
+    layoutCheckScrollArea(c, sa);
     if (sa->widget() && sa->widget()->isVisible()) layoutWalk(c, sa->widget());
     return;
   }
@@ -441,9 +656,11 @@ QString ke_layout_shown_text(const QString &text) {
   return out;
 }
 
-QStringList ke_layout_check(QWidget *window, const QString &where) {
+QStringList ke_layout_check(QWidget *window, const QString &where, KeFitCheck what,
+                            QStringList *known) {
   LayoutCtx c;
   c.window = window;
+  c.what = what;
   c.head = QStringLiteral("'%1' [%2]").arg(window->windowTitle(),
                                             QString::fromLatin1(window->metaObject()->className()));
   if (!where.isEmpty()) c.head += QLatin1Char(' ') + where;
@@ -458,6 +675,17 @@ QStringList ke_layout_check(QWidget *window, const QString &where) {
                    .arg(c.head, layoutSize(s), layoutSize(ke_layout_max_window));
   }
   layoutWalk(c, window);
-  layoutCheckDoubled(c);
-  return c.out;
+  if (what != KeFitCheck::Placement) layoutCheckDoubled(c);
+  QStringList out;
+  for (const QString &f : c.out) {
+    const char *why = ke_layout_known(f);
+    if (!why) {
+      out << f;
+    } else if (known) {
+      *known << f;
+    } else {
+      fprintf(stderr, "layout warning (known: %s): %s\n", why, f.toUtf8().constData());
+    }
+  }
+  return out;
 }

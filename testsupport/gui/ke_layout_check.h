@@ -1,27 +1,41 @@
 #pragma once
-// Layout check of a shown window as a person reads it. Looks at every visible
-// widget and returns one line a finding:
+// Layout check of a shown window as a person reads it: the one check of the
+// GUI tests (the window walk and the tests of single windows). Looks at every
+// visible widget and returns one line a finding:
 //  - "text cut": a label, push button, check box, radio button or group-box
 //    title with less room than its text needs in its own font (the text's
 //    advance without the "&" of mnemonics, plus the indicator of a check or
 //    radio box, the icon of a button), or lower than the font's height; a
 //    word-wrapped label whose text runs past its bottom; a tab bar narrower
-//    than its tabs;
+//    than its tabs (also where it scrolls them);
+//  - "text cut (value)": a line edit (also of a spin box or an editable combo
+//    box) whose text is wider or higher than its text area, unless the field
+//    marks the value as cut itself (tevQLineEdit::showsCutValue); a combo
+//    box whose current entry is wider than its text area;
+//  - "text cut (header)", "text cut (cell)": a visible header section of an
+//    item view narrower than Qt's size for its contents (text, margins, sort
+//    arrow), a cell of a visible row narrower than its delegate's size for it
+//    (the delegate elides the text);
 //  - "overlap": two visible sibling widgets of a plain container (dialog,
 //    page, frame, group box, the program's own containers) whose rectangles
 //    intersect; a frame or group box may hold a sibling inside it, but not
 //    over the group box's title; a frame's caption (a label drawn above it
-//    that fills its background) may cover the frame's upper border;
-//  - "outside": a child of a plain container that reaches past its parent;
+//    that fills its background) may cover the frame's upper border; a push
+//    button that paints a picture of its own over its text;
+//  - "outside": a child of a plain container that reaches past its parent; a
+//    form in a scroll area that scrolls sideways;
 //  - "too large": a top-level window larger than 1280 x 800;
 //  - "doubled": two visible push buttons of one text in the window.
 // Qt's own composite widgets (combo boxes, spin boxes, scroll areas, tab
-// widgets, calendars ...) are not looked into. Differences of 1 px are
-// rounding and not reported.
+// widgets, calendars ...) are not looked into beyond their values.
+// Differences of 1 px are rounding and not reported.
 //
 // A line: "<where>: <kind>: <path> <class> "<text>": needs WxH, has WxH at
 // (x,y)" with the window's title and class first; where (may be empty) names
 // the page of the window that is shown.
+//
+// Findings on the list of known ones (ke_layout_known.h) are not returned:
+// they go to known, or to the standard error as warnings when known is null.
 
 #include <QSize>
 #include <QString>
@@ -32,7 +46,13 @@ class QWidget;
 // The largest window the design allows (a small laptop's screen).
 inline constexpr QSize ke_layout_max_window{1280, 800};
 
-QStringList ke_layout_check(QWidget *window, const QString &where = QString());
+// What is looked at: All; Captions leaves out the height of word-wrapped
+// texts (a window that grows with a larger font cannot give it); Placement
+// only overlaps, what reaches outside and the window's size.
+enum class KeFitCheck { All, Captions, Placement };
+
+QStringList ke_layout_check(QWidget *window, const QString &where = QString(),
+                            KeFitCheck what = KeFitCheck::All, QStringList *known = nullptr);
 
 // The text as it is drawn: a single "&" marks a mnemonic and is not shown,
 // "&&" shows one "&".

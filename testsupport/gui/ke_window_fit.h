@@ -1,26 +1,14 @@
 #pragma once
-// What a person would find wrong in how a window is laid out, as the window
-// stands now (only what is visible is looked at):
-//  - two visible sibling widgets of a plain container whose rectangles
-//    intersect (a line drawn through a caption counts; a box frame that holds
-//    a sibling wholly inside it is a decoration and does not);
-//  - a child of a group box over the box's title;
-//  - a label, push button, check box, radio button or group-box title that has
-//    less room than its text's advance in its own font, or less height than
-//    the font's line;
-//  - a window larger than 1280 x 800.
-// Each fault is one line naming the widgets by class, text and object name.
+// The layout check (ke_layout_check.h) for tests of single windows: its
+// findings as plain strings, and the window made and looked at at the test
+// font and again at a larger desktop font.
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-class QWidget;
-
-// Captions leaves out the height of word-wrapped texts, Placement the room of
-// every text (what a window's growth with a larger font cannot give).
-enum class KeFitCheck { All, Captions, Placement };
+#include "ke_layout_check.h"
 
 std::vector<std::string> ke_window_faults(const QWidget *window, KeFitCheck what = KeFitCheck::All);
 

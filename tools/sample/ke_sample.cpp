@@ -255,8 +255,17 @@ int ke_sample_writer::writeCompany(const ke_sample_company &c, tev_el_estack *es
     set(&p->gdat, e.birth_date);
     ke_xml_set_text(&p->edat, "01.01.2020");
     if (c.complete) completePersonal(p, e);
+    if (!e.left.empty()) {
+      set(&p->adat, e.left);
+      ke_xml_set_text(&p->is_del, "1");
+    }
     path = tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, e.pnr, 0, 0, dir.c_str());
     rc = savePersonalXML(p, path.c_str(), c.fkn, nullptr, estack);
+    if (rc == 0 && e.recalc_mo > 0) {
+      path = tevqKesaSpool::fileName(SPOOL_FT_PERSONAL_NACH, e.pnr, e.recalc_mo, e.recalc_year,
+                                     dir.c_str());
+      rc = savePersonalXML(p, path.c_str(), c.fkn, KE_PERSONAL_NACH_TYPE, estack);
+    }
     l_xml2_el_personal_free(p);
     if (rc != 0) {
       tev_err_push(estack, -1, "%s: savePersonalXML() fails", TEV_LOC);

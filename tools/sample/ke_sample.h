@@ -26,6 +26,12 @@ struct ke_sample_employee {
   std::string salary;                     // monthly salary (wage type 100)
   // Pay-out account (transfer): IBAN, BIC, bank code, account number.
   std::string iban, bic, blz, account;
+  // ADAT: the exit date of one who has left (IS_DEL set: the list of those
+  // who left shows him); empty for one still employed.
+  std::string left;
+  // A correction of an earlier period (a recalculation file of his record
+  // for that month), 0: none.
+  int recalc_mo = 0, recalc_year = 0;
 };
 
 struct ke_sample_company {

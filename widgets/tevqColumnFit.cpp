@@ -1,0 +1,109 @@
+#include "tevqColumnFit.h"
+
+#include <QAbstractItemView>
+#include <QEvent>
+#include <QHeaderView>
+#include <QPointer>
+#include <QTableView>
+#include <QTreeView>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr const char *kColumnFitter = "tevq_column_fitter";
+
+QHeaderView *columnFitHeader(const QAbstractItemView *v) {
+  if (auto *t = qobject_cast<const QTreeView *>(v)) return t->header();
+  if (auto *t = qobject_cast<const QTableView *>(v)) return t->horizontalHeader();
+  return nullptr;
+}
+
+class tevqColumnFitter : public QObject {
+ public:
+  explicit tevqColumnFitter(QAbstractItemView *view) : QObject(view), view_(view) {
+    view->installEventFilter(this);
+    view->viewport()->installEventFilter(this);
+    watch();
+  }
+
+  int need(int column) const {
+    return column >= 0 && column < static_cast<int>(need_.size()) ? need_[column] : 0;
+  }
+
+ protected:
+  bool eventFilter(QObject *o, QEvent *e) override {
+    if (o == view_ && e->type() == QEvent::Show) {
+      fit();  // as it first shows, not only once it paints
+    } else if (o == view_ && (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)) {
+      dirty_ = true;
+    } else if (o != view_ && e->type() == QEvent::Paint && dirty_) {
+      fit();
+    }
+    return false;
+  }
+
+ private:
+  // The model's signals that change what the columns show.
+  void watch() {
+    QAbstractItemModel *m = view_->model();
+    if (!m || m == model_) return;
+    model_ = m;
+    auto mark = [this] { dirty_ = true; };
+    connect(m, &QAbstractItemModel::rowsInserted, this, mark);
+    connect(m, &QAbstractItemModel::columnsInserted, this, mark);
+    connect(m, &QAbstractItemModel::modelReset, this, mark);
+    connect(m, &QAbstractItemModel::layoutChanged, this, mark);
+    connect(m, &QAbstractItemModel::dataChanged, this, mark);
+    connect(m, &QAbstractItemModel::headerDataChanged, this, mark);
+  }
+
+  void fit() {
+    dirty_ = false;
+    watch();
+    QHeaderView *h = columnFitHeader(view_);
+    if (!h || !view_->model()) return;
+    need_.assign(h->count(), 0);
+    for (int i = 0; i < h->count(); ++i) {
+      if (h->isSectionHidden(i) || h->sectionSize(i) == 0) continue;
+      const int title = h->isHidden() ? 0 : h->sectionSizeHint(i);
+      need_[i] = std::max(title, view_->sizeHintForColumn(i));
+      const QHeaderView::ResizeMode mode = h->sectionResizeMode(i);
+      if (mode != QHeaderView::Interactive && mode != QHeaderView::Fixed) continue;
+      if (h->sectionSize(i) >= need_[i]) continue;
+      // The last column stretched over the rest of the width is narrower
+      // than it needs: it takes its need, and the view scrolls.
+      if (h->stretchLastSection() && h->visualIndex(i) == lastVisual(h)) h->setStretchLastSection(false);
+      h->resizeSection(i, need_[i]);
+    }
+  }
+
+  // The fitter is the view's child: the view outlives it. Events that come
+  // while the view is torn down are only compared by address.
+  static int lastVisual(const QHeaderView *h) {
+    for (int v = h->count() - 1; v >= 0; --v)
+      if (!h->isSectionHidden(h->logicalIndex(v))) return v;
+    return -1;
+  }
+
+  QAbstractItemView *view_;
+  QPointer<QAbstractItemModel> model_;
+  std::vector<int> need_;
+  bool dirty_ = true;
+};
+
+}  // namespace
+
+void tevq_keepColumnsFitted(QAbstractItemView *view) {
+  if (!view || view->property(kColumnFitter).toBool()) return;
+  view->setProperty(kColumnFitter, true);
+  new tevqColumnFitter(view);  // a child of the view
+}
+
+int tevq_fittedColumnNeed(const QAbstractItemView *view, int column) {
+  if (!view) return 0;
+  for (QObject *o : view->children())
+    if (auto *f = dynamic_cast<const tevqColumnFitter *>(o)) return f->need(column);
+  return 0;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Columns of a list or table that are never narrower than what they show:
+// each column at least as wide as Qt's size for its header section (title,
+// margins, sort arrow) and its delegate's size for the cells (Qt looks at the
+// rows shown and a bounded number beyond them). A column is only widened,
+// never narrowed below the width the code gave it; a column of width 0 (the
+// code's way to hide one) stays hidden. The view is fitted again before it
+// paints after its rows, its cells, its titles or its font changed.
+
+class QAbstractItemView;
+
+// Keeps the view's columns fitted for its life; safe to call more than once.
+void tevq_keepColumnsFitted(QAbstractItemView *view);
+
+// The width column needs (0 when the view does not keep its columns fitted
+// or has not been fitted yet): for a view that sizes one column itself.
+int tevq_fittedColumnNeed(const QAbstractItemView *view, int column);
