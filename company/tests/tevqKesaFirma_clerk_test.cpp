@@ -171,6 +171,57 @@ TEST_F(FirmaClerk, TheLegalFormIsChosenByItsNameAndStoredAsItsCode) {
   EXPECT_FALSE(has(ids, "450") || has(ids, "451"));
 }
 
+// The legal form of the company's papers is found by its name in the
+// selection: with the name as the papers write it, the check asks nothing
+// more of name and form.
+TEST_F(FirmaClerk, TheLegalFormOfTheCompanysPapersIsInTheSelection) {
+  struct Case {
+    const char *firma;
+    const char *form;  // as the clerk looks for it in the list
+  } cases[] = {
+      {"Isartal Werkzeugbau GmbH", "(GmbH)"},
+      {"Huber Holzbau GmbH & Co. KG", "GmbH & Co. KG"},
+      {"Brunner Bau KG", "(KG)"},
+      {"Seeblick Software AG", "(AG)"},
+      {"Lechtal Dienste UG (haftungsbeschränkt)", "(haftungsbeschränkt)"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.firma);
+    tevqKesaFirma w(nullptr, &kesa);
+    QWidget *page = openTab(w, QStringLiteral("Firma"));
+    ASSERT_NE(page, nullptr);
+    QLineEdit *name = nullptr;
+    for (QLabel *l : page->findChildren<QLabel *>())
+      if (l->isVisible() && plain(l->text()) == QLatin1String("Firma:"))
+        name = qobject_cast<QLineEdit *>(l->buddy());
+    ASSERT_NE(name, nullptr);
+    QTest::mouseClick(name, Qt::LeftButton);
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    for (QChar ch : QString::fromLatin1(c.firma))  // letters outside ASCII with their text
+      QTest::sendKeyEvent(QTest::Click, name, ch.unicode() < 0x80 ? Qt::Key(ch.toUpper().unicode()) : Qt::Key_unknown,
+                          QString(ch), {});
+    auto *rf = page->findChild<QComboBox *>(QStringLiteral(":cbx_rf"));
+    ASSERT_NE(rf, nullptr);
+    QTest::mouseClick(rf, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([rf] { return rf->view()->isVisible(); }, 2000));
+    int target = -1;
+    for (int i = 0; i < rf->count() && target < 0; ++i)
+      if (rf->itemText(i).contains(QString::fromLatin1(c.form))) target = i;
+    ASSERT_GE(target, 0) << "no legal form " << c.form << " to choose";
+    for (int i = rf->currentIndex(); i < target; ++i) QTest::keyClick(rf->view(), Qt::Key_Down);
+    for (int i = rf->currentIndex(); i > target; --i) QTest::keyClick(rf->view(), Qt::Key_Up);
+    QTest::keyClick(rf->view(), Qt::Key_Return);
+    EXPECT_TRUE(rf->currentText().contains(QString::fromLatin1(c.form)));
+    EXPECT_EQ(name->text(), QString::fromLatin1(c.firma));
+    KeScriptedAnswers answers;
+    click(button(&w, QStringLiteral("OK")));
+    EXPECT_FALSE(w.isVisible()) << errorText();
+    const std::vector<std::string> ids = checkCodes();
+    for (const char *code : {"450", "451", "452", "453"}) EXPECT_FALSE(has(ids, code)) << code;
+    loadFirma();
+  }
+}
+
 // "Neu" on the insurers' page: the insurer is found by a part of its name
 // or its number; the one found brings its address, bank and levy data, so
 // that the check knows the insurer and its U1 refund.
