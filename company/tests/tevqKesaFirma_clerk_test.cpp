@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -25,6 +26,7 @@
 #include "ke_k_nav.h"
 #include "ke_xml_firma_bg.h"
 #include "ke_xml_firma_kk.h"
+#include "ke_xml_firma_lookup.h"
 #include "ke_xml_k.h"
 #include "ke_xml_k_firma.h"
 #include "ke_xml_text_value.h"
@@ -364,6 +366,81 @@ TEST_F(FirmaClerk, TheAccidentInsurersPinIsAFieldOfItsEntry) {
   ke_xml_firma_free(d);
   const std::vector<std::string> ids = checkCodes();
   EXPECT_FALSE(has(ids, "512") || has(ids, "513"));
+}
+
+// The hazard tariff position of the accident insurer's letter: "Zeile neu"
+// numbers the row, the clerk types the position and its insurer's number
+// and ticks it as the standard one; an untouched entry keeps its flags.
+TEST_F(FirmaClerk, TheStandardHazardTariffPositionIsTicked) {
+  auto *bg = static_cast<l_xml2_el_firma_bg2 *>(l_xml2_el_firma_bg2_new(nullptr, nullptr));
+  ke_xml_set_text(&bg->nr, "700");
+  ke_xml_set_text(&bg->bn, "15087927");
+  tev_xml2_el_list_append(&company.firma()->bg2_list, bg);
+  rewrite();
+  tevqKesaFirma w(nullptr, &kesa);
+  QWidget *page = openTab(w, QStringLiteral("Berufsgenossenschaften"));
+  ASSERT_NE(page, nullptr);
+  auto *list = page->findChild<QTreeWidget *>();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->topLevelItemCount(), 1);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    list->visualItemRect(list->topLevelItem(0)).center());
+  KeScriptedAnswers answers;
+  answers.run([&](QDialog *d) {
+    showActive(d);
+    click(button(d, QStringLiteral("Zeile neu")));
+    auto *t = d->findChild<QTableWidget *>();
+    EXPECT_NE(t, nullptr);
+    if (!t) return 0;
+    EXPECT_EQ(t->rowCount(), 1);
+    int standard = -1;
+    for (int c = 0; c < t->columnCount(); ++c) {
+      const QString head = t->horizontalHeaderItem(c)->text();
+      if (head == QLatin1String("Nummer")) EXPECT_EQ(t->item(0, c)->text(), QLatin1String("1"));
+      const char *typed = head == QLatin1String("Gefahrtarifsstelle")                     ? "0100"
+                          : head == QLatin1String("Betriebsnummer der Gefahrtarifsstelle") ? "15087927"
+                                                                                          : nullptr;
+      if (head == QLatin1String("Standard-Gefahrtarifstelle")) standard = c;
+      if (!typed) continue;
+      t->scrollToItem(t->item(0, c));
+      const QPoint at = t->visualItemRect(t->item(0, c)).center();
+      QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, at);
+      QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, at);
+      QWidget *editor = QApplication::focusWidget();
+      EXPECT_TRUE(editor && t->isAncestorOf(editor) && editor != t) << "no editor in the cell";
+      if (!editor) continue;
+      QTest::keyClicks(editor, QString::fromLatin1(typed));
+      QTest::keyClick(editor, Qt::Key_Return);  // the entry is taken over after the key
+      QTableWidgetItem *cell = t->item(0, c);
+      EXPECT_TRUE(QTest::qWaitFor([&] { return cell->text() == QString::fromLatin1(typed); }, 2000));
+    }
+    EXPECT_GE(standard, 0);
+    if (standard < 0) return 0;
+    QTableWidgetItem *cell = t->item(0, standard);
+    EXPECT_TRUE(cell->flags() & Qt::ItemIsUserCheckable) << "the standard flag is a check box";
+    t->scrollToItem(cell);
+    t->setCurrentItem(cell);
+    QTest::keyClick(t, Qt::Key_Space);  // ticks the focused cell's box
+    EXPECT_EQ(cell->checkState(), Qt::Checked);
+    click(button(d, QStringLiteral("OK")));
+    return d->result();
+  });
+  click(button(page, QStringLiteral("Ändern")));
+  ASSERT_EQ(answers.pending(), 0u) << errorText();
+  click(button(&w, QStringLiteral("OK")));
+  EXPECT_FALSE(w.isVisible()) << errorText();
+  ke_xml_firma *d = stored();
+  ASSERT_NE(d, nullptr);
+  ASSERT_NE(d->firma->bg2_list, nullptr);
+  const auto *e = static_cast<l_xml2_el_firma_bg2 *>(d->firma->bg2_list->v);
+  ASSERT_EQ(tev_xml2_el_list_count(e->gts_list), 1);
+  const auto *g = static_cast<const l_xml2_el_firma_bg2_gts *>(e->gts_list->v);
+  EXPECT_STREQ(g->nr, "1");
+  EXPECT_STREQ(g->gts, "0100");
+  EXPECT_STREQ(g->bn, "15087927");
+  EXPECT_STREQ(g->fl_default, "on");
+  EXPECT_EQ(l_xml2_el_firma_bg2_gts_default(e->gts_list), g);
+  ke_xml_firma_free(d);
 }
 
 // The company's bank account as on its papers: the IBAN brings BIC and the
