@@ -137,6 +137,28 @@ class FirmaClerk : public KeCompanyTest {
     return std::find(ids.begin(), ids.end(), code) != ids.end();
   }
 
+  // Stores an accident insurer 700 of the stand-in table (member number mnr, if any).
+  void addAccidentInsurer(const char *mnr) {
+    auto *bg = static_cast<l_xml2_el_firma_bg2 *>(l_xml2_el_firma_bg2_new(nullptr, nullptr));
+    ke_xml_set_text(&bg->nr, "700");
+    ke_xml_set_text(&bg->bn, "15087927");
+    if (mnr) ke_xml_set_text(&bg->mnr, mnr);
+    tev_xml2_el_list_append(&company.firma()->bg2_list, bg);
+    rewrite();
+  }
+  // The accident insurers' page with its only entry clicked (for "Ändern").
+  static QWidget *selectOnlyAccidentInsurer(tevqKesaFirma &w) {
+    QWidget *page = openTab(w, QStringLiteral("Berufsgenossenschaften"));
+    auto *list = page ? page->findChild<QTreeWidget *>() : nullptr;
+    if (!list || list->topLevelItemCount() != 1) {
+      ADD_FAILURE() << "no page with one accident insurer";
+      return nullptr;
+    }
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->topLevelItem(0)).center());
+    return page;
+  }
+
   std::unique_ptr<mx_const, void (*)(mx_const *)> constants{mx_const_init(kYear, nullptr, 0),
                                                             mx_const_free};
   mx_misc_kk2_main *kk2 = nullptr;  // owned by the globals
@@ -333,21 +355,11 @@ TEST_F(FirmaClerk, TheTaxOfficeAddressIsEnteredWhereTheNoticeLeads) {
 
 // The PIN the check asks for is a field of the accident insurer's entry.
 TEST_F(FirmaClerk, TheAccidentInsurersPinIsAFieldOfItsEntry) {
-  auto *bg = static_cast<l_xml2_el_firma_bg2 *>(l_xml2_el_firma_bg2_new(nullptr, nullptr));
-  ke_xml_set_text(&bg->nr, "700");
-  ke_xml_set_text(&bg->bn, "15087927");
-  ke_xml_set_text(&bg->mnr, "12");
-  tev_xml2_el_list_append(&company.firma()->bg2_list, bg);
-  rewrite();
+  addAccidentInsurer("12");
   ASSERT_TRUE(has(checkCodes(), "512"));
   tevqKesaFirma w(nullptr, &kesa);
-  QWidget *page = openTab(w, QStringLiteral("Berufsgenossenschaften"));
+  QWidget *page = selectOnlyAccidentInsurer(w);
   ASSERT_NE(page, nullptr);
-  auto *list = page->findChild<QTreeWidget *>();
-  ASSERT_NE(list, nullptr);
-  ASSERT_EQ(list->topLevelItemCount(), 1);
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                    list->visualItemRect(list->topLevelItem(0)).center());
   KeScriptedAnswers answers;
   answers.run([&](QDialog *d) {
     showActive(d);
@@ -372,19 +384,10 @@ TEST_F(FirmaClerk, TheAccidentInsurersPinIsAFieldOfItsEntry) {
 // numbers the row, the clerk types the position and its insurer's number
 // and ticks it as the standard one; an untouched entry keeps its flags.
 TEST_F(FirmaClerk, TheStandardHazardTariffPositionIsTicked) {
-  auto *bg = static_cast<l_xml2_el_firma_bg2 *>(l_xml2_el_firma_bg2_new(nullptr, nullptr));
-  ke_xml_set_text(&bg->nr, "700");
-  ke_xml_set_text(&bg->bn, "15087927");
-  tev_xml2_el_list_append(&company.firma()->bg2_list, bg);
-  rewrite();
+  addAccidentInsurer(nullptr);
   tevqKesaFirma w(nullptr, &kesa);
-  QWidget *page = openTab(w, QStringLiteral("Berufsgenossenschaften"));
+  QWidget *page = selectOnlyAccidentInsurer(w);
   ASSERT_NE(page, nullptr);
-  auto *list = page->findChild<QTreeWidget *>();
-  ASSERT_NE(list, nullptr);
-  ASSERT_EQ(list->topLevelItemCount(), 1);
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                    list->visualItemRect(list->topLevelItem(0)).center());
   KeScriptedAnswers answers;
   answers.run([&](QDialog *d) {
     showActive(d);
