@@ -116,9 +116,10 @@ void tevqKesaFirmaSubTable::addRow() {
   const int r = table_->rowCount();
   table_->insertRow(r);
   for (size_t c = 0; c < columns_.size(); ++c) {
-    // The row's number (the key column) is the next after the highest one.
+    // The row's number (a key column "NR") is the next after the highest one;
+    // other keys (a user, a wage type) are the clerk's to type.
     std::string v;
-    if (columns_[c]->flags & TEV_XML2_FL_KEY) {
+    if ((columns_[c]->flags & TEV_XML2_FL_KEY) && !strcmp(columns_[c]->name, "NR")) {
       long next = 1;
       for (int i = 0; i < r; ++i)
         if (QTableWidgetItem *it = table_->item(i, static_cast<int>(c)))
