@@ -1,5 +1,8 @@
 #include "tevqKesaFirmaSubTable.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <QGroupBox>
@@ -18,6 +21,17 @@ namespace {
 
 char **textField(void *rec, const tev_xml2_el_desc *col) {
   return reinterpret_cast<char **>(static_cast<char *>(rec) + col->offset);
+}
+
+// A flag column ("FL_DEFAULT") is a check box in its cell: "on" when ticked.
+bool isFlagColumn(const tev_xml2_el_desc *col) { return !strncmp(col->name, "FL_", 3); }
+
+QTableWidgetItem *subTableCell(const tev_xml2_el_desc *col, const char *v) {
+  if (!isFlagColumn(col)) return new QTableWidgetItem(QString::fromLatin1(v ? v : ""));
+  auto *it = new QTableWidgetItem();
+  it->setFlags((it->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsEditable);
+  it->setCheckState(v && !strcmp(v, "on") ? Qt::Checked : Qt::Unchecked);
+  return it;
 }
 
 xml2_list **listField(void *entry, const tev_xml2_el_desc *row) {
@@ -70,9 +84,7 @@ void tevqKesaFirmaSubTable::load(const void *entry) {
     const int r = table_->rowCount();
     table_->insertRow(r);
     for (size_t c = 0; c < columns_.size(); ++c) {
-      const char *v = *textField(rec, columns_[c]);
-      table_->setItem(r, static_cast<int>(c),
-                      new QTableWidgetItem(QString::fromLatin1(v ? v : "")));
+      table_->setItem(r, static_cast<int>(c), subTableCell(columns_[c], *textField(rec, columns_[c])));
     }
     records_.push_back(rec);
   }
@@ -87,8 +99,16 @@ void tevqKesaFirmaSubTable::store(void *entry) const {
     tev_xml2_el_desc_el_copy(rec, records_[static_cast<size_t>(r)], row_->sub_table, 0);
     for (size_t c = 0; c < columns_.size(); ++c) {
       QTableWidgetItem *it = table_->item(r, static_cast<int>(c));
+      char **field = textField(rec, columns_[c]);
+      if (isFlagColumn(columns_[c])) {
+        // An untouched flag keeps what it held (absent stays absent).
+        const bool was = *field && !strcmp(*field, "on");
+        const bool now = it && it->checkState() == Qt::Checked;
+        if (now != was) ke_xml_set_text(field, now ? "on" : "off");
+        continue;
+      }
       const std::string v = it ? it->text().toLatin1().toStdString() : std::string();
-      ke_xml_set_text(textField(rec, columns_[c]), v.empty() ? nullptr : v.c_str());
+      ke_xml_set_text(field, v.empty() ? nullptr : v.c_str());
     }
     tev_xml2_el_list_append(head, rec);
   }
@@ -97,8 +117,19 @@ void tevqKesaFirmaSubTable::store(void *entry) const {
 void tevqKesaFirmaSubTable::addRow() {
   const int r = table_->rowCount();
   table_->insertRow(r);
-  for (size_t c = 0; c < columns_.size(); ++c)
-    table_->setItem(r, static_cast<int>(c), new QTableWidgetItem());
+  for (size_t c = 0; c < columns_.size(); ++c) {
+    // The row's number (a key column "NR") is the next after the highest one;
+    // other keys (a user, a wage type) are the clerk's to type.
+    std::string v;
+    if ((columns_[c]->flags & TEV_XML2_FL_KEY) && !strcmp(columns_[c]->name, "NR")) {
+      long next = 1;
+      for (int i = 0; i < r; ++i)
+        if (QTableWidgetItem *it = table_->item(i, static_cast<int>(c)))
+          next = std::max(next, std::strtol(it->text().toLatin1().constData(), nullptr, 10) + 1);
+      v = std::to_string(next);
+    }
+    table_->setItem(r, static_cast<int>(c), subTableCell(columns_[c], v.empty() ? nullptr : v.c_str()));
+  }
   records_.push_back(row_->fp_new(nullptr, nullptr));
   table_->setCurrentCell(r, 0);
 }

@@ -197,14 +197,25 @@ def person_group_keys(cl):
 def legal_forms(cl):
     """DSBD_RF_LIST: the given rows and made-up ones up to the counts, ordered
     by code. The made-up rows take the codes 171-01 to 178-05 and 999-04; every
-    fourth of them (171-01 first) has no name rule."""
+    fourth of them (171-01 first) has no name rule; the others take the named
+    stand-ins (the usual forms of a company's papers) in order, the rest are
+    numbered."""
     counts = cl['legal_forms_count']
     given = {r['RF']: r for r in cl['legal_forms']}
     made = ['%03d-%02d' % (171 + k // 9, 1 + k % 9) for k in range(counts['all'] - len(given) - 1)]
     made.append('999-04')
+    named = iter(cl['legal_forms_standin'])
     rows = {}
     for k, code in enumerate(made):
-        rows[code] = {'RF': code, 'FL_PLAUSI': 0 if k % 4 == 0 else 1,
+        plausi = 0 if k % 4 == 0 else 1
+        form = next(named, None) if plausi else None
+        if form:
+            rows[code] = {'RF': code, 'FL_PLAUSI': 1, 'AUSWAHL_LANG': form[0],
+                          'AUSWAHL_KURZ_PS': form[1],
+                          'PS_ALTERNATIV': form[2] if len(form) > 2 else None,
+                          'ERR_HINT': 'die Firmierung muss eine Angabe zur Rechtsform enthalten'}
+            continue
+        rows[code] = {'RF': code, 'FL_PLAUSI': plausi,
                       'AUSWAHL_LANG': 'Rechtsform %d (Platzhalter)' % (k + 2),
                       'AUSWAHL_KURZ_PS': 'RF%02d' % (70 - k)}
     rows.update(given)

@@ -581,10 +581,15 @@ void dayCompany(tevqKesa *k) {
       daySay(QStringLiteral("  tree: ") + dayTree(t).left(1500));
     dayClick(d, QStringLiteral("Zeile neu"));
     auto *t = d->findChild<QTableWidget *>();
-    const char *row[] = {"1", "0100", "15087927", "on"};
-    for (int c = 0; c < 4; ++c) dayCell(t, 0, c, QString::fromLatin1(row[c]));
+    const char *row[] = {"1", "0100", "15087927"};
+    for (int c = 0; c < 3; ++c) dayCell(t, 0, c, QString::fromLatin1(row[c]));
+    // The standard position is ticked in its cell.
+    t->setCurrentCell(0, 3);
+    QTest::keyClick(t, Qt::Key_Space);
     QStringList cells;
-    for (int c = 0; c < 4; ++c) cells << (t->item(0, c) ? t->item(0, c)->text() : QStringLiteral("-"));
+    for (int c = 0; c < 3; ++c) cells << (t->item(0, c) ? t->item(0, c)->text() : QStringLiteral("-"));
+    cells << (t->item(0, 3) && t->item(0, 3)->checkState() == Qt::Checked ? QStringLiteral("ticked")
+                                                                          : QStringLiteral("not ticked"));
     daySay(QStringLiteral("  hazard tariff: ") + cells.join(QLatin1Char('|')));
     dayClick(d, QStringLiteral("OK"));
   });

@@ -88,3 +88,29 @@ TEST(StateConfig, ChangedTransferSettingsReachTheTransferObject) {
 }
 
 }  // namespace
+
+namespace {
+
+// "Ja, ändern" when a clerk picked another folder for an export: the folder
+// is the export's start folder from then on, also after a restart.
+TEST(StateConfig, ChangedExportFolderIsKeptAfterARestart) {
+  ke_gui_app();
+  KeAppEnv env;
+  ASSERT_TRUE(env.writeSample());
+  const std::string folder = env.dir().file("exporte");
+  KeScriptedAnswers answers;
+  {
+    auto s = ke_app_logged_in_state(env, ke_start_params());
+    ASSERT_EQ(stateConfigVal(s->config()->fl_dta_dir_expimp_default), "1");
+    answers.press(QStringLiteral("Ja, ändern"));
+    s->askConfigDirPermanent("den Datenexport", &s->config()->fl_dta_dir_expimp_default,
+                             &s->config()->fl_dta_dir, folder.c_str());
+    EXPECT_EQ(answers.pending(), 0u);
+  }
+  auto s = ke_app_logged_in_state(env, ke_start_params());
+  const ke_xml_config *c = s->config();
+  EXPECT_NE(stateConfigVal(c->fl_dta_dir_expimp_default), "1");
+  EXPECT_EQ(stateConfigVal(c->fl_dta_dir), folder);
+}
+
+}  // namespace

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -25,6 +26,7 @@
 #include "ke_k_nav.h"
 #include "ke_xml_firma_bg.h"
 #include "ke_xml_firma_kk.h"
+#include "ke_xml_firma_lookup.h"
 #include "ke_xml_k.h"
 #include "ke_xml_k_firma.h"
 #include "ke_xml_text_value.h"
@@ -135,6 +137,28 @@ class FirmaClerk : public KeCompanyTest {
     return std::find(ids.begin(), ids.end(), code) != ids.end();
   }
 
+  // Stores an accident insurer 700 of the stand-in table (member number mnr, if any).
+  void addAccidentInsurer(const char *mnr) {
+    auto *bg = static_cast<l_xml2_el_firma_bg2 *>(l_xml2_el_firma_bg2_new(nullptr, nullptr));
+    ke_xml_set_text(&bg->nr, "700");
+    ke_xml_set_text(&bg->bn, "15087927");
+    if (mnr) ke_xml_set_text(&bg->mnr, mnr);
+    tev_xml2_el_list_append(&company.firma()->bg2_list, bg);
+    rewrite();
+  }
+  // The accident insurers' page with its only entry clicked (for "Ändern").
+  static QWidget *selectOnlyAccidentInsurer(tevqKesaFirma &w) {
+    QWidget *page = openTab(w, QStringLiteral("Berufsgenossenschaften"));
+    auto *list = page ? page->findChild<QTreeWidget *>() : nullptr;
+    if (!list || list->topLevelItemCount() != 1) {
+      ADD_FAILURE() << "no page with one accident insurer";
+      return nullptr;
+    }
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->topLevelItem(0)).center());
+    return page;
+  }
+
   std::unique_ptr<mx_const, void (*)(mx_const *)> constants{mx_const_init(kYear, nullptr, 0),
                                                             mx_const_free};
   mx_misc_kk2_main *kk2 = nullptr;  // owned by the globals
@@ -169,6 +193,57 @@ TEST_F(FirmaClerk, TheLegalFormIsChosenByItsNameAndStoredAsItsCode) {
   ke_xml_firma_free(d);
   const std::vector<std::string> ids = checkCodes();
   EXPECT_FALSE(has(ids, "450") || has(ids, "451"));
+}
+
+// The legal form of the company's papers is found by its name in the
+// selection: with the name as the papers write it, the check asks nothing
+// more of name and form.
+TEST_F(FirmaClerk, TheLegalFormOfTheCompanysPapersIsInTheSelection) {
+  struct Case {
+    const char *firma;
+    const char *form;  // as the clerk looks for it in the list
+  } cases[] = {
+      {"Isartal Werkzeugbau GmbH", "(GmbH)"},
+      {"Huber Holzbau GmbH & Co. KG", "GmbH & Co. KG"},
+      {"Brunner Bau KG", "(KG)"},
+      {"Seeblick Software AG", "(AG)"},
+      {"Lechtal Dienste UG (haftungsbeschränkt)", "(haftungsbeschränkt)"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.firma);
+    tevqKesaFirma w(nullptr, &kesa);
+    QWidget *page = openTab(w, QStringLiteral("Firma"));
+    ASSERT_NE(page, nullptr);
+    QLineEdit *name = nullptr;
+    for (QLabel *l : page->findChildren<QLabel *>())
+      if (l->isVisible() && plain(l->text()) == QLatin1String("Firma:"))
+        name = qobject_cast<QLineEdit *>(l->buddy());
+    ASSERT_NE(name, nullptr);
+    QTest::mouseClick(name, Qt::LeftButton);
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    for (QChar ch : QString::fromLatin1(c.firma))  // letters outside ASCII with their text
+      QTest::sendKeyEvent(QTest::Click, name, ch.unicode() < 0x80 ? Qt::Key(ch.toUpper().unicode()) : Qt::Key_unknown,
+                          QString(ch), {});
+    auto *rf = page->findChild<QComboBox *>(QStringLiteral(":cbx_rf"));
+    ASSERT_NE(rf, nullptr);
+    QTest::mouseClick(rf, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([rf] { return rf->view()->isVisible(); }, 2000));
+    int target = -1;
+    for (int i = 0; i < rf->count() && target < 0; ++i)
+      if (rf->itemText(i).contains(QString::fromLatin1(c.form))) target = i;
+    ASSERT_GE(target, 0) << "no legal form " << c.form << " to choose";
+    for (int i = rf->currentIndex(); i < target; ++i) QTest::keyClick(rf->view(), Qt::Key_Down);
+    for (int i = rf->currentIndex(); i > target; --i) QTest::keyClick(rf->view(), Qt::Key_Up);
+    QTest::keyClick(rf->view(), Qt::Key_Return);
+    EXPECT_TRUE(rf->currentText().contains(QString::fromLatin1(c.form)));
+    EXPECT_EQ(name->text(), QString::fromLatin1(c.firma));
+    KeScriptedAnswers answers;
+    click(button(&w, QStringLiteral("OK")));
+    EXPECT_FALSE(w.isVisible()) << errorText();
+    const std::vector<std::string> ids = checkCodes();
+    for (const char *code : {"450", "451", "452", "453"}) EXPECT_FALSE(has(ids, code)) << code;
+    loadFirma();
+  }
 }
 
 // "Neu" on the insurers' page: the insurer is found by a part of its name
@@ -280,21 +355,11 @@ TEST_F(FirmaClerk, TheTaxOfficeAddressIsEnteredWhereTheNoticeLeads) {
 
 // The PIN the check asks for is a field of the accident insurer's entry.
 TEST_F(FirmaClerk, TheAccidentInsurersPinIsAFieldOfItsEntry) {
-  auto *bg = static_cast<l_xml2_el_firma_bg2 *>(l_xml2_el_firma_bg2_new(nullptr, nullptr));
-  ke_xml_set_text(&bg->nr, "700");
-  ke_xml_set_text(&bg->bn, "15087927");
-  ke_xml_set_text(&bg->mnr, "12");
-  tev_xml2_el_list_append(&company.firma()->bg2_list, bg);
-  rewrite();
+  addAccidentInsurer("12");
   ASSERT_TRUE(has(checkCodes(), "512"));
   tevqKesaFirma w(nullptr, &kesa);
-  QWidget *page = openTab(w, QStringLiteral("Berufsgenossenschaften"));
+  QWidget *page = selectOnlyAccidentInsurer(w);
   ASSERT_NE(page, nullptr);
-  auto *list = page->findChild<QTreeWidget *>();
-  ASSERT_NE(list, nullptr);
-  ASSERT_EQ(list->topLevelItemCount(), 1);
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                    list->visualItemRect(list->topLevelItem(0)).center());
   KeScriptedAnswers answers;
   answers.run([&](QDialog *d) {
     showActive(d);
@@ -313,6 +378,72 @@ TEST_F(FirmaClerk, TheAccidentInsurersPinIsAFieldOfItsEntry) {
   ke_xml_firma_free(d);
   const std::vector<std::string> ids = checkCodes();
   EXPECT_FALSE(has(ids, "512") || has(ids, "513"));
+}
+
+// The hazard tariff position of the accident insurer's letter: "Zeile neu"
+// numbers the row, the clerk types the position and its insurer's number
+// and ticks it as the standard one; an untouched entry keeps its flags.
+TEST_F(FirmaClerk, TheStandardHazardTariffPositionIsTicked) {
+  addAccidentInsurer(nullptr);
+  tevqKesaFirma w(nullptr, &kesa);
+  QWidget *page = selectOnlyAccidentInsurer(w);
+  ASSERT_NE(page, nullptr);
+  KeScriptedAnswers answers;
+  answers.run([&](QDialog *d) {
+    showActive(d);
+    click(button(d, QStringLiteral("Zeile neu")));
+    auto *t = d->findChild<QTableWidget *>();
+    EXPECT_NE(t, nullptr);
+    if (!t) return 0;
+    EXPECT_EQ(t->rowCount(), 1);
+    int standard = -1;
+    for (int c = 0; c < t->columnCount(); ++c) {
+      const QString head = t->horizontalHeaderItem(c)->text();
+      if (head == QLatin1String("Nummer")) EXPECT_EQ(t->item(0, c)->text(), QLatin1String("1"));
+      const char *typed = head == QLatin1String("Gefahrtarifsstelle")                     ? "0100"
+                          : head == QLatin1String("Betriebsnummer der Gefahrtarifsstelle") ? "15087927"
+                                                                                          : nullptr;
+      if (head == QLatin1String("Standard-Gefahrtarifstelle")) standard = c;
+      if (!typed) continue;
+      t->scrollToItem(t->item(0, c));
+      const QPoint at = t->visualItemRect(t->item(0, c)).center();
+      QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, at);
+      QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, at);
+      QWidget *editor = QApplication::focusWidget();
+      EXPECT_TRUE(editor && t->isAncestorOf(editor) && editor != t) << "no editor in the cell";
+      if (!editor) continue;
+      QTest::keyClicks(editor, QString::fromLatin1(typed));
+      QTest::keyClick(editor, Qt::Key_Return);  // the entry is taken over after the key
+      QTableWidgetItem *cell = t->item(0, c);
+      EXPECT_TRUE(QTest::qWaitFor([&] { return cell->text() == QString::fromLatin1(typed); }, 2000));
+    }
+    EXPECT_GE(standard, 0);
+    if (standard < 0) return 0;
+    QTableWidgetItem *cell = t->item(0, standard);
+    EXPECT_TRUE(cell->flags() & Qt::ItemIsUserCheckable) << "the standard flag is a check box";
+    t->scrollToItem(cell);
+    t->setCurrentItem(cell);
+    QTest::keyClick(t, Qt::Key_Space);  // ticks the focused cell's box
+    EXPECT_EQ(cell->checkState(), Qt::Checked);
+    click(button(d, QStringLiteral("OK")));
+    return d->result();
+  });
+  click(button(page, QStringLiteral("Ändern")));
+  ASSERT_EQ(answers.pending(), 0u) << errorText();
+  click(button(&w, QStringLiteral("OK")));
+  EXPECT_FALSE(w.isVisible()) << errorText();
+  ke_xml_firma *d = stored();
+  ASSERT_NE(d, nullptr);
+  ASSERT_NE(d->firma->bg2_list, nullptr);
+  const auto *e = static_cast<l_xml2_el_firma_bg2 *>(d->firma->bg2_list->v);
+  ASSERT_EQ(tev_xml2_el_list_count(e->gts_list), 1);
+  const auto *g = static_cast<const l_xml2_el_firma_bg2_gts *>(e->gts_list->v);
+  EXPECT_STREQ(g->nr, "1");
+  EXPECT_STREQ(g->gts, "0100");
+  EXPECT_STREQ(g->bn, "15087927");
+  EXPECT_STREQ(g->fl_default, "on");
+  EXPECT_EQ(l_xml2_el_firma_bg2_gts_default(e->gts_list), g);
+  ke_xml_firma_free(d);
 }
 
 // The company's bank account as on its papers: the IBAN brings BIC and the
