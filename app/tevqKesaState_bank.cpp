@@ -16,6 +16,7 @@
 #include "ke_xml_firma.h"
 #include "ke_xml_text_value.h"
 #include "tevQApplication.h"
+#include "tevQLineEdit.h"
 #include "tev_xml2_cel.h"
 #include "tevqKesaBanken.h"
 #include "tevqKesaPlzSelect.h"
@@ -33,8 +34,13 @@ std::string field_text(const QLineEdit *le) {
   return t.toLatin1().toStdString();
 }
 
+// A field of ours keeps a name longer than it may show whole and says that
+// it is cut; a plain field would cut it without a word.
 void set_field(QLineEdit *le, const char *text) {
-  if (le) le->setText(QString::fromLatin1(text ? text : ""));
+  if (auto *field = qobject_cast<tevQLineEdit *>(le))
+    field->setVal(text ? text : "");
+  else if (le)
+    le->setText(QString::fromLatin1(text ? text : ""));
 }
 
 void activate(QWidget *page) {

@@ -27,6 +27,7 @@
 #include "tev_estack.h"
 #include "tev_mem.h"
 #include "tev_xml2_cel.h"
+#include "tevQLineEdit.h"
 #include "tevqKesaState.h"
 
 namespace fs = std::filesystem;
@@ -355,3 +356,16 @@ TEST_F(Aids, BankNameByCodeOrBic) {
 }
 
 }  // namespace
+
+// A bank name longer than its field may show (the record pages' bank-name
+// fields take 30 characters) is kept whole, and the field says it is cut.
+TEST_F(Aids, LongBankNameIsKeptWholeAndMarkedCut) {
+  QLineEdit code;
+  tevQLineEdit name(nullptr, "bank", tevQLineEdit::Text);
+  name.setMaxLength(30);
+  s->setCurrentFirma(nullptr);
+  code.setText(QStringLiteral("BYLADEM1001"));
+  s->lookupBankName(&code, &name);
+  EXPECT_EQ(name.valLatin1(), "Deutsche Kreditbank Berlin, Berlin");
+  EXPECT_TRUE(name.showsCutValue());
+}
