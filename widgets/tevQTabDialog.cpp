@@ -63,6 +63,9 @@ void tevQTabDialog::fitTabs() {
       w->show();
     }
   tabs_->setTabPosition(QTabWidget::West);
+  // The width asked for the tabs side by side (at a smaller font before)
+  // no longer holds: the pages and the list set it now.
+  tabs_->setMinimumWidth(0);
   // The list as high as its titles one below the other.
   tabs_->setMinimumHeight(std::max(tabs_->minimumHeight(), bar->sizeHint().height() + 4));
 }

@@ -21,6 +21,7 @@
 #include "tevqKesaMoveOnScreen.h"
 #include "tevqKesaPushButton.h"
 #include "tevqKesaSearchPixmap.h"
+#include "tevqTextArea.h"
 
 namespace {
 // Field types of the search fields.
@@ -184,9 +185,14 @@ void tevqKesaBanken::fitColumns() {
   if (helpButton() && !helpButton()->isHidden()) buttons += helpButton()->width() + 10;
   const int w = std::max({410, listWidth + 20, buttons});
   const int listW = w - 20;
+  // The search fields as high as their font needs; what lies below them
+  // moves down by what they grow.
+  const int around = 20 - tevq_lineEditTextArea(leBic_, QRect(0, 0, 100, 20)).height();
+  const int fieldH = std::max(20, leBic_->fontMetrics().height() + around);
+  const int down = fieldH - 20;
   // A shown window grows to both sides: it stays where it was opened.
   const int grown = w - width();
-  setFixedSize(w, height());
+  setFixedSize(w, 395 + down);
   if (isVisible() && grown != 0) {
     move(x() - grown / 2, y());
     tevqKesaMoveOnScreen(this);
@@ -195,15 +201,15 @@ void tevqKesaBanken::fitColumns() {
   // The search fields below their columns; the last one takes the rest
   // beside the picture.
   const int frame = lv_->frameWidth();
-  leBlz_->setGeometry(10, 320, frame + widths[0] - 5, 20);
-  leBic_->setGeometry(10 + frame + widths[0], 320, widths[1] - 5, 20);
+  leBlz_->setGeometry(10, 320, frame + widths[0] - 5, fieldH);
+  leBic_->setGeometry(10 + frame + widths[0], 320, widths[1] - 5, fieldH);
   const int nameX = 10 + frame + widths[0] + widths[1];
-  icon_->move(w - 30, 320);
-  leBank_->setGeometry(nameX, 320, w - 35 - nameX, 20);
-  line_->setGeometry(2, 345, w - 4, 4);
-  close_->move(w - 10 - close_->width(), 360);
-  if (ueb_) ueb_->move(close_->x() - 5 - ueb_->width(), 360);
-  if (QPushButton *help = helpButton()) help->move(10, 360);
+  icon_->move(w - 30, 320 + down / 2);
+  leBank_->setGeometry(nameX, 320, w - 35 - nameX, fieldH);
+  line_->setGeometry(2, 345 + down, w - 4, 4);
+  close_->move(w - 10 - close_->width(), 360 + down);
+  if (ueb_) ueb_->move(close_->x() - 5 - ueb_->width(), 360 + down);
+  if (QPushButton *help = helpButton()) help->move(10, 360 + down);
 }
 
 void tevqKesaBanken::on_blz_text_changed(const QString &text) { search(0, text); }
