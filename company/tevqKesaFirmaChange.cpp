@@ -6,7 +6,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "ke_fit_columns.h"
+#include "tevqColumnFit.h"
 #include "tevQListViewItem.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaListView.h"
@@ -65,7 +65,7 @@ void tevqKesaFirmaChange::fill() {
   ok_->setEnabled(lv_->topLevelItemCount() > 0);
   // Every number, name and period whole: the list at least as wide as its
   // columns need.
-  ke_fit_columns(lv_, lv_->header());
+  tevq_fitColumns(lv_, lv_->header());
   int need = 2 * lv_->frameWidth() + lv_->verticalScrollBar()->sizeHint().width();
   for (int c = 0; c < lv_->columnCount(); ++c) need += lv_->columnWidth(c);
   lv_->setMinimumWidth(need);

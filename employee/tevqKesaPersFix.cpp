@@ -26,7 +26,7 @@
 #include "tev_xml2_desc.h"
 #include "tevqKesaCheckBox.h"
 #include "tevqKesaLineEdit.h"
-#include "ke_fit_columns.h"
+#include "tevqColumnFit.h"
 #include "tev_num.h"
 #include "tevqKesaListView.h"
 #include "tevqKesaPersFixLa.h"
@@ -107,7 +107,7 @@ tevqKesaPersFix::tevqKesaPersFix(QWidget *container, tevqKesaPersTab2Sub *sub, t
     if (widths[i] > 0) lv_->setColumnWidth(i, widths[i] + 20);
   for (int c : {2, 3}) lv_->headerItem()->setTextAlignment(c, Qt::AlignRight);
   // Titles whole with the sort mark.
-  ke_fit_columns(lv_, lv_->header(), {0, 1, 2, 3, 4, 5});
+  tevq_fitColumns(lv_, lv_->header(), {0, 1, 2, 3, 4, 5});
   outer->addWidget(lv_);
 
   auto *buttons = new QHBoxLayout();
@@ -252,7 +252,7 @@ QTreeWidgetItem *tevqKesaPersFix::newLvItem(const l_xml2_el_personal_la2 *pla) {
   item->setUserData(copy, l_xml2_el_personal_la2_free);
   persFixSetTexts(this, item);
   lv_->addTopLevelItem(item);
-  ke_fit_columns(lv_, lv_->header(), {0, 1, 2, 3, 4, 5, 6, 7});
+  tevq_fitColumns(lv_, lv_->header(), {0, 1, 2, 3, 4, 5, 6, 7});
   return item;
 }
 
@@ -339,7 +339,7 @@ int tevqKesaPersFix::syncLvLaXML2Widgets(const l_xml2_el_personal *p) {
   const bool show = anyValidity || (kesa && kesa->isModuleActivate("dat_fix_la"));
   lv_->headerItem()->setText(6, show ? QStringLiteral("Gültig ab") : QString());
   lv_->headerItem()->setText(7, show ? QStringLiteral("bis") : QString());
-  ke_fit_columns(lv_, lv_->header(), {6, 7});
+  tevq_fitColumns(lv_, lv_->header(), {6, 7});
   return 0;
 }
 
@@ -493,7 +493,7 @@ void tevqKesaPersFix::editRow(QTreeWidgetItem *item, tevqKesaKNav *nav) {
     l_xml2_el_personal_la2 *res = dlg->syncWidgets2XML(pla);
     TEVQ_ASSERT(res);
     persFixSetTexts(this, item);
-    ke_fit_columns(lv_, lv_->header(), {0, 1, 2, 3, 4, 5, 6, 7});
+    tevq_fitColumns(lv_, lv_->header(), {0, 1, 2, 3, 4, 5, 6, 7});
     syncControls();
     fireModInfo();
   }

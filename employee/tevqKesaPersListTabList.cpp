@@ -20,7 +20,7 @@
 #include "tev_str.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaLineEdit.h"
-#include "ke_fit_columns.h"
+#include "tevqColumnFit.h"
 #include "tevqKesaListView.h"
 #include "tevqKesaLog.h"
 #include "tevqKesaPers.h"
@@ -75,7 +75,7 @@ tevqKesaPersListTabList::tevqKesaPersListTabList(tevqKesaPersListTabImpl *tab, t
     auto *sample = new QTreeWidgetItem(lv_);
     sample->setText(kColPnr, QStringLiteral("000000"));
     sample->setText(kColAdat, QStringLiteral("00.00.0000"));
-    ke_fit_columns(lv_, lv_->header(), {kColPnr, kColAdat});
+    tevq_fitColumns(lv_, lv_->header(), {kColPnr, kColAdat});
     delete sample;
   }
 

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <vector>
 
-#include "ke_fit_columns.h"
+#include "tevqColumnFit.h"
 #include "ke_k_nav.h"
 #include "ke_xml_config.h"
 #include "ke_xml_text_value.h"
@@ -219,9 +219,9 @@ void tevqKesaAbst::init() {
 
 void tevqKesaAbst::fitColumns() {
   QHeaderView *totals = tbOverviewSum_->horizontalHeader();
-  ke_fit_columns(tbOverview_, tbOverview_->horizontalHeader(), {0, 2, 3, 4, 5});
-  ke_fit_columns(tbOverviewSum_, totals, {0, 2, 3, 4, 5});
-  ke_fit_columns(tbDrillSum_, tbDrillSum_->horizontalHeader(), {0, 2, 3, 4, 5});
+  tevq_fitColumns(tbOverview_, tbOverview_->horizontalHeader(), {0, 2, 3, 4, 5});
+  tevq_fitColumns(tbOverviewSum_, totals, {0, 2, 3, 4, 5});
+  tevq_fitColumns(tbDrillSum_, tbDrillSum_->horizontalHeader(), {0, 2, 3, 4, 5});
   for (int c : {0, 2, 3, 4, 5}) {
     const int w = std::max({tbOverview_->columnWidth(c), tbOverviewSum_->columnWidth(c),
                             tbDrillSum_->columnWidth(c)});
@@ -230,12 +230,12 @@ void tevqKesaAbst::fitColumns() {
   int w = tbOverview_->viewport()->width();
   for (int c : {0, 2, 3, 4, 5}) w -= tbOverview_->columnWidth(c);
   tbOverview_->setColumnWidth(1, std::max(w, 60));
-  ke_fit_columns(tbOverview_, tbOverview_->horizontalHeader(), {1});
-  ke_fit_columns(tbDrill_, tbDrill_->horizontalHeader(), {0, 1, 2, 4, 5, 6, 7});
+  tevq_fitColumns(tbOverview_, tbOverview_->horizontalHeader(), {1});
+  tevq_fitColumns(tbDrill_, tbDrill_->horizontalHeader(), {0, 1, 2, 4, 5, 6, 7});
   w = tbDrill_->viewport()->width();
   for (int c : {0, 1, 2, 4, 5, 6, 7}) w -= tbDrill_->columnWidth(c);
   tbDrill_->setColumnWidth(3, std::max(w, 60));
-  ke_fit_columns(tbDrill_, tbDrill_->horizontalHeader(), {3});
+  tevq_fitColumns(tbDrill_, tbDrill_->horizontalHeader(), {3});
   for (tevqKesaAbstTable *t : {tbOverviewSum_, tbDrillSum_})
     for (int c = 0; c < 6; ++c) t->setColumnWidth(c, tbOverview_->columnWidth(c));
 }

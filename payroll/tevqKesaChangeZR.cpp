@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "ke_fit_columns.h"
+#include "tevqColumnFit.h"
 #include "ke_xml_info.h"
 #include "tev_estack.h"
 #include "tevq_err.h"
@@ -29,7 +29,7 @@ tevqKesaChangeZR::tevqKesaChangeZR(QWidget *parent, tevqKesaIf *kesa_, int *year
   lv_->setColumnCount(2);
   lv_->setHeaderLabels({QStringLiteral("Zeitraum"), QStringLiteral("Status")});
   lv_->setColumnWidth(0, 60);
-  ke_fit_columns(lv_, lv_->header(), {0});
+  tevq_fitColumns(lv_, lv_->header(), {0});
   lv_->setRootIsDecorated(false);
   lv_->setSelectionMode(QAbstractItemView::SingleSelection);
   lv_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -95,7 +95,7 @@ void tevqKesaChangeZR::init() {
     ke_xml_info_free(info);
     lv_->insertTopLevelItem(0, item);
   }
-  ke_fit_columns(lv_, lv_->header(), {0});
+  tevq_fitColumns(lv_, lv_->header(), {0});
   fitWidth();
   if (lv_->topLevelItemCount() > 0) {
     QTreeWidgetItem *first = lv_->topLevelItem(0);

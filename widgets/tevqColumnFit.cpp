@@ -20,6 +20,13 @@ QHeaderView *columnFitHeader(const QAbstractItemView *v) {
   return nullptr;
 }
 
+// What column needs: its header section's size (when the header shows) and
+// its cells'.
+int columnFitNeed(const QAbstractItemView *view, const QHeaderView *h, int column) {
+  const int title = h->isHidden() ? 0 : h->sectionSizeHint(column);
+  return std::max(title, view->sizeHintForColumn(column));
+}
+
 class tevqColumnFitter : public QObject {
  public:
   explicit tevqColumnFitter(QAbstractItemView *view) : QObject(view), view_(view) {
@@ -67,8 +74,7 @@ class tevqColumnFitter : public QObject {
     need_.assign(h->count(), 0);
     for (int i = 0; i < h->count(); ++i) {
       if (h->isSectionHidden(i) || h->sectionSize(i) == 0) continue;
-      const int title = h->isHidden() ? 0 : h->sectionSizeHint(i);
-      need_[i] = std::max(title, view_->sizeHintForColumn(i));
+      need_[i] = columnFitNeed(view_, h, i);
       const QHeaderView::ResizeMode mode = h->sectionResizeMode(i);
       if (mode != QHeaderView::Interactive && mode != QHeaderView::Fixed) continue;
       if (h->sectionSize(i) >= need_[i]) continue;
@@ -106,4 +112,17 @@ int tevq_fittedColumnNeed(const QAbstractItemView *view, int column) {
   for (QObject *o : view->children())
     if (auto *f = dynamic_cast<const tevqColumnFitter *>(o)) return f->need(column);
   return 0;
+}
+
+void tevq_fitColumns(QAbstractItemView *view, QHeaderView *header,
+                     std::initializer_list<int> columns) {
+  if (!view || !view->model() || !header) return;
+  std::vector<int> which(columns);
+  if (which.empty())
+    for (int c = 0; c < header->count(); ++c) which.push_back(c);
+  for (const int c : which) {
+    if (c < 0 || c >= header->count() || header->isSectionHidden(c)) continue;
+    const int need = columnFitNeed(view, header, c);
+    if (header->sectionSize(c) < need) header->resizeSection(c, need);
+  }
 }

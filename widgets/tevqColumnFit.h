@@ -7,7 +7,10 @@
 // code's way to hide one) stays hidden. The view is fitted again before it
 // paints after its rows, its cells, its titles or its font changed.
 
+#include <initializer_list>
+
 class QAbstractItemView;
+class QHeaderView;
 
 // Keeps the view's columns fitted for its life; safe to call more than once.
 void tevq_keepColumnsFitted(QAbstractItemView *view);
@@ -15,3 +18,10 @@ void tevq_keepColumnsFitted(QAbstractItemView *view);
 // The width column needs (0 when the view does not keep its columns fitted
 // or has not been fitted yet): for a view that sizes one column itself.
 int tevq_fittedColumnNeed(const QAbstractItemView *view, int column);
+
+// Widens the given columns (none given: every column) once, now, to what
+// their titles (with the sort mark) and the values of their rows need in the
+// view's font; header: the view's column titles (null: nothing is fitted;
+// hidden: the values alone). A column is never made narrower than it is.
+void tevq_fitColumns(QAbstractItemView *view, QHeaderView *header,
+                     std::initializer_list<int> columns = {});

@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 #include "company_fixture.h"
-#include "ke_value_fit.h"
+#include "ke_window_fit.h"
 #include "ke_xml_keyring.h"
 #include "tevQListViewItem.h"
 #include "tevqKesaFirmaChange.h"

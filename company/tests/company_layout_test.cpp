@@ -32,21 +32,6 @@
 
 namespace {
 
-// The application font at a size for the life of the object.
-class CompanyLayoutFontSize {
- public:
-  explicit CompanyLayoutFontSize(int points) : old_(QApplication::font()) {
-    if (points <= 0) return;
-    QFont f = old_;
-    f.setPointSize(points);
-    QApplication::setFont(f);
-  }
-  ~CompanyLayoutFontSize() { QApplication::setFont(old_); }
-
- private:
-  QFont old_;
-};
-
 class CompanyLayout : public KeCompanyTest {
  protected:
   static constexpr int kSizes[] = {0, 11};  // 0: the test font as the application has it
@@ -73,7 +58,7 @@ class CompanyLayout : public KeCompanyTest {
 TEST_F(CompanyLayout, CompanyWindowPages) {
   std::string all;
   for (int points : kSizes) {
-    CompanyLayoutFontSize size(points);
+    KeAppFontSize size(points);
     tevqKesaFirma w(nullptr, &kesa);
     ASSERT_TRUE(w.isOk());
     w.show();
@@ -96,7 +81,7 @@ TEST_F(CompanyLayout, CompanyWindowPages) {
 TEST_F(CompanyLayout, NewCompanyWizardPages) {
   std::string all;
   for (int points : kSizes) {
-    CompanyLayoutFontSize size(points);
+    KeAppFontSize size(points);
     tevqKesaFirmaNew wiz(&kesa);
     ASSERT_TRUE(wiz.isOk());
     wiz.show();
@@ -128,7 +113,7 @@ TEST_F(CompanyLayout, DialogsOfThePages) {
   ASSERT_NE(kkRow, nullptr);
   ASSERT_NE(firma->kk_list, nullptr);
   for (int points : kSizes) {
-    CompanyLayoutFontSize size(points);
+    KeAppFontSize size(points);
     auto look = [&](const char *name, QWidget *d) {
       d->show();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(d)) << name;

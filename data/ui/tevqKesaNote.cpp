@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "ke_fit_columns.h"
+#include "tevqColumnFit.h"
 #include "ke_xml_config.h"
 #include "ke_xml_note.h"
 #include "ke_xml_text_value.h"
@@ -77,7 +77,7 @@ tevqKesaNote::tevqKesaNote(tevqKesaIf *kesa_, QWidget *parent, bool embedded, bo
   // The text takes the width left over; the titles whole.
   lv_->setAutoResizeColumn(1);
   lv_->header()->setStretchLastSection(false);
-  ke_fit_columns(lv_, lv_->header());
+  tevq_fitColumns(lv_, lv_->header());
   lv_->setRootIsDecorated(false);
   connect(lv_, &QTreeWidget::currentItemChanged, this,
           [this](QTreeWidgetItem *cur, QTreeWidgetItem *) { lvCurrentChanged(cur); });
@@ -160,7 +160,7 @@ void tevqKesaNote::sync(xml2_list *notes) {
     QTreeWidgetItem *it = addListViewNote(note);
     if (!first) first = it;
   }
-  ke_fit_columns(lv_, lv_->header(), {0, 2});
+  tevq_fitColumns(lv_, lv_->header(), {0, 2});
   if (first) lv_->selectItem(first);
   showCurrentNote();
 }

@@ -14,7 +14,6 @@
 #include <string>
 
 #include "dialogs_fixture.h"
-#include "ke_value_fit.h"
 #include "ke_window_fit.h"
 #include "tevqKesaAbout.h"
 #include "tevqKesaAskDialog.h"

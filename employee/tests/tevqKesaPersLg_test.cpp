@@ -32,7 +32,7 @@
 #include <memory>
 #include <vector>
 
-#include "ke_value_fit.h"
+#include "ke_window_fit.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 
 #include "ke_employee_fixture.h"
 #include "ke_fixture_company.h"
-#include "ke_value_fit.h"
+#include "ke_window_fit.h"
 #include "ke_layout_check.h"
 #include "ke_scripted_answers.h"
 #include "ke_xml_config.h"
@@ -216,7 +216,7 @@ TEST_P(PersPagesFit, EveryPageOfTheNewEmployeeWizard) {
 // under their titles and sort marks, the insurance number, the wage lists
 // with their amounts in German notation, the eAU selection.
 TEST_P(PersPagesFit, ValuesOfTheRecordReadWhole) {
-  KeTestFontSize font(GetParam());  // the fields' font too
+  KeAppFontSize font(GetParam(), KeFontsOf::ApplicationAndFields);
   ke_xml_set_text(&employee->svnr, "65150680M016");
   ke_xml_set_text(&employee->adat, "31.12.2025");
   ke_fixture_add_la2(employee, "100", "123456.78", nullptr, nullptr);

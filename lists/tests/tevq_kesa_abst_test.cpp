@@ -23,7 +23,6 @@
 #include "ke_gui_app.h"
 #include "ke_scripted_answers.h"
 #include "ke_tempdir.h"
-#include "ke_value_fit.h"
 #include "ke_window_fit.h"
 #include "ke_k_nav.h"
 #include "ke_la_attr_bits.h"

@@ -6,7 +6,6 @@
 #include <QTreeWidget>
 
 #include "ke_zr_dialog_fixture.h"
-#include "ke_value_fit.h"
 #include "ke_window_fit.h"
 #include "tevqKesaChangeZR.h"
 

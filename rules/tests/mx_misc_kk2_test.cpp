@@ -241,6 +241,7 @@ TEST(MxMiscKk2Load, ReferenceTableOfTheInstallationLoads) {
   std::string path = std::string(KE_SOURCE_DIR) + "/data/reference/etc/kk15.xml";
   mx_misc_kk2_main *m = mx_misc_kk2_main_load(path.c_str(), wd_err_anchor());
   ASSERT_NE(m, nullptr) << mx_test_take_errors();
-  EXPECT_NE(std::string(m->release).find("keine amtlichen Daten"), std::string::npos);
+  // Its release says, in the clerk's language, that it is no official data.
+  EXPECT_NE(std::string(m->release).find("keine amtlichen Daten"), std::string::npos) << m->release;
   mx_misc_kk2_main_free(m);
 }

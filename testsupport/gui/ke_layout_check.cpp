@@ -579,7 +579,21 @@ void layoutCheckButtonPicture(LayoutCtx &c, QPushButton *b) {
                .arg(c.head, layoutWho(b, c, shown), layoutRect(pic), layoutRect(text));
 }
 
+// What a field or list shows; true when w is one.
+bool layoutCheckValues(LayoutCtx &c, QWidget *w) {
+  if (auto *e = qobject_cast<QLineEdit *>(w)) layoutCheckLineEdit(c, e);
+  else if (auto *cb = qobject_cast<QComboBox *>(w)) layoutCheckComboBox(c, cb);
+  else if (auto *sb = qobject_cast<QAbstractSpinBox *>(w)) {
+    if (auto *e = sb->findChild<QLineEdit *>(); e && e->isVisible()) layoutCheckLineEdit(c, e, sb);
+  } else if (auto *v = qobject_cast<QAbstractItemView *>(w))
+    layoutCheckItemView(c, v);
+  else
+    return false;
+  return true;
+}
+
 void layoutCheckTexts(LayoutCtx &c, QWidget *w) {
+  if (layoutCheckValues(c, w)) return;
   if (auto *l = qobject_cast<QLabel *>(w)) layoutCheckLabel(c, l);
   else if (auto *pb = qobject_cast<QPushButton *>(w)) {
     layoutCheckPushButton(c, pb);
@@ -588,15 +602,22 @@ void layoutCheckTexts(LayoutCtx &c, QWidget *w) {
     layoutCheckIndicatorButton(c, static_cast<QAbstractButton *>(w));
   else if (auto *g = qobject_cast<QGroupBox *>(w)) layoutCheckGroupBox(c, g);
   else if (auto *t = qobject_cast<QTabBar *>(w)) layoutCheckTabBar(c, t);
-  else if (auto *e = qobject_cast<QLineEdit *>(w)) layoutCheckLineEdit(c, e);
-  else if (auto *cb = qobject_cast<QComboBox *>(w)) layoutCheckComboBox(c, cb);
-  else if (auto *sb = qobject_cast<QAbstractSpinBox *>(w)) {
-    if (auto *e = sb->findChild<QLineEdit *>(); e && e->isVisible()) layoutCheckLineEdit(c, e, sb);
-  } else if (auto *v = qobject_cast<QAbstractItemView *>(w))
-    layoutCheckItemView(c, v);
 }
 
 void layoutWalk(LayoutCtx &c, QWidget *w) {
+  if (c.what == KeFitCheck::Values) {
+    if (layoutCheckValues(c, w)) return;
+    if (auto *sa = qobject_cast<QScrollArea *>(w)) {
+      if (sa->widget() && sa->widget()->isVisible()) layoutWalk(c, sa->widget());
+      return;
+    }
+    if (layoutIsComposite(w)) return;
+    for (QObject *o : w->children()) {
+      auto *k = qobject_cast<QWidget *>(o);
+      if (k && !k->isWindow() && k->isVisible()) layoutWalk(c, k);
+    }
+    return;
+  }
   if (c.what != KeFitCheck::Placement) layoutCheckTexts(c, w);
 
   // Inside Qt's composites only what the program put there: the pages of
@@ -665,7 +686,7 @@ QStringList ke_layout_check(QWidget *window, const QString &where, KeFitCheck wh
                                             QString::fromLatin1(window->metaObject()->className()));
   if (!where.isEmpty()) c.head += QLatin1Char(' ') + where;
   if (!window->isVisible()) return {};
-  if (window->isWindow()) {
+  if (window->isWindow() && what != KeFitCheck::Values) {
     // The window's own size: the frame the window system adds differs
     // between systems (and the offscreen platform makes one of its own).
     const QSize s = window->size();
@@ -675,7 +696,7 @@ QStringList ke_layout_check(QWidget *window, const QString &where, KeFitCheck wh
                    .arg(c.head, layoutSize(s), layoutSize(ke_layout_max_window));
   }
   layoutWalk(c, window);
-  if (what != KeFitCheck::Placement) layoutCheckDoubled(c);
+  if (what == KeFitCheck::All || what == KeFitCheck::Captions) layoutCheckDoubled(c);
   QStringList out;
   for (const QString &f : c.out) {
     const char *why = ke_layout_known(f);

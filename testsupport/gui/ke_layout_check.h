@@ -48,8 +48,10 @@ inline constexpr QSize ke_layout_max_window{1280, 800};
 
 // What is looked at: All; Captions leaves out the height of word-wrapped
 // texts (a window that grows with a larger font cannot give it); Placement
-// only overlaps, what reaches outside and the window's size.
-enum class KeFitCheck { All, Captions, Placement };
+// only overlaps, what reaches outside and the window's size; Values only what
+// fields and lists show (field values, combo texts, list headers and cells),
+// also of a part of a window.
+enum class KeFitCheck { All, Captions, Placement, Values };
 
 QStringList ke_layout_check(QWidget *window, const QString &where = QString(),
                             KeFitCheck what = KeFitCheck::All, QStringList *known = nullptr);

@@ -1,8 +1,11 @@
 #include "ke_window_fit.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QStringList>
 #include <QWidget>
+
+#include "ke_gui_app.h"
 
 std::vector<std::string> ke_window_faults(const QWidget *window, KeFitCheck what) {
   std::vector<std::string> out;
@@ -22,22 +25,41 @@ std::string ke_window_fault_text(const QWidget *window, KeFitCheck what) {
   return s;
 }
 
-KeAppFontSize::KeAppFontSize(double pointSize) : previous_(QApplication::font().pointSizeF()) {
+std::vector<std::string> ke_value_faults(const QWidget *w) {
+  std::vector<std::string> out;
+  if (!w) return out;
+  for (const QString &f : ke_layout_check(const_cast<QWidget *>(w), QString(), KeFitCheck::Values))
+    out.push_back(f.toStdString());
+  return out;
+}
+
+KeAppFontSize::KeAppFontSize(int pointSize, KeFontsOf which)
+    : previous_(pointSize > 0 ? QApplication::font().pointSize() : 0), which_(which) {
+  if (pointSize <= 0) return;
+  if (which_ == KeFontsOf::ApplicationAndFields) {
+    ke_gui_use_test_fonts(ke_gui_app(), pointSize);
+    return;
+  }
   QFont f = QApplication::font();
-  f.setPointSizeF(pointSize);
+  f.setPointSize(pointSize);
   QApplication::setFont(f);
 }
 
 KeAppFontSize::~KeAppFontSize() {
+  if (previous_ <= 0) return;
+  if (which_ == KeFontsOf::ApplicationAndFields) {
+    ke_gui_use_test_fonts(ke_gui_app(), previous_);
+    return;
+  }
   QFont f = QApplication::font();
-  f.setPointSizeF(previous_);
+  f.setPointSize(previous_);
   QApplication::setFont(f);
 }
 
 std::string ke_window_fit_both(const std::function<std::unique_ptr<QWidget>()> &make) {
   std::string out;
-  for (const double pt : {0.0, 11.0}) {
-    std::unique_ptr<KeAppFontSize> big(pt > 0 ? new KeAppFontSize(pt) : nullptr);
+  for (const int pt : {0, 11}) {
+    KeAppFontSize size(pt);
     std::unique_ptr<QWidget> w = make();
     if (!w) return "no window made\n";
     w->show();
@@ -57,6 +79,33 @@ std::string ke_windows_fit_both(const std::vector<KeFitWindow> &windows) {
   for (const KeFitWindow &w : windows) {
     const std::string f = ke_window_fit_both(w.make);
     if (!f.empty()) out += std::string(w.name) + ":\n" + f;
+  }
+  return out;
+}
+
+std::string ke_values_fit_both(const std::function<std::unique_ptr<QWidget>()> &make,
+                               const std::vector<const char *> &names) {
+  std::string out;
+  for (const int pt : {0, 11}) {
+    KeAppFontSize size(pt, KeFontsOf::ApplicationAndFields);
+    std::unique_ptr<QWidget> window = make();
+    if (!window) return "no window made\n";
+    window->show();
+    QCoreApplication::processEvents();
+    std::string f;
+    for (const char *name : names) {
+      const QWidget *found = *name ? nullptr : window.get();
+      if (*name)
+        for (const QWidget *w : window->findChildren<QWidget *>(QString::fromLatin1(name)))
+          if (w->isVisible()) found = w;
+      if (!found) {
+        f += std::string("no visible widget ") + name + "\n";
+        continue;
+      }
+      for (const std::string &line : ke_value_faults(found)) f += line + "\n";
+    }
+    if (!f.empty()) out += (pt > 0 ? "at 11 pt:\n" : "at the test font:\n") + f;
+    window->hide();
   }
   return out;
 }

@@ -16,18 +16,27 @@ std::vector<std::string> ke_window_faults(const QWidget *window, KeFitCheck what
 // failure message.
 std::string ke_window_fault_text(const QWidget *window, KeFitCheck what = KeFitCheck::All);
 
-// Sets the application's font (the family stays) to the given point size and
-// back again when it goes, so that a test can look at a window at a larger
-// desktop font.
+// What fields and lists show (KeFitCheck::Values) of w, a window or a part
+// of one: field values, combo texts, list headers and cells.
+std::vector<std::string> ke_value_faults(const QWidget *w);
+
+// Which fonts KeAppFontSize sets: the application's (labels, buttons,
+// lists), or those and the fields' edit font, as a desktop font does.
+enum class KeFontsOf { Application, ApplicationAndFields };
+
+// Sets the fonts to the given point size and back to the size before when it
+// goes, so that a test can look at a window at a larger desktop font; 0
+// keeps them.
 class KeAppFontSize {
  public:
-  explicit KeAppFontSize(double pointSize);
+  explicit KeAppFontSize(int pointSize, KeFontsOf which = KeFontsOf::Application);
   ~KeAppFontSize();
   KeAppFontSize(const KeAppFontSize &) = delete;
   KeAppFontSize &operator=(const KeAppFontSize &) = delete;
 
  private:
-  double previous_;
+  int previous_;
+  KeFontsOf which_;
 };
 
 // Makes a window with make at the test font and again at 11 pt, shows it, and
@@ -43,3 +52,10 @@ struct KeFitWindow {
 // ke_window_fit_both for each window of the table: the faults of all, each
 // window's led by its name ("" when there are none).
 std::string ke_windows_fit_both(const std::vector<KeFitWindow> &windows);
+
+// The widgets of the given object names in a window made by make at the
+// test fonts and again at 11 pt, shown: their value faults (ke_value_faults;
+// "" when there are none), and a line for a name no visible widget carries;
+// the name "" is the whole window.
+std::string ke_values_fit_both(const std::function<std::unique_ptr<QWidget>()> &make,
+                               const std::vector<const char *> &names);
