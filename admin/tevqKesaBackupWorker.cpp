@@ -30,6 +30,9 @@ bool backupWorkerIsDir(const std::string &path) { return QFileInfo(QString::from
 int backupWorkerMkdir(const std::string &path, tev_el_estack *estack) {
   if (backupWorkerIsDir(path)) return 0;
   errno = 0;
+  // The folders of the unpacked copy lie in the data directory's tmp folder:
+  // tev_mkdir gives them the group's mode (02770) where the data directory
+  // is shared, and 0700 only where it is private.
   if (tev_mkdir(path.c_str(), 0700, nullptr) == 0) return 0;
   tev_err_push(estack, -1, "%s: mkdir(%s) fails: %s", TEV_LOC, path.c_str(), backupWorkerErrText());
   return 1;

@@ -162,7 +162,8 @@ TEST_F(DataImpDialog, APathIsTypedOrChosenAndAnUnknownFileIsNamedPlainly) {
   });
   QTimer::singleShot(5000, [] {  // a chooser left open fails the test instead of waiting
     for (QWidget *w : QApplication::topLevelWidgets())
-      if (auto *fd = qobject_cast<QFileDialog *>(w); fd && fd->isVisible()) fd->reject();
+      if (auto *fd = qobject_cast<QFileDialog *>(w); fd && fd->isVisible())
+        QTest::keyClick(fd, Qt::Key_Escape);
   });
   QTest::mouseClick(search, Qt::LeftButton);
   EXPECT_TRUE(chosen);

@@ -167,7 +167,11 @@ TEST_F(AbstWin, ValuesAndTitlesReadWhole) {
     const int r200 = find(t, 0, "200");
     ASSERT_GE(r200, 0);
     EXPECT_EQ(cell(t, r200, 3), "1.543.209,75");  // 12.5 hours at 123456.78
-    emit t->cellDoubleClicked(r200, 5);
+    // The clerk double-clicks the row's cell.
+    t->scrollToItem(t->item(r200, 5));
+    const QPoint at = t->visualItemRect(t->item(r200, 5)).center();
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, at);
     ASSERT_TRUE(dlg.drillDownShown());
     QCoreApplication::processEvents();
     for (const std::string &f : ke_value_faults(&dlg)) ADD_FAILURE() << f;
