@@ -414,7 +414,8 @@ TEST_F(ConfigSecTest, AccessKeysPrintedToAPrivatePdf) {
   // One row per company, 15 on the first page; the company without key has "n/v".
   for (int fkn = 1; fkn <= 20; ++fkn) {
     const QString num = QStringLiteral("%1").arg(fkn, 6, 10, QLatin1Char('0'));
-    EXPECT_EQ(t.count(num), 1) << fkn;
+    // (As a whole word: a random key may hold the same digits.)
+    EXPECT_EQ(t.count(QRegularExpression(QStringLiteral("\\b%1\\b").arg(num))), 1) << fkn;
     EXPECT_TRUE(pages[fkn <= 15 ? 0 : 1].contains(num)) << fkn;
   }
   EXPECT_EQ(t.count(QStringLiteral("n/v")), 1);
