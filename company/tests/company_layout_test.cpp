@@ -1,6 +1,7 @@
 // Every page of the company window and of the new-company wizard, at the
-// test font and at 11 pt: each text has the room it needs, no two visible
-// sibling widgets overlap, and the window fits 1280 x 800.
+// test font and at 11 pt (also the fields' font, as a desktop font sets
+// it): each text and value has the room it needs, no two visible sibling
+// widgets overlap, and the window fits 1280 x 800.
 
 #include <QApplication>
 #include <QFont>
@@ -9,6 +10,7 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "tevqKesaFirma.h"
 #include "tevqKesaFirmaNew.h"
 #include "ke_xml_firma.h"
+#include "mx_const.h"
 #include "ke_xml_text_value.h"
 #include "tev_xml2_cel.h"
 #include "tevqKesaFirmaChange.h"
@@ -34,6 +37,11 @@ namespace {
 
 class CompanyLayout : public KeCompanyTest {
  protected:
+  // The period's constants, as the main window has them: the legal forms
+  // with their long texts are the company page's selection.
+  CompanyLayout() { kesa.setCurrentConst(constants.get()); }
+  ~CompanyLayout() override { kesa.setCurrentConst(nullptr); }
+
   static constexpr int kSizes[] = {0, 11};  // 0: the test font as the application has it
 
   // With KE_SCREENSHOT_DIR set, a picture of the window for a look by eye.
@@ -53,12 +61,15 @@ class CompanyLayout : public KeCompanyTest {
       *all += std::string(where) + " at " + (points ? std::to_string(points) + " pt" : "test font") +
               ": " + f + "\n";
   }
+
+  std::unique_ptr<mx_const, void (*)(mx_const *)> constants{mx_const_init(kYear, nullptr, 0),
+                                                            mx_const_free};
 };
 
 TEST_F(CompanyLayout, CompanyWindowPages) {
   std::string all;
   for (int points : kSizes) {
-    KeAppFontSize size(points);
+    KeAppFontSize size(points, KeFontsOf::ApplicationAndFields);
     tevqKesaFirma w(nullptr, &kesa);
     ASSERT_TRUE(w.isOk());
     w.show();
@@ -81,7 +92,7 @@ TEST_F(CompanyLayout, CompanyWindowPages) {
 TEST_F(CompanyLayout, NewCompanyWizardPages) {
   std::string all;
   for (int points : kSizes) {
-    KeAppFontSize size(points);
+    KeAppFontSize size(points, KeFontsOf::ApplicationAndFields);
     tevqKesaFirmaNew wiz(&kesa);
     ASSERT_TRUE(wiz.isOk());
     wiz.show();
@@ -113,7 +124,7 @@ TEST_F(CompanyLayout, DialogsOfThePages) {
   ASSERT_NE(kkRow, nullptr);
   ASSERT_NE(firma->kk_list, nullptr);
   for (int points : kSizes) {
-    KeAppFontSize size(points);
+    KeAppFontSize size(points, KeFontsOf::ApplicationAndFields);
     auto look = [&](const char *name, QWidget *d) {
       d->show();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(d)) << name;

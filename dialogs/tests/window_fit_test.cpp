@@ -14,6 +14,7 @@
 #include <string>
 
 #include "dialogs_fixture.h"
+#include "ke_gui_app.h"
 #include "ke_window_fit.h"
 #include "tevqKesaAbout.h"
 #include "tevqKesaAskDialog.h"
@@ -106,6 +107,40 @@ TEST_F(WindowFitTest, ModuleNamesReadWhole) {
       for (const std::string &f : ke_value_faults(list)) cut.insert(f);
     }
     for (const std::string &f : cut) ADD_FAILURE() << f;
+    dlg.hide();
+  }
+}
+
+// The data-security page at 11 pt in families of other metrics too: the
+// group box of the companies keeps its list and buttons below its title,
+// however high the title's font makes it, and every text and value of the
+// page is whole.
+TEST_F(WindowFitTest, DataSecurityPageInEachFamilyAt11Points) {
+  struct FamilyBack {  // the test fonts again when the case ends
+    ~FamilyBack() { ke_gui_use_test_fonts(ke_gui_app()); }
+  } back;
+  const struct {
+    KeTestFamily family;
+    const char *name;
+  } families[] = {{KeTestFamily::DejaVu, "DejaVu Sans"},
+                  {KeTestFamily::NimbusSans, "Nimbus Sans"},
+                  {KeTestFamily::LiberationSans, "Liberation Sans"}};
+  for (const auto &f : families) {
+    SCOPED_TRACE(f.name);
+    ke_gui_use_test_fonts(ke_gui_app(), 11, f.family);
+    tevqKesaConfig dlg(kesa);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    QTabBar *bar = dlg.tabWidget()->tabBar();
+    int tab = -1;
+    for (int i = 0; i < bar->count(); ++i)
+      if (bar->tabText(i) == QStringLiteral("Datensicherheit")) tab = i;
+    ASSERT_GE(tab, 0);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+    ASSERT_EQ(dlg.tabWidget()->currentIndex(), tab);
+    QCoreApplication::processEvents();
+    const std::string faults = ke_window_fault_text(&dlg, KeFitCheck::All);
+    EXPECT_TRUE(faults.empty()) << faults;
     dlg.hide();
   }
 }
