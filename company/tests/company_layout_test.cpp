@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -87,6 +88,40 @@ TEST_F(CompanyLayout, CompanyWindowPages) {
     }
   }
   EXPECT_EQ(all, "");
+}
+
+// The legal form's long texts stand on a row of their own, below their
+// caption; the fields keep their order for the Tab key.
+TEST_F(CompanyLayout, TheLegalFormHasARowOfItsOwnInTheTabOrder) {
+  KeAppFontSize size(11, KeFontsOf::ApplicationAndFields);
+  tevqKesaFirma w(nullptr, &kesa);
+  ASSERT_TRUE(w.isOk());
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QWidget *page = w.tabWidget()->currentWidget();
+  auto buddyOf = [page](const char *caption) -> QWidget * {
+    for (QLabel *l : page->findChildren<QLabel *>())
+      if (l->isVisible() && l->text() == QString::fromLatin1(caption)) return l->buddy();
+    ADD_FAILURE() << "no caption " << caption;
+    return nullptr;
+  };
+  QWidget *third = buddyOf("Firma (3te Zeile):");
+  QWidget *form = buddyOf("Rechtsform:");
+  QWidget *land = buddyOf("Bundesland:");
+  ASSERT_TRUE(third && form && land);
+  QLabel *caption = nullptr;
+  for (QLabel *l : page->findChildren<QLabel *>())
+    if (l->buddy() == form) caption = l;
+  ASSERT_NE(caption, nullptr);
+  EXPECT_LE(caption->geometry().bottom(), form->geometry().top()) << "the caption above";
+  EXPECT_LE(form->x(), caption->x()) << "the selection from the row's start";
+  EXPECT_GE(form->geometry().right(), land->geometry().right()) << "to the row's end";
+  QTest::mouseClick(third, Qt::LeftButton);
+  ASSERT_TRUE(third->hasFocus());
+  QTest::keyClick(third, Qt::Key_Tab);
+  EXPECT_TRUE(form->hasFocus());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_TRUE(land->hasFocus());
 }
 
 TEST_F(CompanyLayout, NewCompanyWizardPages) {

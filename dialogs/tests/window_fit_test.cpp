@@ -43,6 +43,18 @@ std::string settingsPageFaults(keFakeKesa *kesa, KeFitCheck what) {
   return faults;
 }
 
+// Clicks the tab of the given title as a person does; false when there is
+// none or its page does not come up.
+bool clickSettingsTab(tevqKesaConfig &dlg, const QString &title) {
+  QTabBar *bar = dlg.tabWidget()->tabBar();
+  for (int i = 0; i < bar->count(); ++i) {
+    if (bar->tabText(i) != title) continue;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+    return dlg.tabWidget()->currentIndex() == i;
+  }
+  return false;
+}
+
 }  // namespace
 
 TEST_F(WindowFitTest, SettingsPagesAtTheTestFont) {
@@ -88,13 +100,7 @@ TEST_F(WindowFitTest, ModuleNamesReadWhole) {
     std::unique_ptr<KeAppFontSize> big(pt > 0 ? new KeAppFontSize(pt) : nullptr);
     tevqKesaConfig dlg(kesa);
     dlg.show();
-    QTabBar *bar = dlg.tabWidget()->tabBar();
-    int tab = -1;
-    for (int i = 0; i < bar->count(); ++i)
-      if (bar->tabText(i) == QStringLiteral("Module")) tab = i;
-    ASSERT_GE(tab, 0);
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
-    ASSERT_EQ(dlg.tabWidget()->currentIndex(), tab);
+    ASSERT_TRUE(clickSettingsTab(dlg, QStringLiteral("Module")));
     QTreeWidget *list = nullptr;
     for (QTreeWidget *t : dlg.tabWidget()->currentWidget()->findChildren<QTreeWidget *>())
       if (t->headerItem()->text(0) == QStringLiteral("Modul")) list = t;
@@ -131,13 +137,7 @@ TEST_F(WindowFitTest, DataSecurityPageInEachFamilyAt11Points) {
     tevqKesaConfig dlg(kesa);
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
-    QTabBar *bar = dlg.tabWidget()->tabBar();
-    int tab = -1;
-    for (int i = 0; i < bar->count(); ++i)
-      if (bar->tabText(i) == QStringLiteral("Datensicherheit")) tab = i;
-    ASSERT_GE(tab, 0);
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
-    ASSERT_EQ(dlg.tabWidget()->currentIndex(), tab);
+    ASSERT_TRUE(clickSettingsTab(dlg, QStringLiteral("Datensicherheit")));
     QCoreApplication::processEvents();
     const std::string faults = ke_window_fault_text(&dlg, KeFitCheck::All);
     EXPECT_TRUE(faults.empty()) << faults;
