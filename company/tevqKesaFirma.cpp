@@ -53,9 +53,11 @@ const char *const kFamtAdr[] = {"STR", "PLZ", "ORT", nullptr};
 using Field = tevqKesaFirmaFieldGroup::Field;
 using FieldKind = tevqKesaFirmaFieldGroup::Kind;
 
-// The legal form is one of the period's constants (filled in when the page is built).
+// The legal form is one of the period's constants (filled in when the page
+// is built); its long texts ("im Handelsregister eingetragenes
+// Einzelunternehmen (e.K., e.Kfm., e.Kfr.) (170-01)") take a row of their own.
 const Field kFirma[] = {
-    {"FKN"},  {"FIRMA"}, {"FIRMA2"}, {"FIRMA3"}, {"RF", FieldKind::Choice},
+    {"FKN"},  {"FIRMA"}, {"FIRMA2"}, {"FIRMA3"}, {"RF", FieldKind::Choice, nullptr, nullptr, true},
     {"BULA"}, {"BTNR"},  {"BBNRLB"}, {nullptr},
 };
 

@@ -89,7 +89,12 @@ void tevqKesaFirmaFieldGroup::add(const tev_xml2_el_desc *row, const Field &want
         }
         auto *l = new QLabel(caption + QLatin1Char(':'), box_);
         l->setBuddy(field->focusWidget());
-        form->addRow(l, w);
+        if (want.ownRow) {
+          form->addRow(l);
+          form->addRow(w);
+        } else {
+          form->addRow(l, w);
+        }
       }
       chosen_.push_back(Chosen{row, std::move(field)});
       return;

@@ -34,12 +34,15 @@ class tevqKesaFirmaFieldGroup {
   };
   // One element of a group: its tag, how it is shown, and for a selection
   // its fixed items (key, text; ended by a null key) and the items the
-  // record offers.
+  // record offers. A field on a row of its own has its caption above it
+  // and the group's whole width (a selection of long texts, which beside
+  // the captions would widen the group past the screen).
   struct Field {
     const char *tag;
     Kind kind = Text;
     const char *const (*items)[2] = nullptr;
     tevqKesaFirmaChoiceField::RecordItems recordItems = nullptr;
+    bool ownRow = false;
   };
 
   // names: the elements to show, in that order (null-terminated); null: every

@@ -11,10 +11,12 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTreeWidgetItem>
+#include <QVBoxLayout>
 
 #include "globals.h"
 #include "ke_xml_config.h"
@@ -22,6 +24,7 @@
 #include "ke_xml_text_value.h"
 #include "tevQGroupBox.h"
 #include "tevQLabel.h"
+#include "tevqColumnFit.h"
 #include "tev_estack.h"
 #include "tev_num.h"
 #include "tev_str.h"
@@ -76,8 +79,10 @@ tevqKesaConfigSec::tevqKesaConfigSec(QObject *settings, QWidget *parent, tevqKes
   gbFirmen_ = new tevQGroupBox(this);
   gbFirmen_->setTitle(QStringLiteral("Firmen"));
   gbFirmen_->setGeometry(10, 20, 580, 245);
-  lvKeyring_ = new tevqKesaListView(this);
-  lvKeyring_->setGeometry(25, 40, 550, 175);
+  // The list and its buttons stand in the box's own layout: below its
+  // title, however high the title's font makes it.
+  auto *box = new QVBoxLayout(gbFirmen_);
+  lvKeyring_ = new tevqKesaListView(gbFirmen_);
   lvKeyring_->setHeaderLabels(
       {QStringLiteral("FKN"), QStringLiteral("Firma"), QStringLiteral("Portal-Nutzer")});
   lvKeyring_->setColumnWidth(0, 50);
@@ -85,12 +90,17 @@ tevqKesaConfigSec::tevqKesaConfigSec(QObject *settings, QWidget *parent, tevqKes
   lvKeyring_->setAutoResizeColumn(1);
   lvKeyring_->setRootIsDecorated(false);
   lvKeyring_->setAllColumnsShowFocus(true);
-  pbPrint_ = new tevqKesaPushButton("Liste &drucken", this);
-  pbPrint_->setGeometry(455, 225, 120, 25);
+  tevq_keepColumnsFitted(lvKeyring_);
+  box->addWidget(lvKeyring_);
+  pbPrint_ = new tevqKesaPushButton("Liste &drucken", gbFirmen_);
   pbPrint_->setHelp(":pb_keyring_print");
   pbPrint_->setEnabled(kesa->userIsRoot());
-  pbEdit_ = new tevqKesaPushButton("Ändern", this);
-  pbEdit_->setGeometry(25, 225, 60, 25);
+  pbEdit_ = new tevqKesaPushButton("Ändern", gbFirmen_);
+  auto *buttons = new QHBoxLayout();
+  buttons->addWidget(pbEdit_);
+  buttons->addStretch();
+  buttons->addWidget(pbPrint_);
+  box->addLayout(buttons);
 
   lbBackup_ = new tevQLabel("Verzeichnis für Datensicherungen:", this);
   lbBackup_->setGeometry(10, 275, 400, 20);

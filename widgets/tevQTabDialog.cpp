@@ -66,8 +66,10 @@ void tevQTabDialog::fitTabs() {
   // The width asked for the tabs side by side (at a smaller font before)
   // no longer holds: the pages and the list set it now.
   tabs_->setMinimumWidth(0);
-  // The list as high as its titles one below the other.
-  tabs_->setMinimumHeight(std::max(tabs_->minimumHeight(), bar->sizeHint().height() + 4));
+  // The list as high as its titles one below the other: a tab bar that
+  // does not scroll asks for all its tabs as its least size, and the tab
+  // widget for the higher of the list and its pages.
+  bar->setUsesScrollButtons(false);
 }
 
 bool tevQTabDialog::event(QEvent *event) {

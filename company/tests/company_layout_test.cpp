@@ -1,14 +1,17 @@
 // Every page of the company window and of the new-company wizard, at the
-// test font and at 11 pt: each text has the room it needs, no two visible
-// sibling widgets overlap, and the window fits 1280 x 800.
+// test font and at 11 pt (also the fields' font, as a desktop font sets
+// it): each text and value has the room it needs, no two visible sibling
+// widgets overlap, and the window fits 1280 x 800.
 
 #include <QApplication>
 #include <QFont>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "tevqKesaFirma.h"
 #include "tevqKesaFirmaNew.h"
 #include "ke_xml_firma.h"
+#include "mx_const.h"
 #include "ke_xml_text_value.h"
 #include "tev_xml2_cel.h"
 #include "tevqKesaFirmaChange.h"
@@ -34,6 +38,11 @@ namespace {
 
 class CompanyLayout : public KeCompanyTest {
  protected:
+  // The period's constants, as the main window has them: the legal forms
+  // with their long texts are the company page's selection.
+  CompanyLayout() { kesa.setCurrentConst(constants.get()); }
+  ~CompanyLayout() override { kesa.setCurrentConst(nullptr); }
+
   static constexpr int kSizes[] = {0, 11};  // 0: the test font as the application has it
 
   // With KE_SCREENSHOT_DIR set, a picture of the window for a look by eye.
@@ -53,12 +62,15 @@ class CompanyLayout : public KeCompanyTest {
       *all += std::string(where) + " at " + (points ? std::to_string(points) + " pt" : "test font") +
               ": " + f + "\n";
   }
+
+  std::unique_ptr<mx_const, void (*)(mx_const *)> constants{mx_const_init(kYear, nullptr, 0),
+                                                            mx_const_free};
 };
 
 TEST_F(CompanyLayout, CompanyWindowPages) {
   std::string all;
   for (int points : kSizes) {
-    KeAppFontSize size(points);
+    KeAppFontSize size(points, KeFontsOf::ApplicationAndFields);
     tevqKesaFirma w(nullptr, &kesa);
     ASSERT_TRUE(w.isOk());
     w.show();
@@ -78,10 +90,44 @@ TEST_F(CompanyLayout, CompanyWindowPages) {
   EXPECT_EQ(all, "");
 }
 
+// The legal form's long texts stand on a row of their own, below their
+// caption; the fields keep their order for the Tab key.
+TEST_F(CompanyLayout, TheLegalFormHasARowOfItsOwnInTheTabOrder) {
+  KeAppFontSize size(11, KeFontsOf::ApplicationAndFields);
+  tevqKesaFirma w(nullptr, &kesa);
+  ASSERT_TRUE(w.isOk());
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QWidget *page = w.tabWidget()->currentWidget();
+  auto buddyOf = [page](const char *caption) -> QWidget * {
+    for (QLabel *l : page->findChildren<QLabel *>())
+      if (l->isVisible() && l->text() == QString::fromLatin1(caption)) return l->buddy();
+    ADD_FAILURE() << "no caption " << caption;
+    return nullptr;
+  };
+  QWidget *third = buddyOf("Firma (3te Zeile):");
+  QWidget *form = buddyOf("Rechtsform:");
+  QWidget *land = buddyOf("Bundesland:");
+  ASSERT_TRUE(third && form && land);
+  QLabel *caption = nullptr;
+  for (QLabel *l : page->findChildren<QLabel *>())
+    if (l->buddy() == form) caption = l;
+  ASSERT_NE(caption, nullptr);
+  EXPECT_LE(caption->geometry().bottom(), form->geometry().top()) << "the caption above";
+  EXPECT_LE(form->x(), caption->x()) << "the selection from the row's start";
+  EXPECT_GE(form->geometry().right(), land->geometry().right()) << "to the row's end";
+  QTest::mouseClick(third, Qt::LeftButton);
+  ASSERT_TRUE(third->hasFocus());
+  QTest::keyClick(third, Qt::Key_Tab);
+  EXPECT_TRUE(form->hasFocus());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_TRUE(land->hasFocus());
+}
+
 TEST_F(CompanyLayout, NewCompanyWizardPages) {
   std::string all;
   for (int points : kSizes) {
-    KeAppFontSize size(points);
+    KeAppFontSize size(points, KeFontsOf::ApplicationAndFields);
     tevqKesaFirmaNew wiz(&kesa);
     ASSERT_TRUE(wiz.isOk());
     wiz.show();
@@ -113,7 +159,7 @@ TEST_F(CompanyLayout, DialogsOfThePages) {
   ASSERT_NE(kkRow, nullptr);
   ASSERT_NE(firma->kk_list, nullptr);
   for (int points : kSizes) {
-    KeAppFontSize size(points);
+    KeAppFontSize size(points, KeFontsOf::ApplicationAndFields);
     auto look = [&](const char *name, QWidget *d) {
       d->show();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(d)) << name;

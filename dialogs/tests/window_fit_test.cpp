@@ -14,6 +14,7 @@
 #include <string>
 
 #include "dialogs_fixture.h"
+#include "ke_gui_app.h"
 #include "ke_window_fit.h"
 #include "tevqKesaAbout.h"
 #include "tevqKesaAskDialog.h"
@@ -40,6 +41,18 @@ std::string settingsPageFaults(keFakeKesa *kesa, KeFitCheck what) {
   }
   dlg.hide();
   return faults;
+}
+
+// Clicks the tab of the given title as a person does; false when there is
+// none or its page does not come up.
+bool clickSettingsTab(tevqKesaConfig &dlg, const QString &title) {
+  QTabBar *bar = dlg.tabWidget()->tabBar();
+  for (int i = 0; i < bar->count(); ++i) {
+    if (bar->tabText(i) != title) continue;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+    return dlg.tabWidget()->currentIndex() == i;
+  }
+  return false;
 }
 
 }  // namespace
@@ -87,13 +100,7 @@ TEST_F(WindowFitTest, ModuleNamesReadWhole) {
     std::unique_ptr<KeAppFontSize> big(pt > 0 ? new KeAppFontSize(pt) : nullptr);
     tevqKesaConfig dlg(kesa);
     dlg.show();
-    QTabBar *bar = dlg.tabWidget()->tabBar();
-    int tab = -1;
-    for (int i = 0; i < bar->count(); ++i)
-      if (bar->tabText(i) == QStringLiteral("Module")) tab = i;
-    ASSERT_GE(tab, 0);
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
-    ASSERT_EQ(dlg.tabWidget()->currentIndex(), tab);
+    ASSERT_TRUE(clickSettingsTab(dlg, QStringLiteral("Module")));
     QTreeWidget *list = nullptr;
     for (QTreeWidget *t : dlg.tabWidget()->currentWidget()->findChildren<QTreeWidget *>())
       if (t->headerItem()->text(0) == QStringLiteral("Modul")) list = t;
@@ -106,6 +113,34 @@ TEST_F(WindowFitTest, ModuleNamesReadWhole) {
       for (const std::string &f : ke_value_faults(list)) cut.insert(f);
     }
     for (const std::string &f : cut) ADD_FAILURE() << f;
+    dlg.hide();
+  }
+}
+
+// The data-security page at 11 pt in families of other metrics too: the
+// group box of the companies keeps its list and buttons below its title,
+// however high the title's font makes it, and every text and value of the
+// page is whole.
+TEST_F(WindowFitTest, DataSecurityPageInEachFamilyAt11Points) {
+  struct FamilyBack {  // the test fonts again when the case ends
+    ~FamilyBack() { ke_gui_use_test_fonts(ke_gui_app()); }
+  } back;
+  const struct {
+    KeTestFamily family;
+    const char *name;
+  } families[] = {{KeTestFamily::DejaVu, "DejaVu Sans"},
+                  {KeTestFamily::NimbusSans, "Nimbus Sans"},
+                  {KeTestFamily::LiberationSans, "Liberation Sans"}};
+  for (const auto &f : families) {
+    SCOPED_TRACE(f.name);
+    ke_gui_use_test_fonts(ke_gui_app(), 11, f.family);
+    tevqKesaConfig dlg(kesa);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    ASSERT_TRUE(clickSettingsTab(dlg, QStringLiteral("Datensicherheit")));
+    QCoreApplication::processEvents();
+    const std::string faults = ke_window_fault_text(&dlg, KeFitCheck::All);
+    EXPECT_TRUE(faults.empty()) << faults;
     dlg.hide();
   }
 }

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include <functional>
 #include <memory>
@@ -137,6 +138,31 @@ TEST_F(ValueRoom, TabsOfATabDialogAllFit) {
   ASSERT_NE(corner, nullptr);
   EXPECT_TRUE(corner->isVisible());
   EXPECT_GT(corner->y(), tabs->geometry().bottom() - 1) << "below the pages, in the button row";
+}
+
+// In the list of pages at the left, a page higher than the list keeps the
+// height its rows need, and a list higher than the pages shows every title:
+// the window is never made lower than either.
+TEST_F(ValueRoom, TheListOfPagesAndEachPageHaveTheirHeight) {
+  QStringList titles;
+  for (int i = 0; titles.size() < 15; ++i) titles << QStringLiteral("Berufsgenossenschaften %1").arg(i);
+  for (const int rows : {4, 20}) {
+    SCOPED_TRACE(rows);
+    std::unique_ptr<tevQTabDialog> d = tabDialog(titles);
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    for (int r = 0; r < rows; ++r) column->addWidget(new QLineEdit(QStringLiteral("Zeile %1").arg(r)));
+    d->insertTab(page, QStringLiteral("Firma"), 0);
+    d->show();
+    QApplication::processEvents();
+    QTabWidget *tabs = d->tabWidget();
+    ASSERT_EQ(tabs->tabPosition(), QTabWidget::West);
+    QTabBar *bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+    ASSERT_EQ(tabs->currentWidget(), page);
+    EXPECT_GE(page->height(), column->minimumSize().height());
+    EXPECT_TRUE(bar->rect().contains(bar->tabRect(bar->count() - 1))) << "the last title whole";
+  }
 }
 
 }  // namespace
