@@ -15,9 +15,6 @@ const KnownFinding kKnownFindings[] = {
     {"tevqKesaPers", "text cut (tabs)", "tevqKesaPersTab2SubTab",
      "the employee window's inner tab bars (master data with all modules, corrections) at "
      "11 pt: a page list or a wider window"},
-    {"tevqKesaPers", "too large", nullptr,
-     "the employee window at 11 pt: its pages' combo boxes get the room of their values; "
-     "the pages' combo widths are being mended by hand"},
     {"tevqKesaPers", "text cut (cell)", "Nachberechnung",
      "the employee list's last column in the tests of single pages (sized when it paints)"},
     {"tevqKesaFirma", "too large", nullptr,
