@@ -12,9 +12,6 @@ struct KnownFinding {
 
 // Each entry names what is left to do. Remove the entry with the mend.
 const KnownFinding kKnownFindings[] = {
-    {"tevqKesaPers", "text cut (tabs)", "tevqKesaPersTab2SubTab",
-     "the employee window's inner tab bars (master data with all modules, corrections) at "
-     "11 pt: a page list or a wider window"},
     {"tevqKesaPers", "text cut (cell)", "Nachberechnung",
      "the employee list's last column in the tests of single pages (sized when it paints)"},
     {"tevqKesaFirma", "too large", nullptr,
