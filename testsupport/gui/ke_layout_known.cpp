@@ -12,8 +12,6 @@ struct KnownFinding {
 
 // Each entry names what is left to do. Remove the entry with the mend.
 const KnownFinding kKnownFindings[] = {
-    {"tevqKesaPers", "text cut (cell)", "Nachberechnung",
-     "the employee list's last column in the tests of single pages (sized when it paints)"},
     {"tevqKesaFirma", "too large", nullptr,
      "the company window at 11 pt in DejaVu Sans with all modules: its 15 pages stand in a "
      "list at the left, beside the company page that its long captions widen to 1085 px"},
