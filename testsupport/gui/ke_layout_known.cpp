@@ -15,9 +15,6 @@ const KnownFinding kKnownFindings[] = {
     {"tevqKesaFirma", "too large", nullptr,
      "the company window at 11 pt in DejaVu Sans with all modules: its 15 pages stand in a "
      "list at the left, beside the company page that its long captions widen to 1085 px"},
-    {"tevqKesaListView", "text cut (header)", "lv_lg tevqKesaListView column 6",
-     "the wage list's last column \"Kostenträger\" at 11 pt: the list does not scroll "
-     "sideways (the entry fields stand above its columns) and the page does not widen it"},
     {"tevqKesaPersSelect", nullptr, "\"Firma:\"",
      "the caption \"Firma:\" of the employee chooser is placed above the window's top edge"},
     {"tevqKesaConfig", "overlap", "\"Firmen\"",
