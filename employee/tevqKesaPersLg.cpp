@@ -70,7 +70,10 @@ tevqKesaLineEdit *lgNumberField(QWidget *parent, const char *name, int type, int
 tevqKesaPersLg::tevqKesaPersLg(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa)
     : tevqKesaDialog(sub, kesa, "pers_lg", false) {
   binder_ = new tevqKesaXml(l_xml2_el_personal_ums_desc);
-  resize(620, 460);
+  // As wide as the sub tab's pages: the list below the entry fields takes
+  // the whole width, room for its last column beside those the fields'
+  // titles widen.
+  resize(670, 460);
   auto *nav = new tevqKesaDialogNav(94, this);
   auto label = [this](const char *text, int x, int y, int w) {
     auto *l = new QLabel(tevq_l1(text), this);
@@ -130,7 +133,7 @@ tevqKesaPersLg::tevqKesaPersLg(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa)
   leKotr_->setNav(nav, 0);
 
   lv_ = new tevqKesaPersLgLv(this, kesa);
-  lv_->setGeometry(5, 52, 610, 260);
+  lv_->setGeometry(5, 52, 660, 260);
   pbNew_ = new tevqKesaPushButton("Neu", this);
   pbNew_->setObjectName(QStringLiteral(":pb_new"));
   // Both buttons left of the hours total, which stands below the hours column.

@@ -60,10 +60,12 @@ tevqKesaPersListTabList::tevqKesaPersListTabList(tevqKesaPersListTabImpl *tab, t
   lv_->setColumnWidth(kColNote, 15);
   lv_->setColumnWidth(kColName, 100);
   lv_->setColumnWidth(kColAdat, 70);
+  // The name fills the rest of the width, and is never narrower than its
+  // rows (a correction's "Nachberechnung 12/24" under its employee): the
+  // list scrolls sideways then.
   lv_->setAutoResizeColumn(kColName);
   lv_->header()->setSectionsMovable(false);
   lv_->header()->setSectionResizeMode(QHeaderView::Fixed);
-  lv_->header()->setSectionResizeMode(kColName, QHeaderView::Stretch);
   lv_->header()->setStretchLastSection(false);
   lv_->setRootIsDecorated(false);
   lv_->setSortingEnabled(true);

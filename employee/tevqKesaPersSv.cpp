@@ -44,7 +44,10 @@
 
 namespace {
 
-// Layout of the page: two columns of labelled rows.
+// Layout of the page: two columns of labelled rows, below the person group,
+// which has a row of its own across both (its texts are long). The right
+// column starts with its title beside the insurer; its rows follow the
+// person group (svRightRowY).
 constexpr int kSvRowH = 26;
 constexpr int kSvLeftLabelX = 10;
 constexpr int kSvLeftFieldX = 155;
@@ -53,6 +56,12 @@ constexpr int kSvRightLabelX = 315;
 constexpr int kSvRightFieldX = 495;
 constexpr int kSvRightW = 155;
 int svRowY(int row) { return 10 + row * kSvRowH; }
+int svRightRowY(int row) { return svRowY(row + 1); }
+// A field whose label is longer than the others of its column stands after
+// its label, on a column line of its own: the label ends past the column's
+// field line and does not move the other fields on.
+constexpr int kSvRightLongLabelW = kSvRightFieldX + 1 - kSvRightLabelX;
+constexpr int kSvRightAfterLongLabelX = kSvRightFieldX + 5;
 
 struct SvKeyItem {
   int key;
@@ -217,7 +226,8 @@ void tevqKesaPersSv::build() {
   cbxKk_ = combo(":cbx_kk", "KK", 3, 1, true, kSvLeftFieldX, svRowY(0), kSvLeftW);
   cbxKk_->setTypeAhead(true, false);
   addLabel("Krankenkasse:", kSvLeftLabelX, svRowY(0), lw, cbxKk_);
-  cbxPgrp_ = combo(":cbx_pgrp", "PGRP", 3, 1, true, kSvLeftFieldX, svRowY(1), kSvLeftW);
+  cbxPgrp_ = combo(":cbx_pgrp", "PGRP", 3, 1, true, kSvLeftFieldX, svRowY(1),
+                   kSvRightFieldX + kSvRightW - kSvLeftFieldX);
   cbxPgrp_->setTypeAhead(true, false);
   addLabel("Personengruppe:", kSvLeftLabelX, svRowY(1), lw, cbxPgrp_);
   // Wide enough for the twelve characters of the number at a large font too.
@@ -226,7 +236,7 @@ void tevqKesaPersSv::build() {
   addLabel("Versicherungsnummer:", kSvLeftLabelX, svRowY(2), lw, leSvnr_);
   pbOhneSvnr_ = new tevqKesaPushButton("bei unbekannter Versicherungsnummer ...", this);
   pbOhneSvnr_->setObjectName(QStringLiteral(":pb_ohne_svnr"));
-  pbOhneSvnr_->setGeometry(kSvLeftLabelX + 20, svRowY(3), kSvLeftFieldX + kSvLeftW - kSvLeftLabelX - 20, 22);
+  pbOhneSvnr_->setGeometry(kSvLeftLabelX, svRowY(3), kSvLeftFieldX + kSvLeftW - kSvLeftLabelX, 22);
   cbxNation_ = combo(":cbx_nation", "NATION", 3, 1, true, kSvLeftFieldX, svRowY(4), kSvLeftW);
   cbxNation_->setTypeAhead(true, false);
   addLabel("Staatsangehörigkeit:", kSvLeftLabelX, svRowY(4), lw, cbxNation_);
@@ -296,10 +306,10 @@ void tevqKesaPersSv::build() {
   for (auto &k : keys) {
     // A stored key the year no longer offers is shown as it is, so that the
     // employee opens and a valid key can be chosen.
-    *k.cbx = combo(k.help, k.tag, 1, 2, true, kSvRightFieldX, svRowY(r), kSvRightW);
+    *k.cbx = combo(k.help, k.tag, 1, 2, true, kSvRightFieldX, svRightRowY(r), kSvRightW);
     (*k.cbx)->setTypeAhead(true, true);
     (*k.cbx)->setArrowSelect(false);
-    addLabel(k.label, kSvRightLabelX, svRowY(r), rw, *k.cbx);
+    addLabel(k.label, kSvRightLabelX, svRightRowY(r), rw, *k.cbx);
     ++r;
   }
   svFillKeyItems(kesa, cbxKv_, kSvKvItems);
@@ -311,18 +321,19 @@ void tevqKesaPersSv::build() {
   svFillKeyItems(kesa, cbxPv_, kSvPvItems);
   // Wider than the field column: it starts below the labels.
   cbPvKzK_ = check("Kinder (kein PV Zuschlag)", ":cb_pv_kz_k", "PV_KZ_K", kSvRightLabelX,
-                   svRowY(5), rightW);
-  cbxAnzKinder_ = combo(":cbx_pv_anz_kinder", "PV_ANZ_KINDER", 0, 0, true, kSvRightFieldX,
-                        svRowY(6), 60);
+                   svRightRowY(5), rightW);
+  cbxAnzKinder_ = combo(":cbx_pv_anz_kinder", "PV_ANZ_KINDER", 0, 0, true,
+                        kSvRightAfterLongLabelX, svRightRowY(6), 60);
   cbxAnzKinder_->setArrowSelect(false);
   for (const char *n : {"", "0", "1", "2", "3", "4", "5"}) cbxAnzKinder_->insertItem(n);
   lblAnzKinder_ =
-      addLabel("Anzahl (PV Beitragsabschlag):", kSvRightLabelX, svRowY(6), rw, cbxAnzKinder_);
+      addLabel("Anzahl (PV Beitragsabschlag):", kSvRightLabelX, svRightRowY(6), kSvRightLongLabelW,
+               cbxAnzKinder_);
   if (year < 2023) {
     lblAnzKinder_->hide();
     cbxAnzKinder_->hide();
   }
-  cbxGz_ = combo(":cbx_gz", "KZ_GZ", 1, 1, false, kSvRightFieldX, svRowY(7), kSvRightW);
+  cbxGz_ = combo(":cbx_gz", "KZ_GZ", 1, 1, false, kSvRightFieldX, svRightRowY(7), kSvRightW);
   cbxGz_->setTypeAhead(true, false);
   cbxGz_->insertKeyItem(0, QStringLiteral("Nein"));
   cbxGz_->insertKeyItem(1, QStringLiteral("Ja"));
@@ -330,41 +341,45 @@ void tevqKesaPersSv::build() {
     cbxGz_->insertKeyItem(3, QStringLiteral("Ja (Bestandsfall)"));
   else
     cbxGz_->insertKeyItem(2, QStringLiteral("Ja (außer Rentenvers.)"));
-  addLabel("Übergangsbereich:", kSvRightLabelX, svRowY(7), rw, cbxGz_);
+  addLabel("Übergangsbereich:", kSvRightLabelX, svRightRowY(7), rw, cbxGz_);
   if (year < 2006) {
-    leUml_ = line(":le_uml", "UML", tevQLineEdit::Text, 10, kSvRightFieldX, svRowY(8), 60, false);
+    leUml_ = line(":le_uml", "UML", tevQLineEdit::Text, 10, kSvRightFieldX, svRightRowY(8), 60,
+                  false);
   } else {
-    cbUml_ = check("umlagepflichtig", ":cb_uml", "UML", kSvRightFieldX, svRowY(8), kSvRightW);
+    cbUml_ = check("umlagepflichtig", ":cb_uml", "UML", kSvRightFieldX, svRightRowY(8), kSvRightW);
   }
 
   // Private or voluntary health insurance.
   auto *frPriv =
       new kePersSectionTitle(QStringLiteral("privat/freiwillig gesetzlich Krankenversicherte"), this);
-  frPriv->setGeometry(kSvRightLabelX, svRowY(9), rightW, 22);
-  leFreiwb_ = amount(":le_freiwb", "KV_FREIW", 9999.99, kSvRightFieldX, svRowY(10));
-  addLabel("privater KV-Beitrag:", kSvRightLabelX, svRowY(10), rw, leFreiwb_);
-  leAbwPv_ = amount(":le_abw_pv", "PV_ERST", 9999.99, kSvRightFieldX, svRowY(11));
-  addLabel("privater PV-Beitrag:", kSvRightLabelX, svRowY(11), rw, leAbwPv_);
+  frPriv->setGeometry(kSvRightLabelX, svRightRowY(9), rightW, 22);
+  leFreiwb_ = amount(":le_freiwb", "KV_FREIW", 9999.99, kSvRightFieldX, svRightRowY(10));
+  addLabel("privater KV-Beitrag:", kSvRightLabelX, svRightRowY(10), rw, leFreiwb_);
+  leAbwPv_ = amount(":le_abw_pv", "PV_ERST", 9999.99, kSvRightFieldX, svRightRowY(11));
+  addLabel("privater PV-Beitrag:", kSvRightLabelX, svRightRowY(11), rw, leAbwPv_);
   // Check boxes without a label start below the labels, as the children's
   // box above: their texts do not push the column further right.
   cbPkvOkt_ = check("ohne Krankentagegeld", ":cb_fl_pkv_okt", "FL_PKV_OKT", kSvRightLabelX,
-                    svRowY(12), rightW);
-  cbKvSz_ = check("Selbstzahler", ":cb_fl_kv_sz", "FL_KV_SZ", kSvRightLabelX, svRowY(13), rightW);
+                    svRightRowY(12), rightW);
+  cbKvSz_ = check("Selbstzahler", ":cb_fl_kv_sz", "FL_KV_SZ", kSvRightLabelX, svRightRowY(13),
+                  rightW);
   cbZuschEntgelt_ = check("Zuschuss nach Entgelt", ":cb_fl_kvpv_zusch_entgelt",
-                          "FL_KVPV_ZUSCH_ENTGELT", kSvRightLabelX, svRowY(14), rightW);
+                          "FL_KVPV_ZUSCH_ENTGELT", kSvRightLabelX, svRightRowY(14), rightW);
   cbMinvors_ = check("Mindestpauschale", ":cb_fl_pkv_minvors", "FL_PKV_MINVORS", kSvRightFieldX,
-                     svRowY(15), kSvRightW);
-  addLabel("Vorsorgepauschale:", kSvRightLabelX, svRowY(15), rw, cbMinvors_);
-  lePkvBasis_ = amount(":le_pkv_basis", "PKV_BASIS", 1999.99, kSvRightFieldX, svRowY(16));
-  addLabel("Basissicherung (KV+PV):", kSvRightLabelX, svRowY(16), rw, lePkvBasis_);
+                     svRightRowY(15), kSvRightW);
+  addLabel("Vorsorgepauschale:", kSvRightLabelX, svRightRowY(15), rw, cbMinvors_);
+  lePkvBasis_ =
+      amount(":le_pkv_basis", "PKV_BASIS", 1999.99, kSvRightAfterLongLabelX, svRightRowY(16));
+  addLabel("Basissicherung (KV+PV):", kSvRightLabelX, svRightRowY(16), kSvRightLongLabelW,
+           lePkvBasis_);
 
   // Immediate reports, below both columns: the check box's text is longer
   // than a column.
   const int fullW = kSvRightFieldX + kSvRightW - kSvLeftLabelX;
   frSm_ = new kePersSectionTitle(QStringLiteral("Sofortmeldungen"), this);
-  frSm_->setGeometry(kSvLeftLabelX, svRowY(17), fullW, 22);
+  frSm_->setGeometry(kSvLeftLabelX, svRowY(18), fullW, 22);
   cbDmDisable_ = check("keine Sofortmeldung bei vorläufiger Abrechnung erstellen",
-                       ":cb_fl_sm_disable", "FL_DM_DISABLE", kSvLeftLabelX, svRowY(18), fullW);
+                       ":cb_fl_sm_disable", "FL_DM_DISABLE", kSvLeftLabelX, svRowY(19), fullW);
 
   // Selection fields without an empty item and check boxes: an absent
   // element stays absent until someone chooses.
@@ -387,7 +402,7 @@ void tevqKesaPersSv::build() {
            {cbDmDisable_, "FL_DM_DISABLE"}})
     if (cb) absent_->add(cb, tag);
 
-  setMinimumSize(kSvRightFieldX + kSvRightW + 5, svRowY(19) + 2);
+  setMinimumSize(kSvRightFieldX + kSvRightW + 5, svRowY(20) + 2);
 
   if (kesa && kesa->currentFirma()) {
     initCbxKK(kesa, cbxKk_, false, false, false, false);

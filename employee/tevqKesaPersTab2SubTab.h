@@ -1,9 +1,12 @@
 #pragma once
 // The inner tab widget of an employee sub tab: the pages of one area. It
-// knows its sub tab and has no behaviour of its own.
+// knows its sub tab. Tabs that do not fit side by side at the width the
+// pages give it (many modules, a large font) get less room beside their
+// titles (kePersCompactTabStyle), so that every title stays whole.
 
 #include <QTabWidget>
 
+class QStyle;
 class tevqKesaPersTab2Sub;
 
 class tevqKesaPersTab2SubTab : public QTabWidget {
@@ -13,6 +16,14 @@ class tevqKesaPersTab2SubTab : public QTabWidget {
   explicit tevqKesaPersTab2SubTab(tevqKesaPersTab2Sub *sub);
   tevqKesaPersTab2Sub *sub() const { return sub_; }
 
+ protected:
+  void resizeEvent(QResizeEvent *event) override;
+  void tabInserted(int index) override;
+  bool event(QEvent *event) override;
+
  private:
-  tevqKesaPersTab2Sub *sub_;  // the owner (parent)
+  void fitTabs();
+
+  tevqKesaPersTab2Sub *sub_;     // the owner (parent)
+  QStyle *compact_ = nullptr;    // child: the tab bar's style once its tabs are narrowed
 };

@@ -52,12 +52,33 @@ class tevqColumnFitter : public QObject {
   }
 
  private:
-  // The model's signals that change what the columns show.
+  // What changes the columns' contents: fitted once the changes of this
+  // turn of the event loop are done (not only when the view paints).
+  void mark() {
+    dirty_ = true;
+    if (queued_) return;
+    queued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          queued_ = false;
+          if (dirty_) fit();
+        },
+        Qt::QueuedConnection);
+  }
+
+  // The model's signals that change what the columns show, and a tree's
+  // rows shown or hidden under their parent.
   void watch() {
+    if (auto *t = qobject_cast<QTreeView *>(view_); t && !treeWatched_) {
+      treeWatched_ = true;
+      connect(t, &QTreeView::expanded, this, [this] { mark(); });
+      connect(t, &QTreeView::collapsed, this, [this] { mark(); });
+    }
     QAbstractItemModel *m = view_->model();
     if (!m || m == model_) return;
     model_ = m;
-    auto mark = [this] { dirty_ = true; };
+    auto mark = [this] { this->mark(); };
     connect(m, &QAbstractItemModel::rowsInserted, this, mark);
     connect(m, &QAbstractItemModel::columnsInserted, this, mark);
     connect(m, &QAbstractItemModel::modelReset, this, mark);
@@ -97,6 +118,8 @@ class tevqColumnFitter : public QObject {
   QPointer<QAbstractItemModel> model_;
   std::vector<int> need_;
   bool dirty_ = true;
+  bool queued_ = false;       // a fit is posted
+  bool treeWatched_ = false;  // expanding and collapsing are watched
 };
 
 }  // namespace

@@ -5,7 +5,9 @@
 // rows shown and a bounded number beyond them). A column is only widened,
 // never narrowed below the width the code gave it; a column of width 0 (the
 // code's way to hide one) stays hidden. The view is fitted again before it
-// paints after its rows, its cells, its titles or its font changed.
+// paints after its font changed, and as soon as the event loop turns after
+// its rows, its cells or its titles changed or a tree's rows were expanded or
+// collapsed (also before it paints).
 
 #include <initializer_list>
 

@@ -12,17 +12,6 @@ struct KnownFinding {
 
 // Each entry names what is left to do. Remove the entry with the mend.
 const KnownFinding kKnownFindings[] = {
-    {"tevqKesaPers", "text cut (tabs)", "tevqKesaPersTab2SubTab",
-     "the employee window's inner tab bars (master data with all modules, corrections) at "
-     "11 pt: a page list or a wider window"},
-    {"tevqKesaPers", "too large", nullptr,
-     "the employee window at 11 pt: its pages' combo boxes get the room of their values; "
-     "the pages' combo widths are being mended by hand"},
-    {"tevqKesaPers", "text cut (cell)", "Nachberechnung",
-     "the employee list's last column in the tests of single pages (sized when it paints)"},
-    {"tevqKesaListView", "text cut (header)", "lv_lg tevqKesaListView column 6",
-     "the wage list's last column \"Kostenträger\" at 11 pt: the list does not scroll "
-     "sideways (the entry fields stand above its columns) and the page does not widen it"},
     {"tevqKesaPersSelect", nullptr, "\"Firma:\"",
      "the caption \"Firma:\" of the employee chooser is placed above the window's top edge"},
     {"tevqKesaImportWizard", "doubled", "\"Weiter\"",

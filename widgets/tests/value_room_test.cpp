@@ -97,6 +97,30 @@ TEST_F(ValueRoom, ListColumnsNeverNarrowerThanTitleAndCells) {
   EXPECT_EQ(ke_window_fault_text(&w), "");
 }
 
+// Rows that come later, and rows shown by expanding their parent, widen their
+// column as soon as the event loop turns: also in a list that does not paint
+// (not shown).
+TEST_F(ValueRoom, ListColumnsFollowTheirRowsBeforeThePaint) {
+  QTreeWidget t;
+  t.resize(300, 200);
+  t.setHeaderLabels({QStringLiteral("Nr"), QStringLiteral("Name")});
+  t.setColumnWidth(0, 30);
+  t.setColumnWidth(1, 30);
+  t.header()->setStretchLastSection(false);
+  tevq_keepColumnsFitted(&t);
+  const QAbstractItemView &view = t;  // Qt's size for a column's cells
+  auto *main = new QTreeWidgetItem(&t, {QStringLiteral("000001"), QStringLiteral("Max")});
+  QApplication::processEvents();
+  const int shortName = t.columnWidth(1);
+  EXPECT_GE(t.columnWidth(0), view.sizeHintForColumn(0));
+  new QTreeWidgetItem(main, {QString(), QStringLiteral("Nachberechnung 12/24 (Korrektur)")});
+  QApplication::processEvents();
+  main->setExpanded(true);
+  QApplication::processEvents();
+  EXPECT_GT(t.columnWidth(1), shortName);
+  EXPECT_GE(t.columnWidth(1), view.sizeHintForColumn(1));
+}
+
 // A tab dialog with the given tab titles.
 std::unique_ptr<tevQTabDialog> tabDialog(const QStringList &titles) {
   auto d = std::make_unique<tevQTabDialog>();
