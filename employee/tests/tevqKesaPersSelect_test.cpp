@@ -16,10 +16,12 @@
 #include "ke_fixture_company.h"
 #include "ke_gui_app.h"
 #include "ke_scripted_answers.h"
+#include "ke_window_fit.h"
 #include "ke_xml_config.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
 #include "tevQItem.h"
+#include "tevQLabel.h"
 #include "tevqKesaComboBox.h"
 #include "tevqKesaListView.h"
 #include "tevqKesaPushButton.h"
@@ -147,6 +149,28 @@ TEST_F(PersSelect, ChoosingACompanyListsItsEmployeesOnceAndNoneWithoutKey) {
   EXPECT_TRUE(rows(*dlg).empty());
   EXPECT_FALSE(dlg->takeButton()->isEnabled());
   EXPECT_EQ(dlg->getSelected(), nullptr);
+}
+
+// The caption "Firma:" stands inside the window above its combo, greyed
+// with it, at the test font and at 11 pt; the window reads whole in both modes.
+TEST_F(PersSelect, CompanyCaptionStandsAboveItsComboInEitherMode) {
+  kesa.setRunMode(TEVQ_KESA_RUN_INTERACTIVE);
+  for (int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    EXPECT_EQ(ke_window_fit_both([&] { return std::make_unique<tevqKesaPersSelect>(&kesa, mode, 0); }),
+              "");
+    auto dlg = open(mode, 0);
+    dlg->show();
+    QCoreApplication::processEvents();
+    const tevQLabel *caption = nullptr;
+    for (const tevQLabel *l : dlg->findChildren<tevQLabel *>())
+      if (l->isVisible() && l->text() == QStringLiteral("Firma:")) caption = l;
+    ASSERT_NE(caption, nullptr);
+    EXPECT_TRUE(dlg->rect().contains(caption->geometry()));
+    EXPECT_LE(caption->geometry().bottom(), dlg->firmaBox()->geometry().top());
+    EXPECT_EQ(caption->isEnabled(), dlg->firmaBox()->isEnabled());
+    EXPECT_EQ(caption->isEnabled(), mode == 1);
+  }
 }
 
 }  // namespace

@@ -26,12 +26,8 @@ const KnownFinding kKnownFindings[] = {
     {"tevqKesaListView", "text cut (header)", "lv_lg tevqKesaListView column 6",
      "the wage list's last column \"Kostenträger\" at 11 pt: the list does not scroll "
      "sideways (the entry fields stand above its columns) and the page does not widen it"},
-    {"tevqKesaPersSelect", nullptr, "\"Firma:\"",
-     "the caption \"Firma:\" of the employee chooser is placed above the window's top edge"},
     {"tevqKesaConfig", "overlap", "\"Firmen\"",
      "the list of the data security page over its group box title (Nimbus Sans 11 pt)"},
-    {"tevqKesaImportWizard", "doubled", "\"Weiter\"",
-     "two buttons \"Weiter\" side by side in the import assistant's button row"},
     {nullptr, nullptr, nullptr, nullptr},
 };
 
