@@ -43,6 +43,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -231,6 +232,32 @@ QList<QTabWidget *> lwOuterTabs(QWidget *w) {
   return out;
 }
 
+// Brings tab i of the bar into view as a person does, with the bar's
+// scroll arrows; false when it stays out of view.
+bool lwTabInView(QTabBar *bar, int i) {
+  const bool across = bar->shape() == QTabBar::RoundedNorth || bar->shape() == QTabBar::RoundedSouth ||
+                      bar->shape() == QTabBar::TriangularNorth || bar->shape() == QTabBar::TriangularSouth;
+  for (int n = 0; n <= bar->count(); ++n) {
+    const QRect r = bar->tabRect(i);
+    if (bar->rect().contains(r.center())) return true;
+    const bool later = across ? r.center().x() > bar->width() : r.center().y() > bar->height();
+    auto *arrow = bar->findChild<QToolButton *>(later ? QStringLiteral("ScrollRightButton")
+                                                      : QStringLiteral("ScrollLeftButton"));
+    if (!arrow || !arrow->isVisible() || !arrow->isEnabled()) return false;
+    QTest::mouseClick(arrow, Qt::LeftButton);
+    lwSettle();
+  }
+  return false;
+}
+
+// Opens tab i of the bar with a click on it: false when it cannot be seen.
+bool lwClickTab(QTabBar *bar, int i) {
+  if (!lwTabInView(bar, i)) return false;
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+  lwSettle();
+  return bar->currentIndex() == i;
+}
+
 void lwHandle(QWidget *w, const char *how);
 QSet<QWidget *> lwTopLevels();
 bool lwHandling(QWidget *w);
@@ -302,21 +329,12 @@ void lwPages(QWidget *window, QWidget *within, const QString &page, QTabWidget *
         lwSay(QStringLiteral("  tab %1: disabled").arg(sub));
         continue;
       }
-      if (t->currentIndex() != i) {
-        QTabBar *bar = t->tabBar();
-        const QRect r = bar->tabRect(i);
-        // A tab scrolled out of the bar: what the scroll arrows and a click do.
-        if (bar->rect().contains(r.center()))
-          QTest::mouseClick(bar, Qt::LeftButton, {}, r.center());
-        else
-          bar->setCurrentIndex(i);
-        lwSettle();
-      }
-      if (!guard || !window->isVisible()) return;
-      if (t->currentIndex() != i) {
+      if (t->currentIndex() != i && !lwClickTab(t->tabBar(), i)) {
+        if (!guard || !window->isVisible()) return;
         lwSay(QStringLiteral("  tab %1: does not open").arg(sub));
         continue;
       }
+      if (!guard || !window->isVisible()) return;
       lwPages(window, t->currentWidget(), sub);
     }
   }
@@ -338,10 +356,11 @@ void lwRecords(QWidget *w) {
   }
   for (int i = 0; guard && w->isVisible() && i < lists->count(); ++i) {
     const QString list = lwPlain(lists->tabText(i));
-    QTabBar *bar = lists->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
-    lwSettle();
-    if (!guard || lists->currentIndex() != i) continue;
+    if (lists->currentIndex() != i) lwClickTab(lists->tabBar(), i);
+    if (!guard || lists->currentIndex() != i) {
+      if (guard) lwSay(QStringLiteral("  list %1: does not open").arg(list));
+      continue;
+    }
     QTreeWidget *tree = nullptr;
     for (QTreeWidget *t : lists->currentWidget()->findChildren<QTreeWidget *>())
       if (t->isVisible() && !tree) tree = t;
@@ -506,13 +525,10 @@ bool lwDriveModules(QDialog *d) {
   if (d->windowTitle() != QStringLiteral("t.e.v. KesaOnline - Einstellungen")) return false;
   QTabWidget *tabs = d->findChild<QTabWidget *>();
   if (!tabs) return false;
+  // The page "Module", a tab every user sees, opened by a click on it.
   for (int i = 0; i < tabs->count(); ++i)
-    if (lwPlain(tabs->tabText(i)) == QStringLiteral("Module")) {
-      tabs->setCurrentIndex(i);
-      if (tabs->tabBar()->rect().contains(tabs->tabBar()->tabRect(i).center()))
-        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
-    }
-  lwSettle();
+    if (lwPlain(tabs->tabText(i)) == QStringLiteral("Module") && !lwClickTab(tabs->tabBar(), i))
+      lwSay(QStringLiteral("FAILED: the tab Module cannot be clicked"));
   auto *name = d->findChild<QLineEdit *>(QStringLiteral(":le_mod_name"));
   if (!name || !name->isVisible()) {
     lwSay(QStringLiteral("  no module list"));
