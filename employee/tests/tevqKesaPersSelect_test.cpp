@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
+#include <QTest>
 #include <QTreeWidgetItem>
 #include <memory>
 #include <string>
@@ -133,11 +135,24 @@ TEST_F(PersSelect, ChoosingACompanyListsItsEmployeesOnceAndNoneWithoutKey) {
   EXPECT_EQ(rows(*dlg), (std::vector<std::string>{"1 Zander, Zoe", "2 Albers, Anna",
                                                   "3 Cramer, Carl", "4 Berger", "5 Ohne, Gruppe"}));
   const int loads = dlg->loads();
+  // The company chosen as a person does: the combo clicked open, its entry
+  // picked with the arrow keys in the list that drops down, and Return.
+  dlg->show();
   auto choose = [&](const char *key) {
-    tevQItem *it = dlg->firmaBox()->getKeyItem(key);
-    ASSERT_NE(it, nullptr);
-    dlg->firmaBox()->setCurrentKey(key);
-    emit dlg->firmaBox()->activated(*it);
+    tevqKesaComboBox *box = dlg->firmaBox();
+    ASSERT_TRUE(box->isVisible() && box->isEnabled());
+    int index = -1;
+    for (int i = 0; i < box->count(); ++i)
+      if (box->itemText(i).startsWith(QString::fromLatin1(key))) index = i;
+    ASSERT_GE(index, 0) << key;
+    QTest::mouseClick(box, Qt::LeftButton);
+    QAbstractItemView *popup = box->view();
+    ASSERT_TRUE(popup->isVisible());
+    QTest::keyClick(popup, Qt::Key_Home);
+    for (int i = 0; i < index; ++i) QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(popup->isVisible());
   };
   choose("000100");
   EXPECT_EQ(dlg->loads(), loads);  // the same company is not read again
