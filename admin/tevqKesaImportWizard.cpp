@@ -16,7 +16,12 @@ tevqKesaImportWizard::tevqKesaImportWizard(tevqKesaIf *kesa, QWidget *parent)
   addPage(fname_, QString::fromLatin1("Datei einlesen"));
   key_ = new tevqKesaImportWizardKey(this, kesa);
   addPage(key_, QString::fromLatin1("Datenschlüssel eingeben"));
+  // One "Weiter" a page: the next button on the file page; on the key page,
+  // the last, the finish button, which goes on to the import as the next
+  // button does instead of closing the wizard without a word.
   finishButton()->setText(QString::fromLatin1("Weiter"));
+  disconnect(finishButton(), &QPushButton::clicked, this, nullptr);
+  connect(finishButton(), &QPushButton::clicked, this, &tevqKesaImportWizard::next);
   connect(fname_, &tevqKesaImportWizardFname::fnameChanged, this, &tevqKesaImportWizard::on_fname_changed);
   connect(fname_, &tevqKesaImportWizardFname::fnameEntered, this, &tevqKesaImportWizard::on_fname_entered);
   connect(key_, &tevqKesaImportWizardKey::keyChanged, this, &tevqKesaImportWizard::on_key_changed);
@@ -28,7 +33,10 @@ tevqKesaImportWizard::tevqKesaImportWizard(tevqKesaIf *kesa, QWidget *parent)
 tevqKesaImportWizard::~tevqKesaImportWizard() = default;
 
 void tevqKesaImportWizard::on_fname_changed() { setNextEnabled(fname_, fname_->fname() != nullptr); }
-void tevqKesaImportWizard::on_key_changed() { setNextEnabled(key_, key_->key() != nullptr); }
+void tevqKesaImportWizard::on_key_changed() {
+  setNextEnabled(key_, key_->key() != nullptr);
+  setFinishEnabled(key_, key_->key() != nullptr);
+}
 void tevqKesaImportWizard::on_fname_entered() { openFname(); }
 void tevqKesaImportWizard::on_key_entered() { openFname(); }
 
@@ -53,8 +61,11 @@ void tevqKesaImportWizard::back() { tevqKesaWizard::back(); }
 void tevqKesaImportWizard::showPage(QWidget *page) {
   tevqKesaWizard::showPage(page);
   page->setFocus();
-  setFinishEnabled(page, true);
   backButton()->setVisible(page != fname_);
-  if (page == fname_) setNextEnabled(page, fname_->fname() != nullptr);
-  if (page == key_) setNextEnabled(page, key_->key() != nullptr);
+  nextButton()->setVisible(page != key_);
+  if (page == fname_) {
+    setFinishEnabled(page, false);
+    setNextEnabled(page, fname_->fname() != nullptr);
+  }
+  if (page == key_) on_key_changed();
 }

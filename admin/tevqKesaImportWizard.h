@@ -1,6 +1,8 @@
 #pragma once
 // The import wizard: asks for a package file and its data key; the import
-// itself is not part of this program yet, every attempt says so.
+// itself is not part of this program yet, every attempt says so. Each page
+// has one "Weiter": the next button on the file page, the finish button
+// (which goes on, as the next button does) on the key page.
 
 #include "tevqKesaWizard.h"
 
@@ -34,6 +36,6 @@ class tevqKesaImportWizard : public tevqKesaWizard {
   void openFname();
 
   bool constructed_ = false;
-  tevqKesaImportWizardFname *fname_;
-  tevqKesaImportWizardKey *key_;
+  tevqKesaImportWizardFname *fname_ = nullptr;  // child
+  tevqKesaImportWizardKey *key_ = nullptr;      // child
 };

@@ -36,6 +36,8 @@ tevqKesaImportWizardFname::tevqKesaImportWizardFname(QWidget *wizard, tevqKesaIf
   le_fname->setLabel("Dateiname:");
   le_fname->setHelp(":le_fname");
   le_fname->setFocus();
+  // The wizard gives the page the focus when it shows it: it goes to the field.
+  setFocusProxy(le_fname);
   pb_fname = new tevqKesaPushButtonSearch(this);
   pb_fname->setGeometry(370, 25, 20, 20);
   pb_fname->setHelp(":pb_fname");

@@ -13,6 +13,8 @@ tevqKesaImportWizardKey::tevqKesaImportWizardKey(QWidget *wizard, tevqKesaIf *ke
   le_key->setLabel("Datenschlüssel:");
   le_key->setHelp(":le_key");
   le_key->setFocus();
+  // The wizard gives the page the focus when it shows it: it goes to the field.
+  setFocusProxy(le_key);
   auto *info = new QLabel(this);
   info->setGeometry(10, 70, 380, 130);
   info->setFrameStyle(QFrame::Panel | QFrame::Sunken);

@@ -79,12 +79,16 @@ tevqKesaPersSelect::tevqKesaPersSelect(tevqKesaIf *kesa, int mode, int excludedP
           .arg(mode == 0 ? QStringLiteral("Tätigkeitsschlüssel") : QStringLiteral("Stammdaten")));
   resize(420, 380);
   auto *outer = new QVBoxLayout(this);
-  outer->addSpacing(18);
+  // The caption stands in the layout above its combo, as the list's does:
+  // a buddy label the combo places itself would sit where the combo was
+  // made, not where the layout puts it.
+  lblFirma_ = new tevQLabel("Firma:", this);
+  outer->addWidget(lblFirma_);
   cbxFirma_ = new tevqKesaComboBox(false, this, ":cbx_firma");
   cbxFirma_->setObjectName(QStringLiteral(":cbx_firma"));
   cbxFirma_->setHelp(":cbx_firma");
   cbxFirma_->setKeyLen(6);
-  cbxFirma_->setLabel("Firma:");
+  lblFirma_->setBuddy(cbxFirma_);
   outer->addWidget(cbxFirma_);
   outer->addWidget(new tevQLabel("Mitarbeiter:", this));
   lv_ = new tevqKesaListView(this, "lv_pers_select");
@@ -282,6 +286,7 @@ int tevqKesaPersSelect::initLv(int fkn) {
 
 void tevqKesaPersSelect::syncButtons() {
   cbxFirma_->setEnabled(mode_ == 1 && kesa->runMode() == TEVQ_KESA_RUN_INTERACTIVE);
+  lblFirma_->setEnabled(cbxFirma_->isEnabled());
   pbUeb_->setEnabled(lv_->currentItem() != nullptr);
 }
 

@@ -14,6 +14,7 @@
 
 class QTreeWidgetItem;
 class tevQItem;
+class tevQLabel;
 class tevqKesaComboBox;
 class tevqKesaListView;
 class tevqKesaPushButton;
@@ -66,6 +67,7 @@ class tevqKesaPersSelect : public tevqKesaDialog {
   std::vector<FirmaEntry> firmen_;  // the companies of the combo
   int fkn_ = -1;
   int loads_ = 0;
+  tevQLabel *lblFirma_;          // child
   tevqKesaComboBox *cbxFirma_;   // child
   tevqKesaListView *lv_;         // child
   tevqKesaPushButton *pbUeb_;    // child

@@ -31,6 +31,7 @@ namespace {
 
 constexpr const char *kLeftAlone = "tevq_design_left_alone";
 constexpr const char *kPlacedAt = "tevq_design_placed_at";
+constexpr const char *kRoomFor = "tevq_design_room_for";
 
 QString without_mnemonics(QString text) {
   text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
@@ -88,12 +89,16 @@ QSize text_need(QWidget *w, const QSize &design) {
   }
   // A field shows its value whole: the value's advance (a pixel more for
   // the cursor after it) with what the field keeps around its text area.
+  // A field given the room of a value of its form has that room even empty.
   if (auto *e = qobject_cast<QLineEdit *>(w)) {
     const QString value = e->displayText();
-    if (value.isEmpty() || design.width() <= 0) return {0, line_height(w) + 4};
+    const QString room = e->property(kRoomFor).toString();
+    if ((value.isEmpty() && room.isEmpty()) || design.width() <= 0) return {0, line_height(w) + 4};
     const QRect rect(QPoint(), design);
     const int around = design.width() - tevq_lineEditTextArea(e, rect).width();
-    return {e->fontMetrics().horizontalAdvance(value) + 1 + around, line_height(w) + 4};
+    const int advance = std::max(e->fontMetrics().horizontalAdvance(value),
+                                 e->fontMetrics().horizontalAdvance(room));
+    return {advance + 1 + around, line_height(w) + 4};
   }
   if (auto *b = qobject_cast<QComboBox *>(w)) {
     const QString value = b->currentText();
@@ -154,6 +159,13 @@ void tevqDesignLayout::setLeftAlone(QWidget *child) {
           break;
         }
     }
+}
+
+void tevqDesignLayout::setRoomFor(QLineEdit *field, const QString &value) {
+  if (!field) return;
+  field->setProperty(kRoomFor, value);
+  if (QWidget *p = field->parentWidget())
+    if (QLayout *l = p->layout()) l->invalidate();
 }
 
 bool tevqDesignLayout::placedHere(const QWidget *w, const QPoint &pos) {

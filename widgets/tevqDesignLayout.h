@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <vector>
 
+class QLineEdit;
+
 class tevqDesignLayout : public QLayout {
   Q_OBJECT
 
@@ -33,6 +35,10 @@ class tevqDesignLayout : public QLayout {
   // A child the layout leaves alone (the caption of a frame, which its frame
   // places): set once, before or after the layout is installed.
   static void setLeftAlone(QWidget *child);
+  // A field whose values all have one form (a key of 32 hex digits) gets the
+  // room of value in its font, also while it is empty or being typed into;
+  // set before or after the layout is installed.
+  static void setRoomFor(QLineEdit *field, const QString &value);
   // The layout of w's parent last placed w at pos (a field's label then
   // stays where that layout put it too).
   static bool placedHere(const QWidget *w, const QPoint &pos);

@@ -1,8 +1,10 @@
-// The import wizard: Next, Return in a filled field and a chosen file all
-// report that the import is not implemented; the chooser keeps its folder.
+// The import wizard: one "Weiter" a page; it, Return in a filled field and a
+// chosen file all report that the import is not implemented; the chooser
+// keeps its folder.
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 
@@ -27,25 +29,69 @@ int import_wizard_reports(const KeScriptedAnswers &answers) {
   return n;
 }
 
-TEST(ImportWizardTest, EveryAttemptReportsNotImplemented) {
+// The visible push buttons of the wizard with the text (mnemonic left out).
+QList<QPushButton *> import_wizard_buttons(QWidget *w, const QString &text) {
+  QList<QPushButton *> out;
+  for (QPushButton *b : w->findChildren<QPushButton *>())
+    if (b->isVisible() && b->text().remove(QLatin1Char('&')) == text) out << b;
+  return out;
+}
+
+// Types into the field that has the focus, as a person does.
+void import_wizard_type(const QString &text, Qt::Key key = Qt::Key_unknown) {
+  QWidget *focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  if (!text.isEmpty()) QTest::keyClicks(focus, text);
+  if (key != Qt::Key_unknown) QTest::keyClick(focus, key);
+}
+
+TEST(ImportWizardTest, OneWeiterAPageAndEveryAttemptReportsNotImplemented) {
   ke_gui_app();
   keFakeKesa kesa;
   tevqKesaImportWizard w(&kesa);
   ASSERT_TRUE(w.constructed());
-  tevqKesaImportWizardFname *p = w.fnamePage();
   KeScriptedAnswers answers;
-  EXPECT_TRUE(w.backButton()->isHidden());
-  EXPECT_FALSE(w.nextButton()->isEnabled());
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 2000));
+  ASSERT_EQ(QApplication::focusWidget(), w.fnamePage()->le_fname);
+  EXPECT_TRUE(import_wizard_buttons(&w, QStringLiteral("Zurück")).isEmpty());
+  QList<QPushButton *> weiter = import_wizard_buttons(&w, QStringLiteral("Weiter"));
+  ASSERT_EQ(weiter.size(), 1);
+  EXPECT_FALSE(weiter[0]->isEnabled());
   const int before = import_wizard_reports(answers);
-  QTest::keyClick(p->le_fname, Qt::Key_Return);  // empty: nothing
+  import_wizard_type(QString(), Qt::Key_Return);  // empty: nothing
   EXPECT_EQ(import_wizard_reports(answers), before);
-  QTest::keyClicks(p->le_fname, QStringLiteral("a"));
-  EXPECT_TRUE(w.nextButton()->isEnabled());
-  QTest::keyClick(p->le_fname, Qt::Key_Return);
+  import_wizard_type(QStringLiteral("a"));
+  ASSERT_TRUE(weiter[0]->isEnabled());
+  import_wizard_type(QString(), Qt::Key_Return);
   EXPECT_EQ(import_wizard_reports(answers), before + 1);
-  QMetaObject::invokeMethod(&w, "next");
+  QTest::mouseClick(weiter[0], Qt::LeftButton);
   EXPECT_EQ(import_wizard_reports(answers), before + 2);
-  EXPECT_EQ(w.currentPage(), p);  // stays on the file page
+  EXPECT_EQ(w.currentPage(), w.fnamePage());  // stays on the file page
+  ASSERT_TRUE(w.isVisible());
+
+  // The key page, which no button reaches while the import is missing (the
+  // file page stays), shown as the program would show it: its one "Weiter"
+  // is the last step's and goes on as the file page's does, it does not
+  // close the wizard.
+  w.showPage(w.keyPage());
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), w.keyPage()->le_key);
+  weiter = import_wizard_buttons(&w, QStringLiteral("Weiter"));
+  ASSERT_EQ(weiter.size(), 1);
+  EXPECT_FALSE(weiter[0]->isEnabled());
+  import_wizard_type(QStringLiteral("k"));
+  ASSERT_TRUE(weiter[0]->isEnabled());
+  QTest::mouseClick(weiter[0], Qt::LeftButton);
+  EXPECT_EQ(import_wizard_reports(answers), before + 3);
+  ASSERT_TRUE(w.isVisible());
+  const QList<QPushButton *> back = import_wizard_buttons(&w, QStringLiteral("Zurück"));
+  ASSERT_EQ(back.size(), 1);
+  ASSERT_TRUE(back[0]->isEnabled());
+  QTest::mouseClick(back[0], Qt::LeftButton);
+  EXPECT_EQ(w.currentPage(), w.fnamePage());
+  EXPECT_EQ(import_wizard_buttons(&w, QStringLiteral("Weiter")).size(), 1);
 }
 
 TEST(ImportWizardTest, ChooserReportsAndRemembersItsFolder) {
@@ -60,8 +106,12 @@ TEST(ImportWizardTest, ChooserReportsAndRemembersItsFolder) {
   KeScriptedAnswers answers;
   for (int i = 0; i < 2; i++) {
     tevqKesaImportWizard w(&kesa);
+    w.show();
     const int before = import_wizard_reports(answers);
-    w.fnamePage()->pb_fname->click();
+    // The search picture beside the file name.
+    QPushButton *search = w.fnamePage()->pb_fname;
+    ASSERT_TRUE(search->isVisible() && search->isEnabled());
+    QTest::mouseClick(search, Qt::LeftButton);
     EXPECT_EQ(w.fnamePage()->le_fname->text(), QStringLiteral("/data/in/paket.ke2"));
     EXPECT_EQ(import_wizard_reports(answers), before + 1);
   }

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,10 +29,12 @@
 #include "tev_estack.h"
 #include "tev_mem.h"
 #include "tev_xml2_cel.h"
+#include "tevqKesaCheckBox.h"
 #include "tevqKesaListView.h"
 #include "tevqKesaPushButton.h"
 #include "tevqKesaSepaWizard.h"
 #include "tevqKesaSepaWizardDo.h"
+#include "tevqKesaSepaWizardSelect.h"
 #include "tevq_err.h"
 
 namespace {
@@ -304,13 +307,24 @@ TEST_F(SepaWizardTest, WizardRunsThePassAndShowsTheResult) {
   writeFirma("37040044", "532013000");
   tevqKesaSepaWizard w(&kesa_);
   ASSERT_TRUE(w.constructed());
-  w.on_cb_do_clicked();
-  EXPECT_TRUE(w.nextButton()->isEnabled());
-  QMetaObject::invokeMethod(&w, "next");
+  w.show();
+  // The conversion is chosen already: the one visible "Weiter" goes on.
+  ASSERT_TRUE(w.selectPage()->checkBox()->isChecked());
+  QPushButton *weiter = nullptr;
+  for (QPushButton *b : w.findChildren<QPushButton *>())
+    if (b->isVisible() && b->text().remove(QLatin1Char('&')) == QStringLiteral("Weiter")) {
+      EXPECT_EQ(weiter, nullptr) << "two buttons Weiter";
+      weiter = b;
+    }
+  ASSERT_NE(weiter, nullptr);
+  ASSERT_TRUE(weiter->isEnabled());
+  QTest::mouseClick(weiter, Qt::LeftButton);
   EXPECT_EQ(w.currentPage(), w.doPage());
   EXPECT_TRUE(w.cancelButton()->isHidden());
-  w.doPage()->start();
-  EXPECT_EQ(w.title(w.doPage()), QString::fromLatin1("SEPA-Umstellung: Die Umstellung wurde erfolgreich durchgeführt."));
+  // The pass starts by itself once the page is up.
+  const QString done = QString::fromLatin1("SEPA-Umstellung: Die Umstellung wurde erfolgreich durchgeführt.");
+  for (int i = 0; i < 100 && w.title(w.doPage()) != done; ++i) QTest::qWait(20);
+  EXPECT_EQ(w.title(w.doPage()), done);
   EXPECT_FALSE(w.doPage()->pictureLabel()->pixmap().isNull());
   EXPECT_EQ(w.doPage()->pictureLabel()->pixmap().size(), QSize(80, 80));
   EXPECT_TRUE(w.doPage()->listView()->isHidden());

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 
 #include <memory>
@@ -59,12 +60,22 @@ TEST(StartWizardTest, NextAcceptsWithTheChoice) {
     ASSERT_TRUE(QDir().mkpath(QString::fromLocal8Bit(kesa.spool()->dirName(299998, 2025, 1))));
     kesa.spool()->sync();
     tevqKesaStartWizard w(&kesa);
+    w.show();
     tevqKesaStartWizardSelect *p = w.selectPage();
     tevqKesaRadioButton *rb[] = {p->rb_create, p->rb_muster, p->rb_import, p->rb_restore};
-    rb[c.button]->click();
+    ASSERT_TRUE(rb[c.button]->isVisible() && rb[c.button]->isEnabled());
+    // On its round indicator (the button's middle may lie past its text).
+    const int indicator = rb[c.button]->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth);
+    QTest::mouseClick(rb[c.button], Qt::LeftButton, {}, QPoint(indicator / 2 + 1, rb[c.button]->height() / 2));
+    ASSERT_TRUE(rb[c.button]->isChecked());
     EXPECT_FALSE(p->descLabel()->text().isEmpty());
     EXPECT_EQ(w.choice(), 0);
-    QMetaObject::invokeMethod(&w, "next");
+    QPushButton *weiter = nullptr;
+    for (QPushButton *b : w.findChildren<QPushButton *>())
+      if (b->isVisible() && b->isEnabled() && b->text().remove(QLatin1Char('&')) == QStringLiteral("Weiter"))
+        weiter = b;
+    ASSERT_NE(weiter, nullptr);
+    QTest::mouseClick(weiter, Qt::LeftButton);
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(w.choice(), c.choice);
   }

@@ -2,7 +2,8 @@
 // reads it: first the modules the sample leaves off are switched on in the
 // settings as a user switches them on (the "Module" page, the module's name
 // typed, Return, "für alle Firmen aktivieren", "Übernehmen", "Schließen"),
-// then each entry of the menus is clicked (its action triggered), each
+// then each entry of the menus is clicked (its menu and submenus opened by
+// a click on their titles, the entry clicked in the open menu), each
 // window that comes up (modal or not), each of its tab pages and each page
 // of a wizard is checked by ke_layout_check (texts and values with less room
 // than they need, overlapping siblings, windows larger than 1280 x 800) and
@@ -43,6 +44,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -231,6 +233,32 @@ QList<QTabWidget *> lwOuterTabs(QWidget *w) {
   return out;
 }
 
+// Brings tab i of the bar into view as a person does, with the bar's
+// scroll arrows; false when it stays out of view.
+bool lwTabInView(QTabBar *bar, int i) {
+  const bool across = bar->shape() == QTabBar::RoundedNorth || bar->shape() == QTabBar::RoundedSouth ||
+                      bar->shape() == QTabBar::TriangularNorth || bar->shape() == QTabBar::TriangularSouth;
+  for (int n = 0; n <= bar->count(); ++n) {
+    const QRect r = bar->tabRect(i);
+    if (bar->rect().contains(r.center())) return true;
+    const bool later = across ? r.center().x() > bar->width() : r.center().y() > bar->height();
+    auto *arrow = bar->findChild<QToolButton *>(later ? QStringLiteral("ScrollRightButton")
+                                                      : QStringLiteral("ScrollLeftButton"));
+    if (!arrow || !arrow->isVisible() || !arrow->isEnabled()) return false;
+    QTest::mouseClick(arrow, Qt::LeftButton);
+    lwSettle();
+  }
+  return false;
+}
+
+// Opens tab i of the bar with a click on it: false when it cannot be seen.
+bool lwClickTab(QTabBar *bar, int i) {
+  if (!lwTabInView(bar, i)) return false;
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+  lwSettle();
+  return bar->currentIndex() == i;
+}
+
 void lwHandle(QWidget *w, const char *how);
 QSet<QWidget *> lwTopLevels();
 bool lwHandling(QWidget *w);
@@ -302,21 +330,12 @@ void lwPages(QWidget *window, QWidget *within, const QString &page, QTabWidget *
         lwSay(QStringLiteral("  tab %1: disabled").arg(sub));
         continue;
       }
-      if (t->currentIndex() != i) {
-        QTabBar *bar = t->tabBar();
-        const QRect r = bar->tabRect(i);
-        // A tab scrolled out of the bar: what the scroll arrows and a click do.
-        if (bar->rect().contains(r.center()))
-          QTest::mouseClick(bar, Qt::LeftButton, {}, r.center());
-        else
-          bar->setCurrentIndex(i);
-        lwSettle();
-      }
-      if (!guard || !window->isVisible()) return;
-      if (t->currentIndex() != i) {
+      if (t->currentIndex() != i && !lwClickTab(t->tabBar(), i)) {
+        if (!guard || !window->isVisible()) return;
         lwSay(QStringLiteral("  tab %1: does not open").arg(sub));
         continue;
       }
+      if (!guard || !window->isVisible()) return;
       lwPages(window, t->currentWidget(), sub);
     }
   }
@@ -338,10 +357,11 @@ void lwRecords(QWidget *w) {
   }
   for (int i = 0; guard && w->isVisible() && i < lists->count(); ++i) {
     const QString list = lwPlain(lists->tabText(i));
-    QTabBar *bar = lists->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
-    lwSettle();
-    if (!guard || lists->currentIndex() != i) continue;
+    if (lists->currentIndex() != i) lwClickTab(lists->tabBar(), i);
+    if (!guard || lists->currentIndex() != i) {
+      if (guard) lwSay(QStringLiteral("  list %1: does not open").arg(list));
+      continue;
+    }
     QTreeWidget *tree = nullptr;
     for (QTreeWidget *t : lists->currentWidget()->findChildren<QTreeWidget *>())
       if (t->isVisible() && !tree) tree = t;
@@ -506,13 +526,10 @@ bool lwDriveModules(QDialog *d) {
   if (d->windowTitle() != QStringLiteral("t.e.v. KesaOnline - Einstellungen")) return false;
   QTabWidget *tabs = d->findChild<QTabWidget *>();
   if (!tabs) return false;
+  // The page "Module", a tab every user sees, opened by a click on it.
   for (int i = 0; i < tabs->count(); ++i)
-    if (lwPlain(tabs->tabText(i)) == QStringLiteral("Module")) {
-      tabs->setCurrentIndex(i);
-      if (tabs->tabBar()->rect().contains(tabs->tabBar()->tabRect(i).center()))
-        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
-    }
-  lwSettle();
+    if (lwPlain(tabs->tabText(i)) == QStringLiteral("Module") && !lwClickTab(tabs->tabBar(), i))
+      lwSay(QStringLiteral("FAILED: the tab Module cannot be clicked"));
   auto *name = d->findChild<QLineEdit *>(QStringLiteral(":le_mod_name"));
   if (!name || !name->isVisible()) {
     lwSay(QStringLiteral("  no module list"));
@@ -536,69 +553,136 @@ bool lwDriveModules(QDialog *d) {
   return true;
 }
 
+// An entry of the menus: the title of its menu in the menu bar, the
+// submenus it is in, its text and its action's name.
+struct LwEntry {
+  QString menu;
+  QStringList path;
+  QString text, name;
+};
+
+// Every entry of the menus as they stand now (a settings change builds
+// them anew).
+QList<LwEntry> lwEntries(tevqKesa *k) {
+  QList<LwEntry> entries;
+  std::function<void(QMenu *, const QString &, const QStringList &)> collect =
+      [&](QMenu *m, const QString &top, const QStringList &path) {
+        for (QAction *a : m->actions()) {
+          if (a->isSeparator()) continue;
+          if (a->menu()) {
+            collect(a->menu(), top, path + QStringList{lwPlain(a->text())});
+            continue;
+          }
+          entries.push_back({top, path, lwPlain(a->text()), a->objectName()});
+        }
+      };
+  for (QAction *top : k->menuBar()->actions())
+    if (top->menu()) collect(top->menu(), lwPlain(top->text()), {});
+  return entries;
+}
+
+// Closes the open menus with Escape, as a person does.
+void lwCloseMenus() {
+  for (int i = 0; i < 5 && QApplication::activePopupWidget(); ++i) {
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    lwSettle();
+  }
+}
+
+// Opens the menu of the menu bar with the title and the submenus of path in
+// it, as a person does (a click on each), and gives the entry with the text
+// in the last one, which stays open; null (the menus closed) when one is not
+// there. A menu shows its entries as they are when it opens.
+QAction *lwOpenMenus(tevqKesa *k, const QString &title, const QStringList &path, const QString &text) {
+  QMenuBar *bar = k->menuBar();
+  QAction *top = nullptr;
+  for (QAction *a : bar->actions())
+    if (a->menu() && a->isVisible() && lwPlain(a->text()) == title) top = a;
+  if (!top) return nullptr;
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
+  lwSettle();
+  QMenu *m = top->menu();
+  auto entry = [](QMenu *menu, const QString &t, bool sub) -> QAction * {
+    for (QAction *a : menu->actions())
+      if (!a->isSeparator() && a->isVisible() && (a->menu() != nullptr) == sub && lwPlain(a->text()) == t)
+        return a;
+    return nullptr;
+  };
+  for (const QString &sub : path) {
+    QAction *a = m->isVisible() ? entry(m, sub, true) : nullptr;
+    if (!a) {
+      lwCloseMenus();
+      return nullptr;
+    }
+    QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(a).center());
+    // A submenu opens a moment after the click.
+    for (int i = 0; i < 50 && !a->menu()->isVisible(); ++i) QTest::qWait(10);
+    m = a->menu();
+  }
+  QAction *a = m->isVisible() ? entry(m, text, false) : nullptr;
+  if (!a) lwCloseMenus();
+  return a;
+}
+
+// Clicks the entry of the open menu, as a person does.
+void lwClickEntry(QAction *a) {
+  QMenu *m = nullptr;
+  for (QObject *o : a->associatedObjects())
+    if (auto *menu = qobject_cast<QMenu *>(o); menu && menu->isVisible()) m = menu;
+  if (!m) {
+    lwSay(QStringLiteral("FAILED: the entry %1 is not in an open menu").arg(lwPlain(a->text())));
+    return;
+  }
+  QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(a).center());
+}
+
 // Switches the modules on through the settings, as a user does.
 void lwSwitchModules(tevqKesa *k) {
   QAction *settings = nullptr;
-  for (QAction *a : k->findChildren<QAction *>())
-    if (lwPlain(a->text()) == QStringLiteral("Einstellungen") && a->isEnabled()) settings = a;
+  for (const LwEntry &e : lwEntries(k))
+    if (!settings && e.text == QStringLiteral("Einstellungen")) {
+      settings = lwOpenMenus(k, e.menu, e.path, e.text);
+      if (settings && !settings->isEnabled()) {
+        lwCloseMenus();
+        settings = nullptr;
+      }
+    }
   if (!settings) {
     lwSay(QStringLiteral("FAILED: no entry Einstellungen to switch the modules on"));
     return;
   }
   lwSay(QStringLiteral("modules: Einstellungen"));
   g_lw.drive = lwDriveModules;
-  settings->trigger();
+  lwClickEntry(settings);
   lwSettle();
   g_lw.drive = nullptr;
 }
 
-// Clicks every entry of the menus in turn (the list first: a settings
-// change builds the menus anew).
+// Clicks every entry of the menus in turn, each in its menu opened anew
+// (the list first: a settings change builds the menus anew).
 void lwMenus(tevqKesa *k) {
-  struct Entry {
-    QString menu, text, name;
-  };
-  QList<Entry> entries;
-  std::function<void(QMenu *, const QString &)> collect = [&](QMenu *m, const QString &top) {
-    for (QAction *a : m->actions()) {
-      if (a->isSeparator()) continue;
-      if (a->menu()) {
-        collect(a->menu(), top);
-        continue;
-      }
-      entries.push_back({top, lwPlain(a->text()), a->objectName()});
-    }
-  };
-  for (QAction *top : k->menuBar()->actions())
-    if (top->menu()) collect(top->menu(), lwPlain(top->text()));
+  const QList<LwEntry> entries = lwEntries(k);
   for (const LwSkip &n : kLwNotShown) {
     const QString want = QString::fromLatin1(n.text);
     bool shown = false;
-    for (const Entry &e : entries) shown = shown || e.menu + QLatin1Char('/') + e.text == want;
+    for (const LwEntry &e : entries) shown = shown || e.menu + QLatin1Char('/') + e.text == want;
     lwSay(QStringLiteral("%1: %2 (%3)")
               .arg(shown ? QStringLiteral("shown after all") : QStringLiteral("not shown"), want,
                    QString::fromLatin1(n.reason)));
   }
-  for (const Entry &e : entries) {
+  for (const LwEntry &e : entries) {
     const QString label = e.menu + QStringLiteral(" > ") + e.text;
     if (const char *why = lwSkipReason(e.menu, e.text)) {
       lwSay(QStringLiteral("skipped: %1 (%2)").arg(label, QString::fromLatin1(why)));
       continue;
     }
-    QAction *a = nullptr;
-    for (QAction *c : k->findChildren<QAction *>(e.name))
-      if (lwPlain(c->text()) == e.text) a = c;
+    QAction *a = lwOpenMenus(k, e.menu, e.path, e.text);
     if (!a) {
       lwSay(QStringLiteral("gone: ") + label);
       continue;
     }
-    // The menu shows the entries as they are when it opens.
-    for (QAction *top : k->menuBar()->actions())
-      if (top->menu() && lwPlain(top->text()) == e.menu) {
-        top->menu()->popup(k->menuBar()->mapToGlobal(k->menuBar()->actionGeometry(top).bottomLeft()));
-        top->menu()->hide();
-      }
     if (!a->isEnabled()) {
+      lwCloseMenus();
       lwSay(QStringLiteral("disabled: ") + label);
       continue;
     }
@@ -609,7 +693,7 @@ void lwMenus(tevqKesa *k) {
     const QSet<QWidget *> before = lwTopLevels();
     QElapsedTimer t;
     t.start();
-    a->trigger();
+    lwClickEntry(a);
     lwSettle();
     // The windows that are not modal come up now.
     for (QWidget *w : lwTopLevels())

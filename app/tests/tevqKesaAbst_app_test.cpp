@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTableWidget>
+#include <QTest>
 
 #include <memory>
 
@@ -57,10 +59,16 @@ TEST_F(AbstInApp, CommandOpensOneKeptDialogAndCompletionHidesIt) {
   // The sample's monthly salaries (wage type 100) are summed.
   EXPECT_GT(dlg->overviewTable()->rowCount(), 0);
   // A drill-down of the grand total, then back.
-  emit dlg->overviewTotals()->cellDoubleClicked(0, 1);
+  QTableWidget *totals = dlg->overviewTotals();
+  const QPoint at = totals->visualRect(totals->model()->index(0, 1)).center();
+  QTest::mouseClick(totals->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(totals->viewport(), Qt::LeftButton, {}, at);
   EXPECT_TRUE(dlg->drillDownShown());
-  dlg->complete();
-  dlg->complete();
+  // "Zurück", then "Schließen": the one button of the window's corner.
+  EXPECT_EQ(dlg->closeButton()->text(), QStringLiteral("&Zurück"));
+  QTest::mouseClick(dlg->closeButton(), Qt::LeftButton);
+  EXPECT_EQ(dlg->closeButton()->text(), QStringLiteral("&Schließen"));
+  QTest::mouseClick(dlg->closeButton(), Qt::LeftButton);
   EXPECT_FALSE(dlg->isVisible());
   s->on_abst();
   EXPECT_EQ(dialog(), dlg);

@@ -112,7 +112,12 @@ TEST_F(Choosers, PresetBicSelectsItsBankAndAViewerHasNoTakeOver) {
   viewer.init();
   EXPECT_EQ(viewer.uebButton(), nullptr);
   viewer.show();
-  emit viewer.list()->returnPressed(viewer.list()->topLevelItem(0));
+  // The first bank clicked, then Return, as a person chooses one.
+  QTreeWidget *list = viewer.list();
+  list->scrollToItem(list->topLevelItem(0));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
+  ASSERT_EQ(list->currentItem(), list->topLevelItem(0));
+  QTest::keyClick(list, Qt::Key_Return);
   EXPECT_TRUE(viewer.isVisible());  // not closed by choosing
 }
 

@@ -25,6 +25,7 @@
 #include "ke_xml_text_value.h"
 #include "tevQApplication.h"
 #include "tevQFrame.h"
+#include "tevqDesignLayout.h"
 #include "tev_coll.h"
 #include "tev_estack.h"
 #include "tev_mem.h"
@@ -89,6 +90,9 @@ tevqKesaImp::tevqKesaImp(tevqKesaIf *owner, const char *fname, bool listsOnly, b
   pbFnameSearch_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   leKey_ = field(this, tevQLineEdit::Text, 10, 71, 220, 20, ":le_key", "&Schlüssel:");
   leKey_->setMaxLength(kKeyLength);
+  // A key is always typed whole: the field has the room of one, digits
+  // being as wide as the widest of the small hex letters in common fonts.
+  tevqDesignLayout::setRoomFor(leKey_, QString(kKeyLength, QLatin1Char('0')));
   leKey_->setValidChars(kHexDigits);
   leKey_->setAllowEmpty(false);
   leKey_->setKeyReturnEnabled(false);

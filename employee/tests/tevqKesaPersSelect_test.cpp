@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
+#include <QTest>
 #include <QTreeWidgetItem>
 #include <memory>
 #include <string>
@@ -16,10 +18,12 @@
 #include "ke_fixture_company.h"
 #include "ke_gui_app.h"
 #include "ke_scripted_answers.h"
+#include "ke_window_fit.h"
 #include "ke_xml_config.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
 #include "tevQItem.h"
+#include "tevQLabel.h"
 #include "tevqKesaComboBox.h"
 #include "tevqKesaListView.h"
 #include "tevqKesaPushButton.h"
@@ -131,11 +135,24 @@ TEST_F(PersSelect, ChoosingACompanyListsItsEmployeesOnceAndNoneWithoutKey) {
   EXPECT_EQ(rows(*dlg), (std::vector<std::string>{"1 Zander, Zoe", "2 Albers, Anna",
                                                   "3 Cramer, Carl", "4 Berger", "5 Ohne, Gruppe"}));
   const int loads = dlg->loads();
+  // The company chosen as a person does: the combo clicked open, its entry
+  // picked with the arrow keys in the list that drops down, and Return.
+  dlg->show();
   auto choose = [&](const char *key) {
-    tevQItem *it = dlg->firmaBox()->getKeyItem(key);
-    ASSERT_NE(it, nullptr);
-    dlg->firmaBox()->setCurrentKey(key);
-    emit dlg->firmaBox()->activated(*it);
+    tevqKesaComboBox *box = dlg->firmaBox();
+    ASSERT_TRUE(box->isVisible() && box->isEnabled());
+    int index = -1;
+    for (int i = 0; i < box->count(); ++i)
+      if (box->itemText(i).startsWith(QString::fromLatin1(key))) index = i;
+    ASSERT_GE(index, 0) << key;
+    QTest::mouseClick(box, Qt::LeftButton);
+    QAbstractItemView *popup = box->view();
+    ASSERT_TRUE(popup->isVisible());
+    QTest::keyClick(popup, Qt::Key_Home);
+    for (int i = 0; i < index; ++i) QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(popup->isVisible());
   };
   choose("000100");
   EXPECT_EQ(dlg->loads(), loads);  // the same company is not read again
@@ -147,6 +164,28 @@ TEST_F(PersSelect, ChoosingACompanyListsItsEmployeesOnceAndNoneWithoutKey) {
   EXPECT_TRUE(rows(*dlg).empty());
   EXPECT_FALSE(dlg->takeButton()->isEnabled());
   EXPECT_EQ(dlg->getSelected(), nullptr);
+}
+
+// The caption "Firma:" stands inside the window above its combo, greyed
+// with it, at the test font and at 11 pt; the window reads whole in both modes.
+TEST_F(PersSelect, CompanyCaptionStandsAboveItsComboInEitherMode) {
+  kesa.setRunMode(TEVQ_KESA_RUN_INTERACTIVE);
+  for (int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    EXPECT_EQ(ke_window_fit_both([&] { return std::make_unique<tevqKesaPersSelect>(&kesa, mode, 0); }),
+              "");
+    auto dlg = open(mode, 0);
+    dlg->show();
+    QCoreApplication::processEvents();
+    const tevQLabel *caption = nullptr;
+    for (const tevQLabel *l : dlg->findChildren<tevQLabel *>())
+      if (l->isVisible() && l->text() == QStringLiteral("Firma:")) caption = l;
+    ASSERT_NE(caption, nullptr);
+    EXPECT_TRUE(dlg->rect().contains(caption->geometry()));
+    EXPECT_LE(caption->geometry().bottom(), dlg->firmaBox()->geometry().top());
+    EXPECT_EQ(caption->isEnabled(), dlg->firmaBox()->isEnabled());
+    EXPECT_EQ(caption->isEnabled(), mode == 1);
+  }
 }
 
 }  // namespace

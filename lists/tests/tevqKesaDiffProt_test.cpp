@@ -3,8 +3,10 @@
 // with pdftotext), the CSV export of module "develop" (read back with
 // Python's csv module) and a failing computation.
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDialog>
+#include <QTest>
 
 #include <filesystem>
 #include <memory>
@@ -100,9 +102,12 @@ TEST_F(DiffProtWin, ShowsTheProtocolAndTogglingAttendancesTwiceGivesTheSameText)
   // Without module "develop" there is no CSV export.
   EXPECT_TRUE(d.csvButton()->isHidden());
 
-  d.attendanceBox()->click();
-  EXPECT_TRUE(d.attendanceBox()->isChecked());
-  d.attendanceBox()->click();
+  d.show();
+  QAbstractButton *attendance = d.attendanceBox();
+  ASSERT_TRUE(attendance->isVisible() && attendance->isEnabled());
+  QTest::mouseClick(attendance, Qt::LeftButton);
+  EXPECT_TRUE(attendance->isChecked());
+  QTest::mouseClick(attendance, Qt::LeftButton);
   EXPECT_EQ(text(d), shown);
 }
 

@@ -13,6 +13,9 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QInputDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
 #include <QTreeWidgetItem>
 
 #include <chrono>
@@ -125,6 +128,60 @@ class LvWindow : public ::testing::Test {
     return item;
   }
   static QString company() { return QStringLiteral("000123 Muster GmbH"); }
+  // The import window as a clerk fills it: the file name and the key typed
+  // into their fields, "Öffnen", "Importieren"; its result.
+  static int importByHand(QDialog *d, const std::string &pack, const std::string &key) {
+    auto *imp = dynamic_cast<tevqKesaImp *>(d);
+    EXPECT_NE(imp, nullptr);
+    if (!imp) return 0;
+    imp->show();
+    for (const auto &[field, text] : {std::pair<QWidget *, std::string>{imp->fnameField(), pack},
+                                     std::pair<QWidget *, std::string>{imp->keyField(), key}}) {
+      QTest::mouseClick(field, Qt::LeftButton);
+      QTest::keyClicks(field, QString::fromStdString(text));
+    }
+    for (const char *text : {"Öffnen", "Importieren"}) {
+      QPushButton *found = nullptr;
+      for (QPushButton *b : imp->findChildren<QPushButton *>())
+        if (b->isVisible() && b->isEnabled() && b->text().remove(QLatin1Char('&')) == QString::fromLatin1(text))
+          found = b;
+      EXPECT_NE(found, nullptr) << text;
+      if (!found) return 0;
+      QTest::mouseClick(found, Qt::LeftButton);
+    }
+    return imp->result();
+  }
+  // Clicks the row as a clerk does, with the window shown: the branches
+  // above it opened first (a click on each, then the right arrow key).
+  static void choose(tevqKesaLV &lv, QTreeWidgetItem *item) {
+    ASSERT_NE(item, nullptr);
+    if (!lv.isVisible()) lv.show();
+    QTreeWidget *tree = lv.listView();
+    QList<QTreeWidgetItem *> above;
+    for (QTreeWidgetItem *p = item->parent(); p; p = p->parent()) above.prepend(p);
+    auto click = [tree](QTreeWidgetItem *row) {
+      tree->scrollToItem(row);
+      QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(row).center());
+    };
+    for (QTreeWidgetItem *p : above)
+      if (!p->isExpanded()) {
+        click(p);
+        QTest::keyClick(tree, Qt::Key_Right);
+        ASSERT_TRUE(p->isExpanded()) << p->text(0).toStdString();
+      }
+    click(item);
+    ASSERT_EQ(tree->currentItem(), item) << item->text(0).toStdString();
+  }
+  // Clicks the visible, enabled button with the text (mnemonic left out).
+  static void press(tevqKesaLV &lv, const char *text) {
+    if (!lv.isVisible()) lv.show();
+    QPushButton *found = nullptr;
+    for (QPushButton *b : lv.findChildren<QPushButton *>())
+      if (b->isVisible() && b->isEnabled() && b->text().remove(QLatin1Char('&')) == QString::fromLatin1(text))
+        found = b;
+    ASSERT_NE(found, nullptr) << text;
+    QTest::mouseClick(found, Qt::LeftButton);
+  }
   static bool isOn(QTreeWidgetItem *item) {
     auto *c = dynamic_cast<tevqKesaCheckListItem *>(item);
     return c && c->isOn();
@@ -150,7 +207,7 @@ TEST_F(LvWindow, CheckingAMonthChecksItsPdfsAndEnablesOpenAndExport) {
   ASSERT_TRUE(lv.constructed());
   QTreeWidgetItem *month = path(lv, {company(), QStringLiteral("03.2025")});
   ASSERT_NE(month, nullptr);
-  lv.listView()->setCurrentItem(top(lv, company()));
+  choose(lv, top(lv, company()));
   EXPECT_FALSE(lv.openButton()->isEnabled());
   EXPECT_FALSE(lv.exportButton()->isEnabled());
   EXPECT_TRUE(lv.delButton()->isEnabled());
@@ -201,12 +258,12 @@ TEST_F(LvWindow, DeletingARunRemovesItsFilesAndItsEmptiedRows) {
   tevqKesaLV lv(&kesa, false, false);
   QTreeWidgetItem *run = path(lv, {company(), QStringLiteral("02.2025"), QStringLiteral("Abrechnung 1")});
   ASSERT_NE(run, nullptr);
-  lv.listView()->setCurrentItem(run);
+  choose(lv, run);
   std::string runDir = archive + "/000123/202502/0001";
   {
     KeScriptedAnswers answers;
     answers.press(QStringLiteral("Nein, Abbruch"));
-    lv.delButton()->click();
+    press(lv, "Löschen");
     EXPECT_TRUE(fs::exists(runDir + "/list_vab_pdf.ke2"));
     ASSERT_EQ(answers.shown().size(), 1u);
     EXPECT_TRUE(answers.shown()[0].text.contains(
@@ -215,7 +272,7 @@ TEST_F(LvWindow, DeletingARunRemovesItsFilesAndItsEmptiedRows) {
   {
     KeScriptedAnswers answers;
     answers.press(QStringLiteral("Ja, löschen"));
-    lv.delButton()->click();
+    press(lv, "Löschen");
     QCoreApplication::processEvents();
   }
   EXPECT_FALSE(fs::exists(runDir));
@@ -229,10 +286,10 @@ TEST_F(LvWindow, DeletingARunRemovesItsFilesAndItsEmptiedRows) {
 TEST_F(LvWindow, DeletingACompanyAsksAndRemovesItsArchive) {
   archiveFixture();
   tevqKesaLV lv(&kesa, false, false);
-  lv.listView()->setCurrentItem(top(lv, company()));
+  choose(lv, top(lv, company()));
   KeScriptedAnswers answers;
   answers.press(QStringLiteral("Ja, löschen"));
-  lv.delButton()->click();
+  press(lv, "Löschen");
   ASSERT_EQ(answers.shown().size(), 1u);
   EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral(
       "Sollen alle Listen der Firmenkennnummer 000123 inkl. aller Abrechnungsmonate gelöscht werden?")));
@@ -277,13 +334,13 @@ TEST_F(LvWindow, OpeningStartsTheConfiguredViewerWithoutAShell) {
   QTreeWidgetItem *pdf = path(lv, {company(), QStringLiteral("03.2025"), QStringLiteral("Abrechnung 2"),
                                    QStringLiteral("Lohnabrechnungsdatei (PDF)")});
   ASSERT_NE(pdf, nullptr);
-  lv.listView()->setCurrentItem(pdf);
+  choose(lv, pdf);
 
   for (const char *params : {"/p", "/p %f"}) {
     fs::remove(argvFile);
     tev_free(kesa.config()->fl_prog_pdf_viewer_params);
     kesa.config()->fl_prog_pdf_viewer_params = tev_strdup(params);
-    lv.openButton()->click();
+    press(lv, "Öffnen");
     QElapsedTimer t;
     t.start();
     while (!fs::exists(argvFile) && t.elapsed() < 10000)
@@ -339,11 +396,11 @@ TEST_F(LvWindow, OpeningTwoTickedEntriesShowsTheirMerge) {
                                      QStringLiteral("Lohnabrechnungsdatei (PDF)")});
     ASSERT_NE(pdf, nullptr) << run;
     pdf->setCheckState(0, Qt::Checked);
-    lv.listView()->setCurrentItem(pdf);
+    choose(lv, pdf);
   }
   ASSERT_TRUE(lv.openButton()->isEnabled());
   KeScriptedAnswers answers;
-  lv.openButton()->click();
+  press(lv, "Öffnen");
   QElapsedTimer t;
   t.start();
   while (!fs::exists(argvFile) && t.elapsed() < 10000)
@@ -381,12 +438,12 @@ TEST_F(LvWindow, MergeRefusedForOneListIsToldAsSuch) {
   kesa.config()->fl_prog_pdf_viewer = tev_strdup(script.c_str());
   tevqKesaLV lv(&kesa, false, false);
   path(lv, {company(), QStringLiteral("03.2025")})->setCheckState(0, Qt::Checked);
-  lv.listView()->setCurrentItem(top(lv, company()));
+  choose(lv, top(lv, company()));
   for (bool open : {true, false}) {
     SCOPED_TRACE(open ? "open" : "export");
     KeScriptedAnswers answers;
     if (!open) answers.saveFileName(QString::fromStdString(kesa.dir().file("merged")));
-    (open ? lv.openButton() : lv.exportButton())->click();
+    press(lv, open ? "Öffnen" : "Exportieren");
     ASSERT_EQ(answers.shown().size(), 1u);
     EXPECT_EQ(answers.shown()[0].className, QStringLiteral("tevqStdDialog"));
     EXPECT_TRUE(answers.shown()[0].text.contains(
@@ -406,11 +463,11 @@ TEST_F(LvWindow, OpeningWithoutAnyViewerShowsTheMessageOnly) {
   archiveFixture();
   ke_pdf_reader_set_query([] { return false; });
   tevqKesaLV lv(&kesa, false, false);
-  lv.listView()->setCurrentItem(path(lv, {company(), QStringLiteral("02.2025"),
+  choose(lv, path(lv, {company(), QStringLiteral("02.2025"),
                                           QStringLiteral("Abrechnung 1"),
                                           QStringLiteral("Lohnabrechnungsdatei (PDF)")}));
   KeScriptedAnswers answers;
-  lv.openButton()->click();
+  press(lv, "Öffnen");
   ASSERT_EQ(answers.shown().size(), 1u);
   EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral("PDF-Betrachter notwendig")));
   EXPECT_TRUE(!fs::exists((std::string(kesa.datHome()) + "/tmp")) || fs::is_empty((std::string(kesa.datHome()) + "/tmp")));
@@ -433,7 +490,7 @@ int lvTypeDate(QDialog *d, const char *text) {
 TEST_F(LvWindow, DtaExportWithANewExecutionDate) {
   archiveFixture();
   tevqKesaLV lv(&kesa, false, false);
-  lv.listView()->setCurrentItem(path(lv, {company(), QStringLiteral("03.2025"), QStringLiteral("Abrechnung 1"),
+  choose(lv, path(lv, {company(), QStringLiteral("03.2025"), QStringLiteral("Abrechnung 1"),
                                           QString::fromLatin1("Überweisungsdaten-Bank (DTA) Personal")}));
   ASSERT_TRUE(lv.exportButton()->isEnabled());
   std::string out = kesa.dir().file("out");
@@ -451,7 +508,7 @@ TEST_F(LvWindow, DtaExportWithANewExecutionDate) {
     filter = f;
     return QString::fromStdString(out + "/bank");
   });
-  lv.exportButton()->click();
+  press(lv, "Exportieren");
   tevq_setSaveFileNameHook(nullptr);
 
   EXPECT_TRUE(proposal.endsWith(QStringLiteral("/Ueberweisungsdaten-BankDTAPersonal-000123-2503")))
@@ -479,7 +536,7 @@ TEST_F(LvWindow, DtaExportWithANewExecutionDate) {
 TEST_F(LvWindow, SepaExportTomorrowAfterTheInformationBox) {
   archiveFixture();
   tevqKesaLV lv(&kesa, false, false);
-  lv.listView()->setCurrentItem(path(lv, {company(), QStringLiteral("03.2025"), QStringLiteral("Abrechnung 1"),
+  choose(lv, path(lv, {company(), QStringLiteral("03.2025"), QStringLiteral("Abrechnung 1"),
                                           QString::fromLatin1("Überweisungsdaten-Bank (SEPA) Personal")}));
   std::string out = kesa.dir().file("out");
   fs::create_directories(out);
@@ -490,7 +547,7 @@ TEST_F(LvWindow, SepaExportTomorrowAfterTheInformationBox) {
   answers.run([&typed](QDialog *d) { return lvTypeDate(d, typed.c_str()); });
   answers.answer(0);  // the information box
   answers.saveFileName(QString::fromStdString(out + "/sepa"));
-  lv.exportButton()->click();
+  press(lv, "Exportieren");
   ASSERT_EQ(answers.shown().size(), 3u);
   EXPECT_TRUE(answers.shown()[2].text.contains(QStringLiteral("mindestens 2 Bankgeschäftstage")));
   // No suffix for the SEPA entries: their bracket holds four letters.
@@ -502,7 +559,7 @@ TEST_F(LvWindow, SepaExportTomorrowAfterTheInformationBox) {
 TEST_F(LvWindow, SepaWithoutAPlainDateIsExportedUnchangedOnlyWhenAgreed) {
   list("202503", "0001", "list_sepa", lvfx_sepa("<Dt>2025-07-01</Dt>"));
   tevqKesaLV lv(&kesa, false, false);
-  lv.listView()->setCurrentItem(path(lv, {company(), QStringLiteral("03.2025"), QStringLiteral("Abrechnung 1"),
+  choose(lv, path(lv, {company(), QStringLiteral("03.2025"), QStringLiteral("Abrechnung 1"),
                                           QString::fromLatin1("Überweisungsdaten-Bank (SEPA) Personal")}));
   std::string out = kesa.dir().file("out");
   fs::create_directories(out);
@@ -510,7 +567,7 @@ TEST_F(LvWindow, SepaWithoutAPlainDateIsExportedUnchangedOnlyWhenAgreed) {
     KeScriptedAnswers answers;
     answers.press(QStringLiteral("Ja")).press(QStringLiteral("Nein"));
     answers.saveFileName(QString::fromStdString(out + "/no"));
-    lv.exportButton()->click();
+    press(lv, "Exportieren");
     EXPECT_TRUE(answers.shown()[1].text.contains(QStringLiteral("unverändert exportiert")));
     EXPECT_FALSE(fs::exists(out + "/no"));
   }
@@ -518,7 +575,7 @@ TEST_F(LvWindow, SepaWithoutAPlainDateIsExportedUnchangedOnlyWhenAgreed) {
     KeScriptedAnswers answers;
     answers.press(QStringLiteral("Ja")).press(QStringLiteral("Ja"));
     answers.saveFileName(QString::fromStdString(out + "/yes"));
-    lv.exportButton()->click();
+    press(lv, "Exportieren");
     EXPECT_EQ(ke_read_file(out + "/yes"), lvfx_sepa("<Dt>2025-07-01</Dt>"));
   }
 }
@@ -532,7 +589,7 @@ TEST_F(LvWindow, MergeOfThreeCheckedPdfsInTreeOrder) {
   path(lv, {company(), QStringLiteral("03.2025"), QStringLiteral("Abrechnung 1"),
             QStringLiteral("Rechnung Lohn")})
       ->setCheckState(0, Qt::Unchecked);
-  lv.listView()->setCurrentItem(top(lv, company()));
+  choose(lv, top(lv, company()));
   std::string out = kesa.dir().file("out");
   fs::create_directories(out);
   KeScriptedAnswers answers;
@@ -541,7 +598,7 @@ TEST_F(LvWindow, MergeOfThreeCheckedPdfsInTreeOrder) {
     proposal = p;
     return QString::fromStdString(out + "/merged");
   });
-  lv.exportButton()->click();
+  press(lv, "Exportieren");
   tevq_setSaveFileNameHook(nullptr);
   EXPECT_TRUE(proposal.endsWith(QStringLiteral("/Listen")));
   std::string merged = out + "/merged.pdf";
@@ -583,19 +640,8 @@ TEST_F(LvWindow, ImportButtonShowsTheImportedRun) {
   tevqKesaLV lv(&kesa, true, false);
   EXPECT_EQ(path(lv, {company(), QStringLiteral("04.2025")}), nullptr);
   KeScriptedAnswers answers;
-  answers.run([&pack, this](QDialog *d) {
-    auto *imp = dynamic_cast<tevqKesaImp *>(d);
-    EXPECT_NE(imp, nullptr);
-    if (!imp) return 0;
-    imp->fnameField()->setText(QString::fromStdString(pack));
-    imp->keyField()->setFocus();
-    imp->keyField()->setText(QString::fromStdString(key));
-    imp->open();
-    imp->imp();
-    return imp->result();
-  });
-  for (QPushButton *b : lv.findChildren<QPushButton *>())
-    if (b->text().contains(QStringLiteral("importieren"))) b->click();
+  answers.run([&pack, this](QDialog *d) { return importByHand(d, pack, key); });
+  press(lv, "Listen von t.e.v. importieren");
   ASSERT_EQ(kesa.infos.size(), 1u);
   EXPECT_EQ(kesa.infos[0].first, 11);
   // The import's notice turned the last-run filter off: the runs show.
@@ -631,19 +677,8 @@ TEST_F(LvWindow, ImportForAnotherCompanyShowsItsRun) {
   ASSERT_TRUE(lv.currentFknBox()->isChecked());
   ASSERT_EQ(top(lv, QStringLiteral("000456 Andere KG")), nullptr);
   KeScriptedAnswers answers;
-  answers.run([&pack, &otherKey](QDialog *d) {
-    auto *imp = dynamic_cast<tevqKesaImp *>(d);
-    EXPECT_NE(imp, nullptr);
-    if (!imp) return 0;
-    imp->fnameField()->setText(QString::fromStdString(pack));
-    imp->keyField()->setFocus();
-    imp->keyField()->setText(QString::fromStdString(otherKey));
-    imp->open();
-    imp->imp();
-    return imp->result();
-  });
-  for (QPushButton *b : lv.findChildren<QPushButton *>())
-    if (b->text().contains(QStringLiteral("importieren"))) b->click();
+  answers.run([&pack, &otherKey](QDialog *d) { return importByHand(d, pack, otherKey); });
+  press(lv, "Listen von t.e.v. importieren");
   EXPECT_FALSE(lv.currentFknBox()->isChecked());
   QTreeWidgetItem *run = path(lv, {QStringLiteral("000456 Andere KG"), QStringLiteral("03.2025"),
                                    QStringLiteral("Abrechnung 1")});
@@ -662,7 +697,7 @@ TEST_F(LvWindow, AnEmptiedRunBecomingCurrentIsRemoved) {
   ASSERT_NE(run, nullptr);
   // Its list deleted from outside the window's own deletion: the run is empty.
   delete run->child(0);
-  lv.listView()->setCurrentItem(run);
+  choose(lv, run);
   QCoreApplication::processEvents();
   EXPECT_EQ(path(lv, {company(), QStringLiteral("02.2025"), QStringLiteral("Abrechnung 1")}), nullptr);
   // The month that became current is empty too and goes the same way.

@@ -294,7 +294,10 @@ TEST_F(Prf, SingleFileModesAndTheCheckButton) {
   unsigned char r[3] = {};
   tevqKesaPrf d(&kesa, 2, r, 2, 3, 2025);
   EXPECT_NE(d.windowTitle().indexOf(QStringLiteral("Personal 0002")), -1);
-  d.checkButton()->click();
+  d.show();
+  ASSERT_TRUE(d.checkButton()->isVisible() && d.checkButton()->isEnabled());
+  ASSERT_EQ(d.checkButton()->text(), QStringLiteral("&Prüfen"));
+  QTest::mouseClick(d.checkButton(), Qt::LeftButton);
   EXPECT_EQ(bytes(r), "001");
   // Nothing was written.
   ke_xml_personal *doc = read(first, 2);

@@ -3,12 +3,13 @@
 // its hrefs and subtotals, the gross mode, and the way into the employee
 // record.
 
+#include <QAbstractButton>
 #include <QCoreApplication>
-#include <QKeyEvent>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTableWidget>
+#include <QTest>
 
 #include <filesystem>
 #include <memory>
@@ -110,6 +111,24 @@ class AbstWin : public ::testing::Test {
     std::string out;
     for (int c = 0; c < t->columnCount(); ++c) out += (c ? "|" : "") + cell(t, r, c);
     return out;
+  }
+  // Double-clicks the cell as a clerk does (it need not hold a value).
+  static void dclick(QTableWidget *t, int r, int c) {
+    const QModelIndex at = t->model()->index(r, c);
+    ASSERT_TRUE(at.isValid() && t->isVisible());
+    t->scrollTo(at);
+    const QPoint p = t->visualRect(at).center();
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, p);
+  }
+  // Clicks the visible, enabled button or check box with the text.
+  static void click(QWidget *w, const char *text) {
+    QAbstractButton *found = nullptr;
+    for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+      if (b->isVisible() && b->isEnabled() && b->text().remove(QLatin1Char('&')) == QString::fromLatin1(text))
+        found = b;
+    ASSERT_NE(found, nullptr) << text;
+    QTest::mouseClick(found, Qt::LeftButton);
   }
   // Finds the row whose column col reads text.
   static int find(QTableWidget *t, int col, const std::string &text) {
@@ -229,7 +248,7 @@ TEST_F(AbstWin, DrillDownHrefsAndNavigation) {
   ASSERT_GE(r200, 0);
   EXPECT_EQ(row(t, r200), "200|Zulage|2,00|10,00|100,00|110,00");
   // Double click on Gesamt: every value of wage type 200.
-  emit t->cellDoubleClicked(r200, 5);
+  dclick(t, r200, 5);
   ASSERT_TRUE(dlg.drillDownShown());
   EXPECT_EQ(dlg.closeButton()->text().toLatin1().toStdString(), "&Zurück");
   QTableWidget *d = dlg.drillTable();
@@ -242,27 +261,27 @@ TEST_F(AbstWin, DrillDownHrefsAndNavigation) {
   EXPECT_EQ(row(d, 3), "123456||200|Zulage||3,00||");
   EXPECT_EQ(row(dlg.drillTotals(), 0), "|Gesamt|2,00|10,00|100,00|110,00");
 
-  // A drill-down cell reaches the main window; the totals row does nothing.
-  emit d->cellDoubleClicked(1, 4);
-  emit d->cellDoubleClicked(0, 0);
-  emit dlg.drillTotals()->cellDoubleClicked(0, 1);
+  // A drill-down cell reaches the main window; an empty one (the same
+  // employee's second row) and the totals row do nothing.
+  dclick(d, 1, 4);
+  dclick(d, 1, 0);
+  dclick(d, 0, 0);
+  dclick(dlg.drillTotals(), 0, 1);
   EXPECT_EQ(kesa.paths, (std::vector<std::string>{"PERSONAL>PERSONAL#0042>UMS_LIST:UMS#200",
                                                   "PERSONAL>PERSONAL#0042>NA#03"}));
 
   // Return on the Umsatz cell of the totals row after going back: only
   // movements with an amount.
-  dlg.complete();
+  click(&dlg, "Zurück");
   EXPECT_FALSE(dlg.drillDownShown());
   EXPECT_EQ(dlg.closeButton()->text().toLatin1().toStdString(), "&Schließen");
-  dlg.overviewTotals()->setCurrentCell(0, 3);
-  QKeyEvent ret(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-  QCoreApplication::sendEvent(dlg.overviewTotals(), &ret);
+  const QPoint umsatz = dlg.overviewTotals()->visualRect(dlg.overviewTotals()->model()->index(0, 3)).center();
+  QTest::mouseClick(dlg.overviewTotals()->viewport(), Qt::LeftButton, {}, umsatz);
+  QTest::keyClick(dlg.overviewTotals(), Qt::Key_Return);
   ASSERT_TRUE(dlg.drillDownShown());
   EXPECT_EQ(dlg.drillTable()->rowCount(), 2);
   EXPECT_EQ(row(dlg.drillTotals(), 0), "|Gesamt||10,00||10,00");
-  // An empty cell does nothing.
-  dlg.complete();
-  emit t->cellDoubleClicked(t->rowCount() + 5, 0);
+  click(&dlg, "Zurück");
   EXPECT_FALSE(dlg.drillDownShown());
 }
 
@@ -282,15 +301,19 @@ TEST_F(AbstWin, GrossModeSubtotalsAndComputeBox) {
   tevqKesaAbst dlg(&kesa);
   dlg.show();
   ASSERT_EQ(dlg.dispUpdate(), 0);
-  EXPECT_EQ(row(dlg.overviewTable(), find(dlg.overviewTable(), 0, "220")), "220|Zulage|8,00|||");
-  dlg.bruttoBox()->setChecked(true);
+  const int r220 = find(dlg.overviewTable(), 0, "220");
+  EXPECT_EQ(row(dlg.overviewTable(), r220), "220|Zulage|8,00|||");
+  // A cell without a sum does nothing.
+  dclick(dlg.overviewTable(), r220, 3);
+  EXPECT_FALSE(dlg.drillDownShown());
+  click(&dlg, "Bruttoermittlung");
   EXPECT_TRUE(dlg.computeBox()->isChecked());
   EXPECT_FALSE(dlg.computeBox()->isEnabled());
   EXPECT_EQ(dlg.overviewTable()->horizontalHeaderItem(5)->text().toStdString(), "Gesamt-Brutto");
   EXPECT_EQ(row(dlg.overviewTable(), find(dlg.overviewTable(), 0, "220")),
             "220|Zulage|8,00|100,00||100,00");
   EXPECT_EQ(row(dlg.overviewTable(), find(dlg.overviewTable(), 0, "300")), "300|Abzug||-4,00||-4,00");
-  emit dlg.overviewTotals()->cellDoubleClicked(0, 5);
+  dclick(dlg.overviewTotals(), 0, 5);
   QTableWidget *d = dlg.drillTable();
   std::vector<std::string> rows;
   for (int r = 0; r < d->rowCount(); ++r) rows.push_back(row(d, r));
@@ -301,7 +324,7 @@ TEST_F(AbstWin, GrossModeSubtotalsAndComputeBox) {
                       "0002||200|Zulage||20,00||", "|||Gesamt||||20,00"}));
   EXPECT_EQ(href(d, 1, 7), "g");
   // Switching it off frees and clears the compute box.
-  dlg.bruttoBox()->setChecked(false);
+  click(&dlg, "Bruttoermittlung");
   EXPECT_FALSE(dlg.computeBox()->isChecked());
   EXPECT_TRUE(dlg.computeBox()->isEnabled());
   EXPECT_EQ(dlg.drillTable()->horizontalHeaderItem(7)->text().toStdString(), "Gesamt");
@@ -315,8 +338,9 @@ TEST_F(AbstWin, LargeDrillDownIsShownWhole) {
     write(p, "00000" + std::to_string(pnr) + "0000p.xml");
   }
   tevqKesaAbst dlg(&kesa);
+  dlg.show();
   ASSERT_EQ(dlg.dispUpdate(), 0);
-  dlg.dispLa("u2005");
+  dclick(dlg.overviewTable(), find(dlg.overviewTable(), 0, "200"), 5);
   EXPECT_EQ(dlg.drillTable()->rowCount(), 40000);
   EXPECT_EQ(row(dlg.drillTotals(), 0), "|Gesamt||40.000,00||40.000,00");
 }
@@ -396,7 +420,8 @@ TEST_F(AbstWin, PrintedPagesOfOverviewAndDrillDown) {
   EXPECT_NE(pages[0].find("Gesamt 099, x00-x09"), std::string::npos);
   EXPECT_LT(pages[0].find("Gesamt 099, x00-x09"), pages[0].rfind("40,00"));
 
-  dlg.dispLa("u2005");
+  dlg.show();
+  dclick(dlg.overviewTable(), find(dlg.overviewTable(), 0, "200"), 5);
   ASSERT_EQ(dlg.drillTable()->rowCount(), 40);
   pages = abstPrinted(dlg, tmp.path().string() + "/drill.pdf");
   ASSERT_EQ(pages.size(), 2u);

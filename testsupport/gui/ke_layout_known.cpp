@@ -12,10 +12,6 @@ struct KnownFinding {
 
 // Each entry names what is left to do. Remove the entry with the mend.
 const KnownFinding kKnownFindings[] = {
-    {"tevqKesaPersSelect", nullptr, "\"Firma:\"",
-     "the caption \"Firma:\" of the employee chooser is placed above the window's top edge"},
-    {"tevqKesaImportWizard", "doubled", "\"Weiter\"",
-     "two buttons \"Weiter\" side by side in the import assistant's button row"},
     {nullptr, nullptr, nullptr, nullptr},
 };
 

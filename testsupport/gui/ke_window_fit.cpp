@@ -87,7 +87,7 @@ std::string ke_values_fit_both(const std::function<std::unique_ptr<QWidget>()> &
                                const std::vector<const char *> &names) {
   std::string out;
   for (const int pt : {0, 11}) {
-    KeAppFontSize size(pt, KeFontsOf::ApplicationAndFields);
+    KeAppFontSize size(pt);
     std::unique_ptr<QWidget> window = make();
     if (!window) return "no window made\n";
     window->show();

@@ -20,8 +20,9 @@ std::string ke_window_fault_text(const QWidget *window, KeFitCheck what = KeFitC
 // of one: field values, combo texts, list headers and cells.
 std::vector<std::string> ke_value_faults(const QWidget *w);
 
-// Which fonts KeAppFontSize sets: the application's (labels, buttons,
-// lists), or those and the fields' edit font, as a desktop font does.
+// Which fonts KeAppFontSize sets: those and the fields' edit font, as a
+// desktop font does (the default), or only the application's (labels,
+// buttons, lists).
 enum class KeFontsOf { Application, ApplicationAndFields };
 
 // Sets the fonts to the given point size and back to the size before when it
@@ -29,7 +30,7 @@ enum class KeFontsOf { Application, ApplicationAndFields };
 // keeps them.
 class KeAppFontSize {
  public:
-  explicit KeAppFontSize(int pointSize, KeFontsOf which = KeFontsOf::Application);
+  explicit KeAppFontSize(int pointSize, KeFontsOf which = KeFontsOf::ApplicationAndFields);
   ~KeAppFontSize();
   KeAppFontSize(const KeAppFontSize &) = delete;
   KeAppFontSize &operator=(const KeAppFontSize &) = delete;

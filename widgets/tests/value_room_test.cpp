@@ -25,6 +25,7 @@
 #include "tevQLabel.h"
 #include "tevQTabDialog.h"
 #include "tevqColumnFit.h"
+#include "tevqDesignLayout.h"
 
 namespace {
 
@@ -63,6 +64,29 @@ TEST_F(ValueRoom, FieldsPlacedAtFixedPositionsGetTheRoomOfTheirValues) {
   field->setText(QStringLiteral("Musterstadt an der Weser"));
   QApplication::processEvents();
   EXPECT_EQ(ke_window_fault_text(&d), "");
+}
+
+// A field given the room of its values' form has it while still empty, and
+// what is typed into it later fits, at both sizes; the field beside it moves on.
+TEST_F(ValueRoom, FieldGivenTheRoomOfItsFormHasItWhileEmpty) {
+  const QString key(32, QLatin1Char('0'));
+  for (const int pt : {0, 11}) {
+    SCOPED_TRACE(pt);
+    KeAppFontSize size(pt);
+    tevQDialog d;
+    d.setGeometry(0, 0, 300, 40);
+    auto *field = new QLineEdit(&d);
+    field->setGeometry(10, 10, 150, 20);
+    auto *beside = new QPushButton(QStringLiteral("probieren"), &d);
+    beside->setGeometry(170, 10, 100, 20);
+    tevqDesignLayout::setRoomFor(field, key);
+    d.show();
+    QApplication::processEvents();
+    EXPECT_GE(field->contentsRect().width(), field->fontMetrics().horizontalAdvance(key));
+    EXPECT_GT(beside->x(), field->geometry().right());
+    QTest::keyClicks(field, QStringLiteral("00112233445566778899aabbccddeeff"));
+    EXPECT_EQ(ke_window_fault_text(&d), "");
+  }
 }
 
 TEST_F(ValueRoom, ListColumnsNeverNarrowerThanTitleAndCells) {
