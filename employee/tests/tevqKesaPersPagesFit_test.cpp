@@ -288,6 +288,11 @@ TEST_F(PersPagesFitFamilies, TallestPagesAt11PointsInEachFamily) {
     ASSERT_TRUE(pagesFitClickTab(outer, QStringLiteral("Stammdaten")));
     auto *stamm = qobject_cast<tevqKesaPersTab2Sub *>(outer->currentWidget());
     ASSERT_NE(stamm, nullptr);
+    // The closing button keeps to the right edge of the wider window.
+    QPushButton *close = pagesFitButton(win, QStringLiteral("Schließen"));
+    ASSERT_NE(close, nullptr);
+    EXPECT_LE(win->width() - close->mapTo(win, QPoint(close->width(), 0)).x(), 12)
+        << win->width();
     for (const char *page : {"Steuer", "Allgemein"}) {
       ASSERT_TRUE(pagesFitClickTab(stamm->tabWidget(), QString::fromLatin1(page))) << page;
       look(win, QStringLiteral("%1 %2").arg(QString::fromLatin1(f.name), QString::fromLatin1(page)));
