@@ -261,25 +261,31 @@ TEST_P(PersPagesFit, ValuesOfTheRecordReadWhole) {
   for (const std::string &f : cut) ADD_FAILURE() << f;
 }
 
-// The window with every module on at a desktop's 11 pt (labels and fields) in
-// the families of other metrics as well: it stays within the screen the design
-// allows, and its tallest pages ("Steuer", "Allgemein") show every text and
-// value whole; the new-employee wizard shows the same pages.
+// The window with every module on at the test font and at a desktop's 11 pt
+// (labels and fields), in the families of other metrics as well: it stays
+// within the screen the design allows, its closing button at its right edge,
+// and its tallest pages ("Steuer", "Allgemein") show every text and value
+// whole; the new-employee wizard shows the same pages.
 using PersPagesFitFamilies = PersPagesFit;
 
-TEST_F(PersPagesFitFamilies, TallestPagesAt11PointsInEachFamily) {
+TEST_F(PersPagesFitFamilies, TallestPagesInEachFamily) {
   struct FamilyBack {  // the test fonts again when the case ends
     ~FamilyBack() { ke_gui_use_test_fonts(ke_gui_app()); }
   } back;
   const struct {
     KeTestFamily family;
     const char *name;
-  } families[] = {{KeTestFamily::DejaVu, "DejaVu Sans"},
-                  {KeTestFamily::NimbusSans, "Nimbus Sans"},
-                  {KeTestFamily::LiberationSans, "Liberation Sans"}};
-  for (const auto &f : families) {
-    SCOPED_TRACE(f.name);
-    ke_gui_use_test_fonts(ke_gui_app(), 11, f.family);
+    int points;
+  } setUps[] = {{KeTestFamily::DejaVu, "DejaVu Sans", kTestFontPointSize},
+                {KeTestFamily::DejaVu, "DejaVu Sans", 11},
+                {KeTestFamily::NimbusSans, "Nimbus Sans", kTestFontPointSize},
+                {KeTestFamily::NimbusSans, "Nimbus Sans", 11},
+                {KeTestFamily::LiberationSans, "Liberation Sans", kTestFontPointSize},
+                {KeTestFamily::LiberationSans, "Liberation Sans", 11}};
+  for (const auto &f : setUps) {
+    const QString at = QStringLiteral("%1 %2pt").arg(QString::fromLatin1(f.name)).arg(f.points);
+    SCOPED_TRACE(at.toStdString());
+    ke_gui_use_test_fonts(ke_gui_app(), f.points, f.family);
     delete win;
     open();
     ASSERT_NE(row(1), nullptr);
@@ -295,7 +301,7 @@ TEST_F(PersPagesFitFamilies, TallestPagesAt11PointsInEachFamily) {
         << win->width();
     for (const char *page : {"Steuer", "Allgemein"}) {
       ASSERT_TRUE(pagesFitClickTab(stamm->tabWidget(), QString::fromLatin1(page))) << page;
-      look(win, QStringLiteral("%1 %2").arg(QString::fromLatin1(f.name), QString::fromLatin1(page)));
+      look(win, at + QLatin1Char(' ') + QString::fromLatin1(page));
     }
     tevqKesaPersNew w(&kesa, 1, nullptr);
     ASSERT_TRUE(w.isValid());
@@ -311,13 +317,13 @@ TEST_F(PersPagesFitFamilies, TallestPagesAt11PointsInEachFamily) {
     for (int page = 1; page < 20; ++page) {
       const QString title = w.title(w.currentPage());
       if (title == QStringLiteral("Steuer") || title == QStringLiteral("Allgemeines"))
-        look(&w, QStringLiteral("%1 Neu %2").arg(QString::fromLatin1(f.name), title));
+        look(&w, at + QStringLiteral(" Neu ") + title);
       QPushButton *next = pagesFitButton(&w, QStringLiteral("Weiter"));
       if (!next) break;
       QTest::mouseClick(next, Qt::LeftButton);
     }
   }
-  EXPECT_EQ(looked, 12);
+  EXPECT_EQ(looked, 24);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, PersPagesFit, ::testing::Values(0, 11));
