@@ -275,8 +275,9 @@ void tevqKesaPersCommon::build() {
   leGdat_->setYearPivot(persCommonPivot(kesa));
   leGdat_->setNav(nav, 0);
   leGdat_->bindXml(xml_, "GDAT");
-  line({leGdat_});
-  label("Ein-/Austrittsdatum:");
+  // Both dates on the row of the birth date: the page stays low at a large
+  // font.
+  auto *lbDates = new QLabel(QStringLiteral("Ein-/Austrittsdatum:"), this);
   leEdat_ = lineEdit(":le_edat", tevQLineEdit::Date, 10);
   leEdat_->setDateFormat("%d.%m.%Y");
   leEdat_->setDefaultYear(year);
@@ -294,7 +295,7 @@ void tevqKesaPersCommon::build() {
   pbDatWizard_ = new tevqKesaPushButtonWizard(this);
   pbDatWizard_->setObjectName(QStringLiteral(":pb_dat_wizard"));
   connect(pbDatWizard_, &QPushButton::clicked, this, &tevqKesaPersCommon::on_pb_dat_wizard);
-  line({leEdat_, leAdat_, pbDatWizard_});
+  line({leGdat_, lbDates, leEdat_, leAdat_, pbDatWizard_});
 
   grid->addWidget(new kePersSectionTitle(QStringLiteral("Auszahlung"), this), row++, 0, 1, 2);
 

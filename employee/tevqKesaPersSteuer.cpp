@@ -141,6 +141,9 @@ void tevqKesaPersSteuer::build() {
     for (QWidget *w : ws) box->addWidget(w);
     grid->addLayout(box, row++, 1);
   };
+  // The caption of a field that shares its row with the one before it: the
+  // short fields go side by side, so that the page stays low at a large font.
+  auto caption = [&](const char *text) { return new QLabel(tevq_l1(text), this); };
 
   separator("Elektronische Steuerkarte / ELSTAM");
   label("Identifikationsnummer:");
@@ -190,8 +193,7 @@ void tevqKesaPersSteuer::build() {
   leFaktor_->setMaxValF(0.999);
   leFaktor_->setNav(nav, 0);
   leFaktor_->bindXml(xml_, "FAKTOR");
-  line({leFaktor_});
-  label("Kinderfreibeträge:");
+  QLabel *lbKind = caption("Kinderfreibeträge:");
   cbxKind_ = combo(":cbx_kind");
   cbxKind_->setTypeAhead(true, false);
   // The stored value ("0.5") is the item's key; the clerk reads "0,5".
@@ -206,8 +208,7 @@ void tevqKesaPersSteuer::build() {
   cbxKind_->setNav(nav, 0);
   cbxKind_->bindXml(xml_, "KINDFB");
   connect(cbxKind_, &tevqKesaComboBox::item_activated, this, &tevqKesaPersSteuer::on_cbx_kindfb);
-  line({cbxKind_});
-  label("Familienstand:");
+  QLabel *lbFamStd = caption("Familienstand:");
   cbxFamStd_ = combo(":cbx_fam_std");
   cbxFamStd_->setKeyLen(1);
   cbxFamStd_->setKeyMode(2);
@@ -215,7 +216,7 @@ void tevqKesaPersSteuer::build() {
   cbxFamStd_->insertKeyItem(1, QStringLiteral("Verheiratet"));
   cbxFamStd_->setNav(nav, 0);
   cbxFamStd_->bindXml(xml_, "FAMSTD");
-  line({cbxFamStd_});
+  line({leFaktor_, lbKind, cbxKind_, lbFamStd, cbxFamStd_});
   label("Kirchensteuerabzug:");
   cbxRel_ = combo(":cbx_rel");
   cbxRel_->setKeyLen(2);
@@ -242,14 +243,13 @@ void tevqKesaPersSteuer::build() {
   leFbj_->setAlignment(Qt::AlignRight);
   leFbj_->setNav(nav, 0);
   leFbj_->bindXml(xml_, "JBTR");
-  line({leFbj_});
-  label("Monatsbetrag:");
+  QLabel *lbFbm = caption("Monatsbetrag:");
   leFbm_ = lineEdit(":le_fbm", tevQLineEdit::UInt, 5);
   leFbm_->setMinVal(1);
   leFbm_->setAlignment(Qt::AlignRight);
   leFbm_->setNav(nav, 0);
   leFbm_->bindXml(xml_, "MBTR");
-  line({leFbm_});
+  line({leFbj_, lbFbm, leFbm_});
   lbFr_ = label("Französischer Grenzgänger:");
   cbFr_ = checkBox(":cb_fr", "");
   cbFr_->bindXml(xml_, "FL_FR");
@@ -263,14 +263,13 @@ void tevqKesaPersSteuer::build() {
   cbLstja_ = checkBox(":cb_lstja", "Lohnsteuer-Jahresausgleich durchführen");
   cbLstja_->setNav(nav, 0);
   cbLstja_->bindXml(xml_, "KZ_LSTJA");
-  line({cbLstja_});
   cbBeslst_ = checkBox(":cb_beslst", "Besondere-Lohnsteuertabelle");
   cbBeslst_->bindXml(xml_, "KZ_BESLST");
   cbBeslst_->hide();
   cbLsttabA_ = checkBox(":cb_lsttab_a", "allgemeine Lst.Tabelle");
   cbLsttabA_->setNav(nav, 0);
   cbLsttabA_->bindXml(xml_, "FL_LSTTAB_A");
-  line({cbBeslst_, cbLsttabA_});
+  line({cbLstja_, cbBeslst_, cbLsttabA_});
   sepVbez_ = separator(nullptr);
   cbVbez_ = checkBox(":cb_vbez", "Versorgungsbezug");
   cbVbez_->setNav(nav, 0);

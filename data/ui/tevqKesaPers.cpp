@@ -9,8 +9,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "ke_xml_config.h"
 #include "ke_xml_eau.h"
@@ -115,21 +117,37 @@ tevqKesaPers::tevqKesaPers(QWidget *parent, tevqKesaIf *kesa)
   info_->setWordWrap(true);
   info_->hide();
 
-  auto *line = new QFrame(this);
-  line->setGeometry(2, 675, 1151, 4);
+  // The line and the buttons below the pages span the window's width: a
+  // larger font widens the window, and they keep to its right edge.
+  auto *footer = new QWidget(this);
+  footer->setGeometry(0, 670, 1155, 50);
+  auto *footerRows = new QVBoxLayout(footer);
+  footerRows->setContentsMargins(2, 5, 2, 10);
+  footerRows->setSpacing(6);
+  auto *line = new QFrame(footer);
   line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+  line->setFixedHeight(4);
+  footerRows->addWidget(line);
+  auto *buttons = new QHBoxLayout();
+  buttons->setContentsMargins(0, 0, 8, 0);
+  buttons->setSpacing(0);
+  buttons->addStretch(1);
+  footerRows->addLayout(buttons);
 
   const bool checkMode = kesa && kesa->runMode() == TEVQ_KESA_RUN_P;
   if (checkMode) {
-    checkButton_ = new tevqKesaPushButton("Prüfen", this);
-    checkButton_->setGeometry(805, 685, 70, 25);
+    checkButton_ = new tevqKesaPushButton("Prüfen", footer);
+    checkButton_->setMinimumSize(70, 25);
     checkButton_->setToolTip(QStringLiteral("Prüfen der Eingabe"));
     connect(checkButton_, &QPushButton::clicked, this, &tevqKesaPers::prfSlot);
+    buttons->addWidget(checkButton_);
+    buttons->addSpacing(195);
   }
-  closeButton_ = new tevqKesaPushButton("&Schließen", this);
+  closeButton_ = new tevqKesaPushButton("&Schließen", footer);
   closeButton_->setObjectName(QStringLiteral("pb_close"));
-  closeButton_->setGeometry(1070, 685, 75, 25);
+  closeButton_->setMinimumSize(75, 25);
   connect(closeButton_, &QPushButton::clicked, this, &tevqKesaPers::complete);
+  buttons->addWidget(closeButton_);
   auto *f4 = new tevqKesaAccel(this, [this](int) { closeButton_->animateClick(); });
   f4->insert(Qt::Key_F4, 0);
 

@@ -25,6 +25,7 @@
 
 #include "ke_employee_fixture.h"
 #include "ke_fixture_company.h"
+#include "ke_gui_app.h"
 #include "ke_window_fit.h"
 #include "ke_layout_check.h"
 #include "ke_scripted_answers.h"
@@ -258,6 +259,71 @@ TEST_P(PersPagesFit, ValuesOfTheRecordReadWhole) {
   ASSERT_TRUE(pagesFitClickTab(monthly->tabWidget(), QStringLiteral("Lohn und Gehalt")));
   check(QStringLiteral("Lohn und Gehalt"), shown("lv_lg"));
   for (const std::string &f : cut) ADD_FAILURE() << f;
+}
+
+// The window with every module on at the test font and at a desktop's 11 pt
+// (labels and fields), in the families of other metrics as well: it stays
+// within the screen the design allows, its closing button at its right edge,
+// and its tallest pages ("Steuer", "Allgemein") show every text and value
+// whole; the new-employee wizard shows the same pages.
+using PersPagesFitFamilies = PersPagesFit;
+
+TEST_F(PersPagesFitFamilies, TallestPagesInEachFamily) {
+  struct FamilyBack {  // the test fonts again when the case ends
+    ~FamilyBack() { ke_gui_use_test_fonts(ke_gui_app()); }
+  } back;
+  const struct {
+    KeTestFamily family;
+    const char *name;
+    int points;
+  } setUps[] = {{KeTestFamily::DejaVu, "DejaVu Sans", kTestFontPointSize},
+                {KeTestFamily::DejaVu, "DejaVu Sans", 11},
+                {KeTestFamily::NimbusSans, "Nimbus Sans", kTestFontPointSize},
+                {KeTestFamily::NimbusSans, "Nimbus Sans", 11},
+                {KeTestFamily::LiberationSans, "Liberation Sans", kTestFontPointSize},
+                {KeTestFamily::LiberationSans, "Liberation Sans", 11}};
+  for (const auto &f : setUps) {
+    const QString at = QStringLiteral("%1 %2pt").arg(QString::fromLatin1(f.name)).arg(f.points);
+    SCOPED_TRACE(at.toStdString());
+    ke_gui_use_test_fonts(ke_gui_app(), f.points, f.family);
+    delete win;
+    open();
+    ASSERT_NE(row(1), nullptr);
+    selectItem(row(1));
+    QTabWidget *outer = tab()->tabs();
+    ASSERT_TRUE(pagesFitClickTab(outer, QStringLiteral("Stammdaten")));
+    auto *stamm = qobject_cast<tevqKesaPersTab2Sub *>(outer->currentWidget());
+    ASSERT_NE(stamm, nullptr);
+    // The closing button keeps to the right edge of the wider window.
+    QPushButton *close = pagesFitButton(win, QStringLiteral("Schließen"));
+    ASSERT_NE(close, nullptr);
+    EXPECT_LE(win->width() - close->mapTo(win, QPoint(close->width(), 0)).x(), 12)
+        << win->width();
+    for (const char *page : {"Steuer", "Allgemein"}) {
+      ASSERT_TRUE(pagesFitClickTab(stamm->tabWidget(), QString::fromLatin1(page))) << page;
+      look(win, at + QLatin1Char(' ') + QString::fromLatin1(page));
+    }
+    tevqKesaPersNew w(&kesa, 1, nullptr);
+    ASSERT_TRUE(w.isValid());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    for (const auto &[field, text] : {std::pair{":le_pnr", "42"}, {":le_name", "Neumann"}}) {
+      auto *le = w.findChild<QWidget *>(QString::fromLatin1(field));
+      ASSERT_NE(le, nullptr) << field;
+      QTest::mouseClick(le, Qt::LeftButton);
+      QTest::keyClicks(le, QString::fromLatin1(text));
+    }
+    for (int page = 1; page < 20; ++page) {
+      const QString title = w.title(w.currentPage());
+      if (title == QStringLiteral("Steuer") || title == QStringLiteral("Allgemeines"))
+        look(&w, at + QStringLiteral(" Neu ") + title);
+      QPushButton *next = pagesFitButton(&w, QStringLiteral("Weiter"));
+      if (!next) break;
+      QTest::mouseClick(next, Qt::LeftButton);
+    }
+  }
+  EXPECT_EQ(looked, 24);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, PersPagesFit, ::testing::Values(0, 11));
