@@ -70,7 +70,7 @@ class CompanyLayout : public KeCompanyTest {
 TEST_F(CompanyLayout, CompanyWindowPages) {
   std::string all;
   for (int points : kSizes) {
-    KeAppFontSize size(points, KeFontsOf::ApplicationAndFields);
+    KeAppFontSize size(points);
     tevqKesaFirma w(nullptr, &kesa);
     ASSERT_TRUE(w.isOk());
     w.show();
@@ -93,7 +93,7 @@ TEST_F(CompanyLayout, CompanyWindowPages) {
 // The legal form's long texts stand on a row of their own, below their
 // caption; the fields keep their order for the Tab key.
 TEST_F(CompanyLayout, TheLegalFormHasARowOfItsOwnInTheTabOrder) {
-  KeAppFontSize size(11, KeFontsOf::ApplicationAndFields);
+  KeAppFontSize size(11);
   tevqKesaFirma w(nullptr, &kesa);
   ASSERT_TRUE(w.isOk());
   w.show();
@@ -127,7 +127,7 @@ TEST_F(CompanyLayout, TheLegalFormHasARowOfItsOwnInTheTabOrder) {
 TEST_F(CompanyLayout, NewCompanyWizardPages) {
   std::string all;
   for (int points : kSizes) {
-    KeAppFontSize size(points, KeFontsOf::ApplicationAndFields);
+    KeAppFontSize size(points);
     tevqKesaFirmaNew wiz(&kesa);
     ASSERT_TRUE(wiz.isOk());
     wiz.show();
@@ -159,7 +159,7 @@ TEST_F(CompanyLayout, DialogsOfThePages) {
   ASSERT_NE(kkRow, nullptr);
   ASSERT_NE(firma->kk_list, nullptr);
   for (int points : kSizes) {
-    KeAppFontSize size(points, KeFontsOf::ApplicationAndFields);
+    KeAppFontSize size(points);
     auto look = [&](const char *name, QWidget *d) {
       d->show();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(d)) << name;

@@ -122,18 +122,9 @@ TEST_F(WindowFitTest, ModuleNamesReadWhole) {
 // however high the title's font makes it, and every text and value of the
 // page is whole.
 TEST_F(WindowFitTest, DataSecurityPageInEachFamilyAt11Points) {
-  struct FamilyBack {  // the test fonts again when the case ends
-    ~FamilyBack() { ke_gui_use_test_fonts(ke_gui_app()); }
-  } back;
-  const struct {
-    KeTestFamily family;
-    const char *name;
-  } families[] = {{KeTestFamily::DejaVu, "DejaVu Sans"},
-                  {KeTestFamily::NimbusSans, "Nimbus Sans"},
-                  {KeTestFamily::LiberationSans, "Liberation Sans"}};
-  for (const auto &f : families) {
-    SCOPED_TRACE(f.name);
-    ke_gui_use_test_fonts(ke_gui_app(), 11, f.family);
+  for (const KeTestFamily family : kKeTestFamilies) {
+    SCOPED_TRACE(ke_test_family_name(family));
+    KeAppFontSize size(11, family);
     tevqKesaConfig dlg(kesa);
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));

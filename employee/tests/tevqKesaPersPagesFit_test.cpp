@@ -217,7 +217,7 @@ TEST_P(PersPagesFit, EveryPageOfTheNewEmployeeWizard) {
 // under their titles and sort marks, the insurance number, the wage lists
 // with their amounts in German notation, the eAU selection.
 TEST_P(PersPagesFit, ValuesOfTheRecordReadWhole) {
-  KeAppFontSize font(GetParam(), KeFontsOf::ApplicationAndFields);
+  KeAppFontSize font(GetParam());
   ke_xml_set_text(&employee->svnr, "65150680M016");
   ke_xml_set_text(&employee->adat, "31.12.2025");
   ke_fixture_add_la2(employee, "100", "123456.78", nullptr, nullptr);
@@ -269,58 +269,48 @@ TEST_P(PersPagesFit, ValuesOfTheRecordReadWhole) {
 using PersPagesFitFamilies = PersPagesFit;
 
 TEST_F(PersPagesFitFamilies, TallestPagesInEachFamily) {
-  struct FamilyBack {  // the test fonts again when the case ends
-    ~FamilyBack() { ke_gui_use_test_fonts(ke_gui_app()); }
-  } back;
-  const struct {
-    KeTestFamily family;
-    const char *name;
-    int points;
-  } setUps[] = {{KeTestFamily::DejaVu, "DejaVu Sans", kTestFontPointSize},
-                {KeTestFamily::DejaVu, "DejaVu Sans", 11},
-                {KeTestFamily::NimbusSans, "Nimbus Sans", kTestFontPointSize},
-                {KeTestFamily::NimbusSans, "Nimbus Sans", 11},
-                {KeTestFamily::LiberationSans, "Liberation Sans", kTestFontPointSize},
-                {KeTestFamily::LiberationSans, "Liberation Sans", 11}};
-  for (const auto &f : setUps) {
-    const QString at = QStringLiteral("%1 %2pt").arg(QString::fromLatin1(f.name)).arg(f.points);
-    SCOPED_TRACE(at.toStdString());
-    ke_gui_use_test_fonts(ke_gui_app(), f.points, f.family);
-    delete win;
-    open();
-    ASSERT_NE(row(1), nullptr);
-    selectItem(row(1));
-    QTabWidget *outer = tab()->tabs();
-    ASSERT_TRUE(pagesFitClickTab(outer, QStringLiteral("Stammdaten")));
-    auto *stamm = qobject_cast<tevqKesaPersTab2Sub *>(outer->currentWidget());
-    ASSERT_NE(stamm, nullptr);
-    // The closing button keeps to the right edge of the wider window.
-    QPushButton *close = pagesFitButton(win, QStringLiteral("Schließen"));
-    ASSERT_NE(close, nullptr);
-    EXPECT_LE(win->width() - close->mapTo(win, QPoint(close->width(), 0)).x(), 12)
-        << win->width();
-    for (const char *page : {"Steuer", "Allgemein"}) {
-      ASSERT_TRUE(pagesFitClickTab(stamm->tabWidget(), QString::fromLatin1(page))) << page;
-      look(win, at + QLatin1Char(' ') + QString::fromLatin1(page));
-    }
-    tevqKesaPersNew w(&kesa, 1, nullptr);
-    ASSERT_TRUE(w.isValid());
-    w.show();
-    QApplication::setActiveWindow(&w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    for (const auto &[field, text] : {std::pair{":le_pnr", "42"}, {":le_name", "Neumann"}}) {
-      auto *le = w.findChild<QWidget *>(QString::fromLatin1(field));
-      ASSERT_NE(le, nullptr) << field;
-      QTest::mouseClick(le, Qt::LeftButton);
-      QTest::keyClicks(le, QString::fromLatin1(text));
-    }
-    for (int page = 1; page < 20; ++page) {
-      const QString title = w.title(w.currentPage());
-      if (title == QStringLiteral("Steuer") || title == QStringLiteral("Allgemeines"))
-        look(&w, at + QStringLiteral(" Neu ") + title);
-      QPushButton *next = pagesFitButton(&w, QStringLiteral("Weiter"));
-      if (!next) break;
-      QTest::mouseClick(next, Qt::LeftButton);
+  for (const KeTestFamily family : kKeTestFamilies) {
+    for (const int points : {kTestFontPointSize, 11}) {
+      const QString at =
+          QStringLiteral("%1 %2pt").arg(QString::fromLatin1(ke_test_family_name(family))).arg(points);
+      SCOPED_TRACE(at.toStdString());
+      KeAppFontSize font(points, family);
+      delete win;
+      open();
+      ASSERT_NE(row(1), nullptr);
+      selectItem(row(1));
+      QTabWidget *outer = tab()->tabs();
+      ASSERT_TRUE(pagesFitClickTab(outer, QStringLiteral("Stammdaten")));
+      auto *stamm = qobject_cast<tevqKesaPersTab2Sub *>(outer->currentWidget());
+      ASSERT_NE(stamm, nullptr);
+      // The closing button keeps to the right edge of the wider window.
+      QPushButton *close = pagesFitButton(win, QStringLiteral("Schließen"));
+      ASSERT_NE(close, nullptr);
+      EXPECT_LE(win->width() - close->mapTo(win, QPoint(close->width(), 0)).x(), 12)
+          << win->width();
+      for (const char *page : {"Steuer", "Allgemein"}) {
+        ASSERT_TRUE(pagesFitClickTab(stamm->tabWidget(), QString::fromLatin1(page))) << page;
+        look(win, at + QLatin1Char(' ') + QString::fromLatin1(page));
+      }
+      tevqKesaPersNew w(&kesa, 1, nullptr);
+      ASSERT_TRUE(w.isValid());
+      w.show();
+      QApplication::setActiveWindow(&w);
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+      for (const auto &[field, text] : {std::pair{":le_pnr", "42"}, {":le_name", "Neumann"}}) {
+        auto *le = w.findChild<QWidget *>(QString::fromLatin1(field));
+        ASSERT_NE(le, nullptr) << field;
+        QTest::mouseClick(le, Qt::LeftButton);
+        QTest::keyClicks(le, QString::fromLatin1(text));
+      }
+      for (int page = 1; page < 20; ++page) {
+        const QString title = w.title(w.currentPage());
+        if (title == QStringLiteral("Steuer") || title == QStringLiteral("Allgemeines"))
+          look(&w, at + QStringLiteral(" Neu ") + title);
+        QPushButton *next = pagesFitButton(&w, QStringLiteral("Weiter"));
+        if (!next) break;
+        QTest::mouseClick(next, Qt::LeftButton);
+      }
     }
   }
   EXPECT_EQ(looked, 24);

@@ -53,6 +53,15 @@ const KeFamilyFiles kFamilyFiles[] = {
 
 }  // namespace
 
+const char *ke_test_family_name(KeTestFamily family) {
+  switch (family) {
+    case KeTestFamily::DejaVu: return "DejaVu Sans";
+    case KeTestFamily::NimbusSans: return "Nimbus Sans";
+    case KeTestFamily::LiberationSans: return "Liberation Sans";
+  }
+  return "?";
+}
+
 void ke_gui_use_test_fonts(tevQApplication *app, int pointSize, KeTestFamily family) {
   const auto i = static_cast<size_t>(family);
   static QString sansFamily[3], monoFamily[3];  // each file is loaded once

@@ -20,6 +20,11 @@ constexpr int kTestFontPointSize = 8;
 // each with the mono family of its set.
 enum class KeTestFamily { DejaVu, NimbusSans, LiberationSans };
 
+// Every family, in that order, and a family's name for a test's trace.
+constexpr KeTestFamily kKeTestFamilies[] = {KeTestFamily::DejaVu, KeTestFamily::NimbusSans,
+                                             KeTestFamily::LiberationSans};
+const char *ke_test_family_name(KeTestFamily family);
+
 // Gives an application object the same fonts, at pointSize (the test size
 // unless given), of the family (DejaVu unless given): for the application
 // that the program under test makes itself (its main entry run in a test), a

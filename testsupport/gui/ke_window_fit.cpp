@@ -1,7 +1,6 @@
 #include "ke_window_fit.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QStringList>
 #include <QWidget>
 
@@ -33,27 +32,13 @@ std::vector<std::string> ke_value_faults(const QWidget *w) {
   return out;
 }
 
-KeAppFontSize::KeAppFontSize(int pointSize, KeFontsOf which)
-    : previous_(pointSize > 0 ? QApplication::font().pointSize() : 0), which_(which) {
-  if (pointSize <= 0) return;
-  if (which_ == KeFontsOf::ApplicationAndFields) {
-    ke_gui_use_test_fonts(ke_gui_app(), pointSize);
-    return;
-  }
-  QFont f = QApplication::font();
-  f.setPointSize(pointSize);
-  QApplication::setFont(f);
+KeAppFontSize::KeAppFontSize(int pointSize, KeTestFamily family)
+    : previous_(pointSize > 0 ? QApplication::font().pointSize() : 0) {
+  if (pointSize > 0) ke_gui_use_test_fonts(ke_gui_app(), pointSize, family);
 }
 
 KeAppFontSize::~KeAppFontSize() {
-  if (previous_ <= 0) return;
-  if (which_ == KeFontsOf::ApplicationAndFields) {
-    ke_gui_use_test_fonts(ke_gui_app(), previous_);
-    return;
-  }
-  QFont f = QApplication::font();
-  f.setPointSize(previous_);
-  QApplication::setFont(f);
+  if (previous_ > 0) ke_gui_use_test_fonts(ke_gui_app(), previous_);
 }
 
 std::string ke_window_fit_both(const std::function<std::unique_ptr<QWidget>()> &make) {

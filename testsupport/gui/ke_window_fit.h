@@ -20,24 +20,19 @@ std::string ke_window_fault_text(const QWidget *window, KeFitCheck what = KeFitC
 // of one: field values, combo texts, list headers and cells.
 std::vector<std::string> ke_value_faults(const QWidget *w);
 
-// Which fonts KeAppFontSize sets: those and the fields' edit font, as a
-// desktop font does (the default), or only the application's (labels,
-// buttons, lists).
-enum class KeFontsOf { Application, ApplicationAndFields };
-
-// Sets the fonts to the given point size and back to the size before when it
-// goes, so that a test can look at a window at a larger desktop font; 0
-// keeps them.
+// Sets the application's and the fields' fonts, as a desktop font does, to
+// the given point size (of the family, DejaVu unless given) and back to the
+// test fonts at the size before when it goes, so that a test can look at a
+// window at a larger desktop font; 0 keeps them.
 class KeAppFontSize {
  public:
-  explicit KeAppFontSize(int pointSize, KeFontsOf which = KeFontsOf::ApplicationAndFields);
+  explicit KeAppFontSize(int pointSize, KeTestFamily family = KeTestFamily::DejaVu);
   ~KeAppFontSize();
   KeAppFontSize(const KeAppFontSize &) = delete;
   KeAppFontSize &operator=(const KeAppFontSize &) = delete;
 
  private:
   int previous_;
-  KeFontsOf which_;
 };
 
 // Makes a window with make at the test font and again at 11 pt, shows it, and
