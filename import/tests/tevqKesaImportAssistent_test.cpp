@@ -9,11 +9,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include <fstream>
 #include <string>
 
 #include "ke_import_fixture.h"
+#include "ke_shown_button.h"
 #include "ke_xml_import.h"
 #include "ke_xml_personal.h"
 #include "personal_files.h"
@@ -69,11 +71,28 @@ class ImportAssistentTest : public ImportTest {
       auto *c = qobject_cast<tevqKesaImportAssistentKEFields *>(d);
       EXPECT_NE(c, nullptr);
       if (!c) return 0;
-      c->tree()->itemClicked(c->itemOfLabel(QString::fromUtf8(label)), 0);
-      c->takeButton()->click();
+      // The chooser as it is shown: the field's row clicked, "Übernehmen" clicked.
+      c->show();
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(c));
+      QTreeWidgetItem *item = c->itemOfLabel(QString::fromUtf8(label));
+      EXPECT_NE(item, nullptr) << label;
+      if (!item) return 0;
+      c->tree()->scrollToItem(item);
+      QTest::mouseClick(c->tree()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                        c->tree()->visualItemRect(item).center());
+      EXPECT_TRUE(ke_click_shown(c, QStringLiteral("Übernehmen")));
       return c->result();
     });
-    p->changeMapping(p->mappingList()->topLevelItem(i));
+    QTreeWidgetItem *row = p->mappingList()->topLevelItem(i);
+    if (p->isVisible()) {
+      // In the shown assistant the mapping row is double-clicked.
+      p->mappingList()->scrollToItem(row);
+      const QPoint at = p->mappingList()->visualItemRect(row).center();
+      QTest::mouseClick(p->mappingList()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+      QTest::mouseDClick(p->mappingList()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    } else {
+      p->changeMapping(row);
+    }
   }
   void writeDefinition(const std::string &xml) {
     std::ofstream(tevqKesaImportAssistent::definitionPath(&kesa).toStdString()) << xml;
@@ -240,17 +259,17 @@ TEST_F(ImportAssistentTest, RepeatedHeaderNamesSurviveTheSavedDefinition) {
   const char *const heads = "Personalnummer;X;X;;\n";
   {
     tevqKesaImportAssistent w(&kesa, nullptr);
-    load(w, file("rep1.csv", std::string(heads) + "7;Alpha;Beta;Stadt;12345\n"));
-    w.next();
+    showAndLoad(w, file("rep1.csv", std::string(heads) + "7;Alpha;Beta;Stadt;12345\n"));
+    ASSERT_TRUE(ke_click_shown(&w, QStringLiteral("Weiter")));
     tevqKesaImportAssistentFields *p = w.fieldsPage();
     choose(p, 1, "Name");
     choose(p, 2, "Vorname");
     choose(p, 3, "Ort");
     choose(p, 4, "Postleitzahl");
     ASSERT_EQ(asTestMap(p), "Personalnummer=PNR X=NAME X=VNAME =ORT =PLZ");
-    w.next();
+    ASSERT_TRUE(ke_click_shown(&w, QStringLiteral("Weiter")));
     ASSERT_EQ(w.currentPage(), w.dataPage());
-    w.accept();
+    ASSERT_TRUE(ke_click_shown(&w, QStringLiteral("Importieren")));
     ASSERT_EQ(w.result(), QDialog::Accepted) << shownTexts();
   }
   tevqKesaImportAssistent w(&kesa, nullptr);

@@ -1,0 +1,93 @@
+#pragma once
+// A test clicks a window's button as a person does: the one visible button
+// with that text ("&" ignored), enabled, clicked with the mouse. Header only:
+// the test executables link Qt Test, the GUI helper library does not.
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QRadioButton>
+#include <QString>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+// The one visible button with this text in window (or its children); nullptr
+// and a test failure when there is none or more than one.
+inline QAbstractButton *ke_shown_button(QWidget *window, const QString &text) {
+  const QString want = QString(text).remove(QLatin1Char('&'));
+  QAbstractButton *found = nullptr;
+  for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
+    if (!b->isVisible() || QString(b->text()).remove(QLatin1Char('&')) != want) continue;
+    EXPECT_EQ(found, nullptr) << "two visible buttons " << want.toStdString();
+    found = b;
+  }
+  EXPECT_NE(found, nullptr) << "no visible button " << want.toStdString();
+  return found;
+}
+
+// Clicks the one visible button with this text (a check box or radio button
+// on its indicator); false (and a test failure) when it is missing or disabled.
+inline bool ke_click_shown(QWidget *window, const QString &text) {
+  QAbstractButton *b = ke_shown_button(window, text);
+  if (!b) return false;
+  EXPECT_TRUE(b->isEnabled()) << "button " << text.toStdString() << " is disabled";
+  if (!b->isEnabled()) return false;
+  QPoint at = b->rect().center();
+  QStyleOptionButton opt;
+  opt.initFrom(b);
+  if (qobject_cast<QRadioButton *>(b))
+    at = b->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &opt, b).center();
+  else if (qobject_cast<QCheckBox *>(b))
+    at = b->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, b).center();
+  QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, at);
+  return true;
+}
+
+// Types the text key by key into the widget; letters beyond ASCII (umlauts)
+// are sent with their own key code, as a German keyboard does.
+inline void ke_type_text(QWidget *widget, const QString &text) {
+  for (const QChar ch : text) {
+    if (ch.unicode() < 0x80)
+      QTest::keyClick(widget, char(ch.unicode()));
+    else
+      QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(ch.toUpper().unicode()), QString(ch),
+                          Qt::NoModifier);
+  }
+}
+
+// A click into the field, its text selected and replaced by typing, as a
+// person does; the field must be visible and enabled.
+inline void ke_type_into(QWidget *field, const QString &text) {
+  ASSERT_TRUE(field->isVisible());
+  ASSERT_TRUE(field->isEnabled());
+  QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, field->rect().center());
+  ASSERT_TRUE(field->hasFocus());
+  QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+  if (text.isEmpty())
+    QTest::keyClick(field, Qt::Key_Delete);
+  else
+    ke_type_text(field, text);
+}
+
+// The entry with this text chosen as a person does: the box clicked open, the
+// entry reached with the arrow keys in the list that drops down, and Return.
+inline void ke_choose_in_combo(QComboBox *box, const QString &text) {
+  ASSERT_TRUE(box->isVisible() && box->isEnabled());
+  const int index = box->findText(text);
+  ASSERT_GE(index, 0) << text.toStdString();
+  QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
+  QAbstractItemView *popup = box->view();
+  ASSERT_TRUE(popup->isVisible());
+  QTest::keyClick(popup, Qt::Key_Home);
+  for (int i = 0; i < index; ++i) QTest::keyClick(popup, Qt::Key_Down);
+  QTest::keyClick(popup, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(popup->isVisible());
+  ASSERT_EQ(box->currentIndex(), index);
+}
