@@ -31,13 +31,12 @@ inline QAbstractButton *ke_shown_button(QWidget *window, const QString &text) {
   return found;
 }
 
-// Clicks the one visible button with this text (a check box or radio button
-// on its indicator); false (and a test failure) when it is missing or disabled.
-inline bool ke_click_shown(QWidget *window, const QString &text) {
-  QAbstractButton *b = ke_shown_button(window, text);
-  if (!b) return false;
-  EXPECT_TRUE(b->isEnabled()) << "button " << text.toStdString() << " is disabled";
-  if (!b->isEnabled()) return false;
+// A mouse click on the visible, enabled button (a check box or radio button on
+// its indicator); false (and a test failure) when it is hidden or disabled.
+inline bool ke_click_button(QAbstractButton *b) {
+  EXPECT_TRUE(b->isVisible()) << "button " << b->text().toStdString() << " is not shown";
+  EXPECT_TRUE(b->isEnabled()) << "button " << b->text().toStdString() << " is disabled";
+  if (!b->isVisible() || !b->isEnabled()) return false;
   QPoint at = b->rect().center();
   QStyleOptionButton opt;
   opt.initFrom(b);
@@ -47,6 +46,19 @@ inline bool ke_click_shown(QWidget *window, const QString &text) {
     at = b->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, b).center();
   QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, at);
   return true;
+}
+
+// Clicks the one visible button with this text (a check box or radio button
+// on its indicator); false (and a test failure) when it is missing or disabled.
+inline bool ke_click_shown(QWidget *window, const QString &text) {
+  QAbstractButton *b = ke_shown_button(window, text);
+  return b && ke_click_button(b);
+}
+
+// A check box brought to the state with a click where it differs.
+inline bool ke_set_checked(QAbstractButton *box, bool on) {
+  if (box->isChecked() == on) return true;
+  return ke_click_button(box) && box->isChecked() == on;
 }
 
 // Types the text key by key into the widget; letters beyond ASCII (umlauts)
