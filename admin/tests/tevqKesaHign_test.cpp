@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "firma_files.h"
@@ -124,7 +125,12 @@ TEST(TevqKesaHign, TreeAsStoredAndOrderByHeader) {
   // A header click writes (nothing unchecked: only the configuration) and
   // orders the employees by name.
   const int before = f.kesa.wrConfigCalls;
-  emit d.listView()->header()->sectionClicked(0);
+  d.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+  QHeaderView *header = d.listView()->header();
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    QPoint(header->sectionViewportPosition(0) + header->sectionSize(0) / 2,
+                           header->height() / 2));
   EXPECT_FALSE(d.orderByPnr());
   EXPECT_EQ(f.kesa.wrConfigCalls, before + 1);
   EXPECT_EQ(d.listView()->topLevelItem(1)->text(0), QStringLiteral("Personalnummer 000010 Albers, Carla"));
