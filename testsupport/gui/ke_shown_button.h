@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QRadioButton>
 #include <QString>
@@ -78,6 +79,13 @@ inline void ke_type_text(QWidget *widget, const QString &text) {
 inline void ke_type_into(QWidget *field, const QString &text) {
   ASSERT_TRUE(field->isVisible());
   ASSERT_TRUE(field->isEnabled());
+  // A click into a window makes it the active one, as the window system does
+  // (offscreen, a list that dropped down stays the active window once closed).
+  if (QApplication::activeWindow() != field->window()) {
+    field->window()->activateWindow();
+    if (!QTest::qWaitForWindowActive(field->window()) || QApplication::activeWindow() != field->window())
+      QApplication::setActiveWindow(field->window());
+  }
   QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, field->rect().center());
   ASSERT_TRUE(field->hasFocus());
   QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
