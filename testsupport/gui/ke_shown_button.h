@@ -66,7 +66,9 @@ inline bool ke_set_checked(QAbstractButton *box, bool on) {
 // are sent with their own key code, as a German keyboard does.
 inline void ke_type_text(QWidget *widget, const QString &text) {
   for (const QChar ch : text) {
-    if (ch.unicode() < 0x80)
+    if (ch == QLatin1Char('\n'))
+      QTest::keyClick(widget, Qt::Key_Return);
+    else if (ch.unicode() < 0x80)
       QTest::keyClick(widget, char(ch.unicode()));
     else
       QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(ch.toUpper().unicode()), QString(ch),
