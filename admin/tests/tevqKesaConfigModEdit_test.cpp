@@ -63,6 +63,8 @@ TEST_F(ModEdit, CompaniesCheckedAndChosen) {
   // 000300 has vanished from the data directory.
   make("fkn", {"000100", "000300"});
   tevqKesaConfigModEdit d(nullptr, &kesa, "Urlaubsverwaltung", entry, false);
+  d.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
   EXPECT_TRUE(d.fknButton()->isChecked());
   EXPECT_TRUE(d.fknList()->isEnabled());
   ASSERT_EQ(d.fknList()->topLevelItemCount(), 2);
@@ -84,7 +86,7 @@ TEST_F(ModEdit, CompaniesCheckedAndChosen) {
   EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral("mindestens eine Firma")));
   // "enb" stores an empty list whatever is still checked.
   d.fknList()->topLevelItem(0)->setCheckState(0, Qt::Checked);
-  d.enabledButton()->click();
+  EXPECT_TRUE(ke_click_button(d.enabledButton()));
   EXPECT_FALSE(d.fknList()->isEnabled());
   m = d.syncWidgets2XML();
   EXPECT_STREQ(m->val, "enb");
@@ -103,10 +105,12 @@ TEST_F(ModEdit, AllOrNothingAndUnknownValue) {
   ke_xml_config_module_free(entry);
   make("xyz", {});
   tevqKesaConfigModEdit d(nullptr, &kesa, nullptr, entry, false);
+  d.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
   KeScriptedAnswers answers;
   answers.answer(0);
   EXPECT_TRUE(d.validate());  // no option chosen: refused
-  d.disabledButton()->click();
+  EXPECT_TRUE(ke_click_button(d.disabledButton()));
   EXPECT_FALSE(d.validate());
 }
 
