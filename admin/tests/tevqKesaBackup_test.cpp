@@ -12,6 +12,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QStyle>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -27,6 +28,7 @@
 #include "ke_gui_app.h"
 #include "ke_window_fit.h"
 #include "ke_scripted_answers.h"
+#include "ke_shown_button.h"
 #include "ke_xml_config.h"
 #include "ke_xml_config_module.h"
 #include "ke_xml_keyring.h"
@@ -90,6 +92,19 @@ void backupTestPassword(KeScriptedAnswers &answers, const QString &text) {
   });
 }
 
+// The dialog as the program shows it.
+void backupTestShow(QDialog &dlg) {
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+}
+
+// The archive's name chosen with "..." in the file chooser.
+void backupTestChooseFile(tevqKesaBackup &dlg, KeScriptedAnswers &answers, const std::string &name) {
+  answers.saveFileName(QString::fromLocal8Bit(name.c_str()));
+  EXPECT_TRUE(ke_click_shown(&dlg, QStringLiteral("...")));
+  EXPECT_EQ(dlg.le_fname->text(), QString::fromLocal8Bit(name.c_str()));
+}
+
 // An installation: data directory, key ring and user of the main user, a
 // configuration file with feature modules and switched-off notices.
 struct BackupTestInstall {
@@ -147,16 +162,17 @@ class BackupTest : public ::testing::Test {
     const std::string name = std::string(src->kesa.datHome()) + "/backup/test-" +
                              std::to_string(++runs) + ".ke2";
     tevqKesaBackup dlg(&src->kesa);
-    dlg.le_fname->setText(QString::fromLocal8Bit(name.c_str()));
-    dlg.cb_fl_archive->setChecked(lists);
-    dlg.cb_fl_crypt->setChecked(password != nullptr);
+    backupTestShow(dlg);
+    backupTestChooseFile(dlg, answers, name);
+    EXPECT_TRUE(ke_set_checked(dlg.cb_fl_archive, lists));
+    EXPECT_TRUE(ke_set_checked(dlg.cb_fl_crypt, password != nullptr));
     if (password) {
       backupTestPassword(answers, QString::fromLatin1(password));
       backupTestPassword(answers, QString::fromLatin1(password));
     } else {
       src->kesa.setAskAnswer(12);
     }
-    dlg.on_pb_start();
+    EXPECT_TRUE(ke_click_shown(&dlg, QStringLiteral("Starten")));
     EXPECT_TRUE(backupTestWait([&] { return dlg.finished(); }));
     EXPECT_EQ(dlg.progress->value(), dlg.progress->maximum());
     return name;
@@ -199,8 +215,9 @@ TEST_F(BackupTest, ExistingFileIsRefusedBeforeAnyQuestion) {
   const std::string name = src->path("backup/da.ke2");
   ASSERT_TRUE(ke_write_file(name, "alt"));
   tevqKesaBackup dlg(&src->kesa);
-  dlg.le_fname->setText(QString::fromLocal8Bit(name.c_str()));
-  dlg.on_pb_start();
+  backupTestShow(dlg);
+  backupTestChooseFile(dlg, answers, name);
+  EXPECT_TRUE(ke_click_shown(&dlg, QStringLiteral("Starten")));
   EXPECT_FALSE(dlg.worker()->isRunning());
   EXPECT_EQ(ke_read_file(name), "alt");
   EXPECT_EQ(answers.pending(), 0u);
@@ -210,12 +227,17 @@ TEST_F(BackupTest, ExistingFileIsRefusedBeforeAnyQuestion) {
 class BackupTestRestoreRun {
  public:
   BackupTestRestoreRun(BackupTestInstall &install, const std::string &archive) : dlg(&install.kesa, archive.c_str()) {
+    backupTestShow(dlg);
     EXPECT_TRUE(backupTestWait([&] { return dlg.finished(); }));
   }
   int listed() const { return dlg.lv->topLevelItemCount(); }
+  // "Alles einlesen" ticked and "Starten" clicked.
+  void start() {
+    EXPECT_TRUE(ke_set_checked(dlg.cb_fl_all, true));
+    EXPECT_TRUE(ke_click_shown(&dlg, QStringLiteral("Starten")));
+  }
   void restoreAll() {
-    dlg.cb_fl_all->setChecked(true);
-    dlg.on_pb_start();
+    start();
     EXPECT_TRUE(backupTestWait([&] { return dlg.finished(); }));
   }
   tevqKesaRestore dlg;
@@ -606,8 +628,7 @@ TEST_F(BackupTest, NoPortalPassDuringARestoreRun) {
   BackupTestRestoreRun run(*src, a);
   ASSERT_EQ(run.listed(), 2);
   ASSERT_TRUE(portal->beginPass());  // a pass is under way when the run starts
-  run.dlg.cb_fl_all->setChecked(true);
-  run.dlg.on_pb_start();
+  run.start();
   // The run waits for the pass; meanwhile no new pass may begin.
   QElapsedTimer t;
   t.start();

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include <QTreeWidgetItem>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "ke_fake_kesa.h"
 #include "ke_gui_app.h"
 #include "ke_scripted_answers.h"
+#include "ke_shown_button.h"
 #include "ke_xml_config.h"
 #include "tev_mem.h"
 #include "tev_xml2_desc.h"
@@ -61,6 +63,8 @@ TEST_F(ModEdit, CompaniesCheckedAndChosen) {
   // 000300 has vanished from the data directory.
   make("fkn", {"000100", "000300"});
   tevqKesaConfigModEdit d(nullptr, &kesa, "Urlaubsverwaltung", entry, false);
+  d.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
   EXPECT_TRUE(d.fknButton()->isChecked());
   EXPECT_TRUE(d.fknList()->isEnabled());
   ASSERT_EQ(d.fknList()->topLevelItemCount(), 2);
@@ -82,7 +86,7 @@ TEST_F(ModEdit, CompaniesCheckedAndChosen) {
   EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral("mindestens eine Firma")));
   // "enb" stores an empty list whatever is still checked.
   d.fknList()->topLevelItem(0)->setCheckState(0, Qt::Checked);
-  d.enabledButton()->click();
+  EXPECT_TRUE(ke_click_button(d.enabledButton()));
   EXPECT_FALSE(d.fknList()->isEnabled());
   m = d.syncWidgets2XML();
   EXPECT_STREQ(m->val, "enb");
@@ -101,10 +105,12 @@ TEST_F(ModEdit, AllOrNothingAndUnknownValue) {
   ke_xml_config_module_free(entry);
   make("xyz", {});
   tevqKesaConfigModEdit d(nullptr, &kesa, nullptr, entry, false);
+  d.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
   KeScriptedAnswers answers;
   answers.answer(0);
   EXPECT_TRUE(d.validate());  // no option chosen: refused
-  d.disabledButton()->click();
+  EXPECT_TRUE(ke_click_button(d.disabledButton()));
   EXPECT_FALSE(d.validate());
 }
 
@@ -115,14 +121,20 @@ TEST_F(ModEdit, InstalledAsTheModulePagesEditor) {
   answers.run([](QDialog *dlg) {
     auto *d = qobject_cast<tevqKesaConfigModEdit *>(dlg);
     if (!d) return 0;
-    d->enabledButton()->click();
-    d->complete();
+    d->setResult(0);
+    d->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
+    EXPECT_TRUE(ke_click_shown(d, QStringLiteral("für alle Firmen aktivieren")));
+    EXPECT_TRUE(ke_click_shown(d, QStringLiteral("Übernehmen")));
     return d->result();
   });
   tevqKesaConfigMod page(nullptr, nullptr, &kesa);
   auto *c = static_cast<ke_xml_config *>(ke_xml_config_new(nullptr, nullptr));
   page.sync(c, false);
-  page.on_pb_edit();  // the first module in the list
+  page.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+  EXPECT_TRUE(ke_click_shown(&page, QStringLiteral("Ändern")));  // the first module in the list
+  EXPECT_EQ(answers.pending(), 0u);
   ke_xml_config *out = static_cast<ke_xml_config *>(ke_xml_config_new(nullptr, nullptr));
   page.save(out);
   EXPECT_STREQ(static_cast<ke_xml_config_module *>(out->module_list->v)->val, "enb");

@@ -14,6 +14,7 @@
 
 #include "ke_fake_kesa.h"
 #include "ke_gui_app.h"
+#include "ke_shown_button.h"
 #include "ke_xml_config.h"
 #include "tevqKesaDevelopWikiLoad.h"
 
@@ -40,15 +41,17 @@ class DevelopWikiLoad : public ::testing::Test {
 
   // Starts a run and waits for its end (cancel: asks it to stop once running).
   void run(tevqKesaDevelopWikiLoad &w, const std::string &path, bool cancel = false) {
-    w.pathField()->setText(QString::fromStdString(path));
-    w.loginField()->setText(QStringLiteral("anna"));
-    w.passwordField()->setText(QStringLiteral("geheim42"));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ke_type_into(w.pathField(), QString::fromStdString(path));
+    ke_type_into(w.loginField(), QStringLiteral("anna"));
+    ke_type_into(w.passwordField(), QStringLiteral("geheim42"));
     QSignalSpy done(&w, &tevqKesaDevelopWikiLoad::runFinished);
-    w.startButton()->click();
+    ASSERT_TRUE(ke_click_shown(&w, QStringLiteral("Start (Wiki -> OnlineHilfe)")));
     ASSERT_TRUE(w.running());
     EXPECT_FALSE(w.closeButton()->isEnabled());
     EXPECT_EQ(w.startButton()->text(), QStringLiteral("Abbrechen"));
-    if (cancel) w.startButton()->click();
+    if (cancel) EXPECT_TRUE(ke_click_shown(&w, QStringLiteral("Abbrechen")));
     ASSERT_TRUE(done.wait(15000));
     EXPECT_FALSE(w.running());
     EXPECT_TRUE(w.closeButton()->isEnabled());

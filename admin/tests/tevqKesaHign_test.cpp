@@ -9,12 +9,14 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "firma_files.h"
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
 #include "ke_gui_app.h"
+#include "ke_shown_button.h"
 #include "ke_xml_config.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_personal.h"
@@ -101,6 +103,20 @@ tevqKesaCheckListItem *item(const tevqKesaListView *lv, int group, int child) {
   return dynamic_cast<tevqKesaCheckListItem *>(lv->topLevelItem(group)->child(child));
 }
 
+// The notices window as it is shown.
+void hignShow(tevqKesaHign &d) {
+  d.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+}
+
+// The notice's row clicked and its tick taken away with Space, as a person
+// does; a greyed row takes neither.
+void hignUntick(tevqKesaListView *lv, QTreeWidgetItem *row) {
+  lv->scrollToItem(row);
+  QTest::mouseClick(lv->viewport(), Qt::LeftButton, Qt::NoModifier, lv->visualItemRect(row).center());
+  QTest::keyClick(lv, Qt::Key_Space);
+}
+
 TEST(TevqKesaHign, TreeAsStoredAndOrderByHeader) {
   HignFixture f;
   addHign(&f.company.addEmployee(2, "Mahler", "Dora")->hign_list, "3");
@@ -124,7 +140,12 @@ TEST(TevqKesaHign, TreeAsStoredAndOrderByHeader) {
   // A header click writes (nothing unchecked: only the configuration) and
   // orders the employees by name.
   const int before = f.kesa.wrConfigCalls;
-  emit d.listView()->header()->sectionClicked(0);
+  d.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+  QHeaderView *header = d.listView()->header();
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    QPoint(header->sectionViewportPosition(0) + header->sectionSize(0) / 2,
+                           header->height() / 2));
   EXPECT_FALSE(d.orderByPnr());
   EXPECT_EQ(f.kesa.wrConfigCalls, before + 1);
   EXPECT_EQ(d.listView()->topLevelItem(1)->text(0), QStringLiteral("Personalnummer 000010 Albers, Carla"));
@@ -137,17 +158,20 @@ TEST(TevqKesaHign, UncheckedNoticesAreSwitchedOnAgain) {
   ASSERT_TRUE(f.write()) << f.st.text();
   tevqKesaHign d(nullptr, &f.kesa);
   ASSERT_TRUE(d.ok());
+  hignShow(d);
   tevqKesaListView *lv = d.listView();
-  item(lv, 0, 1)->setOn(false);  // company 22 (stored twice: both go)
-  item(lv, 1, 1)->setOn(false);  // employee 10, id 12
-  item(lv, 2, 0)->setOn(false);  // program 31
+  hignUntick(lv, item(lv, 0, 1));  // company 22 (stored twice: both go)
+  hignUntick(lv, item(lv, 1, 1));  // employee 10, id 12
+  hignUntick(lv, item(lv, 2, 0));  // program 31
+  for (const std::pair<int, int> &at : std::vector<std::pair<int, int>>{{0, 1}, {1, 1}, {2, 0}})
+    EXPECT_FALSE(item(lv, at.first, at.second)->isOn()) << at.first << at.second;
   std::vector<std::pair<int, std::vector<int>>> infos;
   QObject::connect(&f.kesa, &tevqKesaIf::modInfo, [&](tevq_kesa_mod_info info, const QWidget *, void *data) {
     if (info != TEVQ_KESA_MOD_INFO_HIGN) return;
     auto *h = static_cast<tevq_kesa_mod_info_hign *>(data);
     infos.push_back({h->pnr, hignIds(h->hign_list)});
   });
-  d.closeButton()->click();
+  EXPECT_TRUE(ke_click_shown(&d, QStringLiteral("Schließen")));
   EXPECT_EQ(d.result(), QDialog::Accepted);
   EXPECT_TRUE(f.kesa.errors.empty()) << f.kesa.errors.front();
   EXPECT_EQ(hignIds(f.company.firma()->hign_list), (std::vector<int>{5}));
@@ -169,10 +193,13 @@ TEST(TevqKesaHign, ReadOnlyPeriodGreysCompanyAndEmployeeItems) {
   EXPECT_FALSE(item(lv, 0, 0)->flags() & Qt::ItemIsEnabled);
   EXPECT_FALSE(item(lv, 1, 0)->flags() & Qt::ItemIsEnabled);
   EXPECT_TRUE(item(lv, 2, 0)->flags() & Qt::ItemIsEnabled);
-  item(lv, 0, 0)->setOn(false);
-  item(lv, 1, 0)->setOn(false);
-  item(lv, 2, 1)->setOn(false);  // program 4
-  d.closeButton()->click();
+  hignShow(d);
+  hignUntick(lv, item(lv, 0, 0));
+  hignUntick(lv, item(lv, 1, 0));
+  hignUntick(lv, item(lv, 2, 1));  // program 4
+  EXPECT_TRUE(item(lv, 0, 0)->isOn());  // greyed: the tick stays
+  EXPECT_FALSE(item(lv, 2, 1)->isOn());
+  EXPECT_TRUE(ke_click_shown(&d, QStringLiteral("Schließen")));
   EXPECT_EQ(hignIds(f.company.firma()->hign_list), (std::vector<int>{22, 5, 22}));
   EXPECT_TRUE(f.kesa.firmaSaves.empty());
   EXPECT_EQ(f.storedPnrIds(10), (std::vector<int>{7, 12}));
@@ -184,8 +211,10 @@ TEST(TevqKesaHign, CancelWritesNothingAndUnreadableEmployeeFileIsReported) {
   ASSERT_TRUE(f.write()) << f.st.text();
   {
     tevqKesaHign d(nullptr, &f.kesa);
-    item(d.listView(), 0, 0)->setOn(false);
-    d.cancelButton()->click();
+    hignShow(d);
+    hignUntick(d.listView(), item(d.listView(), 0, 0));
+    EXPECT_FALSE(item(d.listView(), 0, 0)->isOn());
+    EXPECT_TRUE(ke_click_shown(&d, QStringLiteral("Abbrechen")));
     EXPECT_EQ(f.kesa.wrConfigCalls, 0);
     EXPECT_TRUE(f.kesa.firmaSaves.empty());
   }

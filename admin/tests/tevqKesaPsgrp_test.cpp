@@ -3,12 +3,14 @@
 #include <string>
 
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidgetItem>
 #include <gtest/gtest.h>
 
 #include "ke_fake_kesa.h"
 #include "ke_gui_app.h"
 #include "ke_scripted_answers.h"
+#include "ke_shown_button.h"
 #include "ke_xml_firma_lists.h"
 #include "tev_mem.h"
 #include "tev_xml2_desc.h"
@@ -72,12 +74,20 @@ TEST_F(PsgrpDialogFixture, NewGroupByAdministrator) {
   }
   dlg.setNr("8");
   EXPECT_FALSE(dlg.validate());
-  // bert then anna join, in that order.
-  dlg.otherList()->topLevelItem(1)->setSelected(true);
+  // bert then anna join, in that order: each row clicked, then "<<".
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  const auto pick = [&](int row) {
+    QTreeWidget *lv = dlg.otherList();
+    QTest::mouseClick(lv->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      lv->visualItemRect(lv->topLevelItem(row)).center());
+    EXPECT_TRUE(lv->topLevelItem(row)->isSelected());
+  };
+  pick(1);
   EXPECT_TRUE(dlg.addButton()->isEnabled());
-  dlg.on_pb_user_add();
-  dlg.otherList()->topLevelItem(0)->setSelected(true);
-  dlg.on_pb_user_add();
+  EXPECT_TRUE(ke_click_shown(&dlg, QStringLiteral("<<")));
+  pick(0);
+  EXPECT_TRUE(ke_click_shown(&dlg, QStringLiteral("<<")));
   l_xml2_el_psgrp *g = dlg.syncWidgets2XML(nullptr);
   ASSERT_NE(g, nullptr);
   EXPECT_STREQ(g->nr, "008");

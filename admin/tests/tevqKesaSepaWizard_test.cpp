@@ -24,6 +24,7 @@
 #include "ke_gui_app.h"
 #include "ke_fixture_company.h"
 #include "ke_scripted_answers.h"
+#include "ke_shown_button.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_personal.h"
 #include "tev_estack.h"
@@ -291,9 +292,15 @@ TEST_F(SepaWizardTest, LongLineIsCutAndPrintoutHasPageHeads) {
   EXPECT_EQ(lines[0].size(), 511);
   EXPECT_TRUE(lines[1].startsWith(QLatin1String("Fehler;1;Muster, Max;Auszahlung: Bankleitzahl fehlt")));
   const std::string pdf = dir_ + "/../sepa.pdf";
+  // The clerk runs the pass in the shown wizard and prints its list.
+  wizard_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(wizard_.get()));
+  ASSERT_TRUE(ke_click_shown(wizard_.get(), QStringLiteral("Weiter")));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page->problems().size() == 31 && !page->listView()->isHidden(); }));
   KeScriptedAnswers answers;
   answers.printToPdf(pdf);
-  QMetaObject::invokeMethod(page, "on_print");
+  ASSERT_TRUE(ke_click_shown(wizard_.get(), QStringLiteral("Drucken")));
+  EXPECT_EQ(answers.pending(), 0u);
   const std::string txt = dir_ + "/../sepa.txt";
   ASSERT_EQ(std::system(("pdftotext -layout " + pdf + " " + txt).c_str()), 0);
   const std::string text = sepa_read(txt);

@@ -22,6 +22,7 @@
 #include "ke_fixture_company.h"
 #include "ke_gui_app.h"
 #include "ke_scripted_answers.h"
+#include "ke_shown_button.h"
 #include "ke_xml_config.h"
 #include "ke_xml_keyring.h"
 #include "ke_xml_text_value.h"
@@ -66,26 +67,48 @@ tevq_kesa_user_info *userTestInfo(const char *name, tevq_kesa_user_info *next) {
 }
 
 // Fills the user dialog: login (only for a new user), password twice.
+// The window as the program shows it (a dialog the hook runs, too).
+void userTestShow(QWidget *w) {
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+}
+
+// The user dialog shown and filled in by typing.
 void userTestFill(tevqKesaUser *d, const char *login, const char *name, const char *pw) {
-  if (login) d->loginEdit()->setText(QString::fromLatin1(login));
-  if (name) d->nameEdit()->setText(QString::fromLatin1(name));
+  userTestShow(d);
+  if (login) ke_type_into(d->loginEdit(), QString::fromLatin1(login));
+  if (name) ke_type_into(d->nameEdit(), QString::fromLatin1(name));
   if (pw) {
-    d->passwordBox()->setChecked(true);
-    d->passwordEdit()->setText(QString::fromLatin1(pw));
-    d->passwordCheckEdit()->setText(QString::fromLatin1(pw));
+    EXPECT_TRUE(ke_set_checked(d->passwordBox(), true));
+    ke_type_into(d->passwordEdit(), QString::fromLatin1(pw));
+    ke_type_into(d->passwordCheckEdit(), QString::fromLatin1(pw));
   }
 }
 
-// The access dialog picks the company whose item starts with fkn.
+// A click on the row of a shown list; twice: a double click.
+void userTestClickRow(QTreeWidget *lv, QTreeWidgetItem *row, bool twice = false) {
+  const QPoint at = lv->visualItemRect(row).center();
+  QTest::mouseClick(lv->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  if (twice) QTest::mouseDClick(lv->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// The access dialog, shown, picks the company whose item starts with fkn
+// (an entry being changed keeps its company), the kind of access, and
+// "Übernehmen".
 std::function<int(QDialog *)> userTestPick(const char *fkn, bool restricted) {
   return [fkn, restricted](QDialog *d) {
     auto *a = qobject_cast<tevqKesaUserAccess *>(d);
     if (!a) return 0;
-    for (int i = 0; i < a->firmaBox()->count(); ++i)
-      if (a->firmaBox()->itemText(i).startsWith(QString::fromLatin1(fkn)))
-        a->firmaBox()->setCurrentIndex(i);
-    (restricted ? a->restrictedButton() : a->fullButton())->setChecked(true);
-    a->complete();
+    a->setResult(0);
+    userTestShow(a);
+    QComboBox *box = a->firmaBox();
+    if (box->isEnabled()) {
+      for (int i = 0; i < box->count(); ++i)
+        if (box->itemText(i).startsWith(QString::fromLatin1(fkn))) ke_choose_in_combo(box, box->itemText(i));
+    }
+    EXPECT_TRUE(box->currentText().startsWith(QString::fromLatin1(fkn))) << fkn;
+    EXPECT_TRUE(ke_click_shown(a, restricted ? QStringLiteral("eingeschränkt") : QStringLiteral("vollständig")));
+    EXPECT_TRUE(ke_click_shown(a, QStringLiteral("Übernehmen")));
     return a->result();
   };
 }
@@ -165,11 +188,12 @@ TEST_F(UserDialogs, NewUserValidation) {
 
 TEST_F(UserDialogs, AccessListAddsEditsAndRemovesCompanies) {
   tevqKesaUser d(nullptr, &kesa, nullptr, nullptr, source, users);
+  userTestShow(&d);
   EXPECT_TRUE(d.accessNewButton()->isEnabled());
   EXPECT_FALSE(d.accessEditButton()->isEnabled());
   KeScriptedAnswers answers;
   answers.run(userTestPick("000200", true));
-  d.on_access_new();
+  EXPECT_TRUE(ke_click_shown(&d, QStringLiteral("Neu")));
   ASSERT_EQ(d.accessList()->topLevelItemCount(), 1);
   EXPECT_EQ(d.accessList()->topLevelItem(0)->text(2), QStringLiteral("Eingeschränkt"));
   // A second access dialog does not offer company 200 again.
@@ -178,22 +202,26 @@ TEST_F(UserDialogs, AccessListAddsEditsAndRemovesCompanies) {
     EXPECT_EQ(a->firmaBox()->count(), 2);  // the empty item and 100
     EXPECT_TRUE(a->firmaBox()->itemText(1).startsWith(QStringLiteral("000100 Alpha GmbH")));
     // The empty item is refused.
-    a->firmaBox()->setCurrentIndex(0);
+    a->setResult(0);
+    userTestShow(a);
+    ke_choose_in_combo(a->firmaBox(), a->firmaBox()->itemText(0));
     answers.answer(0);
-    EXPECT_TRUE(a->validate());
+    EXPECT_TRUE(ke_click_shown(a, QStringLiteral("Übernehmen")));
     EXPECT_TRUE(answers.shown().back().text.contains(QStringLiteral("Die Firma muss ausgewählt werden.")));
+    EXPECT_NE(a->result(), QDialog::Accepted);
     return 0;
   });
-  d.on_access_new();
+  EXPECT_TRUE(ke_click_shown(&d, QStringLiteral("Neu")));
   answers.run(userTestPick("000100", false));
-  d.on_access_new();
+  EXPECT_TRUE(ke_click_shown(&d, QStringLiteral("Neu")));
   ASSERT_EQ(d.accessList()->topLevelItemCount(), 2);
   // Every company taken: "Neu" is off.
   EXPECT_FALSE(d.accessNewButton()->isEnabled());
   // Restricted is cleared again, then set; unchanged keeps the item.
-  d.accessList()->setCurrentItem(d.accessList()->topLevelItem(0));
+  userTestClickRow(d.accessList(), d.accessList()->topLevelItem(0));
+  ASSERT_EQ(d.accessList()->currentItem(), d.accessList()->topLevelItem(0));
   answers.run(userTestPick("000200", false));
-  d.on_access_edit();
+  EXPECT_TRUE(ke_click_shown(&d, QStringLiteral("Ändern")));
   ke_xml_keyring *kr = d.getKeyring();
   ASSERT_NE(kr, nullptr);
   auto *first = static_cast<ke_xml_key_firma *>(kr->firma_list->v);
@@ -203,16 +231,16 @@ TEST_F(UserDialogs, AccessListAddsEditsAndRemovesCompanies) {
   EXPECT_STREQ(first->data_key, "22222222222222222222222222222222");
   ke_xml_keyring_free(kr);
   answers.run(userTestPick("000200", true));
-  d.on_access_edit();
+  EXPECT_TRUE(ke_click_shown(&d, QStringLiteral("Ändern")));
   kr = d.getKeyring();
   EXPECT_STREQ(static_cast<ke_xml_key_firma *>(kr->firma_list->v)->fl_restricted, "1");
   ke_xml_keyring_free(kr);
   // Removing asks unless FL_IN_NO_ASK_DEL is "1".
   answers.press(QStringLiteral("Nein, Abbruch"));
-  d.on_access_del();
+  EXPECT_TRUE(ke_click_shown(&d, QStringLiteral("Löschen")));
   EXPECT_EQ(d.accessList()->topLevelItemCount(), 2);
   ke_xml_set_text(&kesa.config()->fl_in_no_ask_del, "1");
-  d.on_access_del();
+  EXPECT_TRUE(ke_click_shown(&d, QStringLiteral("Löschen")));
   EXPECT_EQ(d.accessList()->topLevelItemCount(), 1);
   EXPECT_TRUE(d.accessNewButton()->isEnabled());
   EXPECT_EQ(answers.pending(), 0u);
@@ -283,13 +311,15 @@ struct UserPage : ::testing::Test {
     answers.run([&answers](QDialog *d) {
       auto *u = qobject_cast<tevqKesaUser *>(d);
       if (!u) return 0;
+      u->setResult(0);
       userTestFill(u, "anna", "Anna Alt", "Sommer-2025");
       answers.run(userTestPick("000100", true));
-      u->on_access_new();
-      u->complete();
+      EXPECT_TRUE(ke_click_shown(u, QStringLiteral("Neu")));
+      EXPECT_TRUE(ke_click_shown(u, QStringLiteral("Übernehmen")));
       return u->result();
     });
-    page.on_new();
+    if (!page.isVisible()) userTestShow(&page);
+    EXPECT_TRUE(ke_click_shown(&page, QStringLiteral("Neu")));
   }
   std::string read(const std::string &path) {
     std::ifstream f(path, std::ios::binary);
@@ -355,13 +385,14 @@ TEST_F(UserPage, MainUserCreatesChangesAndDeletesAUser) {
     if (!u) return 0;
     EXPECT_TRUE(u->loginEdit()->isReadOnly());
     EXPECT_EQ(u->accessList()->topLevelItemCount(), 1);
+    u->setResult(0);
     userTestFill(u, nullptr, nullptr, "Herbst-2025");
     answers.run(userTestPick("000200", false));
-    u->on_access_new();
-    u->complete();
+    EXPECT_TRUE(ke_click_shown(u, QStringLiteral("Neu")));
+    EXPECT_TRUE(ke_click_shown(u, QStringLiteral("Übernehmen")));
     return u->result();
   });
-  page.on_edit();
+  EXPECT_TRUE(ke_click_shown(&page, QStringLiteral("Ändern")));
   EXPECT_EQ(answers.pending(), 0u);
   int wrong = 0;
   ke_xml_user *anna = userLoad(kesa.datHome(), "anna", "Sommer-2025", &wrong, g->cs_rd, st);
@@ -379,7 +410,7 @@ TEST_F(UserPage, MainUserCreatesChangesAndDeletesAUser) {
   // Export (default layout) into a chosen file.
   const std::string csv = std::string(kesa.mailDir()) + "/nutzer.csv";
   answers.saveFileName(QString::fromStdString(csv));
-  page.on_csv_export();
+  EXPECT_TRUE(ke_click_shown(&page, QStringLiteral("CSV Export")));
   EXPECT_EQ(read(csv),
             "Nutzer;Name;Passwort;Zugriff\n"
             "anna;'Anna Alt';ja;'000100:eingeschraenkt,000200:voll'\n"
@@ -387,7 +418,7 @@ TEST_F(UserPage, MainUserCreatesChangesAndDeletesAUser) {
 
   // Delete after the question; the files go, the entry leaves USER_LIST.
   answers.press(QStringLiteral("Ja, löschen"));
-  page.on_del();
+  EXPECT_TRUE(ke_click_shown(&page, QStringLiteral("Löschen")));
   ASSERT_EQ(page.userList()->topLevelItemCount(), 1);
   EXPECT_FALSE(std::filesystem::exists(userFname(kesa.datHome(), "anna")));
   EXPECT_FALSE(std::filesystem::exists(keyringFname(kesa.datHome(), "anna")));
@@ -405,7 +436,7 @@ TEST_F(UserPage, DeletingAUserWhoseFilesAreGoneShowsNoError) {
   std::filesystem::remove(keyringFname(kesa.datHome(), "anna"));
   ke_xml_set_text(&kesa.config()->fl_in_no_ask_del, "1");
   const size_t before = answers.shown().size();
-  page.on_del();
+  EXPECT_TRUE(ke_click_shown(&page, QStringLiteral("Löschen")));
   EXPECT_EQ(answers.shown().size(), before);
   EXPECT_EQ(page.userList()->topLevelItemCount(), 1);
 }
@@ -453,15 +484,16 @@ TEST_F(UserPage, AnotherUserSeesOnlyHisOwnEntry) {
   EXPECT_TRUE(page.editButton()->isEnabled());
   QTreeWidgetItem *ke = page.userList()->topLevelItem(1);
   EXPECT_EQ(ke->text(1), QStringLiteral(" "));
-  page.userList()->setCurrentItem(ke);
+  userTestClickRow(page.userList(), ke);
+  ASSERT_EQ(page.userList()->currentItem(), ke);
   EXPECT_FALSE(page.editButton()->isEnabled());
   EXPECT_FALSE(page.infoView()->toPlainText().contains(QStringLiteral("Kennwort gesetzt")));
-  page.on_select(ke);  // ignored
+  userTestClickRow(page.userList(), ke, true);  // ignored
   EXPECT_EQ(answers.pending(), 0u);
   // Export: box 21 first, other users' rights as "?".
   const std::string csv = std::string(kesa.mailDir()) + "/n.csv";
   answers.saveFileName(QString::fromStdString(csv));
-  page.on_csv_export();
+  EXPECT_TRUE(ke_click_shown(&page, QStringLiteral("CSV Export")));
   EXPECT_EQ(read(csv),
             "Nutzer;Name;Passwort;Zugriff\n"
             "anna;'Anna Alt';ja;'000100:eingeschraenkt'\n"
@@ -474,11 +506,13 @@ TEST_F(UserPage, AnotherUserSeesOnlyHisOwnEntry) {
     auto *u = qobject_cast<tevqKesaUser *>(d);
     if (!u) return 0;
     EXPECT_EQ(u->accessList(), nullptr);
-    u->emailEdit()->setText(QStringLiteral("anna@example.org"));
-    u->complete();
+    u->setResult(0);
+    userTestShow(u);
+    ke_type_into(u->emailEdit(), QStringLiteral("anna@example.org"));
+    EXPECT_TRUE(ke_click_shown(u, QStringLiteral("Übernehmen")));
     return u->result();
   });
-  page.on_select(page.userList()->topLevelItem(0));
+  userTestClickRow(page.userList(), page.userList()->topLevelItem(0), true);
   ke_xml_user *back = userLoad(kesa.datHome(), "anna", "Sommer-2025", &wrong, g->cs_rd, st);
   ASSERT_NE(back, nullptr) << st.text();
   EXPECT_STREQ(back->email, "anna@example.org");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QTest>
 #include <QTreeWidgetItem>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "ke_xml_firma.h"
 #include "ke_gui_app.h"
 #include "ke_scripted_answers.h"
+#include "ke_shown_button.h"
 #include "tevqKesaListView.h"
 #include "tevqKesaPersSv23cWizard.h"
 #include "tevqKesaPushButton.h"
@@ -41,6 +43,26 @@ class WizardList : public ::testing::Test {
     return out;
   }
 
+  // The list as the window shows it.
+  static void show(tevqKesaWizardList &l) {
+    l.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&l));
+  }
+  // A click on the row with this caption makes it the current one.
+  static void clickRow(tevqKesaWizardList &l, const QString &caption) {
+    const QList<QTreeWidgetItem *> items = l.listView()->findItems(caption, Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1) << caption.toStdString();
+    QTest::mouseClick(l.listView()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      l.listView()->visualItemRect(items[0]).center());
+    EXPECT_EQ(l.listView()->currentItem(), items[0]) << caption.toStdString();
+  }
+  // Shown, the row clicked (none: the first row stays current), "Start" clicked.
+  static void start(tevqKesaWizardList &l, const QString &caption = QString()) {
+    show(l);
+    if (!caption.isEmpty()) clickRow(l, caption);
+    EXPECT_TRUE(ke_click_shown(&l, QStringLiteral("Start")));
+  }
+
   keFakeKesa kesa;
 };
 
@@ -51,7 +73,8 @@ TEST_F(WizardList, RowsByWindowAndModule) {
                                                      "Jobfahrrad zur privaten Nutzung"}));
     EXPECT_EQ(l.listView()->currentItem(), l.listView()->topLevelItem(0));
     EXPECT_TRUE(l.descLabel()->text().contains(QStringLiteral("eines Firmenwagens")));
-    l.listView()->setCurrentItem(l.listView()->topLevelItem(1));
+    show(l);
+    clickRow(l, QStringLiteral("Jobfahrrad zur privaten Nutzung"));
     EXPECT_TRUE(l.descLabel()->text().contains(QStringLiteral("eines Jobrades")));
   }
   kesa.setModule("ass_ms", true);
@@ -77,7 +100,7 @@ TEST_F(WizardList, StartRunsTheChosenWizardAndClosesTheList) {
   {
     // The company-car wizard comes after its conditional notice.
     tevqKesaWizardList l(nullptr, &kesa, false);
-    l.startButton()->click();
+    start(l);
     EXPECT_EQ(g_wizardListRun, std::vector<int>{1});
     ASSERT_EQ(kesa.infos.size(), 1u);
     EXPECT_EQ(kesa.infos[0].first, TEVQ_KESA_CINFO_CAR_WIZARD);
@@ -85,11 +108,22 @@ TEST_F(WizardList, StartRunsTheChosenWizardAndClosesTheList) {
   }
   {
     // Return and double click start the current row like "Start".
+    const QString bike = QStringLiteral("Jobfahrrad zur privaten Nutzung");
     tevqKesaWizardList l(nullptr, &kesa, false);
-    QTreeWidgetItem *bike = l.listView()->topLevelItem(1);
-    l.listView()->setCurrentItem(bike);
-    emit l.listView()->returnPressed(bike);
-    emit l.listView()->itemDoubleClicked(bike, 0);
+    show(l);
+    clickRow(l, bike);
+    QTest::keyClick(l.listView(), Qt::Key_Return);
+    EXPECT_EQ(l.result(), QDialog::Accepted);
+    EXPECT_FALSE(l.isVisible());
+    tevqKesaWizardList l2(nullptr, &kesa, false);
+    show(l2);
+    QTreeWidgetItem *row = l2.listView()->findItems(bike, Qt::MatchExactly).value(0);
+    ASSERT_NE(row, nullptr);
+    // A double click is a click and a second press at the same place.
+    const QPoint at = l2.listView()->visualItemRect(row).center();
+    QTest::mouseClick(l2.listView()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(l2.listView()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(l2.result(), QDialog::Accepted);
     EXPECT_EQ(g_wizardListRun, (std::vector<int>{1, 10, 10}));
     EXPECT_EQ(kesa.infos.size(), 1u);  // only the car wizard has the notice
   }
@@ -98,12 +132,9 @@ TEST_F(WizardList, StartRunsTheChosenWizardAndClosesTheList) {
 TEST_F(WizardList, TheSection23cWizardRunsFromTheList) {
   kesa.setModule("ass_23c", true);
   tevqKesaWizardList l(nullptr, &kesa, false);
-  QTreeWidgetItem *item = l.listView()->findItems(
-      QStringLiteral("SV-pflichtiges Einkommen nach Par.23C"), Qt::MatchExactly)[0];
-  l.listView()->setCurrentItem(item);
   KeScriptedAnswers answers;
   answers.press(QStringLiteral("Ende"));
-  l.startButton()->click();
+  start(l, QStringLiteral("SV-pflichtiges Einkommen nach Par.23C"));
   ASSERT_EQ(answers.shown().size(), 1u);
   EXPECT_EQ(answers.shown()[0].className, QStringLiteral("tevqKesaPersSv23cWizard"));
   EXPECT_EQ(l.result(), QDialog::Accepted);
@@ -114,10 +145,9 @@ TEST_F(WizardList, BenefitWizardsOpenOnlyForASelectedEmployee) {
   // No employee selected: the guard explains and neither wizard opens.
   for (int row : {0, 1}) {
     tevqKesaWizardList l(nullptr, &kesa, false);
-    l.listView()->setCurrentItem(l.listView()->topLevelItem(row));
     KeScriptedAnswers answers;
     answers.answer(0);
-    l.startButton()->click();
+    start(l, l.listView()->topLevelItem(row)->text(0));
     ASSERT_EQ(answers.shown().size(), 1u) << row;
     EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral("Mitarbeiter"))) << row;
     EXPECT_EQ(l.result(), QDialog::Accepted);
@@ -127,22 +157,17 @@ TEST_F(WizardList, BenefitWizardsOpenOnlyForASelectedEmployee) {
 TEST_F(WizardList, TheCompanyPensionWizardRunsAfterItsGuard) {
   kesa.setModule("bav", true);
   tevqKesaWizardList l(nullptr, &kesa, false);
-  QTreeWidgetItem *item =
-      l.listView()->findItems(QStringLiteral("BAV"), Qt::MatchExactly)[0];
-  l.listView()->setCurrentItem(item);
   KeScriptedAnswers answers;
   // No employee selected: a notice instead of the wizard.
   answers.answer(0);
-  l.startButton()->click();
+  start(l, QStringLiteral("BAV"));
   ASSERT_EQ(answers.shown().size(), 1u);
   EXPECT_NE(answers.shown()[0].className, QStringLiteral("tevqKesaPersBavWizard"));
 
   kesa.setCurrentPnr(1);
   tevqKesaWizardList l2(nullptr, &kesa, false);
-  l2.listView()->setCurrentItem(
-      l2.listView()->findItems(QStringLiteral("BAV"), Qt::MatchExactly)[0]);
   answers.press(QStringLiteral("Abbrechen"));
-  l2.startButton()->click();
+  start(l2, QStringLiteral("BAV"));
   ASSERT_EQ(answers.shown().size(), 2u);
   EXPECT_EQ(answers.shown()[1].className, QStringLiteral("tevqKesaPersBavWizard"));
   EXPECT_EQ(answers.shown()[1].title, QStringLiteral("BAV / Schritt 1 von 5"));
@@ -151,16 +176,12 @@ TEST_F(WizardList, TheCompanyPensionWizardRunsAfterItsGuard) {
 
 TEST_F(WizardList, TheMaternityWizardRunsAfterTheBenefitGuard) {
   kesa.setModule("ass_ms", true);
-  const auto choose = [](tevqKesaWizardList &l) {
-    l.listView()->setCurrentItem(
-        l.listView()->findItems(QStringLiteral("Mutterschaftsgeld"), Qt::MatchExactly)[0]);
-  };
+  const QString maternity = QStringLiteral("Mutterschaftsgeld");
   KeScriptedAnswers answers;
   // No employee selected: a notice instead of the wizard.
   answers.answer(0);
   tevqKesaWizardList l(nullptr, &kesa, false);
-  choose(l);
-  l.startButton()->click();
+  start(l, maternity);
   ASSERT_EQ(answers.shown().size(), 1u);
   EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral("Mitarbeiter")));
 
@@ -174,9 +195,8 @@ TEST_F(WizardList, TheMaternityWizardRunsAfterTheBenefitGuard) {
   ASSERT_EQ(company.writePeriod(*kesa.spool(), 2025, 3, st), 0) << st.text();
   kesa.setCurrentPnr(1);
   tevqKesaWizardList l2(nullptr, &kesa, false);
-  choose(l2);
   answers.press(QStringLiteral("Abbrechen"));
-  l2.startButton()->click();
+  start(l2, maternity);
   ASSERT_EQ(answers.shown().size(), 2u);
   EXPECT_EQ(answers.shown()[1].className, QStringLiteral("tevqKesaPersMsWizard"));
   EXPECT_EQ(answers.shown()[1].title, QStringLiteral("Mutterschaftsgeld-Assistent / 1 von 5"));
@@ -192,7 +212,7 @@ TEST_F(WizardList, TheAccountAssignmentWizardRunsFromTheCompanyList) {
     KeScriptedAnswers answers;
     answers.answer(0);
     tevqKesaWizardList l(nullptr, &kesa, true);
-    l.startButton()->click();
+    start(l);
     ASSERT_EQ(answers.shown().size(), 1u);
     EXPECT_NE(answers.shown()[0].className, QStringLiteral("tevqKesaKrWizard"));
     EXPECT_EQ(l.result(), QDialog::Accepted);
@@ -202,7 +222,7 @@ TEST_F(WizardList, TheAccountAssignmentWizardRunsFromTheCompanyList) {
   KeScriptedAnswers answers;
   answers.press(QStringLiteral("Abbrechen"));
   tevqKesaWizardList l(nullptr, &kesa, true);
-  l.startButton()->click();
+  start(l);
   ASSERT_EQ(answers.shown().size(), 1u);
   EXPECT_EQ(answers.shown()[0].className, QStringLiteral("tevqKesaKrWizard"));
   EXPECT_EQ(answers.shown()[0].title, QStringLiteral("Kontierungsassistent"));

@@ -13,6 +13,7 @@
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
 #include "ke_gui_app.h"
+#include "ke_shown_button.h"
 #include "ke_window_fit.h"
 #include "ke_scripted_answers.h"
 #include "ke_xml_config.h"
@@ -95,9 +96,21 @@ class NotesTest : public ::testing::Test {
     if (!box->note_firma->id_seqnr) set_notes_ui(&box->note_firma->id_seqnr, "9");
     tev_xml2_el_list_append(&box->note_firma->note_list, n);
   }
-  void openView(bool startView) {
+  // The view, shown unless the test looks at it before it shows.
+  void openView(bool startView, bool shown = true) {
     view = new tevqKesaNoteView(kesa, startView);
+    if (shown) {
+      view->show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    }
     QTest::qWait(1);  // init() from the event loop
+  }
+  // A click on the note's row in the shown list.
+  void pickRow(QTreeWidgetItem *row) {
+    tevqKesaListView *lv = view->list();
+    lv->scrollToItem(row);
+    QTest::mouseClick(lv->viewport(), Qt::LeftButton, Qt::NoModifier, lv->visualItemRect(row).center());
+    EXPECT_EQ(lv->currentItem(), row);
   }
   // The list as "col0|col1|col2" lines, children indented.
   std::vector<std::string> rows() const {
@@ -126,10 +139,13 @@ class NotesTest : public ::testing::Test {
     return [=](QDialog *d) {
       auto *e = dynamic_cast<tevqKesaNoteEdit *>(d);
       if (!e) return 0;
-      if (period) e->periodField()->setText(QString::fromLatin1(period));
-      if (text) e->textField()->setPlainText(QString::fromLatin1(text));
-      if (complete >= 0 && e->completeBox()) e->completeBox()->setChecked(complete == 1);
-      e->acceptButton()->click();
+      e->setResult(0);
+      e->show();
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(e));
+      if (period) ke_type_into(e->periodField(), QString::fromLatin1(period));
+      if (text) ke_type_into(e->textField(), QString::fromLatin1(text));
+      if (complete >= 0 && e->completeBox()) EXPECT_TRUE(ke_set_checked(e->completeBox(), complete == 1));
+      EXPECT_TRUE(ke_click_shown(e, QStringLiteral("Übernehmen")));
       return e->result();
     };
   }
@@ -184,13 +200,15 @@ TEST_F(NotesTest, EditorRefusesAnEmptyText) {
   KeScriptedAnswers answers;
   answers.answer(0);
   tevqKesaNoteEdit e(nullptr, nullptr);
-  e.textField()->setPlainText(QStringLiteral("  \n \n"));
-  e.acceptButton()->click();
+  e.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+  ke_type_into(e.textField(), QStringLiteral("  \n \n"));
+  EXPECT_TRUE(ke_click_shown(&e, QStringLiteral("Übernehmen")));
   EXPECT_NE(e.result(), QDialog::Accepted);
   ASSERT_EQ(answers.shown().size(), 1u);
   EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral("Texteingabe erforderlich!")));
-  e.textField()->setPlainText(QStringLiteral("x"));
-  e.acceptButton()->click();
+  ke_type_into(e.textField(), QStringLiteral("x"));
+  EXPECT_TRUE(ke_click_shown(&e, QStringLiteral("Übernehmen")));
   EXPECT_EQ(e.result(), QDialog::Accepted);
 }
 
@@ -279,14 +297,14 @@ TEST_F(NotesTest, WindowGroupsByEmployeeWithTheCompanyLast) {
   EXPECT_EQ(view->list()->currentItem(), view->list()->topLevelItem(0));
 
   // Shown with its lines in the text field.
-  view->list()->setCurrentItem(view->list()->topLevelItem(0)->child(0));
+  pickRow(view->list()->topLevelItem(0)->child(0));
   EXPECT_EQ(view->textField()->toPlainText(), QStringLiteral("Lohn\npr\u00fcfen"));
   EXPECT_TRUE(view->changeButton()->isEnabled());
-  view->list()->setCurrentItem(view->list()->topLevelItem(0));
+  pickRow(view->list()->topLevelItem(0));
   EXPECT_FALSE(view->deleteButton()->isEnabled()) << "a group row has no note";
 
   // Completed notes shown on request: employee 20 appears.
-  view->completedBox()->click();
+  EXPECT_TRUE(ke_click_button(view->completedBox()));
   EXPECT_EQ(view->list()->topLevelItemCount(), 5);
 }
 
@@ -338,11 +356,11 @@ TEST_F(NotesTest, EditedNoteIsWrittenOnlyWhenChanged) {
   int changed = 0;
   QObject::connect(kesa, &tevqKesaIf::notesChanged, [&](int) { ++changed; });
   QTreeWidgetItem *row = view->list()->topLevelItem(0)->child(0);
-  view->list()->setCurrentItem(row);
+  pickRow(row);
 
   KeScriptedAnswers answers;
   answers.run(editor(nullptr, nullptr));  // accepted without a change
-  view->changeButton()->click();
+  EXPECT_TRUE(ke_click_shown(view, QStringLiteral("Ändern")));
   EXPECT_EQ(kesa->writes, 0);
 
   answers.run(editor("04.2025", "nachher\nmit Umbruch", 1));
@@ -374,8 +392,8 @@ TEST_F(NotesTest, DeletingTheLastNoteOfAnEmployeeRemovesTheEmployee) {
 
   KeScriptedAnswers answers;
   answers.press(QStringLiteral("&Nein, Abbruch"));
-  view->list()->setCurrentItem(view->list()->topLevelItem(0)->child(0));
-  view->deleteButton()->click();
+  pickRow(view->list()->topLevelItem(0)->child(0));
+  EXPECT_TRUE(ke_click_shown(view, QStringLiteral("Löschen")));
   EXPECT_EQ(kesa->writes, 0);
   EXPECT_EQ(tev_xml2_el_list_count(box->note_personal_list), 1);
 
@@ -388,8 +406,8 @@ TEST_F(NotesTest, DeletingTheLastNoteOfAnEmployeeRemovesTheEmployee) {
 
   // Without the question when the configuration says so.
   set_notes_ui(&kesa->config()->fl_in_no_ask_del, "1");
-  view->list()->setCurrentItem(view->list()->topLevelItem(0)->child(0));
-  view->deleteButton()->click();
+  pickRow(view->list()->topLevelItem(0)->child(0));
+  EXPECT_TRUE(ke_click_shown(view, QStringLiteral("Löschen")));
   EXPECT_EQ(answers.shown().size(), 2u);
   EXPECT_EQ(kesa->writes, 2);
 
@@ -404,7 +422,7 @@ TEST_F(NotesTest, DeletingTheLastNoteOfAnEmployeeRemovesTheEmployee) {
 
 TEST_F(NotesTest, CloseKeysStoreThePosition) {
   kesa->saveWinPos("notes", QPoint(30, 40), QSize(500, 550));
-  openView(false);
+  openView(false, false);
   EXPECT_EQ(view->pos(), QPoint(30, 40));
   EXPECT_EQ(view->size(), QSize(500, 550));
   view->show();

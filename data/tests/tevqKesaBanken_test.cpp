@@ -14,6 +14,7 @@
 #include "globals.h"
 #include "ke_fake_kesa.h"
 #include "ke_gui_app.h"
+#include "ke_shown_button.h"
 #include "ke_window_fit.h"
 #include "tev_estack.h"
 #include "tev_xml2_desc.h"
@@ -75,13 +76,15 @@ TEST_F(Choosers, BankSearchByCodeGreysTheOthersAndSelectsTheEarliest) {
   tevqKesaBanken dlg(&kesa, true);
   EXPECT_EQ(dlg.windowTitle(), QStringLiteral("t.e.v. KesaOnline - Bankenverzeichnis"));
   dlg.init();
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
   tevqKesaListView *lv = dlg.list();
   // Sorted by name.
   EXPECT_EQ(column(lv, 2), (QStringList{QStringLiteral("Commerzbank"),
                                         QStringLiteral("Commerzbank Hamburg"),
                                         QStringLiteral("Postbank")}));
-  dlg.bankField()->setText(QStringLiteral("post"));
-  dlg.blzField()->setText(QStringLiteral("0400"));
+  ke_type_into(dlg.bankField(), QStringLiteral("post"));
+  ke_type_into(dlg.blzField(), QStringLiteral("0400"));
   EXPECT_TRUE(dlg.bankField()->text().isEmpty());  // the other fields are cleared
   EXPECT_EQ(column(lv, 0), (QStringList{QStringLiteral("10010010"), QStringLiteral("20040000"),
                                         QStringLiteral("37040044")}));
@@ -92,11 +95,10 @@ TEST_F(Choosers, BankSearchByCodeGreysTheOthersAndSelectsTheEarliest) {
   EXPECT_FALSE(grey(lv->topLevelItem(1)));
   EXPECT_FALSE(grey(lv->topLevelItem(2)));
   // Nothing contains the text: nothing is selected.
-  dlg.blzField()->setText(QStringLiteral("999"));
+  ke_type_into(dlg.blzField(), QStringLiteral("999"));
   EXPECT_TRUE(grey(lv->topLevelItem(1)));
-  dlg.blzField()->setText(QStringLiteral("0400"));
-  EXPECT_TRUE(dlg.uebButton()->isEnabled());
-  dlg.uebButton()->click();
+  ke_type_into(dlg.blzField(), QStringLiteral("0400"));
+  EXPECT_TRUE(ke_click_shown(&dlg, QStringLiteral("Übernehmen")));
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
 }
 

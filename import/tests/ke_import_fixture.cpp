@@ -2,6 +2,10 @@
 
 #include <fstream>
 
+#include <QLineEdit>
+#include <QTest>
+
+#include "ke_shown_button.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_firma_lists.h"
 #include "ke_xml_info.h"
@@ -12,6 +16,8 @@
 #include "tev_estack.h"
 #include "tev_xml2_desc.h"
 #include "tevqKesaDataImpFilter.h"
+#include "tevqKesaImportAssistent.h"
+#include "tevqKesaImportAssistentFile.h"
 #include "tevqKesaSpool.h"
 
 namespace {
@@ -26,6 +32,13 @@ void ImportTest::SetUp() {
   kesa.setCurrentConst(const_cast<mx_const *>(env.constants(2025)));
   for (int pnr : {1, 2, 3, 4, 5}) company.addEmployee(pnr, "Muster", "Max");
   writePeriod();
+}
+
+void ImportTest::showAndLoad(tevqKesaImportAssistent &w, const std::string &path) {
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  ke_type_into(w.filePage()->fileNameEdit(), QString::fromStdString(path));
+  EXPECT_TRUE(ke_click_shown(&w, QStringLiteral("Datei laden")));
 }
 
 void ImportTest::writePeriod() {

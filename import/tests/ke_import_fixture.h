@@ -16,6 +16,7 @@
 #include "ke_scripted_answers.h"
 
 class tevqKesaDataImpFilter;
+class tevqKesaImportAssistent;
 struct l_xml2_el_firma_la;
 struct l_xml2_el_personal;
 
@@ -36,6 +37,9 @@ class ImportTest : public ::testing::Test {
   l_xml2_el_firma_la *firmaLa(const char *la);
   // Writes the period of the company fixture again.
   void writePeriod();
+  // The assistant shown, the file's path typed into its field and "Datei
+  // laden" clicked, as a person loads a file.
+  static void showAndLoad(tevqKesaImportAssistent &w, const std::string &path);
 
   KeFixtureGlobals globals;
   keFakeKesa kesa;

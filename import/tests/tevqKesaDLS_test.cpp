@@ -23,6 +23,7 @@
 #include "globals.h"
 #include "globals_company.h"
 #include "ke_import_fixture.h"
+#include "ke_shown_button.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_firma_bg.h"
 #include "ke_xml_firma_kk.h"
@@ -743,7 +744,8 @@ class DlsImportTest : public DlsDialogTest {
   void TearDown() override {
     globals.globals()->bg_main = nullptr;  // the environment's
   }
-  // Runs the import; the dialog is accepted as it stands after init.
+  // Runs the import; the dialog, shown and filled, gets "Importieren" as it
+  // stands, or "Abbrechen".
   // dialog: 0 the run ends before the dialog, 1 it is accepted, 2 cancelled.
   bool runImport(tevqKesaDLSImport &imp, int dialog = 1) {
     imp.setDirChooser([this] { return QString::fromStdString(exportDir); });
@@ -751,9 +753,12 @@ class DlsImportTest : public DlsDialogTest {
     if (dialog != 0) answers.run([accept](QDialog *dlg) {
       auto *d = qobject_cast<tevqKesaDLSImportDialog *>(dlg);
       EXPECT_NE(d, nullptr);
-      if (!d || !accept) return 0;
-      d->init();
-      d->checkValues();
+      if (!d) return 0;
+      d->setResult(0);
+      d->show();
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
+      QCoreApplication::processEvents();  // the dialog fills itself once shown
+      EXPECT_TRUE(ke_click_shown(d, accept ? QStringLiteral("Importieren") : QStringLiteral("Abbrechen")));
       return d->result();
     });
     return imp.on_dls_import();

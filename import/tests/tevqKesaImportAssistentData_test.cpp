@@ -21,6 +21,7 @@
 
 #include "ke_import_fixture.h"
 #include "ke_imp_split.h"
+#include "ke_shown_button.h"
 #include "ke_xml_import.h"
 #include "ke_xml_personal.h"
 #include "personal_files.h"
@@ -375,14 +376,11 @@ TEST_F(ImportDataPageTest, ThroughTheWizardAsANewUser) {
   {
     tevqKesaImportAssistent w(&kesa, nullptr);
     ASSERT_TRUE(w.constructed());
-    w.filePage()->fileNameEdit()->setText(QString::fromStdString(csv));
-    w.filePage()->loadButton()->click();
+    showAndLoad(w, csv);
     // The user picks the file's character set; the file is read again.
-    QComboBox *enc = w.filePage()->encodingList();
-    enc->setCurrentIndex(enc->findText(QStringLiteral("ISO8859-1 - Westeuropa")));
-    emit enc->activated(enc->currentIndex());
-    w.next();
-    w.next();
+    ke_choose_in_combo(w.filePage()->encodingList(), QStringLiteral("ISO8859-1 - Westeuropa"));
+    ASSERT_TRUE(ke_click_shown(&w, QStringLiteral("Weiter")));
+    ASSERT_TRUE(ke_click_shown(&w, QStringLiteral("Weiter")));
     ASSERT_EQ(w.currentPage(), w.dataPage());
     auto *d = static_cast<tevqKesaImportAssistentData *>(w.dataPage());
     ASSERT_EQ(d->rowCount(), 3);
@@ -391,7 +389,7 @@ TEST_F(ImportDataPageTest, ThroughTheWizardAsANewUser) {
     EXPECT_FALSE(d->isTicked(1));
     EXPECT_TRUE(d->isTicked(2));
     EXPECT_EQ(d->cellText(2, 3), "Anna; Lena");
-    w.accept();
+    ASSERT_TRUE(ke_click_shown(&w, QStringLiteral("Importieren")));
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(lastShown(), "2 Datensätze erfolgreich importiert.");
   }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ke_import_fixture.h"
+#include "ke_shown_button.h"
 #include "tevqKesaImportAssistent.h"
 #include "tevqKesaImportAssistentFile.h"
 
@@ -39,10 +40,7 @@ class ImportAssistentFilePage : public ImportTest {
 TEST_F(ImportAssistentFilePage, HeaderLineIsLabelledAndTheOtherRowsNumbered) {
   tevqKesaImportAssistent w(&kesa, nullptr);
   tevqKesaImportAssistentFile *f = w.filePage();
-  f->fileNameEdit()->setText(QString::fromStdString(
-      file("a.csv", "Liste\nName;Vorname\nMeier;Anna\nSchulz;Bernd\nLang;Carla\n")));
-  ASSERT_TRUE(f->loadButton()->isEnabled());
-  QTest::mouseClick(f->loadButton(), Qt::LeftButton);
+  showAndLoad(w, file("a.csv", "Liste\nName;Vorname\nMeier;Anna\nSchulz;Bernd\nLang;Carla\n"));
   const QTableWidget *t = f->previewTable();
   ASSERT_EQ(f->headerEdit()->text(), QStringLiteral("2"));
   EXPECT_EQ(rowLabels(t), "1 HD 3 4 5");
@@ -62,11 +60,11 @@ TEST_F(ImportAssistentFilePage, HeaderLineIsLabelledAndTheOtherRowsNumbered) {
   EXPECT_EQ(rowLabels(t), "1 2 HD 4 5");
   // Without a header line.
   ASSERT_TRUE(f->headerBox()->isChecked());
-  f->headerBox()->click();
+  EXPECT_TRUE(ke_click_button(f->headerBox()));
   EXPECT_EQ(rowLabels(t), "1 2 3 4 5");
 
   // The same file read again (another file name) starts from fresh rows.
-  f->headerBox()->click();
+  EXPECT_TRUE(ke_click_button(f->headerBox()));
   le->selectAll();
   QTest::keyClicks(le, QStringLiteral("1"));
   f->fileNameEdit()->setText(QString::fromStdString(file("b.csv", "Name;Vorname\nMeier;Anna\n")));

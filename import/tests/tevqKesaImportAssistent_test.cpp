@@ -9,11 +9,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include <fstream>
 #include <string>
 
 #include "ke_import_fixture.h"
+#include "ke_shown_button.h"
 #include "ke_xml_import.h"
 #include "ke_xml_personal.h"
 #include "personal_files.h"
@@ -53,9 +55,14 @@ class ImportAssistentTest : public ImportTest {
     kesa.setModule("imp", true);
     for (const char *m : {"kost", "url", "bg_multi"}) kesa.setModule(m, false);
   }
-  void load(tevqKesaImportAssistent &w, const std::string &path) {
-    w.filePage()->fileNameEdit()->setText(QString::fromStdString(path));
-    w.filePage()->loadButton()->click();
+  void load(tevqKesaImportAssistent &w, const std::string &path) { showAndLoad(w, path); }
+  // "Weiter" clicked in the shown assistant.
+  static void next(tevqKesaImportAssistent &w) {
+    if (!w.isVisible()) {
+      w.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    }
+    EXPECT_TRUE(ke_click_shown(&w, QStringLiteral("Weiter")));
   }
   // The texts of the message boxes shown so far, one per line.
   std::string shownTexts() const {
@@ -69,11 +76,42 @@ class ImportAssistentTest : public ImportTest {
       auto *c = qobject_cast<tevqKesaImportAssistentKEFields *>(d);
       EXPECT_NE(c, nullptr);
       if (!c) return 0;
-      c->tree()->itemClicked(c->itemOfLabel(QString::fromUtf8(label)), 0);
-      c->takeButton()->click();
+      // The chooser as it is shown: the field's row clicked, "Übernehmen" clicked.
+      showChooser(c);
+      QTreeWidgetItem *item = c->itemOfLabel(QString::fromUtf8(label));
+      EXPECT_NE(item, nullptr) << label;
+      if (!item) return 0;
+      clickItem(c->tree(), item);
+      EXPECT_TRUE(ke_click_shown(c, QStringLiteral("Übernehmen")));
       return c->result();
     });
-    p->changeMapping(p->mappingList()->topLevelItem(i));
+    openMapping(p, i);
+  }
+  // A click on the row of a shown list (brought into view); twice: a double click.
+  static void clickItem(QTreeWidget *lv, QTreeWidgetItem *row, bool twice = false) {
+    ASSERT_TRUE(lv->isVisible());
+    lv->scrollToItem(row);
+    const QPoint at = lv->visualItemRect(row).center();
+    QTest::mouseClick(lv->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    if (twice) QTest::mouseDClick(lv->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  }
+  // The mapping row i double-clicked in the shown assistant: the chooser opens.
+  static void openMapping(tevqKesaImportAssistentFields *p, int i) {
+    clickItem(p->mappingList(), p->mappingList()->topLevelItem(i), true);
+  }
+  // The separator chosen from the shown assistant's dropped-down list.
+  static void chooseSeparator(tevqKesaImportAssistent &w, int index) {
+    if (!w.isVisible()) {
+      w.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    }
+    QComboBox *box = w.filePage()->separatorList();
+    ke_choose_in_combo(box, box->itemText(index));
+  }
+  // The chooser shown as the program runs it.
+  static void showChooser(tevqKesaImportAssistentKEFields *c) {
+    c->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(c));
   }
   void writeDefinition(const std::string &xml) {
     std::ofstream(tevqKesaImportAssistent::definitionPath(&kesa).toStdString()) << xml;
@@ -106,7 +144,7 @@ TEST_F(ImportAssistentTest, NewUserLoadsMapsAndNeedsTheRequiredFields) {
   ASSERT_TRUE(w.constructed());
   EXPECT_EQ(w.windowTitle(), QStringLiteral("Import Assistent - Stammdaten Mitarbeiter"));
   EXPECT_EQ(w.currentPage(), w.filePage());
-  w.next();  // nothing read yet: stays without a message
+  next(w);  // nothing read yet: stays without a message
   EXPECT_EQ(w.currentPage(), w.filePage());
 
   load(w, fixture("assistent_stamm.csv"));
@@ -122,7 +160,7 @@ TEST_F(ImportAssistentTest, NewUserLoadsMapsAndNeedsTheRequiredFields) {
   EXPECT_EQ(f->numberFormatText(), QStringLiteral("1.234,56"));
   EXPECT_EQ(f->text(3, 1), QStringLiteral("Müller"));
 
-  w.next();
+  next(w);
   ASSERT_EQ(w.currentPage(), w.fieldsPage());
   tevqKesaImportAssistentFields *p = w.fieldsPage();
   // "Leer" has no value and no row; Kostenstelle needs the module "kost".
@@ -134,9 +172,9 @@ TEST_F(ImportAssistentTest, NewUserLoadsMapsAndNeedsTheRequiredFields) {
   // The chooser removes the first name: the wizard refuses to go on.
   tevqKesaListView *lv = p->mappingList();
   answers.press(QStringLiteral("Löschen"));
-  p->changeMapping(lv->topLevelItem(2));
+  openMapping(p, 2);
   EXPECT_TRUE(lv->topLevelItem(2)->text(1).isEmpty());
-  w.next();
+  next(w);
   EXPECT_EQ(w.currentPage(), w.fieldsPage());
   EXPECT_NE(shownTexts().find("\"Vorname\" nicht definiert!"), std::string::npos) << shownTexts();
   EXPECT_NE(shownTexts().find("Bitte zuerst alle ben"), std::string::npos) << shownTexts();
@@ -146,18 +184,19 @@ TEST_F(ImportAssistentTest, NewUserLoadsMapsAndNeedsTheRequiredFields) {
     auto *c = qobject_cast<tevqKesaImportAssistentKEFields *>(d);
     EXPECT_NE(c, nullptr);
     if (!c) return 0;
+    showChooser(c);
     EXPECT_FALSE(c->takeButton()->isEnabled());
     EXPECT_FALSE(c->deleteButton()->isEnabled());
     tevqKesaCheckListItem *e = c->itemOfLabel(QStringLiteral("Vorname"));
-    c->tree()->itemClicked(e, 0);
+    clickItem(c->tree(), e);
     EXPECT_TRUE(c->takeButton()->isEnabled());
-    c->takeButton()->click();
+    EXPECT_TRUE(ke_click_shown(c, QStringLiteral("Übernehmen")));
     return c->result();
   });
-  p->changeMapping(lv->topLevelItem(2));
+  openMapping(p, 2);
   EXPECT_EQ(lv->topLevelItem(2)->text(1), QStringLiteral("VNAME"));
   EXPECT_EQ(lv->topLevelItem(2)->text(2), QStringLiteral("Vorname"));
-  w.next();
+  next(w);
   EXPECT_EQ(w.currentPage(), w.dataPage());
   EXPECT_EQ(w.finishButton()->text(), QStringLiteral("Importieren"));
 }
@@ -166,9 +205,9 @@ TEST_F(ImportAssistentTest, RequiredFieldNamedInCatalogueOrder) {
   tevqKesaImportAssistent w(&kesa, nullptr);
   load(w, file("none.csv", "a;b\n1;2\n"));
   EXPECT_FALSE(w.filePage()->headerChecked());
-  w.next();
+  next(w);
   EXPECT_EQ(asTestMap(w.fieldsPage()), "1= 2=");  // column numbers, no proposal
-  w.next();
+  next(w);
   EXPECT_NE(shownTexts().find("\"Personalnummer\" nicht definiert!"), std::string::npos);
 }
 
@@ -176,23 +215,21 @@ TEST_F(ImportAssistentTest, HeaderLineMustLeaveDataRows) {
   tevqKesaImportAssistent w(&kesa, nullptr);
   load(w, file("h.csv", "x\nx\nx\nx\nName;Vorname\n"));
   ASSERT_EQ(w.filePage()->headerEdit()->text(), QStringLiteral("5"));
-  w.next();
+  next(w);
   EXPECT_EQ(w.currentPage(), w.filePage());
   EXPECT_NE(shownTexts().find("Keine Daten f"), std::string::npos);
   load(w, file("h6.csv", "x\nx\nx\nx\nName;Vorname\nA;B\n"));
-  w.next();
+  next(w);
   EXPECT_EQ(w.currentPage(), w.fieldsPage());
 }
 
 TEST_F(ImportAssistentTest, SecondReadWithFewerColumnsLeavesNoOldText) {
   tevqKesaImportAssistent w(&kesa, nullptr);
   tevqKesaImportAssistentFile *f = w.filePage();
-  f->separatorList()->setCurrentIndex(1);
-  f->separatorList()->activated(1);  // "Komma"
+  chooseSeparator(w, 1);  // "Komma"
   load(w, file("k.csv", "a,b,c;d\n"));
   EXPECT_EQ(f->numCols(), 3);
-  f->separatorList()->setCurrentIndex(0);
-  f->separatorList()->activated(0);  // "Semikolon"
+  chooseSeparator(w, 0);  // "Semikolon"
   EXPECT_EQ(f->numCols(), 2);
   EXPECT_EQ(f->previewTable()->columnCount(), 2);
   EXPECT_EQ(f->previewTable()->item(0, 0)->text(), QStringLiteral("a,b,c"));
@@ -200,7 +237,7 @@ TEST_F(ImportAssistentTest, SecondReadWithFewerColumnsLeavesNoOldText) {
   load(w, file("e.csv", ""));
   EXPECT_EQ(f->numRows(), 0);
   EXPECT_EQ(f->previewTable()->rowCount(), 0);
-  f->headerBox()->click();
+  EXPECT_TRUE(ke_click_button(f->headerBox()));
   EXPECT_FALSE(f->headerBox()->isChecked());
 }
 
@@ -211,7 +248,7 @@ TEST_F(ImportAssistentTest, ColumnsWithTheSameHeaderTextFillTheirOwnFields) {
     tevqKesaImportAssistent w(&kesa, nullptr);
     load(w, file("same.csv", std::string("Personalnummer;") + heads + "\n7;Alpha;Beta\n"));
     ASSERT_EQ(w.filePage()->headerEdit()->text(), QStringLiteral("1"));
-    w.next();
+    next(w);
     tevqKesaImportAssistentFields *p = w.fieldsPage();
     ASSERT_EQ(p->mappings().size(), 3u);
     choose(p, 2, "Vorname");  // first: "Name" may be taken by both rows
@@ -219,10 +256,10 @@ TEST_F(ImportAssistentTest, ColumnsWithTheSameHeaderTextFillTheirOwnFields) {
     EXPECT_EQ(p->mappings()[1].field, QStringLiteral("NAME"));
     EXPECT_EQ(p->mappings()[2].field, QStringLiteral("VNAME"));
     // The preview shows the chosen row's own column.
-    p->mappingList()->setCurrentItem(p->mappingList()->topLevelItem(2));
+    clickItem(p->mappingList(), p->mappingList()->topLevelItem(2));
     ASSERT_NE(p->previewTable()->item(0, 0), nullptr);
     EXPECT_EQ(p->previewTable()->item(0, 0)->text(), QStringLiteral("Beta"));
-    w.next();
+    next(w);
     ASSERT_EQ(w.currentPage(), w.dataPage());
     auto *d = static_cast<tevqKesaImportAssistentData *>(w.dataPage());
     ASSERT_EQ(d->rowCount(), 1);
@@ -240,25 +277,25 @@ TEST_F(ImportAssistentTest, RepeatedHeaderNamesSurviveTheSavedDefinition) {
   const char *const heads = "Personalnummer;X;X;;\n";
   {
     tevqKesaImportAssistent w(&kesa, nullptr);
-    load(w, file("rep1.csv", std::string(heads) + "7;Alpha;Beta;Stadt;12345\n"));
-    w.next();
+    showAndLoad(w, file("rep1.csv", std::string(heads) + "7;Alpha;Beta;Stadt;12345\n"));
+    ASSERT_TRUE(ke_click_shown(&w, QStringLiteral("Weiter")));
     tevqKesaImportAssistentFields *p = w.fieldsPage();
     choose(p, 1, "Name");
     choose(p, 2, "Vorname");
     choose(p, 3, "Ort");
     choose(p, 4, "Postleitzahl");
     ASSERT_EQ(asTestMap(p), "Personalnummer=PNR X=NAME X=VNAME =ORT =PLZ");
-    w.next();
+    ASSERT_TRUE(ke_click_shown(&w, QStringLiteral("Weiter")));
     ASSERT_EQ(w.currentPage(), w.dataPage());
-    w.accept();
+    ASSERT_TRUE(ke_click_shown(&w, QStringLiteral("Importieren")));
     ASSERT_EQ(w.result(), QDialog::Accepted) << shownTexts();
   }
   tevqKesaImportAssistent w(&kesa, nullptr);
   ASSERT_NE(w.importDefinition(), nullptr);
   load(w, file("rep2.csv", std::string(heads) + "8;Gamma;Delta;Dorf;54321\n"));
-  w.next();
+  next(w);
   EXPECT_EQ(asTestMap(w.fieldsPage()), "Personalnummer=PNR X=NAME X=VNAME =ORT =PLZ");
-  w.next();
+  next(w);
   ASSERT_EQ(w.currentPage(), w.dataPage());
   auto *d = static_cast<tevqKesaImportAssistentData *>(w.dataPage());
   std::string got;
@@ -286,11 +323,10 @@ TEST_F(ImportAssistentTest, FileWithTooWideLineIsRefused) {
   ASSERT_EQ(answers.shown().size(), 1u);
   EXPECT_NE(shownTexts().find("mehr als 1000 Feldern"), std::string::npos) << shownTexts();
   EXPECT_EQ(shownTexts().find("Ooops"), std::string::npos) << shownTexts();
-  w.next();
+  next(w);
   EXPECT_EQ(w.currentPage(), w.filePage());
   // Another separator reads the same bytes as two columns.
-  f->separatorList()->setCurrentIndex(1);
-  f->separatorList()->activated(1);  // "Komma"
+  chooseSeparator(w, 1);  // "Komma"
   EXPECT_EQ(f->numRows(), 3);
   EXPECT_EQ(f->numCols(), 1);
 }
@@ -307,7 +343,7 @@ TEST_F(ImportAssistentTest, DefaultMappingsAndModules) {
   for (const auto &c : cases) {
     tevqKesaImportAssistent w(&kesa, nullptr);
     load(w, file("m.csv", std::string("Personalnummer;") + c.header + "\n1;x\n"));
-    w.next();
+    next(w);
     const std::vector<keImpAssMapping> m = w.fieldsPage()->mappings();
     ASSERT_EQ(m.size(), 2u) << c.header;
     EXPECT_EQ(m[1].field.toStdString(), c.field) << c.header;
@@ -315,7 +351,7 @@ TEST_F(ImportAssistentTest, DefaultMappingsAndModules) {
   kesa.setModule("kost", true);
   tevqKesaImportAssistent w(&kesa, nullptr);
   load(w, file("m.csv", "Kostenstelle;Personalnummer\nK1;1\n"));
-  w.next();
+  next(w);
   EXPECT_EQ(asTestMap(w.fieldsPage()), "Kostenstelle=KOST Personalnummer=PNR");
 }
 
@@ -334,7 +370,7 @@ TEST_F(ImportAssistentTest, StoredDefinitionGivesExactMappings) {
   load(w, file("d.csv", "Nr|Zuname|Name\n1|M|X\n"));
   EXPECT_EQ(f->headerEdit()->text(), QStringLiteral("1"));
   EXPECT_EQ(f->dateFormatText(), QStringLiteral("YYYY-MM-DD"));  // nothing detected
-  w.next();
+  next(w);
   // Exact names, the last entry wins, a catalogue name missing in the list stays unmapped.
   EXPECT_EQ(asTestMap(w.fieldsPage()), "Nr=PNR Zuname=NAME Name=");
 }
@@ -351,13 +387,14 @@ TEST_F(ImportAssistentTest, UnreadableDefinitionOpensNoWizard) {
 TEST_F(ImportAssistentTest, ChooserOffersGreysAndDeletes) {
   tevqKesaImportAssistent w(&kesa, nullptr);
   load(w, file("c.csv", "Name;Geburtsdatum;Ort\nA;01.01.1990;B\n"));
-  w.next();
+  next(w);
   tevqKesaImportAssistentFields *p = w.fieldsPage();
   tevqKesaListView *lv = p->mappingList();
   {
-    lv->setCurrentItem(lv->topLevelItem(1));  // "Geburtsdatum"
+    clickItem(lv, lv->topLevelItem(1));  // "Geburtsdatum"
     tevqKesaImportAssistentKEFields c(p, &w);
     ASSERT_TRUE(c.constructed());
+    showChooser(&c);
     EXPECT_EQ(asTestOffered(&c, 0), 23);
     EXPECT_EQ(asTestOffered(&c, 1), 13);
     EXPECT_EQ(asTestOffered(&c, 2), 32);
@@ -368,14 +405,14 @@ TEST_F(ImportAssistentTest, ChooserOffersGreysAndDeletes) {
     EXPECT_TRUE(c.itemOfLabel(QStringLiteral("Name"))->isDisabled());  // used by column 1
     EXPECT_FALSE(c.itemOfLabel(QStringLiteral("Geburtsdatum"))->isDisabled());
     // A group entry changes nothing; a double click on it closes with the old tick.
-    c.tree()->itemClicked(c.tree()->topLevelItem(0), 0);
+    clickItem(c.tree(), c.tree()->topLevelItem(0));
     EXPECT_EQ(c.selectedItem()->text(0), QStringLiteral("Geburtsdatum"));
-    c.tree()->itemClicked(c.itemOfLabel(QStringLiteral("Strasse")), 0);
+    clickItem(c.tree(), c.itemOfLabel(QStringLiteral("Strasse")));
     EXPECT_EQ(c.selectedItem()->text(0), QStringLiteral("Strasse"));
     EXPECT_FALSE(c.itemOfLabel(QStringLiteral("Geburtsdatum"))->isOn());
   }
   {
-    lv->setCurrentItem(lv->topLevelItem(0));  // "Name": its own field stays enabled
+    clickItem(lv, lv->topLevelItem(0));  // "Name": its own field stays enabled
     tevqKesaImportAssistentKEFields c(p, &w);
     EXPECT_FALSE(c.itemOfLabel(QStringLiteral("Name"))->isDisabled());
   }
@@ -393,7 +430,7 @@ TEST_F(ImportAssistentTest, ChooserOffersGreysAndDeletes) {
   // nothing is mapped.
   for (int i = 0; i < 3; ++i) {
     answers.press(QStringLiteral("Löschen"));
-    p->changeMapping(lv->topLevelItem(i));
+    openMapping(p, i);
     if (i < 2) {
       EXPECT_FALSE(w.backButton()->isEnabled()) << i;
     }
@@ -402,10 +439,11 @@ TEST_F(ImportAssistentTest, ChooserOffersGreysAndDeletes) {
   EXPECT_TRUE(w.backButton()->isEnabled());
   answers.run([](QDialog *d) {
     auto *c = static_cast<tevqKesaImportAssistentKEFields *>(d);
-    c->tree()->itemDoubleClicked(c->tree()->topLevelItem(1), 0);
+    showChooser(c);
+    clickItem(c->tree(), c->tree()->topLevelItem(1), true);
     return c->result();
   });
-  p->changeMapping(lv->topLevelItem(2));
+  openMapping(p, 2);
   EXPECT_EQ(asTestMap(p), "Name= Geburtsdatum= Ort=");
 }
 

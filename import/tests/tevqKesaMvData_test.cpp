@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QTest>
 
 #include "ke_drive_info.h"
 #include "ke_fake_mounts.h"
@@ -17,6 +18,7 @@
 #include "ke_fake_kesa.h"
 #include "ke_gui_app.h"
 #include "ke_scripted_answers.h"
+#include "ke_shown_button.h"
 #include "tevqKesaMvData.h"
 #include "tev_estack.h"
 
@@ -68,13 +70,22 @@ class MvDataTest : public ::testing::Test {
   // Chooses the folder and presses the dialog's button; the refusal shown,
   // empty when accepted.
   QString tryMove(tevqKesaMvData &dlg, const std::string &folder, bool pathOnly) {
-    chosen = folder;
-    dlg.on_pb_path_new();
-    dlg.findChild<QCheckBox *>()->setChecked(pathOnly);
+    choose(dlg, folder);
+    EXPECT_TRUE(ke_set_checked(dlg.findChild<QCheckBox *>(), pathOnly));
     const size_t before = answers.shown().size();
-    dlg.doit();
+    EXPECT_TRUE(ke_click_shown(&dlg, QStringLiteral("Datenverzeichnis ändern")));
     if (answers.shown().size() == before) return dlg.result() == QDialog::Accepted ? QString() : QStringLiteral("?");
     return answers.shown().back().text;
+  }
+
+  // The dialog shown and "..." clicked; the folder chooser answers folder.
+  void choose(tevqKesaMvData &dlg, const std::string &folder) {
+    chosen = folder;
+    if (!dlg.isVisible()) {
+      dlg.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    }
+    EXPECT_TRUE(ke_click_shown(&dlg, QStringLiteral("...")));
   }
 
   keFakeKesa kesa;
@@ -98,10 +109,9 @@ TEST_F(MvDataTest, StartsWithTheCurrentDirectoryAndNothingToAccept) {
   EXPECT_FALSE(mvDataOkButton(dlg)->isEnabled());
   EXPECT_TRUE(dlg.infoText().contains(QStringLiteral("kopiert")));
   EXPECT_FALSE(dlg.infoText().contains(QStringLiteral("Netzwerk")));
-  chosen = kesa.datHome();  // the current directory again
-  dlg.on_pb_path_new();
+  choose(dlg, kesa.datHome());  // the current directory again
   EXPECT_FALSE(mvDataOkButton(dlg)->isEnabled());
-  dlg.findChild<QCheckBox *>()->setChecked(true);
+  EXPECT_TRUE(ke_set_checked(dlg.findChild<QCheckBox *>(), true));
   EXPECT_FALSE(dlg.infoText().contains(QStringLiteral("kopiert")));
 }
 
@@ -142,8 +152,7 @@ TEST_F(MvDataTest, TargetRefusalsAndAcceptance) {
 
 TEST_F(MvDataTest, CdFolderIsRefusedWithTheInformationBox) {
   tevqKesaMvData dlg(&kesa, mvDataCheck);
-  chosen = root + "/cd/daten";
-  dlg.on_pb_path_new();
+  choose(dlg, root + "/cd/daten");
   ASSERT_FALSE(answers.shown().empty());
   EXPECT_EQ(answers.shown().back().text,
             QStringLiteral("Ein Verzeichnis auf einer CD-ROM kann nicht verwendet werden."));

@@ -19,6 +19,7 @@
 #include "ke_http_server.h"
 #include "ke_run_fixture.h"
 #include "ke_scripted_answers.h"
+#include "ke_shown_button.h"
 #include "ke_xml_config.h"
 #include "ke_xml_info.h"
 #include "ke_xml_text_value.h"
@@ -68,6 +69,26 @@ std::vector<std::string> runEndKeys(const std::string &target) {
   return keys;
 }
 
+// The transmission window as it is shown: "Übertragung starten" clicked.
+int runEndStart(QDialog *d) {
+  auto *rs = qobject_cast<tevqKesaRunSend *>(d);
+  EXPECT_NE(rs, nullptr);
+  if (!rs) return 0;
+  rs->show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(rs));
+  EXPECT_TRUE(ke_click_shown(rs, QStringLiteral("Übertragung starten")));
+  return rs->result();
+}
+
+// The run dialog shown, the final run chosen and "Auswerten" clicked.
+void runEndFinal(RunEndDialog &d) {
+  d.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+  ASSERT_TRUE(ke_click_shown(&d, QStringLiteral("endgültige Abrechnung für diesen Monat (einmalig)")));
+  ASSERT_TRUE(d.finalButton()->isChecked());
+  ASSERT_TRUE(ke_click_shown(&d, QStringLiteral("Auswerten")));
+}
+
 }  // namespace
 
 class RunSentEndToEnd : public KeZrAppTest {};
@@ -100,18 +121,11 @@ TEST_F(RunSentEndToEnd, FinalRunReachesTheServerOnBothRoutes) {
     kesa.setCurrentInfo(info);
     {
       KeScriptedAnswers answers;
-      answers.run([](QDialog *d) {
-        auto *rs = qobject_cast<tevqKesaRunSend *>(d);
-        EXPECT_NE(rs, nullptr);
-        if (!rs) return 0;
-        rs->doit();
-        return rs->result();
-      });
+      answers.run(runEndStart);
       answers.run([](QDialog *d) { return d->exec(); });  // the upload dialog
       RunEndDialog d(&kesa);
       QTest::qWait(0);
-      d.finalButton()->setChecked(true);
-      d.on_pb_run();
+      runEndFinal(d);
       EXPECT_EQ(d.result(), QDialog::Accepted);
     }
     kesa.setCurrentInfo(nullptr);
@@ -143,16 +157,11 @@ TEST_F(RunSentEndToEnd, FinalRunReachesTheServerOnBothRoutes) {
   server.failNext(200, "error\n");
   {
     KeScriptedAnswers answers;
-    answers.run([](QDialog *d) {
-      auto *rs = qobject_cast<tevqKesaRunSend *>(d);
-      if (rs) rs->doit();
-      return d->result();
-    });
+    answers.run(runEndStart);
     answers.run([](QDialog *d) { return d->exec(); });
     RunEndDialog d(&kesa);
     QTest::qWait(0);
-    d.finalButton()->setChecked(true);
-    d.on_pb_run();
+    runEndFinal(d);
     EXPECT_NE(d.result(), QDialog::Accepted);
   }
   kesa.setCurrentInfo(nullptr);

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QTest>
+
 #include <QLabel>
 #include <QPushButton>
 
@@ -26,6 +29,7 @@
 #include "ke_gui_app.h"
 #include "ke_http_server.h"
 #include "ke_scripted_answers.h"
+#include "ke_shown_button.h"
 #include "ke_tempdir.h"
 #include "ke_xml_config.h"
 #include "ke_xml_text_value.h"
@@ -107,12 +111,18 @@ class RunSend : public ::testing::Test {
   // The hand-over as the run dialog makes it; the transmission dialog gets
   // a press on its start button, the dialogs it opens run as they are
   // unless the test scripted them.
+  // The transmission window shown and its start button (named after the
+  // route: "Übertragung starten" or "Abrechnungsdatei erstellen") clicked.
   static void pressStart(KeScriptedAnswers &answers) {
     answers.run([](QDialog *d) {
       auto *rs = qobject_cast<tevqKesaRunSend *>(d);
       EXPECT_NE(rs, nullptr);
       if (!rs) return 0;
-      rs->doit();
+      rs->show();
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(rs));
+      auto *start = rs->findChild<QAbstractButton *>(QStringLiteral(":pb_start"));
+      EXPECT_NE(start, nullptr);
+      if (start) EXPECT_TRUE(ke_click_shown(rs, start->text()));
       return rs->result();
     });
   }
@@ -308,7 +318,11 @@ TEST_F(RunSend, PlainRouteAnswersTimeOutAndCancel) {
   answers.run([](QDialog *d) {
     auto *t = qobject_cast<tevqKesaTransfer *>(d);
     EXPECT_NE(t, nullptr);
-    if (t) t->on_cancel();
+    if (!t) return d->result();
+    // The progress window shown, "Abbrechen" clicked while the server waits.
+    t->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(t));
+    EXPECT_TRUE(ke_click_shown(t, QStringLiteral("Abbrechen")));
     return d->result();
   });
   EXPECT_FALSE(handOver());

@@ -4,9 +4,11 @@
 
 #include <string>
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "keDiffProtServices.h"
+#include "ke_shown_button.h"
 #include "ke_diff_prot_fixture.h"
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
@@ -79,7 +81,9 @@ TEST_F(DiffProtServices, ChangedNameIsShownEscapedAndPrinted) {
   const std::string pdf = fake.dir().file("prot.pdf");
   KeScriptedAnswers answers;
   answers.printToPdf(pdf);
-  page.printButton()->click();
+  page.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+  ASSERT_TRUE(ke_click_shown(&page, QStringLiteral("Drucken")));
   EXPECT_EQ(answers.shown().size(), 1u);  // the set-up only, no failure
   std::string out;
   ASSERT_EQ(ke_run("pdftotext -enc UTF-8 " + pdf + " -", &out), 0);

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "ke_shown_button.h"
 #include "ke_zr_dialog_fixture.h"
 #include "ke_window_fit.h"
 #include "tevqKesaChangeZR.h"
@@ -14,6 +15,18 @@ namespace {
 class ChangePeriodDialog : public KeZrDialogTest {
  protected:
   ChangePeriodDialog() { kesa.setCurrent(kFkn, 2025, 1); }
+  // The dialog as it is shown.
+  static void show(tevqKesaChangeZR &dlg) {
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  }
+  // A click on the row's place in the list; twice: a double click.
+  static void clickRow(tevqKesaChangeZR &dlg, int row, bool twice = false) {
+    QTreeWidget *lv = dlg.listView();
+    const QPoint at = lv->visualItemRect(lv->topLevelItem(row)).center();
+    QTest::mouseClick(lv->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    if (twice) QTest::mouseDClick(lv->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  }
   static std::vector<std::string> rows(const tevqKesaChangeZR &dlg) {
     std::vector<std::string> v;
     QTreeWidget *lv = dlg.listView();
@@ -46,6 +59,7 @@ TEST_F(ChangePeriodDialog, ListsNewestFirstWithTheirState) {
   int year = 0, mo = 0;
   tevqKesaChangeZR dlg(nullptr, &kesa, &year, &mo);
   EXPECT_EQ(year, -1);
+  show(dlg);
   QTest::qWait(0);
   const std::vector<std::string> want = {
       "01.2025|Bereit",
@@ -57,8 +71,9 @@ TEST_F(ChangePeriodDialog, ListsNewestFirstWithTheirState) {
   ASSERT_NE(dlg.listView()->currentItem(), nullptr);
   EXPECT_TRUE(dlg.listView()->topLevelItem(0)->isSelected());
 
-  dlg.listView()->setCurrentItem(dlg.listView()->topLevelItem(2));
-  dlg.on_ok();
+  clickRow(dlg, 2);
+  EXPECT_EQ(dlg.listView()->currentItem(), dlg.listView()->topLevelItem(2));
+  EXPECT_TRUE(ke_click_shown(&dlg, QStringLiteral("Wechseln")));
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
   EXPECT_EQ(year * 100 + mo, 202412);
 }
@@ -69,13 +84,15 @@ TEST_F(ChangePeriodDialog, DoubleClickAndReturnChoose) {
   int year = 0, mo = 0;
   {
     tevqKesaChangeZR dlg(nullptr, &kesa, &year, &mo);
+    show(dlg);
     QTest::qWait(0);
-    dlg.on_doubleClicked(dlg.listView()->topLevelItem(1));
+    clickRow(dlg, 1, true);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(year * 100 + mo, 202412);
   }
   {
     tevqKesaChangeZR dlg(nullptr, &kesa, &year, &mo);
+    show(dlg);
     QTest::qWait(0);
     QTest::keyClick(dlg.listView(), Qt::Key_Return);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
@@ -87,9 +104,10 @@ TEST_F(ChangePeriodDialog, EmptyListAcceptsWithoutAChoice) {
   kesa.setCurrent(4711, 2025, 1);
   int year = 0, mo = 0;
   tevqKesaChangeZR dlg(nullptr, &kesa, &year, &mo);
+  show(dlg);
   QTest::qWait(0);
   EXPECT_EQ(dlg.listView()->topLevelItemCount(), 0);
-  dlg.on_ok();
+  EXPECT_TRUE(ke_click_shown(&dlg, QStringLiteral("Wechseln")));
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
   EXPECT_EQ(year, -1);
 }

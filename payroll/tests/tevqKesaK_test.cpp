@@ -21,6 +21,7 @@
 #include "ke_k_run.h"
 #include "ke_k_text.h"
 #include "ke_scripted_answers.h"
+#include "ke_shown_button.h"
 #include "ke_tempdir.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_k.h"
@@ -347,7 +348,9 @@ TEST(TevqKesaK, CodeLinkOpensTheDescriptionAndStoresTheSuppression) {
       if (!desc || !desc->personalButton()) return 0;
       EXPECT_TRUE(desc->messageBrowser()->toPlainText().contains(QStringLiteral("1 Meier, Anna")));
       EXPECT_FALSE(desc->personalButton()->isEnabled());
-      desc->suppressBox()->click();
+      desc->show();
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(desc));
+      EXPECT_TRUE(ke_click_button(desc->suppressBox()));
       EXPECT_TRUE(desc->personalButton()->isEnabled());
       EXPECT_TRUE(desc->personalButton()->isChecked());
       return static_cast<int>(QDialog::Accepted);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include <QTest>
 #include <QTreeWidgetItem>
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "ke_gui_app.h"
 #include "ke_nb.h"
 #include "ke_scripted_answers.h"
+#include "ke_shown_button.h"
 #include "ke_window_fit.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_personal_lists.h"
@@ -56,10 +58,17 @@ class TevqKesaNbTest : public ::testing::Test {
     }
     return s;
   }
+  // The window as it is shown; a click on the month's row.
+  static void show(tevqKesaNb &nb) {
+    nb.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&nb));
+  }
   void select(tevqKesaNb &nb, const char *month) {
     auto found = nb.monthList()->findItems(QString::fromLatin1(month), Qt::MatchExactly, 0);
     ASSERT_EQ(found.size(), 1);
-    nb.monthList()->setCurrentItem(found[0]);
+    QTest::mouseClick(nb.monthList()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      nb.monthList()->visualItemRect(found[0]).center());
+    EXPECT_EQ(nb.monthList()->currentItem(), found[0]);
   }
 
   KeFixtureGlobals globals;
@@ -103,28 +112,30 @@ TEST_F(TevqKesaNbTest, ListsTheEarlierMonthsOfThePeriodsYear) {
 TEST_F(TevqKesaNbTest, YearNavigationStaysBetween2021AndThePeriodsYear) {
   kesa.setModule("mx2", true);
   tevqKesaNb nb(&kesa, 1, "Muster, Max", true);
+  show(nb);
   EXPECT_FALSE(nb.backButton()->isHidden());
   EXPECT_EQ(nb.yearField()->text(), QStringLiteral("2025"));
   EXPECT_TRUE(nb.backButton()->isEnabled());
   EXPECT_FALSE(nb.forwardButton()->isEnabled());
 
-  nb.backButton()->click();
+  EXPECT_TRUE(ke_click_shown(&nb, QStringLiteral("<<")));
   EXPECT_EQ(nb.yearField()->text(), QStringLiteral("2024"));
   EXPECT_EQ(nb.monthList()->topLevelItemCount(), 12);
   EXPECT_EQ(nb.monthList()->currentItem()->text(0), QStringLiteral("12"));
   EXPECT_EQ(nb.monthList()->currentItem()->text(2), QStringLiteral("Nachberechnung/Lohnsummen"));
   EXPECT_TRUE(nb.forwardButton()->isEnabled());
 
-  for (int i = 0; i < 5; ++i) nb.backButton()->click();
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(ke_click_shown(&nb, QStringLiteral("<<")));
   EXPECT_EQ(nb.yearField()->text(), QStringLiteral("2021"));
   EXPECT_FALSE(nb.backButton()->isEnabled());
-  nb.on_pbback();  // no further
+  // A click on the disabled button goes no further.
+  QTest::mouseClick(ke_shown_button(&nb, QStringLiteral("<<")), Qt::LeftButton);
   EXPECT_EQ(nb.yearField()->text(), QStringLiteral("2021"));
 
-  for (int i = 0; i < 4; ++i) nb.forwardButton()->click();
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(ke_click_shown(&nb, QStringLiteral(">>")));
   EXPECT_EQ(nb.yearField()->text(), QStringLiteral("2025"));
   EXPECT_FALSE(nb.forwardButton()->isEnabled());
-  nb.on_pbforward();  // no further
+  QTest::mouseClick(ke_shown_button(&nb, QStringLiteral(">>")), Qt::LeftButton);
   EXPECT_EQ(nb.yearField()->text(), QStringLiteral("2025"));
   EXPECT_EQ(nb.monthList()->topLevelItemCount(), 4);
 }
@@ -139,6 +150,7 @@ TEST_F(TevqKesaNbTest, NewCalculationWithItsBaseTakesTheRunResults) {
   tev_xml2_el_list_append(&ret->auto_la_list, la);
 
   tevqKesaNb nb(&kesa, 1, "Muster, Max", false);
+  show(nb);
   int asked = 0;
   nb.setRetSource([&](int pnr, int mo, int year) -> const ke_xml_ret_personal_mo * {
     ++asked;
@@ -150,7 +162,7 @@ TEST_F(TevqKesaNbTest, NewCalculationWithItsBaseTakesTheRunResults) {
   select(nb, "03");
   KeScriptedAnswers answers;
   answers.press(QStringLiteral("Ja, anlegen"));
-  nb.processButton()->click();
+  EXPECT_TRUE(ke_click_shown(&nb, QStringLiteral("Anlegen")));
   ke_xml_ret_personal_mo_free(ret);
   ASSERT_EQ(answers.shown().size(), 1u);
   EXPECT_NE(answers.shown()[0].text.indexOf(
@@ -185,10 +197,12 @@ TEST_F(TevqKesaNbTest, NewCalculationWithItsBaseTakesTheRunResults) {
 TEST_F(TevqKesaNbTest, CancelledQuestionAndFailureKeepTheWindowOpen) {
   kesa.setModule("mx2", true);
   tevqKesaNb nb(&kesa, 1, "Muster, Max", false);
-  nb.backButton()->click();  // 2024: nothing calculated, a back calculation
+  show(nb);
+  // 2024: nothing calculated, a back calculation
+  EXPECT_TRUE(ke_click_shown(&nb, QStringLiteral("<<")));
   KeScriptedAnswers answers;
   answers.press(QStringLiteral("Nein, Abbruch"));
-  emit nb.monthList()->returnPressed(nb.monthList()->currentItem());
+  QTest::keyClick(nb.monthList(), Qt::Key_Return);
   ASSERT_EQ(answers.shown().size(), 1u);
   EXPECT_EQ(answers.shown()[0].buttons,
             (QStringList{QStringLiteral("Ja, anlegen"), QStringLiteral("Nein, Abbruch")}));
@@ -200,8 +214,9 @@ TEST_F(TevqKesaNbTest, CancelledQuestionAndFailureKeepTheWindowOpen) {
 
   // An employee without a master file: the internal error, the window stays.
   tevqKesaNb none(&kesa, 9, "Niemand", false);
+  show(none);
   answers.answer(QDialog::Accepted);
-  none.processButton()->click();
+  EXPECT_TRUE(ke_click_shown(&none, QStringLiteral("Anlegen")));
   ASSERT_EQ(answers.shown().size(), 2u);
   EXPECT_NE(answers.shown()[1].text.indexOf(QStringLiteral("Ooops! interner fehler bei:")), -1);
   EXPECT_NE(answers.shown()[1].text.indexOf(QStringLiteral("process() fails")), -1)

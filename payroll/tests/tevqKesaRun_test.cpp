@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include "ke_run_fixture.h"
+#include "ke_shown_button.h"
 #include "ke_xml_a1.h"
 #include "ke_xml_config.h"
 #include "ke_xml_eau.h"
@@ -119,11 +120,16 @@ class RunDialog : public KeZrAppTest {
     EXPECT_NE(p, nullptr) << f.st.text();
     return p;
   }
+  // The dialog as the program shows it.
   std::unique_ptr<TestRun> dialog(int hints = 0, int errors = 0, int allowed = 0) {
     auto d = std::make_unique<TestRun>(&kesa, hints, errors, allowed);
+    d->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(d.get()));
     QTest::qWait(0);
     return d;
   }
+  // "Auswerten" clicked, as the clerk starts the run.
+  static void run(TestRun &d) { EXPECT_TRUE(ke_click_shown(&d, QStringLiteral("Auswerten"))); }
 
   KeRunFixture f;
   keFakeKesa kesa;
@@ -146,7 +152,7 @@ TEST_F(RunDialog, ProvisionalRunIsHandedOverAndRecorded) {
   EXPECT_TRUE(d->estimateBox()->isChecked());
   EXPECT_TRUE(d->runButton()->isEnabled());
   EXPECT_EQ(d->returnMailField()->valLatin1(), "lohn@muster.de");
-  d->on_pb_run();
+  run(*d);
   EXPECT_TRUE(answers.shown().empty()) << texts(answers)[0];
   EXPECT_TRUE(errMessages.empty()) << errMessages[0];
   EXPECT_EQ(d->result(), QDialog::Accepted);
@@ -190,7 +196,7 @@ TEST_F(RunDialog, FinalRunIsRecordedAsFinal) {
   auto d = dialog();
   EXPECT_TRUE(d->finalButton()->isChecked());
   EXPECT_FALSE(d->estimateBox()->isChecked());
-  d->on_pb_run();
+  run(*d);
   EXPECT_EQ(d->result(), QDialog::Accepted);
   ASSERT_EQ(sender.calls.size(), 1u);
   EXPECT_NE(f.decrypt(archive()).find("<IS_FINAL>1</IS_FINAL>"), std::string::npos);
@@ -214,7 +220,7 @@ TEST_F(RunDialog, CancelledHandOverChangesNothing) {
   KeScriptedAnswers answers;
   auto d = dialog();
   d->show();
-  d->on_pb_run();
+  run(*d);
   ASSERT_EQ(sender.calls.size(), 1u);
   EXPECT_TRUE(d->isVisible());
   EXPECT_NE(d->result(), QDialog::Accepted);
@@ -234,7 +240,7 @@ TEST_F(RunDialog, AfterTheHandOverTheQueriesAndApplicationsAreMarkedSent) {
   kesa.setModule("a1", true);
   KeScriptedAnswers answers;
   auto d = dialog();
-  d->on_pb_run();
+  run(*d);
   ASSERT_EQ(sender.calls.size(), 1u);
   ke_xml_personal *p = annaStored();
   ASSERT_NE(p, nullptr);
@@ -259,9 +265,18 @@ TEST_F(RunDialog, ReturnAddressFaultsStopTheRun) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.address);
     KeScriptedAnswers answers;
+    // The field takes no typed or pasted space: an address with one comes
+    // from the stored return address the dialog is preset with.
+    const bool stored = std::string(c.address).find(' ') != std::string::npos;
+    if (stored) ke_xml_set_text(&kesa.config()->fl_dta_tev_mail_reply, c.address);
     auto d = dialog();
-    d->returnMailField()->setText(QString::fromLatin1(c.address));
-    d->on_pb_run();
+    if (stored) {
+      EXPECT_EQ(d->returnMailField()->valLatin1(), c.address);
+      ke_xml_set_text(&kesa.config()->fl_dta_tev_mail_reply, "lohn@muster.de");
+    } else {
+      ke_type_into(d->returnMailField(), QString::fromLatin1(c.address));
+    }
+    run(*d);
     ASSERT_EQ(answers.shown().size(), 1u);
     EXPECT_NE(texts(answers)[0].find(c.message), std::string::npos) << texts(answers)[0];
     EXPECT_NE(d->result(), QDialog::Accepted);
@@ -273,8 +288,8 @@ TEST_F(RunDialog, ReturnAddressFaultsStopTheRun) {
   kesa.setModule("online_documents", true);
   KeScriptedAnswers answers;
   auto d = dialog();
-  d->returnMailField()->setText(QString());
-  d->on_pb_run();
+  ke_type_into(d->returnMailField(), QString());
+  run(*d);
   ASSERT_EQ(sender.calls.size(), 1u);
   EXPECT_EQ(sender.calls[0].returnMail, "(null)");
 }
@@ -288,7 +303,7 @@ TEST_F(RunDialog, NewAddressAsksToBecomeTheDefault) {
     KeScriptedAnswers answers;
     auto d = dialog();
     EXPECT_EQ(d->returnMailField()->valLatin1(), "chef@muster.de");
-    d->on_pb_run();
+    run(*d);
     EXPECT_TRUE(answers.shown().empty());
     EXPECT_EQ(sender.calls.size(), 1u);
   }
@@ -296,8 +311,8 @@ TEST_F(RunDialog, NewAddressAsksToBecomeTheDefault) {
     KeScriptedAnswers answers;
     answers.press(QStringLiteral("&Abbrechen"));
     auto d = dialog();
-    d->returnMailField()->setText(QStringLiteral("buero@muster.de"));
-    d->on_pb_run();
+    ke_type_into(d->returnMailField(), QStringLiteral("buero@muster.de"));
+    run(*d);
     ASSERT_EQ(answers.shown().size(), 1u);
     EXPECT_NE(texts(answers)[0].find("<i>'buero@muster.de'</i> als Standard-Rücksendeadresse"),
               std::string::npos)
@@ -309,8 +324,8 @@ TEST_F(RunDialog, NewAddressAsksToBecomeTheDefault) {
     KeScriptedAnswers answers;
     answers.press(QStringLiteral("&Ja"));
     auto d = dialog();
-    d->returnMailField()->setText(QStringLiteral("buero@muster.de"));
-    d->on_pb_run();
+    ke_type_into(d->returnMailField(), QStringLiteral("buero@muster.de"));
+    run(*d);
     EXPECT_EQ(sender.calls.size(), 2u);
     EXPECT_EQ(kesa.wrConfigCalls, 1);
     EXPECT_STREQ(kesa.config()->fl_dta_tev_mail_reply, "buero@muster.de");
@@ -324,8 +339,8 @@ TEST_F(RunDialog, MessageToTheServiceAsksAndClearsTheAutomaticRun) {
     KeScriptedAnswers answers;
     answers.press(QStringLiteral("Nein, Abbrechen"));
     auto d = dialog();
-    d->messageEdit()->setPlainText(QStringLiteral("Bitte Sonderzahlung prüfen"));
-    d->on_pb_run();
+    ke_type_into(d->messageEdit(), QStringLiteral("Bitte Sonderzahlung prüfen"));
+    run(*d);
     ASSERT_EQ(answers.shown().size(), 1u);
     EXPECT_NE(texts(answers)[0].find("Soll der Auftrag manuell bearbeitet werden?"),
               std::string::npos);
@@ -334,8 +349,8 @@ TEST_F(RunDialog, MessageToTheServiceAsksAndClearsTheAutomaticRun) {
   KeScriptedAnswers answers;
   answers.press(QStringLiteral("Ja, manuell bearbeiten"));
   auto d = dialog();
-  d->messageEdit()->setPlainText(QStringLiteral("Bitte Sonderzahlung prüfen"));
-  d->on_pb_run();
+  ke_type_into(d->messageEdit(), QStringLiteral("Bitte Sonderzahlung prüfen"));
+  run(*d);
   ASSERT_EQ(sender.calls.size(), 1u);
   const std::string plain = f.decrypt(archive());
   EXPECT_NE(plain.find("<TEV_MSG>Bitte Sonderzahlung prüfen</TEV_MSG>"), std::string::npos)
@@ -356,7 +371,7 @@ TEST_F(RunDialog, UnwritablePeriodInfoIsOfferedAgainAndTheProgramGoesOn) {
       return dlg->result();
     });
     auto d = dialog();
-    d->on_pb_run();
+    run(*d);
     EXPECT_EQ(d->result(), QDialog::Accepted);
     ASSERT_EQ(errMessages.size(), 1u);
     EXPECT_NE(errMessages[0].find("tevqKesaSpool::wrInfo() fails"), std::string::npos)
@@ -377,7 +392,7 @@ TEST_F(RunDialog, UnwritablePeriodInfoIsOfferedAgainAndTheProgramGoesOn) {
   KeScriptedAnswers answers;
   answers.press(QStringLiteral("&Abbrechen"));
   auto d = dialog();
-  d->on_pb_run();
+  run(*d);
   EXPECT_EQ(d->result(), QDialog::Accepted);
   EXPECT_EQ(sender.calls.size(), 2u);
   EXPECT_NE(info->complete, nullptr);
@@ -394,13 +409,14 @@ TEST_F(RunDialog, AllowedErrorsPermitOnlyAProvisionalRunAfterIgnoring) {
   EXPECT_TRUE(d->ignoreBox()->isEnabled());
   EXPECT_FALSE(d->runButton()->isEnabled());
   EXPECT_FALSE(d->returnMailField()->isEnabled());
-  d->ignoreBox()->setChecked(true);
+  EXPECT_TRUE(ke_click_shown(d.get(), QStringLiteral("Hinweise ignorieren")));
+  EXPECT_TRUE(d->ignoreBox()->isChecked());
   EXPECT_TRUE(d->runButton()->isEnabled());
   EXPECT_FALSE(d->finalButton()->isEnabled());
   EXPECT_TRUE(d->provisionalButton()->isChecked());
   EXPECT_FALSE(d->estimateBox()->isChecked());
   EXPECT_TRUE(d->repeatButton()->isEnabled());
-  d->on_pb_run();
+  run(*d);
   ASSERT_EQ(sender.calls.size(), 1u);
   ke_xml_info *i = stored();
   ASSERT_NE(i, nullptr);
@@ -428,11 +444,12 @@ TEST_F(RunDialog, LinksExpressAndPrint) {
   ASSERT_EQ(errMessages.size(), 1u);
   EXPECT_NE(errMessages[0].find("kNav() fails"), std::string::npos);
 
-  e->ignoreBox()->setChecked(true);
-  e->expressBox()->click();
+  EXPECT_TRUE(ke_click_shown(e.get(), QStringLiteral("Hinweise ignorieren")));
+  EXPECT_TRUE(e->ignoreBox()->isChecked());
+  EXPECT_TRUE(ke_click_shown(e.get(), QStringLiteral("Eil-Auftrag")));
   ASSERT_EQ(kesa.infos.size(), 1u);
   EXPECT_EQ(kesa.infos[0].first, 3);
-  e->doPrint();
+  EXPECT_TRUE(ke_click_shown(e.get(), QStringLiteral("Drucken")));
   EXPECT_EQ(e->prints, 1);
 }
 

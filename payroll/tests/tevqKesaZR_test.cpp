@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+#include "ke_shown_button.h"
 #include "ke_zr_dialog_fixture.h"
 #include "ke_window_fit.h"
 #include "tevqKesaLineEdit.h"
@@ -25,10 +26,12 @@ class NewPeriodDialog : public KeZrDialogTest {
                      int *chosenYear = nullptr) {
     KeScriptedAnswers answers;
     tevqKesaZR dlg(nullptr, &kesa, fkn);
+    dlg.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&dlg));
     QTest::qWait(0);
-    dlg.monthField()->setText(QString::fromLatin1(mo));
-    dlg.yearField()->setText(QString::fromLatin1(year));
-    dlg.on_ok();
+    ke_type_into(dlg.monthField(), QString::fromLatin1(mo));
+    ke_type_into(dlg.yearField(), QString::fromLatin1(year));
+    EXPECT_TRUE(ke_click_shown(&dlg, QStringLiteral("Anlegen")));
     if (chosenMo) *chosenMo = dlg.month();
     if (chosenYear) *chosenYear = dlg.year();
     if (answers.shown().empty()) {

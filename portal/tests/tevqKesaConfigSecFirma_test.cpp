@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QTest>
 
 #include <memory>
 
@@ -18,6 +19,7 @@
 #include "ke_fixture_pack.h"
 #include "ke_gui_app.h"
 #include "ke_scripted_answers.h"
+#include "ke_shown_button.h"
 #include "ke_window_fit.h"
 #include "ke_xml_keyring.h"
 #include "ke_xml_text_value.h"
@@ -66,6 +68,11 @@ class SecFirmaTest : public ::testing::Test {
                        : "<no entry>";
     ke_xml_keyring_free(r);
     return s;
+  }
+  // The dialog as it is shown.
+  static void show(tevqKesaConfigSecFirma &dlg) {
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
   }
   std::string appErrors() {
     char *t = tev_err_join(app->estack(), "\n");
@@ -126,9 +133,10 @@ TEST_F(SecFirmaTest, TakeOverRewritesEveryUsersKeyRing) {
   EXPECT_EQ(dlg.keyEdit()->val(), QString::fromLatin1(dataKey.c_str()));
   EXPECT_EQ(dlg.nameEdit()->val(), QStringLiteral("Alpha GmbH"));
   EXPECT_FALSE(dlg.fknEdit()->isEnabled());
-  dlg.portalUserEdit()->setVal("pörtal");
-  dlg.portalPassEdit()->setVal("Geheim1");
-  dlg.okButton()->click();
+  show(dlg);
+  ke_type_into(dlg.portalUserEdit(), QStringLiteral("pörtal"));
+  ke_type_into(dlg.portalPassEdit(), QStringLiteral("Geheim1"));
+  EXPECT_TRUE(ke_click_shown(&dlg, QStringLiteral("Übernehmen")));
   EXPECT_EQ(dlg.result(), QDialog::Accepted) << appErrors();
   EXPECT_EQ(stored("ke", ringKey.c_str()), "pörtal/Geheim1");
   EXPECT_EQ(stored("anna", annaKey), "pörtal/Geheim1");
@@ -136,9 +144,11 @@ TEST_F(SecFirmaTest, TakeOverRewritesEveryUsersKeyRing) {
 
   // Both fields emptied: empty texts, and the old login is gone from disk.
   tevqKesaConfigSecFirma again(nullptr, &kesa, entry(), nullptr, true);
-  again.portalUserEdit()->setVal("");
-  again.portalPassEdit()->setVal("");
-  again.okButton()->click();
+  show(again);
+  ke_type_into(again.portalUserEdit(), QString());
+  ke_type_into(again.portalPassEdit(), QString());
+  EXPECT_TRUE(ke_click_shown(&again, QStringLiteral("Übernehmen")));
+  EXPECT_EQ(again.result(), QDialog::Accepted) << appErrors();
   EXPECT_STREQ(entry()->portal_user, "");
   EXPECT_STREQ(entry()->portal_pass, "");
   EXPECT_EQ(stored("ke", ringKey.c_str()).find("Geheim1"), std::string::npos);
@@ -149,9 +159,10 @@ TEST_F(SecFirmaTest, NewEntryIsAddedAndSaved) {
   ke_xml_set_text(&fresh->data_key, "ffeeddccbbaa99887766554433221100");
   tevqKesaConfigSecFirma dlg(nullptr, &kesa, fresh, nullptr, false);
   EXPECT_TRUE(dlg.fknEdit()->isEnabled());
-  dlg.fknEdit()->setVal("234567");
-  dlg.nameEdit()->setVal("Beta KG");
-  dlg.okButton()->click();
+  show(dlg);
+  ke_type_into(dlg.fknEdit(), QStringLiteral("234567"));
+  ke_type_into(dlg.nameEdit(), QStringLiteral("Beta KG"));
+  EXPECT_TRUE(ke_click_shown(&dlg, QStringLiteral("Übernehmen")));
   ASSERT_EQ(dlg.result(), QDialog::Accepted) << appErrors();
   ke_xml_key_firma *added = keyringGetFirma(globals.globals()->keyring, 234567);
   ASSERT_EQ(added, fresh);
@@ -167,10 +178,11 @@ TEST_F(SecFirmaTest, OtherUserSeesShortKeyAndSavesNothing) {
   kesa.setRoot(false);
   tevqKesaConfigSecFirma dlg(nullptr, &kesa, entry(), nullptr, true);
   EXPECT_EQ(dlg.keyEdit()->val(), QString::fromLatin1(dataKey.substr(0, 8).c_str()) + QStringLiteral("..."));
-  dlg.portalUserEdit()->setVal("x");
-  dlg.portalPassEdit()->setVal("y");
+  show(dlg);
+  ke_type_into(dlg.portalUserEdit(), QStringLiteral("x"));
+  ke_type_into(dlg.portalPassEdit(), QStringLiteral("y"));
   KeScriptedAnswers answers;
-  dlg.okButton()->click();
+  EXPECT_TRUE(ke_click_shown(&dlg, QStringLiteral("Übernehmen")));
   EXPECT_NE(dlg.result(), QDialog::Accepted);
   ASSERT_EQ(answers.shown().size(), 1u);
   EXPECT_EQ(stored("ke", ringKey.c_str()), "<none>");
@@ -210,9 +222,10 @@ TEST_F(SecFirmaTest, PortalTestOutcomes) {
     tev_err_clear(app->estack());
     kesa.setPortalUrl(c.url);
     tevqKesaConfigSecFirma dlg(nullptr, &kesa, entry(), nullptr, true);
-    dlg.portalUserEdit()->setVal("puser");
-    dlg.portalPassEdit()->setVal(c.password.c_str());
-    dlg.testButton()->click();
+    show(dlg);
+    ke_type_into(dlg.portalUserEdit(), QStringLiteral("puser"));
+    ke_type_into(dlg.portalPassEdit(), QString::fromStdString(c.password));
+    EXPECT_TRUE(ke_click_shown(&dlg, QStringLiteral("Test")));
     EXPECT_EQ(dlg.testTitle(), c.title);
     auto *info = dlg.findChild<tevqKesaInfoDialog *>();
     ASSERT_NE(info, nullptr);
