@@ -134,3 +134,13 @@ inline void ke_person_type_into(QWidget *field, const QString &text) {
   else
     QTest::keyClicks(field, text);
 }
+
+// Chooses the row of a shown list with a click.
+inline void ke_person_pick(QTreeWidget *lv, QTreeWidgetItem *item) {
+  ASSERT_NE(item, nullptr);
+  ASSERT_TRUE(lv->isVisible());
+  lv->scrollToItem(item);
+  const QPoint at(lv->header()->sectionViewportPosition(0) + 2, lv->visualItemRect(item).center().y());
+  QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, at);
+  ASSERT_EQ(lv->currentItem(), item);
+}
