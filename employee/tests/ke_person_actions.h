@@ -84,11 +84,22 @@ inline void ke_person_return_on(QTreeWidget *lv, QTreeWidgetItem *item) {
   QTest::keyClick(lv, Qt::Key_Return);
 }
 
+// Types text into w key by key; letters beyond ASCII (umlauts) as the key
+// of a German keyboard sends them, with their text.
+inline void ke_person_keys(QWidget *w, const QString &text) {
+  for (QChar ch : text) {
+    if (ch.unicode() < 128)
+      QTest::keyClick(w, ch.toLatin1());
+    else
+      QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+  }
+}
+
 // Types into the field that has the focus, then presses key (if any).
 inline void ke_person_type(const QString &text, Qt::Key key = Qt::Key_unknown) {
   QWidget *focus = QApplication::focusWidget();
   ASSERT_NE(focus, nullptr);
-  if (!text.isEmpty()) QTest::keyClicks(focus, text);
+  ke_person_keys(focus, text);
   if (key != Qt::Key_unknown) QTest::keyClick(focus, key);
 }
 
@@ -130,9 +141,9 @@ inline void ke_person_type_into(QWidget *field, const QString &text) {
   ASSERT_EQ(QApplication::focusWidget(), field);
   QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
   if (text.isEmpty())
-    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClick(field, Qt::Key_Backspace);
   else
-    QTest::keyClicks(field, text);
+    ke_person_keys(field, text);
 }
 
 // Chooses the row of a shown list with a click.

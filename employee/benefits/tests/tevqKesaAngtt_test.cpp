@@ -129,7 +129,7 @@ TEST_F(AngttDialog, IncompleteKeyCannotBeTaken) {
   EXPECT_TRUE(d.okButton()->isEnabled());
   d.activityField()->setFocus();
   d.activityField()->selectAll();
-  ke_person_type(QString(), Qt::Key_Delete);
+  ke_person_type(QString(), Qt::Key_Backspace);
   EXPECT_FALSE(d.okButton()->isEnabled());
   // F12 leaves without taking anything.
   pressKey(&d, Qt::Key_F12);
