@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "ke_person_actions.h"
 #include "ke_err_messages.h"
 #include "ke_fake_kesa.h"
 #include "ke_gui_app.h"
@@ -86,6 +87,7 @@ class UfzPage : public ::testing::Test {
     bool err = false;
     page.syncXML2Widgets(&pu, err);
     ASSERT_FALSE(err);
+    ASSERT_TRUE(ke_person_activate(&page));
   }
   // Chooses the status whose short name is name ("" for the empty type).
   static void choose(tevqKesaPersUfz &page, const char *name) {
@@ -94,17 +96,17 @@ class UfzPage : public ::testing::Test {
     for (int i = 0; i < box->count(); ++i) {
       const QString t = box->itemText(i);
       if (t.mid(t.indexOf(QLatin1Char(' ')) + 1) == want) {
-        box->setCurrentIndex(i);
+        ke_person_choose(box, i);
         return;
       }
     }
     ADD_FAILURE() << name;
   }
   static void range(tevqKesaPersUfz &page, const char *von, const char *bis, const char *name) {
-    page.vonField()->setText(QString::fromLatin1(von));
-    page.bisField()->setText(QString::fromLatin1(bis));
+    ke_person_type_into(page.vonField(), QString::fromLatin1(von));
+    ke_person_type_into(page.bisField(), QString::fromLatin1(bis));
     choose(page, name);
-    page.on_set_zr();
+    ke_person_click(page.setButton());
   }
   static std::string days(xml2_list *list, int year, int mo) {
     const l_xml2_el_personal_ufz *u = find(list, year, mo);
@@ -188,7 +190,7 @@ TEST_F(UfzPage, HalfDayFillsEveryDayAndFieldsReturnEmpty) {
   EXPECT_TRUE(page.bisField()->text().isEmpty());
   EXPECT_EQ(page.statusBox()->currentIndex(), 0);
   // A later year with a lower month than the period stays clickable.
-  page.on_next();
+  ke_person_click(page.nextButton());
   EXPECT_EQ(page.shownMonth(), 1);
   EXPECT_EQ(dayCell(page, 2)->flags() & kReadOnly, 0);
 }
@@ -216,12 +218,12 @@ TEST_F(UfzPage, TypedDayIsCompletedToThePeriod) {
   tevqKesaPersUfz page(nullptr, &kesa);
   fill(page);
   for (const char *typed : {"5", "5."}) {
-    page.vonField()->setText(QString::fromLatin1(typed));
-    page.on_le_von();
+    ke_person_type_into(page.vonField(), QString::fromLatin1(typed));
+    ke_person_type(QString(), Qt::Key_Tab);  // leaving the field completes it
     EXPECT_EQ(page.vonField()->text(), QStringLiteral("05.03.2025")) << typed;
   }
-  page.bisField()->setText(QStringLiteral("32"));
-  page.on_le_bis();
+  ke_person_type_into(page.bisField(), QStringLiteral("32"));
+  ke_person_type(QString(), Qt::Key_Tab);
   EXPECT_EQ(page.bisField()->text(), QStringLiteral("32"));
 }
 
@@ -236,8 +238,8 @@ TEST_F(UfzPage, WriteBackKeepsOnlyMonthsWithAbsenceAndTheEmployment) {
   EXPECT_EQ(dayCell(page, 1)->flags() & kOutside, kOutside);
   EXPECT_EQ(dayCell(page, 3)->status()->id, MX_CONST_UFZ_ID_U);
   // Months only looked at keep their stored text, whatever its form.
-  for (int i = 0; i < 4; ++i) page.on_next();
-  for (int i = 0; i < 4; ++i) page.on_prev();
+  for (int i = 0; i < 4; ++i) ke_person_click(page.nextButton());
+  for (int i = 0; i < 4; ++i) ke_person_click(page.prevButton());
   // The record comes seeded with the stored list; the page's list replaces it.
   bool err = false;
   page.syncWidgets2XML(&pu, err);
@@ -310,9 +312,9 @@ TEST_F(UfzPage, DayCountsGoOutOnlyForTheRecordMonth) {
   EXPECT_DOUBLE_EQ(reports.back().url_tage, 2.5);
   EXPECT_EQ(page.urlaubLabel()->text(), QStringLiteral("2.5"));
   EXPECT_EQ(page.svLabel()->text(), QStringLiteral("30"));
-  page.on_next();
-  page.on_prev();
-  page.on_prev();
+  ke_person_click(page.nextButton());
+  ke_person_click(page.prevButton());
+  ke_person_click(page.prevButton());
   EXPECT_EQ(reports.size(), 3u);  // only the way back to March reported
 }
 
@@ -352,8 +354,8 @@ TEST_F(UfzPage, UnknownCodeIsMarkedKeptAndReportedOnce) {
   EXPECT_EQ(dayCell(page, 5)->unknownCode(), 'X');
   const size_t shown = errs.texts.size() + answers.shown().size();
   EXPECT_GT(shown, 0u);
-  page.on_next();
-  page.on_prev();
+  ke_person_click(page.nextButton());
+  ke_person_click(page.prevButton());
   EXPECT_EQ(errs.texts.size() + answers.shown().size(), shown);
   bool err = false;
   page.syncWidgets2XML(&pu, err);
