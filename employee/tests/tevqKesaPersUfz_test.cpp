@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -123,6 +125,27 @@ class UfzPage : public ::testing::Test {
       if (page.cell(i)->day() == day && !(i < 7 && day > 7) && !(i > 27 && day < 15))
         return page.cell(i);
     return nullptr;
+  }
+
+  // Clicks the day's cell and, in the menu that pops up, the status text.
+  static void pickStatus(tevqKesaPersUfz &page, int day, const QString &text) {
+    tevqKesaPersUfzCalDay *cell = dayCell(page, day);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_TRUE(cell->isVisible());
+    auto picked = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [picked, text] {
+      auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+      if (!menu) return;
+      for (QAction *a : menu->actions())
+        if (a->text() == text && a->isEnabled()) {
+          QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+          *picked = true;
+          return;
+        }
+      menu->close();
+    });
+    QTest::mouseClick(cell, Qt::LeftButton);
+    EXPECT_TRUE(*picked) << text.toStdString();
   }
 
   keFakeKesa kesa;
@@ -250,21 +273,12 @@ TEST_F(UfzPage, WriteBackKeepsOnlyMonthsWithAbsenceAndTheEmployment) {
   EXPECT_EQ(days(pu.p->ufz_list, 2025, 5), "..v");
   // A month changed on the calendar is written in full: the days outside
   // the employment "."; a month changed to no absence goes.
-  page.on_day_clicked(dayCell(page, 10));
-  int krank = 0, none = 0;
-  for (QAction *a : page.statusMenu()->actions()) {
-    if (a->text() == QStringLiteral("Krank mit Entgeltfortzahlung")) krank = a->data().toInt();
-    if (a->text() == QStringLiteral("--- Eintrag löschen ---")) none = a->data().toInt();
-  }
-  ASSERT_GT(krank, 0);
-  ASSERT_GT(none, 0);
-  page.on_menu_status(krank);
+  pickStatus(page, 10, QStringLiteral("Krank mit Entgeltfortzahlung"));
   for (int i = 0; i < 2; ++i) {  // two months on, with the page's button
     ASSERT_TRUE(page.nextButton()->isEnabled());
     QTest::mouseClick(page.nextButton(), Qt::LeftButton);
   }
-  page.on_day_clicked(dayCell(page, 3));
-  page.on_menu_status(none);
+  pickStatus(page, 3, QStringLiteral("--- Eintrag löschen ---"));
   page.syncWidgets2XML(&pu, err);
   ASSERT_FALSE(err);
   EXPECT_EQ(tev_xml2_el_list_count(pu.p->ufz_list), 3);
@@ -277,12 +291,7 @@ TEST_F(UfzPage, WriteBackKeepsOnlyMonthsWithAbsenceAndTheEmployment) {
 TEST_F(UfzPage, MenuChoiceReachesTheListAtWriteBack) {
   tevqKesaPersUfz page(nullptr, &kesa);
   fill(page);
-  page.on_day_clicked(dayCell(page, 10));
-  int id = 0;
-  for (QAction *a : page.statusMenu()->actions())
-    if (a->text() == QStringLiteral("Krank mit Entgeltfortzahlung")) id = a->data().toInt();
-  ASSERT_GT(id, 0);
-  page.on_menu_status(id);
+  pickStatus(page, 10, QStringLiteral("Krank mit Entgeltfortzahlung"));
   EXPECT_EQ(page.workingList(), nullptr);  // not yet
   EXPECT_DOUBLE_EQ(page.lastTage().lfz_tage, 1.0);
   l_xml2_el_personal_ufz *u = nullptr;
