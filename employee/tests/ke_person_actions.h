@@ -17,6 +17,9 @@
 #include <QTreeWidget>
 #include <QWidget>
 
+#include <utility>
+#include <vector>
+
 // The visible, enabled button of root with the text ("&" ignored); the last
 // one in creation order where several match; nullptr when there is none.
 inline QAbstractButton *ke_person_button(QWidget *root, const QString &text) {
@@ -154,4 +157,21 @@ inline void ke_person_pick(QTreeWidget *lv, QTreeWidgetItem *item) {
   const QPoint at(lv->header()->sectionViewportPosition(0) + 2, lv->visualItemRect(item).center().y());
   QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, at);
   ASSERT_EQ(lv->currentItem(), item);
+}
+
+// Brings the tabs that hold w to the front, outermost first, each with a
+// click on its title.
+inline void ke_person_bring_to_front(QWidget *w) {
+  std::vector<std::pair<QTabWidget *, QWidget *>> chain;
+  for (QWidget *c = w; c; c = c->parentWidget()) {
+    QWidget *stack = c->parentWidget();
+    auto *tabs = stack ? qobject_cast<QTabWidget *>(stack->parentWidget()) : nullptr;
+    if (tabs && tabs->indexOf(c) >= 0) chain.emplace_back(tabs, c);
+  }
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    if (it->first->currentWidget() == it->second) continue;
+    ke_person_open_tab(it->first, it->second);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+  ASSERT_TRUE(w->isVisible());
 }
