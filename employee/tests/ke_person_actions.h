@@ -139,7 +139,9 @@ inline void ke_person_key(QWidget *window, int key) {
 
 // Clicks into a shown field, selects what it holds and types text over it.
 inline void ke_person_type_into(QWidget *field, const QString &text) {
-  ASSERT_TRUE(field->isVisible() && field->isEnabled());
+  ASSERT_TRUE(field->isVisible() && field->isEnabled())
+      << field->objectName().toStdString() << " visible " << field->isVisible() << " enabled "
+      << field->isEnabled();
   QTest::mouseClick(field, Qt::LeftButton);
   ASSERT_EQ(QApplication::focusWidget(), field);
   QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);

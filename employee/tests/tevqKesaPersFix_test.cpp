@@ -333,6 +333,8 @@ TEST_F(PersFix, EditingKeepsWhatTheDialogDoesNotShow) {
 TEST_F(PersFix, QuickEntryFindsByNumberAndOffersNew) {
   addLa2("007", "1", "7.00", nullptr, nullptr);
   addLa2("100", "1", "9.00", nullptr, nullptr);
+  // The quick-entry field is shown only where the setting asks for it.
+  ke_xml_set_text(&kesa.config()->fl_in_ausw_edit, "1");
   tevqKesaPersFix page(nullptr, &kesa);
   bool err = false;
   page.syncXML2Widgets(&pu, err);
@@ -355,6 +357,7 @@ TEST_F(PersFix, QuickEntryFindsByNumberAndOffersNew) {
   EXPECT_NE(shownTexts().find("Lohnart '200' neu anlegen?"), std::string::npos);
   EXPECT_EQ(chosen, "200 Zulage");
   EXPECT_EQ(page.listView()->topLevelItemCount(), 2);  // cancelled: nothing added
+  ke_xml_set_text(&kesa.config()->fl_in_ausw_edit, nullptr);
 }
 
 TEST_F(PersFix, DeleteAsksUnlessSwitchedOff) {
