@@ -77,13 +77,24 @@ inline void ke_person_dclick(QTreeWidget *lv, QTreeWidgetItem *item, int column 
   QTest::mouseDClick(lv->viewport(), Qt::LeftButton, {}, cell);
 }
 
-// Clicks the row in its shown list and presses Return in the list.
-inline void ke_person_return_on(QTreeWidget *lv, QTreeWidgetItem *item) {
+// Clicks the row in its shown list (nothing happens where the list is greyed).
+inline void ke_person_click_row(QTreeWidget *lv, QTreeWidgetItem *item) {
   ASSERT_NE(item, nullptr);
   ASSERT_TRUE(lv->isVisible());
   lv->scrollToItem(item);
   const QPoint at(lv->header()->sectionViewportPosition(0) + 2, lv->visualItemRect(item).center().y());
   QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, at);
+}
+
+// Chooses the row of a shown list with a click.
+inline void ke_person_pick(QTreeWidget *lv, QTreeWidgetItem *item) {
+  ke_person_click_row(lv, item);
+  ASSERT_EQ(lv->currentItem(), item);
+}
+
+// Clicks the row in its shown list and presses Return in the list.
+inline void ke_person_return_on(QTreeWidget *lv, QTreeWidgetItem *item) {
+  ke_person_click_row(lv, item);
   QTest::keyClick(lv, Qt::Key_Return);
 }
 
@@ -149,16 +160,6 @@ inline void ke_person_type_into(QWidget *field, const QString &text) {
     QTest::keyClick(field, Qt::Key_Backspace);
   else
     ke_person_keys(field, text);
-}
-
-// Chooses the row of a shown list with a click.
-inline void ke_person_pick(QTreeWidget *lv, QTreeWidgetItem *item) {
-  ASSERT_NE(item, nullptr);
-  ASSERT_TRUE(lv->isVisible());
-  lv->scrollToItem(item);
-  const QPoint at(lv->header()->sectionViewportPosition(0) + 2, lv->visualItemRect(item).center().y());
-  QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, at);
-  ASSERT_EQ(lv->currentItem(), item);
 }
 
 // Brings the tabs that hold w to the front, outermost first, each with a

@@ -93,13 +93,7 @@ class A1List : public KePersPageTest<tevqKesaA1Antrag> {
     ASSERT_TRUE(page->isVisible());
   }
   // The row chosen with a click.
-  void clickRow(QTreeWidgetItem *it) {
-    QTreeWidget *lv = page->listView();
-    ASSERT_TRUE(lv->isVisible());
-    const QPoint at(lv->header()->sectionViewportPosition(0) + 2, lv->visualItemRect(it).center().y());
-    QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, at);
-    ASSERT_EQ(lv->currentItem(), it);
-  }
+  void clickRow(QTreeWidgetItem *it) { ke_person_pick(page->listView(), it); }
   void setNoAsk(const char *v) { ke_xml_set_text(&kesa.config()->fl_in_no_ask_del, v); }
   // The seqnr of the stored applications, in order.
   std::string stored() {
