@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "ke_person_actions.h"
 #include "ke_fix_fixture.h"
 #include "ke_xml_bav.h"
 #include "ke_xml_config.h"
@@ -112,8 +113,9 @@ TEST_F(PersBav, EditChangesOnlyTheRowUntilWriteBack) {
     dlg->page(3)->field("VERSICHERUNGSNUMMER")->setVal("V-42");
     return ke_press_button(d, QStringLiteral("Schließen")) ? d->result() : 0;
   });
-  page.listView()->setCurrentItem(page.listView()->topLevelItem(0));
-  page.on_bav_edit();
+  ASSERT_TRUE(ke_person_activate(&page));
+  ke_person_pick(page.listView(), page.listView()->topLevelItem(0));
+  ke_person_click(page.editButton());
   EXPECT_EQ(page.listView()->topLevelItem(0)->text(4), QStringLiteral("120.00"));
   EXPECT_STREQ(stored->betrageumwandlungengelt, "100.00");
   page.syncWidgets2XML(&pu, err);
@@ -129,22 +131,23 @@ TEST_F(PersBav, DeleteAsksFirst) {
   tevqKesaPersBavFix page(nullptr, &kesa);
   bool err = false;
   page.syncXML2Widgets(&pu, err);
-  page.listView()->setCurrentItem(page.listView()->topLevelItem(0));
+  ASSERT_TRUE(ke_person_activate(&page));
+  ke_person_pick(page.listView(), page.listView()->topLevelItem(0));
   answers.press(QStringLiteral("Nein, Abbruch"));
-  page.on_bav_del();
+  ke_person_click(page.deleteButton());
   EXPECT_EQ(page.listView()->topLevelItemCount(), 2);
   answers.press(QStringLiteral("Ja, löschen"));
-  page.on_bav_del();
+  ke_person_click(page.deleteButton());
   EXPECT_EQ(seqnrs(page), "2 ");
   page.syncWidgets2XML(&pu, err);
   EXPECT_EQ(tev_xml2_el_list_count(pu.p->bav_list), 1);
 
   kesa.setReadOnly(true);
   page.syncXML2Widgets(&pu, err);
-  page.listView()->setCurrentItem(page.listView()->topLevelItem(0));
+  ke_person_pick(page.listView(), page.listView()->topLevelItem(0));
   EXPECT_FALSE(page.editButton()->isEnabled());
   EXPECT_FALSE(page.deleteButton()->isEnabled());
-  page.on_bav_del();
+  QTest::mouseClick(page.deleteButton(), Qt::LeftButton);  // greyed: nothing
   EXPECT_EQ(page.listView()->topLevelItemCount(), 1);
 }
 
@@ -180,10 +183,14 @@ TEST_F(PersBav, WizardContractSurvivesTheNextSave) {
     w->seite1()->vertragsart()->find(2)->click();
     w->seite3()->betrag()->setVal("75.00");
     w->seite4()->zahlungsart()->find(1)->click();
-    for (int i = 0; i < 4; ++i) w->next();
-    return ke_press_button(d, QStringLiteral("Speichern")) ? d->result() : 0;
+    EXPECT_TRUE(ke_person_show(w));
+    for (int i = 0; i < 4; ++i) ke_person_click(w->nextButton());
+    ke_person_click(w, QStringLiteral("Speichern"));
+    w->hide();
+    return w->result();
   });
-  page.on_bav_new();
+  ASSERT_TRUE(ke_person_activate(&page));
+  ke_person_click(page.newButton());
   EXPECT_EQ(seqnrs(page), "1 2 ");
   // The stored file has the new contract first.
   ASSERT_NE(pu.p->bav_list, nullptr);

@@ -12,6 +12,7 @@
 
 #include "globals.h"
 #include "globals_company.h"
+#include "ke_person_actions.h"
 #include "ke_fix_fixture.h"
 #include "ke_k_nav.h"
 #include "ke_tempdir.h"
@@ -307,14 +308,15 @@ TEST_F(PersFix, EditingKeepsWhatTheDialogDoesNotShow) {
   page.syncXML2Widgets(&pu, err);
   QTreeWidgetItem *row = page.listView()->topLevelItem(0);
   EXPECT_EQ(row->text(5), QStringLiteral("Ja"));
-  page.listView()->setCurrentItem(row);
+  ASSERT_TRUE(ke_person_activate(&page));
+  ke_person_pick(page.listView(), row);
   answers.run([](QDialog *d) {
     auto *dlg = static_cast<tevqKesaPersFixLa *>(d);
     EXPECT_FALSE(dlg->laBox()->isInputEnabled());
     dlg->field("EMPF")->setVal("Bausparkasse");
     return ke_press_button(d, QStringLiteral("Übernehmen")) ? d->result() : 0;
   });
-  page.on_la_edit();
+  ke_person_click(page.editButton());
   EXPECT_EQ(answers.pending(), 0u);
   l_xml2_el_personal_la2 *e = tevqKesaPersFix::entryOf(row);
   EXPECT_STREQ(e->ll_text, "Text der Lohnliste");
@@ -331,12 +333,15 @@ TEST_F(PersFix, EditingKeepsWhatTheDialogDoesNotShow) {
 TEST_F(PersFix, QuickEntryFindsByNumberAndOffersNew) {
   addLa2("007", "1", "7.00", nullptr, nullptr);
   addLa2("100", "1", "9.00", nullptr, nullptr);
+  // The quick-entry field is shown only where the setting asks for it.
+  ke_xml_set_text(&kesa.config()->fl_in_ausw_edit, "1");
   tevqKesaPersFix page(nullptr, &kesa);
   bool err = false;
   page.syncXML2Widgets(&pu, err);
-  page.listView()->setCurrentItem(page.listView()->topLevelItem(1));
-  page.laField()->setVal("7");
-  page.on_le_la();
+  ASSERT_TRUE(ke_person_activate(&page));
+  ke_person_pick(page.listView(), page.listView()->topLevelItem(1));
+  ke_person_type_into(page.laField(), QStringLiteral("7"));
+  ke_person_type(QString(), Qt::Key_Return);
   EXPECT_STREQ(tevqKesaPersFix::entryOf(page.listView()->currentItem())->la, "007");
   EXPECT_TRUE(answers.shown().empty());
 
@@ -347,11 +352,12 @@ TEST_F(PersFix, QuickEntryFindsByNumberAndOffersNew) {
     EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Personal - Stammdaten - Lohnart (Neu)"));
     return 0;
   });
-  page.laField()->setVal("200");
-  page.on_le_la();
+  ke_person_type_into(page.laField(), QStringLiteral("200"));
+  ke_person_type(QString(), Qt::Key_Return);
   EXPECT_NE(shownTexts().find("Lohnart '200' neu anlegen?"), std::string::npos);
   EXPECT_EQ(chosen, "200 Zulage");
   EXPECT_EQ(page.listView()->topLevelItemCount(), 2);  // cancelled: nothing added
+  ke_xml_set_text(&kesa.config()->fl_in_ausw_edit, nullptr);
 }
 
 TEST_F(PersFix, DeleteAsksUnlessSwitchedOff) {
@@ -360,18 +366,19 @@ TEST_F(PersFix, DeleteAsksUnlessSwitchedOff) {
   tevqKesaPersFix page(nullptr, &kesa);
   bool err = false;
   page.syncXML2Widgets(&pu, err);
-  page.listView()->setCurrentItem(page.listView()->topLevelItem(0));
+  ASSERT_TRUE(ke_person_activate(&page));
+  ke_person_pick(page.listView(), page.listView()->topLevelItem(0));
   answers.press(QStringLiteral("Nein, Abbruch"));
-  page.on_la_del();
+  ke_person_click(page.deleteButton());
   EXPECT_NE(shownTexts().find("Lohnart 100 löschen - Sicher?"), std::string::npos);
   EXPECT_EQ(page.listView()->topLevelItemCount(), 2);
   answers.press(QStringLiteral("Ja, löschen"));
-  page.on_la_del();
+  ke_person_click(page.deleteButton());
   EXPECT_EQ(rowTexts(page), "200/1 ");
   ke_xml_set_text(&kesa.config()->fl_in_no_ask_del, "1");
   const size_t boxes = answers.shown().size();
-  page.listView()->setCurrentItem(page.listView()->topLevelItem(0));
-  page.on_la_del();
+  ke_person_pick(page.listView(), page.listView()->topLevelItem(0));
+  ke_person_click(page.deleteButton());
   EXPECT_EQ(page.listView()->topLevelItemCount(), 0);
   EXPECT_EQ(answers.shown().size(), boxes);
 }

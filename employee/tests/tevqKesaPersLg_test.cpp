@@ -10,6 +10,7 @@
 
 #include "globals.h"
 #include "globals_company.h"
+#include "ke_person_actions.h"
 #include "ke_fix_fixture.h"
 #include "ke_xml_config.h"
 #include "ke_xml_firma.h"
@@ -186,7 +187,8 @@ TEST_F(LgPage, TurnoversInDisplayOrderWithTheirNumbersAndMarks) {
   EXPECT_EQ(imported->textColor(), QColor(Qt::blue));
   EXPECT_EQ(written(), "100/2/15.00 300/5/10.00/imp/gen ");
   // A new turnover through the entry fields gets the next number.
-  lg.on_pb_new();
+  ASSERT_TRUE(ke_person_activate(&lg));
+  ke_person_click(lg.newButton());
   lg.laField()->setText(QStringLiteral("200"));
   lg.betragField()->setText(QStringLiteral("50.00"));
   lg.syncLe2Lv();
@@ -198,8 +200,8 @@ TEST_F(LgPage, TurnoversInDisplayOrderWithTheirNumbersAndMarks) {
   EXPECT_FALSE(imported->imported());
   EXPECT_EQ(written(), "100/2/15.00 200/6/50.00 300/5/12.00/gen ");
   // Deleting a turnover.
-  lg.listView()->setCurrentItem(hourly);
-  lg.on_pb_del();
+  ke_person_pick(lg.listView(), hourly);
+  ke_person_click(lg.deleteButton());
   EXPECT_EQ(written(), "200/6/50.00 300/5/12.00/gen ");
 }
 
@@ -277,7 +279,8 @@ TEST_F(LgPage, ListTitlesAndValuesReadWhole) {
 
 TEST_F(LgPage, TypingNotYetTakenIsWrittenBack) {
   fillBoth();
-  lg.on_pb_new();
+  ASSERT_TRUE(ke_person_activate(&lg));
+  ke_person_click(lg.newButton());
   lg.laField()->setText(QStringLiteral("200"));
   lg.betragField()->setText(QStringLiteral("99.99"));
   EXPECT_EQ(written(), "200/1/99.99 ");

@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QTabWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidgetItem>
 
 #include "ke_employee_fixture.h"
+#include "ke_person_actions.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
 #include "pers_userdata.h"
@@ -51,8 +53,16 @@ class PersLeft : public EmployeeWindowTest {
   void weintr(int pnr) {
     QTreeWidgetItem *item = left()->findPnr(pnr);
     ASSERT_NE(item, nullptr);
-    left()->listView()->setCurrentItem(item);
-    left()->weintrButton()->click();
+    // The list's tab brought to the front, the row clicked, then the button.
+    if (!left()->isVisible()) {
+      QTabWidget *tabs = nullptr;
+      for (QWidget *w = left()->parentWidget(); w && !tabs; w = w->parentWidget())
+        tabs = qobject_cast<QTabWidget *>(w);
+      ASSERT_NE(tabs, nullptr);
+      ke_person_open_tab(tabs, left());
+    }
+    ke_person_pick(left()->listView(), item);
+    ke_person_click(left()->weintrButton());
   }
   std::string field(int pnr, char *l_xml2_el_personal::*f) {
     l_xml2_el_personal *p = stored(file(SPOOL_FT_PERSONAL, pnr));
@@ -84,8 +94,11 @@ TEST_F(PersLeft, ReEntryKeepingTheNumberClearsBothDates) {
   answers.press(QStringLiteral("Wiedereintritt")).run([](QDialog *d) {
     auto *cp = qobject_cast<tevqKesaPersCpPersonalStandIn *>(d);
     if (!cp || !cp->reuseBox()) return 0;
-    cp->reuseBox()->setChecked(true);
-    cp->accept();
+    EXPECT_TRUE(ke_person_show(cp));
+    ke_person_click(cp->reuseBox());
+    EXPECT_TRUE(cp->reuseBox()->isChecked());
+    ke_person_click(cp, QStringLiteral("Übernehmen"));
+    cp->hide();
     return cp->result();
   });
   weintr(4);
@@ -107,11 +120,13 @@ TEST_F(PersLeft, ReEntryUnderANewNumberCopiesTheEmployee) {
         auto *cp = qobject_cast<tevqKesaPersCpPersonalStandIn *>(d);
         if (!cp) return 0;
         offered = cp->reuseBox() != nullptr;  // only with module "reuse_pnr"
-        cp->pnrField()->setText(QStringLiteral("3"));  // taken: refused
-        cp->accept();
+        EXPECT_TRUE(ke_person_show(cp));
+        ke_person_type_into(cp->pnrField(), QStringLiteral("3"));  // taken: refused
+        ke_person_click(cp, QStringLiteral("Übernehmen"));
         if (cp->result() == QDialog::Accepted) return 0;
-        cp->pnrField()->setText(QStringLiteral("7"));
-        cp->accept();
+        ke_person_type_into(cp->pnrField(), QStringLiteral("7"));
+        ke_person_click(cp, QStringLiteral("Übernehmen"));
+        cp->hide();
         return cp->result();
       })
       .answer(0);  // the refusal of number 3

@@ -12,6 +12,7 @@
 #include <QTreeWidgetItem>
 #include <fstream>
 
+#include "ke_person_actions.h"
 #include "ke_employee_fixture.h"
 #include "ke_xml_config.h"
 #include "ke_xml_personal.h"
@@ -30,6 +31,14 @@
 #include "tevqKesaSpool.h"
 
 namespace {
+
+// Clicks the list's column title, as a person sorts the list.
+void persListClickTitle(QHeaderView *header, int section) {
+  ASSERT_TRUE(header->isVisible());
+  const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                  header->height() / 2);
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+}
 
 using PersList = EmployeeWindowTest;
 
@@ -97,18 +106,18 @@ TEST_F(PersList, SearchByNumberAndByNameCountsRows) {
 
   // Digits are a personnel number: 12 finds 12, never 112.
   tevqKesaLineEdit *search = current()->searchField();
-  search->setText(QStringLiteral("12"));
-  emit search->keyReturn();
+  ke_person_type_into(search, QStringLiteral("12"));
+  QTest::keyClick(search, Qt::Key_Return);
   ASSERT_NE(current()->currentUserdata(), nullptr);
   EXPECT_EQ(current()->currentUserdata()->pnr, 12);
-  emit search->keyReturn();  // no further hit: the selection is cleared
+  QTest::keyClick(search, Qt::Key_Return);  // no further hit: the selection is cleared
   EXPECT_FALSE(row(12)->isSelected());
 
   // A name part: each Enter the next hit, then nothing, then from the top.
-  search->setText(QStringLiteral("mei"));
+  ke_person_type_into(search, QStringLiteral("mei"));
   std::vector<int> hits;
   for (int i = 0; i < 9; ++i) {
-    emit search->keyReturn();
+    QTest::keyClick(search, Qt::Key_Return);
     pers_userdata *pu = current()->currentUserdata();
     QTreeWidgetItem *cur = current()->listView()->currentItem();
     hits.push_back(cur && cur->isSelected() && pu ? pu->pnr : 0);
@@ -130,22 +139,22 @@ TEST_F(PersList, SortQuestionOnlyForANewOrder) {
   open();
   QHeaderView *header = current()->listView()->header();
   // No stored order: "Pers.Nr" asks nothing.
-  emit header->sectionClicked(0);
+  persListClickTitle(header, 0);
   EXPECT_TRUE(answers.shown().empty());
   EXPECT_EQ(kesa.wrConfigCalls, 0);
   // "Name" asks; "Nein" keeps the configuration.
   answers.press(QStringLiteral("Nein, Abbruch"));
-  emit header->sectionClicked(2);
+  persListClickTitle(header, 2);
   ASSERT_EQ(answers.shown().size(), 1u);
   EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral("Mitarbeitersortierung")));
   EXPECT_EQ(kesa.config()->disp_ma_sort, nullptr);
   // "Ja, Speichern" stores "name" and writes the configuration.
   answers.press(QStringLiteral("Ja, Speichern"));
-  emit header->sectionClicked(2);
+  persListClickTitle(header, 2);
   EXPECT_STREQ(kesa.config()->disp_ma_sort, "name");
   EXPECT_EQ(kesa.wrConfigCalls, 1);
   // The same order again asks nothing; the name order is applied.
-  emit header->sectionClicked(2);
+  persListClickTitle(header, 2);
   EXPECT_EQ(answers.shown().size(), 2u);
   EXPECT_EQ(current()->listView()->topLevelItem(0)->text(2), QStringLiteral("Albers, Anna"));
 }
@@ -167,14 +176,14 @@ TEST_F(PersList, BlockedPersonGroupShowsOnlyTheNumber) {
   EXPECT_FALSE(rowData(blocked)->permitted);
   // The name search passes it by; its number still finds it.
   tevqKesaLineEdit *search = current()->searchField();
-  search->setText(QStringLiteral("meier"));
-  emit search->keyReturn();
+  ke_person_type_into(search, QStringLiteral("meier"));
+  QTest::keyClick(search, Qt::Key_Return);
   EXPECT_NE(current()->listView()->currentItem(), blocked);
-  search->setText(QStringLiteral("gesperrt"));
-  emit search->keyReturn();
+  ke_person_type_into(search, QStringLiteral("gesperrt"));
+  QTest::keyClick(search, Qt::Key_Return);
   EXPECT_NE(current()->listView()->currentItem(), blocked);
-  search->setText(QStringLiteral("2"));
-  emit search->keyReturn();
+  ke_person_type_into(search, QStringLiteral("2"));
+  QTest::keyClick(search, Qt::Key_Return);
   EXPECT_EQ(current()->listView()->currentItem(), blocked);
   // Selected, it shows the notice instead of the pages; no button works on it.
   EXPECT_TRUE(win->tabWidget()->isHidden());

@@ -19,6 +19,7 @@
 
 #include "firma_files.h"
 #include "ke_employee_fixture.h"
+#include "ke_person_actions.h"
 #include "ke_xml_config.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_firma_kk.h"
@@ -61,6 +62,13 @@ class PersNew : public EmployeeYearTest {
   static void typeNew(tevqKesaPersNew *w, const char *pnr, const char *name) {
     edit(w, ":le_pnr")->setText(QString::fromLatin1(pnr));
     edit(w, ":le_name")->setText(QString::fromLatin1(name));
+  }
+  // Shows the wizard, types the number (0: none) into its field and clicks
+  // "Kopieren...".
+  static void copyFrom(tevqKesaPersNew *w, int typed) {
+    ASSERT_TRUE(ke_person_activate(w));
+    if (typed) ke_person_type_into(edit(w, ":le_pnr"), QString::number(typed));
+    ke_person_click(w, QStringLiteral("Kopieren..."));
   }
   // Walks through the pages with "Weiter"; the page titles in order.
   static QStringList walk(tevqKesaPersNew *w, bool *finishOnlyLast) {
@@ -175,7 +183,7 @@ TEST_F(PersNew, CopyTakesTheTypedNumberAndDropsDatesAndMonthlyData) {
       QCoreApplication::processEvents();
       return sel->getSelected() ? int(QDialog::Accepted) : 0;
     });
-    w.on_copy(typed);
+    copyFrom(&w, typed);
     const l_xml2_el_personal *p = w.userdata()->p;
     if (typed == 17)
       EXPECT_STREQ(p->pnr, "0017");
@@ -192,7 +200,9 @@ TEST_F(PersNew, CopyTakesTheTypedNumberAndDropsDatesAndMonthlyData) {
     if (typed != 17) continue;
     // Saved without the module "texte": the monthly text still goes
     // through the (hidden) text page into the file.
-    w.accept();
+    bool finishOnlyLast = false;
+    walk(&w, &finishOnlyLast);
+    ke_person_click(&w, QStringLiteral("Speichern"));
     EXPECT_EQ(w.result(), QDialog::Accepted) << shownTexts();
     l_xml2_el_personal *saved = stored(file(SPOOL_FT_PERSONAL, 17));
     ASSERT_NE(saved, nullptr);
@@ -221,7 +231,7 @@ TEST_F(PersNew, CopyOfALeftEmployeeAsksByExitYear) {
     });
     if (c.asks) answers.press(QStringLiteral("Abbrechen"));
     const size_t before = answers.shown().size();
-    w.on_copy(5);
+    copyFrom(&w, 5);
     const size_t asked = answers.shown().size() - before;
     EXPECT_EQ(asked, c.asks ? 2u : 1u) << (c.adat ? c.adat : "none");
     if (c.asks) {
@@ -273,11 +283,17 @@ TEST_F(PersNew, CopyFromASecondCompanyBringsInsurerAndWageTypes) {
       tevQItem *it = sel->firmaBox()->getKeyItem("000200");
       EXPECT_NE(it, nullptr);
       if (!it) return 0;
-      sel->firmaBox()->setCurrentKey("000200");
-      emit sel->firmaBox()->activated(*it);
-      return sel->getSelected() ? int(QDialog::Accepted) : 0;
+      // The company chosen in its dropped-down list, in the shown chooser.
+      EXPECT_TRUE(ke_person_show(sel));
+      int index = -1;
+      for (int i = 0; i < sel->firmaBox()->count(); ++i)
+        if (sel->firmaBox()->itemText(i).startsWith(QStringLiteral("000200"))) index = i;
+      ke_person_choose(sel->firmaBox(), index);
+      const int result = sel->getSelected() ? int(QDialog::Accepted) : 0;
+      sel->hide();
+      return result;
     });
-    w.on_copy(0);
+    copyFrom(&w, 0);
     EXPECT_EQ(w.sourceFkn(), 200);
     EXPECT_STREQ(w.userdata()->p->kk, want);
     const l_xml2_el_firma_kk *created = nullptr;
@@ -307,7 +323,10 @@ TEST_F(PersNew, NumberSuggestionFillsTheNumber) {
     EXPECT_NE(s, nullptr);
     return s && s->getSelected() == 2 ? int(QDialog::Accepted) : 0;
   });
-  w.on_pnr_vorschlag();
+  ASSERT_TRUE(ke_person_activate(&w));
+  auto *suggest = w.commonPage()->findChild<QAbstractButton *>(QStringLiteral(":pb_vorschlag"));
+  ASSERT_NE(suggest, nullptr);
+  ke_person_click(suggest);
   EXPECT_EQ(edit(&w, ":le_pnr")->text().toInt(), 2);
 }
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -20,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "ke_person_actions.h"
 #include "ke_err_messages.h"
 #include "ke_fake_kesa.h"
 #include "ke_gui_app.h"
@@ -86,6 +89,7 @@ class UfzPage : public ::testing::Test {
     bool err = false;
     page.syncXML2Widgets(&pu, err);
     ASSERT_FALSE(err);
+    ASSERT_TRUE(ke_person_activate(&page));
   }
   // Chooses the status whose short name is name ("" for the empty type).
   static void choose(tevqKesaPersUfz &page, const char *name) {
@@ -94,17 +98,17 @@ class UfzPage : public ::testing::Test {
     for (int i = 0; i < box->count(); ++i) {
       const QString t = box->itemText(i);
       if (t.mid(t.indexOf(QLatin1Char(' ')) + 1) == want) {
-        box->setCurrentIndex(i);
+        ke_person_choose(box, i);
         return;
       }
     }
     ADD_FAILURE() << name;
   }
   static void range(tevqKesaPersUfz &page, const char *von, const char *bis, const char *name) {
-    page.vonField()->setText(QString::fromLatin1(von));
-    page.bisField()->setText(QString::fromLatin1(bis));
+    ke_person_type_into(page.vonField(), QString::fromLatin1(von));
+    ke_person_type_into(page.bisField(), QString::fromLatin1(bis));
     choose(page, name);
-    page.on_set_zr();
+    ke_person_click(page.setButton());
   }
   static std::string days(xml2_list *list, int year, int mo) {
     const l_xml2_el_personal_ufz *u = find(list, year, mo);
@@ -121,6 +125,27 @@ class UfzPage : public ::testing::Test {
       if (page.cell(i)->day() == day && !(i < 7 && day > 7) && !(i > 27 && day < 15))
         return page.cell(i);
     return nullptr;
+  }
+
+  // Clicks the day's cell and, in the menu that pops up, the status text.
+  static void pickStatus(tevqKesaPersUfz &page, int day, const QString &text) {
+    tevqKesaPersUfzCalDay *cell = dayCell(page, day);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_TRUE(cell->isVisible());
+    auto picked = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [picked, text] {
+      auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+      if (!menu) return;
+      for (QAction *a : menu->actions())
+        if (a->text() == text && a->isEnabled()) {
+          QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+          *picked = true;
+          return;
+        }
+      menu->close();
+    });
+    QTest::mouseClick(cell, Qt::LeftButton);
+    EXPECT_TRUE(*picked) << text.toStdString();
   }
 
   keFakeKesa kesa;
@@ -188,7 +213,7 @@ TEST_F(UfzPage, HalfDayFillsEveryDayAndFieldsReturnEmpty) {
   EXPECT_TRUE(page.bisField()->text().isEmpty());
   EXPECT_EQ(page.statusBox()->currentIndex(), 0);
   // A later year with a lower month than the period stays clickable.
-  page.on_next();
+  ke_person_click(page.nextButton());
   EXPECT_EQ(page.shownMonth(), 1);
   EXPECT_EQ(dayCell(page, 2)->flags() & kReadOnly, 0);
 }
@@ -216,12 +241,12 @@ TEST_F(UfzPage, TypedDayIsCompletedToThePeriod) {
   tevqKesaPersUfz page(nullptr, &kesa);
   fill(page);
   for (const char *typed : {"5", "5."}) {
-    page.vonField()->setText(QString::fromLatin1(typed));
-    page.on_le_von();
+    ke_person_type_into(page.vonField(), QString::fromLatin1(typed));
+    ke_person_type(QString(), Qt::Key_Tab);  // leaving the field completes it
     EXPECT_EQ(page.vonField()->text(), QStringLiteral("05.03.2025")) << typed;
   }
-  page.bisField()->setText(QStringLiteral("32"));
-  page.on_le_bis();
+  ke_person_type_into(page.bisField(), QStringLiteral("32"));
+  ke_person_type(QString(), Qt::Key_Tab);
   EXPECT_EQ(page.bisField()->text(), QStringLiteral("32"));
 }
 
@@ -236,8 +261,8 @@ TEST_F(UfzPage, WriteBackKeepsOnlyMonthsWithAbsenceAndTheEmployment) {
   EXPECT_EQ(dayCell(page, 1)->flags() & kOutside, kOutside);
   EXPECT_EQ(dayCell(page, 3)->status()->id, MX_CONST_UFZ_ID_U);
   // Months only looked at keep their stored text, whatever its form.
-  for (int i = 0; i < 4; ++i) page.on_next();
-  for (int i = 0; i < 4; ++i) page.on_prev();
+  for (int i = 0; i < 4; ++i) ke_person_click(page.nextButton());
+  for (int i = 0; i < 4; ++i) ke_person_click(page.prevButton());
   // The record comes seeded with the stored list; the page's list replaces it.
   bool err = false;
   page.syncWidgets2XML(&pu, err);
@@ -248,21 +273,12 @@ TEST_F(UfzPage, WriteBackKeepsOnlyMonthsWithAbsenceAndTheEmployment) {
   EXPECT_EQ(days(pu.p->ufz_list, 2025, 5), "..v");
   // A month changed on the calendar is written in full: the days outside
   // the employment "."; a month changed to no absence goes.
-  page.on_day_clicked(dayCell(page, 10));
-  int krank = 0, none = 0;
-  for (QAction *a : page.statusMenu()->actions()) {
-    if (a->text() == QStringLiteral("Krank mit Entgeltfortzahlung")) krank = a->data().toInt();
-    if (a->text() == QStringLiteral("--- Eintrag löschen ---")) none = a->data().toInt();
-  }
-  ASSERT_GT(krank, 0);
-  ASSERT_GT(none, 0);
-  page.on_menu_status(krank);
+  pickStatus(page, 10, QStringLiteral("Krank mit Entgeltfortzahlung"));
   for (int i = 0; i < 2; ++i) {  // two months on, with the page's button
     ASSERT_TRUE(page.nextButton()->isEnabled());
     QTest::mouseClick(page.nextButton(), Qt::LeftButton);
   }
-  page.on_day_clicked(dayCell(page, 3));
-  page.on_menu_status(none);
+  pickStatus(page, 3, QStringLiteral("--- Eintrag löschen ---"));
   page.syncWidgets2XML(&pu, err);
   ASSERT_FALSE(err);
   EXPECT_EQ(tev_xml2_el_list_count(pu.p->ufz_list), 3);
@@ -275,12 +291,7 @@ TEST_F(UfzPage, WriteBackKeepsOnlyMonthsWithAbsenceAndTheEmployment) {
 TEST_F(UfzPage, MenuChoiceReachesTheListAtWriteBack) {
   tevqKesaPersUfz page(nullptr, &kesa);
   fill(page);
-  page.on_day_clicked(dayCell(page, 10));
-  int id = 0;
-  for (QAction *a : page.statusMenu()->actions())
-    if (a->text() == QStringLiteral("Krank mit Entgeltfortzahlung")) id = a->data().toInt();
-  ASSERT_GT(id, 0);
-  page.on_menu_status(id);
+  pickStatus(page, 10, QStringLiteral("Krank mit Entgeltfortzahlung"));
   EXPECT_EQ(page.workingList(), nullptr);  // not yet
   EXPECT_DOUBLE_EQ(page.lastTage().lfz_tage, 1.0);
   l_xml2_el_personal_ufz *u = nullptr;
@@ -310,9 +321,9 @@ TEST_F(UfzPage, DayCountsGoOutOnlyForTheRecordMonth) {
   EXPECT_DOUBLE_EQ(reports.back().url_tage, 2.5);
   EXPECT_EQ(page.urlaubLabel()->text(), QStringLiteral("2.5"));
   EXPECT_EQ(page.svLabel()->text(), QStringLiteral("30"));
-  page.on_next();
-  page.on_prev();
-  page.on_prev();
+  ke_person_click(page.nextButton());
+  ke_person_click(page.prevButton());
+  ke_person_click(page.prevButton());
   EXPECT_EQ(reports.size(), 3u);  // only the way back to March reported
 }
 
@@ -352,8 +363,8 @@ TEST_F(UfzPage, UnknownCodeIsMarkedKeptAndReportedOnce) {
   EXPECT_EQ(dayCell(page, 5)->unknownCode(), 'X');
   const size_t shown = errs.texts.size() + answers.shown().size();
   EXPECT_GT(shown, 0u);
-  page.on_next();
-  page.on_prev();
+  ke_person_click(page.nextButton());
+  ke_person_click(page.prevButton());
   EXPECT_EQ(errs.texts.size() + answers.shown().size(), shown);
   bool err = false;
   page.syncWidgets2XML(&pu, err);

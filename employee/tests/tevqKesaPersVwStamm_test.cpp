@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ke_person_actions.h"
 #include "ke_err_messages.h"
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
@@ -79,6 +80,7 @@ class PersVwStamm : public ::testing::Test {
   tevqKesaPersVwStamm *open(const char *type) {
     dlg = std::make_unique<tevqKesaPersVwStamm>(list, type, tevqKesaPersVwSteuer::maxSeqnr(list),
                                                 nullptr, &kesa);
+    EXPECT_TRUE(ke_person_show(dlg.get()));
     return dlg.get();
   }
   // The next edit dialog gets these months and value and is accepted.
@@ -135,8 +137,10 @@ TEST_F(PersVwStamm, OverlapIsRefusedNamingTheRowAndTheEditorComesBack) {
   answers.run([&again](QDialog *d) {  // the editor again, still holding 05-07
     auto *e = qobject_cast<tevqKesaPersVwStammEdit *>(d);
     again = e ? e->moFrom()->text() + QLatin1Char('-') + e->moTo()->text() : QString();
-    d->reject();
-    return 0;
+    EXPECT_TRUE(ke_person_show(d));
+    ke_person_click(d, QStringLiteral("Abbruch"));
+    EXPECT_FALSE(d->isVisible());
+    return d->result();
   });
   dlg->newButton()->click();
   const auto &shown = answers.shown();
@@ -155,7 +159,7 @@ TEST_F(PersVwStamm, OverlapIsRefusedNamingTheRowAndTheEditorComesBack) {
   EXPECT_EQ(dialogRows().size(), 1u);
 
   // The row's own range widened is accepted and keeps its number.
-  dlg->listView()->setCurrentItem(dlg->listView()->topLevelItem(0));
+  ke_person_pick(dlg->listView(), dlg->listView()->topLevelItem(0));
   scriptEdit("3", "6", "3");
   dlg->editButton()->click();
   EXPECT_EQ(dialogRows(), (std::vector<std::string>{"5 stkl 3-6 3"}));

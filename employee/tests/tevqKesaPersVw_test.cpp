@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 
+#include "ke_person_actions.h"
 #include "ke_err_messages.h"
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
@@ -63,6 +64,7 @@ class PersVw : public ::testing::Test {
   tevqKesaPersVw *open(const l_xml2_el_personal_vw *vw) {
     dlg = std::make_unique<tevqKesaPersVw>(nullptr, &kesa, vw);
     EXPECT_TRUE(dlg->isOk());
+    EXPECT_TRUE(ke_person_activate(dlg.get()));
     return dlg.get();
   }
   template <class W = QWidget>
@@ -80,8 +82,7 @@ class PersVw : public ::testing::Test {
   void choose(tevqKesaComboBox *c, const QString &text) {
     const int i = c->findText(text);
     ASSERT_GE(i, 0) << text.toStdString();
-    c->QComboBox::setCurrentIndex(i);
-    emit static_cast<QComboBox *>(c)->activated(i);
+    ke_person_choose(c, i);
   }
 
   KeFixtureGlobals globals;
@@ -202,9 +203,11 @@ TEST_F(PersVw, CopyButtonsFillTheirPageOnly) {
     field<tevqKesaLineEdit>(page, ":le_kv_tage")->setText(QStringLiteral("90"));
     field<tevqKesaLineEdit>(page, ":le_kv_br")->setText(QStringLiteral("1000.00"));
   }
-  field<QPushButton>(dlg->ljPage(), ":pb_tage_copy")->click();
-  field<QPushButton>(dlg->ljPage(), ":pb_brutto_copy")->click();
-  field<QPushButton>(dlg->vjPage(), ":pb_brutto_copy")->click();
+  ke_person_open_tab(dlg->tabWidget(), dlg->ljPage());
+  ke_person_click(field<QPushButton>(dlg->ljPage(), ":pb_tage_copy"));
+  ke_person_click(field<QPushButton>(dlg->ljPage(), ":pb_brutto_copy"));
+  ke_person_open_tab(dlg->tabWidget(), dlg->vjPage());
+  ke_person_click(field<QPushButton>(dlg->vjPage(), ":pb_brutto_copy"));
   for (const char *f :
        {":le_rv_tage", ":le_av_tage", ":le_pv_tage", ":le_uml_tage", ":le_iv_tage"}) {
     EXPECT_EQ(field<tevqKesaLineEdit>(dlg->ljPage(), f)->text(), QStringLiteral("90")) << f;
@@ -270,8 +273,10 @@ TEST_F(PersVw, ReadOnlyPeriodDisablesEveryFieldAndButtonOfThePages) {
 
 TEST_F(PersVw, F4AcceptsLikeUebernehmen) {
   open(nullptr);
-  emit dlg->accel()->shortcut(4)->activated();
+  ASSERT_NE(dlg->accel()->shortcut(4), nullptr);
+  ke_person_key(dlg.get(), Qt::Key_F4);
   EXPECT_EQ(dlg->result(), QDialog::Accepted);
+  EXPECT_FALSE(dlg->isVisible());
 }
 
 // The button of "Extras 2" in the record screen and in the new-employee wizard.
@@ -295,10 +300,9 @@ class PersVwFromExtra2 : public KePersPageTest<tevqKesaPersStammExtra2> {
       EXPECT_NE(vw, nullptr);
       if (!vw) return 0;
       vw->ljPage()->findChild<tevqKesaLineEdit *>(QStringLiteral(":le_ak"))->setVal("12.34");
-      if (accept)
-        vw->applyButton()->click();
-      else
-        vw->reject();
+      EXPECT_TRUE(ke_person_show(vw));
+      ke_person_click(vw, accept ? QStringLiteral("Übernehmen") : QStringLiteral("Abbruch"));
+      EXPECT_FALSE(vw->isVisible());
       return vw->result();
     });
   }

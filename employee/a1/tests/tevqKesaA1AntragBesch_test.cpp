@@ -29,6 +29,7 @@
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
 #include "ke_gui_app.h"
+#include "../../tests/ke_person_actions.h"
 #include "ke_scripted_answers.h"
 #include "ke_xml_a1.h"
 #include "ke_xml_angtt.h"
@@ -562,8 +563,11 @@ TEST_F(A1BeschTest, SentApplicationIsReadOnly) {
                                                      page->pbBstelleNew(), page->cbAUeb5j(),
                                                      page->mleGd(), page->pbBVorDel()})
     EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
-  emit page->lvBstelle()->itemDoubleClicked(page->lvBstelle()->topLevelItem(0), 0);
-  emit page->lvBVor()->returnPressed(page->lvBVor()->topLevelItem(0));
+  // A double-click on a place and Return on an earlier posting open nothing.
+  ASSERT_TRUE(ke_person_show(d.get()));
+  ke_person_open_tab(d->tabWidget(), page);
+  ke_person_dclick(page->lvBstelle(), page->lvBstelle()->topLevelItem(0));
+  ke_person_return_on(page->lvBVor(), page->lvBVor()->topLevelItem(0));
   EXPECT_TRUE(answers.shown().empty());
   BeschA1Ptr out = fixture("a");
   ke_xml_set_text(&out->fl_send, "on");
@@ -706,7 +710,11 @@ TEST_F(A1Gme1PagesTest, AtMostThirtyPlacesOnePerMemberState) {
     landEnabled = b->cbxLand()->isEnabled();
     return 0;
   });
-  emit lv->itemDoubleClicked(lv->topLevelItem(0), 0);
+  ASSERT_TRUE(ke_person_show(d.get()));
+  ke_person_open_tab(d->tabWidget(), page);
+  const size_t shownBefore = answers.shown().size();
+  ke_person_dclick(lv, lv->topLevelItem(0));
+  ASSERT_EQ(answers.shown().size(), shownBefore + 1);
   EXPECT_FALSE(landEnabled);
   // Thirty rows disable "Neu"; one deletion enables it again.
   l_xml2_el_a1_antrag_adr blank{};
@@ -795,8 +803,10 @@ TEST_F(A1Gme1PagesTest, SentApplicationOpensReadOnly) {
     EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
   for (QWidget *w : d->gme1BeschAg()->findChildren<tevqKesaCheckBox *>())
     EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
-  emit page->lvBstelle()->itemDoubleClicked(page->lvBstelle()->topLevelItem(0), 0);
-  page->pbDel()->click();
+  ASSERT_TRUE(ke_person_show(d.get()));
+  ke_person_open_tab(d->tabWidget(), page);
+  ke_person_dclick(page->lvBstelle(), page->lvBstelle()->topLevelItem(0));
+  QTest::mouseClick(page->pbDel(), Qt::LeftButton);  // greyed: the click does nothing
   EXPECT_TRUE(answers.shown().empty());
   EXPECT_EQ(page->lvBstelle()->topLevelItemCount(), 2);
 }

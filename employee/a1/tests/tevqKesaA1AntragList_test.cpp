@@ -16,6 +16,7 @@
 
 #include "../../tests/ke_pers_page_test.h"
 #include "a1_default.h"
+#include "../../tests/ke_person_actions.h"
 #include "ke_prepare_run_adjust.h"
 #include "ke_run_env.h"
 #include "ke_xml_a1.h"
@@ -83,8 +84,16 @@ class A1List : public KePersPageTest<tevqKesaA1Antrag> {
   void select(const char *seqnr) {
     const auto found = page->listView()->findItems(QString::fromLatin1(seqnr), Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1);
-    page->listView()->setCurrentItem(found[0]);
+    clickRow(found[0]);
   }
+  // The page shown (a window of its own outside the employee window).
+  void openShown() {
+    openPage();
+    ASSERT_TRUE(ke_person_show(page->window()));
+    ASSERT_TRUE(page->isVisible());
+  }
+  // The row chosen with a click.
+  void clickRow(QTreeWidgetItem *it) { ke_person_pick(page->listView(), it); }
   void setNoAsk(const char *v) { ke_xml_set_text(&kesa.config()->fl_in_no_ask_del, v); }
   // The seqnr of the stored applications, in order.
   std::string stored() {
@@ -148,10 +157,10 @@ TEST_F(A1List, NumbersFollowTheHighest) {
     tev_xml2_el_list_free(p->a1_antrag_list, l_xml2_el_a1_antrag_free);
     p->a1_antrag_list = nullptr;
     for (const char *n : {"1", "2", "7"}) add(a1ListApp(n, "e"));
-    openPage();
+    openShown();
     if (c.remove) {
       select(c.remove);
-      page->on_pb_del();
+      ke_person_click(page->deleteButton());
     }
     EXPECT_EQ(a1ListText(page->addLvItem(fresh.get()), 0), c.next);
   }
@@ -179,25 +188,25 @@ TEST_F(A1List, DeleteCancelAndWithdraw) {
     tev_xml2_el_list_free(p->a1_antrag_list, l_xml2_el_a1_antrag_free);
     p->a1_antrag_list = nullptr;
     add(a1ListApp("3", "e", c.send, c.storno));
-    openPage();
-    page->listView()->setCurrentItem(row(0));
+    openShown();
+    clickRow(row(0));
     EXPECT_EQ(page->deleteButton()->text(), QString::fromLatin1(c.button));
     const size_t shown = answers.shown().size();
     if (!c.question) {
       answers.answer(0);
-      page->deleteButton()->click();
+      ke_person_click(page->deleteButton());
       ASSERT_EQ(answers.shown().size(), shown + 1);
       EXPECT_TRUE(answers.shown().back().text.contains(QStringLiteral("bereits übertragen")));
     } else if (*c.question) {
       answers.answer(12);
-      page->deleteButton()->click();
+      ke_person_click(page->deleteButton());
       EXPECT_EQ(rows(), 1);
       answers.answer(11);
-      page->deleteButton()->click();
+      ke_person_click(page->deleteButton());
       ASSERT_EQ(answers.shown().size(), shown + 2);
       EXPECT_EQ(answers.shown().back().text, QString::fromLatin1(c.question));
     } else {
-      page->deleteButton()->click();
+      ke_person_click(page->deleteButton());
       EXPECT_EQ(answers.shown().size(), shown);
     }
     if (!c.afterSend) {
@@ -220,23 +229,33 @@ TEST_F(A1List, HeaderClickSetsTheStoredOrder) {
     ke_xml_set_text(&a->von, von);
     add(a);
   }
-  openPage();
+  openShown();
   EXPECT_EQ(stored(), "1 10 2 ");  // compared as text
-  page->listView()->header()->sectionClicked(2);
-  page->listView()->sortByColumn(2, Qt::AscendingOrder);
+  // The period's title clicked until the list runs upwards by it.
+  QHeaderView *header = page->listView()->header();
+  for (int i = 0; i < 2 && !(header->sortIndicatorSection() == 2 &&
+                             header->sortIndicatorOrder() == Qt::AscendingOrder);
+       ++i) {
+    const QPoint at(header->sectionViewportPosition(2) + header->sectionSize(2) / 2,
+                    header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+  }
+  ASSERT_EQ(header->sortIndicatorSection(), 2);
+  ASSERT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
   EXPECT_EQ(stored(), "2 10 1 ");
 }
 
 TEST_F(A1List, ReadOnlyPeriodStillOpens) {
   add(a1ListApp("1", "e"));
   kesa.setReadOnly(true);
-  openPage();
-  page->listView()->setCurrentItem(row(0));
+  openShown();
+  clickRow(row(0));
   EXPECT_FALSE(page->newButton()->isEnabled());
   EXPECT_FALSE(page->editButton()->isEnabled());
   EXPECT_FALSE(page->deleteButton()->isEnabled());
-  page->on_pb_new();
-  page->on_pb_del();
+  // Clicks on the greyed buttons do nothing.
+  QTest::mouseClick(page->newButton(), Qt::LeftButton);
+  QTest::mouseClick(page->deleteButton(), Qt::LeftButton);
   EXPECT_TRUE(answers.shown().empty());
   EXPECT_EQ(rows(), 1);
   bool opened = false;
@@ -244,7 +263,7 @@ TEST_F(A1List, ReadOnlyPeriodStillOpens) {
     opened = qobject_cast<tevqKesaA1AntragEdit *>(d) != nullptr;
     return 0;
   });
-  emit page->listView()->itemDoubleClicked(row(0), 0);
+  ke_person_dclick(page->listView(), row(0));
   EXPECT_TRUE(opened);
   kesa.setReadOnly(false);
 }
@@ -256,7 +275,7 @@ TEST_F(A1List, NewApplicationSavedSentAndCancelled) {
   globals.addCompanyKey(100, "Muster GmbH");
   KeFixtureStack st;
   ASSERT_EQ(company.writePeriod(*kesa.spool(), 2025, 3, st), 0) << st.text();
-  openPage();
+  openShown();
   answers.run([](QDialog *d) {
     auto *w = qobject_cast<tevqKesaA1AntragWizard *>(d);
     EXPECT_NE(w, nullptr);
@@ -268,7 +287,7 @@ TEST_F(A1List, NewApplicationSavedSentAndCancelled) {
     w->finishButton()->click();
     return w->result();
   });
-  page->newButton()->click();
+  ke_person_click(page->newButton());
   ASSERT_EQ(rows(), 1);
   EXPECT_EQ(a1ListText(row(0), 0), "1");
   EXPECT_EQ(a1ListText(row(0), 3), "124 Belgien");
@@ -292,13 +311,13 @@ TEST_F(A1List, NewApplicationSavedSentAndCancelled) {
   bool fail = false;
   emit sub->syncXML2Widgets(&pu, fail);
   ASSERT_EQ(rows(), 1);
-  page->listView()->setCurrentItem(row(0));
+  clickRow(row(0));
   EXPECT_EQ(a1ListText(row(0), 5), "Ja");
   EXPECT_EQ(page->deleteButton()->text(), QStringLiteral("Stornieren"));
-  page->on_pb_del();
+  ke_person_click(page, QStringLiteral("Stornieren"));
   EXPECT_EQ(a1ListText(row(0), 4), "Ja");
   EXPECT_EQ(a1ListText(row(0), 5), "");
-  page->on_pb_del();
+  ke_person_click(page->deleteButton());
   EXPECT_EQ(a1ListText(row(0), 4), "");
   EXPECT_EQ(a1ListText(row(0), 5), "Ja");
   pu.p = p;

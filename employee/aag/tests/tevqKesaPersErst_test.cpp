@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <memory>
+
+#include "../../tests/ke_person_actions.h"
 #include <string>
 
 #include "../../tests/ke_pers_page_test.h"
@@ -63,6 +65,7 @@ class PersErst : public KePersPageTest<tevqKesaPersErst> {
     bool fail = false;
     emit sub->syncXML2Widgets(&pu, fail);
     ASSERT_FALSE(fail);
+    ASSERT_TRUE(ke_person_show(page->window()));
   }
   char code(int type) { return mx_ufz_id2aid(constants.get(), type)[0]; }
   char nop() { return code(MX_CONST_UFZ_ID_NOP); }
@@ -85,7 +88,9 @@ class PersErst : public KePersPageTest<tevqKesaPersErst> {
   void drive(std::function<void(tevqKesaPersErstWizard *)> fn) {
     answers.run([fn](QDialog *d) {
       auto *w = static_cast<tevqKesaPersErstWizard *>(d);
+      EXPECT_TRUE(ke_person_show(w));
       fn(w);
+      w->hide();
       return w->result();
     });
   }
@@ -127,9 +132,9 @@ TEST_F(PersErst, NewIllnessMarksItsDaysAndDeletingClearsThem) {
   EXPECT_EQ(days().substr(0, 30),
             std::string(4, nop()) + std::string(5, lfz) + std::string(21, nop()));
 
-  page->listView()->setCurrentItem(row);
+  ke_person_pick(page->listView(), row);
   answers.answer(11);
-  page->deleteButton()->click();
+  ke_person_click(page->deleteButton());
   EXPECT_EQ(page->listView()->topLevelItemCount(), 0);
   // Cleared; a month left without absence keeps no entry in the calendar.
   EXPECT_EQ(days().find(lfz), std::string::npos);
@@ -178,15 +183,19 @@ TEST_F(PersErst, ResultPageWithProblemsCannotBeSaved) {
   EXPECT_NE(w.auswPage()->text().find("nur für den aktuellen Monat"), std::string::npos);
   EXPECT_FALSE(w.finishButton()->isEnabled());
   EXPECT_FALSE(w.finishButton()->isVisible());
-  w.finishButton()->click();
+  // F4, the key that saves, is refused as well (the hidden "Speichern"
+  // cannot be clicked at all).
+  bool hasF4 = false;
   for (QShortcut *s : w.findChildren<QShortcut *>())
-    if (s->key() == QKeySequence(Qt::Key_F4)) emit s->activated();
+    if (s->key() == QKeySequence(Qt::Key_F4)) hasF4 = true;
+  EXPECT_TRUE(hasF4);
+  ASSERT_TRUE(ke_person_activate(&w));
+  ke_person_key(&w, Qt::Key_F4);
   QCoreApplication::processEvents();
-  w.accept();
   EXPECT_TRUE(w.isVisible());
   EXPECT_NE(w.result(), QDialog::Accepted);
   // Back to the data page, corrected: now it can be saved.
-  w.back();
+  ke_person_click(&w, QStringLiteral("Zurück"));
   EXPECT_EQ(w.currentPage(), w.dataPage(1));
   EXPECT_TRUE(w.backButton()->isVisible());
   w.dataPage(1)->toField()->setText(QStringLiteral("30.04.2025"));
@@ -207,7 +216,7 @@ TEST_F(PersErst, ChangingAnApplicationMovesItsDays) {
     k->fromField()->setText(QStringLiteral("07.04.2025"));
     k->toField()->setText(QStringLiteral("11.04.2025"));
     w->nextButton()->click();
-    w->back();
+    ke_person_click(w, QStringLiteral("Zurück"));
     EXPECT_EQ(w->currentPage(), k);
     EXPECT_FALSE(w->backButton()->isVisible());
     EXPECT_EQ(k->fromField()->text(), QStringLiteral("07.04.2025"));  // not reloaded
@@ -216,8 +225,8 @@ TEST_F(PersErst, ChangingAnApplicationMovesItsDays) {
   });
   // Days 5 and 6 as an earlier link left them.
   page->syncAAG2UFZ(tevqKesaPersErst::erstOf(page->listView()->topLevelItem(0)), false);
-  page->listView()->setCurrentItem(page->listView()->topLevelItem(0));
-  page->changeButton()->click();
+  ke_person_pick(page->listView(), page->listView()->topLevelItem(0));
+  ke_person_click(page->changeButton());
   QTreeWidgetItem *row = page->listView()->topLevelItem(0);
   EXPECT_EQ(row->text(1), QStringLiteral("07.04.2025"));
   l_xml2_el_personal_erst *e = tevqKesaPersErst::erstOf(row);
@@ -229,8 +238,8 @@ TEST_F(PersErst, ChangingAnApplicationMovesItsDays) {
   ke_xml_set_text(&kesa.config()->fl_in_no_ask_del, "1");
   page->deleteButton()->click();
   EXPECT_EQ(page->listView()->topLevelItemCount(), 0);
-  drive([](tevqKesaPersErstWizard *w) { w->reject(); });
-  page->on_pb_new();
+  drive([](tevqKesaPersErstWizard *w) { ke_person_click(w, QStringLiteral("Abbrechen")); });
+  ke_person_click(page->newButton());
   EXPECT_EQ(page->seqnr(), 5);
 }
 
@@ -240,7 +249,7 @@ TEST_F(PersErst, UnknownKindIsListedButNeverLinkedOrOpened) {
   QTreeWidgetItem *row = page->listView()->topLevelItem(0);
   EXPECT_EQ(row->text(0), QStringLiteral(" "));
   answers.answer(0);
-  page->on_erst_selected(row);
+  ke_person_dclick(page->listView(), row);
   ASSERT_EQ(answers.shown().size(), 1u);
   EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral("unbekannte Erstattungsart")));
   std::string before = days();

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "../../benefits/tests/ke_benefit_fixture.h"
+#include "../../tests/ke_person_actions.h"
 #include "tevQTextBrowser.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaPersMsWizard.h"
@@ -183,9 +184,12 @@ TEST_F(PersMsWizard, ProblemsOrCancelOrFailedSaveWriteNothing) {
     EXPECT_FALSE(w.finishButton()->isEnabled());
     EXPECT_FALSE(w.finishButton()->isVisible());
     EXPECT_NE(resultText(w).find("zuviele Ausfalltage"), std::string::npos) << resultText(w);
-    w.accept();
+    // F4, the key that saves, is refused (the hidden "Speichern" cannot be
+    // clicked at all).
+    ASSERT_TRUE(ke_person_activate(&w));
+    ke_person_key(&w, Qt::Key_F4);
     EXPECT_TRUE(w.isVisible());
-    w.cancelButton()->click();
+    ke_person_click(&w, QStringLiteral("Abbrechen"));
     EXPECT_EQ(w.result(), QDialog::Rejected);
   }
   {

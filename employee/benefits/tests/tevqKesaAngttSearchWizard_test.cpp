@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../../tests/ke_person_actions.h"
 #include "globals.h"
 #include "ke_angtt_fixture.h"
 #include "ke_err_messages.h"
@@ -30,9 +31,10 @@ class AngttSearch : public KeAngttTest {
   // Page 1 with a name search for text, then page 2.
   void searchName(tevqKesaAngttSearchWizard &w, const QString &text) {
     w.restart();
-    w.selectPage()->textField()->setText(text);
+    if (!w.isVisible()) ASSERT_TRUE(ke_person_activate(&w));
+    ke_person_type_into(w.selectPage()->textField(), text);
     ASSERT_TRUE(w.nextButton()->isEnabled()) << text.toStdString();
-    w.nextButton()->click();
+    ke_person_click(w.nextButton());
     ASSERT_EQ(w.currentPage(), w.listPage());
   }
   static QStringList codes(tevqKesaListView *lv) {
@@ -66,7 +68,7 @@ TEST_F(AngttSearch, NameSearchIgnoresCaseAndUmlautCase) {
     EXPECT_EQ(code, c.want.first());
   }
   // Taking the row closes the wizard with its code.
-  w.finishButton()->click();
+  ke_person_click(w.finishButton());
   EXPECT_EQ(w.result(), QDialog::Accepted);
 }
 
@@ -77,8 +79,11 @@ TEST_F(AngttSearch, NoMatchGivesAnEmptyListThatCannotBeTaken) {
   EXPECT_EQ(w.listPage()->textView()->topLevelItemCount(), 0);
   EXPECT_FALSE(w.finishButton()->isEnabled());
   w.setResult(-1);
-  w.accept();  // as F4 or a click would
+  // F4 and a click on the greyed button take nothing.
+  ke_person_key(&w, Qt::Key_F4);
+  QTest::mouseClick(w.finishButton(), Qt::LeftButton);
   EXPECT_EQ(w.result(), -1);
+  EXPECT_TRUE(w.isVisible());
 }
 
 TEST_F(AngttSearch, WholeListIsBuiltOncePerWizard) {
@@ -86,10 +91,11 @@ TEST_F(AngttSearch, WholeListIsBuiltOncePerWizard) {
   tevqKesaAngttSearchWizard w(&kesa);
   for (int round = 0; round < 2; ++round) {
     w.restart();
-    w.selectPage()->allButton()->click();
+    if (!w.isVisible()) ASSERT_TRUE(ke_person_activate(&w));
+    ke_person_click(w.selectPage()->allButton());
     EXPECT_TRUE(w.nextButton()->isEnabled());
     EXPECT_FALSE(w.selectPage()->textField()->isEnabled());
-    w.nextButton()->click();
+    ke_person_click(w.nextButton());
     EXPECT_TRUE(w.listPage()->allView()->isVisibleTo(w.listPage()));
     EXPECT_FALSE(w.listPage()->textView()->isVisibleTo(w.listPage()));
     EXPECT_EQ(w.listPage()->allView()->topLevelItemCount(), 3);
@@ -102,18 +108,20 @@ TEST_F(AngttSearch, WeiterFromThreeCharactersAlsoWhenShownAgain) {
   useThreeAngtt();
   tevqKesaAngttSearchWizard w(&kesa);
   w.restart();
-  EXPECT_FALSE(w.backButton()->isVisible() && w.isVisible());
+  ASSERT_TRUE(ke_person_activate(&w));
+  EXPECT_FALSE(w.backButton()->isVisible());
   tevqKesaLineEdit *field = w.selectPage()->textField();
-  field->setText(QStringLiteral("Be"));
+  ke_person_type_into(field, QStringLiteral("Be"));
   EXPECT_FALSE(w.nextButton()->isEnabled());
-  field->setText(QStringLiteral("Ber"));
+  ke_person_type(QStringLiteral("r"));
   EXPECT_TRUE(w.nextButton()->isEnabled());
-  w.nextButton()->click();
-  w.backButton()->click();
+  ke_person_click(w.nextButton());
+  ke_person_click(w.backButton());
   ASSERT_EQ(w.currentPage(), w.selectPage());
   EXPECT_TRUE(w.nextButton()->isEnabled());
   // Return in the text field goes on as "Weiter" does.
-  emit field->keyReturn();
+  QTest::mouseClick(field, Qt::LeftButton);
+  ke_person_type(QString(), Qt::Key_Return);
   EXPECT_EQ(w.currentPage(), w.listPage());
   // A fresh start empties the text again.
   w.restart();
@@ -126,22 +134,22 @@ TEST_F(AngttSearch, SearchFieldMovesTheSelectionAndReturnTakesTheRow) {
   tevqKesaAngttSearchWizard w(&kesa);
   searchName(w, QStringLiteral("Berufe"));
   tevqKesaLineEdit *field = w.listPage()->searchField();
-  field->setText(QStringLiteral("soft"));
+  ke_person_type_into(field, QStringLiteral("soft"));
   QString code;
   w.getSelected(&code);
   EXPECT_EQ(code, QStringLiteral("43104"));
-  field->setText(QStringLiteral("nirgends"));
+  ke_person_type_into(field, QStringLiteral("nirgends"));
   EXPECT_FALSE(w.finishButton()->isEnabled());
-  field->setText(QStringLiteral("7221"));
+  ke_person_type_into(field, QStringLiteral("7221"));
   w.getSelected(&code);
   EXPECT_EQ(code, QStringLiteral("72213"));
-  emit field->keyUp();
+  ke_person_type(QString(), Qt::Key_Up);
   w.getSelected(&code);
   EXPECT_EQ(code, QStringLiteral("72213"));  // already the first row
-  emit field->keyDown();
+  ke_person_type(QString(), Qt::Key_Down);
   w.getSelected(&code);
   EXPECT_EQ(code, QStringLiteral("71402"));
-  emit field->keyReturn();
+  ke_person_type(QString(), Qt::Key_Return);
   EXPECT_EQ(w.result(), QDialog::Accepted);
 }
 
@@ -156,8 +164,8 @@ TEST_F(AngttSearch, MissingFileIsReportedAndTriedAgain) {
   EXPECT_EQ(globals.globals()->angtt, nullptr);
 
   useThreeAngtt();
-  w.backButton()->click();
-  w.nextButton()->click();
+  ke_person_click(w.backButton());
+  ke_person_click(w.nextButton());
   EXPECT_EQ(w.listPage()->textView()->topLevelItemCount(), 3);
   EXPECT_EQ(errors.texts.size(), 1u);
 }

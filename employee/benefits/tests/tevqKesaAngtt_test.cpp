@@ -13,6 +13,7 @@
 
 #include <fstream>
 
+#include "../../tests/ke_person_actions.h"
 #include "ke_angtt_fixture.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
@@ -32,14 +33,14 @@ namespace {
 
 class AngttDialog : public KeAngttTest {
  protected:
-  // Presses a key of the dialog's own accelerators.
+  // Presses a key of the dialog's own accelerators in the shown dialog.
   static void pressKey(QWidget *dlg, int key) {
+    bool found = false;
     for (QShortcut *s : dlg->findChildren<QShortcut *>())
-      if (s->key() == QKeySequence(key) && s->parent() == dlg) {
-        emit s->activated();
-        return;
-      }
-    ADD_FAILURE() << "no shortcut " << key;
+      if (s->key() == QKeySequence(key) && s->parent() == dlg) found = true;
+    ASSERT_TRUE(found) << "no shortcut " << key;
+    ASSERT_TRUE(ke_person_activate(dlg));
+    ke_person_key(dlg, key);
   }
   static QString boxes(tevqKesaAngtt &d) {
     QString s;
@@ -96,9 +97,12 @@ TEST_F(AngttDialog, UnknownDigitIsAddedToItsBoxOnlyForThatUse) {
 TEST_F(AngttDialog, ShortCodeIsPaddedWhenTaken) {
   tevqKesaAngtt d(&kesa);
   ASSERT_EQ(d.set(0, QString(), QStringLiteral("4111")), 0);
-  d.activityField()->setText(QStringLiteral("123"));
+  ASSERT_TRUE(ke_person_activate(&d));
+  d.activityField()->setFocus();
+  d.activityField()->selectAll();
+  ke_person_type(QStringLiteral("123"));
   EXPECT_TRUE(d.okButton()->isEnabled());
-  d.okButton()->click();
+  ke_person_click(&d, QStringLiteral("Übernehmen"));
   EXPECT_EQ(d.result(), QDialog::Accepted);
   QString tt1, tt2;
   ASSERT_EQ(d.getSelected(&tt1, &tt2), 0);
@@ -111,8 +115,8 @@ TEST_F(AngttDialog, IncompleteKeyCannotBeTaken) {
   tevqKesaAngtt d(&kesa);
   ASSERT_EQ(d.set(0, QStringLiteral("43104"), QStringLiteral("4111")), 0);
   EXPECT_TRUE(d.okButton()->isEnabled());
-  d.contractBox()->setCurrentItem(0);  // the empty entry
-  emit d.contractBox()->item_activated(QString());
+  ASSERT_TRUE(ke_person_activate(&d));
+  ke_person_choose(d.contractBox(), 0);  // the empty entry
   EXPECT_FALSE(d.okButton()->isEnabled());
   d.setResult(-1);
   pressKey(&d, Qt::Key_F4);
@@ -121,10 +125,11 @@ TEST_F(AngttDialog, IncompleteKeyCannotBeTaken) {
   EXPECT_NE(shownTexts().find("Bitte tragen Sie alle Angaben ein."), std::string::npos)
       << shownTexts();
   // The code missing counts the same.
-  d.contractBox()->setCurrentItem(1);
-  emit d.contractBox()->item_activated(d.contractBox()->currentText());
+  ke_person_choose(d.contractBox(), 1);
   EXPECT_TRUE(d.okButton()->isEnabled());
-  d.activityField()->clear();
+  d.activityField()->setFocus();
+  d.activityField()->selectAll();
+  ke_person_type(QString(), Qt::Key_Backspace);
   EXPECT_FALSE(d.okButton()->isEnabled());
   // F12 leaves without taking anything.
   pressKey(&d, Qt::Key_F12);
@@ -148,7 +153,8 @@ TEST_F(AngttDialog, ReadOnlyPeriodOnlyCloses) {
     EXPECT_EQ(d.result(), QDialog::Rejected);
   }
   d.setResult(-1);
-  d.okButton()->click();
+  ASSERT_TRUE(ke_person_activate(&d));
+  ke_person_click(&d, QStringLiteral("Schließen"));
   EXPECT_EQ(d.result(), QDialog::Rejected);
   EXPECT_TRUE(answers.shown().empty());
   // The same dialog in a changeable period takes input again.

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "../../tests/ke_person_actions.h"
 #include "ke_err_messages.h"
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
@@ -135,10 +136,16 @@ TEST_F(Azm, ReadOnlyShowsOnlyClose) {
   EXPECT_FALSE(d.dayKindBox(0)->isEnabled());
   EXPECT_FALSE(d.hoursField(0)->isEnabled());
   EXPECT_EQ(d.hoursField(0)->text(), QStringLiteral("8.00"));
-  d.complete();
+  ASSERT_TRUE(ke_person_activate(&d));
+  ke_person_click(&d, QStringLiteral("Schließen"));
   EXPECT_EQ(d.result(), QDialog::Rejected);
-  // The edit step writes nothing back and saves nothing.
-  answers.run([](QDialog *dlg) { return static_cast<tevqKesaAzm *>(dlg)->complete(), 1; });
+  // The edit step writes nothing back and saves nothing, even where the
+  // dialog's run were to report it taken.
+  answers.run([](QDialog *dlg) {
+    EXPECT_TRUE(ke_person_show(dlg));
+    ke_person_click(dlg, QStringLiteral("Schließen"));
+    return 1;
+  });
   EXPECT_FALSE(tevqKesaAzmEdit(nullptr, &kesa, m));
   EXPECT_TRUE(kesa.firmaSaves.empty());
 }
@@ -157,7 +164,9 @@ TEST_F(Azm, NewModelIsAppendedAndSaved) {
     d->textField()->setVal("Minijob");
     d->methodBox()->setCurrentItem(0);
     for (int i = 0; i < tevqKesaAzm::kDays; ++i) d->dayKindBox(i)->setCurrentItem(0);
-    d->complete();
+    EXPECT_TRUE(ke_person_show(d));
+    ke_person_click(d, QStringLiteral("Übernehmen"));
+    d->hide();
     return d->result();
   });
   ASSERT_TRUE(tevqKesaAzmNew(nullptr, &kesa));
@@ -190,10 +199,14 @@ TEST_F(Azm, CompanyPageUsesTheEditor) {
     if (!d) return 0;
     d->textField()->setVal("Schicht");
     for (int i = 0; i < tevqKesaAzm::kDays; ++i) d->dayKindBox(i)->setCurrentItem(2);
-    d->complete();
+    EXPECT_TRUE(ke_person_show(d));
+    ke_person_click(d, QStringLiteral("Übernehmen"));
+    d->hide();
     return d->result();
   });
-  page->on_new();
+  ASSERT_TRUE(ke_person_show(&w));
+  ke_person_bring_to_front(page);
+  ke_person_click(page->newButton());
   ASSERT_EQ(answers.shown().size(), 1u);
   EXPECT_EQ(answers.shown()[0].title.left(17), QStringLiteral("Arbeitszeitmodell"));
   ASSERT_EQ(page->list()->topLevelItemCount(), 1);

@@ -39,6 +39,7 @@
 #include "tevqKesaPersBavWizardSeite4.h"
 #include "tevqKesaPersBavWizardSeite5.h"
 #include "tevqKesaSpool.h"
+#include "../../tests/ke_person_actions.h"
 #include "tevq_text.h"
 
 namespace {
@@ -81,6 +82,7 @@ class BavWizard : public KeFixPageTest {
   tevqKesaPersBavWizard *open() {
     wizard = new tevqKesaPersBavWizard(&kesa);
     EXPECT_TRUE(wizard->isConstructed());
+    EXPECT_TRUE(ke_person_show(wizard));
     return wizard;
   }
   // Fills the amount and a complete bank account, then goes to step 5.
@@ -89,7 +91,7 @@ class BavWizard : public KeFixPageTest {
     wizard->seite4()->iban()->setVal(kBavGoodIban);
     wizard->seite4()->bic()->setVal("COBADEFFXXX");
     wizard->seite4()->bank()->setVal("Commerzbank");
-    for (int i = 0; i < 4; ++i) wizard->next();
+    for (int i = 0; i < 4; ++i) ke_person_click(wizard->nextButton());
     ASSERT_EQ(wizard->currentPage(), static_cast<QWidget *>(wizard->seite5()));
   }
   QString summary() const { return wizard->seite5()->browser()->toHtml(); }
@@ -335,7 +337,7 @@ TEST_F(BavWizard, SaveNumbersAndPlacesTheContractFirst) {
   wizard->seite1()->finanzierung()->find(1)->click();
   toSummary();
   ASSERT_NE(wizard->finishButton(), nullptr);
-  wizard->accept();
+  ke_person_click(wizard, QStringLiteral("Speichern"));
   EXPECT_EQ(wizard->result(), QDialog::Accepted);
   EXPECT_EQ(kesa.saves, 1);
   ke_xml_personal *doc = load();
@@ -360,7 +362,7 @@ TEST_F(BavWizard, FailuresKeepTheFileAndTheWizard) {
   // "Abbrechen" writes nothing.
   open();
   toSummary();
-  wizard->reject();
+  ke_person_click(wizard, QStringLiteral("Abbrechen"));
   EXPECT_EQ(fileBytes(), before);
   delete wizard;
   wizard = nullptr;
@@ -369,7 +371,7 @@ TEST_F(BavWizard, FailuresKeepTheFileAndTheWizard) {
   kesa.setSaveResult(1);
   open();
   toSummary();
-  wizard->accept();
+  ke_person_click(wizard, QStringLiteral("Speichern"));
   EXPECT_NE(wizard->result(), QDialog::Accepted);
   EXPECT_EQ(fileBytes(), before);
   kesa.setSaveResult(0);
@@ -383,7 +385,7 @@ TEST_F(BavWizard, FailuresKeepTheFileAndTheWizard) {
   struct rlimit small = old;
   small.rlim_cur = 64;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  wizard->accept();
+  ke_person_click(wizard, QStringLiteral("Speichern"));
   setrlimit(RLIMIT_FSIZE, &old);
   signal(SIGXFSZ, oldHandler);
   EXPECT_NE(wizard->result(), QDialog::Accepted);
