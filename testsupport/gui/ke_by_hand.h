@@ -1,0 +1,64 @@
+#pragma once
+// A window driven as a person drives it: buttons found shown, enabled and
+// by their text and clicked with the mouse, fields clicked into and typed in.
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QLineEdit>
+#include <QString>
+#include <QTest>
+#include <QWidget>
+
+// Shows the window unless it is shown; false when it does not come on screen.
+inline bool ke_show_window(QWidget *window) {
+  if (window->isVisible()) return true;
+  window->show();
+  return QTest::qWaitForWindowExposed(window);
+}
+
+// The visible, enabled button of the window with that text ("&" ignored);
+// nullptr when there is none.
+inline QAbstractButton *ke_shown_button(QWidget *window, const QString &text) {
+  const auto plain = [](QString s) { return s.remove(QLatin1Char('&')); };
+  for (QAbstractButton *b : window->findChildren<QAbstractButton *>())
+    if (b->isVisible() && b->isEnabled() && plain(b->text()) == plain(text)) return b;
+  return nullptr;
+}
+
+// Shows the window, finds the button as ke_shown_button does and clicks it
+// with the mouse; false when there is none. text is Latin-1 ("Übernehmen").
+inline bool ke_click_shown(QWidget *window, const char *text) {
+  if (!ke_show_window(window)) return false;
+  QAbstractButton *b = ke_shown_button(window, QString::fromLatin1(text));
+  if (!b) return false;
+  QTest::mouseClick(b, Qt::LeftButton);
+  return true;
+}
+
+// Clicks into the field of its window, shown, as a person does: the window
+// comes to the front and the field takes the focus; false when it does not.
+inline bool ke_click_into(QWidget *field) {
+  if (!field || !ke_show_window(field->window())) return false;
+  if (!field->isVisible() || !field->isEnabled()) return false;
+  if (QApplication::activeWindow() != field->window()) {
+    field->window()->activateWindow();
+    if (!QTest::qWaitFor([field] { return QApplication::activeWindow() == field->window(); }))
+      return false;
+  }
+  auto *area = qobject_cast<QAbstractScrollArea *>(field);
+  QTest::mouseClick(area ? area->viewport() : field, Qt::LeftButton);
+  return field->hasFocus();
+}
+
+// Types the Latin-1 text into the field over what it holds (all of it
+// selected first; an empty text deletes it); false when the field takes no focus.
+inline bool ke_type_into(QLineEdit *field, const char *text) {
+  if (!ke_click_into(field)) return false;
+  QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+  if (*text)
+    QTest::keyClicks(field, QString::fromLatin1(text));
+  else
+    QTest::keyClick(field, Qt::Key_Delete);
+  return true;
+}
