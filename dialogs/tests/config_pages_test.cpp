@@ -87,9 +87,7 @@ class ConfigPagesTest : public DialogsTest {
   }
   // Presses the key in the window's focused widget, the window in front.
   static void keyIn(QWidget *window, Qt::Key key, Qt::KeyboardModifiers mods = {}) {
-    ASSERT_TRUE(ke_show_window(window));
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(ke_to_front(window));
     QWidget *at = QApplication::focusWidget();
     QTest::keyClick(at && at->window() == window ? at : window, key, mods);
   }

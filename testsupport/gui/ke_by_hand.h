@@ -3,8 +3,10 @@
 // by their text and clicked with the mouse, fields clicked into and typed in.
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QString>
 #include <QTest>
@@ -36,16 +38,20 @@ inline bool ke_click_shown(QWidget *window, const char *text) {
   return true;
 }
 
+// Shows the window and brings it to the front, as a click on it does; false
+// when it does not become the active window.
+inline bool ke_to_front(QWidget *window) {
+  if (!ke_show_window(window)) return false;
+  if (QApplication::activeWindow() == window) return true;
+  window->activateWindow();
+  return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
+}
+
 // Clicks into the field of its window, shown, as a person does: the window
 // comes to the front and the field takes the focus; false when it does not.
 inline bool ke_click_into(QWidget *field) {
-  if (!field || !ke_show_window(field->window())) return false;
+  if (!field || !ke_to_front(field->window())) return false;
   if (!field->isVisible() || !field->isEnabled()) return false;
-  if (QApplication::activeWindow() != field->window()) {
-    field->window()->activateWindow();
-    if (!QTest::qWaitFor([field] { return QApplication::activeWindow() == field->window(); }))
-      return false;
-  }
   auto *area = qobject_cast<QAbstractScrollArea *>(field);
   QTest::mouseClick(area ? area->viewport() : field, Qt::LeftButton);
   return field->hasFocus();
@@ -61,4 +67,19 @@ inline bool ke_type_into(QLineEdit *field, const char *text) {
   else
     QTest::keyClick(field, Qt::Key_Delete);
   return true;
+}
+
+// Chooses the entry with that text from the combo box's dropped-down list as
+// a person does: a click on the box, the arrow keys to the entry, Return;
+// false when the box or the entry cannot be reached.
+inline bool ke_choose_in_combo(QComboBox *box, const QString &text) {
+  const int index = box->findText(text);
+  if (index < 0 || !ke_to_front(box->window()) || !box->isVisible() || !box->isEnabled()) return false;
+  QAbstractItemView *popup = box->view();
+  QTest::mouseClick(box, Qt::LeftButton);
+  if (!QTest::qWaitFor([popup] { return popup->isVisible(); })) return false;
+  QTest::keyClick(popup, Qt::Key_Home);
+  for (int i = 0; i < index; ++i) QTest::keyClick(popup, Qt::Key_Down);
+  QTest::keyClick(popup, Qt::Key_Return);
+  return QTest::qWaitFor([popup] { return !popup->isVisible(); });
 }
