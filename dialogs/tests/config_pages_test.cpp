@@ -73,17 +73,11 @@ class ConfigPagesTest : public DialogsTest {
   // Clicks the button (or box) of a page, its window shown, as a person does.
   static void clickOn(QAbstractButton *b) {
     ASSERT_NE(b, nullptr);
-    ASSERT_TRUE(ke_show_window(b->window()));
-    ASSERT_TRUE(b->isVisible() && b->isEnabled()) << b->text().toStdString();
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+    ASSERT_TRUE(ke_click_button(b)) << b->text().toStdString();
   }
   // Clicks the row of a page's list, its window shown.
   static void clickRow(QTreeWidget *list, QTreeWidgetItem *row) {
-    ASSERT_TRUE(ke_show_window(list->window()));
-    ASSERT_TRUE(ke_click_into(list));
-    list->scrollToItem(row);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(row).center());
-    ASSERT_EQ(list->currentItem(), row);
+    ASSERT_TRUE(ke_click_row(list, list->model()->index(list->indexOfTopLevelItem(row), 0)));
   }
   // Presses the key in the window's focused widget, the window in front.
   static void keyIn(QWidget *window, Qt::Key key, Qt::KeyboardModifiers mods = {}) {

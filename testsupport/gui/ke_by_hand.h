@@ -47,6 +47,23 @@ inline bool ke_to_front(QWidget *window) {
   return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
 }
 
+// Clicks the button (or box) of its window, shown, with the mouse near its
+// left edge (a box's indicator); false when it is hidden or disabled there.
+inline bool ke_click_button(QAbstractButton *b) {
+  if (!b || !ke_show_window(b->window()) || !b->isVisible() || !b->isEnabled()) return false;
+  QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+  return true;
+}
+
+// Clicks the row of a list in its window, shown; false when it is not then
+// the current row.
+inline bool ke_click_row(QAbstractItemView *list, const QModelIndex &row) {
+  if (!row.isValid() || !ke_to_front(list->window())) return false;
+  list->scrollTo(row);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
+  return list->currentIndex() == row;
+}
+
 // Clicks into the field of its window, shown, as a person does: the window
 // comes to the front and the field takes the focus; false when it does not.
 inline bool ke_click_into(QWidget *field) {
