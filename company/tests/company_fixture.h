@@ -9,9 +9,7 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
-#include <QTabBar>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QTreeWidget>
 #include <QPushButton>
 #include <QTest>
@@ -128,23 +126,7 @@ class KeCompanyTest : public ::testing::Test {
     showWindow(&w);
     auto *tabs = w.findChild<QTabWidget *>();
     ASSERT_NE(tabs, nullptr);
-    QTabBar *bar = tabs->tabBar();
-    const int i = tabs->indexOf(page);
-    ASSERT_GE(i, 0);
-    // A tab out of the bar's view is brought in with the bar's arrow buttons.
-    for (int n = 0; n < tabs->count() && !bar->rect().contains(bar->tabRect(i).center()); ++n) {
-      const bool right = bar->tabRect(i).center().x() > bar->rect().center().x();
-      QToolButton *arrow = nullptr;
-      for (QToolButton *t : bar->findChildren<QToolButton *>())
-        if (t->isVisible() && t->isEnabled() && t->arrowType() == (right ? Qt::RightArrow : Qt::LeftArrow))
-          arrow = t;
-      ASSERT_NE(arrow, nullptr) << tabs->tabText(i).toStdString();
-      QTest::mouseClick(arrow, Qt::LeftButton);
-    }
-    const QRect r = bar->tabRect(i);
-    ASSERT_TRUE(bar->rect().contains(r.center())) << tabs->tabText(i).toStdString();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, r.center());
-    ASSERT_EQ(tabs->currentWidget(), page);
+    ASSERT_TRUE(ke_click_tab(tabs, tabs->indexOf(page))) << tabs->tabText(tabs->indexOf(page)).toStdString();
   }
   // Opens the list page's tab and clicks the row with that key.
   static void chooseRow(tevqKesaFirma &w, tevqKesaFirmaListPage *page, const char *key) {

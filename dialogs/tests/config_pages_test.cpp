@@ -79,12 +79,6 @@ class ConfigPagesTest : public DialogsTest {
   static void clickRow(QTreeWidget *list, QTreeWidgetItem *row) {
     ASSERT_TRUE(ke_click_row(list, list->model()->index(list->indexOfTopLevelItem(row), 0)));
   }
-  // Presses the key in the window's focused widget, the window in front.
-  static void keyIn(QWidget *window, Qt::Key key, Qt::KeyboardModifiers mods = {}) {
-    ASSERT_TRUE(ke_to_front(window));
-    QWidget *at = QApplication::focusWidget();
-    QTest::keyClick(at && at->window() == window ? at : window, key, mods);
-  }
   SettingsHarness settings;
 };
 
@@ -131,10 +125,10 @@ TEST_F(ConfigPagesTest, InputPageDefaultsAndAltN) {
   EXPECT_FALSE(page.box(1)->isEnabled());
   EXPECT_TRUE(page.box(6)->isChecked());
 
-  keyIn(&page, Qt::Key_N, Qt::AltModifier);
+  ASSERT_TRUE(ke_press_key(&page, Qt::Key_N, Qt::AltModifier));
   EXPECT_TRUE(page.box(0)->isChecked());
   EXPECT_TRUE(page.box(1)->isEnabled());
-  keyIn(&page, Qt::Key_N, Qt::AltModifier);
+  ASSERT_TRUE(ke_press_key(&page, Qt::Key_N, Qt::AltModifier));
   EXPECT_FALSE(page.box(1)->isEnabled());
   // A disabled box keeps its state and is saved with it.
   Cfg out = newConfig();
@@ -458,7 +452,7 @@ TEST_F(ConfigSecTest, OnlyTheAdministratorPrints) {
   ASSERT_TRUE(ke_show_window(&page));
   ASSERT_TRUE(page.printButton()->isVisible());
   EXPECT_FALSE(page.printButton()->isEnabled());
-  keyIn(&page, Qt::Key_D, Qt::AltModifier);
+  ASSERT_TRUE(ke_press_key(&page, Qt::Key_D, Qt::AltModifier));
   EXPECT_TRUE(answers.shown().empty());
 }
 

@@ -8,7 +8,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QStackedWidget>
 #include <QString>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QTest>
 #include <QWidget>
 
@@ -99,4 +103,51 @@ inline bool ke_choose_in_combo(QComboBox *box, const QString &text) {
   for (int i = 0; i < index; ++i) QTest::keyClick(popup, Qt::Key_Down);
   QTest::keyClick(popup, Qt::Key_Return);
   return QTest::qWaitFor([popup] { return !popup->isVisible(); });
+}
+
+// Clicks the tab of the tab widget, shown, as a person does; a tab out of
+// the bar's view is brought in with the bar's arrow buttons first. False
+// when the tab cannot be reached or does not become the current one.
+inline bool ke_click_tab(QTabWidget *tabs, int index) {
+  if (index < 0 || !ke_to_front(tabs->window()) || !tabs->isVisible()) return false;
+  QTabBar *bar = tabs->tabBar();
+  for (int n = 0; n < tabs->count() && !bar->rect().contains(bar->tabRect(index).center()); ++n) {
+    const bool right = bar->tabRect(index).center().x() > bar->rect().center().x();
+    QToolButton *arrow = nullptr;
+    for (QToolButton *t : bar->findChildren<QToolButton *>())
+      if (t->isVisible() && t->isEnabled() && t->arrowType() == (right ? Qt::RightArrow : Qt::LeftArrow))
+        arrow = t;
+    if (!arrow) return false;
+    QTest::mouseClick(arrow, Qt::LeftButton);
+  }
+  if (!bar->rect().contains(bar->tabRect(index).center())) return false;
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+  return tabs->currentIndex() == index;
+}
+
+// Opens the tabs that hold the widget, outermost first, each with a click on
+// its tab; false when one cannot be opened.
+inline bool ke_open_tabs_of(QWidget *w) {
+  if (!ke_show_window(w->window())) return false;
+  QList<std::pair<QTabWidget *, QWidget *>> path;
+  for (QWidget *child = w; child && !child->isWindow(); child = child->parentWidget()) {
+    auto *stack = qobject_cast<QStackedWidget *>(child->parentWidget());
+    auto *tabs = stack ? qobject_cast<QTabWidget *>(stack->parentWidget()) : nullptr;
+    if (tabs) path.prepend({tabs, child});
+  }
+  for (const auto &[tabs, page] : path)
+    if (tabs->currentWidget() != page && !ke_click_tab(tabs, tabs->indexOf(page))) return false;
+  return true;
+}
+
+// Opens the tabs that hold the button and clicks it as ke_click_button does.
+inline bool ke_click_in_tabs(QAbstractButton *b) { return b && ke_open_tabs_of(b) && ke_click_button(b); }
+
+// Presses the key in the window's focused widget (the window itself when
+// none has the focus), the window in front; false when it cannot come to the front.
+inline bool ke_press_key(QWidget *window, Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+  if (!ke_to_front(window)) return false;
+  QWidget *at = QApplication::focusWidget();
+  QTest::keyClick(at && at->window() == window ? at : window, key, mods);
+  return true;
 }
