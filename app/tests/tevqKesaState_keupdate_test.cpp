@@ -20,6 +20,7 @@
 
 #include "http_transfer.h"
 #include "ke_app_env.h"
+#include "ke_by_hand.h"
 #include "ke_http_server.h"
 #include "ke_scripted_answers.h"
 #include "ke_start_params.h"
@@ -145,13 +146,15 @@ class KeUpdateMain : public ::testing::Test {
       };
       waitFor(stop);
       if (d->status() == tevqKesaKeUpdate::StatusUpdatesFound) {
-        d->on_complete();
+        EXPECT_TRUE(ke_click_shown(d, "Aktualisierung starten"));
         waitFor(stop);
       }
       *status = d->status();
       if (!tick)
-        if (auto *cb = d->findChild<QCheckBox *>()) cb->setChecked(false);
-      d->on_complete();
+        if (auto *cb = d->findChild<QCheckBox *>(); cb && cb->isChecked())
+          EXPECT_TRUE(ke_click_button(cb));
+      EXPECT_TRUE(ke_click_shown(d, d->status() == tevqKesaKeUpdate::StatusFinished ? "Schließen"
+                                                                                   : "Aktualisierung starten"));
       return d->result();
     };
   }

@@ -16,6 +16,7 @@
 
 #include "globals.h"
 #include "ke_app_env.h"
+#include "ke_by_hand.h"
 #include "ke_err_messages.h"
 #include "ke_fixture_company.h"
 #include "ke_gui_app.h"
@@ -484,7 +485,7 @@ TEST_F(PeriodCommands, NewPeriodIsCreatedAndBecomesCurrentThenChangeBack) {
       if (!zr) return 0;
       zr->init();
       EXPECT_EQ(zr->monthField()->valLatin1() + "." + zr->yearField()->valLatin1(), "02.2025");
-      zr->on_ok();
+      EXPECT_TRUE(ke_click_shown(zr, "Anlegen"));
       return zr->result();
     });
     state->on_new_abrechnung();
@@ -513,8 +514,10 @@ TEST_F(PeriodCommands, NewPeriodIsCreatedAndBecomesCurrentThenChangeBack) {
     EXPECT_NE(ch, nullptr);
     if (!ch) return 0;
     ch->init();
-    ch->listView()->setCurrentItem(ch->listView()->topLevelItem(2));  // 12.2024
-    ch->on_ok();
+    QTreeWidget *lv = ch->listView();
+    EXPECT_TRUE(ke_show_window(ch));
+    EXPECT_TRUE(ke_click_row(lv, lv->model()->index(2, 0)));  // 12.2024
+    EXPECT_TRUE(ke_click_shown(ch, "Wechseln"));
     return ch->result();
   });
   state->on_change_abrechnung();
