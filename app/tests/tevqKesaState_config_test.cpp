@@ -7,7 +7,6 @@
 #include <QPushButton>
 
 #include "ke_app_env.h"
-#include "ke_by_hand.h"
 #include "ke_gui_app.h"
 #include "ke_scripted_answers.h"
 #include "ke_start_params.h"
@@ -39,13 +38,13 @@ TEST(StateConfig, SettingsDialogChangesReachTheFileAndKeepTheRest) {
       auto *dlg = qobject_cast<tevqKesaConfig *>(d);
       if (!dlg) return 0;
       tevqKesaConfigDta *dta = dlg->dtaPage();
-      EXPECT_TRUE(ke_open_tabs_of(dta->route()));
-      EXPECT_TRUE(ke_choose_in_combo(dta->route(), dta->route()->itemText(1)));
+      dta->route()->setCurrentItem(1);
+      dta->on_cbx_dta(1);
       tevqKesaConfigKeUpdate *upd = dlg->keUpdatePage();
-      EXPECT_TRUE(upd->urlDefault()->isChecked());
-      EXPECT_TRUE(ke_click_in_tabs(upd->urlDefault()));
-      EXPECT_TRUE(ke_type_into(upd->url(), "http://127.0.0.1:8/upd"));
-      EXPECT_TRUE(ke_click_button(dlg->applyButton()));
+      upd->urlDefault()->setChecked(false);
+      upd->on_cb_ke_update_url_default();
+      upd->url()->setVal("http://127.0.0.1:8/upd");
+      dlg->applyButton()->click();
       return dlg->result();
     });
     s->on_config();

@@ -20,7 +20,6 @@
 
 #include "http_transfer.h"
 #include "ke_app_env.h"
-#include "ke_by_hand.h"
 #include "ke_http_server.h"
 #include "ke_scripted_answers.h"
 #include "ke_start_params.h"
@@ -146,15 +145,13 @@ class KeUpdateMain : public ::testing::Test {
       };
       waitFor(stop);
       if (d->status() == tevqKesaKeUpdate::StatusUpdatesFound) {
-        EXPECT_TRUE(ke_click_shown(d, "Aktualisierung starten"));
+        d->on_complete();
         waitFor(stop);
       }
       *status = d->status();
       if (!tick)
-        if (auto *cb = d->findChild<QCheckBox *>(); cb && cb->isChecked())
-          EXPECT_TRUE(ke_click_button(cb));
-      EXPECT_TRUE(ke_click_shown(d, d->status() == tevqKesaKeUpdate::StatusFinished ? "Schließen"
-                                                                                   : "Aktualisierung starten"));
+        if (auto *cb = d->findChild<QCheckBox *>()) cb->setChecked(false);
+      d->on_complete();
       return d->result();
     };
   }

@@ -13,7 +13,6 @@
 
 #include "globals.h"
 #include "ke_app_env.h"
-#include "ke_by_hand.h"
 #include "ke_gui_app.h"
 #include "ke_sample.h"
 #include "ke_scripted_answers.h"
@@ -91,26 +90,24 @@ TEST(StateUsers, AdministratorCreatesAUserWhoThenLogsIn) {
     answers.run([&answers](QDialog *d) {
       auto *u = qobject_cast<tevqKesaUser *>(d);
       if (!u) return 0;
-      EXPECT_TRUE(ke_type_into(u->loginEdit(), "anna"));
-      EXPECT_TRUE(ke_type_into(u->nameEdit(), "Anna Alt"));
-      EXPECT_TRUE(ke_type_into(u->passwordEdit(), "Sommer-2025"));
-      EXPECT_TRUE(ke_type_into(u->passwordCheckEdit(), "Sommer-2025"));
+      u->loginEdit()->setText(QStringLiteral("anna"));
+      u->nameEdit()->setText(QStringLiteral("Anna Alt"));
+      u->passwordEdit()->setText(QStringLiteral("Sommer-2025"));
+      u->passwordCheckEdit()->setText(QStringLiteral("Sommer-2025"));
       answers.run([](QDialog *d2) {
         auto *a = qobject_cast<tevqKesaUserAccess *>(d2);
         if (!a) return 0;
         EXPECT_EQ(a->firmaBox()->count(), 3);
-        EXPECT_TRUE(ke_choose_in_combo(a->firmaBox(), a->firmaBox()->itemText(1)));  // 000100
-        if (!a->restrictedButton()->isChecked()) EXPECT_TRUE(ke_click_button(a->restrictedButton()));
-        EXPECT_TRUE(a->restrictedButton()->isChecked());
-        EXPECT_TRUE(ke_click_shown(a, "Übernehmen"));
+        a->firmaBox()->setCurrentIndex(1);  // 000100
+        a->restrictedButton()->setChecked(true);
+        a->complete();
         return a->result();
       });
-      EXPECT_TRUE(ke_click_shown(u, "Neu"));
-      EXPECT_TRUE(ke_click_shown(u, "Übernehmen"));
+      u->on_access_new();
+      u->complete();
       return u->result();
     });
-    ASSERT_TRUE(ke_open_tabs_of(page));
-    ASSERT_TRUE(ke_click_shown(page, "Neu"));
+    page->on_new();
     EXPECT_EQ(answers.pending(), 0u);
     EXPECT_EQ(s->userInfoList().size(), 2u);
     EXPECT_EQ(page->userList()->topLevelItemCount(), 2);

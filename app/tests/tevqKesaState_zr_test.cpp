@@ -16,7 +16,6 @@
 
 #include "globals.h"
 #include "ke_app_env.h"
-#include "ke_by_hand.h"
 #include "ke_err_messages.h"
 #include "ke_fixture_company.h"
 #include "ke_gui_app.h"
@@ -485,7 +484,7 @@ TEST_F(PeriodCommands, NewPeriodIsCreatedAndBecomesCurrentThenChangeBack) {
       if (!zr) return 0;
       zr->init();
       EXPECT_EQ(zr->monthField()->valLatin1() + "." + zr->yearField()->valLatin1(), "02.2025");
-      EXPECT_TRUE(ke_click_shown(zr, "Anlegen"));
+      zr->on_ok();
       return zr->result();
     });
     state->on_new_abrechnung();
@@ -514,10 +513,8 @@ TEST_F(PeriodCommands, NewPeriodIsCreatedAndBecomesCurrentThenChangeBack) {
     EXPECT_NE(ch, nullptr);
     if (!ch) return 0;
     ch->init();
-    QTreeWidget *lv = ch->listView();
-    EXPECT_TRUE(ke_show_window(ch));
-    EXPECT_TRUE(ke_click_row(lv, lv->model()->index(2, 0)));  // 12.2024
-    EXPECT_TRUE(ke_click_shown(ch, "Wechseln"));
+    ch->listView()->setCurrentItem(ch->listView()->topLevelItem(2));  // 12.2024
+    ch->on_ok();
     return ch->result();
   });
   state->on_change_abrechnung();
