@@ -13,6 +13,7 @@
 #include <QLineEdit>
 
 #include "globals.h"
+#include "ke_by_hand.h"
 #include "ke_app_env.h"
 #include "ke_fixture_company.h"
 #include "ke_fixture_import.h"
@@ -77,10 +78,12 @@ class ImpDialog : public ::testing::Test {
     ke_xml_pack_free(pack);
     return path;
   }
+  // The key typed into its field, as a clerk does.
   static void setKey(tevqKesaImp &dlg, const char *key) {
-    dlg.keyField()->setFocus();
-    dlg.keyField()->setText(QString::fromLatin1(key));
+    ASSERT_TRUE(ke_type_into(dlg.keyField(), key));
   }
+  // Clicks the shown window's visible, enabled button with that text.
+  static void press(tevqKesaImp &dlg, const char *text) { ASSERT_TRUE(ke_click_shown(&dlg, text)) << text; }
   // Whether the last box shown holds the (Latin-1) text.
   bool shown(const char *text) const {
     return !answers.shown().empty() &&
@@ -105,13 +108,13 @@ TEST_F(ImpDialog, TypedKeyOpensAndImportsADataPackage) {
   tevqKesaImp dlg(s.get(), path.c_str(), false, false);
   answers.answer(0);
   setKey(dlg, "0011223344556677889900aabbccdde");  // 31 digits
-  dlg.open();
+  press(dlg, "Öffnen");
   EXPECT_TRUE(shown("Der Schlüssel muss immer mit allen 32 Zeichen eingegeben werden."))
       << lastShown();
   EXPECT_FALSE(dlg.impButton()->isEnabled());
 
   setKey(dlg, kKey);
-  dlg.open();
+  press(dlg, "Öffnen");
   EXPECT_EQ(dlg.contentsField()->val(), QStringLiteral("t.e.v. Importdatei (KesaOnline 25.x)"));
   EXPECT_EQ(dlg.fknField()->val(), QStringLiteral("004711"));
   EXPECT_EQ(dlg.zraumField()->val(), QStringLiteral("03.2025"));
@@ -119,7 +122,7 @@ TEST_F(ImpDialog, TypedKeyOpensAndImportsADataPackage) {
   EXPECT_TRUE(dlg.impButton()->isEnabled());
   EXPECT_FALSE(dlg.keyField()->isEnabled());
 
-  dlg.imp();
+  press(dlg, "Importieren");
   EXPECT_EQ(dlg.result(), QDialog::Accepted) << lastShown();
   EXPECT_EQ(dlg.type(), "exp5");
   EXPECT_EQ(dlg.fkn(), kFkn);
@@ -141,17 +144,17 @@ TEST_F(ImpDialog, WrongKeysAreToldAndStoredKeysStayHidden) {
   tevqKesaImp dlg(s.get(), path.c_str(), false, false);
   answers.answer(0).answer(0);
   setKey(dlg, "ffffffffffffffffffffffffffffffff");
-  dlg.open();
+  press(dlg, "Öffnen");
   EXPECT_TRUE(shown("Der Schlüssel passt nicht zu dieser Datei!"))
       << lastShown();
   // The key ring holds only company 100's key.
-  dlg.tryKey();
+  press(dlg, "vorhande Schlüssel probieren");
   EXPECT_TRUE(shown("Zu dieser Datei passt keiner der vorhanden Schlüssel!"))
       << lastShown();
   EXPECT_EQ(answers.pending(), 0u);
 
   keyringAddFirma(glob->keyring, kFkn, kKey, "Import GmbH");
-  dlg.tryKey();
+  press(dlg, "vorhande Schlüssel probieren");
   EXPECT_EQ(dlg.keyField()->echoMode(), QLineEdit::Password);
   EXPECT_EQ(dlg.contentsField()->val(), QStringLiteral("t.e.v. Importdatei (KesaOnline 25.x)"));
   EXPECT_TRUE(dlg.impButton()->isEnabled());
@@ -190,7 +193,7 @@ TEST_F(ImpDialog, FileErrorsAreShownOnTheFileField) {
     tevqKesaImp dlg(s.get(), c.path.c_str(), false, false);
     answers.answer(0);
     setKey(dlg, kKey);
-    dlg.open();
+    press(dlg, "Öffnen");
     EXPECT_TRUE(shown(c.text)) << lastShown();
     EXPECT_FALSE(dlg.impButton()->isEnabled());
   }
@@ -200,11 +203,11 @@ TEST_F(ImpDialog, ARunPackageIsShownButNotImported) {
   std::string path = dataPack("run");
   tevqKesaImp dlg(s.get(), path.c_str(), false, false);
   setKey(dlg, kKey);
-  dlg.open();
+  press(dlg, "Öffnen");
   EXPECT_EQ(dlg.contentsField()->val(),
             QStringLiteral("Daten zur Auswertung an t.e.v. (Abrechnung 0)"));
   answers.answer(0);
-  dlg.imp();
+  press(dlg, "Importieren");
   EXPECT_TRUE(shown("Auswertungsdaten können nicht importiert werden."))
       << lastShown();
   EXPECT_NE(dlg.result(), QDialog::Accepted);
@@ -222,16 +225,16 @@ TEST_F(ImpDialog, AListPackageOfANewCompanyAsksForItsName) {
       << st.text();
   tevqKesaImp dlg(s.get(), path.c_str(), true, true);
   setKey(dlg, kKey);
-  dlg.open();
+  press(dlg, "Öffnen");
   EXPECT_EQ(dlg.contentsField()->val(), QStringLiteral("Listen (Abrechnung 2)"));
   EXPECT_TRUE(dlg.contentsInfoButton()->isEnabled());
   answers.answer(0);
-  dlg.imp();
+  press(dlg, "Importieren");
   EXPECT_TRUE(shown("Der Schlüssel für diese Firma ist noch nicht gespeichert."))
       << lastShown();
   EXPECT_NE(dlg.result(), QDialog::Accepted);
-  dlg.firmaField()->setText(QStringLiteral("Listen AG"));
-  dlg.imp();
+  ASSERT_TRUE(ke_type_into(dlg.firmaField(), "Listen AG"));
+  press(dlg, "Importieren");
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
   EXPECT_EQ(dlg.type(), "listpack");
   EXPECT_EQ(dlg.n(), 2);
@@ -253,7 +256,7 @@ TEST_F(ImpDialog, ListContentsShowInTheInformationWindowWithFileTextAsWritten) {
       << st.text();
   tevqKesaImp dlg(s.get(), path.c_str(), true, true);
   setKey(dlg, kKey);
-  dlg.open();
+  press(dlg, "Öffnen");
   ASSERT_TRUE(dlg.contentsInfoButton()->isEnabled());
   QString title, plain;
   answers.run([&](QDialog *d) {
@@ -263,7 +266,7 @@ TEST_F(ImpDialog, ListContentsShowInTheInformationWindowWithFileTextAsWritten) {
     title = d->windowTitle();
     return 0;
   });
-  dlg.contentsInfoButton()->click();
+  press(dlg, "Details");
   EXPECT_EQ(answers.pending(), 0u);
   EXPECT_EQ(title, QStringLiteral("t.e.v. KesaOnline - Datei-Information"));
   EXPECT_TRUE(plain.contains(QString::fromLatin1(ke_datafile_type_desc("list_vab_pdf"))))

@@ -15,6 +15,7 @@
 
 #include "http_transfer.h"
 #include "ke_app_env.h"
+#include "ke_by_hand.h"
 #include "ke_gui_app.h"
 #include "ke_start_params.h"
 #include "ke_xml_config.h"
@@ -67,7 +68,7 @@ class ErrorRouting : public ::testing::Test {
       auto *e = qobject_cast<tevqKesaError *>(d);
       EXPECT_NE(e, nullptr);
       if (e) look(e);
-      d->done(0);
+      EXPECT_TRUE(ke_click_shown(d, "Schließen"));
       return 0;
     });
     tev_el_estack *st = tev_err_new();
@@ -191,8 +192,8 @@ TEST_F(ErrorRouting, DamagedCompanyFileOfTheSampleLeavesAReportToMail) {
     auto *rep = qobject_cast<tevqKesaErrorReport *>(d);
     EXPECT_NE(rep, nullptr);
     if (rep) report = rep->fileName();
-    d->done(0);
-    return 0;
+    EXPECT_TRUE(ke_click_shown(d, "Abbrechen"));
+    return d->result();
   });
   // The application's errors reach the working state as in the main window.
   tevQApplication *app = tevQApplication::instance();

@@ -10,6 +10,7 @@
 
 #include "globals.h"
 #include "ke_app_env.h"
+#include "ke_by_hand.h"
 #include "ke_err_messages.h"
 #include "ke_fixture_company.h"
 #include "ke_fixture_pack.h"
@@ -94,7 +95,7 @@ class StateRunResults : public ::testing::Test {
       EXPECT_NE(zr, nullptr);
       if (!zr) return 0;
       zr->init();
-      zr->on_ok();
+      EXPECT_TRUE(ke_click_shown(zr, "Anlegen"));
       return zr->result();
     });
     state->on_new_abrechnung();

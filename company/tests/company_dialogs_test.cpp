@@ -37,27 +37,29 @@ TEST_F(CompanyDialogs, NewCompanyThenTheChooserListsAndSwitches) {
   EXPECT_EQ(wiz.field(":le_mo")->valLatin1() + "." + wiz.field(":le_year")->valLatin1(), "01.2025");
   KeScriptedAnswers answers;
   // A used number is refused on the first page.
-  wiz.field(":le_fkn")->setVal("000100");
+  wiz.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&wiz));
+  type(wiz.field(":le_fkn"), "000100");
   answers.answer(0);
-  wiz.nextButton()->click();
+  press(&wiz, "Weiter");
   EXPECT_NE(lastBox(answers).find("bereits vergeben"), std::string::npos) << lastBox(answers);
   EXPECT_EQ(wiz.currentPage(), wiz.page(0));
   // Without a name the page is refused too.
-  wiz.field(":le_fkn")->setVal("4711");
+  type(wiz.field(":le_fkn"), "4711");
   answers.answer(0);
-  wiz.nextButton()->click();
+  press(&wiz, "Weiter");
   EXPECT_NE(lastBox(answers).find("Namen"), std::string::npos);
-  wiz.field(":le_firma")->setVal("Beispiel Bau GmbH");
-  wiz.field(":le_ort")->setVal("Ulm");
-  wiz.nextButton()->click();
+  type(wiz.field(":le_firma"), "Beispiel Bau GmbH");
+  type(wiz.field(":le_ort"), "Ulm");
+  press(&wiz, "Weiter");
   EXPECT_EQ(wiz.currentPage(), wiz.page(1));
-  wiz.field(":le_mo")->setVal("13");
+  type(wiz.field(":le_mo"), "13");
   answers.answer(0);
-  wiz.accept();
+  press(&wiz, "Speichern");
   EXPECT_NE(lastBox(answers).find("Monat"), std::string::npos);
-  wiz.field(":le_mo")->setVal("02");
-  wiz.field(":le_year")->setVal("2025");
-  wiz.accept();
+  type(wiz.field(":le_mo"), "02");
+  type(wiz.field(":le_year"), "2025");
+  press(&wiz, "Speichern");
   EXPECT_EQ(wiz.result(), QDialog::Accepted) << errorText();
   EXPECT_EQ(wiz.newFkn(), 4711);
   EXPECT_EQ(wiz.month(), 2);
@@ -74,8 +76,12 @@ TEST_F(CompanyDialogs, NewCompanyThenTheChooserListsAndSwitches) {
   EXPECT_EQ(second->text(1), QStringLiteral("Beispiel Bau GmbH"));
   EXPECT_EQ(second->text(2), QStringLiteral("02.2025"));
   EXPECT_EQ(change.list()->currentItem()->text(0), QStringLiteral("000100"));
-  ASSERT_TRUE(change.select(4711));
-  change.accept();
+  change.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&change));
+  QTest::mouseClick(change.list()->viewport(), Qt::LeftButton, {},
+                    change.list()->visualItemRect(second).center());
+  ASSERT_EQ(change.list()->currentItem(), second);
+  press(&change, "OK");
   EXPECT_EQ(change.fkn(), 4711);
 }
 
@@ -99,7 +105,11 @@ TEST_F(CompanyDialogs, ChooserOffersOnlyPermittedCompanies) {
   kesa.setPermitted(TEVQ_KESA_PERM_FKN, false);
   tevqKesaFirmaChange change(nullptr, &kesa);
   EXPECT_EQ(change.list()->topLevelItemCount(), 0);
-  change.accept();
+  showWindow(&change);
+  QPushButton *ok = button(&change, QStringLiteral("OK"));
+  ASSERT_NE(ok, nullptr);
+  EXPECT_FALSE(ok->isEnabled());  // nothing to take
+  press(&change, "Abbrechen");
   EXPECT_EQ(change.fkn(), 0);
 }
 
@@ -110,16 +120,18 @@ TEST_F(CompanyDialogs, FknRenameRefusesUsedNumbers) {
   tevqKesaFknRename dlg(&kesa);
   EXPECT_EQ(dlg.newFkn(), -1);
   KeScriptedAnswers answers;
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
   for (const char *used : {"", "100", "200", "300"}) {
-    dlg.field()->setVal(used);
+    type(dlg.field(), used);
     answers.answer(0);
-    dlg.accept();
+    press(&dlg, "OK");
     EXPECT_EQ(dlg.result(), 0) << used;
     EXPECT_EQ(answers.pending(), 0u) << used;
   }
   EXPECT_NE(lastBox(answers).find("Schlüsselbund"), std::string::npos) << lastBox(answers);
-  dlg.field()->setVal("000400");
-  dlg.accept();
+  type(dlg.field(), "000400");
+  press(&dlg, "OK");
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
   EXPECT_EQ(dlg.newFkn(), 400);
 }
@@ -140,17 +152,19 @@ TEST_F(CompanyDialogs, ZrRenameRefusesAnExistingPeriod) {
       {"13", "2024", "vorhanden"},  // the company has it
       {"31", "2024", "Monat"},     {"", "2024", "Monat"}, {"12", "1999", "Jahr"},
   };
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
   for (const auto &c : refused) {
-    dlg.monthField()->setVal(c.mo);
-    dlg.yearField()->setVal(c.year);
+    type(dlg.monthField(), c.mo);
+    type(dlg.yearField(), c.year);
     answers.answer(0);
-    dlg.accept();
+    press(&dlg, "OK");
     EXPECT_EQ(dlg.result(), 0) << c.mo << "." << c.year;
     EXPECT_NE(lastBox(answers).find(c.box), std::string::npos) << lastBox(answers);
   }
-  dlg.monthField()->setVal("14");
-  dlg.yearField()->setVal("2024");
-  dlg.accept();
+  type(dlg.monthField(), "14");
+  type(dlg.yearField(), "2024");
+  press(&dlg, "OK");
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
   dlg.newZr(&year, &mo);
   EXPECT_EQ(year, 2024);

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -17,6 +20,7 @@
 
 #include "firma_files.h"
 #include "globals.h"
+#include "ke_by_hand.h"
 #include "ke_err_messages.h"
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
@@ -26,6 +30,9 @@
 #include "ke_xml_firma.h"
 #include "tev_estack.h"
 #include "tevQApplication.h"
+#include "tevqKesaFirma.h"
+#include "tevqKesaFirmaListPage.h"
+#include "tevqKesaListView.h"
 #include "tevqKesaSpool.h"
 
 class KeCompanyTest : public ::testing::Test {
@@ -93,6 +100,49 @@ class KeCompanyTest : public ::testing::Test {
     ASSERT_NE(b, nullptr);
     ASSERT_TRUE(b->isEnabled()) << b->text().toStdString();
     QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
+  }
+  // Shows the window unless it is shown.
+  static void showWindow(QWidget *w) { ASSERT_TRUE(ke_show_window(w)); }
+  // Clicks the visible, enabled button of the shown window w with that text.
+  static void press(QWidget *w, const char *text) {
+    showWindow(w);
+    click(button(w, QString::fromLatin1(text)));
+  }
+  // Clicks the button b of the window w, shown; b must be visible there.
+  static void clickShown(QWidget *w, QAbstractButton *b) {
+    showWindow(w);
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->isVisible()) << b->text().toStdString();
+    click(b);
+  }
+  // Clicks the button b of a list page of the company window, its tab opened.
+  static void clickOnPage(tevqKesaFirma &w, tevqKesaFirmaListPage *page, QAbstractButton *b) {
+    openTab(w, page);
+    clickShown(&w, b);
+  }
+  // Shows the window and clicks the page's tab, as a person opens it.
+  static void openTab(tevqKesaFirma &w, QWidget *page) {
+    ASSERT_NE(page, nullptr);
+    showWindow(&w);
+    auto *tabs = w.findChild<QTabWidget *>();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_TRUE(ke_click_tab(tabs, tabs->indexOf(page))) << tabs->tabText(tabs->indexOf(page)).toStdString();
+  }
+  // Opens the list page's tab and clicks the row with that key.
+  static void chooseRow(tevqKesaFirma &w, tevqKesaFirmaListPage *page, const char *key) {
+    openTab(w, page);
+    QTreeWidgetItem *row = page->findKey(key);
+    ASSERT_NE(row, nullptr) << key;
+    QTreeWidget *lv = page->list();
+    lv->scrollToItem(row);
+    QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, lv->visualItemRect(row).center());
+    ASSERT_EQ(lv->currentItem(), row) << key;
+  }
+  // Clicks into the field of a shown window as a person does.
+  static void clickInto(QWidget *field) { ASSERT_TRUE(ke_click_into(field)) << field->objectName().toStdString(); }
+  // Types the text into the field over what it holds, as a person does.
+  static void type(QLineEdit *field, const char *text) {
+    ASSERT_TRUE(ke_type_into(field, text)) << field->objectName().toStdString();
   }
   std::string errorText() const {
     std::string all;

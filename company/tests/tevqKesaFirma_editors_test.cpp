@@ -81,7 +81,7 @@ TEST_F(FirmaEditors, WageTypeCreatedAndEditedLandsInTheFile) {
   ASSERT_NE(la, nullptr);
   // The properties of the current wage type ("100" reduces its fixed amount).
   ASSERT_NE(la->attrLabel(), nullptr);
-  la->list()->selectItem(la->findKey("100"));
+  chooseRow(w, la, "100");
   EXPECT_NE(la->attrLabel()->text().indexOf(QStringLiteral("Fixbetrag")), -1)
       << la->attrLabel()->text().toStdString();
   KeScriptedAnswers answers;
@@ -92,14 +92,14 @@ TEST_F(FirmaEditors, WageTypeCreatedAndEditedLandsInTheFile) {
     EXPECT_EQ(e->numberField()->valLatin1(), "201");
     e->numberField()->setVal("100");
     e->nameField()->setVal("Prämie");
-    e->okButton()->click();
+    clickShown(e, e->okButton());
     EXPECT_EQ(e->result(), 0);
     e->numberField()->setVal("201");
-    e->okButton()->click();
+    clickShown(e, e->okButton());
     return e->result();
   });
   answers.answer(0);
-  la->newButton()->click();
+  clickOnPage(w, la, la->newButton());
   ASSERT_EQ(answers.pending(), 0u);
   ke_xml_firma *d = stored();
   auto *made =
@@ -109,7 +109,7 @@ TEST_F(FirmaEditors, WageTypeCreatedAndEditedLandsInTheFile) {
   ke_xml_firma_free(d);
 
   // Edited: the number stays, the name changes, the rest of the entry stays.
-  la->list()->selectItem(la->findKey("100"));
+  chooseRow(w, la, "100");
   answers.run([](QDialog *d) {
     auto *e = qobject_cast<tevqKesaLa *>(d);
     if (!e) return 0;
@@ -117,10 +117,10 @@ TEST_F(FirmaEditors, WageTypeCreatedAndEditedLandsInTheFile) {
     EXPECT_TRUE(e->numberField()->isReadOnly());
     EXPECT_FALSE(e->attrLabel()->isHidden());
     e->nameField()->setVal("Grundgehalt");
-    e->okButton()->click();
+    clickShown(e, e->okButton());
     return e->result();
   });
-  la->editButton()->click();
+  clickOnPage(w, la, la->editButton());
   d = stored();
   auto *edited =
       entryOf<l_xml2_el_firma_la>(d->firma, d->firma->la_list, "100", &l_xml2_el_firma_la::la);
@@ -146,10 +146,10 @@ TEST_F(FirmaEditors, CostCentreCreatedEditedAndAFailedSaveUndone) {
     EXPECT_EQ(e->numberField()->valLatin1(), "1");
     e->numberField()->setVal("K10");
     e->textField()->setVal("Lager");
-    e->okButton()->click();
+    clickShown(e, e->okButton());
     return e->result();
   });
-  kost->newButton()->click();
+  clickOnPage(w, kost, kost->newButton());
   ke_xml_firma *d = stored();
   ASSERT_NE(entryOf<l_xml2_el_firma_kost>(d->firma, d->firma->kost_list, "K10",
                                           &l_xml2_el_firma_kost::kost),
@@ -157,17 +157,17 @@ TEST_F(FirmaEditors, CostCentreCreatedEditedAndAFailedSaveUndone) {
       << errorText();
   ke_xml_firma_free(d);
 
-  kost->list()->selectItem(kost->findKey("K10"));
+  chooseRow(w, kost, "K10");
   answers.run([](QDialog *d) {
     auto *e = qobject_cast<tevqKesaKost *>(d);
     if (!e) return 0;
     EXPECT_TRUE(e->isEdit());
     EXPECT_EQ(e->textField()->valLatin1(), "Lager");
     e->textField()->setVal("Versand");
-    e->okButton()->click();
+    clickShown(e, e->okButton());
     return e->result();
   });
-  kost->editButton()->click();
+  clickOnPage(w, kost, kost->editButton());
   d = stored();
   auto *k = entryOf<l_xml2_el_firma_kost>(d->firma, d->firma->kost_list, "K10",
                                           &l_xml2_el_firma_kost::kost);
@@ -185,10 +185,10 @@ TEST_F(FirmaEditors, CostCentreCreatedEditedAndAFailedSaveUndone) {
     if (!e) return 0;
     e->numberField()->setVal("K20");
     e->textField()->setVal("Büro");
-    e->okButton()->click();
+    clickShown(e, e->okButton());
     return e->result();
   });
-  kost->newButton()->click();
+  clickOnPage(w, kost, kost->newButton());
   fs::rename(dir + ".away", dir);
   EXPECT_EQ(kost->findKey("K20"), nullptr);
   EXPECT_NE(errorText().find("save() fails"), std::string::npos) << errorText();
@@ -208,10 +208,10 @@ TEST_F(FirmaEditors, InsurersFromTheSharedFlowInTheirRanges) {
     EXPECT_EQ(e->kind(), tevqKesaKkBgBvNew::BV);
     e->nameField()->setVal("Ärzteversorgung");
     e->townField()->setVal("Ulm");
-    e->accept();
+    press(e, "Übernehmen");
     return e->result();
   });
-  bv->newButton()->click();
+  clickOnPage(w, bv, bv->newButton());
   ke_xml_firma *d = stored();
   auto *made =
       entryOf<l_xml2_el_firma_bv>(d->firma, d->firma->bv_list, "900", &l_xml2_el_firma_bv::nr);
@@ -222,15 +222,15 @@ TEST_F(FirmaEditors, InsurersFromTheSharedFlowInTheirRanges) {
 
   // A health insurer edited from the company window lands in the file at once.
   tevqKesaFirmaListPage *kk = w.listPage("KK_LIST:KK");
-  kk->list()->selectItem(kk->findKey("1"));
+  chooseRow(w, kk, "1");
   answers.run([](QDialog *d) {
     auto *e = qobject_cast<tevqKesaFirmaListEntry *>(d);
     if (!e) return 0;
     e->field("NAME")->setVal("AOK Neu");
-    e->accept();
+    press(e, "OK");
     return e->result();
   });
-  kk->editButton()->click();
+  clickOnPage(w, kk, kk->editButton());
   d = stored();
   auto *kk1 =
       entryOf<l_xml2_el_firma_kk>(d->firma, d->firma->kk_list, "1", &l_xml2_el_firma_kk::nr);
@@ -249,7 +249,7 @@ TEST_F(FirmaEditors, PersonGroupsGoThroughTheInstalledDialog) {
   // dialog works on the record the pages show.
   w.fieldPage("firma_allg")->field("FIRMA")->setVal("Muster AG");
   const int groups = page->list()->topLevelItemCount();
-  page->newButton()->click();
+  clickOnPage(w, page, page->newButton());
   // One above the highest group number.
   EXPECT_EQ(opener.seenNr, std::to_string(groups + 1));
   const std::string nr = opener.seenNr;
@@ -267,16 +267,16 @@ TEST_F(FirmaEditors, PersonGroupsGoThroughTheInstalledDialog) {
   ke_xml_firma_free(d);
 
   // Edited; a failed save puts the group back as it was and says so.
-  page->list()->selectItem(page->findKey(nr.c_str()));
+  chooseRow(w, page, nr.c_str());
   opener.result = 1;
-  page->editButton()->click();
+  clickOnPage(w, page, page->editButton());
   EXPECT_NE(errorText().find("save() fails"), std::string::npos) << errorText();
   EXPECT_EQ(text(entryOf<l_xml2_el_psgrp>(kesa.currentFirma(), kesa.currentFirma()->psgrp_list,
                                           nr.c_str(), &l_xml2_el_psgrp::nr)
                      ->name),
             "Verwaltung");
   opener.result = 0;
-  page->editButton()->click();
+  clickOnPage(w, page, page->editButton());
   EXPECT_EQ(page->list()->currentItem()->text(1), QStringLiteral("Produktion"));
 }
 
@@ -303,23 +303,23 @@ TEST_F(FirmaEditors, AValueAnotherPageRefusesKeepsEntriesOutOfTheFile) {
       auto *e = qobject_cast<tevqKesaLa *>(d);
       if (!e) return 0;
       e->nameField()->setVal(name);
-      e->okButton()->click();
+      clickShown(e, e->okButton());
       return e->result();
     };
   };
   KeScriptedAnswers answers;
   answers.run(nameLa("Prämie"));
-  la->newButton()->click();
+  clickOnPage(w, la, la->newButton());
   EXPECT_EQ(la->list()->topLevelItemCount(), wageTypes);
   EXPECT_EQ(la->findKey("201"), nullptr);
 
-  la->list()->selectItem(la->findKey("100"));
+  chooseRow(w, la, "100");
   const QString shownName = la->list()->currentItem()->text(1);
   answers.run(nameLa("Grundgehalt"));
-  la->editButton()->click();
+  clickOnPage(w, la, la->editButton());
   EXPECT_EQ(la->list()->currentItem()->text(1), shownName);
 
-  groups->newButton()->click();
+  clickOnPage(w, groups, groups->newButton());
   EXPECT_TRUE(opener.seenNr.empty());  // the dialog did not open
   EXPECT_EQ(answers.pending(), 0u);
   EXPECT_EQ(checks, 3);
@@ -355,7 +355,7 @@ TEST_F(FirmaEditors, PaySlipTextsPageAndWizardButton) {
     EXPECT_EQ(k, &kesa);
     ++opened;
   });
-  w.wizardButton()->click();
+  clickShown(&w, w.wizardButton());
   tevqKesaFirma::setWizardListHook(nullptr);
   EXPECT_EQ(opened, 1);
 }

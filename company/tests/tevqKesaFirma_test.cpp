@@ -153,7 +153,8 @@ TEST_F(FirmaWindow, TaxOfficeChooserFillsNumberAndName) {
   });
   auto *pb = w.fieldPage("firma_steuer")->findChild<QPushButton *>(QStringLiteral(":pb_famt"));
   ASSERT_NE(pb, nullptr);
-  pb->click();
+  openTab(w, w.fieldPage("firma_steuer"));
+  clickShown(&w, pb);
   EXPECT_EQ(field(w, "firma_steuer", "NR", "FAMT")->valLatin1(), "9146");
   EXPECT_EQ(field(w, "firma_steuer", "NAME", "FAMT")->valLatin1(), "Ulm");
 }
@@ -164,36 +165,38 @@ TEST_F(FirmaWindow, HealthInsurerEntryIsEditedAndAddedInItsRange) {
   ASSERT_NE(kk, nullptr);
   KeScriptedAnswers answers;
   // Change the name and the employer account of insurer 2.
-  kk->list()->selectItem(kk->findKey("2"));
+  chooseRow(w, kk, "2");
   answers.run([](QDialog *d) {
     auto *e = qobject_cast<tevqKesaFirmaListEntry *>(d);
     EXPECT_NE(e, nullptr);
     if (!e) return 0;
     EXPECT_EQ(e->field("NR")->valLatin1(), "2");
     EXPECT_FALSE(e->field("NR")->isEnabled());  // the employees name it by its number
-    e->field("NAME")->setVal("Ersatzkasse Neu");
-    e->field("AGKONTO")->setVal("4711");
-    e->field("ORT", "ADR")->setVal("Berlin");
-    e->accept();
+    e->show();
+    type(e->field("NAME"), "Ersatzkasse Neu");
+    type(e->field("AGKONTO"), "4711");
+    type(e->field("ORT", "ADR"), "Berlin");
+    press(e, "OK");
     return e->result();
   });
-  kk->on_edit();
+  press(&w, "Ändern");
   EXPECT_EQ(kk->list()->topLevelItem(1)->text(1), QStringLiteral("Ersatzkasse Neu"));
   // A new insurer comes from the flow the employee pages use: it gets the
   // first free number of the shared insurer range; incomplete input is refused.
   answers.run([](QDialog *d) {
     auto *e = qobject_cast<tevqKesaKkBgBvNew *>(d);
     if (!e) return 0;
-    e->nameField()->setVal("Neue BKK");
-    e->bnField()->setVal("123");
-    e->accept();  // refused: the error box takes the next answer
+    e->show();
+    type(e->nameField(), "Neue BKK");
+    type(e->bnField(), "123");
+    press(e, "Übernehmen");  // refused: the error box takes the next answer
     EXPECT_EQ(e->result(), 0);
-    e->bnField()->setVal("12345678");
-    e->accept();
+    type(e->bnField(), "12345678");
+    press(e, "Übernehmen");
     return e->result();
   });
   answers.answer(0);
-  kk->on_new();
+  press(&w, "Neu");
   ASSERT_EQ(answers.pending(), 0u);
   std::string boxes;
   for (const auto &b : answers.shown()) boxes += b.text.toLatin1().toStdString() + "|";
@@ -201,9 +204,9 @@ TEST_F(FirmaWindow, HealthInsurerEntryIsEditedAndAddedInItsRange) {
   EXPECT_NE(kk->findKey("0"), nullptr);
   ASSERT_EQ(kk->list()->topLevelItemCount(), 3);
   // Deleting asks first.
-  kk->list()->selectItem(kk->findKey("1"));
+  chooseRow(w, kk, "1");
   answers.press(QStringLiteral("Ja, löschen"));
-  kk->on_delete();
+  press(&w, "Löschen");
   ASSERT_EQ(kk->list()->topLevelItemCount(), 2);
 
   ASSERT_EQ(w.save(false, nullptr), 0) << errorText();
@@ -293,7 +296,8 @@ TEST_F(FirmaWindow, AccidentInsurerWithHazardTariffPositions) {
     auto *e = qobject_cast<tevqKesaFirmaListEntry *>(d);
     if (!e) return 0;
     EXPECT_EQ(e->field("NR")->valLatin1(), "700");  // the accident-insurer range
-    e->field("MNR")->setVal("123456789");
+    e->show();
+    type(e->field("MNR"), "123456789");
     tevqKesaFirmaSubTable *gts = e->subTable("GTS_LIST:GTS");
     EXPECT_NE(gts, nullptr);
     if (!gts) return 0;
@@ -304,10 +308,11 @@ TEST_F(FirmaWindow, AccidentInsurerWithHazardTariffPositions) {
         gts->table()->item(0, c)->setText(QStringLiteral("0815"));
     gts->addRow();
     gts->removeCurrentRow();
-    e->accept();
+    press(e, "OK");
     return e->result();
   });
-  bg->on_new();
+  openTab(w, bg);
+  press(&w, "Neu");
   ASSERT_EQ(w.save(false, nullptr), 0) << errorText();
   ke_xml_firma *d = stored();
   ASSERT_NE(d, nullptr);
@@ -322,12 +327,12 @@ TEST_F(FirmaWindow, AccidentInsurerWithHazardTariffPositions) {
   EXPECT_EQ(g->bn, nullptr);
   ke_xml_firma_free(d);
   // Opened and accepted again without a change, the entry is no change.
-  bg->list()->selectItem(bg->findKey("700"));
+  chooseRow(w, bg, "700");
   answers.run([](QDialog *d) {
-    d->accept();
+    press(d, "OK");
     return d->result();
   });
-  bg->on_edit();
+  press(&w, "Ändern");
   bool changed = true;
   ASSERT_EQ(w.pendingChanges(&changed), 0);
   EXPECT_FALSE(changed);
@@ -336,14 +341,17 @@ TEST_F(FirmaWindow, AccidentInsurerWithHazardTariffPositions) {
 TEST_F(FirmaWindow, CancelledEntryEditChangesNothing) {
   tevqKesaFirma w(nullptr, &kesa);
   tevqKesaFirmaListPage *kk = w.listPage("KK_LIST:KK");
-  kk->list()->selectItem(kk->findKey("1"));
+  chooseRow(w, kk, "1");
   KeScriptedAnswers answers;
   answers.run([](QDialog *d) {
     auto *e = qobject_cast<tevqKesaFirmaListEntry *>(d);
-    if (e) e->field("NAME")->setVal("verworfen");
-    return 0;
+    if (!e) return 0;
+    e->show();
+    type(e->field("NAME"), "verworfen");
+    press(e, "Abbrechen");
+    return e->result();
   });
-  kk->on_edit();
+  press(&w, "Ändern");
   bool changed = true;
   ASSERT_EQ(w.pendingChanges(&changed), 0);
   EXPECT_FALSE(changed);
@@ -358,7 +366,7 @@ TEST_F(FirmaWindow, CloseAsksAboutUnsavedChanges) {
   field(w, "firma_allg", "FIRMA")->setVal("Geändert GmbH");
   KeScriptedAnswers answers;
   answers.press(QStringLiteral("Abbrechen"));
-  w.reject();
+  press(&w, "Schließen");
   EXPECT_TRUE(w.isVisible());
   EXPECT_EQ(closed, 0);
   ASSERT_EQ(answers.shown().size(), 1u);
@@ -368,7 +376,7 @@ TEST_F(FirmaWindow, CloseAsksAboutUnsavedChanges) {
                          QStringLiteral("Abbrechen")}));
 
   answers.press(QStringLiteral("Nein, verwerfen"));
-  w.reject();
+  press(&w, "Schließen");
   EXPECT_FALSE(w.isVisible());
   EXPECT_EQ(closed, 1);
   EXPECT_EQ(bytes(firmaPath()), before);
@@ -384,7 +392,7 @@ TEST_F(FirmaWindow, CloseSavesOnYesAndStaysOpenWhenTheSaveFails) {
   fs::rename(dir, moved);
   KeScriptedAnswers answers;
   answers.press(QStringLiteral("Ja, speichern"));
-  w.reject();
+  press(&w, "Schließen");
   EXPECT_TRUE(w.isVisible());
   EXPECT_NE(errorText().find("saveFirmaXML() fails"), std::string::npos) << errorText();
   EXPECT_EQ(field(w, "firma_allg", "FIRMA")->valLatin1(), "Geändert GmbH");
@@ -392,7 +400,7 @@ TEST_F(FirmaWindow, CloseSavesOnYesAndStaysOpenWhenTheSaveFails) {
 
   fs::rename(moved, dir);
   answers.press(QStringLiteral("Ja, speichern"));
-  w.reject();
+  press(&w, "Schließen");
   EXPECT_FALSE(w.isVisible());
   ke_xml_firma *d = stored();
   EXPECT_STREQ(d->firma->firma, "Geändert GmbH");
@@ -404,7 +412,7 @@ TEST_F(FirmaWindow, OkSavesAndCloses) {
   w.show();
   field(w, "firma_allg", "BTNR")->setVal("12345678");
   KeScriptedAnswers answers;
-  w.okButton()->click();
+  clickShown(&w, w.okButton());
   EXPECT_FALSE(w.isVisible());
   EXPECT_TRUE(answers.shown().empty());  // saved without a question
   ke_xml_firma *d = stored();
@@ -498,15 +506,22 @@ TEST_F(FirmaWindow, NotesPageNumbersNewNotesAfterTheSequence) {
     ASSERT_NE(notes, nullptr);
     KeScriptedAnswers answers;
     answers.run([](QDialog *d) {
-      // The note editor: its text field takes the note.
-      for (QPlainTextEdit *t : d->findChildren<QPlainTextEdit *>())
-        t->setPlainText(QStringLiteral("Neue Notiz"));
-      for (QTextEdit *t : d->findChildren<QTextEdit *>())
-        t->setPlainText(QStringLiteral("Neue Notiz"));
-      d->accept();
+      // The note editor: the note typed into its text field.
+      d->show();
+      QWidget *text = nullptr;
+      for (QWidget *t : d->findChildren<QPlainTextEdit *>())
+        if (t->isVisible()) text = t;
+      for (QWidget *t : d->findChildren<QTextEdit *>())
+        if (t->isVisible()) text = t;
+      EXPECT_NE(text, nullptr);
+      if (!text) return 0;
+      clickInto(text);
+      QTest::keyClicks(text, QStringLiteral("Neue Notiz"));
+      press(d, "Übernehmen");
       return d->result();
     });
-    notes->newNote();
+    openTab(w, notes);
+    press(&w, "Neu");
     ASSERT_NE(box->note_firma->note_list, nullptr);
     auto *n = static_cast<ke_xml_note *>(box->note_firma->note_list->v);
     EXPECT_STREQ(n->id, "8");

@@ -116,7 +116,7 @@ TEST_F(KrWizard, AssignsStoresAndShowsThemOnReopening) {
     EXPECT_TRUE(w.proposeBox()->isChecked());
     EXPECT_EQ(w.chart(), 3);
     w.setChart(4);
-    w.nextButton()->click();
+    clickShown(&w, w.nextButton());
     ASSERT_EQ(w.currentPage(), static_cast<QWidget *>(w.laPage())) << errorText();
     QTableWidget *t = w.laTable();
     EXPECT_EQ(cell(t, "100", 3), "6020");  // gross pay: the standard wages account
@@ -128,18 +128,18 @@ TEST_F(KrWizard, AssignsStoresAndShowsThemOnReopening) {
     EXPECT_EQ(cell(t, "500", 3), "");  // left for the user
     // The user assigns the internal one and keeps the rest.
     t->item(rowOf(t, "500"), 3)->setText(QStringLiteral("6999"));
-    w.nextButton()->click();
+    clickShown(&w, w.nextButton());
     ASSERT_EQ(w.currentPage(), static_cast<QWidget *>(w.agPage()));
     QTableWidget *ag = w.agTable();
     ASSERT_EQ(ag->rowCount(), 2);
     ag->item(rowOf(ag, "1"), 3)->setText(QStringLiteral("6110"));
     ag->item(rowOf(ag, "1"), 4)->setText(QStringLiteral("3740"));
-    w.nextButton()->click();
+    clickShown(&w, w.nextButton());
     ASSERT_EQ(w.currentPage(), static_cast<QWidget *>(w.summaryPage()));
     // Five wage types and one insurer carry an account.
     EXPECT_EQ(w.summaryTable()->rowCount(), 6);
     EXPECT_EQ(w.finishButton()->text(), QStringLiteral("&Fertigstellen"));
-    w.finishButton()->click();
+    clickShown(&w, w.finishButton());
     EXPECT_EQ(w.result(), QDialog::Accepted) << errorText();
   }
   EXPECT_NE(bytes(firmaPath()), before);
@@ -165,7 +165,7 @@ TEST_F(KrWizard, AssignsStoresAndShowsThemOnReopening) {
   tevqKesaKrWizard again(&kesa);
   EXPECT_EQ(again.chart(), 4);
   EXPECT_FALSE(again.proposeBox()->isChecked());
-  again.nextButton()->click();
+  clickShown(&again, again.nextButton());
   EXPECT_EQ(cell(again.laTable(), "500", 3), "6999");
   EXPECT_EQ(cell(again.agTable(), "1", 4), "3740");
 }
@@ -175,8 +175,8 @@ TEST_F(KrWizard, AnOpenCompanyWindowKeepsTheNewAccounts) {
   kesa.setFirmaWindow(&window);
   {
     tevqKesaKrWizard w(&kesa);
-    for (int i = 0; i < 3; ++i) w.nextButton()->click();
-    w.finishButton()->click();
+    for (int i = 0; i < 3; ++i) clickShown(&w, w.nextButton());
+    clickShown(&w, w.finishButton());
     ASSERT_EQ(w.result(), QDialog::Accepted) << errorText();
   }
   // The window shows the record as stored: its next save does not bring the
@@ -193,9 +193,9 @@ TEST_F(KrWizard, CancelOnAnyPageChangesNothing) {
   const std::string before = bytes(firmaPath());
   for (int pages = 0; pages < 4; ++pages) {
     tevqKesaKrWizard w(&kesa);
-    for (int i = 0; i < pages; ++i) w.nextButton()->click();
+    for (int i = 0; i < pages; ++i) clickShown(&w, w.nextButton());
     if (pages == 1) w.laTable()->item(0, 3)->setText(QStringLiteral("1234"));
-    w.cancelButton()->click();
+    clickShown(&w, w.cancelButton());
     EXPECT_EQ(w.result(), QDialog::Rejected);
     EXPECT_EQ(bytes(firmaPath()), before) << pages;
     EXPECT_EQ(text(laOf(kesa.currentFirma(), "100")->konto), "(none)") << pages;
@@ -212,10 +212,10 @@ TEST_F(KrWizard, FreshProposalsOverExistingAccountsAreAskedFor) {
   w.proposeBox()->setChecked(true);
   // "Nein": the accounts stay and the chart page stays.
   kesa.setAskAnswer(10);
-  w.nextButton()->click();
+  clickShown(&w, w.nextButton());
   EXPECT_EQ(w.currentPage(), static_cast<QWidget *>(w.chartPage()));
   kesa.setAskAnswer(11);
-  w.nextButton()->click();
+  clickShown(&w, w.nextButton());
   ASSERT_EQ(w.currentPage(), static_cast<QWidget *>(w.laPage()));
   EXPECT_EQ(cell(w.laTable(), "200", 3), "4110");
 }
@@ -223,10 +223,10 @@ TEST_F(KrWizard, FreshProposalsOverExistingAccountsAreAskedFor) {
 TEST_F(KrWizard, RefusesAnAccountThatIsNoNumber) {
   KeScriptedAnswers answers;
   tevqKesaKrWizard w(&kesa);
-  w.nextButton()->click();
+  clickShown(&w, w.nextButton());
   w.laTable()->item(0, 4)->setText(QStringLiteral("17a"));
   answers.answer(0);
-  w.nextButton()->click();
+  clickShown(&w, w.nextButton());
   EXPECT_EQ(w.currentPage(), static_cast<QWidget *>(w.laPage()));
   ASSERT_FALSE(answers.shown().empty());
   EXPECT_NE(answers.shown().back().text.indexOf(QStringLiteral("17a")), -1);
@@ -235,13 +235,13 @@ TEST_F(KrWizard, RefusesAnAccountThatIsNoNumber) {
 TEST_F(KrWizard, AFailedSaveLeavesFileAndRecord) {
   const std::string before = bytes(firmaPath());
   tevqKesaKrWizard w(&kesa);
-  for (int i = 0; i < 3; ++i) w.nextButton()->click();
+  for (int i = 0; i < 3; ++i) clickShown(&w, w.nextButton());
   ASSERT_EQ(w.currentPage(), static_cast<QWidget *>(w.summaryPage()));
   // The period folder is gone: the company file cannot be written.
   const std::string dir = kesa.spool()->dirName(kFkn, kYear, kMo);
   const std::string moved = dir + ".away";
   fs::rename(dir, moved);
-  w.finishButton()->click();
+  clickShown(&w, w.finishButton());
   fs::rename(moved, dir);
   EXPECT_NE(w.result(), QDialog::Accepted);
   EXPECT_NE(errorText().find("save() fails"), std::string::npos) << errorText();

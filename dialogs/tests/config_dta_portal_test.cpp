@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ke_by_hand.h"
+#include "tevqKesaPushButton.h"
 #include "ke_fake_kesa.h"
 #include "ke_gui_app.h"
 #include "ke_scripted_answers.h"
@@ -39,7 +41,7 @@ TEST(ConfigDtaPortalTest, ResultsInTheInformationDialog) {
     page.portalUrl()->setEnabled(true);
     page.portalUrl()->setVal("https://127.0.0.1:4/api");
     const int before = tevq_errCount();
-    page.on_pb_portal_test();
+    ASSERT_TRUE(ke_click_button(page.portalTest()));
     EXPECT_EQ(asked, "https://127.0.0.1:4/api");
     auto infos = page.findChildren<tevqKesaInfoDialog *>();
     ASSERT_EQ(infos.size(), 1);
@@ -53,7 +55,7 @@ TEST(ConfigDtaPortalTest, ResultsInTheInformationDialog) {
   page.portalUrl()->setVal("");
   KeScriptedAnswers answers;
   answers.answer(0);
-  page.on_pb_portal_test();
+  ASSERT_TRUE(ke_click_button(page.portalTest()));
   EXPECT_TRUE(asked.empty());
   ASSERT_EQ(answers.shown().size(), 1u);
   tevqKesaConfigDta::setPortalPing(nullptr);

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include <QTest>
 #include <QTextBrowser>
 #include <QTreeWidgetItem>
 #include <gtest/gtest.h>
 
+#include "ke_by_hand.h"
 #include "ke_fake_kesa.h"
 #include "ke_gui_app.h"
 #include "ke_xml_config.h"
@@ -37,6 +39,12 @@ struct ConfigModPage : ::testing::Test {
       if (p.moduleList()->topLevelItem(i)->text(0) == QString::fromLatin1(name))
         return p.moduleList()->topLevelItem(i);
     return nullptr;
+  }
+  // Clicks the module's row as a person does, the page shown.
+  static void clickRow(tevqKesaConfigMod &p, QTreeWidgetItem *row) {
+    ASSERT_NE(row, nullptr);
+    QTreeWidget *lv = p.moduleList();
+    ASSERT_TRUE(ke_click_row(lv, lv->model()->index(lv->indexOfTopLevelItem(row), 0)));
   }
   QStringList scope(tevqKesaConfigMod &p) {
     QStringList out;
@@ -80,12 +88,12 @@ TEST_F(ConfigModPage, ScopesShownAndSaved) {
   modTestAdd(kesa.config(), "foreign_mod", "enb");
   tevqKesaConfigMod p(nullptr, nullptr, &kesa);
   p.sync(kesa.config(), false);
-  p.moduleList()->setCurrentItem(item(p, "Kostenstellen"));
+  clickRow(p, item(p, "Kostenstellen"));
   EXPECT_EQ(scope(p), QStringList({QStringLiteral("alle Firmen")}));
   EXPECT_TRUE(p.editButton()->isEnabled());
-  p.moduleList()->setCurrentItem(item(p, "Urlaubsverwaltung"));
+  clickRow(p, item(p, "Urlaubsverwaltung"));
   EXPECT_EQ(scope(p), QStringList({QStringLiteral("000100 "), QStringLiteral("000200 ")}));
-  p.moduleList()->setCurrentItem(item(p, "Betriebliche Altersvorsorge (BAV)"));
+  clickRow(p, item(p, "Betriebliche Altersvorsorge (BAV)"));
   EXPECT_EQ(scope(p), QStringList({QStringLiteral("keine Firma")}));
   // Defaults leave the scopes alone.
   ke_xml_config *def = static_cast<ke_xml_config *>(ke_xml_config_new(nullptr, nullptr));
@@ -116,14 +124,14 @@ TEST_F(ConfigModPage, SearchAndScopeEditor) {
   kesa.setRoot(true);
   tevqKesaConfigMod p(nullptr, nullptr, &kesa);
   p.sync(kesa.config(), false);
-  p.searchField()->setText(QStringLiteral("netzwerk"));
+  ASSERT_TRUE(ke_type_into(p.searchField(), "netzwerk"));
   ASSERT_NE(p.moduleList()->currentItem(), nullptr);
   EXPECT_EQ(p.moduleList()->currentItem()->text(0), QStringLiteral("Datenspeicherung auf Netzwerklaufwerk"));
   EXPECT_TRUE(p.description()->toPlainText().contains(QStringLiteral("gesamte Firma beim Öffnen gesperrt")));
-  p.on_pb_edit();  // cancelled
+  ASSERT_TRUE(ke_click_button(p.editButton()));  // cancelled
   EXPECT_STREQ(p.entry("fkn_lock")->val, "dis");
   answer = "enb";
-  p.on_pb_edit();
+  ASSERT_TRUE(ke_click_button(p.editButton()));
   EXPECT_STREQ(p.entry("fkn_lock")->val, "enb");
   EXPECT_EQ(scope(p), QStringList({QStringLiteral("alle Firmen")}));
   // A changed module without a stored entry gets one.
@@ -137,18 +145,20 @@ TEST_F(ConfigModPage, SearchAndScopeEditor) {
   EXPECT_TRUE(calls[0].allOrNothing);
   EXPECT_EQ(calls[1].val, "dis");
   // The current module no longer matches the search text: nothing shown.
-  p.moduleList()->setCurrentItem(item(p, "Kostenstellen"));
+  clickRow(p, item(p, "Kostenstellen"));
   EXPECT_TRUE(p.description()->toPlainText().isEmpty());
   EXPECT_FALSE(p.editButton()->isEnabled());
   // Protections are switched off by the built-in administrator only.
-  p.searchField()->setText(QString());
+  ASSERT_TRUE(ke_type_into(p.searchField(), ""));
   kesa.setRoot(false);
-  p.moduleList()->setCurrentItem(item(p, "Datei-Integritätskontrolle deaktivieren"));
+  clickRow(p, item(p, "Datei-Integritätskontrolle deaktivieren"));
   EXPECT_FALSE(p.editButton()->isEnabled());
-  p.on_pb_edit();
+  // Nor does a double-click on the row open the editor.
+  QTest::mouseDClick(p.moduleList()->viewport(), Qt::LeftButton, {},
+                     p.moduleList()->visualItemRect(p.moduleList()->currentItem()).center());
   EXPECT_EQ(calls.size(), 2u);
   EXPECT_STREQ(p.entry("dis_mac")->val, "dis");
-  p.moduleList()->setCurrentItem(item(p, "Kostenstellen"));
+  clickRow(p, item(p, "Kostenstellen"));
   EXPECT_TRUE(p.editButton()->isEnabled());
 }
 

@@ -13,11 +13,14 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QRegularExpression>
+#include <QTest>
+#include <QTreeWidget>
 #include <QTreeWidgetItem>
 #include <gtest/gtest.h>
 
 #include "dialogs_fixture.h"
 #include "globals.h"
+#include "ke_by_hand.h"
 #include "ke_fixture_company.h"
 #include "ke_scripted_answers.h"
 #include "ke_xml_keyring.h"
@@ -67,6 +70,15 @@ class ConfigPagesTest : public DialogsTest {
     EXPECT_EQ(val(out->tevlohn), "keep me");
     return out;
   }
+  // Clicks the button (or box) of a page, its window shown, as a person does.
+  static void clickOn(QAbstractButton *b) {
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(ke_click_button(b)) << b->text().toStdString();
+  }
+  // Clicks the row of a page's list, its window shown.
+  static void clickRow(QTreeWidget *list, QTreeWidgetItem *row) {
+    ASSERT_TRUE(ke_click_row(list, list->model()->index(list->indexOfTopLevelItem(row), 0)));
+  }
   SettingsHarness settings;
 };
 
@@ -113,10 +125,10 @@ TEST_F(ConfigPagesTest, InputPageDefaultsAndAltN) {
   EXPECT_FALSE(page.box(1)->isEnabled());
   EXPECT_TRUE(page.box(6)->isChecked());
 
-  page.hdlAccel(1);  // Alt+N
+  ASSERT_TRUE(ke_press_key(&page, Qt::Key_N, Qt::AltModifier));
   EXPECT_TRUE(page.box(0)->isChecked());
   EXPECT_TRUE(page.box(1)->isEnabled());
-  page.hdlAccel(1);
+  ASSERT_TRUE(ke_press_key(&page, Qt::Key_N, Qt::AltModifier));
   EXPECT_FALSE(page.box(1)->isEnabled());
   // A disabled box keeps its state and is saved with it.
   Cfg out = newConfig();
@@ -193,7 +205,7 @@ TEST_F(ConfigPagesTest, DisplayPageSortsAndFont) {
   ke_xml_set_text(&font->disp_font_family, "Arial");
   ke_xml_set_text(&font->disp_font_stretch, "150");
   emit settings.doSync(font.get(), false);
-  page.fontReset()->click();
+  clickOn(page.fontReset());
   Cfg out = copyOf(font.get());
   emit settings.doSave(out.get());
   EXPECT_EQ(val(out->disp_font_size) + val(out->disp_font_family) + val(out->disp_font_stretch),
@@ -204,10 +216,12 @@ TEST_F(ConfigPagesTest, DisplayPageNotesBoxesAndFontPreview) {
   tevqKesaConfigDisp page(&settings, nullptr, kesa);
   Cfg cfg = newConfig();
   emit settings.doSync(cfg.get(), false);
-  page.notesOn()->setChecked(true);
+  ASSERT_FALSE(page.notesOn()->isChecked());
+  clickOn(page.notesOn());
   EXPECT_TRUE(page.notesStart()->isEnabled());
-  page.notesStart()->setChecked(true);
-  page.notesOn()->setChecked(false);
+  clickOn(page.notesStart());
+  clickOn(page.notesOn());
+  ASSERT_FALSE(page.notesOn()->isChecked());
   EXPECT_FALSE(page.notesStart()->isEnabled());
   emit settings.doSave(cfg.get());
   EXPECT_EQ(val(cfg->fl_disp_notes_start), "1");
@@ -222,7 +236,7 @@ TEST_F(ConfigPagesTest, DisplayPageNotesBoxesAndFontPreview) {
     return int(QDialog::Rejected);
   };
   answers.run(look);
-  page.fontPreview()->click();
+  clickOn(page.fontPreview());
   EXPECT_EQ(seen.family(), QApplication::font().family());
   EXPECT_EQ(seen.pointSize(), QApplication::font().pointSize());
   EXPECT_EQ(seen.stretch(), 100);
@@ -231,7 +245,7 @@ TEST_F(ConfigPagesTest, DisplayPageNotesBoxesAndFontPreview) {
   page.fontFamily()->setCurrentItem(page.fontFamily()->indexOf("Courier New"));
   page.fontStretch()->setCurrentItem(page.fontStretch()->indexOf("Ausgedehnt"));
   answers.run(look);
-  page.fontPreview()->click();
+  clickOn(page.fontPreview());
   EXPECT_EQ(seen.family(), QStringLiteral("Courier New"));
   EXPECT_EQ(seen.pointSize(), 14);
   EXPECT_EQ(seen.stretch(), 125);
@@ -297,17 +311,17 @@ TEST_F(ConfigSecTest, KeyringListAndItsEntryDialog) {
     ke_xml_set_text(&kf->portal_user, "neu");
     return 1;
   });
-  page.keyringList()->setCurrentItem(page.keyringList()->topLevelItem(1));
-  emit page.keyringList()->returnPressed(page.keyringList()->currentItem());
+  clickRow(page.keyringList(), page.keyringList()->topLevelItem(1));
+  QTest::keyClick(page.keyringList(), Qt::Key_Return);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(rows(page)[1], "000012|Zwölf AG|neu");
 
   // The key ring changed behind the page: a notice, and the list is read again.
   keyringDelFirma(ring(), 12);
-  page.keyringList()->setCurrentItem(page.keyringList()->topLevelItem(1));
+  clickRow(page.keyringList(), page.keyringList()->topLevelItem(1));
   KeScriptedAnswers answers;
   answers.answer(QDialog::Accepted);
-  page.editButton()->click();
+  clickOn(page.editButton());
   EXPECT_EQ(calls, 1);
   ASSERT_EQ(answers.shown().size(), 1u);
   EXPECT_NE(answers.shown()[0].text.indexOf(QStringLiteral("Schlüsselbund wurde inzwischen")), -1);
@@ -315,8 +329,8 @@ TEST_F(ConfigSecTest, KeyringListAndItsEntryDialog) {
 
   // A dialog that cannot be made: the internal error, the page stays.
   tevqKesaConfigSec::setEntryEditor([](QWidget *, ke_xml_key_firma *, QObject *) { return -1; });
-  page.keyringList()->setCurrentItem(page.keyringList()->topLevelItem(0));
-  page.editButton()->click();
+  clickRow(page.keyringList(), page.keyringList()->topLevelItem(0));
+  clickOn(page.editButton());
   ASSERT_EQ(errMessages.size(), 1u);
   EXPECT_NE(errMessages[0].find("Ooops! interner fehler bei:"), std::string::npos);
 }
@@ -358,9 +372,9 @@ TEST_F(ConfigSecTest, BackupDirectoryAndSafeWriting) {
   // Clicking "Standard" closes the field, clicking again opens it; the
   // chooser's answer lands in it.
   ASSERT_FALSE(page.backupDirDefault()->isChecked());
-  page.backupDirDefault()->click();
+  clickOn(page.backupDirDefault());
   EXPECT_FALSE(page.backupDir()->isEnabled());
-  page.backupDirDefault()->click();
+  clickOn(page.backupDirDefault());
   EXPECT_TRUE(page.backupDir()->isEnabled());
   KeScriptedAnswers answers;
   answers.run([&](QDialog *d) {
@@ -371,7 +385,7 @@ TEST_F(ConfigSecTest, BackupDirectoryAndSafeWriting) {
     fd->selectFile(QString::fromStdString(backup));
     return int(QDialog::Accepted);
   });
-  page.backupDirChoose()->click();
+  clickOn(page.backupDirChoose());
   EXPECT_EQ(answers.shown().size(), 1u);
   EXPECT_EQ(page.backupDir()->valLatin1(), backup);
 }
@@ -394,7 +408,7 @@ TEST_F(ConfigSecTest, AccessKeysPrintedToAPrivatePdf) {
   ASSERT_EQ(chmod(pdf.c_str(), 0644), 0);
   KeScriptedAnswers answers;
   answers.printToPdf(pdf);
-  page.printButton()->click();
+  clickOn(page.printButton());
   ASSERT_EQ(answers.shown().size(), 1u);  // the printer set-up, no failure
   EXPECT_TRUE(errMessages.empty()) << errors();
 
@@ -434,7 +448,11 @@ TEST_F(ConfigSecTest, OnlyTheAdministratorPrints) {
   kesa->setRoot(false);
   tevqKesaConfigSec page(&settings, nullptr, kesa);
   KeScriptedAnswers answers;
-  page.on_keyring_print();
+  // The button is shown but cannot be clicked, nor reached by its key.
+  ASSERT_TRUE(ke_show_window(&page));
+  ASSERT_TRUE(page.printButton()->isVisible());
+  EXPECT_FALSE(page.printButton()->isEnabled());
+  ASSERT_TRUE(ke_press_key(&page, Qt::Key_D, Qt::AltModifier));
   EXPECT_TRUE(answers.shown().empty());
 }
 

@@ -187,10 +187,12 @@ TEST_F(ListViewTest, SelectionWindowTakesARowOrCloses) {
   QApplication::setActiveWindow(&pick);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&pick));
   QTreeWidgetItem *row = pick.list()->topLevelItem(0);
-  emit pick.list()->itemDoubleClicked(row, 0);
+  const QPoint at = pick.list()->visualItemRect(row).center();
+  QTest::mouseClick(pick.list()->viewport(), Qt::LeftButton, {}, at);
+  ASSERT_EQ(pick.list()->currentItem(), row);
+  QTest::mouseDClick(pick.list()->viewport(), Qt::LeftButton, {}, at);
   EXPECT_EQ(pick.taken, 1);
-  pick.list()->setCurrentItem(row);
-  pick.list()->simulateKeyReturn();
+  QTest::keyClick(pick.list(), Qt::Key_Return);
   EXPECT_EQ(pick.taken, 2);
   QTest::keyClick(pick.list(), Qt::Key_F4);
   EXPECT_TRUE(QTest::qWaitFor([&] { return pick.taken == 3; }, 2000));

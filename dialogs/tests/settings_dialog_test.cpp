@@ -17,6 +17,7 @@
 
 #include "common_xml.h"
 #include "dialogs_fixture.h"
+#include "ke_by_hand.h"
 #include "ke_scripted_answers.h"
 #include "tevQLabel.h"
 #include "tevqKesaCheckBox.h"
@@ -95,10 +96,10 @@ class SettingsDialogTest : public DialogsTest {
 // is stable: opening and closing again writes the same bytes.
 TEST_F(SettingsDialogTest, EveryClosePathSavesAndKeepsForeignKeys) {
   const std::vector<std::function<void(tevqKesaConfig &)>> closers = {
-      [](tevqKesaConfig &d) { d.applyButton()->click(); },
-      [](tevqKesaConfig &d) { d.hdlAccel(4); },
-      [](tevqKesaConfig &d) { d.hdlAccel(1); },
-      [](tevqKesaConfig &d) { d.close(); },
+      [](tevqKesaConfig &d) { ASSERT_TRUE(ke_click_button(d.applyButton())); },
+      [](tevqKesaConfig &d) { ASSERT_TRUE(ke_press_key(&d, Qt::Key_F4)); },
+      [](tevqKesaConfig &d) { ASSERT_TRUE(ke_press_key(&d, Qt::Key_F12)); },
+      [](tevqKesaConfig &d) { d.close(); },  // the window's close box
   };
   std::string first;
   for (size_t i = 0; i < closers.size(); ++i) {
@@ -139,7 +140,7 @@ TEST_F(SettingsDialogTest, FontChangeGivesOneNoticeAndStretch100CountsAsUnset) {
   setConfig(&ke_xml_config::disp_font_stretch, "100");
   {
     tevqKesaConfig dlg(kesa);
-    dlg.applyButton()->click();
+    ASSERT_TRUE(ke_click_in_tabs(dlg.applyButton()));
   }
   EXPECT_TRUE(answers.shown().empty());
   {
@@ -147,7 +148,7 @@ TEST_F(SettingsDialogTest, FontChangeGivesOneNoticeAndStretch100CountsAsUnset) {
     // The stored family differs from what the page will write.
     ke_xml_set_text(&kesa->config()->disp_font_family, "NoSuchFamily");
     answers.answer(0);
-    dlg.applyButton()->click();
+    ASSERT_TRUE(ke_click_in_tabs(dlg.applyButton()));
   }
   ASSERT_EQ(answers.shown().size(), 1u);
   EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral("Neustart")));
@@ -163,7 +164,7 @@ TEST_F(SettingsDialogTest, DefaultsOnlyWhenConfirmedAndOnlyStoredOnSave) {
   ASSERT_EQ(answers.shown().size(), 3u);
   EXPECT_FALSE(dlg.keUpdatePage()->startCheck()->isChecked());  // the fake's defaults are empty
   EXPECT_EQ(settingsVal(kesa->config()->fl_dta_live_update), "1");
-  dlg.applyButton()->click();
+  ASSERT_TRUE(ke_click_in_tabs(dlg.applyButton()));
   EXPECT_EQ(settingsVal(kesa->config()->fl_dta_live_update), "0");
   EXPECT_EQ(settingsVal(kesa->config()->tevlohn), "tl");
 }
@@ -171,7 +172,7 @@ TEST_F(SettingsDialogTest, DefaultsOnlyWhenConfirmedAndOnlyStoredOnSave) {
 TEST_F(SettingsDialogTest, HelpButtonOnlyWithOnlineHelp) {
   tevqKesaConfig dlg(kesa);
   EXPECT_EQ(dlg.pbHelp() != nullptr, kesa->hasOnlineHelp());
-  dlg.applyButton()->click();
+  ASSERT_TRUE(ke_click_in_tabs(dlg.applyButton()));
 }
 
 // --- data-exchange page ---------------------------------------------------------
@@ -191,7 +192,7 @@ TEST_F(SettingsDialogTest, DtaRouteChoiceAndAddressKeys) {
     setConfig(&ke_xml_config::fl_dta_send_mail, c.mail);
     tevqKesaConfig dlg(kesa);
     EXPECT_EQ(dlg.dtaPage()->route()->currentText().toLatin1().toStdString(), c.route);
-    dlg.applyButton()->click();
+    ASSERT_TRUE(ke_click_in_tabs(dlg.applyButton()));
     const ke_xml_config *n = kesa->config();
     const int routes = (n->fl_dta_send_www != nullptr) + (n->fl_dta_send_mail != nullptr) +
                        (n->fl_dta_send_http != nullptr);
@@ -211,7 +212,7 @@ TEST_F(SettingsDialogTest, DtaManualRouteSwitchUsesDefaultAddress) {
   EXPECT_EQ(p->address()->valLatin1(), kesa->mailDir());
   EXPECT_FALSE(p->addressButton()->isEnabled());
   EXPECT_FALSE(p->timeout()->isEnabled());
-  dlg.applyButton()->click();
+  ASSERT_TRUE(ke_click_in_tabs(dlg.applyButton()));
   const ke_xml_config *n = kesa->config();
   EXPECT_EQ(settingsVal(n->fl_dta_send_mail), "1");
   EXPECT_EQ(settingsVal(n->fl_dta_send_http), "(unset)");
@@ -233,7 +234,7 @@ TEST_F(SettingsDialogTest, DtaTimeValuesShownAndSavedBack) {
     setConfig(&ke_xml_config::dta_portal_poll_interval, c.stored);
     tevqKesaConfig dlg(kesa);
     EXPECT_EQ(dlg.dtaPage()->pollInterval()->currentText().toLatin1().toStdString(), c.shown);
-    dlg.applyButton()->click();
+    ASSERT_TRUE(ke_click_in_tabs(dlg.applyButton()));
     EXPECT_EQ(settingsVal(kesa->config()->dta_portal_poll_interval), c.saved);
   }
   EXPECT_STREQ(tevqKesaConfigDta::dtaTimeValue("1 Minute"), "60000");
@@ -244,15 +245,15 @@ TEST_F(SettingsDialogTest, DtaPortalProxyAndReplyAddress) {
   tevqKesaConfigDta::setBuiltInPortalUrl("https://127.0.0.1:9/api");
   tevqKesaConfig dlg(kesa);
   tevqKesaConfigDta *p = dlg.dtaPage();
-  p->portal()->setChecked(true);
-  p->on_cb_portal();
+  ASSERT_FALSE(p->portal()->isChecked());
+  ASSERT_TRUE(ke_click_in_tabs(p->portal()));
   EXPECT_EQ(p->portalUrl()->valLatin1(), "https://127.0.0.1:9/api");
   EXPECT_TRUE(p->portalDefault()->isChecked());
   EXPECT_FALSE(p->portalUrl()->isEnabled());
   p->mailReply()->setText(QStringLiteral("  a@b.de \t"));
   p->proxyHost()->setVal("proxy.local");  // proxy box off: kept anyway
   EXPECT_FALSE(p->proxyHost()->isEnabled());
-  dlg.applyButton()->click();
+  ASSERT_TRUE(ke_click_in_tabs(dlg.applyButton()));
   const ke_xml_config *n = kesa->config();
   EXPECT_EQ(settingsVal(n->fl_dta_tev_mail_reply), "a@b.de");
   EXPECT_EQ(settingsVal(n->fl_dta_proxy), "0");
@@ -271,7 +272,7 @@ TEST_F(SettingsDialogTest, TestButtonsHandThePageValuesToTheConnectionTests) {
     p->proxy()->setChecked(true);
     p->proxyHost()->setVal("127.0.0.1");
     p->proxyPort()->setVal("3128");
-    p->addressButton()->click();
+    ASSERT_TRUE(ke_click_in_tabs(p->addressButton()));
     EXPECT_EQ(rec.transfers, 1);
     EXPECT_EQ(rec.transfer.url, "https://127.0.0.1:1/up");
     EXPECT_EQ(rec.transfer.proxyHost, "127.0.0.1");
@@ -281,15 +282,15 @@ TEST_F(SettingsDialogTest, TestButtonsHandThePageValuesToTheConnectionTests) {
     tevqKesaConfigKeUpdate *u = dlg.keUpdatePage();
     EXPECT_FALSE(u->url()->isEnabled());
     EXPECT_EQ(u->url()->valLatin1(), kesa->defKeUpdateUrl());
-    u->urlDefault()->setChecked(false);
-    u->on_cb_ke_update_url_default();
+    ASSERT_TRUE(u->urlDefault()->isChecked());
+    ASSERT_TRUE(ke_click_in_tabs(u->urlDefault()));
     u->url()->setVal("http://127.0.0.1:2/upd");
-    u->testButton()->click();
+    ASSERT_TRUE(ke_click_in_tabs(u->testButton()));
     EXPECT_EQ(rec.update, "http://127.0.0.1:2/upd");
     u->url()->setVal("");
     EXPECT_FALSE(u->testButton()->isEnabled());
     u->url()->setVal("http://127.0.0.1:2/upd");
-    dlg.applyButton()->click();
+    ASSERT_TRUE(ke_click_in_tabs(dlg.applyButton()));
   }
   tevqKesaConnectionTestIf::install(old);
   EXPECT_EQ(settingsVal(kesa->config()->fl_ke_update_url_default), "0");
@@ -305,10 +306,10 @@ TEST_F(SettingsDialogTest, ProgKeysAlwaysWrittenHiddenBrowserKept) {
   EXPECT_FALSE(p->browser()->isVisibleTo(p));
   EXPECT_TRUE(p->pdfViewer()->isVisibleTo(p));
   answers.answer(QDialog::Rejected);  // the chooser cancelled
-  p->pdfViewerChooser()->click();
+  ASSERT_TRUE(ke_click_in_tabs(p->pdfViewerChooser()));
   EXPECT_EQ(p->pdfViewer()->valLatin1(), "");
   p->pdfViewerParams()->setVal("-p 1");
-  dlg.applyButton()->click();
+  ASSERT_TRUE(ke_click_in_tabs(dlg.applyButton()));
   const ke_xml_config *n = kesa->config();
   EXPECT_EQ(settingsVal(n->fl_prog_browser), "/usr/bin/firefox");
   EXPECT_EQ(settingsVal(n->fl_prog_pdf_viewer), "");

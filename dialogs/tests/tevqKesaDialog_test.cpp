@@ -3,9 +3,11 @@
 
 #include <QApplication>
 #include <QSignalSpy>
+#include <QPushButton>
 #include <QTest>
 
 #include "dialogs_fixture.h"
+#include "ke_by_hand.h"
 #include "tevQLabel.h"
 #include "tevqKesaCheckBox.h"
 #include "tevqKesaComboBox.h"
@@ -319,9 +321,13 @@ TEST_F(DialogTest, FullFieldMovesOnWithAutoSkip) {
 TEST_F(DialogTest, WindowPositionUnderTheObjectName) {
   {
     PageDialog page(kesa, "persdlg");
+    // The OK button a dialog of the program wires to accept().
+    auto *ok = new QPushButton(QStringLiteral("OK"), &page);
+    ok->setGeometry(300, 260, 80, 25);
+    QObject::connect(ok, &QPushButton::clicked, &page, &QDialog::accept);
     page.move(33, 44);
-    page.show();
-    page.accept();
+    ASSERT_TRUE(ke_click_shown(&page, "OK"));
+    EXPECT_EQ(page.result(), QDialog::Accepted);
   }
   QRect r;
   ASSERT_TRUE(kesa->getWinPos("persdlg", &r));
@@ -330,8 +336,11 @@ TEST_F(DialogTest, WindowPositionUnderTheObjectName) {
   EXPECT_EQ(again.pos(), QPoint(33, 44));
   {
     PageDialog unnamed(kesa, "unnamed");
-    unnamed.show();
-    unnamed.reject();
+    auto *cancel = new QPushButton(QStringLiteral("Abbrechen"), &unnamed);
+    cancel->setGeometry(300, 260, 80, 25);
+    QObject::connect(cancel, &QPushButton::clicked, &unnamed, &QDialog::reject);
+    ASSERT_TRUE(ke_click_shown(&unnamed, "Abbrechen"));
+    EXPECT_FALSE(unnamed.isVisible());
   }
   EXPECT_EQ(kesa->winPos.count("unnamed"), 0u);
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "gui_fixture.h"
+#include "ke_by_hand.h"
 #include "tevQComboBox.h"
 #include "tevQDialog.h"
 #include "tevQItem.h"
@@ -53,7 +54,7 @@ TEST_F(ComboBoxTest, DuplicateKeysAreNumbered) {
   int id = -1;
   QObject::connect(&cb, qOverload<const tevQItem &>(&tevQComboBox::activated), &cb,
                    [&](const tevQItem &item) { id = item.id(); });
-  emit cb.textActivated(QStringLiteral("AOK (3)"));
+  ASSERT_TRUE(ke_choose_in_combo(&cb, QStringLiteral("AOK (3)")));
   EXPECT_EQ(activated.count(), 1);
   EXPECT_EQ(id, 3);
 }

@@ -13,6 +13,7 @@
 
 #include "dbrow.h"
 #include "gui_fixture.h"
+#include "ke_by_hand.h"
 #include "ke_scripted_answers.h"
 #include "tevQButtonGroup.h"
 #include "tevQCheckBox.h"
@@ -299,13 +300,11 @@ TEST_F(DBrowTest, RefusedLockPutsTheStoredEntryBackIntoTheComboBox) {
   ASSERT_EQ(tab->syncTab2Display(), 0);
   QSignalSpy chosen(&cb, qOverload<const tevQItem &>(&tevQComboBox::activated));
   lockAnswers = {DBROW_CHANGED};
-  cb.setCurrentIndex(0);
-  emit cb.textActivated(QStringLiteral("Lohn"));
+  ASSERT_TRUE(ke_choose_in_combo(&cb, QStringLiteral("Lohn")));
   EXPECT_EQ(cb.currentText(), QStringLiteral("Gehalt"));
   EXPECT_EQ(chosen.count(), 0);
   EXPECT_EQ(row.kind, 2);
-  cb.setCurrentIndex(0);
-  emit cb.textActivated(QStringLiteral("Lohn"));
+  ASSERT_TRUE(ke_choose_in_combo(&cb, QStringLiteral("Lohn")));
   EXPECT_EQ(chosen.count(), 1);
   EXPECT_EQ(row.kind, 1);
 }

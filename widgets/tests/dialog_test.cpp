@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "gui_fixture.h"
+#include "ke_by_hand.h"
 #include "ke_scripted_answers.h"
 #include "tevQDialog.h"
 #include "tevQTabDialog.h"
@@ -178,8 +179,8 @@ TEST_F(DialogTest, TabDialogValidationStopsAtTheFirstRefusingPage) {
   answers.run([&](QDialog *box) {
     baseWhileShown = bad->palette().color(QPalette::Active, QPalette::Base);
     EXPECT_EQ(tabs.currentPage(), p2);  // the page came forward first
-    box->done(1);
-    return 1;
+    EXPECT_TRUE(ke_click_shown(box, "Schließen"));
+    return box->result();
   });
   EXPECT_TRUE(tabs.validateFails());
   EXPECT_EQ(messages, 1);
@@ -188,6 +189,8 @@ TEST_F(DialogTest, TabDialogValidationStopsAtTheFirstRefusingPage) {
   EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral("Feld x ist falsch")));
   EXPECT_EQ(baseWhileShown, QColor(255, 0, 0));
   EXPECT_NE(bad->palette().color(QPalette::Active, QPalette::Base), QColor(255, 0, 0));
+  // The closed box gives the front back to the window, as the desktop does.
+  ASSERT_TRUE(ke_to_front(&tabs));
   EXPECT_EQ(QApplication::focusWidget(), bad);
   EXPECT_FALSE(p2->isValidateError());
 

@@ -4,12 +4,14 @@
 #include <QFile>
 #include <QImage>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 
 #include <cstdlib>
 
 #include "gui_fixture.h"
+#include "ke_by_hand.h"
 #include "ke_tempdir.h"
 #include "tevQDialog.h"
 #include "tevQHelp.h"
@@ -203,9 +205,13 @@ TEST_F(ResourcesTest, DialogsRememberTheirGeometryThroughTheStore) {
     ASSERT_NE(inner.geometryHints(), nullptr);
     tevQDialog dlg;
     EXPECT_TRUE(dlg.setGeometryHints("dlg"));
+    // The OK button a dialog of the program wires to accept().
+    auto *ok = new QPushButton(QStringLiteral("OK"), &dlg);
+    ok->setGeometry(110, 70, 80, 25);
+    QObject::connect(ok, &QPushButton::clicked, &dlg, &QDialog::accept);
     dlg.setGeometry(30, 40, 200, 100);
-    dlg.show();
-    dlg.accept();  // hiding stores the geometry
+    ASSERT_TRUE(ke_click_shown(&dlg, "OK"));  // hiding stores the geometry
+    EXPECT_FALSE(dlg.isVisible());
   }  // the application writes its store when it ends
   std::string file = dir.file("config/tevqt/geometry_hints/" + std::to_string(screen.width()) +
                               "_" + std::to_string(screen.height()) + "/kesa_geo");
