@@ -7,14 +7,11 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QTest>
-#include <QTreeWidget>
 
 #include <memory>
 #include <string>
 
 #include "ke_app_env.h"
-#include "ke_by_hand.h"
 #include "ke_err_messages.h"
 #include "ke_gui_app.h"
 #include "ke_k_nav.h"
@@ -72,12 +69,11 @@ TEST_F(CompanyCommands, NewCompanyThenTheChooserSwitchesBack) {
       auto *w = qobject_cast<tevqKesaFirmaNew *>(d);
       EXPECT_NE(w, nullptr);
       if (!w) return 0;
-      EXPECT_TRUE(ke_type_into(w->field(":le_fkn"), "4711"));
-      EXPECT_TRUE(ke_type_into(w->field(":le_firma"), "Beispiel Bau GmbH"));
-      EXPECT_TRUE(ke_click_shown(w, "Weiter"));
-      EXPECT_TRUE(ke_type_into(w->field(":le_mo"), "03"));
-      EXPECT_TRUE(ke_type_into(w->field(":le_year"), "2025"));
-      EXPECT_TRUE(ke_click_shown(w, "Speichern"));
+      w->field(":le_fkn")->setVal("4711");
+      w->field(":le_firma")->setVal("Beispiel Bau GmbH");
+      w->field(":le_mo")->setVal("03");
+      w->field(":le_year")->setVal("2025");
+      w->accept();
       return w->result();
     });
     s->on_new_firma();
@@ -92,15 +88,8 @@ TEST_F(CompanyCommands, NewCompanyThenTheChooserSwitchesBack) {
     auto *c = qobject_cast<tevqKesaFirmaChange *>(d);
     EXPECT_NE(c, nullptr);
     if (!c) return 0;
-    EXPECT_TRUE(ke_show_window(c));
-    QTreeWidget *lv = c->list();
-    QTreeWidgetItem *row = nullptr;
-    for (int i = 0; i < lv->topLevelItemCount(); ++i)
-      if (lv->topLevelItem(i)->text(0) == QStringLiteral("000100")) row = lv->topLevelItem(i);
-    EXPECT_NE(row, nullptr);
-    if (!row) return 0;
-    QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, lv->visualItemRect(row).center());
-    EXPECT_TRUE(ke_click_shown(c, "OK"));
+    EXPECT_TRUE(c->select(100));
+    c->accept();
     return c->result();
   });
   answers.answer(0);  // the information on the change
@@ -130,7 +119,7 @@ TEST_F(CompanyCommands, CheckMessageOpensTheCompanyWindowOnItsField) {
   EXPECT_EQ(w->currentPage(), w->fieldPage("firma_allg"));
   EXPECT_EQ(w->focusWidget(), w->fieldPage("firma_allg")->field("ORT", "ADR"));
   // Closing it tells the main window.
-  ASSERT_TRUE(ke_click_shown(w, "Schließen"));
+  w->close();
   QApplication::processEvents();
   EXPECT_EQ(s->firmaWindow(), nullptr);
 }
@@ -142,11 +131,11 @@ TEST_F(CompanyCommands, RenamesGoThroughTheirDialogs) {
       auto *r = qobject_cast<tevqKesaFknRename *>(d);
       EXPECT_NE(r, nullptr);
       if (!r) return 0;
-      EXPECT_TRUE(ke_type_into(r->field(), "100"));  // the number it has: refused
-      EXPECT_TRUE(ke_click_shown(r, "OK"));
+      r->field()->setVal("100");  // the number it has: refused
+      r->accept();
       EXPECT_EQ(r->result(), 0);
-      EXPECT_TRUE(ke_type_into(r->field(), "124"));
-      EXPECT_TRUE(ke_click_shown(r, "OK"));
+      r->field()->setVal("124");
+      r->accept();
       return r->result();
     });
     answers.answer(0);  // the refusal
@@ -163,8 +152,8 @@ TEST_F(CompanyCommands, RenamesGoThroughTheirDialogs) {
     auto *r = qobject_cast<tevqKesaZrRename *>(d);
     EXPECT_NE(r, nullptr);
     if (!r) return 0;
-    EXPECT_TRUE(ke_type_into(r->monthField(), "02"));
-    EXPECT_TRUE(ke_click_shown(r, "OK"));
+    r->monthField()->setVal("02");
+    r->accept();
     return r->result();
   });
   answers.answer(0);

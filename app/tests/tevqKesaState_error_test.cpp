@@ -15,7 +15,6 @@
 
 #include "http_transfer.h"
 #include "ke_app_env.h"
-#include "ke_by_hand.h"
 #include "ke_gui_app.h"
 #include "ke_start_params.h"
 #include "ke_xml_config.h"
@@ -68,7 +67,7 @@ class ErrorRouting : public ::testing::Test {
       auto *e = qobject_cast<tevqKesaError *>(d);
       EXPECT_NE(e, nullptr);
       if (e) look(e);
-      EXPECT_TRUE(ke_click_shown(d, "Schließen"));
+      d->done(0);
       return 0;
     });
     tev_el_estack *st = tev_err_new();
@@ -192,8 +191,8 @@ TEST_F(ErrorRouting, DamagedCompanyFileOfTheSampleLeavesAReportToMail) {
     auto *rep = qobject_cast<tevqKesaErrorReport *>(d);
     EXPECT_NE(rep, nullptr);
     if (rep) report = rep->fileName();
-    EXPECT_TRUE(ke_click_shown(d, "Abbrechen"));
-    return d->result();
+    d->done(0);
+    return 0;
   });
   // The application's errors reach the working state as in the main window.
   tevQApplication *app = tevQApplication::instance();

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QTest>
 #include <QTreeWidgetItem>
@@ -17,6 +16,7 @@
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
 #include "ke_gui_app.h"
+#include "ke_person_actions.h"
 #include "ke_scripted_answers.h"
 #include "ke_window_fit.h"
 #include "ke_xml_config.h"
@@ -145,14 +145,7 @@ TEST_F(PersSelect, ChoosingACompanyListsItsEmployeesOnceAndNoneWithoutKey) {
     for (int i = 0; i < box->count(); ++i)
       if (box->itemText(i).startsWith(QString::fromLatin1(key))) index = i;
     ASSERT_GE(index, 0) << key;
-    QTest::mouseClick(box, Qt::LeftButton);
-    QAbstractItemView *popup = box->view();
-    ASSERT_TRUE(popup->isVisible());
-    QTest::keyClick(popup, Qt::Key_Home);
-    for (int i = 0; i < index; ++i) QTest::keyClick(popup, Qt::Key_Down);
-    QTest::keyClick(popup, Qt::Key_Return);
-    QCoreApplication::processEvents();
-    ASSERT_FALSE(popup->isVisible());
+    ke_person_choose(box, index);
   };
   choose("000100");
   EXPECT_EQ(dlg->loads(), loads);  // the same company is not read again
