@@ -115,7 +115,10 @@ TEST_F(CompanyLayout, TheLegalFormHasARowOfItsOwnInTheTabOrder) {
   ASSERT_NE(caption, nullptr);
   EXPECT_LE(caption->geometry().bottom(), form->geometry().top()) << "the caption above";
   EXPECT_LE(form->x(), caption->x()) << "the selection from the row's start";
-  EXPECT_GE(form->geometry().right(), land->geometry().right()) << "to the row's end";
+  // (In the page's coordinates: a field's focus widget may sit inside its
+  // frame, a few pixels in.)
+  const auto rightEdge = [page](QWidget *w) { return w->mapTo(page, QPoint(w->width(), 0)).x(); };
+  EXPECT_GE(rightEdge(form) + 4, rightEdge(land)) << "to the row's end";
   QTest::mouseClick(third, Qt::LeftButton);
   ASSERT_TRUE(third->hasFocus());
   QTest::keyClick(third, Qt::Key_Tab);
