@@ -28,7 +28,7 @@
 #include "ke_gui_app.h"
 #include "ke_window_fit.h"
 #include "ke_scripted_answers.h"
-#include "ke_shown_button.h"
+#include "ke_by_hand.h"
 #include "ke_xml_config.h"
 #include "ke_xml_config_module.h"
 #include "ke_xml_keyring.h"

@@ -14,7 +14,7 @@
 
 #include "ke_fake_kesa.h"
 #include "ke_gui_app.h"
-#include "ke_shown_button.h"
+#include "ke_by_hand.h"
 #include "ke_xml_config.h"
 #include "tevqKesaDevelopWikiLoad.h"
 

@@ -16,7 +16,7 @@
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
 #include "ke_gui_app.h"
-#include "ke_shown_button.h"
+#include "ke_by_hand.h"
 #include "ke_xml_config.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_personal.h"

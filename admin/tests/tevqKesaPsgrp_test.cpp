@@ -10,7 +10,7 @@
 #include "ke_fake_kesa.h"
 #include "ke_gui_app.h"
 #include "ke_scripted_answers.h"
-#include "ke_shown_button.h"
+#include "ke_by_hand.h"
 #include "ke_xml_firma_lists.h"
 #include "tev_mem.h"
 #include "tev_xml2_desc.h"

@@ -22,7 +22,7 @@
 #include "ke_fixture_company.h"
 #include "ke_gui_app.h"
 #include "ke_scripted_answers.h"
-#include "ke_shown_button.h"
+#include "ke_by_hand.h"
 #include "ke_xml_config.h"
 #include "ke_xml_keyring.h"
 #include "ke_xml_text_value.h"

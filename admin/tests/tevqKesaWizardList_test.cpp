@@ -15,7 +15,7 @@
 #include "ke_xml_firma.h"
 #include "ke_gui_app.h"
 #include "ke_scripted_answers.h"
-#include "ke_shown_button.h"
+#include "ke_by_hand.h"
 #include "tevqKesaListView.h"
 #include "tevqKesaPersSv23cWizard.h"
 #include "tevqKesaPushButton.h"

@@ -13,7 +13,7 @@
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
 #include "ke_gui_app.h"
-#include "ke_shown_button.h"
+#include "ke_by_hand.h"
 #include "ke_window_fit.h"
 #include "ke_scripted_answers.h"
 #include "ke_xml_config.h"

@@ -14,7 +14,7 @@
 #include "globals.h"
 #include "ke_fake_kesa.h"
 #include "ke_gui_app.h"
-#include "ke_shown_button.h"
+#include "ke_by_hand.h"
 #include "ke_window_fit.h"
 #include "tev_estack.h"
 #include "tev_xml2_desc.h"

@@ -113,9 +113,9 @@ TEST_F(PersBav, EditChangesOnlyTheRowUntilWriteBack) {
     dlg->page(3)->field("VERSICHERUNGSNUMMER")->setVal("V-42");
     return ke_press_button(d, QStringLiteral("Schließen")) ? d->result() : 0;
   });
-  ASSERT_TRUE(ke_person_activate(&page));
+  ASSERT_TRUE(ke_to_front(&page));
   ke_person_pick(page.listView(), page.listView()->topLevelItem(0));
-  ke_person_click(page.editButton());
+  ke_click_button(page.editButton());
   EXPECT_EQ(page.listView()->topLevelItem(0)->text(4), QStringLiteral("120.00"));
   EXPECT_STREQ(stored->betrageumwandlungengelt, "100.00");
   page.syncWidgets2XML(&pu, err);
@@ -131,13 +131,13 @@ TEST_F(PersBav, DeleteAsksFirst) {
   tevqKesaPersBavFix page(nullptr, &kesa);
   bool err = false;
   page.syncXML2Widgets(&pu, err);
-  ASSERT_TRUE(ke_person_activate(&page));
+  ASSERT_TRUE(ke_to_front(&page));
   ke_person_pick(page.listView(), page.listView()->topLevelItem(0));
   answers.press(QStringLiteral("Nein, Abbruch"));
-  ke_person_click(page.deleteButton());
+  ke_click_button(page.deleteButton());
   EXPECT_EQ(page.listView()->topLevelItemCount(), 2);
   answers.press(QStringLiteral("Ja, löschen"));
-  ke_person_click(page.deleteButton());
+  ke_click_button(page.deleteButton());
   EXPECT_EQ(seqnrs(page), "2 ");
   page.syncWidgets2XML(&pu, err);
   EXPECT_EQ(tev_xml2_el_list_count(pu.p->bav_list), 1);
@@ -184,13 +184,13 @@ TEST_F(PersBav, WizardContractSurvivesTheNextSave) {
     w->seite3()->betrag()->setVal("75.00");
     w->seite4()->zahlungsart()->find(1)->click();
     EXPECT_TRUE(ke_person_show(w));
-    for (int i = 0; i < 4; ++i) ke_person_click(w->nextButton());
+    for (int i = 0; i < 4; ++i) ke_click_button(w->nextButton());
     ke_person_click(w, QStringLiteral("Speichern"));
     w->hide();
     return w->result();
   });
-  ASSERT_TRUE(ke_person_activate(&page));
-  ke_person_click(page.newButton());
+  ASSERT_TRUE(ke_to_front(&page));
+  ke_click_button(page.newButton());
   EXPECT_EQ(seqnrs(page), "1 2 ");
   // The stored file has the new contract first.
   ASSERT_NE(pu.p->bav_list, nullptr);

@@ -308,7 +308,7 @@ TEST_F(PersFix, EditingKeepsWhatTheDialogDoesNotShow) {
   page.syncXML2Widgets(&pu, err);
   QTreeWidgetItem *row = page.listView()->topLevelItem(0);
   EXPECT_EQ(row->text(5), QStringLiteral("Ja"));
-  ASSERT_TRUE(ke_person_activate(&page));
+  ASSERT_TRUE(ke_to_front(&page));
   ke_person_pick(page.listView(), row);
   answers.run([](QDialog *d) {
     auto *dlg = static_cast<tevqKesaPersFixLa *>(d);
@@ -316,7 +316,7 @@ TEST_F(PersFix, EditingKeepsWhatTheDialogDoesNotShow) {
     dlg->field("EMPF")->setVal("Bausparkasse");
     return ke_press_button(d, QStringLiteral("Übernehmen")) ? d->result() : 0;
   });
-  ke_person_click(page.editButton());
+  ke_click_button(page.editButton());
   EXPECT_EQ(answers.pending(), 0u);
   l_xml2_el_personal_la2 *e = tevqKesaPersFix::entryOf(row);
   EXPECT_STREQ(e->ll_text, "Text der Lohnliste");
@@ -338,9 +338,9 @@ TEST_F(PersFix, QuickEntryFindsByNumberAndOffersNew) {
   tevqKesaPersFix page(nullptr, &kesa);
   bool err = false;
   page.syncXML2Widgets(&pu, err);
-  ASSERT_TRUE(ke_person_activate(&page));
+  ASSERT_TRUE(ke_to_front(&page));
   ke_person_pick(page.listView(), page.listView()->topLevelItem(1));
-  ke_person_type_into(page.laField(), QStringLiteral("7"));
+  ke_type_into(page.laField(), QStringLiteral("7"));
   ke_person_type(QString(), Qt::Key_Return);
   EXPECT_STREQ(tevqKesaPersFix::entryOf(page.listView()->currentItem())->la, "007");
   EXPECT_TRUE(answers.shown().empty());
@@ -352,7 +352,7 @@ TEST_F(PersFix, QuickEntryFindsByNumberAndOffersNew) {
     EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Personal - Stammdaten - Lohnart (Neu)"));
     return 0;
   });
-  ke_person_type_into(page.laField(), QStringLiteral("200"));
+  ke_type_into(page.laField(), QStringLiteral("200"));
   ke_person_type(QString(), Qt::Key_Return);
   EXPECT_NE(shownTexts().find("Lohnart '200' neu anlegen?"), std::string::npos);
   EXPECT_EQ(chosen, "200 Zulage");
@@ -366,19 +366,19 @@ TEST_F(PersFix, DeleteAsksUnlessSwitchedOff) {
   tevqKesaPersFix page(nullptr, &kesa);
   bool err = false;
   page.syncXML2Widgets(&pu, err);
-  ASSERT_TRUE(ke_person_activate(&page));
+  ASSERT_TRUE(ke_to_front(&page));
   ke_person_pick(page.listView(), page.listView()->topLevelItem(0));
   answers.press(QStringLiteral("Nein, Abbruch"));
-  ke_person_click(page.deleteButton());
+  ke_click_button(page.deleteButton());
   EXPECT_NE(shownTexts().find("Lohnart 100 löschen - Sicher?"), std::string::npos);
   EXPECT_EQ(page.listView()->topLevelItemCount(), 2);
   answers.press(QStringLiteral("Ja, löschen"));
-  ke_person_click(page.deleteButton());
+  ke_click_button(page.deleteButton());
   EXPECT_EQ(rowTexts(page), "200/1 ");
   ke_xml_set_text(&kesa.config()->fl_in_no_ask_del, "1");
   const size_t boxes = answers.shown().size();
   ke_person_pick(page.listView(), page.listView()->topLevelItem(0));
-  ke_person_click(page.deleteButton());
+  ke_click_button(page.deleteButton());
   EXPECT_EQ(page.listView()->topLevelItemCount(), 0);
   EXPECT_EQ(answers.shown().size(), boxes);
 }

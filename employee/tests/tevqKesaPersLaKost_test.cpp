@@ -138,8 +138,8 @@ TEST_F(PersLaKost, NewSplitOffersOnlyWageTypesWithoutOne) {
     dlg->percentField(0)->setVal("100");
     return ke_press_button(d, QStringLiteral("Übernehmen")) ? d->result() : 0;
   });
-  ASSERT_TRUE(ke_person_activate(&list));
-  ke_person_click(list.newButton());
+  ASSERT_TRUE(ke_to_front(&list));
+  ke_click_button(list.newButton());
   ASSERT_EQ(list.listView()->topLevelItemCount(), 2);
   xml2_list *out = nullptr;
   EXPECT_FALSE(list.syncWidgets2XML(&out));
@@ -176,8 +176,8 @@ TEST_F(PersLaKost, CopyKeepsTheWageTypeAndReplacesAllPairs) {
     sel->listView()->setCurrentItem(sel->listView()->topLevelItem(0));
     return ke_press_button(d, QStringLiteral("Übernehmen")) ? d->result() : 0;
   });
-  ASSERT_TRUE(ke_person_activate(&dlg));
-  ke_person_click(dlg.copyButton());
+  ASSERT_TRUE(ke_to_front(&dlg));
+  ke_click_button(dlg.copyButton());
   EXPECT_EQ(offered, 1);
   auto *out = dlg.syncWidgets2XML(nullptr);
   ASSERT_NE(out, nullptr);
@@ -214,23 +214,23 @@ TEST_F(PersLaKost, DeleteAndReadOnly) {
   tevqKesaPersFix page(nullptr, &kesa);
   {
     tevqKesaPersLaKost list(&page, pu.p->la_kost_list);
-    ASSERT_TRUE(ke_person_activate(&list));
+    ASSERT_TRUE(ke_to_front(&list));
     ke_person_pick(list.listView(), list.listView()->topLevelItem(0));
     answers.press(QStringLiteral("Ja, löschen"));
-    ke_person_click(list.deleteButton());
+    ke_click_button(list.deleteButton());
     EXPECT_NE(shownTexts().find("Kostenstellenaufteilung Lohnart 100 löschen - Sicher?"),
               std::string::npos);
     EXPECT_EQ(list.listView()->topLevelItemCount(), 1);
     ke_xml_set_text(&kesa.config()->fl_in_no_ask_del, "1");
     ke_person_pick(list.listView(), list.listView()->topLevelItem(0));
-    ke_person_click(list.deleteButton());
+    ke_click_button(list.deleteButton());
     EXPECT_EQ(list.listView()->topLevelItemCount(), 0);
   }
   kesa.setReadOnly(true);
   tevqKesaPersLaKost list(&page, pu.p->la_kost_list);
   EXPECT_EQ(list.okButton()->text(), QStringLiteral("&Schließen"));
   EXPECT_TRUE(list.cancelButton()->isHidden());
-  ASSERT_TRUE(ke_person_activate(&list));
+  ASSERT_TRUE(ke_to_front(&list));
   ke_person_pick(list.listView(), list.listView()->topLevelItem(0));
   // Clicks on the greyed or hidden buttons and Delete and Insert in the list
   // change nothing.

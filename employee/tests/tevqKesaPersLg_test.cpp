@@ -187,8 +187,8 @@ TEST_F(LgPage, TurnoversInDisplayOrderWithTheirNumbersAndMarks) {
   EXPECT_EQ(imported->textColor(), QColor(Qt::blue));
   EXPECT_EQ(written(), "100/2/15.00 300/5/10.00/imp/gen ");
   // A new turnover through the entry fields gets the next number.
-  ASSERT_TRUE(ke_person_activate(&lg));
-  ke_person_click(lg.newButton());
+  ASSERT_TRUE(ke_to_front(&lg));
+  ke_click_button(lg.newButton());
   lg.laField()->setText(QStringLiteral("200"));
   lg.betragField()->setText(QStringLiteral("50.00"));
   lg.syncLe2Lv();
@@ -201,7 +201,7 @@ TEST_F(LgPage, TurnoversInDisplayOrderWithTheirNumbersAndMarks) {
   EXPECT_EQ(written(), "100/2/15.00 200/6/50.00 300/5/12.00/gen ");
   // Deleting a turnover.
   ke_person_pick(lg.listView(), hourly);
-  ke_person_click(lg.deleteButton());
+  ke_click_button(lg.deleteButton());
   EXPECT_EQ(written(), "200/6/50.00 300/5/12.00/gen ");
 }
 
@@ -279,8 +279,8 @@ TEST_F(LgPage, ListTitlesAndValuesReadWhole) {
 
 TEST_F(LgPage, TypingNotYetTakenIsWrittenBack) {
   fillBoth();
-  ASSERT_TRUE(ke_person_activate(&lg));
-  ke_person_click(lg.newButton());
+  ASSERT_TRUE(ke_to_front(&lg));
+  ke_click_button(lg.newButton());
   lg.laField()->setText(QStringLiteral("200"));
   lg.betragField()->setText(QStringLiteral("99.99"));
   EXPECT_EQ(written(), "200/1/99.99 ");

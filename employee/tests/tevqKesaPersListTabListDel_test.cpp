@@ -62,7 +62,7 @@ class PersLeft : public EmployeeWindowTest {
       ke_person_open_tab(tabs, left());
     }
     ke_person_pick(left()->listView(), item);
-    ke_person_click(left()->weintrButton());
+    ke_click_button(left()->weintrButton());
   }
   std::string field(int pnr, char *l_xml2_el_personal::*f) {
     l_xml2_el_personal *p = stored(file(SPOOL_FT_PERSONAL, pnr));
@@ -95,7 +95,7 @@ TEST_F(PersLeft, ReEntryKeepingTheNumberClearsBothDates) {
     auto *cp = qobject_cast<tevqKesaPersCpPersonalStandIn *>(d);
     if (!cp || !cp->reuseBox()) return 0;
     EXPECT_TRUE(ke_person_show(cp));
-    ke_person_click(cp->reuseBox());
+    ke_click_button(cp->reuseBox());
     EXPECT_TRUE(cp->reuseBox()->isChecked());
     ke_person_click(cp, QStringLiteral("Übernehmen"));
     cp->hide();
@@ -121,10 +121,10 @@ TEST_F(PersLeft, ReEntryUnderANewNumberCopiesTheEmployee) {
         if (!cp) return 0;
         offered = cp->reuseBox() != nullptr;  // only with module "reuse_pnr"
         EXPECT_TRUE(ke_person_show(cp));
-        ke_person_type_into(cp->pnrField(), QStringLiteral("3"));  // taken: refused
+        ke_type_into(cp->pnrField(), QStringLiteral("3"));  // taken: refused
         ke_person_click(cp, QStringLiteral("Übernehmen"));
         if (cp->result() == QDialog::Accepted) return 0;
-        ke_person_type_into(cp->pnrField(), QStringLiteral("7"));
+        ke_type_into(cp->pnrField(), QStringLiteral("7"));
         ke_person_click(cp, QStringLiteral("Übernehmen"));
         cp->hide();
         return cp->result();

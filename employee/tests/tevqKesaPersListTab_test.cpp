@@ -106,7 +106,7 @@ TEST_F(PersList, SearchByNumberAndByNameCountsRows) {
 
   // Digits are a personnel number: 12 finds 12, never 112.
   tevqKesaLineEdit *search = current()->searchField();
-  ke_person_type_into(search, QStringLiteral("12"));
+  ke_type_into(search, QStringLiteral("12"));
   QTest::keyClick(search, Qt::Key_Return);
   ASSERT_NE(current()->currentUserdata(), nullptr);
   EXPECT_EQ(current()->currentUserdata()->pnr, 12);
@@ -114,7 +114,7 @@ TEST_F(PersList, SearchByNumberAndByNameCountsRows) {
   EXPECT_FALSE(row(12)->isSelected());
 
   // A name part: each Enter the next hit, then nothing, then from the top.
-  ke_person_type_into(search, QStringLiteral("mei"));
+  ke_type_into(search, QStringLiteral("mei"));
   std::vector<int> hits;
   for (int i = 0; i < 9; ++i) {
     QTest::keyClick(search, Qt::Key_Return);
@@ -176,13 +176,13 @@ TEST_F(PersList, BlockedPersonGroupShowsOnlyTheNumber) {
   EXPECT_FALSE(rowData(blocked)->permitted);
   // The name search passes it by; its number still finds it.
   tevqKesaLineEdit *search = current()->searchField();
-  ke_person_type_into(search, QStringLiteral("meier"));
+  ke_type_into(search, QStringLiteral("meier"));
   QTest::keyClick(search, Qt::Key_Return);
   EXPECT_NE(current()->listView()->currentItem(), blocked);
-  ke_person_type_into(search, QStringLiteral("gesperrt"));
+  ke_type_into(search, QStringLiteral("gesperrt"));
   QTest::keyClick(search, Qt::Key_Return);
   EXPECT_NE(current()->listView()->currentItem(), blocked);
-  ke_person_type_into(search, QStringLiteral("2"));
+  ke_type_into(search, QStringLiteral("2"));
   QTest::keyClick(search, Qt::Key_Return);
   EXPECT_EQ(current()->listView()->currentItem(), blocked);
   // Selected, it shows the notice instead of the pages; no button works on it.

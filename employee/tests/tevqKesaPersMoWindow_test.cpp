@@ -40,7 +40,7 @@ TEST_F(PersMoWindow, TurnoverTypedAndWindowClosedAtOnceIsInTheFile) {
   ASSERT_NE(mo, nullptr);
   tevqKesaPersLg *lg = mo->lgPage();
   ke_person_bring_to_front(lg);
-  ke_person_click(lg->newButton());
+  ke_click_button(lg->newButton());
   lg->laField()->setText(QStringLiteral("100"));
   lg->betragField()->setText(QStringLiteral("12.34"));
   EXPECT_TRUE(win->close());
@@ -72,7 +72,7 @@ TEST_F(PersMoWindow, PastMonthComesFromItsStoredFile) {
   auto *mo = static_cast<tevqKesaPersTab2SubMo *>(tab()->sub(tevqKesaPersTab2Impl::kMo));
   tevqKesaPersUfz *ufz = mo->ufzPage();
   ke_person_bring_to_front(ufz);
-  ke_person_click(ufz->prevButton());
+  ke_click_button(ufz->prevButton());
   ASSERT_EQ(ufz->shownMonth(), 1);
   tevqKesaPersUfzCalDay *day3 = ufz->cell(3);  // January 2025 starts on a Wednesday
   ASSERT_EQ(day3->day(), 2);
@@ -85,8 +85,8 @@ TEST_F(PersMoWindow, PastMonthComesFromItsStoredFile) {
   const std::string janDir = kesa.spool()->dirName(100, 2025, 1);
   const std::string jan = tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, 1, 0, 0, janDir.c_str());
   std::ofstream(jan, std::ios::trunc) << "kaputt";
-  ke_person_click(ufz->nextButton());
-  ke_person_click(ufz->prevButton());
+  ke_click_button(ufz->nextButton());
+  ke_click_button(ufz->prevButton());
   EXPECT_FALSE(errs.texts.empty());
   EXPECT_EQ(ufz->cell(4)->status(), nullptr);
   EXPECT_EQ(ufz->cell(4)->flags() & tevqKesaPersUfzMonth::kReadOnly,

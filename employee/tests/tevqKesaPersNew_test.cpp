@@ -66,8 +66,8 @@ class PersNew : public EmployeeYearTest {
   // Shows the wizard, types the number (0: none) into its field and clicks
   // "Kopieren...".
   static void copyFrom(tevqKesaPersNew *w, int typed) {
-    ASSERT_TRUE(ke_person_activate(w));
-    if (typed) ke_person_type_into(edit(w, ":le_pnr"), QString::number(typed));
+    ASSERT_TRUE(ke_to_front(w));
+    if (typed) ke_type_into(edit(w, ":le_pnr"), QString::number(typed));
     ke_person_click(w, QStringLiteral("Kopieren..."));
   }
   // Walks through the pages with "Weiter"; the page titles in order.
@@ -288,7 +288,7 @@ TEST_F(PersNew, CopyFromASecondCompanyBringsInsurerAndWageTypes) {
       int index = -1;
       for (int i = 0; i < sel->firmaBox()->count(); ++i)
         if (sel->firmaBox()->itemText(i).startsWith(QStringLiteral("000200"))) index = i;
-      ke_person_choose(sel->firmaBox(), index);
+      ke_choose_in_combo(sel->firmaBox(), index);
       const int result = sel->getSelected() ? int(QDialog::Accepted) : 0;
       sel->hide();
       return result;
@@ -323,10 +323,10 @@ TEST_F(PersNew, NumberSuggestionFillsTheNumber) {
     EXPECT_NE(s, nullptr);
     return s && s->getSelected() == 2 ? int(QDialog::Accepted) : 0;
   });
-  ASSERT_TRUE(ke_person_activate(&w));
+  ASSERT_TRUE(ke_to_front(&w));
   auto *suggest = w.commonPage()->findChild<QAbstractButton *>(QStringLiteral(":pb_vorschlag"));
   ASSERT_NE(suggest, nullptr);
-  ke_person_click(suggest);
+  ke_click_button(suggest);
   EXPECT_EQ(edit(&w, ":le_pnr")->text().toInt(), 2);
 }
 

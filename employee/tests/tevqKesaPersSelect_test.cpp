@@ -145,7 +145,7 @@ TEST_F(PersSelect, ChoosingACompanyListsItsEmployeesOnceAndNoneWithoutKey) {
     for (int i = 0; i < box->count(); ++i)
       if (box->itemText(i).startsWith(QString::fromLatin1(key))) index = i;
     ASSERT_GE(index, 0) << key;
-    ke_person_choose(box, index);
+    ke_choose_in_combo(box, index);
   };
   choose("000100");
   EXPECT_EQ(dlg->loads(), loads);  // the same company is not read again

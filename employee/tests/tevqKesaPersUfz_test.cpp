@@ -89,7 +89,7 @@ class UfzPage : public ::testing::Test {
     bool err = false;
     page.syncXML2Widgets(&pu, err);
     ASSERT_FALSE(err);
-    ASSERT_TRUE(ke_person_activate(&page));
+    ASSERT_TRUE(ke_to_front(&page));
   }
   // Chooses the status whose short name is name ("" for the empty type).
   static void choose(tevqKesaPersUfz &page, const char *name) {
@@ -98,17 +98,17 @@ class UfzPage : public ::testing::Test {
     for (int i = 0; i < box->count(); ++i) {
       const QString t = box->itemText(i);
       if (t.mid(t.indexOf(QLatin1Char(' ')) + 1) == want) {
-        ke_person_choose(box, i);
+        ke_choose_in_combo(box, i);
         return;
       }
     }
     ADD_FAILURE() << name;
   }
   static void range(tevqKesaPersUfz &page, const char *von, const char *bis, const char *name) {
-    ke_person_type_into(page.vonField(), QString::fromLatin1(von));
-    ke_person_type_into(page.bisField(), QString::fromLatin1(bis));
+    ke_type_into(page.vonField(), QString::fromLatin1(von));
+    ke_type_into(page.bisField(), QString::fromLatin1(bis));
     choose(page, name);
-    ke_person_click(page.setButton());
+    ke_click_button(page.setButton());
   }
   static std::string days(xml2_list *list, int year, int mo) {
     const l_xml2_el_personal_ufz *u = find(list, year, mo);
@@ -213,7 +213,7 @@ TEST_F(UfzPage, HalfDayFillsEveryDayAndFieldsReturnEmpty) {
   EXPECT_TRUE(page.bisField()->text().isEmpty());
   EXPECT_EQ(page.statusBox()->currentIndex(), 0);
   // A later year with a lower month than the period stays clickable.
-  ke_person_click(page.nextButton());
+  ke_click_button(page.nextButton());
   EXPECT_EQ(page.shownMonth(), 1);
   EXPECT_EQ(dayCell(page, 2)->flags() & kReadOnly, 0);
 }
@@ -241,11 +241,11 @@ TEST_F(UfzPage, TypedDayIsCompletedToThePeriod) {
   tevqKesaPersUfz page(nullptr, &kesa);
   fill(page);
   for (const char *typed : {"5", "5."}) {
-    ke_person_type_into(page.vonField(), QString::fromLatin1(typed));
+    ke_type_into(page.vonField(), QString::fromLatin1(typed));
     ke_person_type(QString(), Qt::Key_Tab);  // leaving the field completes it
     EXPECT_EQ(page.vonField()->text(), QStringLiteral("05.03.2025")) << typed;
   }
-  ke_person_type_into(page.bisField(), QStringLiteral("32"));
+  ke_type_into(page.bisField(), QStringLiteral("32"));
   ke_person_type(QString(), Qt::Key_Tab);
   EXPECT_EQ(page.bisField()->text(), QStringLiteral("32"));
 }
@@ -261,8 +261,8 @@ TEST_F(UfzPage, WriteBackKeepsOnlyMonthsWithAbsenceAndTheEmployment) {
   EXPECT_EQ(dayCell(page, 1)->flags() & kOutside, kOutside);
   EXPECT_EQ(dayCell(page, 3)->status()->id, MX_CONST_UFZ_ID_U);
   // Months only looked at keep their stored text, whatever its form.
-  for (int i = 0; i < 4; ++i) ke_person_click(page.nextButton());
-  for (int i = 0; i < 4; ++i) ke_person_click(page.prevButton());
+  for (int i = 0; i < 4; ++i) ke_click_button(page.nextButton());
+  for (int i = 0; i < 4; ++i) ke_click_button(page.prevButton());
   // The record comes seeded with the stored list; the page's list replaces it.
   bool err = false;
   page.syncWidgets2XML(&pu, err);
@@ -321,9 +321,9 @@ TEST_F(UfzPage, DayCountsGoOutOnlyForTheRecordMonth) {
   EXPECT_DOUBLE_EQ(reports.back().url_tage, 2.5);
   EXPECT_EQ(page.urlaubLabel()->text(), QStringLiteral("2.5"));
   EXPECT_EQ(page.svLabel()->text(), QStringLiteral("30"));
-  ke_person_click(page.nextButton());
-  ke_person_click(page.prevButton());
-  ke_person_click(page.prevButton());
+  ke_click_button(page.nextButton());
+  ke_click_button(page.prevButton());
+  ke_click_button(page.prevButton());
   EXPECT_EQ(reports.size(), 3u);  // only the way back to March reported
 }
 
@@ -363,8 +363,8 @@ TEST_F(UfzPage, UnknownCodeIsMarkedKeptAndReportedOnce) {
   EXPECT_EQ(dayCell(page, 5)->unknownCode(), 'X');
   const size_t shown = errs.texts.size() + answers.shown().size();
   EXPECT_GT(shown, 0u);
-  ke_person_click(page.nextButton());
-  ke_person_click(page.prevButton());
+  ke_click_button(page.nextButton());
+  ke_click_button(page.prevButton());
   EXPECT_EQ(errs.texts.size() + answers.shown().size(), shown);
   bool err = false;
   page.syncWidgets2XML(&pu, err);

@@ -64,7 +64,7 @@ class PersVw : public ::testing::Test {
   tevqKesaPersVw *open(const l_xml2_el_personal_vw *vw) {
     dlg = std::make_unique<tevqKesaPersVw>(nullptr, &kesa, vw);
     EXPECT_TRUE(dlg->isOk());
-    EXPECT_TRUE(ke_person_activate(dlg.get()));
+    EXPECT_TRUE(ke_to_front(dlg.get()));
     return dlg.get();
   }
   template <class W = QWidget>
@@ -82,7 +82,7 @@ class PersVw : public ::testing::Test {
   void choose(tevqKesaComboBox *c, const QString &text) {
     const int i = c->findText(text);
     ASSERT_GE(i, 0) << text.toStdString();
-    ke_person_choose(c, i);
+    ke_choose_in_combo(c, i);
   }
 
   KeFixtureGlobals globals;
@@ -204,10 +204,10 @@ TEST_F(PersVw, CopyButtonsFillTheirPageOnly) {
     field<tevqKesaLineEdit>(page, ":le_kv_br")->setText(QStringLiteral("1000.00"));
   }
   ke_person_open_tab(dlg->tabWidget(), dlg->ljPage());
-  ke_person_click(field<QPushButton>(dlg->ljPage(), ":pb_tage_copy"));
-  ke_person_click(field<QPushButton>(dlg->ljPage(), ":pb_brutto_copy"));
+  ke_click_button(field<QPushButton>(dlg->ljPage(), ":pb_tage_copy"));
+  ke_click_button(field<QPushButton>(dlg->ljPage(), ":pb_brutto_copy"));
   ke_person_open_tab(dlg->tabWidget(), dlg->vjPage());
-  ke_person_click(field<QPushButton>(dlg->vjPage(), ":pb_brutto_copy"));
+  ke_click_button(field<QPushButton>(dlg->vjPage(), ":pb_brutto_copy"));
   for (const char *f :
        {":le_rv_tage", ":le_av_tage", ":le_pv_tage", ":le_uml_tage", ":le_iv_tage"}) {
     EXPECT_EQ(field<tevqKesaLineEdit>(dlg->ljPage(), f)->text(), QStringLiteral("90")) << f;
@@ -274,7 +274,7 @@ TEST_F(PersVw, ReadOnlyPeriodDisablesEveryFieldAndButtonOfThePages) {
 TEST_F(PersVw, F4AcceptsLikeUebernehmen) {
   open(nullptr);
   ASSERT_NE(dlg->accel()->shortcut(4), nullptr);
-  ke_person_key(dlg.get(), Qt::Key_F4);
+  ke_press_key(dlg.get(), Qt::Key_F4);
   EXPECT_EQ(dlg->result(), QDialog::Accepted);
   EXPECT_FALSE(dlg->isVisible());
 }

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "ke_shown_button.h"
+#include "ke_by_hand.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_firma_lists.h"
 #include "ke_xml_info.h"

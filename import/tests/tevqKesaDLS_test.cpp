@@ -23,7 +23,7 @@
 #include "globals.h"
 #include "globals_company.h"
 #include "ke_import_fixture.h"
-#include "ke_shown_button.h"
+#include "ke_by_hand.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_firma_bg.h"
 #include "ke_xml_firma_kk.h"

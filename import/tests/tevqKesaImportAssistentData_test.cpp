@@ -21,7 +21,7 @@
 
 #include "ke_import_fixture.h"
 #include "ke_imp_split.h"
-#include "ke_shown_button.h"
+#include "ke_by_hand.h"
 #include "ke_xml_import.h"
 #include "ke_xml_personal.h"
 #include "personal_files.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "ke_import_fixture.h"
-#include "ke_shown_button.h"
+#include "ke_by_hand.h"
 #include "tevqKesaImportAssistent.h"
 #include "tevqKesaImportAssistentFile.h"
 

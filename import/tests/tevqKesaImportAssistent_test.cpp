@@ -15,7 +15,7 @@
 #include <string>
 
 #include "ke_import_fixture.h"
-#include "ke_shown_button.h"
+#include "ke_by_hand.h"
 #include "ke_xml_import.h"
 #include "ke_xml_personal.h"
 #include "personal_files.h"

@@ -18,7 +18,7 @@
 #include "ke_fake_kesa.h"
 #include "ke_gui_app.h"
 #include "ke_scripted_answers.h"
-#include "ke_shown_button.h"
+#include "ke_by_hand.h"
 #include "tevqKesaMvData.h"
 #include "tev_estack.h"
 

@@ -19,7 +19,7 @@
 #include "ke_http_server.h"
 #include "ke_run_fixture.h"
 #include "ke_scripted_answers.h"
-#include "ke_shown_button.h"
+#include "ke_by_hand.h"
 #include "ke_xml_config.h"
 #include "ke_xml_info.h"
 #include "ke_xml_text_value.h"

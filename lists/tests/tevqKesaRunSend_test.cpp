@@ -29,7 +29,7 @@
 #include "ke_gui_app.h"
 #include "ke_http_server.h"
 #include "ke_scripted_answers.h"
-#include "ke_shown_button.h"
+#include "ke_by_hand.h"
 #include "ke_tempdir.h"
 #include "ke_xml_config.h"
 #include "ke_xml_text_value.h"

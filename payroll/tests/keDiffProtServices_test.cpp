@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "keDiffProtServices.h"
-#include "ke_shown_button.h"
+#include "ke_by_hand.h"
 #include "ke_diff_prot_fixture.h"
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"

@@ -5,7 +5,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "ke_shown_button.h"
+#include "ke_by_hand.h"
 #include "ke_zr_dialog_fixture.h"
 #include "ke_window_fit.h"
 #include "tevqKesaChangeZR.h"

@@ -21,7 +21,7 @@
 #include "ke_k_run.h"
 #include "ke_k_text.h"
 #include "ke_scripted_answers.h"
-#include "ke_shown_button.h"
+#include "ke_by_hand.h"
 #include "ke_tempdir.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_k.h"

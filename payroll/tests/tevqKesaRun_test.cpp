@@ -14,7 +14,7 @@
 #include <QTest>
 
 #include "ke_run_fixture.h"
-#include "ke_shown_button.h"
+#include "ke_by_hand.h"
 #include "ke_xml_a1.h"
 #include "ke_xml_config.h"
 #include "ke_xml_eau.h"

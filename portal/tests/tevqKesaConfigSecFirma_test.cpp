@@ -19,7 +19,7 @@
 #include "ke_fixture_pack.h"
 #include "ke_gui_app.h"
 #include "ke_scripted_answers.h"
-#include "ke_shown_button.h"
+#include "ke_by_hand.h"
 #include "ke_window_fit.h"
 #include "ke_xml_keyring.h"
 #include "ke_xml_text_value.h"

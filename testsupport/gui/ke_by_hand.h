@@ -1,20 +1,35 @@
 #pragma once
 // A window driven as a person drives it: buttons found shown, enabled and
-// by their text and clicked with the mouse, fields clicked into and typed in.
+// by their text and clicked with the mouse (a check box or radio button on
+// its indicator), fields clicked into and typed in, entries chosen from the
+// dropped-down list, rows and tabs clicked, keys pressed where the focus is.
+// Header only: the test executables link Qt Test, the GUI helper library
+// does not. A helper that cannot do what a person would (the button is
+// hidden or greyed, the field takes no focus) fails the test and returns
+// false.
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QString>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 #include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <string>
 
 // Shows the window unless it is shown; false when it does not come on screen.
 inline bool ke_show_window(QWidget *window) {
@@ -23,23 +38,59 @@ inline bool ke_show_window(QWidget *window) {
   return QTest::qWaitForWindowExposed(window);
 }
 
-// The visible, enabled button of the window with that text ("&" ignored);
-// nullptr when there is none.
+// The one visible button with this text in window (or its children; "&"
+// ignored), greyed or not: nullptr and a test failure when there is none or
+// more than one.
 inline QAbstractButton *ke_shown_button(QWidget *window, const QString &text) {
-  const auto plain = [](QString s) { return s.remove(QLatin1Char('&')); };
-  for (QAbstractButton *b : window->findChildren<QAbstractButton *>())
-    if (b->isVisible() && b->isEnabled() && plain(b->text()) == plain(text)) return b;
-  return nullptr;
+  const QString want = QString(text).remove(QLatin1Char('&'));
+  QAbstractButton *found = nullptr;
+  for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
+    if (!b->isVisible() || QString(b->text()).remove(QLatin1Char('&')) != want) continue;
+    EXPECT_EQ(found, nullptr) << "two visible buttons " << want.toStdString();
+    found = b;
+  }
+  EXPECT_NE(found, nullptr) << "no visible button " << want.toStdString();
+  return found;
 }
 
-// Shows the window, finds the button as ke_shown_button does and clicks it
-// with the mouse; false when there is none. text is Latin-1 ("Übernehmen").
-inline bool ke_click_shown(QWidget *window, const char *text) {
-  if (!ke_show_window(window)) return false;
-  QAbstractButton *b = ke_shown_button(window, QString::fromLatin1(text));
+// A mouse click on the button of its window, shown (a check box or radio
+// button on its indicator); false (and a test failure) when it is hidden or
+// greyed.
+inline bool ke_click_button(QAbstractButton *b) {
+  EXPECT_NE(b, nullptr) << "no button";
   if (!b) return false;
-  QTest::mouseClick(b, Qt::LeftButton);
+  if (!ke_show_window(b->window())) return false;
+  EXPECT_TRUE(b->isVisible()) << "button " << b->text().toStdString() << " is not shown";
+  EXPECT_TRUE(b->isEnabled()) << "button " << b->text().toStdString() << " is disabled";
+  if (!b->isVisible() || !b->isEnabled()) return false;
+  QPoint at = b->rect().center();
+  QStyleOptionButton opt;
+  opt.initFrom(b);
+  if (qobject_cast<QRadioButton *>(b))
+    at = b->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &opt, b).center();
+  else if (qobject_cast<QCheckBox *>(b))
+    at = b->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, b).center();
+  QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, at);
   return true;
+}
+
+// Shows the window and clicks its one visible button with this text; false
+// (and a test failure) when it is missing or greyed.
+inline bool ke_click_shown(QWidget *window, const QString &text) {
+  if (!ke_show_window(window)) return false;
+  QAbstractButton *b = ke_shown_button(window, text);
+  return b && ke_click_button(b);
+}
+
+// The same with a Latin-1 text ("Übernehmen").
+inline bool ke_click_shown(QWidget *window, const char *text) {
+  return ke_click_shown(window, QString::fromLatin1(text));
+}
+
+// A check box brought to the state with a click where it differs.
+inline bool ke_set_checked(QAbstractButton *box, bool on) {
+  if (box->isChecked() == on) return true;
+  return ke_click_button(box) && box->isChecked() == on;
 }
 
 // Shows the window and brings it to the front, as a click on it does; false
@@ -48,15 +99,11 @@ inline bool ke_to_front(QWidget *window) {
   if (!ke_show_window(window)) return false;
   if (QApplication::activeWindow() == window) return true;
   window->activateWindow();
-  return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
-}
-
-// Clicks the button (or box) of its window, shown, with the mouse near its
-// left edge (a box's indicator); false when it is hidden or disabled there.
-inline bool ke_click_button(QAbstractButton *b) {
-  if (!b || !ke_show_window(b->window()) || !b->isVisible() || !b->isEnabled()) return false;
-  QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-  return true;
+  if (QTest::qWaitForWindowActive(window) && QApplication::activeWindow() == window) return true;
+  // (Offscreen, a list that dropped down stays the active window once it is
+  // closed: the window system would hand the front to the clicked window.)
+  QApplication::setActiveWindow(window);
+  return QApplication::activeWindow() == window;
 }
 
 // Clicks the row of a list in its window, shown; false when it is not then
@@ -78,31 +125,73 @@ inline bool ke_click_into(QWidget *field) {
   return field->hasFocus();
 }
 
-// Types the Latin-1 text into the field over what it holds (all of it
-// selected first; an empty text deletes it); false when the field takes no focus.
-inline bool ke_type_into(QLineEdit *field, const char *text) {
-  if (!ke_click_into(field)) return false;
+// Types the text key by key into the widget; letters beyond ASCII (umlauts)
+// are sent with their own key code, as a German keyboard does.
+inline void ke_type_text(QWidget *widget, const QString &text) {
+  for (const QChar ch : text) {
+    if (ch == QLatin1Char('\n'))
+      QTest::keyClick(widget, Qt::Key_Return);
+    else if (ch.unicode() < 0x80)
+      QTest::keyClick(widget, char(ch.unicode()));
+    else
+      QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(ch.toUpper().unicode()), QString(ch),
+                          Qt::NoModifier);
+  }
+}
+
+// A click into the field, its text selected and replaced by typing, as a
+// person does (an empty text deletes it); false (and a test failure) when
+// the field is hidden or greyed or takes no focus.
+inline bool ke_type_into(QWidget *field, const QString &text) {
+  if (!ke_show_window(field->window())) return false;
+  EXPECT_TRUE(field->isVisible()) << field->objectName().toStdString() << " is not shown";
+  EXPECT_TRUE(field->isEnabled()) << field->objectName().toStdString() << " is disabled";
+  const bool focused = field->isVisible() && field->isEnabled() && ke_click_into(field);
+  EXPECT_TRUE(focused) << field->objectName().toStdString() << " takes no focus";
+  if (!focused) return false;
   QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-  if (*text)
-    QTest::keyClicks(field, QString::fromLatin1(text));
-  else
+  if (text.isEmpty())
     QTest::keyClick(field, Qt::Key_Delete);
+  else
+    ke_type_text(field, text);
   return true;
 }
 
-// Chooses the entry with that text from the combo box's dropped-down list as
-// a person does: a click on the box, the arrow keys to the entry, Return;
-// false when the box or the entry cannot be reached.
-inline bool ke_choose_in_combo(QComboBox *box, const QString &text) {
-  const int index = box->findText(text);
-  if (index < 0 || !ke_to_front(box->window()) || !box->isVisible() || !box->isEnabled()) return false;
+// The same with a Latin-1 text.
+inline bool ke_type_into(QWidget *field, const char *text) {
+  return ke_type_into(field, QString::fromLatin1(text));
+}
+
+// Entry index chosen as a person does: the box clicked open, the entry
+// reached with the arrow keys in the list that drops down, and Return; false
+// (and a test failure) when the box or the entry cannot be reached or the
+// list does not close.
+inline bool ke_choose_in_combo(QComboBox *box, int index) {
+  const std::string what = "entry " + std::to_string(index);
+  const bool reachable = index >= 0 && index < box->count() && ke_to_front(box->window()) &&
+                         box->isVisible() && box->isEnabled();
+  EXPECT_TRUE(reachable) << "the box of " << what << " cannot be reached";
+  if (!reachable) return false;
   QAbstractItemView *popup = box->view();
-  QTest::mouseClick(box, Qt::LeftButton);
-  if (!QTest::qWaitFor([popup] { return popup->isVisible(); })) return false;
+  QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
+  const bool open = QTest::qWaitFor([popup] { return popup->isVisible(); });
+  EXPECT_TRUE(open) << "the list of " << what << " does not drop down";
+  if (!open) return false;
   QTest::keyClick(popup, Qt::Key_Home);
   for (int i = 0; i < index; ++i) QTest::keyClick(popup, Qt::Key_Down);
   QTest::keyClick(popup, Qt::Key_Return);
-  return QTest::qWaitFor([popup] { return !popup->isVisible(); });
+  // (Whether the box takes the entry is the window's to say: a refused
+  // choice leaves the one before.)
+  const bool closed = QTest::qWaitFor([popup] { return !popup->isVisible(); });
+  EXPECT_TRUE(closed) << "the list of " << what << " stays open";
+  return closed;
+}
+
+// The entry with this text chosen so.
+inline bool ke_choose_in_combo(QComboBox *box, const QString &text) {
+  const int index = box->findText(text);
+  EXPECT_GE(index, 0) << "no entry " << text.toStdString();
+  return index >= 0 && ke_choose_in_combo(box, index);
 }
 
 // Clicks the tab of the tab widget, shown, as a person does; a tab out of

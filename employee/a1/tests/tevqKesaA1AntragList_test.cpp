@@ -160,7 +160,7 @@ TEST_F(A1List, NumbersFollowTheHighest) {
     openShown();
     if (c.remove) {
       select(c.remove);
-      ke_person_click(page->deleteButton());
+      ke_click_button(page->deleteButton());
     }
     EXPECT_EQ(a1ListText(page->addLvItem(fresh.get()), 0), c.next);
   }
@@ -194,19 +194,19 @@ TEST_F(A1List, DeleteCancelAndWithdraw) {
     const size_t shown = answers.shown().size();
     if (!c.question) {
       answers.answer(0);
-      ke_person_click(page->deleteButton());
+      ke_click_button(page->deleteButton());
       ASSERT_EQ(answers.shown().size(), shown + 1);
       EXPECT_TRUE(answers.shown().back().text.contains(QStringLiteral("bereits übertragen")));
     } else if (*c.question) {
       answers.answer(12);
-      ke_person_click(page->deleteButton());
+      ke_click_button(page->deleteButton());
       EXPECT_EQ(rows(), 1);
       answers.answer(11);
-      ke_person_click(page->deleteButton());
+      ke_click_button(page->deleteButton());
       ASSERT_EQ(answers.shown().size(), shown + 2);
       EXPECT_EQ(answers.shown().back().text, QString::fromLatin1(c.question));
     } else {
-      ke_person_click(page->deleteButton());
+      ke_click_button(page->deleteButton());
       EXPECT_EQ(answers.shown().size(), shown);
     }
     if (!c.afterSend) {
@@ -287,7 +287,7 @@ TEST_F(A1List, NewApplicationSavedSentAndCancelled) {
     w->finishButton()->click();
     return w->result();
   });
-  ke_person_click(page->newButton());
+  ke_click_button(page->newButton());
   ASSERT_EQ(rows(), 1);
   EXPECT_EQ(a1ListText(row(0), 0), "1");
   EXPECT_EQ(a1ListText(row(0), 3), "124 Belgien");
@@ -317,7 +317,7 @@ TEST_F(A1List, NewApplicationSavedSentAndCancelled) {
   ke_person_click(page, QStringLiteral("Stornieren"));
   EXPECT_EQ(a1ListText(row(0), 4), "Ja");
   EXPECT_EQ(a1ListText(row(0), 5), "");
-  ke_person_click(page->deleteButton());
+  ke_click_button(page->deleteButton());
   EXPECT_EQ(a1ListText(row(0), 4), "");
   EXPECT_EQ(a1ListText(row(0), 5), "Ja");
   pu.p = p;

@@ -134,7 +134,7 @@ TEST_F(PersErst, NewIllnessMarksItsDaysAndDeletingClearsThem) {
 
   ke_person_pick(page->listView(), row);
   answers.answer(11);
-  ke_person_click(page->deleteButton());
+  ke_click_button(page->deleteButton());
   EXPECT_EQ(page->listView()->topLevelItemCount(), 0);
   // Cleared; a month left without absence keeps no entry in the calendar.
   EXPECT_EQ(days().find(lfz), std::string::npos);
@@ -189,8 +189,8 @@ TEST_F(PersErst, ResultPageWithProblemsCannotBeSaved) {
   for (QShortcut *s : w.findChildren<QShortcut *>())
     if (s->key() == QKeySequence(Qt::Key_F4)) hasF4 = true;
   EXPECT_TRUE(hasF4);
-  ASSERT_TRUE(ke_person_activate(&w));
-  ke_person_key(&w, Qt::Key_F4);
+  ASSERT_TRUE(ke_to_front(&w));
+  ke_press_key(&w, Qt::Key_F4);
   QCoreApplication::processEvents();
   EXPECT_TRUE(w.isVisible());
   EXPECT_NE(w.result(), QDialog::Accepted);
@@ -226,7 +226,7 @@ TEST_F(PersErst, ChangingAnApplicationMovesItsDays) {
   // Days 5 and 6 as an earlier link left them.
   page->syncAAG2UFZ(tevqKesaPersErst::erstOf(page->listView()->topLevelItem(0)), false);
   ke_person_pick(page->listView(), page->listView()->topLevelItem(0));
-  ke_person_click(page->changeButton());
+  ke_click_button(page->changeButton());
   QTreeWidgetItem *row = page->listView()->topLevelItem(0);
   EXPECT_EQ(row->text(1), QStringLiteral("07.04.2025"));
   l_xml2_el_personal_erst *e = tevqKesaPersErst::erstOf(row);
@@ -239,7 +239,7 @@ TEST_F(PersErst, ChangingAnApplicationMovesItsDays) {
   page->deleteButton()->click();
   EXPECT_EQ(page->listView()->topLevelItemCount(), 0);
   drive([](tevqKesaPersErstWizard *w) { ke_person_click(w, QStringLiteral("Abbrechen")); });
-  ke_person_click(page->newButton());
+  ke_click_button(page->newButton());
   EXPECT_EQ(page->seqnr(), 5);
 }
 

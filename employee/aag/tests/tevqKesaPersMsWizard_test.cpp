@@ -186,8 +186,8 @@ TEST_F(PersMsWizard, ProblemsOrCancelOrFailedSaveWriteNothing) {
     EXPECT_NE(resultText(w).find("zuviele Ausfalltage"), std::string::npos) << resultText(w);
     // F4, the key that saves, is refused (the hidden "Speichern" cannot be
     // clicked at all).
-    ASSERT_TRUE(ke_person_activate(&w));
-    ke_person_key(&w, Qt::Key_F4);
+    ASSERT_TRUE(ke_to_front(&w));
+    ke_press_key(&w, Qt::Key_F4);
     EXPECT_TRUE(w.isVisible());
     ke_person_click(&w, QStringLiteral("Abbrechen"));
     EXPECT_EQ(w.result(), QDialog::Rejected);

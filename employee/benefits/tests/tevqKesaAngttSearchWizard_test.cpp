@@ -31,10 +31,10 @@ class AngttSearch : public KeAngttTest {
   // Page 1 with a name search for text, then page 2.
   void searchName(tevqKesaAngttSearchWizard &w, const QString &text) {
     w.restart();
-    if (!w.isVisible()) ASSERT_TRUE(ke_person_activate(&w));
-    ke_person_type_into(w.selectPage()->textField(), text);
+    if (!w.isVisible()) ASSERT_TRUE(ke_to_front(&w));
+    ke_type_into(w.selectPage()->textField(), text);
     ASSERT_TRUE(w.nextButton()->isEnabled()) << text.toStdString();
-    ke_person_click(w.nextButton());
+    ke_click_button(w.nextButton());
     ASSERT_EQ(w.currentPage(), w.listPage());
   }
   static QStringList codes(tevqKesaListView *lv) {
@@ -68,7 +68,7 @@ TEST_F(AngttSearch, NameSearchIgnoresCaseAndUmlautCase) {
     EXPECT_EQ(code, c.want.first());
   }
   // Taking the row closes the wizard with its code.
-  ke_person_click(w.finishButton());
+  ke_click_button(w.finishButton());
   EXPECT_EQ(w.result(), QDialog::Accepted);
 }
 
@@ -80,7 +80,7 @@ TEST_F(AngttSearch, NoMatchGivesAnEmptyListThatCannotBeTaken) {
   EXPECT_FALSE(w.finishButton()->isEnabled());
   w.setResult(-1);
   // F4 and a click on the greyed button take nothing.
-  ke_person_key(&w, Qt::Key_F4);
+  ke_press_key(&w, Qt::Key_F4);
   QTest::mouseClick(w.finishButton(), Qt::LeftButton);
   EXPECT_EQ(w.result(), -1);
   EXPECT_TRUE(w.isVisible());
@@ -91,11 +91,11 @@ TEST_F(AngttSearch, WholeListIsBuiltOncePerWizard) {
   tevqKesaAngttSearchWizard w(&kesa);
   for (int round = 0; round < 2; ++round) {
     w.restart();
-    if (!w.isVisible()) ASSERT_TRUE(ke_person_activate(&w));
-    ke_person_click(w.selectPage()->allButton());
+    if (!w.isVisible()) ASSERT_TRUE(ke_to_front(&w));
+    ke_click_button(w.selectPage()->allButton());
     EXPECT_TRUE(w.nextButton()->isEnabled());
     EXPECT_FALSE(w.selectPage()->textField()->isEnabled());
-    ke_person_click(w.nextButton());
+    ke_click_button(w.nextButton());
     EXPECT_TRUE(w.listPage()->allView()->isVisibleTo(w.listPage()));
     EXPECT_FALSE(w.listPage()->textView()->isVisibleTo(w.listPage()));
     EXPECT_EQ(w.listPage()->allView()->topLevelItemCount(), 3);
@@ -108,15 +108,15 @@ TEST_F(AngttSearch, WeiterFromThreeCharactersAlsoWhenShownAgain) {
   useThreeAngtt();
   tevqKesaAngttSearchWizard w(&kesa);
   w.restart();
-  ASSERT_TRUE(ke_person_activate(&w));
+  ASSERT_TRUE(ke_to_front(&w));
   EXPECT_FALSE(w.backButton()->isVisible());
   tevqKesaLineEdit *field = w.selectPage()->textField();
-  ke_person_type_into(field, QStringLiteral("Be"));
+  ke_type_into(field, QStringLiteral("Be"));
   EXPECT_FALSE(w.nextButton()->isEnabled());
   ke_person_type(QStringLiteral("r"));
   EXPECT_TRUE(w.nextButton()->isEnabled());
-  ke_person_click(w.nextButton());
-  ke_person_click(w.backButton());
+  ke_click_button(w.nextButton());
+  ke_click_button(w.backButton());
   ASSERT_EQ(w.currentPage(), w.selectPage());
   EXPECT_TRUE(w.nextButton()->isEnabled());
   // Return in the text field goes on as "Weiter" does.
@@ -134,13 +134,13 @@ TEST_F(AngttSearch, SearchFieldMovesTheSelectionAndReturnTakesTheRow) {
   tevqKesaAngttSearchWizard w(&kesa);
   searchName(w, QStringLiteral("Berufe"));
   tevqKesaLineEdit *field = w.listPage()->searchField();
-  ke_person_type_into(field, QStringLiteral("soft"));
+  ke_type_into(field, QStringLiteral("soft"));
   QString code;
   w.getSelected(&code);
   EXPECT_EQ(code, QStringLiteral("43104"));
-  ke_person_type_into(field, QStringLiteral("nirgends"));
+  ke_type_into(field, QStringLiteral("nirgends"));
   EXPECT_FALSE(w.finishButton()->isEnabled());
-  ke_person_type_into(field, QStringLiteral("7221"));
+  ke_type_into(field, QStringLiteral("7221"));
   w.getSelected(&code);
   EXPECT_EQ(code, QStringLiteral("72213"));
   ke_person_type(QString(), Qt::Key_Up);
@@ -164,8 +164,8 @@ TEST_F(AngttSearch, MissingFileIsReportedAndTriedAgain) {
   EXPECT_EQ(globals.globals()->angtt, nullptr);
 
   useThreeAngtt();
-  ke_person_click(w.backButton());
-  ke_person_click(w.nextButton());
+  ke_click_button(w.backButton());
+  ke_click_button(w.nextButton());
   EXPECT_EQ(w.listPage()->textView()->topLevelItemCount(), 3);
   EXPECT_EQ(errors.texts.size(), 1u);
 }

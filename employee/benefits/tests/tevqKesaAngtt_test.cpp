@@ -39,8 +39,8 @@ class AngttDialog : public KeAngttTest {
     for (QShortcut *s : dlg->findChildren<QShortcut *>())
       if (s->key() == QKeySequence(key) && s->parent() == dlg) found = true;
     ASSERT_TRUE(found) << "no shortcut " << key;
-    ASSERT_TRUE(ke_person_activate(dlg));
-    ke_person_key(dlg, key);
+    ASSERT_TRUE(ke_to_front(dlg));
+    ke_press_key(dlg, Qt::Key(key));
   }
   static QString boxes(tevqKesaAngtt &d) {
     QString s;
@@ -97,7 +97,7 @@ TEST_F(AngttDialog, UnknownDigitIsAddedToItsBoxOnlyForThatUse) {
 TEST_F(AngttDialog, ShortCodeIsPaddedWhenTaken) {
   tevqKesaAngtt d(&kesa);
   ASSERT_EQ(d.set(0, QString(), QStringLiteral("4111")), 0);
-  ASSERT_TRUE(ke_person_activate(&d));
+  ASSERT_TRUE(ke_to_front(&d));
   d.activityField()->setFocus();
   d.activityField()->selectAll();
   ke_person_type(QStringLiteral("123"));
@@ -115,8 +115,8 @@ TEST_F(AngttDialog, IncompleteKeyCannotBeTaken) {
   tevqKesaAngtt d(&kesa);
   ASSERT_EQ(d.set(0, QStringLiteral("43104"), QStringLiteral("4111")), 0);
   EXPECT_TRUE(d.okButton()->isEnabled());
-  ASSERT_TRUE(ke_person_activate(&d));
-  ke_person_choose(d.contractBox(), 0);  // the empty entry
+  ASSERT_TRUE(ke_to_front(&d));
+  ke_choose_in_combo(d.contractBox(), 0);  // the empty entry
   EXPECT_FALSE(d.okButton()->isEnabled());
   d.setResult(-1);
   pressKey(&d, Qt::Key_F4);
@@ -125,7 +125,7 @@ TEST_F(AngttDialog, IncompleteKeyCannotBeTaken) {
   EXPECT_NE(shownTexts().find("Bitte tragen Sie alle Angaben ein."), std::string::npos)
       << shownTexts();
   // The code missing counts the same.
-  ke_person_choose(d.contractBox(), 1);
+  ke_choose_in_combo(d.contractBox(), 1);
   EXPECT_TRUE(d.okButton()->isEnabled());
   d.activityField()->setFocus();
   d.activityField()->selectAll();
@@ -153,7 +153,7 @@ TEST_F(AngttDialog, ReadOnlyPeriodOnlyCloses) {
     EXPECT_EQ(d.result(), QDialog::Rejected);
   }
   d.setResult(-1);
-  ASSERT_TRUE(ke_person_activate(&d));
+  ASSERT_TRUE(ke_to_front(&d));
   ke_person_click(&d, QStringLiteral("Schließen"));
   EXPECT_EQ(d.result(), QDialog::Rejected);
   EXPECT_TRUE(answers.shown().empty());

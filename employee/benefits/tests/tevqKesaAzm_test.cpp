@@ -136,7 +136,7 @@ TEST_F(Azm, ReadOnlyShowsOnlyClose) {
   EXPECT_FALSE(d.dayKindBox(0)->isEnabled());
   EXPECT_FALSE(d.hoursField(0)->isEnabled());
   EXPECT_EQ(d.hoursField(0)->text(), QStringLiteral("8.00"));
-  ASSERT_TRUE(ke_person_activate(&d));
+  ASSERT_TRUE(ke_to_front(&d));
   ke_person_click(&d, QStringLiteral("Schließen"));
   EXPECT_EQ(d.result(), QDialog::Rejected);
   // The edit step writes nothing back and saves nothing, even where the
@@ -206,7 +206,7 @@ TEST_F(Azm, CompanyPageUsesTheEditor) {
   });
   ASSERT_TRUE(ke_person_show(&w));
   ke_person_bring_to_front(page);
-  ke_person_click(page->newButton());
+  ke_click_button(page->newButton());
   ASSERT_EQ(answers.shown().size(), 1u);
   EXPECT_EQ(answers.shown()[0].title.left(17), QStringLiteral("Arbeitszeitmodell"));
   ASSERT_EQ(page->list()->topLevelItemCount(), 1);

@@ -91,7 +91,7 @@ class BavWizard : public KeFixPageTest {
     wizard->seite4()->iban()->setVal(kBavGoodIban);
     wizard->seite4()->bic()->setVal("COBADEFFXXX");
     wizard->seite4()->bank()->setVal("Commerzbank");
-    for (int i = 0; i < 4; ++i) ke_person_click(wizard->nextButton());
+    for (int i = 0; i < 4; ++i) ke_click_button(wizard->nextButton());
     ASSERT_EQ(wizard->currentPage(), static_cast<QWidget *>(wizard->seite5()));
   }
   QString summary() const { return wizard->seite5()->browser()->toHtml(); }
