@@ -19,6 +19,7 @@
 #include "ke_snapshot_lock.h"
 #include "ke_xml_config.h"
 #include "ke_xml_keyring.h"
+#include "tev_file_share.h"
 #include "tevqKesaBackupDialogs.h"
 #include "tevqKesaBackupWorker.h"
 #include "tevqKesaCheckBox.h"
@@ -125,7 +126,7 @@ void tevqKesaBackup::initLeFname() {
   std::string dir = c && c->backup_dir && *c->backup_dir ? c->backup_dir : kesaIf()->backupDir();
   if (dir == kesaIf()->backupDir() && !QFileInfo(QString::fromLocal8Bit(dir.c_str())).isDir()) {
     errno = 0;
-    if (tev_mkdir_p(dir.c_str(), 0700, nullptr) != 0) {
+    if (tev_mkdir_p(dir.c_str(), tev_file_share_own_dir_mode(dir.c_str()), nullptr) != 0) {
       tevq_err("%s: mkdir(%s) failed: %s", TEV_LOC, dir.c_str(), errno ? strerror(errno) : "-");
       tevq_internalError(TEV_LOC);
       return;

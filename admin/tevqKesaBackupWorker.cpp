@@ -13,6 +13,7 @@
 
 #include "ke_dat_home_cleanup.h"
 #include "ke_xml_keyring.h"
+#include "tev_file_share.h"
 #include "tevqKesaBackup.h"
 #include "tevqKesaBackupEvent.h"
 #include "tevqKesaPortalState.h"
@@ -30,10 +31,8 @@ bool backupWorkerIsDir(const std::string &path) { return QFileInfo(QString::from
 int backupWorkerMkdir(const std::string &path, tev_el_estack *estack) {
   if (backupWorkerIsDir(path)) return 0;
   errno = 0;
-  // The folders of the unpacked copy lie in the data directory's tmp folder:
-  // tev_mkdir gives them the group's mode (02770) where the data directory
-  // is shared, and 0700 only where it is private.
-  if (tev_mkdir(path.c_str(), 0700, nullptr) == 0) return 0;
+  // The folders of the unpacked copy lie in the data directory's tmp folder.
+  if (tev_mkdir(path.c_str(), tev_file_share_own_dir_mode(path.c_str()), nullptr) == 0) return 0;
   tev_err_push(estack, -1, "%s: mkdir(%s) fails: %s", TEV_LOC, path.c_str(), backupWorkerErrText());
   return 1;
 }
@@ -120,13 +119,14 @@ int tevqKesaBackupWorker::backup() {
       TEV_CRYPT_STREAM_AES, TEV_CRYPT_STREAM_FL_KEYGEN | TEV_CRYPT_STREAM_FL_ENCRYPT, estack_);
   auto *kr = static_cast<ke_xml_keyring *>(ke_xml_keyring_new(nullptr, nullptr));
   std::string tmp;
-  tev_mkdir_p((dat + "/tmp").c_str(), 0700, nullptr);
+  const std::string tmpParent = dat + "/tmp";
+  tev_mkdir_p(tmpParent.c_str(), tev_file_share_own_dir_mode(tmpParent.c_str()), nullptr);
   errno = 0;
-  if (const char *made = tev_tempdir_new((dat + "/tmp").c_str(), "TEVQKESA_", ".dir")) tmp = made;
+  if (const char *made = tev_tempdir_new(tmpParent.c_str(), "TEVQKESA_", ".dir")) tmp = made;
   if (!cs) {
     tev_err_push(estack_, -1, "%s: tev_crypt_stream_new() fails", TEV_LOC);
   } else if (tmp.empty()) {
-    tev_err_push(estack_, -1, "%s: mkdir(%s) failed: %s", TEV_LOC, (dat + "/tmp").c_str(),
+    tev_err_push(estack_, -1, "%s: mkdir(%s) failed: %s", TEV_LOC, tmpParent.c_str(),
                  backupWorkerErrText());
   } else {
     bool stop = false;

@@ -219,7 +219,7 @@ int tevqKesaRestoreWorker::open() {
   companies_.clear();
   removeTmpDir();  // an earlier open that no restore followed
   const std::string tmpParent = datHome_ + "/tmp";
-  tev_mkdir_p(tmpParent.c_str(), 0700, nullptr);
+  tev_mkdir_p(tmpParent.c_str(), tev_file_share_own_dir_mode(tmpParent.c_str()), nullptr);
   errno = 0;
   const char *made = tev_tempdir_new(tmpParent.c_str(), "TEVQKESA_", ".dir");
   ke_xml_keyring *kr = nullptr;

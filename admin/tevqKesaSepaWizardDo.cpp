@@ -28,6 +28,7 @@
 #include "tevQListViewItem.h"
 #include "tev_estack.h"
 #include "tev_file_atomic.h"
+#include "tev_file_share.h"
 #include "tev_mem.h"
 #include "tev_num.h"
 #include "tev_time.h"
@@ -366,7 +367,7 @@ int tevqKesaSepaWizardDo::copy_file(const QString &from, const QString &to) {
   // The copy is written beside the target and renamed over it when whole,
   // so that a ".bak" file is never a torn copy.
   tev_file_atomic out;
-  FILE *fp = out.open(dst.constData(), 0600, sepa_do_estack());
+  FILE *fp = out.open(dst.constData(), tev_file_share_own_file_mode(dst.constData()), sepa_do_estack());
   if (!fp) {
     tevq_err("%s: open() fails on file '%s'", TEV_LOC, dst.constData());
     return 1;

@@ -68,7 +68,7 @@ tevDocuments::HttpTransfer *tevqKesaState::httpTransfer() {
   // The session files of the document server are the user's alone, in a
   // shared data directory (as the users' files there) its group's.
   std::string users = usersDir_.empty() ? keDatHome_ + "/etc/users10" : usersDir_;
-  const mode_t usersMode = tev_file_share_dir_mode(users.c_str(), 0700);
+  const mode_t usersMode = tev_file_share_own_dir_mode(users.c_str());
   mkdir(users.c_str(), usersMode);
   chmod(users.c_str(), usersMode);
 

@@ -73,9 +73,10 @@ bool tevqKesaState::openInstanceTmpDir() {
     std::string dir = made;
     // In a shared data directory the start of another clerk sweeps it once
     // this program has ended.
-    chmod(dir.c_str(), tev_file_share_dir_mode(dir.c_str(), 0700));
+    chmod(dir.c_str(), tev_file_share_own_dir_mode(dir.c_str()));
     std::string lock = dir + "/" + kInstanceLock;
-    int fd = open(lock.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    int fd = open(lock.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC,
+                  tev_file_share_own_file_mode(lock.c_str()));
     if (fd < 0) continue;  // swept away by a starting program: a new folder
     tev_file_share_fd(fd, lock.c_str(), nullptr);
     struct stat held, named;

@@ -352,7 +352,7 @@ const char *tev_tempdir_new(const char *directory, const char *prefix, const cha
     unsigned char rnd[6];
     if (getrandom(rnd, sizeof rnd, 0) != sizeof rnd) return nullptr;
     for (int i = 0; i < 6; i++) x[i] = letters[rnd[i] % (sizeof letters - 1)];
-    if (mkdir(buf, 0700) == 0) return tev_file_share_path(buf, nullptr) == 0 ? buf : nullptr;
+    if (mkdir(buf, tev_file_share_own_dir_mode(buf)) == 0) return tev_file_share_path(buf, nullptr) == 0 ? buf : nullptr;
     if (errno != EEXIST) return nullptr;
   }
   errno = EEXIST;

@@ -51,7 +51,7 @@ FILE *tev_file_atomic::open(const char *path, mode_t new_mode, tev_el_estack *es
   std::string tmp = std::string(path) + (in_place ? "" : "~XXXXXX");
   int fd = -1;
   if (in_place) {
-    fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, tev_file_share_own_file_mode(path));
     if (fd >= 0) fchmod(fd, tev_file_share_file_mode(path, new_mode));
     else if (errno == EEXIST) fd = ::open(path, O_WRONLY | O_TRUNC | O_CLOEXEC);
   } else {

@@ -116,6 +116,23 @@ mode_t tev_file_share_dir_mode(const char *path, mode_t mode) {
 
 namespace {
 
+// The modes of the program's own files and folders where no group shares
+// them.
+constexpr mode_t kPrivateFileMode = 0600;
+constexpr mode_t kPrivateDirMode = 0700;
+
+}  // namespace
+
+mode_t tev_file_share_own_file_mode(const char *path) {
+  return tev_file_share_file_mode(path, kPrivateFileMode);
+}
+
+mode_t tev_file_share_own_dir_mode(const char *path) {
+  return tev_file_share_dir_mode(path, kPrivateDirMode);
+}
+
+namespace {
+
 // The mode in a shared data directory of the entry at path with mode.
 mode_t shared_mode(const char *path, mode_t mode) {
   return S_ISDIR(mode) ? kSharedDirMode : tev_file_share_file_mode(path, mode & 0700);

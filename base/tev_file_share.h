@@ -41,6 +41,13 @@ mode_t tev_file_share_file_mode(const char *path, mode_t mode);
 // else mode.
 mode_t tev_file_share_dir_mode(const char *path, mode_t mode);
 
+// The mode of a file or folder that the program makes at path for itself
+// (spool temporaries, staging, its own folders below the data directory):
+// the group's (0660, 02770) in a shared data directory, the user's alone
+// (0600, 0700) in a private one and outside the data directory.
+mode_t tev_file_share_own_file_mode(const char *path);
+mode_t tev_file_share_own_dir_mode(const char *path);
+
 // Gives the file just created at path and open as fd its mode of a shared
 // data directory (fchmod: the umask took the group's bits at creation).
 // Nothing elsewhere. 0, or 1 with a line pushed.

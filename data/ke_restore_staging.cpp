@@ -14,6 +14,7 @@
 #include "tev_estack.h"
 #include "tev_file.h"
 #include "tev_file_atomic.h"
+#include "tev_file_share.h"
 
 const char keRestoreStagingPrefix[] = ".restore-";
 
@@ -58,7 +59,8 @@ int keRestoreWriteStageKey(const char *stage, const char *fkn, const char *dataK
   const std::string text =
       std::string(fkn) + " " + tev_crypt_stream_md5_str(dataKey) + " " + user + "\n";
   const std::string path = std::string(stage) + "/.key";
-  if (tev_file_write_atomic(path.c_str(), text.data(), text.size(), 0600, estack) != 0) {
+  if (tev_file_write_atomic(path.c_str(), text.data(), text.size(),
+                           tev_file_share_own_file_mode(path.c_str()), estack) != 0) {
     tev_err_push(estack, -1, "%s: %s; cannot be written", TEV_LOC, path.c_str());
     return 1;
   }

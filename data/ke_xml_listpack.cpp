@@ -15,6 +15,7 @@
 #include "tev_crypt_stream.h"
 #include "tev_file.h"
 #include "tev_file_atomic.h"
+#include "tev_file_share.h"
 #include "tev_split.h"
 #include "tev_xml2_crypt.h"
 #include "tev_xml2_parse.h"
@@ -296,8 +297,9 @@ int unpack_one(ke_xml_listpack_el *pel, int pos, const char *dir, const char *ke
     return 1;
   }
   const char *text = pel->userdata ? pel->userdata : "";
-  return tev_file_write_atomic((target + kUserdataSuffix).c_str(), text, strlen(text), 0600,
-                               estack);
+  const std::string userdata = target + kUserdataSuffix;
+  return tev_file_write_atomic(userdata.c_str(), text, strlen(text),
+                               tev_file_share_own_file_mode(userdata.c_str()), estack);
 }
 
 // The longest file name the folder takes.

@@ -226,7 +226,8 @@ const char *tevqKesaSpool::datHomeTmpFname(const char *suffix) const {
     appendf(buf, "/%ld%ld%s", pid, static_cast<long>(i + 1), suffix ? suffix : "");
     // Created exclusively: a name that exists already (or appears between two
     // calls) is never handed out twice.
-    int fd = open(buf.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    int fd = open(buf.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                  tev_file_share_own_file_mode(buf.c_str()));
     if (fd >= 0) {
       tev_file_share_fd(fd, buf.c_str(), nullptr);
       close(fd);

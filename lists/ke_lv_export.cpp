@@ -139,7 +139,7 @@ int ke_lv_export_part(const char *in, const char *target, const char *key,
     tev_err_push(estack, -1, "%s: tev_xml2_decrypt2_mem() fails", TEV_LOC);
     return 1;
   }
-  int fd = open(target, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  int fd = open(target, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, tev_file_share_own_file_mode(target));
   if (fd < 0) {
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, target, tev_err_errno_text("open()"));
     rc = 1;

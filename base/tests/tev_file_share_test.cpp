@@ -87,6 +87,12 @@ TEST(FileShare, WritersTakeTheModeOfTheDataDirectory) {
     ASSERT_NE(tmp, nullptr);
     EXPECT_EQ(share_mode_of(tmp), c.shared ? 02770 : 0700);
 
+    // The program's own files and folders: the group's where it is shared.
+    EXPECT_EQ(tev_file_share_own_file_mode(data.c_str()), file);
+    EXPECT_EQ(tev_file_share_own_dir_mode(d.data("tmp").c_str()), c.shared ? 02770 : 0700);
+    EXPECT_EQ(tev_file_share_own_file_mode(d.outside("x").c_str()), 0600);
+    EXPECT_EQ(tev_file_share_own_dir_mode(d.outside("x").c_str()), 0700);
+
     // Beside the data directory nothing changes.
     const std::string beside = d.outside("registry.ini");
     ASSERT_EQ(tev_file_write_atomic(beside.c_str(), "r", 1, 0600, nullptr), 0);

@@ -159,6 +159,25 @@ class FirmaClerk : public KeCompanyTest {
     return page;
   }
 
+  // The selected accident insurer changed with "Ändern" (the scripted answers
+  // fill its dialog) and the company window saved with "OK": the stored
+  // company, whose accident insurers must be there (nullptr and a test
+  // failure otherwise).
+  ke_xml_firma *changeAccidentInsurerAndSave(tevqKesaFirma &w, QWidget *page,
+                                              const KeScriptedAnswers &answers) {
+    click(button(page, QStringLiteral("Ändern")));
+    EXPECT_EQ(answers.pending(), 0u) << errorText();
+    click(button(&w, QStringLiteral("OK")));
+    EXPECT_FALSE(w.isVisible()) << errorText();
+    ke_xml_firma *d = stored();
+    if (!d || !d->firma->bg2_list) {
+      ADD_FAILURE() << "no accident insurer stored";
+      if (d) ke_xml_firma_free(d);
+      return nullptr;
+    }
+    return d;
+  }
+
   std::unique_ptr<mx_const, void (*)(mx_const *)> constants{mx_const_init(kYear, nullptr, 0),
                                                             mx_const_free};
   mx_misc_kk2_main *kk2 = nullptr;  // owned by the globals
@@ -367,13 +386,8 @@ TEST_F(FirmaClerk, TheAccidentInsurersPinIsAFieldOfItsEntry) {
     click(button(d, QStringLiteral("OK")));
     return d->result();
   });
-  click(button(page, QStringLiteral("Ändern")));
-  ASSERT_EQ(answers.pending(), 0u) << errorText();
-  click(button(&w, QStringLiteral("OK")));
-  EXPECT_FALSE(w.isVisible()) << errorText();
-  ke_xml_firma *d = stored();
+  ke_xml_firma *d = changeAccidentInsurerAndSave(w, page, answers);
   ASSERT_NE(d, nullptr);
-  ASSERT_NE(d->firma->bg2_list, nullptr);
   EXPECT_STREQ(static_cast<l_xml2_el_firma_bg2 *>(d->firma->bg2_list->v)->pin, "12345");
   ke_xml_firma_free(d);
   const std::vector<std::string> ids = checkCodes();
@@ -428,13 +442,8 @@ TEST_F(FirmaClerk, TheStandardHazardTariffPositionIsTicked) {
     click(button(d, QStringLiteral("OK")));
     return d->result();
   });
-  click(button(page, QStringLiteral("Ändern")));
-  ASSERT_EQ(answers.pending(), 0u) << errorText();
-  click(button(&w, QStringLiteral("OK")));
-  EXPECT_FALSE(w.isVisible()) << errorText();
-  ke_xml_firma *d = stored();
+  ke_xml_firma *d = changeAccidentInsurerAndSave(w, page, answers);
   ASSERT_NE(d, nullptr);
-  ASSERT_NE(d->firma->bg2_list, nullptr);
   const auto *e = static_cast<l_xml2_el_firma_bg2 *>(d->firma->bg2_list->v);
   ASSERT_EQ(tev_xml2_el_list_count(e->gts_list), 1);
   const auto *g = static_cast<const l_xml2_el_firma_bg2_gts *>(e->gts_list->v);
