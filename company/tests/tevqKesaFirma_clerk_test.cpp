@@ -276,9 +276,14 @@ TEST_F(FirmaClerk, ANewHealthInsurerIsFoundInTheTableWithItsLevyData) {
     const char *name;
     const char *u1;
     const char *u2;
+    const char *u1Erst;
+    const char *ort;
+    bool bank;
   } cases[] = {
-      {"aok", "99999902", "Stand-in AOK", "1.90", "0.39"},
-      {"99999903", "99999903", "Stand-in BKK", "2.20", "0.47"},
+      {"aok", "99999902", "Stand-in AOK", "1.90", "0.39", "80", "Musterstadt", true},
+      {"99999903", "99999903", "Stand-in BKK", "2.20", "0.47", "80", "Musterstadt", true},
+      // A published insurer: its standard U1 (70 per cent refund) of 2025.
+      {"techniker", "15027365", "Techniker Krankenkasse", "2.40", "0.44", "70", "Hamburg", false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.typed);
@@ -310,12 +315,12 @@ TEST_F(FirmaClerk, ANewHealthInsurerIsFoundInTheTableWithItsLevyData) {
         kk = e;
     ASSERT_NE(kk, nullptr) << "the new insurer is stored";
     EXPECT_STREQ(kk->name, c.name);
-    EXPECT_STREQ(kk->u1_erst, "80");
+    EXPECT_STREQ(kk->u1_erst, c.u1Erst);
     EXPECT_STREQ(kk->u1, c.u1);
     EXPECT_STREQ(kk->u2, c.u2);
     ASSERT_NE(kk->adr, nullptr);
-    EXPECT_STREQ(kk->adr->ort, "Musterstadt");
-    EXPECT_NE(kk->bank, nullptr);
+    EXPECT_STREQ(kk->adr->ort, c.ort);
+    EXPECT_EQ(kk->bank != nullptr, c.bank);
     char where[64];
     std::snprintf(where, sizeof where, "FIRMA>KK_LIST:KK#%s", kk->nr);
     ke_xml_firma_free(d);
