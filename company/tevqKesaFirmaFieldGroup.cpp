@@ -1,12 +1,14 @@
 #include "tevqKesaFirmaFieldGroup.h"
 
 #include <cstring>
+#include <string>
 
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 
 #include "tev_mem.h"
+#include "tev_xml2_desc.h"
 #include "tev_xml2_wr.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaXml.h"
@@ -14,6 +16,33 @@
 
 const char *tevqKesaFirmaFieldGroup::label(const tev_xml2_el_desc *row) {
   return row->caption && *row->caption ? row->caption : row->name;
+}
+
+namespace {
+
+// The rates in per cent of a company's health insurer: levies and health
+// contribution rates.
+bool isInsurerRate(const tev_xml2_el_desc *table, const tev_xml2_el_desc *row) {
+  const tev_xml2_el_desc *end = tev_xml2_el_desc_end(table);
+  if (!end || !end->name || strcmp(end->name, "l_xml2_el_firma_kk") != 0) return false;
+  for (const char *tag : {"U1", "U2", "KV_ALLG", "KV_ERH", "KV_ERM"})
+    if (strcmp(row->name, tag) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
+QString tevqKesaFirmaFieldGroup::rateShown(const char *stored) {
+  QString s = QString::fromLatin1(stored ? stored : "");
+  s.replace(QLatin1Char('.'), QLatin1Char(','));
+  return s;
+}
+
+std::string tevqKesaFirmaFieldGroup::rateStored(const std::string &shown) {
+  std::string s = shown;
+  for (char &c : s)
+    if (c == ',') c = '.';
+  return s;
 }
 
 const tev_xml2_el_desc *tevqKesaFirmaFieldGroup::textRow(const tev_xml2_el_desc *table,
@@ -32,8 +61,11 @@ tevqKesaFirmaFieldGroup::tevqKesaFirmaFieldGroup(QWidget *parent, const tev_xml2
   auto *form = new QFormLayout(box_);
   form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
   // The records name their flags "FL_...": they hold "on" or "off".
-  auto fieldFor = [](const tev_xml2_el_desc *row) {
-    return Field{row->name, strncmp(row->name, "FL_", 3) == 0 ? Flag : Text};
+  auto fieldFor = [table](const tev_xml2_el_desc *row) {
+    const Kind kind = strncmp(row->name, "FL_", 3) == 0 ? Flag
+                      : isInsurerRate(table, row)       ? Rate
+                                                        : Text;
+    return Field{row->name, kind};
   };
   if (names) {
     for (const char *const *n = names; *n; ++n) {
@@ -112,7 +144,13 @@ void tevqKesaFirmaFieldGroup::add(const tev_xml2_el_desc *row, const Field &want
     le->setDateFormat("%m.%Y");
     le->setMaxLength(7);
   }
-  if (want.kind == Amount || want.kind == Number) le->setAlignment(Qt::AlignRight);
+  if (want.kind == Rate) {
+    // Typed as written in German, with a decimal comma.
+    le->setValidChars("0123456789,.");
+    rates_.push_back(row);
+  }
+  if (want.kind == Amount || want.kind == Number || want.kind == Rate)
+    le->setAlignment(Qt::AlignRight);
   le->bindXml(binder_.get(), row->name);
   form->addRow(caption + QLatin1Char(':'), le);
 }
@@ -145,7 +183,13 @@ char **textOf_FieldGroup(void *record, const tev_xml2_el_desc *row) {
 
 int tevqKesaFirmaFieldGroup::syncXML2Widgets(void *record) {
   for (Chosen &c : chosen_) c.field->fill(record ? *textOf_FieldGroup(record, c.row) : nullptr, record);
-  if (record) return binder_->syncXML2Widgets(record);
+  if (record) {
+    if (binder_->syncXML2Widgets(record) != 0) return 1;
+    for (const tev_xml2_el_desc *row : rates_)
+      if (tevqKesaLineEdit *le = field(row->name))
+        le->setText(rateShown(*textOf_FieldGroup(record, row)));
+    return 0;
+  }
   // An absent sub-record shows as empty fields.
   for (QLineEdit *le : box_->findChildren<QLineEdit *>()) le->clear();
   return 0;
@@ -168,6 +212,13 @@ int tevqKesaFirmaFieldGroup::readChosen(void *record) const {
 
 int tevqKesaFirmaFieldGroup::syncWidgets2XML(void *record) {
   if (binder_->syncWidgets2XML(record) != 0) return 1;
+  for (const tev_xml2_el_desc *row : rates_) {
+    char **text = textOf_FieldGroup(record, row);
+    if (!*text) continue;
+    const std::string stored = rateStored(*text);
+    tev_free(*text);
+    *text = tev_strdup(stored.c_str());
+  }
   return readChosen(record);
 }
 

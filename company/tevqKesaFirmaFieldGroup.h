@@ -9,6 +9,7 @@
 // pages and the list-entry editor are made of such groups.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "tevqKesaFirmaChoiceField.h"
@@ -16,6 +17,7 @@
 #include "tev_xml2_desc.h"
 
 class QGroupBox;
+class QString;
 class QWidget;
 class tevqKesaLineEdit;
 class tevqKesaXml;
@@ -28,6 +30,8 @@ class tevqKesaFirmaFieldGroup {
     Amount,    // a line edit for an amount with two decimals ("173.33")
     Number,    // a line edit for a whole number
     Month,     // a line edit for a month ("mm.yyyy")
+    Rate,      // a line edit for a rate in per cent, shown with a decimal comma ("1,90")
+               // and stored with a point ("1.90")
     Flag,      // a check box: "on" / "off"
     Choice,    // a selection of keyed items
     Weekdays,  // seven check boxes, Monday to Sunday
@@ -47,7 +51,8 @@ class tevqKesaFirmaFieldGroup {
 
   // names: the elements to show, in that order (null-terminated); null: every
   // text element of the table that has a caption. A flag ("FL_...") is a
-  // check box, any other element a text field. The box is a child of parent.
+  // check box, a rate of a company insurer (U1, U2 and the health rates) a
+  // rate field, any other element a text field. The box is a child of parent.
   tevqKesaFirmaFieldGroup(QWidget *parent, const tev_xml2_el_desc *table, const char *title,
                           const char *const *names = nullptr);
   // The fields given, in that order (ended by a null tag).
@@ -78,6 +83,10 @@ class tevqKesaFirmaFieldGroup {
   // holding nothing to write; what the group does not show stays.
   int syncWidgets2XML(void **slot, tev_xml2_fp_new fpNew, tev_xml2_fp_free fpFree);
   void setEnabled(bool on);
+  // A rate as the record holds it ("1.90") in the form a rate field shows
+  // ("1,90"), and back.
+  static QString rateShown(const char *stored);
+  static std::string rateStored(const std::string &shown);
 
   // The caption of a row as label text (the element name without one).
   static const char *label(const tev_xml2_el_desc *row);
@@ -96,4 +105,5 @@ class tevqKesaFirmaFieldGroup {
   QGroupBox *box_;                 // child of the parent
   std::unique_ptr<tevqKesaXml> binder_;
   std::vector<Chosen> chosen_;
+  std::vector<const tev_xml2_el_desc *> rates_;  // rows shown as rate fields
 };

@@ -51,7 +51,9 @@ int tevqKesaKkBgBvNew::genNr(const l_xml2_el_firma *firma, int kind) {
   int from;
   switch (kind) {
     case KK:
-      from = 0;
+      // A health insurer's number starts at 1: 0 reads as no number in the
+      // list and in the employee's selection.
+      from = 1;
       break;
     case BG:
       from = 700;

@@ -26,7 +26,7 @@ class tevqKesaKkBgBvNew : public tevqKesaDialog {
 
  public:
   enum Kind { KK = 1, BG = 2, BV = 3 };
-  // The first number from 0 (KK), 700 (BG) or 900 (BV) up to 999 that is not
+  // The first number from 1 (KK), 700 (BG) or 900 (BV) up to 999 that is not
   // 800 and is not the NR of an entry of KK_LIST, BG2_LIST or BV_LIST; -1
   // when none is free (or for an unknown kind).
   static int genNr(const l_xml2_el_firma *firma, int kind);

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include <QLabel>
 
@@ -582,11 +584,23 @@ void tevqKesaPersSv::showNewEmployeeKeys(const l_xml2_el_personal *p) {
   const bool pgrp101 = !p->pgrp || !*p->pgrp || ke_xml_same_text(p->pgrp, "101");
   const bool noKeys = (!p->kv || !*p->kv) && (!p->rv || !*p->rv) && (!p->av || !*p->av) &&
                       (!p->pv || !*p->pv);
-  if (pgrp101 && noKeys)
-    for (tevqKesaComboBox *c : {cbxKv_, cbxRv_, cbxAv_, cbxPv_}) {
-      // Shown only: no cascade runs for a value nobody chose.
-      if (tevQItem *it = c->getKeyItem("1")) c->setCurrentIndex(c->indexOf(it->key()));
-    }
+  if (pgrp101 && noKeys) showGroupKeys(101);
+}
+
+void tevqKesaPersSv::showGroupKeys(int pgrp) {
+  tevqKesaPersSvKeys keys;
+  const mx_const *pc = kesa ? kesa->currentConst() : nullptr;
+  // Without the year's table the full contributions are shown, as before.
+  if (!tevqKesaPersSvGroupKeys(pgrp, kesa ? kesa->currentYear() : 0, pc, &keys) && pc) return;
+  const std::pair<tevqKesaComboBox *, int> shown[] = {
+      {cbxKv_, keys.kv}, {cbxRv_, keys.rv}, {cbxAv_, keys.av}, {cbxPv_, keys.pv}};
+  for (const auto &[c, key] : shown) {
+    // Shown only: no cascade runs for a value nobody chose. A key the
+    // selection does not offer (an agricultural one without its module)
+    // leaves the field as it is.
+    const std::string k = std::to_string(key);
+    if (tevQItem *it = c->getKeyItem(k.c_str())) c->setCurrentIndex(c->indexOf(it->key()));
+  }
 }
 
 void tevqKesaPersSv::syncWidgets2XML(pers_userdata *pu, bool &fail) {
@@ -741,6 +755,12 @@ void tevqKesaPersSv::on_cbx_pgrp(const QString &) {
   runCascade(tevqKesaPersSvCascadePgrp, cbxPgrp_, &l_xml2_el_personal::pgrp, &savedPgrp_,
              "Bei dieser Änderung der Personengruppe werden auch andere Felder (%s) "
              "verändert.\nSind Sie sicher, dass Sie die Personengruppe ändern wollen?");
+  // A new employee takes the contribution keys of the chosen group.
+  if (wizard_ && savedPgrp_ && *savedPgrp_ && kesa && kesa->advInputEnabled() &&
+      !binder_->isSyncing()) {
+    showGroupKeys(atoi(savedPgrp_));
+    syncControls();
+  }
 }
 
 void tevqKesaPersSv::on_cbx_kv(const QString &) {

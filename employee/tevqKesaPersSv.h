@@ -118,6 +118,8 @@ class tevqKesaPersSv : public tevqKesaDialog {
   // In the new-employee wizard: the contribution keys shown for a record
   // that has none yet.
   void showNewEmployeeKeys(const l_xml2_el_personal *p);
+  // Shows the contribution keys a new employee of the person group takes.
+  void showGroupKeys(int pgrp);
   void build();
   void connectMainWindow();
   // Enables (on) or disables a widget and its label.

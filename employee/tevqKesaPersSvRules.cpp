@@ -1,9 +1,13 @@
 #include "tevqKesaPersSvRules.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
+#include "mx_const.h"
+#include "mx_const_pgrp_svs_anl16_xgen.h"
 #include "tev_num.h"
 
 namespace {
@@ -166,4 +170,35 @@ int tevqKesaPersSvCascadeMinvors(l_xml2_el_personal *p, std::string *names) {
 int tevqKesaPersSv2CascadeMfb(l_xml2_el_personal *p, std::string *names) {
   if (svRulesIs(p->kz_mfb, "on")) return 0;
   return svRulesEmptyAmount(&p->gz_fremd, "Fremdentgelt", names);
+}
+
+namespace {
+
+// The first of the preferred digits that allowed holds; 0 when none.
+int svRulesFirstAllowed(const char *allowed, const char *preferred) {
+  for (const char *d = preferred; *d; ++d)
+    if (allowed && strchr(allowed, *d)) return *d - '0';
+  return 0;
+}
+
+}  // namespace
+
+bool tevqKesaPersSvGroupKeys(int pgrp, int year, const mx_const *pc, tevqKesaPersSvKeys *keys) {
+  if (!pc || !keys) return false;
+  const std::string id = std::to_string(pgrp);
+  const mx_const_pgrp_svs_anl16 *row = mx_const_pgrp_svs_anl16_lookup(pc->pgrp_svs_anl16_list,
+                                                                      id.c_str());
+  if (!row) return false;
+  if (pgrp == 109) {
+    *keys = {6, year >= 2013 ? 1 : 5, 0, 0};
+    return true;
+  }
+  // KV: general, reduced, the agricultural keys; RV: full, half; AV and PV:
+  // full, half. The flat keys belong to the mini-jobber, the voluntary
+  // health key to a choice of the employee.
+  keys->kv = svRulesFirstAllowed(row->val_kv, "1345");
+  keys->rv = svRulesFirstAllowed(row->val_rv, "13");
+  keys->av = svRulesFirstAllowed(row->val_av, "12");
+  keys->pv = svRulesFirstAllowed(row->val_pv, "12");
+  return true;
 }

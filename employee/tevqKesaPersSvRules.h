@@ -10,6 +10,7 @@
 #include <string>
 
 struct l_xml2_el_personal;
+struct mx_const;
 
 // Enabled states of the dependent inputs of the first social-insurance page.
 struct tevqKesaPersSvStates {
@@ -59,3 +60,18 @@ int tevqKesaPersSv2CascadeMfb(l_xml2_el_personal *p, std::string *names);
 // as zero when it is unset or compares equal to 0.
 bool tevqKesaPersSvIsSet(const char *v);
 bool tevqKesaPersSvIsZeroAmount(const char *v);
+
+// The contribution keys (the leading digits of the KV, RV, AV and PV items)
+// that a new employee of the person group takes first: keys the year's
+// published combinations allow for the group. A mini-jobber (109) pays the
+// flat health contribution and, from 2013 on, the full pension contribution
+// (6100; 6500 before, when the exemption was the rule); a short-term
+// employee (110) pays none (0000). Otherwise each key is the full one where
+// the group allows it, else the first other one the group allows (the
+// reduced health key of a pensioner, the agricultural ones), else none.
+// False when the year's table has no row for the group (the keys stay as
+// they are).
+struct tevqKesaPersSvKeys {
+  int kv = 1, rv = 1, av = 1, pv = 1;
+};
+bool tevqKesaPersSvGroupKeys(int pgrp, int year, const mx_const *pc, tevqKesaPersSvKeys *keys);

@@ -1,8 +1,10 @@
 // Generates values, writes them with the program's own writer into every
 // place of a document (text, text in an enciphered block, an attribute in a
 // block, a list member's attribute, the root's attribute, a string-list
-// member), plain or enciphered, with and without the authentication code,
-// reads the document back in pieces and compares: every value the writer
+// member, the only value of a sub-record and of a list member: a string
+// attribute), plain or enciphered, with and without the authentication code
+// and namespace prefixes, reads the document back in pieces and compares:
+// every value the writer
 // takes must come back byte for byte. A value the writer refuses must be one
 // that no data file can hold (a control character other than tab, line feed
 // and carriage return, or an attribute longer than the limit), refused with
@@ -48,6 +50,12 @@ const Form kForms[] = {
     {TEV_CRYPT_STREAM_AES, TEV_XML2_WR_FL_ENCRYPT_ALL | TEV_XML2_WR_FL_MAC_ALL,
      TEV_XML2_PARSE_FL_MAC_ALL},
     {TEV_CRYPT_STREAM_RC4, TEV_XML2_WR_FL_NO_INDENT, 0},
+    {-1, TEV_XML2_WR_FL_NS, 0},
+    {-1, TEV_XML2_WR_FL_NS | TEV_XML2_WR_FL_NO_INDENT, 0},
+    {TEV_CRYPT_STREAM_AES, TEV_XML2_WR_FL_NS | TEV_XML2_WR_FL_MAC, TEV_XML2_PARSE_FL_MAC},
+    {TEV_CRYPT_STREAM_AES, TEV_XML2_WR_FL_NS | TEV_XML2_WR_FL_MAC_ALL, TEV_XML2_PARSE_FL_MAC_ALL},
+    {TEV_CRYPT_STREAM_AES, TEV_XML2_WR_FL_NS | TEV_XML2_WR_FL_ENCRYPT_ALL | TEV_XML2_WR_FL_MAC_ALL,
+     TEV_XML2_PARSE_FL_MAC_ALL},
 };
 
 struct Stream {
@@ -65,7 +73,8 @@ struct Stream {
 
 bool is_attr(int place) {
   return place == T_PLACE_BLOCK_ATTR || place == T_PLACE_MEMBER_ATTR ||
-         place == T_PLACE_ROOT_ATTR;
+         place == T_PLACE_ROOT_ATTR || place == T_PLACE_LONE_ATTR ||
+         place == T_PLACE_LONE_MEMBER_ATTR;
 }
 
 // Whether the writer may refuse value at place.

@@ -255,7 +255,7 @@ def build(y, c, cl):
     stand_ins = sorted({n for n, ser in s.items() if ser['source'] == 'stand-in'} |
                        {'DEUV_BN_TEV', 'DEUV_ABSENDER', 'DEUV_PROD_ID', 'DEUV_MOD_ID', 'MO_BZG',
                         'LKK_P_KV_LIST', 'P_KST_ERM', 'KE_K_IGN_LIST',
-                        'KE_K_PRE_ALLOWED_LIST', 'DEUV_SVM_DESC', 'PGRP_SVS_ANL16_LIST', 'BG_LIST',
+                        'KE_K_PRE_ALLOWED_LIST', 'DEUV_SVM_DESC', 'PGRP_SVS_ANL16_LIST(117-123,990)', 'BG_LIST',
                         'A1_DESC', 'A1_SEKTOR_LIST', 'DSBD_RF_LIST', 'DSBD_NEGATIV_LIST(SS_LIST)',
                         'DSBD_BBNR_SCHUTZ', 'DEUV_INVALID_BTRNR_LIST', 'LKZ_POST_LIST',
                         'UFZ_LIST(NAME)' if y >= 2023 else

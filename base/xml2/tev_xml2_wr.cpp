@@ -148,7 +148,9 @@ int tev_xml2_wr_has_data(const void *record, const tev_xml2_el_desc *table, unsi
       case TEV_XML2_EL_STRLIST:
         return 1;
       case TEV_XML2_EL_ATTR_STRING:
-        if ((row->flags & TEV_XML2_FL_DML_HINT) && *x2::str(record, row)) return 1;
+        // Written with the element's start tag: a record that holds nothing
+        // but a string attribute is still written, or the attribute is lost.
+        if (*x2::str(record, row)) return 1;
         break;
     }
   }
@@ -199,7 +201,9 @@ int tev_xml2_wr_attr(tev_xml2_wr_doc *doc, unsigned flags, const void *record,
     out += fmt(" %s=\"", name);
     if (!esc_value(doc, name, value.c_str(), true, out)) return 1;
     out += '"';
-    if (mac && tev_xml2_wr_mac_value(doc, name, value.c_str())) {
+    // The reader authenticates the name as the table spells it, without the
+    // namespace prefix.
+    if (mac && tev_xml2_wr_mac_value(doc, row->name, value.c_str())) {
       tev_err_push(doc->estack, -1, "%s: tev_sha256_update() fails", TEV_LOC);
       return 1;
     }
@@ -224,8 +228,10 @@ bool split_list_name(tev_xml2_wr_doc *doc, const tev_xml2_el_desc *row, std::str
   return true;
 }
 
+// mac_name: the element's name without namespace prefix, as the reader
+// authenticates it.
 int write_value(tev_xml2_wr_doc *doc, unsigned flags, int depth, const std::string &name,
-                const char *text, bool mac) {
+                const char *mac_name, const char *text, bool mac) {
   const bool no_indent = flags & TEV_XML2_WR_FL_NO_INDENT;
   std::string line = no_indent ? std::string() : tabs(depth);
   line += "<" + name + ">";
@@ -233,7 +239,7 @@ int write_value(tev_xml2_wr_doc *doc, unsigned flags, int depth, const std::stri
   line += "</" + name + ">";
   if (!no_indent) line += "\n";
   if (tev_xml2_wr_out(doc, flags, line)) return 1;
-  if (mac && *text && tev_xml2_wr_mac_value(doc, name.c_str(), text)) {
+  if (mac && *text && tev_xml2_wr_mac_value(doc, mac_name, text)) {
     tev_err_push(doc->estack, -1, "%s: tev_sha256_update() fails", TEV_LOC);
     return 1;
   }
@@ -271,17 +277,19 @@ int tev_xml2_wr_content(tev_xml2_wr_doc *doc, const void *record, const tev_xml2
         // element, which the reader gives back as an empty text.
         const char *s = x2::str(record, row) ? x2::str(record, row) : "";
         if (!*s && !(flags & TEV_XML2_WR_FL_EMPTY_STRINGS) && !mandatory_text) break;
-        rc = write_value(doc, flags, depth, name, s, mac);
+        rc = write_value(doc, flags, depth, name, row->name, s, mac);
         break;
       }
       case TEV_XML2_EL_DOUBLE:
-        rc = write_value(doc, flags, depth, name, fmt("%f", x2::dbl(record, row)).c_str(), mac);
+        rc = write_value(doc, flags, depth, name, row->name, fmt("%f", x2::dbl(record, row)).c_str(),
+                         mac);
         break;
       case TEV_XML2_EL_INT:
-        rc = write_value(doc, flags, depth, name, fmt("%d", x2::i32(record, row)).c_str(), mac);
+        rc = write_value(doc, flags, depth, name, row->name, fmt("%d", x2::i32(record, row)).c_str(),
+                         mac);
         break;
       case TEV_XML2_EL_INT64:
-        rc = write_value(doc, flags, depth, name,
+        rc = write_value(doc, flags, depth, name, row->name,
                          fmt("%lld", static_cast<long long>(x2::i64(record, row))).c_str(), mac);
         break;
       case TEV_XML2_EL_RECORD: {
@@ -326,7 +334,7 @@ int tev_xml2_wr_content(tev_xml2_wr_doc *doc, const void *record, const tev_xml2
             std::string line = tabs(depth + 1) + "<" + mtag + ">";
             if (!esc_value(doc, mtag.c_str(), s, false, line)) return 1;
             if (tev_xml2_wr_out(doc, flags, line + "</" + mtag + ">\n")) return 1;
-            if (mac && tev_xml2_wr_mac_value(doc, mtag.c_str(), s)) {
+            if (mac && tev_xml2_wr_mac_value(doc, member_tag.c_str(), s)) {
               tev_err_push(doc->estack, -1, "%s: tev_sha256_update() fails", TEV_LOC);
               return 1;
             }

@@ -67,7 +67,7 @@ TEST(PlzAgs, PrefersTheRowOfTheTown) {
 
 TEST(GenNr, InsurerRangesSkipUsedNumbersAnd800) {
   auto *f = static_cast<l_xml2_el_firma *>(l_xml2_el_firma_new(nullptr, nullptr));
-  EXPECT_EQ(tevqKesaKkBgBvNew::genNr(f, tevqKesaKkBgBvNew::KK), 0);
+  EXPECT_EQ(tevqKesaKkBgBvNew::genNr(f, tevqKesaKkBgBvNew::KK), 1);
   EXPECT_EQ(tevqKesaKkBgBvNew::genNr(f, tevqKesaKkBgBvNew::BG), 700);
   EXPECT_EQ(tevqKesaKkBgBvNew::genNr(f, tevqKesaKkBgBvNew::BV), 900);
   EXPECT_EQ(tevqKesaKkBgBvNew::genNr(f, 4), -1);

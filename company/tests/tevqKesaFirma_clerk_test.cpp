@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -275,9 +276,14 @@ TEST_F(FirmaClerk, ANewHealthInsurerIsFoundInTheTableWithItsLevyData) {
     const char *name;
     const char *u1;
     const char *u2;
+    const char *u1Erst;
+    const char *ort;
+    bool bank;
   } cases[] = {
-      {"aok", "99999902", "Stand-in AOK", "1.90", "0.39"},
-      {"99999903", "99999903", "Stand-in BKK", "2.20", "0.47"},
+      {"aok", "99999902", "Stand-in AOK", "1.90", "0.39", "80", "Musterstadt", true},
+      {"99999903", "99999903", "Stand-in BKK", "2.20", "0.47", "80", "Musterstadt", true},
+      // A published insurer: its standard U1 (70 per cent refund) of 2025.
+      {"techniker", "15027365", "Techniker Krankenkasse", "2.40", "0.44", "70", "Hamburg", false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.typed);
@@ -309,12 +315,12 @@ TEST_F(FirmaClerk, ANewHealthInsurerIsFoundInTheTableWithItsLevyData) {
         kk = e;
     ASSERT_NE(kk, nullptr) << "the new insurer is stored";
     EXPECT_STREQ(kk->name, c.name);
-    EXPECT_STREQ(kk->u1_erst, "80");
+    EXPECT_STREQ(kk->u1_erst, c.u1Erst);
     EXPECT_STREQ(kk->u1, c.u1);
     EXPECT_STREQ(kk->u2, c.u2);
     ASSERT_NE(kk->adr, nullptr);
-    EXPECT_STREQ(kk->adr->ort, "Musterstadt");
-    EXPECT_NE(kk->bank, nullptr);
+    EXPECT_STREQ(kk->adr->ort, c.ort);
+    EXPECT_EQ(kk->bank != nullptr, c.bank);
     char where[64];
     std::snprintf(where, sizeof where, "FIRMA>KK_LIST:KK#%s", kk->nr);
     ke_xml_firma_free(d);
@@ -332,6 +338,90 @@ TEST_F(FirmaClerk, ANewHealthInsurerIsFoundInTheTableWithItsLevyData) {
     freeMsgs(msgs);
     rewrite();
   }
+}
+
+// The Minijob-Zentrale is found in the shipped table by its name and brings
+// its published levy rates of the period; the company's first insurer gets
+// number 1, not 0; the entry's editor shows the rates as written in German
+// ("1,10") and stores a rate typed so with a point.
+TEST_F(FirmaClerk, TheMinijobZentraleIsTakenWithItsLevyRatesShownInGermanNotation) {
+  // A company without insurers.
+  tev_xml2_el_list_free(company.firma()->kk_list,
+                        [](void *k) { l_xml2_el_firma_kk_free(static_cast<l_xml2_el_firma_kk *>(k)); });
+  company.firma()->kk_list = nullptr;
+  rewrite();
+  tevqKesaFirma w(nullptr, &kesa);
+  QWidget *page = openTab(w, QStringLiteral("Krankenkassen"));
+  ASSERT_NE(page, nullptr);
+  {
+    KeScriptedAnswers answers;
+    answers.run([&](QDialog *d) {
+      showActive(d);
+      type("Minijob");  // the search field has the focus
+      click(button(d, QStringLiteral("Übernehmen")));
+      return d->result();
+    });
+    click(button(page, QStringLiteral("Neu")));
+    ASSERT_EQ(answers.pending(), 0u) << errorText();
+  }
+  ke_xml_firma *d = stored();
+  ASSERT_NE(d, nullptr);
+  ASSERT_NE(d->firma->kk_list, nullptr);
+  const auto *kk = static_cast<const l_xml2_el_firma_kk *>(d->firma->kk_list->v);
+  EXPECT_STREQ(kk->bn, "98000006");
+  EXPECT_STREQ(kk->name, "Minijob-Zentrale");
+  EXPECT_STREQ(kk->nr, "1");
+  EXPECT_STREQ(kk->u1_erst, "80");
+  EXPECT_STREQ(kk->u1, "1.10");  // 2025
+  EXPECT_STREQ(kk->u2, "0.22");
+  ke_xml_firma_free(d);
+  // The list shows the entry under its number.
+  auto *list = page->findChild<QTreeWidget *>();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->topLevelItemCount(), 1);
+  QTreeWidgetItem *row = list->topLevelItem(0);
+  EXPECT_EQ(row->text(0), QStringLiteral("1"));
+  EXPECT_EQ(row->text(1), QStringLiteral("Minijob-Zentrale"));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(row).center());
+  {
+    KeScriptedAnswers answers;
+    answers.run([&](QDialog *e) {
+      showActive(e);
+      std::map<std::string, QString> shown;
+      for (QLineEdit *le : e->findChildren<QLineEdit *>())
+        shown[le->objectName().toStdString()] = le->text();
+      EXPECT_EQ(shown[":le_u1"], QStringLiteral("1,10"));
+      EXPECT_EQ(shown[":le_u2"], QStringLiteral("0,22"));
+      EXPECT_EQ(shown[":le_nr"], QStringLiteral("1"));
+      // U2 typed anew, as written in German.
+      QWidget *u2 = nullptr;
+      for (QLabel *l : e->findChildren<QLabel *>())
+        if (l->isVisible() && plain(l->text()) == QStringLiteral("Umlage 2:") && l->buddy())
+          u2 = l->buddy();
+      EXPECT_NE(u2, nullptr);
+      if (u2) {
+        QTest::mouseClick(u2, Qt::LeftButton);
+        EXPECT_EQ(QApplication::focusWidget(), u2);
+        QTest::keyClick(u2, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(u2, QStringLiteral("0,25"));
+      }
+      click(button(e, QStringLiteral("OK")));
+      return e->result();
+    });
+    click(button(page, QStringLiteral("Ändern")));
+    ASSERT_EQ(answers.pending(), 0u) << errorText();
+  }
+  d = stored();
+  ASSERT_NE(d, nullptr);
+  ASSERT_NE(d->firma->kk_list, nullptr);
+  kk = static_cast<const l_xml2_el_firma_kk *>(d->firma->kk_list->v);
+  EXPECT_STREQ(kk->u2, "0.25");
+  EXPECT_STREQ(kk->u1, "1.10");
+  ke_xml_firma_free(d);
+  // The check knows the insurer.
+  const std::vector<std::string> ids = checkCodes();
+  EXPECT_FALSE(has(ids, "32"));
+  EXPECT_FALSE(has(ids, "41"));
 }
 
 // The tax-office notice leads to the address fields of the tax page; what

@@ -201,7 +201,8 @@ TEST_F(FirmaWindow, HealthInsurerEntryIsEditedAndAddedInItsRange) {
   std::string boxes;
   for (const auto &b : answers.shown()) boxes += b.text.toLatin1().toStdString() + "|";
   EXPECT_NE(boxes.find("achtstellige Betriebsnummer"), std::string::npos) << boxes;
-  EXPECT_NE(kk->findKey("0"), nullptr);
+  // The first free number from 1 (1 and 2 are taken): 0 would read as none.
+  EXPECT_NE(kk->findKey("3"), nullptr);
   ASSERT_EQ(kk->list()->topLevelItemCount(), 3);
   // Deleting asks first.
   chooseRow(w, kk, "1");
@@ -222,7 +223,7 @@ TEST_F(FirmaWindow, HealthInsurerEntryIsEditedAndAddedInItsRange) {
       EXPECT_STREQ(e->adr->ort, "Berlin");
     }
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"2 Ersatzkasse Neu", "0 Neue BKK"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"2 Ersatzkasse Neu", "3 Neue BKK"}));
   ke_xml_firma_free(d);
 }
 

@@ -86,9 +86,12 @@ TEST_F(GlobalsLoad, LoadsTheBankDirectoryAndTheReferenceTables) {
   // The insurer lists come sorted.
   ASSERT_TRUE(g->kk2_main && g->bg_main && g->bv_main);
   xml2_list *kk = *ke_globals_table_list(g->kk2_main, ke_globals_kk.desc);
-  ASSERT_EQ(tev_xml2_el_list_count(kk), 3);
-  EXPECT_EQ(static_cast<mx_misc_kk2 *>(kk->v)->bn, 99999901);
-  EXPECT_EQ(static_cast<mx_misc_kk2 *>(kk->next->next->v)->bn, 99999903);
+  // The two published insurers and the three stand-ins, by company number.
+  ASSERT_EQ(tev_xml2_el_list_count(kk), 5);
+  EXPECT_EQ(static_cast<mx_misc_kk2 *>(kk->v)->bn, 15027365);
+  EXPECT_EQ(static_cast<mx_misc_kk2 *>(kk->next->v)->bn, 98000006);
+  EXPECT_EQ(static_cast<mx_misc_kk2 *>(kk->next->next->v)->bn, 99999901);
+  EXPECT_EQ(static_cast<mx_misc_kk2 *>(kk->next->next->next->next->v)->bn, 99999903);
 
   ASSERT_EQ(globalsLoadFamt(g, KE_REFERENCE_DIR, st.s), 0) << st.text();
   ASSERT_NE(g->famt, nullptr);

@@ -13,15 +13,21 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <cstring>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ke_employee_fixture.h"
+#include "ke_xml_firma.h"
 #include "ke_xml_k.h"
 #include "ke_xml_k_personal.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
 #include "mx_const.h"
+#include "mx_misc_kk2.h"
+#include "mx_misc_kk2_main_xgen.h"
 #include "tevqKesaListView.h"
 #include "tevqKesaPers.h"
 #include "tevqKesaPersListTabListCurrent.h"
@@ -239,6 +245,128 @@ TEST_F(PersSvPgrp, ChosenInTheNewEmployeeWizardAndPassTheCheck) {
       EXPECT_EQ(svPgrpMessages(company.firma(), p, constants.get()), std::vector<std::string>{});
       l_xml2_el_personal_free(p);
     }
+  }
+}
+
+// The item of the visible selection field whose text holds part, chosen as
+// svPgrpChoose does.
+bool svPgrpChooseText(QWidget *w, const char *field, const QString &part) {
+  for (QComboBox *c : w->findChildren<QComboBox *>(QString::fromLatin1(field)))
+    if (c->isVisible() && c->isEnabled())
+      for (int i = 0; i < c->count(); ++i)
+        if (c->itemText(i).contains(part)) {
+          const QString key = c->itemText(i).section(QLatin1Char(' '), 0, 0);
+          return svPgrpChoose(w, field, key.toLatin1().constData());
+        }
+  ADD_FAILURE() << field << " offers no " << part.toStdString();
+  return false;
+}
+
+// The leading key of the item a visible selection field shows.
+std::string svPgrpShownKey(QWidget *w, const char *field) {
+  for (QComboBox *c : w->findChildren<QComboBox *>(QString::fromLatin1(field)))
+    if (c->isVisible()) return c->currentText().section(QLatin1Char(' '), 0, 0).toStdString();
+  return "not shown";
+}
+
+// A mini-jobber and a short-term employee, entered with the new-employee
+// wizard by their person group alone, get the keys of their group and, at
+// the Minijob-Zentrale of the shipped insurer table, pass the check's
+// insurer and contribution rules.
+TEST_F(PersSvPgrp, MiniJobbersTakeTheirGroupsKeysAndPassTheCheckAtTheMinijobZentrale) {
+  KeFixtureStack tst;
+  std::unique_ptr<mx_misc_kk2_main, void (*)(mx_misc_kk2_main *)> kk2(
+      mx_misc_kk2_main_load((std::string(KE_SOURCE_DIR) + "/data/reference/etc/kk15.xml").c_str(),
+                            tst),
+      mx_misc_kk2_main_free);
+  ASSERT_TRUE(kk2) << tst.text();
+  // The company's insurers: a health insurer and the Minijob-Zentrale.
+  for (auto [nr, bn, name] : {std::make_tuple("1", "99999902", "Stand-in AOK"),
+                              std::make_tuple("2", "98000006", "Minijob-Zentrale")}) {
+    auto *kk = static_cast<l_xml2_el_firma_kk *>(l_xml2_el_firma_kk_new(nullptr, nullptr));
+    ke_xml_set_text(&kk->nr, nr);
+    ke_xml_set_text(&kk->bn, bn);
+    ke_xml_set_text(&kk->name, name);
+    tev_xml2_el_list_append(&company.firma()->kk_list, kk);
+  }
+  writePeriod(2025, 2);
+  const struct {
+    const char *pgrp;
+    const char *kv, *rv, *av, *pv;  // the keys shown, as stored below
+    const char *kvText, *rvText;
+  } cases[] = {
+      {"109", "6", "1", "0", "0", "pauschal", "voller Beitrag"},
+      {"110", "0", "0", "0", "0", "kein Beitrag", "kein Beitrag"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.pgrp);
+    const int pnr = atoi(c.pgrp);
+    tevqKesaPersNew w(&kesa, 1, nullptr);
+    ASSERT_TRUE(w.isValid());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    for (auto [field, text] : {std::make_pair(":le_pnr", std::to_string(pnr)),
+                               std::make_pair(":le_name", std::string("Neumann"))}) {
+      QWidget *le = w.findChild<QWidget *>(QString::fromLatin1(field));
+      ASSERT_NE(le, nullptr) << field;
+      QTest::mouseClick(le, Qt::LeftButton);
+      ASSERT_EQ(QApplication::focusWidget(), le) << field;
+      QTest::keyClicks(le, QString::fromStdString(text));
+    }
+    bool chosen = false;
+    for (;;) {
+      auto *pgrp = w.findChild<QComboBox *>(QStringLiteral(":cbx_pgrp"));
+      if (!chosen && pgrp && pgrp->isVisible()) {
+        EXPECT_TRUE(svPgrpChooseText(&w, ":cbx_kk", QStringLiteral("Minijob-Zentrale")));
+        EXPECT_TRUE(svPgrpChoose(&w, ":cbx_pgrp", c.pgrp));
+        EXPECT_EQ(svPgrpShownKey(&w, ":cbx_kv"), c.kv);
+        EXPECT_EQ(svPgrpShownKey(&w, ":cbx_rv"), c.rv);
+        EXPECT_EQ(svPgrpShownKey(&w, ":cbx_av"), c.av);
+        EXPECT_EQ(svPgrpShownKey(&w, ":cbx_pv"), c.pv);
+        chosen = true;
+      }
+      QPushButton *next = svPgrpButton(&w, QStringLiteral("Weiter"));
+      if (!next) break;
+      QTest::mouseClick(next, Qt::LeftButton);
+    }
+    EXPECT_TRUE(chosen) << "no page with the person group";
+    QPushButton *save = svPgrpButton(&w, QStringLiteral("Speichern"));
+    ASSERT_NE(save, nullptr);
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_EQ(w.result(), QDialog::Accepted) << shownTexts();
+    l_xml2_el_personal *p = stored(file(SPOOL_FT_PERSONAL, pnr));
+    ASSERT_NE(p, nullptr);
+    EXPECT_STREQ(p->pgrp, c.pgrp);
+    EXPECT_STREQ(p->kk, "2");
+    EXPECT_STREQ(p->kv, c.kvText);
+    EXPECT_STREQ(p->rv, c.rvText);
+    EXPECT_STREQ(p->av, "kein Beitrag");
+    EXPECT_STREQ(p->pv, "kein Beitrag");
+    // The insurer, levy and contribution rules of the check: unknown insurer
+    // (32), no rates (33), the keys against the group (86 to 89, 195), the
+    // Minijob-Zentrale as insurer and levy insurer (128, 129).
+    xml2_list *msgs = nullptr;
+    tev_el_estack *est = tev_err_new();
+    const int rc = ke_xml_k_personal(&msgs, KE_K_FL_MX, company.firma(), p, nullptr, nullptr,
+                                     nullptr, "PERSONAL>PERSONAL#42", KE_K_KIND_PERIOD, 2025, 2,
+                                     nullptr, kk2.get(), nullptr, nullptr, nullptr, nullptr,
+                                     constants.get(), est);
+    EXPECT_EQ(rc, 0);
+    std::vector<std::string> refused;
+    bool any = false;
+    for (const xml2_list *l = msgs; l; l = l->next) {
+      auto *m = static_cast<const ke_xml_k_msg *>(l->v);
+      if (!m || !m->id) continue;
+      any = true;
+      for (const char *id : {"32", "33", "86", "87", "88", "89", "128", "129", "195"})
+        if (!strcmp(m->id, id)) refused.push_back(std::string(id) + " " + (m->text ? m->text : ""));
+    }
+    EXPECT_TRUE(any) << "the check ran";
+    EXPECT_EQ(refused, std::vector<std::string>{});
+    tev_xml2_el_list_free(msgs, [](void *m) { ke_xml_k_msg_free(static_cast<ke_xml_k_msg *>(m)); });
+    tev_err_free(est);
+    l_xml2_el_personal_free(p);
   }
 }
 

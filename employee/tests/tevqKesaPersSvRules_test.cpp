@@ -7,6 +7,7 @@
 
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
+#include "mx_const.h"
 #include "tevqKesaPersSvRules.h"
 
 namespace {
@@ -169,6 +170,42 @@ TEST(SvRules, KvMinimumAllowanceAndMultipleEmploymentCascades) {
     r.set(&l_xml2_el_personal::kz_mfb, "on").set(&l_xml2_el_personal::gz_fremd, "450.00");
     EXPECT_EQ(tevqKesaPersSv2CascadeMfb(r.p, nullptr), 0);
   }
+}
+
+// The keys a new employee of each person group takes first are keys the
+// year's published combinations allow: 6100 for a mini-jobber (6500 before
+// 2013), 0000 for a short-term employee.
+TEST(SvRules, GroupKeysOfANewEmployee) {
+  const struct {
+    int pgrp, year;
+    bool known;
+    tevqKesaPersSvKeys keys;
+  } cases[] = {
+      {101, 2025, true, {1, 1, 1, 1}}, {102, 2025, true, {1, 1, 1, 1}},
+      {104, 2025, true, {0, 1, 0, 0}}, {106, 2025, true, {0, 1, 0, 0}},
+      {108, 2025, true, {3, 1, 0, 1}}, {109, 2025, true, {6, 1, 0, 0}},
+      {109, 2012, true, {6, 5, 0, 0}}, {110, 2025, true, {0, 0, 0, 0}},
+      {111, 2025, true, {1, 1, 1, 1}}, {112, 2025, true, {4, 1, 1, 1}},
+      {114, 2025, true, {5, 1, 1, 0}}, {116, 2025, true, {3, 1, 0, 1}},
+      {999, 2025, true, {0, 0, 0, 0}}, {998, 2025, false, {}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::to_string(c.pgrp) + " " + std::to_string(c.year));
+    int missing = 0;
+    mx_const *pc = mx_const_init(c.year, &missing, 0);
+    ASSERT_NE(pc, nullptr);
+    tevqKesaPersSvKeys k;
+    ASSERT_EQ(tevqKesaPersSvGroupKeys(c.pgrp, c.year, pc, &k), c.known);
+    if (c.known) {
+      EXPECT_EQ(k.kv, c.keys.kv);
+      EXPECT_EQ(k.rv, c.keys.rv);
+      EXPECT_EQ(k.av, c.keys.av);
+      EXPECT_EQ(k.pv, c.keys.pv);
+    }
+    mx_const_free(pc);
+  }
+  tevqKesaPersSvKeys k;
+  EXPECT_FALSE(tevqKesaPersSvGroupKeys(109, 2025, nullptr, &k));
 }
 
 }  // namespace

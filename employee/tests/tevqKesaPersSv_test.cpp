@@ -508,7 +508,8 @@ TEST_F(PersSv, NewInsurerFlow) {
   EXPECT_EQ(kk->currentText().left(3).trimmed(), QStringLiteral("1"));
   EXPECT_EQ(tev_xml2_el_list_count(company.firma()->kk_list), 2);
 
-  // Confirmed: the company gets entry 0 and the combo selects it.
+  // Confirmed: the company gets entry 3 (the first free number from 1) and
+  // the combo selects it.
   answers.run([](QDialog *d) {
     auto *flow = qobject_cast<tevqKesaKkBgBvNew *>(d);
     EXPECT_NE(flow, nullptr);
@@ -521,8 +522,8 @@ TEST_F(PersSv, NewInsurerFlow) {
   kk->setCurrentItem(newEntry);
   EXPECT_EQ(kesa.firmaSaves, std::vector<int>{12});
   ASSERT_EQ(tev_xml2_el_list_count(company.firma()->kk_list), 3);
-  EXPECT_EQ(kk->currentText(), QStringLiteral("0   Neue BKK"));
-  EXPECT_STREQ(p->savedKk(), "0");
+  EXPECT_EQ(kk->currentText(), QStringLiteral("3   Neue BKK"));
+  EXPECT_STREQ(p->savedKk(), "3");
   EXPECT_EQ(items(combo(p, "KK2")).filter(QStringLiteral("Neue BKK")).size(), 1);
 
   // A company write that fails is reported; the company keeps its insurers.
@@ -537,7 +538,7 @@ TEST_F(PersSv, NewInsurerFlow) {
   kk->setCurrentItem(kk->count() - 1);
   EXPECT_GT(errs.texts.size(), before);
   EXPECT_EQ(tev_xml2_el_list_count(company.firma()->kk_list), 3);
-  EXPECT_EQ(kk->currentText(), QStringLiteral("0   Neue BKK"));
+  EXPECT_EQ(kk->currentText(), QStringLiteral("3   Neue BKK"));
 }
 
 TEST_F(PersSv, CheckResultPathsTakeTheirField) {

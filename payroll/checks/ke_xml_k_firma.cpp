@@ -255,6 +255,28 @@ void short_time_and_carry_forward(xml2_list **msgs, unsigned flags, const l_xml2
 }
 
 // Words of more than two characters in a name, counted at blanks.
+// A letter or digit of a Latin-1 name (the accented letters included).
+bool word_char(unsigned char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+         (c >= 0xC0 && c != 0xD7 && c != 0xF7);
+}
+
+// A spelling of a word a name must not hold occurs in the name. A spelling
+// that ends in a blank ("ehemalig ") stands for the word as a whole: it is
+// found where the word is followed by a blank, a punctuation mark or the end
+// of the name, and not inside a longer word ("ehemalige").
+bool spelling_in_name(const std::string &name, const char *spelling) {
+  std::string stem(spelling);
+  if (stem.empty() || stem.back() != ' ') return strstr(name.c_str(), spelling) != nullptr;
+  while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+  if (stem.empty()) return false;
+  for (size_t at = name.find(stem); at != std::string::npos; at = name.find(stem, at + 1)) {
+    const size_t end = at + stem.size();
+    if (end == name.size() || !word_char(static_cast<unsigned char>(name[end]))) return true;
+  }
+  return false;
+}
+
 bool name_has_two_long_words(const std::string &name) {
   int parts = 0, long_parts = 0;
   size_t i = 0;
@@ -315,7 +337,8 @@ int legal_form(xml2_list **msgs, const l_xml2_el_firma *pf, const char *path, in
         for (xml2_list *s = neg ? neg->ss_list : nullptr; s && !found; s = s->next) {
           const auto *v = static_cast<const mx_string_val *>(s->v);
           const char *spelling = v ? (v->val ? v->val : v->id) : nullptr;
-          if (spelling && *spelling && strstr(name.c_str(), spelling)) found = or_empty(neg->bez);
+          if (spelling && *spelling && spelling_in_name(name, spelling))
+            found = or_empty(neg->bez);
         }
       }
       if (found)

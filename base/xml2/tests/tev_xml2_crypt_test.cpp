@@ -91,6 +91,11 @@ TEST(Xml2Crypt, RoundTrips) {
       {TEV_CRYPT_STREAM_RC4, 0, 0},
       {TEV_CRYPT_STREAM_RC4, TEV_XML2_WR_FL_ENCRYPT_ALL | TEV_XML2_WR_FL_UTF8, 0},
       {TEV_CRYPT_STREAM_NONE, 0, 0},
+      // with namespace prefixes the code covers the names the reader sees
+      {TEV_CRYPT_STREAM_AES, TEV_XML2_WR_FL_NS | TEV_XML2_WR_FL_MAC_ALL, TEV_XML2_PARSE_FL_MAC_ALL},
+      {TEV_CRYPT_STREAM_AES, TEV_XML2_WR_FL_NS | TEV_XML2_WR_FL_MAC, TEV_XML2_PARSE_FL_MAC},
+      {TEV_CRYPT_STREAM_AES, TEV_XML2_WR_FL_NS | TEV_XML2_WR_FL_ENCRYPT_ALL | TEV_XML2_WR_FL_MAC_ALL,
+       TEV_XML2_PARSE_FL_MAC_ALL},
   };
   for (const Case &c : cases) {
     std::string err;

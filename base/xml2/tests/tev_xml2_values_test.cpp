@@ -41,6 +41,12 @@ const ValuesForm kValuesForms[] = {
     {"aes all enciphered, mac all", TEV_CRYPT_STREAM_AES,
      TEV_XML2_WR_FL_ENCRYPT_ALL | TEV_XML2_WR_FL_MAC_ALL, TEV_XML2_PARSE_FL_MAC_ALL},
     {"rc4", TEV_CRYPT_STREAM_RC4, 0, 0},
+    {"plain namespaces", -1, TEV_XML2_WR_FL_NS, 0},
+    {"aes namespaces", TEV_CRYPT_STREAM_AES, TEV_XML2_WR_FL_NS, 0},
+    {"aes namespaces mac", TEV_CRYPT_STREAM_AES, TEV_XML2_WR_FL_NS | TEV_XML2_WR_FL_MAC,
+     TEV_XML2_PARSE_FL_MAC},
+    {"aes namespaces mac all", TEV_CRYPT_STREAM_AES, TEV_XML2_WR_FL_NS | TEV_XML2_WR_FL_MAC_ALL,
+     TEV_XML2_PARSE_FL_MAC_ALL},
 };
 
 struct ValuesStream {
@@ -160,7 +166,7 @@ TEST(Xml2Values, PythonReadsThePlainFormAlike) {
   std::string expected, list;
   int n = 0;
   for (const ValuesForm &f : kValuesForms) {
-    if (f.cipher >= 0) continue;
+    if (f.cipher >= 0 || (f.wflags & TEV_XML2_WR_FL_NS)) continue;
     for (const std::string &value : samples) {
       for (int place = 0; place < T_PLACES; ++place, ++n) {
         const std::string file = dir.file("p" + std::to_string(n) + ".xml");
@@ -185,7 +191,8 @@ TEST(Xml2Values, PythonReadsThePlainFormAlike) {
       "    return [lambda: root.find('NAME').text, lambda: root.find('ADR/CITY').text,\n"
       "            lambda: root.find('ITEMS/ITEM/SUB').get('I_DML_HINT'),\n"
       "            lambda: root.find('ITEMS/ITEM').get('ID'), lambda: root.get('USERDATA'),\n"
-      "            lambda: root.find('TAGS/TAG').text][place]()\n"
+      "            lambda: root.find('TAGS/TAG').text, lambda: root.find('KEYED').get('KEY'),\n"
+      "            lambda: root.find('KEYS/KEY').get('KEY')][place]()\n"
       "for line in open(sys.argv[1]):\n"
       "    place, path = line.split(' ', 1)\n"
       "    path = path.strip()\n"

@@ -123,7 +123,8 @@ TEST(Xml2Writer, NamespacesAndDtd) {
   // The DTD as a file of its own.
   ASSERT_EQ(tev_xml2_wr_dtd(dir.file("d.dtd").c_str(), nullptr, t_doc_desc, 0, st), 0);
   std::string dtd = ke_read_file(dir.file("d.dtd"));
-  EXPECT_NE(dtd.find("<!ELEMENT TEV_XML2_MAIN (NAME,EMPTY?,ABSENT?,ESC?,D?,I?,L?,ADR?,ITEMS?,TAGS?,NOTE?)>"),
+  EXPECT_NE(dtd.find("<!ELEMENT TEV_XML2_MAIN (NAME,EMPTY?,ABSENT?,ESC?,D?,I?,L?,ADR?,ITEMS?,TAGS?,KEYED?,"
+                     "KEYS?,NOTE?)>"),
             std::string::npos)
       << dtd;
   EXPECT_NE(dtd.find("<!ELEMENT ITEMS (ITEM)*>"), std::string::npos);
@@ -158,6 +159,47 @@ TEST(Xml2Writer, SubRecordPresence) {
   EXPECT_EQ(tev_xml2_wr_has_data(nullptr, t_item_desc, 0), 0);
   t_item it{};
   EXPECT_EQ(tev_xml2_wr_has_data(&it, t_item_desc, 0), 1);
+}
+
+// A sub-record or a list member whose texts are all empty but which holds a
+// string attribute is written with its attribute and read back, in every
+// form of the writer.
+TEST(Xml2Writer, RecordWithOnlyAStringAttributeReadsBack) {
+  KeTempDir dir;
+  const std::string path = dir.file("k.xml");
+  for (unsigned flags : {0u, unsigned(TEV_XML2_WR_FL_NO_INDENT), unsigned(TEV_XML2_WR_FL_NS),
+                         unsigned(TEV_XML2_WR_FL_UTF8)}) {
+    SCOPED_TRACE(flags);
+    t_doc *d = static_cast<t_doc *>(t_doc_new(nullptr, nullptr));
+    d->main = static_cast<tev_xml2_cel_main *>(tev_xml2_cel_main_new(nullptr, nullptr));
+    d->main->type = tev_strdup("KE_TEST");
+    d->name = tev_strdup("n");
+    d->keyed = static_cast<t_keyed *>(t_keyed_new(nullptr, nullptr));
+    d->keyed->key = tev_strdup("K1");
+    d->keyed->text = tev_strdup("");
+    for (const char *k : {"M1", "M2"}) {
+      auto *m = static_cast<t_keyed *>(t_keyed_new(nullptr, nullptr));
+      m->key = tev_strdup(k);
+      tev_xml2_el_list_append(&d->keys, m);
+    }
+    TStack st;
+    ASSERT_EQ(tev_xml2_wr(path.c_str(), d, t_doc_desc, flags, st), 0) << st.text();
+    const std::string text = ke_read_file(path);
+    EXPECT_NE(text.find("KEY=\"K1\""), std::string::npos) << text;
+    EXPECT_NE(text.find("KEY=\"M2\""), std::string::npos) << text;
+    t_doc *back = static_cast<t_doc *>(t_doc_new(nullptr, nullptr));
+    ASSERT_EQ(tev_xml2_parse(path.c_str(), back, t_doc_desc, 0, 0, st), 0) << st.text();
+    ASSERT_NE(back->keyed, nullptr) << text;
+    EXPECT_STREQ(back->keyed->key, "K1");
+    EXPECT_EQ(t_diff(d, back, t_doc_desc), "") << text;
+    t_doc_free(back);
+    t_doc_free(d);
+  }
+  // An empty attribute is no data.
+  t_keyed k{};
+  k.key = tev_strdup("");
+  EXPECT_EQ(tev_xml2_wr_has_data(&k, t_keyed_desc, 0), 0);
+  tev_free(k.key);
 }
 
 TEST(Xml2Writer, AttributeLimitIsAnErrorResult) {

@@ -33,6 +33,16 @@ const tev_xml2_el_desc t_item_desc[] = {
 };
 TEV_XML2_DEFINE_RECORD(t_item, t_item_desc)
 
+const tev_xml2_el_desc t_keyed_desc[] = {
+    TEV_XML2_ROW("TEXT", TEV_XML2_EL_STRING, t_keyed, text, nullptr, nullptr, nullptr, 0, "Text",
+                 nullptr),
+    TEV_XML2_END_ROW("t_keyed", nullptr),
+    TEV_XML2_ROW("KEY", TEV_XML2_EL_ATTR_STRING, t_keyed, key, nullptr, nullptr, nullptr, 0,
+                 "Schlüssel", nullptr),
+    TEV_XML2_NULL_ROW,
+};
+TEV_XML2_DEFINE_RECORD(t_keyed, t_keyed_desc)
+
 const tev_xml2_el_desc t_doc_desc[] = {
     TEV_XML2_ROW(TEV_XML2_MAIN, TEV_XML2_EL_RECORD, t_doc, main, tev_xml2_cel_main_new,
                  tev_xml2_cel_main_free, tev_xml2_cel_main_desc, 0, nullptr, nullptr),
@@ -50,6 +60,10 @@ const tev_xml2_el_desc t_doc_desc[] = {
                  t_item_desc, TEV_XML2_FL_SORTED, "Posten:Posten", nullptr),
     TEV_XML2_ROW("TAGS:TAG", TEV_XML2_EL_STRLIST, t_doc, tags, nullptr, nullptr, nullptr,
                  TEV_XML2_FL_NO_DIFF, nullptr, nullptr),
+    TEV_XML2_ROW("KEYED", TEV_XML2_EL_RECORD, t_doc, keyed, t_keyed_new, t_keyed_free,
+                 t_keyed_desc, 0, "Schlüssel", nullptr),
+    TEV_XML2_ROW("KEYS:KEY", TEV_XML2_EL_LIST, t_doc, keys, t_keyed_new, t_keyed_free,
+                 t_keyed_desc, 0, "Schlüssel:Schlüssel", nullptr),
     TEV_XML2_ROW("NOTE", TEV_XML2_EL_STRING, t_doc, note, nullptr, nullptr, nullptr,
                  TEV_XML2_FL_NO_WRITE, nullptr, nullptr),
     TEV_XML2_END_ROW("t_doc", "test document"),
@@ -74,6 +88,10 @@ const tev_xml2_el_desc t_doc_crypt_desc[] = {
                  t_item_desc, TEV_XML2_FL_CRYPT, "Posten:Posten", nullptr),
     TEV_XML2_ROW("TAGS:TAG", TEV_XML2_EL_STRLIST, t_doc, tags, nullptr, nullptr, nullptr,
                  TEV_XML2_FL_NO_DIFF, nullptr, nullptr),
+    TEV_XML2_ROW("KEYED", TEV_XML2_EL_RECORD, t_doc, keyed, t_keyed_new, t_keyed_free,
+                 t_keyed_desc, 0, "Schlüssel", nullptr),
+    TEV_XML2_ROW("KEYS:KEY", TEV_XML2_EL_LIST, t_doc, keys, t_keyed_new, t_keyed_free,
+                 t_keyed_desc, 0, "Schlüssel:Schlüssel", nullptr),
     TEV_XML2_ROW("NOTE", TEV_XML2_EL_STRING, t_doc, note, nullptr, nullptr, nullptr,
                  TEV_XML2_FL_NO_WRITE, nullptr, nullptr),
     TEV_XML2_END_ROW("t_doc", "test document"),
@@ -126,7 +144,9 @@ t_doc *t_make_doc() {
 const char *t_place_name(int place) {
   static const char *const names[T_PLACES] = {"text", "text in a block", "attribute in a block",
                                               "member attribute", "root attribute",
-                                              "string-list member"};
+                                              "string-list member",
+                                              "lone attribute of a sub-record",
+                                              "lone attribute of a list member"};
   return place >= 0 && place < T_PLACES ? names[place] : "?";
 }
 
@@ -143,6 +163,11 @@ t_doc *t_doc_with(int place, const char *value) {
   it->sub->name = tev_strdup("s");
   it->sub->i_dml_hint = tev_strdup("h");
   tev_xml2_el_list_append(&d->tags, tev_strdup("g"));
+  d->keyed = static_cast<t_keyed *>(t_keyed_new(nullptr, nullptr));
+  d->keyed->key = tev_strdup("k");
+  auto *lone = static_cast<t_keyed *>(t_keyed_new(nullptr, nullptr));
+  lone->key = tev_strdup("m");
+  tev_xml2_el_list_append(&d->keys, lone);
   t_doc_set_value(d, place, value);
   return d;
 }
@@ -157,6 +182,8 @@ void t_doc_set_value(t_doc *doc, int place, const char *value) {
     case T_PLACE_MEMBER_ATTR: field = &it->id; break;
     case T_PLACE_ROOT_ATTR: field = &doc->main->userdata; break;
     case T_PLACE_LIST_TEXT: field = reinterpret_cast<char **>(&doc->tags->v); break;
+    case T_PLACE_LONE_ATTR: field = &doc->keyed->key; break;
+    case T_PLACE_LONE_MEMBER_ATTR: field = &static_cast<t_keyed *>(doc->keys->v)->key; break;
     default: return;
   }
   tev_free(*field);
@@ -172,6 +199,9 @@ const char *t_doc_value(const t_doc *doc, int place) {
     case T_PLACE_MEMBER_ATTR: return it ? it->id : nullptr;
     case T_PLACE_ROOT_ATTR: return doc->main ? doc->main->userdata : nullptr;
     case T_PLACE_LIST_TEXT: return doc->tags ? static_cast<const char *>(doc->tags->v) : nullptr;
+    case T_PLACE_LONE_ATTR: return doc->keyed ? doc->keyed->key : nullptr;
+    case T_PLACE_LONE_MEMBER_ATTR:
+      return doc->keys ? static_cast<const t_keyed *>(doc->keys->v)->key : nullptr;
     default: return nullptr;
   }
 }

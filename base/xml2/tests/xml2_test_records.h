@@ -25,6 +25,12 @@ struct t_item {
   char *i_dml_hint;
 };
 
+// A record whose only value may be its string attribute.
+struct t_keyed {
+  char *key;
+  char *text;
+};
+
 struct t_doc {
   tev_xml2_cel_main *main;
   char *name;
@@ -38,15 +44,19 @@ struct t_doc {
   xml2_list *items;
   xml2_list *tags;
   char *note;
+  t_keyed *keyed;
+  xml2_list *keys;
 };
 
 extern const tev_xml2_el_desc t_sub_desc[];
 extern const tev_xml2_el_desc t_item_desc[];
+extern const tev_xml2_el_desc t_keyed_desc[];
 extern const tev_xml2_el_desc t_doc_desc[];
 // The same document with ADR and the members of ITEMS written as enciphered blocks.
 extern const tev_xml2_el_desc t_doc_crypt_desc[];
 TEV_XML2_DECLARE_RECORD(t_sub);
 TEV_XML2_DECLARE_RECORD(t_item);
+TEV_XML2_DECLARE_RECORD(t_keyed);
 TEV_XML2_DECLARE_RECORD(t_doc);
 
 // Adds a list member with the given texts (null: absent).
@@ -64,11 +74,14 @@ enum t_place {
   T_PLACE_MEMBER_ATTR,  // ITEM's ID, an attribute outside the blocks
   T_PLACE_ROOT_ATTR,    // the root's USERDATA
   T_PLACE_LIST_TEXT,    // a member of TAGS
+  T_PLACE_LONE_ATTR,    // KEYED's KEY, a sub-record that holds nothing else
+  T_PLACE_LONE_MEMBER_ATTR,  // KEYS>KEY's KEY, a list member that holds nothing else
   T_PLACES
 };
 const char *t_place_name(int place);
-// A small document (a name, an address, one list member with a sub-record
-// and one string-list member) that holds value at place.
+// A small document (a name, an address, one list member with a sub-record,
+// one string-list member, a sub-record and a list member that hold only a
+// string attribute) that holds value at place.
 t_doc *t_doc_with(int place, const char *value);
 // Replaces the value at place of a document made by t_doc_with.
 void t_doc_set_value(t_doc *doc, int place, const char *value);

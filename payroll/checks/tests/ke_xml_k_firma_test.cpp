@@ -191,6 +191,14 @@ TEST(KeXmlKFirma, NegativeListFindsEachWord) {
       {"Muster e.K. ehemalig Meier", "ehemalig"},
       {"Muster e.K. ehemalige Meier KG", "ehemalige"},
       {"Muster e.K. ehemaliger Inhaber", "ehemaliger"},
+      // a whole word is found at the end of the name and before punctuation
+      {"Bäckerei Huber e.K. ehemalig", "ehemalig"},
+      {"Bäckerei Huber e.K. ehemalige", "ehemalige"},
+      {"Bäckerei Huber e.K. (ehemalig)", "ehemalig"},
+      {"Bäckerei Huber e.K. EHEMALIG.", "ehemalig"},
+      {"Bäckerei Huber e.K. ehemalige; Meier", "ehemalige"},
+      {"Bäckerei Huber e.K. ehemalig, Meier", "ehemalig"},
+      {"Bäckerei Huber e.K. EHEMALIGER", "ehemaliger"},
       {"Muster e.K. ehemals Meier", "ehemals"},
       {"Muster e.K. Geschäftsaufgabe", "Geschäftsaufgabe"},
       {"Muster e.K. GESCHÄFTSFÜHRER", "Geschäftsführer"},
@@ -241,6 +249,8 @@ TEST(KeXmlKFirma, NegativeListFindsEachWord) {
       // case-sensitive: a word in other letters is no hint
       {"Muster e.K. Lohnabteilung", nullptr},
       {"Muster e.K. Privatkunden", nullptr},
+      // a word ending in another letter is not the whole word
+      {"Muster e.K. Ehemaligentreff", nullptr},
   };
   KeCheckEnv env;
   const tev_xml2_cel_banken *banken = env.banken(kBanksKFirma);

@@ -123,6 +123,45 @@ TEST_F(VwTest, PersonGroupsWithTheirUsualKeys) {
     }
 }
 
+// The published combinations refuse what a group cannot pay: a mini-jobber
+// pays no half pension contribution, a short-term employee none at all, an
+// apprentice no reduced unemployment contribution.
+TEST_F(VwTest, PublishedCombinationsRefuseOtherKeys) {
+  const char *const none = "kein Beitrag";
+  const struct {
+    const char *pgrp, *kv, *rv, *av, *pv;
+    int refused;  // how many of the four keys the group does not allow
+  } cases[] = {
+      {"109", "pauschal", "voller Beitrag", none, none, 0},
+      {"109", "pauschal", "Pauschalbeitrag geringf. Besch.", none, none, 0},
+      {"109", "pauschal", "halber Beitrag", none, none, 1},
+      {"109", "ermäßigter Beitrag", "halber Beitrag", none, none, 1},
+      {"110", none, none, none, none, 0},
+      {"110", "pauschal", none, none, none, 1},
+      {"110", none, "voller Beitrag", none, none, 1},
+      {"110", none, "Pauschalbeitrag geringf. Besch.", "Arbeitslosenversicherung",
+       "Pflegeversicherung", 3},
+      {"102", "allgemeiner Beitrag", "voller Beitrag", "1/2 Arbeitslosenversicherung",
+       "Pflegeversicherung", 1},
+      {"104", none, "halber Beitrag", none, none, 0},
+      {"104", "allgemeiner Beitrag", "voller Beitrag", none, none, 1},
+      {"106", "pauschal", "voller Beitrag", none, none, 0},
+      {"106", "allgemeiner Beitrag", "voller Beitrag", "Arbeitslosenversicherung", none, 2},
+      {"114", "Beitrag zur LKK (nur Arbeitgeber)", "voller Beitrag", none, none, 0},
+      {"114", "Beitrag zur LKK (nur Arbeitgeber)", "voller Beitrag", none, "Pflegeversicherung", 1},
+  };
+  for (int year : {2013, 2025})
+    for (const auto &c : cases) {
+      SCOPED_TRACE(std::string(c.pgrp) + " " + c.kv + "/" + c.rv + "/" + c.av + "/" + c.pv +
+                   " " + std::to_string(year));
+      std::vector<std::string> expected(c.refused, "F 195 PGRP");
+      EXPECT_TRUE(keCheckSame(expected, keys(std::string("<PGRP>") + c.pgrp + "</PGRP><KV>" + c.kv +
+                                                 "</KV><RV>" + c.rv + "</RV><AV>" + c.av +
+                                                 "</AV><PV>" + c.pv + "</PV>",
+                                             year)));
+    }
+}
+
 TEST_F(VwTest, PersonGroupKeyText) {
   KeCheckResult r = keys("<PGRP>109</PGRP><KV>erhöhter Beitrag</KV>");
   ASSERT_EQ(r.msgs.size(), 1u);
