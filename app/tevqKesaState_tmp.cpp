@@ -18,6 +18,7 @@
 
 #include "tev_estack.h"
 #include "tev_file.h"
+#include "tev_file_nofollow.h"
 #include "tev_file_share.h"
 #include "tev_mem.h"
 #include "tevqKesaState.h"
@@ -72,16 +73,14 @@ bool tevqKesaState::openInstanceTmpDir() {
     }
     std::string dir = made;
     // In a shared data directory the start of another clerk sweeps it once
-    // this program has ended.
-    chmod(dir.c_str(), tev_file_share_own_dir_mode(dir.c_str()));
+    // this program has ended: tev_tempdir_new gave it the group's mode.
     std::string lock = dir + "/" + kInstanceLock;
-    int fd = open(lock.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC,
-                  tev_file_share_own_file_mode(lock.c_str()));
+    int fd = tev_nofollow_open(lock.c_str(), O_RDWR | O_CREAT | O_EXCL,
+                               tev_file_share_own_file_mode(lock.c_str()), nullptr);
     if (fd < 0) continue;  // swept away by a starting program: a new folder
-    tev_file_share_fd(fd, lock.c_str(), nullptr);
     struct stat held, named;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0 || fstat(fd, &held) != 0 ||
-        stat(lock.c_str(), &named) != 0 || held.st_ino != named.st_ino ||
+        lstat(lock.c_str(), &named) != 0 || held.st_ino != named.st_ino ||
         held.st_dev != named.st_dev) {
       close(fd);
       continue;

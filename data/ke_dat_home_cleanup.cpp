@@ -15,7 +15,10 @@
 #include "tev_estack.h"
 #include "tev_file.h"
 #include "tev_file_atomic.h"
+#include "tev_file_nofollow.h"
 #include "tev_file_share.h"
+#include "tev_mem.h"
+#include "tevqKesaLog.h"
 
 const char keArchiveMarkPrefix[] = ".archive_";
 
@@ -127,6 +130,30 @@ int keDatHomeCleanupWriteFolders(const char *datHome, const ke_xml_config *confi
   return failed ? -1 : removed;
 }
 
+bool keDatHomeOpenToGroup(const char *datHome, tevqKesaLog &log) {
+  if (!datHome || !*datHome || !tev_file_share_repair_needed()) return false;
+  tev_file_share_result r;
+  tev_el_estack *st = tev_err_new();
+  const int rc = tev_file_share_tree(datHome, &r, st);
+  if (r.changed > 0)
+    log.info("shared data directory: %d files and folders opened to the group", r.changed);
+  for (const std::string &p : r.refused)
+    log.warning("shared data directory: %s is another user's and closed to the group", p.c_str());
+  if (rc != 0) {
+    char *lines = tev_err_join(st, "; ");
+    log.warning("shared data directory: not all opened to the group: %s", lines ? lines : "");
+    tev_free(lines);
+  }
+  tev_err_clear(st);
+  if (rc == 0 && r.refused.empty() && tev_file_share_repair_done(st) != 0) {
+    char *lines = tev_err_join(st, "; ");
+    log.warning("shared data directory: %s", lines ? lines : "");
+    tev_free(lines);
+  }
+  tev_err_free(st);
+  return true;
+}
+
 int keArchiveWriteMark::set(const char *datHome, const char *target, tev_el_estack *estack) {
   clear();
   if (!datHome || !*datHome || !target || !*target) return 0;
@@ -142,18 +169,18 @@ int keArchiveWriteMark::set(const char *datHome, const char *target, tev_el_esta
     return 0;
   std::string path = backup + "/" + keArchiveMarkPrefix + "XXXXXX";
   if (tev_mkdir_p(backup.c_str(), 0777, estack) != 0) return 1;
-  const int fd = mkstemp(path.data());
+  // In a shared data directory the group's: another clerk's start removes it.
+  const int fd = tev_nofollow_mkstemp(path.data(), tev_file_share_own_file_mode(path.c_str()), estack);
   if (fd < 0) {
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path.c_str(), tev_err_errno_text("mkstemp()"));
     return 1;
   }
-  tev_file_share_fd(fd, path.c_str(), nullptr);  // another clerk's start removes it
   const bool ok = tev_write_all(fd, t.data(), t.size()) == static_cast<ssize_t>(t.size()) &&
                   fsync(fd) == 0;
   close(fd);
   if (!ok) {
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path.c_str(), tev_err_errno_text("write()"));
-    unlink(path.c_str());
+    tev_nofollow_unlink(path.c_str());
     return 1;
   }
   path_ = path;
@@ -161,6 +188,6 @@ int keArchiveWriteMark::set(const char *datHome, const char *target, tev_el_esta
 }
 
 void keArchiveWriteMark::clear() {
-  if (!path_.empty()) unlink(path_.c_str());
+  if (!path_.empty()) tev_nofollow_unlink(path_.c_str());
   path_.clear();
 }

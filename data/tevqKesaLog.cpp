@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <QString>
@@ -11,6 +12,7 @@
 #include "common_xml.h"
 #include "tev_base64.h"
 #include "tev_estack.h"
+#include "tev_file_nofollow.h"
 #include "tev_file_share.h"
 #include "tev_zip.h"
 #include "win32_registry.h"
@@ -59,10 +61,17 @@ std::string mask_headers(const char *data, size_t size) {
 const char *errno_text(int e) { return e ? strerror(e) : "-"; }
 
 // The log, opened for appending; a new one in a shared data directory is
-// the group's as well (every clerk's program writes to it).
-FILE *openStream(const std::string &path) {
-  FILE *f = fopen(path.c_str(), "a");
-  if (f) tev_file_share_fd(fileno(f), path.c_str(), nullptr);
+// the group's as well (every clerk's program writes to it). A link there
+// (another clerk may have put one in place of the log) is not followed:
+// the log then stays closed and its lines go to the standard error stream.
+FILE *openStream(const std::string &path, bool *refused) {
+  tev_el_estack *st = tev_err_new();
+  const int fd = tev_nofollow_open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0666, st);
+  FILE *f = fd >= 0 ? fdopen(fd, "a") : nullptr;
+  if (!f && fd >= 0) close(fd);
+  *refused = !f && errno == ELOOP;
+  if (*refused) fprintf(stderr, "%s\n", tev_nofollow_link_text(path.c_str()).c_str());
+  tev_err_free(st);
   return f;
 }
 
@@ -96,7 +105,7 @@ int tevqKesaLog::open(const char *datHome) {
   if (!datHome) return -1;
   datHome_ = datHome;
   path_ = datHome_ + "/etc/ke.log";
-  stream_ = openStream(path_);
+  stream_ = openStream(path_, &toStderr_);
   if (stream_) {
     std::string app;
     {
@@ -130,16 +139,17 @@ void tevqKesaLog::vline(char mark, const char *fmt, va_list ap) {
   va_end(copy);
   if (lines_.size() >= 1000) lines_.erase(lines_.begin(), lines_.begin() + 100);
   lines_.push_back(buffer);
-  if (!stream_) return;
+  FILE *out = stream_ ? stream_ : toStderr_ ? stderr : nullptr;
+  if (!out) return;
   char stamp[32];
   time_t now = time(nullptr);
   struct tm tm {};
   localtime_r(&now, &tm);
   strftime(stamp, sizeof stamp, "%d.%m.%Y %H:%M:%S", &tm);
-  fprintf(stream_, "%s %c: ", stamp, mark);
-  vfprintf(stream_, fmt, ap);
-  fputc('\n', stream_);
-  fflush(stream_);
+  fprintf(out, "%s %c: ", stamp, mark);
+  vfprintf(out, fmt, ap);
+  fputc('\n', out);
+  fflush(out);
 }
 
 void tevqKesaLog::lineLocked(char mark, const char *fmt, ...) {
@@ -211,7 +221,7 @@ void tevqKesaLog::dump(const QString &directory) {
       int e = errno;
       stream_ = nullptr;
       // Reopened below so that the failure itself is on record.
-      stream_ = openStream(path_);
+      stream_ = openStream(path_, &toStderr_);
       lineLocked('E', "failed to close myself thus don't perform a dump of myself: %s",
                  errno_text(e));
       return;
@@ -225,7 +235,7 @@ void tevqKesaLog::dump(const QString &directory) {
   tev_zip_create2(archive.c_str(), folder.c_str(), "ke.log", estack);
   tev_file_share_path(archive.c_str(), nullptr);
   tev_err_free(estack);
-  stream_ = openStream(path_);
+  stream_ = openStream(path_, &toStderr_);
   lineLocked('I', "--- REF: %p --- START AFTER DUMP ---", static_cast<void *>(stream_));
 }
 
