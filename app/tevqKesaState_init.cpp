@@ -56,7 +56,15 @@ int tevqKesaState::openSpool(tev_el_estack *estack) {
               "start that holds it alone");
   }
   datHomeLock_.share();
-  if (cleanupRc != 0) errMessage("Ooops! interner fehler bei:\nkeSpoolRecoverStaging", cleanupSt);
+  if (cleanupRc != 0) {
+    errMessage("Ooops! interner fehler bei:\nkeSpoolRecoverStaging", cleanupSt);
+  } else if (cleanupSt->count > 0) {
+    // Folders left alone (a link in place of one): named, the start goes on.
+    char *lines = tev_err_join(cleanupSt, "\n");
+    fprintf(stderr, "%s\n", lines ? lines : "");
+    log_.warning("%s", lines ? lines : "");
+    tev_free(lines);
+  }
   tev_err_free(cleanupSt);
   if (spool_->sync() != 0) {
     tev_err_push(estack, -1, "%s: tevqKesaSpool::sync() fails", TEV_LOC);

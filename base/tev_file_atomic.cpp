@@ -36,6 +36,15 @@ FILE *tev_file_atomic::open(const char *path, mode_t new_mode, tev_el_estack *es
     TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path ? path : "", tev_err_errno_text("mkstemp()"));
     return nullptr;
   }
+  // Below a shared data directory a link in place of the target is the
+  // work of someone else: refused and named, not replaced.
+  struct stat target;
+  if (at.walked && fstatat(at.fd, at.name.c_str(), &target, AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISLNK(target.st_mode)) {
+    errno = ELOOP;
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s", TEV_LOC, tev_nofollow_link_text(path).c_str());
+    return nullptr;
+  }
   // A staging file of a batch is written in place: nothing takes it as
   // written before the batch's commit, and a failed write removes it.
   const bool in_place = tev_file_sync_batch::defers(path);

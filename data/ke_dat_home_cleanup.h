@@ -23,6 +23,8 @@ extern const char keArchiveMarkPrefix[];  // ".archive_" in the backup folder
 // Removes the atomic writer's temporaries of the folders above (in folders
 // outside the data directory only those of the program's own file kinds)
 // and of the targets that marks name; the marks go too. config may be null.
+// A folder of a shared data directory that is a link is not followed: it is
+// named on estack and left alone (no failure).
 // Returns how many temporaries went; -1 with a line pushed when a folder
 // cannot be read (the others are cleaned all the same).
 int keDatHomeCleanupWriteFolders(const char *datHome, const ke_xml_config *config,

@@ -166,13 +166,15 @@ TEST(FileNoFollow, RefusesALinkAtTheFileOrAFolderOnTheWay) {
   EXPECT_EQ(tev_file_share_tree(o.top().c_str(), &r, nullptr), 0);
   o.expect_home_untouched();
 
-  // The atomic writer replaces a link at its target by its own file: the
-  // link goes, what it pointed at stays.
+  // The atomic writer refuses a link at its target, too: it is named, and
+  // left as it is.
   unlink(users.c_str());
-  ASSERT_EQ(symlink(o.home("secret").c_str(), o.data("etc/config10.xml").c_str()), 0);
-  EXPECT_EQ(tev_file_write_atomic(o.data("etc/config10.xml").c_str(), "c", 1, 0600, nullptr), 0);
-  EXPECT_EQ(ke_read_file(o.data("etc/config10.xml")), "c");
-  EXPECT_FALSE(fs::is_symlink(o.data("etc/config10.xml")));
+  const std::string config = o.data("etc/config10.xml");
+  ASSERT_EQ(symlink(o.home("secret").c_str(), config.c_str()), 0);
+  NoFollowStack cs;
+  EXPECT_NE(tev_file_write_atomic(config.c_str(), "c", 1, 0600, cs.s), 0);
+  EXPECT_NE(cs.text().find(config + " ein symbolischer Verweis"), std::string::npos) << cs.text();
+  EXPECT_TRUE(fs::is_symlink(config));
   o.expect_home_untouched();
 }
 
