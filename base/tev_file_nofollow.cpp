@@ -117,8 +117,10 @@ void tev_nofollow_at::close() {
   fd = -1;
 }
 
+const char tev_nofollow_link_mark[] = "Im Datenverzeichnis steht unter ";
+
 std::string tev_nofollow_link_text(const char *path) {
-  return std::string("Im Datenverzeichnis steht unter ") + (path ? path : "") +
+  return std::string(tev_nofollow_link_mark) + (path ? path : "") +
          " ein symbolischer Verweis (Link) statt einer Datei oder eines Ordners des Programms. "
          "Das Programm folgt im Datenverzeichnis keinem Verweis und hat dort nichts geändert; "
          "der Verweis muss entfernt werden (ein anderes Benutzerkonto kann ihn angelegt haben).";
@@ -186,7 +188,7 @@ int tev_nofollow_open_at(const tev_nofollow_at &at, int flags, mode_t mode, tev_
   }
   if (fd < 0) {
     const int e = errno;
-    if ((e == ELOOP || e == EEXIST) && is_link_at(at.fd, name)) {
+    if ((e == ELOOP || e == EEXIST || e == ENOTDIR) && is_link_at(at.fd, name)) {
       push_link(estack, at.path);
       if (e == EEXIST) errno = EEXIST;  // O_EXCL: the name is taken
     } else {

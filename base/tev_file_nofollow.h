@@ -100,5 +100,7 @@ int tev_nofollow_share(const char *path, tev_el_estack *estack);
 int tev_nofollow_share_at(int dir_fd, const char *name, const char *path, tev_el_estack *estack);
 
 // The German message for a link found at path where the program expects its
-// own file or folder.
+// own file or folder; it begins with tev_nofollow_link_mark, by which the
+// windows find it on an error stack.
 std::string tev_nofollow_link_text(const char *path);
+extern const char tev_nofollow_link_mark[];
