@@ -8,6 +8,7 @@
 // that holds the data directory alone removes every leftover.
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
@@ -128,8 +129,18 @@ void tevqKesaState::cleanTmpFiles(bool sweep) {
 
 void tevqKesaState::sweepTmpDir(bool alone) {
   std::string root = tmpRoot();
-  DIR *d = opendir(root.c_str());
-  if (!d) return;
+  // A link in place of the tmp folder is not followed (and named).
+  const int rootFd = tev_nofollow_open(root.c_str(), O_RDONLY | O_DIRECTORY, 0, nullptr);
+  if (rootFd < 0 && errno == ELOOP) {
+    const std::string text = tev_nofollow_link_text(root.c_str());
+    fprintf(stderr, "%s\n", text.c_str());
+    log_.error("%s", text.c_str());
+  }
+  DIR *d = rootFd >= 0 ? fdopendir(rootFd) : nullptr;
+  if (!d) {
+    if (rootFd >= 0) close(rootFd);
+    return;
+  }
   std::vector<std::string> loose;
   bool othersRun = false;
   time_t now = time(nullptr);
@@ -142,7 +153,7 @@ void tevqKesaState::sweepTmpDir(bool alone) {
       continue;
     }
     std::string lock = path + "/" + kInstanceLock;
-    int fd = open(lock.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    int fd = tev_nofollow_open(lock.c_str(), O_RDWR | O_NOFOLLOW, 0, nullptr);
     if (fd < 0) {
       struct stat st;
       // Alone, no program is starting: a folder without a lock (the unpacked

@@ -96,7 +96,8 @@ ssize_t tev_read_all(int fd, void *buffer, size_t size) {
 }
 
 int tev_unlink(const char *path, tev_el_estack *estack) {
-  int rc = unlink(path);
+  // The folders on the way below a shared data directory are not followed.
+  int rc = tev_nofollow_unlink(path);
   if (rc != 0) PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("unlink()"));
   return rc;
 }
@@ -288,7 +289,12 @@ int tev_rmdir(const char *path, tev_el_estack *estack) {
     PUSH_KEEP_ERRNO(estack, "%s: %s; not a directory", TEV_LOC, path);
     return 1;
   }
-  return rm_tree_at(AT_FDCWD, path, path, estack);
+  // From the folder that holds it, opened without following a link below a
+  // shared data directory: a folder on the way that another clerk replaced
+  // by a link never leads the removal elsewhere.
+  tev_nofollow_at at;
+  if (tev_nofollow_parent(path, &at, estack) != 0) return 1;
+  return rm_tree_at(at.fd, at.name.c_str(), path, estack);
 }
 
 const char *tev_tmpdir(const char *directory) {

@@ -35,6 +35,8 @@
 #include "tev_file_sync_batch.h"
 #include "tev_mem.h"
 #include "tev_work_share.h"
+#include "tev_file_nofollow.h"
+#include "tev_file_share.h"
 
 namespace {
 
@@ -120,7 +122,7 @@ void convSpoolWait(int ms) {
 
 int convSpoolRename(const char *from, const char *to) {
   if (convSpoolRenameFn) return convSpoolRenameFn(from, to);
-  return ::rename(from, to);
+  return tev_nofollow_rename(from, to, nullptr);
 }
 
 

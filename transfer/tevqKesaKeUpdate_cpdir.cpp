@@ -22,6 +22,8 @@
 #include "tevqKesaKeUpdate.h"
 #include "tev_estack.h"
 #include "tev_file.h"
+#include "tev_file_nofollow.h"
+#include "tev_file_share.h"
 #include "tevq_err.h"
 
 namespace {
@@ -75,6 +77,19 @@ int kecp_cp(const char *from, const char *to) {
   return r;
 }
 
+// The mode of a copied file or folder, set on a descriptor: in a shared data
+// directory (the target of a data-directory move) no link is followed, and
+// the copy takes the group's mode and group instead.
+void kecp_chmod(const std::string &path, mode_t mode) {
+  const int fd = tev_nofollow_open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK, 0, nullptr);
+  if (fd < 0) return;
+  if (tev_file_share_applies(path.c_str()))
+    tev_file_share_fd(fd, path.c_str(), nullptr);
+  else
+    fchmod(fd, mode);
+  close(fd);
+}
+
 void kecp_copy_times(const std::string &to, const struct stat &st) {
   struct timespec times[2] = {st.st_atim, st.st_mtim};
   utimensat(AT_FDCWD, to.c_str(), times, AT_SYMLINK_NOFOLLOW);
@@ -109,7 +124,7 @@ int tevqKesaKeUpdate::cpDirRec(const char *src, const char *dst, bool *cancelled
   }
   bool createdHere = false;
   if (progress && !dst_exists) {
-    if (mkdir(dst, 0700) != 0) {
+    if (tev_nofollow_mkdir(dst, 0700, nullptr) != 0) {
       tevq_err("%s: QDir::mkdir(%s) fails: %s", TEV_LOC, dst, kecp_err_text(errno));
       return -1;
     }
@@ -173,7 +188,7 @@ int tevqKesaKeUpdate::cpDirRec(const char *src, const char *dst, bool *cancelled
           return -1;
         }
         if (!existed && made) made->push_back(to);
-        chmod(to.c_str(), st.st_mode & 07777);
+        kecp_chmod(to, st.st_mode & 07777);
         kecp_copy_times(to, st);
       }
     } else {
@@ -189,7 +204,7 @@ int tevqKesaKeUpdate::cpDirRec(const char *src, const char *dst, bool *cancelled
     }
   }
   if (createdHere) {
-    chmod(dst, srcStat.st_mode & 07777);
+    kecp_chmod(dst, srcStat.st_mode & 07777);
     kecp_copy_times(dst, srcStat);
   }
   return count;
