@@ -231,7 +231,7 @@ void tevqKesaLog::dump(const QString &directory) {
   // The archive is packed relative to the log folder; the working directory
   // of the process is left alone.
   tev_el_estack *estack = tev_err_new();
-  unlink(archive.c_str());
+  tev_nofollow_unlink(archive.c_str());
   tev_zip_create2(archive.c_str(), folder.c_str(), "ke.log", estack);
   tev_file_share_path(archive.c_str(), nullptr);
   tev_err_free(estack);

@@ -1,10 +1,15 @@
 #include "curl.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdarg>
 #include <cstring>
 #include <new>
+
+#include "tev_file_nofollow.h"
 
 namespace {
 
@@ -179,7 +184,10 @@ void Curl::setCookieFile(const char *path, bool jar) {
 void Curl::setOutputFile(const char *path) {
   FILE *out = stdout;
   if (!isStdName(path)) {
-    out = fopen(path, "wbe");
+    // Opened without following a link in a shared data directory.
+    const int fd = tev_nofollow_open(path, O_WRONLY | O_CREAT | O_TRUNC, 0666, nullptr);
+    out = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+    if (!out && fd >= 0) close(fd);
     if (!out) KE_CURL_THROW(std::string("fopen(") + path + ", wb) failed: " + errorText());
   }
   // A file still open from an earlier call is closed first.
@@ -207,7 +215,9 @@ void Curl::setVerboseLog(const char *path) {
   KE_SETOPT(CURLOPT_VERBOSE, 1L);
   FILE *log = stderr;
   if (!isStdName(path)) {
-    log = fopen(path, "ae");
+    const int fd = tev_nofollow_open(path, O_WRONLY | O_CREAT | O_APPEND, 0666, nullptr);
+    log = fd >= 0 ? fdopen(fd, "a") : nullptr;
+    if (!log && fd >= 0) close(fd);
     if (!log) KE_CURL_THROW(std::string("fopen(") + path + ", a) failed: " + errorText());
   }
   if (mLog && mLog != stderr && mLog != log) fclose(mLog);
