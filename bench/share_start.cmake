@@ -2,4 +2,4 @@
 # directory, the clean-up of the write folders) over 120,000 files, shared
 # and private.
 add_executable(ke_share_start_bench ${CMAKE_CURRENT_LIST_DIR}/share_start_bench.cpp)
-target_link_libraries(ke_share_start_bench PRIVATE ke_data benchmark::benchmark)
+target_link_libraries(ke_share_start_bench PRIVATE ke_data OpenSSL::Crypto benchmark::benchmark)

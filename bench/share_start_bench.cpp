@@ -17,9 +17,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "ke_bench_owner.h"
 #include "ke_bench_ratio.h"
 #include "ke_dat_home_cleanup.h"
 #include "ke_dat_home_lock.h"
+#include "ke_spool_staging.h"
 #include "tev_estack.h"
 #include "tev_file_share.h"
 #include "tevqKesaLog.h"
@@ -72,16 +74,23 @@ Tree &tree(bool shared) {
   return shared ? s : p;
 }
 
-// One start's data-directory work, as tevqKesaState::openSpool does it.
+// One start's data-directory work, as tevqKesaState::openSpool does it:
+// the lock, the repair where needed, the periods left half built, the write
+// folders' clean-up, then the companies listed.
 void start_work(const std::string &home, tevqKesaLog &log) {
   tev_file_share_set_dir(home.c_str(), nullptr);
+  keBenchOwner owner(home, 100, 2025, 1);
+  tevqKesaSpool spool(&owner, nullptr);
+  owner.spool_ = &spool;
   keDatHomeLock lock;
   tev_el_estack *st = tev_err_new();
   if (lock.acquire(home.c_str(), 0)) {
     keDatHomeOpenToGroup(home.c_str(), log);
+    keSpoolRecoverStaging(&spool, home.c_str(), st);
     keDatHomeCleanupWriteFolders(home.c_str(), nullptr, st);
   }
   lock.share();
+  spool.sync();
   tev_err_free(st);
   tev_file_share_reset();
 }
