@@ -94,20 +94,6 @@ bool tev_file_share_is_shared() {
   return s.shared;
 }
 
-bool tev_file_share_applies(const char *path) {
-  if (!path || !*path) return false;
-  ShareState &s = share_state();
-  std::string dir, canonical;
-  {
-    std::lock_guard<std::mutex> guard(s.lock);
-    if (!s.shared) return false;
-    dir = s.dir;
-    canonical = s.canonical;
-  }
-  const std::string p = absolute_normal(path);
-  return below(p, dir) || below(p, canonical);
-}
-
 bool tev_file_share_split(const char *path, std::string *top, std::string *rel) {
   if (!path || !*path) return false;
   ShareState &s = share_state();
@@ -146,6 +132,8 @@ bool tev_file_share_is_member() {
     if (groups[static_cast<size_t>(i)] == gid) return true;
   return false;
 }
+
+bool tev_file_share_applies(const char *path) { return tev_file_share_split(path, nullptr, nullptr); }
 
 mode_t tev_file_share_file_mode(const char *path, mode_t mode) {
   if (!tev_file_share_applies(path)) return mode;

@@ -1,6 +1,8 @@
 #include "tev_text.h"
 
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -8,6 +10,7 @@
 
 #include "tev_estack.h"
 #include "tev_file.h"
+#include "tev_file_nofollow.h"
 #include "tev_mem.h"
 #include "tev_str.h"
 #include "tev_strv.h"
@@ -48,7 +51,10 @@ int tev_cr2crlf(const char *from, const char *to, int force, tev_el_estack *esta
     if (estack) tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, from, tev_err_errno_text("fopen()"));
     return 1;
   }
-  FILE *out = fopen(to, "wb");
+  // Below a shared data directory no link is followed.
+  const int fd = tev_nofollow_open(to, O_WRONLY | O_CREAT | O_TRUNC, 0666, nullptr);
+  FILE *out = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+  if (!out && fd >= 0) close(fd);
   if (!out) {
     if (estack) tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, to, tev_err_errno_text("fopen()"));
     fclose(in);

@@ -17,6 +17,7 @@
 #include "tev_estack.h"
 #include "tev_file.h"
 #include "tev_file_atomic.h"
+#include "tev_file_nofollow.h"
 #include "tev_mem.h"
 
 namespace {
@@ -1309,7 +1310,7 @@ int zip_extract(const char *archive, const char *target, bool new_target, mode_t
     if (tev_zip_extract_crt_dirs_for((root + "/").c_str(), estack) != 0) {
       tev_err_push(estack, -1, "%s: tev_zip_extract_crt_dirs_for(%s) failed", TEV_LOC, target);
       rc = 1;
-    } else if ((root_fd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) < 0) {
+    } else if ((root_fd = tev_nofollow_open(root.c_str(), O_RDONLY | O_DIRECTORY, 0, estack)) < 0) {
       tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, target, tev_err_errno_text("open()"));
       rc = 1;
     }

@@ -1,10 +1,15 @@
 #include "ke_ft.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string>
+
+#include "tev_file_nofollow.h"
 
 namespace {
 
@@ -124,7 +129,9 @@ int ke_ft_perform(ke_ft_state *st, bool upload, const char *url, const char *fil
     outName = file;
   }
   if (outName && strcmp(outName, "-") != 0) {
-    r.out = fopen(outName, "wb");
+    const int fd = tev_nofollow_open(outName, O_WRONLY | O_CREAT | O_TRUNC, 0666, nullptr);
+    r.out = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+    if (!r.out && fd >= 0) close(fd);
     if (!r.out) {
       keFtSetError(st, "cannot open file '%s' for writing: %s", outName, strerror(errno));
       fprintf(stderr, "%s\n", st->error_buffer);
