@@ -1398,10 +1398,15 @@ int tevqKesaSpool::setNewKey(int fkn, const char *oldKey, const char *newKey,
       return 1;
     }
     std::string backup = j.path + kOldKeySuffix;
-    // One left by a change cut off before goes first.
-    if (link(j.path.c_str(), backup.c_str()) != 0 &&
-        (errno != EEXIST || unlink(backup.c_str()) != 0 ||
-         link(j.path.c_str(), backup.c_str()) != 0)) {
+    // One left by a change cut off before goes first. Both names in the
+    // folder's descriptor: no link on the way is followed.
+    tev_nofollow_at at;
+    const std::string old_name = tev_nofollow_parent(j.path.c_str(), &at, estack) == 0 ? at.name : "";
+    const std::string backup_name = old_name + kOldKeySuffix;
+    if (old_name.empty() ||
+        (linkat(at.fd, old_name.c_str(), at.fd, backup_name.c_str(), 0) != 0 &&
+         (errno != EEXIST || unlinkat(at.fd, backup_name.c_str(), 0) != 0 ||
+          linkat(at.fd, old_name.c_str(), at.fd, backup_name.c_str(), 0) != 0))) {
       tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, backup.c_str(), tev_err_errno_text("link()"));
       failed = true;
       break;
