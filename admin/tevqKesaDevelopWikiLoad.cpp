@@ -28,7 +28,6 @@
 #include "tevqKesaPushButtonPixmap.h"
 #include "tevq_err.h"
 #include "tev_file_nofollow.h"
-#include "tev_file_share.h"
 
 namespace {
 

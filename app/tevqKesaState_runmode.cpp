@@ -33,7 +33,6 @@
 #include "tevqKesaSpool.h"
 #include "tevqKesaState.h"
 #include "tev_file_nofollow.h"
-#include "tev_file_share.h"
 
 namespace {
 

@@ -13,7 +13,6 @@
 #include "tev_estack.h"
 #include "tevqKesaSpool.h"
 #include "tev_file_nofollow.h"
-#include "tev_file_share.h"
 
 namespace {
 

@@ -36,7 +36,6 @@
 #include "tev_mem.h"
 #include "tev_work_share.h"
 #include "tev_file_nofollow.h"
-#include "tev_file_share.h"
 
 namespace {
 
