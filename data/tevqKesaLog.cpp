@@ -63,15 +63,18 @@ const char *errno_text(int e) { return e ? strerror(e) : "-"; }
 // The log, opened for appending; a new one in a shared data directory is
 // the group's as well (every clerk's program writes to it). A link there
 // (another clerk may have put one in place of the log) is not followed:
-// the log then stays closed and its lines go to the standard error stream.
-FILE *openStream(const std::string &path, bool *refused) {
-  tev_el_estack *st = tev_err_new();
-  const int fd = tev_nofollow_open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0666, st);
+// it is named, and the lines go to the standard error stream instead.
+FILE *openStream(const std::string &path) {
+  const int fd = tev_nofollow_open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0666, nullptr);
+  if (fd < 0 && errno == ELOOP) {
+    fprintf(stderr, "%s\n", tev_nofollow_link_text(path.c_str()).c_str());
+    const int err = dup(STDERR_FILENO);
+    FILE *f = err >= 0 ? fdopen(err, "a") : nullptr;
+    if (!f && err >= 0) close(err);
+    return f;
+  }
   FILE *f = fd >= 0 ? fdopen(fd, "a") : nullptr;
   if (!f && fd >= 0) close(fd);
-  *refused = !f && errno == ELOOP;
-  if (*refused) fprintf(stderr, "%s\n", tev_nofollow_link_text(path.c_str()).c_str());
-  tev_err_free(st);
   return f;
 }
 
@@ -105,7 +108,7 @@ int tevqKesaLog::open(const char *datHome) {
   if (!datHome) return -1;
   datHome_ = datHome;
   path_ = datHome_ + "/etc/ke.log";
-  stream_ = openStream(path_, &toStderr_);
+  stream_ = openStream(path_);
   if (stream_) {
     std::string app;
     {
@@ -139,17 +142,16 @@ void tevqKesaLog::vline(char mark, const char *fmt, va_list ap) {
   va_end(copy);
   if (lines_.size() >= 1000) lines_.erase(lines_.begin(), lines_.begin() + 100);
   lines_.push_back(buffer);
-  FILE *out = stream_ ? stream_ : toStderr_ ? stderr : nullptr;
-  if (!out) return;
+  if (!stream_) return;
   char stamp[32];
   time_t now = time(nullptr);
   struct tm tm {};
   localtime_r(&now, &tm);
   strftime(stamp, sizeof stamp, "%d.%m.%Y %H:%M:%S", &tm);
-  fprintf(out, "%s %c: ", stamp, mark);
-  vfprintf(out, fmt, ap);
-  fputc('\n', out);
-  fflush(out);
+  fprintf(stream_, "%s %c: ", stamp, mark);
+  vfprintf(stream_, fmt, ap);
+  fputc('\n', stream_);
+  fflush(stream_);
 }
 
 void tevqKesaLog::lineLocked(char mark, const char *fmt, ...) {
@@ -221,7 +223,7 @@ void tevqKesaLog::dump(const QString &directory) {
       int e = errno;
       stream_ = nullptr;
       // Reopened below so that the failure itself is on record.
-      stream_ = openStream(path_, &toStderr_);
+      stream_ = openStream(path_);
       lineLocked('E', "failed to close myself thus don't perform a dump of myself: %s",
                  errno_text(e));
       return;
@@ -230,12 +232,19 @@ void tevqKesaLog::dump(const QString &directory) {
   }
   // The archive is packed relative to the log folder; the working directory
   // of the process is left alone.
+  // A link in place of the log is never packed (it names another file).
+  const int log = tev_nofollow_open(path_.c_str(), O_RDONLY, 0, nullptr);
+  if (log >= 0) close(log);
+  if (log < 0 && errno == ELOOP) {
+    stream_ = openStream(path_);
+    return;
+  }
   tev_el_estack *estack = tev_err_new();
   tev_nofollow_unlink(archive.c_str());
   tev_zip_create2(archive.c_str(), folder.c_str(), "ke.log", estack);
   tev_file_share_path(archive.c_str(), nullptr);
   tev_err_free(estack);
-  stream_ = openStream(path_, &toStderr_);
+  stream_ = openStream(path_);
   lineLocked('I', "--- REF: %p --- START AFTER DUMP ---", static_cast<void *>(stream_));
 }
 

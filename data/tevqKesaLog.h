@@ -75,7 +75,6 @@ class tevqKesaLog {
   std::string relative(const char *path) const;
 
   FILE *stream_ = nullptr;  // owned; null while closed
-  bool toStderr_ = false;   // the log is a link, refused: lines go to stderr
   std::string path_;        // "<datHome>/etc/ke.log", empty when none given
   std::string datHome_;
   int prefixLen_ = -1;
