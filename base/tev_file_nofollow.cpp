@@ -218,6 +218,30 @@ int tev_nofollow_open(const char *path, int flags, mode_t mode, tev_el_estack *e
   return tev_nofollow_open_at(at, flags, mode, estack);
 }
 
+FILE *tev_nofollow_fopen(const char *path, const char *mode, tev_el_estack *estack) {
+  const bool plus = mode && strchr(mode, '+');
+  int flags = 0;
+  switch (mode ? mode[0] : 0) {
+    case 'r': flags = plus ? O_RDWR : O_RDONLY; break;
+    case 'w': flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC; break;
+    case 'a': flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND; break;
+    default:
+      errno = EINVAL;
+      TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path ? path : "", tev_err_errno_text("fopen()"));
+      return nullptr;
+  }
+  const int fd = tev_nofollow_open(path, flags, 0666, estack);
+  if (fd < 0) return nullptr;
+  FILE *f = fdopen(fd, mode);
+  if (!f) {
+    const int e = errno;
+    close(fd);
+    errno = e;
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("fdopen()"));
+  }
+  return f;
+}
+
 int tev_nofollow_mkstemp_at(const tev_nofollow_at &at, const char *prefix, const char *suffix,
                             mode_t mode, std::string *name, tev_el_estack *estack) {
   const int nofollow = at.walked ? O_NOFOLLOW : 0;

@@ -17,6 +17,7 @@
 // folder, a folder the user picked) are opened by their path, as before.
 // Safe from any thread.
 
+#include <cstdio>
 #include <string>
 #include <sys/types.h>
 
@@ -55,6 +56,12 @@ int tev_nofollow_parent(const char *path, tev_nofollow_at *at, tev_el_estack *es
 int tev_nofollow_open(const char *path, int flags, mode_t mode, tev_el_estack *estack);
 // The same for the entry of an open folder.
 int tev_nofollow_open_at(const tev_nofollow_at &at, int flags, mode_t mode, tev_el_estack *estack);
+
+// fopen() of path by tev_nofollow_open: mode "r", "w" or "a", with "+" and
+// "b" as fopen takes them (a new file 0666 less the umask, and in a shared
+// data directory its group's). The stream, or null with a line pushed (when
+// a stack is given) and errno kept: ELOOP for a link.
+FILE *tev_nofollow_fopen(const char *path, const char *mode, tev_el_estack *estack);
 
 // Creates a new file "<prefix>XXXXXX<suffix>" exclusively in the folder at
 // (six letters and digits from the random source), opened for reading and

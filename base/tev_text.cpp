@@ -1,8 +1,6 @@
 #include "tev_text.h"
 
 #include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -52,9 +50,7 @@ int tev_cr2crlf(const char *from, const char *to, int force, tev_el_estack *esta
     return 1;
   }
   // Below a shared data directory no link is followed.
-  const int fd = tev_nofollow_open(to, O_WRONLY | O_CREAT | O_TRUNC, 0666, nullptr);
-  FILE *out = fd >= 0 ? fdopen(fd, "wb") : nullptr;
-  if (!out && fd >= 0) close(fd);
+  FILE *out = tev_nofollow_fopen(to, "wb", nullptr);
   if (!out) {
     if (estack) tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, to, tev_err_errno_text("fopen()"));
     fclose(in);

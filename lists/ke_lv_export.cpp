@@ -45,7 +45,7 @@ int lvExpDigits(const std::string &s, size_t pos, size_t n) {
 
 // Writes text at offset of an existing file without changing its length.
 int lvExpPatch(const char *path, long offset, const char *text, tev_el_estack *estack) {
-  FILE *f = fopen(path, "r+b");
+  FILE *f = tev_nofollow_fopen(path, "r+b", nullptr);
   if (!f) {
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("open()"));
     return 1;

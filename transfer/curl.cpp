@@ -1,8 +1,5 @@
 #include "curl.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <climits>
 #include <cstdarg>
@@ -185,9 +182,7 @@ void Curl::setOutputFile(const char *path) {
   FILE *out = stdout;
   if (!isStdName(path)) {
     // Opened without following a link in a shared data directory.
-    const int fd = tev_nofollow_open(path, O_WRONLY | O_CREAT | O_TRUNC, 0666, nullptr);
-    out = fd >= 0 ? fdopen(fd, "wb") : nullptr;
-    if (!out && fd >= 0) close(fd);
+    out = tev_nofollow_fopen(path, "wb", nullptr);
     if (!out) KE_CURL_THROW(std::string("fopen(") + path + ", wb) failed: " + errorText());
   }
   // A file still open from an earlier call is closed first.
@@ -215,9 +210,7 @@ void Curl::setVerboseLog(const char *path) {
   KE_SETOPT(CURLOPT_VERBOSE, 1L);
   FILE *log = stderr;
   if (!isStdName(path)) {
-    const int fd = tev_nofollow_open(path, O_WRONLY | O_CREAT | O_APPEND, 0666, nullptr);
-    log = fd >= 0 ? fdopen(fd, "a") : nullptr;
-    if (!log && fd >= 0) close(fd);
+    log = tev_nofollow_fopen(path, "a", nullptr);
     if (!log) KE_CURL_THROW(std::string("fopen(") + path + ", a) failed: " + errorText());
   }
   if (mLog && mLog != stderr && mLog != log) fclose(mLog);

@@ -1,8 +1,5 @@
 #include "ke_ft.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -129,9 +126,7 @@ int ke_ft_perform(ke_ft_state *st, bool upload, const char *url, const char *fil
     outName = file;
   }
   if (outName && strcmp(outName, "-") != 0) {
-    const int fd = tev_nofollow_open(outName, O_WRONLY | O_CREAT | O_TRUNC, 0666, nullptr);
-    r.out = fd >= 0 ? fdopen(fd, "wb") : nullptr;
-    if (!r.out && fd >= 0) close(fd);
+    r.out = tev_nofollow_fopen(outName, "wb", nullptr);
     if (!r.out) {
       keFtSetError(st, "cannot open file '%s' for writing: %s", outName, strerror(errno));
       fprintf(stderr, "%s\n", st->error_buffer);

@@ -126,6 +126,12 @@ TEST(FileNoFollow, RefusesALinkAtTheFileOrAFolderOnTheWay) {
        [&](const std::string &p, tev_el_estack *st) {
          return tev_cp(o.data("etc/src").c_str(), p.c_str(), st);
        }},
+      {"fopen",
+       [](const std::string &p, tev_el_estack *st) {
+         FILE *f = tev_nofollow_fopen(p.c_str(), "ab", st);
+         if (f) fclose(f);
+         return f ? 0 : 1;
+       }},
       {"mode and group", [](const std::string &p, tev_el_estack *st) { return tev_nofollow_share(p.c_str(), st); }},
   };
   // At the file itself: to the private file, and a dangling one into the
