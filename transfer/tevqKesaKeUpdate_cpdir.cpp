@@ -241,7 +241,7 @@ std::string kecp_beside(const std::string &path, const char *tag) {
   std::string templ = parent + (parent == "/" ? "." : "/.") + base + "." + tag + "-XXXXXX";
   std::vector<char> buf(templ.begin(), templ.end());
   buf.push_back('\0');
-  if (!mkdtemp(buf.data())) return std::string();
+  if (!tev_nofollow_mkdtemp(buf.data(), tev_file_share_own_dir_mode(buf.data()), nullptr)) return std::string();
   return std::string(buf.data());
 }
 
@@ -275,7 +275,7 @@ int kecp_merge(const std::string &stage, const std::string &target, const std::s
       return 1;
     }
     if (lstat(t.c_str(), &tst) != 0) {
-      if (rename(s.c_str(), t.c_str()) != 0) {
+      if (tev_nofollow_rename(s.c_str(), t.c_str(), nullptr) != 0) {
         tevq_err("%s: rename(%s, %s) fails: %s", TEV_LOC, s.c_str(), t.c_str(),
                  kecp_err_text(errno));
         return 1;
@@ -299,12 +299,12 @@ int kecp_merge(const std::string &stage, const std::string &target, const std::s
       if (kecp_merge(s, t, b, steps) != 0) return 1;
       continue;
     }
-    if (rename(t.c_str(), b.c_str()) != 0) {
+    if (tev_nofollow_rename(t.c_str(), b.c_str(), nullptr) != 0) {
       tevq_err("%s: rename(%s, %s) fails: %s", TEV_LOC, t.c_str(), b.c_str(), kecp_err_text(errno));
       return 1;
     }
     steps->push_back({t, b});
-    if (rename(s.c_str(), t.c_str()) != 0) {
+    if (tev_nofollow_rename(s.c_str(), t.c_str(), nullptr) != 0) {
       tevq_err("%s: rename(%s, %s) fails: %s", TEV_LOC, s.c_str(), t.c_str(), kecp_err_text(errno));
       return 1;
     }
@@ -318,7 +318,7 @@ int kecp_merge(const std::string &stage, const std::string &target, const std::s
 int kecp_undo(const std::vector<KecpStep> &steps) {
   int rc = 0;
   for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
-    if (rename(it->to.c_str(), it->from.c_str()) != 0) {
+    if (tev_nofollow_rename(it->to.c_str(), it->from.c_str(), nullptr) != 0) {
       tevq_err("%s: rename(%s, %s) fails: %s", TEV_LOC, it->to.c_str(), it->from.c_str(),
                kecp_err_text(errno));
       rc = 1;
@@ -416,7 +416,7 @@ int tevqKesaKeUpdate::cpDir(const char *src, const char *dst, const char *what, 
       }
     }
     kecp_remove_tree(target);
-  } else if (rename(target.c_str(), dst) != 0) {
+  } else if (tev_nofollow_rename(target.c_str(), dst, nullptr) != 0) {
     tevq_err("%s: rename(%s, %s) fails: %s", TEV_LOC, target.c_str(), dst, kecp_err_text(errno));
     result = 1;
   }
