@@ -21,6 +21,7 @@
 #include "tev_estack.h"
 #include "tev_file.h"
 #include "tev_zip.h"
+#include "tev_file_atomic.h"
 
 namespace {
 
@@ -165,10 +166,8 @@ int tevqKesaBackupWorker::backup() {
           break;
         }
         const std::string to = tmp + "/etc/module.xml";
-        std::ofstream out(to, std::ios::binary | std::ios::trunc);
-        out << tail;
-        out.close();
-        if (!out) {
+        if (tev_file_write_atomic(to.c_str(), tail.data(), tail.size(),
+                                  tev_file_share_own_file_mode(to.c_str()), estack_) != 0) {
           tev_err_push(estack_, -1, "%s: tev_cp(%s -> %s) fails %s", TEV_LOC,
                        (dat + "/etc/config10.xml").c_str(), (tmp + "/etc").c_str(),
                        backupWorkerErrText());

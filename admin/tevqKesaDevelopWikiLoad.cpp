@@ -27,6 +27,7 @@
 #include "tevqKesaIf.h"
 #include "tevqKesaPushButtonPixmap.h"
 #include "tevq_err.h"
+#include "tev_file_nofollow.h"
 
 namespace {
 
@@ -326,12 +327,12 @@ void tevqKesaDevelopWikiLoad::on_w2f_terminated() {
       std::error_code ec;
       if (fs::exists(old, ec)) tev_rmdir(old.c_str(), wd_err_anchor());
       bool hadOld = fs::exists(help, ec);
-      if (hadOld && std::rename(help.c_str(), old.c_str()) != 0) {
+      if (hadOld && tev_nofollow_rename(help.c_str(), old.c_str(), nullptr) != 0) {
         tevq_err("%s: %s", __func__, tev_err_errno_text("rename()"));
         fail(TEV_LOC);
-      } else if (std::rename(work.c_str(), help.c_str()) != 0) {
+      } else if (tev_nofollow_rename(work.c_str(), help.c_str(), nullptr) != 0) {
         tevq_err("%s: %s", __func__, tev_err_errno_text("rename()"));
-        if (hadOld) std::rename(old.c_str(), help.c_str());
+        if (hadOld) tev_nofollow_rename(old.c_str(), help.c_str(), nullptr);
         fail(TEV_LOC);
       } else {
         if (hadOld && tev_rmdir(old.c_str(), wd_err_anchor()) != 0) {

@@ -31,6 +31,8 @@
 #include "tevq_execDialog.h"
 #include "tevq_kesa_backup_password.h"
 #include "tevq_validate_err.h"
+#include "tev_file_atomic.h"
+#include "tev_file_share.h"
 
 #include <QFileDialog>
 
@@ -275,11 +277,10 @@ void tevqKesaRestore::applyArchiveConfig() {
   }
   while (cut > 0 && live[cut - 1] != ' ' && live[cut - 1] != '\n') cut--;
   const std::string path = kesaIf()->newTmpFile(".xml", nullptr);
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << live.substr(0, cut) << tail;
-    if (!out) return;
-  }
+  const std::string merged = live.substr(0, cut) + tail;
+  if (path.empty() || tev_file_write_atomic(path.c_str(), merged.data(), merged.size(),
+                                            tev_file_share_own_file_mode(path.c_str()), nullptr) != 0)
+    return;
   auto *from = static_cast<ke_xml_config *>(ke_xml_config_new(nullptr, nullptr));
   tev_el_estack *st = tev_err_new();
   const int rc = commonParseXML2(path.c_str(), from, ke_xml_config_desc,

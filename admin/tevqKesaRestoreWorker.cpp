@@ -30,6 +30,7 @@
 #include "tev_file.h"
 #include "tev_mem.h"
 #include "tev_zip.h"
+#include "tev_file_nofollow.h"
 
 namespace {
 
@@ -416,7 +417,7 @@ int tevqKesaRestoreWorker::restore() {
       int files = 0;
       const bool whole = !again && restoreWorkerPrune(src, &files);
       errno = 0;
-      const bool moved = whole && ::rename(src.c_str(), s.fresh.c_str()) == 0;
+      const bool moved = whole && tev_nofollow_rename(src.c_str(), s.fresh.c_str(), nullptr) == 0;
       if (whole && !moved && errno != EXDEV) {
         tev_err_push(estack_, -1, "%s: rename(%s, %s) fails: %s", TEV_LOC, src.c_str(),
                      s.fresh.c_str(), strerror(errno));
@@ -500,7 +501,7 @@ int tevqKesaRestoreWorker::restore() {
     for (restoreWorkerSwap &s : swaps) {
       if (restoreWorkerExists(s.live)) {
         s.old = s.stage + "/old";
-        if (restoreWorkerFails("rename", fkn) || ::rename(s.live.c_str(), s.old.c_str()) != 0) {
+        if (restoreWorkerFails("rename", fkn) || tev_nofollow_rename(s.live.c_str(), s.old.c_str(), nullptr) != 0) {
           tev_err_push(estack_, -1, "%s: rename(%s, %s) fails: %s", TEV_LOC, s.live.c_str(),
                        s.old.c_str(), strerror(errno));
           s.old.clear();
@@ -508,11 +509,11 @@ int tevqKesaRestoreWorker::restore() {
           break;
         }
       }
-      if (::rename(s.fresh.c_str(), s.live.c_str()) != 0) {
+      if (tev_nofollow_rename(s.fresh.c_str(), s.live.c_str(), nullptr) != 0) {
         tev_err_push(estack_, -1, "%s: rename(%s, %s) fails: %s", TEV_LOC, s.fresh.c_str(),
                      s.live.c_str(), strerror(errno));
         // The old folder back to its place.
-        if (!s.old.empty() && ::rename(s.old.c_str(), s.live.c_str()) == 0) s.old.clear();
+        if (!s.old.empty() && tev_nofollow_rename(s.old.c_str(), s.live.c_str(), nullptr) == 0) s.old.clear();
         stop = true;
         break;
       }

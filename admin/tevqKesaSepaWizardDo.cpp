@@ -42,6 +42,7 @@
 #include "tevqKesaSpool.h"
 #include "tevq_err.h"
 #include "tevq_execDialog.h"
+#include "tev_file_nofollow.h"
 
 namespace {
 
@@ -319,7 +320,7 @@ end:
     for (xml2_list *n = backups; n; n = n->next) {
       const char *bak = static_cast<const char *>(n->v);
       std::string origin(bak, std::strlen(bak) - 4);
-      if (std::rename(bak, origin.c_str()) != 0)
+      if (tev_nofollow_rename(bak, origin.c_str(), nullptr) != 0)
         tevq_err("%s: copying backup to its origin '%s' fails", TEV_LOC, origin.c_str());
     }
   } else {

@@ -11,6 +11,7 @@
 #include "tev_estack.h"
 #include "tev_file_share.h"
 #include "tevq_kesa_user_info.h"
+#include "tev_file_nofollow.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ std::string userCsvPlenk(const std::vector<UserCsvRow> &rows, const char *export
 
 int userCsvWrite(const char *path, const std::string &text, tev_el_estack *estack) {
   std::string tmpl = std::string(path) + ".XXXXXX";
-  int fd = mkstemp(tmpl.data());
+  int fd = tev_nofollow_mkstemp(tmpl.data(), tev_file_share_own_file_mode(tmpl.data()), nullptr);
   if (fd < 0) {
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path, strerror(errno));
     return 1;
@@ -145,7 +146,7 @@ int userCsvWrite(const char *path, const std::string &text, tev_el_estack *estac
   int err = ok ? 0 : errno;
   if (ok && fsync(fd) != 0) ok = false, err = errno;
   if (::close(fd) != 0 && ok) ok = false, err = errno;
-  if (ok && ::rename(tmpl.c_str(), path) != 0) ok = false, err = errno;
+  if (ok && tev_nofollow_rename(tmpl.c_str(), path, nullptr) != 0) ok = false, err = errno;
   if (!ok) {
     ::unlink(tmpl.c_str());
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path, strerror(err));

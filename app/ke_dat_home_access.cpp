@@ -1,5 +1,7 @@
 #include "ke_dat_home_access.h"
 
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,10 +57,28 @@ std::string refused_path(const char *datHome, const char *failure) {
 
 }  // namespace
 
+std::string keDatHomeGroupText(const char *datHome) {
+  gid_t gid;
+  if (!tev_file_share_group(&gid) || tev_file_share_is_member()) return {};
+  const struct group *gr = getgrgid(gid);
+  const std::string group = gr && gr->gr_name ? gr->gr_name : std::to_string(gid);
+  const struct passwd *pw = getpwuid(geteuid());
+  const std::string user = pw && pw->pw_name ? pw->pw_name : std::to_string(geteuid());
+  std::string text = "Kein Zugriff auf das Datenverzeichnis\n" + std::string(datHome ? datHome : "") + ".\n";
+  text += "Es ist für die Gruppe " + group + " freigegeben; Ihr Benutzerkonto " + user +
+          " gehört dieser Gruppe nicht an.\n";
+  text += "Bitten Sie Ihren Administrator, Ihr Benutzerkonto in die Gruppe " + group +
+          " aufzunehmen, und melden Sie sich danach neu am Computer an.";
+  return text;
+}
+
 std::string keDatHomeAccessProblem(const char *datHome, const char *failure) {
+  if (std::string group = keDatHomeGroupText(datHome); !group.empty()) return group;
   std::string path;
   int missing = 0;
   const std::string first = refused_path(datHome, failure);
   if (!tev_file_share_find_denied(datHome, first.c_str(), &path, &missing)) return {};
+  // The owner's next start that holds the data directory alone repairs it.
+  tev_file_share_repair_request();
   return keDatHomeAccessText(datHome, path, missing);
 }

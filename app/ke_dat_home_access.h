@@ -15,5 +15,12 @@ std::string keDatHomeAccessText(const char *datHome, const std::string &path, in
 // The same for the first entry of datHome that cannot be used
 // (tev_file_share_find_denied), the one named by the line of failure (the
 // error lines of the failed step; may be null) refused for lack of rights
-// first; empty when there is none.
+// first; empty when there is none. An account outside the group of a
+// shared data directory gets keDatHomeGroupText before any file is looked at.
 std::string keDatHomeAccessProblem(const char *datHome, const char *failure = nullptr);
+
+// The message for a shared data directory whose group (that of its top
+// folder) this user's account does not belong to: every file the program
+// makes there takes that group, so the administrator must add the account
+// to it. Empty for a private data directory and for a member.
+std::string keDatHomeGroupText(const char *datHome);

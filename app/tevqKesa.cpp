@@ -17,6 +17,7 @@
 #include "ke_xml_text_value.h"
 #include "tevQApplication.h"
 #include "tev_estack.h"
+#include "tev_file_share.h"
 #include "tevqAskDialog.h"
 #include "tevqKesaSepaWizardIban.h"
 #include "tevqKesaSpool.h"
@@ -98,6 +99,10 @@ tevqKesa::tevqKesa(const ke_start_params &params, int *exitCode) : QMainWindow(n
     constructed_ = true;
     return;
   }
+
+  // A shared data directory of a group that this account is not in: told
+  // now, not at the first file the program makes there.
+  if (!tev_file_share_is_member()) stopWithoutAccess(params.ke_dat_home.c_str());
 
   unsigned long long freeBytes = 0, totalMb = 0;
   if (state_->checkKeDataFreeSpace(kMinFreeBytes, &freeBytes, &totalMb) != 0) {

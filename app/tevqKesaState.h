@@ -705,6 +705,11 @@ class tevqKesaState : public tevqKesaIf {
   // A failure refused for lack of rights on the data directory: its message
   // instead of the error dialog (reportAccessProblem); false otherwise.
   bool showAccessProblem(const tev_el_estack *estack);
+  // A write refused for a link in the data directory where the program
+  // expects its own file or folder: the message that names it is shown
+  // (written out and logged in mode R) instead of the error dialog; false
+  // when the stack holds none.
+  bool showLinkProblem(const tev_el_estack *estack);
   std::string keHome_;
   std::string keDatHome_;
   std::string spoolDir_;

@@ -8,6 +8,7 @@
 
 #include "ke_dat_home_access.h"
 #include "tev_estack.h"
+#include "tev_file_nofollow.h"
 #include "tev_mem.h"
 #include "tevqKesaState.h"
 #include "tevq_std.h"
@@ -49,4 +50,23 @@ bool tevqKesaState::showAccessProblem(const tev_el_estack *estack) {
   const tev_el_estack *failure = estack ? estack : wd_err_anchor();
   if (keDatHome_.empty() || !refused_for_rights(failure)) return false;
   return reportAccessProblem(keDatHome_.c_str(), failure);
+}
+
+bool tevqKesaState::showLinkProblem(const tev_el_estack *estack) {
+  if (!estack) return false;
+  char *lines = tev_err_join(estack, "\n");
+  const char *at = lines ? strstr(lines, tev_nofollow_link_mark) : nullptr;
+  std::string text;
+  if (at) text.assign(at, strcspn(at, "\n"));
+  tev_free(lines);
+  if (text.empty()) return false;
+  fprintf(stderr, "%s\n", text.c_str());
+  fflush(stderr);
+  log_.error("%s", text.c_str());
+  if (runMode_ != RUN_MODE_R) {
+    const QString html = QString::fromLatin1(text.c_str()).toHtmlEscaped();
+    tevq_stdError("<qt><p><b>Ein Verweis im Datenverzeichnis wurde nicht verfolgt</b></p><p>%s</p></qt>",
+                  html.toLatin1().constData());
+  }
+  return true;
 }

@@ -27,6 +27,7 @@
 #include "tevqKesaSpool.h"
 #include "tevqKesaState.h"
 #include "tevq_err.h"
+#include "tev_file_nofollow.h"
 
 namespace {
 
@@ -116,13 +117,13 @@ int tevqKesaState::lockFirma(int fkn) {
   snprintf(text, sizeof text, "%ld", processId());
   // Readable by the other users of a shared data directory: they read the
   // holder from it (a file of the owner alone locks them out of the company).
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  // The other clerks of a shared data directory lift it ("Sperre aufheben"):
+  // theirs in its group (a link in its place is refused).
+  int fd = tev_nofollow_open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644, wd_err_anchor());
   if (fd < 0) {
     tevq_err("%s: %s; %s", TEV_LOC, path.c_str(), tev_err_errno_text("open()"));
     return 1;
   }
-  // The other clerks of a shared data directory lift it ("Sperre aufheben").
-  tev_file_share_fd(fd, path.c_str(), nullptr);
   size_t len = strlen(text);
   if (tev_write_all(fd, text, len) != static_cast<ssize_t>(len)) {
     tevq_err("%s: %s", TEV_LOC, tev_err_errno_text("write()"));

@@ -1,6 +1,7 @@
 // Start-up steps of the working state: reference data, company tree and the
 // company and period to start with.
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -14,34 +15,11 @@
 #include "ke_xml_user.h"
 #include "tev_coll.h"
 #include "tev_estack.h"
-#include "tev_file_share.h"
+#include "tev_file_nofollow.h"
 #include "tev_mem.h"
 #include "tevqKesaSpool.h"
 #include "tevqKesaState.h"
 
-namespace {
-
-// A shared data directory written private by an older version: what is this
-// user's own and closed to the group is opened to it. Another clerk's file
-// cannot be changed here; it is named in the log and opened by its owner's
-// next start alone.
-void open_shared_dat_home(const std::string &datHome, tevqKesaLog &log) {
-  tev_file_share_result r;
-  tev_el_estack *st = tev_err_new();
-  const int rc = tev_file_share_tree(datHome.c_str(), &r, st);
-  if (r.changed > 0)
-    log.info("shared data directory: %d files and folders opened to the group", r.changed);
-  for (const std::string &p : r.refused)
-    log.warning("shared data directory: %s is another user's and closed to the group", p.c_str());
-  if (rc != 0) {
-    char *lines = tev_err_join(st, "; ");
-    log.warning("shared data directory: not all opened to the group: %s", lines ? lines : "");
-    tev_free(lines);
-  }
-  tev_err_free(st);
-}
-
-}  // namespace
 
 int tevqKesaState::loadGlobalData(tev_el_estack *estack) {
   Globals *g = loadGlobals(keHome_.c_str(), keDatHome_.c_str(), estack, debug_, false);
@@ -61,10 +39,15 @@ int tevqKesaState::openSpool(tev_el_estack *estack) {
   // data directory alone: what another program is writing now looks the
   // same. A failure is shown once the lock is shared; the start goes on.
   startedAlone_ = datHomeLock_.acquire(keDatHome_.c_str());
+  if (!datHomeLock_.refusedLink().empty()) {
+    const std::string text = tev_nofollow_link_text(datHomeLock_.refusedLink().c_str());
+    fprintf(stderr, "%s\n", text.c_str());
+    log_.error("%s", text.c_str());
+  }
   tev_el_estack *cleanupSt = tev_err_new();
   int cleanupRc = 0;
   if (startedAlone_) {
-    if (tev_file_share_is_shared()) open_shared_dat_home(keDatHome_, log_);
+    keDatHomeOpenToGroup(keDatHome_.c_str(), log_);
     if (keSpoolRecoverStaging(spool_, keDatHome_.c_str(), cleanupSt) != 0) cleanupRc = 1;
     if (keDatHomeCleanupWriteFolders(keDatHome_.c_str(), config_, cleanupSt) < 0) cleanupRc = 1;
     sweepTmpDir(true);
@@ -73,7 +56,15 @@ int tevqKesaState::openSpool(tev_el_estack *estack) {
               "start that holds it alone");
   }
   datHomeLock_.share();
-  if (cleanupRc != 0) errMessage("Ooops! interner fehler bei:\nkeSpoolRecoverStaging", cleanupSt);
+  if (cleanupRc != 0) {
+    errMessage("Ooops! interner fehler bei:\nkeSpoolRecoverStaging", cleanupSt);
+  } else if (cleanupSt->count > 0) {
+    // Folders left alone (a link in place of one): named, the start goes on.
+    char *lines = tev_err_join(cleanupSt, "\n");
+    fprintf(stderr, "%s\n", lines ? lines : "");
+    log_.warning("%s", lines ? lines : "");
+    tev_free(lines);
+  }
   tev_err_free(cleanupSt);
   if (spool_->sync() != 0) {
     tev_err_push(estack, -1, "%s: tevqKesaSpool::sync() fails", TEV_LOC);

@@ -32,6 +32,7 @@
 #include "tev_time.h"
 #include "tevqKesaSpool.h"
 #include "tevqKesaState.h"
+#include "tev_file_nofollow.h"
 
 namespace {
 
@@ -153,7 +154,7 @@ int tevqKesaState::prepareRunModePrf() {
   const std::string kept = dir + "_e";
   std::error_code ec;
   if (std::filesystem::exists(kept, ec)) return 0;
-  if (::rename(dir.c_str(), kept.c_str()) != 0) {
+  if (tev_nofollow_rename(dir.c_str(), kept.c_str(), nullptr) != 0) {
     tev_err_push(st, -1, "%s: %s->%s; %s", TEV_LOC, dir.c_str(), kept.c_str(), strerror(errno));
     return 1;
   }
@@ -179,7 +180,7 @@ void tevqKesaState::restorePrfPeriod(const std::string &dir, const std::string &
     tev_err_push(st, -1, "%s: %s stays hidden as %s", TEV_LOC, dir.c_str(), kept.c_str());
     return;
   }
-  if (::rename(kept.c_str(), dir.c_str()) != 0) {
+  if (tev_nofollow_rename(kept.c_str(), dir.c_str(), nullptr) != 0) {
     tev_err_push(st, -1, "%s: %s->%s; %s", TEV_LOC, kept.c_str(), dir.c_str(), strerror(errno));
     return;
   }

@@ -14,6 +14,7 @@
 #include "globals.h"
 #include "common_settings.h"
 #include "http_transfer.h"
+#include "tev_file_nofollow.h"
 #include "tev_file_share.h"
 #include "trace_curl.h"
 #include "win32_registry_ini.h"
@@ -69,8 +70,10 @@ tevDocuments::HttpTransfer *tevqKesaState::httpTransfer() {
   // shared data directory (as the users' files there) its group's.
   std::string users = usersDir_.empty() ? keDatHome_ + "/etc/users10" : usersDir_;
   const mode_t usersMode = tev_file_share_own_dir_mode(users.c_str());
-  mkdir(users.c_str(), usersMode);
-  chmod(users.c_str(), usersMode);
+  // Made, or given its mode and group, on a descriptor: a link in its place
+  // is refused (the document server then finds no folder of its own).
+  if (tev_nofollow_mkdir(users.c_str(), usersMode, nullptr) != 0 && errno == EEXIST)
+    if (tev_file_share_applies(users.c_str())) tev_nofollow_share(users.c_str(), nullptr);
 
   httpTransfer_ = decltype(httpTransfer_)(nullptr, [](tevDocuments::HttpTransfer *t) { delete t; });
   try {

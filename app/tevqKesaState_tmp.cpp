@@ -8,6 +8,7 @@
 // that holds the data directory alone removes every leftover.
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
@@ -18,6 +19,7 @@
 
 #include "tev_estack.h"
 #include "tev_file.h"
+#include "tev_file_nofollow.h"
 #include "tev_file_share.h"
 #include "tev_mem.h"
 #include "tevqKesaState.h"
@@ -72,16 +74,14 @@ bool tevqKesaState::openInstanceTmpDir() {
     }
     std::string dir = made;
     // In a shared data directory the start of another clerk sweeps it once
-    // this program has ended.
-    chmod(dir.c_str(), tev_file_share_own_dir_mode(dir.c_str()));
+    // this program has ended: tev_tempdir_new gave it the group's mode.
     std::string lock = dir + "/" + kInstanceLock;
-    int fd = open(lock.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC,
-                  tev_file_share_own_file_mode(lock.c_str()));
+    int fd = tev_nofollow_open(lock.c_str(), O_RDWR | O_CREAT | O_EXCL,
+                               tev_file_share_own_file_mode(lock.c_str()), nullptr);
     if (fd < 0) continue;  // swept away by a starting program: a new folder
-    tev_file_share_fd(fd, lock.c_str(), nullptr);
     struct stat held, named;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0 || fstat(fd, &held) != 0 ||
-        stat(lock.c_str(), &named) != 0 || held.st_ino != named.st_ino ||
+        lstat(lock.c_str(), &named) != 0 || held.st_ino != named.st_ino ||
         held.st_dev != named.st_dev) {
       close(fd);
       continue;
@@ -129,8 +129,18 @@ void tevqKesaState::cleanTmpFiles(bool sweep) {
 
 void tevqKesaState::sweepTmpDir(bool alone) {
   std::string root = tmpRoot();
-  DIR *d = opendir(root.c_str());
-  if (!d) return;
+  // A link in place of the tmp folder is not followed (and named).
+  const int rootFd = tev_nofollow_open(root.c_str(), O_RDONLY | O_DIRECTORY, 0, nullptr);
+  if (rootFd < 0 && errno == ELOOP) {
+    const std::string text = tev_nofollow_link_text(root.c_str());
+    fprintf(stderr, "%s\n", text.c_str());
+    log_.error("%s", text.c_str());
+  }
+  DIR *d = rootFd >= 0 ? fdopendir(rootFd) : nullptr;
+  if (!d) {
+    if (rootFd >= 0) close(rootFd);
+    return;
+  }
   std::vector<std::string> loose;
   bool othersRun = false;
   time_t now = time(nullptr);
@@ -143,7 +153,7 @@ void tevqKesaState::sweepTmpDir(bool alone) {
       continue;
     }
     std::string lock = path + "/" + kInstanceLock;
-    int fd = open(lock.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    int fd = tev_nofollow_open(lock.c_str(), O_RDWR | O_NOFOLLOW, 0, nullptr);
     if (fd < 0) {
       struct stat st;
       // Alone, no program is starting: a folder without a lock (the unpacked

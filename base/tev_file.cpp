@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "tev_estack.h"
+#include "tev_file_nofollow.h"
 #include "tev_file_share.h"
 #include "tev_mem.h"
 
@@ -30,13 +31,6 @@ void note_failed_dir(const std::string &dir) {
   std::lock_guard<std::mutex> lock(file_lock());
   tev_free(tev_rmdir_failed_dir);
   tev_rmdir_failed_dir = tev_strdup(dir.c_str());
-}
-
-std::string parent_dir(const char *path) {
-  const char *slash = strrchr(path, '/');
-  if (!slash) return ".";
-  if (slash == path) return "/";
-  return std::string(path, static_cast<size_t>(slash - path));
 }
 
 }  // namespace
@@ -102,128 +96,123 @@ ssize_t tev_read_all(int fd, void *buffer, size_t size) {
 }
 
 int tev_unlink(const char *path, tev_el_estack *estack) {
-  int rc = unlink(path);
+  // The folders on the way below a shared data directory are not followed.
+  int rc = tev_nofollow_unlink(path);
   if (rc != 0) PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("unlink()"));
   return rc;
 }
 
 int tev_mkdir(const char *path, int mode, tev_el_estack *estack) {
-  int rc = mkdir(path, tev_file_share_dir_mode(path, static_cast<mode_t>(mode)));
-  if (rc != 0) {
-    PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("mkdir()"));
-    return rc;
-  }
-  return tev_file_share_path(path, estack) == 0 ? 0 : -1;
+  return tev_nofollow_mkdir(path, static_cast<mode_t>(mode), estack);
 }
 
 int tev_mkdir_p(const char *path, int mode, tev_el_estack *estack) {
-  std::string dir = path ? path : "";
-  for (size_t i = 1; i <= dir.size(); ++i) {
-    if (i != dir.size() && dir[i] != '/') continue;
-    if (dir[i - 1] == '/') continue;  // "a//b" is "a/b"
-    std::string part = dir.substr(0, i);
-    struct stat st;
-    if (stat(part.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
-    if (mkdir(part.c_str(), tev_file_share_dir_mode(part.c_str(), static_cast<mode_t>(mode))) == 0) {
-      if (tev_file_share_path(part.c_str(), estack) != 0) return 1;
-    } else if (errno != EEXIST) {
-      PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, part.c_str(), tev_err_errno_text("mkdir()"));
-      return 1;
-    }
-  }
-  return 0;
+  return tev_nofollow_mkdir_p(path, static_cast<mode_t>(mode), estack);
 }
 
 int tev_cp(const char *from, const char *to, tev_el_estack *estack) {
   struct stat src, dst;
-  if (stat(from, &src) != 0) {
-    PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, from, tev_err_errno_text("stat()"));
-    return 1;
-  }
-  if (!S_ISREG(src.st_mode)) {
+  const int in = tev_nofollow_open(from, O_RDONLY, 0, estack);
+  if (in < 0) return 1;
+  if (fstat(in, &src) != 0 || !S_ISREG(src.st_mode)) {
     PUSH_KEEP_ERRNO(estack, "%s: %s; not a regular file", TEV_LOC, from);
+    close(in);
     return 1;
   }
-  if (stat(to, &dst) == 0 && dst.st_dev == src.st_dev && dst.st_ino == src.st_ino) {
+  // The target is replaced where it stands (truncated, not followed below a
+  // shared data directory), or made new.
+  const int out = tev_nofollow_open(to, O_WRONLY | O_CREAT, tev_file_share_own_file_mode(to), estack);
+  if (out < 0) {
+    close(in);
+    return 1;
+  }
+  if (fstat(out, &dst) == 0 && dst.st_dev == src.st_dev && dst.st_ino == src.st_ino) {
     PUSH_KEEP_ERRNO(estack, "%s: %s; source and target are the same file", TEV_LOC, to);
-    return 1;
-  }
-  FILE *in = fopen(from, "rb");
-  if (!in) {
-    PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, from, tev_err_errno_text("fopen()"));
-    return 1;
-  }
-  FILE *out = fopen(to, "wb");
-  if (!out) {
-    PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, to, tev_err_errno_text("fopen()"));
-    fclose(in);
+    close(in);
+    close(out);
     return 1;
   }
   int rc = 0;
+  if (ftruncate(out, 0) != 0) {
+    PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, to, tev_err_errno_text("ftruncate()"));
+    rc = 1;
+  }
   static constexpr size_t kBlock = 64 * 1024;
   char *block = static_cast<char *>(tev_malloc(kBlock));
-  size_t n;
-  while ((n = fread(block, 1, kBlock, in)) > 0) {
-    if (fwrite(block, 1, n, out) != n) {
-      PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, to, tev_err_errno_text("fwrite()"));
+  ssize_t n = 0;
+  while (rc == 0 && (n = tev_read_eintr(in, block, kBlock)) > 0) {
+    if (tev_write_all(out, block, static_cast<size_t>(n)) != n) {
+      PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, to, tev_err_errno_text("write()"));
       rc = 1;
-      break;
     }
   }
   tev_free(block);
-  if ((ferror(in) | fclose(in)) != 0 && rc == 0) {
-    PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, from, tev_err_errno_text("ferror() || fclose()"));
+  if (n < 0 && rc == 0) {
+    PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, from, tev_err_errno_text("read()"));
     rc = 1;
   }
-  if ((ferror(out) | fclose(out)) != 0 && rc == 0) {
-    PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, to, tev_err_errno_text("ferror() || fclose()"));
+  close(in);
+  if (close(out) != 0 && rc == 0) {
+    PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, to, tev_err_errno_text("close()"));
     rc = 1;
   }
-  // Best effort: a target of another user keeps its mode.
-  if (rc == 0) tev_file_share_path(to, nullptr);
   return rc;
 }
 
 // Across file systems: copy beside the target, flush, rename over it, then
-// remove the source. The target is never missing in between.
+// remove the source. The target is never missing in between. Below a shared
+// data directory the copy is made and renamed in the target folder's
+// descriptor.
 static int rename_by_copy(const char *from, const char *to, tev_el_estack *estack) {
-  std::string tmp = parent_dir(to) + "/.tev_rename_XXXXXX";
-  int fd = mkstemp(tmp.data());
-  if (fd < 0) {
-    PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, tmp.c_str(), tev_err_errno_text("mkstemp()"));
-    return 1;
+  tev_nofollow_at at;
+  if (tev_nofollow_parent(to, &at, estack) != 0) return 1;
+  const int in = tev_nofollow_open(from, O_RDONLY, 0, estack);
+  if (in < 0) return 1;
+  struct stat st;
+  std::string tmp;
+  int fd = -1;
+  if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    PUSH_KEEP_ERRNO(estack, "%s: %s; not a regular file", TEV_LOC, from);
+  } else {
+    fd = tev_nofollow_mkstemp_at(at, ".tev_rename_", nullptr, tev_file_share_own_file_mode(to),
+                                 &tmp, estack);
   }
-  close(fd);
-  if (tev_cp(from, tmp.c_str(), estack) != 0) {
-    unlink(tmp.c_str());
+  int rc = fd < 0 ? 1 : 0;
+  static constexpr size_t kBlock = 64 * 1024;
+  char *block = rc == 0 ? static_cast<char *>(tev_malloc(kBlock)) : nullptr;
+  ssize_t n = 0;
+  while (rc == 0 && (n = tev_read_eintr(in, block, kBlock)) > 0)
+    if (tev_write_all(fd, block, static_cast<size_t>(n)) != n) rc = 1;
+  tev_free(block);
+  close(in);
+  if (rc == 0 && n < 0) rc = 1;
+  if (rc == 0 && (fchmod(fd, tev_file_share_file_mode(to, st.st_mode & 07777)) != 0 ||
+                  tev_file_share_fd(fd, to, estack) != 0 || fsync(fd) != 0))
+    rc = 1;
+  if (rc != 0 && fd >= 0)
+    PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, to, tev_err_errno_text("copy"));
+  if (fd >= 0 && close(fd) != 0 && rc == 0) {
+    PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, to, tev_err_errno_text("close()"));
+    rc = 1;
+  }
+  if (rc == 0 && renameat(at.fd, tmp.c_str(), at.fd, at.name.c_str()) != 0) {
+    PUSH_KEEP_ERRNO(estack, "%s: %s; %s; %s", TEV_LOC, tmp.c_str(), to, tev_err_errno_text("rename()"));
+    rc = 1;
+  }
+  if (rc != 0) {
+    if (!tmp.empty()) unlinkat(at.fd, tmp.c_str(), 0);
     PUSH_KEEP_ERRNO(estack, "%s: tev_cp() fails, '%s', '%s'", TEV_LOC, from, to);
     return 1;
   }
-  struct stat st;
-  fd = open(tmp.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0 || fsync(fd) != 0 || (stat(from, &st) == 0 &&
-                                  fchmod(fd, tev_file_share_file_mode(to, st.st_mode & 07777)) != 0)) {
-    PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, tmp.c_str(), tev_err_errno_text("fsync()"));
-    if (fd >= 0) close(fd);
-    unlink(tmp.c_str());
-    return 1;
-  }
-  close(fd);
-  if (rename(tmp.c_str(), to) != 0) {
-    PUSH_KEEP_ERRNO(estack, "%s: %s; %s; %s", TEV_LOC, tmp.c_str(), to,
-                    tev_err_errno_text("rename()"));
-    unlink(tmp.c_str());
-    return 1;
-  }
-  unlink(from);
+  tev_nofollow_unlink(from);
   return 0;
 }
 
 int tev_rename(const char *from, const char *to, tev_el_estack *estack) {
   // A file moved into a shared data directory is opened to its group (best
   // effort: one of another user keeps its mode).
-  if (rename(from, to) == 0) {
-    tev_file_share_path(to, nullptr);
+  if (tev_nofollow_rename(from, to, nullptr) == 0) {
+    tev_nofollow_share(to, nullptr);
     return 0;
   }
   if (errno == EXDEV) return rename_by_copy(from, to, estack);
@@ -300,7 +289,12 @@ int tev_rmdir(const char *path, tev_el_estack *estack) {
     PUSH_KEEP_ERRNO(estack, "%s: %s; not a directory", TEV_LOC, path);
     return 1;
   }
-  return rm_tree_at(AT_FDCWD, path, path, estack);
+  // From the folder that holds it, opened without following a link below a
+  // shared data directory: a folder on the way that another clerk replaced
+  // by a link never leads the removal elsewhere.
+  tev_nofollow_at at;
+  if (tev_nofollow_parent(path, &at, estack) != 0) return 1;
+  return rm_tree_at(at.fd, at.name.c_str(), path, estack);
 }
 
 const char *tev_tmpdir(const char *directory) {
@@ -335,9 +329,15 @@ bool temp_template(char *buf, size_t size, const char *directory, const char *pr
 const char *tev_tempnam(const char *directory, const char *prefix, const char *suffix) {
   thread_local char buf[512];
   if (!temp_template(buf, sizeof buf, directory, prefix, suffix)) return nullptr;
-  int fd = mkstemps(buf, static_cast<int>(strlen(suffix ? suffix : "")));
+  tev_nofollow_at at;
+  if (tev_nofollow_parent(buf, &at, nullptr) != 0) return nullptr;
+  std::string name;
+  const int fd = tev_nofollow_mkstemp_at(at, prefix ? prefix : "TEV_", suffix,
+                                         tev_file_share_own_file_mode(buf), &name, nullptr);
   if (fd < 0) return nullptr;
   close(fd);
+  const size_t folder = strlen(buf) - at.name.size();
+  memcpy(buf + folder, name.c_str(), name.size());
   return buf;
 }
 
@@ -352,7 +352,10 @@ const char *tev_tempdir_new(const char *directory, const char *prefix, const cha
     unsigned char rnd[6];
     if (getrandom(rnd, sizeof rnd, 0) != sizeof rnd) return nullptr;
     for (int i = 0; i < 6; i++) x[i] = letters[rnd[i] % (sizeof letters - 1)];
-    if (mkdir(buf, tev_file_share_own_dir_mode(buf)) == 0) return tev_file_share_path(buf, nullptr) == 0 ? buf : nullptr;
+    tev_nofollow_at at;
+    if (tev_nofollow_parent(buf, &at, nullptr) != 0) return nullptr;
+    if (mkdirat(at.fd, at.name.c_str(), tev_file_share_own_dir_mode(buf)) == 0)
+      return tev_nofollow_share_at(at.fd, at.name.c_str(), buf, nullptr) == 0 ? buf : nullptr;
     if (errno != EEXIST) return nullptr;
   }
   errno = EEXIST;

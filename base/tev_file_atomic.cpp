@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tev_estack.h"
+#include "tev_file_nofollow.h"
 #include "tev_file_share.h"
 #include "tev_file_sync_batch.h"
 
@@ -24,38 +25,42 @@ mode_t target_mode(const std::string &path, mode_t new_mode) {
   return new_mode;
 }
 
-void sync_folder(const std::string &path) {
-  size_t slash = path.find_last_of('/');
-  std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    fsync(fd);
-    close(fd);
-  }
-}
-
 }  // namespace
 
 tev_file_atomic::~tev_file_atomic() { discard(); }
 
 FILE *tev_file_atomic::open(const char *path, mode_t new_mode, tev_el_estack *estack) {
   discard();
-  if (!path || !*path) {
-    errno = EINVAL;
-    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: no file name", TEV_LOC);
+  tev_nofollow_at at;
+  if (tev_nofollow_parent(path, &at, estack) != 0) {
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path ? path : "", tev_err_errno_text("mkstemp()"));
+    return nullptr;
+  }
+  // Below a shared data directory a link in place of the target is the
+  // work of someone else: refused and named, not replaced.
+  struct stat target;
+  if (at.walked && fstatat(at.fd, at.name.c_str(), &target, AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISLNK(target.st_mode)) {
+    errno = ELOOP;
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s", TEV_LOC, tev_nofollow_link_text(path).c_str());
     return nullptr;
   }
   // A staging file of a batch is written in place: nothing takes it as
   // written before the batch's commit, and a failed write removes it.
   const bool in_place = tev_file_sync_batch::defers(path);
-  std::string tmp = std::string(path) + (in_place ? "" : "~XXXXXX");
+  std::string tmp = at.name;
   int fd = -1;
   if (in_place) {
-    fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, tev_file_share_own_file_mode(path));
-    if (fd >= 0) fchmod(fd, tev_file_share_file_mode(path, new_mode));
-    else if (errno == EEXIST) fd = ::open(path, O_WRONLY | O_TRUNC | O_CLOEXEC);
+    fd = tev_nofollow_open_at(at, O_WRONLY | O_CREAT | O_EXCL, tev_file_share_own_file_mode(path),
+                              nullptr);
+    if (fd >= 0) {
+      fchmod(fd, tev_file_share_file_mode(path, new_mode));
+    } else if (errno == EEXIST) {
+      fd = tev_nofollow_open_at(at, O_WRONLY | O_TRUNC, 0, estack);
+    }
   } else {
-    fd = mkstemp(tmp.data());
+    fd = tev_nofollow_mkstemp_at(at, (at.name + "~").c_str(), nullptr,
+                                 tev_file_share_own_file_mode(path), &tmp, estack);
     if (fd >= 0) fchmod(fd, target_mode(path, new_mode));
   }
   if (fd < 0) {
@@ -68,12 +73,15 @@ FILE *tev_file_atomic::open(const char *path, mode_t new_mode, tev_el_estack *es
     TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("fdopen()"));
     int e = errno;
     close(fd);
-    unlink(tmp.c_str());
+    unlinkat(at.fd, tmp.c_str(), 0);
     errno = e;
     return nullptr;
   }
   fp_ = fp;
+  dir_fd_ = at.fd;
+  at.fd = -1;
   path_ = path;
+  name_ = at.name;
   tmp_ = tmp;
   in_place_ = in_place;
   return fp_;
@@ -104,20 +112,26 @@ int tev_file_atomic::commit(tev_el_estack *estack) {
     e = errno;
   }
   fp_ = nullptr;
-  if (ok && sync && rename(tmp_.c_str(), path_.c_str()) != 0) {
+  // Both names in the folder's descriptor: a folder on the way renamed
+  // meanwhile moves nothing elsewhere.
+  if (ok && sync && renameat(dir_fd_, tmp_.c_str(), dir_fd_, name_.c_str()) != 0) {
     TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s/%s; %s", TEV_LOC, tmp_.c_str(), path_.c_str(),
                     tev_err_errno_text("tev_rename()"));
     ok = false;
     e = errno;
   }
   if (!ok) {
-    unlink(tmp_.c_str());  // the temporary file only (a staging file in place)
+    unlinkat(dir_fd_, tmp_.c_str(), 0);  // the temporary file only (a staging file in place)
     tmp_.clear();
+    close(dir_fd_);
+    dir_fd_ = -1;
     errno = e;
     return 1;
   }
   tmp_.clear();
-  if (sync) sync_folder(path_);
+  if (sync) fsync(dir_fd_);
+  close(dir_fd_);
+  dir_fd_ = -1;
   return 0;
 }
 
@@ -126,10 +140,10 @@ void tev_file_atomic::discard() {
     fclose(fp_);
     fp_ = nullptr;
   }
-  if (!tmp_.empty()) {
-    unlink(tmp_.c_str());
-    tmp_.clear();
-  }
+  if (!tmp_.empty() && dir_fd_ >= 0) unlinkat(dir_fd_, tmp_.c_str(), 0);
+  tmp_.clear();
+  if (dir_fd_ >= 0) close(dir_fd_);
+  dir_fd_ = -1;
 }
 
 int tev_file_write_atomic(const char *path, const void *data, size_t size, mode_t new_mode,

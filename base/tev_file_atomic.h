@@ -6,6 +6,9 @@
 // synced with the batch's commit instead: a failed or abandoned one is removed.
 // A failed or abandoned write leaves the old file as it was and no temporary
 // behind. Every writer of data files, settings and documents goes through it.
+// Below a shared data directory no link is followed: the folder is opened
+// without following one (tev_file_nofollow.h), the temporary is made and
+// renamed by name in that folder's descriptor.
 
 #include <cstddef>
 #include <cstdio>
@@ -35,8 +38,10 @@ class tev_file_atomic {
 
  private:
   FILE *fp_ = nullptr;
+  int dir_fd_ = -1;       // the target's folder, owned
   std::string path_;
-  std::string tmp_;       // the target itself when written in place
+  std::string name_;      // the target's name in its folder
+  std::string tmp_;       // the temporary's name there; the target's when written in place
   bool in_place_ = false; // a staging file of a batch
 };
 

@@ -1,6 +1,8 @@
 #include "tev_file_share.h"
 
 #include <cerrno>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <mutex>
@@ -8,6 +10,9 @@
 #include <unistd.h>
 
 #include "tev_estack.h"
+#include "tev_file.h"
+#include "tev_file_atomic.h"
+#include "tev_file_nofollow.h"
 
 namespace fs = std::filesystem;
 
@@ -19,6 +24,7 @@ constexpr mode_t kSharedDirMode = 02770;
 struct ShareState {
   std::mutex lock;
   bool shared = false;
+  gid_t gid = 0;          // the top folder's group
   std::string dir;        // absolute, lexically normal
   std::string canonical;  // the same with links resolved
 };
@@ -50,10 +56,6 @@ bool open_to_group(mode_t mode) {
   return (((mode & 0700) >> 3) & ~mode & 0070) == 0 && (mode & 0060) == 0060;
 }
 
-mode_t opened_mode(mode_t mode) {
-  if (S_ISDIR(mode)) return kSharedDirMode;
-  return kSharedFileMode | ((mode & 0100) ? 0110 : 0);
-}
 
 }  // namespace
 
@@ -74,6 +76,7 @@ int tev_file_share_set_dir(const char *dir, tev_el_estack *estack) {
   fs::path c = fs::canonical(fs::path(dir), ec);
   if (!ec) s.canonical = c.string();
   s.shared = (st.st_mode & S_IWGRP) != 0;
+  s.gid = st.st_gid;
   return 0;
 }
 
@@ -91,7 +94,7 @@ bool tev_file_share_is_shared() {
   return s.shared;
 }
 
-bool tev_file_share_applies(const char *path) {
+bool tev_file_share_split(const char *path, std::string *top, std::string *rel) {
   if (!path || !*path) return false;
   ShareState &s = share_state();
   std::string dir, canonical;
@@ -102,8 +105,35 @@ bool tev_file_share_applies(const char *path) {
     canonical = s.canonical;
   }
   const std::string p = absolute_normal(path);
-  return below(p, dir) || below(p, canonical);
+  const std::string *at = below(p, dir) ? &dir : below(p, canonical) ? &canonical : nullptr;
+  if (!at) return false;
+  if (top) *top = *at;
+  if (rel) *rel = p.size() == at->size() ? std::string() : p.substr(*at == "/" ? 1 : at->size() + 1);
+  return true;
 }
+
+bool tev_file_share_group(gid_t *gid) {
+  ShareState &s = share_state();
+  std::lock_guard<std::mutex> guard(s.lock);
+  if (!s.shared) return false;
+  if (gid) *gid = s.gid;
+  return true;
+}
+
+bool tev_file_share_is_member() {
+  gid_t gid;
+  if (!tev_file_share_group(&gid)) return true;
+  if (geteuid() == 0 || getegid() == gid) return true;
+  const int n = getgroups(0, nullptr);
+  if (n <= 0) return false;
+  std::vector<gid_t> groups(static_cast<size_t>(n));
+  const int got = getgroups(n, groups.data());
+  for (int i = 0; i < got; ++i)
+    if (groups[static_cast<size_t>(i)] == gid) return true;
+  return false;
+}
+
+bool tev_file_share_applies(const char *path) { return tev_file_share_split(path, nullptr, nullptr); }
 
 mode_t tev_file_share_file_mode(const char *path, mode_t mode) {
   if (!tev_file_share_applies(path)) return mode;
@@ -140,16 +170,40 @@ mode_t shared_mode(const char *path, mode_t mode) {
 
 }  // namespace
 
+namespace {
+
+// fchown and fchmod, also of a descriptor opened with O_PATH (a file that
+// its owner may not read): that one is changed through its /proc entry,
+// which names the open inode and no path.
+int chown_fd(int fd, gid_t gid) { return fchownat(fd, "", static_cast<uid_t>(-1), gid, AT_EMPTY_PATH); }
+
+int chmod_fd(int fd, mode_t mode) {
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || !(flags & O_PATH)) return fchmod(fd, mode);
+  const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+  return fchmodat(AT_FDCWD, proc.c_str(), mode, 0);
+}
+
+}  // namespace
+
 int tev_file_share_fd(int fd, const char *path, tev_el_estack *estack) {
-  if (!tev_file_share_applies(path)) return 0;
+  gid_t gid;
+  if (!tev_file_share_group(&gid) || !tev_file_share_applies(path)) return 0;
   struct stat st;
   if (fstat(fd, &st) != 0) {
     TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("fstat()"));
     return 1;
   }
+  if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) return 0;
   const mode_t want = shared_mode(path, st.st_mode);
-  if ((st.st_mode & 07777) == want) return 0;
-  if (fchmod(fd, want) != 0) {
+  // The group first: a change of group takes the setgid bit away.
+  const bool regroup = st.st_gid != gid;
+  if (regroup && chown_fd(fd, gid) != 0) {
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("fchown()"));
+    return 1;
+  }
+  if (!regroup && (st.st_mode & 07777) == want) return 0;
+  if (chmod_fd(fd, want) != 0) {
     TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("fchmod()"));
     return 1;
   }
@@ -157,62 +211,128 @@ int tev_file_share_fd(int fd, const char *path, tev_el_estack *estack) {
 }
 
 int tev_file_share_path(const char *path, tev_el_estack *estack) {
-  if (!tev_file_share_applies(path)) return 0;
-  struct stat st;
-  if (lstat(path, &st) != 0) {
-    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("lstat()"));
-    return 1;
-  }
-  if (S_ISLNK(st.st_mode)) return 0;
-  const mode_t want = shared_mode(path, st.st_mode);
-  if ((st.st_mode & 07777) == want) return 0;
-  if (chmod(path, want) != 0) {
-    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("chmod()"));
-    return 1;
-  }
-  return 0;
+  return tev_nofollow_share(path, estack);
 }
 
-int tev_file_share_tree(const char *path, tev_file_share_result *result, tev_el_estack *estack) {
-  if (!tev_file_share_applies(path)) return 0;
+namespace {
+
+// Whether an entry is as a shared data directory keeps it: its mode open to
+// the group and its group that of the top folder.
+bool kept_for_group(const struct stat &st, gid_t gid) {
+  return open_to_group(st.st_mode) && st.st_gid == gid;
+}
+
+struct TreeWalk {
+  uid_t me = geteuid();
+  gid_t gid = 0;
+  tev_file_share_result *result = nullptr;
+  tev_el_estack *estack = nullptr;
   int rc = 0;
-  const uid_t me = geteuid();
-  auto open_entry = [&](const fs::path &p) {
+
+  // The entry name of the open folder dir_fd at path, its folders below it
+  // as well. Nothing is followed: an entry is looked at with fstatat, changed
+  // on a descriptor opened with O_NOFOLLOW.
+  void entry(int dir_fd, const char *name, const std::string &path) {
     struct stat st;
-    if (lstat(p.c_str(), &st) != 0) {
-      if (errno == ENOENT) return true;  // gone meanwhile
-      TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, p.c_str(), tev_err_errno_text("lstat()"));
+    if (fstatat(dir_fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno == ENOENT) return;  // gone meanwhile
+      TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path.c_str(), tev_err_errno_text("lstat()"));
       rc = 1;
-      return false;
+      return;
     }
-    if (S_ISLNK(st.st_mode) || !(S_ISDIR(st.st_mode) || S_ISREG(st.st_mode))) return true;
-    if (open_to_group(st.st_mode)) return true;
-    if (me != 0 && st.st_uid != me) {
-      if (result) result->refused.push_back(p.string());
-      return false;
+    if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) return;  // links and the like
+    if (!kept_for_group(st, gid)) {
+      if (me != 0 && st.st_uid != me) {
+        if (result) result->refused.push_back(path);
+      } else if (tev_nofollow_share_at(dir_fd, name, path.c_str(), estack) != 0) {
+        rc = 1;
+      } else if (result) {
+        ++result->changed;
+      }
     }
-    if (chmod(p.c_str(), opened_mode(st.st_mode)) != 0) {
-      TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, p.c_str(), tev_err_errno_text("chmod()"));
+    if (S_ISDIR(st.st_mode)) folder(dir_fd, name, path);
+  }
+
+  void folder(int dir_fd, const char *name, const std::string &path) {
+    const int fd = openat(dir_fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+      if (errno == ENOENT || errno == EACCES) return;  // gone, or another user's closed folder
+      TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path.c_str(), tev_err_errno_text("open()"));
       rc = 1;
-      return false;
+      return;
     }
-    if (result) ++result->changed;
-    return true;
-  };
-  open_entry(path);
-  std::error_code ec;
-  fs::recursive_directory_iterator it(path, fs::directory_options::skip_permission_denied, ec);
-  const fs::recursive_directory_iterator end;
-  while (!ec && it != end) {
-    open_entry(it->path());
-    it.increment(ec);
+    DIR *d = fdopendir(fd);
+    if (!d) {
+      close(fd);
+      return;
+    }
+    std::vector<std::string> names;
+    errno = 0;
+    while (struct dirent *e = readdir(d)) {
+      if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) names.emplace_back(e->d_name);
+      errno = 0;
+    }
+    if (errno != 0) {
+      TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path.c_str(), tev_err_errno_text("readdir()"));
+      rc = 1;
+    }
+    for (const std::string &n : names) entry(dirfd(d), n.c_str(), path + "/" + n);
+    closedir(d);
   }
-  if (ec && ec != std::errc::no_such_file_or_directory) {
-    errno = ec.value();
-    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("readdir()"));
-    rc = 1;
+};
+
+}  // namespace
+
+int tev_file_share_tree(const char *path, tev_file_share_result *result, tev_el_estack *estack) {
+  TreeWalk walk;
+  if (!tev_file_share_group(&walk.gid) || !tev_file_share_applies(path)) return 0;
+  walk.result = result;
+  walk.estack = estack;
+  tev_nofollow_at at;
+  if (tev_nofollow_parent(path, &at, estack) != 0) {
+    if (errno == ENOENT) return 0;
+    return 1;
   }
-  return rc;
+  walk.entry(at.fd, at.name.c_str(), path);
+  return walk.rc;
+}
+
+namespace {
+
+// The stamp of the repair of a whole shared data directory, and the version
+// of that repair: a later version that repairs more raises it.
+constexpr char kRepairStamp[] = "etc/kesa.share";
+constexpr char kRepairVersion[] = "kesa share repair 2\n";
+
+std::string repair_stamp() {
+  ShareState &s = share_state();
+  std::lock_guard<std::mutex> guard(s.lock);
+  return s.shared ? s.dir + "/" + kRepairStamp : std::string();
+}
+
+}  // namespace
+
+bool tev_file_share_repair_needed() {
+  const std::string stamp = repair_stamp();
+  if (stamp.empty()) return false;
+  const int fd = tev_nofollow_open(stamp.c_str(), O_RDONLY, 0, nullptr);
+  if (fd < 0) return true;
+  char buf[64];
+  const ssize_t n = tev_read_all(fd, buf, sizeof buf);
+  close(fd);
+  return n != static_cast<ssize_t>(strlen(kRepairVersion)) ||
+         memcmp(buf, kRepairVersion, strlen(kRepairVersion)) != 0;
+}
+
+int tev_file_share_repair_done(tev_el_estack *estack) {
+  const std::string stamp = repair_stamp();
+  if (stamp.empty()) return 0;
+  return tev_file_write_atomic(stamp.c_str(), kRepairVersion, strlen(kRepairVersion), 0660, estack);
+}
+
+void tev_file_share_repair_request() {
+  const std::string stamp = repair_stamp();
+  if (!stamp.empty()) tev_nofollow_unlink(stamp.c_str());
 }
 
 bool tev_file_share_find_denied(const char *dir, const char *first, std::string *path,

@@ -32,6 +32,19 @@ bool tev_file_share_is_shared();
 // Whether path (absolute or relative to the working folder) lies in a shared
 // data directory (the top folder included).
 bool tev_file_share_applies(const char *path);
+// The same, with the top folder as the data directory was set (lexically
+// normal, or with links resolved when path names it so) in *top and the path
+// below it ("a/b", empty for the top itself) in *rel: what the writers walk
+// without following links (tev_file_nofollow.h).
+bool tev_file_share_split(const char *path, std::string *top, std::string *rel);
+// The group of a shared data directory's top folder, which every file and
+// folder the program makes or replaces below it takes; false when the data
+// directory is private.
+bool tev_file_share_group(gid_t *gid);
+// Whether this process may use the group of a shared data directory (its
+// primary or one of its supplementary groups; root always). True for a
+// private one.
+bool tev_file_share_is_member();
 
 // The mode for a file made or replaced at path: 0660 (with the group's
 // execute bit where mode has the user's) in a shared data directory, else
@@ -48,12 +61,15 @@ mode_t tev_file_share_dir_mode(const char *path, mode_t mode);
 mode_t tev_file_share_own_file_mode(const char *path);
 mode_t tev_file_share_own_dir_mode(const char *path);
 
-// Gives the file just created at path and open as fd its mode of a shared
-// data directory (fchmod: the umask took the group's bits at creation).
-// Nothing elsewhere. 0, or 1 with a line pushed.
+// Gives the file or folder open as fd at path its group and mode of a
+// shared data directory (fchown to the top folder's group, then fchmod: the
+// umask took the group's bits at creation, and a folder without the setgid
+// bit gave the user's own group). Nothing elsewhere. 0, or 1 with a line
+// pushed.
 int tev_file_share_fd(int fd, const char *path, tev_el_estack *estack);
 // The same for a file or folder just made at path by a writer that takes no
-// mode (mkdtemp, QSaveFile, a copy).
+// mode (QSaveFile, a copy): opened without following a link
+// (tev_nofollow_share), a link at path is left alone and refused.
 int tev_file_share_path(const char *path, tev_el_estack *estack);
 
 // What opening a tree to the group found.
@@ -68,7 +84,22 @@ struct tev_file_share_result {
 // not changed. Nothing outside a shared data directory. result may be null.
 // 0, or 1 with a line pushed when a folder cannot be read or a mode cannot
 // be set (the others are opened all the same).
+// Every entry is opened without following links and changed on its
+// descriptor; links are left as they are.
 int tev_file_share_tree(const char *path, tev_file_share_result *result, tev_el_estack *estack);
+
+// The repair of a whole shared data directory at start, once: the stamp
+// "etc/kesa.share" records the version of the repair that last went through
+// without finding an entry closed to the group. True when the data directory
+// set is shared and its stamp is missing or older.
+bool tev_file_share_repair_needed();
+// Records that the repair went through (after tev_file_share_tree on the
+// top folder found nothing it could not open). 0, or 1 with a line pushed.
+int tev_file_share_repair_done(tev_el_estack *estack);
+// Asks for the repair at the next start that holds the data directory
+// alone: a program found an entry below it closed to this user (a write
+// refused with EACCES, a start that could not read a file). Best effort.
+void tev_file_share_repair_request();
 
 // The first file or folder of the data directory dir (dir included) that
 // this user cannot use, for a clear message where a start fails: a folder

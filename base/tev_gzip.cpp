@@ -7,9 +7,10 @@
 
 #include "tev_estack.h"
 #include "tev_file.h"
+#include "tev_file_nofollow.h"
 
 int tev_zlib_unzip(const char *gz_path, const char *out_path, tev_el_estack *estack) {
-  int out = open(out_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  int out = tev_nofollow_open(out_path, O_WRONLY | O_CREAT | O_TRUNC, 0666, nullptr);
   if (out < 0) {
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, out_path, tev_err_errno_text("open()"));
     return 1;

@@ -8,6 +8,7 @@
 
 #include "tev_estack.h"
 #include "tev_file.h"
+#include "tev_file_nofollow.h"
 #include "tev_mem.h"
 #include "tev_str.h"
 #include "tev_strv.h"
@@ -48,7 +49,8 @@ int tev_cr2crlf(const char *from, const char *to, int force, tev_el_estack *esta
     if (estack) tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, from, tev_err_errno_text("fopen()"));
     return 1;
   }
-  FILE *out = fopen(to, "wb");
+  // Below a shared data directory no link is followed.
+  FILE *out = tev_nofollow_fopen(to, "wb", nullptr);
   if (!out) {
     if (estack) tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, to, tev_err_errno_text("fopen()"));
     fclose(in);

@@ -17,6 +17,8 @@
 #include "tev_estack.h"
 #include "tev_file.h"
 #include "tev_file_atomic.h"
+#include "tev_file_nofollow.h"
+#include "tev_file_share.h"
 #include "tev_mem.h"
 
 namespace {
@@ -268,7 +270,10 @@ tev_zip_dir *ZipWriter::append(const std::string &name, time_t mtime, tev_el_est
 int ZipWriter::add(const std::string &path, const std::string &src, bool plain, bool follow,
                    tev_el_estack *estack) {
   struct stat st;
-  // Below a graft links are left out, not followed.
+  // Below a graft links are left out, not followed; in a shared data
+  // directory a graft itself is never a link either (another clerk may have
+  // put one there, to a folder of this user's).
+  if (follow && tev_file_share_applies(src.c_str())) follow = false;
   if ((follow ? stat(src.c_str(), &st) : lstat(src.c_str(), &st)) != 0) {
     tev_err_push(estack, -1, "%s: stat(%s) failed: %s", TEV_LOC, src.c_str(), errno_str());
     return 1;
@@ -381,7 +386,9 @@ int ZipWriter::deflate_ready(tev_el_estack *estack) {
 
 int ZipWriter::add_file(const std::string &path, const std::string &src,
                         tev_el_estack *estack) {
-  FILE *in = fopen(src.c_str(), "rb");
+  // Read without following a link in a shared data directory: one that
+  // replaced the file since it was listed is not packed.
+  FILE *in = tev_nofollow_fopen(src.c_str(), "rb", nullptr);
   if (!in) {
     tev_err_push(estack, -1, "%s: fopen(%s) failed: %s", TEV_LOC, src.c_str(), errno_str());
     return 1;
@@ -1309,7 +1316,7 @@ int zip_extract(const char *archive, const char *target, bool new_target, mode_t
     if (tev_zip_extract_crt_dirs_for((root + "/").c_str(), estack) != 0) {
       tev_err_push(estack, -1, "%s: tev_zip_extract_crt_dirs_for(%s) failed", TEV_LOC, target);
       rc = 1;
-    } else if ((root_fd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) < 0) {
+    } else if ((root_fd = tev_nofollow_open(root.c_str(), O_RDONLY | O_DIRECTORY, 0, estack)) < 0) {
       tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, target, tev_err_errno_text("open()"));
       rc = 1;
     }

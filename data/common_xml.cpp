@@ -16,6 +16,8 @@
 #include "tev_xml2_cel.h"
 #include "tev_xml2_wr.h"
 #include "win32_registry.h"
+#include "tev_file_nofollow.h"
+#include "tev_file_share.h"
 
 // Build id of the program when the application layer is linked in.
 const char *ke_build_id() __attribute__((weak));
@@ -344,7 +346,7 @@ int commonBackup(const char *path, tev_el_estack *estack) {
   // leaves no half-written backup behind; link() then refuses to replace a
   // copy made in the meantime.
   std::string tmp = name + ".XXXXXX";
-  int fd = mkstemp(tmp.data());
+  int fd = tev_nofollow_mkstemp(tmp.data(), tev_file_share_own_file_mode(tmp.data()), nullptr);
   if (fd < 0) {
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, name.c_str(), tev_err_errno_text("mkstemp()"));
     tev_err_push(estack, -1, "%s: tev_cp() fails", TEV_LOC);

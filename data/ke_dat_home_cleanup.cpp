@@ -15,7 +15,10 @@
 #include "tev_estack.h"
 #include "tev_file.h"
 #include "tev_file_atomic.h"
+#include "tev_file_nofollow.h"
 #include "tev_file_share.h"
+#include "tev_mem.h"
+#include "tevqKesaLog.h"
 
 const char keArchiveMarkPrefix[] = ".archive_";
 
@@ -42,9 +45,23 @@ bool cleanup_regular_file(const std::string &path) {
 
 // The temporaries in dir whose target is named base (any target when base is
 // empty; only the program's kinds when ownKinds). -1 when dir cannot be read.
-int cleanup_remove_temporaries(const std::string &dir, const std::string &base, bool ownKinds) {
-  DIR *d = opendir(dir.c_str());
-  if (!d) return errno == ENOENT || errno == ENOTDIR ? 0 : -1;
+// A folder below a shared data directory is opened without following a
+// link (one in place of the folder is named on estack and skipped: -2).
+int cleanup_remove_temporaries(const std::string &dir, const std::string &base, bool ownKinds,
+                               tev_el_estack *estack = nullptr) {
+  const int fd = tev_nofollow_open(dir.c_str(), O_RDONLY | O_DIRECTORY, 0, nullptr);
+  if (fd < 0) {
+    if (errno == ELOOP) {
+      tev_err_push(estack, -1, "%s: %s", TEV_LOC, tev_nofollow_link_text(dir.c_str()).c_str());
+      return -2;
+    }
+    return errno == ENOENT || errno == ENOTDIR ? 0 : -1;
+  }
+  DIR *d = fdopendir(fd);
+  if (!d) {
+    close(fd);
+    return -1;
+  }
   std::vector<std::string> found;
   while (struct dirent *e = readdir(d)) {
     const std::string name = e->d_name;
@@ -52,11 +69,13 @@ int cleanup_remove_temporaries(const std::string &dir, const std::string &base, 
     const bool ofBase = name.size() == base.size() + 7 && name.compare(0, base.size(), base) == 0;
     if (!base.empty() && !ofBase) continue;
     if (ownKinds && !cleanup_own_kind(name)) continue;
-    if (cleanup_regular_file(dir + "/" + name)) found.push_back(dir + "/" + name);
+    struct stat st;
+    if (fstatat(dirfd(d), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+      found.push_back(name);
   }
-  closedir(d);
   int n = 0;
-  for (const std::string &p : found) n += unlink(p.c_str()) == 0;
+  for (const std::string &name : found) n += unlinkat(dirfd(d), name.c_str(), 0) == 0;
+  closedir(d);
   return n;
 }
 
@@ -74,7 +93,7 @@ std::string cleanup_backup_folder(const char *datHome) { return std::string(datH
 
 // The target path a mark holds (a mark is small); empty when unreadable.
 std::string cleanup_read_mark(const std::string &path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  const int fd = tev_nofollow_open(path.c_str(), O_RDONLY | O_NOFOLLOW, 0, nullptr);
   if (fd < 0) return {};
   char buf[4097];
   const ssize_t n = read(fd, buf, sizeof buf - 1);
@@ -91,6 +110,7 @@ int keDatHomeCleanupWriteFolders(const char *datHome, const ke_xml_config *confi
   int removed = 0;
   bool failed = false;
   auto count = [&](int n, const std::string &dir) {
+    if (n == -2) return;  // a link in place of the folder: named, left alone
     if (n < 0) {
       tev_err_push(estack, -1, "%s: %s; cannot be read", TEV_LOC, dir.c_str());
       failed = true;
@@ -99,7 +119,10 @@ int keDatHomeCleanupWriteFolders(const char *datHome, const ke_xml_config *confi
     }
   };
   // The marks of archives written elsewhere: their targets' temporaries.
-  if (DIR *d = opendir(backup.c_str())) {
+  const int backupFd = tev_nofollow_open(backup.c_str(), O_RDONLY | O_DIRECTORY, 0, nullptr);
+  DIR *d = backupFd >= 0 ? fdopendir(backupFd) : nullptr;
+  if (!d && backupFd >= 0) close(backupFd);
+  if (d) {
     std::vector<std::string> marks;
     while (struct dirent *e = readdir(d))
       if (strncmp(e->d_name, keArchiveMarkPrefix, strlen(keArchiveMarkPrefix)) == 0)
@@ -115,7 +138,7 @@ int keDatHomeCleanupWriteFolders(const char *datHome, const ke_xml_config *confi
         const std::string base = target.substr(slash + 1);
         count(cleanup_remove_temporaries(dir, base, !cleanup_inside(dir, home)), dir);
       }
-      unlink(mark.c_str());
+      tev_nofollow_unlink(mark.c_str());
     }
   }
   std::set<std::string> dirs{backup};
@@ -123,8 +146,32 @@ int keDatHomeCleanupWriteFolders(const char *datHome, const ke_xml_config *confi
     for (const char *d : {config->backup_dir, config->fl_dta_dir, config->fl_dta_def_dir})
       if (d && *d) dirs.insert(cleanup_normal_dir(d));
   for (const std::string &dir : dirs)
-    count(cleanup_remove_temporaries(dir, {}, !cleanup_inside(dir, home)), dir);
+    count(cleanup_remove_temporaries(dir, {}, !cleanup_inside(dir, home), estack), dir);
   return failed ? -1 : removed;
+}
+
+bool keDatHomeOpenToGroup(const char *datHome, tevqKesaLog &log) {
+  if (!datHome || !*datHome || !tev_file_share_repair_needed()) return false;
+  tev_file_share_result r;
+  tev_el_estack *st = tev_err_new();
+  const int rc = tev_file_share_tree(datHome, &r, st);
+  if (r.changed > 0)
+    log.info("shared data directory: %d files and folders opened to the group", r.changed);
+  for (const std::string &p : r.refused)
+    log.warning("shared data directory: %s is another user's and closed to the group", p.c_str());
+  if (rc != 0) {
+    char *lines = tev_err_join(st, "; ");
+    log.warning("shared data directory: not all opened to the group: %s", lines ? lines : "");
+    tev_free(lines);
+  }
+  tev_err_clear(st);
+  if (rc == 0 && r.refused.empty() && tev_file_share_repair_done(st) != 0) {
+    char *lines = tev_err_join(st, "; ");
+    log.warning("shared data directory: %s", lines ? lines : "");
+    tev_free(lines);
+  }
+  tev_err_free(st);
+  return true;
 }
 
 int keArchiveWriteMark::set(const char *datHome, const char *target, tev_el_estack *estack) {
@@ -142,18 +189,18 @@ int keArchiveWriteMark::set(const char *datHome, const char *target, tev_el_esta
     return 0;
   std::string path = backup + "/" + keArchiveMarkPrefix + "XXXXXX";
   if (tev_mkdir_p(backup.c_str(), 0777, estack) != 0) return 1;
-  const int fd = mkstemp(path.data());
+  // In a shared data directory the group's: another clerk's start removes it.
+  const int fd = tev_nofollow_mkstemp(path.data(), tev_file_share_own_file_mode(path.c_str()), estack);
   if (fd < 0) {
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path.c_str(), tev_err_errno_text("mkstemp()"));
     return 1;
   }
-  tev_file_share_fd(fd, path.c_str(), nullptr);  // another clerk's start removes it
   const bool ok = tev_write_all(fd, t.data(), t.size()) == static_cast<ssize_t>(t.size()) &&
                   fsync(fd) == 0;
   close(fd);
   if (!ok) {
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path.c_str(), tev_err_errno_text("write()"));
-    unlink(path.c_str());
+    tev_nofollow_unlink(path.c_str());
     return 1;
   }
   path_ = path;
@@ -161,6 +208,6 @@ int keArchiveWriteMark::set(const char *datHome, const char *target, tev_el_esta
 }
 
 void keArchiveWriteMark::clear() {
-  if (!path_.empty()) unlink(path_.c_str());
+  if (!path_.empty()) tev_nofollow_unlink(path_.c_str());
   path_.clear();
 }

@@ -16,16 +16,29 @@
 
 struct ke_xml_config;
 struct tev_el_estack;
+class tevqKesaLog;
 
 extern const char keArchiveMarkPrefix[];  // ".archive_" in the backup folder
 
 // Removes the atomic writer's temporaries of the folders above (in folders
 // outside the data directory only those of the program's own file kinds)
 // and of the targets that marks name; the marks go too. config may be null.
+// A folder of a shared data directory that is a link is not followed: it is
+// named on estack and left alone (no failure).
 // Returns how many temporaries went; -1 with a line pushed when a folder
 // cannot be read (the others are cleaned all the same).
 int keDatHomeCleanupWriteFolders(const char *datHome, const ke_xml_config *config,
                                  tev_el_estack *estack);
+
+// A shared data directory written private by an older version, or with
+// the clerks' own groups: what is this user's own and closed to the group
+// is opened to it (group and mode). Only where needed: at the first start of
+// this version on the directory, and after a program found an entry closed
+// to the group (tev_file_share_repair_needed); a pass that finds another
+// clerk's entry closed leaves the stamp away, so that the owner's next start
+// repairs it. Changes and refusals go to the log. Returns whether the tree
+// was walked. Run only by a start that holds the data directory alone.
+bool keDatHomeOpenToGroup(const char *datHome, tevqKesaLog &log);
 
 // The mark of one archive being written: made before the write, removed
 // when the object goes (the write finished or failed).

@@ -1,5 +1,5 @@
 #include "ke_dat_home_lock.h"
-#include "tev_file_share.h"
+#include "tev_file_nofollow.h"
 
 #include <cerrno>
 #include <chrono>
@@ -36,13 +36,17 @@ bool keDatHomeLock::acquire(const char *datHome, int waitMs) {
   // data directory open the same file.
   bool writable = true;
   // In a shared data directory it is the group's, whatever the umask
-  // (another user's file stays as it is).
-  fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd_ >= 0) tev_file_share_fd(fd_, path.c_str(), nullptr);
-  if (fd_ < 0) {
+  // (another user's file stays as it is). A link in its place, or in place
+  // of the etc folder, is not followed.
+  refusedLink_.clear();
+  fd_ = tev_nofollow_open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW, 0666, nullptr);
+  if (fd_ < 0 && errno != ELOOP) {
     writable = false;
-    fd_ = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd_ < 0) return false;
+    fd_ = tev_nofollow_open(path.c_str(), O_RDONLY | O_NOFOLLOW, 0, nullptr);
+  }
+  if (fd_ < 0) {
+    if (errno == ELOOP) refusedLink_ = path;
+    return false;
   }
   if (writable && set_dat_home_lock(fd_, F_WRLCK)) {
     alone_ = true;

@@ -9,6 +9,8 @@
 // same as one a crash left. After the clean-up the lock turns shared in
 // one step, so that other programs can start beside it.
 
+#include <string>
+
 struct tev_el_estack;
 
 extern const char keDatHomeLockName[];  // "kesa.lock" in the etc folder
@@ -31,6 +33,9 @@ class keDatHomeLock {
   bool alone() const { return fd_ >= 0 && alone_; }
   // Whether the lock is held at all.
   bool held() const { return fd_ >= 0; }
+  // The lock file when the last acquire found a link in its place (not
+  // followed: the program then works without the lock); else empty.
+  const std::string &refusedLink() const { return refusedLink_; }
   // Exclusive becomes shared, without a moment in between in which another
   // start could take it exclusively.
   void share();
@@ -39,4 +44,5 @@ class keDatHomeLock {
  private:
   int fd_ = -1;  // owned
   bool alone_ = false;
+  std::string refusedLink_;
 };

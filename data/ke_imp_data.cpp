@@ -35,6 +35,7 @@
 #include "tevqKesaConvSpool.h"
 #include "tevqKesaSpool.h"
 #include "tevqKesaSpoolOwner.h"
+#include "tev_file_nofollow.h"
 
 namespace {
 
@@ -197,7 +198,7 @@ int Import::makeStaging() {
   }
   // Not six digits: the data directory's scans pass it by.
   std::string templ = companyDir_ + "/" + keSpoolImportStagingPrefix + "XXXXXX";
-  if (!mkdtemp(templ.data())) {
+  if (!tev_nofollow_mkdtemp(templ.data(), tev_file_share_own_dir_mode(templ.data()), nullptr)) {
     tev_err_push(estack_, -1, "%s: %s; %s", TEV_LOC, templ.c_str(),
                  tev_err_errno_text("mkdtemp()"));
     return 1;
@@ -405,22 +406,22 @@ int Import::swapIn() {
   if (is_dir_imp_data(periodDir_)) {
     // rename(2) moves the old period over an empty folder of our own name.
     old = companyDir_ + "/" + keSpoolReplacedStagingPrefix + "XXXXXX";
-    if (!mkdtemp(old.data())) {
+    if (!tev_nofollow_mkdtemp(old.data(), tev_file_share_own_dir_mode(old.data()), nullptr)) {
       tev_err_push(estack_, -1, "%s: %s; %s", TEV_LOC, old.c_str(),
                    tev_err_errno_text("mkdtemp()"));
       return 1;
     }
-    if (rename(periodDir_.c_str(), old.c_str()) != 0) {
+    if (tev_nofollow_rename(periodDir_.c_str(), old.c_str(), nullptr) != 0) {
       tev_err_push(estack_, -1, "%s: %s; %s", TEV_LOC, periodDir_.c_str(),
                    tev_err_errno_text("rename()"));
       rmdir(old.c_str());
       return 1;
     }
   }
-  if (rename(staging_.c_str(), periodDir_.c_str()) != 0) {
+  if (tev_nofollow_rename(staging_.c_str(), periodDir_.c_str(), nullptr) != 0) {
     tev_err_push(estack_, -1, "%s: %s; %s", TEV_LOC, staging_.c_str(),
                  tev_err_errno_text("rename()"));
-    if (!old.empty() && rename(old.c_str(), periodDir_.c_str()) != 0)
+    if (!old.empty() && tev_nofollow_rename(old.c_str(), periodDir_.c_str(), nullptr) != 0)
       tev_err_push(estack_, -1, "%s: %s; the old period stays here; %s", TEV_LOC, old.c_str(),
                    tev_err_errno_text("rename()"));
     return 1;

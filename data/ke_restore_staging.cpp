@@ -15,6 +15,7 @@
 #include "tev_file.h"
 #include "tev_file_atomic.h"
 #include "tev_file_share.h"
+#include "tev_file_nofollow.h"
 
 const char keRestoreStagingPrefix[] = ".restore-";
 
@@ -127,7 +128,7 @@ int keRestoreRecoverStaging(const char *datHome, ke_xml_keyring *keyring, tev_el
         if (committed && restoreStagingIsDir(copy)) {
           // The key ring has the new key: the copy goes in.
           if (restoreStagingExists(live) && !restoreStagingExists(old) &&
-              rename(live.c_str(), old.c_str()) != 0) {
+              tev_nofollow_rename(live.c_str(), old.c_str(), nullptr) != 0) {
             tev_err_push(estack, -1, "%s: rename(%s) fails: %s", TEV_LOC, live.c_str(),
                          strerror(errno));
             rc = 1;
@@ -137,7 +138,7 @@ int keRestoreRecoverStaging(const char *datHome, ke_xml_keyring *keyring, tev_el
             rc = 1;
             continue;
           }
-          if (rename(copy.c_str(), live.c_str()) != 0) {
+          if (tev_nofollow_rename(copy.c_str(), live.c_str(), nullptr) != 0) {
             tev_err_push(estack, -1, "%s: rename(%s) fails: %s", TEV_LOC, copy.c_str(),
                          strerror(errno));
             rc = 1;
@@ -145,7 +146,7 @@ int keRestoreRecoverStaging(const char *datHome, ke_xml_keyring *keyring, tev_el
           }
         } else if (!committed && !restoreStagingExists(live) && restoreStagingIsDir(old)) {
           // Cut off between moving the old folder aside and the key ring: back.
-          if (rename(old.c_str(), live.c_str()) != 0) {
+          if (tev_nofollow_rename(old.c_str(), live.c_str(), nullptr) != 0) {
             tev_err_push(estack, -1, "%s: rename(%s) fails: %s", TEV_LOC, old.c_str(),
                          strerror(errno));
             rc = 1;

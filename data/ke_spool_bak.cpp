@@ -12,6 +12,7 @@
 
 #include "tev_estack.h"
 #include "tevqKesaSpool.h"
+#include "tev_file_nofollow.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ int keSpoolRecoverBackups(const char *periodDir, tev_el_estack *estack) {
     const std::string bak = dir + "/" + b, origin = bak.substr(0, bak.size() - 4);
     if (interrupted) {
       // rename(2) replaces the origin in one step.
-      if (std::rename(bak.c_str(), origin.c_str()) != 0) {
+      if (tev_nofollow_rename(bak.c_str(), origin.c_str(), nullptr) != 0) {
         tev_err_push(estack, -1, "%s: copying backup to its origin '%s' fails", TEV_LOC, origin.c_str());
         rc = 1;
       }

@@ -13,6 +13,7 @@
 #include "tev_file.h"
 #include "tev_file_share.h"
 #include "tevqKesaSpool.h"
+#include "tev_file_nofollow.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ int keSpoolFirstPeriod(tevqKesaSpool *spool, int fkn, int year, int mo, l_xml2_e
     }
   } else {
     top = company + "/" + keSpoolNewZrStagingPrefix + "XXXXXX";
-    if (!mkdtemp(top.data())) {
+    if (!tev_nofollow_mkdtemp(top.data(), tev_file_share_own_dir_mode(top.data()), nullptr)) {
       tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, top.c_str(), tev_err_errno_text("mkdtemp()"));
       return 1;
     }
@@ -91,7 +92,7 @@ int keSpoolFirstPeriod(tevqKesaSpool *spool, int fkn, int year, int mo, l_xml2_e
   first_period_sync_dir(built);
   if (new_company) first_period_sync_dir(top);
   const std::string place = new_company ? company : target;
-  if (rename(top.c_str(), place.c_str()) != 0) {
+  if (tev_nofollow_rename(top.c_str(), place.c_str(), nullptr) != 0) {
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, place.c_str(), tev_err_errno_text("rename()"));
     return fail();
   }

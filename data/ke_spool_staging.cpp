@@ -20,6 +20,8 @@
 #include "tev_file.h"
 #include "tev_file_atomic.h"
 #include "tevqKesaSpool.h"
+#include "tev_file_nofollow.h"
+#include "tev_file_share.h"
 
 const char keSpoolNewZrStagingPrefix[] = ".newzr_";
 const char keSpoolImportStagingPrefix[] = ".import_";
@@ -118,7 +120,7 @@ int restore_replaced(tevqKesaSpool *spool, int fkn, const std::string &path,
     }
     return 0;
   }
-  if (rename(path.c_str(), target.c_str()) != 0) {
+  if (tev_nofollow_rename(path.c_str(), target.c_str(), nullptr) != 0) {
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path.c_str(), tev_err_errno_text("rename()"));
     return 1;
   }
@@ -133,11 +135,11 @@ int keSpoolRemoveAside(const char *path, tev_el_estack *estack) {
       p.substr(0, p.find_last_of('/') + 1) + keSpoolDeletedPrefix + "XXXXXX";
   std::string made = aside;
   // rename(2) moves the folder over the empty one of our own name.
-  if (!mkdtemp(made.data())) {
+  if (!tev_nofollow_mkdtemp(made.data(), tev_file_share_own_dir_mode(made.data()), nullptr)) {
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, aside.c_str(), tev_err_errno_text("mkdtemp()"));
     return 1;
   }
-  if (rename(p.c_str(), made.c_str()) != 0) {
+  if (tev_nofollow_rename(p.c_str(), made.c_str(), nullptr) != 0) {
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, p.c_str(), tev_err_errno_text("rename()"));
     rmdir(made.c_str());
     return 1;

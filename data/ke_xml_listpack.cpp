@@ -20,6 +20,7 @@
 #include "tev_xml2_crypt.h"
 #include "tev_xml2_parse.h"
 #include "tev_xml2_wr.h"
+#include "tev_file_nofollow.h"
 
 const tev_xml2_el_desc ke_xml_listpack_el_desc[] = {
     TEV_XML2_ROW("FNAME", TEV_XML2_EL_STRING, ke_xml_listpack_el, fname, nullptr, nullptr,
@@ -244,7 +245,7 @@ std::string temp_in(const char *dir, tev_el_estack *estack) {
 
 int move_into_place(const std::string &from, const std::string &to, tev_el_estack *estack) {
   // rename(2) replaces an existing target in one step.
-  if (rename(from.c_str(), to.c_str()) != 0) {
+  if (tev_nofollow_rename(from.c_str(), to.c_str(), nullptr) != 0) {
     tev_err_push(estack, -1, "%s: %s; %s; %s", TEV_LOC, from.c_str(), to.c_str(),
                  tev_err_errno_text("rename()"));
     return 1;

@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <QString>
@@ -11,6 +12,7 @@
 #include "common_xml.h"
 #include "tev_base64.h"
 #include "tev_estack.h"
+#include "tev_file_nofollow.h"
 #include "tev_file_share.h"
 #include "tev_zip.h"
 #include "win32_registry.h"
@@ -59,10 +61,20 @@ std::string mask_headers(const char *data, size_t size) {
 const char *errno_text(int e) { return e ? strerror(e) : "-"; }
 
 // The log, opened for appending; a new one in a shared data directory is
-// the group's as well (every clerk's program writes to it).
+// the group's as well (every clerk's program writes to it). A link there
+// (another clerk may have put one in place of the log) is not followed:
+// it is named, and the lines go to the standard error stream instead.
 FILE *openStream(const std::string &path) {
-  FILE *f = fopen(path.c_str(), "a");
-  if (f) tev_file_share_fd(fileno(f), path.c_str(), nullptr);
+  const int fd = tev_nofollow_open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0666, nullptr);
+  if (fd < 0 && errno == ELOOP) {
+    fprintf(stderr, "%s\n", tev_nofollow_link_text(path.c_str()).c_str());
+    const int err = dup(STDERR_FILENO);
+    FILE *f = err >= 0 ? fdopen(err, "a") : nullptr;
+    if (!f && err >= 0) close(err);
+    return f;
+  }
+  FILE *f = fd >= 0 ? fdopen(fd, "a") : nullptr;
+  if (!f && fd >= 0) close(fd);
   return f;
 }
 
@@ -220,8 +232,15 @@ void tevqKesaLog::dump(const QString &directory) {
   }
   // The archive is packed relative to the log folder; the working directory
   // of the process is left alone.
+  // A link in place of the log is never packed (it names another file).
+  const int log = tev_nofollow_open(path_.c_str(), O_RDONLY, 0, nullptr);
+  if (log >= 0) close(log);
+  if (log < 0 && errno == ELOOP) {
+    stream_ = openStream(path_);
+    return;
+  }
   tev_el_estack *estack = tev_err_new();
-  unlink(archive.c_str());
+  tev_nofollow_unlink(archive.c_str());
   tev_zip_create2(archive.c_str(), folder.c_str(), "ke.log", estack);
   tev_file_share_path(archive.c_str(), nullptr);
   tev_err_free(estack);

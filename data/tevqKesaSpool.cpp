@@ -21,6 +21,7 @@
 #include "tev_mem.h"
 #include "tev_split.h"
 #include "tevqKesaSpoolOwner.h"
+#include "tev_file_nofollow.h"
 
 namespace {
 
@@ -226,10 +227,9 @@ const char *tevqKesaSpool::datHomeTmpFname(const char *suffix) const {
     appendf(buf, "/%ld%ld%s", pid, static_cast<long>(i + 1), suffix ? suffix : "");
     // Created exclusively: a name that exists already (or appears between two
     // calls) is never handed out twice.
-    int fd = open(buf.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                  tev_file_share_own_file_mode(buf.c_str()));
+    int fd = tev_nofollow_open(buf.c_str(), O_WRONLY | O_CREAT | O_EXCL,
+                               tev_file_share_own_file_mode(buf.c_str()), nullptr);
     if (fd >= 0) {
-      tev_file_share_fd(fd, buf.c_str(), nullptr);
       close(fd);
       return buf.c_str();
     }
@@ -243,13 +243,18 @@ const char *tevqKesaSpool::datHomeTmpFname(const char *suffix) const {
 void tevqKesaSpool::cleanupDatHomeTmpDir() const {
   if (!owner_ || !*datHome()) return;
   std::string dir = datHomeTmpDir();
-  DIR *d = opendir(dir.c_str());
-  if (!d) return;
+  // A link in place of the folder is not followed: nothing elsewhere goes.
+  const int fd = tev_nofollow_open(dir.c_str(), O_RDONLY | O_DIRECTORY, 0, nullptr);
+  DIR *d = fd >= 0 ? fdopendir(fd) : nullptr;
+  if (!d) {
+    if (fd >= 0) close(fd);
+    return;
+  }
   while (struct dirent *e = readdir(d)) {
     std::string path = dir + "/" + e->d_name;
     struct stat st;
-    if (lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
-    if (unlink(path.c_str()) == 0) continue;
+    if (fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(st.st_mode)) continue;
+    if (unlinkat(dirfd(d), e->d_name, 0) == 0) continue;
     int err = errno;
     if (err == ENOENT || err == EPERM || err == EACCES) continue;
     tev_el_estack *stack = tev_err_new();

@@ -47,6 +47,8 @@
 #include "tevqKesaLog.h"
 #include "tevqKesaSpool.h"
 #include "tevqKesaSpoolOwner.h"
+#include "tev_file_nofollow.h"
+#include "tev_file_share.h"
 
 namespace {
 
@@ -265,11 +267,11 @@ int tevqKesaSpool::del(int fkn, int year, int mo, tev_el_estack *estack) {
     // company, and the next start removes the rest.
     const std::string parent = dir.substr(0, dir.find_last_of('/'));
     std::string gone = parent + "/" + keSpoolDeletedPrefix + "XXXXXX";
-    if (!mkdtemp(gone.data())) {
+    if (!tev_nofollow_mkdtemp(gone.data(), tev_file_share_own_dir_mode(gone.data()), nullptr)) {
       tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, gone.c_str(), tev_err_errno_text("mkdtemp()"));
       return 1;
     }
-    if (rename(dir.c_str(), gone.c_str()) != 0) {
+    if (tev_nofollow_rename(dir.c_str(), gone.c_str(), nullptr) != 0) {
       tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, dir.c_str(), tev_err_errno_text("rename()"));
       rmdir(gone.c_str());
       return 1;
@@ -626,7 +628,7 @@ int tevqKesaSpool::renameFKN(int oldFkn, int newFkn, tev_el_estack *estack) {
   auto fail = [&]() {
     if (path_exists(tmp) && tev_rmdir(tmp.c_str(), estack) != 0)
       tev_err_push(estack, -1, "%s: tev_rmdir() fails", TEV_LOC);
-    if (hid && rename(hidden.c_str(), old_dir.c_str()) != 0)
+    if (hid && tev_nofollow_rename(hidden.c_str(), old_dir.c_str(), nullptr) != 0)
       tev_err_push(estack, -1, "%s: rename(%s, %s) fails: %s; the next start puts it back",
                    TEV_LOC, hidden.c_str(), old_dir.c_str(), sys_text());
     glob->keyring = k;
@@ -688,7 +690,7 @@ int tevqKesaSpool::renameFKN(int oldFkn, int newFkn, tev_el_estack *estack) {
   // folder takes its place: a crash on the way leaves the hidden folder, from
   // which the next start finishes the rename (the new folder stands) or undoes
   // it (recoverRenameFKN).
-  if (rename(old_dir.c_str(), hidden.c_str()) != 0) {
+  if (tev_nofollow_rename(old_dir.c_str(), hidden.c_str(), nullptr) != 0) {
     tev_err_push(estack, -1, "%s: rename(%s, %s) fails: %s", TEV_LOC, old_dir.c_str(),
                  hidden.c_str(), sys_text());
     return fail();
@@ -696,7 +698,7 @@ int tevqKesaSpool::renameFKN(int oldFkn, int newFkn, tev_el_estack *estack) {
   hid = true;
   if (saveKeyring(k2, estack) != 0) return fail();
   ring_saved = true;
-  if (rename(tmp.c_str(), new_dir.c_str()) != 0) {
+  if (tev_nofollow_rename(tmp.c_str(), new_dir.c_str(), nullptr) != 0) {
     tev_err_push(estack, -1, "%s: rename(%s, %s) fails: %s", TEV_LOC, tmp.c_str(),
                  new_dir.c_str(), sys_text());
     return fail();
@@ -740,7 +742,7 @@ int tevqKesaSpool::recoverRenameFKN(int oldFkn, int newFkn, tev_el_estack *estac
                    old_dir.c_str());
       return 1;
     }
-    if (rename(hidden.c_str(), old_dir.c_str()) != 0) {
+    if (tev_nofollow_rename(hidden.c_str(), old_dir.c_str(), nullptr) != 0) {
       tev_err_push(estack, -1, "%s: rename(%s, %s) fails: %s", TEV_LOC, hidden.c_str(),
                    old_dir.c_str(), sys_text());
       return 1;
@@ -758,7 +760,7 @@ int tevqKesaSpool::recoverRenameFKN(int oldFkn, int newFkn, tev_el_estack *estac
   const std::string old_archive = archiveDir(oldFkn, -1, -1, -1, false);
   const std::string new_archive = archiveDir(newFkn, -1, -1, -1, false);
   if (path_exists(old_archive) && !path_exists(new_archive) &&
-      rename(old_archive.c_str(), new_archive.c_str()) != 0) {
+      tev_nofollow_rename(old_archive.c_str(), new_archive.c_str(), nullptr) != 0) {
     tev_err_push(estack, -1, "%s: rename(%s, %s) fails: %s", TEV_LOC, old_archive.c_str(),
                  new_archive.c_str(), sys_text());
     return 1;
@@ -1396,16 +1398,21 @@ int tevqKesaSpool::setNewKey(int fkn, const char *oldKey, const char *newKey,
       return 1;
     }
     std::string backup = j.path + kOldKeySuffix;
-    // One left by a change cut off before goes first.
-    if (link(j.path.c_str(), backup.c_str()) != 0 &&
-        (errno != EEXIST || unlink(backup.c_str()) != 0 ||
-         link(j.path.c_str(), backup.c_str()) != 0)) {
+    // One left by a change cut off before goes first. Both names in the
+    // folder's descriptor: no link on the way is followed.
+    tev_nofollow_at at;
+    const std::string old_name = tev_nofollow_parent(j.path.c_str(), &at, estack) == 0 ? at.name : "";
+    const std::string backup_name = old_name + kOldKeySuffix;
+    if (old_name.empty() ||
+        (linkat(at.fd, old_name.c_str(), at.fd, backup_name.c_str(), 0) != 0 &&
+         (errno != EEXIST || unlinkat(at.fd, backup_name.c_str(), 0) != 0 ||
+          linkat(at.fd, old_name.c_str(), at.fd, backup_name.c_str(), 0) != 0))) {
       tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, backup.c_str(), tev_err_errno_text("link()"));
       failed = true;
       break;
     }
     j.backup = backup;
-    if (rename(j.staging.c_str(), j.path.c_str()) != 0) {
+    if (tev_nofollow_rename(j.staging.c_str(), j.path.c_str(), nullptr) != 0) {
       tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, j.staging.c_str(),
                    tev_err_errno_text("rename()"));
       failed = true;
@@ -1424,7 +1431,7 @@ int tevqKesaSpool::setNewKey(int fkn, const char *oldKey, const char *newKey,
     // Every file goes back to the old key; the key ring forgets the new one.
     for (RekeyJob &j : jobs) {
       if (!j.backup.empty() && j.staging.empty() &&
-          rename(j.backup.c_str(), j.path.c_str()) != 0)
+          tev_nofollow_rename(j.backup.c_str(), j.path.c_str(), nullptr) != 0)
         tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, j.backup.c_str(),
                      tev_err_errno_text("rename()"));
       else if (!j.backup.empty())
@@ -1521,7 +1528,7 @@ int tevqKesaSpool::recoverKeyChanges(tev_el_estack *estack) {
           // those stay.
           if (path_exists(target) && (pending || reads_with_current_key(target, fkn))) {
             unlink(path.c_str());
-          } else if (rename(path.c_str(), target.c_str()) != 0) {
+          } else if (tev_nofollow_rename(path.c_str(), target.c_str(), nullptr) != 0) {
             tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path.c_str(),
                          tev_err_errno_text("rename()"));
             rc = 1;

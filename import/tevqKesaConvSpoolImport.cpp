@@ -35,6 +35,7 @@
 #include "tev_file_sync_batch.h"
 #include "tev_mem.h"
 #include "tev_work_share.h"
+#include "tev_file_nofollow.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ void convSpoolWait(int ms) {
 
 int convSpoolRename(const char *from, const char *to) {
   if (convSpoolRenameFn) return convSpoolRenameFn(from, to);
-  return ::rename(from, to);
+  return tev_nofollow_rename(from, to, nullptr);
 }
 
 

@@ -16,6 +16,7 @@
 #include "tev_xml2_crypt.h"
 #include "tev_xml2_parse.h"
 #include "tevq_kesa_lv_data.h"
+#include "tev_file_nofollow.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ int lvExpDigits(const std::string &s, size_t pos, size_t n) {
 
 // Writes text at offset of an existing file without changing its length.
 int lvExpPatch(const char *path, long offset, const char *text, tev_el_estack *estack) {
-  FILE *f = fopen(path, "r+b");
+  FILE *f = tev_nofollow_fopen(path, "r+b", nullptr);
   if (!f) {
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("open()"));
     return 1;
@@ -139,12 +140,12 @@ int ke_lv_export_part(const char *in, const char *target, const char *key,
     tev_err_push(estack, -1, "%s: tev_xml2_decrypt2_mem() fails", TEV_LOC);
     return 1;
   }
-  int fd = open(target, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, tev_file_share_own_file_mode(target));
+  int fd = tev_nofollow_open(target, O_WRONLY | O_CREAT | O_EXCL, tev_file_share_own_file_mode(target),
+                             estack);
   if (fd < 0) {
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, target, tev_err_errno_text("open()"));
     rc = 1;
   } else {
-    tev_file_share_fd(fd, target, nullptr);
     const ssize_t written = tev_write_all(fd, plain.data(), plain.size());
     if (written != static_cast<ssize_t>(plain.size())) {
       if (written >= 0) errno = ENOSPC;

@@ -34,6 +34,7 @@
 #include "tevqKesaPushButton.h"
 #include "tevqKesaSpool.h"
 #include "tevqKesaTransfer.h"
+#include "tev_file_nofollow.h"
 
 namespace {
 
@@ -361,7 +362,7 @@ int tevqKesaRunSend::processWWW() {
     tevq_err("%s: no temporary file for the form page", TEV_LOC);
     return 1;
   }
-  FILE *out = fopen(page_.c_str(), "wb");
+  FILE *out = tev_nofollow_fopen(page_.c_str(), "wb", nullptr);
   if (!out) {
     tevq_err("%s: %s; %s", TEV_LOC, page_.c_str(), tev_err_errno_text("fopen()"));
     return 1;
@@ -443,7 +444,7 @@ int tevqKesaRunSend::processHttp(bool *cancelled) {
   }
   int rc = 0;
   long datalen = 0;
-  FILE *out = fopen(descriptor.c_str(), "wb");
+  FILE *out = tev_nofollow_fopen(descriptor.c_str(), "wb", nullptr);
   FILE *in = nullptr;
   if (!out) {
     tevq_errCode(-1, "%s: %s; %s", TEV_LOC, descriptor.c_str(), tev_err_errno_text("fopen()"));

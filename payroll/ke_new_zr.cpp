@@ -33,6 +33,7 @@
 #include "tevqKesaIf.h"
 #include "tevqKesaLog.h"
 #include "tevqKesaSpool.h"
+#include "tev_file_nofollow.h"
 
 namespace {
 
@@ -179,7 +180,7 @@ int keCreateNewZr(tevqKesaIf *kesa, const keNewZrArgs &a, tev_el_estack *estack)
   // left by a crash) and renamed into place last: the period is there whole
   // or not at all.
   std::string staging = company_dir + "/" + keSpoolNewZrStagingPrefix + "XXXXXX";
-  if (!mkdtemp(staging.data())) {
+  if (!tev_nofollow_mkdtemp(staging.data(), tev_file_share_own_dir_mode(staging.data()), nullptr)) {
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, staging.c_str(),
                  tev_err_errno_text("mkdtemp()"));
     return keNewZrFailed(a, errno, estack);
@@ -273,7 +274,7 @@ int keCreateNewZr(tevqKesaIf *kesa, const keNewZrArgs &a, tev_el_estack *estack)
     return fail();
   }
   sync_dir(staging);
-  if (rename(staging.c_str(), dir.c_str()) != 0) {
+  if (tev_nofollow_rename(staging.c_str(), dir.c_str(), nullptr) != 0) {
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, dir.c_str(), tev_err_errno_text("rename()"));
     return fail();
   }

@@ -1,9 +1,9 @@
 #include "tevqPortalLock.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include "tev_file_share.h"
+#include "tev_file_atomic.h"
 
 namespace {
 const QString kPortalLockTimeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
@@ -18,16 +18,12 @@ bool tevqPortalLock::lock() {
   // The stamp is the moment of locking: a stamp from program start would make
   // a lock taken later in a long run look stale to the other installations.
   time_ = now();
-  QSaveFile f(path_);
-  if (!f.open(QIODevice::WriteOnly)) return false;
+  // Replaced in one step by the atomic writer, which follows no link in a
+  // shared data directory and gives the file its group there.
   const QByteArray text = timeText().toLatin1();
-  if (f.write(text) != text.size()) {
-    f.cancelWriting();
-    return false;
-  }
-  if (!f.commit()) return false;
-  tev_file_share_path(QFile::encodeName(path_).constData(), nullptr);
-  return true;
+  const QByteArray path = QFile::encodeName(path_);
+  return tev_file_write_atomic(path.constData(), text.constData(), static_cast<size_t>(text.size()),
+                               tev_file_share_own_file_mode(path.constData()), nullptr) == 0;
 }
 
 bool tevqPortalLock::read() {

@@ -8,7 +8,6 @@
 #include <QMutexLocker>
 #include <QReadLocker>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +37,7 @@
 #include "tevqKesaSpool.h"
 #include "tevqPortalLock.h"
 #include "tevqPortalResult.h"
+#include "tev_file_atomic.h"
 
 namespace {
 
@@ -174,15 +174,10 @@ bool tevqPortalThread::writePortalThreadData(int fkn, int32_t value) {
   const auto v = static_cast<uint32_t>(value);
   const char bytes[4] = {char(v & 0xFF), char(v >> 8 & 0xFF), char(v >> 16 & 0xFF),
                          char(v >> 24 & 0xFF)};
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  if (f.write(bytes, 4) != 4) {
-    f.cancelWriting();
-    return false;
-  }
-  if (!f.commit()) return false;
-  tev_file_share_path(QFile::encodeName(path).constData(), nullptr);
-  return true;
+  // The atomic writer follows no link in a shared data directory.
+  const QByteArray name = QFile::encodeName(path);
+  return tev_file_write_atomic(name.constData(), bytes, sizeof bytes,
+                               tev_file_share_own_file_mode(name.constData()), nullptr) == 0;
 }
 
 // --- network paths -------------------------------------------------------------------

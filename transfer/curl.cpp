@@ -6,6 +6,8 @@
 #include <cstring>
 #include <new>
 
+#include "tev_file_nofollow.h"
+
 namespace {
 
 std::string location(int line) {
@@ -179,7 +181,8 @@ void Curl::setCookieFile(const char *path, bool jar) {
 void Curl::setOutputFile(const char *path) {
   FILE *out = stdout;
   if (!isStdName(path)) {
-    out = fopen(path, "wbe");
+    // Opened without following a link in a shared data directory.
+    out = tev_nofollow_fopen(path, "wb", nullptr);
     if (!out) KE_CURL_THROW(std::string("fopen(") + path + ", wb) failed: " + errorText());
   }
   // A file still open from an earlier call is closed first.
@@ -207,7 +210,7 @@ void Curl::setVerboseLog(const char *path) {
   KE_SETOPT(CURLOPT_VERBOSE, 1L);
   FILE *log = stderr;
   if (!isStdName(path)) {
-    log = fopen(path, "ae");
+    log = tev_nofollow_fopen(path, "a", nullptr);
     if (!log) KE_CURL_THROW(std::string("fopen(") + path + ", a) failed: " + errorText());
   }
   if (mLog && mLog != stderr && mLog != log) fclose(mLog);

@@ -12,6 +12,7 @@
 
 #include "tev_file.h"
 #include "tev_file_atomic.h"
+#include "tev_file_nofollow.h"
 
 namespace tevDocuments {
 
@@ -205,7 +206,9 @@ void removeFile(const std::string &path) {
 void renameFile(const std::string &source, const std::string &target) {
   // rename() replaces an existing target in one step: there is no moment
   // without either file.
-  if (::rename(source.c_str(), target.c_str()) != 0)
+  // Each name in its folder's descriptor: no link on the way is followed in
+  // a shared data directory.
+  if (tev_nofollow_rename(source.c_str(), target.c_str(), nullptr) != 0)
     KE_THROW("rename(" + source + ", " + target + ") failed: " + errorText_http_transfer());
 }
 

@@ -16,6 +16,7 @@
 
 #include "http_transfer.h"
 #include "http_transfer_p.h"
+#include "tev_file_nofollow.h"
 #include "tev_file_share.h"
 #include "tev_utf8.h"
 #include "tevqKesaLog.h"
@@ -23,6 +24,32 @@
 namespace tevDocuments {
 
 namespace {
+
+// A link that another clerk of a shared data directory put in place of the
+// session's cookie jar: removed before curl reads or writes the jar by its
+// name, so that neither follows it (the link goes, nothing it points at is
+// touched). True when one was there.
+bool drop_planted_link(const std::string &path) {
+  if (!tev_file_share_applies(path.c_str())) return false;
+  tev_nofollow_at at;
+  if (tev_nofollow_parent(path.c_str(), &at, nullptr) != 0) return false;
+  struct stat st;
+  if (fstatat(at.fd, at.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode))
+    return false;
+  unlinkat(at.fd, at.name.c_str(), 0);
+  return true;
+}
+
+// The cookie jar that curl wrote is a secret of the account: the user's
+// alone, in a shared data directory the office group's (whose clerks share
+// the account and its session); set on a descriptor.
+void keep_cookie_jar(const std::string &path) {
+  const int fd = tev_nofollow_open(path.c_str(), O_RDONLY | O_NOFOLLOW, 0, nullptr);
+  if (fd < 0) return;
+  fchmod(fd, tev_file_share_own_file_mode(path.c_str()));
+  tev_file_share_fd(fd, path.c_str(), nullptr);
+  close(fd);
+}
 
 // The passphrase of the client certificate's key; the installation settings
 // replace it (the default fits the key shipped so far).
@@ -156,8 +183,9 @@ HttpTransfer::~HttpTransfer() {
   // cookie is a secret of the account, readable by the user alone (in a
   // shared data directory by the office's group, whose clerks share the
   // account and its session).
+  drop_planted_link(mCookieFilePath);
   mWorker.reset();
-  chmod(mCookieFilePath.c_str(), tev_file_share_file_mode(mCookieFilePath.c_str(), 0600));
+  keep_cookie_jar(mCookieFilePath);
 }
 
 // --- settings --------------------------------------------------------------
@@ -328,6 +356,8 @@ bool HttpTransfer::restoreSession() {
   if (mCookieSession) return true;
   if (!mPersistent) return false;
   struct stat st;
+  if (drop_planted_link(mCookieFilePath))
+    logLine("%s", tev_nofollow_link_text(mCookieFilePath.c_str()).c_str());
   if (stat(mCookieFilePath.c_str(), &st) == 0) {
     mWorker->curl().setCookieFile(mCookieFilePath.c_str(), false);
     mCookieSession = true;
@@ -347,7 +377,7 @@ bool HttpTransfer::restoreSession() {
 
 std::string HttpTransfer::tempFileName(const char *prefix) {
   std::string name = mDataDir + "/" + (prefix && *prefix ? prefix : "TEVDOCUMENTS") + "XXXXXX";
-  int fd = mkostemp(name.data(), O_CLOEXEC);
+  int fd = tev_nofollow_mkstemp(name.data(), tev_file_share_own_file_mode(name.c_str()), nullptr);
   if (fd < 0) KE_HT_THROW("mkstemp(" + name + ") failed: " + errorText_http_transfer_object());
   ::close(fd);
   return name;

@@ -131,13 +131,14 @@ void HttpTransfer::saveSession() {
 
   const std::string &path = mUserIdFilePath;
   tev_file_atomic out;
-  FILE *fp = out.open(path.c_str(), 0600, nullptr);
+  FILE *fp = out.open(path.c_str(), tev_file_share_own_file_mode(path.c_str()), nullptr);
   if (!fp) KE_HT_THROW("open(" + path + ", wb) failed: " + errorText_http_transfer_session());
+  // The account's: the user's alone, in a shared data directory its group's
+  // (set on the new file's descriptor before it replaces the old one).
+  fchmod(fileno(fp), tev_file_share_own_file_mode(path.c_str()));
   if (fwrite(data.data(), 1, data.size(), fp) != data.size())
     KE_HT_THROW("write() failed: " + errorText_http_transfer_session());
   if (out.commit(nullptr) != 0) KE_HT_THROW("close(" + path + ") failed: " + errorText_http_transfer_session());
-  // The account's: the user's alone, in a shared data directory its group's.
-  chmod(path.c_str(), tev_file_share_file_mode(path.c_str(), 0600));
 }
 
 }  // namespace tevDocuments

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <string>
 
+#include "tev_file_nofollow.h"
+
 namespace {
 
 // Reads the upload's file for libcurl's multipart part.
@@ -124,7 +126,7 @@ int ke_ft_perform(ke_ft_state *st, bool upload, const char *url, const char *fil
     outName = file;
   }
   if (outName && strcmp(outName, "-") != 0) {
-    r.out = fopen(outName, "wb");
+    r.out = tev_nofollow_fopen(outName, "wb", nullptr);
     if (!r.out) {
       keFtSetError(st, "cannot open file '%s' for writing: %s", outName, strerror(errno));
       fprintf(stderr, "%s\n", st->error_buffer);

@@ -32,6 +32,7 @@
 #include "tevq_validate_err.h"
 #include "tevq_version.h"
 #include "win32_registry.h"
+#include "tev_file_nofollow.h"
 
 namespace {
 
@@ -252,8 +253,7 @@ bool tevqKesaErrorReport::sendHttps(const std::string &email, int fkn, bool *can
     // The session files of the document server are the user's alone, in a
     // shared data directory (as the users' files there) its group's.
     if (persistent) {
-      const mode_t mode = tev_file_share_dir_mode(dataDir.c_str(), 0700);
-      if (mkdir(dataDir.c_str(), mode) == 0) chmod(dataDir.c_str(), mode);
+      tev_nofollow_mkdir(dataDir.c_str(), tev_file_share_own_dir_mode(dataDir.c_str()), nullptr);
     }
     try {
       own = std::make_unique<tevDocuments::HttpTransfer>(dataDir, error_->certDir(), persistent,

@@ -22,6 +22,8 @@
 #include "tevqKesaKeUpdate.h"
 #include "tev_estack.h"
 #include "tev_file.h"
+#include "tev_file_nofollow.h"
+#include "tev_file_share.h"
 #include "tevq_err.h"
 
 namespace {
@@ -75,6 +77,19 @@ int kecp_cp(const char *from, const char *to) {
   return r;
 }
 
+// The mode of a copied file or folder, set on a descriptor: in a shared data
+// directory (the target of a data-directory move) no link is followed, and
+// the copy takes the group's mode and group instead.
+void kecp_chmod(const std::string &path, mode_t mode) {
+  const int fd = tev_nofollow_open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK, 0, nullptr);
+  if (fd < 0) return;
+  if (tev_file_share_applies(path.c_str()))
+    tev_file_share_fd(fd, path.c_str(), nullptr);
+  else
+    fchmod(fd, mode);
+  close(fd);
+}
+
 void kecp_copy_times(const std::string &to, const struct stat &st) {
   struct timespec times[2] = {st.st_atim, st.st_mtim};
   utimensat(AT_FDCWD, to.c_str(), times, AT_SYMLINK_NOFOLLOW);
@@ -109,7 +124,7 @@ int tevqKesaKeUpdate::cpDirRec(const char *src, const char *dst, bool *cancelled
   }
   bool createdHere = false;
   if (progress && !dst_exists) {
-    if (mkdir(dst, 0700) != 0) {
+    if (tev_nofollow_mkdir(dst, 0700, nullptr) != 0) {
       tevq_err("%s: QDir::mkdir(%s) fails: %s", TEV_LOC, dst, kecp_err_text(errno));
       return -1;
     }
@@ -173,7 +188,7 @@ int tevqKesaKeUpdate::cpDirRec(const char *src, const char *dst, bool *cancelled
           return -1;
         }
         if (!existed && made) made->push_back(to);
-        chmod(to.c_str(), st.st_mode & 07777);
+        kecp_chmod(to, st.st_mode & 07777);
         kecp_copy_times(to, st);
       }
     } else {
@@ -189,7 +204,7 @@ int tevqKesaKeUpdate::cpDirRec(const char *src, const char *dst, bool *cancelled
     }
   }
   if (createdHere) {
-    chmod(dst, srcStat.st_mode & 07777);
+    kecp_chmod(dst, srcStat.st_mode & 07777);
     kecp_copy_times(dst, srcStat);
   }
   return count;
@@ -226,7 +241,7 @@ std::string kecp_beside(const std::string &path, const char *tag) {
   std::string templ = parent + (parent == "/" ? "." : "/.") + base + "." + tag + "-XXXXXX";
   std::vector<char> buf(templ.begin(), templ.end());
   buf.push_back('\0');
-  if (!mkdtemp(buf.data())) return std::string();
+  if (!tev_nofollow_mkdtemp(buf.data(), tev_file_share_own_dir_mode(buf.data()), nullptr)) return std::string();
   return std::string(buf.data());
 }
 
@@ -260,7 +275,7 @@ int kecp_merge(const std::string &stage, const std::string &target, const std::s
       return 1;
     }
     if (lstat(t.c_str(), &tst) != 0) {
-      if (rename(s.c_str(), t.c_str()) != 0) {
+      if (tev_nofollow_rename(s.c_str(), t.c_str(), nullptr) != 0) {
         tevq_err("%s: rename(%s, %s) fails: %s", TEV_LOC, s.c_str(), t.c_str(),
                  kecp_err_text(errno));
         return 1;
@@ -284,12 +299,12 @@ int kecp_merge(const std::string &stage, const std::string &target, const std::s
       if (kecp_merge(s, t, b, steps) != 0) return 1;
       continue;
     }
-    if (rename(t.c_str(), b.c_str()) != 0) {
+    if (tev_nofollow_rename(t.c_str(), b.c_str(), nullptr) != 0) {
       tevq_err("%s: rename(%s, %s) fails: %s", TEV_LOC, t.c_str(), b.c_str(), kecp_err_text(errno));
       return 1;
     }
     steps->push_back({t, b});
-    if (rename(s.c_str(), t.c_str()) != 0) {
+    if (tev_nofollow_rename(s.c_str(), t.c_str(), nullptr) != 0) {
       tevq_err("%s: rename(%s, %s) fails: %s", TEV_LOC, s.c_str(), t.c_str(), kecp_err_text(errno));
       return 1;
     }
@@ -303,7 +318,7 @@ int kecp_merge(const std::string &stage, const std::string &target, const std::s
 int kecp_undo(const std::vector<KecpStep> &steps) {
   int rc = 0;
   for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
-    if (rename(it->to.c_str(), it->from.c_str()) != 0) {
+    if (tev_nofollow_rename(it->to.c_str(), it->from.c_str(), nullptr) != 0) {
       tevq_err("%s: rename(%s, %s) fails: %s", TEV_LOC, it->to.c_str(), it->from.c_str(),
                kecp_err_text(errno));
       rc = 1;
@@ -401,7 +416,7 @@ int tevqKesaKeUpdate::cpDir(const char *src, const char *dst, const char *what, 
       }
     }
     kecp_remove_tree(target);
-  } else if (rename(target.c_str(), dst) != 0) {
+  } else if (tev_nofollow_rename(target.c_str(), dst, nullptr) != 0) {
     tevq_err("%s: rename(%s, %s) fails: %s", TEV_LOC, target.c_str(), dst, kecp_err_text(errno));
     result = 1;
   }

@@ -482,6 +482,9 @@ int keupd_move() {
   const bool existed = fs::exists(to, ec);
   const std::set<std::string> before = existed ? keupd_tree(to) : std::set<std::string>();
   bool failed = false;
+  // A destination that the office shares already: the copy follows no link
+  // there and gives what it makes the group's mode and group.
+  if (copy && existed) tev_file_share_set_dir(to.c_str(), nullptr);
   if (copy) {
     bool cancelled = false;
     if (tevqKesaKeUpdate::cpDir(from.c_str(), to.c_str(), "Datenverzeichnis", &cancelled, true) !=
@@ -490,8 +493,10 @@ int keupd_move() {
                to.c_str());
       keupd_show_trail(whereText.c_str());
       failed = true;
+      tev_file_share_reset();
     } else if (cancelled) {
       failed = true;
+      tev_file_share_reset();
     } else {
       // A copy into a folder that the office shares is its group's, as the
       // program keeps what it writes there.

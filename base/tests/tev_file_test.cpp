@@ -126,7 +126,7 @@ TEST(FileCopyAndUnlink, ErrorsAndSameFile) {
   EXPECT_EQ(ke_read_file(dir.file("src")), bytes) << "copying onto itself must not empty the file";
   EXPECT_EQ(tev_cp(dir.file("none").c_str(), dir.file("dst").c_str(), nullptr), 1);
   EXPECT_EQ(tev_cp(dir.file("src").c_str(), dir.file("no/dir/x").c_str(), st.s), 1);
-  EXPECT_NE(st.top().find("; fopen() ("), std::string::npos) << st.top();
+  EXPECT_NE(st.top().find("open() ("), std::string::npos) << st.top();
 
   tev_err_clear(st.s);
   EXPECT_LT(tev_unlink(dir.file("none").c_str(), st.s), 0);

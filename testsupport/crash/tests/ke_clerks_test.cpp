@@ -53,7 +53,8 @@ constexpr const char *kClerkNames[] = {"kesaclerk1", "kesaclerk2"};
 
 struct ClerkUser {
   uid_t uid = 0;
-  gid_t gid = 0;
+  gid_t gid = 0;     // the primary group
+  std::string name;  // its groups (the office's) come from the group file
 };
 
 // The office group and a clerk in it, made when missing.
@@ -70,7 +71,35 @@ bool clerk_user(const char *name, ClerkUser *u, std::string *why) {
   if (!pw || !gr) return false;
   u->uid = pw->pw_uid;
   u->gid = gr->gr_gid;
+  u->name = name;
   return true;
+}
+
+// A clerk as useradd makes one by default: a group of its own as its
+// primary group, the office group beside it.
+bool clerk_user_own_group(const char *name, ClerkUser *u, gid_t *office, std::string *why) {
+  if (!getgrnam(kOffice) && ke_run(std::string("groupadd ") + kOffice + " 2>&1", why) != 0)
+    return false;
+  if (!getpwnam(name) &&
+      ke_run(std::string("useradd -M -U -G ") + kOffice + " -d /nonexistent -s /usr/sbin/nologin " +
+                 name + " 2>&1",
+             why) != 0)
+    return false;
+  const struct passwd *pw = getpwnam(name);
+  const struct group *gr = getgrnam(kOffice);
+  if (!pw || !gr || pw->pw_gid == gr->gr_gid) return false;
+  u->uid = pw->pw_uid;
+  u->gid = pw->pw_gid;
+  u->name = name;
+  *office = gr->gr_gid;
+  return true;
+}
+
+// Becomes the clerk in a child process: its user, its primary group and
+// the groups the group file gives it, as a login does.
+bool become_clerk(const ClerkUser &user) {
+  return initgroups(user.name.c_str(), user.gid) == 0 && setgid(user.gid) == 0 &&
+         setuid(user.uid) == 0;
 }
 
 // One clerk's main program, as a child process of its own user.
@@ -96,7 +125,7 @@ class Clerk {
       dup2(from[1], 1);
       const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (err >= 0) dup2(err, 2);
-      if (setgroups(0, nullptr) != 0 || setgid(user.gid) != 0 || setuid(user.uid) != 0) _exit(97);
+      if (!become_clerk(user)) _exit(97);
       umask(mask);
       setenv("HOME", home.c_str(), 1);
       setenv("KE_TEST_INSTANCE_LOCK_DIR", (home + "/run").c_str(), 1);
@@ -345,7 +374,7 @@ TEST(Clerks, TwoClerksShareADataDirectoryThroughTheCompanyLock) {
 int as_clerk(const ClerkUser &user, mode_t mask, const std::function<int()> &body) {
   const pid_t pid = fork();
   if (pid == 0) {
-    if (setgroups(0, nullptr) != 0 || setgid(user.gid) != 0 || setuid(user.uid) != 0) _exit(97);
+    if (!become_clerk(user)) _exit(97);
     umask(mask);
     fflush(nullptr);
     _exit(body());
@@ -580,6 +609,199 @@ TEST_F(ClerksDay, StartAloneOpensWhatAnOlderVersionKeptPrivate) {
   EXPECT_EQ(second.waitExit(), 0) << second.errors();
   // Its own start alone opened its file too.
   EXPECT_TRUE(keCrashClosedToGroup(data).empty());
+}
+
+// Two clerks as useradd makes their accounts: each with a group of its own
+// as its primary group, both in the office group beside it.
+class ClerksOwnGroups : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (geteuid() != 0)
+      GTEST_SKIP() << "needs root: the two clerks are system users made with useradd";
+    const char *names[] = {"kesaclerk3", "kesaclerk4"};
+    for (int i = 0; i < 2; ++i) {
+      std::string why;
+      ASSERT_TRUE(clerk_user_own_group(names[i], &users[i], &office, &why)) << names[i] << ": " << why;
+    }
+    chmod(dir.str().c_str(), 0755);
+    data = dir.file("office/data");
+    fs::create_directories(data);
+    ASSERT_EQ(chown(dir.file("office").c_str(), 0, office), 0);
+    chmod(dir.file("office").c_str(), 0750);
+  }
+  // Every entry below the data directory the office group's and open to it.
+  std::vector<std::string> notTheOffices() const {
+    std::vector<std::string> bad;
+    for (const auto &e : fs::recursive_directory_iterator(data)) {
+      struct stat st;
+      if (lstat(e.path().c_str(), &st) != 0 || S_ISLNK(st.st_mode)) continue;
+      const mode_t need = S_ISDIR(st.st_mode) ? 0070 : 0060;
+      if (st.st_gid != office || (st.st_mode & need) != need)
+        bad.push_back(e.path().string().substr(data.size()));
+    }
+    return bad;
+  }
+  ClerkUser users[2];
+  gid_t office = 0;
+  KeTempDir dir;
+  std::string data;
+};
+
+// The second clerk plants links where the first clerk's program writes: the
+// log, the data directory's lock, a user file, a period file, the users'
+// folder and the backup folder, each pointing at the first clerk's private
+// file or folder. The first clerk's program follows none of them: its
+// private file and folder stay as they were in content and mode, and the
+// program names each link.
+TEST_F(ClerksOwnGroups, PlantedLinksLeaveTheFirstClerksFilesAlone) {
+  ASSERT_EQ(chown(data.c_str(), 0, office), 0);
+  chmod(data.c_str(), 02770);
+  const ClerkUser &first = users[0], &second = users[1];
+  ASSERT_EQ(as_clerk(first, 007, [&] { return clerk_writes_company(data); }), 0);
+  // The first clerk's own: a private file and a private folder (with a file
+  // named as a temporary of the atomic writer) in its home.
+  const std::string home = dir.file("clerk1"), secret = home + "/secret",
+                    priv = home + "/private";
+  fs::create_directories(priv);
+  ASSERT_TRUE(ke_write_file(secret, "Kontoauszug\n"));
+  ASSERT_TRUE(ke_write_file(priv + "/old.ke2~Ab12Cd", "PK"));
+  for (const std::string &p : {home, priv, secret, priv + "/old.ke2~Ab12Cd"})
+    ASSERT_EQ(chown(p.c_str(), first.uid, first.gid), 0);
+  chmod(secret.c_str(), 0600);
+  chmod(priv.c_str(), 0700);
+  chmod(home.c_str(), 0700);
+  auto victim = [&] { return tree_state(home + "/private") + tree_state(secret) + ke_read_file(secret) +
+                             std::to_string(fs::status(secret).permissions() == (fs::perms::owner_read | fs::perms::owner_write)) +
+                             std::to_string(fs::status(priv).permissions() == fs::perms::owner_all); };
+  auto stat_line = [](const std::string &p) {
+    struct stat st;
+    return lstat(p.c_str(), &st) == 0 ? std::to_string(st.st_mode) + " " + std::to_string(st.st_size) +
+                                            " " + std::to_string(st.st_mtim.tv_nsec)
+                                      : std::string("-");
+  };
+  const std::string before = victim() + stat_line(secret) + stat_line(priv);
+  auto plant = [&](const std::string &target, const std::string &at) {
+    return as_clerk(second, 007, [&] {
+      rename(at.c_str(), (at + ".kept").c_str());
+      return symlink(target.c_str(), at.c_str()) == 0 ? 0 : 1;
+    });
+  };
+  auto lift = [&](const std::string &at) {
+    return as_clerk(second, 007, [&] {
+      unlink(at.c_str());
+      return rename((at + ".kept").c_str(), at.c_str()) == 0 || errno == ENOENT ? 0 : 1;
+    });
+  };
+  auto named = [&](const std::string &what, const std::string &at) {
+    return what.find("Im Datenverzeichnis steht unter " + at + " ein symbolischer Verweis") !=
+           std::string::npos;
+  };
+  const std::string log = data + "/etc/ke.log", backup = data + "/backup",
+                    users10 = data + "/etc/users10", user = users10 + "/ke.xml",
+                    lock = data + "/etc/kesa.lock",
+                    employee = data + "/spool25/000100/202501/0000030000p.xml";
+  fs::create_directories(backup);
+  ASSERT_EQ(plant(secret, log), 0);
+  ASSERT_EQ(plant(priv, backup), 0);
+  {
+    // Its start alone: the log and the backup folder's clean-up.
+    Clerk one(first, home, data, {}, 007);
+    ASSERT_EQ(one.line(), "ready") << one.errors();
+    // While it works: a new employee's file and the user file.
+    ASSERT_EQ(plant(secret, employee), 0);
+    ASSERT_EQ(plant(secret, user), 0);
+    const std::string saved = one.ask("save-employee 3 Neumann 1");
+    EXPECT_EQ(saved.compare(0, 8, "refused:"), 0) << saved;
+    EXPECT_TRUE(named(saved, employee)) << saved;
+    EXPECT_EQ(one.ask("quit"), "bye");
+    one.waitExit();
+    const std::string err = one.errors();
+    for (const std::string &at : {log, backup, user}) EXPECT_TRUE(named(err, at)) << at << "\n" << err;
+  }
+  EXPECT_EQ(victim() + stat_line(secret) + stat_line(priv), before);
+  for (const std::string &at : {log, backup, user, employee}) ASSERT_EQ(lift(at), 0) << at;
+
+  ASSERT_EQ(plant(secret, lock), 0);
+  {
+    // The lock, and the users' folder while it works.
+    Clerk one(first, home, data, {}, 007);
+    ASSERT_EQ(one.line(), "ready") << one.errors();
+    ASSERT_EQ(plant(priv, users10), 0);
+    EXPECT_EQ(one.ask("quit"), "bye");
+    one.waitExit();
+    const std::string err = one.errors();
+    for (const std::string &at : {lock, users10}) EXPECT_TRUE(named(err, at)) << at << "\n" << err;
+  }
+  EXPECT_EQ(victim() + stat_line(secret) + stat_line(priv), before);
+  // Nothing stored was lost: the files the links displaced are all there.
+  for (const std::string &at : {lock, users10}) ASSERT_EQ(lift(at), 0) << at;
+  EXPECT_TRUE(fs::is_regular_file(user));
+  EXPECT_EQ(ke_read_file(secret), "Kontoauszug\n");
+}
+
+// An administrator who opened the folders to the office group without the
+// setgid bit (chmod -R g+rwX, folders root:office 0770, files root:office),
+// clerks with groups of their own: both work through a day, and whatever
+// the program makes or replaces stays the office group's.
+TEST_F(ClerksOwnGroups, FoldersWithoutSetgidStayTheOfficeGroups) {
+  {
+    // Written by the administrator (root, nothing for others), then opened.
+    const mode_t mask = umask(077);
+    tev_file_share_reset();
+    std::string why;
+    const int rc = write_company_files(data, &why);
+    umask(mask);
+    ASSERT_EQ(rc, 0) << why;
+  }
+  std::string out;
+  ASSERT_EQ(ke_run("chown -R root:" + std::string(kOffice) + " '" + data + "' && chmod -R g+rwX '" + data + "'", &out), 0) << out;
+  ASSERT_EQ(fs::status(data).permissions() & fs::perms::set_gid, fs::perms::none);
+  {
+    Clerk one(users[0], dir.file("clerk1"), data, {}, 077);
+    ASSERT_EQ(one.line(), "ready") << one.errors();
+    EXPECT_EQ(one.ask("save-employee 3 Neumann 1"), "saved") << one.errors();
+    EXPECT_EQ(one.ask("rename Muster und Partner GmbH"), "saved") << one.errors();
+    EXPECT_EQ(one.ask("quit"), "bye");
+    EXPECT_EQ(one.waitExit(), 0) << one.errors();
+  }
+  std::vector<std::string> bad = notTheOffices();
+  EXPECT_TRUE(bad.empty()) << bad.size() << " not the office's, first: " << bad.front();
+  {
+    Clerk two(users[1], dir.file("clerk2"), data, {}, 077);
+    ASSERT_EQ(two.line(), "ready") << two.errors();
+    EXPECT_EQ(two.ask("reopen"), "name=Muster und Partner GmbH") << two.errors();
+    EXPECT_EQ(two.ask("employee 3"), "name=Neumann") << two.errors();
+    EXPECT_EQ(two.ask("save-employee 3 Neumann-Kraft"), "saved") << two.errors();
+    EXPECT_EQ(two.ask("quit"), "bye");
+    EXPECT_EQ(two.waitExit(), 0) << two.errors();
+    EXPECT_EQ(two.errors().find("Ooops"), std::string::npos) << two.errors();
+  }
+  bad = notTheOffices();
+  EXPECT_TRUE(bad.empty()) << bad.size() << " not the office's, first: " << bad.front();
+}
+
+// An account outside the office group is told so at its start, and ends 1.
+TEST_F(ClerksOwnGroups, AnAccountOutsideTheGroupIsToldSo) {
+  ASSERT_EQ(chown(data.c_str(), 0, office), 0);
+  chmod(data.c_str(), 02770);
+  ASSERT_EQ(as_clerk(users[0], 007, [&] { return clerk_writes_company(data); }), 0);
+  // Another office's account: a group of its own, not in the office group.
+  std::string why;
+  if (!getpwnam("kesaclerk5"))
+    ASSERT_EQ(ke_run("useradd -M -U -d /nonexistent -s /usr/sbin/nologin kesaclerk5 2>&1", &why), 0)
+        << why;
+  const struct passwd *pw = getpwnam("kesaclerk5");
+  ASSERT_NE(pw, nullptr);
+  const ClerkUser outsider{pw->pw_uid, pw->pw_gid, "kesaclerk5"};
+  chmod(dir.file("office").c_str(), 0755);
+  Clerk run(outsider, dir.file("clerk9"), data, {}, 077);
+  EXPECT_EQ(run.line(), "");
+  EXPECT_EQ(run.waitExit(), 1) << run.errors();
+  EXPECT_NE(run.errors().find("gehört dieser Gruppe nicht an.\nBitten Sie Ihren Administrator, Ihr "
+                              "Benutzerkonto in die Gruppe " + std::string(kOffice) + " aufzunehmen"),
+            std::string::npos)
+      << run.errors();
+  EXPECT_EQ(run.errors().find("Ooops"), std::string::npos) << run.errors();
 }
 
 }  // namespace

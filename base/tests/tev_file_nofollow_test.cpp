@@ -1,0 +1,321 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "ke_tempdir.h"
+#include "tev_estack.h"
+#include "tev_file.h"
+#include "tev_file_atomic.h"
+#include "tev_file_nofollow.h"
+#include "tev_file_share.h"
+#include "tev_mem.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct NoFollowStack {
+  tev_el_estack *s = tev_err_new();
+  ~NoFollowStack() { tev_err_free(s); }
+  std::string text() const {
+    char *t = tev_err_join(s, "; ");
+    std::string out = t ? t : "";
+    tev_free(t);
+    return out;
+  }
+};
+
+struct NoFollowEntry {
+  mode_t mode = 0;
+  gid_t gid = 0;
+  bool exists = false;
+};
+
+NoFollowEntry nofollow_entry_of(const std::string &path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return {};
+  return {st.st_mode & 07777, st.st_gid, true};
+}
+
+// A group other than the process's own, that it may give its files: as
+// root "nogroup", else one of its supplementary groups. 0 when there is none.
+gid_t nofollow_other_group() {
+  if (geteuid() == 0) return 65534;
+  gid_t groups[64];
+  const int n = getgroups(64, groups);
+  for (int i = 0; i < n; ++i)
+    if (groups[i] != getegid()) return groups[i];
+  return 0;
+}
+
+// A shared data directory "data" as an office sets it up (the top folder
+// the office group's, 0770 without the setgid bit, umask 007), with a
+// private file and folder of the user beside it ("home/secret",
+// "home/private"), the data directory set for the test's length.
+class NoFollowOffice {
+ public:
+  explicit NoFollowOffice(gid_t group) : top_(dir_.file("data")) {
+    fs::create_directories(top_ + "/etc");
+    fs::create_directories(dir_.file("home/private"));
+    ke_write_file(dir_.file("home/secret"), "the user's own\n");
+    chmod(dir_.file("home/secret").c_str(), 0600);
+    chmod(dir_.file("home/private").c_str(), 0700);
+    if (group) {
+      chown(top_.c_str(), static_cast<uid_t>(-1), group);
+      chown((top_ + "/etc").c_str(), static_cast<uid_t>(-1), group);
+    }
+    chmod(top_.c_str(), 0770);
+    chmod((top_ + "/etc").c_str(), 0770);
+    mask_ = umask(007);
+    tev_file_share_set_dir(top_.c_str(), nullptr);
+  }
+  ~NoFollowOffice() {
+    tev_file_share_reset();
+    umask(mask_);
+  }
+  NoFollowOffice(const NoFollowOffice &) = delete;
+  NoFollowOffice &operator=(const NoFollowOffice &) = delete;
+
+  std::string data(const std::string &rel) const { return top_ + "/" + rel; }
+  std::string home(const std::string &rel) const { return dir_.file("home/" + rel); }
+  const std::string &top() const { return top_; }
+  std::string outer() const { return dir_.str(); }
+  // The private file and folder as the test began.
+  void expect_home_untouched() const {
+    EXPECT_EQ(ke_read_file(home("secret")), "the user's own\n");
+    EXPECT_EQ(nofollow_entry_of(home("secret")).mode, 0600u);
+    EXPECT_EQ(nofollow_entry_of(home("private")).mode, 0700u);
+    EXPECT_TRUE(fs::is_empty(home("private")));
+  }
+
+ private:
+  KeTempDir dir_;
+  std::string top_;
+  mode_t mask_ = 022;
+};
+
+}  // namespace
+
+// A link planted where a writer expects its own file or a folder on the way
+// (another clerk may rename entries in every shared folder): every writer
+// refuses it and names it, and what the link points at stays as it was.
+TEST(FileNoFollow, RefusesALinkAtTheFileOrAFolderOnTheWay) {
+  NoFollowOffice o(0);
+  ASSERT_TRUE(ke_write_file(o.data("etc/src"), "copy me\n"));
+  using Write = std::function<int(const std::string &, tev_el_estack *)>;
+  auto opens = [](int flags) -> Write {
+    return [flags](const std::string &p, tev_el_estack *st) {
+      const int fd = tev_nofollow_open(p.c_str(), flags, 0660, st);
+      if (fd >= 0) close(fd);
+      return fd < 0 ? 1 : 0;
+    };
+  };
+  const struct {
+    const char *name;
+    Write write;  // 0 when the write went through
+  } writers[] = {
+      {"append", opens(O_WRONLY | O_APPEND | O_CREAT)},
+      {"truncate", opens(O_WRONLY | O_TRUNC)},
+      {"create exclusively", opens(O_WRONLY | O_CREAT | O_EXCL)},
+      {"copy",
+       [&](const std::string &p, tev_el_estack *st) {
+         return tev_cp(o.data("etc/src").c_str(), p.c_str(), st);
+       }},
+      {"fopen",
+       [](const std::string &p, tev_el_estack *st) {
+         FILE *f = tev_nofollow_fopen(p.c_str(), "ab", st);
+         if (f) fclose(f);
+         return f ? 0 : 1;
+       }},
+      {"mode and group", [](const std::string &p, tev_el_estack *st) { return tev_nofollow_share(p.c_str(), st); }},
+  };
+  // At the file itself: to the private file, and a dangling one into the
+  // private folder.
+  const std::string at = o.data("etc/ke.log");
+  for (const auto &w : writers) {
+    for (const std::string &target : {o.home("secret"), o.home("private/new")}) {
+      SCOPED_TRACE(std::string(w.name) + " " + target);
+      ASSERT_EQ(symlink(target.c_str(), at.c_str()), 0);
+      NoFollowStack st;
+      EXPECT_NE(w.write(at, st.s), 0);
+      EXPECT_NE(st.text().find("symbolischer Verweis"), std::string::npos) << st.text();
+      EXPECT_NE(st.text().find(at), std::string::npos) << st.text();
+      unlink(at.c_str());
+    }
+  }
+  // A folder on the way: "etc/users10" is a link to the private folder.
+  const std::string users = o.data("etc/users10");
+  ASSERT_EQ(symlink(o.home("private").c_str(), users.c_str()), 0);
+  for (const auto &w : writers) {
+    SCOPED_TRACE(w.name);
+    NoFollowStack st;
+    EXPECT_NE(w.write(users + "/ke.xml", st.s), 0);
+    EXPECT_NE(st.text().find(users + " ein symbolischer"), std::string::npos) << st.text();
+  }
+  NoFollowStack st;
+  EXPECT_NE(tev_file_write_atomic((users + "/ke.xml").c_str(), "x", 1, 0600, st.s), 0);
+  EXPECT_NE(st.text().find("symbolischer Verweis"), std::string::npos) << st.text();
+  EXPECT_NE(st.text().find(users), std::string::npos) << st.text();
+  EXPECT_NE(tev_mkdir_p((users + "/a/b").c_str(), 0700, nullptr), 0);
+  EXPECT_NE(tev_mkdir((users + "/a").c_str(), 0700, nullptr), 0);
+  EXPECT_EQ(tev_tempnam(users.c_str(), "T_", nullptr), nullptr);
+  EXPECT_EQ(tev_tempdir_new(users.c_str(), "T_", nullptr), nullptr);
+  EXPECT_NE(tev_rename(o.data("etc/src").c_str(), (users + "/moved").c_str(), nullptr), 0);
+  EXPECT_TRUE(fs::exists(o.data("etc/src")));
+  // The repair leaves the links alone and never descends through one.
+  tev_file_share_result r;
+  EXPECT_EQ(tev_file_share_tree(o.top().c_str(), &r, nullptr), 0);
+  o.expect_home_untouched();
+
+  // The atomic writer refuses a link at its target, too: it is named, and
+  // left as it is.
+  unlink(users.c_str());
+  const std::string config = o.data("etc/config10.xml");
+  ASSERT_EQ(symlink(o.home("secret").c_str(), config.c_str()), 0);
+  NoFollowStack cs;
+  EXPECT_NE(tev_file_write_atomic(config.c_str(), "c", 1, 0600, cs.s), 0);
+  EXPECT_NE(cs.text().find(config + " ein symbolischer Verweis"), std::string::npos) << cs.text();
+  EXPECT_TRUE(fs::is_symlink(config));
+  o.expect_home_untouched();
+}
+
+// The administrator's link for the whole data directory (its own path, or a
+// folder above it) keeps working, and so does a private data directory with
+// links of its owner inside.
+TEST(FileNoFollow, TheDataDirectorysOwnLinkKeepsWorking) {
+  NoFollowOffice o(0);
+  const std::string via = o.outer() + "/via";
+  ASSERT_EQ(symlink(o.top().c_str(), via.c_str()), 0);
+  const std::string above = o.outer() + "/above";
+  ASSERT_EQ(symlink(o.outer().c_str(), above.c_str()), 0);
+  for (const std::string &dir : {via, above + "/via", above + "/data"}) {
+    SCOPED_TRACE(dir);
+    ASSERT_EQ(tev_file_share_set_dir(dir.c_str(), nullptr), 0);
+    NoFollowStack st;
+    EXPECT_EQ(tev_mkdir_p((dir + "/spool25/c/d").c_str(), 0700, st.s), 0) << st.text();
+    EXPECT_EQ(tev_file_write_atomic((dir + "/spool25/c/d/f").c_str(), "f", 1, 0600, st.s), 0)
+        << st.text();
+    const int fd = tev_nofollow_open((dir + "/etc/ke.log").c_str(), O_WRONLY | O_APPEND | O_CREAT,
+                                     0666, st.s);
+    EXPECT_GE(fd, 0) << st.text();
+    if (fd >= 0) close(fd);
+    EXPECT_EQ(nofollow_entry_of(o.data("spool25/c/d")).mode, 02770u);
+    EXPECT_EQ(nofollow_entry_of(o.data("spool25/c/d/f")).mode, 0660u);
+    EXPECT_EQ(nofollow_entry_of(o.data("etc/ke.log")).mode, 0660u);
+    fs::remove_all(o.data("spool25"));
+  }
+  // Private: the owner's own link below the top is followed, as before.
+  tev_file_share_reset();
+  chmod(o.top().c_str(), 0700);
+  ASSERT_EQ(symlink(o.home("private").c_str(), o.data("spool25").c_str()), 0);
+  tev_file_share_set_dir(o.top().c_str(), nullptr);
+  EXPECT_EQ(tev_file_write_atomic(o.data("spool25/f").c_str(), "f", 1, 0600, nullptr), 0);
+  EXPECT_EQ(ke_read_file(o.home("private/f")), "f");
+}
+
+// A new file is made exclusively: a name that exists, or a link, is never
+// taken over.
+TEST(FileNoFollow, ExclusiveCreationTakesNoExistingName) {
+  NoFollowOffice o(0);
+  ASSERT_TRUE(ke_write_file(o.data("etc/kesa.lock"), "old"));
+  errno = 0;
+  EXPECT_LT(tev_nofollow_open(o.data("etc/kesa.lock").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0660,
+                              nullptr), 0);
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_EQ(ke_read_file(o.data("etc/kesa.lock")), "old");
+  ASSERT_EQ(symlink(o.home("private/x").c_str(), o.data("etc/x").c_str()), 0);
+  NoFollowStack st;
+  EXPECT_LT(tev_nofollow_open(o.data("etc/x").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0660, st.s), 0);
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_NE(st.text().find(o.data("etc/x")), std::string::npos) << st.text();
+  // Without O_EXCL the file that exists is opened, not replaced.
+  const int fd = tev_nofollow_open(o.data("etc/kesa.lock").c_str(), O_RDWR | O_CREAT, 0660, nullptr);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  EXPECT_EQ(ke_read_file(o.data("etc/kesa.lock")), "old");
+  // Two temporaries of one prefix never share a name.
+  char a[512], b[512];
+  snprintf(a, sizeof a, "%s", o.data("etc/t_XXXXXX").c_str());
+  snprintf(b, sizeof b, "%s", a);
+  const int fa = tev_nofollow_mkstemp(a, 0600, nullptr), fb = tev_nofollow_mkstemp(b, 0600, nullptr);
+  EXPECT_GE(fa, 0);
+  EXPECT_GE(fb, 0);
+  EXPECT_STRNE(a, b);
+  close(fa);
+  close(fb);
+  o.expect_home_untouched();
+}
+
+// Folders opened to the office group without the setgid bit (chmod -R
+// g+rwX, as administrators do): what the program makes or replaces takes
+// the top folder's group on its descriptor, files 0660 and folders 02770
+// whatever the umask, and the repair gives the user's own entries the group
+// as well as the mode.
+TEST(FileNoFollow, WhatIsMadeTakesTheGroupOfTheTopFolder) {
+  const gid_t office = nofollow_other_group();
+  if (!office) GTEST_SKIP() << "needs a second group";
+  NoFollowOffice o(office);
+  ASSERT_EQ(nofollow_entry_of(o.data("etc")).mode & 02000, 0u) << "a folder without the setgid bit";
+  NoFollowStack st;
+  ASSERT_EQ(tev_file_write_atomic(o.data("etc/config10.xml").c_str(), "c", 1, 0600, st.s), 0)
+      << st.text();
+  ASSERT_EQ(tev_mkdir_p(o.data("spool25/000100/2025").c_str(), 0700, st.s), 0) << st.text();
+  ASSERT_EQ(tev_mkdir(o.data("backup").c_str(), 0700, st.s), 0) << st.text();
+  const int fd = tev_nofollow_open(o.data("etc/ke.log").c_str(), O_WRONLY | O_APPEND | O_CREAT,
+                                   0666, st.s);
+  ASSERT_GE(fd, 0) << st.text();
+  close(fd);
+  ASSERT_TRUE(ke_write_file(o.data("etc/src"), "s"));
+  ASSERT_EQ(tev_cp(o.data("etc/src").c_str(), o.data("etc/copy").c_str(), st.s), 0) << st.text();
+  const char *tmp = tev_tempdir_new(o.data("etc").c_str(), "T_", nullptr);
+  ASSERT_NE(tmp, nullptr);
+  const std::string tmpdir = tmp;
+  const struct {
+    std::string path;
+    mode_t mode;
+  } made[] = {
+      {o.data("etc/config10.xml"), 0660}, {o.data("spool25"), 02770},
+      {o.data("spool25/000100/2025"), 02770}, {o.data("backup"), 02770},
+      {o.data("etc/ke.log"), 0660}, {o.data("etc/copy"), 0660}, {tmpdir, 02770},
+  };
+  for (const auto &m : made) {
+    SCOPED_TRACE(m.path);
+    EXPECT_EQ(nofollow_entry_of(m.path).mode, m.mode);
+    EXPECT_EQ(nofollow_entry_of(m.path).gid, office);
+  }
+  // Written private and in the user's own group by an older version.
+  chown(o.data("etc/config10.xml").c_str(), static_cast<uid_t>(-1), getegid());
+  chmod(o.data("etc/config10.xml").c_str(), 0600);
+  chown(o.data("spool25/000100").c_str(), static_cast<uid_t>(-1), getegid());
+  chmod(o.data("spool25/000100").c_str(), 0700);
+  tev_file_share_result r;
+  EXPECT_EQ(tev_file_share_tree(o.top().c_str(), &r, nullptr), 0);
+  EXPECT_EQ(nofollow_entry_of(o.data("etc/config10.xml")).mode, 0660u);
+  EXPECT_EQ(nofollow_entry_of(o.data("etc/config10.xml")).gid, office);
+  EXPECT_EQ(nofollow_entry_of(o.data("spool25/000100")).mode, 02770u);
+  EXPECT_EQ(nofollow_entry_of(o.data("spool25/000100")).gid, office);
+  EXPECT_GE(r.changed, 2);
+  EXPECT_TRUE(tev_file_share_is_member() || geteuid() != 0);
+}
+
+// The repair of the whole directory runs once: until its stamp is there, and
+// again when a program asked for it.
+TEST(FileNoFollow, TheRepairRunsOnceUntilAskedAgain) {
+  NoFollowOffice o(0);
+  EXPECT_TRUE(tev_file_share_repair_needed());
+  ASSERT_EQ(tev_file_share_repair_done(nullptr), 0);
+  EXPECT_FALSE(tev_file_share_repair_needed());
+  EXPECT_EQ(nofollow_entry_of(o.data("etc/kesa.share")).mode, 0660u);
+  tev_file_share_repair_request();
+  EXPECT_TRUE(tev_file_share_repair_needed());
+  // A private data directory needs none.
+  tev_file_share_reset();
+  chmod(o.top().c_str(), 0700);
+  tev_file_share_set_dir(o.top().c_str(), nullptr);
+  EXPECT_FALSE(tev_file_share_repair_needed());
+}

@@ -1,0 +1,403 @@
+#include "tev_file_nofollow.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tev_estack.h"
+#include "tev_file_share.h"
+
+namespace {
+
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+
+std::string folder_of(const std::string &path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string base_of(const std::string &path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Whether the failed openat of name below dir_fd met a link (O_NOFOLLOW
+// gives ELOOP for the last component, ENOTDIR with O_DIRECTORY).
+bool is_link_at(int dir_fd, const char *name) {
+  struct stat st;
+  return fstatat(dir_fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+}
+
+void push_link(tev_el_estack *estack, const std::string &path) {
+  errno = ELOOP;
+  TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s", TEV_LOC, tev_nofollow_link_text(path.c_str()).c_str());
+}
+
+// Opens the folder top/rel (rel of the components below the top, "a/b", or
+// empty for the top) walking from the top without following a link below
+// it. With make, missing folders are made with the data directory's mode
+// and group. The descriptor, or -1 with a line pushed.
+int walk(const std::string &top, const std::string &rel, bool make, mode_t mode,
+         tev_el_estack *estack) {
+  int fd = open(top.c_str(), kFolderFlags);
+  if (fd < 0) {
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, top.c_str(), tev_err_errno_text("open()"));
+    return -1;
+  }
+  std::string at = top;
+  size_t pos = 0;
+  while (pos < rel.size()) {
+    size_t end = rel.find('/', pos);
+    if (end == std::string::npos) end = rel.size();
+    const std::string part = rel.substr(pos, end - pos);
+    pos = end + 1;
+    if (part.empty()) continue;
+    at += "/" + part;
+    int next = openat(fd, part.c_str(), kFolderFlags | O_NOFOLLOW);
+    if (next < 0 && errno == ENOENT && make) {
+      if (mkdirat(fd, part.c_str(), tev_file_share_dir_mode(at.c_str(), mode)) == 0 ||
+          errno == EEXIST) {
+        next = openat(fd, part.c_str(), kFolderFlags | O_NOFOLLOW);
+        if (next >= 0) tev_file_share_fd(next, at.c_str(), nullptr);
+      }
+    }
+    if (next < 0) {
+      int e = errno;
+      if ((e == ELOOP || e == ENOTDIR || e == EEXIST) && is_link_at(fd, part.c_str())) {
+        push_link(estack, at);
+        e = ELOOP;
+      } else {
+        errno = e;
+        TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, at.c_str(), tev_err_errno_text("open()"));
+      }
+      close(fd);
+      errno = e;
+      return -1;
+    }
+    close(fd);
+    fd = next;
+  }
+  return fd;
+}
+
+// A name "<prefix>XXXXXX<suffix>" with six letters and digits of the random
+// source.
+bool random_name(const char *prefix, const char *suffix, std::string *name) {
+  static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  unsigned char rnd[6];
+  if (getrandom(rnd, sizeof rnd, 0) != static_cast<ssize_t>(sizeof rnd)) return false;
+  *name = prefix ? prefix : "";
+  for (unsigned char c : rnd) *name += letters[c % (sizeof letters - 1)];
+  *name += suffix ? suffix : "";
+  return true;
+}
+
+// Splits a template "<folder>/<prefix>XXXXXX" into the folder's entry and the
+// prefix; false (EINVAL) without the six X.
+bool split_template(const char *templ, std::string *prefix) {
+  const size_t n = templ ? strlen(templ) : 0;
+  if (n < 6 || strcmp(templ + n - 6, "XXXXXX") != 0) {
+    errno = EINVAL;
+    return false;
+  }
+  *prefix = base_of(std::string(templ, n - 6));
+  return true;
+}
+
+}  // namespace
+
+tev_nofollow_at::~tev_nofollow_at() { close(); }
+
+void tev_nofollow_at::close() {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+const char tev_nofollow_link_mark[] = "Im Datenverzeichnis steht unter ";
+
+std::string tev_nofollow_link_text(const char *path) {
+  return std::string(tev_nofollow_link_mark) + (path ? path : "") +
+         " ein symbolischer Verweis (Link) statt einer Datei oder eines Ordners des Programms. "
+         "Das Programm folgt im Datenverzeichnis keinem Verweis und hat dort nichts geändert; "
+         "der Verweis muss entfernt werden (ein anderes Benutzerkonto kann ihn angelegt haben).";
+}
+
+int tev_nofollow_flag(const char *path) { return tev_file_share_applies(path) ? O_NOFOLLOW : 0; }
+
+int tev_nofollow_parent(const char *path, tev_nofollow_at *at, tev_el_estack *estack) {
+  at->close();
+  at->path = path ? path : "";
+  at->walked = false;
+  if (at->path.empty()) {
+    errno = EINVAL;
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: no file name", TEV_LOC);
+    return 1;
+  }
+  std::string top, rel;
+  if (tev_file_share_split(path, &top, &rel) && !rel.empty()) {
+    at->fd = walk(top, folder_of(rel) == "." ? std::string() : folder_of(rel), false, 0, estack);
+    if (at->fd < 0) return 1;
+    at->name = base_of(rel);
+    at->walked = true;
+    return 0;
+  }
+  // Outside a shared data directory, or its top folder itself: by path.
+  std::string p = at->path;
+  while (p.size() > 1 && p.back() == '/') p.pop_back();
+  const std::string folder = folder_of(p);
+  at->fd = open(folder.c_str(), kFolderFlags);
+  if (at->fd < 0) {
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, folder.c_str(), tev_err_errno_text("open()"));
+    return 1;
+  }
+  at->name = base_of(p);
+  return 0;
+}
+
+int tev_nofollow_open_at(const tev_nofollow_at &at, int flags, mode_t mode, tev_el_estack *estack) {
+  const char *name = at.name.c_str();
+  if (!at.walked) {
+    const int fd = openat(at.fd, name, flags | O_CLOEXEC, mode);
+    if (fd < 0)
+      TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, at.path.c_str(), tev_err_errno_text("open()"));
+    return fd;
+  }
+  // A fifo or device planted in place of a file would block or write
+  // elsewhere: opened without waiting, refused below.
+  const int fl = flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  int fd = -1;
+  bool made = false;
+  if ((flags & O_CREAT) && !(flags & O_EXCL)) {
+    for (int attempt = 0; attempt < 5 && fd < 0; ++attempt) {
+      fd = openat(at.fd, name, fl | O_EXCL, mode);
+      if (fd >= 0) {
+        made = true;
+        break;
+      }
+      if (errno != EEXIST) break;
+      fd = openat(at.fd, name, fl & ~O_CREAT);
+      if (fd < 0 && errno != ENOENT) break;
+    }
+  } else {
+    fd = openat(at.fd, name, fl, mode);
+    made = fd >= 0 && (flags & O_CREAT);
+  }
+  if (fd < 0) {
+    const int e = errno;
+    if ((e == ELOOP || e == EEXIST || e == ENOTDIR) && is_link_at(at.fd, name)) {
+      push_link(estack, at.path);
+      if (e == EEXIST) errno = EEXIST;  // O_EXCL: the name is taken
+    } else {
+      errno = e;
+      TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, at.path.c_str(), tev_err_errno_text("open()"));
+      if (e == EACCES && (flags & (O_WRONLY | O_RDWR))) tev_file_share_repair_request();
+    }
+    return -1;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
+    close(fd);
+    errno = EINVAL;
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; neither a file nor a folder", TEV_LOC, at.path.c_str());
+    return -1;
+  }
+  if (!(flags & O_NONBLOCK)) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // What the program makes or writes takes the group's access (another
+  // clerk's file keeps what it has).
+  if (made || (flags & (O_WRONLY | O_RDWR))) tev_file_share_fd(fd, at.path.c_str(), nullptr);
+  return fd;
+}
+
+int tev_nofollow_open(const char *path, int flags, mode_t mode, tev_el_estack *estack) {
+  tev_nofollow_at at;
+  if (tev_nofollow_parent(path, &at, estack) != 0) return -1;
+  return tev_nofollow_open_at(at, flags, mode, estack);
+}
+
+FILE *tev_nofollow_fopen(const char *path, const char *mode, tev_el_estack *estack) {
+  const bool plus = mode && strchr(mode, '+');
+  int flags = 0;
+  switch (mode ? mode[0] : 0) {
+    case 'r': flags = plus ? O_RDWR : O_RDONLY; break;
+    case 'w': flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC; break;
+    case 'a': flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND; break;
+    default:
+      errno = EINVAL;
+      TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path ? path : "", tev_err_errno_text("fopen()"));
+      return nullptr;
+  }
+  const int fd = tev_nofollow_open(path, flags, 0666, estack);
+  if (fd < 0) return nullptr;
+  FILE *f = fdopen(fd, mode);
+  if (!f) {
+    const int e = errno;
+    close(fd);
+    errno = e;
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("fdopen()"));
+  }
+  return f;
+}
+
+int tev_nofollow_mkstemp_at(const tev_nofollow_at &at, const char *prefix, const char *suffix,
+                            mode_t mode, std::string *name, tev_el_estack *estack) {
+  const int nofollow = at.walked ? O_NOFOLLOW : 0;
+  const std::string folder = folder_of(at.path);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string n;
+    if (!random_name(prefix, suffix, &n)) break;
+    const int fd = openat(at.fd, n.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | nofollow, mode);
+    if (fd >= 0) {
+      if (at.walked) tev_file_share_fd(fd, (folder + "/" + n).c_str(), nullptr);
+      if (name) *name = n;
+      return fd;
+    }
+    if (errno != EEXIST) break;
+  }
+  TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, folder.c_str(), tev_err_errno_text("mkstemp()"));
+  return -1;
+}
+
+int tev_nofollow_mkstemp(char *templ, mode_t mode, tev_el_estack *estack) {
+  std::string prefix, name;
+  if (!split_template(templ, &prefix)) {
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, templ ? templ : "", tev_err_errno_text("mkstemp()"));
+    return -1;
+  }
+  tev_nofollow_at at;
+  if (tev_nofollow_parent(templ, &at, estack) != 0) return -1;
+  const int fd = tev_nofollow_mkstemp_at(at, prefix.c_str(), nullptr, mode, &name, estack);
+  if (fd >= 0) memcpy(templ + strlen(templ) - 6, name.c_str() + prefix.size(), 6);
+  return fd;
+}
+
+char *tev_nofollow_mkdtemp(char *templ, mode_t mode, tev_el_estack *estack) {
+  std::string prefix;
+  if (!split_template(templ, &prefix)) {
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, templ ? templ : "", tev_err_errno_text("mkdtemp()"));
+    return nullptr;
+  }
+  tev_nofollow_at at;
+  if (tev_nofollow_parent(templ, &at, estack) != 0) return nullptr;
+  const mode_t dir_mode = tev_file_share_dir_mode(templ, mode);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name;
+    if (!random_name(prefix.c_str(), nullptr, &name)) break;
+    if (mkdirat(at.fd, name.c_str(), dir_mode) == 0) {
+      memcpy(templ + strlen(templ) - 6, name.c_str() + prefix.size(), 6);
+      if (at.walked) tev_nofollow_share_at(at.fd, name.c_str(), templ, nullptr);
+      return templ;
+    }
+    if (errno != EEXIST) break;
+  }
+  TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, templ, tev_err_errno_text("mkdtemp()"));
+  return nullptr;
+}
+
+int tev_nofollow_mkdir(const char *path, mode_t mode, tev_el_estack *estack) {
+  tev_nofollow_at at;
+  if (tev_nofollow_parent(path, &at, estack) != 0) return -1;
+  if (mkdirat(at.fd, at.name.c_str(), tev_file_share_dir_mode(path, mode)) != 0) {
+    const int e = errno;
+    if (e == EEXIST && at.walked && is_link_at(at.fd, at.name.c_str())) {
+      push_link(estack, path);
+    } else {
+      errno = e;
+      TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("mkdir()"));
+    }
+    errno = e;
+    return -1;
+  }
+  if (at.walked && tev_nofollow_share_at(at.fd, at.name.c_str(), path, estack) != 0) return -1;
+  return 0;
+}
+
+int tev_nofollow_mkdir_p(const char *path, mode_t mode, tev_el_estack *estack) {
+  std::string top, rel;
+  if (tev_file_share_split(path, &top, &rel)) {
+    const int fd = walk(top, rel, true, mode, estack);
+    if (fd < 0) return 1;
+    close(fd);
+    return 0;
+  }
+  std::string dir = path ? path : "";
+  for (size_t i = 1; i <= dir.size(); ++i) {
+    if (i != dir.size() && dir[i] != '/') continue;
+    if (dir[i - 1] == '/') continue;  // "a//b" is "a/b"
+    const std::string part = dir.substr(0, i);
+    struct stat st;
+    if (stat(part.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+    // The data directory's top folder itself, or a folder below it once the
+    // top is there.
+    if (tev_file_share_applies(part.c_str())) return tev_nofollow_mkdir_p(path, mode, estack);
+    if (mkdir(part.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) {
+      TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, part.c_str(), tev_err_errno_text("mkdir()"));
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int tev_nofollow_rename_at(const tev_nofollow_at &from, const tev_nofollow_at &to,
+                           tev_el_estack *estack) {
+  if (renameat(from.fd, from.name.c_str(), to.fd, to.name.c_str()) != 0) {
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s; %s", TEV_LOC, from.path.c_str(), to.path.c_str(),
+                            tev_err_errno_text("rename()"));
+    return -1;
+  }
+  return 0;
+}
+
+int tev_nofollow_rename(const char *from, const char *to, tev_el_estack *estack) {
+  tev_nofollow_at a, b;
+  if (tev_nofollow_parent(from, &a, estack) != 0 || tev_nofollow_parent(to, &b, estack) != 0)
+    return -1;
+  return tev_nofollow_rename_at(a, b, estack);
+}
+
+int tev_nofollow_unlink(const char *path) {
+  tev_nofollow_at at;
+  if (tev_nofollow_parent(path, &at, nullptr) != 0) return -1;
+  return unlinkat(at.fd, at.name.c_str(), 0);
+}
+
+int tev_nofollow_share_at(int dir_fd, const char *name, const char *path, tev_el_estack *estack) {
+  if (!tev_file_share_applies(path)) return 0;
+  int fd = openat(dir_fd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  // A file its owner may not read is changed through a descriptor that
+  // only names it.
+  if (fd < 0 && errno == EACCES) fd = openat(dir_fd, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    const int e = errno;
+    if (e == ELOOP && is_link_at(dir_fd, name)) {
+      push_link(estack, path);
+    } else {
+      errno = e;
+      TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("open()"));
+    }
+    return 1;
+  }
+  struct stat st;
+  int rc = 0;
+  if (fstat(fd, &st) != 0) {
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("fstat()"));
+    rc = 1;
+  } else if (S_ISLNK(st.st_mode)) {
+    push_link(estack, path);
+    rc = 1;
+  } else if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) {
+    rc = tev_file_share_fd(fd, path, estack);
+  }
+  close(fd);
+  return rc;
+}
+
+int tev_nofollow_share(const char *path, tev_el_estack *estack) {
+  if (!tev_file_share_applies(path)) return 0;
+  tev_nofollow_at at;
+  if (tev_nofollow_parent(path, &at, estack) != 0) return 1;
+  return tev_nofollow_share_at(at.fd, at.name.c_str(), path, estack);
+}

@@ -1,0 +1,113 @@
+#pragma once
+// Files and folders below a shared data directory, opened, created,
+// replaced and made without following a symbolic link. The clerks of a
+// shared data directory may rename, remove and create entries in every
+// folder of it, so a name there may have become a link to anywhere since
+// the program last looked: every writer below it goes through these
+// functions. The top folder of the data directory is opened by its path (a
+// link that the administrator made for the whole data directory, its own
+// path or a folder above it, keeps working); every component below it is
+// opened from the top folder's descriptor with O_DIRECTORY | O_NOFOLLOW,
+// the last one with O_NOFOLLOW, and mode and group are set on the open
+// descriptor (tev_file_share_fd). An entry that is a link where the
+// program expects its own file or folder is refused with a message that
+// names it; nothing the link points at is touched.
+//
+// Paths outside a shared data directory (a private one, the program's own
+// folder, a folder the user picked) are opened by their path, as before.
+// Safe from any thread.
+
+#include <cstdio>
+#include <string>
+#include <sys/types.h>
+
+struct tev_el_estack;
+
+// The folder holding an entry, open for work on that entry by name.
+struct tev_nofollow_at {
+  int fd = -1;          // the folder, or -1
+  std::string name;     // the entry's name in it
+  std::string path;     // the entry's path as given
+  bool walked = false;  // below a shared data directory: no link followed
+
+  tev_nofollow_at() = default;
+  ~tev_nofollow_at();
+  tev_nofollow_at(const tev_nofollow_at &) = delete;
+  tev_nofollow_at &operator=(const tev_nofollow_at &) = delete;
+  void close();
+};
+
+// The flag that keeps open() from following a link at the last component:
+// O_NOFOLLOW below a shared data directory, 0 elsewhere.
+int tev_nofollow_flag(const char *path);
+
+// Opens the folder that holds path into *at. 0, or 1 with a line pushed
+// (when a stack is given) and errno kept; a folder on the way below the
+// data directory that is a link fails with ELOOP and the German message
+// (tev_nofollow_link_text).
+int tev_nofollow_parent(const char *path, tev_nofollow_at *at, tev_el_estack *estack);
+
+// open() of path (flags of open(2); with O_CREAT, mode as open takes it).
+// Below a shared data directory no link is followed and a file made or
+// opened for writing takes the group and mode of the data directory; with
+// O_CREAT and without O_EXCL a file that exists is opened, one that does not
+// is created exclusively. The descriptor, or -1 with a line pushed (when a
+// stack is given) and errno kept: ELOOP for a link.
+int tev_nofollow_open(const char *path, int flags, mode_t mode, tev_el_estack *estack);
+// The same for the entry of an open folder.
+int tev_nofollow_open_at(const tev_nofollow_at &at, int flags, mode_t mode, tev_el_estack *estack);
+
+// fopen() of path by tev_nofollow_open: mode "r", "w" or "a", with "+" and
+// "b" as fopen takes them (a new file 0666 less the umask, and in a shared
+// data directory its group's). The stream, or null with a line pushed (when
+// a stack is given) and errno kept: ELOOP for a link.
+FILE *tev_nofollow_fopen(const char *path, const char *mode, tev_el_estack *estack);
+
+// Creates a new file "<prefix>XXXXXX<suffix>" exclusively in the folder at
+// (six letters and digits from the random source), opened for reading and
+// writing, with mode (and in a shared data directory its group and mode).
+// Its name in *name; the descriptor, or -1 with a line pushed.
+int tev_nofollow_mkstemp_at(const tev_nofollow_at &at, const char *prefix, const char *suffix,
+                            mode_t mode, std::string *name, tev_el_estack *estack);
+// The same for a template path "<folder>/<prefix>XXXXXX" (the X last, as
+// mkstemp takes it), replaced by the name made.
+int tev_nofollow_mkstemp(char *templ, mode_t mode, tev_el_estack *estack);
+// mkdtemp() of templ ("<folder>/<prefix>XXXXXX") with mode (in a shared data
+// directory that of its folders). templ, or null with a line pushed.
+char *tev_nofollow_mkdtemp(char *templ, mode_t mode, tev_el_estack *estack);
+
+// mkdir() of path with mode (in a shared data directory 02770 in its group).
+// 0, or -1 with a line pushed (when a stack is given) and errno kept
+// (EEXIST for an entry that exists).
+int tev_nofollow_mkdir(const char *path, mode_t mode, tev_el_estack *estack);
+// Makes the folder path and its missing parents; folders that exist are
+// fine, a link on the way below the data directory is refused. 0, or 1 with
+// a line pushed (when a stack is given) and errno kept.
+int tev_nofollow_mkdir_p(const char *path, mode_t mode, tev_el_estack *estack);
+
+// rename() of from to to, each name looked up in its folder's descriptor
+// (renameat): a link among the folders on the way is refused, a link at
+// from is moved as a link, never followed. 0, or -1 with a line pushed and
+// errno kept (EXDEV across file systems).
+int tev_nofollow_rename(const char *from, const char *to, tev_el_estack *estack);
+// renameat() of two entries of open folders.
+int tev_nofollow_rename_at(const tev_nofollow_at &from, const tev_nofollow_at &to,
+                           tev_el_estack *estack);
+// unlink() of path looked up without following the folders on the way.
+// 0, or -1 with errno kept (nothing pushed: removal is best effort).
+int tev_nofollow_unlink(const char *path);
+
+// Gives the file or folder at path the group and mode of a shared data
+// directory, on a descriptor opened without following a link (an entry that
+// is a link or neither a file nor a folder is left as it is). 0, or 1 with a
+// line pushed: ELOOP for a link.
+int tev_nofollow_share(const char *path, tev_el_estack *estack);
+// The same for the entry name of the open folder dir_fd (path for the
+// messages).
+int tev_nofollow_share_at(int dir_fd, const char *name, const char *path, tev_el_estack *estack);
+
+// The German message for a link found at path where the program expects its
+// own file or folder; it begins with tev_nofollow_link_mark, by which the
+// windows find it on an error stack.
+std::string tev_nofollow_link_text(const char *path);
+extern const char tev_nofollow_link_mark[];
