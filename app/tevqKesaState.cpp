@@ -255,7 +255,8 @@ int tevqKesaState::secureUserFile(tev_el_estack *estack) {
     tev_err_push(estack, -1, "%s: userSave() fails", TEV_LOC);
     return 1;
   }
-  log_.info("user file of '%s' written in its current form", u->name);
+  log_.info("user file of '%s' written enciphered under a key derived from the password",
+            u->name);
   return 0;
 }
 

@@ -235,7 +235,6 @@ ke_xml_user *userLoad(const char *data_home, const char *name, const char *passw
     tev_err_push(estack, -1, "%s: %s; the user file cannot be opened", TEV_LOC, path.c_str());
     return nullptr;
   }
-  const bool older = userHeaderForm(userdata.c_str()) == 0;
   unsigned flags = 0;
   if (tev_crypt_stream_get_cipher(stream) == TEV_CRYPT_STREAM_AES)
     flags |= TEV_XML2_PARSE_FL_MAC_ALL;
@@ -244,9 +243,9 @@ ke_xml_user *userLoad(const char *data_home, const char *name, const char *passw
   fclose(f);
   if (rc != 0) {
     ke_xml_user_free(user);
-    // Only a file of the older form can be one written in the clear: a file
-    // that names a derivation and has no authentication code is damaged.
-    if (older && !tev_err_has_code(estack, TEV_ERR_CRYPT_KEY) &&
+    // A file without cipher and authentication code may be one an earlier
+    // release wrote in the clear: read once, with its key ring as the check.
+    if (!tev_err_has_code(estack, TEV_ERR_CRYPT_KEY) &&
         tev_err_has_code(estack, TEV_ERR_CRYPT_NO_MAC))
       return loadClearUser(data_home, name, password, wrong_password, stream, estack);
     if (tev_err_has_code(estack, TEV_ERR_CRYPT_KEY)) {
