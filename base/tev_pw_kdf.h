@@ -19,10 +19,12 @@
 
 struct tev_el_estack;
 
-// The writing cost of an installation: 64 MiB, 3 passes, one lane.
+// The writing cost of an installation: 64 MiB, 3 passes, two lanes (computed
+// on two threads where the computer has two cores; the memory and the work a
+// guess costs stay the same).
 constexpr uint32_t TEV_PW_KDF_M_KIB = 65536;
 constexpr uint32_t TEV_PW_KDF_T = 3;
-constexpr uint32_t TEV_PW_KDF_P = 1;
+constexpr uint32_t TEV_PW_KDF_P = 2;
 // Salt of new parameters, from the operating system's random source.
 constexpr unsigned TEV_PW_KDF_SALT_LEN = 16;
 

@@ -54,8 +54,11 @@ int userNameValid(const char *name);
 
 // *exists = 1 when the user file exists, else 0.
 int userExists(const char *data_home, const char *name, int *exists, tev_el_estack *estack);
-// Reads a user file. A wrong password gives null with *wrong_password = 1 and
-// an empty error stack; any other failure null with lines pushed. A file that
+// Reads a user file: the header first, for the derivation of its key (one
+// derivation at the cost the file names), then the file. A wrong password
+// gives null with *wrong_password = 1 and an empty error stack; any other
+// failure null with lines pushed, among them derivation parameters beyond
+// the accepted limits (refused before anything is derived). A file that
 // an earlier release wrote in the clear is read once (its key must open the
 // user's key ring, and that key ring must name the password given; one that
 // names no password is refused with a line pushed):

@@ -232,7 +232,7 @@ TEST_F(RunModes, UserFileOfTheOlderFormIsKeyedByTheDerivationAtTheNextStart) {
   KeAppRun r = ke_app_run_program({"-o", prog, "-O", home, "-m", "R;123;01/2025;"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const std::string bytes = ke_read_file(path);
-  EXPECT_NE(bytes.find(" USERDATA=\"argon2id:v=19:m=65536:t=3:p=1:"), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find(" USERDATA=\"argon2id:v=19:m=65536:t=3:p=2:"), std::string::npos) << bytes;
   EXPECT_NE(bytes.find(USER_MARK_DEFAULT_PASSWORD "\""), std::string::npos) << bytes;
   EXPECT_EQ(bytes.find(ringKey), std::string::npos);
   EXPECT_FALSE(olderKeyingOpens());

@@ -75,11 +75,11 @@ TEST(TevPwKdf, NewParametersAtInstallationCost) {
   ASSERT_EQ(tev_pw_kdf_params_new(&b, st.s), 0) << st.text();
   EXPECT_EQ(a.m_kib, 65536u);
   EXPECT_EQ(a.t, 3u);
-  EXPECT_EQ(a.p, 1u);
+  EXPECT_EQ(a.p, 2u);
   ASSERT_EQ(a.salt_len, 16u);
   EXPECT_NE(memcmp(a.salt, b.salt, 16), 0);
   const std::string text = tev_pw_kdf_params_text(&a);
-  EXPECT_EQ(text.rfind("argon2id:v=19:m=65536:t=3:p=1:", 0), 0u) << text;
+  EXPECT_EQ(text.rfind("argon2id:v=19:m=65536:t=3:p=2:", 0), 0u) << text;
   EXPECT_EQ(tev_pw_kdf_is_params(text.c_str()), 1);
   ASSERT_EQ(tev_pw_kdf_params_parse(text.c_str(), &back, st.s), 0) << st.text();
   EXPECT_EQ(back.m_kib, a.m_kib);
@@ -91,7 +91,7 @@ TEST(TevPwKdf, NewParametersAtInstallationCost) {
   unsigned char key[16], direct[16];
   ASSERT_EQ(tev_pw_kdf_derive(&back, "Sommer-2025", 11, key, sizeof key, st.s), 0) << st.text();
   ASSERT_EQ(tev_pw_kdf_argon2id("Sommer-2025", 11, a.salt, a.salt_len, nullptr, 0, nullptr, 0, 3,
-                                65536, 1, direct, sizeof direct, st.s),
+                                65536, 2, direct, sizeof direct, st.s),
             0);
   EXPECT_EQ(pwKdfHex(key, 16), pwKdfHex(direct, 16));
 }
