@@ -61,6 +61,11 @@ void tev_pw_kdf_reset_write_cost() {
   g_write_p = TEV_PW_KDF_P;
 }
 
+int tev_pw_kdf_below_write_cost(const tev_pw_kdf_params *params) {
+  TEV_ASSERT(params);
+  return params->m_kib < g_write_m || params->t < g_write_t;
+}
+
 int tev_pw_kdf_params_new(tev_pw_kdf_params *out, tev_el_estack *estack) {
   TEV_ASSERT(out && estack);
   memset(out, 0, sizeof *out);

@@ -69,6 +69,10 @@ int tev_pw_kdf_argon2id(const void *password, size_t password_len, const void *s
                         size_t ad_len, uint32_t t, uint32_t m_kib, uint32_t p,
                         unsigned char *out, size_t out_len, tev_el_estack *estack);
 
+// 1 when the parameters cost less memory or fewer passes than new ones would
+// (data keyed under them is to be keyed anew when it is written), else 0.
+int tev_pw_kdf_below_write_cost(const tev_pw_kdf_params *params);
+
 // Test programs only: the cost of parameters made from now on in this
 // process (within the reader's limits, asserted). Readers keep taking the
 // parameters stored with the data.

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <unistd.h>
 
@@ -149,9 +150,71 @@ int userIsOlderForm(const ke_xml_user *user) {
          userHeaderForm(user->tev_xml2_main->userdata) == 0;
 }
 
-int userKeyStream(const char *userdata, const char *password, tev_crypt_stream *stream,
-                  tev_el_estack *estack) {
-  TEV_ASSERT(password && stream && estack);
+namespace {
+
+// The key derived last, for the parameter text and password it came from:
+// the saves after a login keep the file's parameters while the password
+// stays the same, without a derivation each. One entry, wiped when replaced.
+struct UserKeyCache {
+  std::mutex lock;
+  std::string name;  // the user's: a header copied to another user gets new parameters
+  std::string params;
+  std::string password;
+  unsigned char key[TEV_CRYPT_STREAM_AES_BLOCKSIZE] = {};
+  bool valid = false;
+};
+
+UserKeyCache &userKeyCache() {
+  static UserKeyCache cache;
+  return cache;
+}
+
+void userWipe(std::string &text) {
+  OPENSSL_cleanse(text.data(), text.size());
+  text.clear();
+}
+
+bool userKeyCached(const char *name, const std::string &params, const char *password,
+                   unsigned char key[TEV_CRYPT_STREAM_AES_BLOCKSIZE]) {
+  UserKeyCache &c = userKeyCache();
+  std::lock_guard<std::mutex> guard(c.lock);
+  if (!c.valid || c.name != name || c.params != params || c.password != password) return false;
+  memcpy(key, c.key, sizeof c.key);
+  return true;
+}
+
+void userKeyRemember(const char *name, const std::string &params, const char *password,
+                     const unsigned char key[TEV_CRYPT_STREAM_AES_BLOCKSIZE]) {
+  UserKeyCache &c = userKeyCache();
+  std::lock_guard<std::mutex> guard(c.lock);
+  userWipe(c.params);
+  userWipe(c.password);
+  c.name = name;
+  c.params = params;
+  c.password = password;
+  memcpy(c.key, key, sizeof c.key);
+  c.valid = true;
+}
+
+// The key for password under the parameter text (read as params).
+int userDerivedKey(const char *name, const std::string &text, const tev_pw_kdf_params &params,
+                   const char *password, unsigned char key[TEV_CRYPT_STREAM_AES_BLOCKSIZE],
+                   tev_el_estack *estack) {
+  if (userKeyCached(name, text, password, key)) return 0;
+  if (tev_pw_kdf_derive(&params, password, strlen(password), key, TEV_CRYPT_STREAM_AES_BLOCKSIZE,
+                        estack) != 0) {
+    tev_err_push(estack, -1, "%s: tev_pw_kdf_derive() fails", TEV_LOC);
+    return 1;
+  }
+  userKeyRemember(name, text, password, key);
+  return 0;
+}
+
+}  // namespace
+
+int userKeyStream(const char *name, const char *userdata, const char *password,
+                  tev_crypt_stream *stream, tev_el_estack *estack) {
+  TEV_ASSERT(name && password && stream && estack);
   if (userHeaderForm(userdata) == 0) {
     // The older form: the password itself (its MD5 digest when shorter
     // than a key).
@@ -171,10 +234,9 @@ int userKeyStream(const char *userdata, const char *password, tev_crypt_stream *
     return 1;
   }
   unsigned char key[TEV_CRYPT_STREAM_AES_BLOCKSIZE];
-  int rc = tev_pw_kdf_derive(&params, password, strlen(password), key, sizeof key, estack);
-  if (rc != 0) {
-    tev_err_push(estack, -1, "%s: tev_pw_kdf_derive() fails", TEV_LOC);
-  } else if (tev_crypt_stream_init(stream, reinterpret_cast<const char *>(key), sizeof key) != 0) {
+  int rc = userDerivedKey(name, text, params, password, key, estack);
+  if (rc == 0 &&
+      tev_crypt_stream_init(stream, reinterpret_cast<const char *>(key), sizeof key) != 0) {
     tev_err_push(estack, -1, "%s: tev_crypt_init() fails", TEV_LOC);
     rc = 1;
   }
@@ -230,7 +292,7 @@ ke_xml_user *userLoad(const char *data_home, const char *name, const char *passw
   }
   std::string userdata;
   if (userReadHeader(f, path.c_str(), &userdata, estack) != 0 ||
-      userKeyStream(userdata.c_str(), password, stream, estack) != 0) {
+      userKeyStream(name, userdata.c_str(), password, stream, estack) != 0) {
     fclose(f);
     tev_err_push(estack, -1, "%s: %s; the user file cannot be opened", TEV_LOC, path.c_str());
     return nullptr;
@@ -277,28 +339,39 @@ int userSave(const char *data_home, ke_xml_user *user, const char *password,
   }
   // The file's key comes from the password through a salted, memory-hard
   // derivation whose parameters go into the header (USERDATA), in the clear,
-  // for the reader; a new salt at every write.
-  tev_pw_kdf_params params{};
-  if (tev_pw_kdf_params_new(&params, estack) != 0) {
-    tev_err_push(estack, -1, "%s: tev_pw_kdf_params_new() fails", TEV_LOC);
-    return 1;
+  // for the reader. The parameters the record was read with stay while the
+  // password does and they cost no less than new ones (the key is the one
+  // the read derived); else new parameters with a new salt.
+  std::string params_text;
+  unsigned char key[TEV_CRYPT_STREAM_AES_BLOCKSIZE];
+  bool keyed = false;
+  if (pu->tev_xml2_main && userHeaderForm(pu->tev_xml2_main->userdata) != 0) {
+    const char *old = pu->tev_xml2_main->userdata;
+    const std::string text(old, strcspn(old, ";"));
+    tev_pw_kdf_params read{};
+    tev_el_estack *local = tev_err_new();
+    keyed = tev_pw_kdf_params_parse(text.c_str(), &read, local) == 0 &&
+            !tev_pw_kdf_below_write_cost(&read) && userKeyCached(pu->name, text, password, key);
+    tev_err_free(local);
+    if (keyed) params_text = text;
   }
-  std::string userdata = tev_pw_kdf_params_text(&params);
-  if (strcmp(password, commonDefaultPassword()) == 0) userdata += USER_MARK_DEFAULT_PASSWORD;
-  {
-    unsigned char key[TEV_CRYPT_STREAM_AES_BLOCKSIZE];
-    int rc = tev_pw_kdf_derive(&params, password, strlen(password), key, sizeof key, estack);
-    if (rc == 0 &&
-        tev_crypt_stream_init(stream, reinterpret_cast<const char *>(key), sizeof key) != 0) {
-      tev_err_push(estack, -1, "%s: tev_crypt_stream_init() fails", TEV_LOC);
-      rc = 1;
-    }
-    OPENSSL_cleanse(key, sizeof key);
-    if (rc != 0) {
-      tev_err_push(estack, -1, "%s: tev_pw_kdf_derive() fails", TEV_LOC);
+  if (!keyed) {
+    tev_pw_kdf_params params{};
+    if (tev_pw_kdf_params_new(&params, estack) != 0) {
+      tev_err_push(estack, -1, "%s: tev_pw_kdf_params_new() fails", TEV_LOC);
       return 1;
     }
+    params_text = tev_pw_kdf_params_text(&params);
+    if (userDerivedKey(pu->name, params_text, params, password, key, estack) != 0) return 1;
   }
+  const int init_rc = tev_crypt_stream_init(stream, reinterpret_cast<const char *>(key), sizeof key);
+  OPENSSL_cleanse(key, sizeof key);
+  if (init_rc != 0) {
+    tev_err_push(estack, -1, "%s: tev_crypt_stream_init() fails", TEV_LOC);
+    return 1;
+  }
+  std::string userdata = params_text;
+  if (strcmp(password, commonDefaultPassword()) == 0) userdata += USER_MARK_DEFAULT_PASSWORD;
   if (!pu->tev_xml2_main)
     pu->tev_xml2_main = static_cast<tev_xml2_cel_main *>(tev_xml2_cel_main_new(nullptr, estack));
   char *previous = pu->tev_xml2_main->userdata;

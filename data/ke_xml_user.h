@@ -73,15 +73,20 @@ int userHeaderForm(const char *userdata);
 // 1 when the record was read from a file of an older form (no derivation in
 // its header, or the key-ring key in the clear): the login writes it again.
 int userIsOlderForm(const ke_xml_user *user);
-// Keys stream for reading a user file whose header carries userdata (null or
-// empty for none): the derived key, or the password itself for the older
-// form. Parameters out of the accepted range are refused with lines pushed
-// (nothing is derived then). 0 on success.
-int userKeyStream(const char *userdata, const char *password, tev_crypt_stream *stream,
-                  tev_el_estack *estack);
+// Keys stream for reading the user file of name whose header carries
+// userdata (null or empty for none): the derived key, or the password itself
+// for the older form. Parameters out of the accepted range are refused with
+// lines pushed (nothing is derived then). The key derived last is kept for
+// the next read or write of the same user, parameters and password, so that
+// the saves after a login keep the file's parameters without deriving
+// again. 0 on success.
+int userKeyStream(const char *name, const char *userdata, const char *password,
+                  tev_crypt_stream *stream, tev_el_estack *estack);
 // Writes the user file named after user->name (atomically), enciphered and
-// authenticated under a key derived from the password with new parameters
-// (which the record's header then carries); without a password or stream
+// authenticated under a key derived from the password: with the parameters
+// the record was read with while the password is the same and they cost no
+// less than new ones, else with new parameters and a new salt (the record's
+// header then carries them); without a password or stream
 // nothing is written and 1 is returned (the file holds the key-ring key). The key-ring key
 // is kept in ACCESS only: a top-level KEYRING_KEY of the record moves there
 // (the record is changed accordingly).

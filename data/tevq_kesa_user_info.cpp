@@ -142,7 +142,8 @@ int userInfoReadOne(const std::string &path, tev_crypt_stream *cs, tevq_kesa_use
     rc = tev_xml2_parse(path.c_str(), user, ke_xml_user_desc, base | TEV_XML2_PARSE_FL_NO_CRYPT, 0,
                         local);
   } else {
-    if (userKeyStream(userdata, pw, cs, local) != 0) {
+    const std::string name = fs::path(path).stem().string();
+    if (userKeyStream(name.c_str(), userdata, pw, cs, local) != 0) {
       ke_xml_user_free(user);
       return form == 0 ? -1 : 1;
     }

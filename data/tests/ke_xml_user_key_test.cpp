@@ -15,7 +15,9 @@
 #include "ke_tempdir.h"
 #include "ke_xml_user.h"
 #include "tev_crypt_stream.h"
+#include "ke_xml_text_value.h"
 #include "tev_mem.h"
+#include "tev_pw_kdf.h"
 #include "tev_xml2_cel.h"
 #include "tev_xml2_parse.h"
 #include "tev_xml2_wr.h"
@@ -50,8 +52,8 @@ class UserFileKey : public ::testing::Test {
         << st.text();
     ke_xml_user_free(u);
   }
-  std::string headerUserdata() {
-    FILE *f = fopen(path().c_str(), "rb");
+  std::string headerUserdata(const char *name = "anna") {
+    FILE *f = fopen(path(name).c_str(), "rb");
     EXPECT_NE(f, nullptr);
     if (!f) return {};
     char text[256] = "";
@@ -124,17 +126,65 @@ TEST_F(UserFileKey, NewFormDoesNotOpenWithTheDigestOfItsPassword) {
   }
 }
 
-// Each write takes a new salt, so that two files of one password have
-// different keys.
-TEST_F(UserFileKey, EveryWriteTakesANewSalt) {
+// The saves after a read keep the file's parameters while the password stays
+// (the key the read derived; no derivation at every save), a new password
+// takes new parameters, and another user never shares a salt, even with a
+// header copied from the first.
+TEST_F(UserFileKey, SavesKeepTheParametersOnlyForTheSameUserAndPassword) {
   ke_xml_user *u = record(test_random_key());
   ASSERT_EQ(userSave(home.c_str(), u, "Sommer-2025", glob->cs_wr, true, st.s), 0) << st.text();
+  ke_xml_user_free(u);
   const std::string first = headerUserdata();
+  int wrong = -1;
+  u = userLoad(home.c_str(), "anna", "Sommer-2025", &wrong, glob->cs_rd, st.s);
+  ASSERT_NE(u, nullptr) << st.text();
+  ke_xml_set_text(&u->last_fkn, "4711");
+  ASSERT_EQ(userSave(home.c_str(), u, "Sommer-2025", glob->cs_wr, true, st.s), 0) << st.text();
+  EXPECT_EQ(headerUserdata(), first);
+  ke_xml_user *back = userLoad(home.c_str(), "anna", "Sommer-2025", &wrong, glob->cs_rd, st.s);
+  ASSERT_NE(back, nullptr) << st.text();
+  EXPECT_STREQ(back->last_fkn, "4711");
+  ke_xml_user_free(back);
+
+  // The same header under another user's name: new parameters.
+  ke_xml_set_text(&u->name, "bert");
+  ASSERT_EQ(userSave(home.c_str(), u, "Sommer-2025", glob->cs_wr, true, st.s), 0) << st.text();
+  const std::string bert = headerUserdata("bert");
+  EXPECT_NE(bert.substr(bert.rfind(':')), first.substr(first.rfind(':')));
+
+  // A new password: new parameters; the old password no longer opens the file.
+  ke_xml_set_text(&u->name, "anna");
+  ASSERT_EQ(userSave(home.c_str(), u, "Herbst-2025", glob->cs_wr, true, st.s), 0) << st.text();
+  ke_xml_user_free(u);
+  const std::string renewed = headerUserdata();
+  EXPECT_NE(renewed, first);
+  EXPECT_EQ(first.substr(0, first.rfind(':')), renewed.substr(0, renewed.rfind(':')));
+  EXPECT_EQ(userLoad(home.c_str(), "anna", "Sommer-2025", &wrong, glob->cs_rd, st.s), nullptr);
+  EXPECT_EQ(wrong, 1);
+  back = userLoad(home.c_str(), "anna", "Herbst-2025", &wrong, glob->cs_rd, st.s);
+  ASSERT_NE(back, nullptr) << st.text();
+  ke_xml_user_free(back);
+}
+
+// A file whose parameters cost less than what is written now gets new ones
+// at its next save, with the same password.
+TEST_F(UserFileKey, CheaperParametersAreRenewedAtTheNextSave) {
+  ke_xml_user *u = record(test_random_key());
   ASSERT_EQ(userSave(home.c_str(), u, "Sommer-2025", glob->cs_wr, true, st.s), 0) << st.text();
   ke_xml_user_free(u);
-  const std::string second = headerUserdata();
-  EXPECT_NE(first, second);
-  EXPECT_EQ(first.substr(0, first.rfind(':')), second.substr(0, second.rfind(':')));
+  EXPECT_EQ(headerUserdata().rfind("argon2id:v=19:m=8:t=1:p=1:", 0), 0u);
+  int wrong = -1;
+  u = userLoad(home.c_str(), "anna", "Sommer-2025", &wrong, glob->cs_rd, st.s);
+  ASSERT_NE(u, nullptr) << st.text();
+  tev_pw_kdf_set_write_cost(16, 2, 1);
+  const int rc = userSave(home.c_str(), u, "Sommer-2025", glob->cs_wr, true, st.s);
+  tev_pw_kdf_set_write_cost(8, 1, 1);
+  ke_xml_user_free(u);
+  ASSERT_EQ(rc, 0) << st.text();
+  EXPECT_EQ(headerUserdata().rfind("argon2id:v=19:m=16:t=2:p=1:", 0), 0u) << headerUserdata();
+  u = userLoad(home.c_str(), "anna", "Sommer-2025", &wrong, glob->cs_rd, st.s);
+  ASSERT_NE(u, nullptr) << st.text();
+  ke_xml_user_free(u);
 }
 
 // A file of the older form opens with its password, is known as such, and is
