@@ -248,14 +248,15 @@ int tevqKesaState::saveState(tev_el_estack *estack) {
 }
 
 int tevqKesaState::secureUserFile(tev_el_estack *estack) {
-  if (!glob_ || !glob_->user || !glob_->user->keyring_key) return 0;
+  if (!glob_ || !glob_->user || !userIsOlderForm(glob_->user)) return 0;
   ke_xml_user *u = glob_->user;
   const char *password = glob_->keyring ? glob_->keyring->user_password : nullptr;
   if (userSave(keDatHome_.c_str(), u, password, glob_->cs_wr, true, estack) != 0) {
     tev_err_push(estack, -1, "%s: userSave() fails", TEV_LOC);
     return 1;
   }
-  log_.info("user file of '%s' written enciphered", u->name);
+  log_.info("user file of '%s' written enciphered under a key derived from the password",
+            u->name);
   return 0;
 }
 

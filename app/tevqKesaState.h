@@ -605,8 +605,10 @@ class tevqKesaState : public tevqKesaIf {
   // (tevqKesaState_access.cpp). failure, the stack of the failed step (may
   // be null), names the entry to look at first.
   bool reportAccessProblem(const char *datHome, const tev_el_estack *failure);
-  // Writes a user file read in the clear (left by an older release) again,
-  // enciphered with the password of the login. 0, or 1 with lines on estack.
+  // Writes the user file of the login again when it was read in an older
+  // form (in the clear, or keyed with the password itself instead of a
+  // derived key), with the password of the login. Called after every login.
+  // 0, or 1 with lines on estack.
   int secureUserFile(tev_el_estack *estack);
 
   // --- other commands of the main window (tevqKesaState_cmds.cpp) ------------------

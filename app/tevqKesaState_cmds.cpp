@@ -361,6 +361,7 @@ void tevqKesaState::on_logout() {
   if (saveState(st) != 0 || wrWinlist(st) != 0) tevq_internalError(TEV_LOC);
   tevqKesaWindowResult r;
   if (!runWindow(tevqKesaWindow::Login, {}, &r) || !r.accepted) return;
+  if (secureUserFile(st) != 0) tevq_internalError(TEV_LOC);
 
   int fkn = 0, year = 0, mo = 0;
   const ke_xml_user *u = glob_ ? glob_->user : nullptr;

@@ -93,7 +93,8 @@ void tevqKesa::init() {
     }
   }
   if (state_->runMode() != RUN_MODE_NONE) g->flags |= KE_START_FL_RUN_MODE;
-  // A user file that an older release left in the clear is enciphered now.
+  // A user file of an older form (in the clear, or keyed with the password
+  // itself) is written in the current form now.
   if (state_->secureUserFile(estack) != 0) {
     tevq_err("%s: secureUserFile() fails", TEV_LOC);
     tevq_internalError(TEV_LOC);

@@ -155,6 +155,8 @@ function(ke_add_test name)
   endif()
   add_executable(${name} ${srcs} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gmock GTest::gtest_main Threads::Threads)
+  # Test programs write keys from passwords at the lowest cost (see there).
+  target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/testsupport/kdf/ke_test_pw_kdf_cost.cpp)
   ke_precompile(${name} ke_pch_test.h)
   if(KE_SANITIZE)
     # The tests' own code is compiled without optimisation (the code under test

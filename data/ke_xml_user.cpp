@@ -1,14 +1,20 @@
 #include "ke_xml_user.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <unistd.h>
 
-#include "tev_xml2_parse.h"
+#include <openssl/crypto.h>
+
+#include "common_settings.h"
 #include "ke_xml_keyring.h"
 #include "tev_crypt_stream.h"
+#include "tev_pw_kdf.h"
 #include "tev_xml2_cel.h"
+#include "tev_xml2_parse.h"
 #include "tev_xml2_wr.h"
 
 const tev_xml2_el_desc ke_xml_user_access_desc[] = {
@@ -132,6 +138,131 @@ ke_xml_user *loadClearUser(const char *data_home, const char *name, const char *
 
 }  // namespace
 
+int userHeaderForm(const char *userdata) {
+  if (!tev_pw_kdf_is_params(userdata)) return 0;
+  const char *mark = strchr(userdata, ';');
+  return mark && strcmp(mark, USER_MARK_DEFAULT_PASSWORD) == 0 ? 2 : 1;
+}
+
+int userIsOlderForm(const ke_xml_user *user) {
+  TEV_ASSERT(user);
+  return user->keyring_key || !user->tev_xml2_main ||
+         userHeaderForm(user->tev_xml2_main->userdata) == 0;
+}
+
+namespace {
+
+// The key derived last, for the parameter text and password it came from:
+// the saves after a login keep the file's parameters while the password
+// stays the same, without a derivation each. One entry, wiped when replaced.
+struct UserKeyCache {
+  std::mutex lock;
+  std::string name;  // the user's: a header copied to another user gets new parameters
+  std::string params;
+  std::string password;
+  unsigned char key[TEV_CRYPT_STREAM_AES_BLOCKSIZE] = {};
+  bool valid = false;
+};
+
+UserKeyCache &userKeyCache() {
+  static UserKeyCache cache;
+  return cache;
+}
+
+void userWipe(std::string &text) {
+  OPENSSL_cleanse(text.data(), text.size());
+  text.clear();
+}
+
+bool userKeyCached(const char *name, const std::string &params, const char *password,
+                   unsigned char key[TEV_CRYPT_STREAM_AES_BLOCKSIZE]) {
+  UserKeyCache &c = userKeyCache();
+  std::lock_guard<std::mutex> guard(c.lock);
+  if (!c.valid || c.name != name || c.params != params || c.password != password) return false;
+  memcpy(key, c.key, sizeof c.key);
+  return true;
+}
+
+void userKeyRemember(const char *name, const std::string &params, const char *password,
+                     const unsigned char key[TEV_CRYPT_STREAM_AES_BLOCKSIZE]) {
+  UserKeyCache &c = userKeyCache();
+  std::lock_guard<std::mutex> guard(c.lock);
+  userWipe(c.params);
+  userWipe(c.password);
+  c.name = name;
+  c.params = params;
+  c.password = password;
+  memcpy(c.key, key, sizeof c.key);
+  c.valid = true;
+}
+
+// The key for password under the parameter text (read as params).
+int userDerivedKey(const char *name, const std::string &text, const tev_pw_kdf_params &params,
+                   const char *password, unsigned char key[TEV_CRYPT_STREAM_AES_BLOCKSIZE],
+                   tev_el_estack *estack) {
+  if (userKeyCached(name, text, password, key)) return 0;
+  if (tev_pw_kdf_derive(&params, password, strlen(password), key, TEV_CRYPT_STREAM_AES_BLOCKSIZE,
+                        estack) != 0) {
+    tev_err_push(estack, -1, "%s: tev_pw_kdf_derive() fails", TEV_LOC);
+    return 1;
+  }
+  userKeyRemember(name, text, password, key);
+  return 0;
+}
+
+}  // namespace
+
+int userKeyStream(const char *name, const char *userdata, const char *password,
+                  tev_crypt_stream *stream, tev_el_estack *estack) {
+  TEV_ASSERT(name && password && stream && estack);
+  if (userHeaderForm(userdata) == 0) {
+    // The older form: the password itself (its MD5 digest when shorter
+    // than a key).
+    if (tev_crypt_stream_init(stream, password, static_cast<unsigned>(strlen(password))) != 0) {
+      tev_err_push(estack, -1, "%s: tev_crypt_init() fails", TEV_LOC);
+      return 1;
+    }
+    return 0;
+  }
+  const std::string text(userdata, strcspn(userdata, ";"));
+  tev_pw_kdf_params params{};
+  if (tev_pw_kdf_params_parse(text.c_str(), &params, estack) != 0) {
+    tev_err_push(estack, -1,
+                 "%s: Die Angaben zur Kennwortableitung in der Benutzerdatei sind ungültig; "
+                 "die Datei wird nicht geöffnet",
+                 TEV_LOC);
+    return 1;
+  }
+  unsigned char key[TEV_CRYPT_STREAM_AES_BLOCKSIZE];
+  int rc = userDerivedKey(name, text, params, password, key, estack);
+  if (rc == 0 &&
+      tev_crypt_stream_init(stream, reinterpret_cast<const char *>(key), sizeof key) != 0) {
+    tev_err_push(estack, -1, "%s: tev_crypt_init() fails", TEV_LOC);
+    rc = 1;
+  }
+  OPENSSL_cleanse(key, sizeof key);
+  return rc;
+}
+
+namespace {
+
+// USERDATA of the header of the user file at path (empty when it has none).
+int userReadHeader(FILE *f, const char *path, std::string *userdata, tev_el_estack *estack) {
+  char text[TEV_XML2_ATTR_MAX + 2];
+  if (tev_xml2_cel_main_get_info_f(f, 0, nullptr, 0, text, sizeof text, estack) != 0) {
+    tev_err_push(estack, -1, "%s: %s; tev_xml2_cel_main_get_info_f() fails", TEV_LOC, path);
+    return 1;
+  }
+  if (fseek(f, 0, SEEK_SET) != 0) {
+    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("fseek()"));
+    return 1;
+  }
+  *userdata = text;
+  return 0;
+}
+
+}  // namespace
+
 ke_xml_user *userLoad(const char *data_home, const char *name, const char *password,
                       int *wrong_password, tev_crypt_stream *stream, tev_el_estack *estack) {
   TEV_ASSERT(estack);
@@ -141,31 +272,50 @@ ke_xml_user *userLoad(const char *data_home, const char *name, const char *passw
     tev_err_push(estack, -1, "%s: invalid user name", TEV_LOC);
     return nullptr;
   }
-  unsigned flags = 0;
-  bool keyed = password && stream;
-  if (keyed) {
-    if (tev_crypt_stream_init(stream, password, static_cast<unsigned>(strlen(password))) != 0) {
-      tev_err_push(estack, -1, "%s: tev_crypt_init() fails", TEV_LOC);
+  const std::string path = userFname(data_home, name);
+  const bool keyed = password && stream;
+  if (!keyed) {
+    auto *user = static_cast<ke_xml_user *>(ke_xml_user_new(nullptr, estack));
+    if (tev_xml2_parse_crypt(path.c_str(), user, ke_xml_user_desc, 0, nullptr, 0, estack) != 0) {
+      tev_err_push(estack, -1, "%s: tev_xml2_parse_crypt() fails", TEV_LOC);
+      ke_xml_user_free(user);
       return nullptr;
     }
-    if (tev_crypt_stream_get_cipher(stream) == TEV_CRYPT_STREAM_AES)
-      flags |= TEV_XML2_PARSE_FL_MAC_ALL;
+    return user;
   }
+  // The header says how the file's key comes from the password; it is read
+  // from the same open file as the rest.
+  FILE *f = fopen(path.c_str(), "rb");
+  if (!f) {
+    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path.c_str(), tev_err_errno_text("fopen()"));
+    return nullptr;
+  }
+  std::string userdata;
+  if (userReadHeader(f, path.c_str(), &userdata, estack) != 0 ||
+      userKeyStream(name, userdata.c_str(), password, stream, estack) != 0) {
+    fclose(f);
+    tev_err_push(estack, -1, "%s: %s; the user file cannot be opened", TEV_LOC, path.c_str());
+    return nullptr;
+  }
+  unsigned flags = 0;
+  if (tev_crypt_stream_get_cipher(stream) == TEV_CRYPT_STREAM_AES)
+    flags |= TEV_XML2_PARSE_FL_MAC_ALL;
   auto *user = static_cast<ke_xml_user *>(ke_xml_user_new(nullptr, estack));
-  if (tev_xml2_parse_crypt(userFname(data_home, name), user, ke_xml_user_desc, flags,
-                           keyed ? stream : nullptr, 0, estack) != 0) {
-    if (keyed && !tev_err_has_code(estack, TEV_ERR_CRYPT_KEY) &&
-        tev_err_has_code(estack, TEV_ERR_CRYPT_NO_MAC)) {
-      ke_xml_user_free(user);
+  const int rc = tev_xml2_parse_crypt_f(f, user, ke_xml_user_desc, flags, stream, 0, estack);
+  fclose(f);
+  if (rc != 0) {
+    ke_xml_user_free(user);
+    // A file without cipher and authentication code may be one an earlier
+    // release wrote in the clear: read once, with its key ring as the check.
+    if (!tev_err_has_code(estack, TEV_ERR_CRYPT_KEY) &&
+        tev_err_has_code(estack, TEV_ERR_CRYPT_NO_MAC))
       return loadClearUser(data_home, name, password, wrong_password, stream, estack);
-    }
     if (tev_err_has_code(estack, TEV_ERR_CRYPT_KEY)) {
       *wrong_password = 1;
       tev_err_clear(estack);
     } else {
-      tev_err_push(estack, -1, "%s: tev_xml2_parse_crypt() fails", TEV_LOC);
+      tev_err_push(estack, -1, "%s: %s; tev_xml2_parse_crypt() fails", TEV_LOC, path.c_str());
     }
-    ke_xml_user_free(user);
     return nullptr;
   }
   return user;
@@ -187,10 +337,45 @@ int userSave(const char *data_home, ke_xml_user *user, const char *password,
                  userFname(data_home, pu->name));
     return 1;
   }
-  if (tev_crypt_stream_init(stream, password, static_cast<unsigned>(strlen(password))) != 0) {
+  // The file's key comes from the password through a salted, memory-hard
+  // derivation whose parameters go into the header (USERDATA), in the clear,
+  // for the reader. The parameters the record was read with stay while the
+  // password does and they cost no less than new ones (the key is the one
+  // the read derived); else new parameters with a new salt.
+  std::string params_text;
+  unsigned char key[TEV_CRYPT_STREAM_AES_BLOCKSIZE];
+  bool keyed = false;
+  if (pu->tev_xml2_main && userHeaderForm(pu->tev_xml2_main->userdata) != 0) {
+    const char *old = pu->tev_xml2_main->userdata;
+    const std::string text(old, strcspn(old, ";"));
+    tev_pw_kdf_params read{};
+    tev_el_estack *local = tev_err_new();
+    keyed = tev_pw_kdf_params_parse(text.c_str(), &read, local) == 0 &&
+            !tev_pw_kdf_below_write_cost(&read) && userKeyCached(pu->name, text, password, key);
+    tev_err_free(local);
+    if (keyed) params_text = text;
+  }
+  if (!keyed) {
+    tev_pw_kdf_params params{};
+    if (tev_pw_kdf_params_new(&params, estack) != 0) {
+      tev_err_push(estack, -1, "%s: tev_pw_kdf_params_new() fails", TEV_LOC);
+      return 1;
+    }
+    params_text = tev_pw_kdf_params_text(&params);
+    if (userDerivedKey(pu->name, params_text, params, password, key, estack) != 0) return 1;
+  }
+  const int init_rc = tev_crypt_stream_init(stream, reinterpret_cast<const char *>(key), sizeof key);
+  OPENSSL_cleanse(key, sizeof key);
+  if (init_rc != 0) {
     tev_err_push(estack, -1, "%s: tev_crypt_stream_init() fails", TEV_LOC);
     return 1;
   }
+  std::string userdata = params_text;
+  if (strcmp(password, commonDefaultPassword()) == 0) userdata += USER_MARK_DEFAULT_PASSWORD;
+  if (!pu->tev_xml2_main)
+    pu->tev_xml2_main = static_cast<tev_xml2_cel_main *>(tev_xml2_cel_main_new(nullptr, estack));
+  char *previous = pu->tev_xml2_main->userdata;
+  pu->tev_xml2_main->userdata = tev_strdup(userdata.c_str());
   // The key-ring key lives only inside the enciphered ACCESS block: a file of
   // an older release that held it at the top level, in the clear, is written
   // the safe way from now on (ACCESS wins where both are).
@@ -209,8 +394,12 @@ int userSave(const char *data_home, ke_xml_user *user, const char *password,
   (void)flag;
   if (tev_xml2_wr_crypt_nons(userFname(data_home, pu->name), pu, ke_xml_user_desc, flags, stream,
                              estack) != 0) {
+    // The record keeps describing the file as it is on disk.
+    tev_free(pu->tev_xml2_main->userdata);
+    pu->tev_xml2_main->userdata = previous;
     tev_err_push(estack, -1, "%s: tev_xml2_wr_crypt() fails", TEV_LOC);
     return 1;
   }
+  tev_free(previous);
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "tevq_kesa_user_info.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -13,7 +14,9 @@
 #include "tev_crypt_stream.h"
 #include "tev_estack.h"
 #include "tev_mem.h"
+#include "tev_xml2_cel.h"
 #include "tev_xml2_parse.h"
+#include "tev_xml2_wr.h"
 
 namespace fs = std::filesystem;
 
@@ -115,12 +118,37 @@ int userInfoReadOne(const std::string &path, tev_crypt_stream *cs, tevq_kesa_use
                     tev_el_estack *local) {
   *out = nullptr;
   const char *pw = commonDefaultPassword();
-  if (tev_crypt_stream_init(cs, pw, static_cast<unsigned>(strlen(pw))) != 0) return -1;
-  auto *user = static_cast<ke_xml_user *>(ke_xml_user_new(nullptr, local));
-  if (!user) return 1;
+  // The header tells whether the default password can open the file at all:
+  // a file marked with a password of the user's own costs no derivation.
+  char userdata[TEV_XML2_ATTR_MAX + 2] = "";
+  {
+    FILE *f = fopen(path.c_str(), "rb");
+    if (!f) {
+      tev_err_push(local, -1, "%s: %s; %s", TEV_LOC, path.c_str(), tev_err_errno_text("fopen()"));
+      return 1;
+    }
+    const int hrc = tev_xml2_cel_main_get_info_f(f, 0, nullptr, 0, userdata, sizeof userdata, local);
+    fclose(f);
+    if (hrc != 0) return 1;
+  }
+  const int form = userHeaderForm(userdata);
   const unsigned base = TEV_XML2_PARSE_FL_IGN_UNKNOWN | TEV_XML2_PARSE_FL_NO_MANDATORY;
   int flPassword = 0;
-  int rc = tev_xml2_parse_crypt(path.c_str(), user, ke_xml_user_desc, base, cs, 0, local);
+  int rc = 0;
+  auto *user = static_cast<ke_xml_user *>(ke_xml_user_new(nullptr, local));
+  if (!user) return 1;
+  if (form == 1) {
+    flPassword = 1;
+    rc = tev_xml2_parse(path.c_str(), user, ke_xml_user_desc, base | TEV_XML2_PARSE_FL_NO_CRYPT, 0,
+                        local);
+  } else {
+    const std::string name = fs::path(path).stem().string();
+    if (userKeyStream(name.c_str(), userdata, pw, cs, local) != 0) {
+      ke_xml_user_free(user);
+      return form == 0 ? -1 : 1;
+    }
+    rc = tev_xml2_parse_crypt(path.c_str(), user, ke_xml_user_desc, base, cs, 0, local);
+  }
   if (rc != 0 && tev_err_has_code(local, TEV_ERR_CRYPT_KEY)) {
     // The user has a password of his own: only the plain part is read.
     tev_err_clear(local);

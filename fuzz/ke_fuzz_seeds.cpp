@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -48,6 +49,7 @@
 #include "pdf_fixture.h"
 #include "tev_crypt_stream.h"
 #include "tev_mem.h"
+#include "tev_pw_kdf.h"
 #include "tev_xml2_cel.h"
 #include "tev_xml2_diff_prot.h"
 #include "tev_xml2_parse.h"
@@ -405,6 +407,23 @@ void own_files() {
   if (userSave(home.c_str(), user, ke_fuzz::kUserPassword, g->cs_wr, false, g_st) != 0)
     die("userSave");
   seed("own_files", "user", with_byte(0, slurp(userFname(home.c_str(), ke_fuzz::kUser))));
+  // The older form: keyed with the password itself, no derivation in the header.
+  {
+    auto *older = static_cast<ke_xml_user *>(ke_xml_user_new(nullptr, nullptr));
+    older->name = tev_strdup(ke_fuzz::kUser);
+    older->fullname = tev_strdup("Fuzz Tester");
+    older->access = static_cast<ke_xml_user_access *>(ke_xml_user_access_new(nullptr, nullptr));
+    older->access->keyring_key = tev_strdup(ke_fuzz::kKeyringKey);
+    fs::path op = tmp("user_md5.xml");
+    if (tev_crypt_stream_init(g->cs_wr, ke_fuzz::kUserPassword,
+                              static_cast<unsigned>(strlen(ke_fuzz::kUserPassword))) != 0 ||
+        tev_xml2_wr_crypt_nons(op.c_str(), older, ke_xml_user_desc, TEV_XML2_WR_FL_MAC_ALL,
+                               g->cs_wr, g_st) != 0)
+      die("older user file");
+    ke_xml_user_free(older);
+    seed("own_files", "user_md5", with_byte(0, slurp(op)));
+    fs::remove(op);
+  }
   // A user file an earlier release wrote in the clear, key-ring key at the top.
   auto *clear = static_cast<ke_xml_user *>(ke_xml_user_new(nullptr, nullptr));
   clear->name = tev_strdup(ke_fuzz::kUser);
@@ -640,6 +659,9 @@ int main(int argc, char **argv) {
     fprintf(stderr, "usage: ke_fuzz_seeds <source dir> <corpus dir>\n");
     return 2;
   }
+  // Seeds of user files at the lowest derivation cost: each fuzz input that
+  // keeps the parameters costs one derivation.
+  tev_pw_kdf_set_write_cost(8, 1, 1);
   g_source = argv[1];
   g_corpus = argv[2];
   g_st = tev_err_new();

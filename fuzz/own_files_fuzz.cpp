@@ -1,6 +1,9 @@
 // Feeds arbitrary files to the readers of the password-enciphered own files:
-// the user file (userLoad, with the read-once path of a file an earlier
-// release wrote in the clear, which opens the user's key ring), the key ring
+// the user file (userLoad: the form keyed by a derivation whose parameters
+// stand in its header, which the reader checks against its limits before it
+// derives; the older form keyed with the password itself; and the read-once
+// path of a file an earlier release wrote in the clear, which opens the
+// user's key ring), the key ring
 // (keyringLoadFname), and the re-keying read of a company's files, which
 // tries the company key, the key of a cut-off key change and, for a file
 // written before the company had a key, the plain file (setArchiveNewKey for

@@ -10,7 +10,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6xml6 libgl-dev
   # Qt's own dialogs in German (qtbase_de.qm)
   qt6-translations-l10n
-  libssl-dev openssl libcurl4-openssl-dev libexpat1-dev libjansson-dev librnp-dev zlib1g-dev
+  libssl-dev openssl libargon2-dev libcurl4-openssl-dev libexpat1-dev libjansson-dev librnp-dev zlib1g-dev
   # tests, loopback servers, benchmarks, fuzzing
   googletest libgtest-dev libgmock-dev libcpp-httplib-dev libbenchmark-dev libfuzzer-14-dev clang-14
   # real peers for interoperability tests

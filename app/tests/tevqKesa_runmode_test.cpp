@@ -26,6 +26,7 @@
 #include "tev_estack.h"
 #include "tev_mem.h"
 #include "tev_xml2_crypt.h"
+#include "tev_xml2_parse.h"
 #include "tevqKesa.h"
 #include "tevqKesaLogin.h"
 
@@ -188,6 +189,61 @@ TEST_F(RunModes, UserFileLeftInTheClearIsEncipheredAtTheNextStart) {
   EXPECT_NE(bytes.find("CRYPTINFO"), std::string::npos) << bytes;
   EXPECT_NE(log().find("written enciphered"), std::string::npos) << log();
   // And the start after that logs in as before.
+  r = ke_app_run_program({"-o", prog, "-O", home, "-m", "R;123;01/2025;"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
+// A user file of the older form (keyed with the password itself, which a
+// clerk can try at the speed of one digest per password) opens at the next
+// start and is written again under a key derived from the password at the
+// installation's cost: the program itself does not take the test programs'
+// lower cost. The older keying no longer opens it; the next start logs in.
+TEST_F(RunModes, UserFileOfTheOlderFormIsKeyedByTheDerivationAtTheNextStart) {
+  const std::string home = env.dataDir();
+  const std::string path = userFname(home.c_str(), "ke");
+  StackRunmode st;
+  tev_crypt_stream *rd = tev_crypt_stream_new(TEV_CRYPT_STREAM_AES, 0, st.s);
+  tev_crypt_stream *wr = tev_crypt_stream_new(TEV_CRYPT_STREAM_AES, TEV_CRYPT_STREAM_FL_ENCRYPT, st.s);
+  ASSERT_TRUE(rd && wr) << st.text();
+  int wrong = 0;
+  ke_xml_user *u = userLoad(home.c_str(), "ke", "qx", &wrong, rd, st.s);
+  ASSERT_NE(u, nullptr) << st.text();
+  const std::string ringKey = u->access->keyring_key;
+  tev_free(u->tev_xml2_main->userdata);
+  u->tev_xml2_main->userdata = nullptr;
+  ASSERT_EQ(tev_crypt_stream_init(wr, "qx", 2), 0);
+  ASSERT_EQ(tev_xml2_wr_crypt_nons(path.c_str(), u, ke_xml_user_desc,
+                                   TEV_XML2_WR_FL_TMPFILE | TEV_XML2_WR_FL_MAC_ALL, wr, st.s),
+            0)
+      << st.text();
+  ke_xml_user_free(u);
+  auto olderKeyingOpens = [&] {
+    StackRunmode local;
+    EXPECT_EQ(tev_crypt_stream_init(rd, "qx", 2), 0);
+    auto *r = static_cast<ke_xml_user *>(ke_xml_user_new(nullptr, nullptr));
+    const int rc = tev_xml2_parse_crypt(path.c_str(), r, ke_xml_user_desc,
+                                        TEV_XML2_PARSE_FL_MAC_ALL, rd, 0, local.s);
+    ke_xml_user_free(r);
+    return rc == 0;
+  };
+  ASSERT_TRUE(olderKeyingOpens());
+  ASSERT_EQ(ke_read_file(path).find("argon2id"), std::string::npos);
+
+  KeAppRun r = ke_app_run_program({"-o", prog, "-O", home, "-m", "R;123;01/2025;"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string bytes = ke_read_file(path);
+  EXPECT_NE(bytes.find(" USERDATA=\"argon2id:v=19:m=65536:t=3:p=2:"), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find(USER_MARK_DEFAULT_PASSWORD "\""), std::string::npos) << bytes;
+  EXPECT_EQ(bytes.find(ringKey), std::string::npos);
+  EXPECT_FALSE(olderKeyingOpens());
+  EXPECT_NE(log().find("derived from the password"), std::string::npos) << log();
+  u = userLoad(home.c_str(), "ke", "qx", &wrong, rd, st.s);
+  ASSERT_NE(u, nullptr) << st.text();
+  EXPECT_EQ(userIsOlderForm(u), 0);
+  EXPECT_EQ(u->access->keyring_key, ringKey);
+  ke_xml_user_free(u);
+  tev_crypt_stream_free(rd);
+  tev_crypt_stream_free(wr);
   r = ke_app_run_program({"-o", prog, "-O", home, "-m", "R;123;01/2025;"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
 }

@@ -108,7 +108,9 @@ std::string plain(const void *record, const tev_xml2_el_desc *desc) {
   std::string text = rc == 0 ? std::string(buf, len) : "<unwritable: " + stack_text(st) + ">";
   free(buf);
   tev_err_free(st);
-  return mask_times(text);
+  // The salt of a password's key is new at every write of the user file.
+  static const std::regex kdf_salt(R"((USERDATA="argon2id:[^"]*:)[A-Za-z0-9+/=]+)");
+  return std::regex_replace(mask_times(text), kdf_salt, "$1<salt>");
 }
 
 class Reader {
