@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -566,6 +567,92 @@ TEST_F(FirmaClerk, TheTaxOfficeIsChosenByNameFromTheStandInTable) {
   ke_xml_firma_free(d);
   const std::vector<std::string> ids = checkCodes();
   for (const char *code : {"25", "26", "27", "38", "39"}) EXPECT_FALSE(has(ids, code)) << code;
+}
+
+// "Finanzamt suchen" takes only the office the clerk sees highlighted: a
+// town the table does not hold finds nothing, says so, and Return then
+// takes nothing (the company keeps its office); a name typed and Return
+// take its office; with the search text cleared the rows sort anew, and a
+// click on a row and "Übernehmen" take the office clicked.
+TEST_F(FirmaClerk, TheTaxOfficeSearchTakesOnlyTheHighlightedOffice) {
+  KeFixtureStack s;
+  ASSERT_EQ(globalsLoadFamt(g.globals(), KE_REFERENCE_DIR, s), 0) << s.text();
+  company.firma()->famt =
+      static_cast<l_xml2_el_firma_famt *>(l_xml2_el_firma_famt_new(nullptr, nullptr));
+  ke_xml_set_text(&company.firma()->famt->nr, "9244");
+  ke_xml_set_text(&company.firma()->famt->name, "Finanzamt Regensburg");
+  rewrite();
+  // The visible lines of the search window that hold text.
+  auto shownHint = [](QWidget *d, const QString &text) {
+    for (QLabel *l : d->findChildren<QLabel *>())
+      if (l->isVisible() && l->text().contains(text)) return true;
+    return false;
+  };
+  struct Case {
+    const char *what;
+    std::function<void(tevqKesaFamt *)> act;
+    const char *nr, *name;
+  } cases[] = {
+      {"a town without office, Return",
+       [&](tevqKesaFamt *f) {
+         type("Regensburg");
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+         EXPECT_TRUE(f->isVisible()) << "Return with nothing found closed the search";
+         if (!f->isVisible()) return;
+         EXPECT_TRUE(shownHint(f, QStringLiteral("kein Finanzamt gefunden")));
+         QPushButton *take = button(f, QStringLiteral("Übernehmen"));
+         EXPECT_TRUE(take && !take->isEnabled());
+         click(button(f, QStringLiteral("Schließen")));
+       },
+       "9244", "Finanzamt Regensburg"},
+      {"a name typed, Return",
+       [&](tevqKesaFamt *f) {
+         type("Probe");
+         EXPECT_TRUE(shownHint(f, QStringLiteral("1 Finanzamt gefunden")));
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+       },
+       "5215", "Finanzamt Probeburg"},
+      {"the text cleared, a row clicked, Übernehmen",
+       [&](tevqKesaFamt *f) {
+         type("Beispielh");
+         ke_type_into(f->filterField(), QString());
+         QTreeWidgetItem *aimed = nullptr;
+         for (int i = 0; i < f->list()->topLevelItemCount(); ++i)
+           if (f->list()->topLevelItem(i)->text(0) == QStringLiteral("Finanzamt Probeburg"))
+             aimed = f->list()->topLevelItem(i);
+         ASSERT_NE(aimed, nullptr);
+         ASSERT_TRUE(ke_click_row(f->list(), f->list()->indexFromItem(aimed)));
+         click(button(f, QStringLiteral("Übernehmen")));
+       },
+       "5215", "Finanzamt Probeburg"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    tevqKesaFirma w(nullptr, &kesa);
+    QWidget *page = openTab(w, QStringLiteral("Steuer"));
+    ASSERT_NE(page, nullptr);
+    KeScriptedAnswers answers;
+    answers.run([&](QDialog *d) {
+      showActive(d);
+      auto *f = qobject_cast<tevqKesaFamt *>(d);
+      EXPECT_NE(f, nullptr);
+      if (!f) return 0;
+      QTest::qWait(10);  // the list is filled after the dialog opened
+      c.act(f);
+      return d->result();
+    });
+    click(button(page, QStringLiteral("Finanzamt suchen...")));
+    ASSERT_EQ(answers.pending(), 0u) << errorText();
+    click(button(&w, QStringLiteral("OK")));
+    EXPECT_FALSE(w.isVisible()) << errorText();
+    ke_xml_firma *d = stored();
+    ASSERT_NE(d, nullptr);
+    ASSERT_NE(d->firma->famt, nullptr);
+    EXPECT_STREQ(d->firma->famt->nr, c.nr);
+    EXPECT_STREQ(d->firma->famt->name, c.name);
+    ke_xml_firma_free(d);
+    rewrite();
+  }
 }
 
 }  // namespace
