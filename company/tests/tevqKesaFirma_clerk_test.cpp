@@ -655,4 +655,58 @@ TEST_F(FirmaClerk, TheTaxOfficeSearchTakesOnlyTheHighlightedOffice) {
   }
 }
 
+// "Bank suchen" on a bank tab that holds a bank code and the BIC of its
+// bank opens on the bank of that code, not on the first bank that shares
+// the BIC (COBADEFFXXX is the BIC of many Commerzbank codes); "Übernehmen"
+// keeps the code.
+TEST_F(FirmaClerk, TheBankSearchOpensOnTheBankOfTheTabsCode) {
+  KeFixtureStack s;
+  auto *banken = static_cast<tev_xml2_cel_banken *>(tev_xml2_cel_banken_new(nullptr, nullptr));
+  ASSERT_EQ(tev_xml2_parse(KE_REFERENCE_DIR "/etc/banken13.xml", banken, tev_xml2_cel_banken_desc,
+                           0, 0, s),
+            0)
+      << s.text();
+  g.globals()->banken = banken;  // freed with the globals
+  dc2_banken_list_set(banken->bank_list);
+  ke_xml_set_text(&company.firma()->fl_sepa, "on");
+  company.firma()->bank = static_cast<tev_xml2_cel_bank *>(tev_xml2_cel_bank_new(nullptr, nullptr));
+  ke_xml_set_text(&company.firma()->bank->iban, "DE89370400440532013000");
+  ke_xml_set_text(&company.firma()->bank->blz, "37040044");
+  ke_xml_set_text(&company.firma()->bank->bic, "COBADEFFXXX");
+  ke_xml_set_text(&company.firma()->bank->bank, "Commerzbank");
+  rewrite();
+  {
+    tevqKesaFirma w(nullptr, &kesa);
+    QWidget *page = openTab(w, QStringLiteral("Bank"));
+    ASSERT_NE(page, nullptr);
+    KeScriptedAnswers answers;
+    answers.run([&](QDialog *dlg) {
+      showActive(dlg);
+      auto *b = qobject_cast<tevqKesaBanken *>(dlg);
+      EXPECT_NE(b, nullptr);
+      if (!b) return 0;
+      EXPECT_TRUE(QTest::qWaitFor([b] { return b->currentBank() != nullptr; }, 5000));
+      QTreeWidgetItem *row = b->list()->currentItem();
+      EXPECT_TRUE(row && row->isSelected());
+      if (row) {
+        EXPECT_EQ(row->text(0), QStringLiteral("37040044")) << row->text(2).toStdString();
+        EXPECT_TRUE(b->list()->viewport()->rect().intersects(b->list()->visualItemRect(row)));
+      }
+      click(button(dlg, QStringLiteral("Übernehmen")));
+      return dlg->result();
+    });
+    click(button(page, QStringLiteral("Bank suchen...")));
+    ASSERT_EQ(answers.pending(), 0u) << errorText();
+    click(button(&w, QStringLiteral("OK")));
+    EXPECT_FALSE(w.isVisible()) << errorText();
+  }
+  ke_xml_firma *d = stored();
+  ASSERT_NE(d, nullptr);
+  ASSERT_NE(d->firma->bank, nullptr);
+  EXPECT_STREQ(d->firma->bank->blz, "37040044");
+  EXPECT_STREQ(d->firma->bank->bic, "COBADEFFXXX");
+  ke_xml_firma_free(d);
+  dc2_banken_list_set(nullptr);
+}
+
 }  // namespace
