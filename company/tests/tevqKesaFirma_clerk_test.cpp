@@ -709,4 +709,55 @@ TEST_F(FirmaClerk, TheBankSearchOpensOnTheBankOfTheTabsCode) {
   dc2_banken_list_set(nullptr);
 }
 
+// The insurer search of "Neu" says what it found; typed on past the insurer
+// it found, it finds none, says so, and the insurer leaves the fields with
+// its row: Return and "Übernehmen" then take nothing (the box asks for
+// the name), and "Abbrechen" leaves the company's insurers as they were.
+TEST_F(FirmaClerk, AnInsurerSearchWithoutAMatchTakesNothing) {
+  const int before = tev_xml2_el_list_count(company.firma()->kk_list);
+  tevqKesaFirma w(nullptr, &kesa);
+  QWidget *page = openTab(w, QStringLiteral("Krankenkassen"));
+  ASSERT_NE(page, nullptr);
+  auto shownHint = [](QWidget *d, const QString &text) {
+    for (QLabel *l : d->findChildren<QLabel *>())
+      if (l->isVisible() && l->text().contains(text)) return true;
+    return false;
+  };
+  auto fieldText = [](QWidget *d, const char *name) {
+    for (QLineEdit *le : d->findChildren<QLineEdit *>())
+      if (le->objectName() == QLatin1String(name)) return le->text();
+    return QStringLiteral("(no field)");
+  };
+  KeScriptedAnswers answers;
+  std::string asked;
+  answers.run([&](QDialog *d) {
+    showActive(d);
+    type("aok");  // the search field has the focus
+    EXPECT_TRUE(shownHint(d, QStringLiteral("1 Krankenkasse gefunden")));
+    EXPECT_EQ(fieldText(d, ":le_bn"), QStringLiteral("99999902"));
+    type(" Bayern");
+    EXPECT_TRUE(shownHint(d, QStringLiteral("keine Krankenkasse gefunden")));
+    EXPECT_EQ(fieldText(d, ":le_bn"), QString());
+    EXPECT_EQ(fieldText(d, ":le_name"), QString());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(d->isVisible()) << "Return took an insurer the search does not show";
+    if (!d->isVisible()) return d->result();
+    click(button(d, QStringLiteral("Übernehmen")));
+    EXPECT_TRUE(d->isVisible()) << "an insurer the search does not show was taken";
+    if (d->isVisible()) click(button(d, QStringLiteral("Abbrechen")));
+    return d->result();
+  });
+  answers.answer(0);  // the box that asks for the insurer's name
+  click(button(page, QStringLiteral("Neu")));
+  EXPECT_EQ(answers.pending(), 0u);
+  for (const auto &shown : answers.shown()) asked += shown.text.toStdString() + "\n";
+  EXPECT_NE(asked.find("Namen"), std::string::npos) << asked;
+  click(button(&w, QStringLiteral("OK")));
+  EXPECT_FALSE(w.isVisible()) << errorText();
+  ke_xml_firma *d = stored();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(tev_xml2_el_list_count(d->firma->kk_list), before);
+  ke_xml_firma_free(d);
+}
+
 }  // namespace
