@@ -12,9 +12,11 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "dc2_iban.h"
 #include "globals.h"
 #include "globals_company.h"
 #include "ke_app_env.h"
+#include "ke_by_hand.h"
 #include "ke_gui_app.h"
 #include "ke_sample.h"
 #include "ke_scripted_answers.h"
@@ -28,6 +30,7 @@
 #include "tev_mem.h"
 #include "tev_xml2_cel.h"
 #include "tevQLineEdit.h"
+#include "tevqKesaBanken.h"
 #include "tevqKesaState.h"
 
 namespace fs = std::filesystem;
@@ -353,6 +356,52 @@ TEST_F(Aids, BankNameByCodeOrBic) {
   code.clear();
   s->lookupBankName(&code, &name);
   EXPECT_EQ(name.text(), QString());
+}
+
+// The bank chooser of the employee and wizard pages opens on the bank of the
+// account's bank code, not on the first of the many banks that share its
+// BIC; a branch row taken (it has no BIC of its own) gives its code's BIC.
+TEST_F(Aids, TheBankChooserOpensOnTheBankOfTheAccountsCode) {
+  s->setCurrentFirma(nullptr);
+  ASSERT_TRUE(s->isSepa());
+  // As the program's start does: the bank directory serves the IBAN rules.
+  ASSERT_NE(s->globals()->banken, nullptr);
+  dc2_banken_list_set(s->globals()->banken->bank_list);
+  for (bool branch : {false, true}) {
+    SCOPED_TRACE(branch ? "a branch clicked" : "as opened");
+    QWidget page;
+    QLineEdit bic(&page), name(&page);
+    bic.setText(QStringLiteral("COBADEFFXXX"));
+    KeScriptedAnswers answers;
+    std::string shownCode;
+    answers.run([&](QDialog *d) {
+      EXPECT_TRUE(ke_show_window(d));
+      auto *b = qobject_cast<tevqKesaBanken *>(d);
+      EXPECT_NE(b, nullptr);
+      if (!b) return 0;
+      EXPECT_TRUE(QTest::qWaitFor([b] { return b->currentBank() != nullptr; }, 5000));
+      QTreeWidgetItem *row = b->list()->currentItem();
+      EXPECT_TRUE(row && row->isSelected());
+      if (row) shownCode = row->text(0).toStdString();
+      if (branch) {
+        QTreeWidgetItem *aimed = nullptr;
+        for (int i = 0; i < b->list()->topLevelItemCount() && !aimed; ++i) {
+          QTreeWidgetItem *it = b->list()->topLevelItem(i);
+          if (it->text(0) == QStringLiteral("37040044") && it->text(1).isEmpty()) aimed = it;
+        }
+        EXPECT_NE(aimed, nullptr) << "no branch row of 37040044";
+        if (aimed) EXPECT_TRUE(ke_click_row(b->list(), b->list()->indexFromItem(aimed)));
+      }
+      EXPECT_TRUE(ke_click_shown(d, "Übernehmen"));
+      return d->result();
+    });
+    s->selectBank(&page, &bic, &name, "37040044");
+    EXPECT_EQ(answers.pending(), 0u);
+    EXPECT_EQ(shownCode, "37040044");
+    EXPECT_EQ(bic.text(), QStringLiteral("COBADEFFXXX"));
+    EXPECT_TRUE(name.text().startsWith(QStringLiteral("Commerzbank"))) << name.text().toStdString();
+  }
+  dc2_banken_list_set(nullptr);
 }
 
 }  // namespace

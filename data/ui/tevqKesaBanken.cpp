@@ -126,6 +126,11 @@ void tevqKesaBanken::init() {
   // or stands in when the directory lacks the code.
   const QString blz = leBlz_->text(), bic = leBic_->text();
   if (!blz.isEmpty()) {
+    {
+      // The BIC waits: its own search would only sort the list once more.
+      const QSignalBlocker quiet(leBic_);
+      leBic_->clear();
+    }
     on_blz_text_changed(blz);
     if (!selectCode(blz, bic) && !bic.isEmpty()) leBic_->setText(bic);
   } else if (!bic.isEmpty()) {
