@@ -571,8 +571,8 @@ TEST_F(FirmaClerk, TheTaxOfficeIsChosenByNameFromTheStandInTable) {
 
 // "Finanzamt suchen" takes only the office the clerk sees highlighted: a
 // town the table does not hold finds nothing, says so, and Return then
-// takes nothing (the company keeps its office); a name typed and Return
-// take its office; with the search text cleared the rows sort anew, and a
+// takes nothing (the company keeps its office); a name or the office's town
+// typed and Return take its office; with the search text cleared the rows sort anew, and a
 // click on a row and "Übernehmen" take the office clicked.
 TEST_F(FirmaClerk, TheTaxOfficeSearchTakesOnlyTheHighlightedOffice) {
   KeFixtureStack s;
@@ -612,6 +612,13 @@ TEST_F(FirmaClerk, TheTaxOfficeSearchTakesOnlyTheHighlightedOffice) {
          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
        },
        "5215", "Finanzamt Probeburg"},
+      {"the office's town typed, Return",
+       [&](tevqKesaFamt *f) {
+         ke_type_text(QApplication::focusWidget(), QStringLiteral("München"));
+         EXPECT_TRUE(shownHint(f, QStringLiteral("1 Finanzamt gefunden")));
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+       },
+       "9143", "Finanzamt Beispielhausen"},
       {"the text cleared, a row clicked, Übernehmen",
        [&](tevqKesaFamt *f) {
          type("Beispielh");

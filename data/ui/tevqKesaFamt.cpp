@@ -54,8 +54,11 @@ tevqKesaFamt::tevqKesaFamt(tevqKesaIf *kesa, const char *preset)
 
   lv_ = new tevqKesaListView(this);
   lv_->setGeometry(10, 10, 380, 253);
-  lv_->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("BUFA-Nr")});
+  // The office's town is shown and searched too: the clerk knows the town
+  // of the office, not always its name.
+  lv_->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("BUFA-Nr"), QStringLiteral("Ort")});
   lv_->setColumnWidth(1, 60);
+  lv_->setColumnWidth(2, 100);
   lv_->setAutoResizeColumn(0);
   lv_->setColumnLines(true, 0);
   lv_->setAllColumnsShowFocus(true);
@@ -121,7 +124,9 @@ void tevqKesaFamt::init() {
       TEV_ASSERT(pfa);
       const char *name = pfa->adr && pfa->adr->name ? pfa->adr->name : "";
       const char *nr = pfa->nr ? pfa->nr : "";
-      auto *it = new tevQListViewItem(lv_, {QString::fromLatin1(name), QString::fromLatin1(nr)});
+      const char *ort = pfa->adr && pfa->adr->ort ? pfa->adr->ort : "";
+      auto *it = new tevQListViewItem(
+          lv_, {QString::fromLatin1(name), QString::fromLatin1(nr), QString::fromLatin1(ort)});
       it->setUserData(pfa, nullptr);
       if (hasPreset_ && !presetItem && strncmp(nr, preset_.c_str(), preset_.size()) == 0)
         presetItem = it;

@@ -1,7 +1,8 @@
 #pragma once
-// "Finanzämter": the tax offices of the global tax-office table with name
-// and office number, found by a filter text; a given office number is
-// preselected.
+// "Finanzämter": the tax offices of the global tax-office table with name,
+// office number and town, found by a filter text (a line below says what it
+// found); a given office number is preselected. Return and "Übernehmen"
+// take only the highlighted office.
 
 #include <string>
 
