@@ -481,9 +481,9 @@ void tevqKesaFirma::on_bank() {
   tevqKesaLineEdit *blz = page->field("BLZ", "BANK");
   tevqKesaLineEdit *name = page->field("BANK", "BANK");
   TEVQ_ASSERT(bic && blz && name);
-  // The company's account names its bank by code and BIC both: the chosen
-  // bank gives all three fields.
-  // The bank is chosen by its code first: a BIC is shared by many codes.
+  // The company's account names its bank by code and BIC both: the chooser
+  // opens on the bank of the code (of the field, else of the IBAN), since a
+  // BIC is shared by many codes; the chosen bank gives all three fields.
   tevqKesaBanken dlg(kesa, true);
   const std::string bicText = bic->valLatin1();
   const std::string blzText = keBankCode(blz, page->field("IBAN", "BANK"));
