@@ -361,47 +361,49 @@ TEST_F(Aids, BankNameByCodeOrBic) {
 // The bank chooser of the employee and wizard pages opens on the bank of the
 // account's bank code, not on the first of the many banks that share its
 // BIC; a branch row taken (it has no BIC of its own) gives its code's BIC.
+// The chooser is shown in a child process: a window shown in this one would
+// leave the main-program tests that fork later hanging.
 TEST_F(Aids, TheBankChooserOpensOnTheBankOfTheAccountsCode) {
   s->setCurrentFirma(nullptr);
   ASSERT_TRUE(s->isSepa());
-  // As the program's start does: the bank directory serves the IBAN rules.
   ASSERT_NE(s->globals()->banken, nullptr);
-  dc2_banken_list_set(s->globals()->banken->bank_list);
-  for (bool branch : {false, true}) {
-    SCOPED_TRACE(branch ? "a branch clicked" : "as opened");
+  GTEST_FLAG_SET(death_test_style, "fast");
+  auto choose = [this](bool branch) {
+    // As the program's start does: the bank directory serves the IBAN rules.
+    dc2_banken_list_set(s->globals()->banken->bank_list);
     QWidget page;
     QLineEdit bic(&page), name(&page);
     bic.setText(QStringLiteral("COBADEFFXXX"));
     KeScriptedAnswers answers;
-    std::string shownCode;
+    std::string shownCode = "-";
+    bool taken = false;
     answers.run([&](QDialog *d) {
-      EXPECT_TRUE(ke_show_window(d));
       auto *b = qobject_cast<tevqKesaBanken *>(d);
-      EXPECT_NE(b, nullptr);
-      if (!b) return 0;
-      EXPECT_TRUE(QTest::qWaitFor([b] { return b->currentBank() != nullptr; }, 5000));
+      if (!b || !ke_show_window(d)) return 0;
+      if (!QTest::qWaitFor([b] { return b->currentBank() != nullptr; }, 5000)) return 0;
       QTreeWidgetItem *row = b->list()->currentItem();
-      EXPECT_TRUE(row && row->isSelected());
-      if (row) shownCode = row->text(0).toStdString();
+      if (row && row->isSelected()) shownCode = row->text(0).toStdString();
       if (branch) {
         QTreeWidgetItem *aimed = nullptr;
         for (int i = 0; i < b->list()->topLevelItemCount() && !aimed; ++i) {
           QTreeWidgetItem *it = b->list()->topLevelItem(i);
           if (it->text(0) == QStringLiteral("37040044") && it->text(1).isEmpty()) aimed = it;
         }
-        EXPECT_NE(aimed, nullptr) << "no branch row of 37040044";
-        if (aimed) EXPECT_TRUE(ke_click_row(b->list(), b->list()->indexFromItem(aimed)));
+        if (!aimed || !ke_click_row(b->list(), b->list()->indexFromItem(aimed))) return 0;
       }
-      EXPECT_TRUE(ke_click_shown(d, "Übernehmen"));
+      taken = ke_click_shown(d, "Übernehmen");
       return d->result();
     });
     s->selectBank(&page, &bic, &name, "37040044");
-    EXPECT_EQ(answers.pending(), 0u);
-    EXPECT_EQ(shownCode, "37040044");
-    EXPECT_EQ(bic.text(), QStringLiteral("COBADEFFXXX"));
-    EXPECT_TRUE(name.text().startsWith(QStringLiteral("Commerzbank"))) << name.text().toStdString();
-  }
-  dc2_banken_list_set(nullptr);
+    fprintf(stderr, "shown %s, taken %d, pending %d, BIC %s, bank %s\n", shownCode.c_str(), taken,
+            int(answers.pending()), bic.text().toLatin1().constData(),
+            name.text().left(11).toLatin1().constData());
+    fflush(stderr);
+    _exit(0);
+  };
+  const char *want = "shown 37040044, taken 1, pending 0, BIC COBADEFFXXX, bank Commerzbank\n";
+  EXPECT_EXIT(choose(false), ::testing::ExitedWithCode(0), want);
+  EXPECT_EXIT(choose(true), ::testing::ExitedWithCode(0), want);
 }
 
 }  // namespace
