@@ -499,7 +499,8 @@ class tevqKesaState : public tevqKesaIf {
   // --- bank, postal-code and IBAN aids (tevqKesaState_bank.cpp) ----------------------
   bool isSepa() const;
   void lookupBankName(QLineEdit *code, QLineEdit *name);
-  void selectBank(QWidget *page, QLineEdit *codeField, QLineEdit *nameField) override;
+  void selectBank(QWidget *page, QLineEdit *codeField, QLineEdit *nameField,
+                  const std::string &bankCode) override;
   bool ibanWizard(QWidget *page, QLineEdit *iban, QLineEdit *bic, QLineEdit *bank,
                   QLineEdit *warning);
   void lookupPlz(QWidget *page, QLineEdit *plz, QLineEdit *ort);

@@ -70,18 +70,25 @@ void tevqKesaState::lookupBankName(QLineEdit *code, QLineEdit *name) {
     name->clear();
 }
 
-void tevqKesaState::selectBank(QWidget *page, QLineEdit *code, QLineEdit *name) {
+void tevqKesaState::selectBank(QWidget *page, QLineEdit *code, QLineEdit *name,
+                               const std::string &bankCode) {
   auto *dlg = new tevqKesaBanken(this, true);
-  std::string text = field_text(code);
+  const std::string text = field_text(code);
+  const bool sepa = isSepa();
+  // The account's bank code chooses the bank; a BIC is shared by many codes.
+  if (!bankCode.empty()) dlg->setBlzSearch(bankCode.c_str());
   if (!text.empty()) {
-    if (isSepa())
+    if (sepa)
       dlg->setBicSearch(text.c_str());
-    else
+    else if (bankCode.empty())
       dlg->setBlzSearch(text.c_str());
   }
   if (tevq_execDialog(dlg) != 0) {
     if (const tev_xml2_cel_bank *bank = dlg->currentBank()) {
-      set_field(code, isSepa() ? bank->bic : bank->blz);
+      // A branch's row carries no BIC: its bank code's main row has it.
+      const char *bic = bank->bic && *bank->bic ? bank->bic : nullptr;
+      if (!bic && bank->blz && *bank->blz && dc2_banken_list()) bic = dc2_bank_bic(bank->blz);
+      set_field(code, sepa ? bic : bank->blz);
       set_field(name, bank->bank);
     }
   }

@@ -21,6 +21,7 @@
 #include "tev_estack.h"
 #include "tev_xml2_diff.h"
 #include "dc2_iban.h"
+#include "keBankCode.h"
 #include "keBankFromIban.h"
 #include "tev_xml2_cel.h"
 #include "tevqKesaBanken.h"
@@ -480,14 +481,14 @@ void tevqKesaFirma::on_bank() {
   tevqKesaLineEdit *blz = page->field("BLZ", "BANK");
   tevqKesaLineEdit *name = page->field("BANK", "BANK");
   TEVQ_ASSERT(bic && blz && name);
-  // The company's account names its bank by code and BIC both: the chosen
-  // bank gives all three fields.
+  // The company's account names its bank by code and BIC both: the chooser
+  // opens on the bank of the code (of the field, else of the IBAN), since a
+  // BIC is shared by many codes; the chosen bank gives all three fields.
   tevqKesaBanken dlg(kesa, true);
-  const std::string bicText = bic->valLatin1(), blzText = blz->valLatin1();
-  if (!bicText.empty())
-    dlg.setBicSearch(bicText.c_str());
-  else if (!blzText.empty())
-    dlg.setBlzSearch(blzText.c_str());
+  const std::string bicText = bic->valLatin1();
+  const std::string blzText = keBankCode(blz, page->field("IBAN", "BANK"));
+  if (!blzText.empty()) dlg.setBlzSearch(blzText.c_str());
+  if (!bicText.empty()) dlg.setBicSearch(bicText.c_str());
   if (tevq_execDialog(&dlg) == 0) return;
   const tev_xml2_cel_bank *bank = dlg.currentBank();
   if (!bank) return;

@@ -24,6 +24,7 @@
 #include "tev_xml2_cel.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaPushButton.h"
+#include "tevqKesaSearchHint.h"
 #include "tevq_execDialog.h"
 #include "tevq_std.h"
 
@@ -107,10 +108,14 @@ tevqKesaKkBgBvNew::tevqKesaKkBgBvNew(QWidget *parent, tevqKesaIf *kesa,
     table_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     table_->setMinimumHeight(140);
     form->addRow(table_);
+    hint_ = new tevqKesaSearchHint(this, QStringLiteral("Krankenkasse"), QStringLiteral("Krankenkassen"),
+                                   QStringLiteral("keine Krankenkasse gefunden"));
+    hint_->setMinimumHeight(hint_->fontMetrics().height() + 4);
+    form->addRow(hint_);
     fillTable();
     connect(search_, &QLineEdit::textChanged, this, &tevqKesaKkBgBvNew::on_search);
     connect(table_, &QTreeWidget::currentItemChanged, this, &tevqKesaKkBgBvNew::on_table_current);
-    rows += 5;
+    rows += 6;
   }
   name_ = row("Name:", ":le_name", tevQLineEdit::Text, 30);
   if (kind_ == KK) {
@@ -179,13 +184,26 @@ void tevqKesaKkBgBvNew::on_search(const QString &text) {
   int visible = 0;
   for (int i = 0; i < table_->topLevelItemCount(); ++i) visible += !table_->topLevelItem(i)->isHidden();
   if (visible == 1) table_->setCurrentItem(first);
+  hint_->showResult(want, visible);
 }
 
 void tevqKesaKkBgBvNew::on_table_current() {
   QTreeWidgetItem *it = table_->currentItem();
-  if (!it) return;
+  if (!it) {
+    // The insurer taken from the list is no longer shown (the search left
+    // it out): its name and number go with it, unless the user changed them.
+    if (!takenBn_.empty() && kkBgBvText(bn_) == takenBn_ && kkBgBvText(name_) == takenName_) {
+      name_->setVal("");
+      bn_->setVal("");
+    }
+    takenName_.clear();
+    takenBn_.clear();
+    return;
+  }
   name_->setVal(it->text(1).left(name_->maxLength()).toLatin1().constData());
   bn_->setVal(it->text(0).toLatin1().constData());
+  takenName_ = kkBgBvText(name_);
+  takenBn_ = kkBgBvText(bn_);
 }
 
 void tevqKesaKkBgBvNew::takeTableData(l_xml2_el_firma_kk *kk) const {

@@ -12,11 +12,14 @@
 // accident insurers (BG2_LIST) and professional pension institutions
 // (BV_LIST) share one number range per company.
 
+#include <string>
+
 #include "tevqKesaDialog.h"
 
 class QTreeWidget;
 class tevqKesaLineEdit;
 class tevqKesaPushButton;
+class tevqKesaSearchHint;
 struct l_xml2_el_firma;
 struct l_xml2_el_firma_bv;
 struct l_xml2_el_firma_kk;
@@ -54,6 +57,8 @@ class tevqKesaKkBgBvNew : public tevqKesaDialog {
   // Health insurer: the search field and the insurers of the table it finds.
   tevqKesaLineEdit *searchField() const { return search_; }
   QTreeWidget *tableList() const { return table_; }
+  // Health insurer: the line that says what the search found.
+  tevqKesaSearchHint *hintLabel() const { return hint_; }
 
  public slots:
   void accept() override;
@@ -80,6 +85,9 @@ class tevqKesaKkBgBvNew : public tevqKesaDialog {
   tevqKesaLineEdit *ort_ = nullptr;   // child (pension institution)
   tevqKesaLineEdit *search_ = nullptr;  // child (health insurer)
   QTreeWidget *table_ = nullptr;        // child (health insurer)
+  tevqKesaSearchHint *hint_ = nullptr;  // child (health insurer)
+  // Name and number as the list's insurer gave them to the fields.
+  std::string takenName_, takenBn_;
   l_xml2_el_firma_kk *kk_ = nullptr;  // owned
   l_xml2_el_firma_bv *bv_ = nullptr;  // owned
 };

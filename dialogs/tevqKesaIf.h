@@ -262,8 +262,11 @@ class tevqKesaIf : public QObject, public tevqKesaSpoolOwner {
   virtual void navigateTo(tevqKesaKNav *path) = 0;
   // The plausibility check of a second data entry; 0 when it ran.
   virtual int prf(void *reply) = 0;
-  // Lets the user choose a bank and writes its code (or BIC) and name into the fields.
-  virtual void selectBank(QWidget *page, QLineEdit *codeField, QLineEdit *nameField) = 0;
+  // Lets the user choose a bank and writes its code (or BIC) and name into
+  // the fields; bankCode (the account's bank code, keBankCode, or empty)
+  // chooses the bank shown first, before the BIC of the code field.
+  virtual void selectBank(QWidget *page, QLineEdit *codeField, QLineEdit *nameField,
+                          const std::string &bankCode) = 0;
   // Adds or changes a company's data key in the key ring; 0 on success.
   virtual int setNewKey(int fkn, const char *key, const char *name, bool *created) = 0;
   // The global reference data with the tax-office table loaded (null on failure).

@@ -136,6 +136,7 @@ void tevqKesaListView::lookupRows(const QString &text, const std::vector<QTreeWi
                                   std::vector<QTreeWidgetItem *> *hits) {
   int bestPos = 9999;
   QTreeWidgetItem *best = nullptr;
+  int found = 0;
   if (hits) hits->clear();
   {
     const QSignalBlocker quiet(model());
@@ -144,6 +145,7 @@ void tevqKesaListView::lookupRows(const QString &text, const std::vector<QTreeWi
       int pos = -1;
       for (int c = 0; c < columns && pos < 0; ++c) pos = it->text(c).indexOf(text, 0, Qt::CaseInsensitive);
       recolor(it, pos < 0 ? grey() : QColor());
+      if (pos >= 0) ++found;
       if (pos >= 0 && hits) hits->push_back(it);
       if (pos >= 0 && pos < bestPos) {
         bestPos = pos;
@@ -156,12 +158,16 @@ void tevqKesaListView::lookupRows(const QString &text, const std::vector<QTreeWi
       for (int i = 0; i < topLevelItemCount(); ++i) visit(topLevelItem(i));
   }
   viewport()->update();
+  lastHits_ = found;
   if (best) {
     selectItem(best);
     emit currentChanged(best);
   } else {
+    // Nothing holds the text: no row is current either, so that Return or
+    // a take-over button takes nothing.
     if (topLevelItemCount() > 0) scrollToItem(topLevelItem(0));
     clearSelection();
+    setCurrentItem(nullptr);
     emit currentChanged(nullptr);
   }
 }

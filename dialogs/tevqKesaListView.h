@@ -34,6 +34,9 @@ class tevqKesaListView : public tevQListView {
   // a longer text among the hits of a shorter one it contains.
   void lookupRows(const QString &text, const std::vector<QTreeWidgetItem *> *from,
                   std::vector<QTreeWidgetItem *> *hits);
+  // How many rows held the text of the last lookup (when nothing holds it,
+  // no row is current).
+  int lastHits() const { return lastHits_; }
 
  public slots:
   void up();
@@ -61,6 +64,7 @@ class tevqKesaListView : public tevQListView {
 
  private:
   int autoResizeColumn_ = -1;
+  int lastHits_ = 0;
   bool columnLines_ = false;
   int columnLineOffset_ = 0;
 };

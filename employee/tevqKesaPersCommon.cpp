@@ -15,6 +15,7 @@
 #include "ke_pers_page_fields.h"
 #include "ke_pers_section_title.h"
 #include "dc2_iban.h"
+#include "keBankCode.h"
 #include "keBankFromIban.h"
 #include "ke_k_nav.h"
 #include "ke_xml_firma.h"
@@ -765,7 +766,7 @@ void tevqKesaPersCommon::on_le_ausz_iban() { keBankFromIban(kesa, leIban_, leBic
 void tevqKesaPersCommon::on_le_ausz_bic() { kesa->lookupBankName(leBic_, leBank_); }
 
 void tevqKesaPersCommon::on_pb_ausz_bank_search() {
-  kesa->selectBank(this, sepa_ ? leBic_ : leBlz_, leBank_);
+  kesa->selectBank(this, sepa_ ? leBic_ : leBlz_, leBank_, keBankCode(leBlz_, leIban_));
 }
 
 void tevqKesaPersCommon::on_pb_ausz_iban_wizard() {

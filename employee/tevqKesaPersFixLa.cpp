@@ -14,6 +14,7 @@
 
 #include "ke_pers_dialog_steps.h"
 #include "dc2_iban.h"
+#include "keBankCode.h"
 #include "ke_k_nav.h"
 #include "ke_la_attr_bits.h"
 #include "ke_xml_firma.h"
@@ -526,7 +527,8 @@ void tevqKesaPersFixLa::on_le_bic() {
 }
 
 void tevqKesaPersFixLa::on_pb_bank() {
-  if (kesa) kesa->selectBank(this, kesa->isSepa() ? leBic_ : leBlz_, leBank_);
+  if (kesa)
+    kesa->selectBank(this, kesa->isSepa() ? leBic_ : leBlz_, leBank_, keBankCode(leBlz_, leIban_));
 }
 
 void tevqKesaPersFixLa::on_pb_iban_wizard() {

@@ -12,9 +12,11 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "dc2_iban.h"
 #include "globals.h"
 #include "globals_company.h"
 #include "ke_app_env.h"
+#include "ke_by_hand.h"
 #include "ke_gui_app.h"
 #include "ke_sample.h"
 #include "ke_scripted_answers.h"
@@ -28,6 +30,7 @@
 #include "tev_mem.h"
 #include "tev_xml2_cel.h"
 #include "tevQLineEdit.h"
+#include "tevqKesaBanken.h"
 #include "tevqKesaState.h"
 
 namespace fs = std::filesystem;
@@ -353,6 +356,54 @@ TEST_F(Aids, BankNameByCodeOrBic) {
   code.clear();
   s->lookupBankName(&code, &name);
   EXPECT_EQ(name.text(), QString());
+}
+
+// The bank chooser of the employee and wizard pages opens on the bank of the
+// account's bank code, not on the first of the many banks that share its
+// BIC; a branch row taken (it has no BIC of its own) gives its code's BIC.
+// The chooser is shown in a child process: a window shown in this one would
+// leave the main-program tests that fork later hanging.
+TEST_F(Aids, TheBankChooserOpensOnTheBankOfTheAccountsCode) {
+  s->setCurrentFirma(nullptr);
+  ASSERT_TRUE(s->isSepa());
+  ASSERT_NE(s->globals()->banken, nullptr);
+  GTEST_FLAG_SET(death_test_style, "fast");
+  auto choose = [this](bool branch) {
+    // As the program's start does: the bank directory serves the IBAN rules.
+    dc2_banken_list_set(s->globals()->banken->bank_list);
+    QWidget page;
+    QLineEdit bic(&page), name(&page);
+    bic.setText(QStringLiteral("COBADEFFXXX"));
+    KeScriptedAnswers answers;
+    std::string shownCode = "-";
+    bool taken = false;
+    answers.run([&](QDialog *d) {
+      auto *b = qobject_cast<tevqKesaBanken *>(d);
+      if (!b || !ke_show_window(d)) return 0;
+      if (!QTest::qWaitFor([b] { return b->currentBank() != nullptr; }, 5000)) return 0;
+      QTreeWidgetItem *row = b->list()->currentItem();
+      if (row && row->isSelected()) shownCode = row->text(0).toStdString();
+      if (branch) {
+        QTreeWidgetItem *aimed = nullptr;
+        for (int i = 0; i < b->list()->topLevelItemCount() && !aimed; ++i) {
+          QTreeWidgetItem *it = b->list()->topLevelItem(i);
+          if (it->text(0) == QStringLiteral("37040044") && it->text(1).isEmpty()) aimed = it;
+        }
+        if (!aimed || !ke_click_row(b->list(), b->list()->indexFromItem(aimed))) return 0;
+      }
+      taken = ke_click_shown(d, "Übernehmen");
+      return d->result();
+    });
+    s->selectBank(&page, &bic, &name, "37040044");
+    fprintf(stderr, "shown %s, taken %d, pending %d, BIC %s, bank %s\n", shownCode.c_str(), taken,
+            int(answers.pending()), bic.text().toLatin1().constData(),
+            name.text().left(11).toLatin1().constData());
+    fflush(stderr);
+    _exit(0);
+  };
+  const char *want = "shown 37040044, taken 1, pending 0, BIC COBADEFFXXX, bank Commerzbank\n";
+  EXPECT_EXIT(choose(false), ::testing::ExitedWithCode(0), want);
+  EXPECT_EXIT(choose(true), ::testing::ExitedWithCode(0), want);
 }
 
 }  // namespace

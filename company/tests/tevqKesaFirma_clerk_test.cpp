@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <map>
 #include <string>
@@ -656,6 +657,204 @@ TEST_F(FirmaClerk, TheTaxOfficeIsChosenByNameFromTheStandInTable) {
   ke_xml_firma_free(d);
   const std::vector<std::string> ids = checkCodes();
   for (const char *code : {"25", "26", "27", "38", "39"}) EXPECT_FALSE(has(ids, code)) << code;
+}
+
+// "Finanzamt suchen" takes only the office the clerk sees highlighted: a
+// town the table does not hold finds nothing, says so, and Return then
+// takes nothing (the company keeps its office); a name or the office's town
+// typed and Return take its office; with the search text cleared the rows sort anew, and a
+// click on a row and "Übernehmen" take the office clicked.
+TEST_F(FirmaClerk, TheTaxOfficeSearchTakesOnlyTheHighlightedOffice) {
+  KeFixtureStack s;
+  ASSERT_EQ(globalsLoadFamt(g.globals(), KE_REFERENCE_DIR, s), 0) << s.text();
+  company.firma()->famt =
+      static_cast<l_xml2_el_firma_famt *>(l_xml2_el_firma_famt_new(nullptr, nullptr));
+  ke_xml_set_text(&company.firma()->famt->nr, "9244");
+  ke_xml_set_text(&company.firma()->famt->name, "Finanzamt Regensburg");
+  rewrite();
+  // The visible lines of the search window that hold text.
+  auto shownHint = [](QWidget *d, const QString &text) {
+    for (QLabel *l : d->findChildren<QLabel *>())
+      if (l->isVisible() && l->text().contains(text)) return true;
+    return false;
+  };
+  struct Case {
+    const char *what;
+    std::function<void(tevqKesaFamt *)> act;
+    const char *nr, *name;
+  } cases[] = {
+      {"a town without office, Return",
+       [&](tevqKesaFamt *f) {
+         type("Regensburg");
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+         EXPECT_TRUE(f->isVisible()) << "Return with nothing found closed the search";
+         if (!f->isVisible()) return;
+         EXPECT_TRUE(shownHint(f, QStringLiteral("kein Finanzamt gefunden")));
+         QPushButton *take = button(f, QStringLiteral("Übernehmen"));
+         EXPECT_TRUE(take && !take->isEnabled());
+         click(button(f, QStringLiteral("Schließen")));
+       },
+       "9244", "Finanzamt Regensburg"},
+      {"a name typed, Return",
+       [&](tevqKesaFamt *f) {
+         type("Probe");
+         EXPECT_TRUE(shownHint(f, QStringLiteral("1 Finanzamt gefunden")));
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+       },
+       "5215", "Finanzamt Probeburg"},
+      {"the office's town typed, Return",
+       [&](tevqKesaFamt *f) {
+         ke_type_text(QApplication::focusWidget(), QStringLiteral("München"));
+         EXPECT_TRUE(shownHint(f, QStringLiteral("1 Finanzamt gefunden")));
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+       },
+       "9143", "Finanzamt Beispielhausen"},
+      {"the text cleared, a row clicked, Übernehmen",
+       [&](tevqKesaFamt *f) {
+         type("Beispielh");
+         ke_type_into(f->filterField(), QString());
+         QTreeWidgetItem *aimed = nullptr;
+         for (int i = 0; i < f->list()->topLevelItemCount(); ++i)
+           if (f->list()->topLevelItem(i)->text(0) == QStringLiteral("Finanzamt Probeburg"))
+             aimed = f->list()->topLevelItem(i);
+         ASSERT_NE(aimed, nullptr);
+         ASSERT_TRUE(ke_click_row(f->list(), f->list()->indexFromItem(aimed)));
+         click(button(f, QStringLiteral("Übernehmen")));
+       },
+       "5215", "Finanzamt Probeburg"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    tevqKesaFirma w(nullptr, &kesa);
+    QWidget *page = openTab(w, QStringLiteral("Steuer"));
+    ASSERT_NE(page, nullptr);
+    KeScriptedAnswers answers;
+    answers.run([&](QDialog *d) {
+      showActive(d);
+      auto *f = qobject_cast<tevqKesaFamt *>(d);
+      EXPECT_NE(f, nullptr);
+      if (!f) return 0;
+      QTest::qWait(10);  // the list is filled after the dialog opened
+      c.act(f);
+      return d->result();
+    });
+    click(button(page, QStringLiteral("Finanzamt suchen...")));
+    ASSERT_EQ(answers.pending(), 0u) << errorText();
+    click(button(&w, QStringLiteral("OK")));
+    EXPECT_FALSE(w.isVisible()) << errorText();
+    ke_xml_firma *d = stored();
+    ASSERT_NE(d, nullptr);
+    ASSERT_NE(d->firma->famt, nullptr);
+    EXPECT_STREQ(d->firma->famt->nr, c.nr);
+    EXPECT_STREQ(d->firma->famt->name, c.name);
+    ke_xml_firma_free(d);
+    rewrite();
+  }
+}
+
+// "Bank suchen" on a bank tab that holds a bank code and the BIC of its
+// bank opens on the bank of that code, not on the first bank that shares
+// the BIC (COBADEFFXXX is the BIC of many Commerzbank codes); "Übernehmen"
+// keeps the code.
+TEST_F(FirmaClerk, TheBankSearchOpensOnTheBankOfTheTabsCode) {
+  KeFixtureStack s;
+  auto *banken = static_cast<tev_xml2_cel_banken *>(tev_xml2_cel_banken_new(nullptr, nullptr));
+  ASSERT_EQ(tev_xml2_parse(KE_REFERENCE_DIR "/etc/banken13.xml", banken, tev_xml2_cel_banken_desc,
+                           0, 0, s),
+            0)
+      << s.text();
+  g.globals()->banken = banken;  // freed with the globals
+  dc2_banken_list_set(banken->bank_list);
+  ke_xml_set_text(&company.firma()->fl_sepa, "on");
+  company.firma()->bank = static_cast<tev_xml2_cel_bank *>(tev_xml2_cel_bank_new(nullptr, nullptr));
+  ke_xml_set_text(&company.firma()->bank->iban, "DE89370400440532013000");
+  ke_xml_set_text(&company.firma()->bank->blz, "37040044");
+  ke_xml_set_text(&company.firma()->bank->bic, "COBADEFFXXX");
+  ke_xml_set_text(&company.firma()->bank->bank, "Commerzbank");
+  rewrite();
+  {
+    tevqKesaFirma w(nullptr, &kesa);
+    QWidget *page = openTab(w, QStringLiteral("Bank"));
+    ASSERT_NE(page, nullptr);
+    KeScriptedAnswers answers;
+    answers.run([&](QDialog *dlg) {
+      showActive(dlg);
+      auto *b = qobject_cast<tevqKesaBanken *>(dlg);
+      EXPECT_NE(b, nullptr);
+      if (!b) return 0;
+      EXPECT_TRUE(QTest::qWaitFor([b] { return b->currentBank() != nullptr; }, 5000));
+      QTreeWidgetItem *row = b->list()->currentItem();
+      EXPECT_TRUE(row && row->isSelected());
+      if (row) {
+        EXPECT_EQ(row->text(0), QStringLiteral("37040044")) << row->text(2).toStdString();
+        EXPECT_TRUE(b->list()->viewport()->rect().intersects(b->list()->visualItemRect(row)));
+      }
+      click(button(dlg, QStringLiteral("Übernehmen")));
+      return dlg->result();
+    });
+    click(button(page, QStringLiteral("Bank suchen...")));
+    ASSERT_EQ(answers.pending(), 0u) << errorText();
+    click(button(&w, QStringLiteral("OK")));
+    EXPECT_FALSE(w.isVisible()) << errorText();
+  }
+  ke_xml_firma *d = stored();
+  ASSERT_NE(d, nullptr);
+  ASSERT_NE(d->firma->bank, nullptr);
+  EXPECT_STREQ(d->firma->bank->blz, "37040044");
+  EXPECT_STREQ(d->firma->bank->bic, "COBADEFFXXX");
+  ke_xml_firma_free(d);
+  dc2_banken_list_set(nullptr);
+}
+
+// The insurer search of "Neu" says what it found; typed on past the insurer
+// it found, it finds none, says so, and the insurer leaves the fields with
+// its row: Return and "Übernehmen" then take nothing (the box asks for
+// the name), and "Abbrechen" leaves the company's insurers as they were.
+TEST_F(FirmaClerk, AnInsurerSearchWithoutAMatchTakesNothing) {
+  const int before = tev_xml2_el_list_count(company.firma()->kk_list);
+  tevqKesaFirma w(nullptr, &kesa);
+  QWidget *page = openTab(w, QStringLiteral("Krankenkassen"));
+  ASSERT_NE(page, nullptr);
+  auto shownHint = [](QWidget *d, const QString &text) {
+    for (QLabel *l : d->findChildren<QLabel *>())
+      if (l->isVisible() && l->text().contains(text)) return true;
+    return false;
+  };
+  auto fieldText = [](QWidget *d, const char *name) {
+    for (QLineEdit *le : d->findChildren<QLineEdit *>())
+      if (le->objectName() == QLatin1String(name)) return le->text();
+    return QStringLiteral("(no field)");
+  };
+  KeScriptedAnswers answers;
+  std::string asked;
+  answers.run([&](QDialog *d) {
+    showActive(d);
+    type("aok");  // the search field has the focus
+    EXPECT_TRUE(shownHint(d, QStringLiteral("1 Krankenkasse gefunden")));
+    EXPECT_EQ(fieldText(d, ":le_bn"), QStringLiteral("99999902"));
+    type(" Bayern");
+    EXPECT_TRUE(shownHint(d, QStringLiteral("keine Krankenkasse gefunden")));
+    EXPECT_EQ(fieldText(d, ":le_bn"), QString());
+    EXPECT_EQ(fieldText(d, ":le_name"), QString());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(d->isVisible()) << "Return took an insurer the search does not show";
+    if (!d->isVisible()) return d->result();
+    click(button(d, QStringLiteral("Übernehmen")));
+    EXPECT_TRUE(d->isVisible()) << "an insurer the search does not show was taken";
+    if (d->isVisible()) click(button(d, QStringLiteral("Abbrechen")));
+    return d->result();
+  });
+  answers.answer(0);  // the box that asks for the insurer's name
+  click(button(page, QStringLiteral("Neu")));
+  EXPECT_EQ(answers.pending(), 0u);
+  for (const auto &shown : answers.shown()) asked += shown.text.toStdString() + "\n";
+  EXPECT_NE(asked.find("Namen"), std::string::npos) << asked;
+  click(button(&w, QStringLiteral("OK")));
+  EXPECT_FALSE(w.isVisible()) << errorText();
+  ke_xml_firma *d = stored();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(tev_xml2_el_list_count(d->firma->kk_list), before);
+  ke_xml_firma_free(d);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLabel>
 #include <QStyle>
 #include <QTest>
 
@@ -39,6 +40,13 @@ QStringList column(QTreeWidget *lv, int c) {
   QStringList r;
   for (int i = 0; i < lv->topLevelItemCount(); ++i) r << lv->topLevelItem(i)->text(c);
   return r;
+}
+
+// The text of the visible line of the window that holds text (empty: none).
+QString shownLine(QWidget *w, const QString &text) {
+  for (QLabel *l : w->findChildren<QLabel *>())
+    if (l->isVisible() && l->text().contains(text)) return l->text();
+  return QString();
 }
 
 class Choosers : public ::testing::Test {
@@ -94,9 +102,16 @@ TEST_F(Choosers, BankSearchByCodeGreysTheOthersAndSelectsTheEarliest) {
   EXPECT_TRUE(grey(lv->topLevelItem(0)));
   EXPECT_FALSE(grey(lv->topLevelItem(1)));
   EXPECT_FALSE(grey(lv->topLevelItem(2)));
-  // Nothing contains the text: nothing is selected.
+  EXPECT_EQ(shownLine(&dlg, QStringLiteral("gefunden")), QStringLiteral("2 Banken gefunden"));
+  // Nothing contains the text: nothing is selected, the window says so, and
+  // there is nothing to take (F4 takes nothing either).
   ke_type_into(dlg.blzField(), QStringLiteral("999"));
   EXPECT_TRUE(grey(lv->topLevelItem(1)));
+  EXPECT_EQ(dlg.currentBank(), nullptr);
+  EXPECT_EQ(shownLine(&dlg, QStringLiteral("gefunden")), QStringLiteral("keine Bank gefunden"));
+  EXPECT_FALSE(ke_shown_button(&dlg, QStringLiteral("Übernehmen"))->isEnabled());
+  ke_press_key(&dlg, Qt::Key_F4);
+  EXPECT_TRUE(dlg.isVisible());
   ke_type_into(dlg.blzField(), QStringLiteral("0400"));
   EXPECT_TRUE(ke_click_shown(&dlg, QStringLiteral("Übernehmen")));
   EXPECT_EQ(dlg.result(), QDialog::Accepted);

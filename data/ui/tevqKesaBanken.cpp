@@ -20,6 +20,7 @@
 #include "tevqKesaListView.h"
 #include "tevqKesaMoveOnScreen.h"
 #include "tevqKesaPushButton.h"
+#include "tevqKesaSearchHint.h"
 #include "tevqKesaSearchPixmap.h"
 #include "tevqTextArea.h"
 
@@ -27,11 +28,14 @@ namespace {
 // Field types of the search fields.
 constexpr int kTypeUnsigned = 0;
 constexpr int kTypeText = 4;
+// Height of the line that says what a search found, and what it adds below the fields.
+constexpr int kHintH = 20;
+constexpr int kHintDy = 24;
 }  // namespace
 
 tevqKesaBanken::tevqKesaBanken(tevqKesaIf *kesa, bool choosing)
     : tevqKesaDialog(nullptr, kesa, "banken", true), choosing_(choosing) {
-  setFixedSize(410, 395);
+  setFixedSize(410, 395 + kHintDy);
   setWindowTitle(QStringLiteral("t.e.v. KesaOnline - Bankenverzeichnis"));
   initOnlineHelp("banken");
 
@@ -77,16 +81,19 @@ tevqKesaBanken::tevqKesaBanken(tevqKesaIf *kesa, bool choosing)
 
   if (choosing_) {
     ueb_ = new tevqKesaPushButton("&Übernehmen", this);
-    ueb_->setGeometry(240, 360, 80, 25);
+    ueb_->setGeometry(240, 360 + kHintDy, 80, 25);
     ueb_->setHelp(":pb_ueb");
     ueb_->setAccel(Qt::Key_F4);
     connect(ueb_, &QPushButton::clicked, this, &tevqKesaBanken::on_ueb);
   }
+  hint_ = new tevqKesaSearchHint(this, QStringLiteral("Bank"), QStringLiteral("Banken"),
+                                 QStringLiteral("keine Bank gefunden"));
+  hint_->setGeometry(10, 344, 390, kHintH);
   line_ = new tevQFrame(this, nullptr);
-  line_->setGeometry(2, 345, 406, 4);
+  line_->setGeometry(2, 345 + kHintDy, 406, 4);
   line_->setFrameStyle(QFrame::HLine | QFrame::Sunken);
   auto *close = close_ = new tevqKesaPushButton("&Schließen", this);
-  close->setGeometry(325, 360, 75, 25);
+  close->setGeometry(325, 360 + kHintDy, 75, 25);
   close->setHelp(":pb_cancel");
   close->setAccel(Qt::Key_F12);
   connect(close, &QPushButton::clicked, this, &tevqKesaBanken::reject);
@@ -114,9 +121,36 @@ void tevqKesaBanken::init() {
   sortedColumn_ = 2;
   hitsValid_ = false;
   fitColumns();
-  if (!leBlz_->text().isEmpty()) on_blz_text_changed(leBlz_->text());
-  if (!leBic_->text().isEmpty()) on_bic_text_changed(leBic_->text());
+  // A bank tab names its bank by code and BIC: the code decides (a BIC is
+  // shared by many codes), the BIC only picks among the rows of the code
+  // or stands in when the directory lacks the code.
+  const QString blz = leBlz_->text(), bic = leBic_->text();
+  if (!blz.isEmpty()) {
+    {
+      // The BIC waits: its own search would only sort the list once more.
+      const QSignalBlocker quiet(leBic_);
+      leBic_->clear();
+    }
+    on_blz_text_changed(blz);
+    if (!selectCode(blz, bic) && !bic.isEmpty()) leBic_->setText(bic);
+  } else if (!bic.isEmpty()) {
+    on_bic_text_changed(bic);
+  }
   lvCurrentChanged(lv_->currentItem());
+}
+
+bool tevqKesaBanken::selectCode(const QString &blz, const QString &bic) {
+  QTreeWidgetItem *withBic = nullptr, *main = nullptr, *first = nullptr;
+  for (QTreeWidgetItem *it : hits_) {
+    if (it->text(0) != blz) continue;
+    if (!first) first = it;
+    if (!main && !it->text(1).isEmpty()) main = it;
+    if (!withBic && !bic.isEmpty() && it->text(1).compare(bic, Qt::CaseInsensitive) == 0) withBic = it;
+  }
+  QTreeWidgetItem *row = withBic ? withBic : main ? main : first;
+  if (!row) return false;
+  lv_->selectItem(row);
+  return true;
 }
 
 tev_xml2_cel_bank *tevqKesaBanken::currentBank() const {
@@ -152,6 +186,7 @@ void tevqKesaBanken::search(int column, const QString &text) {
   hits_.swap(hits);
   lastText_ = text;
   hitsValid_ = true;
+  hint_->showResult(text, lv_->lastHits());
 }
 
 void tevqKesaBanken::fitColumns() {
@@ -192,7 +227,7 @@ void tevqKesaBanken::fitColumns() {
   const int down = fieldH - 20;
   // A shown window grows to both sides: it stays where it was opened.
   const int grown = w - width();
-  setFixedSize(w, 395 + down);
+  setFixedSize(w, 395 + kHintDy + down);
   if (isVisible() && grown != 0) {
     move(x() - grown / 2, y());
     tevqKesaMoveOnScreen(this);
@@ -206,10 +241,11 @@ void tevqKesaBanken::fitColumns() {
   const int nameX = 10 + frame + widths[0] + widths[1];
   icon_->move(w - 30, 320 + down / 2);
   leBank_->setGeometry(nameX, 320, w - 35 - nameX, fieldH);
-  line_->setGeometry(2, 345 + down, w - 4, 4);
-  close_->move(w - 10 - close_->width(), 360 + down);
-  if (ueb_) ueb_->move(close_->x() - 5 - ueb_->width(), 360 + down);
-  if (QPushButton *help = helpButton()) help->move(10, 360 + down);
+  hint_->setGeometry(10, 344 + down, w - 20, kHintH);
+  line_->setGeometry(2, 345 + kHintDy + down, w - 4, 4);
+  close_->move(w - 10 - close_->width(), 360 + kHintDy + down);
+  if (ueb_) ueb_->move(close_->x() - 5 - ueb_->width(), 360 + kHintDy + down);
+  if (QPushButton *help = helpButton()) help->move(10, 360 + kHintDy + down);
 }
 
 void tevqKesaBanken::on_blz_text_changed(const QString &text) { search(0, text); }
@@ -221,7 +257,8 @@ void tevqKesaBanken::lvCurrentChanged(QTreeWidgetItem *) {
 }
 
 void tevqKesaBanken::on_ueb() {
-  if (!choosing_) return;
+  // Only the highlighted bank is taken.
+  if (!choosing_ || !lv_->currentItem()) return;
   if (!validateFails()) accept();
 }
 

@@ -14,6 +14,7 @@ class tevQLabel;
 class tevqKesaLineEdit;
 class tevqKesaListView;
 class tevqKesaPushButton;
+class tevqKesaSearchHint;
 struct tev_xml2_cel_bank;
 
 class tevqKesaBanken : public tevqKesaDialog {
@@ -25,7 +26,9 @@ class tevqKesaBanken : public tevqKesaDialog {
 
   // The bank of the current row (a record of the global bank list), or null.
   tev_xml2_cel_bank *currentBank() const;
-  // Preset searches (before the dialog runs; they apply in init()).
+  // Preset searches (before the dialog runs; they apply in init()). With
+  // both set, the bank is chosen by its code first, by the BIC among the
+  // code's rows, and by the BIC alone only when no row has the code.
   void setBlzSearch(const char *text);
   void setBicSearch(const char *text);
 
@@ -34,6 +37,8 @@ class tevqKesaBanken : public tevqKesaDialog {
   tevqKesaLineEdit *bicField() const { return leBic_; }
   tevqKesaLineEdit *bankField() const { return leBank_; }
   tevqKesaPushButton *uebButton() const { return ueb_; }
+  // The line that says what the search found.
+  tevqKesaSearchHint *hintLabel() const { return hint_; }
 
  public slots:
   void init();
@@ -55,6 +60,9 @@ class tevqKesaBanken : public tevqKesaDialog {
   // Columns as wide as their widest text, the window as wide as the list
   // needs, the search fields below their columns.
   void fitColumns();
+  // Selects the row of the code search whose code is blz (the one with bic
+  // first, then the bank's main row, which has a BIC); false when none is.
+  bool selectCode(const QString &blz, const QString &bic);
 
   // The rows stay as init() made them: a search sorts only when its column
   // differs from the last one, and a text that holds the last one is
@@ -72,5 +80,6 @@ class tevqKesaBanken : public tevqKesaDialog {
   tevqKesaPushButton *ueb_ = nullptr;
   tevqKesaPushButton *close_;
   QFrame *line_;
+  tevqKesaSearchHint *hint_;
   tevQLabel *icon_;
 };

@@ -17,6 +17,7 @@
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaListView.h"
 #include "tevqKesaPushButton.h"
+#include "tevqKesaSearchHint.h"
 #include "tevqKesaSearchPixmap.h"
 
 namespace {
@@ -45,20 +46,26 @@ tevqKesaFamt::tevqKesaFamt(tevqKesaIf *kesa, const char *preset)
   }
   const bool standIn = famtIsStandIn(kesa);
   const int dy = standIn ? 38 : 0;
-  setFixedSize(400, 350 + dy);
+  // A line below the filter says what the search found.
+  const int hy = 24;
+  setFixedSize(400, 350 + dy + hy);
   setWindowTitle(QStringLiteral("t.e.v. KesaOnline - Finanzämter"));
   initOnlineHelp("famt");
 
   lv_ = new tevqKesaListView(this);
   lv_->setGeometry(10, 10, 380, 253);
-  lv_->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("BUFA-Nr")});
+  // The office's town is shown and searched too: the clerk knows the town
+  // of the office, not always its name.
+  lv_->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("BUFA-Nr"), QStringLiteral("Ort")});
   lv_->setColumnWidth(1, 60);
+  lv_->setColumnWidth(2, 100);
   lv_->setAutoResizeColumn(0);
   lv_->setColumnLines(true, 0);
   lv_->setAllColumnsShowFocus(true);
   lv_->setRootIsDecorated(false);
   connect(lv_, &QTreeWidget::itemDoubleClicked, this, &tevqKesaFamt::on_select);
   connect(lv_, &tevqKesaListView::returnPressed, this, &tevqKesaFamt::on_select);
+  connect(lv_, &QTreeWidget::currentItemChanged, this, &tevqKesaFamt::updateUeb);
 
   if (standIn) {
     standIn_ = new QLabel(QStringLiteral("Beispieltabelle (Platzhalter): nicht das amtliche "
@@ -77,20 +84,26 @@ tevqKesaFamt::tevqKesaFamt(tevqKesaIf *kesa, const char *preset)
   leFilter_->setHelp(":le_famt");
   leFilter_->setMaxLength(20);
   connect(leFilter_, &QLineEdit::textChanged, this, &tevqKesaFamt::on_text_changed);
-  connect(leFilter_, &tevqKesaLineEdit::keyReturn, this, &tevqKesaFamt::accept);
+  // Return takes the highlighted office, and nothing when none is.
+  connect(leFilter_, &tevqKesaLineEdit::keyReturn, this, &tevqKesaFamt::on_ueb);
   connect(leFilter_, &tevqKesaLineEdit::keyDown, lv_, &tevqKesaListView::down);
   connect(leFilter_, &tevqKesaLineEdit::keyUp, lv_, &tevqKesaListView::up);
 
+  hint_ = new tevqKesaSearchHint(this, QStringLiteral("Finanzamt"), QStringLiteral("Finanzämter"),
+                                 QStringLiteral("kein Finanzamt gefunden"));
+  hint_->setGeometry(35, 293 + dy, 355, 20);
+
   auto *line = new tevQFrame(this, nullptr);
-  line->setGeometry(2, 300 + dy, 396, 4);
+  line->setGeometry(2, 300 + dy + hy, 396, 4);
   line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-  auto *ueb = new tevqKesaPushButton("&Übernehmen", this);
-  ueb->setGeometry(220, 315 + dy, 80, 25);
-  ueb->setHelp(":pb_ueb");
-  ueb->setAccel(Qt::Key_F4);
-  connect(ueb, &QPushButton::clicked, this, &tevqKesaFamt::accept);
+  ueb_ = new tevqKesaPushButton("&Übernehmen", this);
+  ueb_->setGeometry(220, 315 + dy + hy, 80, 25);
+  ueb_->setHelp(":pb_ueb");
+  ueb_->setAccel(Qt::Key_F4);
+  ueb_->setEnabled(false);
+  connect(ueb_, &QPushButton::clicked, this, &tevqKesaFamt::on_ueb);
   auto *close = new tevqKesaPushButton("&Schließen", this);
-  close->setGeometry(310, 315 + dy, 80, 25);
+  close->setGeometry(310, 315 + dy + hy, 80, 25);
   close->setHelp(":pb_cancel");
   close->setAccel(Qt::Key_F12);
   connect(close, &QPushButton::clicked, this, &tevqKesaFamt::reject);
@@ -111,7 +124,9 @@ void tevqKesaFamt::init() {
       TEV_ASSERT(pfa);
       const char *name = pfa->adr && pfa->adr->name ? pfa->adr->name : "";
       const char *nr = pfa->nr ? pfa->nr : "";
-      auto *it = new tevQListViewItem(lv_, {QString::fromLatin1(name), QString::fromLatin1(nr)});
+      const char *ort = pfa->adr && pfa->adr->ort ? pfa->adr->ort : "";
+      auto *it = new tevQListViewItem(
+          lv_, {QString::fromLatin1(name), QString::fromLatin1(nr), QString::fromLatin1(ort)});
       it->setUserData(pfa, nullptr);
       if (hasPreset_ && !presetItem && strncmp(nr, preset_.c_str(), preset_.size()) == 0)
         presetItem = it;
@@ -125,6 +140,7 @@ void tevqKesaFamt::init() {
     presetItem->setSelected(true);
   }
   if (!leFilter_->text().isEmpty()) leFilter_->emitTextChanged();
+  updateUeb();
 }
 
 ke_xml_famt_el *tevqKesaFamt::currentFamt() const {
@@ -143,6 +159,14 @@ void tevqKesaFamt::on_text_changed(const QString &text) {
     if (c < QLatin1Char('0') || c > QLatin1Char('9')) digits = false;
   if (digits) lv_->sortItems(1, Qt::AscendingOrder);
   lv_->lookup(text);
+  hint_->showResult(text, lv_->lastHits());
+  updateUeb();
 }
 
-void tevqKesaFamt::on_select(QTreeWidgetItem *) { accept(); }
+void tevqKesaFamt::on_select(QTreeWidgetItem *) { on_ueb(); }
+
+void tevqKesaFamt::on_ueb() {
+  if (lv_->currentItem()) accept();
+}
+
+void tevqKesaFamt::updateUeb() { ueb_->setEnabled(lv_->currentItem() != nullptr); }

@@ -1,7 +1,8 @@
 #pragma once
-// "Finanzämter": the tax offices of the global tax-office table with name
-// and office number, found by a filter text; a given office number is
-// preselected.
+// "Finanzämter": the tax offices of the global tax-office table with name,
+// office number and town, found by a filter text (a line below says what it
+// found); a given office number is preselected. Return and "Übernehmen"
+// take only the highlighted office.
 
 #include <string>
 
@@ -11,6 +12,8 @@ class QLabel;
 class QTreeWidgetItem;
 class tevqKesaLineEdit;
 class tevqKesaListView;
+class tevqKesaPushButton;
+class tevqKesaSearchHint;
 struct ke_xml_famt_el;
 
 class tevqKesaFamt : public tevqKesaDialog {
@@ -37,10 +40,16 @@ class tevqKesaFamt : public tevqKesaDialog {
  public:
   // The note that the table is a stand-in, null when it is not one.
   QLabel *standInLabel() const { return standIn_; }
+  // The line that says what the search found.
+  tevqKesaSearchHint *hintLabel() const { return hint_; }
 
  private slots:
   void on_text_changed(const QString &text);
   void on_select(QTreeWidgetItem *item);
+  // Takes the highlighted office; nothing when no office is highlighted.
+  void on_ueb();
+  // "Übernehmen" enabled exactly when an office is highlighted.
+  void updateUeb();
 
  private:
   bool ok_ = false;
@@ -49,4 +58,6 @@ class tevqKesaFamt : public tevqKesaDialog {
   tevqKesaLineEdit *leFilter_;  // children
   tevqKesaListView *lv_;
   QLabel *standIn_ = nullptr;  // child: shown when the table is a stand-in
+  tevqKesaSearchHint *hint_;   // child: what the search found
+  tevqKesaPushButton *ueb_;    // child
 };

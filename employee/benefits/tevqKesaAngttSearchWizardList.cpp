@@ -22,6 +22,7 @@
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaListView.h"
 #include "tevqKesaPushButtonPixmap.h"
+#include "tevqKesaSearchHint.h"
 
 namespace {
 
@@ -59,6 +60,19 @@ tevqKesaAngttSearchWizardList::tevqKesaAngttSearchWizardList(QWidget *parent, te
   lvAll_ = makeView();
   lvAll_->hide();
 
+  // What a search found, below the list; over an empty list, why a name
+  // search may find nothing.
+  hint_ = new tevqKesaSearchHint(this, QStringLiteral("Tätigkeit"), QStringLiteral("Tätigkeiten"),
+                                 QStringLiteral("keine Tätigkeit gefunden"));
+  hint_->setGeometry(10, 231, 480, 20);
+  why_ = new QLabel(this);
+  why_->setObjectName(QStringLiteral(":lb_search_why"));
+  why_->setWordWrap(true);
+  why_->setTextFormat(Qt::PlainText);
+  why_->setAlignment(Qt::AlignCenter);
+  why_->setGeometry(30, 60, 440, 120);
+  why_->hide();
+
   auto *icon = new QLabel(this);
   icon->setGeometry(10, 255, 20, 20);
   icon->setPixmap(tevqKesaPicturePixmap(tevqKesaPicture::Search)
@@ -78,7 +92,7 @@ tevqKesaAngttSearchWizardList::tevqKesaAngttSearchWizardList(QWidget *parent, te
 
 tevqKesaListView *tevqKesaAngttSearchWizardList::makeView() {
   auto *lv = new tevqKesaListView(this);
-  lv->setGeometry(10, 10, 480, 240);
+  lv->setGeometry(10, 10, 480, 218);
   lv->setColumnCount(2);
   lv->setHeaderLabels({QStringLiteral("Schlüssel"), QStringLiteral("Tätigkeit")});
   lv->setColumnWidth(0, 50);
@@ -94,6 +108,10 @@ tevqKesaListView *tevqKesaAngttSearchWizardList::makeView() {
           [this](QTreeWidgetItem *item, int) { on_lv_select(item); });
   connect(lv, &tevqKesaListView::returnPressed, this,
           &tevqKesaAngttSearchWizardList::on_lv_select);
+  // A row clicked (or reached with the keys) is the choice.
+  connect(lv, &QTreeWidget::currentItemChanged, this, [this, lv] {
+    if (lv == currentView()) emitSelectable();
+  });
   return lv;
 }
 
@@ -108,6 +126,7 @@ void tevqKesaAngttSearchWizardList::setLvType(int mode, const QString &text) {
       lvAll_->hide();
       lvText_->show();
       initLv(lvText_, text);
+      showFound(text, lvText_->topLevelItemCount());
       return;
     case 2:
       lvText_->hide();
@@ -118,6 +137,7 @@ void tevqKesaAngttSearchWizardList::setLvType(int mode, const QString &text) {
       } else {
         emitSelectable();
       }
+      showFound(QString(), lvAll_->topLevelItemCount());
       return;
     default:
       TEVQ_ASSERT(0);
@@ -194,11 +214,28 @@ void tevqKesaAngttSearchWizardList::on_le_search(const QString &text) {
     view->markMatches(QString());
     view->clearSelection();
     view->setCurrentItem(nullptr);
+    hint_->showResult(QString(), 0);
   } else {
     view->lookup(text);
     if (view->selectedItems().isEmpty()) view->setCurrentItem(nullptr);
+    hint_->showResult(text, view->lastHits());
   }
   emitSelectable();
+}
+
+void tevqKesaAngttSearchWizardList::showFound(const QString &text, int rows) {
+  hint_->showResult(text, rows);
+  // An empty list of a name search: the names are those of occupational
+  // groups ("Berufe in der ..."), which a job title is not.
+  const bool empty = !text.isEmpty() && rows == 0 && kesa && kesa->globals() && kesa->globals()->angtt;
+  if (empty)
+    why_->setText(QStringLiteral("Für „%1“ wurde keine Tätigkeit gefunden.\n\nGesucht wird in den "
+                                 "Bezeichnungen der Berufsgruppen des Tätigkeitsschlüssels (etwa "
+                                 "„Berufe in der Buchhaltung“), nicht nach einzelnen Berufen. "
+                                 "Versuchen Sie ein Wort des Fachgebiets oder die Gesamtliste.")
+                      .arg(text));
+  why_->setVisible(empty);
+  if (empty) why_->raise();
 }
 
 void tevqKesaAngttSearchWizardList::on_lv_select(QTreeWidgetItem *) { emit selected(); }

@@ -9,9 +9,11 @@
 
 #include "tevqKesaDialog.h"
 
+class QLabel;
 class QTreeWidgetItem;
 class tevqKesaLineEdit;
 class tevqKesaListView;
+class tevqKesaSearchHint;
 
 class tevqKesaAngttSearchWizardList : public tevqKesaDialog {
   Q_OBJECT
@@ -50,10 +52,15 @@ class tevqKesaAngttSearchWizardList : public tevqKesaDialog {
  private:
   tevqKesaListView *makeView();
   void emitSelectable();
+  // What the list holds after a name search for text (null or empty: the
+  // whole list): the count line, and over an empty list why.
+  void showFound(const QString &text, int rows);
 
   tevqKesaListView *lvText_;    // child
   tevqKesaListView *lvAll_;     // child
   tevqKesaLineEdit *leSearch_;  // child
+  tevqKesaSearchHint *hint_;    // child: what the search found
+  QLabel *why_;                 // child: over an empty list, why
   int mode_ = 1;
   int allBuilds_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 
 #include "dc2_iban.h"
+#include "keBankCode.h"
 #include "pers_bav_wizard_data.h"
 #include "tevqKesaButtonGroup.h"
 #include "tevqKesaIf.h"
@@ -128,7 +129,7 @@ void tevqKesaPersBavWizardSeite4::on_pb_iban_wizard() {
 }
 
 void tevqKesaPersBavWizardSeite4::on_pb_bank() {
-  if (kesa) kesa->selectBank(this, leBic_, leBank_);
+  if (kesa) kesa->selectBank(this, leBic_, leBank_, keBankCode(nullptr, leIban_));
 }
 
 void tevqKesaPersBavWizardSeite4::le_versicherungstrager_text_changed(const QString &) {

@@ -18,6 +18,7 @@
 
 #include "globals.h"
 #include "globals_company.h"
+#include "ke_by_hand.h"
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
 #include "ke_gui_app.h"
@@ -323,6 +324,31 @@ TEST_F(PersCommon, DeletedEmployeeIsShownReadOnlyAndRecalculationFilesWithoutInp
     EXPECT_FALSE(edit(*p, ":le_edat")->isEnabled());
     EXPECT_EQ(edit(*p, ":le_name")->text(), QStringLiteral("Albers"));
     EXPECT_EQ(p->holdsHignList(), type == SPOOL_FT_PERSONAL);
+  }
+}
+
+// "Bank suchen" beside the BIC (or bank-code) field hands the chooser the
+// account's bank code, from the bank-code field or the IBAN typed as it is
+// printed: a BIC names many bank codes, the chooser opens on the code's bank.
+TEST_F(PersCommon, TheBankSearchIsGivenTheAccountsBankCode) {
+  for (bool useSepa : {true, false}) {
+    SCOPED_TRACE(useSepa ? "SEPA" : "bank codes");
+    sepa(useSepa);
+    auto p = page();
+    ASSERT_TRUE(ke_show_window(p.get()));
+    kesa.selectBankCalls = 0;
+    kesa.selectBankCode.clear();
+    if (useSepa) {
+      ke_type_into(edit(*p, ":le_ausz_iban"), QStringLiteral("DE89 3704 0044 0532 0130 00"));
+      ke_type_into(edit(*p, ":le_ausz_bic"), QStringLiteral("COBADEFFXXX"));
+    } else {
+      ke_type_into(edit(*p, ":le_ausz_blz"), QStringLiteral("37040044"));
+    }
+    auto *search = qobject_cast<QAbstractButton *>(p->widget(":pb_ausz_bank_search"));
+    ASSERT_NE(search, nullptr);
+    ASSERT_TRUE(ke_click_button(search));
+    EXPECT_EQ(kesa.selectBankCalls, 1);
+    EXPECT_EQ(kesa.selectBankCode, "37040044");
   }
 }
 

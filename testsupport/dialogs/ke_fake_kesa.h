@@ -153,7 +153,14 @@ class keFakeKesa : public tevqKesaIf {
   }
   void navigateTo(tevqKesaKNav *path) override {}
   int prf(void *reply) override { return 0; }
-  void selectBank(QWidget *page, QLineEdit *codeField, QLineEdit *nameField) override {}
+  void selectBank(QWidget *page, QLineEdit *codeField, QLineEdit *nameField,
+                  const std::string &bankCode) override {
+    ++selectBankCalls;
+    selectBankCode = bankCode;
+  }
+  // What the pages asked of the bank chooser.
+  int selectBankCalls = 0;
+  std::string selectBankCode;
   // With globals holding a key ring: the company's key is added (or changed)
   // through the data-directory manager, as the main program does; else nothing.
   int setNewKey(int fkn, const char *key, const char *name, bool *created) override;

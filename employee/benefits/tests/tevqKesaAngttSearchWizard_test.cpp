@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTreeWidgetItem>
 
@@ -190,6 +191,66 @@ TEST_F(AngttSearch, BrokenFileAndEntriesWithoutKeyOrName) {
   searchName(w, QStringLiteral("ärger"));
   EXPECT_EQ(codes(w.listPage()->textView()), QStringList({QStringLiteral("33333")}));
   EXPECT_EQ(answers.shown().size(), 1u);
+}
+
+// A job title is not an occupational group's name: the search for "Bäcker"
+// finds nothing, and the list page says so and what the search looks at
+// instead of showing a bare empty list; a search that finds something says
+// how much.
+TEST_F(AngttSearch, AJobTitleFindsNothingAndThePageSaysWhy) {
+  useThreeAngtt();
+  tevqKesaAngttSearchWizard w(&kesa);
+  auto shown = [&w](const QString &text) {
+    for (QLabel *l : w.listPage()->findChildren<QLabel *>())
+      if (l->isVisible() && l->text().contains(text)) return true;
+    return false;
+  };
+  searchName(w, QStringLiteral("Bäcker"));
+  EXPECT_EQ(w.listPage()->textView()->topLevelItemCount(), 0);
+  EXPECT_TRUE(shown(QStringLiteral("keine Tätigkeit gefunden")));
+  EXPECT_TRUE(shown(QStringLiteral("Berufsgruppen")));
+  EXPECT_FALSE(w.finishButton()->isEnabled());
+  ke_click_button(w.backButton());
+  searchName(w, QStringLiteral("Berufe"));
+  EXPECT_FALSE(shown(QStringLiteral("keine Tätigkeit gefunden")));
+  EXPECT_TRUE(shown(QStringLiteral("3 Tätigkeiten gefunden")));
+  // The list page's own search says the same of its text.
+  ke_type_into(w.listPage()->searchField(), QStringLiteral("nirgends"));
+  EXPECT_TRUE(shown(QStringLiteral("keine Tätigkeit gefunden")));
+  ke_type_into(w.listPage()->searchField(), QStringLiteral("buch"));
+  EXPECT_TRUE(shown(QStringLiteral("1 Tätigkeit gefunden")));
+}
+
+// In the whole list (and in the list of a name search) one click on a row
+// chooses it: "Übernehmen" is enabled, also after a search of the page that
+// found nothing, and takes the row clicked.
+TEST_F(AngttSearch, OneClickOnARowEnablesUebernehmen) {
+  useThreeAngtt();
+  for (bool whole : {true, false}) {
+    SCOPED_TRACE(whole ? "whole list" : "name search");
+    tevqKesaAngttSearchWizard w(&kesa);
+    if (whole) {
+      w.restart();
+      ASSERT_TRUE(ke_to_front(&w));
+      ke_click_button(w.selectPage()->allButton());
+      ke_click_button(w.nextButton());
+    } else {
+      searchName(w, QStringLiteral("Berufe"));
+    }
+    tevqKesaListView *lv = w.listPage()->currentView();
+    ASSERT_EQ(lv->topLevelItemCount(), 3);
+    ke_type_into(w.listPage()->searchField(), QStringLiteral("nirgends"));
+    EXPECT_FALSE(w.finishButton()->isEnabled());
+    QTreeWidgetItem *aimed = lv->topLevelItem(1);
+    const QString code = aimed->text(0);
+    ASSERT_TRUE(ke_click_row(lv, lv->indexFromItem(aimed)));
+    EXPECT_TRUE(w.finishButton()->isEnabled());
+    ke_click_button(w.finishButton());
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    QString got;
+    w.getSelected(&got);
+    EXPECT_EQ(got, code);
+  }
 }
 
 }  // namespace
