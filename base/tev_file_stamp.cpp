@@ -144,9 +144,13 @@ int tev_file_stamp_check(const char *path, const tev_file_stamp &read, tev_file_
   }
   if (now) *now = current;
   if (same) return 0;
-  tev_err_push(estack, TEV_ERR_FILE_CHANGED,
-               "Die Datei %s wurde seit dem Lesen in einem anderen Programm geändert (%s)", path,
-               tev_file_stamp_change_text(current).c_str());
+  if (!current.exists)
+    tev_err_push(estack, TEV_ERR_FILE_CHANGED,
+                 "Die Datei %s wurde seit dem Lesen in einem anderen Programm gelöscht", path);
+  else
+    tev_err_push(estack, TEV_ERR_FILE_CHANGED,
+                 "Die Datei %s wurde seit dem Lesen in einem anderen Programm geändert (%s)",
+                 path, tev_file_stamp_change_text(current).c_str());
   return 1;
 }
 
