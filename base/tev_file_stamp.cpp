@@ -144,6 +144,15 @@ int tev_file_stamp_check(const char *path, const tev_file_stamp &read, tev_file_
   }
   if (now) *now = current;
   if (same) return 0;
+  if (!current.exists) {
+    // Its folder gone as well (a period removed or moved): nothing to keep,
+    // and the write fails on its own with what is missing.
+    const std::string p(path);
+    const size_t slash = p.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : p.substr(0, slash);
+    struct stat st;
+    if (lstat(dir.c_str(), &st) != 0 && errno == ENOENT) return 0;
+  }
   if (!current.exists)
     tev_err_push(estack, TEV_ERR_FILE_CHANGED,
                  "Die Datei %s wurde seit dem Lesen in einem anderen Programm gelöscht", path);

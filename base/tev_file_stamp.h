@@ -50,7 +50,9 @@ bool tev_file_stamp_same(const tev_file_stamp &a, const tev_file_stamp &b);
 // (may be null) gets the stamp of the file as it is. 0 when it is; 1 with a
 // German line of code TEV_ERR_FILE_CHANGED pushed (who changed it when,
 // tev_file_stamp_change_text) when another program changed it; 1 with a
-// plain line when it cannot be looked at. A stamp not taken checks nothing.
+// plain line when it cannot be looked at. A stamp not taken checks nothing;
+// a file gone with its folder is no change of another program (the write
+// then fails on the missing folder).
 int tev_file_stamp_check(const char *path, const tev_file_stamp &read, tev_file_stamp *now,
                          tev_el_estack *estack);
 // Who made the version of now and when, in German: "von Benutzer \"name\" am
