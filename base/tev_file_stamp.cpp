@@ -7,7 +7,6 @@
 #include <mutex>
 #include <pwd.h>
 #include <set>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
@@ -209,10 +208,19 @@ int tev_file_stamp_lock(const char *path, int *fd, tev_el_estack *estack) {
       close(f);
       return 0;
     }
-    if (flock(f, LOCK_EX | LOCK_NB) != 0) {
+    // A lock of the open file (not of the process), which network file
+    // systems carry to the other computers as the data directory's lock.
+    struct flock whole;
+    memset(&whole, 0, sizeof whole);
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    if (fcntl(f, F_OFD_SETLK, &whole) != 0) {
       const int e = errno;
       close(f);
-      if (e != EWOULDBLOCK && e != EINTR) return 0;  // a file system without locks
+      // Opened read-only (no right to write it: EBADF), or a file system
+      // without locks: written without one. EAGAIN or EACCES: another
+      // program holds it.
+      if (e != EAGAIN && e != EACCES && e != EINTR) return 0;
       usleep(kPause);
       continue;
     }
@@ -232,7 +240,6 @@ int tev_file_stamp_lock(const char *path, int *fd, tev_el_estack *estack) {
 }
 
 void tev_file_stamp_unlock(int fd) {
-  if (fd < 0) return;
-  flock(fd, LOCK_UN);
-  close(fd);
+  // Closing the descriptor releases the lock of the open file.
+  if (fd >= 0) close(fd);
 }

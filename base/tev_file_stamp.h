@@ -8,8 +8,9 @@
 // byte is still the one read).
 //
 // The writer that checks a stamp holds an exclusive lock on the file it is
-// about to replace (flock on the file, fcntl on a network drive) from the
-// check to the rename; every writer of data files takes that lock, so no
+// about to replace (an fcntl lock of the open file, F_OFD_SETLK, which
+// network file systems carry to the other computers) from the check to the
+// rename; every writer of data files takes that lock, so no
 // other save of the same file comes between the check and the rename. The
 // files this process wrote itself are remembered: a file it last wrote
 // itself was not changed by another program. Safe from any thread.
