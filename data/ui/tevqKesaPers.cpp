@@ -369,20 +369,37 @@ int tevqKesaPers::resolveConflict(pers_userdata *pu, const l_xml2_el_personal *c
   const char *drop = "Verwerfen und neu laden";
   const char *back = "Zurück zum Formular";
   if (!now.exists) {
-    tevq_ask(nullptr, nullptr, back, 2,
-                      "<qt>Die Daten von %06d %s wurden nicht gespeichert: die Datei des "
-                      "Mitarbeiters wurde inzwischen in einem anderen Programm gelöscht.<br>"
-                      "Ihre Eingaben stehen weiter im Formular.</qt>",
-                      pu->pnr, persName(pu->p));
+    // Removed by the other program: made anew from the form, or the form
+    // dropped (nothing is written for the row then).
+    const int choice =
+        tevq_ask("Neu anlegen", "Verwerfen", back, 2,
+                 "<qt>Die Daten von %06d %s wurden nicht gespeichert: die Datei des "
+                 "Mitarbeiters wurde inzwischen in einem anderen Programm gelöscht.<br>Sie "
+                 "können sie mit Ihren Eingaben neu anlegen (beim nächsten Speichern), Ihre "
+                 "Eingaben verwerfen, oder zum Formular zurückkehren.</qt>",
+                 pu->pnr, persName(pu->p));
+    if (choice == 10) {
+      pu->stamp = now;
+      pu->unsaved = true;
+    } else if (choice == 11) {
+      pu->stamp = now;
+      pu->unsaved = false;
+      if (syncTd(pu) != 0) {
+        tevq_err("%s: syncTd() fails", TEV_LOC);
+        tevq_internalError(TEV_LOC);
+        return 1;
+      }
+    }
     return 0;
   }
-  const int choice = tevq_ask(changes ? keep : nullptr, drop, back, 2,
-                    "<qt>Die Daten von %06d %s wurden nicht gespeichert: sie wurden inzwischen "
-                    "in einem anderen Programm geändert, %s.<br>Die Daten des anderen Programms "
-                    "bleiben gespeichert. Sie können sie neu laden und Ihre Eingaben darin "
-                    "übernehmen (gespeichert werden sie beim nächsten Speichern), sie "
-                    "verwerfen, oder zum Formular zurückkehren.</qt>",
-                    pu->pnr, persName(pu->p), who.c_str());
+  const int choice =
+      tevq_ask(changes ? keep : nullptr, drop, back, 2,
+               "<qt>Die Daten von %06d %s wurden nicht gespeichert: sie wurden inzwischen in "
+               "einem anderen Programm geändert, %s.<br>Die Daten des anderen Programms "
+               "bleiben gespeichert. Sie können sie neu laden und Ihre Eingaben darin "
+               "übernehmen (gespeichert werden sie beim nächsten Speichern), sie verwerfen, "
+               "oder zum Formular zurückkehren.</qt>",
+               pu->pnr, persName(pu->p), who.c_str());
   if (choice != 10 && choice != 11) return 0;
   tev_file_stamp stamp;
   ke_xml_personal *doc = personalParseStamped(path.c_str(), kesa->currentFkn(), &stamp, estack);

@@ -153,4 +153,46 @@ TEST_F(PersConflict, SaveAfterAnotherClerksChangeAsksAndLosesNothing) {
   }
 }
 
+// The other program removed the employee's file: the clerk is told so and
+// makes it anew from the form at the next change of employee, or drops the
+// entries and the window closes without writing it.
+TEST_F(PersConflict, EmployeeRemovedMeanwhileIsMadeAnewOrDropped) {
+  const std::string path = file(SPOOL_FT_PERSONAL, 1);
+  for (const char *button : {"Neu anlegen", "Verwerfen"}) {
+    SCOPED_TRACE(button);
+    if (shownPnr() != 1) click(1);
+    ASSERT_EQ(shownPnr(), 1);
+    const pid_t pid = fork();
+    if (pid == 0) _exit(unlink(path.c_str()));
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_FALSE(exists(path));
+    const bool anew = std::string(button) == "Neu anlegen";
+    ASSERT_TRUE(ke_type_into(field(":le_tel"), anew ? "089 1234" : "089 5678"));
+    answers.press(QString::fromLatin1(button));
+    const size_t boxes = answers.shown().size();
+    click(2);
+    ASSERT_EQ(answers.shown().size(), boxes + 1);
+    EXPECT_TRUE(answers.shown().back().text.contains(
+        QStringLiteral("in einem anderen Programm gelöscht")))
+        << answers.shown().back().text.toStdString();
+    EXPECT_EQ(shownPnr(), 1);
+    EXPECT_FALSE(exists(path));
+    if (anew) {
+      EXPECT_EQ(field(":le_tel")->text(), QStringLiteral("089 1234"));
+      click(2);
+      EXPECT_EQ(shownPnr(), 2);
+      EXPECT_EQ(storedAdr(&tev_xml2_cel_adr::tel), "089 1234");
+      EXPECT_EQ(storedAdr(&tev_xml2_cel_adr::str), "Alte Str. 1");
+    } else {
+      // The form shows the record as it was read (made anew before).
+      EXPECT_EQ(field(":le_tel")->text(), QStringLiteral("089 1234"));
+      EXPECT_TRUE(win->close());
+      EXPECT_FALSE(exists(path));
+    }
+    EXPECT_EQ(answers.shown().size(), boxes + 1);
+    EXPECT_EQ(errs.texts.size(), 0u);
+  }
+}
+
 }  // namespace
