@@ -36,7 +36,9 @@ int commonParseXML2(const char *path, void *record, const tev_xml2_el_desc *desc
 int commonWriteXML(const char *path, void *record, const tev_xml2_el_desc *desc, int fkn,
                    unsigned flags, tev_el_estack *estack);
 // rsa_public_key_path: a PEM public key that seals the company's write key
-// into the file (DATA attribute), or null.
+// into the file (DATA attribute), or null. Every write of a file holds the
+// file's write lock from before the write to after the rename and notes the
+// version written as this process's own (tev_file_stamp.h).
 int commonWriteXML2(const char *path, const char *rsa_public_key_path, void *record,
                     const tev_xml2_el_desc *desc, int fkn, unsigned flags, tev_el_estack *estack);
 
