@@ -38,6 +38,7 @@
 #include "ke_service_urls.h"
 #include "ke_start_params.h"
 #include "ke_user_list.h"
+#include "tev_file_stamp.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaLog.h"
 #include "tevqKesaPortalState.h"
@@ -117,6 +118,7 @@ class tevqKesaState : public tevqKesaIf {
   ke_xml_info *currentInfo() const override { return currentInfo_; }
   ke_xml_note_box *currentNotes() const override { return notes_; }
   l_xml2_el_firma *currentFirma() const override { return firma_; }
+  tev_file_stamp *currentFirmaStamp() override { return &firmaStamp_; }
   mx_const *currentConst() const override { return mxConst_; }
   QWidget *firmaWindow() const override { return firmaWin_.data(); }
   QWidget *persWindow() const override { return persWin_.data(); }
@@ -734,6 +736,7 @@ class tevqKesaState : public tevqKesaIf {
   ke_xml_info *currentInfo_ = nullptr;  // owned
   ke_xml_note_box *notes_ = nullptr;    // owned
   l_xml2_el_firma *firma_ = nullptr;    // owned
+  tev_file_stamp firmaStamp_;           // the version of the company file firma_ holds
   mx_const *mxConst_ = nullptr;         // owned
   std::unique_ptr<tevqKesaRet> ret_;    // results of the last run before the period
   std::unique_ptr<tevqKesaRet> moRet_;  // results of the current period

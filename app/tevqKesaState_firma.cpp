@@ -28,6 +28,7 @@
 #include "tevqKesaState.h"
 #include "tevq_err.h"
 #include "tev_file_nofollow.h"
+#include "tevq_std.h"
 
 namespace {
 
@@ -187,6 +188,7 @@ void tevqKesaState::breakFirmaLock() {
 void tevqKesaState::freeFirma() {
   l_xml2_el_firma_free(firma_);
   firma_ = nullptr;
+  firmaStamp_ = tev_file_stamp();
   if (fknLocked_ > 0) {
     if (unlockFirma(fknLocked_, false) != 0) {
       // The file stays: the lock counts as still held by this program
@@ -232,7 +234,7 @@ int tevqKesaState::loadFirma(bool busy) {
   ke_xml_firma *doc = nullptr;
   {
     std::unique_ptr<tevqBusy> cursor(busy ? new tevqBusy : nullptr);
-    doc = parseFirma(path.c_str(), currentFKN_, wd_err_anchor());
+    doc = parseFirmaStamped(path.c_str(), currentFKN_, &firmaStamp_, wd_err_anchor());
   }
   if (!doc) {
     tevq_err("%s: parseFirma() fails", TEV_LOC);
@@ -256,7 +258,21 @@ int tevqKesaState::saveFirmaXML(int n) {
              currentFKN_);
     return 1;
   }
-  if (::saveFirmaXML(firma_, path.c_str(), currentFKN_, wd_err_anchor()) != 0) {
+  tev_el_estack *estack = wd_err_anchor();
+  if (::saveFirmaXMLChecked(firma_, path.c_str(), currentFKN_, &firmaStamp_, estack) != 0) {
+    if (tev_err_has_code(estack, TEV_ERR_FILE_CHANGED)) {
+      // The record in memory keeps this program's changes; another save
+      // is refused as well until the company is read again.
+      tev_file_stamp now;
+      tev_file_stamp_take(path.c_str(), false, &now, estack);
+      tev_err_clear(estack);
+      tevq_stdError("<qt>Die Firmendaten von %06d wurden nicht gespeichert: sie wurden "
+                    "inzwischen in einem anderen Programm geändert, %s.<br>Die Daten des "
+                    "anderen Programms bleiben gespeichert; wechseln Sie die Firma, um sie neu "
+                    "zu laden.</qt>",
+                    currentFKN_, tev_file_stamp_change_text(now).c_str());
+      return 1;
+    }
     tevq_err("%s: saveFirmaXML() fails", TEV_LOC);
     return 1;
   }

@@ -19,6 +19,7 @@
 #include "ke_xml_text_value.h"
 #include "mx_const.h"
 #include "tev_estack.h"
+#include "tev_file_stamp.h"
 #include "tev_xml2_diff.h"
 #include "dc2_iban.h"
 #include "keBankCode.h"
@@ -251,6 +252,47 @@ tevqKesaFirmaListPage *tevqKesaFirma::listPage(const char *list) const {
   return nullptr;
 }
 
+int tevqKesaFirma::resolveConflict(const std::string &path) {
+  tev_el_estack *estack = wd_err_anchor();
+  tev_err_clear(estack);  // the box says what the lines say
+  tev_file_stamp now;
+  if (tev_file_stamp_take(path.c_str(), false, &now, estack) != 0) {
+    tevq_err("%s: tev_file_stamp_take() fails", TEV_LOC);
+    return 1;
+  }
+  const int choice =
+      tevq_ask(nullptr, now.exists ? "Verwerfen und neu laden" : nullptr, "Zurück zum Formular", 2,
+               "<qt>Die Firmenstammdaten wurden nicht gespeichert: sie wurden inzwischen in "
+               "einem anderen Programm %s, %s.<br>Die Daten des anderen Programms bleiben "
+               "gespeichert; Ihre Eingaben stehen weiter im Formular, bis Sie die Daten neu "
+               "laden.</qt>",
+               now.exists ? "geändert" : "gelöscht", tev_file_stamp_change_text(now).c_str());
+  if (choice != 11) return 0;
+  tev_file_stamp stamp;
+  ke_xml_firma *doc = parseFirmaStamped(path.c_str(), kesa->currentFkn(), &stamp, estack);
+  if (!doc || !doc->firma) {
+    ke_xml_firma_free(doc);
+    tevq_err("%s: parseFirma() fails", TEV_LOC);
+    tevq_internalError(TEV_LOC);
+    return 1;
+  }
+  if (tevqKesaLog *log = kesa->log()) log->fileLoaded(path.c_str());
+  // The main window's record becomes the version read, in its place.
+  l_xml2_el_firma *stored = kesa->currentFirma();
+  tev_xml2_el_desc_el_free(stored, l_xml2_el_firma_desc);
+  tev_xml2_el_desc_el_init(stored, l_xml2_el_firma_desc);
+  tev_xml2_el_desc_el_copy(stored, doc->firma, l_xml2_el_firma_desc, 0);
+  ke_xml_firma_free(doc);
+  if (tev_file_stamp *kept = kesa->currentFirmaStamp()) *kept = stamp;
+  setCaption();
+  emit kesa->firmaChanged(kesa->currentFkn());
+  if (reload() != 0) {
+    tevq_internalError(TEV_LOC);
+    return 1;
+  }
+  return 0;
+}
+
 int tevqKesaFirma::reload() {
   l_xml2_el_firma *stored = kesa ? kesa->currentFirma() : nullptr;
   bool error = false;
@@ -326,8 +368,12 @@ int tevqKesaFirma::save(bool force, void *record) {
     if (changed || force) {
       const std::string path =
           tevqKesaSpool::fileName(SPOOL_FT_FIRMA, 0, 0, 0, kesa->currentZrDir());
-      if (saveFirmaXML(fresh, path.c_str(), kesa->currentFkn(), estack) != 0) {
-        tevq_err("%s: saveFirmaXML() fails", TEV_LOC);
+      if (saveFirmaXMLChecked(fresh, path.c_str(), kesa->currentFkn(), kesa->currentFirmaStamp(),
+                              estack) != 0) {
+        if (tev_err_has_code(estack, TEV_ERR_FILE_CHANGED))
+          rc = resolveConflict(path) != 0 ? 1 : kSaveConflict;
+        else
+          tevq_err("%s: saveFirmaXML() fails", TEV_LOC);
         break;
       }
       if (tevqKesaLog *log = kesa->log()) log->fileSaved(path.c_str());
@@ -369,9 +415,11 @@ bool tevqKesaFirma::closeOk() {
                    "<qt><p>Die Firmenstammdaten wurden geändert.</p>"
                    "<p>Sollen die Änderungen gespeichert werden?</p></qt>")) {
     case 10:
-      if (save(false, nullptr) != 0) {
-        tevq_err("%s: save() fails", TEV_LOC);
-        tevq_internalError(TEV_LOC);
+      if (const int saved = save(false, nullptr); saved != 0) {
+        if (saved != kSaveConflict) {
+          tevq_err("%s: save() fails", TEV_LOC);
+          tevq_internalError(TEV_LOC);
+        }
         return false;
       }
       return true;
@@ -384,9 +432,11 @@ bool tevqKesaFirma::closeOk() {
 
 void tevqKesaFirma::accept() {
   if (validateAll()) return;
-  if (save(false, nullptr) != 0) {
-    tevq_err("%s: save() fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
+  if (const int saved = save(false, nullptr); saved != 0) {
+    if (saved != kSaveConflict) {
+      tevq_err("%s: save() fails", TEV_LOC);
+      tevq_internalError(TEV_LOC);
+    }
     return;
   }
   closing_ = true;

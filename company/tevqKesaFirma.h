@@ -45,8 +45,12 @@ class tevqKesaFirma : public tevqKesaTabDialog, public tevqKesaWorkWindow {
   // with force); the main window's record then holds it. record: a company
   // record that receives a copy, or null. 0 on success (also when nothing
   // changed), else 1 with lines on the application's error stack; the
-  // pages keep what was typed.
+  // pages keep what was typed. kSaveConflict when another program changed
+  // the company file since it was read: nothing was written, the clerk was
+  // told who changed it when and chose to reload it (dropping the entries)
+  // or to go back to the form.
   int save(bool force, void *record) override;
+  static constexpr int kSaveConflict = 2;
   // Hands a check-message path to the pages; the page that takes it is shown.
   void fireKNavigateTo(tevqKesaKNav *path) override;
   // Asks about unsaved changes; false keeps the window open.
@@ -62,6 +66,10 @@ class tevqKesaFirma : public tevqKesaTabDialog, public tevqKesaWorkWindow {
   int pendingChanges(bool *changed);
   // Fills the pages from the stored record again.
   int reload();
+  // After a refused save: tells the clerk who changed the company file at
+  // path when and, as the clerk chooses, reads it again into the stored
+  // record and the pages. 0, or 1 when it cannot be read.
+  int resolveConflict(const std::string &path);
 
   // The check of a second data entry (run mode 2): saves the window and
   // hands over to the check dialog of company mode 1 through the hook.

@@ -13,6 +13,7 @@
 #include "ke_xml_keyring.h"
 #include "tev_crypt_stream.h"
 #include "tev_file.h"
+#include "tev_file_stamp.h"
 #include "tev_xml2_cel.h"
 #include "tev_xml2_wr.h"
 #include "win32_registry.h"
@@ -279,10 +280,11 @@ int commonWriteXML(const char *path, void *record, const tev_xml2_el_desc *desc,
   return commonWriteXML2(path, nullptr, record, desc, fkn, flags, estack);
 }
 
-int commonWriteXML2(const char *path, const char *rsa_public_key_path, void *record,
-                    const tev_xml2_el_desc *desc, int fkn, unsigned flags,
-                    tev_el_estack *estack) {
-  TEV_ASSERT(estack);
+namespace {
+
+// The write of commonWriteXML2, without the file's lock.
+int write_record(const char *path, const char *rsa_public_key_path, void *record,
+                 const tev_xml2_el_desc *desc, int fkn, unsigned flags, tev_el_estack *estack) {
   tev_crypt_stream *stream = nullptr, *own = nullptr;
   bool plain_mode = glob && (glob->flags & KE_GLOBALS_FL_PLAIN);
   if (!glob || (!common_thread_access::cs_wr() && fkn == KE_COMMON_READWRITE_PARSE_FKN_CONFIG)) {
@@ -319,6 +321,96 @@ int commonWriteXML2(const char *path, const char *rsa_public_key_path, void *rec
     tev_err_push(estack, -1, "%s: tev_xml2_wr_crypt() fails", TEV_LOC);
     return 1;
   }
+  return 0;
+}
+
+bool is_file(const char *path) { return path && strcmp(path, "-") != 0; }
+
+// Notes the version just written as this process's own; with stamp, that
+// stamp becomes the version's (with its digest).
+void note_written(const char *path, tev_file_stamp *stamp) {
+  tev_el_estack *st = tev_err_new();
+  tev_file_stamp written;
+  if (tev_file_stamp_take(path, stamp != nullptr, &written, st) == 0) {
+    tev_file_stamp_note_own(written);
+    if (stamp) *stamp = written;
+  } else if (stamp) {
+    // The version written cannot be looked at: a later save of the record
+    // checks against the identity alone, which then differs.
+    *stamp = tev_file_stamp();
+    stamp->taken = true;
+    stamp->exists = true;
+  }
+  tev_err_free(st);
+}
+
+}  // namespace
+
+int commonWriteXML2(const char *path, const char *rsa_public_key_path, void *record,
+                    const tev_xml2_el_desc *desc, int fkn, unsigned flags,
+                    tev_el_estack *estack) {
+  TEV_ASSERT(estack);
+  if (!is_file(path)) return write_record(path, rsa_public_key_path, record, desc, fkn, flags, estack);
+  // Under the file's lock: no checked save of another program comes between.
+  int lock = -1;
+  if (tev_file_stamp_lock(path, &lock, estack) != 0) {
+    tev_err_push(estack, -1, "%s: tev_file_stamp_lock() fails", TEV_LOC);
+    return 1;
+  }
+  int rc = write_record(path, rsa_public_key_path, record, desc, fkn, flags, estack);
+  if (rc == 0) note_written(path, nullptr);
+  tev_file_stamp_unlock(lock);
+  return rc;
+}
+
+int commonWriteXMLChecked(const char *path, const char *rsa_public_key_path, void *record,
+                          const tev_xml2_el_desc *desc, int fkn, unsigned flags,
+                          tev_file_stamp *stamp, tev_el_estack *estack) {
+  TEV_ASSERT(estack);
+  if (!stamp || !stamp->taken || !is_file(path))
+    return commonWriteXML2(path, rsa_public_key_path, record, desc, fkn, flags, estack);
+  int lock = -1;
+  if (tev_file_stamp_lock(path, &lock, estack) != 0) {
+    tev_err_push(estack, -1, "%s: tev_file_stamp_lock() fails", TEV_LOC);
+    return 1;
+  }
+  // The check and the rename under one lock: the version checked is the one
+  // replaced.
+  int rc = tev_file_stamp_check(path, *stamp, nullptr, estack);
+  if (rc != 0) {
+    tev_err_push(estack, -1, "%s: tev_file_stamp_check() fails", TEV_LOC);
+  } else {
+    rc = write_record(path, rsa_public_key_path, record, desc, fkn, flags, estack);
+    if (rc == 0) note_written(path, stamp);
+  }
+  tev_file_stamp_unlock(lock);
+  return rc;
+}
+
+int commonParseXMLStamped(const char *path, void *record, const tev_xml2_el_desc *desc, int fkn,
+                          unsigned flags, tev_file_stamp *stamp, tev_el_estack *estack) {
+  TEV_ASSERT(estack);
+  TEV_ASSERT(stamp);
+  tev_file_stamp before;
+  if (tev_file_stamp_take(path, true, &before, estack) != 0) {
+    tev_err_push(estack, -1, "%s: tev_file_stamp_take() fails", TEV_LOC);
+    return 1;
+  }
+  if (commonParseXML2(path, record, desc, fkn, flags, estack) != 0) {
+    tev_err_push(estack, -1, "%s: commonParseXML2() fails", TEV_LOC);
+    return 1;
+  }
+  // The reader may have written the file back in the newer form: then the
+  // record is that version. A version of another program that came during
+  // the read keeps the stamp of the one before, so that a save of the
+  // record notices it.
+  *stamp = before;
+  tev_el_estack *st = tev_err_new();
+  tev_file_stamp after;
+  if (tev_file_stamp_take(path, false, &after, st) == 0 && !tev_file_stamp_same(before, after) &&
+      tev_file_stamp_is_own(after))
+    tev_file_stamp_take(path, true, stamp, st);
+  tev_err_free(st);
   return 0;
 }
 

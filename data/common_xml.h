@@ -12,6 +12,7 @@
 #include "tev_xml2_desc.h"
 
 struct tev_crypt_stream;
+struct tev_file_stamp;
 struct tev_xml2_cel_main;
 
 enum {
@@ -35,9 +36,25 @@ int commonParseXML2(const char *path, void *record, const tev_xml2_el_desc *desc
 int commonWriteXML(const char *path, void *record, const tev_xml2_el_desc *desc, int fkn,
                    unsigned flags, tev_el_estack *estack);
 // rsa_public_key_path: a PEM public key that seals the company's write key
-// into the file (DATA attribute), or null.
+// into the file (DATA attribute), or null. Every write of a file holds the
+// file's write lock from before the write to after the rename and notes the
+// version written as this process's own (tev_file_stamp.h).
 int commonWriteXML2(const char *path, const char *rsa_public_key_path, void *record,
                     const tev_xml2_el_desc *desc, int fkn, unsigned flags, tev_el_estack *estack);
+
+// commonParseXML2 that also gives the stamp of the version read
+// (tev_file_stamp.h), for a record that is saved again later with
+// commonWriteXMLChecked.
+int commonParseXMLStamped(const char *path, void *record, const tev_xml2_el_desc *desc, int fkn,
+                          unsigned flags, tev_file_stamp *stamp, tev_el_estack *estack);
+// commonWriteXML2 that replaces the file only while it is still the version
+// of stamp (taken when it was read, or when this process last wrote it):
+// a file that another program changed since is left as it is, and the line
+// of code TEV_ERR_FILE_CHANGED says who changed it when. On success stamp
+// becomes that of the version written. An empty stamp checks nothing.
+int commonWriteXMLChecked(const char *path, const char *rsa_public_key_path, void *record,
+                          const tev_xml2_el_desc *desc, int fkn, unsigned flags,
+                          tev_file_stamp *stamp, tev_el_estack *estack);
 
 // Keys the shared streams cs, cs_wr and cs_rd for a selector (those of the
 // thread's commonThreadStreams while one is in force).

@@ -69,9 +69,16 @@ const code_pair kFirmaNavCodes[] = {
 }  // namespace
 
 ke_xml_firma *parseFirma(const char *path, int fkn, tev_el_estack *estack) {
+  return parseFirmaStamped(path, fkn, nullptr, estack);
+}
+
+ke_xml_firma *parseFirmaStamped(const char *path, int fkn, tev_file_stamp *stamp,
+                                tev_el_estack *estack) {
   TEV_ASSERT(estack);
   auto *mp = static_cast<ke_xml_firma *>(ke_xml_firma_new(nullptr, estack));
-  if (commonParseXML(path, mp, ke_xml_firma_desc, fkn, estack) != 0) {
+  const int rc = stamp ? commonParseXMLStamped(path, mp, ke_xml_firma_desc, fkn, 0, stamp, estack)
+                       : commonParseXML(path, mp, ke_xml_firma_desc, fkn, estack);
+  if (rc != 0) {
     tev_err_push(estack, -1, "%s: commonParseXML() fails", TEV_LOC);
     ke_xml_firma_free(mp);
     return nullptr;
@@ -100,13 +107,18 @@ const char *firmaNameXML(const char *path, int fkn, tev_el_estack *estack) {
 }
 
 int saveFirmaXML(l_xml2_el_firma *firma, const char *path, int fkn, tev_el_estack *estack) {
+  return saveFirmaXMLChecked(firma, path, fkn, nullptr, estack);
+}
+
+int saveFirmaXMLChecked(l_xml2_el_firma *firma, const char *path, int fkn, tev_file_stamp *stamp,
+                        tev_el_estack *estack) {
   TEV_ASSERT(estack);
   TEV_ASSERT(firma);
   auto *doc = static_cast<ke_xml_firma *>(ke_xml_firma_new(nullptr, estack));
   doc->firma = firma;
   doc->tev_xml2_main = commonNewHeader(KE_FIRMA_TYPE);
   ke_xml_set_text(&firma->fl_plenk, KE_FIRMA_PLENK_MARK);
-  int rc = commonWriteXML(path, doc, ke_xml_firma_desc, fkn, 0, estack);
+  int rc = commonWriteXMLChecked(path, nullptr, doc, ke_xml_firma_desc, fkn, 0, stamp, estack);
   ke_xml_set_text(&firma->fl_plenk, nullptr);
   doc->firma = nullptr;
   ke_xml_firma_free(doc);

@@ -16,6 +16,7 @@ struct l_xml2_el_firma_la;
 struct l_xml2_el_firma_la_def;
 class tevqKesaSpool;
 class tevqKesaSpoolOwner;
+struct tev_file_stamp;
 
 // Marker held by FL_PLENK while a company record is written.
 #define KE_FIRMA_PLENK_MARK "KE-455"
@@ -24,6 +25,10 @@ class tevqKesaSpoolOwner;
 // A new document read from path with the cipher of company fkn; FL_PLENK is
 // empty afterwards. Null with lines pushed on failure.
 ke_xml_firma *parseFirma(const char *path, int fkn, tev_el_estack *estack);
+// parseFirma that also gives the stamp of the version read, for a record that
+// is saved again with saveFirmaXMLChecked.
+ke_xml_firma *parseFirmaStamped(const char *path, int fkn, tev_file_stamp *stamp,
+                                tev_el_estack *estack);
 // The company name (FIRMA, empty when absent) of a company file, in a
 // per-thread buffer of 512 bytes; null on failure.
 const char *firmaNameXML(const char *path, int fkn, tev_el_estack *estack);
@@ -31,6 +36,12 @@ const char *firmaNameXML(const char *path, int fkn, tev_el_estack *estack);
 // the file and is empty in the record afterwards. The record stays the
 // caller's.
 int saveFirmaXML(l_xml2_el_firma *firma, const char *path, int fkn, tev_el_estack *estack);
+// saveFirmaXML that leaves a file which another program changed since stamp
+// was taken as it is (a line of code TEV_ERR_FILE_CHANGED says who changed it
+// when); on success stamp becomes that of the version written. A null or
+// empty stamp checks nothing.
+int saveFirmaXMLChecked(l_xml2_el_firma *firma, const char *path, int fkn, tev_file_stamp *stamp,
+                        tev_el_estack *estack);
 
 // A new company record with the defaults of a new company; its wage types are
 // the default wage types with attribute bit 26 (def_la may be null).

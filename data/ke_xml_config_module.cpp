@@ -1,6 +1,7 @@
 #include "ke_xml_config_module.h"
 
 #include "ke_xml_text_value.h"
+#include "tev_file_share.h"
 
 namespace {
 
@@ -22,9 +23,27 @@ const char *const ke_xml_config_module_keys[] = {
 };
 static_assert(sizeof ke_xml_config_module_keys / sizeof ke_xml_config_module_keys[0] == 76);
 
+int ke_xml_config_module_default(const char *module) {
+  TEV_ASSERT(module);
+  return ke_xml_same_text(module, "fkn_lock") && tev_file_share_is_shared() ? 1 : 0;
+}
+
+const ke_xml_config_module *ke_xml_config_module_find(const ke_xml_config *config,
+                                                      const char *module) {
+  TEV_ASSERT(config);
+  TEV_ASSERT(module);
+  for (const xml2_list *lp = config->module_list; lp; lp = lp->next) {
+    const auto *pm = static_cast<const ke_xml_config_module *>(lp->v);
+    TEV_ASSERT(pm);
+    if (ke_xml_same_text(pm->module, module)) return pm;
+  }
+  return nullptr;
+}
+
 int ke_xml_config_module_is_active(const ke_xml_config *config, int fkn, const char *module) {
   TEV_ASSERT(config);
   TEV_ASSERT(module);
+  if (!ke_xml_config_module_find(config, module)) return ke_xml_config_module_default(module);
   for (const xml2_list *lp = config->module_list; lp; lp = lp->next) {
     const auto *pm = static_cast<const ke_xml_config_module *>(lp->v);
     TEV_ASSERT(pm);

@@ -17,9 +17,16 @@ void copy_out(char *buffer, int size, const char *text) {
 }  // namespace
 
 ke_xml_personal *personalParse(const char *path, int fkn, tev_el_estack *estack) {
+  return personalParseStamped(path, fkn, nullptr, estack);
+}
+
+ke_xml_personal *personalParseStamped(const char *path, int fkn, tev_file_stamp *stamp,
+                                      tev_el_estack *estack) {
   TEV_ASSERT(estack);
   auto *mp = static_cast<ke_xml_personal *>(ke_xml_personal_new(nullptr, estack));
-  if (commonParseXML(path, mp, ke_xml_personal_desc, fkn, estack) != 0) {
+  const int rc = stamp ? commonParseXMLStamped(path, mp, ke_xml_personal_desc, fkn, 0, stamp, estack)
+                       : commonParseXML(path, mp, ke_xml_personal_desc, fkn, estack);
+  if (rc != 0) {
     tev_err_push(estack, -1, "%s: commonParseXML() fails", TEV_LOC);
     ke_xml_personal_free(mp);
     return nullptr;
@@ -54,12 +61,17 @@ int personalNameXML(const char *path, int fkn, char *name, int name_len, char *f
 
 int savePersonalXML(l_xml2_el_personal *personal, const char *path, int fkn, const char *doc_type,
                     tev_el_estack *estack) {
+  return savePersonalXMLChecked(personal, path, fkn, doc_type, nullptr, estack);
+}
+
+int savePersonalXMLChecked(l_xml2_el_personal *personal, const char *path, int fkn,
+                           const char *doc_type, tev_file_stamp *stamp, tev_el_estack *estack) {
   TEV_ASSERT(estack);
   TEV_ASSERT(personal);
   auto *doc = static_cast<ke_xml_personal *>(ke_xml_personal_new(nullptr, estack));
   doc->personal = personal;
   doc->tev_xml2_main = commonNewHeader(doc_type ? doc_type : KE_PERSONAL_TYPE);
-  int rc = commonWriteXML(path, doc, ke_xml_personal_desc, fkn, 0, estack);
+  int rc = commonWriteXMLChecked(path, nullptr, doc, ke_xml_personal_desc, fkn, 0, stamp, estack);
   doc->personal = nullptr;
   ke_xml_personal_free(doc);
   if (rc != 0) {

@@ -11,6 +11,7 @@
 
 struct ke_xml_personal;
 struct l_xml2_el_personal;
+struct tev_file_stamp;
 
 // Document types of employee files.
 #define KE_PERSONAL_TYPE "KE_PERSONAL"            // master file
@@ -21,6 +22,11 @@ struct l_xml2_el_personal;
 // A new document read from path with the cipher of company fkn; null with
 // lines pushed on failure.
 ke_xml_personal *personalParse(const char *path, int fkn, tev_el_estack *estack);
+
+// personalParse that also gives the stamp of the version read, for a record
+// that is saved again with savePersonalXMLChecked.
+ke_xml_personal *personalParseStamped(const char *path, int fkn, tev_file_stamp *stamp,
+                                      tev_el_estack *estack);
 
 // Reads an employee file and gives, for each out-argument that is not null,
 // NAME and VNAME (name_len and first_len are the sizes of the buffers; an
@@ -34,6 +40,12 @@ int personalNameXML(const char *path, int fkn, char *name, int name_len, char *f
 // null). The record stays the caller's.
 int savePersonalXML(l_xml2_el_personal *personal, const char *path, int fkn, const char *doc_type,
                     tev_el_estack *estack);
+
+// savePersonalXML that leaves a file which another program changed since
+// stamp was taken as it is (a line of code TEV_ERR_FILE_CHANGED says who
+// changed it when); on success stamp becomes that of the version written.
+int savePersonalXMLChecked(l_xml2_el_personal *personal, const char *path, int fkn,
+                           const char *doc_type, tev_file_stamp *stamp, tev_el_estack *estack);
 
 // A new employee record with the defaults of a new employee: NATION "000"
 // unless no_nation, UML "on" after 2005, PGRP "990" after 2023 when

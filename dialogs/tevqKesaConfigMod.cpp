@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "ke_xml_config.h"
+#include "ke_xml_config_module.h"
 #include "tev_coll.h"
 #include "tev_mem.h"
 #include "tev_xml2_desc.h"
@@ -296,9 +297,11 @@ void tevqKesaConfigMod::sync(ke_xml_config *config, bool defaults) {
       }
     }
     if (!s->entry) {
+      // Never switched: the page shows what is in force (the company lock
+      // of a shared data directory is on); nothing is stored unless changed.
       s->entry = static_cast<ke_xml_config_module *>(ke_xml_config_module_new(nullptr, nullptr));
       s->entry->module = tev_strdup(s->row->key);
-      s->entry->val = tev_strdup("dis");
+      s->entry->val = tev_strdup(ke_xml_config_module_default(s->row->key) ? "enb" : "dis");
     }
   }
   if (QTreeWidgetItem *first = lvMod_->topLevelItem(0)) {

@@ -44,6 +44,7 @@ struct l_xml2_el_firma;
 struct mx_const;
 struct mx_misc_kk2;
 struct tev_el_estack;
+struct tev_file_stamp;
 struct tevqKesaKNav;
 namespace tevDocuments {
 class HttpTransfer;
@@ -179,6 +180,10 @@ class tevqKesaIf : public QObject, public tevqKesaSpoolOwner {
   virtual ke_xml_note_box *currentNotes() const = 0;
   // The record of the current company (null when none is loaded).
   virtual l_xml2_el_firma *currentFirma() const = 0;
+  // The stamp of the version of the company file that currentFirma() was
+  // read from or last written as (tev_file_stamp.h), which a save of the
+  // record checks; null when none is kept.
+  virtual tev_file_stamp *currentFirmaStamp() { return nullptr; }
   // The payroll constants of the current year (null when none are loaded).
   virtual mx_const *currentConst() const = 0;
   // tevq_kesa_run_mode.

@@ -85,10 +85,10 @@ int tevqKesaPersListTabImpl::init(int) {
     return 1;
   }
   // The record of a file, or null (the file is passed over and named).
-  auto read = [&](const std::string &name) -> l_xml2_el_personal * {
+  auto read = [&](const std::string &name, tev_file_stamp *stamp) -> l_xml2_el_personal * {
     tev_err_clear(estack.get());
     l_xml2_el_personal *p =
-        tevqKesaPersListTabList::readRecord(kesa_, dir + "/" + name, estack.get());
+        tevqKesaPersListTabList::readRecord(kesa_, dir + "/" + name, stamp, estack.get());
     if (!p) {
       char *why = tev_err_join(estack.get(), "; ");
       skip(name, why && *why ? why : "unreadable");
@@ -103,9 +103,11 @@ int tevqKesaPersListTabImpl::init(int) {
     const int type = tevqKesaSpool::fileType(QString::fromLatin1(name.c_str()));
     if (type == SPOOL_FT_PERSONAL_NEU || type == SPOOL_FT_PERSONAL_NACH) second = true;
     if (type != SPOOL_FT_PERSONAL) continue;
-    l_xml2_el_personal *p = read(name);
+    tev_file_stamp stamp;
+    l_xml2_el_personal *p = read(name, &stamp);
     if (!p) continue;
     pers_userdata *pu = pers_userdata_new();
+    pu->stamp = stamp;
     tevqKesaSpool::parseFileName(name.c_str(), &pu->pnr, &pu->month, &pu->year, &pu->type);
     pu->type = SPOOL_FT_PERSONAL;
     pu->p = p;
@@ -127,11 +129,13 @@ int tevqKesaPersListTabImpl::init(int) {
         skip(name, "no current employee with this personnel number");
         continue;
       }
-      l_xml2_el_personal *p = read(name);
+      tev_file_stamp stamp;
+      l_xml2_el_personal *p = read(name, &stamp);
       if (!p) continue;
       pers_userdata *up_main = tevqKesaPersListTabList::userdataOf(parent->second);
       TEVQ_ASSERT(up_main);
       pers_userdata *pu = pers_userdata_new();
+      pu->stamp = stamp;
       pu->pnr = pnr;
       pu->month = mo;
       pu->year = year;

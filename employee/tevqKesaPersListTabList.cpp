@@ -108,7 +108,13 @@ pers_userdata *tevqKesaPersListTabList::userdataOf(const QTreeWidgetItem *item) 
 
 l_xml2_el_personal *tevqKesaPersListTabList::readRecord(tevqKesaIf *kesa, const std::string &path,
                                                         tev_el_estack *estack) {
-  ke_xml_personal *doc = personalParse(path.c_str(), kesa->currentFkn(), estack);
+  return readRecord(kesa, path, nullptr, estack);
+}
+
+l_xml2_el_personal *tevqKesaPersListTabList::readRecord(tevqKesaIf *kesa, const std::string &path,
+                                                        tev_file_stamp *stamp,
+                                                        tev_el_estack *estack) {
+  ke_xml_personal *doc = personalParseStamped(path.c_str(), kesa->currentFkn(), stamp, estack);
   if (!doc || !doc->personal) {
     if (doc) tev_err_push(estack, -1, "%s: %s: no employee record", TEV_LOC, path.c_str());
     ke_xml_personal_free(doc);
@@ -318,8 +324,9 @@ int tevqKesaPersListTabList::setAusgeschieden(pers_userdata *pu, bool del, bool 
   ke_xml_set_text(&pu->p->is_korr, korr ? "1" : nullptr);
   const std::string path =
       tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, pu->pnr, 0, 0, kesa->currentZrDir());
-  if (savePersonalXML(pu->p, path.c_str(), kesa->currentFkn(), KE_PERSONAL_TYPE, wd_err_anchor()) !=
-      0) {
+  // Another program's version of the employee is never replaced.
+  if (savePersonalXMLChecked(pu->p, path.c_str(), kesa->currentFkn(), KE_PERSONAL_TYPE, &pu->stamp,
+                             wd_err_anchor()) != 0) {
     tevq_err("%s: savePersonalXML() fails", TEV_LOC);
     return 1;
   }
@@ -331,9 +338,11 @@ int tevqKesaPersListTabList::setAusgeschieden(pers_userdata *pu, bool del, bool 
 void tevqKesaPersListTabList::showChangeLog() {
   tevqKesaPers *pers = tab_->pers();
   if (!pers || !currentUserdata()) return;
-  if (pers->save(false, nullptr) != 0) {
-    tevq_err("%s: save() fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
+  if (const int saved = pers->save(false, nullptr); saved != 0) {
+    if (saved != tevqKesaPers::kSaveConflict) {
+      tevq_err("%s: save() fails", TEV_LOC);
+      tevq_internalError(TEV_LOC);
+    }
     return;
   }
   auto mod = std::make_unique<tevqKesaPersMod>(pers, kesa, pers);

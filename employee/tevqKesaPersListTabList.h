@@ -66,6 +66,9 @@ class tevqKesaPersListTabList : public tevqKesaDialog {
   // on estack.
   static l_xml2_el_personal *readRecord(tevqKesaIf *kesa, const std::string &path,
                                         tev_el_estack *estack);
+  // The same, with the stamp of the version read (for a row's later save).
+  static l_xml2_el_personal *readRecord(tevqKesaIf *kesa, const std::string &path,
+                                        tev_file_stamp *stamp, tev_el_estack *estack);
   // The texts of a main row: number, name (or "(gesperrt)"), exit date.
   void fillMainRow(QTreeWidgetItem *item, const pers_userdata *pu);
 

@@ -122,9 +122,11 @@ void tevqKesaPersListTabListCurrent::newPnr(int pnr) {
     return;
   }
   tevqKesaPers *pers = tab_->pers();
-  if (pers && pers->save(false, nullptr) != 0) {
-    tevq_err("%s: save() fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
+  if (const int saved = pers ? pers->save(false, nullptr) : 0; saved != 0) {
+    if (saved != tevqKesaPers::kSaveConflict) {
+      tevq_err("%s: save() fails", TEV_LOC);
+      tevq_internalError(TEV_LOC);
+    }
     return;
   }
   auto wizard = std::make_unique<tevqKesaPersNew>(kesa, psgrp, window());
@@ -135,12 +137,14 @@ void tevqKesaPersListTabListCurrent::newPnr(int pnr) {
     TEVQ_ASSERT(created);
     const std::string path =
         tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, created, 0, 0, kesa->currentZrDir());
-    l_xml2_el_personal *p = readRecord(kesa, path, wd_err_anchor());
+    tev_file_stamp stamp;
+    l_xml2_el_personal *p = readRecord(kesa, path, &stamp, wd_err_anchor());
     if (!p) {
       tevq_errCode(-1, "%s: personalParse() fails", TEV_LOC);
       TEVQ_ASSERT(0);
     }
     pers_userdata *pu = pers_userdata_new();
+    pu->stamp = stamp;
     pu->pnr = created;
     pu->month = kesa->currentMo();
     pu->type = SPOOL_FT_PERSONAL;
@@ -288,9 +292,11 @@ void tevqKesaPersListTabListCurrent::austrMain(QTreeWidgetItem *item, pers_userd
       // written first, so that the move keeps them.
       if (tevqKesaPers *pers = tab_->pers()) {
         if (pers->hasInputError()) return;
-        if (pers->save(false, nullptr) != 0) {
-          tevq_err("%s: save() fails", TEV_LOC);
-          tevq_internalError(TEV_LOC);
+        if (const int saved = pers->save(false, nullptr); saved != 0) {
+          if (saved != tevqKesaPers::kSaveConflict) {
+            tevq_err("%s: save() fails", TEV_LOC);
+            tevq_internalError(TEV_LOC);
+          }
           return;
         }
       }
@@ -329,12 +335,14 @@ void tevqKesaPersListTabListCurrent::on_pb_nb() {
       (nb->kind() == SPOOL_FT_PERSONAL_NEU || nb->kind() == SPOOL_FT_PERSONAL_NACH) &&
       !nb->createdFile().empty()) {
     const std::string path = nb->createdFile();
-    l_xml2_el_personal *p = readRecord(kesa, path, wd_err_anchor());
+    tev_file_stamp stamp;
+    l_xml2_el_personal *p = readRecord(kesa, path, &stamp, wd_err_anchor());
     if (!p) {
       tevq_errCode(-1, "%s: personalParse() fails", TEV_LOC);
       TEVQ_ASSERT(0);
     }
     pers_userdata *nu = pers_userdata_new();
+    nu->stamp = stamp;
     tevqKesaSpool::parseFileName(path.c_str(), &nu->pnr, &nu->month, &nu->year, &nu->type);
     nu->p = p;
     nu->permitted = true;
@@ -374,12 +382,14 @@ int tevqKesaPersListTabListCurrent::resyncPnrNeuNach(int pnr) {
     tevqKesaSpool::parseFileName(name.c_str(), &key.pnr, &key.month, &key.year, &key.type);
     if (key.pnr != pnr) continue;
     const std::string path = dir + "/" + name;
-    l_xml2_el_personal *p = readRecord(kesa, path, wd_err_anchor());
+    tev_file_stamp stamp;
+    l_xml2_el_personal *p = readRecord(kesa, path, &stamp, wd_err_anchor());
     if (!p) {
       tevq_errCode(-1, "%s: personalParse() fails", TEV_LOC);
       return 1;
     }
     pers_userdata *pu = pers_userdata_new();
+    pu->stamp = stamp;
     pu->pnr = key.pnr;
     pu->month = key.month;
     pu->year = key.year;

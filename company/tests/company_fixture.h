@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "firma_files.h"
+#include "tev_file_stamp.h"
 #include "globals.h"
 #include "ke_by_hand.h"
 #include "ke_err_messages.h"
@@ -63,9 +64,11 @@ class KeCompanyTest : public ::testing::Test {
   void loadFirma() {
     kesa.setCurrentFirma(nullptr);
     ke_xml_firma_free(doc_);
-    doc_ = parseFirma(firmaPath().c_str(), kFkn, st);
+    tev_file_stamp stamp;
+    doc_ = parseFirmaStamped(firmaPath().c_str(), kFkn, &stamp, st);
     ASSERT_NE(doc_, nullptr) << st.text();
     kesa.setCurrentFirma(doc_->firma);
+    *kesa.currentFirmaStamp() = stamp;
   }
   std::string firmaPath(int fkn = kFkn, int year = kYear, int mo = kMo) const {
     return tevqKesaSpool::fileName(SPOOL_FT_FIRMA, 0, 0, 0, kesa.spool()->dirName(fkn, year, mo));

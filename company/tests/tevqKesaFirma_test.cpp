@@ -10,6 +10,9 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "company_fixture.h"
@@ -33,6 +36,7 @@
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaListView.h"
 #include "tevqKesaPushButton.h"
+#include "tev_file_stamp.h"
 
 namespace fs = std::filesystem;
 
@@ -417,6 +421,57 @@ TEST_F(FirmaWindow, OkSavesAndCloses) {
   EXPECT_FALSE(w.isVisible());
   EXPECT_TRUE(answers.shown().empty());  // saved without a question
   ke_xml_firma *d = stored();
+  EXPECT_STREQ(d->firma->btnr, "12345678");
+  ke_xml_firma_free(d);
+}
+
+// Another program (a child process) changes the company while the window
+// shows it: "OK" is refused with a German message naming who changed it,
+// the other version stays on disk; back at the form the entries stay, and
+// "Verwerfen und neu laden" shows the other version, which a later "OK"
+// keeps.
+TEST_F(FirmaWindow, OkAfterAnotherProgramsChangeKeepsItsVersion) {
+  tevqKesaFirma w(nullptr, &kesa);
+  w.show();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    tev_file_stamp stamp;
+    ke_xml_firma *d = parseFirmaStamped(firmaPath().c_str(), kFkn, &stamp, st);
+    if (!d || !d->firma) _exit(2);
+    ke_xml_set_text(&d->firma->firma, "Andere GmbH");
+    _exit(saveFirmaXMLChecked(d->firma, firmaPath().c_str(), kFkn, &stamp, st));
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::string theirs = bytes(firmaPath());
+
+  field(w, "firma_allg", "BTNR")->setVal("12345678");
+  KeScriptedAnswers answers;
+  answers.press(QString::fromLatin1("Zur\xfc" "ck zum Formular"));
+  clickShown(&w, w.okButton());
+  ASSERT_EQ(answers.shown().size(), 1u);
+  EXPECT_TRUE(answers.shown()[0].text.contains(
+      QStringLiteral("in einem anderen Programm geändert, von Benutzer \"")))
+      << answers.shown()[0].text.toStdString();
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(bytes(firmaPath()), theirs);
+  EXPECT_EQ(field(w, "firma_allg", "BTNR")->valLatin1(), "12345678");
+
+  answers.press(QStringLiteral("Verwerfen und neu laden"));
+  clickShown(&w, w.okButton());
+  ASSERT_EQ(answers.shown().size(), 2u);
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(bytes(firmaPath()), theirs);
+  EXPECT_STREQ(kesa.currentFirma()->firma, "Andere GmbH");
+  EXPECT_EQ(field(w, "firma_allg", "FIRMA")->valLatin1(), "Andere GmbH");
+
+  field(w, "firma_allg", "BTNR")->setVal("12345678");
+  clickShown(&w, w.okButton());
+  EXPECT_EQ(answers.shown().size(), 2u);
+  EXPECT_FALSE(w.isVisible());
+  ke_xml_firma *d = stored();
+  EXPECT_STREQ(d->firma->firma, "Andere GmbH");
   EXPECT_STREQ(d->firma->btnr, "12345678");
   ke_xml_firma_free(d);
 }

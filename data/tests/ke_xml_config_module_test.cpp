@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
+
+#include "ke_tempdir.h"
+#include "tev_file_share.h"
 
 namespace {
 
@@ -53,6 +58,39 @@ TEST(ConfigModule, ActivationRules) {
     SCOPED_TRACE(std::string(t.module) + " " + std::to_string(t.fkn));
     EXPECT_EQ(ke_xml_config_module_is_active(cfg.c, t.fkn, t.module), t.want);
   }
+}
+
+// The company lock of a shared data directory is on unless the
+// administrator switched it off; elsewhere, and for other modules, a module
+// never switched is off.
+TEST(ConfigModule, CompanyLockIsOnInASharedDataDirectoryUnlessSwitchedOff) {
+  KeTempDir dir;
+  const std::string shared = dir.file("shared"), own = dir.file("own");
+  ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 02770), 0);
+  ASSERT_EQ(mkdir(own.c_str(), 0700), 0);
+  struct Case {
+    const char *dir;     // the data directory, null: none set
+    const char *module;
+    const char *val;     // the stored entry's VAL, null: no entry
+    int want;
+  } cases[] = {
+      {"shared", "fkn_lock", nullptr, 1}, {"shared", "fkn_lock", "dis", 0},
+      {"shared", "fkn_lock", "enb", 1},   {"shared", "develop", nullptr, 0},
+      {"own", "fkn_lock", nullptr, 0},    {"own", "fkn_lock", "enb", 1},
+      {nullptr, "fkn_lock", nullptr, 0},
+  };
+  for (const Case &t : cases) {
+    SCOPED_TRACE(std::string(t.dir ? t.dir : "-") + " " + t.module + " " + (t.val ? t.val : "-"));
+    tev_file_share_reset();
+    if (t.dir) ASSERT_EQ(tev_file_share_set_dir(dir.file(t.dir).c_str(), nullptr), 0);
+    Config cfg;
+    if (t.val) cfg.add(t.module, t.val);
+    EXPECT_EQ(ke_xml_config_module_is_active(cfg.c, 100, t.module), t.want);
+    EXPECT_EQ(ke_xml_config_module_is_active(cfg.c, 0, t.module), t.want);
+    EXPECT_EQ(ke_xml_config_module_find(cfg.c, t.module) != nullptr, t.val != nullptr);
+  }
+  tev_file_share_reset();
 }
 
 TEST(ConfigModule, EnableForCompaniesThenAll) {

@@ -3,6 +3,8 @@
 // or back-calculation file or a wage-sum file of the current period, with its
 // parsed record (owned by the row that holds it).
 
+#include "tev_file_stamp.h"
+
 struct l_xml2_el_personal;
 
 struct pers_userdata {
@@ -13,6 +15,8 @@ struct pers_userdata {
   l_xml2_el_personal *p = nullptr;  // the record; owned by the row
   bool permitted = true;            // the user may see the employee's person group
   bool cr_by_dat_wizard = false;    // made by the entry/exit date wizard
+  tev_file_stamp stamp;             // the version of the file that p was read from
+  bool unsaved = false;             // p holds changes not yet written (the next save writes)
 };
 
 // A row with every field zero (type 0, not permitted, no record).

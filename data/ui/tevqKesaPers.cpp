@@ -24,6 +24,7 @@
 #include "tevQApplication.h"
 #include "tev_coll.h"
 #include "tev_estack.h"
+#include "tev_file_stamp.h"
 #include "tev_mem.h"
 #include "tev_xml2_desc.h"
 #include "tev_xml2_diff.h"
@@ -35,6 +36,7 @@
 #include "tevqKesaPushButton.h"
 #include "tevqKesaSpool.h"
 #include "tevq_err.h"
+#include "tevq_std.h"
 #include "tevq_widgets.h"
 
 bool tevqKesaPers::busy_ = false;
@@ -257,8 +259,14 @@ int tevqKesaPers::saveDeleted(pers_userdata *pu) {
   const char *path = tevqKesaSpool::fileName(pu->type, pu->pnr, pu->month, pu->year,
                                              kesa->currentZrDir());
   std::string p = path;
-  if (savePersonalXML(stored, p.c_str(), kesa->currentFkn(), KE_PERSONAL_TYPE, wd_err_anchor()) !=
-      0) {
+  tev_file_stamp before = pu->stamp;
+  if (savePersonalXMLChecked(stored, p.c_str(), kesa->currentFkn(), KE_PERSONAL_TYPE, &pu->stamp,
+                             wd_err_anchor()) != 0) {
+    if (tev_err_has_code(wd_err_anchor(), TEV_ERR_FILE_CHANGED)) {
+      // The record read is gone from memory: the clerk may reload it.
+      pu->stamp = before;
+      return resolveConflict(pu, nullptr, p) != 0 ? 1 : kSaveConflict;
+    }
     tevq_err("%s: savePersonalXML() fails", TEV_LOC);
     return 1;
   }
@@ -288,6 +296,7 @@ int tevqKesaPers::save(bool force, void *record) {
   l_xml2_el_personal *diff = newPersonal();
   int rc = 1;
   int changed = 0;
+  std::string conflictPath;  // set when another program changed the file
   do {
     if (tab_->syncWidgets2XML(pu) != 0) {
       tevq_err("%s: syncWidgets2XML() fails", TEV_LOC);
@@ -299,7 +308,7 @@ int tevqKesaPers::save(bool force, void *record) {
       tevq_err("%s: tev_xml2_diff() fails", TEV_LOC);
       break;
     }
-    if (changed || force) {
+    if (changed || force || pu->unsaved) {
       const char *type = nullptr;
       switch (pu->type) {
         case SPOOL_FT_PERSONAL: type = KE_PERSONAL_TYPE; break;
@@ -313,10 +322,13 @@ int tevqKesaPers::save(bool force, void *record) {
       }
       std::string path =
           tevqKesaSpool::fileName(pu->type, pu->pnr, pu->month, pu->year, kesa->currentZrDir());
-      if (savePersonalXML(fresh, path.c_str(), kesa->currentFkn(), type, estack) != 0) {
-        tevq_err("%s: savePersonalXML() fails", TEV_LOC);
+      if (savePersonalXMLChecked(fresh, path.c_str(), kesa->currentFkn(), type, &pu->stamp,
+                                 estack) != 0) {
+        if (tev_err_has_code(estack, TEV_ERR_FILE_CHANGED)) conflictPath = path;
+        else tevq_err("%s: savePersonalXML() fails", TEV_LOC);
         break;
       }
+      pu->unsaved = false;
       if (tevqKesaLog *log = kesa->log()) log->fileSaved(path.c_str());
     }
     if (changed) {
@@ -330,23 +342,111 @@ int tevqKesaPers::save(bool force, void *record) {
     }
     rc = 0;
   } while (false);
-  l_xml2_el_personal_free(diff);
   if (rc == 0) {
+    l_xml2_el_personal_free(diff);
     l_xml2_el_personal_free(stored);
-  } else {
-    l_xml2_el_personal_free(fresh);
-    pu->p = stored;
+    return 0;
   }
+  l_xml2_el_personal_free(fresh);
+  pu->p = stored;
+  if (!conflictPath.empty()) rc = resolveConflict(pu, diff, conflictPath) != 0 ? 1 : kSaveConflict;
+  l_xml2_el_personal_free(diff);
   return rc;
+}
+
+int tevqKesaPers::resolveConflict(pers_userdata *pu, const l_xml2_el_personal *changes,
+                                  const std::string &path) {
+  tev_el_estack *estack = wd_err_anchor();
+  // The box tells the clerk what the lines say.
+  tev_err_clear(estack);
+  tev_file_stamp now;
+  if (tev_file_stamp_take(path.c_str(), false, &now, estack) != 0) {
+    tevq_err("%s: tev_file_stamp_take() fails", TEV_LOC);
+    return 1;
+  }
+  const std::string who = tev_file_stamp_change_text(now);
+  const char *keep = "Neu laden, Eingaben behalten";
+  const char *drop = "Verwerfen und neu laden";
+  const char *back = "Zurück zum Formular";
+  if (!now.exists) {
+    // Removed by the other program: made anew from the form, or the form
+    // dropped (nothing is written for the row then).
+    const int choice =
+        tevq_ask("Neu anlegen", "Verwerfen", back, 2,
+                 "<qt>Die Daten von %06d %s wurden nicht gespeichert: die Datei des "
+                 "Mitarbeiters wurde inzwischen in einem anderen Programm gelöscht.<br>Sie "
+                 "können sie mit Ihren Eingaben neu anlegen (beim nächsten Speichern), Ihre "
+                 "Eingaben verwerfen, oder zum Formular zurückkehren.</qt>",
+                 pu->pnr, persName(pu->p));
+    if (choice == 10) {
+      pu->stamp = now;
+      pu->unsaved = true;
+    } else if (choice == 11) {
+      pu->stamp = now;
+      pu->unsaved = false;
+      if (syncTd(pu) != 0) {
+        tevq_err("%s: syncTd() fails", TEV_LOC);
+        tevq_internalError(TEV_LOC);
+        return 1;
+      }
+    }
+    return 0;
+  }
+  const int choice =
+      tevq_ask(changes ? keep : nullptr, drop, back, 2,
+               "<qt>Die Daten von %06d %s wurden nicht gespeichert: sie wurden inzwischen in "
+               "einem anderen Programm geändert, %s.<br>Die Daten des anderen Programms "
+               "bleiben gespeichert. Sie können sie neu laden und Ihre Eingaben darin "
+               "übernehmen (gespeichert werden sie beim nächsten Speichern), sie verwerfen, "
+               "oder zum Formular zurückkehren.</qt>",
+               pu->pnr, persName(pu->p), who.c_str());
+  if (choice != 10 && choice != 11) return 0;
+  tev_file_stamp stamp;
+  ke_xml_personal *doc = personalParseStamped(path.c_str(), kesa->currentFkn(), &stamp, estack);
+  if (!doc || !doc->personal) {
+    ke_xml_personal_free(doc);
+    tevq_err("%s: personalParse() fails", TEV_LOC);
+    tevq_internalError(TEV_LOC);
+    return 1;
+  }
+  if (tevqKesaLog *log = kesa->log()) log->fileLoaded(path.c_str());
+  l_xml2_el_personal *other = doc->personal;
+  doc->personal = nullptr;
+  ke_xml_personal_free(doc);
+  bool unsaved = false;
+  if (choice == 10 && changes) {
+    // The clerk's changes to the record read, laid over the other version.
+    if (tev_xml2_patch(other, changes, l_xml2_el_personal_desc, "*", 0, estack) != 0) {
+      l_xml2_el_personal_free(other);
+      tevq_err("%s: tev_xml2_patch() fails", TEV_LOC);
+      tevq_internalError(TEV_LOC);
+      return 1;
+    }
+    unsaved = true;
+  }
+  l_xml2_el_personal_free(pu->p);
+  pu->p = other;
+  pu->stamp = stamp;
+  pu->unsaved = unsaved;
+  syncControls(pu);
+  list_->syncDisplay(pu);
+  if (syncTd(pu) != 0) {
+    tevq_err("%s: syncTd() fails", TEV_LOC);
+    tevq_internalError(TEV_LOC);
+    return 1;
+  }
+  return 0;
 }
 
 bool tevqKesaPers::closeOk() {
   list_->setFocus();
   if (list_->count() == 0) return true;
   if (hasInputError()) return false;
-  if (save(false, nullptr) != 0) {
-    tevq_err("%s: save() fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
+  if (const int saved = save(false, nullptr); saved != 0) {
+    if (saved != kSaveConflict) {
+      tevq_err("%s: save() fails", TEV_LOC);
+      tevq_internalError(TEV_LOC);
+    }
     return false;
   }
   return true;
@@ -393,9 +493,14 @@ void tevqKesaPers::on_pers_list_selected(pers_userdata *row) {
       busy_ = false;
       return;
     }
-    if (save(false, nullptr) != 0) {
-      tevq_err("%s: save() fails", TEV_LOC);
-      tevq_internalError(TEV_LOC);
+    if (const int saved = save(false, nullptr); saved != 0) {
+      // After a refused save the clerk stays on the employee, told why.
+      if (saved == kSaveConflict) {
+        reselect_ = false;
+      } else {
+        tevq_err("%s: save() fails", TEV_LOC);
+        tevq_internalError(TEV_LOC);
+      }
       busy_ = false;
       return;
     }
@@ -502,7 +607,8 @@ void tevqKesaPers::hdlNav(tevqKesaEventNav *) {
 
 void tevqKesaPers::hdlNavLeaveSave() {
   if (hasInputError()) return;
-  if (save(false, nullptr) != 0) {
+  if (const int saved = save(false, nullptr); saved != 0) {
+    if (saved == kSaveConflict) return;
     tevq_err("%s: save() fails", TEV_LOC);
     tevq_internalError(TEV_LOC);
   }
@@ -537,9 +643,11 @@ void tevqKesaPers::hdlAccel(int id) {
 
 void tevqKesaPers::prf(void *reply) {
   if (!kesa || kesa->runMode() != TEVQ_KESA_RUN_P) return;
-  if (save(false, nullptr) != 0) {
-    tevq_err("%s: save() fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
+  if (const int saved = save(false, nullptr); saved != 0) {
+    if (saved != kSaveConflict) {
+      tevq_err("%s: save() fails", TEV_LOC);
+      tevq_internalError(TEV_LOC);
+    }
     return;
   }
   pers_userdata *pu = list_->currentUserdata();

@@ -31,8 +31,12 @@ class tevqKesaPers : public tevqKesaDialog, public tevqKesaWorkWindow {
 
   // Writes the shown employee back when it changed (always with force);
   // record: an employee record that receives a copy of the written one, or
-  // null. 0 when nothing had to be written or the write succeeded.
+  // null. 0 when nothing had to be written or the write succeeded;
+  // kSaveConflict when another program changed the employee's file since it
+  // was read: nothing was written, the clerk was told who changed it when
+  // and chose what becomes of the form (the window stays on the employee).
   int save(bool force, void *record) override;
+  static constexpr int kSaveConflict = 2;
   bool closeOk() override;
   // When the pages are shown: whether one rejects its input.
   bool hasInputError() override;
@@ -93,6 +97,12 @@ class tevqKesaPers : public tevqKesaDialog, public tevqKesaWorkWindow {
 
  private:
   int saveDeleted(pers_userdata *pu);
+  // After a refused save of the row (pu->p the record read, changes the
+  // clerk's changes to it or null): tells the clerk who changed the file at
+  // path when, and reloads it with or without the clerk's changes, or leaves
+  // the form as it is. 0, or 1 when the file cannot be read again.
+  int resolveConflict(pers_userdata *pu, const l_xml2_el_personal *changes,
+                      const std::string &path);
   void selectFailed();
 
   tevqKesaPushButton *closeButton_;          // child

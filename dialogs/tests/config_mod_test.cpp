@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <QTest>
 #include <QTextBrowser>
 #include <QTreeWidgetItem>
@@ -12,7 +14,9 @@
 #include "ke_by_hand.h"
 #include "ke_fake_kesa.h"
 #include "ke_gui_app.h"
+#include "ke_tempdir.h"
 #include "ke_xml_config.h"
+#include "tev_file_share.h"
 #include "tev_mem.h"
 #include "tev_xml2_desc.h"
 #include "tevqKesaConfigMod.h"
@@ -103,6 +107,34 @@ TEST_F(ConfigModPage, ScopesShownAndSaved) {
   // catalogue is kept.
   using modTestEntries = std::vector<std::pair<std::string, std::string>>;
   EXPECT_EQ(saved(p), (modTestEntries{{"kost", "enb"}, {"url", "fkn"}, {"bav", "xyz"}, {"foreign_mod", "enb"}}));
+}
+
+// In a shared data directory the page shows the company lock on for all
+// companies while the configuration has no entry of it, and stores the
+// administrator's "off" as an entry; the unchanged page stores nothing.
+TEST_F(ConfigModPage, SharedDataDirectoryShowsTheCompanyLockOnUntilSwitchedOff) {
+  KeTempDir dir;
+  ASSERT_EQ(chmod(dir.str().c_str(), 02770), 0);
+  ASSERT_EQ(tev_file_share_set_dir(dir.str().c_str(), nullptr), 0);
+  const char *answer = "dis";
+  tevqKesaConfigMod::setScopeEditor([&](QWidget *, tevqKesaIf *, const char *,
+                                        const ke_xml_config_module *e, bool) {
+    auto *m = static_cast<ke_xml_config_module *>(ke_xml_config_module_new(nullptr, nullptr));
+    m->module = tev_strdup(e->module);
+    m->val = tev_strdup(answer);
+    return m;
+  });
+  kesa.setRoot(true);
+  tevqKesaConfigMod p(nullptr, nullptr, &kesa);
+  p.sync(kesa.config(), false);
+  ASSERT_TRUE(ke_type_into(p.searchField(), "netzwerk"));
+  EXPECT_EQ(scope(p), QStringList({QStringLiteral("alle Firmen")}));
+  EXPECT_TRUE(saved(p).empty());
+  ASSERT_TRUE(ke_click_button(p.editButton()));
+  EXPECT_EQ(scope(p), QStringList({QStringLiteral("keine Firma")}));
+  using modTestEntries = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(saved(p), (modTestEntries{{"fkn_lock", "dis"}}));
+  tev_file_share_reset();
 }
 
 TEST_F(ConfigModPage, SearchAndScopeEditor) {

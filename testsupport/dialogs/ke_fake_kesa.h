@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ke_tempdir.h"
+#include "tev_file_stamp.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaPortalState.h"
 
@@ -51,7 +52,12 @@ class keFakeKesa : public tevqKesaIf {
   void setGlobals(Globals *g) { globals_ = g; }
   void setCurrentInfo(ke_xml_info *info) { info_ = info; }
   void setCurrentNotes(ke_xml_note_box *notes) { notes_ = notes; }
-  void setCurrentFirma(l_xml2_el_firma *firma) { firma_ = firma; }
+  // The record of the current company (not owned); its stamp is then empty
+  // (saves check nothing) until a test gives it one through currentFirmaStamp.
+  void setCurrentFirma(l_xml2_el_firma *firma) {
+    firma_ = firma;
+    firmaStamp_ = tev_file_stamp();
+  }
   void setCurrentConst(mx_const *c) { const_ = c; }
   void setFirmaWindow(QWidget *w) { firmaWindow_ = w; }
   void setPersWindow(QWidget *w) { persWindow_ = w; }
@@ -102,6 +108,7 @@ class keFakeKesa : public tevqKesaIf {
   ke_xml_info *currentInfo() const override { return info_; }
   ke_xml_note_box *currentNotes() const override { return notes_; }
   l_xml2_el_firma *currentFirma() const override { return firma_; }
+  tev_file_stamp *currentFirmaStamp() override { return &firmaStamp_; }
   mx_const *currentConst() const override { return const_; }
   int runMode() const override { return runMode_; }
   const char *keHome() const override { return keHome_.c_str(); }
@@ -266,6 +273,7 @@ class keFakeKesa : public tevqKesaIf {
   ke_xml_info *info_ = nullptr;
   ke_xml_note_box *notes_ = nullptr;
   l_xml2_el_firma *firma_ = nullptr;
+  tev_file_stamp firmaStamp_;
   mx_const *const_ = nullptr;
   // --- employee pages and lists
   bool plenk_ = false;

@@ -236,8 +236,9 @@ class Clerk {
 
 // The company 100 with its employees and the user "ke", written with the
 // program's own writers, and the configuration with the company lock module
-// on. 0, or 1 with the error lines in *why.
-int write_company_files(const std::string &data, std::string *why) {
+// entry lock ("enb" on, "dis" switched off, null: none). 0, or 1 with the
+// error lines in *why.
+int write_company_files(const std::string &data, std::string *why, const char *lock = "enb") {
   tev_el_estack *st = tev_err_new();
   int rc;
   {
@@ -248,7 +249,12 @@ int write_company_files(const std::string &data, std::string *why) {
   if (rc == 0) {
     auto *c = static_cast<ke_xml_config *>(ke_xml_config_new(nullptr, nullptr));
     ke_xml_set_text(&c->last_user, "ke");
-    rc = ke_xml_config_module_enable(c, -1, "fkn_lock") ||
+    if (lock) {
+      rc = ke_xml_config_module_enable(c, -1, "fkn_lock");
+      auto *m = static_cast<ke_xml_config_module *>(c->module_list->v);
+      ke_xml_set_text(&m->val, lock);
+    }
+    rc = rc ||
          commonWriteXML((data + "/etc/config10.xml").c_str(), c, ke_xml_config_desc,
                         KE_COMMON_READWRITE_PARSE_FKN_CONFIG, TEV_XML2_WR_FL_TMPFILE, st);
     ke_xml_config_free(c);
@@ -389,10 +395,11 @@ int as_clerk(const ClerkUser &user, mode_t mask, const std::function<int()> &bod
 // from the top folder (made by the administrator) whether it is shared, as
 // at its start; olderVersion writes as a version that kept everything
 // private.
-int clerk_writes_company(const std::string &data, bool olderVersion = false) {
+int clerk_writes_company(const std::string &data, bool olderVersion = false,
+                         const char *lock = "enb") {
   if (!olderVersion) tev_file_share_set_dir(data.c_str(), nullptr);
   std::string why;
-  const int rc = write_company_files(data, &why);
+  const int rc = write_company_files(data, &why, lock);
   if (rc != 0) fprintf(stderr, "%s\n", why.c_str());
   return rc;
 }
@@ -802,6 +809,67 @@ TEST_F(ClerksOwnGroups, AnAccountOutsideTheGroupIsToldSo) {
             std::string::npos)
       << run.errors();
   EXPECT_EQ(run.errors().find("Ooops"), std::string::npos) << run.errors();
+}
+
+// Two clerks edit the same employee at once, each in the employee window:
+// the second changes the street and changes employee (saved), the first,
+// whose form still shows the old street, types a telephone number and
+// changes employee. With the company lock module switched off the first is
+// told in German who changed the employee when, the second's street stays
+// on disk and the first's number stays in the form (reloaded over the
+// second's version) and is saved at the next change of employee. With the
+// module never switched (on in a shared data directory) the second works
+// read-only, and the first's save goes through.
+TEST_F(ClerksDay, TwoClerksEditingOneEmployeeLoseNothing) {
+  struct Case {
+    const char *lock;  // the module's entry, null: none
+    bool locked;
+  } cases[] = {{"dis", false}, {nullptr, true}};
+  int n = 0;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.lock ? c.lock : "no entry");
+    const std::string d = data + std::to_string(++n);
+    fs::create_directories(d);
+    ASSERT_EQ(chown(d.c_str(), 0, users[0].gid), 0);
+    chmod(d.c_str(), 02770);
+    ASSERT_EQ(as_clerk(users[0], 007, [&] { return clerk_writes_company(d, false, c.lock); }), 0);
+    Clerk first(users[0], dir.file("clerk1-" + std::to_string(n)), d, {}, 007);
+    ASSERT_EQ(first.line(), "ready") << first.errors();
+    Clerk second(users[1], dir.file("clerk2-" + std::to_string(n)), d, {}, 007);
+    ASSERT_EQ(second.line(), "ready") << second.errors();
+    const std::string s = second.ask("state");
+    EXPECT_EQ(Clerk::field(s, "readonly"), c.locked ? "1" : "0") << s;
+    EXPECT_EQ(s.find("*** schreiben gesperrt **") != std::string::npos, c.locked) << s;
+
+    for (Clerk *k : {&first, &second}) {
+      ASSERT_EQ(k->ask("press on_edit_personal"), "done") << k->errors();
+      EXPECT_EQ(k->ask("pers-select 2"), "pnr=2 box=-") << k->errors();
+      EXPECT_EQ(k->ask("pers-select 1"), "pnr=1 box=-") << k->errors();
+      EXPECT_EQ(k->ask("pers-field :le_str"), "text=Sendlinger Str. 12");
+    }
+    const std::string typed = second.ask("pers-type :le_str Neue Str. 2");
+    EXPECT_EQ(typed, c.locked ? "disabled" : "typed");
+    EXPECT_EQ(second.ask("pers-select 2"), "pnr=2 box=-") << second.errors();
+    EXPECT_EQ(first.ask("pers-type :le_tel 089 1234"), "typed");
+    if (c.locked) {
+      EXPECT_EQ(first.ask("pers-select 2"), "pnr=2 box=-") << first.errors();
+      EXPECT_EQ(second.ask("pers-stored 1"), "str=Sendlinger Str. 12 tel=089 1234");
+    } else {
+      ASSERT_EQ(first.ask("answer Neu laden, Eingaben behalten"), "ok");
+      const std::string asked = first.ask("pers-select 2");
+      EXPECT_EQ(asked.compare(0, 10, "pnr=1 box="), 0) << asked;
+      EXPECT_NE(asked.find("000001 Mustermann, Max"), std::string::npos) << asked;
+      EXPECT_NE(asked.find("in einem anderen Programm ge\xe4ndert, von Benutzer \"kesaclerk2\" am "),
+                std::string::npos)
+          << asked;
+      // The second clerk's version on disk, the first's number in its form.
+      EXPECT_EQ(first.ask("pers-stored 1"), "str=Neue Str. 2 tel=");
+      EXPECT_EQ(first.ask("pers-field :le_str"), "text=Neue Str. 2");
+      EXPECT_EQ(first.ask("pers-field :le_tel"), "text=089 1234");
+      EXPECT_EQ(first.ask("pers-select 2"), "pnr=2 box=-") << first.errors();
+      EXPECT_EQ(second.ask("pers-stored 1"), "str=Neue Str. 2 tel=089 1234");
+    }
+  }
 }
 
 }  // namespace

@@ -29,6 +29,16 @@
 //                      saves the employee with that name (a new one as a copy
 //                      of the employee <from pnr>) through the employee file
 //                      writer: "saved", or "refused: <error lines>"
+//   answer <button>    the next box is answered with the button of that text: "ok"
+//   pers-select <pnr>  clicks the employee's row in the employee window (opened by
+//                      "press on_edit_personal"), as a person changes employee:
+//                      "pnr=<employee shown> box=<text of the box shown meanwhile, or ->"
+//   pers-type <field> <text>
+//                      types the text into the field (object name) of the master-data
+//                      pages as a person does: "typed", or "disabled"
+//   pers-field <field> "text=<the field's text>"
+//   pers-stored <pnr>  street and telephone in the employee's master file:
+//                      "str=<street> tel=<number>", or "refused: <error lines>"
 //   quit               "Beenden"
 //
 // A box is written to the standard error stream ("box: <text>") and
@@ -37,6 +47,7 @@
 // the first command the program prints "ready" once its window is shown.
 
 #include <QAction>
+#include <QLineEdit>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -53,6 +64,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "ke_by_hand.h"
 #include "ke_main.h"
 #include "ke_new_zr.h"
 #include "ke_scripted_answers.h"
@@ -62,7 +74,14 @@
 #include "personal_files.h"
 #include "tev_estack.h"
 #include "tev_mem.h"
+#include "tev_xml2_cel.h"
 #include "tevqKesa.h"
+#include "tevqKesaListView.h"
+#include "tevqKesaPers.h"
+#include "tevqKesaPersListTabImpl.h"
+#include "tevqKesaPersListTabListCurrent.h"
+#include "tevqKesaPersTab2Impl.h"
+#include "tevqKesaPersTab2Sub.h"
 #include "tevqKesaSpool.h"
 #include "tevqKesaState.h"
 #include "tevq_execDialog.h"
@@ -70,6 +89,7 @@
 namespace {
 
 QString clerk_button;  // the answer of the next box
+std::string clerk_box;  // the text of the last box
 
 int clerk_answer(QDialog *d) {
   QStringList parts;
@@ -77,8 +97,8 @@ int clerk_answer(QDialog *d) {
     if (!l->text().isEmpty()) parts << l->text();
   for (QTextEdit *t : d->findChildren<QTextEdit *>())
     if (!t->toPlainText().isEmpty()) parts << t->toPlainText();
-  fprintf(stderr, "box: %s: %s\n", d->metaObject()->className(),
-          parts.join(QLatin1Char(' ')).toLatin1().constData());
+  clerk_box = parts.join(QLatin1Char(' ')).toLatin1().toStdString();
+  fprintf(stderr, "box: %s: %s\n", d->metaObject()->className(), clerk_box.c_str());
   fflush(stderr);
   // For a look at the box: KE_CLERK_GRAB names a folder for its picture.
   if (const char *grab = getenv("KE_CLERK_GRAB")) {
@@ -125,6 +145,56 @@ std::string state_line(tevqKesa *k) {
                      " name=" + (f && f->firma ? f->firma : "") +
                      " caption=" + k->windowTitle().toLatin1().toStdString();
   return line;
+}
+
+tevqKesaPers *pers_window(tevqKesa *k) {
+  return qobject_cast<tevqKesaPers *>(k->state()->persWindow());
+}
+
+// A field of the employee window's master-data pages, its page in front.
+QLineEdit *pers_field(tevqKesaPers *w, const std::string &name) {
+  if (!w) return nullptr;
+  auto *tab = static_cast<tevqKesaPersTab2Impl *>(w->tabWidget());
+  tevqKesaPersTab2Sub *stamm = tab->sub(tevqKesaPersTab2Impl::kStamm);
+  auto *f = stamm ? stamm->findChild<QLineEdit *>(QString::fromStdString(name)) : nullptr;
+  if (f) ke_open_tabs_of(f);
+  return f;
+}
+
+std::string pers_command(tevqKesa *k, const std::string &cmd, const std::string &arg) {
+  tevqKesaPers *w = pers_window(k);
+  if (cmd == "pers-stored") {
+    tevqKesaState *s = k->state();
+    const char *dir = s->spool()->dirName(s->currentFkn(), s->currentYear(), s->currentMo());
+    const std::string path = tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, atoi(arg.c_str()), 0, 0, dir);
+    tev_el_estack *st = tev_err_new();
+    ke_xml_personal *p = personalParse(path.c_str(), s->currentFkn(), st);
+    std::string result = "refused: " + clerk_errors(st);
+    if (p && p->personal && p->personal->adr) {
+      const tev_xml2_cel_adr *a = p->personal->adr;
+      result = std::string("str=") + (a->str ? a->str : "") + " tel=" + (a->tel ? a->tel : "");
+    }
+    ke_xml_personal_free(p);
+    tev_err_free(st);
+    return result;
+  }
+  if (!w) return "no employee window";
+  if (cmd == "pers-select") {
+    auto *list = static_cast<tevqKesaPersListTabImpl *>(w->listTab());
+    tevqKesaListView *lv = list->currentList()->listView();
+    QTreeWidgetItem *item = list->currentList()->findPnr(atoi(arg.c_str()));
+    if (!item) return "no such employee";
+    clerk_box.clear();
+    ke_click_row(lv, lv->indexFromItem(item));
+    return "pnr=" + std::to_string(w->currentPnr()) + " box=" + (clerk_box.empty() ? "-" : clerk_box);
+  }
+  const size_t sp = arg.find(' ');
+  QLineEdit *f = pers_field(w, arg.substr(0, sp));
+  if (!f) return "no such field";
+  if (cmd == "pers-field") return "text=" + f->text().toLatin1().toStdString();
+  if (!f->isEnabled() || f->isReadOnly()) return "disabled";
+  const std::string text = sp == std::string::npos ? "" : arg.substr(sp + 1);
+  return ke_type_into(f, text.c_str()) ? "typed" : "disabled";
 }
 
 void run_command(tevqKesa *k, const std::string &line) {
@@ -211,6 +281,11 @@ void run_command(tevqKesa *k, const std::string &line) {
     ke_xml_personal_free(p);
     tev_err_free(st);
     answer(result);
+  } else if (cmd == "answer") {
+    clerk_button = QString::fromLatin1(arg);
+    answer("ok");
+  } else if (cmd.compare(0, 5, "pers-") == 0) {
+    answer(pers_command(k, cmd, arg));
   } else if (cmd == "quit") {
     QAction *a = entry(k, "complete");
     answer("bye");

@@ -1,0 +1,78 @@
+#pragma once
+// What a reader saw of a file, so that saving what it read never replaces a
+// version that another program wrote in the meantime (two clerks on one
+// shared data directory, or two programs of one clerk). The stamp of a file
+// is its identity (device, inode, size, modification time to the
+// nanosecond: every replacement through the atomic writer makes a new
+// inode) and the SHA-256 digest of its bytes (a version copied back byte for
+// byte is still the one read).
+//
+// The writer that checks a stamp holds an exclusive lock on the file it is
+// about to replace (an fcntl lock of the open file, F_OFD_SETLK, which
+// network file systems carry to the other computers) from the check to the
+// rename; every writer of data files takes that lock, so no
+// other save of the same file comes between the check and the rename. The
+// files this process wrote itself are remembered: a file it last wrote
+// itself was not changed by another program. Safe from any thread.
+
+#include <string>
+#include <sys/types.h>
+
+struct tev_el_estack;
+
+// The code of the line pushed when a file was changed by another program
+// since it was read (beside the codes of tev_estack.h).
+constexpr int TEV_ERR_FILE_CHANGED = 90;
+
+struct tev_file_stamp {
+  bool taken = false;   // a stamp was taken (an empty stamp checks nothing)
+  bool exists = false;  // the file was there
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = 0;
+  long long mtime_sec = 0;
+  long mtime_nsec = 0;
+  uid_t owner = 0;           // the account that made this version
+  bool has_digest = false;   // digest holds the digest of the bytes
+  unsigned char digest[32] = {};
+};
+
+// Takes the stamp of the file at path as it is now, with the digest of its
+// bytes when digest is set (a missing file gives a stamp that is taken and
+// not there). A link at path is not followed: its stamp is that of the
+// link. 0, or 1 with a line pushed.
+int tev_file_stamp_take(const char *path, bool digest, tev_file_stamp *stamp,
+                        tev_el_estack *estack);
+// Whether the two stamps name the same version by identity.
+bool tev_file_stamp_same(const tev_file_stamp &a, const tev_file_stamp &b);
+
+// Checks that the file at path is still the version of read: the same
+// identity, the same bytes, or a version this process wrote itself. now
+// (may be null) gets the stamp of the file as it is. 0 when it is; 1 with a
+// German line of code TEV_ERR_FILE_CHANGED pushed (who changed it when,
+// tev_file_stamp_change_text) when another program changed it; 1 with a
+// plain line when it cannot be looked at. A stamp not taken checks nothing;
+// a file gone with its folder is no change of another program (the write
+// then fails on the missing folder).
+int tev_file_stamp_check(const char *path, const tev_file_stamp &read, tev_file_stamp *now,
+                         tev_el_estack *estack);
+// Who made the version of now and when, in German: "von Benutzer \"name\" am
+// 28.12.2026 um 10:41:07 Uhr" (the account name of the file's owner, its
+// number where it has none; the time of the change in local time), or
+// "gelöscht" for a file that is gone.
+std::string tev_file_stamp_change_text(const tev_file_stamp &now);
+
+// Notes a version that this process wrote itself (its identity).
+void tev_file_stamp_note_own(const tev_file_stamp &written);
+// Whether the version was written by this process.
+bool tev_file_stamp_is_own(const tev_file_stamp &version);
+
+// Takes the exclusive write lock of the file at path before it is replaced
+// (waits up to about five seconds for another program's save; a file not
+// there needs no lock and gives -1). *fd gets the descriptor that holds
+// it, or -1. A file that cannot be opened or locked (no right to write, a
+// file system without locks) is written without a lock. 0, or 1 with a
+// German line pushed when another program keeps the lock.
+int tev_file_stamp_lock(const char *path, int *fd, tev_el_estack *estack);
+// Releases the lock of tev_file_stamp_lock (-1: nothing).
+void tev_file_stamp_unlock(int fd);

@@ -1,0 +1,231 @@
+// Saves that check the version read: two programs read one employee file,
+// the one that saves second is refused and told who changed the file when,
+// the other's version stays on disk as it was written, and a save after
+// reading the file again goes through. The other program is a child
+// process (its writes are not this process's own).
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "common_xml.h"
+#include "ke_fixture_company.h"
+#include "ke_xml_personal.h"
+#include "personal_files.h"
+#include "tev_file_atomic.h"
+#include "tev_file_stamp.h"
+#include "tev_mem.h"
+#include "tev_xml2_cel.h"
+
+namespace {
+
+constexpr int kStampFkn = 100;
+
+std::string stamp_bytes(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Runs body in another program (a child process); its result, or -1.
+int stamp_in_other_program(const std::function<int()> &body) {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(body());
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+struct StampRead {
+  ke_xml_personal *doc = nullptr;
+  tev_file_stamp stamp;
+  ~StampRead() { ke_xml_personal_free(doc); }
+  l_xml2_el_personal *p() const { return doc->personal; }
+};
+
+class FileStamp : public ::testing::Test {
+ public:  // the cases of a table reach them through the fixture
+  void SetUp() override {
+    globals.addCompanyKey(kStampFkn);
+    writeFile();
+  }
+  void writeFile() {
+    path = dir.file("0000010000p.xml");
+    l_xml2_el_personal *p = personalNewDefault(false, 2025, false);
+    ke_fixture_set(&p->pnr, "1");
+    ke_fixture_set(&p->name, "Albers");
+    ke_fixture_set(&p->adr->str, "Alte Str. 1");
+    ASSERT_EQ(savePersonalXML(p, path.c_str(), kStampFkn, nullptr, st), 0) << st.text();
+    l_xml2_el_personal_free(p);
+  }
+  void read(StampRead *r) {
+    r->doc = personalParseStamped(path.c_str(), kStampFkn, &r->stamp, st);
+    ASSERT_TRUE(r->doc && r->doc->personal) << st.text();
+  }
+  int save(StampRead *r) {
+    return savePersonalXMLChecked(r->p(), path.c_str(), kStampFkn, nullptr, &r->stamp, st);
+  }
+  // The other program reads the file, gives the street and saves it.
+  int otherSavesStreet(const char *street) {
+    return stamp_in_other_program([&] {
+      StampRead r;
+      r.doc = personalParseStamped(path.c_str(), kStampFkn, &r.stamp, st);
+      if (!r.doc || !r.doc->personal) return 2;
+      ke_fixture_set(&r.p()->adr->str, street);
+      return save(&r);
+    });
+  }
+  std::string stored(char *tev_xml2_cel_adr::*field) {
+    StampRead r;
+    r.doc = personalParse(path.c_str(), kStampFkn, st);
+    return r.doc && r.doc->personal && r.p()->adr && r.p()->adr->*field ? r.p()->adr->*field : "";
+  }
+
+  KeFixtureGlobals globals;
+  KeTempDir dir;
+  KeFixtureStack st;
+  std::string path;
+};
+
+TEST_F(FileStamp, SecondSaveIsRefusedAndKeepsTheOtherVersionThenGoesThroughAfterReading) {
+  StampRead mine;
+  read(&mine);
+  ASSERT_EQ(otherSavesStreet("Neue Str. 2"), 0);
+  const std::string theirs = stamp_bytes(path);
+
+  ke_fixture_set(&mine.p()->adr->tel, "089 1234");
+  EXPECT_EQ(save(&mine), 1);
+  EXPECT_TRUE(tev_err_has_code(st, TEV_ERR_FILE_CHANGED)) << st.text();
+  // Who changed it when: the account of the other program and the time.
+  const struct passwd *pw = getpwuid(getuid());
+  ASSERT_NE(pw, nullptr);
+  EXPECT_NE(st.text().find(std::string("von Benutzer \"") + pw->pw_name + "\" am "),
+            std::string::npos)
+      << st.text();
+  EXPECT_NE(st.text().find(" Uhr"), std::string::npos) << st.text();
+  EXPECT_EQ(stamp_bytes(path), theirs);
+  EXPECT_EQ(stored(&tev_xml2_cel_adr::str), "Neue Str. 2");
+
+  // Read again, the telephone number entered anew: both changes are kept.
+  tev_err_clear(st);
+  StampRead again;
+  read(&again);
+  ke_fixture_set(&again.p()->adr->tel, "089 1234");
+  ASSERT_EQ(save(&again), 0) << st.text();
+  EXPECT_EQ(stored(&tev_xml2_cel_adr::str), "Neue Str. 2");
+  EXPECT_EQ(stored(&tev_xml2_cel_adr::tel), "089 1234");
+
+  // The stamp is now that of this save: a later change of the other
+  // program is noticed as well.
+  ke_fixture_set(&again.p()->adr->tel, "089 9999");
+  ASSERT_EQ(save(&again), 0) << st.text();
+  ASSERT_EQ(otherSavesStreet("Dritte Str. 3"), 0);
+  ke_fixture_set(&again.p()->adr->tel, "089 0000");
+  EXPECT_EQ(save(&again), 1);
+  EXPECT_TRUE(tev_err_has_code(st, TEV_ERR_FILE_CHANGED));
+  EXPECT_EQ(stored(&tev_xml2_cel_adr::str), "Dritte Str. 3");
+  EXPECT_EQ(stored(&tev_xml2_cel_adr::tel), "089 9999");
+}
+
+TEST_F(FileStamp, WhatCountsAsAChangeOfAnotherProgram) {
+  struct Case {
+    const char *what;
+    std::function<void(FileStamp *)> act;
+    bool refused;
+    const char *text;  // in the refusal
+  };
+  const Case cases[] = {
+      {"another version", [](FileStamp *t) { ASSERT_EQ(t->otherSavesStreet("Neue Str. 2"), 0); },
+       true, "ge\xe4ndert (von Benutzer"},
+      {"removed", [](FileStamp *t) {
+         ASSERT_EQ(stamp_in_other_program([t] { return unlink(t->path.c_str()); }), 0);
+       }, true, "Programm gel\xf6scht"},
+      {"the same bytes copied back as a new file", [](FileStamp *t) {
+         ASSERT_EQ(stamp_in_other_program([t] {
+                     const std::string b = stamp_bytes(t->path);
+                     usleep(20000);  // another modification time
+                     return unlink(t->path.c_str()) ||
+                            tev_file_write_atomic(t->path.c_str(), b.data(), b.size(), 0600,
+                                                  nullptr);
+                   }),
+                   0);
+       }, false, ""},
+      {"its mode changed", [](FileStamp *t) {
+         ASSERT_EQ(stamp_in_other_program([t] { return chmod(t->path.c_str(), 0640); }), 0);
+       }, false, ""},
+      {"written meanwhile by this program itself", [](FileStamp *t) {
+         StampRead r;
+         t->read(&r);
+         ke_fixture_set(&r.p()->name, "Albers-Berger");
+         ASSERT_EQ(savePersonalXML(r.p(), t->path.c_str(), kStampFkn, nullptr, t->st), 0);
+       }, false, ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFile();
+    tev_err_clear(st);
+    StampRead mine;
+    read(&mine);
+    c.act(this);
+    const std::string before = stamp_bytes(path);
+    ke_fixture_set(&mine.p()->adr->tel, "089 1234");
+    EXPECT_EQ(save(&mine), c.refused ? 1 : 0) << st.text();
+    EXPECT_EQ(tev_err_has_code(st, TEV_ERR_FILE_CHANGED) != 0, c.refused);
+    if (c.refused) {
+      EXPECT_NE(st.text().find(c.text), std::string::npos) << st.text();
+      EXPECT_EQ(stamp_bytes(path), before);
+    } else {
+      EXPECT_EQ(stored(&tev_xml2_cel_adr::tel), "089 1234");
+    }
+  }
+}
+
+// The check and the rename hold the file's lock: a save that comes while
+// the other program is between its check and its rename waits, and then
+// sees the other version.
+TEST_F(FileStamp, SaveWaitsForTheOtherProgramsLockAndThenSeesItsVersion) {
+  StampRead mine;
+  read(&mine);
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(ready[0]);
+    StampRead r;
+    r.doc = personalParseStamped(path.c_str(), kStampFkn, &r.stamp, st);
+    int lock = -1;
+    if (!r.doc || tev_file_stamp_lock(path.c_str(), &lock, st) != 0 || lock < 0) _exit(2);
+    if (write(ready[1], "x", 1) != 1) _exit(3);
+    usleep(300000);
+    ke_fixture_set(&r.p()->adr->str, "Neue Str. 2");
+    // The write of a checked save, under the lock already held.
+    const int rc = savePersonalXML(r.p(), (path + ".new").c_str(), kStampFkn, nullptr, st) ||
+                   rename((path + ".new").c_str(), path.c_str());
+    tev_file_stamp_unlock(lock);
+    _exit(rc);
+  }
+  close(ready[1]);
+  char c;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  close(ready[0]);
+  ke_fixture_set(&mine.p()->adr->tel, "089 1234");
+  EXPECT_EQ(save(&mine), 1);
+  EXPECT_TRUE(tev_err_has_code(st, TEV_ERR_FILE_CHANGED)) << st.text();
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(stored(&tev_xml2_cel_adr::str), "Neue Str. 2");
+  EXPECT_EQ(stored(&tev_xml2_cel_adr::tel), "");
+}
+
+}  // namespace
