@@ -249,6 +249,15 @@ class tevqKesaState : public tevqKesaIf {
   int curYearMoFallback(int *year, int *month, tev_el_estack *estack) const;
   // Whether the user lacked the right to the stored company at start.
   bool accessRefused() const { return accessRefused_; }
+  // Whether the start-up offers the first-start wizard: no company (or the
+  // sample company) is current, no files are to be imported, and the key
+  // ring holds no company (unless access to the stored one was refused) or
+  // only the sample company.
+  bool wantsStartWizard() const;
+  // The administrator's password set when the data directory was made at
+  // this start: the login takes it instead of asking again. Taken once.
+  void setFirstLoginPassword(std::string password);
+  std::string takeFirstLoginPassword();
 
   // --- further services (tevqKesaState_services.cpp) -------------------------------
   bool hasOnlineHelp() const override;
@@ -754,6 +763,7 @@ class tevqKesaState : public tevqKesaIf {
   keDatHomeLock datHomeLock_;  // held from openSpool on
   bool startedAlone_ = false;
   bool accessRefused_ = false;
+  std::string firstLoginPassword_;  // wiped once taken
   std::vector<ke_user_info> userInfoList_;
   QPointer<QWidget> firmaWin_, persWin_, navWin_;  // not owned
   ke_service_urls urls_;
