@@ -26,8 +26,9 @@ bool tevqKesa::offerDatHome(const ke_start_params &params, bool missing, bool em
                             const QString &text) {
   const QString dir = QString::fromLocal8Bit(params.ke_dat_home.c_str());
   // A fresh installation: nothing names a data directory, and the program
-  // directory has none.
-  if (params.dat_home_default && missing)
+  // directory has none. A run mode's calling program gets no new one.
+  const bool interactive = params.run_mode == RUN_MODE_NONE;
+  if (interactive && params.dat_home_default && missing)
     return newDatHome(params, QString::fromLocal8Bit(keDatHomeDefault().c_str()));
   const QString reason = missing ? QStringLiteral("fehlt")
                          : empty ? QStringLiteral("ist leer")
@@ -37,7 +38,7 @@ bool tevqKesa::offerDatHome(const ke_start_params &params, bool missing, bool em
   const QByteArray d = dir.toLatin1();
   // A missing or empty folder may become a new data directory; one with
   // other contents is never written to.
-  const bool canMake = missing || empty;
+  const bool canMake = interactive && (missing || empty);
   const int answer = tevq_ask(canMake ? "&Neu anlegen" : nullptr, "&Ja, ändern",
                               "Programm &beenden", 3,
                               "<qt><p>Das Datenverzeichnis <i><pre>%s</pre></i> %s. Möchten Sie "

@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <ctime>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QString>
@@ -12,6 +13,7 @@
 #include "tev_base64.h"
 #include "tev_estack.h"
 #include "tev_file_share.h"
+#include "tev_locale_text.h"
 #include "tev_zip.h"
 #include "win32_registry.h"
 
@@ -62,8 +64,40 @@ const char *errno_text(int e) { return e ? strerror(e) : "-"; }
 // the group's as well (every clerk's program writes to it).
 FILE *openStream(const std::string &path) {
   FILE *f = fopen(path.c_str(), "a");
-  if (f) tev_file_share_fd(fileno(f), path.c_str(), nullptr);
+  if (f) {
+    tev_file_share_fd(fileno(f), path.c_str(), nullptr);
+    // A private data directory's log is the user's alone.
+    if (!tev_file_share_applies(path.c_str())) fchmod(fileno(f), 0600);
+  }
   return f;
+}
+
+// The log is UTF-8. Logs of earlier versions hold ISO-8859-1 lines: a
+// line of this marker says where the UTF-8 lines begin, so that no reader
+// meets a mix of both without a word. A new log starts with it as well.
+constexpr const char *kEncodingMark = "--- ENCODING: UTF-8 ---";
+constexpr long kEncodingScan = 16L << 20;
+
+// Whether the log at path needs the marker before this run's lines: it is
+// empty, or what follows its last marker is not UTF-8 throughout.
+bool needsEncodingMark(const std::string &path) {
+  FILE *in = fopen(path.c_str(), "rb");
+  if (!in) return true;
+  std::string text;
+  if (fseek(in, 0, SEEK_END) == 0) {
+    long size = ftell(in);
+    long from = size > kEncodingScan ? size - kEncodingScan : 0;
+    if (fseek(in, from, SEEK_SET) == 0) {
+      char block[65536];
+      size_t n;
+      while ((n = fread(block, 1, sizeof block, in)) > 0) text.append(block, n);
+    }
+  }
+  fclose(in);
+  if (text.empty()) return true;
+  size_t mark = text.rfind(kEncodingMark);
+  size_t from = mark == std::string::npos ? 0 : mark;
+  return !tev_text_is_utf8(text.data() + from, text.size() - from);
 }
 
 }  // namespace
@@ -96,7 +130,9 @@ int tevqKesaLog::open(const char *datHome) {
   if (!datHome) return -1;
   datHome_ = datHome;
   path_ = datHome_ + "/etc/ke.log";
+  const bool mark = needsEncodingMark(path_);
   stream_ = openStream(path_);
+  if (stream_ && mark) lineLocked('I', "%s", kEncodingMark);
   if (stream_) {
     std::string app;
     {
@@ -136,9 +172,19 @@ void tevqKesaLog::vline(char mark, const char *fmt, va_list ap) {
   struct tm tm {};
   localtime_r(&now, &tm);
   strftime(stamp, sizeof stamp, "%d.%m.%Y %H:%M:%S", &tm);
-  fprintf(stream_, "%s %c: ", stamp, mark);
-  vfprintf(stream_, fmt, ap);
-  fputc('\n', stream_);
+  // The whole text, however long, written as UTF-8 (tev_locale_text.h).
+  std::string text;
+  va_list sized;
+  va_copy(sized, ap);
+  int n = vsnprintf(nullptr, 0, fmt, sized);
+  va_end(sized);
+  if (n > 0) {
+    text.resize(static_cast<size_t>(n) + 1);
+    vsnprintf(text.data(), text.size(), fmt, ap);
+    text.resize(static_cast<size_t>(n));
+  }
+  const std::string line = tev_text_utf8(text);
+  fprintf(stream_, "%s %c: %s\n", stamp, mark, line.c_str());
   fflush(stream_);
 }
 
