@@ -74,15 +74,15 @@ FILE *openStream(const std::string &path) {
 
 // The log is UTF-8. Logs of earlier versions hold ISO-8859-1 lines: a
 // line of this marker says where the UTF-8 lines begin, so that no reader
-// meets a mix of both without a word. A new log starts with it as well.
+// meets a mix of both without a word.
 constexpr const char *kEncodingMark = "--- ENCODING: UTF-8 ---";
 constexpr long kEncodingScan = 16L << 20;
 
-// Whether the log at path needs the marker before this run's lines: it is
-// empty, or what follows its last marker is not UTF-8 throughout.
+// Whether the log at path needs the marker before this run's lines: what
+// follows its last marker (or all of it) is not UTF-8 throughout.
 bool needsEncodingMark(const std::string &path) {
   FILE *in = fopen(path.c_str(), "rb");
-  if (!in) return true;
+  if (!in) return false;
   std::string text;
   if (fseek(in, 0, SEEK_END) == 0) {
     long size = ftell(in);
@@ -94,7 +94,6 @@ bool needsEncodingMark(const std::string &path) {
     }
   }
   fclose(in);
-  if (text.empty()) return true;
   size_t mark = text.rfind(kEncodingMark);
   size_t from = mark == std::string::npos ? 0 : mark;
   return !tev_text_is_utf8(text.data() + from, text.size() - from);
