@@ -21,6 +21,7 @@
 #   share/icons/hicolor/32x32/apps/kesa_online25.png
 #   share/man/man1/kesa_online25.1.gz              its manual page
 #   share/doc/kesa/              copyright and changelog of the package
+#   share/lintian/overrides/kesa what lintian finds and is meant so
 #
 # Programs get 0755, every other file 0644, every folder 0755: the folder
 # belongs to the administrator and every user of the computer reads it. The
@@ -126,6 +127,9 @@ install(FILES "${_ke_pkg}/kesa_online25.1.gz"
         DESTINATION "${CMAKE_INSTALL_MANDIR}/man1" PERMISSIONS ${_ke_files})
 install(FILES "${_ke_pkg}/copyright" "${_ke_pkg}/changelog.gz"
         DESTINATION "${CMAKE_INSTALL_DOCDIR}" PERMISSIONS ${_ke_files})
+# What lintian says of the package and is meant so.
+install(FILES "${_ke_linux}/lintian-overrides" DESTINATION "${CMAKE_INSTALL_DATADIR}/lintian/overrides"
+        RENAME kesa PERMISSIONS ${_ke_files})
 
 # The Debian package.
 set(CPACK_GENERATOR DEB)
