@@ -124,10 +124,12 @@ std::string tev_text_utf8(const std::string &text) {
 
 bool tev_stderr_locale_install(const char *codeset) {
   if (g_installed || !codeset || !*codeset) return g_installed;
-  if (strcasecmp(codeset, "ANSI_X3.4-1968") == 0 || strcasecmp(codeset, "ASCII") == 0)
-    return false;
+  // The C locale's ASCII names no set for the bytes beyond it: UTF-8, as the
+  // toolkit takes it there and today's terminals are.
+  const bool ascii =
+      strcasecmp(codeset, "ANSI_X3.4-1968") == 0 || strcasecmp(codeset, "ASCII") == 0;
   auto *s = new locale_stream;
-  if (!is_utf8_name(codeset)) {
+  if (!ascii && !is_utf8_name(codeset)) {
     std::string to = std::string(codeset) + "//TRANSLIT";
     s->cd = iconv_open(to.c_str(), "UTF-8");
     if (s->cd == reinterpret_cast<iconv_t>(-1)) {

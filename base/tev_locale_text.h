@@ -9,9 +9,9 @@
 //
 // The standard error stream follows the character set of the user's locale
 // (LC_CTYPE, nl_langinfo(CODESET)): tev_stderr_locale_install puts a stream
-// in place of stderr that converts what is written to it. In the C locale
-// ("ANSI_X3.4-1968"), which names no character set for the bytes beyond
-// ASCII, the bytes go out as they are.
+// in place of stderr that converts what is written to it. The C locale
+// ("ANSI_X3.4-1968") names no character set for the bytes beyond ASCII: it
+// gets UTF-8, as the toolkit's own messages are there.
 
 #include <cstddef>
 #include <string>
@@ -24,7 +24,7 @@ std::string tev_text_utf8(const std::string &text);
 bool tev_text_is_utf8(const char *text, size_t size);
 
 // Replaces stderr by a stream in the character set codeset (a name iconv
-// knows, as nl_langinfo(CODESET) gives it). Nothing happens for the C
-// locale's ASCII, an unknown set, or when it was done already. Returns
-// whether stderr now converts.
+// knows, as nl_langinfo(CODESET) gives it; ASCII gives UTF-8). Nothing
+// happens for a set iconv does not know, or when it was done already.
+// Returns whether stderr now converts.
 bool tev_stderr_locale_install(const char *codeset);
