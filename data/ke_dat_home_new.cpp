@@ -122,14 +122,14 @@ int write_root(const char *dir, const char *password, tev_el_estack *estack) {
 
 // Removes what a failed creation made: the whole folder when it was made
 // here, else every entry in it.
-void undo(const std::string &dir, bool made) {
+void undo(const std::string &dir, bool made, tev_el_estack *estack) {
   if (made) {
-    tev_rmdir(dir.c_str(), nullptr);
+    tev_rmdir(dir.c_str(), estack);
     return;
   }
   std::vector<std::string> names;
   if (!entries(dir.c_str(), &names)) return;
-  for (const std::string &n : names) tev_rmdir((dir + "/" + n).c_str(), nullptr);
+  for (const std::string &n : names) tev_rmdir((dir + "/" + n).c_str(), estack);
 }
 
 }  // namespace
@@ -206,7 +206,7 @@ int keDatHomeCreate(const char *dir, const char *keHome, const char *password,
   if (rc == 0) rc = write_root(dir, password, estack);
   if (rc != 0) {
     tev_err_push(estack, -1, "%s: the data directory %s cannot be created", TEV_LOC, dir);
-    undo(d, made);
+    undo(d, made, estack);
     tev_file_share_reset();
   }
   return rc;

@@ -187,7 +187,8 @@ TEST_F(MainProgram, RefusedDataDirectoryEndsWith1WithoutWritingAConfiguration) {
         run_main({"-o", prog, "-O", empty}, nullptr);
       },
       ::testing::ExitedWithCode(1), "dialog: tevqAskDialog: .*Das Datenverzeichnis .* ist leer");
-  EXPECT_FALSE(std::filesystem::exists(empty + "/etc/config10.xml"));
+  // Left as it was: not even the working folders.
+  EXPECT_TRUE(std::filesystem::is_empty(empty));
 }
 
 TEST_F(MainProgram, RunModeRefusesTheCloseButtonAndPausesWith2) {
