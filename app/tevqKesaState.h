@@ -629,6 +629,11 @@ class tevqKesaState : public tevqKesaIf {
   // for an update package. 0, or 1 with lines on the application's error stack.
   int import(const char *files, bool quiet, bool *completeAfter);
   void start_wizard();
+  // "mit Musterdaten arbeiten" without the sample company: the sample
+  // company 299998 with two employees in 01/2025 is written with the
+  // program's own writers, its key goes into the user's key ring, and it
+  // becomes current (tevqKesaState_sample.cpp). 0, or 1 with lines on estack.
+  int writeSampleFirma(tev_el_estack *estack);
   void import_wizard();
   // The key ring holds exactly one company, the sample company 299998.
   bool onlySampleFirma() const;

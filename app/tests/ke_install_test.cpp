@@ -269,12 +269,14 @@ TEST_F(Installed, FirstStartMakesTheDataDirectoryAndReachesTheStartWizard) {
   const std::string data = env.dir().file("xdgdata/kesa/data");
   // The wizard is only looked at (the choices it offers), then cancelled;
   // afterwards "Beenden" ends the program.
-  auto wizard = [](QDialog *d) {
+  auto offered = [](QDialog *d) {
     QStringList offered;
     for (QAbstractButton *b : d->findChildren<QRadioButton *>())
       if (b->isEnabled()) offered << b->text();
     fprintf(stderr, "wizard: %s: %s\n", d->metaObject()->className(),
             offered.join(QStringLiteral(", ")).toLatin1().constData());
+  };
+  auto endAfterwards = [] {
     QTimer::singleShot(0, [] {
       for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *k = qobject_cast<tevqKesa *>(w)) {
@@ -282,6 +284,10 @@ TEST_F(Installed, FirstStartMakesTheDataDirectoryAndReachesTheStartWizard) {
           k->findChild<QAction *>(QStringLiteral("complete"))->trigger();
         }
     });
+  };
+  auto wizard = [offered, endAfterwards](QDialog *d) {
+    offered(d);
+    endAfterwards();
     return 0;
   };
   EXPECT_EXIT(
@@ -309,7 +315,8 @@ TEST_F(Installed, FirstStartMakesTheDataDirectoryAndReachesTheStartWizard) {
       },
       ::testing::ExitedWithCode(0),
       "proposed: " + data + "\n(.*\n)*wizard: tevqKesaStartWizard: Neue Firma anlegen, "
-      "Datei von t.e.v. importieren, Datensicherung einlesen\n(.*\n)*main window: ");
+      "mit Musterdaten arbeiten, Datei von t.e.v. importieren, Datensicherung einlesen\n"
+      "(.*\n)*main window: ");
 
   // The empty data directory: the user's alone, with the configuration, the
   // administrator's enciphered user file and key ring, no company; its path
@@ -342,7 +349,18 @@ TEST_F(Installed, FirstStartMakesTheDataDirectoryAndReachesTheStartWizard) {
   tev_err_free(st);
 
   // The next start: the login asks, the password opens it, and the wizard
-  // comes again while there is no company.
+  // comes again while there is no company; "mit Musterdaten arbeiten" writes
+  // the sample company and makes it current.
+  auto sample = [offered, endAfterwards](QDialog *d) {
+    offered(d);
+    QRadioButton *choice = nullptr;
+    for (QRadioButton *b : d->findChildren<QRadioButton *>())
+      if (b->text() == QStringLiteral("mit Musterdaten arbeiten")) choice = b;
+    if (!choice || !ke_click_button(choice) || !ke_click_shown(d, QStringLiteral("Weiter")))
+      _exit(9);
+    endAfterwards();
+    return d->result();
+  };
   EXPECT_EXIT(
       {
         KeScriptedAnswers answers;
@@ -354,11 +372,13 @@ TEST_F(Installed, FirstStartMakesTheDataDirectoryAndReachesTheStartWizard) {
           if (!ke_click_shown(d, QStringLiteral("Anmelden"))) _exit(8);
           return d->result();
         });
-        answers.run(wizard);
+        answers.run(sample);
         ke_app_run_main({"-o", prog}, nullptr);
       },
       ::testing::ExitedWithCode(0),
-      "login: tevqKesaLogin\n(.*\n)*wizard: tevqKesaStartWizard: (.*\n)*main window: ");
+      "login: tevqKesaLogin\n(.*\n)*wizard: tevqKesaStartWizard: Neue Firma anlegen, mit "
+      "Musterdaten arbeiten, (.*\n)*main window: t.e.v. KesaOnline - .*299998 / Muster GmbH");
+  EXPECT_TRUE(fs::is_directory(data + "/spool25/299998/202501"));
 }
 
 // "Ja, ändern" on a missing data directory: the data-directory dialog opens
