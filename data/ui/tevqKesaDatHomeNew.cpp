@@ -69,6 +69,7 @@ tevqKesaDatHomeNew::tevqKesaDatHomeNew(const char *keHome, const QString &propos
   pbPath_ = new QPushButton(QStringLiteral("..."), this);
   pbPath_->setObjectName(QStringLiteral(":pb_path"));
   pbPath_->setAutoDefault(false);
+  pbPath_->setMaximumWidth(pbPath_->fontMetrics().horizontalAdvance(pbPath_->text()) + 24);
   pathRow->addWidget(lePath_, 1);
   pathRow->addWidget(pbPath_);
   form->addRow(QStringLiteral("&Datenverzeichnis:"), pathRow);
