@@ -85,6 +85,8 @@ ssize_t stream_write(void *cookie, const char *buf, size_t size) {
 }
 
 bool g_installed = false;
+// The state of the one converting stream, as long as the process lives.
+locale_stream g_stream;
 
 }  // namespace
 
@@ -128,14 +130,12 @@ bool tev_stderr_locale_install(const char *codeset) {
   // toolkit takes it there and today's terminals are.
   const bool ascii =
       strcasecmp(codeset, "ANSI_X3.4-1968") == 0 || strcasecmp(codeset, "ASCII") == 0;
-  auto *s = new locale_stream;
+  locale_stream *s = &g_stream;
+  s->cd = reinterpret_cast<iconv_t>(-1);
   if (!ascii && !is_utf8_name(codeset)) {
     std::string to = std::string(codeset) + "//TRANSLIT";
     s->cd = iconv_open(to.c_str(), "UTF-8");
-    if (s->cd == reinterpret_cast<iconv_t>(-1)) {
-      delete s;
-      return false;
-    }
+    if (s->cd == reinterpret_cast<iconv_t>(-1)) return false;
   }
   fflush(stderr);
   cookie_io_functions_t io{};
@@ -143,13 +143,13 @@ bool tev_stderr_locale_install(const char *codeset) {
   FILE *f = fopencookie(s, "w", io);
   if (!f) {
     if (s->cd != reinterpret_cast<iconv_t>(-1)) iconv_close(s->cd);
-    delete s;
+    s->cd = reinterpret_cast<iconv_t>(-1);
     return false;
   }
   // Unbuffered as the standard error is: each call of fprintf reaches the
   // terminal whole and in order with what others write to descriptor 2.
   setvbuf(f, nullptr, _IONBF, 0);
-  // The stream and its state live as long as the process.
+  // The stream lives as long as the process.
   stderr = f;
   g_installed = true;
   return true;
