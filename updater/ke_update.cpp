@@ -639,8 +639,15 @@ void ke_update_main(int argc, char **argv) {
   }
   // The standard error stream in the character set of the user's locale;
   // numbers in the C locale.
-  setlocale(LC_CTYPE, "");
-  tev_stderr_locale_install(nl_langinfo(CODESET));
+  {
+    // The user's own LC_CTYPE for its character set; the one in force
+    // before (the toolkit's) stays.
+    const char *was = setlocale(LC_CTYPE, nullptr);
+    const std::string before = was ? was : "C";
+    setlocale(LC_CTYPE, "");
+    tev_stderr_locale_install(nl_langinfo(CODESET));
+    setlocale(LC_CTYPE, before.c_str());
+  }
   setlocale(LC_NUMERIC, "C");
   tevq_installQtTranslations();
   wd.exit(ke_update_run(argc, argv));
