@@ -38,7 +38,10 @@ tevqKesaStartWizardSelect::tevqKesaStartWizardSelect(QWidget *wizard, tevqKesaIf
   group_->insert(rb_import, 3);
   group_->insert(rb_restore, 4);
   rb_create->setChecked(true);
-  rb_muster->setEnabled(kesa && kesa->spool() && kesa->spool()->exists(299998, 0, 0));
+  // The sample company to work with, or the administrator, for whom the
+  // main window writes it into the data directory.
+  rb_muster->setEnabled(kesa && kesa->spool() &&
+                        (kesa->spool()->exists(299998, 0, 0) || kesa->userIsRoot()));
   rb_restore->setEnabled(kesa && kesa->userIsRoot());
   connect(group_.get(), &tevQButtonGroup::clicked, this, &tevqKesaStartWizardSelect::rb_clicked);
   lb_desc = new QLabel(this);

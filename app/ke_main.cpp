@@ -1,6 +1,7 @@
 #include "ke_main.h"
 
 #include <clocale>
+#include <langinfo.h>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "tevQApplication.h"
 #include "tevQPixmap.h"
 #include "tev_estack.h"
+#include "tev_locale_text.h"
 #include "tevqKesa.h"
 #include "tevqKesaConfigModEdit.h"
 #include "tevqKesaConfigUser.h"
@@ -119,6 +121,18 @@ void ke_main(int argc, char **argv, const ke_main_hooks *hooks) {
 
   tevqWDApplication wd(&argc, argv, kAppName, nullptr, 0);
   tevQApplication *app = wd.app();
+  // What goes to the standard error stream follows the character set of the
+  // user's locale; numbers stay those of the C locale.
+  {
+    // The user's own LC_CTYPE for its character set; the one in force
+    // before (the toolkit's) stays.
+    const char *was = setlocale(LC_CTYPE, nullptr);
+    const std::string before = was ? was : "C";
+    setlocale(LC_CTYPE, "");
+    tev_stderr_locale_install(nl_langinfo(CODESET));
+    setlocale(LC_CTYPE, before.c_str());
+  }
+  setlocale(LC_NUMERIC, "C");
   const bool noDisplay = ke_unattended_no_display();
   if (runMode || noDisplay) ke_unattended_install(!noDisplay);
   if (app) {

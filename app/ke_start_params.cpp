@@ -165,7 +165,10 @@ int process_arguments(int argc, char **argv, ke_start_params *p, tev_el_estack *
   if (p->ke_dat_home.empty()) {
     if (const char *d = win32RegGetKeDatHome(estack)) p->ke_dat_home = d;
   }
-  if (p->ke_dat_home.empty() && !p->ke_home.empty()) p->ke_dat_home = p->ke_home + "/data";
+  if (p->ke_dat_home.empty() && !p->ke_home.empty()) {
+    p->ke_dat_home = p->ke_home + "/data";
+    p->dat_home_default = true;
+  }
   if (p->ke_dat_home.empty()) tev_err_push(estack, -1, "KE_DAT_HOME not set");
   if (!p->ret_fname.empty() && p->run_mode == RUN_MODE_NONE)
     tev_err_push(estack, -1, "\"-r retfile\" is only valid in EPA mode");

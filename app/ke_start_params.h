@@ -36,6 +36,9 @@ struct ke_start_params {
   std::string prog_name;     // argv[0]
   std::string ke_home;       // -o, else registry KE_HOME
   std::string ke_dat_home;   // -O, else registry KE_DAT_HOME, else ke_home + "/data"
+  // Neither -O nor the registry named the data directory: ke_dat_home is
+  // the default of the program directory (a fresh installation has none).
+  bool dat_home_default = false;
   std::string import_list;   // remaining arguments joined with ";"
   std::string config_fname;  // -c
   std::string ret_fname;     // -r (run modes only)

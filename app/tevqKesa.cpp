@@ -81,23 +81,10 @@ tevqKesa::tevqKesa(const ke_start_params &params, int *exitCode) : QMainWindow(n
   QString dir = QString::fromLocal8Bit(params.ke_dat_home.c_str());
   if (state_->setDatHome(dir, &missing, &empty, &text) != 0) {
     if (!missing) stopWithoutAccess(params.ke_dat_home.c_str());
-    QString reason = missing ? QStringLiteral("fehlt")
-                     : empty ? QStringLiteral("ist leer")
-                     : !text.isEmpty() ? text
-                                       : QStringLiteral("kann nicht gesetzt werden");
-    QByteArray r = reason.toLatin1();
-    QByteArray d = dir.toLatin1();
-    tevq_ask(nullptr, "&Ja, ändern", "Programm &beenden", 3,
-             "<qt><p>Das Datenverzeichnis <i><pre>%s</pre></i> %s. Möchten Sie das "
-             "Datenverzeichnis ändern?</p></qt>",
-             d.constData(), r.constData());
-    // The data-directory move belongs to a later window; either answer ends
-    // the start as a failed one.
-    state_->setExitCode(1);
-    state_->setQuitRequested(true);
-    QTimer::singleShot(10, this, &QWidget::close);
-    constructed_ = true;
-    return;
+    if (!offerDatHome(params, missing, empty, text)) {
+      constructed_ = true;
+      return;
+    }
   }
 
   // A shared data directory of a group that this account is not in: told

@@ -97,6 +97,20 @@ class tevqKesa : public QMainWindow {
   // error stream) and ends the program with code 1; else returns
   // (tevqKesa_access.cpp).
   void stopWithoutAccess(const char *datHome);
+  // The data directory of the command line, the registry or the default
+  // cannot be used (missing, empty, damaged). A fresh installation (no
+  // directory named, the default missing) is offered a new data directory;
+  // otherwise the question offers to make a missing or empty one new, to
+  // change the data directory ("Datenverzeichnis ändern" and the updater,
+  // scheduled) or to end. true when a data directory is now set and the
+  // construction goes on (tevqKesa_dathome.cpp).
+  bool offerDatHome(const ke_start_params &params, bool missing, bool empty,
+                    const QString &text);
+  // The new data directory: true when it was written (or an existing one
+  // chosen) and set.
+  bool newDatHome(const ke_start_params &params, const QString &proposed);
+  // Ends a start without a data directory (exit code 1) from the event loop.
+  void endWithoutDatHome();
 
   // --- run modes (tevqKesa_runmode.cpp) ------------------------------------------
   // In a run mode: the files named on the command line are imported, then

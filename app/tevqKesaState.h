@@ -251,6 +251,15 @@ class tevqKesaState : public tevqKesaIf {
   int curYearMoFallback(int *year, int *month, tev_el_estack *estack) const;
   // Whether the user lacked the right to the stored company at start.
   bool accessRefused() const { return accessRefused_; }
+  // Whether the start-up offers the first-start wizard: no company (or the
+  // sample company) is current, no files are to be imported, and the key
+  // ring holds no company (unless access to the stored one was refused) or
+  // only the sample company.
+  bool wantsStartWizard() const;
+  // The administrator's password set when the data directory was made at
+  // this start: the login takes it instead of asking again. Taken once.
+  void setFirstLoginPassword(std::string password);
+  std::string takeFirstLoginPassword();
 
   // --- further services (tevqKesaState_services.cpp) -------------------------------
   bool hasOnlineHelp() const override;
@@ -625,6 +634,11 @@ class tevqKesaState : public tevqKesaIf {
   // for an update package. 0, or 1 with lines on the application's error stack.
   int import(const char *files, bool quiet, bool *completeAfter);
   void start_wizard();
+  // "mit Musterdaten arbeiten" without the sample company: the sample
+  // company 299998 with two employees in 01/2025 is written with the
+  // program's own writers, its key goes into the user's key ring, and it
+  // becomes current (tevqKesaState_sample.cpp). 0, or 1 with lines on estack.
+  int writeSampleFirma(tev_el_estack *estack);
   void import_wizard();
   // The key ring holds exactly one company, the sample company 299998.
   bool onlySampleFirma() const;
@@ -765,6 +779,7 @@ class tevqKesaState : public tevqKesaIf {
   keDatHomeLock datHomeLock_;  // held from openSpool on
   bool startedAlone_ = false;
   bool accessRefused_ = false;
+  std::string firstLoginPassword_;  // wiped once taken
   std::vector<ke_user_info> userInfoList_;
   QPointer<QWidget> firmaWin_, persWin_, navWin_;  // not owned
   ke_service_urls urls_;

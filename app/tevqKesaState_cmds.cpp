@@ -157,6 +157,10 @@ void tevqKesaState::start_wizard() {
       case 1: emit commandRequested(KE_CMD_NEW_FIRMA); break;
       case 3: on_import(); break;
       case 4: on_restore(); break;
+      case 5:
+        if (spool_ && !spool_->exists(kSampleFkn, 0, 0) && writeSampleFirma(wd_err_anchor()) != 0)
+          tevq_err("%s: writeSampleFirma() fails", TEV_LOC);
+        break;
       default: break;
     }
   }

@@ -66,7 +66,9 @@ int tevqKesaState::checkKeData(const QString &dir, bool *missing, bool *empty, Q
   if (!tree)
     items += QStringLiteral("<li><i>%1</i> oder <i>%2</i></li>")
                  .arg(spool_name(kPrevRelease), spool_name(kRelease));
-  if (create) {
+  // The working folders only in a data directory: a folder that is refused
+  // (empty, damaged, another one's) is left as it was.
+  if (create && items.isEmpty()) {
     const struct {
       bool present;
       const char *name;

@@ -6,6 +6,8 @@
 #include <ctime>
 #include <filesystem>
 
+#include <openssl/crypto.h>
+
 #include "globals.h"
 #include "ke_dat_home_cleanup.h"
 #include "ke_spool_staging.h"
@@ -234,4 +236,24 @@ int tevqKesaState::chooseStartPeriod() {
     if (!spool_->getLastZr(currentFKN_, &currentYear_, &currentMonth_)) return 1;
   }
   return 0;
+}
+
+bool tevqKesaState::wantsStartWizard() const {
+  if (runMode_ != RUN_MODE_NONE || !importList_.empty()) return false;
+  if (currentFKN_ != 0 && currentFKN_ != 299998) return false;
+  const ke_xml_keyring *ring = glob_ ? glob_->keyring : nullptr;
+  const bool noCompany = !ring || !ring->firma_list;
+  return (noCompany && !accessRefused_) || onlySampleFirma();
+}
+
+void tevqKesaState::setFirstLoginPassword(std::string password) {
+  OPENSSL_cleanse(firstLoginPassword_.data(), firstLoginPassword_.size());
+  firstLoginPassword_ = std::move(password);
+}
+
+std::string tevqKesaState::takeFirstLoginPassword() {
+  std::string p = firstLoginPassword_;
+  OPENSSL_cleanse(firstLoginPassword_.data(), firstLoginPassword_.size());
+  firstLoginPassword_.clear();
+  return p;
 }

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <memory>
 
+#include <openssl/crypto.h>
+
 #include <QCoreApplication>
 #include <QRect>
 #include <QTranslator>
@@ -85,7 +87,12 @@ void tevqKesa::init() {
   {
     tevqKesaLogin login(state_, state_->userInfoList());
     login.setKeyringUpdateRoot([this] { return state_->keyringUpdateRoot(wd_err_anchor()); });
-    if (!login.tryDefault() && tevq_execDialog(&login) == 0) {
+    // A data directory made at this start: its administrator logs in with
+    // the password just set.
+    const std::string first = state_->takeFirstLoginPassword();
+    const bool silent = login.tryDefault() || login.tryRoot(first.c_str());
+    OPENSSL_cleanse(const_cast<char *>(first.data()), first.size());
+    if (!silent && tevq_execDialog(&login) == 0) {
       state_->setExitCode(4);
       state_->setQuitRequested(true);
       close();
@@ -160,8 +167,12 @@ void tevqKesa::init() {
   ke_unattended_started();
   if (!state_->startMessage().empty() && state_->runMode() != RUN_MODE_R)
     tevq_stdInfo("%s", state_->startMessage().c_str());
-  // --- files named on the command line (tevqKesa_cmds.cpp) ---
-  if (state_->runMode() == RUN_MODE_NONE) startImport();
+  // --- the first-start wizard of a user without a company, or the files
+  // named on the command line (tevqKesa_cmds.cpp) ---
+  if (state_->wantsStartWizard())
+    state_->start_wizard();
+  else if (state_->runMode() == RUN_MODE_NONE)
+    startImport();
   // --- the quiet update check (tevqKesaState_keupdate.cpp) ---
   if (state_->runMode() == RUN_MODE_NONE &&
       ke_xml_same_text(state_->config()->fl_dta_live_update, "1") && state_->keUpdate(true) != 0) {

@@ -7,7 +7,13 @@
 #                                the updater side by side, the icon, and etc
 #                                with the reference files, the stand-ins of the
 #                                maker's keys, certificates and catalogue, and
-#                                the installation settings kesa.ini
+#                                a link kesa.ini to the installation
+#                                settings
+#   etc/kesa/kesa.ini            the installation settings, the
+#                                administrator's to edit (/etc/kesa/kesa.ini
+#                                for the prefix /usr, as the package has them;
+#                                a conffile there). An installation over an
+#                                existing one keeps the file as it is.
 #   bin/kesa_online25            a script that starts the main program with its
 #                                program folder (-o)
 #   share/applications/kesa_online25.desktop       the menu entry
@@ -15,10 +21,14 @@
 #   share/icons/hicolor/32x32/apps/kesa_online25.png
 #   share/man/man1/kesa_online25.1.gz              its manual page
 #   share/doc/kesa/              copyright and changelog of the package
+#   share/lintian/overrides/kesa what lintian finds and is meant so
 #
 # Programs get 0755, every other file 0644, every folder 0755: the folder
 # belongs to the administrator and every user of the computer reads it. The
-# data directory is not part of the installation.
+# stand-in key of the client certificate (etc/cert.key.pem) is the
+# administrator's alone (0600): no transfer of this build uses a client
+# certificate. The data directory is not part of the installation: the
+# program offers to make one at its first start.
 #
 #   cpack -G DEB                 (in the build folder)
 #
@@ -50,11 +60,41 @@ install(FILES "${CMAKE_SOURCE_DIR}/resources/KesaOnline.png"
 get_property(_ke_reference_files GLOBAL PROPERTY KE_REFERENCE_FILES)
 get_target_property(_ke_app_dir kesa_online25 BINARY_DIR)
 set(_ke_standins)
-foreach(_n tev.pub cert.pem cert.key.pem cacert.pem ke_de.qm)
+foreach(_n tev.pub cert.pem cacert.pem ke_de.qm)
   list(APPEND _ke_standins "${_ke_app_dir}/standin/${_n}")
 endforeach()
-install(FILES ${_ke_reference_files} ${_ke_standins} "${_ke_linux}/kesa.ini"
+install(FILES ${_ke_reference_files} ${_ke_standins}
         DESTINATION "${KE_INSTALL_PROGRAM_DIR}/etc" PERMISSIONS ${_ke_files})
+install(FILES "${_ke_app_dir}/standin/cert.key.pem"
+        DESTINATION "${KE_INSTALL_PROGRAM_DIR}/etc" PERMISSIONS OWNER_READ OWNER_WRITE)
+
+# The installation settings: below etc/kesa of the prefix (/etc/kesa for
+# /usr), installed only where there are none yet, so that a new installation
+# over an old one keeps what the administrator set; the program folder's
+# etc/kesa.ini, which the program reads, is a link to them.
+install(CODE "
+  if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+    set(_ke_conf_dir /etc/kesa)
+  else()
+    set(_ke_conf_dir \"\${CMAKE_INSTALL_PREFIX}/etc/kesa\")
+  endif()
+  set(_ke_link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${KE_INSTALL_PROGRAM_DIR}/etc/kesa.ini\")
+  if(EXISTS \"\$ENV{DESTDIR}\${_ke_conf_dir}/kesa.ini\")
+    message(STATUS \"Kept: \$ENV{DESTDIR}\${_ke_conf_dir}/kesa.ini\")
+  elseif(EXISTS \"\${_ke_link}\" AND NOT IS_SYMLINK \"\${_ke_link}\")
+    # The settings an earlier installation kept in the program folder.
+    file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${_ke_conf_dir}\")
+    file(RENAME \"\${_ke_link}\" \"\$ENV{DESTDIR}\${_ke_conf_dir}/kesa.ini\")
+    message(STATUS \"Moved: \${_ke_link} -> \$ENV{DESTDIR}\${_ke_conf_dir}/kesa.ini\")
+  else()
+    file(INSTALL DESTINATION \"\${_ke_conf_dir}\" TYPE FILE
+         PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
+         FILES \"${_ke_linux}/kesa.ini\")
+  endif()
+  file(REMOVE \"\${_ke_link}\")
+  message(STATUS \"Installing: \${_ke_link} -> \${_ke_conf_dir}/kesa.ini\")
+  file(CREATE_LINK \"\${_ke_conf_dir}/kesa.ini\" \"\${_ke_link}\" SYMBOLIC)
+")
 
 # The start script, told the way from bin to the program folder.
 file(RELATIVE_PATH KE_BIN_TO_PROGRAM_DIR "/${CMAKE_INSTALL_BINDIR}" "/${KE_INSTALL_PROGRAM_DIR}")
@@ -87,6 +127,9 @@ install(FILES "${_ke_pkg}/kesa_online25.1.gz"
         DESTINATION "${CMAKE_INSTALL_MANDIR}/man1" PERMISSIONS ${_ke_files})
 install(FILES "${_ke_pkg}/copyright" "${_ke_pkg}/changelog.gz"
         DESTINATION "${CMAKE_INSTALL_DOCDIR}" PERMISSIONS ${_ke_files})
+# What lintian says of the package and is meant so.
+install(FILES "${_ke_linux}/lintian-overrides" DESTINATION "${CMAKE_INSTALL_DATADIR}/lintian/overrides"
+        RENAME kesa PERMISSIONS ${_ke_files})
 
 # The Debian package.
 set(CPACK_GENERATOR DEB)
@@ -110,4 +153,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The files are the package's: owned by root, modes as installed.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# The installation settings are a conffile: dpkg asks before it replaces an
+# edited one, and keeps it when the package is removed (not purged).
+file(WRITE "${_ke_pkg}/conffiles" "/etc/kesa/kesa.ini\n")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${_ke_pkg}/conffiles")
 include(CPack)

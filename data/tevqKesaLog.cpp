@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QString>
@@ -14,6 +15,7 @@
 #include "tev_estack.h"
 #include "tev_file_nofollow.h"
 #include "tev_file_share.h"
+#include "tev_locale_text.h"
 #include "tev_zip.h"
 #include "win32_registry.h"
 
@@ -73,9 +75,38 @@ FILE *openStream(const std::string &path) {
     if (!f && err >= 0) close(err);
     return f;
   }
+  // A private data directory's log is the user's alone.
+  if (fd >= 0 && !tev_file_share_applies(path.c_str())) fchmod(fd, 0600);
   FILE *f = fd >= 0 ? fdopen(fd, "a") : nullptr;
   if (!f && fd >= 0) close(fd);
   return f;
+}
+
+// The log is UTF-8. Logs of earlier versions hold ISO-8859-1 lines: a
+// line of this marker says where the UTF-8 lines begin, so that no reader
+// meets a mix of both without a word.
+constexpr const char *kEncodingMark = "--- ENCODING: UTF-8 ---";
+constexpr long kEncodingScan = 16L << 20;
+
+// Whether the log at path needs the marker before this run's lines: what
+// follows its last marker (or all of it) is not UTF-8 throughout.
+bool needsEncodingMark(const std::string &path) {
+  FILE *in = fopen(path.c_str(), "rb");
+  if (!in) return false;
+  std::string text;
+  if (fseek(in, 0, SEEK_END) == 0) {
+    long size = ftell(in);
+    long from = size > kEncodingScan ? size - kEncodingScan : 0;
+    if (fseek(in, from, SEEK_SET) == 0) {
+      char block[65536];
+      size_t n;
+      while ((n = fread(block, 1, sizeof block, in)) > 0) text.append(block, n);
+    }
+  }
+  fclose(in);
+  size_t mark = text.rfind(kEncodingMark);
+  size_t from = mark == std::string::npos ? 0 : mark;
+  return !tev_text_is_utf8(text.data() + from, text.size() - from);
 }
 
 }  // namespace
@@ -108,7 +139,9 @@ int tevqKesaLog::open(const char *datHome) {
   if (!datHome) return -1;
   datHome_ = datHome;
   path_ = datHome_ + "/etc/ke.log";
+  const bool mark = needsEncodingMark(path_);
   stream_ = openStream(path_);
+  if (stream_ && mark) lineLocked('I', "%s", kEncodingMark);
   if (stream_) {
     std::string app;
     {
@@ -148,9 +181,19 @@ void tevqKesaLog::vline(char mark, const char *fmt, va_list ap) {
   struct tm tm {};
   localtime_r(&now, &tm);
   strftime(stamp, sizeof stamp, "%d.%m.%Y %H:%M:%S", &tm);
-  fprintf(stream_, "%s %c: ", stamp, mark);
-  vfprintf(stream_, fmt, ap);
-  fputc('\n', stream_);
+  // The whole text, however long, written as UTF-8 (tev_locale_text.h).
+  std::string text;
+  va_list sized;
+  va_copy(sized, ap);
+  int n = vsnprintf(nullptr, 0, fmt, sized);
+  va_end(sized);
+  if (n > 0) {
+    text.resize(static_cast<size_t>(n) + 1);
+    vsnprintf(text.data(), text.size(), fmt, ap);
+    text.resize(static_cast<size_t>(n));
+  }
+  const std::string line = tev_text_utf8(text);
+  fprintf(stream_, "%s %c: %s\n", stamp, mark, line.c_str());
   fflush(stream_);
 }
 

@@ -3,6 +3,7 @@
 
 #include "ke_update.h"
 
+#include <langinfo.h>
 #include <getopt.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 #include "tev_estack.h"
 #include "tev_file.h"
 #include "tev_file_share.h"
+#include "tev_locale_text.h"
 #include "tev_mem.h"
 #include "tevqKesaKeUpdate.h"
 #include "tevqKesaLog.h"
@@ -640,6 +642,18 @@ void ke_update_main(int argc, char **argv) {
     tevq_err("%s: tevqWDApplication constructor fails", KEUPD_LOC("main()"));
     wd.exit(1);
   }
+  // The standard error stream in the character set of the user's locale;
+  // numbers in the C locale.
+  {
+    // The user's own LC_CTYPE for its character set; the one in force
+    // before (the toolkit's) stays.
+    const char *was = setlocale(LC_CTYPE, nullptr);
+    const std::string before = was ? was : "C";
+    setlocale(LC_CTYPE, "");
+    tev_stderr_locale_install(nl_langinfo(CODESET));
+    setlocale(LC_CTYPE, before.c_str());
+  }
+  setlocale(LC_NUMERIC, "C");
   tevq_installQtTranslations();
   wd.exit(ke_update_run(argc, argv));
 }

@@ -27,7 +27,7 @@ namespace {
 TEST(StartWizardTest, ChoicesDependOnSampleCompanyAndUser) {
   struct Case {
     bool sample, root;
-  } cases[] = {{false, false}, {true, true}};
+  } cases[] = {{false, false}, {true, true}, {false, true}};
   ke_gui_app();
   for (const auto &c : cases) {
     keFakeKesa kesa;
@@ -39,7 +39,8 @@ TEST(StartWizardTest, ChoicesDependOnSampleCompanyAndUser) {
     tevqKesaStartWizard w(&kesa);
     ASSERT_TRUE(w.constructed());
     tevqKesaStartWizardSelect *p = w.selectPage();
-    EXPECT_EQ(p->rb_muster->isEnabled(), c.sample);
+    // The administrator may have the sample written.
+    EXPECT_EQ(p->rb_muster->isEnabled(), c.sample || c.root);
     EXPECT_EQ(p->rb_restore->isEnabled(), c.root);
     EXPECT_TRUE(p->rb_create->isChecked());
     EXPECT_EQ(p->descLabel()->text(), QStringLiteral("Neuanlage einer Firma zur Lohnabrechnung."));

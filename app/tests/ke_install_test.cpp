@@ -2,17 +2,38 @@
 // program folder, the start script, the menu entry and the file type with the
 // modes an installation for several users needs; the installed program,
 // started through a link to its start script as a menu or a shell does, runs
-// mode R on the sample data and writes the run's package.
+// mode R on the sample data and writes the run's package. A new office's
+// first start on the installed program folder makes its data directory, and
+// an installation over an earlier one keeps the administrator's settings.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 
+#include <QAction>
+#include <QApplication>
+#include <QRadioButton>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTimer>
+
+#include "common_settings.h"
 #include "ke_app_env.h"
+#include "ke_by_hand.h"
+#include "ke_main.h"
+#include "ke_scripted_answers.h"
+#include "ke_xml_user.h"
+#include "tev_crypt_stream.h"
+#include "tev_locale_text.h"
+#include "tevqKesa.h"
+#include "tevqKesaDatHomeNew.h"
+#include "tevqKesaMvData.h"
 #include "ke_gui_app.h"
 #include "ke_tempdir.h"
 #include "tev_estack.h"
@@ -45,7 +66,16 @@ class Installed : public ::testing::Test {
     root_ = nullptr;
     installOut_ = nullptr;
   }
-  void SetUp() override { ASSERT_EQ(installRc_, 0) << *installOut_; }
+  void SetUp() override {
+    ASSERT_EQ(installRc_, 0) << *installOut_;
+    GTEST_FLAG_SET(death_test_style, "fast");
+  }
+  // cmake --install once more over the installation.
+  static int reinstall(std::string *out) {
+    return ke_run("DESTDIR=" + ke_inst_quote(root_->file("root")) + " " KE_CMAKE_COMMAND
+                  " --install " + ke_inst_quote(KE_BUILD_DIR) + " --prefix /usr 2>&1",
+                  out);
+  }
   static std::string usr(const std::string &rel) { return root_->file("root/usr/" + rel); }
 
   static KeTempDir *root_;
@@ -66,7 +96,6 @@ TEST_F(Installed, LayoutModesMenuEntryAndFileType) {
       {prog + "kesa_online25", 0755},
       {prog + "ke_update25", 0755},
       {prog + "KesaOnline.png", 0644},
-      {prog + "etc/kesa.ini", 0644},
       {prog + "etc/banken13.xml", 0644},
       {prog + "etc/def_la.xml", 0644},
       {prog + "etc/plzagsort.xml", 0644},
@@ -76,7 +105,7 @@ TEST_F(Installed, LayoutModesMenuEntryAndFileType) {
       {prog + "etc/ke_de.qm", 0644},
       {prog + "etc/tev.pub", 0644},
       {prog + "etc/cert.pem", 0644},
-      {prog + "etc/cert.key.pem", 0644},
+      {prog + "etc/cert.key.pem", 0600},
       {prog + "etc/cacert.pem", 0644},
       {"share/applications/kesa_online25.desktop", 0644},
       {"share/mime/packages/kesa_online25.xml", 0644},
@@ -84,6 +113,9 @@ TEST_F(Installed, LayoutModesMenuEntryAndFileType) {
       {"share/doc/kesa/copyright", 0644},
       {"share/doc/kesa/changelog.gz", 0644},
       {"share/man/man1/kesa_online25.1.gz", 0644},
+      {"share/lintian/overrides/kesa", 0644},
+      // The installation settings of the prefix /usr, as the package has them.
+      {"../etc/kesa/kesa.ini", 0644},
   };
   for (const auto &[rel, mode] : expected) {
     struct stat sb;
@@ -97,6 +129,12 @@ TEST_F(Installed, LayoutModesMenuEntryAndFileType) {
     ASSERT_EQ(lstat(e.path().c_str(), &sb), 0) << rel;
     if (S_ISDIR(sb.st_mode)) {
       EXPECT_EQ(sb.st_mode & 07777, 0755u) << rel;
+      continue;
+    }
+    if (S_ISLNK(sb.st_mode)) {
+      // The one link: the program folder's settings are those of /etc/kesa.
+      EXPECT_EQ(rel, prog + "etc/kesa.ini");
+      EXPECT_EQ(fs::read_symlink(e.path()).string(), "/etc/kesa/kesa.ini") << rel;
       continue;
     }
     EXPECT_TRUE(S_ISREG(sb.st_mode)) << rel;
@@ -172,6 +210,248 @@ TEST_F(Installed, ProgramStartedThroughALinkToItsScriptWritesTheRunPackage) {
   const std::string program = fs::canonical(usr(KE_INSTALL_PROGRAM_DIR "/kesa_online25")).string();
   EXPECT_NE(ke_read_file(own).find("Exec=\"" + program + "\" %f"), std::string::npos)
       << ke_read_file(own);
+}
+
+// An installation over an earlier one keeps the administrator's settings: an
+// edited /etc/kesa/kesa.ini stays as it is, and settings that an earlier
+// installation kept in the program folder itself move there; the program
+// folder's etc/kesa.ini is the link to them afterwards.
+TEST_F(Installed, AnInstallationOverAnEarlierOneKeepsTheEditedSettings) {
+  const std::string conf = root_->file("root/etc/kesa/kesa.ini");
+  const std::string link = usr(KE_INSTALL_PROGRAM_DIR "/etc/kesa.ini");
+  const std::string shipped = ke_read_file(conf);
+  ASSERT_NE(shipped.find("[crypt]"), std::string::npos);
+  const struct {
+    const char *what;
+    bool inProgramFolder;
+  } cases[] = {{"edited /etc/kesa/kesa.ini", false}, {"kesa.ini of the program folder", true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string edited = std::string("[services]\nUPDATE_SERVER=https://") +
+                               (c.inProgramFolder ? "old" : "new") + ".buero.example\n";
+    if (c.inProgramFolder) {
+      fs::remove(conf);
+      fs::remove(link);
+      ASSERT_TRUE(ke_write_file(link, edited));
+    } else {
+      ASSERT_TRUE(ke_write_file(conf, edited));
+    }
+    std::string out;
+    ASSERT_EQ(reinstall(&out), 0) << out;
+    EXPECT_EQ(ke_read_file(conf), edited) << out;
+    EXPECT_TRUE(fs::is_symlink(link));
+    std::error_code ec;
+    EXPECT_EQ(fs::read_symlink(link, ec).string(), "/etc/kesa/kesa.ini");
+  }
+  ASSERT_TRUE(ke_write_file(conf, shipped));
+}
+
+// Types the text into the field as a person does: a click into it, then the
+// keys.
+bool ke_inst_type(QLineEdit *field, const char *text) {
+  if (!ke_click_into(field)) return false;
+  ke_type_text(field, QString::fromLatin1(text));
+  return field->text() == QString::fromLatin1(text);
+}
+
+constexpr const char *kInstPassword = "Lohn-Büro 2025";
+
+// The first start of a new office on the installed program folder: no -O,
+// no registry value, no data folder in the program folder. The program
+// offers a data directory in the user's data folder; the administrator's
+// password is typed twice; the program logs in with it and shows the
+// first-start wizard. The next start finds the data directory through the
+// registry and asks for the password at the login.
+TEST_F(Installed, FirstStartMakesTheDataDirectoryAndReachesTheStartWizard) {
+  ke_gui_app();
+  KeAppEnv env;  // a scratch user: registry file, configuration and data home
+  const std::string prog = usr(KE_INSTALL_PROGRAM_DIR);
+  const std::string data = env.dir().file("xdgdata/kesa/data");
+  // The wizard is only looked at (the choices it offers), then cancelled;
+  // afterwards "Beenden" ends the program.
+  auto offered = [](QDialog *d) {
+    QStringList offered;
+    for (QAbstractButton *b : d->findChildren<QRadioButton *>())
+      if (b->isEnabled()) offered << b->text();
+    fprintf(stderr, "wizard: %s: %s\n", d->metaObject()->className(),
+            offered.join(QStringLiteral(", ")).toLatin1().constData());
+  };
+  auto endAfterwards = [] {
+    QTimer::singleShot(0, [] {
+      for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *k = qobject_cast<tevqKesa *>(w)) {
+          fprintf(stderr, "main window: %s\n", k->windowTitle().toLatin1().constData());
+          k->findChild<QAction *>(QStringLiteral("complete"))->trigger();
+        }
+    });
+  };
+  auto wizard = [offered, endAfterwards](QDialog *d) {
+    offered(d);
+    endAfterwards();
+    return 0;
+  };
+  EXPECT_EXIT(
+      {
+        KeScriptedAnswers answers;
+        answers.run([&](QDialog *d) {
+          auto *dlg = qobject_cast<tevqKesaDatHomeNew *>(d);
+          if (!dlg) _exit(7);
+          fprintf(stderr, "proposed: %s\n", dlg->pathField()->text().toLocal8Bit().constData());
+          // A second password that differs is refused first (the message
+          // box takes the next answer).
+          if (!ke_inst_type(dlg->passwordField(), kInstPassword) ||
+              !ke_inst_type(dlg->repeatField(), "Lohn-Buero") ||
+              !ke_click_shown(d, QStringLiteral("Datenverzeichnis anlegen")) ||
+              d->result() == QDialog::Accepted || !dlg->repeatField()->text().isEmpty())
+            _exit(8);
+          if (!ke_inst_type(dlg->repeatField(), kInstPassword) ||
+              !ke_click_shown(d, QStringLiteral("Datenverzeichnis anlegen")))
+            _exit(9);
+          return d->result();
+        });
+        answers.answer(0);
+        answers.run(wizard);
+        ke_app_run_main({"-o", prog}, nullptr);
+      },
+      ::testing::ExitedWithCode(0),
+      "proposed: " + data + "\n(.*\n)*wizard: tevqKesaStartWizard: Neue Firma anlegen, "
+      "mit Musterdaten arbeiten, Datei von t.e.v. importieren, Datensicherung einlesen\n"
+      "(.*\n)*main window: ");
+
+  // The empty data directory: the user's alone, with the configuration, the
+  // administrator's enciphered user file and key ring, no company; its path
+  // in the registry.
+  struct stat sb;
+  ASSERT_EQ(stat(data.c_str(), &sb), 0);
+  EXPECT_EQ(sb.st_mode & 07777, 0700u);
+  for (const char *f : {"etc/config10.xml", "etc/users10/ke.keyring.xml", "etc/banken13.xml"})
+    EXPECT_TRUE(fs::is_regular_file(data + "/" + f)) << f;
+  EXPECT_TRUE(fs::is_empty(data + "/spool25"));
+  EXPECT_NE(ke_read_file(data + "/etc/users10/ke.xml").find("CRYPTINFO"), std::string::npos);
+  ASSERT_EQ(stat((data + "/etc/ke.log").c_str(), &sb), 0);
+  EXPECT_EQ(sb.st_mode & 07777, 0600u);
+  const std::string log = ke_read_file(data + "/etc/ke.log");
+  EXPECT_TRUE(tev_text_is_utf8(log.data(), log.size()));
+  EXPECT_NE(ke_read_file(env.registryFile()).find("\nKE_DAT_HOME=" + data + "\n"),
+            std::string::npos)
+      << ke_read_file(env.registryFile());
+  // The user file opens with the password typed, not with the installation's
+  // default one.
+  tev_el_estack *st = tev_err_new();
+  tev_crypt_stream *cs = tev_crypt_stream_new(TEV_CRYPT_STREAM_AES, 0, st);
+  for (const char *pw : {commonDefaultPassword(), kInstPassword}) {
+    int wrong = 0;
+    ke_xml_user *u = userLoad(data.c_str(), "ke", pw, &wrong, cs, st);
+    EXPECT_EQ(u != nullptr, pw == kInstPassword) << pw;
+    ke_xml_user_free(u);
+  }
+  tev_crypt_stream_free(cs);
+  tev_err_free(st);
+
+  // The next start: the login asks, the password opens it, and the wizard
+  // comes again while there is no company; "mit Musterdaten arbeiten" writes
+  // the sample company and makes it current.
+  auto sample = [offered, endAfterwards](QDialog *d) {
+    offered(d);
+    QRadioButton *choice = nullptr;
+    for (QRadioButton *b : d->findChildren<QRadioButton *>())
+      if (b->text() == QStringLiteral("mit Musterdaten arbeiten")) choice = b;
+    if (!choice || !ke_click_button(choice) || !ke_click_shown(d, QStringLiteral("Weiter")))
+      _exit(9);
+    endAfterwards();
+    return d->result();
+  };
+  EXPECT_EXIT(
+      {
+        KeScriptedAnswers answers;
+        answers.run([](QDialog *d) {
+          fprintf(stderr, "login: %s\n", d->metaObject()->className());
+          auto *field = d->findChild<QLineEdit *>(QStringLiteral(":le_password"));
+          if (!field) _exit(6);
+          if (!ke_inst_type(field, kInstPassword)) _exit(7);
+          if (!ke_click_shown(d, QStringLiteral("Anmelden"))) _exit(8);
+          return d->result();
+        });
+        answers.run(sample);
+        ke_app_run_main({"-o", prog}, nullptr);
+      },
+      ::testing::ExitedWithCode(0),
+      "login: tevqKesaLogin\n(.*\n)*wizard: tevqKesaStartWizard: Neue Firma anlegen, mit "
+      "Musterdaten arbeiten, (.*\n)*main window: t.e.v. KesaOnline - .*299998 / Muster GmbH");
+  EXPECT_TRUE(fs::is_directory(data + "/spool25/299998/202501"));
+}
+
+// "Ja, ändern" on a missing data directory: the data-directory dialog opens
+// on a main window that loaded nothing, and choosing an existing data
+// directory starts the updater with the move command line (path only, no
+// old directory); the start then ends and the missing folder stays missing.
+TEST_F(Installed, ChangeOnAMissingDataDirectoryOpensTheDialogAndStartsTheUpdater) {
+  ke_gui_app();
+  KeAppEnv env;
+  ASSERT_TRUE(env.writeSample());
+  // The installed program folder with an updater that notes its arguments.
+  const std::string own = env.dir().file("prog");
+  fs::copy(usr(KE_INSTALL_PROGRAM_DIR), own,
+           fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+  fs::remove(own + "/ke_update25");
+  ASSERT_TRUE(ke_write_file(own + "/ke_update25",
+                            "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" "
+                            "\"$0.args\"\n"));
+  chmod((own + "/ke_update25").c_str(), 0755);
+  const std::string missing = env.dir().file("missing");
+  const std::string data = env.dataDir();
+  EXPECT_EXIT(
+      {
+        tevqKesaMvData::setChooseDirectory(
+            [&](QWidget *, const QString &, const QString &) { return QString::fromStdString(data); });
+        KeScriptedAnswers answers;
+        answers.press(QStringLiteral("Ja, ändern"));
+        answers.run([](QDialog *d) {
+          fprintf(stderr, "dialog: %s %s\n", d->metaObject()->className(),
+                  d->objectName().toLatin1().constData());
+          if (!ke_click_shown(d, QStringLiteral("...")) ||
+              !ke_click_shown(d, QStringLiteral("Datenverzeichnis ändern")))
+            _exit(7);
+          return d->result();
+        });
+        ke_app_run_main({"-o", own, "-O", missing}, nullptr);
+      },
+      ::testing::ExitedWithCode(0), "dialog: tevqKesaMvData mv_data\n");
+  const std::string args = own + "/ke_update25.args";
+  for (int i = 0; i < 100 && !fs::exists(args); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(ke_read_file(args), "-r\n-d\n0\n\n" + data + "\n" + own + "\n");
+  EXPECT_FALSE(fs::exists(missing));
+}
+
+// What the program writes to the standard error stream follows the locale:
+// UTF-8 on a desktop's terminal (valid for iconv), and in the C locale,
+// which names no character set beyond ASCII. (Other character sets:
+// base's LocaleText tests.)
+TEST_F(Installed, MessagesOnTheStandardErrorStreamFollowTheLocale) {
+  ke_gui_app();
+  KeAppEnv env;
+  const std::string missing = env.dir().file("missing");
+  const std::string text = "fehlt. Möchten Sie das Datenverzeichnis ändern?";  // ISO-8859-1
+  const struct {
+    const char *locale;
+    bool utf8;
+  } cases[] = {{"C.UTF-8", true}, {"C", true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.locale);
+    setenv("LC_ALL", c.locale, 1);
+    KeAppRun r = ke_app_run_program_at(usr("bin/kesa_online25"),
+                                       {"-O", missing, "-m", "R;100;01/2025"});
+    unsetenv("LC_ALL");
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find(c.utf8 ? tev_text_utf8(text) : text), std::string::npos) << r.err;
+    const std::string file = env.dir().file(std::string("err.") + c.locale);
+    ASSERT_TRUE(ke_write_file(file, r.err));
+    std::string out;
+    EXPECT_EQ(ke_run("iconv -f UTF-8 -t UTF-8 " + ke_inst_quote(file) + " >/dev/null 2>&1", &out) ==
+                  0,
+              c.utf8);
+  }
 }
 
 }  // namespace

@@ -13,15 +13,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QTimer>
 
 #include "ke_app_env.h"
+#include "ke_by_hand.h"
 #include "ke_gui_app.h"
 #include "ke_instance_lock.h"
 #include "ke_main.h"
 #include "ke_scripted_answers.h"
 #include "tev_estack.h"
 #include "tevqKesa.h"
+#include "tevqKesaDatHomeNew.h"
 
 // Links the GUI test support's leak-checker suppressions (font caches that
 // live for the whole process).
@@ -187,7 +190,38 @@ TEST_F(MainProgram, RefusedDataDirectoryEndsWith1WithoutWritingAConfiguration) {
         run_main({"-o", prog, "-O", empty}, nullptr);
       },
       ::testing::ExitedWithCode(1), "dialog: tevqAskDialog: .*Das Datenverzeichnis .* ist leer");
-  EXPECT_FALSE(std::filesystem::exists(empty + "/etc/config10.xml"));
+  // Left as it was: not even the working folders.
+  EXPECT_TRUE(std::filesystem::is_empty(empty));
+}
+
+// An empty folder given with -O becomes a new data directory only when the
+// person asks for it: "Neu anlegen" and the administrator's password; the
+// command line keeps naming it (the registry is not written).
+TEST_F(MainProgram, AnEmptyDataDirectoryIsMadeNewAfterAsking) {
+  const std::string empty = env.dir().file("office");
+  std::filesystem::create_directories(empty);
+  EXPECT_EXIT(
+      {
+        KeScriptedAnswers answers;
+        answers.press(QStringLiteral("Neu anlegen"));
+        answers.run([&](QDialog *d) {
+          auto *dlg = qobject_cast<tevqKesaDatHomeNew *>(d);
+          if (!dlg || dlg->pathField()->text() != QString::fromStdString(empty)) _exit(7);
+          for (QLineEdit *f : {dlg->passwordField(), dlg->repeatField()}) {
+            if (!ke_click_into(f)) _exit(8);
+            ke_type_text(f, QStringLiteral("Neu-Anlage 7"));
+          }
+          if (!ke_click_shown(d, QStringLiteral("Datenverzeichnis anlegen"))) _exit(9);
+          return d->result();
+        });
+        answers.answer(0);  // the first-start wizard
+        ke_main_hooks h = caption_then("complete");
+        run_main({"-o", prog, "-O", empty}, &h);
+      },
+      ::testing::ExitedWithCode(0), "caption: t.e.v. KesaOnline");
+  EXPECT_TRUE(std::filesystem::exists(empty + "/etc/users10/ke.keyring.xml"));
+  EXPECT_TRUE(std::filesystem::is_directory(empty + "/spool25"));
+  EXPECT_EQ(ke_app_read(env.registryFile()).find("KE_DAT_HOME"), std::string::npos);
 }
 
 TEST_F(MainProgram, RunModeRefusesTheCloseButtonAndPausesWith2) {

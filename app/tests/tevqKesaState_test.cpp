@@ -247,9 +247,12 @@ TEST_F(WorkingState, DataDirectoryCheck) {
     } else {
       EXPECT_TRUE(text.isEmpty());
     }
-    // The working folders are made in any case; the archive not in a run mode.
-    for (const char *w : {"tmp", "backup", "mail"}) EXPECT_TRUE(fs::is_directory(dir + "/" + w));
-    EXPECT_EQ(fs::is_directory(dir + "/archive"), c.runMode == RUN_MODE_NONE);
+    // The working folders are made in a data directory only (the archive not
+    // in a run mode): a refused folder stays as it was.
+    for (const char *w : {"tmp", "backup", "mail"})
+      EXPECT_EQ(fs::is_directory(dir + "/" + w), c.rc == 0) << w;
+    EXPECT_EQ(fs::is_directory(dir + "/archive"), c.rc == 0 && c.runMode == RUN_MODE_NONE);
+    if (c.rc != 0) EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), c.entries.size());
     if (c.rc == 0) {
       EXPECT_EQ(std::string(s.datHome()), dir);
       EXPECT_EQ(std::string(s.spoolDir()), dir + "/spool25");

@@ -237,4 +237,37 @@ TEST_F(ProgramLog, Base64CopyBreaksLinesAfter72ThenEvery71) {
   EXPECT_NE(text.back(), '\n');
 }
 
+// The log is UTF-8 (record text is ISO-8859-1 inside the program, file
+// names already UTF-8); a log an earlier version wrote in ISO-8859-1 gets
+// one line that says where the UTF-8 lines begin. A private data
+// directory's log is the user's alone, an old one with the others' read
+// right included.
+TEST_F(ProgramLog, WrittenInUtf8AndAnOlderIso88591LogIsMarkedOnce) {
+  const std::string old = "01.01.2024 10:00:00 I: Pr\xfc" "fziffer der Firma 100\n";
+  ke_write_file(logfile, old);
+  fs::permissions(logfile, fs::perms(0644));
+  for (int run = 0; run < 2; ++run) {
+    tevqKesaLog log(home.c_str());
+    log.info("%s: %s", "Prüfziffer", "/daten/B\xc3\xbcro/kesa");  // record text, a file name
+  }
+  EXPECT_EQ(fs::status(logfile).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  const std::string text = ke_read_file(logfile);
+  ASSERT_EQ(text.compare(0, old.size(), old), 0);
+  const std::string after = text.substr(old.size());
+  const std::vector<std::string> l = lines_of(logfile);
+  ASSERT_GE(l.size(), 3u);
+  EXPECT_EQ(message(l[1]), "I: --- ENCODING: UTF-8 ---");
+  size_t marks = 0;
+  for (const std::string &line : l) marks += line.find("--- ENCODING: UTF-8 ---") != std::string::npos;
+  EXPECT_EQ(marks, 1u);
+  EXPECT_NE(after.find("I: Pr\xc3\xbc" "fziffer: /daten/B\xc3\xbcro/kesa\n"), std::string::npos) << after;
+  // What follows the marker reads as UTF-8 for iconv.
+  ke_write_file(dir.file("after.txt"), after);
+  EXPECT_EQ(ke_run("iconv -f UTF-8 -t UTF-8 '" + dir.file("after.txt") + "' > /dev/null 2>&1"), 0);
+  // A new log gets no marker: ASCII and UTF-8 from its first line.
+  fs::remove(logfile);
+  { tevqKesaLog log(home.c_str()); }
+  EXPECT_EQ(ke_read_file(logfile).find("ENCODING"), std::string::npos);
+}
+
 }  // namespace

@@ -109,6 +109,19 @@ bool tevqKesaLogin::tryDefault() {
   TEVQ_ASSERT(g && !g->user);
   TEVQ_ASSERT(!g->keyring);
   if (kesa_->runMode() == 0 && kesa_->config() && users_.size() >= 2) return false;
+  return loginRoot(commonDefaultPassword());
+}
+
+bool tevqKesaLogin::tryRoot(const char *password) {
+  Globals *g = kesa_->globals();
+  TEVQ_ASSERT(g && !g->user);
+  TEVQ_ASSERT(!g->keyring);
+  if (!password || !*password) return false;
+  return loginRoot(password);
+}
+
+bool tevqKesaLogin::loginRoot(const char *password) {
+  Globals *g = kesa_->globals();
   int exists = 0;
   if (userExists(kesa_->datHome(), kRoot, &exists, app_stack()) != 0) {
     tevq_err("%s: userExists() fails", TEV_LOC);
@@ -117,8 +130,7 @@ bool tevqKesaLogin::tryDefault() {
   }
   if (!exists) return false;
   int wrong = 0;
-  g->user = userLoad(kesa_->datHome(), kRoot, commonDefaultPassword(), &wrong, g->cs_rd,
-                     app_stack());
+  g->user = userLoad(kesa_->datHome(), kRoot, password, &wrong, g->cs_rd, app_stack());
   if (wrong) return false;
   if (!g->user) {
     tevq_err("%s: userLoad() fails", TEV_LOC);
@@ -133,7 +145,7 @@ bool tevqKesaLogin::tryDefault() {
     internal_error(TEV_LOC);
     return false;
   }
-  keepPassword(g->keyring, commonDefaultPassword());
+  keepPassword(g->keyring, password);
   return true;
 }
 

@@ -33,6 +33,9 @@ class tevqKesaLogin : public tevQDialog {
 
   // True when the administrator was logged in without the dialog.
   bool tryDefault();
+  // The administrator logged in with the password just set for a new data
+  // directory; false (nothing shown) when it does not open the user file.
+  bool tryRoot(const char *password);
   void initCbxUser();
 
   QComboBox *userBox() const { return cbxUser_; }
@@ -47,6 +50,8 @@ class tevqKesaLogin : public tevQDialog {
   ke_xml_keyring *loadKeyring() const;
   // Keeps the password of the login in the key ring (memory only).
   static void keepPassword(ke_xml_keyring *ring, const char *password);
+  // The administrator's silent login with password.
+  bool loginRoot(const char *password);
 
   tevqKesaIf *kesa_;  // not owned
   std::vector<ke_user_info> users_;

@@ -41,6 +41,7 @@
 #include "ke_xml_text_value.h"
 #include "tev_estack.h"
 #include "tev_file_share.h"
+#include "tev_locale_text.h"
 #include "tev_mem.h"
 #include "tev_xml2_wr.h"
 
@@ -135,6 +136,8 @@ class Clerk {
       setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
       unsetenv("XDG_RUNTIME_DIR");
       setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      // A desktop's terminal: the messages come in UTF-8.
+      setenv("LC_ALL", "C.UTF-8", 1);
       // A killed clerk has no leaks to report; the others end by "Beenden".
       setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
       if (chdir(home.c_str()) != 0) _exit(98);
@@ -535,12 +538,13 @@ TEST_F(ClerksDay, PrivateDataDirectoryGivesTheSecondClerkTheMissingRight) {
     EXPECT_NE(err.find("box: tevqStdDialog: Kein Zugriff auf das Datenverzeichnis\n"),
               std::string::npos)
         << err;
-    EXPECT_NE(err.find("Kein Zugriff auf das Datenverzeichnis\n" + data +
-                       ".\nIhnen fehlt das Recht zum Lesen, Schreiben und Öffnen dieses Ordners."),
+    EXPECT_NE(err.find(tev_text_utf8(
+                  "Kein Zugriff auf das Datenverzeichnis\n" + data +
+                  ".\nIhnen fehlt das Recht zum Lesen, Schreiben und Öffnen dieses Ordners.")),
               std::string::npos)
         << err;
-    EXPECT_NE(err.find("Bitten Sie Ihren Administrator, das Datenverzeichnis für die Gruppe "
-                       "Ihres Büros zum Lesen und Schreiben freizugeben."),
+    EXPECT_NE(err.find(tev_text_utf8("Bitten Sie Ihren Administrator, das Datenverzeichnis für "
+                                     "die Gruppe Ihres Büros zum Lesen und Schreiben freizugeben.")),
               std::string::npos)
         << err;
     EXPECT_EQ(err.find("Ooops"), std::string::npos) << err;
