@@ -161,8 +161,12 @@ function(ke_add_test name)
   if(KE_SANITIZE)
     # The tests' own code is compiled without optimisation (the code under test
     # keeps -O1): GoogleTest's assertions and fixtures cost most of the build, and
-    # the sanitizers check unoptimised code just as well.
-    target_compile_options(${name} PRIVATE -O0)
+    # the sanitizers check unoptimised code just as well. The undefined-behaviour
+    # checks stay on the code under test (the libraries, testsupport's fixtures
+    # and tools): on the tests' own assertions they cost a third of the tests'
+    # build, and the tests are not what they check; AddressSanitizer still
+    # checks everything.
+    target_compile_options(${name} PRIVATE -O0 -fno-sanitize=undefined)
   endif()
   target_compile_definitions(${name} PRIVATE
     KE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
