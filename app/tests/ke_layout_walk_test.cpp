@@ -29,6 +29,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QHash>
+#include <QImage>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -164,6 +167,12 @@ struct LwWalk {
   std::string findings;   // file of the findings, one a line
   std::string log;        // file of what the walk did
   int shot = 0;
+  // What the walk spends its time on: the check, the pictures (grab and
+  // file), in ms.
+  qint64 checkNs = 0, pictureNs = 0;
+  // The pictures taken: a page that looks as one before (another row of a
+  // list with the same values shown) is named in the log, not written again.
+  QHash<QByteArray, QString> pictures;
   QSet<QString> seen;     // findings reported already
   QString entry;          // the menu entry being walked
   QString goOn;           // the button for the question before its window
@@ -200,7 +209,11 @@ void lwLook(QWidget *w, const QString &page) {
   const QString where = g_lw.entry + (page.isEmpty() ? QString() : QStringLiteral(" > ") + page);
   int fresh = 0;
   QStringList known;
-  for (const QString &f : ke_layout_check(w, QString(), KeFitCheck::All, &known)) {
+  QElapsedTimer took;
+  took.start();
+  const QStringList found = ke_layout_check(w, QString(), KeFitCheck::All, &known);
+  g_lw.checkNs += took.nsecsElapsed();
+  for (const QString &f : found) {
     if (g_lw.seen.contains(f)) continue;
     g_lw.seen.insert(f);
     ++fresh;
@@ -215,9 +228,22 @@ void lwLook(QWidget *w, const QString &page) {
   const QString name = QStringLiteral("%1-%2").arg(++g_lw.shot, 3, 10, QLatin1Char('0')).arg(
       lwFileName(QString::fromLatin1(w->metaObject()->className()) +
                  (page.isEmpty() ? QString() : QLatin1Char('-') + page)));
-  w->grab().save(g_lw.shots + QLatin1Char('/') + name + QStringLiteral(".png"));
-  lwSay(QStringLiteral("  looked: %1 '%2' %3: %4 new findings").arg(
-      QString::fromLatin1(w->metaObject()->className()), w->windowTitle(), page).arg(fresh));
+  took.restart();
+  const QImage picture = w->grab().toImage();
+  const QByteArray sum = QCryptographicHash::hash(
+      QByteArrayView(picture.constBits(), picture.sizeInBytes()), QCryptographicHash::Md5);
+  QString file = g_lw.pictures.value(sum);
+  const bool again = !file.isEmpty();
+  if (!again) {
+    file = name + QStringLiteral(".png");
+    g_lw.pictures.insert(sum, file);
+    // The fastest compression: the pictures are looked at, not kept.
+    picture.save(g_lw.shots + QLatin1Char('/') + file, "PNG", 80);
+  }
+  g_lw.pictureNs += took.nsecsElapsed();
+  lwSay(QStringLiteral("  looked: %1 '%2' %3: %4 new findings%5").arg(
+      QString::fromLatin1(w->metaObject()->className()), w->windowTitle(), page).arg(fresh)
+            .arg(again ? QStringLiteral(" (looks as ") + file + QLatin1Char(')') : QString()));
 }
 
 // The tab widgets of w that no other tab widget of w holds.
@@ -751,7 +777,9 @@ void lwChild(const KeAppEnv &env, const LwFonts &fonts) {
       g_lw.entry = QStringLiteral("main window");
       for (QWidget *w : lwTopLevels()) lwLook(w, QString());
       lwMenus(k);
-      lwSay(QStringLiteral("walk: %1 ms, %2 pictures").arg(clock.elapsed()).arg(g_lw.shot));
+      lwSay(QStringLiteral("walk: %1 ms, %2 pages, %3 pictures; check %4 ms, pictures %5 ms")
+                .arg(clock.elapsed()).arg(g_lw.shot).arg(g_lw.pictures.size())
+                .arg(g_lw.checkNs / 1000000).arg(g_lw.pictureNs / 1000000));
       fflush(nullptr);
       _exit(0);
     });
@@ -806,7 +834,8 @@ void lwTest(const LwFonts &fonts) {
     const size_t close = line.find(']', open + 2);
     const std::string window = open == std::string::npos ? "?" : line.substr(open + 2, close - open - 2);
     std::string kind = "?";
-    for (const char *k : {"text cut", "overlap", "outside", "too large", "doubled"})
+    for (const char *k : {"text cut", "overlap", "outside", "too large", "doubled", "squeezed",
+                          "disabled value", "empty value", "touching", "ligature"})
       if (kind == "?" && line.find(std::string("]: ") + k) != std::string::npos) kind = k;
     ++count[window][kind];
   }
