@@ -41,6 +41,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPointer>
+#include <QScreen>
 #include <QSet>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -130,6 +131,7 @@ const char *const kLwNotOpeners[] = {"Standardwerte...", "Kopieren..."};
 
 // Rows of a list that the walk chooses in a window of one record a row.
 constexpr int kLwRowsPerList = 3;
+int g_lwRowsPerList = kLwRowsPerList;
 
 // A question that stands before the window of an entry, and the button
 // that goes on to the window.
@@ -229,16 +231,23 @@ void lwLook(QWidget *w, const QString &page) {
       lwFileName(QString::fromLatin1(w->metaObject()->className()) +
                  (page.isEmpty() ? QString() : QLatin1Char('-') + page)));
   took.restart();
-  const QImage picture = w->grab().toImage();
-  const QByteArray sum = QCryptographicHash::hash(
-      QByteArrayView(picture.constBits(), picture.sizeInBytes()), QCryptographicHash::Md5);
-  QString file = g_lw.pictures.value(sum);
-  const bool again = !file.isEmpty();
-  if (!again) {
-    file = name + QStringLiteral(".png");
-    g_lw.pictures.insert(sum, file);
-    // The fastest compression: the pictures are looked at, not kept.
-    picture.save(g_lw.shots + QLatin1Char('/') + file, "PNG", 80);
+  // KE_LAYOUT_SHOTS=findings (CI): only the pages with findings, which a
+  // failure names; otherwise every page, to look through all at once.
+  static const bool onlyFindings = qEnvironmentVariable("KE_LAYOUT_SHOTS") == QLatin1String("findings");
+  QString file;
+  bool again = false;
+  if (!onlyFindings || fresh > 0 || !known.isEmpty()) {
+    const QImage picture = w->grab().toImage();
+    const QByteArray sum = QCryptographicHash::hash(
+        QByteArrayView(picture.constBits(), picture.sizeInBytes()), QCryptographicHash::Md5);
+    file = g_lw.pictures.value(sum);
+    again = !file.isEmpty();
+    if (!again) {
+      file = name + QStringLiteral(".png");
+      g_lw.pictures.insert(sum, file);
+      // The fastest compression: the pictures are looked at, not kept.
+      picture.save(g_lw.shots + QLatin1Char('/') + file, "PNG", 80);
+    }
   }
   g_lw.pictureNs += took.nsecsElapsed();
   lwSay(QStringLiteral("  looked: %1 '%2' %3: %4 new findings%5").arg(
@@ -395,7 +404,7 @@ void lwRecords(QWidget *w) {
     QList<QTreeWidgetItem *> rows;
     int top = 0;
     for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-      if (!(*it)->parent() && ++top > kLwRowsPerList) break;
+      if (!(*it)->parent() && ++top > g_lwRowsPerList) break;
       rows << *it;
     }
     lwSay(QStringLiteral("  list %1: %2 rows").arg(list).arg(rows.size()));
@@ -734,6 +743,10 @@ struct LwFonts {
   KeTestFamily family;
   const char *folder;  // below <build>/layout-shots
   int pointSize;
+  // The screen's logical DPI as the window system gives it (0: the offscreen
+  // platform's 96), and the rows of each employee list chosen.
+  int dpi = 0;
+  int rowsPerList = kLwRowsPerList;
 };
 
 // The folder of the walk's pictures and findings:
@@ -746,10 +759,35 @@ std::string lwFolder(const LwFonts &f) {
 // size; the general one becomes the application's font (QApplication::setFont).
 void lwRun(const LwFonts &f) {
   ke_gui_use_test_fonts(tevQApplication::instance(), f.pointSize, f.family);
-  lwSay(QStringLiteral("font: %1 %2 pt").arg(QApplication::font().family()).arg(QApplication::font().pointSize()));
+  // Qt scales a screen of more than 96 dpi by its ratio to 96: the windows
+  // see 96 dpi and draw with that many device pixels a pixel.
+  const QScreen *screen = QApplication::primaryScreen();
+  const qreal dpi = screen ? screen->logicalDotsPerInch() * screen->devicePixelRatio() : 0;
+  lwSay(QStringLiteral("font: %1 %2 pt at %3 dpi (%4 device pixels a pixel)")
+            .arg(QApplication::font().family())
+            .arg(QApplication::font().pointSize())
+            .arg(dpi)
+            .arg(screen ? screen->devicePixelRatio() : 0));
+  if (qRound(dpi) != (f.dpi > 0 ? f.dpi : 96))
+    lwSay(QStringLiteral("FAILED: the screen has not the desktop's %1 dpi").arg(f.dpi));
 }
 
 void lwChild(const KeAppEnv &env, const LwFonts &fonts) {
+  g_lwRowsPerList = fonts.rowsPerList;
+  if (fonts.dpi > 0) {
+    // The screen of a desktop whose window system gives its own DPI
+    // (QT_FONT_DPI of an X server): the offscreen platform's screen with
+    // that DPI, as large as the smallest screen the windows are made for.
+    const std::string conf = env.dir().file("screen.json");
+    if (FILE *f = fopen(conf.c_str(), "w")) {
+      fprintf(f,
+              "{\"screens\": [{\"name\": \"desktop\", \"x\": 0, \"y\": 0, \"width\": %d, "
+              "\"height\": %d, \"logicalDpi\": %d, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n",
+              ke_layout_max_window.width(), ke_layout_max_window.height(), fonts.dpi);
+      fclose(f);
+    }
+    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + conf).c_str(), 1);
+  }
   g_lw.shots = QString::fromStdString(lwFolder(fonts));
   QDir(g_lw.shots).removeRecursively();
   QDir().mkpath(g_lw.shots);
@@ -795,20 +833,14 @@ void lwTest(const LwFonts &fonts) {
       conf && std::string(conf).find("/dejavu.conf") == std::string::npos)
     GTEST_SKIP() << "the walk loads its fonts by file; it runs under dejavu.conf only";
   KeAppEnv env;
-  // The sample with one more employee, who has left, and a correction of
-  // the month before for the first: the list of those who left has a row to
-  // choose, and the first has the row of his correction.
-  ke_sample_company company = ke_sample_default_company();
-  company.employees.front().recalc_mo = 12;
-  company.employees.front().recalc_year = 2024;
-  ke_sample_employee left = company.employees.back();
-  left.pnr = 3;
-  left.name = "Altmann";
-  left.first_name = "Otto";
-  left.left = "31.12.2024";
-  company.employees.push_back(left);
-  ASSERT_TRUE(env.writeSample(company));
-  GTEST_FLAG_SET(death_test_style, "fast");
+  // The sample a month later, with a correction of the month before (one
+  // the program lets a clerk make) and one more employee, who has left: the
+  // list of those who left has a row to choose, and the first employee has
+  // the row of his correction.
+  ASSERT_TRUE(env.writeSample(ke_sample_walk_company()));
+  // The screen's DPI is the platform's when the application starts: with an
+  // application made already, the walk runs in a fresh process.
+  GTEST_FLAG_SET(death_test_style, fonts.dpi > 0 && QCoreApplication::instance() ? "threadsafe" : "fast");
   EXPECT_EXIT(lwChild(env, fonts), ::testing::ExitedWithCode(0), "");
   const std::string log = ke_app_read(env.dir().file("walk.log"));
   const std::string findings = ke_app_read(lwFolder(fonts) + "/findings.txt");
@@ -873,4 +905,13 @@ TEST(LayoutWalkNimbusSans, EveryWindowOfTheMenusGivesEachTextItsRoomAt11pt) {
 
 TEST(LayoutWalkLiberationSans, EveryWindowOfTheMenusGivesEachTextItsRoomAt11pt) {
   lwTest({KeTestFamily::LiberationSans, "liberation-sans", 11});
+}
+
+// 11 pt the way a desktop makes it: the platform's default font (9 pt) on
+// a screen of 117 dpi (QT_FONT_DPI=117 on a plain X server), in Nimbus Sans
+// as fontconfig prefers it there; pixel metrics of the style grow with the
+// DPI, fields and lists take the font too. The first row of each employee
+// list is enough: the other set-ups look at the rest.
+TEST(LayoutWalkDesktopFont, EveryWindowOfTheMenusGivesEachTextItsRoomAt117dpi) {
+  lwTest({KeTestFamily::NimbusSans, "desktop-117dpi", 9, 117, 1});
 }

@@ -753,11 +753,17 @@ QRect layoutOwnPicture(QPushButton *b) {
   const QString text = b->text();
   const QSignalBlocker block(b);
   b->QAbstractButton::setText(QString());
-  QImage drawn(b->size(), QImage::Format_ARGB32);
+  // Both faces at the screen's device pixels: the style draws its frame
+  // from pictures made for them.
+  const qreal dpr = b->devicePixelRatioF();
+  const QSize device = (QSizeF(b->size()) * dpr).toSize();
+  QImage drawn(device, QImage::Format_ARGB32);
+  drawn.setDevicePixelRatio(dpr);
   drawn.fill(Qt::magenta);
   b->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
   b->QAbstractButton::setText(text);
-  QImage plain(b->size(), QImage::Format_ARGB32);
+  QImage plain(device, QImage::Format_ARGB32);
+  plain.setDevicePixelRatio(dpr);
   plain.fill(Qt::magenta);
   {
     QStyleOptionButton opt;
@@ -780,7 +786,8 @@ QRect layoutOwnPicture(QPushButton *b) {
     for (int x = 0; x < drawn.width(); ++x)
       if (a[x] != p[x]) r |= QRect(x, y, 1, 1);
   }
-  return r;
+  if (r.isEmpty() || dpr == 1.0) return r;
+  return QRectF(r.x() / dpr, r.y() / dpr, r.width() / dpr, r.height() / dpr).toAlignedRect();
 }
 
 // A picture the button draws itself must keep clear of its text, which the

@@ -171,6 +171,20 @@ ke_sample_company ke_sample_default_company() {
   return c;
 }
 
+ke_sample_company ke_sample_walk_company() {
+  ke_sample_company c = ke_sample_default_company();
+  c.mo = 2;
+  c.employees.front().recalc_mo = 1;
+  c.employees.front().recalc_year = 2025;
+  ke_sample_employee left = c.employees.back();
+  left.pnr = 3;
+  left.name = "Altmann";
+  left.first_name = "Otto";
+  left.left = "31.01.2025";
+  c.employees.push_back(left);
+  return c;
+}
+
 ke_sample_writer::ke_sample_writer(std::string dataDir, std::string referenceDir,
                                    std::string programDir)
     : d_(new Impl) {
@@ -317,9 +331,9 @@ int ke_sample_writer::writeUser(const ke_sample_user &u, tev_el_estack *estack) 
 }
 
 int ke_sample_write_default(const std::string &dataDir, const std::string &referenceDir,
-                            tev_el_estack *estack) {
+                            tev_el_estack *estack, bool walk) {
   ke_sample_writer w(dataDir, referenceDir);
-  ke_sample_company c = ke_sample_default_company();
+  ke_sample_company c = walk ? ke_sample_walk_company() : ke_sample_default_company();
   if (w.writeFolders(estack) != 0 || w.writeCompany(c, estack) != 0 ||
       w.writeUser({"ke", "Administrator", "", {c.fkn}}, estack) != 0)
     return 1;
