@@ -276,6 +276,11 @@ int ke_sample_writer::writeCompany(const ke_sample_company &c, tev_el_estack *es
     path = tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, e.pnr, 0, 0, dir.c_str());
     rc = savePersonalXML(p, path.c_str(), c.fkn, nullptr, estack);
     if (rc == 0 && e.recalc_mo > 0) {
+      // A recalculation holds no fixed pay (the program's copy keeps only
+      // hourly rates, which the sample has none of): its amounts are
+      // entered for the month.
+      tev_xml2_el_list_free(p->la2_list, l_xml2_el_personal_la2_free);
+      p->la2_list = nullptr;
       path = tevqKesaSpool::fileName(SPOOL_FT_PERSONAL_NACH, e.pnr, e.recalc_mo, e.recalc_year,
                                      dir.c_str());
       rc = savePersonalXML(p, path.c_str(), c.fkn, KE_PERSONAL_NACH_TYPE, estack);
