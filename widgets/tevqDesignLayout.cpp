@@ -5,6 +5,7 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -348,6 +349,37 @@ QRect tevqDesignLayout::placed(const QRect &d, const QSize &need) const {
   return QRect(x, y, std::max(w, 1), std::max(h, 1));
 }
 
+// A line under a heading spans its column: a text below it in the
+// column's width that grew past the line's end keeps within it.
+void tevqDesignLayout::extendLines() {
+  for (Item &line : items_) {
+    auto *f = qobject_cast<QFrame *>(line.item->widget());
+    if (!f || f->isHidden() || f->frameShape() != QFrame::HLine) continue;
+    int right = f->geometry().right();
+    for (const Item &o : items_) {
+      const QWidget *w = o.item->widget();
+      if (!w || w == f || w->isHidden() || left_alone(w)) continue;
+      if (o.design.y() < line.design.y() || o.design.x() < line.design.x() ||
+          o.design.x() >= line.design.x() + line.design.width())
+        continue;
+      right = std::max(right, w->geometry().right());
+    }
+    // Never into what stands beside it in its row (a caption on the line).
+    const QRect at = f->geometry();
+    for (const Item &o : items_) {
+      const QWidget *w = o.item->widget();
+      if (!w || w == f || w->isHidden() || w->geometry().left() <= at.right()) continue;
+      if (w->geometry().intersects(QRect(at.topLeft(), QPoint(right, at.bottom()))))
+        right = std::min(right, w->geometry().left() - 1);
+    }
+    if (right <= at.right()) continue;
+    QRect g = at;
+    g.setRight(right);
+    f->setGeometry(g);
+    line.seen = g;
+  }
+}
+
 void tevqDesignLayout::setGeometry(const QRect &rect) {
   QLayout::setGeometry(rect);
   if (placing_) return;
@@ -380,6 +412,7 @@ void tevqDesignLayout::setGeometry(const QRect &rect) {
     }
     i.seen = w->geometry();
   }
+  extendLines();
   placing_ = false;
   if (fixed_ && p) {
     const QMargins m = p->contentsMargins();
