@@ -337,6 +337,16 @@ const LcCase kLcCases[] = {
        t->setGeometry(10, 10, 200, t->horizontalHeader()->sizeHint().height() +
                                        t->verticalHeader()->defaultSectionSize() + 6);
      }},
+    {"a row of totals that shows its one row", nullptr,
+     [](QDialog *d) {
+       auto *t = new QTableWidget(1, 2, d);
+       t->horizontalHeader()->hide();
+       t->verticalHeader()->hide();
+       t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+       t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+       t->setGeometry(10, 10, 250, t->verticalHeader()->defaultSectionSize() + 4);
+       lcField(d, "3.500,00", 100)->move(10, 10 + t->height() + 4);
+     }},
     {"a table that scrolls its rows above free room", "squeezed",
      [](QDialog *d) {
        auto *t = new QTableWidget(12, 1, d);

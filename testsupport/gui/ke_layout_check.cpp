@@ -640,7 +640,10 @@ void layoutCheckCell(LayoutCtx &c, QAbstractItemView *v, const QModelIndex &ix, 
 
 // The height of a row of the view.
 int layoutRowHeight(QAbstractItemView *v) {
-  if (auto *t = qobject_cast<QTableView *>(v)) return t->verticalHeader()->defaultSectionSize();
+  if (auto *t = qobject_cast<QTableView *>(v)) {
+    const int first = t->rowAt(0);
+    return first >= 0 ? t->rowHeight(first) : t->verticalHeader()->defaultSectionSize();
+  }
   int h = v->model() && v->model()->rowCount(v->rootIndex()) > 0 ? v->sizeHintForRow(0) : 0;
   return h > 0 ? h : v->fontMetrics().height() + 2;
 }
@@ -664,15 +667,15 @@ int layoutRoomBelow(const QWidget *w) {
 }
 
 // A list or table that shows fewer rows than it holds while its window
-// has room below it, or that is lower than two rows: the person scrolls
-// through a slit.
+// has room below it, or while it is lower than two rows: the person
+// scrolls through a slit. (A row of totals that holds its one row is whole.)
 void layoutCheckRows(LayoutCtx &c, QAbstractItemView *v) {
   if (c.what != KeFitCheck::All || qobject_cast<QListView *>(v)) return;
   const int row = layoutRowHeight(v);
   const int port = v->viewport()->height();
   const int held = v->model()->rowCount(v->rootIndex());
   if (row <= 0) return;
-  if (port < 2 * row - kSlack) {
+  if (port < 2 * row - kSlack && held * row > port + kSlack) {
     c.out << QStringLiteral("%1: squeezed: %2 shows %3 px of rows, less than two rows of %4 px")
                  .arg(c.head, layoutWho(v, c, QString())).arg(port).arg(row);
     return;

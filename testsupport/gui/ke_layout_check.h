@@ -27,8 +27,8 @@
 //  - "text cut (edge)": a cell or header section of a list that scrolls
 //    sideways cut at the list's visible right edge, where a window within
 //    1280 px would show it whole (the person would have to widen it);
-//  - "squeezed": a table or tree lower than two rows, or showing fewer rows
-//    than it holds while there is room below it in its window;
+//  - "squeezed": a table or tree that shows fewer rows than it holds while
+//    it is lower than two rows or has room below it in its window;
 //  - "disabled value": a field (line edit, selection, spin box, text box)
 //    that shows a value greyed out as disabled (a value to read only is a
 //    read-only field; a checkable group box switched off is a choice);

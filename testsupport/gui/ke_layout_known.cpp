@@ -32,8 +32,6 @@ const KnownFinding kKnownFindings[] = {
      "fields disabled to show a value that cannot be changed; they are to be read-only fields"},
     {"tevqKesaAngttSearchWizard", "text cut (edge)", "angtt2010_search_list",
      "the activity list is to show whole names (the window growing with them up to 1280 px)"},
-    {"tevqKesaAbst", nullptr, "tevqKesaAbstTable",
-     "the sum reconciliation's table is to fit its columns and show its rows"},
     {"tevqKesaFirmaListEntry", "text cut (edge)", ":tbl_sa_list",
      "the insurer's rate table is to fit its columns in the entry window"},
     {nullptr, nullptr, ":lv_bg_vm",
