@@ -20,6 +20,7 @@
 #include <QWidgetItem>
 
 #include <algorithm>
+#include <map>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -349,6 +350,34 @@ QRect tevqDesignLayout::placed(const QRect &d, const QSize &need) const {
   return QRect(x, y, std::max(w, 1), std::max(h, 1));
 }
 
+// Fields that end on one line in the design keep ending on one line: one
+// that grew for its value takes the others of that edge with it (the lines
+// to the right of the edge moved on as far as the widest asked).
+void tevqDesignLayout::alignRightEdges() {
+  auto isField = [](const QWidget *w) {
+    return qobject_cast<const QComboBox *>(w) || qobject_cast<const QLineEdit *>(w) ||
+           qobject_cast<const QAbstractSpinBox *>(w);
+  };
+  std::map<int, int> rightOf;  // design right edge: the right edge placed furthest
+  for (const Item &i : items_) {
+    const QWidget *w = i.item->widget();
+    if (!w || w->isHidden() || !isField(w) || left_alone(w)) continue;
+    const int edge = i.design.x() + i.design.width();
+    auto [it, fresh] = rightOf.emplace(edge, w->geometry().right());
+    if (!fresh) it->second = std::max(it->second, w->geometry().right());
+  }
+  for (Item &i : items_) {
+    QWidget *w = i.item->widget();
+    if (!w || w->isHidden() || !isField(w) || left_alone(w)) continue;
+    const int right = rightOf[i.design.x() + i.design.width()];
+    if (right <= w->geometry().right()) continue;
+    QRect g = w->geometry();
+    g.setRight(right);
+    w->setGeometry(g);
+    i.seen = g;
+  }
+}
+
 // A line under a heading spans its column: a text below it in the
 // column's width that grew past the line's end keeps within it.
 void tevqDesignLayout::extendLines() {
@@ -412,6 +441,7 @@ void tevqDesignLayout::setGeometry(const QRect &rect) {
     }
     i.seen = w->geometry();
   }
+  alignRightEdges();
   extendLines();
   placing_ = false;
   if (fixed_ && p) {

@@ -77,6 +77,7 @@ class tevqDesignLayout : public QLayout {
   void computeAxis(Axis &axis, bool across) const;
   void computeLines() const;
   QRect placed(const QRect &design, const QSize &need) const;
+  void alignRightEdges();
   void extendLines();
 
   QList<Item> items_;
