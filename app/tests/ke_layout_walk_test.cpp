@@ -15,11 +15,12 @@
 // Then the window is closed with Escape or its close button; a question
 // that comes up then is answered the same way, so nothing is ever saved. The
 // walk runs at the test font's size and at 11 pt (the display settings' font
-// of a larger desktop) in DejaVu Sans, and at 11 pt in Nimbus Sans and
-// Liberation Sans (the metrics of Helvetica and Arial), each in a child
-// process on a copy of the sample data directory (with one more employee,
-// who has left, and a correction of the month before) and each font loaded
-// by file. The test fails with one line per finding; findings on the list of
+// of a larger desktop) in DejaVu Sans, at 11 pt in Nimbus Sans and
+// Liberation Sans (the metrics of Helvetica and Arial), and at a desktop's
+// 11 pt (the platform's 9 pt on a screen of 117 dpi), each in a child
+// process on the walk's sample (ke_sample_walk_company: a month later, with
+// a correction of the month before and one more employee, who has left) and
+// each font loaded by file. The test fails with one line per finding; findings on the list of
 // known ones (ke_layout_known.h) are written to findings.txt as "known" and
 // printed as warnings.
 
