@@ -15,7 +15,8 @@ tevqKesaBackupFileRow tevqKesaBackupMakeFileRow(QWidget *dialog, const QString &
   r.le_fname = new tevqKesaLineEdit(dialog, nullptr, tevQLineEdit::Text);
   r.le_fname->setObjectName(QStringLiteral(":le_fname"));
   r.le_fname->setGeometry(10, 20, 355, 20);
-  r.le_fname->setEnabled(false);
+  // Chosen with "...", shown to read.
+  r.le_fname->setReadOnly(true);
   r.pb_fname = new tevqKesaPushButton("...", dialog);
   r.pb_fname->setGeometry(370, 20, 20, 20);
   r.lv = new QTreeWidget(dialog);

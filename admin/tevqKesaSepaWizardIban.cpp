@@ -35,7 +35,7 @@ tevqKesaSepaWizardIban::tevqKesaSepaWizardIban(QWidget *parent)
   cbx_country->insertItem("Deutschland");
   cbx_country->setTypeAhead(true, false);
   cbx_country->setHelp(":cbx_country");
-  new tevQLabel(cbx_country, "Land:", this);
+  cbx_country->setLabel("Land:");
 
   le_kto = sepa_iban_field(this, "le_kto", 10, 60, 130, "Konto-Nr.:", ":le_kto");
   le_kto->setMaxLength(10);

@@ -2,7 +2,11 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTextDocument>
 #include <QtGlobal>
+#include <QtMath>
+
+#include <algorithm>
 
 #include "globals.h"
 #include "ke_xml_user.h"
@@ -78,12 +82,22 @@ tevqKesaAbout::tevqKesaAbout(tevqKesaIf *kesa_, QWidget *parent)
   view_->setReadOnly(true);
   facts_ = buildFacts();
   view_->setHtml(facts_);
+  // The facts take the lines they need in the font shown: the window grows
+  // with them (up to the largest window) instead of scrolling the last ones
+  // out of view.
+  view_->document()->setTextWidth(560 - 2 * view_->frameWidth());
+  const int grow = std::clamp(
+      qCeil(view_->document()->size().height()) + 2 * view_->frameWidth() - 440, 0, 190);
+  if (grow > 0) {
+    setFixedSize(580, 600 + grow);
+    view_->setGeometry(10, 100, 560, 440 + grow);
+  }
 
   auto *bottom = new tevQFrame(this, nullptr);
-  bottom->setGeometry(2, 550, 576, 4);
+  bottom->setGeometry(2, 550 + grow, 576, 4);
   bottom->setFrameStyle(QFrame::HLine | QFrame::Sunken);
   close_ = new tevQPushButton("&Schließen", this);
-  close_->setGeometry(500, 565, 70, 25);
+  close_->setGeometry(500, 565 + grow, 70, 25);
   close_->setAccel(Qt::Key_F12);
   close_->setAccel(Qt::Key_F4);
   close_->setAccel(Qt::Key_End);

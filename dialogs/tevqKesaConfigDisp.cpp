@@ -117,14 +117,14 @@ tevqKesaConfigDisp::tevqKesaConfigDisp(QObject *settings, QWidget *parent, tevqK
   font->setAlignment(Qt::AlignCenter);
   tevqKesaTitleLine(font, 10, 580);
 
-  cbxSize_ = place(new tevqKesaComboBox(false, this), 10, 265, 45, 20, ":cbx_font_size");
+  cbxSize_ = place(new tevqKesaComboBox(false, this), 10, 265, 55, 20, ":cbx_font_size");
   cbxSize_->setLabel("Größe:");
   cbxSize_->insertItem("");
   for (int s = 6; s <= 15; ++s) cbxSize_->insertItem(std::to_string(s).c_str());
-  cbxFamily_ = place(new tevqKesaComboBox(false, this), 60, 265, 160, 20, ":cbx_font_family");
+  cbxFamily_ = place(new tevqKesaComboBox(false, this), 75, 265, 150, 20, ":cbx_font_family");
   cbxFamily_->setLabel("Art:");
   for (const char *f : kFamilies) cbxFamily_->insertItem(f);
-  cbxStretch_ = place(new tevqKesaComboBox(false, this), 225, 265, 160, 20, ":cbx_font_stretch");
+  cbxStretch_ = place(new tevqKesaComboBox(false, this), 235, 265, 150, 20, ":cbx_font_stretch");
   cbxStretch_->setLabel("Ausdehnung:");
   for (const Stretch *s = tevqKesaFontStretch; s->factor; ++s) cbxStretch_->insertItem(s->label);
   // A size or family written by hand into the file stays as it is.

@@ -38,7 +38,8 @@ struct DtaTimeRow {
 };
 
 const DtaTimeRow dtaTimeTable[] = {
-    {"60000", "", true, true},          {"60000", "1 Minute", true, true},
+    // The default a value not set (or not in the table) stands for, named.
+    {"60000", "1 Minute (Standard)", true, true}, {"60000", "1 Minute", true, true},
     {"120000", "2 Minuten", false, true}, {"300000", "5 Minuten", true, true},
     {"600000", "10 Minuten", true, true}, {"1200000", "20 Minuten", false, true},
     {"1800000", "30 Minuten", true, true}, {"-1", "manuell", true, false},
@@ -56,9 +57,15 @@ std::string &dtaPortalUrl() {
 
 std::string dtaText(const QString &s) { return s.toLatin1().toStdString(); }
 
-// Sets a combo to a text: the first entry with it, else the current entry takes it.
+// Sets a combo to a text: the first entry with it, else the current entry
+// takes it; no text (a value not set or not in the table): the first entry,
+// the default, as it is named.
 void dtaComboSetText(tevqKesaComboBox *c, const char *text) {
-  const QString t = QString::fromLatin1(text ? text : "");
+  if (!text) {
+    c->setCurrentItem(0);
+    return;
+  }
+  const QString t = QString::fromLatin1(text);
   const int i = c->findText(t);
   if (i >= 0)
     c->setCurrentItem(i);

@@ -180,13 +180,14 @@ void tevqKesaPersSv2::build() {
   auto *lv = new tevqKesaListView(this);
   lvVm_ = lv;
   lvVm_->setObjectName(QStringLiteral(":lv_bg_vm"));
-  lvVm_->setGeometry(kSv2FieldX, sv2RowY(4), 280, 70);
+  // Two rows and the header at a desktop's font, down to the line below.
+  lvVm_->setGeometry(kSv2FieldX, sv2RowY(4), 280, sv2RowY(7) + 4 - sv2RowY(4));
   lvVm_->setColumnCount(4);
   lvVm_->setHeaderLabels({QStringLiteral("Von"), QStringLiteral("Bis"), QStringLiteral("BG"),
                           QStringLiteral("Gefahrtarifstelle")});
   lvVm_->setColumnWidth(0, 50);
   lvVm_->setColumnWidth(1, 50);
-  lvVm_->setColumnWidth(2, 150);
+  lvVm_->setColumnWidth(2, 85);
   lvVm_->header()->setStretchLastSection(true);
   addLabel("Anpassung Vormonate:", kSv2LabelX, sv2RowY(4), lw, lvVm_);
   struct {

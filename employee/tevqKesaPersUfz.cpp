@@ -92,7 +92,7 @@ tevqKesaPersUfz::tevqKesaPersUfz(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa)
   leVon_->setDateFormat("%d.%m.%Y");
   leVon_->setMaxLength(10);
   leVon_->setDefaultYear(year_);
-  leVon_->setGeometry(45, 10, 85, 22);
+  leVon_->setGeometry(50, 10, 85, 22);
   leVon_->setNav(nav, 0);
   auto *lBis = new QLabel(QStringLiteral("bis:"), this);
   lBis->setGeometry(140, 10, 30, 22);

@@ -58,7 +58,7 @@ tevqKesaCpPersonal::tevqKesaCpPersonal(tevqKesaIf *kesa, int oldPnr, const char 
   auto *lbPnr = new QLabel(QStringLiteral("neue Pers.Nr.:"), this);
   lbPnr->setGeometry(10, 55, 88, 15);
   le_pnr = new tevqKesaLineEdit(this, "le_pnr", tevQLineEdit::UInt);
-  le_pnr->setGeometry(100, 50, 75, 20);
+  le_pnr->setGeometry(106, 50, 75, 20);
   le_pnr->setMaxLength(6);
   le_pnr->setMinVal(1);
   le_pnr->setBlankIfZero(true);

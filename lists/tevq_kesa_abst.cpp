@@ -53,6 +53,8 @@ void abstSetupTable(tevqKesaAbstTable *t, const char *const *labels, const int *
 
 void abstSetupTotals(tevqKesaAbstTable *t) {
   t->verticalHeader()->hide();
+  // The one row of totals takes the table's height, whatever the font.
+  t->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   t->horizontalHeader()->hide();
   t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -218,6 +220,10 @@ void tevqKesaAbst::init() {
 }
 
 void tevqKesaAbst::fitColumns() {
+  // The totals rows start from the list's widths, not from Qt's default
+  // width of a column, which would widen the list's narrow columns.
+  for (tevqKesaAbstTable *t : {tbOverviewSum_, tbDrillSum_})
+    for (int c = 0; c < 6; ++c) t->setColumnWidth(c, tbOverview_->columnWidth(c));
   QHeaderView *totals = tbOverviewSum_->horizontalHeader();
   tevq_fitColumns(tbOverview_, tbOverview_->horizontalHeader(), {0, 2, 3, 4, 5});
   tevq_fitColumns(tbOverviewSum_, totals, {0, 2, 3, 4, 5});

@@ -160,7 +160,10 @@ std::string keKFmtText(ke_xml_k *list, const mx_const *constants, bool embedded,
     }
     s += "</p>";
   }
-  s += "<table>";
+  // The kind and the code as narrow as they are, the message in the rest of
+  // the width: a heading spanning the row would otherwise share its width
+  // out among all three.
+  s += "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"3\">";
   const ke_xml_k_msg *last = nullptr;
   for (xml2_list *lp = list->msg_list; lp; lp = lp->next) {
     TEV_ASSERT(lp->v);
@@ -176,15 +179,15 @@ std::string keKFmtText(ke_xml_k *list, const mx_const *constants, bool embedded,
         last = h;
       }
     }
-    s += "<tr><td>";
+    s += "<tr><td style=\"white-space: nowrap\">";
     if (is_k_text(m->type, "F") || is_k_text(m->type, "A"))
       s += "<font color=\"red\">Fehler</font>";
     else if (is_k_text(m->type, "W"))
       s += "<font color=\"darkgreen\">Hinweis</font>";
     else
       TEV_ASSERT(!"unknown message type");
-    s += "</td><td>" + keKMsgCodeLink(m, counter) + "</td><td>" + keKMsgRichText(m) +
-         "</td></tr>";
+    s += "</td><td style=\"white-space: nowrap\">" + keKMsgCodeLink(m, counter) +
+         "</td><td width=\"100%\">" + keKMsgRichText(m) + "</td></tr>";
   }
   s += "</table></qt>";
   return s;

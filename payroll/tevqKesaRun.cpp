@@ -92,7 +92,7 @@ tevqKesaRun::tevqKesaRun(QWidget *parent, tevqKesaIf *kesa_)
   rbRunComplete_ =
       new QRadioButton(QStringLiteral("endgültige Abrechnung für diesen Monat (einmalig)"), this);
   rbRunComplete_->setObjectName(QStringLiteral(":rb_run_complete"));
-  rbRunComplete_->setGeometry(430, 70, 315, 20);
+  rbRunComplete_->setGeometry(430, 70, 310, 20);
   bgRun_->addButton(rbRunTest_, RunProvisional);
   bgRun_->addButton(rbRunComplete_, RunFinal);
   connect(bgRun_, &QButtonGroup::idClicked, this, &tevqKesaRun::on_rb_run);

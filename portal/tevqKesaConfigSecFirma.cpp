@@ -105,9 +105,10 @@ tevqKesaConfigSecFirma::tevqKesaConfigSecFirma(QWidget *parent, tevqKesaIf *kesa
   for (tevqKesaLineEdit *le : {le_fkn, le_name, le_portal_user, le_portal_pass}) le->setNav(nav, v++);
   pbOk_->setNav(nav, v);
 
-  le_fkn->setEnabled(!editMode_);
-  le_name->setEnabled(!editMode_);
-  le_key->setEnabled(false);
+  // Values to read only are shown in read-only fields, in a text's colours.
+  le_fkn->setReadOnly(editMode_);
+  le_name->setReadOnly(editMode_);
+  le_key->setReadOnly(true);
   if (editMode_) {
     le_fkn->setVal(entry->fkn ? entry->fkn : "");
     const char *name = entry->name && *entry->name ? entry->name : nullptr;

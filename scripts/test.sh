@@ -12,4 +12,5 @@ cmake --build "$BUILD" -j "$(nproc)"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 cd "$BUILD"
-ctest --output-on-failure -j "$(nproc)" --timeout 900
+# The layout walk writes only the pictures of pages with findings.
+KE_LAYOUT_SHOTS=findings ctest --output-on-failure -j "$(nproc)" --timeout 900

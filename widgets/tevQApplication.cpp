@@ -73,7 +73,12 @@ tevQApplication::tevQApplication(int &argc, char **argv) : QObject(nullptr) {
   fonts_[1] = QFont(general.family(), size, tevq_fontWeight(50));
   fonts_[2] = QFont(QFontDatabase::systemFont(QFontDatabase::FixedFont).family(), size);
   fonts_[2].setStyleHint(QFont::TypeWriter);
+  for (QFont &f : fonts_) keepLetters(&f);
   if (ownsApplication_) QApplication::setFont(fonts_[0]);
+}
+
+void tevQApplication::keepLetters(QFont *font) {
+  font->setStyleStrategy(QFont::StyleStrategy(font->styleStrategy() | QFont::PreferNoShaping));
 }
 
 void tevQApplication::setFontFamilies(const QString &family, const QString &fixedFamily,
@@ -88,6 +93,7 @@ void tevQApplication::setFontFamilies(const QString &family, const QString &fixe
 
 void tevQApplication::setDisplayFont(const QFont &font) {
   fonts_[0] = font;
+  keepLetters(&fonts_[0]);
   fonts_[1].setFamily(font.family());
   if (font.pointSize() > 0) fonts_[1].setPointSize(font.pointSize());
   fonts_[1].setStretch(font.stretch());

@@ -78,6 +78,10 @@ class tevQApplication : public QObject {
   const QFont &defaultFont() const { return fonts_[0]; }
   const QFont &editFont() const { return fonts_[1]; }
   const QFont &fixedFont() const { return fonts_[2]; }
+  // The program's texts are drawn letter by letter: a font's ligatures
+  // ("Nr." as "№" in Nimbus Sans) would show another word than the text
+  // holds. Shaping stays for scripts that need it.
+  static void keepLetters(QFont *font);
   // Replaces the families of the three fonts (the edit font takes the family
   // of the first), and their size when one is given; the first becomes the
   // application's font.

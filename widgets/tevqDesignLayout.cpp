@@ -5,6 +5,7 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include <QWidgetItem>
 
 #include <algorithm>
+#include <map>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -348,6 +350,65 @@ QRect tevqDesignLayout::placed(const QRect &d, const QSize &need) const {
   return QRect(x, y, std::max(w, 1), std::max(h, 1));
 }
 
+// Fields that end on one line in the design keep ending on one line: one
+// that grew for its value takes the others of that edge with it (the lines
+// to the right of the edge moved on as far as the widest asked).
+void tevqDesignLayout::alignRightEdges() {
+  auto isField = [](const QWidget *w) {
+    return qobject_cast<const QComboBox *>(w) || qobject_cast<const QLineEdit *>(w) ||
+           qobject_cast<const QAbstractSpinBox *>(w);
+  };
+  std::map<int, int> rightOf;  // design right edge: the right edge placed furthest
+  for (const Item &i : items_) {
+    const QWidget *w = i.item->widget();
+    if (!w || w->isHidden() || !isField(w) || left_alone(w)) continue;
+    const int edge = i.design.x() + i.design.width();
+    auto [it, fresh] = rightOf.emplace(edge, w->geometry().right());
+    if (!fresh) it->second = std::max(it->second, w->geometry().right());
+  }
+  for (Item &i : items_) {
+    QWidget *w = i.item->widget();
+    if (!w || w->isHidden() || !isField(w) || left_alone(w)) continue;
+    const int right = rightOf[i.design.x() + i.design.width()];
+    if (right <= w->geometry().right()) continue;
+    QRect g = w->geometry();
+    g.setRight(right);
+    w->setGeometry(g);
+    i.seen = g;
+  }
+}
+
+// A line under a heading spans its column: a text below it in the
+// column's width that grew past the line's end keeps within it.
+void tevqDesignLayout::extendLines() {
+  for (Item &line : items_) {
+    auto *f = qobject_cast<QFrame *>(line.item->widget());
+    if (!f || f->isHidden() || f->frameShape() != QFrame::HLine) continue;
+    int right = f->geometry().right();
+    for (const Item &o : items_) {
+      const QWidget *w = o.item->widget();
+      if (!w || w == f || w->isHidden() || left_alone(w)) continue;
+      if (o.design.y() < line.design.y() || o.design.x() < line.design.x() ||
+          o.design.x() >= line.design.x() + line.design.width())
+        continue;
+      right = std::max(right, w->geometry().right());
+    }
+    // Never into what stands beside it in its row (a caption on the line).
+    const QRect at = f->geometry();
+    for (const Item &o : items_) {
+      const QWidget *w = o.item->widget();
+      if (!w || w == f || w->isHidden() || w->geometry().left() <= at.right()) continue;
+      if (w->geometry().intersects(QRect(at.topLeft(), QPoint(right, at.bottom()))))
+        right = std::min(right, w->geometry().left() - 1);
+    }
+    if (right <= at.right()) continue;
+    QRect g = at;
+    g.setRight(right);
+    f->setGeometry(g);
+    line.seen = g;
+  }
+}
+
 void tevqDesignLayout::setGeometry(const QRect &rect) {
   QLayout::setGeometry(rect);
   if (placing_) return;
@@ -380,6 +441,8 @@ void tevqDesignLayout::setGeometry(const QRect &rect) {
     }
     i.seen = w->geometry();
   }
+  alignRightEdges();
+  extendLines();
   placing_ = false;
   if (fixed_ && p) {
     const QMargins m = p->contentsMargins();

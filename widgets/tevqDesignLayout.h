@@ -77,6 +77,8 @@ class tevqDesignLayout : public QLayout {
   void computeAxis(Axis &axis, bool across) const;
   void computeLines() const;
   QRect placed(const QRect &design, const QSize &need) const;
+  void alignRightEdges();
+  void extendLines();
 
   QList<Item> items_;
   QSize design_;

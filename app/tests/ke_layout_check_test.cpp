@@ -317,6 +317,104 @@ const LcCase kLcCases[] = {
        (new QPushButton(QStringLiteral("..."), d))->setGeometry(300, 10, 24, 22);
        (new QPushButton(QStringLiteral("..."), d))->setGeometry(300, 40, 24, 22);
      }},
+    {"a list cut at its right edge in a window that could be wider", "text cut (edge)",
+     [](QDialog *d) {
+       QTreeWidget *t = lcList(d);
+       t->resize(200, 200);
+       t->resizeColumnToContents(0);
+       t->resizeColumnToContents(1);
+     }},
+    {"a list wider than the largest window scrolls sideways", nullptr,
+     [](QDialog *d) {
+       QTreeWidget *t = lcList(d);
+       t->resize(200, 200);
+       t->resizeColumnToContents(0);
+       t->setColumnWidth(1, ke_layout_max_window.width() + 100);
+     }},
+    {"a table squeezed to one row", "squeezed",
+     [](QDialog *d) {
+       auto *t = new QTableWidget(3, 1, d);
+       t->setGeometry(10, 10, 200, t->horizontalHeader()->sizeHint().height() +
+                                       t->verticalHeader()->defaultSectionSize() + 6);
+     }},
+    {"a row of totals that shows its one row", nullptr,
+     [](QDialog *d) {
+       auto *t = new QTableWidget(1, 2, d);
+       t->horizontalHeader()->hide();
+       t->verticalHeader()->hide();
+       t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+       t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+       t->setGeometry(10, 10, 250, t->verticalHeader()->defaultSectionSize() + 4);
+       lcField(d, "3.500,00", 100)->move(10, 10 + t->height() + 4);
+     }},
+    {"a table that scrolls its rows above free room", "squeezed",
+     [](QDialog *d) {
+       auto *t = new QTableWidget(12, 1, d);
+       t->setGeometry(10, 10, 200, 4 * t->verticalHeader()->defaultSectionSize() + 40);
+     }},
+    {"a table that scrolls its rows with a field right below it", nullptr,
+     [](QDialog *d) {
+       auto *t = new QTableWidget(12, 1, d);
+       t->setGeometry(10, 10, 200, 280 - 10 - 30);
+       lcField(d, "3.500,00", 100)->move(10, 265);
+     }},
+    {"a field that shows its value disabled", "disabled value",
+     [](QDialog *d) { lcField(d, "Mustermann", 120)->setEnabled(false); }},
+    {"a read-only field", nullptr,
+     [](QDialog *d) { lcField(d, "Mustermann", 120)->setReadOnly(true); }},
+    {"fields of a group box switched off", nullptr,
+     [](QDialog *d) {
+       auto *g = new QGroupBox(QStringLiteral("Proxy"), d);
+       g->setCheckable(true);
+       g->setGeometry(5, 5, 300, 100);
+       lcField(g, "proxy.example", 150)->move(10, 40);
+       g->setChecked(false);
+     }},
+    {"a selection that shows none of its entries", "empty value",
+     [](QDialog *d) {
+       auto *c = new QComboBox(d);
+       c->addItems({QStringLiteral("30 s"), QStringLiteral("60 s")});
+       c->setCurrentIndex(-1);
+       c->setGeometry(10, 10, 80, 22);
+     }},
+    {"a selection whose blank entry is chosen", nullptr,
+     [](QDialog *d) {
+       auto *c = new QComboBox(d);
+       c->addItems({QString(), QStringLiteral("von"), QStringLiteral("zu")});
+       c->setGeometry(10, 10, 80, 22);
+     }},
+    {"a selection without entries", nullptr,
+     [](QDialog *d) { (new QComboBox(d))->setGeometry(10, 10, 80, 22); }},
+    {"two labels whose texts run together", "touching",
+     [](QDialog *d) {
+       lcLabel(d, "Größe:", 10, 10, lcAdvance(d, "Größ" "e:"));
+       lcLabel(d, "Art:", 10 + lcAdvance(d, "Größ" "e:"), 10, 60);
+     }},
+    {"a label that touches its field", "touching",
+     [](QDialog *d) {
+       QLabel *l = lcLabel(d, "Name:", 10, 10, 80);
+       l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+       lcField(d, "Muster", 100)->move(90, 10);
+     }},
+    {"a label with a gap before its field", nullptr,
+     [](QDialog *d) {
+       lcLabel(d, "Name:", 10, 10, 80);
+       lcField(d, "Muster", 100)->move(96, 10);
+     }},
+    {"a text drawn with a ligature", "ligature",
+     [](QDialog *d) {
+       QLabel *l = lcLabel(d, "Pers.Nr.", 10, 10, 150);
+       QFont f(QString::fromLatin1(ke_test_family_name(KeTestFamily::NimbusSans)));
+       f.setStyleStrategy(QFont::PreferDefault);
+       l->setFont(f);
+     }},
+    {"a text without shaping keeps its letters", nullptr,
+     [](QDialog *d) {
+       QLabel *l = lcLabel(d, "Pers.Nr.", 10, 10, 150);
+       QFont f(QString::fromLatin1(ke_test_family_name(KeTestFamily::NimbusSans)));
+       f.setStyleStrategy(QFont::PreferNoShaping);
+       l->setFont(f);
+     }},
     {"a window larger than the screen", "too large",
      [](QDialog *d) { d->resize(ke_layout_max_window.width() + 100, 600); }},
     {"a window as large as the screen", nullptr,
@@ -326,7 +424,9 @@ const LcCase kLcCases[] = {
 // Runs every case; prints what went wrong and ends the process with the
 // number of failed cases.
 [[noreturn]] void lcRunCases() {
-  ke_gui_app();
+  // Nimbus Sans loaded by file for the ligature's cases, the test font kept.
+  ke_gui_use_test_fonts(ke_gui_app(), kTestFontPointSize, KeTestFamily::NimbusSans);
+  ke_gui_use_test_fonts(ke_gui_app());
   int failed = 0;
   for (const LcCase &c : kLcCases) {
     auto d = std::make_unique<QDialog>();

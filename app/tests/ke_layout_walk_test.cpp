@@ -15,11 +15,12 @@
 // Then the window is closed with Escape or its close button; a question
 // that comes up then is answered the same way, so nothing is ever saved. The
 // walk runs at the test font's size and at 11 pt (the display settings' font
-// of a larger desktop) in DejaVu Sans, and at 11 pt in Nimbus Sans and
-// Liberation Sans (the metrics of Helvetica and Arial), each in a child
-// process on a copy of the sample data directory (with one more employee,
-// who has left, and a correction of the month before) and each font loaded
-// by file. The test fails with one line per finding; findings on the list of
+// of a larger desktop) in DejaVu Sans, at 11 pt in Nimbus Sans and
+// Liberation Sans (the metrics of Helvetica and Arial), and at a desktop's
+// 11 pt (the platform's 9 pt on a screen of 117 dpi), each in a child
+// process on the walk's sample (ke_sample_walk_company: a month later, with
+// a correction of the month before and one more employee, who has left) and
+// each font loaded by file. The test fails with one line per finding; findings on the list of
 // known ones (ke_layout_known.h) are written to findings.txt as "known" and
 // printed as warnings.
 
@@ -29,6 +30,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QHash>
+#include <QImage>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -38,6 +42,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPointer>
+#include <QScreen>
 #include <QSet>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -127,6 +132,7 @@ const char *const kLwNotOpeners[] = {"Standardwerte...", "Kopieren..."};
 
 // Rows of a list that the walk chooses in a window of one record a row.
 constexpr int kLwRowsPerList = 3;
+int g_lwRowsPerList = kLwRowsPerList;
 
 // A question that stands before the window of an entry, and the button
 // that goes on to the window.
@@ -164,6 +170,12 @@ struct LwWalk {
   std::string findings;   // file of the findings, one a line
   std::string log;        // file of what the walk did
   int shot = 0;
+  // What the walk spends its time on: the check, the pictures (grab and
+  // file), in ms.
+  qint64 checkNs = 0, pictureNs = 0;
+  // The pictures taken: a page that looks as one before (another row of a
+  // list with the same values shown) is named in the log, not written again.
+  QHash<QByteArray, QString> pictures;
   QSet<QString> seen;     // findings reported already
   QString entry;          // the menu entry being walked
   QString goOn;           // the button for the question before its window
@@ -200,7 +212,11 @@ void lwLook(QWidget *w, const QString &page) {
   const QString where = g_lw.entry + (page.isEmpty() ? QString() : QStringLiteral(" > ") + page);
   int fresh = 0;
   QStringList known;
-  for (const QString &f : ke_layout_check(w, QString(), KeFitCheck::All, &known)) {
+  QElapsedTimer took;
+  took.start();
+  const QStringList found = ke_layout_check(w, QString(), KeFitCheck::All, &known);
+  g_lw.checkNs += took.nsecsElapsed();
+  for (const QString &f : found) {
     if (g_lw.seen.contains(f)) continue;
     g_lw.seen.insert(f);
     ++fresh;
@@ -215,9 +231,29 @@ void lwLook(QWidget *w, const QString &page) {
   const QString name = QStringLiteral("%1-%2").arg(++g_lw.shot, 3, 10, QLatin1Char('0')).arg(
       lwFileName(QString::fromLatin1(w->metaObject()->className()) +
                  (page.isEmpty() ? QString() : QLatin1Char('-') + page)));
-  w->grab().save(g_lw.shots + QLatin1Char('/') + name + QStringLiteral(".png"));
-  lwSay(QStringLiteral("  looked: %1 '%2' %3: %4 new findings").arg(
-      QString::fromLatin1(w->metaObject()->className()), w->windowTitle(), page).arg(fresh));
+  took.restart();
+  // KE_LAYOUT_SHOTS=findings (CI): only the pages with findings, which a
+  // failure names; otherwise every page, to look through all at once.
+  static const bool onlyFindings = qEnvironmentVariable("KE_LAYOUT_SHOTS") == QLatin1String("findings");
+  QString file;
+  bool again = false;
+  if (!onlyFindings || fresh > 0 || !known.isEmpty()) {
+    const QImage picture = w->grab().toImage();
+    const QByteArray sum = QCryptographicHash::hash(
+        QByteArrayView(picture.constBits(), picture.sizeInBytes()), QCryptographicHash::Md5);
+    file = g_lw.pictures.value(sum);
+    again = !file.isEmpty();
+    if (!again) {
+      file = name + QStringLiteral(".png");
+      g_lw.pictures.insert(sum, file);
+      // The fastest compression: the pictures are looked at, not kept.
+      picture.save(g_lw.shots + QLatin1Char('/') + file, "PNG", 80);
+    }
+  }
+  g_lw.pictureNs += took.nsecsElapsed();
+  lwSay(QStringLiteral("  looked: %1 '%2' %3: %4 new findings%5").arg(
+      QString::fromLatin1(w->metaObject()->className()), w->windowTitle(), page).arg(fresh)
+            .arg(again ? QStringLiteral(" (looks as ") + file + QLatin1Char(')') : QString()));
 }
 
 // The tab widgets of w that no other tab widget of w holds.
@@ -369,7 +405,7 @@ void lwRecords(QWidget *w) {
     QList<QTreeWidgetItem *> rows;
     int top = 0;
     for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-      if (!(*it)->parent() && ++top > kLwRowsPerList) break;
+      if (!(*it)->parent() && ++top > g_lwRowsPerList) break;
       rows << *it;
     }
     lwSay(QStringLiteral("  list %1: %2 rows").arg(list).arg(rows.size()));
@@ -708,6 +744,10 @@ struct LwFonts {
   KeTestFamily family;
   const char *folder;  // below <build>/layout-shots
   int pointSize;
+  // The screen's logical DPI as the window system gives it (0: the offscreen
+  // platform's 96), and the rows of each employee list chosen.
+  int dpi = 0;
+  int rowsPerList = kLwRowsPerList;
 };
 
 // The folder of the walk's pictures and findings:
@@ -720,10 +760,35 @@ std::string lwFolder(const LwFonts &f) {
 // size; the general one becomes the application's font (QApplication::setFont).
 void lwRun(const LwFonts &f) {
   ke_gui_use_test_fonts(tevQApplication::instance(), f.pointSize, f.family);
-  lwSay(QStringLiteral("font: %1 %2 pt").arg(QApplication::font().family()).arg(QApplication::font().pointSize()));
+  // Qt scales a screen of more than 96 dpi by its ratio to 96: the windows
+  // see 96 dpi and draw with that many device pixels a pixel.
+  const QScreen *screen = QApplication::primaryScreen();
+  const qreal dpi = screen ? screen->logicalDotsPerInch() * screen->devicePixelRatio() : 0;
+  lwSay(QStringLiteral("font: %1 %2 pt at %3 dpi (%4 device pixels a pixel)")
+            .arg(QApplication::font().family())
+            .arg(QApplication::font().pointSize())
+            .arg(dpi)
+            .arg(screen ? screen->devicePixelRatio() : 0));
+  if (qRound(dpi) != (f.dpi > 0 ? f.dpi : 96))
+    lwSay(QStringLiteral("FAILED: the screen has not the desktop's %1 dpi").arg(f.dpi));
 }
 
 void lwChild(const KeAppEnv &env, const LwFonts &fonts) {
+  g_lwRowsPerList = fonts.rowsPerList;
+  if (fonts.dpi > 0) {
+    // The screen of a desktop whose window system gives its own DPI
+    // (QT_FONT_DPI of an X server): the offscreen platform's screen with
+    // that DPI, as large as the smallest screen the windows are made for.
+    const std::string conf = env.dir().file("screen.json");
+    if (FILE *f = fopen(conf.c_str(), "w")) {
+      fprintf(f,
+              "{\"screens\": [{\"name\": \"desktop\", \"x\": 0, \"y\": 0, \"width\": %d, "
+              "\"height\": %d, \"logicalDpi\": %d, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n",
+              ke_layout_max_window.width(), ke_layout_max_window.height(), fonts.dpi);
+      fclose(f);
+    }
+    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + conf).c_str(), 1);
+  }
   g_lw.shots = QString::fromStdString(lwFolder(fonts));
   QDir(g_lw.shots).removeRecursively();
   QDir().mkpath(g_lw.shots);
@@ -751,7 +816,9 @@ void lwChild(const KeAppEnv &env, const LwFonts &fonts) {
       g_lw.entry = QStringLiteral("main window");
       for (QWidget *w : lwTopLevels()) lwLook(w, QString());
       lwMenus(k);
-      lwSay(QStringLiteral("walk: %1 ms, %2 pictures").arg(clock.elapsed()).arg(g_lw.shot));
+      lwSay(QStringLiteral("walk: %1 ms, %2 pages, %3 pictures; check %4 ms, pictures %5 ms")
+                .arg(clock.elapsed()).arg(g_lw.shot).arg(g_lw.pictures.size())
+                .arg(g_lw.checkNs / 1000000).arg(g_lw.pictureNs / 1000000));
       fflush(nullptr);
       _exit(0);
     });
@@ -767,20 +834,14 @@ void lwTest(const LwFonts &fonts) {
       conf && std::string(conf).find("/dejavu.conf") == std::string::npos)
     GTEST_SKIP() << "the walk loads its fonts by file; it runs under dejavu.conf only";
   KeAppEnv env;
-  // The sample with one more employee, who has left, and a correction of
-  // the month before for the first: the list of those who left has a row to
-  // choose, and the first has the row of his correction.
-  ke_sample_company company = ke_sample_default_company();
-  company.employees.front().recalc_mo = 12;
-  company.employees.front().recalc_year = 2024;
-  ke_sample_employee left = company.employees.back();
-  left.pnr = 3;
-  left.name = "Altmann";
-  left.first_name = "Otto";
-  left.left = "31.12.2024";
-  company.employees.push_back(left);
-  ASSERT_TRUE(env.writeSample(company));
-  GTEST_FLAG_SET(death_test_style, "fast");
+  // The sample a month later, with a correction of the month before (one
+  // the program lets a clerk make) and one more employee, who has left: the
+  // list of those who left has a row to choose, and the first employee has
+  // the row of his correction.
+  ASSERT_TRUE(env.writeSample(ke_sample_walk_company()));
+  // The screen's DPI is the platform's when the application starts: with an
+  // application made already, the walk runs in a fresh process.
+  GTEST_FLAG_SET(death_test_style, fonts.dpi > 0 && QCoreApplication::instance() ? "threadsafe" : "fast");
   EXPECT_EXIT(lwChild(env, fonts), ::testing::ExitedWithCode(0), "");
   const std::string log = ke_app_read(env.dir().file("walk.log"));
   const std::string findings = ke_app_read(lwFolder(fonts) + "/findings.txt");
@@ -806,7 +867,8 @@ void lwTest(const LwFonts &fonts) {
     const size_t close = line.find(']', open + 2);
     const std::string window = open == std::string::npos ? "?" : line.substr(open + 2, close - open - 2);
     std::string kind = "?";
-    for (const char *k : {"text cut", "overlap", "outside", "too large", "doubled"})
+    for (const char *k : {"text cut", "overlap", "outside", "too large", "doubled", "squeezed",
+                          "disabled value", "empty value", "touching", "ligature"})
       if (kind == "?" && line.find(std::string("]: ") + k) != std::string::npos) kind = k;
     ++count[window][kind];
   }
@@ -844,4 +906,13 @@ TEST(LayoutWalkNimbusSans, EveryWindowOfTheMenusGivesEachTextItsRoomAt11pt) {
 
 TEST(LayoutWalkLiberationSans, EveryWindowOfTheMenusGivesEachTextItsRoomAt11pt) {
   lwTest({KeTestFamily::LiberationSans, "liberation-sans", 11});
+}
+
+// 11 pt the way a desktop makes it: the platform's default font (9 pt) on
+// a screen of 117 dpi (QT_FONT_DPI=117 on a plain X server), in Nimbus Sans
+// as fontconfig prefers it there; pixel metrics of the style grow with the
+// DPI, fields and lists take the font too. The first row of each employee
+// list is enough: the other set-ups look at the rest.
+TEST(LayoutWalkDesktopFont, EveryWindowOfTheMenusGivesEachTextItsRoomAt117dpi) {
+  lwTest({KeTestFamily::NimbusSans, "desktop-117dpi", 9, 117, 1});
 }

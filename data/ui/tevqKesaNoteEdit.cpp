@@ -11,6 +11,7 @@
 #include "tevQFrame.h"
 #include "tevQLineEdit.h"
 #include "tevQMultiLineEdit.h"
+#include "tevqDesignLayout.h"
 #include "tevQPushButton.h"
 #include "tevq_err.h"
 #include "tevq_validate_err.h"
@@ -32,7 +33,9 @@ tevqKesaNoteEdit::tevqKesaNoteEdit(QWidget *parent, const ke_xml_note *note)
   period_ = new tevQLineEdit(this, nullptr, tevQLineEdit::Date);
   period_->setDateFormat("%m.%Y");
   period_->setMaxLength(7);
-  period_->setGeometry(10, 20, 50, 20);
+  period_->setGeometry(10, 20, 70, 20);
+  // A period always has the form "MM.JJJJ": the field has its room.
+  tevqDesignLayout::setRoomFor(period_, QStringLiteral("00.0000"));
   period_->setLabel("Abrechnung (MM.JJJJ):");
   if (seq) seq->add(period_, 1);
 

@@ -531,7 +531,7 @@ int tevqKesaPers::syncTd(pers_userdata *row) {
   if (!row) {
     tab_->hide();
     info_->setText(QString::fromLatin1(
-        "Es ist kein Mitarbeiter ausgewählt.Bitte wählen Sie einen Mitarbeiter aus, bzw. legen "
+        "Es ist kein Mitarbeiter ausgewählt. Bitte wählen Sie einen Mitarbeiter aus, bzw. legen "
         "Sie einen neuen Mitarbeiter an."));
     info_->show();
     return 0;

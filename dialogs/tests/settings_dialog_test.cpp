@@ -226,7 +226,9 @@ TEST_F(SettingsDialogTest, DtaTimeValuesShownAndSavedBack) {
   struct Case {
     const char *stored, *shown, *saved;
   } cases[] = {
-      {"60000", "", "60000"},       {nullptr, "", "60000"},          {"999", "", "60000"},
+      {"60000", "1 Minute (Standard)", "60000"},
+      {nullptr, "1 Minute (Standard)", "60000"},
+      {"999", "1 Minute (Standard)", "60000"},
       {"120000", "2 Minuten", "120000"}, {"-1", "manuell", "-1"},
   };
   for (const Case &c : cases) {
@@ -238,7 +240,7 @@ TEST_F(SettingsDialogTest, DtaTimeValuesShownAndSavedBack) {
     EXPECT_EQ(settingsVal(kesa->config()->dta_portal_poll_interval), c.saved);
   }
   EXPECT_STREQ(tevqKesaConfigDta::dtaTimeValue("1 Minute"), "60000");
-  EXPECT_STREQ(tevqKesaConfigDta::dtaTimeLabel("60000"), "");
+  EXPECT_STREQ(tevqKesaConfigDta::dtaTimeLabel("60000"), "1 Minute (Standard)");
 }
 
 TEST_F(SettingsDialogTest, DtaPortalProxyAndReplyAddress) {

@@ -132,7 +132,7 @@ TEST_F(SecFirmaTest, TakeOverRewritesEveryUsersKeyRing) {
   tevqKesaConfigSecFirma dlg(nullptr, &kesa, entry(), nullptr, true);
   EXPECT_EQ(dlg.keyEdit()->val(), QString::fromLatin1(dataKey.c_str()));
   EXPECT_EQ(dlg.nameEdit()->val(), QStringLiteral("Alpha GmbH"));
-  EXPECT_FALSE(dlg.fknEdit()->isEnabled());
+  EXPECT_TRUE(dlg.fknEdit()->isReadOnly());
   show(dlg);
   ke_type_into(dlg.portalUserEdit(), QStringLiteral("pörtal"));
   ke_type_into(dlg.portalPassEdit(), QStringLiteral("Geheim1"));
@@ -158,7 +158,7 @@ TEST_F(SecFirmaTest, NewEntryIsAddedAndSaved) {
   auto *fresh = static_cast<ke_xml_key_firma *>(ke_xml_key_firma_new(nullptr, nullptr));
   ke_xml_set_text(&fresh->data_key, "ffeeddccbbaa99887766554433221100");
   tevqKesaConfigSecFirma dlg(nullptr, &kesa, fresh, nullptr, false);
-  EXPECT_TRUE(dlg.fknEdit()->isEnabled());
+  EXPECT_FALSE(dlg.fknEdit()->isReadOnly());
   show(dlg);
   ke_type_into(dlg.fknEdit(), QStringLiteral("234567"));
   ke_type_into(dlg.nameEdit(), QStringLiteral("Beta KG"));

@@ -39,6 +39,10 @@
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
+#include <QGlyphRun>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QtMath>
 #include <QToolBar>
 #include <QToolButton>
@@ -114,6 +118,36 @@ void layoutFit(LayoutCtx &c, const QWidget *w, const QString &text, QSize need, 
     layoutCut(c, w, text, need, has, what);
 }
 
+// A text drawn with fewer signs than it has letters: the font's shaping
+// joins letters into a ligature ("No" into one sign), and the person reads
+// another word than the text holds. Compared with the same text laid out
+// without shaping, which draws a sign for each letter.
+int layoutGlyphCount(const QString &text, const QFont &font) {
+  QTextLayout layout(text, font);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  if (line.isValid()) line.setLineWidth(1e6);
+  layout.endLayout();
+  int n = 0;
+  for (const QGlyphRun &run : layout.glyphRuns()) n += static_cast<int>(run.glyphIndexes().size());
+  return n;
+}
+
+void layoutCheckLigature(LayoutCtx &c, const QWidget *w, const QString &text, const QFont &font,
+                         const QString &what = QString()) {
+  if (c.what == KeFitCheck::Placement) return;
+  const QString plain = text.simplified();
+  if (plain.size() < 2 || (font.styleStrategy() & QFont::PreferNoShaping)) return;
+  QFont unshaped(font);
+  unshaped.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+  const int drawn = layoutGlyphCount(plain, font), letters = layoutGlyphCount(plain, unshaped);
+  if (drawn >= letters) return;
+  c.out << QStringLiteral("%1: ligature: %2%3: drawn with %4 signs for %5 letters")
+               .arg(c.head, layoutWho(w, c, plain),
+                    what.isEmpty() ? QString() : QLatin1Char(' ') + what)
+               .arg(drawn).arg(letters);
+}
+
 // Plain text: the widest line's advance, the lines' height.
 QSize layoutPlainSize(const QFontMetrics &fm, const QString &text) {
   const QStringList lines = text.split(QLatin1Char('\n'));
@@ -168,10 +202,12 @@ void layoutCheckLabel(LayoutCtx &c, QLabel *l) {
     doc.setHtml(text);
     const QSize need(qCeil(doc.idealWidth()), qCeil(doc.size().height()));
     layoutFit(c, l, doc.toPlainText(), need, cr.size(), QStringLiteral("rich text"));
+    layoutCheckLigature(c, l, doc.toPlainText(), l->font());
     return;
   }
   const QString shown = l->buddy() ? ke_layout_shown_text(text) : text;
   layoutFit(c, l, shown, layoutPlainSize(l->fontMetrics(), shown), cr.size());
+  layoutCheckLigature(c, l, shown, l->font());
 }
 
 void layoutCheckPushButton(LayoutCtx &c, QPushButton *b) {
@@ -198,6 +234,7 @@ void layoutCheckPushButton(LayoutCtx &c, QPushButton *b) {
   }
   if (b->menu()) need.rwidth() += b->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &opt, b);
   layoutFit(c, b, shown, need, cr.size());
+  layoutCheckLigature(c, b, shown, b->font());
 }
 
 // Check and radio boxes: indicator, spacing and text, as the style sizes them.
@@ -206,6 +243,7 @@ void layoutCheckIndicatorButton(LayoutCtx &c, QAbstractButton *b) {
   if (shown.trimmed().isEmpty()) return;
   const QSize need(b->sizeHint().width(), b->fontMetrics().height());
   layoutFit(c, b, shown, need, b->size());
+  layoutCheckLigature(c, b, shown, b->font());
 }
 
 QStyleOptionGroupBox layoutGroupOption(const QGroupBox *g) {
@@ -249,6 +287,7 @@ void layoutCheckGroupBox(LayoutCtx &c, QGroupBox *g) {
     width += box.width() + g->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &opt, g);
   }
   layoutFit(c, g, shown, QSize(width, fm.height()), g->size(), QStringLiteral("group title"));
+  layoutCheckLigature(c, g, shown, g->font());
 }
 
 void layoutCheckTabBar(LayoutCtx &c, QTabBar *t) {
@@ -256,7 +295,10 @@ void layoutCheckTabBar(LayoutCtx &c, QTabBar *t) {
   // ones, with them the titles at both ends of what the bar shows.
   if (t->count() < 1) return;
   QStringList texts;
-  for (int i = 0; i < t->count(); ++i) texts << ke_layout_shown_text(t->tabText(i));
+  for (int i = 0; i < t->count(); ++i) {
+    texts << ke_layout_shown_text(t->tabText(i));
+    layoutCheckLigature(c, t, texts.back(), t->font(), QStringLiteral("tab"));
+  }
   // The bar's own need is all tabs side by side (or one above the other).
   const QSize need = t->sizeHint();
   const bool across = t->shape() == QTabBar::RoundedNorth || t->shape() == QTabBar::RoundedSouth ||
@@ -339,6 +381,56 @@ bool layoutContains(const QRect &outer, const QRect &inner) {
          inner.right() <= outer.right() + kSlack && inner.bottom() <= outer.bottom() + kSlack;
 }
 
+// Where a label draws its text, in its parent's coordinates (empty: it
+// has none, or more than its room, which is reported as cut).
+QRect layoutLabelText(const QLabel *l) {
+  if (l->wordWrap() || l->text().trimmed().isEmpty() || !l->pixmap().isNull()) return QRect();
+  const int m = l->margin();
+  const QRect cr = l->contentsRect().adjusted(m, m, -m, -m);
+  QSize need;
+  if (layoutIsRich(l)) {
+    QTextDocument doc;
+    doc.setDefaultFont(l->font());
+    doc.setDocumentMargin(0);
+    doc.setHtml(l->text());
+    need = QSize(qCeil(doc.idealWidth()), qCeil(doc.size().height()));
+  } else {
+    need = layoutPlainSize(l->fontMetrics(), l->buddy() ? ke_layout_shown_text(l->text()) : l->text());
+  }
+  if (need.width() > cr.width() + kSlack) return QRect();
+  const Qt::Alignment a = QStyle::visualAlignment(l->layoutDirection(), l->alignment());
+  return QStyle::alignedRect(l->layoutDirection(), a, need.boundedTo(cr.size()), cr).translated(l->pos());
+}
+
+// A label's text that ends where the next label or field begins in its
+// row: the two read as one ("Größe:Art:").
+constexpr int kTouchGap = 3;
+
+void layoutCheckTouching(LayoutCtx &c, const QList<QWidget *> &kids) {
+  if (c.what != KeFitCheck::All && c.what != KeFitCheck::Captions) return;
+  for (QWidget *a : kids) {
+    auto *l = qobject_cast<QLabel *>(a);
+    if (!l) continue;
+    const QRect text = layoutLabelText(l);
+    if (text.isEmpty()) continue;
+    for (QWidget *b : kids) {
+      if (b == a || layoutIsBackdrop(b) || (a->geometry() & b->geometry()).isValid()) continue;
+      QRect rb = b->geometry();
+      if (auto *lb = qobject_cast<QLabel *>(b)) {
+        rb = layoutLabelText(lb);
+        if (rb.isEmpty()) continue;
+      }
+      const int common = std::min(text.bottom(), rb.bottom()) - std::max(text.top(), rb.top());
+      if (common <= kSlack || rb.left() <= text.center().x()) continue;
+      const int gap = rb.left() - text.right() - 1;
+      if (gap >= kTouchGap) continue;
+      c.out << QStringLiteral("%1: touching: %2 ends %3 px before %4 at %5")
+                   .arg(c.head, layoutWho(a, c, layoutTextOf(a))).arg(gap)
+                   .arg(layoutWho(b, c, layoutTextOf(b)), layoutRect(b->geometry()));
+    }
+  }
+}
+
 void layoutCheckChildren(LayoutCtx &c, QWidget *parent) {
   QList<QWidget *> kids;
   for (QObject *o : parent->children()) {
@@ -346,6 +438,7 @@ void layoutCheckChildren(LayoutCtx &c, QWidget *parent) {
     if (w && !w->isWindow() && w->isVisible()) kids << w;
   }
   const QRect inside = parent->rect();
+  layoutCheckTouching(c, kids);
   for (int i = 0; i < kids.size(); ++i) {
     QWidget *a = kids[i];
     const QRect ra = a->geometry();
@@ -394,6 +487,38 @@ void layoutCheckChildren(LayoutCtx &c, QWidget *parent) {
   }
 }
 
+// A field that shows its value greyed out: a value the person may only
+// read is shown in a read-only field, which keeps the colours of a text. A
+// box the person switches off greys what it holds as a choice, not as a
+// read-only value.
+void layoutCheckDisabled(LayoutCtx &c, const QWidget *w, const QString &value) {
+  if (c.what != KeFitCheck::All || w->isEnabled() || value.trimmed().isEmpty()) return;
+  for (const QWidget *p = w->parentWidget(); p && p != c.window; p = p->parentWidget())
+    if (auto *g = qobject_cast<const QGroupBox *>(p); g && g->isCheckable() && !g->isChecked())
+      return;
+  c.out << QStringLiteral("%1: disabled value: %2 shows its value greyed out at %3")
+               .arg(c.head, layoutWho(w, c, value), layoutRect(w->geometry()));
+}
+
+// A field that shows nothing: a selection that shows no text while none of
+// its entries is blank, so that nothing it offers is what it shows (the
+// value in force, or the default that no value stands for, is not found
+// among its entries). A blank entry of its own is a choice ("none"), and a
+// placeholder says what nothing means.
+void layoutCheckEmpty(LayoutCtx &c, const QComboBox *b) {
+  if (c.what != KeFitCheck::All || !b->isEnabled() || !b->currentText().trimmed().isEmpty()) return;
+  if (b->isEditable() && b->lineEdit() && !b->lineEdit()->placeholderText().isEmpty()) return;
+  if (!b->isEditable() && b->currentIndex() < 0 && !b->placeholderText().isEmpty()) return;
+  int offered = 0;
+  for (int i = 0; i < b->count(); ++i) {
+    if (b->itemText(i).trimmed().isEmpty()) return;
+    ++offered;
+  }
+  if (offered == 0) return;
+  c.out << QStringLiteral("%1: empty value: %2 shows nothing of its %3 entries at %4")
+               .arg(c.head, layoutWho(b, c, QString())).arg(offered).arg(layoutRect(b->geometry()));
+}
+
 // A field's value wider or lower than the field: Qt scrolls it, and the
 // person sees part of it without a sign that more is there. A field of ours
 // that marks a cut value (colour and tool tip) says so itself.
@@ -401,6 +526,8 @@ void layoutCheckLineEdit(LayoutCtx &c, QLineEdit *e, const QWidget *shownAs = nu
   if (auto *t = qobject_cast<const tevQLineEdit *>(e); t && t->showsCutValue()) return;
   const QString text = e->displayText();
   if (text.isEmpty()) return;
+  layoutCheckDisabled(c, shownAs ? shownAs : e, text);
+  if (e->echoMode() == QLineEdit::Normal) layoutCheckLigature(c, shownAs ? shownAs : e, text, e->font());
   const QRect area = tevq_lineEditTextArea(e, e->rect());
   const QFontMetrics fm = e->fontMetrics();
   // The cursor at the end of the text takes its pixel too.
@@ -412,15 +539,36 @@ void layoutCheckLineEdit(LayoutCtx &c, QLineEdit *e, const QWidget *shownAs = nu
 // The current text of a combo box in its text area.
 void layoutCheckComboBox(LayoutCtx &c, QComboBox *b) {
   if (b->isEditable()) {
+    layoutCheckEmpty(c, b);
     if (b->lineEdit() && b->lineEdit()->isVisible()) layoutCheckLineEdit(c, b->lineEdit(), b);
     return;
   }
+  layoutCheckEmpty(c, b);
   const QString text = b->currentText();
   if (text.isEmpty()) return;
+  layoutCheckDisabled(c, b, text);
+  layoutCheckLigature(c, b, text, b->font());
   const QRect area = tevq_comboBoxTextArea(b, b->rect());
   const QFontMetrics fm = b->fontMetrics();
   layoutFit(c, b, text, QSize(fm.horizontalAdvance(text), fm.height()), area.size(),
             QStringLiteral("value"));
+}
+
+// A text that begins at "at" in a list that scrolls sideways and needs
+// "need" is cut at the list's visible right edge ("length"), where a person
+// would widen the window to read it, and a window within the largest size
+// would show it whole: the list is narrower than its contents only because
+// its window is.
+bool layoutCutAtEdge(const QAbstractItemView *v, int at, int need, int length) {
+  if (at + need <= length + kSlack || at >= length) return false;
+  // All columns side by side, as far as they reach to the right.
+  int wide = at + need;
+  if (auto *t = qobject_cast<const QTreeView *>(v))
+    wide = std::max(wide, t->header()->length() - t->header()->offset());
+  else if (auto *t = qobject_cast<const QTableView *>(v))
+    wide = std::max(wide, t->horizontalHeader()->length() - t->horizontalHeader()->offset());
+  const int room = ke_layout_max_window.width() - v->window()->width();
+  return wide - length <= room;
 }
 
 // The sections of a header that the view shows: each has the room Qt gives
@@ -445,7 +593,14 @@ void layoutCheckHeader(LayoutCtx &c, QAbstractItemView *v, QHeaderView *h) {
       c.out << QStringLiteral("%1: text cut (header): %2 column %3 \"%4\": needs %5, has %6")
                    .arg(c.head, layoutWho(v, c, QString())).arg(i).arg(layoutShort(text))
                    .arg(need).arg(shown);
+    } else if (scrolls && h->orientation() == Qt::Horizontal &&
+               layoutCutAtEdge(v, at, need, length)) {
+      c.out << QStringLiteral("%1: text cut (edge): %2 column %3 \"%4\": needs %5, shows %6 up to "
+                              "the list's right edge")
+                   .arg(c.head, layoutWho(v, c, QString())).arg(i).arg(layoutShort(text))
+                   .arg(need).arg(length - at);
     }
+    layoutCheckLigature(c, v, text, h->font(), QStringLiteral("header"));
   }
 }
 
@@ -458,10 +613,24 @@ void layoutCheckCell(LayoutCtx &c, QAbstractItemView *v, const QModelIndex &ix, 
   if (r.isEmpty() || !v->viewport()->rect().intersects(r)) return;
   // A view that never scrolls sideways never shows what lies beyond its edge.
   int has = r.width();
-  if (qobject_cast<QListView *>(v) || v->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
-    has = std::min(has, v->viewport()->width() - r.left());
+  const bool scrolls =
+      !qobject_cast<QListView *>(v) && v->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+  if (!scrolls) has = std::min(has, v->viewport()->width() - r.left());
   const int need = v->sizeHintForIndex(ix).width();
-  if (need <= has + kSlack) return;
+  const QVariant font = ix.data(Qt::FontRole);
+  if (*reported < 3)
+    layoutCheckLigature(c, v, text, font.isValid() ? font.value<QFont>() : v->font(),
+                        QStringLiteral("row %1 column %2").arg(ix.row()).arg(ix.column()));
+  if (need <= has + kSlack) {
+    // A person scrolls a list sideways only where its window cannot grow.
+    if (!scrolls || !layoutCutAtEdge(v, r.left(), need, v->viewport()->width())) return;
+    if (++*reported > 3) return;
+    c.out << QStringLiteral("%1: text cut (edge): %2 row %3 column %4 \"%5\": needs %6, shows %7 "
+                            "up to the list's right edge")
+                 .arg(c.head, layoutWho(v, c, QString())).arg(ix.row()).arg(ix.column())
+                 .arg(layoutShort(text)).arg(need).arg(v->viewport()->width() - r.left());
+    return;
+  }
   // A long list cut in one column: the first cells tell enough.
   if (++*reported > 3) return;
   c.out << QStringLiteral("%1: text cut (cell): %2 row %3 column %4 \"%5\": needs %6, has %7")
@@ -469,8 +638,66 @@ void layoutCheckCell(LayoutCtx &c, QAbstractItemView *v, const QModelIndex &ix, 
                .arg(layoutShort(text)).arg(need).arg(has);
 }
 
+// The height of a row of the view.
+int layoutRowHeight(QAbstractItemView *v) {
+  if (auto *t = qobject_cast<QTableView *>(v)) {
+    const int first = t->rowAt(0);
+    return first >= 0 ? t->rowHeight(first) : t->verticalHeader()->defaultSectionSize();
+  }
+  int h = v->model() && v->model()->rowCount(v->rootIndex()) > 0 ? v->sizeHintForRow(0) : 0;
+  return h > 0 ? h : v->fontMetrics().height() + 2;
+}
+
+// Free height below w in its parent: up to the next visible sibling below
+// it (side by side with it) or the parent's bottom.
+int layoutRoomBelow(const QWidget *w) {
+  const QWidget *p = w->parentWidget();
+  if (!p) return 0;
+  const QRect r = w->geometry();
+  int limit = p->height();
+  for (QObject *o : p->children()) {
+    auto *s = qobject_cast<QWidget *>(o);
+    if (!s || s == w || s->isWindow() || !s->isVisible()) continue;
+    const QRect q = s->geometry();
+    if (q.top() <= r.bottom() - kSlack || q.right() < r.left() || q.left() > r.right()) continue;
+    if (layoutContains(q, r)) continue;  // a frame it lies on
+    limit = std::min(limit, q.top());
+  }
+  return limit - r.bottom() - 1;
+}
+
+// A list or table that shows fewer rows than it holds while its window
+// has room below it, or while it is lower than two rows: the person
+// scrolls through a slit. (A row of totals that holds its one row is whole.)
+void layoutCheckRows(LayoutCtx &c, QAbstractItemView *v) {
+  if (c.what != KeFitCheck::All || qobject_cast<QListView *>(v)) return;
+  const int row = layoutRowHeight(v);
+  const int port = v->viewport()->height();
+  const int held = v->model()->rowCount(v->rootIndex());
+  if (row <= 0) return;
+  if (port < 2 * row - kSlack && held * row > port + kSlack) {
+    c.out << QStringLiteral("%1: squeezed: %2 shows %3 px of rows, less than two rows of %4 px")
+                 .arg(c.head, layoutWho(v, c, QString())).arg(port).arg(row);
+    return;
+  }
+  if (held * row <= port + kSlack) return;
+  for (const QWidget *w = v; w && w != c.window && !w->isWindow(); w = w->parentWidget()) {
+    if (qobject_cast<const QAbstractScrollArea *>(w->parentWidget())) return;  // a viewport
+    if (w->parentWidget() && qobject_cast<const QAbstractScrollArea *>(w->parentWidget()->parentWidget()))
+      return;  // a form that scrolls
+    const int room = layoutRoomBelow(w);
+    if (room >= 2 * row) {
+      c.out << QStringLiteral("%1: squeezed: %2 shows %3 of %4 rows with %5 px free below %6")
+                   .arg(c.head, layoutWho(v, c, QString())).arg(port / row).arg(held).arg(room)
+                   .arg(layoutWho(w, c, QString()));
+      return;
+    }
+  }
+}
+
 void layoutCheckItemView(LayoutCtx &c, QAbstractItemView *v) {
   if (!v->model()) return;
+  layoutCheckRows(c, v);
   QAbstractItemModel *m = v->model();
   const QRect port = v->viewport()->rect();
   std::map<int, int> reported;  // per column: cells reported
@@ -529,11 +756,17 @@ QRect layoutOwnPicture(QPushButton *b) {
   const QString text = b->text();
   const QSignalBlocker block(b);
   b->QAbstractButton::setText(QString());
-  QImage drawn(b->size(), QImage::Format_ARGB32);
+  // Both faces at the screen's device pixels: the style draws its frame
+  // from pictures made for them.
+  const qreal dpr = b->devicePixelRatioF();
+  const QSize device = (QSizeF(b->size()) * dpr).toSize();
+  QImage drawn(device, QImage::Format_ARGB32);
+  drawn.setDevicePixelRatio(dpr);
   drawn.fill(Qt::magenta);
   b->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
   b->QAbstractButton::setText(text);
-  QImage plain(b->size(), QImage::Format_ARGB32);
+  QImage plain(device, QImage::Format_ARGB32);
+  plain.setDevicePixelRatio(dpr);
   plain.fill(Qt::magenta);
   {
     QStyleOptionButton opt;
@@ -556,7 +789,8 @@ QRect layoutOwnPicture(QPushButton *b) {
     for (int x = 0; x < drawn.width(); ++x)
       if (a[x] != p[x]) r |= QRect(x, y, 1, 1);
   }
-  return r;
+  if (r.isEmpty() || dpr == 1.0) return r;
+  return QRectF(r.x() / dpr, r.y() / dpr, r.width() / dpr, r.height() / dpr).toAlignedRect();
 }
 
 // A picture the button draws itself must keep clear of its text, which the
@@ -587,6 +821,10 @@ bool layoutCheckValues(LayoutCtx &c, QWidget *w) {
     if (auto *e = sb->findChild<QLineEdit *>(); e && e->isVisible()) layoutCheckLineEdit(c, e, sb);
   } else if (auto *v = qobject_cast<QAbstractItemView *>(w))
     layoutCheckItemView(c, v);
+  else if (auto *pt = qobject_cast<QPlainTextEdit *>(w))
+    layoutCheckDisabled(c, pt, pt->toPlainText().left(60));
+  else if (auto *te = qobject_cast<QTextEdit *>(w))
+    layoutCheckDisabled(c, te, te->toPlainText().left(60));
   else
     return false;
   return true;

@@ -24,6 +24,22 @@
 //    button that paints a picture of its own over its text;
 //  - "outside": a child of a plain container that reaches past its parent; a
 //    form in a scroll area that scrolls sideways;
+//  - "text cut (edge)": a cell or header section of a list that scrolls
+//    sideways cut at the list's visible right edge, where a window within
+//    1280 px would show it whole (the person would have to widen it);
+//  - "squeezed": a table or tree that shows fewer rows than it holds while
+//    it is lower than two rows or has room below it in its window;
+//  - "disabled value": a field (line edit, selection, spin box, text box)
+//    that shows a value greyed out as disabled (a value to read only is a
+//    read-only field; a checkable group box switched off is a choice);
+//  - "empty value": a selection that shows nothing while none of its
+//    entries is blank (the value in force is not among them), unless a
+//    placeholder says what nothing means;
+//  - "touching": a label whose drawn text ends less than 3 px before the
+//    next label's text or field in its row;
+//  - "ligature": a text (label, button, title, tab, header, cell, value)
+//    drawn with fewer signs than letters: the font's shaping joins letters
+//    ("No" as one sign);
 //  - "too large": a top-level window larger than 1280 x 800;
 //  - "doubled": two visible push buttons of one text in the window.
 // Qt's own composite widgets (combo boxes, spin boxes, scroll areas, tab

@@ -12,6 +12,40 @@ struct KnownFinding {
 
 // Each entry names what is left to do. Remove the entry with the mend.
 const KnownFinding kKnownFindings[] = {
+    {"tevqKesaPers", "disabled value", nullptr,
+     "the pages of an employee who has left disable their fields; they are to be read-only fields"},
+    {"tevqKesaPersNew", "disabled value", nullptr,
+     "fields disabled to show a value that cannot be changed; they are to be read-only fields"},
+    {"tevqKesaConfig", "disabled value", nullptr,
+     "fields disabled to show a value that cannot be changed; they are to be read-only fields"},
+    {"tevqKesaFirmaListEntry", "disabled value", nullptr,
+     "fields disabled to show a value that cannot be changed; they are to be read-only fields"},
+    {"tevqKesaPersSelect", "disabled value", nullptr,
+     "fields disabled to show a value that cannot be changed; they are to be read-only fields"},
+    {"tevqKesaFirma", "disabled value", nullptr,
+     "fields disabled to show a value that cannot be changed; they are to be read-only fields"},
+    {"tevqKesaK", "disabled value", "cb_scope",
+     "a selection disabled to show the one scope; it is to be shown as a read-only value"},
+    {"tevqKesaUserAccess", "disabled value", ":cbx_fkn",
+     "a selection disabled to show the company being edited; it is to be a read-only value"},
+    {"tevqKesaMvData", "disabled value", nullptr,
+     "fields disabled to show a value that cannot be changed; they are to be read-only fields"},
+    {"tevqKesaAngttSearchWizard", "text cut (edge)", "angtt2010_search_list",
+     "the activity list is to show whole names (the window growing with them up to 1280 px)"},
+    {"tevqKesaFirmaListEntry", "text cut (edge)", ":tbl_sa_list",
+     "the insurer's rate table is to fit its columns in the entry window"},
+    {nullptr, nullptr, ":lv_bg_vm",
+     "the table of earlier months' adjustments is to get the width of its columns"},
+    // Lists whose fitted columns outgrow the list while a wider window would
+    // show them: the window is to grow with its list's columns (up to 1280 px).
+    {"tevqKesaPers", "text cut (edge)", "tevqKesaPersListTabList",
+     "the employee lists are to show their columns (the window growing with them)"},
+    {"tevqKesaPers", "text cut (edge)", "lv_a1",
+     "the A1 list is to show its columns (the window growing with them)"},
+    {"tevqKesaNb", "text cut (edge)", nullptr,
+     "the list of recalculations is to show its columns (the window growing with them)"},
+    {"tevqKesaKrWizard", "text cut (edge)", ":tw_ag",
+     "the accounting table is to show its columns (the window growing with them)"},
     {nullptr, nullptr, nullptr, nullptr},
 };
 

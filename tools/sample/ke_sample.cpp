@@ -171,6 +171,20 @@ ke_sample_company ke_sample_default_company() {
   return c;
 }
 
+ke_sample_company ke_sample_walk_company() {
+  ke_sample_company c = ke_sample_default_company();
+  c.mo = 2;
+  c.employees.front().recalc_mo = 1;
+  c.employees.front().recalc_year = 2025;
+  ke_sample_employee left = c.employees.back();
+  left.pnr = 3;
+  left.name = "Altmann";
+  left.first_name = "Otto";
+  left.left = "31.01.2025";
+  c.employees.push_back(left);
+  return c;
+}
+
 ke_sample_writer::ke_sample_writer(std::string dataDir, std::string referenceDir,
                                    std::string programDir)
     : d_(new Impl) {
@@ -262,6 +276,11 @@ int ke_sample_writer::writeCompany(const ke_sample_company &c, tev_el_estack *es
     path = tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, e.pnr, 0, 0, dir.c_str());
     rc = savePersonalXML(p, path.c_str(), c.fkn, nullptr, estack);
     if (rc == 0 && e.recalc_mo > 0) {
+      // A recalculation holds no fixed pay (the program's copy keeps only
+      // hourly rates, which the sample has none of): its amounts are
+      // entered for the month.
+      tev_xml2_el_list_free(p->la2_list, l_xml2_el_personal_la2_free);
+      p->la2_list = nullptr;
       path = tevqKesaSpool::fileName(SPOOL_FT_PERSONAL_NACH, e.pnr, e.recalc_mo, e.recalc_year,
                                      dir.c_str());
       rc = savePersonalXML(p, path.c_str(), c.fkn, KE_PERSONAL_NACH_TYPE, estack);
@@ -317,9 +336,9 @@ int ke_sample_writer::writeUser(const ke_sample_user &u, tev_el_estack *estack) 
 }
 
 int ke_sample_write_default(const std::string &dataDir, const std::string &referenceDir,
-                            tev_el_estack *estack) {
+                            tev_el_estack *estack, bool walk) {
   ke_sample_writer w(dataDir, referenceDir);
-  ke_sample_company c = ke_sample_default_company();
+  ke_sample_company c = walk ? ke_sample_walk_company() : ke_sample_default_company();
   if (w.writeFolders(estack) != 0 || w.writeCompany(c, estack) != 0 ||
       w.writeUser({"ke", "Administrator", "", {c.fkn}}, estack) != 0)
     return 1;

@@ -60,6 +60,13 @@ struct ke_sample_user {
 // without a password of its own.
 ke_sample_company ke_sample_default_company();
 
+// The sample as a clerk has it a month later: the default company in
+// 02/2025, the first employee with a correction of 01/2025 (the previous
+// month within the year, which the program lets a clerk make after
+// January), and a third employee who left on 31.01.2025. The window walk
+// looks at it.
+ke_sample_company ke_sample_walk_company();
+
 class ke_sample_writer {
  public:
   // dataDir: the data directory to create (its parent must exist);
@@ -88,9 +95,10 @@ class ke_sample_writer {
   Impl *d_;  // owned
 };
 
-// The whole default sample: folders, the default company and the user "ke".
+// The whole default sample: folders, the default company (or the walk's,
+// ke_sample_walk_company) and the user "ke".
 int ke_sample_write_default(const std::string &dataDir, const std::string &referenceDir,
-                            tev_el_estack *estack);
+                            tev_el_estack *estack, bool walk = false);
 
 // Writes a small online-help folder of our own into etc/hilfe of the data
 // directory; 0, or 1 with a line on estack.

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QGlyphRun>
+#include <QLabel>
+#include <QTextLayout>
 #include <QWidget>
 
 #include <cstdlib>
@@ -248,6 +251,39 @@ TEST_F(ApplicationTest, WidgetHelpers) {
   EXPECT_EQ(tevq_accelKey('7'), static_cast<int>(Qt::Key_7));
   EXPECT_EQ(tevq_accelKey('-'), '-');
   EXPECT_EQ(tevq_accelKey('#'), 0);
+}
+
+// The signs a widget's font draws for its text.
+int appGlyphs(const QString &text, const QFont &font) {
+  QTextLayout layout(text, font);
+  layout.beginLayout();
+  layout.createLine().setLineWidth(1000);
+  layout.endLayout();
+  int n = 0;
+  for (const QGlyphRun &run : layout.glyphRuns()) n += static_cast<int>(run.glyphIndexes().size());
+  return n;
+}
+
+// Nimbus Sans joins "No" into "№"; a window of the program shows each
+// letter, in the program's fonts and in a display font the user chose.
+TEST_F(ApplicationTest, WindowsDrawEachLetterWithoutTheFontsLigatures) {
+  const QFont before = app->defaultFont();
+  ke_gui_use_test_fonts(app, 11, KeTestFamily::NimbusSans);
+  const QString text = QStringLiteral("Pers.Nr. Konto-Nr.");
+  QFont shaped(app->defaultFont().family(), 11);
+  shaped.setStyleStrategy(QFont::PreferDefault);
+  ASSERT_LT(appGlyphs(text, shaped), text.size()) << "the font joins no letters here";
+  QWidget window;
+  auto *label = new QLabel(text, &window);
+  EXPECT_EQ(appGlyphs(text, label->font()), text.size());
+  EXPECT_EQ(appGlyphs(text, app->editFont()), text.size());
+  EXPECT_EQ(appGlyphs(text, app->fixedFont()), text.size());
+  app->setDisplayFont(shaped);
+  QWidget later;
+  auto *shown = new QLabel(text, &later);
+  EXPECT_EQ(appGlyphs(text, shown->font()), text.size());
+  app->setDisplayFont(before);
+  ke_gui_use_test_fonts(app);
 }
 
 TEST_F(ApplicationTest, BusyCursorNests) {

@@ -91,10 +91,11 @@ TEST_F(ValueRoom, FieldGivenTheRoomOfItsFormHasItWhileEmpty) {
 
 TEST_F(ValueRoom, ListColumnsNeverNarrowerThanTitleAndCells) {
   const std::string found = findings([&] {
+    // Wide enough for the fitted columns at 11 pt: none is cut at its edge.
     auto d = std::make_unique<QWidget>();
-    d->resize(400, 200);
+    d->resize(600, 200);
     auto *list = new QTreeWidget(d.get());
-    list->setGeometry(5, 5, 390, 190);
+    list->setGeometry(5, 5, 590, 190);
     list->setHeaderLabels({QStringLiteral("Pers.Nr"), QStringLiteral("intern"),
                            QStringLiteral("Bezeichnung"), QStringLiteral("Gesamt-Brutto")});
     list->setSortingEnabled(true);
