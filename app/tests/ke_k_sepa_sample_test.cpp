@@ -17,6 +17,7 @@
 #include <string>
 
 #include "ke_app_env.h"
+#include "ke_by_hand.h"
 #include "ke_main.h"
 #include "ke_sample.h"
 #include "ke_sample_child.h"
@@ -118,3 +119,50 @@ TEST(KSepaSample, NoticeLinkWhileTheWizardCannotRunSaysWhy) {
 }
 
 }  // namespace
+
+namespace {
+
+// Clicks the main window's tool button " Kontrolle " and waits for the list.
+QString kToolbarCheck(tevqKesa *k) {
+  QAbstractButton *b = ke_shown_button(k, QStringLiteral(" Kontrolle "));
+  if (!b || !ke_click_button(b)) _exit(7);
+  QTest::qWait(0);
+  auto *kw = qobject_cast<tevqKesaK *>(k->state()->checkWindow());
+  if (!kw) _exit(8);
+  return kw->browser()->toPlainText();
+}
+
+QString kSaid;
+
+}  // namespace
+
+// The check window stays open while the clerk mends the data: "Kontrolle" in
+// the tool bar runs the check again on what changed, and a scope chosen in the
+// window runs it for that scope.
+TEST(KSepaSample, ToolBarCheckAndAChosenScopeRunTheCheckAgain) {
+  KeAppEnv env;
+  ASSERT_TRUE(env.writeSample());
+  const ke_main_hooks h = ke_sample_child_hooks([](tevqKesa *k) {
+    KeScriptedAnswers answers;
+    auto say = [](const char *what, const QString &text) {
+      kSaid += QString::fromLatin1(what) +
+               (text.contains(QStringLiteral("511")) ? QStringLiteral(" 511\n")
+                                                     : QStringLiteral(" clean\n"));
+    };
+    say("first:", kToolbarCheck(k));
+    auto *firma = k->state()->currentFirma();
+    const std::string sepa = firma->fl_sepa ? firma->fl_sepa : "";
+    ke_xml_set_text(&firma->fl_sepa, nullptr);
+    say("changed:", kToolbarCheck(k));
+    ke_xml_set_text(&firma->fl_sepa, sepa.c_str());
+    auto *kw = qobject_cast<tevqKesaK *>(k->state()->checkWindow());
+    ke_choose_in_combo(kw->scopeBox(), QStringLiteral("Firma"));
+    QTest::qWait(0);
+    say("scope Firma:", kw->browser()->toPlainText());
+    fprintf(stderr, "%s", kSaid.toUtf8().constData());
+    kw->close();
+    k->findChild<QAction *>(QStringLiteral("complete"))->trigger();
+  });
+  EXPECT_EXIT(ke_sample_child_run(env, h), ::testing::ExitedWithCode(0),
+              "first: clean\nchanged: 511\nscope Firma: clean\n");
+}
