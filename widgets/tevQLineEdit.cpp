@@ -39,6 +39,7 @@ namespace {
 
 constexpr const char *kDefaultDateFormat = "%H:%M:%S %d.%m.%Y";
 constexpr size_t kFmtBuffer = 513;
+constexpr int kIbanPrinted = 42;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -121,6 +122,13 @@ std::string tevQLineEdit::valLatin1() const {
 }
 
 void tevQLineEdit::setVal(const char *text) {
+  // An IBAN stored in its printed form is shown (and then kept) without blanks.
+  std::string compact;
+  if (iban_ && text && strchr(text, ' ')) {
+    for (const char *p = text; *p; ++p)
+      if (*p != ' ') compact += *p;
+    text = compact.c_str();
+  }
   dropCutValue();
   bool clear = false;
   const char *f = fmtFieldVal(text ? text : "", &clear);
@@ -215,6 +223,9 @@ void tevQLineEdit::setValFitf(const char *fmt, ...) {
 }
 
 void tevQLineEdit::setMaxLength(int len, bool autoSkip) {
+  // An IBAN field takes the printed form of the longest IBAN (34 characters
+  // in groups of four).
+  if (iban_ && len > 0 && len < kIbanPrinted) len = kIbanPrinted;
   maxLen_ = len;
   QLineEdit::setMaxLength(len > 0 ? len : 32767);
   if (autoSkip) autoSkip_ = true;
@@ -489,7 +500,10 @@ bool tevQLineEdit::validateDate(const std::string &text) {
 
 void tevQLineEdit::setIban(bool on) {
   iban_ = on;
-  if (on) upperCase_ = true;
+  if (on) {
+    upperCase_ = true;
+    if (maxLen_ > 0) setMaxLength(maxLen_);
+  }
   markIban();
 }
 
@@ -508,6 +522,8 @@ void tevQLineEdit::markIban() {
       fault = QStringLiteral(
           "Eine IBAN beginnt mit dem L\u00e4nderkennzeichen und zwei Pr\u00fcfziffern "
           "(z.\u00a0B. \"DE89\").");
+    } else if (b.size() > 34) {
+      fault = QStringLiteral("Eine IBAN hat h\u00f6chstens 34 Stellen, diese hat %1.").arg(b.size());
     } else if (b.startsWith("DE") && b.size() != 22) {
       fault = QStringLiteral("Eine deutsche IBAN hat 22 Stellen, diese hat %1.").arg(b.size());
     } else if (dc2_iban_check(b.constData()) != 1) {

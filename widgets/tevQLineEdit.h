@@ -85,6 +85,9 @@ class tevQLineEdit : public QLineEdit {
   bool isIban() const { return iban_; }
   // The fault of the IBAN shown; empty when it is valid or the field empty.
   const QString &ibanFault() const { return ibanFault_; }
+  // The text the field held when the clerk entered it last (while its
+  // leaveChanged signals run: the text before the change).
+  QString entryText() const { return entryText_ ? QString::fromLatin1(entryText_->c_str()) : QString(); }
   void setKeyReturnEnabled(bool on) { returnToDialog_ = !on; }
   void setFocusHighlight(bool on) { focusHighlight_ = on; }
   // Display-fit: row bindings show texts cut to the width and never write back.
