@@ -149,6 +149,10 @@ void tevQLineEdit::setLookedUpVal(const char *text, const char *source) {
   cutSource_ = QString::fromLatin1(source ? source : "");
   setVal(text);
   cutSource_.clear();
+  // Said at once: the field may be one the clerk does not point at (or a
+  // greyed one, which shows no tool tip).
+  if (storedWhole_ && isVisible())
+    QToolTip::showText(mapToGlobal(QPoint(0, height())), toolTip(), this);
 }
 
 void tevQLineEdit::setToolTip(const QString &text) {
@@ -371,6 +375,13 @@ const char *tevQLineEdit::fmtFieldVal(const char *text, bool *clear) {
 
 void tevQLineEdit::validateValue(bool *fail) {
   if (!fail || *fail) return;
+  if (iban_ && text().contains(QLatin1Char(' '))) {
+    // Checked while the clerk is still in the field (Return, a key of the
+    // window): the printed form counts as the IBAN it is.
+    QString compact = text();
+    compact.remove(QLatin1Char(' '));
+    setText(compact);
+  }
   std::string text = shownLatin1();
   if (!text.empty()) {
     bool clear = false;

@@ -116,6 +116,10 @@ TEST_F(FieldInput, ALookedUpValueLongerThanTheFieldSaysWhereItComesFrom) {
   EXPECT_TRUE(first.toolTip().contains(QStringLiteral("aus dem Bankverzeichnis")))
       << first.toolTip().toStdString();
   EXPECT_TRUE(first.toolTip().contains(QStringLiteral(u"h\u00f6chstens 27 Zeichen")));
+  // Said at once, not only when the pointer rests on the field.
+  EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("aus dem Bankverzeichnis")))
+      << QToolTip::text().toStdString();
+  QToolTip::hideText();
 }
 
 TEST_F(FieldInput, AnIbanTakesItsPrintedFormAndAWrongCheckDigitIsShownAtTheField) {
@@ -147,6 +151,10 @@ TEST_F(FieldInput, AnIbanTakesItsPrintedFormAndAWrongCheckDigitIsShownAtTheField
   ASSERT_TRUE(ke_press_key(&page, Qt::Key_Tab));
   EXPECT_TRUE(first.ibanFault().isEmpty());
   EXPECT_EQ(first.palette().color(QPalette::Inactive, QPalette::Base), normal);
+  // Checked while the clerk is still in the field: the printed form counts.
+  ASSERT_TRUE(ke_type_into(&first, "DE89 3704 0044 0532 0130 00"));
+  EXPECT_FALSE(page.validateFails());
+  EXPECT_EQ(first.valLatin1(), "DE89370400440532013000");
 }
 
 TEST_F(FieldInput, TheDateMessageNamesItsField) {
