@@ -23,6 +23,7 @@
 #include "ke_sample_child.h"
 #include "ke_scripted_answers.h"
 #include "ke_xml_firma.h"
+#include "ke_xml_info.h"
 #include "ke_xml_text_value.h"
 #include "tevQTextBrowser.h"
 #include "tevqKesa.h"
@@ -128,7 +129,9 @@ QString kToolbarCheck(tevqKesa *k) {
   if (!b || !ke_click_button(b)) _exit(7);
   QTest::qWait(0);
   auto *kw = qobject_cast<tevqKesaK *>(k->state()->checkWindow());
-  if (!kw) _exit(8);
+  if (!kw) return QString();
+  // A new window runs its first check once it is up.
+  for (int i = 0; i < 200 && !kw->list(); ++i) QTest::qWait(10);
   return kw->browser()->toPlainText();
 }
 
@@ -165,4 +168,30 @@ TEST(KSepaSample, ToolBarCheckAndAChosenScopeRunTheCheckAgain) {
   });
   EXPECT_EXIT(ke_sample_child_run(env, h), ::testing::ExitedWithCode(0),
               "first: clean\nchanged: 511\nscope Firma: clean\n");
+}
+
+// In a period already sent the menu entry of the whole check is greyed, but
+// the tool bar's "Kontrolle" is offered: its click runs the check (before,
+// it only beeped and left an open check window as it was).
+TEST(KSepaSample, ToolBarCheckRunsInAPeriodAlreadySent) {
+  KeAppEnv env;
+  ASSERT_TRUE(env.writeSample());
+  const ke_main_hooks h = ke_sample_child_hooks([](tevqKesa *k) {
+    KeScriptedAnswers answers;
+    // The period as the final run leaves it (marked as sent).
+    ke_xml_set_text(&k->state()->currentInfo()->ke_export, "1");
+    emit k->state()->currentSynced();
+    QAction *menu = k->findChild<QAction *>(QStringLiteral("on_k_check"));
+    fprintf(stderr, "menu entry: %d\n", menu && menu->isEnabled());
+    const QString text = kToolbarCheck(k);
+    (void)text;
+    auto *kw = qobject_cast<tevqKesaK *>(k->state()->checkWindow());
+    // The status line says what the run found; it stays empty until one ran.
+    fprintf(stderr, "checked: %d\n", kw && kw->list() && !kw->statusLine()->text().isEmpty());
+    if (QWidget *kw = k->state()->checkWindow()) kw->close();
+    QTest::qWait(0);
+    k->findChild<QAction *>(QStringLiteral("complete"))->trigger();
+  });
+  EXPECT_EXIT(ke_sample_child_run(env, h), ::testing::ExitedWithCode(0),
+              "menu entry: 0\nchecked: 1\n");
 }
