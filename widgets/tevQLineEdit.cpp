@@ -143,6 +143,8 @@ void tevQLineEdit::setVal(const char *text) {
   // A stored value longer than the field: the field shows its beginning,
   // says so, and gives the whole value back until the user changes it.
   if (maxLen_ > 0 && static_cast<int>(shown.size()) > maxLen_) markCutValue(text ? text : "");
+  // A stored IBAN that is no valid one is marked as soon as it is shown.
+  if (iban_) markIban();
 }
 
 void tevQLineEdit::setLookedUpVal(const char *text, const char *source) {

@@ -151,6 +151,12 @@ TEST_F(FieldInput, AnIbanTakesItsPrintedFormAndAWrongCheckDigitIsShownAtTheField
   ASSERT_TRUE(ke_press_key(&page, Qt::Key_Tab));
   EXPECT_TRUE(first.ibanFault().isEmpty());
   EXPECT_EQ(first.palette().color(QPalette::Inactive, QPalette::Base), normal);
+  // A stored IBAN is shown without blanks, and marked at once when wrong.
+  first.setVal("DE88 3704 0044 0532 0130 00");
+  EXPECT_EQ(first.text(), QStringLiteral("DE88370400440532013000"));
+  EXPECT_FALSE(first.ibanFault().isEmpty());
+  first.setVal("DE89370400440532013000");
+  EXPECT_TRUE(first.ibanFault().isEmpty());
   // Checked while the clerk is still in the field: the printed form counts.
   ASSERT_TRUE(ke_type_into(&first, "DE89 3704 0044 0532 0130 00"));
   EXPECT_FALSE(page.validateFails());
