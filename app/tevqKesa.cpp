@@ -22,6 +22,7 @@
 #include "tevqKesaSepaWizardIban.h"
 #include "tevqKesaSpool.h"
 #include "tevqKesaState.h"
+#include "tevqKesaWinPos.h"
 #include "tevqStdDialog.h"
 #include "tevq_err.h"
 #include "tevq_execDialog.h"
@@ -219,7 +220,8 @@ void tevqKesa::closeEvent(QCloseEvent *event) {
   // working state goes (destructor), never terminated.
   if (portal_ && !portal_->stop(10000))
     state_->programLog().warning("Portal: the portal thread is still running at close");
-  state_->saveWinPos("main", pos(), size());
+  const QRect inner = tevqKesaInnerGeometry(this);
+  state_->saveWinPos("main", inner.topLeft(), inner.size());
   state_->closeCleanup();
   event->accept();
   emit closed();

@@ -28,6 +28,13 @@
 
 namespace {
 
+// The clerk's line of a value the writer refused; null when there is none.
+const char *keRefusedValueText(const tev_el_estack *stack) {
+  for (const tev_el_estack *e = stack ? stack->top : nullptr; e; e = e->next)
+    if (e->code == TEV_ERR_VALUE_REFUSED && e->text && *e->text) return e->text;
+  return nullptr;
+}
+
 // The CA bundle of the installation settings ("[transfer] CA_BUNDLE", a path
 // relative to etc unless absolute), as the shared transfer object uses it;
 // empty when none is set.
@@ -110,6 +117,13 @@ void tevqKesaState::showErrMessage(const char *text, tev_el_estack *estack) {
   // Mode R runs without a user: no dialog that nobody answers.
   if (runMode_ == RUN_MODE_R) {
     reportWithoutUser(text, estack);
+    return;
+  }
+  // A value that no data file can hold (a control character an import or a
+  // wizard put into a text) is no fault of the program: the clerk is told
+  // which field it is, and nothing stored has changed.
+  if (const char *said = keRefusedValueText(estack ? estack : wd_err_anchor())) {
+    tevq_stdError("%s", said);
     return;
   }
   // A folder that could not be renamed (the data conversion's final step):

@@ -64,10 +64,14 @@ void tevqKesaState::lookupBankName(QLineEdit *code, QLineEdit *name) {
   const tev_xml2_cel_bank *bank =
       glob_ && glob_->banken ? tev_xml2_cel_banken_lookup(glob_->banken, text.c_str(), isSepa())
                              : nullptr;
-  if (bank)
-    set_field(name, bank->bank);
-  else if (name)
+  if (bank) {
+    if (auto *field = qobject_cast<tevQLineEdit *>(name))
+      field->setLookedUpVal(bank->bank ? bank->bank : "", "dem Bankverzeichnis");
+    else
+      set_field(name, bank->bank);
+  } else if (name) {
     name->clear();
+  }
 }
 
 void tevqKesaState::selectBank(QWidget *page, QLineEdit *code, QLineEdit *name,

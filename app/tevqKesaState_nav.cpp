@@ -356,7 +356,10 @@ int tevqKesaState::save(bool firma, bool pers, void *record) {
 
 void tevqKesaState::on_k_check(int scope) {
   // Asked again here: the entry may be reached by its key or another window.
-  if (scope == 0 && !cmdEnabled(KE_CMD_K_CHECK)) {
+  // The tool button's rule (the right and a company) is the one that counts:
+  // the check only reads, so it runs again in a period already sent too
+  // (where the menu entry is greyed), instead of leaving the old list shown.
+  if (scope == 0 && !cmdEnabled(KE_CMD_TB_CHECK)) {
     tevq_beep();
     return;
   }

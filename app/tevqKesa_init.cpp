@@ -26,6 +26,7 @@
 #include "tevqKesaLogin.h"
 #include "tevqKesaSpool.h"
 #include "tevqKesaState.h"
+#include "tevqKesaWinPos.h"
 #include "tevq_err.h"
 #include "tevq_execDialog.h"
 #include "tevq_qt_translations.h"
@@ -130,8 +131,7 @@ void tevqKesa::init() {
   if (state_->loadWinlist(estack) != 0) tevq_internalError(TEV_LOC);
   QRect r;
   if (state_->getWinPos("main", &r)) {
-    resize(r.size());
-    move(r.topLeft());
+    tevqKesaSetInnerGeometry(this, r);
   } else {
     resize(790, 550);
   }

@@ -32,6 +32,9 @@ enum {
   TEV_ERR_CRYPT_NO_DATA = 81,  // key data missing
   TEV_ERR_SPLIT = 104,
   TEV_ERR_VALIDATE = 200,
+  // A value that no data file can hold (a control character in a text): the
+  // line is the German message for the clerk, naming the field's caption.
+  TEV_ERR_VALUE_REFUSED = 210,
 };
 
 // "%s[%s#%d]" of function, file and line; valid until the next call in the thread.

@@ -36,7 +36,7 @@ bool tevqKesaFirmaEntryEditor::validate() {
   if (validateFails()) return true;
   if (numberRefused()) return true;
   if (entryNameField()->valLatin1().empty()) {
-    tevq_validate_err(entryNameField(), "Bezeichnung muß angegeben werden!");
+    tevq_validate_err(entryNameField(), "Bezeichnung muss angegeben werden!");
     return true;
   }
   return false;

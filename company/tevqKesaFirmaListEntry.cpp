@@ -45,16 +45,24 @@ const UncaptionedField kAskedFor[] = {
     {"BG2_LIST:BG2", "PIN"},
 };
 
+// Elements the program keeps for others but does not use: their captions
+// are notes of the file format, not words for the clerk.
+const UncaptionedField kNotShown[] = {
+    {"BG2_LIST:BG2", "FL_AUTOFIX"},
+};
+
 // The entry's own fields: every text element with a caption, and those the
 // check asks for, in the table's order.
 std::vector<const char *> entryFields(const tev_xml2_el_desc *listRow) {
   std::vector<const char *> names;
   for (const tev_xml2_el_desc *r = listRow->sub_table; r->name; ++r) {
     if (r->type != TEV_XML2_EL_STRING) continue;
-    bool asked = false;
+    bool asked = false, hidden = false;
     for (const UncaptionedField &a : kAskedFor)
       asked = asked || (!strcmp(a.list, listRow->name) && !strcmp(a.tag, r->name));
-    if (asked || (r->caption && *r->caption)) names.push_back(r->name);
+    for (const UncaptionedField &n : kNotShown)
+      hidden = hidden || (!strcmp(n.list, listRow->name) && !strcmp(n.tag, r->name));
+    if (!hidden && (asked || (r->caption && *r->caption))) names.push_back(r->name);
   }
   names.push_back(nullptr);
   return names;

@@ -87,7 +87,7 @@ void tevqKesaLa::on_le_la() {
 bool tevqKesaLa::numberRefused() {
   const int nr = atoi(leLa_->valLatin1().c_str());
   if (nr <= 0) {
-    tevq_validate_err(leLa_, "Lohnart muß angegeben werden!");
+    tevq_validate_err(leLa_, "Lohnart muss angegeben werden!");
     return true;
   }
   if (entryTaken(laList_, [nr](const void *rec) {

@@ -1,9 +1,11 @@
 #pragma once
-// Leaving an IBAN field of a page: a German IBAN names its bank, so an empty
-// BIC field gets the BIC of its bank code from the bank directory and the
+// Leaving a changed IBAN field of a page: a German IBAN names its bank, so
+// the BIC field gets the BIC of its bank code from the bank directory and the
 // bank-name field that bank's name, as the IBAN assistant would give them.
-// A BIC the user typed stays; anything else (no directory, a foreign or
-// invalid IBAN, a bank without BIC) leaves the fields as they are.
+// Where the new IBAN names no bank of the directory (invalid, foreign, no
+// directory, a bank without BIC), BIC and bank name of the IBAN before are
+// emptied: they belong to another account. A BIC typed before the field held
+// any IBAN is the clerk's and stays.
 
 class QLineEdit;
 class tevqKesaIf;

@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 
+#include <cstring>
+
 #include "tevqKesaHelpTooltip.h"
 #include "tevqKesaPageWidget.h"
 #include "tevqKesaXml.h"
@@ -19,6 +21,9 @@ void tevqKesaLineEdit::setNav(tevqKesaDialogNav *nav, int value) {
 
 void tevqKesaLineEdit::bindXml(tevqKesaXml *binder, const char *tag) {
   binder->addLineEdit(this, tag);
+  // Every field bound to an IBAN element is an IBAN field: the company's,
+  // an insurer's, the employee's, the pages of wages and pensions.
+  if (tag && strcmp(tag, "IBAN") == 0) setIban(true);
 }
 
 void tevqKesaLineEdit::setAutoSkip(bool on, bool keep) {

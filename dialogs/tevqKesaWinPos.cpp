@@ -43,17 +43,49 @@ class CentreOnFirstShow : public QObject {
   }
 };
 
+// Gives a resizable window its stored size when it is shown first: the
+// window's own constructor sets its size after the position was restored.
+class SizeOnFirstShow : public QObject {
+ public:
+  SizeOnFirstShow(QWidget *w, QSize size) : QObject(w), size_(size) { w->installEventFilter(this); }
+
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (event->type() != QEvent::Show || watched != parent()) return false;
+    auto *w = static_cast<QWidget *>(watched);
+    w->removeEventFilter(this);
+    if (w->minimumSize() != w->maximumSize() && size_.isValid())
+      w->setGeometry(QRect(w->geometry().topLeft(), size_));
+    deleteLater();
+    return false;
+  }
+
+ private:
+  QSize size_;
+};
+
 }  // namespace
 
 void tevqKesaSaveWinPos(QWidget *w, tevqKesaIf *kesa) {
   if (!storable(w, kesa)) return;
-  kesa->saveWinPos(w->objectName().toLatin1().constData(), w->pos(), w->size());
+  const QRect inner = tevqKesaInnerGeometry(w);
+  kesa->saveWinPos(w->objectName().toLatin1().constData(), inner.topLeft(), inner.size());
 }
 
 void tevqKesaRestoreWinPos(QWidget *w, tevqKesaIf *kesa) {
   QRect r;
-  if (storable(w, kesa) && kesa->getWinPos(w->objectName().toLatin1().constData(), &r))
-    w->move(r.topLeft());
-  else
+  if (storable(w, kesa) && kesa->getWinPos(w->objectName().toLatin1().constData(), &r)) {
+    tevqKesaSetInnerGeometry(w, QRect(r.topLeft(), w->size()));
+    new SizeOnFirstShow(w, r.size());
+  } else {
     new CentreOnFirstShow(w);
+  }
+}
+
+QRect tevqKesaInnerGeometry(const QWidget *w) { return w->geometry(); }
+
+void tevqKesaSetInnerGeometry(QWidget *w, const QRect &r) {
+  // The inner rectangle is what Qt places without knowing the frame: a
+  // window that is not yet shown has no frame margins, and a window system
+  // that draws the frame later would otherwise move it by the frame's height.
+  w->setGeometry(r);
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
 #include <QStyle>
@@ -83,6 +84,17 @@ tevqKesaPersListTabList::tevqKesaPersListTabList(tevqKesaPersListTabImpl *tab, t
 
   connect(lv_, &QTreeWidget::currentItemChanged, this,
           [this](QTreeWidgetItem *cur, QTreeWidgetItem *) { lvSelected(cur); });
+  // The highlighted row is the employee the form shows: where the window
+  // keeps the current row (the one shown could not be left: a refused value,
+  // a failed save), a click or key that goes on to select the row it reached
+  // is taken back.
+  connect(lv_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    QTreeWidgetItem *cur = lv_->currentItem();
+    const QList<QTreeWidgetItem *> sel = lv_->selectedItems();
+    if (!cur || sel.isEmpty() || (sel.size() == 1 && sel.first() == cur)) return;
+    lv_->selectionModel()->select(lv_->currentIndex(), QItemSelectionModel::ClearAndSelect |
+                                                           QItemSelectionModel::Rows);
+  });
   connect(lv_->header(), &QHeaderView::sectionClicked, this, &tevqKesaPersListTabList::saveOrder);
   connect(leSearch_, &tevqKesaLineEdit::keyReturn, this,
           &tevqKesaPersListTabList::on_le_search_enter);

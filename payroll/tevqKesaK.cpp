@@ -102,6 +102,11 @@ tevqKesaK::tevqKesaK(QWidget *parent, tevqKesaIf *kesa, bool embedded)
   pbClose_ = new tevqKesaPushButton("&Schließen", this);
   pbClose_->setGeometry(415, 435, 75, 25);
   connect(pbRestart_, &QPushButton::clicked, this, &tevqKesaK::start);
+  // A scope the clerk chooses is checked at once: the list must not stay
+  // that of the scope before.
+  connect(cbScope_, qOverload<int>(&QComboBox::activated), this, [this] {
+    if (initialized_ && !embedded_) start();
+  });
   connect(pbClose_, &QPushButton::clicked, this, &tevqKesaK::complete);
   connect(pbExport_, &QPushButton::clicked, this, &tevqKesaK::doExport);
   connect(pbPrint_, &QPushButton::clicked, this, &tevqKesaK::doPrint);

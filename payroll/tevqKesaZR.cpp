@@ -4,11 +4,14 @@
 #include <QFrame>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "ke_run_settings.h"
 #include "tevQLabel.h"
 #include "tevq_format.h"
 #include "tevq_validate_err.h"
 #include "tevq_version.h"
+#include "tevq_widgets.h"
 #include "tevqKesaDialogNav.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaLineEdit.h"
@@ -17,8 +20,12 @@
 
 tevqKesaZR::tevqKesaZR(QWidget *parent, tevqKesaIf *kesa_, int fkn)
     : tevqKesaDialog(parent, kesa_, "zr", true), fkn_(fkn) {
-  setFixedSize(300, 130);
   setWindowTitle(QStringLiteral("Neu Abrechnungszeitraum - t.e.v. KesaOnline"));
+  // As wide as its title needs (300 px would cut it): what stands on the
+  // right moves with the right edge.
+  const int w = std::max(300, tevq_titleBarWidth(this));
+  const int dx = w - 300;
+  setFixedSize(w, 130);
 
   auto *title = new tevQLabel(this);
   title->setText(QStringLiteral("Abrechnungszeitraum"));
@@ -45,18 +52,18 @@ tevqKesaZR::tevqKesaZR(QWidget *parent, tevqKesaIf *kesa_, int fkn)
   auto *line = new QFrame(this);
   line->setFrameShape(QFrame::HLine);
   line->setFrameShadow(QFrame::Sunken);
-  line->setGeometry(2, 80, 296, 4);
+  line->setGeometry(2, 80, 296 + dx, 4);
 
   pbCancel_ = new tevqKesaPushButton("&Abbrechen", this);
   pbCancel_->setObjectName(QStringLiteral(":pb_cancel"));
-  pbCancel_->setGeometry(140, 95, 70, 25);
+  pbCancel_->setGeometry(140 + dx, 95, 70, 25);
   pbCancel_->setAccel(Qt::Key_F12);
   pbCancel_->setNav(nav, 0);
   connect(pbCancel_, &QPushButton::clicked, this, &tevqKesaDialog::reject);
 
   pbOk_ = new tevqKesaPushButton("A&nlegen", this);
   pbOk_->setObjectName(QStringLiteral(":pb_ok"));
-  pbOk_->setGeometry(220, 95, 70, 25);
+  pbOk_->setGeometry(220 + dx, 95, 70, 25);
   pbOk_->setAccel(Qt::Key_F4);
   pbOk_->setNav(nav, 0);
   connect(pbOk_, &QPushButton::clicked, this, &tevqKesaZR::on_ok);

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include <QFrame>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
 #include <QKeyEvent>
 
 #include <cstring>
@@ -111,13 +114,26 @@ void tevqKesaError::init(const char *message, const char *fknList, const tev_el_
 
   tevQApplication *app = tevQApplication::instance();
   setWindowTitle(tevq_l1(app ? app->appName() : "") + QStringLiteral(" - Fehler"));
-  auto *shown = new tevQLabel(shown_.c_str(), this);
-  shown->setGeometry(90, 50, 500, 30);
+  // A long message takes the lines it needs and what is below it moves
+  // down, as far as the window with its details still fits the screen;
+  // beyond that the message scrolls in its place.
+  auto *area = new QScrollArea(this);
+  area->setFrameShape(QFrame::NoFrame);
+  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  area->setWidgetResizable(false);
+  auto *shown = new tevQLabel(shown_.c_str(), area);
   shown->setWordWrap(true);
   shown->setTextFormat(Qt::PlainText);
-  // A long message takes the lines it needs; what is below it moves down.
-  extra_ = std::max(0, shown->heightForWidth(shown->width()) - 40);
-  shown->resize(shown->width(), 30 + extra_ + 10);
+  const int need = std::max(0, shown->heightForWidth(480) - 40);
+  QScreen *screen = QGuiApplication::primaryScreen();
+  const int screenH = screen ? screen->availableGeometry().height() : 768;
+  // 600 px with the details, and room for the window system's frame.
+  const int room = std::max(40, screenH - 600 - 60);
+  extra_ = std::min(need, room);
+  shown->resize(480, 30 + need + 10);
+  area->setWidget(shown);
+  area->setGeometry(90, 50, 500, 30 + extra_ + 10);
+  shownArea_ = area;
   setFixedSize(600, 145 + extra_);
   auto *icon = new tevQLabel(this);
   icon->setGeometry(10, 10, 80, 80);

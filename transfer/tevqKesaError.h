@@ -14,6 +14,7 @@
 #include "tevQDialog.h"
 
 class QFrame;
+class QScrollArea;
 class tevQLabel;
 class tevQPushButton;
 class tevQTextEdit;
@@ -117,6 +118,7 @@ class tevqKesaError : public tevQDialog {
   tevQTextEdit *detailsEdit_ = nullptr;
   tevQLabel *detailsLabel_ = nullptr;
   QFrame *line_ = nullptr;
+  QScrollArea *shownArea_ = nullptr;  // holds the sentence for the user
   tevQPushButton *detail_ = nullptr;
   tevQPushButton *report_ = nullptr;
   tevQPushButton *close_ = nullptr;

@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cctype>
@@ -23,10 +24,12 @@
 #include "tev_num.h"
 #include "tev_str.h"
 #include "tev_time.h"
+#include "dc2_iban.h"
 #include "tevqDBrowTab.h"
 #include "tevqDBrowWidgetLined.h"
 #include "tevqLatin1Validator.h"
 #include "tevq_err.h"
+#include "tevq_field_caption.h"
 #include "tevq_format.h"
 #include "tevq_text.h"
 #include "tevq_validate_err.h"
@@ -36,6 +39,7 @@ namespace {
 
 constexpr const char *kDefaultDateFormat = "%H:%M:%S %d.%m.%Y";
 constexpr size_t kFmtBuffer = 513;
+constexpr int kIbanPrinted = 42;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -118,6 +122,13 @@ std::string tevQLineEdit::valLatin1() const {
 }
 
 void tevQLineEdit::setVal(const char *text) {
+  // An IBAN stored in its printed form is shown (and then kept) without blanks.
+  std::string compact;
+  if (iban_ && text && strchr(text, ' ')) {
+    for (const char *p = text; *p; ++p)
+      if (*p != ' ') compact += *p;
+    text = compact.c_str();
+  }
   dropCutValue();
   bool clear = false;
   const char *f = fmtFieldVal(text ? text : "", &clear);
@@ -132,6 +143,18 @@ void tevQLineEdit::setVal(const char *text) {
   // A stored value longer than the field: the field shows its beginning,
   // says so, and gives the whole value back until the user changes it.
   if (maxLen_ > 0 && static_cast<int>(shown.size()) > maxLen_) markCutValue(text ? text : "");
+  // A stored IBAN that is no valid one is marked as soon as it is shown.
+  if (iban_) markIban();
+}
+
+void tevQLineEdit::setLookedUpVal(const char *text, const char *source) {
+  cutSource_ = QString::fromLatin1(source ? source : "");
+  setVal(text);
+  cutSource_.clear();
+  // Said at once: the field may be one the clerk does not point at (or a
+  // greyed one, which shows no tool tip).
+  if (storedWhole_ && isVisible())
+    QToolTip::showText(mapToGlobal(QPoint(0, height())), toolTip(), this);
 }
 
 void tevQLineEdit::setToolTip(const QString &text) {
@@ -145,13 +168,22 @@ void tevQLineEdit::markCutValue(const std::string &whole) {
   ownToolTip_ = toolTip();
   storedWhole_ = whole;
   cutShown_ = text();
-  QString tip = QStringLiteral(
-                    "Der gespeicherte Wert ist l\u00e4nger als das Feld (%1 statt h\u00f6chstens "
-                    "%2 Zeichen); gezeigt ist sein Anfang. Er bleibt gespeichert, wie er ist, bis "
-                    "Sie das Feld \u00e4ndern:\n%3")
-                    .arg(whole.size())
-                    .arg(maxLen_)
-                    .arg(tevq_l1(whole));
+  QString tip = cutSource_.isEmpty()
+                    ? QStringLiteral(
+                          "Der gespeicherte Wert ist l\u00e4nger als das Feld (%1 statt "
+                          "h\u00f6chstens %2 Zeichen); gezeigt ist sein Anfang. Er bleibt "
+                          "gespeichert, wie er ist, bis Sie das Feld \u00e4ndern:\n%3")
+                          .arg(whole.size())
+                          .arg(maxLen_)
+                          .arg(tevq_l1(whole))
+                    : QStringLiteral(
+                          "Der Wert aus %1 ist l\u00e4nger als das Feld (%2 statt h\u00f6chstens "
+                          "%3 Zeichen); gezeigt ist sein Anfang. Er wird ganz gespeichert, wie er "
+                          "ist, bis Sie das Feld \u00e4ndern:\n%4")
+                          .arg(cutSource_)
+                          .arg(whole.size())
+                          .arg(maxLen_)
+                          .arg(tevq_l1(whole));
   if (!ownToolTip_.isEmpty()) tip += QStringLiteral("\n\n") + ownToolTip_;
   QLineEdit::setToolTip(tip);
   QPalette pal = palette();
@@ -197,6 +229,9 @@ void tevQLineEdit::setValFitf(const char *fmt, ...) {
 }
 
 void tevQLineEdit::setMaxLength(int len, bool autoSkip) {
+  // An IBAN field takes the printed form of the longest IBAN (34 characters
+  // in groups of four).
+  if (iban_ && len > 0 && len < kIbanPrinted) len = kIbanPrinted;
   maxLen_ = len;
   QLineEdit::setMaxLength(len > 0 ? len : 32767);
   if (autoSkip) autoSkip_ = true;
@@ -342,6 +377,13 @@ const char *tevQLineEdit::fmtFieldVal(const char *text, bool *clear) {
 
 void tevQLineEdit::validateValue(bool *fail) {
   if (!fail || *fail) return;
+  if (iban_ && text().contains(QLatin1Char(' '))) {
+    // Checked while the clerk is still in the field (Return, a key of the
+    // window): the printed form counts as the IBAN it is.
+    QString compact = text();
+    compact.remove(QLatin1Char(' '));
+    setText(compact);
+  }
   std::string text = shownLatin1();
   if (!text.empty()) {
     bool clear = false;
@@ -456,12 +498,80 @@ bool tevQLineEdit::validateDate(const std::string &text) {
         dateFormat_ && *dateFormat_ == "%d.%m.%Y"
             ? " Bitte geben Sie das Datum im Format <i>Tag.Monat.Jahr (tt.mm.jjjj)</i> an."
             : "";
-    tevq_validate_err(this, "Falsches Datumsformat.%s<br><br>(Fehler: %s)", hint,
+    // The field named first: a message box does not show where it came from.
+    const QString caption = tevq_field_caption(this);
+    const std::string where =
+        caption.isEmpty() ? std::string()
+                          : "Feld \"" + tevq_std(caption.toHtmlEscaped()) + "\": ";
+    tevq_validate_err(this, "%sFalsches Datumsformat.%s<br><br>(Fehler: %s)", where.c_str(), hint,
                       firstMsg.c_str());
     return false;
   }
   if (text != norm) setText(tevq_l1(norm));
   return true;
+}
+
+void tevQLineEdit::setIban(bool on) {
+  iban_ = on;
+  if (on) {
+    upperCase_ = true;
+    if (maxLen_ > 0) setMaxLength(maxLen_);
+  }
+  markIban();
+}
+
+void tevQLineEdit::markIban() {
+  QString fault;
+  if (iban_) {
+    const QString t = text().trimmed();
+    const QByteArray b = tevq_latin1(t);
+    auto letter = [](char c) { return c >= 'A' && c <= 'Z'; };
+    if (t.isEmpty()) {
+      fault.clear();
+    } else if (t.contains(QLatin1Char(' '))) {
+      fault.clear();  // still being typed in groups: judged when the field is left
+    } else if (b.size() < 5 || !letter(b[0]) || !letter(b[1]) || !is_digit(b[2]) ||
+               !is_digit(b[3])) {
+      fault = QStringLiteral(
+          "Eine IBAN beginnt mit dem L\u00e4nderkennzeichen und zwei Pr\u00fcfziffern "
+          "(z.\u00a0B. \"DE89\").");
+    } else if (b.size() > 34) {
+      fault = QStringLiteral("Eine IBAN hat h\u00f6chstens 34 Stellen, diese hat %1.").arg(b.size());
+    } else if (b.startsWith("DE") && b.size() != 22) {
+      fault = QStringLiteral("Eine deutsche IBAN hat 22 Stellen, diese hat %1.").arg(b.size());
+    } else if (dc2_iban_check(b.constData()) != 1) {
+      fault = QStringLiteral(
+          "Die Pr\u00fcfziffer der IBAN stimmt nicht: bitte vergleichen Sie die IBAN mit "
+          "ihrer Vorlage.");
+    }
+  }
+  if (fault == ibanFault_) return;
+  const bool wasMarked = !ibanFault_.isEmpty();
+  ibanFault_ = fault;
+  QPalette pal = palette();
+  const QColor bad(255, 200, 200);
+  for (auto g : {QPalette::Inactive, QPalette::Disabled})
+    pal.setColor(g, QPalette::Base,
+                 fault.isEmpty() ? normalBase_ : bad);
+  if (!hasFocus()) pal.setColor(QPalette::Active, QPalette::Base, fault.isEmpty() ? normalBase_ : bad);
+  setPalette(pal);
+  if (!fault.isEmpty()) {
+    if (!wasMarked) ownToolTip_ = toolTip();
+    QLineEdit::setToolTip(QStringLiteral("Ung\u00fcltige IBAN: ") + fault);
+  } else if (wasMarked) {
+    QLineEdit::setToolTip(ownToolTip_);
+  }
+}
+
+void tevQLineEdit::sayTooLong(int left) {
+  tevq_beep();
+  const QString text =
+      left > 0 ? QStringLiteral("Das Feld nimmt h\u00f6chstens %1 Zeichen auf: %2 Zeichen des "
+                                "eingef\u00fcgten Textes wurden weggelassen.")
+                     .arg(maxLen_)
+                     .arg(left)
+               : QStringLiteral("Das Feld nimmt h\u00f6chstens %1 Zeichen auf.").arg(maxLen_);
+  QToolTip::showText(mapToGlobal(QPoint(0, height())), text, this);
 }
 
 void tevQLineEdit::fireValidate(bool *fail) {
@@ -496,6 +606,12 @@ void tevQLineEdit::focusOutEvent(QFocusEvent *event) {
     if (dialog_->isFocusOutBusy() || dialog_->isValidateError()) return;
     dialog_->setFocusOutBusy(true);
   }
+  if (iban_ && text().contains(QLatin1Char(' '))) {
+    // The printed form in groups of four: the IBAN itself has no blanks.
+    QString compact = text();
+    compact.remove(QLatin1Char(' '));
+    setText(compact);
+  }
   std::string t = shownLatin1();
   if (!entryText_ || *entryText_ != t) {
     bool clear = false;
@@ -514,6 +630,7 @@ void tevQLineEdit::focusOutEvent(QFocusEvent *event) {
     emit leaveUnChanged();
   }
   if (dialog_) dialog_->setFocusOutBusy(false);
+  markIban();
   emit focusOut();
   QLineEdit::focusOutEvent(event);
 }
@@ -599,6 +716,9 @@ void tevQLineEdit::keyPressEvent(QKeyEvent *event) {
       event->ignore();
       return;
     }
+    // What a data file cannot hold is left out (a tab or a line break of
+    // the copied text is a blank).
+    clip = tevqLatin1Validator::withoutControls(clip);
     QByteArray bytes = tevq_latin1(clip);
     bool ok = tevqLatin1Validator::fits(clip) &&
               (type_ == Text || (type_ == UInt && tev_str_is_digits(bytes.constData())));
@@ -610,6 +730,23 @@ void tevQLineEdit::keyPressEvent(QKeyEvent *event) {
       return;
     }
     change = true;
+    const int room = maxLen_ > 0 ? maxLen_ - static_cast<int>(text().size() - selectedText().size())
+                                 : static_cast<int>(clip.size());
+    if (clip.size() > room || clip != QApplication::clipboard()->text()) {
+      // Pasted here, as the field takes it: what does not fit is said.
+      const int left = static_cast<int>(clip.size()) - std::max(room, 0);
+      if (binding_ && binding_->autoLocks()) {
+        bool refused = false;
+        if (binding_->cacheLock(&refused) || refused) {
+          event->ignore();
+          return;
+        }
+      }
+      insert(clip.left(std::max(room, 0)));
+      if (left > 0) sayTooLong(left);
+      event->accept();
+      return;
+    }
   }
 
   // 2. The owning dialog's Return handling and navigation.
@@ -696,8 +833,13 @@ void tevQLineEdit::keyPressEvent(QKeyEvent *event) {
     }
   }
 
-  // 7. Does this key fill the field?
+  // 7. Does this key fill the field? A key beyond a full field says so.
   const int n = static_cast<int>(text().size() - selectedText().size());
+  if (printable && maxLen_ > 0 && n >= maxLen_) {
+    sayTooLong(0);
+    event->ignore();
+    return;
+  }
   const bool fills = dialog_ && maxLen_ > 0 && n == maxLen_ - 1 && printable;
 
   // 8. Insertion.

@@ -38,6 +38,10 @@ class tevQLineEdit : public QLineEdit {
   // True while the field shows the beginning of a longer stored value.
   bool showsCutValue() const { return storedWhole_.has_value(); }
   void setVal(const char *text);
+  // A value looked up for the clerk (from source, such as "dem
+  // Bankverzeichnis"): as setVal, and where it is longer than the field the
+  // tool tip says where it comes from and that it is kept whole.
+  void setLookedUpVal(const char *text, const char *source);
   void setValf(const char *fmt, ...) __attribute__((format(printf, 2, 3)));
   void setValFitf(const char *fmt, ...) __attribute__((format(printf, 2, 3)));
   // Display form of text (of the field's text when null), or null when it
@@ -74,6 +78,16 @@ class tevQLineEdit : public QLineEdit {
   void setDefaultMonth(int m) { defaultMonth_ = m; }
   void setYearPivot(int p) { yearPivot_ = p; }
   void setUpperCase(bool on) { upperCase_ = on; }
+  // An IBAN field: upper case, takes the printed form (groups of four) and
+  // drops its blanks when it is left; a text that is no valid IBAN is marked
+  // at the field (its base colour and a tool tip naming the fault).
+  void setIban(bool on);
+  bool isIban() const { return iban_; }
+  // The fault of the IBAN shown; empty when it is valid or the field empty.
+  const QString &ibanFault() const { return ibanFault_; }
+  // The text the field held when the clerk entered it last (while its
+  // leaveChanged signals run: the text before the change).
+  QString entryText() const { return entryText_ ? QString::fromLatin1(entryText_->c_str()) : QString(); }
   void setKeyReturnEnabled(bool on) { returnToDialog_ = !on; }
   void setFocusHighlight(bool on) { focusHighlight_ = on; }
   // Display-fit: row bindings show texts cut to the width and never write back.
@@ -135,6 +149,10 @@ class tevQLineEdit : public QLineEdit {
   std::vector<std::string> dateAlternatives() const;
   void setBase(const QColor &color);
   void internalError(const char *where);
+  void markIban();
+  // Beep and a tool tip at the field: it takes at most limit characters
+  // (left characters of a paste were left out).
+  void sayTooLong(int left);
 
   tevQDialog *dialog_ = nullptr;  // the owning page, not owned
   bool returnToDialog_ = true;
@@ -171,4 +189,7 @@ class tevQLineEdit : public QLineEdit {
   QString ownToolTip_;
   QColor cutTextColor_[QPalette::NColorGroups];  // the text colours before
   bool settingVal_ = false;
+  bool iban_ = false;
+  QString ibanFault_;
+  QString cutSource_;  // where a looked-up cut value came from
 };

@@ -106,12 +106,25 @@ void tevQMultiLineEdit::keyPressEvent(QKeyEvent *event) {
     event->accept();
     return;
   }
+  // A tab typed into the text is a blank there: a data file holds no tab.
+  if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::NoModifier && !tabChangesFocus() &&
+      !isReadOnly()) {
+    insertPlainText(QStringLiteral(" "));
+    event->accept();
+    return;
+  }
   QPlainTextEdit::keyPressEvent(event);
 }
 
 void tevQMultiLineEdit::insertFromMimeData(const QMimeData *source) {
   if (source && source->hasText() && !tevqLatin1Validator::fits(source->text())) {
     tevq_beep();
+    return;
+  }
+  if (source && source->hasText()) {
+    // Of the control characters only the line breaks go into a data file.
+    insertPlainText(tevqLatin1Validator::withoutControls(source->text(), true));
+    ensureCursorVisible();
     return;
   }
   QPlainTextEdit::insertFromMimeData(source);

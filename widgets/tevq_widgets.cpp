@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontMetrics>
 #include <QMoveEvent>
 #include <QWidget>
 
@@ -107,3 +108,11 @@ void tevq_beep() {
 }
 
 int tevq_beepCount() { return g_beeps; }
+
+int tevq_titleBarWidth(const QWidget *window) {
+  if (!window) return 0;
+  QFont f = QApplication::font();
+  f.setBold(true);
+  const QFontMetrics fm(f);
+  return fm.horizontalAdvance(window->windowTitle()) + 7 * fm.height();
+}

@@ -26,3 +26,7 @@ int tevq_fontWeight(int designWeight);
 // The system beep; counted so that tests can see refused keys.
 void tevq_beep();
 int tevq_beepCount();
+// The width a window needs for its title bar to show its title whole: the
+// title in the program's font bold (as window systems draw it) and room for
+// the window icon and the three title-bar buttons.
+int tevq_titleBarWidth(const QWidget *window);

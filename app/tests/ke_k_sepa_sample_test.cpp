@@ -17,11 +17,13 @@
 #include <string>
 
 #include "ke_app_env.h"
+#include "ke_by_hand.h"
 #include "ke_main.h"
 #include "ke_sample.h"
 #include "ke_sample_child.h"
 #include "ke_scripted_answers.h"
 #include "ke_xml_firma.h"
+#include "ke_xml_info.h"
 #include "ke_xml_text_value.h"
 #include "tevQTextBrowser.h"
 #include "tevqKesa.h"
@@ -118,3 +120,78 @@ TEST(KSepaSample, NoticeLinkWhileTheWizardCannotRunSaysWhy) {
 }
 
 }  // namespace
+
+namespace {
+
+// Clicks the main window's tool button " Kontrolle " and waits for the list.
+QString kToolbarCheck(tevqKesa *k) {
+  QAbstractButton *b = ke_shown_button(k, QStringLiteral(" Kontrolle "));
+  if (!b || !ke_click_button(b)) _exit(7);
+  QTest::qWait(0);
+  auto *kw = qobject_cast<tevqKesaK *>(k->state()->checkWindow());
+  if (!kw) return QString();
+  // A new window runs its first check once it is up.
+  for (int i = 0; i < 200 && !kw->list(); ++i) QTest::qWait(10);
+  return kw->browser()->toPlainText();
+}
+
+QString kSaid;
+
+}  // namespace
+
+// The check window stays open while the clerk mends the data: "Kontrolle" in
+// the tool bar runs the check again on what changed, and a scope chosen in the
+// window runs it for that scope.
+TEST(KSepaSample, ToolBarCheckAndAChosenScopeRunTheCheckAgain) {
+  KeAppEnv env;
+  ASSERT_TRUE(env.writeSample());
+  const ke_main_hooks h = ke_sample_child_hooks([](tevqKesa *k) {
+    KeScriptedAnswers answers;
+    auto say = [](const char *what, const QString &text) {
+      kSaid += QString::fromLatin1(what) +
+               (text.contains(QStringLiteral("511")) ? QStringLiteral(" 511\n")
+                                                     : QStringLiteral(" clean\n"));
+    };
+    say("first:", kToolbarCheck(k));
+    auto *firma = k->state()->currentFirma();
+    const std::string sepa = firma->fl_sepa ? firma->fl_sepa : "";
+    ke_xml_set_text(&firma->fl_sepa, nullptr);
+    say("changed:", kToolbarCheck(k));
+    ke_xml_set_text(&firma->fl_sepa, sepa.c_str());
+    auto *kw = qobject_cast<tevqKesaK *>(k->state()->checkWindow());
+    ke_choose_in_combo(kw->scopeBox(), QStringLiteral("Firma"));
+    QTest::qWait(0);
+    say("scope Firma:", kw->browser()->toPlainText());
+    fprintf(stderr, "%s", kSaid.toUtf8().constData());
+    kw->close();
+    k->findChild<QAction *>(QStringLiteral("complete"))->trigger();
+  });
+  EXPECT_EXIT(ke_sample_child_run(env, h), ::testing::ExitedWithCode(0),
+              "first: clean\nchanged: 511\nscope Firma: clean\n");
+}
+
+// In a period already sent the menu entry of the whole check is greyed, but
+// the tool bar's "Kontrolle" is offered: its click runs the check (before,
+// it only beeped and left an open check window as it was).
+TEST(KSepaSample, ToolBarCheckRunsInAPeriodAlreadySent) {
+  KeAppEnv env;
+  ASSERT_TRUE(env.writeSample());
+  const ke_main_hooks h = ke_sample_child_hooks([](tevqKesa *k) {
+    KeScriptedAnswers answers;
+    // The period as the final run leaves it (marked as sent).
+    ke_xml_set_text(&k->state()->currentInfo()->ke_export, "1");
+    emit k->state()->currentSynced();
+    QAction *menu = k->findChild<QAction *>(QStringLiteral("on_k_check"));
+    fprintf(stderr, "menu entry: %d\n", menu && menu->isEnabled());
+    const QString text = kToolbarCheck(k);
+    (void)text;
+    auto *kw = qobject_cast<tevqKesaK *>(k->state()->checkWindow());
+    // The status line says what the run found; it stays empty until one ran.
+    fprintf(stderr, "checked: %d\n", kw && kw->list() && !kw->statusLine()->text().isEmpty());
+    if (QWidget *kw = k->state()->checkWindow()) kw->close();
+    QTest::qWait(0);
+    k->findChild<QAction *>(QStringLiteral("complete"))->trigger();
+  });
+  EXPECT_EXIT(ke_sample_child_run(env, h), ::testing::ExitedWithCode(0),
+              "menu entry: 0\nchecked: 1\n");
+}

@@ -51,13 +51,19 @@ std::string esc(const char *text) {
 // with a located line, when the value holds a control character that XML
 // cannot carry (its reader would refuse the whole file).
 bool esc_value(tev_xml2_wr_doc *doc, const char *name, const char *text, bool attr,
-               std::string &out) {
+               std::string &out, const char *caption) {
   const unsigned char refused = x2::esc_append(out, text, attr);
   if (!refused) return true;
   tev_err_push(doc->estack, -1,
                "%s: the value of '%s' holds the control character 0x%02X, which a data file "
                "cannot hold",
                TEV_LOC, name, refused);
+  // The clerk's message: the field by the caption the windows show.
+  tev_err_push(doc->estack, TEV_ERR_VALUE_REFUSED,
+               "Das Feld \"%s\" enth\xe4lt ein Steuerzeichen (0x%02X), das keine Datendatei "
+               "aufnehmen kann. Bitte entfernen Sie es aus dem Wert; die gespeicherten Daten "
+               "bleiben unver\xe4ndert.",
+               caption && *caption ? caption : name, refused);
   doc->failed = true;
   return false;
 }
@@ -199,7 +205,7 @@ int tev_xml2_wr_attr(tev_xml2_wr_doc *doc, unsigned flags, const void *record,
     }
     const char *name = tev_xml2_el_ns_name(row->name, ns_end);
     out += fmt(" %s=\"", name);
-    if (!esc_value(doc, name, value.c_str(), true, out)) return 1;
+    if (!esc_value(doc, name, value.c_str(), true, out, row->caption)) return 1;
     out += '"';
     // The reader authenticates the name as the table spells it, without the
     // namespace prefix.
@@ -231,11 +237,11 @@ bool split_list_name(tev_xml2_wr_doc *doc, const tev_xml2_el_desc *row, std::str
 // mac_name: the element's name without namespace prefix, as the reader
 // authenticates it.
 int write_value(tev_xml2_wr_doc *doc, unsigned flags, int depth, const std::string &name,
-                const char *mac_name, const char *text, bool mac) {
+                const char *mac_name, const char *text, bool mac, const char *caption) {
   const bool no_indent = flags & TEV_XML2_WR_FL_NO_INDENT;
   std::string line = no_indent ? std::string() : tabs(depth);
   line += "<" + name + ">";
-  if (!esc_value(doc, name.c_str(), text, false, line)) return 1;
+  if (!esc_value(doc, name.c_str(), text, false, line, caption)) return 1;
   line += "</" + name + ">";
   if (!no_indent) line += "\n";
   if (tev_xml2_wr_out(doc, flags, line)) return 1;
@@ -277,20 +283,21 @@ int tev_xml2_wr_content(tev_xml2_wr_doc *doc, const void *record, const tev_xml2
         // element, which the reader gives back as an empty text.
         const char *s = x2::str(record, row) ? x2::str(record, row) : "";
         if (!*s && !(flags & TEV_XML2_WR_FL_EMPTY_STRINGS) && !mandatory_text) break;
-        rc = write_value(doc, flags, depth, name, row->name, s, mac);
+        rc = write_value(doc, flags, depth, name, row->name, s, mac, row->caption);
         break;
       }
       case TEV_XML2_EL_DOUBLE:
         rc = write_value(doc, flags, depth, name, row->name, fmt("%f", x2::dbl(record, row)).c_str(),
-                         mac);
+                         mac, nullptr);
         break;
       case TEV_XML2_EL_INT:
         rc = write_value(doc, flags, depth, name, row->name, fmt("%d", x2::i32(record, row)).c_str(),
-                         mac);
+                         mac, nullptr);
         break;
       case TEV_XML2_EL_INT64:
         rc = write_value(doc, flags, depth, name, row->name,
-                         fmt("%lld", static_cast<long long>(x2::i64(record, row))).c_str(), mac);
+                         fmt("%lld", static_cast<long long>(x2::i64(record, row))).c_str(), mac,
+                         nullptr);
         break;
       case TEV_XML2_EL_RECORD: {
         if (strcmp(row->name, TEV_XML2_MAIN) == 0) break;
@@ -332,7 +339,7 @@ int tev_xml2_wr_content(tev_xml2_wr_doc *doc, const void *record, const tev_xml2
             if (!s || !*s) continue;
             // String-list members keep indent and line break in every mode.
             std::string line = tabs(depth + 1) + "<" + mtag + ">";
-            if (!esc_value(doc, mtag.c_str(), s, false, line)) return 1;
+            if (!esc_value(doc, mtag.c_str(), s, false, line, row->caption)) return 1;
             if (tev_xml2_wr_out(doc, flags, line + "</" + mtag + ">\n")) return 1;
             if (mac && tev_xml2_wr_mac_value(doc, member_tag.c_str(), s)) {
               tev_err_push(doc->estack, -1, "%s: tev_sha256_update() fails", TEV_LOC);

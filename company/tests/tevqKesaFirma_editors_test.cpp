@@ -4,7 +4,9 @@
 // save, a failed save leaves the file and the page as they were), the wage
 // type's properties, the pay-slip texts page and the wizard-list button.
 
+#include <QAbstractButton>
 #include <QLabel>
+#include <QTest>
 #include <QPushButton>
 
 #include <filesystem>
@@ -12,6 +14,8 @@
 
 #include "company_fixture.h"
 #include "ke_k_nav.h"
+#include "ke_xml_firma.h"
+#include "ke_xml_firma_bg.h"
 #include "ke_xml_text_value.h"
 #include "tevQListViewItem.h"
 #include "tevQTextEdit.h"
@@ -361,3 +365,58 @@ TEST_F(FirmaEditors, PaySlipTextsPageAndWizardButton) {
 }
 
 }  // namespace
+
+// The accident insurer's entry shows what the clerk fills in, and no note of
+// the file format: the flag the program keeps for others but does not use
+// is not offered.
+TEST_F(FirmaEditors, AccidentInsurerEntryShowsNoDevelopersNote) {
+  const tev_xml2_el_desc *bgRow = nullptr;
+  for (const tev_xml2_el_desc *r = l_xml2_el_firma_desc; r->name; ++r)
+    if (r->type == TEV_XML2_EL_LIST && std::string(r->name) == "BG2_LIST:BG2") bgRow = r;
+  ASSERT_NE(bgRow, nullptr);
+  void *bg = l_xml2_el_firma_bg2_new(nullptr, nullptr);
+  {
+    tevqKesaFirmaListEntry d(nullptr, &kesa, bgRow, bg, [](const char *) { return false; });
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    QStringList shown;
+    for (QLabel *l : d.findChildren<QLabel *>())
+      if (l->isVisible()) shown << l->text();
+    for (QAbstractButton *b : d.findChildren<QAbstractButton *>())
+      if (b->isVisible()) shown << b->text();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Mitgliedsnummer:"))) << shown.join(u'|').toStdString();
+    for (const QString &t : shown) {
+      EXPECT_FALSE(t.contains(QStringLiteral("MX-790"))) << t.toStdString();
+      EXPECT_FALSE(t.contains(QStringLiteral("autofix"), Qt::CaseInsensitive)) << t.toStdString();
+    }
+  }
+  l_xml2_el_firma_bg2_free(bg);
+}
+
+// What the editors of a company's wage types and cost centres say when the
+// number or the name is missing.
+TEST_F(FirmaEditors, MissingNumberOrNameIsSaidInTodaysSpelling) {
+  const struct {
+    const char *field;
+    const char *said;
+  } cases[] = {{"number", "Lohnart muss angegeben werden!"},
+               {"name", "Bezeichnung muss angegeben werden!"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.field);
+    KeScriptedAnswers answers;
+    tevqKesaLa d(&kesa, kesa.currentFirma()->la_list, 0);
+    ASSERT_TRUE(ke_show_window(&d));
+    QTest::qWait(0);
+    if (std::string(c.field) == "number") {
+      ASSERT_TRUE(ke_type_into(d.numberField(), ""));
+    } else {
+      ASSERT_TRUE(ke_type_into(d.numberField(), "201"));
+      ASSERT_TRUE(ke_type_into(d.nameField(), ""));
+    }
+    ASSERT_TRUE(ke_click_button(d.okButton()));
+    ASSERT_EQ(answers.shown().size(), 1u);
+    EXPECT_TRUE(answers.shown()[0].text.contains(QString::fromLatin1(c.said)))
+        << answers.shown()[0].text.toStdString();
+    EXPECT_FALSE(answers.shown()[0].text.contains(QStringLiteral(u"mu\u00df")));
+  }
+}

@@ -429,9 +429,11 @@ TEST_F(NotesTest, CloseKeysStoreThePosition) {
   QApplication::setActiveWindow(view);
   ASSERT_TRUE(QTest::qWaitForWindowActive(view));
   view->move(60, 70);
+  // The inner rectangle is stored: the one the next view is given.
+  const QRect left = view->geometry();
   QTest::keyClick(view->list(), Qt::Key_F4);
   EXPECT_TRUE(QTest::qWaitFor([&] { return view->result() == QDialog::Accepted; }, 2000));
-  EXPECT_EQ(kesa->winPos["notes"].topLeft(), QPoint(60, 70));
+  EXPECT_EQ(kesa->winPos["notes"].topLeft(), left.topLeft());
 }
 
 }  // namespace

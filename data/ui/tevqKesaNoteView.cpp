@@ -14,6 +14,7 @@
 #include "tevQFrame.h"
 #include "tevQListViewItem.h"
 #include "tevQPushButton.h"
+#include "tevqKesaWinPos.h"
 #include "tevq_err.h"
 #include "tevqKesaCheckBox.h"
 #include "tevqKesaIf.h"
@@ -56,11 +57,14 @@ tevqKesaNoteView::tevqKesaNoteView(tevqKesaIf *kesa_, bool startView, QWidget *p
     currentBox()->setChecked(true);
   }
   QRect r;
-  if (kesa && kesa->getWinPos("notes", &r)) move(r.topLeft());
+  if (kesa && kesa->getWinPos("notes", &r)) tevqKesaSetInnerGeometry(this, QRect(r.topLeft(), size()));
 }
 
 void tevqKesaNoteView::complete() {
-  if (kesa) kesa->saveWinPos("notes", pos(), size());
+  if (kesa) {
+    const QRect inner = tevqKesaInnerGeometry(this);
+    kesa->saveWinPos("notes", inner.topLeft(), inner.size());
+  }
   accept();
 }
 

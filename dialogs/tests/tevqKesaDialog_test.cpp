@@ -319,6 +319,7 @@ TEST_F(DialogTest, FullFieldMovesOnWithAutoSkip) {
 }
 
 TEST_F(DialogTest, WindowPositionUnderTheObjectName) {
+  QRect left;
   {
     PageDialog page(kesa, "persdlg");
     // The OK button a dialog of the program wires to accept().
@@ -326,14 +327,16 @@ TEST_F(DialogTest, WindowPositionUnderTheObjectName) {
     ok->setGeometry(300, 260, 80, 25);
     QObject::connect(ok, &QPushButton::clicked, &page, &QDialog::accept);
     page.move(33, 44);
+    ASSERT_TRUE(ke_show_window(&page));
+    left = page.geometry();
     ASSERT_TRUE(ke_click_shown(&page, "OK"));
     EXPECT_EQ(page.result(), QDialog::Accepted);
   }
   QRect r;
   ASSERT_TRUE(kesa->getWinPos("persdlg", &r));
-  EXPECT_EQ(r.topLeft(), QPoint(33, 44));
+  EXPECT_EQ(r, left);
   PageDialog again(kesa, "persdlg");
-  EXPECT_EQ(again.pos(), QPoint(33, 44));
+  EXPECT_EQ(again.geometry().topLeft(), left.topLeft());
   {
     PageDialog unnamed(kesa, "unnamed");
     auto *cancel = new QPushButton(QStringLiteral("Abbrechen"), &unnamed);
@@ -343,6 +346,37 @@ TEST_F(DialogTest, WindowPositionUnderTheObjectName) {
     EXPECT_FALSE(unnamed.isVisible());
   }
   EXPECT_EQ(kesa->winPos.count("unnamed"), 0u);
+}
+
+// A window the clerk moved and made larger opens again where it was left, at
+// that size, however often it is closed and opened: the rectangle stored is
+// the one restored (the window system's frame, which comes only once the
+// window is shown, is in neither).
+TEST_F(DialogTest, ReopenedWindowKeepsItsPlaceAndSize) {
+  QRect left;
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE(round);
+    PageDialog page(kesa, "firmadlg");
+    auto *close = new QPushButton(QStringLiteral("Schließen"), &page);
+    close->setGeometry(300, 260, 80, 25);
+    QObject::connect(close, &QPushButton::clicked, &page, &QDialog::reject);
+    ASSERT_TRUE(ke_show_window(&page));
+    QCoreApplication::processEvents();
+    if (round == 0) {
+      // Where the clerk drags it and how large he pulls it.
+      page.setGeometry(QRect(QPoint(120, 90), QSize(520, 410)));
+      QCoreApplication::processEvents();
+    } else {
+      EXPECT_EQ(page.geometry(), left);
+      EXPECT_GE(page.frameGeometry().top(), 0);
+    }
+    left = page.geometry();
+    ASSERT_TRUE(ke_click_shown(&page, "Schließen"));
+    QRect stored;
+    ASSERT_TRUE(kesa->getWinPos("firmadlg", &stored));
+    EXPECT_EQ(stored, left);
+  }
+  EXPECT_EQ(left, QRect(QPoint(120, 90), QSize(520, 410)));
 }
 
 TEST_F(DialogTest, ShowAndHideAreLogged) {

@@ -17,6 +17,7 @@
 
 #include "dc2_iban.h"
 #include "dc2_iban_banks.h"
+#include "ke_by_hand.h"
 #include "ke_employee_fixture.h"
 #include "ke_xml_k.h"
 #include "ke_xml_k_personal.h"
@@ -25,6 +26,7 @@
 #include "mx_const.h"
 #include "pers_userdata.h"
 #include "tev_xml2_cel.h"
+#include "tevQLineEdit.h"
 #include "tevqKesaComboBox.h"
 #include "tevqKesaPersNew.h"
 #include "tevqKesaSpool.h"
@@ -214,6 +216,56 @@ TEST_F(PersNewShown, AGermanIbanBringsItsBicFromTheBankDirectory) {
     }
     l_xml2_el_personal_free(p);
   }
+  ke_xml_set_text(&company.firma()->fl_sepa, nullptr);
+  dc2_banken_list_set(nullptr);
+  tev_xml2_el_list_free(banks, tev_xml2_cel_bank_free);
+  dc2_banks_free(rows);
+}
+
+// The IBAN as every bank letter prints it, in groups of four: stored without
+// the blanks, with its bank's BIC. An IBAN mistyped afterwards (a wrong check
+// digit) is shown at the field and takes away BIC and bank of the one before.
+TEST_F(PersNewShown, AnIbanInGroupsOfFourIsTakenAndAWrongOneClearsTheBankBefore) {
+  const char *path = dc2_banks_bundesbank_path();
+  if (!path || !*path) GTEST_SKIP() << "no Bundesbank file installed";
+  xml2_list *rows = nullptr;
+  tev_el_estack *st = tev_err_new();
+  ASSERT_EQ(dc2_banks_load_bundesbank(path, &rows, st), 0);
+  tev_err_free(st);
+  xml2_list *banks = dc2_banks_directory(rows);
+  dc2_banken_list_set(banks);
+  ke_xml_set_text(&company.firma()->fl_sepa, "on");
+  bool typed = false;
+  QString bicAfterGood, bicAfterBad, bankAfterBad, fault;
+  l_xml2_el_personal *p = runWizard(46, [&](tevqKesaPersNew *w) {
+    auto *iban = w->findChild<tevQLineEdit *>(QStringLiteral(":le_ausz_iban"));
+    if (typed || !iban || !iban->isVisible()) return;
+    typed = true;
+    auto *bic = w->findChild<tevQLineEdit *>(QStringLiteral(":le_ausz_bic"));
+    auto *bank = w->findChild<tevQLineEdit *>(QStringLiteral(":le_ausz_bank"));
+    ASSERT_NE(bic, nullptr);
+    auto retype = [&](const char *text) {
+      ASSERT_TRUE(ke_type_into(iban, text));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    };
+    retype("DE41 5001 0517 0123 4567 89");
+    bicAfterGood = bic->text();
+    retype("DE42 5001 0517 0123 4567 89");
+    bicAfterBad = bic->text();
+    bankAfterBad = bank ? bank->text() : QString();
+    fault = iban->ibanFault();
+    retype("DE41 5001 0517 0123 4567 89");
+  });
+  EXPECT_TRUE(typed);
+  EXPECT_EQ(bicAfterGood, QStringLiteral("INGDDEFFXXX"));
+  EXPECT_EQ(bicAfterBad, QString());
+  EXPECT_EQ(bankAfterBad, QString());
+  EXPECT_TRUE(fault.contains(QStringLiteral(u"Pr\u00fcfziffer"))) << fault.toStdString();
+  ASSERT_NE(p, nullptr);
+  ASSERT_NE(p->ausz_bank, nullptr);
+  EXPECT_STREQ(p->ausz_bank->iban, "DE41500105170123456789");
+  EXPECT_STREQ(p->ausz_bank->bic, "INGDDEFFXXX");
+  l_xml2_el_personal_free(p);
   ke_xml_set_text(&company.firma()->fl_sepa, nullptr);
   dc2_banken_list_set(nullptr);
   tev_xml2_el_list_free(banks, tev_xml2_cel_bank_free);

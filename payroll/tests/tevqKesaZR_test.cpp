@@ -2,6 +2,8 @@
 // field ranges and the refusals of an existing period, a missing previous
 // period and a year beyond the program version.
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QTest>
 
 #include "ke_by_hand.h"
@@ -50,6 +52,30 @@ TEST_F(NewPeriodDialog, WindowFitsItsTexts) {
   const std::string faults =
       ke_window_fit_both([&] { return std::make_unique<tevqKesaZR>(nullptr, &kesa, kFkn); });
   EXPECT_TRUE(faults.empty()) << faults;
+}
+
+// The window is as wide as its title needs: the title bar shows "Neu
+// Abrechnungszeitraum - t.e.v. KesaOnline" whole, at 8 and at 11 pt.
+TEST_F(NewPeriodDialog, TitleIsWhole) {
+  period(2025, 1);
+  for (int points : {8, 11}) {
+    SCOPED_TRACE(points);
+    KeAppFontSize size(points);
+    tevqKesaZR dlg(nullptr, &kesa, kFkn);
+    ASSERT_TRUE(ke_show_window(&dlg));
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Neu Abrechnungszeitraum - t.e.v. KesaOnline"));
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    // The title, the window icon and three buttons of a title bar.
+    EXPECT_GE(dlg.width(), fm.horizontalAdvance(dlg.windowTitle()) + 4 * fm.height());
+    // What stood on the right stays inside, clear of the other button.
+    QAbstractButton *cancel = ke_shown_button(&dlg, QStringLiteral("Abbrechen"));
+    QAbstractButton *ok = ke_shown_button(&dlg, QStringLiteral("Anlegen"));
+    ASSERT_TRUE(cancel && ok);
+    EXPECT_TRUE(dlg.rect().contains(ok->geometry()));
+    EXPECT_LE(cancel->geometry().right(), ok->geometry().left());
+  }
 }
 
 TEST_F(NewPeriodDialog, ProposesTheMonthAfterTheLastPeriod) {

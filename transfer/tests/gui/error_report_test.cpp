@@ -7,6 +7,9 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -183,6 +186,39 @@ TEST_F(ErrorReport, LongShownMessageStandsClearOfTheButtons) {
   const std::string reportFaults =
       ke_window_fit_both([&] { return std::make_unique<tevqKesaErrorReport>(&err); });
   EXPECT_TRUE(reportFaults.empty()) << reportFaults;
+}
+
+// A message far longer than the screen: the window with its details still
+// fits the screen, and the message scrolls in its place, whole.
+TEST_F(ErrorReport, AMessageLongerThanTheScreenScrollsInAWindowThatFits) {
+  std::string message = "technik: import fails\t_#_\t";
+  for (int i = 1; i <= 120; ++i)
+    message += "Zeile " + std::to_string(i) + " der Importdatei enthält einen Wert, der nicht passt. ";
+  tevqKesaError err(nullptr, message.c_str(), "000100", stack, dir.str().c_str(), "", nullptr, 0,
+                    nullptr);
+  err.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&err));
+  const QRect screen = err.screen()->availableGeometry();
+  QPushButton *details = nullptr;
+  for (QPushButton *b : err.findChildren<QPushButton *>())
+    if (b->isVisible() && b->text() == QStringLiteral("Details einblenden")) details = b;
+  ASSERT_NE(details, nullptr);
+  QTest::mouseClick(details, Qt::LeftButton);
+  ASSERT_TRUE(err.detailsShown());
+  EXPECT_LE(err.frameGeometry().height(), screen.height());
+  QScrollArea *area = nullptr;
+  for (QScrollArea *a : err.findChildren<QScrollArea *>())
+    if (qobject_cast<QLabel *>(a->widget())) area = a;
+  ASSERT_NE(area, nullptr);
+  auto *label = qobject_cast<QLabel *>(area->widget());
+  EXPECT_EQ(label->text(), QString::fromLatin1(err.shownText().c_str()));
+  EXPECT_GT(area->verticalScrollBar()->maximum(), 0) << "the message scrolls";
+  EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+  for (QPushButton *b : err.findChildren<QPushButton *>()) {
+    if (b->isVisible()) {
+      EXPECT_TRUE(err.rect().contains(b->geometry())) << b->text().toStdString();
+    }
+  }
 }
 
 TEST_F(ErrorReport, PlainRouteReportWithItsLogBlockReachesTheStandIn) {

@@ -1,0 +1,181 @@
+// What a field takes from the clerk, typed or pasted: no control character a
+// data file cannot hold, no character beyond its length without a word, an
+// IBAN in its printed form, and a date message that names its field.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+#include <QToolTip>
+
+#include <string>
+
+#include "gui_fixture.h"
+#include "ke_by_hand.h"
+#include "ke_scripted_answers.h"
+#include "tevQDialog.h"
+#include "tevQLabel.h"
+#include "tevQLineEdit.h"
+#include "tevQMultiLineEdit.h"
+#include "tevq_text.h"
+#include "tevq_widgets.h"
+
+namespace {
+
+class FieldInput : public GuiTest {
+ protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    page.resize(420, 260);
+    first.setGeometry(10, 30, 300, 24);
+    second.setGeometry(10, 90, 300, 24);
+    notes.setGeometry(10, 130, 300, 100);
+    first.setLabel("Stra\xdf" "e");
+    second.setLabel("Eintrittsdatum");
+  }
+  // Pastes text with Ctrl+V into the field, clicked into first.
+  static void paste(QWidget *field, const QString &text) {
+    ASSERT_TRUE(ke_click_into(field));
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+  }
+
+  // The application comes before the widgets.
+  tevQApplication *guiApp = ke_gui_app();
+  KeScriptedAnswers answers;
+  tevQDialog page;
+  tevQLineEdit first{&page, "le_first", tevQLineEdit::Text};
+  tevQLineEdit second{&page, "le_second", tevQLineEdit::Date};
+  tevQMultiLineEdit notes{&page, "ml_notes"};
+};
+
+TEST_F(FieldInput, PastedControlCharactersNeverReachTheField) {
+  const struct {
+    QString clip, single, multi;
+  } cases[] = {
+      {QStringLiteral(u"B\u00e4ckerei\fSommer KG"), QStringLiteral(u"B\u00e4ckereiSommer KG"),
+       QStringLiteral(u"B\u00e4ckereiSommer KG")},
+      {QStringLiteral("Hinterhaus\f2. OG"), QStringLiteral("Hinterhaus2. OG"),
+       QStringLiteral("Hinterhaus2. OG")},
+      {QStringLiteral("Am\tMarkt\x01 2"), QStringLiteral("Am Markt 2"), QStringLiteral("Am Markt 2")},
+      {QStringLiteral("Zeile 1\r\nZeile 2\rZeile 3"), QStringLiteral("Zeile 1 Zeile 2 Zeile 3"),
+       QStringLiteral("Zeile 1\nZeile 2\nZeile 3")},
+      {QStringLiteral(u"Ende\u0085\u007f"), QStringLiteral("Ende"), QStringLiteral("Ende")},
+  };
+  ASSERT_TRUE(ke_show_window(&page));
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.clip.toStdString());
+    paste(&first, c.clip);
+    EXPECT_EQ(first.text(), c.single);
+    EXPECT_EQ(first.valLatin1(), tevq_std(c.single));
+    paste(&notes, c.clip);
+    EXPECT_EQ(notes.toPlainText(), c.multi);
+  }
+  // A tab typed into the text of a multi-line field is a blank there.
+  ASSERT_TRUE(ke_click_into(&notes));
+  QTest::keyClick(&notes, Qt::Key_A, Qt::ControlModifier);
+  ke_type_text(&notes, QStringLiteral("a"));
+  QTest::keyClick(&notes, Qt::Key_Tab);
+  ke_type_text(&notes, QStringLiteral("b"));
+  EXPECT_EQ(notes.toPlainText(), QStringLiteral("a b"));
+}
+
+TEST_F(FieldInput, AFieldThatTakesFewerCharactersSaysSoAtOnce) {
+  first.setMaxLength(30);
+  ASSERT_TRUE(ke_show_window(&page));
+  // Typed: the 31st key beeps and the tool tip names the limit.
+  const QString street = QStringLiteral("Hauptstrasse 1, Hinterhaus links");  // 32
+  int beeps = tevq_beepCount();
+  ASSERT_TRUE(ke_type_into(&first, street));
+  EXPECT_EQ(first.text(), street.left(30));
+  EXPECT_GE(tevq_beepCount(), beeps + 1);
+  EXPECT_TRUE(QToolTip::text().contains(QStringLiteral(u"h\u00f6chstens 30 Zeichen")))
+      << QToolTip::text().toStdString();
+  QToolTip::hideText();
+  // Pasted: the message counts what was left out.
+  const QString longStreet = QString(QLatin1Char('x')).repeated(199);
+  beeps = tevq_beepCount();
+  paste(&first, longStreet);
+  EXPECT_EQ(first.text(), longStreet.left(30));
+  EXPECT_EQ(tevq_beepCount(), beeps + 1);
+  EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("169 Zeichen"))) << QToolTip::text().toStdString();
+  // What fits is pasted without a word.
+  QToolTip::hideText();
+  beeps = tevq_beepCount();
+  paste(&first, QStringLiteral("Am Markt 2"));
+  EXPECT_EQ(first.text(), QStringLiteral("Am Markt 2"));
+  EXPECT_EQ(tevq_beepCount(), beeps);
+}
+
+TEST_F(FieldInput, ALookedUpValueLongerThanTheFieldSaysWhereItComesFrom) {
+  first.setMaxLength(27);
+  ASSERT_TRUE(ke_show_window(&page));
+  first.setLookedUpVal("Volksbank Raiffeisenbank Regensburg-Schwandorf", "dem Bankverzeichnis");
+  EXPECT_TRUE(first.showsCutValue());
+  EXPECT_EQ(first.valLatin1(), "Volksbank Raiffeisenbank Regensburg-Schwandorf");
+  EXPECT_TRUE(first.toolTip().contains(QStringLiteral("aus dem Bankverzeichnis")))
+      << first.toolTip().toStdString();
+  EXPECT_TRUE(first.toolTip().contains(QStringLiteral(u"h\u00f6chstens 27 Zeichen")));
+  // Said at once, not only when the pointer rests on the field.
+  EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("aus dem Bankverzeichnis")))
+      << QToolTip::text().toStdString();
+  QToolTip::hideText();
+}
+
+TEST_F(FieldInput, AnIbanTakesItsPrintedFormAndAWrongCheckDigitIsShownAtTheField) {
+  first.setIban(true);
+  first.setMaxLength(42);
+  ASSERT_TRUE(ke_show_window(&page));
+  const QColor normal = first.palette().color(QPalette::Inactive, QPalette::Base);
+  ASSERT_TRUE(ke_type_into(&first, "de89 3704 0044 0532 0130 00"));
+  ASSERT_TRUE(ke_press_key(&page, Qt::Key_Tab));
+  EXPECT_EQ(first.text(), QStringLiteral("DE89370400440532013000"));
+  EXPECT_EQ(first.valLatin1(), "DE89370400440532013000");
+  EXPECT_TRUE(first.ibanFault().isEmpty());
+  const struct {
+    const char *typed, *fault;
+  } bad[] = {{"DE88 3704 0044 0532 0130 00", "Pr\xfc" "fziffer"},
+             {"DE89 3704 0044 0532 0130", "22 Stellen"},
+             {"3704 0044 0532 0130 00", "L\xe4" "nderkennzeichen"}};
+  for (const auto &c : bad) {
+    SCOPED_TRACE(c.typed);
+    ASSERT_TRUE(ke_type_into(&first, c.typed));
+    ASSERT_TRUE(ke_press_key(&page, Qt::Key_Tab));
+    EXPECT_FALSE(first.text().contains(QLatin1Char(' ')));
+    EXPECT_TRUE(first.ibanFault().contains(QString::fromLatin1(c.fault)))
+        << first.ibanFault().toStdString();
+    EXPECT_TRUE(first.toolTip().startsWith(QStringLiteral(u"Ung\u00fcltige IBAN")));
+    EXPECT_NE(first.palette().color(QPalette::Inactive, QPalette::Base), normal);
+  }
+  ASSERT_TRUE(ke_type_into(&first, "DE89 3704 0044 0532 0130 00"));
+  ASSERT_TRUE(ke_press_key(&page, Qt::Key_Tab));
+  EXPECT_TRUE(first.ibanFault().isEmpty());
+  EXPECT_EQ(first.palette().color(QPalette::Inactive, QPalette::Base), normal);
+  // A stored IBAN is shown without blanks, and marked at once when wrong.
+  first.setVal("DE88 3704 0044 0532 0130 00");
+  EXPECT_EQ(first.text(), QStringLiteral("DE88370400440532013000"));
+  EXPECT_FALSE(first.ibanFault().isEmpty());
+  first.setVal("DE89370400440532013000");
+  EXPECT_TRUE(first.ibanFault().isEmpty());
+  // Checked while the clerk is still in the field: the printed form counts.
+  ASSERT_TRUE(ke_type_into(&first, "DE89 3704 0044 0532 0130 00"));
+  EXPECT_FALSE(page.validateFails());
+  EXPECT_EQ(first.valLatin1(), "DE89370400440532013000");
+}
+
+TEST_F(FieldInput, TheDateMessageNamesItsField) {
+  second.setDateFormat("%d.%m.%Y");
+  ASSERT_TRUE(ke_show_window(&page));
+  ASSERT_TRUE(ke_type_into(&second, "31.02.2025"));
+  ASSERT_TRUE(ke_press_key(&page, Qt::Key_Tab));
+  EXPECT_TRUE(page.validateFails());
+  ASSERT_EQ(answers.shown().size(), 1u);
+  const QString said = answers.shown()[0].text;
+  EXPECT_TRUE(said.contains(QStringLiteral("Feld \"Eintrittsdatum\": Falsches Datumsformat.")))
+      << said.toStdString();
+  // The reader's own words stay as they are.
+  EXPECT_TRUE(said.contains(QStringLiteral(
+      "(Fehler: Datumsfeld enthaelt ungueltigen Tag (31) fuer diesen Monat (02)!)")));
+}
+
+}  // namespace
