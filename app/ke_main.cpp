@@ -1,7 +1,6 @@
 #include "ke_main.h"
 
 #include <clocale>
-#include <langinfo.h>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -123,16 +122,7 @@ void ke_main(int argc, char **argv, const ke_main_hooks *hooks) {
   tevQApplication *app = wd.app();
   // What goes to the standard error stream follows the character set of the
   // user's locale; numbers stay those of the C locale.
-  {
-    // The user's own LC_CTYPE for its character set; the one in force
-    // before (the toolkit's) stays.
-    const char *was = setlocale(LC_CTYPE, nullptr);
-    const std::string before = was ? was : "C";
-    setlocale(LC_CTYPE, "");
-    tev_stderr_locale_install(nl_langinfo(CODESET));
-    setlocale(LC_CTYPE, before.c_str());
-  }
-  setlocale(LC_NUMERIC, "C");
+  tev_stderr_user_locale_install();
   const bool noDisplay = ke_unattended_no_display();
   if (runMode || noDisplay) ke_unattended_install(!noDisplay);
   if (app) {

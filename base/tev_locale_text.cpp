@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <clocale>
 #include <iconv.h>
+#include <langinfo.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -153,4 +155,16 @@ bool tev_stderr_locale_install(const char *codeset) {
   stderr = f;
   g_installed = true;
   return true;
+}
+
+bool tev_stderr_user_locale_install() {
+  // The user's own LC_CTYPE for its character set; the one in force before
+  // (the toolkit's) stays.
+  const char *was = setlocale(LC_CTYPE, nullptr);
+  const std::string before = was ? was : "C";
+  setlocale(LC_CTYPE, "");
+  const bool ok = tev_stderr_locale_install(nl_langinfo(CODESET));
+  setlocale(LC_CTYPE, before.c_str());
+  setlocale(LC_NUMERIC, "C");
+  return ok;
 }

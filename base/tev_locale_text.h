@@ -28,3 +28,9 @@ bool tev_text_is_utf8(const char *text, size_t size);
 // happens for a set iconv does not know, or when it was done already.
 // Returns whether stderr now converts.
 bool tev_stderr_locale_install(const char *codeset);
+
+// The same for the character set of the user's own LC_CTYPE (the
+// environment's), read without changing the locale in force; numbers are
+// then those of the C locale (LC_NUMERIC "C"). Both programs call it once
+// after the toolkit has set its locale.
+bool tev_stderr_user_locale_install();

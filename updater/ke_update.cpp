@@ -3,7 +3,6 @@
 
 #include "ke_update.h"
 
-#include <langinfo.h>
 #include <getopt.h>
 #include <unistd.h>
 
@@ -644,16 +643,7 @@ void ke_update_main(int argc, char **argv) {
   }
   // The standard error stream in the character set of the user's locale;
   // numbers in the C locale.
-  {
-    // The user's own LC_CTYPE for its character set; the one in force
-    // before (the toolkit's) stays.
-    const char *was = setlocale(LC_CTYPE, nullptr);
-    const std::string before = was ? was : "C";
-    setlocale(LC_CTYPE, "");
-    tev_stderr_locale_install(nl_langinfo(CODESET));
-    setlocale(LC_CTYPE, before.c_str());
-  }
-  setlocale(LC_NUMERIC, "C");
+  tev_stderr_user_locale_install();
   tevq_installQtTranslations();
   wd.exit(ke_update_run(argc, argv));
 }
