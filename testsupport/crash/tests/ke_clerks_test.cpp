@@ -808,8 +808,9 @@ TEST_F(ClerksOwnGroups, AnAccountOutsideTheGroupIsToldSo) {
   Clerk run(outsider, dir.file("clerk9"), data, {}, 077);
   EXPECT_EQ(run.line(), "");
   EXPECT_EQ(run.waitExit(), 1) << run.errors();
-  EXPECT_NE(run.errors().find("gehört dieser Gruppe nicht an.\nBitten Sie Ihren Administrator, Ihr "
-                              "Benutzerkonto in die Gruppe " + std::string(kOffice) + " aufzunehmen"),
+  EXPECT_NE(run.errors().find(tev_text_utf8("gehört dieser Gruppe nicht an.\nBitten Sie Ihren "
+                                            "Administrator, Ihr Benutzerkonto in die Gruppe " +
+                                            std::string(kOffice) + " aufzunehmen")),
             std::string::npos)
       << run.errors();
   EXPECT_EQ(run.errors().find("Ooops"), std::string::npos) << run.errors();
