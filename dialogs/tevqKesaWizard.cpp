@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include <QBoxLayout>
+#include <QDialogButtonBox>
 #include <QCloseEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -33,16 +33,16 @@ tevqKesaWizard::tevqKesaWizard(QWidget *parent, tevqKesaIf *kesa_, const char *n
   finishButton()->setText(QStringLiteral("&Speichern"));
   disconnect(cancel_, &QPushButton::clicked, nullptr, nullptr);
   connect(cancel_, &QPushButton::clicked, this, &tevqKesaWizard::reject);
-  tevQWizard::cancelButton()->hide();
-  // The help button stands in the button row beside "Abbrechen".
-  for (int i = 0; help_ && layout() && i < layout()->count(); ++i) {
-    auto *row = qobject_cast<QBoxLayout *>(layout()->itemAt(i)->layout());
-    const int at = row ? row->indexOf(cancel_) : -1;
-    if (at >= 0) {
-      row->insertWidget(at + 1, help_);
-      break;
-    }
-  }
+  // The base's own cancel button leaves the row (a button box would show it
+  // again); it stays the wizard's, hidden.
+  QPushButton *ownCancel = tevQWizard::cancelButton();
+  buttonBox()->removeButton(ownCancel);
+  ownCancel->setParent(this);
+  ownCancel->hide();
+  // "Abbrechen" takes the cancel button's place in the row of standard
+  // buttons, the program's help button the help button's.
+  buttonBox()->addButton(cancel_, QDialogButtonBox::RejectRole);
+  if (help_) buttonBox()->addButton(help_, QDialogButtonBox::HelpRole);
   accel_ = new tevqKesaAccel(this, [this](int id) { hdlAccel(id); });
   accel_->insert(Qt::Key_F12, kF12);
   accel_->insert(Qt::Key_F4, kF4);

@@ -1,6 +1,6 @@
 #include "tevqKesaPersVw.h"
 
-#include <QBoxLayout>
+#include <QDialogButtonBox>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -58,34 +58,19 @@ tevqKesaPersVw::tevqKesaPersVw(QWidget *parent, tevqKesaIf *kesa, const l_xml2_e
 
 tevqKesaPersVw::~tevqKesaPersVw() = default;
 
-namespace {
-
-// The row of the dialog's buttons: the box layout that holds button.
-QBoxLayout *vwButtonRow(QLayout *l, QWidget *button) {
-  if (!l || !button) return nullptr;
-  if (auto *box = qobject_cast<QBoxLayout *>(l); box && box->indexOf(button) >= 0) return box;
-  for (int i = 0; i < l->count(); ++i)
-    if (QBoxLayout *row = vwButtonRow(l->itemAt(i)->layout(), button)) return row;
-  return nullptr;
-}
-
-}  // namespace
-
 void tevqKesaPersVw::init() {
   if (pbAbort_) return;
-  // Both join the dialog's row of buttons: "Abbruch" before "Übernehmen",
-  // the help button on the left, so that a wider text moves its neighbour.
+  // Both join the dialog's row of buttons with their roles, so that a wider
+  // text moves its neighbour and the platform orders them.
   pbAbort_ = new tevQPushButton("Abbruch", this, nullptr);
   pbAbort_->setMinimumWidth(70);
-  QBoxLayout *row = vwButtonRow(layout(), applyButton());
-  TEVQ_ASSERT(row);
-  if (row->indexOf(pbAbort_) < 0) row->insertWidget(row->indexOf(applyButton()), pbAbort_);
+  buttonBox()->addButton(pbAbort_, QDialogButtonBox::RejectRole);
   pbAbort_->show();
   connect(pbAbort_, &QPushButton::clicked, this, &tevqKesaPersVw::reject);
   steuer_->focusFirst();
   if (pbHelp_) {
     pbHelp_->setMinimumWidth(80);
-    if (row->indexOf(pbHelp_) < 0) row->insertWidget(0, pbHelp_);
+    buttonBox()->addButton(pbHelp_, QDialogButtonBox::HelpRole);
   }
 }
 

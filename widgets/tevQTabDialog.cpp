@@ -22,6 +22,8 @@ tevQTabDialog::tevQTabDialog(QWidget *parent, const char *name, bool modal, Qt::
   layout->addWidget(tabs_);
   buttons_ = new QHBoxLayout;
   buttons_->addStretch(1);
+  box_ = new QDialogButtonBox(this);
+  buttons_->addWidget(box_);
   layout->addLayout(buttons_);
   connect(tabs_, &QTabWidget::currentChanged, this,
           [this](int i) { emit currentChanged(tabs_->widget(i)); });
@@ -78,7 +80,8 @@ bool tevQTabDialog::event(QEvent *event) {
     std::vector<QPushButton *> placed;
     for (QObject *o : children()) {
       auto *b = qobject_cast<QPushButton *>(o);
-      if (b && !b->isWindow() && buttons_->indexOf(b) < 0) placed.push_back(b);
+      if (b && !b->isWindow() && buttons_->indexOf(b) < 0 && !box_->buttons().contains(b))
+        placed.push_back(b);
     }
     std::stable_sort(placed.begin(), placed.end(),
                      [](const QPushButton *a, const QPushButton *b) { return a->x() < b->x(); });
@@ -126,7 +129,8 @@ bool tevQTabDialog::isTabEnabled(QWidget *page) const {
   return i >= 0 && tabs_->isTabEnabled(i);
 }
 
-QPushButton *tevQTabDialog::makeButton(QPushButton *&slot, const QString &text) {
+QPushButton *tevQTabDialog::makeButton(QPushButton *&slot, const QString &text,
+                                       QDialogButtonBox::ButtonRole role) {
   if (text.isEmpty()) {
     delete slot;
     slot = nullptr;
@@ -135,7 +139,7 @@ QPushButton *tevQTabDialog::makeButton(QPushButton *&slot, const QString &text) 
   if (!slot) {
     slot = new QPushButton(this);
     slot->setAutoDefault(false);
-    buttons_->addWidget(slot);
+    box_->addButton(slot, role);
   }
   slot->setText(text);
   return slot;
@@ -143,7 +147,7 @@ QPushButton *tevQTabDialog::makeButton(QPushButton *&slot, const QString &text) 
 
 void tevQTabDialog::setOkButton(const QString &text) {
   bool fresh = !ok_;
-  if (makeButton(ok_, text) && fresh) {
+  if (makeButton(ok_, text, QDialogButtonBox::AcceptRole) && fresh) {
     ok_->setDefault(true);
     connect(ok_, &QPushButton::clicked, this, [this] {
       emit applyButtonPressed();
@@ -154,13 +158,13 @@ void tevQTabDialog::setOkButton(const QString &text) {
 
 void tevQTabDialog::setApplyButton(const QString &text) {
   bool fresh = !apply_;
-  if (makeButton(apply_, text) && fresh)
+  if (makeButton(apply_, text, QDialogButtonBox::ApplyRole) && fresh)
     connect(apply_, &QPushButton::clicked, this, &tevQTabDialog::applyButtonPressed);
 }
 
 void tevQTabDialog::setCancelButton(const QString &text) {
   bool fresh = !cancel_;
-  if (makeButton(cancel_, text) && fresh)
+  if (makeButton(cancel_, text, QDialogButtonBox::RejectRole) && fresh)
     connect(cancel_, &QPushButton::clicked, this, [this] {
       emit cancelButtonPressed();
       reject();
@@ -169,7 +173,7 @@ void tevQTabDialog::setCancelButton(const QString &text) {
 
 void tevQTabDialog::setHelpButton(const QString &text) {
   bool fresh = !help_;
-  if (makeButton(help_, text) && fresh)
+  if (makeButton(help_, text, QDialogButtonBox::HelpRole) && fresh)
     connect(help_, &QPushButton::clicked, this, &tevQTabDialog::helpButtonPressed);
 }
 

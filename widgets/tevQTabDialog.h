@@ -1,11 +1,13 @@
 #pragma once
 // Container of tabbed pages (tevQDialog pages made with this as parent):
-// QDialog + QTabWidget + our buttons, a validate(bool*) over all pages, and
+// QDialog + QTabWidget + our buttons (OK, apply, cancel and help in a
+// QDialogButtonBox, by their roles in the order of the platform), a validate(bool*) over all pages, and
 // a plain Escape that does not close it. The tab widget is as wide as its
 // tabs need where that fits a small laptop's screen; more tabs stand in a
 // list of pages at the left (tevqSideTabStyle).
 
 #include <QDialog>
+#include <QDialogButtonBox>
 
 class QHBoxLayout;
 class QPushButton;
@@ -38,6 +40,9 @@ class tevQTabDialog : public QDialog {
   QPushButton *applyButton() const { return apply_; }
   QPushButton *cancelButton() const { return cancel_; }
   QPushButton *helpButton() const { return help_; }
+  // The row's standard buttons; a window's own closing button joins it with
+  // its role.
+  QDialogButtonBox *buttonBox() const { return box_; }
 
   // Runs the validation of all pages; true when one refused.
   bool validateFails();
@@ -56,11 +61,12 @@ class tevQTabDialog : public QDialog {
   void keyPressEvent(QKeyEvent *event) override;
 
  private:
-  QPushButton *makeButton(QPushButton *&slot, const QString &text);
+  QPushButton *makeButton(QPushButton *&slot, const QString &text, QDialogButtonBox::ButtonRole role);
   void fitTabs();
 
   QTabWidget *tabs_;
   QHBoxLayout *buttons_;
+  QDialogButtonBox *box_;  // child: at the right end of buttons_
   QPushButton *ok_ = nullptr;
   QPushButton *apply_ = nullptr;
   QPushButton *cancel_ = nullptr;

@@ -1,5 +1,6 @@
 #include "tevQWizard.h"
 
+#include <QDialogButtonBox>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -7,6 +8,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <initializer_list>
 #include <utility>
 
 #include "tevq_text.h"
@@ -23,15 +25,20 @@ tevQWizard::tevQWizard(QWidget *parent, const char *name, bool modal)
   layout->addWidget(title_);
   stack_ = new QStackedWidget(this);
   layout->addWidget(stack_, 1);
+  // Back and next stand together at the right, before the box of the
+  // standard buttons, which orders finish, cancel and help as the desktop's
+  // dialogs do; the box takes no more room than its buttons, so that they
+  // stay one row.
   auto *row = new QHBoxLayout;
-  help_ = new QPushButton(QStringLiteral("&Hilfe"), this);
   back_ = new QPushButton(QStringLiteral("< &Zurück"), this);
   next_ = new QPushButton(QStringLiteral("&Weiter >"), this);
-  finish_ = new QPushButton(QStringLiteral("&Fertigstellen"), this);
-  cancel_ = new QPushButton(QStringLiteral("&Abbrechen"), this);
-  row->addWidget(help_);
+  box_ = new QDialogButtonBox(this);
+  box_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+  help_ = box_->addButton(QStringLiteral("&Hilfe"), QDialogButtonBox::HelpRole);
+  finish_ = box_->addButton(QStringLiteral("&Fertigstellen"), QDialogButtonBox::AcceptRole);
+  cancel_ = box_->addButton(QStringLiteral("&Abbrechen"), QDialogButtonBox::RejectRole);
   row->addStretch(1);
-  for (QPushButton *b : {back_, next_, finish_, cancel_}) row->addWidget(b);
+  for (QWidget *w : std::initializer_list<QWidget *>{back_, next_, box_}) row->addWidget(w);
   for (QPushButton *b : {help_, back_, next_, finish_, cancel_}) b->setAutoDefault(false);
   layout->addLayout(row);
   connect(back_, &QPushButton::clicked, this, &tevQWizard::back);

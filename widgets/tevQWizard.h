@@ -1,10 +1,12 @@
 #pragma once
 // Step-by-step container (QDialog + QStackedWidget) keeping the page
 // protocol: appropriate pages, back/next/finish/help enabling per page.
+// Finish, cancel and help stand in a QDialogButtonBox by their roles.
 
 #include <QDialog>
 #include <QMap>
 
+class QDialogButtonBox;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -41,6 +43,9 @@ class tevQWizard : public QDialog {
   QPushButton *finishButton() const { return finish_; }
   QPushButton *cancelButton() const { return cancel_; }
   QPushButton *helpButton() const { return help_; }
+  // Finish, cancel and help; a wizard that gives one of them another task
+  // gives it that task's role here.
+  QDialogButtonBox *buttonBox() const { return box_; }
 
   bool validateFails();
 
@@ -68,6 +73,7 @@ class tevQWizard : public QDialog {
 
   QStackedWidget *stack_;
   QLabel *title_;
-  QPushButton *back_, *next_, *finish_, *cancel_, *help_;
+  QPushButton *back_, *next_, *finish_, *cancel_, *help_;  // help_, finish_, cancel_ in box_
+  QDialogButtonBox *box_;
   QMap<QWidget *, PageState> state_;
 };

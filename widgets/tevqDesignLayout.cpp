@@ -197,6 +197,8 @@ tevqDesignLayout::tevqDesignLayout(QWidget *parent) : QLayout(parent) {
   }
   for (QObject *o : parent->children())
     if (auto *c = qobject_cast<QWidget *>(o); c && !c->isWindow() && !left_alone(c)) adopt(c);
+  // Pages laid out before this one follow its field columns too.
+  for (tevqDesignLayout *s : pageSiblings()) s->invalidate();
 }
 
 tevqDesignLayout::~tevqDesignLayout() {
@@ -260,6 +262,7 @@ int tevqDesignLayout::count() const { return static_cast<int>(items_.size()); }
 
 void tevqDesignLayout::invalidate() {
   linesValid_ = false;
+  columnsValid_ = false;
   QLayout::invalidate();
 }
 
@@ -275,7 +278,7 @@ int tevqDesignLayout::Axis::map(int v, size_t placedLines) const {
 // far as the children before it, each as wide as its text needs, ask, and
 // never less far than the line before it: the columns (rows) keep their
 // order and their alignment, and a row with no long text is left as drawn.
-void tevqDesignLayout::computeAxis(Axis &axis, bool across) const {
+void tevqDesignLayout::computeAxis(Axis &axis, bool across, const std::map<int, int> *floors) const {
   axis.lines.clear();
   axis.shifts.clear();
   const int extent = across ? design_.width() : design_.height();
@@ -313,14 +316,55 @@ void tevqDesignLayout::computeAxis(Axis &axis, bool across) const {
       const int size = std::max({sp.need, sp.to - sp.from, axis.map(sp.to, l) - start});
       shift = std::max(shift, start + size + gap - line);
     }
+    if (floors)
+      if (auto f = floors->find(line); f != floors->end()) shift = std::max(shift, f->second);
     axis.shifts[l] = shift;
   }
 }
 
+bool tevqDesignLayout::isGridField(const QWidget *w) {
+  return qobject_cast<const QComboBox *>(w) || qobject_cast<const QLineEdit *>(w) ||
+         qobject_cast<const QAbstractSpinBox *>(w);
+}
+
+QList<tevqDesignLayout *> tevqDesignLayout::pageSiblings() const {
+  QList<tevqDesignLayout *> all;
+  QWidget *page = parentWidget();
+  auto *stack = page ? qobject_cast<QStackedWidget *>(page->parentWidget()) : nullptr;
+  if (!stack) return all;
+  for (int i = 0; i < stack->count(); ++i) {
+    QWidget *w = stack->widget(i);
+    if (w == page) continue;
+    if (auto *l = qobject_cast<tevqDesignLayout *>(w->layout())) all.append(l);
+  }
+  return all;
+}
+
+const std::map<int, int> &tevqDesignLayout::fieldColumns() const {
+  if (columnsValid_) return fieldColumns_;
+  Axis alone;
+  computeAxis(alone, true);
+  fieldColumns_.clear();
+  for (const Item &i : items_) {
+    const QWidget *w = i.item->widget();
+    if (!w || w->isHidden() || !isGridField(w) || left_alone(w) || i.design.width() <= 0) continue;
+    fieldColumns_[i.design.x()] = alone.map(i.design.x()) - i.design.x();
+  }
+  columnsValid_ = true;
+  return fieldColumns_;
+}
+
 void tevqDesignLayout::computeLines() const {
   if (linesValid_) return;
-  computeAxis(across_, true);
   computeAxis(down_, false);
+  // A column of fields that other pages of the window start on the same
+  // line starts as far on as the furthest of them.
+  std::map<int, int> floors;
+  const std::map<int, int> &own = fieldColumns();
+  for (const tevqDesignLayout *s : pageSiblings())
+    for (const auto &[line, shift] : s->fieldColumns())
+      if (own.count(line)) floors[line] = std::max(floors[line], shift);
+  computeAxis(across_, true, floors.empty() ? nullptr : &floors);
   linesValid_ = true;
 }
 
@@ -354,10 +398,7 @@ QRect tevqDesignLayout::placed(const QRect &d, const QSize &need) const {
 // that grew for its value takes the others of that edge with it (the lines
 // to the right of the edge moved on as far as the widest asked).
 void tevqDesignLayout::alignRightEdges() {
-  auto isField = [](const QWidget *w) {
-    return qobject_cast<const QComboBox *>(w) || qobject_cast<const QLineEdit *>(w) ||
-           qobject_cast<const QAbstractSpinBox *>(w);
-  };
+  auto isField = [](const QWidget *w) { return isGridField(w); };
   std::map<int, int> rightOf;  // design right edge: the right edge placed furthest
   for (const Item &i : items_) {
     const QWidget *w = i.item->widget();
@@ -430,6 +471,11 @@ void tevqDesignLayout::setGeometry(const QRect &rect) {
     linesValid_ = false;
   }
   computeLines();
+  // The other pages follow where this one's field columns start now.
+  if (fieldColumns() != published_) {
+    published_ = fieldColumns();
+    for (tevqDesignLayout *s : pageSiblings()) s->invalidate();
+  }
   for (Item &i : items_) {
     QWidget *w = i.item->widget();
     if (!w) continue;

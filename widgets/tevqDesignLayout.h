@@ -14,12 +14,18 @@
 // window later, are design too: the code speaks in design coordinates. Children added after the layout are taken in at the
 // next placing. A child container that places its own children at fixed
 // positions gets a layout of its own (install() goes down the tree).
+//
+// Pages of one window (the pages of a tab widget, the steps of a wizard: the
+// pages of one stacked widget) form one grid: a column of fields that starts
+// on one line in the designs of several pages starts on one line on all of
+// them, as far on as the widest label before it on any of them asks.
 
 #include <QLayout>
 #include <QList>
 #include <QRect>
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 class QLineEdit;
@@ -72,10 +78,17 @@ class tevqDesignLayout : public QLayout {
     // Of the first placedLines lines only (all by default).
     int map(int v, size_t placedLines = SIZE_MAX) const;
   };
+  static bool isGridField(const QWidget *w);
   void adopt(QWidget *child);
   void adoptNewChildren();
-  void computeAxis(Axis &axis, bool across) const;
+  // floors: a least shift of some lines (design line: shift).
+  void computeAxis(Axis &axis, bool across, const std::map<int, int> *floors = nullptr) const;
   void computeLines() const;
+  // The layouts of the other pages of the stacked widget this page is one of.
+  QList<tevqDesignLayout *> pageSiblings() const;
+  // The design lines where a field starts, with the shift this page alone
+  // gives them.
+  const std::map<int, int> &fieldColumns() const;
   QRect placed(const QRect &design, const QSize &need) const;
   void alignRightEdges();
   void extendLines();
@@ -84,6 +97,9 @@ class tevqDesignLayout : public QLayout {
   QSize design_;
   mutable Axis across_, down_;
   mutable bool linesValid_ = false;
+  mutable std::map<int, int> fieldColumns_;
+  mutable bool columnsValid_ = false;
+  std::map<int, int> published_;  // fieldColumns_ the other pages last followed
   bool fixed_ = false;  // a window of fixed size: fixed at what its texts need
   QSize lastFixed_;     // the fixed size it got from this layout
   bool placing_ = false;

@@ -264,13 +264,20 @@ TEST_F(ContainersTest, WizardWithOnlineHelpPlacesItsButton) {
   ASSERT_TRUE(activate(&w.wiz));
   QTest::qWait(10);
   // In the button row beside "Abbrechen", over no other widget.
-  const QRect c = w.wiz.cancelButton()->geometry();
-  const QRect h = w.wiz.helpButton()->geometry();
+  auto inWizard = [&](const QWidget *b) {
+    return QRect(b->mapTo(&w.wiz, QPoint()), b->size());
+  };
+  const QRect c = inWizard(w.wiz.cancelButton());
+  const QRect h = inWizard(w.wiz.helpButton());
   EXPECT_GT(h.left(), c.right());
   EXPECT_TRUE(h.top() <= c.center().y() && c.center().y() <= h.bottom());
   for (QWidget *other : w.wiz.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-    if (other != w.wiz.helpButton() && other->isVisible())
+    if (other != w.wiz.helpButton() && other != w.wiz.helpButton()->parentWidget() &&
+        other->isVisible())
       EXPECT_FALSE(other->geometry().intersects(h)) << other->metaObject()->className();
+  for (QPushButton *other : w.wiz.findChildren<QPushButton *>())
+    if (other != w.wiz.helpButton() && other->isVisible())
+      EXPECT_FALSE(inWizard(other).intersects(h)) << other->text().toStdString();
   w.wiz.helpButton()->click();
   ASSERT_EQ(kesa->helpCalls.size(), 1u);
   EXPECT_EQ(kesa->helpCalls[0], "wiz_start");

@@ -6,6 +6,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <map>
+
 #include "gui_fixture.h"
 #include "tevQDialog.h"
 #include "tevQGroupBox.h"
@@ -177,6 +179,47 @@ TEST_F(DesignLayoutTest, AQuestionGivesLongButtonTextsAndAWrappedTextTheirRoom) 
     }
     for (QLabel *l : ask.findChildren<QLabel *>())
       if (l->wordWrap()) EXPECT_GE(l->height(), l->heightForWidth(l->width()));
+  }
+}
+
+// Two pages of one window whose fields start on one line in their designs:
+// the long label of one page moves the fields of both on, so that the pages
+// show one label column; a field column that only one page has is left as
+// its page needs it.
+TEST_F(DesignLayoutTest, PagesOfOneWindowShowOneLabelColumn) {
+  for (int points : {8, 11}) {
+    SCOPED_TRACE(points);
+    tevQTabDialog dlg;
+    auto page = [&](const char *caption, int fieldX, const QString &title) {
+      auto *p = new tevQDialog;
+      p->setGeometry(0, 0, 400, 120);
+      (new tevQLabel(caption, p))->setGeometry(10, 10, 60, 15);
+      auto *f = new QLineEdit(p);
+      f->setGeometry(fieldX, 8, 150, 20);
+      dlg.addTab(p, title);
+      return f;
+    };
+    QLineEdit *shortOne = page("Ort:", 80, QStringLiteral("Adresse"));
+    QLineEdit *longOne = page("Betriebsnummer der lohnverantwortlichen Stelle:", 80, QStringLiteral("Firma"));
+    QLineEdit *alone = page("Ort:", 90, QStringLiteral("Sonstiges"));
+    QFont font = QApplication::font();
+    font.setPointSize(points);
+    dlg.setFont(font);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    // Each page as a person opens its tab.
+    std::map<QLineEdit *, int> at;
+    for (QLineEdit *f : {shortOne, longOne, alone}) {
+      dlg.showPage(f->parentWidget());
+      QApplication::processEvents();
+      at[f] = f->x();
+    }
+    auto *caption = longOne->parentWidget()->findChild<QLabel *>();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_GT(at[longOne], caption->geometry().right());
+    EXPECT_EQ(at[shortOne], at[longOne]);
+    EXPECT_LT(at[alone], at[longOne]);
+    EXPECT_GE(shortOne->width(), 150);
   }
 }
 

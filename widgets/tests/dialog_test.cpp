@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QDialogButtonBox>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -201,6 +203,61 @@ TEST_F(DialogTest, TabDialogValidationStopsAtTheFirstRefusingPage) {
   new Field(wp, true, &messages);
   wiz.addPage(wp, QStringLiteral("Seite"));
   EXPECT_TRUE(wiz.validateFails());
+}
+
+// The tab dialog's buttons stand in the order of the desktop's dialogs (the
+// style's button layout), keep their texts and do what they say.
+namespace {
+class DlgButtonOrderStyle : public QProxyStyle {
+ public:
+  explicit DlgButtonOrderStyle(int layout) : layout_(layout) {}
+  int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                QStyleHintReturn *ret) const override {
+    if (hint == SH_DialogButtonLayout) return layout_;
+    return QProxyStyle::styleHint(hint, option, widget, ret);
+  }
+
+ private:
+  int layout_;
+};
+}  // namespace
+
+TEST_F(DialogTest, TabDialogButtonsStandInTheDesktopsOrder) {
+  struct Case {
+    QDialogButtonBox::ButtonLayout layout;
+    std::vector<const char *> leftToRight;
+  };
+  const Case cases[] = {
+      {QDialogButtonBox::WinLayout, {"OK", "Schließen", "Übernehmen", "Hilfe"}},
+      {QDialogButtonBox::KdeLayout, {"Hilfe", "OK", "Übernehmen", "Schließen"}},
+      {QDialogButtonBox::GnomeLayout, {"Hilfe", "Übernehmen", "Schließen", "OK"}},
+      {QDialogButtonBox::MacLayout, {"Hilfe", "Übernehmen", "Schließen", "OK"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.layout);
+    DlgButtonOrderStyle style(c.layout);  // outlives the dialog that uses it
+    tevQTabDialog tabs;
+    tabs.addTab(new tevQDialog(&tabs), QStringLiteral("Eins"));
+    tabs.setCancelButton(QStringLiteral("Schließen"));
+    tabs.setApplyButton();
+    tabs.setHelpButton();
+    tabs.buttonBox()->setStyle(&style);
+    QSignalSpy applied(&tabs, &tevQTabDialog::applyButtonPressed);
+    ASSERT_TRUE(activate(&tabs));
+    int lastX = -1;
+    for (const char *text : c.leftToRight) {
+      QAbstractButton *b = ke_shown_button(&tabs, QString::fromLatin1(text));
+      ASSERT_NE(b, nullptr) << text;
+      const int x = b->mapTo(&tabs, QPoint()).x();
+      EXPECT_GT(x, lastX) << text;
+      lastX = x;
+    }
+    EXPECT_TRUE(ke_click_shown(&tabs, "Übernehmen"));
+    EXPECT_EQ(applied.count(), 1);
+    EXPECT_TRUE(tabs.isVisible());
+    EXPECT_TRUE(ke_click_shown(&tabs, "OK"));
+    EXPECT_EQ(tabs.result(), QDialog::Accepted);
+  }
 }
 
 TEST_F(DialogTest, WizardKeepsThePageProtocol) {
