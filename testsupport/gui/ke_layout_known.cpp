@@ -12,8 +12,9 @@ struct KnownFinding {
 
 // Each entry names what is left to do. Remove the entry with the mend.
 const KnownFinding kKnownFindings[] = {
-    {"tevqKesaPers", "disabled value", nullptr,
-     "the pages of an employee who has left disable their fields; they are to be read-only fields"},
+    {"tevqKesaPers", "disabled value", "tevqKesaPersTab2SubNb",
+     "a recalculated month's pages grey the fields it does not take, whose states its pages "
+     "switch one by one; they are to be read-only fields"},
     {"tevqKesaPersNew", "disabled value", nullptr,
      "fields disabled to show a value that cannot be changed; they are to be read-only fields"},
     {"tevqKesaConfig", "disabled value", nullptr,
