@@ -151,9 +151,7 @@ void tevqKesaDialog::setInputsEnabled(bool on) {
   // greys the others and enables those again itself.
   const bool readOnlyValues = !on && readOnly();
   for (QWidget *w : findChildren<QWidget *>()) {
-    const bool value = w->inherits("QLineEdit") || w->inherits("QComboBox") ||
-                       w->inherits("QRadioButton") || w->inherits("QTextEdit") ||
-                       w->inherits("QCheckBox");
+    const bool value = tevqReadOnlyInput::isValueField(w);
     if (!value && !w->inherits("QPushButton")) continue;
     if (value) tevqReadOnlyInput::set(w, readOnlyValues);
     w->setEnabled(on || (value && readOnlyValues));

@@ -88,6 +88,18 @@ void tevqReadOnlyInput::set(QWidget *field, bool on) {
 
 bool tevqReadOnlyInput::isOn(const QWidget *field) { return modeOf(field) != nullptr; }
 
+bool tevqReadOnlyInput::isValueField(const QWidget *w) {
+  return w && (w->inherits("QLineEdit") || w->inherits("QComboBox") ||
+               w->inherits("QRadioButton") || w->inherits("QTextEdit") ||
+               w->inherits("QCheckBox"));
+}
+
+void tevqReadOnlyInput::setAll(QWidget *container, bool on) {
+  if (!container) return;
+  for (QWidget *w : container->findChildren<QWidget *>())
+    if (isValueField(w)) set(w, on);
+}
+
 bool tevqReadOnlyInput::eventFilter(QObject *, QEvent *event) {
   if (!changesTheField(event->type())) return false;
   // (A key the field would take before the window's shortcuts is left to them.)

@@ -15,6 +15,11 @@ class tevqReadOnlyInput : public QObject {
   // button or text field, each with its inner widgets).
   static void set(QWidget *field, bool on);
   static bool isOn(const QWidget *field);
+  // A widget that shows a value a person changes (line edit, selection, check
+  // box, radio button, text field).
+  static bool isValueField(const QWidget *w);
+  // Every value field of the container (its own children included) switched.
+  static void setAll(QWidget *container, bool on);
 
  protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
