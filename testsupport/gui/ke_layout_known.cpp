@@ -17,8 +17,9 @@ const KnownFinding kKnownFindings[] = {
      "switch one by one; they are to be read-only fields"},
     {"tevqKesaPersNew", "disabled value", nullptr,
      "fields disabled to show a value that cannot be changed; they are to be read-only fields"},
-    {"tevqKesaConfig", "disabled value", nullptr,
-     "fields disabled to show a value that cannot be changed; they are to be read-only fields"},
+    {"tevqKesaConfig", "disabled value", "tevqKesaConfigDta/tevqKesaComboBox",
+     "the time-out of the direct transfer, greyed while another route is chosen: a setting "
+     "that does not apply; to be shown apart from a value that cannot be changed"},
     {"tevqKesaK", "disabled value", "cb_scope",
      "a selection disabled to show the one scope; it is to be shown as a read-only value"},
     {"tevqKesaUserAccess", "disabled value", ":cbx_fkn",
