@@ -149,12 +149,14 @@ void tevqKesaDialog::setInputsEnabled(bool on) {
   // A page that may only be read shows its values in read-only fields, drawn
   // as text; a page that holds some changeable fields (a recalculated month)
   // greys the others and enables those again itself.
-  const bool readOnlyValues = !on && readOnly();
+  // A display field (read-only of its own) is shown read-only on any page.
   for (QWidget *w : findChildren<QWidget *>()) {
     const bool value = tevqReadOnlyInput::isValueField(w);
     if (!value && !w->inherits("QPushButton")) continue;
-    if (value) tevqReadOnlyInput::set(w, readOnlyValues);
-    w->setEnabled(on || (value && readOnlyValues));
+    if (value) tevqReadOnlyInput::set(w, false);
+    const bool shown = value && !on && (readOnly() || tevqReadOnlyInput::takesNoText(w));
+    if (shown) tevqReadOnlyInput::set(w, true);
+    w->setEnabled(on || shown);
   }
 }
 

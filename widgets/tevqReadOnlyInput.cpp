@@ -1,6 +1,5 @@
 #include "tevqReadOnlyInput.h"
 
-#include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
@@ -47,7 +46,6 @@ tevqReadOnlyInput::tevqReadOnlyInput(QWidget *field)
     : QObject(field), field_(field), focusPolicy_(field->focusPolicy()) {
   setObjectName(QLatin1String(kObjectName));
   field->installEventFilter(this);
-  if (auto *area = qobject_cast<QAbstractScrollArea *>(field)) area->viewport()->installEventFilter(this);
   if (auto *box = qobject_cast<QComboBox *>(field); box && box->lineEdit())
     box->lineEdit()->installEventFilter(this);
   if (auto *e = qobject_cast<QLineEdit *>(field)) {
@@ -92,6 +90,13 @@ bool tevqReadOnlyInput::isValueField(const QWidget *w) {
   return w && (w->inherits("QLineEdit") || w->inherits("QComboBox") ||
                w->inherits("QRadioButton") || w->inherits("QTextEdit") ||
                w->inherits("QCheckBox"));
+}
+
+bool tevqReadOnlyInput::takesNoText(const QWidget *w) {
+  if (auto *e = qobject_cast<const QLineEdit *>(w)) return e->isReadOnly();
+  if (auto *t = qobject_cast<const QTextEdit *>(w)) return t->isReadOnly();
+  if (auto *p = qobject_cast<const QPlainTextEdit *>(w)) return p->isReadOnly();
+  return false;
 }
 
 void tevqReadOnlyInput::setAll(QWidget *container, bool on) {
