@@ -15,8 +15,9 @@ const KnownFinding kKnownFindings[] = {
     {"tevqKesaPers", "disabled value", "tevqKesaPersTab2SubNb",
      "a recalculated month's pages grey the fields it does not take, whose states its pages "
      "switch one by one; they are to be read-only fields"},
-    {"tevqKesaPersNew", "disabled value", nullptr,
-     "fields disabled to show a value that cannot be changed; they are to be read-only fields"},
+    {"tevqKesaPersNew", "disabled value", ":cbx_kind",
+     "the child allowances, greyed while the tax class takes none: a setting that does not "
+     "apply; to be shown apart from a value that cannot be changed"},
     {"tevqKesaConfig", "disabled value", "tevqKesaConfigDta/tevqKesaComboBox",
      "the time-out of the direct transfer, greyed while another route is chosen: a setting "
      "that does not apply; to be shown apart from a value that cannot be changed"},
