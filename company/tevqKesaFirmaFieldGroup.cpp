@@ -13,6 +13,7 @@
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaXml.h"
 #include "tevq_err.h"
+#include "tevqReadOnlyInput.h"
 
 const char *tevqKesaFirmaFieldGroup::label(const tev_xml2_el_desc *row) {
   return row->caption && *row->caption ? row->caption : row->name;
@@ -240,3 +241,5 @@ void tevqKesaFirmaFieldGroup::setEnabled(bool on) {
   for (QLineEdit *le : box_->findChildren<QLineEdit *>()) le->setEnabled(on);
   for (Chosen &c : chosen_) c.field->setEnabled(on);
 }
+
+void tevqKesaFirmaFieldGroup::setReadOnly(bool on) { tevqReadOnlyInput::setAll(box_, on); }

@@ -83,6 +83,9 @@ class tevqKesaFirmaFieldGroup {
   // holding nothing to write; what the group does not show stays.
   int syncWidgets2XML(void **slot, tev_xml2_fp_new fpNew, tev_xml2_fp_free fpFree);
   void setEnabled(bool on);
+  // Shows the values as text in fields that take nothing (a company that
+  // may only be read).
+  void setReadOnly(bool on);
   // A rate as the record holds it ("1.90") in the form a rate field shows
   // ("1,90"), and back.
   static QString rateShown(const char *stored);

@@ -16,6 +16,7 @@
 #include "tevqKesaLineEdit.h"
 #include "tevq_err.h"
 #include "tevq_std.h"
+#include "tevqReadOnlyInput.h"
 
 struct tevqKesaFirmaListEntry::Group {
   const tev_xml2_el_desc *sub;  // the sub-record row, null for the entry itself
@@ -139,7 +140,8 @@ tevqKesaFirmaListEntry::tevqKesaFirmaListEntry(QWidget *parent, tevqKesaIf *kesa
     if (g->fields->syncXML2Widgets(rec) != 0) tevq_internalError(TEV_LOC);
   }
   if (readOnly()) {
-    for (auto &g : groups_) g->fields->setEnabled(false);
+    // The entry's values shown as text, in fields that take nothing.
+    for (auto &g : groups_) g->fields->setReadOnly(true);
     for (auto &tb : tables_) tb->setEnabled(false);
     ok_->setEnabled(false);
   }
@@ -188,7 +190,7 @@ void tevqKesaFirmaListEntry::accept() {
 
 void tevqKesaFirmaListEntry::setKeyFixed() {
   const tev_xml2_el_desc *key = keyRow(row_->sub_table);
-  if (tevqKesaLineEdit *le = key ? field(key->name) : nullptr) le->setEnabled(false);
+  if (tevqKesaLineEdit *le = key ? field(key->name) : nullptr) tevqReadOnlyInput::set(le, true);
 }
 
 tevqKesaFirmaSubTable *tevqKesaFirmaListEntry::subTable(const char *list) const {

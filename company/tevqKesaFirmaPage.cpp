@@ -17,6 +17,7 @@
 #include "tev_xml2_wr.h"
 #include "tevqKesaLineEdit.h"
 #include "tevq_err.h"
+#include "tevqReadOnlyInput.h"
 
 struct tevqKesaFirmaPage::Group {
   std::string path;               // "ADR", "FAMT>ADR"; empty for the record itself
@@ -95,12 +96,12 @@ tevqKesaFirmaPage::tevqKesaFirmaPage(tevqKesaFirma *window, tevqKesaIf *kesa, co
                     ? std::make_unique<tevqKesaFirmaFieldGroup>(this, table, title, spec.fields)
                     : std::make_unique<tevqKesaFirmaFieldGroup>(this, table, title, spec.names);
     column_->addWidget(g->fields->box());
-    if (readOnly()) g->fields->setEnabled(false);
+    if (readOnly()) g->fields->setReadOnly(true);
     groups_.push_back(std::move(g));
   }
   // The company number is the key of every file of the company: it changes
   // only through the rename command.
-  if (tevqKesaLineEdit *fkn = field("FKN")) fkn->setEnabled(false);
+  if (tevqKesaLineEdit *fkn = field("FKN")) tevqReadOnlyInput::set(fkn, true);
   // The employee pages show their fixed wage types reduced by calendar days
   // or not as soon as the flag changes, before the record is saved.
   if (tevqKesaFirmaChoiceField *knk = choice("FL_KNK"); knk && kesa && knk->checkBox()) {

@@ -22,6 +22,7 @@
 #include "tevq_err.h"
 #include "tevq_execDialog.h"
 #include "tevq_std.h"
+#include "tevqReadOnlyInput.h"
 
 namespace {
 
@@ -274,14 +275,17 @@ void tevqKesaConfigDta::syncControls() {
   } else {
     pbDta_->hide();
   }
+  // A default in force is shown as a read-only value; an empty address
+  // shows the default it stands for.
   const bool addrDefault = cbAddressDefault_->isChecked();
   if (addrDefault) leAddress_->setVal(def.c_str());
-  leAddress_->setEnabled(!addrDefault);
+  tevqReadOnlyInput::set(leAddress_, addrDefault);
+  leAddress_->setPlaceholderText(QString::fromLatin1(def.c_str()));
   pbDta_->setEnabled(!(addrDefault && route == kDtaRouteMail));
 
   const bool dirDefault = cbDirDefault_->isChecked();
   if (dirDefault) leDir_->setVal(kesa && kesa->mailDir() ? kesa->mailDir() : "");
-  leDir_->setEnabled(!dirDefault);
+  tevqReadOnlyInput::set(leDir_, dirDefault);
   pbDir_->setEnabled(!dirDefault);
 
   const bool proxy = cbProxy_->isChecked();

@@ -39,6 +39,7 @@
 #include "tevq_err.h"
 #include "tevq_execDialog.h"
 #include "tevq_std.h"
+#include "tevqReadOnlyInput.h"
 
 namespace {
 
@@ -171,7 +172,7 @@ void tevqKesaConfigSec::save(ke_xml_config *config) {
 
 void tevqKesaConfigSec::on_cb_backup_dir_default() {
   const bool standard = cbBackupDefault_->isChecked();
-  leBackupDir_->setEnabled(!standard);
+  tevqReadOnlyInput::set(leBackupDir_, standard);  // the default shown, readable
   pbBackupDir_->setEnabled(!standard);
   if (standard) leBackupDir_->setVal(kesa->backupDir());
 }

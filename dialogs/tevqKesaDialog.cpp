@@ -27,6 +27,7 @@
 #include "tevqKesaPanic.h"
 #include "tevqKesaPushButtonPixmap.h"
 #include "tevqKesaWinPos.h"
+#include "tevqReadOnlyInput.h"
 
 namespace {
 bool flagOn(const char *v) { return v && std::strcmp(v, "1") == 0; }
@@ -145,11 +146,24 @@ bool tevqKesaDialog::readOnly() const {
 }
 
 void tevqKesaDialog::setInputsEnabled(bool on) {
+  // A page that may only be read shows its values in read-only fields, drawn
+  // as text; a page that holds some changeable fields (a recalculated month)
+  // greys the others and enables those again itself.
+  // A display field (read-only of its own) is shown read-only on any page.
   for (QWidget *w : findChildren<QWidget *>()) {
-    if (w->inherits("QLineEdit") || w->inherits("QComboBox") || w->inherits("QRadioButton") ||
-        w->inherits("QPushButton") || w->inherits("QTextEdit") || w->inherits("QCheckBox"))
-      w->setEnabled(on);
+    const bool value = tevqReadOnlyInput::isValueField(w);
+    if (!value && !w->inherits("QPushButton")) continue;
+    if (value) tevqReadOnlyInput::set(w, false);
+    const bool shown = value && !on && (readOnly() || tevqReadOnlyInput::takesNoText(w));
+    if (shown) tevqReadOnlyInput::set(w, true);
+    w->setEnabled(on || shown);
   }
+}
+
+void tevqKesaDialog::openInput(QWidget *w) {
+  if (!w) return;
+  tevqReadOnlyInput::set(w, false);
+  w->setEnabled(true);
 }
 
 void tevqKesaDialog::syncNavHints() {
@@ -162,7 +176,7 @@ void tevqKesaDialog::syncNavHints() {
 }
 
 bool tevqKesaDialog::isNavigable(QWidget *w, bool needVisible) {
-  if (!w || !w->isEnabled()) return false;
+  if (!w || !w->isEnabled() || tevqReadOnlyInput::isOn(w)) return false;
   if (needVisible && !w->isVisible()) return false;
   if (auto *le = qobject_cast<tevQLineEdit *>(w)) return le->isEditable();
   return true;

@@ -59,8 +59,12 @@ class tevqKesaDialog : public tevQDialog {
   // Forced read-only, else the main window's read-only state.
   virtual bool readOnly() const;
   // Enables or disables every input child (line edits, combo boxes, radio
-  // buttons, push buttons, text fields, check boxes).
+  // buttons, push buttons, text fields, check boxes). Off on a read-only page
+  // the fields become read-only ones instead, which show their values as
+  // text, and only the push buttons are disabled.
   void setInputsEnabled(bool on);
+  // The one field changeable again after setInputsEnabled(false).
+  static void openInput(QWidget *w);
   QWidget *getContainer() const { return container_; }
 
   // Navigation groups.

@@ -21,6 +21,7 @@
 #include "tevq_err.h"
 #include "tevq_text.h"
 #include "tevqKesaComboBox.h"
+#include "tevqReadOnlyInput.h"
 
 namespace {
 
@@ -387,7 +388,7 @@ QWidget *tevqKesaXml::lookupWidget(const char *tag) const {
 QWidget *tevqKesaXml::firstFocusable() const {
   for (Entry *e = first_; e; e = e->next) {
     QWidget *w = e->w;
-    if (!w || !w->isEnabled()) continue;
+    if (!w || !w->isEnabled() || tevqReadOnlyInput::isOn(w)) continue;
     if (auto *le = qobject_cast<tevQLineEdit *>(w))
       if (!le->isEditable()) continue;
     return w;

@@ -54,6 +54,7 @@
 #include "tevq_text.h"
 #include "tevq_validate_err.h"
 #include "tevq_widgets.h"
+#include "tevqReadOnlyInput.h"
 
 namespace {
 
@@ -90,8 +91,9 @@ tevqKesaPersCommon::tevqKesaPersCommon(tevqKesaPersTab2Sub *sub, tevqKesaIf *kes
     : tevqKesaDialog(sub, kesa, nullptr, false), recalc_(recalculation), wizard_(false) {
   build();
   lePnr_->setEditable(false);
-  leEdat_->setEnabled(false);
-  leAdat_->setEnabled(false);
+  // The dates change only through the date wizard: shown as read-only values.
+  tevqReadOnlyInput::set(leEdat_, true);
+  tevqReadOnlyInput::set(leAdat_, true);
   tevqKesaPersConnectSub(sub, this);
   connectKesa();
 }
@@ -415,8 +417,8 @@ void tevqKesaPersCommon::syncXML2Widgets(pers_userdata *pu, bool &fail) {
   if (wizard_) {
     pbDatWizard_->setEnabled(false);
   } else {
-    leEdat_->setEnabled(false);
-    leAdat_->setEnabled(false);
+    tevqReadOnlyInput::set(leEdat_, true);
+    tevqReadOnlyInput::set(leAdat_, true);
   }
   tev_xml2_el_list_free(hign_, l_xml2_el_hign_free);
   hign_ = nullptr;

@@ -32,6 +32,7 @@
 #include "tevqKesaSpool.h"
 #include "tevq_err.h"
 #include "tevq_std.h"
+#include "tevqReadOnlyInput.h"
 
 namespace {
 
@@ -285,8 +286,10 @@ int tevqKesaPersSelect::initLv(int fkn) {
 }
 
 void tevqKesaPersSelect::syncButtons() {
-  cbxFirma_->setEnabled(mode_ == 1 && kesa->runMode() == TEVQ_KESA_RUN_INTERACTIVE);
-  lblFirma_->setEnabled(cbxFirma_->isEnabled());
+  // The company is chosen only where it may change; elsewhere it is shown.
+  const bool choose = mode_ == 1 && kesa->runMode() == TEVQ_KESA_RUN_INTERACTIVE;
+  tevqReadOnlyInput::set(cbxFirma_, !choose);
+  cbxFirma_->setEnabled(true);
   pbUeb_->setEnabled(lv_->currentItem() != nullptr);
 }
 

@@ -387,7 +387,7 @@ void tevqKesaPersSteuer::syncXML2Widgets(pers_userdata *pu, bool &fail) {
       w->setEnabled(true);
   } else {
     setInputsEnabled(!readOnly());
-    if (!kesa->isReadOnly() && mainFile) leStidnr_->setEnabled(true);
+    if (!kesa->isReadOnly() && mainFile) openInput(leStidnr_);
   }
   dorvinPnr_ = p && persSteuerSet(p->kunde_quellmark_dorvin_pnr);
   if (mainFile) kundeQuellmarkDorvinSync(tevqKesaPersDorvin::dorvinIsImported(pu));

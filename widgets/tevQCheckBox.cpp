@@ -9,6 +9,7 @@
 #include "tevq_palette.h"
 #include "tevq_text.h"
 #include "tevq_widgets.h"
+#include "tevqReadOnlyInput.h"
 
 tevQCheckBox::tevQCheckBox(QWidget *parent, const char *name) : QCheckBox(parent) {
   if (name) setObjectName(tevq_l1(name));
@@ -72,7 +73,8 @@ void tevQCheckBox::setDBrowUncheckedNull(bool on) {
 
 void tevQCheckBox::activateAccel() {
   QWidget *p = parentWidget();
-  if (!isEnabled() || !isVisible() || (p && (!p->isVisible() || !p->isEnabled()))) return;
+  if (!isEnabled() || tevqReadOnlyInput::isOn(this) || !isVisible() ||
+      (p && (!p->isVisible() || !p->isEnabled()))) return;
   toggle();
   emit clicked(isChecked());
 }

@@ -22,6 +22,7 @@
 #include "tevq_palette.h"
 #include "tevq_text.h"
 #include "tevq_widgets.h"
+#include "tevqReadOnlyInput.h"
 
 tevQComboBox::tevQComboBox(bool rw, QWidget *parent, const char *name, bool numberDuplicates,
                            bool keepSorted, int capacity)
@@ -151,7 +152,7 @@ void tevQComboBox::setAccelFromText(const char *text, bool force) {
 int tevQComboBox::accelKey() const { return accel_ ? accel_->key(1) : 0; }
 
 void tevQComboBox::activateAccel() {
-  if (!isEnabled() || !isVisible()) return;
+  if (!isEnabled() || tevqReadOnlyInput::isOn(this) || !isVisible()) return;
   if (editable_) setFocus(Qt::ShortcutFocusReason);
   showPopup();
 }

@@ -5,6 +5,7 @@
 #include "tevq_palette.h"
 #include "tevq_text.h"
 #include "tevq_widgets.h"
+#include "tevqReadOnlyInput.h"
 
 tevQRadioButton::tevQRadioButton(QWidget *parent, const char *name) : QRadioButton(parent) {
   if (name) setObjectName(tevq_l1(name));
@@ -57,7 +58,8 @@ void tevQRadioButton::setWhatsThis(const QString &key) {
 
 void tevQRadioButton::activateAccel() {
   QWidget *p = parentWidget();
-  if (!isEnabled() || !isVisible() || (p && (!p->isEnabled() || !p->isVisible()))) return;
+  if (!isEnabled() || tevqReadOnlyInput::isOn(this) || !isVisible() ||
+      (p && (!p->isEnabled() || !p->isVisible()))) return;
   setChecked(true);
   emit clicked(true);
 }

@@ -37,6 +37,7 @@
 #include "tevqKesaListView.h"
 #include "tevqKesaPushButton.h"
 #include "tev_file_stamp.h"
+#include "ke_by_hand.h"
 
 namespace fs = std::filesystem;
 
@@ -69,7 +70,7 @@ TEST_F(FirmaWindow, PagesShowTheRecord) {
   ASSERT_TRUE(w.isOk());
   EXPECT_EQ(w.windowTitle(), QStringLiteral("Firmenstammdaten 000100 Muster GmbH"));
   EXPECT_EQ(field(w, "firma_allg", "FIRMA")->valLatin1(), "Muster GmbH");
-  EXPECT_FALSE(field(w, "firma_allg", "FKN")->isEnabled());  // only the rename changes it
+  EXPECT_FALSE(ke_can_change(field(w, "firma_allg", "FKN")));  // only the rename changes it
   tevqKesaFirmaListPage *kk = w.listPage("KK_LIST:KK");
   ASSERT_NE(kk, nullptr);
   ASSERT_EQ(kk->list()->topLevelItemCount(), 2);
@@ -175,7 +176,7 @@ TEST_F(FirmaWindow, HealthInsurerEntryIsEditedAndAddedInItsRange) {
     EXPECT_NE(e, nullptr);
     if (!e) return 0;
     EXPECT_EQ(e->field("NR")->valLatin1(), "2");
-    EXPECT_FALSE(e->field("NR")->isEnabled());  // the employees name it by its number
+    EXPECT_FALSE(ke_can_change(e->field("NR")));  // the employees name it by its number
     e->show();
     type(e->field("NAME"), "Ersatzkasse Neu");
     type(e->field("AGKONTO"), "4711");
@@ -539,7 +540,7 @@ TEST_F(FirmaWindow, ReadOnlyPeriodWritesNothing) {
   kesa.setReadOnly(true);
   const std::string before = bytes(firmaPath());
   tevqKesaFirma w(nullptr, &kesa);
-  EXPECT_FALSE(field(w, "firma_allg", "FIRMA")->isEnabled());
+  EXPECT_FALSE(ke_can_change(field(w, "firma_allg", "FIRMA")));
   EXPECT_FALSE(w.listPage("KK_LIST:KK")->newButton()->isEnabled());
   EXPECT_EQ(w.save(true, nullptr), 0);
   EXPECT_EQ(bytes(firmaPath()), before);

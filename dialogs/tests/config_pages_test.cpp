@@ -357,7 +357,7 @@ TEST_F(ConfigSecTest, BackupDirectoryAndSafeWriting) {
     ke_xml_set_text(&cfg->fl_dis_xml_sec, c.disSec);
     emit settings.doSync(cfg.get(), false);
     const std::string at = val(c.flDefault) + " " + val(c.dir);
-    EXPECT_EQ(page.backupDir()->isEnabled(), c.fieldEnabled) << at;
+    EXPECT_EQ(ke_can_change(page.backupDir()), c.fieldEnabled) << at;
     EXPECT_EQ(page.backupDirChoose()->isEnabled(), c.fieldEnabled) << at;
     if (!c.fieldEnabled) {
       EXPECT_EQ(page.backupDir()->valLatin1(), backup) << at;
@@ -373,9 +373,10 @@ TEST_F(ConfigSecTest, BackupDirectoryAndSafeWriting) {
   // chooser's answer lands in it.
   ASSERT_FALSE(page.backupDirDefault()->isChecked());
   clickOn(page.backupDirDefault());
-  EXPECT_FALSE(page.backupDir()->isEnabled());
+  EXPECT_FALSE(ke_can_change(page.backupDir()));
+  EXPECT_TRUE(page.backupDir()->isEnabled()) << "the default is drawn greyed out";
   clickOn(page.backupDirDefault());
-  EXPECT_TRUE(page.backupDir()->isEnabled());
+  EXPECT_TRUE(ke_can_change(page.backupDir()));
   KeScriptedAnswers answers;
   answers.run([&](QDialog *d) {
     auto *fd = qobject_cast<QFileDialog *>(d);

@@ -204,11 +204,12 @@ TEST_F(SettingsDialogTest, DtaManualRouteSwitchUsesDefaultAddress) {
   tevqKesaConfig dlg(kesa);
   tevqKesaConfigDta *p = dlg.dtaPage();
   EXPECT_EQ(p->address()->valLatin1(), "https://127.0.0.1:1/up");
-  EXPECT_TRUE(p->address()->isEnabled());
+  EXPECT_TRUE(ke_can_change(p->address()));
   p->route()->setCurrentItem(2);
   p->on_cbx_dta(2);
   EXPECT_TRUE(p->addressDefault()->isChecked());
-  EXPECT_FALSE(p->address()->isEnabled());
+  EXPECT_FALSE(ke_can_change(p->address()));
+  EXPECT_TRUE(p->address()->isEnabled()) << "the default is drawn greyed out";
   EXPECT_EQ(p->address()->valLatin1(), kesa->mailDir());
   EXPECT_FALSE(p->addressButton()->isEnabled());
   EXPECT_FALSE(p->timeout()->isEnabled());
@@ -220,6 +221,22 @@ TEST_F(SettingsDialogTest, DtaManualRouteSwitchUsesDefaultAddress) {
   EXPECT_EQ(settingsVal(n->fl_dta_def_dir), "(unset)");
   // The other route's address stays for a later switch back.
   EXPECT_EQ(settingsVal(n->fl_dta_send_http_url), "https://127.0.0.1:1/up");
+}
+
+// An address left empty shows the default the program then uses; the
+// default, once chosen, shows as the field's value.
+TEST_F(SettingsDialogTest, DtaEmptyAddressShowsTheDefaultItStandsFor) {
+  setConfig(&ke_xml_config::fl_dta_send_http_url, nullptr);
+  tevqKesaConfig dlg(kesa);
+  tevqKesaConfigDta *p = dlg.dtaPage();
+  ASSERT_FALSE(p->addressDefault()->isChecked());
+  EXPECT_TRUE(p->address()->text().isEmpty());
+  ASSERT_FALSE(kesa->defTransferUrl().empty());
+  EXPECT_EQ(p->address()->placeholderText().toStdString(), kesa->defTransferUrl());
+  ASSERT_TRUE(ke_click_in_tabs(p->addressDefault()));
+  EXPECT_EQ(p->address()->valLatin1(), kesa->defTransferUrl());
+  EXPECT_TRUE(p->address()->isEnabled()) << "the default is drawn greyed out";
+  EXPECT_FALSE(ke_can_change(p->address()));
 }
 
 TEST_F(SettingsDialogTest, DtaTimeValuesShownAndSavedBack) {

@@ -398,9 +398,40 @@ TEST_F(DialogTest, ReadOnlyForcedOrByTheMainWindow) {
   page.setReadOnly(true);
   EXPECT_TRUE(page.readOnly());
   page.setInputsEnabled(false);
-  EXPECT_FALSE(page.a->isEnabled());
+  EXPECT_FALSE(ke_can_change(page.a));
   page.setInputsEnabled(true);
   EXPECT_TRUE(page.e->isEnabled());
+}
+
+// A page that may only be read (a left employee's) shows its values as text
+// in fields that take nothing; its buttons are greyed. A page that keeps some
+// fields open (a recalculated month) greys the rest as before.
+TEST_F(DialogTest, InputsOffOnAReadOnlyPageLeaveReadableValuesThatTakeNothing) {
+  PageDialog page(kesa);
+  auto *button = new QPushButton(QStringLiteral("Neu"), &page);
+  button->setGeometry(200, 10, 80, 25);
+  page.a->setText(QStringLiteral("Altmann"));
+  page.setReadOnly(true);
+  page.setInputsEnabled(false);
+  ASSERT_TRUE(ke_show_window(&page));
+  EXPECT_TRUE(page.a->isEnabled()) << "the value is drawn greyed out";
+  EXPECT_FALSE(button->isEnabled());
+  EXPECT_FALSE(ke_click_into(page.a));
+  ke_type_text(page.a, QStringLiteral("x"));
+  EXPECT_EQ(page.a->text(), QStringLiteral("Altmann"));
+  EXPECT_FALSE(tevqKesaDialog::isNavigable(page.b, false)) << "keyboard navigation skips it";
+
+  page.setReadOnly(false);
+  page.setInputsEnabled(true);
+  EXPECT_TRUE(button->isEnabled());
+  ASSERT_TRUE(ke_type_into(page.a, QStringLiteral("Berger")));
+  EXPECT_EQ(page.a->text(), QStringLiteral("Berger"));
+
+  page.setInputsEnabled(false);
+  EXPECT_FALSE(page.a->isEnabled());
+  tevqKesaDialog::openInput(page.b);
+  ASSERT_TRUE(ke_type_into(page.b, QStringLiteral("offen")));
+  EXPECT_EQ(page.b->text(), QStringLiteral("offen"));
 }
 
 TEST_F(DialogTest, OnlineHelpButton) {

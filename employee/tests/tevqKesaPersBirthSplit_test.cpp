@@ -24,6 +24,7 @@
 #include "tevqKesaPersBgGtsSplit.h"
 #include "tevqKesaPersDeuvGeb.h"
 #include "tevqKesaPushButton.h"
+#include "ke_by_hand.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ TEST_F(PersBirthSplit, ReadOnlySplitOnlyCloses) {
   tevqKesaPersBgGtsSplit d(nullptr, &kesa, rec.get());
   ASSERT_TRUE(d.isOk());
   EXPECT_EQ(d.cancelButton(), nullptr);
-  EXPECT_FALSE(d.tariffBox(0)->isEnabled());
+  EXPECT_FALSE(ke_can_change(d.tariffBox(0)));
   EXPECT_TRUE(d.okButton()->isEnabled());
   d.complete();  // sum 0 would fail the check: a read-only split is not checked
   EXPECT_EQ(d.result(), QDialog::Rejected);

@@ -318,10 +318,10 @@ TEST_F(PersCommon, DeletedEmployeeIsShownReadOnlyAndRecalculationFilesWithoutInp
     p->syncXML2Widgets(&row.pu, fail);
     ASSERT_FALSE(fail);
     EXPECT_EQ(p->readOnly(), del);
-    EXPECT_EQ(edit(*p, ":le_name")->isEnabled(), enabled) << type << del;
-    EXPECT_EQ(edit(*p, ":le_ausz_konto")->isEnabled(), enabled) << type << del;
+    EXPECT_EQ(ke_can_change(edit(*p, ":le_name")), enabled) << type << del;
+    EXPECT_EQ(ke_can_change(edit(*p, ":le_ausz_konto")), enabled) << type << del;
     // The dates change only through the date wizard.
-    EXPECT_FALSE(edit(*p, ":le_edat")->isEnabled());
+    EXPECT_FALSE(ke_can_change(edit(*p, ":le_edat")));
     EXPECT_EQ(edit(*p, ":le_name")->text(), QStringLiteral("Albers"));
     EXPECT_EQ(p->holdsHignList(), type == SPOOL_FT_PERSONAL);
   }

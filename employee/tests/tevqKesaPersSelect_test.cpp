@@ -93,7 +93,7 @@ TEST_F(PersSelect, ActivityKeyModeListsActiveEmployeesWithKeyOfTheCurrentCompany
   kesa.setRunMode(TEVQ_KESA_RUN_INTERACTIVE);
   auto dlg = open(0, 1);
   EXPECT_EQ(dlg->windowTitle(), QStringLiteral("KesaOnline - Tätigkeitsschlüssel übernehmen"));
-  EXPECT_FALSE(dlg->firmaBox()->isEnabled());
+  EXPECT_FALSE(ke_can_change(dlg->firmaBox()));
   // Left (2), without activity key (4) and the excluded number (1) are not
   // offered; no person group reads as group 001. By name without settings.
   EXPECT_EQ(rows(*dlg), (std::vector<std::string>{"3 Cramer, Carl", "5 Ohne, Gruppe"}));
@@ -113,7 +113,7 @@ TEST_F(PersSelect, MasterDataModeOffersCompaniesByKeyRingInEveryRunMode) {
     kesa.setRunMode(runMode);
     auto dlg = open(1, 0);
     EXPECT_EQ(dlg->windowTitle(), QStringLiteral("KesaOnline - Stammdaten übernehmen"));
-    EXPECT_EQ(dlg->firmaBox()->isEnabled(), runMode == TEVQ_KESA_RUN_INTERACTIVE);
+    EXPECT_EQ(ke_can_change(dlg->firmaBox()), runMode == TEVQ_KESA_RUN_INTERACTIVE);
     const std::vector<std::string> f = firmen(*dlg);
     ASSERT_EQ(f.size(), 3u);  // 400 has no period
     EXPECT_NE(f[0].find("Muster GmbH"), std::string::npos);
@@ -176,8 +176,10 @@ TEST_F(PersSelect, CompanyCaptionStandsAboveItsComboInEitherMode) {
     ASSERT_NE(caption, nullptr);
     EXPECT_TRUE(dlg->rect().contains(caption->geometry()));
     EXPECT_LE(caption->geometry().bottom(), dlg->firmaBox()->geometry().top());
-    EXPECT_EQ(caption->isEnabled(), dlg->firmaBox()->isEnabled());
-    EXPECT_EQ(caption->isEnabled(), mode == 1);
+    // The company is chosen in one mode and shown, readable, in the other.
+    EXPECT_TRUE(caption->isEnabled());
+    EXPECT_TRUE(dlg->firmaBox()->isEnabled());
+    EXPECT_EQ(ke_can_change(dlg->firmaBox()), mode == 1);
   }
 }
 

@@ -29,6 +29,7 @@
 #include "tevqKesaPersNew.h"
 #include "tevqKesaPersTab2Sub.h"
 #include "tevqKesaSpool.h"
+#include "ke_by_hand.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ TEST_F(StammExtra2, CarryForwardButtonCaptionAndCopy) {
   EXPECT_TRUE(page->readOnly());
   EXPECT_EQ(vwCaption(), QStringLiteral("Vortragswerte ansehen"));
   EXPECT_TRUE(w<QPushButton>(":pb_vw")->isEnabled());
-  EXPECT_FALSE(w<tevqKesaCheckBox>(":cb_saison_fl_saison")->isEnabled());
+  EXPECT_FALSE(ke_can_change(w<tevqKesaCheckBox>(":cb_saison_fl_saison")));
 }
 
 TEST_F(StammExtra2, VoluntaryYearQuestion) {

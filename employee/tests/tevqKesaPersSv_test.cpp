@@ -38,6 +38,7 @@
 #include "tevqKesaPersTab2Sub.h"
 #include "tevqKesaPushButton.h"
 #include "tevqKesaPushButtonPixmap.h"
+#include "ke_by_hand.h"
 
 namespace {
 
@@ -434,7 +435,7 @@ TEST_F(PersSv, RecalculationFileAndLeftEmployee) {
   p = fill();
   EXPECT_TRUE(p->readOnly());
   for (const char *tag : {"KK", "KV", "SVNR", "FL_PKV_MINVORS"})
-    EXPECT_FALSE(p->boundWidget(tag)->isEnabled()) << tag;
+    EXPECT_FALSE(ke_can_change(p->boundWidget(tag))) << tag;
 }
 
 TEST_F(PersSv, CustomerLockTakesTheNoticeWithoutContainer) {

@@ -18,6 +18,7 @@
 #include "tevqKesaPersTab2Sub.h"
 #include "tevqKesaSpool.h"
 #include "tevqKesaTextEdit.h"
+#include "ke_by_hand.h"
 
 namespace {
 
@@ -102,8 +103,8 @@ TEST_F(PersText, LeftEmployeeReadOnlyAndRecalculationOnlyTheOneTimeText) {
   ke_xml_set_text(&p->is_del, "1");
   fill(st);
   EXPECT_TRUE(st->readOnly());
-  EXPECT_FALSE(st->stField()->isEnabled());
-  EXPECT_FALSE(u->uField()->isEnabled());
+  EXPECT_FALSE(ke_can_change(st->stField()));
+  EXPECT_FALSE(ke_can_change(u->uField()));
 
   ke_xml_set_text(&p->is_del, nullptr);
   pu.type = SPOOL_FT_PERSONAL_NEU;
@@ -116,7 +117,7 @@ TEST_F(PersText, LeftEmployeeReadOnlyAndRecalculationOnlyTheOneTimeText) {
   kesa.setPlenk(true);
   kesa.setRoot(true);
   fill(st);
-  EXPECT_FALSE(st->stField()->isEnabled());
+  EXPECT_FALSE(ke_can_change(st->stField()));
   EXPECT_TRUE(u->uField()->isEnabled());
 }
 

@@ -386,7 +386,7 @@ TEST_F(UfzPage, RecalculationAndDeletedRecords) {
   ke_xml_set_text(&pu.p->is_del, "1");
   fill(page);
   EXPECT_EQ(dayCell(page, 6)->flags() & kReadOnly, kReadOnly);
-  EXPECT_FALSE(page.vonField()->isEnabled());
+  EXPECT_FALSE(ke_can_change(page.vonField()));
 }
 
 }  // namespace

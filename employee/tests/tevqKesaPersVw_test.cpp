@@ -265,7 +265,7 @@ TEST_F(PersVw, ReadOnlyPeriodDisablesEveryFieldAndButtonOfThePages) {
     for (QWidget *w : page->findChildren<QWidget *>()) {
       if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) ||
           qobject_cast<QAbstractButton *>(w))
-        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+        EXPECT_FALSE(ke_can_change(w)) << w->objectName().toStdString();
     }
   }
   kesa.setReadOnly(false);

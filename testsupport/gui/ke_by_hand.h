@@ -31,6 +31,8 @@
 
 #include <string>
 
+#include "tevqReadOnlyInput.h"
+
 // Shows the window unless it is shown; false when it does not come on screen.
 inline bool ke_show_window(QWidget *window) {
   if (window->isVisible()) return true;
@@ -238,5 +240,14 @@ inline bool ke_press_key(QWidget *window, Qt::Key key, Qt::KeyboardModifiers mod
   if (!ke_to_front(window)) return false;
   QWidget *at = QApplication::focusWidget();
   QTest::keyClick(at && at->window() == window ? at : window, key, mods);
+  return true;
+}
+
+// Whether a person could change what the widget holds: it is enabled and not
+// shown as a read-only value (which takes no focus, key, click or wheel turn,
+// as the widgets' own tests show by hand), and a line edit is not read-only.
+inline bool ke_can_change(const QWidget *w) {
+  if (!w || !w->isEnabled() || tevqReadOnlyInput::isOn(w)) return false;
+  if (auto *e = qobject_cast<const QLineEdit *>(w)) return !e->isReadOnly();
   return true;
 }

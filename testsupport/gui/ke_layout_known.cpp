@@ -12,18 +12,15 @@ struct KnownFinding {
 
 // Each entry names what is left to do. Remove the entry with the mend.
 const KnownFinding kKnownFindings[] = {
-    {"tevqKesaPers", "disabled value", nullptr,
-     "the pages of an employee who has left disable their fields; they are to be read-only fields"},
-    {"tevqKesaPersNew", "disabled value", nullptr,
-     "fields disabled to show a value that cannot be changed; they are to be read-only fields"},
-    {"tevqKesaConfig", "disabled value", nullptr,
-     "fields disabled to show a value that cannot be changed; they are to be read-only fields"},
-    {"tevqKesaFirmaListEntry", "disabled value", nullptr,
-     "fields disabled to show a value that cannot be changed; they are to be read-only fields"},
-    {"tevqKesaPersSelect", "disabled value", nullptr,
-     "fields disabled to show a value that cannot be changed; they are to be read-only fields"},
-    {"tevqKesaFirma", "disabled value", nullptr,
-     "fields disabled to show a value that cannot be changed; they are to be read-only fields"},
+    {"tevqKesaPers", "disabled value", "tevqKesaPersTab2SubNb",
+     "a recalculated month's pages grey the fields it does not take, whose states its pages "
+     "switch one by one; they are to be read-only fields"},
+    {"tevqKesaPersNew", "disabled value", ":cbx_kind",
+     "the child allowances, greyed while the tax class takes none: a setting that does not "
+     "apply; to be shown apart from a value that cannot be changed"},
+    {"tevqKesaConfig", "disabled value", "tevqKesaConfigDta/tevqKesaComboBox",
+     "the time-out of the direct transfer, greyed while another route is chosen: a setting "
+     "that does not apply; to be shown apart from a value that cannot be changed"},
     {"tevqKesaK", "disabled value", "cb_scope",
      "a selection disabled to show the one scope; it is to be shown as a read-only value"},
     {"tevqKesaUserAccess", "disabled value", ":cbx_fkn",

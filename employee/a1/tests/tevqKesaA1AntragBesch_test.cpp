@@ -562,7 +562,7 @@ TEST_F(A1BeschTest, SentApplicationIsReadOnly) {
   for (QWidget *w : std::initializer_list<QWidget *>{page->leAngttLand(), page->lvBstelle(),
                                                      page->pbBstelleNew(), page->cbAUeb5j(),
                                                      page->mleGd(), page->pbBVorDel()})
-    EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_FALSE(ke_can_change(w)) << w->objectName().toStdString();
   // A double-click on a place and Return on an earlier posting open nothing.
   ASSERT_TRUE(ke_person_show(d.get()));
   ke_person_open_tab(d->tabWidget(), page);
@@ -669,7 +669,7 @@ TEST_F(A1EmployerPagesTest, SentApplicationDisablesEveryInput) {
             !qobject_cast<tevqKesaComboBox *>(w))
           continue;
         ++inputs;
-        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+        EXPECT_FALSE(ke_can_change(w)) << w->objectName().toStdString();
       }
       EXPECT_GT(inputs, 8);
     }
@@ -800,9 +800,9 @@ TEST_F(A1Gme1PagesTest, SentApplicationOpensReadOnly) {
   for (QWidget *w :
        std::initializer_list<QWidget *>{page->field(":le_von"), page->cbDFest(), page->lvBstelle(),
                                         page->pbNew(), page->pbDel()})
-    EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_FALSE(ke_can_change(w)) << w->objectName().toStdString();
   for (QWidget *w : d->gme1BeschAg()->findChildren<tevqKesaCheckBox *>())
-    EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_FALSE(ke_can_change(w)) << w->objectName().toStdString();
   ASSERT_TRUE(ke_person_show(d.get()));
   ke_person_open_tab(d->tabWidget(), page);
   ke_person_dclick(page->lvBstelle(), page->lvBstelle()->topLevelItem(0));

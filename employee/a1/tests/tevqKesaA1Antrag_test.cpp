@@ -45,6 +45,7 @@
 #include "tevqKesaCheckBox.h"
 #include "tevqKesaComboBox.h"
 #include "tevqKesaLineEdit.h"
+#include "ke_by_hand.h"
 
 namespace {
 
@@ -425,10 +426,10 @@ TEST_F(A1EditTest, SentApplicationIsReadOnlyAndClosesUnchanged) {
     A1Ptr in = fixture("e");
     ke_xml_set_text(std::strcmp(flag, "FL_SEND") == 0 ? &in->fl_send : &in->fl_storno, "on");
     auto d = open(in.get());
-    EXPECT_FALSE(d->anLand()->leVon()->isEnabled());
-    EXPECT_FALSE(d->anLand()->cbxAdrKontaktLand()->isEnabled());
-    EXPECT_FALSE(d->eKvBv()->rbPkv()->isEnabled());
-    EXPECT_FALSE(d->eKvBv()->leBvMnr()->isEnabled());
+    EXPECT_FALSE(ke_can_change(d->anLand()->leVon()));
+    EXPECT_FALSE(ke_can_change(d->anLand()->cbxAdrKontaktLand()));
+    EXPECT_FALSE(ke_can_change(d->eKvBv()->rbPkv()));
+    EXPECT_FALSE(ke_can_change(d->eKvBv()->leBvMnr()));
     EXPECT_EQ(close(d.get()), QString());
     EXPECT_EQ(d->result(), QDialog::Accepted);
     EXPECT_EQ(a1PagesText(writeBack(d.get(), "e").get()), a1PagesText(in.get()));

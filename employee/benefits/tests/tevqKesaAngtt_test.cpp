@@ -146,7 +146,7 @@ TEST_F(AngttDialog, ReadOnlyPeriodOnlyCloses) {
   for (QWidget *w : std::initializer_list<QWidget *>{d.activityField(), d.schoolBox(),
                                                      d.contractBox(), d.searchButton(),
                                                      d.copyButton()})
-    EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_FALSE(ke_can_change(w)) << w->objectName().toStdString();
   for (int key : {Qt::Key_F4, Qt::Key_F12}) {
     d.setResult(-1);
     pressKey(&d, key);

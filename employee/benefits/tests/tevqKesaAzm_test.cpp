@@ -132,9 +132,9 @@ TEST_F(Azm, ReadOnlyShowsOnlyClose) {
   EXPECT_EQ(d.windowTitle(), QStringLiteral("Arbeitszeitmodell"));
   EXPECT_EQ(d.cancelButton(), nullptr);
   EXPECT_EQ(d.okButton()->text().remove(QLatin1Char('&')), QStringLiteral("Schließen"));
-  EXPECT_FALSE(d.textField()->isEnabled());
-  EXPECT_FALSE(d.dayKindBox(0)->isEnabled());
-  EXPECT_FALSE(d.hoursField(0)->isEnabled());
+  EXPECT_FALSE(ke_can_change(d.textField()));
+  EXPECT_FALSE(ke_can_change(d.dayKindBox(0)));
+  EXPECT_FALSE(ke_can_change(d.hoursField(0)));
   EXPECT_EQ(d.hoursField(0)->text(), QStringLiteral("8.00"));
   ASSERT_TRUE(ke_to_front(&d));
   ke_person_click(&d, QStringLiteral("Schließen"));

@@ -1,0 +1,116 @@
+#include "tevqReadOnlyInput.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QWidget>
+
+namespace {
+
+const char kObjectName[] = "tevqReadOnlyInput";
+
+// The events through which a person changes a field.
+bool changesTheField(QEvent::Type type) {
+  switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::InputMethod:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+      return true;
+    default:
+      return false;
+  }
+}
+
+tevqReadOnlyInput *modeOf(const QWidget *field) {
+  return field ? field->findChild<tevqReadOnlyInput *>(QLatin1String(kObjectName),
+                                                       Qt::FindDirectChildrenOnly)
+               : nullptr;
+}
+
+}  // namespace
+
+tevqReadOnlyInput::tevqReadOnlyInput(QWidget *field)
+    : QObject(field), field_(field), focusPolicy_(field->focusPolicy()) {
+  setObjectName(QLatin1String(kObjectName));
+  field->installEventFilter(this);
+  if (auto *box = qobject_cast<QComboBox *>(field); box && box->lineEdit())
+    box->lineEdit()->installEventFilter(this);
+  if (auto *e = qobject_cast<QLineEdit *>(field)) {
+    wasReadOnly_ = e->isReadOnly();
+    e->setReadOnly(true);
+  } else if (auto *t = qobject_cast<QTextEdit *>(field)) {
+    wasReadOnly_ = t->isReadOnly();
+    t->setReadOnly(true);
+  } else if (auto *p = qobject_cast<QPlainTextEdit *>(field)) {
+    wasReadOnly_ = p->isReadOnly();
+    p->setReadOnly(true);
+  }
+  if (field->hasFocus()) field->clearFocus();
+  field->setFocusPolicy(Qt::NoFocus);
+}
+
+void tevqReadOnlyInput::restore() {
+  field_->setFocusPolicy(static_cast<Qt::FocusPolicy>(focusPolicy_));
+  if (auto *e = qobject_cast<QLineEdit *>(field_))
+    e->setReadOnly(wasReadOnly_);
+  else if (auto *t = qobject_cast<QTextEdit *>(field_))
+    t->setReadOnly(wasReadOnly_);
+  else if (auto *p = qobject_cast<QPlainTextEdit *>(field_))
+    p->setReadOnly(wasReadOnly_);
+}
+
+void tevqReadOnlyInput::set(QWidget *field, bool on) {
+  if (!field) return;
+  tevqReadOnlyInput *mode = modeOf(field);
+  if (on == (mode != nullptr)) return;
+  if (on) {
+    new tevqReadOnlyInput(field);
+    return;
+  }
+  mode->restore();
+  delete mode;  // removes its filters with it
+}
+
+bool tevqReadOnlyInput::isOn(const QWidget *field) { return modeOf(field) != nullptr; }
+
+bool tevqReadOnlyInput::isValueField(const QWidget *w) {
+  return w && (w->inherits("QLineEdit") || w->inherits("QComboBox") ||
+               w->inherits("QRadioButton") || w->inherits("QTextEdit") ||
+               w->inherits("QCheckBox"));
+}
+
+bool tevqReadOnlyInput::takesNoText(const QWidget *w) {
+  if (auto *e = qobject_cast<const QLineEdit *>(w)) return e->isReadOnly();
+  if (auto *t = qobject_cast<const QTextEdit *>(w)) return t->isReadOnly();
+  if (auto *p = qobject_cast<const QPlainTextEdit *>(w)) return p->isReadOnly();
+  return false;
+}
+
+void tevqReadOnlyInput::setAll(QWidget *container, bool on) {
+  if (!container) return;
+  for (QWidget *w : container->findChildren<QWidget *>())
+    if (isValueField(w)) set(w, on);
+}
+
+bool tevqReadOnlyInput::eventFilter(QObject *, QEvent *event) {
+  if (!changesTheField(event->type())) return false;
+  // (A key the field would take before the window's shortcuts is left to them.)
+  if (event->type() == QEvent::ShortcutOverride) return false;
+  event->accept();
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+    event->ignore();  // the key goes on to the page and its window (F4, F12, Escape)
+  return true;
+}
