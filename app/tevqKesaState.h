@@ -668,6 +668,10 @@ class tevqKesaState : public tevqKesaIf {
   void raiseRequested();
 
  private:
+  // A window's failed save (saved) of save(): kSaveConflict with a line of
+  // code TEV_ERR_FILE_CHANGED when another program changed the record, else
+  // 1 with the failure's line.
+  int saveFailed(int saved, const char *call);
   // wrConfig's stamps and write, under the snapshot write lock.
   int writeConfigLocked(tev_el_estack *estack);
   // Runs a window; false when it failed or could not be built (then the
