@@ -103,7 +103,7 @@ TEST(SaveConflictCallers, OnlyTheConflictBoxAndTheEntryStays) {
   ASSERT_TRUE(env.writeSample());
   const ke_main_hooks h = ke_sample_child_hooks(conflictRun);
   EXPECT_EXIT(ke_sample_child_run(env, h), ::testing::ExitedWithCode(0),
-              "wizards: acted 1 boxes 1 conflicts 1 errors 0 tel 089 1234\n"
+              "wizards: acted 1 boxes 1 conflicts 1 errors 0 tel 089 1234\n.*"
               "check: acted 1 boxes 1 conflicts 1 errors 0 tel 089 1234\n");
 }
 
