@@ -433,6 +433,11 @@ class tevqKesaState : public tevqKesaIf {
   int noteCount(int pnr) const override;
   ke_xml_note_personal *lookupPersonalNote(int pnr) const override;
   int wrCurrentNotes() override;
+  // After a write of the notes file at path refused for another program's
+  // change: tells the clerk who changed it when and reloads the notes or
+  // leaves them unsaved, as the clerk chooses; kSaveConflict with a line of
+  // code TEV_ERR_FILE_CHANGED, or 1 when they cannot be read again.
+  int notesChangedElsewhere(const std::string &path);
   int delPersonalNotes(int pnr) override;
 
   // --- employee pages and lists (tevqKesaState_pers.cpp) ---------------------------------
@@ -739,6 +744,7 @@ class tevqKesaState : public tevqKesaIf {
   tevqKesaSpool *spool_ = nullptr;     // owned
   ke_xml_info *currentInfo_ = nullptr;  // owned
   ke_xml_note_box *notes_ = nullptr;    // owned
+  tev_file_stamp notesStamp_;           // the version of the notes file notes_ was read from
   l_xml2_el_firma *firma_ = nullptr;    // owned
   tev_file_stamp firmaStamp_;           // the version of the company file firma_ holds
   mx_const *mxConst_ = nullptr;         // owned

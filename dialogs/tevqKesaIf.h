@@ -244,7 +244,9 @@ class tevqKesaIf : public QObject, public tevqKesaSpoolOwner {
   // Writes the configuration; with notify emits configChanged(). 0, or
   // non-zero with a line on the application's error stack.
   virtual int wrConfig(bool notify) = 0;
-  // Writes the notes of the current period; 0 on success.
+  // Writes the notes of the current period; 0 on success. kSaveConflict
+  // when another program changed the notes file since it was read: nothing
+  // was written, the clerk was told who changed it when (saveToldClerk).
   virtual int wrCurrentNotes() = 0;
   // Question box that the user can switch off (id kept in the configuration);
   // returns answerIfOff when switched off, else the box's answer (10 to 13).
