@@ -1,3 +1,6 @@
+// The notes as well: a save after another program changed the notes file
+// leaves that version, tells who changed it when, and no internal error.
+//
 // Windows that save the open employee window before they start (the wizard
 // list of "Assistenten", the control check) after another program changed
 // the shown employee: the question of the employee window is the only box,
@@ -20,6 +23,7 @@
 #include "ke_err_messages.h"
 #include "ke_sample_child.h"
 #include "ke_scripted_answers.h"
+#include "ke_xml_note.h"
 #include "ke_xml_personal.h"
 #include "personal_files.h"
 #include "tevQApplication.h"
@@ -105,6 +109,82 @@ TEST(SaveConflictCallers, OnlyTheConflictBoxAndTheEntryStays) {
   EXPECT_EXIT(ke_sample_child_run(env, h), ::testing::ExitedWithCode(0),
               "wizards: acted 1 boxes 1 conflicts 1 errors 0 tel 089 1234\n.*"
               "check: acted 1 boxes 1 conflicts 1 errors 0 tel 089 1234\n");
+}
+
+// Adds a company note with that text.
+void addNote(ke_xml_note_box *box, const char *id, const char *text) {
+  if (!box->note_firma)
+    box->note_firma = static_cast<ke_xml_note_firma *>(ke_xml_note_firma_new(nullptr, nullptr));
+  auto *n = static_cast<ke_xml_note *>(ke_xml_note_new(nullptr, nullptr));
+  ke_xml_set_text(&n->id, id);
+  ke_xml_set_text(&n->text, text);
+  ke_xml_set_text(&box->note_firma->id_seqnr, id);
+  tev_xml2_el_list_append(&box->note_firma->note_list, n);
+}
+
+// The texts of the company notes in the file, joined by "|".
+std::string storedNotes(const std::string &path, int fkn) {
+  tev_el_estack *st = tev_err_new();
+  ke_xml_note_box *box = loadNotes(path.c_str(), fkn, st);
+  tev_err_free(st);
+  if (!box) return "unreadable";
+  std::string texts;
+  for (const xml2_list *l = box->note_firma ? box->note_firma->note_list : nullptr; l; l = l->next)
+    texts += std::string(texts.empty() ? "" : "|") + static_cast<const ke_xml_note *>(l->v)->text;
+  ke_xml_note_box_free(box);
+  return texts;
+}
+
+void notesRun(tevqKesa *k) {
+  tevqKesaState *s = k->state();
+  auto *errs = new KeErrMessages(tevQApplication::instance());
+  auto *answers = new KeScriptedAnswers;
+  const int fkn = s->currentFkn();
+  const std::string path =
+      tevqKesaSpool::fileName(SPOOL_FT_NOTES, 0, 0, 0, s->spool()->dirName(fkn, 0, 0));
+  addNote(s->ensureCurrentNotes(), "901", "mine");
+  if (s->wrCurrentNotes() != 0) _exit(4);
+  // The other program adds its note.
+  const pid_t pid = fork();
+  if (pid == 0) {
+    tev_el_estack *st = tev_err_new();
+    ke_xml_note_box *box = loadNotes(path.c_str(), fkn, st);
+    if (!box) _exit(2);
+    addNote(box, "902", "theirs");
+    _exit(saveNotes(path.c_str(), fkn, box, st));
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) _exit(6);
+  const std::string theirs = storedNotes(path, fkn);
+  addNote(s->ensureCurrentNotes(), "902", "mine again");
+  for (const char *button : {"Zurück", "Verwerfen und neu laden"}) {
+    const size_t boxes = answers->shown().size();
+    answers->press(QString::fromLatin1(button));
+    const int rc = s->wrCurrentNotes();
+    const bool told = tevqKesaIf::saveToldClerk();
+    const bool who = answers->shown().size() == boxes + 1 &&
+                     answers->shown().back().text.contains(QStringLiteral(
+                         "Die Notizen wurden nicht gespeichert: sie wurden inzwischen in einem "
+                         "anderen Programm geändert, von Benutzer"));
+    fprintf(stderr, "%s: rc %d told %d who %d kept %d notes %d errors %zu\n", button, rc, told,
+            who, storedNotes(path, fkn) == theirs, s->noteCount(0), errs->texts.size());
+  }
+  // Reloaded: the next save writes over the other program's version.
+  addNote(s->ensureCurrentNotes(), "903", "mine after");
+  const int rc = s->wrCurrentNotes();
+  fprintf(stderr, "after: rc %d stored %s\n", rc, storedNotes(path, fkn).c_str());
+  fflush(stderr);
+  _exit(0);
+}
+
+TEST(SaveConflictCallers, NotesOfAnotherProgramStay) {
+  KeAppEnv env;
+  ASSERT_TRUE(env.writeSample());
+  const ke_main_hooks h = ke_sample_child_hooks(notesRun);
+  EXPECT_EXIT(ke_sample_child_run(env, h), ::testing::ExitedWithCode(0),
+              "Zur.ck: rc 2 told 1 who 1 kept 1 notes 2 errors 0\n.*"
+              "Verwerfen und neu laden: rc 2 told 1 who 1 kept 1 notes 2 errors 0\n.*"
+              "after: rc 0 stored mine\\|theirs\\|mine after\n");
 }
 
 }  // namespace
