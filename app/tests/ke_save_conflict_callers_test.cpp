@@ -157,7 +157,10 @@ void notesRun(tevqKesa *k) {
   if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) _exit(6);
   const std::string theirs = storedNotes(path, fkn);
   addNote(s->ensureCurrentNotes(), "902", "mine again");
-  for (const char *button : {"Zurück", "Verwerfen und neu laden"}) {
+  const struct {
+    const char *button, *name;
+  } answersGiven[] = {{"Zurück", "back"}, {"Verwerfen und neu laden", "reload"}};
+  for (const auto &[button, name] : answersGiven) {
     const size_t boxes = answers->shown().size();
     answers->press(QString::fromLatin1(button));
     const int rc = s->wrCurrentNotes();
@@ -166,7 +169,7 @@ void notesRun(tevqKesa *k) {
                      answers->shown().back().text.contains(QStringLiteral(
                          "Die Notizen wurden nicht gespeichert: sie wurden inzwischen in einem "
                          "anderen Programm geändert, von Benutzer"));
-    fprintf(stderr, "%s: rc %d told %d who %d kept %d notes %d errors %zu\n", button, rc, told,
+    fprintf(stderr, "%s: rc %d told %d who %d kept %d notes %d errors %zu\n", name, rc, told,
             who, storedNotes(path, fkn) == theirs, s->noteCount(0), errs->texts.size());
   }
   // Reloaded: the next save writes over the other program's version.
@@ -182,9 +185,9 @@ TEST(SaveConflictCallers, NotesOfAnotherProgramStay) {
   ASSERT_TRUE(env.writeSample());
   const ke_main_hooks h = ke_sample_child_hooks(notesRun);
   EXPECT_EXIT(ke_sample_child_run(env, h), ::testing::ExitedWithCode(0),
-              "Zur.ck: rc 2 told 1 who 1 kept 1 notes 2 errors 0\n.*"
-              "Verwerfen und neu laden: rc 2 told 1 who 1 kept 1 notes 2 errors 0\n.*"
-              "after: rc 0 stored mine\\|theirs\\|mine after\n");
+              "back: rc 2 told 1 who 1 kept 1 notes 2 errors 0\n.*"
+              "reload: rc 2 told 1 who 1 kept 1 notes 2 errors 0\n.*"
+              "after: rc 0 stored mine.theirs.mine after\n");
 }
 
 }  // namespace
