@@ -112,6 +112,7 @@ void tevqKesaWizardList::showForFirma(QWidget *parent, tevqKesaIf *kesa) {
   if (!kesa) return;
   // The open windows are saved first: the wizards read and write the files.
   if (kesa->save(true, true, nullptr) != 0) {
+    if (tevqKesaIf::saveToldClerk()) return;
     tevq_err("%s: save() fails", TEV_LOC);
     tevq_internalError(TEV_LOC);
     return;

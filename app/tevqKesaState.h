@@ -442,6 +442,11 @@ class tevqKesaState : public tevqKesaIf {
   int noteCount(int pnr) const override;
   ke_xml_note_personal *lookupPersonalNote(int pnr) const override;
   int wrCurrentNotes() override;
+  // After a write of the notes file at path refused for another program's
+  // change: tells the clerk who changed it when and reloads the notes or
+  // leaves them unsaved, as the clerk chooses; kSaveConflict with a line of
+  // code TEV_ERR_FILE_CHANGED, or 1 when they cannot be read again.
+  int notesChangedElsewhere(const std::string &path);
   int delPersonalNotes(int pnr) override;
 
   // --- employee pages and lists (tevqKesaState_pers.cpp) ---------------------------------
@@ -682,6 +687,10 @@ class tevqKesaState : public tevqKesaIf {
   void raiseRequested();
 
  private:
+  // A window's failed save (saved) of save(): kSaveConflict with a line of
+  // code TEV_ERR_FILE_CHANGED when another program changed the record, else
+  // 1 with the failure's line.
+  int saveFailed(int saved, const char *call);
   // wrConfig's stamps and write, under the snapshot write lock.
   int writeConfigLocked(tev_el_estack *estack);
   // Runs a window; false when it failed or could not be built (then the
@@ -749,6 +758,7 @@ class tevqKesaState : public tevqKesaIf {
   tevqKesaSpool *spool_ = nullptr;     // owned
   ke_xml_info *currentInfo_ = nullptr;  // owned
   ke_xml_note_box *notes_ = nullptr;    // owned
+  tev_file_stamp notesStamp_;           // the version of the notes file notes_ was read from
   l_xml2_el_firma *firma_ = nullptr;    // owned
   tev_file_stamp firmaStamp_;           // the version of the company file firma_ holds
   mx_const *mxConst_ = nullptr;         // owned

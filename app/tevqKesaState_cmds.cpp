@@ -174,6 +174,7 @@ void tevqKesaState::on_start_wizard() { start_wizard(); }
 void tevqKesaState::on_show_diff_prot() {
   // The open windows are saved first, so that the protocol shows what they hold.
   if (save(true, true, nullptr) != 0) {
+    if (saveToldClerk()) return;
     tevq_err("%s: save() fails", TEV_LOC);
     tevq_internalError(TEV_LOC);
     return;
@@ -216,6 +217,7 @@ void tevqKesaState::on_data_exp() {
 
 void tevqKesaState::on_hign() {
   if (firma_ && save(true, false, nullptr) != 0) {
+    if (saveToldClerk()) return;
     tevq_err("%s: save() fails", TEV_LOC);
     tevq_internalError(TEV_LOC);
     return;

@@ -13,6 +13,7 @@
 #include "ke_xml_text_value.h"
 #include "tevQApplication.h"
 #include "tevQDialog.h"
+#include "tev_file_stamp.h"
 #include "tev_mem.h"
 #include "tevqKesaAzmSteps.h"
 #include "tevqKesaFirma.h"
@@ -326,6 +327,18 @@ bool tevqKesaState::validateWindows() {
   return false;
 }
 
+int tevqKesaState::saveFailed(int saved, const char *call) {
+  // Another program changed the record: the window has told the clerk, who
+  // chose what becomes of the form.
+  if (saved == tevqKesaPers::kSaveConflict || saved == tevqKesaFirma::kSaveConflict) {
+    tevq_errCode(TEV_ERR_FILE_CHANGED, "%s: %s refused: changed by another program", TEV_LOC,
+                 call);
+    return kSaveConflict;
+  }
+  tevq_err("%s: %s fails", TEV_LOC, call);
+  return 1;
+}
+
 int tevqKesaState::save(bool firma, bool pers, void *record) {
   if (firma) {
     if (tevqKesaWorkWindow *w = work(firmaWin_.data())) {
@@ -333,10 +346,8 @@ int tevqKesaState::save(bool firma, bool pers, void *record) {
         tevq_errCode(200, "%s: frm validation error", TEV_LOC);
         return 1;
       }
-      if (w->save(false, nullptr) != 0) {
-        tevq_err("%s: tevqKesaFirma::save() fails", TEV_LOC);
-        return 1;
-      }
+      if (const int saved = w->save(false, nullptr); saved != 0)
+        return saveFailed(saved, "tevqKesaFirma::save()");
     }
   }
   if (pers) {
@@ -345,10 +356,8 @@ int tevqKesaState::save(bool firma, bool pers, void *record) {
         tevq_errCode(200, "%s: pers validation error", TEV_LOC);
         return 1;
       }
-      if (w->save(false, record) != 0) {
-        tevq_err("%s: tevqKesaPers::save() fails", TEV_LOC);
-        return 1;
-      }
+      if (const int saved = w->save(false, record); saved != 0)
+        return saveFailed(saved, "tevqKesaPers::save()");
     }
   }
   return 0;

@@ -8,9 +8,11 @@
 #include "ke_xml_note.h"
 #include "ke_xml_text_value.h"
 #include "tev_estack.h"
+#include "tev_file_stamp.h"
 #include "tevqKesaSpool.h"
 #include "tevqKesaState.h"
 #include "tevq_err.h"
+#include "tevq_std.h"
 
 bool tevqKesaState::noteMatch(const ke_xml_note *np) const {
   TEVQ_ASSERT(np);
@@ -54,12 +56,40 @@ int tevqKesaState::wrCurrentNotes() {
   if (!notes_ || currentFKN_ <= 0 || !spool_) return 0;
   std::string dir = spool_->dirName(currentFKN_, 0, 0);
   std::string path = tevqKesaSpool::fileName(SPOOL_FT_NOTES, 0, 0, 0, dir.c_str());
-  if (saveNotes(path.c_str(), currentFKN_, notes_, wd_err_anchor()) != 0) {
+  if (saveNotes(path.c_str(), currentFKN_, notes_, wd_err_anchor(), &notesStamp_) != 0) {
+    if (tev_err_has_code(wd_err_anchor(), TEV_ERR_FILE_CHANGED)) return notesChangedElsewhere(path);
     tevq_err("%s: saveNotes() fails", TEV_LOC);
     return 1;
   }
   log_.fileSaved(path.c_str());
   return 0;
+}
+
+int tevqKesaState::notesChangedElsewhere(const std::string &path) {
+  tev_el_estack *st = wd_err_anchor();
+  tev_err_clear(st);
+  tev_file_stamp now;
+  const std::string who = tev_file_stamp_take(path.c_str(), false, &now, st) == 0
+                              ? tev_file_stamp_change_text(now)
+                              : std::string("von einem anderen Benutzer");
+  tev_err_clear(st);
+  const int choice = tevq_ask(
+      nullptr, "Verwerfen und neu laden", "Zurück", 3,
+      "<qt>Die Notizen wurden nicht gespeichert: sie wurden inzwischen in einem anderen Programm "
+      "geändert, %s.<br>Die Notizen des anderen Programms bleiben gespeichert. Sie können "
+      "Ihre Änderung verwerfen und die Notizen neu laden (und sie dann erneut eingeben), oder "
+      "zurückkehren: Ihre Notizen bleiben dann angezeigt, aber ungespeichert.</qt>",
+      who.c_str());
+  if (choice == 11) {
+    if (loadCurrentNotes() != 0) {
+      tevq_err("%s: loadCurrentNotes() fails", TEV_LOC);
+      return 1;
+    }
+    emitNotesChanged(0);
+  }
+  // The clerk has been told: callers stop quietly (saveToldClerk).
+  tevq_errCode(TEV_ERR_FILE_CHANGED, "%s: notes changed by another program", TEV_LOC);
+  return kSaveConflict;
 }
 
 int tevqKesaState::delPersonalNotes(int pnr) {

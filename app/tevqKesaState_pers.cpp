@@ -34,6 +34,7 @@ ke_xml_note_box *tevqKesaState::ensureCurrentNotes() {
 void tevqKesaState::showWizardList(QWidget *parent) {
   // The open windows are saved first: the wizards read and write the files.
   if (save(true, true, nullptr) != 0) {
+    if (saveToldClerk()) return;
     tevq_err("%s: save() fails", TEV_LOC);
     tevq_internalError(TEV_LOC);
     return;

@@ -44,12 +44,19 @@ int tevqKesaState::loadCurrentInfo() {
 int tevqKesaState::loadCurrentNotes() {
   ke_xml_note_box_free(notes_);
   notes_ = nullptr;
+  notesStamp_ = tev_file_stamp();
   if (!spool_ || currentFKN_ <= 0) return 0;
   std::string dir = spool_->dirName(currentFKN_, 0, 0);
   std::string path = tevqKesaSpool::fileName(SPOOL_FT_NOTES, 0, 0, 0, dir.c_str());
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return 0;
-  notes_ = loadNotes(path.c_str(), currentFKN_, wd_err_anchor());
+  if (!std::filesystem::exists(path, ec)) {
+    // Notes another program writes first are not overwritten either.
+    tev_el_estack *st = tev_err_new();
+    if (tev_file_stamp_take(path.c_str(), false, &notesStamp_, st) != 0) notesStamp_ = tev_file_stamp();
+    tev_err_free(st);
+    return 0;
+  }
+  notes_ = loadNotes(path.c_str(), currentFKN_, wd_err_anchor(), &notesStamp_);
   if (!notes_) {
     tevq_err("%s: loadNotes() fails", TEV_LOC);
     return 1;
@@ -218,4 +225,5 @@ void tevqKesaState::setCurrentNotes(ke_xml_note_box *notes) {
   if (notes == notes_) return;
   ke_xml_note_box_free(notes_);
   notes_ = notes;
+  notesStamp_ = tev_file_stamp();
 }

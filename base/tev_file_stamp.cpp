@@ -1,5 +1,6 @@
 #include "tev_file_stamp.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -40,9 +41,14 @@ void fill(tev_file_stamp *stamp, const struct stat &st) {
   stamp->owner = st.st_uid;
 }
 
-// The digest of what fd holds from its start; 0, or 1 with a line pushed.
+// Most bytes a reader takes into memory with the stamp (the parsers take an
+// int length).
+constexpr size_t kMaxBytes = size_t{1} << 30;
+
+// The digest of what fd holds from its start, and those bytes in *bytes
+// when bytes is set; 0, or 1 with a line pushed.
 int digest_of(int fd, const char *path, unsigned char out[TEV_SHA256_DIGESTSIZE],
-              tev_el_estack *estack) {
+              std::string *bytes, tev_el_estack *estack) {
   tev_sha256 *ctx = tev_sha256_new(estack);
   if (!ctx) {
     tev_err_push(estack, -1, "%s: tev_sha256_new() fails", TEV_LOC);
@@ -59,6 +65,15 @@ int digest_of(int fd, const char *path, unsigned char out[TEV_SHA256_DIGESTSIZE]
       break;
     }
     if (n == 0) break;
+    if (bytes) {
+      if (bytes->size() + static_cast<size_t>(n) > kMaxBytes) {
+        tev_err_push(estack, -1, "%s: %s; the file is larger than %zu bytes", TEV_LOC, path,
+                     kMaxBytes);
+        rc = 1;
+        break;
+      }
+      bytes->append(buf.data(), static_cast<size_t>(n));
+    }
     if (tev_sha256_update(ctx, buf.data(), static_cast<int>(n)) != 0) {
       tev_err_push(estack, -1, "%s: tev_sha256_update() fails", TEV_LOC);
       rc = 1;
@@ -76,10 +91,13 @@ int digest_of(int fd, const char *path, unsigned char out[TEV_SHA256_DIGESTSIZE]
 
 }  // namespace
 
-int tev_file_stamp_take(const char *path, bool digest, tev_file_stamp *stamp,
-                        tev_el_estack *estack) {
+namespace {
+
+int take(const char *path, bool digest, std::string *bytes, tev_file_stamp *stamp,
+         tev_el_estack *estack) {
   TEV_ASSERT(path && stamp);
   *stamp = tev_file_stamp();
+  if (bytes) bytes->clear();
   struct stat st;
   if (lstat(path, &st) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) {
@@ -107,14 +125,29 @@ int tev_file_stamp_take(const char *path, bool digest, tev_file_stamp *stamp,
   } else if (S_ISREG(at.st_mode)) {
     // Replaced between the two looks: the stamp is that of the file read.
     fill(stamp, at);
-    rc = digest_of(fd, path, stamp->digest, estack);
+    if (bytes && at.st_size > 0) bytes->reserve(std::min(static_cast<size_t>(at.st_size), kMaxBytes));
+    rc = digest_of(fd, path, stamp->digest, bytes, estack);
     stamp->has_digest = rc == 0;
     // Written to while it was read: its time tells a later check.
     struct stat after;
     if (rc == 0 && fstat(fd, &after) == 0) fill(stamp, after);
   }
   close(fd);
+  if (rc != 0 && bytes) bytes->clear();
   return rc;
+}
+
+}  // namespace
+
+int tev_file_stamp_take(const char *path, bool digest, tev_file_stamp *stamp,
+                        tev_el_estack *estack) {
+  return take(path, digest, nullptr, stamp, estack);
+}
+
+int tev_file_stamp_read(const char *path, std::string *bytes, tev_file_stamp *stamp,
+                        tev_el_estack *estack) {
+  TEV_ASSERT(bytes);
+  return take(path, true, bytes, stamp, estack);
 }
 
 bool tev_file_stamp_same(const tev_file_stamp &a, const tev_file_stamp &b) {

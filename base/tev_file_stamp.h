@@ -43,6 +43,13 @@ struct tev_file_stamp {
 // link. 0, or 1 with a line pushed.
 int tev_file_stamp_take(const char *path, bool digest, tev_file_stamp *stamp,
                         tev_el_estack *estack);
+// tev_file_stamp_take with the digest that also gives the bytes digested in
+// *bytes, so that a reader parses the very version the stamp names and
+// reads the file once. *bytes stays empty where the stamp has no digest
+// (no file, or not a plain file: a link is not followed). 0, or 1 with a
+// line pushed (also for a file of more than 1 GiB).
+int tev_file_stamp_read(const char *path, std::string *bytes, tev_file_stamp *stamp,
+                        tev_el_estack *estack);
 // Whether the two stamps name the same version by identity.
 bool tev_file_stamp_same(const tev_file_stamp &a, const tev_file_stamp &b);
 

@@ -58,9 +58,12 @@ void tevqKesaFirmaExtra::on_psgrp_new_psgrp(const char *proposedNr) {
   // The opener works on the main window's record: it must hold what the
   // pages show, and only values the pages accept.
   if (window_->validateAll()) return;
-  if (window_->save(false, nullptr) != 0) {
-    tevq_err("%s: save() fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
+  if (const int saved = window_->save(false, nullptr); saved != 0) {
+    // Another program's change: the window has told the clerk.
+    if (saved != tevqKesaFirma::kSaveConflict) {
+      tevq_err("%s: save() fails", TEV_LOC);
+      tevq_internalError(TEV_LOC);
+    }
     return;
   }
   const int rc = opener->openNew(this, kesa, proposedNr, wd_err_anchor());
@@ -85,9 +88,12 @@ void tevqKesaFirmaExtra::on_lv_psgrp_select() {
   if (!opener || !item || readOnly()) return;
   const QString key = keyText(listRow(), item);
   if (window_->validateAll()) return;
-  if (window_->save(false, nullptr) != 0) {
-    tevq_err("%s: save() fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
+  if (const int saved = window_->save(false, nullptr); saved != 0) {
+    // Another program's change: the window has told the clerk.
+    if (saved != tevqKesaFirma::kSaveConflict) {
+      tevq_err("%s: save() fails", TEV_LOC);
+      tevq_internalError(TEV_LOC);
+    }
     return;
   }
   l_xml2_el_psgrp *group = firmaExtraGroup(kesa->currentFirma(), key);

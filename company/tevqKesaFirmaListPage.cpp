@@ -259,8 +259,10 @@ bool tevqKesaFirmaListPage::commitNew(void *rec) {
     delete item;
     return false;
   }
-  if (window_->save(false, nullptr) != 0) {
+  if (const int saved = window_->save(false, nullptr); saved != 0) {
     delete item;
+    // Another program's change: the window has told the clerk.
+    if (saved == tevqKesaFirma::kSaveConflict) return false;
     tevq_err("%s: save() fails", TEV_LOC);
     tevq_internalError(TEV_LOC);
     return false;
@@ -277,11 +279,11 @@ bool tevqKesaFirmaListPage::commitEdit(QTreeWidgetItem *item, void *rec) {
   setRowTexts(it);
   // As for a new entry: a value another page refuses writes nothing.
   const bool refused = window_->validateAll();
-  if (refused || window_->save(false, nullptr) != 0) {
+  if (const int saved = refused ? 0 : window_->save(false, nullptr); refused || saved != 0) {
     it->setUserData(old, row_->fp_free);
     row_->fp_free(rec);
     setRowTexts(it);
-    if (refused) return false;
+    if (refused || saved == tevqKesaFirma::kSaveConflict) return false;
     tevq_err("%s: save() fails", TEV_LOC);
     tevq_internalError(TEV_LOC);
     return false;

@@ -75,7 +75,7 @@ void tevqKesaFirmaNote::addNote(ke_xml_note *note) {
   ke_xml_set_text(&copy->id, idText.c_str());
   ke_xml_set_text(&f->id_seqnr, idText.c_str());
   tev_xml2_el_list_append(&f->note_list, copy);
-  if (save() != 0) {
+  if (save() != 0 && !tevqKesaIf::saveToldClerk()) {
     tevq_err("%s: save() fails", TEV_LOC);
     tevq_internalError(TEV_LOC);
   }

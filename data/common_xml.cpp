@@ -205,9 +205,13 @@ int commonParseXML(const char *path, void *record, const tev_xml2_el_desc *desc,
   return commonParseXML2(path, record, desc, fkn, 0, estack);
 }
 
-int commonParseXML2(const char *path, void *record, const tev_xml2_el_desc *desc, int fkn,
-                    unsigned flags, tev_el_estack *estack) {
-  TEV_ASSERT(estack);
+namespace {
+
+// commonParseXML2 from the file at path, or from its bytes where bytes is
+// set (read before, with the file's stamp); path is then the file the
+// bytes came from (named in messages, and written back in the newer form).
+int parse_record(const char *path, const std::string *bytes, void *record,
+                 const tev_xml2_el_desc *desc, int fkn, unsigned flags, tev_el_estack *estack) {
   bool legacy_allowed = (flags & KE_COMMON_PARSE_FL_NO_LEGACY) == 0;
   flags &= ~KE_COMMON_PARSE_FL_NO_LEGACY;
   tev_crypt_stream *primary = nullptr, *second = nullptr;
@@ -238,7 +242,15 @@ int commonParseXML2(const char *path, void *record, const tev_xml2_el_desc *desc
   }
   if (!primary) flags &= ~(TEV_XML2_PARSE_FL_MAC_ALL | TEV_XML2_PARSE_FL_MAC);
 
-  int rc = tev_xml2_parse_crypt(path, record, desc, flags, primary, 0, estack);
+  auto parse = [&](unsigned with, tev_crypt_stream *cs) {
+    if (!bytes) return tev_xml2_parse_crypt(path, record, desc, with, cs, 0, estack);
+    if (tev_xml2_parse_buf_crypt(bytes->data(), static_cast<int>(bytes->size()), record, desc,
+                                 with, cs, 0, estack) == 0)
+      return 0;
+    tev_err_push(estack, -1, "%s: %s; tev_xml2_parse_buf_crypt() fails", TEV_LOC, path);
+    return 1;
+  };
+  int rc = parse(flags, primary);
   bool legacy_read = false;
   if (rc != 0 && second && legacy_allowed && tev_err_has_code(estack, TEV_ERR_CRYPT_CIPHER)) {
     // A local file of an older release, enciphered with the older cipher and
@@ -247,9 +259,7 @@ int commonParseXML2(const char *path, void *record, const tev_xml2_el_desc *desc
     tev_err_clear(estack);
     tev_xml2_el_desc_el_free(record, desc);
     tev_xml2_el_desc_el_init(record, desc);
-    rc = tev_xml2_parse_crypt(path, record, desc,
-                              flags & ~(TEV_XML2_PARSE_FL_MAC_ALL | TEV_XML2_PARSE_FL_MAC), second,
-                              0, estack);
+    rc = parse(flags & ~(TEV_XML2_PARSE_FL_MAC_ALL | TEV_XML2_PARSE_FL_MAC), second);
     legacy_read = rc == 0;
   }
   tev_crypt_stream_free(own_rd);
@@ -273,6 +283,14 @@ int commonParseXML2(const char *path, void *record, const tev_xml2_el_desc *desc
     (legacy_notify ? legacy_notify : default_legacy_notify)(path, failed);
   }
   return 0;
+}
+
+}  // namespace
+
+int commonParseXML2(const char *path, void *record, const tev_xml2_el_desc *desc, int fkn,
+                    unsigned flags, tev_el_estack *estack) {
+  TEV_ASSERT(estack);
+  return parse_record(path, nullptr, record, desc, fkn, flags, estack);
 }
 
 int commonWriteXML(const char *path, void *record, const tev_xml2_el_desc *desc, int fkn,
@@ -391,12 +409,16 @@ int commonParseXMLStamped(const char *path, void *record, const tev_xml2_el_desc
                           unsigned flags, tev_file_stamp *stamp, tev_el_estack *estack) {
   TEV_ASSERT(estack);
   TEV_ASSERT(stamp);
+  // One read: the bytes digested are the bytes parsed.
   tev_file_stamp before;
-  if (tev_file_stamp_take(path, true, &before, estack) != 0) {
-    tev_err_push(estack, -1, "%s: tev_file_stamp_take() fails", TEV_LOC);
+  std::string bytes;
+  if (tev_file_stamp_read(path, &bytes, &before, estack) != 0) {
+    tev_err_push(estack, -1, "%s: tev_file_stamp_read() fails", TEV_LOC);
     return 1;
   }
-  if (commonParseXML2(path, record, desc, fkn, flags, estack) != 0) {
+  // No plain file to take the bytes of: the reader says why.
+  if (parse_record(path, before.has_digest ? &bytes : nullptr, record, desc, fkn, flags,
+                   estack) != 0) {
     tev_err_push(estack, -1, "%s: commonParseXML2() fails", TEV_LOC);
     return 1;
   }

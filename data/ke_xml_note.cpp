@@ -65,10 +65,14 @@ const tev_xml2_el_desc ke_xml_note_box_desc[] = {
 static_assert(sizeof(ke_xml_note_box) == 3 * sizeof(void *), "one pointer per field");
 TEV_XML2_DEFINE_RECORD(ke_xml_note_box, ke_xml_note_box_desc)
 
-ke_xml_note_box *loadNotes(const char *path, int fkn, tev_el_estack *estack) {
+ke_xml_note_box *loadNotes(const char *path, int fkn, tev_el_estack *estack,
+                           tev_file_stamp *stamp) {
   TEV_ASSERT(estack);
   auto *notes = static_cast<ke_xml_note_box *>(ke_xml_note_box_new(nullptr, estack));
-  if (commonParseXML(path, notes, ke_xml_note_box_desc, fkn, estack) != 0) {
+  const int rc = stamp ? commonParseXMLStamped(path, notes, ke_xml_note_box_desc, fkn, 0, stamp,
+                                               estack)
+                       : commonParseXML(path, notes, ke_xml_note_box_desc, fkn, estack);
+  if (rc != 0) {
     tev_err_push(estack, -1, "%s: commonParseXML() fails", TEV_LOC);
     ke_xml_note_box_free(notes);
     return nullptr;
@@ -89,7 +93,8 @@ static void fillIdSeqnr(char **idSeqnr, xml2_list *notes) {
   *idSeqnr = tev_strdup(std::to_string(high).c_str());
 }
 
-int saveNotes(const char *path, int fkn, const ke_xml_note_box *notes, tev_el_estack *estack) {
+int saveNotes(const char *path, int fkn, const ke_xml_note_box *notes, tev_el_estack *estack,
+              tev_file_stamp *stamp) {
   TEV_ASSERT(estack);
   TEV_ASSERT(notes);
   // A copy, ordered by year and month, so that the caller's lists stay as
@@ -107,8 +112,8 @@ int saveNotes(const char *path, int fkn, const ke_xml_note_box *notes, tev_el_es
     fillIdSeqnr(&p->id_seqnr, p->note_list);
   }
   int rc = 0;
-  if (commonWriteXML(path, copy, ke_xml_note_box_desc, fkn, TEV_XML2_WR_FL_ENCRYPT_ALL,
-                     estack) != 0) {
+  if (commonWriteXMLChecked(path, nullptr, copy, ke_xml_note_box_desc, fkn,
+                            TEV_XML2_WR_FL_ENCRYPT_ALL, stamp, estack) != 0) {
     tev_err_push(estack, -1, "%s: commonWriteXML() fails", TEV_LOC);
     rc = 1;
   }

@@ -5,6 +5,8 @@
 
 #include "ke_xml_common.h"
 
+struct tev_file_stamp;
+
 // One note (NOTE_LIST:NOTE, key ID); YEAR and MO are the sort keys of the list.
 struct ke_xml_note {
   char *id;           // ID
@@ -42,10 +44,16 @@ struct ke_xml_note_box {
 extern const tev_xml2_el_desc ke_xml_note_box_desc[];
 TEV_XML2_DECLARE_RECORD(ke_xml_note_box);
 
-// Reads the notes file of company fkn (cipher of the company); null with
-// lines pushed on failure.
-ke_xml_note_box *loadNotes(const char *path, int fkn, tev_el_estack *estack);
+// Reads the notes file of company fkn (cipher of the company); stamp (may
+// be null) gets the version read (tev_file_stamp.h). Null with lines pushed
+// on failure.
+ke_xml_note_box *loadNotes(const char *path, int fkn, tev_el_estack *estack,
+                           tev_file_stamp *stamp = nullptr);
 // Writes the notes file of company fkn; with a company key the whole content
 // is one enciphered block. Each note list is written ordered by YEAR and MO
-// (the caller's record is not changed). 0 or 1.
-int saveNotes(const char *path, int fkn, const ke_xml_note_box *notes, tev_el_estack *estack);
+// (the caller's record is not changed). With stamp, a file that another
+// program changed since stamp was taken is left as it is (a line of code
+// TEV_ERR_FILE_CHANGED says who changed it when), and on success stamp
+// becomes that of the version written. 0 or 1.
+int saveNotes(const char *path, int fkn, const ke_xml_note_box *notes, tev_el_estack *estack,
+              tev_file_stamp *stamp = nullptr);

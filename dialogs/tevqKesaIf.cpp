@@ -1,5 +1,9 @@
 #include "tevqKesaIf.h"
 
+#include "tevQApplication.h"
+#include "tev_estack.h"
+#include "tev_file_stamp.h"
+
 tevqKesaIf::tevqKesaIf(QObject *parent) : QObject(parent) {}
 
 tevqKesaIf::~tevqKesaIf() = default;
@@ -25,3 +29,12 @@ void tevqKesaIf::emitModInfo(int code) {
 void tevqKesaIf::emitShowPage(tevqKesaDialog *page) { emit showPage(page); }
 
 void tevqKesaIf::emitPersChanged() { emit persChanged(); }
+
+bool tevqKesaIf::saveToldClerk() {
+  tevQApplication *app = tevQApplication::instance();
+  tev_el_estack *st = app ? app->estack() : wd_err_anchor();
+  if (!st) return false;
+  if (!tev_err_has_code(st, TEV_ERR_FILE_CHANGED) && !tev_err_has_code(st, 200)) return false;
+  tev_err_clear(st);
+  return true;
+}

@@ -244,7 +244,9 @@ class tevqKesaIf : public QObject, public tevqKesaSpoolOwner {
   // Writes the configuration; with notify emits configChanged(). 0, or
   // non-zero with a line on the application's error stack.
   virtual int wrConfig(bool notify) = 0;
-  // Writes the notes of the current period; 0 on success.
+  // Writes the notes of the current period; 0 on success. kSaveConflict
+  // when another program changed the notes file since it was read: nothing
+  // was written, the clerk was told who changed it when (saveToldClerk).
   virtual int wrCurrentNotes() = 0;
   // Question box that the user can switch off (id kept in the configuration);
   // returns answerIfOff when switched off, else the box's answer (10 to 13).
@@ -262,7 +264,18 @@ class tevqKesaIf : public QObject, public tevqKesaSpoolOwner {
   // --- actions -------------------------------------------------------------------
   // Validates and saves the open company and/or employee window (record: a
   // copy of the employee record to save, or null); 0, or 1 on failure.
+  // kSaveConflict when another program changed a record since the window
+  // read it: nothing of it was written, the window told the clerk who
+  // changed it when and kept the clerk's input (a line of code
+  // TEV_ERR_FILE_CHANGED stays on the application's error stack, for callers
+  // that pass the failure on as 1).
   virtual int save(bool firma, bool pers, void *record) = 0;
+  static constexpr int kSaveConflict = 2;
+  // After a failed save, whether the clerk has been told why already:
+  // another program's change (the conflict box) or a page that refused its
+  // input (code 200). Then those lines are taken off the application's error
+  // stack and the caller stops without an error message of its own.
+  static bool saveToldClerk();
   // Leads a check-result path to its window and field (the caller keeps it).
   virtual void navigateTo(tevqKesaKNav *path) = 0;
   // The plausibility check of a second data entry; 0 when it ran.

@@ -742,7 +742,7 @@ void tevqKesaPersCommon::datWizard() {
     bool created = false;
     const int rc = wiz->isMx2() ? wiz->performToDoMx2(this, &created)
                                                  : wiz->performToDo(this, &created);
-    if (rc != 0) {
+    if (rc != 0 && !tevqKesaIf::saveToldClerk()) {
       tevq_err("%s: performToDo() fails", TEV_LOC);
       tevq_internalError(TEV_LOC);
     }

@@ -14,9 +14,11 @@
 #include "ke_xml_text_value.h"
 #include "personal_files.h"
 #include "tev_estack.h"
+#include "tev_file_stamp.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaLog.h"
 #include "tevqKesaNb.h"
+#include "tevqKesaPers.h"
 #include "tevqKesaSpool.h"
 
 namespace {
@@ -99,10 +101,22 @@ int tevqKesaPersDatSpoolView::readDates(const std::string &path, Dates *out, tev
   return 0;
 }
 
+int tevqKesaPersDatSpoolView::writeChecked(const std::string &path, ke_xml_personal *doc,
+                                           tev_file_stamp *stamp, tev_el_estack *st) {
+  // The whole document goes back, so the file keeps its document type.
+  if (commonWriteXMLChecked(path.c_str(), nullptr, doc, ke_xml_personal_desc, fkn(), 0, stamp,
+                            st) == 0)
+    return 0;
+  if (tev_err_has_code(st, TEV_ERR_FILE_CHANGED))
+    tevqKesaPers::tellChangedElsewhere(path, kesa_->currentPnr(), doc->personal);
+  return 1;
+}
+
 int tevqKesaPersDatSpoolView::patchDates(const std::string &path, const char *edat,
                                          const char *adat, bool delAdat, tev_el_estack *st) {
   DatViewDoc doc;
-  doc.d = personalParse(path.c_str(), fkn(), st);
+  tev_file_stamp stamp;
+  doc.d = personalParseStamped(path.c_str(), fkn(), &stamp, st);
   if (!doc.d || !doc.d->personal) {
     tev_err_push(st, -1, "%s: personalParse() fails", TEV_LOC);
     return 1;
@@ -114,8 +128,7 @@ int tevqKesaPersDatSpoolView::patchDates(const std::string &path, const char *ed
     ke_xml_set_text(&p->adat, adat);
   else if (delAdat)
     ke_xml_set_text(&p->adat, nullptr);
-  // The whole document goes back, so the file keeps its document type.
-  if (commonWriteXML(path.c_str(), doc.d, ke_xml_personal_desc, fkn(), 0, st) != 0) {
+  if (writeChecked(path, doc.d, &stamp, st) != 0) {
     tev_err_push(st, -1, "%s: commonWriteXML() fails", TEV_LOC);
     return 1;
   }
@@ -125,14 +138,15 @@ int tevqKesaPersDatSpoolView::patchDates(const std::string &path, const char *ed
 
 int tevqKesaPersDatSpoolView::markByWizard(const std::string &path, tev_el_estack *st) {
   DatViewDoc doc;
-  doc.d = personalParse(path.c_str(), fkn(), st);
+  tev_file_stamp stamp;
+  doc.d = personalParseStamped(path.c_str(), fkn(), &stamp, st);
   if (!doc.d || !doc.d->personal) {
     tev_err_push(st, -1, "%s: personalParse() fails", TEV_LOC);
     return 1;
   }
   if (tevqKesaLog *log = kesa_->log()) log->fileLoaded(path.c_str());
   ke_xml_set_text(&doc.d->personal->cr_by_dat_wizard, "1");
-  if (commonWriteXML(path.c_str(), doc.d, ke_xml_personal_desc, fkn(), 0, st) != 0) {
+  if (writeChecked(path, doc.d, &stamp, st) != 0) {
     tev_err_push(st, -1, "%s: commonWriteXML() fails", TEV_LOC);
     return 1;
   }

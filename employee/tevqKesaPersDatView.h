@@ -11,7 +11,9 @@
 #include <vector>
 
 class tevqKesaIf;
+struct ke_xml_personal;
 struct tev_el_estack;
+struct tev_file_stamp;
 
 class tevqKesaPersDatView {
  public:
@@ -91,5 +93,11 @@ class tevqKesaPersDatSpoolView : public tevqKesaPersDatView {
   tevqKesaIf *kesa() const { return kesa_; }
 
  private:
+  // Writes doc back to path while it is still the version of stamp; a file
+  // that another program changed since is left as it is, and the clerk is
+  // told who changed it when. 0, or 1 with lines pushed on st.
+  int writeChecked(const std::string &path, ke_xml_personal *doc, tev_file_stamp *stamp,
+                   tev_el_estack *st);
+
   tevqKesaIf *kesa_;  // the main window, not owned
 };

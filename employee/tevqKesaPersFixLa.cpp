@@ -552,6 +552,7 @@ void tevqKesaPersFixLa::on_cbx_la_new() {
 bool tevqKesaPersFixLa::la_new() {
   TEVQ_ASSERT(kesa);
   if (kesa->save(true, true, nullptr) != 0) {
+    if (tevqKesaIf::saveToldClerk()) return false;
     tevq_err("%s: save() fails", TEV_LOC);
     tevq_internalError(TEV_LOC);
     return false;

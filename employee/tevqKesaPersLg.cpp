@@ -569,6 +569,7 @@ bool tevqKesaPersLg::la_new(const QString &number) {
     return false;
   }
   if (kesa->save(true, true, nullptr) != 0) {
+    if (tevqKesaIf::saveToldClerk()) return false;
     tevq_err("%s: save() fails", TEV_LOC);
     tevq_internalError(TEV_LOC);
     return false;

@@ -82,7 +82,7 @@ void tevqKesaPersNote::addNote(ke_xml_note *note) {
   list()->setCurrentItem(item);
   item->setSelected(true);
   showCurrentNote();
-  if (save() != 0) {
+  if (save() != 0 && !tevqKesaIf::saveToldClerk()) {
     tevq_err("%s: tevqKesaPersNote::save() fails", TEV_LOC);
     tevq_internalError(TEV_LOC);
   }

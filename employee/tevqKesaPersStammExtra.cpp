@@ -440,6 +440,7 @@ void tevqKesaPersStammExtra::syncCbxKost(bool ask) {
 
 bool tevqKesaPersStammExtra::kost_new() {
   if (kesa->save(true, true, nullptr) != 0) {
+    if (tevqKesaIf::saveToldClerk()) return false;
     tevq_err("%s: save() fails", TEV_LOC);
     tevq_internalError(TEV_LOC);
     return false;

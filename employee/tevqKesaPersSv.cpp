@@ -922,6 +922,7 @@ bool tevqKesaPersSv::new_kk(tevqKesaDialog *page, tevqKesaComboBox *cbx, bool pe
   tevqKesaIf *kesa = page->kesaIf();
   TEVQ_ASSERT(kesa);
   if (kesa->save(true, false, nullptr) != 0) {
+    if (tevqKesaIf::saveToldClerk()) return false;
     tevq_err("%s: save() fails", TEV_LOC);
     tevq_internalError(TEV_LOC);
     return false;

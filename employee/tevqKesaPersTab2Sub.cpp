@@ -73,13 +73,9 @@ void tevqKesaPersTab2Sub::on_pb_help() {
 void tevqKesaPersTab2Sub::on_pb_wizard() {
   if (!kesa) return;
   if (kesa->save(true, true, nullptr) != 0) {
-    tevQApplication *app = tevQApplication::instance();
-    tev_el_estack *st = app ? app->estack() : nullptr;
-    if (st && tev_err_has_code(st, 200)) {
-      // A page refused its input and has told the user already.
-      tev_err_clear(st);
-      return;
-    }
+    // A page refused its input, or another program changed the record: the
+    // user has been told already.
+    if (tevqKesaIf::saveToldClerk()) return;
     tevq_err("%s: save() fails", TEV_LOC);
     tevq_internalError(TEV_LOC);
     return;

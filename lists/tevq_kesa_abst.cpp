@@ -446,6 +446,8 @@ void tevqKesaAbst::setBruttoMode() {
 
 void tevqKesaAbst::doUpdate() {
   if (kesaIf()->save(true, true, nullptr) != 0) {
+    // Told already: the figures stay those of the files as they are.
+    if (tevqKesaIf::saveToldClerk()) return;
     tevq_err("%s: save() fails", TEV_LOC);
     tevq_internalError(TEV_LOC);
   }

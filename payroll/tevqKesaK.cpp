@@ -252,6 +252,8 @@ int tevqKesaK::run() {
   Stack st;
   int rc = 0;
   if (kesa->save(true, true, nullptr) != 0) {
+    // Told already (another program's change, a refused input): no check.
+    if (tevqKesaIf::saveToldClerk()) return 1;
     tev_err_push(st, -1, "%s: tevqKesa::save() fails", TEV_LOC);
     rc = 1;
   } else {

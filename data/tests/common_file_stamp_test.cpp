@@ -228,4 +228,37 @@ TEST_F(FileStamp, SaveWaitsForTheOtherProgramsLockAndThenSeesItsVersion) {
   EXPECT_EQ(stored(&tev_xml2_cel_adr::tel), "");
 }
 
+// The bytes read by this process so far (the kernel's count of read calls).
+long long stamp_bytes_read() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  long long value = -1;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  return -1;
+}
+
+// A stamped read takes the file once: the digest is of the bytes parsed.
+// A record of some size (a long note) shows it above the other reads.
+TEST_F(FileStamp, StampedReadReadsTheFileOnce) {
+  l_xml2_el_personal *p = personalNewDefault(false, 2025, false);
+  ke_fixture_set(&p->pnr, "1");
+  ke_fixture_set(&p->name, std::string(256 * 1024, 'x').c_str());
+  ASSERT_EQ(savePersonalXML(p, path.c_str(), kStampFkn, nullptr, st), 0) << st.text();
+  l_xml2_el_personal_free(p);
+  const long long size = static_cast<long long>(stamp_bytes(path).size());
+  StampRead warm;
+  read(&warm);  // keys and streams set up
+  const long long before = stamp_bytes_read();
+  ASSERT_GE(before, 0);
+  StampRead r;
+  read(&r);
+  const long long taken = stamp_bytes_read() - before;
+  EXPECT_GE(taken, size);
+  EXPECT_LT(taken, size + size / 4) << "read " << taken << " bytes of a file of " << size;
+  EXPECT_EQ(std::string(r.p()->name).size(), 256u * 1024u);
+  // The stamp is that of the bytes parsed: a save of the record goes through.
+  EXPECT_EQ(save(&r), 0) << st.text();
+}
+
 }  // namespace

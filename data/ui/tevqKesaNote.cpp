@@ -281,7 +281,7 @@ void tevqKesaNote::invokeEdit(QTreeWidgetItem *item) {
         text_->setVal(tevqKesaNoteDisplayText(stored->text).toLatin1().constData());
       else
         text_->clear();
-      if (save() != 0) {
+      if (save() != 0 && !tevqKesaIf::saveToldClerk()) {
         tevq_err("%s: save() fails", TEV_LOC);
         tevq_internalError(TEV_LOC);
       }
@@ -308,7 +308,7 @@ void tevqKesaNote::rmNote() {
   else
     delete item;
   delNote(note);
-  if (save() != 0) {
+  if (save() != 0 && !tevqKesaIf::saveToldClerk()) {
     tevq_err("%s: save() fails", TEV_LOC);
     tevq_internalError(TEV_LOC);
   }

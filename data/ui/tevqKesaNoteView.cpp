@@ -156,7 +156,7 @@ void tevqKesaNoteView::addNote(ke_xml_note *note) {
   for (QTreeWidgetItemIterator it(list()); *it; ++it)
     if (noteOf(*it) == copy) list()->selectItem(*it);
   showCurrentNote();
-  if (save() != 0) {
+  if (save() != 0 && !tevqKesaIf::saveToldClerk()) {
     tevq_err("%s: save() fails", TEV_LOC);
     tevq_internalError(TEV_LOC);
   }

@@ -354,6 +354,24 @@ int tevqKesaPers::save(bool force, void *record) {
   return rc;
 }
 
+void tevqKesaPers::tellChangedElsewhere(const std::string &path, int pnr,
+                                        const l_xml2_el_personal *p) {
+  tev_el_estack *st = tev_err_new();
+  tev_file_stamp now;
+  const std::string who =
+      tev_file_stamp_take(path.c_str(), false, &now, st) == 0 && !now.exists
+          ? std::string("die Datei des Mitarbeiters wurde inzwischen in einem anderen Programm "
+                        "gelöscht")
+          : "sie wurden inzwischen in einem anderen Programm geändert, " +
+                tev_file_stamp_change_text(now);
+  tev_err_free(st);
+  tevq_stdError("<qt>Die Daten von %06d %s wurden nicht gespeichert: %s.<br>Die Daten des "
+                "anderen Programms bleiben gespeichert. Ihre Eingaben bleiben erhalten: "
+                "speichern Sie sie erneut, sie werden dann in die Daten des anderen Programms "
+                "übernommen.</qt>",
+                pnr, p ? persName(p) : "", who.c_str());
+}
+
 int tevqKesaPers::resolveConflict(pers_userdata *pu, const l_xml2_el_personal *changes,
                                   const std::string &path) {
   tev_el_estack *estack = wd_err_anchor();

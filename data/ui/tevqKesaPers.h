@@ -8,6 +8,7 @@
 // message does, and the caption. The main window keeps at most one.
 
 #include <functional>
+#include <string>
 
 #include "pers_userdata.h"
 #include "tevqKesaDialog.h"
@@ -61,6 +62,15 @@ class tevqKesaPers : public tevqKesaDialog, public tevqKesaWorkWindow {
   int currentYear() const;
   const char *currentName() const;
   static const char *persName(const l_xml2_el_personal *p);
+  // After a write of the employee file at path, read before for employee
+  // pnr with the record p (may be null), was refused because another
+  // program changed the file since (a line of code TEV_ERR_FILE_CHANGED on
+  // the application's error stack): tells the clerk who changed it when, that
+  // the other program's version stays and that the own entries stay where
+  // they were made, to be saved again. The line stays on the stack, so that
+  // the callers stop without an error message (tevqKesaIf::saveToldClerk).
+  static void tellChangedElsewhere(const std::string &path, int pnr,
+                                   const l_xml2_el_personal *p);
   void resetCurrent() { current_ = nullptr; }
   void showNavHints();
 

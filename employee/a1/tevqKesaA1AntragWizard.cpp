@@ -226,8 +226,12 @@ l_xml2_el_a1_antrag *tevqKesaA1AntragWizard::defaultA1() {
       static_cast<l_xml2_el_personal *>(l_xml2_el_personal_new(nullptr, nullptr)),
       l_xml2_el_personal_free);
   if (kesa->save(true, true, copy.get()) != 0) {
-    tevq_err("%s: tevqKesa::save() fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
+    // Told already (another program's change): the request starts without
+    // the employee's values.
+    if (!tevqKesaIf::saveToldClerk()) {
+      tevq_err("%s: tevqKesa::save() fails", TEV_LOC);
+      tevq_internalError(TEV_LOC);
+    }
   } else {
     a1DefaultsFromEmployee(copy.get(), a1);
   }

@@ -30,8 +30,10 @@ tevqKesaPersErstWizardArt::tevqKesaPersErstWizardArt(tevqKesaPersErstWizard *wiz
 
   // The levy scheme is read from the saved company.
   if (kesa && kesa->save(true, false, nullptr) != 0) {
-    tevq_err("%s: save() fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
+    if (!tevqKesaIf::saveToldClerk()) {
+      tevq_err("%s: save() fails", TEV_LOC);
+      tevq_internalError(TEV_LOC);
+    }
   } else {
     const l_xml2_el_firma *f = kesa ? kesa->currentFirma() : nullptr;
     const char *uml = f ? f->kz_uml : nullptr;

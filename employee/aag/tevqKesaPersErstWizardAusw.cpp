@@ -33,7 +33,7 @@ void tevqKesaPersErstWizardAusw::setErst() {
   if (pnr < 1) {
     failure = "Es ist kein Mitarbeiter ausgewählt.<br>";
   } else if (kesa->save(true, true, nullptr) != 0) {
-    tevq_err("%s: save() fails", TEV_LOC);
+    if (!tevqKesaIf::saveToldClerk()) tevq_err("%s: save() fails", TEV_LOC);
     failure = "Die geöffneten Fenster konnten nicht gespeichert werden.<br>";
   } else {
     const std::string path =

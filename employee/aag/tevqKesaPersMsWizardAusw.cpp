@@ -7,11 +7,14 @@
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
 #include "personal_files.h"
+#include "tev_estack.h"
+#include "tev_file_stamp.h"
 #include "tevQLabel.h"
 #include "tevQTextBrowser.h"
 #include "tevqKesaBenefitFiles.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaLog.h"
+#include "tevqKesaPers.h"
 #include "tevqKesaPersMsWizard.h"
 #include "tevq_err.h"
 #include "tevq_kesa_ms_check.h"
@@ -83,7 +86,9 @@ int tevqKesaPersMsWizardAusw::saveMS() {
   }
   const int pnr = k->currentPnr();
   std::string path;
-  MsAuswDoc doc(pnr > 0 ? tevqKesaBenefitReadMaster(k, pnr, &path, tevqKesaBenefitErrStack())
+  tev_file_stamp stamp;
+  MsAuswDoc doc(pnr > 0 ? tevqKesaBenefitReadMaster(k, pnr, &path, tevqKesaBenefitErrStack(),
+                                                    &stamp)
                         : nullptr);
   if (!doc) {
     tevq_err("%s: personalParse() fails", where);
@@ -100,8 +105,11 @@ int tevqKesaPersMsWizardAusw::saveMS() {
   ke_xml_set_text(&p->msgz_t_satz, d->t_satz ? d->t_satz : "");
   ke_xml_set_text(&p->msgz_brutto, d->brutto ? d->brutto : "");
   ke_xml_set_text(&p->msgz_netto, d->netto ? d->netto : "");
-  if (savePersonalXML(p, path.c_str(), k->currentFkn(), KE_PERSONAL_TYPE,
-                      tevqKesaBenefitErrStack()) != 0) {
+  if (savePersonalXMLChecked(p, path.c_str(), k->currentFkn(), KE_PERSONAL_TYPE, &stamp,
+                             tevqKesaBenefitErrStack()) != 0) {
+    // The wizard stays on its summary with what was entered.
+    if (tev_err_has_code(tevqKesaBenefitErrStack(), TEV_ERR_FILE_CHANGED))
+      tevqKesaPers::tellChangedElsewhere(path, pnr, p);
     tevq_err("%s: savePersonalXML() fails", where);
     return 1;
   }

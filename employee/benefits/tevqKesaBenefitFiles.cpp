@@ -20,8 +20,10 @@
 #include "ke_xml_text_value.h"
 #include "personal_files.h"
 #include "tev_estack.h"
+#include "tev_file_stamp.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaLog.h"
+#include "tevqKesaPers.h"
 #include "tevqKesaSpool.h"
 #include "tevq_err.h"
 #include "tevq_std.h"
@@ -37,9 +39,10 @@ struct BenefitDocFree {
 using BenefitDoc = std::unique_ptr<ke_xml_personal, BenefitDocFree>;
 
 // The master file of the employee, read (null with a line pushed).
-BenefitDoc benefitReadMaster(tevqKesaIf *kesa, int pnr, std::string *path, tev_el_estack *st) {
+BenefitDoc benefitReadMaster(tevqKesaIf *kesa, int pnr, std::string *path, tev_el_estack *st,
+                             tev_file_stamp *stamp = nullptr) {
   *path = tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, pnr, 0, 0, kesa->currentZrDir());
-  BenefitDoc doc(personalParse(path->c_str(), kesa->currentFkn(), st));
+  BenefitDoc doc(personalParseStamped(path->c_str(), kesa->currentFkn(), stamp, st));
   if (!doc || !doc->personal) {
     tev_err_push(st, -1, "%s: personalParse('%s') fails", TEV_LOC, path->c_str());
     return nullptr;
@@ -59,8 +62,8 @@ bool benefitFirmaHasLa(const l_xml2_el_firma *firma, int la) {
 }  // namespace
 
 ke_xml_personal *tevqKesaBenefitReadMaster(tevqKesaIf *kesa, int pnr, std::string *path,
-                                           tev_el_estack *estack) {
-  return benefitReadMaster(kesa, pnr, path, estack).release();
+                                           tev_el_estack *estack, tev_file_stamp *stamp) {
+  return benefitReadMaster(kesa, pnr, path, estack, stamp).release();
 }
 
 tev_el_estack *tevqKesaBenefitErrStack() {
@@ -146,7 +149,8 @@ int tevqKesaBenefitSaveLa(tevqKesaIf *kesa, const std::vector<tevqKesaBenefitLa>
   }
   // Everything is read before anything is written.
   std::string path;
-  BenefitDoc doc = benefitReadMaster(kesa, pnr, &path, tevqKesaBenefitErrStack());
+  tev_file_stamp stamp;
+  BenefitDoc doc = benefitReadMaster(kesa, pnr, &path, tevqKesaBenefitErrStack(), &stamp);
   if (!doc) {
     tevq_err("%s: personalParse() fails", where);
     return 1;
@@ -194,8 +198,10 @@ int tevqKesaBenefitSaveLa(tevqKesaIf *kesa, const std::vector<tevqKesaBenefitLa>
     ke_xml_set_text(&e->valid_from, from);
     tev_xml2_el_list_append(&p->la2_list, e);
   }
-  if (savePersonalXML(p, path.c_str(), kesa->currentFkn(), KE_PERSONAL_TYPE,
-                      tevqKesaBenefitErrStack()) != 0) {
+  if (savePersonalXMLChecked(p, path.c_str(), kesa->currentFkn(), KE_PERSONAL_TYPE, &stamp,
+                             tevqKesaBenefitErrStack()) != 0) {
+    if (tev_err_has_code(tevqKesaBenefitErrStack(), TEV_ERR_FILE_CHANGED))
+      tevqKesaPers::tellChangedElsewhere(path, pnr, p);
     tevq_err("%s: savePersonalXML() fails", where);
     return 1;
   }
@@ -223,6 +229,8 @@ QWidget *tevqKesaBenefitLeavingPage(tevqKesaWizard *w, QWidget *page, bool *show
 }
 
 void tevqKesaBenefitSaveFailed(const char *call, const char *where) {
+  // The open windows' save was refused and the clerk told why.
+  if (tevqKesaIf::saveToldClerk()) return;
   tevq_err("%s: %s() fails", where, call);
   tevq_internalError(where);
 }

@@ -13,6 +13,7 @@ class tevqKesaIf;
 class tevqKesaWizard;
 struct ke_xml_personal;
 struct tev_el_estack;
+struct tev_file_stamp;
 
 // The application's error stack (the process-wide one without an application).
 tev_el_estack *tevqKesaBenefitErrStack();
@@ -39,10 +40,12 @@ int tevqKesaBenefitScan(tevqKesaIf *kesa, int pnr, unsigned skip,
                         std::vector<tevqKesaBenefitFile> *files, tev_el_estack *estack);
 
 // The master file of employee pnr in the current period, read and logged
-// (the caller frees it with ke_xml_personal_free); *path is its path. Null
-// with a line pushed when it cannot be read or holds no employee record.
+// (the caller frees it with ke_xml_personal_free); *path is its path, and
+// stamp (may be null) gets the version read, for savePersonalXMLChecked.
+// Null with a line pushed when it cannot be read or holds no employee record.
 ke_xml_personal *tevqKesaBenefitReadMaster(tevqKesaIf *kesa, int pnr, std::string *path,
-                                           tev_el_estack *estack);
+                                           tev_el_estack *estack,
+                                           tev_file_stamp *stamp = nullptr);
 
 // True when a wizard that writes the current employee's files may open;
 // otherwise the reason has been shown and false is returned: no employee

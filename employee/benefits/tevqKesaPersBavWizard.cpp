@@ -12,8 +12,10 @@
 #include "pers_bav_wizard_data.h"
 #include "personal_files.h"
 #include "tev_estack.h"
+#include "tev_file_stamp.h"
 #include "tev_xml2_desc.h"
 #include "tevqKesaIf.h"
+#include "tevqKesaPers.h"
 #include "tevqKesaPersBavWizardSeite1.h"
 #include "tevqKesaPersBavWizardSeite2.h"
 #include "tevqKesaPersBavWizardSeite3.h"
@@ -155,6 +157,7 @@ void tevqKesaPersBavWizard::accept() {
     return;
   }
   // Nothing or not all was stored: the wizard stays on the summary.
+  if (tevqKesaIf::saveToldClerk()) return;
   tevq_err("%s: save() fails", "tevqKesaPersBavWizard::accept()");
   tevq_internalError("tevqKesaPersBavWizard::accept()");
 }
@@ -167,7 +170,8 @@ int tevqKesaPersBavWizard::save() {
   const std::string path = tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, kesa->currentPnr(), 0, 0,
                                                    kesa->currentZrDir());
   tev_el_estack *st = tev_err_new();
-  ke_xml_personal *doc = personalParse(path.c_str(), kesa->currentFkn(), st);
+  tev_file_stamp stamp;
+  ke_xml_personal *doc = personalParseStamped(path.c_str(), kesa->currentFkn(), &stamp, st);
   if (!doc || !doc->personal) {
     bavWizardTakeTrail(st);
     tev_err_free(st);
@@ -196,7 +200,13 @@ int tevqKesaPersBavWizard::save() {
   }
   tev_xml2_el_list_prepend(&p->bav_list, bav);
   int rc = 0;
-  if (savePersonalXML(p, path.c_str(), kesa->currentFkn(), KE_PERSONAL_TYPE, st) != 0) {
+  if (savePersonalXMLChecked(p, path.c_str(), kesa->currentFkn(), KE_PERSONAL_TYPE, &stamp, st) !=
+      0) {
+    if (tev_err_has_code(st, TEV_ERR_FILE_CHANGED)) {
+      // The wizard stays on its summary with what was entered.
+      tevqKesaPers::tellChangedElsewhere(path, kesa->currentPnr(), p);
+      tevq_errCode(TEV_ERR_FILE_CHANGED, "%s: changed by another program", kBavWizardSaveLoc);
+    }
     bavWizardTakeTrail(st);
     tevq_err("%s: savePersonalXML() fails", kBavWizardSaveLoc);
     rc = 1;

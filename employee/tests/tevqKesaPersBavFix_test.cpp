@@ -4,8 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "ke_err_messages.h"
+#include "ke_gui_app.h"
 #include "ke_person_actions.h"
 #include "ke_fix_fixture.h"
 #include "ke_xml_bav.h"
@@ -13,6 +20,8 @@
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
 #include "personal_files.h"
+#include "tev_file_stamp.h"
+#include "tev_xml2_cel.h"
 #include "tev_xml2_desc.h"
 #include "tev_xml2_diff.h"
 #include "tevqKesaLineEdit.h"
@@ -211,6 +220,89 @@ TEST_F(PersBav, WizardContractSurvivesTheNextSave) {
   EXPECT_STREQ(made->betrageumwandlungengelt, "75.00");
   EXPECT_EQ(differences(pu.p, again), 0);
   l_xml2_el_personal_free(again);
+}
+
+// Another program saves the employee while the wizard is open (between the
+// wizard's reading of the file and its writing): the wizard's save is
+// refused with the German message of who changed it when, and no error
+// box; the other program's street stays, and the wizard stays on its
+// summary, whose next save lays the contract over the other version.
+TEST_F(PersBav, WizardSaveKeepsAnotherProgramsChange) {
+  kesa.setCurrent(100, 2025, 2);
+  globals.addCompanyKey(100, "Muster GmbH");
+  KeFixtureCompany company(100, "Muster GmbH");
+  l_xml2_el_personal *emp = company.addEmployee(1, "Albers", "Anna");
+  ke_xml_set_text(&emp->adr->str, "Alte Str. 1");
+  addBav(emp, "1", "100.00");
+  ASSERT_EQ(company.writePeriod(*kesa.spool(), 2025, 2, st), 0) << st.text();
+  const std::string path =
+      tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, 1, 0, 0, kesa.currentZrDir());
+  auto bytes = [&]() {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream b;
+    b << in.rdbuf();
+    return b.str();
+  };
+  // Clerk 2's program, a process of its own.
+  auto otherSavesStreet = [&]() {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      tev_file_stamp stamp;
+      ke_xml_personal *doc = personalParseStamped(path.c_str(), 100, &stamp, st);
+      if (!doc || !doc->personal) _exit(2);
+      ke_xml_set_text(&doc->personal->adr->str, "Neue Str. 2");
+      _exit(savePersonalXMLChecked(doc->personal, path.c_str(), 100, nullptr, &stamp, st));
+    }
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+  };
+  KeErrMessages errs{ke_gui_app()};
+  tevqKesaPersBavFix page(nullptr, &kesa);
+  bool err = false;
+  page.syncXML2Widgets(&pu, err);
+  kesa.setCurrentPnr(1);
+  std::string theirs;
+  QString told;
+  bool stayed = false;
+  answers.run([&](QDialog *d) {
+    auto *w = static_cast<tevqKesaPersBavWizard *>(d);
+    w->seite1()->vertragsart()->find(2)->click();
+    w->seite3()->betrag()->setVal("75.00");
+    w->seite4()->zahlungsart()->find(1)->click();
+    EXPECT_TRUE(ke_person_show(w));
+    for (int i = 0; i < 4; ++i) ke_click_button(w->nextButton());
+    // The other save comes while the wizard takes the page's entries.
+    auto once = QObject::connect(w, &tevqKesaPersBavWizard::syncWidgets2XML,
+                                 [&](l_xml2_el_personal_bav *, bool &) {
+                                   EXPECT_TRUE(otherSavesStreet());
+                                   theirs = bytes();
+                                 });
+    answers.run([&](QDialog *box) {
+      told = answers.shown().back().text;
+      return box->result();
+    });
+    ke_person_click(w, QStringLiteral("Speichern"));
+    QObject::disconnect(once);
+    stayed = w->isVisible() && w->result() != QDialog::Accepted;
+    EXPECT_TRUE(bytes() == theirs) << "the other version was replaced";
+    ke_person_click(w, QStringLiteral("Speichern"));
+    w->hide();
+    return w->result();
+  });
+  ASSERT_TRUE(ke_to_front(&page));
+  ke_click_button(page.newButton());
+  EXPECT_TRUE(stayed);
+  EXPECT_TRUE(told.contains(QStringLiteral("000001 Albers, Anna wurden nicht gespeichert: sie "
+                                           "wurden inzwischen in einem anderen Programm "
+                                           "geändert, von Benutzer \"")))
+      << told.toStdString();
+  EXPECT_EQ(errs.texts.size(), 0u) << (errs.texts.empty() ? "" : errs.texts.front());
+  ke_xml_personal *doc = personalParse(path.c_str(), 100, st);
+  ASSERT_NE(doc, nullptr) << st.text();
+  EXPECT_STREQ(doc->personal->adr->str, "Neue Str. 2");
+  EXPECT_EQ(tev_xml2_el_list_count(doc->personal->bav_list), 2);
+  ke_xml_personal_free(doc);
 }
 
 }  // namespace

@@ -874,6 +874,11 @@ TEST_F(ClerksDay, TwoClerksEditingOneEmployeeLoseNothing) {
       EXPECT_EQ(first.ask("pers-select 2"), "pnr=2 box=-") << first.errors();
       EXPECT_EQ(second.ask("pers-stored 1"), "str=Neue Str. 2 tel=089 1234");
     }
+    // Both end as a clerk does, with the employee window open.
+    for (Clerk *k : {&first, &second}) {
+      EXPECT_EQ(k->ask("quit"), "bye") << k->errors();
+      EXPECT_EQ(k->waitExit(), 0) << k->errors();
+    }
   }
 }
 

@@ -39,7 +39,9 @@
 //   pers-field <field> "text=<the field's text>"
 //   pers-stored <pnr>  street and telephone in the employee's master file:
 //                      "str=<street> tel=<number>", or "refused: <error lines>"
-//   quit               "Beenden"
+//   quit               closes the employee and company windows with their
+//                      "Schließen" and clicks "Beenden": "bye", or "refused: <why>"
+//                      when a window stays open
 //
 // A box is written to the standard error stream ("box: <text>") and
 // answered with the button named by the last press, else cancelled; with
@@ -287,9 +289,23 @@ void run_command(tevqKesa *k, const std::string &line) {
   } else if (cmd.compare(0, 5, "pers-") == 0) {
     answer(pers_command(k, cmd, arg));
   } else if (cmd == "quit") {
+    // "Beenden" is open only while no company or employee window is: the
+    // clerk closes them first, with their "Schließen".
+    std::string refused;
+    tevqKesaState *s = k->state();
+    for (QWidget *w : {s->persWindow(), s->firmaWindow()}) {
+      if (!w) continue;
+      if (!ke_click_shown(w, QStringLiteral("Schließen"))) refused = "no close button";
+      QApplication::processEvents();
+    }
     QAction *a = entry(k, "complete");
+    if (refused.empty() && (!a || !a->isEnabled())) refused = "a window stays open";
+    if (!refused.empty()) {
+      answer("refused: " + refused);
+      return;
+    }
     answer("bye");
-    if (a) a->trigger();
+    a->trigger();
   } else {
     answer("unknown command");
   }
