@@ -134,7 +134,18 @@ function(ke_add_library name)
   if(A_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC ON AUTORCC ON)
   endif()
+  if(KE_SANITIZE AND name IN_LIST KE_SANITIZE_WINDOW_LIBS)
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
 endfunction()
+
+# The libraries of windows: in the sanitizer build compiled without
+# optimisation, like the tests. Their time goes into the toolkit, which the
+# build does not compile: optimising them costs two fifths more of their build
+# and gains the tests nothing. The engine below them (base, data, rules,
+# payroll, transfer) keeps -O1, where the tests spend their own time.
+set(KE_SANITIZE_WINDOW_LIBS ke_dialogs ke_data_ui ke_company ke_employee ke_lists ke_import
+    ke_portal ke_admin)
 
 function(ke_add_test name)
   if(NOT KE_BUILD_TESTS)
