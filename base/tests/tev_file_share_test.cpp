@@ -200,6 +200,9 @@ TEST(FileShare, FindsTheFirstEntryClosedToTheUser) {
   chmod((data + "/spool25/000100/firma.xml").c_str(), 0600);
   EXPECT_EQ(denied_as_other(data, &missing), data + "/spool25/000100/firma.xml");
   EXPECT_EQ(missing, R_OK);
+  // Each case below has one entry closed: which of two a walk meets first is
+  // the file system's order.
+  chmod((data + "/spool25/000100/firma.xml").c_str(), 0666);
   // The file a failure named comes first, and the folders on its way.
   ASSERT_TRUE(ke_write_file(data + "/etc/users10/ke.xml", "u"));
   chmod((data + "/etc/users10").c_str(), 0777);

@@ -187,6 +187,7 @@ void tevqKesaNoteView::delNote(ke_xml_note *note) {
                            ke_xml_note_personal_free);
       ke_xml_note_personal_free(pkey);
     }
+    break;  // pp may be freed: no step to its next
   }
   if (!found && box->note_firma) {
     for (xml2_list *lp = box->note_firma->note_list; lp; lp = lp->next) {
