@@ -622,6 +622,9 @@ class tevqKesaState : public tevqKesaIf {
   // (tevqKesaState_access.cpp). failure, the stack of the failed step (may
   // be null), names the entry to look at first.
   bool reportAccessProblem(const char *datHome, const tev_el_estack *failure);
+  // Writes a problem of the data directory to the standard error stream and
+  // the log, and shows it (html: the box's paragraphs) unless in run mode R.
+  void tellDataDirProblem(const std::string &text, const QString &html);
   // Writes the user file of the login again when it was read in an older
   // form (in the clear, or keyed with the password itself instead of a
   // derived key), with the password of the login. Called after every login.

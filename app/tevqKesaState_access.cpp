@@ -32,18 +32,20 @@ bool tevqKesaState::reportAccessProblem(const char *datHome, const tev_el_estack
   const std::string text = keDatHomeAccessProblem(datHome, lines);
   tev_free(lines);
   if (text.empty()) return false;
+  // The first line is the headline, the others one paragraph.
+  QString html = QString::fromLatin1(text.c_str()).toHtmlEscaped();
+  const qsizetype nl = html.indexOf(QLatin1Char('\n'));
+  html = QStringLiteral("<b>") + html.left(nl) + QStringLiteral("</b></p><p>") +
+         html.mid(nl + 1).replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+  tellDataDirProblem(text, html);
+  return true;
+}
+
+void tevqKesaState::tellDataDirProblem(const std::string &text, const QString &html) {
   fprintf(stderr, "%s\n", text.c_str());
   fflush(stderr);
   log_.error("%s", text.c_str());
-  if (runMode_ != RUN_MODE_R) {
-    // The first line is the headline, the others one paragraph.
-    QString html = QString::fromLatin1(text.c_str()).toHtmlEscaped();
-    const qsizetype nl = html.indexOf(QLatin1Char('\n'));
-    html = QStringLiteral("<b>") + html.left(nl) + QStringLiteral("</b></p><p>") +
-           html.mid(nl + 1).replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-    tevq_stdError("<qt><p>%s</p></qt>", html.toLatin1().constData());
-  }
-  return true;
+  if (runMode_ != RUN_MODE_R) tevq_stdError("<qt><p>%s</p></qt>", html.toLatin1().constData());
 }
 
 bool tevqKesaState::showAccessProblem(const tev_el_estack *estack) {
@@ -60,13 +62,8 @@ bool tevqKesaState::showLinkProblem(const tev_el_estack *estack) {
   if (at) text.assign(at, strcspn(at, "\n"));
   tev_free(lines);
   if (text.empty()) return false;
-  fprintf(stderr, "%s\n", text.c_str());
-  fflush(stderr);
-  log_.error("%s", text.c_str());
-  if (runMode_ != RUN_MODE_R) {
-    const QString html = QString::fromLatin1(text.c_str()).toHtmlEscaped();
-    tevq_stdError("<qt><p><b>Ein Verweis im Datenverzeichnis wurde nicht verfolgt</b></p><p>%s</p></qt>",
-                  html.toLatin1().constData());
-  }
+  tellDataDirProblem(text, QStringLiteral("<b>Ein Verweis im Datenverzeichnis wurde nicht "
+                                          "verfolgt</b></p><p>") +
+                               QString::fromLatin1(text.c_str()).toHtmlEscaped());
   return true;
 }

@@ -63,6 +63,17 @@ class FirmaClerk : public KeCompanyTest {
     mx_misc_bg_main_free(bg);
   }
 
+  // The shipped bank directory as the program loads it at start.
+  void useBankDirectory() {
+    KeFixtureStack s;
+    auto *banken = static_cast<tev_xml2_cel_banken *>(tev_xml2_cel_banken_new(nullptr, nullptr));
+    g.globals()->banken = banken;  // freed with the globals
+    ASSERT_EQ(tev_xml2_parse(KE_REFERENCE_DIR "/etc/banken13.xml", banken,
+                             tev_xml2_cel_banken_desc, 0, 0, s),
+              0)
+        << s.text();
+    dc2_banken_list_set(banken->bank_list);
+  }
   // Stores the fixture's company again after the test changed it.
   void rewrite() {
     ASSERT_EQ(company.writePeriod(*kesa.spool(), kYear, kMo, st), 0) << st.text();
@@ -551,14 +562,7 @@ TEST_F(FirmaClerk, TheStandardHazardTariffPositionIsTicked) {
 // the employee pages; "Bank suchen" gives code, BIC and name of the bank
 // chosen.
 TEST_F(FirmaClerk, TheBankAccountIsCompletedFromTheBankDirectory) {
-  KeFixtureStack s;
-  auto *banken = static_cast<tev_xml2_cel_banken *>(tev_xml2_cel_banken_new(nullptr, nullptr));
-  ASSERT_EQ(tev_xml2_parse(KE_REFERENCE_DIR "/etc/banken13.xml", banken, tev_xml2_cel_banken_desc,
-                           0, 0, s),
-            0)
-      << s.text();
-  g.globals()->banken = banken;  // freed with the globals
-  dc2_banken_list_set(banken->bank_list);
+  ASSERT_NO_FATAL_FAILURE(useBankDirectory());
   ke_xml_set_text(&company.firma()->fl_sepa, "on");
   rewrite();
   {
@@ -757,14 +761,7 @@ TEST_F(FirmaClerk, TheTaxOfficeSearchTakesOnlyTheHighlightedOffice) {
 // the BIC (COBADEFFXXX is the BIC of many Commerzbank codes); "Übernehmen"
 // keeps the code.
 TEST_F(FirmaClerk, TheBankSearchOpensOnTheBankOfTheTabsCode) {
-  KeFixtureStack s;
-  auto *banken = static_cast<tev_xml2_cel_banken *>(tev_xml2_cel_banken_new(nullptr, nullptr));
-  ASSERT_EQ(tev_xml2_parse(KE_REFERENCE_DIR "/etc/banken13.xml", banken, tev_xml2_cel_banken_desc,
-                           0, 0, s),
-            0)
-      << s.text();
-  g.globals()->banken = banken;  // freed with the globals
-  dc2_banken_list_set(banken->bank_list);
+  ASSERT_NO_FATAL_FAILURE(useBankDirectory());
   ke_xml_set_text(&company.firma()->fl_sepa, "on");
   company.firma()->bank = static_cast<tev_xml2_cel_bank *>(tev_xml2_cel_bank_new(nullptr, nullptr));
   ke_xml_set_text(&company.firma()->bank->iban, "DE89370400440532013000");
