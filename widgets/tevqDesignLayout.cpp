@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QValidator>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QStyle>
@@ -26,6 +27,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tevQLineEdit.h"
 #include "tevqColumnFit.h"
 #include "tevqTextArea.h"
 
@@ -45,6 +47,166 @@ QString without_mnemonics(QString text) {
 int line_height(const QWidget *w) { return w->fontMetrics().height(); }
 
 bool left_alone(const QWidget *w) { return w->property(kLeftAlone).toBool(); }
+
+// A field made for a few characters (a postal code, a month, a year, a
+// number of a few digits): the longest value it takes has so many
+// characters, digits only or not. length 0: a field for texts of any length.
+struct ShortForm {
+  int length = 0;
+  bool digits = false;
+};
+
+constexpr int kShortLength = 10;
+
+bool digits_only(const QString &chars) {
+  for (QChar c : chars)
+    if (!c.isDigit() && !QStringLiteral(".,:/-+ ").contains(c)) return false;
+  return !chars.isEmpty();
+}
+
+// The longest text an input mask takes, its characters digits only or not.
+ShortForm mask_form(const QString &mask) {
+  ShortForm f{0, true};
+  const QString body = mask.section(QLatin1Char(';'), 0, 0);
+  for (int i = 0; i < body.size(); ++i) {
+    const QChar c = body[i];
+    if (c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('!')) continue;
+    if (c == QLatin1Char('\\')) {
+      ++i;
+    } else if (QStringLiteral("AaNnXx").contains(c)) {
+      f.digits = false;
+    }
+    ++f.length;
+  }
+  return f;
+}
+
+// The longest text a simple pattern matches (a postal code's "\\d{5}");
+// length 0 where it has no bound or is not that simple.
+ShortForm pattern_form(const QString &pattern) {
+  ShortForm f{0, true};
+  QString p = pattern;
+  if (p.startsWith(QLatin1Char('^'))) p.remove(0, 1);
+  if (p.endsWith(QLatin1Char('$'))) p.chop(1);
+  int i = 0;
+  while (i < p.size()) {
+    bool digit = false;
+    const QChar c = p[i];
+    if (c == QLatin1Char('\\') && i + 1 < p.size()) {
+      const QChar e = p[i + 1];
+      digit = e == QLatin1Char('d') || !e.isLetter();
+      i += 2;
+    } else if (c == QLatin1Char('[')) {
+      const int end = p.indexOf(QLatin1Char(']'), i + 1);
+      if (end < 0) return {};
+      const QString set = p.mid(i + 1, end - i - 1);
+      digit = digits_only(QString(set).remove(QLatin1Char('-')));
+      i = end + 1;
+    } else if (QStringLiteral("()|*+?{").contains(c)) {
+      return {};
+    } else {
+      digit = !c.isLetter();
+      ++i;
+    }
+    int count = 1;
+    if (i < p.size() && p[i] == QLatin1Char('?')) {
+      ++i;
+    } else if (i < p.size() && p[i] == QLatin1Char('{')) {
+      const int end = p.indexOf(QLatin1Char('}'), i);
+      if (end < 0) return {};
+      bool ok = false;
+      count = p.mid(i + 1, end - i - 1).section(QLatin1Char(','), -1).toInt(&ok);
+      if (!ok) return {};
+      i = end + 1;
+    } else if (i < p.size() && (p[i] == QLatin1Char('*') || p[i] == QLatin1Char('+'))) {
+      return {};
+    }
+    f.length += count;
+    f.digits = f.digits && digit;
+  }
+  return f;
+}
+
+int number_length(double v) {
+  return static_cast<int>(QString::number(static_cast<long long>(std::fabs(v))).size()) +
+         (v < 0 ? 1 : 0);
+}
+
+ShortForm short_form(const QLineEdit *e) {
+  ShortForm f;
+  auto take = [&f](ShortForm g) {
+    if (g.length <= 0) return;
+    f.length = f.length > 0 ? std::min(f.length, g.length) : g.length;
+    f.digits = f.digits || g.digits;
+  };
+  if (!e->inputMask().isEmpty()) take(mask_form(e->inputMask()));
+  if (auto *v = qobject_cast<const QIntValidator *>(e->validator())) {
+    take({std::max(number_length(v->bottom()), number_length(v->top())), true});
+  } else if (auto *v = qobject_cast<const QDoubleValidator *>(e->validator())) {
+    if (std::fabs(v->top()) < 1e10 && std::fabs(v->bottom()) < 1e10 && v->decimals() < 10)
+      take({std::max(number_length(v->bottom()), number_length(v->top())) +
+                (v->decimals() > 0 ? v->decimals() + 1 : 0),
+            true});
+  } else if (auto *v = qobject_cast<const QRegularExpressionValidator *>(e->validator())) {
+    take(pattern_form(v->regularExpression().pattern()));
+  }
+  if (e->maxLength() <= kShortLength) {
+    bool digits = false;
+    if (auto *t = qobject_cast<const tevQLineEdit *>(e))
+      digits = t->isNumeric() || t->type() == tevQLineEdit::Date ||
+               (t->validChars() && digits_only(QString::fromLatin1(t->validChars())));
+    take({e->maxLength(), digits});
+  }
+  return f.length <= kShortLength ? f : ShortForm{};
+}
+
+// A date field's longest value in its display format ("%d.%m.%Y":
+// "00.00.0000"); empty where the field is no date field of a known format.
+QString date_value(const QLineEdit *e) {
+  auto *t = qobject_cast<const tevQLineEdit *>(e);
+  if (!t || t->type() != tevQLineEdit::Date || !t->dateFormat()) return {};
+  QString value;
+  for (const char *c = t->dateFormat(); *c; ++c) {
+    if (*c != '%') {
+      value += QLatin1Char(*c);
+    } else if (c[1] == 'd' || c[1] == 'm' || c[1] == 'y' || c[1] == 'H' || c[1] == 'M') {
+      value += QStringLiteral("00");
+      ++c;
+    } else if (c[1] == 'Y') {
+      value += QStringLiteral("0000");
+      ++c;
+    } else {
+      return {};
+    }
+  }
+  return value.size() <= e->maxLength() ? value : QString();
+}
+
+// The advance of the longest value of a field for a few characters in its
+// font; 0 for a field for texts of any length.
+int short_value_advance(const QLineEdit *e) {
+  const ShortForm f = short_form(e);
+  if (f.length <= 0) return 0;
+  const QFontMetrics fm = e->fontMetrics();
+  if (const QString date = date_value(e); !date.isEmpty()) return fm.horizontalAdvance(date);
+  int widest = 0;
+  for (char c = '0'; c <= '9'; ++c) widest = std::max(widest, fm.horizontalAdvance(QLatin1Char(c)));
+  if (!f.digits) {
+    const auto *t = qobject_cast<const tevQLineEdit *>(e);
+    if (t && t->validChars()) {
+      for (const char *c = t->validChars(); *c; ++c)
+        widest = std::max(widest, fm.horizontalAdvance(QChar::fromLatin1(*c)));
+    } else {
+      widest = std::max(widest, fm.averageCharWidth());
+    }
+  }
+  return f.length * widest;
+}
+
+bool is_short_field(const QWidget *w) {
+  auto *e = qobject_cast<const QLineEdit *>(w);
+  return e && short_form(e).length > 0;
+}
 
 // The room a child needs in its own font to show its text whole; 0 where the
 // child asks for nothing in that direction.
@@ -91,15 +253,18 @@ QSize text_need(QWidget *w, const QSize &design) {
   }
   // A field shows its value whole: the value's advance (a pixel more for
   // the cursor after it) with what the field keeps around its text area.
-  // A field given the room of a value of its form has that room even empty.
+  // A field given the room of a value of its form, and a field for a few
+  // characters, have the room of their longest value even empty.
   if (auto *e = qobject_cast<QLineEdit *>(w)) {
     const QString value = e->displayText();
     const QString room = e->property(kRoomFor).toString();
-    if ((value.isEmpty() && room.isEmpty()) || design.width() <= 0) return {0, line_height(w) + 4};
+    const int longest = room.isEmpty() ? short_value_advance(e) : 0;
+    if ((value.isEmpty() && room.isEmpty() && longest == 0) || design.width() <= 0)
+      return {0, line_height(w) + 4};
     const QRect rect(QPoint(), design);
     const int around = design.width() - tevq_lineEditTextArea(e, rect).width();
-    const int advance = std::max(e->fontMetrics().horizontalAdvance(value),
-                                 e->fontMetrics().horizontalAdvance(room));
+    const int advance = std::max({e->fontMetrics().horizontalAdvance(value),
+                                  e->fontMetrics().horizontalAdvance(room), longest});
     return {advance + 1 + around, line_height(w) + 4};
   }
   if (auto *b = qobject_cast<QComboBox *>(w)) {
@@ -197,8 +362,9 @@ tevqDesignLayout::tevqDesignLayout(QWidget *parent) : QLayout(parent) {
   }
   for (QObject *o : parent->children())
     if (auto *c = qobject_cast<QWidget *>(o); c && !c->isWindow() && !left_alone(c)) adopt(c);
-  // Pages laid out before this one follow its field columns too.
-  for (tevqDesignLayout *s : pageSiblings()) s->invalidate();
+  // Pages and group boxes laid out before this one follow its field columns
+  // too.
+  for (tevqDesignLayout *s : gridPeers()) s->invalidate();
 }
 
 tevqDesignLayout::~tevqDesignLayout() {
@@ -327,21 +493,68 @@ bool tevqDesignLayout::isGridField(const QWidget *w) {
          qobject_cast<const QAbstractSpinBox *>(w);
 }
 
-QList<tevqDesignLayout *> tevqDesignLayout::pageSiblings() const {
+bool tevqDesignLayout::holds(const QWidget *w, QRect *design) const {
+  for (const Item &i : items_)
+    if (i.item->widget() == w) {
+      if (design) *design = i.design;
+      return true;
+    }
+  return false;
+}
+
+// The widget whose design the design of this layout's widget is a part of:
+// going up through the containers the layouts of their parents place, up to
+// a page of a stacked widget or a window.
+QWidget *tevqDesignLayout::gridRoot() const {
+  QWidget *w = parentWidget();
+  while (w && !w->isWindow()) {
+    QWidget *p = w->parentWidget();
+    if (!p || qobject_cast<QStackedWidget *>(p)) break;
+    auto *l = qobject_cast<tevqDesignLayout *>(p->layout());
+    if (!l || !l->holds(w)) break;
+    w = p;
+  }
+  return w;
+}
+
+QList<tevqDesignLayout *> tevqDesignLayout::gridPeers() const {
   QList<tevqDesignLayout *> all;
-  QWidget *page = parentWidget();
-  auto *stack = page ? qobject_cast<QStackedWidget *>(page->parentWidget()) : nullptr;
-  if (!stack) return all;
-  for (int i = 0; i < stack->count(); ++i) {
-    QWidget *w = stack->widget(i);
-    if (w == page) continue;
-    if (auto *l = qobject_cast<tevqDesignLayout *>(w->layout())) all.append(l);
+  QWidget *root = gridRoot();
+  if (!root) return all;
+  QList<QWidget *> roots{root};
+  if (auto *stack = qobject_cast<QStackedWidget *>(root->parentWidget()))
+    for (int i = 0; i < stack->count(); ++i)
+      if (stack->widget(i) != root) roots.append(stack->widget(i));
+  for (QWidget *r : roots) {
+    auto take = [&](QWidget *w) {
+      auto *l = qobject_cast<tevqDesignLayout *>(w->layout());
+      if (l && l != this && (w == r || l->gridRoot() == r)) all.append(l);
+    };
+    take(r);
+    for (QWidget *w : r->findChildren<QWidget *>()) take(w);
   }
   return all;
 }
 
+int tevqDesignLayout::gridOrigin(int *shift) const {
+  int origin = 0, moved = 0;
+  const QWidget *root = gridRoot();
+  for (const QWidget *w = parentWidget(); w && w != root; w = w->parentWidget()) {
+    auto *l = qobject_cast<const tevqDesignLayout *>(w->parentWidget()->layout());
+    QRect design;
+    if (!l || !l->holds(w, &design)) break;
+    origin += design.x();
+    moved += w->x() - design.x();
+  }
+  if (shift) *shift = moved;
+  return origin;
+}
+
 const std::map<int, int> &tevqDesignLayout::fieldColumns() const {
-  if (columnsValid_) return fieldColumns_;
+  // Asked again while computing (a container's least size asks its own
+  // layout, which asks the grid): what was computed last.
+  if (columnsValid_ || inColumns_) return fieldColumns_;
+  inColumns_ = true;
   Axis alone;
   computeAxis(alone, true);
   fieldColumns_.clear();
@@ -351,21 +564,35 @@ const std::map<int, int> &tevqDesignLayout::fieldColumns() const {
     fieldColumns_[i.design.x()] = alone.map(i.design.x()) - i.design.x();
   }
   columnsValid_ = true;
+  inColumns_ = false;
   return fieldColumns_;
 }
 
+std::map<int, int> tevqDesignLayout::gridColumns() const {
+  int moved = 0;
+  const int origin = gridOrigin(&moved);
+  std::map<int, int> columns;
+  for (const auto &[line, shift] : fieldColumns()) columns[origin + line] = moved + shift;
+  return columns;
+}
+
 void tevqDesignLayout::computeLines() const {
-  if (linesValid_) return;
+  if (linesValid_ || inLines_) return;
+  inLines_ = true;
   computeAxis(down_, false);
-  // A column of fields that other pages of the window start on the same
-  // line starts as far on as the furthest of them.
+  // A column of fields that the other group boxes of the page, or the other
+  // pages of the window and their group boxes, start on the same line of
+  // the page's design starts as far on as the furthest of them.
   std::map<int, int> floors;
-  const std::map<int, int> &own = fieldColumns();
-  for (const tevqDesignLayout *s : pageSiblings())
-    for (const auto &[line, shift] : s->fieldColumns())
-      if (own.count(line)) floors[line] = std::max(floors[line], shift);
+  const std::map<int, int> own = fieldColumns();
+  int moved = 0;
+  const int origin = gridOrigin(&moved);
+  for (const tevqDesignLayout *s : gridPeers())
+    for (const auto &[line, shift] : s->gridColumns())
+      if (own.count(line - origin)) floors[line - origin] = std::max(floors[line - origin], shift - moved);
   computeAxis(across_, true, floors.empty() ? nullptr : &floors);
   linesValid_ = true;
+  inLines_ = false;
 }
 
 QSize tevqDesignLayout::minimumSize() const {
@@ -382,9 +609,12 @@ QSize tevqDesignLayout::minimumSize() const {
 
 QSize tevqDesignLayout::sizeHint() const { return minimumSize(); }
 
-QRect tevqDesignLayout::placed(const QRect &d, const QSize &need) const {
+QRect tevqDesignLayout::placed(const QRect &d, const QSize &need, bool keepWidth) const {
   const int x = across_.map(d.x()), y = down_.map(d.y());
-  int w = std::max({need.width(), d.width(), across_.map(d.x() + d.width()) - x});
+  // A field for a few characters keeps the width its longest value needs
+  // where the columns it spans move apart.
+  int w = keepWidth ? std::max(need.width(), d.width())
+                    : std::max({need.width(), d.width(), across_.map(d.x() + d.width()) - x});
   int h = std::max({need.height(), d.height(), down_.map(d.y() + d.height()) - y});
   // Drawn past the window's edge: cut at the edge, which its text moved on.
   if (d.x() < design_.width() && d.x() + d.width() > design_.width())
@@ -396,21 +626,24 @@ QRect tevqDesignLayout::placed(const QRect &d, const QSize &need) const {
 
 // Fields that end on one line in the design keep ending on one line: one
 // that grew for its value takes the others of that edge with it (the lines
-// to the right of the edge moved on as far as the widest asked).
+// to the right of the edge moved on as far as the widest asked). Fields for
+// a few characters keep to their own kind: a name field's edge does not
+// widen them.
 void tevqDesignLayout::alignRightEdges() {
   auto isField = [](const QWidget *w) { return isGridField(w); };
-  std::map<int, int> rightOf;  // design right edge: the right edge placed furthest
+  // (design right edge, short): the right edge placed furthest
+  std::map<std::pair<int, bool>, int> rightOf;
   for (const Item &i : items_) {
     const QWidget *w = i.item->widget();
     if (!w || w->isHidden() || !isField(w) || left_alone(w)) continue;
-    const int edge = i.design.x() + i.design.width();
+    const std::pair<int, bool> edge(i.design.x() + i.design.width(), is_short_field(w));
     auto [it, fresh] = rightOf.emplace(edge, w->geometry().right());
     if (!fresh) it->second = std::max(it->second, w->geometry().right());
   }
   for (Item &i : items_) {
     QWidget *w = i.item->widget();
     if (!w || w->isHidden() || !isField(w) || left_alone(w)) continue;
-    const int right = rightOf[i.design.x() + i.design.width()];
+    const int right = rightOf[{i.design.x() + i.design.width(), is_short_field(w)}];
     if (right <= w->geometry().right()) continue;
     QRect g = w->geometry();
     g.setRight(right);
@@ -471,19 +704,28 @@ void tevqDesignLayout::setGeometry(const QRect &rect) {
     linesValid_ = false;
   }
   computeLines();
-  // The other pages follow where this one's field columns start now.
-  if (fieldColumns() != published_) {
-    published_ = fieldColumns();
-    for (tevqDesignLayout *s : pageSiblings()) s->invalidate();
+  // The other pages and group boxes follow where this one's field columns
+  // start now.
+  if (const std::map<int, int> columns = gridColumns(); columns != published_) {
+    published_ = columns;
+    for (tevqDesignLayout *s : gridPeers()) s->invalidate();
   }
   for (Item &i : items_) {
     QWidget *w = i.item->widget();
     if (!w) continue;
     const QSize need = w->isHidden() ? QSize() : text_need(w, i.design.size());
-    const QRect target = placed(i.design, need);
+    const QRect target = placed(i.design, need, is_short_field(w));
     if (w->geometry() != target) {
+      const bool across = w->x() != target.x();
       w->setProperty(kPlacedAt, target.topLeft());
       w->setGeometry(target);
+      // A group box moved sideways: where its columns stand in the page's
+      // grid moved with it.
+      if (across && !w->isHidden()) {
+        if (auto *l = qobject_cast<tevqDesignLayout *>(w->layout())) l->invalidate();
+        for (QWidget *c : w->findChildren<QWidget *>())
+          if (auto *l = qobject_cast<tevqDesignLayout *>(c->layout())) l->invalidate();
+      }
     }
     i.seen = w->geometry();
   }

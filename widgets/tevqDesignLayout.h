@@ -16,9 +16,16 @@
 // positions gets a layout of its own (install() goes down the tree).
 //
 // Pages of one window (the pages of a tab widget, the steps of a wizard: the
-// pages of one stacked widget) form one grid: a column of fields that starts
-// on one line in the designs of several pages starts on one line on all of
-// them, as far on as the widest label before it on any of them asks.
+// pages of one stacked widget) and the group boxes and frames on them form
+// one grid: a column of fields that starts on one line of the page's design
+// in several group boxes or pages starts on one line in all of them, as far
+// on as the widest label before it in any of them asks.
+//
+// A field for a few characters (a maximum length of at most 10, an input
+// mask, a validator of a number or of a short pattern: a postal code, a
+// month, a year) has the room of its longest value in its font, also while
+// it is empty, and keeps that width: the columns it spans moving apart, or a
+// name field ending on its right edge, do not widen it.
 
 #include <QLayout>
 #include <QList>
@@ -84,12 +91,23 @@ class tevqDesignLayout : public QLayout {
   // floors: a least shift of some lines (design line: shift).
   void computeAxis(Axis &axis, bool across, const std::map<int, int> *floors = nullptr) const;
   void computeLines() const;
-  // The layouts of the other pages of the stacked widget this page is one of.
-  QList<tevqDesignLayout *> pageSiblings() const;
-  // The design lines where a field starts, with the shift this page alone
+  // True when w is one of the children this layout places (design: where).
+  bool holds(const QWidget *w, QRect *design = nullptr) const;
+  // The page (or window) whose design this layout's widget is a part of.
+  QWidget *gridRoot() const;
+  // The layouts of the group boxes of that page and of the other pages of
+  // the stacked widget it is one of, with the pages' own.
+  QList<tevqDesignLayout *> gridPeers() const;
+  // Where this layout's widget starts in the page's design, and (shift) how
+  // far the layouts above it moved it on.
+  int gridOrigin(int *shift) const;
+  // The design lines where a field starts, with the shift this layout alone
   // gives them.
   const std::map<int, int> &fieldColumns() const;
-  QRect placed(const QRect &design, const QSize &need) const;
+  // The same in the page's design: line and shift from the page's corner.
+  std::map<int, int> gridColumns() const;
+  // keepWidth: not widened where the lines it spans move apart.
+  QRect placed(const QRect &design, const QSize &need, bool keepWidth) const;
   void alignRightEdges();
   void extendLines();
 
@@ -99,7 +117,8 @@ class tevqDesignLayout : public QLayout {
   mutable bool linesValid_ = false;
   mutable std::map<int, int> fieldColumns_;
   mutable bool columnsValid_ = false;
-  std::map<int, int> published_;  // fieldColumns_ the other pages last followed
+  mutable bool inColumns_ = false, inLines_ = false;  // computing them
+  std::map<int, int> published_;  // gridColumns() the other layouts last followed
   bool fixed_ = false;  // a window of fixed size: fixed at what its texts need
   QSize lastFixed_;     // the fixed size it got from this layout
   bool placing_ = false;

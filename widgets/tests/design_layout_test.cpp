@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTabWidget>
+#include <QValidator>
 #include <QTest>
 
 #include <map>
@@ -16,6 +18,7 @@
 #include "tevQTabDialog.h"
 #include "tevqAskDialog.h"
 #include "tevqDesignLayout.h"
+#include "tevqTextArea.h"
 
 namespace {
 
@@ -221,6 +224,95 @@ TEST_F(DesignLayoutTest, PagesOfOneWindowShowOneLabelColumn) {
     EXPECT_LT(at[alone], at[longOne]);
     EXPECT_GE(shortOne->width(), 150);
   }
+}
+
+// Two group boxes of one page, one below the other, and a field on the page
+// itself, whose fields start on one line of the page's design: the long
+// label of one box moves the fields of all of them on, so that the page
+// shows one label column; a column at another line is left as its box needs
+// it.
+TEST_F(DesignLayoutTest, GroupBoxesOfOnePageShowOneLabelColumn) {
+  for (int points : {8, 11}) {
+    SCOPED_TRACE(points);
+    tevQDialog dlg;
+    dlg.setGeometry(0, 0, 420, 250);
+    auto row = [](QWidget *parent, const char *caption, int y, int fieldX) {
+      (new tevQLabel(caption, parent))->setGeometry(10, y + 2, 60, 15);
+      auto *f = new QLineEdit(parent);
+      f->setGeometry(fieldX, y, 150, 20);
+      return f;
+    };
+    QLineEdit *onPage = row(&dlg, "Firma:", 10, 90);
+    auto *address = new tevQGroupBox(&dlg);
+    address->setGeometry(10, 40, 400, 80);
+    address->setLabel("Adresse");
+    QLineEdit *town = row(address, "Ort:", 20, 80);
+    auto *numbers = new tevQGroupBox(&dlg);
+    numbers->setGeometry(10, 130, 400, 50);
+    numbers->setLabel("Nummern");
+    QLineEdit *number = row(numbers, "Betriebsnummer der lohnverantwortlichen Stelle:", 20, 80);
+    auto *more = new tevQGroupBox(&dlg);
+    more->setGeometry(10, 190, 400, 50);
+    more->setLabel("Sonstiges");
+    QLineEdit *other = row(more, "Land:", 20, 70);
+    QFont font = QApplication::font();
+    font.setPointSize(points);
+    dlg.setFont(font);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    QTest::qWait(20);
+    QApplication::processEvents();
+    auto x = [&dlg](QLineEdit *f) { return f->mapTo(&dlg, QPoint()).x(); };
+    auto *caption = numbers->findChild<QLabel *>();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_GT(x(number), caption->mapTo(&dlg, QPoint(caption->width(), 0)).x());
+    EXPECT_EQ(x(town), x(number));
+    EXPECT_EQ(x(onPage), x(number));
+    EXPECT_LT(x(other), x(number));
+    EXPECT_LE(number->mapTo(&dlg, QPoint(number->width(), 0)).x(), dlg.width());
+  }
+}
+
+// A postal-code field of five digits, known by its maximum length, its
+// input mask or its validator, in a row whose columns move apart (a long
+// label below starts a column inside its width) or below a name field that
+// ends on its right edge and grows for its value: it keeps the width of
+// five digits, and shows them whole.
+TEST_F(DesignLayoutTest, APostalCodeFieldKeepsAShortWidth) {
+  enum Form { MaxLength, Mask, Validator };
+  for (Form form : {MaxLength, Mask, Validator})
+    for (bool belowName : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "form " << form << (belowName ? ", below a name" : ""));
+      tevQDialog dlg;
+      dlg.setGeometry(0, 0, 400, 120);
+      (new tevQLabel("PLZ, Ort:", &dlg))->setGeometry(10, 12, 55, 15);
+      auto *code = new QLineEdit(&dlg);
+      code->setGeometry(70, 10, 60, 20);
+      if (form == MaxLength) code->setMaxLength(5);
+      if (form == Mask) code->setInputMask(QStringLiteral("99999"));
+      if (form == Validator)
+        code->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{5}")), code));
+      auto *town = new QLineEdit(&dlg);
+      town->setGeometry(135, 10, 200, 20);
+      if (belowName) {
+        auto *name = new QLineEdit(QStringLiteral("Gemeinnützige Wohnungsbaugesellschaft"), &dlg);
+        name->setGeometry(70, 40, 60, 20);
+      } else {
+        (new tevQLabel("Betriebsnummer der Stelle:", &dlg))->setGeometry(10, 42, 90, 15);
+        (new QLineEdit(&dlg))->setGeometry(105, 40, 200, 20);
+      }
+      QFont font = QApplication::font();
+      font.setPointSize(11);
+      dlg.setFont(font);
+      dlg.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+      const int digits = advance(code, QStringLiteral("00000"));
+      const int around = code->width() - tevq_lineEditTextArea(code, code->rect()).width();
+      EXPECT_GE(code->width() - around, digits);
+      EXPECT_LE(code->width(), std::max(60, digits + 1 + around));
+      EXPECT_LT(code->geometry().right(), town->x());
+    }
 }
 
 }  // namespace
