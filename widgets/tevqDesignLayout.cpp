@@ -49,6 +49,11 @@ bool left_alone(const QWidget *w) { return w->property(kLeftAlone).toBool(); }
 // The room a child needs in its own font to show its text whole; 0 where the
 // child asks for nothing in that direction.
 QSize text_need(QWidget *w, const QSize &design) {
+  // A list that grows with its columns asks for their room.
+  if (qobject_cast<QAbstractItemView *>(w)) {
+    const int room = tevq_columnsRoom(w);
+    return room > 0 ? QSize(room, 0) : QSize();
+  }
   if (qobject_cast<QTabWidget *>(w) || qobject_cast<QStackedWidget *>(w) || w->layout())
     return w->minimumSizeHint().expandedTo(QSize(0, 0));
   if (auto *l = qobject_cast<QLabel *>(w)) {
@@ -396,9 +401,10 @@ QRect tevqDesignLayout::placed(const QRect &d, const QSize &need) const {
 
 // Fields that end on one line in the design keep ending on one line: one
 // that grew for its value takes the others of that edge with it (the lines
-// to the right of the edge moved on as far as the widest asked).
+// to the right of the edge moved on as far as the widest asked). A list that
+// grows with its columns is one of them.
 void tevqDesignLayout::alignRightEdges() {
-  auto isField = [](const QWidget *w) { return isGridField(w); };
+  auto isField = [](const QWidget *w) { return isGridField(w) || tevq_columnsRoom(w) > 0; };
   std::map<int, int> rightOf;  // design right edge: the right edge placed furthest
   for (const Item &i : items_) {
     const QWidget *w = i.item->widget();
