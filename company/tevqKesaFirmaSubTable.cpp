@@ -54,7 +54,8 @@ tevqKesaFirmaSubTable::tevqKesaFirmaSubTable(QWidget *parent, const tev_xml2_el_
     headers << QString::fromLatin1(tevqKesaFirmaFieldGroup::label(c));
   table_->setHorizontalHeaderLabels(headers);
   table_->horizontalHeader()->setStretchLastSection(true);
-  tevq_keepColumnsFitted(table_);  // each column as wide as its title and values
+  // Each column as wide as its title and values; the window grows with them.
+  tevq_growWindowWithColumns(table_);
   table_->setMinimumHeight(120);
   layout->addWidget(table_);
   auto *buttons = new QHBoxLayout();

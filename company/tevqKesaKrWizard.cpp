@@ -95,7 +95,8 @@ QTableWidget *krTable(QWidget *parent, const char *name, const QStringList &head
   t->verticalHeader()->setVisible(false);
   t->horizontalHeader()->setStretchLastSection(true);
   t->setSelectionBehavior(QAbstractItemView::SelectRows);
-  tevq_keepColumnsFitted(t);  // each column as wide as its title and values
+  // Each column as wide as its title and values; the window grows with them.
+  tevq_growWindowWithColumns(t);
   return t;
 }
 

@@ -8,6 +8,7 @@
 #include "tevQFrame.h"
 #include "tevQLineEdit.h"
 #include "tev_estack.h"
+#include "tevqColumnFit.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaListView.h"
 #include "tevqKesaPushButton.h"
@@ -61,6 +62,8 @@ tevqKesaNb::tevqKesaNb(tevqKesaIf *kesa, int pnr, const char *name, bool offerLs
   lvMo_->setRootIsDecorated(false);
   lvMo_->setSortingEnabled(true);
   lvMo_->sortByColumn(0, Qt::DescendingOrder);
+  // The window grows until the kinds of recalculation show whole.
+  tevq_growWindowWithColumns(lvMo_);
 
   pbProcess_ = new tevqKesaPushButton("A&nlegen", this);
   pbProcess_->setGeometry(300, 45, 70, 25);

@@ -13,6 +13,7 @@
 
 class QAbstractItemView;
 class QHeaderView;
+class QWidget;
 
 // Keeps the view's columns fitted for its life; safe to call more than once.
 void tevq_keepColumnsFitted(QAbstractItemView *view);
@@ -27,3 +28,19 @@ int tevq_fittedColumnNeed(const QAbstractItemView *view, int column);
 // hidden: the values alone). A column is never made narrower than it is.
 void tevq_fitColumns(QAbstractItemView *view, QHeaderView *header,
                      std::initializer_list<int> columns = {});
+
+// Lets the view's window grow by what the view's fitted columns need beyond
+// the view's visible width, so that a person reads them without scrolling
+// sideways: as the view is first shown, and again when its rows change
+// (not when it is only shown again). The window never grows past 1280 px
+// nor the width its screen has free, is never made narrower, and is left
+// alone once the person has sized it by hand. A view in one of Qt's layouts
+// widens with its window; a view placed at a fixed rectangle of a
+// tevqDesignLayout asks that layout for the room (tevq_columnsRoom), and its
+// window grows with it as with a longer text. Keeps the columns fitted too
+// (tevq_keepColumnsFitted); safe to call more than once.
+void tevq_growWindowWithColumns(QAbstractItemView *view);
+
+// The width a view that grows with its columns asks of a layout that places
+// it at a fixed rectangle (0: it asks for nothing).
+int tevq_columnsRoom(const QWidget *view);

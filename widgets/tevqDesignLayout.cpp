@@ -211,6 +211,11 @@ bool is_short_field(const QWidget *w) {
 // The room a child needs in its own font to show its text whole; 0 where the
 // child asks for nothing in that direction.
 QSize text_need(QWidget *w, const QSize &design) {
+  // A list that grows with its columns asks for their room.
+  if (qobject_cast<QAbstractItemView *>(w)) {
+    const int room = tevq_columnsRoom(w);
+    return room > 0 ? QSize(room, 0) : QSize();
+  }
   if (qobject_cast<QTabWidget *>(w) || qobject_cast<QStackedWidget *>(w) || w->layout())
     return w->minimumSizeHint().expandedTo(QSize(0, 0));
   if (auto *l = qobject_cast<QLabel *>(w)) {
@@ -628,9 +633,9 @@ QRect tevqDesignLayout::placed(const QRect &d, const QSize &need, bool keepWidth
 // that grew for its value takes the others of that edge with it (the lines
 // to the right of the edge moved on as far as the widest asked). Fields for
 // a few characters keep to their own kind: a name field's edge does not
-// widen them.
+// widen them. A list that grows with its columns is one of them.
 void tevqDesignLayout::alignRightEdges() {
-  auto isField = [](const QWidget *w) { return isGridField(w); };
+  auto isField = [](const QWidget *w) { return isGridField(w) || tevq_columnsRoom(w) > 0; };
   // (design right edge, short): the right edge placed furthest
   std::map<std::pair<int, bool>, int> rightOf;
   for (const Item &i : items_) {

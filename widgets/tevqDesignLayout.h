@@ -5,7 +5,8 @@
 // small font. Every left edge of a child is a column line and every upper
 // edge a row line. Each child gets the room its text needs in the font it is
 // shown in (a label its text's advance, a button its text and margins, a
-// field the height of a line), and the lines after it move on as far as that
+// field the height of a line, a list that grows with its columns their width:
+// tevq_growWindowWithColumns), and the lines after it move on as far as that
 // asks, keeping their order: columns stay aligned, nothing runs into its
 // neighbour, and the window grows with its texts instead of cutting them.
 // The design size of the window is its least size.

@@ -18,6 +18,7 @@
 #include "tevq_err.h"
 #include "tevq_std.h"
 #include "tevq_text.h"
+#include "tevqColumnFit.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaListView.h"
@@ -104,6 +105,9 @@ tevqKesaListView *tevqKesaAngttSearchWizardList::makeView() {
   lv->header()->setSortIndicatorShown(true);
   lv->setSortingEnabled(true);
   lv->sortByColumn(1, Qt::AscendingOrder);
+  // The end of a long name (Fachkraft, Helfer) tells entries apart: the
+  // window grows until the names show whole.
+  tevq_growWindowWithColumns(lv);
   connect(lv, &QTreeWidget::itemDoubleClicked, this,
           [this](QTreeWidgetItem *item, int) { on_lv_select(item); });
   connect(lv, &tevqKesaListView::returnPressed, this,

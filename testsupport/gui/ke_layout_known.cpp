@@ -27,10 +27,10 @@ const KnownFinding kKnownFindings[] = {
      "a selection disabled to show the company being edited; it is to be a read-only value"},
     {"tevqKesaMvData", "disabled value", nullptr,
      "fields disabled to show a value that cannot be changed; they are to be read-only fields"},
-    {"tevqKesaAngttSearchWizard", "text cut (edge)", "angtt2010_search_list",
-     "the activity list is to show whole names (the window growing with them up to 1280 px)"},
     {"tevqKesaFirmaListEntry", "text cut (edge)", ":tbl_sa_list",
-     "the insurer's rate table is to fit its columns in the entry window"},
+     "the insurer's rate table needs a window of about 1,000 px at 8 pt and 1,200 px at 11 pt; "
+     "its window grows with it, but not past its screen, and the tests' screen is 800 px "
+     "wide: to go once the tests' screen is as wide as the windows are made for"},
     {nullptr, nullptr, ":lv_bg_vm",
      "the table of earlier months' adjustments is to get the width of its columns"},
     // Lists whose fitted columns outgrow the list while a wider window would
@@ -39,10 +39,6 @@ const KnownFinding kKnownFindings[] = {
      "the employee lists are to show their columns (the window growing with them)"},
     {"tevqKesaPers", "text cut (edge)", "lv_a1",
      "the A1 list is to show its columns (the window growing with them)"},
-    {"tevqKesaNb", "text cut (edge)", nullptr,
-     "the list of recalculations is to show its columns (the window growing with them)"},
-    {"tevqKesaKrWizard", "text cut (edge)", ":tw_ag",
-     "the accounting table is to show its columns (the window growing with them)"},
     {nullptr, nullptr, nullptr, nullptr},
 };
 
