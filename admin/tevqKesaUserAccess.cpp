@@ -13,6 +13,7 @@
 #include "tev_xml2_desc.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaRadioButton.h"
+#include "tevqReadOnlyInput.h"
 #include "tevq_err.h"
 #include "tevq_kesa_user_firma_text.h"
 #include "tevq_validate_err.h"
@@ -68,8 +69,9 @@ tevqKesaUserAccess::tevqKesaUserAccess(QWidget *parent, tevqKesaIf *kesa, ke_xml
   initOnlineHelp("user_access");
 
   if (entry) {
+    // An entry being changed keeps its company, shown read-only.
     addItem(entry);
-    cbxFkn_->setEnabled(false);
+    tevqReadOnlyInput::set(cbxFkn_, true);
   } else {
     cbxFkn_->addItem(QString());
     for (xml2_list *l = source ? source->firma_list : nullptr; l; l = l->next) {
@@ -79,8 +81,12 @@ tevqKesaUserAccess::tevqKesaUserAccess(QWidget *parent, tevqKesaIf *kesa, ke_xml
       addItem(fp);
     }
   }
-  (entry && entry->fl_restricted ? rbRestricted_ : rbFull_)->setChecked(true);
-  cbxFkn_->setFocus();
+  tevqKesaRadioButton *access = entry && entry->fl_restricted ? rbRestricted_ : rbFull_;
+  access->setChecked(true);
+  if (entry)
+    access->setFocus();
+  else
+    cbxFkn_->setFocus();
   constructed_ = true;
 }
 

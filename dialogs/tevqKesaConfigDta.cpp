@@ -288,18 +288,25 @@ void tevqKesaConfigDta::syncControls() {
   tevqReadOnlyInput::set(leDir_, dirDefault);
   pbDir_->setEnabled(!dirDefault);
 
+  // What another choice switches off is a setting that does not apply.
   const bool proxy = cbProxy_->isChecked();
   for (tevqKesaLineEdit *f : {leProxyHost_, leProxyPort_, leProxyUser_, leProxyPwd_})
-    f->setEnabled(proxy);
-  cbxTimeout_->setEnabled(route == kDtaRouteHttp);
+    tevqReadOnlyInput::setNotApplicable(f, !proxy);
+  tevqReadOnlyInput::setNotApplicable(cbxTimeout_, route != kDtaRouteHttp);
 
   const bool portal = cbPortal_->isChecked();
-  cbPortalDefault_->setEnabled(portal);
-  cbxPoll_->setEnabled(portal);
+  tevqReadOnlyInput::setNotApplicable(cbPortalDefault_, !portal);
+  tevqReadOnlyInput::setNotApplicable(cbxPoll_, !portal);
   pbPortalTest_->setEnabled(portal);
   const std::string purl = lePortalUrl_->valLatin1();
   cbPortalDefault_->setChecked(!purl.empty() && purl == dtaPortalUrl());
-  lePortalUrl_->setEnabled(portal && !cbPortalDefault_->isChecked());
+  syncPortalUrl();
+}
+
+void tevqKesaConfigDta::syncPortalUrl() {
+  // The default server in force is shown as a read-only value.
+  tevqReadOnlyInput::setNotApplicable(lePortalUrl_, !cbPortal_->isChecked());
+  tevqReadOnlyInput::set(lePortalUrl_, cbPortalDefault_->isChecked());
 }
 
 void tevqKesaConfigDta::save(ke_xml_config *config) {
@@ -425,12 +432,8 @@ void tevqKesaConfigDta::on_cb_portal() {
 }
 
 void tevqKesaConfigDta::on_cb_portal_default() {
-  if (cbPortalDefault_->isChecked()) {
-    lePortalUrl_->setVal(dtaPortalUrl().c_str());
-    lePortalUrl_->setEnabled(false);
-  } else {
-    lePortalUrl_->setEnabled(true);
-  }
+  if (cbPortalDefault_->isChecked()) lePortalUrl_->setVal(dtaPortalUrl().c_str());
+  syncPortalUrl();
 }
 
 void tevqKesaConfigDta::setPortalPing(PortalPing ping) { dtaPortalPing() = std::move(ping); }

@@ -92,6 +92,9 @@ class tevqKesaConfigDta : public tevqKesaDialog {
   void on_pb_portal_test();
 
  private:
+  // The portal address: read-only while the default is in force.
+  void syncPortalUrl();
+
   QObject *settings_;  // not owned
   tevqKesaLineEdit *leMailReply_, *leDir_, *leAddress_, *leProxyHost_, *leProxyPort_,
       *leProxyUser_, *leProxyPwd_, *lePortalUrl_;

@@ -146,17 +146,15 @@ bool tevqKesaDialog::readOnly() const {
 }
 
 void tevqKesaDialog::setInputsEnabled(bool on) {
-  // A page that may only be read shows its values in read-only fields, drawn
-  // as text; a page that holds some changeable fields (a recalculated month)
-  // greys the others and enables those again itself.
-  // A display field (read-only of its own) is shown read-only on any page.
+  // A page that may only be read, and one that takes only some of its fields
+  // (a recalculated month, which opens those again itself), show their
+  // values in read-only fields, drawn as text.
   for (QWidget *w : findChildren<QWidget *>()) {
     const bool value = tevqReadOnlyInput::isValueField(w);
     if (!value && !w->inherits("QPushButton")) continue;
     if (value) tevqReadOnlyInput::set(w, false);
-    const bool shown = value && !on && (readOnly() || tevqReadOnlyInput::takesNoText(w));
-    if (shown) tevqReadOnlyInput::set(w, true);
-    w->setEnabled(on || shown);
+    if (value && !on) tevqReadOnlyInput::set(w, true);
+    w->setEnabled(on || value);
   }
 }
 
@@ -164,6 +162,14 @@ void tevqKesaDialog::openInput(QWidget *w) {
   if (!w) return;
   tevqReadOnlyInput::set(w, false);
   w->setEnabled(true);
+}
+
+void tevqKesaDialog::setInputApplies(QWidget *w, bool applies) {
+  if (!w) return;
+  if (applies)
+    openInput(w);
+  else
+    tevqReadOnlyInput::setNotApplicable(w, true);
 }
 
 void tevqKesaDialog::syncNavHints() {

@@ -58,13 +58,16 @@ class tevqKesaDialog : public tevQDialog {
   void setReadOnly(bool on) { forcedReadOnly_ = on; }
   // Forced read-only, else the main window's read-only state.
   virtual bool readOnly() const;
-  // Enables or disables every input child (line edits, combo boxes, radio
-  // buttons, push buttons, text fields, check boxes). Off on a read-only page
-  // the fields become read-only ones instead, which show their values as
-  // text, and only the push buttons are disabled.
+  // Makes every input child (line edits, combo boxes, radio buttons, text
+  // fields, check boxes) changeable, or, off, a read-only field that shows
+  // its value as text; push buttons are enabled or disabled.
   void setInputsEnabled(bool on);
-  // The one field changeable again after setInputsEnabled(false).
+  // A field changeable again after setInputsEnabled(false) (a page that
+  // takes only some of its fields opens them one by one).
   static void openInput(QWidget *w);
+  // A field that a rule of the page switches: changeable (openInput) while
+  // it applies, else disabled as a setting that does not apply.
+  static void setInputApplies(QWidget *w, bool applies);
   QWidget *getContainer() const { return container_; }
 
   // Navigation groups.

@@ -269,7 +269,7 @@ void tevqKesaPersMoExtra::syncXML2Widgets(pers_userdata *pu, bool &fail) {
         keep.push_back(k);
     for (const char *k : keep)
       if (QWidget *w = widget(k)) {
-        w->setEnabled(true);
+        openInput(w);
         for (QLabel *l : findChildren<QLabel *>())
           if (l->buddy() == w) l->setEnabled(true);
       }

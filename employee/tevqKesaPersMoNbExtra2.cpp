@@ -24,7 +24,6 @@
 #include "tevqKesaSpool.h"
 #include "tevqKesaXml.h"
 #include "tevq_err.h"
-#include "tevq_widgets.h"
 #include "tevq_text.h"
 
 namespace {
@@ -181,8 +180,8 @@ void tevqKesaPersMoNbExtra2::syncXML2Widgets(pers_userdata *pu, bool &fail) {
                             ":cb_atz_fl_atz_ruhe", ":cb_foesj_fl_foesj", ":cbx_lkk_uml_kk",
                             ":le_stunden_monat", ":le_tage_monat", ":cb_fl_ak_disable",
                             ":cb_umlagebes"})
-      if (QWidget *w = widget(key)) w->setEnabled(true);
-    for (int i = 1; i < 8; i += 2) atzDeps_[i]->setEnabled(true);
+      if (QWidget *w = widget(key)) openInput(w);
+    for (int i = 1; i < 8; i += 2) openInput(atzDeps_[i]);
   } else {
     setInputsEnabled(!readOnly());
   }
@@ -206,7 +205,7 @@ void tevqKesaPersMoNbExtra2::hdlKNavigateTo(tevqKesaKNav *nav) {
 }
 
 void tevqKesaPersMoNbExtra2::syncControls() {
-  auto state = [](QWidget *w, bool on) { tevq_setWidgetState(w, on ? 2 : 3); };
+  auto state = [](QWidget *w, bool on) { setInputApplies(w, on); };
   if (!readOnly() && kesa->isModuleActivate("atz"))
     for (QWidget *w : atzDeps_) state(w, cbAtz_->isChecked());
   if (!readOnly() && kesa->isModuleActivate("foesj")) state(cbFoesjAv_, cbFoesj_->isChecked());

@@ -384,7 +384,7 @@ void tevqKesaPersSteuer::syncXML2Widgets(pers_userdata *pu, bool &fail) {
     for (QWidget *w : std::initializer_list<QWidget *>{
              cbLsttabA_, cbNeben_, cbxElstam_, leVbezJahr_, cbVbez_, cbLstja_, cbxFamStd_,
              cbxKz_, leFbj_, leFbm_, cbxRel_, cbxKind_, cbBeslst_, leStidnr_, cbxStkl_})
-      w->setEnabled(true);
+      openInput(w);
   } else {
     setInputsEnabled(!readOnly());
     if (!kesa->isReadOnly() && mainFile) openInput(leStidnr_);
@@ -443,20 +443,22 @@ void tevqKesaPersSteuer::syncControls() {
   if (dorvinPnr_) return;
   const int k = persSteuerClass(tmp.p->stkl);
   const bool class16 = k >= 1 && k <= 6;
-  auto state = [](bool disabled) { return disabled ? 3 : 2; };
-  tevq_setWidgetState(leVbezJahr_, state(!persSteuerIs(tmp.p->kz_vbez, "on")));
-  tevq_setWidgetState(lbVbezJahr_, state(!persSteuerIs(tmp.p->kz_vbez, "on")));
-  const int amounts = state(!persSteuerSet(tmp.p->kz_jmbtr) || !class16);
-  tevq_setWidgetState(leFbj_, amounts);
-  tevq_setWidgetState(leFbm_, amounts);
+  // A field the tax class or a mark makes meaningless is a setting that does
+  // not apply.
+  const bool vbez = persSteuerIs(tmp.p->kz_vbez, "on");
+  setInputApplies(leVbezJahr_, vbez);
+  tevq_setWidgetState(lbVbezJahr_, vbez ? 2 : 3);
+  const bool amounts = persSteuerSet(tmp.p->kz_jmbtr) && class16;
+  setInputApplies(leFbj_, amounts);
+  setInputApplies(leFbm_, amounts);
   for (QWidget *w : std::initializer_list<QWidget *>{cbxKind_, cbxKz_, cbBeslst_})
-    tevq_setWidgetState(w, state(!class16));
+    setInputApplies(w, class16);
   if (leGemeinde_)
     for (QWidget *w : std::initializer_list<QWidget *>{leGemeinde_, leAgs_, leFamt_, pbFamt_})
-      tevq_setWidgetState(w, state(!class16));
-  tevq_setWidgetState(cbLstja_, state(!(k >= 1 && k <= 4)));
-  tevq_setWidgetState(leFaktor_, state(k != 4));
-  tevq_setWidgetState(cbNeben_, state(k != 6));
+      setInputApplies(w, class16);
+  setInputApplies(cbLstja_, k >= 1 && k <= 4);
+  setInputApplies(leFaktor_, k == 4);
+  setInputApplies(cbNeben_, k == 6);
 }
 
 // --- handlers ----------------------------------------------------------------------

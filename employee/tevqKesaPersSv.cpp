@@ -451,7 +451,7 @@ QWidget *tevqKesaPersSv::boundWidget(const char *tag) const { return binder_->lo
 
 void tevqKesaPersSv::setState(QWidget *w, bool on) {
   if (!w) return;
-  tevq_setWidgetState(w, on ? 2 : 3);
+  setInputApplies(w, on);
   if (QLabel *l = labels_.value(w, nullptr)) l->setEnabled(on);
 }
 
@@ -703,10 +703,13 @@ void tevqKesaPersSv::syncControls() {
   setState(cbPkvOkt_, s.priv);
   setState(cbMinvors_, s.minvors);
   setState(lePkvBasis_, s.pkvBasis);
-  // A recalculation file keeps the eAU insurer and the report flag closed.
-  setState(cbxKk2_, s.kk2 && !recalcInputs_);
   setState(cbxAnzKinder_, s.anzKinder);
-  setState(cbDmDisable_, s.dm && !recalcInputs_);
+  // A recalculation file keeps the eAU insurer and the report flag closed,
+  // shown read-only.
+  if (!recalcInputs_) {
+    setState(cbxKk2_, s.kk2);
+    setState(cbDmDisable_, s.dm);
+  }
   if (s.minvorsCheck >= 0) cbMinvors_->setChecked(s.minvorsCheck == 1);
 }
 

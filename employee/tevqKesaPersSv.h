@@ -122,7 +122,7 @@ class tevqKesaPersSv : public tevqKesaDialog {
   void showGroupKeys(int pgrp);
   void build();
   void connectMainWindow();
-  // Enables (on) or disables a widget and its label.
+  // Opens a widget (on), or disables it as not applying, with its label.
   void setState(QWidget *w, bool on);
   QLabel *addLabel(const char *text, int x, int y, int w, QWidget *buddy);
   // The frame of the three cascades: the rule changes a scratch record, the

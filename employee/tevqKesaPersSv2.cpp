@@ -42,7 +42,6 @@
 #include "tevq_execDialog.h"
 #include "tevq_std.h"
 #include "tev_xml2_desc.h"
-#include "tevq_widgets.h"
 #include "tev_estack.h"
 #include "tev_mem.h"
 
@@ -338,9 +337,7 @@ void tevqKesaPersSv2::setModuleFields() {
 
 QWidget *tevqKesaPersSv2::boundWidget(const char *tag) const { return binder_->lookupWidget(tag); }
 
-void tevqKesaPersSv2::setState(QWidget *w, bool on) {
-  if (w) tevq_setWidgetState(w, on ? 2 : 3);
-}
+void tevqKesaPersSv2::setState(QWidget *w, bool on) { setInputApplies(w, on); }
 
 // --- hazard-tariff helpers -----------------------------------------------------------------
 

@@ -97,6 +97,7 @@ class tevqKesaPersSv2 : public tevqKesaDialog {
  private:
   void build();
   void connectMainWindow();
+  // Opens a widget (on), or disables it as not applying.
   void setState(QWidget *w, bool on);
   QLabel *addLabel(const char *text, int x, int y, int w, QWidget *buddy);
 

@@ -64,7 +64,7 @@ void tevqKesaPersText::syncXML2Widgets(pers_userdata *pu, bool &fail) {
   if (recalc && !readOnly()) {
     // A recalculated month: only the one-time text of that month.
     setInputsEnabled(false);
-    uField()->setEnabled(true);
+    openInput(uField());
   } else {
     setInputsEnabled(!readOnly());
   }

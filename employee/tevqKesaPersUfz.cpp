@@ -303,7 +303,7 @@ void tevqKesaPersUfz::syncXML2Widgets(pers_userdata *pu, bool &err) {
     setInputsEnabled(false);
     for (QWidget *w : std::initializer_list<QWidget *>{leVon_, leBis_, cbxStatus_, pbSetZr_,
                                                        leKugStd_, leKugFt_, leKugKrank_})
-      w->setEnabled(true);
+      openInput(w);
     pbPrev_->setEnabled(false);
     pbNext_->setEnabled(false);
   }

@@ -14,6 +14,7 @@
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaLog.h"
 #include "tevqKesaPushButton.h"
+#include "tevqReadOnlyInput.h"
 #include "tevq_err.h"
 #include "tevq_std.h"
 #include "tevq_validate_err.h"
@@ -57,7 +58,8 @@ tevqKesaMvData::tevqKesaMvData(tevqKesaIf *kesa, CheckKeData check, QWidget *par
   le_path_new = new tevqKesaLineEdit(this, "le_path_new", tevQLineEdit::Text);
   le_path_new->setGeometry(10, 155, 455, 20);
   le_path_new->setHelp(":le_path_new");
-  le_path_new->setEnabled(false);
+  // The folder is chosen with "...", and shown read-only.
+  tevqReadOnlyInput::set(le_path_new, true);
   pb_path_new = new tevqKesaPushButton("...", this);
   pb_path_new->setGeometry(470, 155, 20, 20);
   cb_no_data_copy = new tevqKesaCheckBox("Nur Pfad ändern (kein Kopieren der Daten)", this);
@@ -90,8 +92,10 @@ tevqKesaMvData::tevqKesaMvData(tevqKesaIf *kesa, CheckKeData check, QWidget *par
     updateInfo();
     valid_ = true;
   } else {
+    // Without a data directory there is nothing to copy: the path alone
+    // changes, shown so read-only.
     cb_no_data_copy->setChecked(true);
-    cb_no_data_copy->setEnabled(false);
+    tevqReadOnlyInput::set(cb_no_data_copy, true);
     le_path_new->clear();
     updateInfo();
     valid_ = true;

@@ -45,6 +45,7 @@
 #include "tevqKesaLog.h"
 #include "tevqDesignLayout.h"
 #include "tevqKesaPushButton.h"
+#include "tevqReadOnlyInput.h"
 #include "tevqKesaSpool.h"
 #include "tevq_execDialog.h"
 #include "tevq_std.h"
@@ -124,7 +125,9 @@ tevqKesaK::tevqKesaK(QWidget *parent, tevqKesaIf *kesa, bool embedded)
   auto *accel = new tevqKesaAccel(this, [this](int id) { hdlAccel(id); });
   accel->insert(Qt::Key_End, kAccelEnd);
   pbRestart_->setEnabled(false);
-  cbScope_->setEnabled(false);
+  // The scope shows what is checked, read-only until a check has run; an
+  // embedded instance keeps its one scope.
+  tevqReadOnlyInput::set(cbScope_, true);
   pbExport_->setEnabled(false);
   pbPrint_->setEnabled(false);
   setMode(KModeAll, 0, 0);
@@ -292,7 +295,7 @@ void tevqKesaK::start() {
   tb_->setHtml(fmtText());
   if (!embedded_) {
     pbRestart_->setEnabled(true);
-    cbScope_->setEnabled(true);
+    tevqReadOnlyInput::set(cbScope_, false);
     pbExport_->setEnabled(true);
   }
   int h = 0, e = 0, p = 0;

@@ -40,6 +40,37 @@ tevqReadOnlyInput *modeOf(const QWidget *field) {
                : nullptr;
 }
 
+const char kNotApplicableName[] = "tevqNotApplicable";
+
+// The mark of a setting that does not apply: it watches its field and is
+// dropped once the field is enabled again, so that a field disabled later
+// for another reason is not taken for one.
+class NotApplicableMark : public QObject {
+ public:
+  explicit NotApplicableMark(QWidget *field) : QObject(field), field_(field) {
+    setObjectName(QLatin1String(kNotApplicableName));
+    field->installEventFilter(this);
+  }
+  bool on = false;
+
+ protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (watched == field_ && event->type() == QEvent::EnabledChange && field_->isEnabled())
+      on = false;
+    return false;
+  }
+
+ private:
+  QWidget *field_;  // the parent, not owned
+};
+
+NotApplicableMark *markOf(const QWidget *field) {
+  if (!field) return nullptr;
+  for (QObject *o : field->children())
+    if (auto *mark = dynamic_cast<NotApplicableMark *>(o)) return mark;
+  return nullptr;
+}
+
 }  // namespace
 
 tevqReadOnlyInput::tevqReadOnlyInput(QWidget *field)
@@ -103,6 +134,24 @@ void tevqReadOnlyInput::setAll(QWidget *container, bool on) {
   if (!container) return;
   for (QWidget *w : container->findChildren<QWidget *>())
     if (isValueField(w)) set(w, on);
+}
+
+void tevqReadOnlyInput::setNotApplicable(QWidget *field, bool on) {
+  if (!field) return;
+  NotApplicableMark *mark = markOf(field);
+  if (on) {
+    if (!mark) mark = new NotApplicableMark(field);
+    field->setEnabled(false);
+    mark->on = true;
+    return;
+  }
+  if (mark) mark->on = false;
+  field->setEnabled(true);
+}
+
+bool tevqReadOnlyInput::isNotApplicable(const QWidget *field) {
+  const NotApplicableMark *mark = markOf(field);
+  return mark && mark->on && !field->isEnabled();
 }
 
 bool tevqReadOnlyInput::eventFilter(QObject *, QEvent *event) {

@@ -5,6 +5,11 @@
 // edits and text fields are made read-only themselves (a text field still
 // scrolls and lets its text be selected and copied). Lifting the mode
 // restores the focus policy and read-only state the field had.
+//
+// A setting that does not apply (a field that a choice elsewhere on the page
+// makes meaningless) is another thing: it is disabled, drawn greyed out, and
+// marked as not applying, so that it is told apart from a value shown
+// greyed out that should have been read-only.
 #include <QObject>
 
 class QWidget;
@@ -23,6 +28,13 @@ class tevqReadOnlyInput : public QObject {
   static bool takesNoText(const QWidget *w);
   // Every value field of the container (its own children included) switched.
   static void setAll(QWidget *container, bool on);
+
+  // Disables the field (a widget of any kind) as a setting that does not
+  // apply, marked so; off enables it again (a read-only field stays
+  // read-only). The mark goes whenever the field is enabled, by any means.
+  static void setNotApplicable(QWidget *field, bool on);
+  // Whether the field is disabled as a setting that does not apply.
+  static bool isNotApplicable(const QWidget *field);
 
  protected:
   bool eventFilter(QObject *watched, QEvent *event) override;

@@ -102,7 +102,7 @@ std::function<int(QDialog *)> userTestPick(const char *fkn, bool restricted) {
     a->setResult(0);
     userTestShow(a);
     QComboBox *box = a->firmaBox();
-    if (box->isEnabled()) {
+    if (ke_can_change(box)) {
       for (int i = 0; i < box->count(); ++i)
         if (box->itemText(i).startsWith(QString::fromLatin1(fkn))) ke_choose_in_combo(box, box->itemText(i));
     }
@@ -269,7 +269,8 @@ TEST_F(UserDialogs, OwnEntryAndCustomerCompanies) {
   kesa.plenkFkn = 200;
   auto *entry = static_cast<ke_xml_key_firma *>(source->firma_list->next->v);
   tevqKesaUserAccess a(nullptr, &kesa, entry, source, nullptr);
-  EXPECT_FALSE(a.firmaBox()->isEnabled());
+  EXPECT_FALSE(ke_can_change(a.firmaBox()));
+  EXPECT_TRUE(a.firmaBox()->isEnabled()) << "the company is drawn greyed out";
   KeScriptedAnswers answers;
   answers.answer(0);
   EXPECT_TRUE(a.validate());

@@ -35,6 +35,7 @@
 #include "ke_gui_app.h"
 #include "ke_layout_check.h"
 #include "tevQLineEdit.h"
+#include "tevqReadOnlyInput.h"
 
 namespace {
 
@@ -362,6 +363,24 @@ const LcCase kLcCases[] = {
      [](QDialog *d) { lcField(d, "Mustermann", 120)->setEnabled(false); }},
     {"a read-only field", nullptr,
      [](QDialog *d) { lcField(d, "Mustermann", 120)->setReadOnly(true); }},
+    {"a setting that does not apply", nullptr,
+     [](QDialog *d) { tevqReadOnlyInput::setNotApplicable(lcField(d, "1 Minute", 120), true); }},
+    {"a selection in a frame marked as not applying", nullptr,
+     [](QDialog *d) {
+       auto *f = new QFrame(d);
+       f->setGeometry(5, 5, 300, 100);
+       auto *c = new QComboBox(f);
+       c->addItems({QStringLiteral("1 Minute"), QStringLiteral("2 Minuten")});
+       c->setGeometry(10, 10, 120, 22);
+       tevqReadOnlyInput::setNotApplicable(f, true);
+     }},
+    {"a setting enabled again, then disabled without the mark", "disabled value",
+     [](QDialog *d) {
+       QLineEdit *e = lcField(d, "1 Minute", 120);
+       tevqReadOnlyInput::setNotApplicable(e, true);
+       e->setEnabled(true);
+       e->setEnabled(false);
+     }},
     {"fields of a group box switched off", nullptr,
      [](QDialog *d) {
        auto *g = new QGroupBox(QStringLiteral("Proxy"), d);

@@ -268,7 +268,8 @@ TEST_F(SettingsDialogTest, DtaPortalProxyAndReplyAddress) {
   ASSERT_TRUE(ke_click_in_tabs(p->portal()));
   EXPECT_EQ(p->portalUrl()->valLatin1(), "https://127.0.0.1:9/api");
   EXPECT_TRUE(p->portalDefault()->isChecked());
-  EXPECT_FALSE(p->portalUrl()->isEnabled());
+  EXPECT_FALSE(ke_can_change(p->portalUrl()));
+  EXPECT_TRUE(p->portalUrl()->isEnabled()) << "the default is drawn greyed out";
   p->mailReply()->setText(QStringLiteral("  a@b.de \t"));
   p->proxyHost()->setVal("proxy.local");  // proxy box off: kept anyway
   EXPECT_FALSE(p->proxyHost()->isEnabled());

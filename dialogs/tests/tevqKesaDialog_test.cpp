@@ -17,6 +17,7 @@
 #include "tevqKesaLog.h"
 #include "tevqKesaModuleFieldGroup.h"
 #include "tevqKesaPushButton.h"
+#include "tevqReadOnlyInput.h"
 
 namespace {
 
@@ -405,7 +406,8 @@ TEST_F(DialogTest, ReadOnlyForcedOrByTheMainWindow) {
 
 // A page that may only be read (a left employee's) shows its values as text
 // in fields that take nothing; its buttons are greyed. A page that keeps some
-// fields open (a recalculated month) greys the rest as before.
+// fields open (a recalculated month) shows the rest so too; a rule of the
+// page greys a field as a setting that does not apply, and opens it again.
 TEST_F(DialogTest, InputsOffOnAReadOnlyPageLeaveReadableValuesThatTakeNothing) {
   PageDialog page(kesa);
   auto *button = new QPushButton(QStringLiteral("Neu"), &page);
@@ -428,10 +430,19 @@ TEST_F(DialogTest, InputsOffOnAReadOnlyPageLeaveReadableValuesThatTakeNothing) {
   EXPECT_EQ(page.a->text(), QStringLiteral("Berger"));
 
   page.setInputsEnabled(false);
-  EXPECT_FALSE(page.a->isEnabled());
+  EXPECT_TRUE(page.a->isEnabled()) << "the value is drawn greyed out";
+  EXPECT_FALSE(ke_can_change(page.a));
+  EXPECT_FALSE(button->isEnabled());
   tevqKesaDialog::openInput(page.b);
   ASSERT_TRUE(ke_type_into(page.b, QStringLiteral("offen")));
   EXPECT_EQ(page.b->text(), QStringLiteral("offen"));
+
+  tevqKesaDialog::setInputApplies(page.b, false);
+  EXPECT_FALSE(page.b->isEnabled());
+  EXPECT_TRUE(tevqReadOnlyInput::isNotApplicable(page.b));
+  tevqKesaDialog::setInputApplies(page.b, true);
+  ASSERT_TRUE(ke_type_into(page.b, QStringLiteral("wieder")));
+  EXPECT_EQ(page.b->text(), QStringLiteral("wieder"));
 }
 
 TEST_F(DialogTest, OnlineHelpButton) {

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "ke_by_hand.h"
 #include "ke_err_messages.h"
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
@@ -125,8 +126,10 @@ TEST_F(MoExtra, ReadOnlyRulesAndCorrectionFiles) {
   open(1);
   for (const char *k : {":cbx_deuv_reason", ":le_u_ugen", ":le_mfb_le_fremd_ega", ":le_zmv_vb_max",
                         ":cbx_ausz_za", ":cb_lkonto_fl_lkonto_buchstabe_m"})
-    EXPECT_TRUE(page->widget(k)->isEnabled()) << k;
-  EXPECT_FALSE(page->widget(":le_zmv_k_dat_ende")->isEnabled());
+    EXPECT_TRUE(ke_can_change(page->widget(k))) << k;
+  // What the file does not take is shown read-only.
+  EXPECT_FALSE(ke_can_change(page->widget(":le_zmv_k_dat_ende")));
+  EXPECT_TRUE(page->widget(":le_zmv_k_dat_ende")->isEnabled()) << "drawn greyed out";
 }
 
 }  // namespace

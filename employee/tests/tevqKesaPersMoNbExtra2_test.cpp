@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "ke_by_hand.h"
 #include "ke_err_messages.h"
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
@@ -48,7 +49,10 @@ TEST_F(MoNbExtra2, CorrectionFileLeavesItsFieldsEditable) {
       {":cb_fl_ak_disable", true},   {":cb_umlagebes", true},       {":le_stunden_tag", false},
       {":le_stunden_woche", false},
   };
-  for (const auto &c : cases) EXPECT_EQ(page->widget(c.key)->isEnabled(), c.enabled) << c.key;
+  for (const auto &c : cases) {
+    EXPECT_EQ(ke_can_change(page->widget(c.key)), c.enabled) << c.key;
+    EXPECT_TRUE(page->widget(c.key)->isEnabled()) << c.key << ": drawn greyed out";
+  }
 }
 
 TEST_F(MoNbExtra2, PartialRetirementSwitchAndKeptInstitution) {

@@ -184,7 +184,7 @@ TEST_F(StammExtra2, ReadOnlyRulesAndCorrectionFiles) {
   EXPECT_FALSE(page->readOnly());
   for (const char *key : {":cbx_sv_bula", ":le_b_sttg", ":cb_foesj_fl_foesj", ":cbx_lkk_uml_kk",
                           ":le_stunden_monat", ":cb_fl_ak_disable", ":pb_vw"})
-    EXPECT_FALSE(page->widget(key)->isEnabled()) << key;
+    EXPECT_FALSE(ke_can_change(page->widget(key))) << key;
 }
 
 TEST_F(StammExtra2, UnknownLevyInsurerIsKept) {

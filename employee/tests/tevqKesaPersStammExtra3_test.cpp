@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "ke_by_hand.h"
 #include "ke_err_messages.h"
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
@@ -94,8 +95,8 @@ TEST_F(StammExtra3, CorrectionFileAndPlenkRules) {
   pu.type = SPOOL_FT_PERSONAL_NACH;
   open();
   EXPECT_FALSE(page->readOnly());
-  EXPECT_FALSE(page->widget(":le_sonder1")->isEnabled());
-  EXPECT_FALSE(page->widget(":cbx_azm")->isEnabled());
+  EXPECT_FALSE(ke_can_change(page->widget(":le_sonder1")));
+  EXPECT_FALSE(ke_can_change(page->widget(":cbx_azm")));
   pu.type = SPOOL_FT_PERSONAL;
   kesa.setPlenk(true);
   kesa.setPermitted(TEVQ_KESA_PERM_RESTRICTED, false);  // full access

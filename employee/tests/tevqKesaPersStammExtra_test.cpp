@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "ke_by_hand.h"
 #include "ke_err_messages.h"
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
@@ -199,7 +200,7 @@ TEST_F(StammExtra, ReadOnlyRulesAndRecalculationFiles) {
   pu.type = SPOOL_FT_PERSONAL_NACH;
   open();
   EXPECT_FALSE(page->readOnly());
-  EXPECT_FALSE(page->widget(":le_abschlag")->isEnabled());
+  EXPECT_FALSE(ke_can_change(page->widget(":le_abschlag")));
   pu.type = SPOOL_FT_PERSONAL;
   kesa.setPlenk(true);
   kesa.setRoot(true);

@@ -1,7 +1,7 @@
 // The tax page: what a new tax class changes with the user's answer, the
 // wizard that takes the changes without asking, the allowance and pension
-// questions, the tax-card group of the years before 2013, and the ELSTAM
-// data of the run results.
+// questions, the tax-card group of the years before 2013, the ELSTAM data of
+// the run results, and what a recalculated month takes.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include "ke_by_hand.h"
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
 #include "ke_gui_app.h"
@@ -30,6 +31,7 @@
 #include "tevqKesaPersTab2Sub.h"
 #include "tevqKesaRet.h"
 #include "tevqKesaSpool.h"
+#include "tevqReadOnlyInput.h"
 
 namespace {
 
@@ -182,6 +184,39 @@ TEST_F(PersSteuer, ChildAllowancesShownWithACommaAndStoredWithAPoint) {
   p->syncWidgets2XML(&row.pu, fail);
   ASSERT_FALSE(fail);
   EXPECT_STREQ(row.pu.p->kindfb, "2.5");
+}
+
+// A recalculated month takes the tax features that may differ and shows the
+// others read-only; a field the tax class makes meaningless is greyed as a
+// setting that does not apply, there as on the record.
+TEST_F(PersSteuer, RecalculationShowsWhatItDoesNotTakeReadOnly) {
+  const struct {
+    int type;
+    const char *stkl;
+    const char *changeable, *readOnly, *notApplicable;
+  } cases[] = {
+      {SPOOL_FT_PERSONAL, "0", ":cbx_stkl", nullptr, ":cbx_kind"},
+      {SPOOL_FT_PERSONAL, "1", ":cbx_kind", nullptr, ":le_faktor"},
+      {SPOOL_FT_PERSONAL_NACH, "1", ":cbx_kind", ":cb_fr", ":le_faktor"},
+      {SPOOL_FT_PERSONAL_NEU, "0", ":cbx_stkl", ":cb_fr", ":cbx_kind"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.type << " class " << c.stkl);
+    SteuerRow row(c.type, c.type == SPOOL_FT_PERSONAL ? 0 : 1);
+    row.set(&l_xml2_el_personal::stkl, c.stkl);
+    auto p = page();
+    bool fail = false;
+    p->syncXML2Widgets(&row.pu, fail);
+    ASSERT_FALSE(fail);
+    EXPECT_TRUE(ke_can_change(p->widget(c.changeable))) << c.changeable;
+    if (c.readOnly) {
+      EXPECT_FALSE(ke_can_change(p->widget(c.readOnly))) << c.readOnly;
+      EXPECT_TRUE(p->widget(c.readOnly)->isEnabled()) << c.readOnly << ": drawn greyed out";
+    }
+    QWidget *off = p->widget(c.notApplicable);
+    EXPECT_FALSE(off->isEnabled()) << c.notApplicable;
+    EXPECT_TRUE(tevqReadOnlyInput::isNotApplicable(off)) << c.notApplicable;
+  }
 }
 
 TEST_F(PersSteuer, WizardTakesTheChangesWithoutAQuestion) {

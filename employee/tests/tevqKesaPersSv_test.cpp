@@ -425,10 +425,13 @@ TEST_F(PersSv, UntouchedPageWritesTheRecordBackUnchanged) {
 TEST_F(PersSv, RecalculationFileAndLeftEmployee) {
   pu.type = 1;
   tevqKesaPersSv *p = fill();
-  for (const char *tag : {"SVNR", "SEX", "DEUV_STATUS_KZ", "KK2", "FL_DM_DISABLE"})
-    EXPECT_FALSE(p->boundWidget(tag)->isEnabled()) << tag;
+  // What the file does not take is shown read-only, drawn as text.
+  for (const char *tag : {"SVNR", "SEX", "DEUV_STATUS_KZ", "KK2", "FL_DM_DISABLE"}) {
+    EXPECT_FALSE(ke_can_change(p->boundWidget(tag))) << tag;
+    EXPECT_TRUE(p->boundWidget(tag)->isEnabled()) << tag << ": drawn greyed out";
+  }
   for (const char *tag : {"KK", "KV", "RV", "AV", "PV", "PGRP", "NATION", "ANG_TT1_2010"})
-    EXPECT_TRUE(p->boundWidget(tag)->isEnabled()) << tag;
+    EXPECT_TRUE(ke_can_change(p->boundWidget(tag))) << tag;
 
   pu.type = 0;
   ke_xml_set_text(&rec->is_del, "1");

@@ -109,8 +109,9 @@ TEST_F(PersText, LeftEmployeeReadOnlyAndRecalculationOnlyTheOneTimeText) {
   ke_xml_set_text(&p->is_del, nullptr);
   pu.type = SPOOL_FT_PERSONAL_NEU;
   fill(st);
-  EXPECT_FALSE(st->stField()->isEnabled());
-  EXPECT_TRUE(u->uField()->isEnabled());
+  EXPECT_FALSE(ke_can_change(st->stField()));
+  EXPECT_TRUE(st->stField()->isEnabled()) << "drawn greyed out";
+  EXPECT_TRUE(ke_can_change(u->uField()));
 
   // Customer-list company: the administrator edits only the one-time text.
   pu.type = SPOOL_FT_PERSONAL;

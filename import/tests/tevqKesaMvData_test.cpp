@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -107,6 +108,11 @@ TEST_F(MvDataTest, StartsWithTheCurrentDirectoryAndNothingToAccept) {
   ASSERT_TRUE(dlg.valid());
   EXPECT_EQ(dlg.newPath().toStdString(), kesa.datHome());
   EXPECT_FALSE(mvDataOkButton(dlg)->isEnabled());
+  // The folder is chosen with "...", its path shown read-only.
+  auto *path = dlg.findChild<QLineEdit *>(QStringLiteral("le_path_new"));
+  ASSERT_NE(path, nullptr);
+  EXPECT_TRUE(path->isEnabled()) << "the path is drawn greyed out";
+  EXPECT_FALSE(ke_can_change(path));
   EXPECT_TRUE(dlg.infoText().contains(QStringLiteral("kopiert")));
   EXPECT_FALSE(dlg.infoText().contains(QStringLiteral("Netzwerk")));
   choose(dlg, kesa.datHome());  // the current directory again
@@ -199,7 +205,12 @@ TEST_F(MvDataTest, WithoutADataDirectoryOnlyThePathCanChange) {
   ASSERT_TRUE(dlg.valid());
   auto *cb = dlg.findChild<QCheckBox *>();
   EXPECT_TRUE(cb->isChecked());
-  EXPECT_FALSE(cb->isEnabled());
+  EXPECT_FALSE(ke_can_change(cb));
+  EXPECT_TRUE(cb->isEnabled()) << "the choice is drawn greyed out";
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  ke_click_button(cb);
+  EXPECT_TRUE(cb->isChecked());
   EXPECT_TRUE(dlg.newPath().isEmpty());
 }
 

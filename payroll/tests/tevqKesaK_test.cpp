@@ -121,6 +121,9 @@ TEST(TevqKesaK, ListWithHeadingsCountsAndSuppressedHints) {
   EXPECT_FALSE(k.printButton()->isEnabled());
   EXPECT_FALSE(k.restartButton()->isEnabled());
   EXPECT_FALSE(k.exportButton()->isVisible());
+  // The scope is shown read-only until a check has run.
+  EXPECT_FALSE(ke_can_change(k.scopeBox()));
+  EXPECT_TRUE(k.scopeBox()->isEnabled()) << "drawn greyed out";
   QApplication::processEvents();  // init
   k.start();
   ASSERT_EQ(k.lastError(), "");
@@ -152,7 +155,7 @@ TEST(TevqKesaK, ListWithHeadingsCountsAndSuppressedHints) {
   EXPECT_EQ(k.statusLine()->text(), k.statusText());
   EXPECT_TRUE(k.printButton()->isEnabled());
   EXPECT_TRUE(k.restartButton()->isEnabled());
-  EXPECT_TRUE(k.scopeBox()->isEnabled());
+  EXPECT_TRUE(ke_can_change(k.scopeBox()));
 
   // The view: a grey row per heading, in list order, and a code link per message.
   const QString html = k.fmtText();
@@ -221,6 +224,9 @@ TEST(TevqKesaK, ScopesCompanyEmployeeAndRecalculation) {
                 "PERSONAL>PERSONAL#1>NE#01: Personal @1@ Meier, Anna Neuberechnung 01.2025");
       EXPECT_FALSE(k.restartButton()->isEnabled());  // embedded: stays off
     }
+    // Embedded, the one scope stays read-only.
+    EXPECT_FALSE(ke_can_change(k.scopeBox())) << r.item;
+    EXPECT_TRUE(k.scopeBox()->isEnabled()) << r.item << ": drawn greyed out";
   }
   // The company alone: no employee is checked.
   tevqKesaK k(nullptr, &f.kesa, true);

@@ -54,6 +54,7 @@
 
 #include "ke_layout_known.h"
 #include "tevQLineEdit.h"
+#include "tevqReadOnlyInput.h"
 #include "tevqTextArea.h"
 
 namespace {
@@ -490,12 +491,15 @@ void layoutCheckChildren(LayoutCtx &c, QWidget *parent) {
 // A field that shows its value greyed out: a value the person may only
 // read is shown in a read-only field, which keeps the colours of a text. A
 // box the person switches off greys what it holds as a choice, not as a
-// read-only value.
+// read-only value, and so does a setting marked as not applying (it or the
+// container that holds it).
 void layoutCheckDisabled(LayoutCtx &c, const QWidget *w, const QString &value) {
   if (c.what != KeFitCheck::All || w->isEnabled() || value.trimmed().isEmpty()) return;
-  for (const QWidget *p = w->parentWidget(); p && p != c.window; p = p->parentWidget())
+  for (const QWidget *p = w; p && p != c.window; p = p->parentWidget()) {
+    if (tevqReadOnlyInput::isNotApplicable(p)) return;
     if (auto *g = qobject_cast<const QGroupBox *>(p); g && g->isCheckable() && !g->isChecked())
       return;
+  }
   c.out << QStringLiteral("%1: disabled value: %2 shows its value greyed out at %3")
                .arg(c.head, layoutWho(w, c, value), layoutRect(w->geometry()));
 }

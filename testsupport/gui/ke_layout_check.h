@@ -31,7 +31,9 @@
 //    it is lower than two rows or has room below it in its window;
 //  - "disabled value": a field (line edit, selection, spin box, text box)
 //    that shows a value greyed out as disabled (a value to read only is a
-//    read-only field; a checkable group box switched off is a choice);
+//    read-only field; a checkable group box switched off is a choice, and
+//    a setting marked as not applying, tevqReadOnlyInput::setNotApplicable,
+//    is greyed as one);
 //  - "empty value": a selection that shows nothing while none of its
 //    entries is blank (the value in force is not among them), unless a
 //    placeholder says what nothing means;

@@ -12,21 +12,6 @@ struct KnownFinding {
 
 // Each entry names what is left to do. Remove the entry with the mend.
 const KnownFinding kKnownFindings[] = {
-    {"tevqKesaPers", "disabled value", "tevqKesaPersTab2SubNb",
-     "a recalculated month's pages grey the fields it does not take, whose states its pages "
-     "switch one by one; they are to be read-only fields"},
-    {"tevqKesaPersNew", "disabled value", ":cbx_kind",
-     "the child allowances, greyed while the tax class takes none: a setting that does not "
-     "apply; to be shown apart from a value that cannot be changed"},
-    {"tevqKesaConfig", "disabled value", "tevqKesaConfigDta/tevqKesaComboBox",
-     "the time-out of the direct transfer, greyed while another route is chosen: a setting "
-     "that does not apply; to be shown apart from a value that cannot be changed"},
-    {"tevqKesaK", "disabled value", "cb_scope",
-     "a selection disabled to show the one scope; it is to be shown as a read-only value"},
-    {"tevqKesaUserAccess", "disabled value", ":cbx_fkn",
-     "a selection disabled to show the company being edited; it is to be a read-only value"},
-    {"tevqKesaMvData", "disabled value", nullptr,
-     "fields disabled to show a value that cannot be changed; they are to be read-only fields"},
     {"tevqKesaFirmaListEntry", "text cut (edge)", ":tbl_sa_list",
      "the insurer's rate table needs a window of about 1,000 px at 8 pt and 1,200 px at 11 pt; "
      "its window grows with it, but not past its screen, and the tests' screen is 800 px "

@@ -1,6 +1,7 @@
 // Fields shown as read-only values: drawn as text (enabled), while a person
 // who clicks, types, turns the wheel or drops down the list changes nothing;
-// lifting the mode gives the field back as it was.
+// lifting the mode gives the field back as it was. A setting that does not
+// apply is greyed out and marked as such.
 
 #include <QApplication>
 #include <QDialog>
@@ -122,6 +123,32 @@ TEST_F(ReadOnlyInputTest, LiftedTheFieldsTakeInputAgainAsBefore) {
   EXPECT_FALSE(check->isChecked());
   ASSERT_TRUE(ke_type_into(text, QStringLiteral("neu")));
   EXPECT_EQ(text->toPlainText(), QStringLiteral("neu"));
+}
+
+// Greyed as not applying while marked; enabled again, by the page or by any
+// other means, the field takes input again and the mark is gone; a read-only
+// field stays read-only.
+TEST_F(ReadOnlyInputTest, ASettingThatDoesNotApplyIsGreyedAndMarkedUntilEnabled) {
+  tevqReadOnlyInput::setNotApplicable(box, true);
+  EXPECT_FALSE(box->isEnabled());
+  EXPECT_TRUE(tevqReadOnlyInput::isNotApplicable(box));
+  EXPECT_FALSE(tevqReadOnlyInput::isNotApplicable(name));
+  tevqReadOnlyInput::setNotApplicable(box, false);
+  EXPECT_FALSE(tevqReadOnlyInput::isNotApplicable(box));
+  ASSERT_TRUE(ke_choose_in_combo(box, 0));
+  EXPECT_EQ(box->currentIndex(), 0);
+
+  tevqReadOnlyInput::setNotApplicable(check, true);
+  check->setEnabled(true);
+  check->setEnabled(false);
+  EXPECT_FALSE(tevqReadOnlyInput::isNotApplicable(check)) << "disabled later for another reason";
+
+  tevqReadOnlyInput::set(name, true);
+  tevqReadOnlyInput::setNotApplicable(name, true);
+  EXPECT_TRUE(tevqReadOnlyInput::isNotApplicable(name));
+  tevqReadOnlyInput::setNotApplicable(name, false);
+  EXPECT_TRUE(name->isEnabled());
+  EXPECT_FALSE(ke_can_change(name));
 }
 
 }  // namespace
