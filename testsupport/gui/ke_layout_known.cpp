@@ -31,14 +31,8 @@ const KnownFinding kKnownFindings[] = {
      "the activity list is to show whole names (the window growing with them up to 1280 px)"},
     {"tevqKesaFirmaListEntry", "text cut (edge)", ":tbl_sa_list",
      "the insurer's rate table is to fit its columns in the entry window"},
-    {nullptr, nullptr, ":lv_bg_vm",
-     "the table of earlier months' adjustments is to get the width of its columns"},
     // Lists whose fitted columns outgrow the list while a wider window would
     // show them: the window is to grow with its list's columns (up to 1280 px).
-    {"tevqKesaPers", "text cut (edge)", "tevqKesaPersListTabList",
-     "the employee lists are to show their columns (the window growing with them)"},
-    {"tevqKesaPers", "text cut (edge)", "lv_a1",
-     "the A1 list is to show its columns (the window growing with them)"},
     {"tevqKesaNb", "text cut (edge)", nullptr,
      "the list of recalculations is to show its columns (the window growing with them)"},
     {"tevqKesaKrWizard", "text cut (edge)", ":tw_ag",
