@@ -14,9 +14,9 @@
 tevqKesaListView *keRequestListBuildView(QWidget *page, const char *name,
                                          std::initializer_list<keRequestListColumn> columns,
                                          int autoResizeColumn, bool stretchLast) {
-  page->resize(565, 425);
+  page->resize(625, 425);
   auto *lv = new tevqKesaListView(page, name);
-  lv->setGeometry(10, 10, 545, 370);
+  lv->setGeometry(10, 10, 605, 370);
   lv->setColumnCount(static_cast<int>(columns.size()));
   QStringList captions;
   for (const keRequestListColumn &c : columns) captions << tevq_l1(c.caption);

@@ -1,6 +1,6 @@
 #pragma once
 // The frame the employee's request lists share (the A1 applications, the
-// eAU queries): a page of 565 x 425 with the list view at the top and the
+// eAU queries): a page of 625 x 425 with the list view at the top and the
 // button row "Neu", "Bearbeiten", "Löschen" below it, the wiring between
 // list, buttons and the page's slots, rows that carry their own copy of one
 // record, and the steps the pages take alike (navigation to the list, the

@@ -53,7 +53,7 @@ tevqKesaPersListTabList::tevqKesaPersListTabList(tevqKesaPersListTabImpl *tab, t
   counter_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
   lv_ = new tevqKesaListView(this);
-  lv_->setGeometry(10, 40, 385, 500);
+  lv_->setGeometry(10, 40, 403, 500);
   lv_->setColumnCount(4);
   lv_->setHeaderLabels(
       {QStringLiteral("Pers.Nr"), QString(), QStringLiteral("Name"), QStringLiteral("Austritt")});

@@ -58,7 +58,7 @@ tevqKesaPersListTabListCurrent::tevqKesaPersListTabListCurrent(tevqKesaPersListT
   pbAustr_ = new tevqKesaPushButton("Austritt", this);
   pbAustr_->setGeometry(165, 575, 75, 28);
   pbNb_ = new tevqKesaPushButton("Korrektur Vormonat", this);
-  pbNb_->setGeometry(245, 575, 150, 28);
+  pbNb_->setGeometry(245, 575, 168, 28);
   connect(pbNew_, &QPushButton::clicked, this, &tevqKesaPersListTabListCurrent::on_pb_new);
   connect(pbAustr_, &QPushButton::clicked, this, &tevqKesaPersListTabListCurrent::on_pb_austr);
   connect(pbNb_, &QPushButton::clicked, this, &tevqKesaPersListTabListCurrent::on_pb_nb);

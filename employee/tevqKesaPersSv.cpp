@@ -8,6 +8,7 @@
 
 #include <QLabel>
 
+#include "ke_pers_combo_room.h"
 #include "ke_pers_dialog_steps.h"
 #include "ke_k_nav.h"
 #include "ke_pers_page_fields.h"
@@ -53,7 +54,7 @@ namespace {
 constexpr int kSvRowH = 26;
 constexpr int kSvLeftLabelX = 10;
 constexpr int kSvLeftFieldX = 155;
-constexpr int kSvLeftW = 145;
+constexpr int kSvLeftW = 130;
 constexpr int kSvRightLabelX = 315;
 constexpr int kSvRightFieldX = 495;
 constexpr int kSvRightW = 155;
@@ -321,6 +322,9 @@ void tevqKesaPersSv::build() {
     svFillKeyItems(kesa, cbxRv_, kSvRvItems);
   svFillKeyItems(kesa, cbxAv_, kSvAvItems);
   svFillKeyItems(kesa, cbxPv_, kSvPvItems);
+  // The common value of the unemployment insurance is shown whole.
+  kePersRoomForEntry(cbxAv_, cbxAv_->itemText(cbxAv_->findText(
+                                 QStringLiteral(" Arbeitslosenversicherung"), Qt::MatchEndsWith)));
   // Wider than the field column: it starts below the labels.
   cbPvKzK_ = check("Kinder (kein PV Zuschlag)", ":cb_pv_kz_k", "PV_KZ_K", kSvRightLabelX,
                    svRightRowY(5), rightW);

@@ -49,6 +49,9 @@ namespace {
 
 constexpr int kSv2LabelX = 10;
 constexpr int kSv2FieldX = 225;
+// The table of earlier months' adjustments, as wide as its four columns
+// at a desktop's font.
+constexpr int kSv2TableW = 310;
 
 // Widens a selection field to its longest entry in the font it is shown in;
 // the width it grew by.
@@ -160,19 +163,19 @@ void tevqKesaPersSv2::build() {
   };
 
   cbUv_ = check("unfallversicherungspflichtig", ":cb_fl_uv", "FL_BG", kSv2LabelX, sv2RowY(0), 300);
-  cbxGts_ = combo(":cbx_bg_gts", nullptr, 0, kSv2FieldX, sv2RowY(1), 280);
+  cbxGts_ = combo(":cbx_bg_gts", nullptr, 0, kSv2FieldX, sv2RowY(1), kSv2TableW);
   lblGts_ = addLabel("Gefahrtarifstelle:", kSv2LabelX, sv2RowY(1), lw, cbxGts_);
   pbSplit_ = new tevqKesaPushButton("Aufteilung", this);
   pbSplit_->setObjectName(QStringLiteral(":pb_bg_gts_split"));
   pbSplit_->setHelp(":pb_bg_gts_split");
-  pbSplit_->setGeometry(kSv2FieldX + 285, sv2RowY(1), 85, 22);
+  pbSplit_->setGeometry(kSv2FieldX + kSv2TableW + 5, sv2RowY(1), 85, 22);
   leStd_ = line(":le_bg_std", "BG_STD", tevQLineEdit::Dec, 8, kSv2FieldX, sv2RowY(2), 80);
   leStd_->setMaxValF(200);
   leStd_->setMinValF(0);
   leStd_->setAlignment(Qt::AlignRight);
   leStd_->setBlankIfZero(true);
   lblStd_ = addLabel("Arbeitsstunden Monat:", kSv2LabelX, sv2RowY(2), lw, leStd_);
-  cbxBg_ = combo(":cbx_bg_bg", "BG_BG", 3, kSv2FieldX, sv2RowY(3), 280);
+  cbxBg_ = combo(":cbx_bg_bg", "BG_BG", 3, kSv2FieldX, sv2RowY(3), kSv2TableW);
   cbxBg_->setInsertUnknown(true);
   lblBg_ = addLabel("Berufsgenossenschaft:", kSv2LabelX, sv2RowY(3), lw, cbxBg_);
 
@@ -180,13 +183,15 @@ void tevqKesaPersSv2::build() {
   lvVm_ = lv;
   lvVm_->setObjectName(QStringLiteral(":lv_bg_vm"));
   // Two rows and the header at a desktop's font, down to the line below.
-  lvVm_->setGeometry(kSv2FieldX, sv2RowY(4), 280, sv2RowY(7) + 4 - sv2RowY(4));
+  lvVm_->setGeometry(kSv2FieldX, sv2RowY(4), kSv2TableW, sv2RowY(7) + 4 - sv2RowY(4));
   lvVm_->setColumnCount(4);
   lvVm_->setHeaderLabels({QStringLiteral("Von"), QStringLiteral("Bis"), QStringLiteral("BG"),
                           QStringLiteral("Gefahrtarifstelle")});
-  lvVm_->setColumnWidth(0, 50);
-  lvVm_->setColumnWidth(1, 50);
-  lvVm_->setColumnWidth(2, 85);
+  // Months and the insurer's number are short: the tariff's title has the
+  // rest of the table's width (the columns widen for what they show).
+  lvVm_->setColumnWidth(0, 45);
+  lvVm_->setColumnWidth(1, 45);
+  lvVm_->setColumnWidth(2, 45);
   lvVm_->header()->setStretchLastSection(true);
   addLabel("Anpassung Vormonate:", kSv2LabelX, sv2RowY(4), lw, lvVm_);
   struct {
@@ -196,7 +201,7 @@ void tevqKesaPersSv2::build() {
   } vmButtons[] = {{"Neu", ":pb_bg_vm_new", &tevqKesaPersSv2::on_pb_bg_vm_new},
                    {"Ändern", ":pb_bg_vm_edit", &tevqKesaPersSv2::on_pb_bg_vm_edit},
                    {"Löschen", ":pb_bg_vm_del", &tevqKesaPersSv2::on_pb_bg_vm_del}};
-  int bx = kSv2FieldX + 285;
+  int bx = kSv2FieldX + kSv2TableW + 5;
   int by = sv2RowY(4);
   for (auto &b : vmButtons) {
     auto *pb = new tevqKesaPushButton(b.text, this);
@@ -291,7 +296,7 @@ void tevqKesaPersSv2::build() {
   sv2FitEntries(cbxEau_);
   eau->add(addLabel("Vorlage/Nachweispflicht AU ab dem:", kSv2LabelX, y, lw, cbxEau_));
   eau->add(cbxEau_);
-  setMinimumSize(kSv2FieldX + 375, y + 40);
+  setMinimumSize(kSv2FieldX + kSv2TableW + 95, y + 40);
 
   // Selection fields without an empty item and check boxes: an absent
   // element stays absent until someone chooses.

@@ -1,8 +1,10 @@
 #include "tevqKesaPersTab2Impl.h"
 
+#include <QLayout>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "ke_pers_combo_room.h"
 #include "ke_xml_personal.h"
 #include "pers_userdata.h"
 #include "tev_estack.h"
@@ -43,10 +45,19 @@ tevqKesaPersTab2Impl::tevqKesaPersTab2Impl(QWidget *parent, tevqKesaIf *kesa)
     d_[kEau] = new tevqKesaPersTab2SubEAU(this, kesa);
     tabs_->addTab(d_[kEau], QStringLiteral("eAU"));
   }
+  kePersGiveEntriesRoom(this);
   stamm->linkFixPage(mo->lgPage());
   mo->linkUfzPage(stamm->svPage());
   for (tevqKesaPersTab2Sub *s : d_)
     if (s) connect(s, &tevqKesaPersTab2Sub::k, this, &tevqKesaPersTab2Impl::on_k);
+  // The inner tab widgets ask for the size of the largest of them, which
+  // pages of another sub tab may have changed while this one was hidden.
+  connect(tabs_, &QTabWidget::currentChanged, this, [this] {
+    if (QWidget *shown = tabs_->currentWidget()) {
+      if (QLayout *l = shown->layout()) l->invalidate();
+      if (auto *s = qobject_cast<tevqKesaPersTab2Sub *>(shown)) s->tabWidget()->updateGeometry();
+    }
+  });
 }
 
 tevqKesaPersTab2 *tevqKesaPersTab2Impl::create(QWidget *parent, tevqKesaIf *kesa) {

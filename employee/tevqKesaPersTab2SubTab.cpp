@@ -4,10 +4,24 @@
 #include <QTabBar>
 
 #include "ke_pers_compact_tab_style.h"
+#include "tevqKesaPersTab2Impl.h"
 #include "tevqKesaPersTab2Sub.h"
 
 tevqKesaPersTab2SubTab::tevqKesaPersTab2SubTab(tevqKesaPersTab2Sub *sub)
     : QTabWidget(sub), sub_(sub) {}
+
+QSize tevqKesaPersTab2SubTab::minimumSizeHint() const {
+  QSize size = ownMinimumSizeHint();
+  const tevqKesaPersTab2Impl *screen = sub_ ? sub_->tab2() : nullptr;
+  for (int i = 0; screen && i < tevqKesaPersTab2Impl::kSlots; ++i)
+    if (const tevqKesaPersTab2Sub *other = screen->sub(i); other && other->tabWidget())
+      size = size.expandedTo(other->tabWidget()->ownMinimumSizeHint());
+  return size;
+}
+
+QSize tevqKesaPersTab2SubTab::sizeHint() const {
+  return QTabWidget::sizeHint().expandedTo(minimumSizeHint());
+}
 
 void tevqKesaPersTab2SubTab::resizeEvent(QResizeEvent *event) {
   QTabWidget::resizeEvent(event);

@@ -272,12 +272,23 @@ QSize text_need(QWidget *w, const QSize &design) {
                                   e->fontMetrics().horizontalAdvance(room), longest});
     return {advance + 1 + around, line_height(w) + 4};
   }
+  // A selection whose room is given in characters (Qt's minimum contents
+  // length) has that room for its entries up front, whichever is chosen: a
+  // longer entry is elided rather than widening the window on choice.
   if (auto *b = qobject_cast<QComboBox *>(w)) {
+    const bool byLength =
+        b->sizeAdjustPolicy() == QComboBox::AdjustToMinimumContentsLengthWithIcon;
     const QString value = b->currentText();
-    if (b->isEditable() || value.isEmpty() || design.width() <= 0) return {0, line_height(w) + 4};
+    if (b->isEditable() || (!byLength && value.isEmpty()) || design.width() <= 0)
+      return {0, line_height(w) + 4};
     const QRect rect(QPoint(), design);
     const int around = design.width() - tevq_comboBoxTextArea(b, rect).width();
-    return {b->fontMetrics().horizontalAdvance(value) + around, line_height(w) + 4};
+    const QFontMetrics fm = b->fontMetrics();
+    if (!byLength) return {fm.horizontalAdvance(value) + around, line_height(w) + 4};
+    int widest = 0;
+    for (int i = 0; i < b->count(); ++i) widest = std::max(widest, fm.horizontalAdvance(b->itemText(i)));
+    const int room = b->minimumContentsLength() * fm.horizontalAdvance(QLatin1Char('x'));
+    return {std::min(widest, room) + around, line_height(w) + 4};
   }
   if (qobject_cast<QAbstractSpinBox *>(w)) return {0, line_height(w) + 4};
   return {};
@@ -393,8 +404,13 @@ void tevqDesignLayout::adopt(QWidget *child) {
     connect(e, &QLineEdit::textChanged, this, [this, e] {
       if (!e->isModified()) invalidate();
     });
-  if (auto *b = qobject_cast<QComboBox *>(child))
+  if (auto *b = qobject_cast<QComboBox *>(child)) {
     connect(b, &QComboBox::currentTextChanged, this, [this] { invalidate(); });
+    // The room of a selection given in characters is that of its entries.
+    connect(b->model(), &QAbstractItemModel::rowsInserted, this, [this, b] {
+      if (b->sizeAdjustPolicy() == QComboBox::AdjustToMinimumContentsLengthWithIcon) invalidate();
+    });
+  }
 }
 
 void tevqDesignLayout::adoptNewChildren() {

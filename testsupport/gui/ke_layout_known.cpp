@@ -16,14 +16,6 @@ const KnownFinding kKnownFindings[] = {
      "the insurer's rate table needs a window of about 1,000 px at 8 pt and 1,200 px at 11 pt; "
      "its window grows with it, but not past its screen, and the tests' screen is 800 px "
      "wide: to go once the tests' screen is as wide as the windows are made for"},
-    {nullptr, nullptr, ":lv_bg_vm",
-     "the table of earlier months' adjustments is to get the width of its columns"},
-    // Lists whose fitted columns outgrow the list while a wider window would
-    // show them: the window is to grow with its list's columns (up to 1280 px).
-    {"tevqKesaPers", "text cut (edge)", "tevqKesaPersListTabList",
-     "the employee lists are to show their columns (the window growing with them)"},
-    {"tevqKesaPers", "text cut (edge)", "lv_a1",
-     "the A1 list is to show its columns (the window growing with them)"},
     {nullptr, nullptr, nullptr, nullptr},
 };
 

@@ -1,6 +1,7 @@
 // Windows placed at fixed positions grow with their texts.
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -313,6 +314,43 @@ TEST_F(DesignLayoutTest, APostalCodeFieldKeepsAShortWidth) {
       EXPECT_LE(code->width(), std::max(60, digits + 1 + around));
       EXPECT_LT(code->geometry().right(), town->x());
     }
+}
+
+// A selection placed at a fixed position: by default it grows with the
+// entry chosen; given a room in characters it has the room of its entries
+// (as far as that room reaches) from the start, and the window keeps its
+// size whichever entry is chosen.
+TEST_F(DesignLayoutTest, ASelectionGivenItsRoomInCharactersKeepsTheWindowOnChoice) {
+  const QString longest = QStringLiteral("3 Entschädigung nach dem Infektionsschutzgesetz");
+  struct Case {
+    bool byLength;
+    int characters;
+  } cases[] = {{false, 0}, {true, 12}, {true, 200}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.characters);
+    tevQDialog dlg;
+    dlg.setGeometry(0, 0, 200, 60);
+    auto *box = new QComboBox(&dlg);
+    box->setGeometry(10, 10, 80, 22);
+    box->addItems({QStringLiteral("1 kurz"), QStringLiteral("2 mittellang"), longest});
+    if (c.byLength) {
+      box->setMinimumContentsLength(c.characters);
+      box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    }
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    const QSize before = dlg.size();
+    const int room = advance(box, QStringLiteral("x")) * c.characters;
+    box->setCurrentIndex(2);
+    QTest::qWait(0);
+    QApplication::processEvents();
+    const bool grows = !c.byLength;
+    EXPECT_EQ(dlg.size() != before, grows) << dlg.width() << " " << before.width();
+    // The room of its entries up front, as far as the characters reach.
+    if (c.byLength && room >= advance(box, longest))
+      EXPECT_GE(box->width(), advance(box, longest));
+    if (c.byLength && room < advance(box, longest)) EXPECT_LT(box->width(), advance(box, longest));
+  }
 }
 
 }  // namespace
