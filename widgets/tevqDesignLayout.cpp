@@ -54,9 +54,17 @@ bool left_alone(const QWidget *w) { return w->property(kLeftAlone).toBool(); }
 struct ShortForm {
   int length = 0;
   bool digits = false;
+  // Its values have this length (a mask, a pattern, a range, a date, a
+  // code of a few characters): room for the longest even while empty. A
+  // field limited to up to ten characters only (an amount, hours) takes a
+  // value of a few characters as often and keeps the room its design gives.
+  bool exact = true;
 };
 
 constexpr int kShortLength = 10;
+// A field limited to this many characters holds a code of its own length
+// (a postal code, a year, a month).
+constexpr int kCodeLength = 6;
 
 bool digits_only(const QString &chars) {
   for (QChar c : chars)
@@ -136,6 +144,7 @@ ShortForm short_form(const QLineEdit *e) {
   ShortForm f;
   auto take = [&f](ShortForm g) {
     if (g.length <= 0) return;
+    f.exact = f.length > 0 ? (f.exact || g.exact) : g.exact;
     f.length = f.length > 0 ? std::min(f.length, g.length) : g.length;
     f.digits = f.digits || g.digits;
   };
@@ -155,7 +164,7 @@ ShortForm short_form(const QLineEdit *e) {
     if (auto *t = qobject_cast<const tevQLineEdit *>(e))
       digits = t->isNumeric() || t->type() == tevQLineEdit::Date ||
                (t->validChars() && digits_only(QString::fromLatin1(t->validChars())));
-    take({e->maxLength(), digits});
+    take({e->maxLength(), digits, e->maxLength() <= kCodeLength});
   }
   return f.length <= kShortLength ? f : ShortForm{};
 }
@@ -189,6 +198,7 @@ int short_value_advance(const QLineEdit *e) {
   if (f.length <= 0) return 0;
   const QFontMetrics fm = e->fontMetrics();
   if (const QString date = date_value(e); !date.isEmpty()) return fm.horizontalAdvance(date);
+  if (!f.exact) return 0;
   int widest = 0;
   for (char c = '0'; c <= '9'; ++c) widest = std::max(widest, fm.horizontalAdvance(QLatin1Char(c)));
   if (!f.digits) {
