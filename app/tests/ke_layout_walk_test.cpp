@@ -775,20 +775,11 @@ void lwRun(const LwFonts &f) {
 
 void lwChild(const KeAppEnv &env, const LwFonts &fonts) {
   g_lwRowsPerList = fonts.rowsPerList;
-  if (fonts.dpi > 0) {
-    // The screen of a desktop whose window system gives its own DPI
-    // (QT_FONT_DPI of an X server): the offscreen platform's screen with
-    // that DPI, as large as the smallest screen the windows are made for.
-    const std::string conf = env.dir().file("screen.json");
-    if (FILE *f = fopen(conf.c_str(), "w")) {
-      fprintf(f,
-              "{\"screens\": [{\"name\": \"desktop\", \"x\": 0, \"y\": 0, \"width\": %d, "
-              "\"height\": %d, \"logicalDpi\": %d, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n",
-              ke_layout_max_window.width(), ke_layout_max_window.height(), fonts.dpi);
-      fclose(f);
-    }
-    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + conf).c_str(), 1);
-  }
+  // The smallest screen the windows are made for; a desktop whose window
+  // system gives its own DPI (QT_FONT_DPI of an X server) has that DPI.
+  const std::string conf = env.dir().file("screen.json");
+  ke_gui_write_screen_config(conf, fonts.dpi > 0 ? fonts.dpi : 96);
+  setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + conf).c_str(), 1);
   g_lw.shots = QString::fromStdString(lwFolder(fonts));
   QDir(g_lw.shots).removeRecursively();
   QDir().mkpath(g_lw.shots);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "ke_layout_check.h"
 #include "ke_tempdir.h"
 #include "tevQApplication.h"
 
@@ -72,6 +73,16 @@ void ke_gui_use_test_fonts(tevQApplication *app, int pointSize, KeTestFamily fam
   app->setFontFamilies(sansFamily[i], monoFamily[i], pointSize);
 }
 
+void ke_gui_write_screen_config(const std::string &path, int dpi) {
+  if (FILE *f = fopen(path.c_str(), "w")) {
+    fprintf(f,
+            "{\"screens\": [{\"name\": \"screen\", \"x\": 0, \"y\": 0, \"width\": %d, "
+            "\"height\": %d, \"logicalDpi\": %d, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n",
+            ke_layout_max_window.width(), ke_layout_max_window.height(), dpi);
+    fclose(f);
+  }
+}
+
 tevQApplication *ke_gui_app() {
   static KeTempDir *home = nullptr;
   static tevQApplication *app = nullptr;
@@ -79,7 +90,15 @@ tevQApplication *ke_gui_app() {
     home = new KeTempDir;
     setenv("XDG_CONFIG_HOME", home->file("config").c_str(), 1);
     setenv("XDG_DATA_HOME", home->file("data").c_str(), 1);
-    if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The offscreen platform's own screen is 800 x 600; the windows are made
+    // for the smallest screen of the design, on which a window may grow up
+    // to its largest size.
+    const char *platform = getenv("QT_QPA_PLATFORM");
+    if (!platform || std::string(platform) == "offscreen") {
+      const std::string conf = home->file("screen.json");
+      ke_gui_write_screen_config(conf, 96);
+      setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + conf).c_str(), 1);
+    }
     static int argc = 1;
     static char arg0[] = "ke_gui_test";
     static char *argv[] = {arg0, nullptr};

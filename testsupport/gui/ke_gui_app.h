@@ -1,4 +1,6 @@
 #pragma once
+
+#include <string>
 // The one application object of a GUI test executable.
 
 class tevQApplication;
@@ -9,6 +11,10 @@ class tevQApplication;
 // the application's fonts: tests that look at pixels or text widths see the
 // same font on every machine.
 tevQApplication *ke_gui_app();
+
+// Writes a configuration of the offscreen platform ("offscreen:configfile=")
+// of one screen of the largest window's size (ke_layout_max_window) at dpi.
+void ke_gui_write_screen_config(const std::string &path, int dpi);
 
 // The size of the test fonts: the windows' design size, whatever the
 // machine's desktop font is.

@@ -12,10 +12,6 @@ struct KnownFinding {
 
 // Each entry names what is left to do. Remove the entry with the mend.
 const KnownFinding kKnownFindings[] = {
-    {"tevqKesaFirmaListEntry", "text cut (edge)", ":tbl_sa_list",
-     "the insurer's rate table needs a window of about 1,000 px at 8 pt and 1,200 px at 11 pt; "
-     "its window grows with it, but not past its screen, and the tests' screen is 800 px "
-     "wide: to go once the tests' screen is as wide as the windows are made for"},
     {nullptr, nullptr, nullptr, nullptr},
 };
 
