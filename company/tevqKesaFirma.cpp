@@ -30,6 +30,7 @@
 #include "tevqKesaFirmaAzm.h"
 #include "tevqKesaFirmaExtra.h"
 #include "tevqKesaFirmaFieldGroup.h"
+#include "tevqKesaFirmaFormGrid.h"
 #include "tevqKesaFirmaListPage.h"
 #include "tevqKesaFirmaNote.h"
 #include "tevqKesaFirmaPage.h"
@@ -163,6 +164,8 @@ tevqKesaFirma::tevqKesaFirma(QWidget *parent, tevqKesaIf *kesa)
   setOkButton(QStringLiteral("&OK"));
   setCancelButton(QStringLiteral("&Schließen"));
   buildPages();
+  // The field pages show one label column: their fields start on one line.
+  tevqKesaFirmaFormGrid::attach(this);
   auto *corner = new QWidget(this);
   auto *cornerRow = new QHBoxLayout(corner);
   cornerRow->setContentsMargins(0, 0, 0, 0);

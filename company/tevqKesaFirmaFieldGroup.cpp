@@ -10,6 +10,7 @@
 #include "tev_mem.h"
 #include "tev_xml2_desc.h"
 #include "tev_xml2_wr.h"
+#include "tevqKesaFirmaFormGrid.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaXml.h"
 #include "tevq_err.h"
@@ -31,7 +32,41 @@ bool isInsurerRate(const tev_xml2_el_desc *table, const tev_xml2_el_desc *row) {
   return false;
 }
 
+// Elements of the company's tables for a few characters, whatever their
+// kind, and the longest value each takes.
+struct ShortElement {
+  const char *tag;
+  const char *room;
+};
+const ShortElement kShortElements[] = {
+    {"PLZ", "0000 WW"},  // the longest form the postcode check knows ("1234 AB")
+    {"LKZ", "WWW"},      // a country code
+    {"FKN", "000000"},
+    {"BTNR", "00000000"},
+    {"BBNRLB", "00000000"},
+    {"BLZ", "00000000"},
+    {"KONTO", "0000000000"},
+};
+
 }  // namespace
+
+QString tevqKesaFirmaFieldGroup::shortRoom(const tev_xml2_el_desc *row, Kind kind) {
+  switch (kind) {
+    case Month:
+      return QStringLiteral("00.0000");
+    case Number:
+      return QStringLiteral("00000");
+    case Amount:
+      return QStringLiteral("0000000.00");
+    case Rate:
+      return QStringLiteral("00,000");
+    default:
+      break;
+  }
+  for (const ShortElement &s : kShortElements)
+    if (row && row->name && strcmp(row->name, s.tag) == 0) return QString::fromLatin1(s.room);
+  return {};
+}
 
 QString tevqKesaFirmaFieldGroup::rateShown(const char *stored) {
   QString s = QString::fromLatin1(stored ? stored : "");
@@ -153,6 +188,8 @@ void tevqKesaFirmaFieldGroup::add(const tev_xml2_el_desc *row, const Field &want
   if (want.kind == Amount || want.kind == Number || want.kind == Rate)
     le->setAlignment(Qt::AlignRight);
   le->bindXml(binder_.get(), row->name);
+  // A field for a few characters keeps their width; a name fills the row.
+  tevqKesaFirmaFormGrid::keepShort(le, shortRoom(row, want.kind));
   form->addRow(caption + QLatin1Char(':'), le);
 }
 

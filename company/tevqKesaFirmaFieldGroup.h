@@ -91,6 +91,11 @@ class tevqKesaFirmaFieldGroup {
   static QString rateShown(const char *stored);
   static std::string rateStored(const std::string &shown);
 
+  // The longest value of a field for a few characters of that row shown
+  // as kind (a month, an amount, a postal code, a country code, a company
+  // or bank number); empty for a field of texts of any length.
+  static QString shortRoom(const tev_xml2_el_desc *row, Kind kind);
+
   // The caption of a row as label text (the element name without one).
   static const char *label(const tev_xml2_el_desc *row);
   // The row of a text element named tag, null when the table has none.

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "tevqKesaFirmaFieldGroup.h"
+#include "tevqKesaFirmaFormGrid.h"
 #include "tevqKesaFirmaSubTable.h"
 #include "tevqKesaLineEdit.h"
 #include "tevq_err.h"
@@ -116,6 +117,8 @@ tevqKesaFirmaListEntry::tevqKesaFirmaListEntry(QWidget *parent, tevqKesaIf *kesa
       tables_.push_back(std::move(table));
     }
   column->addStretch();
+  // The entry's groups show one label column.
+  tevqKesaFirmaFormGrid::attach(this);
   scroll->setWidget(inner);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   // Wide enough for the longest caption with its field next to it.

@@ -11,6 +11,7 @@
 #include "tev_estack.h"
 #include "tevqKesaDialog.h"
 #include "tevqKesaDialogNav.h"
+#include "tevqKesaFirmaFormGrid.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaSpool.h"
@@ -26,6 +27,9 @@ tevqKesaLineEdit *addField(tevqKesaDialog *page, tevqKesaDialogNav *nav, QFormLa
   auto *le = new tevqKesaLineEdit(page, nullptr, type);
   le->setObjectName(QString::fromLatin1(name));
   if (maxLen > 0) le->setMaxLength(maxLen);
+  // A number, a postal code, a month or a year: the width of its digits.
+  if (maxLen > 0 && maxLen <= 10)
+    tevqKesaFirmaFormGrid::keepShort(le, QString(maxLen, QLatin1Char('0')));
   le->setNav(nav, 0);
   form->addRow(QString::fromLatin1(label), le);
   return le;
@@ -74,6 +78,8 @@ tevqKesaFirmaNew::tevqKesaFirmaNew(tevqKesaIf *kesa, QWidget *parent)
   // every page a wizard does not enable).
   setFinishEnabled(pagePeriod_, true);
 
+  // Both steps show one label column.
+  tevqKesaFirmaFormGrid::attach(this);
   connect(this, &tevqKesaWizard::validatePage, this, &tevqKesaFirmaNew::onValidatePage);
   resize(520, 380);
   if (!kesa || !kesa->spool()) {

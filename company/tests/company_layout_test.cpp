@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QFont>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -33,6 +35,7 @@
 #include "tevqKesaLa.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaZrRename.h"
+#include "tevqTextArea.h"
 
 namespace {
 
@@ -229,6 +232,71 @@ TEST_F(CompanyLayout, DialogsOfThePages) {
     }
   }
   EXPECT_EQ(all, "");
+}
+
+// The "Firma" page as a clerk reads it, at the test font, at 11 pt, and
+// after the font changed to 11 pt while the window was open: the fields of
+// its two groups start on one line, which the fields of the other pages
+// keep; the postal code typed shows whole in a field narrower than the
+// town's and the name's.
+TEST_F(CompanyLayout, TheFirmaPagesShowOneFormGrid) {
+  enum Change { None, Larger, LargerWhileOpen };
+  for (Change change : {None, Larger, LargerWhileOpen}) {
+    SCOPED_TRACE(change);
+    std::unique_ptr<KeAppFontSize> size;
+    if (change == Larger) size = std::make_unique<KeAppFontSize>(11);
+    tevqKesaFirma w(nullptr, &kesa);
+    ASSERT_TRUE(w.isOk());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    if (change == LargerWhileOpen) {
+      size = std::make_unique<KeAppFontSize>(11);
+      QApplication::processEvents();
+    }
+    // The field a caption of the page shown stands for.
+    auto fieldOf = [&w](const char *caption) -> QWidget * {
+      for (QLabel *l : w.tabWidget()->currentWidget()->findChildren<QLabel *>())
+        if (l->isVisible() && l->text() == QString::fromUtf8(caption)) return l->buddy();
+      ADD_FAILURE() << "no caption " << caption;
+      return nullptr;
+    };
+    const auto x = [&w](QWidget *f) { return f->mapTo(&w, QPoint()).x(); };
+    QWidget *name = fieldOf("Firma:");
+    QWidget *town = fieldOf("Ort:");
+    auto *code = qobject_cast<QLineEdit *>(fieldOf("Postleitzahl:"));
+    ASSERT_TRUE(name && town && code);
+    EXPECT_EQ(x(name), x(town)) << "the record's group and the address";
+    EXPECT_EQ(x(code), x(town));
+
+    QTest::mouseClick(code, Qt::LeftButton);
+    ASSERT_TRUE(code->hasFocus());
+    QTest::keyClick(code, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(code, QStringLiteral("80331"));
+    QApplication::processEvents();
+    EXPECT_EQ(code->text(), QStringLiteral("80331"));
+    EXPECT_LT(code->width(), town->width());
+    EXPECT_LT(code->width(), name->width());
+    const QRect area = tevq_lineEditTextArea(code, code->rect());
+    EXPECT_GE(area.width(), code->fontMetrics().horizontalAdvance(QStringLiteral("80331")) + 1)
+        << "the postal code whole";
+
+    // The tax office's page, as a click on its tab shows it.
+    QTabBar *bar = w.tabWidget()->tabBar();
+    int steuer = -1;
+    for (int i = 0; i < bar->count(); ++i)
+      if (bar->tabText(i).remove(QLatin1Char('&')) == QLatin1String("Steuer")) steuer = i;
+    ASSERT_GE(steuer, 0);
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(steuer).center());
+    QApplication::processEvents();
+    ASSERT_EQ(w.tabWidget()->currentIndex(), steuer);
+    QWidget *office = fieldOf("Name:");
+    QWidget *street = fieldOf("Strasse:");
+    ASSERT_TRUE(office && street);
+    EXPECT_EQ(x(office), x(town)) << "another page";
+    EXPECT_EQ(x(street), x(town));
+    EXPECT_LE(w.width(), 1280);
+    EXPECT_LE(w.height(), 800);
+  }
 }
 
 }  // namespace
