@@ -280,7 +280,12 @@ void tevqKesaConfigDta::syncControls() {
   const bool addrDefault = cbAddressDefault_->isChecked();
   if (addrDefault) leAddress_->setVal(def.c_str());
   tevqReadOnlyInput::set(leAddress_, addrDefault);
-  leAddress_->setPlaceholderText(QString::fromLatin1(def.c_str()));
+  // An installation without the service's address has no default to show:
+  // the field says so instead of standing empty.
+  leAddress_->setPlaceholderText(
+      !def.empty() || route == kDtaRouteMail
+          ? QString::fromLatin1(def.c_str())
+          : QString::fromLatin1("kein Server eingerichtet (etc/kesa.ini, [services])"));
   pbDta_->setEnabled(!(addrDefault && route == kDtaRouteMail));
 
   const bool dirDefault = cbDirDefault_->isChecked();

@@ -239,6 +239,23 @@ TEST_F(SettingsDialogTest, DtaEmptyAddressShowsTheDefaultItStandsFor) {
   EXPECT_FALSE(ke_can_change(p->address()));
 }
 
+// An installation that names no transfer server has no default: the field
+// says so, whether the default is chosen or the address left empty.
+TEST_F(SettingsDialogTest, DtaNoServerOfTheInstallationIsSaid) {
+  kesa->noTransferServer = true;
+  for (const char *fromDefault : {"1", "0"}) {
+    SCOPED_TRACE(fromDefault);
+    setConfig(&ke_xml_config::fl_dta_send_http_url_default, fromDefault);
+    setConfig(&ke_xml_config::fl_dta_send_http_url, nullptr);
+    tevqKesaConfig dlg(kesa);
+    tevqKesaConfigDta *p = dlg.dtaPage();
+    EXPECT_EQ(p->addressDefault()->isChecked(), fromDefault[0] == '1');
+    EXPECT_TRUE(p->address()->text().isEmpty());
+    EXPECT_TRUE(p->address()->placeholderText().startsWith(
+        QStringLiteral("kein Server eingerichtet")));
+  }
+}
+
 TEST_F(SettingsDialogTest, DtaTimeValuesShownAndSavedBack) {
   struct Case {
     const char *stored, *shown, *saved;

@@ -166,11 +166,13 @@ std::string keFakeKesa::newTmpFile(const char *suffix, const char *prefix) {
 }
 
 std::string keFakeKesa::defTransferUrl() const {
+  if (noTransferServer) return {};
   return isModuleActivate("https") ? "https://127.0.0.1/ke/scripts/ke20_transfer.cgi"
                                    : defTransferUrlHttp();
 }
 
 std::string keFakeKesa::defTransferUrlHttp() const {
+  if (noTransferServer) return {};
   return "http://127.0.0.1/ke/scripts/ke20_transfer.cgi";
 }
 

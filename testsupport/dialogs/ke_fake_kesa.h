@@ -194,6 +194,7 @@ class keFakeKesa : public tevqKesaIf {
   void refusePsgrp(int psgrp) { refusedPsgrp_.insert(psgrp); }
   void setSaveFirmaResult(int r) { saveFirmaResult_ = r; }
   std::vector<int> firmaSaves;  // flags of saveFirmaXML
+  bool noTransferServer = false;  // an installation without the transfer service's address
   int wizardLists = 0;          // showWizardList calls
   bool isPlenk() const override { return plenk_; }
   bool isSepa() const override;
