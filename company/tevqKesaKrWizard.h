@@ -83,16 +83,16 @@ class tevqKesaKrWizard : public tevqKesaWizard {
   bool ok_ = false;
   bool hadAssignments_ = false;
   int filledFor_ = 0;        // 0: the stored accounts, 3 or 4: the proposals of that chart
-  tevqKesaDialog *pageSkr_;  // child
-  tevqKesaDialog *pageLa_;   // child
-  tevqKesaDialog *pageAg_;   // child
-  tevqKesaDialog *pageSum_;  // child
-  QRadioButton *rb03_;       // child
-  QRadioButton *rb04_;       // child
-  QCheckBox *cbPropose_;     // child
-  QTableWidget *twLa_;       // child
-  QTableWidget *twAg_;       // child
-  QTableWidget *twSum_;      // child
-  QLabel *lbSum_;            // child
+  tevqKesaDialog *pageSkr_ = nullptr;  // child
+  tevqKesaDialog *pageLa_ = nullptr;   // child
+  tevqKesaDialog *pageAg_ = nullptr;   // child
+  tevqKesaDialog *pageSum_ = nullptr;  // child
+  QRadioButton *rb03_ = nullptr;       // child
+  QRadioButton *rb04_ = nullptr;       // child
+  QCheckBox *cbPropose_ = nullptr;     // child
+  QTableWidget *twLa_ = nullptr;       // child
+  QTableWidget *twAg_ = nullptr;       // child
+  QTableWidget *twSum_ = nullptr;      // child
+  QLabel *lbSum_ = nullptr;            // child
   std::vector<AgRow> agRows_;
 };

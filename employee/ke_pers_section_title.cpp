@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QStyle>
 
+#include "tevqHeading.h"
+
 namespace {
 // Room between the end of the text and the line.
 constexpr int kSectionTitleGap = 6;
@@ -13,6 +15,7 @@ constexpr int kSectionTitleMinLine = 20;
 kePersSectionTitle::kePersSectionTitle(const QString &text, QWidget *parent)
     : QLabel(text, parent) {
   setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  if (!text.isEmpty()) tevqMakeHeading(this);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -32,6 +35,8 @@ QSize kePersSectionTitle::minimumSizeHint() const {
 
 void kePersSectionTitle::paintEvent(QPaintEvent *event) {
   QLabel::paintEvent(event);
+  // A title stands alone; the line only parts sections without one.
+  if (!text().isEmpty()) return;
   const QRect r = contentsRect();
   const int x0 = lineStart();
   if (x0 >= r.right()) return;

@@ -1,7 +1,7 @@
 #pragma once
-// The title of a section of an employee page: its text, then a sunken line
-// from the end of the text to the right edge, both drawn by this one widget,
-// so that the line never runs through the text, whatever the font.
+// The title of a section of an employee page: its text bold, in the
+// program's one heading look (tevqHeading); without a text a sunken line
+// that parts two sections.
 
 #include <QLabel>
 

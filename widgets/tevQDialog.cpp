@@ -12,9 +12,11 @@
 #include "tevQTabDialog.h"
 #include "tevQWizard.h"
 #include "tev_estack.h"
+#include "tevqButtonRow.h"
 #include "tevqDBrowTab.h"
 #include "tevqDesignLayout.h"
 #include "tevqGeometryHints.h"
+#include "tevqHeading.h"
 #include "tevqKbdNavigateSeq.h"
 #include "tevq_err.h"
 #include "tevq_format.h"
@@ -115,7 +117,14 @@ void tevQDialog::setActiveWindow() {
 }
 
 bool tevQDialog::event(QEvent *event) {
-  if (event->type() == QEvent::Polish) tevqDesignLayout::install(this);
+  if (event->type() == QEvent::Polish) {
+    // A window's buttons along its bottom become one row in the platform's
+    // order; a page's stay where its container shows them.
+    if (isWindow()) tevqGatherButtonRow(this);
+    // Titled group boxes head their parts as every heading does.
+    tevqMakeHeadingBoxes(this);
+    tevqDesignLayout::install(this);
+  }
   return QDialog::event(event);
 }
 

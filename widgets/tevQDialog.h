@@ -80,8 +80,10 @@ class tevQDialog : public QDialog {
   void on_validate(bool *fail);
 
  protected:
-  // Before the window is first shown, its fixed-position design gets a
-  // layout that grows with its texts (tevqDesignLayout).
+  // Before the window is first shown, the buttons its code placed along its
+  // bottom become one button row (tevqButtonRow), its titled group boxes
+  // headings (tevqHeading), and its fixed-position
+  // design gets a layout that grows with its texts (tevqDesignLayout).
   bool event(QEvent *event) override;
   void keyPressEvent(QKeyEvent *event) override;
   void storeGeometry();

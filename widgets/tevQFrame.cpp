@@ -8,6 +8,7 @@
 
 #include "tevQLabel.h"
 #include "tevqDesignLayout.h"
+#include "tevqHeading.h"
 #include "tevq_text.h"
 #include "tevq_widgets.h"
 
@@ -21,27 +22,47 @@ void tevQFrame::setLabel(const QString &text) {
   if (text.isEmpty()) {
     delete label_;
     label_ = nullptr;
+    if (titleOnly_) {
+      titleOnly_ = false;
+      setFrameShape(QFrame::HLine);
+      QFrame::setVisible(shown_);
+    }
     return;
   }
+  const bool shown = isVisible() || !testAttribute(Qt::WA_WState_Hidden);
   if (!label_) {
     label_ = new tevQLabel(parentWidget());
     connect(label_, &QObject::destroyed, this, [this] { label_ = nullptr; });
   }
-  label_->setText(QStringLiteral(" ") + text);
-  // The caption covers the frame's line where it sits on it.
-  label_->setAutoFillBackground(true);
-  tevqDesignLayout::setLeftAlone(label_);
+  label_->setText(text);
+  // A caption heads the part: a bold title where the frame or line was,
+  // which is drawn no more.
+  tevqMakeHeading(label_);
+  if (frameShape() == QFrame::HLine && !titleOnly_) {
+    // A titled line becomes its title: the title takes the line's row,
+    // laid out as any text of the window, and the line is not shown.
+    titleOnly_ = true;
+    shown_ = shown;
+    QFrame::setVisible(false);
+  }
+  setFrameShape(QFrame::NoFrame);
+  if (!titleOnly_) tevqDesignLayout::setLeftAlone(label_);
   placeLabel(x(), y());
-  label_->setVisible(isVisible() || !testAttribute(Qt::WA_WState_Hidden));
+  label_->setVisible(titleOnly_ ? shown_ : shown);
 }
 
-// On the upper border, 3 pixels in, as wide and high as its text needs.
+// Where the upper border was, at the frame's left edge, as wide and high as
+// its text needs; a titled line's title in the row of the line, one design
+// row (15 pixels) high around it.
 void tevQFrame::placeLabel(int fx, int fy) {
   if (!label_) return;
-  const QFontMetrics fm(label_->font());
-  const int h = std::max(15, fm.height());
-  const int w = fm.horizontalAdvance(label_->text()) + 5;
-  label_->setGeometry(fx + 3, fy - 5 - (h - 15) / 2, w, h);
+  const int w = QFontMetrics(label_->font()).horizontalAdvance(label_->text()) + 2;
+  if (titleOnly_) {
+    label_->setGeometry(fx, fy + height() / 2 - 7, w, 15);
+    return;
+  }
+  const int h = std::max(15, QFontMetrics(label_->font()).height());
+  label_->setGeometry(fx, fy - 5 - (h - 15) / 2, w, h);
   label_->raise();
 }
 
@@ -54,16 +75,21 @@ void tevQFrame::move(int nx, int ny) {
 
 void tevQFrame::setVisible(bool visible) {
   if (label_) label_->setVisible(visible);
+  if (titleOnly_) {
+    shown_ = visible;
+    return;
+  }
   QFrame::setVisible(visible);
 }
 
 void tevQFrame::moveEvent(QMoveEvent *event) {
   QFrame::moveEvent(event);
-  if (!moving_) placeLabel(x(), y());
+  if (!moving_ && !titleOnly_) placeLabel(x(), y());
 }
 
 void tevQFrame::changeEvent(QEvent *event) {
   if (event->type() == QEvent::EnabledChange && label_) label_->setEnabled(isEnabled());
-  if (event->type() == QEvent::FontChange) placeLabel(x(), y());
+  // A title of its own (titleOnly_) is laid out with the window's texts.
+  if (event->type() == QEvent::FontChange && !titleOnly_) placeLabel(x(), y());
   QFrame::changeEvent(event);
 }

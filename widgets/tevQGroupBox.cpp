@@ -9,11 +9,17 @@
 
 #include "tevQLabel.h"
 #include "tevqDesignLayout.h"
+#include "tevqHeading.h"
 #include "tevq_text.h"
 #include "tevq_widgets.h"
 
 tevQGroupBox::tevQGroupBox(QWidget *parent, const char *name) : QGroupBox(parent) {
   if (name) setObjectName(tevq_l1(name));
+}
+
+void tevQGroupBox::setTitle(const QString &title) {
+  QGroupBox::setTitle(title);
+  tevqMakeHeadingBox(this);
 }
 
 void tevQGroupBox::setLabel(const char *text, QWidget *buddy) {
@@ -27,21 +33,21 @@ void tevQGroupBox::setLabel(const char *text, QWidget *buddy) {
   // Without a buddy the "&" still shows its letter underlined, binding nothing.
   if (!buddy && strchr(text, '&')) tevq_setMnemonicText(label_, text);
   connect(label_, &QObject::destroyed, this, &tevQGroupBox::labelDestroyed);
-  label_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-  // The title covers the frame's line where it sits on it.
-  label_->setAutoFillBackground(true);
+  label_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  tevqMakeHeading(label_);
   tevqDesignLayout::setLeftAlone(label_);
   placeLabel();
   label_->setVisible(!isHidden());
 }
 
-// On the upper edge, 10 pixels in, as wide and high as its text needs.
+// Where the upper edge was, at the box's left edge, as wide and high as its
+// text needs.
 void tevQGroupBox::placeLabel() {
   if (!label_) return;
   const QFontMetrics fm(label_->font());
   const int h = std::max(15, fm.height());
-  const int w = fm.horizontalAdvance(label_->text()) + 8;
-  label_->setGeometry(x() + 10, y() - 5 - (h - 15) / 2, w, h);
+  const int w = fm.horizontalAdvance(label_->text()) + 2;
+  label_->setGeometry(x(), y() - 5 - (h - 15) / 2, w, h);
   label_->raise();
 }
 
@@ -66,3 +72,4 @@ void tevQGroupBox::changeEvent(QEvent *event) {
   if (event->type() == QEvent::FontChange) placeLabel();
   QGroupBox::changeEvent(event);
 }
+

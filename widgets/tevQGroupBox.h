@@ -1,5 +1,6 @@
 #pragma once
-// A frame box with a title label on its upper edge.
+// A box of a window's part headed by its title: a bold title (tevqHeading)
+// above the part, no frame drawn around it.
 
 #include <QGroupBox>
 
@@ -11,6 +12,8 @@ class tevQGroupBox : public QGroupBox {
  public:
   explicit tevQGroupBox(QWidget *parent = nullptr, const char *name = nullptr);
 
+  // A title of the box itself (drawn bold, the box without its frame).
+  void setTitle(const QString &title);
   // The label sits on the top edge; with a buddy an "&" binds Alt+letter.
   void setLabel(const char *text, QWidget *buddy = nullptr);
   void setBuddy(QWidget *buddy);

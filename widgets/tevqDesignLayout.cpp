@@ -354,6 +354,8 @@ void tevqDesignLayout::setLeftAlone(QWidget *child) {
     }
 }
 
+bool tevqDesignLayout::isLeftAlone(const QWidget *child) { return child && left_alone(child); }
+
 void tevqDesignLayout::setRoomFor(QLineEdit *field, const QString &value) {
   if (!field) return;
   field->setProperty(kRoomFor, value);

@@ -49,6 +49,7 @@ class tevqDesignLayout : public QLayout {
   // A child the layout leaves alone (the caption of a frame, which its frame
   // places): set once, before or after the layout is installed.
   static void setLeftAlone(QWidget *child);
+  static bool isLeftAlone(const QWidget *child);
   // A field whose values all have one form (a key of 32 hex digits) gets the
   // room of value in its font, also while it is empty or being typed into;
   // set before or after the layout is installed.

@@ -311,7 +311,8 @@ TEST_F(PageWidgetsTest, TextEditHomeAndEndLeaveTheField) {
 }
 
 TEST_F(PageWidgetsTest, HelpButtonAndTooltips) {
-  tevqKesaPushButtonHelp help(page);
+  QWidget holder;
+  tevqKesaPushButtonHelp help(&holder);
   EXPECT_EQ(help.text(), QStringLiteral("Hilfe"));
   EXPECT_EQ(help.picture().size(), QSize(20, 20));
   help.resize(70, 40);

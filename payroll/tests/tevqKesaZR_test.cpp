@@ -69,12 +69,15 @@ TEST_F(NewPeriodDialog, TitleIsWhole) {
     const QFontMetrics fm(bold);
     // The title, the window icon and three buttons of a title bar.
     EXPECT_GE(dlg.width(), fm.horizontalAdvance(dlg.windowTitle()) + 4 * fm.height());
-    // What stood on the right stays inside, clear of the other button.
+    // Both buttons stay inside, clear of each other.
     QAbstractButton *cancel = ke_shown_button(&dlg, QStringLiteral("Abbrechen"));
     QAbstractButton *ok = ke_shown_button(&dlg, QStringLiteral("Anlegen"));
     ASSERT_TRUE(cancel && ok);
-    EXPECT_TRUE(dlg.rect().contains(ok->geometry()));
-    EXPECT_LE(cancel->geometry().right(), ok->geometry().left());
+    const QRect okAt(ok->mapTo(&dlg, QPoint()), ok->size());
+    const QRect cancelAt(cancel->mapTo(&dlg, QPoint()), cancel->size());
+    EXPECT_TRUE(dlg.rect().contains(okAt));
+    EXPECT_TRUE(dlg.rect().contains(cancelAt));
+    EXPECT_FALSE(okAt.intersects(cancelAt));
   }
 }
 

@@ -64,8 +64,8 @@ void expect_whole(Form &f) {
   EXPECT_LE(f.caption->geometry().right(), f.field->x()) << "caption runs into its field";
   EXPECT_FALSE(f.box->geometry().intersects(f.button->geometry()));
   EXPECT_LE(f.inBox->geometry().right(), f.box->width());
-  // The title sits on the box's upper edge, as wide as its text.
-  EXPECT_EQ(f.box->label()->x(), f.box->x() + 10);
+  // The title heads the box at its left edge, as wide as its text.
+  EXPECT_EQ(f.box->label()->x(), f.box->x());
   EXPECT_GE(f.box->label()->width(), advance(f.box->label(), f.box->label()->text()));
 }
 
@@ -115,6 +115,9 @@ TEST_F(DesignLayoutTest, AWindowOfFixedSizeGrowsToo) {
 
 TEST_F(DesignLayoutTest, PlacesTheCodeGivesLaterAreKept) {
   Form f;
+  // A field at the end of the button's row: the buttons stand in the form.
+  auto *note = new QLineEdit(&f.dlg);
+  note->setGeometry(250, 115, 40, 20);
   f.dlg.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.dlg));
   // The code moves a widget after the window is shown and adds one, in the

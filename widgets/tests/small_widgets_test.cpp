@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -129,20 +130,45 @@ TEST_F(SmallWidgetsTest, LabelsOfFramesAndGroupBoxes) {
   frame->setGeometry(20, 40, 200, 100);
   frame->setLabel(QStringLiteral("Adresse"));
   ASSERT_NE(frame->label(), nullptr);
-  EXPECT_EQ(frame->label()->text(), QStringLiteral(" Adresse"));
-  EXPECT_EQ(frame->label()->pos(), QPoint(23, 35));
+  EXPECT_EQ(frame->label()->text(), QStringLiteral("Adresse"));
+  EXPECT_TRUE(frame->label()->font().bold());
+  EXPECT_EQ(frame->frameShape(), QFrame::NoFrame) << "a title, no frame around the part";
+  const int up = frame->y() - frame->label()->y();
+  EXPECT_GE(up, 5);
+  EXPECT_EQ(frame->label()->x(), 20);
   parent.show();
   frame->move(30, 60);
-  EXPECT_EQ(frame->label()->pos(), QPoint(33, 55));
+  EXPECT_EQ(frame->label()->pos(), QPoint(30, 60 - up));
   frame->setLabel(QString());
   EXPECT_EQ(frame->label(), nullptr);
+
+  // A titled line is shown as its title alone, bold, in the line's row.
+  auto *line = new tevQFrame(&parent);
+  line->setFrameShape(QFrame::HLine);
+  line->setGeometry(20, 200, 200, 4);
+  line->setLabel(QStringLiteral("Abrechnungsoptionen"));
+  line->show();
+  EXPECT_FALSE(line->isVisible());
+  EXPECT_TRUE(line->label()->isVisible());
+  EXPECT_TRUE(line->label()->font().bold());
+  EXPECT_EQ(line->label()->x(), 20);
+  EXPECT_LE(line->label()->y(), 200);
+  EXPECT_GE(line->label()->geometry().bottom(), 203);
+  line->setVisible(false);
+  EXPECT_FALSE(line->label()->isVisible());
+  line->setVisible(true);
+  EXPECT_TRUE(line->label()->isVisible());
+  EXPECT_GE(line->label()->width(), QFontMetrics(line->label()->font())
+                                        .horizontalAdvance(QStringLiteral("Abrechnungsoptionen")));
 
   auto *box = new tevQGroupBox(&parent);
   box->setGeometry(10, 100, 150, 80);
   box->setLabel("&Zahlung", nullptr);
   ASSERT_NE(box->label(), nullptr);
   EXPECT_EQ(box->label()->buddy(), nullptr);
-  EXPECT_EQ(box->label()->pos(), QPoint(20, 95));
+  EXPECT_EQ(box->label()->x(), 10) << "at the box's left edge";
+  EXPECT_LE(box->label()->y(), 95);
+  EXPECT_TRUE(box->label()->font().bold());
   delete box->label();
   EXPECT_EQ(box->label(), nullptr);
   box->hide();
@@ -150,6 +176,32 @@ TEST_F(SmallWidgetsTest, LabelsOfFramesAndGroupBoxes) {
   box->setEnabled(false);
   box->setLabel(nullptr);
   EXPECT_EQ(box->label(), nullptr);
+}
+
+// A titled group box of a window heads its part: no frame drawn around the
+// part; a box without a title keeps its frame.
+TEST_F(SmallWidgetsTest, TitledGroupBoxesAreHeadingsWithoutFrame) {
+  tevQDialog dlg;
+  dlg.resize(300, 200);
+  auto *titled = new QGroupBox(QStringLiteral("Kontenrahmen"), &dlg);
+  titled->setGeometry(10, 10, 280, 80);
+  auto *plain = new QGroupBox(&dlg);
+  plain->setGeometry(10, 100, 280, 80);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  // Pixels that differ from the window's background along the lower half
+  // of a box's left edge: its frame.
+  auto framePixels = [](QGroupBox *b) {
+    const QImage shot = b->grab().toImage();
+    const QColor back = b->palette().color(QPalette::Window);
+    int n = 0;
+    for (int y = shot.height() / 2; y < shot.height(); ++y)
+      for (int x = 0; x < 3; ++x)
+        if (shot.pixelColor(x, y) != back) ++n;
+    return n;
+  };
+  EXPECT_GT(framePixels(plain), 0) << "a box without title keeps its frame";
+  EXPECT_EQ(framePixels(titled), 0) << "a titled box draws no frame";
 }
 
 TEST_F(SmallWidgetsTest, MultiLineTextsRoundTrip) {
