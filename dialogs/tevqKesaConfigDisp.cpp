@@ -7,9 +7,11 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QFont>
+#include <QFontInfo>
 
 #include "ke_xml_config.h"
 #include "ke_xml_text_value.h"
+#include "tevQApplication.h"
 #include "tevQLabel.h"
 #include "tev_str.h"
 #include "tevqKesaCheckBox.h"
@@ -59,6 +61,52 @@ W *place(W *w, int x, int y, int width, int height, const char *help) {
 
 std::string comboText(const tevqKesaComboBox *c) { return c->currentText().toLatin1().toStdString(); }
 
+// The font an unset key stands for: the program's own, which applies at the
+// next start where the key stays unset.
+QFont standardFont() {
+  if (const tevQApplication *app = tevQApplication::instance()) return app->standardFont();
+  return QApplication::font();
+}
+
+// The first entry of a font box: it stands for an unset key and names what
+// then applies, "Standard (11)".
+std::string standardEntry(const QString &inForce) {
+  return QStringLiteral("Standard (%1)").arg(inForce).toLatin1().toStdString();
+}
+
+// The width of a font: "Normal" for the normal one (also where the font asks
+// for none), else its label in the table or its factor.
+std::string stretchName(int factor) {
+  const char *label = tevqKesaFontStretchLabel(factor);
+  if (factor == 0 || (label && !*label)) return "Normal";
+  return label ? label : std::to_string(factor) + " %";
+}
+
+// Shows a stored size or family: the first entry where the key is unset or
+// empty, else the entry of that text; a value written by hand into the file
+// that the list lacks is added at the end and stays as it is.
+void showStored(tevqKesaComboBox *c, const char *value) {
+  int at = 0;
+  if (value && *value) {
+    const QString text = QString::fromLatin1(value);
+    at = 1;
+    while (at < c->count() && c->itemText(at) != text) ++at;
+    if (at == c->count()) c->insertItem(value);
+  }
+  c->setCurrentItem(at);
+}
+
+// The chosen size or family, empty when the first entry (the standard) is
+// current.
+std::string chosen(const tevqKesaComboBox *c) {
+  return c->currentIndex() > 0 ? comboText(c) : std::string();
+}
+
+// The stretch factor chosen, 0 for the first entry (the standard).
+int chosenStretch(const tevqKesaComboBox *c) {
+  return c->currentIndex() > 0 ? tevqKesaFontStretchOf(comboText(c).c_str()) : 0;
+}
+
 }  // namespace
 
 int tevqKesaFontStretchOf(const char *label) {
@@ -74,7 +122,7 @@ const char *tevqKesaFontStretchLabel(int factor) {
 }
 
 tevqKesaConfigDisp::tevqKesaConfigDisp(QObject *settings, QWidget *parent, tevqKesaIf *kesa)
-    : tevqKesaDialog(parent, kesa), settings_(settings), binder_(ke_xml_config_desc) {
+    : tevqKesaDialog(parent, kesa), settings_(settings) {
   setGeometry(0, 0, 600, 400);
   initOnlineHelp("einstdis", nullptr, false);
 
@@ -117,23 +165,28 @@ tevqKesaConfigDisp::tevqKesaConfigDisp(QObject *settings, QWidget *parent, tevqK
   font->setAlignment(Qt::AlignCenter);
   tevqKesaTitleLine(font, 10, 580);
 
-  cbxSize_ = place(new tevqKesaComboBox(false, this), 10, 265, 55, 20, ":cbx_font_size");
+  // The first entry of each font box stands for the unset key and names the
+  // program's own font, which then applies.
+  const QFont standard = standardFont();
+  const QFontInfo standardInfo(standard);
+  cbxSize_ = place(new tevqKesaComboBox(false, this), 10, 265, 80, 20, ":cbx_font_size");
   cbxSize_->setLabel("Größe:");
-  cbxSize_->insertItem("");
+  cbxSize_->insertItem(standardEntry(QString::number(standardInfo.pointSize())).c_str());
   for (int s = 6; s <= 15; ++s) cbxSize_->insertItem(std::to_string(s).c_str());
-  cbxFamily_ = place(new tevqKesaComboBox(false, this), 75, 265, 150, 20, ":cbx_font_family");
+  cbxFamily_ = place(new tevqKesaComboBox(false, this), 100, 265, 150, 20, ":cbx_font_family");
   cbxFamily_->setLabel("Art:");
-  for (const char *f : kFamilies) cbxFamily_->insertItem(f);
-  cbxStretch_ = place(new tevqKesaComboBox(false, this), 235, 265, 150, 20, ":cbx_font_stretch");
+  cbxFamily_->insertItem(standardEntry(standardInfo.family()).c_str());
+  for (const char *f : kFamilies)
+    if (*f) cbxFamily_->insertItem(f);
+  cbxStretch_ = place(new tevqKesaComboBox(false, this), 260, 265, 150, 20, ":cbx_font_stretch");
   cbxStretch_->setLabel("Ausdehnung:");
-  for (const Stretch *s = tevqKesaFontStretch; s->factor; ++s) cbxStretch_->insertItem(s->label);
-  // A size or family written by hand into the file stays as it is.
-  cbxSize_->setInsertUnknown(true);
-  cbxFamily_->setInsertUnknown(true);
-  cbxSize_->bindXml(&binder_, "DISP_FONT_SIZE");
-  cbxFamily_->bindXml(&binder_, "DISP_FONT_FAMILY");
+  cbxStretch_->insertItem(
+      standardEntry(QString::fromLatin1(stretchName(standard.stretch()).c_str())).c_str());
+  for (const Stretch *s = tevqKesaFontStretch; s->factor; ++s)
+    if (*s->label) cbxStretch_->insertItem(s->label);
+  for (tevqKesaComboBox *c : {cbxSize_, cbxFamily_, cbxStretch_}) c->setShowsValueInForce(true);
 
-  pbReset_ = place(new tevqKesaPushButton("Standard", this), 390, 265, 80, 20, ":pb_font_reset");
+  pbReset_ = place(new tevqKesaPushButton("Standard", this), 415, 265, 80, 20, ":pb_font_reset");
   pbPreview_ =
       place(new tevqKesaPushButton("Vorschau", this), 510, 265, 80, 20, ":pb_font_preview");
 
@@ -157,14 +210,16 @@ void tevqKesaConfigDisp::sync(ke_xml_config *config, bool) {
   const bool byLa = config && config->disp_la_sort && tev_str_coll(config->disp_la_sort, "la") == 0;
   (byLa ? rbLaLa_ : rbLaText_)->setChecked(true);
   if (config) {
-    if (binder_.syncXML2Widgets(config) != 0) tevq_internalError(TEV_LOC);
+    showStored(cbxSize_, config->disp_font_size);
+    showStored(cbxFamily_, config->disp_font_family);
   } else {
     onPbFontReset();
   }
+  // The normal width and an unknown factor show the standard.
   const char *label = config && config->disp_font_stretch
                           ? tevqKesaFontStretchLabel(std::atoi(config->disp_font_stretch))
                           : nullptr;
-  const int at = cbxStretch_->indexOf(label ? label : "");
+  const int at = label && *label ? cbxStretch_->indexOf(label) : 0;
   cbxStretch_->setCurrentItem(at < 0 ? 0 : at);
   cbEnbNotesToggled(cbNotes_->isChecked());
 }
@@ -177,8 +232,10 @@ void tevqKesaConfigDisp::save(ke_xml_config *config) {
   ke_xml_set_text(&config->disp_la_sort,
                   rbLaLa_->isChecked() ? "la" : rbLaText_->isChecked() ? "text" : nullptr);
   tevqKesaConfigFlagsSave(flags_ + 4, 2, config);
-  if (binder_.syncWidgets2XML(config) != 0) tevq_internalError(TEV_LOC);
-  const int factor = tevqKesaFontStretchOf(comboText(cbxStretch_).c_str());
+  const std::string size = chosen(cbxSize_), family = chosen(cbxFamily_);
+  ke_xml_set_text(&config->disp_font_size, size.empty() ? nullptr : size.c_str());
+  ke_xml_set_text(&config->disp_font_family, family.empty() ? nullptr : family.c_str());
+  const int factor = chosenStretch(cbxStretch_);
   ke_xml_set_text(&config->disp_font_stretch,
                   factor && factor != 100 ? std::to_string(factor).c_str() : nullptr);
 }
@@ -195,12 +252,12 @@ void tevqKesaConfigDisp::onPbFontReset() {
 
 QFont tevqKesaConfigDisp::previewFont() const {
   const QFont base = QApplication::font();
-  const std::string size = comboText(cbxSize_);
-  const std::string family = comboText(cbxFamily_);
+  const std::string size = chosen(cbxSize_);
+  const std::string family = chosen(cbxFamily_);
   QFont f(family.empty() ? base.family() : QString::fromLatin1(family.c_str()),
           size.empty() ? base.pointSize() : std::atoi(size.c_str()));
   f.setItalic(false);
-  const int factor = tevqKesaFontStretchOf(comboText(cbxStretch_).c_str());
+  const int factor = chosenStretch(cbxStretch_);
   f.setStretch(factor ? factor : 100);
   return f;
 }

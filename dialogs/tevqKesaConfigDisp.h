@@ -2,11 +2,12 @@
 // The page "Anzeige" of the settings dialog: sorting of the employee and
 // wage-type lists, the notes options, two list options and the application
 // font (size, family, stretch). The font keys are read at the next start; the
-// preview shows a mock-up page drawn in the chosen font.
+// preview shows a mock-up page drawn in the chosen font. The first entry of
+// each font box stands for its unset key and names the program's own font,
+// which then applies ("Standard (11)").
 
 #include "tevqKesaConfigFlag.h"
 #include "tevqKesaDialog.h"
-#include "tevqKesaXml.h"
 
 class QButtonGroup;
 class QFont;
@@ -59,7 +60,6 @@ class tevqKesaConfigDisp : public tevqKesaDialog {
 
  private:
   QObject *settings_;  // not owned
-  tevqKesaXml binder_;
   tevqKesaRadioButton *rbMaName_, *rbMaPnr_, *rbLaText_, *rbLaLa_;  // children
   QButtonGroup *bgMa_, *bgLa_;                                      // children
   tevqKesaCheckBox *cbNotes_, *cbNotesComplete_, *cbNotesCurrent_, *cbNotesStart_;

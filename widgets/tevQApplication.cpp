@@ -74,6 +74,7 @@ tevQApplication::tevQApplication(int &argc, char **argv) : QObject(nullptr) {
   fonts_[2] = QFont(QFontDatabase::systemFont(QFontDatabase::FixedFont).family(), size);
   fonts_[2].setStyleHint(QFont::TypeWriter);
   for (QFont &f : fonts_) keepLetters(&f);
+  standard_ = fonts_[0];
   if (ownsApplication_) QApplication::setFont(fonts_[0]);
 }
 
@@ -86,8 +87,11 @@ void tevQApplication::setFontFamilies(const QString &family, const QString &fixe
   fonts_[0].setFamily(family);
   fonts_[1].setFamily(family);
   fonts_[2].setFamily(fixedFamily);
-  if (pointSize > 0)
+  standard_.setFamily(family);
+  if (pointSize > 0) {
     for (QFont &f : fonts_) f.setPointSize(pointSize);
+    standard_.setPointSize(pointSize);
+  }
   QApplication::setFont(fonts_[0]);
 }
 

@@ -78,6 +78,10 @@ class tevQApplication : public QObject {
   const QFont &defaultFont() const { return fonts_[0]; }
   const QFont &editFont() const { return fonts_[1]; }
   const QFont &fixedFont() const { return fonts_[2]; }
+  // The program's own font, the desktop's unless the families were replaced:
+  // what the first font is without a display font of the user, and so what
+  // an unset display setting stands for.
+  const QFont &standardFont() const { return standard_; }
   // The program's texts are drawn letter by letter: a font's ligatures
   // ("Nr." as "№" in Nimbus Sans) would show another word than the text
   // holds. Shaping stays for scripts that need it.
@@ -134,6 +138,7 @@ class tevQApplication : public QObject {
   std::string appInfo_;
   std::string uuid_;
   QFont fonts_[3];
+  QFont standard_;
   int debugLevel_ = 0;
   bool beep_ = false;
   bool emitErrMessage_ = false;

@@ -59,6 +59,12 @@ class tevQComboBox : public QComboBox {
   void setDBrowDisabled(bool on);
   tevqDBrowWidgetComboBox *dbrowBinding() const { return binding_; }
   bool isCharAllowed(int key) const;
+  // The box has a value to show in every state: where none is stored, the
+  // value then in force (a default of the program) applies, and the entry
+  // that stands for it names it instead of showing nothing. The layout
+  // check holds such a box to that.
+  void setShowsValueInForce(bool on) { showsValueInForce_ = on; }
+  bool showsValueInForce() const { return showsValueInForce_; }
   void setVisible(bool visible) override;
 
  signals:
@@ -97,6 +103,7 @@ class tevQComboBox : public QComboBox {
   bool arrowsBlocked_ = true;
   int maxLen_ = 0;
   bool autoSkip_ = false;
+  bool showsValueInForce_ = false;
   int inputType_ = 3;
   std::optional<std::string> validChars_;
   std::optional<std::string> invalidChars_;

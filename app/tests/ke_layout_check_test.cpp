@@ -34,6 +34,7 @@
 
 #include "ke_gui_app.h"
 #include "ke_layout_check.h"
+#include "tevQComboBox.h"
 #include "tevQLineEdit.h"
 #include "tevqReadOnlyInput.h"
 
@@ -64,6 +65,16 @@ QTreeWidget *lcList(QWidget *p) {
   t->header()->setStretchLastSection(false);
   new QTreeWidgetItem(t, {QStringLiteral("Lohn"), QStringLiteral("Monatsbez\u00fcge Gehalt 3.500,00")});
   return t;
+}
+
+// A choice of font sizes whose first entry stands for the size in force
+// where none is chosen, shown as first.
+tevQComboBox *lcSizes(QWidget *p, const char *first) {
+  auto *c = new tevQComboBox(false, p);
+  for (const char *e : {first, "9", "10"}) c->insertItem(e);
+  c->setShowsValueInForce(true);
+  c->setGeometry(10, 10, 150, 22);
+  return c;
 }
 
 QPixmap lcPicture() {
@@ -402,6 +413,10 @@ const LcCase kLcCases[] = {
        c->addItems({QString(), QStringLiteral("von"), QStringLiteral("zu")});
        c->setGeometry(10, 10, 80, 22);
      }},
+    {"a selection whose blank entry stands for the value in force", "empty value",
+     [](QDialog *d) { lcSizes(d, ""); }},
+    {"a selection whose entry names the value in force", nullptr,
+     [](QDialog *d) { lcSizes(d, "Standard (8)"); }},
     {"a selection without entries", nullptr,
      [](QDialog *d) { (new QComboBox(d))->setGeometry(10, 10, 80, 22); }},
     {"two labels whose texts run together", "touching",

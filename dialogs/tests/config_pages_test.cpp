@@ -151,8 +151,11 @@ TEST_F(ConfigPagesTest, DisplayPageWithoutKeys) {
     EXPECT_FALSE(b->isChecked());
   for (tevqKesaCheckBox *b : {page.notesComplete(), page.notesCurrent(), page.notesStart()})
     EXPECT_FALSE(b->isEnabled());
-  for (tevqKesaComboBox *c : {page.fontSize(), page.fontFamily(), page.fontStretch()})
-    EXPECT_TRUE(c->currentText().isEmpty());
+  // Each font box names the program's font, which applies while no key is set.
+  EXPECT_EQ(page.fontSize()->currentText(), QStringLiteral("Standard (%1)").arg(kTestFontPointSize));
+  EXPECT_EQ(page.fontFamily()->currentText(),
+            QStringLiteral("Standard (%1)").arg(QLatin1String(ke_test_family_name(KeTestFamily::DejaVu))));
+  EXPECT_EQ(page.fontStretch()->currentText(), QStringLiteral("Standard (Normal)"));
   emit settings.doSave(cfg.get());
   EXPECT_EQ(val(cfg->disp_ma_sort), "pnr");
   EXPECT_EQ(val(cfg->disp_la_sort), "text");
@@ -172,12 +175,13 @@ TEST_F(ConfigPagesTest, DisplayPageSortsAndFont) {
   };
   const Case cases[] = {
       {"name", "la", "12", "Courier", "75", "name", "la", "12", "Courier", "75", "Komprimiert"},
-      {"NAME", "LA", nullptr, nullptr, "100", "pnr", "text", "(unset)", "(unset)", "(unset)", ""},
+      {"NAME", "LA", "", "", "100", "pnr", "text", "(unset)", "(unset)", "(unset)",
+       "Standard (Normal)"},
       {"x", nullptr, "6", "Verdana", "200", "pnr", "text", "6", "Verdana", "200",
        "Sehr Stark Ausgedehnt"},
       // Values written by hand stay; an unknown stretch shows normal width.
       {nullptr, "text", "20", "DejaVu Sans", "33", "pnr", "text", "20", "DejaVu Sans", "(unset)",
-       ""},
+       "Standard (Normal)"},
   };
   for (const Case &c : cases) {
     Cfg cfg = newConfig();

@@ -53,6 +53,7 @@
 #include <map>
 
 #include "ke_layout_known.h"
+#include "tevQComboBox.h"
 #include "tevQLineEdit.h"
 #include "tevqReadOnlyInput.h"
 #include "tevqTextArea.h"
@@ -508,9 +509,16 @@ void layoutCheckDisabled(LayoutCtx &c, const QWidget *w, const QString &value) {
 // its entries is blank, so that nothing it offers is what it shows (the
 // value in force, or the default that no value stands for, is not found
 // among its entries). A blank entry of its own is a choice ("none"), and a
-// placeholder says what nothing means.
+// placeholder says what nothing means; but a box that always has a value in
+// force (its entry for "nothing stored" stands for a default that applies)
+// is to name that value, not show a blank entry.
 void layoutCheckEmpty(LayoutCtx &c, const QComboBox *b) {
   if (c.what != KeFitCheck::All || !b->isEnabled() || !b->currentText().trimmed().isEmpty()) return;
+  if (auto *t = qobject_cast<const tevQComboBox *>(b); t && t->showsValueInForce()) {
+    c.out << QStringLiteral("%1: empty value: %2 shows a blank entry where a value is in force at %3")
+                 .arg(c.head, layoutWho(b, c, QString()), layoutRect(b->geometry()));
+    return;
+  }
   if (b->isEditable() && b->lineEdit() && !b->lineEdit()->placeholderText().isEmpty()) return;
   if (!b->isEditable() && b->currentIndex() < 0 && !b->placeholderText().isEmpty()) return;
   int offered = 0;

@@ -36,7 +36,8 @@
 //    is greyed as one);
 //  - "empty value": a selection that shows nothing while none of its
 //    entries is blank (the value in force is not among them), unless a
-//    placeholder says what nothing means;
+//    placeholder says what nothing means; a selection that shows a blank
+//    entry while a value is in force (tevQComboBox::showsValueInForce);
 //  - "touching": a label whose drawn text ends less than 3 px before the
 //    next label's text or field in its row;
 //  - "ligature": a text (label, button, title, tab, header, cell, value)

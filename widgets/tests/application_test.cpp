@@ -286,6 +286,23 @@ TEST_F(ApplicationTest, WindowsDrawEachLetterWithoutTheFontsLigatures) {
   ke_gui_use_test_fonts(app);
 }
 
+// A display font of the user replaces the application's font but not the
+// program's own, which an unset display setting stands for.
+TEST_F(ApplicationTest, DisplayFontLeavesTheStandardFont) {
+  const QFont before = app->defaultFont();
+  EXPECT_EQ(app->standardFont(), before);
+  app->setDisplayFont(QFont(before.family(), kTestFontPointSize + 4));
+  EXPECT_EQ(QApplication::font().pointSize(), kTestFontPointSize + 4);
+  EXPECT_EQ(app->standardFont().pointSize(), kTestFontPointSize);
+  EXPECT_EQ(app->standardFont().family(), before.family());
+  ke_gui_use_test_fonts(app, 11, KeTestFamily::NimbusSans);
+  EXPECT_EQ(app->standardFont().family(), app->defaultFont().family());
+  EXPECT_EQ(app->standardFont().pointSize(), 11);
+  app->setDisplayFont(before);
+  ke_gui_use_test_fonts(app);
+  EXPECT_EQ(app->standardFont().pointSize(), kTestFontPointSize);
+}
+
 TEST_F(ApplicationTest, BusyCursorNests) {
   app->setBusy(true);
   {
