@@ -27,9 +27,9 @@ int kePersSectionTitle::lineStart() const {
 QSize kePersSectionTitle::sizeHint() const { return minimumSizeHint(); }
 
 QSize kePersSectionTitle::minimumSizeHint() const {
+  // A title asks for its text, a section without one for its line.
   const QFontMetrics fm = fontMetrics();
-  const int w = (text().isEmpty() ? 0 : fm.horizontalAdvance(text()) + kSectionTitleGap) +
-                kSectionTitleMinLine;
+  const int w = text().isEmpty() ? kSectionTitleMinLine : fm.horizontalAdvance(text()) + 1;
   return {w, fm.height() + 4};
 }
 
