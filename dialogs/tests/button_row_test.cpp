@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "dialogs_fixture.h"
+#include "ke_button_order_style.h"
 #include "ke_by_hand.h"
 #include "tevQLabel.h"
 #include "tevqKesaDialog.h"
@@ -19,18 +19,6 @@
 
 namespace {
 
-class ButtonOrderStyle : public QProxyStyle {
- public:
-  explicit ButtonOrderStyle(int layout) : layout_(layout) {}
-  int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
-                QStyleHintReturn *ret) const override {
-    if (hint == SH_DialogButtonLayout) return layout_;
-    return QProxyStyle::styleHint(hint, option, widget, ret);
-  }
-
- private:
-  int layout_;
-};
 
 // A window as its code draws it: a field with a search button beside it,
 // a line, and Hilfe at the left, OK and Abbrechen at the right below it.
@@ -96,7 +84,7 @@ TEST_F(ButtonRowTest, BottomButtonsStandInOneBoxInTheDesktopsOrder) {
   kesa->setOnlineHelp(true);
   for (const Case &c : cases) {
     SCOPED_TRACE(c.layout);
-    ButtonOrderStyle style(c.layout);  // outlives the window that uses it
+    KeButtonOrderStyle style(c.layout);  // outlives the window that uses it
     EntryWindow w(kesa);
     w.ensurePolished();
     auto *box = w.findChild<QDialogButtonBox *>();

@@ -8,12 +8,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QDialogButtonBox>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 
+#include "ke_button_order_style.h"
 #include "gui_fixture.h"
 #include "ke_by_hand.h"
 #include "ke_scripted_answers.h"
@@ -207,20 +207,6 @@ TEST_F(DialogTest, TabDialogValidationStopsAtTheFirstRefusingPage) {
 
 // The tab dialog's buttons stand in the order of the desktop's dialogs (the
 // style's button layout), keep their texts and do what they say.
-namespace {
-class DlgButtonOrderStyle : public QProxyStyle {
- public:
-  explicit DlgButtonOrderStyle(int layout) : layout_(layout) {}
-  int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
-                QStyleHintReturn *ret) const override {
-    if (hint == SH_DialogButtonLayout) return layout_;
-    return QProxyStyle::styleHint(hint, option, widget, ret);
-  }
-
- private:
-  int layout_;
-};
-}  // namespace
 
 TEST_F(DialogTest, TabDialogButtonsStandInTheDesktopsOrder) {
   struct Case {
@@ -235,7 +221,7 @@ TEST_F(DialogTest, TabDialogButtonsStandInTheDesktopsOrder) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.layout);
-    DlgButtonOrderStyle style(c.layout);  // outlives the dialog that uses it
+    KeButtonOrderStyle style(c.layout);  // outlives the dialog that uses it
     tevQTabDialog tabs;
     tabs.addTab(new tevQDialog(&tabs), QStringLiteral("Eins"));
     tabs.setCancelButton(QStringLiteral("Schließen"));
