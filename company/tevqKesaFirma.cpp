@@ -25,12 +25,12 @@
 #include "keBankCode.h"
 #include "keBankFromIban.h"
 #include "tev_xml2_cel.h"
+#include "tevqFormGrid.h"
 #include "tevqKesaBanken.h"
 #include "tevqKesaFamt.h"
 #include "tevqKesaFirmaAzm.h"
 #include "tevqKesaFirmaExtra.h"
 #include "tevqKesaFirmaFieldGroup.h"
-#include "tevqKesaFirmaFormGrid.h"
 #include "tevqKesaFirmaListPage.h"
 #include "tevqKesaFirmaNote.h"
 #include "tevqKesaFirmaPage.h"
@@ -165,7 +165,7 @@ tevqKesaFirma::tevqKesaFirma(QWidget *parent, tevqKesaIf *kesa)
   setCancelButton(QStringLiteral("&Schließen"));
   buildPages();
   // The field pages show one label column: their fields start on one line.
-  tevqKesaFirmaFormGrid::attach(this);
+  tevqFormGrid::attach(this);
   auto *corner = new QWidget(this);
   auto *cornerRow = new QHBoxLayout(corner);
   cornerRow->setContentsMargins(0, 0, 0, 0);

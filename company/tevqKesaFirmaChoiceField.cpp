@@ -19,8 +19,13 @@ tevqKesaFirmaChoiceField::tevqKesaFirmaChoiceField(Kind kind, const char *captio
       widget_ = check_;
       break;
     case Choice:
+      // Room for the longest entry (taken again whenever the entries
+      // change: fillItems); the layout gives the rest of its row.
+      // (AdjustToContents would resize the box to its longest entry shortly
+      // after each change, behind the layout's back, until the next layout
+      // pass: a box filling its row would shrink to its text.)
       combo_ = new tevqKesaComboBox(false, parent);
-      combo_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+      combo_->setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
       widget_ = combo_;
       break;
     case Weekdays: {
@@ -69,6 +74,10 @@ void tevqKesaFirmaChoiceField::fillItems(const void *record, const char *key) {
     index = static_cast<int>(keys_.size()) - 1;
   }
   combo_->setCurrentIndex(index);
+  // The entries' room again (a change of the policy drops the box's size
+  // hint; the policy kept lets the box take no size of its own).
+  combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  combo_->setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
 }
 
 void tevqKesaFirmaChoiceField::fill(const char *value, const void *record) {

@@ -10,7 +10,7 @@
 #include "tev_mem.h"
 #include "tev_xml2_desc.h"
 #include "tev_xml2_wr.h"
-#include "tevqKesaFirmaFormGrid.h"
+#include "tevqFormGrid.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaXml.h"
 #include "tevq_err.h"
@@ -189,7 +189,7 @@ void tevqKesaFirmaFieldGroup::add(const tev_xml2_el_desc *row, const Field &want
     le->setAlignment(Qt::AlignRight);
   le->bindXml(binder_.get(), row->name);
   // A field for a few characters keeps their width; a name fills the row.
-  tevqKesaFirmaFormGrid::keepShort(le, shortRoom(row, want.kind));
+  tevqFormGrid::keepShort(le, shortRoom(row, want.kind));
   form->addRow(caption + QLatin1Char(':'), le);
 }
 

@@ -11,8 +11,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "tevqFormGrid.h"
 #include "tevqKesaFirmaFieldGroup.h"
-#include "tevqKesaFirmaFormGrid.h"
 #include "tevqKesaFirmaSubTable.h"
 #include "tevqKesaLineEdit.h"
 #include "tevq_err.h"
@@ -118,7 +118,7 @@ tevqKesaFirmaListEntry::tevqKesaFirmaListEntry(QWidget *parent, tevqKesaIf *kesa
     }
   column->addStretch();
   // The entry's groups show one label column.
-  tevqKesaFirmaFormGrid::attach(this);
+  tevqFormGrid::attach(this);
   scroll->setWidget(inner);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   // Wide enough for the longest caption with its field next to it.

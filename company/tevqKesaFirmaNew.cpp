@@ -9,9 +9,9 @@
 
 #include "ke_firma_create.h"
 #include "tev_estack.h"
+#include "tevqFormGrid.h"
 #include "tevqKesaDialog.h"
 #include "tevqKesaDialogNav.h"
-#include "tevqKesaFirmaFormGrid.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaSpool.h"
@@ -29,7 +29,7 @@ tevqKesaLineEdit *addField(tevqKesaDialog *page, tevqKesaDialogNav *nav, QFormLa
   if (maxLen > 0) le->setMaxLength(maxLen);
   // A number, a postal code, a month or a year: the width of its digits.
   if (maxLen > 0 && maxLen <= 10)
-    tevqKesaFirmaFormGrid::keepShort(le, QString(maxLen, QLatin1Char('0')));
+    tevqFormGrid::keepShort(le, QString(maxLen, QLatin1Char('0')));
   le->setNav(nav, 0);
   form->addRow(QString::fromLatin1(label), le);
   return le;
@@ -79,7 +79,7 @@ tevqKesaFirmaNew::tevqKesaFirmaNew(tevqKesaIf *kesa, QWidget *parent)
   setFinishEnabled(pagePeriod_, true);
 
   // Both steps show one label column.
-  tevqKesaFirmaFormGrid::attach(this);
+  tevqFormGrid::attach(this);
   connect(this, &tevqKesaWizard::validatePage, this, &tevqKesaFirmaNew::onValidatePage);
   resize(520, 380);
   if (!kesa || !kesa->spool()) {

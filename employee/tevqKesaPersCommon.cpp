@@ -31,6 +31,7 @@
 #include "tev_xml2_cel.h"
 #include "tev_xml2_desc.h"
 #include "tevQItem.h"
+#include "tevqFormGrid.h"
 #include "tev_xml2_wr.h"
 #include "tevqKesaCheckBox.h"
 #include "tevqKesaComboBox.h"
@@ -107,6 +108,10 @@ tevqKesaPersCommon::tevqKesaPersCommon(tevqKesaPersNew *wizard, tevqKesaIf *kesa
 }
 
 tevqKesaPersCommon::~tevqKesaPersCommon() {
+  // A field left while the dialog base goes (the one with the focus) has
+  // nothing more to tell this page: its handlers are gone with it.
+  for (QObject *child : findChildren<QObject *>())
+    QObject::disconnect(child, nullptr, this, nullptr);
   tev_xml2_el_list_free(hign_, l_xml2_el_hign_free);
   delete xml_;
   delete xmlAdr_;
@@ -146,6 +151,12 @@ void tevqKesaPersCommon::build() {
     for (QWidget *w : ws) box->addWidget(w);
     grid->addLayout(box, row, 1);
     ++row;
+    return box;
+  };
+  // A field for a few characters keeps the width of its longest value (a
+  // row of such fields alone then ends where its last one ends).
+  const auto shortField = [](QLineEdit *field, const char *room) {
+    tevqFormGrid::keepShort(field, QString::fromLatin1(room));
   };
   auto combo = [&](const char *helpKey) { return kePersComboBox(this, helpKey); };
 
@@ -188,10 +199,11 @@ void tevqKesaPersCommon::build() {
     pbCopy_ = new tevqKesaPushButton("Kopieren...", this);
     pbCopy_->setObjectName(QStringLiteral(":pb_copy"));
     connect(pbCopy_, &QPushButton::clicked, this, &tevqKesaPersCommon::on_pb_copy);
-    line({lePnr_, pbVorschlag_, pbCopy_});
+    line({lePnr_, pbVorschlag_, pbCopy_})->addStretch();
   } else {
-    line({lePnr_});
+    line({lePnr_})->addStretch();
   }
+  shortField(lePnr_, "000000");
 
   label("Name, Vorname:");
   leName_ = lineEdit(":le_name", tevQLineEdit::Text, 30);
@@ -254,6 +266,9 @@ void tevqKesaPersCommon::build() {
   leOrt_->setNav(nav, 0);
   leOrt_->bindXml(xmlAdr_, "ORT");
   line({leLkz_, lePlz_, leOrt_});
+  shortField(leLkz_, "WWW");
+  // (The longest form the postal-code check knows: "1234 AB".)
+  shortField(lePlz_, "0000 WW");
 
   nav = new tevqKesaDialogNav(35, this);
   label("Telefon, Mobil:");
@@ -298,7 +313,8 @@ void tevqKesaPersCommon::build() {
   pbDatWizard_ = new tevqKesaPushButtonWizard(this);
   pbDatWizard_->setObjectName(QStringLiteral(":pb_dat_wizard"));
   connect(pbDatWizard_, &QPushButton::clicked, this, &tevqKesaPersCommon::on_pb_dat_wizard);
-  line({leGdat_, lbDates, leEdat_, leAdat_, pbDatWizard_});
+  line({leGdat_, lbDates, leEdat_, leAdat_, pbDatWizard_})->addStretch();
+  for (QLineEdit *date : {leGdat_, leEdat_, leAdat_}) shortField(date, "00.00.0000");
 
   grid->addWidget(new kePersSectionTitle(QStringLiteral("Auszahlung"), this), row++, 0, 1, 2);
 
@@ -337,6 +353,7 @@ void tevqKesaPersCommon::build() {
   leInhaber_->setNav(nav, 0);
   leInhaber_->bindXml(xmlBank_, "EMPF");
   line({leKonto_, leIban_, pbIban_, leInhaber_});
+  shortField(leKonto_, "0000000000");
 
   lbBlz_ = label(sepa_ ? "BIC, Bank:" : "Bankleitzahl, Bank:");
   leBlz_ = lineEdit(":le_ausz_blz", tevQLineEdit::UInt, 8);
@@ -360,6 +377,7 @@ void tevqKesaPersCommon::build() {
   leSepaWarn_ = lineEdit(":le_ausz_fl_sepa_warn", tevQLineEdit::Text, 255);
   leSepaWarn_->bindXml(xmlBank_, "FL_SEPA_WARN");
   line({leBlz_, leBic_, pbBankSearch_, leBank_, leSepaWarn_});
+  shortField(leBlz_, "00000000");
   leSepaWarn_->hide();
   if (sepa_) {
     leKonto_->hide();
@@ -381,6 +399,8 @@ void tevqKesaPersCommon::build() {
   mfgPortal_->add(sepPortal);
   mfgPortal_->add(cbPortal_);
   grid->setRowStretch(row, 1);
+  // The label column is the one of the window's other forms.
+  tevqFormGrid::shareLabelColumn(grid);
 }
 
 void tevqKesaPersCommon::setModuleFields() { placeModuleFieldGroups(-1); }

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QResizeEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -297,6 +298,62 @@ TEST_F(CompanyLayout, TheFirmaPagesShowOneFormGrid) {
     EXPECT_LE(w.width(), 1280);
     EXPECT_LE(w.height(), 800);
   }
+}
+
+// The legal form's selection fills its row as the fields beside their
+// captions do: it ends where the company's name ends, in each family and
+// size, for a company that may only be read, and when the window is made
+// wider; and it does so at every moment, also just after its entries were
+// filled in (never drawn at the width of its longest entry in between).
+TEST_F(CompanyLayout, TheLegalFormFillsItsRow) {
+  // The widths a widget was given, in turn.
+  struct Widths : QObject {
+    std::vector<int> seen;
+    bool eventFilter(QObject *, QEvent *e) override {
+      if (e->type() == QEvent::Resize)
+        seen.push_back(static_cast<QResizeEvent *>(e)->size().width());
+      return false;
+    }
+  };
+  struct Case {
+    int points;
+    KeTestFamily family;
+    bool readOnly;
+  };
+  const Case cases[] = {{0, KeTestFamily::DejaVu, false},
+                        {11, KeTestFamily::DejaVu, false},
+                        {11, KeTestFamily::NimbusSans, false},
+                        {11, KeTestFamily::LiberationSans, true}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::to_string(c.points) + " pt " + ke_test_family_name(c.family));
+    KeAppFontSize size(c.points, c.family);
+    kesa.setReadOnly(c.readOnly);
+    tevqKesaFirma w(nullptr, &kesa);
+    ASSERT_TRUE(w.isOk());
+    QWidget *page = w.tabWidget()->currentWidget();
+    QWidget *form = nullptr, *name = nullptr;
+    for (QLabel *l : page->findChildren<QLabel *>()) {
+      if (l->text() == QLatin1String("Rechtsform:")) form = l->buddy();
+      if (l->text() == QLatin1String("Firma:")) name = l->buddy();
+    }
+    ASSERT_TRUE(form && name);
+    Widths widths;
+    form->installEventFilter(&widths);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTest::qWait(60);  // as long as a look takes
+    const auto rightEdge = [page](QWidget *f) { return f->mapTo(page, QPoint(f->width(), 0)).x(); };
+    EXPECT_EQ(rightEdge(form), rightEdge(name));
+    const int before = rightEdge(name);
+    w.resize(w.width() + 150, w.height());
+    QTest::qWait(60);
+    EXPECT_GT(rightEdge(name), before) << "the fields follow the window";
+    EXPECT_EQ(rightEdge(form), rightEdge(name)) << "in a wider window";
+    const int longest = form->sizeHint().width();
+    EXPECT_GT(form->width(), longest);
+    for (int seen : widths.seen) EXPECT_NE(seen, longest) << "drawn at its longest entry's width";
+  }
+  kesa.setReadOnly(false);
 }
 
 }  // namespace

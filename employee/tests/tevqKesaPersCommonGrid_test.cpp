@@ -1,0 +1,173 @@
+// The general page as a clerk reads it, in the record window and as the
+// first step of the new-employee wizard, at the test font and at 11 pt in
+// two families: the fields of the person's data and of the payout below
+// them start on one line, as their labels do; the number, the country and
+// postal codes and the dates are as wide as their longest value, show it
+// whole and leave the rest of the row to the name, the town and the bank.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "ke_employee_fixture.h"
+#include "ke_gui_app.h"
+#include "ke_layout_check.h"
+#include "ke_window_fit.h"
+#include "ke_xml_personal.h"
+#include "ke_xml_text_value.h"
+#include "tev_xml2_cel.h"
+#include "tevqKesaPers.h"
+#include "tevqKesaPersNew.h"
+#include "tevqKesaPersTab2Impl.h"
+#include "tevqKesaPersTab2Sub.h"
+#include "tevqKesaPersTab2SubTab.h"
+#include "tevqTextArea.h"
+
+namespace {
+
+struct GridSetUp {
+  const char *name;
+  int points;  // 0: the test font
+  KeTestFamily family;
+};
+const GridSetUp kGridSetUps[] = {{"TestFont", 0, KeTestFamily::DejaVu},
+                                 {"DejaVu11", 11, KeTestFamily::DejaVu},
+                                 {"Nimbus11", 11, KeTestFamily::NimbusSans}};
+
+// Clicks the tab with the text as a person does; false when there is none.
+bool gridClickTab(QTabWidget *tabs, const QString &text) {
+  QTabBar *bar = tabs->findChild<QTabBar *>();
+  for (int i = 0; bar && i < bar->count(); ++i) {
+    if (ke_layout_shown_text(bar->tabText(i)) != text || !bar->isTabEnabled(i)) continue;
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(i).center());
+    return tabs->currentIndex() == i;
+  }
+  return false;
+}
+
+// The visible widget of that name (help key) in window.
+QWidget *gridShown(QWidget *window, const char *name) {
+  for (QWidget *w : window->findChildren<QWidget *>(QString::fromLatin1(name)))
+    if (w->isVisible()) return w;
+  return nullptr;
+}
+
+QWidget *gridLabel(QWidget *window, const char *text) {
+  for (QLabel *l : window->findChildren<QLabel *>())
+    if (l->isVisible() && l->text() == QString::fromUtf8(text)) return l;
+  return nullptr;
+}
+
+int gridX(QWidget *window, QWidget *w) { return w->mapTo(window, QPoint()).x(); }
+
+// Whether the field shows text whole: its text area takes the text's
+// advance and the cursor after it.
+bool gridShowsWhole(const QLineEdit *e, const QString &text) {
+  return tevq_lineEditTextArea(e, e->rect()).width() >=
+         e->fontMetrics().horizontalAdvance(text) + 1;
+}
+
+// The line of the page's grid: the person's data and the payout start their
+// labels and fields at one x; the short fields are narrower than the fields
+// beside them.
+void expectOneGrid(QWidget *window) {
+  QWidget *name = gridShown(window, ":le_name");
+  QWidget *payment = gridShown(window, ":cbx_za");
+  QWidget *town = gridShown(window, ":le_ort");
+  QWidget *bank = gridShown(window, ":le_ausz_bank");
+  auto *code = qobject_cast<QLineEdit *>(gridShown(window, ":le_plz"));
+  auto *country = qobject_cast<QLineEdit *>(gridShown(window, ":le_lkz"));
+  auto *birth = qobject_cast<QLineEdit *>(gridShown(window, ":le_gdat"));
+  QWidget *numberLabel = gridLabel(window, "Pers.Nr.:");
+  QWidget *paymentLabel = gridLabel(window, "Zahlungsart:");
+  ASSERT_TRUE(name && payment && town && bank && code && country && birth && numberLabel &&
+              paymentLabel);
+  EXPECT_EQ(gridX(window, name), gridX(window, payment)) << "the person's fields and the payout";
+  EXPECT_EQ(gridX(window, numberLabel), gridX(window, paymentLabel));
+  EXPECT_LT(code->width(), town->width());
+  EXPECT_LT(country->width(), code->width());
+  EXPECT_LT(birth->width(), name->width());
+  EXPECT_TRUE(gridShowsWhole(birth, QStringLiteral("28.08.2000")));
+  EXPECT_TRUE(gridShowsWhole(country, QStringLiteral("DK")));
+}
+
+class PersCommonGrid : public EmployeeYearTest, public ::testing::WithParamInterface<GridSetUp> {
+ protected:
+  void SetUp() override {
+    EmployeeYearTest::SetUp();
+    if (HasFatalFailure()) return;
+    employee = company.addEmployee(1, "Albers", "Anna");
+    ke_xml_set_text(&employee->gdat, "15.06.1980");
+    ke_xml_set_text(&employee->edat, "01.01.2020");
+    if (!employee->adr)
+      employee->adr = static_cast<tev_xml2_cel_adr *>(tev_xml2_cel_adr_new(nullptr, nullptr));
+    ke_xml_set_text(&employee->adr->lkz, "D");
+    ke_xml_set_text(&employee->adr->plz, "80331");
+    ke_xml_set_text(&employee->adr->ort, "München");
+    writePeriod(2025, 2);
+  }
+
+  l_xml2_el_personal *employee = nullptr;  // owned by the company fixture
+};
+
+TEST_P(PersCommonGrid, TheRecordsGeneralPage) {
+  KeAppFontSize font(GetParam().points, GetParam().family);
+  open();
+  ASSERT_NE(row(1), nullptr);
+  selectItem(row(1));
+  QTabWidget *outer = tab()->tabs();
+  ASSERT_TRUE(gridClickTab(outer, QStringLiteral("Stammdaten")));
+  auto *stamm = qobject_cast<tevqKesaPersTab2Sub *>(outer->currentWidget());
+  ASSERT_NE(stamm, nullptr);
+  ASSERT_TRUE(gridClickTab(stamm->tabWidget(), QStringLiteral("Allgemein")));
+  QApplication::processEvents();
+  expectOneGrid(win);
+  auto *code = qobject_cast<QLineEdit *>(gridShown(win, ":le_plz"));
+  ASSERT_NE(code, nullptr);
+  EXPECT_EQ(code->text(), QStringLiteral("80331"));
+  EXPECT_TRUE(gridShowsWhole(code, code->text()));
+  // Every value of the page whole, and the window within the screen.
+  for (const std::string &f : ke_value_faults(stamm->tabWidget()->currentWidget()))
+    ADD_FAILURE() << f;
+  EXPECT_LE(win->width(), 1280);
+  EXPECT_LE(win->height(), 800);
+}
+
+TEST_P(PersCommonGrid, TheWizardsFirstStep) {
+  KeAppFontSize font(GetParam().points, GetParam().family);
+  tevqKesaPersNew w(&kesa, 1, nullptr);
+  ASSERT_TRUE(w.isValid());
+  w.show();
+  QApplication::setActiveWindow(&w);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  expectOneGrid(&w);
+  auto *code = qobject_cast<QLineEdit *>(gridShown(&w, ":le_plz"));
+  ASSERT_NE(code, nullptr);
+  const int empty = code->width();
+  QTest::mouseClick(code, Qt::LeftButton);
+  ASSERT_TRUE(code->hasFocus());
+  QTest::keyClicks(code, QStringLiteral("80331"));
+  QApplication::processEvents();
+  EXPECT_EQ(code->text(), QStringLiteral("80331"));
+  EXPECT_TRUE(gridShowsWhole(code, code->text()));
+  EXPECT_EQ(code->width(), empty) << "the field has the room of its value before it is typed";
+  // A foreign code longer than the room the field keeps widens it as far
+  // as the row has room, so that it still shows whole.
+  QTest::keyClick(code, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(code, QStringLiteral("SW1A 1AA"));
+  QApplication::processEvents();
+  EXPECT_TRUE(gridShowsWhole(code, code->text()));
+  EXPECT_LT(code->width(), gridShown(&w, ":le_ort")->width());
+}
+
+INSTANTIATE_TEST_SUITE_P(SetUps, PersCommonGrid, ::testing::ValuesIn(kGridSetUps),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+}  // namespace
