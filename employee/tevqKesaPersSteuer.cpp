@@ -27,6 +27,7 @@
 #include "tev_mem.h"
 #include "tev_num.h"
 #include "tev_xml2_cel.h"
+#include "tevqFormGrid.h"
 #include "tevqKesaCheckBox.h"
 #include "tevqKesaComboBox.h"
 #include "tevqKesaDialogNav.h"
@@ -321,6 +322,8 @@ void tevqKesaPersSteuer::build() {
     line({leFamt_, pbFamt_});
   }
   grid->setRowStretch(row, 1);
+  // Its fields start on the line of the general page's fields.
+  tevqFormGrid::shareLabelColumn(grid);
 }
 
 void tevqKesaPersSteuer::setModuleFields() {
