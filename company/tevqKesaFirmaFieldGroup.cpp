@@ -43,6 +43,8 @@ const ShortElement kShortElements[] = {
     {"LKZ", "WWW"},      // a country code
     {"FKN", "000000"},
     {"BTNR", "00000000"},
+    {"BN", "00000000"},        // an insurer's company number
+    {"U1_ERST", "000,00"},     // the refund share of levy 1, in per cent
     {"BBNRLB", "00000000"},
     {"BLZ", "00000000"},
     {"KONTO", "0000000000"},
