@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tevqDesignLayout.h"
+#include "tevq_text.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ QDialogButtonBox::ButtonRole tevqButtonRowRole(const QPushButton *b, bool inRowW
   const QString t = plain_text(b).toLower();
   auto is = [&t](std::initializer_list<const char *> texts) {
     for (const char *s : texts)
-      if (t == QString::fromUtf8(s)) return true;
+      if (t == tevq_l1(s)) return true;
     return false;
   };
   if (is({"ok"})) return QDialogButtonBox::AcceptRole;

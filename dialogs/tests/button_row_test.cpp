@@ -13,12 +13,13 @@
 #include "ke_button_order_style.h"
 #include "ke_by_hand.h"
 #include "tevQLabel.h"
+#include "tevqButtonRow.h"
 #include "tevqKesaDialog.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaPushButton.h"
+#include "tevq_text.h"
 
 namespace {
-
 
 // A window as its code draws it: a field with a search button beside it,
 // a line, and Hilfe at the left, OK and Abbrechen at the right below it.
@@ -69,6 +70,36 @@ class ButtonRowTest : public DialogsTest {
     return QRect(w->mapTo(w->window(), QPoint()), w->size());
   }
 };
+
+// The role of a row's button by its text as the code gives it (mnemonics,
+// umlauts, any case).
+TEST_F(ButtonRowTest, ARowsButtonTakesItsRoleFromItsText) {
+  struct Case {
+    const char *text;
+    bool withOk, isDefault;
+    QDialogButtonBox::ButtonRole role;
+  };
+  const Case cases[] = {
+      {"&OK", false, false, QDialogButtonBox::AcceptRole},
+      {"&Übernehmen", false, false, QDialogButtonBox::AcceptRole},
+      {"&Übernehmen", true, false, QDialogButtonBox::ApplyRole},
+      {"Speichern", false, false, QDialogButtonBox::AcceptRole},
+      {"Schlie&ßen", false, false, QDialogButtonBox::RejectRole},
+      {"Abbruch", false, false, QDialogButtonBox::RejectRole},
+      {"&Abbrechen", false, false, QDialogButtonBox::RejectRole},
+      {"&Ja", false, false, QDialogButtonBox::YesRole},
+      {"Nein", false, false, QDialogButtonBox::NoRole},
+      {"&Hilfe", false, false, QDialogButtonBox::HelpRole},
+      {"Auswerten", false, true, QDialogButtonBox::AcceptRole},
+      {"Auswerten", false, false, QDialogButtonBox::ActionRole},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text);
+    QPushButton b(tevq_l1(c.text));
+    b.setDefault(c.isDefault);
+    EXPECT_EQ(tevqButtonRowRole(&b, c.withOk), c.role);
+  }
+}
 
 TEST_F(ButtonRowTest, BottomButtonsStandInOneBoxInTheDesktopsOrder) {
   struct Case {
