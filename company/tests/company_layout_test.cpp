@@ -257,7 +257,7 @@ TEST_F(CompanyLayout, TheFirmaPagesShowOneFormGrid) {
     // The field a caption of the page shown stands for.
     auto fieldOf = [&w](const char *caption) -> QWidget * {
       for (QLabel *l : w.tabWidget()->currentWidget()->findChildren<QLabel *>())
-        if (l->isVisible() && l->text() == QString::fromUtf8(caption)) return l->buddy();
+        if (l->isVisible() && l->text() == QString::fromLatin1(caption)) return l->buddy();
       ADD_FAILURE() << "no caption " << caption;
       return nullptr;
     };

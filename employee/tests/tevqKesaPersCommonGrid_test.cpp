@@ -61,7 +61,7 @@ QWidget *gridShown(QWidget *window, const char *name) {
 
 QWidget *gridLabel(QWidget *window, const char *text) {
   for (QLabel *l : window->findChildren<QLabel *>())
-    if (l->isVisible() && l->text() == QString::fromUtf8(text)) return l;
+    if (l->isVisible() && l->text() == QString::fromLatin1(text)) return l;
   return nullptr;
 }
 

@@ -81,7 +81,7 @@ TEST_P(PersKeepsSize, ChoosingTheLongestEntryLeavesTheWindowAsItIs) {
   ASSERT_TRUE(keepClickTab(outer, QString::fromLatin1(c.sub)));
   auto *sub = qobject_cast<tevqKesaPersTab2Sub *>(outer->currentWidget());
   ASSERT_NE(sub, nullptr);
-  ASSERT_TRUE(keepClickTab(sub->tabWidget(), QString::fromUtf8(c.page)));
+  ASSERT_TRUE(keepClickTab(sub->tabWidget(), QString::fromLatin1(c.page)));
   QComboBox *box = nullptr;
   for (QComboBox *b : sub->tabWidget()->currentWidget()->findChildren<QComboBox *>(
            QString::fromLatin1(c.box)))
