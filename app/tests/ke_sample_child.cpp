@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 #include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 #include <string>
@@ -42,6 +47,43 @@ QWidget *sampleChildOpen(tevqKesa *k, const char *action, QWidget *(tevqKesaStat
 }
 
 }  // namespace
+
+void ke_sample_child_menu(tevqKesa *k, const char *action) {
+  k->show();
+  QApplication::setActiveWindow(k);
+  if (!QTest::qWaitForWindowActive(k)) {
+    fprintf(stderr, "main window not active\n");
+    fflush(stderr);
+    _exit(8);
+  }
+  QMenuBar *bar = k->menuBar();
+  // The entry of the menus the bar shows (a change of settings builds them
+  // anew).
+  for (QAction *top : bar->actions()) {
+    QMenu *m = top->menu();
+    if (!m) continue;
+    for (QAction *a : m->actions()) {
+      if (a->objectName() != QLatin1String(action)) continue;
+      QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
+      if (!QTest::qWaitFor([m] { return m->isVisible(); }, 2000)) {
+        fprintf(stderr, "menu of %s does not open\n", action);
+        fflush(stderr);
+        _exit(8);
+      }
+      if (!a->isVisible() || !a->isEnabled()) {
+        fprintf(stderr, "entry %s is not shown or disabled\n", action);
+        fflush(stderr);
+        _exit(8);
+      }
+      QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(a).center());
+      QTest::qWait(0);
+      return;
+    }
+  }
+  fprintf(stderr, "no entry %s in the menus\n", action);
+  fflush(stderr);
+  _exit(8);
+}
 
 tevqKesaFirma *ke_sample_child_firma(tevqKesa *k) {
   auto *firma = qobject_cast<tevqKesaFirma *>(

@@ -20,6 +20,12 @@ struct ke_xml_personal;
 // program from its beginning).
 ke_main_hooks ke_sample_child_hooks(std::function<void(tevqKesa *)> body);
 
+// Opens the menu entry whose action is named action (its slot's name,
+// "on_config") as a person does: a click on its menu in the menu bar, then
+// on the entry; the child ends with code 8 where the entry is not shown or
+// not enabled. A window the entry opens runs before this returns.
+void ke_sample_child_menu(tevqKesa *k, const char *action);
+
 // The company window opened through its menu action; the child ends with
 // code 8 where it does not come up.
 tevqKesaFirma *ke_sample_child_firma(tevqKesa *k);

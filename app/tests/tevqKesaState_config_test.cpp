@@ -8,15 +8,20 @@
 #include <cstdio>
 #include <string>
 
+#include <QAction>
+#include <QFontInfo>
 #include <QPushButton>
 
 #include "ke_app_env.h"
 #include "ke_by_hand.h"
 #include "ke_gui_app.h"
 #include "ke_scripted_answers.h"
+#include "ke_sample_child.h"
 #include "ke_start_params.h"
 #include "ke_xml_config.h"
 #include "ke_xml_text_value.h"
+#include "tevQApplication.h"
+#include "tevqKesa.h"
 #include "tevqKesaCheckBox.h"
 #include "tevqKesaComboBox.h"
 #include "tevqKesaConfig.h"
@@ -66,76 +71,70 @@ TEST(StateConfig, SettingsDialogChangesReachTheFileAndKeepTheRest) {
   EXPECT_EQ(stateConfigVal(c->fl_dta_def_dir), "/srv/runs");
 }
 
-// The font boxes of "Anzeige" as a clerk sees them: each names the font in
-// force where none is chosen (the program's own, here the test font); a size
-// chosen from the list is in the file and shown when the page opens again; a
-// family stored blank shows the standard and stays unset. In a child process
-// that ends with the number of differences: a window shown starts threads of
-// the platform, and tests after this one fork.
-[[noreturn]] void stateConfigDisplayPage(const KeAppEnv &env) {
-  int differ = 0;
-  auto expect = [&differ](const char *what, const std::string &seen, const std::string &want) {
-    if (seen == want) return;
-    ++differ;
-    fprintf(stderr, "%s: '%s', expected '%s'\n", what, seen.c_str(), want.c_str());
-  };
-  auto text = [](const QString &t) { return t.toStdString(); };
-  const std::string family = std::string("Standard (") + ke_test_family_name(KeTestFamily::DejaVu) + ")";
-  const std::string size = "Standard (" + std::to_string(kTestFontPointSize) + ")";
-  struct Seen {
-    std::string size, family, stretch;
-  };
-  // Opens the settings, its page "Anzeige" with a click on the tab, notes
-  // what the font boxes show, chooses the size (unless empty) and closes;
-  // the number of windows shown.
-  auto openDisplay = [&](tevqKesaState *s, const QString &choose, Seen *seen) {
-    KeScriptedAnswers answers;
-    answers.run([&](QDialog *d) {
+// The font boxes of "Anzeige" as a clerk sees them, opened through
+// "Extras > Einstellungen" of the main program on the sample: each names the
+// font in force where none is chosen (the program's own); a size chosen from
+// the list is in the file and shown when the page opens again; a family
+// stored blank shows the standard and stays unset. The child writes what the
+// boxes show ("Standard (in force)" for the entry of the font in force) and
+// how many windows came up.
+ke_main_hooks stateConfigDisplayRun(bool blankFamily, const char *choose) {
+  return ke_sample_child_hooks([blankFamily, choose](tevqKesa *k) {
+    tevqKesaState *s = k->state();
+    if (blankFamily) {
+      ke_xml_set_text(&s->config()->disp_font_family, "");
+      if (s->wrConfig(true) != 0) fprintf(stderr, "config not written\n");
+    }
+    const QFontInfo standard(tevQApplication::instance()->standardFont());
+    auto shown = [](const QString &text, const QString &inForce) {
+      const std::string t = text.toStdString();
+      return text == QStringLiteral("Standard (%1)").arg(inForce) ? std::string("Standard (in force)")
+                                                                  : t;
+    };
+    std::string said = "settings: not opened\n";
+    auto *answers = new KeScriptedAnswers;
+    answers->run([&](QDialog *d) {
       auto *dlg = qobject_cast<tevqKesaConfig *>(d);
       if (!dlg) return 0;
       tevqKesaConfigDisp *page = dlg->dispPage();
-      const bool opened = ke_open_tabs_of(page->fontSize());
-      expect("tab", text(dlg->tabWidget()->tabText(dlg->tabWidget()->currentIndex())),
-             opened ? "Anzeige" : "(not opened)");
-      *seen = {text(page->fontSize()->currentText()), text(page->fontFamily()->currentText()),
-               text(page->fontStretch()->currentText())};
-      if (!choose.isEmpty() && !ke_choose_in_combo(page->fontSize(), choose))
-        expect("choice", "(not chosen)", text(choose));
-      if (!ke_click_shown(dlg, QStringLiteral("Schließen"))) expect("close", "(no button)", "");
+      said = ke_open_tabs_of(page->fontSize())
+                 ? "tab: " + dlg->tabWidget()->tabText(dlg->tabWidget()->currentIndex()).toStdString()
+                 : std::string("tab: not opened");
+      said += "\nsize: " + shown(page->fontSize()->currentText(),
+                                 QString::number(standard.pointSize())) +
+              "\nfamily: " + shown(page->fontFamily()->currentText(), standard.family()) +
+              "\nstretch: " + page->fontStretch()->currentText().toStdString() + "\n";
+      if (choose && !ke_choose_in_combo(page->fontSize(), QString::fromLatin1(choose)))
+        said += "size not chosen\n";
+      if (!ke_click_shown(dlg, QStringLiteral("Schließen"))) said += "no Schließen\n";
       return dlg->result();
     });
-    answers.answer(0);  // the notice that a changed font applies at the next start
-    s->on_config();
-    return answers.shown().size();
-  };
-  Seen seen;
-  {
-    auto s = ke_app_logged_in_state(env, ke_start_params());
-    ke_xml_set_text(&s->config()->disp_font_family, "");
-    expect("write", std::to_string(s->wrConfig(true)), "0");
-    expect("windows", std::to_string(openDisplay(s.get(), QStringLiteral("9"), &seen)), "2");
-    expect("size", seen.size, size);
-    expect("family", seen.family, family);
-    expect("stretch", seen.stretch, "Standard (Normal)");
-  }
-  auto s = ke_app_logged_in_state(env, ke_start_params());
-  expect("stored size", stateConfigVal(s->config()->disp_font_size), "9");
-  expect("stored family", stateConfigVal(s->config()->disp_font_family), "(unset)");
-  expect("stored stretch", stateConfigVal(s->config()->disp_font_stretch), "(unset)");
-  // Unchanged: no notice.
-  expect("windows again", std::to_string(openDisplay(s.get(), QString(), &seen)), "1");
-  expect("size again", seen.size, "9");
-  expect("family again", seen.family, family);
-  fflush(stderr);
-  _exit(differ);
+    answers->answer(0);  // the notice that a changed font applies at the next start
+    ke_sample_child_menu(k, "on_config");
+    fprintf(stderr, "%swindows: %zu\n", said.c_str(), answers->shown().size());
+    k->findChildren<QAction *>(QStringLiteral("complete")).last()->trigger();
+  });
 }
 
 TEST(StateConfig, DisplayPageShowsTheFontInForceAndKeepsAChosenSize) {
-  GTEST_FLAG_SET(death_test_style, "fast");
   ke_gui_app();
   KeAppEnv env;
   ASSERT_TRUE(env.writeSample());
-  EXPECT_EXIT(stateConfigDisplayPage(env), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(ke_sample_child_run(env, stateConfigDisplayRun(true, "9")),
+              ::testing::ExitedWithCode(0),
+              "tab: Anzeige\nsize: Standard \\(in force\\)\nfamily: Standard \\(in force\\)\n"
+              "stretch: Standard \\(Normal\\)\nwindows: 2\n");
+  {
+    auto s = ke_app_logged_in_state(env, ke_start_params());
+    EXPECT_EQ(stateConfigVal(s->config()->disp_font_size), "9");
+    EXPECT_EQ(stateConfigVal(s->config()->disp_font_family), "(unset)");
+    EXPECT_EQ(stateConfigVal(s->config()->disp_font_stretch), "(unset)");
+  }
+  // Unchanged: no notice.
+  EXPECT_EXIT(ke_sample_child_run(env, stateConfigDisplayRun(false, nullptr)),
+              ::testing::ExitedWithCode(0),
+              "tab: Anzeige\nsize: 9\nfamily: Standard \\(in force\\)\n"
+              "stretch: Standard \\(Normal\\)\nwindows: 1\n");
 }
 
 TEST(StateConfig, ChangedTransferSettingsReachTheTransferObject) {
