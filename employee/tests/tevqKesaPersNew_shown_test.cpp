@@ -64,6 +64,29 @@ class PersNewShown : public EmployeeYearTest {
     if (HasFatalFailure()) return;
     writePeriod(2025, 2);
   }
+  void TearDown() override {
+    if (bankRows_) {
+      ke_xml_set_text(&company.firma()->fl_sepa, nullptr);
+      dc2_banken_list_set(nullptr);
+      tev_xml2_el_list_free(bankList_, tev_xml2_cel_bank_free);
+      dc2_banks_free(bankRows_);
+    }
+    EmployeeYearTest::TearDown();
+  }
+  // The Bundesbank's bank file, where one is installed, as the program's
+  // bank directory, with SEPA on for the company; false without the file.
+  bool useBundesbankDirectory() {
+    const char *path = dc2_banks_bundesbank_path();
+    if (!path || !*path) return false;
+    tev_el_estack *st = tev_err_new();
+    const int rc = dc2_banks_load_bundesbank(path, &bankRows_, st);
+    tev_err_free(st);
+    EXPECT_EQ(rc, 0);
+    bankList_ = dc2_banks_directory(bankRows_);
+    dc2_banken_list_set(bankList_);
+    ke_xml_set_text(&company.firma()->fl_sepa, "on");
+    return rc == 0;
+  }
   // Clicks into the field and types the text.
   static void typeInto(QWidget *field, const char *text) {
     ASSERT_NE(field, nullptr);
@@ -97,6 +120,10 @@ class PersNewShown : public EmployeeYearTest {
     return exists(path) ? stored(path) : nullptr;
   }
 
+
+ private:
+  xml2_list *bankRows_ = nullptr;  // the Bundesbank file's rows
+  xml2_list *bankList_ = nullptr;  // the bank directory made of them
 };
 
 TEST_F(PersNewShown, TheShownDefaultsAreStored) {
@@ -181,15 +208,9 @@ TEST_F(PersNewShown, AValueChosenAndChosenBackIsStored) {
 // employee passes the check without the BIC typed (356). A BIC typed
 // before stays.
 TEST_F(PersNewShown, AGermanIbanBringsItsBicFromTheBankDirectory) {
-  const char *path = dc2_banks_bundesbank_path();
-  if (!path || !*path) GTEST_SKIP() << "no Bundesbank file installed";
-  xml2_list *rows = nullptr;
-  tev_el_estack *st = tev_err_new();
-  ASSERT_EQ(dc2_banks_load_bundesbank(path, &rows, st), 0);
-  tev_err_free(st);
-  xml2_list *banks = dc2_banks_directory(rows);
-  dc2_banken_list_set(banks);
-  ke_xml_set_text(&company.firma()->fl_sepa, "on");
+  if (!dc2_banks_bundesbank_path() || !*dc2_banks_bundesbank_path())
+    GTEST_SKIP() << "no Bundesbank file installed";
+  ASSERT_TRUE(useBundesbankDirectory());
   struct Case {
     int pnr;
     const char *bicTyped, *bicStored;
@@ -216,25 +237,15 @@ TEST_F(PersNewShown, AGermanIbanBringsItsBicFromTheBankDirectory) {
     }
     l_xml2_el_personal_free(p);
   }
-  ke_xml_set_text(&company.firma()->fl_sepa, nullptr);
-  dc2_banken_list_set(nullptr);
-  tev_xml2_el_list_free(banks, tev_xml2_cel_bank_free);
-  dc2_banks_free(rows);
 }
 
 // The IBAN as every bank letter prints it, in groups of four: stored without
 // the blanks, with its bank's BIC. An IBAN mistyped afterwards (a wrong check
 // digit) is shown at the field and takes away BIC and bank of the one before.
 TEST_F(PersNewShown, AnIbanInGroupsOfFourIsTakenAndAWrongOneClearsTheBankBefore) {
-  const char *path = dc2_banks_bundesbank_path();
-  if (!path || !*path) GTEST_SKIP() << "no Bundesbank file installed";
-  xml2_list *rows = nullptr;
-  tev_el_estack *st = tev_err_new();
-  ASSERT_EQ(dc2_banks_load_bundesbank(path, &rows, st), 0);
-  tev_err_free(st);
-  xml2_list *banks = dc2_banks_directory(rows);
-  dc2_banken_list_set(banks);
-  ke_xml_set_text(&company.firma()->fl_sepa, "on");
+  if (!dc2_banks_bundesbank_path() || !*dc2_banks_bundesbank_path())
+    GTEST_SKIP() << "no Bundesbank file installed";
+  ASSERT_TRUE(useBundesbankDirectory());
   bool typed = false;
   QString bicAfterGood, bicAfterBad, bankAfterBad, fault;
   l_xml2_el_personal *p = runWizard(46, [&](tevqKesaPersNew *w) {
@@ -266,10 +277,6 @@ TEST_F(PersNewShown, AnIbanInGroupsOfFourIsTakenAndAWrongOneClearsTheBankBefore)
   EXPECT_STREQ(p->ausz_bank->iban, "DE41500105170123456789");
   EXPECT_STREQ(p->ausz_bank->bic, "INGDDEFFXXX");
   l_xml2_el_personal_free(p);
-  ke_xml_set_text(&company.firma()->fl_sepa, nullptr);
-  dc2_banken_list_set(nullptr);
-  tev_xml2_el_list_free(banks, tev_xml2_cel_bank_free);
-  dc2_banks_free(rows);
 }
 
 }  // namespace
