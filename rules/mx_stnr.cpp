@@ -16,24 +16,53 @@ constexpr unsigned kMsgSize = 128;
 constexpr int kMaxParts = 16;
 constexpr size_t kCopySize = 256;
 
-// The written form of a state's tax numbers.
+// The written form of a state's tax numbers. Part 1 begins with the office
+// part: the last two digits of the office number, or (Bavaria, North
+// Rhine-Westphalia) its last three; in Saarland, Brandenburg, Saxony,
+// Saxony-Anhalt, Mecklenburg-Western Pomerania and Thuringia a state digit
+// (the second digit of the office number: 0, 1 or 2) stands before the two
+// office digits.
 struct Form {
   int parts;
   int len[4];
   int state_pos;   // 1-based position of the state digit in part 1, 0: none
-  int office_pos;  // 1-based position of the two office digits in part 1, 0: none
+  int office_pos;  // 1-based position of the office part in part 1, 0: none
+  int office_len;  // digits of the office part (2 or 3)
 };
+
+const char *state_name(int p) {
+  switch (p) {
+    case 10: return "Saarland";
+    case 11: return "Berlin";
+    case 21: return "Schleswig-Holstein";
+    case 22: return "Hamburg";
+    case 23: return "Niedersachsen";
+    case 24: return "Bremen";
+    case 26: return "Hessen";
+    case 27: return "Rheinland-Pfalz";
+    case 28: return "Baden-Württemberg";
+    case 30: return "Brandenburg";
+    case 31: return "Sachsen-Anhalt";
+    case 32: return "Sachsen";
+    case 40: return "Mecklenburg-Vorpommern";
+    case 41: return "Thüringen";
+    case 51: case 52: case 53: return "Nordrhein-Westfalen";
+    case 91: case 92: return "Bayern";
+    default: return "";
+  }
+}
 
 // The form for prefix p (office number div 100) and the number of parts found;
 // nullptr for an unknown state.
 const Form *form_of(int p, int found) {
-  static const Form k3_3_5_state = {3, {3, 3, 5, 0}, 1, 2};
-  static const Form k2_3_5 = {3, {2, 3, 5, 0}, 0, 1};
-  static const Form k3_5 = {2, {3, 5, 0, 0}, 0, 0};
-  static const Form k3_3_5 = {3, {3, 3, 5, 0}, 0, 2};
-  static const Form k2_3_4_1 = {4, {2, 3, 4, 1}, 0, 1};
-  static const Form k5_5 = {2, {5, 5, 0, 0}, 0, 1};
-  static const Form k3_4_4 = {3, {3, 4, 4, 0}, 0, 2};
+  static const Form k3_3_5_state = {3, {3, 3, 5, 0}, 1, 2, 2};
+  static const Form k3_3_5_by = {3, {3, 3, 5, 0}, 0, 1, 3};
+  static const Form k2_3_5 = {3, {2, 3, 5, 0}, 0, 1, 2};
+  static const Form k3_5 = {2, {3, 5, 0, 0}, 0, 0, 0};
+  static const Form k3_3_5 = {3, {3, 3, 5, 0}, 0, 2, 2};
+  static const Form k2_3_4_1 = {4, {2, 3, 4, 1}, 0, 1, 2};
+  static const Form k5_5 = {2, {5, 5, 0, 0}, 0, 1, 2};
+  static const Form k3_4_4 = {3, {3, 4, 4, 0}, 0, 1, 3};
   switch (p) {
     case 10: case 30: case 31: case 32: case 40: case 41:
       return &k3_3_5_state;
@@ -50,24 +79,13 @@ const Form *form_of(int p, int found) {
     case 51: case 52: case 53:
       return &k3_4_4;
     case 91: case 92:
-      return found == 2 ? &k3_5 : &k3_3_5_state;
+      return found == 2 ? &k3_5 : &k3_3_5_by;
     default:
       return nullptr;
   }
 }
 
-// atoi of n characters of text from 1-based position pos.
-int digits_at(const char *text, int pos, int n) {
-  char buf[4] = {};
-  memcpy(buf, text + pos - 1, static_cast<size_t>(n));
-  return atoi(buf);
-}
-
-int fail(int *err, char *msg, const char *text) {
-  *err = 1;
-  tev_str_ncopy(msg, text, kMsgSize - 1);
-  return 0;
-}
+bool stnr_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Formats a message of at most 127 characters into msg.
 void set_msg(char *msg, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
@@ -110,7 +128,11 @@ int mx_chk_stnr(const char *stnr, const char *bufa, int *err, char *msg,
   TEV_ASSERT(err && msg);
   *err = 0;
   if (!stnr || !*stnr || !bufa || !*bufa) return 0;
-  if (strnlen(bufa, 4) < 4) return fail(err, msg, "BUFA-Nr. nicht mind. 4stellig");
+  if (strnlen(bufa, 4) < 4) {
+    set_msg(msg, "BUFA-Nr. nicht mind. 4stellig ('%s')", bufa);
+    *err = 1;
+    return 0;
+  }
   char four[5];
   memcpy(four, bufa, 4);
   four[4] = '\0';
@@ -126,21 +148,44 @@ int mx_chk_stnr(const char *stnr, const char *bufa, int *err, char *msg,
     tev_err_push(estack, -1, "%s: tev_split() fails", TEV_LOC);
     return 1;
   }
-  if (p == 26 && (found < 1 || parts[0][0] != '0'))
-    return fail(err, msg, "Steuernummer muss mit '0' beginnen");
+  *err = 1;
+  if (p == 26 && (found < 1 || parts[0][0] != '0')) {
+    set_msg(msg, "Steuernummer muss mit '0' beginnen (Hessen, BuFa-Nr. %s), nicht mit '%.1s'", four,
+            found >= 1 ? parts[0] : "");
+    return 0;
+  }
   const Form *f = form_of(p, found);
-  if (!f) return fail(err, msg, "BUFA-Nr. ungültig (Bundesland falsch)");
-  char fmt_msg[kMsgSize];
-  if (mx_stnr_fmt_check(parts, found, f->parts, f->len[0], f->len[1], f->len[2], f->len[3],
-                        fmt_msg))
-    return fail(err, msg, fmt_msg);
-  const int state = f->state_pos ? digits_at(parts[0], f->state_pos, 1) : 0;
-  const int office_digits = f->office_pos ? digits_at(parts[0], f->office_pos, 2) : 0;
-  if (state && state != p % 10)
-    return fail(err, msg,
-                "Bundesland Steuernummer stimmt nicht mit Bundesland lt. BuFa-Nr. überein");
-  if (office_digits && office_digits != nr % 100)
-    return fail(err, msg, "Finanzamt lt. Steuernummer passt nicht zur BuFa-Nr.");
+  if (!f) {
+    set_msg(msg, "BUFA-Nr. ungültig (Bundesland falsch): %s, kein Bundesland hat die Kennzahl %02d",
+            four, p);
+    return 0;
+  }
+  if (mx_stnr_fmt_check(parts, found, f->parts, f->len[0], f->len[1], f->len[2], f->len[3], msg))
+    return 0;
+  // The state digit and the office part as written, against those of the
+  // office number: the message names both.
+  const char state = f->state_pos ? parts[0][f->state_pos - 1] : '\0';
+  if (stnr_digit(state) && state - '0' != p % 10) {
+    set_msg(msg,
+            "Bundesland Steuernummer (%c) stimmt nicht mit Bundesland lt. BuFa-Nr. %s überein "
+            "(%s: %d)",
+            state, four, state_name(p), p % 10);
+    return 0;
+  }
+  if (f->office_pos) {
+    char office[4] = {};
+    memcpy(office, parts[0] + f->office_pos - 1, static_cast<size_t>(f->office_len));
+    const char *want = four + 4 - f->office_len;
+    // Only a written part of digits is compared (as the lengths, letters pass).
+    bool digits = true;
+    for (int i = 0; i < f->office_len; i++) digits = digits && stnr_digit(office[i]);
+    if (digits && strcmp(office, want) != 0) {
+      set_msg(msg, "Finanzamt lt. Steuernummer (%s) passt nicht zur BuFa-Nr. %s (%s: %s)", office,
+              four, state_name(p), want);
+      return 0;
+    }
+  }
+  *err = 0;
   return 0;
 }
 

@@ -139,20 +139,22 @@ std::vector<Probe> make_stnr_probes(Gen &g) {
         bad.part1[0] = static_cast<char>('1' + g.uniform(0, 8));
         add(bad.str(), Rel::kAgree, "Hessen without leading 0");
       }
-      // Deliberate differences.
       if (p == 31 || p == 32 || p == 41) {
         Written zero = w;
         zero.part1[0] = '0';
-        add(zero.str(), Rel::kOursOnly, "state digit 0 is not compared");
+        add(zero.str(), Rel::kAgree, "state digit 0 of a state that writes 1 or 2");
       }
-      if (p == 91 || p == 92) {
+      // Bavaria and North Rhine-Westphalia write the office's last three
+      // digits: a first digit of another office is another office.
+      if (p == 91 || p == 92 || (p >= 51 && p <= 53)) {
         Written bad = w;
         int c;
         do c = g.uniform(1, 9);
         while (c == p % 10);
         bad.part1[0] = static_cast<char>('0' + c);
-        add(bad.str(), Rel::kStdnumOnly, "Bayern state digit, stdnum does not test it");
+        add(bad.str(), Rel::kAgree, "first office digit of another office");
       }
+      // Deliberate differences.
       if (p == 11 || p == 91 || p == 92) {
         add(w.rest.substr(w.rest.size() - 9), Rel::kOursOnly, "two-part form");
       }
@@ -162,7 +164,7 @@ std::vector<Probe> make_stnr_probes(Gen &g) {
         int other = (ff + g.uniform(1, 98)) % 100;
         if (other == 0) other = ff == 1 ? 2 : 1;
         bad.part1.replace(static_cast<size_t>(pos), 2, two(other));
-        add(bad.str(), Rel::kStdnumOnly, "office digits of another office");
+        add(bad.str(), Rel::kAgree, "office digits of another office");
       }
       {
         std::string digits;
@@ -309,16 +311,25 @@ class StdnumInterop : public ::testing::Test {
 
 std::vector<Probe> *StdnumInterop::probes_ = nullptr;
 
+// stdnum's verdict on a tax number of office bufa: valid in the office's
+// state, and its nationwide form (which holds the office number stdnum read
+// from the written form) begins with that office number.
+bool py_accepts(const Probe &p) {
+  if (p.kind != 's') return p.py_valid;
+  return p.py_valid && p.py_country.compare(0, 4, p.bufa) == 0;
+}
+
 void expect_relation(const Probe &p, bool ours) {
+  const bool py = py_accepts(p);
   switch (p.rel) {
     case Rel::kAgree:
-      EXPECT_EQ(ours, p.py_valid) << p.why << ": " << p.bufa << " '" << p.number << "'";
+      EXPECT_EQ(ours, py) << p.why << ": " << p.bufa << " '" << p.number << "'";
       break;
     case Rel::kOursOnly:
-      EXPECT_TRUE(ours && !p.py_valid) << p.why << ": " << p.bufa << " '" << p.number << "'";
+      EXPECT_TRUE(ours && !py) << p.why << ": " << p.bufa << " '" << p.number << "'";
       break;
     case Rel::kStdnumOnly:
-      EXPECT_TRUE(!ours && p.py_valid) << p.why << ": " << p.bufa << " '" << p.number << "'";
+      EXPECT_TRUE(!ours && py) << p.why << ": " << p.bufa << " '" << p.number << "'";
       break;
   }
 }

@@ -17,17 +17,34 @@ struct StnrCase {
 TEST(MxStnr, WrittenFormsByState) {
   const StnrCase cases[] = {
       {"9181", "181/815/08155", nullptr},
+      // Bavaria writes the office's last three digits: what differs is the
+      // office part, and the message names both.
       {"9181", "281/815/08155",
-       "Bundesland Steuernummer stimmt nicht mit Bundesland lt. BuFa-Nr. überein"},
-      {"9181", "182/815/08155", "Finanzamt lt. Steuernummer passt nicht zur BuFa-Nr."},
+       "Finanzamt lt. Steuernummer (281) passt nicht zur BuFa-Nr. 9181 (Bayern: 181)"},
+      {"9181", "182/815/08155",
+       "Finanzamt lt. Steuernummer (182) passt nicht zur BuFa-Nr. 9181 (Bayern: 181)"},
+      {"9143", "244/170/12345",
+       "Finanzamt lt. Steuernummer (244) passt nicht zur BuFa-Nr. 9143 (Bayern: 143)"},
+      {"9143", "143/170/12345", nullptr},
+      {"9201", "201/170/12345", nullptr},
+      {"9201", "101/170/12345",
+       "Finanzamt lt. Steuernummer (101) passt nicht zur BuFa-Nr. 9201 (Bayern: 201)"},
       {"9181", "815/08155", nullptr},
       {"9181", "181/815",
        "falsche Anzahl von Ziffern im 2ten Bestandteil (korrektes Format 'NNN/NNNNN')"},
-      {"2613", "113/123/12345", "Steuernummer muss mit '0' beginnen"},
+      {"2613", "113/123/12345",
+       "Steuernummer muss mit '0' beginnen (Hessen, BuFa-Nr. 2613), nicht mit '1'"},
+      {"2613", "014/123/12345",
+       "Finanzamt lt. Steuernummer (14) passt nicht zur BuFa-Nr. 2613 (Hessen: 13)"},
       {"2613", "013/123/12345", nullptr},
       {"2613", "013/123",
        "falsche Anzahl von Bestandteilen (korrektes Format 'NNN/NNN/NNNNN')"},
       {"5117", "117/1234/1234", nullptr},
+      // North Rhine-Westphalia: the office's last three digits too.
+      {"5117", "217/1234/1234",
+       "Finanzamt lt. Steuernummer (217) passt nicht zur BuFa-Nr. 5117 "
+       "(Nordrhein-Westfalen: 117)"},
+      {"5223", "223/1234/1234", nullptr},
       {"5117", "117/123/12345",
        "falsche Anzahl von Ziffern im 2ten Bestandteil (korrektes Format 'NNN/NNNN/NNNN')"},
       {"2803", "03/12345",
@@ -39,14 +56,25 @@ TEST(MxStnr, WrittenFormsByState) {
       {"1125", "25/123/12345", nullptr},
       {"1125", "123/12345", nullptr},
       {"2201", "01/123/12345", nullptr},
-      {"2201", "02/123/12345", "Finanzamt lt. Steuernummer passt nicht zur BuFa-Nr."},
+      {"2201", "02/123/12345",
+       "Finanzamt lt. Steuernummer (02) passt nicht zur BuFa-Nr. 2201 (Hamburg: 01)"},
       {"3201", "201/123/12340", nullptr},
       {"3201", "301/123/12340",
-       "Bundesland Steuernummer stimmt nicht mit Bundesland lt. BuFa-Nr. überein"},
-      {"3201", "001/123/12340", nullptr},  // a state digit 0 is not compared
+       "Bundesland Steuernummer (3) stimmt nicht mit Bundesland lt. BuFa-Nr. 3201 überein "
+       "(Sachsen: 2)"},
+      // Saxony writes 2 as its state digit, a 0 is not Saxony's.
+      {"3201", "001/123/12340",
+       "Bundesland Steuernummer (0) stimmt nicht mit Bundesland lt. BuFa-Nr. 3201 überein "
+       "(Sachsen: 2)"},
+      {"3201", "202/123/12340",
+       "Finanzamt lt. Steuernummer (02) passt nicht zur BuFa-Nr. 3201 (Sachsen: 01)"},
       {"1010", "010/123/12345", nullptr},
-      {"1234", "123/123/12345", "BUFA-Nr. ungültig (Bundesland falsch)"},
-      {"91", "181/815/08155", "BUFA-Nr. nicht mind. 4stellig"},
+      {"1010", "110/123/12345",
+       "Bundesland Steuernummer (1) stimmt nicht mit Bundesland lt. BuFa-Nr. 1010 überein "
+       "(Saarland: 0)"},
+      {"1234", "123/123/12345",
+       "BUFA-Nr. ungültig (Bundesland falsch): 1234, kein Bundesland hat die Kennzahl 12"},
+      {"91", "181/815/08155", "BUFA-Nr. nicht mind. 4stellig ('91')"},
       {"91811", "181/815/08155", nullptr},
       {"9181", " 181 / 815 / 08155 ", nullptr},
       {"9181", "1a1/8x5/0815y", nullptr},  // only lengths are compared
