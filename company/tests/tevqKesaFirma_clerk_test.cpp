@@ -663,6 +663,40 @@ TEST_F(FirmaClerk, TheTaxOfficeIsChosenByNameFromTheStandInTable) {
   for (const char *code : {"25", "26", "27", "38", "39"}) EXPECT_FALSE(has(ids, code)) << code;
 }
 
+// A Bavarian tax number of another office typed for the office 9143: the
+// check's 039 names the office part written (244) and the office's (143),
+// not a state that differs (both are Bavarian).
+TEST_F(FirmaClerk, ATaxNumberOfAnotherOfficeIsNamedByItsOfficePart) {
+  KeFixtureStack s;
+  ASSERT_EQ(globalsLoadFamt(g.globals(), KE_REFERENCE_DIR, s), 0) << s.text();
+  tevqKesaFirma w(nullptr, &kesa);
+  QWidget *page = openTab(w, QStringLiteral("Steuer"));
+  ASSERT_NE(page, nullptr);
+  KeScriptedAnswers answers;
+  answers.run([&](QDialog *d) {
+    showActive(d);
+    QTest::qWait(10);  // the list is filled after the dialog opened
+    type("Beispielh");
+    click(button(d, QStringLiteral("Übernehmen")));
+    return d->result();
+  });
+  click(button(page, QStringLiteral("Finanzamt suchen...")));
+  ASSERT_EQ(answers.pending(), 0u) << errorText();
+  typeInto(page, QStringLiteral("Steuernummer:"), "244/170/12345");
+  click(button(&w, QStringLiteral("OK")));
+  EXPECT_FALSE(w.isVisible()) << errorText();
+  xml2_list *msgs = check();
+  std::string text;
+  for (const xml2_list *l = msgs; l; l = l->next)
+    if (auto *m = static_cast<const ke_xml_k_msg *>(l->v); m && m->id && std::string(m->id) == "39")
+      text = m->text ? m->text : "";
+  freeMsgs(msgs);
+  EXPECT_NE(text.find("Finanzamt lt. Steuernummer (244) passt nicht zur BuFa-Nr. 9143 (Bayern: 143)"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("Bundesland"), std::string::npos) << text;
+}
+
 // "Finanzamt suchen" takes only the office the clerk sees highlighted: a
 // town the table does not hold finds nothing, says so, and Return then
 // takes nothing (the company keeps its office); a name or the office's town
