@@ -244,10 +244,11 @@ class tevqKesaState : public tevqKesaIf {
   // After the administrator logged in: the keys of every user's key ring go
   // into the administrator's. 0, or 1 with lines on estack.
   int keyringUpdateRoot(tev_el_estack *estack);
-  // The year (and month) to work in: the current one, else the calendar's;
-  // the year then steps back to the latest year whose payroll constants are
-  // compiled in. A year before the earliest compiled one fails with a line on
-  // estack (1). Either pointer may be null.
+  // The year (and month) to work in: the current period's; without one the
+  // calendar's (tev_today), the year then stepped back to the latest year
+  // whose payroll constants are compiled in (a year before the earliest
+  // compiled one fails with a line on estack, 1). A period's year is never
+  // stepped back. Either pointer may be null.
   int curYearMoFallback(int *year, int *month, tev_el_estack *estack) const;
   // Whether the user lacked the right to the stored company at start.
   bool accessRefused() const { return accessRefused_; }
@@ -293,6 +294,9 @@ class tevqKesaState : public tevqKesaIf {
   // Replaces the notes of the current period (the state owns them).
   void setCurrentNotes(ke_xml_note_box *notes);
   // The payroll constants of the current year (kept while the year stays).
+  // 0, 1 on a failure (lines on the application's error stack), 2 when this
+  // version has no constants for the year (said once to the clerk; the
+  // current constants are then none).
   int initMxConst();
   // What the command rules look at now, and their result.
   ke_cmd_input cmdInput() const;
@@ -765,6 +769,7 @@ class tevqKesaState : public tevqKesaIf {
   l_xml2_el_firma *firma_ = nullptr;    // owned
   tev_file_stamp firmaStamp_;           // the version of the company file firma_ holds
   mx_const *mxConst_ = nullptr;         // owned
+  int constMissingYear_ = 0;            // the year without constants reported last
   std::unique_ptr<tevqKesaRet> ret_;    // results of the last run before the period
   std::unique_ptr<tevqKesaRet> moRet_;  // results of the current period
   tevqKesaRet *makeRet(std::unique_ptr<tevqKesaRet> &slot);

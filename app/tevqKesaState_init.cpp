@@ -17,6 +17,7 @@
 #include "ke_xml_user.h"
 #include "tev_coll.h"
 #include "tev_estack.h"
+#include "tev_time.h"
 #include "tev_file_nofollow.h"
 #include "tev_mem.h"
 #include "tevqKesaSpool.h"
@@ -180,12 +181,19 @@ int tevqKesaState::keyringUpdateRoot(tev_el_estack *estack) {
 }
 
 int tevqKesaState::curYearMoFallback(int *year, int *month, tev_el_estack *estack) const {
-  time_t now = time(nullptr);
-  struct tm tm {};
-  localtime_r(&now, &tm);
-  if (month) *month = currentMonth_ >= 1 ? currentMonth_ : tm.tm_mon + 1;
+  int todayYear = 0, todayMonth = 0;
+  tev_today(&todayYear, &todayMonth, nullptr);
+  if (month) *month = currentMonth_ >= 1 ? currentMonth_ : todayMonth;
   if (!year) return 0;
-  int y = currentYear_ >= 1 ? currentYear_ : tm.tm_year + 1900;
+  // A period's year is its own: where this version has no constants for
+  // it, initMxConst says so and the work of the period is refused, instead
+  // of paying it with another year's figures.
+  if (currentYear_ >= 1) {
+    *year = currentYear_;
+    return 0;
+  }
+  // Without a period: the latest year with constants up to today's.
+  int y = todayYear;
   int earliest = 0;
   for (const mx_const_xml_entry *e = mx_const_xml_tab; e->year; ++e)
     if (!earliest || e->year < earliest) earliest = e->year;
@@ -194,7 +202,7 @@ int tevqKesaState::curYearMoFallback(int *year, int *month, tev_el_estack *estac
       // Nothing compiled in at or before the year asked: stop instead of
       // stepping back for ever.
       tev_err_push(estack, -1, "%s: no payroll constants at or before %d (earliest %d)", TEV_LOC,
-                   currentYear_ >= 1 ? currentYear_ : tm.tm_year + 1900, earliest);
+                   todayYear, earliest);
       return 1;
     }
     int missing = 0;

@@ -74,6 +74,9 @@ int tevqKesaState::initMxConst() {
     return 1;
   }
   if (mxConst_ && mxConst_->year == year) return 0;
+  // The missing constants of this year were reported once already.
+  if (!mxConst_ && year == constMissingYear_) return 2;
+  constMissingYear_ = 0;
   mx_const_free(mxConst_);
   mxConst_ = nullptr;
   std::string path = keHome_ + "/etc/mx_const_" + std::to_string(year) + ".xml";
@@ -108,7 +111,8 @@ int tevqKesaState::initMxConst() {
       "sich bitte mit t.e.v. in Verbindung.</qt>",
       year);
   tevq_err("%s: mx_const_init_y(%04d) NODATAFOUND", TEV_LOC, year);
-  return 1;
+  constMissingYear_ = year;
+  return 2;
 }
 
 void tevqKesaState::syncCurrent(bool reload) {
@@ -141,9 +145,13 @@ void tevqKesaState::syncCurrent(bool reload) {
 
   // The constants come with the program: a failure here is shown, and the
   // windows that need them find none instead of the program ending.
-  if (initMxConst() != 0) {
+  // A year without constants has been said already (2).
+  const int constRc = initMxConst();
+  if (constRc == 1) {
     tevq_err("%s: initMxConst() fails", TEV_LOC);
     tevq_internalError(TEV_LOC);
+  } else if (constRc == 2) {
+    tev_err_clear(wd_err_anchor());
   }
 
   syncReadyForNewAbrechnung();

@@ -1,5 +1,6 @@
 #include "tev_time.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -290,6 +291,35 @@ time_t tev_time_trunc_day(time_t t) {
   tm.tm_hour = tm.tm_min = tm.tm_sec = 0;
   tm.tm_isdst = -1;
   return mktime(&tm);
+}
+
+namespace {
+// The day set for today, packed as yyyymmdd; 0: the clock's.
+std::atomic<int> today_set{0};
+}  // namespace
+
+void tev_today(int *year, int *month, int *day) {
+  int y = 0, m = 0, d = 0;
+  if (const int set = today_set.load()) {
+    y = set / 10000;
+    m = set / 100 % 100;
+    d = set % 100;
+  } else {
+    const time_t now = time(nullptr);
+    struct tm tm = {};
+    if (now != static_cast<time_t>(-1) && localtime_r(&now, &tm)) {
+      y = tm.tm_year + 1900;
+      m = tm.tm_mon + 1;
+      d = tm.tm_mday;
+    }
+  }
+  if (year) *year = y;
+  if (month) *month = m;
+  if (day) *day = d;
+}
+
+void tev_today_set(int year, int month, int day) {
+  today_set.store(year > 0 ? year * 10000 + month * 100 + day : 0);
 }
 
 int tev_gettimeofday(tev_timeval *tv) {

@@ -47,6 +47,13 @@ const char *tev_time_now_str(const char *format);
 // Local midnight of the local calendar day of t (-1: now).
 time_t tev_time_trunc_day(time_t t);
 
+// The calendar day the program takes as today (the local date of the clock,
+// or the day set with tev_today_set); each pointer may be null.
+void tev_today(int *year, int *month, int *day);
+// Makes tev_today answer that day in every thread (a test dates the program
+// so); year 0 gives the clock back.
+void tev_today_set(int year, int month, int day);
+
 // Seconds and microseconds of a monotonic clock (time since system start).
 struct tev_timeval {
   int32_t tv_sec;

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <string>
 
-#include <QDate>
 #include <QFormLayout>
 #include <QPushButton>
 
@@ -15,6 +14,7 @@
 #include "tevqKesaIf.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaSpool.h"
+#include "tevqKesaZR.h"
 #include "tevq_err.h"
 #include "tevq_std.h"
 
@@ -88,11 +88,13 @@ tevqKesaFirmaNew::tevqKesaFirmaNew(tevqKesaIf *kesa, QWidget *parent)
   }
   const int fkn = proposeFkn(kesa);
   if (fkn > 0) field(":le_fkn")->setValf("%06d", fkn);
-  // The period worked in so far (its payroll constants are there), else the calendar's.
-  const QDate today = QDate::currentDate();
-  const bool current = kesa->currentYear() > 0 && kesa->currentMo() >= 1 && kesa->currentMo() <= 12;
-  field(":le_mo")->setValf("%02d", current ? kesa->currentMo() : today.month());
-  field(":le_year")->setValf("%04d", current ? kesa->currentYear() : today.year());
+  // The period worked in so far, else the calendar's; never one after the
+  // last year this version pays.
+  int year = kesa->currentYear(), mo = kesa->currentMo();
+  if (year <= 0 || mo < 1 || mo > 12 || year > KE_ZR_LAST_YEAR)
+    tevqKesaZR::firstPeriodProposal(&year, &mo);
+  field(":le_mo")->setValf("%02d", mo);
+  field(":le_year")->setValf("%04d", year);
   field(":le_fkn")->setFocus();
   ok_ = true;
 }
@@ -111,18 +113,23 @@ tevqKesaLineEdit *tevqKesaFirmaNew::field(const char *name) const {
   return findChild<tevqKesaLineEdit *>(QString::fromLatin1(name));
 }
 
+void tevqKesaFirmaNew::refuse(tevqKesaLineEdit *le) {
+  refused_ = le;
+  le->setFocus();
+}
+
 bool tevqKesaFirmaNew::checkFirmaPage() {
   const int fkn = number(field(":le_fkn"));
   const std::string refused = fkn < 0 ? std::string("Bitte geben Sie eine Firmennummer an.")
                                       : keFirmaNumberRefused(kesa, fkn);
   if (!refused.empty()) {
     tevq_stdError("<qt><p>%s</p></qt>", refused.c_str());
-    field(":le_fkn")->setFocus();
+    refuse(field(":le_fkn"));
     return false;
   }
   if (field(":le_firma")->valLatin1().empty()) {
     tevq_stdError("<qt><p>Bitte geben Sie den Namen der Firma an.</p></qt>");
-    field(":le_firma")->setFocus();
+    refuse(field(":le_firma"));
     return false;
   }
   return true;
@@ -133,12 +140,21 @@ bool tevqKesaFirmaNew::checkPeriodPage() {
   const int year = number(field(":le_year"));
   if (mo < 1 || mo > 12) {
     tevq_stdError("<qt><p>Der Monat muss zwischen 1 und 12 liegen.</p></qt>");
-    field(":le_mo")->setFocus();
+    refuse(field(":le_mo"));
     return false;
   }
   if (year < 2005 || year > 2099) {
-    tevq_stdError("<qt><p>Bitte geben Sie ein Jahr zwischen 2005 und 2099 an.</p></qt>");
-    field(":le_year")->setFocus();
+    tevq_stdError("<qt><p>Bitte geben Sie ein Jahr zwischen 2005 und %d an.</p></qt>",
+                  KE_ZR_LAST_YEAR);
+    refuse(field(":le_year"));
+    return false;
+  }
+  // A year this version holds no payroll constants for: the new-period
+  // dialog's refusal, and nothing is created.
+  const std::string beyond = tevqKesaZR::beyondVersionText(kesa, mo, year, false);
+  if (!beyond.empty()) {
+    tevq_stdError("%s", beyond.c_str());
+    refuse(field(":le_year"));
     return false;
   }
   return true;
@@ -151,12 +167,15 @@ void tevqKesaFirmaNew::onValidatePage(QWidget *page, bool &error) {
 }
 
 void tevqKesaFirmaNew::accept() {
+  refused_ = nullptr;
   if (!ok_ || !checkFirmaPage()) {
     showPage(pageFirma_);
+    if (refused_) refused_->setFocus();
     return;
   }
   if (!checkPeriodPage()) {
     showPage(pagePeriod_);
+    if (refused_) refused_->setFocus();
     return;
   }
   keFirmaNewArgs a;

@@ -40,9 +40,13 @@ class tevqKesaFirmaNew : public tevqKesaWizard {
  private:
   bool checkFirmaPage();
   bool checkPeriodPage();
+  // The field of a refused value takes the focus (and keeps it when the
+  // page is shown again).
+  void refuse(tevqKesaLineEdit *le);
 
   bool ok_ = false;
   int fkn_ = 0, mo_ = 0, year_ = 0;
   tevqKesaDialog *pageFirma_ = nullptr;   // child
   tevqKesaDialog *pagePeriod_ = nullptr;  // child
+  tevqKesaLineEdit *refused_ = nullptr;   // child of a page: the field last refused
 };

@@ -37,6 +37,7 @@
 #include "tevQComboBox.h"
 #include "tevQLineEdit.h"
 #include "tevQTextBrowser.h"
+#include "tevqKesaZR.h"
 #include "tev_estack.h"
 #include "tev_mem.h"
 #include "tevqKesaAccel.h"
@@ -254,6 +255,7 @@ void tevqKesaK::fillEnv(keKRunEnv *env) const {
 int tevqKesaK::run() {
   Stack st;
   int rc = 0;
+  refused_.clear();
   if (kesa->save(true, true, nullptr) != 0) {
     // Told already (another program's change, a refused input): no check.
     if (tevqKesaIf::saveToldClerk()) return 1;
@@ -266,9 +268,13 @@ int tevqKesaK::run() {
     list_ = ke_xml_k_new();
     keKRunEnv env;
     fillEnv(&env);
-    if (!env.constants) {
-      tev_err_push(st, -1, "%s: no payroll constants of %d", TEV_LOC, env.base.year);
-      rc = 1;
+    if (!env.constants || env.constants->year != env.base.year) {
+      // A year this version has no constants for: said, and no check with
+      // another year's figures.
+      refused_ = tevqKesaZR::noConstantsText(env.base.mo, env.base.year);
+      lastError_ = refused_;
+      tevq_stdError("%s", refused_.c_str());
+      return 1;
     } else {
       rc = keKRun(env, m, pnr_, month_, list_, nullptr, st);
     }
@@ -316,6 +322,7 @@ void tevqKesaK::cnt(int *hints, int *errors, int *preAllowed) const {
 }
 
 QString tevqKesaK::statusText() const {
+  if (!refused_.empty()) return QStringLiteral("Prüfung nicht möglich: keine Abrechnungskonstanten");
   int h = 0, e = 0, p = 0;
   cnt(&h, &e, &p);
   return l1_K(keKStatusText(h, e, p));
@@ -323,6 +330,7 @@ QString tevqKesaK::statusText() const {
 
 QString tevqKesaK::fmtText() {
   TEV_ASSERT(list_);
+  if (!refused_.empty()) return QString::fromLatin1(refused_.c_str());
   const bool musterOnly =
       kesa->currentFkn() == 299998 && !kesa->isModuleActivate("muster", kesa->currentFkn());
   return l1_K(keKFmtText(list_, kesa->currentConst(), embedded_, musterOnly, &linkCounter_));

@@ -74,6 +74,9 @@ class tevqKesaK : public tevqKesaDialog {
   int mode() const;
   // The lines of the last failure (empty when none).
   std::string lastError() const { return lastError_; }
+  // Whether the last start refused the check (its period's year has no
+  // payroll constants).
+  bool refused() const { return !refused_.empty(); }
 
   tevQTextBrowser *browser() const { return tb_; }
   tevQLineEdit *statusLine() const { return leStatus_; }
@@ -113,6 +116,7 @@ class tevqKesaK : public tevqKesaDialog {
   int linkCounter_ = 0;
   ke_xml_k *list_ = nullptr;  // owned
   std::string lastError_;
+  std::string refused_;  // the refusal of the last start, empty when it ran
   tevQTextBrowser *tb_;
   tevQLineEdit *leStatus_;
   tevQComboBox *cbScope_;

@@ -1,6 +1,8 @@
 // The run dialog's use of the control check: one embedded, hidden check
 // object for the life of the dialog.
 
+#include <algorithm>
+
 #include "tevqKesaK.h"
 #include "tevqKesaRun.h"
 
@@ -12,6 +14,9 @@ void tevqKesaRun::runCheck() {
   k_->start();
   int hints = 0, errors = 0, allowed = 0;
   k_->cnt(&hints, &errors, &allowed);
+  // A check that did not run (its period's year has no payroll constants,
+  // or it failed) clears nothing for the run.
+  if (k_->refused() || !k_->lastError().empty()) errors = std::max(errors, 1);
   setCheckResult(hints, errors, allowed, k_->statusText(), k_->fmtText());
 }
 

@@ -1,13 +1,14 @@
 #include "tevqKesaZR.h"
 
-#include <QDate>
 #include <QFrame>
 #include <QTimer>
 
 #include <algorithm>
 
 #include "ke_run_settings.h"
+#include "mx_const.h"
 #include "tevQLabel.h"
+#include "tev_time.h"
 #include "tevq_format.h"
 #include "tevq_validate_err.h"
 #include "tevq_version.h"
@@ -89,10 +90,60 @@ void tevqKesaZR::init() {
     leMm_->setValf("%02d", mo);
     leYy_->setValf("%02d", year);
   } else {
-    const QDate today = QDate::currentDate();
-    leMm_->setValf("%02d", today.month());
-    leYy_->setValf("%04d", today.year());
+    firstPeriodProposal(&year, &mo);
+    leMm_->setValf("%02d", mo);
+    leYy_->setValf("%04d", year);
   }
+}
+
+void tevqKesaZR::firstPeriodProposal(int *year, int *mo) {
+  tev_today(year, mo, nullptr);
+  if (*year > KE_ZR_LAST_YEAR) {
+    *year = KE_ZR_LAST_YEAR;
+    *mo = 12;
+  }
+}
+
+std::string tevqKesaZR::noConstantsText(int mo, int year) {
+  int first = 0, last = 0;
+  for (const mx_const_xml_entry *e = mx_const_xml_tab; e->year; ++e) {
+    if (!first || e->year < first) first = e->year;
+    if (e->year > last) last = e->year;
+  }
+  return tevq_format(1024,
+                     "<qt>Für das Jahr %04d enthält diese Programmversion (%s) keine "
+                     "Abrechnungskonstanten; sie unterstützt nur Abrechnungen von %d bis Ende %d."
+                     "<br/><br/>Der Abrechnungszeitraum %02d.%04d kann mit ihr weder geprüft noch "
+                     "abgerechnet werden.</qt>",
+                     year, ke_version(), first, last, mo, year);
+}
+
+std::string tevqKesaZR::beyondVersionText(tevqKesaIf *kesa, int mo, int year, bool known) {
+  if (year <= KE_ZR_LAST_YEAR) return std::string();
+  const std::string hint =
+      known ? std::string()
+            : tevq_format(512,
+                          "Für eine Probeabrechnung bzw. die vorläufige Eingabe der Daten, "
+                          "wählen Sie ggf. den Zeitraum %02d.%04d.<br/><br/>",
+                          12, KE_ZR_LAST_YEAR);
+  const std::string page =
+      keServiceSetting(kesa ? kesa->keHome() : nullptr, KE_SETTING_DOWNLOAD_PAGE);
+  // Without a download page in the installation's settings the clerk is
+  // told whom to ask instead of being shown an empty address.
+  const std::string where =
+      page.empty()
+          ? std::string(
+                ". In den Einstellungen dieser Installation (<i>etc/kesa.ini</i>) ist keine "
+                "Download-Adresse eingetragen: Bitte fragen Sie den Administrator Ihrer "
+                "Installation bzw. t.e.v. nach der neuen Version")
+          : " bzw. aus dem Internet unter <i>" + page + "</i>";
+  return tevq_format(
+      2048,
+      "<qt>Die Abrechnung %02d.%04d kann mit dieser Programmversion (%s) nicht angelegt "
+      "werden. Die Version unterstützt nur Abrechnungen bis Ende %d.<br/><br/>%sBitte laden "
+      "Sie sich, %s, die Version %d.x.x über den Menüpunkt <i>Programm aktualisieren</i>%s.</qt>",
+      mo, year, ke_version(), KE_ZR_LAST_YEAR, hint.c_str(), "sobald verfügbar", year - 2000,
+      where.c_str());
 }
 
 bool tevqKesaZR::check() {
@@ -111,22 +162,7 @@ bool tevqKesaZR::check() {
     return false;
   }
   if (year > KE_ZR_LAST_YEAR) {
-    const std::string hint =
-        known ? std::string()
-              : tevq_format(512,
-                            "Für eine Probeabrechnung bzw. die vorläufige Eingabe der Daten, "
-                            "wählen Sie ggf. den Zeitraum %02d.%04d.<br/><br/>",
-                            12, KE_ZR_LAST_YEAR);
-    const std::string page =
-        keServiceSetting(kesa ? kesa->keHome() : nullptr, KE_SETTING_DOWNLOAD_PAGE);
-    tevq_validate_err(
-        leMm_,
-        "<qt>Die Abrechnung %02d.%04d kann mit dieser Programmversion (%s) nicht angelegt "
-        "werden. Die Version unterstützt nur Abrechnungen bis Ende %d.<br/><br/>%sBitte laden "
-        "Sie sich, %s, die Version %d.x.x über den Menüpunkt <i>Programm aktualisieren</i> bzw. "
-        "aus dem Internet unter <i>%s</i>.</qt>",
-        mo, year, ke_version(), KE_ZR_LAST_YEAR, hint.c_str(), "sobald verfügbar",
-        year - 2000, page.c_str());
+    tevq_validate_err(leMm_, "%s", beyondVersionText(kesa, mo, year, known).c_str());
     return false;
   }
   return true;

@@ -6,6 +6,8 @@
 // version supports. It only chooses: the opener reads month() and year()
 // after acceptance and creates the period.
 
+#include <string>
+
 #include "tevqKesaDialog.h"
 
 class tevqKesaLineEdit;
@@ -28,6 +30,18 @@ class tevqKesaZR : public tevqKesaDialog {
 
   tevqKesaLineEdit *monthField() const { return leMm_; }
   tevqKesaLineEdit *yearField() const { return leYy_; }
+
+  // The refusal of period mo/year when its year is after the version's last
+  // one (empty otherwise): a company not yet in the data tree (known false)
+  // is pointed to the last period the version pays; where the installation
+  // names no download page, the clerk is told whom to ask for the version.
+  static std::string beyondVersionText(tevqKesaIf *kesa, int mo, int year, bool known);
+  // The period proposed for a company without periods: today's month, or
+  // December of the version's last year where today is after it.
+  static void firstPeriodProposal(int *year, int *mo);
+  // The refusal of work (the check, the run) for period mo/year whose year
+  // has no payroll constants in this version.
+  static std::string noConstantsText(int mo, int year);
 
  public slots:
   void on_ok();

@@ -5,6 +5,10 @@
 
 #include "globals.h"
 #include "ke_app_env.h"
+#include "ke_gui_app.h"
+#include "ke_scripted_answers.h"
+#include "ke_today.h"
+#include "mx_const.h"
 #include "ke_xml_config.h"
 #include "ke_xml_config_module.h"
 #include "ke_xml_firma.h"
@@ -190,33 +194,71 @@ TEST_F(Rights, ReadOnlyPeriodAndExtendedInput) {
 
 namespace {
 
-TEST(YearFallback, StepsBackToACompiledYearAndStopsAtTheEarliest) {
+// A period's year is its own: no stepping back to another year's constants.
+// Without a period the calendar's year (tev_today) steps back to the latest
+// year compiled in.
+TEST(YearFallback, APeriodKeepsItsYearAndOnlyTheCalendarStepsBack) {
   ke_start_params p;
   tevqKesaState s(p, nullptr);
   tev_el_estack *st = tev_err_new();
   int year = 0, month = 0;
   s.setCurrent(1, 2030, 4);
   ASSERT_EQ(s.curYearMoFallback(&year, &month, st), 0);
-  EXPECT_EQ(year, 2025);
+  EXPECT_EQ(year, 2030);
   EXPECT_EQ(month, 4);
   s.setCurrent(1, 2024, 2);
   ASSERT_EQ(s.curYearMoFallback(&year, nullptr, st), 0);
   EXPECT_EQ(year, 2024);
-  // Before the earliest compiled year: a clear failure, no endless loop.
-  s.setCurrent(1, 1990, 1);
-  EXPECT_EQ(s.curYearMoFallback(&year, &month, st), 1);
-  char *t = tev_err_join(st, "\n");
-  EXPECT_NE(std::string(t).find("no payroll constants at or before 1990"), std::string::npos) << t;
-  tev_free(t);
   tev_err_free(st);
   // Without a current period the calendar gives year and month.
   ke_start_params q;
   tevqKesaState none(q, nullptr);
   tev_el_estack *st2 = tev_err_new();
-  EXPECT_EQ(none.curYearMoFallback(&year, &month, st2), 0);
-  EXPECT_GE(month, 1);
-  EXPECT_LE(year, 2025);
+  {
+    KeToday today(2026, 12, 28);
+    EXPECT_EQ(none.curYearMoFallback(&year, &month, st2), 0);
+    EXPECT_EQ(year, 2025);
+    EXPECT_EQ(month, 12);
+  }
+  {
+    KeToday today(2024, 3, 1);
+    EXPECT_EQ(none.curYearMoFallback(&year, &month, st2), 0);
+    EXPECT_EQ(year, 2024);
+    EXPECT_EQ(month, 3);
+  }
+  {
+    // Before the earliest compiled year: a clear failure, no endless loop.
+    KeToday today(1990, 1, 1);
+    EXPECT_EQ(none.curYearMoFallback(&year, &month, st2), 1);
+    char *t = tev_err_join(st2, "\n");
+    EXPECT_NE(std::string(t).find("no payroll constants at or before 1990"), std::string::npos) << t;
+    tev_free(t);
+  }
   tev_err_free(st2);
+}
+
+// The constants of a period whose year this version has none for: said once
+// in German, no internal error, and no constants current (the check and the
+// run then refuse the period); a year with constants loads them again.
+TEST(YearFallback, APeriodWithoutConstantsIsSaidOnceAndGetsNone) {
+  ke_gui_app();
+  ke_start_params p;
+  tevqKesaState s(p, nullptr);
+  KeScriptedAnswers answers;
+  answers.answer(0);
+  s.setCurrent(1, 2026, 12);
+  EXPECT_EQ(s.initMxConst(), 2);
+  EXPECT_EQ(s.currentConst(), nullptr);
+  ASSERT_EQ(answers.shown().size(), 1u);
+  EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral("keine Konstanten 2026")))
+      << answers.shown()[0].text.toStdString();
+  EXPECT_EQ(s.initMxConst(), 2);
+  EXPECT_EQ(answers.shown().size(), 1u) << "said once";
+  s.setCurrent(1, 2025, 1);
+  ASSERT_EQ(s.initMxConst(), 0);
+  ASSERT_NE(s.currentConst(), nullptr);
+  EXPECT_EQ(s.currentConst()->year, 2025);
+  tev_err_clear(wd_err_anchor());
 }
 
 }  // namespace

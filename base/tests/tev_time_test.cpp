@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <cstdio>
 #include <string>
 
@@ -121,6 +123,26 @@ TEST(TimeText, FormatAndDayStart) {
   EXPECT_EQ(tev_gettimeofday(&tv), 0);
   EXPECT_LT(tv.tv_usec, 1000000);
   EXPECT_EQ(tev_gettimeofday(nullptr), -1);
+}
+
+// Today is the clock's local date unless a day is set, in every thread;
+// year 0 gives the clock back.
+TEST(TimeText, TodayFromTheClockOrTheDaySet) {
+  const time_t now = time(nullptr);
+  struct tm tm;
+  localtime_r(&now, &tm);
+  int y = 0, m = 0, d = 0;
+  tev_today(&y, &m, &d);
+  EXPECT_EQ(y, tm.tm_year + 1900);
+  EXPECT_EQ(m, tm.tm_mon + 1);
+  tev_today_set(2026, 12, 28);
+  std::thread([&] { tev_today(&y, &m, &d); }).join();
+  EXPECT_EQ(y * 10000 + m * 100 + d, 20261228);
+  tev_today(nullptr, &m, nullptr);
+  EXPECT_EQ(m, 12);
+  tev_today_set(0, 0, 0);
+  tev_today(&y, nullptr, nullptr);
+  EXPECT_EQ(y, tm.tm_year + 1900);
 }
 
 TEST(Profiler, LinesWithMarks) {

@@ -13,7 +13,9 @@
 #include <QTest>
 
 #include "company_fixture.h"
+#include "ke_by_hand.h"
 #include "ke_scripted_answers.h"
+#include "ke_today.h"
 #include "tevqKesaFirmaNew.h"
 #include "tevqKesaLineEdit.h"
 
@@ -84,6 +86,50 @@ TEST_F(FirmaNewDriven, ReturnAndF4SaveOnTheLastPage) {
     EXPECT_EQ(done.at(0).at(0).toInt(), QDialog::Accepted) << key << errorText();
     EXPECT_TRUE(kesa.spool()->exists(fkn, kYear, kMo)) << key;
   }
+}
+
+// On a machine dated after the last year this version pays, the wizard
+// proposes the last period it can pay, whether or not a period is open; a
+// first period after that year typed by the clerk is refused with the
+// new-period dialog's message, and nothing is created.
+TEST_F(FirmaNewDriven, OnlyTheVersionsYearsAreOfferedAndTaken) {
+  KeToday today(2026, 12, 28);
+  for (int openYear : {0, 2026}) {
+    SCOPED_TRACE(openYear);
+    kesa.setCurrent(openYear ? kFkn : 0, openYear, openYear ? 1 : 0);
+    tevqKesaFirmaNew wiz(&kesa);
+    EXPECT_EQ(wiz.field(":le_mo")->valLatin1() + "." + wiz.field(":le_year")->valLatin1(),
+              "12.2025");
+  }
+  kesa.setCurrent(kFkn, kYear, kMo);
+
+  tevqKesaFirmaNew wiz(&kesa);
+  start(wiz);
+  if (HasFatalFailure()) return;
+  const int fkn = std::atoi(wiz.field(":le_fkn")->valLatin1().c_str());
+  QPushButton *next = firmaNewShownButton(&wiz, QStringLiteral("Weiter"));
+  ASSERT_NE(next, nullptr);
+  QTest::mouseClick(next, Qt::LeftButton);
+  ASSERT_EQ(wiz.currentPage(), wiz.page(1));
+  ASSERT_TRUE(ke_type_into(wiz.field(":le_mo"), "12"));
+  ASSERT_TRUE(ke_type_into(wiz.field(":le_year"), "2026"));
+  ASSERT_EQ(wiz.field(":le_year")->valLatin1(), "2026");
+  answers.answer(0);
+  ASSERT_TRUE(ke_click_shown(&wiz, QStringLiteral("Speichern")));
+  ASSERT_EQ(answers.shown().size(), 1u);
+  const std::string shown = answers.shown()[0].text.toLatin1().toStdString();
+  EXPECT_NE(shown.find("Die Abrechnung 12.2026 kann mit dieser Programmversion (25.0.4) nicht "
+                       "angelegt werden. Die Version unterstützt nur Abrechnungen bis Ende 2025."),
+            std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("wählen Sie ggf. den Zeitraum 12.2025."), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Bitte fragen Sie den Administrator Ihrer Installation"), std::string::npos)
+      << shown;
+  EXPECT_TRUE(wiz.isVisible());
+  EXPECT_NE(wiz.result(), QDialog::Accepted);
+  EXPECT_EQ(wiz.focusWidget(), wiz.field(":le_year"));
+  EXPECT_FALSE(kesa.spool()->exists(fkn, 0, 0));
+  EXPECT_FALSE(kesa.spool()->exists(fkn, 2026, 12));
 }
 
 }  // namespace

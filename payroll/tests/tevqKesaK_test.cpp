@@ -184,6 +184,33 @@ TEST(TevqKesaK, MissingDefaultWageTypesGiveAnErrorNotAnEnd) {
   ASSERT_FALSE(f.kesa.errors.empty());
 }
 
+// A period whose year has no payroll constants of its own (those of the
+// last year at hand are loaded): the check says so and checks nothing with
+// the other year's figures.
+TEST(TevqKesaK, APeriodWithoutConstantsOfItsYearIsNotChecked) {
+  KeKFixture f;
+  f.company.addEmployee(1, "Meier", "Anna");
+  ASSERT_TRUE(f.write()) << f.st.text();
+  f.kesa.setCurrent(KeKFixture::kFkn, 2026, 12);
+  KeScriptedAnswers answers;
+  answers.answer(0);
+  tevqKesaK k(nullptr, &f.kesa, false);
+  k.show();
+  k.start();  // as the main window's "Kontrolle" starts it
+  QApplication::processEvents();
+  ASSERT_EQ(answers.shown().size(), 1u);
+  EXPECT_TRUE(answers.shown()[0].text.contains(
+      QStringLiteral("Für das Jahr 2026 enthält diese Programmversion (25.0.4) keine "
+                     "Abrechnungskonstanten")))
+      << answers.shown()[0].text.toStdString();
+  EXPECT_TRUE(k.refused());
+  EXPECT_TRUE(k.list() == nullptr || k.list()->msg_list == nullptr);
+  EXPECT_EQ(k.statusLine()->text(),
+            QStringLiteral("Prüfung nicht möglich: keine Abrechnungskonstanten"));
+  EXPECT_TRUE(k.browser()->toPlainText().contains(QStringLiteral("12.2026")));
+  EXPECT_TRUE(f.kesa.errors.empty()) << "no internal error";
+}
+
 TEST(TevqKesaK, ScopesCompanyEmployeeAndRecalculation) {
   KeKFixture f;
   l_xml2_el_personal *p1 = f.company.addEmployee(1, "Meier", "Anna");

@@ -424,6 +424,34 @@ TEST_F(RunDialog, AllowedErrorsPermitOnlyAProvisionalRunAfterIgnoring) {
   ke_xml_info_free(i);
 }
 
+// A period whose year this version has no payroll constants for: the run
+// dialog's own check says so and the run stays greyed.
+TEST_F(RunDialog, APeriodWithoutConstantsOfItsYearIsNotRun) {
+  keZrWritePeriod(kesa, f.company, f.st, 2026, 1, nullptr, nullptr, nullptr, "4");
+  kesa.setCurrent(kFknRun, 2026, 1);
+  kesa.setCurrentConst(nullptr);
+  KeScriptedAnswers answers;
+  answers.answer(0);
+  tevqKesaRun d(nullptr, &kesa);
+  d.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+  QTest::qWait(0);
+  ASSERT_EQ(answers.shown().size(), 1u);
+  const std::string shown = answers.shown()[0].text.toLatin1().toStdString();
+  EXPECT_NE(shown.find("Für das Jahr 2026 enthält diese Programmversion (25.0.4) keine "
+                       "Abrechnungskonstanten"),
+            std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("Der Abrechnungszeitraum 01.2026 kann mit ihr weder geprüft noch "
+                       "abgerechnet werden."),
+            std::string::npos)
+      << shown;
+  EXPECT_FALSE(d.runButton()->isEnabled());
+  EXPECT_TRUE(sender.calls.empty());
+  EXPECT_TRUE(errMessages.empty()) << "no internal error";
+  EXPECT_TRUE(kesa.errors.empty()) << "no internal error";
+}
+
 TEST_F(RunDialog, LinksExpressAndPrint) {
   KeScriptedAnswers answers;
   auto d = dialog(1, 0, 0);

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "ke_by_hand.h"
+#include "ke_today.h"
 #include "ke_zr_dialog_fixture.h"
 #include "ke_window_fit.h"
 #include "tevqKesaLineEdit.h"
@@ -89,8 +90,14 @@ TEST_F(NewPeriodDialog, ProposesTheMonthAfterTheLastPeriod) {
   EXPECT_EQ(proposal(kFkn), "01.2025");
   period(2025, 1);
   EXPECT_EQ(proposal(kFkn), "02.2025");
-  const QDate today = QDate::currentDate();
-  EXPECT_EQ(proposal(999), QString::asprintf("%02d.%04d", today.month(), today.year()).toStdString());
+  // A company without periods: today's month, but never one after the last
+  // year this version pays.
+  {
+    KeToday today(2025, 3, 15);
+    EXPECT_EQ(proposal(999), "03.2025");
+  }
+  KeToday later(2026, 12, 28);
+  EXPECT_EQ(proposal(999), "12.2025");
 }
 
 TEST_F(NewPeriodDialog, RefusalsInTheirOrder) {
@@ -138,6 +145,19 @@ TEST_F(NewPeriodDialog, NewCompanyAnyPeriodUpToTheVersionLimit) {
       << shown;
 }
 
+// Where the installation's settings name no download page, the refusal says
+// whom to ask instead of showing an empty address (a page set is named:
+// below).
+TEST_F(NewPeriodDialog, WithoutADownloadPageTheRefusalSaysWhomToAsk) {
+  const std::string shown = choose(4711, "12", "2026");
+  EXPECT_EQ(shown.find("unter ."), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("aus dem Internet unter"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("keine Download-Adresse eingetragen: Bitte fragen Sie den Administrator "
+                       "Ihrer Installation bzw. t.e.v. nach der neuen Version."),
+            std::string::npos)
+      << shown;
+}
+
 TEST_F(NewPeriodDialog, VersionLimitForAKnownCompanyNamesTheDownloadPage) {
   ke_write_file(std::string(kesa.keHome()) + "/etc/kesa.ini",
                 "[services]\nDOWNLOAD_PAGE=https://download.example/kesa\n");
@@ -146,7 +166,10 @@ TEST_F(NewPeriodDialog, VersionLimitForAKnownCompanyNamesTheDownloadPage) {
   const std::string shown = choose(kFkn, "01", "2026");
   EXPECT_NE(shown.find("Die Abrechnung 01.2026 kann"), std::string::npos) << shown;
   EXPECT_EQ(shown.find("Probeabrechnung"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("https://download.example/kesa"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("aus dem Internet unter https://download.example/kesa."),
+            std::string::npos)
+      << shown;
+  EXPECT_EQ(shown.find("Administrator"), std::string::npos) << shown;
 }
 
 }  // namespace
