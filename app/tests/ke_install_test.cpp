@@ -15,12 +15,15 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <QAction>
 #include <QApplication>
 #include <QRadioButton>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTextEdit>
 #include <QTimer>
 
 #include "common_settings.h"
@@ -28,11 +31,14 @@
 #include "ke_by_hand.h"
 #include "ke_main.h"
 #include "ke_scripted_answers.h"
+#include "ke_today.h"
 #include "ke_xml_user.h"
 #include "tev_crypt_stream.h"
 #include "tev_locale_text.h"
 #include "tevqKesa.h"
 #include "tevqKesaDatHomeNew.h"
+#include "tevqKesaFirmaNew.h"
+#include "tevqKesaLineEdit.h"
 #include "tevqKesaMvData.h"
 #include "ke_gui_app.h"
 #include "ke_tempdir.h"
@@ -379,6 +385,113 @@ TEST_F(Installed, FirstStartMakesTheDataDirectoryAndReachesTheStartWizard) {
       "login: tevqKesaLogin\n(.*\n)*wizard: tevqKesaStartWizard: Neue Firma anlegen, mit "
       "Musterdaten arbeiten, (.*\n)*main window: t.e.v. KesaOnline - .*299998 / Muster GmbH");
   EXPECT_TRUE(fs::is_directory(data + "/spool25/299998/202501"));
+}
+
+// A text on one line in ASCII (other letters as "?"), for the patterns of
+// the death tests.
+std::string ke_inst_ascii(const QString &text) {
+  std::string out;
+  for (QChar c : text) out += c == QLatin1Char('\n') ? ' ' : c.unicode() < 128 ? char(c.unicode()) : '?';
+  return out;
+}
+
+// The texts of a dialog (labels, text fields) on one line.
+std::string ke_inst_dialog_text(QDialog *d) {
+  QStringList texts;
+  for (QLabel *l : d->findChildren<QLabel *>())
+    if (!l->text().isEmpty()) texts << l->text();
+  for (QTextEdit *t : d->findChildren<QTextEdit *>()) texts << t->toPlainText();
+  return ke_inst_ascii(texts.join(QLatin1Char(' ')));
+}
+
+// A new office's first start on the installed program folder on a machine
+// dated after the last year this version pays (28.12.2026): the new company
+// of the start wizard is offered 12/2025; the first period 12/2026 typed by
+// the clerk is refused with the new-period dialog's message, which names
+// whom to ask (the package's settings name no download page), and nothing
+// is created; 12/2025 creates the company there.
+TEST_F(Installed, ANewCompanyOnAMachineDatedAfterTheVersionsLastYear) {
+  ke_gui_app();
+  KeAppEnv env;
+  const std::string prog = usr(KE_INSTALL_PROGRAM_DIR);
+  const std::string data = env.dir().file("xdgdata/kesa/data");
+  auto endAfterwards = [] {
+    QTimer::singleShot(0, [] {
+      for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *k = qobject_cast<tevqKesa *>(w)) {
+          fprintf(stderr, "main window: %s\n", ke_inst_ascii(k->windowTitle()).c_str());
+          k->findChild<QAction *>(QStringLiteral("complete"))->trigger();
+        }
+    });
+  };
+  // The new-company wizard as the clerk fills it from the company's papers.
+  auto firmaNew = [endAfterwards](QDialog *d) {
+    auto *wiz = qobject_cast<tevqKesaFirmaNew *>(d);
+    if (!wiz) _exit(10);
+    fprintf(stderr, "proposed: %s.%s\n", wiz->field(":le_mo")->valLatin1().c_str(),
+            wiz->field(":le_year")->valLatin1().c_str());
+    const struct {
+      const char *field, *text;
+    } papers[] = {{":le_firma", "Bäckerei Sommer KG"},
+                  {":le_str", "Domplatz 3"},
+                  {":le_plz", "93047"},
+                  {":le_ort", "Regensburg"},
+                  {":le_bula", "Bayern"}};
+    for (const auto &p : papers)
+      if (!ke_type_into(wiz->field(p.field), p.text)) _exit(11);
+    if (!ke_click_shown(d, QStringLiteral("Weiter"))) _exit(12);
+    // The refusal takes the next answer (below).
+    if (!ke_type_into(wiz->field(":le_mo"), "12") || !ke_type_into(wiz->field(":le_year"), "2026") ||
+        !ke_click_shown(d, QStringLiteral("Speichern")) || !d->isVisible())
+      _exit(13);
+    if (!ke_type_into(wiz->field(":le_year"), "2025") ||
+        !ke_click_shown(d, QStringLiteral("Speichern")))
+      _exit(14);
+    fprintf(stderr, "created: %06d %02d.%04d\n", wiz->newFkn(), wiz->month(), wiz->year());
+    endAfterwards();
+    return d->result();
+  };
+  EXPECT_EXIT(
+      {
+        KeToday today(2026, 12, 28);
+        KeScriptedAnswers answers;
+        answers.run([&](QDialog *d) {
+          auto *dlg = qobject_cast<tevqKesaDatHomeNew *>(d);
+          if (!dlg || !ke_inst_type(dlg->passwordField(), kInstPassword) ||
+              !ke_inst_type(dlg->repeatField(), kInstPassword) ||
+              !ke_click_shown(d, QStringLiteral("Datenverzeichnis anlegen")))
+            _exit(8);
+          return d->result();
+        });
+        answers.run([](QDialog *d) {
+          QRadioButton *choice = nullptr;
+          for (QRadioButton *b : d->findChildren<QRadioButton *>())
+            if (b->text() == QStringLiteral("Neue Firma anlegen")) choice = b;
+          if (!choice || !ke_click_button(choice) || !ke_click_shown(d, QStringLiteral("Weiter")))
+            _exit(9);
+          return d->result();
+        });
+        answers.press(QStringLiteral("Ja, fortsetzen"));
+        answers.run(firmaNew);
+        answers.run([](QDialog *d) {
+          fprintf(stderr, "refused: %s\n", ke_inst_dialog_text(d).c_str());
+          return 0;
+        });
+        ke_app_run_main({"-o", prog}, nullptr);
+      },
+      ::testing::ExitedWithCode(0),
+      "proposed: 12\\.2025\n(.*\n)*refused: .*Die Abrechnung 12\\.2026 kann mit dieser "
+      "Programmversion \\(25\\.0\\.4\\) nicht angelegt werden\\. Die Version unterst\\?tzt nur "
+      "Abrechnungen bis Ende 2025\\..*Zeitraum 12\\.2025\\..*keine Download-Adresse "
+      "eingetragen: Bitte fragen Sie den Administrator Ihrer Installation.*\n(.*\n)*"
+      "created: [0-9]{6} 12\\.2025\n(.*\n)*main window: .*B\\?ckerei Sommer KG");
+  // The company's only period is 12/2025.
+  std::vector<std::string> periods;
+  for (const auto &c : fs::directory_iterator(data + "/spool25"))
+    if (c.is_directory())
+      for (const auto &z : fs::directory_iterator(c.path()))
+        if (z.is_directory()) periods.push_back(z.path().filename().string());
+  EXPECT_EQ(periods, std::vector<std::string>{"202512"});
 }
 
 // "Ja, ändern" on a missing data directory: the data-directory dialog opens
