@@ -134,8 +134,14 @@ int tevqKesaState::loadUserInfo(tev_el_estack *estack) {
   bool none = false;
   std::vector<std::string> skipped;
   int rc = ke_user_list_load(keDatHome_.c_str(), &userInfoList_, &none, estack, &skipped);
-  for (const std::string &f : skipped)
+  for (const std::string &f : skipped) {
     log_.warning("user file %s cannot be read; the user is left out of the user list", f.c_str());
+    // A link or anything else planted in its place is named.
+    if (const std::string text = tev_nofollow_refused_text(f.c_str()); !text.empty()) {
+      fprintf(stderr, "%s\n", text.c_str());
+      log_.warning("%s", text.c_str());
+    }
+  }
   if (rc != 0 && !none) {
     tev_err_push(estack, -1, "%s: ke_user_list_load() fails", TEV_LOC);
     return 1;
