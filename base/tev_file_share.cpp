@@ -234,6 +234,15 @@ bool kept_for_group(const struct stat &st, gid_t gid) {
   return open_to_group(st.st_mode) && st.st_gid == gid;
 }
 
+// Whether the group can use an entry that the repair may not change (another
+// account's): its group that of the top folder, a folder the group may read,
+// enter and write, a file it may read and write. What others may do with it
+// is its owner's choice.
+bool usable_by_group(const struct stat &st, gid_t gid) {
+  const mode_t need = S_ISDIR(st.st_mode) ? 0070 : 0060;
+  return st.st_gid == gid && (st.st_mode & need) == need;
+}
+
 struct TreeWalk {
   uid_t me = geteuid();
   gid_t gid = 0;
@@ -259,7 +268,7 @@ struct TreeWalk {
         if (result) result->linked.push_back(path);
       } else if (st.st_uid != me) {
         // Another account's, also for a program run as root.
-        if (result) result->refused.push_back(path);
+        if (result && !usable_by_group(st, gid)) result->refused.push_back(path);
       } else if (tev_nofollow_share_at(dir_fd, name, path.c_str(), estack) != 0) {
         rc = 1;
       } else if (result) {
