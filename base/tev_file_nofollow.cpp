@@ -240,6 +240,7 @@ int open_at(const tev_nofollow_at &at, int flags, mode_t mode, bool file_only,
       TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, at.path.c_str(), tev_err_errno_text("open()"));
     return fd;
   }
+  if (flags & (O_WRONLY | O_RDWR)) file_only = true;  // a folder is never written
   if (flags & O_DIRECTORY) file_only = false;
   // A fifo or device planted in place of a file would block or write
   // elsewhere: opened without waiting, refused below. A file is truncated
