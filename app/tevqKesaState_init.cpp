@@ -44,7 +44,8 @@ int tevqKesaState::openSpool(tev_el_estack *estack) {
   // same. A failure is shown once the lock is shared; the start goes on.
   startedAlone_ = datHomeLock_.acquire(keDatHome_.c_str());
   if (!datHomeLock_.refusedLink().empty()) {
-    const std::string text = tev_nofollow_link_text(datHomeLock_.refusedLink().c_str());
+    std::string text = tev_nofollow_refused_text(datHomeLock_.refusedLink().c_str());
+    if (text.empty()) text = tev_nofollow_link_text(datHomeLock_.refusedLink().c_str());
     fprintf(stderr, "%s\n", text.c_str());
     log_.error("%s", text.c_str());
   }
