@@ -13,6 +13,7 @@
 
 #include "ke_dat_home_cleanup.h"
 #include "ke_xml_keyring.h"
+#include "tev_file_nofollow.h"
 #include "tev_file_share.h"
 #include "tevqKesaBackup.h"
 #include "tevqKesaBackupEvent.h"
@@ -149,15 +150,13 @@ int tevqKesaBackupWorker::backup() {
         break;
       }
       if (!tailRead) {
-        std::ifstream in(dat + "/etc/config10.xml", std::ios::binary);
-        if (!in) {
+        std::string config;
+        if (tev_nofollow_read_text((dat + "/etc/config10.xml").c_str(), &config, estack_) != 0) {
           tev_err_push(estack_, -1, "%s: Fehler beim Öffnen der Dateien", TEV_LOC);
           stop = true;
           break;
         }
-        std::ostringstream s;
-        s << in.rdbuf();
-        tail = tevqKesaBackup::configModuleTail(s.str());
+        tail = tevqKesaBackup::configModuleTail(config);
         tailRead = true;
         if (backupWorkerMkdir(tmp + "/spool25", estack_) != 0 ||
             backupWorkerMkdir(tmp + "/etc", estack_) != 0 ||

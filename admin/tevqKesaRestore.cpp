@@ -17,6 +17,7 @@
 #include "common_xml.h"
 #include "ke_snapshot_lock.h"
 #include "ke_xml_config.h"
+#include "tev_file_nofollow.h"
 #include "tevqKesaBackupDialogs.h"
 #include "tevqKesaCheckBox.h"
 #include "tevqKesaIf.h"
@@ -265,10 +266,8 @@ void tevqKesaRestore::applyArchiveConfig() {
   ke_xml_config *to = kesaIf()->config();
   if (!to || tail.find("<MODULE_LIST>") == std::string::npos) return;
   const std::string livePath = std::string(kesaIf()->datHome()) + "/etc/config10.xml";
-  std::ifstream liveIn(livePath, std::ios::binary);
-  std::ostringstream l;
-  l << liveIn.rdbuf();
-  const std::string live = l.str();
+  std::string live;
+  tev_nofollow_read_text(livePath.c_str(), &live, nullptr);
   size_t cut = live.find("<MODULE_LIST>");
   if (cut == std::string::npos) {
     // No module list in the live file: its end tag closes the document.

@@ -306,11 +306,9 @@ void tevqKesaRestoreWorker::setFailpoint(std::function<bool(const char *, const 
 // configuration reader on the GUI thread, which owns the shared streams.
 void tevqKesaRestoreWorker::readArchiveConfig() {
   archiveTail_.clear();
-  std::ifstream in(tmpDir_ + "/etc/module.xml", std::ios::binary);
-  if (!in) return;
-  std::ostringstream t;
-  t << in.rdbuf();
-  archiveTail_ = t.str();
+  std::string text;
+  if (tev_nofollow_read_text((tmpDir_ + "/etc/module.xml").c_str(), &text, nullptr) != 0) return;
+  archiveTail_ = text;
 }
 
 int tevqKesaRestoreWorker::restore() {

@@ -1,5 +1,6 @@
 #include "tevqKesaSepaWizardDo.h"
 
+#include <unistd.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -360,8 +361,10 @@ int tevqKesaSepaWizardDo::copy_file(const QString &from, const QString &to) {
   }
   const QByteArray src = QFile::encodeName(from), dst = QFile::encodeName(to);
   const bool existed = QFileInfo::exists(to);
-  QFile in(from);
-  if (!in.open(QIODevice::ReadOnly)) {
+  const int inFd = tev_nofollow_open_read(src.constData(), wd_err_anchor());
+  QFile in;
+  if (inFd < 0 || !in.open(inFd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (inFd >= 0) ::close(inFd);
     tevq_err("%s: open() fails on file '%s'", TEV_LOC, src.constData());
     return 1;
   }

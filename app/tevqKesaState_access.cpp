@@ -62,8 +62,11 @@ bool tevqKesaState::showLinkProblem(const tev_el_estack *estack) {
   if (at) text.assign(at, strcspn(at, "\n"));
   tev_free(lines);
   if (text.empty()) return false;
-  tellDataDirProblem(text, QStringLiteral("<b>Ein Verweis im Datenverzeichnis wurde nicht "
-                                          "verfolgt</b></p><p>") +
+  const bool link = text.find("symbolischer Verweis") != std::string::npos;
+  tellDataDirProblem(text, (link ? QStringLiteral("<b>Ein Verweis im Datenverzeichnis wurde nicht "
+                                                  "verfolgt</b></p><p>")
+                                 : QStringLiteral("<b>Ein Eintrag im Datenverzeichnis wurde nicht "
+                                                  "geöffnet</b></p><p>")) +
                                QString::fromLatin1(text.c_str()).toHtmlEscaped());
   return true;
 }

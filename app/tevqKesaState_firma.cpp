@@ -38,14 +38,23 @@ tevqKesaState *lock_holder = nullptr;
 
 // The process id in a company's lock file: 1 with *pid set, 0 when there
 // is no lock file (*pid = -1), -1 with the reason in *why.
+// Below a shared data directory anything but the lock's own file (a link,
+// a fifo that would never answer) is refused with its German message.
 int read_lock_pid(const std::string &path, int *pid, std::string *why) {
   *pid = -1;
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  tev_el_estack *refused = tev_err_new();
+  int fd = tev_nofollow_open_read(path.c_str(), refused);
   if (fd < 0) {
-    if (errno == ENOENT) return 0;
-    *why = path + "; " + tev_err_errno_text("open()");
-    return -1;
+    const int e = errno;
+    char *lines = e == ELOOP ? tev_err_join(refused, "\n") : nullptr;
+    const char *mark = lines ? strstr(lines, tev_nofollow_link_mark) : nullptr;
+    *why = mark ? std::string(mark, strcspn(mark, "\n"))
+                : path + "; " + (errno = e, tev_err_errno_text("open()"));
+    tev_free(lines);
+    tev_err_free(refused);
+    return e == ENOENT ? 0 : -1;
   }
+  tev_err_free(refused);
   int rc = -1;
   char text[128];
   ssize_t n = tev_read_all(fd, text, sizeof text - 1);

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <openssl/crypto.h>
 
@@ -43,7 +45,8 @@ int tevqKesaState::openSpool(tev_el_estack *estack) {
   // same. A failure is shown once the lock is shared; the start goes on.
   startedAlone_ = datHomeLock_.acquire(keDatHome_.c_str());
   if (!datHomeLock_.refusedLink().empty()) {
-    const std::string text = tev_nofollow_link_text(datHomeLock_.refusedLink().c_str());
+    std::string text = tev_nofollow_refused_text(datHomeLock_.refusedLink().c_str());
+    if (text.empty()) text = tev_nofollow_link_text(datHomeLock_.refusedLink().c_str());
     fprintf(stderr, "%s\n", text.c_str());
     log_.error("%s", text.c_str());
   }
@@ -135,10 +138,26 @@ int tevqKesaState::loadUserInfo(tev_el_estack *estack) {
   bool none = false;
   std::vector<std::string> skipped;
   int rc = ke_user_list_load(keDatHome_.c_str(), &userInfoList_, &none, estack, &skipped);
-  for (const std::string &f : skipped)
+  // Why each user file left out could not be read: a link or anything else
+  // planted in its place, or a file closed to this user.
+  std::vector<std::string> why;
+  for (const std::string &f : skipped) {
     log_.warning("user file %s cannot be read; the user is left out of the user list", f.c_str());
+    if (std::string text = tev_nofollow_refused_text(f.c_str()); !text.empty()) {
+      fprintf(stderr, "%s\n", text.c_str());
+      log_.warning("%s", text.c_str());
+      why.push_back(std::move(text));
+    } else if (faccessat(AT_FDCWD, f.c_str(), R_OK, AT_EACCESS) != 0 && errno == EACCES) {
+      why.push_back(f + "; " + tev_err_errno_text("open()"));
+    }
+  }
   if (rc != 0 && !none) {
     tev_err_push(estack, -1, "%s: ke_user_list_load() fails", TEV_LOC);
+    return 1;
+  }
+  // Nobody could log in: the data directory cannot be used as it is.
+  if (userInfoList_.empty() && !why.empty()) {
+    for (const std::string &w : why) tev_err_push(estack, -1, "%s: %s", TEV_LOC, w.c_str());
     return 1;
   }
   return 0;

@@ -94,6 +94,10 @@ void tevqKesa::init() {
     const bool silent = login.tryDefault() || login.tryRoot(first.c_str());
     OPENSSL_cleanse(const_cast<char *>(first.data()), first.size());
     if (!silent && tevq_execDialog(&login) == 0) {
+      // A run mode has nobody to log in: where a file of the data directory
+      // is closed to this user, that is why (exit 1, as for every data
+      // directory that cannot be used).
+      if (state_->runMode() != RUN_MODE_NONE) stopWithoutAccess(state_->datHome());
       state_->setExitCode(4);
       state_->setQuitRequested(true);
       close();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tev_estack.h"
+#include "tev_file_nofollow.h"
 #include "tev_mem.h"
 #include "tev_xml2_cel.h"
 #include "tev_str.h"
@@ -52,7 +53,7 @@ const char *dc2_banks_bundesbank_path() {
 
 int dc2_banks_load_bundesbank(const char *path, xml2_list **head, tev_el_estack *estack) {
   TEV_ASSERT(path && head);
-  FILE *fp = fopen(path, "rb");
+  FILE *fp = tev_nofollow_fopen_read(path, nullptr);
   if (!fp) {
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("fopen()"));
     return -1;

@@ -9,6 +9,7 @@
 
 #include "tev_estack.h"
 #include "tev_file_share.h"
+#include "tev_mem.h"
 
 namespace {
 
@@ -32,9 +33,37 @@ bool is_link_at(int dir_fd, const char *name) {
   return fstatat(dir_fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
 }
 
-void push_link(tev_el_estack *estack, const std::string &path) {
+void push_refused(tev_el_estack *estack, const std::string &text) {
   errno = ELOOP;
-  TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s", TEV_LOC, tev_nofollow_link_text(path.c_str()).c_str());
+  TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s", TEV_LOC, text.c_str());
+}
+
+void push_link(tev_el_estack *estack, const std::string &path) {
+  push_refused(estack, tev_nofollow_link_text(path.c_str()));
+}
+
+// The message for the entry st at path where a file of the program belongs
+// (file_only) or a file or folder: empty when it may be opened.
+std::string refusal_of(const struct stat &st, const std::string &path, bool file_only) {
+  if (S_ISLNK(st.st_mode)) return tev_nofollow_link_text(path.c_str());
+  if (S_ISREG(st.st_mode))
+    return st.st_nlink == 1 ? std::string() : tev_nofollow_hardlink_text(path.c_str());
+  if (S_ISDIR(st.st_mode) && !file_only) return {};
+  return tev_nofollow_kind_text(path.c_str(), st.st_mode);
+}
+
+// Whether the failed openat of name below dir_fd met an entry that is no
+// file of the program (a link, a fifo or socket without a reader, a
+// folder): the refusal pushed, errno ELOOP.
+bool refused_at(int dir_fd, const char *name, const std::string &path, bool file_only,
+                tev_el_estack *estack) {
+  struct stat st;
+  if (fstatat(dir_fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  if (S_ISREG(st.st_mode)) return false;
+  const std::string text = refusal_of(st, path, file_only);
+  if (text.empty()) return false;
+  push_refused(estack, text);
+  return true;
 }
 
 // Opens the folder top/rel (rel of the components below the top, "a/b", or
@@ -119,6 +148,46 @@ void tev_nofollow_at::close() {
 
 const char tev_nofollow_link_mark[] = "Im Datenverzeichnis steht unter ";
 
+std::string tev_nofollow_kind_text(const char *path, mode_t mode) {
+  const char *kind = S_ISFIFO(mode)   ? "eine Pipe (FIFO)"
+                     : S_ISSOCK(mode) ? "ein Socket"
+                     : S_ISCHR(mode) || S_ISBLK(mode) ? "eine Gerätedatei"
+                     : S_ISDIR(mode)  ? "ein Ordner"
+                     : S_ISLNK(mode)  ? "ein symbolischer Verweis (Link)"
+                                      : "ein unbekannter Eintrag";
+  return std::string(tev_nofollow_link_mark) + (path ? path : "") + " " + kind +
+         " statt einer Datei des Programms. Das Programm öffnet im Datenverzeichnis nur seine "
+         "eigenen Dateien und hat dort nichts geändert; der Eintrag muss entfernt werden (ein "
+         "anderes Benutzerkonto kann ihn angelegt haben).";
+}
+
+std::string tev_nofollow_hardlink_text(const char *path) {
+  return std::string(tev_nofollow_link_mark) + (path ? path : "") +
+         " eine Datei mit einem zweiten Namen (harter Verweis, Link), der auch außerhalb des "
+         "Datenverzeichnisses liegen kann. Das Programm öffnet und ändert eine solche Datei im "
+         "Datenverzeichnis nicht und hat nichts an ihr geändert; der Eintrag muss entfernt "
+         "werden (ein anderes Benutzerkonto kann ihn angelegt haben).";
+}
+
+std::string tev_nofollow_refused_text(const char *path) {
+  if (!tev_file_share_applies(path)) return {};
+  tev_nofollow_at at;
+  tev_el_estack *local = tev_err_new();
+  std::string text;
+  if (tev_nofollow_parent(path, &at, local) != 0) {
+    char *lines = tev_err_join(local, "\n");
+    const char *mark = lines ? strstr(lines, tev_nofollow_link_mark) : nullptr;
+    if (mark) text.assign(mark, strcspn(mark, "\n"));
+    tev_free(lines);
+  } else {
+    struct stat st;
+    if (fstatat(at.fd, at.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+      text = refusal_of(st, path, true);
+  }
+  tev_err_free(local);
+  return text;
+}
+
 std::string tev_nofollow_link_text(const char *path) {
   return std::string(tev_nofollow_link_mark) + (path ? path : "") +
          " ein symbolischer Verweis (Link) statt einer Datei oder eines Ordners des Programms. "
@@ -158,7 +227,12 @@ int tev_nofollow_parent(const char *path, tev_nofollow_at *at, tev_el_estack *es
   return 0;
 }
 
-int tev_nofollow_open_at(const tev_nofollow_at &at, int flags, mode_t mode, tev_el_estack *estack) {
+namespace {
+
+// open() of the entry of at; below a shared data directory with file_only
+// nothing but a regular file of one link, else a folder as well.
+int open_at(const tev_nofollow_at &at, int flags, mode_t mode, bool file_only,
+            tev_el_estack *estack) {
   const char *name = at.name.c_str();
   if (!at.walked) {
     const int fd = openat(at.fd, name, flags | O_CLOEXEC, mode);
@@ -166,9 +240,13 @@ int tev_nofollow_open_at(const tev_nofollow_at &at, int flags, mode_t mode, tev_
       TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, at.path.c_str(), tev_err_errno_text("open()"));
     return fd;
   }
+  if (flags & (O_WRONLY | O_RDWR)) file_only = true;  // a folder is never written
+  if (flags & O_DIRECTORY) file_only = false;
   // A fifo or device planted in place of a file would block or write
-  // elsewhere: opened without waiting, refused below.
-  const int fl = flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  // elsewhere: opened without waiting, refused below. A file is truncated
+  // only once it is known to be the program's (one link, no second name
+  // outside the data directory).
+  const int fl = (flags & ~O_TRUNC) | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   int fd = -1;
   bool made = false;
   if ((flags & O_CREAT) && !(flags & O_EXCL)) {
@@ -188,8 +266,9 @@ int tev_nofollow_open_at(const tev_nofollow_at &at, int flags, mode_t mode, tev_
   }
   if (fd < 0) {
     const int e = errno;
-    if ((e == ELOOP || e == EEXIST || e == ENOTDIR) && is_link_at(at.fd, name)) {
-      push_link(estack, at.path);
+    if ((e == ELOOP || e == EEXIST || e == ENOTDIR || e == ENXIO || e == EISDIR ||
+         e == EOPNOTSUPP || e == ENODEV) &&
+        refused_at(at.fd, name, at.path, file_only, estack)) {
       if (e == EEXIST) errno = EEXIST;  // O_EXCL: the name is taken
     } else {
       errno = e;
@@ -199,10 +278,23 @@ int tev_nofollow_open_at(const tev_nofollow_at &at, int flags, mode_t mode, tev_
     return -1;
   }
   struct stat st;
-  if (fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
+  if (fstat(fd, &st) != 0) {
+    const int e = errno;
     close(fd);
-    errno = EINVAL;
-    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; neither a file nor a folder", TEV_LOC, at.path.c_str());
+    errno = e;
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, at.path.c_str(), tev_err_errno_text("fstat()"));
+    return -1;
+  }
+  if (const std::string text = refusal_of(st, at.path, file_only); !text.empty()) {
+    close(fd);
+    push_refused(estack, text);
+    return -1;
+  }
+  if ((flags & O_TRUNC) && !made && S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0) {
+    const int e = errno;
+    close(fd);
+    errno = e;
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, at.path.c_str(), tev_err_errno_text("ftruncate()"));
     return -1;
   }
   if (!(flags & O_NONBLOCK)) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -210,6 +302,51 @@ int tev_nofollow_open_at(const tev_nofollow_at &at, int flags, mode_t mode, tev_
   // clerk's file keeps what it has).
   if (made || (flags & (O_WRONLY | O_RDWR))) tev_file_share_fd(fd, at.path.c_str(), nullptr);
   return fd;
+}
+
+}  // namespace
+
+int tev_nofollow_open_at(const tev_nofollow_at &at, int flags, mode_t mode, tev_el_estack *estack) {
+  return open_at(at, flags, mode, false, estack);
+}
+
+int tev_nofollow_open_read(const char *path, tev_el_estack *estack) {
+  if (!path) {
+    errno = EINVAL;
+    return -1;
+  }
+  // Outside a shared data directory: by its path, as ever.
+  if (!tev_file_share_applies(path)) return open(path, O_RDONLY | O_CLOEXEC);
+  // Only a refusal goes on the caller's stack: a missing or closed file is
+  // the caller's to judge and to name.
+  tev_el_estack *local = tev_err_new();
+  tev_nofollow_at at;
+  int fd = -1;
+  if (tev_nofollow_parent(path, &at, local) == 0) fd = open_at(at, O_RDONLY, 0, true, local);
+  if (fd < 0) {
+    const int e = errno;
+    char *lines = e == ELOOP ? tev_err_join(local, "\n") : nullptr;
+    if (const char *mark = lines ? strstr(lines, tev_nofollow_link_mark) : nullptr) {
+      const std::string text(mark, strcspn(mark, "\n"));
+      TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s", TEV_LOC, text.c_str());
+    }
+    tev_free(lines);
+    errno = e;
+  }
+  tev_err_free(local);
+  return fd;
+}
+
+FILE *tev_nofollow_fopen_read(const char *path, tev_el_estack *estack) {
+  const int fd = tev_nofollow_open_read(path, estack);
+  if (fd < 0) return nullptr;
+  FILE *f = fdopen(fd, "rb");
+  if (!f) {
+    const int e = errno;
+    close(fd);
+    errno = e;
+  }
+  return f;
 }
 
 int tev_nofollow_open(const char *path, int flags, mode_t mode, tev_el_estack *estack) {
@@ -230,7 +367,9 @@ FILE *tev_nofollow_fopen(const char *path, const char *mode, tev_el_estack *esta
       TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path ? path : "", tev_err_errno_text("fopen()"));
       return nullptr;
   }
-  const int fd = tev_nofollow_open(path, flags, 0666, estack);
+  tev_nofollow_at at;
+  if (tev_nofollow_parent(path, &at, estack) != 0) return nullptr;
+  const int fd = open_at(at, flags, 0666, true, estack);
   if (fd < 0) return nullptr;
   FILE *f = fdopen(fd, mode);
   if (!f) {
@@ -240,6 +379,26 @@ FILE *tev_nofollow_fopen(const char *path, const char *mode, tev_el_estack *esta
     TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("fdopen()"));
   }
   return f;
+}
+
+int tev_nofollow_read_text(const char *path, std::string *text, tev_el_estack *estack) {
+  text->clear();
+  const int fd = tev_nofollow_open_read(path, estack);
+  if (fd < 0) return 1;
+  char block[65536];
+  ssize_t n;
+  while ((n = read(fd, block, sizeof block)) != 0) {
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int e = errno;
+      close(fd);
+      errno = e;
+      return 1;
+    }
+    text->append(block, static_cast<size_t>(n));
+  }
+  close(fd);
+  return 0;
 }
 
 int tev_nofollow_mkstemp_at(const tev_nofollow_at &at, const char *prefix, const char *suffix,

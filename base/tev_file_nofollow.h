@@ -52,12 +52,30 @@ int tev_nofollow_parent(const char *path, tev_nofollow_at *at, tev_el_estack *es
 // opened for writing takes the group and mode of the data directory; with
 // O_CREAT and without O_EXCL a file that exists is opened, one that does not
 // is created exclusively. The descriptor, or -1 with a line pushed (when a
-// stack is given) and errno kept: ELOOP for a link.
+// stack is given) and errno kept: ELOOP for a link, for a fifo, socket or
+// device, and for a file with a second name (a hard link, st_nlink > 1),
+// each named by its German message. O_TRUNC truncates only a file taken.
 int tev_nofollow_open(const char *path, int flags, mode_t mode, tev_el_estack *estack);
 // The same for the entry of an open folder.
 int tev_nofollow_open_at(const tev_nofollow_at &at, int flags, mode_t mode, tev_el_estack *estack);
 
-// fopen() of path by tev_nofollow_open: mode "r", "w" or "a", with "+" and
+// Opens the file at path for reading. Below a shared data directory the
+// folders on the way are walked from the top without following a link, the
+// file itself is opened with O_NOFOLLOW | O_NONBLOCK, and anything but a
+// regular file of one link (a link, a fifo, a socket, a device, a folder,
+// a file with a second name) is refused with the German message that names
+// it (errno ELOOP); elsewhere the path is opened as it stands. The
+// descriptor (blocking reads), or -1 with errno kept; only a refusal is
+// pushed (when a stack is given), a missing or closed file is the caller's
+// to name, as after open().
+int tev_nofollow_open_read(const char *path, tev_el_estack *estack);
+// The same as a stream ("rb"), or null.
+FILE *tev_nofollow_fopen_read(const char *path, tev_el_estack *estack);
+// The whole file at path, opened as by tev_nofollow_open_read, into *text.
+// 0, or 1 with errno kept (a refusal pushed).
+int tev_nofollow_read_text(const char *path, std::string *text, tev_el_estack *estack);
+
+// fopen() of path by tev_nofollow_open (only a regular file is taken): mode "r", "w" or "a", with "+" and
 // "b" as fopen takes them (a new file 0666 less the umask, and in a shared
 // data directory its group's). The stream, or null with a line pushed (when
 // a stack is given) and errno kept: ELOOP for a link.
@@ -110,4 +128,14 @@ int tev_nofollow_share_at(int dir_fd, const char *name, const char *path, tev_el
 // own file or folder; it begins with tev_nofollow_link_mark, by which the
 // windows find it on an error stack.
 std::string tev_nofollow_link_text(const char *path);
+// The same for an entry of the type of mode (a fifo, a socket, a device, a
+// folder) where the program expects its own file.
+std::string tev_nofollow_kind_text(const char *path, mode_t mode);
+// The same for a file with a second name (st_nlink > 1): the program
+// neither writes to it nor changes its mode or group.
+std::string tev_nofollow_hardlink_text(const char *path);
+// The message for what is at path now, where the program expects its own
+// file below a shared data directory (a link on the way or at it, anything
+// but a regular file of one link); empty when it is one, or outside.
+std::string tev_nofollow_refused_text(const char *path);
 extern const char tev_nofollow_link_mark[];

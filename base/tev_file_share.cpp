@@ -52,7 +52,9 @@ bool below(const std::string &path, const std::string &dir) {
 // group has what the user has, others have nothing.
 bool open_to_group(mode_t mode) {
   if (mode & 0007) return false;
-  if (S_ISDIR(mode)) return (mode & 02070) == 02070;
+  // A folder the group may read, enter and write is open to it, with or
+  // without the setgid bit (the program sets it on the folders it makes).
+  if (S_ISDIR(mode)) return (mode & 0070) == 0070;
   return (((mode & 0700) >> 3) & ~mode & 0070) == 0 && (mode & 0060) == 0060;
 }
 
@@ -195,6 +197,16 @@ int tev_file_share_fd(int fd, const char *path, tev_el_estack *estack) {
     return 1;
   }
   if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) return 0;
+  // A file with a second name may be another's file outside the data
+  // directory: left as it is.
+  if (S_ISREG(st.st_mode) && st.st_nlink != 1) {
+    errno = ELOOP;
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s", TEV_LOC, tev_nofollow_hardlink_text(path).c_str());
+    return 1;
+  }
+  // Another account's entry keeps its mode and group, also for a program
+  // run as root.
+  if (st.st_uid != geteuid()) return 0;
   const mode_t want = shared_mode(path, st.st_mode);
   // The group first: a change of group takes the setgid bit away.
   const bool regroup = st.st_gid != gid;
@@ -222,6 +234,15 @@ bool kept_for_group(const struct stat &st, gid_t gid) {
   return open_to_group(st.st_mode) && st.st_gid == gid;
 }
 
+// Whether the group can use an entry that the repair may not change (another
+// account's): its group that of the top folder, a folder the group may read,
+// enter and write, a file it may read and write. What others may do with it
+// is its owner's choice.
+bool usable_by_group(const struct stat &st, gid_t gid) {
+  const mode_t need = S_ISDIR(st.st_mode) ? 0070 : 0060;
+  return st.st_gid == gid && (st.st_mode & need) == need;
+}
+
 struct TreeWalk {
   uid_t me = geteuid();
   gid_t gid = 0;
@@ -242,8 +263,12 @@ struct TreeWalk {
     }
     if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) return;  // links and the like
     if (!kept_for_group(st, gid)) {
-      if (me != 0 && st.st_uid != me) {
-        if (result) result->refused.push_back(path);
+      if (S_ISREG(st.st_mode) && st.st_nlink != 1) {
+        // A second name may lie outside the data directory: never changed.
+        if (result) result->linked.push_back(path);
+      } else if (st.st_uid != me) {
+        // Another account's, also for a program run as root.
+        if (result && !usable_by_group(st, gid)) result->refused.push_back(path);
       } else if (tev_nofollow_share_at(dir_fd, name, path.c_str(), estack) != 0) {
         rc = 1;
       } else if (result) {

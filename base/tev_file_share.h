@@ -64,8 +64,10 @@ mode_t tev_file_share_own_dir_mode(const char *path);
 // Gives the file or folder open as fd at path its group and mode of a
 // shared data directory (fchown to the top folder's group, then fchmod: the
 // umask took the group's bits at creation, and a folder without the setgid
-// bit gave the user's own group). Nothing elsewhere. 0, or 1 with a line
-// pushed.
+// bit gave the user's own group). Nothing elsewhere, and nothing of another
+// account (also for a program run as root). A file with a second name (a
+// hard link) is left as it is: 1 with its German message pushed (errno
+// ELOOP). 0, or 1 with a line pushed.
 int tev_file_share_fd(int fd, const char *path, tev_el_estack *estack);
 // The same for a file or folder just made at path by a writer that takes no
 // mode (QSaveFile, a copy): opened without following a link
@@ -76,12 +78,14 @@ int tev_file_share_path(const char *path, tev_el_estack *estack);
 struct tev_file_share_result {
   int changed = 0;                   // files and folders opened to the group
   std::vector<std::string> refused;  // another user's entries closed to the group
+  std::vector<std::string> linked;   // files with a second name (a hard link), left alone
 };
 // Opens the group's access to every file and folder below path (path
 // included) that is only the user's own: a tree just moved or unpacked into
 // a shared data directory, or one written private by an older version.
 // Entries of other users that the group cannot use are listed in result,
-// not changed. Nothing outside a shared data directory. result may be null.
+// not changed, also when the program runs as root; so are files with a
+// second name (st_nlink > 1), which may lie outside the data directory. Nothing outside a shared data directory. result may be null.
 // 0, or 1 with a line pushed when a folder cannot be read or a mode cannot
 // be set (the others are opened all the same).
 // Every entry is opened without following links and changed on its

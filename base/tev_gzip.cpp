@@ -16,7 +16,9 @@ int tev_zlib_unzip(const char *gz_path, const char *out_path, tev_el_estack *est
     return 1;
   }
   errno = 0;
-  gzFile in = gzopen(gz_path, "rb");
+  const int in_fd = tev_nofollow_open_read(gz_path, estack);
+  gzFile in = in_fd >= 0 ? gzdopen(in_fd, "rb") : nullptr;
+  if (!in && in_fd >= 0) close(in_fd);
   if (!in) {
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, gz_path, tev_err_errno_text("gzopen()"));
     close(out);

@@ -15,6 +15,7 @@
 
 #include "tev_base64.h"
 #include "tev_estack.h"
+#include "tev_file_nofollow.h"
 #include "tev_mem.h"
 
 namespace {
@@ -103,7 +104,7 @@ EVP_PKEY *load_key(const char *filename, int type, tev_el_estack *estack) {
   TEV_ASSERT(filename);
   TEV_ASSERT(type);
   TEV_ASSERT(estack);
-  FILE *f = fopen(filename, "r");
+  FILE *f = tev_nofollow_fopen_read(filename, nullptr);
   if (!f) {
     tev_err_push(estack, -1, "%s: Failed to open RSA key file: %s", TEV_LOC, strerror(errno));
     return nullptr;

@@ -17,7 +17,7 @@ namespace {
 
 // 1 when the file holds a CR that no LF follows; -1 when it cannot be read.
 int has_bare_cr(const char *path) {
-  FILE *in = fopen(path, "rb");
+  FILE *in = tev_nofollow_fopen_read(path, nullptr);
   if (!in) return -1;
   int found = 0, prev = EOF, c;
   while ((c = getc(in)) != EOF) {
@@ -44,7 +44,7 @@ int tev_cr2crlf(const char *from, const char *to, int force, tev_el_estack *esta
                    errno ? strerror(errno) : "-");
     return 1;
   }
-  FILE *in = fopen(from, "rb");
+  FILE *in = tev_nofollow_fopen_read(from, estack);
   if (!in) {
     if (estack) tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, from, tev_err_errno_text("fopen()"));
     return 1;

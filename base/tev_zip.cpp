@@ -1295,7 +1295,7 @@ namespace {
 int zip_extract(const char *archive, const char *target, bool new_target, mode_t dir_mode,
                 tev_el_estack *estack) {
   TEV_ASSERT(archive && target && estack);
-  int fd = open(archive, O_RDONLY | O_CLOEXEC);
+  int fd = tev_nofollow_open_read(archive, estack);
   if (fd < 0) {
     tev_err_push(estack, -1, "%s: fopen(%s) failed: %s", TEV_LOC, archive, errno_str());
     return 1;

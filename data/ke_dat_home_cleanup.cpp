@@ -159,13 +159,16 @@ bool keDatHomeOpenToGroup(const char *datHome, tevqKesaLog &log) {
     log.info("shared data directory: %d files and folders opened to the group", r.changed);
   for (const std::string &p : r.refused)
     log.warning("shared data directory: %s is another user's and closed to the group", p.c_str());
+  for (const std::string &p : r.linked)
+    log.warning("shared data directory: %s has a second name (a hard link) and is left as it is",
+                p.c_str());
   if (rc != 0) {
     char *lines = tev_err_join(st, "; ");
     log.warning("shared data directory: not all opened to the group: %s", lines ? lines : "");
     tev_free(lines);
   }
   tev_err_clear(st);
-  if (rc == 0 && r.refused.empty() && tev_file_share_repair_done(st) != 0) {
+  if (rc == 0 && r.refused.empty() && r.linked.empty() && tev_file_share_repair_done(st) != 0) {
     char *lines = tev_err_join(st, "; ");
     log.warning("shared data directory: %s", lines ? lines : "");
     tev_free(lines);

@@ -17,6 +17,7 @@
 #include "ke_xml_personal.h"
 #include "tev_crypt_stream.h"
 #include "tev_estack.h"
+#include "tev_file_nofollow.h"
 #include "tev_mem.h"
 #include "tev_str.h"
 #include "tev_xml2_cel.h"
@@ -227,7 +228,7 @@ std::string keImpCheckListpack(const ke_xml_listpack *pack, const char *type, in
 int keImpOpen(const char *path, const char *key, keImpOpened *out, tev_el_estack *estack) {
   TEV_ASSERT(key && path && out && estack);
   out->clear();
-  FILE *f = fopen(path, "rb");
+  FILE *f = tev_nofollow_fopen_read(path, estack);
   if (!f) {
     if (errno == ENOENT) {
       out->notExists = true;

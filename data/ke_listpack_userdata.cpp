@@ -4,6 +4,7 @@
 
 #include "ke_xml_listpack.h"
 #include "tev_estack.h"
+#include "tev_file_nofollow.h"
 #include "tev_mem.h"
 #include "tev_xml2_cel.h"
 
@@ -13,7 +14,7 @@ int ke_listpack_file_userdata(const char *path, char **type, char **text, char *
   if (type) *type = nullptr;
   if (text) *text = nullptr;
   if (text2) *text2 = nullptr;
-  FILE *f = fopen(path, "rb");
+  FILE *f = tev_nofollow_fopen_read(path, estack);
   if (!f) {
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("fopen()"));
     return 1;

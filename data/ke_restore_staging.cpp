@@ -75,7 +75,7 @@ namespace {
 // without one). false when there is no readable marker.
 bool restoreStagingReadKey(const char *stage, char fkn[7], std::string *md5, std::string *user) {
   fkn[0] = 0;
-  FILE *in = fopen((std::string(stage) + "/.key").c_str(), "rb");
+  FILE *in = tev_nofollow_fopen_read((std::string(stage) + "/.key").c_str(), nullptr);
   if (!in) return false;
   char f[16] = {0}, m[64] = {0}, u[256] = {0};
   const int n = fscanf(in, "%15s %63s %255s", f, m, u);

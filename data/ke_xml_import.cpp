@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "tev_file_nofollow.h"
 #include "tev_xml2_parse.h"
 #include "tev_xml2_wr.h"
 
@@ -41,7 +42,7 @@ ke_xml_import *ke_xml_import_load(const char *path, int *nodatafound, tev_el_est
   TEV_ASSERT(estack);
   TEV_ASSERT(nodatafound);
   *nodatafound = 0;
-  FILE *f = path ? fopen(path, "r") : nullptr;
+  FILE *f = path ? tev_nofollow_fopen_read(path, estack) : nullptr;
   if (!f) {
     if (!path || errno == ENOENT) {
       *nodatafound = 1;

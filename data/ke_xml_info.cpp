@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "tev_file_nofollow.h"
 #include "tev_xml2_parse.h"
 #include "tev_xml2_wr.h"
 
@@ -59,7 +60,7 @@ ke_xml_info *ke_xml_info_load(const char *path, int *nodatafound, tev_el_estack 
   TEV_ASSERT(nodatafound);
   TEV_ASSERT(path);
   *nodatafound = 0;
-  FILE *f = fopen(path, "r");
+  FILE *f = tev_nofollow_fopen_read(path, estack);
   if (!f) {
     if (errno == ENOENT) {
       *nodatafound = 1;

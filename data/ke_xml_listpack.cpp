@@ -486,7 +486,7 @@ const char *ke_xml_listpack_lschein_desc(const char *path, tev_el_estack *estack
   TEV_ASSERT(estack);
   thread_local char result[1024];
   tev_sprintf(result, sizeof result, "%s", "Lieferschein");
-  FILE *f = fopen(path, "r");
+  FILE *f = tev_nofollow_fopen_read(path, estack);
   if (!f) {
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("fopen()"));
     return nullptr;

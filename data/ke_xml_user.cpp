@@ -12,6 +12,7 @@
 #include "common_settings.h"
 #include "ke_xml_keyring.h"
 #include "tev_crypt_stream.h"
+#include "tev_file_nofollow.h"
 #include "tev_pw_kdf.h"
 #include "tev_xml2_cel.h"
 #include "tev_xml2_parse.h"
@@ -285,7 +286,7 @@ ke_xml_user *userLoad(const char *data_home, const char *name, const char *passw
   }
   // The header says how the file's key comes from the password; it is read
   // from the same open file as the rest.
-  FILE *f = fopen(path.c_str(), "rb");
+  FILE *f = tev_nofollow_fopen_read(path.c_str(), estack);
   if (!f) {
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path.c_str(), tev_err_errno_text("fopen()"));
     return nullptr;

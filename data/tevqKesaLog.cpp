@@ -68,8 +68,12 @@ const char *errno_text(int e) { return e ? strerror(e) : "-"; }
 // it is named, and the lines go to the standard error stream instead.
 FILE *openStream(const std::string &path) {
   const int fd = tev_nofollow_open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0666, nullptr);
+  // So is anything else that is not the log's own file (a fifo, a folder,
+  // a file with a second name).
   if (fd < 0 && errno == ELOOP) {
-    fprintf(stderr, "%s\n", tev_nofollow_link_text(path.c_str()).c_str());
+    std::string text = tev_nofollow_refused_text(path.c_str());
+    if (text.empty()) text = tev_nofollow_link_text(path.c_str());
+    fprintf(stderr, "%s\n", text.c_str());
     const int err = dup(STDERR_FILENO);
     FILE *f = err >= 0 ? fdopen(err, "a") : nullptr;
     if (!f && err >= 0) close(err);
@@ -91,7 +95,7 @@ constexpr long kEncodingScan = 16L << 20;
 // Whether the log at path needs the marker before this run's lines: what
 // follows its last marker (or all of it) is not UTF-8 throughout.
 bool needsEncodingMark(const std::string &path) {
-  FILE *in = fopen(path.c_str(), "rb");
+  FILE *in = tev_nofollow_fopen_read(path.c_str(), nullptr);
   if (!in) return false;
   std::string text;
   if (fseek(in, 0, SEEK_END) == 0) {
@@ -293,7 +297,7 @@ void tevqKesaLog::dump(const QString &directory) {
 
 void tevqKesaLog::writeDumpBase64(const QString &directory, FILE *out) {
   std::string archive = directory.toLocal8Bit().toStdString() + "/" + DUMP_NAME;
-  FILE *in = fopen(archive.c_str(), "rb");
+  FILE *in = tev_nofollow_fopen_read(archive.c_str(), nullptr);
   if (!in || !out) {
     if (in) fclose(in);
     return;

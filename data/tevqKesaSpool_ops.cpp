@@ -1009,7 +1009,7 @@ void unlink_backups(const std::vector<RekeyJob> &jobs) {
 // Whether a file carries no encipherment at all (written while its company
 // had no key).
 bool file_is_plain(const char *path) {
-  FILE *f = fopen(path, "rb");
+  FILE *f = tev_nofollow_fopen_read(path, nullptr);
   if (!f) return false;
   std::string text;
   char buf[65536];
@@ -1125,7 +1125,7 @@ void tevqKesaSpoolSetRekeyParallelFrom(size_t files) { rekey_parallel_from = fil
 int tevqKesaSpool::rekeyArchive(int fkn, const char *src, const char *dst, bool *changed,
                                 tev_el_estack *estack) {
   *changed = false;
-  FILE *f = fopen(src, "r");
+  FILE *f = tev_nofollow_fopen_read(src, estack);
   if (!f) {
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, src, tev_err_errno_text("fopen()"));
     return 1;

@@ -13,6 +13,7 @@
 #include "tev_coll.h"
 #include "tev_crypt_stream.h"
 #include "tev_estack.h"
+#include "tev_file_nofollow.h"
 #include "tev_mem.h"
 #include "tev_xml2_cel.h"
 #include "tev_xml2_parse.h"
@@ -122,7 +123,7 @@ int userInfoReadOne(const std::string &path, tev_crypt_stream *cs, tevq_kesa_use
   // a file marked with a password of the user's own costs no derivation.
   char userdata[TEV_XML2_ATTR_MAX + 2] = "";
   {
-    FILE *f = fopen(path.c_str(), "rb");
+    FILE *f = tev_nofollow_fopen_read(path.c_str(), local);
     if (!f) {
       tev_err_push(local, -1, "%s: %s; %s", TEV_LOC, path.c_str(), tev_err_errno_text("fopen()"));
       return 1;

@@ -14,6 +14,7 @@
 #include "ke_xml_text_value.h"
 #include "personal_files.h"
 #include "tev_estack.h"
+#include "tev_file_nofollow.h"
 #include "tev_mem.h"
 #include "tev_xml2_desc.h"
 #include "tevqKesaIf.h"
@@ -189,7 +190,7 @@ int tevqKesaDataImpFilter::match(bool &found, const char *fname) {
     dropList();
     return 1;
   }
-  FILE *fp = std::fopen(fname_.c_str(), "rb");
+  FILE *fp = tev_nofollow_fopen_read(fname_.c_str(), estack_);
   if (!fp) {
     tev_err_push(estack_, -1, "%s: %s; %s", loc, fname_.c_str(), tev_err_errno_text("fopen()"));
     dropList();

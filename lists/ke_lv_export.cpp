@@ -245,7 +245,7 @@ bool lvExpInvoiceLine(char *buf, std::string *label, bool *number, bool *date) {
 
 int ke_lv_invoice_label(const char *pdfPath, std::string *label, tev_el_estack *estack) {
   *label = "Rechnung";
-  FILE *f = fopen(pdfPath, "rb");
+  FILE *f = tev_nofollow_fopen_read(pdfPath, estack);
   if (!f) {
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, pdfPath, tev_err_errno_text("fopen()"));
     return 1;
@@ -290,7 +290,7 @@ int ke_lv_invoice_label_stored(const char *path, const char *key, std::string *l
       tev_err_push(estack, -1, "%s: tev_xml2_decrypt() fails", TEV_LOC);
       rc = 1;
     }
-  } else if (FILE *f = fopen(path, "rb")) {
+  } else if (FILE *f = tev_nofollow_fopen_read(path, estack)) {
     char buf[65536];
     size_t n;
     while ((n = fread(buf, 1, sizeof buf, f)) > 0) pdf.append(buf, n);

@@ -14,6 +14,7 @@
 #include "ke_xml_listpack.h"
 #include "tev_coll.h"
 #include "tev_estack.h"
+#include "tev_file_nofollow.h"
 #include "tev_mem.h"
 
 namespace fs = std::filesystem;
@@ -245,7 +246,7 @@ std::unique_ptr<keLvRow> initLvDoc(const std::string &docDir) {
     tevq_kesa_lv_data_set(&doc->data->s_desc, name.c_str());
     doc->data->flags = TEVQ_KESA_LV_FL_EXPORT;
     std::string desc = path + ".kedesc";
-    if (FILE *f = fopen(desc.c_str(), "rb")) {
+    if (FILE *f = tev_nofollow_fopen_read(desc.c_str(), nullptr)) {
       char line[1024];
       if (fgets(line, sizeof line, f)) {
         size_t n = strlen(line);

@@ -15,6 +15,7 @@
 #include <QTreeWidgetItem>
 
 #include "ke_lv_export.h"
+#include "tev_file_nofollow.h"
 #include "ke_xml_config.h"
 #include "tevQApplication.h"
 #include "tev_estack.h"
@@ -59,14 +60,10 @@ bool lvExpAskDate(QWidget *parent, const QString &def, std::string *answer) {
 }
 
 bool lvExpReadAll(const char *path, std::string *text, tev_el_estack *estack) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  if (tev_nofollow_read_text(path, text, estack) != 0) {
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("open()"));
     return false;
   }
-  std::ostringstream s;
-  s << in.rdbuf();
-  *text = s.str();
   return true;
 }
 

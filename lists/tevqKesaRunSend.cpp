@@ -367,7 +367,7 @@ int tevqKesaRunSend::processWWW() {
     tevq_err("%s: %s; %s", TEV_LOC, page_.c_str(), tev_err_errno_text("fopen()"));
     return 1;
   }
-  FILE *in = fopen(dataFile_.c_str(), "rb");
+  FILE *in = tev_nofollow_fopen_read(dataFile_.c_str(), wd_err_anchor());
   if (!in) {
     tevq_err("%s: %s; %s", TEV_LOC, dataFile_.c_str(), tev_err_errno_text("fopen()"));
     fclose(out);
@@ -449,7 +449,7 @@ int tevqKesaRunSend::processHttp(bool *cancelled) {
   if (!out) {
     tevq_errCode(-1, "%s: %s; %s", TEV_LOC, descriptor.c_str(), tev_err_errno_text("fopen()"));
     rc = 1;
-  } else if (!(in = fopen(dataFile_.c_str(), "rb"))) {
+  } else if (!(in = tev_nofollow_fopen_read(dataFile_.c_str(), wd_err_anchor()))) {
     tevq_errCode(-1, "%s: %s; %s", TEV_LOC, dataFile_.c_str(), tev_err_errno_text("fopen()"));
     rc = 1;
   }

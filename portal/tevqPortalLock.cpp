@@ -1,7 +1,9 @@
 #include "tevqPortalLock.h"
 
+#include <unistd.h>
 #include <QFile>
 
+#include "tev_file_nofollow.h"
 #include "tev_file_share.h"
 #include "tev_file_atomic.h"
 
@@ -27,8 +29,15 @@ bool tevqPortalLock::lock() {
 }
 
 bool tevqPortalLock::read() {
-  QFile f(path_);
-  if (!f.open(QIODevice::ReadOnly)) return false;
+  // Below a shared data directory no link is followed, and nothing but the
+  // lock's own file is read.
+  const int fd = tev_nofollow_open_read(QFile::encodeName(path_).constData(), nullptr);
+  QFile f;
+  if (fd < 0) return false;
+  if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return false;
+  }
   data_ = f.readAll();
   f.close();
   const QDateTime t = QDateTime::fromString(QString::fromLatin1(data_), kPortalLockTimeFormat);

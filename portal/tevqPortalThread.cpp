@@ -1,5 +1,6 @@
 #include "tevqPortalThread.h"
 
+#include <unistd.h>
 #include <sys/vfs.h>
 
 #include <QDateTime>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tev_file_nofollow.h"
 #include "TevPortalConfig.h"
 #include "TevPortalConnection.h"
 #include "TevPortalDocument.h"
@@ -156,9 +158,16 @@ QString tevqPortalThread::createFilename(tevqKesaIf *kesa, int fkn, const QStrin
 bool tevqPortalThread::readPortalThreadData(int fkn, int32_t *value, bool *exists) {
   *value = 0;
   bool ok = false;
-  QFile f(createFilename(kesa, fkn, QStringLiteral("portal.data"), &ok));
-  *exists = ok && f.exists();
-  if (!ok || !f.open(QIODevice::ReadOnly)) return false;
+  const QString name = createFilename(kesa, fkn, QStringLiteral("portal.data"), &ok);
+  QFile f;
+  *exists = ok && QFile::exists(name);
+  if (!ok) return false;
+  const int fd = tev_nofollow_open_read(QFile::encodeName(name).constData(), nullptr);
+  if (fd < 0) return false;
+  if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return false;
+  }
   const QByteArray b = f.read(4);
   if (b.size() != 4) return false;
   const auto *u = reinterpret_cast<const unsigned char *>(b.constData());
@@ -486,7 +495,7 @@ bool tevqPortalThread::import(const QString &path, const char *dataKey, int fkn,
     addError(TEVQ_PORTAL_RESULT_FILE, decoding, QStringLiteral("Es wurde kein Datenschlüssel angegeben"));
     return false;
   }
-  FILE *f = fopen(QFile::encodeName(path).constData(), "r");
+  FILE *f = tev_nofollow_fopen_read(QFile::encodeName(path).constData(), nullptr);
   if (!f) {
     addError(TEVQ_PORTAL_RESULT_FILE, decoding,
              QStringLiteral("Die Datei %1 konnte nicht geöffnet werden.").arg(path));

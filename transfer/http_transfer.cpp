@@ -43,7 +43,7 @@ class Source {
     if (fd_ >= 0) ::close(fd_);
   }
   bool open(const std::string &path) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd_ = tev_nofollow_open_read(path.c_str(), nullptr);
     return fd_ >= 0;
   }
   ssize_t read(unsigned char *buffer, size_t size) { return tev_read_eintr(fd_, buffer, size); }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "http_transfer.h"
+#include "tev_file_nofollow.h"
 #include "http_transfer_p.h"
 #include "tev_file.h"
 #include "tev_file_atomic.h"
@@ -56,7 +57,7 @@ void putU32(std::string &out, uint32_t v) {
 
 void HttpTransfer::loadSession() {
   const std::string &path = mUserIdFilePath;
-  InFile in(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  InFile in(tev_nofollow_open_read(path.c_str(), nullptr));
   if (in.fd() < 0) {
     if (errno == ENOENT) {
       errno = 0;

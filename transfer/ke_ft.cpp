@@ -94,7 +94,7 @@ int ke_ft_perform(ke_ft_state *st, bool upload, const char *url, const char *fil
   const char *outName;
   if (upload) {
     // The file's bytes as they are, read in binary, as one plain form field.
-    r.in = fopen(file ? file : "", "rb");
+    r.in = tev_nofollow_fopen_read(file ? file : "", nullptr);
     if (!r.in) {
       keFtSetError(st, "cannot open file '%s' for reading: %s", file ? file : "", strerror(errno));
       fprintf(stderr, "%s\n", st->error_buffer);

@@ -15,6 +15,7 @@
 #include <openssl/evp.h>
 
 #include "ke_version.h"
+#include "tev_file_nofollow.h"
 #include "ke_xml_ke_update.h"
 #include "tevqKesaKeUpdate.h"
 #include "tevqKesaLog.h"
@@ -57,7 +58,7 @@ bool keupd_below(const std::string &path, const char *root) {
 
 const char *tevqKesaKeUpdate::getMd5(const char *path, tev_el_estack *estack) {
   thread_local char digestText[33];
-  FILE *in = fopen(path, "rb");
+  FILE *in = tev_nofollow_fopen_read(path, estack);
   if (!in) {
     TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("fopen()"));
     return nullptr;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "tev_file_nofollow.h"
 #include "tevQApplication.h"
 #include "tevQLabel.h"
 #include "tevQPushButton.h"
@@ -124,7 +125,7 @@ void tevqKesaTransfer::on_ft_status_changed(const QString &text) {
 void tevqKesaTransfer::on_ft_timeout() { timedOut_ = true; }
 
 int tevqKesaTransfer::checkAnswer() {
-  FILE *in = fopen(answerFile_.c_str(), "rb");
+  FILE *in = tev_nofollow_fopen_read(answerFile_.c_str(), wd_err_anchor());
   if (!in) {
     tevq_err("%s: %s; %s", TEV_LOC, answerFile_.c_str(), tev_err_errno_text("fopen()"));
     return 1;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "tev_file_nofollow.h"
 #include "tevQLabel.h"
 #include "tev_estack.h"
 #include "tev_file.h"
@@ -190,7 +191,7 @@ void tevqKesaTransferTest::on_ft_status_changed(const QString &text) {
 }
 
 int tevqKesaTransferTest::checkUploadAnswer() {
-  FILE *f = fopen(answerFile_.c_str(), "rb");
+  FILE *f = tev_nofollow_fopen_read(answerFile_.c_str(), wd_err_anchor());
   if (!f) {
     tev_err_push(estack_, -1, "%s: %s; %s", TEV_LOC, answerFile_.c_str(),
                  tev_err_errno_text("fopen()"));
@@ -222,7 +223,7 @@ int tevqKesaTransferTest::checkUploadAnswer() {
 }
 
 int tevqKesaTransferTest::checkDownload() {
-  FILE *f = fopen(answerFile_.c_str(), "rb");
+  FILE *f = tev_nofollow_fopen_read(answerFile_.c_str(), wd_err_anchor());
   if (!f) {
     tev_err_push(estack_, -1, "%s: %s; %s", TEV_LOC, answerFile_.c_str(),
                  tev_err_errno_text("fopen()"));

@@ -16,6 +16,7 @@
 
 #include "pdfOutFile.h"
 #include "tev_estack.h"
+#include "tev_file_nofollow.h"
 #include "tev_mem.h"
 
 namespace {
@@ -117,7 +118,7 @@ int pdfFile::loadPDF(const char *path) {
                  TEV_LOC, path);
     return -1;
   }
-  FILE *fp = fopen(path, "rb");
+  FILE *fp = tev_nofollow_fopen_read(path, estack);
   if (!fp) {
     tev_err_push(estack, -1, "%s: error could not open pdf '%s' for reading", TEV_LOC, path);
     return -1;

@@ -10,9 +10,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <cstring>
+#include <unistd.h>
 
 #include "tevQApplication.h"
 #include "tev_estack.h"
+#include "tev_file_nofollow.h"
 #include "tevq_err.h"
 #include "tevq_paths.h"
 #include "tevq_text.h"
@@ -96,12 +98,15 @@ void tevqGeometryHints::read() {
     return;
   }
   path_ = tevq_std(dir) + "/" + name_;
-  QFile file(tevq_l1(path_));
-  if (!file.exists()) {
+  QFile file;
+  if (!QFile::exists(tevq_l1(path_))) {
     invalid_ = false;
     return;
   }
-  if (!file.open(QIODevice::ReadOnly)) {
+  // Below a shared data directory nothing but the file itself is read.
+  const int fd = tev_nofollow_open_read(path_.c_str(), nullptr);
+  if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (fd >= 0) ::close(fd);
     errno = EACCES;
     fail(std::string(tev_err_location(where, __LINE__, __FILE_NAME__)) + ": " + path_ + "; " +
          tev_err_errno_text("fopen()"));

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "ke_tempdir.h"
@@ -182,6 +186,115 @@ TEST(FileNoFollow, RefusesALinkAtTheFileOrAFolderOnTheWay) {
   EXPECT_NE(cs.text().find(config + " ein symbolischer Verweis"), std::string::npos) << cs.text();
   EXPECT_TRUE(fs::is_symlink(config));
   o.expect_home_untouched();
+}
+
+// What another clerk may plant in place of a file of the program: a fifo (a
+// plain open waits on it for good), a socket, a folder, a link, and a second
+// name of a file outside (a hard link). Every reader and writer refuses each
+// at once with the German message that names it; the file outside keeps its
+// bytes, mode and group.
+TEST(FileNoFollow, TakesOnlyARegularFileOfOneLink) {
+  NoFollowOffice o(0);
+  ASSERT_TRUE(ke_write_file(o.data("etc/src"), "copy me\n"));
+  const std::string at = o.data("etc/config10.xml"), secret = o.home("secret");
+  using Use = std::function<int(tev_el_estack *)>;
+  auto opens = [&](int flags) -> Use {
+    return [&at, flags](tev_el_estack *st) {
+      const int fd = tev_nofollow_open(at.c_str(), flags, 0660, st);
+      if (fd >= 0) close(fd);
+      return fd < 0 ? 1 : 0;
+    };
+  };
+  const struct {
+    const char *name;
+    Use use;  // 0 when it went through
+  } uses[] = {
+      {"open to read", [&](tev_el_estack *st) {
+         const int fd = tev_nofollow_open_read(at.c_str(), st);
+         if (fd >= 0) close(fd);
+         return fd < 0 ? 1 : 0;
+       }},
+      {"fopen to read", [&](tev_el_estack *st) {
+         FILE *f = tev_nofollow_fopen_read(at.c_str(), st);
+         if (f) fclose(f);
+         return f ? 0 : 1;
+       }},
+      {"read text", [&](tev_el_estack *st) {
+         std::string text;
+         return tev_nofollow_read_text(at.c_str(), &text, st);
+       }},
+      {"append", opens(O_WRONLY | O_APPEND | O_CREAT)},
+      {"truncate", opens(O_WRONLY | O_TRUNC)},
+      {"copy onto", [&](tev_el_estack *st) { return tev_cp(o.data("etc/src").c_str(), at.c_str(), st); }},
+      {"mode and group", [&](tev_el_estack *st) { return tev_nofollow_share(at.c_str(), st); }},
+  };
+  const struct {
+    const char *kind;
+    const char *said;
+    std::function<int()> plant;
+  } kinds[] = {
+      {"fifo", "eine Pipe (FIFO)", [&] { return mkfifo(at.c_str(), 0660); }},
+      {"socket", "ein Socket",
+       [&] {
+         const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+         struct sockaddr_un a {};
+         a.sun_family = AF_UNIX;
+         if (at.size() >= sizeof a.sun_path) return -1;
+         memcpy(a.sun_path, at.c_str(), at.size() + 1);
+         const int rc = bind(s, reinterpret_cast<struct sockaddr *>(&a), sizeof a);
+         close(s);
+         return rc;
+       }},
+      {"folder", "ein Ordner", [&] { return mkdir(at.c_str(), 0770); }},
+      {"link", "ein symbolischer Verweis", [&] { return symlink(secret.c_str(), at.c_str()); }},
+      {"hard link", "eine Datei mit einem zweiten Namen", [&] { return link(secret.c_str(), at.c_str()); }},
+  };
+  for (const auto &k : kinds) {
+    ASSERT_EQ(k.plant(), 0) << k.kind;
+    for (const auto &u : uses) {
+      SCOPED_TRACE(std::string(u.name) + " at a " + k.kind);
+      // Mode and group are set on a file or folder alone; anything else is
+      // left as it is.
+      if (strcmp(u.name, "mode and group") == 0 && strcmp(k.kind, "link") != 0 &&
+          strcmp(k.kind, "hard link") != 0)
+        continue;
+      NoFollowStack st;
+      EXPECT_NE(u.use(st.s), 0);
+      EXPECT_NE(st.text().find("Im Datenverzeichnis steht unter " + at + " " + k.said),
+                std::string::npos)
+          << st.text();
+    }
+    if (strcmp(k.kind, "folder") == 0)
+      rmdir(at.c_str());
+    else
+      unlink(at.c_str());
+  }
+  o.expect_home_untouched();
+  // A file of the program's own is read, written and given its mode.
+  ASSERT_TRUE(ke_write_file(at, "mine\n"));
+  for (const auto &u : uses) {
+    SCOPED_TRACE(u.name);
+    NoFollowStack st;
+    EXPECT_EQ(u.use(st.s), 0) << st.text();
+  }
+}
+
+// The repair opens no file with a second name to the group: it lists it.
+// A folder open to the group without the setgid bit counts as open.
+TEST(FileNoFollow, TheRepairLeavesAFileWithASecondNameAlone) {
+  NoFollowOffice o(0);
+  const std::string linked = o.data("etc/linked.xml"), secret = o.home("secret");
+  ASSERT_EQ(link(secret.c_str(), linked.c_str()), 0);
+  fs::create_directories(o.data("spool25"));
+  chmod(o.data("spool25").c_str(), 0770);
+  tev_file_share_result r;
+  EXPECT_EQ(tev_file_share_tree(o.top().c_str(), &r, nullptr), 0);
+  EXPECT_EQ(r.linked, std::vector<std::string>{linked});
+  EXPECT_TRUE(r.refused.empty());
+  o.expect_home_untouched();
+  // Nothing else was to change: the folders are open to the group.
+  EXPECT_EQ(r.changed, 0);
+  EXPECT_EQ(nofollow_entry_of(o.data("spool25")).mode, 0770u);
 }
 
 // The administrator's link for the whole data directory (its own path, or a

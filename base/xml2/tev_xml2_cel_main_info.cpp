@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "tev_str.h"
+#include "tev_file_nofollow.h"
 #include "tev_xml2_cel.h"
 #include "tev_xml2_parse.h"
 
@@ -43,7 +44,7 @@ const char *tev_xml2_cel_main_get_type_f(FILE *f, int verbosity, tev_el_estack *
 
 const char *tev_xml2_cel_main_get_type(const char *path, int verbosity, tev_el_estack *estack) {
   TEV_ASSERT(estack);
-  FILE *f = fopen(path, "rb");
+  FILE *f = tev_nofollow_fopen_read(path, estack);
   if (!f) {
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("fopen()"));
     return nullptr;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "tev_base64.h"
+#include "tev_file_nofollow.h"
 #include "tev_crypt_stream.h"
 #include "tev_rsa.h"
 #include "tev_str.h"
@@ -47,7 +48,7 @@ bool read_all(FILE *f, std::string &out) {
 
 bool read_input(const char *path, std::string &out, tev_el_estack *estack) {
   const bool std_in = !path || strcmp(path, "-") == 0;
-  FILE *f = std_in ? stdin : fopen(path, "rb");
+  FILE *f = std_in ? stdin : tev_nofollow_fopen_read(path, estack);
   if (!f) {
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("fopen()"));
     return false;
@@ -354,7 +355,7 @@ int tev_xml2_encrypt2(const char *in, const char *out, const char *key, int hex,
   (void)reserved;
   TEV_ASSERT(estack);
   const bool std_in = !in || strcmp(in, "-") == 0;
-  FILE *f = std_in ? stdin : fopen(in, "rb");
+  FILE *f = std_in ? stdin : tev_nofollow_fopen_read(in, estack);
   if (!f) {
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, in, tev_err_errno_text("fopen()"));
     return 1;
@@ -529,7 +530,7 @@ const char *tev_xml2_decrypt_get_cryptkey(const char *path, const char *rsa_priv
                                           unsigned char key_out[16], int verbosity,
                                           tev_el_estack *estack) {
   TEV_ASSERT(estack);
-  FILE *f = fopen(path, "rb");
+  FILE *f = tev_nofollow_fopen_read(path, estack);
   if (!f) {
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("fopen()"));
     return nullptr;

@@ -13,6 +13,7 @@
 
 #include "tev_base64.h"
 #include "tev_crypt_stream.h"
+#include "tev_file_nofollow.h"
 #include "tev_num.h"
 #include "tev_sha256.h"
 #include "tev_str.h"
@@ -1489,7 +1490,7 @@ int tev_xml2_parse_crypt(const char *path, void *record, const tev_xml2_el_desc 
   if (!std_in) {
     // A named file is read straight through its descriptor (no stream
     // buffer in between: the text goes into the parser's own buffer).
-    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    const int fd = tev_nofollow_open_read(path, estack);
     if (fd < 0) {
       tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("open()"));
       return 1;

@@ -167,9 +167,9 @@ class Clerk {
   Clerk(const Clerk &) = delete;
   Clerk &operator=(const Clerk &) = delete;
 
-  // The next line of its output; empty after its end or 60 s.
-  std::string line() {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  // The next line of its output; empty after its end or the time limit.
+  std::string line(int seconds = 60) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     for (;;) {
       const size_t nl = buf_.find('\n');
       if (nl != std::string::npos) {
@@ -216,8 +216,8 @@ class Clerk {
     pid_ = 0;
   }
   // The exit code after "quit", -1 when it did not end by itself in time.
-  int waitExit() {
-    for (int i = 0; i < 600 && pid_ > 0; ++i) {
+  int waitExit(int seconds = 60) {
+    for (int i = 0; i < seconds * 10 && pid_ > 0; ++i) {
       int status = 0;
       if (waitpid(pid_, &status, WNOHANG) == pid_) {
         pid_ = 0;
@@ -570,6 +570,32 @@ TEST_F(ClerksDay, PrivateDataDirectoryGivesTheSecondClerkTheMissingRight) {
             fs::perms::owner_read | fs::perms::owner_write);
 }
 
+// A shared data directory whose user file the first clerk closed (by hand,
+// say): nobody can log in on it, so the second clerk's start and its run
+// name the file and the missing right and end 1, as for every data
+// directory that cannot be used, in every run mode.
+TEST_F(ClerksDay, AUserFileClosedToTheClerkEndsEveryStartWith1) {
+  fs::create_directories(data);
+  ASSERT_EQ(chown(data.c_str(), 0, users[0].gid), 0);
+  chmod(data.c_str(), 02770);
+  ASSERT_EQ(as_clerk(users[0], 007, [&] { return clerk_writes_company(data); }), 0);
+  ASSERT_EQ(chmod((data + "/etc/users10/ke.xml").c_str(), 0600), 0);
+  const std::string pkg = dir.file("clerk2/run.ke2");
+  const std::vector<std::string> modes[] = {{}, {"-m", "R;100;01/2025;" + pkg}};
+  for (const std::vector<std::string> &args : modes) {
+    SCOPED_TRACE(args.empty() ? "start" : "run mode R");
+    Clerk second(users[1], dir.file("clerk2"), data, args, 077);
+    if (args.empty()) EXPECT_EQ(second.line(20), "");
+    EXPECT_EQ(second.waitExit(20), 1) << second.errors();
+    const std::string err = second.errors();
+    EXPECT_NE(err.find("Ihnen fehlt das Recht zum Lesen der Datei etc/users10/ke.xml darin."),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("Ooops"), std::string::npos) << err;
+  }
+  EXPECT_FALSE(fs::exists(pkg));
+}
+
 // A shared data directory that an older version wrote private: the second
 // clerk cannot start on it and is told why; the first clerk's next start,
 // alone on the data directory, opens its own files to the group and names
@@ -750,10 +776,139 @@ TEST_F(ClerksOwnGroups, PlantedLinksLeaveTheFirstClerksFilesAlone) {
   EXPECT_EQ(ke_read_file(secret), "Kontoauszug\n");
 }
 
+// What another clerk plants where the program reads at its start, at
+// opening the company and at opening an employee: a fifo (which a plain
+// open waits on for good) and a link to the first clerk's private file.
+// Each start comes up or ends within seconds (no wait on the fifo), names
+// the entry with its German message, never reaches the internal error, and
+// leaves the private file as it was.
+TEST_F(ClerksOwnGroups, PlantedFifosAndLinksWhereTheProgramReads) {
+  signal(SIGPIPE, SIG_IGN);  // a start that ended takes no more commands
+  ASSERT_EQ(chown(data.c_str(), 0, office), 0);
+  chmod(data.c_str(), 02770);
+  const ClerkUser &first = users[0], &second = users[1];
+  ASSERT_EQ(as_clerk(first, 007, [&] { return clerk_writes_company(data); }), 0);
+  const std::string home = dir.file("clerk1"), secret = home + "/secret";
+  fs::create_directories(home);
+  ASSERT_TRUE(ke_write_file(secret, "Kontoauszug\n"));
+  for (const std::string &p : {home, secret}) ASSERT_EQ(chown(p.c_str(), first.uid, first.gid), 0);
+  chmod(secret.c_str(), 0600);
+  chmod(home.c_str(), 0700);
+  struct stat before;
+  ASSERT_EQ(stat(secret.c_str(), &before), 0);
+  const char *const paths[] = {
+      "etc/ke.log",                         // the log, at the start
+      "etc/config10.xml",                   // the configuration
+      "etc/users10/ke.xml",                 // the user file
+      "etc/users10/ke.winlist.xml",         // the user's windows
+      "spool25/000100/lock",                // the company's lock, at opening it
+      "spool25/000100/202501/000000f.xml",  // the period's company file
+      "spool25/000100/202501/0000010000p.xml",  // an employee, at opening it
+  };
+  const struct {
+    const char *kind;
+    const char *said;  // what the message calls it
+  } kinds[] = {{"fifo", "eine Pipe (FIFO)"}, {"link", "ein symbolischer Verweis"}};
+  for (const auto &k : kinds) {
+    for (const char *rel : paths) {
+      SCOPED_TRACE(std::string(k.kind) + " at " + rel);
+      const std::string at = data + "/" + rel;
+      ASSERT_EQ(as_clerk(second, 007, [&] {
+                  rename(at.c_str(), (at + ".kept").c_str());
+                  return (strcmp(k.kind, "fifo") == 0 ? mkfifo(at.c_str(), 0660)
+                                                      : symlink(secret.c_str(), at.c_str())) == 0
+                             ? 0
+                             : 1;
+                }),
+                0);
+      std::string said;
+      {
+        Clerk one(first, home, data, {}, 007);
+        if (one.line(20) == "ready") {
+          said = one.ask("employee 1");
+          one.ask("quit");
+        }
+        EXPECT_NE(one.waitExit(20), -1) << "still running\n" << one.errors();
+        said += "\n" + one.errors();
+      }
+      EXPECT_NE(said.find("Im Datenverzeichnis steht unter " + at + " " + k.said),
+                std::string::npos)
+          << said;
+      EXPECT_EQ(said.find("Ooops"), std::string::npos) << said;
+      ASSERT_EQ(as_clerk(second, 007, [&] {
+                  unlink(at.c_str());
+                  return rename((at + ".kept").c_str(), at.c_str()) == 0 || errno == ENOENT ? 0 : 1;
+                }),
+                0);
+    }
+  }
+  struct stat after;
+  ASSERT_EQ(stat(secret.c_str(), &after), 0);
+  EXPECT_EQ(ke_read_file(secret), "Kontoauszug\n");
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+}
+
+// A file with a second name outside the data directory (a hard link, made
+// where fs.protected_hardlinks is off, or by root) at the log and among the
+// entries the start's repair would open to the group, with the program run
+// as root: it appends to neither, changes the mode and group of neither,
+// names the log, and leaves another account's private entry as it is.
+TEST_F(ClerksOwnGroups, HardLinksAreLeftAloneByTheProgramRunAsRoot) {
+  ASSERT_EQ(chown(data.c_str(), 0, office), 0);
+  chmod(data.c_str(), 02770);
+  const ClerkUser &first = users[0];
+  ASSERT_EQ(as_clerk(first, 007, [&] { return clerk_writes_company(data); }), 0);
+  // Files of root's own outside, 0600, and the first clerk's private file
+  // inside (closed to the group, as an older version wrote it).
+  const std::string outside = dir.file("outside"), log = data + "/etc/ke.log",
+                    spare = dir.file("outside/spare"), linked = data + "/spool25/linked.txt",
+                    clerks = data + "/spool25/clerk1.txt";
+  fs::create_directories(outside);
+  ASSERT_TRUE(ke_write_file(outside + "/log", "root's own\n"));
+  ASSERT_TRUE(ke_write_file(spare, "root's spare\n"));
+  for (const std::string &p : {outside + "/log", spare}) chmod(p.c_str(), 0600);
+  fs::remove(log);
+  ASSERT_EQ(link((outside + "/log").c_str(), log.c_str()), 0);
+  ASSERT_EQ(link(spare.c_str(), linked.c_str()), 0);
+  ASSERT_EQ(as_clerk(first, 077, [&] { return ke_write_file(clerks, "x") ? 0 : 1; }), 0);
+  fs::remove(data + "/etc/kesa.share");  // the repair is due
+  auto stat_of = [](const std::string &p) {
+    struct stat st;
+    return lstat(p.c_str(), &st) == 0
+               ? std::to_string(st.st_mode) + " " + std::to_string(st.st_uid) + ":" +
+                     std::to_string(st.st_gid) + " " + std::to_string(st.st_size)
+               : std::string("-");
+  };
+  const std::string before = stat_of(outside + "/log") + stat_of(spare) + stat_of(clerks);
+  const ClerkUser root{0, 0, "root"};
+  {
+    Clerk one(root, dir.file("root"), data, {}, 022);
+    ASSERT_EQ(one.line(20), "ready") << one.errors();
+    EXPECT_EQ(one.ask("quit"), "bye");
+    EXPECT_EQ(one.waitExit(20), 0) << one.errors();
+    const std::string err = one.errors();
+    EXPECT_NE(err.find("Im Datenverzeichnis steht unter " + log +
+                       " eine Datei mit einem zweiten Namen"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find(linked + " has a second name (a hard link) and is left as it is"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find(clerks + " is another user's and closed to the group"), std::string::npos)
+        << err;
+  }
+  EXPECT_EQ(stat_of(outside + "/log") + stat_of(spare) + stat_of(clerks), before);
+  EXPECT_EQ(ke_read_file(outside + "/log"), "root's own\n");
+  EXPECT_EQ(ke_read_file(spare), "root's spare\n");
+}
+
 // An administrator who opened the folders to the office group without the
 // setgid bit (chmod -R g+rwX, folders root:office 0770, files root:office),
 // clerks with groups of their own: both work through a day, and whatever
-// the program makes or replaces stays the office group's.
+// the program makes or replaces stays the office group's. The first start
+// finds every folder open to the group and records its repair; the second
+// start has nothing to repair and warns of nothing.
 TEST_F(ClerksOwnGroups, FoldersWithoutSetgidStayTheOfficeGroups) {
   {
     // Written by the administrator (root, nothing for others), then opened.
@@ -775,6 +930,10 @@ TEST_F(ClerksOwnGroups, FoldersWithoutSetgidStayTheOfficeGroups) {
     EXPECT_EQ(one.ask("quit"), "bye");
     EXPECT_EQ(one.waitExit(), 0) << one.errors();
   }
+  const std::string log = data + "/etc/ke.log";
+  const std::string firstLog = ke_read_file(log);
+  EXPECT_EQ(firstLog.find("closed to the group"), std::string::npos) << firstLog;
+  EXPECT_TRUE(fs::is_regular_file(data + "/etc/kesa.share"));
   std::vector<std::string> bad = notTheOffices();
   EXPECT_TRUE(bad.empty()) << bad.size() << " not the office's, first: " << bad.front();
   {
@@ -787,6 +946,8 @@ TEST_F(ClerksOwnGroups, FoldersWithoutSetgidStayTheOfficeGroups) {
     EXPECT_EQ(two.waitExit(), 0) << two.errors();
     EXPECT_EQ(two.errors().find("Ooops"), std::string::npos) << two.errors();
   }
+  const std::string secondStart = ke_read_file(log).substr(firstLog.size());
+  EXPECT_EQ(secondStart.find("shared data directory"), std::string::npos) << secondStart;
   bad = notTheOffices();
   EXPECT_TRUE(bad.empty()) << bad.size() << " not the office's, first: " << bad.front();
 }
