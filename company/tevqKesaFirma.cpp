@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
@@ -15,6 +16,7 @@
 #include "globals.h"
 #include "ke_xml_config.h"
 #include "ke_xml_firma.h"
+#include "ke_xml_info.h"
 #include "ke_xml_firma_kk.h"
 #include "ke_xml_text_value.h"
 #include "mx_const.h"
@@ -180,6 +182,7 @@ tevqKesaFirma::tevqKesaFirma(QWidget *parent, tevqKesaIf *kesa)
     cornerRow->addWidget(checkButton_);
   }
   tabWidget()->setCornerWidget(corner);
+  showClosedLine();
   initAccel();
   resize(760, 620);
   if (!kesa || !kesa->currentFirma()) {
@@ -233,6 +236,25 @@ void tevqKesaFirma::buildPages() {
   addTab(text_, QStringLiteral("Te&xte"));
   note_ = new tevqKesaFirmaNote(kesa, this);
   addTab(note_, QStringLiteral("&Notizen"));
+}
+
+void tevqKesaFirma::showClosedLine() {
+  // The fields of a closed period take no key: the line above them says why
+  // and how the period is opened again.
+  const ke_xml_info *info = kesa ? kesa->currentInfo() : nullptr;
+  if (!readOnly() || !info || (!info->complete && !info->ke_export)) return;
+  auto *box = qobject_cast<QVBoxLayout *>(layout());
+  if (!box) return;
+  closedLine_ = new QLabel(
+      QStringLiteral("Die Abrechnung %1.%2 ist abgeschlossen: die Firmenstammdaten werden nur "
+                     "angezeigt. Um sie zu ändern, öffnen Sie die Abrechnung über "
+                     "„Datei > Abrechnung wieder öffnen“.")
+          .arg(kesa->currentMo(), 2, 10, QLatin1Char('0'))
+          .arg(kesa->currentYear(), 4, 10, QLatin1Char('0')),
+      this);
+  closedLine_->setObjectName(QStringLiteral(":lb_zr_closed"));
+  closedLine_->setWordWrap(true);
+  box->insertWidget(0, closedLine_);
 }
 
 void tevqKesaFirma::setCaption() {
@@ -559,6 +581,6 @@ void tevqKesaFirma::on_bank() {
 void tevqKesaFirma::on_bank_iban() {
   tevqKesaFirmaPage *page = fieldPage("firma_bank");
   TEVQ_ASSERT(page);
-  keBankFromIban(kesa, page->field("IBAN", "BANK"), page->field("BIC", "BANK"),
-                 page->field("BANK", "BANK"));
+  keBankFromIban(page->field("IBAN", "BANK"), page->field("BIC", "BANK"),
+                 page->field("BANK", "BANK"), page->field("BLZ", "BANK"));
 }

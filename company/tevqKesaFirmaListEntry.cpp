@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "keBankFromIban.h"
 #include "tevqFormGrid.h"
 #include "tevqKesaFirmaFieldGroup.h"
 #include "tevqKesaFirmaSubTable.h"
@@ -138,6 +139,13 @@ tevqKesaFirmaListEntry::tevqKesaFirmaListEntry(QWidget *parent, tevqKesaIf *kesa
   connect(cancel, &QPushButton::clicked, this, &tevqKesaFirmaListEntry::reject);
   resize(QSize(720, 520).expandedTo(minimumSizeHint()));
 
+  // A typed IBAN brings bank code, BIC and bank (an insurer's account), as
+  // on the company's bank page.
+  if (tevqKesaLineEdit *iban = field("IBAN", "BANK"))
+    connect(iban, qOverload<>(&tevQLineEdit::leaveChanged), this, [this, iban] {
+      keBankFromIban(iban, field("BIC", "BANK"), field("BANK", "BANK"), field("BLZ", "BANK"));
+    });
+
   for (auto &g : groups_) {
     void *rec = g->sub ? *slotOf(record_, g->sub) : record_;
     if (g->fields->syncXML2Widgets(rec) != 0) tevq_internalError(TEV_LOC);
@@ -150,7 +158,10 @@ tevqKesaFirmaListEntry::tevqKesaFirmaListEntry(QWidget *parent, tevqKesaIf *kesa
   }
 }
 
-tevqKesaFirmaListEntry::~tevqKesaFirmaListEntry() = default;
+tevqKesaFirmaListEntry::~tevqKesaFirmaListEntry() {
+  // The IBAN field left while the dialog base goes has nothing more to tell.
+  if (tevqKesaLineEdit *iban = field("IBAN", "BANK")) QObject::disconnect(iban, nullptr, this, nullptr);
+}
 
 tevqKesaLineEdit *tevqKesaFirmaListEntry::field(const char *tag, const char *sub) const {
   for (const auto &g : groups_) {

@@ -239,6 +239,72 @@ TEST_F(PersNewShown, AGermanIbanBringsItsBicFromTheBankDirectory) {
   }
 }
 
+// A birth date that does not exist (31.02.) is marked when the clerk leaves
+// the field, before "Weiter": the field's colour and a tool tip naming the
+// fault; the date typed right takes the mark away and is stored.
+TEST_F(PersNewShown, ABirthDateThatIsNoneIsMarkedWhenTheFieldIsLeft) {
+  bool typed = false;
+  QString faultBad, tipBad, faultGood;
+  l_xml2_el_personal *p = runWizard(49, [&](tevqKesaPersNew *w) {
+    auto *gdat = w->findChild<tevQLineEdit *>(QStringLiteral(":le_gdat"));
+    if (typed || !gdat || !gdat->isVisible()) return;
+    typed = true;
+    ASSERT_TRUE(ke_type_into(gdat, "31.02.2025"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    faultBad = gdat->dateFault();
+    tipBad = gdat->toolTip();
+    ASSERT_TRUE(ke_type_into(gdat, "14.03.1988"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    faultGood = gdat->dateFault();
+  });
+  EXPECT_TRUE(typed);
+  EXPECT_TRUE(faultBad.contains(QStringLiteral("ungueltigen Tag (31)"))) << faultBad.toStdString();
+  EXPECT_TRUE(tipBad.startsWith(QStringLiteral(u"Ung\u00fcltiges Datum"))) << tipBad.toStdString();
+  EXPECT_EQ(faultGood, QString());
+  ASSERT_NE(p, nullptr);
+  EXPECT_STREQ(p->gdat, "14.03.1988");
+  l_xml2_el_personal_free(p);
+}
+
+// The IBAN's bank code names the bank: BIC and name come from that code's
+// row of the Bundesbank's file, not from the first row that shares the BIC
+// (Commerzbank's COBADEFFXXX and Postbank's PBNKDEFFXXX name many codes,
+// their first rows are in Berlin).
+TEST_F(PersNewShown, AnIbanBringsTheBankOfItsBankCode) {
+  if (!dc2_banks_bundesbank_path() || !*dc2_banks_bundesbank_path())
+    GTEST_SKIP() << "no Bundesbank file installed";
+  ASSERT_TRUE(useBundesbankDirectory());
+  struct Case {
+    int pnr;
+    const char *iban, *bic, *bank;
+  } cases[] = {
+      {47, "DE89 3704 0044 0532 0130 00", "COBADEFFXXX", "Commerzbank, Köln"},
+      {48, "DE78 2001 0020 0009 9999 99", "PBNKDEFFXXX",
+       "Postbank Ndl der DB Privat- und Firmenkundenbank, Hamburg"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.iban);
+    bool typed = false;
+    std::string shown;
+    l_xml2_el_personal *p = runWizard(c.pnr, [&](tevqKesaPersNew *w) {
+      auto *iban = w->findChild<tevQLineEdit *>(QStringLiteral(":le_ausz_iban"));
+      if (typed || !iban || !iban->isVisible()) return;
+      typed = true;
+      ASSERT_TRUE(ke_type_into(iban, c.iban));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      if (auto *bank = w->findChild<tevQLineEdit *>(QStringLiteral(":le_ausz_bank")))
+        shown = bank->valLatin1();
+    });
+    EXPECT_TRUE(typed);
+    EXPECT_EQ(shown, c.bank);
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(p->ausz_bank, nullptr);
+    EXPECT_STREQ(p->ausz_bank->bic, c.bic);
+    EXPECT_STREQ(p->ausz_bank->bank, c.bank);
+    l_xml2_el_personal_free(p);
+  }
+}
+
 // The IBAN as every bank letter prints it, in groups of four: stored without
 // the blanks, with its bank's BIC. An IBAN mistyped afterwards (a wrong check
 // digit) is shown at the field and takes away BIC and bank of the one before.
