@@ -17,6 +17,7 @@
 
 #include "dc2_iban.h"
 #include "dc2_iban_banks.h"
+#include "ke_bundesbank_directory.h"
 #include "ke_by_hand.h"
 #include "ke_employee_fixture.h"
 #include "ke_xml_k.h"
@@ -65,27 +66,19 @@ class PersNewShown : public EmployeeYearTest {
     writePeriod(2025, 2);
   }
   void TearDown() override {
-    if (bankRows_) {
+    if (banks_) {
       ke_xml_set_text(&company.firma()->fl_sepa, nullptr);
-      dc2_banken_list_set(nullptr);
-      tev_xml2_el_list_free(bankList_, tev_xml2_cel_bank_free);
-      dc2_banks_free(bankRows_);
+      banks_.reset();
     }
     EmployeeYearTest::TearDown();
   }
   // The Bundesbank's bank file, where one is installed, as the program's
   // bank directory, with SEPA on for the company; false without the file.
   bool useBundesbankDirectory() {
-    const char *path = dc2_banks_bundesbank_path();
-    if (!path || !*path) return false;
-    tev_el_estack *st = tev_err_new();
-    const int rc = dc2_banks_load_bundesbank(path, &bankRows_, st);
-    tev_err_free(st);
-    EXPECT_EQ(rc, 0);
-    bankList_ = dc2_banks_directory(bankRows_);
-    dc2_banken_list_set(bankList_);
+    banks_ = std::make_unique<KeBundesbankDirectory>();
+    EXPECT_TRUE(banks_->loaded());
     ke_xml_set_text(&company.firma()->fl_sepa, "on");
-    return rc == 0;
+    return banks_->loaded();
   }
   // Clicks into the field and types the text.
   static void typeInto(QWidget *field, const char *text) {
@@ -122,8 +115,7 @@ class PersNewShown : public EmployeeYearTest {
 
 
  private:
-  xml2_list *bankRows_ = nullptr;  // the Bundesbank file's rows
-  xml2_list *bankList_ = nullptr;  // the bank directory made of them
+  std::unique_ptr<KeBundesbankDirectory> banks_;  // while a test uses it
 };
 
 TEST_F(PersNewShown, TheShownDefaultsAreStored) {
