@@ -16,7 +16,6 @@
 #include "globals.h"
 #include "ke_xml_config.h"
 #include "ke_xml_firma.h"
-#include "ke_xml_info.h"
 #include "ke_xml_firma_kk.h"
 #include "ke_xml_text_value.h"
 #include "mx_const.h"
@@ -26,6 +25,7 @@
 #include "dc2_iban.h"
 #include "keBankCode.h"
 #include "keBankFromIban.h"
+#include "keClosedPeriodLine.h"
 #include "tev_xml2_cel.h"
 #include "tevqFormGrid.h"
 #include "tevqKesaBanken.h"
@@ -239,22 +239,9 @@ void tevqKesaFirma::buildPages() {
 }
 
 void tevqKesaFirma::showClosedLine() {
-  // The fields of a closed period take no key: the line above them says why
-  // and how the period is opened again.
-  const ke_xml_info *info = kesa ? kesa->currentInfo() : nullptr;
-  if (!readOnly() || !info || (!info->complete && !info->ke_export)) return;
   auto *box = qobject_cast<QVBoxLayout *>(layout());
-  if (!box) return;
-  closedLine_ = new QLabel(
-      QStringLiteral("Die Abrechnung %1.%2 ist abgeschlossen: die Firmenstammdaten werden nur "
-                     "angezeigt. Um sie zu ändern, öffnen Sie die Abrechnung über "
-                     "„Datei > Abrechnung wieder öffnen“.")
-          .arg(kesa->currentMo(), 2, 10, QLatin1Char('0'))
-          .arg(kesa->currentYear(), 4, 10, QLatin1Char('0')),
-      this);
-  closedLine_->setObjectName(QStringLiteral(":lb_zr_closed"));
-  closedLine_->setWordWrap(true);
-  box->insertWidget(0, closedLine_);
+  closedLine_ = box ? keClosedPeriodLine(this, kesa) : nullptr;
+  if (closedLine_) box->insertWidget(0, closedLine_);
 }
 
 void tevqKesaFirma::setCaption() {

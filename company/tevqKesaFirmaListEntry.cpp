@@ -6,12 +6,14 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "keBankFromIban.h"
+#include "keClosedPeriodLine.h"
 #include "tevqFormGrid.h"
 #include "tevqKesaFirmaFieldGroup.h"
 #include "tevqKesaFirmaSubTable.h"
@@ -125,6 +127,9 @@ tevqKesaFirmaListEntry::tevqKesaFirmaListEntry(QWidget *parent, tevqKesaIf *kesa
   // Wide enough for the longest caption with its field next to it.
   scroll->setMinimumWidth(inner->minimumSizeHint().width() + 2 * scroll->frameWidth() +
                           scroll->verticalScrollBar()->sizeHint().width());
+  // A closed period's entry is shown only; the line says why.
+  if (QLabel *closed = readOnly() ? keClosedPeriodLine(this, kesa) : nullptr)
+    outer->addWidget(closed);
   outer->addWidget(scroll);
   auto *buttons = new QHBoxLayout();
   buttons->addStretch();
@@ -160,7 +165,8 @@ tevqKesaFirmaListEntry::tevqKesaFirmaListEntry(QWidget *parent, tevqKesaIf *kesa
 
 tevqKesaFirmaListEntry::~tevqKesaFirmaListEntry() {
   // The IBAN field left while the dialog base goes has nothing more to tell.
-  if (tevqKesaLineEdit *iban = field("IBAN", "BANK")) QObject::disconnect(iban, nullptr, this, nullptr);
+  if (tevqKesaLineEdit *iban = field("IBAN", "BANK"))
+    QObject::disconnect(iban, nullptr, this, nullptr);
 }
 
 tevqKesaLineEdit *tevqKesaFirmaListEntry::field(const char *tag, const char *sub) const {

@@ -660,8 +660,10 @@ TEST_F(FirmaClerk, AnIbanBringsTheBankOfItsBankCode) {
         return qobject_cast<tevQLineEdit *>(l->buddy());
     return nullptr;
   };
-  tevQLineEdit *iban = field(QStringLiteral("IBAN:")), *blz = field(QStringLiteral("Bankleitzahl:"));
-  tevQLineEdit *bic = field(QStringLiteral("BIC:")), *bank = field(QStringLiteral("Bankname:"));
+  tevQLineEdit *iban = field(QStringLiteral("IBAN:"));
+  tevQLineEdit *blz = field(QStringLiteral("Bankleitzahl:"));
+  tevQLineEdit *bic = field(QStringLiteral("BIC:"));
+  tevQLineEdit *bank = field(QStringLiteral("Bankname:"));
   ASSERT_TRUE(iban && blz && bic && bank);
   for (const Case &c : cases) {
     SCOPED_TRACE(c.iban);
@@ -736,7 +738,8 @@ TEST_F(FirmaClerk, AnInsurersIbanBringsTheBankOfItsBankCode) {
 
 // A closed period's company window shows its values in fields that take no
 // key, and a line above the tabs says that the period is closed and how it
-// is opened again; an open period's window has no such line.
+// is opened again, as does an insurer's entry opened from it; an open
+// period's windows have no such line.
 TEST_F(FirmaClerk, AClosedPeriodSaysWhyItsFieldsTakeNothing) {
   std::unique_ptr<ke_xml_info, void (*)(void *)> info{
       static_cast<ke_xml_info *>(ke_xml_info_new(nullptr, nullptr)), ke_xml_info_free};
@@ -759,7 +762,8 @@ TEST_F(FirmaClerk, AClosedPeriodSaysWhyItsFieldsTakeNothing) {
     }
     QWidget *name = nullptr;
     for (QLabel *l : page->findChildren<QLabel *>())
-      if (l->isVisible() && plain(l->text()) == QStringLiteral("Firma:") && l->buddy()) name = l->buddy();
+      if (l->isVisible() && plain(l->text()) == QStringLiteral("Firma:") && l->buddy())
+        name = l->buddy();
     ASSERT_NE(name, nullptr);
     auto *le = qobject_cast<QLineEdit *>(name);
     ASSERT_NE(le, nullptr);
@@ -767,6 +771,27 @@ TEST_F(FirmaClerk, AClosedPeriodSaysWhyItsFieldsTakeNothing) {
     QTest::mouseClick(le, Qt::LeftButton);
     QTest::keyClicks(le, QStringLiteral("X"));
     EXPECT_EQ(le->text() == before, closed);
+    // An insurer's entry opened with "Ändern" says the same.
+    QWidget *insurers = openTab(w, QStringLiteral("Krankenkassen"));
+    ASSERT_NE(insurers, nullptr);
+    auto *list = insurers->findChild<QTreeWidget *>();
+    ASSERT_TRUE(list && list->topLevelItemCount() > 0);
+    ASSERT_TRUE(ke_click_row(list, list->indexFromItem(list->topLevelItem(0))));
+    bool entryLine = false;
+    {
+      KeScriptedAnswers entry;
+      entry.run([&](QDialog *e) {
+        showActive(e);
+        for (QLabel *l : e->findChildren<QLabel *>())
+          if (l->isVisible() && l->text().contains(QStringLiteral("abgeschlossen")))
+            entryLine = true;
+        click(button(e, QStringLiteral("Abbrechen")));
+        return e->result();
+      });
+      click(button(insurers, QStringLiteral("Ändern")));
+      EXPECT_EQ(entry.pending(), 0u) << errorText();
+    }
+    EXPECT_EQ(entryLine, closed);
     KeScriptedAnswers answers;
     if (!closed) answers.press(QStringLiteral("&Nein, verwerfen"));  // the change: not saved
     click(button(&w, QStringLiteral("Schließen")));
