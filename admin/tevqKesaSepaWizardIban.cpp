@@ -147,8 +147,13 @@ void tevqKesaSepaWizardIban::calcIban(const QString &blz, const QString &kto) {
     warning_ = warn;
   else
     warning_.reset();
-  tev_xml2_cel_banken dir{dc2_banken_list()};
-  const tev_xml2_cel_bank *found = bic[0] ? tev_xml2_cel_banken_lookup(&dir, bic, 1) : nullptr;
+  // The bank is that of the IBAN's bank code: its BIC is shared by many
+  // codes, and the BIC's first row may be another bank's.
+  char ibanBlz[9] = "", ibanKonto[11] = "";
+  const tev_xml2_cel_bank *found =
+      dc2_banken_list() && dc2_iban_split(iban, ibanBlz, ibanKonto) == 0
+          ? dc2_bank_row(ibanBlz)
+          : nullptr;
   le_iban->setVal(iban);
   le_bic->setVal(bic);
   le_bank->setVal(found && found->bank ? found->bank : "");

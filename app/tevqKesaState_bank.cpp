@@ -136,7 +136,10 @@ bool tevqKesaState::ibanFromBankDirectory(const std::string &iban, const char *b
   // Without the assistant: a valid German IBAN gets the BIC and bank name of
   // its bank code from the bank directory.
   if (iban.empty() || !glob_ || !glob_->banken) return false;
-  const tev_xml2_cel_bank *b = tev_xml2_cel_banken_lookup(glob_->banken, blz, 0);
+  // Of the bank code's rows the one with the BIC, else its main row.
+  const tev_xml2_cel_bank *b = dc2_banken_list()
+                                   ? dc2_bank_row(blz)
+                                   : tev_xml2_cel_banken_lookup(glob_->banken, blz, 0);
   if (!b) return false;
   r->iban = iban;
   r->bic = b->bic ? b->bic : "";

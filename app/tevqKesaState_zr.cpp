@@ -371,6 +371,15 @@ void tevqKesaState::on_restore_abrechnung() {
                "werden.<br><br>Abrechnung %02d.%04d öffnen?",
                currentMonth_, currentYear_) != 10)
     return;
+  // A final run went to the computing service: opened again, the period
+  // needs another final run, so the clerk confirms it.
+  if (info->is_final &&
+      tevq_ask("&Ja, öffnen", "&Nein", nullptr, 2,
+               "Für die Abrechnung %02d.%04d ist bereits eine <b>endgültige</b> Abrechnung "
+               "erfolgt. Wird sie wieder geöffnet, muss sie nach den Änderungen erneut "
+               "endgültig abgerechnet werden.<br><br>Abrechnung %02d.%04d wieder öffnen?",
+               currentMonth_, currentYear_, currentMonth_, currentYear_) != 10)
+    return;
   ke_xml_set_text(&info->ke_export, nullptr);
   ke_xml_set_text(&info->complete, nullptr);
   ke_xml_set_text(&info->seqnr, std::to_string(ke_xml_dec_value(info->seqnr) + 1).c_str());

@@ -242,6 +242,19 @@ const char *dc2_bank_bic(const char *blz) {
   return nullptr;
 }
 
+const tev_xml2_cel_bank *dc2_bank_row(const char *blz) {
+  TEV_ASSERT(dc2_banken_list());
+  if (!blz || !*blz) return nullptr;
+  const tev_xml2_cel_bank *first = nullptr;
+  for (const xml2_list *n = dc2_banken_list(); n; n = n->next) {
+    const auto *b = static_cast<const tev_xml2_cel_bank *>(n->v);
+    if (!b || !b->blz || !is(b->blz, blz)) continue;
+    if (b->bic && *b->bic) return b;
+    if (!first) first = b;
+  }
+  return first;
+}
+
 const char *dc2_bank_blz(const char *bic) {
   TEV_ASSERT(dc2_banken_list());
   if (!bic || !*bic) return nullptr;

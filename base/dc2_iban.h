@@ -6,6 +6,8 @@
 
 #include "tev_xml2_desc.h"
 
+struct tev_xml2_cel_bank;
+
 // Result codes of dc2_iban_create.
 enum {
   DC2_IBAN_OK = 0,             // IBAN (and BIC when found) derived
@@ -27,6 +29,11 @@ xml2_list *dc2_banken_list();
 
 // BIC of the first bank with this code that has one; null when none.
 const char *dc2_bank_bic(const char *blz);
+// The row that names the bank of a bank code (an IBAN's): of the code's rows
+// the first with a BIC, else its first, the main row (the Bundesbank's file
+// lists it before the branches); null when the code has none. A BIC is
+// shared by many codes, so its first row may be another bank's.
+const tev_xml2_cel_bank *dc2_bank_row(const char *blz);
 // Bank code of the first bank with this BIC (an 8-character BIC is taken as
 // its form ending in "XXX"); null when none.
 const char *dc2_bank_blz(const char *bic);

@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
@@ -24,6 +25,7 @@
 #include "dc2_iban.h"
 #include "keBankCode.h"
 #include "keBankFromIban.h"
+#include "keClosedPeriodLine.h"
 #include "tev_xml2_cel.h"
 #include "tevqFormGrid.h"
 #include "tevqKesaBanken.h"
@@ -180,6 +182,7 @@ tevqKesaFirma::tevqKesaFirma(QWidget *parent, tevqKesaIf *kesa)
     cornerRow->addWidget(checkButton_);
   }
   tabWidget()->setCornerWidget(corner);
+  showClosedLine();
   initAccel();
   resize(760, 620);
   if (!kesa || !kesa->currentFirma()) {
@@ -233,6 +236,12 @@ void tevqKesaFirma::buildPages() {
   addTab(text_, QStringLiteral("Te&xte"));
   note_ = new tevqKesaFirmaNote(kesa, this);
   addTab(note_, QStringLiteral("&Notizen"));
+}
+
+void tevqKesaFirma::showClosedLine() {
+  auto *box = qobject_cast<QVBoxLayout *>(layout());
+  closedLine_ = box ? keClosedPeriodLine(this, kesa) : nullptr;
+  if (closedLine_) box->insertWidget(0, closedLine_);
 }
 
 void tevqKesaFirma::setCaption() {
@@ -559,6 +568,6 @@ void tevqKesaFirma::on_bank() {
 void tevqKesaFirma::on_bank_iban() {
   tevqKesaFirmaPage *page = fieldPage("firma_bank");
   TEVQ_ASSERT(page);
-  keBankFromIban(kesa, page->field("IBAN", "BANK"), page->field("BIC", "BANK"),
-                 page->field("BANK", "BANK"));
+  keBankFromIban(page->field("IBAN", "BANK"), page->field("BIC", "BANK"),
+                 page->field("BANK", "BANK"), page->field("BLZ", "BANK"));
 }

@@ -15,6 +15,7 @@
 #include "tevqKesaTabDialog.h"
 #include "tevqKesaWorkWindow.h"
 
+class QLabel;
 class tevqKesaFirmaListPage;
 class tevqKesaFirmaNote;
 class tevqKesaFirmaPage;
@@ -99,7 +100,8 @@ class tevqKesaFirma : public tevqKesaTabDialog, public tevqKesaWorkWindow {
  private slots:
   void on_famt();
   void on_bank();
-  // Leaving the IBAN field: BIC and bank of a German IBAN from the bank directory.
+  // Leaving the IBAN field: bank code, BIC and bank of a German IBAN from the
+  // bank directory.
   void on_bank_iban();
   void on_wizard();
 
@@ -115,6 +117,8 @@ class tevqKesaFirma : public tevqKesaTabDialog, public tevqKesaWorkWindow {
  private:
   void buildPages();
   void setCaption();
+  // A closed period: a line above the tabs says so.
+  void showClosedLine();
 
   bool ok_ = false;
   bool closing_ = false;                        // a save already ran for this close
@@ -122,4 +126,5 @@ class tevqKesaFirma : public tevqKesaTabDialog, public tevqKesaWorkWindow {
   tevqKesaFirmaText *text_ = nullptr;           // child page
   tevqKesaPushButton *wizardButton_ = nullptr;  // child
   tevqKesaPushButton *checkButton_ = nullptr;   // child, run mode 2 only
+  QLabel *closedLine_ = nullptr;                // child, in a closed period only
 };

@@ -6,11 +6,14 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "keBankFromIban.h"
+#include "keClosedPeriodLine.h"
 #include "tevqFormGrid.h"
 #include "tevqKesaFirmaFieldGroup.h"
 #include "tevqKesaFirmaSubTable.h"
@@ -124,6 +127,9 @@ tevqKesaFirmaListEntry::tevqKesaFirmaListEntry(QWidget *parent, tevqKesaIf *kesa
   // Wide enough for the longest caption with its field next to it.
   scroll->setMinimumWidth(inner->minimumSizeHint().width() + 2 * scroll->frameWidth() +
                           scroll->verticalScrollBar()->sizeHint().width());
+  // A closed period's entry is shown only; the line says why.
+  if (QLabel *closed = readOnly() ? keClosedPeriodLine(this, kesa) : nullptr)
+    outer->addWidget(closed);
   outer->addWidget(scroll);
   auto *buttons = new QHBoxLayout();
   buttons->addStretch();
@@ -138,6 +144,13 @@ tevqKesaFirmaListEntry::tevqKesaFirmaListEntry(QWidget *parent, tevqKesaIf *kesa
   connect(cancel, &QPushButton::clicked, this, &tevqKesaFirmaListEntry::reject);
   resize(QSize(720, 520).expandedTo(minimumSizeHint()));
 
+  // A typed IBAN brings bank code, BIC and bank (an insurer's account), as
+  // on the company's bank page.
+  if (tevqKesaLineEdit *iban = field("IBAN", "BANK"))
+    connect(iban, qOverload<>(&tevQLineEdit::leaveChanged), this, [this, iban] {
+      keBankFromIban(iban, field("BIC", "BANK"), field("BANK", "BANK"), field("BLZ", "BANK"));
+    });
+
   for (auto &g : groups_) {
     void *rec = g->sub ? *slotOf(record_, g->sub) : record_;
     if (g->fields->syncXML2Widgets(rec) != 0) tevq_internalError(TEV_LOC);
@@ -150,7 +163,11 @@ tevqKesaFirmaListEntry::tevqKesaFirmaListEntry(QWidget *parent, tevqKesaIf *kesa
   }
 }
 
-tevqKesaFirmaListEntry::~tevqKesaFirmaListEntry() = default;
+tevqKesaFirmaListEntry::~tevqKesaFirmaListEntry() {
+  // The IBAN field left while the dialog base goes has nothing more to tell.
+  if (tevqKesaLineEdit *iban = field("IBAN", "BANK"))
+    QObject::disconnect(iban, nullptr, this, nullptr);
+}
 
 tevqKesaLineEdit *tevqKesaFirmaListEntry::field(const char *tag, const char *sub) const {
   for (const auto &g : groups_) {

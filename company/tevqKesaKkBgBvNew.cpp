@@ -115,6 +115,12 @@ tevqKesaKkBgBvNew::tevqKesaKkBgBvNew(QWidget *parent, tevqKesaIf *kesa,
     fillTable();
     connect(search_, &QLineEdit::textChanged, this, &tevqKesaKkBgBvNew::on_search);
     connect(table_, &QTreeWidget::currentItemChanged, this, &tevqKesaKkBgBvNew::on_table_current);
+    // Return in the search takes the insurer it chose (the only one found,
+    // or the row the clerk went to); nothing while none is chosen.
+    connect(search_, &tevqKesaLineEdit::keyReturn, this, [this] {
+      QTreeWidgetItem *it = table_->currentItem();
+      if (it && !it->isHidden()) accept();
+    });
     rows += 6;
   }
   name_ = row("Name:", ":le_name", tevQLineEdit::Text, 30);

@@ -783,7 +783,7 @@ void tevqKesaPersCommon::datWizard() {
 
 void tevqKesaPersCommon::on_le_ausz_blz() { kesa->lookupBankName(leBlz_, leBank_); }
 
-void tevqKesaPersCommon::on_le_ausz_iban() { keBankFromIban(kesa, leIban_, leBic_, leBank_); }
+void tevqKesaPersCommon::on_le_ausz_iban() { keBankFromIban(leIban_, leBic_, leBank_); }
 
 void tevqKesaPersCommon::on_le_ausz_bic() { kesa->lookupBankName(leBic_, leBank_); }
 

@@ -14,6 +14,7 @@
 
 #include "ke_pers_dialog_steps.h"
 #include "dc2_iban.h"
+#include "keBankFromIban.h"
 #include "keBankCode.h"
 #include "ke_k_nav.h"
 #include "ke_la_attr_bits.h"
@@ -231,6 +232,9 @@ tevqKesaPersFixLa::tevqKesaPersFixLa(tevqKesaPersFix *page, l_xml2_el_personal_l
   connect(pbIban_, &QPushButton::clicked, this, &tevqKesaPersFixLa::on_pb_iban_wizard);
   connect(leBlz_, qOverload<>(&tevQLineEdit::leaveChanged), this, &tevqKesaPersFixLa::on_le_blz);
   connect(leBic_, qOverload<>(&tevQLineEdit::leaveChanged), this, &tevqKesaPersFixLa::on_le_bic);
+  // A typed IBAN brings BIC and bank of its bank code.
+  connect(leIban_, qOverload<>(&tevQLineEdit::leaveChanged), this,
+          [this] { keBankFromIban(leIban_, leBic_, leBank_); });
   connect(cbxLa_, &tevqKesaComboBox::item_activated, this,
           &tevqKesaPersFixLa::on_cbx_la_item_activated);
   connect(cbxLa_, &tevqKesaComboBox::new_activated, this, &tevqKesaPersFixLa::on_cbx_la_new);
@@ -271,6 +275,8 @@ tevqKesaPersFixLa::tevqKesaPersFixLa(tevqKesaPersFix *page, l_xml2_el_personal_l
 }
 
 tevqKesaPersFixLa::~tevqKesaPersFixLa() {
+  // The IBAN field left while the dialog base goes has nothing more to tell.
+  QObject::disconnect(leIban_, nullptr, this, nullptr);
   delete binder_;
   delete bankBinder_;
   tevqKesaKNavFree(nav_);

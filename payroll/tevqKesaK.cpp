@@ -63,6 +63,7 @@ const char kClosedText[] =
     "</qt>";
 
 constexpr int kAccelEnd = 5;
+constexpr int kAccelClose = 6;
 
 // Frees an error stack at the end of a scope.
 struct Stack {
@@ -125,6 +126,9 @@ tevqKesaK::tevqKesaK(QWidget *parent, tevqKesaIf *kesa, bool embedded)
     tevqDesignLayout::setLeftAlone(w);
   auto *accel = new tevqKesaAccel(this, [this](int id) { hdlAccel(id); });
   accel->insert(Qt::Key_End, kAccelEnd);
+  // Escape closes the list as "Schließen" does (the run dialog's embedded
+  // list closes with the run dialog).
+  if (!embedded_) accel->insert(Qt::Key_Escape, kAccelClose);
   pbRestart_->setEnabled(false);
   // The scope shows what is checked, read-only until a check has run; an
   // embedded instance keeps its one scope.
@@ -213,6 +217,10 @@ void tevqKesaK::init() {
 void tevqKesaK::complete() { close(); }
 
 void tevqKesaK::hdlAccel(int id) {
+  if (id == kAccelClose) {
+    if (pbClose_->isVisible() && pbClose_->isEnabled()) pbClose_->click();
+    return;
+  }
   if (id != kAccelEnd) return;
   if (QWidget *nav = kesa->navWindow()) nav->setFocus();
 }

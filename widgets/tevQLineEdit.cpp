@@ -143,8 +143,10 @@ void tevQLineEdit::setVal(const char *text) {
   // A stored value longer than the field: the field shows its beginning,
   // says so, and gives the whole value back until the user changes it.
   if (maxLen_ > 0 && static_cast<int>(shown.size()) > maxLen_) markCutValue(text ? text : "");
-  // A stored IBAN that is no valid one is marked as soon as it is shown.
+  // A stored IBAN that is no valid one is marked as soon as it is shown,
+  // and so is a date that is none; a valid value takes the mark away.
   if (iban_) markIban();
+  markDate();
 }
 
 void tevQLineEdit::setLookedUpVal(const char *text, const char *source) {
@@ -545,9 +547,41 @@ void tevQLineEdit::markIban() {
           "ihrer Vorlage.");
     }
   }
-  if (fault == ibanFault_) return;
-  const bool wasMarked = !ibanFault_.isEmpty();
-  ibanFault_ = fault;
+  showFault(ibanFault_, fault, QStringLiteral("Ung\u00fcltige IBAN: "));
+}
+
+void tevQLineEdit::markDate() {
+  if (type_ != Date && type_ != 8) return;
+  QString fault;
+  const std::string t = shownLatin1();
+  // (Type 8 takes a bare number as well, as its validation does.)
+  const bool number = type_ == 8 && t.find_first_not_of("0123456789.") == std::string::npos;
+  if (!t.empty() && !number) {
+    std::string firstMsg;
+    bool ok = false;
+    for (const std::string &alt : dateAlternatives()) {
+      char msg[256] = "";
+      if (t.find("..") == std::string::npos &&
+          tev_str2time_ex(t.c_str(), alt.c_str(), nullptr, 0, msg, sizeof msg, nullptr,
+                          yearPivot_) == 0) {
+        ok = true;
+        break;
+      }
+      if (firstMsg.empty()) firstMsg = *msg ? msg : "unzulässige Zeichenkette \"..\"";
+    }
+    if (!ok) {
+      const bool dmy = !dateFormat_ || dateFormat_->rfind("%d.%m.%Y", 0) == 0;
+      fault = QString::fromLatin1(firstMsg.c_str()) +
+              (dmy ? QStringLiteral(" (Tag.Monat.Jahr, tt.mm.jjjj)") : QString());
+    }
+  }
+  showFault(dateFault_, fault, QStringLiteral("Ung\u00fcltiges Datum: "));
+}
+
+void tevQLineEdit::showFault(QString &held, const QString &fault, const QString &prefix) {
+  if (fault == held) return;
+  const bool wasMarked = !held.isEmpty();
+  held = fault;
   QPalette pal = palette();
   const QColor bad(255, 200, 200);
   for (auto g : {QPalette::Inactive, QPalette::Disabled})
@@ -557,7 +591,7 @@ void tevQLineEdit::markIban() {
   setPalette(pal);
   if (!fault.isEmpty()) {
     if (!wasMarked) ownToolTip_ = toolTip();
-    QLineEdit::setToolTip(QStringLiteral("Ung\u00fcltige IBAN: ") + fault);
+    QLineEdit::setToolTip(prefix + fault);
   } else if (wasMarked) {
     QLineEdit::setToolTip(ownToolTip_);
   }
@@ -631,6 +665,7 @@ void tevQLineEdit::focusOutEvent(QFocusEvent *event) {
   }
   if (dialog_) dialog_->setFocusOutBusy(false);
   markIban();
+  markDate();
   emit focusOut();
   QLineEdit::focusOutEvent(event);
 }

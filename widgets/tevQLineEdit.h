@@ -85,6 +85,10 @@ class tevQLineEdit : public QLineEdit {
   bool isIban() const { return iban_; }
   // The fault of the IBAN shown; empty when it is valid or the field empty.
   const QString &ibanFault() const { return ibanFault_; }
+  // A date field's text that is no date of its format (31.02.2025) is marked
+  // when the field is left or filled, as an IBAN is: its fault, empty when
+  // the date is valid or the field empty.
+  const QString &dateFault() const { return dateFault_; }
   // The text the field held when the clerk entered it last (while its
   // leaveChanged signals run: the text before the change).
   QString entryText() const { return entryText_ ? QString::fromLatin1(entryText_->c_str()) : QString(); }
@@ -150,6 +154,11 @@ class tevQLineEdit : public QLineEdit {
   void setBase(const QColor &color);
   void internalError(const char *where);
   void markIban();
+  void markDate();
+  // Marks the field with a fault (base colour, and a tool tip of prefix and
+  // fault) or, with an empty fault, takes the mark away; held is the fault
+  // shown before.
+  void showFault(QString &held, const QString &fault, const QString &prefix);
   // Beep and a tool tip at the field: it takes at most limit characters
   // (left characters of a paste were left out).
   void sayTooLong(int left);
@@ -191,5 +200,6 @@ class tevQLineEdit : public QLineEdit {
   bool settingVal_ = false;
   bool iban_ = false;
   QString ibanFault_;
+  QString dateFault_;
   QString cutSource_;  // where a looked-up cut value came from
 };

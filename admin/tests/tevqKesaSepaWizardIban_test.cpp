@@ -30,6 +30,8 @@ class SepaWizardIbanTest : public ::testing::Test {
   void SetUp() override {
     ke_gui_app();
     const std::vector<SepaIbanBank> banks = {
+        // The first row of a BIC that many codes share is another code's.
+        {"10040010", "COBADEFFXXX", "13", "", "Commerzbank CC SP"},
         {"37040044", "COBADEFFXXX", "13", "", "Commerzbank"},
         {"20050550", "HASPDEHHXXX", "00", "0002", "Haspa"},
         {"10070000", "DEUTDEBBXXX", "63", "", "Deutsche Bank"},
@@ -87,8 +89,9 @@ TEST_F(SepaWizardIbanTest, OneRowPerResultCode) {
       {"20050550", "1234", 55, "Standard-Verfahren", "DE41200505500000001234", "HASPDEHHXXX",
        "Haspa", "IBAN nur nach dem Standard-Verfahren ermittelt"},
       {"3704OO44", "1234", 1, "Die IBAN-Erstellung war fehlerhaft.", "", "", "", ""},
-      // A BIC the directory does not find by BIC: no bank name, still a result.
-      {"60050101", "1234", 0, nullptr, "DE10600501010000001234", "SOLADEST", "", ""},
+      // The bank is that of the IBAN's bank code, also where its BIC is
+      // incomplete in the directory.
+      {"60050101", "1234", 0, nullptr, "DE10600501010000001234", "SOLADEST", "BW-Bank", ""},
   };
   for (const auto &c : cases) {
     char iban[23], bic[12];

@@ -205,6 +205,30 @@ TEST_F(PeriodCommands, ReopenAsksForAProvisionalRunAndCountsOn) {
   ke_xml_info_free(i);
 }
 
+// A period with a final run opens again only when the clerk confirms it:
+// "&Nein" leaves it closed and final.
+TEST_F(PeriodCommands, ReopeningAFinalRunAsksFirst) {
+  company(100, {{2024, 12, kDone, "1", nullptr, "1"}, {2025, 1, kDone, "1", nullptr, "2"}});
+  current(100, 2025, 1);
+  const struct {
+    const char *press;
+    bool opened;
+  } cases[] = {{"&Nein", false}, {"&Ja, öffnen", true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.press);
+    KeScriptedAnswers answers;
+    answers.press(QString::fromLatin1(c.press));
+    state->on_restore_abrechnung();
+    ASSERT_FALSE(answers.shown().empty());
+    EXPECT_NE(text(answers, 0).find("endgültige"), std::string::npos) << text(answers, 0);
+    EXPECT_NE(text(answers, 0).find("Abrechnung 01.2025 wieder öffnen?"), std::string::npos);
+    ke_xml_info *i = stored(100, 2025, 1);
+    EXPECT_EQ(i->complete == nullptr, c.opened);
+    EXPECT_EQ(i->is_final == nullptr, c.opened);
+    ke_xml_info_free(i);
+  }
+}
+
 TEST_F(PeriodCommands, DeletePeriodAsksAndMovesToTheLastPeriod) {
   company(100, {{2024, 12, kDone, "1", nullptr, "1"}, {2025, 1, nullptr, nullptr, nullptr, "2"}});
   current(100, 2025, 1);
@@ -425,6 +449,7 @@ TEST_F(PeriodCommands, RunAndReopenSynchroniseMenusThenSendAgain) {
   syncs = 0;
   {
     KeScriptedAnswers answers;
+    answers.press(QStringLiteral("&Ja, öffnen"));
     state->on_restore_abrechnung();
   }
   EXPECT_GE(syncs, 1);

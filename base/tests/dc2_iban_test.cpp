@@ -230,6 +230,15 @@ TEST_F(IbanTest, BankLookups) {
   EXPECT_EQ(dc2_bank_ibanrule("30010011"), -1);
   EXPECT_EQ(dc2_bank_ibanrule("99999999"), -1);
   EXPECT_EQ(dc2_bank_ibanrule(nullptr), -1);
+  // The bank of a code: its row with the BIC, else its first (main) row;
+  // the BIC's first row may be another code's.
+  EXPECT_EQ(dc2_bank_row("55050000"), list_->next->next->next->v);
+  EXPECT_EQ(dc2_bank_row("86050000"), list_->next->next->next->next->v);
+  EXPECT_EQ(dc2_bank_row("50040033"), list_->next->next->next->next->next->next->next->next->v);
+  EXPECT_STREQ(dc2_bank_blz("COBADEFFXXX"), "37040044");
+  EXPECT_EQ(dc2_bank_row("99999999"), nullptr);
+  EXPECT_EQ(dc2_bank_row(""), nullptr);
+  EXPECT_EQ(dc2_bank_row(nullptr), nullptr);
 }
 
 TEST(IbanCheck, ValidatesAndSplits) {

@@ -29,6 +29,7 @@
 #include "ke_xml_firma_bg.h"
 #include "ke_xml_firma_kk.h"
 #include "ke_xml_firma_lookup.h"
+#include "ke_xml_info.h"
 #include "ke_xml_k.h"
 #include "ke_xml_k_firma.h"
 #include "ke_xml_text_value.h"
@@ -44,6 +45,7 @@
 #include "tevqKesaFamt.h"
 #include "tevqKesaFirma.h"
 #include "tevqKesaIf.h"
+#include "tevQLineEdit.h"
 
 namespace {
 
@@ -279,8 +281,9 @@ TEST_F(FirmaClerk, TheLegalFormOfTheCompanysPapersIsInTheSelection) {
 }
 
 // "Neu" on the insurers' page: the insurer is found by a part of its name
-// or its number; the one found brings its address, bank and levy data, so
-// that the check knows the insurer and its U1 refund.
+// or its number and taken with "Übernehmen" or Return; the one found brings
+// its address, bank and levy data, so that the check knows the insurer and
+// its U1 refund.
 TEST_F(FirmaClerk, ANewHealthInsurerIsFoundInTheTableWithItsLevyData) {
   struct Case {
     const char *typed;
@@ -291,11 +294,13 @@ TEST_F(FirmaClerk, ANewHealthInsurerIsFoundInTheTableWithItsLevyData) {
     const char *u1Erst;
     const char *ort;
     bool bank;
+    bool byReturn;
   } cases[] = {
-      {"aok", "99999902", "Stand-in AOK", "1.90", "0.39", "80", "Musterstadt", true},
-      {"99999903", "99999903", "Stand-in BKK", "2.20", "0.47", "80", "Musterstadt", true},
+      {"aok", "99999902", "Stand-in AOK", "1.90", "0.39", "80", "Musterstadt", true, false},
+      {"99999903", "99999903", "Stand-in BKK", "2.20", "0.47", "80", "Musterstadt", true, true},
       // A published insurer: its standard U1 (70 per cent refund) of 2025.
-      {"techniker", "15027365", "Techniker Krankenkasse", "2.40", "0.44", "70", "Hamburg", false},
+      {"techniker", "15027365", "Techniker Krankenkasse", "2.40", "0.44", "70", "Hamburg", false,
+       true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.typed);
@@ -314,7 +319,12 @@ TEST_F(FirmaClerk, ANewHealthInsurerIsFoundInTheTableWithItsLevyData) {
       EXPECT_EQ(shown, 1);
       for (QLineEdit *le : d->findChildren<QLineEdit *>())
         if (le->objectName() == QLatin1String(":le_bn")) EXPECT_EQ(le->text(), QLatin1String(c.bn));
-      click(button(d, QStringLiteral("Übernehmen")));
+      // The one insurer found is taken with Return, as with "Übernehmen".
+      if (c.byReturn)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      else
+        click(button(d, QStringLiteral("Übernehmen")));
+      EXPECT_FALSE(d->isVisible());
       return d->result();
     });
     click(button(page, QStringLiteral("Neu")));
@@ -623,6 +633,174 @@ TEST_F(FirmaClerk, TheBankAccountIsCompletedFromTheBankDirectory) {
   dc2_banken_list_set(nullptr);
 }
 
+// The IBAN names its bank by its bank code: leaving the field brings that
+// code, and BIC and name of the code's row of the bank directory (made of
+// the Bundesbank's file), not of the first row that shares the BIC
+// (COBADEFFXXX names 285 rows, the first of them 10040010 in Berlin;
+// PBNKDEFFXXX 56, the first in Berlin too). A foreign IBAN names no bank
+// of the directory: the bank of the IBAN before goes.
+TEST_F(FirmaClerk, AnIbanBringsTheBankOfItsBankCode) {
+  ASSERT_NO_FATAL_FAILURE(useBankDirectory());
+  ke_xml_set_text(&company.firma()->fl_sepa, "on");
+  rewrite();
+  struct Case {
+    const char *iban, *blz, *bic, *bank;
+  } cases[] = {
+      {"DE89 3704 0044 0532 0130 00", "37040044", "COBADEFFXXX", "Commerzbank, Köln"},
+      {"AT61 1904 3002 3457 3201", "", "", ""},
+      {"DE78 2001 0020 0009 9999 99", "20010020", "PBNKDEFFXXX",
+       "Postbank Ndl der DB Privat- und Firmenkundenbank, Hamburg"},
+  };
+  tevqKesaFirma w(nullptr, &kesa);
+  QWidget *page = openTab(w, QStringLiteral("Bank"));
+  ASSERT_NE(page, nullptr);
+  auto field = [page](const QString &label) -> tevQLineEdit * {
+    for (QLabel *l : page->findChildren<QLabel *>())
+      if (l->isVisible() && plain(l->text()) == label && l->buddy())
+        return qobject_cast<tevQLineEdit *>(l->buddy());
+    return nullptr;
+  };
+  tevQLineEdit *iban = field(QStringLiteral("IBAN:"));
+  tevQLineEdit *blz = field(QStringLiteral("Bankleitzahl:"));
+  tevQLineEdit *bic = field(QStringLiteral("BIC:"));
+  tevQLineEdit *bank = field(QStringLiteral("Bankname:"));
+  ASSERT_TRUE(iban && blz && bic && bank);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.iban);
+    ASSERT_TRUE(ke_type_into(iban, c.iban));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(blz->valLatin1(), c.blz);
+    EXPECT_EQ(bic->valLatin1(), c.bic);
+    EXPECT_EQ(bank->valLatin1(), c.bank);
+  }
+  KeScriptedAnswers answers;
+  click(button(&w, QStringLiteral("OK")));
+  EXPECT_FALSE(w.isVisible()) << errorText();
+  ke_xml_firma *d = stored();
+  ASSERT_NE(d, nullptr);
+  ASSERT_NE(d->firma->bank, nullptr);
+  EXPECT_STREQ(d->firma->bank->iban, "DE78200100200009999999");
+  EXPECT_STREQ(d->firma->bank->blz, "20010020");
+  EXPECT_STREQ(d->firma->bank->bic, "PBNKDEFFXXX");
+  EXPECT_STREQ(d->firma->bank->bank, "Postbank Ndl der DB Privat- und Firmenkundenbank, Hamburg");
+  ke_xml_firma_free(d);
+  dc2_banken_list_set(nullptr);
+}
+
+// An insurer's account as its letter prints it: the IBAN typed into the
+// entry's bank fields brings code, BIC and name of its bank code's bank.
+TEST_F(FirmaClerk, AnInsurersIbanBringsTheBankOfItsBankCode) {
+  ASSERT_NO_FATAL_FAILURE(useBankDirectory());
+  ke_xml_set_text(&company.firma()->fl_sepa, "on");
+  rewrite();
+  tevqKesaFirma w(nullptr, &kesa);
+  QWidget *page = openTab(w, QStringLiteral("Krankenkassen"));
+  ASSERT_NE(page, nullptr);
+  auto *list = page->findChild<QTreeWidget *>();
+  ASSERT_TRUE(list && list->topLevelItemCount() > 0);
+  const std::string nr = list->topLevelItem(0)->text(0).toStdString();
+  ASSERT_TRUE(ke_click_row(list, list->indexFromItem(list->topLevelItem(0))));
+  KeScriptedAnswers answers;
+  std::map<std::string, std::string> shown;
+  answers.run([&](QDialog *e) {
+    showActive(e);
+    auto field = [e](const char *name) {
+      return e->findChild<tevQLineEdit *>(QString::fromLatin1(name));
+    };
+    tevQLineEdit *iban = field(":le_iban");
+    EXPECT_NE(iban, nullptr);
+    if (!iban || !ke_type_into(iban, "DE89 3704 0044 0532 0130 00")) return 0;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    for (const char *name : {":le_blz", ":le_bic", ":le_bank"})
+      if (tevQLineEdit *le = field(name)) shown[name] = le->valLatin1();
+    click(button(e, QStringLiteral("OK")));
+    return e->result();
+  });
+  click(button(page, QStringLiteral("Ändern")));
+  ASSERT_EQ(answers.pending(), 0u) << errorText();
+  EXPECT_EQ(shown[":le_blz"], "37040044");
+  EXPECT_EQ(shown[":le_bic"], "COBADEFFXXX");
+  EXPECT_EQ(shown[":le_bank"], "Commerzbank, Köln");
+  click(button(&w, QStringLiteral("OK")));
+  EXPECT_FALSE(w.isVisible()) << errorText();
+  ke_xml_firma *d = stored();
+  ASSERT_NE(d, nullptr);
+  const l_xml2_el_firma_kk *kk = nullptr;
+  for (xml2_list *l = d->firma->kk_list; l; l = l->next)
+    if (auto *e = static_cast<l_xml2_el_firma_kk *>(l->v); e->nr && nr == e->nr) kk = e;
+  ASSERT_TRUE(kk && kk->bank);
+  EXPECT_STREQ(kk->bank->iban, "DE89370400440532013000");
+  EXPECT_STREQ(kk->bank->blz, "37040044");
+  EXPECT_STREQ(kk->bank->bank, "Commerzbank, Köln");
+  ke_xml_firma_free(d);
+  dc2_banken_list_set(nullptr);
+}
+
+// A closed period's company window shows its values in fields that take no
+// key, and a line above the tabs says that the period is closed and how it
+// is opened again, as does an insurer's entry opened from it; an open
+// period's windows have no such line.
+TEST_F(FirmaClerk, AClosedPeriodSaysWhyItsFieldsTakeNothing) {
+  std::unique_ptr<ke_xml_info, void (*)(void *)> info{
+      static_cast<ke_xml_info *>(ke_xml_info_new(nullptr, nullptr)), ke_xml_info_free};
+  kesa.setCurrentInfo(info.get());
+  for (bool closed : {true, false}) {
+    SCOPED_TRACE(closed ? "closed" : "open");
+    ke_xml_set_text(&info->complete, closed ? "1" : nullptr);
+    kesa.setReadOnly(closed);
+    tevqKesaFirma w(nullptr, &kesa);
+    QWidget *page = openTab(w, QStringLiteral("Firma"));
+    ASSERT_NE(page, nullptr);
+    QLabel *line = nullptr;
+    for (QLabel *l : w.findChildren<QLabel *>())
+      if (l->isVisible() && l->text().contains(QStringLiteral("abgeschlossen"))) line = l;
+    EXPECT_EQ(line != nullptr, closed);
+    if (line) {
+      EXPECT_TRUE(line->text().contains(QStringLiteral("Die Abrechnung 01.2025 ist abgeschlossen")))
+          << line->text().toStdString();
+      EXPECT_TRUE(line->text().contains(QStringLiteral("Abrechnung wieder öffnen")));
+    }
+    QWidget *name = nullptr;
+    for (QLabel *l : page->findChildren<QLabel *>())
+      if (l->isVisible() && plain(l->text()) == QStringLiteral("Firma:") && l->buddy())
+        name = l->buddy();
+    ASSERT_NE(name, nullptr);
+    auto *le = qobject_cast<QLineEdit *>(name);
+    ASSERT_NE(le, nullptr);
+    const QString before = le->text();
+    QTest::mouseClick(le, Qt::LeftButton);
+    QTest::keyClicks(le, QStringLiteral("X"));
+    EXPECT_EQ(le->text() == before, closed);
+    // An insurer's entry opened with "Ändern" says the same.
+    QWidget *insurers = openTab(w, QStringLiteral("Krankenkassen"));
+    ASSERT_NE(insurers, nullptr);
+    auto *list = insurers->findChild<QTreeWidget *>();
+    ASSERT_TRUE(list && list->topLevelItemCount() > 0);
+    ASSERT_TRUE(ke_click_row(list, list->indexFromItem(list->topLevelItem(0))));
+    bool entryLine = false;
+    {
+      KeScriptedAnswers entry;
+      entry.run([&](QDialog *e) {
+        showActive(e);
+        for (QLabel *l : e->findChildren<QLabel *>())
+          if (l->isVisible() && l->text().contains(QStringLiteral("abgeschlossen")))
+            entryLine = true;
+        click(button(e, QStringLiteral("Abbrechen")));
+        return e->result();
+      });
+      click(button(insurers, QStringLiteral("Ändern")));
+      EXPECT_EQ(entry.pending(), 0u) << errorText();
+    }
+    EXPECT_EQ(entryLine, closed);
+    KeScriptedAnswers answers;
+    if (!closed) answers.press(QStringLiteral("&Nein, verwerfen"));  // the change: not saved
+    click(button(&w, QStringLiteral("Schließen")));
+    EXPECT_EQ(answers.pending(), 0u);
+  }
+  kesa.setCurrentInfo(nullptr);
+  kesa.setReadOnly(false);
+}
+
 // "Finanzamt suchen" on the shipped table: the search says that the table
 // is a stand-in; the office chosen by its name brings number, name and
 // address, and a tax number in its state's form passes the check.
@@ -728,6 +906,19 @@ TEST_F(FirmaClerk, TheTaxOfficeSearchTakesOnlyTheHighlightedOffice) {
          EXPECT_TRUE(f->isVisible()) << "Return with nothing found closed the search";
          if (!f->isVisible()) return;
          EXPECT_TRUE(shownHint(f, QStringLiteral("kein Finanzamt gefunden")));
+         QPushButton *take = button(f, QStringLiteral("Übernehmen"));
+         EXPECT_TRUE(take && !take->isEnabled());
+         click(button(f, QStringLiteral("Schließen")));
+       },
+       "9244", "Finanzamt Regensburg"},
+      {"a name typed and cleared again, Return",
+       [&](tevqKesaFamt *f) {
+         type("Probe");
+         ASSERT_TRUE(ke_type_into(f->filterField(), QString()));
+         EXPECT_EQ(f->list()->currentItem(), nullptr);
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+         EXPECT_TRUE(f->isVisible()) << "Return after the search was cleared took an office";
+         if (!f->isVisible()) return;
          QPushButton *take = button(f, QStringLiteral("Übernehmen"));
          EXPECT_TRUE(take && !take->isEnabled());
          click(button(f, QStringLiteral("Schließen")));

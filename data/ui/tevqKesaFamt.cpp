@@ -159,6 +159,12 @@ void tevqKesaFamt::on_text_changed(const QString &text) {
     if (c < QLatin1Char('0') || c > QLatin1Char('9')) digits = false;
   if (digits) lv_->sortItems(1, Qt::AscendingOrder);
   lv_->lookup(text);
+  if (text.isEmpty()) {
+    // A search cleared chooses nothing: every office holds the empty text,
+    // and Return must not take the first of them.
+    lv_->clearSelection();
+    lv_->setCurrentItem(nullptr);
+  }
   hint_->showResult(text, lv_->lastHits());
   updateUeb();
 }

@@ -88,7 +88,21 @@ tevqKesaAngttSearchWizardList::tevqKesaAngttSearchWizardList(QWidget *parent, te
           [this] { currentView()->down(); });
   connect(leSearch_, &tevqKesaLineEdit::keyUp, this, [this] { currentView()->up(); });
   connect(leSearch_, &tevqKesaLineEdit::keyReturn, this,
-          [this] { currentView()->simulateKeyReturn(); });
+          &tevqKesaAngttSearchWizardList::on_le_search_return);
+}
+
+void tevqKesaAngttSearchWizardList::on_le_search_return() {
+  tevqKesaListView *view = currentView();
+  if (view->currentItem()) {
+    view->simulateKeyReturn();
+    return;
+  }
+  // No row holds the word (a name search that found nothing shows no rows
+  // at all): Return searches the names for it anew.
+  const QString text = leSearch_->text().trimmed();
+  if (mode_ != 1 || text.isEmpty()) return;
+  initLv(lvText_, text);
+  showFound(text, lvText_->topLevelItemCount());
 }
 
 tevqKesaListView *tevqKesaAngttSearchWizardList::makeView() {

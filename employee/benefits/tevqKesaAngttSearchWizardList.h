@@ -43,6 +43,9 @@ class tevqKesaAngttSearchWizardList : public tevqKesaDialog {
 
  public slots:
   void on_le_search(const QString &text);
+  // Return in the search field: the row found is taken; with none, a name
+  // search runs anew with the text.
+  void on_le_search_return();
   void on_lv_select(QTreeWidgetItem *item);
 
  signals:

@@ -4,6 +4,7 @@
 
 #include "dc2_iban.h"
 #include "keBankCode.h"
+#include "keBankFromIban.h"
 #include "pers_bav_wizard_data.h"
 #include "tevqKesaButtonGroup.h"
 #include "tevqKesaIf.h"
@@ -21,6 +22,11 @@ tevqKesaPersBavWizardSeite4::tevqKesaPersBavWizardSeite4(tevqKesaPersBavWizard *
 tevqKesaPersBavWizardSeite4::tevqKesaPersBavWizardSeite4(tevqKesaPersBavEdit *host)
     : tevqKesaPersBavWizardPage(nullptr, host, "tevqKesaPersBavWizardSeite4") {
   build();
+}
+
+tevqKesaPersBavWizardSeite4::~tevqKesaPersBavWizardSeite4() {
+  // The IBAN field left while the page's base goes has nothing more to tell.
+  QObject::disconnect(leIban_, nullptr, this, nullptr);
 }
 
 void tevqKesaPersBavWizardSeite4::build() {
@@ -64,6 +70,15 @@ void tevqKesaPersBavWizardSeite4::build() {
   connect(leIban_, &QLineEdit::textChanged, this,
           &tevqKesaPersBavWizardSeite4::le_iban_text_changed);
   connect(leBic_, &QLineEdit::textChanged, this, &tevqKesaPersBavWizardSeite4::le_bic_text_changed);
+  // A typed IBAN brings BIC and bank of its bank code (the name after the
+  // BIC, which would name the BIC's first bank). A name longer than its
+  // field is kept whole by the field once it is shown: the record takes
+  // that, not the beginning its text change saw.
+  connect(leIban_, qOverload<>(&tevQLineEdit::leaveChanged), this, [this] {
+    keBankFromIban(leIban_, leBic_, leBank_);
+    if (pers_bav_wizard_data *d = wizardData())
+      pers_bav_wizard_data_set_bank(d, leBank_->valLatin1().c_str());
+  });
   connect(leBank_, &QLineEdit::textChanged, this,
           &tevqKesaPersBavWizardSeite4::le_bank_text_changed);
   connect(leVz1_, &QLineEdit::textChanged, this,

@@ -16,6 +16,7 @@ class tevqKesaPersBavWizardSeite4 : public tevqKesaPersBavWizardPage {
  public:
   explicit tevqKesaPersBavWizardSeite4(tevqKesaPersBavWizard *wizard);
   explicit tevqKesaPersBavWizardSeite4(tevqKesaPersBavEdit *host);
+  ~tevqKesaPersBavWizardSeite4() override;
 
   tevqKesaButtonGroup *zahlungsart() const { return bgZahlungsart_; }
   tevqKesaLineEdit *iban() const { return leIban_; }

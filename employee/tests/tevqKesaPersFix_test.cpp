@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
 #include <QTreeWidgetItem>
 #include <string>
 #include <vector>
 
 #include "globals.h"
+#include "ke_bundesbank_directory.h"
+#include "ke_by_hand.h"
 #include "globals_company.h"
 #include "ke_person_actions.h"
 #include "ke_fix_fixture.h"
@@ -255,6 +259,38 @@ TEST_F(PersFix, EditDialogRefusesAtTheField) {
     } else {
       EXPECT_EQ(answers.shown().size(), before) << shownTexts();
     }
+  }
+}
+
+// A wage type paid to an account: the IBAN typed and left brings BIC and
+// name of its bank code's bank (COBADEFFXXX names many Commerzbank codes;
+// its first row is Berlin's); a foreign IBAN then takes them away again.
+TEST_F(PersFix, AnIbanBringsTheBankOfItsBankCode) {
+  KeBundesbankDirectory directory;
+  if (!directory.loaded()) GTEST_SKIP() << "no Bundesbank file installed";
+  tevqKesaPersFix page(nullptr, &kesa);
+  bool err = false;
+  page.syncXML2Widgets(&pu, err);
+  tevqKesaPersFixLa dlg(&page, nullptr, nullptr, false);
+  ASSERT_TRUE(dlg.isOk());
+  ASSERT_TRUE(ke_person_show(&dlg));
+  ASSERT_TRUE(ke_choose_in_combo(dlg.laBox(), dlg.laBox()->findText(QStringLiteral("500"),
+                                                                   Qt::MatchStartsWith)));
+  ASSERT_TRUE(dlg.bankShown());
+  const struct {
+    const char *iban, *bic, *bank;
+  } cases[] = {
+      {"DE89 3704 0044 0532 0130 00", "COBADEFFXXX", "Commerzbank, Köln"},
+      {"AT61 1904 3002 3457 3201", "", ""},
+      {"DE78200100200009999999", "PBNKDEFFXXX",
+       "Postbank Ndl der DB Privat- und Firmenkundenbank, Hamburg"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.iban);
+    ASSERT_TRUE(ke_type_into(dlg.field("IBAN"), c.iban));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(dlg.field("BIC")->valLatin1(), c.bic);
+    EXPECT_EQ(dlg.field("BANK")->valLatin1(), c.bank);
   }
 }
 

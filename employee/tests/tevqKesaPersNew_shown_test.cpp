@@ -17,6 +17,7 @@
 
 #include "dc2_iban.h"
 #include "dc2_iban_banks.h"
+#include "ke_bundesbank_directory.h"
 #include "ke_by_hand.h"
 #include "ke_employee_fixture.h"
 #include "ke_xml_k.h"
@@ -65,27 +66,19 @@ class PersNewShown : public EmployeeYearTest {
     writePeriod(2025, 2);
   }
   void TearDown() override {
-    if (bankRows_) {
+    if (banks_) {
       ke_xml_set_text(&company.firma()->fl_sepa, nullptr);
-      dc2_banken_list_set(nullptr);
-      tev_xml2_el_list_free(bankList_, tev_xml2_cel_bank_free);
-      dc2_banks_free(bankRows_);
+      banks_.reset();
     }
     EmployeeYearTest::TearDown();
   }
   // The Bundesbank's bank file, where one is installed, as the program's
   // bank directory, with SEPA on for the company; false without the file.
   bool useBundesbankDirectory() {
-    const char *path = dc2_banks_bundesbank_path();
-    if (!path || !*path) return false;
-    tev_el_estack *st = tev_err_new();
-    const int rc = dc2_banks_load_bundesbank(path, &bankRows_, st);
-    tev_err_free(st);
-    EXPECT_EQ(rc, 0);
-    bankList_ = dc2_banks_directory(bankRows_);
-    dc2_banken_list_set(bankList_);
+    banks_ = std::make_unique<KeBundesbankDirectory>();
+    EXPECT_TRUE(banks_->loaded());
     ke_xml_set_text(&company.firma()->fl_sepa, "on");
-    return rc == 0;
+    return banks_->loaded();
   }
   // Clicks into the field and types the text.
   static void typeInto(QWidget *field, const char *text) {
@@ -122,8 +115,7 @@ class PersNewShown : public EmployeeYearTest {
 
 
  private:
-  xml2_list *bankRows_ = nullptr;  // the Bundesbank file's rows
-  xml2_list *bankList_ = nullptr;  // the bank directory made of them
+  std::unique_ptr<KeBundesbankDirectory> banks_;  // while a test uses it
 };
 
 TEST_F(PersNewShown, TheShownDefaultsAreStored) {
@@ -235,6 +227,72 @@ TEST_F(PersNewShown, AGermanIbanBringsItsBicFromTheBankDirectory) {
       const std::vector<std::string> ids = persNewCheckIds(company.firma(), p, constants.get());
       EXPECT_EQ(std::find(ids.begin(), ids.end(), "356"), ids.end());
     }
+    l_xml2_el_personal_free(p);
+  }
+}
+
+// A birth date that does not exist (31.02.) is marked when the clerk leaves
+// the field, before "Weiter": the field's colour and a tool tip naming the
+// fault; the date typed right takes the mark away and is stored.
+TEST_F(PersNewShown, ABirthDateThatIsNoneIsMarkedWhenTheFieldIsLeft) {
+  bool typed = false;
+  QString faultBad, tipBad, faultGood;
+  l_xml2_el_personal *p = runWizard(49, [&](tevqKesaPersNew *w) {
+    auto *gdat = w->findChild<tevQLineEdit *>(QStringLiteral(":le_gdat"));
+    if (typed || !gdat || !gdat->isVisible()) return;
+    typed = true;
+    ASSERT_TRUE(ke_type_into(gdat, "31.02.2025"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    faultBad = gdat->dateFault();
+    tipBad = gdat->toolTip();
+    ASSERT_TRUE(ke_type_into(gdat, "14.03.1988"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    faultGood = gdat->dateFault();
+  });
+  EXPECT_TRUE(typed);
+  EXPECT_TRUE(faultBad.contains(QStringLiteral("ungueltigen Tag (31)"))) << faultBad.toStdString();
+  EXPECT_TRUE(tipBad.startsWith(QStringLiteral(u"Ung\u00fcltiges Datum"))) << tipBad.toStdString();
+  EXPECT_EQ(faultGood, QString());
+  ASSERT_NE(p, nullptr);
+  EXPECT_STREQ(p->gdat, "14.03.1988");
+  l_xml2_el_personal_free(p);
+}
+
+// The IBAN's bank code names the bank: BIC and name come from that code's
+// row of the Bundesbank's file, not from the first row that shares the BIC
+// (Commerzbank's COBADEFFXXX and Postbank's PBNKDEFFXXX name many codes,
+// their first rows are in Berlin).
+TEST_F(PersNewShown, AnIbanBringsTheBankOfItsBankCode) {
+  if (!dc2_banks_bundesbank_path() || !*dc2_banks_bundesbank_path())
+    GTEST_SKIP() << "no Bundesbank file installed";
+  ASSERT_TRUE(useBundesbankDirectory());
+  struct Case {
+    int pnr;
+    const char *iban, *bic, *bank;
+  } cases[] = {
+      {47, "DE89 3704 0044 0532 0130 00", "COBADEFFXXX", "Commerzbank, Köln"},
+      {48, "DE78 2001 0020 0009 9999 99", "PBNKDEFFXXX",
+       "Postbank Ndl der DB Privat- und Firmenkundenbank, Hamburg"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.iban);
+    bool typed = false;
+    std::string shown;
+    l_xml2_el_personal *p = runWizard(c.pnr, [&](tevqKesaPersNew *w) {
+      auto *iban = w->findChild<tevQLineEdit *>(QStringLiteral(":le_ausz_iban"));
+      if (typed || !iban || !iban->isVisible()) return;
+      typed = true;
+      ASSERT_TRUE(ke_type_into(iban, c.iban));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      if (auto *bank = w->findChild<tevQLineEdit *>(QStringLiteral(":le_ausz_bank")))
+        shown = bank->valLatin1();
+    });
+    EXPECT_TRUE(typed);
+    EXPECT_EQ(shown, c.bank);
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(p->ausz_bank, nullptr);
+    EXPECT_STREQ(p->ausz_bank->bic, c.bic);
+    EXPECT_STREQ(p->ausz_bank->bank, c.bank);
     l_xml2_el_personal_free(p);
   }
 }

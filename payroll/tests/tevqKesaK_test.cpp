@@ -522,6 +522,24 @@ TEST(TevqKesaK, EachMessageAndEachHeadingShowsOnce) {
   check();
 }
 
+// Escape closes the list as "Schließen" does, wherever the focus is in it.
+TEST(TevqKesaK, EscapeClosesTheWindow) {
+  KeKFixture f;
+  f.company.addEmployee(1, "Meier", "Anna");
+  ASSERT_TRUE(f.write()) << f.st.text();
+  for (bool intoList : {false, true}) {
+    SCOPED_TRACE(intoList ? "the list clicked" : "as opened");
+    tevqKesaK k(nullptr, &f.kesa, false);
+    ASSERT_TRUE(ke_to_front(&k));
+    QApplication::processEvents();  // init
+    k.start();  // as the main window's "Kontrolle" starts it
+    ASSERT_TRUE(k.restartButton()->isEnabled());
+    if (intoList) ASSERT_TRUE(ke_click_into(k.browser()));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &k, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&k] { return !k.isVisible(); }, 2000));
+  }
+}
+
 // Maximised, the window gives the message list the room it gains; the
 // status line, the scope and the buttons stay below it, "Schließen" at the
 // lower right.

@@ -163,6 +163,40 @@ TEST_F(FieldInput, AnIbanTakesItsPrintedFormAndAWrongCheckDigitIsShownAtTheField
   EXPECT_EQ(first.valLatin1(), "DE89370400440532013000");
 }
 
+// A date that is none is marked when the field is left, as a wrong IBAN
+// is: the base colour, and a tool tip naming the fault; a date that exists
+// takes the mark away.
+TEST_F(FieldInput, ADateThatIsNoneIsMarkedWhenTheFieldIsLeft) {
+  second.setDateFormat("%d.%m.%Y");
+  ASSERT_TRUE(ke_show_window(&page));
+  const QColor normal = second.palette().color(QPalette::Inactive, QPalette::Base);
+  const struct {
+    const char *typed;
+    const char *fault;  // part of the tool tip; null: a date
+  } cases[] = {
+      {"31.02.2025", "ungueltigen Tag (31) fuer diesen Monat (02)"},
+      {"29.02.2024", nullptr},
+      {"29.02.2025", "ungueltigen Tag (29)"},
+      {"14.13.1988", "Monat"},
+      {"14.03.1988", nullptr},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.typed);
+    ASSERT_TRUE(ke_type_into(&second, c.typed));
+    ASSERT_TRUE(ke_press_key(&page, Qt::Key_Tab));
+    EXPECT_EQ(second.dateFault().isEmpty(), !c.fault) << second.dateFault().toStdString();
+    if (c.fault) {
+      EXPECT_TRUE(second.toolTip().startsWith(QStringLiteral(u"Ung\u00fcltiges Datum: ")));
+      EXPECT_TRUE(second.toolTip().contains(QString::fromLatin1(c.fault)))
+          << second.toolTip().toStdString();
+      EXPECT_NE(second.palette().color(QPalette::Inactive, QPalette::Base), normal);
+    } else {
+      EXPECT_EQ(second.palette().color(QPalette::Inactive, QPalette::Base), normal);
+    }
+  }
+  EXPECT_TRUE(answers.shown().empty()) << "leaving the field asks nothing";
+}
+
 TEST_F(FieldInput, TheDateMessageNamesItsField) {
   second.setDateFormat("%d.%m.%Y");
   ASSERT_TRUE(ke_show_window(&page));

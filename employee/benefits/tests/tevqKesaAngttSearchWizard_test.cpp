@@ -221,6 +221,43 @@ TEST_F(AngttSearch, AJobTitleFindsNothingAndThePageSaysWhy) {
   EXPECT_TRUE(shown(QStringLiteral("1 Tätigkeit gefunden")));
 }
 
+// After a name search that found nothing, a new word typed into the list
+// page's search field and Return search the names for it (no way back to the
+// first page needed); Return then takes the row found.
+TEST_F(AngttSearch, ANewWordAfterAMissIsSearchedOnReturn) {
+  useThreeAngtt();
+  tevqKesaAngttSearchWizard w(&kesa);
+  auto shown = [&w](const QString &text) {
+    for (QLabel *l : w.listPage()->findChildren<QLabel *>())
+      if (l->isVisible() && l->text().contains(text)) return true;
+    return false;
+  };
+  searchName(w, QStringLiteral("Bäcker"));
+  ASSERT_EQ(w.listPage()->textView()->topLevelItemCount(), 0);
+  const struct {
+    const char *typed;
+    QStringList want;
+    const char *hint;
+  } cases[] = {
+      {"zahnarzt", {}, "keine Tätigkeit gefunden"},
+      {"buchhaltung", {QStringLiteral("72213")}, "1 Tätigkeit gefunden"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.typed);
+    ASSERT_TRUE(ke_type_into(w.listPage()->searchField(), c.typed));
+    ke_person_type(QString(), Qt::Key_Return);
+    ASSERT_TRUE(w.isVisible());
+    EXPECT_EQ(codes(w.listPage()->textView()), c.want);
+    EXPECT_TRUE(shown(QString::fromLatin1(c.hint)));
+    EXPECT_EQ(w.finishButton()->isEnabled(), !c.want.isEmpty());
+  }
+  ke_person_type(QString(), Qt::Key_Return);
+  EXPECT_EQ(w.result(), QDialog::Accepted);
+  QString got;
+  w.getSelected(&got);
+  EXPECT_EQ(got, QStringLiteral("72213"));
+}
+
 // In the whole list (and in the list of a name search) one click on a row
 // chooses it: "Übernehmen" is enabled, also after a search of the page that
 // found nothing, and takes the row clicked.

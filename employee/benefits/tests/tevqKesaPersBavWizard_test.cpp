@@ -12,11 +12,13 @@
 #include <QApplication>
 #include <QPalette>
 #include <QPushButton>
+#include <QTest>
 
 #include <cstdio>
 #include <string>
 
 #include "ke_err_messages.h"
+#include "../../tests/ke_bundesbank_directory.h"
 #include "../../tests/ke_fix_fixture.h"
 #include "globals.h"
 #include "ke_xml_bav.h"
@@ -282,6 +284,40 @@ TEST_F(BavWizard, BicChangeRewritesTheBankName) {
   EXPECT_STREQ(pers_bav_wizard_data_get_bank(wizard->data()), "");
   globals.globals()->banken = nullptr;
   tev_xml2_cel_banken_free(banks);
+}
+
+// The contract's account as its letter prints it: the IBAN typed and left
+// on the bank page brings BIC and name of its bank code's bank, not the name
+// of the first bank that shares the BIC; a foreign IBAN takes them away.
+TEST_F(BavWizard, AnIbanBringsTheBankOfItsBankCode) {
+  KeBundesbankDirectory directory;
+  if (!directory.loaded()) GTEST_SKIP() << "no Bundesbank file installed";
+  // The page's BIC field names a bank too (by its BIC): the same directory.
+  tev_xml2_cel_banken banks{directory.list()};
+  globals.globals()->banken = &banks;
+  ke_xml_set_text(&firma->fl_sepa, "on");
+  open();
+  wizard->seite3()->betrag()->setVal("100.00");
+  for (int i = 0; i < 3; ++i) ke_click_button(wizard->nextButton());
+  tevqKesaPersBavWizardSeite4 *s4 = wizard->seite4();
+  ASSERT_EQ(wizard->currentPage(), static_cast<QWidget *>(s4));
+  const struct {
+    const char *iban, *bic, *bank;
+  } cases[] = {
+      {"DE89 3704 0044 0532 0130 00", "COBADEFFXXX", "Commerzbank, Köln"},
+      {"AT61 1904 3002 3457 3201", "", ""},
+      {"DE78200100200009999999", "PBNKDEFFXXX",
+       "Postbank Ndl der DB Privat- und Firmenkundenbank, Hamburg"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.iban);
+    ASSERT_TRUE(ke_type_into(s4->iban(), c.iban));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(s4->bic()->valLatin1(), c.bic);
+    EXPECT_EQ(s4->bank()->valLatin1(), c.bank);
+    EXPECT_STREQ(pers_bav_wizard_data_get_bank(wizard->data()), c.bank);
+  }
+  globals.globals()->banken = nullptr;
 }
 
 TEST_F(BavWizard, StepsCaptionsAndSummary) {
