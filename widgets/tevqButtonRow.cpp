@@ -298,22 +298,26 @@ QDialogButtonBox *tevqGatherButtonRow(QWidget *window) {
     return qobject_cast<const QAbstractButton *>(w) && g.right() < rowLeft &&
            g.top() >= top - reach && g.bottom() <= bottom + reach;
   };
-  int othersBottom = INT_MIN, hiddenBottom = INT_MIN;
+  int othersBottom = INT_MIN, hiddenBottom = INT_MIN, partsBottom = INT_MIN;
   for (QWidget *w : others) {
     const QRect g = w->geometry();
     if (beside(w)) continue;
-    if (w->isHidden())
+    if (w->isHidden()) {
       hiddenBottom = std::max(hiddenBottom, g.bottom());
-    else
+    } else {
       othersBottom = std::max(othersBottom, g.bottom());
+      if (!is_separator(w)) partsBottom = std::max(partsBottom, g.bottom());
+    }
   }
   if (lowest->y() <= othersBottom) return nullptr;
   // A window that shows a part below or beside its buttons later moves them
   // itself.
   if (hiddenBottom >= lowest->y()) return nullptr;
-  // So does a window of fixed size that holds a hidden part: it changes its
-  // size and moves its buttons when it shows it.
-  if (hiddenBottom != INT_MIN && window->minimumSize() == window->maximumSize()) return nullptr;
+  // So does a window of fixed size that holds a hidden part below its shown
+  // ones: it changes its size and moves its buttons when it shows it. (A
+  // part shown in the place of another, a drill-down table, moves nothing.)
+  if (hiddenBottom > partsBottom && window->minimumSize() == window->maximumSize())
+    return nullptr;
   std::vector<QPushButton *> row;
   for (QPushButton *b : buttons) {
     if (b->y() > bottom || b->geometry().bottom() < top) continue;
