@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
 #include <QWriteLocker>
 
@@ -102,6 +103,8 @@ tevqKesaConfigUser::tevqKesaConfigUser(tevqKesaConfig *config, QWidget *parent, 
   pbDel_->setGeometry(140, 340, 60, 25);
   info_ = new QTextBrowser(this);
   info_->setGeometry(270, 10, 320, 320);
+  // A caption and its value stand apart ("Kennwort gesetzt:  Ja").
+  info_->document()->setDefaultStyleSheet(QStringLiteral("td { padding-right: 6px; }"));
   pbCsv_ = new QPushButton(QStringLiteral("CSV Export"), this);
   pbCsv_->setObjectName(QStringLiteral(":pb_csv_export"));
   pbCsv_->setGeometry(490, 340, 100, 25);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tev_mem.h"
+#include "tevqHeading.h"
 #include "tevqKesaCheckListItem.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaListView.h"
@@ -28,11 +29,10 @@ tevqKesaExpDesc::tevqKesaExpDesc(QWidget *parent, tevqKesaIf *kesa, const tevq_k
   leName_->setObjectName(QStringLiteral(":le_name"));
   leName_->setGeometry(10, 25, 170, 20);
   leName_->setMaxLength(30);
+  // The heading of the format settings, drawn as every heading is.
   auto *lFormat = new QLabel(QStringLiteral("Ausgabeformat"), this);
-  lFormat->setGeometry(10, 45, 170, 10);
-  auto *line1 = new QFrame(this);
-  line1->setFrameShape(QFrame::HLine);
-  line1->setGeometry(10, 55, 170, 4);
+  lFormat->setGeometry(10, 50, 170, 15);
+  tevqMakeHeading(lFormat);
   cbApostroph_ = new QCheckBox(QStringLiteral("Feldinhalte in Hochkomma"), this);
   cbApostroph_->setObjectName(QStringLiteral(":cb_apostroph"));
   cbApostroph_->setGeometry(10, 70, 170, 15);

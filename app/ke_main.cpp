@@ -212,6 +212,8 @@ void ke_main(int argc, char **argv, const ke_main_hooks *hooks) {
     app->errMessagef("Ooops! interner fehler bei:\n%s", TEV_LOC);
     wd.exit(1);
   }
+  // The information window names the character-type locale in force.
+  kesa->state()->setLocaleName(ctype1.c_str());
   kesa->state()->programLog().info(
       "initial LC_CTYPE/LC_COLLATE: '%s'/'%s'; set '%s'/'%s'", ctype0.c_str(), coll0.c_str(),
       ctype1.c_str(), coll1.c_str());

@@ -14,6 +14,7 @@
 
 #include "firma_files.h"
 #include "globals.h"
+#include "ke_firma_code_text.h"
 #include "ke_xml_config.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_firma_kk.h"
@@ -82,11 +83,6 @@ std::vector<tevqKesaFirmaChoiceField::Item> legalForms(const mx_const *pc) {
 }
 
 const char *const kSkr[][2] = {{"SKR03", "SKR03"}, {"SKR04", "SKR04"}, {nullptr, nullptr}};
-// The levy scheme: U1 (sickness) and U2 (maternity), only U2, or none.
-const char *const kKzUml[][2] = {{"1", "U1 und U2"},
-                                 {"2", "nur U2"},
-                                 {"0", "ohne Umlage"},
-                                 {nullptr, nullptr}};
 
 // The company's own health insurers as the reimbursement fund: number and name.
 std::vector<tevqKesaFirmaChoiceField::Item> companyInsurers(const void *record) {
@@ -116,7 +112,7 @@ const Field kAbrechnung[] = {
     {nullptr},
 };
 const Field kUmlagen[] = {
-    {"KZ_UML", FieldKind::Choice, kKzUml},
+    {"KZ_UML", FieldKind::Choice, ke_firma_kz_uml},
     {"KK_UML", FieldKind::Choice, nullptr, companyInsurers},
     {"FL_UML_ERST_V", FieldKind::Flag},
     {"FL_UML_INSOLVENZ", FieldKind::Flag},

@@ -14,6 +14,8 @@
 
 #include "keBankFromIban.h"
 #include "keClosedPeriodLine.h"
+#include "ke_xml_firma_lists.h"
+#include "laAttrHtmlFirmaLa.h"
 #include "tevqFormGrid.h"
 #include "tevqKesaFirmaFieldGroup.h"
 #include "tevqKesaFirmaSubTable.h"
@@ -109,6 +111,16 @@ tevqKesaFirmaListEntry::tevqKesaFirmaListEntry(QWidget *parent, tevqKesaIf *kesa
     groups_.push_back(std::move(g));
   };
   place(nullptr, row_->sub_table, listTitle(row_).c_str());
+  // A wage type's attribute number reads with the properties it stands for,
+  // as the wage-type list names them.
+  const bool wageType = !strcmp(row_->name, "LA_LIST:LA");
+  if (wageType) {
+    attr_ = new QLabel(inner);
+    attr_->setObjectName(QStringLiteral(":lb_attr"));
+    attr_->setTextFormat(Qt::RichText);
+    attr_->setWordWrap(true);
+    column->addWidget(attr_);
+  }
   for (const tev_xml2_el_desc *r = row_->sub_table; r->name; ++r)
     if (r->type == TEV_XML2_EL_RECORD && r->sub_table)
       place(r, r->sub_table, tevqKesaFirmaFieldGroup::label(r));
@@ -155,6 +167,11 @@ tevqKesaFirmaListEntry::tevqKesaFirmaListEntry(QWidget *parent, tevqKesaIf *kesa
     void *rec = g->sub ? *slotOf(record_, g->sub) : record_;
     if (g->fields->syncXML2Widgets(rec) != 0) tevq_internalError(TEV_LOC);
   }
+  if (attr_) {
+    showAttr();
+    if (tevqKesaLineEdit *le = field("ATTR_VAL"))
+      connect(le, &QLineEdit::textChanged, this, &tevqKesaFirmaListEntry::showAttr);
+  }
   if (readOnly()) {
     // The entry's values shown as text, in fields that take nothing.
     for (auto &g : groups_) g->fields->setReadOnly(true);
@@ -167,6 +184,20 @@ tevqKesaFirmaListEntry::~tevqKesaFirmaListEntry() {
   // The IBAN field left while the dialog base goes has nothing more to tell.
   if (tevqKesaLineEdit *iban = field("IBAN", "BANK"))
     QObject::disconnect(iban, nullptr, this, nullptr);
+}
+
+void tevqKesaFirmaListEntry::showAttr() {
+  // The entry as stored, with the number and attributes as the fields hold
+  // them now (read only: the copy owns nothing).
+  l_xml2_el_firma_la shown = *static_cast<const l_xml2_el_firma_la *>(record_);
+  tevqKesaLineEdit *la = field("LA"), *attr = field("ATTR_VAL");
+  std::string laText = la ? la->valLatin1() : std::string(shown.la ? shown.la : "");
+  std::string attrText = attr ? attr->valLatin1() : std::string(shown.attr_val ? shown.attr_val : "");
+  shown.la = laText.data();
+  shown.attr_val = attrText.data();
+  const std::string html = laAttrHtmlFirmaLa(kesa, &shown, kesa && kesa->isModuleActivate("atz"));
+  attr_->setText(html.empty() ? QStringLiteral("Eigenschaften: keine")
+                              : QString::fromLatin1(html.c_str()));
 }
 
 tevqKesaLineEdit *tevqKesaFirmaListEntry::field(const char *tag, const char *sub) const {

@@ -13,6 +13,7 @@
 #include "tev_xml2_desc.h"
 #include "tevqKesaDialog.h"
 
+class QLabel;
 class QPushButton;
 class tevqKesaFirmaFieldGroup;
 class tevqKesaFirmaSubTable;
@@ -39,6 +40,9 @@ class tevqKesaFirmaListEntry : public tevqKesaDialog {
   tevqKesaFirmaSubTable *subTable(const char *list) const;
   // The key element of an entry table (the key row, else the first text row).
   static const tev_xml2_el_desc *keyRow(const tev_xml2_el_desc *table);
+  // The properties a wage type's attribute number stands for, by name (a
+  // wage-type entry only), or null.
+  QLabel *attrLabel() const { return attr_; }
 
  public slots:
   void accept() override;
@@ -51,4 +55,6 @@ class tevqKesaFirmaListEntry : public tevqKesaDialog {
   std::vector<std::unique_ptr<Group>> groups_;
   std::vector<std::unique_ptr<tevqKesaFirmaSubTable>> tables_;
   QPushButton *ok_;  // child
+  QLabel *attr_ = nullptr;  // child; a wage-type entry only
+  void showAttr();
 };

@@ -95,6 +95,8 @@ tevqKesaFirmaPage::tevqKesaFirmaPage(tevqKesaFirma *window, tevqKesaIf *kesa, co
     g->fields = spec.fields
                     ? std::make_unique<tevqKesaFirmaFieldGroup>(this, table, title, spec.fields)
                     : std::make_unique<tevqKesaFirmaFieldGroup>(this, table, title, spec.names);
+    // A group without title stands without frame, as the titled ones do.
+    if (!title) g->fields->box()->setFlat(true);
     column_->addWidget(g->fields->box());
     if (readOnly()) g->fields->setReadOnly(true);
     groups_.push_back(std::move(g));

@@ -45,7 +45,11 @@ tevqKesaFirmaSubTable::tevqKesaFirmaSubTable(QWidget *parent, const tev_xml2_el_
   TEVQ_ASSERT(row_ && row_->type == TEV_XML2_EL_LIST && row_->sub_table);
   for (const tev_xml2_el_desc *r = row_->sub_table; r->name; ++r)
     if (r->type == TEV_XML2_EL_STRING && r->caption && *r->caption) columns_.push_back(r);
-  box_ = new QGroupBox(QString::fromLatin1(tevqKesaFirmaFieldGroup::label(row_)), parent);
+  // "Berufsgenossenschaft:Gefahrtarifsstelle": the caption after the list's
+  // name names what the table holds.
+  QString title = QString::fromLatin1(tevqKesaFirmaFieldGroup::label(row_));
+  title = title.mid(title.indexOf(QLatin1Char(':')) + 1);
+  box_ = new QGroupBox(title, parent);
   auto *layout = new QVBoxLayout(box_);
   table_ = new QTableWidget(0, static_cast<int>(columns_.size()), box_);
   table_->setObjectName(QStringLiteral(":tbl_") + QString::fromLatin1(row_->name).toLower());

@@ -122,8 +122,10 @@ void tevqKesaAbout::keyPressEvent(QKeyEvent *event) {
 }
 
 QString tevqKesaAbout::row(const char *caption, const QString &value) {
+  // A fact the program does not know reads as a dash, not as a gap.
   return QStringLiteral("<tr><td>") + QString::fromLatin1(caption) + QStringLiteral("</td><td>") +
-         value.toHtmlEscaped() + QStringLiteral("</td></tr>");
+         (value.isEmpty() ? QStringLiteral("\u2013") : value.toHtmlEscaped()) +
+         QStringLiteral("</td></tr>");
 }
 
 long tevqKesaAbout::lockHolder() const {

@@ -65,6 +65,11 @@ void tevqKesaComboBox::insertKeyItem(int key, const QString &text) {
   insertKeyed(buf, text);
 }
 
+void tevqKesaComboBox::insertNoValueKeyItem(int key, const QString &meaning) {
+  insertKeyItem(key, meaning);
+  setItemData(count() - 1, true, NoValueRole);
+}
+
 void tevqKesaComboBox::insertStrKeyItem(const char *key, const QString &text) {
   std::string k = key ? key : "";
   if (static_cast<int>(k.size()) < keyLen_) k.append(keyLen_ - k.size(), ' ');

@@ -30,6 +30,11 @@ class tevqKesaComboBox : public tevQComboBox {
   // string key (blank-padded), and the text.
   void insertKeyItem(int key, const QString &text);
   void insertStrKeyItem(const char *key, const QString &text);
+  // The item of a key that stands for no stored value (the key without
+  // church tax): it reads with its meaning, and choosing it stores nothing,
+  // as an item with an empty text does.
+  void insertNoValueKeyItem(int key, const QString &meaning);
+  static constexpr int NoValueRole = Qt::UserRole + 2;
   // The item of a key (blank-padded to the key length), null when none.
   tevQItem *getKeyItem(const char *key) const;
   // Selects the item of a key; false when there is none.

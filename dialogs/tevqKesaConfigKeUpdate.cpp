@@ -13,6 +13,7 @@
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaPushButton.h"
 #include "tevq_err.h"
+#include "tevqReadOnlyInput.h"
 
 tevqKesaConfigKeUpdate::tevqKesaConfigKeUpdate(QObject *settings, QWidget *parent,
                                                tevqKesaIf *kesa)
@@ -49,7 +50,14 @@ void tevqKesaConfigKeUpdate::sync(ke_xml_config *c, bool) {
 
 void tevqKesaConfigKeUpdate::syncControls() {
   pbTest_->setEnabled(!leUrl_->val().isEmpty());
-  leUrl_->setEnabled(!cbUrlDefault_->isChecked());
+  // The address in force under "Standard" is shown as a read-only value; an
+  // installation that names no update server says so instead of an empty
+  // field.
+  tevqReadOnlyInput::set(leUrl_, cbUrlDefault_->isChecked());
+  const std::string def = kesa ? kesa->defKeUpdateUrl() : std::string();
+  leUrl_->setPlaceholderText(
+      !def.empty() ? QString::fromLatin1(def.c_str())
+                   : QString::fromLatin1("kein Server eingerichtet (etc/kesa.ini, [services])"));
 }
 
 void tevqKesaConfigKeUpdate::save(ke_xml_config *config) {

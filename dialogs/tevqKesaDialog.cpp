@@ -152,6 +152,9 @@ void tevqKesaDialog::setInputsEnabled(bool on) {
   for (QWidget *w : findChildren<QWidget *>()) {
     const bool value = tevqReadOnlyInput::isValueField(w);
     if (!value && !w->inherits("QPushButton")) continue;
+    // A setting that does not apply keeps that look on a page that may only
+    // be read: it is no value that is missing.
+    if (!on && tevqReadOnlyInput::isNotApplicable(w)) continue;
     if (value) tevqReadOnlyInput::set(w, false);
     if (value && !on) tevqReadOnlyInput::set(w, true);
     w->setEnabled(on || value);
@@ -166,10 +169,18 @@ void tevqKesaDialog::openInput(QWidget *w) {
 
 void tevqKesaDialog::setInputApplies(QWidget *w, bool applies) {
   if (!w) return;
-  if (applies)
-    openInput(w);
-  else
+  if (!applies) {
     tevqReadOnlyInput::setNotApplicable(w, true);
+  } else if (!readOnly()) {
+    openInput(w);
+  } else if (tevqReadOnlyInput::isNotApplicable(w)) {
+    // A page that may only be read shows a value that applies read-only.
+    tevqReadOnlyInput::setNotApplicable(w, false);
+    if (tevqReadOnlyInput::isValueField(w))
+      tevqReadOnlyInput::set(w, true);
+    else if (w->inherits("QPushButton"))
+      w->setEnabled(false);
+  }
 }
 
 void tevqKesaDialog::syncNavHints() {

@@ -66,8 +66,9 @@ class tevqKesaDialog : public tevQDialog {
   // takes only some of its fields opens them one by one).
   static void openInput(QWidget *w);
   // A field that a rule of the page switches: changeable (openInput) while
-  // it applies, else disabled as a setting that does not apply.
-  static void setInputApplies(QWidget *w, bool applies);
+  // it applies, else disabled as a setting that does not apply. On a page
+  // that may only be read, a field that applies shows its value read-only.
+  void setInputApplies(QWidget *w, bool applies);
   QWidget *getContainer() const { return container_; }
 
   // Navigation groups.

@@ -253,7 +253,8 @@ int tevqKesaXml::readWidget(Entry *e, std::string *out, bool *isNull) {
         *isNull = false;
         return 0;
       }
-      if (text.empty()) return 0;
+      // An item that stands for no value stores nothing, whatever it reads.
+      if (text.empty() || cbx->currentData(tevqKesaComboBox::NoValueRole).toBool()) return 0;
       const int keyLen = cbx->keyLen();
       switch (cbx->keyMode()) {
         case 0:

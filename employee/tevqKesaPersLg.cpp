@@ -49,6 +49,9 @@ namespace {
 
 bool lgGiven(const char *s) { return s && *s; }
 
+// What a value box shows where there is no value.
+const QString kNoValue = QStringLiteral("\u2013");
+
 QLabel *lgValueLabel(QWidget *parent, int x, int y, int w) {
   auto *l = new QLabel(parent);
   l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -142,6 +145,8 @@ tevqKesaPersLg::tevqKesaPersLg(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa)
   pbDel_->setObjectName(QStringLiteral(":pb_del"));
   pbDel_->setGeometry(75, 318, 70, 24);
   lblHours_ = lgValueLabel(this, 150, 318, 55);
+  // The hours' total reads as such: its unit after it.
+  label("Std. gesamt", 210, 318, 85);
   label("Brutto-Bezüge:", 300, 318, 110);
   lblBrutto_ = lgValueLabel(this, 410, 318, 80);
   label("Netto-Abzüge:", 300, 343, 110);
@@ -151,12 +156,13 @@ tevqKesaPersLg::tevqKesaPersLg(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa)
   pbPreview_->setGeometry(5, 350, 200, 24);
   auto *frame = new QLabel(QStringLiteral("Informationen aus der Fehlzeitenverwaltung"), this);
   frame->setGeometry(5, 380, 400, 20);
+  // Each value a little apart from its label.
   label("Steuer-Tage:", 5, 405, 90);
-  lblSt_ = lgValueLabel(this, 95, 405, 35);
-  label("SV-Tage:", 140, 405, 70);
-  lblSv_ = lgValueLabel(this, 210, 405, 35);
-  label("Entgeltfortz. Tage:", 255, 405, 120);
-  lblLfz_ = lgValueLabel(this, 375, 405, 45);
+  lblSt_ = lgValueLabel(this, 100, 405, 35);
+  label("SV-Tage:", 145, 405, 70);
+  lblSv_ = lgValueLabel(this, 220, 405, 35);
+  label("Entgeltfortz. Tage:", 265, 405, 120);
+  lblLfz_ = lgValueLabel(this, 390, 405, 45);
 
   connect(leLa_, qOverload<>(&tevQLineEdit::leaveChanged), this, &tevqKesaPersLg::on_le_la_leave);
   for (auto pr : {std::make_pair(leStd_, &tevqKesaPersLg::on_le_std_leave),
@@ -384,9 +390,12 @@ void tevqKesaPersLg::hdlModInfo(tevq_kesa_mod_info kind, const QWidget *w, void 
   } else if (kind == TEVQ_KESA_MOD_INFO_UFZ_TAGE) {
     TEVQ_ASSERT(data);
     auto *t = static_cast<const pers_ufz_tage *>(data);
-    lblSv_->setText(t->sv_tage == -1 ? QString() : QString::asprintf("%02d", t->sv_tage));
-    lblSt_->setText(t->st_tage == -1 ? QString() : QString::asprintf("%02d", t->st_tage));
-    lblLfz_->setText(t->lfz_tage > 0 ? QString::asprintf("%.1f", t->lfz_tage) : QString());
+    // A count not known reads as a dash; no days of continued pay as 0.
+    lblSv_->setText(t->sv_tage == -1 ? kNoValue : QString::asprintf("%02d", t->sv_tage));
+    lblSt_->setText(t->st_tage == -1 ? kNoValue : QString::asprintf("%02d", t->st_tage));
+    lblLfz_->setText(t->lfz_tage > 0    ? QString::asprintf("%.1f", t->lfz_tage)
+                     : t->lfz_tage < 0 ? kNoValue
+                                       : QStringLiteral("0"));
     svDays_ = t->sv_tage3 < 0 ? 0 : t->sv_tage3;
     calDays_ = t->kal_tage < 0 ? 0 : t->kal_tage;
     employedDays_ = t->besch_tage < 0 ? 0 : t->besch_tage;
@@ -482,7 +491,7 @@ void tevqKesaPersLg::syncSums() {
   double hours = 0, gross = 0, deductions = 0;
   lv_->sums(&hours, &gross, &deductions);
   // Shown only: in German notation.
-  lblHours_->setText(tev_dbl_equal(hours, 0.0) ? QString() : QString::fromLatin1(tev_str_money(hours)));
+  lblHours_->setText(tev_dbl_equal(hours, 0.0) ? kNoValue : QString::fromLatin1(tev_str_money(hours)));
   lblBrutto_->setText(QString::fromLatin1(tev_str_money(gross)));
   lblNetto_->setText(QString::fromLatin1(tev_str_money(deductions)));
 }

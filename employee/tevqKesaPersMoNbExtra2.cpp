@@ -205,7 +205,7 @@ void tevqKesaPersMoNbExtra2::hdlKNavigateTo(tevqKesaKNav *nav) {
 }
 
 void tevqKesaPersMoNbExtra2::syncControls() {
-  auto state = [](QWidget *w, bool on) { setInputApplies(w, on); };
+  auto state = [this](QWidget *w, bool on) { setInputApplies(w, on); };
   if (!readOnly() && kesa->isModuleActivate("atz"))
     for (QWidget *w : atzDeps_) state(w, cbAtz_->isChecked());
   if (!readOnly() && kesa->isModuleActivate("foesj")) state(cbFoesjAv_, cbFoesj_->isChecked());

@@ -350,7 +350,8 @@ void tevqKesaPersSteuer::initCbxRel(tevqKesaIf *kesa, tevqKesaComboBox *box) {
   mx_const *c = kesa->currentConst();
   TEVQ_ASSERT(c);
   box->clear();
-  box->insertKeyItem(0, QString());
+  // The key without church tax reads as such, as every other key does.
+  box->insertNoValueKeyItem(0, QStringLiteral("keine Kirchensteuer"));
   l_xml2_el_firma *firma = kesa->currentFirma();
   mx_const_bula *bula = firma && persSteuerSet(firma->bula)
                             ? mx_const_bula_lookup_name(c->bula_list, firma->bula)
@@ -435,7 +436,8 @@ void tevqKesaPersSteuer::onValidatePage(QWidget *page, bool &fail) {
 // --- enabling rules ---------------------------------------------------------------
 
 void tevqKesaPersSteuer::syncControls() {
-  if (readOnly() || !kesa->advInputEnabled()) return;
+  // A page that may only be read marks what does not apply too.
+  if (!kesa->advInputEnabled()) return;
   PersSteuerTmp tmp;
   if (xml_->syncWidgets2XML(tmp.p) != 0) {
     tevq_err("%s: syncWidgets2XML() fails", TEV_LOC);

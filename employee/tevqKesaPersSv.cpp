@@ -678,14 +678,18 @@ bool tevqKesaPersSv::restoreWidget(QWidget *w, const char *value) {
 // --- dependent fields ----------------------------------------------------------------------
 
 void tevqKesaPersSv::syncControls() {
-  if (readOnly()) return;
+  // A page that may only be read changes no value but marks what does not
+  // apply too.
+  const bool ro = readOnly();
   const bool anyBirth = tevqKesaPersSvIsSet(gebName_) || tevqKesaPersSvIsSet(gebOrt_) ||
                         tevqKesaPersSvIsSet(gebLand_);
-  if (kesa && kesa->isModuleActivate("a1"))
-    pbOhneSvnr_->setText(anyBirth ? "Geburtsangaben (bearbeiten)" : "Geburtsangaben");
-  else
-    pbOhneSvnr_->setText(anyBirth ? "bei unbekannter SV-Nummer (bearbeiten) ..."
-                                  : "bei unbekannter Versicherungsnummer ...");
+  if (!ro) {
+    if (kesa && kesa->isModuleActivate("a1"))
+      pbOhneSvnr_->setText(anyBirth ? "Geburtsangaben (bearbeiten)" : "Geburtsangaben");
+    else
+      pbOhneSvnr_->setText(anyBirth ? "bei unbekannter SV-Nummer (bearbeiten) ..."
+                                    : "bei unbekannter Versicherungsnummer ...");
+  }
   if (!kesa || !kesa->advInputEnabled()) return;
   SvScratch scratch;
   if (binder_->syncWidgets2XML(scratch.p) != 0) {
@@ -694,7 +698,7 @@ void tevqKesaPersSv::syncControls() {
     return;
   }
   const tevqKesaPersSvStates s = tevqKesaPersSvControls(scratch.p);
-  if (s.dmUncheck) cbDmDisable_->setChecked(false);
+  if (s.dmUncheck && !ro) cbDmDisable_->setChecked(false);
   setState(cbxGz_, s.gz);
   setState(cbxKv_, s.kv);
   setState(cbxRv_, s.rv);
@@ -714,7 +718,7 @@ void tevqKesaPersSv::syncControls() {
     setState(cbxKk2_, s.kk2);
     setState(cbDmDisable_, s.dm);
   }
-  if (s.minvorsCheck >= 0) cbMinvors_->setChecked(s.minvorsCheck == 1);
+  if (s.minvorsCheck >= 0 && !ro) cbMinvors_->setChecked(s.minvorsCheck == 1);
 }
 
 void tevqKesaPersSv::kundeQuellmarkDorvinSync(bool imported) {

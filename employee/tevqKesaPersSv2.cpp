@@ -211,8 +211,9 @@ void tevqKesaPersSv2::build() {
     by += 24;
   }
 
+  // The one separator look of the program: a sunken line, not a black rule.
   auto *sep = new tevQFrame(this);
-  sep->setFrameShape(QFrame::HLine);
+  sep->setFrameStyle(QFrame::HLine | QFrame::Sunken);
   sep->setGeometry(kSv2LabelX, sv2RowY(7) + 10, 540, 4);
   cbMfb_ = check("Mehrfachbeschäftigung", ":cb_mehr", "KZ_MFB", kSv2LabelX, sv2RowY(8), 300);
   leFremd_ = line(":le_gz_fremd", "GZ_FREMD", tevQLineEdit::Amount, 7, kSv2FieldX, sv2RowY(9), 80);
@@ -530,7 +531,7 @@ void tevqKesaPersSv2::onValidatePage(QWidget *page, bool &fail) {
 }
 
 void tevqKesaPersSv2::syncControls() {
-  if (readOnly()) return;
+  // A page that may only be read marks what does not apply too.
   const bool uv = cbUv_->isChecked();
   for (QWidget *w : std::initializer_list<QWidget *>{cbxGts_, leStd_, cbxBg_, lblBg_, lblStd_,
                                                      lblGts_, lblPva_, cbxPva_, lblPvaDatum_,

@@ -579,10 +579,12 @@ int tevqKesaPersUfz::syncTageInfo() {
 }
 
 void tevqKesaPersUfz::showTageInfo(const pers_ufz_tage &t) {
-  lblSt_->setText(t.st_tage < 0 ? QString() : QString::asprintf("%02d", t.st_tage));
-  lblSv_->setText(t.sv_tage < 0 ? QString() : QString::asprintf("%02d", t.sv_tage));
+  // A count not known reads as a dash, no holiday as 0.
+  const QString none = QStringLiteral("\u2013");
+  lblSt_->setText(t.st_tage < 0 ? none : QString::asprintf("%02d", t.st_tage));
+  lblSv_->setText(t.sv_tage < 0 ? none : QString::asprintf("%02d", t.sv_tage));
   if (tev_dbl_equal(t.url_tage, 0.0))
-    lblUrl_->clear();
+    lblUrl_->setText(QStringLiteral("0"));
   else if (t.url_tage == static_cast<double>(static_cast<long>(t.url_tage)))
     lblUrl_->setText(QString::asprintf("%.0f", t.url_tage));
   else

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QFontMetrics>
 #include <QPainter>
 
 #include "mx_const_ufz_xgen.h"
@@ -70,6 +71,12 @@ void tevqKesaPersUfzCalDay::redraw() {
     QFont f = QApplication::font();
     f.setPointSize(10);
     f.setBold(true);
+    // The holiday mark and the day number both inside the cell, whatever
+    // the font and screen: the mark never reads as the next day's.
+    for (qreal pt = 10; pt > 6 && QFontMetrics(f).horizontalAdvance(QStringLiteral("FT 30")) >
+                                      kWidth - 8;
+         pt -= 0.5)
+      f.setPointSizeF(pt - 0.5);
     p.setFont(f);
     QColor pen(Qt::black);
     if (flags_ & (kNonWorking | kHoliday))
@@ -77,8 +84,10 @@ void tevqKesaPersUfzCalDay::redraw() {
     else if (flags_ & (kOutside | kReadOnly))
       pen = QColor(200, 200, 200);
     p.setPen(pen);
-    p.drawText(56, 32, QString::asprintf("%2d", day_));
-    if (flags_ & kHoliday) p.drawText(3, 32, QStringLiteral("FT"));
+    // The day at the cell's right edge, the mark at its left, on one line.
+    const QRect line(3, 0, kWidth - 6, 32 + p.fontMetrics().descent());
+    p.drawText(line, Qt::AlignRight | Qt::AlignBottom, QString::number(day_));
+    if (flags_ & kHoliday) p.drawText(line, Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("FT"));
   }
   if (status_ || unknown_) {
     p.setPen(Qt::black);

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "ke_cmp_file.h"
+#include "ke_firma_code_text.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_firma_lists.h"
 #include "mx_const.h"
@@ -144,6 +145,23 @@ const char *onOff(const char *v) {
   return v;
 }
 
+// A company value the record stores as a code, as the clerk reads it: the
+// code with its meaning ("1 (U1 und U2)", "171-01 (Kommanditgesellschaft)"),
+// the working days by their names. Other values as they stand.
+std::string companyValue(const keDiffProtEnv &env, const char *name, const char *value) {
+  const std::string v = str(value);
+  if (is_diff_prot_walk(name, "Werktage")) return ke_firma_werktage_text(value);
+  const char *meaning = nullptr;
+  if (is_diff_prot_walk(name, "Umlage")) meaning = ke_firma_code_text(ke_firma_kz_uml, value);
+  if (is_diff_prot_walk(name, "Rechtsform") && env.mxConst)
+    for (xml2_list *l = env.mxConst->dsbd_rf_list; l && !meaning; l = l->next) {
+      const auto *rf = static_cast<const mx_const_dsbd_rf *>(l->v);
+      if (rf && is_diff_prot_walk(rf->rf, v.c_str()) && rf->auswahl_lang && *rf->auswahl_lang)
+        meaning = rf->auswahl_lang;
+    }
+  return meaning ? v + " (" + meaning + ")" : v;
+}
+
 }  // namespace
 
 std::string keLaText(const l_xml2_el_firma *firma, int la) {
@@ -204,6 +222,8 @@ void keDiffProtWalk(const keDiffProtEnv &env, const keDiffProtLines &lines,
       if (el->val_old) shown += onOff(el->val_old);
     } else if (is_diff_prot_walk(el->val_new, "off") || is_diff_prot_walk(el->val_new, "on")) {
       shown = onOff(el->val_new);
+    } else if (!deeper && sectionKind == 2) {
+      shown = companyValue(env, el->name, el->val_new);
     } else if (!(deeper && opt.specialFields && is_diff_prot_walk(el->name, "Andruck Lohnvorgabeliste"))) {
       shown = el->val_new;
     }
@@ -214,6 +234,9 @@ void keDiffProtWalk(const keDiffProtEnv &env, const keDiffProtLines &lines,
   auto oldPart = [&](const El *el) -> std::optional<std::string> {
     if (!el->val_old) return std::nullopt;
     if (!el->val_new || (is_diff_prot_walk(el->val_new, "*") && recalc)) return std::string();
+    if (level(el) == 1 && sectionKind == 2 && !is_diff_prot_walk(el->val_old, "on") &&
+        !is_diff_prot_walk(el->val_old, "off"))
+      return " (alt: " + companyValue(env, el->name, el->val_old) + ")";
     return " (alt: " + std::string(onOff(el->val_old)) + ")";
   };
 

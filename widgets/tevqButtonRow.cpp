@@ -1,6 +1,8 @@
 #include "tevqButtonRow.h"
 
+#include <QBoxLayout>
 #include <QEvent>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
@@ -80,6 +82,9 @@ class RowFollower : public QObject {
     // A move within the row's height reads the button's place in the row
     // (its right neighbour's width): the row places it again.
     if (b->y() >= holder->height() && b->y() - at->second != design_.y()) {
+      // The row keeps its width in the design: the window's code may have
+      // given the window another since.
+      design_ = tevqDesignLayout::designOf(strip_);
       design_.moveTop(b->y() - at->second);
       strip_->setGeometry(design_);
       if (QWidget *w = strip_->parentWidget(); w && w->layout()) w->layout()->invalidate();
@@ -98,7 +103,8 @@ class RowFollower : public QObject {
 
 }  // namespace
 
-QDialogButtonBox::ButtonRole tevqButtonRowRole(const QPushButton *b, bool inRowWithOk) {
+QDialogButtonBox::ButtonRole tevqButtonRowRole(const QPushButton *b, bool inRowWithOk,
+                                               bool inRowWithCancel) {
   const QString t = plain_text(b).toLower();
   auto is = [&t](std::initializer_list<const char *> texts) {
     for (const char *s : texts)
@@ -108,8 +114,10 @@ QDialogButtonBox::ButtonRole tevqButtonRowRole(const QPushButton *b, bool inRowW
   if (is({"ok"})) return QDialogButtonBox::AcceptRole;
   if (is({"übernehmen"}))
     return inRowWithOk ? QDialogButtonBox::ApplyRole : QDialogButtonBox::AcceptRole;
-  if (is({"speichern", "fertigstellen", "fertig"})) return QDialogButtonBox::AcceptRole;
-  if (is({"abbrechen", "abbruch", "schließen", "beenden", "ende"}))
+  if (is({"speichern", "fertigstellen", "fertig", "auswerten"})) return QDialogButtonBox::AcceptRole;
+  if (is({"schließen"}))
+    return inRowWithCancel ? QDialogButtonBox::AcceptRole : QDialogButtonBox::RejectRole;
+  if (is({"abbrechen", "abbruch", "beenden", "ende"}))
     return QDialogButtonBox::RejectRole;
   if (is({"ja"})) return QDialogButtonBox::YesRole;
   if (is({"nein"})) return QDialogButtonBox::NoRole;
@@ -118,35 +126,198 @@ QDialogButtonBox::ButtonRole tevqButtonRowRole(const QPushButton *b, bool inRowW
   return QDialogButtonBox::ActionRole;
 }
 
+namespace {
+
+bool is_text(const QPushButton *b, std::initializer_list<const char *> texts) {
+  const QString t = plain_text(b).toLower();
+  for (const char *s : texts)
+    if (t == tevq_l1(s)) return true;
+  return false;
+}
+
+// What else the row holds, for the roles of its buttons.
+struct RowContext {
+  bool withOk = false, withCancel = false;
+};
+RowContext context_of(const std::vector<QPushButton *> &row) {
+  RowContext c;
+  for (const QPushButton *b : row) {
+    c.withOk = c.withOk || is_text(b, {"ok"});
+    c.withCancel = c.withCancel || is_text(b, {"abbrechen", "abbruch"});
+  }
+  return c;
+}
+
+// A line the window's code draws to part its buttons from the rest.
+bool is_separator(const QWidget *w) {
+  auto *f = qobject_cast<const QFrame *>(w);
+  return f && f->frameShape() == QFrame::HLine;
+}
+
+// The button as the box takes it: as wide as drawn where its text fits,
+// narrower than the style's least button only where it was drawn so.
+void prepare(QPushButton *b) {
+  b->setMinimumWidth(std::max({b->minimumWidth(), b->width(), text_width(b)}));
+  b->setSizePolicy(QSizePolicy::Preferred, b->sizePolicy().verticalPolicy());
+}
+
+// The last part of a window laid out from top to bottom, when it is a row
+// of buttons and spaces only: its layout, and the widget that holds it when
+// the row is a widget of its own.
+struct LayoutRow {
+  QBoxLayout *top = nullptr;
+  int index = -1;         // of the row in top
+  QBoxLayout *row = nullptr;
+  QWidget *holder = nullptr;
+};
+
+bool buttons_only(QBoxLayout *row) {
+  if (!row || (row->direction() != QBoxLayout::LeftToRight &&
+               row->direction() != QBoxLayout::RightToLeft))
+    return false;
+  int buttons = 0;
+  for (int i = 0; i < row->count(); ++i) {
+    QLayoutItem *it = row->itemAt(i);
+    if (it->spacerItem()) continue;
+    if (!qobject_cast<QPushButton *>(it->widget())) return false;
+    ++buttons;
+  }
+  return buttons > 0;
+}
+
+LayoutRow find_layout_row(QWidget *window) {
+  LayoutRow r;
+  auto *top = qobject_cast<QBoxLayout *>(window->layout());
+  if (!top || top->direction() != QBoxLayout::TopToBottom) return r;
+  for (int i = top->count() - 1; i >= 0; --i) {
+    QLayoutItem *it = top->itemAt(i);
+    if (it->spacerItem()) continue;
+    if (auto *l = qobject_cast<QBoxLayout *>(it->layout()); buttons_only(l)) {
+      r = {top, i, l, nullptr};
+    } else if (QWidget *w = it->widget();
+               w && !w->isHidden() && buttons_only(qobject_cast<QBoxLayout *>(w->layout()))) {
+      // Only the row's buttons in it.
+      bool alone = true;
+      for (QWidget *c : w->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        alone = alone && w->layout()->indexOf(c) >= 0;
+      if (alone) r = {top, i, qobject_cast<QBoxLayout *>(w->layout()), w};
+    }
+    return r;
+  }
+  return r;
+}
+
+QDialogButtonBox *gather_layout_row(QWidget *window) {
+  const LayoutRow r = find_layout_row(window);
+  if (!r.row) return nullptr;
+  // The row's buttons, and which stand at its left end before its first
+  // space.
+  std::vector<QPushButton *> row;
+  std::vector<bool> atLeft;
+  bool beforeSpace = true;
+  for (int i = 0; i < r.row->count(); ++i) {
+    QLayoutItem *it = r.row->itemAt(i);
+    if (it->spacerItem()) {
+      beforeSpace = false;
+      continue;
+    }
+    row.push_back(static_cast<QPushButton *>(it->widget()));
+    atLeft.push_back(beforeSpace);
+  }
+  // A row without a space stands at the left as a whole: nothing of it is
+  // told apart as the left end.
+  if (beforeSpace) std::fill(atLeft.begin(), atLeft.end(), false);
+  const RowContext ctx = context_of(row);
+  QWidget *focus = window->focusWidget();
+  QWidget *parent = r.holder ? r.holder : window;
+  auto *box = new KeepDefaultBox(parent);
+  auto *lay = new QHBoxLayout();
+  lay->setContentsMargins(0, 0, 0, 0);
+  while (QLayoutItem *it = r.row->takeAt(0)) delete it;
+  for (size_t i = 0; i < row.size(); ++i) {
+    QPushButton *b = row[i];
+    prepare(b);
+    const bool hidden = b->isHidden();
+    const QDialogButtonBox::ButtonRole role = tevqButtonRowRole(b, ctx.withOk, ctx.withCancel);
+    if (role == QDialogButtonBox::ActionRole && atLeft[i])
+      lay->addWidget(b);
+    else
+      box->addButton(b, role);
+    b->setHidden(hidden);
+  }
+  lay->addWidget(box, 1);
+  if (r.holder) {
+    r.row->addLayout(lay);
+  } else {
+    QLayoutItem *old = r.top->takeAt(r.index);
+    delete old->layout();
+    r.top->insertLayout(r.index, lay);
+  }
+  // The line above the row goes, as in every window.
+  for (int i = r.index - 1; i >= 0; --i) {
+    QLayoutItem *it = r.top->itemAt(i);
+    if (it->spacerItem()) continue;
+    if (is_separator(it->widget())) it->widget()->hide();
+    break;
+  }
+  if (focus && std::find(row.cbegin(), row.cend(), focus) != row.cend()) focus->setFocus();
+  return box;
+}
+
+}  // namespace
+
 QDialogButtonBox *tevqGatherButtonRow(QWidget *window) {
-  if (!window || window->layout()) return nullptr;
+  if (!window) return nullptr;
+  if (window->layout()) return gather_layout_row(window);
   std::vector<QPushButton *> buttons;
-  int othersBottom = INT_MIN, hiddenBottom = INT_MIN;
+  std::vector<QWidget *> others;
   for (QObject *o : window->children()) {
     auto *w = qobject_cast<QWidget *>(o);
     if (!w || w->isWindow() || tevqDesignLayout::isLeftAlone(w)) continue;
-    if (auto *b = qobject_cast<QPushButton *>(w)) {
+    if (auto *b = qobject_cast<QPushButton *>(w))
       buttons.push_back(b);
-      continue;
-    }
-    if (w->isHidden())
-      hiddenBottom = std::max(hiddenBottom, w->geometry().bottom());
     else
-      othersBottom = std::max(othersBottom, w->geometry().bottom());
+      others.push_back(w);
   }
   // The lowest shown button gives the row; the others of its height join it,
   // hidden ones too (shown later, they stand in the row).
   QPushButton *lowest = nullptr;
   for (QPushButton *b : buttons)
     if (!b->isHidden() && (!lowest || b->y() > lowest->y())) lowest = b;
-  if (!lowest || lowest->y() <= othersBottom) return nullptr;
+  if (!lowest) return nullptr;
+  const int top = lowest->y(), bottom = lowest->geometry().bottom();
+  int rowLeft = INT_MAX;
+  for (QPushButton *b : buttons)
+    if (!b->isHidden() && b->y() <= bottom && b->geometry().bottom() >= top)
+      rowLeft = std::min(rowLeft, b->x());
+  // Check boxes beside the row at its left, within a button's height of it,
+  // stay where they are; every other part lies above the row.
+  const int reach = bottom - top + 1;
+  auto beside = [&](const QWidget *w) {
+    const QRect g = w->geometry();
+    return qobject_cast<const QAbstractButton *>(w) && g.right() < rowLeft &&
+           g.top() >= top - reach && g.bottom() <= bottom + reach;
+  };
+  int othersBottom = INT_MIN, hiddenBottom = INT_MIN, partsBottom = INT_MIN;
+  for (QWidget *w : others) {
+    const QRect g = w->geometry();
+    if (beside(w)) continue;
+    if (w->isHidden()) {
+      hiddenBottom = std::max(hiddenBottom, g.bottom());
+    } else {
+      othersBottom = std::max(othersBottom, g.bottom());
+      if (!is_separator(w)) partsBottom = std::max(partsBottom, g.bottom());
+    }
+  }
+  if (lowest->y() <= othersBottom) return nullptr;
   // A window that shows a part below or beside its buttons later moves them
   // itself.
   if (hiddenBottom >= lowest->y()) return nullptr;
-  // So does a window of fixed size that holds a hidden part: it changes its
-  // size and moves its buttons when it shows it.
-  if (hiddenBottom != INT_MIN && window->minimumSize() == window->maximumSize()) return nullptr;
-  const int top = lowest->y(), bottom = lowest->geometry().bottom();
+  // So does a window of fixed size that holds a hidden part below its shown
+  // ones: it changes its size and moves its buttons when it shows it. (A
+  // part shown in the place of another, a drill-down table, moves nothing.)
+  if (hiddenBottom > partsBottom && window->minimumSize() == window->maximumSize())
+    return nullptr;
   std::vector<QPushButton *> row;
   for (QPushButton *b : buttons) {
     if (b->y() > bottom || b->geometry().bottom() < top) continue;
@@ -156,6 +327,14 @@ QDialogButtonBox *tevqGatherButtonRow(QWidget *window) {
   }
   std::stable_sort(row.begin(), row.end(),
                    [](const QPushButton *a, const QPushButton *b) { return a->x() < b->x(); });
+  // The line between the fields and the row goes, as in every window: the
+  // lines below every other shown part.
+  int fieldsBottom = INT_MIN;
+  for (QWidget *w : others)
+    if (!w->isHidden() && !is_separator(w) && !beside(w) && w->y() < top)
+      fieldsBottom = std::max(fieldsBottom, w->geometry().bottom());
+  for (QWidget *w : others)
+    if (!w->isHidden() && is_separator(w) && w->y() > fieldsBottom && w->y() < top) w->hide();
 
   // The window's design size, as its layout will take it.
   QSize design = window->size();
@@ -172,15 +351,14 @@ QDialogButtonBox *tevqGatherButtonRow(QWidget *window) {
     rowTop = std::min(rowTop, b->y());
     rowBottom = std::max(rowBottom, b->geometry().bottom());
   }
-  const bool withOk = std::any_of(row.cbegin(), row.cend(), [](const QPushButton *b) {
-    return plain_text(b).compare(QStringLiteral("OK"), Qt::CaseInsensitive) == 0;
-  });
+  const RowContext ctx = context_of(row);
 
   // Moving a button takes the focus from it: it goes back where it was.
   QWidget *focus = window->focusWidget();
 
   auto *strip = new QWidget(window);
   strip->setObjectName(QStringLiteral("tevq_button_row"));
+  tevqDesignLayout::setReachesRightEdge(strip);
   auto *lay = new QHBoxLayout(strip);
   lay->setContentsMargins(0, 0, std::max(0, design.width() - 1 - right), 0);
   auto *box = new KeepDefaultBox(strip);
@@ -188,11 +366,8 @@ QDialogButtonBox *tevqGatherButtonRow(QWidget *window) {
   auto *follower = new RowFollower(strip, at);
   for (QPushButton *b : row) {
     follower->follow(b);
-    // As wide as drawn where its text fits, narrower than the style's
-    // least button only where it was drawn so.
-    b->setMinimumWidth(std::max({b->minimumWidth(), b->width(), text_width(b)}));
-    b->setSizePolicy(QSizePolicy::Preferred, b->sizePolicy().verticalPolicy());
-    const QDialogButtonBox::ButtonRole role = tevqButtonRowRole(b, withOk);
+    prepare(b);
+    const QDialogButtonBox::ButtonRole role = tevqButtonRowRole(b, ctx.withOk, ctx.withCancel);
     const bool leftHalf = b->x() + b->width() / 2 < design.width() / 2;
     const bool hidden = b->isHidden();
     if (role == QDialogButtonBox::ActionRole && leftHalf) {

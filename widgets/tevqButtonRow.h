@@ -14,12 +14,20 @@ class QPushButton;
 class QWidget;
 
 // The role of a button of such a row: by its text (OK, Übernehmen, Abbrechen,
-// Abbruch, Schließen, Hilfe ...; Übernehmen applies beside an OK), else the
+// Abbruch, Schließen, Hilfe ...; Übernehmen applies beside an OK, Schließen
+// closes with what was done beside an Abbrechen that drops it), else the
 // default button accepts; ActionRole for the others. inRowWithOk: the row
-// also holds an OK.
-QDialogButtonBox::ButtonRole tevqButtonRowRole(const QPushButton *button, bool inRowWithOk);
+// also holds an OK; inRowWithCancel: it also holds an Abbrechen or Abbruch.
+QDialogButtonBox::ButtonRole tevqButtonRowRole(const QPushButton *button, bool inRowWithOk,
+                                               bool inRowWithCancel = false);
 
-// Gathers the bottom row of window's push buttons (its direct children) into
-// a row widget at the row's place, which reaches to the window's right edge;
-// returns the box, or null when window has a layout or no such row.
+// Gathers the bottom row of window's push buttons into one box in the
+// platform's order and returns it, or null when the window has no such row.
+// A window placed at fixed positions: its direct children along its bottom
+// (widgets beside them at the left, a check box, stay there) go into a row
+// widget at the row's place, which reaches to the window's right edge also
+// when the code gives the window another size later. A window with a layout
+// from top to bottom: its last part, a row of buttons and spaces (a layout,
+// or a widget of its own that holds only such a row), becomes the box.
+// The line a window draws above its buttons goes: no window draws one.
 QDialogButtonBox *tevqGatherButtonRow(QWidget *window);

@@ -36,6 +36,7 @@ namespace {
 constexpr const char *kLeftAlone = "tevq_design_left_alone";
 constexpr const char *kPlacedAt = "tevq_design_placed_at";
 constexpr const char *kRoomFor = "tevq_design_room_for";
+constexpr const char *kRightEdge = "tevq_design_right_edge";
 
 QString without_mnemonics(QString text) {
   text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
@@ -355,6 +356,19 @@ void tevqDesignLayout::setLeftAlone(QWidget *child) {
 }
 
 bool tevqDesignLayout::isLeftAlone(const QWidget *child) { return child && left_alone(child); }
+
+void tevqDesignLayout::setReachesRightEdge(QWidget *child) {
+  if (child) child->setProperty(kRightEdge, true);
+}
+
+QRect tevqDesignLayout::designOf(const QWidget *child) {
+  if (!child) return QRect();
+  if (QWidget *p = child->parentWidget())
+    if (auto *l = qobject_cast<tevqDesignLayout *>(p->layout()))
+      for (const Item &i : l->items_)
+        if (i.item->widget() == child) return i.design;
+  return child->geometry();
+}
 
 void tevqDesignLayout::setRoomFor(QLineEdit *field, const QString &value) {
   if (!field) return;
@@ -734,6 +748,9 @@ void tevqDesignLayout::setGeometry(const QRect &rect) {
   QWidget *p = parentWidget();
   if (fixed_ && p && p->minimumSize() == p->maximumSize() && p->minimumSize() != lastFixed_) {
     design_ = p->minimumSize();
+    for (Item &i : items_)
+      if (QWidget *w = i.item->widget(); w && w->property(kRightEdge).toBool())
+        i.design.setRight(std::max(i.design.left(), design_.width() - 1));
     linesValid_ = false;
   }
   computeLines();

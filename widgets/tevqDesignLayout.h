@@ -50,6 +50,12 @@ class tevqDesignLayout : public QLayout {
   // places): set once, before or after the layout is installed.
   static void setLeftAlone(QWidget *child);
   static bool isLeftAlone(const QWidget *child);
+  // A child that reaches to the window's right edge (the button row) keeps
+  // reaching it when the code gives the window another fixed size.
+  static void setReachesRightEdge(QWidget *child);
+  // The rectangle of child in its window's design (the code's coordinates);
+  // its geometry when its parent has no such layout.
+  static QRect designOf(const QWidget *child);
   // A field whose values all have one form (a key of 32 hex digits) gets the
   // room of value in its font, also while it is empty or being typed into;
   // set before or after the layout is installed.

@@ -14,8 +14,10 @@
 
 #include "company_fixture.h"
 #include "ke_k_nav.h"
+#include "ke_la_attr_bits.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_firma_bg.h"
+#include "ke_xml_firma_lists.h"
 #include "ke_xml_text_value.h"
 #include "tevQListViewItem.h"
 #include "tevQTextEdit.h"
@@ -367,6 +369,36 @@ TEST_F(FirmaEditors, PaySlipTextsPageAndWizardButton) {
 }  // namespace
 
 // The accident insurer's entry shows what the clerk fills in, and no note of
+// A wage type's attribute number reads with the properties it stands for,
+// and follows what the clerk types into it.
+TEST_F(FirmaEditors, WageTypeEntryNamesTheAttributesOfItsNumber) {
+  const tev_xml2_el_desc *laRow = nullptr;
+  for (const tev_xml2_el_desc *r = l_xml2_el_firma_desc; r->name; ++r)
+    if (r->type == TEV_XML2_EL_LIST && std::string(r->name) == "LA_LIST:LA") laRow = r;
+  ASSERT_NE(laRow, nullptr);
+  auto *la = static_cast<l_xml2_el_firma_la *>(l_xml2_el_firma_la_new(nullptr, nullptr));
+  ke_xml_set_text(&la->la, "1234");  // no default wage type of this number
+  ke_xml_set_text(&la->attr_val, std::to_string(LA_ATTR_SONSTIGER_BEZUG).c_str());
+  {
+    tevqKesaFirmaListEntry d(nullptr, &kesa, laRow, la, [](const char *) { return false; });
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    ASSERT_NE(d.attrLabel(), nullptr);
+    EXPECT_TRUE(d.attrLabel()->isVisible());
+    EXPECT_TRUE(d.attrLabel()->text().contains(QStringLiteral("sonstiger Bezug")))
+        << d.attrLabel()->text().toStdString();
+    tevqKesaLineEdit *attr = d.field("ATTR_VAL");
+    ASSERT_NE(attr, nullptr);
+    attr->setFocus();
+    attr->selectAll();
+    QTest::keyClicks(attr, QString::number(LA_ATTR_NETTOABZUG));
+    EXPECT_TRUE(d.attrLabel()->text().contains(QStringLiteral("Nettoabzug")))
+        << d.attrLabel()->text().toStdString();
+    EXPECT_FALSE(d.attrLabel()->text().contains(QStringLiteral("sonstiger Bezug")));
+  }
+  l_xml2_el_firma_la_free(la);
+}
+
 // the file format: the flag the program keeps for others but does not use
 // is not offered.
 TEST_F(FirmaEditors, AccidentInsurerEntryShowsNoDevelopersNote) {

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <memory>
+#include <algorithm>
 #include <string>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -278,6 +279,16 @@ TEST_F(BankDirectory, EveryCodeBicAndNameIsWhole) {
     EXPECT_LE(dlg.width(), 1280);
     ASSERT_NE(dlg.helpButton(), nullptr);
     EXPECT_TRUE(dlg.helpButton()->isVisible());
+    // The window grew with its columns: its buttons still stand along its
+    // whole bottom, the last at its right end.
+    int right = 0;
+    for (const char *text : {"Übernehmen", "Schließen", "Hilfe"}) {
+      QAbstractButton *b = ke_shown_button(&dlg, QString::fromLatin1(text));
+      ASSERT_NE(b, nullptr) << text;
+      right = std::max(right, b->mapTo(&dlg, QPoint(b->width(), 0)).x());
+    }
+    EXPECT_GT(right, dlg.width() - 40) << "the buttons float in the window's left part";
+    EXPECT_LE(right, dlg.width());
     EXPECT_EQ(ke_window_fault_text(&dlg), "");
   }
 }

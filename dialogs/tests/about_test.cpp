@@ -87,7 +87,9 @@ TEST_F(AboutTest, ReferenceTablesConstantsAndUser) {
   EXPECT_FALSE(f.contains(QStringLiteral("Finanz")));
   EXPECT_FALSE(f.contains(QStringLiteral("Konstanten:")));
   EXPECT_TRUE(f.endsWith(QStringLiteral("<tr><td>Portalfunktion:</td><td>vorhanden</td></tr></table></qt>")));
-  EXPECT_TRUE(f.contains(QStringLiteral("<tr><td>Benutzer:</td><td></td></tr>")));
+  // Facts the program does not know read as a dash.
+  EXPECT_TRUE(f.contains(QStringLiteral("<tr><td>Benutzer:</td><td>\u2013</td></tr>")));
+  EXPECT_TRUE(f.contains(QStringLiteral("<tr><td>Locale: </td><td>\u2013</td></tr>")));
 
   KeFixtureGlobals globals;
   Globals *g = globals.globals();

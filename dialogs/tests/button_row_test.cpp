@@ -2,11 +2,16 @@
 // row in the desktop's order; buttons in the form stay where they are.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "dialogs_fixture.h"
@@ -59,6 +64,49 @@ class EntryWindow : public tevqKesaDialog {
   QFrame *line;
 };
 
+// The same window laid out by its code: the field row, a line, and a row of
+// Hilfe, a space, Abbrechen and OK, as a layout of the window's or as a
+// widget of its own.
+class LaidOutWindow : public tevqKesaDialog {
+ public:
+  LaidOutWindow(tevqKesaIf *kesa, bool rowOfItsOwn)
+      : tevqKesaDialog(nullptr, kesa, "button_row_laid_out", true) {
+    auto *outer = new QVBoxLayout(this);
+    auto *fields = new QHBoxLayout();
+    fields->addWidget(new tevQLabel("Name:", this));
+    field = new tevqKesaLineEdit(this, nullptr, tevQLineEdit::Text);
+    fields->addWidget(field);
+    search = new tevqKesaPushButton("&Suchen", this);
+    fields->addWidget(search);
+    outer->addLayout(fields);
+    line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    outer->addWidget(line);
+    QWidget *holder = rowOfItsOwn ? new QWidget(this) : this;
+    auto *buttons = new QHBoxLayout();
+    initOnlineHelp("entry");
+    helpButton()->setParent(holder);
+    buttons->addWidget(helpButton());
+    buttons->addStretch();
+    cancel = new tevqKesaPushButton("&Abbrechen", holder);
+    buttons->addWidget(cancel);
+    ok = new tevqKesaPushButton("&OK", holder);
+    buttons->addWidget(ok);
+    if (rowOfItsOwn) {
+      holder->setLayout(buttons);
+      outer->addWidget(holder);
+    } else {
+      outer->addLayout(buttons);
+    }
+    connect(ok, &QPushButton::clicked, this, &tevqKesaDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &tevqKesaDialog::reject);
+  }
+
+  tevqKesaLineEdit *field;
+  tevqKesaPushButton *search, *ok, *cancel;
+  QFrame *line;
+};
+
 class ButtonRowTest : public DialogsTest {
  protected:
   static bool activate(QWidget *w) {
@@ -78,6 +126,7 @@ TEST_F(ButtonRowTest, ARowsButtonTakesItsRoleFromItsText) {
     const char *text;
     bool withOk, isDefault;
     QDialogButtonBox::ButtonRole role;
+    bool withCancel = false;  // beside an Abbrechen that drops what was done
   };
   const Case cases[] = {
       {"&OK", false, false, QDialogButtonBox::AcceptRole},
@@ -85,19 +134,21 @@ TEST_F(ButtonRowTest, ARowsButtonTakesItsRoleFromItsText) {
       {"&Übernehmen", true, false, QDialogButtonBox::ApplyRole},
       {"Speichern", false, false, QDialogButtonBox::AcceptRole},
       {"Schlie&ßen", false, false, QDialogButtonBox::RejectRole},
+      {"Schlie&ßen", false, false, QDialogButtonBox::AcceptRole, true},
       {"Abbruch", false, false, QDialogButtonBox::RejectRole},
       {"&Abbrechen", false, false, QDialogButtonBox::RejectRole},
       {"&Ja", false, false, QDialogButtonBox::YesRole},
       {"Nein", false, false, QDialogButtonBox::NoRole},
       {"&Hilfe", false, false, QDialogButtonBox::HelpRole},
-      {"Auswerten", false, true, QDialogButtonBox::AcceptRole},
-      {"Auswerten", false, false, QDialogButtonBox::ActionRole},
+      {"Aus&werten", false, false, QDialogButtonBox::AcceptRole},
+      {"Wiederholen", false, true, QDialogButtonBox::AcceptRole},
+      {"Wiederholen", false, false, QDialogButtonBox::ActionRole},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.text);
     QPushButton b(tevq_l1(c.text));
     b.setDefault(c.isDefault);
-    EXPECT_EQ(tevqButtonRowRole(&b, c.withOk), c.role);
+    EXPECT_EQ(tevqButtonRowRole(&b, c.withOk, c.withCancel), c.role);
   }
 }
 
@@ -112,35 +163,79 @@ TEST_F(ButtonRowTest, BottomButtonsStandInOneBoxInTheDesktopsOrder) {
       {QDialogButtonBox::GnomeLayout, {"Hilfe", "Abbrechen", "OK"}},
       {QDialogButtonBox::MacLayout, {"Hilfe", "Abbrechen", "OK"}},
   };
+  // The windows as their code builds them: at fixed positions, laid out,
+  // the row a widget of its own.
+  const std::vector<std::function<std::unique_ptr<tevqKesaDialog>(tevqKesaIf *)>> windows = {
+      [](tevqKesaIf *k) { return std::make_unique<EntryWindow>(k); },
+      [](tevqKesaIf *k) { return std::make_unique<LaidOutWindow>(k, false); },
+      [](tevqKesaIf *k) { return std::make_unique<LaidOutWindow>(k, true); },
+  };
   kesa->setOnlineHelp(true);
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.layout);
-    KeButtonOrderStyle style(c.layout);  // outlives the window that uses it
-    EntryWindow w(kesa);
-    w.ensurePolished();
-    auto *box = w.findChild<QDialogButtonBox *>();
-    ASSERT_NE(box, nullptr);
-    box->setStyle(&style);
-    ASSERT_TRUE(activate(&w));
-    int lastX = -1;
-    for (const char *text : c.leftToRight) {
-      QAbstractButton *b = ke_shown_button(&w, QString::fromLatin1(text));
-      ASSERT_NE(b, nullptr) << text;
-      EXPECT_EQ(b->parentWidget(), box) << text;
-      const QRect at = inWindow(b);
-      EXPECT_GT(at.x(), lastX) << text;
-      EXPECT_TRUE(w.rect().contains(at)) << text;
-      EXPECT_GT(at.y(), inWindow(w.line).bottom()) << text << " stands below the line";
-      EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text().remove(QLatin1Char('&'))));
-      lastX = at.x();
+  for (size_t kind = 0; kind < windows.size(); ++kind) {
+    for (const Case &c : cases) {
+      SCOPED_TRACE(testing::Message() << "window " << kind << ", layout " << c.layout);
+      KeButtonOrderStyle style(c.layout);  // outlives the window that uses it
+      std::unique_ptr<tevqKesaDialog> w = windows[kind](kesa);
+      w->ensurePolished();
+      auto *box = w->findChild<QDialogButtonBox *>();
+      ASSERT_NE(box, nullptr);
+      box->setStyle(&style);
+      ASSERT_TRUE(activate(w.get()));
+      QApplication::processEvents();
+      const QFrame *line = nullptr;
+      for (const QFrame *f : w->findChildren<QFrame *>(QString(), Qt::FindDirectChildrenOnly))
+        if (f->frameShape() == QFrame::HLine) line = f;
+      const QWidget *field = w->findChild<tevqKesaLineEdit *>();
+      ASSERT_TRUE(line && field);
+      EXPECT_FALSE(line->isVisible()) << "no window draws a line above its buttons";
+      int lastX = -1;
+      for (const char *text : c.leftToRight) {
+        QAbstractButton *b = ke_shown_button(w.get(), QString::fromLatin1(text));
+        ASSERT_NE(b, nullptr) << text;
+        EXPECT_EQ(b->parentWidget(), box) << text;
+        const QRect at = inWindow(b);
+        EXPECT_GT(at.x(), lastX) << text;
+        EXPECT_TRUE(w->rect().contains(at)) << text;
+        EXPECT_GT(at.y(), inWindow(field).bottom()) << text << " stands below the fields";
+        EXPECT_GE(b->width(),
+                  b->fontMetrics().horizontalAdvance(b->text().remove(QLatin1Char('&'))));
+        lastX = at.x();
+      }
+      // The search button stays beside its field, in the form.
+      QAbstractButton *search = ke_shown_button(w.get(), QStringLiteral("Suchen"));
+      ASSERT_NE(search, nullptr);
+      EXPECT_EQ(search->parentWidget(), w.get());
+      EXPECT_GE(inWindow(search).x(), inWindow(field).right());
+      EXPECT_LT(inWindow(search).top(), inWindow(field).bottom());
+      EXPECT_TRUE(ke_click_shown(w.get(), "OK"));
+      EXPECT_EQ(w->result(), QDialog::Accepted);
     }
-    // The search button stays beside its field, in the form.
-    QAbstractButton *search = ke_shown_button(&w, QStringLiteral("Suchen"));
-    ASSERT_NE(search, nullptr);
-    EXPECT_EQ(search->parentWidget(), &w);
-    EXPECT_GE(search->x(), w.field->geometry().right());
-    EXPECT_LT(search->geometry().top(), w.field->geometry().bottom());
   }
+}
+
+// A window of fixed size whose code gives it another width once its list
+// is filled keeps its row along the whole bottom: the buttons at its right
+// end. Check boxes the code set beside the buttons stay at the left.
+TEST_F(ButtonRowTest, TheRowReachesTheRightEdgeOfAWindowTheCodeWidens) {
+  KeButtonOrderStyle style(QDialogButtonBox::KdeLayout);
+  EntryWindow w(kesa);
+  w.setFixedSize(400, 150);
+  auto *beside = new QCheckBox(QStringLiteral("Brutto"), &w);
+  beside->setGeometry(10, 110, 100, 20);
+  w.ensurePolished();
+  auto *box = w.findChild<QDialogButtonBox *>();
+  ASSERT_NE(box, nullptr);
+  box->setStyle(&style);
+  ASSERT_TRUE(activate(&w));
+  EXPECT_EQ(beside->parentWidget(), &w);
+  w.setFixedSize(800, 150);
+  w.ok->move(640, 115);
+  w.cancel->move(720, 115);
+  QApplication::processEvents();
+  const QRect cancel = inWindow(w.cancel);
+  EXPECT_GT(cancel.x(), w.width() * 3 / 4) << "the buttons stand at the right end";
+  EXPECT_TRUE(w.rect().contains(cancel));
+  EXPECT_GT(inWindow(w.ok).x(), inWindow(beside).right());
 }
 
 TEST_F(ButtonRowTest, TheRowKeepsWhatItsButtonsDo) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QLabel>
 #include <QFileDialog>
 #include <QRegularExpression>
 #include <QTest>
@@ -156,6 +157,14 @@ TEST_F(ConfigPagesTest, DisplayPageWithoutKeys) {
   EXPECT_EQ(page.fontFamily()->currentText(),
             QStringLiteral("Standard (%1)").arg(QLatin1String(ke_test_family_name(KeTestFamily::DejaVu))));
   EXPECT_EQ(page.fontStretch()->currentText(), QStringLiteral("Standard (Normal)"));
+  // The heading of the font part stands where its part begins, as the
+  // fields below it do, not indented.
+  const QLabel *heading = nullptr;
+  for (const QLabel *l : page.findChildren<QLabel *>())
+    if (l->text() == QStringLiteral("Schrift")) heading = l;
+  ASSERT_NE(heading, nullptr);
+  EXPECT_EQ(heading->x(), page.fontSize()->x());
+  EXPECT_TRUE(heading->alignment() & Qt::AlignLeft);
   emit settings.doSave(cfg.get());
   EXPECT_EQ(val(cfg->disp_ma_sort), "pnr");
   EXPECT_EQ(val(cfg->disp_la_sort), "text");

@@ -239,20 +239,29 @@ TEST_F(SettingsDialogTest, DtaEmptyAddressShowsTheDefaultItStandsFor) {
   EXPECT_FALSE(ke_can_change(p->address()));
 }
 
-// An installation that names no transfer server has no default: the field
-// says so, whether the default is chosen or the address left empty.
+// An installation that names no transfer or update server has no default:
+// the fields say so, whether the default is chosen or the address left
+// empty.
 TEST_F(SettingsDialogTest, DtaNoServerOfTheInstallationIsSaid) {
   kesa->noTransferServer = true;
+  kesa->noUpdateServer = true;
   for (const char *fromDefault : {"1", "0"}) {
     SCOPED_TRACE(fromDefault);
     setConfig(&ke_xml_config::fl_dta_send_http_url_default, fromDefault);
     setConfig(&ke_xml_config::fl_dta_send_http_url, nullptr);
+    setConfig(&ke_xml_config::fl_ke_update_url_default, fromDefault);
+    setConfig(&ke_xml_config::ke_update_url, nullptr);
     tevqKesaConfig dlg(kesa);
     tevqKesaConfigDta *p = dlg.dtaPage();
     EXPECT_EQ(p->addressDefault()->isChecked(), fromDefault[0] == '1');
-    EXPECT_TRUE(p->address()->text().isEmpty());
-    EXPECT_TRUE(p->address()->placeholderText().startsWith(
-        QStringLiteral("kein Server eingerichtet")));
+    tevqKesaConfigKeUpdate *u = dlg.keUpdatePage();
+    EXPECT_EQ(u->urlDefault()->isChecked(), fromDefault[0] == '1');
+    for (QLineEdit *address : {static_cast<QLineEdit *>(p->address()),
+                               static_cast<QLineEdit *>(u->url())}) {
+      EXPECT_TRUE(address->text().isEmpty());
+      EXPECT_TRUE(address->placeholderText().startsWith(QStringLiteral("kein Server eingerichtet")));
+      EXPECT_TRUE(address->isEnabled()) << "read-only under Standard, never greyed";
+    }
   }
 }
 
@@ -317,7 +326,8 @@ TEST_F(SettingsDialogTest, TestButtonsHandThePageValuesToTheConnectionTests) {
     EXPECT_EQ(rec.transfer.timeoutMs, 300000);
 
     tevqKesaConfigKeUpdate *u = dlg.keUpdatePage();
-    EXPECT_FALSE(u->url()->isEnabled());
+    EXPECT_TRUE(u->url()->isEnabled()) << "the address in force is drawn greyed out";
+    EXPECT_FALSE(ke_can_change(u->url()));
     EXPECT_EQ(u->url()->valLatin1(), kesa->defKeUpdateUrl());
     ASSERT_TRUE(u->urlDefault()->isChecked());
     ASSERT_TRUE(ke_click_in_tabs(u->urlDefault()));

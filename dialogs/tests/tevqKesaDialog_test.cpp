@@ -437,12 +437,25 @@ TEST_F(DialogTest, InputsOffOnAReadOnlyPageLeaveReadableValuesThatTakeNothing) {
   ASSERT_TRUE(ke_type_into(page.b, QStringLiteral("offen")));
   EXPECT_EQ(page.b->text(), QStringLiteral("offen"));
 
-  tevqKesaDialog::setInputApplies(page.b, false);
+  page.setInputApplies(page.b, false);
   EXPECT_FALSE(page.b->isEnabled());
   EXPECT_TRUE(tevqReadOnlyInput::isNotApplicable(page.b));
-  tevqKesaDialog::setInputApplies(page.b, true);
+  page.setInputApplies(page.b, true);
   ASSERT_TRUE(ke_type_into(page.b, QStringLiteral("wieder")));
   EXPECT_EQ(page.b->text(), QStringLiteral("wieder"));
+
+  // A page that may only be read keeps the look of a setting that does not
+  // apply; one that applies there shows its value read-only.
+  page.setInputApplies(page.b, false);
+  page.setReadOnly(true);
+  page.setInputsEnabled(false);
+  EXPECT_TRUE(tevqReadOnlyInput::isNotApplicable(page.b)) << "reads as a missing value";
+  page.setInputApplies(page.b, true);
+  EXPECT_TRUE(page.b->isEnabled());
+  EXPECT_FALSE(tevqReadOnlyInput::isNotApplicable(page.b));
+  EXPECT_FALSE(ke_can_change(page.b));
+  page.setInputApplies(page.b, false);
+  EXPECT_TRUE(tevqReadOnlyInput::isNotApplicable(page.b));
 }
 
 TEST_F(DialogTest, OnlineHelpButton) {

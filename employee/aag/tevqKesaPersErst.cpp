@@ -24,6 +24,7 @@
 #include "tevqKesaCheckBox.h"
 #include "tevqKesaDialogNav.h"
 #include "tevqKesaIf.h"
+#include "tevqHeading.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaListView.h"
 #include "tevqKesaPersAbsentFields.h"
@@ -106,13 +107,11 @@ tevqKesaPersErst::tevqKesaPersErst(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa,
   pbNew_ = button("Neu", ":pb_new", 10);
   pbChange_ = button("Ändern", ":pb_change", 70);
   pbDel_ = button("Löschen", ":pb_del", 130);
-  // The check box is the title of the section; its line starts after it.
+  // The check box is the title of the section, drawn as every heading is.
   cbMsgz_ = new tevqKesaCheckBox("Zuschuss zum Mutterschaftsgeld", this);
   cbMsgz_->setObjectName(QStringLiteral(":cb_fl_msgz"));
   cbMsgz_->setGeometry(10, 255, 230, 22);
-  auto *line = new tevQFrame(this);
-  line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-  line->setGeometry(245, 264, 314, 4);
+  tevqMakeHeading(cbMsgz_);
   cbMsgz_->bindXml(binder_, "FL_MSGZ");
   absent_ = std::make_unique<tevqKesaPersAbsentFields>(binder_);
   absent_->add(cbMsgz_, "FL_MSGZ");

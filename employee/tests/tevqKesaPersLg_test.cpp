@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "globals.h"
@@ -203,6 +204,34 @@ TEST_F(LgPage, TurnoversInDisplayOrderWithTheirNumbersAndMarks) {
   ke_person_pick(lg.listView(), hourly);
   ke_click_button(lg.deleteButton());
   EXPECT_EQ(written(), "200/6/50.00 300/5/12.00/gen ");
+}
+
+// Every value box shows its value, or a dash where the calendar knows none;
+// a month without continued pay reads 0 days, without hours a dash; each
+// box stands apart from its label.
+TEST_F(LgPage, ValueBoxesShowAValueOrADash) {
+  fillBoth();
+  const QString dash = QStringLiteral("\u2013");
+  EXPECT_EQ(lg.hoursLabel()->text(), dash);
+  pers_ufz_tage none;  // nothing counted yet
+  kesa.emitModInfo(TEVQ_KESA_MOD_INFO_UFZ_TAGE, nullptr, &none);
+  EXPECT_EQ(lg.stLabel()->text(), dash);
+  EXPECT_EQ(lg.svLabel()->text(), dash);
+  EXPECT_EQ(lg.lfzLabel()->text(), QStringLiteral("0"));
+  report(15, 30, 30, 0);
+  EXPECT_EQ(lg.stLabel()->text(), QStringLiteral("30"));
+  EXPECT_EQ(lg.svLabel()->text(), QStringLiteral("15"));
+  for (QLabel *box : {lg.hoursLabel(), lg.stLabel(), lg.svLabel(), lg.lfzLabel()}) {
+    const QLabel *caption = nullptr;  // the nearest text on the box's line
+    for (QLabel *l : lg.findChildren<QLabel *>())
+      if (l != box && !l->text().isEmpty() && l->y() == box->y() &&
+          (!caption || std::abs(l->x() - box->x()) < std::abs(caption->x() - box->x())))
+        caption = l;
+    ASSERT_NE(caption, nullptr) << "a box without a label";
+    const QRect c = caption->geometry(), b = box->geometry();
+    EXPECT_TRUE(c.right() < b.left() - 1 || c.left() > b.right() + 1)
+        << caption->text().toStdString() << " touches its box";
+  }
 }
 
 TEST_F(LgPage, SumsAndTheOrderByWageTypeText) {

@@ -21,6 +21,7 @@
 #include "ke_xml_personal.h"
 #include "ke_xml_ret.h"
 #include "ke_xml_text_value.h"
+#include "mx_const.h"
 #include "pers_userdata.h"
 #include "personal_files.h"
 #include "tev_mem.h"
@@ -186,29 +187,66 @@ TEST_F(PersSteuer, ChildAllowancesShownWithACommaAndStoredWithAPoint) {
   EXPECT_STREQ(row.pu.p->kindfb, "2.5");
 }
 
+// The church-tax key reads with its meaning, the key without church tax too;
+// the record keeps what it held (nothing for no church tax).
+TEST_F(PersSteuer, ChurchTaxKeyShownWithItsMeaning) {
+  std::unique_ptr<mx_const, void (*)(mx_const *)> constants{mx_const_init(2025, nullptr, 0),
+                                                            mx_const_free};
+  ASSERT_NE(constants, nullptr);
+  kesa.setCurrentConst(constants.get());
+  struct Case {
+    const char *stored, *key;
+  };
+  for (const Case &c : {Case{nullptr, "00"}, Case{"Katholisch", "01"}}) {
+    const char *key = c.key;
+    SCOPED_TRACE(key);
+    SteuerRow row;
+    row.set(&l_xml2_el_personal::rel, c.stored);
+    auto p = page();
+    bool fail = false;
+    p->syncXML2Widgets(&row.pu, fail);
+    ASSERT_FALSE(fail);
+    auto *rel = qobject_cast<tevqKesaComboBox *>(p->widget(":cbx_rel"));
+    ASSERT_NE(rel, nullptr);
+    const QString shown = rel->currentText();
+    EXPECT_TRUE(shown.startsWith(QLatin1String(key) + QLatin1Char(' ')))
+        << shown.toStdString();
+    EXPECT_GT(shown.trimmed().size(), 3) << "a meaning beside the key: " << shown.toStdString();
+    p->syncWidgets2XML(&row.pu, fail);
+    ASSERT_FALSE(fail);
+    EXPECT_STREQ(row.pu.p->rel, c.stored);
+  }
+  kesa.setCurrentConst(nullptr);
+}
+
 // A recalculated month takes the tax features that may differ and shows the
 // others read-only; a field the tax class makes meaningless is greyed as a
-// setting that does not apply, there as on the record.
+// setting that does not apply, there as on the record, and on the record of
+// an employee who may only be read.
 TEST_F(PersSteuer, RecalculationShowsWhatItDoesNotTakeReadOnly) {
   const struct {
     int type;
     const char *stkl;
     const char *changeable, *readOnly, *notApplicable;
+    bool onlyRead = false;
   } cases[] = {
       {SPOOL_FT_PERSONAL, "0", ":cbx_stkl", nullptr, ":cbx_kind"},
       {SPOOL_FT_PERSONAL, "1", ":cbx_kind", nullptr, ":le_faktor"},
       {SPOOL_FT_PERSONAL_NACH, "1", ":cbx_kind", ":cb_fr", ":le_faktor"},
       {SPOOL_FT_PERSONAL_NEU, "0", ":cbx_stkl", ":cb_fr", ":cbx_kind"},
+      {SPOOL_FT_PERSONAL, "1", nullptr, ":cbx_kind", ":le_faktor", true},
+      {SPOOL_FT_PERSONAL, "0", nullptr, ":cbx_stkl", ":cbx_kind", true},
   };
   for (const auto &c : cases) {
-    SCOPED_TRACE(testing::Message() << c.type << " class " << c.stkl);
+    SCOPED_TRACE(testing::Message() << c.type << " class " << c.stkl << " read " << c.onlyRead);
     SteuerRow row(c.type, c.type == SPOOL_FT_PERSONAL ? 0 : 1);
     row.set(&l_xml2_el_personal::stkl, c.stkl);
+    if (c.onlyRead) row.set(&l_xml2_el_personal::is_del, "on");
     auto p = page();
     bool fail = false;
     p->syncXML2Widgets(&row.pu, fail);
     ASSERT_FALSE(fail);
-    EXPECT_TRUE(ke_can_change(p->widget(c.changeable))) << c.changeable;
+    if (c.changeable) EXPECT_TRUE(ke_can_change(p->widget(c.changeable))) << c.changeable;
     if (c.readOnly) {
       EXPECT_FALSE(ke_can_change(p->widget(c.readOnly))) << c.readOnly;
       EXPECT_TRUE(p->widget(c.readOnly)->isEnabled()) << c.readOnly << ": drawn greyed out";

@@ -312,7 +312,9 @@ TEST_F(UfzPage, DayCountsGoOutOnlyForTheRecordMonth) {
   EXPECT_EQ(none.sv_tage, -1);
   EXPECT_EQ(none.sv_tage3 + none.kal_tage + none.besch_tage + none.fz_tage, 0);
   EXPECT_EQ(none.url_tage + none.lfz_tage, 0.0);
-  EXPECT_TRUE(page.stLabel()->text().isEmpty());
+  // Counts not known read as a dash, no holiday as 0.
+  EXPECT_EQ(page.stLabel()->text(), QStringLiteral("\u2013"));
+  EXPECT_EQ(page.urlaubLabel()->text(), QStringLiteral("0"));
   ke_xml_set_text(&pu.p->edat, "01.01.2020");
   addUfz("2025", "3", std::string(3, '.') + "uuU" + std::string(25, '.'));
   fill(page);

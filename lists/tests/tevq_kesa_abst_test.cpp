@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <regex>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <QDialogButtonBox>
 
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
@@ -159,6 +161,17 @@ TEST_F(AbstWin, WindowFitsItsTexts) {
     const std::string faults =
         ke_window_fault_text(&dlg, pt > 0 ? KeFitCheck::Captions : KeFitCheck::All);
     EXPECT_TRUE(faults.empty()) << faults;
+    // The buttons beside the check boxes stand in one row in the desktop's
+    // order: Hilfe at one of its ends, not between the others.
+    auto *box = dlg.findChild<QDialogButtonBox *>();
+    ASSERT_NE(box, nullptr);
+    std::vector<int> xs;
+    for (QAbstractButton *b : box->buttons())
+      if (b->isVisible()) xs.push_back(b->mapTo(&dlg, QPoint()).x());
+    ASSERT_EQ(xs.size(), 4u) << "Hilfe, Drucken, Aktualisieren, Schließen";
+    std::sort(xs.begin(), xs.end());
+    const int help = dlg.helpButton()->mapTo(&dlg, QPoint()).x();
+    EXPECT_TRUE(help == xs.front() || help == xs.back());
     dlg.hide();
   }
 }

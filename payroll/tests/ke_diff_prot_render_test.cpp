@@ -1,6 +1,7 @@
 // Rich text, short form and CSV of the change protocol.
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "ke_diff_prot_fixture.h"
 #include "ke_fake_kesa.h"
 #include "ke_tempdir.h"
+#include "mx_const.h"
 #include "tev_estack.h"
 
 namespace {
@@ -163,6 +165,49 @@ TEST(KeFmtDiffProt, ChangedSurnameAfterTheFirstNameHeadsItsSection) {
       << t;
   std::string c = keSaveCSVDiffProt(ke_test_env(), prot.get(), false);
   EXPECT_NE(c.find("PNR: 3 Neumann, Bernd (ehemals Altmann; Bernd)"), std::string::npos) << c;
+}
+
+// A company value stored as a code reads with its meaning, in the new and
+// the former value, in the rich text as in the CSV; the working days by
+// their names.
+TEST(KeFmtDiffProt, CompanyCodesReadWithTheirMeaning) {
+  const keDiffProtEnv env = ke_test_env();
+  std::string form;
+  for (xml2_list *l = env.mxConst->dsbd_rf_list; l && form.empty(); l = l->next) {
+    const auto *rf = static_cast<const mx_const_dsbd_rf *>(l->v);
+    if (rf && rf->rf && !std::strcmp(rf->rf, "171-01") && rf->auswahl_lang) form = rf->auswahl_lang;
+  }
+  ASSERT_FALSE(form.empty());
+  struct Case {
+    const char *name, *value, *old, *shown;
+  };
+  const std::string legal = "171-01 (" + form + ")";
+  const Case cases[] = {
+      {"Umlage", "1", "2", "1 (U1 und U2) (alt: 2 (nur U2))"},
+      {"Umlage", "0", nullptr, "0 (ohne Umlage)"},
+      {"Rechtsform", "171-01", nullptr, legal.c_str()},
+      {"Rechtsform", "999-99", nullptr, "999-99"},  // a code the constants do not know
+      {"Werktage", ".....  ", "......", "Mo, Di, Mi, Do, Fr (alt: Mo, Di, Mi, Do, Fr, Sa)"},
+      {"Werktage", "       ", nullptr, "keine"},
+      {"Ort", "1", nullptr, "1"},  // a value of another field as it stands
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.value);
+    keProtBuilder b;
+    b.section("Firma", "upd").key(1, "Firmenkennummer", "123456").field(1, c.name, c.value, c.old);
+    keProtPtr prot = b.take();
+    const std::string t = keFmtDiffProt(env, prot.get(), false);
+    const std::string csv = keSaveCSVDiffProt(env, prot.get(), false);
+    std::string plain;  // the rich text without its font elements
+    for (size_t i = t.find(std::string(c.name) + ": "); i < t.size() && t.compare(i, 4, "<br>");) {
+      if (t[i] == '<')
+        i = t.find('>', i) + 1;
+      else
+        plain += t[i++];
+    }
+    EXPECT_EQ(plain, std::string(c.name) + ": " + c.shown);
+    EXPECT_NE(csv.find(std::string(c.name) + ";" + c.shown), std::string::npos) << csv;
+  }
 }
 
 TEST(KeFmtDiffProt, MainWindowForm) {

@@ -174,7 +174,9 @@ class keFakeKesa : public tevqKesaIf {
   Globals *ldFinanzamt() override { return globals_; }
   std::string newTmpFile(const char *suffix, const char *prefix) override;
 
-  std::string defKeUpdateUrl() const override { return "https://127.0.0.1/ke/update/win"; }
+  std::string defKeUpdateUrl() const override {
+    return noUpdateServer ? std::string() : std::string("https://127.0.0.1/ke/update/win");
+  }
   std::string defTransferUrl() const override;
   std::string defTransferUrlHttp() const override;
   int portalVersion() const override { return 16; }
@@ -195,6 +197,7 @@ class keFakeKesa : public tevqKesaIf {
   void setSaveFirmaResult(int r) { saveFirmaResult_ = r; }
   std::vector<int> firmaSaves;  // flags of saveFirmaXML
   bool noTransferServer = false;  // an installation without the transfer service's address
+  bool noUpdateServer = false;    // an installation without the update server's address
   int wizardLists = 0;          // showWizardList calls
   bool isPlenk() const override { return plenk_; }
   bool isSepa() const override;
