@@ -56,7 +56,7 @@ int keSpoolFirstPeriod(tevqKesaSpool *spool, int fkn, int year, int mo, l_xml2_e
     built = top + "/" + period_name;
     if (tev_mkdir(built.c_str(), 0777, nullptr) != 0) {
       tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, built.c_str(), tev_err_errno_text("mkdir()"));
-      ::rmdir(top.c_str());
+      tev_nofollow_rmdir(top.c_str());
       return 1;
     }
   } else {
@@ -66,7 +66,7 @@ int keSpoolFirstPeriod(tevqKesaSpool *spool, int fkn, int year, int mo, l_xml2_e
       return 1;
     }
     if (tev_file_share_path(top.c_str(), estack) != 0) {
-      ::rmdir(top.c_str());
+      tev_nofollow_rmdir(top.c_str());
       return 1;
     }
     built = top;
