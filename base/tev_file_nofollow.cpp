@@ -372,6 +372,18 @@ int tev_nofollow_renameat_new(int from_fd, const char *from_name, int to_fd, con
   return 0;
 }
 
+int tev_nofollow_rename_new(const char *from, const char *to, tev_el_estack *estack) {
+  tev_nofollow_at a, b;
+  if (tev_nofollow_parent(from, &a, estack) != 0 || tev_nofollow_parent(to, &b, estack) != 0)
+    return -1;
+  if (tev_nofollow_renameat_new(a.fd, a.name.c_str(), b.fd, b.name.c_str()) != 0) {
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s; %s", TEV_LOC, from, to,
+                            tev_err_errno_text("renameat2()"));
+    return -1;
+  }
+  return 0;
+}
+
 int tev_nofollow_unlink(const char *path) {
   tev_nofollow_at at;
   if (tev_nofollow_parent(path, &at, nullptr) != 0) return -1;

@@ -99,6 +99,11 @@ int tev_nofollow_rename_at(const tev_nofollow_at &from, const tev_nofollow_at &t
 // and the removal of the old one (a file only). 0, or -1 with errno kept:
 // EEXIST when to_name is taken.
 int tev_nofollow_renameat_new(int from_fd, const char *from_name, int to_fd, const char *to_name);
+// tev_nofollow_rename that never replaces an entry at to (a file or a
+// folder made there meanwhile stays). 0, or -1 with a line pushed (when a
+// stack is given) and errno kept: EEXIST (or ENOTEMPTY for a folder on a
+// file system without the flag) when to is taken.
+int tev_nofollow_rename_new(const char *from, const char *to, tev_el_estack *estack);
 // unlink() of path looked up without following the folders on the way.
 // 0, or -1 with errno kept (nothing pushed: removal is best effort).
 int tev_nofollow_unlink(const char *path);
