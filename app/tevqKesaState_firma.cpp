@@ -272,6 +272,8 @@ int tevqKesaState::saveFirmaXML(int n) {
                     "anderen Programms bleiben gespeichert; wechseln Sie die Firma, um sie neu "
                     "zu laden.</qt>",
                     currentFKN_, tev_file_stamp_change_text(now).c_str());
+      // The callers stop without a message of their own (saveToldClerk).
+      tevq_errCode(TEV_ERR_FILE_CHANGED, "%s: company changed by another program", TEV_LOC);
       return 1;
     }
     tevq_err("%s: saveFirmaXML() fails", TEV_LOC);
