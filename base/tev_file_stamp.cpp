@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tev_estack.h"
+#include "tev_file_nofollow.h"
 #include "tev_mem.h"
 #include "tev_sha256.h"
 
@@ -247,6 +248,14 @@ int tev_file_stamp_check(const char *path, const tev_file_stamp &read, tev_file_
     return 1;
   if (now) *now = current;
   if (same) return 0;
+  // A link in the file's place is no version of another program: refused
+  // and named as a link, as every writer does.
+  struct stat entry;
+  if (current.exists && lstat(path, &entry) == 0 && S_ISLNK(entry.st_mode)) {
+    errno = ELOOP;
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s", TEV_LOC, tev_nofollow_link_text(path).c_str());
+    return 1;
+  }
   if (!current.exists) {
     // Its folder gone as well (a period removed or moved): nothing to keep,
     // and the write fails on its own with what is missing.

@@ -455,9 +455,11 @@ int tevqKesaK::codeLink(int linkId, const char *href, QWidget **target, tev_el_e
         auto *h = static_cast<l_xml2_el_hign *>(l_xml2_el_hign_new(nullptr, nullptr));
         h->id = tev_strdup(msg->id);
         tev_xml2_el_list_append(&pf->hign_list, h);
-        // The main window's checked save: another program's version of the
-        // company stays, and the clerk is told who changed it when.
-        if (kesa->saveFirmaXML(0) != 0) {
+        // Over the version the main window read only: another program's
+        // version of the company stays, and the clerk is told who changed it
+        // when.
+        const std::string path = tevqKesaSpool::fileName(SPOOL_FT_FIRMA, 0, 0, 0, dir.c_str());
+        if (saveFirmaXMLChecked(pf, path.c_str(), fkn, kesa->currentFirmaStamp(), st) != 0) {
           // The record in memory as it was.
           for (xml2_list **pp = &pf->hign_list; *pp; pp = &(*pp)->next) {
             if ((*pp)->v != h) continue;
@@ -467,10 +469,23 @@ int tevqKesaK::codeLink(int linkId, const char *href, QWidget **target, tev_el_e
             tev_xml2_el_list_free(dead, l_xml2_el_hign_free);
             break;
           }
-          if (!tevqKesaIf::saveToldClerk()) {
+          if (tev_err_has_code(st, TEV_ERR_FILE_CHANGED)) {
+            tev_err_clear(st);
+            tev_file_stamp now;
+            tev_file_stamp_take(path.c_str(), false, &now, st);
+            tev_err_clear(st);
+            tevq_stdError("<qt>Der Hinweis wurde für die Firma nicht abgeschaltet: die "
+                          "Firmenstammdaten wurden inzwischen in einem anderen Programm %s, "
+                          "%s.<br>Die Daten des anderen Programms bleiben gespeichert; wechseln "
+                          "Sie die Firma, um sie neu zu laden.</qt>",
+                          now.exists ? "geändert" : "gelöscht",
+                          tev_file_stamp_change_text(now).c_str());
+          } else {
             tev_err_push(st, -1, "%s: kesa->saveFirmaXML() fails", TEV_LOC);
             rc = 1;
           }
+        } else if (tevqKesaLog *log = kesa->log()) {
+          log->fileSaved(path.c_str());
         }
       }
     } else if (desc->isDisabledPersonal() && doc) {
