@@ -398,7 +398,8 @@ void tevqKesaPersNew::numberTaken(int taken, const std::string &path) {
                "Personalnummer ist %06d.</qt>",
                taken, who.c_str(), next) == 10)
     common_->setPnr(next);
-  showPage(common_);
+  else
+    showPage(common_);
 }
 
 void tevqKesaPersNew::on_pnr_vorschlag() {
