@@ -199,8 +199,8 @@ int tev_file_atomic_cleanup(const char *dir) {
   // The folder opened once without following a link on the way below a
   // shared data directory; its entries looked at and removed by name there.
   tev_nofollow_at at;
-  if (tev_nofollow_parent((std::string(dir) + "/.").c_str(), &at, nullptr) != 0)
-    return errno == ENOENT ? 0 : -1;
+  at.fd = tev_nofollow_open_dir(dir);
+  if (at.fd < 0) return errno == ENOENT ? 0 : -1;
   const int fd = dup(at.fd);
   DIR *d = fd >= 0 ? fdopendir(fd) : nullptr;
   if (!d) {

@@ -162,6 +162,12 @@ int tev_nofollow_parent(const char *path, tev_nofollow_at *at, tev_el_estack *es
   return 0;
 }
 
+int tev_nofollow_open_dir(const char *path) {
+  std::string top, rel;
+  if (path && tev_file_share_split(path, &top, &rel)) return walk(top, rel, false, 0, nullptr);
+  return path ? open(path, kFolderFlags) : -1;
+}
+
 int tev_nofollow_open_at(const tev_nofollow_at &at, int flags, mode_t mode, tev_el_estack *estack) {
   const char *name = at.name.c_str();
   if (!at.walked) {

@@ -47,6 +47,12 @@ int tev_nofollow_flag(const char *path);
 // (tev_nofollow_link_text).
 int tev_nofollow_parent(const char *path, tev_nofollow_at *at, tev_el_estack *estack);
 
+// Opens the folder path itself for reading its entries and working on them
+// by name (below a shared data directory walked from the top without
+// following a link). The descriptor, or -1 with errno kept (ELOOP for a
+// link on the way; nothing pushed).
+int tev_nofollow_open_dir(const char *path);
+
 // open() of path (flags of open(2); with O_CREAT, mode as open takes it).
 // Below a shared data directory no link is followed and a file made or
 // opened for writing takes the group and mode of the data directory; with

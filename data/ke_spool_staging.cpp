@@ -69,7 +69,8 @@ int remove_unpack_leftovers(const std::string &dir) {
   // The folder opened once, without following a link on the way: each
   // entry is looked at and removed by its name there.
   tev_nofollow_at at;
-  if (tev_nofollow_parent((dir + "/.").c_str(), &at, nullptr) != 0) return 0;
+  at.fd = tev_nofollow_open_dir(dir.c_str());
+  if (at.fd < 0) return 0;
   const int fd = dup(at.fd);
   DIR *d = fd >= 0 ? fdopendir(fd) : nullptr;
   if (!d) {
