@@ -15,6 +15,7 @@
 #include "tevqKesaHasCanceled.h"
 #include "tevqKesaRestoreWorker.h"
 #include "tev_estack.h"
+#include "tev_file_nofollow.h"
 #include "tev_file.h"
 
 namespace {
@@ -104,12 +105,13 @@ int tevqKesaRestoreWorker::rmDir(const char *path, bool progress, tev_el_estack 
     const QString name = fi.fileName();
     if (name == QStringLiteral(".") || name == QStringLiteral("..")) continue;
     const QByteArray sub = QFile::encodeName(root + u'/' + name);
-    if (fi.isDir()) {
+    // A link is removed as a link, never followed into what it names.
+    if (fi.isDir() && !fi.isSymLink()) {
       if (rmDir(sub.constData(), progress, estack) != 0) return 1;
       continue;
     }
     errno = 0;
-    if (::unlink(sub.constData()) != 0) {
+    if (tev_nofollow_unlink(sub.constData()) != 0) {
       if (!progress) continue;  // the final removal below tries again
       tev_err_push(estack, -1, "%s: QDir::remove(%s) failed: %s", TEV_LOC, sub.constData(),
                    backupTreeErrText());

@@ -2,10 +2,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -176,19 +178,31 @@ void tevqKesaConfigUser::syncList() {
   lv_->clear();
   tevq_kesa_user_info_list_free(users_);
   users_ = nullptr;
+  std::vector<std::string> damaged;
   if (kesaIf() && kesaIf()->datHome()) {
     bool empty = false;
     tev_el_estack *st = tev_err_new();
-    users_ = tevq_kesa_user_info_load(kesaIf()->datHome(), &empty, st);
+    users_ = tevq_kesa_user_info_load(kesaIf()->datHome(), &empty, st, &damaged);
     if (!users_ && !empty) userPageReport(st, __func__);
     tev_err_free(st);
   }
-  QTreeWidgetItem *current = nullptr;
+  QTreeWidgetItem *current = nullptr, *first = nullptr;
   for (const tevq_kesa_user_info *u = users_; u; u = u->next) {
     QTreeWidgetItem *it = newUserLvItem(u);
+    if (!first) first = it;
     if (!current && u->name && strcmp(u->name, loggedIn()) == 0) current = it;
   }
-  if (!current) current = lv_->topLevelItem(0);
+  // A user file that cannot be read, or that names another user (copied
+  // over this one's), is shown as damaged: greyed, not to be chosen.
+  for (const std::string &path : damaged) {
+    const QString name = QFileInfo(QFile::decodeName(path.c_str())).completeBaseName();
+    auto *it = new tevQListViewItem(lv_, {name + QStringLiteral(" (beschädigt)"), QString()});
+    it->setFlags(Qt::NoItemFlags);
+    it->setToolTip(0, QStringLiteral("Die Benutzerdatei %1 ist beschädigt oder gehört einem "
+                                     "anderen Benutzer; sie wird nicht verwendet.")
+                          .arg(QFile::decodeName(path.c_str())));
+  }
+  if (!current) current = first;
   if (current) {
     lv_->setCurrentItem(current);
     current->setSelected(true);
@@ -266,7 +280,7 @@ void tevqKesaConfigUser::syncControls() {
   const bool root = rootLoggedIn();
   QTreeWidgetItem *it = lv_->currentItem();
   const tevq_kesa_user_info *u = itemUser(it);
-  TEVQ_ASSERT(!it || u);
+  // A damaged user file's row has no user: nothing to show for it.
   const bool own = u && u->name && strcmp(u->name, loggedIn()) == 0;
   const bool isKe = u && u->name && strcmp(u->name, "ke") == 0;
   pbNew_->setEnabled(root);
@@ -447,7 +461,7 @@ int tevqKesaConfigUser::csv_export(const char *path) {
   std::vector<ke_xml_keyring *> loaded;
   for (int i = 0; i < lv_->topLevelItemCount(); ++i) {
     const tevq_kesa_user_info *u = itemUser(lv_->topLevelItem(i));
-    TEVQ_ASSERT(u);
+    if (!u) continue;  // a damaged user file
     const ke_xml_keyring *kr = nullptr;
     const bool own = u->name && strcmp(u->name, loggedIn()) == 0;
     if (own) {

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QShortcut>
 
+#include "tev_file_nofollow.h"
 #include "tev_estack.h"
 #include "tev_file.h"
 #include "tev_mem.h"
@@ -162,7 +163,8 @@ int tevqKesaExp::save() {
     tev_xml2_el_list_free(m->exp_list, nullptr);
     m->exp_list = nullptr;
     tevq_kesa_exp_desc_main_free(m);
-  } else if (::unlink(path.c_str()) != 0 && errno != ENOENT && errno != EPERM && errno != EACCES) {
+  } else if (tev_nofollow_unlink(path.c_str()) != 0 && errno != ENOENT && errno != EPERM &&
+             errno != EACCES) {
     tev_err_push(st, -1, "%s: %s; %s", TEV_LOC, path.c_str(), std::strerror(errno));
     rc = 1;
   }

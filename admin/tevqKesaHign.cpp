@@ -20,6 +20,7 @@
 #include "mx_val_xgen.h"
 #include "personal_files.h"
 #include "tev_estack.h"
+#include "tev_file_stamp.h"
 #include "tev_mem.h"
 #include "tevqKesaCheckListItem.h"
 #include "tevqKesaIf.h"
@@ -27,6 +28,7 @@
 #include "tevqKesaLog.h"
 #include "tevqKesaSpool.h"
 #include "tevq_err.h"
+#include "tevq_std.h"
 #include "tevq_kesa_hign_list.h"
 
 namespace {
@@ -199,6 +201,7 @@ int tevqKesaHign::doit(tev_el_estack *st) {
     bool changed = false;
     int groupPnr = -1;
     ke_xml_personal *doc = nullptr;
+    tev_file_stamp stamp;  // the version of doc, which its save checks
     for (int j = 0; j < group->childCount(); ++j) {
       auto *it = dynamic_cast<tevqKesaCheckListItem *>(group->child(j));
       TEVQ_ASSERT(it != nullptr);
@@ -220,7 +223,7 @@ int tevqKesaHign::doit(tev_el_estack *st) {
         if (!doc) {
           const std::string path =
               tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, pu->pnr, 0, 0, dir.c_str());
-          doc = personalParse(path.c_str(), fkn, st);
+          doc = personalParseStamped(path.c_str(), fkn, &stamp, st);
           if (!doc || !doc->personal) {
             ke_xml_personal_free(doc);
             doc = nullptr;
@@ -240,17 +243,36 @@ int tevqKesaHign::doit(tev_el_estack *st) {
     if (rc == 0 && changed) {
       if (doc) {
         const std::string path = tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, groupPnr, 0, 0, dir.c_str());
-        if (commonWriteXML(path.c_str(), doc, ke_xml_personal_desc, fkn, 0, st) != 0) {
-          tev_err_push(st, -1, "%s: commonWriteXML() fails", TEV_LOC);
-          rc = 1;
+        if (commonWriteXMLChecked(path.c_str(), nullptr, doc, ke_xml_personal_desc, fkn, 0,
+                                  &stamp, st) != 0) {
+          if (tev_err_has_code(st, TEV_ERR_FILE_CHANGED)) {
+            // Another program's version stays; the clerk is told.
+            tev_err_clear(st);
+            tev_file_stamp now;
+            tev_file_stamp_take(path.c_str(), false, &now, st);
+            tev_err_clear(st);
+            tevq_stdError("<qt>Die Hinweise von %06d wurden nicht gespeichert: die Daten des "
+                          "Mitarbeiters wurden inzwischen in einem anderen Programm %s, %s.<br>Die "
+                          "Daten des anderen Programms bleiben gespeichert.</qt>",
+                          groupPnr, now.exists ? "geändert" : "gelöscht",
+                          tev_file_stamp_change_text(now).c_str());
+            rc = kConflict;
+          } else {
+            tev_err_push(st, -1, "%s: commonWriteXML() fails", TEV_LOC);
+            rc = 1;
+          }
         } else {
           if (tevqKesaLog *log = kesa->log()) log->fileSaved(path.c_str());
           tevq_kesa_mod_info_hign info{groupPnr, doc->personal->hign_list};
           kesa->emitModInfo(TEVQ_KESA_MOD_INFO_HIGN, nullptr, &info);
         }
       } else if (kesa->saveFirmaXML(0) != 0) {
-        tev_err_push(st, -1, "%s: saveFirmaXML() fails", TEV_LOC);
-        rc = 1;
+        if (tevqKesaIf::saveToldClerk()) {
+          rc = kConflict;
+        } else {
+          tev_err_push(st, -1, "%s: saveFirmaXML() fails", TEV_LOC);
+          rc = 1;
+        }
       }
     }
     ke_xml_personal_free(doc);
@@ -274,7 +296,8 @@ int tevqKesaHign::doit(tev_el_estack *st) {
 
 void tevqKesaHign::complete() {
   Stack st;
-  if (doit(st) != 0) {
+  if (const int rc = doit(st); rc != 0) {
+    if (rc == kConflict) return;  // the clerk was told
     tev_err_push(st, -1, "%s: doit() fails", TEV_LOC);
     report("doit() fails", st);
     return;
@@ -284,7 +307,7 @@ void tevqKesaHign::complete() {
 
 void tevqKesaHign::on_lv_header(int) {
   Stack st;
-  if (doit(st) != 0) {
+  if (const int rc = doit(st); rc != 0 && rc != kConflict) {
     tev_err_push(st, -1, "%s: doit() fails", TEV_LOC);
     report("doit() fails", st);
   }

@@ -43,7 +43,10 @@ class tevqKesaHign : public tevqKesaDialog {
 
  private:
   int initLv(tev_el_estack *st);
+  // 0, 1 with lines on st, or kConflict when another program changed a
+  // record since it was read (the clerk was told; nothing of it written).
   int doit(tev_el_estack *st);
+  static constexpr int kConflict = 2;
   void report(const char *what, tev_el_estack *st);
 
   tevqKesaListView *lv_ = nullptr;  // owned by the dialog's widget tree

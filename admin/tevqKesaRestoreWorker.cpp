@@ -103,7 +103,7 @@ bool restoreWorkerPrune(const std::string &path, int *n) {
       tev_el_estack *own = tev_err_new();
       if (tev_rmdir(sub.c_str(), own) != 0) ok = false;
       tev_err_free(own);
-    } else if (::unlink(sub.c_str()) != 0) {
+    } else if (tev_nofollow_unlink(sub.c_str()) != 0) {
       ok = false;
     }
   }

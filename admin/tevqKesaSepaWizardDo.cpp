@@ -329,11 +329,11 @@ end:
     // finished and copies left by an interruption are only removed.
     xml2_list *last = nullptr;
     for (xml2_list *n = backups; n; n = n->next) last = n;
-    if (last && std::remove(static_cast<const char *>(last->v)) != 0)
+    if (last && tev_nofollow_unlink(static_cast<const char *>(last->v)) != 0)
       tevq_err("%s: removing backup '%s' fails", TEV_LOC, static_cast<const char *>(last->v));
     for (xml2_list *n = backups; n && n != last; n = n->next) {
       const char *bak = static_cast<const char *>(n->v);
-      if (std::remove(bak) != 0) tevq_err("%s: removing backup '%s' fails", TEV_LOC, bak);
+      if (tev_nofollow_unlink(bak) != 0) tevq_err("%s: removing backup '%s' fails", TEV_LOC, bak);
     }
   }
   tev_xml2_el_list_free(backups, tev_free_default);

@@ -139,12 +139,12 @@ int tevqKesaState::lockFirma(int fkn) {
     tevq_err("%s: %s", TEV_LOC, tev_err_errno_text("write()"));
     close(fd);
     // A lock file without the whole id would keep the company locked.
-    unlink(path.c_str());
+    tev_nofollow_unlink(path.c_str());
     return 1;
   }
   if (close(fd) != 0) {
     tevq_err("%s: %s", TEV_LOC, tev_err_errno_text("close()"));
-    unlink(path.c_str());
+    tev_nofollow_unlink(path.c_str());
     return 1;
   }
   return 0;
@@ -167,7 +167,7 @@ int tevqKesaState::unlockFirma(int fkn, bool force) {
       return 0;
     }
   }
-  if (unlink(path.c_str()) == 0 || errno == ENOENT) return 0;
+  if (tev_nofollow_unlink(path.c_str()) == 0 || errno == ENOENT) return 0;
   // A lock file that stays (also when the system refuses the removal) is
   // not released: the company would stay locked for everyone else.
   tevq_err("%s: %s; %s", TEV_LOC, path.c_str(), tev_err_errno_text("tev_unlink()"));
@@ -179,7 +179,8 @@ void tevqKesaState::dropFirmaLock() {
     // At the end of the program: no message, and only a file naming us goes.
     int holder = -1;
     std::string why, path = lockFilePath(fknLocked_);
-    if (read_lock_pid(path, &holder, &why) == 1 && holder == processId()) unlink(path.c_str());
+    if (read_lock_pid(path, &holder, &why) == 1 && holder == processId())
+      tev_nofollow_unlink(path.c_str());
   }
   setFknLocked(-1);
 }
@@ -280,6 +281,8 @@ int tevqKesaState::saveFirmaXML(int n) {
                     "anderen Programms bleiben gespeichert; wechseln Sie die Firma, um sie neu "
                     "zu laden.</qt>",
                     currentFKN_, tev_file_stamp_change_text(now).c_str());
+      // The callers stop without a message of their own (saveToldClerk).
+      tevq_errCode(TEV_ERR_FILE_CHANGED, "%s: company changed by another program", TEV_LOC);
       return 1;
     }
     tevq_err("%s: saveFirmaXML() fails", TEV_LOC);

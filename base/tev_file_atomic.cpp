@@ -25,7 +25,23 @@ mode_t target_mode(const std::string &path, mode_t new_mode) {
   return new_mode;
 }
 
+thread_local tev_file_atomic_new *new_scope = nullptr;
+
 }  // namespace
+
+tev_file_atomic_new::tev_file_atomic_new(const char *path)
+    : path_(path ? path : ""), before_(new_scope) {
+  new_scope = this;
+}
+
+tev_file_atomic_new::~tev_file_atomic_new() { new_scope = before_; }
+
+bool tev_file_atomic_new::applies(const char *path) {
+  if (!path) return false;
+  for (const tev_file_atomic_new *s = new_scope; s; s = s->before_)
+    if (s->path_ == path) return true;
+  return false;
+}
 
 tev_file_atomic::~tev_file_atomic() { discard(); }
 
@@ -84,6 +100,7 @@ FILE *tev_file_atomic::open(const char *path, mode_t new_mode, tev_el_estack *es
   name_ = at.name;
   tmp_ = tmp;
   in_place_ = in_place;
+  new_only_ = tev_file_atomic_new::applies(path);
   return fp_;
 }
 
@@ -114,12 +131,21 @@ int tev_file_atomic::commit(tev_el_estack *estack) {
   fp_ = nullptr;
   // Both names in the folder's descriptor: a folder on the way renamed
   // meanwhile moves nothing elsewhere.
-  if (ok && sync && renameat(dir_fd_, tmp_.c_str(), dir_fd_, name_.c_str()) != 0) {
+  if (ok && sync && new_only_) {
+    // A new file: one that another program made meanwhile stays.
+    if (tev_nofollow_renameat_new(dir_fd_, tmp_.c_str(), dir_fd_, name_.c_str()) != 0) {
+      TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s/%s; %s", TEV_LOC, tmp_.c_str(), path_.c_str(),
+                              tev_err_errno_text("renameat2()"));
+      ok = false;
+      e = errno;
+    }
+  } else if (ok && sync && renameat(dir_fd_, tmp_.c_str(), dir_fd_, name_.c_str()) != 0) {
     TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s/%s; %s", TEV_LOC, tmp_.c_str(), path_.c_str(),
                     tev_err_errno_text("tev_rename()"));
     ok = false;
     e = errno;
   }
+  new_only_ = false;
   if (!ok) {
     unlinkat(dir_fd_, tmp_.c_str(), 0);  // the temporary file only (a staging file in place)
     tmp_.clear();
@@ -170,18 +196,27 @@ bool tev_file_atomic_is_temporary(const char *name) {
 }
 
 int tev_file_atomic_cleanup(const char *dir) {
-  DIR *d = opendir(dir);
-  if (!d) return errno == ENOENT ? 0 : -1;
+  // The folder opened once without following a link on the way below a
+  // shared data directory; its entries looked at and removed by name there.
+  tev_nofollow_at at;
+  at.fd = tev_nofollow_open_dir(dir);
+  if (at.fd < 0) return errno == ENOENT ? 0 : -1;
+  const int fd = dup(at.fd);
+  DIR *d = fd >= 0 ? fdopendir(fd) : nullptr;
+  if (!d) {
+    if (fd >= 0) close(fd);
+    return -1;
+  }
   std::vector<std::string> found;
   while (struct dirent *e = readdir(d)) {
     if (!tev_file_atomic_is_temporary(e->d_name)) continue;
-    std::string path = std::string(dir) + "/" + e->d_name;
     struct stat st;
-    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) found.push_back(path);
+    if (fstatat(at.fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+      found.push_back(e->d_name);
   }
   closedir(d);
   int n = 0;
-  for (const std::string &path : found)
-    if (unlink(path.c_str()) == 0) ++n;
+  for (const std::string &name : found)
+    if (unlinkat(at.fd, name.c_str(), 0) == 0) ++n;
   return n;
 }

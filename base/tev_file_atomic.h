@@ -43,6 +43,26 @@ class tev_file_atomic {
   std::string name_;      // the target's name in its folder
   std::string tmp_;       // the temporary's name there; the target's when written in place
   bool in_place_ = false; // a staging file of a batch
+  bool new_only_ = false; // a new file, never replacing one (tev_file_atomic_new)
+};
+
+// While one lives on a thread, a commit of that thread's writer to path
+// makes a new file and never replaces one that is there: a record that did
+// not exist when the clerk began is written so, and one that another
+// program made meanwhile stays (the commit fails with errno EEXIST and a
+// line naming the file).
+class tev_file_atomic_new {
+ public:
+  explicit tev_file_atomic_new(const char *path);
+  ~tev_file_atomic_new();
+  tev_file_atomic_new(const tev_file_atomic_new &) = delete;
+  tev_file_atomic_new &operator=(const tev_file_atomic_new &) = delete;
+  // Whether a commit to path is to make a new file.
+  static bool applies(const char *path);
+
+ private:
+  std::string path_;
+  tev_file_atomic_new *before_;
 };
 
 // Replaces path with the size bytes at data in one step (as above). 0, or 1

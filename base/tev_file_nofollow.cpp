@@ -1,11 +1,15 @@
 #include "tev_file_nofollow.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <vector>
 
 #include "tev_estack.h"
 #include "tev_file_share.h"
@@ -225,6 +229,12 @@ int tev_nofollow_parent(const char *path, tev_nofollow_at *at, tev_el_estack *es
   }
   at->name = base_of(p);
   return 0;
+}
+
+int tev_nofollow_open_dir(const char *path) {
+  std::string top, rel;
+  if (path && tev_file_share_split(path, &top, &rel)) return walk(top, rel, false, 0, nullptr);
+  return path ? open(path, kFolderFlags) : -1;
 }
 
 namespace {
@@ -517,10 +527,90 @@ int tev_nofollow_rename(const char *from, const char *to, tev_el_estack *estack)
   return tev_nofollow_rename_at(a, b, estack);
 }
 
+int tev_nofollow_renameat_new(int from_fd, const char *from_name, int to_fd, const char *to_name) {
+  if (renameat2(from_fd, from_name, to_fd, to_name, RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return -1;
+  // A file system without the flag (a network share, FAT): a second name
+  // that link() refuses where one is taken, then the first name removed.
+  if (linkat(from_fd, from_name, to_fd, to_name, 0) != 0) return -1;
+  unlinkat(from_fd, from_name, 0);
+  return 0;
+}
+
+int tev_nofollow_rename_new(const char *from, const char *to, tev_el_estack *estack) {
+  tev_nofollow_at a, b;
+  if (tev_nofollow_parent(from, &a, estack) != 0 || tev_nofollow_parent(to, &b, estack) != 0)
+    return -1;
+  if (tev_nofollow_renameat_new(a.fd, a.name.c_str(), b.fd, b.name.c_str()) != 0) {
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s; %s", TEV_LOC, from, to,
+                            tev_err_errno_text("renameat2()"));
+    return -1;
+  }
+  return 0;
+}
+
 int tev_nofollow_unlink(const char *path) {
   tev_nofollow_at at;
   if (tev_nofollow_parent(path, &at, nullptr) != 0) return -1;
   return unlinkat(at.fd, at.name.c_str(), 0);
+}
+
+int tev_nofollow_rmdir(const char *path) {
+  tev_nofollow_at at;
+  if (tev_nofollow_parent(path, &at, nullptr) != 0) return -1;
+  return unlinkat(at.fd, at.name.c_str(), AT_REMOVEDIR);
+}
+
+int tev_nofollow_remove_all_at(int dir_fd, const char *name, const char *path,
+                               tev_el_estack *estack) {
+  struct stat st;
+  if (fstatat(dir_fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno == ENOENT) return 0;
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("lstat()"));
+    return 1;
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    if (unlinkat(dir_fd, name, 0) == 0 || errno == ENOENT) return 0;
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("unlink()"));
+    return 1;
+  }
+  const int fd = openat(dir_fd, name, kFolderFlags | O_NOFOLLOW);
+  if (fd < 0) {
+    if (errno == ENOENT) return 0;
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("open()"));
+    return 1;
+  }
+  DIR *dir = fdopendir(fd);
+  if (!dir) {
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("fdopendir()"));
+    close(fd);
+    return 1;
+  }
+  std::vector<std::string> names;
+  while (struct dirent *e = readdir(dir))
+    if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
+  int rc = 0;
+  for (const std::string &n : names)
+    if (tev_nofollow_remove_all_at(fd, n.c_str(), (std::string(path) + "/" + n).c_str(), estack) != 0)
+      rc = 1;
+  closedir(dir);
+  if (rc != 0) return 1;
+  if (unlinkat(dir_fd, name, AT_REMOVEDIR) == 0 || errno == ENOENT) return 0;
+  TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("rmdir()"));
+  return 1;
+}
+
+int tev_nofollow_remove_all(const char *path, tev_el_estack *estack) {
+  tev_nofollow_at at;
+  if (tev_nofollow_parent(path, &at, nullptr) != 0) {
+    if (errno == ENOENT) return 0;  // its folder gone: nothing to remove
+    return tev_nofollow_parent(path, &at, estack) != 0 ? 1 : 0;
+  }
+  return at.fd >= 0 ? tev_nofollow_remove_all_at(at.fd, at.name.c_str(), path, estack) : 0;
+}
+
+int tev_nofollow_link_at(int from_fd, const char *from_name, int to_fd, const char *to_name) {
+  return linkat(from_fd, from_name, to_fd, to_name, 0);
 }
 
 int tev_nofollow_share_at(int dir_fd, const char *name, const char *path, tev_el_estack *estack) {

@@ -47,6 +47,12 @@ int tev_nofollow_flag(const char *path);
 // (tev_nofollow_link_text).
 int tev_nofollow_parent(const char *path, tev_nofollow_at *at, tev_el_estack *estack);
 
+// Opens the folder path itself for reading its entries and working on them
+// by name (below a shared data directory walked from the top without
+// following a link). The descriptor, or -1 with errno kept (ELOOP for a
+// link on the way; nothing pushed).
+int tev_nofollow_open_dir(const char *path);
+
 // open() of path (flags of open(2); with O_CREAT, mode as open takes it).
 // Below a shared data directory no link is followed and a file made or
 // opened for writing takes the group and mode of the data directory; with
@@ -111,9 +117,37 @@ int tev_nofollow_rename(const char *from, const char *to, tev_el_estack *estack)
 // renameat() of two entries of open folders.
 int tev_nofollow_rename_at(const tev_nofollow_at &from, const tev_nofollow_at &to,
                            tev_el_estack *estack);
+// renameat() of from_name in the folder from_fd to to_name in the folder
+// to_fd that never replaces an entry there: renameat2 with
+// RENAME_NOREPLACE, or on a file system without it a link of the new name
+// and the removal of the old one (a file only). 0, or -1 with errno kept:
+// EEXIST when to_name is taken.
+int tev_nofollow_renameat_new(int from_fd, const char *from_name, int to_fd, const char *to_name);
+// tev_nofollow_rename that never replaces an entry at to (a file or a
+// folder made there meanwhile stays). 0, or -1 with a line pushed (when a
+// stack is given) and errno kept: EEXIST (or ENOTEMPTY for a folder on a
+// file system without the flag) when to is taken.
+int tev_nofollow_rename_new(const char *from, const char *to, tev_el_estack *estack);
 // unlink() of path looked up without following the folders on the way.
 // 0, or -1 with errno kept (nothing pushed: removal is best effort).
 int tev_nofollow_unlink(const char *path);
+
+// rmdir() of the empty folder at path, looked up the same way. 0, or -1
+// with errno kept (nothing pushed).
+int tev_nofollow_rmdir(const char *path);
+// Removes the entry at path: a file or link as it is (a link is never
+// followed), a folder with everything below it, each entry from its
+// folder's descriptor. An entry that is not there is no failure. 0, or 1
+// with a line pushed (when a stack is given) and errno kept.
+int tev_nofollow_remove_all(const char *path, tev_el_estack *estack);
+// The same for the entry name of the open folder dir_fd (path for the
+// messages).
+int tev_nofollow_remove_all_at(int dir_fd, const char *name, const char *path,
+                               tev_el_estack *estack);
+// link() of the entry from_name of the folder from_fd as to_name of the
+// folder to_fd (never replacing one, never following a link). 0, or -1
+// with errno kept: EEXIST when to_name is taken.
+int tev_nofollow_link_at(int from_fd, const char *from_name, int to_fd, const char *to_name);
 
 // Gives the file or folder at path the group and mode of a shared data
 // directory, on a descriptor opened without following a link (an entry that

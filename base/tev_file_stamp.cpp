@@ -5,30 +5,62 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <map>
 #include <mutex>
 #include <pwd.h>
-#include <set>
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
 #include <vector>
 
 #include "tev_estack.h"
+#include "tev_file_nofollow.h"
 #include "tev_mem.h"
 #include "tev_sha256.h"
 
 namespace {
 
 using identity = std::tuple<dev_t, ino_t, off_t, long long, long>;
+using inode = std::pair<dev_t, ino_t>;
+
+// The versions this process wrote: the last one of each inode, and the
+// order they were noted in, so that the oldest is forgotten first.
+struct own_store {
+  struct entry {
+    tev_file_stamp version;
+    unsigned long long seq = 0;
+  };
+  std::map<inode, entry> by_inode;
+  std::map<unsigned long long, inode> by_age;
+  unsigned long long next = 0;
+};
 
 std::mutex own_mutex;
-std::set<identity> &own_versions() {
-  static std::set<identity> versions;
+own_store &own_versions() {
+  static own_store versions;
   return versions;
 }
 
 identity identity_of(const tev_file_stamp &s) {
   return {s.dev, s.ino, s.size, s.mtime_sec, s.mtime_nsec};
+}
+
+// A version whose time lies less than this before the moment it was looked
+// at may share its time with a later write: FAT keeps two seconds, and the
+// clock of a file server may differ from this computer's by a little.
+constexpr long long kRacySeconds = 3;
+
+// The noted own version of the inode of version, when its identity is that
+// of version.
+bool find_own(const tev_file_stamp &version, tev_file_stamp *own) {
+  if (!version.exists) return false;
+  std::lock_guard<std::mutex> hold(own_mutex);
+  const own_store &store = own_versions();
+  const auto it = store.by_inode.find({version.dev, version.ino});
+  if (it == store.by_inode.end() || identity_of(it->second.version) != identity_of(version))
+    return false;
+  *own = it->second.version;
+  return true;
 }
 
 void fill(tev_file_stamp *stamp, const struct stat &st) {
@@ -98,6 +130,13 @@ int take(const char *path, bool digest, std::string *bytes, tev_file_stamp *stam
   TEV_ASSERT(path && stamp);
   *stamp = tev_file_stamp();
   if (bytes) bytes->clear();
+  // Taken before the file is looked at: a version written after this moment
+  // has a later time on a clock that agrees with this one.
+  struct timespec seen;
+  if (clock_gettime(CLOCK_REALTIME, &seen) == 0) {
+    stamp->seen_sec = seen.tv_sec;
+    stamp->seen_nsec = seen.tv_nsec;
+  }
   struct stat st;
   if (lstat(path, &st) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) {
@@ -155,6 +194,12 @@ bool tev_file_stamp_same(const tev_file_stamp &a, const tev_file_stamp &b) {
   return !a.exists || identity_of(a) == identity_of(b);
 }
 
+bool tev_file_stamp_is_racy(const tev_file_stamp &stamp) {
+  if (!stamp.exists) return false;
+  const long long sec = stamp.mtime_sec + kRacySeconds;
+  return sec > stamp.seen_sec || (sec == stamp.seen_sec && stamp.mtime_nsec >= stamp.seen_nsec);
+}
+
 int tev_file_stamp_check(const char *path, const tev_file_stamp &read, tev_file_stamp *now,
                          tev_el_estack *estack) {
   tev_file_stamp current;
@@ -164,18 +209,53 @@ int tev_file_stamp_check(const char *path, const tev_file_stamp &read, tev_file_
     tev_err_push(estack, -1, "%s: tev_file_stamp_take() fails", TEV_LOC);
     return 1;
   }
-  bool same = tev_file_stamp_same(read, current) || (current.exists && tev_file_stamp_is_own(current));
-  if (!same && read.exists && read.has_digest && current.exists && current.size == read.size) {
-    tev_file_stamp bytes;
-    if (tev_file_stamp_take(path, true, &bytes, estack) != 0) {
-      tev_err_push(estack, -1, "%s: tev_file_stamp_take() fails", TEV_LOC);
-      return 1;
+  // The digest of the file as it is, taken once where one is needed.
+  bool digested = false;
+  auto agrees = [&](const unsigned char *digest, bool *same) {
+    if (!digested) {
+      tev_file_stamp bytes;
+      if (tev_file_stamp_take(path, true, &bytes, estack) != 0) {
+        tev_err_push(estack, -1, "%s: tev_file_stamp_take() fails", TEV_LOC);
+        return 1;
+      }
+      current = bytes;
+      digested = true;
     }
-    same = bytes.has_digest && memcmp(bytes.digest, read.digest, sizeof read.digest) == 0;
-    current = bytes;
+    *same = current.has_digest && memcmp(current.digest, digest, sizeof current.digest) == 0;
+    return 0;
+  };
+  bool same = false;
+  if (tev_file_stamp_same(read, current)) {
+    // The same identity: the version read, unless its time was racy (then
+    // the bytes tell).
+    if (read.exists && read.has_digest && tev_file_stamp_is_racy(read)) {
+      if (agrees(read.digest, &same) != 0) return 1;
+    } else {
+      same = true;
+    }
   }
+  tev_file_stamp own;
+  if (!same && find_own(current, &own)) {
+    if (own.has_digest && tev_file_stamp_is_racy(own)) {
+      if (agrees(own.digest, &same) != 0) return 1;
+    } else {
+      same = true;
+    }
+  }
+  // The same bytes under another identity (a version copied back).
+  if (!same && read.exists && read.has_digest && current.exists && current.size == read.size &&
+      agrees(read.digest, &same) != 0)
+    return 1;
   if (now) *now = current;
   if (same) return 0;
+  // A link in the file's place is no version of another program: refused
+  // and named as a link, as every writer does.
+  struct stat entry;
+  if (current.exists && lstat(path, &entry) == 0 && S_ISLNK(entry.st_mode)) {
+    errno = ELOOP;
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s", TEV_LOC, tev_nofollow_link_text(path).c_str());
+    return 1;
+  }
   if (!current.exists) {
     // Its folder gone as well (a period removed or moved): nothing to keep,
     // and the write fails on its own with what is missing.
@@ -188,6 +268,10 @@ int tev_file_stamp_check(const char *path, const tev_file_stamp &read, tev_file_
   if (!current.exists)
     tev_err_push(estack, TEV_ERR_FILE_CHANGED,
                  "Die Datei %s wurde seit dem Lesen in einem anderen Programm gelöscht", path);
+  else if (!read.exists)
+    tev_err_push(estack, TEV_ERR_FILE_CHANGED,
+                 "Die Datei %s wurde inzwischen in einem anderen Programm angelegt (%s)", path,
+                 tev_file_stamp_change_text(current).c_str());
   else
     tev_err_push(estack, TEV_ERR_FILE_CHANGED,
                  "Die Datei %s wurde seit dem Lesen in einem anderen Programm geändert (%s)",
@@ -214,13 +298,32 @@ std::string tev_file_stamp_change_text(const tev_file_stamp &now) {
 void tev_file_stamp_note_own(const tev_file_stamp &written) {
   if (!written.exists) return;
   std::lock_guard<std::mutex> hold(own_mutex);
-  own_versions().insert(identity_of(written));
+  own_store &store = own_versions();
+  const inode key{written.dev, written.ino};
+  const auto it = store.by_inode.find(key);
+  if (it != store.by_inode.end()) {
+    store.by_age.erase(it->second.seq);
+    store.by_inode.erase(it);
+  }
+  while (store.by_inode.size() >= tev_file_stamp_own_max && !store.by_age.empty()) {
+    store.by_inode.erase(store.by_age.begin()->second);
+    store.by_age.erase(store.by_age.begin());
+  }
+  const unsigned long long seq = store.next++;
+  store.by_inode[key] = {written, seq};
+  store.by_age[seq] = key;
 }
 
 bool tev_file_stamp_is_own(const tev_file_stamp &version) {
-  if (!version.exists) return false;
+  tev_file_stamp own;
+  if (!find_own(version, &own)) return false;
+  if (!own.has_digest || !tev_file_stamp_is_racy(own)) return true;
+  return version.has_digest && memcmp(version.digest, own.digest, sizeof own.digest) == 0;
+}
+
+size_t tev_file_stamp_own_count() {
   std::lock_guard<std::mutex> hold(own_mutex);
-  return own_versions().count(identity_of(version)) != 0;
+  return own_versions().by_inode.size();
 }
 
 int tev_file_stamp_lock(const char *path, int *fd, tev_el_estack *estack) {

@@ -7,6 +7,13 @@
 // inode) and the SHA-256 digest of its bytes (a version copied back byte for
 // byte is still the one read).
 //
+// Identity alone cannot tell two versions of one time step apart: a file
+// system reuses the inode of a replaced file, and one with coarse times (a
+// network share, FAT) gives two writes within a step the same time. So,
+// as git's index does with its "racy" entries, a version whose time is not
+// safely older than the moment it was looked at is compared by its digest
+// as well: a rewrite of the same size within that step is a change.
+//
 // The writer that checks a stamp holds an exclusive lock on the file it is
 // about to replace (an fcntl lock of the open file, F_OFD_SETLK, which
 // network file systems carry to the other computers) from the check to the
@@ -35,7 +42,15 @@ struct tev_file_stamp {
   uid_t owner = 0;           // the account that made this version
   bool has_digest = false;   // digest holds the digest of the bytes
   unsigned char digest[32] = {};
+  long long seen_sec = 0;    // when the stamp was taken (the clock's time)
+  long seen_nsec = 0;
 };
+
+// Whether the time of the version of stamp lies within the racy margin
+// before the moment the stamp was taken (or after it), so that a later
+// write of the same size may carry the same time: its identity then does
+// not tell, its digest does.
+bool tev_file_stamp_is_racy(const tev_file_stamp &stamp);
 
 // Takes the stamp of the file at path as it is now, with the digest of its
 // bytes when digest is set (a missing file gives a stamp that is taken and
@@ -69,10 +84,18 @@ int tev_file_stamp_check(const char *path, const tev_file_stamp &read, tev_file_
 // "gelöscht" for a file that is gone.
 std::string tev_file_stamp_change_text(const tev_file_stamp &now);
 
-// Notes a version that this process wrote itself (its identity).
+// Notes a version that this process wrote itself (its identity, and its
+// digest where the stamp has one). One version is kept a file (by device
+// and inode: a reused inode holds the newer version), and at most
+// tev_file_stamp_own_max of them, the oldest forgotten first.
 void tev_file_stamp_note_own(const tev_file_stamp &written);
-// Whether the version was written by this process.
+// Whether the version was written by this process: the identity of a
+// version noted; for a racy one (tev_file_stamp_is_racy) version must also
+// carry the digest it noted.
 bool tev_file_stamp_is_own(const tev_file_stamp &version);
+// How many own versions are kept, and how many are kept now.
+constexpr size_t tev_file_stamp_own_max = 4096;
+size_t tev_file_stamp_own_count();
 
 // Takes the exclusive write lock of the file at path before it is replaced
 // (waits up to about five seconds for another program's save; a file not

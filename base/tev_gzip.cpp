@@ -10,7 +10,12 @@
 #include "tev_file_nofollow.h"
 
 int tev_zlib_unzip(const char *gz_path, const char *out_path, tev_el_estack *estack) {
-  int out = tev_nofollow_open(out_path, O_WRONLY | O_CREAT | O_TRUNC, 0666, nullptr);
+  // The target's folder kept open: a failed unpacking removes the entry it
+  // made there, not whatever its name leads to by then.
+  tev_nofollow_at at;
+  int out = tev_nofollow_parent(out_path, &at, nullptr) == 0
+                ? tev_nofollow_open_at(at, O_WRONLY | O_CREAT | O_TRUNC, 0666, nullptr)
+                : -1;
   if (out < 0) {
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, out_path, tev_err_errno_text("open()"));
     return 1;
@@ -22,7 +27,7 @@ int tev_zlib_unzip(const char *gz_path, const char *out_path, tev_el_estack *est
   if (!in) {
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, gz_path, tev_err_errno_text("gzopen()"));
     close(out);
-    unlink(out_path);
+    unlinkat(at.fd, at.name.c_str(), 0);
     return 1;
   }
   int rc = 0;
@@ -52,6 +57,6 @@ int tev_zlib_unzip(const char *gz_path, const char *out_path, tev_el_estack *est
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, out_path, tev_err_errno_text("close()"));
     rc = 1;
   }
-  if (rc) unlink(out_path);
+  if (rc) unlinkat(at.fd, at.name.c_str(), 0);
   return rc;
 }

@@ -19,6 +19,7 @@
 #include "ke_xml_firma.h"
 #include "ke_xml_text_value.h"
 #include "tev_estack.h"
+#include "tev_file_stamp.h"
 #include "tev_str.h"
 #include "tev_xml2_cel.h"
 #include "tevqColumnFit.h"
@@ -482,8 +483,25 @@ void tevqKesaKrWizard::accept() {
   tev_xml2_el_desc_el_copy(fresh, stored, l_xml2_el_firma_desc, 0);
   apply(fresh);
   const std::string path = tevqKesaSpool::fileName(SPOOL_FT_FIRMA, 0, 0, 0, kesa->currentZrDir());
-  if (saveFirmaXML(fresh, path.c_str(), kesa->currentFkn(), wd_err_anchor()) != 0) {
+  // Only over the version the main window read: another program's change
+  // stays, and the clerk is told who made it when.
+  if (saveFirmaXMLChecked(fresh, path.c_str(), kesa->currentFkn(), kesa->currentFirmaStamp(),
+                          wd_err_anchor()) != 0) {
     l_xml2_el_firma_free(fresh);
+    if (tev_err_has_code(wd_err_anchor(), TEV_ERR_FILE_CHANGED)) {
+      tev_err_clear(wd_err_anchor());
+      tev_el_estack *st = tev_err_new();
+      tev_file_stamp now;
+      tev_file_stamp_take(path.c_str(), false, &now, st);
+      tev_err_free(st);
+      tevq_stdError("<qt>Die Kontenzuordnung wurde nicht gespeichert: die Firmenstammdaten "
+                    "wurden inzwischen in einem anderen Programm %s, %s.<br>Die Daten des "
+                    "anderen Programms bleiben gespeichert; Ihre Zuordnung steht weiter im "
+                    "Assistenten. Wechseln Sie die Firma, um die Firmenstammdaten neu zu "
+                    "laden.</qt>",
+                    now.exists ? "geändert" : "gelöscht", tev_file_stamp_change_text(now).c_str());
+      return;
+    }
     tevq_err("%s: save() fails", TEV_LOC);
     tevq_internalError(TEV_LOC);
     return;

@@ -4,8 +4,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "tev_xml2_parse.h"
 #include "common_settings.h"
@@ -13,6 +15,7 @@
 #include "ke_xml_keyring.h"
 #include "tev_crypt_stream.h"
 #include "tev_file.h"
+#include "tev_file_atomic.h"
 #include "tev_file_stamp.h"
 #include "tev_xml2_cel.h"
 #include "tev_xml2_wr.h"
@@ -344,12 +347,13 @@ int write_record(const char *path, const char *rsa_public_key_path, void *record
 
 bool is_file(const char *path) { return path && strcmp(path, "-") != 0; }
 
-// Notes the version just written as this process's own; with stamp, that
-// stamp becomes the version's (with its digest).
+// Notes the version just written as this process's own, with its digest
+// (a later version of another program may share its time); with stamp,
+// that stamp becomes the version's.
 void note_written(const char *path, tev_file_stamp *stamp) {
   tev_el_estack *st = tev_err_new();
   tev_file_stamp written;
-  if (tev_file_stamp_take(path, stamp != nullptr, &written, st) == 0) {
+  if (tev_file_stamp_take(path, true, &written, st) == 0) {
     tev_file_stamp_note_own(written);
     if (stamp) *stamp = written;
   } else if (stamp) {
@@ -397,6 +401,18 @@ int commonWriteXMLChecked(const char *path, const char *rsa_public_key_path, voi
   int rc = tev_file_stamp_check(path, *stamp, nullptr, estack);
   if (rc != 0) {
     tev_err_push(estack, -1, "%s: tev_file_stamp_check() fails", TEV_LOC);
+  } else if (!stamp->exists) {
+    // A new record: the lock above covers no file, so the rename itself
+    // keeps one that another program made since the check.
+    {
+      tev_file_atomic_new fresh(path);
+      rc = write_record(path, rsa_public_key_path, record, desc, fkn, flags, estack);
+    }
+    if (rc == 0) {
+      note_written(path, stamp);
+    } else if (tev_file_stamp_check(path, *stamp, nullptr, estack) != 0) {
+      tev_err_push(estack, -1, "%s: tev_file_stamp_check() fails", TEV_LOC);
+    }
   } else {
     rc = write_record(path, rsa_public_key_path, record, desc, fkn, flags, estack);
     if (rc == 0) note_written(path, stamp);
@@ -430,8 +446,8 @@ int commonParseXMLStamped(const char *path, void *record, const tev_xml2_el_desc
   tev_el_estack *st = tev_err_new();
   tev_file_stamp after;
   if (tev_file_stamp_take(path, false, &after, st) == 0 && !tev_file_stamp_same(before, after) &&
-      tev_file_stamp_is_own(after))
-    tev_file_stamp_take(path, true, stamp, st);
+      tev_file_stamp_take(path, true, &after, st) == 0 && tev_file_stamp_is_own(after))
+    *stamp = after;
   tev_err_free(st);
   return 0;
 }
@@ -449,30 +465,58 @@ tev_xml2_cel_main *commonNewHeader(const char *type) {
 int commonBackup(const char *path, tev_el_estack *estack) {
   TEV_ASSERT(estack);
   TEV_ASSERT(path);
-  if (access(path, R_OK) != 0) return 0;
-  std::string name;
-  for (int i = 0;; ++i) {
-    name = std::string(path) + "." + std::to_string(i);
-    if (access(name.c_str(), F_OK) == 0) continue;
-    break;
-  }
-  // Copy to a temporary file in the same folder first, so that a failed copy
-  // leaves no half-written backup behind; link() then refuses to replace a
-  // copy made in the meantime.
-  std::string tmp = name + ".XXXXXX";
-  int fd = tev_nofollow_mkstemp(tmp.data(), tev_file_share_own_file_mode(tmp.data()), nullptr);
+  // Everything by name in the file's folder, opened without following a
+  // link on the way: the copy is read from the file's own descriptor,
+  // written to the temporary's, and linked and removed there.
+  tev_nofollow_at at;
+  if (tev_nofollow_parent(path, &at, nullptr) != 0) return 0;
+  const int in = tev_nofollow_open_at(at, O_RDONLY, 0, nullptr);
+  if (in < 0) return 0;  // nothing to keep (or not readable): no copy
+  std::string tmp;
+  const int fd = tev_nofollow_mkstemp_at(at, (at.name + ".").c_str(), ".tmp",
+                                         tev_file_share_own_file_mode(path), &tmp, nullptr);
   if (fd < 0) {
-    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, name.c_str(), tev_err_errno_text("mkstemp()"));
+    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("mkstemp()"));
     tev_err_push(estack, -1, "%s: tev_cp() fails", TEV_LOC);
+    close(in);
     return 1;
   }
-  close(fd);
-  int rc = tev_cp(path, tmp.c_str(), estack);
-  if (rc == 0 && link(tmp.c_str(), name.c_str()) != 0) {
-    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, name.c_str(), tev_err_errno_text("link()"));
+  int rc = 0;
+  std::vector<char> block(64 * 1024);
+  for (;;) {
+    const ssize_t n = tev_read_eintr(in, block.data(), block.size());
+    if (n < 0) {
+      tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("read()"));
+      rc = 1;
+      break;
+    }
+    if (n == 0) break;
+    if (tev_write_all(fd, block.data(), static_cast<size_t>(n)) != n) {
+      tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, tmp.c_str(), tev_err_errno_text("write()"));
+      rc = 1;
+      break;
+    }
+  }
+  close(in);
+  if (rc == 0 && fsync(fd) != 0) {
+    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, tmp.c_str(), tev_err_errno_text("fsync()"));
     rc = 1;
   }
-  unlink(tmp.c_str());
+  if (close(fd) != 0 && rc == 0) {
+    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, tmp.c_str(), tev_err_errno_text("close()"));
+    rc = 1;
+  }
+  // The first free number: link() refuses a name that is taken, so a copy
+  // made meanwhile under that number stays.
+  for (int i = 0; rc == 0; ++i) {
+    const std::string name = at.name + "." + std::to_string(i);
+    if (tev_nofollow_link_at(at.fd, tmp.c_str(), at.fd, name.c_str()) == 0) break;
+    if (errno != EEXIST) {
+      tev_err_push(estack, -1, "%s: %s.%d; %s", TEV_LOC, path, i, tev_err_errno_text("link()"));
+      rc = 1;
+    }
+  }
+  unlinkat(at.fd, tmp.c_str(), 0);
   if (rc != 0) {
     tev_err_push(estack, -1, "%s: tev_cp() fails", TEV_LOC);
     return 1;

@@ -51,7 +51,10 @@ int commonParseXMLStamped(const char *path, void *record, const tev_xml2_el_desc
 // of stamp (taken when it was read, or when this process last wrote it):
 // a file that another program changed since is left as it is, and the line
 // of code TEV_ERR_FILE_CHANGED says who changed it when. On success stamp
-// becomes that of the version written. An empty stamp checks nothing.
+// becomes that of the version written. An empty stamp checks nothing. A
+// stamp of a file that was not there (a new record) writes a new file that
+// never replaces one another program made since: then the line of code
+// TEV_ERR_FILE_CHANGED says who made it when.
 int commonWriteXMLChecked(const char *path, const char *rsa_public_key_path, void *record,
                           const tev_xml2_el_desc *desc, int fkn, unsigned flags,
                           tev_file_stamp *stamp, tev_el_estack *estack);

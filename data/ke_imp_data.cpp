@@ -204,7 +204,7 @@ int Import::makeStaging() {
     return 1;
   }
   if (tev_file_share_path(templ.c_str(), estack_) != 0) {
-    ::rmdir(templ.c_str());
+    tev_nofollow_rmdir(templ.c_str());
     return 1;
   }
   staging_ = templ;

@@ -60,7 +60,7 @@ int keSpoolRecoverBackups(const char *periodDir, tev_el_estack *estack) {
         tev_err_push(estack, -1, "%s: copying backup to its origin '%s' fails", TEV_LOC, origin.c_str());
         rc = 1;
       }
-    } else if (std::remove(bak.c_str()) != 0) {
+    } else if (tev_nofollow_unlink(bak.c_str()) != 0) {
       tev_err_push(estack, -1, "%s: removing backup '%s' fails", TEV_LOC, bak.c_str());
       rc = 1;
     }

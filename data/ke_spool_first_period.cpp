@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "tev_file_share.h"
 #include "tevqKesaSpool.h"
 #include "tev_file_nofollow.h"
+#include "tev_file_stamp.h"
 
 namespace {
 
@@ -56,7 +58,7 @@ int keSpoolFirstPeriod(tevqKesaSpool *spool, int fkn, int year, int mo, l_xml2_e
     built = top + "/" + period_name;
     if (tev_mkdir(built.c_str(), 0777, nullptr) != 0) {
       tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, built.c_str(), tev_err_errno_text("mkdir()"));
-      ::rmdir(top.c_str());
+      tev_nofollow_rmdir(top.c_str());
       return 1;
     }
   } else {
@@ -66,7 +68,7 @@ int keSpoolFirstPeriod(tevqKesaSpool *spool, int fkn, int year, int mo, l_xml2_e
       return 1;
     }
     if (tev_file_share_path(top.c_str(), estack) != 0) {
-      ::rmdir(top.c_str());
+      tev_nofollow_rmdir(top.c_str());
       return 1;
     }
     built = top;
@@ -92,7 +94,17 @@ int keSpoolFirstPeriod(tevqKesaSpool *spool, int fkn, int year, int mo, l_xml2_e
   first_period_sync_dir(built);
   if (new_company) first_period_sync_dir(top);
   const std::string place = new_company ? company : target;
-  if (tev_nofollow_rename(top.c_str(), place.c_str(), nullptr) != 0) {
+  // Never over a company or period that another program made meanwhile.
+  if (tev_nofollow_rename_new(top.c_str(), place.c_str(), nullptr) != 0) {
+    const int e = errno;
+    tev_file_stamp now;
+    if ((e == EEXIST || e == ENOTEMPTY) &&
+        tev_file_stamp_take(place.c_str(), false, &now, nullptr) == 0 && now.exists)
+      tev_err_push(estack, TEV_ERR_FILE_CHANGED,
+                   "%s wurde inzwischen in einem anderen Programm angelegt (%s)",
+                   new_company ? "Die Firma" : "Die Abrechnung",
+                   tev_file_stamp_change_text(now).c_str());
+    errno = e;
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, place.c_str(), tev_err_errno_text("rename()"));
     return fail();
   }

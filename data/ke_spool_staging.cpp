@@ -1,6 +1,7 @@
 #include "ke_spool_staging.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 #include <sys/stat.h>
 
@@ -65,16 +66,26 @@ bool is_company(const std::string &name) {
 // one stays.
 int remove_unpack_leftovers(const std::string &dir) {
   int rc = 0;
-  DIR *d = opendir(dir.c_str());
-  if (!d) return 0;
+  // The folder opened once, without following a link on the way: each
+  // entry is looked at and removed by its name there.
+  tev_nofollow_at at;
+  at.fd = tev_nofollow_open_dir(dir.c_str());
+  if (at.fd < 0) return 0;
+  const int fd = dup(at.fd);
+  DIR *d = fd >= 0 ? fdopendir(fd) : nullptr;
+  if (!d) {
+    if (fd >= 0) close(fd);
+    return 0;
+  }
   std::vector<std::string> found;
   while (struct dirent *e = readdir(d))
     if (strncmp(e->d_name, keSpoolUnpackPrefix, strlen(keSpoolUnpackPrefix)) == 0)
-      found.push_back(dir + "/" + e->d_name);
+      found.push_back(e->d_name);
   closedir(d);
-  for (const std::string &path : found) {
+  for (const std::string &name : found) {
     struct stat st;
-    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && unlink(path.c_str()) != 0)
+    if (fstatat(at.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+        unlinkat(at.fd, name.c_str(), 0) != 0)
       rc = 1;
   }
   return rc;
@@ -103,7 +114,7 @@ int restore_replaced(tevqKesaSpool *spool, int fkn, const std::string &path,
   tev_err_free(st);
   if (!info) {
     // Empty: made for the old period, which a crash kept from moving in.
-    if (staging_is_empty_dir(path) && rmdir(path.c_str()) != 0) {
+    if (staging_is_empty_dir(path) && tev_nofollow_rmdir(path.c_str()) != 0) {
       tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path.c_str(), tev_err_errno_text("rmdir()"));
       return 1;
     }
@@ -141,7 +152,7 @@ int keSpoolRemoveAside(const char *path, tev_el_estack *estack) {
   }
   if (tev_nofollow_rename(p.c_str(), made.c_str(), nullptr) != 0) {
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, p.c_str(), tev_err_errno_text("rename()"));
-    rmdir(made.c_str());
+    tev_nofollow_rmdir(made.c_str());
     return 1;
   }
   if (tev_rmdir(made.c_str(), estack) != 0) {

@@ -118,7 +118,7 @@ ke_xml_listpack_el *pack_file(const char *path, const char *fname, const char *u
       ok = false;
     }
   }
-  if (unlink(tmp.c_str()) != 0 && errno != ENOENT) {
+  if (tev_nofollow_unlink(tmp.c_str()) != 0 && errno != ENOENT) {
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, tmp.c_str(), tev_err_errno_text("tev_unlink()"));
     ok = false;
   }

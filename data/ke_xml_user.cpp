@@ -264,6 +264,29 @@ int userReadHeader(FILE *f, const char *path, std::string *userdata, tev_el_esta
 
 }  // namespace
 
+int userFileNameCheck(const ke_xml_user *user, const char *name, const char *path,
+                      tev_el_estack *estack) {
+  if (user && user->name && name && strcmp(user->name, name) == 0) return 0;
+  tev_err_push(estack, KE_USER_ERR_FOREIGN_FILE,
+               "Die Benutzerdatei %s gehört nicht dem Benutzer \"%s\": sie nennt den Benutzer "
+               "\"%s\" (sie wurde wohl mit der Datei eines anderen Benutzers überschrieben). "
+               "Die Datei wird nicht verwendet; der Administrator muss sie ersetzen.",
+               path ? path : "", name ? name : "", user && user->name ? user->name : "");
+  return 1;
+}
+
+namespace {
+
+// The user read from the file at path for name, when it is that user's.
+ke_xml_user *userOfFile(ke_xml_user *user, const char *name, const std::string &path,
+                        tev_el_estack *estack) {
+  if (!user || userFileNameCheck(user, name, path.c_str(), estack) == 0) return user;
+  ke_xml_user_free(user);
+  return nullptr;
+}
+
+}  // namespace
+
 ke_xml_user *userLoad(const char *data_home, const char *name, const char *password,
                       int *wrong_password, tev_crypt_stream *stream, tev_el_estack *estack) {
   TEV_ASSERT(estack);
@@ -282,7 +305,7 @@ ke_xml_user *userLoad(const char *data_home, const char *name, const char *passw
       ke_xml_user_free(user);
       return nullptr;
     }
-    return user;
+    return userOfFile(user, name, path, estack);
   }
   // The header says how the file's key comes from the password; it is read
   // from the same open file as the rest.
@@ -310,7 +333,8 @@ ke_xml_user *userLoad(const char *data_home, const char *name, const char *passw
     // release wrote in the clear: read once, with its key ring as the check.
     if (!tev_err_has_code(estack, TEV_ERR_CRYPT_KEY) &&
         tev_err_has_code(estack, TEV_ERR_CRYPT_NO_MAC))
-      return loadClearUser(data_home, name, password, wrong_password, stream, estack);
+      return userOfFile(loadClearUser(data_home, name, password, wrong_password, stream, estack),
+                        name, path, estack);
     if (tev_err_has_code(estack, TEV_ERR_CRYPT_KEY)) {
       *wrong_password = 1;
       tev_err_clear(estack);
@@ -319,7 +343,7 @@ ke_xml_user *userLoad(const char *data_home, const char *name, const char *passw
     }
     return nullptr;
   }
-  return user;
+  return userOfFile(user, name, path, estack);
 }
 
 int userSave(const char *data_home, ke_xml_user *user, const char *password,

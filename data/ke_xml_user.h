@@ -63,9 +63,17 @@ int userExists(const char *data_home, const char *name, int *exists, tev_el_esta
 // user's key ring, and that key ring must name the password given; one that
 // names no password is refused with a line pushed):
 // the record then carries the top-level KEYRING_KEY, and the caller writes it
-// again with userSave, enciphered.
+// again with userSave, enciphered. A file whose NAME is not name is refused
+// (userFileNameCheck).
 ke_xml_user *userLoad(const char *data_home, const char *name, const char *password,
                       int *wrong_password, tev_crypt_stream *stream, tev_el_estack *estack);
+// A user file is its user's: the NAME inside it must be the name of its
+// file. 0 when it is; otherwise 1 with a German line of code
+// KE_USER_ERR_FOREIGN_FILE pushed that names the file (a file copied over
+// another user's, which would let that user log in as the other).
+constexpr int KE_USER_ERR_FOREIGN_FILE = 91;
+int userFileNameCheck(const ke_xml_user *user, const char *name, const char *path,
+                      tev_el_estack *estack);
 // What USERDATA of a user file's header says: 0 the older form (no
 // derivation named), 1 a derived key from a password of the user's own, 2 a
 // derived key from the default password.

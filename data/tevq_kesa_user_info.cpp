@@ -165,6 +165,11 @@ int userInfoReadOne(const std::string &path, tev_crypt_stream *cs, tevq_kesa_use
     ke_xml_user_free(user);
     return 1;
   }
+  // A file copied over another user's names that other user: damaged.
+  if (userFileNameCheck(user, fs::path(path).stem().string().c_str(), path.c_str(), local) != 0) {
+    ke_xml_user_free(user);
+    return 1;
+  }
   tevq_kesa_user_info *e = tevq_kesa_user_info_new();
   e->name = tev_strdup(user->name);
   e->fullname = user->fullname ? tev_strdup(user->fullname) : nullptr;

@@ -13,6 +13,7 @@
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
 #include "personal_files.h"
+#include "tev_file_nofollow.h"
 #include "tev_estack.h"
 #include "tev_file_stamp.h"
 #include "tevqKesaIf.h"
@@ -155,7 +156,7 @@ int tevqKesaPersDatSpoolView::markByWizard(const std::string &path, tev_el_estac
 }
 
 int tevqKesaPersDatSpoolView::removeFile(const std::string &path) {
-  return ::unlink(path.c_str()) == 0 ? 0 : errno;
+  return tev_nofollow_unlink(path.c_str()) == 0 ? 0 : errno;
 }
 
 int tevqKesaPersDatSpoolView::saveWindow(tev_el_estack *st) {

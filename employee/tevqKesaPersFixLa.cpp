@@ -578,7 +578,7 @@ bool tevqKesaPersFixLa::la_new() {
     tev_xml2_el_list_append(&firma->la_list, fla);
     if (kesa->saveFirmaXML(0) != 0) {
       tevq_err("%s: saveFirmaXML() fails", TEV_LOC);
-      tevq_internalError(TEV_LOC);
+      if (!tevqKesaIf::saveToldClerk()) tevq_internalError(TEV_LOC);
     }
     initCbxLa();
     const bool found = cbxLa_->setCurrentKey(la.c_str());

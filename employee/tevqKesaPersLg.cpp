@@ -445,7 +445,7 @@ void tevqKesaPersLg::syncFix(int mode) {
           tev_xml2_el_list_prepend(&f->la_list, fla);
           if (kesa->saveFirmaXML(4) != 0) {
             tevq_err("%s: saveFirmaXML() fails", TEV_LOC);
-            tevq_internalError(TEV_LOC);
+            if (!tevqKesaIf::saveToldClerk()) tevq_internalError(TEV_LOC);
           }
         } else {
           tevq_err("%s: getLaDef(%d) fails", TEV_LOC, 634);
@@ -595,7 +595,7 @@ bool tevqKesaPersLg::la_new(const QString &number) {
     leLa_->setVal(la->la ? la->la : "");
     if (kesa->saveFirmaXML(0) != 0) {
       tevq_err("%s: saveFirmaXML() fails", TEV_LOC);
-      tevq_internalError(TEV_LOC);
+      if (!tevqKesaIf::saveToldClerk()) tevq_internalError(TEV_LOC);
     }
     created = true;
   } else if (!num.isEmpty()) {

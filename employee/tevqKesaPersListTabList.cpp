@@ -18,6 +18,7 @@
 #include "personal_fmt_name.h"
 #include "tevQListViewItem.h"
 #include "tev_estack.h"
+#include "tev_file_stamp.h"
 #include "tev_str.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaLineEdit.h"
@@ -330,8 +331,36 @@ void tevqKesaPersListTabList::syncNoteIcon(QTreeWidgetItem *item, int column, in
   }
 }
 
+namespace {
+
+// The move of an employee between the lists was refused: another program
+// changed (or made, or removed) the file since the list read it.
+void tellMoveRefused(const std::string &path, int pnr, const l_xml2_el_personal *p, bool del) {
+  tev_el_estack *st = tev_err_new();
+  tev_file_stamp now;
+  const bool gone = tev_file_stamp_take(path.c_str(), false, &now, st) == 0 && !now.exists;
+  tev_err_free(st);
+  const std::string who =
+      gone ? std::string("die Datei des Mitarbeiters wurde inzwischen in einem anderen Programm "
+                         "gelöscht")
+           : "sie wurden inzwischen in einem anderen Programm geändert, " +
+                 tev_file_stamp_change_text(now);
+  tevq_stdError("<qt>%06d %s wurde nicht %s: %s.<br>Die Daten des anderen Programms bleiben "
+                "gespeichert; wählen Sie die Firma erneut, um sie zu laden.</qt>",
+                pnr, p ? tevqKesaPers::persName(p) : "",
+                del ? "in die Liste der ausgeschiedenen Mitarbeiter übertragen"
+                    : "wieder in die Liste der aktuellen Mitarbeiter aufgenommen",
+                who.c_str());
+}
+
+}  // namespace
+
 int tevqKesaPersListTabList::setAusgeschieden(pers_userdata *pu, bool del, bool korr) {
   TEVQ_ASSERT(pu && pu->p);
+  // The record in memory changes only with the file.
+  const std::string wasDel = pu->p->is_del ? pu->p->is_del : "";
+  const std::string wasKorr = pu->p->is_korr ? pu->p->is_korr : "";
+  const bool hadDel = pu->p->is_del != nullptr, hadKorr = pu->p->is_korr != nullptr;
   ke_xml_set_text(&pu->p->is_del, del ? "1" : nullptr);
   ke_xml_set_text(&pu->p->is_korr, korr ? "1" : nullptr);
   const std::string path =
@@ -339,6 +368,13 @@ int tevqKesaPersListTabList::setAusgeschieden(pers_userdata *pu, bool del, bool 
   // Another program's version of the employee is never replaced.
   if (savePersonalXMLChecked(pu->p, path.c_str(), kesa->currentFkn(), KE_PERSONAL_TYPE, &pu->stamp,
                              wd_err_anchor()) != 0) {
+    ke_xml_set_text(&pu->p->is_del, hadDel ? wasDel.c_str() : nullptr);
+    ke_xml_set_text(&pu->p->is_korr, hadKorr ? wasKorr.c_str() : nullptr);
+    if (tev_err_has_code(wd_err_anchor(), TEV_ERR_FILE_CHANGED)) {
+      tellMoveRefused(path, pu->pnr, pu->p, del);
+      tev_err_clear(wd_err_anchor());
+      return tevqKesaPers::kSaveConflict;
+    }
     tevq_err("%s: savePersonalXML() fails", TEV_LOC);
     return 1;
   }

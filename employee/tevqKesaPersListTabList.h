@@ -53,7 +53,10 @@ class tevqKesaPersListTabList : public tevqKesaDialog {
   bool setSelected(int pnr);
   void selectPnr(int pnr);
   // IS_DEL "1" (del) or none, IS_KORR "1" (korr) or none; writes the main
-  // file and announces the move (swap_is_del). 0, or 1 with lines pushed.
+  // file and announces the move (swap_is_del). 0, or 1 with lines pushed;
+  // tevqKesaPers::kSaveConflict when another program changed or made the
+  // file since it was read (the clerk was told; nothing was written). On
+  // failure the record keeps the marks it had.
   int setAusgeschieden(pers_userdata *pu, bool del, bool korr);
   void syncNoteIcon(QTreeWidgetItem *item, int column, int pnr);
   void applySortOrder();

@@ -20,6 +20,7 @@
 #include "personal_files.h"
 #include "personal_fmt_name.h"
 #include "tevQListViewItem.h"
+#include "tev_file_nofollow.h"
 #include "tev_estack.h"
 #include "tevqKesaListView.h"
 #include "tevqKesaLog.h"
@@ -164,7 +165,7 @@ void tevqKesaPersListTabListCurrent::newPnr(int pnr) {
 }
 
 bool tevqKesaPersListTabListCurrent::removeFile(const std::string &path) {
-  const int rc = g_remover ? g_remover(path.c_str()) : ::unlink(path.c_str());
+  const int rc = g_remover ? g_remover(path.c_str()) : tev_nofollow_unlink(path.c_str());
   if (rc == 0 || errno == ENOENT) return true;
   // Refused removals (EPERM, EACCES) are failures as well: the file is
   // still there, so the row stays and the user learns which file it is.
@@ -300,9 +301,11 @@ void tevqKesaPersListTabListCurrent::austrMain(QTreeWidgetItem *item, pers_userd
           return;
         }
       }
-      if (setAusgeschieden(pu, true, false) != 0) {
-        tevq_err("%s: setAusgeschieden() fails", TEV_LOC);
-        tevq_internalError(TEV_LOC);
+      if (const int moved = setAusgeschieden(pu, true, false); moved != 0) {
+        if (moved != tevqKesaPers::kSaveConflict) {
+          tevq_err("%s: setAusgeschieden() fails", TEV_LOC);
+          tevq_internalError(TEV_LOC);
+        }
         return;
       }
       deleteRow(item);

@@ -87,14 +87,12 @@ void tevqKesaPersListTabListDel::reEntry(QTreeWidgetItem *item, pers_userdata *p
   const bool keep = cp->reusePnr();
   pers_userdata *moved = pu;
   std::unique_ptr<pers_userdata, void (*)(void *)> copy(nullptr, pers_userdata_free);
+  // The dates leave the record in memory only with the file.
+  const std::string edat = pu->p->edat ? pu->p->edat : "", adat = pu->p->adat ? pu->p->adat : "";
+  const bool hadEdat = pu->p->edat != nullptr, hadAdat = pu->p->adat != nullptr;
   if (keep) {
     ke_xml_set_text(&pu->p->edat, nullptr);
     ke_xml_set_text(&pu->p->adat, nullptr);
-    tevq_stdInfo("%s",
-                 "Der Mitarbeiter wurde wieder in die Liste der aktuellen Mitarbeiter "
-                 "aufgenommen.\nDas Eintritts- und Austrittsdatum wurde gelöscht. Bitte tragen Sie "
-                 "die Werte mit dem Datumsassistenten (Registerkarte Personal>Stamm>Allgemein) "
-                 "ein.");
   } else {
     copy.reset(cp->cp());
     if (!copy) {
@@ -103,31 +101,50 @@ void tevqKesaPersListTabListDel::reEntry(QTreeWidgetItem *item, pers_userdata *p
       return;
     }
     copy->permitted = pu->permitted;
+    // A new employee: its file never replaces one that another program
+    // made with that number meanwhile.
+    copy->stamp = tev_file_stamp();
+    copy->stamp.taken = true;
     moved = copy.get();
+  }
+  if (const int saved = setAusgeschieden(moved, false, false); saved != 0) {
+    if (keep) {
+      ke_xml_set_text(&pu->p->edat, hadEdat ? edat.c_str() : nullptr);
+      ke_xml_set_text(&pu->p->adat, hadAdat ? adat.c_str() : nullptr);
+    }
+    if (saved != tevqKesaPers::kSaveConflict) {
+      tevq_err("%s: setAusgeschieden() fails", TEV_LOC);
+      tevq_internalError(TEV_LOC);
+    }
+    return;
+  }
+  if (keep)
+    tevq_stdInfo("%s",
+                 "Der Mitarbeiter wurde wieder in die Liste der aktuellen Mitarbeiter "
+                 "aufgenommen.\nDas Eintritts- und Austrittsdatum wurde gelöscht. Bitte tragen Sie "
+                 "die Werte mit dem Datumsassistenten (Registerkarte Personal>Stamm>Allgemein) "
+                 "ein.");
+  else
     tevq_stdInfo("Der Mitarbeiter wurde mit der neuen Personalnummer %06d in die Liste der "
                  "aktuellen Mitarbeiter aufgenommen.\nBitte ergänzen Sie das neue Eintrittsdatum "
                  "und überprüfen Sie die kopierten Stammdaten.",
                  moved->pnr);
-  }
-  if (setAusgeschieden(moved, false, false) != 0) {
-    tevq_err("%s: setAusgeschieden() fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
-    return;
-  }
   if (tevqKesaPers *pers = tab_->pers()) pers->resetCurrent();
   if (keep) removeRow(item);
 }
 
 void tevqKesaPersListTabListDel::correction(QTreeWidgetItem *item, pers_userdata *pu) {
+  if (const int saved = setAusgeschieden(pu, false, true); saved != 0) {
+    if (saved != tevqKesaPers::kSaveConflict) {
+      tevq_err("%s: setAusgeschieden() fails", TEV_LOC);
+      tevq_internalError(TEV_LOC);
+    }
+    return;
+  }
   tevq_stdInfo("%s",
                "Der Mitarbeiter wurde wieder in die Liste der aktuellen Mitarbeiter "
                "aufgenommen.\nBitte erstellen Sie Storno/Neurechnungen über die Taste Korrektur "
                "in der Personalauswahl 'Aktuell' bzw. passen Sie das Austrittsdatum über den "
                "Datumsassistenten (Registerkarte Personal>Stamm>Allgemein) an.");
-  if (setAusgeschieden(pu, false, true) != 0) {
-    tevq_err("%s: setAusgeschieden() fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
-    return;
-  }
   removeRow(item);
 }

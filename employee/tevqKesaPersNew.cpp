@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QCloseEvent>
 #include <QPointer>
@@ -20,6 +21,7 @@
 #include "ke_xml_vw.h"
 #include "personal_files.h"
 #include "tev_estack.h"
+#include "tev_file_stamp.h"
 #include "tev_str.h"
 #include "tev_xml2_desc.h"
 #include "tevqKesaListView.h"
@@ -361,6 +363,45 @@ int tevqKesaPersNew::syncFirma(l_xml2_el_personal *copy) {
   return 0;
 }
 
+int tevqKesaPersNew::nextFreePnr(int taken) const {
+  std::vector<unsigned char> used(tevqKesaPnrVorschlag::kMaxPnr + 1, 0);
+  tevqKesaPnrVorschlag::markUsed(kesa->spool(), kesa->currentFkn(), kesa->currentYear(),
+                                 used.data());
+  if (taken > 0 && taken <= tevqKesaPnrVorschlag::kMaxPnr) used[taken] = 1;
+  for (int i = 1; i <= tevqKesaPnrVorschlag::kMaxPnr; ++i) {
+    const int n = (taken + i - 1) % tevqKesaPnrVorschlag::kMaxPnr + 1;
+    if (!used[n]) return n;
+  }
+  return 0;
+}
+
+void tevqKesaPersNew::numberTaken(int taken, const std::string &path) {
+  tev_el_estack *st = tev_err_new();
+  tev_file_stamp now;
+  tev_file_stamp_take(path.c_str(), false, &now, st);
+  tev_err_free(st);
+  const std::string who = tev_file_stamp_change_text(now);
+  const int next = nextFreePnr(taken);
+  if (next <= 0) {
+    tevq_stdError("<qt>Die Personalnummer %06d ist inzwischen vergeben: ein Mitarbeiter mit "
+                  "dieser Nummer wurde in einem anderen Programm angelegt, %s.<br>Ihre Eingaben "
+                  "bleiben erhalten; es ist keine Personalnummer mehr frei.</qt>",
+                  taken, who.c_str());
+    return;
+  }
+  char button[64];
+  snprintf(button, sizeof button, "Nummer %06d &übernehmen", next);
+  if (tevq_ask(button, "&Zurück", nullptr, 1,
+               "<qt>Die Personalnummer %06d ist inzwischen vergeben: ein Mitarbeiter mit dieser "
+               "Nummer wurde in einem anderen Programm angelegt, %s. Sein Mitarbeiter bleibt "
+               "gespeichert.<br>Ihre Eingaben bleiben erhalten. Die nächste freie "
+               "Personalnummer ist %06d.</qt>",
+               taken, who.c_str(), next) == 10)
+    common_->setPnr(next);
+  else
+    showPage(common_);
+}
+
 void tevqKesaPersNew::on_pnr_vorschlag() {
   auto dlg = std::make_unique<tevqKesaPnrVorschlag>(kesa);
   if (tevq_execDialog(dlg.get()) == QDialog::Accepted && dlg->getSelected() > 0)
@@ -402,13 +443,23 @@ void tevqKesaPersNew::accept() {
   }
   const std::string path = tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, newPnr(), kesa->currentMo(),
                                                    kesa->currentYear(), kesa->currentZrDir());
-  if (savePersonalXML(rec, path.c_str(), kesa->currentFkn(), KE_PERSONAL_TYPE, wd_err_anchor()) !=
-      0) {
+  // A new employee: the file is made, never replacing one that another
+  // program made with that number in the meantime.
+  tev_file_stamp none;
+  none.taken = true;
+  if (savePersonalXMLChecked(rec, path.c_str(), kesa->currentFkn(), KE_PERSONAL_TYPE, &none,
+                             wd_err_anchor()) != 0) {
     // Nothing is lost: the wizard stays open with what was typed.
-    tevq_err("%s: savePersonalXML() fails", TEV_LOC);
-    tevq_errMessage("Der neue Mitarbeiter konnte nicht gespeichert werden.", wd_err_anchor());
+    const int taken = newPnr();
     pu_->p = shown;
     l_xml2_el_personal_free(rec);
+    if (tev_err_has_code(wd_err_anchor(), TEV_ERR_FILE_CHANGED)) {
+      tev_err_clear(wd_err_anchor());
+      numberTaken(taken, path);
+      return;
+    }
+    tevq_err("%s: savePersonalXML() fails", TEV_LOC);
+    tevq_errMessage("Der neue Mitarbeiter konnte nicht gespeichert werden.", wd_err_anchor());
     return;
   }
   l_xml2_el_personal_free(shown);

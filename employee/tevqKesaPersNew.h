@@ -8,6 +8,8 @@
 // employee's main file into the current period folder; the pages write over
 // the default or copied record, so what no page shows stays as it was.
 
+#include <string>
+
 #include "pers_userdata.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaWizard.h"
@@ -35,6 +37,9 @@ class tevqKesaPersNew : public tevqKesaWizard {
   void setPnr(int pnr);
   // The personnel number of the record (PNR as a number).
   int newPnr() const;
+  // The first number after taken that no employee file of the current
+  // company's periods uses (from 1 again after the highest); 0 when none.
+  int nextFreePnr(int taken) const;
   int psgrp() const { return psgrp_; }
   // Brings the health insurer and the fixed wage types of copy from the
   // source company into the current company; 0 on success.
@@ -70,6 +75,10 @@ class tevqKesaPersNew : public tevqKesaWizard {
   void showPage(QWidget *page) override;
 
  private:
+  // The save of a new employee found the number taken by another program
+  // meanwhile (its file at path): tells the clerk who made it when and
+  // offers the next free number; the input stays.
+  void numberTaken(int taken, const std::string &path);
   void connectPage(QWidget *page);
   // The cancel question; true when the wizard may close.
   bool confirmClose();

@@ -460,7 +460,7 @@ bool tevqKesaPersStammExtra::kost_new() {
     tev_xml2_el_list_append(&firma->kost_list, rec);
     if (kesa->saveFirmaXML(0) != 0) {
       tevq_err("%s: saveFirmaXML() fails", TEV_LOC);
-      tevq_internalError(TEV_LOC);
+      if (!tevqKesaIf::saveToldClerk()) tevq_internalError(TEV_LOC);
     }
     leKost_->setVal(rec->kost);
     syncCbxKost(false);

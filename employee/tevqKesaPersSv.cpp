@@ -976,7 +976,7 @@ bool tevqKesaPersSv::new_kk(tevqKesaDialog *page, tevqKesaComboBox *cbx, bool pe
     // The company file keeps its insurers: the entry leaves the record
     // again and the combo goes back to the saved choice.
     tevq_err("%s: saveFirmaXML() fails", TEV_LOC);
-    tevq_internalError(TEV_LOC);
+    if (!tevqKesaIf::saveToldClerk()) tevq_internalError(TEV_LOC);
     xml2_list **tail = list;
     while ((*tail)->next) tail = &(*tail)->next;
     tev_xml2_el_list_el_free(*tail, pension ? l_xml2_el_firma_bv_free : l_xml2_el_firma_kk_free);

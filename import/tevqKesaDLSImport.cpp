@@ -435,7 +435,7 @@ bool tevqKesaDLSImport::on_dls_import() {
       tevq_err("%s: saveFirmaXML() fails", TEV_LOC);
       busy.end();
       progress.close();
-      tevq_internalError(TEV_LOC);
+      if (!tevqKesaIf::saveToldClerk()) tevq_internalError(TEV_LOC);
       // The record in memory goes back to what its file holds.
       kesa_->syncCurrent(true);
       return false;

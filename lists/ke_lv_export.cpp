@@ -156,7 +156,7 @@ int ke_lv_export_part(const char *in, const char *target, const char *key,
       tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, target, tev_err_errno_text("close()"));
       rc = 1;
     }
-    if (rc != 0) unlink(target);
+    if (rc != 0) tev_nofollow_unlink(target);
   }
   if (!plain.empty()) OPENSSL_cleanse(plain.data(), plain.size());
   return rc;

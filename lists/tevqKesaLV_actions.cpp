@@ -15,6 +15,7 @@
 #include "ke_xml_keyring.h"
 #include "ke_xml_listpack.h"
 #include "tevQApplication.h"
+#include "tev_file_nofollow.h"
 #include "tev_estack.h"
 #include "tev_file.h"
 #include "tev_xml2_crypt.h"
@@ -42,7 +43,8 @@ bool lvActFolderRow(const tevq_kesa_lv_data *d) {
 
 // Deletes a file; gone, not permitted and access denied count as done.
 bool lvActUnlink(const char *path, tev_el_estack *estack) {
-  if (unlink(path) == 0 || errno == ENOENT || errno == EPERM || errno == EACCES) return true;
+  if (tev_nofollow_unlink(path) == 0 || errno == ENOENT || errno == EPERM || errno == EACCES)
+    return true;
   tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("tev_unlink()"));
   return false;
 }

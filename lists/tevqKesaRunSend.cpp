@@ -530,7 +530,8 @@ int tevqKesaRunSend::processHttp(bool *cancelled) {
   // The descriptor goes whatever happened. After a successful upload a
   // descriptor that stays behind is only worth a warning: the run is with
   // the service and must not be sent twice.
-  if (unlink(descriptor.c_str()) != 0 && errno != ENOENT && errno != EPERM && errno != EACCES) {
+  if (tev_nofollow_unlink(descriptor.c_str()) != 0 && errno != ENOENT && errno != EPERM &&
+      errno != EACCES) {
     if (rc == 0 && !*cancelled) {
       if (kesa->log())
         kesa->log()->warning("%s: %s; %s", TEV_LOC, descriptor.c_str(),

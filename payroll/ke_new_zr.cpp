@@ -187,7 +187,7 @@ int keCreateNewZr(tevqKesaIf *kesa, const keNewZrArgs &a, tev_el_estack *estack)
   }
   if (tev_file_share_path(staging.c_str(), estack) != 0) {
     const int e = errno;
-    ::rmdir(staging.c_str());
+    tev_nofollow_rmdir(staging.c_str());
     return keNewZrFailed(a, e, estack);
   }
   int prev_seqnr = 0;

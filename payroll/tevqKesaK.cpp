@@ -39,6 +39,7 @@
 #include "tevQTextBrowser.h"
 #include "tevqKesaZR.h"
 #include "tev_estack.h"
+#include "tev_file_stamp.h"
 #include "tev_mem.h"
 #include "tevqKesaAccel.h"
 #include "tevqKesaIf.h"
@@ -432,6 +433,7 @@ int tevqKesaK::codeLink(int linkId, const char *href, QWidget **target, tev_el_e
 
   tevqKesaKDesc *desc = nullptr;
   ke_xml_personal *doc = nullptr;
+  tev_file_stamp persStamp;  // the version of doc, which the suppression's save checks
   std::string persPath;
   int pnr = 0, kind = 0, mo = 0;
   if (std::strncmp(msg->locator, "FIRMA", 5) == 0) {
@@ -446,7 +448,7 @@ int tevqKesaK::codeLink(int linkId, const char *href, QWidget **target, tev_el_e
       return 1;
     }
     persPath = tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, pnr, 0, 0, dir.c_str());
-    doc = personalParse(persPath.c_str(), fkn, st);
+    doc = personalParseStamped(persPath.c_str(), fkn, &persStamp, st);
     if (!doc || !doc->personal) {
       ke_xml_personal_free(doc);
       tev_err_push(st, -1, "%s: personalParse() fails", TEV_LOC);
@@ -469,10 +471,35 @@ int tevqKesaK::codeLink(int linkId, const char *href, QWidget **target, tev_el_e
         auto *h = static_cast<l_xml2_el_hign *>(l_xml2_el_hign_new(nullptr, nullptr));
         h->id = tev_strdup(msg->id);
         tev_xml2_el_list_append(&pf->hign_list, h);
+        // Over the version the main window read only: another program's
+        // version of the company stays, and the clerk is told who changed it
+        // when.
         const std::string path = tevqKesaSpool::fileName(SPOOL_FT_FIRMA, 0, 0, 0, dir.c_str());
-        if (saveFirmaXML(pf, path.c_str(), fkn, st) != 0) {
-          tev_err_push(st, -1, "%s: kesa->saveFirmaXML() fails", TEV_LOC);
-          rc = 1;
+        if (saveFirmaXMLChecked(pf, path.c_str(), fkn, kesa->currentFirmaStamp(), st) != 0) {
+          // The record in memory as it was.
+          for (xml2_list **pp = &pf->hign_list; *pp; pp = &(*pp)->next) {
+            if ((*pp)->v != h) continue;
+            xml2_list *dead = *pp;
+            *pp = dead->next;
+            dead->next = nullptr;
+            tev_xml2_el_list_free(dead, l_xml2_el_hign_free);
+            break;
+          }
+          if (tev_err_has_code(st, TEV_ERR_FILE_CHANGED)) {
+            tev_err_clear(st);
+            tev_file_stamp now;
+            tev_file_stamp_take(path.c_str(), false, &now, st);
+            tev_err_clear(st);
+            tevq_stdError("<qt>Der Hinweis wurde für die Firma nicht abgeschaltet: die "
+                          "Firmenstammdaten wurden inzwischen in einem anderen Programm %s, "
+                          "%s.<br>Die Daten des anderen Programms bleiben gespeichert; wechseln "
+                          "Sie die Firma, um sie neu zu laden.</qt>",
+                          now.exists ? "geändert" : "gelöscht",
+                          tev_file_stamp_change_text(now).c_str());
+          } else {
+            tev_err_push(st, -1, "%s: kesa->saveFirmaXML() fails", TEV_LOC);
+            rc = 1;
+          }
         } else if (tevqKesaLog *log = kesa->log()) {
           log->fileSaved(path.c_str());
         }
@@ -483,9 +510,24 @@ int tevqKesaK::codeLink(int linkId, const char *href, QWidget **target, tev_el_e
         auto *h = static_cast<l_xml2_el_hign *>(l_xml2_el_hign_new(nullptr, nullptr));
         h->id = tev_strdup(msg->id);
         tev_xml2_el_list_append(&pp->hign_list, h);
-        if (commonWriteXML(persPath.c_str(), doc, ke_xml_personal_desc, fkn, 0, st) != 0) {
-          tev_err_push(st, -1, "%s: commonWriteXML() fails", TEV_LOC);
-          rc = 1;
+        if (commonWriteXMLChecked(persPath.c_str(), nullptr, doc, ke_xml_personal_desc, fkn, 0,
+                                  &persStamp, st) != 0) {
+          if (tev_err_has_code(st, TEV_ERR_FILE_CHANGED)) {
+            // Another program's version stays; nothing was written.
+            tev_err_clear(st);
+            tev_file_stamp now;
+            tev_file_stamp_take(persPath.c_str(), false, &now, st);
+            tev_err_clear(st);
+            tevq_stdError("<qt>Der Hinweis wurde für %06d nicht abgeschaltet: die Daten des "
+                          "Mitarbeiters wurden inzwischen in einem anderen Programm %s, %s.<br>Die "
+                          "Daten des anderen Programms bleiben gespeichert; führen Sie die Prüfung "
+                          "erneut aus.</qt>",
+                          pnr, now.exists ? "geändert" : "gelöscht",
+                          tev_file_stamp_change_text(now).c_str());
+          } else {
+            tev_err_push(st, -1, "%s: commonWriteXML() fails", TEV_LOC);
+            rc = 1;
+          }
         } else {
           if (tevqKesaLog *log = kesa->log()) log->fileSaved(persPath.c_str());
           tevq_kesa_mod_info_hign info{pnr, pp->hign_list};

@@ -21,6 +21,7 @@
 #include "tevQApplication.h"
 #include "tev_estack.h"
 #include "tev_file.h"
+#include "tev_file_nofollow.h"
 #include "tev_file_share.h"
 #include "tev_locale_text.h"
 #include "tev_mem.h"
@@ -122,9 +123,9 @@ int keupd_remove_new(const std::string &dir, const std::set<std::string> &before
   int failed = 0;
   for (auto it = now.rbegin(); it != now.rend(); ++it) {
     if (before.count(*it)) continue;
-    std::error_code ec;
-    fs::remove_all(*it, ec);
-    if (ec) ++failed;
+    // From its folder's descriptor: a folder on the way that someone
+    // replaced by a link meanwhile leads nowhere else.
+    if (tev_nofollow_remove_all(it->c_str(), nullptr) != 0) ++failed;
   }
   return failed ? 1 : 0;
 }
@@ -523,10 +524,17 @@ int keupd_move() {
                    errno ? strerror(errno) : "-");
           keupd_show_trail(whereText.c_str());
         }
-      } else if (keupd_remove_new(to, before) != 0) {
-        tevq_err("%s: tev_rmdir(%s) fails: %s", whereText.c_str(), to.c_str(),
-                 errno ? strerror(errno) : "-");
-        keupd_show_trail(whereText.c_str());
+      } else {
+        // A destination the office shares: the roll-back walks it from its
+        // top without following a link, as the copy did.
+        tev_file_share_set_dir(to.c_str(), nullptr);
+        const int removed = keupd_remove_new(to, before);
+        tev_file_share_reset();
+        if (removed != 0) {
+          tevq_err("%s: tev_rmdir(%s) fails: %s", whereText.c_str(), to.c_str(),
+                   errno ? strerror(errno) : "-");
+          keupd_show_trail(whereText.c_str());
+        }
       }
     }
     return 1;

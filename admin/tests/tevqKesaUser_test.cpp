@@ -442,6 +442,31 @@ TEST_F(UserPage, DeletingAUserWhoseFilesAreGoneShowsNoError) {
   EXPECT_EQ(page.userList()->topLevelItemCount(), 1);
 }
 
+// A user file copied over another user's (ke.xml over anna.xml) names
+// "ke": the list shows "anna" as damaged, greyed, and a click on it chooses
+// nobody; "ke" stays the one shown.
+TEST_F(UserPage, AUserFileCopiedOverAnothersIsShownDamaged) {
+  tevqKesaConfigUser page(nullptr, nullptr, &kesa);
+  page.syncList();
+  KeScriptedAnswers answers;
+  createAnna(page, answers);
+  std::filesystem::copy_file(userFname(kesa.datHome(), "ke"), userFname(kesa.datHome(), "anna"),
+                             std::filesystem::copy_options::overwrite_existing);
+  page.syncList();
+  QTreeWidget *lv = page.userList();
+  ASSERT_EQ(lv->topLevelItemCount(), 2);
+  QTreeWidgetItem *damaged = nullptr;
+  for (int i = 0; i < lv->topLevelItemCount(); ++i)
+    if (lv->topLevelItem(i)->text(0) == QStringLiteral("anna (beschädigt)"))
+      damaged = lv->topLevelItem(i);
+  ASSERT_NE(damaged, nullptr);
+  EXPECT_FALSE(damaged->flags() & Qt::ItemIsEnabled);
+  QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, lv->visualItemRect(damaged).center());
+  ASSERT_NE(lv->currentItem(), nullptr);
+  EXPECT_EQ(lv->currentItem()->text(0), QStringLiteral("ke"));
+  EXPECT_TRUE(page.infoView()->toPlainText().contains(QStringLiteral("für alle Firmen")));
+}
+
 TEST_F(UserPage, FailedCreationLeavesNoHalfMadeUser) {
   tevqKesaConfigUser page(nullptr, nullptr, &kesa);
   page.syncList();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <cstring>
 #include <filesystem>
@@ -431,4 +432,46 @@ TEST(FileNoFollow, TheRepairRunsOnceUntilAskedAgain) {
   chmod(o.top().c_str(), 0700);
   tev_file_share_set_dir(o.top().c_str(), nullptr);
   EXPECT_FALSE(tev_file_share_repair_needed());
+}
+
+// Removals and renames below a shared data directory work from the folder's
+// descriptor: a tree with links in it goes without what they point at, a
+// folder on the way that became a link leads no removal, clean-up or rename
+// elsewhere, and a rename for a new entry never replaces one made meanwhile.
+TEST(FileNoFollow, RemovalsAndNewNamesWorkFromTheFoldersDescriptor) {
+  NoFollowOffice o(0);
+  fs::create_directories(o.home("outside"));
+  ASSERT_TRUE(ke_write_file(o.home("outside/keep"), "kept\n"));
+  ASSERT_TRUE(ke_write_file(o.home("outside/x~Ab12Cd"), "kept\n"));
+  fs::create_directories(o.data("spool25/tree/sub"));
+  ASSERT_TRUE(ke_write_file(o.data("spool25/tree/sub/file"), "x"));
+  fs::create_directory_symlink(o.home("outside"), o.data("spool25/tree/folder-link"));
+  fs::create_symlink(o.home("secret"), o.data("spool25/tree/file-link"));
+  NoFollowStack st;
+  EXPECT_EQ(tev_nofollow_remove_all(o.data("spool25/tree").c_str(), st.s), 0) << st.text();
+  EXPECT_FALSE(fs::exists(fs::symlink_status(o.data("spool25/tree"))));
+  EXPECT_EQ(tev_nofollow_remove_all(o.data("spool25/tree").c_str(), st.s), 0);  // gone: done
+
+  fs::create_directory_symlink(o.home("outside"), o.data("spool25/moved"));
+  const std::string through = o.data("spool25/moved/keep");
+  EXPECT_NE(tev_nofollow_remove_all(through.c_str(), st.s), 0);
+  EXPECT_NE(st.text().find(o.data("spool25/moved") + " ein symbolischer Verweis"),
+            std::string::npos)
+      << st.text();
+  EXPECT_EQ(tev_nofollow_unlink(through.c_str()), -1);
+  EXPECT_EQ(tev_nofollow_rmdir(o.data("spool25/moved/sub").c_str()), -1);
+  EXPECT_EQ(tev_file_atomic_cleanup(o.data("spool25/moved").c_str()), -1);
+  EXPECT_EQ(ke_read_file(o.home("outside/keep")), "kept\n");
+  EXPECT_EQ(ke_read_file(o.home("outside/x~Ab12Cd")), "kept\n");
+
+  ASSERT_TRUE(ke_write_file(o.data("etc/mine"), "mine"));
+  ASSERT_TRUE(ke_write_file(o.data("etc/theirs"), "theirs"));
+  EXPECT_EQ(tev_nofollow_rename_new(o.data("etc/mine").c_str(), o.data("etc/theirs").c_str(), st.s),
+            -1);
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_EQ(ke_read_file(o.data("etc/theirs")), "theirs");
+  EXPECT_EQ(ke_read_file(o.data("etc/mine")), "mine");
+  EXPECT_EQ(tev_nofollow_rename_new(o.data("etc/mine").c_str(), o.data("etc/new").c_str(), st.s), 0);
+  EXPECT_EQ(ke_read_file(o.data("etc/new")), "mine");
+  o.expect_home_untouched();
 }

@@ -7,10 +7,15 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "company_fixture.h"
+#include "firma_files.h"
 #include "ke_la_attr_bits.h"
+#include "ke_scripted_answers.h"
 #include "ke_xml_text_value.h"
 #include "tev_xml2_cel.h"
 #include "tev_xml2_desc.h"
@@ -247,6 +252,41 @@ TEST_F(KrWizard, AFailedSaveLeavesFileAndRecord) {
   EXPECT_NE(errorText().find("save() fails"), std::string::npos) << errorText();
   EXPECT_EQ(bytes(firmaPath()), before);
   EXPECT_EQ(text(laOf(kesa.currentFirma(), "100")->konto), "(none)");
+}
+
+// Another program (a child process) changes the company while the wizard
+// is open: "Fertigstellen" writes nothing over its version and says who
+// changed it when, in the conflict box rather than the internal-error box;
+// the wizard stays open and the main window's record is as it was.
+TEST_F(KrWizard, AnotherProgramsChangeStaysAndIsTold) {
+  tevqKesaKrWizard w(&kesa);
+  for (int i = 0; i < 3; ++i) clickShown(&w, w.nextButton());
+  ASSERT_EQ(w.currentPage(), static_cast<QWidget *>(w.summaryPage()));
+  const pid_t pid = fork();
+  if (pid == 0) {
+    tev_file_stamp stamp;
+    ke_xml_firma *d = parseFirmaStamped(firmaPath().c_str(), kFkn, &stamp, st);
+    if (!d || !d->firma) _exit(2);
+    ke_xml_set_text(&d->firma->firma, "Andere GmbH");
+    _exit(saveFirmaXMLChecked(d->firma, firmaPath().c_str(), kFkn, &stamp, st));
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::string theirs = bytes(firmaPath());
+
+  KeScriptedAnswers answers;
+  clickShown(&w, w.finishButton());
+  EXPECT_NE(w.result(), QDialog::Accepted);
+  ASSERT_EQ(answers.shown().size(), 1u);
+  const QString box = answers.shown()[0].text;
+  EXPECT_TRUE(box.contains(QStringLiteral("Die Kontenzuordnung wurde nicht gespeichert")) &&
+              box.contains(QStringLiteral("in einem anderen Programm geändert, von Benutzer \"")))
+      << box.toStdString();
+  EXPECT_FALSE(box.contains(QStringLiteral("interner fehler"))) << box.toStdString();
+  EXPECT_EQ(bytes(firmaPath()), theirs);
+  EXPECT_EQ(text(laOf(kesa.currentFirma(), "100")->konto), "(none)");
+  EXPECT_EQ(text(kesa.currentFirma()->firma), "Muster GmbH");
 }
 
 }  // namespace

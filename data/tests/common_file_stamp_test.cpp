@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -44,6 +46,23 @@ int stamp_in_other_program(const std::function<int()> &body) {
   int status = 0;
   if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
+}
+
+// Changes the last byte of the file at path where it stands and gives it
+// back its times: the same device, inode, size and time, other bytes. 0, or
+// 1.
+int rewrite_same_size_and_time(const std::string &path) {
+  const int fd = open(path.c_str(), O_RDWR);
+  struct stat st;
+  if (fd < 0 || fstat(fd, &st) != 0 || st.st_size < 1) return 1;
+  char c = 0;
+  int rc = pread(fd, &c, 1, st.st_size - 1) == 1 ? 0 : 1;
+  c = static_cast<char>(c ^ 0x20);
+  if (rc == 0 && pwrite(fd, &c, 1, st.st_size - 1) != 1) rc = 1;
+  const struct timespec times[2] = {st.st_atim, st.st_mtim};
+  if (rc == 0 && futimens(fd, times) != 0) rc = 1;
+  close(fd);
+  return rc;
 }
 
 struct StampRead {
@@ -160,6 +179,11 @@ TEST_F(FileStamp, WhatCountsAsAChangeOfAnotherProgram) {
                    }),
                    0);
        }, false, ""},
+      {"one byte rewritten in place, its size and time kept", [](FileStamp *t) {
+         // The inode of the version read, as a file system that reuses
+         // inodes and keeps coarse times gives a later version.
+         ASSERT_EQ(stamp_in_other_program([t] { return rewrite_same_size_and_time(t->path); }), 0);
+       }, true, "ge\xe4ndert (von Benutzer"},
       {"its mode changed", [](FileStamp *t) {
          ASSERT_EQ(stamp_in_other_program([t] { return chmod(t->path.c_str(), 0640); }), 0);
        }, false, ""},
@@ -259,6 +283,89 @@ TEST_F(FileStamp, StampedReadReadsTheFileOnce) {
   EXPECT_EQ(std::string(r.p()->name).size(), 256u * 1024u);
   // The stamp is that of the bytes parsed: a save of the record goes through.
   EXPECT_EQ(save(&r), 0) << st.text();
+}
+
+// A record that was not there when it was read (a new one) is written as
+// a new file: one that another program made meanwhile stays, and the
+// refusal says who made it when; a save while the name is free goes
+// through. The writer's own scope refuses a file that appears between the
+// check and the rename in the same way.
+TEST_F(FileStamp, NewRecordNeverReplacesOneMadeMeanwhile) {
+  const std::string fresh = dir.file("0000020000p.xml");
+  tev_file_stamp none;
+  ASSERT_EQ(tev_file_stamp_take(fresh.c_str(), false, &none, st), 0);
+  ASSERT_TRUE(none.taken && !none.exists);
+  l_xml2_el_personal *p = personalNewDefault(false, 2025, false);
+  ke_fixture_set(&p->pnr, "2");
+  ke_fixture_set(&p->name, "Mine");
+  ASSERT_EQ(stamp_in_other_program([&] {
+              l_xml2_el_personal *q = personalNewDefault(false, 2025, false);
+              ke_fixture_set(&q->pnr, "2");
+              ke_fixture_set(&q->name, "Theirs");
+              tev_file_stamp missing;
+              missing.taken = true;
+              const int rc = savePersonalXMLChecked(q, fresh.c_str(), kStampFkn, nullptr,
+                                                    &missing, st);
+              l_xml2_el_personal_free(q);
+              return rc;
+            }),
+            0);
+  const std::string theirs = stamp_bytes(fresh);
+  tev_file_stamp mine = none;
+  EXPECT_EQ(savePersonalXMLChecked(p, fresh.c_str(), kStampFkn, nullptr, &mine, st), 1);
+  EXPECT_TRUE(tev_err_has_code(st, TEV_ERR_FILE_CHANGED)) << st.text();
+  EXPECT_NE(st.text().find("in einem anderen Programm angelegt (von Benutzer"), std::string::npos)
+      << st.text();
+  EXPECT_EQ(stamp_bytes(fresh), theirs);
+
+  // The file appears after the check: the rename of the new file keeps it.
+  tev_err_clear(st);
+  const std::string other = dir.file("0000030000p.xml");
+  ASSERT_TRUE(ke_write_file(other, "made meanwhile"));
+  {
+    tev_file_atomic_new scope(other.c_str());
+    EXPECT_NE(tev_file_write_atomic(other.c_str(), "mine", 4, 0600, st), 0);
+    EXPECT_EQ(errno, EEXIST);
+  }
+  EXPECT_EQ(stamp_bytes(other), "made meanwhile");
+  for (const auto &e : std::filesystem::directory_iterator(dir.str()))
+    EXPECT_FALSE(tev_file_atomic_is_temporary(e.path().filename().c_str())) << e.path();
+
+  // A name still free: written, and the stamp is that of the new file.
+  tev_err_clear(st);
+  const std::string third = dir.file("0000040000p.xml");
+  tev_file_stamp free;
+  free.taken = true;
+  ASSERT_EQ(savePersonalXMLChecked(p, third.c_str(), kStampFkn, nullptr, &free, st), 0) << st.text();
+  EXPECT_TRUE(free.exists && free.has_digest);
+  l_xml2_el_personal_free(p);
+}
+
+// The versions this process wrote are kept one a file and at most
+// tev_file_stamp_own_max of them, the oldest forgotten first.
+TEST(FileStampOwn, TheOwnVersionsStayBounded) {
+  const size_t before = tev_file_stamp_own_count();
+  auto version = [](size_t i, long nsec) {
+    tev_file_stamp s;
+    s.taken = s.exists = true;
+    s.dev = 77;
+    s.ino = static_cast<ino_t>(1000000 + i);
+    s.size = 10;
+    s.mtime_sec = 1;
+    s.mtime_nsec = nsec;
+    return s;
+  };
+  // One inode written twice: only its last version is this process's.
+  tev_file_stamp_note_own(version(0, 1));
+  tev_file_stamp_note_own(version(0, 2));
+  EXPECT_FALSE(tev_file_stamp_is_own(version(0, 1)));
+  EXPECT_TRUE(tev_file_stamp_is_own(version(0, 2)));
+  const size_t n = tev_file_stamp_own_max + 100;
+  for (size_t i = 1; i < n; ++i) tev_file_stamp_note_own(version(i, 1));
+  EXPECT_EQ(tev_file_stamp_own_count(), tev_file_stamp_own_max);
+  EXPECT_GE(tev_file_stamp_own_count(), before);
+  EXPECT_FALSE(tev_file_stamp_is_own(version(0, 2)));
+  EXPECT_TRUE(tev_file_stamp_is_own(version(n - 1, 1)));
 }
 
 }  // namespace

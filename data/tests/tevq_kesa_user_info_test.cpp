@@ -116,4 +116,48 @@ TEST_F(UserInfoLoad, DamagedFileIsLeftOutNotTheWholeList) {
   EXPECT_TRUE(users.empty());
 }
 
+// A user file copied over another user's (u2.xml over u1.xml) is u2's:
+// "u1" with u2's password does not log in as u2, the file is refused with a
+// message naming it, and the user list leaves it out as damaged; u2 logs
+// in as before.
+TEST_F(UserInfoLoad, AUserFileCopiedOverAnothersIsRefused) {
+  writeUser("u1", "Erste", nullptr, "Eins-1111");
+  writeUser("u2", "Zweite", nullptr, "Zwei-2222");
+  const std::string u1 = dir.file("etc/users10/u1.xml");
+  std::filesystem::copy_file(dir.file("etc/users10/u2.xml"), u1,
+                             std::filesystem::copy_options::overwrite_existing);
+  for (const char *pw : {"Zwei-2222", commonDefaultPassword()}) {
+    int wrong = 0;
+    tev_err_clear(st.s);
+    ke_xml_user *u = userLoad(home.c_str(), "u1", pw, &wrong, glob->cs_rd, st.s);
+    if (strcmp(pw, "Zwei-2222") == 0) {
+      EXPECT_EQ(u, nullptr);
+      EXPECT_EQ(wrong, 0);
+      EXPECT_TRUE(tev_err_has_code(st.s, KE_USER_ERR_FOREIGN_FILE)) << st.text();
+      EXPECT_NE(st.text().find("Die Benutzerdatei " + u1 + " geh\xf6rt nicht dem Benutzer \"u1\""),
+                std::string::npos)
+          << st.text();
+    } else {
+      EXPECT_EQ(u, nullptr);  // no password opens it as u1's
+    }
+    ke_xml_user_free(u);
+  }
+  tev_err_clear(st.s);
+  int wrong = 0;
+  ke_xml_user *u2 = userLoad(home.c_str(), "u2", "Zwei-2222", &wrong, glob->cs_rd, st.s);
+  ASSERT_NE(u2, nullptr) << st.text();
+  EXPECT_STREQ(u2->name, "u2");
+  ke_xml_user_free(u2);
+
+  std::vector<std::string> skipped;
+  bool empty = true;
+  tevq_kesa_user_info *list = tevq_kesa_user_info_load(home.c_str(), &empty, st.s, &skipped);
+  ASSERT_NE(list, nullptr) << st.text();
+  ASSERT_EQ(tevq_kesa_user_info_list_count(list), 1);
+  EXPECT_STREQ(list->name, "u2");
+  ASSERT_EQ(skipped.size(), 1u);
+  EXPECT_EQ(skipped[0], u1);
+  tevq_kesa_user_info_list_free(list);
+}
+
 }  // namespace

@@ -17,6 +17,7 @@
 #include "tevQApplication.h"
 #include "tev_coll.h"
 #include "tev_estack.h"
+#include "tev_mem.h"
 #include "tevqKesaIf.h"
 #include "tevq_err.h"
 #include "tevq_validate_err.h"
@@ -173,6 +174,13 @@ void tevqKesaLogin::login() {
   if (!user) {
     if (wrong) {
       tevq_validate_err(lePassword_, "Falsches Kennwort!\n(Evtl. Groß- und Kleinschreibung beachten.)");
+      lePassword_->clear();
+    } else if (tev_err_has_code(app_stack(), KE_USER_ERR_FOREIGN_FILE)) {
+      // Another user's file in this user's place: refused, and named.
+      char *text = tev_err_join(app_stack(), "\n");
+      tevq_stdError("%s", text ? text : "");
+      tev_free(text);
+      tev_err_clear(app_stack());
       lePassword_->clear();
     } else {
       tevq_err("%s: userLoad() fails", TEV_LOC);

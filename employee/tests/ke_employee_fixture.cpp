@@ -4,11 +4,16 @@
 #include <QTreeWidgetItem>
 #include <filesystem>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "ke_gui_app.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
 #include "pers_userdata.h"
 #include "personal_files.h"
+#include "tev_estack.h"
+#include "tev_xml2_cel.h"
 #include "tev_xml2_desc.h"
 #include "tevqKesaListView.h"
 #include "tevqKesaPers.h"
@@ -129,6 +134,19 @@ QTreeWidgetItem *EmployeeWindowTest::child(int pnr, int type) const {
 
 void EmployeeWindowTest::selectItem(QTreeWidgetItem *item) {
   current()->listView()->setCurrentItem(item);
+}
+
+bool keOtherProgramSavesStreet(const std::string &path, const char *street) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    tev_el_estack *st = tev_err_new();
+    ke_xml_personal *d = personalParse(path.c_str(), 100, st);
+    if (!d || !d->personal || !d->personal->adr) _exit(2);
+    ke_xml_set_text(&d->personal->adr->str, street);
+    _exit(savePersonalXML(d->personal, path.c_str(), 100, KE_PERSONAL_TYPE, st));
+  }
+  int status = 0;
+  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 std::string EmployeeWindowTest::shownTexts() const {

@@ -29,6 +29,10 @@ struct l_xml2_el_personal;
 // (for the message of a failed comparison).
 std::string kePersDiffText(const l_xml2_el_personal *a, const l_xml2_el_personal *b);
 
+// Another program (a child process) reads the employee file at path of the
+// company 100 and saves it with the street given; true when it saved.
+bool keOtherProgramSavesStreet(const std::string &path, const char *street);
+
 class EmployeeWindowTest : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "ke_employee_fixture.h"
+#include "ke_tempdir.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
 #include "pers_userdata.h"
@@ -196,6 +197,29 @@ TEST_F(PersAustritt, CorrectionNeedsAnEntryDate) {
   ASSERT_EQ(answers.shown().size(), 1u);
   EXPECT_TRUE(
       answers.shown()[0].text.contains(QStringLiteral("Das Eintrittsdatum ist nicht vorhanden")));
+}
+
+// Another program changed the employee since the list read it: the move to
+// the left list writes nothing over its version, the conflict box says who
+// changed it when (no internal-error box), the row stays and the record in
+// memory is not marked as left.
+TEST_F(PersAustritt, MoveAfterAnotherProgramsChangeKeepsItsVersion) {
+  const std::string path = file(SPOOL_FT_PERSONAL, 2);
+  ASSERT_TRUE(keOtherProgramSavesStreet(path, "Andere Str. 9"));
+  const std::string theirs = ke_read_file(path);
+  answers.press(QStringLiteral("Ausgeschieden"));
+  austr(2);
+  ASSERT_EQ(answers.shown().size(), 2u) << shownTexts();
+  const QString box = answers.shown()[1].text;
+  EXPECT_TRUE(box.contains(QStringLiteral("nicht in die Liste der ausgeschiedenen Mitarbeiter "
+                                          "übertragen: sie wurden inzwischen in einem anderen "
+                                          "Programm geändert, von Benutzer \"")))
+      << box.toStdString();
+  EXPECT_EQ(shownTexts().find("interner fehler"), std::string::npos) << shownTexts();
+  EXPECT_EQ(ke_read_file(path), theirs);
+  ASSERT_NE(row(2), nullptr);
+  EXPECT_EQ(list()->leftList()->findPnr(2), nullptr);
+  EXPECT_EQ(rowData(row(2))->p->is_del, nullptr);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QTreeWidgetItem>
 
 #include "ke_employee_fixture.h"
+#include "ke_tempdir.h"
 #include "ke_person_actions.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
@@ -212,6 +213,31 @@ TEST_F(PersLeft, DateWizardRefusesAnEmptyEntryDate) {
   QTest::keyClick(ro.adatField(), Qt::Key_Return);
   EXPECT_EQ(ro.currentPage(), ro.changePage());
   EXPECT_EQ(ro.browser()->toPlainText(), QStringLiteral("keine Änderungen notwendig"));
+}
+
+// Another program changed the left employee since the list read it:
+// "Korrektur" writes nothing over its version and says so in the conflict
+// box; the employee stays in the left list, its record still marked.
+TEST_F(PersLeft, CorrectionAfterAnotherProgramsChangeKeepsItsVersion) {
+  const std::string path = file(SPOOL_FT_PERSONAL, 4);
+  ASSERT_TRUE(keOtherProgramSavesStreet(path, "Andere Str. 9"));
+  const std::string theirs = ke_read_file(path);
+  answers.press(QStringLiteral("Korrektur"));
+  weintr(4);
+  EXPECT_NE(shownTexts().find("nicht wieder in die Liste der aktuellen Mitarbeiter "
+                              "aufgenommen: sie wurden inzwischen in einem anderen Programm "
+                              "ge\xe4ndert, von Benutzer \""),
+            std::string::npos)
+      << shownTexts();
+  EXPECT_EQ(shownTexts().find("interner fehler"), std::string::npos) << shownTexts();
+  EXPECT_EQ(shownTexts().find("wieder in die Liste der aktuellen Mitarbeiter aufgenommen.\n"),
+            std::string::npos);
+  EXPECT_EQ(ke_read_file(path), theirs);
+  QTreeWidgetItem *item = left()->findPnr(4);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(row(4), nullptr);
+  EXPECT_STREQ(rowData(item)->p->is_del, "1");
+  EXPECT_EQ(rowData(item)->p->is_korr, nullptr);
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,6 +22,7 @@
 
 #include "firma_files.h"
 #include "ke_employee_fixture.h"
+#include "ke_tempdir.h"
 #include "ke_person_actions.h"
 #include "ke_xml_config.h"
 #include "ke_xml_firma.h"
@@ -162,6 +166,73 @@ TEST_F(PersNew, AFailedWriteKeepsTheWizardOpen) {
   ASSERT_NE(p, nullptr);
   EXPECT_STREQ(p->name, "Voll");
   l_xml2_el_personal_free(p);
+}
+
+// The path another program makes an employee at, while this program writes
+// its new employee (after the wizard's check that the number is free).
+std::string persNewRacePath;
+
+// Another program makes an employee with the number typed while the wizard
+// saves its own (between its check that the number is free and the file's
+// rename): "Speichern" never replaces it; the clerk is told that the number
+// is taken and who took it when, the input stays, and the next free number
+// is offered; taken, the same input is saved under it.
+TEST_F(PersNew, ANumberTakenMeanwhileIsToldAndTheNextFreeOneOffered) {
+  tevqKesaPersNew w(&kesa, 1, nullptr);
+  w.show();
+  typeNew(&w, "43", "Voll");
+  bool finishOnlyLast = false;
+  walk(&w, &finishOnlyLast);
+  const std::string path = file(SPOOL_FT_PERSONAL, 43);
+  persNewRacePath = path;
+  tev_xml2_wr_set_write_hook([](const void *data, size_t size, size_t n, FILE *f) -> size_t {
+    if (!persNewRacePath.empty()) {
+      const std::string at = persNewRacePath;
+      persNewRacePath.clear();
+      const pid_t pid = fork();
+      if (pid == 0) {
+        tev_xml2_wr_set_write_hook(nullptr);
+        l_xml2_el_personal *q = personalNewDefault(false, 2025, false);
+        ke_xml_set_text(&q->pnr, "43");
+        ke_xml_set_text(&q->name, "Fremd");
+        tev_el_estack *e = tev_err_new();
+        _exit(savePersonalXML(q, at.c_str(), 100, nullptr, e));
+      }
+      int status = 0;
+      if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return 0;
+    }
+    return fwrite(data, size, n, f);
+  });
+  answers.press(QString::fromLatin1("Nummer 000044 \xfc" "bernehmen"));
+  w.finishButton()->click();
+  tev_xml2_wr_set_write_hook(nullptr);
+  const std::string theirs = ke_read_file(path);
+  l_xml2_el_personal *other = stored(path);
+  ASSERT_NE(other, nullptr);
+  EXPECT_STREQ(other->name, "Fremd");
+  l_xml2_el_personal_free(other);
+  ASSERT_EQ(answers.shown().size(), 1u) << shownTexts();
+  EXPECT_NE(shownTexts().find("Die Personalnummer 000043 ist inzwischen vergeben: ein Mitarbeiter "
+                              "mit dieser Nummer wurde in einem anderen Programm angelegt, von "
+                              "Benutzer \""),
+            std::string::npos)
+      << shownTexts();
+  EXPECT_NE(shownTexts().find("Die n\xe4" "chste freie Personalnummer ist 000044."),
+            std::string::npos);
+  EXPECT_TRUE(errs.texts.empty());
+  EXPECT_FALSE(w.isHidden());
+  EXPECT_NE(w.result(), QDialog::Accepted);
+  EXPECT_EQ(edit(&w, ":le_name")->text(), QStringLiteral("Voll"));
+  EXPECT_EQ(edit(&w, ":le_pnr")->text().toInt(), 44);
+
+  w.finishButton()->click();
+  EXPECT_EQ(w.result(), QDialog::Accepted) << shownTexts();
+  l_xml2_el_personal *p = stored(file(SPOOL_FT_PERSONAL, 44));
+  ASSERT_NE(p, nullptr);
+  EXPECT_STREQ(p->name, "Voll");
+  l_xml2_el_personal_free(p);
+  EXPECT_EQ(ke_read_file(path), theirs);
 }
 
 TEST_F(PersNew, CopyTakesTheTypedNumberAndDropsDatesAndMonthlyData) {

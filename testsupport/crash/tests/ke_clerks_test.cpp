@@ -190,9 +190,13 @@ class Clerk {
     }
   }
   std::string ask(const std::string &command) {
-    const std::string l = command + "\n";
-    if (write(in_, l.data(), l.size()) != static_cast<ssize_t>(l.size())) return {};
+    if (!send(command)) return {};
     return line();
+  }
+  // Gives the command without waiting for its answer (read it with line()).
+  bool send(const std::string &command) {
+    const std::string l = command + "\n";
+    return write(in_, l.data(), l.size()) == static_cast<ssize_t>(l.size());
   }
   // The value of key in a state line.
   static std::string field(const std::string &state, const std::string &key) {
@@ -1040,6 +1044,105 @@ TEST_F(ClerksDay, TwoClerksEditingOneEmployeeLoseNothing) {
       EXPECT_EQ(k->ask("quit"), "bye") << k->errors();
       EXPECT_EQ(k->waitExit(), 0) << k->errors();
     }
+  }
+}
+
+// Two clerks create one employee number at the same moment (a copy of
+// employee 1 as number 7), with the company lock module switched off and
+// in force: exactly one employee 7 is made, the other clerk is told that
+// another program made it and by whom, and the file is the winner's.
+TEST_F(ClerksDay, TwoClerksCreatingOneEmployeeNumberOneIsTold) {
+  struct Case {
+    const char *lock;  // the module's entry, null: none (on)
+  } cases[] = {{"dis"}, {nullptr}};
+  int n = 0;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.lock ? c.lock : "no entry");
+    const std::string d = data + "-new" + std::to_string(++n);
+    fs::create_directories(d);
+    ASSERT_EQ(chown(d.c_str(), 0, users[0].gid), 0);
+    chmod(d.c_str(), 02770);
+    ASSERT_EQ(as_clerk(users[0], 007, [&] { return clerk_writes_company(d, false, c.lock); }), 0);
+    Clerk first(users[0], dir.file("new1-" + std::to_string(n)), d, {}, 007);
+    ASSERT_EQ(first.line(), "ready") << first.errors();
+    Clerk second(users[1], dir.file("new2-" + std::to_string(n)), d, {}, 007);
+    ASSERT_EQ(second.line(), "ready") << second.errors();
+    ASSERT_TRUE(first.send("save-employee 7 Erster 1"));
+    ASSERT_TRUE(second.send("save-employee 7 Zweiter 1"));
+    const std::string a = first.line(), b = second.line();
+    ASSERT_TRUE((a == "saved") != (b == "saved")) << a << "\n" << b;
+    const bool firstWon = a == "saved";
+    const std::string &lost = firstWon ? b : a;
+    EXPECT_NE(lost.find(std::string("in einem anderen Programm angelegt (von Benutzer \"") +
+                        kClerkNames[firstWon ? 0 : 1] + "\" am "),
+              std::string::npos)
+        << lost;
+    EXPECT_EQ(first.ask("employee 7"), firstWon ? "name=Erster" : "name=Zweiter");
+    for (Clerk *k : {&first, &second}) {
+      EXPECT_EQ(k->ask("quit"), "bye") << k->errors();
+      EXPECT_EQ(k->waitExit(), 0) << k->errors();
+    }
+  }
+}
+
+// The file system gives a later version the inode of the version read and,
+// with its coarse times, the same time (ext4 reuses inodes; a network
+// share keeps seconds): the second clerk saves the employee with a name of
+// the same length, and that version comes to lie in the inode of the
+// version the first clerk read, with its time. The first clerk's save is
+// refused all the same (the bytes differ), the second's name stays, and the
+// first's telephone number stays in the form.
+TEST_F(ClerksDay, ASameSizeRewriteWithTheTimeOfTheVersionReadIsAConflict) {
+  const std::string d = data + "-racy";
+  fs::create_directories(d);
+  ASSERT_EQ(chown(d.c_str(), 0, users[0].gid), 0);
+  chmod(d.c_str(), 02770);
+  ASSERT_EQ(as_clerk(users[0], 007, [&] { return clerk_writes_company(d, false, "dis"); }), 0);
+  Clerk first(users[0], dir.file("racy1"), d, {}, 007);
+  ASSERT_EQ(first.line(), "ready") << first.errors();
+  Clerk second(users[1], dir.file("racy2"), d, {}, 007);
+  ASSERT_EQ(second.line(), "ready") << second.errors();
+  // The version the first clerk reads, written by the second's program.
+  ASSERT_EQ(second.ask("save-employee 1 Mustermann"), "saved") << second.errors();
+  const std::string path = d + "/spool25/000100/202501/0000010000p.xml";
+  struct stat read;
+  ASSERT_EQ(stat(path.c_str(), &read), 0);
+  ASSERT_EQ(first.ask("press on_edit_personal"), "done") << first.errors();
+  EXPECT_EQ(first.ask("pers-select 2"), "pnr=2 box=-") << first.errors();
+  EXPECT_EQ(first.ask("pers-select 1"), "pnr=1 box=-") << first.errors();
+
+  // The inode read kept aside, the second clerk's new version written.
+  const std::string keep = path + ".keep";
+  ASSERT_EQ(link(path.c_str(), keep.c_str()), 0);
+  ASSERT_EQ(second.ask("save-employee 1 Musterfrau"), "saved") << second.errors();
+  const std::string theirs = ke_read_file(path);
+  ASSERT_EQ(static_cast<off_t>(theirs.size()), read.st_size);
+  {
+    const int fd = open(keep.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(pwrite(fd, theirs.data(), theirs.size(), 0), static_cast<ssize_t>(theirs.size()));
+    const struct timespec times[2] = {read.st_atim, read.st_mtim};
+    ASSERT_EQ(futimens(fd, times), 0);
+    close(fd);
+  }
+  ASSERT_EQ(rename(keep.c_str(), path.c_str()), 0);
+  struct stat now;
+  ASSERT_EQ(stat(path.c_str(), &now), 0);
+  ASSERT_TRUE(now.st_ino == read.st_ino && now.st_size == read.st_size &&
+              now.st_mtim.tv_sec == read.st_mtim.tv_sec &&
+              now.st_mtim.tv_nsec == read.st_mtim.tv_nsec);
+
+  EXPECT_EQ(first.ask("pers-type :le_tel 089 1234"), "typed");
+  ASSERT_EQ(first.ask("answer Neu laden, Eingaben behalten"), "ok");
+  const std::string asked = first.ask("pers-select 2");
+  EXPECT_NE(asked.find("in einem anderen Programm ge\xe4ndert, von Benutzer \"kesaclerk2\" am "),
+            std::string::npos)
+      << asked;
+  EXPECT_EQ(first.ask("employee 1"), "name=Musterfrau");
+  EXPECT_EQ(first.ask("pers-field :le_tel"), "text=089 1234");
+  for (Clerk *k : {&first, &second}) {
+    EXPECT_EQ(k->ask("quit"), "bye") << k->errors();
+    EXPECT_EQ(k->waitExit(), 0) << k->errors();
   }
 }
 

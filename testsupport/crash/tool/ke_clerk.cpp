@@ -27,8 +27,9 @@
 //                      period: "name=<name>", or "refused: <error lines>"
 //   save-employee <pnr> <name> [<from pnr>]
 //                      saves the employee with that name (a new one as a copy
-//                      of the employee <from pnr>) through the employee file
-//                      writer: "saved", or "refused: <error lines>"
+//                      of the employee <from pnr>, made as a new record that
+//                      never replaces one made meanwhile) through the employee
+//                      file writer: "saved", or "refused: <error lines>"
 //   answer <button>    the next box is answered with the button of that text: "ok"
 //   pers-select <pnr>  clicks the employee's row in the employee window (opened by
 //                      "press on_edit_personal"), as a person changes employee:
@@ -74,6 +75,7 @@
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
 #include "personal_files.h"
+#include "tev_file_stamp.h"
 #include "tev_estack.h"
 #include "tev_mem.h"
 #include "tev_xml2_cel.h"
@@ -276,7 +278,12 @@ void run_command(tevqKesa *k, const std::string &line) {
     } else {
       ke_xml_set_text(&p->personal->name, name.c_str());
       ke_xml_set_text(&p->personal->pnr, std::to_string(pnr).c_str());
-      result = savePersonalXML(p->personal, path.c_str(), fkn, KE_PERSONAL_TYPE, st) == 0
+      // A new employee is made as the new-employee wizard makes it: never
+      // over one that another program made with that number meanwhile.
+      tev_file_stamp none;
+      none.taken = from > 0;
+      result = savePersonalXMLChecked(p->personal, path.c_str(), fkn, KE_PERSONAL_TYPE, &none,
+                                      st) == 0
                    ? "saved"
                    : "refused: " + clerk_errors(st);
     }
