@@ -34,6 +34,7 @@
 #include "tevq_err.h"
 #include "tevq_execDialog.h"
 #include "tevq_kesa_backup_password.h"
+#include "tevq_password.h"
 #include "tevq_validate_err.h"
 
 namespace {
@@ -45,10 +46,19 @@ bool backupAskPassword(QWidget *parent, const char *label, std::string *answer) 
   dlg.setWindowTitle(QStringLiteral("Verschlüsselte Datensicherung"));
   dlg.setLabelText(QString::fromLatin1(label));
   dlg.setTextEchoMode(QLineEdit::Password);
-  dlg.setTextValue(QString());
-  if (tevq_execDialog(&dlg) != QDialog::Accepted) return false;
-  *answer = dlg.textValue().toLatin1().toStdString();
-  return true;
+  for (;;) {
+    dlg.setTextValue(QString());
+    if (tevq_execDialog(&dlg) != QDialog::Accepted) return false;
+    // The password keys the archive: ISO-8859-1 only.
+    QString text = dlg.textValue();
+    QByteArray bytes;
+    const bool taken = tevq_password_latin1(text, &bytes);
+    tevq_password_wipe(&text);
+    if (!taken) continue;
+    answer->assign(bytes.constData(), static_cast<size_t>(bytes.size()));
+    tevq_password_wipe(&bytes);
+    return true;
+  }
 }
 
 }  // namespace

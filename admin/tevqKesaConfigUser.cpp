@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QWriteLocker>
 
+#include <openssl/crypto.h>
+
 #include "globals.h"
 #include "ke_xml_config.h"
 #include "ke_xml_keyring.h"
@@ -399,7 +401,11 @@ void tevqKesaConfigUser::on_select(QTreeWidgetItem *item) {
       tev_err_push(st, -1, "%s: keyringLoad() fails", TEV_LOC);
     } else {
       int wrong = 0;
-      readUser = userLoad(home, name.c_str(), readKeyring->user_password, &wrong, g->cs_rd, st);
+      std::string pw;
+      keyringPassword(readKeyring, &pw);
+      readUser = userLoad(home, name.c_str(), readKeyring->user_password ? pw.c_str() : nullptr,
+                          &wrong, g->cs_rd, st);
+      OPENSSL_cleanse(pw.data(), pw.size());
       if (!readUser)
         tev_err_push(st, -1, "%s: userLoad() fails%s", TEV_LOC, wrong ? " (wrong password)" : "");
     }
@@ -435,7 +441,11 @@ void tevqKesaConfigUser::on_select(QTreeWidgetItem *item) {
         } else if (pw) {
           rc = userAdminSave(home, record, keyring, pw, g->cs_wr, safeWrite(), st);
         } else {
-          rc = userSave(home, record, keyring->user_password, g->cs_wr, safeWrite(), st);
+          std::string kept;
+          keyringPassword(keyring, &kept);
+          rc = userSave(home, record, keyring->user_password ? kept.c_str() : nullptr, g->cs_wr,
+                        safeWrite(), st);
+          OPENSSL_cleanse(kept.data(), kept.size());
           if (rc != 0) tev_err_push(st, -1, "%s: userSave() fails", TEV_LOC);
         }
       }

@@ -31,6 +31,7 @@
 #include "tevq_err.h"
 #include "tevq_execDialog.h"
 #include "tevq_kesa_backup_password.h"
+#include "tevq_password.h"
 #include "tevq_validate_err.h"
 #include "tev_file_atomic.h"
 #include "tev_file_share.h"
@@ -238,11 +239,20 @@ void tevqKesaRestore::openFinished(int code) {
               : QStringLiteral("<html>Die Datei kann mit diesem Kennwort nicht geöffnet werden."
                                "<br/><br/><b>Kennwort:</b></html>"));
       dlg.setTextEchoMode(QLineEdit::Password);
-      if (tevq_execDialog(&dlg) != QDialog::Accepted) {
-        updateButtons();
-        return;
+      QByteArray bytes;
+      for (;;) {
+        if (tevq_execDialog(&dlg) != QDialog::Accepted) {
+          updateButtons();
+          return;
+        }
+        QString text = dlg.textValue();
+        const bool taken = tevq_password_latin1(text, &bytes);
+        tevq_password_wipe(&text);
+        if (taken) break;
+        dlg.setTextValue(QString());
       }
-      const std::string entry = dlg.textValue().toLatin1().toStdString();
+      const std::string entry(bytes.constData(), static_cast<size_t>(bytes.size()));
+      tevq_password_wipe(&bytes);
       worker_->setPassword(entry.empty() ? tevq_kesa_backup_default_password(kesaIf()->keHome())
                                          : entry);
       startOpen();

@@ -1,6 +1,7 @@
 #include "tevqKesaUser.h"
 
 #include <cstring>
+#include <string_view>
 
 #include <QFrame>
 #include <QHeaderView>
@@ -27,6 +28,7 @@
 #include "tevq_kesa_user_admin.h"
 #include "tevq_kesa_user_firma_text.h"
 #include "tevq_kesa_user_info.h"
+#include "tevq_password.h"
 #include "tevq_std.h"
 #include "tevq_validate_err.h"
 
@@ -162,7 +164,11 @@ tevqKesaUser::tevqKesaUser(QWidget *parent, tevqKesaIf *kesa, ke_xml_user *user,
   constructed_ = true;
 }
 
-tevqKesaUser::~tevqKesaUser() = default;
+tevqKesaUser::~tevqKesaUser() {
+  tevq_password_wipe(&newPassword_);
+  tevq_password_wipe(lePassword_);
+  tevq_password_wipe(lePasswordCheck_);
+}
 
 void tevqKesaUser::fmtAccessLvItem(const tevqKesaIf *kesa, const ke_xml_key_firma *entry,
                                    QString *text1, QString *text2, QString *text3) {
@@ -298,11 +304,24 @@ bool tevqKesaUser::validate() {
     }
   }
   if (!cbPassword_->isChecked()) return false;
-  const std::string pw = userDialogText(lePassword_);
-  if (pw != userDialogText(lePasswordCheck_)) {
+  // The password becomes the key of the user's file: ISO-8859-1 only. The
+  // copies made here are wiped when this ends.
+  QByteArray typed, again;
+  struct Wipe {
+    QByteArray *a, *b;
+    ~Wipe() {
+      tevq_password_wipe(a);
+      tevq_password_wipe(b);
+    }
+  } wipeBoth{&typed, &again};
+  if (!tevq_password_latin1(lePassword_, &typed) ||
+      !tevq_password_latin1(lePasswordCheck_, &again))
+    return true;
+  if (typed != again) {
     tevq_validate_err(lePasswordCheck_, "Das Kennwort und Kontrolleingabe stimmen nicht überein.");
     return true;
   }
+  const std::string_view pw(typed.constData(), static_cast<size_t>(typed.size()));
   if (pw.empty() || pw == commonDefaultPassword()) {
     return tevq_ask("&Nein, Neue Eingabe", "&Ja, akzeptieren", nullptr, 1,
                     "Ohne die Vergabe eines Kennwortes werden ihre Daten nicht sicher vor "

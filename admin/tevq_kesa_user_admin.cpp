@@ -8,6 +8,8 @@
 
 #include <QWriteLocker>
 
+#include <openssl/crypto.h>
+
 #include "common_settings.h"
 #include "ke_snapshot_lock.h"
 #include "ke_xml_keyring.h"
@@ -138,6 +140,9 @@ int userAdminSave(const char *data_home, ke_xml_user *user, ke_xml_keyring *keyr
     tev_err_push(estack, -1, "%s: user without key-ring key", TEV_LOC);
     return 1;
   }
+  // The logged-in user's key ring keeps its password sealed (and again so
+  // afterwards); oldPw is the field as it was.
+  const bool sealed = keyringPasswordSealed(keyring);
   const std::string oldPw = keyring->user_password ? keyring->user_password : "";
   const std::string oldMod = keyring->last_mod ? keyring->last_mod : "";
   const bool hadMod = keyring->last_mod != nullptr;
@@ -153,7 +158,11 @@ int userAdminSave(const char *data_home, ke_xml_user *user, ke_xml_keyring *keyr
     userAdminSetText(&keyring->last_mod, hadMod ? oldMod.c_str() : nullptr);
     return 1;
   }
-  if (userSave(data_home, user, keyring->user_password, cs_wr, safe_write, estack) != 0) {
+  std::string pw;
+  keyringPassword(keyring, &pw);
+  const int rc = userSave(data_home, user, pw.c_str(), cs_wr, safe_write, estack);
+  OPENSSL_cleanse(pw.data(), pw.size());
+  if (rc != 0) {
     tev_err_push(estack, -1, "%s: userSave() fails", TEV_LOC);
     // The user file still holds the old password: the key ring follows it.
     userAdminSetText(&keyring->user_password, oldPw.c_str());
@@ -161,6 +170,7 @@ int userAdminSave(const char *data_home, ke_xml_user *user, ke_xml_keyring *keyr
     keyringSave(data_home, keyring, key, cs_wr, estack);
     return 1;
   }
+  if (sealed) keyringSealPassword(keyring);
   return 0;
 }
 

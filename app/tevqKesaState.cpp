@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include <openssl/crypto.h>
+
 #include "common_settings.h"
 #include "globals.h"
 #include "ke_xml_firma.h"
@@ -86,6 +88,8 @@ tevqKesaState::~tevqKesaState() {
   freeGlobals(glob_);
   ke_xml_config_free(config_);
   ke_xml_winlist_free(winlist_);
+  // The key of the user file goes with the working state.
+  userKeyForget();
 }
 
 const char *tevqKesaState::datHome() const {
@@ -252,9 +256,13 @@ int tevqKesaState::saveState(tev_el_estack *estack) {
   }
   // The key ring holds the password of the login (the default password for a
   // user without one of their own); the user file is enciphered with it.
-  const char *password = glob_->keyring ? glob_->keyring->user_password : nullptr;
+  std::string password;
+  if (glob_->keyring) keyringPassword(glob_->keyring, &password);
   bool secure = !(config_ && ke_xml_same_text(config_->fl_dis_xml_sec, "1"));
-  if (userSave(keDatHome_.c_str(), u, password, glob_->cs_wr, secure, estack) != 0) {
+  const int rc = userSave(keDatHome_.c_str(), u, glob_->keyring ? password.c_str() : nullptr,
+                          glob_->cs_wr, secure, estack);
+  OPENSSL_cleanse(password.data(), password.size());
+  if (rc != 0) {
     tev_err_push(estack, -1, "%s: userSave() fails", TEV_LOC);
     return 1;
   }
@@ -264,8 +272,12 @@ int tevqKesaState::saveState(tev_el_estack *estack) {
 int tevqKesaState::secureUserFile(tev_el_estack *estack) {
   if (!glob_ || !glob_->user || !userIsOlderForm(glob_->user)) return 0;
   ke_xml_user *u = glob_->user;
-  const char *password = glob_->keyring ? glob_->keyring->user_password : nullptr;
-  if (userSave(keDatHome_.c_str(), u, password, glob_->cs_wr, true, estack) != 0) {
+  std::string password;
+  if (glob_->keyring) keyringPassword(glob_->keyring, &password);
+  const int rc = userSave(keDatHome_.c_str(), u, glob_->keyring ? password.c_str() : nullptr,
+                          glob_->cs_wr, true, estack);
+  OPENSSL_cleanse(password.data(), password.size());
+  if (rc != 0) {
     tev_err_push(estack, -1, "%s: userSave() fails", TEV_LOC);
     return 1;
   }

@@ -365,6 +365,9 @@ void tevqKesaState::on_team_viewer() {
 void tevqKesaState::on_logout() {
   tev_el_estack *st = wd_err_anchor();
   if (saveState(st) != 0 || wrWinlist(st) != 0) tevq_internalError(TEV_LOC);
+  // The user file is saved: its key goes (a cancelled login derives it
+  // again at the next save).
+  userKeyForget();
   tevqKesaWindowResult r;
   if (!runWindow(tevqKesaWindow::Login, {}, &r) || !r.accepted) return;
   if (secureUserFile(st) != 0) tevq_internalError(TEV_LOC);

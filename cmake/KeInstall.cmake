@@ -34,9 +34,12 @@
 #
 # builds kesa_<version>_<arch>.deb with the same layout below /usr; its
 # dependencies are computed by dpkg-shlibdeps (package dpkg-dev) from the
-# libraries the two programs link. Build the package from a Release build
-# (-DCMAKE_BUILD_TYPE=Release -DKE_BUILD_TESTS=OFF): the programs are
-# stripped on the way.
+# libraries the two programs link; it recommends a PDF viewer. Build the
+# package from a Release build (-DCMAKE_BUILD_TYPE=Release
+# -DKE_BUILD_TESTS=OFF), which compiles with Debian's hardening flags
+# (cmake/KeHardening.cmake): the programs are stripped on the way. Its
+# maintainer scripts (resources/linux/preinst, postinst, postrm) move the
+# settings an earlier package kept in the program folder to the conffile.
 
 include(GNUInstallDirs)
 
@@ -51,6 +54,20 @@ set(_ke_files OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
 # The two programs in the program folder.
 install(TARGETS kesa_online25 ke_update25 RUNTIME DESTINATION "${KE_INSTALL_PROGRAM_DIR}")
+# A stripped installation (the package's) keeps no .comment and .note
+# sections either, as Debian's strip does.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(_ke_prog kesa_online25 ke_update25)
+      set(_ke_file \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${KE_INSTALL_PROGRAM_DIR}/\${_ke_prog}\")
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
+                              \"\${_ke_file}\" RESULT_VARIABLE _ke_rc)
+      if(NOT _ke_rc EQUAL 0)
+        message(FATAL_ERROR \"objcopy of \${_ke_file} failed\")
+      endif()
+    endforeach()
+  endif()
+")
 install(FILES "${CMAKE_SOURCE_DIR}/resources/KesaOnline.png"
         DESTINATION "${KE_INSTALL_PROGRAM_DIR}" PERMISSIONS ${_ke_files})
 
@@ -71,7 +88,10 @@ install(FILES "${_ke_app_dir}/standin/cert.key.pem"
 # The installation settings: below etc/kesa of the prefix (/etc/kesa for
 # /usr), installed only where there are none yet, so that a new installation
 # over an old one keeps what the administrator set; the program folder's
-# etc/kesa.ini, which the program reads, is a link to them.
+# etc/kesa.ini, which the program reads, is a link to them. (This runs where
+# cmake --install runs: for the package that is the machine that builds it,
+# whose staging folder holds no earlier settings. On the office's machine the
+# package's maintainer scripts move the settings of an earlier package.)
 install(CODE "
   if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
     set(_ke_conf_dir /etc/kesa)
@@ -156,5 +176,14 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The installation settings are a conffile: dpkg asks before it replaces an
 # edited one, and keeps it when the package is removed (not purged).
 file(WRITE "${_ke_pkg}/conffiles" "/etc/kesa/kesa.ini\n")
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${_ke_pkg}/conffiles")
+# The maintainer scripts move the settings an earlier package kept in the
+# program folder to the conffile (resources/linux/preinst).
+foreach(_s preinst postinst postrm)
+  configure_file("${_ke_linux}/${_s}" "${_ke_pkg}/${_s}" COPYONLY)
+endforeach()
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${_ke_pkg}/conffiles" "${_ke_pkg}/preinst"
+    "${_ke_pkg}/postinst" "${_ke_pkg}/postrm")
+# The pay slips and lists are PDF files, which the desktop's viewer opens.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "evince | okular | qpdfview | mupdf | zathura-pdf-poppler | atril | pdf-viewer")
 include(CPack)

@@ -2,7 +2,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
 
 #include "tev_xml2_parse.h"
 #include "common_xml.h"
@@ -87,7 +92,10 @@ ke_xml_keyring *keyringLoad(const char *data_home, const char *user, const char 
 ke_xml_keyring *keyringLoadFname(const char *path, const char *key_hex, tev_crypt_stream *stream,
                                  tev_el_estack *estack) {
   TEV_ASSERT(estack);
-  unsigned flags = TEV_XML2_PARSE_FL_IGN_UNKNOWN | TEV_XML2_PARSE_FL_LIST_SORT;
+  // The key ring holds the user's password and every company key: the
+  // reader leaves no copy of its text behind.
+  unsigned flags =
+      TEV_XML2_PARSE_FL_IGN_UNKNOWN | TEV_XML2_PARSE_FL_LIST_SORT | TEV_XML2_PARSE_FL_SECRET;
   if (key_hex) {
     TEV_ASSERT(stream);
     if (commonInitCS1(stream, key_hex, estack) != 0) {
@@ -143,11 +151,31 @@ int keyringSaveFname(const char *path, ke_xml_keyring *keyring, const char *key_
         static_cast<tev_xml2_cel_main *>(tev_xml2_cel_main_new(nullptr, estack));
   tev_free(keyring->tev_xml2_main->list_sort);
   keyring->tev_xml2_main->list_sort = tev_strdup("alnum");
+  // A sealed password goes into the file in the clear (inside the cipher),
+  // as the readers of every release take it; the record keeps it sealed.
+  char *sealed = nullptr;
+  if (keyringPasswordSealed(keyring)) {
+    std::string clear;
+    if (!keyringPassword(keyring, &clear)) {
+      tev_err_push(estack, -1, "%s: %s; the key ring's password cannot be unsealed", TEV_LOC,
+                   path);
+      return 1;
+    }
+    sealed = keyring->user_password;
+    keyring->user_password = tev_strdup(clear.c_str());
+    OPENSSL_cleanse(clear.data(), clear.size());
+  }
   // The writer goes through a temporary file in the same folder, flushed and
   // renamed over the old key ring: a failed write keeps the old one readable.
-  if (tev_xml2_wr_crypt_nons(path, keyring, ke_xml_keyring_desc,
-                             TEV_XML2_WR_FL_MAC_ALL | TEV_XML2_WR_FL_ENCRYPT_ALL, stream,
-                             estack) != 0) {
+  const int wr_rc = tev_xml2_wr_crypt_nons(path, keyring, ke_xml_keyring_desc,
+                                           TEV_XML2_WR_FL_MAC_ALL | TEV_XML2_WR_FL_ENCRYPT_ALL,
+                                           stream, estack);
+  if (sealed) {
+    OPENSSL_cleanse(keyring->user_password, strlen(keyring->user_password));
+    tev_free(keyring->user_password);
+    keyring->user_password = sealed;
+  }
+  if (wr_rc != 0) {
     tev_err_push(estack, -1, "%s: tev_xml2_wr_crypt() fails", TEV_LOC);
     return 1;
   }
@@ -220,4 +248,96 @@ const char *keyringKeyMd5(const ke_xml_key_firma *entry) {
   tev_sprintf(buffer, sizeof buffer, "%s",
               tev_crypt_stream_md5_str(entry->data_key ? entry->data_key : ""));
   return buffer;
+}
+
+namespace {
+
+// The sealed form: a mark no text of a file can hold (XML has no character
+// 1), the random IV and the password under AES-256-CTR with a random key of
+// the process, both in hex.
+constexpr char kSealMark = '\x01';
+constexpr size_t kSealIv = 16;
+
+const unsigned char *keyringSealKey() {
+  static unsigned char key[32];
+  static bool have = false;
+  static std::once_flag made;
+  std::call_once(made, [] { have = RAND_bytes(key, sizeof key) == 1; });
+  return have ? key : nullptr;
+}
+
+bool keyringSealCtr(const unsigned char *iv, const unsigned char *in, size_t n,
+                    unsigned char *out) {
+  const unsigned char *key = keyringSealKey();
+  if (!key) return false;
+  EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
+  int len = 0, fin = 0;
+  const bool ok = ctx && EVP_EncryptInit_ex(ctx, EVP_aes_256_ctr(), nullptr, key, iv) == 1 &&
+                  EVP_EncryptUpdate(ctx, out, &len, in, static_cast<int>(n)) == 1 &&
+                  EVP_EncryptFinal_ex(ctx, out + len, &fin) == 1 &&
+                  static_cast<size_t>(len + fin) == n;
+  EVP_CIPHER_CTX_free(ctx);
+  return ok;
+}
+
+int keyringHexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+}  // namespace
+
+bool keyringPasswordSealed(const ke_xml_keyring *keyring) {
+  return keyring && keyring->user_password && keyring->user_password[0] == kSealMark;
+}
+
+void keyringSealPassword(ke_xml_keyring *keyring) {
+  if (!keyring || !keyring->user_password || keyringPasswordSealed(keyring)) return;
+  char *clear = keyring->user_password;
+  const size_t n = strlen(clear);
+  std::string bytes(kSealIv + n, '\0');
+  auto *b = reinterpret_cast<unsigned char *>(bytes.data());
+  if (RAND_bytes(b, kSealIv) != 1 ||
+      !keyringSealCtr(b, reinterpret_cast<const unsigned char *>(clear), n, b + kSealIv))
+    return;  // no random source: the password stays as it is
+  static const char digits[] = "0123456789abcdef";
+  std::string text(1, kSealMark);
+  for (unsigned char c : bytes) {
+    text += digits[c >> 4];
+    text += digits[c & 15];
+  }
+  OPENSSL_cleanse(clear, n);
+  tev_free(clear);
+  keyring->user_password = tev_strdup(text.c_str());
+}
+
+bool keyringPassword(const ke_xml_keyring *keyring, std::string *out) {
+  TEV_ASSERT(out);
+  OPENSSL_cleanse(out->data(), out->size());
+  out->clear();
+  if (!keyring || !keyring->user_password) return true;
+  if (!keyringPasswordSealed(keyring)) {
+    *out = keyring->user_password;
+    return true;
+  }
+  const char *hex = keyring->user_password + 1;
+  const size_t len = strlen(hex);
+  if (len % 2 != 0 || len / 2 < kSealIv) return false;
+  std::string bytes(len / 2, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const int hi = keyringHexDigit(hex[2 * i]), lo = keyringHexDigit(hex[2 * i + 1]);
+    if (hi < 0 || lo < 0) return false;
+    bytes[i] = static_cast<char>(hi * 16 + lo);
+  }
+  const size_t n = bytes.size() - kSealIv;
+  out->assign(n, '\0');
+  auto *b = reinterpret_cast<const unsigned char *>(bytes.data());
+  const bool ok = keyringSealCtr(b, b + kSealIv, n, reinterpret_cast<unsigned char *>(out->data()));
+  OPENSSL_cleanse(bytes.data(), bytes.size());
+  if (!ok) {
+    OPENSSL_cleanse(out->data(), out->size());
+    out->clear();
+  }
+  return ok;
 }

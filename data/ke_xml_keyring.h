@@ -9,6 +9,8 @@
 // portal thread reads its company entries, so it is changed on the GUI thread
 // only and never freed while that thread runs.
 
+#include <string>
+
 #include "ke_xml_common.h"
 
 struct tev_crypt_stream;
@@ -72,6 +74,18 @@ int keyringSave(const char *data_home, ke_xml_keyring *keyring, const char *key_
                 tev_crypt_stream *stream, tev_el_estack *estack);
 int keyringSaveFname(const char *path, ke_xml_keyring *keyring, const char *key_hex,
                      tev_crypt_stream *stream, tev_el_estack *estack);
+
+// The password of a key ring a process keeps (the logged-in user's): sealed
+// in memory under a random key of the process, so that no copy of it stands
+// in the clear there; the file holds it as it always did (keyringSave
+// unseals it for the write). keyringSealPassword seals USER_PASSWORD in place
+// (the clear text wiped; nothing when there is none or it is sealed
+// already). keyringPassword gives the password in the clear, sealed or not,
+// into *out, which the caller wipes (OPENSSL_cleanse) once used; empty for
+// none; false when a sealed text cannot be read.
+void keyringSealPassword(ke_xml_keyring *keyring);
+bool keyringPasswordSealed(const ke_xml_keyring *keyring);
+bool keyringPassword(const ke_xml_keyring *keyring, std::string *out);
 
 // The first company entry whose FKN, read as a decimal number, equals fkn.
 ke_xml_key_firma *keyringGetFirma(ke_xml_keyring *keyring, int fkn);

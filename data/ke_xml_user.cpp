@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
 
 #include "common_settings.h"
 #include "ke_xml_keyring.h"
@@ -155,14 +157,29 @@ namespace {
 
 // The key derived last, for the parameter text and password it came from:
 // the saves after a login keep the file's parameters while the password
-// stays the same, without a derivation each. One entry, wiped when replaced.
+// stays the same, without a derivation each. One entry, wiped when replaced,
+// at a change of user and at the end of the program. The password itself is
+// never kept: only a keyed digest of it (HMAC-SHA-256 under a random key of
+// the process), enough to tell whether a later password is the same.
 struct UserKeyCache {
   std::mutex lock;
   std::string name;  // the user's: a header copied to another user gets new parameters
   std::string params;
-  std::string password;
+  unsigned char digest[32] = {};
   unsigned char key[TEV_CRYPT_STREAM_AES_BLOCKSIZE] = {};
   bool valid = false;
+  ~UserKeyCache() { wipe(); }
+  void wipe() {
+    userWipe(name);
+    userWipe(params);
+    OPENSSL_cleanse(digest, sizeof digest);
+    OPENSSL_cleanse(key, sizeof key);
+    valid = false;
+  }
+  static void userWipe(std::string &text) {
+    OPENSSL_cleanse(text.data(), text.size());
+    text.clear();
+  }
 };
 
 UserKeyCache &userKeyCache() {
@@ -170,16 +187,31 @@ UserKeyCache &userKeyCache() {
   return cache;
 }
 
-void userWipe(std::string &text) {
-  OPENSSL_cleanse(text.data(), text.size());
-  text.clear();
+// The keyed digest of password; false where no digest can be made (the
+// cache then stays unused).
+bool userPasswordDigest(const char *password, unsigned char out[32]) {
+  static unsigned char digestKey[32];
+  static std::once_flag made;
+  static bool haveKey = false;
+  std::call_once(made, [] { haveKey = RAND_bytes(digestKey, sizeof digestKey) == 1; });
+  if (!haveKey) return false;
+  size_t len = 0;
+  return EVP_Q_mac(nullptr, "HMAC", nullptr, "SHA256", nullptr, digestKey, sizeof digestKey,
+                   reinterpret_cast<const unsigned char *>(password), strlen(password), out, 32,
+                   &len) != nullptr &&
+         len == 32;
 }
 
 bool userKeyCached(const char *name, const std::string &params, const char *password,
                    unsigned char key[TEV_CRYPT_STREAM_AES_BLOCKSIZE]) {
+  unsigned char digest[32];
+  if (!userPasswordDigest(password, digest)) return false;
   UserKeyCache &c = userKeyCache();
   std::lock_guard<std::mutex> guard(c.lock);
-  if (!c.valid || c.name != name || c.params != params || c.password != password) return false;
+  const bool same = c.valid && c.name == name && c.params == params &&
+                    CRYPTO_memcmp(c.digest, digest, sizeof digest) == 0;
+  OPENSSL_cleanse(digest, sizeof digest);
+  if (!same) return false;
   memcpy(key, c.key, sizeof c.key);
   return true;
 }
@@ -188,11 +220,10 @@ void userKeyRemember(const char *name, const std::string &params, const char *pa
                      const unsigned char key[TEV_CRYPT_STREAM_AES_BLOCKSIZE]) {
   UserKeyCache &c = userKeyCache();
   std::lock_guard<std::mutex> guard(c.lock);
-  userWipe(c.params);
-  userWipe(c.password);
+  c.wipe();
+  if (!userPasswordDigest(password, c.digest)) return;
   c.name = name;
   c.params = params;
-  c.password = password;
   memcpy(c.key, key, sizeof c.key);
   c.valid = true;
 }
@@ -427,4 +458,10 @@ int userSave(const char *data_home, ke_xml_user *user, const char *password,
   }
   tev_free(previous);
   return 0;
+}
+
+void userKeyForget() {
+  UserKeyCache &c = userKeyCache();
+  std::lock_guard<std::mutex> guard(c.lock);
+  c.wipe();
 }

@@ -100,3 +100,6 @@ int userKeyStream(const char *name, const char *userdata, const char *password,
 // (the record is changed accordingly).
 int userSave(const char *data_home, ke_xml_user *user, const char *password,
              tev_crypt_stream *stream, bool flag, tev_el_estack *estack);
+// Wipes the key kept by userKeyStream and userSave (at a change of user and
+// at the end of the program); the next read or write derives it again.
+void userKeyForget();

@@ -78,7 +78,7 @@ std::map<std::string, std::string> backupTestTree(const std::string &root) {
   if (!fs::exists(root)) return out;
   for (const auto &e : fs::recursive_directory_iterator(root))
     if (e.is_regular_file())
-      out[fs::relative(e.path(), root).string()] = ke_read_file(e.path().string());
+      out[e.path().lexically_relative(root).string()] = ke_read_file(e.path().string());
   return out;
 }
 

@@ -12,6 +12,7 @@
 
 #include "common_settings.h"
 #include "globals.h"
+#include "ke_account.h"
 #include "ke_fixture_company.h"
 #include "ke_tempdir.h"
 #include "ke_xml_keyring.h"
@@ -145,17 +146,18 @@ TEST_F(UserAdmin, DefaultPasswordWhenNoneGiven) {
 }
 
 TEST_F(UserAdmin, ReadOnlyFolderLeavesNoHalfMadeUser) {
-  // A read-only folder does not stop root.
-  if (geteuid() != 0) {
-    const std::string users = dir.file("etc/users10");
-    ASSERT_EQ(chmod(users.c_str(), 0500), 0);
-    EXPECT_EQ(createAnna("Geheim-123"), 1);
+  // A read-only folder of the account's own (as an unprivileged account: a
+  // read-only folder does not stop root).
+  const std::string users = dir.file("etc/users10");
+  std::string why;
+  EXPECT_TRUE(ke_unprivileged_run({dir.str()}, [&](std::string *w) {
+    chmod(users.c_str(), 0500);
+    const int rc = createAnna("Geheim-123");
     chmod(users.c_str(), 0700);
-    EXPECT_FALSE(exists("etc/users10/anna.xml"));
-    EXPECT_FALSE(exists("etc/users10/anna.keyring.xml"));
-    EXPECT_EQ(ke_xml_keyring_user_lookup(root, "anna"), nullptr);
-    tev_err_clear(st);
-  }
+    *w = "rc " + std::to_string(rc) + ": " + st.text();
+    return rc == 1 && !exists("etc/users10/anna.xml") && !exists("etc/users10/anna.keyring.xml") &&
+           ke_xml_keyring_user_lookup(root, "anna") == nullptr;
+  }, &why)) << why;
 
   // The main key ring cannot be replaced: the user's files are taken back.
   const std::string rootFile = keyringFname(home.c_str(), "ke");

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -130,7 +131,7 @@ TEST_F(Installed, LayoutModesMenuEntryAndFileType) {
     EXPECT_EQ(sb.st_mode & 07777, mode) << rel;
   }
   for (const auto &e : fs::recursive_directory_iterator(root_->file("root"))) {
-    const std::string rel = fs::relative(e.path(), usr("")).string();
+    const std::string rel = e.path().lexically_relative(usr("")).string();
     struct stat sb;
     ASSERT_EQ(lstat(e.path().c_str(), &sb), 0) << rel;
     if (S_ISDIR(sb.st_mode)) {
@@ -250,6 +251,111 @@ TEST_F(Installed, AnInstallationOverAnEarlierOneKeepsTheEditedSettings) {
     EXPECT_EQ(fs::read_symlink(link, ec).string(), "/etc/kesa/kesa.ini");
   }
   ASSERT_TRUE(ke_write_file(conf, shipped));
+}
+
+// Both programs as Debian builds them: relocations read-only and bound at
+// start. A build with Debian's compiler flags (the package's, Release) also
+// has the stack protector and the fortified functions; the sanitizer build
+// the tests run in cannot have _FORTIFY_SOURCE, so those are checked where
+// the build has them.
+TEST_F(Installed, ProgramsCarryDebiansHardening) {
+  for (const char *prog : {"kesa_online25", "ke_update25"}) {
+    SCOPED_TRACE(prog);
+    const std::string path = usr(std::string(KE_INSTALL_PROGRAM_DIR "/") + prog);
+    std::string out;
+    ASSERT_EQ(ke_run("readelf -W -l -d --dyn-syms " + ke_inst_quote(path) + " 2>&1", &out), 0)
+        << out;
+    EXPECT_NE(out.find("GNU_RELRO"), std::string::npos);
+    EXPECT_TRUE(out.find("(BIND_NOW)") != std::string::npos ||
+                std::regex_search(out, std::regex("\\(FLAGS_1\\) +Flags:.* NOW")));
+    if (KE_DEB_BUILDFLAGS) {
+      EXPECT_NE(out.find("__stack_chk_fail"), std::string::npos);
+      EXPECT_TRUE(std::regex_search(out, std::regex(" __[a-z0-9_]+_chk(@| )")));
+    }
+  }
+}
+
+// The package on an office's machine, in a scratch root (dpkg --root; the
+// maintainer scripts run without a chroot, below DPKG_ROOT): an earlier
+// package kept the settings as a plain file of its program folder. An
+// upgrade to this package moves the administrator's edits there to the
+// conffile /etc/kesa/kesa.ini; unedited settings give way to the shipped
+// file. The package recommends a PDF viewer, its programs carry no .comment,
+// and a purge removes the settings.
+TEST_F(Installed, PackageUpgradeMovesTheEditedSettingsAndPurgeRemovesThem) {
+  KeTempDir t;
+  std::string out;
+  // This build's package, uncompressed (quick to build and unpack).
+  ASSERT_EQ(ke_run("cd " + ke_inst_quote(KE_BUILD_DIR) + " && " KE_CPACK_COMMAND " -G DEB -B " +
+                       ke_inst_quote(t.file("pkg")) +
+                       " -D CPACK_DEBIAN_COMPRESSION_TYPE=none"
+                       " -D CPACK_DEBIAN_PACKAGE_SHLIBDEPS=OFF 2>&1",
+                   &out),
+            0)
+      << out;
+  std::string deb;
+  for (const auto &e : fs::directory_iterator(t.file("pkg")))
+    if (e.path().extension() == ".deb") deb = e.path().string();
+  ASSERT_FALSE(deb.empty()) << out;
+  ASSERT_EQ(ke_run("dpkg-deb -f " + ke_inst_quote(deb) + " Recommends 2>&1", &out), 0) << out;
+  EXPECT_NE(out.find("evince | okular | qpdfview | mupdf"), std::string::npos) << out;
+
+  // A package of the earlier layout: the settings in the program folder.
+  const std::string shippedBefore = "[services]\n;UPDATE_SERVER=\n";
+  ASSERT_TRUE(ke_write_file(t.file("old/usr/lib/kesa/etc/kesa.ini"), shippedBefore));
+  std::string arch;
+  ASSERT_EQ(ke_run("dpkg --print-architecture", &arch), 0);
+  arch.erase(arch.find_last_not_of('\n') + 1);
+  ASSERT_TRUE(ke_write_file(t.file("old/DEBIAN/control"),
+                            "Package: kesa\nVersion: 25.0.3\nArchitecture: " + arch +
+                                "\nMaintainer: KesaOnline <support@kesa-online.de>\n"
+                                "Description: payroll client for German employers\n"));
+  ASSERT_EQ(ke_run("cd " + ke_inst_quote(t.file("old")) +
+                       " && md5sum usr/lib/kesa/etc/kesa.ini > DEBIAN/md5sums && dpkg-deb "
+                       "--root-owner-group -Znone -b . ../old.deb 2>&1",
+                   &out),
+            0)
+      << out;
+
+  const std::string shipped = ke_read_file(KE_SOURCE_DIR "/resources/linux/kesa.ini");
+  const std::string edited = "[services]\nUPDATE_SERVER=https://update.buero.example\n";
+  for (const bool edit : {true, false}) {
+    SCOPED_TRACE(edit ? "edited settings" : "unedited settings");
+    const std::string root = t.file(edit ? "root-edited" : "root-unedited");
+    fs::create_directories(root + "/var/lib/dpkg/info");
+    fs::create_directories(root + "/var/lib/dpkg/updates");
+    ASSERT_TRUE(ke_write_file(root + "/var/lib/dpkg/status", ""));
+    const auto dpkg = [&](const std::string &what, std::string *o) {
+      return ke_run("PATH=/usr/sbin:/sbin:$PATH dpkg --root=" + ke_inst_quote(root) +
+                        " --force-not-root --force-script-chrootless --force-depends"
+                        " --force-unsafe-io --log=/dev/null " + what + " 2>&1",
+                    o);
+    };
+    ASSERT_EQ(dpkg("-i " + ke_inst_quote(t.file("old.deb")), &out), 0) << out;
+    const std::string inFolder = root + "/usr/lib/kesa/etc/kesa.ini";
+    ASSERT_EQ(ke_read_file(inFolder), shippedBefore);
+    if (edit) ASSERT_TRUE(ke_write_file(inFolder, edited));
+
+    ASSERT_EQ(dpkg("-i " + ke_inst_quote(deb), &out), 0) << out;
+    const std::string conf = root + "/etc/kesa/kesa.ini";
+    EXPECT_EQ(ke_read_file(conf), edit ? edited : shipped) << out;
+    std::error_code ec;
+    EXPECT_EQ(fs::read_symlink(inFolder, ec).string(), "/etc/kesa/kesa.ini");
+    EXPECT_FALSE(fs::exists(conf + ".dpkg-kesa-moved"));
+    struct stat sb;
+    ASSERT_EQ(stat(conf.c_str(), &sb), 0);
+    EXPECT_EQ(sb.st_mode & 07777, 0644u);
+    if (edit) {
+      ASSERT_EQ(ke_run("readelf -W -S " + ke_inst_quote(root + "/usr/lib/kesa/kesa_online25") +
+                           " 2>&1",
+                       &out),
+                0);
+      EXPECT_EQ(out.find(" .comment "), std::string::npos);
+      ASSERT_EQ(dpkg("--purge kesa", &out), 0) << out;
+      EXPECT_FALSE(fs::exists(root + "/etc/kesa")) << out;
+      EXPECT_FALSE(fs::exists(root + "/usr/lib/kesa")) << out;
+    }
+  }
 }
 
 // Types the text into the field as a person does: a click into it, then the

@@ -1,14 +1,26 @@
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <string>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextDocumentFragment>
 
 #include "globals.h"
 #include "ke_app_env.h"
+#include "ke_by_hand.h"
 #include "ke_gui_app.h"
 #include "ke_sample.h"
 #include "ke_scripted_answers.h"
@@ -20,6 +32,7 @@
 #include "tevqKesaLogin.h"
 #include "tevqKesaSpool.h"
 #include "tevqKesaState.h"
+#include "tevq_password.h"
 
 namespace {
 
@@ -105,6 +118,31 @@ TEST_F(Login, TwoUsersAcceptTheRightPasswordOnly) {
   EXPECT_NE(keyringGetFirma(s->globals()->keyring, 200), nullptr);
 }
 
+// A password is ISO-8859-1: a character it lacks is refused and named (it
+// was turned into "?" before, and "Lohn?2026" opened what "Lohn€2026" set).
+TEST_F(Login, ACharacterThePasswordCannotHoldIsRefusedAndNamed) {
+  auto s = start();
+  tevqKesaLogin dlg(s.get(), s->userInfoList());
+  choose(dlg, "anna");
+  KeScriptedAnswers answers;
+  answers.answer(1);
+  const QString typed = QString::fromLatin1(kAnnaPassword) + QString::fromUtf16(u"€");
+  ASSERT_TRUE(ke_show_window(&dlg));
+  ASSERT_TRUE(ke_click_into(dlg.passwordField()));
+  ke_type_text(dlg.passwordField(), typed);
+  ASSERT_EQ(dlg.passwordField()->text(), typed);
+  QAbstractButton *login = ke_shown_button(&dlg, QStringLiteral("Anmelden"));
+  ASSERT_TRUE(login && ke_click_button(login));
+  ASSERT_EQ(answers.shown().size(), 1u);
+  const QString shown = QTextDocumentFragment::fromHtml(answers.shown()[0].text).toPlainText();
+  const QString named = QString::fromUtf16(u"nicht aufnehmen kann: „€“");
+  EXPECT_TRUE(shown.contains(named)) << shown.toStdString();
+  EXPECT_EQ(s->globals()->user, nullptr);
+  EXPECT_NE(dlg.result(), QDialog::Accepted);
+  // The text stays to be corrected.
+  EXPECT_EQ(dlg.passwordField()->text(), typed);
+}
+
 TEST_F(Login, CancelAtAChangeOfUserKeepsThePreviousUser) {
   auto s = start();
   {
@@ -172,6 +210,131 @@ TEST_F(Login, UserWithoutAccessToTheStoredCompanyStartsWithoutOne) {
   EXPECT_EQ(s->chooseStartPeriod(), 0);
   EXPECT_EQ(s->currentFkn(), 200);
   EXPECT_EQ(s->currentMo(), 1);
+}
+
+// Where the process's writable memory holds the bytes whose every bit is
+// flipped in flipped (so that the search keeps no copy of what it looks
+// for): the mappings of /proc/self/maps read through /proc/self/mem, each
+// hit as "<mapping> +<offset>". Mappings beyond 1 GiB (the address
+// checker's reserved shadow) are left out.
+std::vector<std::string> memoryHolding(const std::string &flipped) {
+  std::vector<std::string> hits;
+  std::ifstream maps("/proc/self/maps");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(maps, line);) lines.push_back(line);
+  const int mem = open("/proc/self/mem", O_RDONLY);
+  if (mem < 0) return {"/proc/self/mem cannot be opened"};
+  const size_t n = flipped.size();
+  const auto clear0 = static_cast<unsigned char>(~static_cast<unsigned char>(flipped[0]));
+  std::vector<unsigned char> buf((1u << 20) + n);
+  for (const std::string &line : lines) {
+    unsigned long from = 0, to = 0;
+    char perms[5] = {};
+    if (sscanf(line.c_str(), "%lx-%lx %4s", &from, &to, perms) != 3 || perms[1] != 'w') continue;
+    if (to - from > (1ul << 30) || line.find("[vvar]") != std::string::npos) continue;
+    for (unsigned long at = from; at < to; at += 1u << 20) {
+      const size_t want = std::min<unsigned long>(buf.size(), to - at);
+      const ssize_t got = pread(mem, buf.data(), want, static_cast<off_t>(at));
+      if (got <= 0) break;
+      const unsigned char *p = buf.data(), *end = buf.data() + got;
+      while ((p = static_cast<const unsigned char *>(memchr(p, clear0, end - p))) != nullptr) {
+        // ISO-8859-1 bytes, or UTF-16 (each byte followed by a zero byte).
+        for (size_t step : {size_t(1), size_t(2)}) {
+          if (static_cast<size_t>(end - p) < (n - 1) * step + 1) continue;
+          bool same = true;
+          for (size_t i = 0; same && i < n; ++i)
+            same = static_cast<unsigned char>(~p[i * step]) ==
+                       static_cast<unsigned char>(flipped[i]) &&
+                   (step == 1 || i + 1 == n || p[i * step + 1] == 0);
+          if (same) {
+            std::ostringstream where;
+            where << line.substr(line.find_last_of(' ') + 1) << " [" << line.substr(0, 25)
+                  << "] +" << std::hex << (at - from + static_cast<unsigned long>(p - buf.data()))
+                  << (step == 1 ? " (bytes)" : " (UTF-16)");
+            hits.push_back(where.str());
+          }
+        }
+        ++p;
+      }
+    }
+  }
+  close(mem);
+  return hits;
+}
+
+std::string flip(const char *clear) {
+  std::string f;
+  for (const char *c = clear; *c; ++c) f += static_cast<char>(~static_cast<unsigned char>(*c));
+  return f;
+}
+
+// The login child of the test below; ends the process with 0 when the
+// memory holds no copy of the password.
+[[noreturn]] void loginMemoryChild(const KeAppEnv &env, const std::string &flipped) {
+  Stack st;
+  ke_start_params p;
+  p.ke_home = KeAppEnv::programDir();
+  tevqKesaState s(p, nullptr);
+  bool missing, empty;
+  QString text;
+  if (s.setDatHome(QString::fromStdString(env.dataDir()), &missing, &empty, &text) != 0 ||
+      s.loadSettings(st.s) != 0 || s.loadConfig(st.s) != 0 ||
+      s.loadGlobalData(st.s) != 0 || s.loadUserInfo(st.s) != 0) {
+    fprintf(stderr, "start: %s\n", st.text().c_str());
+    _exit(2);
+  }
+  {
+    tevqKesaLogin dlg(&s, s.userInfoList());
+    for (int i = 0; i < dlg.userBox()->count(); ++i)
+      if (dlg.userBox()->itemText(i).startsWith(QStringLiteral("anna ")))
+        dlg.userBox()->setCurrentIndex(i);
+    QString typed;
+    typed.reserve(static_cast<qsizetype>(flipped.size()));
+    for (char c : flipped) typed += QChar(static_cast<char16_t>(static_cast<unsigned char>(~static_cast<unsigned char>(c))));
+    if (!ke_show_window(&dlg) || !ke_click_into(dlg.passwordField())) _exit(3);
+    ke_type_text(dlg.passwordField(), typed);
+    tevq_password_wipe(&typed);
+    QAbstractButton *login = ke_shown_button(&dlg, QStringLiteral("An&melden"));
+    if (!login || !ke_click_button(login) || dlg.result() != QDialog::Accepted) _exit(4);
+  }
+  if (s.saveState(st.s) != 0) {
+    fprintf(stderr, "save: %s\n", st.text().c_str());
+    _exit(5);
+  }
+  const std::vector<std::string> hits = memoryHolding(flipped);
+  for (const std::string &h : hits) fprintf(stderr, "password found: %s\n", h.c_str());
+  _exit(hits.empty() ? 0 : 1);
+}
+
+// After a login and a save the password is nowhere in the process's memory:
+// not in the key cache of the user file, not in the field or the bytes the
+// login took from it, not in the key ring the program keeps. The user is
+// written by a child of its own, so that this process never held the
+// password; the login runs in another child, which types the password into
+// the field as a person does, logs in, saves the user file as the end of the
+// program does and then reads its own memory.
+TEST(LoginMemory, NoCopyOfThePasswordAfterTheLoginAndASave) {
+  ke_gui_app();
+  KeAppEnv env;
+  const std::string flipped = flip("Lohn-B\xfcro-Geheim-2025");
+  const pid_t writer = fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    ke_sample_writer w(env.dataDir(), KE_REFERENCE_DIR);
+    tev_el_estack *st = tev_err_new();
+    std::string pw;
+    for (char c : flipped) pw += static_cast<char>(~static_cast<unsigned char>(c));
+    const bool ok = w.writeFolders(st) == 0 && w.writeCompany(ke_sample_default_company(), st) == 0 &&
+                    w.writeUser({"ke", "Administrator", "", {100}}, st) == 0 &&
+                    w.writeUser({"anna", "Anna Muster", pw, {100}}, st) == 0;
+    _exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(writer, &status, 0), writer);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EXIT((loginMemoryChild(env, flipped)), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "common_xml.h"
+#include "ke_account.h"
 #include "ke_app_env.h"
 #include "ke_instance_lock.h"
 #include "ke_xml_config.h"
@@ -269,25 +270,29 @@ TEST_F(WorkingState, DataDirectoryCheck) {
   EXPECT_TRUE(missing);
 }
 
+// As an unprivileged account: root writes everywhere.
 TEST_F(WorkingState, UnwritableDataDirectory) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes everywhere";
   std::string dir = env.dir().file("ro");
   fs::create_directories(dir + "/etc");
   fs::create_directories(dir + "/spool25");
-  chmod(dir.c_str(), 0555);
-  ke_start_params p;
-  tevqKesaState s(p, nullptr);
-  bool missing, empty;
-  QString text;
-  tev_err_clear(wd_err_anchor());
-  EXPECT_EQ(s.setDatHome(QString::fromStdString(dir), &missing, &empty, &text), 1);
-  EXPECT_TRUE(text.isEmpty());
-  char *t = tev_err_join(wd_err_anchor(), "\n");
-  EXPECT_NE(std::string(t ? t : "").find("failed to create directory " + dir + "/tmp: "),
-            std::string::npos);
-  tev_free(t);
-  tev_err_clear(wd_err_anchor());
-  chmod(dir.c_str(), 0755);
+  std::string why;
+  EXPECT_TRUE(ke_unprivileged_run({env.dir().str()}, [&](std::string *w) {
+    chmod(dir.c_str(), 0555);
+    ke_start_params p;
+    tevqKesaState s(p, nullptr);
+    bool missing, empty;
+    QString text;
+    tev_err_clear(wd_err_anchor());
+    const int rc = s.setDatHome(QString::fromStdString(dir), &missing, &empty, &text);
+    char *t = tev_err_join(wd_err_anchor(), "\n");
+    *w = "rc " + std::to_string(rc) + ": " + text.toStdString() + "; " + (t ? t : "");
+    const bool said = std::string(t ? t : "").find("failed to create directory " + dir + "/tmp: ") !=
+                      std::string::npos;
+    tev_free(t);
+    tev_err_clear(wd_err_anchor());
+    chmod(dir.c_str(), 0755);
+    return rc == 1 && text.isEmpty() && said;
+  }, &why)) << why;
 }
 
 unsigned long long g_free;

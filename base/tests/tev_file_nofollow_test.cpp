@@ -12,6 +12,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "ke_account.h"
 #include "ke_tempdir.h"
 #include "tev_estack.h"
 #include "tev_file.h"
@@ -414,7 +415,27 @@ TEST(FileNoFollow, WhatIsMadeTakesTheGroupOfTheTopFolder) {
   EXPECT_EQ(nofollow_entry_of(o.data("spool25/000100")).mode, 02770u);
   EXPECT_EQ(nofollow_entry_of(o.data("spool25/000100")).gid, office);
   EXPECT_GE(r.changed, 2);
-  EXPECT_TRUE(tev_file_share_is_member() || geteuid() != 0);
+  // The process belongs to the office group (root counts as a member of
+  // every group), and so does an unprivileged account in it: as root the
+  // account nobody, whose own group the office group then is.
+  EXPECT_TRUE(tev_file_share_is_member());
+  std::string why;
+  EXPECT_TRUE(ke_unprivileged_run({}, [](std::string *w) {
+    *w = "an account of the office group is not taken as a member";
+    return tev_file_share_is_member();
+  }, &why)) << why;
+  // An account outside the group is not a member. Only root can give the
+  // top folder a group that the account (nobody) is not in.
+  if (geteuid() == 0) {
+    chmod(fs::path(o.top()).parent_path().c_str(), 0755);
+    ASSERT_EQ(chown(o.top().c_str(), static_cast<uid_t>(-1), 0), 0);
+    EXPECT_TRUE(ke_unprivileged_run({}, [&](std::string *w) {
+      *w = "an account outside root's group is taken as a member";
+      return tev_file_share_set_dir(o.top().c_str(), nullptr) == 0 && tev_file_share_is_shared() &&
+             !tev_file_share_is_member();
+    }, &why)) << why;
+    ASSERT_EQ(chown(o.top().c_str(), static_cast<uid_t>(-1), office), 0);
+  }
 }
 
 // The repair of the whole directory runs once: until its stamp is there, and

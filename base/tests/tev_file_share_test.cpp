@@ -124,7 +124,10 @@ TEST(FileShare, TreeOpensWhatIsOnlyTheUsersOwn) {
   chmod(d.data("tmp").c_str(), 02770);
   chmod(d.data("tmp/TEVQKESA_1.dir").c_str(), 0775);
   chmod(d.data("tmp/TEVQKESA_1.dir/a").c_str(), 0664);
-  symlink("/etc/passwd", d.data("etc/link").c_str());
+  // A link to a file of the user's outside the data directory.
+  ASSERT_TRUE(ke_write_file(d.outside("mine"), "m"));
+  chmod(d.outside("mine").c_str(), 0644);
+  symlink(d.outside("mine").c_str(), d.data("etc/link").c_str());
 
   tev_file_share_result r;
   tev_el_estack *st = tev_err_new();
@@ -139,7 +142,7 @@ TEST(FileShare, TreeOpensWhatIsOnlyTheUsersOwn) {
   EXPECT_EQ(share_mode_of(d.data("etc/help.xml")), 0660);
   EXPECT_EQ(share_mode_of(d.data("tmp/TEVQKESA_1.dir")), 02770);
   EXPECT_EQ(share_mode_of(d.data("tmp/TEVQKESA_1.dir/a")), 0660);
-  EXPECT_EQ(share_mode_of("/etc/passwd"), 0644);
+  EXPECT_EQ(share_mode_of(d.outside("mine")), 0644);
 
   // A second pass finds nothing to do.
   tev_file_share_result again;

@@ -66,7 +66,7 @@ std::string text_bytes(size_t n) {
 std::map<std::string, std::string> tree(const fs::path &root) {
   std::map<std::string, std::string> out;
   for (const auto &e : fs::recursive_directory_iterator(root)) {
-    std::string rel = fs::relative(e.path(), root).string();
+    std::string rel = e.path().lexically_relative(root).string();
     if (e.is_directory())
       out[rel + "/"] = "";
     else

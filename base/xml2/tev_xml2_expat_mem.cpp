@@ -3,6 +3,9 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
+
+#include <openssl/crypto.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KE_EXPAT_MEM_ASAN 1
@@ -43,6 +46,8 @@ constexpr int kKeep = 1024;   // blocks kept per class
 
 header *header_of(void *p) { return reinterpret_cast<header *>(static_cast<char *>(p) - kHeader); }
 
+size_t class_size_of(int c) { return static_cast<size_t>(c) * kStep; }
+
 struct block_lists {
   void *head[kClasses + 1] = {};
   int count[kClasses + 1] = {};
@@ -63,6 +68,16 @@ struct block_lists {
   }
 };
 thread_local block_lists t_lists;
+
+// While a document that holds secrets is read, every block given back is
+// wiped first (it may hold the document's text).
+thread_local int t_secret = 0;
+
+void wipe_block(void *p, int c) {
+  if (t_secret <= 0) return;
+  const size_t n = c ? class_size_of(c) : malloc_usable_size(header_of(p)) - kHeader;
+  OPENSSL_cleanse(p, n);
+}
 
 int size_class(size_t n) {
   if (n > kStep * kClasses) return 0;
@@ -93,6 +108,7 @@ void *take(size_t n) {
 void give(void *p) {
   if (!p) return;
   const int c = class_of(p);
+  wipe_block(p, c);
   if (c && t_lists.open && t_lists.count[c] < kKeep) {
     hide(p, class_size(c));
     header_of(p)->next = t_lists.head[c];
@@ -107,14 +123,15 @@ void *resize(void *p, size_t n) {
   if (!p) return take(n);
   const int c = class_of(p);
   if (c && n <= class_size(c)) return p;
-  if (!c && size_class(n) == 0) {
+  if (!c && size_class(n) == 0 && t_secret <= 0) {
     auto *h = static_cast<header *>(realloc(header_of(p), kHeader + n));
     return h ? reinterpret_cast<char *>(h) + kHeader : nullptr;
   }
   void *q = take(n);
   if (!q) return nullptr;
-  // A general block (over 512 bytes) moves into a class only when it shrinks.
-  const size_t keep = c ? class_size(c) : n;
+  // A general block (over 512 bytes) moves into a class only when it shrinks
+  // (or grows into a new block while a secret document is read).
+  const size_t keep = c ? class_size(c) : malloc_usable_size(header_of(p)) - kHeader;
   memcpy(q, p, keep < n ? keep : n);
   give(p);
   return q;
@@ -130,3 +147,5 @@ const XML_Memory_Handling_Suite *tev_xml2_expat_memory() {
 }
 
 void tev_xml2_expat_memory_release() { t_lists.release(); }
+
+void tev_xml2_expat_memory_secret(bool on) { t_secret += on ? 1 : -1; }

@@ -14,3 +14,8 @@ const XML_Memory_Handling_Suite *tev_xml2_expat_memory();
 // Frees the blocks the calling thread keeps (the lists stay usable). Blocks
 // still held by live parsers are not touched.
 void tev_xml2_expat_memory_release();
+
+// Between secret(true) and secret(false) (nested), the calling thread's
+// blocks are wiped when they are given back: a document that holds secrets
+// leaves no copy of its text in the kept or freed blocks.
+void tev_xml2_expat_memory_secret(bool on);

@@ -11,6 +11,8 @@
 #include <sys/random.h>
 #include <unistd.h>
 
+#include <openssl/crypto.h>
+
 #include "tev_base64.h"
 #include "tev_crypt_stream.h"
 #include "tev_file_nofollow.h"
@@ -218,6 +220,13 @@ void free_state(tev_xml2_parse_info *pi) {
   if (!pi) return;
   free_state(pi->sub_pi);
   pi->sub_pi = nullptr;
+  if (pi->flags & TEV_XML2_PARSE_FL_SECRET) {
+    // Freed while the thread's blocks are wiped (parse_core).
+    if (pi->parser) XML_ParserFree(pi->parser);
+    pi->parser = nullptr;
+    OPENSSL_cleanse(pi->val.data(), pi->val.size());
+    if (pi->mac_buf) OPENSSL_cleanse(pi->mac_buf.get(), tev_xml2_parse_info::kMacBuf);
+  }
   if (pi->parser && pi->parent) keep_block_parser(pi);
   if (pi->parser) give_parser(pi->parser);
   for (tev_xml2_parse_rec &r : pi->stack) tev_xml2_el_desc_free(r.member_row);
@@ -1362,6 +1371,16 @@ static int parse_core(const parse_input &in, void *record, const tev_xml2_el_des
   const char *buffer = in.buffer;
   const int len = in.len;
   int chunk = in.chunk;
+  // The blocks of a document that holds secrets are wiped when given back.
+  struct Secret {
+    bool on;
+    explicit Secret(bool s) : on(s) {
+      if (on) tev_xml2_expat_memory_secret(true);
+    }
+    ~Secret() {
+      if (on) tev_xml2_expat_memory_secret(false);
+    }
+  } secret((flags & TEV_XML2_PARSE_FL_SECRET) != 0);
   auto *pi = new tev_xml2_parse_info;
   pi->parser = take_parser();
   if (!pi->parser) {

@@ -55,7 +55,7 @@ std::map<std::string, std::string> snapshot(const std::string &dir) {
   std::map<std::string, std::string> files;
   if (!fs::exists(dir)) return files;
   for (const auto &e : fs::recursive_directory_iterator(dir)) {
-    std::string rel = fs::relative(e.path(), dir).string();
+    std::string rel = e.path().lexically_relative(dir).string();
     files[rel] = e.is_regular_file() ? ke_read_file(e.path().string()) : "<dir>";
   }
   return files;

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "ke_account.h"
 #include "ke_fixture_company.h"
 #include "ke_xml_info.h"
 #include "ke_xml_note.h"
@@ -106,19 +107,22 @@ TEST(PeriodInfo, MissingUnreadableAndBrokenFiles) {
   EXPECT_EQ(nodata, 0);
   EXPECT_NE(st2.text().find("tev_xml2_parse_f() fails"), std::string::npos) << st2.text();
 
-  // A failed write keeps the old file.
-  if (geteuid() != 0) {
-    const std::string ro = dir.file("ro");
-    fs::create_directories(ro);
-    ke_write_file(ro + "/info.xml", "old");
+  // A failed write keeps the old file (in a folder the account may not
+  // write: as an unprivileged account, root writes anywhere).
+  const std::string ro = dir.file("ro");
+  fs::create_directories(ro);
+  ke_write_file(ro + "/info.xml", "old");
+  std::string why;
+  EXPECT_TRUE(ke_unprivileged_run({dir.str()}, [&](std::string *w) {
     chmod(ro.c_str(), 0500);
     auto *info = static_cast<ke_xml_info *>(ke_xml_info_new(nullptr, nullptr));
     KeFixtureStack st3;
-    EXPECT_EQ(ke_xml_info_wr0((ro + "/info.xml").c_str(), info, st3), 1);
-    EXPECT_EQ(ke_read_file(ro + "/info.xml"), "old");
+    const int rc = ke_xml_info_wr0((ro + "/info.xml").c_str(), info, st3);
     chmod(ro.c_str(), 0700);
     ke_xml_info_free(info);
-  }
+    *w = "rc " + std::to_string(rc) + ": " + st3.text();
+    return rc == 1 && ke_read_file(ro + "/info.xml") == "old";
+  }, &why)) << why;
 }
 
 // Notes of a company with a key: one file in the company folder, enciphered

@@ -320,6 +320,34 @@ TEST_F(KeyRing, SaveAndLoadTwoCompanies) {
 // Lets the writer fail after the first bytes, like a full disk.
 size_t failing_write(const void *, size_t, size_t, FILE *) { return 0; }
 
+// The key ring the program keeps holds its password sealed: the field no
+// longer holds the clear text, keyringPassword gives it back, and the file
+// carries the password as readers of every release take it; the record stays
+// sealed after the write.
+TEST_F(KeyRing, SealedPasswordIsWrittenAsEver) {
+  const std::string ring = test_random_key();
+  ke_xml_keyring *kr = two_companies(test_random_key(), test_random_key());
+  keyringSealPassword(kr);
+  ASSERT_TRUE(keyringPasswordSealed(kr));
+  EXPECT_EQ(std::string(kr->user_password).find("Geheim-1"), std::string::npos);
+  const std::string sealed = kr->user_password;
+  keyringSealPassword(kr);  // once only
+  EXPECT_EQ(sealed, kr->user_password);
+  std::string clear;
+  ASSERT_TRUE(keyringPassword(kr, &clear));
+  EXPECT_EQ(clear, "Geheim-1");
+  ASSERT_EQ(keyringSave(home.c_str(), kr, ring.c_str(), glob->cs_wr, st.s), 0) << st.text();
+  EXPECT_EQ(sealed, kr->user_password);
+  ke_xml_keyring_free(kr);
+  kr = keyringLoad(home.c_str(), "anna", ring.c_str(), glob->cs_rd, st.s);
+  ASSERT_NE(kr, nullptr) << st.text();
+  EXPECT_STREQ(kr->user_password, "Geheim-1");
+  EXPECT_FALSE(keyringPasswordSealed(kr));
+  ASSERT_TRUE(keyringPassword(kr, &clear));
+  EXPECT_EQ(clear, "Geheim-1");
+  ke_xml_keyring_free(kr);
+}
+
 TEST_F(KeyRing, FailedWriteKeepsTheOldKeyRing) {
   std::string k1 = test_random_key(), k2 = test_random_key(), ring = test_random_key();
   ke_xml_keyring *kr = two_companies(k1, k2);

@@ -20,6 +20,7 @@
 #include "tev_estack.h"
 #include "tev_mem.h"
 #include "tevq_err.h"
+#include "tevq_password.h"
 #include "tevq_validate_err.h"
 
 namespace {
@@ -29,11 +30,7 @@ tevqKesaDatHomeNew::ChooseDirectory &chooser() {
   return fn;
 }
 
-void wipe(QLineEdit *field) {
-  // The text of a password field is gone with the field's own buffer.
-  field->setText(QString(field->text().size(), QLatin1Char(' ')));
-  field->clear();
-}
+void wipe(QLineEdit *field) { tevq_password_wipe(field); }
 
 }  // namespace
 
@@ -110,8 +107,7 @@ tevqKesaDatHomeNew::tevqKesaDatHomeNew(const char *keHome, const QString &propos
 tevqKesaDatHomeNew::~tevqKesaDatHomeNew() { forget(); }
 
 void tevqKesaDatHomeNew::forget() {
-  OPENSSL_cleanse(password_.data(), password_.size());
-  password_.clear();
+  tevq_password_wipe(&password_);
   wipe(lePassword_);
   wipe(leRepeat_);
 }
@@ -154,9 +150,17 @@ void tevqKesaDatHomeNew::doit() {
                     "Bitte wählen Sie einen leeren oder einen neuen Ordner.");
     return;
   }
-  // Passwords are cipher passphrases: Latin-1, as the login reads them.
-  const QByteArray pw = lePassword_->text().toLatin1();
-  const QByteArray again = leRepeat_->text().toLatin1();
+  // Passwords are cipher passphrases: Latin-1, as the login reads them. Both
+  // copies are wiped when this ends.
+  QByteArray pw, again;
+  struct Wipe {
+    QByteArray *a, *b;
+    ~Wipe() {
+      tevq_password_wipe(a);
+      tevq_password_wipe(b);
+    }
+  } wipeBoth{&pw, &again};
+  if (!tevq_password_latin1(lePassword_, &pw) || !tevq_password_latin1(leRepeat_, &again)) return;
   if (pw.isEmpty()) {
     refuse(lePassword_, "Bitte vergeben Sie ein Passwort für den Administrator.");
     return;

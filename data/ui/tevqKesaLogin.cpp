@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <openssl/crypto.h>
+
 #include "common_settings.h"
 #include "globals.h"
 #include "ke_xml_config.h"
@@ -20,6 +22,7 @@
 #include "tev_mem.h"
 #include "tevqKesaIf.h"
 #include "tevq_err.h"
+#include "tevq_password.h"
 #include "tevq_validate_err.h"
 
 namespace {
@@ -152,9 +155,16 @@ bool tevqKesaLogin::loginRoot(const char *password) {
 
 void tevqKesaLogin::keepPassword(ke_xml_keyring *ring, const char *password) {
   // The user file is written again with the password of the login (at the
-  // end of the program); the key ring is where that password is kept.
-  if (ring->user_password && strcmp(ring->user_password, password) == 0) return;
-  ke_xml_set_text(&ring->user_password, password);
+  // end of the program); the key ring is where that password is kept,
+  // sealed in memory.
+  std::string kept;
+  const bool same = ring->user_password && keyringPassword(ring, &kept) && kept == password;
+  OPENSSL_cleanse(kept.data(), kept.size());
+  if (!same) {
+    if (ring->user_password) OPENSSL_cleanse(ring->user_password, strlen(ring->user_password));
+    ke_xml_set_text(&ring->user_password, password);
+  }
+  keyringSealPassword(ring);
 }
 
 void tevqKesaLogin::login() {
@@ -165,7 +175,14 @@ void tevqKesaLogin::login() {
   int entry = cbxUser_->itemData(index).toInt(&ok);
   TEVQ_ASSERT(ok && entry >= 0 && entry < static_cast<int>(users_.size()));
   std::string name = users_[entry].name;
-  QByteArray typed = lePassword_->text().toLatin1();
+  // The typed password is wiped, in the field as in its bytes, once the key
+  // is derived (the key ring keeps it for the saves at the end).
+  QByteArray typed;
+  if (!tevq_password_latin1(lePassword_, &typed)) return;
+  struct Wipe {
+    QByteArray *bytes;
+    ~Wipe() { tevq_password_wipe(bytes); }
+  } wipeTyped{&typed};
   const char *password = typed.isEmpty() ? commonDefaultPassword() : typed.constData();
   Globals *g = kesa_->globals();
   int wrong = 0;
@@ -174,14 +191,14 @@ void tevqKesaLogin::login() {
   if (!user) {
     if (wrong) {
       tevq_validate_err(lePassword_, "Falsches Kennwort!\n(Evtl. Groß- und Kleinschreibung beachten.)");
-      lePassword_->clear();
+      tevq_password_wipe(lePassword_);
     } else if (tev_err_has_code(app_stack(), KE_USER_ERR_FOREIGN_FILE)) {
       // Another user's file in this user's place: refused, and named.
       char *text = tev_err_join(app_stack(), "\n");
       tevq_stdError("%s", text ? text : "");
       tev_free(text);
       tev_err_clear(app_stack());
-      lePassword_->clear();
+      tevq_password_wipe(lePassword_);
     } else {
       tevq_err("%s: userLoad() fails", TEV_LOC);
       internal_error(TEV_LOC);
@@ -199,6 +216,7 @@ void tevqKesaLogin::login() {
     return;
   }
   keepPassword(ring, password);
+  tevq_password_wipe(lePassword_);
   // The new pair replaces the old one for good.
   if (previousUser && previousUser != savedUser_) ke_xml_user_free(previousUser);
   if (g->keyring && g->keyring != savedKeyring_) ke_xml_keyring_free(g->keyring);

@@ -40,7 +40,7 @@ std::string keinst_md5_of(const std::string &bytes, const KeTempDir &tmp) {
 std::map<std::string, std::string> keinst_snapshot(const fs::path &root) {
   std::map<std::string, std::string> out;
   for (const auto &e : fs::recursive_directory_iterator(root))
-    if (e.is_regular_file()) out[fs::relative(e.path(), root).string()] = ke_read_file(e.path());
+    if (e.is_regular_file()) out[e.path().lexically_relative(root).string()] = ke_read_file(e.path());
   return out;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "ke_account.h"
 #include "ke_tempdir.h"
 #include "tev_xml2_cel.h"
 #include "tev_xml2_parse.h"
@@ -248,15 +249,18 @@ TEST(Xml2Writer, FailedWriteKeepsOldFile) {
     EXPECT_EQ(ke_read_file(path), "old contents\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
   }
-  // An unwritable folder (not for root, who may write anywhere).
-  if (geteuid() != 0) {
+  // An unwritable folder: the account's own, read-only (as an unprivileged
+  // account: root writes anywhere).
+  std::string why;
+  EXPECT_TRUE(ke_unprivileged_run({dir.str()}, [&](std::string *w) {
     std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read |
                                                  std::filesystem::perms::owner_exec);
     TStack st;
-    EXPECT_EQ(tev_xml2_wr(path.c_str(), doc.d, t_doc_desc, 0, st), 1);
+    const int rc = tev_xml2_wr(path.c_str(), doc.d, t_doc_desc, 0, st);
     std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
-    EXPECT_EQ(ke_read_file(path), "old contents\n");
-  }
+    *w = "rc " + std::to_string(rc) + ": " + st.text();
+    return rc == 1 && ke_read_file(path) == "old contents\n";
+  }, &why)) << why;
   // A folder that does not exist.
   TStack st;
   EXPECT_EQ(tev_xml2_wr(dir.file("no/such/d.xml").c_str(), doc.d, t_doc_desc, 0, st), 1);

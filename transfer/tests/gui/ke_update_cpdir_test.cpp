@@ -161,8 +161,12 @@ TEST_F(KeUpdateCpDir, AFailureIntoAnExistingTargetLeavesItAsItWas) {
   EXPECT_EQ(beside, "link\nnew\nold\nreal\n");
 }
 
+// Only an unprivileged account finds a file it may not read (root reads
+// every file). The copy shows its progress window, which a forked child of
+// this process cannot paint (the painter's threads stay behind), so the test
+// does not take another account here: as root it is skipped.
 TEST_F(KeUpdateCpDir, AnUnreadableFileStopsTheCopy) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  if (geteuid() == 0) GTEST_SKIP() << "needs an unprivileged account: root reads every file";
   chmod((src + "/etc/kk15.xml").c_str(), 0);
   bool cancelled = false;
   EXPECT_EQ(tevqKesaKeUpdate::cpDir(src.c_str(), dst.c_str(), "x", &cancelled, false), 1);

@@ -46,7 +46,7 @@ std::map<std::string, std::string> keupddlg_snapshot(const fs::path &root) {
   std::map<std::string, std::string> out;
   for (const auto &e : fs::recursive_directory_iterator(root))
     if (e.is_regular_file() && e.path().string().find("/tmp/") == std::string::npos)
-      out[fs::relative(e.path(), root).string()] = ke_read_file(e.path());
+      out[e.path().lexically_relative(root).string()] = ke_read_file(e.path());
   return out;
 }
 
