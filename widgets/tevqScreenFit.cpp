@@ -107,6 +107,8 @@ void fitScrollBody(QWidget *w) {
   auto *body = new QWidget;
   body->setObjectName(QStringLiteral("tevqScreenScrollBody"));
   QLayout *own = w->layout();
+  // Without a layout the window's size is its design.
+  if (!own) body->setMinimumSize(w->size());
   if (own) {
     if (row) own->removeWidget(row);
     body->setLayout(own);  // takes the layout and the widgets it places

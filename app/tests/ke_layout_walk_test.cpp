@@ -17,7 +17,7 @@
 // walk runs at the test font's size and at 11 pt (the display settings' font
 // of a larger desktop) in DejaVu Sans, at 11 pt in Nimbus Sans and
 // Liberation Sans (the metrics of Helvetica and Arial), and at a desktop's
-// 11 pt (the platform's 9 pt on a screen of 117 dpi), each in a child
+// 11 pt (the platform's 9 pt on an X server's screen of 117 dpi), each in a child
 // process on the walk's sample (ke_sample_walk_company: a month later, with
 // a correction of the month before and one more employee, who has left) and
 // each font loaded by file. The test fails with one line per finding; findings on the list of
@@ -36,6 +36,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
@@ -57,6 +58,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "ke_app_env.h"
@@ -66,6 +68,7 @@
 #include "ke_main.h"
 #include "ke_sample.h"
 #include "ke_tempdir.h"
+#include "ke_xvfb.h"
 #include "tevQApplication.h"
 #include "tevQWizard.h"
 #include "tevqKesa.h"
@@ -238,7 +241,17 @@ void lwLook(QWidget *w, const QString &page) {
   QString file;
   bool again = false;
   if (!onlyFindings || fresh > 0 || !known.isEmpty()) {
-    const QImage picture = w->grab().toImage();
+    // On an X server the picture is what the server shows of the window,
+    // as the clerk sees it; offscreen what the window paints.
+    static const bool onServer = QGuiApplication::platformName() == QLatin1String("xcb");
+    if (onServer) {
+      // Above the other windows, which the server would show over it.
+      w->raise();
+      QApplication::sync();
+      lwSettle();
+    }
+    const QImage picture = onServer && w->screen() ? w->screen()->grabWindow(w->winId()).toImage()
+                                                   : w->grab().toImage();
     const QByteArray sum = QCryptographicHash::hash(
         QByteArrayView(picture.constBits(), picture.sizeInBytes()), QCryptographicHash::Md5);
     file = g_lw.pictures.value(sum);
@@ -745,7 +758,8 @@ struct LwFonts {
   const char *folder;  // below <build>/layout-shots
   int pointSize;
   // The screen's logical DPI as the window system gives it (0: the offscreen
-  // platform's 96), and the rows of each employee list chosen.
+  // platform's 96; else an X server of its own at that QT_FONT_DPI), and the
+  // rows of each employee list chosen.
   int dpi = 0;
   int rowsPerList = kLwRowsPerList;
 };
@@ -773,13 +787,18 @@ void lwRun(const LwFonts &f) {
     lwSay(QStringLiteral("FAILED: the screen has not the desktop's %1 dpi").arg(f.dpi));
 }
 
-void lwChild(const KeAppEnv &env, const LwFonts &fonts) {
+void lwChild(const KeAppEnv &env, const LwFonts &fonts, const std::string &display) {
   g_lwRowsPerList = fonts.rowsPerList;
-  // The smallest screen the windows are made for; a desktop whose window
-  // system gives its own DPI (QT_FONT_DPI of an X server) has that DPI.
-  const std::string conf = env.dir().file("screen.json");
-  ke_gui_write_screen_config(conf, fonts.dpi > 0 ? fonts.dpi : 96);
-  setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + conf).c_str(), 1);
+  // The smallest screen the windows are made for. A desktop whose window
+  // system gives its own DPI (QT_FONT_DPI of an X server) is that X server:
+  // Qt draws there at the scale of the DPI as a clerk's screen shows it.
+  if (!display.empty()) {
+    KeXvfb::use(display, fonts.dpi);
+  } else {
+    const std::string conf = env.dir().file("screen.json");
+    ke_gui_write_screen_config(conf, 96);
+    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + conf).c_str(), 1);
+  }
   g_lw.shots = QString::fromStdString(lwFolder(fonts));
   QDir(g_lw.shots).removeRecursively();
   QDir().mkpath(g_lw.shots);
@@ -824,6 +843,13 @@ void lwTest(const LwFonts &fonts) {
   if (const char *conf = getenv("FONTCONFIG_FILE");
       conf && std::string(conf).find("/dejavu.conf") == std::string::npos)
     GTEST_SKIP() << "the walk loads its fonts by file; it runs under dejavu.conf only";
+  // The desktop's DPI on an X server of the smallest screen's size.
+  std::unique_ptr<KeXvfb> x;
+  if (fonts.dpi > 0) {
+    x = std::make_unique<KeXvfb>(ke_layout_max_window.width(), ke_layout_max_window.height());
+    ASSERT_TRUE(x->running()) << "Xvfb (scripts/install-deps.sh)";
+  }
+  const std::string display = x ? x->display() : std::string();
   KeAppEnv env;
   // The sample a month later, with a correction of the month before (one
   // the program lets a clerk make) and one more employee, who has left: the
@@ -833,7 +859,7 @@ void lwTest(const LwFonts &fonts) {
   // The screen's DPI is the platform's when the application starts: with an
   // application made already, the walk runs in a fresh process.
   GTEST_FLAG_SET(death_test_style, fonts.dpi > 0 && QCoreApplication::instance() ? "threadsafe" : "fast");
-  EXPECT_EXIT(lwChild(env, fonts), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(lwChild(env, fonts, display), ::testing::ExitedWithCode(0), "");
   const std::string log = ke_app_read(env.dir().file("walk.log"));
   const std::string findings = ke_app_read(lwFolder(fonts) + "/findings.txt");
   fprintf(stderr, "%s", log.c_str());
@@ -900,7 +926,8 @@ TEST(LayoutWalkLiberationSans, EveryWindowOfTheMenusGivesEachTextItsRoomAt11pt) 
 }
 
 // 11 pt the way a desktop makes it: the platform's default font (9 pt) on
-// a screen of 117 dpi (QT_FONT_DPI=117 on a plain X server), in Nimbus Sans
+// a screen of 117 dpi (QT_FONT_DPI=117 on an X server, Xvfb of 1280 x 800,
+// drawn by the xcb platform as the clerk's screen shows it), in Nimbus Sans
 // as fontconfig prefers it there; pixel metrics of the style grow with the
 // DPI, fields and lists take the font too. The first row of each employee
 // list is enough: the other set-ups look at the rest.
