@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -56,14 +57,17 @@ QSize fitLeast(const QWidget *w) {
 }
 
 // The row along the bottom of a window of fixed positions: a direct child
-// with buttons that spans most of its width and ends at its bottom.
+// with buttons that ends at its bottom and reaches to its right edge or
+// spans most of its width.
 QWidget *fitBottomRow(QWidget *w) {
   QWidget *row = nullptr;
   for (QObject *o : w->children()) {
     auto *c = qobject_cast<QWidget *>(o);
     if (!c || c->isWindow() || c->isHidden()) continue;
     const QRect g = c->geometry();
-    if (g.bottom() < w->height() - 16 || g.height() > 80 || g.width() < w->width() * 3 / 5) continue;
+    if (g.bottom() < w->height() - 16 || g.height() > 80) continue;
+    // Along the bottom to the right edge (a row of buttons), or across it.
+    if (g.right() < w->width() - 16 && g.width() < w->width() * 3 / 5) continue;
     if (!qobject_cast<QAbstractButton *>(c) && !c->findChild<QAbstractButton *>()) continue;
     if (!row || g.top() > row->geometry().top()) row = c;
   }
@@ -143,15 +147,34 @@ void fitScroll(QWidget *w) {
   if (QLayout *l = w->layout()) l->activate();
 }
 
+// Every page of the window's stacks (tab pages, wizard steps) gets its
+// layout before the window is laid out first: the window takes the size of
+// its largest page at once and keeps it from page to page, instead of
+// growing when a larger page is shown first.
+void fitPolishPages(QWidget *w) {
+  for (QStackedWidget *stack : w->findChildren<QStackedWidget *>())
+    for (int i = 0; i < stack->count(); ++i)
+      if (QWidget *page = stack->widget(i); page && !page->testAttribute(Qt::WA_WState_Polished)) {
+        page->ensurePolished();
+        // A page of fixed size takes the size its texts need now.
+        if (QLayout *l = page->layout()) l->activate();
+      }
+}
+
 class ScreenFitFilter : public QObject {
  public:
   using QObject::QObject;
 
   bool eventFilter(QObject *watched, QEvent *event) override {
     const QEvent::Type t = event->type();
-    if ((t != QEvent::Show && t != QEvent::Resize) || !watched->isWidgetType()) return false;
+    if ((t != QEvent::Show && t != QEvent::Resize && t != QEvent::Polish) || !watched->isWidgetType())
+      return false;
     auto *w = static_cast<QWidget *>(watched);
     if (!fitIsWindow(w)) return false;
+    if (t == QEvent::Polish) {
+      fitPolishPages(w);
+      return false;
+    }
     if (t == QEvent::Show) {
       tevq_fitOnScreen(w);
       return false;

@@ -9,7 +9,9 @@
 //
 // The application fits every window it shows (tevq_fitWindowsOnScreen, set
 // up by tevQApplication); code that places a window itself after it is
-// shown calls tevq_fitOnScreen again.
+// shown calls tevq_fitOnScreen again. A window of several pages (tabs,
+// wizard steps) is laid out with all of them from the start: it has the size
+// of its largest page on each.
 
 #include <QMargins>
 #include <QRect>

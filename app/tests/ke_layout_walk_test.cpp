@@ -6,7 +6,8 @@
 // a click on their titles, the entry clicked in the open menu), each
 // window that comes up (modal or not), each of its tab pages and each page
 // of a wizard is checked by ke_layout_check (texts and values with less room
-// than they need, overlapping siblings, windows larger than 1280 x 800) and
+// than they need, overlapping siblings, windows larger than or off their
+// screen's area) and keeps the size the window opened with, and is
 // grabbed into <build>/layout-shots/<family>/<size>pt/ (with findings.txt,
 // the findings of the walk). On each page the buttons that open a window
 // (search and wizard pictures, "Neu", "...", see lwIsOpener) are clicked and
@@ -187,6 +188,7 @@ struct LwWalk {
   // While set, a modal window goes here first: true when it was handled.
   std::function<bool(QDialog *)> drive;
   QSet<QString> clicked;  // buttons clicked already: window class, path, text
+  QHash<QWidget *, QSize> sizes;  // the size each open window was first seen at
 };
 LwWalk g_lw;
 
@@ -219,7 +221,17 @@ void lwLook(QWidget *w, const QString &page) {
   took.start();
   const QStringList found = ke_layout_check(w, QString(), KeFitCheck::All, &known);
   g_lw.checkNs += took.nsecsElapsed();
-  for (const QString &f : found) {
+  QStringList all = found;
+  // A window keeps the size it opened with on every page and row (that of
+  // its largest page): its buttons and fields stay where the clerk found them.
+  const auto first = g_lw.sizes.constFind(w);
+  if (first == g_lw.sizes.constEnd())
+    g_lw.sizes.insert(w, w->size());
+  else if (first.value() != w->size())
+    all << QStringLiteral("'%1' [%2]: resized: window %3x%4, %5x%6 on its first page")
+               .arg(w->windowTitle(), QString::fromLatin1(w->metaObject()->className()))
+               .arg(w->width()).arg(w->height()).arg(first.value().width()).arg(first.value().height());
+  for (const QString &f : all) {
     if (g_lw.seen.contains(f)) continue;
     g_lw.seen.insert(f);
     ++fresh;
@@ -512,6 +524,7 @@ void lwHandle(QWidget *w, const char *how) {
             .arg(QString::fromLatin1(how), QString::fromLatin1(w->metaObject()->className()),
                  w->windowTitle()));
   if (!lwIsQtWindow(w) && g_lw.depth < 5) lwWindow(w);
+  g_lw.sizes.remove(w);
   if (guard) lwClose(guard);
   --g_lw.depth;
   g_lw.handling.removeAll(guard);
@@ -885,7 +898,7 @@ void lwTest(const LwFonts &fonts) {
     const std::string window = open == std::string::npos ? "?" : line.substr(open + 2, close - open - 2);
     std::string kind = "?";
     for (const char *k : {"text cut", "overlap", "outside", "too large", "doubled", "squeezed",
-                          "disabled value", "empty value", "touching", "ligature"})
+                          "disabled value", "empty value", "touching", "ligature", "resized"})
       if (kind == "?" && line.find(std::string("]: ") + k) != std::string::npos) kind = k;
     ++count[window][kind];
   }

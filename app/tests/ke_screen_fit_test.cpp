@@ -89,9 +89,15 @@ int fitExec(QDialog *d) {
     return guard ? guard->result() : 0;
   }
   if (auto *wiz = qobject_cast<tevQWizard *>(d)) {
+    // One size on every page, that of the largest.
+    const QSize size = d->size();
     for (int i = 0; guard && i < wiz->pageCount(); ++i) {
       wiz->showPage(wiz->page(i));
       fitLook(d, QStringLiteral("wizard page %1").arg(i + 1));
+      if (guard && d->size() != size)
+        fitSay(QStringLiteral("FAILED: %1 changes its size from %2x%3 to %4x%5 on page %6")
+                   .arg(d->windowTitle()).arg(size.width()).arg(size.height())
+                   .arg(d->width()).arg(d->height()).arg(i + 1));
     }
   } else {
     fitLook(d, QStringLiteral("dialog"));
