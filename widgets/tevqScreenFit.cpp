@@ -245,7 +245,12 @@ void tevq_fitOnScreen(QWidget *w) {
   if (frame.bottom() > area.bottom()) y = area.bottom() + 1 - frame.height();
   x = std::max(x, area.left());
   y = std::max(y, area.top());
-  if (x != frame.x() || y != frame.y()) w->move(x, y);
+  if (x == frame.x() && y == frame.y()) return;
+  // A window nobody placed yet is still placed as it would be (over the
+  // window the clerk works in): only kept on the screen.
+  const bool placed = w->testAttribute(Qt::WA_Moved);
+  w->move(x, y);
+  if (!placed) w->setAttribute(Qt::WA_Moved, false);
 }
 
 void tevq_fitWindowsOnScreen() {

@@ -3,8 +3,9 @@
 // 1280 x 800 with QT_FONT_DPI=117, where Qt scales every window by 117/96
 // and the screen is 1050 x 656 of Qt's units. The main window, the employee
 // window, the company window and the wizards, each opened through its menu,
-// button or key as a person does, lie wholly on the screen; one process
-// opens them in turn and closes each with its key.
+// button or key as a person does, lie wholly on the screen, also where their
+// places were stored on a larger screen, and a wizard has one size on all
+// its pages; one process opens them in turn and closes each with its key.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -34,6 +35,8 @@
 #include "tevqKesaPersListTabImpl.h"
 #include "tevqKesaPersListTabListCurrent.h"
 #include "tevqKesaListView.h"
+#include "tevqKesaState.h"
+#include "tevqKesaWinPos.h"
 #include "tevq_execDialog.h"
 
 namespace {
@@ -136,6 +139,13 @@ QWidget *fitNewWindow(const char *cls) {
 
 void fitWalk(tevqKesa *k) {
   fitLook(k, QStringLiteral("main window"));
+  // Places stored on a larger screen: the main window reopens, the
+  // employee window opens on this one.
+  k->hide();
+  tevqKesaSetInnerGeometry(k, QRect(1400, 900, 790, 550));
+  k->show();
+  fitLook(k, QStringLiteral("main window reopened"));
+  k->state()->saveWinPos("pers", QPoint(-300, -200), QSize(1500, 950));
   if (fitMenu(k, QStringLiteral("Bearbeiten"), QStringLiteral("Personal"))) {
     auto *pers = qobject_cast<tevqKesaPers *>(fitNewWindow("tevqKesaPers"));
     for (int i = 0; pers && i < 100 && !pers->initialized(); ++i) QTest::qWait(10);
@@ -235,6 +245,6 @@ TEST(ScreenFit, TheFirstWindowsOpenWhollyOnA1280x800ScreenAt117dpi) {
   EXPECT_NE(log.find("\ndone"), std::string::npos) << "the child did not end";
   EXPECT_EQ(log.find("FAILED:"), std::string::npos) << log;
   EXPECT_EQ(log.find("OFF:"), std::string::npos) << log;
-  for (const char *w : {"employee window", "company window", "wizard page", "main window"})
+  for (const char *w : {"employee window", "company window", "wizard page", "main window reopened"})
     EXPECT_NE(log.find(w), std::string::npos) << w << " not looked at:\n" << log;
 }
