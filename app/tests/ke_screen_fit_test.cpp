@@ -23,6 +23,7 @@
 #include <QTreeWidget>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "ke_app_env.h"
@@ -232,6 +233,12 @@ void fitChild(const KeAppEnv &env, const std::string &display) {
 }  // namespace
 
 TEST(ScreenFit, TheFirstWindowsOpenWhollyOnA1280x800ScreenAt117dpi) {
+  // One X server run is enough: its child process starts the program
+  // afresh, which the executable's run under a further font set-up would
+  // only repeat (and there the child would start a second server).
+  if (const char *conf = getenv("FONTCONFIG_FILE");
+      conf && std::string(conf).find("/dejavu.conf") == std::string::npos)
+    GTEST_SKIP() << "the X server test runs under dejavu.conf only";
   KeXvfb x(1280, 800);
   ASSERT_TRUE(x.running()) << "Xvfb (scripts/install-deps.sh)";
   KeAppEnv env;
