@@ -179,12 +179,11 @@ class ScreenFitFilter : public QObject {
       tevq_fitOnScreen(w);
       return false;
     }
-    // A shown window that grew past its screen (a longer value, a part
-    // shown): fitted once the growing is done.
+    // A shown window that grew past its screen or its edge (a longer
+    // value, a part shown): fitted once the growing is done.
     if (!w->isVisible() || pending_.contains(w)) return false;
     const QRect area = tevq_screenArea(w);
-    const QSize room = fitRoom(w, area);
-    if (w->width() <= room.width() && w->height() <= room.height()) return false;
+    if (area.contains(w->geometry().marginsAdded(tevq_frameMargins(w)))) return false;
     pending_ << w;
     QPointer<QWidget> guard(w);
     QTimer::singleShot(0, this, [this, guard] {
