@@ -1,7 +1,7 @@
 #pragma once
-// Moves a top-level widget so that it lies on the desktop: a negative x or y
-// becomes 0; a window that sticks out at the right (bottom) is moved left (up)
-// until its edge meets the desktop's. Nothing happens when the position stays.
+// Brings a top-level widget onto its screen's available area: moved as
+// little as it takes, smaller (its pages scrolling) where it is larger than
+// the area (tevq_fitOnScreen). Nothing happens when it lies there already.
 
 class QWidget;
 

@@ -53,8 +53,11 @@ class SizeOnFirstShow : public QObject {
     if (event->type() != QEvent::Show || watched != parent()) return false;
     auto *w = static_cast<QWidget *>(watched);
     w->removeEventFilter(this);
-    if (w->minimumSize() != w->maximumSize() && size_.isValid())
+    if (w->minimumSize() != w->maximumSize() && size_.isValid()) {
       w->setGeometry(QRect(w->geometry().topLeft(), size_));
+      // A size stored on a larger screen keeps to this one.
+      tevqKesaMoveOnScreen(w);
+    }
     deleteLater();
     return false;
   }

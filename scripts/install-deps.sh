@@ -21,7 +21,8 @@ PACKAGES=(
   xdg-utils
   # the updater sets the C locale "de_DE"
   locales-all
-  # headless GUI checks; the GUI tests run under two font set-ups of their own,
+  # headless GUI checks (Xvfb: the layout walk's desktop set-up and the test of
+  # windows on a 1280 x 800 screen at 117 dpi); the GUI tests run under two font set-ups of their own,
   # one with DejaVu only, one with the URW base fonts preferred; the layout walk
   # also loads Nimbus Sans and Liberation Sans (Helvetica's and Arial's metrics)
   xvfb xauth fonts-dejavu-core fonts-urw-base35 fonts-liberation2

@@ -16,6 +16,7 @@
 #include "tev_estack.h"
 #include "tevqAskDialog.h"
 #include "tevqGeometryHints.h"
+#include "tevqScreenFit.h"
 #include "tevqStdDialog.h"
 #include "tevq_execDialog.h"
 #include "tevq_format.h"
@@ -76,6 +77,8 @@ tevQApplication::tevQApplication(int &argc, char **argv) : QObject(nullptr) {
   for (QFont &f : fonts_) keepLetters(&f);
   standard_ = fonts_[0];
   if (ownsApplication_) QApplication::setFont(fonts_[0]);
+  // Every window opens within its screen's available area.
+  tevq_fitWindowsOnScreen();
 }
 
 void tevQApplication::keepLetters(QFont *font) {

@@ -40,6 +40,11 @@ tevQWizard::tevQWizard(QWidget *parent, const char *name, bool modal)
   row->addStretch(1);
   for (QWidget *w : std::initializer_list<QWidget *>{back_, next_, box_}) row->addWidget(w);
   for (QPushButton *b : {help_, back_, next_, finish_, cancel_}) b->setAutoDefault(false);
+  // The finish button shown on the last steps only keeps its room on the
+  // others: the wizard has one size on every page.
+  QSizePolicy keep = finish_->sizePolicy();
+  keep.setRetainSizeWhenHidden(true);
+  finish_->setSizePolicy(keep);
   layout->addLayout(row);
   connect(back_, &QPushButton::clicked, this, &tevQWizard::back);
   connect(next_, &QPushButton::clicked, this, &tevQWizard::next);

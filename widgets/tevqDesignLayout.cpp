@@ -224,7 +224,8 @@ bool is_short_field(const QWidget *w) {
 QSize text_need(QWidget *w, const QSize &design) {
   // A list that grows with its columns asks for their room.
   if (qobject_cast<QAbstractItemView *>(w)) {
-    const int room = tevq_columnsRoom(w);
+    // Or the least width its code gave it for the values it will hold.
+    const int room = std::max(tevq_columnsRoom(w), w->minimumWidth());
     return room > 0 ? QSize(room, 0) : QSize();
   }
   if (qobject_cast<QTabWidget *>(w) || qobject_cast<QStackedWidget *>(w) || w->layout())
@@ -752,6 +753,7 @@ void tevqDesignLayout::setGeometry(const QRect &rect) {
       if (QWidget *w = i.item->widget(); w && w->property(kRightEdge).toBool())
         i.design.setRight(std::max(i.design.left(), design_.width() - 1));
     linesValid_ = false;
+    grownFor_ = QSize();
   }
   computeLines();
   // The other pages and group boxes follow where this one's field columns
@@ -784,7 +786,13 @@ void tevqDesignLayout::setGeometry(const QRect &rect) {
   placing_ = false;
   if (fixed_ && p) {
     const QMargins m = p->contentsMargins();
-    lastFixed_ = minimumSize() + QSize(m.left() + m.right(), m.top() + m.bottom());
+    QSize need = minimumSize() + QSize(m.left() + m.right(), m.top() + m.bottom());
+    // A part hidden or a shorter value shown (a record's pages while nobody
+    // is chosen) leaves the window at the size it grew to: it keeps its size
+    // while the clerk works in it.
+    if (grownFor_ == design_) need = need.expandedTo(lastFixed_);
+    grownFor_ = design_;
+    lastFixed_ = need;
     if (p->minimumSize() != lastFixed_ || p->maximumSize() != lastFixed_) p->setFixedSize(lastFixed_);
   }
 }

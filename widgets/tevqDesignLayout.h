@@ -9,7 +9,9 @@
 // tevq_growWindowWithColumns), and the lines after it move on as far as that
 // asks, keeping their order: columns stay aligned, nothing runs into its
 // neighbour, and the window grows with its texts instead of cutting them.
-// The design size of the window is its least size.
+// The design size of the window is its least size; a window of fixed size
+// keeps the largest size its texts gave it for its design (it does not
+// shrink when a part is hidden or a shorter value shown).
 //
 // A child the code moves or resizes later, and a fixed size the code gives the
 // window later, are design too: the code speaks in design coordinates. Children added after the layout are taken in at the
@@ -129,5 +131,6 @@ class tevqDesignLayout : public QLayout {
   std::map<int, int> published_;  // gridColumns() the other layouts last followed
   bool fixed_ = false;  // a window of fixed size: fixed at what its texts need
   QSize lastFixed_;     // the fixed size it got from this layout
+  QSize grownFor_;      // the design size lastFixed_ was grown for
   bool placing_ = false;
 };

@@ -16,12 +16,14 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -449,10 +451,44 @@ const LcCase kLcCases[] = {
        f.setStyleStrategy(QFont::PreferNoShaping);
        l->setFont(f);
      }},
+    // The application fits its windows onto the screen (tevqScreenFit.h);
+    // a splash screen it leaves as it is, so the check sees one that is not.
     {"a window larger than the screen", "too large",
-     [](QDialog *d) { d->resize(ke_layout_max_window.width() + 100, 600); }},
+     [](QDialog *d) {
+       d->setWindowFlags(Qt::SplashScreen);
+       d->resize(ke_layout_max_window.width() + 100, 600);
+     }},
+    {"a window partly off the screen", "outside",
+     [](QDialog *d) {
+       d->setWindowFlags(Qt::SplashScreen);
+       d->move(-40, 300);
+     }},
     {"a window as large as the screen", nullptr,
      [](QDialog *d) { d->resize(ke_layout_max_window); }},
+    {"a window whose design is larger than the screen opens at its size and scrolls", nullptr,
+     [](QDialog *d) {
+       d->setFixedSize(ke_layout_max_window.width() + 200, ke_layout_max_window.height() + 100);
+       lcField(d, "Muster", 100)->move(ke_layout_max_window.width() + 50, 10);
+     }},
+    {"a list that runs past the page of a stack", "outside",
+     [](QDialog *d) {
+       auto *stack = new QStackedWidget(d);
+       stack->setGeometry(10, 10, 200, 100);
+       auto *page = new QWidget;
+       page->setMinimumSize(300, 200);
+       auto *list = new QListWidget(page);
+       list->setGeometry(0, 0, 280, 180);
+       stack->addWidget(page);
+     }},
+    {"a list within the page of a stack", nullptr,
+     [](QDialog *d) {
+       auto *stack = new QStackedWidget(d);
+       stack->setGeometry(10, 10, 300, 200);
+       auto *page = new QWidget;
+       auto *list = new QListWidget(page);
+       list->setGeometry(0, 0, 280, 180);
+       stack->addWidget(page);
+     }},
 };
 
 // Runs every case; prints what went wrong and ends the process with the
@@ -470,6 +506,10 @@ const LcCase kLcCases[] = {
     d->show();
     QApplication::processEvents();
     const QStringList found = ke_layout_check(d.get());
+    if (c.kind == nullptr && d->width() > ke_layout_max_window.width()) {
+      ++failed;
+      fprintf(stderr, "case '%s': the window opens at %dx%d\n", c.name, d->width(), d->height());
+    }
     bool ok = c.kind ? !found.isEmpty() : found.isEmpty();
     const QString kind = QStringLiteral(": ") + QString::fromLatin1(c.kind ? c.kind : "");
     for (const QString &f : found)

@@ -6,7 +6,8 @@
 // a click on their titles, the entry clicked in the open menu), each
 // window that comes up (modal or not), each of its tab pages and each page
 // of a wizard is checked by ke_layout_check (texts and values with less room
-// than they need, overlapping siblings, windows larger than 1280 x 800) and
+// than they need, overlapping siblings, windows larger than or off their
+// screen's area) and keeps the size the window opened with, and is
 // grabbed into <build>/layout-shots/<family>/<size>pt/ (with findings.txt,
 // the findings of the walk). On each page the buttons that open a window
 // (search and wizard pictures, "Neu", "...", see lwIsOpener) are clicked and
@@ -17,7 +18,7 @@
 // walk runs at the test font's size and at 11 pt (the display settings' font
 // of a larger desktop) in DejaVu Sans, at 11 pt in Nimbus Sans and
 // Liberation Sans (the metrics of Helvetica and Arial), and at a desktop's
-// 11 pt (the platform's 9 pt on a screen of 117 dpi), each in a child
+// 11 pt (the platform's 9 pt on an X server's screen of 117 dpi), each in a child
 // process on the walk's sample (ke_sample_walk_company: a month later, with
 // a correction of the month before and one more employee, who has left) and
 // each font loaded by file. The test fails with one line per finding; findings on the list of
@@ -36,6 +37,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
@@ -57,6 +59,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "ke_app_env.h"
@@ -66,6 +69,7 @@
 #include "ke_main.h"
 #include "ke_sample.h"
 #include "ke_tempdir.h"
+#include "ke_xvfb.h"
 #include "tevQApplication.h"
 #include "tevQWizard.h"
 #include "tevqKesa.h"
@@ -184,6 +188,7 @@ struct LwWalk {
   // While set, a modal window goes here first: true when it was handled.
   std::function<bool(QDialog *)> drive;
   QSet<QString> clicked;  // buttons clicked already: window class, path, text
+  QHash<QWidget *, QSize> sizes;  // the size each open window was first seen at
 };
 LwWalk g_lw;
 
@@ -216,7 +221,17 @@ void lwLook(QWidget *w, const QString &page) {
   took.start();
   const QStringList found = ke_layout_check(w, QString(), KeFitCheck::All, &known);
   g_lw.checkNs += took.nsecsElapsed();
-  for (const QString &f : found) {
+  QStringList all = found;
+  // A window keeps the size it opened with on every page and row (that of
+  // its largest page): its buttons and fields stay where the clerk found them.
+  const auto first = g_lw.sizes.constFind(w);
+  if (first == g_lw.sizes.constEnd())
+    g_lw.sizes.insert(w, w->size());
+  else if (first.value() != w->size())
+    all << QStringLiteral("'%1' [%2]: resized: window %3x%4, %5x%6 on its first page")
+               .arg(w->windowTitle(), QString::fromLatin1(w->metaObject()->className()))
+               .arg(w->width()).arg(w->height()).arg(first.value().width()).arg(first.value().height());
+  for (const QString &f : all) {
     if (g_lw.seen.contains(f)) continue;
     g_lw.seen.insert(f);
     ++fresh;
@@ -238,7 +253,17 @@ void lwLook(QWidget *w, const QString &page) {
   QString file;
   bool again = false;
   if (!onlyFindings || fresh > 0 || !known.isEmpty()) {
-    const QImage picture = w->grab().toImage();
+    // On an X server the picture is what the server shows of the window,
+    // as the clerk sees it; offscreen what the window paints.
+    static const bool onServer = QGuiApplication::platformName() == QLatin1String("xcb");
+    if (onServer) {
+      // Above the other windows, which the server would show over it.
+      w->raise();
+      QApplication::sync();
+      lwSettle();
+    }
+    const QImage picture = onServer && w->screen() ? w->screen()->grabWindow(w->winId()).toImage()
+                                                   : w->grab().toImage();
     const QByteArray sum = QCryptographicHash::hash(
         QByteArrayView(picture.constBits(), picture.sizeInBytes()), QCryptographicHash::Md5);
     file = g_lw.pictures.value(sum);
@@ -499,6 +524,7 @@ void lwHandle(QWidget *w, const char *how) {
             .arg(QString::fromLatin1(how), QString::fromLatin1(w->metaObject()->className()),
                  w->windowTitle()));
   if (!lwIsQtWindow(w) && g_lw.depth < 5) lwWindow(w);
+  g_lw.sizes.remove(w);
   if (guard) lwClose(guard);
   --g_lw.depth;
   g_lw.handling.removeAll(guard);
@@ -745,7 +771,8 @@ struct LwFonts {
   const char *folder;  // below <build>/layout-shots
   int pointSize;
   // The screen's logical DPI as the window system gives it (0: the offscreen
-  // platform's 96), and the rows of each employee list chosen.
+  // platform's 96; else an X server of its own at that QT_FONT_DPI), and the
+  // rows of each employee list chosen.
   int dpi = 0;
   int rowsPerList = kLwRowsPerList;
 };
@@ -773,13 +800,18 @@ void lwRun(const LwFonts &f) {
     lwSay(QStringLiteral("FAILED: the screen has not the desktop's %1 dpi").arg(f.dpi));
 }
 
-void lwChild(const KeAppEnv &env, const LwFonts &fonts) {
+void lwChild(const KeAppEnv &env, const LwFonts &fonts, const std::string &display) {
   g_lwRowsPerList = fonts.rowsPerList;
-  // The smallest screen the windows are made for; a desktop whose window
-  // system gives its own DPI (QT_FONT_DPI of an X server) has that DPI.
-  const std::string conf = env.dir().file("screen.json");
-  ke_gui_write_screen_config(conf, fonts.dpi > 0 ? fonts.dpi : 96);
-  setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + conf).c_str(), 1);
+  // The smallest screen the windows are made for. A desktop whose window
+  // system gives its own DPI (QT_FONT_DPI of an X server) is that X server:
+  // Qt draws there at the scale of the DPI as a clerk's screen shows it.
+  if (!display.empty()) {
+    KeXvfb::use(display, fonts.dpi);
+  } else {
+    const std::string conf = env.dir().file("screen.json");
+    ke_gui_write_screen_config(conf, 96);
+    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + conf).c_str(), 1);
+  }
   g_lw.shots = QString::fromStdString(lwFolder(fonts));
   QDir(g_lw.shots).removeRecursively();
   QDir().mkpath(g_lw.shots);
@@ -824,6 +856,13 @@ void lwTest(const LwFonts &fonts) {
   if (const char *conf = getenv("FONTCONFIG_FILE");
       conf && std::string(conf).find("/dejavu.conf") == std::string::npos)
     GTEST_SKIP() << "the walk loads its fonts by file; it runs under dejavu.conf only";
+  // The desktop's DPI on an X server of the smallest screen's size.
+  std::unique_ptr<KeXvfb> x;
+  if (fonts.dpi > 0) {
+    x = std::make_unique<KeXvfb>(ke_layout_max_window.width(), ke_layout_max_window.height());
+    ASSERT_TRUE(x->running()) << "Xvfb (scripts/install-deps.sh)";
+  }
+  const std::string display = x ? x->display() : std::string();
   KeAppEnv env;
   // The sample a month later, with a correction of the month before (one
   // the program lets a clerk make) and one more employee, who has left: the
@@ -833,7 +872,7 @@ void lwTest(const LwFonts &fonts) {
   // The screen's DPI is the platform's when the application starts: with an
   // application made already, the walk runs in a fresh process.
   GTEST_FLAG_SET(death_test_style, fonts.dpi > 0 && QCoreApplication::instance() ? "threadsafe" : "fast");
-  EXPECT_EXIT(lwChild(env, fonts), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(lwChild(env, fonts, display), ::testing::ExitedWithCode(0), "");
   const std::string log = ke_app_read(env.dir().file("walk.log"));
   const std::string findings = ke_app_read(lwFolder(fonts) + "/findings.txt");
   fprintf(stderr, "%s", log.c_str());
@@ -859,7 +898,7 @@ void lwTest(const LwFonts &fonts) {
     const std::string window = open == std::string::npos ? "?" : line.substr(open + 2, close - open - 2);
     std::string kind = "?";
     for (const char *k : {"text cut", "overlap", "outside", "too large", "doubled", "squeezed",
-                          "disabled value", "empty value", "touching", "ligature"})
+                          "disabled value", "empty value", "touching", "ligature", "resized"})
       if (kind == "?" && line.find(std::string("]: ") + k) != std::string::npos) kind = k;
     ++count[window][kind];
   }
@@ -900,7 +939,8 @@ TEST(LayoutWalkLiberationSans, EveryWindowOfTheMenusGivesEachTextItsRoomAt11pt) 
 }
 
 // 11 pt the way a desktop makes it: the platform's default font (9 pt) on
-// a screen of 117 dpi (QT_FONT_DPI=117 on a plain X server), in Nimbus Sans
+// a screen of 117 dpi (QT_FONT_DPI=117 on an X server, Xvfb of 1280 x 800,
+// drawn by the xcb platform as the clerk's screen shows it), in Nimbus Sans
 // as fontconfig prefers it there; pixel metrics of the style grow with the
 // DPI, fields and lists take the font too. The first row of each employee
 // list is enough: the other set-ups look at the rest.

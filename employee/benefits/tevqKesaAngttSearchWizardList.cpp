@@ -1,11 +1,15 @@
 #include "tevqKesaAngttSearchWizardList.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QLabel>
 #include <QList>
 #include <QTreeWidgetItem>
 
+#include <algorithm>
 #include <string>
 
 #include "globals.h"
@@ -60,6 +64,14 @@ tevqKesaAngttSearchWizardList::tevqKesaAngttSearchWizardList(QWidget *parent, te
   lvText_ = makeView();
   lvAll_ = makeView();
   lvAll_->hide();
+  // The list has the room of the longest name from the start: the wizard
+  // has that size on both its pages instead of growing with what a search
+  // finds. A table that cannot be read is reported when it is searched.
+  if (ldAngTT() == 0) {
+    const int room = nameRoom(lvText_);
+    lvText_->setMinimumWidth(room);
+    lvAll_->setMinimumWidth(room);
+  }
 
   // What a search found, below the list; over an empty list, why a name
   // search may find nothing.
@@ -103,6 +115,43 @@ void tevqKesaAngttSearchWizardList::on_le_search_return() {
   if (mode_ != 1 || text.isEmpty()) return;
   initLv(lvText_, text);
   showFound(text, lvText_->topLevelItemCount());
+}
+
+int tevqKesaAngttSearchWizardList::nameRoom(tevqKesaListView *view) const {
+  const ke_xml_angtt *table = kesa && kesa->globals() ? kesa->globals()->angtt : nullptr;
+  if (!table) return 0;
+  // The widest name in the view's font, measured once a table and font.
+  static QString fontKey;
+  static const ke_xml_angtt *measured = nullptr;
+  static QString widest;
+  const QFontMetrics fm(view->font());
+  if (measured != table || fontKey != view->font().key()) {
+    int most = 0;
+    widest.clear();
+    for (const xml2_list *l = table->e_list; l; l = l->next) {
+      const auto *e = static_cast<const ke_xml_angtt_el *>(l->v);
+      if (!e || !e->k || !e->n) continue;
+      const QString name = QString::fromLatin1(e->n);
+      if (const int w = fm.horizontalAdvance(name); w > most) {
+        most = w;
+        widest = name;
+      }
+    }
+    measured = table;
+    fontKey = view->font().key();
+  }
+  // A cell of that name as the view's style draws it, beside the key's
+  // column, within the list's frame and beside its scroll bar.
+  QStyleOptionViewItem cell;
+  cell.initFrom(view);
+  cell.font = view->font();
+  cell.fontMetrics = fm;
+  cell.text = widest;
+  cell.features = QStyleOptionViewItem::HasDisplay;
+  const int name = view->style()->sizeFromContents(QStyle::CT_ItemViewItem, &cell, QSize(), view).width();
+  const int key = std::max(view->columnWidth(0), view->header()->sectionSizeHint(0));
+  return key + name + 2 * view->frameWidth() +
+         view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view) + 2;
 }
 
 tevqKesaListView *tevqKesaAngttSearchWizardList::makeView() {

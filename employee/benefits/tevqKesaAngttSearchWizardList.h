@@ -54,6 +54,8 @@ class tevqKesaAngttSearchWizardList : public tevqKesaDialog {
 
  private:
   tevqKesaListView *makeView();
+  // The width the view needs to show the table's longest name whole.
+  int nameRoom(tevqKesaListView *view) const;
   void emitSelectable();
   // What the list holds after a name search for text (null or empty: the
   // whole list): the count line, and over an empty list why.

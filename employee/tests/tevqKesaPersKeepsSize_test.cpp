@@ -22,6 +22,7 @@
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
 #include "tevqKesaPers.h"
+#include "tevqKesaPersListTabImpl.h"
 #include "tevqKesaPersTab2Impl.h"
 #include "tevqKesaPersTab2Sub.h"
 #include "tevqKesaPersTab2SubTab.h"
@@ -140,6 +141,24 @@ TEST_F(PersInnerTabs, OneSizeOnEverySubTab) {
     }
     EXPECT_EQ(seen, 5);
   }
+}
+
+// The list of those who left, opened while nobody is chosen, shows no
+// record's pages: the window keeps its size, there and when a row is
+// chosen again, in the family whose metrics make it widest.
+TEST_F(PersInnerTabs, TheListOfThoseWhoLeftKeepsTheWindowsSize) {
+  ke_xml_set_text(&company.addEmployee(2, "Berger", "Bernd")->is_del, "1");
+  writePeriod(2025, 2);
+  KeAppFontSize font(11, KeTestFamily::NimbusSans);
+  delete win;
+  open();
+  const QSize before = win->size();
+  ASSERT_TRUE(keepClickTab(list()->tabs(), QStringLiteral("Ausgeschieden")));
+  EXPECT_EQ(win->size(), before) << "nobody chosen";
+  ASSERT_TRUE(keepClickTab(list()->tabs(), QStringLiteral("Aktuell")));
+  ASSERT_NE(row(1), nullptr);
+  selectItem(row(1));
+  EXPECT_EQ(win->size(), before) << "employee 1 chosen";
 }
 
 }  // namespace

@@ -56,6 +56,7 @@
 #include "tevQComboBox.h"
 #include "tevQLineEdit.h"
 #include "tevqReadOnlyInput.h"
+#include "tevqScreenFit.h"
 #include "tevqTextArea.h"
 
 namespace {
@@ -579,7 +580,8 @@ bool layoutCutAtEdge(const QAbstractItemView *v, int at, int need, int length) {
     wide = std::max(wide, t->header()->length() - t->header()->offset());
   else if (auto *t = qobject_cast<const QTableView *>(v))
     wide = std::max(wide, t->horizontalHeader()->length() - t->horizontalHeader()->offset());
-  const int room = ke_layout_max_window.width() - v->window()->width();
+  const int room = tevq_screenArea(v->window()).width() - tevq_frameMargins(v->window()).left() -
+                   tevq_frameMargins(v->window()).right() - v->window()->width();
   return wide - length <= room;
 }
 
@@ -756,6 +758,8 @@ void layoutCheckItemView(LayoutCtx &c, QAbstractItemView *v) {
 // sideways hides the part of each line beyond the visible width.
 void layoutCheckScrollArea(LayoutCtx &c, QScrollArea *sa) {
   if (!sa->widget() || !sa->horizontalScrollBar()->isVisible()) return;
+  // A window larger than its screen scrolls as a whole, both ways.
+  if (sa->parentWidget() == sa->window() && tevq_scrollsOnScreen(sa->window())) return;
   c.out << QStringLiteral("%1: outside: %2 scrolls sideways: its form %3, it shows %4")
                .arg(c.head, layoutWho(sa, c, QString()), layoutSize(sa->widget()->size()),
                     layoutSize(sa->viewport()->size()));
@@ -909,6 +913,75 @@ void layoutCheckDoubled(LayoutCtx &c) {
   }
 }
 
+// The window on its screen: within the screen's available area (after the
+// desktop's panels, in Qt's units: a screen of 1280 x 800 at 117 dpi is
+// 1050 x 656 of them), the frame the window system draws around it too.
+void layoutCheckOnScreen(LayoutCtx &c, QWidget *window) {
+  const QRect area = tevq_screenArea(window);
+  if (area.isEmpty()) return;
+  const QMargins m = tevq_frameMargins(window);
+  const QSize s = window->size();
+  const QSize room(area.width() - m.left() - m.right(), area.height() - m.top() - m.bottom());
+  if (s.width() > room.width() + kSlack || s.height() > room.height() + kSlack) {
+    c.out << QStringLiteral("%1: too large: window %2, the screen's area %3")
+                 .arg(c.head, layoutSize(s), layoutSize(room));
+    return;
+  }
+  const QRect frame = window->geometry().marginsAdded(m);
+  if (!layoutContains(area, frame))
+    c.out << QStringLiteral("%1: outside: window %2 lies off the screen's area %3")
+                 .arg(c.head, layoutRect(frame), layoutRect(area));
+}
+
+// A list, text box, field or frame that runs past the visible area of the
+// containers it lies in (a tab page, a stack, a splitter's part): its
+// border and what lies beyond are cut off. What lies in a scroll area is
+// scrolled into view, not cut; a child of a plain container that reaches
+// past its parent is reported as outside already.
+bool layoutDrawsBorder(const QWidget *w) {
+  if (qobject_cast<const QAbstractScrollArea *>(w) || qobject_cast<const QLineEdit *>(w) ||
+      qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w) ||
+      qobject_cast<const QGroupBox *>(w) || qobject_cast<const QPushButton *>(w))
+    return true;
+  auto *f = qobject_cast<const QFrame *>(w);
+  return f && f->frameShape() != QFrame::NoFrame &&
+         f->frameShape() != QFrame::HLine && f->frameShape() != QFrame::VLine;
+}
+
+void layoutCutByView(LayoutCtx &c, QWidget *w, const QRect &visible) {
+  const QRect own(w->mapTo(c.window, QPoint(0, 0)), w->size());
+  const bool plain = layoutIsPlainContainer(w);
+  for (QObject *o : w->children()) {
+    auto *k = qobject_cast<QWidget *>(o);
+    if (!k || k->isWindow() || !k->isVisible() || k->geometry().isEmpty()) continue;
+    const QRect r(k->mapTo(c.window, QPoint(0, 0)), k->size());
+    // Past its own plain container: reported as outside already.
+    const bool reported = plain && !layoutContains(own, r);
+    if (!reported && layoutDrawsBorder(k) && !layoutContains(visible, r)) {
+      const QRect seen = r & visible;
+      c.out << QStringLiteral("%1: outside: %2 runs past the visible area of %3 %4: %5 of %6 shown")
+                   .arg(c.head, layoutWho(k, c, layoutTextOf(k)), layoutWho(w, c, QString()),
+                        layoutRect(visible),
+                        seen.isEmpty() ? QStringLiteral("nothing") : layoutSize(seen.size()),
+                        layoutSize(r.size()));
+      continue;
+    }
+    // What lies in a scroll area is whole once scrolled to.
+    if (auto *sa = qobject_cast<QScrollArea *>(k)) {
+      if (QWidget *body = sa->widget(); body && body->isVisible())
+        layoutCutByView(c, body, QRect(body->mapTo(c.window, QPoint(0, 0)), body->size()));
+      continue;
+    }
+    // Qt's own composites place their parts.
+    if (layoutIsComposite(k)) continue;
+    layoutCutByView(c, k, r & visible);
+  }
+}
+
+void layoutCheckCutByView(LayoutCtx &c, QWidget *window) {
+  layoutCutByView(c, window, window->rect());
+}
+
 }  // namespace
 
 QString ke_layout_shown_text(const QString &text) {
@@ -936,16 +1009,9 @@ QStringList ke_layout_check(QWidget *window, const QString &where, KeFitCheck wh
                                             QString::fromLatin1(window->metaObject()->className()));
   if (!where.isEmpty()) c.head += QLatin1Char(' ') + where;
   if (!window->isVisible()) return {};
-  if (window->isWindow() && what != KeFitCheck::Values) {
-    // The window's own size: the frame the window system adds differs
-    // between systems (and the offscreen platform makes one of its own).
-    const QSize s = window->size();
-    if (s.width() > ke_layout_max_window.width() + kSlack ||
-        s.height() > ke_layout_max_window.height() + kSlack)
-      c.out << QStringLiteral("%1: too large: window %2, the screen %3")
-                   .arg(c.head, layoutSize(s), layoutSize(ke_layout_max_window));
-  }
+  if (window->isWindow() && what != KeFitCheck::Values) layoutCheckOnScreen(c, window);
   layoutWalk(c, window);
+  if (what != KeFitCheck::Values) layoutCheckCutByView(c, window);
   if (what == KeFitCheck::All || what == KeFitCheck::Captions) layoutCheckDoubled(c);
   QStringList out;
   for (const QString &f : c.out) {

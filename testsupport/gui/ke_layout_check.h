@@ -23,10 +23,14 @@
 //    that fills its background) may cover the frame's upper border; a push
 //    button that paints a picture of its own over its text;
 //  - "outside": a child of a plain container that reaches past its parent; a
-//    form in a scroll area that scrolls sideways;
+//    list, text box, field, button or framed panel that runs past the visible
+//    area of the containers it lies in (a tab page larger than its tab
+//    widget, a splitter's part), so that its border is cut off; a form in a
+//    scroll area that scrolls sideways (a window larger than its screen
+//    scrolls both ways); a window that lies partly off its screen's area;
 //  - "text cut (edge)": a cell or header section of a list that scrolls
-//    sideways cut at the list's visible right edge, where a window within
-//    1280 px would show it whole (the person would have to widen it);
+//    sideways cut at the list's visible right edge, where a window as wide
+//    as its screen would show it whole (the person would have to widen it);
 //  - "squeezed": a table or tree that shows fewer rows than it holds while
 //    it is lower than two rows or has room below it in its window;
 //  - "disabled value": a field (line edit, selection, spin box, text box)
@@ -43,7 +47,9 @@
 //  - "ligature": a text (label, button, title, tab, header, cell, value)
 //    drawn with fewer signs than letters: the font's shaping joins letters
 //    ("No" as one sign);
-//  - "too large": a top-level window larger than 1280 x 800;
+//  - "too large": a top-level window larger than its screen's available
+//    area (tevq_screenArea, in Qt's units: a screen of 1280 x 800 at 117 dpi
+//    is 1050 x 656 of them), the window system's frame included;
 //  - "doubled": two visible push buttons of one text in the window.
 // Qt's own composite widgets (combo boxes, spin boxes, scroll areas, tab
 // widgets, calendars ...) are not looked into beyond their values.
@@ -62,7 +68,7 @@
 
 class QWidget;
 
-// The largest window the design allows (a small laptop's screen).
+// The smallest screen the design is made for (a small laptop's), in pixels.
 inline constexpr QSize ke_layout_max_window{1280, 800};
 
 // What is looked at: All; Captions leaves out the height of word-wrapped
