@@ -16,6 +16,7 @@
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaSpool.h"
 #include "tevq_err.h"
+#include "tevq_field_caption.h"
 #include "tevq_std.h"
 
 namespace {
@@ -121,7 +122,7 @@ bool tevqKesaFirmaNew::checkFirmaPage() {
     return false;
   }
   if (field(":le_firma")->valLatin1().empty()) {
-    tevq_stdError("<qt><p>Bitte geben Sie den Namen der Firma an.</p></qt>");
+    tevq_stdError("<qt><p>%s</p></qt>", tevq_empty_field_message(field(":le_firma")).c_str());
     field(":le_firma")->setFocus();
     return false;
   }

@@ -134,6 +134,7 @@ class tevQLineEdit : public QLineEdit {
   void focusOutEvent(QFocusEvent *event) override;
   void moveEvent(QMoveEvent *event) override;
   void changeEvent(QEvent *event) override;
+  void contextMenuEvent(QContextMenuEvent *event) override;
 
  private slots:
   void labelDeleted();
@@ -153,6 +154,15 @@ class tevQLineEdit : public QLineEdit {
   // Beep and a tool tip at the field: it takes at most limit characters
   // (left characters of a paste were left out).
   void sayTooLong(int left);
+  // Whether a typed or pasted character fits the field's type and character
+  // set (hasDot: the text holds its decimal point already).
+  bool takesChar(char ch, bool hasDot) const;
+  // What the field takes ("nur Ziffern und ein Komma"), for its tool tip.
+  QString takesText() const;
+  // Beep and the tool tip of what the field takes.
+  void sayRefused();
+  // Inserts clipboard text as the field takes it; false when refused whole.
+  bool pasteText(const QString &clipboard);
 
   tevQDialog *dialog_ = nullptr;  // the owning page, not owned
   bool returnToDialog_ = true;
@@ -168,7 +178,6 @@ class tevQLineEdit : public QLineEdit {
   tevqDBrowWidgetLined *binding_ = nullptr;  // owned
   bool allowEmpty_ = true;
   std::optional<std::string> entryText_;
-  std::optional<std::string> lastEntry_;
   std::optional<long> iMin_, iMax_;
   std::optional<double> dMin_, dMax_;
   short maxDecimals_ = 6;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 #include <algorithm>
 #include <functional>
@@ -144,7 +145,7 @@ TEST_F(LineEditTest, ValidationPerFieldType) {
       {6, none, "-5", nullptr, "-5.00"},
       {5, none, "1.234", nullptr, "1.23"},
       {4, none, "frei", nullptr, nullptr},
-      {4, [](tevQLineEdit &e) { e.setAllowEmpty(false); }, "", "Feld darf nicht leer sein!", nullptr},
+      {4, [](tevQLineEdit &e) { e.setAllowEmpty(false); }, "", "Das Feld darf nicht leer sein.", nullptr},
       {7, dmy, "31.02.2024", "(Fehler: Datumsfeld enthaelt ungueltigen Tag (31) fuer diesen Monat (02)!)", nullptr},
       {7, dmy, "31.02.2024", "Bitte geben Sie das Datum im Format Tag.Monat.Jahr (tt.mm.jjjj) an.", nullptr},
       {7, dmy, "01..2024", "unzulässige Zeichenkette \"..\"", nullptr},
@@ -172,7 +173,7 @@ TEST_F(LineEditTest, ValidationPerFieldType) {
   }
 }
 
-TEST_F(LineEditTest, EmptyAmountRestoresTheLastEntryAndOnlyTheFirstRefusalSpeaks) {
+TEST_F(LineEditTest, EmptyAmountKeepsWhatTheClerkLeftAndOnlyTheFirstRefusalSpeaks) {
   KeScriptedAnswers answers;
   tevQDialog page;
   tevQLineEdit a(&page, nullptr, 5), b(&page, nullptr, 0);
@@ -188,8 +189,10 @@ TEST_F(LineEditTest, EmptyAmountRestoresTheLastEntryAndOnlyTheFirstRefusalSpeaks
   b.setText(QStringLiteral("1"));
   EXPECT_TRUE(page.validateFails());
   ASSERT_EQ(answers.shown().size(), 1u);  // b does not speak once a refused
-  EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral("Feld darf nicht leer sein!")));
-  EXPECT_EQ(a.text(), QStringLiteral("7.00"));
+  EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral("Das Feld darf nicht leer sein.")));
+  // No value put back behind the clerk's back: the next key starts afresh.
+  EXPECT_EQ(a.text(), QString());
+  EXPECT_EQ(QApplication::focusWidget(), &a);
 }
 
 TEST_F(LineEditTest, LeavingAFieldFormatsOnlyWhenChanged) {
@@ -351,16 +354,31 @@ TEST_F(LineEditTest, PasteIsCheckedAgainstTheFieldType) {
     tevQLineEdit *field;
     const char *clip;
     bool pasted;
-  } cases[] = {{&num, "12a", false}, {&num, "123", true},    {&amount, "1.00", false},
-               {&text, "a/b", false}, {&text, "a-b", true}};
+    const char *after;  // what the field holds after a paste it took
+    const char *says;   // the tool tip of a refused paste
+  } cases[] = {
+      {&num, "12a", false, nullptr, "nur Ziffern"},
+      {&num, "123", true, "123", nullptr},
+      {&amount, "1.00", true, "1.00", nullptr},
+      {&amount, "950,00", true, "950.00", nullptr},
+      {&amount, "95O,OO", false, nullptr, "nur Ziffern und ein Komma"},
+      {&amount, "neunhundertf\xfcnfzig", false, nullptr, "nur Ziffern und ein Komma"},
+      {&amount, "9,50,00", false, nullptr, "nur Ziffern und ein Komma"},
+      {&amount, "-5", false, nullptr, "nur Ziffern und ein Komma"},
+      {&text, "a/b", false, nullptr, "nicht auf: /"},
+      {&text, "a-b", true, "a-b", nullptr}};
   for (const Case &c : cases) {
+    SCOPED_TRACE(c.clip);
     c.field->clear();
+    QToolTip::hideText();
     cb->setText(tevq_l1(c.clip));
     int beeps = tevq_beepCount();
     c.field->setFocus();
     QTest::keyClick(c.field, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(c.field->text(), c.pasted ? tevq_l1(c.clip) : QString()) << c.clip;
-    EXPECT_EQ(tevq_beepCount(), beeps + (c.pasted ? 0 : 1)) << c.clip;
+    EXPECT_EQ(c.field->text(), c.pasted ? tevq_l1(c.after) : QString());
+    EXPECT_EQ(tevq_beepCount(), beeps + (c.pasted ? 0 : 1));
+    if (c.says)
+      EXPECT_TRUE(QToolTip::text().contains(tevq_l1(c.says))) << QToolTip::text().toStdString();
   }
 }
 
