@@ -70,7 +70,6 @@ class tevqKesaPersNew : public tevqKesaWizard {
   void showPage(QWidget *page) override;
 
  private:
-  void connectPage(QWidget *page);
   // The cancel question; true when the wizard may close.
   bool confirmClose();
   void activateAgain();
