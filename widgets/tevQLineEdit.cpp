@@ -62,6 +62,20 @@ bool well_formed_number(const char *t) {
   return digits;
 }
 
+// An amount's text with one separator sep between digits (an optional
+// leading "-"): the record's form with '.', the shown form with ','.
+bool one_separator_number(const QString &t, QChar sep) {
+  int seps = 0;
+  for (qsizetype i = 0; i < t.size(); ++i) {
+    const QChar c = t.at(i);
+    if (c == sep)
+      ++seps;
+    else if (!(c.isDigit() && c.unicode() < 128) && !(c == QLatin1Char('-') && i == 0))
+      return false;
+  }
+  return seps == 1;
+}
+
 // Number of date and time tokens of a format.
 int token_count(const std::string &format) {
   int n = 0;
@@ -99,6 +113,17 @@ tevQLineEdit::tevQLineEdit(QWidget *parent, const char *name, int type)
   // field's text the value.
   connect(this, &QLineEdit::textChanged, this, [this] {
     if (!settingVal_ && storedWhole_ && text() != cutShown_) dropCutValue();
+    // An amount reads as German, however its text came (the record's form,
+    // a caller's text): the decimal point shows as a comma.
+    if (germanAmount() && !commaBusy_ && one_separator_number(text(), QLatin1Char('.'))) {
+      commaBusy_ = true;
+      const int at = cursorPosition();
+      QString shown = text();
+      shown.replace(QLatin1Char('.'), QLatin1Char(','));
+      setText(shown);
+      setCursorPosition(at);
+      commaBusy_ = false;
+    }
   });
 }
 
@@ -114,6 +139,9 @@ QString tevQLineEdit::val() const {
   QString t = text();
   t.remove(QLatin1Char('\r'));
   t.remove(QLatin1Char('\n'));
+  // An amount is shown with a decimal comma and kept with a point.
+  if (germanAmount() && one_separator_number(t, QLatin1Char(',')))
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
   return t;
 }
 
@@ -630,7 +658,8 @@ bool tevQLineEdit::pasteText(const QString &clipboard) {
   QString rest = text();
   if (hasSelectedText()) rest.remove(selectionStart(), selectedText().size());
   if (isNumeric() || type_ == 8) clip = clip.trimmed();
-  bool hasDot = rest.contains(QLatin1Char('.'));
+  bool hasDot = rest.contains(QLatin1Char('.')) ||
+                (germanAmount() && rest.contains(QLatin1Char(',')));
   const QByteArray bytes = tevq_latin1(clip);
   for (char c : bytes) {
     if (!takesChar(c, hasDot)) {
@@ -639,9 +668,10 @@ bool tevQLineEdit::pasteText(const QString &clipboard) {
     }
     hasDot = hasDot || c == '.' || c == ',';
   }
-  // The decimal comma as the field keeps it.
-  if (type_ == Dec || type_ == SDec || type_ == Amount || type_ == SAmount || type_ == Date ||
-      type_ == 8)
+  // The decimal comma as the field shows it.
+  if (germanAmount())
+    clip.replace(QLatin1Char('.'), QLatin1Char(','));
+  else if (type_ == Dec || type_ == SDec || type_ == Date || type_ == 8)
     clip.replace(QLatin1Char(','), QLatin1Char('.'));
   if (upperCase_) {
     QByteArray up = tevq_latin1(clip);
@@ -912,7 +942,9 @@ void tevQLineEdit::keyPressEvent(QKeyEvent *event) {
     QString rest = text();
     if (hasSelectedText()) rest.remove(selectionStart(), selectedText().size());
     const bool allowed = code < 256 ? tevqLatin1Validator::fits(etext) &&
-                                          takesChar(ch, rest.contains(QLatin1Char('.')))
+                                          takesChar(ch, rest.contains(QLatin1Char('.')) ||
+                                                            (germanAmount() &&
+                                                             rest.contains(QLatin1Char(','))))
                                     : euro && !validChars_ && !isNumeric() && type_ != 8;
     if (!allowed) {
       sayRefused();
@@ -937,9 +969,11 @@ void tevQLineEdit::keyPressEvent(QKeyEvent *event) {
     QString up(QChar(static_cast<char16_t>(tev_char_upper_de(static_cast<int>(code)))));
     QKeyEvent ev = key_event(event, key, up, mods | Qt::ShiftModifier);
     QLineEdit::keyPressEvent(&ev);
-  } else if (printable && ch == ',' &&
-             (type_ == Dec || type_ == SDec || type_ == Amount || type_ == SAmount ||
-              type_ == Date || type_ == 8)) {
+  } else if (printable && ch == '.' && germanAmount()) {
+    QKeyEvent ev = key_event(event, Qt::Key_Comma, QStringLiteral(","), mods);
+    QLineEdit::keyPressEvent(&ev);
+  } else if (printable && ch == ',' && !germanAmount() &&
+             (type_ == Dec || type_ == SDec || type_ == Date || type_ == 8)) {
     QKeyEvent ev = key_event(event, Qt::Key_Period, QStringLiteral("."), mods);
     QLineEdit::keyPressEvent(&ev);
   } else if (etext.startsWith(QChar(0x20AC))) {

@@ -28,7 +28,8 @@ class tevQLineEdit : public QLineEdit {
   tevQLineEdit(QWidget *parent, const char *name, int type);
   ~tevQLineEdit() override;
 
-  // The text without carriage returns and line feeds.
+  // The text without carriage returns and line feeds (an amount with its
+  // decimal point, as the record keeps it).
   QString val() const;
   // The value as record text (ISO-8859-1). A stored value that setVal could
   // not show whole (longer than the maximum length) comes back whole while
@@ -95,6 +96,9 @@ class tevQLineEdit : public QLineEdit {
   bool displayFit() const { return displayFit_; }
 
   int type() const { return type_; }
+  // An amount field (types 5 and 6): shown as German ("950,00") while its
+  // value (val, valLatin1, the binding) keeps the record's form ("950.00").
+  bool germanAmount() const { return type_ == Amount || type_ == SAmount; }
   const char *dateFormat() const { return dateFormat_ ? dateFormat_->c_str() : nullptr; }
   const char *validChars() const { return validChars_ ? validChars_->c_str() : nullptr; }
   short maxDecimals() const { return maxDecimals_; }
@@ -198,6 +202,7 @@ class tevQLineEdit : public QLineEdit {
   QString ownToolTip_;
   QColor cutTextColor_[QPalette::NColorGroups];  // the text colours before
   bool settingVal_ = false;
+  bool commaBusy_ = false;  // the shown text of an amount being put into German
   bool iban_ = false;
   QString ibanFault_;
   QString cutSource_;  // where a looked-up cut value came from

@@ -174,7 +174,7 @@ TEST_F(FieldInput, ARefusedKeyBeepsAndTheToolTipSaysWhatTheFieldTakes) {
     const char *typed, *shown, *says;
   } cases[] = {
       {tevQLineEdit::Amount, "neunhundertf\xfcnfzig", "", "nur Ziffern und ein Komma"},
-      {tevQLineEdit::Amount, "95O,OO", "95.", "nur Ziffern und ein Komma"},
+      {tevQLineEdit::Amount, "95O,OO", "95,", "nur Ziffern und ein Komma"},
       {tevQLineEdit::SAmount, "-1x", "-1", "nur Ziffern, ein Komma und ein Minuszeichen"},
       {tevQLineEdit::UInt, "12a", "12", "nur Ziffern"},
   };

@@ -169,7 +169,13 @@ TEST_F(LineEditTest, ValidationPerFieldType) {
     } else {
       EXPECT_TRUE(answers.shown().empty());
     }
-    EXPECT_EQ(e.text(), tevq_l1(c.after ? c.after : c.text));
+    // An amount is shown as German and keeps the record's form as its value.
+    QString shown = tevq_l1(c.after ? c.after : c.text);
+    if ((c.type == 5 || c.type == 6) && shown.count(QLatin1Char('.')) == 1) {
+      EXPECT_EQ(e.valLatin1(), tevq_std(shown));
+      shown.replace(QLatin1Char('.'), QLatin1Char(','));
+    }
+    EXPECT_EQ(e.text(), shown);
   }
 }
 
@@ -208,7 +214,8 @@ TEST_F(LineEditTest, LeavingAFieldFormatsOnlyWhenChanged) {
   a.setFocus();
   QTest::keyClicks(&a, QStringLiteral("12"));
   b.setFocus();
-  EXPECT_EQ(a.text(), QStringLiteral("12.00"));
+  EXPECT_EQ(a.text(), QStringLiteral("12,00"));
+  EXPECT_EQ(a.valLatin1(), "12.00");
   EXPECT_EQ(changed.count(), 1);
   EXPECT_NE(a.palette().color(QPalette::Active, QPalette::Base), QColor(255, 255, 224));
   EXPECT_EQ(b.palette().color(QPalette::Active, QPalette::Base), QColor(255, 255, 224));
@@ -223,12 +230,18 @@ TEST_F(LineEditTest, KeyFilterPerFieldType) {
   int beeps = tevq_beepCount();
 
   QTest::keyClicks(&amount, QStringLiteral("12,5,"));
-  EXPECT_EQ(amount.text(), QStringLiteral("12.5"));
+  EXPECT_EQ(amount.text(), QStringLiteral("12,5"));
+  EXPECT_EQ(amount.val(), QStringLiteral("12.5"));
   EXPECT_EQ(tevq_beepCount(), beeps + 1);  // the second comma
   QTest::keyClicks(&amount, QStringLiteral("a"));
-  EXPECT_EQ(amount.text(), QStringLiteral("12.5"));
+  EXPECT_EQ(amount.text(), QStringLiteral("12,5"));
   QTest::keyClick(&amount, Qt::Key_F5);
   EXPECT_EQ(amount.text(), QString());
+  // A point typed into an amount is its decimal comma.
+  QTest::keyClicks(&amount, QStringLiteral("3.5"));
+  EXPECT_EQ(amount.text(), QStringLiteral("3,5"));
+  EXPECT_EQ(amount.valLatin1(), "3.5");
+  QTest::keyClick(&amount, Qt::Key_F5);
 
   QTest::keyClicks(&sint, QStringLiteral("1-2"));
   EXPECT_EQ(sint.text(), QStringLiteral("1-2"));  // validation refuses it later
@@ -354,13 +367,13 @@ TEST_F(LineEditTest, PasteIsCheckedAgainstTheFieldType) {
     tevQLineEdit *field;
     const char *clip;
     bool pasted;
-    const char *after;  // what the field holds after a paste it took
+    const char *after;  // what the field shows after a paste it took
     const char *says;   // the tool tip of a refused paste
   } cases[] = {
       {&num, "12a", false, nullptr, "nur Ziffern"},
       {&num, "123", true, "123", nullptr},
-      {&amount, "1.00", true, "1.00", nullptr},
-      {&amount, "950,00", true, "950.00", nullptr},
+      {&amount, "1.00", true, "1,00", nullptr},
+      {&amount, "950,00", true, "950,00", nullptr},
       {&amount, "95O,OO", false, nullptr, "nur Ziffern und ein Komma"},
       {&amount, "neunhundertf\xfcnfzig", false, nullptr, "nur Ziffern und ein Komma"},
       {&amount, "9,50,00", false, nullptr, "nur Ziffern und ein Komma"},
