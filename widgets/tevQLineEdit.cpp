@@ -113,6 +113,7 @@ tevQLineEdit::tevQLineEdit(QWidget *parent, const char *name, int type)
   // field's text the value.
   connect(this, &QLineEdit::textChanged, this, [this] {
     if (!settingVal_ && storedWhole_ && text() != cutShown_) dropCutValue();
+    typedLeftOut_ = 0;
     // An amount reads as German, however its text came (the record's form,
     // a caller's text): the decimal point shows as a comma.
     if (germanAmount() && !commaBusy_ && one_separator_number(text(), QLatin1Char('.'))) {
@@ -714,12 +715,17 @@ void tevQLineEdit::contextMenuEvent(QContextMenuEvent *event) {
 
 void tevQLineEdit::sayTooLong(int left) {
   tevq_beep();
+  // Keys typed into the full field count until its text changes again.
+  if (left == 0) ++typedLeftOut_;
   const QString text =
       left > 0 ? QStringLiteral("Das Feld nimmt h\u00f6chstens %1 Zeichen auf: %2 Zeichen des "
                                 "eingef\u00fcgten Textes wurden weggelassen.")
                      .arg(maxLen_)
                      .arg(left)
-               : QStringLiteral("Das Feld nimmt h\u00f6chstens %1 Zeichen auf.").arg(maxLen_);
+               : QStringLiteral("Das Feld nimmt h\u00f6chstens %1 Zeichen auf: %2 getippte "
+                                "Zeichen wurden weggelassen.")
+                     .arg(maxLen_)
+                     .arg(typedLeftOut_);
   QToolTip::showText(mapToGlobal(QPoint(0, height())), text, this);
 }
 

@@ -202,7 +202,8 @@ class tevQLineEdit : public QLineEdit {
   QString ownToolTip_;
   QColor cutTextColor_[QPalette::NColorGroups];  // the text colours before
   bool settingVal_ = false;
-  bool commaBusy_ = false;  // the shown text of an amount being put into German
+  bool commaBusy_ = false;
+  int typedLeftOut_ = 0;  // keys typed into the full field since its last change  // the shown text of an amount being put into German
   bool iban_ = false;
   QString ibanFault_;
   QString cutSource_;  // where a looked-up cut value came from

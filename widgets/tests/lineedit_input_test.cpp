@@ -96,6 +96,8 @@ TEST_F(FieldInput, AFieldThatTakesFewerCharactersSaysSoAtOnce) {
   EXPECT_GE(tevq_beepCount(), beeps + 1);
   EXPECT_TRUE(QToolTip::text().contains(QStringLiteral(u"h\u00f6chstens 30 Zeichen")))
       << QToolTip::text().toStdString();
+  EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("2 getippte Zeichen wurden weggelassen")))
+      << QToolTip::text().toStdString();
   QToolTip::hideText();
   // Pasted: the message counts what was left out.
   const QString longStreet = QString(QLatin1Char('x')).repeated(199);
