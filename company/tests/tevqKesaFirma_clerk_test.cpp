@@ -260,8 +260,19 @@ TEST_F(FirmaClerk, AClearedCompanyNameIsRefusedByNameAndNothingIsStored) {
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(QString::fromLatin1(d->firma->firma), before);
   ke_xml_firma_free(d);
-  // The name typed again: "OK" stores it with the other input.
+  // The name typed again: End ends the field (the window and its page stay,
+  // nothing is stored yet), and "OK" stores it with the other input.
   QTest::keyClicks(name, QStringLiteral("Backhaus Test GmbH"));
+  name->setCursorPosition(0);
+  QTest::keyClick(name, Qt::Key_End);
+  EXPECT_EQ(name->cursorPosition(), name->text().size());
+  EXPECT_EQ(QApplication::focusWidget(), name);
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(w.tabWidget()->currentWidget(), page);
+  d = stored();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(QString::fromLatin1(d->firma->firma), before);
+  ke_xml_firma_free(d);
   click(button(&w, QStringLiteral("OK")));
   EXPECT_FALSE(w.isVisible()) << errorText();
   d = stored();
