@@ -25,6 +25,7 @@
 #include "tevqKesaUserAccess.h"
 #include "tevq_err.h"
 #include "tevq_execDialog.h"
+#include "tevq_field_caption.h"
 #include "tevq_kesa_user_admin.h"
 #include "tevq_kesa_user_firma_text.h"
 #include "tevq_kesa_user_info.h"
@@ -287,7 +288,7 @@ void tevqKesaUser::on_access_edit() {
 bool tevqKesaUser::validate() {
   for (tevqKesaLineEdit *le : {leLogin_, leName_}) {
     if (le->text().trimmed().isEmpty()) {
-      tevq_validate_err(le, "Feld darf nicht leer sein!");
+      tevq_validate_err(le, "%s", tevq_empty_field_message(le).c_str());
       return true;
     }
   }

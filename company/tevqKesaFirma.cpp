@@ -63,7 +63,7 @@ using FieldKind = tevqKesaFirmaFieldGroup::Kind;
 // is built); its long texts ("im Handelsregister eingetragenes
 // Einzelunternehmen (e.K., e.Kfm., e.Kfr.) (170-01)") take a row of their own.
 const Field kFirma[] = {
-    {"FKN"},  {"FIRMA"}, {"FIRMA2"}, {"FIRMA3"}, {"RF", FieldKind::Choice, nullptr, nullptr, true},
+    {"FKN"},  {"FIRMA", FieldKind::Text, nullptr, nullptr, false, true}, {"FIRMA2"}, {"FIRMA3"}, {"RF", FieldKind::Choice, nullptr, nullptr, true},
     {"BULA"}, {"BTNR"},  {"BBNRLB"}, {nullptr},
 };
 

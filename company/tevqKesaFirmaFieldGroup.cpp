@@ -11,6 +11,7 @@
 #include "tev_xml2_desc.h"
 #include "tev_xml2_wr.h"
 #include "tevqFormGrid.h"
+#include "tevQDialog.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaXml.h"
 #include "tevq_err.h"
@@ -190,6 +191,16 @@ void tevqKesaFirmaFieldGroup::add(const tev_xml2_el_desc *row, const Field &want
   if (want.kind == Amount || want.kind == Number || want.kind == Rate)
     le->setAlignment(Qt::AlignRight);
   le->bindXml(binder_.get(), row->name);
+  if (want.mandatory) {
+    // The page's check before a save reaches the field in its box.
+    le->setAllowEmpty(false);
+    for (QWidget *w = box_->parentWidget(); w; w = w->parentWidget()) {
+      if (auto *page = qobject_cast<tevQDialog *>(w)) {
+        QObject::connect(page, &tevQDialog::validate, le, &tevQLineEdit::validateValue);
+        break;
+      }
+    }
+  }
   // A field for a few characters keeps their width; a name fills the row.
   tevqFormGrid::keepShort(le, shortRoom(row, want.kind));
   form->addRow(caption + QLatin1Char(':'), le);

@@ -47,6 +47,8 @@ class tevqKesaFirmaFieldGroup {
     const char *const (*items)[2] = nullptr;
     tevqKesaFirmaChoiceField::RecordItems recordItems = nullptr;
     bool ownRow = false;
+    // A save with the field empty is refused with a message that names it.
+    bool mandatory = false;
   };
 
   // names: the elements to show, in that order (null-terminated); null: every

@@ -16,6 +16,7 @@
 #include "tevqKesaSpool.h"
 #include "tevqKesaZR.h"
 #include "tevq_err.h"
+#include "tevq_field_caption.h"
 #include "tevq_std.h"
 
 namespace {
@@ -128,7 +129,7 @@ bool tevqKesaFirmaNew::checkFirmaPage() {
     return false;
   }
   if (field(":le_firma")->valLatin1().empty()) {
-    tevq_stdError("<qt><p>Bitte geben Sie den Namen der Firma an.</p></qt>");
+    tevq_stdError("<qt><p>%s</p></qt>", tevq_empty_field_message(field(":le_firma")).c_str());
     refuse(field(":le_firma"));
     return false;
   }

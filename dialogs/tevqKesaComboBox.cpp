@@ -227,12 +227,11 @@ void tevqKesaComboBox::keyPressEvent(QKeyEvent *event) {
       emit returnPressed(nav_, shift);
       return;
     case Qt::Key_Home:
-      emit navJump();
-      event->ignore();
-      return;
     case Qt::Key_End:
-      emit navLeave();
-      event->ignore();
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      // The field keeps its keys: the first, the last, the next item.
+      tevQComboBox::keyPressEvent(event);
       return;
     case Qt::Key_Left:
     case Qt::Key_Right: {
@@ -242,10 +241,6 @@ void tevqKesaComboBox::keyPressEvent(QKeyEvent *event) {
       event->ignore();
       return;
     }
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-      event->ignore();
-      return;
     case Qt::Key_Shift:
       event->accept();
       return;

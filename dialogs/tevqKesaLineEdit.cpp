@@ -74,17 +74,16 @@ void tevqKesaLineEdit::keyPressEvent(QKeyEvent *event) {
         emit keyDel();
       return;
     case Qt::Key_Home:
-      emit navJump();
+      // Home and End move the cursor: the field keeps its keys.
+      tevQLineEdit::keyPressEvent(event);
       return;
     case Qt::Key_End:
-      if (keyOptions_ & KeyEnd) {
+      if (keyOptions_ & KeyEnd)
         event->ignore();
-      } else if (keyOptions_ & KeyEndSwallow) {
+      else if (keyOptions_ & KeyEndSwallow)
         event->accept();
-      } else {
-        deselect();
-        emit navLeave();
-      }
+      else
+        tevQLineEdit::keyPressEvent(event);
       return;
     case Qt::Key_Up:
       if (keyOptions_ & KeyUp)

@@ -19,7 +19,7 @@ class tevqKesaLineEdit : public tevQLineEdit {
     KeyDelete = 2,        // Delete edits instead of keyDel()
     KeyReturn = 4,        // Return and Enter go to the window
     KeyReturnOnly = 8,    // Return and Enter emit keyReturn() only
-    KeyEnd = 16,          // End goes to the window
+    KeyEnd = 16,          // End goes to the window (else it moves the cursor)
     KeyUp = 32,           // Up goes to the window instead of keyUp()
     KeyDown = 64,         // Down goes to the window instead of keyDown()
     KeyEndSwallow = 128,  // End does nothing

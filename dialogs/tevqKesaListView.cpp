@@ -1,5 +1,7 @@
 #include "tevqKesaListView.h"
 
+#include "tevqKesaFieldKeys.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -60,11 +62,17 @@ void tevqKesaListView::keyPressEvent(QKeyEvent *event) {
       event->ignore();
       return;
     case Qt::Key_Home:
-      emit navJump();
-      event->ignore();
-      return;
     case Qt::Key_End:
-      emit navLeave();
+      // In a wizard or a tab dialog the list keeps them (its first and last
+      // row); a selection window leaves by them.
+      if (tevqKesaInPagedWindow(this)) {
+        tevQListView::keyPressEvent(event);
+        return;
+      }
+      if (event->key() == Qt::Key_Home)
+        emit navJump();
+      else
+        emit navLeave();
       event->ignore();
       return;
     case Qt::Key_Return:

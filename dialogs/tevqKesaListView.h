@@ -1,6 +1,7 @@
 #pragma once
 // The list of the pages: navigation keys (Insert, Delete, Home, End as
-// signals that the window sees too), selection of a row by a number typed in
+// signals that the window sees too; in a wizard or a tab dialog Home and End
+// stay the list's), selection of a row by a number typed in
 // a selection field, a text search that greys the rows without the text, a
 // column that takes the width left over, vertical column lines, and columns
 // never narrower than their titles and cells (tevqColumnFit.h).

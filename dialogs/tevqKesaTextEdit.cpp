@@ -16,14 +16,6 @@ void tevqKesaTextEdit::setHelp(const char *key) {
 }
 
 void tevqKesaTextEdit::keyPressEvent(QKeyEvent *event) {
-  switch (event->key()) {
-    case Qt::Key_Home:
-      emit navJump();
-      return;
-    case Qt::Key_End:
-      emit navLeave();
-      return;
-    default:
-      tevQTextEdit::keyPressEvent(event);
-  }
+  // Home, End, the arrows and the page keys move in the text.
+  tevQTextEdit::keyPressEvent(event);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The multi-line text field of the pages: Home and End leave the field for
-// the navigation instead of moving the cursor; help tooltip.
+// The multi-line text field of the pages: Home, End, the arrows and the page
+// keys move in the text; help tooltip.
 
 #include "tevQTextEdit.h"
 

@@ -3,13 +3,17 @@
 #include <cstring>
 
 #include <QDialogButtonBox>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 
 #include "tevq_err.h"
 #include "tevqKesaAccel.h"
 #include "tevqKesaDialog.h"
+#include "tevqKesaFieldKeys.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaMoveOnScreen.h"
 #include "tevqKesaPushButtonPixmap.h"
@@ -95,6 +99,18 @@ void tevqKesaWizard::hdlAccel(int id) {
         finishButton()->animateClick();
       return;
     case kEnd:
+      // A field that takes End (a selection field, a list) keeps it.
+      if (QWidget *f = QApplication::focusWidget();
+          f && isAncestorOf(f) && tevqKesaFieldTakesKey(f, Qt::Key_End)) {
+        // Sent with the wizard's End off: a key sent is offered to the
+        // shortcuts first.
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+        QShortcut *own = accel_->shortcut(kEnd);
+        own->setEnabled(false);
+        QApplication::sendEvent(f, &key);
+        own->setEnabled(accel_->isEnabled());
+        return;
+      }
       cancel();
       return;
     default:

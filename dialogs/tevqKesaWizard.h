@@ -2,7 +2,8 @@
 // Base of the program's wizards: German button texts ("&Zurück", "&Weiter",
 // "&Speichern", "&Abbrechen" at the left end), the program's help button
 // (the online help at the current page's help key, else at the wizard's),
-// F12 (cancel), F4 (next, or save on the last page) and End (cancel), a page
+// F12 (cancel), F4 (next, or save on the last page) and End (cancel, where
+// no field takes the key: tevqKesaFieldKeys.h), a page
 // validation that every page answers before the wizard moves on, keyboard
 // navigation from the pages and the stored window position. Its pages are
 // tevqKesaDialog pages built with the wizard as parent; they connect

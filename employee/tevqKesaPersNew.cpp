@@ -97,9 +97,6 @@ tevqKesaPersNew::tevqKesaPersNew(tevqKesaIf *kesa, int psgrp, QWidget *parent)
     else
       e.page->hide();
   }
-  for (QWidget *page : std::initializer_list<QWidget *>{common_, steuer_, sv_, sv2_, fix_, text_,
-                                                        extra_, extra2_, extra3_})
-    connectPage(page);
   connect(common_, &tevqKesaPersCommon::copy, this, &tevqKesaPersNew::on_copy);
   connect(common_, &tevqKesaPersCommon::pnr_vorschlag, this, &tevqKesaPersNew::on_pnr_vorschlag);
   common_->focusPnr();
@@ -139,13 +136,6 @@ tevqKesaPersNew::~tevqKesaPersNew() {
                                                         extra_, extra2_, extra3_})
     delete page;
   pers_userdata_free(pu_);
-}
-
-void tevqKesaPersNew::connectPage(QWidget *page) {
-  auto *d = qobject_cast<tevqKesaDialog *>(page);
-  if (!d) return;
-  connect(d, &tevqKesaDialog::navLeave, this, &tevqKesaPersNew::hdlNavLeave);
-  connect(d, &tevqKesaDialog::navigateToNextTab, this, &tevqKesaWizard::hdlNavNextTab);
 }
 
 void tevqKesaPersNew::setPnr(int pnr) { common_->setPnr(pnr); }

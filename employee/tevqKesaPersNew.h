@@ -79,7 +79,6 @@ class tevqKesaPersNew : public tevqKesaWizard {
   // meanwhile (its file at path): tells the clerk who made it when and
   // offers the next free number; the input stays.
   void numberTaken(int taken, const std::string &path);
-  void connectPage(QWidget *page);
   // The cancel question; true when the wizard may close.
   bool confirmClose();
   void activateAgain();

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -60,6 +62,20 @@ bool well_formed_number(const char *t) {
   return digits;
 }
 
+// An amount's text with one separator sep between digits (an optional
+// leading "-"): the record's form with '.', the shown form with ','.
+bool one_separator_number(const QString &t, QChar sep) {
+  int seps = 0;
+  for (qsizetype i = 0; i < t.size(); ++i) {
+    const QChar c = t.at(i);
+    if (c == sep)
+      ++seps;
+    else if (!(c.isDigit() && c.unicode() < 128) && !(c == QLatin1Char('-') && i == 0))
+      return false;
+  }
+  return seps == 1;
+}
+
 // Number of date and time tokens of a format.
 int token_count(const std::string &format) {
   int n = 0;
@@ -97,6 +113,18 @@ tevQLineEdit::tevQLineEdit(QWidget *parent, const char *name, int type)
   // field's text the value.
   connect(this, &QLineEdit::textChanged, this, [this] {
     if (!settingVal_ && storedWhole_ && text() != cutShown_) dropCutValue();
+    typedLeftOut_ = 0;
+    // An amount reads as German, however its text came (the record's form,
+    // a caller's text): the decimal point shows as a comma.
+    if (germanAmount() && !commaBusy_ && one_separator_number(text(), QLatin1Char('.'))) {
+      commaBusy_ = true;
+      const int at = cursorPosition();
+      QString shown = text();
+      shown.replace(QLatin1Char('.'), QLatin1Char(','));
+      setText(shown);
+      setCursorPosition(at);
+      commaBusy_ = false;
+    }
   });
 }
 
@@ -112,6 +140,9 @@ QString tevQLineEdit::val() const {
   QString t = text();
   t.remove(QLatin1Char('\r'));
   t.remove(QLatin1Char('\n'));
+  // An amount is shown with a decimal comma and kept with a point.
+  if (germanAmount() && one_separator_number(t, QLatin1Char(',')))
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
   return t;
 }
 
@@ -400,9 +431,10 @@ void tevQLineEdit::validateValue(bool *fail) {
   }
   if (text.empty()) {
     if (!allowEmpty_) {
+      // The field named, and left as the clerk left it: nothing is put
+      // back behind the clerk's back.
       *fail = true;
-      tevq_validate_err(this, "Feld darf nicht leer sein!");
-      if (lastEntry_) setVal(lastEntry_->c_str());
+      tevq_validate_err(this, "%s", tevq_empty_field_message(this).c_str());
     }
     return;
   }
@@ -597,14 +629,137 @@ void tevQLineEdit::showFault(QString &held, const QString &fault, const QString 
   }
 }
 
+bool tevQLineEdit::takesChar(char ch, bool hasDot) const {
+  if (!isCharAllowed(ch)) return false;
+  const bool digit = is_digit(ch);
+  const bool comma = (ch == '.' || ch == ',') && !hasDot;
+  switch (type_) {
+    case UInt: return digit;
+    case Int: return digit || ch == '-';
+    case Dec:
+    case Amount: return digit || comma;
+    case SDec:
+    case SAmount: return digit || ch == '-' || comma;
+    case 8: return digit || ch == '.' || ch == ',';
+    default: return true;
+  }
+}
+
+QString tevQLineEdit::takesText() const {
+  switch (type_) {
+    case UInt: return QStringLiteral("Das Feld nimmt nur Ziffern auf.");
+    case Int: return QStringLiteral("Das Feld nimmt nur Ziffern und ein Minuszeichen auf.");
+    case Dec:
+    case Amount: return QStringLiteral("Das Feld nimmt nur Ziffern und ein Komma auf.");
+    case SDec:
+    case SAmount:
+      return QStringLiteral("Das Feld nimmt nur Ziffern, ein Komma und ein Minuszeichen auf.");
+    case 8: return QStringLiteral("Das Feld nimmt nur Ziffern und Punkte auf.");
+    default: break;
+  }
+  if (validChars_) {
+    QString shown;
+    for (char c : *validChars_)
+      if (static_cast<unsigned char>(c) >= 32) shown += QChar(static_cast<char16_t>(static_cast<unsigned char>(c)));
+    if (validChars_->find_first_not_of("0123456789") == std::string::npos)
+      return QStringLiteral("Das Feld nimmt nur Ziffern auf.");
+    return QStringLiteral("Das Feld nimmt nur diese Zeichen auf: %1").arg(shown);
+  }
+  if (invalidChars_) {
+    QString shown;
+    for (char c : *invalidChars_)
+      if (static_cast<unsigned char>(c) >= 32) shown += QChar(static_cast<char16_t>(static_cast<unsigned char>(c)));
+    return QStringLiteral("Das Feld nimmt diese Zeichen nicht auf: %1").arg(shown);
+  }
+  return QStringLiteral("Das Feld nimmt nur Zeichen der westeurop\u00e4ischen Schrift auf.");
+}
+
+void tevQLineEdit::sayRefused() {
+  tevq_beep();
+  QToolTip::showText(mapToGlobal(QPoint(0, height())), takesText(), this);
+}
+
+bool tevQLineEdit::pasteText(const QString &clipboard) {
+  if (!editable_ || isReadOnly()) return false;
+  // What a data file cannot hold is taken out (control characters between
+  // words are a blank); a character beyond ISO-8859-1 refuses the paste.
+  QString clip = tevqLatin1Validator::withoutControls(clipboard);
+  if (clip.isEmpty() || !tevqLatin1Validator::fits(clip)) {
+    sayRefused();
+    return false;
+  }
+  // A paste the field cannot hold whole is refused whole: an amount with a
+  // letter in it is never turned into another number.
+  QString rest = text();
+  if (hasSelectedText()) rest.remove(selectionStart(), selectedText().size());
+  if (isNumeric() || type_ == 8) clip = clip.trimmed();
+  bool hasDot = rest.contains(QLatin1Char('.')) ||
+                (germanAmount() && rest.contains(QLatin1Char(',')));
+  const QByteArray bytes = tevq_latin1(clip);
+  for (char c : bytes) {
+    if (!takesChar(c, hasDot)) {
+      sayRefused();
+      return false;
+    }
+    hasDot = hasDot || c == '.' || c == ',';
+  }
+  // The decimal comma as the field shows it.
+  if (germanAmount())
+    clip.replace(QLatin1Char('.'), QLatin1Char(','));
+  else if (type_ == Dec || type_ == SDec || type_ == Date || type_ == 8)
+    clip.replace(QLatin1Char(','), QLatin1Char('.'));
+  if (upperCase_) {
+    QByteArray up = tevq_latin1(clip);
+    for (char &c : up) {
+      const int u = static_cast<unsigned char>(c);
+      if (tev_char_is_letter_de(u)) c = static_cast<char>(tev_char_upper_de(u));
+    }
+    clip = QString::fromLatin1(up);
+  }
+  const int room = maxLen_ > 0 ? maxLen_ - static_cast<int>(rest.size())
+                               : static_cast<int>(clip.size());
+  const int left = static_cast<int>(clip.size()) - std::max(room, 0);
+  insert(clip.left(std::max(room, 0)));
+  if (left > 0) sayTooLong(left);
+  return true;
+}
+
+void tevQLineEdit::contextMenuEvent(QContextMenuEvent *event) {
+  // The menu's paste takes the way of Ctrl+V: what the field cannot hold is
+  // said, never cut or dropped silently.
+  QMenu *menu = createStandardContextMenu();
+  // The menu's paste is the entry that names the paste key.
+  const QString pasteKey =
+      QLatin1Char('\t') + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+  QAction *paste = nullptr;
+  for (QAction *a : menu->actions())
+    if (!pasteKey.isEmpty() && a->text().endsWith(pasteKey)) paste = a;
+  if (paste) {
+    paste->setObjectName(QStringLiteral("edit-paste"));
+    disconnect(paste, &QAction::triggered, nullptr, nullptr);
+    connect(paste, &QAction::triggered, this, [this] {
+      QKeyEvent ev(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+      keyPressEvent(&ev);
+    });
+  }
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(event->globalPos());
+  event->accept();
+}
+
 void tevQLineEdit::sayTooLong(int left) {
   tevq_beep();
+  // Keys typed into the full field count until its text changes again.
+  if (left == 0) ++typedLeftOut_;
   const QString text =
       left > 0 ? QStringLiteral("Das Feld nimmt h\u00f6chstens %1 Zeichen auf: %2 Zeichen des "
                                 "eingef\u00fcgten Textes wurden weggelassen.")
                      .arg(maxLen_)
                      .arg(left)
-               : QStringLiteral("Das Feld nimmt h\u00f6chstens %1 Zeichen auf.").arg(maxLen_);
+               : QStringLiteral("Das Feld nimmt h\u00f6chstens %1 Zeichen auf: %2 getippte "
+                                "Zeichen wurden weggelassen.")
+                     .arg(maxLen_)
+                     .arg(typedLeftOut_);
   QToolTip::showText(mapToGlobal(QPoint(0, height())), text, this);
 }
 
@@ -626,9 +781,7 @@ void tevQLineEdit::focusInEvent(QFocusEvent *event) {
     setBase(focusBase_);
   }
   if (!dialog_ || (!dialog_->isFocusOutBusy() && !dialog_->takeValidateFocus())) {
-    std::string t = shownLatin1();
-    entryText_ = t;
-    if (!t.empty() && (!lastEntry_ || *lastEntry_ != t)) lastEntry_ = t;
+    entryText_ = shownLatin1();
     emit focusIn();
     QLineEdit::focusInEvent(event);
   }
@@ -742,46 +895,28 @@ void tevQLineEdit::keyPressEvent(QKeyEvent *event) {
   const QString etext = event->text();
   const char32_t code = etext.isEmpty() ? 0 : etext.at(0).unicode();
   const bool isReturn = key == Qt::Key_Return || key == Qt::Key_Enter;
-  bool change = false;
 
   // 1. Paste check.
   if (event->matches(QKeySequence::Paste)) {
-    QString clip = QApplication::clipboard()->text();
-    if (clip.isEmpty()) {
+    if (QApplication::clipboard()->text().isEmpty()) {
       event->ignore();
       return;
     }
-    // What a data file cannot hold is left out (a tab or a line break of
-    // the copied text is a blank).
-    clip = tevqLatin1Validator::withoutControls(clip);
-    QByteArray bytes = tevq_latin1(clip);
-    bool ok = tevqLatin1Validator::fits(clip) &&
-              (type_ == Text || (type_ == UInt && tev_str_is_digits(bytes.constData())));
-    if (ok && (validChars_ || invalidChars_))
-      for (char c : bytes) ok = ok && isCharAllowed(c);
-    if (!ok) {
-      tevq_beep();
-      event->ignore();
-      return;
-    }
-    change = true;
-    const int room = maxLen_ > 0 ? maxLen_ - static_cast<int>(text().size() - selectedText().size())
-                                 : static_cast<int>(clip.size());
-    if (clip.size() > room || clip != QApplication::clipboard()->text()) {
-      // Pasted here, as the field takes it: what does not fit is said.
-      const int left = static_cast<int>(clip.size()) - std::max(room, 0);
-      if (binding_ && binding_->autoLocks()) {
-        bool refused = false;
-        if (binding_->cacheLock(&refused) || refused) {
-          event->ignore();
-          return;
-        }
+    if (binding_ && binding_->autoLocks()) {
+      bool refused = false;
+      if (binding_->cacheLock(&refused) || refused) {
+        event->ignore();
+        return;
       }
-      insert(clip.left(std::max(room, 0)));
-      if (left > 0) sayTooLong(left);
-      event->accept();
-      return;
     }
+    if (pasteText(QApplication::clipboard()->text()) && binding_ && binding_->autoLocks() &&
+        binding_->isImmediate()) {
+      bool fail = false;
+      binding_->syncDisplay2Tab(&fail);
+      if (fail) tevqDBrowWidget::widgetFailed("syncDisplay2Tab()", TEVQ_DBROW_HERE);
+    }
+    event->accept();
+    return;
   }
 
   // 2. The owning dialog's Return handling and navigation.
@@ -814,7 +949,7 @@ void tevQLineEdit::keyPressEvent(QKeyEvent *event) {
   // 4. Row lock before a change.
   bool writeBack = false;
   if (binding_ && binding_->autoLocks()) {
-    bool changeKey = change || (key == Qt::Key_F5 && plain) || key == Qt::Key_Delete ||
+    bool changeKey = (key == Qt::Key_F5 && plain) || key == Qt::Key_Delete ||
                      key == Qt::Key_Backspace ||
                      (ctrl && (key == Qt::Key_D || key == Qt::Key_H || key == Qt::Key_X)) ||
                      code >= 32;
@@ -845,24 +980,15 @@ void tevQLineEdit::keyPressEvent(QKeyEvent *event) {
   if (printable) {
     // Beyond ISO-8859-1 only the euro sign, which is typed as "EUR".
     const bool euro = etext == QString(QChar(0x20AC));
-    bool allowed =
-        code < 256 ? tevqLatin1Validator::fits(etext) && isCharAllowed(ch) : euro && !validChars_;
-    bool digit = code < 128 && is_digit(ch);
-    bool hasDot = val().contains(QLatin1Char('.'));
-    switch (type_) {
-      case UInt: allowed = allowed && digit; break;
-      case Int: allowed = allowed && (digit || ch == '-'); break;
-      case Dec:
-      case Amount: allowed = allowed && (digit || ((ch == '.' || ch == ',') && !hasDot)); break;
-      case SDec:
-      case SAmount:
-        allowed = allowed && (digit || ch == '-' || ((ch == '.' || ch == ',') && !hasDot));
-        break;
-      case 8: allowed = allowed && (digit || ch == '.' || ch == ','); break;
-      default: break;
-    }
+    QString rest = text();
+    if (hasSelectedText()) rest.remove(selectionStart(), selectedText().size());
+    const bool allowed = code < 256 ? tevqLatin1Validator::fits(etext) &&
+                                          takesChar(ch, rest.contains(QLatin1Char('.')) ||
+                                                            (germanAmount() &&
+                                                             rest.contains(QLatin1Char(','))))
+                                    : euro && !validChars_ && !isNumeric() && type_ != 8;
     if (!allowed) {
-      tevq_beep();
+      sayRefused();
       event->ignore();
       return;
     }
@@ -884,9 +1010,11 @@ void tevQLineEdit::keyPressEvent(QKeyEvent *event) {
     QString up(QChar(static_cast<char16_t>(tev_char_upper_de(static_cast<int>(code)))));
     QKeyEvent ev = key_event(event, key, up, mods | Qt::ShiftModifier);
     QLineEdit::keyPressEvent(&ev);
-  } else if (printable && ch == ',' &&
-             (type_ == Dec || type_ == SDec || type_ == Amount || type_ == SAmount ||
-              type_ == Date || type_ == 8)) {
+  } else if (printable && ch == '.' && germanAmount()) {
+    QKeyEvent ev = key_event(event, Qt::Key_Comma, QStringLiteral(","), mods);
+    QLineEdit::keyPressEvent(&ev);
+  } else if (printable && ch == ',' && !germanAmount() &&
+             (type_ == Dec || type_ == SDec || type_ == Date || type_ == 8)) {
     QKeyEvent ev = key_event(event, Qt::Key_Period, QStringLiteral("."), mods);
     QLineEdit::keyPressEvent(&ev);
   } else if (etext.startsWith(QChar(0x20AC))) {

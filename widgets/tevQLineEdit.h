@@ -28,7 +28,8 @@ class tevQLineEdit : public QLineEdit {
   tevQLineEdit(QWidget *parent, const char *name, int type);
   ~tevQLineEdit() override;
 
-  // The text without carriage returns and line feeds.
+  // The text without carriage returns and line feeds (an amount with its
+  // decimal point, as the record keeps it).
   QString val() const;
   // The value as record text (ISO-8859-1). A stored value that setVal could
   // not show whole (longer than the maximum length) comes back whole while
@@ -99,6 +100,9 @@ class tevQLineEdit : public QLineEdit {
   bool displayFit() const { return displayFit_; }
 
   int type() const { return type_; }
+  // An amount field (types 5 and 6): shown as German ("950,00") while its
+  // value (val, valLatin1, the binding) keeps the record's form ("950.00").
+  bool germanAmount() const { return type_ == Amount || type_ == SAmount; }
   const char *dateFormat() const { return dateFormat_ ? dateFormat_->c_str() : nullptr; }
   const char *validChars() const { return validChars_ ? validChars_->c_str() : nullptr; }
   short maxDecimals() const { return maxDecimals_; }
@@ -138,6 +142,7 @@ class tevQLineEdit : public QLineEdit {
   void focusOutEvent(QFocusEvent *event) override;
   void moveEvent(QMoveEvent *event) override;
   void changeEvent(QEvent *event) override;
+  void contextMenuEvent(QContextMenuEvent *event) override;
 
  private slots:
   void labelDeleted();
@@ -162,6 +167,15 @@ class tevQLineEdit : public QLineEdit {
   // Beep and a tool tip at the field: it takes at most limit characters
   // (left characters of a paste were left out).
   void sayTooLong(int left);
+  // Whether a typed or pasted character fits the field's type and character
+  // set (hasDot: the text holds its decimal point already).
+  bool takesChar(char ch, bool hasDot) const;
+  // What the field takes ("nur Ziffern und ein Komma"), for its tool tip.
+  QString takesText() const;
+  // Beep and the tool tip of what the field takes.
+  void sayRefused();
+  // Inserts clipboard text as the field takes it; false when refused whole.
+  bool pasteText(const QString &clipboard);
 
   tevQDialog *dialog_ = nullptr;  // the owning page, not owned
   bool returnToDialog_ = true;
@@ -177,7 +191,6 @@ class tevQLineEdit : public QLineEdit {
   tevqDBrowWidgetLined *binding_ = nullptr;  // owned
   bool allowEmpty_ = true;
   std::optional<std::string> entryText_;
-  std::optional<std::string> lastEntry_;
   std::optional<long> iMin_, iMax_;
   std::optional<double> dMin_, dMax_;
   short maxDecimals_ = 6;
@@ -198,6 +211,8 @@ class tevQLineEdit : public QLineEdit {
   QString ownToolTip_;
   QColor cutTextColor_[QPalette::NColorGroups];  // the text colours before
   bool settingVal_ = false;
+  bool commaBusy_ = false;
+  int typedLeftOut_ = 0;  // keys typed into the full field since its last change  // the shown text of an amount being put into German
   bool iban_ = false;
   QString ibanFault_;
   QString dateFault_;

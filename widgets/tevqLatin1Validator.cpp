@@ -15,15 +15,21 @@ bool is_control(char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 QString tevqLatin1Validator::withoutControls(const QString &text, bool multiLine) {
   QString out;
   out.reserve(text.size());
+  bool pending = false;  // a run of control characters after a character
   for (qsizetype i = 0; i < text.size(); ++i) {
     const char16_t c = text.at(i).unicode();
-    if (!is_control(c)) {
-      out += QChar(c);
-    } else if (c == u'\r' || c == u'\n') {
+    if (multiLine && (c == u'\r' || c == u'\n')) {
       if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ++i;
-      out += multiLine ? QLatin1Char('\n') : QLatin1Char(' ');
-    } else if (c == u'\t') {
-      out += QLatin1Char(' ');
+      out += QLatin1Char('\n');
+      pending = false;
+    } else if (is_control(c)) {
+      pending = !out.isEmpty() && out.back() != QLatin1Char(' ') && out.back() != QLatin1Char('\n');
+      if (!pending) continue;
+    } else {
+      // Words that a control character parted stay apart by a blank.
+      if (pending && c != u' ') out += QLatin1Char(' ');
+      pending = false;
+      out += QChar(c);
     }
   }
   return out;

@@ -13,10 +13,10 @@ class tevqLatin1Validator : public QValidator {
   // True when every character of text lies in ISO-8859-1.
   static bool fits(const QString &text);
   // The text as a one-line field holds it: a data file cannot hold control
-  // characters, so a tab, a line break or a carriage return becomes a blank
-  // (a line end of CR LF one blank) and every other control character (C0,
-  // DEL, C1) is left out. With multiLine, line breaks stay (CR LF and CR
-  // become LF).
+  // characters (C0, DEL, C1), so a run of them between two words becomes
+  // one blank (a tab, a line end, a form feed alike) and one at either end
+  // of the text or beside a blank is left out. With multiLine, line breaks
+  // stay (CR LF and CR become LF).
   static QString withoutControls(const QString &text, bool multiLine = false);
   // Text with a character outside ISO-8859-1 is refused with the field's
   // beep; control characters are taken out as withoutControls does.

@@ -7,6 +7,7 @@
 
 #include "tevQLabel.h"
 #include "tevQLineEdit.h"
+#include "tevq_text.h"
 
 namespace {
 
@@ -57,4 +58,16 @@ QString tevq_field_caption(const QWidget *field) {
   if (QString t = clean_caption(field->accessibleName()); !t.isEmpty()) return t;
   if (const QLabel *l = label_beside(field)) return clean_caption(l->text());
   return {};
+}
+
+std::string tevq_field_caption_quoted(const QWidget *field) {
+  const QString caption = tevq_field_caption(field);
+  if (caption.isEmpty()) return {};
+  return "&#8222;" + tevq_std(caption.toHtmlEscaped()) + "&#8220;";
+}
+
+std::string tevq_empty_field_message(const QWidget *field) {
+  const std::string q = tevq_field_caption_quoted(field);
+  return q.empty() ? std::string("Das Feld darf nicht leer sein.")
+                   : "Das Feld " + q + " darf nicht leer sein.";
 }

@@ -15,7 +15,10 @@ void tevq_validate_err(QWidget *field, const char *fmt, ...) {
   QPalette saved = field->palette();
   QPointer<QWidget> focus = QApplication::focusWidget();
   QPointer<QWidget> guard = field;
-  QPointer<tevQDialog> dlg = qobject_cast<tevQDialog *>(field->parentWidget());
+  // The page of the field (also of one in a group box) comes forward.
+  QPointer<tevQDialog> dlg;
+  for (QWidget *w = field->parentWidget(); w && !dlg; w = w->isWindow() ? nullptr : w->parentWidget())
+    dlg = qobject_cast<tevQDialog *>(w);
   if (dlg) {
     dlg->setValidateError(true);
     dlg->showPage();

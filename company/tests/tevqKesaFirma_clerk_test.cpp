@@ -229,6 +229,61 @@ TEST_F(FirmaClerk, TheLegalFormIsChosenByItsNameAndStoredAsItsCode) {
   EXPECT_FALSE(has(ids, "450") || has(ids, "451"));
 }
 
+// A cleared company name is refused at "OK" with a message that names the
+// field; the window stays with the clerk's other input, the field empty and
+// the focus in it, and nothing is stored until the name is given.
+TEST_F(FirmaClerk, AClearedCompanyNameIsRefusedByNameAndNothingIsStored) {
+  tevqKesaFirma w(nullptr, &kesa);
+  QWidget *page = openTab(w, QStringLiteral("Firma"));
+  ASSERT_NE(page, nullptr);
+  auto *name = page->findChild<QLineEdit *>(QStringLiteral(":le_firma"));
+  auto *name2 = page->findChild<QLineEdit *>(QStringLiteral(":le_firma2"));
+  ASSERT_NE(name, nullptr);
+  ASSERT_NE(name2, nullptr);
+  const QString before = name->text();
+  ASSERT_FALSE(before.isEmpty());
+  QTest::mouseClick(name2, Qt::LeftButton);
+  QTest::keyClicks(name2, QStringLiteral("Zweigwerk"));
+  QTest::mouseClick(name, Qt::LeftButton);
+  ASSERT_EQ(QApplication::focusWidget(), name);
+  QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(name, Qt::Key_Delete);
+  KeScriptedAnswers answers;
+  click(button(&w, QStringLiteral("OK")));
+  EXPECT_TRUE(w.isVisible());
+  ASSERT_EQ(answers.shown().size(), 1u);
+  EXPECT_TRUE(answers.shown()[0].text.contains(
+      QStringLiteral(u"Das Feld \u201eFirma\u201c darf nicht leer sein.")))
+      << answers.shown()[0].text.toStdString();
+  EXPECT_EQ(QApplication::focusWidget(), name);
+  EXPECT_EQ(name->text(), QString());
+  EXPECT_EQ(name2->text(), QStringLiteral("Zweigwerk"));
+  ke_xml_firma *d = stored();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(QString::fromLatin1(d->firma->firma), before);
+  ke_xml_firma_free(d);
+  // The name typed again: End ends the field (the window and its page stay,
+  // nothing is stored yet), and "OK" stores it with the other input.
+  QTest::keyClicks(name, QStringLiteral("Backhaus Test GmbH"));
+  name->setCursorPosition(0);
+  QTest::keyClick(name, Qt::Key_End);
+  EXPECT_EQ(name->cursorPosition(), name->text().size());
+  EXPECT_EQ(QApplication::focusWidget(), name);
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(w.tabWidget()->currentWidget(), page);
+  d = stored();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(QString::fromLatin1(d->firma->firma), before);
+  ke_xml_firma_free(d);
+  click(button(&w, QStringLiteral("OK")));
+  EXPECT_FALSE(w.isVisible()) << errorText();
+  d = stored();
+  ASSERT_NE(d, nullptr);
+  EXPECT_STREQ(d->firma->firma, "Backhaus Test GmbH");
+  EXPECT_STREQ(d->firma->firma2, "Zweigwerk");
+  ke_xml_firma_free(d);
+}
+
 // The legal form of the company's papers is found by its name in the
 // selection: with the name as the papers write it, the check asks nothing
 // more of name and form.

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTreeWidgetItem>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -19,7 +20,9 @@
 #include "tevqKesaCheckBox.h"
 #include "tevqKesaDialog.h"
 #include "tevqKesaDialogNav.h"
+#include "tevqKesaComboBox.h"
 #include "tevqKesaLineEdit.h"
+#include "tevqKesaListView.h"
 #include "tevqKesaLog.h"
 #include "tevqKesaPushButton.h"
 #include "tevqKesaPushButtonPixmap.h"
@@ -232,12 +235,117 @@ TEST_F(ContainersTest, WizardF4OnTheLastPageSavesAndF12OrEndCancel) {
     Wizard3 w(kesa);
     ASSERT_TRUE(activate(&w.wiz));
     w.wiz.showPage(w.p[2]);
-    w.p[2]->first->setFocus();
+    // End is the wizard's where no field takes it (here a button).
+    QWidget *at = key == Qt::Key_End ? static_cast<QWidget *>(w.wiz.backButton()) : w.p[2]->first;
+    at->setFocus();
     QSignalSpy done(&w.wiz, &QDialog::finished);
-    QTest::keyClick(w.p[2]->first, static_cast<Qt::Key>(key));
+    QTest::keyClick(at, static_cast<Qt::Key>(key));
     ASSERT_TRUE(done.count() == 1 || done.wait(2000)) << key;
     EXPECT_EQ(done.at(0).at(0).toInt(), key == Qt::Key_F4 ? QDialog::Accepted : QDialog::Rejected)
         << key;
+  }
+}
+
+// A page with a field of every kind, each in its navigation group.
+class FieldKindsPage : public tevqKesaDialog {
+ public:
+  FieldKindsPage(QWidget *container, tevqKesaIf *kesa) : tevqKesaDialog(container, kesa) {
+    resize(400, 300);
+    auto *g = new tevqKesaDialogNav(71, this);
+    name = new tevqKesaLineEdit(this, nullptr, tevQLineEdit::Text);
+    name->setGeometry(10, 10, 150, 22);
+    name->setNav(g, 0);
+    amount = new tevqKesaLineEdit(this, nullptr, tevQLineEdit::Amount);
+    amount->setGeometry(10, 40, 150, 22);
+    amount->setNav(g, 0);
+    choice = new tevqKesaComboBox(false, this);
+    choice->setGeometry(10, 70, 150, 22);
+    for (const char *t : {"eins", "zwei", "drei"}) choice->insertItem(t);
+    choice->setNav(g, 0);
+    notes = new tevqKesaTextEdit(this);
+    notes->setGeometry(10, 100, 150, 60);
+    notes->setNav(g, 0);
+    list = new tevqKesaListView(this);
+    list->setGeometry(170, 10, 150, 150);
+    list->setColumnCount(1);
+    for (const char *t : {"a", "b", "c"}) new QTreeWidgetItem(list, {QString::fromLatin1(t)});
+    box = new tevqKesaCheckBox("Merker", this);
+    box->setGeometry(10, 170, 150, 22);
+    box->setNav(g, 0);
+  }
+  void setValues() {
+    name->setText(QStringLiteral("Huber"));
+    amount->setText(QStringLiteral("950.00"));
+    choice->setCurrentIndex(1);
+    notes->setPlainText(QStringLiteral("eins\nzwei"));
+    list->setCurrentItem(list->topLevelItem(1));
+  }
+  std::vector<QWidget *> fields() const { return {name, amount, choice, notes, list}; }
+  tevqKesaLineEdit *name, *amount;
+  tevqKesaComboBox *choice;
+  tevqKesaTextEdit *notes;
+  tevqKesaListView *list;
+  tevqKesaCheckBox *box;
+};
+
+const int kFieldKeys[] = {Qt::Key_Home,  Qt::Key_End,  Qt::Key_Left,   Qt::Key_Right,
+                          Qt::Key_Up,    Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown};
+
+TEST_F(ContainersTest, EveryFieldKeepsItsKeysInAWizardAndATabDialog) {
+  // Keys x field kinds: the key acts in the field; the window stays on its
+  // page, open, with the focus where it was.
+  for (int window = 0; window < 2; ++window) {
+    tevqKesaWizard wiz(nullptr, kesa, "wizard", false);
+    tevqKesaTabDialog tabs(nullptr, kesa, "tabs");
+    QDialog *dlg = window == 0 ? static_cast<QDialog *>(&wiz) : &tabs;
+    FieldKindsPage *pages[2];
+    for (int i = 0; i < 2; ++i) {
+      pages[i] = new FieldKindsPage(dlg, kesa);
+      if (window == 0)
+        wiz.addPage(pages[i], QStringLiteral("Seite %1").arg(i + 1));
+      else
+        tabs.addTab(pages[i], QStringLiteral("Seite %1").arg(i + 1));
+    }
+    dlg->resize(500, 400);
+    ASSERT_TRUE(activate(dlg));
+    QSignalSpy done(dlg, &QDialog::finished);
+    FieldKindsPage *p = pages[0];
+    for (int key : kFieldKeys) {
+      for (size_t f = 0; f < p->fields().size(); ++f) {
+        QWidget *field = p->fields()[f];
+        SCOPED_TRACE("window " + std::to_string(window) + " field " + std::to_string(f) + " key " +
+                     std::to_string(key));
+        p->setValues();
+        field->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        if (auto *le = qobject_cast<QLineEdit *>(field)) le->setCursorPosition(1);
+        QTest::keyClick(field, static_cast<Qt::Key>(key));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(done.count(), 0);
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_EQ(window == 0 ? wiz.currentPage() : tabs.currentPage(), p);
+        EXPECT_EQ(QApplication::focusWidget(), field);
+        // What the key did in the field.
+        if (auto *le = qobject_cast<QLineEdit *>(field)) {
+          if (key == Qt::Key_Home) EXPECT_EQ(le->cursorPosition(), 0);
+          if (key == Qt::Key_End) EXPECT_EQ(le->cursorPosition(), le->text().size());
+        } else if (field == p->choice) {
+          if (key == Qt::Key_Home) EXPECT_EQ(p->choice->currentIndex(), 0);
+          if (key == Qt::Key_End) EXPECT_EQ(p->choice->currentIndex(), 2);
+          if (key == Qt::Key_Down || key == Qt::Key_Right)
+            EXPECT_EQ(p->choice->currentIndex(), 2);
+        } else if (field == p->list) {
+          if (key == Qt::Key_Home) EXPECT_EQ(p->list->currentItem(), p->list->topLevelItem(0));
+          if (key == Qt::Key_End) EXPECT_EQ(p->list->currentItem(), p->list->topLevelItem(2));
+        }
+      }
+    }
+    // Where no field takes the key, it is the wizard's: End cancels.
+    if (window == 0) {
+      p->box->setFocus();
+      QTest::keyClick(p->box, Qt::Key_End);
+      EXPECT_TRUE(done.count() == 1 || done.wait(2000));
+    }
   }
 }
 

@@ -92,8 +92,8 @@ TEST_F(PageWidgetsTest, LineEditKeyOptions) {
       {0, Qt::Key_Insert, Qt::NoModifier, "keyNew", false, "abc"},
       {3, Qt::Key_Delete, Qt::NoModifier, "", false, "bc"},  // cursor at 0: deletes 'a'
       {0, Qt::Key_Delete, Qt::NoModifier, "keyDel", false, "abc"},
-      {3, Qt::Key_Home, Qt::NoModifier, "navJump", false, "abc"},
-      {3, Qt::Key_End, Qt::NoModifier, "navLeave", false, "abc"},
+      {3, Qt::Key_Home, Qt::NoModifier, "", false, "abc"},
+      {3, Qt::Key_End, Qt::NoModifier, "", false, "abc"},
       {3, Qt::Key_Up, Qt::NoModifier, "keyUp", false, "abc"},
       {3, Qt::Key_Down, Qt::NoModifier, "keyDown", false, "abc"},
       {3 | 32 | 64, Qt::Key_Up, Qt::NoModifier, "", true, "abc"},
@@ -105,7 +105,7 @@ TEST_F(PageWidgetsTest, LineEditKeyOptions) {
       {8, Qt::Key_Return, Qt::NoModifier, "keyReturn", false, "abc"},
       {0x14, Qt::Key_Return, Qt::NoModifier, "", true, "abc"},
       {0x14, Qt::Key_End, Qt::NoModifier, "", true, "abc"},
-      {0x14, Qt::Key_Home, Qt::NoModifier, "navJump", false, "abc"},
+      {0x14, Qt::Key_Home, Qt::NoModifier, "", false, "abc"},
       {0x80, Qt::Key_End, Qt::NoModifier, "", false, "abc"},
       {0x88, Qt::Key_Return, Qt::NoModifier, "keyReturn", false, "abc"},
       {3, Qt::Key_X, Qt::NoModifier, "", false, "xabc"},
@@ -123,6 +123,9 @@ TEST_F(PageWidgetsTest, LineEditKeyOptions) {
     EXPECT_EQ(rec.joined(), c.signal);
     EXPECT_EQ(sink.keys > 0, c.passedOn);
     EXPECT_EQ(le->text().toStdString(), c.textAfter);
+    // Home and End move the cursor in the field.
+    if (c.key == Qt::Key_End && c.signal[0] == 0 && !c.passedOn && c.options == 3)
+      EXPECT_EQ(le->cursorPosition(), 3);
   }
 }
 
@@ -297,17 +300,19 @@ TEST_F(PageWidgetsTest, PushButtonReturnMovesAndClicks) {
   EXPECT_TRUE(clicked.count() == 1 || clicked.wait(1000));
 }
 
-TEST_F(PageWidgetsTest, TextEditHomeAndEndLeaveTheField) {
+TEST_F(PageWidgetsTest, TextEditHomeAndEndMoveInTheText) {
   tevqKesaTextEdit te(page);
   auto *g = new tevqKesaDialogNav(11, page);
   te.setNav(g, 0);
   te.setPlainText(QStringLiteral("eins zwei"));
   QSignalSpy jump(&te, &tevqKesaTextEdit::navJump);
   QSignalSpy leave(&te, &tevqKesaTextEdit::navLeave);
-  QTest::keyClick(&te, Qt::Key_Home);
   QTest::keyClick(&te, Qt::Key_End);
-  EXPECT_EQ(jump.count(), 1);
-  EXPECT_EQ(leave.count(), 1);
+  EXPECT_EQ(te.textCursor().position(), 9);
+  QTest::keyClick(&te, Qt::Key_Home);
+  EXPECT_EQ(te.textCursor().position(), 0);
+  EXPECT_EQ(jump.count(), 0);
+  EXPECT_EQ(leave.count(), 0);
 }
 
 TEST_F(PageWidgetsTest, HelpButtonAndTooltips) {

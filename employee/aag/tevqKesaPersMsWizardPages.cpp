@@ -41,13 +41,7 @@ const struct {
 };
 
 // Text without CR and LF.
-std::string msPageText(const tevqKesaLineEdit *le) {
-  std::string s = le->text().toLatin1().toStdString();
-  std::string out;
-  for (char c : s)
-    if (c != '\r' && c != '\n') out += c;
-  return out;
-}
+std::string msPageText(const tevqKesaLineEdit *le) { return le->valLatin1(); }
 
 }  // namespace
 

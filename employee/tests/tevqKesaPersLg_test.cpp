@@ -195,7 +195,7 @@ TEST_F(LgPage, TurnoversInDisplayOrderWithTheirNumbersAndMarks) {
   lg.syncLe2Lv();
   // An edit of the imported turnover clears its mark; the generated flag stays.
   lg.listView()->setCurrentItem(imported);
-  EXPECT_EQ(lg.betragField()->text(), QStringLiteral("10.00"));
+  EXPECT_EQ(lg.betragField()->text(), QStringLiteral("10,00"));
   lg.betragField()->setText(QStringLiteral("12.00"));
   lg.on_le_prozent_leave();
   EXPECT_FALSE(imported->imported());
@@ -280,9 +280,11 @@ TEST_F(LgPage, NumbersShownInGermanNotationAreWrittenBackAsStored) {
   const auto *u = static_cast<const l_xml2_el_personal_ums *>(pu.p->ums_list->v);
   EXPECT_STREQ(u->std, "12.50");
   EXPECT_STREQ(u->zuschlag, "25");
-  // Chosen in the list, the turnover comes into the entry fields as stored.
+  // Chosen in the list, the turnover comes into the entry fields as German,
+  // its value as stored.
   lg.listView()->setCurrentItem(rowOf(tevqKesaPersLgLvIt::kUms, 200));
-  EXPECT_EQ(lg.betragField()->text(), QStringLiteral("1234.56"));
+  EXPECT_EQ(lg.betragField()->text(), QStringLiteral("1234,56"));
+  EXPECT_EQ(lg.betragField()->valLatin1(), "1234.56");
   EXPECT_EQ(lg.gesamtField()->text(), QStringLiteral("3.858,00"));
 }
 

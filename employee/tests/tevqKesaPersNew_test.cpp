@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidgetItem>
@@ -120,6 +122,45 @@ TEST_F(PersNew, NewEmployeeThroughThePagesIsSavedWithTheDefaultsAndSelected) {
   l_xml2_el_personal_free(p);
   ASSERT_NE(row(42), nullptr);
   EXPECT_EQ(current()->listView()->currentItem(), row(42));
+}
+
+TEST_F(PersNew, EndStaysInTheFieldAndAnEmptyNameIsNamedAndLeftEmpty) {
+  tevqKesaPersNew w(&kesa, 1, nullptr);
+  ASSERT_TRUE(w.isValid());
+  ASSERT_TRUE(ke_to_front(&w));
+  ASSERT_TRUE(ke_type_into(edit(&w, ":le_pnr"), "42"));
+  // End ends the field, in the name and in the bank's name alike: the page
+  // stays, and "Weiter" goes on to the tax page.
+  for (const char *key : {":le_name", ":le_ausz_bank"}) {
+    SCOPED_TRACE(key);
+    QLineEdit *le = edit(&w, key);
+    ASSERT_TRUE(ke_type_into(le, "Huber"));
+    le->setCursorPosition(0);
+    ASSERT_TRUE(ke_press_key(&w, Qt::Key_End));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.title(w.currentPage()), QStringLiteral("Allgemeines"));
+    EXPECT_EQ(QApplication::focusWidget(), le);
+    EXPECT_EQ(le->cursorPosition(), 5);
+    EXPECT_TRUE(w.isVisible());
+  }
+  // A cleared name: "Weiter" names the field, the focus goes there, and what
+  // the clerk types next is the whole name.
+  QLineEdit *name = edit(&w, ":le_name");
+  ASSERT_TRUE(ke_click_into(name));
+  QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(name, Qt::Key_Delete);
+  ASSERT_TRUE(ke_click_shown(&w, "Weiter"));
+  EXPECT_EQ(w.title(w.currentPage()), QStringLiteral("Allgemeines"));
+  ASSERT_FALSE(answers.shown().empty());
+  EXPECT_TRUE(answers.shown().back().text.contains(
+      QStringLiteral(u"Das Feld \u201eName, Vorname\u201c darf nicht leer sein.")))
+      << answers.shown().back().text.toStdString();
+  EXPECT_EQ(QApplication::focusWidget(), name);
+  EXPECT_EQ(name->text(), QString());
+  ke_type_text(name, QStringLiteral("Huber"));
+  EXPECT_EQ(name->text(), QStringLiteral("Huber"));
+  ASSERT_TRUE(ke_click_shown(&w, "Weiter"));
+  EXPECT_EQ(w.title(w.currentPage()), QStringLiteral("Steuer"));
 }
 
 TEST_F(PersNew, CancelAsksOnlyWithInput) {

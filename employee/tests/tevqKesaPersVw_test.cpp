@@ -214,10 +214,10 @@ TEST_F(PersVw, CopyButtonsFillTheirPageOnly) {
     EXPECT_TRUE(field<tevqKesaLineEdit>(dlg->vjPage(), f)->text().isEmpty()) << f;
   }
   for (const char *f : {":le_rv_br", ":le_av_br", ":le_pv_br", ":le_uml_br", ":le_iv_br"}) {
-    EXPECT_EQ(field<tevqKesaLineEdit>(dlg->ljPage(), f)->text(), QStringLiteral("1000.00")) << f;
-    EXPECT_EQ(field<tevqKesaLineEdit>(dlg->vjPage(), f)->text(), QStringLiteral("1000.00")) << f;
+    EXPECT_EQ(field<tevqKesaLineEdit>(dlg->ljPage(), f)->text(), QStringLiteral("1000,00")) << f;
+    EXPECT_EQ(field<tevqKesaLineEdit>(dlg->vjPage(), f)->text(), QStringLiteral("1000,00")) << f;
   }
-  EXPECT_EQ(field<tevqKesaLineEdit>(dlg->ljPage(), ":le_bg_br")->text(), QStringLiteral("1000.00"));
+  EXPECT_EQ(field<tevqKesaLineEdit>(dlg->ljPage(), ":le_bg_br")->text(), QStringLiteral("1000,00"));
   EXPECT_TRUE(field<tevqKesaLineEdit>(dlg->ljPage(), ":le_bg_st")->text().isEmpty());
   EXPECT_EQ(dlg->vjPage()->findChild<QWidget *>(QStringLiteral(":le_bg_br")), nullptr);
 }

@@ -92,6 +92,24 @@ char *ke_xml_k_locator(char *buf, const char *path, const char *fmt, ...) {
   return buf;
 }
 
+const char *ke_xml_k_amount(double value) {
+  thread_local std::string ring[8];
+  thread_local unsigned next = 0;
+  std::string &out = ring[next++ % 8];
+  char plain[64];
+  snprintf(plain, sizeof plain, "%.2f", value);
+  const char *digits = plain[0] == '-' ? plain + 1 : plain;
+  const char *dot = strchr(digits, '.');
+  const size_t whole = dot ? static_cast<size_t>(dot - digits) : strlen(digits);
+  out = plain[0] == '-' ? "-" : "";
+  for (size_t i = 0; i < whole; ++i) {
+    if (i > 0 && (whole - i) % 3 == 0) out += '.';
+    out += digits[i];
+  }
+  if (dot) out += std::string(",") + (dot + 1);
+  return out.c_str();
+}
+
 const char *ke_xml_k_esc(const char *text) {
   thread_local std::string ring[8];
   thread_local unsigned next = 0;

@@ -86,6 +86,11 @@ char *ke_xml_k_locator(char *buf, const char *path, const char *fmt, ...)
 // several values can go into one message.
 const char *ke_xml_k_esc(const char *text);
 
+// An amount as the clerk reads it in a message: German, with a decimal comma
+// and points between thousands ("556,00", "-1.234,50"). Valid for the next
+// seven calls in the same thread, as ke_xml_k_esc.
+const char *ke_xml_k_amount(double value);
+
 // Counts: "W" as hint, "F" and "A" as error, an error whose code is in the
 // pre-allowed list of the constants (may be null) also as pre-allowed; "d"
 // is not counted. Any other type is a broken invariant. Out-pointers may be

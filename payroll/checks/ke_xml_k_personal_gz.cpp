@@ -107,28 +107,29 @@ int ke_xml_k_personal_gz(const mx_const *pc, xml2_list **msgs, unsigned flags,
 
   bool own_pay = !given_k_personal_gz(pp->gz_fremd) || !eq(sum, atof(pp->gz_fremd));
   char kug_text[64] = "";
-  if (!eq(kug, 0.0)) snprintf(kug_text, sizeof kug_text, " (KUG Soll-Entgelt %.2f)", kug);
+  if (!eq(kug, 0.0)) snprintf(kug_text, sizeof kug_text, " (KUG Soll-Entgelt %s)", ke_xml_k_amount(kug));
   const char *x30 = sv_days != 30 ? " (hochgerechnet auf 30 Tage)" : "";
   char loc[1024];
   ke_xml_k_locator(loc, path, "%s", "KZ_GZ");
   if (!fl_gz && !lt(sum, gz_min) && lt(sum, gz_max) && own_pay && gt(gz_max, kug) &&
       !on_k_personal_gz(pp->kz_vbez))
     ke_xml_k_msg_add(msgs, "W", "142", loc,
-                     "Der Mitarbeiter erhält SV pflichtige Bezüge in Höhe von EUR %.2f%s%s.<br />"
-                     "Bitte überprüfen Sie, ob eine Beschäftigung @%s@ zwischen EUR %.2f und EUR "
-                     "%.2f vorliegt.<br />Detaillierte Auskünfte erhalten Sie bei der "
+                     "Der Mitarbeiter erhält SV pflichtige Bezüge in Höhe von EUR %s%s%s.<br />"
+                     "Bitte überprüfen Sie, ob eine Beschäftigung @%s@ zwischen EUR %s und EUR "
+                     "%s vorliegt.<br />Detaillierte Auskünfte erhalten Sie bei der "
                      "entsprechenden Krankenkasse.",
-                     sum, kug_text, x30, zone, gz_min, gz_max);
+                     ke_xml_k_amount(sum), kug_text, x30, zone, ke_xml_k_amount(gz_min),
+                     ke_xml_k_amount(gz_max));
   if (fl_gz && year >= 2015 && gt(sum, 400.0) && lt(sum, gz_min) && own_pay && gt(gz_min, kug) &&
       !on_k_personal_gz(pp->kz_vbez))
     ke_xml_k_msg_add(msgs, "W", "367", loc,
                      "Der @%s@ beschäftigte Mitarbeiter erhält sv-pflichtige Bezüge in Höhe von "
-                     "EUR %.2f%s.<br />Ab %s ist eine sv-pflichtige Beschäftigung nur bei einem "
-                     "Entgelt ab EUR %.2f möglich. Detaillierte Auskünfte erhalten Sie bei der "
+                     "EUR %s%s.<br />Ab %s ist eine sv-pflichtige Beschäftigung nur bei einem "
+                     "Entgelt ab EUR %s möglich. Detaillierte Auskünfte erhalten Sie bei der "
                      "entsprechenden Krankenkasse.",
-                     zone, sum, x30,
+                     zone, ke_xml_k_amount(sum), x30,
                      (year > 2022 || (year == 2022 && mo >= 10)) ? "01.10.2022" : "01.01.2015",
-                     gz_min);
+                     ke_xml_k_amount(gz_min));
   return 0;
 }
 
@@ -187,9 +188,9 @@ int ke_xml_k_personal_minijob(const mx_const *pc, xml2_list **msgs, unsigned fla
   }
   if (comparable && gt(sum, limit))
     ke_xml_k_msg_add(msgs, "W", "348", loc,
-                     "Bei einem @Minijob@ ist das Entgelt auf maximal %.2f EUR begrenzt und darf "
+                     "Bei einem @Minijob@ ist das Entgelt auf maximal %s EUR begrenzt und darf "
                      "nur in Ausnahmefällen kurzzeitig überschritten werden. Bitte überprüfen Sie "
                      "Ihre Eingabe und wenden Sie sich ggf. an die Minijobzentrale.",
-                     limit);
+                     ke_xml_k_amount(limit));
   return 0;
 }

@@ -159,12 +159,12 @@ int ke_xml_k_personal_ums(xml2_list **msgs, unsigned flags, const l_xml2_el_firm
       if (rate > 25 && !tev_dbl_equal(rate, 25))
         ke_xml_k_msg_add(msgs, "W", "167", loc,
                          "Sie haben für einen @steuer- und beitragsfreien Bezug@ (LA %s) einen "
-                         "Stundensatz > EUR 25,00 eingetragen (%.2f); falls es sich um einen "
+                         "Stundensatz > EUR 25,00 eingetragen (%s); falls es sich um einen "
                          "Sonntags-, Feiertags- oder Nachtzuschlag handelt, prüfen Sie bitte, ob "
                          "die Voraussetzungen der Steuer- und Beitragsfreiheit entsprechend "
                          "beachtet wurden.<br />Der über EUR 25,- hinausgehende Teil sollte dann "
                          "unter LA 175 abgerechnet werden.",
-                         la_text.c_str(), rate);
+                         la_text.c_str(), ke_xml_k_amount(rate));
     }
     if (st_days == 0 &&
         !(attr & (KE_K_LA_NETTOABZUG | KE_K_LA_SONST_BEZUG | KE_K_LA_VBEZ_NO_DAYS))) {
@@ -336,9 +336,9 @@ int ke_xml_k_personal_ums(xml2_list **msgs, unsigned flags, const l_xml2_el_firm
       ke_xml_k_msg_add(
           msgs, tev_dbl_equal(s.kug_ist, s.kug_soll) && (flags & KE_K_FL_UMS_PLAIN) ? "W" : "F",
           "242", loc,
-          "Das @KUG Soll-Entgelt@ (%.2f) muss höher als das KUG Ist-Entgelt (%.2f) "
+          "Das @KUG Soll-Entgelt@ (%s) muss höher als das KUG Ist-Entgelt (%s) "
           "sein.",
-          s.kug_soll, s.kug_ist);
+          ke_xml_k_amount(s.kug_soll), ke_xml_k_amount(s.kug_ist));
   }
   bool calendar_month = mo >= 1 && mo <= 12;
   if (!(flags & 0x8000) && calendar_month) {

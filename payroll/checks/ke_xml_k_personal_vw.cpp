@@ -110,8 +110,9 @@ int ke_xml_k_personal_vw(xml2_list **msgs, unsigned flags, const l_xml2_el_firma
       if (g.gross == vw->lj_rv_br)
         ke_xml_k_msg_add(ctx.msgs, "F", "193", ctx.loc,
                          "Der @Vortragswert RV-Brutto laufendes Jahr@ (%s) liegt über der "
-                         "anteiligen Beitragsbemessungsgrenze für %s Versicherungstage (%.2f).",
-                         ke_xml_k_esc(g.gross), ke_xml_k_esc(g.days), limit);
+                         "anteiligen Beitragsbemessungsgrenze für %s Versicherungstage (%s).",
+                         ke_xml_k_amount(num_k_personal_vw(g.gross)), ke_xml_k_esc(g.days),
+                         ke_xml_k_amount(limit));
       else
         ke_xml_k_msg_add(ctx.msgs, "F", "193", ctx.loc,
                          "Der @Vortragswert %s laufendes Jahr@ liegt über der anteiligen "

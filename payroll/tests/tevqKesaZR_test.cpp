@@ -109,7 +109,7 @@ TEST_F(NewPeriodDialog, RefusalsInTheirOrder) {
   } cases[] = {
       {"0", "2025", "Feldwert darf nicht kleiner als 1 sein!"},
       {"31", "2025", "Feldwert darf nicht größer als 30 sein!"},
-      {"", "2025", "Feld darf nicht leer sein!"},
+      {"", "2025", "Monat? darf nicht leer sein."},  // "Das Feld „Monat“ …" read as Latin-1
       {"3", "1999", "Feldwert darf nicht kleiner als 2000 sein!"},
       {"2", "2025", "Dieser Zeitraum ist bereits angelegt!"},
       {"4", "2025", "Vormonat (03.2025) ist nicht angelegt!"},

@@ -130,7 +130,9 @@ TEST_F(DBrowTest, LineEditsShowAndStoreTheirColumns) {
   ASSERT_EQ(dlg().DBrowSyncTab2Display(), 0);
   EXPECT_EQ(name.text(), QStringLiteral("Meier"));
   EXPECT_EQ(nr.text(), QStringLiteral("7"));
-  EXPECT_EQ(amount.text(), QStringLiteral("12.50"));
+  // An amount reads as German and keeps its stored form.
+  EXPECT_EQ(amount.text(), QStringLiteral("12,50"));
+  EXPECT_EQ(amount.valLatin1(), "12.50");
 
   name.clear();
   nr.setText(QStringLiteral("42"));

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QTest>
 #include <QToolTip>
 
@@ -53,10 +55,13 @@ TEST_F(FieldInput, PastedControlCharactersNeverReachTheField) {
   const struct {
     QString clip, single, multi;
   } cases[] = {
-      {QStringLiteral(u"B\u00e4ckerei\fSommer KG"), QStringLiteral(u"B\u00e4ckereiSommer KG"),
-       QStringLiteral(u"B\u00e4ckereiSommer KG")},
-      {QStringLiteral("Hinterhaus\f2. OG"), QStringLiteral("Hinterhaus2. OG"),
-       QStringLiteral("Hinterhaus2. OG")},
+      {QStringLiteral(u"B\u00e4ckerei\fSommer KG"), QStringLiteral(u"B\u00e4ckerei Sommer KG"),
+       QStringLiteral(u"B\u00e4ckerei Sommer KG")},
+      {QStringLiteral("Hinterhaus\f2. OG"), QStringLiteral("Hinterhaus 2. OG"),
+       QStringLiteral("Hinterhaus 2. OG")},
+      {QStringLiteral("Backhaus\f\x1bTest GmbH\x07"), QStringLiteral("Backhaus Test GmbH"),
+       QStringLiteral("Backhaus Test GmbH")},
+      {QStringLiteral("\x0c Anfang"), QStringLiteral(" Anfang"), QStringLiteral(" Anfang")},
       {QStringLiteral("Am\tMarkt\x01 2"), QStringLiteral("Am Markt 2"), QStringLiteral("Am Markt 2")},
       {QStringLiteral("Zeile 1\r\nZeile 2\rZeile 3"), QStringLiteral("Zeile 1 Zeile 2 Zeile 3"),
        QStringLiteral("Zeile 1\nZeile 2\nZeile 3")},
@@ -90,6 +95,8 @@ TEST_F(FieldInput, AFieldThatTakesFewerCharactersSaysSoAtOnce) {
   EXPECT_EQ(first.text(), street.left(30));
   EXPECT_GE(tevq_beepCount(), beeps + 1);
   EXPECT_TRUE(QToolTip::text().contains(QStringLiteral(u"h\u00f6chstens 30 Zeichen")))
+      << QToolTip::text().toStdString();
+  EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("2 getippte Zeichen wurden weggelassen")))
       << QToolTip::text().toStdString();
   QToolTip::hideText();
   // Pasted: the message counts what was left out.
@@ -195,6 +202,51 @@ TEST_F(FieldInput, ADateThatIsNoneIsMarkedWhenTheFieldIsLeft) {
     }
   }
   EXPECT_TRUE(answers.shown().empty()) << "leaving the field asks nothing";
+}
+
+TEST_F(FieldInput, ARefusedKeyBeepsAndTheToolTipSaysWhatTheFieldTakes) {
+  const struct {
+    int type;
+    const char *typed, *shown, *says;
+  } cases[] = {
+      {tevQLineEdit::Amount, "neunhundertf\xfcnfzig", "", "nur Ziffern und ein Komma"},
+      {tevQLineEdit::Amount, "95O,OO", "95,", "nur Ziffern und ein Komma"},
+      {tevQLineEdit::SAmount, "-1x", "-1", "nur Ziffern, ein Komma und ein Minuszeichen"},
+      {tevQLineEdit::UInt, "12a", "12", "nur Ziffern"},
+  };
+  ASSERT_TRUE(ke_show_window(&page));
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.typed);
+    tevQLineEdit field(&page, "le_amount", c.type);
+    field.setGeometry(10, 200, 100, 24);
+    field.show();
+    QToolTip::hideText();
+    const int beeps = tevq_beepCount();
+    ASSERT_TRUE(ke_type_into(&field, c.typed));
+    EXPECT_EQ(field.text(), QString::fromLatin1(c.shown));
+    EXPECT_GT(tevq_beepCount(), beeps);
+    EXPECT_TRUE(QToolTip::text().contains(QString::fromLatin1(c.says)))
+        << QToolTip::text().toStdString();
+  }
+  // The context menu's paste takes the way of Ctrl+V: a long text says how
+  // much was left out.
+  first.setMaxLength(30);
+  ASSERT_TRUE(ke_click_into(&first));
+  first.clear();
+  QApplication::clipboard()->setText(QString(QLatin1Char('x')).repeated(200));
+  QToolTip::hideText();
+  QContextMenuEvent menuAt(QContextMenuEvent::Keyboard, QPoint(5, 5), first.mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(&first, &menuAt);
+  QMenu *menu = nullptr;
+  for (QWidget *w : QApplication::topLevelWidgets())
+    if (auto *m = qobject_cast<QMenu *>(w); m && m->isVisible()) menu = m;
+  ASSERT_NE(menu, nullptr);
+  QAction *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"));
+  ASSERT_NE(paste, nullptr);
+  paste->trigger();
+  menu->close();
+  EXPECT_EQ(first.text().size(), 30);
+  EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("170 Zeichen"))) << QToolTip::text().toStdString();
 }
 
 TEST_F(FieldInput, TheDateMessageNamesItsField) {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 #include <algorithm>
 #include <functional>
@@ -144,7 +145,7 @@ TEST_F(LineEditTest, ValidationPerFieldType) {
       {6, none, "-5", nullptr, "-5.00"},
       {5, none, "1.234", nullptr, "1.23"},
       {4, none, "frei", nullptr, nullptr},
-      {4, [](tevQLineEdit &e) { e.setAllowEmpty(false); }, "", "Feld darf nicht leer sein!", nullptr},
+      {4, [](tevQLineEdit &e) { e.setAllowEmpty(false); }, "", "Das Feld darf nicht leer sein.", nullptr},
       {7, dmy, "31.02.2024", "(Fehler: Datumsfeld enthaelt ungueltigen Tag (31) fuer diesen Monat (02)!)", nullptr},
       {7, dmy, "31.02.2024", "Bitte geben Sie das Datum im Format Tag.Monat.Jahr (tt.mm.jjjj) an.", nullptr},
       {7, dmy, "01..2024", "unzulässige Zeichenkette \"..\"", nullptr},
@@ -168,11 +169,17 @@ TEST_F(LineEditTest, ValidationPerFieldType) {
     } else {
       EXPECT_TRUE(answers.shown().empty());
     }
-    EXPECT_EQ(e.text(), tevq_l1(c.after ? c.after : c.text));
+    // An amount is shown as German and keeps the record's form as its value.
+    QString shown = tevq_l1(c.after ? c.after : c.text);
+    if ((c.type == 5 || c.type == 6) && shown.count(QLatin1Char('.')) == 1) {
+      EXPECT_EQ(e.valLatin1(), tevq_std(shown));
+      shown.replace(QLatin1Char('.'), QLatin1Char(','));
+    }
+    EXPECT_EQ(e.text(), shown);
   }
 }
 
-TEST_F(LineEditTest, EmptyAmountRestoresTheLastEntryAndOnlyTheFirstRefusalSpeaks) {
+TEST_F(LineEditTest, EmptyAmountKeepsWhatTheClerkLeftAndOnlyTheFirstRefusalSpeaks) {
   KeScriptedAnswers answers;
   tevQDialog page;
   tevQLineEdit a(&page, nullptr, 5), b(&page, nullptr, 0);
@@ -188,8 +195,10 @@ TEST_F(LineEditTest, EmptyAmountRestoresTheLastEntryAndOnlyTheFirstRefusalSpeaks
   b.setText(QStringLiteral("1"));
   EXPECT_TRUE(page.validateFails());
   ASSERT_EQ(answers.shown().size(), 1u);  // b does not speak once a refused
-  EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral("Feld darf nicht leer sein!")));
-  EXPECT_EQ(a.text(), QStringLiteral("7.00"));
+  EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral("Das Feld darf nicht leer sein.")));
+  // No value put back behind the clerk's back: the next key starts afresh.
+  EXPECT_EQ(a.text(), QString());
+  EXPECT_EQ(QApplication::focusWidget(), &a);
 }
 
 TEST_F(LineEditTest, LeavingAFieldFormatsOnlyWhenChanged) {
@@ -205,7 +214,8 @@ TEST_F(LineEditTest, LeavingAFieldFormatsOnlyWhenChanged) {
   a.setFocus();
   QTest::keyClicks(&a, QStringLiteral("12"));
   b.setFocus();
-  EXPECT_EQ(a.text(), QStringLiteral("12.00"));
+  EXPECT_EQ(a.text(), QStringLiteral("12,00"));
+  EXPECT_EQ(a.valLatin1(), "12.00");
   EXPECT_EQ(changed.count(), 1);
   EXPECT_NE(a.palette().color(QPalette::Active, QPalette::Base), QColor(255, 255, 224));
   EXPECT_EQ(b.palette().color(QPalette::Active, QPalette::Base), QColor(255, 255, 224));
@@ -220,12 +230,18 @@ TEST_F(LineEditTest, KeyFilterPerFieldType) {
   int beeps = tevq_beepCount();
 
   QTest::keyClicks(&amount, QStringLiteral("12,5,"));
-  EXPECT_EQ(amount.text(), QStringLiteral("12.5"));
+  EXPECT_EQ(amount.text(), QStringLiteral("12,5"));
+  EXPECT_EQ(amount.val(), QStringLiteral("12.5"));
   EXPECT_EQ(tevq_beepCount(), beeps + 1);  // the second comma
   QTest::keyClicks(&amount, QStringLiteral("a"));
-  EXPECT_EQ(amount.text(), QStringLiteral("12.5"));
+  EXPECT_EQ(amount.text(), QStringLiteral("12,5"));
   QTest::keyClick(&amount, Qt::Key_F5);
   EXPECT_EQ(amount.text(), QString());
+  // A point typed into an amount is its decimal comma.
+  QTest::keyClicks(&amount, QStringLiteral("3.5"));
+  EXPECT_EQ(amount.text(), QStringLiteral("3,5"));
+  EXPECT_EQ(amount.valLatin1(), "3.5");
+  QTest::keyClick(&amount, Qt::Key_F5);
 
   QTest::keyClicks(&sint, QStringLiteral("1-2"));
   EXPECT_EQ(sint.text(), QStringLiteral("1-2"));  // validation refuses it later
@@ -351,16 +367,31 @@ TEST_F(LineEditTest, PasteIsCheckedAgainstTheFieldType) {
     tevQLineEdit *field;
     const char *clip;
     bool pasted;
-  } cases[] = {{&num, "12a", false}, {&num, "123", true},    {&amount, "1.00", false},
-               {&text, "a/b", false}, {&text, "a-b", true}};
+    const char *after;  // what the field shows after a paste it took
+    const char *says;   // the tool tip of a refused paste
+  } cases[] = {
+      {&num, "12a", false, nullptr, "nur Ziffern"},
+      {&num, "123", true, "123", nullptr},
+      {&amount, "1.00", true, "1,00", nullptr},
+      {&amount, "950,00", true, "950,00", nullptr},
+      {&amount, "95O,OO", false, nullptr, "nur Ziffern und ein Komma"},
+      {&amount, "neunhundertf\xfcnfzig", false, nullptr, "nur Ziffern und ein Komma"},
+      {&amount, "9,50,00", false, nullptr, "nur Ziffern und ein Komma"},
+      {&amount, "-5", false, nullptr, "nur Ziffern und ein Komma"},
+      {&text, "a/b", false, nullptr, "nicht auf: /"},
+      {&text, "a-b", true, "a-b", nullptr}};
   for (const Case &c : cases) {
+    SCOPED_TRACE(c.clip);
     c.field->clear();
+    QToolTip::hideText();
     cb->setText(tevq_l1(c.clip));
     int beeps = tevq_beepCount();
     c.field->setFocus();
     QTest::keyClick(c.field, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(c.field->text(), c.pasted ? tevq_l1(c.clip) : QString()) << c.clip;
-    EXPECT_EQ(tevq_beepCount(), beeps + (c.pasted ? 0 : 1)) << c.clip;
+    EXPECT_EQ(c.field->text(), c.pasted ? tevq_l1(c.after) : QString());
+    EXPECT_EQ(tevq_beepCount(), beeps + (c.pasted ? 0 : 1));
+    if (c.says)
+      EXPECT_TRUE(QToolTip::text().contains(tevq_l1(c.says))) << QToolTip::text().toStdString();
   }
 }
 

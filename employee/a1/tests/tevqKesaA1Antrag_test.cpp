@@ -365,7 +365,8 @@ TEST_F(A1EditTest, PostingPeriodRules) {
       {"a", "01.03.2024", "28.02.2024", "152", kA1MsgOrder},  // order before the rule
       {"e", "01.03.2024", "01.03.2024", "",
        QStringLiteral(u"Bitte wählen Sie das Entsendungsland aus.")},
-      {"e", "", "01.03.2024", "152", QStringLiteral("Feld darf nicht leer sein!")},
+      {"e", "", "01.03.2024", "152",
+       QStringLiteral(u"Das Feld \u201eEntsendung von/bis\u201c darf nicht leer sein.")},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(std::string(c.type) + " " + c.von + "-" + c.bis + " " + c.land);
@@ -501,13 +502,14 @@ TEST_F(A1EditTest, EarlierPostingDialog) {
     QString message;  // empty: accepted
   } cases[] = {
       {0, "01.03.2019", "31.12.2019", "", "", "", QString()},
-      {0, "", "31.12.2019", "", "", "", QStringLiteral("Feld darf nicht leer sein!")},
+      {0, "", "31.12.2019", "", "", "",
+       QStringLiteral(u"Das Feld \u201eBeginn/Ende\u201c darf nicht leer sein.")},
       {0, "01.03.2020", "28.02.2020", "", "", "", kA1MsgOrder},
       {0, "01.03.2020", "01.03.2020", "", "", "", QString()},
       {1, "01.03.2020", "01.03.2021", "Firma", "Wien", "",
        QStringLiteral(u"Bitte Länderauswahl vornehmen.")},
       {1, "01.03.2020", "01.03.2021", "", "Wien", "151",
-       QStringLiteral("Feld darf nicht leer sein!")},
+       QStringLiteral(u"Das Feld \u201eName\u201c darf nicht leer sein.")},
       {1, "01.03.2020", "01.03.2021", "Firma", "Wien", "151", QString()},
   };
   for (const auto &c : cases) {

@@ -65,7 +65,7 @@ TEST_F(PersMsWizardErst, ReimbursementPageShowsTheSavedFigures) {
   EXPECT_FALSE(fail);
   EXPECT_TRUE(page->msgzBox()->isChecked());
   const char *const shown[6] = {"15.08.2025", "04.07.2025", "10.10.2025",
-                                "3000.00",    "1950.00",    "52.00"};
+                                "3000,00",    "1950,00",    "52,00"};
   for (int i = 0; i < 6; ++i)
     EXPECT_EQ(page->msgzField(i)->text().toStdString(), shown[i]) << i;
   sub.reset();

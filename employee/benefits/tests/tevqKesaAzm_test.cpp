@@ -135,7 +135,7 @@ TEST_F(Azm, ReadOnlyShowsOnlyClose) {
   EXPECT_FALSE(ke_can_change(d.textField()));
   EXPECT_FALSE(ke_can_change(d.dayKindBox(0)));
   EXPECT_FALSE(ke_can_change(d.hoursField(0)));
-  EXPECT_EQ(d.hoursField(0)->text(), QStringLiteral("8.00"));
+  EXPECT_EQ(d.hoursField(0)->text(), QStringLiteral("8,00"));
   ASSERT_TRUE(ke_to_front(&d));
   ke_person_click(&d, QStringLiteral("Schließen"));
   EXPECT_EQ(d.result(), QDialog::Rejected);

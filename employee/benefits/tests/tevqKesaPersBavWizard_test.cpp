@@ -133,7 +133,7 @@ TEST_F(BavWizard, ContractPeriodAndManualPercentage) {
   }
   EXPECT_NE(shownTexts().find("Das Enddatum muss größer/gleich dem Beginndatum sein"),
             std::string::npos);
-  EXPECT_NE(shownTexts().find("Feld darf nicht leer sein!"), std::string::npos);
+  EXPECT_NE(shownTexts().find("darf nicht leer sein."), std::string::npos) << shownTexts();
 
   tevqKesaPersBavWizardSeite2 *s2 = wizard->seite2();
   EXPECT_FALSE(s2->manuellerZuschuss()->isEnabled());

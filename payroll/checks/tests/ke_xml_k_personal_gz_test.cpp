@@ -84,7 +84,7 @@ TEST_F(GzTest, ZoneFlagAndPayBelowTheLowerLimit) {
   KeCheckResult r = run(employee("101", flag + fixedPay(400.01)));
   EXPECT_TRUE(keCheckSame({"W 367 KZ_GZ"}, r));
   ASSERT_EQ(r.msgs.size(), 1u);
-  EXPECT_NE(r.msgs[0].text.find("EUR 400.01"), std::string::npos) << r.msgs[0].text;
+  EXPECT_NE(r.msgs[0].text.find("EUR 400,01"), std::string::npos) << r.msgs[0].text;
   EXPECT_NE(r.msgs[0].text.find("Ab 01.10.2022"), std::string::npos) << r.msgs[0].text;
 }
 
@@ -100,7 +100,7 @@ TEST_F(GzTest, OneOffPaymentIsExtrapolatedTo30Days) {
   KeCheckResult r = run(std::string("<EDAT>16.06.2024</EDAT><PGRP>101</PGRP>") + kKeys + ums);
   EXPECT_TRUE(keCheckSame({"W 142 KZ_GZ"}, r));
   ASSERT_EQ(r.msgs.size(), 1u);
-  EXPECT_NE(r.msgs[0].text.find("EUR 600.00 (hochgerechnet auf 30 Tage)"), std::string::npos)
+  EXPECT_NE(r.msgs[0].text.find("EUR 600,00 (hochgerechnet auf 30 Tage)"), std::string::npos)
       << r.msgs[0].text;
   KeCheckResult m =
       run(std::string("<EDAT>16.06.2024</EDAT><PGRP>109</PGRP><STIDNR>12345678901</STIDNR>") + ums,
@@ -126,8 +126,12 @@ TEST_F(GzTest, MinijobLimit) {
   KeCheckResult r = run(employee("109", id + fixedPay(limit + 0.01)), true);
   EXPECT_TRUE(keCheckSame({"W 348 PGRP"}, r));
   ASSERT_EQ(r.msgs.size(), 1u);
-  EXPECT_NE(r.msgs[0].text.find("maximal " + money(limit) + " EUR"), std::string::npos)
+  // The limit as the clerk reads amounts: German ("537,99 EUR").
+  std::string german = money(limit);
+  german[german.find('.')] = ',';
+  EXPECT_NE(r.msgs[0].text.find("maximal " + german + " EUR"), std::string::npos)
       << r.msgs[0].text;
+  EXPECT_EQ(r.msgs[0].text.find(money(limit)), std::string::npos) << r.msgs[0].text;
 }
 
 TEST_F(GzTest, MinijobTaxIdAndPensionExemption) {

@@ -72,6 +72,20 @@ TEST(KeXmlK, EscapeForRichText) {
   EXPECT_STREQ(b, "&lt;2&gt;");
 }
 
+TEST(KeXmlK, AmountsReadAsGerman) {
+  const struct {
+    double value;
+    const char *shown;
+  } cases[] = {{556.0, "556,00"},        {0.0, "0,00"},          {537.994, "537,99"},
+               {1234.5, "1.234,50"},     {-25.0, "-25,00"},      {-1234567.891, "-1.234.567,89"},
+               {100000.0, "100.000,00"}};
+  for (const auto &c : cases) EXPECT_STREQ(ke_xml_k_amount(c.value), c.shown) << c.value;
+  const char *a = ke_xml_k_amount(1.0);
+  const char *b = ke_xml_k_amount(2.0);
+  EXPECT_STREQ(a, "1,00");
+  EXPECT_STREQ(b, "2,00");
+}
+
 TEST(KeXmlK, CountsHintsErrorsPreAllowed) {
   KeCheckEnv env;
   const mx_const *pc = env.constants(2025);
