@@ -1111,9 +1111,21 @@ TEST_F(ClerksDay, ASameSizeRewriteWithTheTimeOfTheVersionReadIsAConflict) {
   EXPECT_EQ(first.ask("pers-select 2"), "pnr=2 box=-") << first.errors();
   EXPECT_EQ(first.ask("pers-select 1"), "pnr=1 box=-") << first.errors();
 
-  // The inode read kept aside, the second clerk's new version written.
+  // The inode read kept aside (moved, so that every file keeps one name),
+  // a copy of it in its place, the second clerk's new version written.
   const std::string keep = path + ".keep";
-  ASSERT_EQ(link(path.c_str(), keep.c_str()), 0);
+  ASSERT_EQ(rename(path.c_str(), keep.c_str()), 0);
+  {
+    const std::string bytes = ke_read_file(keep);
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ASSERT_EQ(fchown(fd, read.st_uid, read.st_gid), 0);
+    ASSERT_EQ(fchmod(fd, read.st_mode & 07777), 0);
+    const struct timespec times[2] = {read.st_atim, read.st_mtim};
+    ASSERT_EQ(futimens(fd, times), 0);
+    close(fd);
+  }
   ASSERT_EQ(second.ask("save-employee 1 Musterfrau"), "saved") << second.errors();
   const std::string theirs = ke_read_file(path);
   ASSERT_EQ(static_cast<off_t>(theirs.size()), read.st_size);
