@@ -7,8 +7,13 @@
 // one line (as far as the groups stand equally far in); and fields for a
 // few characters (a postal code, a country code, a month, a year, a date, a
 // short number) keep the width of their longest value instead of
-// stretching to the width of a name. Both follow the fonts: the widths are
-// taken again when a font or the style changes.
+// stretching to the width of a name. A caption much longer than the others
+// wraps within their column instead of moving every field away from its
+// caption. Pages of one stacked widget (a tab widget's, a wizard's steps)
+// whose widgets stand at fixed positions (tevqDesignLayout) start their
+// first column of fields on the forms' field line, which moves on as far as
+// their labels ask. All follow the fonts: the widths are taken again when a
+// font or the style changes.
 
 #include <QObject>
 #include <QPointer>

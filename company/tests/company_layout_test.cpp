@@ -95,7 +95,9 @@ TEST_F(CompanyLayout, CompanyWindowPages) {
 }
 
 // The legal form's long texts stand on a row of their own, below their
-// caption; the fields keep their order for the Tab key.
+// caption, and the long captions of the page wrap within the label column
+// instead of moving every field away from its caption; the fields keep their
+// order for the Tab key.
 TEST_F(CompanyLayout, TheLegalFormHasARowOfItsOwnInTheTabOrder) {
   KeAppFontSize size(11);
   tevqKesaFirma w(nullptr, &kesa);
@@ -122,6 +124,15 @@ TEST_F(CompanyLayout, TheLegalFormHasARowOfItsOwnInTheTabOrder) {
   // (In the page's coordinates: a field's focus widget may sit inside its
   // frame, a few pixels in.)
   const auto rightEdge = [page](QWidget *w) { return w->mapTo(page, QPoint(w->width(), 0)).x(); };
+  const auto leftEdge = [page](QWidget *w) { return w->mapTo(page, QPoint()).x(); };
+  // A caption of the page longer than the others wraps: its field stands on
+  // the line, no further from the caption than the short ones' fields are.
+  QWidget *bg = buddyOf("Betriebsnummer lohnverantwortliche Stelle (BG):");
+  ASSERT_NE(bg, nullptr);
+  EXPECT_EQ(leftEdge(bg), leftEdge(land));
+  for (QLabel *l : page->findChildren<QLabel *>())
+    if (l->isVisible() && l->buddy() == bg)
+      EXPECT_GE(l->height(), l->heightForWidth(l->width())) << "its lines whole";
   EXPECT_GE(rightEdge(form) + 4, rightEdge(land)) << "to the row's end";
   QTest::mouseClick(third, Qt::LeftButton);
   ASSERT_TRUE(third->hasFocus());
@@ -252,6 +263,8 @@ TEST_F(CompanyLayout, TheFirmaPagesShowOneFormGrid) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     if (change == LargerWhileOpen) {
       size = std::make_unique<KeAppFontSize>(11);
+      // (The label column is taken again once every label has its font.)
+      QApplication::processEvents();
       QApplication::processEvents();
     }
     // The field a caption of the page shown stands for.
@@ -306,11 +319,16 @@ TEST_F(CompanyLayout, TheFirmaPagesShowOneFormGrid) {
 // wider; and it does so at every moment, also just after its entries were
 // filled in (never drawn at the width of its longest entry in between).
 TEST_F(CompanyLayout, TheLegalFormFillsItsRow) {
-  // The widths a widget was given, in turn.
+  // The widths a widget was given, in turn, that left it short of the end
+  // of its row (where the name's field ends at that moment).
   struct Widths : QObject {
     std::vector<int> seen;
-    bool eventFilter(QObject *, QEvent *e) override {
-      if (e->type() == QEvent::Resize)
+    QWidget *row = nullptr;
+    bool eventFilter(QObject *watched, QEvent *e) override {
+      auto *w = static_cast<QWidget *>(watched);
+      if (e->type() == QEvent::Resize && row &&
+          w->mapTo(w->window(), QPoint(w->width(), 0)).x() !=
+              row->mapTo(row->window(), QPoint(row->width(), 0)).x())
         seen.push_back(static_cast<QResizeEvent *>(e)->size().width());
       return false;
     }
@@ -338,6 +356,7 @@ TEST_F(CompanyLayout, TheLegalFormFillsItsRow) {
     }
     ASSERT_TRUE(form && name);
     Widths widths;
+    widths.row = name;
     form->installEventFilter(&widths);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
