@@ -19,6 +19,10 @@ namespace {
 
 // The property that holds the room of a field kept short.
 constexpr char kShortRoom[] = "keShortRoom";
+// The property of a field that holds the longest value it shows whole.
+constexpr char kLeastRoom[] = "keLeastRoom";
+// The property of a field whose width follows its font.
+constexpr char kFitted[] = "keFitted";
 // The property of a grid layout that holds the column of its labels.
 constexpr char kLabelColumn[] = "keLabelColumn";
 
@@ -31,6 +35,8 @@ int widthShowing(const QLineEdit *e, const QString &text) {
 }
 
 void fitShort(QLineEdit *e) {
+  if (const QString least = e->property(kLeastRoom).toString(); !least.isEmpty())
+    e->setMinimumWidth(widthShowing(e, least));
   const QString room = e->property(kShortRoom).toString();
   if (room.isEmpty()) return;
   const int least = widthShowing(e, room);
@@ -38,8 +44,8 @@ void fitShort(QLineEdit *e) {
   e->setMaximumWidth(std::max(least, widthShowing(e, e->displayText())));
 }
 
-// Takes a short field's width again when what it depends on changes: its
-// font, its style, its frame (read-only or not), its value.
+// Takes a field's width again when what it depends on changes: its font,
+// its style, its frame (read-only or not), its value.
 class ShortFit : public QObject {
  public:
   explicit ShortFit(QLineEdit *e) : QObject(e), field_(e) {
@@ -115,7 +121,7 @@ void gridLabels(QGridLayout *grid, int column, QList<QLabel *> *labels) {
 // A caption of more characters than this wraps within the column the
 // shorter captions of the window ask for: beside them, it would move every
 // field of the window away from its caption.
-constexpr int kLongLabel = 20;
+constexpr int kLongLabel = 24;
 // The property of a label wrapped so.
 constexpr char kWrapped[] = "keWrappedLabel";
 
@@ -184,9 +190,17 @@ void tevqFormGrid::shareLabelColumn(QGridLayout *grid, int column) {
 
 void tevqFormGrid::keepShort(QLineEdit *field, const QString &room) {
   if (!field || room.isEmpty()) return;
-  const bool fresh = field->property(kShortRoom).toString().isEmpty();
   field->setProperty(kShortRoom, room);
-  if (fresh) new ShortFit(field);
+  if (!field->property(kFitted).toBool()) new ShortFit(field);
+  field->setProperty(kFitted, true);
+  fitShort(field);
+}
+
+void tevqFormGrid::giveRoom(QLineEdit *field, const QString &longest) {
+  if (!field || longest.isEmpty()) return;
+  field->setProperty(kLeastRoom, longest);
+  if (!field->property(kFitted).toBool()) new ShortFit(field);
+  field->setProperty(kFitted, true);
   fitShort(field);
 }
 

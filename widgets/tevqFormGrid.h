@@ -43,6 +43,10 @@ class tevqFormGrid : public QObject {
   // font (frame and margins included), and grows for a longer value only
   // as far as its row has room. Nothing limits what may be typed or stored.
   static void keepShort(QLineEdit *field, const QString &room);
+  // A field for names or texts of a table: at least the width the longest
+  // of them takes in its font (frame and margins included), so that each
+  // shows whole; it grows with its row as any field does.
+  static void giveRoom(QLineEdit *field, const QString &longest);
 
  public slots:
   // Takes the label column again from the labels as they are now.

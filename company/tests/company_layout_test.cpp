@@ -12,10 +12,12 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "company_fixture.h"
@@ -37,6 +39,8 @@
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaZrRename.h"
 #include "tevqTextArea.h"
+#include "mx_misc_kk2.h"
+#include "mx_misc_kk2_main_xgen.h"
 
 namespace {
 
@@ -310,6 +314,47 @@ TEST_F(CompanyLayout, TheFirmaPagesShowOneFormGrid) {
     EXPECT_EQ(x(street), x(town));
     EXPECT_LE(w.width(), 1280);
     EXPECT_LE(w.height(), 800);
+  }
+}
+
+// The new insurer's name has the room of every name of the shipped table
+// (as far as the field takes it), at the test font and at 11 pt in two
+// families; the name of a row clicked shows whole.
+TEST_F(CompanyLayout, TheNewInsurersNameHasRoomForEveryInsurerOfTheTable) {
+  KeFixtureStack s;
+  mx_misc_kk2_main *kk2 = mx_misc_kk2_main_load(KE_REFERENCE_DIR "/etc/kk15.xml", s);
+  ASSERT_NE(kk2, nullptr) << s.text();
+  g.globals()->kk2_main = kk2;  // freed with the globals
+  const l_xml2_el_firma *firma = kesa.currentFirma();
+  ASSERT_NE(firma, nullptr);
+  const std::pair<int, KeTestFamily> fonts[] = {
+      {0, KeTestFamily::DejaVu}, {11, KeTestFamily::DejaVu}, {11, KeTestFamily::NimbusSans}};
+  for (const auto &[points, family] : fonts) {
+    SCOPED_TRACE(std::to_string(points) + " pt " + ke_test_family_name(family));
+    KeAppFontSize size(points, family);
+    tevqKesaKkBgBvNew d(nullptr, &kesa, firma, tevqKesaKkBgBvNew::KK);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    auto *name = d.findChild<QLineEdit *>(QStringLiteral(":le_name"));
+    auto *table = d.findChild<QTreeWidget *>(QStringLiteral(":lv_kk_table"));
+    ASSERT_TRUE(name && table);
+    ASSERT_GT(table->topLevelItemCount(), 0);
+    const int area = tevq_lineEditTextArea(name, name->rect()).width();
+    QTreeWidgetItem *longest = nullptr;
+    for (int i = 0; i < table->topLevelItemCount(); ++i) {
+      QTreeWidgetItem *it = table->topLevelItem(i);
+      const QString text = it->text(1).left(name->maxLength());
+      EXPECT_GE(area, name->fontMetrics().horizontalAdvance(text) + 1) << text.toStdString();
+      if (!longest || text.size() > longest->text(1).size()) longest = it;
+    }
+    table->scrollToItem(longest);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      table->visualItemRect(longest).center());
+    QApplication::processEvents();
+    EXPECT_FALSE(name->text().isEmpty());
+    EXPECT_GE(tevq_lineEditTextArea(name, name->rect()).width(),
+              name->fontMetrics().horizontalAdvance(name->text()) + 1);
+    EXPECT_TRUE(ke_window_faults(&d).empty());
   }
 }
 

@@ -185,7 +185,8 @@ const GridPage kGridPages[] = {{"Allgemein", ":le_name"},
 
 // The pages as a clerk sees them one after the other (measure shows each):
 // every page's first field starts on the general page's field line, and the
-// fields after the long labels of the insurance page on their column's line.
+// fields after the long labels of the insurance page on their column's line;
+// the tax page's short values keep their room.
 void expectOnePageGrid(QWidget *window, const std::function<bool(const GridPage &)> &show) {
   int line = -1;
   for (const GridPage &page : kGridPages) {
@@ -195,6 +196,17 @@ void expectOnePageGrid(QWidget *window, const std::function<bool(const GridPage 
     ASSERT_NE(first, nullptr) << page.first;
     if (line < 0) line = gridX(window, first);
     EXPECT_EQ(gridX(window, first), line) << page.tab;
+    // The tax id keeps the room of its eleven digits, the church tax that of
+    // its entries, where the allowance beside them fills its row.
+    if (auto *id = qobject_cast<QLineEdit *>(gridShown(window, ":le_stidnr"))) {
+      QWidget *church = gridShown(window, ":cbx_rel");
+      QWidget *allowance = gridShown(window, ":cbx_kz");
+      ASSERT_TRUE(church && allowance);
+      EXPECT_TRUE(gridShowsWhole(id, QStringLiteral("12345678901")));
+      EXPECT_LT(id->width(), allowance->width() / 2);
+      EXPECT_LT(church->width(), allowance->width());
+      EXPECT_GE(church->width(), church->sizeHint().width());
+    }
     if (gridShown(window, ":cbx_kv")) {
       const int column = gridX(window, gridShown(window, ":cbx_kv"));
       for (const char *after : {":cbx_pv_anz_kinder", ":le_pkv_basis"}) {
