@@ -1,5 +1,6 @@
 #include "tevqKesaFirmaListEntry.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -136,7 +138,12 @@ tevqKesaFirmaListEntry::tevqKesaFirmaListEntry(QWidget *parent, tevqKesaIf *kesa
   outer->addLayout(buttons);
   connect(ok_, &QPushButton::clicked, this, &tevqKesaFirmaListEntry::accept);
   connect(cancel, &QPushButton::clicked, this, &tevqKesaFirmaListEntry::reject);
-  resize(QSize(720, 520).expandedTo(minimumSizeHint()));
+  // As tall as its fields ask, as far as the screen has room: it scrolls
+  // only beyond that.
+  const int fields = minimumSizeHint().height() - scroll->minimumSizeHint().height() +
+                     inner->sizeHint().height() + 2 * scroll->frameWidth();
+  const int room = screen() ? screen()->availableGeometry().height() : fields;
+  resize(QSize(720, std::min(fields, room)).expandedTo(minimumSizeHint()));
 
   for (auto &g : groups_) {
     void *rec = g->sub ? *slotOf(record_, g->sub) : record_;

@@ -12,6 +12,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTreeWidget>
 
 #include <cstdlib>
@@ -182,6 +184,15 @@ TEST_F(CompanyLayout, DialogsOfThePages) {
   ASSERT_NE(firma->kk_list, nullptr);
   for (int points : kSizes) {
     KeAppFontSize size(points);
+    // A field of a few digits shows them whole in about their room.
+    auto digitsFit = [points](QWidget *d, const char *name, const QString &digits) {
+      auto *e = d->findChild<QLineEdit *>(QString::fromLatin1(name));
+      ASSERT_NE(e, nullptr) << name;
+      const int area = tevq_lineEditTextArea(e, e->rect()).width();
+      const int need = e->fontMetrics().horizontalAdvance(digits) + 1;
+      EXPECT_GE(area, need) << name;
+      EXPECT_LE(area, 2 * need) << name << " at points " << points;
+    };
     auto look = [&](const char *name, QWidget *d) {
       d->show();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(d)) << name;
@@ -198,10 +209,20 @@ TEST_F(CompanyLayout, DialogsOfThePages) {
       tevqKesaFirmaListEntry d(nullptr, &kesa, kkRow, firma->kk_list->v,
                                [](const char *) { return false; });
       look("Krankenkasse", &d);
+      // It opens as tall as its fields, where the screen has room: no
+      // scrolling then.
+      d.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+      auto *area = d.findChild<QScrollArea *>();
+      ASSERT_NE(area, nullptr);
+      if (d.height() < d.screen()->availableGeometry().height())
+        EXPECT_LE(area->widget()->height(), area->viewport()->height()) << points;
+      d.hide();
     }
     {
       tevqKesaLa d(&kesa, firma->la_list, 0);
       look("Lohnart", &d);
+      digitsFit(&d, ":le_la", QStringLiteral("000"));
     }
     {
       tevqKesaKost d(&kesa, firma->kost_list, nullptr);
@@ -218,6 +239,9 @@ TEST_F(CompanyLayout, DialogsOfThePages) {
     {
       tevqKesaZrRename d(&kesa);
       look("Abrechnungszeitraum", &d);
+      // Month and year show their digits whole in fields of about their room.
+      digitsFit(&d, ":le_mo", QStringLiteral("00"));
+      digitsFit(&d, ":le_year", QStringLiteral("0000"));
     }
     {
       // A chart of one account, so that the wizard has something to propose.
