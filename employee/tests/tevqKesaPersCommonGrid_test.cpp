@@ -5,7 +5,7 @@
 // postal codes and the dates are as wide as their longest value, show it
 // whole and leave the rest of the row to the name, the town and the bank;
 // the master data's tabs, and the wizard's steps, start their fields on one
-// line.
+// line; the date wizard's dates keep their room.
 
 #include <gtest/gtest.h>
 
@@ -30,6 +30,7 @@
 #include "ke_xml_text_value.h"
 #include "tev_xml2_cel.h"
 #include "tevqKesaPers.h"
+#include "tevqKesaPersDatWizard.h"
 #include "tevqKesaPersNew.h"
 #include "tevqKesaPersTab2Impl.h"
 #include "tevqKesaPersTab2Sub.h"
@@ -248,6 +249,21 @@ TEST_P(PersCommonGrid, TheWizardsStepsShareOneGrid) {
     if (!std::exchange(firstStep, false)) ke_person_click(&w, QStringLiteral("Weiter"));
     return true;
   });
+}
+
+// The date wizard's dates show whole in fields of about their room.
+TEST_P(PersCommonGrid, TheDateWizardsDatesKeepTheirRoom) {
+  KeAppFontSize font(GetParam().points, GetParam().family);
+  tevqKesaPersDatWizard w(&kesa, 1, "01.01.2020", nullptr, false, nullptr);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  for (const char *name : {":le_edat", ":le_adat"}) {
+    auto *date = qobject_cast<QLineEdit *>(gridShown(&w, name));
+    ASSERT_NE(date, nullptr) << name;
+    const int need = date->fontMetrics().horizontalAdvance(QStringLiteral("28.08.2000")) + 1;
+    EXPECT_TRUE(gridShowsWhole(date, QStringLiteral("28.08.2000"))) << name;
+    EXPECT_LE(tevq_lineEditTextArea(date, date->rect()).width(), 2 * need) << name;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(SetUps, PersCommonGrid, ::testing::ValuesIn(kGridSetUps),
