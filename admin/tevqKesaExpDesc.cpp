@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tev_mem.h"
+#include "tevqDesignLayout.h"
 #include "tevqKesaCheckListItem.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaListView.h"
@@ -28,6 +29,8 @@ tevqKesaExpDesc::tevqKesaExpDesc(QWidget *parent, tevqKesaIf *kesa, const tevq_k
   leName_->setObjectName(QStringLiteral(":le_name"));
   leName_->setGeometry(10, 25, 170, 20);
   leName_->setMaxLength(30);
+  // A name of its thirty characters, capitals among them, shows whole.
+  tevqDesignLayout::setRoomFor(leName_, QString(leName_->maxLength(), QLatin1Char('D')));
   auto *lFormat = new QLabel(QStringLiteral("Ausgabeformat"), this);
   lFormat->setGeometry(10, 45, 170, 10);
   auto *line1 = new QFrame(this);
