@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tev_mem.h"
+#include "tevqDesignLayout.h"
 #include "tevqHeading.h"
 #include "tevqKesaCheckListItem.h"
 #include "tevqKesaLineEdit.h"
@@ -29,6 +30,8 @@ tevqKesaExpDesc::tevqKesaExpDesc(QWidget *parent, tevqKesaIf *kesa, const tevq_k
   leName_->setObjectName(QStringLiteral(":le_name"));
   leName_->setGeometry(10, 25, 170, 20);
   leName_->setMaxLength(30);
+  // A name of its thirty characters, capitals among them, shows whole.
+  tevqDesignLayout::setRoomFor(leName_, QString(leName_->maxLength(), QLatin1Char('D')));
   // The heading of the format settings, drawn as every heading is.
   auto *lFormat = new QLabel(QStringLiteral("Ausgabeformat"), this);
   lFormat->setGeometry(10, 50, 170, 15);

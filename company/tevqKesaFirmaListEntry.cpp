@@ -1,5 +1,6 @@
 #include "tevqKesaFirmaListEntry.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -154,7 +156,12 @@ tevqKesaFirmaListEntry::tevqKesaFirmaListEntry(QWidget *parent, tevqKesaIf *kesa
   outer->addLayout(buttons);
   connect(ok_, &QPushButton::clicked, this, &tevqKesaFirmaListEntry::accept);
   connect(cancel, &QPushButton::clicked, this, &tevqKesaFirmaListEntry::reject);
-  resize(QSize(720, 520).expandedTo(minimumSizeHint()));
+  // As tall as its fields ask, as far as the screen has room: it scrolls
+  // only beyond that.
+  const int fields = minimumSizeHint().height() - scroll->minimumSizeHint().height() +
+                     inner->sizeHint().height() + 2 * scroll->frameWidth();
+  const int room = screen() ? screen()->availableGeometry().height() : fields;
+  resize(QSize(720, std::min(fields, room)).expandedTo(minimumSizeHint()));
 
   // A typed IBAN brings bank code, BIC and bank (an insurer's account), as
   // on the company's bank page.

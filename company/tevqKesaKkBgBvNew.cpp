@@ -24,6 +24,7 @@
 #include "tev_xml2_cel.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaPushButton.h"
+#include "tevqFormGrid.h"
 #include "tevqKesaSearchHint.h"
 #include "tevq_execDialog.h"
 #include "tevq_std.h"
@@ -124,6 +125,14 @@ tevqKesaKkBgBvNew::tevqKesaKkBgBvNew(QWidget *parent, tevqKesaIf *kesa,
     rows += 6;
   }
   name_ = row("Name:", ":le_name", tevQLineEdit::Text, 30);
+  // Room for the longest name of the table, as far as the field takes it.
+  QString longest;
+  for (int i = 0; table_ && i < table_->topLevelItemCount(); ++i) {
+    const QString name = table_->topLevelItem(i)->text(1).left(name_->maxLength());
+    if (name_->fontMetrics().horizontalAdvance(name) > name_->fontMetrics().horizontalAdvance(longest))
+      longest = name;
+  }
+  tevqFormGrid::giveRoom(name_, longest);
   if (kind_ == KK) {
     bn_ = row("Betriebsnummer:", ":le_bn", tevQLineEdit::UInt, 8);
   } else {

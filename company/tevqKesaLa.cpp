@@ -14,6 +14,7 @@
 #include "ke_ref_lookup.h"
 #include "ke_xml_firma_lists.h"
 #include "ke_xml_text_value.h"
+#include "tevqFormGrid.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaLineEdit.h"
 #include "tevq_err.h"
@@ -39,6 +40,8 @@ tevqKesaLa::tevqKesaLa(tevqKesaIf *kesa, xml2_list *laList, int, QWidget *parent
   leLa_->setRange(1, 999);
   leLa_->setPadChar('0');
   leLa_->setPadLeft();
+  // Three digits: the field keeps their width.
+  tevqFormGrid::keepShort(leLa_, QStringLiteral("000"));
   grid->addWidget(leLa_, 0, 1);
   grid->addWidget(new QLabel(QStringLiteral("Bezeichnung:"), this), 1, 0);
   leName_ = new tevqKesaLineEdit(this, ":le_name", tevQLineEdit::Text);

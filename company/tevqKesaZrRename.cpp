@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "tevqFormGrid.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaSpool.h"
@@ -54,6 +55,9 @@ tevqKesaZrRename::tevqKesaZrRename(tevqKesaIf *kesa, QWidget *parent)
   leYear_->setValf("%04d", year);
   form->addRow(QStringLiteral("neuer &Monat:"), leMo_);
   form->addRow(QStringLiteral("neues &Jahr:"), leYear_);
+  // Month and year keep the room of their digits.
+  tevqFormGrid::keepShort(leMo_, QStringLiteral("00"));
+  tevqFormGrid::keepShort(leYear_, QStringLiteral("0000"));
   outer->addLayout(form);
   auto *buttons = new QHBoxLayout();
   buttons->addStretch();

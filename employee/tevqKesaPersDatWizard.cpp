@@ -7,6 +7,7 @@
 #include "tevQApplication.h"
 #include "tevQTextBrowser.h"
 #include "tev_estack.h"
+#include "tevqFormGrid.h"
 #include "tevqKesaDialog.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaLineEdit.h"
@@ -45,6 +46,8 @@ tevqKesaPersDatWizard::tevqKesaPersDatWizard(tevqKesaIf *kesa, int pnr, const ch
     le->setMaxLength(10);
     le->setHelp(help);
     le->setKeyOptions(tevqKesaLineEdit::KeyReturnOnly);
+    // A date keeps the room of its ten characters.
+    tevqFormGrid::keepShort(le, QStringLiteral("00.00.0000"));
     form->addRow(QString::fromLatin1(label), le);
     return le;
   };

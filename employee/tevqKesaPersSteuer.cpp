@@ -141,6 +141,7 @@ void tevqKesaPersSteuer::build() {
     auto *box = new QHBoxLayout();
     for (QWidget *w : ws) box->addWidget(w);
     grid->addLayout(box, row++, 1);
+    return box;
   };
   // The caption of a field that shares its row with the one before it: the
   // short fields go side by side, so that the page stays low at a large font.
@@ -151,7 +152,9 @@ void tevqKesaPersSteuer::build() {
   leStidnr_ = lineEdit(":le_stidnr", tevQLineEdit::UInt, 11);
   leStidnr_->setNav(nav, 0);
   leStidnr_->bindXml(xml_, "STIDNR");
-  line({leStidnr_});
+  // Eleven digits: the field keeps their width.
+  line({leStidnr_})->addStretch();
+  tevqFormGrid::keepShort(leStidnr_, QStringLiteral("00000000000"));
   label("ELSTAM verwenden:");
   cbxElstam_ = combo(":cbx_kz_elstam");
   cbxElstam_->setKeyMode(1);
@@ -226,7 +229,8 @@ void tevqKesaPersSteuer::build() {
   if (kesa->currentConst()) initCbxRel(kesa, cbxRel_);
   cbxRel_->setNav(nav, 0);
   cbxRel_->bindXml(xml_, "REL");
-  line({cbxRel_});
+  // As wide as its longest entry, not as the row.
+  line({cbxRel_})->addStretch();
   label("Steuerfreibetrag:");
   cbxKz_ = combo(":cbx_kz");
   cbxKz_->setKeyLen(1);

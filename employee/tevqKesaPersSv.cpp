@@ -60,11 +60,13 @@ constexpr int kSvRightFieldX = 495;
 constexpr int kSvRightW = 155;
 int svRowY(int row) { return 10 + row * kSvRowH; }
 int svRightRowY(int row) { return svRowY(row + 1); }
-// A field whose label is longer than the others of its column stands after
-// its label, on a column line of its own: the label ends past the column's
-// field line and does not move the other fields on.
-constexpr int kSvRightLongLabelW = kSvRightFieldX + 1 - kSvRightLabelX;
-constexpr int kSvRightAfterLongLabelX = kSvRightFieldX + 5;
+// A label longer than the others of its column wraps within the column's
+// label width: its field stands on the column's field line and the label
+// does not move the other fields on.
+QLabel *svWrapped(QLabel *label) {
+  label->setWordWrap(true);
+  return label;
+}
 
 struct SvKeyItem {
   int key;
@@ -328,13 +330,12 @@ void tevqKesaPersSv::build() {
   // Wider than the field column: it starts below the labels.
   cbPvKzK_ = check("Kinder (kein PV Zuschlag)", ":cb_pv_kz_k", "PV_KZ_K", kSvRightLabelX,
                    svRightRowY(5), rightW);
-  cbxAnzKinder_ = combo(":cbx_pv_anz_kinder", "PV_ANZ_KINDER", 0, 0, true,
-                        kSvRightAfterLongLabelX, svRightRowY(6), 60);
+  cbxAnzKinder_ = combo(":cbx_pv_anz_kinder", "PV_ANZ_KINDER", 0, 0, true, kSvRightFieldX,
+                        svRightRowY(6), 60);
   cbxAnzKinder_->setArrowSelect(false);
   for (const char *n : {"", "0", "1", "2", "3", "4", "5"}) cbxAnzKinder_->insertItem(n);
-  lblAnzKinder_ =
-      addLabel("Anzahl (PV Beitragsabschlag):", kSvRightLabelX, svRightRowY(6), kSvRightLongLabelW,
-               cbxAnzKinder_);
+  lblAnzKinder_ = svWrapped(
+      addLabel("Anzahl (PV Beitragsabschlag):", kSvRightLabelX, svRightRowY(6), rw, cbxAnzKinder_));
   if (year < 2023) {
     lblAnzKinder_->hide();
     cbxAnzKinder_->hide();
@@ -374,10 +375,9 @@ void tevqKesaPersSv::build() {
   cbMinvors_ = check("Mindestpauschale", ":cb_fl_pkv_minvors", "FL_PKV_MINVORS", kSvRightFieldX,
                      svRightRowY(15), kSvRightW);
   addLabel("Vorsorgepauschale:", kSvRightLabelX, svRightRowY(15), rw, cbMinvors_);
-  lePkvBasis_ =
-      amount(":le_pkv_basis", "PKV_BASIS", 1999.99, kSvRightAfterLongLabelX, svRightRowY(16));
-  addLabel("Basissicherung (KV+PV):", kSvRightLabelX, svRightRowY(16), kSvRightLongLabelW,
-           lePkvBasis_);
+  lePkvBasis_ = amount(":le_pkv_basis", "PKV_BASIS", 1999.99, kSvRightFieldX, svRightRowY(16));
+  svWrapped(
+      addLabel("Basissicherung (KV+PV):", kSvRightLabelX, svRightRowY(16), rw, lePkvBasis_));
 
   // Immediate reports, below both columns: the check box's text is longer
   // than a column.

@@ -48,7 +48,8 @@
 namespace {
 
 constexpr int kSv2LabelX = 10;
-constexpr int kSv2FieldX = 225;
+// The field line of the insurance page: the long label of the eAU row wraps.
+constexpr int kSv2FieldX = 155;
 // The table of earlier months' adjustments, as wide as its four columns
 // at a desktop's font.
 constexpr int kSv2TableW = 310;
@@ -295,7 +296,10 @@ void tevqKesaPersSv2::build() {
   cbxEau_->insertKeyItem(3, QStringLiteral("dritten Tag"));
   cbxEau_->insertKeyItem(4, QStringLiteral("vierten Tag"));
   sv2FitEntries(cbxEau_);
-  eau->add(addLabel("Vorlage/Nachweispflicht AU ab dem:", kSv2LabelX, y, lw, cbxEau_));
+  // The long label wraps within the label column.
+  QLabel *lblEau = addLabel("Vorlage/Nachweispflicht AU ab dem:", kSv2LabelX, y, lw, cbxEau_);
+  lblEau->setWordWrap(true);
+  eau->add(lblEau);
   eau->add(cbxEau_);
   setMinimumSize(kSv2FieldX + kSv2TableW + 95, y + 40);
 

@@ -21,6 +21,7 @@
 #include <QWidgetItem>
 
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <cmath>
 #include <cstdio>
@@ -37,6 +38,8 @@ constexpr const char *kLeftAlone = "tevq_design_left_alone";
 constexpr const char *kPlacedAt = "tevq_design_placed_at";
 constexpr const char *kRoomFor = "tevq_design_room_for";
 constexpr const char *kRightEdge = "tevq_design_right_edge";
+// Set on a page by followForms: the field line of the form pages beside it.
+constexpr const char *kFormLine = "tevq_design_form_line";
 
 QString without_mnemonics(QString text) {
   text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
@@ -383,6 +386,41 @@ bool tevqDesignLayout::placedHere(const QWidget *w, const QPoint &pos) {
   return at.isValid() && at.toPoint() == pos;
 }
 
+int tevqDesignLayout::ownFieldLine(const QWidget *page) {
+  auto *l = page ? qobject_cast<const tevqDesignLayout *>(page->layout()) : nullptr;
+  if (!l) return -1;
+  const std::map<int, int> &columns = l->fieldColumns();
+  if (columns.empty()) return -1;
+  // Only a page whose first column of fields has its labels on the page's
+  // left edge, as a form has (fields after a table, or below a list on the
+  // page's left edge, are none).
+  const int first = columns.begin()->first;
+  int left = INT_MAX;
+  for (const Item &i : l->items_)
+    if (const QWidget *w = i.item->widget(); w && !w->isHidden() && !left_alone(w))
+      left = std::min(left, i.design.x());
+  bool labelled = false;
+  for (const Item &i : l->items_)
+    if (const QWidget *w = i.item->widget();
+        w && !w->isHidden() && qobject_cast<const QAbstractItemView *>(w) && i.design.x() == left)
+      return -1;
+  for (const Item &f : l->items_) {
+    const QWidget *w = f.item->widget();
+    if (!w || w->isHidden() || !isGridField(w) || f.design.x() != first) continue;
+    for (const Item &i : l->items_)
+      if (auto *label = qobject_cast<const QLabel *>(i.item->widget());
+          label && !label->isHidden() && i.design.x() == left && i.design.y() == f.design.y())
+        labelled = true;
+  }
+  return labelled ? first + columns.begin()->second : -1;
+}
+
+void tevqDesignLayout::followForms(QWidget *page, int fieldLine) {
+  if (!page || page->property(kFormLine).toInt() == fieldLine) return;
+  page->setProperty(kFormLine, fieldLine);
+  if (auto *l = qobject_cast<tevqDesignLayout *>(page->layout())) l->invalidate();
+}
+
 tevqDesignLayout::tevqDesignLayout(QWidget *parent) : QLayout(parent) {
   setContentsMargins(0, 0, 0, 0);
   setSizeConstraint(QLayout::SetDefaultConstraint);
@@ -638,6 +676,13 @@ void tevqDesignLayout::computeLines() const {
   for (const tevqDesignLayout *s : gridPeers())
     for (const auto &[line, shift] : s->gridColumns())
       if (own.count(line - origin)) floors[line - origin] = std::max(floors[line - origin], shift - moved);
+  // A page among form pages starts its first column of fields on their
+  // field line.
+  if (const QWidget *p = parentWidget(); p && !own.empty()) {
+    const int line = p->property(kFormLine).toInt();
+    const int first = own.begin()->first;
+    if (line > 0) floors[first] = std::max(floors[first], line - first);
+  }
   computeAxis(across_, true, floors.empty() ? nullptr : &floors);
   linesValid_ = true;
   inLines_ = false;

@@ -24,6 +24,9 @@
 // in several group boxes or pages starts on one line in all of them, as far
 // on as the widest label before it in any of them asks.
 //
+// A page among pages laid out by form layouts (tevqFormGrid) follows their
+// grid: its first column of fields starts on their field line (followForms).
+//
 // A field for a few characters (a maximum length of at most 10, an input
 // mask, a validator of a number or of a short pattern: a postal code, a
 // month, a year) has the room of its longest value in its font, also while
@@ -65,6 +68,13 @@ class tevqDesignLayout : public QLayout {
   // The layout of w's parent last placed w at pos (a field's label then
   // stays where that layout put it too).
   static bool placedHere(const QWidget *w, const QPoint &pos);
+  // Where the first column of fields of page (laid out by this layout)
+  // starts as its own labels ask, in page's coordinates; -1 where page has
+  // no such layout or no fields.
+  static int ownFieldLine(const QWidget *page);
+  // page's first column of fields starts at least at fieldLine (the field
+  // line of the form pages beside it; 0: as its own labels ask).
+  static void followForms(QWidget *page, int fieldLine);
 
   explicit tevqDesignLayout(QWidget *parent);
   ~tevqDesignLayout() override;

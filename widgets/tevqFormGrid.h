@@ -7,8 +7,13 @@
 // one line (as far as the groups stand equally far in); and fields for a
 // few characters (a postal code, a country code, a month, a year, a date, a
 // short number) keep the width of their longest value instead of
-// stretching to the width of a name. Both follow the fonts: the widths are
-// taken again when a font or the style changes.
+// stretching to the width of a name. A caption much longer than the others
+// wraps within their column instead of moving every field away from its
+// caption. Pages of one stacked widget (a tab widget's, a wizard's steps)
+// whose widgets stand at fixed positions (tevqDesignLayout) start their
+// first column of fields on the forms' field line, which moves on as far as
+// their labels ask. All follow the fonts: the widths are taken again when a
+// font or the style changes.
 
 #include <QObject>
 #include <QPointer>
@@ -38,6 +43,10 @@ class tevqFormGrid : public QObject {
   // font (frame and margins included), and grows for a longer value only
   // as far as its row has room. Nothing limits what may be typed or stored.
   static void keepShort(QLineEdit *field, const QString &room);
+  // A field for names or texts of a table: at least the width the longest
+  // of them takes in its font (frame and margins included), so that each
+  // shows whole; it grows with its row as any field does.
+  static void giveRoom(QLineEdit *field, const QString &longest);
 
  public slots:
   // Takes the label column again from the labels as they are now.

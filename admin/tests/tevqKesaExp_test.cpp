@@ -6,7 +6,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,6 +27,7 @@
 #include "ke_window_fit.h"
 #include "tevqKesaExp.h"
 #include "tevqKesaExpDesc.h"
+#include "tevqTextArea.h"
 #include "tevqKesaExpStart.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaListView.h"
@@ -104,6 +108,26 @@ TEST(TevqKesaExp, DescriptionsAreStoredAndListedAgain) {
   // Deleting the last description removes the file.
   again.delButton()->click();
   EXPECT_FALSE(std::filesystem::exists(f.descPath()));
+}
+
+// A name of the thirty characters the field takes shows whole, at the test
+// font and at 11 pt.
+TEST(TevqKesaExp, TheDescriptionsNameHasTheRoomOfItsLength) {
+  ExpFixture f;
+  for (int points : {0, 11}) {
+    KeAppFontSize font(points);
+    tevqKesaExpDesc e(nullptr, &f.kesa, nullptr);
+    e.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+    QLineEdit *name = e.nameEdit();
+    QTest::mouseClick(name, Qt::LeftButton);
+    QTest::keyClicks(name, QStringLiteral("Lohnjournal Abteilung Nordwest"));
+    QApplication::processEvents();
+    EXPECT_EQ(name->text().size(), 30);
+    EXPECT_GE(tevq_lineEditTextArea(name, name->rect()).width(),
+              name->fontMetrics().horizontalAdvance(name->text()) + 1)
+        << points;
+  }
 }
 
 TEST(TevqKesaExp, TemplateUntilFirstChangeAndUnknownPairsKept) {

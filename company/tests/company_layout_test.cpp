@@ -12,10 +12,14 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTreeWidget>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "company_fixture.h"
@@ -37,6 +41,8 @@
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaZrRename.h"
 #include "tevqTextArea.h"
+#include "mx_misc_kk2.h"
+#include "mx_misc_kk2_main_xgen.h"
 
 namespace {
 
@@ -95,7 +101,9 @@ TEST_F(CompanyLayout, CompanyWindowPages) {
 }
 
 // The legal form's long texts stand on a row of their own, below their
-// caption; the fields keep their order for the Tab key.
+// caption, and the long captions of the page wrap within the label column
+// instead of moving every field away from its caption; the fields keep their
+// order for the Tab key.
 TEST_F(CompanyLayout, TheLegalFormHasARowOfItsOwnInTheTabOrder) {
   KeAppFontSize size(11);
   tevqKesaFirma w(nullptr, &kesa);
@@ -122,6 +130,15 @@ TEST_F(CompanyLayout, TheLegalFormHasARowOfItsOwnInTheTabOrder) {
   // (In the page's coordinates: a field's focus widget may sit inside its
   // frame, a few pixels in.)
   const auto rightEdge = [page](QWidget *w) { return w->mapTo(page, QPoint(w->width(), 0)).x(); };
+  const auto leftEdge = [page](QWidget *w) { return w->mapTo(page, QPoint()).x(); };
+  // A caption of the page longer than the others wraps: its field stands on
+  // the line, no further from the caption than the short ones' fields are.
+  QWidget *bg = buddyOf("Betriebsnummer lohnverantwortliche Stelle (BG):");
+  ASSERT_NE(bg, nullptr);
+  EXPECT_EQ(leftEdge(bg), leftEdge(land));
+  for (QLabel *l : page->findChildren<QLabel *>())
+    if (l->isVisible() && l->buddy() == bg)
+      EXPECT_GE(l->height(), l->heightForWidth(l->width())) << "its lines whole";
   EXPECT_GE(rightEdge(form) + 4, rightEdge(land)) << "to the row's end";
   QTest::mouseClick(third, Qt::LeftButton);
   ASSERT_TRUE(third->hasFocus());
@@ -167,6 +184,15 @@ TEST_F(CompanyLayout, DialogsOfThePages) {
   ASSERT_NE(firma->kk_list, nullptr);
   for (int points : kSizes) {
     KeAppFontSize size(points);
+    // A field of a few digits shows them whole in about their room.
+    auto digitsFit = [points](QWidget *d, const char *name, const QString &digits) {
+      auto *e = d->findChild<QLineEdit *>(QString::fromLatin1(name));
+      ASSERT_NE(e, nullptr) << name;
+      const int area = tevq_lineEditTextArea(e, e->rect()).width();
+      const int need = e->fontMetrics().horizontalAdvance(digits) + 1;
+      EXPECT_GE(area, need) << name;
+      EXPECT_LE(area, 2 * need) << name << " at points " << points;
+    };
     auto look = [&](const char *name, QWidget *d) {
       d->show();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(d)) << name;
@@ -183,10 +209,20 @@ TEST_F(CompanyLayout, DialogsOfThePages) {
       tevqKesaFirmaListEntry d(nullptr, &kesa, kkRow, firma->kk_list->v,
                                [](const char *) { return false; });
       look("Krankenkasse", &d);
+      // It opens as tall as its fields, where the screen has room: no
+      // scrolling then.
+      d.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+      auto *area = d.findChild<QScrollArea *>();
+      ASSERT_NE(area, nullptr);
+      if (d.height() < d.screen()->availableGeometry().height())
+        EXPECT_LE(area->widget()->height(), area->viewport()->height()) << points;
+      d.hide();
     }
     {
       tevqKesaLa d(&kesa, firma->la_list, 0);
       look("Lohnart", &d);
+      digitsFit(&d, ":le_la", QStringLiteral("000"));
     }
     {
       tevqKesaKost d(&kesa, firma->kost_list, nullptr);
@@ -203,6 +239,9 @@ TEST_F(CompanyLayout, DialogsOfThePages) {
     {
       tevqKesaZrRename d(&kesa);
       look("Abrechnungszeitraum", &d);
+      // Month and year show their digits whole in fields of about their room.
+      digitsFit(&d, ":le_mo", QStringLiteral("00"));
+      digitsFit(&d, ":le_year", QStringLiteral("0000"));
     }
     {
       // A chart of one account, so that the wizard has something to propose.
@@ -252,6 +291,8 @@ TEST_F(CompanyLayout, TheFirmaPagesShowOneFormGrid) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     if (change == LargerWhileOpen) {
       size = std::make_unique<KeAppFontSize>(11);
+      // (The label column is taken again once every label has its font.)
+      QApplication::processEvents();
       QApplication::processEvents();
     }
     // The field a caption of the page shown stands for.
@@ -300,17 +341,63 @@ TEST_F(CompanyLayout, TheFirmaPagesShowOneFormGrid) {
   }
 }
 
+// The new insurer's name has the room of every name of the shipped table
+// (as far as the field takes it), at the test font and at 11 pt in two
+// families; the name of a row clicked shows whole.
+TEST_F(CompanyLayout, TheNewInsurersNameHasRoomForEveryInsurerOfTheTable) {
+  KeFixtureStack s;
+  mx_misc_kk2_main *kk2 = mx_misc_kk2_main_load(KE_REFERENCE_DIR "/etc/kk15.xml", s);
+  ASSERT_NE(kk2, nullptr) << s.text();
+  g.globals()->kk2_main = kk2;  // freed with the globals
+  const l_xml2_el_firma *firma = kesa.currentFirma();
+  ASSERT_NE(firma, nullptr);
+  const std::pair<int, KeTestFamily> fonts[] = {
+      {0, KeTestFamily::DejaVu}, {11, KeTestFamily::DejaVu}, {11, KeTestFamily::NimbusSans}};
+  for (const auto &[points, family] : fonts) {
+    SCOPED_TRACE(std::to_string(points) + " pt " + ke_test_family_name(family));
+    KeAppFontSize size(points, family);
+    tevqKesaKkBgBvNew d(nullptr, &kesa, firma, tevqKesaKkBgBvNew::KK);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    auto *name = d.findChild<QLineEdit *>(QStringLiteral(":le_name"));
+    auto *table = d.findChild<QTreeWidget *>(QStringLiteral(":lv_kk_table"));
+    ASSERT_TRUE(name && table);
+    ASSERT_GT(table->topLevelItemCount(), 0);
+    const int area = tevq_lineEditTextArea(name, name->rect()).width();
+    QTreeWidgetItem *longest = nullptr;
+    for (int i = 0; i < table->topLevelItemCount(); ++i) {
+      QTreeWidgetItem *it = table->topLevelItem(i);
+      const QString text = it->text(1).left(name->maxLength());
+      EXPECT_GE(area, name->fontMetrics().horizontalAdvance(text) + 1) << text.toStdString();
+      if (!longest || text.size() > longest->text(1).size()) longest = it;
+    }
+    table->scrollToItem(longest);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      table->visualItemRect(longest).center());
+    QApplication::processEvents();
+    EXPECT_FALSE(name->text().isEmpty());
+    EXPECT_GE(tevq_lineEditTextArea(name, name->rect()).width(),
+              name->fontMetrics().horizontalAdvance(name->text()) + 1);
+    EXPECT_TRUE(ke_window_faults(&d).empty());
+  }
+}
+
 // The legal form's selection fills its row as the fields beside their
 // captions do: it ends where the company's name ends, in each family and
 // size, for a company that may only be read, and when the window is made
 // wider; and it does so at every moment, also just after its entries were
 // filled in (never drawn at the width of its longest entry in between).
 TEST_F(CompanyLayout, TheLegalFormFillsItsRow) {
-  // The widths a widget was given, in turn.
+  // The widths a widget was given, in turn, that left it short of the end
+  // of its row (where the name's field ends at that moment).
   struct Widths : QObject {
     std::vector<int> seen;
-    bool eventFilter(QObject *, QEvent *e) override {
-      if (e->type() == QEvent::Resize)
+    QWidget *row = nullptr;
+    bool eventFilter(QObject *watched, QEvent *e) override {
+      auto *w = static_cast<QWidget *>(watched);
+      if (e->type() == QEvent::Resize && row &&
+          w->mapTo(w->window(), QPoint(w->width(), 0)).x() !=
+              row->mapTo(row->window(), QPoint(row->width(), 0)).x())
         seen.push_back(static_cast<QResizeEvent *>(e)->size().width());
       return false;
     }
@@ -338,6 +425,7 @@ TEST_F(CompanyLayout, TheLegalFormFillsItsRow) {
     }
     ASSERT_TRUE(form && name);
     Widths widths;
+    widths.row = name;
     form->installEventFilter(&widths);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));

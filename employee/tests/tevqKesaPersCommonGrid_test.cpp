@@ -3,7 +3,9 @@
 // two families: the fields of the person's data and of the payout below
 // them start on one line, as their labels do; the number, the country and
 // postal codes and the dates are as wide as their longest value, show it
-// whole and leave the rest of the row to the name, the town and the bank.
+// whole and leave the rest of the row to the name, the town and the bank;
+// the master data's tabs, and the wizard's steps, start their fields on one
+// line; the date wizard's dates keep their room.
 
 #include <gtest/gtest.h>
 
@@ -13,17 +15,22 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "ke_by_hand.h"
 #include "ke_employee_fixture.h"
 #include "ke_gui_app.h"
 #include "ke_layout_check.h"
+#include "ke_person_actions.h"
 #include "ke_window_fit.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
 #include "tev_xml2_cel.h"
 #include "tevqKesaPers.h"
+#include "tevqKesaPersDatWizard.h"
 #include "tevqKesaPersNew.h"
 #include "tevqKesaPersTab2Impl.h"
 #include "tevqKesaPersTab2Sub.h"
@@ -165,6 +172,98 @@ TEST_P(PersCommonGrid, TheWizardsFirstStep) {
   QApplication::processEvents();
   EXPECT_TRUE(gridShowsWhole(code, code->text()));
   EXPECT_LT(code->width(), gridShown(&w, ":le_ort")->width());
+}
+
+// The first field of the first column of each page of the master data.
+struct GridPage {
+  const char *tab;  // in the record window
+  const char *first;
+};
+const GridPage kGridPages[] = {{"Allgemein", ":le_name"},
+                               {"Steuer", ":le_stidnr"},
+                               {"Sozialversicherung", ":cbx_kk"},
+                               {"SV 2", ":cbx_bg_gts"}};
+
+// The pages as a clerk sees them one after the other (measure shows each):
+// every page's first field starts on the general page's field line, and the
+// fields after the long labels of the insurance page on their column's line;
+// the tax page's short values keep their room.
+void expectOnePageGrid(QWidget *window, const std::function<bool(const GridPage &)> &show) {
+  int line = -1;
+  for (const GridPage &page : kGridPages) {
+    ASSERT_TRUE(show(page)) << page.tab;
+    QApplication::processEvents();
+    QWidget *first = gridShown(window, page.first);
+    ASSERT_NE(first, nullptr) << page.first;
+    if (line < 0) line = gridX(window, first);
+    EXPECT_EQ(gridX(window, first), line) << page.tab;
+    // The tax id keeps the room of its eleven digits, the church tax that of
+    // its entries, where the allowance beside them fills its row.
+    if (auto *id = qobject_cast<QLineEdit *>(gridShown(window, ":le_stidnr"))) {
+      QWidget *church = gridShown(window, ":cbx_rel");
+      QWidget *allowance = gridShown(window, ":cbx_kz");
+      ASSERT_TRUE(church && allowance);
+      EXPECT_TRUE(gridShowsWhole(id, QStringLiteral("12345678901")));
+      EXPECT_LT(id->width(), allowance->width() / 2);
+      EXPECT_LT(church->width(), allowance->width());
+      EXPECT_GE(church->width(), church->sizeHint().width());
+    }
+    if (gridShown(window, ":cbx_kv")) {
+      const int column = gridX(window, gridShown(window, ":cbx_kv"));
+      for (const char *after : {":cbx_pv_anz_kinder", ":le_pkv_basis"}) {
+        QWidget *w = gridShown(window, after);
+        ASSERT_NE(w, nullptr) << after;
+        EXPECT_EQ(gridX(window, w), column) << after;
+      }
+    }
+    const QStringList faults = ke_layout_check(window, QString::fromLatin1(page.tab));
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+  }
+}
+
+TEST_P(PersCommonGrid, TheMasterDataTabsShareOneGrid) {
+  KeAppFontSize font(GetParam().points, GetParam().family);
+  open();
+  ASSERT_NE(row(1), nullptr);
+  selectItem(row(1));
+  QTabWidget *outer = tab()->tabs();
+  ASSERT_TRUE(gridClickTab(outer, QStringLiteral("Stammdaten")));
+  auto *stamm = qobject_cast<tevqKesaPersTab2Sub *>(outer->currentWidget());
+  ASSERT_NE(stamm, nullptr);
+  expectOnePageGrid(win, [stamm](const GridPage &page) {
+    return gridClickTab(stamm->tabWidget(), QString::fromLatin1(page.tab));
+  });
+}
+
+TEST_P(PersCommonGrid, TheWizardsStepsShareOneGrid) {
+  KeAppFontSize font(GetParam().points, GetParam().family);
+  tevqKesaPersNew w(&kesa, 1, nullptr);
+  ASSERT_TRUE(w.isValid());
+  w.show();
+  QApplication::setActiveWindow(&w);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  ke_type_into(qobject_cast<QLineEdit *>(gridShown(&w, ":le_pnr")), QStringLiteral("42"));
+  ke_type_into(qobject_cast<QLineEdit *>(gridShown(&w, ":le_name")), QStringLiteral("Neumann"));
+  bool firstStep = true;
+  expectOnePageGrid(&w, [&w, &firstStep](const GridPage &) {
+    if (!std::exchange(firstStep, false)) ke_person_click(&w, QStringLiteral("Weiter"));
+    return true;
+  });
+}
+
+// The date wizard's dates show whole in fields of about their room.
+TEST_P(PersCommonGrid, TheDateWizardsDatesKeepTheirRoom) {
+  KeAppFontSize font(GetParam().points, GetParam().family);
+  tevqKesaPersDatWizard w(&kesa, 1, "01.01.2020", nullptr, false, nullptr);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  for (const char *name : {":le_edat", ":le_adat"}) {
+    auto *date = qobject_cast<QLineEdit *>(gridShown(&w, name));
+    ASSERT_NE(date, nullptr) << name;
+    const int need = date->fontMetrics().horizontalAdvance(QStringLiteral("28.08.2000")) + 1;
+    EXPECT_TRUE(gridShowsWhole(date, QStringLiteral("28.08.2000"))) << name;
+    EXPECT_LE(tevq_lineEditTextArea(date, date->rect()).width(), 2 * need) << name;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(SetUps, PersCommonGrid, ::testing::ValuesIn(kGridSetUps),

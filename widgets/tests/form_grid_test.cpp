@@ -3,8 +3,10 @@
 // its label column puts its fields as far from its labels as they do, on
 // the page shown first and on one shown later, also after the font changed
 // while the window was open; a grid that does not share its label column
-// keeps its own; a field kept short has the room of its longest value and
-// widens for a longer one.
+// keeps its own; pages whose widgets stand at fixed positions start their
+// first column of fields on the forms' field line, and a long label of theirs
+// moves that line on for the forms too; a field kept short has the room of
+// its longest value and widens for a longer one.
 
 #include <QApplication>
 #include <QFormLayout>
@@ -18,6 +20,7 @@
 
 #include "gui_fixture.h"
 #include "ke_window_fit.h"
+#include "tevqDesignLayout.h"
 #include "tevqFormGrid.h"
 #include "tevqTextArea.h"
 
@@ -68,6 +71,24 @@ class FormGridTest : public GuiTest {
     number = new QLineEdit;
     own->addWidget(number, 0, 1);
     tabs->addTab(ownPage, QStringLiteral("Eigen"));
+    // Pages whose widgets stand at fixed positions, drawn for labels of 50
+    // pixels: one with a short label, one with a label longer than any of
+    // the forms'.
+    const auto placedPage = [tabs](const char *title, const QString &text, QLabel **label,
+                                   QLineEdit **field) {
+      auto *page = new QWidget;
+      *label = new QLabel(text, page);
+      (*label)->setGeometry(10, 10, 50, 22);
+      *field = new QLineEdit(page);
+      (*field)->setGeometry(65, 10, 150, 22);
+      (new QLabel(QStringLiteral("Ort:"), page))->setGeometry(10, 40, 50, 22);
+      (new QLineEdit(page))->setGeometry(65, 40, 150, 22);
+      tevqDesignLayout::install(page);
+      tabs->addTab(page, QString::fromLatin1(title));
+    };
+    placedPage("Kurz", QStringLiteral("Nr.:"), &shortLabel, &shortPlaced);
+    placedPage("Lang", QStringLiteral("Betriebsnummer der lohnverantwortlichen Stelle:"),
+               &longLabel, &longPlaced);
     this->tabs = tabs;
 
     tevqFormGrid::keepShort(code, QStringLiteral("00000"));
@@ -96,6 +117,8 @@ class FormGridTest : public GuiTest {
 
   QLineEdit *name = nullptr, *town = nullptr, *code = nullptr, *bank = nullptr, *number = nullptr;
   QLabel *townLabel = nullptr, *bankLabel = nullptr;
+  QLineEdit *shortPlaced = nullptr, *longPlaced = nullptr;
+  QLabel *shortLabel = nullptr, *longLabel = nullptr;
 };
 
 TEST_F(FormGridTest, BoxesAndPagesShareOneLabelColumn) {
@@ -118,6 +141,21 @@ TEST_F(FormGridTest, BoxesAndPagesShareOneLabelColumn) {
   EXPECT_GT(largerLabels, labels);
   showPage(1);
   EXPECT_EQ(column(bankLabel, bank), largerLabels);
+}
+
+TEST_F(FormGridTest, PagesAtFixedPositionsShareTheFormsFieldLine) {
+  showPage(1);
+  const int line = x(bank);
+  // The long label is whole before its field, and the forms' fields follow.
+  EXPECT_GE(column(bankLabel, bank), longLabel->sizeHint().width());
+  EXPECT_EQ(column(townLabel, town), column(bankLabel, bank));
+  for (QLineEdit *field : {shortPlaced, longPlaced}) {
+    showPage(field == shortPlaced ? 3 : 4);
+    EXPECT_EQ(x(field), line) << (field == shortPlaced ? "the short label" : "the long label");
+  }
+  EXPECT_GE(column(longLabel, longPlaced), longLabel->sizeHint().width());
+  showPage(2);
+  EXPECT_LT(x(number), line) << "a grid that keeps its own label column";
 }
 
 TEST_F(FormGridTest, AShortFieldHasTheRoomOfItsLongestValue) {
