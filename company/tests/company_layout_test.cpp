@@ -215,7 +215,9 @@ TEST_F(CompanyLayout, DialogsOfThePages) {
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
       auto *area = d.findChild<QScrollArea *>();
       ASSERT_NE(area, nullptr);
-      if (d.height() < d.screen()->availableGeometry().height())
+      // (its frame counted: a window the screen cannot hold opens as tall as
+      // the screen's area, frame included, and scrolls)
+      if (d.frameGeometry().height() < d.screen()->availableGeometry().height())
         EXPECT_LE(area->widget()->height(), area->viewport()->height()) << points;
       d.hide();
     }
