@@ -149,9 +149,12 @@ int take(const char *path, bool digest, std::string *bytes, tev_file_stamp *stam
   fill(stamp, st);
   stamp->taken = true;
   if (!digest || !S_ISREG(st.st_mode)) return 0;
-  const int fd = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  // Read as every reader below the data directory reads (no link followed
+  // on the way, nothing but a regular file of one name taken).
+  const int fd = tev_nofollow_open_read(path, nullptr);
   if (fd < 0) {
-    // Gone or replaced by a link since: the identity alone tells.
+    // Gone or replaced by a link since, or refused to every reader: the
+    // identity alone tells.
     if (errno == ENOENT || errno == ELOOP) return 0;
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("open()"));
     return 1;
