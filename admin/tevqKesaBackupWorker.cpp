@@ -23,6 +23,7 @@
 #include "tev_file.h"
 #include "tev_zip.h"
 #include "tev_file_atomic.h"
+#include "tevq_password.h"
 
 namespace {
 
@@ -65,11 +66,18 @@ std::string tevqKesaBackup::configModuleTail(const std::string &text) {
 tevqKesaBackupWorker::tevqKesaBackupWorker(QObject *receiver, const std::string &password)
     : receiver_(receiver), password_(password), estack_(tev_err_new()) {}
 
+void tevqKesaBackupWorker::setPassword(const std::string &password) {
+  tevq_password_wipe(&password_);
+  password_ = password;
+}
+
 tevqKesaBackupWorker::~tevqKesaBackupWorker() {
   if (isRunning()) {
     setCanceled();
     wait();
   }
+  // The backup's password goes with the worker, wiped.
+  tevq_password_wipe(&password_);
   tev_err_free(estack_);
 }
 

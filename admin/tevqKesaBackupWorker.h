@@ -45,7 +45,8 @@ class tevqKesaBackupWorker : public tevqKesaHasCanceled {
   void setPortalState(tevqKesaPortalState *state) { portal_ = state; }
   bool hasCanceled() override { return canceled_; }
   // Only while the worker is not running.
-  void setPassword(const std::string &password) { password_ = password; }
+  // The one before is wiped.
+  void setPassword(const std::string &password);
   const std::string &password() const { return password_; }
   void setJob(const tevqKesaBackupJob &job) { job_ = job; }
   const tevqKesaBackupJob &job() const { return job_; }
