@@ -213,6 +213,9 @@ void tevqKesaPersCommon::build() {
   connect(leName_, qOverload<>(&tevQLineEdit::leaveChanged), this,
           &tevqKesaPersCommon::on_pnrNameChange);
   leVname_ = lineEdit(":le_vname", tevQLineEdit::Text, 30);
+  // The row's caption names the name; a message about this field names it.
+  leVname_->setAccessibleName(QStringLiteral("Vorname"));
+  leVname_->setAllowEmpty(false);
   leVname_->setNav(nav, 0);
   leVname_->bindXml(xml_, "VNAME");
   connect(leVname_, qOverload<>(&tevQLineEdit::leaveChanged), this,

@@ -153,6 +153,7 @@ TEST_F(PersCommon, WizardNumberRules) {
     tevqKesaPersCommon p(&wizard, &kesa);
     edit(p, ":le_pnr")->setText(QString::fromLatin1(c.pnr));
     edit(p, ":le_name")->setText(QStringLiteral("Neu"));
+    edit(p, ":le_vname")->setText(QStringLiteral("Nina"));
     edit(p, ":le_edat")->setText(QString::fromLatin1(c.edat));
     KeScriptedAnswers shown;
     bool fail = false;
@@ -181,6 +182,7 @@ TEST_F(PersCommon, IbanIsRefusedExactlyWhenStdnumRejectsItAndTheCompanyUsesSepa)
     auto p = page();
     edit(*p, ":le_pnr")->setText(QStringLiteral("1"));
     edit(*p, ":le_name")->setText(QStringLiteral("Albers"));
+    edit(*p, ":le_vname")->setText(QStringLiteral("Anna"));
     for (size_t i = 0; i <= ibans.size(); ++i) {
       // The last round: an empty field passes.
       const std::string iban = i < ibans.size() ? ibans[i] : std::string();

@@ -98,6 +98,7 @@ class PersNewShown : public EmployeeYearTest {
     EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
     typeInto(w.findChild<QWidget *>(QStringLiteral(":le_pnr")), std::to_string(pnr).c_str());
     typeInto(w.findChild<QWidget *>(QStringLiteral(":le_name")), "Neumann");
+    typeInto(w.findChild<QWidget *>(QStringLiteral(":le_vname")), "Nina");
     for (;;) {
       if (onPage) onPage(&w);
       QPushButton *next = persNewShownButton(&w, QStringLiteral("Weiter"));

@@ -68,6 +68,7 @@ class PersNew : public EmployeeYearTest {
   static void typeNew(tevqKesaPersNew *w, const char *pnr, const char *name) {
     edit(w, ":le_pnr")->setText(QString::fromLatin1(pnr));
     edit(w, ":le_name")->setText(QString::fromLatin1(name));
+    edit(w, ":le_vname")->setText(QStringLiteral("Nina"));
   }
   // Shows the wizard, types the number (0: none) into its field and clicks
   // "Kopieren...".
@@ -129,6 +130,7 @@ TEST_F(PersNew, EndStaysInTheFieldAndAnEmptyNameIsNamedAndLeftEmpty) {
   ASSERT_TRUE(w.isValid());
   ASSERT_TRUE(ke_to_front(&w));
   ASSERT_TRUE(ke_type_into(edit(&w, ":le_pnr"), "42"));
+  ASSERT_TRUE(ke_type_into(edit(&w, ":le_vname"), "Anna"));
   // End ends the field, in the name and in the bank's name alike: the page
   // stays, and "Weiter" goes on to the tax page.
   for (const char *key : {":le_name", ":le_ausz_bank"}) {

@@ -203,6 +203,10 @@ TEST_P(PersPagesFit, EveryPageOfTheNewEmployeeWizard) {
   ASSERT_NE(name, nullptr);
   QTest::mouseClick(name, Qt::LeftButton);
   QTest::keyClicks(name, QStringLiteral("Neumann"));
+  auto *vname = w.findChild<QWidget *>(QStringLiteral(":le_vname"));
+  ASSERT_NE(vname, nullptr);
+  QTest::mouseClick(vname, Qt::LeftButton);
+  QTest::keyClicks(vname, QStringLiteral("Nina"));
   for (int page = 1; page < 20; ++page) {
     look(&w, pt + QStringLiteral(" Neu %1 ").arg(page) + w.title(w.currentPage()));
     QPushButton *next = pagesFitButton(&w, QStringLiteral("Weiter"));
@@ -297,7 +301,7 @@ TEST_F(PersPagesFitFamilies, TallestPagesInEachFamily) {
       w.show();
       QApplication::setActiveWindow(&w);
       ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-      for (const auto &[field, text] : {std::pair{":le_pnr", "42"}, {":le_name", "Neumann"}}) {
+      for (const auto &[field, text] : {std::pair{":le_pnr", "42"}, {":le_name", "Neumann"}, {":le_vname", "Nina"}}) {
         auto *le = w.findChild<QWidget *>(QString::fromLatin1(field));
         ASSERT_NE(le, nullptr) << field;
         QTest::mouseClick(le, Qt::LeftButton);

@@ -216,7 +216,8 @@ TEST_F(PersSvPgrp, ChosenInTheNewEmployeeWizardAndPassTheCheck) {
     QApplication::setActiveWindow(&w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     for (auto [field, text] : {std::make_pair(":le_pnr", std::to_string(pnr)),
-                               std::make_pair(":le_name", std::string("Neumann"))}) {
+                               std::make_pair(":le_name", std::string("Neumann")),
+                               std::make_pair(":le_vname", std::string("Nina"))}) {
       QWidget *le = w.findChild<QWidget *>(QString::fromLatin1(field));
       ASSERT_NE(le, nullptr) << field;
       QTest::mouseClick(le, Qt::LeftButton);
@@ -307,7 +308,8 @@ TEST_F(PersSvPgrp, MiniJobbersTakeTheirGroupsKeysAndPassTheCheckAtTheMinijobZent
     QApplication::setActiveWindow(&w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     for (auto [field, text] : {std::make_pair(":le_pnr", std::to_string(pnr)),
-                               std::make_pair(":le_name", std::string("Neumann"))}) {
+                               std::make_pair(":le_name", std::string("Neumann")),
+                               std::make_pair(":le_vname", std::string("Nina"))}) {
       QWidget *le = w.findChild<QWidget *>(QString::fromLatin1(field));
       ASSERT_NE(le, nullptr) << field;
       QTest::mouseClick(le, Qt::LeftButton);

@@ -1,0 +1,101 @@
+// The employee window's mandatory fields: each cleared in turn, and the
+// save a change of employee asks for is refused with a message that names
+// the field; the focus goes there, the field stays empty, the clerk's other
+// input stays and nothing is stored.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "ke_employee_fixture.h"
+#include "ke_person_actions.h"
+#include "tevqKesaListView.h"
+#include "tevqKesaPers.h"
+#include "tevqKesaPersListTabListCurrent.h"
+#include "tevqKesaPersTab2Impl.h"
+#include "tevqKesaPersTab2Sub.h"
+#include "tevqKesaSpool.h"
+
+namespace {
+
+std::string mandatory_bytes(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class PersMandatory : public EmployeeYearTest {
+ protected:
+  void SetUp() override {
+    EmployeeYearTest::SetUp();
+    company.addEmployee(1, "Albers", "Anna");
+    company.addEmployee(2, "Berger", "Bernd");
+    writePeriod(2025, 2);
+    open();
+    click(2);
+    click(1);
+  }
+  QLineEdit *field(const char *name) const {
+    auto *f = tab()->sub(tevqKesaPersTab2Impl::kStamm)->findChild<QLineEdit *>(QString::fromLatin1(name));
+    EXPECT_NE(f, nullptr) << name;
+    if (f) EXPECT_TRUE(ke_open_tabs_of(f)) << name;
+    return f;
+  }
+  void click(int pnr) { ke_person_click_row(current()->listView(), row(pnr)); }
+};
+
+struct MandatoryCase {
+  const char *field;
+  const char16_t *message;
+  const char *value;  // the fixture's value, typed again afterwards
+};
+
+class PersMandatoryField : public PersMandatory,
+                           public ::testing::WithParamInterface<MandatoryCase> {};
+
+TEST_P(PersMandatoryField, AnEmptyMandatoryFieldIsNamedAndLeftAsTheClerkLeftIt) {
+  const MandatoryCase &c = GetParam();
+  const std::string path = file(SPOOL_FT_PERSONAL, 1);
+  ASSERT_EQ(win->currentPnr(), 1);
+  const std::string before = mandatory_bytes(path);
+  ASSERT_FALSE(before.empty());
+  QLineEdit *tel = field(":le_tel");
+  ASSERT_TRUE(ke_type_into(tel, "089 1234"));
+  QLineEdit *le = field(c.field);
+  ASSERT_EQ(le->text(), QString::fromLatin1(c.value));
+  ASSERT_TRUE(ke_type_into(le, ""));
+  click(2);
+  ASSERT_EQ(answers.shown().size(), 1u) << shownTexts();
+  EXPECT_TRUE(answers.shown().back().text.contains(QString::fromUtf16(c.message)))
+      << answers.shown().back().text.toStdString();
+  EXPECT_EQ(win->currentPnr(), 1);
+  EXPECT_EQ(current()->listView()->currentItem(), row(1));
+  EXPECT_EQ(QApplication::focusWidget(), le);
+  EXPECT_EQ(le->text(), QString());
+  EXPECT_EQ(tel->text(), QStringLiteral("089 1234"));
+  EXPECT_EQ(mandatory_bytes(path), before);
+  EXPECT_EQ(errs.texts.size(), 0u);
+  // Typed again, the value is whole: nothing was put back behind it.
+  ke_type_text(le, QString::fromLatin1(c.value));
+  EXPECT_EQ(le->text(), QString::fromLatin1(c.value));
+  // The field left while the window is there.
+  ASSERT_TRUE(ke_click_into(tel));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EmployeeWindow, PersMandatoryField,
+    ::testing::Values(
+        MandatoryCase{":le_name", u"Das Feld \u201eName, Vorname\u201c darf nicht leer sein.", "Albers"},
+        MandatoryCase{":le_vname", u"Das Feld \u201eVorname\u201c darf nicht leer sein.", "Anna"}),
+    [](const ::testing::TestParamInfo<MandatoryCase> &i) {
+      return std::string(i.param.field + 4);
+    });
+
+}  // namespace
