@@ -49,6 +49,10 @@ const ShortElement kShortElements[] = {
     {"BBNRLB", "00000000"},
     {"BLZ", "00000000"},
     {"KONTO", "0000000000"},
+    {"BASE_LA", "000"},                // a wage type's base wage type
+    {"DEFAULT_VAL", "0000000,00"},     // a wage type's amount
+    {"STD_SATZ", "0000000,00"},        // its hourly rate
+    {"PROZ_ZUSCHLAG", "000,00"},       // its surcharge, in per cent
 };
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "tevqKesaPersFix.h"
 #include "tevqKesaPersFixLa.h"
 #include "tevqKesaPersLgCalc.h"
+#include "tevqKesaPersLgColumnRow.h"
 #include "tevqKesaPersLgLv.h"
 #include "tevqKesaPersLgLvIt.h"
 #include "tevqKesaPersPageConnect.h"
@@ -83,70 +84,90 @@ tevqKesaPersLg::tevqKesaPersLg(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa)
     l->setGeometry(x, y, w, 20);
     return l;
   };
-  label("Lohnart:", 5, 5, 130);
-  leLa_ = new tevqKesaLineEdit(this, ":le_la", tevQLineEdit::UInt);
+  lv_ = new tevqKesaPersLgLv(this, kesa);
+  lv_->setGeometry(5, 52, 660, 260);
+  // The entry fields stand on the list's columns below them, each under its
+  // title, and follow the columns when they are resized.
+  auto *entry = new QWidget(this);
+  entry->setObjectName(QStringLiteral(":entry_row"));
+  entry->setGeometry(5, 5, 660, 44);
+  auto *row = new tevqKesaPersLgColumnRow(entry, lv_);
+  auto caption = [entry, row](const char *text, int column) {
+    auto *l = new QLabel(tevq_l1(text), entry);
+    row->addCaption(l, column);
+    return l;
+  };
+  caption("Lohnart:", 0);
+  leLa_ = new tevqKesaLineEdit(entry, ":le_la", tevQLineEdit::UInt);
   leLa_->setMaxLength(3);
   leLa_->setKeyOptions(0);
   leLa_->bindXml(binder_, "LA");
-  leLa_->setGeometry(5, 25, 40, 22);
   leLa_->setNav(nav, 0);
-  cbxLa_ = new tevqKesaComboBox(false, this, ":cbx_la");
+  // The wage type's three digits, its text beside them.
+  row->addInColumn(leLa_, 0,
+                   leLa_->fontMetrics().horizontalAdvance(QStringLiteral("9999")) + 12);
+  cbxLa_ = new tevqKesaComboBox(false, entry, ":cbx_la");
   cbxLa_->setTypeAhead(true, false);
-  cbxLa_->setGeometry(47, 25, 100, 22);
-  label("Stunden:", 150, 5, 55);
-  leStd_ = lgNumberField(this, ":le_std", tevQLineEdit::Amount, 10);
+  row->addInColumn(cbxLa_, 0);
+  caption("Stunden:", 1);
+  leStd_ = lgNumberField(entry, ":le_std", tevQLineEdit::Amount, 10);
   leStd_->setMaxDecimals(2);
   leStd_->setKeyOptions(128);
   leStd_->bindXml(binder_, "STD");
-  leStd_->setGeometry(150, 25, 55, 22);
   leStd_->setNav(nav, 0);
-  label("Betrag:", 208, 5, 65);
-  leBetrag_ = lgNumberField(this, ":le_betrag", tevQLineEdit::Amount, 10);
+  row->addInColumn(leStd_, 1);
+  caption("Betrag:", 2);
+  leBetrag_ = lgNumberField(entry, ":le_betrag", tevQLineEdit::Amount, 10);
   leBetrag_->setMaxDecimals(2);
   leBetrag_->setMaxValF(999999.99);
   leBetrag_->setKeyOptions(128);
   leBetrag_->bindXml(binder_, "BETRAG");
-  leBetrag_->setGeometry(208, 25, 65, 22);
   leBetrag_->setNav(nav, 0);
-  label("%", 276, 5, 35);
-  leProzent_ = lgNumberField(this, ":le_prozent", tevQLineEdit::UInt, 3);
+  row->addInColumn(leBetrag_, 2);
+  caption("%", 3);
+  leProzent_ = lgNumberField(entry, ":le_prozent", tevQLineEdit::UInt, 3);
   leProzent_->setKeyOptions(128);
   leProzent_->bindXml(binder_, "ZUSCHLAG");
-  leProzent_->setGeometry(276, 25, 35, 22);
   leProzent_->setNav(nav, 0);
-  label("Gesamt:", 314, 5, 70);
-  leGesamt_ = lgNumberField(this, ":le_gesamt", tevQLineEdit::Amount, 12);
+  row->addInColumn(leProzent_, 3);
+  caption("Gesamt:", 4);
+  leGesamt_ = lgNumberField(entry, ":le_gesamt", tevQLineEdit::Amount, 12);
   leGesamt_->setEditable(false);
-  leGesamt_->setGeometry(314, 25, 70, 22);
-  lblKost_ = label("Kostenstelle:", 387, 5, 100);
-  cbxKost_ = new tevqKesaComboBox(true, this, ":cbx_kost");
+  row->addInColumn(leGesamt_, 4);
+  lblKost_ = caption("Kostenstelle:", 5);
+  cbxKost_ = new tevqKesaComboBox(true, entry, ":cbx_kost");
   cbxKost_->setInsertUnknown(false);
   cbxKost_->setMaxLength(10);
   cbxKost_->setInvalidChars(" ");
   cbxKost_->bindXml(binder_, "KOST");
-  cbxKost_->setGeometry(387, 25, 100, 22);
   cbxKost_->setNav(nav, 0);
-  lblKotr_ = label("Kostenträger:", 490, 5, 100);
-  leKotr_ = new tevqKesaLineEdit(this, ":le_kotr", tevQLineEdit::Text);
+  row->addInColumn(cbxKost_, 5);
+  lblKotr_ = caption("Kostenträger:", 6);
+  leKotr_ = new tevqKesaLineEdit(entry, ":le_kotr", tevQLineEdit::Text);
   leKotr_->setMaxLength(10);
   leKotr_->setInvalidChars(" ");
   leKotr_->setKeyOptions(136);
   leKotr_->bindXml(binder_, "KOTR");
-  leKotr_->setGeometry(490, 25, 100, 22);
   leKotr_->setNav(nav, 0);
+  row->addInColumn(leKotr_, 6);
 
-  lv_ = new tevqKesaPersLgLv(this, kesa);
-  lv_->setGeometry(5, 52, 660, 260);
+  // The hours' total below the "Stunden" column, its caption before it.
+  auto *sums = new QWidget(this);
+  sums->setObjectName(QStringLiteral(":hours_row"));
+  sums->setGeometry(5, 318, 290, 22);
+  auto *sumsRow = new tevqKesaPersLgColumnRow(sums, lv_);
+  auto *hoursCaption = new QLabel(QStringLiteral("Std. gesamt:"), sums);
+  hoursCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  lblHours_ = lgValueLabel(sums, 0, 0, 55);
+  sumsRow->addInColumn(lblHours_, 1);
+  sumsRow->addCaptionBefore(hoursCaption, 1);
+  // The buttons right of the sums, the column below the list kept for them.
   pbNew_ = new tevqKesaPushButton("Neu", this);
   pbNew_->setObjectName(QStringLiteral(":pb_new"));
-  // Both buttons left of the hours total, which stands below the hours column.
-  pbNew_->setGeometry(5, 318, 65, 24);
+  pbNew_->setGeometry(500, 318, 65, 24);
   pbDel_ = new tevqKesaPushButton("Löschen", this);
   pbDel_->setObjectName(QStringLiteral(":pb_del"));
-  pbDel_->setGeometry(75, 318, 70, 24);
-  lblHours_ = lgValueLabel(this, 150, 318, 55);
-  // The hours' total reads as such: its unit after it.
-  label("Std. gesamt", 210, 318, 85);
+  pbDel_->setGeometry(570, 318, 70, 24);
   label("Brutto-Bezüge:", 300, 318, 110);
   lblBrutto_ = lgValueLabel(this, 410, 318, 80);
   label("Netto-Abzüge:", 300, 343, 110);

@@ -1,5 +1,7 @@
 #include "tevqKesaPersSv.h"
 
+#include <QFontMetrics>
+
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -413,6 +415,8 @@ void tevqKesaPersSv::build() {
   if (kesa && kesa->currentFirma()) {
     initCbxKK(kesa, cbxKk_, false, false, false, false);
     initCbxKK(kesa, cbxKk2_, false, false, false, true);
+    roomForInsurers(cbxKk_);
+    roomForInsurers(cbxKk2_);
   }
   initCbxPgrp(kesa, cbxPgrp_, false);
   initCbxNation(kesa, cbxNation_);
@@ -660,8 +664,22 @@ void tevqKesaPersSv::hdlFirmaChanged(int flags) {
   refillKk(cbxKk2_, true, savedKk2_);
 }
 
+void tevqKesaPersSv::roomForInsurers(tevqKesaComboBox *cbx) {
+  // Every insurer of the company reads whole, whichever is chosen; the entry
+  // that offers a new one may be elided.
+  const QFontMetrics fm = cbx->fontMetrics();
+  QString longest;
+  for (int i = 0; i < cbx->count(); ++i) {
+    const QString t = cbx->itemText(i);
+    if (t.startsWith(QLatin1Char('<'))) continue;
+    if (fm.horizontalAdvance(t) > fm.horizontalAdvance(longest)) longest = t;
+  }
+  kePersRoomForEntry(cbx, longest);
+}
+
 void tevqKesaPersSv::refillKk(tevqKesaComboBox *cbx, bool addPrivate, const char *saved) {
   initCbxKK(kesa, cbx, false, false, false, addPrivate);
+  roomForInsurers(cbx);
   if (!restoreWidget(cbx, saved)) {
     tevq_err("%s: syncXML2Widgets() fails", TEV_LOC);
     tevq_internalError(TEV_LOC);

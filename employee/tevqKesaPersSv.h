@@ -132,6 +132,8 @@ class tevqKesaPersSv : public tevqKesaDialog {
   void runCascade(int (*rule)(l_xml2_el_personal *, std::string *), QWidget *w,
                   char *l_xml2_el_personal::*field, char **saved, const char *question);
   // The binder moves one widget from the value (null: empty).
+  // The insurer selection cbx has the room of the longest insurer it offers.
+  void roomForInsurers(tevqKesaComboBox *cbx);
   bool restoreWidget(QWidget *w, const char *value);
   // Refills an insurer combo and shows the saved value again.
   void refillKk(tevqKesaComboBox *cbx, bool addPrivate, const char *saved);

@@ -182,6 +182,11 @@ TEST_F(CompanyLayout, DialogsOfThePages) {
     if (r->type == TEV_XML2_EL_LIST && std::string(r->name) == "KK_LIST:KK") kkRow = r;
   ASSERT_NE(kkRow, nullptr);
   ASSERT_NE(firma->kk_list, nullptr);
+  const tev_xml2_el_desc *laRow = nullptr;
+  for (const tev_xml2_el_desc *r = l_xml2_el_firma_desc; r->name; ++r)
+    if (r->type == TEV_XML2_EL_LIST && std::string(r->name) == "LA_LIST:LA") laRow = r;
+  ASSERT_NE(laRow, nullptr);
+  ASSERT_NE(firma->la_list, nullptr);
   for (int points : kSizes) {
     KeAppFontSize size(points);
     // A field of a few digits shows them whole in about their room.
@@ -219,6 +224,20 @@ TEST_F(CompanyLayout, DialogsOfThePages) {
       // the screen's area, frame included, and scrolls)
       if (d.frameGeometry().height() < d.screen()->availableGeometry().height())
         EXPECT_LE(area->widget()->height(), area->viewport()->height()) << points;
+      d.hide();
+    }
+    {
+      // A wage type's amounts, its surcharge and its base wage type keep the
+      // room of their longest values.
+      tevqKesaFirmaListEntry d(nullptr, &kesa, laRow, firma->la_list->v,
+                               [](const char *) { return false; });
+      look("Lohnart (Eintrag)", &d);
+      d.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+      digitsFit(&d, ":le_base_la", QStringLiteral("000"));
+      digitsFit(&d, ":le_default_val", QStringLiteral("0000000,00"));
+      digitsFit(&d, ":le_std_satz", QStringLiteral("0000000,00"));
+      digitsFit(&d, ":le_proz_zuschlag", QStringLiteral("000,00"));
       d.hide();
     }
     {

@@ -29,6 +29,8 @@
 #include "tevqKesaPersLgLv.h"
 #include "tevqKesaPersLgLvIt.h"
 
+#include <QCoreApplication>
+#include <QHeaderView>
 #include <QLabel>
 
 #include <memory>
@@ -223,12 +225,17 @@ TEST_F(LgPage, ValueBoxesShowAValueOrADash) {
   EXPECT_EQ(lg.svLabel()->text(), QStringLiteral("15"));
   for (QLabel *box : {lg.hoursLabel(), lg.stLabel(), lg.svLabel(), lg.lfzLabel()}) {
     const QLabel *caption = nullptr;  // the nearest text on the box's line
+    // In the page's coordinates: a row of boxes may stand in a part of its own.
+    const auto onPage = [this](const QWidget *w) {
+      return QRect(w->mapTo(&lg, QPoint(0, 0)), w->size());
+    };
+    const QRect b = onPage(box);
     for (QLabel *l : lg.findChildren<QLabel *>())
-      if (l != box && !l->text().isEmpty() && l->y() == box->y() &&
-          (!caption || std::abs(l->x() - box->x()) < std::abs(caption->x() - box->x())))
+      if (l != box && !l->text().isEmpty() && onPage(l).y() == b.y() &&
+          (!caption || std::abs(onPage(l).x() - b.x()) < std::abs(onPage(caption).x() - b.x())))
         caption = l;
     ASSERT_NE(caption, nullptr) << "a box without a label";
-    const QRect c = caption->geometry(), b = box->geometry();
+    const QRect c = onPage(caption);
     EXPECT_TRUE(c.right() < b.left() - 1 || c.left() > b.right() + 1)
         << caption->text().toStdString() << " touches its box";
   }
@@ -306,6 +313,58 @@ TEST_F(LgPage, ListTitlesAndValuesReadWhole) {
   };
   const std::string cut = ke_values_fit_both(make, {"lv_lg"});
   EXPECT_TRUE(cut.empty()) << cut;
+}
+
+// Each entry field stands on its column of the list below it, at the test
+// font and at 11 pt, and follows a column that is resized; the hours' total
+// stands below the "Stunden" column, its caption before it.
+TEST_F(LgPage, EntryFieldsAndHoursTotalStandOnTheirColumns) {
+  addUms("200", "1", "12.50", "123456.78", "25");
+  for (int pt : {0, 11}) {
+    KeAppFontSize font(pt);
+    tevqKesaPersFix fixPage(nullptr, &kesa);
+    tevqKesaPersLg page(nullptr, &kesa);
+    page.setFixPage(&fixPage);
+    bool err = false;
+    fixPage.syncXML2Widgets(&pu, err);
+    page.syncXML2Widgets(&pu, err);
+    ASSERT_FALSE(err);
+    page.show();
+    QCoreApplication::processEvents();
+    QHeaderView *h = page.listView()->header();
+    const auto left = [&page](const QWidget *w) { return w->mapTo(&page, QPoint(0, 0)).x(); };
+    const auto column = [&](int c) {
+      return h->mapTo(&page, QPoint(h->sectionViewportPosition(c), 0)).x();
+    };
+    const auto check = [&](const char *when) {
+      const std::vector<std::pair<QWidget *, int>> fields = {
+          {page.laField(), 0},      {page.stdField(), 1},    {page.betragField(), 2},
+          {page.prozentField(), 3}, {page.gesamtField(), 4}, {page.kostBox(), 5},
+          {page.kotrField(), 6},    {page.hoursLabel(), 1}};
+      for (const auto &[w, c] : fields) {
+        EXPECT_EQ(left(w), column(c)) << pt << " pt " << when << ": " << w->objectName().toStdString();
+        EXPECT_LE(left(w) + w->width(), column(c) + h->sectionSize(c))
+            << pt << " pt " << when << ": " << w->objectName().toStdString();
+      }
+      // The wage type's text beside its number, in the same column.
+      EXPECT_GT(left(page.laBox()), left(page.laField()) + page.laField()->width());
+      EXPECT_LE(left(page.laBox()) + page.laBox()->width(), column(1));
+      // The total's caption ends before it on its line.
+      const QLabel *caption = nullptr;
+      for (QLabel *l : page.findChildren<QLabel *>())
+        if (l->text() == QStringLiteral("Std. gesamt:")) caption = l;
+      ASSERT_NE(caption, nullptr) << "the hours' total has no caption";
+      EXPECT_LT(left(caption) + caption->width(), left(page.hoursLabel()));
+      EXPECT_EQ(caption->mapTo(&page, QPoint(0, 0)).y(),
+                page.hoursLabel()->mapTo(&page, QPoint(0, 0)).y());
+    };
+    check("as built");
+    EXPECT_EQ(ke_window_fault_text(&page), "") << pt << " pt";
+    h->resizeSection(1, h->sectionSize(1) + 30);
+    h->resizeSection(2, h->sectionSize(2) + 20);
+    QCoreApplication::processEvents();
+    check("after a resize");
+  }
 }
 
 TEST_F(LgPage, TypingNotYetTakenIsWrittenBack) {

@@ -30,9 +30,12 @@
 #include "ke_layout_check.h"
 #include "ke_scripted_answers.h"
 #include "ke_xml_config.h"
+#include "ke_xml_firma.h"
+#include "ke_xml_firma_lists.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
 #include "mx_const.h"
+#include "tev_xml2_desc.h"
 #include "tevqKesaPers.h"
 #include "tevqKesaPersListTabImpl.h"
 #include "tevqKesaPersNew.h"
@@ -224,6 +227,13 @@ TEST_P(PersPagesFit, ValuesOfTheRecordReadWhole) {
   KeAppFontSize font(GetParam());
   ke_xml_set_text(&employee->svnr, "65150680M016");
   ke_xml_set_text(&employee->adat, "31.12.2025");
+  // An insurer of a long name, the one the employee is insured with.
+  auto *kk = static_cast<l_xml2_el_firma_kk *>(l_xml2_el_firma_kk_new(nullptr, nullptr));
+  ke_xml_set_text(&kk->nr, "5");
+  ke_xml_set_text(&kk->bn, "15027365");
+  ke_xml_set_text(&kk->name, "Techniker Krankenkasse");
+  tev_xml2_el_list_append(&company.firma()->kk_list, kk);
+  ke_xml_set_text(&employee->kk, "5");
   ke_fixture_add_la2(employee, "100", "123456.78", nullptr, nullptr);
   writePeriod(2025, 2);
   open();
@@ -248,6 +258,7 @@ TEST_P(PersPagesFit, ValuesOfTheRecordReadWhole) {
   ASSERT_TRUE(pagesFitClickTab(stamm->tabWidget(), QStringLiteral("SV")))
       << pagesFitTabTexts(stamm->tabWidget()).join(QLatin1Char('|')).toStdString();
   check(QStringLiteral("SV"), shown(":le_sv_nummer"));
+  check(QStringLiteral("SV"), shown(":cbx_kk"));
   ASSERT_TRUE(pagesFitClickTab(stamm->tabWidget(), QStringLiteral("SV 2")));
   check(QStringLiteral("SV 2"), shown(":cbx_eau_nachweis_ab"));
   ASSERT_TRUE(pagesFitClickTab(stamm->tabWidget(), QStringLiteral("Lohnarten")));
