@@ -244,6 +244,7 @@ TEST_P(PersCommonGrid, TheWizardsStepsShareOneGrid) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
   ke_type_into(qobject_cast<QLineEdit *>(gridShown(&w, ":le_pnr")), QStringLiteral("42"));
   ke_type_into(qobject_cast<QLineEdit *>(gridShown(&w, ":le_name")), QStringLiteral("Neumann"));
+  ke_type_into(qobject_cast<QLineEdit *>(gridShown(&w, ":le_vname")), QStringLiteral("Nina"));
   bool firstStep = true;
   expectOnePageGrid(&w, [&w, &firstStep](const GridPage &) {
     if (!std::exchange(firstStep, false)) ke_person_click(&w, QStringLiteral("Weiter"));
