@@ -108,7 +108,20 @@ int fitExec(QDialog *d) {
   }
   if (guard) QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d, Qt::Key_Escape);
   fitSettle();
-  if (guard && guard->isVisible()) guard->reject();
+  // Not closed by Escape (a dialog that takes no plain Escape): its visible,
+  // enabled cancel button, as a person closes it.
+  for (const QString &text : {QStringLiteral("Abbrechen"), QStringLiteral("Abbruch"),
+                              QStringLiteral("Schlie\u00dfen"), QStringLiteral("Beenden")}) {
+    if (!guard || !guard->isVisible()) break;
+    if (QAbstractButton *cancel = fitButton(guard, text)) {
+      QTest::mouseClick(cancel, Qt::LeftButton);
+      fitSettle();
+    }
+  }
+  if (guard && guard->isVisible()) {
+    fitSay(QStringLiteral("FAILED: %1 shows no button to close it").arg(guard->windowTitle()));
+    guard->hide();  // the child goes on to its next window; the FAILED line fails the test
+  }
   return guard ? guard->result() : QDialog::Rejected;
 }
 
