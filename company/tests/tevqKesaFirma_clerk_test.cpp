@@ -533,7 +533,9 @@ TEST_F(FirmaClerk, TheTaxOfficeAddressIsEnteredWhereTheNoticeLeads) {
   EXPECT_STREQ(d->firma->famt->adr->str, "Wilhelmstraße 1");
   EXPECT_STREQ(d->firma->famt->adr->plz, "89073");
   EXPECT_STREQ(d->firma->famt->adr->ort, "Ulm");
-  EXPECT_EQ(d->firma->adr, nullptr) << "the company's own address is not touched";
+  ASSERT_NE(d->firma->adr, nullptr);
+  EXPECT_STREQ(d->firma->adr->str, "Hauptstr. 1") << "the company's own address is not touched";
+  EXPECT_STREQ(d->firma->adr->plz, "80331");
   ke_xml_firma_free(d);
   const std::vector<std::string> ids = checkCodes();
   for (const char *code : {"27", "7", "8", "9"}) EXPECT_FALSE(has(ids, code)) << code;

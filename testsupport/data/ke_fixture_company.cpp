@@ -150,6 +150,14 @@ KeFixtureCompany::KeFixtureCompany(int fkn, const char *name)
   snprintf(num, sizeof num, "%d", fkn);
   ke_fixture_set(&firma_->fkn, num);
   ke_fixture_set(&firma_->firma, name);
+  // What the company window asks of every company: state, company number
+  // (with its check digit) and address.
+  ke_fixture_set(&firma_->bula, "Bayern");
+  ke_fixture_set(&firma_->btnr, "12345676");
+  firma_->adr = static_cast<tev_xml2_cel_adr *>(tev_xml2_cel_adr_new(nullptr, nullptr));
+  ke_fixture_set(&firma_->adr->str, "Hauptstr. 1");
+  ke_fixture_set(&firma_->adr->plz, "80331");
+  ke_fixture_set(&firma_->adr->ort, "München");
   ke_fixture_set(&firma_->text_u, "Einmaliger Text");
   ke_fixture_set(&firma_->text_st, "Monatlicher Text");
   add_kk(firma_, "1", "01234567", "AOK Testland");

@@ -85,7 +85,8 @@ class KeFixtureOwner : public tevqKesaSpoolOwner {
 
 // A small company with its employees, as a new-period test needs it.
 //
-// Company: FKN, FIRMA name, two health insurers (FL_ZMV_BM "on", import
+// Company: FKN, FIRMA name, BULA "Bayern", BTNR 12345676, address
+// "Hauptstr. 1", 80331 München, two health insurers (FL_ZMV_BM "on", import
 // marks), wage types 100 "Gehalt" (FL_AUTO_FIX "on", CR_MO set) and 200
 // "Zulage" (FL_AUTO_FIX "off"), ignored notices 7, 120, 121 and 300, carry-
 // forward values VW and a one-off print text TEXT_U.
