@@ -111,6 +111,7 @@ int keFirmaCreate(tevqKesaIf *kesa, const keFirmaNewArgs &a, tev_el_estack *esta
     ke_xml_set_text(&firma->fkn, std::to_string(a.fkn).c_str());
     setText(&firma->firma, a.name);
     setText(&firma->bula, a.bula);
+    setText(&firma->btnr, a.btnr);
     if (!a.str.empty() || !a.plz.empty() || !a.ort.empty()) {
       if (!firma->adr)
         firma->adr = static_cast<tev_xml2_cel_adr *>(tev_xml2_cel_adr_new(nullptr, nullptr));

@@ -17,6 +17,7 @@ struct keFirmaNewArgs {
   std::string name;           // FIRMA
   std::string str, plz, ort;  // ADR
   std::string bula;           // BULA
+  std::string btnr;           // BTNR
 };
 
 // Why a company number cannot be given to a new company (Latin-1 text), or

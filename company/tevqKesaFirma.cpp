@@ -142,6 +142,17 @@ const ListTab kLists[] = {
 
 void freeFirma(l_xml2_el_firma *f) { l_xml2_el_firma_free(f); }
 
+// The fields the check counts as the company's incomplete data (state,
+// company number, street, postcode and town; the name is marked in its
+// row): a save with one of them empty is refused by the field's caption.
+struct Mandatory {
+  const char *sub;  // the sub-record's group, null for the record's own
+  const char *tag;
+};
+const Mandatory kMandatory[] = {
+    {nullptr, "BULA"}, {nullptr, "BTNR"}, {"ADR", "STR"}, {"ADR", "PLZ"}, {"ADR", "ORT"},
+};
+
 }  // namespace
 
 void tevqKesaFirma::setPrfHook(PrfHook hook) { g_prfHook = std::move(hook); }
@@ -232,6 +243,7 @@ void tevqKesaFirma::buildPages() {
   addTab(text_, QStringLiteral("Te&xte"));
   note_ = new tevqKesaFirmaNote(kesa, this);
   addTab(note_, QStringLiteral("&Notizen"));
+  for (const Mandatory &m : kMandatory) firma->group(m.sub)->setMandatory(m.tag);
 }
 
 void tevqKesaFirma::showClosedLine() {
@@ -312,7 +324,8 @@ int tevqKesaFirma::reload() {
   return 0;
 }
 
-bool tevqKesaFirma::validateAll() { return validateFails(); }
+// A company that may only be read takes no input: nothing is asked of it.
+bool tevqKesaFirma::validateAll() { return !readOnly() && validateFails(); }
 
 bool tevqKesaFirma::readOnly() const { return kesa && kesa->isReadOnly(); }
 
@@ -464,6 +477,7 @@ void tevqKesaFirma::closeEvent(QCloseEvent *event) {
 }
 
 void tevqKesaFirma::hdlNavLeave() {
+  if (validateAll()) return;
   if (save(false, nullptr) != 0) {
     tevq_err("%s: save() fails", TEV_LOC);
     tevq_internalError(TEV_LOC);
@@ -476,6 +490,7 @@ void tevqKesaFirma::hdlNavJump() { hdlNavLeave(); }
 
 void tevqKesaFirma::prf(void *reply) {
   if (!kesa || kesa->runMode() != TEVQ_KESA_RUN_P) return;
+  if (validateAll()) return;
   if (save(false, nullptr) != 0) {
     tevq_err("%s: save() fails", TEV_LOC);
     tevq_internalError(TEV_LOC);

@@ -195,22 +195,27 @@ void tevqKesaFirmaFieldGroup::add(const tev_xml2_el_desc *row, const Field &want
   if (want.kind == Amount || want.kind == Number || want.kind == Rate)
     le->setAlignment(Qt::AlignRight);
   le->bindXml(binder_.get(), row->name);
-  if (want.mandatory) {
-    // The page's check before a save reaches the field in its box.
-    le->setAllowEmpty(false);
-    for (QWidget *w = box_->parentWidget(); w; w = w->parentWidget()) {
-      if (auto *page = qobject_cast<tevQDialog *>(w)) {
-        QObject::connect(page, &tevQDialog::validate, le, &tevQLineEdit::validateValue);
-        break;
-      }
-    }
-  }
+  if (want.mandatory) setMandatory(row->name);
   // A field for a few characters keeps their width; a name fills the row.
   tevqFormGrid::keepShort(le, shortRoom(row, want.kind));
   form->addRow(caption + QLatin1Char(':'), le);
 }
 
 tevqKesaFirmaFieldGroup::~tevqKesaFirmaFieldGroup() = default;
+
+void tevqKesaFirmaFieldGroup::setMandatory(const char *tag) {
+  tevqKesaLineEdit *le = field(tag);
+  TEVQ_ASSERT(le);  // the mandatory fields are fixed in the code
+  // The page's check before a save reaches the field in its box (once).
+  le->setAllowEmpty(false);
+  for (QWidget *w = box_->parentWidget(); w; w = w->parentWidget()) {
+    if (auto *page = qobject_cast<tevQDialog *>(w)) {
+      QObject::connect(page, &tevQDialog::validate, le, &tevQLineEdit::validateValue,
+                       Qt::UniqueConnection);
+      break;
+    }
+  }
+}
 
 tevqKesaLineEdit *tevqKesaFirmaFieldGroup::field(const char *tag) const {
   return qobject_cast<tevqKesaLineEdit *>(binder_->lookupWidget(tag));

@@ -70,6 +70,9 @@ class tevqKesaFirmaFieldGroup {
   tevqKesaLineEdit *field(const char *tag) const;
   // The check box, selection or row of days of an element, null when none.
   tevqKesaFirmaChoiceField *choice(const char *tag) const;
+  // Makes the text field of an element mandatory: the check of its page
+  // before a save refuses it empty, with a message that names its caption.
+  void setMandatory(const char *tag);
   // The widget of an element that takes the focus, null when none.
   QWidget *focusWidget(const char *tag) const;
   // Fills the fields from the record (null: empties them).

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "ke_firma_create.h"
+#include "mx_deuv_val.h"
 #include "tev_estack.h"
 #include "tevqFormGrid.h"
 #include "tevqKesaDialog.h"
@@ -63,6 +64,10 @@ tevqKesaFirmaNew::tevqKesaFirmaNew(tevqKesaIf *kesa, QWidget *parent)
   auto *nav1 = new tevqKesaDialogNav(-1, pageFirma_);
   addField(pageFirma_, nav1, f1, ":le_fkn", "&Firmennummer:", tevQLineEdit::UInt, 6);
   addField(pageFirma_, nav1, f1, ":le_firma", "&Name der Firma:", tevQLineEdit::Text, 0);
+  // The employment agency's company number, on the company's papers.
+  addField(pageFirma_, nav1, f1, ":le_btnr", "Be&triebsnummer (Arbeitsamt):", tevQLineEdit::Text,
+           8)
+      ->setValidChars("0123456789");
   addField(pageFirma_, nav1, f1, ":le_str", "&Straße:", tevQLineEdit::Text, 0);
   addField(pageFirma_, nav1, f1, ":le_plz", "&PLZ:", tevQLineEdit::Text, 5);
   addField(pageFirma_, nav1, f1, ":le_ort", "&Ort:", tevQLineEdit::Text, 0);
@@ -128,9 +133,21 @@ bool tevqKesaFirmaNew::checkFirmaPage() {
     refuse(field(":le_fkn"));
     return false;
   }
-  if (field(":le_firma")->valLatin1().empty()) {
-    tevq_stdError("<qt><p>%s</p></qt>", tevq_empty_field_message(field(":le_firma")).c_str());
-    refuse(field(":le_firma"));
+  // What the check asks of every company: name, company number, address
+  // and state, in the order of the page.
+  for (const char *name : {":le_firma", ":le_btnr", ":le_str", ":le_plz", ":le_ort", ":le_bula"}) {
+    if (field(name)->valLatin1().empty()) {
+      tevq_stdError("<qt><p>%s</p></qt>", tevq_empty_field_message(field(name)).c_str());
+      refuse(field(name));
+      return false;
+    }
+  }
+  const std::string btnr = field(":le_btnr")->valLatin1();
+  mx_deuv_val_res res = {};
+  if (mx_deuv_val_btrnr(btnr.c_str(), &res)) {
+    tevq_stdError("<qt><p>Die Betriebsnummer %s ist ungültig (%s).</p></qt>", btnr.c_str(),
+                  res.text);
+    refuse(field(":le_btnr"));
     return false;
   }
   return true;
@@ -188,6 +205,7 @@ void tevqKesaFirmaNew::accept() {
   a.plz = field(":le_plz")->valLatin1();
   a.ort = field(":le_ort")->valLatin1();
   a.bula = field(":le_bula")->valLatin1();
+  a.btnr = field(":le_btnr")->valLatin1();
   if (keFirmaCreate(kesa, a, wd_err_anchor()) != 0) {
     tevq_err("%s: keFirmaCreate() fails", TEV_LOC);
     tevq_internalError(TEV_LOC);

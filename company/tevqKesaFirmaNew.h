@@ -1,7 +1,8 @@
 #pragma once
 // "Neue Firma anlegen": the new-company wizard. Page 1 asks for the company
-// number (an unused number, shown "%06d"), name, address and state; page 2
-// for the first payroll period. "Speichern" creates the company through
+// number (an unused number, shown "%06d"), name, the employment agency's
+// company number, address and state, all of them required (the agency's
+// number with its check digit); page 2 for the first payroll period. "Speichern" creates the company through
 // keFirmaCreate (key-ring entry first, then folder, company file and period
 // info); after acceptance newFkn(), month() and year() give the new company
 // and its first period.

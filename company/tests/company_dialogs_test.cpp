@@ -51,7 +51,11 @@ TEST_F(CompanyDialogs, NewCompanyThenTheChooserListsAndSwitches) {
   EXPECT_NE(lastBox(answers).find("Name der Firma? darf nicht leer sein."), std::string::npos)
       << lastBox(answers);  // "Das Feld „Name der Firma“ …" read as Latin-1
   type(wiz.field(":le_firma"), "Beispiel Bau GmbH");
+  type(wiz.field(":le_str"), "Wilhelmstr. 1");
+  type(wiz.field(":le_plz"), "89073");
   type(wiz.field(":le_ort"), "Ulm");
+  type(wiz.field(":le_bula"), "Baden-Württemberg");
+  type(wiz.field(":le_btnr"), "12345676");
   press(&wiz, "Weiter");
   EXPECT_EQ(wiz.currentPage(), wiz.page(1));
   type(wiz.field(":le_mo"), "13");

@@ -158,8 +158,11 @@ TEST_F(CompanyLayout, NewCompanyWizardPages) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&wiz));
     keep(&wiz, "Neue Firma 1", points);
     report("Schritt 1", points, ke_window_faults(&wiz), &all);
-    QTest::mouseClick(wiz.field(":le_firma"), Qt::LeftButton);
-    QTest::keyClicks(wiz.field(":le_firma"), QStringLiteral("Beispiel Bau GmbH"));
+    for (const auto &[name, text] :
+         {std::pair{":le_firma", "Beispiel Bau GmbH"}, {":le_str", "Wilhelmstr. 1"},
+          {":le_plz", "89073"}, {":le_ort", "Ulm"}, {":le_bula", "Baden-Württemberg"},
+          {":le_btnr", "12345676"}})
+      ASSERT_TRUE(ke_type_into(wiz.field(name), text)) << name;
     QPushButton *next = nullptr;
     for (QPushButton *b : wiz.findChildren<QPushButton *>())
       if (b->isVisible() && b->text().remove(QLatin1Char('&')) == QLatin1String("Weiter")) next = b;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include <QApplication>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include "ke_by_hand.h"
 #include "ke_scripted_answers.h"
 #include "ke_today.h"
+#include "ke_xml_keyring.h"
 #include "tevqKesaFirmaNew.h"
 #include "tevqKesaLineEdit.h"
 
@@ -30,8 +32,9 @@ QPushButton *firmaNewShownButton(QWidget *w, const QString &text) {
 
 class FirmaNewDriven : public KeCompanyTest {
  protected:
-  // Shows the wizard and types the company name into the second field,
-  // reached with Return from the focused first one.
+  // Shows the wizard, types the company name into the second field,
+  // reached with Return from the focused first one, and the rest of the
+  // company's papers into their fields; the focus stays in the last one.
   void start(tevqKesaFirmaNew &wiz) {
     ASSERT_TRUE(wiz.isOk());
     wiz.show();
@@ -41,8 +44,23 @@ class FirmaNewDriven : public KeCompanyTest {
     ASSERT_EQ(QApplication::focusWidget(), wiz.field(":le_fkn"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_EQ(QApplication::focusWidget(), wiz.field(":le_firma"));
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Beispiel Bau GmbH"));
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(kPapers[0].text));
+    for (const Paper &p : kPapers) {
+      if (p.field == kPapers[0].field) continue;
+      ASSERT_NE(wiz.field(p.field), nullptr) << p.field;
+      ASSERT_TRUE(ke_type_into(wiz.field(p.field), p.text)) << p.field;
+    }
+    ASSERT_EQ(QApplication::focusWidget(), wiz.field(":le_bula"));
   }
+  // A field of the first page and what the papers give for it.
+  struct Paper {
+    const char *field;
+    const char *text;
+  };
+  static constexpr Paper kPapers[] = {
+      {":le_firma", "Beispiel Bau GmbH"}, {":le_btnr", "12345676"}, {":le_str", "Wilhelmstr. 1"},
+      {":le_plz", "89073"},               {":le_ort", "Ulm"},       {":le_bula", "Baden-Württemberg"},
+  };
   KeScriptedAnswers answers;  // a message box would fail the test, not wait
 };
 
@@ -130,6 +148,72 @@ TEST_F(FirmaNewDriven, OnlyTheVersionsYearsAreOfferedAndTaken) {
   EXPECT_EQ(wiz.focusWidget(), wiz.field(":le_year"));
   EXPECT_FALSE(kesa.spool()->exists(fkn, 0, 0));
   EXPECT_FALSE(kesa.spool()->exists(fkn, 2026, 12));
+}
+
+// Every field of the company's papers is asked for: "Weiter" with one of
+// them cleared names the field, leaves it empty with the focus in it and
+// the other input as typed, and creates nothing. A company number with a
+// wrong check digit is refused as well, and kept as typed.
+TEST_F(FirmaNewDriven, AnEmptyFieldOfThePapersIsNamedAndNothingIsCreated) {
+  struct Case {
+    const char *field;
+    const char *typed;    // what the clerk leaves in the field
+    const char16_t *message;
+  };
+  const Case cases[] = {
+      {":le_firma", "", u"Das Feld \u201eName der Firma\u201c darf nicht leer sein."},
+      {":le_btnr", "", u"Das Feld \u201eBetriebsnummer (Arbeitsamt)\u201c darf nicht leer sein."},
+      {":le_str", "", u"Das Feld \u201eStraße\u201c darf nicht leer sein."},
+      {":le_plz", "", u"Das Feld \u201ePLZ\u201c darf nicht leer sein."},
+      {":le_ort", "", u"Das Feld \u201eOrt\u201c darf nicht leer sein."},
+      {":le_bula", "", u"Das Feld \u201eBundesland\u201c darf nicht leer sein."},
+      {":le_btnr", "12345678", u"Die Betriebsnummer 12345678 ist ungültig (Prüfziffer falsch)."},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " \"" + c.typed + "\"");
+    tevqKesaFirmaNew wiz(&kesa);
+    start(wiz);
+    if (HasFatalFailure()) return;
+    const int fkn = std::atoi(wiz.field(":le_fkn")->valLatin1().c_str());
+    ASSERT_TRUE(ke_type_into(wiz.field(c.field), c.typed));
+    const size_t before = answers.shown().size();
+    answers.answer(0);
+    ASSERT_TRUE(ke_click_shown(&wiz, QStringLiteral("Weiter")));
+    ASSERT_EQ(answers.shown().size(), before + 1);
+    const QString &shown = answers.shown().back().text;
+    EXPECT_TRUE(shown.contains(QString::fromUtf16(c.message))) << shown.toStdString();
+    EXPECT_EQ(wiz.currentPage(), wiz.page(0));
+    EXPECT_EQ(QApplication::focusWidget(), wiz.field(c.field));
+    EXPECT_EQ(wiz.field(c.field)->valLatin1(), c.typed);
+    for (const Paper &p : kPapers) {
+      if (std::string(p.field) != c.field) {
+        EXPECT_EQ(wiz.field(p.field)->valLatin1(), p.text) << p.field;
+      }
+    }
+    EXPECT_FALSE(kesa.spool()->exists(fkn, kYear, kMo));
+    EXPECT_EQ(keyringGetFirma(g.globals()->keyring, fkn), nullptr);
+  }
+}
+
+// The company is created with what the papers give: address, state and
+// company number stand in its record.
+TEST_F(FirmaNewDriven, ThePapersAreStoredInTheNewCompany) {
+  tevqKesaFirmaNew wiz(&kesa);
+  start(wiz);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(ke_click_shown(&wiz, QStringLiteral("Weiter")));
+  ASSERT_TRUE(ke_click_shown(&wiz, QStringLiteral("Speichern")));
+  ASSERT_EQ(wiz.result(), QDialog::Accepted) << errorText();
+  ke_xml_firma *d = stored(wiz.newFkn(), wiz.year(), wiz.month());
+  ASSERT_NE(d, nullptr);
+  EXPECT_STREQ(d->firma->firma, "Beispiel Bau GmbH");
+  EXPECT_STREQ(d->firma->bula, "Baden-Württemberg");
+  EXPECT_STREQ(d->firma->btnr, "12345676");
+  ASSERT_NE(d->firma->adr, nullptr);
+  EXPECT_STREQ(d->firma->adr->str, "Wilhelmstr. 1");
+  EXPECT_STREQ(d->firma->adr->plz, "89073");
+  EXPECT_STREQ(d->firma->adr->ort, "Ulm");
+  ke_xml_firma_free(d);
 }
 
 }  // namespace

@@ -45,6 +45,7 @@
 #include "tevqKesaFamt.h"
 #include "tevqKesaFirma.h"
 #include "tevqKesaIf.h"
+#include "tevqKesaKost.h"
 #include "tevQLineEdit.h"
 
 namespace {
@@ -281,6 +282,122 @@ TEST_F(FirmaClerk, AClearedCompanyNameIsRefusedByNameAndNothingIsStored) {
   ASSERT_NE(d, nullptr);
   EXPECT_STREQ(d->firma->firma, "Backhaus Test GmbH");
   EXPECT_STREQ(d->firma->firma2, "Zweigwerk");
+  ke_xml_firma_free(d);
+}
+
+// Each field the check counts as the company's incomplete data is asked
+// for at "OK": with one of them cleared on the "Firma" page and input on
+// another page, "OK" there is refused with a message that names the
+// field's caption; the "Firma" page comes forward with the focus in the
+// field, the field stays empty, the other input stays, and nothing is
+// stored. With the field given again, "OK" stores the other input.
+TEST_F(FirmaClerk, AnEmptyMandatoryFieldIsNamedAndNothingIsStored) {
+  struct Case {
+    const char *field;
+    const char16_t *caption;
+  };
+  const Case cases[] = {
+      {":le_firma", u"Firma"},
+      {":le_bula", u"Bundesland"},
+      {":le_btnr", u"Betriebsnummer (Arbeitsamt)"},
+      {":le_str", u"Strasse"},
+      {":le_plz", u"Postleitzahl"},
+      {":le_ort", u"Ort"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.field);
+    const std::string before = bytes(firmaPath());
+    tevqKesaFirma w(nullptr, &kesa);
+    QWidget *page = openTab(w, QStringLiteral("Firma"));
+    ASSERT_NE(page, nullptr);
+    auto *field = page->findChild<QLineEdit *>(QString::fromLatin1(c.field));
+    ASSERT_NE(field, nullptr);
+    const QString given = field->text();
+    ASSERT_FALSE(given.isEmpty());
+    ASSERT_TRUE(ke_type_into(field, ""));
+    QWidget *other = openTab(w, QStringLiteral("Abrechnung"));
+    ASSERT_NE(other, nullptr);
+    auto *text = other->findChild<QLineEdit *>(QStringLiteral(":le_abschl_text"));
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(ke_type_into(text, "Abschlag Mai"));
+    KeScriptedAnswers answers;
+    click(button(&w, QStringLiteral("OK")));
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_EQ(answers.shown().size(), 1u);
+    const QString message = QStringLiteral(u"Das Feld \u201e") + QString::fromUtf16(c.caption) +
+                            QStringLiteral(u"\u201c darf nicht leer sein.");
+    EXPECT_TRUE(answers.shown()[0].text.contains(message))
+        << answers.shown()[0].text.toStdString();
+    EXPECT_EQ(w.tabWidget()->currentWidget(), page);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_EQ(field->text(), QString());
+    EXPECT_EQ(text->text(), QStringLiteral("Abschlag Mai"));
+    EXPECT_EQ(bytes(firmaPath()), before) << "nothing stored";
+    ke_xml_firma *d = stored();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->firma->abschl_text, nullptr);
+    ke_xml_firma_free(d);
+    // The field given again: "OK" stores it with the other input.
+    ASSERT_TRUE(ke_type_into(field, given));
+    click(button(&w, QStringLiteral("OK")));
+    EXPECT_FALSE(w.isVisible()) << errorText();
+    d = stored();
+    ASSERT_NE(d, nullptr);
+    EXPECT_STREQ(d->firma->abschl_text, "Abschlag Mai");
+    ke_xml_firma_free(d);
+    rewrite();  // the next case starts from the fixture's record
+  }
+}
+
+// A company stored without its company number (by an earlier version): a
+// new cost centre, which saves the whole window, is refused with the
+// message that names the number's field, and neither is stored; with the
+// number typed, the cost centre is stored with it.
+TEST_F(FirmaClerk, ANewEntryWaitsForTheCompanyNumber) {
+  ke_xml_set_text(&company.firma()->btnr, nullptr);
+  rewrite();
+  tevqKesaFirma w(nullptr, &kesa);
+  tevqKesaFirmaListPage *kost = w.listPage("KOST_LIST:KOST");
+  ASSERT_NE(kost, nullptr);
+  KeScriptedAnswers answers;
+  auto newCostCentre = [&] {
+    answers.run([](QDialog *d) {
+      auto *e = qobject_cast<tevqKesaKost *>(d);
+      if (!e) return 0;
+      showWindow(e);
+      EXPECT_TRUE(ke_type_into(e->numberField(), "K10"));
+      EXPECT_TRUE(ke_type_into(e->textField(), "Lager"));
+      click(button(e, QStringLiteral("Übernehmen")));
+      return e->result();
+    });
+    ASSERT_EQ(openTab(w, QStringLiteral("Kostenstellen")), kost);
+    click(button(&w, QStringLiteral("Neu")));
+  };
+  newCostCentre();
+  ASSERT_EQ(answers.shown().size(), 2u);
+  EXPECT_TRUE(answers.shown()[1].text.contains(
+      QStringLiteral(u"Das Feld \u201eBetriebsnummer (Arbeitsamt)\u201c darf nicht leer sein.")))
+      << answers.shown()[1].text.toStdString();
+  QWidget *page = w.tabWidget()->currentWidget();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->objectName(), QStringLiteral("firma_allg"));
+  auto *btnr = page->findChild<QLineEdit *>(QStringLiteral(":le_btnr"));
+  ASSERT_NE(btnr, nullptr);
+  // The window's focus, which the clerk finds on return from the entry.
+  EXPECT_EQ(w.focusWidget(), btnr);
+  EXPECT_EQ(kost->findKey("K10"), nullptr);
+  ke_xml_firma *d = stored();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->firma->kost_list, nullptr);
+  EXPECT_EQ(d->firma->btnr, nullptr);
+  ke_xml_firma_free(d);
+  ASSERT_TRUE(ke_type_into(btnr, "12345676"));
+  newCostCentre();
+  EXPECT_NE(kost->findKey("K10"), nullptr) << errorText();
+  d = stored();
+  ASSERT_NE(d, nullptr);
+  EXPECT_STREQ(d->firma->btnr, "12345676");
+  EXPECT_NE(d->firma->kost_list, nullptr);
   ke_xml_firma_free(d);
 }
 
