@@ -379,9 +379,11 @@ void dayNewCompany(tevqKesa *k) {
   dayExpect("tevqKesaFirmaNew", [](QDialog *d) {
     daySay(QStringLiteral("proposed number: ") + dayShown(d, ":le_fkn"));
     dayType(d, ":le_firma", QStringLiteral("Tagesfirma GmbH"));
+    dayType(d, ":le_btnr", QStringLiteral("12345676"));
     dayType(d, ":le_str", QStringLiteral("Marienplatz 1"));
     dayType(d, ":le_plz", QStringLiteral("80331"));
     dayType(d, ":le_ort", QStringLiteral("München"));
+    dayType(d, ":le_bula", QStringLiteral("Bayern"));
     dayClick(d, QStringLiteral("Weiter"));
     daySay(QStringLiteral("first period: %1/%2").arg(dayShown(d, ":le_mo"), dayShown(d, ":le_year")));
     dayClick(d, QStringLiteral("Speichern"));
@@ -543,8 +545,6 @@ void dayCompany(tevqKesa *k) {
   QWidget *firma = dayWindow("tevqKesaFirma");
   QTest::qWait(100);
   dayChoose(firma, ":cbx_rf", QStringLiteral("(171-01)"));
-  dayType(firma, ":le_bula", QStringLiteral("Bayern"));
-  dayType(firma, ":le_btnr", QStringLiteral("12345676"));
   daySay(QStringLiteral("company: ") + dayDump(firma));
   // The health insurer and the accident insurer of the shipped tables.
   dayTab(firma, QStringLiteral("Krankenkassen"));

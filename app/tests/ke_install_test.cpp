@@ -539,6 +539,7 @@ TEST_F(Installed, ANewCompanyOnAMachineDatedAfterTheVersionsLastYear) {
     const struct {
       const char *field, *text;
     } papers[] = {{":le_firma", "Bäckerei Sommer KG"},
+                  {":le_btnr", "12345676"},
                   {":le_str", "Domplatz 3"},
                   {":le_plz", "93047"},
                   {":le_ort", "Regensburg"},

@@ -71,6 +71,11 @@ TEST_F(CompanyCommands, NewCompanyThenTheChooserSwitchesBack) {
       if (!w) return 0;
       w->field(":le_fkn")->setVal("4711");
       w->field(":le_firma")->setVal("Beispiel Bau GmbH");
+      w->field(":le_btnr")->setVal("12345676");
+      w->field(":le_str")->setVal("Wilhelmstr. 1");
+      w->field(":le_plz")->setVal("89073");
+      w->field(":le_ort")->setVal("Ulm");
+      w->field(":le_bula")->setVal("Baden-Württemberg");
       w->field(":le_mo")->setVal("03");
       w->field(":le_year")->setVal("2025");
       w->accept();

@@ -54,17 +54,22 @@ tev_xml2_cel_adr *address(const char *street, const char *postal_code, const cha
   return adr;
 }
 
-// The master data of a company in Munich: state, company number, legal
-// form, address, bank, tax office, health insurer 1 and accident insurer 1
-// (both in the shipped insurer tables) with its default hazard tariff.
-void completeFirma(l_xml2_el_firma *firma) {
+// What the company window asks of every company: state, company number
+// (with its check digit) and an address in Munich.
+void identifyFirma(l_xml2_el_firma *firma) {
   ke_xml_set_text(&firma->bula, "Bayern");
   ke_xml_set_text(&firma->btnr, "12345676");
+  tev_xml2_cel_adr_free(firma->adr);
+  firma->adr = address("Hauptstr. 1", "80331", "München");
+}
+
+// The master data of a company in Munich beyond its identity: legal form,
+// bank, tax office, health insurer 1 and accident insurer 1 (both in the
+// shipped insurer tables) with its default hazard tariff.
+void completeFirma(l_xml2_el_firma *firma) {
   // The legal-form list of the constants is a stand-in without a GmbH of its
   // own: a placeholder form whose plausibility rule a two-word name meets.
   ke_xml_set_text(&firma->rf, "171-01");
-  tev_xml2_cel_adr_free(firma->adr);
-  firma->adr = address("Hauptstr. 1", "80331", "München");
   tev_xml2_cel_bank_free(firma->bank);
   firma->bank = static_cast<tev_xml2_cel_bank *>(tev_xml2_cel_bank_new(nullptr, nullptr));
   ke_xml_set_text(&firma->bank->iban, "DE89370400440532013000");
@@ -253,6 +258,7 @@ int ke_sample_writer::writeCompany(const ke_sample_company &c, tev_el_estack *es
   l_xml2_el_firma *firma = firmaNewDefault(nullptr);
   ke_xml_set_text(&firma->fkn, num(c.fkn).c_str());
   ke_xml_set_text(&firma->firma, c.name.c_str());
+  identifyFirma(firma);
   if (c.complete) completeFirma(firma);
   std::string path = tevqKesaSpool::fileName(SPOOL_FT_FIRMA, 0, 0, 0, dir.c_str());
   int rc = saveFirmaXML(firma, path.c_str(), c.fkn, estack);

@@ -40,11 +40,12 @@ struct ke_sample_company {
   int year;
   int mo;
   std::vector<ke_sample_employee> employees;
-  // With the master data of a real company: address, state, company number,
-  // legal form, bank, tax office, health insurer 1 and accident insurer 1,
-  // wage type 100 "Gehalt"; its employees in person group 101 (employee
-  // subject to social insurance), insured with health insurer 1, paid their
-  // salary by transfer.
+  // Every company has a state, a company number and an address (in Munich).
+  // With the master data of a real company besides: legal form, bank, tax
+  // office, health insurer 1 and accident insurer 1, wage type 100
+  // "Gehalt"; its employees in person group 101 (employee subject to social
+  // insurance), insured with health insurer 1, paid their salary by
+  // transfer.
   bool complete = false;
 };
 
