@@ -401,6 +401,49 @@ TEST_F(FirmaClerk, ANewEntryWaitsForTheCompanyNumber) {
   ke_xml_firma_free(d);
 }
 
+// "Prüfen" saves the window before it checks: with the company number
+// cleared, it is refused by the field's name and checks nothing. A closed
+// period's company, which takes no input, is asked for nothing: "OK" there
+// closes the window without a message, even without a company number.
+TEST_F(FirmaClerk, TheCheckAndAClosedPeriodAskForTheCompanyNumberAsASaveDoes) {
+  kesa.setRunMode(TEVQ_KESA_RUN_P);
+  int checks = 0;
+  tevqKesaFirma::setPrfHook([&](tevqKesaFirma *, int, void *) { ++checks; });
+  {
+    const std::string before = bytes(firmaPath());
+    tevqKesaFirma w(nullptr, &kesa);
+    QWidget *page = openTab(w, QStringLiteral("Firma"));
+    ASSERT_NE(page, nullptr);
+    auto *btnr = page->findChild<QLineEdit *>(QStringLiteral(":le_btnr"));
+    ASSERT_NE(btnr, nullptr);
+    ASSERT_TRUE(ke_type_into(btnr, ""));
+    KeScriptedAnswers answers;
+    click(button(&w, QStringLiteral("Prüfen")));
+    ASSERT_EQ(answers.shown().size(), 1u);
+    EXPECT_TRUE(answers.shown()[0].text.contains(
+        QStringLiteral(u"Das Feld \u201eBetriebsnummer (Arbeitsamt)\u201c darf nicht leer sein.")))
+        << answers.shown()[0].text.toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), btnr);
+    EXPECT_EQ(checks, 0);
+    EXPECT_EQ(bytes(firmaPath()), before);
+  }
+  tevqKesaFirma::setPrfHook(nullptr);
+  kesa.setRunMode(TEVQ_KESA_RUN_INTERACTIVE);
+
+  ke_xml_set_text(&company.firma()->btnr, nullptr);
+  rewrite();
+  kesa.setReadOnly(true);
+  const std::string before = bytes(firmaPath());
+  tevqKesaFirma w(nullptr, &kesa);
+  ASSERT_NE(openTab(w, QStringLiteral("Firma")), nullptr);
+  KeScriptedAnswers answers;
+  click(button(&w, QStringLiteral("OK")));
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_TRUE(answers.shown().empty()) << answers.shown()[0].text.toStdString();
+  EXPECT_EQ(bytes(firmaPath()), before);
+  kesa.setReadOnly(false);
+}
+
 // The legal form of the company's papers is found by its name in the
 // selection: with the name as the papers write it, the check asks nothing
 // more of name and form.
