@@ -38,7 +38,8 @@ class tevqKesaFirma : public tevqKesaTabDialog, public tevqKesaWorkWindow {
   // Whether the construction found a company record.
   bool isOk() const { return ok_; }
 
-  // True when a page reports an input error (it shows its message).
+  // True when a page reports an input error (it shows its message), such
+  // as an empty mandatory field; never for a company that may only be read.
   bool validateAll();
   bool hasInputError() override { return validateAll(); }
   // Writes the pages into a fresh record and writes it to the company file
@@ -73,7 +74,8 @@ class tevqKesaFirma : public tevqKesaTabDialog, public tevqKesaWorkWindow {
   int resolveConflict(const std::string &path);
 
   // The check of a second data entry (run mode 2): saves the window and
-  // hands over to the check dialog of company mode 1 through the hook.
+  // hands over to the check dialog of company mode 1 through the hook;
+  // input a page refuses stops both.
   void prf(void *reply);
   // The check dialog is made through this hook: (window, mode, reply).
   using PrfHook = std::function<void(tevqKesaFirma *, int, void *)>;
@@ -93,7 +95,8 @@ class tevqKesaFirma : public tevqKesaTabDialog, public tevqKesaWorkWindow {
  public slots:
   void accept() override;
   void reject() override;
-  // Keyboard navigation left a page: the record is saved first.
+  // Keyboard navigation left a page: the record is saved first (input a
+  // page refuses keeps the window).
   void hdlNavLeave();
   void hdlNavJump();
 
