@@ -1,0 +1,193 @@
+// The frames of lists, text boxes, fields and panels are drawn whole, with a
+// line along each of their four edges: offscreen at 96 dpi and on an X
+// server as a desktop with a larger font shows them (Xvfb, the xcb platform,
+// QT_FONT_DPI=117: Qt draws 1.21875 device pixels a pixel), at the design's
+// 8 pt and at 11 pt, in the window's own picture (QWidget::grab) and in the
+// one the X server shows. Each kind stands in forms of several margins, so
+// that its lines fall on every fraction of a device pixel.
+// KE_FRAME_SHOTS=<folder> keeps the pictures.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTest>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "gui_fixture.h"
+#include "ke_frame_edges.h"
+#include "ke_gui_app.h"
+#include "ke_tempdir.h"
+#include "ke_xvfb.h"
+#include "tevQFrame.h"
+#include "tevQLineEdit.h"
+#include "tevQListView.h"
+#include "tevQListViewItem.h"
+#include "tevQMultiLineEdit.h"
+#include "tevQTextEdit.h"
+#include "tevqReadOnlyInput.h"
+
+namespace {
+
+QFrame *framePanel(QFrame *f, int style) {
+  f->setFrameStyle(style);
+  f->setMinimumSize(90, 40);
+  return f;
+}
+
+// One of each framed kind, named.
+void frameKinds(QWidget *parent, QGridLayout *grid, QList<QWidget *> *framed) {
+  QList<QWidget *> kinds;
+  auto *list = new QListWidget(parent);
+  list->addItems({QStringLiteral("Lohnart 1000"), QStringLiteral("Lohnart 2000")});
+  kinds << list;
+  auto *tree = new tevQListView(parent, "tree");
+  tree->setHeaderLabels({QStringLiteral("Pers.Nr"), QStringLiteral("Name")});
+  new tevQListViewItem(tree, {QStringLiteral("000001"), QStringLiteral("Muster")});
+  kinds << tree;
+  kinds << new tevQMultiLineEdit(parent, "plain");
+  auto *text = new tevQTextEdit(parent, "text");
+  text->setPlainText(QStringLiteral("Notiz"));
+  kinds << text;
+  auto *shown = new QPlainTextEdit(QStringLiteral("Pr\u00fcftext"), parent);
+  tevqReadOnlyInput::set(shown, true);
+  kinds << shown;
+  auto *field = new tevQLineEdit(parent, "field", tevQLineEdit::Text);
+  field->setText(QStringLiteral("Muster"));
+  kinds << field;
+  auto *readOnly = new tevQLineEdit(parent, "readOnly", tevQLineEdit::Text);
+  readOnly->setText(QStringLiteral("1 Techniker"));
+  tevqReadOnlyInput::set(readOnly, true);
+  kinds << readOnly;
+  kinds << framePanel(new QFrame(parent), QFrame::StyledPanel | QFrame::Sunken);
+  kinds << framePanel(new tevQFrame(parent, "panel"), QFrame::StyledPanel | QFrame::Sunken);
+  // A read-only text shown in a sunken panel (as in a question's window).
+  auto *label = new QLabel(QStringLiteral("Soll die Auswertung laufen?"), parent);
+  framePanel(label, QFrame::Panel | QFrame::Sunken);
+  kinds << label;
+  kinds << framePanel(new QFrame(parent), QFrame::Box | QFrame::Plain);
+  for (int i = 0; i < kinds.size(); ++i) {
+    kinds[i]->setMinimumWidth(90);
+    grid->addWidget(kinds[i], i / 4, i % 4);
+  }
+  *framed << kinds;
+}
+
+// The window: the kinds in forms of margins 0 to 4.
+std::unique_ptr<QWidget> frameWindow(QList<QWidget *> *framed) {
+  auto window = std::make_unique<QWidget>();
+  window->setWindowTitle(QStringLiteral("Rahmen"));
+  auto *outer = new QVBoxLayout(window.get());
+  outer->setSpacing(3);
+  for (int margin = 0; margin < 5; ++margin) {
+    auto *form = new QWidget(window.get());
+    auto *grid = new QGridLayout(form);
+    grid->setContentsMargins(margin, margin, 0, 0);
+    grid->setSpacing(5 + margin);
+    frameKinds(form, grid, framed);
+    outer->addWidget(form);
+  }
+  return window;
+}
+
+// "<picture> <class> <name> at x,y: top, right" for each framed widget with
+// an edge missing.
+QStringList frameFaults(const QImage &picture, const QString &which, QWidget *window,
+                        const QList<QWidget *> &framed) {
+  QStringList out;
+  const qreal dpr = window->devicePixelRatioF();
+  for (QWidget *w : framed) {
+    EXPECT_TRUE(ke_frame_along_rect(w)) << w->metaObject()->className();
+    const QStringList missing = ke_frame_missing_edges(picture, dpr, window, w);
+    if (missing.isEmpty()) continue;
+    const QPoint at = w->mapTo(window, QPoint(0, 0));
+    out << QStringLiteral("%1 at %2: %3 %4 at %5,%6 %7x%8: no line %9")
+               .arg(which).arg(dpr).arg(QString::fromLatin1(w->metaObject()->className()),
+                                        w->objectName())
+               .arg(at.x()).arg(at.y()).arg(w->width()).arg(w->height())
+               .arg(missing.join(QStringLiteral(", ")));
+  }
+  return out;
+}
+
+// The window at both sizes of font, each looked at in the pictures given.
+QStringList frameLook(tevQApplication *app, bool onServer) {
+  QStringList out;
+  for (int pointSize : {kTestFontPointSize, 11}) {
+    ke_gui_use_test_fonts(app, pointSize);
+    QList<QWidget *> framed;
+    std::unique_ptr<QWidget> window = frameWindow(&framed);
+    window->move(0, 0);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get())) {
+      out << QStringLiteral("the window is not shown");
+      continue;
+    }
+    QTest::qWait(100);
+    QList<std::pair<QString, QImage>> pictures;
+    pictures.append({QStringLiteral("grab"), window->grab().toImage()});
+    if (onServer)
+      pictures.append({QStringLiteral("X server"),
+                       window->screen()->grabWindow(window->winId()).toImage()});
+    for (const auto &[which, picture] : pictures) {
+      out << frameFaults(picture, QStringLiteral("%1 %2 pt").arg(which).arg(pointSize),
+                         window.get(), framed);
+      if (const QString dir = qEnvironmentVariable("KE_FRAME_SHOTS"); !dir.isEmpty())
+        picture.save(QStringLiteral("%1/frames-%2dpi-%3pt-%4.png")
+                         .arg(dir).arg(qRound(96 * window->devicePixelRatioF())).arg(pointSize)
+                         .arg(which == QLatin1String("grab") ? QStringLiteral("grab")
+                                                              : QStringLiteral("xserver")));
+    }
+  }
+  ke_gui_use_test_fonts(app);
+  return out;
+}
+
+class FrameEdges : public GuiTest {};
+
+TEST_F(FrameEdges, EveryFrameIsWholeAt96dpi) {
+  EXPECT_EQ(frameLook(app, false).join(QLatin1Char('\n')), QString());
+}
+
+// The child of the X server test: draws on the server's screen as a desktop
+// of 117 dpi, writes the faults found to the file report and ends.
+[[noreturn]] void frameOnServer(const std::string &display, const std::string &report) {
+  KeXvfb::use(display, 117);
+  tevQApplication *app = ke_gui_app();
+  const qreal dpr = QGuiApplication::primaryScreen()->devicePixelRatio();
+  QStringList faults;
+  if (QGuiApplication::platformName() != QLatin1String("xcb") || qAbs(dpr - 1.21875) > 1e-6)
+    faults << QStringLiteral("not the desktop's scale: %1 at %2")
+                  .arg(QGuiApplication::platformName()).arg(dpr);
+  else
+    faults << frameLook(app, true);
+  ke_write_file(report, faults.join(QLatin1Char('\n')).toStdString());
+  fflush(nullptr);
+  _exit(0);
+}
+
+TEST(FrameEdgesOnXServer, EveryFrameIsWholeAt117dpi) {
+  KeXvfb x(1280, 800);
+  ASSERT_TRUE(x.running()) << "Xvfb (scripts/install-deps.sh)";
+  // The platform and its DPI are fixed when the application starts: the
+  // look runs in a fresh process.
+  GTEST_FLAG_SET(death_test_style, QCoreApplication::instance() ? "threadsafe" : "fast");
+  KeTempDir dir;
+  const std::string report = dir.file("faults.txt");
+  ke_write_file(report, "the look did not end");
+  EXPECT_EXIT(frameOnServer(x.display(), report), ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(ke_read_file(report), "");
+}
+
+}  // namespace
