@@ -4,9 +4,11 @@
 //
 // At a scale of the screen that is not a whole number (a desktop font of 117
 // dpi: 1.21875 device pixels a pixel) the base style strokes a frame's lines
-// on the edges of the frame's outer pixels, so they fall on device pixels
-// outside the widget or under the widget's viewport, which covers them: a
-// list or text box is drawn without its top, right or bottom line. Such a
+// on the edges of the frame's outer pixels, and Qt's shaded panels round
+// their lines from the widget's own origin, which lies between device
+// pixels; so a line falls on device pixels outside the widget or under the
+// widget's viewport, which covers it: a list or text box is drawn without
+// its top, right or bottom line, a sunken panel without its light ones. Such a
 // frame is drawn here at one device pixel a pixel and laid on the widget
 // pixel by pixel: each line lands on the device pixels of the pixel it
 // belongs to, the ones a child widget leaves free. At a whole scale the base
@@ -23,6 +25,8 @@ class tevqStyle : public QProxyStyle {
 
   void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                      const QWidget *widget = nullptr) const override;
+  void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                   const QWidget *widget = nullptr) const override;
 
   // The name of the style a widget draws with, a proxy's that of its base
   // ("fusion"): what QStyleFactory makes a style of the same kind from.

@@ -96,7 +96,10 @@ QStringList ke_frame_missing_edges(const QImage &picture, qreal dpr, const QWidg
       const int inside = px(a, inward);
       const int outer = px(a, 0);
       const int next = px(a, 1);
-      const bool drawn = (outer != beyond && outer != inside) ||
+      // What lies beyond may be a line itself: the frame of a widget that
+      // touches this one.
+      const bool beyondIsLine = beyond != px(a, -2);
+      const bool drawn = (outer != inside && (outer != beyond || beyondIsLine)) ||
                          (outer == beyond && next != beyond && next != inside);
       if (!drawn) ++missing;
     }

@@ -4,7 +4,7 @@
 // QT_FONT_DPI=117: Qt draws 1.21875 device pixels a pixel), at the design's
 // 8 pt and at 11 pt, in the window's own picture (QWidget::grab) and in the
 // one the X server shows. Each kind stands in forms of several margins, so
-// that its lines fall on every fraction of a device pixel.
+// that its lines fall on many fractions of a device pixel.
 // KE_FRAME_SHOTS=<folder> keeps the pictures.
 
 #include <gtest/gtest.h>
@@ -21,6 +21,7 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -42,7 +43,7 @@ namespace {
 
 QFrame *framePanel(QFrame *f, int style) {
   f->setFrameStyle(style);
-  f->setMinimumSize(90, 40);
+  f->setMinimumSize(90, 30);
   return f;
 }
 
@@ -84,19 +85,19 @@ void frameKinds(QWidget *parent, QGridLayout *grid, QList<QWidget *> *framed) {
   *framed << kinds;
 }
 
-// The window: the kinds in forms of margins 0 to 4.
+// The window: the kinds in eight forms of margins 0 to 7, two side by side.
 std::unique_ptr<QWidget> frameWindow(QList<QWidget *> *framed) {
   auto window = std::make_unique<QWidget>();
   window->setWindowTitle(QStringLiteral("Rahmen"));
-  auto *outer = new QVBoxLayout(window.get());
+  auto *outer = new QGridLayout(window.get());
   outer->setSpacing(3);
-  for (int margin = 0; margin < 5; ++margin) {
+  for (int margin = 0; margin < 8; ++margin) {
     auto *form = new QWidget(window.get());
     auto *grid = new QGridLayout(form);
     grid->setContentsMargins(margin, margin, 0, 0);
-    grid->setSpacing(5 + margin);
+    grid->setSpacing(3 + margin);
     frameKinds(form, grid, framed);
-    outer->addWidget(form);
+    outer->addWidget(form, margin / 2, margin % 2);
   }
   return window;
 }
@@ -178,15 +179,32 @@ TEST_F(FrameEdges, EveryFrameIsWholeAt96dpi) {
 }
 
 TEST(FrameEdgesOnXServer, EveryFrameIsWholeAt117dpi) {
-  KeXvfb x(1280, 800);
-  ASSERT_TRUE(x.running()) << "Xvfb (scripts/install-deps.sh)";
   // The platform and its DPI are fixed when the application starts: the
-  // look runs in a fresh process.
+  // look runs in a fresh process. Where this process has an application
+  // already, the child starts the program anew and runs this test again: it
+  // takes the server and the report file named here.
+  std::unique_ptr<KeXvfb> x;
+  std::unique_ptr<KeTempDir> dir;
+  std::string display;
+  std::string report;
+  if (const char *given = getenv("KE_FRAME_EDGES_DISPLAY")) {
+    display = given;
+    report = getenv("KE_FRAME_EDGES_REPORT") ? getenv("KE_FRAME_EDGES_REPORT") : "";
+  } else {
+    x = std::make_unique<KeXvfb>(1280, 800);
+    ASSERT_TRUE(x->running()) << "Xvfb (scripts/install-deps.sh)";
+    dir = std::make_unique<KeTempDir>();
+    display = x->display();
+    report = dir->file("faults.txt");
+    ke_write_file(report, "the look did not end");
+    setenv("KE_FRAME_EDGES_DISPLAY", display.c_str(), 1);
+    setenv("KE_FRAME_EDGES_REPORT", report.c_str(), 1);
+  }
   GTEST_FLAG_SET(death_test_style, QCoreApplication::instance() ? "threadsafe" : "fast");
-  KeTempDir dir;
-  const std::string report = dir.file("faults.txt");
-  ke_write_file(report, "the look did not end");
-  EXPECT_EXIT(frameOnServer(x.display(), report), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(frameOnServer(display, report), ::testing::ExitedWithCode(0), "");
+  if (!x) return;
+  unsetenv("KE_FRAME_EDGES_DISPLAY");
+  unsetenv("KE_FRAME_EDGES_REPORT");
   EXPECT_EQ(ke_read_file(report), "");
 }
 
