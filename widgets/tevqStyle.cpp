@@ -1,5 +1,6 @@
 #include "tevqStyle.h"
 
+#include <QFrame>
 #include <QImage>
 #include <QPainter>
 #include <QStyleOption>
@@ -59,13 +60,46 @@ void tevqStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opti
 void tevqStyle::drawControl(ControlElement element, const QStyleOption *option,
                             QPainter *painter, const QWidget *widget) const {
   // A frame of a QFrame: box, panel, styled panel, line.
-  if (element != CE_ShapedFrame || !onPartPixels(option, painter)) {
+  const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option);
+  if (element != CE_ShapedFrame || !frame) {
     QProxyStyle::drawControl(element, option, painter, widget);
     return;
   }
-  drawOnPixels(option->rect, painter, [&](QPainter *p) {
-    QProxyStyle::drawControl(element, option, p, widget);
-  });
+  QStyleOptionFrame o(*frame);
+  shadeVisibly(&o);
+  if (!onPartPixels(&o, painter)) {
+    QProxyStyle::drawControl(element, &o, painter, widget);
+    return;
+  }
+  drawOnPixels(o.rect, painter, [&](QPainter *p) { QProxyStyle::drawControl(element, &o, p, widget); });
+}
+
+void tevqStyle::shadeVisibly(QStyleOptionFrame *o) {
+  if (o->frameShape != QFrame::Panel && o->frameShape != QFrame::WinPanel) return;
+  if (!(o->state & (State_Sunken | State_Raised))) return;
+  // The light lines of a shaded panel in the palette's light colour (white),
+  // which on a window or tab page of a light grey does not show: the panel
+  // would read as two lines. The light side takes the lightest colour of the
+  // palette that shows there; the dark side stays darker, so it reads as
+  // sunken (or raised) still.
+  auto shows = [](const QColor &a, const QColor &b) {
+    return qMax(qAbs(a.red() - b.red()), qMax(qAbs(a.green() - b.green()), qAbs(a.blue() - b.blue()))) >=
+           kShownContrast;
+  };
+  const QColor window = o->palette.color(QPalette::Window);
+  // A tab page is drawn lighter than the window.
+  const QColor page = window.lighter(105);
+  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    const QColor light = o->palette.color(g, QPalette::Light);
+    if (shows(light, window) && shows(light, page)) continue;
+    for (QPalette::ColorRole r : {QPalette::Midlight, QPalette::Mid}) {
+      const QColor c = o->palette.color(g, r);
+      if (shows(c, window) && shows(c, page)) {
+        o->palette.setColor(g, QPalette::Light, c);
+        break;
+      }
+    }
+  }
 }
 
 QString tevqStyle::baseName(const QStyle *style) {

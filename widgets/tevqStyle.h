@@ -13,8 +13,14 @@
 // pixel by pixel: each line lands on the device pixels of the pixel it
 // belongs to, the ones a child widget leaves free. At a whole scale the base
 // style draws as it is.
+//
+// At every scale the light lines of a shaded panel (a sunken value box) take
+// a colour that shows beside the window and a tab page, where the palette's
+// light one (white) does not.
 
 #include <QProxyStyle>
+
+class QStyleOptionFrame;
 
 class tevqStyle : public QProxyStyle {
   Q_OBJECT
@@ -28,7 +34,15 @@ class tevqStyle : public QProxyStyle {
   void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
                    const QWidget *widget = nullptr) const override;
 
+  // The least difference of a colour channel (0 to 255) by which a line
+  // shows against what lies beside it.
+  static constexpr int kShownContrast = 24;
+
   // The name of the style a widget draws with, a proxy's that of its base
   // ("fusion"): what QStyleFactory makes a style of the same kind from.
   static QString baseName(const QStyle *style);
+
+ private:
+  // A shaded panel's light colour made one that shows beside the window.
+  static void shadeVisibly(QStyleOptionFrame *option);
 };

@@ -1,10 +1,13 @@
 #include "ke_frame_edges.h"
 
 #include <QFrame>
+#include <QHash>
 #include <QImage>
 #include <QLineEdit>
 #include <QWidget>
 #include <QtMath>
+
+#include "tevqStyle.h"
 
 namespace {
 
@@ -82,25 +85,41 @@ QStringList ke_frame_missing_edges(const QImage &picture, qreal dpr, const QWidg
       {"left", false, left, 1, QRect(r.left(), r.top(), 1, r.height())},
       {"right", false, right, -1, QRect(r.right(), r.top(), 1, r.height())},
   };
+  auto pixel = [&](const Edge &e, int along, int k) -> int {
+    const QPoint p = e.across ? QPoint(along, e.at + k * e.in) : QPoint(e.at + k * e.in, along);
+    return device.contains(p) ? int(picture.pixel(p) & 0xffffff) : -1;
+  };
+  // The colour inside the frame: the one most of the lines past its four
+  // edges show (a text or a row drawn at one edge is not the inside).
+  QHash<int, int> counts;
+  for (const Edge &e : edges)
+    for (int a = (e.across ? left : top) + corner; a <= (e.across ? right : bottom) - corner; ++a)
+      ++counts[pixel(e, a, inward)];
+  int inside = -1;
+  for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+    if (inside < 0 || it.value() > counts.value(inside)) inside = it.key();
   for (const Edge &e : edges) {
     if (!shown.contains(e.logical) || frameCovered(window, w, e.logical)) continue;
     const int from = (e.across ? left : top) + corner;
     const int to = (e.across ? right : bottom) - corner;
-    auto px = [&](int along, int k) -> int {
-      const QPoint p = e.across ? QPoint(along, e.at + k * e.in) : QPoint(e.at + k * e.in, along);
-      return device.contains(p) ? int(picture.pixel(p) & 0xffffff) : -1;
+    auto px = [&](int along, int k) { return pixel(e, along, k); };
+    // Two colours a person tells apart (a pixel off the picture from any).
+    auto apart = [](int a, int b) {
+      if (a < 0 || b < 0) return true;
+      int most = 0;
+      for (int shift : {0, 8, 16}) most = qMax(most, qAbs(((a >> shift) & 0xff) - ((b >> shift) & 0xff)));
+      return most >= tevqStyle::kShownContrast;
     };
     int missing = 0;
     for (int a = from; a <= to; ++a) {
       const int beyond = px(a, -1);
-      const int inside = px(a, inward);
       const int outer = px(a, 0);
       const int next = px(a, 1);
       // What lies beyond may be a line itself: the frame of a widget that
       // touches this one.
-      const bool beyondIsLine = beyond != px(a, -2);
-      const bool drawn = (outer != inside && (outer != beyond || beyondIsLine)) ||
-                         (outer == beyond && next != beyond && next != inside);
+      const bool beyondIsLine = apart(beyond, px(a, -2));
+      const bool drawn = (apart(outer, inside) && (apart(outer, beyond) || beyondIsLine)) ||
+                         (!apart(outer, beyond) && apart(next, beyond) && apart(next, inside));
       if (!drawn) ++missing;
     }
     // A line that the picture shows for the most part (a scroll bar's arrow

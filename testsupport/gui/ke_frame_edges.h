@@ -4,7 +4,8 @@
 // rectangle on the device pixels of the picture. A line is missing where the
 // picture shows there what lies beyond the widget (the line fell outside) or
 // what lies inside it (its viewport covers the line), on the outer device
-// line of the edge and the one next to it.
+// line of the edge and the one next to it, or a colour too near to those
+// to be told apart (tevqStyle::kShownContrast).
 
 #include <QStringList>
 

@@ -158,7 +158,7 @@ QStringList frameLook(tevQApplication *app, bool onServer) {
 class FrameEdges : public GuiTest {};
 
 TEST_F(FrameEdges, EveryFrameIsWholeAt96dpi) {
-  EXPECT_EQ(frameLook(app, false).join(QLatin1Char('\n')), QString());
+  EXPECT_EQ(frameLook(app, false).join(QLatin1Char('\n')).toStdString(), "");
 }
 
 // The child of the X server test: draws on the server's screen as a desktop
