@@ -69,7 +69,7 @@ tevQApplication::tevQApplication(int &argc, char **argv) : QObject(nullptr) {
   stripOptions(argc, argv, &debugString_, &debugLevel_);
   // The desktop's style, its frames drawn whole at a scale of the desktop's
   // font (tevqStyle).
-  if (ownsApplication_) QApplication::setStyle(new tevqStyle);
+  if (ownsApplication_) QApplication::setStyle(new tevqStyle(QApplication::style()->name()));
   // The desktop's own fonts: the windows grow with them (tevqDesignLayout).
   const QFont general = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
   const int size = general.pointSize() > 0 ? general.pointSize() : 9;

@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-tevqStyle::tevqStyle() = default;
+tevqStyle::tevqStyle(const QString &base) : QProxyStyle(base) {}
 
 namespace {
 

@@ -26,8 +26,10 @@ class tevqStyle : public QProxyStyle {
   Q_OBJECT
 
  public:
-  // The desktop's style (QApplication's default) as the base.
-  tevqStyle();
+  // The style of that name (the one the application chose: the desktop's,
+  // or one named by -style or QT_STYLE_OVERRIDE) as the base; Qt's default
+  // where no style has the name.
+  explicit tevqStyle(const QString &base);
 
   void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                      const QWidget *widget = nullptr) const override;

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -37,7 +38,9 @@
 #include "tevQListViewItem.h"
 #include "tevQMultiLineEdit.h"
 #include "tevQTextEdit.h"
+#include "tevqHeading.h"
 #include "tevqReadOnlyInput.h"
+#include "tevqStyle.h"
 
 namespace {
 
@@ -159,6 +162,18 @@ class FrameEdges : public GuiTest {};
 
 TEST_F(FrameEdges, EveryFrameIsWholeAt96dpi) {
   EXPECT_EQ(frameLook(app, false).join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// The application draws with the style it chose, its frames mended; a
+// titled group box gets the heading style made from the same style.
+TEST_F(FrameEdges, TheApplicationKeepsItsStyleAndHeadingsTheirs) {
+  const QString chosen = tevqStyle::baseName(QApplication::style());
+  EXPECT_NE(qobject_cast<tevqStyle *>(QApplication::style()), nullptr);
+  EXPECT_FALSE(chosen.isEmpty());
+  QGroupBox box(QStringLiteral("Ausgabeformat"));
+  tevqMakeHeadingBox(&box);
+  EXPECT_NE(box.style(), QApplication::style());
+  EXPECT_EQ(tevqStyle::baseName(box.style()), chosen);
 }
 
 // The child of the X server test: draws on the server's screen as a desktop
