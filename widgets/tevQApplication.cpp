@@ -18,6 +18,7 @@
 #include "tevqGeometryHints.h"
 #include "tevqScreenFit.h"
 #include "tevqStdDialog.h"
+#include "tevqStyle.h"
 #include "tevq_execDialog.h"
 #include "tevq_format.h"
 #include "tevq_text.h"
@@ -66,6 +67,9 @@ tevQApplication::tevQApplication(int &argc, char **argv) : QObject(nullptr) {
     ownsApplication_ = true;
   }
   stripOptions(argc, argv, &debugString_, &debugLevel_);
+  // The desktop's style, its frames drawn whole at a scale of the desktop's
+  // font (tevqStyle).
+  if (ownsApplication_) QApplication::setStyle(new tevqStyle(QApplication::style()->name()));
   // The desktop's own fonts: the windows grow with them (tevqDesignLayout).
   const QFont general = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
   const int size = general.pointSize() > 0 ? general.pointSize() : 9;

@@ -10,6 +10,8 @@
 #include <QStyleOptionGroupBox>
 #include <QWidget>
 
+#include "tevqStyle.h"
+
 namespace {
 
 // The application's style, with the titles of group boxes bold and their
@@ -52,8 +54,9 @@ QStyle *headingBoxStyle() {
   static QPointer<QStyle> style;
   QStyle *app = QApplication::style();
   if (!app) return nullptr;
-  if (!style || style->name() != app->name()) {
-    QStyle *base = QStyleFactory::create(app->name());
+  const QString name = tevqStyle::baseName(app);
+  if (!style || tevqStyle::baseName(style) != name) {
+    QStyle *base = QStyleFactory::create(name);
     if (!base) return nullptr;
     style = new HeadingBoxStyle(base);
     style->setParent(qApp);

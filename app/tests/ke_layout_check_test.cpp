@@ -69,6 +69,13 @@ QTreeWidget *lcList(QWidget *p) {
   return t;
 }
 
+// A text box whose viewport lies over the right line of its frame, as a
+// style's line drawn a device pixel inside the box ends under it.
+class LcOpenBox : public QTextEdit {
+ public:
+  explicit LcOpenBox(QWidget *p) : QTextEdit(p) { setViewportMargins(0, 0, -1, 0); }
+};
+
 // A choice of font sizes whose first entry stands for the size in force
 // where none is chosen, shown as first.
 tevQComboBox *lcSizes(QWidget *p, const char *first) {
@@ -479,6 +486,22 @@ const LcCase kLcCases[] = {
        auto *list = new QListWidget(page);
        list->setGeometry(0, 0, 280, 180);
        stack->addWidget(page);
+     }},
+    {"a text box whose frame has no right line", "frame cut",
+     [](QDialog *d) { (new LcOpenBox(d))->setGeometry(10, 10, 200, 100); }},
+    {"frames drawn whole", nullptr,
+     [](QDialog *d) {
+       auto *list = new QListWidget(d);
+       list->addItem(QStringLiteral("Lohn"));
+       list->setGeometry(10, 10, 180, 80);
+       (new QTextEdit(d))->setGeometry(200, 10, 180, 80);
+       lcField(d, "Muster", 100)->move(10, 100);
+       auto *panel = new QLabel(QStringLiteral("Soll die Auswertung laufen?"), d);
+       panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+       panel->setGeometry(10, 130, 250, 40);
+       auto *box = new QFrame(d);
+       box->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+       box->setGeometry(10, 180, 250, 60);
      }},
     {"a list within the page of a stack", nullptr,
      [](QDialog *d) {

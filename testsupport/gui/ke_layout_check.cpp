@@ -52,6 +52,7 @@
 #include <cstdio>
 #include <map>
 
+#include "ke_frame_edges.h"
 #include "ke_layout_known.h"
 #include "tevQComboBox.h"
 #include "tevQLineEdit.h"
@@ -982,6 +983,36 @@ void layoutCheckCutByView(LayoutCtx &c, QWidget *window) {
   layoutCutByView(c, window, window->rect());
 }
 
+// A list, text box, field or panel whose frame the window's picture shows
+// without the line of one of its edges: the style put the line beside the
+// widget's pixels or under its viewport (at a scale of the screen that is
+// not a whole number), so the person sees an open box.
+void layoutFramesIn(LayoutCtx &c, const QImage &picture, qreal dpr, QWidget *w) {
+  for (QObject *o : w->children()) {
+    auto *k = qobject_cast<QWidget *>(o);
+    if (!k || k->isWindow() || !k->isVisible() || k->geometry().isEmpty()) continue;
+    if (ke_frame_along_rect(k)) {
+      const QStringList missing = ke_frame_missing_edges(picture, dpr, c.window, k);
+      if (!missing.isEmpty())
+        c.out << QStringLiteral("%1: frame cut: %2: no line along its %3 at %4")
+                     .arg(c.head, layoutWho(k, c, layoutTextOf(k)),
+                          missing.join(QStringLiteral(", ")),
+                          layoutRect(QRect(k->mapTo(c.window, QPoint(0, 0)), k->size())));
+    }
+    if (auto *sa = qobject_cast<QScrollArea *>(k)) {
+      if (QWidget *body = sa->widget(); body && body->isVisible()) layoutFramesIn(c, picture, dpr, body);
+      continue;
+    }
+    if (!layoutIsComposite(k)) layoutFramesIn(c, picture, dpr, k);
+  }
+}
+
+void layoutCheckFrames(LayoutCtx &c, QWidget *window) {
+  const QImage picture = window->grab().toImage();
+  if (picture.isNull()) return;
+  layoutFramesIn(c, picture, window->devicePixelRatioF(), window);
+}
+
 }  // namespace
 
 QString ke_layout_shown_text(const QString &text) {
@@ -1012,6 +1043,7 @@ QStringList ke_layout_check(QWidget *window, const QString &where, KeFitCheck wh
   if (window->isWindow() && what != KeFitCheck::Values) layoutCheckOnScreen(c, window);
   layoutWalk(c, window);
   if (what != KeFitCheck::Values) layoutCheckCutByView(c, window);
+  if (what == KeFitCheck::All || what == KeFitCheck::Placement) layoutCheckFrames(c, window);
   if (what == KeFitCheck::All || what == KeFitCheck::Captions) layoutCheckDoubled(c);
   QStringList out;
   for (const QString &f : c.out) {

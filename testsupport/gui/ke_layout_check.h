@@ -50,7 +50,10 @@
 //  - "too large": a top-level window larger than its screen's available
 //    area (tevq_screenArea, in Qt's units: a screen of 1280 x 800 at 117 dpi
 //    is 1050 x 656 of them), the window system's frame included;
-//  - "doubled": two visible push buttons of one text in the window.
+//  - "doubled": two visible push buttons of one text in the window;
+//  - "frame cut": a list, text box, field or panel whose frame the window's
+//    picture (QWidget::grab) shows without the line along one of its edges
+//    (ke_frame_edges.h), where no container or sibling hides that edge.
 // Qt's own composite widgets (combo boxes, spin boxes, scroll areas, tab
 // widgets, calendars ...) are not looked into beyond their values.
 // Differences of 1 px are rounding and not reported.
@@ -73,7 +76,7 @@ inline constexpr QSize ke_layout_max_window{1280, 800};
 
 // What is looked at: All; Captions leaves out the height of word-wrapped
 // texts (a window that grows with a larger font cannot give it); Placement
-// only overlaps, what reaches outside and the window's size; Values only what
+// only overlaps, what reaches outside, frames and the window's size; Values only what
 // fields and lists show (field values, combo texts, list headers and cells),
 // also of a part of a window.
 enum class KeFitCheck { All, Captions, Placement, Values };
