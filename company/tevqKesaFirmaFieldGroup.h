@@ -30,7 +30,8 @@ class tevqKesaFirmaFieldGroup {
     Amount,    // a line edit for an amount with two decimals ("173.33")
     Number,    // a line edit for a whole number
     Month,     // a line edit for a month ("mm.yyyy")
-    Rate,      // a line edit for a rate in per cent, shown with a decimal comma ("1,90")
+    Rate,      // a line edit for a number with decimals kept as text (a rate in per
+               // cent, a wage type's amount), shown with a decimal comma ("1,90")
                // and stored with a point ("1.90")
     Flag,      // a check box: "on" / "off"
     Choice,    // a selection of keyed items

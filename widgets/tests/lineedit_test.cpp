@@ -169,9 +169,9 @@ TEST_F(LineEditTest, ValidationPerFieldType) {
     } else {
       EXPECT_TRUE(answers.shown().empty());
     }
-    // An amount is shown as German and keeps the record's form as its value.
+    // A decimal is shown as German and keeps the record's form as its value.
     QString shown = tevq_l1(c.after ? c.after : c.text);
-    if ((c.type == 5 || c.type == 6) && shown.count(QLatin1Char('.')) == 1) {
+    if ((c.type == 2 || c.type == 3 || c.type == 5 || c.type == 6) && shown.count(QLatin1Char('.')) == 1) {
       EXPECT_EQ(e.valLatin1(), tevq_std(shown));
       shown.replace(QLatin1Char('.'), QLatin1Char(','));
     }
@@ -252,6 +252,51 @@ TEST_F(LineEditTest, KeyFilterPerFieldType) {
 
   QTest::keyClicks(&date, QStringLiteral("1,2x"));
   EXPECT_EQ(date.text(), QStringLiteral("1.2"));  // x is no date character
+}
+
+// Every decimal field reads as German, not only amounts: a factor, hours, a
+// rate show the decimal comma however it was typed (a point or a comma), the
+// value keeps the record's point, and the stored value put back (the page
+// opened again) and double-clicked shows the comma.
+TEST_F(LineEditTest, EveryDecimalFieldShowsTheCommaAndStoresThePoint) {
+  const struct {
+    const char *kind;
+    int type;
+    const char *typed, *shown, *stored;
+  } rows[] = {
+      {"factor", tevQLineEdit::Dec, "0.875", "0,875", "0.875"},
+      {"factor, comma typed", tevQLineEdit::Dec, "0,9", "0,9", "0.9"},
+      {"hours", tevQLineEdit::Dec, "38.5", "38,5", "38.5"},
+      {"signed rate", tevQLineEdit::SDec, "-1,25", "-1,25", "-1.25"},
+      {"amount", tevQLineEdit::Amount, "950", "950,00", "950.00"},
+      {"signed amount", tevQLineEdit::SAmount, "-3.5", "-3,50", "-3.50"},
+      {"whole number", tevQLineEdit::Dec, "12", "12", "12"},
+  };
+  for (const auto &r : rows) {
+    SCOPED_TRACE(r.kind);
+    KeScriptedAnswers answers;
+    tevQDialog page;
+    tevQLineEdit field(&page, nullptr, r.type), next(&page, nullptr, tevQLineEdit::Text);
+    field.setMaxDecimals(3);
+    ASSERT_TRUE(activate(&page));
+    field.setFocus();
+    QTest::keyClicks(&field, QString::fromLatin1(r.typed));
+    next.setFocus();  // leaves the field
+    EXPECT_EQ(field.text(), QString::fromLatin1(r.shown));
+    EXPECT_EQ(field.valLatin1(), r.stored);
+    EXPECT_FALSE(page.validateFails());
+    // The stored value shown again, double-clicked as a clerk does to
+    // change it.
+    tevQLineEdit again(&page, nullptr, r.type);
+    again.setMaxDecimals(3);
+    again.show();
+    again.setVal(r.stored);
+    EXPECT_EQ(again.text(), QString::fromLatin1(r.shown));
+    QTest::mouseDClick(&again, Qt::LeftButton, {}, again.rect().center());
+    EXPECT_EQ(again.text(), QString::fromLatin1(r.shown));
+    EXPECT_EQ(again.valLatin1(), r.stored);
+    EXPECT_TRUE(answers.shown().empty());
+  }
 }
 
 // The ink of a rendered widget: how much darker than its background its
