@@ -54,8 +54,9 @@ class tevqKesaFirmaFieldGroup {
 
   // names: the elements to show, in that order (null-terminated); null: every
   // text element of the table that has a caption. A flag ("FL_...") is a
-  // check box, a rate of a company insurer (U1, U2 and the health rates) a
-  // rate field, any other element a text field. The box is a child of parent.
+  // check box, a number with decimals kept as text (an insurer's rates and
+  // refund share, a wage type's amount, hourly rate and surcharge) a rate
+  // field, any other element a text field. The box is a child of parent.
   tevqKesaFirmaFieldGroup(QWidget *parent, const tev_xml2_el_desc *table, const char *title,
                           const char *const *names = nullptr);
   // The fields given, in that order (ended by a null tag).
