@@ -364,7 +364,7 @@ TEST_F(UfzPage, DayCountsGoOutOnlyForTheRecordMonth) {
   ASSERT_EQ(reports.size(), 2u);
   EXPECT_EQ(reports.back().kal_tage, 31);
   EXPECT_DOUBLE_EQ(reports.back().url_tage, 2.5);
-  EXPECT_EQ(page.urlaubLabel()->text(), QStringLiteral("2.5"));
+  EXPECT_EQ(page.urlaubLabel()->text(), QStringLiteral("2,5"));  // half days in German
   EXPECT_EQ(page.svLabel()->text(), QStringLiteral("30"));
   ke_click_button(page.nextButton());
   ke_click_button(page.prevButton());
