@@ -403,7 +403,7 @@ void tevqKesaPersUfz::syncCal() {
                       .arg(year_, 4, 10, QLatin1Char('0'));
   // A year this version holds no holidays for shows none, and says so.
   if (!holidaysKnown(year_)) {
-    title += QStringLiteral(u" \u2013 keine Feiertage f\u00fcr %1 hinterlegt").arg(year_);
+    title += QStringLiteral(u" \u2013 keine Feiertage hinterlegt");
     lblMonth_->setToolTip(
         QStringLiteral(u"Diese Programmversion enth\u00e4lt f\u00fcr %1 keine Feiertage; der "
                        u"Kalender markiert in diesem Jahr keinen Tag als Feiertag.")

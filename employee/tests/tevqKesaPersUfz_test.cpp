@@ -205,7 +205,8 @@ TEST_F(UfzPage, HolidayRangeSkipsWeekendsAndExactlyThePeersHolidays) {
 
 // The calendar of 12/2025 paged on to 01/2026, a year this version holds no
 // holidays for: New Year's Day is no holiday there (no other year's table
-// stands in) and the month's title says so; back in 2025 Christmas is.
+// stands in) and the month's title says so ("Januar 2026 – keine Feiertage
+// hinterlegt", its tool tip names the year); back in 2025 Christmas is.
 TEST_F(UfzPage, AYearWithoutHolidaysShowsNoneAndSaysSo) {
   setPeriod(2025, 12);
   tevqKesaPersUfz page(nullptr, &kesa);
@@ -237,10 +238,12 @@ TEST_F(UfzPage, AYearWithoutHolidaysShowsNoneAndSaysSo) {
     } else {
       EXPECT_EQ(holidays, 0);
     }
-    const QString note = QStringLiteral(u"keine Feiertage f\u00fcr 2026 hinterlegt");
-    EXPECT_EQ(page.monthTitle()->text().contains(note), !r.marked)
+    const QString note = QStringLiteral(u"%1 \u2013 keine Feiertage hinterlegt").arg(r.year);
+    EXPECT_EQ(page.monthTitle()->text().endsWith(note), !r.marked)
         << page.monthTitle()->text().toStdString();
-    EXPECT_EQ(page.monthTitle()->toolTip().contains(QStringLiteral("2026")), !r.marked);
+    EXPECT_EQ(page.monthTitle()->toolTip().contains(
+                  QStringLiteral(u"enth\u00e4lt f\u00fcr 2026 keine Feiertage")),
+              !r.marked);
   }
   EXPECT_TRUE(errs.texts.empty());
 }
