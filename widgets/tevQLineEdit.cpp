@@ -463,13 +463,14 @@ bool tevQLineEdit::validateNumber(const std::string &text) {
     int n = maxDecimals_ == 6 ? 2 : maxDecimals_;
     char fmt[64];
     snprintf(fmt, sizeof fmt, "Feldwert darf nicht %%s als %%.%df sein!", n);
+    // The limit reads as the field shows its numbers, with a decimal comma.
     if (dMin_ && v < *dMin_) {
-      std::string m = tevq_format(1024, fmt, "kleiner", *dMin_);
+      std::string m = tev_str_decimal_comma(tevq_format(1024, fmt, "kleiner", *dMin_).c_str());
       tevq_validate_err(this, "%s", m.c_str());
       return false;
     }
     if (dMax_ && v > *dMax_) {
-      std::string m = tevq_format(1024, fmt, "größer", *dMax_);
+      std::string m = tev_str_decimal_comma(tevq_format(1024, fmt, "größer", *dMax_).c_str());
       tevq_validate_err(this, "%s", m.c_str());
       return false;
     }
