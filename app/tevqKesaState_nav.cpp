@@ -111,8 +111,8 @@ bool tevqKesaState::refuseWindowWithoutConstants(const char *window) {
   const std::string end = "</qt>";
   if (text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0)
     text.erase(text.size() - end.size());
-  text += tevq_format(256, "<br/><br/>Das Fenster \"%s\" wird für diesen Abrechnungszeitraum "
-                           "nicht geöffnet.</qt>",
+  text += tevq_format(256, "<br/><br/>Das Fenster &#8222;%s&#8220; wird für diesen "
+                           "Abrechnungszeitraum nicht geöffnet.</qt>",
                       window);
   tevq_stdError("%s", text.c_str());
   return true;

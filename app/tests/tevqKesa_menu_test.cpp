@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTimer>
 
 #include "ke_app_env.h"
@@ -375,12 +376,13 @@ TEST(MenusWithoutConstants, TheCompanyAndEmployeeWindowsRefuseAPeriodWithoutCons
       QTest::qWait(0);
       bool said = false;
       for (size_t i = before; i < answers->shown().size(); ++i) {
-        const QString &t = answers->shown()[i].text;
+        // The box's text as the clerk reads it (its rich text rendered).
+        const QString t = QTextDocumentFragment::fromHtml(answers->shown()[i].text).toPlainText();
         said = said ||
                (t.contains(QString::fromLatin1("Für das Jahr 2026 enthält diese Programmversion")) &&
-                t.contains(QString::fromLatin1("Das Fenster \"") + QString::fromLatin1(r.window) +
-                           QString::fromLatin1("\" wird für diesen Abrechnungszeitraum nicht "
-                                               "geöffnet.")));
+                t.contains(QStringLiteral(u"Das Fenster \u201e") + QString::fromLatin1(r.window) +
+                           QStringLiteral(u"\u201c wird f\u00fcr diesen Abrechnungszeitraum "
+                                          u"nicht ge\u00f6ffnet.")));
       }
       fprintf(stderr, "%s: said %d, shown %d, open %d\n", r.entry, said,
               static_cast<int>(answers->shown().size() - before), (s->*r.open)() != nullptr);
