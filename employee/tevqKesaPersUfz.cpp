@@ -601,7 +601,8 @@ void tevqKesaPersUfz::showTageInfo(const pers_ufz_tage &t) {
   else if (t.url_tage == static_cast<double>(static_cast<long>(t.url_tage)))
     lblUrl_->setText(QString::asprintf("%.0f", t.url_tage));
   else
-    lblUrl_->setText(QString::asprintf("%.1f", t.url_tage).replace(QLatin1Char('.'), QLatin1Char(',')));
+    lblUrl_->setText(  // half days read as German ("2,5")
+        QString::asprintf("%.1f", t.url_tage).replace(QLatin1Char('.'), QLatin1Char(',')));
 }
 
 // --- user actions ---------------------------------------------------------------------
