@@ -215,8 +215,8 @@ class tevQLineEdit : public QLineEdit {
   QString ownToolTip_;
   QColor cutTextColor_[QPalette::NColorGroups];  // the text colours before
   bool settingVal_ = false;
-  bool commaBusy_ = false;
-  int typedLeftOut_ = 0;  // keys typed into the full field since its last change  // the shown text of a decimal being put into German
+  bool commaBusy_ = false;  // the shown text of a decimal being put into German
+  int typedLeftOut_ = 0;    // keys typed into the full field since its last change
   bool iban_ = false;
   QString ibanFault_;
   QString dateFault_;

@@ -115,7 +115,8 @@ void ke_sample_child_menu_entry(tevqKesa *k, const QString &menu, const QString 
     for (QAction *a : m->actions()) {
       if (a->isSeparator() || sampleChildShown(a) != entry) continue;
       if (!a->isVisible() || !a->isEnabled())
-        sampleChildFail(QStringLiteral("entry ") + entry + QStringLiteral(" is not shown or disabled"));
+        sampleChildFail(QStringLiteral("entry ") + entry +
+                        QStringLiteral(" is not shown or disabled"));
       QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(a).center());
       QTest::qWait(0);
       return;

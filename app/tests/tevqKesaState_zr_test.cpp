@@ -234,11 +234,15 @@ TEST(ReopenByMenu, ReopeningAFinalRunAsksFirst) {
         // The history's latest entry comes first.
         const char *action =
             i->log_list ? static_cast<ke_xml_info_log *>(i->log_list->v)->action : "";
-        fprintf(stderr, "%s: asked %d final-text %d complete %d final %d imported %d run %s action %s%s\n",
-                press ? QString::fromLatin1(press).remove(QLatin1Char('&')).section(QLatin1Char(','), 0, 0).toUtf8().constData()
-                      : "none",
-                asked, finalText, i->complete != nullptr, i->is_final != nullptr, i->ke_export != nullptr,
-                i->seqnr ? i->seqnr : "-", action, informed ? " informed 1" : "");
+        // The answer's first word ("Nein", "Ja"), "none" where nothing was asked.
+        QString first = QString::fromLatin1(press ? press : "none");
+        first = first.remove(QLatin1Char('&')).section(QLatin1Char(','), 0, 0);
+        const QByteArray answer = first.toUtf8();
+        fprintf(stderr,
+                "%s: asked %d final-text %d complete %d final %d imported %d run %s action %s%s\n",
+                answer.constData(), asked, finalText, i->complete != nullptr,
+                i->is_final != nullptr, i->ke_export != nullptr, i->seqnr ? i->seqnr : "-", action,
+                informed ? " informed 1" : "");
         ke_xml_info_free(i);
       }
       k->findChildren<QAction *>(QStringLiteral("complete")).last()->trigger();

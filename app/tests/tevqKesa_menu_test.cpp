@@ -379,7 +379,8 @@ TEST(MenusWithoutConstants, TheCompanyAndEmployeeWindowsRefuseAPeriodWithoutCons
         // The box's text as the clerk reads it (its rich text rendered).
         const QString t = QTextDocumentFragment::fromHtml(answers->shown()[i].text).toPlainText();
         said = said ||
-               (t.contains(QString::fromLatin1("Für das Jahr 2026 enthält diese Programmversion")) &&
+               (t.contains(QString::fromLatin1("Für das Jahr 2026 enthält diese "
+                                               "Programmversion")) &&
                 t.contains(QStringLiteral(u"Das Fenster \u201e") + QString::fromLatin1(r.window) +
                            QStringLiteral(u"\u201c wird f\u00fcr diesen Abrechnungszeitraum "
                                           u"nicht ge\u00f6ffnet.")));

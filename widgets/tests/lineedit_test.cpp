@@ -171,7 +171,8 @@ TEST_F(LineEditTest, ValidationPerFieldType) {
     }
     // A decimal is shown as German and keeps the record's form as its value.
     QString shown = tevq_l1(c.after ? c.after : c.text);
-    if ((c.type == 2 || c.type == 3 || c.type == 5 || c.type == 6) && shown.count(QLatin1Char('.')) == 1) {
+    const bool decimal = c.type == 2 || c.type == 3 || c.type == 5 || c.type == 6;
+    if (decimal && shown.count(QLatin1Char('.')) == 1) {
       EXPECT_EQ(e.valLatin1(), tevq_std(shown));
       shown.replace(QLatin1Char('.'), QLatin1Char(','));
     }
