@@ -298,6 +298,10 @@ class tevqKesaState : public tevqKesaIf {
   // version has no constants for the year (said once to the clerk; the
   // current constants are then none).
   int initMxConst();
+  // Where the current period's year has no constants in this version: says
+  // so in German, that the window named (\"Firma\") does not open for the
+  // period, and returns true.
+  bool refuseWindowWithoutConstants(const char *window);
   // What the command rules look at now, and their result.
   ke_cmd_input cmdInput() const;
   ke_cmd_state cmdState() const { return ke_cmd_state_compute(cmdInput()); }

@@ -5,12 +5,14 @@
 
 #include <cstring>
 #include <strings.h>
+#include <string>
 
 #include <QTimer>
 #include <QWidget>
 
 #include "ke_xml_config.h"
 #include "ke_xml_text_value.h"
+#include "mx_const.h"
 #include "tevQApplication.h"
 #include "tevQDialog.h"
 #include "tev_file_stamp.h"
@@ -25,7 +27,9 @@
 #include "tevqKesaState.h"
 #include "tevqKesaTabDialog.h"
 #include "tevqKesaWorkWindow.h"
+#include "tevqKesaZR.h"
 #include "tevq_err.h"
+#include "tevq_format.h"
 #include "tevq_std.h"
 #include "tevq_widgets.h"
 
@@ -97,11 +101,29 @@ int tevqKesaState::currentPersMo() const {
   return p ? p->currentMo() : 0;
 }
 
+bool tevqKesaState::refuseWindowWithoutConstants(const char *window) {
+  if (currentFKN_ <= 0) return false;
+  if (!(mxConst_ && mxConst_->year == currentYear_)) (void)initMxConst();
+  if (mxConst_ && mxConst_->year == currentYear_) return false;
+  // The window's choices, defaults and checks come from the year's constants:
+  // another year's would show and store what does not hold for the period.
+  std::string text = tevqKesaZR::noConstantsText(currentMonth_, currentYear_);
+  const std::string end = "</qt>";
+  if (text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0)
+    text.erase(text.size() - end.size());
+  text += tevq_format(256, "<br/><br/>Das Fenster &#8222;%s&#8220; wird für diesen "
+                           "Abrechnungszeitraum nicht geöffnet.</qt>",
+                      window);
+  tevq_stdError("%s", text.c_str());
+  return true;
+}
+
 void tevqKesaState::on_edit_personal() {
   if (QWidget *w = persWin_.data()) {
     raise(w);
     return;
   }
+  if (refuseWindowWithoutConstants("Personal")) return;
   QWidget *w = g_persFactory ? g_persFactory(windowParent_.data(), this)
                              : new tevqKesaPers(windowParent_.data(), this);
   if (!w) return;
@@ -131,6 +153,7 @@ void tevqKesaState::openFirmaWindow() {
     raise(w);
     return;
   }
+  if (refuseWindowWithoutConstants("Firma")) return;
   tevqKesaAzmInstallEditor();
   QWidget *w = g_firmaFactory ? g_firmaFactory(windowParent_.data(), this)
                               : tevqKesaFirma::create(windowParent_.data(), this);

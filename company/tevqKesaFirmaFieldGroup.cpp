@@ -23,13 +23,22 @@ const char *tevqKesaFirmaFieldGroup::label(const tev_xml2_el_desc *row) {
 
 namespace {
 
-// The rates in per cent of a company's health insurer: levies and health
-// contribution rates.
-bool isInsurerRate(const tev_xml2_el_desc *table, const tev_xml2_el_desc *row) {
+// The numbers with decimals of the company's records that are kept as text:
+// a health insurer's rates in per cent (levies, contribution rates, the
+// refund share of levy 1) and a wage type's amount, hourly rate and
+// surcharge in per cent.
+bool isDecimalElement(const tev_xml2_el_desc *table, const tev_xml2_el_desc *row) {
+  const struct {
+    const char *record, *tag;
+  } kDecimals[] = {{"l_xml2_el_firma_kk", "U1"},          {"l_xml2_el_firma_kk", "U2"},
+                   {"l_xml2_el_firma_kk", "KV_ALLG"},     {"l_xml2_el_firma_kk", "KV_ERH"},
+                   {"l_xml2_el_firma_kk", "KV_ERM"},      {"l_xml2_el_firma_kk", "U1_ERST"},
+                   {"l_xml2_el_firma_la", "DEFAULT_VAL"}, {"l_xml2_el_firma_la", "STD_SATZ"},
+                   {"l_xml2_el_firma_la", "PROZ_ZUSCHLAG"}};
   const tev_xml2_el_desc *end = tev_xml2_el_desc_end(table);
-  if (!end || !end->name || strcmp(end->name, "l_xml2_el_firma_kk") != 0) return false;
-  for (const char *tag : {"U1", "U2", "KV_ALLG", "KV_ERH", "KV_ERM"})
-    if (strcmp(row->name, tag) == 0) return true;
+  if (!end || !end->name || !row->name) return false;
+  for (const auto &d : kDecimals)
+    if (strcmp(end->name, d.record) == 0 && strcmp(row->name, d.tag) == 0) return true;
   return false;
 }
 
@@ -58,6 +67,11 @@ const ShortElement kShortElements[] = {
 }  // namespace
 
 QString tevqKesaFirmaFieldGroup::shortRoom(const tev_xml2_el_desc *row, Kind kind) {
+  auto listed = [row]() -> QString {
+    for (const ShortElement &s : kShortElements)
+      if (row && row->name && strcmp(row->name, s.tag) == 0) return QString::fromLatin1(s.room);
+    return {};
+  };
   switch (kind) {
     case Month:
       return QStringLiteral("00.0000");
@@ -65,14 +79,15 @@ QString tevqKesaFirmaFieldGroup::shortRoom(const tev_xml2_el_desc *row, Kind kin
       return QStringLiteral("00000");
     case Amount:
       return QStringLiteral("0000000.00");
-    case Rate:
-      return QStringLiteral("00,000");
+    case Rate: {
+      // A wage type's amount takes more room than a rate.
+      const QString room = listed();
+      return room.isEmpty() ? QStringLiteral("00,000") : room;
+    }
     default:
       break;
   }
-  for (const ShortElement &s : kShortElements)
-    if (row && row->name && strcmp(row->name, s.tag) == 0) return QString::fromLatin1(s.room);
-  return {};
+  return listed();
 }
 
 QString tevqKesaFirmaFieldGroup::rateShown(const char *stored) {
@@ -106,7 +121,7 @@ tevqKesaFirmaFieldGroup::tevqKesaFirmaFieldGroup(QWidget *parent, const tev_xml2
   // The records name their flags "FL_...": they hold "on" or "off".
   auto fieldFor = [table](const tev_xml2_el_desc *row) {
     const Kind kind = strncmp(row->name, "FL_", 3) == 0 ? Flag
-                      : isInsurerRate(table, row)       ? Rate
+                      : isDecimalElement(table, row)    ? Rate
                                                         : Text;
     return Field{row->name, kind};
   };

@@ -30,7 +30,8 @@ class tevqKesaFirmaFieldGroup {
     Amount,    // a line edit for an amount with two decimals ("173.33")
     Number,    // a line edit for a whole number
     Month,     // a line edit for a month ("mm.yyyy")
-    Rate,      // a line edit for a rate in per cent, shown with a decimal comma ("1,90")
+    Rate,      // a line edit for a number with decimals kept as text (a rate in per
+               // cent, a wage type's amount), shown with a decimal comma ("1,90")
                // and stored with a point ("1.90")
     Flag,      // a check box: "on" / "off"
     Choice,    // a selection of keyed items
@@ -53,8 +54,9 @@ class tevqKesaFirmaFieldGroup {
 
   // names: the elements to show, in that order (null-terminated); null: every
   // text element of the table that has a caption. A flag ("FL_...") is a
-  // check box, a rate of a company insurer (U1, U2 and the health rates) a
-  // rate field, any other element a text field. The box is a child of parent.
+  // check box, a number with decimals kept as text (an insurer's rates and
+  // refund share, a wage type's amount, hourly rate and surcharge) a rate
+  // field, any other element a text field. The box is a child of parent.
   tevqKesaFirmaFieldGroup(QWidget *parent, const tev_xml2_el_desc *table, const char *title,
                           const char *const *names = nullptr);
   // The fields given, in that order (ended by a null tag).

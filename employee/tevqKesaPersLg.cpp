@@ -414,7 +414,9 @@ void tevqKesaPersLg::hdlModInfo(tevq_kesa_mod_info kind, const QWidget *w, void 
     // A count not known reads as a dash; no days of continued pay as 0.
     lblSv_->setText(t->sv_tage == -1 ? kNoValue : QString::asprintf("%02d", t->sv_tage));
     lblSt_->setText(t->st_tage == -1 ? kNoValue : QString::asprintf("%02d", t->st_tage));
+    // Half days read as German ("2,5").
     lblLfz_->setText(t->lfz_tage > 0    ? QString::asprintf("%.1f", t->lfz_tage)
+                                              .replace(QLatin1Char('.'), QLatin1Char(','))
                      : t->lfz_tage < 0 ? kNoValue
                                        : QStringLiteral("0"));
     svDays_ = t->sv_tage3 < 0 ? 0 : t->sv_tage3;

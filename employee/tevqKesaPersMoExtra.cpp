@@ -16,6 +16,7 @@
 #include "ke_xml_text_value.h"
 #include "mx_ufz.h"
 #include "pers_ufz_tage.h"
+#include "tev_num.h"
 #include "tevQFrame.h"
 #include "tevqKesaCheckBox.h"
 #include "tev_estack.h"
@@ -340,5 +341,6 @@ void tevqKesaPersMoExtra::showUrlaub() {
   leUgen_->setVal(t.manual.c_str());
   const std::string *texts[5] = {&t.calendar, &t.entitlement, &t.returned, &t.running, &t.rest};
   for (int i = 0; i < 5; ++i)
-    if (lblUrl_[i]) lblUrl_[i]->setText(QString::fromLatin1(texts[i]->c_str()));
+    if (lblUrl_[i])  // the days read as German ("33,50")
+      lblUrl_[i]->setText(QString::fromLatin1(tev_str_decimal_comma(texts[i]->c_str())));
 }

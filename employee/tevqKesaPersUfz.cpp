@@ -372,21 +372,23 @@ bool tevqKesaPersUfz::isWorkday(const QDate &d) const {
 }
 
 const mx_const *tevqKesaPersUfz::constOf(int year) {
-  mx_const *cur = kesa ? kesa->currentConst() : nullptr;
-  if (!cur || cur->year == year) return cur;
+  if (!kesa) return nullptr;
+  mx_const *cur = kesa->currentConst();
+  if (cur && cur->year == year) return cur;
+  if (year == kesa->currentYear()) return nullptr;  // the period's year has none
   auto it = consts_.find(year);
-  if (it != consts_.end()) return it->second ? it->second : cur;
+  if (it != consts_.end()) return it->second;
   int missing = 0;
   mx_const *c = mx_const_init(year, &missing, 0);
   consts_[year] = c;
-  return c ? c : cur;
+  return c;
 }
 
 const char *tevqKesaPersUfz::holidayName(const QDate &d) {
   // The holidays of the day's own year: Easter and the holidays that hang
   // on it move from year to year.
   const mx_const *c = constOf(d.year());
-  if (!c) return nullptr;
+  if (!c || !kesa) return nullptr;
   const l_xml2_el_firma *f = kesa->currentFirma();
   return mx_const_holiday_name(c, f ? f->bula : nullptr, d.day(), d.month());
 }
@@ -396,9 +398,20 @@ void tevqKesaPersUfz::syncCal() {
     lblMonth_->clear();
     return;
   }
-  lblMonth_->setText(QStringLiteral("%1 %2")
-                         .arg(tevq_l1(kUfzMonthNames[mo_ - 1]))
-                         .arg(year_, 4, 10, QLatin1Char('0')));
+  QString title = QStringLiteral("%1 %2")
+                      .arg(tevq_l1(kUfzMonthNames[mo_ - 1]))
+                      .arg(year_, 4, 10, QLatin1Char('0'));
+  // A year this version holds no holidays for shows none, and says so.
+  if (!holidaysKnown(year_)) {
+    title += QStringLiteral(u" \u2013 keine Feiertage hinterlegt");
+    lblMonth_->setToolTip(
+        QStringLiteral(u"Diese Programmversion enth\u00e4lt f\u00fcr %1 keine Feiertage; der "
+                       u"Kalender markiert in diesem Jahr keinen Tag als Feiertag.")
+            .arg(year_));
+  } else {
+    lblMonth_->setToolTip(QString());
+  }
+  lblMonth_->setText(title);
   const QDate entry = tevqKesaPersUfzMonth::parseDate(edat_.c_str());
   const QDate exit = tevqKesaPersUfzMonth::parseDate(adat_.c_str());
   const tevqKesaPersUfzMonth::Grid g = tevqKesaPersUfzMonth::grid(
@@ -588,7 +601,8 @@ void tevqKesaPersUfz::showTageInfo(const pers_ufz_tage &t) {
   else if (t.url_tage == static_cast<double>(static_cast<long>(t.url_tage)))
     lblUrl_->setText(QString::asprintf("%.0f", t.url_tage));
   else
-    lblUrl_->setText(QString::asprintf("%.1f", t.url_tage));
+    lblUrl_->setText(  // half days read as German ("2,5")
+        QString::asprintf("%.1f", t.url_tage).replace(QLatin1Char('.'), QLatin1Char(',')));
 }
 
 // --- user actions ---------------------------------------------------------------------

@@ -56,9 +56,12 @@ class tevqKesaPersUfz : public tevqKesaDialog {
   // applications, which mark days of a month that had no absence yet).
   int setMoUfz(l_xml2_el_personal_ufz *ufz, bool create);
 
-  // The company's working day and holiday name of a day (null: none).
+  // The company's working day and holiday name of a day (null: none, also
+  // where this version holds no holidays for the day's year).
   bool isWorkday(const QDate &d) const;
   const char *holidayName(const QDate &d);
+  // Whether this version holds the holidays of a year.
+  bool holidaysKnown(int year) { return constOf(year) != nullptr; }
 
   // --- state for the record screen and the tests --------------------------------
   int shownMonth() const { return mo_; }
@@ -115,7 +118,8 @@ class tevqKesaPersUfz : public tevqKesaDialog {
   // forCount: unknown codes as ".".
   std::string calUfzDays(bool *anyAbsence, bool forCount = false) const;
   xml2_list *ufzTypes() const;
-  // The constants of a year (the current ones, or loaded once and kept).
+  // The constants of a year (the current ones, or loaded once and kept);
+  // null where this version has none for the year: no other year's stand in.
   const mx_const *constOf(int year);
   void onDateLeft(tevqKesaLineEdit *field);
   // A dates notice of the general page belongs to this page's employee.

@@ -9,6 +9,7 @@
 #include "ke_pers_dialog_steps.h"
 #include "ke_xml_config.h"
 #include "ke_xml_text_value.h"
+#include "tev_num.h"
 #include "ke_xml_vw.h"
 #include "tevQListViewItem.h"
 #include "tev_coll.h"
@@ -170,6 +171,8 @@ void tevqKesaPersVwStamm::fmtLvItem(const l_xml2_el_personal_vw_stamm *entry, st
     const long k = strtol(entry->val, &end, 10);
     // A value from a file that no tax class matches is shown as it stands.
     *value = (end && *end == 0 && k >= 0 && k <= 8) ? names[k] : entry->val;
+  } else if (type_ == "kindfb") {
+    *value = tev_str_decimal_comma(entry->val);  // "1,5" as the clerk reads it
   } else {
     *value = entry->val;
   }

@@ -17,6 +17,7 @@
 #include "tevqKesaPushButton.h"
 #include "tevqKesaXml.h"
 #include "tevq_err.h"
+#include "tev_num.h"
 #include "tevq_text.h"
 #include "tevq_validate_err.h"
 
@@ -41,13 +42,15 @@ tevqKesaPersVwStammEdit::tevqKesaPersVwStammEdit(const l_xml2_el_personal_vw_sta
   const char *label = nullptr;
   if (type_ == "stkl" || type_ == "rel" || type_ == "kindfb") {
     const bool stkl = type_ == "stkl", rel = type_ == "rel";
+    // The child allowance's stored value ("1.5") is its item's key; the
+    // clerk reads "1,5".
     tevqKesaComboBox *c = form.combo(":cbx_le", "VAL",
                                      stkl  ? 1
                                      : rel ? 2
-                                           : 0,
+                                           : 1,
                                      stkl  ? 1
                                      : rel ? 2
-                                           : 0,
+                                           : 3,
                                      130, 40, 180);
     // A stored value the current lists no longer hold stays visible.
     c->setInsertUnknown(true);
@@ -59,10 +62,11 @@ tevqKesaPersVwStammEdit::tevqKesaPersVwStammEdit(const l_xml2_el_personal_vw_sta
       label = "Religion:";
     } else {
       c->clear();
+      c->setHideKey(true);
       for (int i = 0; i < 20; ++i) {
         char buf[8];
         snprintf(buf, sizeof buf, "%2.1f", i * 0.5);
-        c->insertItem(buf);
+        c->insertStrKeyItem(buf, QString::fromLatin1(tev_str_decimal_comma(buf)));
       }
       c->setTypeAhead(true, false);
       label = "Kinderfreibetrag";

@@ -114,9 +114,9 @@ tevQLineEdit::tevQLineEdit(QWidget *parent, const char *name, int type)
   connect(this, &QLineEdit::textChanged, this, [this] {
     if (!settingVal_ && storedWhole_ && text() != cutShown_) dropCutValue();
     typedLeftOut_ = 0;
-    // An amount reads as German, however its text came (the record's form,
+    // A decimal reads as German, however its text came (the record's form,
     // a caller's text): the decimal point shows as a comma.
-    if (germanAmount() && !commaBusy_ && one_separator_number(text(), QLatin1Char('.'))) {
+    if (germanDecimal() && !commaBusy_ && one_separator_number(text(), QLatin1Char('.'))) {
       commaBusy_ = true;
       const int at = cursorPosition();
       QString shown = text();
@@ -140,8 +140,8 @@ QString tevQLineEdit::val() const {
   QString t = text();
   t.remove(QLatin1Char('\r'));
   t.remove(QLatin1Char('\n'));
-  // An amount is shown with a decimal comma and kept with a point.
-  if (germanAmount() && one_separator_number(t, QLatin1Char(',')))
+  // A decimal is shown with a decimal comma and kept with a point.
+  if (germanDecimal() && one_separator_number(t, QLatin1Char(',')))
     t.replace(QLatin1Char(','), QLatin1Char('.'));
   return t;
 }
@@ -463,13 +463,14 @@ bool tevQLineEdit::validateNumber(const std::string &text) {
     int n = maxDecimals_ == 6 ? 2 : maxDecimals_;
     char fmt[64];
     snprintf(fmt, sizeof fmt, "Feldwert darf nicht %%s als %%.%df sein!", n);
+    // The limit reads as the field shows its numbers, with a decimal comma.
     if (dMin_ && v < *dMin_) {
-      std::string m = tevq_format(1024, fmt, "kleiner", *dMin_);
+      std::string m = tev_str_decimal_comma(tevq_format(1024, fmt, "kleiner", *dMin_).c_str());
       tevq_validate_err(this, "%s", m.c_str());
       return false;
     }
     if (dMax_ && v > *dMax_) {
-      std::string m = tevq_format(1024, fmt, "größer", *dMax_);
+      std::string m = tev_str_decimal_comma(tevq_format(1024, fmt, "größer", *dMax_).c_str());
       tevq_validate_err(this, "%s", m.c_str());
       return false;
     }
@@ -694,7 +695,7 @@ bool tevQLineEdit::pasteText(const QString &clipboard) {
   if (hasSelectedText()) rest.remove(selectionStart(), selectedText().size());
   if (isNumeric() || type_ == 8) clip = clip.trimmed();
   bool hasDot = rest.contains(QLatin1Char('.')) ||
-                (germanAmount() && rest.contains(QLatin1Char(',')));
+                (germanDecimal() && rest.contains(QLatin1Char(',')));
   const QByteArray bytes = tevq_latin1(clip);
   for (char c : bytes) {
     if (!takesChar(c, hasDot)) {
@@ -704,9 +705,9 @@ bool tevQLineEdit::pasteText(const QString &clipboard) {
     hasDot = hasDot || c == '.' || c == ',';
   }
   // The decimal comma as the field shows it.
-  if (germanAmount())
+  if (germanDecimal())
     clip.replace(QLatin1Char('.'), QLatin1Char(','));
-  else if (type_ == Dec || type_ == SDec || type_ == Date || type_ == 8)
+  else if (type_ == Date || type_ == 8)
     clip.replace(QLatin1Char(','), QLatin1Char('.'));
   if (upperCase_) {
     QByteArray up = tevq_latin1(clip);
@@ -984,7 +985,7 @@ void tevQLineEdit::keyPressEvent(QKeyEvent *event) {
     if (hasSelectedText()) rest.remove(selectionStart(), selectedText().size());
     const bool allowed = code < 256 ? tevqLatin1Validator::fits(etext) &&
                                           takesChar(ch, rest.contains(QLatin1Char('.')) ||
-                                                            (germanAmount() &&
+                                                            (germanDecimal() &&
                                                              rest.contains(QLatin1Char(','))))
                                     : euro && !validChars_ && !isNumeric() && type_ != 8;
     if (!allowed) {
@@ -1010,11 +1011,10 @@ void tevQLineEdit::keyPressEvent(QKeyEvent *event) {
     QString up(QChar(static_cast<char16_t>(tev_char_upper_de(static_cast<int>(code)))));
     QKeyEvent ev = key_event(event, key, up, mods | Qt::ShiftModifier);
     QLineEdit::keyPressEvent(&ev);
-  } else if (printable && ch == '.' && germanAmount()) {
+  } else if (printable && ch == '.' && germanDecimal()) {
     QKeyEvent ev = key_event(event, Qt::Key_Comma, QStringLiteral(","), mods);
     QLineEdit::keyPressEvent(&ev);
-  } else if (printable && ch == ',' && !germanAmount() &&
-             (type_ == Dec || type_ == SDec || type_ == Date || type_ == 8)) {
+  } else if (printable && ch == ',' && (type_ == Date || type_ == 8)) {
     QKeyEvent ev = key_event(event, Qt::Key_Period, QStringLiteral("."), mods);
     QLineEdit::keyPressEvent(&ev);
   } else if (etext.startsWith(QChar(0x20AC))) {

@@ -100,9 +100,13 @@ class tevQLineEdit : public QLineEdit {
   bool displayFit() const { return displayFit_; }
 
   int type() const { return type_; }
-  // An amount field (types 5 and 6): shown as German ("950,00") while its
-  // value (val, valLatin1, the binding) keeps the record's form ("950.00").
-  bool germanAmount() const { return type_ == Amount || type_ == SAmount; }
+  // A decimal field, an amount or another number with decimals (types 2, 3,
+  // 5 and 6: a factor, hours, a rate): shown as German ("950,00", "0,875")
+  // while its value (val, valLatin1, the binding) keeps the record's form
+  // ("950.00", "0.875").
+  bool germanDecimal() const {
+    return type_ == Dec || type_ == SDec || type_ == Amount || type_ == SAmount;
+  }
   const char *dateFormat() const { return dateFormat_ ? dateFormat_->c_str() : nullptr; }
   const char *validChars() const { return validChars_ ? validChars_->c_str() : nullptr; }
   short maxDecimals() const { return maxDecimals_; }
@@ -211,8 +215,8 @@ class tevQLineEdit : public QLineEdit {
   QString ownToolTip_;
   QColor cutTextColor_[QPalette::NColorGroups];  // the text colours before
   bool settingVal_ = false;
-  bool commaBusy_ = false;
-  int typedLeftOut_ = 0;  // keys typed into the full field since its last change  // the shown text of an amount being put into German
+  bool commaBusy_ = false;  // the shown text of a decimal being put into German
+  int typedLeftOut_ = 0;    // keys typed into the full field since its last change
   bool iban_ = false;
   QString ibanFault_;
   QString dateFault_;

@@ -85,6 +85,48 @@ void ke_sample_child_menu(tevqKesa *k, const char *action) {
   _exit(8);
 }
 
+namespace {
+
+// A menu's or an entry's text as the clerk reads it.
+QString sampleChildShown(const QAction *a) {
+  QString t = a->text().section(QLatin1Char('\t'), 0, 0);
+  return t.remove(QLatin1Char('&'));
+}
+
+[[noreturn]] void sampleChildFail(const QString &what) {
+  fprintf(stderr, "%s\n", what.toUtf8().constData());
+  fflush(stderr);
+  _exit(8);
+}
+
+}  // namespace
+
+void ke_sample_child_menu_entry(tevqKesa *k, const QString &menu, const QString &entry) {
+  k->show();
+  QApplication::setActiveWindow(k);
+  if (!QTest::qWaitForWindowActive(k)) sampleChildFail(QStringLiteral("main window not active"));
+  QMenuBar *bar = k->menuBar();
+  for (QAction *top : bar->actions()) {
+    QMenu *m = top->menu();
+    if (!m || !top->isVisible() || sampleChildShown(top) != menu) continue;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
+    if (!QTest::qWaitFor([m] { return m->isVisible(); }, 2000))
+      sampleChildFail(QStringLiteral("menu ") + menu + QStringLiteral(" does not open"));
+    for (QAction *a : m->actions()) {
+      if (a->isSeparator() || sampleChildShown(a) != entry) continue;
+      if (!a->isVisible() || !a->isEnabled())
+        sampleChildFail(QStringLiteral("entry ") + entry +
+                        QStringLiteral(" is not shown or disabled"));
+      QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(a).center());
+      QTest::qWait(0);
+      return;
+    }
+    m->close();
+    sampleChildFail(QStringLiteral("no entry ") + entry + QStringLiteral(" in ") + menu);
+  }
+  sampleChildFail(QStringLiteral("no menu ") + menu);
+}
+
 tevqKesaFirma *ke_sample_child_firma(tevqKesa *k) {
   auto *firma = qobject_cast<tevqKesaFirma *>(
       sampleChildOpen(k, "on_edit_firma", &tevqKesaState::firmaWindow));

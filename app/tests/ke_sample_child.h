@@ -8,6 +8,7 @@
 #include "ke_main.h"
 
 class KeAppEnv;
+class QString;
 class tevqKesa;
 class tevqKesaFirma;
 class tevqKesaPers;
@@ -25,6 +26,13 @@ ke_main_hooks ke_sample_child_hooks(std::function<void(tevqKesa *)> body);
 // on the entry; the child ends with code 8 where the entry is not shown or
 // not enabled. A window the entry opens runs before this returns.
 void ke_sample_child_menu(tevqKesa *k, const char *action);
+
+// Opens the entry of a menu of the menu bar found by their visible texts
+// ("Datei", "Abrechnung wieder öffnen"; the "&" of a key and the key beside
+// the entry left out) as a person does: a click on the menu, then on the
+// entry; the child ends with code 8 where either is not shown or the entry
+// is not enabled. A dialog the entry runs ends before this returns.
+void ke_sample_child_menu_entry(tevqKesa *k, const QString &menu, const QString &entry);
 
 // The company window opened through its menu action; the child ends with
 // code 8 where it does not come up.

@@ -9,7 +9,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
+#include <unistd.h>
 
+#include <QAction>
 #include <QDialog>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -18,6 +21,8 @@
 #include "ke_app_env.h"
 #include "ke_err_messages.h"
 #include "ke_fixture_company.h"
+#include "ke_sample.h"
+#include "ke_sample_child.h"
 #include "ke_gui_app.h"
 #include "ke_scripted_answers.h"
 #include "ke_xml_info.h"
@@ -37,6 +42,7 @@
 #include "tevqKesaRun.h"
 #include "tevqKesaZR.h"
 #include "tevqKesaSpool.h"
+#include "tevqKesa.h"
 #include "tevqKesaState.h"
 
 namespace fs = std::filesystem;
@@ -169,63 +175,79 @@ TEST_F(PeriodCommands, LatestFinalRunRanksFurtherPeriodsAfterDecember) {
   EXPECT_EQ(state->mostRecentFinalInfo(), nullptr);
 }
 
-TEST_F(PeriodCommands, ReopenAsksForAProvisionalRunAndCountsOn) {
-  company(100, {{2024, 12, kDone, "1", nullptr, "1"}, {2025, 1, kDone, nullptr, nullptr, "2"}});
-  current(100, 2025, 1);
-  {
-    KeScriptedAnswers answers;
-    answers.press(QStringLiteral("&Nein"));
-    state->on_restore_abrechnung();
-    EXPECT_NE(text(answers, 0).find("Abrechnung 01.2025 öffnen?"), std::string::npos);
-    ke_xml_info *i = stored(100, 2025, 1);
-    EXPECT_NE(i->complete, nullptr);
-    ke_xml_info_free(i);
-  }
-  KeScriptedAnswers answers;
-  answers.press(QStringLiteral("&Ja, öffnen"));
-  state->on_restore_abrechnung();
-  ke_xml_info *i = stored(100, 2025, 1);
-  EXPECT_EQ(i->complete, nullptr);
-  EXPECT_EQ(i->is_final, nullptr);
-  EXPECT_STREQ(i->seqnr, "3");
-  ASSERT_NE(i->log_list, nullptr);
-  EXPECT_STREQ(static_cast<ke_xml_info_log *>(i->log_list->v)->action, "reopen");
-  ke_xml_info_free(i);
-  EXPECT_NE(text(answers, 1).find("Die Abrechnung wurde geöffnet"), std::string::npos);
-
-  // An imported only period reopens without asking; an absent number becomes 1.
-  company(300, {{2025, 1, nullptr, nullptr, kDone, nullptr}});
-  current(300, 2025, 1);
-  KeScriptedAnswers more;
-  state->on_restore_abrechnung();
-  ASSERT_EQ(more.shown().size(), 1u);  // only the information
-  i = stored(300, 2025, 1);
-  EXPECT_EQ(i->ke_export, nullptr);
-  EXPECT_STREQ(i->seqnr, "1");
-  ke_xml_info_free(i);
-}
-
-// A period with a final run opens again only when the clerk confirms it:
-// "&Nein" leaves it closed and final.
-TEST_F(PeriodCommands, ReopeningAFinalRunAsksFirst) {
-  company(100, {{2024, 12, kDone, "1", nullptr, "1"}, {2025, 1, kDone, "1", nullptr, "2"}});
-  current(100, 2025, 1);
+// "Datei > Abrechnung wieder öffnen" in the main window, as a clerk reopens
+// the sample's period 01/2025 (run number 1): a period completed by a run
+// asks first, and more insistently after a final run ("&Nein" leaves it
+// closed and final, "&Ja, öffnen" opens it, the next run counts on, the
+// history says "reopen"); a period taken over by an import, the company's
+// only one, opens without a question (an absent run number becomes 1).
+TEST(ReopenByMenu, ReopeningAFinalRunAsksFirst) {
+  using Run = ke_sample_company::Run;
   const struct {
-    const char *press;
-    bool opened;
-  } cases[] = {{"&Nein", false}, {"&Ja, öffnen", true}};
+    const char *what;
+    Run run;
+    std::vector<const char *> presses;  // the answers to the question, in turn
+    const char *expected;
+  } cases[] = {
+      {"final run", Run::Final, {"&Nein", "&Ja, öffnen"},
+       "Nein: asked 1 final-text 1 complete 1 final 1 imported 0 run 1 action create\n.*"
+       "Ja: asked 1 final-text 1 complete 0 final 0 imported 0 run 2 action reopen "
+       "informed 1\n"},
+      {"provisional run", Run::Provisional, {"&Nein", "&Ja, öffnen"},
+       "Nein: asked 1 final-text 0 complete 1 final 0 imported 0 run 1 action create\n.*"
+       "Ja: asked 1 final-text 0 complete 0 final 0 imported 0 run 2 action reopen "
+       "informed 1\n"},
+      {"import, the only period", Run::Imported, {nullptr},
+       "none: asked 0 final-text 0 complete 0 final 0 imported 0 run 1 action reopen informed 1\n"},
+  };
   for (const auto &c : cases) {
-    SCOPED_TRACE(c.press);
-    KeScriptedAnswers answers;
-    answers.press(QString::fromLatin1(c.press));
-    state->on_restore_abrechnung();
-    ASSERT_FALSE(answers.shown().empty());
-    EXPECT_NE(text(answers, 0).find("endgültige"), std::string::npos) << text(answers, 0);
-    EXPECT_NE(text(answers, 0).find("Abrechnung 01.2025 wieder öffnen?"), std::string::npos);
-    ke_xml_info *i = stored(100, 2025, 1);
-    EXPECT_EQ(i->complete == nullptr, c.opened);
-    EXPECT_EQ(i->is_final == nullptr, c.opened);
-    ke_xml_info_free(i);
+    SCOPED_TRACE(c.what);
+    KeAppEnv env;
+    ke_sample_company company = ke_sample_default_company();
+    company.run = c.run;
+    ASSERT_TRUE(env.writeSample(company));
+    const std::vector<const char *> presses = c.presses;
+    const ke_main_hooks h = ke_sample_child_hooks([presses](tevqKesa *k) {
+      // Kept until the child ends: the program's dialogs go on being answered.
+      auto *answers = new KeScriptedAnswers;
+      for (const char *press : presses) {
+        const size_t before = answers->shown().size();
+        if (press) answers->press(QString::fromLatin1(press));
+        ke_sample_child_menu_entry(k, QStringLiteral("Datei"),
+                                   QString::fromLatin1("Abrechnung wieder öffnen"));
+        bool asked = false, finalText = false, informed = false;
+        for (size_t i = before; i < answers->shown().size(); ++i) {
+          const QString &t = answers->shown()[i].text;
+          if (t.contains(QString::fromLatin1("Abrechnung 01.2025 öffnen?")) ||
+              t.contains(QString::fromLatin1("Abrechnung 01.2025 wieder öffnen?"))) {
+            asked = true;
+            finalText = finalText || t.contains(QString::fromLatin1("bereits eine")) &&
+                                                  t.contains(QString::fromLatin1("endgültige"));
+          }
+          informed = informed || t.contains(QString::fromLatin1(
+                                     "Die Abrechnung wurde geöffnet und kann bearbeitet werden."));
+        }
+        tev_el_estack *st = tev_err_new();
+        ke_xml_info *i = k->state()->spool()->loadInfo(100, 2025, 1, st);
+        tev_err_free(st);
+        if (!i) _exit(7);
+        // The history's latest entry comes first.
+        const char *action =
+            i->log_list ? static_cast<ke_xml_info_log *>(i->log_list->v)->action : "";
+        // The answer's first word ("Nein", "Ja"), "none" where nothing was asked.
+        QString first = QString::fromLatin1(press ? press : "none");
+        first = first.remove(QLatin1Char('&')).section(QLatin1Char(','), 0, 0);
+        const QByteArray answer = first.toUtf8();
+        fprintf(stderr,
+                "%s: asked %d final-text %d complete %d final %d imported %d run %s action %s%s\n",
+                answer.constData(), asked, finalText, i->complete != nullptr,
+                i->is_final != nullptr, i->ke_export != nullptr, i->seqnr ? i->seqnr : "-", action,
+                informed ? " informed 1" : "");
+        ke_xml_info_free(i);
+      }
+      k->findChildren<QAction *>(QStringLiteral("complete")).last()->trigger();
+    });
+    EXPECT_EXIT(ke_sample_child_run(env, h), ::testing::ExitedWithCode(0), c.expected);
   }
 }
 

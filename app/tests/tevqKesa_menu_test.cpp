@@ -17,12 +17,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTimer>
 
 #include "ke_app_env.h"
 #include "ke_key_text.h"
 #include "ke_xml_config_module.h"
 #include "ke_main.h"
+#include "ke_sample_child.h"
 #include "ke_scripted_answers.h"
 #include "tevqKesa.h"
 #include "tevQDialog.h"
@@ -353,6 +355,44 @@ TEST_F(MainMenus, ASettingsChangeLeavesOneEntryOfEachName) {
       "round 2: 1 entry, on the bar 1\n.*dialog: tevqKesaAbout: ");
 }
 
+
+// A period whose year this version has no constants for (12/2026): after the
+// one message of the start, "Bearbeiten > Firma" and "Bearbeiten > Personal"
+// say in German that the window does not open for the period, and none opens.
+TEST(MenusWithoutConstants, TheCompanyAndEmployeeWindowsRefuseAPeriodWithoutConstants) {
+  KeAppEnv env;
+  ASSERT_TRUE(env.writeCompany(100, "Muster GmbH", 2026, 12));
+  const ke_main_hooks h = ke_sample_child_hooks([](tevqKesa *k) {
+    auto *answers = new KeScriptedAnswers;  // kept until the child ends
+    tevqKesaState *s = k->state();
+    const struct {
+      const char *entry, *window;
+      QWidget *(tevqKesaState::*open)() const;
+    } rows[] = {{"Firma", "Firma", &tevqKesaState::firmaWindow},
+                {"Personal", "Personal", &tevqKesaState::persWindow}};
+    for (const auto &r : rows) {
+      const size_t before = answers->shown().size();
+      ke_sample_child_menu_entry(k, QStringLiteral("Bearbeiten"), QString::fromLatin1(r.entry));
+      QTest::qWait(0);
+      bool said = false;
+      for (size_t i = before; i < answers->shown().size(); ++i) {
+        // The box's text as the clerk reads it (its rich text rendered).
+        const QString t = QTextDocumentFragment::fromHtml(answers->shown()[i].text).toPlainText();
+        said = said ||
+               (t.contains(QString::fromLatin1("Für das Jahr 2026 enthält diese "
+                                               "Programmversion")) &&
+                t.contains(QStringLiteral(u"Das Fenster \u201e") + QString::fromLatin1(r.window) +
+                           QStringLiteral(u"\u201c wird f\u00fcr diesen Abrechnungszeitraum "
+                                          u"nicht ge\u00f6ffnet.")));
+      }
+      fprintf(stderr, "%s: said %d, shown %d, open %d\n", r.entry, said,
+              static_cast<int>(answers->shown().size() - before), (s->*r.open)() != nullptr);
+    }
+    k->findChildren<QAction *>(QStringLiteral("complete")).last()->trigger();
+  });
+  EXPECT_EXIT(ke_sample_child_run(env, h), ::testing::ExitedWithCode(0),
+              "Firma: said 1, shown 1, open 0\n.*Personal: said 1, shown 1, open 0\n");
+}
 
 // The texts of the menus' keys are German from the start, with or without
 // Qt's translations.

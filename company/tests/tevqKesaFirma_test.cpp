@@ -590,3 +590,36 @@ TEST_F(FirmaWindow, NotesPageNumbersNewNotesAfterTheSequence) {
 }
 
 }  // namespace
+
+// A wage type's amount, hourly rate and surcharge are kept as text: the
+// entry's fields show them with the decimal comma, and what the clerk types
+// so is stored with the point.
+TEST(FirmaFieldGroupDecimals, AWageTypesDecimalsShowTheCommaAndStoreThePoint) {
+  ke_gui_app();
+  QWidget parent;
+  const char *const names[] = {"DEFAULT_VAL", "STD_SATZ", "PROZ_ZUSCHLAG", nullptr};
+  tevqKesaFirmaFieldGroup group(&parent, l_xml2_el_firma_la_desc, "Lohnart", names);
+  auto *la = static_cast<l_xml2_el_firma_la *>(l_xml2_el_firma_la_new(nullptr, nullptr));
+  ke_xml_set_text(&la->default_val, "950.00");
+  ke_xml_set_text(&la->std_satz, "12.5");
+  ke_xml_set_text(&la->proz_zuschlag, "25");
+  ASSERT_EQ(group.syncXML2Widgets(la), 0);
+  parent.show();
+  const struct {
+    const char *tag, *shown, *typed, *stored;
+  } rows[] = {{"DEFAULT_VAL", "950,00", nullptr, "950.00"},
+              {"STD_SATZ", "12,5", "13,75", "13.75"},
+              {"PROZ_ZUSCHLAG", "25", "12,5", "12.5"}};
+  for (const auto &r : rows) {
+    SCOPED_TRACE(r.tag);
+    tevqKesaLineEdit *le = group.field(r.tag);
+    ASSERT_NE(le, nullptr);
+    EXPECT_EQ(le->text(), QString::fromLatin1(r.shown));
+    if (r.typed) ASSERT_TRUE(ke_type_into(le, r.typed));
+  }
+  ASSERT_EQ(group.syncWidgets2XML(la), 0);
+  EXPECT_STREQ(la->default_val, "950.00");
+  EXPECT_STREQ(la->std_satz, "13.75");
+  EXPECT_STREQ(la->proz_zuschlag, "12.5");
+  l_xml2_el_firma_la_free(la);
+}

@@ -220,6 +220,10 @@ TEST_F(LgPage, ValueBoxesShowAValueOrADash) {
   EXPECT_EQ(lg.stLabel()->text(), dash);
   EXPECT_EQ(lg.svLabel()->text(), dash);
   EXPECT_EQ(lg.lfzLabel()->text(), QStringLiteral("0"));
+  pers_ufz_tage half;  // a half day of continued pay reads as German
+  half.lfz_tage = 2.5;
+  kesa.emitModInfo(TEVQ_KESA_MOD_INFO_UFZ_TAGE, nullptr, &half);
+  EXPECT_EQ(lg.lfzLabel()->text(), QStringLiteral("2,5"));
   report(15, 30, 30, 0);
   EXPECT_EQ(lg.stLabel()->text(), QStringLiteral("30"));
   EXPECT_EQ(lg.svLabel()->text(), QStringLiteral("15"));

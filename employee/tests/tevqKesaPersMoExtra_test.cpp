@@ -40,19 +40,20 @@ class MoExtra : public KePersPageTest<tevqKesaPersMoExtra> {
   void open(int flag = 0) { openPage(flag); }
 };
 
+// The vacation days read as German ("33,50"), as every decimal the clerk reads.
 TEST_F(MoExtra, VacationDisplayFollowsCalendarAndMasterData) {
   open();
-  EXPECT_EQ(page->urlText(1), QStringLiteral("35.00"));
-  EXPECT_EQ(page->urlText(4), QStringLiteral("33.50"));
+  EXPECT_EQ(page->urlText(1), QStringLiteral("35,00"));
+  EXPECT_EQ(page->urlText(4), QStringLiteral("33,50"));
   pers_ufz_tage t;
   t.url_tage = 2;
   emit kesa.modInfo(TEVQ_KESA_MOD_INFO_UFZ_TAGE, nullptr, &t);
-  EXPECT_EQ(page->urlText(0), QStringLiteral("2.00"));
-  EXPECT_EQ(page->urlText(3), QStringLiteral("3.50"));
-  EXPECT_EQ(page->urlText(4), QStringLiteral("31.50"));
+  EXPECT_EQ(page->urlText(0), QStringLiteral("2,00"));
+  EXPECT_EQ(page->urlText(3), QStringLiteral("3,50"));
+  EXPECT_EQ(page->urlText(4), QStringLiteral("31,50"));
   double announced[3] = {30, 28, 5};
   emit kesa.modInfo(TEVQ_KESA_MOD_INFO_URLAUB, nullptr, announced);
-  EXPECT_EQ(page->urlText(1), QStringLiteral("33.00"));
+  EXPECT_EQ(page->urlText(1), QStringLiteral("33,00"));
   // Correction mode: no account labels.
   open(1);
   EXPECT_EQ(page->urlText(1), QString());
@@ -71,7 +72,7 @@ TEST_F(MoExtra, CalendarDaysOfTheMonthAndAFailedCountGivesZero) {
   const struct {
     const char *days, *calendar;
     bool reported;
-  } cases[] = {{"uuU..", "2.50", false}, {"uu#u", "", true}};  // 0 shows empty
+  } cases[] = {{"uuU..", "2,50", false}, {"uu#u", "", true}};  // 0 shows empty
   for (const auto &c : cases) {
     SCOPED_TRACE(c.days);
     ke_xml_set_text(&ufz->days, c.days);
@@ -79,7 +80,7 @@ TEST_F(MoExtra, CalendarDaysOfTheMonthAndAFailedCountGivesZero) {
     open();
     EXPECT_EQ(page->urlText(0), QString::fromLatin1(c.calendar));
     EXPECT_EQ(errs.texts.size() + answers.shown().size() > before, c.reported);
-    EXPECT_EQ(page->urlText(4), QString::fromLatin1(c.reported ? "33.50" : "31.00"));
+    EXPECT_EQ(page->urlText(4), QString::fromLatin1(c.reported ? "33,50" : "31,00"));
   }
   kesa.setCurrentConst(nullptr);
 }

@@ -187,6 +187,38 @@ TEST_F(PersSteuer, ChildAllowancesShownWithACommaAndStoredWithAPoint) {
   EXPECT_STREQ(row.pu.p->kindfb, "2.5");
 }
 
+// The factor of tax class IV reads as German: a stored "0.875" shows
+// "0,875", what the clerk types with a comma (or a point) is shown with the
+// comma and stored with the point, and the page filled again shows it so.
+TEST_F(PersSteuer, TheFactorOfClassFourShowsTheCommaAndStoresThePoint) {
+  const struct {
+    const char *typed, *shown, *stored;
+  } rows[] = {{"0,9", "0,9", "0.9"}, {"0.755", "0,755", "0.755"}};
+  for (const auto &r : rows) {
+    SCOPED_TRACE(r.typed);
+    SteuerRow row;
+    row.set(&l_xml2_el_personal::stkl, "4");
+    row.set(&l_xml2_el_personal::faktor, "0.875");
+    auto p = page();
+    bool fail = false;
+    p->syncXML2Widgets(&row.pu, fail);
+    ASSERT_FALSE(fail);
+    auto *faktor = qobject_cast<QLineEdit *>(p->widget(":le_faktor"));
+    ASSERT_NE(faktor, nullptr);
+    EXPECT_EQ(faktor->text(), QStringLiteral("0,875"));
+    ASSERT_TRUE(ke_type_into(faktor, r.typed));
+    EXPECT_EQ(faktor->text(), QString::fromLatin1(r.shown));
+    p->syncWidgets2XML(&row.pu, fail);
+    ASSERT_FALSE(fail);
+    EXPECT_STREQ(row.pu.p->faktor, r.stored);
+    auto again = page();
+    again->syncXML2Widgets(&row.pu, fail);
+    ASSERT_FALSE(fail);
+    EXPECT_EQ(qobject_cast<QLineEdit *>(again->widget(":le_faktor"))->text(),
+              QString::fromLatin1(r.shown));
+  }
+}
+
 // The church-tax key reads with its meaning, the key without church tax too;
 // the record keeps what it held (nothing for no church tax).
 TEST_F(PersSteuer, ChurchTaxKeyShownWithItsMeaning) {

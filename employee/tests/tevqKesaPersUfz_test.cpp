@@ -10,6 +10,7 @@
 
 #include <QTimer>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -202,6 +203,51 @@ TEST_F(UfzPage, HolidayRangeSkipsWeekendsAndExactlyThePeersHolidays) {
   }
 }
 
+// The calendar of 12/2025 paged on to 01/2026, a year this version holds no
+// holidays for: New Year's Day is no holiday there (no other year's table
+// stands in) and the month's title says so ("Januar 2026 – keine Feiertage
+// hinterlegt", its tool tip names the year); back in 2025 Christmas is.
+TEST_F(UfzPage, AYearWithoutHolidaysShowsNoneAndSaysSo) {
+  setPeriod(2025, 12);
+  tevqKesaPersUfz page(nullptr, &kesa);
+  fill(page);
+  const struct {
+    QAbstractButton *press;  // null: as the page opens
+    int year, mo, day;       // a day that is a public holiday in NRW
+    bool marked;
+  } rows[] = {{nullptr, 2025, 12, 25, true},
+              {page.nextButton(), 2026, 1, 1, false},
+              {page.nextButton(), 2026, 2, 0, false},
+              {page.prevButton(), 2026, 1, 6, false},
+              {page.prevButton(), 2025, 12, 26, true}};
+  for (const auto &r : rows) {
+    SCOPED_TRACE(std::to_string(r.mo) + "." + std::to_string(r.year));
+    if (r.press) ASSERT_TRUE(ke_click_button(r.press));
+    ASSERT_EQ(page.shownYear(), r.year);
+    ASSERT_EQ(page.shownMonth(), r.mo);
+    int holidays = 0;
+    for (int i = 0; i < 42; ++i)
+      if (page.cell(i)->day() && (page.cell(i)->flags() & kHoliday) &&
+          !(page.cell(i)->flags() & kOutside))
+        ++holidays;
+    if (r.day) {
+      tevqKesaPersUfzCalDay *cell = dayCell(page, r.day);
+      ASSERT_NE(cell, nullptr);
+      EXPECT_EQ((cell->flags() & kHoliday) != 0, r.marked);
+      EXPECT_EQ(holidays > 0, r.marked);
+    } else {
+      EXPECT_EQ(holidays, 0);
+    }
+    const QString note = QStringLiteral(u"%1 \u2013 keine Feiertage hinterlegt").arg(r.year);
+    EXPECT_EQ(page.monthTitle()->text().endsWith(note), !r.marked)
+        << page.monthTitle()->text().toStdString();
+    EXPECT_EQ(page.monthTitle()->toolTip().contains(
+                  QStringLiteral(u"enth\u00e4lt f\u00fcr 2026 keine Feiertage")),
+              !r.marked);
+  }
+  EXPECT_TRUE(errs.texts.empty());
+}
+
 TEST_F(UfzPage, HalfDayFillsEveryDayAndFieldsReturnEmpty) {
   setPeriod(2024, 12);
   tevqKesaPersUfz page(nullptr, &kesa);
@@ -321,7 +367,7 @@ TEST_F(UfzPage, DayCountsGoOutOnlyForTheRecordMonth) {
   ASSERT_EQ(reports.size(), 2u);
   EXPECT_EQ(reports.back().kal_tage, 31);
   EXPECT_DOUBLE_EQ(reports.back().url_tage, 2.5);
-  EXPECT_EQ(page.urlaubLabel()->text(), QStringLiteral("2.5"));
+  EXPECT_EQ(page.urlaubLabel()->text(), QStringLiteral("2,5"));  // half days in German
   EXPECT_EQ(page.svLabel()->text(), QStringLiteral("30"));
   ke_click_button(page.nextButton());
   ke_click_button(page.prevButton());

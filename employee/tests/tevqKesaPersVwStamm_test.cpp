@@ -289,3 +289,34 @@ TEST_F(PersVwStamm, UnknownTypeIsNotUsable) {
 }
 
 }  // namespace
+
+// A child allowance reads as German in the list and in the editor's choices
+// ("1,5"), while the entry keeps the record's point ("1.5"); the one the
+// clerk picks in the editor is stored so.
+TEST_F(PersVwStamm, AChildAllowanceReadsAsGermanAndKeepsThePoint) {
+  list = vwStammTestList({{"2", "kindfb", "1", "3", "1.5"}});
+  open("kindfb");
+  ASSERT_EQ(dlg->listView()->topLevelItemCount(), 1);
+  EXPECT_EQ(dlg->listView()->topLevelItem(0)->text(2), QStringLiteral("1,5"));
+  QString shownChoice;
+  answers.run([&shownChoice](QDialog *d) {
+    auto *e = qobject_cast<tevqKesaPersVwStammEdit *>(d);
+    EXPECT_NE(e, nullptr);
+    if (!e) return 0;
+    EXPECT_TRUE(ke_show_window(e));
+    auto *c = qobject_cast<tevqKesaComboBox *>(e->valueWidget());
+    EXPECT_NE(c, nullptr);
+    if (!c) return 0;
+    EXPECT_TRUE(ke_type_into(e->moFrom(), "5"));
+    EXPECT_TRUE(ke_type_into(e->moTo(), "6"));
+    EXPECT_GE(c->findText(QStringLiteral("0,5")), 0);
+    EXPECT_LT(c->findText(QStringLiteral("0.5")), 0);
+    EXPECT_TRUE(ke_choose_in_combo(c, QStringLiteral("2,5")));
+    shownChoice = c->currentText();
+    EXPECT_TRUE(ke_press_button(d, QStringLiteral("Übernehmen")));
+    return d->result();
+  });
+  dlg->newButton()->click();
+  EXPECT_EQ(shownChoice, QStringLiteral("2,5"));
+  EXPECT_EQ(dialogRows(), (std::vector<std::string>{"2 kindfb 1-3 1.5", "3 kindfb 5-6 2.5"}));
+}

@@ -302,6 +302,13 @@ int ke_sample_writer::writeCompany(const ke_sample_company &c, tev_el_estack *es
   ke_xml_set_text(&info->zr_year, num(c.year).c_str());
   ke_xml_set_text(&info->zr_mo, num(c.mo).c_str());
   ke_xml_info_log_add(info, "create", "0");
+  if (c.run == ke_sample_company::Run::Imported) {
+    ke_xml_set_text(&info->ke_export, "05.02.2025 10:00");
+  } else if (c.run != ke_sample_company::Run::Open) {
+    ke_xml_set_text(&info->complete, "05.02.2025 10:00");
+    ke_xml_set_text(&info->seqnr, "1");
+    if (c.run == ke_sample_company::Run::Final) ke_xml_set_text(&info->is_final, "1");
+  }
   path = tevqKesaSpool::fileName(SPOOL_FT_INFO, 0, 0, 0, dir.c_str());
   // Enciphered with the period-info passphrase, as the program writes it.
   info->tev_xml2_main = commonNewHeader(KE_XML_INFO_TYPE);

@@ -47,6 +47,11 @@ struct ke_sample_company {
   // insurance), insured with health insurer 1, paid their salary by
   // transfer.
   bool complete = false;
+  // How far the period's run went: still open, completed by a provisional
+  // run, completed by a final run (the first run of the period), or taken
+  // over by an import of t.e.v.'s data (no run number).
+  enum class Run { Open, Provisional, Final, Imported };
+  Run run = Run::Open;
 };
 
 struct ke_sample_user {

@@ -129,12 +129,12 @@ TEST_F(LineEditTest, ValidationPerFieldType) {
       {0, [](tevQLineEdit &e) { e.setMinVal(1); }, "0", "Feldwert darf nicht kleiner als 1 sein!", nullptr},
       {0, [](tevQLineEdit &e) { e.setMinVal(1); }, "12a", "Numerisches Feld enthält ungültiges Zeichen 'a'", nullptr},
       {1, [](tevQLineEdit &e) { e.setRange(-10, 10); }, "11", "Feldwert darf nicht größer als 10 sein!", nullptr},
-      {5, [](tevQLineEdit &e) { e.setMaxValF(100); }, "100.01", "Feldwert darf nicht größer als 100.00 sein!", nullptr},
+      {5, [](tevQLineEdit &e) { e.setMaxValF(100); }, "100.01", "Feldwert darf nicht größer als 100,00 sein!", nullptr},
       {5, [](tevQLineEdit &e) { e.setMaxValF(100); }, "100", nullptr, "100.00"},
       {2, none, "1.123456", nullptr, nullptr},
       {2, none, "1.1234567", "Feld erlaubt maximal 6Dezimalstellen!", nullptr},
-      {2, [](tevQLineEdit &e) { e.setMinValF(0.5); }, "0.1", "Feldwert darf nicht kleiner als 0.50 sein!", nullptr},
-      {3, [](tevQLineEdit &e) { e.setMaxDecimals(3); e.setMinValF(0.5); }, "0.1", "kleiner als 0.500 sein!", nullptr},
+      {2, [](tevQLineEdit &e) { e.setMinValF(0.5); }, "0.1", "Feldwert darf nicht kleiner als 0,50 sein!", nullptr},
+      {3, [](tevQLineEdit &e) { e.setMaxDecimals(3); e.setMinValF(0.5); }, "0.1", "kleiner als 0,500 sein!", nullptr},
       {0, none, "-5", "Vorzeichenfehler!", nullptr},
       {3, none, "5-", "Vorzeichenfehler!", nullptr},
       {3, none, "-5", nullptr, nullptr},
@@ -169,9 +169,10 @@ TEST_F(LineEditTest, ValidationPerFieldType) {
     } else {
       EXPECT_TRUE(answers.shown().empty());
     }
-    // An amount is shown as German and keeps the record's form as its value.
+    // A decimal is shown as German and keeps the record's form as its value.
     QString shown = tevq_l1(c.after ? c.after : c.text);
-    if ((c.type == 5 || c.type == 6) && shown.count(QLatin1Char('.')) == 1) {
+    const bool decimal = c.type == 2 || c.type == 3 || c.type == 5 || c.type == 6;
+    if (decimal && shown.count(QLatin1Char('.')) == 1) {
       EXPECT_EQ(e.valLatin1(), tevq_std(shown));
       shown.replace(QLatin1Char('.'), QLatin1Char(','));
     }
@@ -252,6 +253,51 @@ TEST_F(LineEditTest, KeyFilterPerFieldType) {
 
   QTest::keyClicks(&date, QStringLiteral("1,2x"));
   EXPECT_EQ(date.text(), QStringLiteral("1.2"));  // x is no date character
+}
+
+// Every decimal field reads as German, not only amounts: a factor, hours, a
+// rate show the decimal comma however it was typed (a point or a comma), the
+// value keeps the record's point, and the stored value put back (the page
+// opened again) and double-clicked shows the comma.
+TEST_F(LineEditTest, EveryDecimalFieldShowsTheCommaAndStoresThePoint) {
+  const struct {
+    const char *kind;
+    int type;
+    const char *typed, *shown, *stored;
+  } rows[] = {
+      {"factor", tevQLineEdit::Dec, "0.875", "0,875", "0.875"},
+      {"factor, comma typed", tevQLineEdit::Dec, "0,9", "0,9", "0.9"},
+      {"hours", tevQLineEdit::Dec, "38.5", "38,5", "38.5"},
+      {"signed rate", tevQLineEdit::SDec, "-1,25", "-1,25", "-1.25"},
+      {"amount", tevQLineEdit::Amount, "950", "950,00", "950.00"},
+      {"signed amount", tevQLineEdit::SAmount, "-3.5", "-3,50", "-3.50"},
+      {"whole number", tevQLineEdit::Dec, "12", "12", "12"},
+  };
+  for (const auto &r : rows) {
+    SCOPED_TRACE(r.kind);
+    KeScriptedAnswers answers;
+    tevQDialog page;
+    tevQLineEdit field(&page, nullptr, r.type), next(&page, nullptr, tevQLineEdit::Text);
+    field.setMaxDecimals(3);
+    ASSERT_TRUE(activate(&page));
+    field.setFocus();
+    QTest::keyClicks(&field, QString::fromLatin1(r.typed));
+    next.setFocus();  // leaves the field
+    EXPECT_EQ(field.text(), QString::fromLatin1(r.shown));
+    EXPECT_EQ(field.valLatin1(), r.stored);
+    EXPECT_FALSE(page.validateFails());
+    // The stored value shown again, double-clicked as a clerk does to
+    // change it.
+    tevQLineEdit again(&page, nullptr, r.type);
+    again.setMaxDecimals(3);
+    again.show();
+    again.setVal(r.stored);
+    EXPECT_EQ(again.text(), QString::fromLatin1(r.shown));
+    QTest::mouseDClick(&again, Qt::LeftButton, {}, again.rect().center());
+    EXPECT_EQ(again.text(), QString::fromLatin1(r.shown));
+    EXPECT_EQ(again.valLatin1(), r.stored);
+    EXPECT_TRUE(answers.shown().empty());
+  }
 }
 
 // The ink of a rendered widget: how much darker than its background its
