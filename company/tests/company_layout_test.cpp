@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFont>
+#include <QGroupBox>
 #include <QResizeEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "company_fixture.h"
+#include "ke_heading_check.h"
 #include "ke_window_fit.h"
 #include "tevqKesaFirma.h"
 #include "tevqKesaFirmaNew.h"
@@ -177,6 +179,28 @@ TEST_F(CompanyLayout, TheLegalFormStandsBesideItsCaptionInTheTabOrder) {
   EXPECT_TRUE(form->toolTip().isEmpty()) << form->toolTip().toStdString();
   QTest::keyClick(form, Qt::Key_Tab);
   EXPECT_TRUE(land->hasFocus());
+}
+
+// On every page of the company window a group without title stands without
+// a frame, as the titled ones (headings) do: no page framed and another not.
+TEST_F(CompanyLayout, UntitledGroupsAreDrawnWithoutAFrame) {
+  tevqKesaFirma w(nullptr, &kesa);
+  ASSERT_TRUE(w.isOk());
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QTabWidget *tabs = w.tabWidget();
+  int untitled = 0;
+  for (int i = 0; i < tabs->count(); ++i) {
+    tabs->setCurrentIndex(i);
+    QApplication::processEvents();
+    SCOPED_TRACE(tabs->tabText(i).toStdString());
+    for (QGroupBox *box : tabs->currentWidget()->findChildren<QGroupBox *>()) {
+      if (!box->isVisible() || !box->title().isEmpty()) continue;
+      ++untitled;
+      EXPECT_EQ(ke_frameless_box_faults(box), "");
+    }
+  }
+  EXPECT_GT(untitled, 0) << "the window has untitled groups";
 }
 
 TEST_F(CompanyLayout, NewCompanyWizardPages) {
