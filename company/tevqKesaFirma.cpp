@@ -61,9 +61,10 @@ using FieldKind = tevqKesaFirmaFieldGroup::Kind;
 
 // The legal form is one of the period's constants (filled in when the page
 // is built); its long texts ("im Handelsregister eingetragenes
-// Einzelunternehmen (e.K., e.Kfm., e.Kfr.) (170-01)") take a row of their own.
+// Einzelunternehmen (e.K., e.Kfm., e.Kfr.) (170-01)") are cut at the
+// field's end beside its caption, whole in its tool tip.
 const Field kFirma[] = {
-    {"FKN"},  {"FIRMA", FieldKind::Text, nullptr, nullptr, false, true}, {"FIRMA2"}, {"FIRMA3"}, {"RF", FieldKind::Choice, nullptr, nullptr, true},
+    {"FKN"},  {"FIRMA", FieldKind::Text, nullptr, nullptr, false, true}, {"FIRMA2"}, {"FIRMA3"}, {"RF", FieldKind::Choice},
     {"BULA"}, {"BTNR"},  {"BBNRLB"}, {nullptr},
 };
 

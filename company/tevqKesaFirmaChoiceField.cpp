@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "tevqKesaCheckBox.h"
+#include "tevqComboRoom.h"
 #include "tevqKesaComboBox.h"
 
 const char *const tevqKesaFirmaChoiceField::kDayNames[7] = {"Mo", "Di", "Mi", "Do",
@@ -74,10 +75,18 @@ void tevqKesaFirmaChoiceField::fillItems(const void *record, const char *key) {
     index = static_cast<int>(keys_.size()) - 1;
   }
   combo_->setCurrentIndex(index);
+  // A room limited in characters does not depend on the entries.
+  if (roomLimit_ > 0) return;
   // The entries' room again (a change of the policy drops the box's size
   // hint; the policy kept lets the box take no size of its own).
   combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   combo_->setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
+}
+
+void tevqKesaFirmaChoiceField::limitRoom(int characters) {
+  if (!combo_ || characters <= 0) return;
+  roomLimit_ = characters;
+  tevq_limitEntryRoom(combo_, characters);
 }
 
 void tevqKesaFirmaChoiceField::fill(const char *value, const void *record) {

@@ -54,6 +54,9 @@ class tevqKesaFirmaChoiceField {
   // The text to store; nullopt: absent.
   std::optional<std::string> value() const;
   void setEnabled(bool on);
+  // A selection asks for the room of at most characters; a longer entry is
+  // cut at the field's end, whole in its tool tip.
+  void limitRoom(int characters);
 
   static const char *const kDayNames[7];
 
@@ -76,6 +79,7 @@ class tevqKesaFirmaChoiceField {
   std::vector<Item> fixed_;
   RecordItems fromRecord_ = nullptr;
   std::vector<std::string> keys_;       // Choice: the key of each item shown
+  int roomLimit_ = 0;                   // Choice: limitRoom's characters (0: none)
   std::optional<std::string> stored_;   // the value at the fill
   int shown_ = 0;                       // checked() right after the fill
   std::string shownKey_;                // currentKey() right after the fill

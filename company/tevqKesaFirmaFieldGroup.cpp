@@ -23,6 +23,10 @@ const char *tevqKesaFirmaFieldGroup::label(const tev_xml2_el_desc *row) {
 
 namespace {
 
+// The characters a selection beside its caption asks room for: about as
+// many as the name fields of the pages show.
+constexpr int kChoiceRoom = 32;
+
 // The numbers with decimals of the company's records that are kept as text:
 // a health insurer's rates in per cent (levies, contribution rates, the
 // refund share of levy 1) and a wage type's amount, hourly rate and
@@ -183,6 +187,9 @@ void tevqKesaFirmaFieldGroup::add(const tev_xml2_el_desc *row, const Field &want
           form->addRow(l);
           form->addRow(w);
         } else {
+          // Beside its caption a selection of long entries (a legal form's
+          // name and code) asks for the room of the fields beside it only.
+          if (want.kind == Choice) field->limitRoom(kChoiceRoom);
           form->addRow(l, w);
         }
       }

@@ -17,6 +17,7 @@
 #include "tev_xml2_wr.h"
 #include "tevqKesaLineEdit.h"
 #include "tevq_err.h"
+#include "tevqHeading.h"
 #include "tevqReadOnlyInput.h"
 
 struct tevqKesaFirmaPage::Group {
@@ -96,7 +97,7 @@ tevqKesaFirmaPage::tevqKesaFirmaPage(tevqKesaFirma *window, tevqKesaIf *kesa, co
                     ? std::make_unique<tevqKesaFirmaFieldGroup>(this, table, title, spec.fields)
                     : std::make_unique<tevqKesaFirmaFieldGroup>(this, table, title, spec.names);
     // A group without title stands without frame, as the titled ones do.
-    if (!title) g->fields->box()->setFlat(true);
+    if (!title) tevqMakeFramelessBox(g->fields->box());
     column_->addWidget(g->fields->box());
     if (readOnly()) g->fields->setReadOnly(true);
     groups_.push_back(std::move(g));

@@ -1,11 +1,11 @@
 #include "ke_pers_combo_room.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QFontMetrics>
 
 #include <algorithm>
 
+#include "tevqComboRoom.h"
 #include "tevqTextArea.h"
 
 namespace {
@@ -26,30 +26,6 @@ int designLength(const QComboBox *b) {
   return std::clamp(area / x, 1, kLongestShown);
 }
 
-constexpr const char *kOwnTip = "ke_pers_own_tool_tip";
-
-// The tool tip the page gave the field, or the whole entry while the field
-// elides it.
-void showWholeInTip(QComboBox *b) {
-  const QString text = b->currentText();
-  const QRect area = tevq_comboBoxTextArea(b, b->rect());
-  b->setToolTip(b->fontMetrics().horizontalAdvance(text) > area.width()
-                    ? text
-                    : b->property(kOwnTip).toString());
-}
-
-// Looks again when the field got another size (the window laid out, another
-// font).
-class keComboTipOnResize : public QObject {
- public:
-  using QObject::QObject;
-  bool eventFilter(QObject *watched, QEvent *event) override {
-    if (event->type() == QEvent::Resize)
-      if (auto *b = qobject_cast<QComboBox *>(watched)) showWholeInTip(b);
-    return false;
-  }
-};
-
 }  // namespace
 
 void kePersRoomForEntry(QComboBox *box, const QString &entry) {
@@ -69,8 +45,6 @@ void kePersGiveEntriesRoom(QWidget *screen) {
       b->setMinimumContentsLength(designLength(b));
       b->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     }
-    b->setProperty(kOwnTip, b->toolTip());
-    QObject::connect(b, &QComboBox::currentTextChanged, b, [b] { showWholeInTip(b); });
-    b->installEventFilter(new keComboTipOnResize(b));
+    tevq_showWholeEntryInTip(b);
   }
 }

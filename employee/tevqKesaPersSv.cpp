@@ -38,6 +38,7 @@
 #include "tevqKesaPushButton.h"
 #include "tevqKesaPushButtonPixmap.h"
 #include "tevqKesaXml.h"
+#include "tevqDesignLayout.h"
 #include "tevq_err.h"
 #include "tevq_execDialog.h"
 #include "tevq_std.h"
@@ -411,6 +412,8 @@ void tevqKesaPersSv::build() {
     if (cb) absent_->add(cb, tag);
 
   setMinimumSize(kSvRightFieldX + kSvRightW + 5, svRowY(20) + 2);
+  // The rows stand as far apart as those of the form pages beside it.
+  tevqDesignLayout::setRowPitch(this, kSvRowH);
 
   if (kesa && kesa->currentFirma()) {
     initCbxKK(kesa, cbxKk_, false, false, false, false);

@@ -22,6 +22,7 @@
 #include "pers_userdata.h"
 #include "ke_pers_section_title.h"
 #include "tevQFrame.h"
+#include "tevqDesignLayout.h"
 #include "tevqKesaCheckBox.h"
 #include "tevqKesaComboBox.h"
 #include "tevqKesaDialogNav.h"
@@ -61,7 +62,9 @@ int sv2FitEntries(QComboBox *c) {
   if (grown > 0) c->resize(c->width() + grown, c->height());
   return grown;
 }
-int sv2RowY(int row) { return 10 + row * 26; }
+// The rows' pitch as drawn; they stand as far apart as a form's rows.
+constexpr int kSv2RowH = 26;
+int sv2RowY(int row) { return 10 + row * kSv2RowH; }
 
 // The eight split elements of PERSONAL.
 char *l_xml2_el_personal::*const kSv2SplitFields[] = {
@@ -232,7 +235,7 @@ void tevqKesaPersSv2::build() {
   auto *frKug = new kePersSectionTitle(QStringLiteral("Kurzarbeitergeld (KUG)"), this);
   frKug->setGeometry(kSv2LabelX, y + 2, 540, 22);
   kug->add(frKug);
-  y += 26;
+  y += kSv2RowH;
   lblKug_ = addLabel(correction_ ? "Netto Aufstockung %:" : "Netto Aufstockung:", kSv2LabelX, y,
                      lw, nullptr);
   kug->add(lblKug_);
@@ -256,11 +259,11 @@ void tevqKesaPersSv2::build() {
   }
   leKugAufstock_->setAlignment(Qt::AlignRight);
   kug->add(leKugAufstock_);
-  y += 26;
+  y += kSv2RowH;
   cbKugKind_ = check("Steuerklasse V/VI mit Kind bzw. Auslandskind (Leistungssatz 1)",
                      ":cb_kug_fl_kind", "FL_KUG_KIND", kSv2LabelX, y, 500, false);
   kug->add(cbKugKind_);
-  y += 26;
+  y += kSv2RowH;
   cbxPva_ = combo(":cbx_pva_typ", "PVA_TYP", 1, kSv2FieldX, y, 280);
   cbxPva_->insertKeyItem(0, QString());
   cbxPva_->insertKeyItem(1, QStringLiteral("Aufhebungsvertrag geschlossen am"));
@@ -272,7 +275,7 @@ void tevqKesaPersSv2::build() {
   lblPva_ = addLabel("Personalveränderung:", kSv2LabelX, y, lw, cbxPva_);
   kug->add(lblPva_);
   kug->add(cbxPva_);
-  y += 26;
+  y += kSv2RowH;
   lePvaDatum_ = line(":le_pva_datum", "PVA_DATUM", tevQLineEdit::Date, 10, kSv2FieldX, y, 90);
   lePvaDatum_->setDateFormat("%d.%m.%Y");
   if (kesa) lePvaDatum_->setDefaultYear(kesa->currentYear());
@@ -281,12 +284,12 @@ void tevqKesaPersSv2::build() {
   kug->add(lePvaDatum_);
 
   auto *eau = new tevqKesaModuleFieldGroup("eau", this);
-  y += 26;
+  y += kSv2RowH;
   auto *frEau = new kePersSectionTitle(
       QStringLiteral("Elektronische Arbeitsunfähigkeitsbescheinigung (eAU)"), this);
   frEau->setGeometry(kSv2LabelX, y + 2, 540, 22);
   eau->add(frEau);
-  y += 26;
+  y += kSv2RowH;
   cbxEau_ = combo(":cbx_eau_nachweis_ab", "EAU_NACHWEIS_AB", 1, kSv2FieldX, y, 200);
   cbxEau_->setTypeAhead(true, true);
   cbxEau_->setArrowSelect(false);
@@ -302,6 +305,7 @@ void tevqKesaPersSv2::build() {
   eau->add(lblEau);
   eau->add(cbxEau_);
   setMinimumSize(kSv2FieldX + kSv2TableW + 95, y + 40);
+  tevqDesignLayout::setRowPitch(this, kSv2RowH);
 
   // Selection fields without an empty item and check boxes: an absent
   // element stays absent until someone chooses.

@@ -72,7 +72,7 @@ void tevqKesaPersUfzCalDay::redraw() {
     f.setPointSize(10);
     f.setBold(true);
     // The holiday mark and the day number both inside the cell, whatever
-    // the font and screen: the mark never reads as the next day's.
+    // the font and screen: neither runs into the next cell.
     for (qreal pt = 10; pt > 6 && QFontMetrics(f).horizontalAdvance(QStringLiteral("FT 30")) >
                                       kWidth - 8;
          pt -= 0.5)
@@ -84,10 +84,18 @@ void tevqKesaPersUfzCalDay::redraw() {
     else if (flags_ & (kOutside | kReadOnly))
       pen = QColor(200, 200, 200);
     p.setPen(pen);
-    // The day at the cell's right edge, the mark at its left, on one line.
+    // The day at the cell's right edge and the mark right before it, on one
+    // line: at the cell's left edge the mark would stand nearer the number
+    // of the day before than its own.
     const QRect line(3, 0, kWidth - 6, 32 + p.fontMetrics().descent());
-    p.drawText(line, Qt::AlignRight | Qt::AlignBottom, QString::number(day_));
-    if (flags_ & kHoliday) p.drawText(line, Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("FT"));
+    const QString number = QString::number(day_);
+    p.drawText(line, Qt::AlignRight | Qt::AlignBottom, number);
+    if (flags_ & kHoliday) {
+      const QFontMetrics fm = p.fontMetrics();
+      QRect mark = line;
+      mark.setRight(line.right() - fm.horizontalAdvance(number) - fm.horizontalAdvance(QLatin1Char(' ')));
+      p.drawText(mark, Qt::AlignRight | Qt::AlignBottom, QStringLiteral("FT"));
+    }
   }
   if (status_ || unknown_) {
     p.setPen(Qt::black);

@@ -6,6 +6,7 @@
 
 #include "ke_cmp_file.h"
 #include "ke_firma_code_text.h"
+#include "ke_number_shown.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_firma_lists.h"
 #include "mx_const.h"
@@ -288,12 +289,14 @@ void keDiffProtWalk(const keDiffProtEnv &env, const keDiffProtLines &lines,
     }
     if (level(el) == 1) {
       if (is_diff_prot_walk(name, "Personalnummer")) {
-        pnr = str(el->val_new);
+        // The numbers in the form the employee list and the main window
+        // show them.
+        pnr = ke_number_shown(el->val_new);
       } else if (is_diff_prot_walk(name, "Personalgruppe")) {
         pgrp = str(el->val_new);
         hasPgrp = true;
       } else if (is_diff_prot_walk(name, "Firmenkennummer")) {
-        fkn = str(el->val_new);
+        fkn = ke_number_shown(el->val_new);
       } else if (is_diff_prot_walk(name, "Name")) {
         surname = str(el->val_new);
         if (el->val_old) formerSurname = el->val_old;

@@ -11,6 +11,7 @@
 
 #include "firma_files.h"
 #include "globals_company.h"
+#include "ke_number_shown.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_k.h"
 #include "ke_xml_k_firma.h"
@@ -238,8 +239,10 @@ int keKRun(const keKRunEnv &env, int mode, int pnr, int mo, ke_xml_k *list, tevq
     }
     if (eppActive && !eppFound && hasEppPayment(pp)) eppFound = true;
     if (period.total != before) {
-      // Record values go into rich text: escaped.
-      const std::string p = ke_xml_k_esc(pp->pnr), n = ke_xml_k_esc(pp->name),
+      // Record values go into rich text: escaped. The number in the form the
+      // employee list shows it.
+      const std::string p = ke_xml_k_esc(ke_number_shown(pp->pnr).c_str()),
+                        n = ke_xml_k_esc(pp->name),
                         v = ke_xml_k_esc(pp->vname);
       xml2_list *head = nullptr;
       ke_xml_k_msg_add(&head, KE_K_TYPE_HEADING, nullptr, path.c_str(),

@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 
 #include <cctype>
 #include <cstring>
@@ -23,6 +25,7 @@
 #include "tevq_text.h"
 #include "tevq_widgets.h"
 #include "tevqReadOnlyInput.h"
+#include "tevqTextArea.h"
 
 tevQComboBox::tevQComboBox(bool rw, QWidget *parent, const char *name, bool numberDuplicates,
                            bool keepSorted, int capacity)
@@ -254,4 +257,20 @@ void tevQComboBox::moveEvent(QMoveEvent *event) {
 void tevQComboBox::changeEvent(QEvent *event) {
   if (event->type() == QEvent::EnabledChange && label_) label_->setEnabled(isEnabled());
   QComboBox::changeEvent(event);
+}
+
+void tevQComboBox::paintEvent(QPaintEvent *event) {
+  const QRect area = tevq_comboBoxTextArea(this, rect());
+  if (isEditable() || currentIndex() < 0 ||
+      fontMetrics().horizontalAdvance(currentText()) <= area.width()) {
+    QComboBox::paintEvent(event);
+    return;
+  }
+  QStylePainter painter(this);
+  painter.setPen(palette().color(QPalette::Text));
+  QStyleOptionComboBox opt;
+  initStyleOption(&opt);
+  painter.drawComplexControl(QStyle::CC_ComboBox, opt);
+  opt.currentText = fontMetrics().elidedText(opt.currentText, Qt::ElideRight, area.width());
+  painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
 }

@@ -81,6 +81,9 @@ class tevQComboBox : public QComboBox {
   void focusOutEvent(QFocusEvent *event) override;
   void moveEvent(QMoveEvent *event) override;
   void changeEvent(QEvent *event) override;
+  // An entry longer than the field shows ends in an ellipsis at the
+  // field's end instead of being cut off mid-letter.
+  void paintEvent(QPaintEvent *event) override;
 
  private slots:
   void labelDestroyed();

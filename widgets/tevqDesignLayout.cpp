@@ -40,6 +40,8 @@ constexpr const char *kRoomFor = "tevq_design_room_for";
 constexpr const char *kRightEdge = "tevq_design_right_edge";
 // Set on a page by followForms: the field line of the form pages beside it.
 constexpr const char *kFormLine = "tevq_design_form_line";
+// Set on a page by setRowPitch: the pitch its rows are drawn at.
+constexpr const char *kRowPitch = "tevq_design_row_pitch";
 
 QString without_mnemonics(QString text) {
   text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
@@ -421,6 +423,35 @@ void tevqDesignLayout::followForms(QWidget *page, int fieldLine) {
   if (auto *l = qobject_cast<tevqDesignLayout *>(page->layout())) l->invalidate();
 }
 
+void tevqDesignLayout::setRowPitch(QWidget *page, int designPitch) {
+  if (!page || page->property(kRowPitch).toInt() == designPitch) return;
+  page->setProperty(kRowPitch, designPitch);
+  if (auto *l = qobject_cast<tevqDesignLayout *>(page->layout())) l->invalidate();
+}
+
+int tevqDesignLayout::formRowPitch(const QWidget *w) {
+  if (!w) return 0;
+  QStyle *style = w->style();
+  // A form gives a row of a field the field's size hint: a line edit's,
+  // as its style draws it in w's font (taken once a font and style).
+  static std::map<std::pair<QString, QString>, int> fields;
+  const std::pair<QString, QString> key(w->font().key(),
+                                        QString::fromLatin1(style->metaObject()->className()));
+  auto known = fields.find(key);
+  if (known == fields.end()) {
+    QLineEdit probe;
+    probe.setFont(w->font());
+    probe.setStyle(style);
+    known = fields.emplace(key, probe.sizeHint().height()).first;
+  }
+  const int field = known->second;
+  int spacing = style->pixelMetric(QStyle::PM_LayoutVerticalSpacing, nullptr, w);
+  if (spacing < 0)
+    spacing = style->combinedLayoutSpacing(QSizePolicy::LineEdit, QSizePolicy::LineEdit,
+                                           Qt::Vertical, nullptr, const_cast<QWidget *>(w));
+  return field + std::max(spacing, 0);
+}
+
 tevqDesignLayout::tevqDesignLayout(QWidget *parent) : QLayout(parent) {
   setContentsMargins(0, 0, 0, 0);
   setSizeConstraint(QLayout::SetDefaultConstraint);
@@ -666,6 +697,18 @@ void tevqDesignLayout::computeLines() const {
   if (linesValid_ || inLines_) return;
   inLines_ = true;
   computeAxis(down_, false);
+  // Rows drawn at one pitch stand as far apart as a form's rows: every line
+  // of the design moves on as far as its rows before it ask.
+  if (const QWidget *p = parentWidget()) {
+    const int drawn = p->property(kRowPitch).toInt();
+    const int pitch = drawn > 0 ? formRowPitch(p) : 0;
+    if (pitch > drawn) {
+      std::map<int, int> rows;
+      for (const int line : down_.lines)
+        rows[line] = static_cast<int>(std::lround(double(line) * (pitch - drawn) / drawn));
+      computeAxis(down_, false, &rows);
+    }
+  }
   // A column of fields that the other group boxes of the page, or the other
   // pages of the window and their group boxes, start on the same line of
   // the page's design starts as far on as the furthest of them.

@@ -27,6 +27,11 @@
 // A page among pages laid out by form layouts (tevqFormGrid) follows their
 // grid: its first column of fields starts on their field line (followForms).
 //
+// A page whose rows are drawn at one pitch (setRowPitch) keeps its rows as
+// far apart as the rows of a form in its font and style are (a field's
+// height and the style's spacing): beside form pages its rows read at
+// their spacing, and the page grows as far as that asks.
+//
 // A field for a few characters (a maximum length of at most 10, an input
 // mask, a validator of a number or of a short pattern: a postal code, a
 // month, a year) has the room of its longest value in its font, also while
@@ -75,6 +80,15 @@ class tevqDesignLayout : public QLayout {
   // page's first column of fields starts at least at fieldLine (the field
   // line of the form pages beside it; 0: as its own labels ask).
   static void followForms(QWidget *page, int fieldLine);
+
+  // page's rows are drawn designPitch apart (every line of its design at a
+  // multiple of it, plus its top margin): they stand as far apart as the
+  // rows of a form in its font and style where that is further (0: as
+  // drawn). Set before or after the layout is installed.
+  static void setRowPitch(QWidget *page, int designPitch);
+  // The pitch of the rows of a form in w's font and style: the height of a
+  // field and the style's spacing between two rows.
+  static int formRowPitch(const QWidget *w);
 
   explicit tevqDesignLayout(QWidget *parent);
   ~tevqDesignLayout() override;

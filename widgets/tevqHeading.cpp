@@ -23,12 +23,17 @@ class HeadingBoxStyle : public QProxyStyle {
   void drawComplexControl(ComplexControl cc, const QStyleOptionComplex *opt, QPainter *p,
                           const QWidget *w) const override {
     const auto *box = qstyleoption_cast<const QStyleOptionGroupBox *>(opt);
-    if (cc != CC_GroupBox || !box || box->text.isEmpty()) {
+    if (cc != CC_GroupBox || !box) {
       QProxyStyle::drawComplexControl(cc, opt, p, w);
       return;
     }
     QStyleOptionGroupBox o(*box);
     o.subControls &= ~SC_GroupBoxFrame;
+    // A box without title: nothing of its own to draw.
+    if (box->text.isEmpty()) {
+      QProxyStyle::drawComplexControl(cc, &o, p, w);
+      return;
+    }
     p->save();
     QFont bold = p->font();
     bold.setBold(true);
@@ -75,6 +80,11 @@ void tevqMakeHeading(QWidget *title) {
 
 void tevqMakeHeadingBox(QGroupBox *box) {
   if (!box || box->title().isEmpty() || !box->styleSheet().isEmpty()) return;
+  if (QStyle *s = headingBoxStyle(); s && box->style() != s) box->setStyle(s);
+}
+
+void tevqMakeFramelessBox(QGroupBox *box) {
+  if (!box || !box->styleSheet().isEmpty()) return;
   if (QStyle *s = headingBoxStyle(); s && box->style() != s) box->setStyle(s);
 }
 

@@ -11,5 +11,9 @@ void tevqMakeHeading(QWidget *title);
 // A group box with a title is drawn as its heading: the title bold above
 // its part, no frame around it (a box without title keeps its frame).
 void tevqMakeHeadingBox(QGroupBox *box);
+// A group box without title drawn without its frame: its part stands on the
+// page as the parts under headings do (a title given later makes it a
+// heading as above).
+void tevqMakeFramelessBox(QGroupBox *box);
 // The same for every titled group box inside w.
 void tevqMakeHeadingBoxes(QWidget *w);

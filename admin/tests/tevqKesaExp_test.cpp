@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@
 #include "ke_window_fit.h"
 #include "tevqKesaExp.h"
 #include "tevqKesaExpDesc.h"
+#include "ke_heading_check.h"
 #include "tevqTextArea.h"
 #include "tevqKesaExpStart.h"
 #include "tevqKesaLineEdit.h"
@@ -128,6 +130,19 @@ TEST(TevqKesaExp, TheDescriptionsNameHasTheRoomOfItsLength) {
               name->fontMetrics().horizontalAdvance(name->text()) + 1)
         << points;
   }
+}
+
+// The format settings are headed as every part of a window is: the title
+// bold, no line beside or under it.
+TEST(TevqKesaExp, TheFormatSettingsHaveAHeading) {
+  ExpFixture f;
+  tevqKesaExpDesc e(nullptr, &f.kesa, nullptr);
+  e.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+  QLabel *title = nullptr;
+  for (QLabel *l : e.findChildren<QLabel *>())
+    if (l->isVisible() && l->text() == QStringLiteral("Ausgabeformat")) title = l;
+  EXPECT_EQ(ke_heading_faults(title), "");
 }
 
 TEST(TevqKesaExp, TemplateUntilFirstChangeAndUnknownPairsKept) {

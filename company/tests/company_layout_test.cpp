@@ -4,7 +4,9 @@
 // widgets overlap, and the window fits 1280 x 800.
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFont>
+#include <QGroupBox>
 #include <QResizeEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "company_fixture.h"
+#include "ke_heading_check.h"
 #include "ke_window_fit.h"
 #include "tevqKesaFirma.h"
 #include "tevqKesaFirmaNew.h"
@@ -100,11 +103,13 @@ TEST_F(CompanyLayout, CompanyWindowPages) {
   EXPECT_EQ(all, "");
 }
 
-// The legal form's long texts stand on a row of their own, below their
-// caption, and the long captions of the page wrap within the label column
-// instead of moving every field away from its caption; the fields keep their
-// order for the Tab key.
-TEST_F(CompanyLayout, TheLegalFormHasARowOfItsOwnInTheTabOrder) {
+// The legal form stands beside its caption on the page's field line, as
+// every field does; its long texts do not widen the window: one longer than
+// the field is cut at the field's end and reads whole in the field's tool
+// tip. The long captions of the page wrap within the label column instead
+// of moving every field away from its caption; the fields keep their order
+// for the Tab key.
+TEST_F(CompanyLayout, TheLegalFormStandsBesideItsCaptionInTheTabOrder) {
   KeAppFontSize size(11);
   tevqKesaFirma w(nullptr, &kesa);
   ASSERT_TRUE(w.isOk());
@@ -118,19 +123,22 @@ TEST_F(CompanyLayout, TheLegalFormHasARowOfItsOwnInTheTabOrder) {
     return nullptr;
   };
   QWidget *third = buddyOf("Firma (3te Zeile):");
-  QWidget *form = buddyOf("Rechtsform:");
+  auto *form = qobject_cast<QComboBox *>(buddyOf("Rechtsform:"));
   QWidget *land = buddyOf("Bundesland:");
   ASSERT_TRUE(third && form && land);
   QLabel *caption = nullptr;
   for (QLabel *l : page->findChildren<QLabel *>())
     if (l->buddy() == form) caption = l;
   ASSERT_NE(caption, nullptr);
-  EXPECT_LE(caption->geometry().bottom(), form->geometry().top()) << "the caption above";
-  EXPECT_LE(form->x(), caption->x()) << "the selection from the row's start";
   // (In the page's coordinates: a field's focus widget may sit inside its
   // frame, a few pixels in.)
-  const auto rightEdge = [page](QWidget *w) { return w->mapTo(page, QPoint(w->width(), 0)).x(); };
-  const auto leftEdge = [page](QWidget *w) { return w->mapTo(page, QPoint()).x(); };
+  const auto rightEdge = [page](QWidget *f) { return f->mapTo(page, QPoint(f->width(), 0)).x(); };
+  const auto leftEdge = [page](QWidget *f) { return f->mapTo(page, QPoint()).x(); };
+  const auto middle = [page](QWidget *f) { return f->mapTo(page, QPoint(0, f->height() / 2)).y(); };
+  EXPECT_LT(rightEdge(caption), leftEdge(form)) << "the caption before its field";
+  EXPECT_NEAR(middle(caption), middle(form), 3) << "on the field's row";
+  EXPECT_EQ(leftEdge(form), leftEdge(land)) << "on the page's field line";
+  EXPECT_GE(rightEdge(form) + 4, rightEdge(land)) << "to the row's end";
   // A caption of the page longer than the others wraps: its field stands on
   // the line, no further from the caption than the short ones' fields are.
   QWidget *bg = buddyOf("Betriebsnummer lohnverantwortliche Stelle (BG):");
@@ -139,13 +147,60 @@ TEST_F(CompanyLayout, TheLegalFormHasARowOfItsOwnInTheTabOrder) {
   for (QLabel *l : page->findChildren<QLabel *>())
     if (l->isVisible() && l->buddy() == bg)
       EXPECT_GE(l->height(), l->heightForWidth(l->width())) << "its lines whole";
-  EXPECT_GE(rightEdge(form) + 4, rightEdge(land)) << "to the row's end";
   QTest::mouseClick(third, Qt::LeftButton);
   ASSERT_TRUE(third->hasFocus());
   QTest::keyClick(third, Qt::Key_Tab);
   EXPECT_TRUE(form->hasFocus());
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  // The longest legal form, chosen with the keys as a clerk does.
+  int longest = 0;
+  for (int i = 1; i < form->count(); ++i)
+    if (form->itemText(i).size() > form->itemText(longest).size()) longest = i;
+  ASSERT_GT(form->itemText(longest).size(), 60) << "the constants' long texts";
+  const QSize before = w.size();
+  while (form->currentIndex() != longest) {
+    const int at = form->currentIndex();
+    QTest::keyClick(form, at < longest ? Qt::Key_Down : Qt::Key_Up);
+    ASSERT_NE(form->currentIndex(), at);
+  }
+  QApplication::processEvents();
+  const QString text = form->itemText(longest);
+  EXPECT_EQ(w.size(), before) << "the window keeps its size";
+  EXPECT_LT(tevq_comboBoxTextArea(form, form->rect()).width(),
+            form->fontMetrics().horizontalAdvance(text))
+      << "cut at the field's end";
+  EXPECT_EQ(form->toolTip(), text) << "whole in the tool tip";
+  // A short one shows whole, and the tool tip gives nothing more.
+  int shortest = 1;
+  for (int i = 1; i < form->count(); ++i)
+    if (form->itemText(i).size() < form->itemText(shortest).size()) shortest = i;
+  while (form->currentIndex() != shortest)
+    QTest::keyClick(form, form->currentIndex() < shortest ? Qt::Key_Down : Qt::Key_Up);
+  QApplication::processEvents();
+  EXPECT_TRUE(form->toolTip().isEmpty()) << form->toolTip().toStdString();
+  QTest::keyClick(form, Qt::Key_Tab);
   EXPECT_TRUE(land->hasFocus());
+}
+
+// On every page of the company window a group without title stands without
+// a frame, as the titled ones (headings) do: no page framed and another not.
+TEST_F(CompanyLayout, UntitledGroupsAreDrawnWithoutAFrame) {
+  tevqKesaFirma w(nullptr, &kesa);
+  ASSERT_TRUE(w.isOk());
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QTabWidget *tabs = w.tabWidget();
+  int untitled = 0;
+  for (int i = 0; i < tabs->count(); ++i) {
+    tabs->setCurrentIndex(i);
+    QApplication::processEvents();
+    SCOPED_TRACE(tabs->tabText(i).toStdString());
+    for (QGroupBox *box : tabs->currentWidget()->findChildren<QGroupBox *>()) {
+      if (!box->isVisible() || !box->title().isEmpty()) continue;
+      ++untitled;
+      EXPECT_EQ(ke_frameless_box_faults(box), "");
+    }
+  }
+  EXPECT_GT(untitled, 0) << "the window has untitled groups";
 }
 
 TEST_F(CompanyLayout, NewCompanyWizardPages) {

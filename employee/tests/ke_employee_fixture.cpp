@@ -84,6 +84,9 @@ void EmployeeWindowTest::writeRecalc(const l_xml2_el_personal *p, int type, int 
 }
 
 void EmployeeWindowTest::open() {
+  // A window opened before in the same test closes first: left open, it
+  // would outlive the test's main window.
+  delete win;
   win = new tevqKesaPers(nullptr, &kesa);
   win->show();
   QTest::qWait(0);

@@ -8,14 +8,16 @@
 #include <memory>
 #include <string>
 
+#include <QPointer>
+
 #include "ke_err_messages.h"
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
 #include "ke_gui_app.h"
 #include "ke_scripted_answers.h"
 #include "mx_const.h"
+#include "tevqKesaPers.h"
 
-class tevqKesaPers;
 class tevqKesaPersListTabImpl;
 class tevqKesaPersListTabListCurrent;
 class tevqKesaPersTab2Impl;
@@ -69,7 +71,8 @@ class EmployeeWindowTest : public ::testing::Test {
   KeFixtureStack st;
   KeErrMessages errs{ke_gui_app()};
   KeScriptedAnswers answers;
-  tevqKesaPers *win = nullptr;
+  // Null again once a test deletes it.
+  QPointer<tevqKesaPers> win;
 };
 
 // The employee window's fixture with the constants of 2025, the globals and

@@ -10,12 +10,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -250,6 +254,62 @@ TEST_P(PersCommonGrid, TheWizardsStepsShareOneGrid) {
     if (!std::exchange(firstStep, false)) ke_person_click(&w, QStringLiteral("Weiter"));
     return true;
   });
+}
+
+// The pitch of the rows of page's column of fields that starts with first:
+// the distance from one row's top to the next one's that most of its rows
+// keep (a section title between two rows makes a wider one); 0 where it has
+// fewer than three rows. A check box at the column's labels is a row too.
+int gridRowPitch(QWidget *window, QWidget *page, QWidget *first) {
+  const int column = gridX(window, first);
+  int labels = -1;
+  for (QLabel *l : page->findChildren<QLabel *>())
+    if (l->isVisible() && l->buddy() == first) labels = gridX(window, l);
+  std::vector<int> tops;
+  for (QWidget *w : page->findChildren<QWidget *>()) {
+    if (!w->isVisible() || qobject_cast<QComboBox *>(w->parentWidget())) continue;
+    const bool field = (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w)) &&
+                       gridX(window, w) == column;
+    const bool check = qobject_cast<QCheckBox *>(w) && gridX(window, w) == labels;
+    if (field || check) tops.push_back(w->mapTo(window, QPoint()).y());
+  }
+  std::sort(tops.begin(), tops.end());
+  tops.erase(std::unique(tops.begin(), tops.end()), tops.end());
+  std::map<int, int> counts;
+  for (size_t i = 1; i < tops.size(); ++i) ++counts[tops[i] - tops[i - 1]];
+  int pitch = 0, most = 0;
+  for (const auto &[d, n] : counts)
+    if (n > most) pitch = d, most = n;
+  return tops.size() >= 3 ? pitch : 0;
+}
+
+// The master data's tabs one after the other: the rows of each stand as far
+// apart as those of the general page (the tax page's rows of selections as
+// far as a selection is taller than a field).
+TEST_P(PersCommonGrid, TheMasterDataTabsShareOneRowPitch) {
+  KeAppFontSize font(GetParam().points, GetParam().family);
+  open();
+  ASSERT_NE(row(1), nullptr);
+  selectItem(row(1));
+  QTabWidget *outer = tab()->tabs();
+  ASSERT_TRUE(gridClickTab(outer, QStringLiteral("Stammdaten")));
+  auto *stamm = qobject_cast<tevqKesaPersTab2Sub *>(outer->currentWidget());
+  ASSERT_NE(stamm, nullptr);
+  int pitch = 0;
+  for (const GridPage &page : kGridPages) {
+    ASSERT_TRUE(gridClickTab(stamm->tabWidget(), QString::fromLatin1(page.tab))) << page.tab;
+    QApplication::processEvents();
+    QWidget *first = gridShown(win, page.first);
+    ASSERT_NE(first, nullptr) << page.first;
+    const int own = gridRowPitch(win, stamm->tabWidget()->currentWidget(), first);
+    ASSERT_GT(own, 0) << page.tab;
+    if (pitch == 0) pitch = own;
+    int taller = 0;
+    if (auto *church = gridShown(win, ":cbx_rel"); church && page.tab == std::string("Steuer"))
+      taller = std::max(0, church->height() - gridShown(win, ":le_stidnr")->height());
+    EXPECT_GE(own, pitch - 1) << page.tab;
+    EXPECT_LE(own, pitch + 1 + taller) << page.tab;
+  }
 }
 
 // The date wizard's dates show whole in fields of about their room.

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFrame>
 #include <QLabel>
+#include <QTest>
 #include <QTreeWidget>
 #include <cstring>
 #include <memory>
@@ -16,6 +18,7 @@
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
 #include "ke_gui_app.h"
+#include "ke_heading_check.h"
 #include "ke_scripted_answers.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_personal.h"
@@ -111,6 +114,21 @@ class PersSv2 : public ::testing::Test {
   pers_userdata pu;
   std::unique_ptr<tevqKesaPersTab2Sub> sub;
 };
+
+// The page's parts are set apart by the one separator of the program: a
+// sunken line, not a rule in the text's colour.
+TEST_F(PersSv2, ItsSeparatorIsTheSunkenLineOfEveryWindow) {
+  tevqKesaPersSv2 *p = fill();
+  sub->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(sub.get()));
+  int lines = 0;
+  for (QFrame *f : p->findChildren<QFrame *>()) {
+    if (f->isHidden() || f->frameShape() != QFrame::HLine) continue;
+    ++lines;
+    EXPECT_EQ(ke_separator_faults(f), "");
+  }
+  EXPECT_GE(lines, 1);
+}
 
 TEST_F(PersSv2, DefaultTariffSplitAndStoredForm) {
   l_xml2_el_firma_bg2 *bg = addBg("700", "15087927", "BG Holz");

@@ -11,9 +11,12 @@
 #include <QTimer>
 #include <QSignalSpy>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "ke_gui_app.h"
+#include "ke_window_fit.h"
 #include "mx_const.h"
 #include "mx_const_ufz_xgen.h"
 #include "tevqKesaPersUfzCalDay.h"
@@ -78,7 +81,8 @@ TEST_F(UfzCalDay, TwoLineLabelsDrawTheirSecondLine) {
 
 TEST_F(UfzCalDay, HolidaysAndFreeDaysHaveRedNumbers) {
   const QColor red(255, 0, 0), grey(200, 200, 200);
-  const QRect number(50, 20, 22, 13), ft(2, 20, 22, 13);
+  // The mark stands before the number, to its left.
+  const QRect number(50, 20, 22, 13), ft(2, 20, 50, 13);
   const QImage holiday = draw(17, kHoliday, nullptr);
   EXPECT_GT(count(holiday, number, red), 0);
   EXPECT_GT(count(holiday, ft, red), 0);
@@ -91,6 +95,44 @@ TEST_F(UfzCalDay, HolidaysAndFreeDaysHaveRedNumbers) {
   EXPECT_EQ(count(outside, number, red), 0);
   const QImage plain = draw(3, 0, nullptr);
   EXPECT_GT(count(plain, number, Qt::black), 0);
+}
+
+// At a larger desktop font in each family, a holiday's mark and its day
+// number stand whole inside the cell, the mark right before its number on
+// the same line: nearer its own number than the cell's left edge, beyond
+// which the day before ends ("24 FT 25 FT" would read as the mark of the
+// day before).
+TEST_F(UfzCalDay, AHolidaysMarkStandsByItsOwnNumberAtALargerFont) {
+  const QColor red(255, 0, 0);
+  // The first and last column of the text line holding red of the picture
+  // but none of without (-1, -1: none).
+  auto columns = [&](const QImage &img, const QImage *without) {
+    std::pair<int, int> range(-1, -1);
+    for (int x = 0; x < img.width(); ++x) {
+      const QRect col(x, 14, 1, img.height() - 14);
+      if (count(img, col, red) == 0 || (without && count(*without, col, red) > 0)) continue;
+      if (range.first < 0) range.first = x;
+      range.second = x;
+    }
+    return range;
+  };
+  for (const KeTestFamily family : kKeTestFamilies) {
+    KeAppFontSize font(11, family);
+    for (const int day : {4, 24, 30}) {
+      SCOPED_TRACE(std::string(ke_test_family_name(family)) + " " + std::to_string(day));
+      // A free Saturday shows the red number alone.
+      const QImage plain = draw(day, kNonWorking, nullptr);
+      const QImage holiday = draw(day, kHoliday, nullptr);
+      const auto number = columns(plain, nullptr), mark = columns(holiday, &plain);
+      ASSERT_GE(number.first, 0);
+      ASSERT_GE(mark.first, 0) << "the mark drawn";
+      EXPECT_GE(mark.first, 1) << "the mark inside the cell";
+      EXPECT_LE(number.second, holiday.width() - 3) << "the number whole inside the cell";
+      EXPECT_LT(mark.second, number.first) << "the mark before its number";
+      EXPECT_GE(number.first - mark.second, 2) << "apart from it";
+      EXPECT_LT(number.first - mark.second, mark.first) << "nearer its number than the cell's edge";
+    }
+  }
 }
 
 TEST_F(UfzCalDay, OnlyLeftClicksOnActiveCellsReachThePage) {

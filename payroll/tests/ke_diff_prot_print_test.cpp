@@ -62,7 +62,7 @@ TEST(KePrintDiffProt, PagesWithHeadsAndTitleOnFirstPage) {
   EXPECT_NE(text.find("Seite: 2"), std::string::npos);
   EXPECT_EQ(count(text, "t.e.v. Kontorix GmbH"), count(text, "Seite: "));
   EXPECT_EQ(count(text, "nderungsprotokoll 05/2025"), 1) << text;
-  EXPECT_NE(text.find("PNR: 40 Name, Vorname"), std::string::npos);
+  EXPECT_NE(text.find("PNR: 000040 Name, Vorname"), std::string::npos);
   EXPECT_NE(text.find("Ort: Berlin (alt: Bonn)"), std::string::npos);
   EXPECT_NE(text.find("FKN: 123456 Muster & Co"), std::string::npos);
 }
@@ -73,8 +73,8 @@ TEST(KePrintDiffProt, StoredOrderDaysPresentAndTitle) {
   std::string text = printed(dir, prot.get(), 5, "Änderungsprotokoll FKN 123456 05/2025");
   EXPECT_NE(text.find("\xc3\x84nderungsprotokoll FKN 123456 05/2025"), std::string::npos);
   // Stored order: employee 7 before the recalculation of employee 1; employee 5 is printed.
-  EXPECT_LT(text.find("PNR: 7"), text.find("Personal Neuberechnung 03.2025"));
-  EXPECT_NE(text.find("PNR: 5"), std::string::npos);
+  EXPECT_LT(text.find("PNR: 000007"), text.find("Personal Neuberechnung 03.2025"));
+  EXPECT_NE(text.find("PNR: 000005"), std::string::npos);
   EXPECT_NE(text.find("01.03. bis 31.03. anwesend"), std::string::npos);
   EXPECT_NE(text.find("03.04. bis 05.04. Urlaub"), std::string::npos);
   EXPECT_NE(text.find("(ehemals Schmitt, Anna)"), std::string::npos);
@@ -101,7 +101,7 @@ TEST(KePrintDiffProt, MonthAbove12PrintsCompanyOnly) {
   KeTempDir dir;
   std::string text = printed(dir, prot.get(), 13, nullptr);
   EXPECT_NE(text.find("FKN: 123456"), std::string::npos);
-  EXPECT_EQ(text.find("PNR: 7"), std::string::npos);
+  EXPECT_EQ(text.find("PNR: 000007"), std::string::npos);
 }
 
 TEST(KePrintDiffProt, UnwritableOutputIsAFailure) {

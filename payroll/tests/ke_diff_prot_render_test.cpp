@@ -47,15 +47,15 @@ TEST(KeFmtDiffProt, SectionsInOrderEachOnce) {
   keProtPtr prot = ke_test_protocol();
   std::string t = keFmtDiffProt(ke_test_env(), prot.get(), false);
   size_t firm = t.find("Firmendaten Änderung");
-  size_t e1 = t.find("PNR: 1&nbsp;");
+  size_t e1 = t.find("PNR: 000001&nbsp;");
   size_t re1 = t.find(",&nbsp;&nbsp;&nbsp;Personal Neuberechnung 03.2025");
-  size_t e7 = t.find("PNR: 7&nbsp;");
+  size_t e7 = t.find("PNR: 000007&nbsp;");
   ASSERT_NE(re1, std::string::npos);
   EXPECT_LT(firm, e1);
   EXPECT_LT(e1, re1);
   EXPECT_LT(re1, e7);
   EXPECT_EQ(count_diff_prot_render(t, "Personal Neuberechnung"), 1);
-  EXPECT_EQ(t.find("PNR: 5&nbsp;"), std::string::npos);  // nothing changed
+  EXPECT_EQ(t.find("PNR: 000005&nbsp;"), std::string::npos);  // nothing changed
   EXPECT_EQ(t.find("Satznr"), std::string::npos);
 
   // A recalculation of the last employee is shown once, behind that employee.
@@ -66,7 +66,7 @@ TEST(KeFmtDiffProt, SectionsInOrderEachOnce) {
   keProtPtr p2 = b.take();
   std::string t2 = keFmtDiffProt(ke_test_env(), p2.get(), false);
   EXPECT_EQ(count_diff_prot_render(t2, "Personal Nachberechnung 02.2025"), 1);
-  EXPECT_LT(t2.find("PNR: 5&nbsp;"), t2.find("Personal Nachberechnung"));
+  EXPECT_LT(t2.find("PNR: 000005&nbsp;"), t2.find("Personal Nachberechnung"));
   std::string c2 = keSaveCSVDiffProt(ke_test_env(), p2.get(), false);
   EXPECT_EQ(count_diff_prot_render(c2, "Personal Nachberechnung 02.2025"), 1);
 
@@ -76,8 +76,8 @@ TEST(KeFmtDiffProt, SectionsInOrderEachOnce) {
   b3.employee("Personal", "upd", "2", "C", "D").field(1, "Ort", "Y");
   keProtPtr p3 = b3.take();
   std::string t3 = keFmtDiffProt(ke_test_env(), p3.get(), false);
-  EXPECT_NE(t3.find("PNR: 9&nbsp;"), std::string::npos);
-  EXPECT_NE(t3.find("PNR: 2&nbsp;"), std::string::npos);
+  EXPECT_NE(t3.find("PNR: 000009&nbsp;"), std::string::npos);
+  EXPECT_NE(t3.find("PNR: 000002&nbsp;"), std::string::npos);
 }
 
 TEST(KeFmtDiffProt, AbsenceMonths) {
@@ -124,11 +124,11 @@ TEST(KeFmtDiffProt, MonthAbove12ShowsCompanyAndRecalculations) {
   std::string t = keFmtDiffProt(ke_test_env(13), prot.get(), false);
   EXPECT_NE(t.find("Firmendaten"), std::string::npos);
   EXPECT_NE(t.find("13/2025"), std::string::npos);
-  EXPECT_EQ(t.find("PNR: 7"), std::string::npos);
-  EXPECT_EQ(count_diff_prot_render(t, "PNR: 1&nbsp;"), 1);
+  EXPECT_EQ(t.find("PNR: 000007"), std::string::npos);
+  EXPECT_EQ(count_diff_prot_render(t, "PNR: 000001&nbsp;"), 1);
   EXPECT_NE(t.find("Personal Neuberechnung 03.2025"), std::string::npos);
   std::string c = keSaveCSVDiffProt(ke_test_env(13), prot.get(), false);
-  EXPECT_EQ(c.find("PNR: 7"), std::string::npos);
+  EXPECT_EQ(c.find("PNR: 000007"), std::string::npos);
   EXPECT_NE(c.find("FKN: 123456"), std::string::npos);
 }
 
@@ -151,20 +151,20 @@ TEST(KeFmtDiffProt, ChangedSurnameAfterTheFirstNameHeadsItsSection) {
                        .field(1, "Name", "Neu", "Alt")
                        .take();
   std::string t = keFmtDiffProt(ke_test_env(), prot.get(), false);
-  EXPECT_NE(t.find("PNR: 3&nbsp;&nbsp;&nbsp;Neumann, Bernd</b></font><font color= \"darkGrey\"> "
+  EXPECT_NE(t.find("PNR: 000003&nbsp;&nbsp;&nbsp;Neumann, Bernd</b></font><font color= \"darkGrey\"> "
                    "<b>(ehemals Altmann, Bernd) </b></font>"),
             std::string::npos)
       << t;
   // The surname is not shown a second time as a field, nor carried on.
   EXPECT_EQ(t.find("Name: Neumann"), std::string::npos) << t;
-  EXPECT_NE(t.find("PNR: 4&nbsp;&nbsp;&nbsp;, Carla"), std::string::npos) << t;
+  EXPECT_NE(t.find("PNR: 000004&nbsp;&nbsp;&nbsp;, Carla"), std::string::npos) << t;
   // A section whose only change is the surname is no empty section.
-  EXPECT_NE(t.find("PNR: 5&nbsp;&nbsp;&nbsp;Neu, Dora</b></font><font color= \"darkGrey\"> "
+  EXPECT_NE(t.find("PNR: 000005&nbsp;&nbsp;&nbsp;Neu, Dora</b></font><font color= \"darkGrey\"> "
                    "<b>(ehemals Alt, Dora) </b></font>"),
             std::string::npos)
       << t;
   std::string c = keSaveCSVDiffProt(ke_test_env(), prot.get(), false);
-  EXPECT_NE(c.find("PNR: 3 Neumann, Bernd (ehemals Altmann; Bernd)"), std::string::npos) << c;
+  EXPECT_NE(c.find("PNR: 000003 Neumann, Bernd (ehemals Altmann; Bernd)"), std::string::npos) << c;
 }
 
 // A company value stored as a code reads with its meaning, in the new and
@@ -210,6 +210,32 @@ TEST(KeFmtDiffProt, CompanyCodesReadWithTheirMeaning) {
   }
 }
 
+// The personnel and company numbers read as the employee list and the main
+// window show them, on the screen, on paper and in the saved file; a stored
+// text that is no such number stays as it is.
+TEST(KeFmtDiffProt, NumbersReadInTheFormOfTheLists) {
+  const struct {
+    const char *stored, *shown;
+  } cases[] = {{"1", "000001"}, {"0100", "000100"}, {"X1", "X1"}};
+  for (const auto &n : cases) {
+    SCOPED_TRACE(n.stored);
+    keProtBuilder b;
+    b.section("Firma", "upd").key(1, "Firmenkennummer", n.stored).key(1, "Firma", "Muster");
+    b.section("Personal", "upd")
+        .key(1, "Personalnummer", n.stored)
+        .key(1, "Name", "Meier")
+        .key(1, "Vorname", "Anna")
+        .field(1, "Personalgruppe", "109", "101");
+    keProtPtr prot = b.take();
+    const std::string t = keFmtDiffProt(ke_test_env(), prot.get(), false);
+    const std::string csv = keSaveCSVDiffProt(ke_test_env(), prot.get(), false);
+    EXPECT_NE(t.find(std::string("FKN: ") + n.shown + "&nbsp;"), std::string::npos) << t;
+    EXPECT_NE(t.find(std::string("PNR: ") + n.shown + "&nbsp;"), std::string::npos) << t;
+    EXPECT_NE(csv.find(std::string("FKN: ") + n.shown + "   Muster"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(std::string("PNR: ") + n.shown + " Meier"), std::string::npos) << csv;
+  }
+}
+
 TEST(KeFmtDiffProt, MainWindowForm) {
   keFakeKesa kesa;
   kesa.setCurrent(123456, 2025, 5);
@@ -231,7 +257,7 @@ TEST(KeSaveCSVDiffProt, Golden) {
 TEST(KeSaveCSVDiffProt, Lines) {
   keProtPtr prot = ke_test_protocol();
   std::string c = keSaveCSVDiffProt(ke_test_env(), prot.get(), false);
-  EXPECT_NE(c.find("Personaldaten Änderung;PNR: 1 Schmidt, Anna (ehemals Schmitt; Anna) \n"),
+  EXPECT_NE(c.find("Personaldaten Änderung;PNR: 000001 Schmidt, Anna (ehemals Schmitt; Anna) \n"),
             std::string::npos);
   EXPECT_NE(c.find("Kirchensteuer;ja (alt: nein)\n "), std::string::npos);
   EXPECT_NE(c.find("Lohnarten; \nAnlage Lohnart; 100 (Gehalt)\n"), std::string::npos);

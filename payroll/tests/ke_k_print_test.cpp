@@ -101,7 +101,7 @@ TEST(KeKPrint, ProtocolPagesHeadAndLabels) {
   EXPECT_NE(text.find("angegeben und"), std::string::npos) << text;
   EXPECT_EQ(count_k_print(text, "123 Kontrolle: Hinweis-/Fehlerprotokoll 02. 2025"), 1) << text;
   EXPECT_NE(text.find("Seite: 1"), std::string::npos);
-  EXPECT_LT(text.find("Personal 1 Meier, Anna"), text.find("Firma\n")) << text;
+  EXPECT_LT(text.find("Personal 000001 Meier, Anna"), text.find("Firma\n")) << text;
   // A hint whose code still allows a provisional run is labelled a hint,
   // as the view shows it, beside its text.
   EXPECT_NE(text.find(std::string("Hinweis: ") + code + " Vorab erlaubt & gut"),

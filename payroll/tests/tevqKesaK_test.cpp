@@ -132,8 +132,8 @@ TEST(TevqKesaK, ListWithHeadingsCountsAndSuppressedHints) {
   // Each employee with messages, then the company (with its own list-entry headings).
   const std::vector<std::string> h = headings(k.list());
   ASSERT_GE(h.size(), 3u);
-  EXPECT_EQ(h[0], "PERSONAL>PERSONAL#1: Personal @1@ Meier, Anna");
-  EXPECT_EQ(h[1], "PERSONAL>PERSONAL#2: Personal @2@ Schulz &amp; &lt;S\xf6hne&gt;, Bernd");
+  EXPECT_EQ(h[0], "PERSONAL>PERSONAL#1: Personal @000001@ Meier, Anna");
+  EXPECT_EQ(h[1], "PERSONAL>PERSONAL#2: Personal @000002@ Schulz &amp; &lt;S\xf6hne&gt;, Bernd");
   // The company's own messages under one heading, then its list entries'.
   const auto firma = std::find(h.begin(), h.end(), "FIRMA: Firma");
   ASSERT_NE(firma, h.end());
@@ -161,8 +161,8 @@ TEST(TevqKesaK, ListWithHeadingsCountsAndSuppressedHints) {
   const QString html = k.fmtText();
   EXPECT_EQ(html.count(QStringLiteral("whatsthis:;")), hints + errors);
   // The headings show the employee number without its markers.
-  const qsizetype a = html.indexOf(QStringLiteral("Personal 1 Meier")),
-                  b = html.indexOf(QStringLiteral("Personal 2 Schulz &amp; &lt;S")),
+  const qsizetype a = html.indexOf(QStringLiteral("Personal 000001 Meier")),
+                  b = html.indexOf(QStringLiteral("Personal 000002 Schulz &amp; &lt;S")),
                   c = html.indexOf(QStringLiteral(">Firma</td>"));
   EXPECT_TRUE(a > 0 && a < b && b < c) << a << " " << b << " " << c;
   EXPECT_FALSE(html.contains(QStringLiteral("<S\xf6hne>")));
@@ -248,7 +248,7 @@ TEST(TevqKesaK, ScopesCompanyEmployeeAndRecalculation) {
     EXPECT_EQ(heads, r.heads) << r.item;
     if (r.mode == tevqKesaK::KModePnrNeu) {
       EXPECT_EQ(headings(k.list())[0],
-                "PERSONAL>PERSONAL#1>NE#01: Personal @1@ Meier, Anna Neuberechnung 01.2025");
+                "PERSONAL>PERSONAL#1>NE#01: Personal @000001@ Meier, Anna Neuberechnung 01.2025");
       EXPECT_FALSE(k.restartButton()->isEnabled());  // embedded: stays off
     }
     // Embedded, the one scope stays read-only.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QImage>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -12,6 +13,8 @@
 #include "gui_fixture.h"
 #include "ke_by_hand.h"
 #include "tevQComboBox.h"
+#include "tevqComboRoom.h"
+#include "tevqTextArea.h"
 #include "tevQDialog.h"
 #include "tevQItem.h"
 #include "tevQItemList.h"
@@ -35,6 +38,37 @@ QStringList entries(const tevQComboBox &cb) {
   QStringList out;
   for (int i = 0; i < cb.count(); ++i) out << cb.itemText(i);
   return out;
+}
+
+// An entry longer than its field ends in an ellipsis at the field's end, as
+// a field showing that shorter text draws it, and reads whole in the tool
+// tip of a field whose room is limited; the limit keeps the field's wish
+// short of its longest entry, and a shorter entry brings the field's own
+// tool tip back.
+TEST_F(ComboBoxTest, ALongEntryIsElidedAndWholeInTheToolTip) {
+  QWidget page;
+  tevQComboBox longer(false, &page);
+  const char *text = "im Handelsregister eingetragenes Einzelunternehmen (170-01)";
+  longer.insertItem("kurz");
+  longer.insertItem(text);
+  longer.setToolTip(QStringLiteral("Rechtsform"));
+  longer.setArrowSelect(true);
+  tevq_limitEntryRoom(&longer, 12);
+  EXPECT_LT(longer.sizeHint().width(), longer.fontMetrics().horizontalAdvance(QString::fromLatin1(text)));
+  longer.setGeometry(0, 0, 160, longer.sizeHint().height());
+  ASSERT_TRUE(activate(&page));
+  QTest::keyClick(&longer, Qt::Key_Down);
+  ASSERT_EQ(longer.currentText(), QString::fromLatin1(text));
+  const QString shown = longer.fontMetrics().elidedText(
+      longer.currentText(), Qt::ElideRight, tevq_comboBoxTextArea(&longer, longer.rect()).width());
+  ASSERT_TRUE(shown.endsWith(QChar(0x2026)));
+  EXPECT_EQ(longer.toolTip(), QString::fromLatin1(text));
+  // Drawn as the same field draws that shorter text.
+  const QImage drawn = longer.grab().toImage();
+  longer.setItemText(longer.currentIndex(), shown);
+  EXPECT_EQ(drawn, longer.grab().toImage()) << "drawn with its ellipsis";
+  QTest::keyClick(&longer, Qt::Key_Up);
+  EXPECT_EQ(longer.toolTip(), QStringLiteral("Rechtsform"));
 }
 
 TEST_F(ComboBoxTest, DuplicateKeysAreNumbered) {

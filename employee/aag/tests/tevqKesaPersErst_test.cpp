@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QShortcut>
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "../../tests/ke_pers_page_test.h"
+#include "ke_heading_check.h"
 #include "ke_xml_config.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_personal.h"
@@ -107,6 +109,16 @@ class PersErst : public KePersPageTest<tevqKesaPersErst> {
                                                            mx_const_free};
   tevqKesaPersUfz *ufz = nullptr;
 };
+
+// The maternity supplement's check box heads its part of the page as every
+// heading does: bold, no line beside or under it.
+TEST_F(PersErst, TheSupplementsCheckBoxIsAHeading) {
+  open();
+  QCheckBox *title = nullptr;
+  for (QCheckBox *c : page->findChildren<QCheckBox *>())
+    if (c->isVisible() && c->text() == QStringLiteral("Zuschuss zum Mutterschaftsgeld")) title = c;
+  EXPECT_EQ(ke_heading_faults(title), "");
+}
 
 TEST_F(PersErst, NewIllnessMarksItsDaysAndDeletingClearsThem) {
   open();
