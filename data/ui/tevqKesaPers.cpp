@@ -507,6 +507,10 @@ void tevqKesaPers::on_pers_list_selected(pers_userdata *row) {
       return;
     }
     reselect_ = true;
+    // The refusal covers the selection events of the click or key that
+    // asked for it; once the window waits for the clerk again, the next
+    // change of employee tries the save again.
+    QTimer::singleShot(0, this, [] { reselect_ = false; });
     if (hasInputError()) {
       busy_ = false;
       return;

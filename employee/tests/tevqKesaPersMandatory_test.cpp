@@ -21,6 +21,7 @@
 #include "tevqKesaPersTab2Impl.h"
 #include "tevqKesaPersTab2Sub.h"
 #include "tevqKesaSpool.h"
+#include "ke_xml_personal.h"
 
 namespace {
 
@@ -87,6 +88,42 @@ TEST_P(PersMandatoryField, AnEmptyMandatoryFieldIsNamedAndLeftAsTheClerkLeftIt) 
   EXPECT_EQ(le->text(), QString::fromLatin1(c.value));
   // The field left while the window is there.
   ASSERT_TRUE(ke_click_into(tel));
+}
+
+// A refused change of employee is asked again by every further click: each
+// is refused with the message again, until the field is filled, and then the
+// change goes through and the employee is stored.
+TEST_F(PersMandatory, EveryFurtherClickAfterARefusalTriesTheSaveAgain) {
+  const std::string path = file(SPOOL_FT_PERSONAL, 1);
+  const std::string before = mandatory_bytes(path);
+  QLineEdit *tel = field(":le_tel");
+  ASSERT_TRUE(ke_type_into(tel, "089 1234"));
+  QLineEdit *le = field(":le_name");
+  ASSERT_TRUE(ke_type_into(le, ""));
+  for (size_t n = 1; n <= 3; ++n) {
+    click(2);
+    // The clerk reads the message; the window waits for the next click.
+    QCoreApplication::processEvents();
+    ASSERT_EQ(answers.shown().size(), n) << shownTexts();
+    EXPECT_TRUE(answers.shown().back().text.contains(QStringLiteral("Name, Vorname")));
+    EXPECT_EQ(win->currentPnr(), 1);
+    EXPECT_EQ(current()->listView()->currentItem(), row(1));
+    EXPECT_EQ(QApplication::focusWidget(), le);
+    EXPECT_EQ(mandatory_bytes(path), before);
+  }
+  ke_type_text(le, QStringLiteral("Albrecht"));
+  click(2);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(answers.shown().size(), 3u) << shownTexts();
+  EXPECT_EQ(win->currentPnr(), 2);
+  EXPECT_EQ(current()->listView()->currentItem(), row(2));
+  l_xml2_el_personal *p = stored(path);
+  ASSERT_NE(p, nullptr);
+  EXPECT_STREQ(p->name, "Albrecht");
+  ASSERT_NE(p->adr, nullptr);
+  EXPECT_STREQ(p->adr->tel, "089 1234");
+  l_xml2_el_personal_free(p);
+  EXPECT_EQ(errs.texts.size(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
