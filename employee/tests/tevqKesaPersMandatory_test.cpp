@@ -126,6 +126,24 @@ TEST_F(PersMandatory, EveryFurtherClickAfterARefusalTriesTheSaveAgain) {
   EXPECT_EQ(errs.texts.size(), 0u);
 }
 
+// The window closed by its owner while a changed field still has the focus:
+// the field's leaving reaches nothing of the window being destroyed (the
+// sanitizer build ends the test on such a call), for a field of each kind.
+TEST_F(PersMandatory, DestroyedWhileAChangedFieldHasTheFocus) {
+  for (const char *name : {":le_tel", ":le_plz", ":le_name", ":le_gdat"}) {
+    SCOPED_TRACE(name);
+    if (!win) open();
+    click(1);
+    QLineEdit *le = field(name);
+    ASSERT_TRUE(ke_type_into(le, "1"));
+    ASSERT_EQ(QApplication::focusWidget(), le);
+    delete win;
+    win = nullptr;
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(errs.texts.size(), 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     EmployeeWindow, PersMandatoryField,
     ::testing::Values(
