@@ -294,6 +294,8 @@ void tevqKesaPersCommon::build() {
   leGdat_ = lineEdit(":le_gdat", tevQLineEdit::Date, 10);
   leGdat_->setDateFormat("%d.%m.%Y");
   leGdat_->setYearPivot(persCommonPivot(kesa));
+  leGdat_->setAccessibleName(QStringLiteral("Geburtsdatum"));
+  leGdat_->setAllowEmpty(false);
   leGdat_->setNav(nav, 0);
   leGdat_->bindXml(xml_, "GDAT");
   // Both dates on the row of the birth date: the page stays low at a large
@@ -302,6 +304,9 @@ void tevqKesaPersCommon::build() {
   leEdat_ = lineEdit(":le_edat", tevQLineEdit::Date, 10);
   leEdat_->setDateFormat("%d.%m.%Y");
   leEdat_->setDefaultYear(year);
+  // The row's caption names both dates; a message about this field names it.
+  leEdat_->setAccessibleName(QStringLiteral("Eintrittsdatum"));
+  leEdat_->setAllowEmpty(false);
   leEdat_->setNav(nav, 0);
   leEdat_->bindXml(xml_, "EDAT");
   connect(leEdat_, qOverload<>(&tevQLineEdit::leaveChanged), this,

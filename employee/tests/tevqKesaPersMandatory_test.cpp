@@ -82,6 +82,16 @@ TEST_P(PersMandatoryField, AnEmptyMandatoryFieldIsNamedAndLeftAsTheClerkLeftIt) 
   EXPECT_EQ(le->text(), QString());
   EXPECT_EQ(tel->text(), QStringLiteral("089 1234"));
   EXPECT_EQ(mandatory_bytes(path), before);
+  // "Schließen" asks for the same save: refused alike, the window stays.
+  ASSERT_TRUE(ke_click_shown(win, QStringLiteral("Schließen")));
+  ASSERT_EQ(answers.shown().size(), 2u) << shownTexts();
+  EXPECT_TRUE(answers.shown().back().text.contains(QString::fromUtf16(c.message)))
+      << answers.shown().back().text.toStdString();
+  EXPECT_TRUE(win->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), le);
+  EXPECT_EQ(le->text(), QString());
+  EXPECT_EQ(tel->text(), QStringLiteral("089 1234"));
+  EXPECT_EQ(mandatory_bytes(path), before);
   EXPECT_EQ(errs.texts.size(), 0u);
   // Typed again, the value is whole: nothing was put back behind it.
   ke_type_text(le, QString::fromLatin1(c.value));
@@ -148,7 +158,9 @@ INSTANTIATE_TEST_SUITE_P(
     EmployeeWindow, PersMandatoryField,
     ::testing::Values(
         MandatoryCase{":le_name", u"Das Feld \u201eName, Vorname\u201c darf nicht leer sein.", "Albers"},
-        MandatoryCase{":le_vname", u"Das Feld \u201eVorname\u201c darf nicht leer sein.", "Anna"}),
+        MandatoryCase{":le_vname", u"Das Feld \u201eVorname\u201c darf nicht leer sein.", "Anna"},
+        MandatoryCase{":le_gdat", u"Das Feld \u201eGeburtsdatum\u201c darf nicht leer sein.",
+                      "15.06.1980"}),
     [](const ::testing::TestParamInfo<MandatoryCase> &i) {
       return std::string(i.param.field + 4);
     });

@@ -99,6 +99,8 @@ class PersNewShown : public EmployeeYearTest {
     typeInto(w.findChild<QWidget *>(QStringLiteral(":le_pnr")), std::to_string(pnr).c_str());
     typeInto(w.findChild<QWidget *>(QStringLiteral(":le_name")), "Neumann");
     typeInto(w.findChild<QWidget *>(QStringLiteral(":le_vname")), "Nina");
+    typeInto(w.findChild<QWidget *>(QStringLiteral(":le_gdat")), "15.06.1980");
+    typeInto(w.findChild<QWidget *>(QStringLiteral(":le_edat")), "01.02.2025");
     for (;;) {
       if (onPage) onPage(&w);
       QPushButton *next = persNewShownButton(&w, QStringLiteral("Weiter"));

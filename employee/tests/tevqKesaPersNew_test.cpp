@@ -69,6 +69,8 @@ class PersNew : public EmployeeYearTest {
     edit(w, ":le_pnr")->setText(QString::fromLatin1(pnr));
     edit(w, ":le_name")->setText(QString::fromLatin1(name));
     edit(w, ":le_vname")->setText(QStringLiteral("Nina"));
+    edit(w, ":le_gdat")->setText(QStringLiteral("15.06.1980"));
+    edit(w, ":le_edat")->setText(QStringLiteral("01.02.2025"));
   }
   // Shows the wizard, types the number (0: none) into its field and clicks
   // "Kopieren...".
@@ -131,6 +133,8 @@ TEST_F(PersNew, EndStaysInTheFieldAndAnEmptyNameIsNamedAndLeftEmpty) {
   ASSERT_TRUE(ke_to_front(&w));
   ASSERT_TRUE(ke_type_into(edit(&w, ":le_pnr"), "42"));
   ASSERT_TRUE(ke_type_into(edit(&w, ":le_vname"), "Anna"));
+  ASSERT_TRUE(ke_type_into(edit(&w, ":le_gdat"), "15.06.1980"));
+  ASSERT_TRUE(ke_type_into(edit(&w, ":le_edat"), "01.02.2025"));
   // End ends the field, in the name and in the bank's name alike: the page
   // stays, and "Weiter" goes on to the tax page.
   for (const char *key : {":le_name", ":le_ausz_bank"}) {
@@ -312,6 +316,8 @@ TEST_F(PersNew, CopyTakesTheTypedNumberAndDropsDatesAndMonthlyData) {
     EXPECT_NE(p->la2_list, nullptr);
     EXPECT_EQ(edit(&w, ":le_name")->text(), QStringLiteral("Albers"));
     if (typed != 17) continue;
+    // The copy's own entry date, typed by the clerk.
+    ASSERT_TRUE(ke_type_into(edit(&w, ":le_edat"), "01.02.2025"));
     // Saved without the module "texte": the monthly text still goes
     // through the (hidden) text page into the file.
     bool finishOnlyLast = false;
@@ -322,7 +328,7 @@ TEST_F(PersNew, CopyTakesTheTypedNumberAndDropsDatesAndMonthlyData) {
     ASSERT_NE(saved, nullptr);
     EXPECT_STREQ(saved->text_st, "Monat&tev_nl;Text");
     EXPECT_STREQ(saved->pnr, "0017");
-    EXPECT_EQ(saved->edat, nullptr);
+    EXPECT_STREQ(saved->edat, "01.02.2025");
     EXPECT_NE(saved->la2_list, nullptr);
     l_xml2_el_personal_free(saved);
   }

@@ -210,6 +210,12 @@ TEST_P(PersPagesFit, EveryPageOfTheNewEmployeeWizard) {
   ASSERT_NE(vname, nullptr);
   QTest::mouseClick(vname, Qt::LeftButton);
   QTest::keyClicks(vname, QStringLiteral("Nina"));
+  for (const auto &[field, text] : {std::pair{":le_gdat", "15.06.1980"}, {":le_edat", "01.02.2025"}}) {
+    auto *le = w.findChild<QWidget *>(QString::fromLatin1(field));
+    ASSERT_NE(le, nullptr) << field;
+    QTest::mouseClick(le, Qt::LeftButton);
+    QTest::keyClicks(le, QString::fromLatin1(text));
+  }
   for (int page = 1; page < 20; ++page) {
     look(&w, pt + QStringLiteral(" Neu %1 ").arg(page) + w.title(w.currentPage()));
     QPushButton *next = pagesFitButton(&w, QStringLiteral("Weiter"));
@@ -312,7 +318,8 @@ TEST_F(PersPagesFitFamilies, TallestPagesInEachFamily) {
       w.show();
       QApplication::setActiveWindow(&w);
       ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-      for (const auto &[field, text] : {std::pair{":le_pnr", "42"}, {":le_name", "Neumann"}, {":le_vname", "Nina"}}) {
+      for (const auto &[field, text] : {std::pair{":le_pnr", "42"}, {":le_name", "Neumann"}, {":le_vname", "Nina"},
+                                       {":le_gdat", "15.06.1980"}, {":le_edat", "01.02.2025"}}) {
         auto *le = w.findChild<QWidget *>(QString::fromLatin1(field));
         ASSERT_NE(le, nullptr) << field;
         QTest::mouseClick(le, Qt::LeftButton);

@@ -217,7 +217,9 @@ TEST_F(PersSvPgrp, ChosenInTheNewEmployeeWizardAndPassTheCheck) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     for (auto [field, text] : {std::make_pair(":le_pnr", std::to_string(pnr)),
                                std::make_pair(":le_name", std::string("Neumann")),
-                               std::make_pair(":le_vname", std::string("Nina"))}) {
+                               std::make_pair(":le_vname", std::string("Nina")),
+                               std::make_pair(":le_gdat", std::string("15.06.1980")),
+                               std::make_pair(":le_edat", std::string("01.02.2025"))}) {
       QWidget *le = w.findChild<QWidget *>(QString::fromLatin1(field));
       ASSERT_NE(le, nullptr) << field;
       QTest::mouseClick(le, Qt::LeftButton);
@@ -281,7 +283,10 @@ TEST_F(PersSvPgrp, MiniJobbersTakeTheirGroupsKeysAndPassTheCheckAtTheMinijobZent
                             tst),
       mx_misc_kk2_main_free);
   ASSERT_TRUE(kk2) << tst.text();
-  // The company's insurers: a health insurer and the Minijob-Zentrale.
+  // The company's insurers: a health insurer and the Minijob-Zentrale (in
+  // place of the fixture's, whose numbers they take).
+  tev_xml2_el_list_free(company.firma()->kk_list, l_xml2_el_firma_kk_free);
+  company.firma()->kk_list = nullptr;
   for (auto [nr, bn, name] : {std::make_tuple("1", "99999902", "Stand-in AOK"),
                               std::make_tuple("2", "98000006", "Minijob-Zentrale")}) {
     auto *kk = static_cast<l_xml2_el_firma_kk *>(l_xml2_el_firma_kk_new(nullptr, nullptr));
@@ -309,7 +314,9 @@ TEST_F(PersSvPgrp, MiniJobbersTakeTheirGroupsKeysAndPassTheCheckAtTheMinijobZent
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     for (auto [field, text] : {std::make_pair(":le_pnr", std::to_string(pnr)),
                                std::make_pair(":le_name", std::string("Neumann")),
-                               std::make_pair(":le_vname", std::string("Nina"))}) {
+                               std::make_pair(":le_vname", std::string("Nina")),
+                               std::make_pair(":le_gdat", std::string("15.06.1980")),
+                               std::make_pair(":le_edat", std::string("01.02.2025"))}) {
       QWidget *le = w.findChild<QWidget *>(QString::fromLatin1(field));
       ASSERT_NE(le, nullptr) << field;
       QTest::mouseClick(le, Qt::LeftButton);
