@@ -249,7 +249,10 @@ TEST_P(PersCommonGrid, TheWizardsStepsShareOneGrid) {
   ke_type_into(qobject_cast<QLineEdit *>(gridShown(&w, ":le_edat")), QStringLiteral("01.02.2025"));
   bool firstStep = true;
   expectOnePageGrid(&w, [&w, &firstStep](const GridPage &) {
-    if (!std::exchange(firstStep, false)) ke_person_click(&w, QStringLiteral("Weiter"));
+    if (!std::exchange(firstStep, false)) {
+      ke_person_new_choose_asked(&w);
+      ke_person_click(&w, QStringLiteral("Weiter"));
+    }
     return true;
   });
 }

@@ -85,6 +85,7 @@ class PersNew : public EmployeeYearTest {
     *finishOnlyLast = !w->finishButton()->isEnabled();
     while (w->currentPage() != w->finishPage()) {
       QWidget *before = w->currentPage();
+      ke_person_new_choose_asked(w);
       w->nextButton()->click();
       if (w->currentPage() == before) break;  // a page refused to go on
       titles << w->title(w->currentPage());
@@ -103,6 +104,7 @@ TEST_F(PersNew, NewEmployeeThroughThePagesIsSavedWithTheDefaultsAndSelected) {
     EXPECT_NE(w, nullptr);
     if (!w) return 0;
     EXPECT_EQ(w->windowTitle(), QStringLiteral("t.e.v. KesaOnline - Personal (Neu)"));
+    EXPECT_TRUE(ke_to_front(w));
     typeNew(w, "42", "Neumann");
     bool finishOnlyLast = false;
     EXPECT_EQ(walk(w, &finishOnlyLast),

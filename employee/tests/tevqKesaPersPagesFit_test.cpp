@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "ke_employee_fixture.h"
+#include "ke_person_actions.h"
 #include "ke_fixture_company.h"
 #include "ke_gui_app.h"
 #include "ke_window_fit.h"
@@ -218,6 +219,7 @@ TEST_P(PersPagesFit, EveryPageOfTheNewEmployeeWizard) {
   }
   for (int page = 1; page < 20; ++page) {
     look(&w, pt + QStringLiteral(" Neu %1 ").arg(page) + w.title(w.currentPage()));
+    ke_person_new_choose_asked(&w);
     QPushButton *next = pagesFitButton(&w, QStringLiteral("Weiter"));
     if (!next) break;
     QTest::mouseClick(next, Qt::LeftButton);
@@ -329,6 +331,7 @@ TEST_F(PersPagesFitFamilies, TallestPagesInEachFamily) {
         const QString title = w.title(w.currentPage());
         if (title == QStringLiteral("Steuer") || title == QStringLiteral("Allgemeines"))
           look(&w, at + QStringLiteral(" Neu ") + title);
+        ke_person_new_choose_asked(&w);
         QPushButton *next = pagesFitButton(&w, QStringLiteral("Weiter"));
         if (!next) break;
         QTest::mouseClick(next, Qt::LeftButton);
