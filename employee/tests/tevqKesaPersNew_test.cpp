@@ -11,11 +11,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidgetItem>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -451,5 +453,72 @@ TEST_F(PersNew, NumberSuggestionFillsTheNumber) {
   ke_click_button(suggest);
   EXPECT_EQ(edit(&w, ":le_pnr")->text().toInt(), 2);
 }
+
+
+// The new-employee wizard's page check: each field the check cannot do
+// without, left empty, keeps the wizard on its page with a message naming
+// the field, the focus in it, the other input kept and nothing stored; filled,
+// "Weiter" goes on.
+struct NewMandatoryCase {
+  const char *field;
+  const char16_t *caption;
+  const char *page;
+  const char *value;  // typed into a line edit; a selection takes its first entry
+};
+
+class PersNewMandatory : public PersNew,
+                         public ::testing::WithParamInterface<NewMandatoryCase> {};
+
+TEST_P(PersNewMandatory, AnEmptyFieldKeepsThePageAndIsNamed) {
+  const NewMandatoryCase &c = GetParam();
+  tevqKesaPersNew w(&kesa, 1, nullptr);
+  ASSERT_TRUE(w.isValid());
+  ASSERT_TRUE(ke_to_front(&w));
+  for (auto [field, text] : {std::pair{":le_pnr", "42"}, {":le_name", "Neumann"},
+                             {":le_vname", "Nina"}, {":le_gdat", "15.06.1980"},
+                             {":le_edat", "01.02.2025"}})
+    ASSERT_TRUE(ke_type_into(edit(&w, field), text)) << field;
+  const QString page = QString::fromLatin1(c.page);
+  for (int n = 0; n < 10 && w.title(w.currentPage()) != page; ++n) {
+    ke_person_new_choose_asked(&w);
+    ASSERT_TRUE(ke_click_shown(&w, "Weiter"));
+  }
+  ASSERT_EQ(w.title(w.currentPage()), page);
+  QWidget *field = w.currentPage()->findChild<QWidget *>(QString::fromLatin1(c.field));
+  ASSERT_NE(field, nullptr);
+  auto *le = qobject_cast<QLineEdit *>(field);
+  auto *box = qobject_cast<QComboBox *>(field);
+  if (le) ASSERT_TRUE(ke_type_into(le, ""));
+  if (box) ASSERT_EQ(box->currentText().trimmed(), QString()) << "a new employee has none";
+  ASSERT_TRUE(ke_click_shown(&w, "Weiter"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(w.title(w.currentPage()), page);
+  ASSERT_EQ(answers.shown().size(), 1u) << shownTexts();
+  const QString message = QStringLiteral(u"Das Feld \u201e%1\u201c darf nicht leer sein.")
+                              .arg(QString::fromUtf16(c.caption));
+  EXPECT_TRUE(answers.shown().back().text.contains(message))
+      << answers.shown().back().text.toStdString();
+  EXPECT_EQ(QApplication::focusWidget(), field);
+  EXPECT_EQ(edit(&w, ":le_name")->text(), QStringLiteral("Neumann"));
+  if (le) EXPECT_EQ(le->text(), QString());
+  EXPECT_FALSE(exists(file(SPOOL_FT_PERSONAL, 42)));
+  if (le) ke_type_text(le, QString::fromLatin1(c.value));
+  if (box) ASSERT_TRUE(ke_choose_in_combo(box, 1));
+  ASSERT_TRUE(ke_click_shown(&w, "Weiter"));
+  EXPECT_NE(w.title(w.currentPage()), page);
+  EXPECT_EQ(answers.shown().size(), 1u) << shownTexts();
+  EXPECT_FALSE(exists(file(SPOOL_FT_PERSONAL, 42)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wizard, PersNewMandatory,
+    ::testing::Values(
+        NewMandatoryCase{":le_gdat", u"Geburtsdatum", "Allgemeines", "15.06.1980"},
+        NewMandatoryCase{":le_edat", u"Eintrittsdatum", "Allgemeines", "01.02.2025"},
+        NewMandatoryCase{":cbx_stkl", u"Steuerklasse", "Steuer", nullptr},
+        NewMandatoryCase{":cbx_kk", u"Krankenkasse", "Sozialversicherung", nullptr}),
+    [](const ::testing::TestParamInfo<NewMandatoryCase> &i) {
+      return std::string(std::strchr(i.param.field, '_') + 1);
+    });
 
 }  // namespace
