@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <fstream>
@@ -284,6 +285,44 @@ TEST_F(PersNoInsurer, NothingInsuredNeedsNoInsurer) {
   EXPECT_STREQ(p->adr ? p->adr->tel : nullptr, "089 1234");
   EXPECT_EQ(p->kk, nullptr);
   l_xml2_el_personal_free(p);
+}
+
+
+// The entry date changes in the employee window only through the date
+// wizard beside it: an employee stored without one (as an import leaves it)
+// is not left until it has one; the message names the field and the way to
+// fill it.
+TEST_F(PersNoInsurer, AnEmployeeWithoutEntryDateIsToldByItsName) {
+  l_xml2_el_personal *a = company.addEmployee(1, "Albers", "Anna");
+  company.addEmployee(2, "Berger", "Bernd");
+  writePeriod(2025, 2);
+  ke_xml_set_text(&a->edat, nullptr);
+  writeRecalc(a, SPOOL_FT_PERSONAL, 0, 0);
+  const std::string path = file(SPOOL_FT_PERSONAL, 1);
+  const std::string before = mandatory_bytes(path);
+  open();
+  ke_person_click_row(current()->listView(), row(2));
+  ke_person_click_row(current()->listView(), row(1));
+  ASSERT_EQ(win->currentPnr(), 1);
+  ke_person_click_row(current()->listView(), row(2));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(answers.shown().size(), 1u) << shownTexts();
+  EXPECT_TRUE(answers.shown().back().text.contains(
+      QStringLiteral(u"Das Feld \u201eEintrittsdatum\u201c darf nicht leer sein.")))
+      << answers.shown().back().text.toStdString();
+  EXPECT_EQ(win->currentPnr(), 1);
+  EXPECT_TRUE(answers.shown().back().text.contains(QStringLiteral("Datumsassistenten")));
+  // The field takes no key: the focus is on the date wizard's button beside it.
+  auto *wizard = tab()->sub(tevqKesaPersTab2Impl::kStamm)->findChild<QPushButton *>(
+      QStringLiteral(":pb_dat_wizard"));
+  ASSERT_NE(wizard, nullptr);
+  EXPECT_EQ(QApplication::focusWidget(), wizard);
+  EXPECT_EQ(mandatory_bytes(path), before);
+  // A second click is refused alike.
+  ke_person_click_row(current()->listView(), row(2));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(answers.shown().size(), 2u) << shownTexts();
+  EXPECT_EQ(win->currentPnr(), 1);
 }
 
 }  // namespace
