@@ -48,3 +48,9 @@ void tevqKesaPersAbsentFields::restore(l_xml2_el_personal *p) const {
     }
   }
 }
+
+bool tevqKesaPersAbsentFields::isAbsent(const QWidget *w) const {
+  for (const Entry &e : entries_)
+    if (e.w == w) return e.absent;
+  return false;
+}

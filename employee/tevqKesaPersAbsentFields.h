@@ -32,6 +32,8 @@ class tevqKesaPersAbsentFields {
   // After a write-back into p: the elements of the fields left alone are
   // absent again.
   void restore(l_xml2_el_personal *p) const;
+  // Whether the field w was absent at the last fill and nobody chose since.
+  bool isAbsent(const QWidget *w) const;
   // The element of tag in p, null for a tag that is not a text element.
   static char **field(l_xml2_el_personal *p, const char *tag);
 

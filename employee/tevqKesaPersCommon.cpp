@@ -9,6 +9,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
+#include <QTimer>
 
 #include "tevqKesaPersBinderPage.h"
 #include "ke_pers_dialog_steps.h"
@@ -54,6 +56,7 @@
 #include "tevq_std.h"
 #include "tevq_text.h"
 #include "tevq_validate_err.h"
+#include "tevq_field_caption.h"
 #include "tevq_widgets.h"
 #include "tevqReadOnlyInput.h"
 
@@ -294,6 +297,10 @@ void tevqKesaPersCommon::build() {
   leGdat_ = lineEdit(":le_gdat", tevQLineEdit::Date, 10);
   leGdat_->setDateFormat("%d.%m.%Y");
   leGdat_->setYearPivot(persCommonPivot(kesa));
+  leGdat_->setAccessibleName(QStringLiteral("Geburtsdatum"));
+  // Refused empty where the clerk can fill it: in the wizard by the field,
+  // in the window by the page's check (onValidate).
+  leGdat_->setAllowEmpty(!wizard_);
   leGdat_->setNav(nav, 0);
   leGdat_->bindXml(xml_, "GDAT");
   // Both dates on the row of the birth date: the page stays low at a large
@@ -302,6 +309,9 @@ void tevqKesaPersCommon::build() {
   leEdat_ = lineEdit(":le_edat", tevQLineEdit::Date, 10);
   leEdat_->setDateFormat("%d.%m.%Y");
   leEdat_->setDefaultYear(year);
+  // The row's caption names both dates; a message about this field names it.
+  leEdat_->setAccessibleName(QStringLiteral("Eintrittsdatum"));
+  leEdat_->setAllowEmpty(!wizard_);
   leEdat_->setNav(nav, 0);
   leEdat_->bindXml(xml_, "EDAT");
   connect(leEdat_, qOverload<>(&tevQLineEdit::leaveChanged), this,
@@ -497,6 +507,10 @@ void tevqKesaPersCommon::onValidate(bool &fail) {
     fail = true;
     return;
   }
+  if (!wizard_ && !readOnly() && validateWindowDates()) {
+    fail = true;
+    return;
+  }
   if (lePnr_->isEditable()) {
     validateWizardNumber(fail);
     if (fail) return;
@@ -506,6 +520,30 @@ void tevqKesaPersCommon::onValidate(bool &fail) {
     tevq_validate_err(leIban_, "%s", "Die angegebene IBAN ist ungültig.");
     fail = true;
   }
+}
+
+bool tevqKesaPersCommon::validateWindowDates() {
+  // The birth date where the page takes input (a main file; a recalculation
+  // is shown without input and changes nothing of it).
+  if (leGdat_->isEnabled() && !tevqReadOnlyInput::isOn(leGdat_) &&
+      leGdat_->text().trimmed().isEmpty()) {
+    tevq_validate_err(leGdat_, "%s", tevq_empty_field_message(leGdat_).c_str());
+    return true;
+  }
+  // The entry date comes from the date wizard beside it, which takes the
+  // focus in the field's stead.
+  if (pbDatWizard_->isEnabled() && leEdat_->text().trimmed().isEmpty()) {
+    tevq_validate_err(leEdat_, "%s Es wird &uuml;ber den Datumsassistenten (Zauberstab-Taste "
+                      "hinter dem Feld) eingetragen.",
+                      tevq_empty_field_message(leEdat_).c_str());
+    QPointer<QWidget> button = pbDatWizard_;
+    // (Once the click that asked for the save is through.)
+    QTimer::singleShot(0, pbDatWizard_, [button] {
+      if (button && button->isVisible()) button->setFocus(Qt::OtherFocusReason);
+    });
+    return true;
+  }
+  return false;
 }
 
 void tevqKesaPersCommon::validateWizardNumber(bool &fail) {

@@ -97,6 +97,9 @@ class tevqKesaPersCommon : public tevqKesaDialog {
   void connectKesa();
   tevqKesaLineEdit *lineEdit(const char *helpKey, int type, int maxLen);
   void validateWizardNumber(bool &fail);
+  // The window's birth and entry date: true, after the message, when one is
+  // empty where the clerk can fill it.
+  bool validateWindowDates();
   void emitDates();
 
   bool recalc_;

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QTextBrowser>
 
+#include "ke_pers_mandatory_choice.h"
 #include "ke_pers_dialog_steps.h"
 #include "ke_pers_page_fields.h"
 #include "globals.h"
@@ -185,6 +186,7 @@ void tevqKesaPersSteuer::build() {
   initCbxStkl(cbxStkl_);
   cbxStkl_->setNav(nav, 0);
   cbxStkl_->bindXml(xml_, "STKL");
+  cbxStkl_->setAccessibleName(QStringLiteral("Steuerklasse"));
   connect(cbxStkl_, &tevqKesaComboBox::item_activated, this, &tevqKesaPersSteuer::on_cbx_stkl);
   cbNeben_ = checkBox(":cb_fl_neben", "Nebenbeschäftigung");
   cbNeben_->setNav(nav, 0);
@@ -431,6 +433,8 @@ void tevqKesaPersSteuer::syncWidgets2XML(pers_userdata *pu, bool &fail) {
 
 void tevqKesaPersSteuer::onValidate(bool &fail) {
   if (!fail) fail = validateFails();
+  // The tax class decides the tax: a save without one is refused.
+  if (!fail && kePersRefuseEmptyChoice(cbxStkl_)) fail = true;
 }
 
 void tevqKesaPersSteuer::onValidatePage(QWidget *page, bool &fail) {

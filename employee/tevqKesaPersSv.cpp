@@ -11,6 +11,7 @@
 #include <QLabel>
 
 #include "ke_pers_combo_room.h"
+#include "ke_pers_mandatory_choice.h"
 #include "ke_pers_dialog_steps.h"
 #include "ke_k_nav.h"
 #include "ke_pers_page_fields.h"
@@ -551,6 +552,10 @@ void tevqKesaPersSv::syncXML2Widgets(pers_userdata *pu, bool &fail) {
     fail = true;
   }
   absent_->filled(pu ? pu->p : nullptr);
+  // A person group or contribution key the record lacks is shown empty, as
+  // it is stored, not as the first entry: the clerk sees what to choose.
+  for (tevqKesaComboBox *c : {cbxPgrp_, cbxKv_, cbxRv_, cbxAv_, cbxPv_})
+    if (absent_->isAbsent(c)) c->setCurrentIndex(-1);
   if (wizard_ && pu && pu->p) showNewEmployeeKeys(pu->p);
 
   bool ro = !pu || !pu->p || tevqKesaPersSvIsSet(pu->p->is_del);
@@ -624,6 +629,32 @@ void tevqKesaPersSv::syncWidgets2XML(pers_userdata *pu, bool &fail) {
 void tevqKesaPersSv::onValidate(bool &fail) {
   if (fail) return;
   fail = validateFails();
+  if (fail) return;
+  // The selections the check cannot do without, in the page's order: the
+  // health insurer unless nothing is insured (person group 999 without
+  // contributions or levies), the person group and the four contribution
+  // keys.
+  if (kePersRefuseEmptyChoice(needsInsurer() ? cbxKk_ : nullptr)) {
+    fail = true;
+    return;
+  }
+  for (tevqKesaComboBox *c : {cbxPgrp_, cbxKv_, cbxRv_, cbxAv_, cbxPv_})
+    if (kePersRefuseEmptyChoice(c)) {
+      fail = true;
+      return;
+    }
+}
+
+bool tevqKesaPersSv::needsInsurer() const {
+  const int year = kesa ? kesa->currentYear() : 0;
+  if (year <= 2007) return true;
+  SvScratch scratch;
+  if (binder_->syncWidgets2XML(scratch.p) != 0) return true;
+  const l_xml2_el_personal *p = scratch.p;
+  const auto is = [](const char *v, const char *want) { return v && ke_xml_same_text(v, want); };
+  const char *none = "kein Beitrag";
+  return !(is(p->pgrp, "999") && is(p->kv, none) && is(p->rv, none) && is(p->av, none) &&
+           is(p->pv, none) && is(p->uml, "off"));
 }
 
 void tevqKesaPersSv::onValidatePage(QWidget *page, bool &fail) {

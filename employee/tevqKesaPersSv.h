@@ -117,6 +117,9 @@ class tevqKesaPersSv : public tevqKesaDialog {
  private:
   // In the new-employee wizard: the contribution keys shown for a record
   // that has none yet.
+  // Whether the record needs a health insurer: everything but person group
+  // 999 without contributions and levies (from the fields as shown).
+  bool needsInsurer() const;
   void showNewEmployeeKeys(const l_xml2_el_personal *p);
   // Shows the contribution keys a new employee of the person group takes.
   void showGroupKeys(int pgrp);

@@ -1,9 +1,11 @@
 #include "tevqKesaPersTab2Impl.h"
 
+#include <QLabel>
 #include <QLayout>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "keClosedPeriodLine.h"
 #include "ke_pers_combo_room.h"
 #include "ke_xml_personal.h"
 #include "pers_userdata.h"
@@ -23,6 +25,17 @@ tevqKesaPersTab2Impl::tevqKesaPersTab2Impl(QWidget *parent, tevqKesaIf *kesa)
     : tevqKesaPersTab2(parent), kesa_(kesa) {
   auto *lay = new QVBoxLayout(this);
   lay->setContentsMargins(0, 0, 0, 0);
+  // In a closed period the fields take no key: the line above them says why
+  // and how the period is opened again.
+  if (QLabel *closed = keClosedPeriodLine(this, kesa)) {
+    closed->setText(
+        QStringLiteral("Die Abrechnung %1.%2 ist abgeschlossen: die Mitarbeiterdaten werden nur "
+                       "angezeigt. Um sie zu ändern, öffnen Sie die Abrechnung über "
+                       "„Datei > Abrechnung wieder öffnen“.")
+            .arg(kesa->currentMo(), 2, 10, QLatin1Char('0'))
+            .arg(kesa->currentYear(), 4, 10, QLatin1Char('0')));
+    lay->addWidget(closed);
+  }
   tabs_ = new QTabWidget(this);
   lay->addWidget(tabs_);
 

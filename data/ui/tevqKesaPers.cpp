@@ -172,7 +172,15 @@ tevqKesaPers::tevqKesaPers(QWidget *parent, tevqKesaIf *kesa)
   syncControls(nullptr);
 }
 
-tevqKesaPers::~tevqKesaPers() { freePath(pendingNav_); }
+tevqKesaPers::~tevqKesaPers() {
+  // A field that still has the focus is left now, while the window is whole:
+  // its leaving tells the window's pages and the main window, whose answers
+  // may come back to the window. Then nothing of the main window reaches it
+  // while its bases are taken down.
+  if (QWidget *f = QApplication::focusWidget(); f && isAncestorOf(f)) f->clearFocus();
+  if (kesa) disconnect(kesa, nullptr, this, nullptr);
+  freePath(pendingNav_);
+}
 
 void tevqKesaPers::init() {
   if (initialized_) return;
@@ -507,6 +515,10 @@ void tevqKesaPers::on_pers_list_selected(pers_userdata *row) {
       return;
     }
     reselect_ = true;
+    // The refusal covers the selection events of the click or key that
+    // asked for it; once the window waits for the clerk again, the next
+    // change of employee tries the save again.
+    QTimer::singleShot(0, this, [] { reselect_ = false; });
     if (hasInputError()) {
       busy_ = false;
       return;

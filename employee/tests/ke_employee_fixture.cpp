@@ -3,6 +3,8 @@
 #include <QTest>
 #include <QTreeWidgetItem>
 #include <filesystem>
+#include <initializer_list>
+#include <utility>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -66,6 +68,16 @@ void EmployeeYearTest::TearDown() {
 }
 
 void EmployeeWindowTest::writePeriod(int year, int mo) {
+  if (!keepSelections_)
+    for (l_xml2_el_personal *p : company.employees())
+      for (auto [field, value] : std::initializer_list<std::pair<char **, const char *>>{
+               {&p->stkl, "1"},
+               {&p->kk, "1"},
+               {&p->kv, "allgemeiner Beitrag"},
+               {&p->rv, "voller Beitrag"},
+               {&p->av, "Arbeitslosenversicherung"},
+               {&p->pv, "Pflegeversicherung"}})
+        if (!*field || !**field) ke_xml_set_text(field, value);
   ASSERT_EQ(company.writePeriod(*kesa.spool(), year, mo, st), 0) << st.text();
   ASSERT_EQ(kesa.spool()->sync(), 0);  // the data directory's period index
 }

@@ -41,7 +41,12 @@ class EmployeeWindowTest : public ::testing::Test {
   void TearDown() override;
 
   // Writes the company's period (company file, its employees, period info).
+  // Employees without the tax class, the health insurer or a contribution
+  // key, which the window asks for before it stores an employee, get class
+  // 1, insurer 1 and the keys of 1111, unless keepSelections() was called.
   void writePeriod(int year, int mo);
+  // The employees are written with the selections they have, none added.
+  void keepSelections() { keepSelections_ = true; }
   // Writes a recalculation (type 1, 2) or base file (type 3) of employee p
   // for month/year into the current period folder.
   void writeRecalc(const l_xml2_el_personal *p, int type, int mo, int year, bool byWizard = false);
@@ -73,6 +78,9 @@ class EmployeeWindowTest : public ::testing::Test {
   KeScriptedAnswers answers;
   // Null again once a test deletes it.
   QPointer<tevqKesaPers> win;
+
+ private:
+  bool keepSelections_ = false;
 };
 
 // The employee window's fixture with the constants of 2025, the globals and

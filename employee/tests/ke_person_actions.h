@@ -101,3 +101,19 @@ inline void ke_person_bring_to_front(QWidget *w) {
   ASSERT_TRUE(ke_open_tabs_of(w));
   ASSERT_TRUE(w->isVisible());
 }
+
+// On the shown page of the new-employee wizard, the selections a new
+// employee must have and the page shows empty are chosen as a clerk does:
+// tax class I, the company's first health insurer.
+inline void ke_person_new_choose_asked(QWidget *wizard) {
+  for (const char *name : {":cbx_stkl", ":cbx_kk"}) {
+    for (QComboBox *box : wizard->findChildren<QComboBox *>(QString::fromLatin1(name))) {
+      if (!box->isVisible() || !box->isEnabled() || !box->currentText().trimmed().isEmpty())
+        continue;
+      const int index = name[5] == 's' ? box->findText(QStringLiteral("Steuerklasse I"), Qt::MatchEndsWith) : 1;
+      ASSERT_GE(index, 0) << name;
+      ASSERT_LT(index, box->count()) << name;
+      ASSERT_TRUE(ke_choose_in_combo(box, index)) << name;
+    }
+  }
+}

@@ -249,9 +249,14 @@ TEST_P(PersCommonGrid, TheWizardsStepsShareOneGrid) {
   ke_type_into(qobject_cast<QLineEdit *>(gridShown(&w, ":le_pnr")), QStringLiteral("42"));
   ke_type_into(qobject_cast<QLineEdit *>(gridShown(&w, ":le_name")), QStringLiteral("Neumann"));
   ke_type_into(qobject_cast<QLineEdit *>(gridShown(&w, ":le_vname")), QStringLiteral("Nina"));
+  ke_type_into(qobject_cast<QLineEdit *>(gridShown(&w, ":le_gdat")), QStringLiteral("15.06.1980"));
+  ke_type_into(qobject_cast<QLineEdit *>(gridShown(&w, ":le_edat")), QStringLiteral("01.02.2025"));
   bool firstStep = true;
   expectOnePageGrid(&w, [&w, &firstStep](const GridPage &) {
-    if (!std::exchange(firstStep, false)) ke_person_click(&w, QStringLiteral("Weiter"));
+    if (!std::exchange(firstStep, false)) {
+      ke_person_new_choose_asked(&w);
+      ke_person_click(&w, QStringLiteral("Weiter"));
+    }
     return true;
   });
 }

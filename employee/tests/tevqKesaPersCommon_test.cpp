@@ -137,10 +137,10 @@ TEST_F(PersCommon, WizardNumberRules) {
     const char *pnr, *edat;
     const char *refusal;  // start of the message, null: passes
   } cases[] = {
-      {2007, 1, "1", "", "Personalnummer ist bereits vergeben!\n(Albers, Anna - gelöscht)"},
-      {2007, 1, "10000", "", "6-stellige Personalnummern sind erst ab"},
-      {2007, 1, "9999", "", nullptr},
-      {2008, 1, "10000", "", nullptr},
+      {2007, 1, "1", "01.01.2007", "Personalnummer ist bereits vergeben!\n(Albers, Anna - gelöscht)"},
+      {2007, 1, "10000", "01.01.2007", "6-stellige Personalnummern sind erst ab"},
+      {2007, 1, "9999", "01.01.2007", nullptr},
+      {2008, 1, "10000", "01.01.2008", nullptr},
       // The company has no period before 01/2007: an entry in 2006 passes.
       {2007, 1, "2", "01.12.2006", nullptr},
       // 01/2008 follows 12/2007: an entry before the period is refused.
@@ -154,6 +154,7 @@ TEST_F(PersCommon, WizardNumberRules) {
     edit(p, ":le_pnr")->setText(QString::fromLatin1(c.pnr));
     edit(p, ":le_name")->setText(QStringLiteral("Neu"));
     edit(p, ":le_vname")->setText(QStringLiteral("Nina"));
+    edit(p, ":le_gdat")->setText(QStringLiteral("15.06.1980"));
     edit(p, ":le_edat")->setText(QString::fromLatin1(c.edat));
     KeScriptedAnswers shown;
     bool fail = false;
@@ -183,6 +184,8 @@ TEST_F(PersCommon, IbanIsRefusedExactlyWhenStdnumRejectsItAndTheCompanyUsesSepa)
     edit(*p, ":le_pnr")->setText(QStringLiteral("1"));
     edit(*p, ":le_name")->setText(QStringLiteral("Albers"));
     edit(*p, ":le_vname")->setText(QStringLiteral("Anna"));
+    edit(*p, ":le_gdat")->setText(QStringLiteral("15.06.1980"));
+    edit(*p, ":le_edat")->setText(QStringLiteral("01.01.2020"));
     for (size_t i = 0; i <= ibans.size(); ++i) {
       // The last round: an empty field passes.
       const std::string iban = i < ibans.size() ? ibans[i] : std::string();

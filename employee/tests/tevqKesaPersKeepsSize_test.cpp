@@ -67,7 +67,10 @@ class PersKeepsSize : public EmployeeYearTest, public ::testing::WithParamInterf
     EmployeeYearTest::SetUp();
     if (HasFatalFailure()) return;
     for (const char *m : {"a1", "eau", "url", "kug", "bg_multi"}) kesa.setModule(m, true);
-    ke_xml_set_text(&company.addEmployee(1, "Albers", "Anna")->kk, "1");
+    l_xml2_el_personal *p = company.addEmployee(1, "Albers", "Anna");
+    ke_xml_set_text(&p->kk, "1");
+    // No contributions yet: a choice of key asks no other field.
+    for (char **key : {&p->kv, &p->rv, &p->av, &p->pv}) ke_xml_set_text(key, "kein Beitrag");
     writePeriod(2025, 2);
   }
 };

@@ -20,11 +20,16 @@
 #include "ke_bundesbank_directory.h"
 #include "ke_by_hand.h"
 #include "ke_employee_fixture.h"
+#include "ke_person_actions.h"
 #include "ke_xml_k.h"
 #include "ke_xml_k_personal.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
+#include "ke_xml_firma.h"
+#include "ke_xml_firma_kk.h"
 #include "mx_const.h"
+#include "mx_misc_kk2.h"
+#include "mx_misc_kk2_main_xgen.h"
 #include "pers_userdata.h"
 #include "tev_xml2_cel.h"
 #include "tevQLineEdit.h"
@@ -36,12 +41,12 @@ namespace {
 
 // The message codes the employee check gives for p in 02/2025.
 std::vector<std::string> persNewCheckIds(const l_xml2_el_firma *f, const l_xml2_el_personal *p,
-                                         const mx_const *pc) {
+                                         const mx_const *pc, const mx_misc_kk2_main *kk2) {
   xml2_list *msgs = nullptr;
   tev_el_estack *st = tev_err_new();
   EXPECT_EQ(ke_xml_k_personal(&msgs, KE_K_FL_MX, f, p, nullptr, nullptr, nullptr,
                               "PERSONAL>PERSONAL#42", KE_K_KIND_PERIOD, 2025, 2, nullptr,
-                              nullptr, nullptr, nullptr, nullptr, nullptr, pc, st),
+                              kk2, nullptr, nullptr, nullptr, nullptr, pc, st),
             0);
   std::vector<std::string> ids;
   for (const xml2_list *l = msgs; l; l = l->next)
@@ -60,11 +65,26 @@ QPushButton *persNewShownButton(QWidget *w, const QString &text) {
 
 class PersNewShown : public EmployeeYearTest {
  protected:
+  // The company's one health insurer is one of the shipped insurer table,
+  // which the check is given.
   void SetUp() override {
     EmployeeYearTest::SetUp();
     if (HasFatalFailure()) return;
+    kk2.reset(mx_misc_kk2_main_load(
+        (std::string(KE_SOURCE_DIR) + "/data/reference/etc/kk15.xml").c_str(), tst));
+    ASSERT_TRUE(kk2) << tst.text();
+    tev_xml2_el_list_free(company.firma()->kk_list, l_xml2_el_firma_kk_free);
+    company.firma()->kk_list = nullptr;
+    auto *kk = static_cast<l_xml2_el_firma_kk *>(l_xml2_el_firma_kk_new(nullptr, nullptr));
+    ke_xml_set_text(&kk->nr, "1");
+    ke_xml_set_text(&kk->bn, "99999902");
+    ke_xml_set_text(&kk->name, "Stand-in AOK");
+    tev_xml2_el_list_append(&company.firma()->kk_list, kk);
     writePeriod(2025, 2);
   }
+  KeFixtureStack tst;
+  std::unique_ptr<mx_misc_kk2_main, void (*)(mx_misc_kk2_main *)> kk2{nullptr,
+                                                                      mx_misc_kk2_main_free};
   void TearDown() override {
     if (banks_) {
       ke_xml_set_text(&company.firma()->fl_sepa, nullptr);
@@ -99,8 +119,11 @@ class PersNewShown : public EmployeeYearTest {
     typeInto(w.findChild<QWidget *>(QStringLiteral(":le_pnr")), std::to_string(pnr).c_str());
     typeInto(w.findChild<QWidget *>(QStringLiteral(":le_name")), "Neumann");
     typeInto(w.findChild<QWidget *>(QStringLiteral(":le_vname")), "Nina");
+    typeInto(w.findChild<QWidget *>(QStringLiteral(":le_gdat")), "15.06.1980");
+    typeInto(w.findChild<QWidget *>(QStringLiteral(":le_edat")), "01.02.2025");
     for (;;) {
       if (onPage) onPage(&w);
+      ke_person_new_choose_asked(&w);
       QPushButton *next = persNewShownButton(&w, QStringLiteral("Weiter"));
       if (!next) break;
       QTest::mouseClick(next, Qt::LeftButton);
@@ -133,7 +156,7 @@ TEST_F(PersNewShown, TheShownDefaultsAreStored) {
   EXPECT_STREQ(p->pgrp, "101");
   EXPECT_STREQ(p->za, "Überweisung");
   // The control check finds person group and payment type.
-  const std::vector<std::string> ids = persNewCheckIds(company.firma(), p, constants.get());
+  const std::vector<std::string> ids = persNewCheckIds(company.firma(), p, constants.get(), kk2.get());
   EXPECT_FALSE(ids.empty()) << "the check ran (the record has no address)";
   for (const char *code : {"77", "077", "63", "063"})
     EXPECT_EQ(std::find(ids.begin(), ids.end(), code), ids.end()) << code;
@@ -165,7 +188,7 @@ TEST_F(PersNewShown, ANewEmployeeShowsFullContributionsAndNoSex) {
   EXPECT_STREQ(p->av, "Arbeitslosenversicherung");
   EXPECT_STREQ(p->pv, "Pflegeversicherung");
   EXPECT_TRUE(!p->sex || !*p->sex) << p->sex;
-  const std::vector<std::string> ids = persNewCheckIds(company.firma(), p, constants.get());
+  const std::vector<std::string> ids = persNewCheckIds(company.firma(), p, constants.get(), kk2.get());
   EXPECT_NE(std::find(ids.begin(), ids.end(), "366"), ids.end()) << "the check asks for the sex";
   l_xml2_el_personal_free(p);
 }
@@ -225,7 +248,7 @@ TEST_F(PersNewShown, AGermanIbanBringsItsBicFromTheBankDirectory) {
     EXPECT_STREQ(p->ausz_bank->iban, "DE41500105170123456789");
     EXPECT_STREQ(p->ausz_bank->bic, c.bicStored);
     if (!c.bicTyped) {
-      const std::vector<std::string> ids = persNewCheckIds(company.firma(), p, constants.get());
+      const std::vector<std::string> ids = persNewCheckIds(company.firma(), p, constants.get(), kk2.get());
       EXPECT_EQ(std::find(ids.begin(), ids.end(), "356"), ids.end());
     }
     l_xml2_el_personal_free(p);

@@ -11,11 +11,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidgetItem>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -69,6 +71,8 @@ class PersNew : public EmployeeYearTest {
     edit(w, ":le_pnr")->setText(QString::fromLatin1(pnr));
     edit(w, ":le_name")->setText(QString::fromLatin1(name));
     edit(w, ":le_vname")->setText(QStringLiteral("Nina"));
+    edit(w, ":le_gdat")->setText(QStringLiteral("15.06.1980"));
+    edit(w, ":le_edat")->setText(QStringLiteral("01.02.2025"));
   }
   // Shows the wizard, types the number (0: none) into its field and clicks
   // "Kopieren...".
@@ -83,6 +87,7 @@ class PersNew : public EmployeeYearTest {
     *finishOnlyLast = !w->finishButton()->isEnabled();
     while (w->currentPage() != w->finishPage()) {
       QWidget *before = w->currentPage();
+      ke_person_new_choose_asked(w);
       w->nextButton()->click();
       if (w->currentPage() == before) break;  // a page refused to go on
       titles << w->title(w->currentPage());
@@ -101,6 +106,7 @@ TEST_F(PersNew, NewEmployeeThroughThePagesIsSavedWithTheDefaultsAndSelected) {
     EXPECT_NE(w, nullptr);
     if (!w) return 0;
     EXPECT_EQ(w->windowTitle(), QStringLiteral("t.e.v. KesaOnline - Personal (Neu)"));
+    EXPECT_TRUE(ke_to_front(w));
     typeNew(w, "42", "Neumann");
     bool finishOnlyLast = false;
     EXPECT_EQ(walk(w, &finishOnlyLast),
@@ -131,6 +137,8 @@ TEST_F(PersNew, EndStaysInTheFieldAndAnEmptyNameIsNamedAndLeftEmpty) {
   ASSERT_TRUE(ke_to_front(&w));
   ASSERT_TRUE(ke_type_into(edit(&w, ":le_pnr"), "42"));
   ASSERT_TRUE(ke_type_into(edit(&w, ":le_vname"), "Anna"));
+  ASSERT_TRUE(ke_type_into(edit(&w, ":le_gdat"), "15.06.1980"));
+  ASSERT_TRUE(ke_type_into(edit(&w, ":le_edat"), "01.02.2025"));
   // End ends the field, in the name and in the bank's name alike: the page
   // stays, and "Weiter" goes on to the tax page.
   for (const char *key : {":le_name", ":le_ausz_bank"}) {
@@ -312,6 +320,8 @@ TEST_F(PersNew, CopyTakesTheTypedNumberAndDropsDatesAndMonthlyData) {
     EXPECT_NE(p->la2_list, nullptr);
     EXPECT_EQ(edit(&w, ":le_name")->text(), QStringLiteral("Albers"));
     if (typed != 17) continue;
+    // The copy's own entry date, typed by the clerk.
+    ASSERT_TRUE(ke_type_into(edit(&w, ":le_edat"), "01.02.2025"));
     // Saved without the module "texte": the monthly text still goes
     // through the (hidden) text page into the file.
     bool finishOnlyLast = false;
@@ -322,7 +332,7 @@ TEST_F(PersNew, CopyTakesTheTypedNumberAndDropsDatesAndMonthlyData) {
     ASSERT_NE(saved, nullptr);
     EXPECT_STREQ(saved->text_st, "Monat&tev_nl;Text");
     EXPECT_STREQ(saved->pnr, "0017");
-    EXPECT_EQ(saved->edat, nullptr);
+    EXPECT_STREQ(saved->edat, "01.02.2025");
     EXPECT_NE(saved->la2_list, nullptr);
     l_xml2_el_personal_free(saved);
   }
@@ -443,5 +453,72 @@ TEST_F(PersNew, NumberSuggestionFillsTheNumber) {
   ke_click_button(suggest);
   EXPECT_EQ(edit(&w, ":le_pnr")->text().toInt(), 2);
 }
+
+
+// The new-employee wizard's page check: each field the check cannot do
+// without, left empty, keeps the wizard on its page with a message naming
+// the field, the focus in it, the other input kept and nothing stored; filled,
+// "Weiter" goes on.
+struct NewMandatoryCase {
+  const char *field;
+  const char16_t *caption;
+  const char *page;
+  const char *value;  // typed into a line edit; a selection takes its first entry
+};
+
+class PersNewMandatory : public PersNew,
+                         public ::testing::WithParamInterface<NewMandatoryCase> {};
+
+TEST_P(PersNewMandatory, AnEmptyFieldKeepsThePageAndIsNamed) {
+  const NewMandatoryCase &c = GetParam();
+  tevqKesaPersNew w(&kesa, 1, nullptr);
+  ASSERT_TRUE(w.isValid());
+  ASSERT_TRUE(ke_to_front(&w));
+  for (auto [field, text] : {std::pair{":le_pnr", "42"}, {":le_name", "Neumann"},
+                             {":le_vname", "Nina"}, {":le_gdat", "15.06.1980"},
+                             {":le_edat", "01.02.2025"}})
+    ASSERT_TRUE(ke_type_into(edit(&w, field), text)) << field;
+  const QString page = QString::fromLatin1(c.page);
+  for (int n = 0; n < 10 && w.title(w.currentPage()) != page; ++n) {
+    ke_person_new_choose_asked(&w);
+    ASSERT_TRUE(ke_click_shown(&w, "Weiter"));
+  }
+  ASSERT_EQ(w.title(w.currentPage()), page);
+  QWidget *field = w.currentPage()->findChild<QWidget *>(QString::fromLatin1(c.field));
+  ASSERT_NE(field, nullptr);
+  auto *le = qobject_cast<QLineEdit *>(field);
+  auto *box = qobject_cast<QComboBox *>(field);
+  if (le) ASSERT_TRUE(ke_type_into(le, ""));
+  if (box) ASSERT_EQ(box->currentText().trimmed(), QString()) << "a new employee has none";
+  ASSERT_TRUE(ke_click_shown(&w, "Weiter"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(w.title(w.currentPage()), page);
+  ASSERT_EQ(answers.shown().size(), 1u) << shownTexts();
+  const QString message = QStringLiteral(u"Das Feld \u201e%1\u201c darf nicht leer sein.")
+                              .arg(QString::fromUtf16(c.caption));
+  EXPECT_TRUE(answers.shown().back().text.contains(message))
+      << answers.shown().back().text.toStdString();
+  EXPECT_EQ(QApplication::focusWidget(), field);
+  EXPECT_EQ(edit(&w, ":le_name")->text(), QStringLiteral("Neumann"));
+  if (le) EXPECT_EQ(le->text(), QString());
+  EXPECT_FALSE(exists(file(SPOOL_FT_PERSONAL, 42)));
+  if (le) ke_type_text(le, QString::fromLatin1(c.value));
+  if (box) ASSERT_TRUE(ke_choose_in_combo(box, 1));
+  ASSERT_TRUE(ke_click_shown(&w, "Weiter"));
+  EXPECT_NE(w.title(w.currentPage()), page);
+  EXPECT_EQ(answers.shown().size(), 1u) << shownTexts();
+  EXPECT_FALSE(exists(file(SPOOL_FT_PERSONAL, 42)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wizard, PersNewMandatory,
+    ::testing::Values(
+        NewMandatoryCase{":le_gdat", u"Geburtsdatum", "Allgemeines", "15.06.1980"},
+        NewMandatoryCase{":le_edat", u"Eintrittsdatum", "Allgemeines", "01.02.2025"},
+        NewMandatoryCase{":cbx_stkl", u"Steuerklasse", "Steuer", nullptr},
+        NewMandatoryCase{":cbx_kk", u"Krankenkasse", "Sozialversicherung", nullptr}),
+    [](const ::testing::TestParamInfo<NewMandatoryCase> &i) {
+      return std::string(std::strchr(i.param.field, '_') + 1);
+    });
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "ke_employee_fixture.h"
+#include "ke_person_actions.h"
 #include "ke_fixture_company.h"
 #include "ke_gui_app.h"
 #include "ke_window_fit.h"
@@ -210,8 +211,15 @@ TEST_P(PersPagesFit, EveryPageOfTheNewEmployeeWizard) {
   ASSERT_NE(vname, nullptr);
   QTest::mouseClick(vname, Qt::LeftButton);
   QTest::keyClicks(vname, QStringLiteral("Nina"));
+  for (const auto &[field, text] : {std::pair{":le_gdat", "15.06.1980"}, {":le_edat", "01.02.2025"}}) {
+    auto *le = w.findChild<QWidget *>(QString::fromLatin1(field));
+    ASSERT_NE(le, nullptr) << field;
+    QTest::mouseClick(le, Qt::LeftButton);
+    QTest::keyClicks(le, QString::fromLatin1(text));
+  }
   for (int page = 1; page < 20; ++page) {
     look(&w, pt + QStringLiteral(" Neu %1 ").arg(page) + w.title(w.currentPage()));
+    ke_person_new_choose_asked(&w);
     QPushButton *next = pagesFitButton(&w, QStringLiteral("Weiter"));
     if (!next) break;
     QTest::mouseClick(next, Qt::LeftButton);
@@ -312,7 +320,8 @@ TEST_F(PersPagesFitFamilies, TallestPagesInEachFamily) {
       w.show();
       QApplication::setActiveWindow(&w);
       ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-      for (const auto &[field, text] : {std::pair{":le_pnr", "42"}, {":le_name", "Neumann"}, {":le_vname", "Nina"}}) {
+      for (const auto &[field, text] : {std::pair{":le_pnr", "42"}, {":le_name", "Neumann"}, {":le_vname", "Nina"},
+                                       {":le_gdat", "15.06.1980"}, {":le_edat", "01.02.2025"}}) {
         auto *le = w.findChild<QWidget *>(QString::fromLatin1(field));
         ASSERT_NE(le, nullptr) << field;
         QTest::mouseClick(le, Qt::LeftButton);
@@ -322,6 +331,7 @@ TEST_F(PersPagesFitFamilies, TallestPagesInEachFamily) {
         const QString title = w.title(w.currentPage());
         if (title == QStringLiteral("Steuer") || title == QStringLiteral("Allgemeines"))
           look(&w, at + QStringLiteral(" Neu ") + title);
+        ke_person_new_choose_asked(&w);
         QPushButton *next = pagesFitButton(&w, QStringLiteral("Weiter"));
         if (!next) break;
         QTest::mouseClick(next, Qt::LeftButton);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ke_employee_fixture.h"
+#include "ke_person_actions.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_k.h"
 #include "ke_xml_k_personal.h"
@@ -125,12 +126,12 @@ void svPgrpChooseAll(QWidget *w, const SvPgrpCase &c) {
 // The messages of the employee check in 02/2025 that concern the person
 // group or its contribution groups: code 195 and any message on PGRP.
 std::vector<std::string> svPgrpMessages(const l_xml2_el_firma *f, const l_xml2_el_personal *p,
-                                        const mx_const *pc) {
+                                        const mx_const *pc, const mx_misc_kk2_main *kk2) {
   xml2_list *msgs = nullptr;
   tev_el_estack *st = tev_err_new();
   const int rc = ke_xml_k_personal(&msgs, KE_K_FL_MX, f, p, nullptr, nullptr, nullptr,
                                    "PERSONAL>PERSONAL#42", KE_K_KIND_PERIOD, 2025, 2, nullptr,
-                                   nullptr, nullptr, nullptr, nullptr, nullptr, pc, st);
+                                   kk2, nullptr, nullptr, nullptr, nullptr, pc, st);
   char *why = rc ? tev_err_join(st, "\n") : nullptr;
   EXPECT_EQ(rc, 0) << (why ? why : "");
   tev_free(why);
@@ -160,7 +161,34 @@ void svPgrpExpectStored(const l_xml2_el_personal *p, const SvPgrpCase &c) {
   EXPECT_STREQ(p->pv, c.pvText);
 }
 
-using PersSvPgrp = EmployeeYearTest;
+bool svPgrpChooseText(QWidget *w, const char *field, const QString &part);
+
+// The company's insurers are those of the shipped insurer table: a health
+// insurer and the Minijob-Zentrale (in place of the fixture's, whose
+// numbers they take), so that the check knows them.
+class PersSvPgrp : public EmployeeYearTest {
+ protected:
+  void SetUp() override {
+    EmployeeYearTest::SetUp();
+    if (HasFatalFailure()) return;
+    kk2.reset(mx_misc_kk2_main_load(
+        (std::string(KE_SOURCE_DIR) + "/data/reference/etc/kk15.xml").c_str(), tst));
+    ASSERT_TRUE(kk2) << tst.text();
+    tev_xml2_el_list_free(company.firma()->kk_list, l_xml2_el_firma_kk_free);
+    company.firma()->kk_list = nullptr;
+    for (auto [nr, bn, name] : {std::make_tuple("1", "99999902", "Stand-in AOK"),
+                                std::make_tuple("2", "98000006", "Minijob-Zentrale")}) {
+      auto *kk = static_cast<l_xml2_el_firma_kk *>(l_xml2_el_firma_kk_new(nullptr, nullptr));
+      ke_xml_set_text(&kk->nr, nr);
+      ke_xml_set_text(&kk->bn, bn);
+      ke_xml_set_text(&kk->name, name);
+      tev_xml2_el_list_append(&company.firma()->kk_list, kk);
+    }
+  }
+  KeFixtureStack tst;
+  std::unique_ptr<mx_misc_kk2_main, void (*)(mx_misc_kk2_main *)> kk2{nullptr,
+                                                                      mx_misc_kk2_main_free};
+};
 
 TEST_F(PersSvPgrp, ChosenInTheEmployeeWindowAndPassTheCheck) {
   for (const SvPgrpCase &c : kSvPgrpCases) {
@@ -198,7 +226,7 @@ TEST_F(PersSvPgrp, ChosenInTheEmployeeWindowAndPassTheCheck) {
     l_xml2_el_personal *stored_ = stored(file(SPOOL_FT_PERSONAL, pnr));
     svPgrpExpectStored(stored_, c);
     if (stored_) {
-      EXPECT_EQ(svPgrpMessages(company.firma(), stored_, constants.get()),
+      EXPECT_EQ(svPgrpMessages(company.firma(), stored_, constants.get(), kk2.get()),
                 std::vector<std::string>{});
       l_xml2_el_personal_free(stored_);
     }
@@ -217,7 +245,9 @@ TEST_F(PersSvPgrp, ChosenInTheNewEmployeeWizardAndPassTheCheck) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     for (auto [field, text] : {std::make_pair(":le_pnr", std::to_string(pnr)),
                                std::make_pair(":le_name", std::string("Neumann")),
-                               std::make_pair(":le_vname", std::string("Nina"))}) {
+                               std::make_pair(":le_vname", std::string("Nina")),
+                               std::make_pair(":le_gdat", std::string("15.06.1980")),
+                               std::make_pair(":le_edat", std::string("01.02.2025"))}) {
       QWidget *le = w.findChild<QWidget *>(QString::fromLatin1(field));
       ASSERT_NE(le, nullptr) << field;
       QTest::mouseClick(le, Qt::LeftButton);
@@ -228,9 +258,11 @@ TEST_F(PersSvPgrp, ChosenInTheNewEmployeeWizardAndPassTheCheck) {
     for (;;) {
       auto *pgrp = w.findChild<QComboBox *>(QStringLiteral(":cbx_pgrp"));
       if (!chosen && pgrp && pgrp->isVisible()) {
+        EXPECT_TRUE(svPgrpChooseText(&w, ":cbx_kk", QStringLiteral("Stand-in AOK")));
         svPgrpChooseAll(&w, c);
         chosen = true;
       }
+      ke_person_new_choose_asked(&w);
       QPushButton *next = svPgrpButton(&w, QStringLiteral("Weiter"));
       if (!next) break;
       QTest::mouseClick(next, Qt::LeftButton);
@@ -243,7 +275,8 @@ TEST_F(PersSvPgrp, ChosenInTheNewEmployeeWizardAndPassTheCheck) {
     l_xml2_el_personal *p = stored(file(SPOOL_FT_PERSONAL, pnr));
     svPgrpExpectStored(p, c);
     if (p) {
-      EXPECT_EQ(svPgrpMessages(company.firma(), p, constants.get()), std::vector<std::string>{});
+      EXPECT_EQ(svPgrpMessages(company.firma(), p, constants.get(), kk2.get()),
+                std::vector<std::string>{});
       l_xml2_el_personal_free(p);
     }
   }
@@ -275,21 +308,6 @@ std::string svPgrpShownKey(QWidget *w, const char *field) {
 // the Minijob-Zentrale of the shipped insurer table, pass the check's
 // insurer and contribution rules.
 TEST_F(PersSvPgrp, MiniJobbersTakeTheirGroupsKeysAndPassTheCheckAtTheMinijobZentrale) {
-  KeFixtureStack tst;
-  std::unique_ptr<mx_misc_kk2_main, void (*)(mx_misc_kk2_main *)> kk2(
-      mx_misc_kk2_main_load((std::string(KE_SOURCE_DIR) + "/data/reference/etc/kk15.xml").c_str(),
-                            tst),
-      mx_misc_kk2_main_free);
-  ASSERT_TRUE(kk2) << tst.text();
-  // The company's insurers: a health insurer and the Minijob-Zentrale.
-  for (auto [nr, bn, name] : {std::make_tuple("1", "99999902", "Stand-in AOK"),
-                              std::make_tuple("2", "98000006", "Minijob-Zentrale")}) {
-    auto *kk = static_cast<l_xml2_el_firma_kk *>(l_xml2_el_firma_kk_new(nullptr, nullptr));
-    ke_xml_set_text(&kk->nr, nr);
-    ke_xml_set_text(&kk->bn, bn);
-    ke_xml_set_text(&kk->name, name);
-    tev_xml2_el_list_append(&company.firma()->kk_list, kk);
-  }
   writePeriod(2025, 2);
   const struct {
     const char *pgrp;
@@ -309,7 +327,9 @@ TEST_F(PersSvPgrp, MiniJobbersTakeTheirGroupsKeysAndPassTheCheckAtTheMinijobZent
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     for (auto [field, text] : {std::make_pair(":le_pnr", std::to_string(pnr)),
                                std::make_pair(":le_name", std::string("Neumann")),
-                               std::make_pair(":le_vname", std::string("Nina"))}) {
+                               std::make_pair(":le_vname", std::string("Nina")),
+                               std::make_pair(":le_gdat", std::string("15.06.1980")),
+                               std::make_pair(":le_edat", std::string("01.02.2025"))}) {
       QWidget *le = w.findChild<QWidget *>(QString::fromLatin1(field));
       ASSERT_NE(le, nullptr) << field;
       QTest::mouseClick(le, Qt::LeftButton);
@@ -328,6 +348,7 @@ TEST_F(PersSvPgrp, MiniJobbersTakeTheirGroupsKeysAndPassTheCheckAtTheMinijobZent
         EXPECT_EQ(svPgrpShownKey(&w, ":cbx_pv"), c.pv);
         chosen = true;
       }
+      ke_person_new_choose_asked(&w);
       QPushButton *next = svPgrpButton(&w, QStringLiteral("Weiter"));
       if (!next) break;
       QTest::mouseClick(next, Qt::LeftButton);

@@ -13,6 +13,8 @@
 #include <sstream>
 
 #include "ke_employee_fixture.h"
+#include "ke_person_actions.h"
+#include "ke_xml_info.h"
 #include "ke_xml_config.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_personal_lists.h"
@@ -337,6 +339,55 @@ TEST_F(PersTab2, ViewingAnEmployeeChangesNoFile) {
   delete win;  // before the constants it reads
   win = nullptr;
   kesa.setCurrentConst(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+using PersClosedPeriod = EmployeeYearTest;
+
+// In a closed period the employee window says above its fields that the
+// period is closed and how it is opened again, and a key typed into a field
+// changes nothing; in an open period there is no such line and the key is
+// taken.
+TEST_F(PersClosedPeriod, AClosedPeriodSaysWhyItsFieldsTakeNothing) {
+  company.addEmployee(1, "Albers", "Anna");
+  writePeriod(2025, 2);
+  std::unique_ptr<ke_xml_info, void (*)(void *)> info{
+      static_cast<ke_xml_info *>(ke_xml_info_new(nullptr, nullptr)), ke_xml_info_free};
+  kesa.setCurrentInfo(info.get());
+  for (bool closed : {true, false}) {
+    SCOPED_TRACE(closed ? "closed" : "open");
+    ke_xml_set_text(&info->complete, closed ? "1" : nullptr);
+    kesa.setReadOnly(closed);
+    open();
+    ke_person_click_row(current()->listView(), row(1));
+    ASSERT_EQ(win->currentPnr(), 1);
+    QLabel *line = nullptr;
+    for (QLabel *l : win->findChildren<QLabel *>())
+      if (l->isVisible() && l->text().contains(QStringLiteral("abgeschlossen"))) line = l;
+    EXPECT_EQ(line != nullptr, closed);
+    if (line) {
+      EXPECT_TRUE(line->text().contains(
+          QStringLiteral("Die Abrechnung 02.2025 ist abgeschlossen: die Mitarbeiterdaten")))
+          << line->text().toStdString();
+      EXPECT_TRUE(line->text().contains(QStringLiteral("Abrechnung wieder öffnen")));
+    }
+    auto *tel = tab()->sub(tevqKesaPersTab2Impl::kStamm)->findChild<QLineEdit *>(
+        QStringLiteral(":le_tel"));
+    ASSERT_NE(tel, nullptr);
+    ASSERT_TRUE(ke_open_tabs_of(tel));
+    const QString before = tel->text();
+    QTest::mouseClick(tel, Qt::LeftButton);
+    QTest::keyClicks(tel, QStringLiteral("0"));
+    EXPECT_EQ(tel->text() == before, closed);
+    if (!closed) QTest::keyClick(tel, Qt::Key_Backspace);
+    delete win;
+    win = nullptr;
+  }
+  kesa.setReadOnly(false);
+  kesa.setCurrentInfo(nullptr);
 }
 
 }  // namespace
