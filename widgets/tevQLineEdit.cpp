@@ -430,7 +430,9 @@ void tevQLineEdit::validateValue(bool *fail) {
     }
   }
   if (text.empty()) {
-    if (!allowEmpty_) {
+    // A field that takes no key (a recalculated month's page) is not asked
+    // for: the clerk could not fill it and would be held in the window.
+    if (!allowEmpty_ && !isReadOnly()) {
       // The field named, and left as the clerk left it: nothing is put
       // back behind the clerk's back.
       *fail = true;

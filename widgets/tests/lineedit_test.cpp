@@ -146,6 +146,7 @@ TEST_F(LineEditTest, ValidationPerFieldType) {
       {5, none, "1.234", nullptr, "1.23"},
       {4, none, "frei", nullptr, nullptr},
       {4, [](tevQLineEdit &e) { e.setAllowEmpty(false); }, "", "Das Feld darf nicht leer sein.", nullptr},
+      {4, [](tevQLineEdit &e) { e.setAllowEmpty(false); e.setReadOnly(true); }, "", nullptr, nullptr},
       {7, dmy, "31.02.2024", "(Fehler: Datumsfeld enthaelt ungueltigen Tag (31) fuer diesen Monat (02)!)", nullptr},
       {7, dmy, "31.02.2024", "Bitte geben Sie das Datum im Format Tag.Monat.Jahr (tt.mm.jjjj) an.", nullptr},
       {7, dmy, "01..2024", "unzulässige Zeichenkette \"..\"", nullptr},
