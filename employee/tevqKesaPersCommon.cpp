@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <string>
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -252,6 +253,7 @@ void tevqKesaPersCommon::build() {
   nav = new tevqKesaDialogNav(31, this);
   label("Strasse, Hausnr.:");
   leStr_ = lineEdit(":le_str", tevQLineEdit::Text, 30);
+  leStr_->setAccessibleName(QStringLiteral("Strasse, Hausnr."));
   leStr_->setNav(nav, 0);
   leStr_->bindXml(xmlAdr_, "STR");
   line({leStr_});
@@ -264,11 +266,14 @@ void tevqKesaPersCommon::build() {
   leLkz_->setNav(nav, 0);
   leLkz_->bindXml(xmlAdr_, "LKZ");
   lePlz_ = lineEdit(":le_plz", tevQLineEdit::Text, 10);
+  // The row's caption names three fields; a message about one names it.
+  lePlz_->setAccessibleName(QStringLiteral("PLZ"));
   lePlz_->setUpperCase(true);
   lePlz_->setNav(nav, 0);
   lePlz_->bindXml(xmlAdr_, "PLZ");
   connect(lePlz_, qOverload<>(&tevQLineEdit::leaveChanged), this, &tevqKesaPersCommon::on_plz);
   leOrt_ = lineEdit(":le_ort", tevQLineEdit::Text, 30);
+  leOrt_->setAccessibleName(QStringLiteral("Ort"));
   leOrt_->setNav(nav, 0);
   leOrt_->bindXml(xmlAdr_, "ORT");
   line({leLkz_, lePlz_, leOrt_});
@@ -507,7 +512,7 @@ void tevqKesaPersCommon::onValidate(bool &fail) {
     fail = true;
     return;
   }
-  if (!wizard_ && !readOnly() && validateWindowDates()) {
+  if (!wizard_ && !readOnly() && (validateWindowDates() || validateWindowAddress())) {
     fail = true;
     return;
   }
@@ -543,6 +548,37 @@ bool tevqKesaPersCommon::validateWindowDates() {
     });
     return true;
   }
+  return false;
+}
+
+bool tevqKesaPersCommon::addressRequired() const {
+  // The person group is chosen on the insurance page beside this one (the
+  // window's recalculation pages have one of their own); without one shown,
+  // or without the page, the address is asked for.
+  const QComboBox *pgrp = nullptr;
+  for (const QWidget *w = parentWidget(); w && !pgrp; w = w->parentWidget())
+    pgrp = w->findChild<const QComboBox *>(QStringLiteral(":cbx_pgrp"));
+  if (!pgrp) return true;
+  const QString text = pgrp->currentText().trimmed();
+  if (text.isEmpty()) return true;
+  QString key = text.section(QLatin1Char(' '), 0, 0);
+  if (const auto *keyed = qobject_cast<const tevqKesaComboBox *>(pgrp); keyed && keyed->hideKey()) {
+    const QByteArray shown = tevq_latin1(pgrp->currentText());
+    const char *k = tevqKesaComboBox::itemKey(keyed->findItem(shown.constData()));
+    key = k ? QString::fromLatin1(k).trimmed() : QString();
+  }
+  return key != QLatin1String("999");
+}
+
+bool tevqKesaPersCommon::validateWindowAddress() {
+  // Street, postal code and town of an employee the reports name by address
+  // (every person group but 999), where the page takes them.
+  if (!addressRequired()) return false;
+  for (tevqKesaLineEdit *le : {leStr_, lePlz_, leOrt_})
+    if (le->isEnabled() && !tevqReadOnlyInput::isOn(le) && le->text().trimmed().isEmpty()) {
+      tevq_validate_err(le, "%s", tevq_empty_field_message(le).c_str());
+      return true;
+    }
   return false;
 }
 

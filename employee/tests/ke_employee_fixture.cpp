@@ -78,6 +78,13 @@ void EmployeeWindowTest::writePeriod(int year, int mo) {
                {&p->av, "Arbeitslosenversicherung"},
                {&p->pv, "Pflegeversicherung"}})
         if (!*field || !**field) ke_xml_set_text(field, value);
+  if (!keepSelections_)
+    for (l_xml2_el_personal *p : company.employees()) {
+      if (!p->adr) p->adr = static_cast<tev_xml2_cel_adr *>(tev_xml2_cel_adr_new(nullptr, nullptr));
+      for (auto [field, value] : std::initializer_list<std::pair<char **, const char *>>{
+               {&p->adr->str, "Musterweg 1"}, {&p->adr->plz, "80331"}, {&p->adr->ort, "M\xfc" "nchen"}})
+        if (!*field || !**field) ke_xml_set_text(field, value);
+    }
   ASSERT_EQ(company.writePeriod(*kesa.spool(), year, mo, st), 0) << st.text();
   ASSERT_EQ(kesa.spool()->sync(), 0);  // the data directory's period index
 }

@@ -43,7 +43,8 @@ class EmployeeWindowTest : public ::testing::Test {
   // Writes the company's period (company file, its employees, period info).
   // Employees without the tax class, the health insurer or a contribution
   // key, which the window asks for before it stores an employee, get class
-  // 1, insurer 1 and the keys of 1111, unless keepSelections() was called.
+  // 1, insurer 1 and the keys of 1111, and those without street, postal
+  // code or town an address in München, unless keepSelections() was called.
   void writePeriod(int year, int mo);
   // The employees are written with the selections they have, none added.
   void keepSelections() { keepSelections_ = true; }

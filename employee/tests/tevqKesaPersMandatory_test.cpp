@@ -163,7 +163,12 @@ INSTANTIATE_TEST_SUITE_P(
         MandatoryCase{":le_name", u"Das Feld \u201eName, Vorname\u201c darf nicht leer sein.", "Albers"},
         MandatoryCase{":le_vname", u"Das Feld \u201eVorname\u201c darf nicht leer sein.", "Anna"},
         MandatoryCase{":le_gdat", u"Das Feld \u201eGeburtsdatum\u201c darf nicht leer sein.",
-                      "15.06.1980"}),
+                      "15.06.1980"},
+        MandatoryCase{":le_str", u"Das Feld \u201eStrasse, Hausnr.\u201c darf nicht leer sein.",
+                      "Musterweg 1"},
+        MandatoryCase{":le_plz", u"Das Feld \u201ePLZ\u201c darf nicht leer sein.", "80331"},
+        MandatoryCase{":le_ort", u"Das Feld \u201eOrt\u201c darf nicht leer sein.",
+                      "M\xfc" "nchen"}),
     [](const ::testing::TestParamInfo<MandatoryCase> &i) {
       return std::string(i.param.field + 4);
     });
@@ -287,6 +292,42 @@ TEST_F(PersNoInsurer, NothingInsuredNeedsNoInsurer) {
   l_xml2_el_personal_free(p);
 }
 
+// Person group 999 is reported without address: its employee leaves the
+// window without street, postal code and town.
+TEST_F(PersNoInsurer, PersonGroup999NeedsNoAddress) {
+  l_xml2_el_personal *a = company.addEmployee(1, "Albers", "Anna");
+  company.addEmployee(2, "Berger", "Bernd");
+  writePeriod(2025, 2);
+  ke_xml_set_text(&a->pgrp, "999");
+  for (char **field : {&a->adr->str, &a->adr->plz, &a->adr->ort}) ke_xml_set_text(field, nullptr);
+  writeRecalc(a, SPOOL_FT_PERSONAL, 0, 0);
+  open();
+  ke_person_click_row(current()->listView(), row(2));
+  ke_person_click_row(current()->listView(), row(1));
+  ASSERT_EQ(win->currentPnr(), 1);
+  QWidget *stamm = tab()->sub(tevqKesaPersTab2Impl::kStamm);
+  auto *street = stamm->findChild<QLineEdit *>(QStringLiteral(":le_str"));
+  auto *tel = stamm->findChild<QLineEdit *>(QStringLiteral(":le_tel"));
+  ASSERT_NE(street, nullptr);
+  ASSERT_NE(tel, nullptr);
+  ASSERT_TRUE(ke_open_tabs_of(tel));
+  EXPECT_EQ(street->text(), QString());
+  ASSERT_TRUE(ke_type_into(tel, "089 1234"));
+  ke_person_click_row(current()->listView(), row(2));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(answers.shown().empty()) << shownTexts();
+  EXPECT_EQ(win->currentPnr(), 2);
+  l_xml2_el_personal *p = stored(file(SPOOL_FT_PERSONAL, 1));
+  ASSERT_NE(p, nullptr);
+  EXPECT_STREQ(p->pgrp, "999");
+  ASSERT_NE(p->adr, nullptr);
+  EXPECT_STREQ(p->adr->tel, "089 1234");
+  EXPECT_EQ(p->adr->str, nullptr);
+  EXPECT_EQ(p->adr->plz, nullptr);
+  EXPECT_EQ(p->adr->ort, nullptr);
+  l_xml2_el_personal_free(p);
+  EXPECT_EQ(errs.texts.size(), 0u);
+}
 
 // The entry date changes in the employee window only through the date
 // wizard beside it: an employee stored without one (as an import leaves it)
