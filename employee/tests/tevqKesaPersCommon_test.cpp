@@ -186,6 +186,9 @@ TEST_F(PersCommon, IbanIsRefusedExactlyWhenStdnumRejectsItAndTheCompanyUsesSepa)
     edit(*p, ":le_vname")->setText(QStringLiteral("Anna"));
     edit(*p, ":le_gdat")->setText(QStringLiteral("15.06.1980"));
     edit(*p, ":le_edat")->setText(QStringLiteral("01.01.2020"));
+    edit(*p, ":le_str")->setText(QStringLiteral("Musterweg 1"));
+    edit(*p, ":le_plz")->setText(QStringLiteral("80331"));
+    edit(*p, ":le_ort")->setText(QStringLiteral("München"));
     for (size_t i = 0; i <= ibans.size(); ++i) {
       // The last round: an empty field passes.
       const std::string iban = i < ibans.size() ? ibans[i] : std::string();
