@@ -61,6 +61,10 @@ QStringList ke_frame_missing_edges(const QImage &picture, qreal dpr, const QWidg
   if (!window || !w || !w->isVisible() || dpr <= 0) return out;
   const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
   const QRect shown = frameShown(window, w);
+  // A frame partly scrolled or clipped out of its containers is not judged:
+  // where the widget's device origin falls between pixels, what remains of
+  // it says nothing certain of its lines.
+  if (!shown.contains(r)) return out;
   // The device pixels of the widget: the raster engine rounds each edge.
   const int left = qRound(r.left() * dpr);
   const int top = qRound(r.top() * dpr);
