@@ -11,12 +11,11 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "ke_employee_fixture.h"
 #include "ke_person_actions.h"
+#include "ke_tempdir.h"
 #include "tevqKesaListView.h"
 #include "tevqKesaPers.h"
 #include "tevqKesaPersListTabListCurrent.h"
@@ -27,13 +26,6 @@
 #include "ke_xml_text_value.h"
 
 namespace {
-
-std::string mandatory_bytes(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class PersMandatory : public EmployeeYearTest {
  protected:
@@ -68,7 +60,7 @@ TEST_P(PersMandatoryField, AnEmptyMandatoryFieldIsNamedAndLeftAsTheClerkLeftIt) 
   const MandatoryCase &c = GetParam();
   const std::string path = file(SPOOL_FT_PERSONAL, 1);
   ASSERT_EQ(win->currentPnr(), 1);
-  const std::string before = mandatory_bytes(path);
+  const std::string before = ke_read_file(path);
   ASSERT_FALSE(before.empty());
   QLineEdit *tel = field(":le_tel");
   ASSERT_TRUE(ke_type_into(tel, "089 1234"));
@@ -84,7 +76,7 @@ TEST_P(PersMandatoryField, AnEmptyMandatoryFieldIsNamedAndLeftAsTheClerkLeftIt) 
   EXPECT_EQ(QApplication::focusWidget(), le);
   EXPECT_EQ(le->text(), QString());
   EXPECT_EQ(tel->text(), QStringLiteral("089 1234"));
-  EXPECT_EQ(mandatory_bytes(path), before);
+  EXPECT_EQ(ke_read_file(path), before);
   // "Schließen" asks for the same save: refused alike, the window stays.
   ASSERT_TRUE(ke_click_shown(win, QStringLiteral("Schließen")));
   ASSERT_EQ(answers.shown().size(), 2u) << shownTexts();
@@ -94,7 +86,7 @@ TEST_P(PersMandatoryField, AnEmptyMandatoryFieldIsNamedAndLeftAsTheClerkLeftIt) 
   EXPECT_EQ(QApplication::focusWidget(), le);
   EXPECT_EQ(le->text(), QString());
   EXPECT_EQ(tel->text(), QStringLiteral("089 1234"));
-  EXPECT_EQ(mandatory_bytes(path), before);
+  EXPECT_EQ(ke_read_file(path), before);
   EXPECT_EQ(errs.texts.size(), 0u);
   // Typed again, the value is whole: nothing was put back behind it.
   ke_type_text(le, QString::fromLatin1(c.value));
@@ -108,7 +100,7 @@ TEST_P(PersMandatoryField, AnEmptyMandatoryFieldIsNamedAndLeftAsTheClerkLeftIt) 
 // change goes through and the employee is stored.
 TEST_F(PersMandatory, EveryFurtherClickAfterARefusalTriesTheSaveAgain) {
   const std::string path = file(SPOOL_FT_PERSONAL, 1);
-  const std::string before = mandatory_bytes(path);
+  const std::string before = ke_read_file(path);
   QLineEdit *tel = field(":le_tel");
   ASSERT_TRUE(ke_type_into(tel, "089 1234"));
   QLineEdit *le = field(":le_name");
@@ -122,7 +114,7 @@ TEST_F(PersMandatory, EveryFurtherClickAfterARefusalTriesTheSaveAgain) {
     EXPECT_EQ(win->currentPnr(), 1);
     EXPECT_EQ(current()->listView()->currentItem(), row(1));
     EXPECT_EQ(QApplication::focusWidget(), le);
-    EXPECT_EQ(mandatory_bytes(path), before);
+    EXPECT_EQ(ke_read_file(path), before);
   }
   ke_type_text(le, QStringLiteral("Albrecht"));
   click(2);
@@ -201,7 +193,7 @@ TEST_P(PersMandatoryChoice, AnEmptySelectionIsNamedUntilTheClerkChooses) {
   ke_person_click_row(current()->listView(), row(1));
   ASSERT_EQ(win->currentPnr(), 1);
   const std::string path = file(SPOOL_FT_PERSONAL, 1);
-  const std::string before = mandatory_bytes(path);
+  const std::string before = ke_read_file(path);
   QWidget *stamm = tab()->sub(tevqKesaPersTab2Impl::kStamm);
   auto *tel = stamm->findChild<QLineEdit *>(QStringLiteral(":le_tel"));
   ASSERT_NE(tel, nullptr);
@@ -222,7 +214,7 @@ TEST_P(PersMandatoryChoice, AnEmptySelectionIsNamedUntilTheClerkChooses) {
     EXPECT_EQ(win->currentPnr(), 1);
     EXPECT_EQ(QApplication::focusWidget(), box);
     EXPECT_EQ(tel->text(), QStringLiteral("089 1234"));
-    EXPECT_EQ(mandatory_bytes(path), before);
+    EXPECT_EQ(ke_read_file(path), before);
   }
   ASSERT_TRUE(ke_choose_in_combo(box, box->findText(QString::fromLatin1(c.entry),
                                                     Qt::MatchContains)));
@@ -340,7 +332,7 @@ TEST_F(PersNoInsurer, AnEmployeeWithoutEntryDateIsToldByItsName) {
   ke_xml_set_text(&a->edat, nullptr);
   writeRecalc(a, SPOOL_FT_PERSONAL, 0, 0);
   const std::string path = file(SPOOL_FT_PERSONAL, 1);
-  const std::string before = mandatory_bytes(path);
+  const std::string before = ke_read_file(path);
   open();
   ke_person_click_row(current()->listView(), row(2));
   ke_person_click_row(current()->listView(), row(1));
@@ -358,7 +350,7 @@ TEST_F(PersNoInsurer, AnEmployeeWithoutEntryDateIsToldByItsName) {
       QStringLiteral(":pb_dat_wizard"));
   ASSERT_NE(wizard, nullptr);
   EXPECT_EQ(QApplication::focusWidget(), wizard);
-  EXPECT_EQ(mandatory_bytes(path), before);
+  EXPECT_EQ(ke_read_file(path), before);
   // A second click is refused alike.
   ke_person_click_row(current()->listView(), row(2));
   QCoreApplication::processEvents();
