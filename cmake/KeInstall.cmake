@@ -32,14 +32,16 @@
 #
 #   cpack -G DEB                 (in the build folder)
 #
-# builds kesa_<version>_<arch>.deb with the same layout below /usr; its
+# builds kesa_<version>_<arch>.deb (KE_PACKAGE_VERSION, CMakeLists.txt) with
+# the same layout below /usr; its
 # dependencies are computed by dpkg-shlibdeps (package dpkg-dev) from the
 # libraries the two programs link; it recommends a PDF viewer. Build the
 # package from a Release build (-DCMAKE_BUILD_TYPE=Release
 # -DKE_BUILD_TESTS=OFF), which compiles with Debian's hardening flags
 # (cmake/KeHardening.cmake): the programs are stripped on the way. Its
-# maintainer scripts (resources/linux/preinst, postinst, postrm) move the
-# settings an earlier package kept in the program folder to the conffile.
+# maintainer scripts (resources/linux/preinst, postinst, postrm) carry the
+# settings an earlier package kept in the program folder to the conffile
+# before the unpack (app/tests/package tries them with dpkg).
 
 include(GNUInstallDirs)
 
@@ -154,7 +156,7 @@ install(FILES "${_ke_linux}/lintian-overrides" DESTINATION "${CMAKE_INSTALL_DATA
 # The Debian package.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kesa)
-set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_VERSION "${KE_PACKAGE_VERSION}")
 set(CPACK_PACKAGE_VENDOR "t.e.v. Kontorix GmbH")
 set(CPACK_PACKAGE_CONTACT "${KE_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "payroll client for German employers")
@@ -176,7 +178,7 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The installation settings are a conffile: dpkg asks before it replaces an
 # edited one, and keeps it when the package is removed (not purged).
 file(WRITE "${_ke_pkg}/conffiles" "/etc/kesa/kesa.ini\n")
-# The maintainer scripts move the settings an earlier package kept in the
+# The maintainer scripts carry the settings an earlier package kept in the
 # program folder to the conffile (resources/linux/preinst).
 foreach(_s preinst postinst postrm)
   configure_file("${_ke_linux}/${_s}" "${_ke_pkg}/${_s}" COPYONLY)

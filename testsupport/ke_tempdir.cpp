@@ -48,3 +48,9 @@ int ke_run(const std::string &command, std::string *out) {
   if (st == -1) return -1;
   return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
+
+std::string ke_shell_quote(const std::string &s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}

@@ -27,3 +27,5 @@ bool ke_write_file(const std::string &path, const std::string &bytes);
 // Runs a command through /bin/sh and returns its exit status (-1 when it could not run);
 // output goes to *out when given.
 int ke_run(const std::string &command, std::string *out = nullptr);
+// The text as one word of a /bin/sh command (in single quotes).
+std::string ke_shell_quote(const std::string &s);

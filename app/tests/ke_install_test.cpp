@@ -51,20 +51,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ke_inst_quote(const std::string &s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
 class Installed : public ::testing::Test {
  protected:
   // One installation for the whole suite: installing copies the programs.
   static void SetUpTestSuite() {
     root_ = new KeTempDir;
     installOut_ = new std::string;
-    installRc_ = ke_run("DESTDIR=" + ke_inst_quote(root_->file("root")) + " " KE_CMAKE_COMMAND
-                        " --install " + ke_inst_quote(KE_BUILD_DIR) + " --prefix /usr 2>&1",
+    installRc_ = ke_run("DESTDIR=" + ke_shell_quote(root_->file("root")) + " " KE_CMAKE_COMMAND
+                        " --install " + ke_shell_quote(KE_BUILD_DIR) + " --prefix /usr 2>&1",
                         installOut_);
   }
   static void TearDownTestSuite() {
@@ -79,8 +73,8 @@ class Installed : public ::testing::Test {
   }
   // cmake --install once more over the installation.
   static int reinstall(std::string *out) {
-    return ke_run("DESTDIR=" + ke_inst_quote(root_->file("root")) + " " KE_CMAKE_COMMAND
-                  " --install " + ke_inst_quote(KE_BUILD_DIR) + " --prefix /usr 2>&1",
+    return ke_run("DESTDIR=" + ke_shell_quote(root_->file("root")) + " " KE_CMAKE_COMMAND
+                  " --install " + ke_shell_quote(KE_BUILD_DIR) + " --prefix /usr 2>&1",
                   out);
   }
   static std::string usr(const std::string &rel) { return root_->file("root/usr/" + rel); }
@@ -154,16 +148,16 @@ TEST_F(Installed, LayoutModesMenuEntryAndFileType) {
   // The menu entry is valid, and the desktop's tools take the file type.
   std::string out;
   EXPECT_EQ(ke_run("desktop-file-validate " +
-                       ke_inst_quote(usr("share/applications/kesa_online25.desktop")) + " 2>&1",
+                       ke_shell_quote(usr("share/applications/kesa_online25.desktop")) + " 2>&1",
                    &out),
             0)
       << out;
   const std::string desktop = ke_read_file(usr("share/applications/kesa_online25.desktop"));
   EXPECT_NE(desktop.find("\nExec=kesa_online25 %F\n"), std::string::npos) << desktop;
   EXPECT_NE(desktop.find("\nMimeType=application/kesaonline;\n"), std::string::npos) << desktop;
-  ASSERT_EQ(ke_run("update-mime-database " + ke_inst_quote(usr("share/mime")) +
+  ASSERT_EQ(ke_run("update-mime-database " + ke_shell_quote(usr("share/mime")) +
                        " 2>&1 && update-desktop-database " +
-                       ke_inst_quote(usr("share/applications")) + " 2>&1",
+                       ke_shell_quote(usr("share/applications")) + " 2>&1",
                    &out),
             0)
       << out;
@@ -181,9 +175,9 @@ TEST_F(Installed, ProgramStartedThroughALinkToItsScriptWritesTheRunPackage) {
   // The installed file type (cache as the package's triggers make it) is
   // what the desktop sees: the program adds no entry of the user's own.
   std::string out;
-  ASSERT_EQ(ke_run("update-mime-database " + ke_inst_quote(usr("share/mime")) +
+  ASSERT_EQ(ke_run("update-mime-database " + ke_shell_quote(usr("share/mime")) +
                        " 2>&1 && update-desktop-database " +
-                       ke_inst_quote(usr("share/applications")) + " 2>&1",
+                       ke_shell_quote(usr("share/applications")) + " 2>&1",
                    &out),
             0)
       << out;
@@ -263,7 +257,7 @@ TEST_F(Installed, ProgramsCarryDebiansHardening) {
     SCOPED_TRACE(prog);
     const std::string path = usr(std::string(KE_INSTALL_PROGRAM_DIR "/") + prog);
     std::string out;
-    ASSERT_EQ(ke_run("readelf -W -l -d --dyn-syms " + ke_inst_quote(path) + " 2>&1", &out), 0)
+    ASSERT_EQ(ke_run("readelf -W -l -d --dyn-syms " + ke_shell_quote(path) + " 2>&1", &out), 0)
         << out;
     EXPECT_NE(out.find("GNU_RELRO"), std::string::npos);
     EXPECT_TRUE(out.find("(BIND_NOW)") != std::string::npos ||
@@ -277,17 +271,18 @@ TEST_F(Installed, ProgramsCarryDebiansHardening) {
 
 // The package on an office's machine, in a scratch root (dpkg --root; the
 // maintainer scripts run without a chroot, below DPKG_ROOT): an earlier
-// package kept the settings as a plain file of its program folder. An
-// upgrade to this package moves the administrator's edits there to the
-// conffile /etc/kesa/kesa.ini; unedited settings give way to the shipped
-// file. The package recommends a PDF viewer, its programs carry no .comment,
-// and a purge removes the settings.
+// package of the same program version kept the settings as a plain file of
+// its program folder. An upgrade to this package carries the administrator's
+// edits there to the conffile /etc/kesa/kesa.ini; unedited settings give way
+// to the shipped file (app/tests/package tries every way there). The package
+// carries its own version, recommends a PDF viewer, its programs carry no
+// .comment, and a purge removes the settings.
 TEST_F(Installed, PackageUpgradeMovesTheEditedSettingsAndPurgeRemovesThem) {
   KeTempDir t;
   std::string out;
   // This build's package, uncompressed (quick to build and unpack).
-  ASSERT_EQ(ke_run("cd " + ke_inst_quote(KE_BUILD_DIR) + " && " KE_CPACK_COMMAND " -G DEB -B " +
-                       ke_inst_quote(t.file("pkg")) +
+  ASSERT_EQ(ke_run("cd " + ke_shell_quote(KE_BUILD_DIR) + " && " KE_CPACK_COMMAND " -G DEB -B " +
+                       ke_shell_quote(t.file("pkg")) +
                        " -D CPACK_DEBIAN_COMPRESSION_TYPE=none"
                        " -D CPACK_DEBIAN_PACKAGE_SHLIBDEPS=OFF 2>&1",
                    &out),
@@ -297,20 +292,24 @@ TEST_F(Installed, PackageUpgradeMovesTheEditedSettingsAndPurgeRemovesThem) {
   for (const auto &e : fs::directory_iterator(t.file("pkg")))
     if (e.path().extension() == ".deb") deb = e.path().string();
   ASSERT_FALSE(deb.empty()) << out;
-  ASSERT_EQ(ke_run("dpkg-deb -f " + ke_inst_quote(deb) + " Recommends 2>&1", &out), 0) << out;
+  ASSERT_EQ(ke_run("dpkg-deb -f " + ke_shell_quote(deb) + " Recommends 2>&1", &out), 0) << out;
   EXPECT_NE(out.find("evince | okular | qpdfview | mupdf"), std::string::npos) << out;
+  ASSERT_EQ(ke_run("dpkg-deb -f " + ke_shell_quote(deb) + " Version 2>&1", &out), 0) << out;
+  EXPECT_EQ(out, KE_PACKAGE_VERSION "\n");
 
-  // A package of the earlier layout: the settings in the program folder.
-  const std::string shippedBefore = "[services]\n;UPDATE_SERVER=\n";
+  // A package of the earlier layout: the settings in the program folder, as
+  // it shipped them.
+  const std::string shippedBefore = ke_read_file(KE_TEST_DATA_DIR "/kesa-25.0.4.ini");
+  ASSERT_FALSE(shippedBefore.empty());
   ASSERT_TRUE(ke_write_file(t.file("old/usr/lib/kesa/etc/kesa.ini"), shippedBefore));
   std::string arch;
   ASSERT_EQ(ke_run("dpkg --print-architecture", &arch), 0);
   arch.erase(arch.find_last_not_of('\n') + 1);
   ASSERT_TRUE(ke_write_file(t.file("old/DEBIAN/control"),
-                            "Package: kesa\nVersion: 25.0.3\nArchitecture: " + arch +
+                            "Package: kesa\nVersion: 25.0.4\nArchitecture: " + arch +
                                 "\nMaintainer: KesaOnline <support@kesa-online.de>\n"
                                 "Description: payroll client for German employers\n"));
-  ASSERT_EQ(ke_run("cd " + ke_inst_quote(t.file("old")) +
+  ASSERT_EQ(ke_run("cd " + ke_shell_quote(t.file("old")) +
                        " && md5sum usr/lib/kesa/etc/kesa.ini > DEBIAN/md5sums && dpkg-deb "
                        "--root-owner-group -Znone -b . ../old.deb 2>&1",
                    &out),
@@ -326,17 +325,17 @@ TEST_F(Installed, PackageUpgradeMovesTheEditedSettingsAndPurgeRemovesThem) {
     fs::create_directories(root + "/var/lib/dpkg/updates");
     ASSERT_TRUE(ke_write_file(root + "/var/lib/dpkg/status", ""));
     const auto dpkg = [&](const std::string &what, std::string *o) {
-      return ke_run("PATH=/usr/sbin:/sbin:$PATH dpkg --root=" + ke_inst_quote(root) +
+      return ke_run("PATH=/usr/sbin:/sbin:$PATH dpkg --root=" + ke_shell_quote(root) +
                         " --force-not-root --force-script-chrootless --force-depends"
-                        " --force-unsafe-io --log=/dev/null " + what + " 2>&1",
+                        " --force-unsafe-io --log=/dev/null " + what + " </dev/null 2>&1",
                     o);
     };
-    ASSERT_EQ(dpkg("-i " + ke_inst_quote(t.file("old.deb")), &out), 0) << out;
+    ASSERT_EQ(dpkg("-i " + ke_shell_quote(t.file("old.deb")), &out), 0) << out;
     const std::string inFolder = root + "/usr/lib/kesa/etc/kesa.ini";
     ASSERT_EQ(ke_read_file(inFolder), shippedBefore);
     if (edit) ASSERT_TRUE(ke_write_file(inFolder, edited));
 
-    ASSERT_EQ(dpkg("-i " + ke_inst_quote(deb), &out), 0) << out;
+    ASSERT_EQ(dpkg("-i " + ke_shell_quote(deb), &out), 0) << out;
     const std::string conf = root + "/etc/kesa/kesa.ini";
     EXPECT_EQ(ke_read_file(conf), edit ? edited : shipped) << out;
     std::error_code ec;
@@ -345,8 +344,10 @@ TEST_F(Installed, PackageUpgradeMovesTheEditedSettingsAndPurgeRemovesThem) {
     struct stat sb;
     ASSERT_EQ(stat(conf.c_str(), &sb), 0);
     EXPECT_EQ(sb.st_mode & 07777, 0644u);
+    ASSERT_EQ(dpkg("--verify kesa", &out), 0) << out;
+    EXPECT_EQ(out, edit ? "??5?????? c /etc/kesa/kesa.ini\n" : "") << out;
     if (edit) {
-      ASSERT_EQ(ke_run("readelf -W -S " + ke_inst_quote(root + "/usr/lib/kesa/kesa_online25") +
+      ASSERT_EQ(ke_run("readelf -W -S " + ke_shell_quote(root + "/usr/lib/kesa/kesa_online25") +
                            " 2>&1",
                        &out),
                 0);
@@ -668,7 +669,7 @@ TEST_F(Installed, MessagesOnTheStandardErrorStreamFollowTheLocale) {
     const std::string file = env.dir().file(std::string("err.") + c.locale);
     ASSERT_TRUE(ke_write_file(file, r.err));
     std::string out;
-    EXPECT_EQ(ke_run("iconv -f UTF-8 -t UTF-8 " + ke_inst_quote(file) + " >/dev/null 2>&1", &out) ==
+    EXPECT_EQ(ke_run("iconv -f UTF-8 -t UTF-8 " + ke_shell_quote(file) + " >/dev/null 2>&1", &out) ==
                   0,
               c.utf8);
   }
