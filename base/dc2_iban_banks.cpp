@@ -23,6 +23,18 @@ constexpr Column kBlz{1, 8}, kName{10, 58}, kPlz{68, 5}, kOrt{73, 35}, kBic{140,
     kMethod{151, 2}, kIbanRule{169, 4};
 constexpr int kMinRow = 168;  // rows without the IBAN rule column end after the successor
 
+// The banks the IBAN rules themselves name by bank code, and their rule:
+// all that a directory made from a file without the rule column can know.
+struct NamedRule {
+  const char *blz, *rule;
+};
+constexpr NamedRule kNamedRules[] = {
+    {"30060010", "0049"}, {"40060000", "0049"}, {"43060967", "0022"}, {"50050201", "0010"},
+    {"55050000", "0053"}, {"57060000", "0049"}, {"60020030", "0053"}, {"60050000", "0053"},
+    {"60651070", "0043"}, {"66020020", "0053"}, {"66050000", "0053"}, {"70020270", "0033"},
+    {"86050000", "0053"},
+};
+
 char *field(const std::string &row, Column c) {
   if (static_cast<int>(row.size()) < c.start - 1) return tev_strdup("");
   std::string v = row.substr(c.start - 1, c.width);
@@ -75,9 +87,11 @@ int dc2_banks_load_bundesbank(const char *path, xml2_list **head, tev_el_estack 
     r->ort = field(row, kOrt);
     r->bic = field(row, kBic);
     r->berechnmtd = field(row, kMethod);
-    r->ibanrule = field(row, kIbanRule);
+    // An edition without the rule column ends its rows after the successor.
+    r->ibanrule = static_cast<int>(row.size()) > kMinRow ? field(row, kIbanRule) : nullptr;
     if (static_cast<int>(row.size()) < kMinRow || strlen(r->blz) != 8 ||
-        !tev_str_is_digits(r->blz) || (*r->ibanrule && !tev_str_is_digits(r->ibanrule))) {
+        !tev_str_is_digits(r->blz) ||
+        (r->ibanrule && *r->ibanrule && !tev_str_is_digits(r->ibanrule))) {
       tev_err_push(estack, -1, "%s: %s: line %d is not a row of the Bundesbank file", TEV_LOC, path,
                    line);
       free_record(r);
@@ -85,7 +99,7 @@ int dc2_banks_load_bundesbank(const char *path, xml2_list **head, tev_el_estack 
       break;
     }
     // "0000" is the standard rule; the empty field means the same.
-    if (strcmp(r->ibanrule, "0000") == 0) r->ibanrule[0] = '\0';
+    if (r->ibanrule && strcmp(r->ibanrule, "0000") == 0) r->ibanrule[0] = '\0';
     auto *node = static_cast<xml2_list *>(tev_calloc(1, sizeof(xml2_list)));
     node->v = r;
     *tail = node;
@@ -121,10 +135,22 @@ xml2_list *dc2_banks_directory(const xml2_list *rows) {
     b->bic = text(r->bic);
     b->bank = text(name.c_str());
     b->berechnmtd = text(r->berechnmtd);
-    b->ibanrule = text(r->ibanrule);
+    if (r->ibanrule) {
+      b->ibanrule = text(r->ibanrule);
+    } else {
+      const char *named = dc2_banks_named_rule(r->blz);
+      b->ibanrule = tev_strdup(named ? named : DC2_BANK_IBANRULE_UNKNOWN);
+    }
     *tail = tev_xml2_el_list_new();
     (*tail)->v = b;
     tail = &(*tail)->next;
   }
   return head;
+}
+
+const char *dc2_banks_named_rule(const char *blz) {
+  if (!blz) return nullptr;
+  for (const NamedRule &n : kNamedRules)
+    if (strcmp(n.blz, blz) == 0) return n.rule;
+  return nullptr;
 }

@@ -15,8 +15,16 @@ struct dc2_bank_record {
   char *plz;         // postcode
   char *ort;         // place
   char *berechnmtd;  // check-digit method, two characters ("00" .. "E4")
-  char *ibanrule;    // IBAN rule number, four digits, or empty for rule 0
+  char *ibanrule;    // IBAN rule number, four digits, or empty for rule 0; null
+                     // for a file whose rows have no IBAN rule column
 };
+
+// The IBAN rule the bank directory gives a bank whose rule the Bundesbank
+// file does not tell (a file without the rule column) and is not among the
+// banks the rules themselves name: not a number, so that the IBAN
+// derivation reports the standard method (result 55) instead of taking
+// rule 0 for granted.
+#define DC2_BANK_IBANRULE_UNKNOWN "?"
 
 inline const dc2_bank_record *dc2_bank_record_of(const xml2_list *node) {
   return static_cast<const dc2_bank_record *>(node->v);
@@ -35,5 +43,11 @@ void dc2_banks_free(xml2_list *head);
 
 // The rows as bank-directory records (tev_xml2_cel_bank with BLZ, BIC, BANK
 // as "name, place", BERECHNMTD and IBANRULE), a new list in row order; free it
-// with tev_xml2_el_list_free(list, tev_xml2_cel_bank_free).
+// with tev_xml2_el_list_free(list, tev_xml2_cel_bank_free). Rows without
+// the rule column get the rule of the banks the IBAN rules name
+// (dc2_banks_named_rule), every other bank DC2_BANK_IBANRULE_UNKNOWN.
 xml2_list *dc2_banks_directory(const xml2_list *rows);
+
+// The IBAN rule (four digits) of a bank the rules name by its bank code
+// (rules 10, 22, 33, 43, 49 and 53), or null.
+const char *dc2_banks_named_rule(const char *blz);

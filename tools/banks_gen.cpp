@@ -5,7 +5,8 @@
 //   ke_banks_gen <blz file> <output file>
 //
 // Every record of the input becomes one BANK entry (bank code, BIC, name with
-// place, check method, and the IBAN rule where the file carries one), read by
+// place, check method, and the IBAN rule: the file's where it carries one,
+// else that of a bank the rules name, else the mark of an unknown rule), read by
 // the IBAN module's Bundesbank reader and written with the program's own XML
 // writer, with the mode the umask allows (every user of the installation reads
 // it). Exit code 0 on success, 1 on failure.

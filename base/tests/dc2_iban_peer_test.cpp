@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <set>
@@ -86,7 +87,13 @@ TEST_F(BundesbankTest, ReadsTheFile) {
   EXPECT_STREQ(dc2_bank_bic("10000000"), "MARKDEF1100");
   EXPECT_STREQ(dc2_bank_blz("MARKDEF1100"), "10000000");
   EXPECT_EQ(dc2_bank_berechnmtd("10000000"), 9);
-  EXPECT_EQ(dc2_bank_ibanrule("10000000"), 0);
+  // This edition has no rule column: a bank the rules do not name has no
+  // rule the derivation could take; those they name have theirs.
+  EXPECT_EQ(dc2_bank_record_of(rows_)->ibanrule, nullptr);
+  EXPECT_STREQ(static_cast<tev_xml2_cel_bank *>(list_->v)->ibanrule, DC2_BANK_IBANRULE_UNKNOWN);
+  EXPECT_EQ(dc2_bank_ibanrule("10000000"), -1);
+  EXPECT_EQ(dc2_bank_ibanrule("55050000"), 53);
+  EXPECT_EQ(dc2_bank_ibanrule("30060010"), 49);
   EXPECT_EQ(dc2_bank_ibanrule("00000001"), -1);
   EXPECT_STREQ(dc2_bank_record_of(rows_)->bank, "Bundesbank");
   EXPECT_STREQ(static_cast<tev_xml2_cel_bank *>(list_->v)->bank, "Bundesbank, Berlin");
@@ -99,6 +106,65 @@ TEST_F(BundesbankTest, ReadsTheFile) {
   EXPECT_EQ(st->count, 2);
   tev_err_free(st);
   dc2_banks_free(bad);
+}
+
+// A row of the Bundesbank file: bank code, name, place, BIC and method in
+// their columns, up to the successor (168 characters), then the rule
+// column when given.
+std::string ke_bundesbank_row(const char *blz, const char *bic, const char *method,
+                              const char *rule = nullptr) {
+  char row[200];
+  snprintf(row, sizeof row, "%-8s1%-58s%-5s%-35s%-27s%-5s%-11s%-2s%06dU000000000", blz, "Bank",
+           "10115", "Berlin", "Bank", "10000", bic, method, 1);
+  std::string r = row;
+  if (rule) r += std::string(rule) + "01";
+  return r + "\r\n";
+}
+
+// The rule column where an edition has it; where it has none, the banks the
+// rules name get their rule and every other bank the mark of an unknown
+// rule, which the derivation answers with the standard method and 55.
+TEST(BundesbankRows, RuleColumnNamedRuleOrUnknown) {
+  KeTempDir dir;
+  const struct {
+    const char *what;
+    std::string rows;
+    int rc55050000, rc10000000;
+  } editions[] = {
+      {"with the rule column",
+       ke_bundesbank_row("55050000", "SOLADEST550", "06", "0000") +
+           ke_bundesbank_row("10000000", "MARKDEF1100", "09", "0000") +
+           ke_bundesbank_row("60050101", "SOLADEST600", "06", "0000"),
+       0, 0},
+      {"without it",
+       ke_bundesbank_row("55050000", "SOLADEST550", "06") +
+           ke_bundesbank_row("10000000", "MARKDEF1100", "09") +
+           ke_bundesbank_row("60050101", "SOLADEST600", "06"),
+       0, 55},
+  };
+  for (const auto &e : editions) {
+    SCOPED_TRACE(e.what);
+    ASSERT_EQ(ke_bundesbank_row("10000000", "MARKDEF1100", "09").size(), 170u);
+    ASSERT_TRUE(ke_write_file(dir.file("blz.txt"), e.rows));
+    xml2_list *rows = nullptr;
+    tev_el_estack *st = tev_err_new();
+    ASSERT_EQ(dc2_banks_load_bundesbank(dir.file("blz.txt").c_str(), &rows, st), 0);
+    tev_err_free(st);
+    xml2_list *list = dc2_banks_directory(rows);
+    dc2_banken_list_set(list);
+    const bool column = e.rc10000000 == 0;
+    EXPECT_EQ(dc2_bank_ibanrule("55050000"), column ? 0 : 53);
+    EXPECT_EQ(dc2_bank_ibanrule("10000000"), column ? 0 : -1);
+    char iban[23] = "", bic[12] = "";
+    EXPECT_EQ(dc2_iban_create("DE", "55050000", "35000", iban, bic), e.rc55050000);
+    EXPECT_STREQ(iban, column ? "DE16550500000000035000" : "DE94600501017401555913");
+    EXPECT_STREQ(bic, column ? "SOLADEST550" : "SOLADEST600");
+    EXPECT_EQ(dc2_iban_create("DE", "10000000", "1234", iban, bic), e.rc10000000);
+    EXPECT_STREQ(iban, "DE30100000000000001234");
+    dc2_banken_list_set(nullptr);
+    tev_xml2_el_list_free(list, tev_xml2_cel_bank_free);
+    dc2_banks_free(rows);
+  }
 }
 
 TEST_F(BundesbankTest, DerivedIbansPassPythonStdnumAndKtoblzcheck) {
@@ -128,7 +194,8 @@ TEST_F(BundesbankTest, DerivedIbansPassPythonStdnumAndKtoblzcheck) {
     }
   }
   EXPECT_GT(count, 3000);
-  EXPECT_GT(codes[0], 2500);  // the standard method for most banks
+  // The standard method for most banks, said so: the file tells no rules.
+  EXPECT_GT(codes[55], 2500);
   std::string file = dir_.file("ibans.txt");
   ASSERT_TRUE(ke_write_file(file, ibans.str()));
 

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "common_settings.h"
+#include "dc2_iban.h"
+#include "dc2_iban_banks.h"
 #include "data_access_fixture.h"
 #include "globals.h"
 #include "ke_xml_angtt.h"
@@ -130,6 +132,53 @@ TEST_F(GlobalsLoad, BanksAgreeWithKtoblzcheck) {
     ++checked;
   }
   EXPECT_GE(checked, 10);
+  freeGlobals(g);
+}
+
+// The shipped bank directory's IBAN rules: the Bundesbank file it is made
+// from carries none, so the banks the rules name have theirs and every other
+// bank gets the standard IBAN with the result that says so (55), never a
+// silent rule 0.
+TEST_F(GlobalsLoad, TheShippedBankDirectoryDerivesIbansByTheBanksRules) {
+  Globals *g = loadGlobals(KE_REFERENCE_DIR, KE_REFERENCE_DIR, st.s, 0, false);
+  ASSERT_NE(g, nullptr) << st.text();
+  dc2_banken_list_set(g->banken->bank_list);
+  const struct {
+    const char *blz, *account;
+    int rc;
+    const char *iban, *bic;
+  } cases[] = {
+      // Rule 53: another account at another bank.
+      {"55050000", "0000035000", 0, "DE94600501017401555913", "SOLADEST600"},
+      {"86050000", "3535", 0, "DE61600501017461505611", "SOLADEST600"},
+      // Rule 49: a fifth digit 9 turns the account round.
+      {"30060010", "0000912345", 0, "DE41300600109123450000", "GENODEDDXXX"},
+      // Rules 10, 22 and 43.
+      {"50050201", "2000", 0, "DE42500502010000222000", "HELADEF1822"},
+      {"43060967", "1111111", 0, "DE22430609672222200000", "GENODEM1GLS"},
+      {"60651070", "1234", 0, "DE61666500850000001234", "PZHSDE66XXX"},
+      // A bank without a known rule.
+      {"10000000", "1234", 55, "DE30100000000000001234", "MARKDEF1100"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.blz);
+    char iban[23] = "", bic[12] = "";
+    EXPECT_EQ(dc2_iban_create("DE", c.blz, c.account, iban, bic), c.rc);
+    EXPECT_STREQ(iban, c.iban);
+    EXPECT_STREQ(bic, c.bic);
+  }
+  EXPECT_EQ(dc2_bank_ibanrule("55050000"), 53);
+  // Every row has its rule field: the named bank's rule (its branches
+  // too), or the mark of an unknown rule.
+  int named = 0;
+  for (xml2_list *n = g->banken->bank_list; n; n = n->next) {
+    const auto *b = static_cast<const tev_xml2_cel_bank *>(n->v);
+    const char *rule = dc2_banks_named_rule(b->blz);
+    named += rule != nullptr;
+    ASSERT_STREQ(b->ibanrule, rule ? rule : DC2_BANK_IBANRULE_UNKNOWN) << b->blz;
+  }
+  EXPECT_GE(named, 13);
+  dc2_banken_list_set(nullptr);
   freeGlobals(g);
 }
 
