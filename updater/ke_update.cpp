@@ -409,10 +409,29 @@ int cleanupRegistry() {
   }
   if (result == 0 && s.found_head) {
     fprintf(stderr, "... found entries\r\n");
-    const std::string &logDir =
-        s.move_requested && s.with_data_copy == 0 ? s.new_ke_dat_home : s.ke_dat_home;
-    if (!logDir.empty()) log.open(logDir.c_str());
+    // The keys that go are recorded in a data directory's log: that of the
+    // new data directory of a move without copy where it has a log folder
+    // yet, else that of KE_DAT_HOME (which such a move leaves in place).
+    // Without a log no key goes, for nothing would tell what they held.
+    std::vector<std::string> logDirs;
+    if (s.move_requested && s.with_data_copy == 0) logDirs.push_back(s.new_ke_dat_home);
+    logDirs.push_back(s.ke_dat_home);
+    for (const std::string &dir : logDirs) {
+      if (dir.empty()) continue;
+      log.open(dir.c_str());
+      if (log.isOpen()) break;
+    }
+    if (!log.isOpen()) {
+      std::string tried;
+      for (const std::string &dir : logDirs) tried += (tried.empty() ? "" : ", ") + dir + "/etc";
+      tevq_err("%s: no log can be written in %s; the registry keys are left as they are",
+               whereText.c_str(), tried.c_str());
+      keupd_free_found(s);
+      return 1;
+    }
     log.procedure("cleanupWindowsRegistry");
+    if (log.path() != logDirs.front() + "/etc/ke.log")
+      log.info("... %s has no log yet", logDirs.front().c_str());
     while (s.found_head) {
       RegistryKeyEntry *e = s.found_head;
       s.found_head = e->next;

@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -324,6 +325,58 @@ TEST_F(KeUpdaterMove, CancelledCopyRemovesTheNewDirectory) {
                           "KE_DAT_HOME"),
             "<none>");
   EXPECT_EQ(started(false), "");
+}
+
+// The clean-up before a move records which keys it removed in a log: that
+// of the new data directory where it has a log folder, else the old one's;
+// where neither can be written, no key is removed and nothing moves.
+TEST_F(KeUpdaterMove, TheCleanUpOfAMoveWithoutCopyIsLogged) {
+  const std::string stale = "HKEY_USERS\\S-1\\Software\\t.e.v.\\KesaOnline";
+  const std::string machine = "HKEY_LOCAL_MACHINE\\SOFTWARE\\t.e.v. Kontorix GmbH\\KesaOnline";
+  const struct {
+    const char *what;
+    bool newHasEtc, oldHasEtc;
+    int rc;
+    const char *logIn;  // "neu", "alt" or none
+  } cases[] = {
+      {"new data directory with a log folder", true, true, 0, "neu"},
+      {"new data directory without one", false, true, 0, "alt"},
+      {"neither with one", false, false, 1, nullptr},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    KeTempDir dirs;
+    const std::string oldDir = dirs.file("alt"), newDir = dirs.file("neu");
+    fs::create_directories(c.oldHasEtc ? oldDir + "/etc" : oldDir);
+    fs::create_directories(c.newHasEtc ? newDir + "/etc" : newDir);
+    const std::string reg = "[" + stale + "]\nKE_DAT_HOME=/alt/a\n";
+    ASSERT_TRUE(ke_write_file(tmp.file("registry.ini"), reg));
+    fs::remove(startedFile());
+    KeErrMessages errors(tevQApplication::instance());
+    EXPECT_EQ(run({"-r", "-d", "0", oldDir, newDir, home()}), c.rc) << err;
+    for (const char *d : {"alt", "neu"}) {
+      const std::string log = ke_read_file(dirs.file(d) + "/etc/ke.log");
+      if (c.logIn && strcmp(c.logIn, d) == 0) {
+        EXPECT_NE(log.find(stale + "\\KE_DAT_HOME (/alt/a) deleted"), std::string::npos) << log;
+        EXPECT_EQ(log.find(newDir + " has no log yet") != std::string::npos, !c.newHasEtc) << log;
+      } else {
+        EXPECT_EQ(log, "") << d;
+      }
+    }
+    if (c.rc == 0) {
+      EXPECT_EQ(registryValue(stale, "KE_DAT_HOME"), "<none>");
+      EXPECT_EQ(registryValue(machine, "KE_DAT_HOME"), newDir);
+      EXPECT_NE(started(), "");
+    } else {
+      EXPECT_EQ(ke_read_file(tmp.file("registry.ini")), reg);
+      ASSERT_FALSE(errors.texts.empty());
+      EXPECT_NE(errors.texts[0].find("no log can be written in " + newDir + "/etc, " + oldDir +
+                                     "/etc; the registry keys are left as they are"),
+                std::string::npos)
+          << errors.texts[0];
+      EXPECT_EQ(started(false), "");
+    }
+  }
 }
 
 // An update server that offers data files only (the updater leaves them to
