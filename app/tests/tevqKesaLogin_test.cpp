@@ -16,7 +16,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTextDocumentFragment>
 
 #include "globals.h"
 #include "ke_app_env.h"
@@ -118,29 +117,54 @@ TEST_F(Login, TwoUsersAcceptTheRightPasswordOnly) {
   EXPECT_NE(keyringGetFirma(s->globals()->keyring, 200), nullptr);
 }
 
-// A password is ISO-8859-1: a character it lacks is refused and named (it
-// was turned into "?" before, and "Lohn?2026" opened what "Lohn€2026" set).
-TEST_F(Login, ACharacterThePasswordCannotHoldIsRefusedAndNamed) {
-  auto s = start();
-  tevqKesaLogin dlg(s.get(), s->userInfoList());
-  choose(dlg, "anna");
-  KeScriptedAnswers answers;
-  answers.answer(1);
-  const QString typed = QString::fromLatin1(kAnnaPassword) + QString::fromUtf16(u"€");
-  ASSERT_TRUE(ke_show_window(&dlg));
-  ASSERT_TRUE(ke_click_into(dlg.passwordField()));
-  ke_type_text(dlg.passwordField(), typed);
-  ASSERT_EQ(dlg.passwordField()->text(), typed);
-  QAbstractButton *login = ke_shown_button(&dlg, QStringLiteral("Anmelden"));
-  ASSERT_TRUE(login && ke_click_button(login));
-  ASSERT_EQ(answers.shown().size(), 1u);
-  const QString shown = QTextDocumentFragment::fromHtml(answers.shown()[0].text).toPlainText();
-  const QString named = QString::fromUtf16(u"nicht aufnehmen kann: „€“");
-  EXPECT_TRUE(shown.contains(named)) << shown.toStdString();
-  EXPECT_EQ(s->globals()->user, nullptr);
-  EXPECT_NE(dlg.result(), QDialog::Accepted);
-  // The text stays to be corrected.
-  EXPECT_EQ(dlg.passwordField()->text(), typed);
+// A password set under an earlier release with characters ISO-8859-1 lacks
+// was keyed with a "?" for each (QString::toLatin1): typed as the clerk
+// remembers it, it logs in, and again after the save that rewrites the file
+// at the end of the program; the "?" form the release keyed with opens it
+// too, another character in its place does not.
+TEST_F(Login, APasswordSetEarlierWithCharactersLatin1LacksLogsInAsTyped) {
+  ke_sample_writer w(env.dataDir(), KE_REFERENCE_DIR);
+  ASSERT_EQ(w.writeUser({"lena", "Lena Lohn", "Lohn?2026", {100}}, st.s), 0) << st.text();
+  ASSERT_EQ(w.writeUser({"udo", "Udo Notensatz", "Schl\xfcssel??", {100}}, st.s), 0)
+      << st.text();
+  const struct {
+    const char *user;
+    const char16_t *typed;
+    bool in;
+  } cases[] = {
+      {"lena", u"Lohn€2026", true},       {"lena", u"Lohn€2026", true},
+      {"lena", u"Lohn?2026", true},       {"lena", u"Lohn$2026", false},
+      {"udo", u"Schlüssel\U0001D11E", true}, {"udo", u"Schlüssel€", false},
+  };
+  for (const auto &c : cases) {
+    const QString typed = QString::fromUtf16(c.typed);
+    SCOPED_TRACE(std::string(c.user) + " " + typed.toStdString());
+    auto s = start();
+    tevqKesaLogin dlg(s.get(), s->userInfoList());
+    choose(dlg, c.user);
+    KeScriptedAnswers answers;
+    answers.answer(1);
+    ASSERT_TRUE(ke_show_window(&dlg));
+    ASSERT_TRUE(ke_click_into(dlg.passwordField()));
+    ke_type_text(dlg.passwordField(), typed);
+    ASSERT_EQ(dlg.passwordField()->text(), typed);
+    QAbstractButton *login = ke_shown_button(&dlg, QStringLiteral("Anmelden"));
+    ASSERT_TRUE(login && ke_click_button(login));
+    if (!c.in) {
+      ASSERT_EQ(answers.shown().size(), 1u);
+      EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral("Falsches Kennwort!")))
+          << answers.shown()[0].text.toStdString();
+      EXPECT_EQ(s->globals()->user, nullptr);
+      continue;
+    }
+    EXPECT_TRUE(answers.shown().empty())
+        << (answers.shown().empty() ? "" : answers.shown()[0].text.toStdString());
+    ASSERT_EQ(dlg.result(), QDialog::Accepted);
+    ASSERT_NE(s->globals()->user, nullptr);
+    EXPECT_STREQ(s->globals()->user->name, c.user);
+    // The end of the program writes the user file again, keyed as before.
+    ASSERT_EQ(s->saveState(st.s), 0) << st.text();
+  }
 }
 
 TEST_F(Login, CancelAtAChangeOfUserKeepsThePreviousUser) {

@@ -176,9 +176,10 @@ void tevqKesaLogin::login() {
   TEVQ_ASSERT(ok && entry >= 0 && entry < static_cast<int>(users_.size()));
   std::string name = users_[entry].name;
   // The typed password is wiped, in the field as in its bytes, once the key
-  // is derived (the key ring keeps it for the saves at the end).
-  QByteArray typed;
-  if (!tevq_password_latin1(lePassword_, &typed)) return;
+  // is derived (the key ring keeps it for the saves at the end). It is
+  // taken as the release that set it took it: a character ISO-8859-1 lacks
+  // counts as "?".
+  QByteArray typed = tevq_password_checked(lePassword_);
   struct Wipe {
     QByteArray *bytes;
     ~Wipe() { tevq_password_wipe(bytes); }
