@@ -161,8 +161,7 @@ void tevqKesaLogin::keepPassword(ke_xml_keyring *ring, const char *password) {
   const bool same = ring->user_password && keyringPassword(ring, &kept) && kept == password;
   OPENSSL_cleanse(kept.data(), kept.size());
   if (!same) {
-    if (ring->user_password) OPENSSL_cleanse(ring->user_password, strlen(ring->user_password));
-    ke_xml_set_text(&ring->user_password, password);
+    ke_xml_set_secret(&ring->user_password, password);
   }
   keyringSealPassword(ring);
 }
