@@ -239,22 +239,21 @@ void tevqKesaRestore::openFinished(int code) {
               : QStringLiteral("<html>Die Datei kann mit diesem Kennwort nicht geöffnet werden."
                                "<br/><br/><b>Kennwort:</b></html>"));
       dlg.setTextEchoMode(QLineEdit::Password);
-      QByteArray bytes;
-      for (;;) {
-        if (tevq_execDialog(&dlg) != QDialog::Accepted) {
-          updateButtons();
-          return;
-        }
-        QString text = dlg.textValue();
-        const bool taken = tevq_password_latin1(text, &bytes);
-        tevq_password_wipe(&text);
-        if (taken) break;
-        dlg.setTextValue(QString());
+      if (tevq_execDialog(&dlg) != QDialog::Accepted) {
+        updateButtons();
+        return;
       }
-      const std::string entry(bytes.constData(), static_cast<size_t>(bytes.size()));
+      // Taken as the release that made the archive took it (a character
+      // ISO-8859-1 lacks counts as "?").
+      QString text = dlg.textValue();
+      QByteArray bytes = tevq_password_checked(text);
+      tevq_password_wipe(&text);
+      dlg.setTextValue(QString());
+      std::string entry(bytes.constData(), static_cast<size_t>(bytes.size()));
       tevq_password_wipe(&bytes);
       worker_->setPassword(entry.empty() ? tevq_kesa_backup_default_password(kesaIf()->keHome())
                                          : entry);
+      tevq_password_wipe(&entry);
       startOpen();
       return;
     }

@@ -22,6 +22,7 @@
 #include "tevqKesaPortalState.h"
 #include "ke_xml_config.h"
 #include "ke_xml_keyring.h"
+#include "ke_xml_text_value.h"
 #include "ke_xml_user.h"
 #include "tevqKesaBackup.h"
 #include "tevqKesaBackupEvent.h"
@@ -463,8 +464,7 @@ int tevqKesaRestoreWorker::restore() {
       if (added) {
         keyringDelFirma(globals_->keyring, atoi(fkn.c_str()));
       } else if (ke_xml_key_firma *e = keyringGetFirma(globals_->keyring, atoi(fkn.c_str()))) {
-        tev_free(e->data_key);
-        e->data_key = tev_strdup(oldKey.c_str());
+        ke_xml_set_secret(&e->data_key, oldKey.c_str());
         tev_free(e->name);
         e->name = tev_strdup(oldName.c_str());
       }
@@ -475,8 +475,7 @@ int tevqKesaRestoreWorker::restore() {
       if (e) {
         oldKey = e->data_key ? e->data_key : "";
         oldName = e->name ? e->name : "";
-        tev_free(e->data_key);
-        e->data_key = tev_strdup(a->dataKey.c_str());
+        ke_xml_set_secret(&e->data_key, a->dataKey.c_str());
         tev_free(e->name);
         e->name = tev_strdup(a->name.c_str());
       } else {

@@ -13,6 +13,7 @@
 #include "common_settings.h"
 #include "ke_snapshot_lock.h"
 #include "ke_xml_keyring.h"
+#include "ke_xml_text_value.h"
 #include "ke_xml_user.h"
 #include "tev_crypt_stream.h"
 #include "tev_estack.h"
@@ -92,7 +93,7 @@ int userAdminCreate(const char *data_home, ke_xml_keyring *root_keyring, const c
     return 1;
   }
   const char *pw = password && *password ? password : commonDefaultPassword();
-  userAdminSetText(&keyring->user_password, pw);
+  ke_xml_set_secret(&keyring->user_password, pw);
   userAdminSetText(&keyring->user_name, user->name);
   userAdminStampNow(keyring);
 
@@ -105,7 +106,7 @@ int userAdminCreate(const char *data_home, ke_xml_keyring *root_keyring, const c
   memset(key, 0, sizeof key);
   if (!user->access)
     user->access = static_cast<ke_xml_user_access *>(ke_xml_user_access_new(nullptr, estack));
-  userAdminSetText(&user->access->keyring_key, keyHex.c_str());
+  ke_xml_set_secret(&user->access->keyring_key, keyHex.c_str());
 
   // User file, the user's key ring, then the main user's key ring; a failure
   // takes back what this call wrote.
@@ -141,20 +142,24 @@ int userAdminSave(const char *data_home, ke_xml_user *user, ke_xml_keyring *keyr
     return 1;
   }
   // The logged-in user's key ring keeps its password sealed (and again so
-  // afterwards); oldPw is the field as it was.
+  // afterwards); oldPw is the field as it was, wiped when this ends.
   const bool sealed = keyringPasswordSealed(keyring);
-  const std::string oldPw = keyring->user_password ? keyring->user_password : "";
+  struct Wiped {
+    std::string text;
+    ~Wiped() { OPENSSL_cleanse(text.data(), text.size()); }
+  } old{keyring->user_password ? keyring->user_password : ""};
+  const std::string &oldPw = old.text;
   const std::string oldMod = keyring->last_mod ? keyring->last_mod : "";
   const bool hadMod = keyring->last_mod != nullptr;
-  if (password) userAdminSetText(&keyring->user_password,
-                                 *password ? password : commonDefaultPassword());
-  if (!keyring->user_password) userAdminSetText(&keyring->user_password, commonDefaultPassword());
+  if (password)
+    ke_xml_set_secret(&keyring->user_password, *password ? password : commonDefaultPassword());
+  if (!keyring->user_password) ke_xml_set_secret(&keyring->user_password, commonDefaultPassword());
   userAdminSetText(&keyring->user_name, user->name);
   userAdminStampNow(keyring);
   const char *key = user->access->keyring_key;
   if (keyringSave(data_home, keyring, key, cs_wr, estack) != 0) {
     tev_err_push(estack, -1, "%s: keyringSave() fails", TEV_LOC);
-    userAdminSetText(&keyring->user_password, oldPw.c_str());
+    ke_xml_set_secret(&keyring->user_password, oldPw.c_str());
     userAdminSetText(&keyring->last_mod, hadMod ? oldMod.c_str() : nullptr);
     return 1;
   }
@@ -165,7 +170,7 @@ int userAdminSave(const char *data_home, ke_xml_user *user, ke_xml_keyring *keyr
   if (rc != 0) {
     tev_err_push(estack, -1, "%s: userSave() fails", TEV_LOC);
     // The user file still holds the old password: the key ring follows it.
-    userAdminSetText(&keyring->user_password, oldPw.c_str());
+    ke_xml_set_secret(&keyring->user_password, oldPw.c_str());
     userAdminSetText(&keyring->last_mod, hadMod ? oldMod.c_str() : nullptr);
     keyringSave(data_home, keyring, key, cs_wr, estack);
     return 1;

@@ -13,6 +13,7 @@
 #include "tev_md5.h"
 #include "tev_mem.h"
 #include "tev_rc4.h"
+#include "tev_secret_mem.h"
 
 namespace {
 
@@ -52,7 +53,8 @@ struct Rc4State {
   bool keyed;
 };
 
-void *rc4_new(tev_crypt_stream *) { return tev_calloc(1, sizeof(Rc4State)); }
+// The states hold the key schedule: in the memory kept out of core dumps.
+void *rc4_new(tev_crypt_stream *) { return tev_secret_malloc(sizeof(Rc4State)); }
 
 void rc4_free(void *state) { wipe_free(state, sizeof(Rc4State)); }
 
@@ -128,7 +130,7 @@ const EVP_CIPHER *aes_128_cbc() {
   return cipher;
 }
 
-void *aes_new(tev_crypt_stream *) { return tev_calloc(1, sizeof(AesState)); }
+void *aes_new(tev_crypt_stream *) { return tev_secret_malloc(sizeof(AesState)); }
 
 void aes_free(void *state) {
   auto *s = static_cast<AesState *>(state);
@@ -147,7 +149,7 @@ int aes_init(tev_crypt_stream *p, const char *key, unsigned len) {
                    8 * kBlock);
       return 1;
     }
-    if (!p->key) p->key = static_cast<unsigned char *>(tev_malloc(kBlock));
+    if (!p->key) p->key = static_cast<unsigned char *>(tev_secret_malloc(kBlock));
     memcpy(p->key, key, kBlock);
   } else if (!p->key && !s->ctx) {
     tev_err_push(p->estack, -1, "%s: NULL key / NULL ctx", TEV_LOC);
@@ -263,7 +265,18 @@ constexpr Kind kKinds[] = {
 constexpr char kSalt[] = "Grindelmaus";
 
 thread_local char t_hex[33];
-thread_local char t_key[32];
+// The key bytes of the last text of hex digits, per thread, in the memory
+// kept out of core dumps.
+constexpr size_t kHexKeyBytes = 32;
+struct HexKeyBytes {
+  char *bytes = nullptr;
+  ~HexKeyBytes() { tev_secret_free(bytes); }
+  char *get() {
+    if (!bytes) bytes = static_cast<char *>(tev_secret_malloc(kHexKeyBytes));
+    return bytes;
+  }
+};
+thread_local HexKeyBytes t_key;
 
 int hex_digit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -396,18 +409,19 @@ int tev_crypt_stream_keygen_add_seed_sysdep(tev_crypt_stream *p, tev_el_estack *
 const char *tev_crypt_stream_keygen_ascii2key(const char *hex, tev_el_estack *estack) {
   TEV_ASSERT(estack);
   size_t len = hex ? strlen(hex) : 1;
-  bool ok = len % 2 == 0 && len <= 2 * sizeof t_key;
+  char *key = t_key.get();
+  bool ok = len % 2 == 0 && len <= 2 * kHexKeyBytes;
   for (size_t n = 0; ok && n < len; n += 2) {
     int hi = hex_digit(hex[n]), lo = hex_digit(hex[n + 1]);
     ok = hi >= 0 && lo >= 0;
-    if (ok) t_key[n / 2] = static_cast<char>(hi << 4 | lo);
+    if (ok) key[n / 2] = static_cast<char>(hi << 4 | lo);
   }
   if (!ok) {
-    OPENSSL_cleanse(t_key, sizeof t_key);
+    OPENSSL_cleanse(key, kHexKeyBytes);
     tev_err_push(estack, -1, "%s: not a valid ascii key", TEV_LOC);
     return nullptr;
   }
-  return t_key;
+  return key;
 }
 
 const char *tev_crypt_stream_md5_hex(const unsigned char data[16]) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "tev_estack.h"
+#include "tev_secret_mem.h"
 
 tev_free_fn tev_free_hook = tev_free_default;
 
@@ -37,12 +38,26 @@ void *tev_calloc(size_t count, size_t size) {
 }
 
 void *tev_realloc(void *p, size_t size) {
+  if (tev_secret_owns(p)) {
+    // Key material stays where it is kept out of dumps.
+    void *q = tev_secret_malloc(size);
+    const size_t had = tev_secret_size(p);
+    memcpy(q, p, had < size ? had : size);
+    tev_secret_free(p);
+    return q;
+  }
   void *q = realloc(p, size ? size : 1);
   TEV_ASSERT(q);
   return q;
 }
 
-void tev_free(void *p) { tev_free_hook(p); }
+void tev_free(void *p) {
+  if (tev_secret_owns(p)) {
+    tev_secret_free(p);
+    return;
+  }
+  tev_free_hook(p);
+}
 
 void tev_free_default(void *p) {
   if (p) free(p);

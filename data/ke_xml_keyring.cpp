@@ -13,6 +13,7 @@
 #include "common_xml.h"
 #include "ke_xml_user.h"
 #include "tev_crypt_stream.h"
+#include "tev_secret_mem.h"
 #include "tev_xml2_cel.h"
 #include "tev_xml2_wr.h"
 
@@ -21,9 +22,9 @@ const tev_xml2_el_desc ke_xml_key_firma_desc[] = {
                  TEV_XML2_FL_MANDATORY | TEV_XML2_FL_KEY | TEV_XML2_FL_SORT_BOTH, nullptr,
                  nullptr),
     TEV_XML2_ROW("DATA_KEY", TEV_XML2_EL_STRING, ke_xml_key_firma, data_key, nullptr, nullptr,
-                 nullptr, 0, nullptr, nullptr),
+                 nullptr, TEV_XML2_FL_SECRET, nullptr, nullptr),
     TEV_XML2_ROW("DATA_KEY_WR", TEV_XML2_EL_STRING, ke_xml_key_firma, data_key_wr, nullptr,
-                 nullptr, nullptr, TEV_XML2_FL_NO_WRITE, nullptr, nullptr),
+                 nullptr, nullptr, TEV_XML2_FL_NO_WRITE | TEV_XML2_FL_SECRET, nullptr, nullptr),
     TEV_XML2_ROW("NAME", TEV_XML2_EL_STRING, ke_xml_key_firma, name, nullptr, nullptr, nullptr, 0,
                  nullptr, nullptr),
     TEV_XML2_ROW("FL_RESTRICTED", TEV_XML2_EL_STRING, ke_xml_key_firma, fl_restricted, nullptr,
@@ -31,9 +32,9 @@ const tev_xml2_el_desc ke_xml_key_firma_desc[] = {
     TEV_XML2_ROW("PORTAL_USER", TEV_XML2_EL_STRING, ke_xml_key_firma, portal_user, nullptr,
                  nullptr, nullptr, 0, nullptr, nullptr),
     TEV_XML2_ROW("PORTAL_PASS", TEV_XML2_EL_STRING, ke_xml_key_firma, portal_pass, nullptr,
-                 nullptr, nullptr, 0, nullptr, nullptr),
+                 nullptr, nullptr, TEV_XML2_FL_SECRET, nullptr, nullptr),
     TEV_XML2_ROW("DATA_KEY_NEW", TEV_XML2_EL_STRING, ke_xml_key_firma, data_key_new, nullptr,
-                 nullptr, nullptr, 0, nullptr, nullptr),
+                 nullptr, nullptr, TEV_XML2_FL_SECRET, nullptr, nullptr),
     TEV_XML2_END_ROW("ke_xml_key_firma", "company entry of the key ring"), TEV_XML2_NULL_ROW,
 };
 static_assert(sizeof(ke_xml_key_firma) == 8 * sizeof(void *), "one pointer per field");
@@ -43,7 +44,7 @@ const tev_xml2_el_desc ke_xml_key_user_desc[] = {
     TEV_XML2_ROW("NAME", TEV_XML2_EL_STRING, ke_xml_key_user, name, nullptr, nullptr, nullptr,
                  TEV_XML2_FL_MANDATORY | TEV_XML2_FL_KEY, nullptr, nullptr),
     TEV_XML2_ROW("KEY", TEV_XML2_EL_STRING, ke_xml_key_user, key, nullptr, nullptr, nullptr,
-                 TEV_XML2_FL_MANDATORY, nullptr, nullptr),
+                 TEV_XML2_FL_MANDATORY | TEV_XML2_FL_SECRET, nullptr, nullptr),
     TEV_XML2_END_ROW("ke_xml_key_user", "user entry of the key ring"), TEV_XML2_NULL_ROW,
 };
 static_assert(sizeof(ke_xml_key_user) == 2 * sizeof(void *), "one pointer per field");
@@ -53,7 +54,7 @@ const tev_xml2_el_desc ke_xml_keyring_desc[] = {
     TEV_XML2_ROW("USER_NAME", TEV_XML2_EL_STRING, ke_xml_keyring, user_name, nullptr, nullptr,
                  nullptr, 0, nullptr, nullptr),
     TEV_XML2_ROW("USER_PASSWORD", TEV_XML2_EL_STRING, ke_xml_keyring, user_password, nullptr,
-                 nullptr, nullptr, 0, nullptr, nullptr),
+                 nullptr, nullptr, TEV_XML2_FL_SECRET, nullptr, nullptr),
     TEV_XML2_ROW("LAST_MOD", TEV_XML2_EL_STRING, ke_xml_keyring, last_mod, nullptr, nullptr,
                  nullptr, 0, nullptr, nullptr),
     TEV_XML2_ROW("FIRMA_LIST:FIRMA", TEV_XML2_EL_LIST, ke_xml_keyring, firma_list,
@@ -162,13 +163,14 @@ int keyringSaveFname(const char *path, ke_xml_keyring *keyring, const char *key_
       return 1;
     }
     sealed = keyring->user_password;
-    keyring->user_password = tev_strdup(clear.c_str());
+    keyring->user_password = tev_secret_strdup(clear.c_str());
     OPENSSL_cleanse(clear.data(), clear.size());
   }
   // The writer goes through a temporary file in the same folder, flushed and
   // renamed over the old key ring: a failed write keeps the old one readable.
   const int wr_rc = tev_xml2_wr_crypt_nons(path, keyring, ke_xml_keyring_desc,
-                                           TEV_XML2_WR_FL_MAC_ALL | TEV_XML2_WR_FL_ENCRYPT_ALL,
+                                           TEV_XML2_WR_FL_MAC_ALL | TEV_XML2_WR_FL_ENCRYPT_ALL |
+                                               TEV_XML2_WR_FL_SECRET,
                                            stream, estack);
   if (sealed) {
     OPENSSL_cleanse(keyring->user_password, strlen(keyring->user_password));
@@ -218,7 +220,7 @@ void keyringAddFirma(ke_xml_keyring *keyring, int fkn, const char *data_key, con
   char text[16];
   tev_sprintf(text, sizeof text, "%d", fkn);
   f->fkn = tev_strdup(text);
-  f->data_key = data_key ? tev_strdup(data_key) : nullptr;
+  f->data_key = tev_secret_strdup(data_key);
   f->name = name ? tev_strdup(name) : nullptr;
   tev_xml2_el_list_append(&keyring->firma_list, f);
 }
@@ -258,11 +260,16 @@ namespace {
 constexpr char kSealMark = '\x01';
 constexpr size_t kSealIv = 16;
 
+// The key lies in the memory kept out of core dumps, apart from the sealed
+// texts: a dump holds those and not the key.
 const unsigned char *keyringSealKey() {
-  static unsigned char key[32];
+  static unsigned char *key = nullptr;
   static bool have = false;
   static std::once_flag made;
-  std::call_once(made, [] { have = RAND_bytes(key, sizeof key) == 1; });
+  std::call_once(made, [] {
+    key = static_cast<unsigned char *>(tev_secret_malloc(32));
+    have = RAND_bytes(key, 32) == 1;
+  });
   return have ? key : nullptr;
 }
 
@@ -309,7 +316,7 @@ void keyringSealPassword(ke_xml_keyring *keyring) {
   }
   OPENSSL_cleanse(clear, n);
   tev_free(clear);
-  keyring->user_password = tev_strdup(text.c_str());
+  keyring->user_password = tev_secret_strdup(text.c_str());
 }
 
 bool keyringPassword(const ke_xml_keyring *keyring, std::string *out) {

@@ -9,6 +9,7 @@
 
 #include "tev_coll.h"
 #include "tev_mem.h"
+#include "tev_secret_mem.h"
 
 // The decimal value of a text as atoi reads it (leading blanks and sign, digits
 // up to the first other character; 0 when there are none), clamped to int.
@@ -44,4 +45,11 @@ inline int ke_xml_digits_at(const char *text, size_t pos, size_t n) {
 inline void ke_xml_set_text(char **field, const char *value) {
   tev_free(*field);
   *field = tev_strdup(value);
+}
+
+// The same for key material (a key, a password): the old text wiped, the
+// copy in the memory kept out of core dumps.
+inline void ke_xml_set_secret(char **field, const char *value) {
+  tev_secret_free(*field);
+  *field = tev_secret_strdup(value);
 }

@@ -16,13 +16,14 @@
 #include "tev_crypt_stream.h"
 #include "tev_file_nofollow.h"
 #include "tev_pw_kdf.h"
+#include "tev_secret_mem.h"
 #include "tev_xml2_cel.h"
 #include "tev_xml2_parse.h"
 #include "tev_xml2_wr.h"
 
 const tev_xml2_el_desc ke_xml_user_access_desc[] = {
     TEV_XML2_ROW("KEYRING_KEY", TEV_XML2_EL_STRING, ke_xml_user_access, keyring_key, nullptr,
-                 nullptr, nullptr, 0, nullptr, nullptr),
+                 nullptr, nullptr, TEV_XML2_FL_SECRET, nullptr, nullptr),
     TEV_XML2_END_ROW("ke_xml_user_access", "access block of the user file"), TEV_XML2_NULL_ROW,
 };
 static_assert(sizeof(ke_xml_user_access) == 1 * sizeof(void *), "one pointer per field");
@@ -40,7 +41,7 @@ const tev_xml2_el_desc ke_xml_user_desc[] = {
     USER_EL("LAST_FKN", last_fkn, 0),
     USER_EL("LAST_YEAR", last_year, 0),
     USER_EL("LAST_MO", last_mo, 0),
-    USER_EL("KEYRING_KEY", keyring_key, 0),
+    USER_EL("KEYRING_KEY", keyring_key, TEV_XML2_FL_SECRET),
     TEV_XML2_ROW(TEV_XML2_MAIN, TEV_XML2_EL_RECORD, ke_xml_user, tev_xml2_main,
                  tev_xml2_cel_main_new, tev_xml2_cel_main_free, tev_xml2_cel_main_desc, 0,
                  nullptr, nullptr),
@@ -101,8 +102,8 @@ ke_xml_user *loadClearUser(const char *data_home, const char *name, const char *
                            tev_el_estack *estack) {
   tev_el_estack *own = tev_err_new();
   auto *user = static_cast<ke_xml_user *>(ke_xml_user_new(nullptr, own));
-  bool ok = tev_xml2_parse_crypt(userFname(data_home, name), user, ke_xml_user_desc, 0, nullptr,
-                                 0, own) == 0 &&
+  bool ok = tev_xml2_parse_crypt(userFname(data_home, name), user, ke_xml_user_desc,
+                                 TEV_XML2_PARSE_FL_SECRET, nullptr, 0, own) == 0 &&
             !user->access && user->keyring_key && *user->keyring_key;
   tev_err_free(own);
   if (!ok) {
@@ -160,20 +161,29 @@ namespace {
 // stays the same, without a derivation each. One entry, wiped when replaced,
 // at a change of user and at the end of the program. The password itself is
 // never kept: only a keyed digest of it (HMAC-SHA-256 under a random key of
-// the process), enough to tell whether a later password is the same.
+// the process), enough to tell whether a later password is the same. Key,
+// digest and the digest's key lie in the memory kept out of core dumps.
+constexpr size_t kUserDigest = 32;
+constexpr size_t kUserKey = TEV_CRYPT_STREAM_AES_BLOCKSIZE;
+
 struct UserKeyCache {
   std::mutex lock;
   std::string name;  // the user's: a header copied to another user gets new parameters
   std::string params;
-  unsigned char digest[32] = {};
-  unsigned char key[TEV_CRYPT_STREAM_AES_BLOCKSIZE] = {};
+  unsigned char *digest;  // kUserDigest bytes
+  unsigned char *key;     // kUserKey bytes, behind digest
   bool valid = false;
-  ~UserKeyCache() { wipe(); }
+  UserKeyCache()
+      : digest(static_cast<unsigned char *>(tev_secret_malloc(kUserDigest + kUserKey))),
+        key(digest + kUserDigest) {}
+  ~UserKeyCache() {
+    wipe();
+    tev_secret_free(digest);
+  }
   void wipe() {
     userWipe(name);
     userWipe(params);
-    OPENSSL_cleanse(digest, sizeof digest);
-    OPENSSL_cleanse(key, sizeof key);
+    OPENSSL_cleanse(digest, kUserDigest + kUserKey);
     valid = false;
   }
   static void userWipe(std::string &text) {
@@ -189,14 +199,17 @@ UserKeyCache &userKeyCache() {
 
 // The keyed digest of password; false where no digest can be made (the
 // cache then stays unused).
-bool userPasswordDigest(const char *password, unsigned char out[32]) {
-  static unsigned char digestKey[32];
+bool userPasswordDigest(const char *password, unsigned char out[kUserDigest]) {
+  static unsigned char *digestKey = nullptr;
   static std::once_flag made;
   static bool haveKey = false;
-  std::call_once(made, [] { haveKey = RAND_bytes(digestKey, sizeof digestKey) == 1; });
+  std::call_once(made, [] {
+    digestKey = static_cast<unsigned char *>(tev_secret_malloc(32));
+    haveKey = RAND_bytes(digestKey, 32) == 1;
+  });
   if (!haveKey) return false;
   size_t len = 0;
-  return EVP_Q_mac(nullptr, "HMAC", nullptr, "SHA256", nullptr, digestKey, sizeof digestKey,
+  return EVP_Q_mac(nullptr, "HMAC", nullptr, "SHA256", nullptr, digestKey, 32,
                    reinterpret_cast<const unsigned char *>(password), strlen(password), out, 32,
                    &len) != nullptr &&
          len == 32;
@@ -209,10 +222,10 @@ bool userKeyCached(const char *name, const std::string &params, const char *pass
   UserKeyCache &c = userKeyCache();
   std::lock_guard<std::mutex> guard(c.lock);
   const bool same = c.valid && c.name == name && c.params == params &&
-                    CRYPTO_memcmp(c.digest, digest, sizeof digest) == 0;
+                    CRYPTO_memcmp(c.digest, digest, kUserDigest) == 0;
   OPENSSL_cleanse(digest, sizeof digest);
   if (!same) return false;
-  memcpy(key, c.key, sizeof c.key);
+  memcpy(key, c.key, kUserKey);
   return true;
 }
 
@@ -224,7 +237,7 @@ void userKeyRemember(const char *name, const std::string &params, const char *pa
   if (!userPasswordDigest(password, c.digest)) return;
   c.name = name;
   c.params = params;
-  memcpy(c.key, key, sizeof c.key);
+  memcpy(c.key, key, kUserKey);
   c.valid = true;
 }
 
@@ -331,7 +344,8 @@ ke_xml_user *userLoad(const char *data_home, const char *name, const char *passw
   const bool keyed = password && stream;
   if (!keyed) {
     auto *user = static_cast<ke_xml_user *>(ke_xml_user_new(nullptr, estack));
-    if (tev_xml2_parse_crypt(path.c_str(), user, ke_xml_user_desc, 0, nullptr, 0, estack) != 0) {
+    if (tev_xml2_parse_crypt(path.c_str(), user, ke_xml_user_desc, TEV_XML2_PARSE_FL_SECRET,
+                             nullptr, 0, estack) != 0) {
       tev_err_push(estack, -1, "%s: tev_xml2_parse_crypt() fails", TEV_LOC);
       ke_xml_user_free(user);
       return nullptr;
@@ -352,7 +366,9 @@ ke_xml_user *userLoad(const char *data_home, const char *name, const char *passw
     tev_err_push(estack, -1, "%s: %s; the user file cannot be opened", TEV_LOC, path.c_str());
     return nullptr;
   }
-  unsigned flags = 0;
+  // The file holds the key of the user's key ring: the reader leaves no copy
+  // of its text behind.
+  unsigned flags = TEV_XML2_PARSE_FL_SECRET;
   if (tev_crypt_stream_get_cipher(stream) == TEV_CRYPT_STREAM_AES)
     flags |= TEV_XML2_PARSE_FL_MAC_ALL;
   auto *user = static_cast<ke_xml_user *>(ke_xml_user_new(nullptr, estack));
@@ -446,7 +462,7 @@ int userSave(const char *data_home, ke_xml_user *user, const char *password,
     pu->keyring_key = nullptr;
   }
   // Always through a temporary file, flushed and renamed over the old file.
-  unsigned flags = TEV_XML2_WR_FL_TMPFILE | TEV_XML2_WR_FL_MAC_ALL;
+  unsigned flags = TEV_XML2_WR_FL_TMPFILE | TEV_XML2_WR_FL_MAC_ALL | TEV_XML2_WR_FL_SECRET;
   (void)flag;
   if (tev_xml2_wr_crypt_nons(userFname(data_home, pu->name), pu, ke_xml_user_desc, flags, stream,
                              estack) != 0) {

@@ -133,7 +133,10 @@ int userInfoReadOne(const std::string &path, tev_crypt_stream *cs, tevq_kesa_use
     if (hrc != 0) return 1;
   }
   const int form = userHeaderForm(userdata);
-  const unsigned base = TEV_XML2_PARSE_FL_IGN_UNKNOWN | TEV_XML2_PARSE_FL_NO_MANDATORY;
+  // A user file holds the key of its user's key ring (deciphered here for a
+  // user of the default password, in the clear in files of the older form).
+  const unsigned base =
+      TEV_XML2_PARSE_FL_IGN_UNKNOWN | TEV_XML2_PARSE_FL_NO_MANDATORY | TEV_XML2_PARSE_FL_SECRET;
   int flPassword = 0;
   int rc = 0;
   auto *user = static_cast<ke_xml_user *>(ke_xml_user_new(nullptr, local));

@@ -212,9 +212,9 @@ void tevqKesaConfigSecFirma::complete() {
     // cannot take its snapshot.
     QWriteLocker guard(&keSnapshotLock());
     char *oldUser = entry->portal_user ? tev_strdup(entry->portal_user) : nullptr;
-    char *oldPass = entry->portal_pass ? tev_strdup(entry->portal_pass) : nullptr;
+    char *oldPass = tev_secret_strdup(entry->portal_pass);
     ke_xml_set_text(&entry->portal_user, user.c_str());
-    ke_xml_set_text(&entry->portal_pass, pass.c_str());
+    ke_xml_set_secret(&entry->portal_pass, pass.c_str());
     if (!editMode_) {
       ke_xml_set_text(&entry->fkn, secFirmaText(le_fkn->val()).c_str());
       ke_xml_set_text(&entry->name, secFirmaText(le_name->val()).c_str());
@@ -232,13 +232,13 @@ void tevqKesaConfigSecFirma::complete() {
         }
       }
       tev_free(entry->portal_user);
-      tev_free(entry->portal_pass);
+      tev_secret_free(entry->portal_pass);
       entry->portal_user = oldUser;
       entry->portal_pass = oldPass;
       return;
     }
     tev_free(oldUser);
-    tev_free(oldPass);
+    tev_secret_free(oldPass);
     if (!editMode_) entry = nullptr;  // the key ring owns it now
 
     if (editMode_) {
@@ -253,7 +253,7 @@ void tevqKesaConfigSecFirma::complete() {
         bool ok = true;
         if (kf) {
           ke_xml_set_text(&kf->portal_user, user.c_str());
-          ke_xml_set_text(&kf->portal_pass, pass.c_str());
+          ke_xml_set_secret(&kf->portal_pass, pass.c_str());
           ok = saveRing(other, ku->key);
         }
         ke_xml_keyring_free(other);

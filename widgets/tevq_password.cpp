@@ -39,8 +39,7 @@ std::string tevq_password_refusal(const QString &foreign) {
          ".</p><p>Ein Kennwort besteht aus den Zeichen des westeuropäischen Zeichensatzes "
          "(ISO-8859-1): Buchstaben auch mit Umlauten und Akzenten, ß, Ziffern, Leer- und "
          "Satzzeichen. Das Eurozeichen und Buchstaben osteuropäischer Sprachen gehören nicht "
-         "dazu.</p><p>Ein früher mit solchen Zeichen vergebenes Kennwort gilt mit einem "
-         "Fragezeichen (?) an ihrer Stelle.</p></qt>";
+         "dazu.</p></qt>";
 }
 
 namespace {
@@ -70,6 +69,20 @@ bool tevq_password_latin1(const QString &text, QByteArray *bytes) {
   tevq_stdError("%s", tevq_password_refusal(foreign).c_str());
   return false;
 }
+
+QByteArray tevq_password_checked(const QString &text) {
+  // Unit by unit, as QString::toLatin1 did when those passwords were set: a
+  // character beyond 16 bits (two units) became "??".
+  QByteArray bytes(text.size(), Qt::Uninitialized);
+  char *out = bytes.data();
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text.at(i).unicode();
+    out[i] = c > 0xff ? '?' : static_cast<char>(c);
+  }
+  return bytes;
+}
+
+QByteArray tevq_password_checked(QLineEdit *field) { return tevq_password_checked(field->text()); }
 
 void tevq_password_wipe(QString *text) {
   // Written through the shared buffer on purpose: every copy that shares it

@@ -4,9 +4,12 @@
 // Passwords are cipher passphrases of ISO-8859-1 bytes, as the user files,
 // key rings and backups of every release and the other programs reading
 // them take them: a character outside ISO-8859-1 ("€", "ł", "ő") has no byte
-// there and would turn into "?", so that "Lohn€2026" and "Lohn?2026" would be
-// one password. The field refuses such a text instead, naming the
-// characters.
+// there. Where a password is set (first start, user dialog, backup), such a
+// text is refused, naming the characters. Where one is checked (login,
+// restore), the text is taken as earlier releases took it when they set
+// it: each such character as a "?" (QString::toLatin1 of those releases, one
+// "?" per UTF-16 unit), so that "Lohn€2026", set then and keyed from
+// "Lohn?2026", opens its files typed as the clerk remembers it.
 
 #include <string>
 
@@ -26,6 +29,12 @@ bool tevq_password_latin1(QLineEdit *field, QByteArray *bytes);
 // The same for a text of a password question (no field to mark): the
 // message goes to the error box.
 bool tevq_password_latin1(const QString &text, QByteArray *bytes);
+
+// The bytes of a password being checked, as earlier releases keyed them
+// (see above): never refused, since a password set now holds no character
+// that becomes "?".
+QByteArray tevq_password_checked(const QString &text);
+QByteArray tevq_password_checked(QLineEdit *field);
 
 // Overwrites the field's text where the field keeps it, then empties it.
 void tevq_password_wipe(QLineEdit *field);

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QStyle>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -89,6 +90,20 @@ void backupTestPassword(KeScriptedAnswers &answers, const QString &text) {
     if (!in) return int(QDialog::Rejected);
     in->setTextValue(text);
     return int(QDialog::Accepted);
+  });
+}
+
+// Types text into the next password question as a person does (a click into
+// its field, the keys, a click on "OK").
+void backupTestTypePassword(KeScriptedAnswers &answers, const QString &text) {
+  answers.run([text](QDialog *d) {
+    auto *in = qobject_cast<QInputDialog *>(d);
+    QLineEdit *field = in ? in->findChild<QLineEdit *>() : nullptr;
+    if (!field || !ke_show_window(d) || !ke_click_into(field)) return int(QDialog::Rejected);
+    ke_type_text(field, text);
+    QAbstractButton *ok = ke_shown_button(d, QStringLiteral("OK"));
+    if (!ok || !ke_click_button(ok)) return int(QDialog::Rejected);
+    return d->result();
   });
 }
 
@@ -418,6 +433,39 @@ TEST_F(BackupTest, PasswordQuestionRepeatsUntilTheRightOne) {
     if (s.text.contains(QStringLiteral("mit diesem Kennwort nicht"))) codes.push_back(6);
   }
   EXPECT_EQ(codes, (std::vector<int>{5, 6, 5}));
+}
+
+// A backup password set under an earlier release with a character
+// ISO-8859-1 lacks was keyed with a "?" in its place: the backup made so
+// opens with the password typed as the clerk remembers it. A new backup
+// refuses such a character and asks again.
+TEST_F(BackupTest, APasswordSetEarlierWithACharacterLatin1LacksOpensTheBackupAsTyped) {
+  KeScriptedAnswers answers;
+  const std::string a = backup(false, "Lohn?2026", answers);
+  ASSERT_TRUE(fs::exists(a));
+  backupTestTypePassword(answers, QString::fromUtf16(u"Lohn€2026"));
+  BackupTestRestoreRun run(*src, a);
+  EXPECT_EQ(run.listed(), 2);
+  EXPECT_EQ(answers.pending(), 0u);
+
+  const std::string refused = src->path("backup/neu.ke2");
+  tevqKesaBackup dlg(&src->kesa);
+  backupTestShow(dlg);
+  backupTestChooseFile(dlg, answers, refused);
+  EXPECT_TRUE(ke_set_checked(dlg.cb_fl_crypt, true));
+  backupTestTypePassword(answers, QString::fromUtf16(u"Lohn€2026"));
+  answers.answer(1);                      // the refusal, read
+  answers.answer(QDialog::Rejected);      // the question again, cancelled
+  const size_t before = answers.shown().size();
+  EXPECT_TRUE(ke_click_shown(&dlg, QStringLiteral("Starten")));
+  ASSERT_EQ(answers.shown().size(), before + 3);
+  const QString shown =
+      QTextDocumentFragment::fromHtml(answers.shown()[before + 1].text).toPlainText();
+  const QString named = QString::fromUtf16(u"nicht aufnehmen kann: „€“");
+  EXPECT_TRUE(shown.contains(named)) << shown.toStdString();
+  EXPECT_TRUE(answers.shown()[before + 2].text.contains(QStringLiteral("Wählen Sie ein Kennwort")));
+  EXPECT_FALSE(dlg.worker()->isRunning());
+  EXPECT_FALSE(fs::exists(refused));
 }
 
 TEST_F(BackupTest, UnsafeMembersAndNumbersAreRefused) {

@@ -12,6 +12,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTextBrowser>
 #include <QTreeWidgetItem>
 #include <gtest/gtest.h>
@@ -176,6 +177,20 @@ TEST_F(UserDialogs, NewUserValidation) {
     } else if (!c.refused) {
       EXPECT_TRUE(answers.shown().empty()) << c.login;
     }
+  }
+  // A character ISO-8859-1 lacks cannot be set: refused, and named.
+  {
+    const QString pw = QString::fromUtf16(u"Lohn€2026");
+    d.loginEdit()->setText(QStringLiteral("bert"));
+    d.passwordEdit()->setText(pw);
+    d.passwordCheckEdit()->setText(pw);
+    KeScriptedAnswers answers;
+    answers.answer(1);
+    EXPECT_TRUE(d.validate());
+    ASSERT_EQ(answers.shown().size(), 1u);
+    const QString shown = QTextDocumentFragment::fromHtml(answers.shown()[0].text).toPlainText();
+    const QString named = QString::fromUtf16(u"nicht aufnehmen kann: „€“");
+    EXPECT_TRUE(shown.contains(named)) << shown.toStdString();
   }
   // "Kennwort vergeben" off: no question, and no new password for the caller.
   d.passwordBox()->setChecked(false);

@@ -16,12 +16,12 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTextDocumentFragment>
 
 #include "globals.h"
 #include "ke_app_env.h"
 #include "ke_by_hand.h"
 #include "ke_gui_app.h"
+#include "ke_memory_scan.h"
 #include "ke_sample.h"
 #include "ke_scripted_answers.h"
 #include "ke_xml_keyring.h"
@@ -118,29 +118,54 @@ TEST_F(Login, TwoUsersAcceptTheRightPasswordOnly) {
   EXPECT_NE(keyringGetFirma(s->globals()->keyring, 200), nullptr);
 }
 
-// A password is ISO-8859-1: a character it lacks is refused and named (it
-// was turned into "?" before, and "Lohn?2026" opened what "Lohn€2026" set).
-TEST_F(Login, ACharacterThePasswordCannotHoldIsRefusedAndNamed) {
-  auto s = start();
-  tevqKesaLogin dlg(s.get(), s->userInfoList());
-  choose(dlg, "anna");
-  KeScriptedAnswers answers;
-  answers.answer(1);
-  const QString typed = QString::fromLatin1(kAnnaPassword) + QString::fromUtf16(u"€");
-  ASSERT_TRUE(ke_show_window(&dlg));
-  ASSERT_TRUE(ke_click_into(dlg.passwordField()));
-  ke_type_text(dlg.passwordField(), typed);
-  ASSERT_EQ(dlg.passwordField()->text(), typed);
-  QAbstractButton *login = ke_shown_button(&dlg, QStringLiteral("Anmelden"));
-  ASSERT_TRUE(login && ke_click_button(login));
-  ASSERT_EQ(answers.shown().size(), 1u);
-  const QString shown = QTextDocumentFragment::fromHtml(answers.shown()[0].text).toPlainText();
-  const QString named = QString::fromUtf16(u"nicht aufnehmen kann: „€“");
-  EXPECT_TRUE(shown.contains(named)) << shown.toStdString();
-  EXPECT_EQ(s->globals()->user, nullptr);
-  EXPECT_NE(dlg.result(), QDialog::Accepted);
-  // The text stays to be corrected.
-  EXPECT_EQ(dlg.passwordField()->text(), typed);
+// A password set under an earlier release with characters ISO-8859-1 lacks
+// was keyed with a "?" for each (QString::toLatin1): typed as the clerk
+// remembers it, it logs in, and again after the save that rewrites the file
+// at the end of the program; the "?" form the release keyed with opens it
+// too, another character in its place does not.
+TEST_F(Login, APasswordSetEarlierWithCharactersLatin1LacksLogsInAsTyped) {
+  ke_sample_writer w(env.dataDir(), KE_REFERENCE_DIR);
+  ASSERT_EQ(w.writeUser({"lena", "Lena Lohn", "Lohn?2026", {100}}, st.s), 0) << st.text();
+  ASSERT_EQ(w.writeUser({"udo", "Udo Notensatz", "Schl\xfcssel??", {100}}, st.s), 0)
+      << st.text();
+  const struct {
+    const char *user;
+    const char16_t *typed;
+    bool in;
+  } cases[] = {
+      {"lena", u"Lohn€2026", true},       {"lena", u"Lohn€2026", true},
+      {"lena", u"Lohn?2026", true},       {"lena", u"Lohn$2026", false},
+      {"udo", u"Schlüssel\U0001D11E", true}, {"udo", u"Schlüssel€", false},
+  };
+  for (const auto &c : cases) {
+    const QString typed = QString::fromUtf16(c.typed);
+    SCOPED_TRACE(std::string(c.user) + " " + typed.toStdString());
+    auto s = start();
+    tevqKesaLogin dlg(s.get(), s->userInfoList());
+    choose(dlg, c.user);
+    KeScriptedAnswers answers;
+    answers.answer(1);
+    ASSERT_TRUE(ke_show_window(&dlg));
+    ASSERT_TRUE(ke_click_into(dlg.passwordField()));
+    ke_type_text(dlg.passwordField(), typed);
+    ASSERT_EQ(dlg.passwordField()->text(), typed);
+    QAbstractButton *login = ke_shown_button(&dlg, QStringLiteral("Anmelden"));
+    ASSERT_TRUE(login && ke_click_button(login));
+    if (!c.in) {
+      ASSERT_EQ(answers.shown().size(), 1u);
+      EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral("Falsches Kennwort!")))
+          << answers.shown()[0].text.toStdString();
+      EXPECT_EQ(s->globals()->user, nullptr);
+      continue;
+    }
+    EXPECT_TRUE(answers.shown().empty())
+        << (answers.shown().empty() ? "" : answers.shown()[0].text.toStdString());
+    ASSERT_EQ(dlg.result(), QDialog::Accepted);
+    ASSERT_NE(s->globals()->user, nullptr);
+    EXPECT_STREQ(s->globals()->user->name, c.user);
+    // The end of the program writes the user file again, keyed as before.
+    ASSERT_EQ(s->saveState(st.s), 0) << st.text();
+  }
 }
 
 TEST_F(Login, CancelAtAChangeOfUserKeepsThePreviousUser) {
@@ -212,64 +237,9 @@ TEST_F(Login, UserWithoutAccessToTheStoredCompanyStartsWithoutOne) {
   EXPECT_EQ(s->currentMo(), 1);
 }
 
-// Where the process's writable memory holds the bytes whose every bit is
-// flipped in flipped (so that the search keeps no copy of what it looks
-// for): the mappings of /proc/self/maps read through /proc/self/mem, each
-// hit as "<mapping> +<offset>". Mappings beyond 1 GiB (the address
-// checker's reserved shadow) are left out.
-std::vector<std::string> memoryHolding(const std::string &flipped) {
-  std::vector<std::string> hits;
-  std::ifstream maps("/proc/self/maps");
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(maps, line);) lines.push_back(line);
-  const int mem = open("/proc/self/mem", O_RDONLY);
-  if (mem < 0) return {"/proc/self/mem cannot be opened"};
-  const size_t n = flipped.size();
-  const auto clear0 = static_cast<unsigned char>(~static_cast<unsigned char>(flipped[0]));
-  std::vector<unsigned char> buf((1u << 20) + n);
-  for (const std::string &line : lines) {
-    unsigned long from = 0, to = 0;
-    char perms[5] = {};
-    if (sscanf(line.c_str(), "%lx-%lx %4s", &from, &to, perms) != 3 || perms[1] != 'w') continue;
-    if (to - from > (1ul << 30) || line.find("[vvar]") != std::string::npos) continue;
-    for (unsigned long at = from; at < to; at += 1u << 20) {
-      const size_t want = std::min<unsigned long>(buf.size(), to - at);
-      const ssize_t got = pread(mem, buf.data(), want, static_cast<off_t>(at));
-      if (got <= 0) break;
-      const unsigned char *p = buf.data(), *end = buf.data() + got;
-      while ((p = static_cast<const unsigned char *>(memchr(p, clear0, end - p))) != nullptr) {
-        // ISO-8859-1 bytes, or UTF-16 (each byte followed by a zero byte).
-        for (size_t step : {size_t(1), size_t(2)}) {
-          if (static_cast<size_t>(end - p) < (n - 1) * step + 1) continue;
-          bool same = true;
-          for (size_t i = 0; same && i < n; ++i)
-            same = static_cast<unsigned char>(~p[i * step]) ==
-                       static_cast<unsigned char>(flipped[i]) &&
-                   (step == 1 || i + 1 == n || p[i * step + 1] == 0);
-          if (same) {
-            std::ostringstream where;
-            where << line.substr(line.find_last_of(' ') + 1) << " [" << line.substr(0, 25)
-                  << "] +" << std::hex << (at - from + static_cast<unsigned long>(p - buf.data()))
-                  << (step == 1 ? " (bytes)" : " (UTF-16)");
-            hits.push_back(where.str());
-          }
-        }
-        ++p;
-      }
-    }
-  }
-  close(mem);
-  return hits;
-}
-
-std::string flip(const char *clear) {
-  std::string f;
-  for (const char *c = clear; *c; ++c) f += static_cast<char>(~static_cast<unsigned char>(*c));
-  return f;
-}
-
 // The login child of the test below; ends the process with 0 when the
-// memory holds no copy of the password.
+// memory holds no copy of the password, and the key-ring key and the
+// company's key only on pages kept out of core dumps.
 [[noreturn]] void loginMemoryChild(const KeAppEnv &env, const std::string &flipped) {
   Stack st;
   ke_start_params p;
@@ -301,22 +271,41 @@ std::string flip(const char *clear) {
     fprintf(stderr, "save: %s\n", st.text().c_str());
     _exit(5);
   }
-  const std::vector<std::string> hits = memoryHolding(flipped);
-  for (const std::string &h : hits) fprintf(stderr, "password found: %s\n", h.c_str());
-  _exit(hits.empty() ? 0 : 1);
+  const std::vector<KeMemoryHit> hits = ke_memory_holding(flipped);
+  for (const KeMemoryHit &h : hits) fprintf(stderr, "password found: %s\n", h.where.c_str());
+  const Globals *g = s.globals();
+  const ke_xml_key_firma *company = keyringGetFirma(g->keyring, 100);
+  if (!g->user->access || !g->user->access->keyring_key || !company || !company->data_key) _exit(6);
+  bool dumped = false;
+  for (const auto &[what, key] :
+       {std::pair{"key-ring key", ke_flip(g->user->access->keyring_key)},
+        std::pair{"company key", ke_flip(company->data_key)}}) {
+    // The record's own field at least; every copy kept out of dumps.
+    const std::vector<KeMemoryHit> at = ke_memory_holding(key);
+    if (at.empty()) fprintf(stderr, "%s not found at all\n", what);
+    dumped = dumped || at.empty();
+    for (const KeMemoryHit &h : at) {
+      if (h.notDumped) continue;
+      fprintf(stderr, "%s on a page a core dump holds: %s\n", what, h.where.c_str());
+      dumped = true;
+    }
+  }
+  _exit(!hits.empty() ? 1 : dumped ? 7 : 0);
 }
 
 // After a login and a save the password is nowhere in the process's memory:
 // not in the key cache of the user file, not in the field or the bytes the
-// login took from it, not in the key ring the program keeps. The user is
-// written by a child of its own, so that this process never held the
-// password; the login runs in another child, which types the password into
-// the field as a person does, logs in, saves the user file as the end of the
-// program does and then reads its own memory.
+// login took from it, not in the key ring the program keeps; the key-ring
+// key of the user file and the company's key of the key ring lie only on
+// pages kept out of core dumps (the readers and the writer left no copy).
+// The user is written by a child of its own, so that this process never
+// held the password; the login runs in another child, which types the
+// password into the field as a person does, logs in, saves the user file as
+// the end of the program does and then reads its own memory.
 TEST(LoginMemory, NoCopyOfThePasswordAfterTheLoginAndASave) {
   ke_gui_app();
   KeAppEnv env;
-  const std::string flipped = flip("Lohn-B\xfcro-Geheim-2025");
+  const std::string flipped = ke_flip("Lohn-B\xfcro-Geheim-2025");
   const pid_t writer = fork();
   ASSERT_GE(writer, 0);
   if (writer == 0) {

@@ -6,6 +6,7 @@
 
 #include "tev_xml2_util.h"
 #include "tev_xml2_wr.h"
+#include "tev_xml2_wr_doc.h"
 
 char *I_tev_xml2_iso8859_2_utf8(const unsigned char *text, unsigned len, char *out,
                                 unsigned out_size) {
@@ -123,7 +124,8 @@ namespace x2 {
 // (a reader turns them into blanks). A line feed in element text stays as it
 // is. The other control characters cannot stand in an XML document at all,
 // not even as references: they are copied, and the first is the result.
-unsigned char esc_append(std::string &out, const char *text, bool attr) {
+template <class Text>
+unsigned char esc_append(Text &out, const char *text, bool attr) {
   unsigned char refused = 0;
   for (const char *p = text; *p; ++p) {
     const unsigned char c = static_cast<unsigned char>(*p);
@@ -149,6 +151,8 @@ unsigned char esc_append(std::string &out, const char *text, bool attr) {
   }
   return refused;
 }
+template unsigned char esc_append<std::string>(std::string &, const char *, bool);
+template unsigned char esc_append<tev_xml2_wr_text>(tev_xml2_wr_text &, const char *, bool);
 }  // namespace x2
 
 void tev_xml2_esc_append(char **out, size_t *len, size_t *cap, const char *text) {

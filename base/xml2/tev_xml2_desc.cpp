@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "tev_secret_mem.h"
 #include "tev_str.h"
 #include "tev_xml2_util.h"
 
@@ -56,7 +57,10 @@ void tev_xml2_el_desc_el_free(void *record, const tev_xml2_el_desc *table) {
     switch (row->type) {
       case TEV_XML2_EL_STRING:
       case TEV_XML2_EL_ATTR_STRING:
-        tev_free(value);
+        if (row->flags & TEV_XML2_FL_SECRET)
+          tev_secret_free(value);
+        else
+          tev_free(value);
         break;
       case TEV_XML2_EL_RECORD:
         if (row->fp_free) {
@@ -112,6 +116,9 @@ void tev_xml2_el_desc_el_copy(void *dst, const void *src, const tev_xml2_el_desc
         if (!s && row->type == TEV_XML2_EL_STRING) break;
         if (ref) {
           d = const_cast<char *>(s);
+        } else if (row->flags & TEV_XML2_FL_SECRET) {
+          tev_secret_free(d);
+          d = tev_secret_strdup(s);
         } else {
           tev_free(d);
           d = tev_strdup(s);

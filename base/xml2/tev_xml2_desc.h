@@ -44,6 +44,10 @@ enum tev_xml2_el_flags : unsigned {
   TEV_XML2_FL_NO_DIFF = 0x1000,
   TEV_XML2_FL_MISSING_OFF = 0x2000,
   TEV_XML2_FL_NO_PROT = 0x4000,
+  // Key material (a key, a password): the text lies in the memory kept out
+  // of core dumps (tev_secret_mem), where the reader and the copy put it,
+  // and is wiped when the record is freed.
+  TEV_XML2_FL_SECRET = 0x8000,
 };
 
 struct tev_el_estack;

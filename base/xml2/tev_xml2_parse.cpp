@@ -17,6 +17,7 @@
 #include "tev_crypt_stream.h"
 #include "tev_file_nofollow.h"
 #include "tev_num.h"
+#include "tev_secret_mem.h"
 #include "tev_sha256.h"
 #include "tev_str.h"
 #include "tev_xml2_cel.h"
@@ -1214,7 +1215,10 @@ static void XMLCALL tev_xml2_parse_end_element(void *ud, const XML_Char *raw) {
           break;
         }
         char *value;
-        if ((pi->flags & TEV_XML2_PARSE_FL_THOUSANDS) && (row->flags & TEV_XML2_FL_AMOUNT)) {
+        if (row->flags & TEV_XML2_FL_SECRET) {
+          value = static_cast<char *>(tev_secret_malloc(len + 1));
+          memcpy(value, text, len + 1);
+        } else if ((pi->flags & TEV_XML2_PARSE_FL_THOUSANDS) && (row->flags & TEV_XML2_FL_AMOUNT)) {
           value = tev_strdup(tev_str_thousands(text));
         } else {
           value = static_cast<char *>(tev_malloc(len + 1));

@@ -27,9 +27,9 @@ enum : unsigned {
   TEV_XML2_PARSE_FL_MAC_ALL = 0x100,
   TEV_XML2_PARSE_FL_IGN_MISSING_MAC = 0x200,
   TEV_XML2_PARSE_FL_FINAL = 0x400,
-  // The document holds secrets (a key ring: passwords, company keys): the
-  // memory its parsers used is wiped when they are done with it, and they
-  // are not kept for the next document.
+  // The document holds secrets (a key ring: passwords, company keys; a user
+  // file: the key ring's key): the memory its parsers used is wiped when
+  // they are done with it, and they are not kept for the next document.
   TEV_XML2_PARSE_FL_SECRET = 0x800,
 };
 

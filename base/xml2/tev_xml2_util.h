@@ -80,6 +80,8 @@ int dbl_equal(double a, double b);
 // value (attr) tabs and line feeds too, so that an XML reader gives back the
 // text as it stands. Returns the first control character of text that XML
 // cannot carry in any form (0 when there is none); it is copied unchanged.
-unsigned char esc_append(std::string &out, const char *text, bool attr = false);
+// Text is std::string or the writer's work text (tev_xml2_wr_text).
+template <class Text>
+unsigned char esc_append(Text &out, const char *text, bool attr = false);
 
 }  // namespace x2

@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <openssl/crypto.h>
+
 #include "tev_file.h"
 #include "tev_file_atomic.h"
 #include "tev_xml2_cel.h"
@@ -51,7 +53,7 @@ std::string esc(const char *text) {
 // with a located line, when the value holds a control character that XML
 // cannot carry (its reader would refuse the whole file).
 bool esc_value(tev_xml2_wr_doc *doc, const char *name, const char *text, bool attr,
-               std::string &out, const char *caption) {
+               tev_xml2_wr_text &out, const char *caption) {
   const unsigned char refused = x2::esc_append(out, text, attr);
   if (!refused) return true;
   tev_err_push(doc->estack, -1,
@@ -90,6 +92,24 @@ int fail_wr(tev_xml2_wr_doc *doc, const char *loc, const char *what) {
 
 void tev_xml2_wr_set_write_hook(tev_xml2_wr_write_fn hook) { g_write_hook.store(hook); }
 
+namespace {
+
+thread_local int t_wr_secret = 0;
+
+}  // namespace
+
+tev_xml2_wr_secret_scope::tev_xml2_wr_secret_scope(bool on) : on_(on) {
+  if (on_) ++t_wr_secret;
+}
+
+tev_xml2_wr_secret_scope::~tev_xml2_wr_secret_scope() {
+  if (on_) --t_wr_secret;
+}
+
+void tev_xml2_wr_wipe_buffer(void *p, size_t n) {
+  if (t_wr_secret > 0 && p) OPENSSL_cleanse(p, n);
+}
+
 int tev_xml2_wr_raw(tev_xml2_wr_doc *doc, const char *data, size_t len) {
   if (doc->failed) return 1;
   if (len == 0) return 0;
@@ -103,26 +123,26 @@ int tev_xml2_wr_raw(tev_xml2_wr_doc *doc, const char *data, size_t len) {
   return 0;
 }
 
-int tev_xml2_wr_out(tev_xml2_wr_doc *doc, unsigned flags, const std::string &text) {
+int tev_xml2_wr_out(tev_xml2_wr_doc *doc, unsigned flags, std::string_view text) {
   if (doc->failed) return 1;
-  const std::string *piece = &text;
-  std::string utf8;
+  std::string_view piece = text;
+  tev_xml2_wr_text utf8;
   if (flags & TEV_XML2_WR_FL_UTF8) {
     utf8.resize(text.size() * 2 + 1);
     I_tev_xml2_iso8859_2_utf8(reinterpret_cast<const unsigned char *>(text.data()),
                               static_cast<unsigned>(text.size()), utf8.data(),
                               static_cast<unsigned>(utf8.size()));
     utf8.resize(strlen(utf8.c_str()));
-    piece = &utf8;
+    piece = utf8;
   }
   if (doc->cs && (flags & TEV_XML2_WR_FL_IN_BLOCK)) {
     // Enciphered text keeps its single LF line ends.
-    return tev_xml2_wr_block_out(doc, piece->data(), static_cast<unsigned>(piece->size()));
+    return tev_xml2_wr_block_out(doc, piece.data(), static_cast<unsigned>(piece.size()));
   }
   // Line ends of the file are CR LF.
-  std::string &raw = doc->raw;
+  tev_xml2_wr_text &raw = doc->raw;
   raw.clear();
-  for (char c : *piece) {
+  for (char c : piece) {
     if (c == '\n') raw += '\r';
     raw += c;
   }
@@ -167,7 +187,7 @@ int tev_xml2_wr_attr(tev_xml2_wr_doc *doc, unsigned flags, const void *record,
                      const tev_xml2_el_desc *table, const tev_xml2_el_desc *ns_end,
                      const char *ns_uri) {
   if (!(flags & TEV_XML2_WR_FL_NS)) ns_end = nullptr;
-  std::string out;
+  tev_xml2_wr_text out;
   if (ns_uri) {
     if (ns_end)
       out += fmt(" xmlns:%s=\"%s\"", ns_end->name, esc(ns_uri).c_str());
@@ -178,7 +198,9 @@ int tev_xml2_wr_attr(tev_xml2_wr_doc *doc, unsigned flags, const void *record,
   for (const tev_xml2_el_desc *row = record && table ? table : nullptr; row && row->name; ++row) {
     if (row->flags & TEV_XML2_FL_NO_WRITE) continue;
     if ((flags & TEV_XML2_WR_FL_NO_DML_HINT) && (row->flags & TEV_XML2_FL_DML_HINT)) continue;
-    std::string value;
+    // The record's own text, or the number's.
+    std::string number;
+    const char *value = nullptr;
     switch (row->type) {
       case TEV_XML2_EL_ATTR_STRING: {
         const char *s = x2::str(record, row);
@@ -195,21 +217,23 @@ int tev_xml2_wr_attr(tev_xml2_wr_doc *doc, unsigned flags, const void *record,
         break;
       }
       case TEV_XML2_EL_ATTR_DOUBLE:
-        value = fmt("%f", x2::dbl(record, row));
+        number = fmt("%f", x2::dbl(record, row));
+        value = number.c_str();
         break;
       case TEV_XML2_EL_ATTR_LONG:
-        value = fmt("%ld", static_cast<long>(x2::i32(record, row)));
+        number = fmt("%ld", static_cast<long>(x2::i32(record, row)));
+        value = number.c_str();
         break;
       default:
         continue;
     }
     const char *name = tev_xml2_el_ns_name(row->name, ns_end);
     out += fmt(" %s=\"", name);
-    if (!esc_value(doc, name, value.c_str(), true, out, row->caption)) return 1;
+    if (!esc_value(doc, name, value, true, out, row->caption)) return 1;
     out += '"';
     // The reader authenticates the name as the table spells it, without the
     // namespace prefix.
-    if (mac && tev_xml2_wr_mac_value(doc, row->name, value.c_str())) {
+    if (mac && tev_xml2_wr_mac_value(doc, row->name, value)) {
       tev_err_push(doc->estack, -1, "%s: tev_sha256_update() fails", TEV_LOC);
       return 1;
     }
@@ -239,7 +263,8 @@ bool split_list_name(tev_xml2_wr_doc *doc, const tev_xml2_el_desc *row, std::str
 int write_value(tev_xml2_wr_doc *doc, unsigned flags, int depth, const std::string &name,
                 const char *mac_name, const char *text, bool mac, const char *caption) {
   const bool no_indent = flags & TEV_XML2_WR_FL_NO_INDENT;
-  std::string line = no_indent ? std::string() : tabs(depth);
+  tev_xml2_wr_text line;
+  if (!no_indent) line.append(depth > 0 ? static_cast<size_t>(depth) : 0, '\t');
   line += "<" + name + ">";
   if (!esc_value(doc, name.c_str(), text, false, line, caption)) return 1;
   line += "</" + name + ">";
@@ -338,9 +363,11 @@ int tev_xml2_wr_content(tev_xml2_wr_doc *doc, const void *record, const tev_xml2
             const char *s = static_cast<const char *>(n->v);
             if (!s || !*s) continue;
             // String-list members keep indent and line break in every mode.
-            std::string line = tabs(depth + 1) + "<" + mtag + ">";
+            tev_xml2_wr_text line;
+            line += tabs(depth + 1) + "<" + mtag + ">";
             if (!esc_value(doc, mtag.c_str(), s, false, line, row->caption)) return 1;
-            if (tev_xml2_wr_out(doc, flags, line + "</" + mtag + ">\n")) return 1;
+            line += "</" + mtag + ">\n";
+            if (tev_xml2_wr_out(doc, flags, line)) return 1;
             if (mac && tev_xml2_wr_mac_value(doc, member_tag.c_str(), s)) {
               tev_err_push(doc->estack, -1, "%s: tev_sha256_update() fails", TEV_LOC);
               return 1;
@@ -475,6 +502,8 @@ int tev_xml2_wr_f3(FILE *f, const char *rsa_public_key_path, const void *record,
     tev_err_push(estack, -1, "%s: _ENCRYPT_ALL set but no crypt-stream handle passed", TEV_LOC);
     return 1;
   }
+  // Opened before the document, so that it covers the document's buffers.
+  const tev_xml2_wr_secret_scope secret((flags & TEV_XML2_WR_FL_SECRET) != 0);
   tev_xml2_wr_doc doc;
   doc.f = f;
   doc.estack = estack;

@@ -27,6 +27,9 @@ enum : unsigned {
   TEV_XML2_WR_FL_TMPFILE = 0x2000,
   TEV_XML2_WR_FL_NO_DML_HINT = 0x4000,
   TEV_XML2_WR_FL_UTF8 = 0x8000,
+  // The document holds key material (a key ring, a user file): every work
+  // buffer of the writer that held a text of it is wiped before it is freed.
+  TEV_XML2_WR_FL_SECRET = 0x10000,
 };
 
 // Longest string attribute value the format carries (characters).

@@ -3,14 +3,52 @@
 // elements (output stream, file cipher stream, MAC, Base64 coder and its line
 // counter, work buffers) lives here, so two threads can write two files at once.
 
+#include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "tev_xml2_desc.h"
 
 struct tev_crypt_stream;
 struct tev_sha256;
 struct tev_base64_stream;
+
+// While a document of TEV_XML2_WR_FL_SECRET is written on this thread (the
+// scope is open), the writer's work texts are wiped before their memory goes
+// back, also the buffer a growing text leaves behind.
+class tev_xml2_wr_secret_scope {
+ public:
+  explicit tev_xml2_wr_secret_scope(bool on);
+  ~tev_xml2_wr_secret_scope();
+  tev_xml2_wr_secret_scope(const tev_xml2_wr_secret_scope &) = delete;
+  tev_xml2_wr_secret_scope &operator=(const tev_xml2_wr_secret_scope &) = delete;
+
+ private:
+  bool on_;
+};
+// Wipes n bytes at p while such a scope is open on this thread.
+void tev_xml2_wr_wipe_buffer(void *p, size_t n);
+
+template <class T>
+struct tev_xml2_wr_alloc {
+  using value_type = T;
+  tev_xml2_wr_alloc() = default;
+  template <class U>
+  tev_xml2_wr_alloc(const tev_xml2_wr_alloc<U> &) {}
+  T *allocate(size_t n) { return std::allocator<T>().allocate(n); }
+  void deallocate(T *p, size_t n) {
+    tev_xml2_wr_wipe_buffer(p, n * sizeof(T));
+    std::allocator<T>().deallocate(p, n);
+  }
+  template <class U>
+  bool operator==(const tev_xml2_wr_alloc<U> &) const {
+    return true;
+  }
+};
+// A work text of the writer that may hold a value of the record.
+using tev_xml2_wr_text = std::basic_string<char, std::char_traits<char>, tev_xml2_wr_alloc<char>>;
 
 struct tev_xml2_wr_doc {
   FILE *f = nullptr;
@@ -23,13 +61,13 @@ struct tev_xml2_wr_doc {
   const char *ns_uri = nullptr;         // namespace URI, null without namespaces
   tev_base64_stream *b64 = nullptr;     // Base64 coder of the current block
   int b64_col = 0;                      // characters on the current Base64 line
-  std::string raw;                      // work buffer of the output function
+  tev_xml2_wr_text raw;                 // work buffer of the output function
   bool failed = false;
 };
 
 // Writes text through the document: UTF-8 conversion with the flag, encipherment
 // and Base64 inside a block, else line ends as CR LF. 0 or 1 (pushed).
-int tev_xml2_wr_out(tev_xml2_wr_doc *doc, unsigned flags, const std::string &text);
+int tev_xml2_wr_out(tev_xml2_wr_doc *doc, unsigned flags, std::string_view text);
 // Writes bytes to the file as they are (no conversion). 0 or 1 (pushed).
 int tev_xml2_wr_raw(tev_xml2_wr_doc *doc, const char *data, size_t len);
 // Content of a record at depth (>= 1).

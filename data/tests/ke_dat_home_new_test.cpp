@@ -11,9 +11,14 @@
 #include <memory>
 #include <string>
 
+#include <QLineEdit>
+#include <QTextDocumentFragment>
+
 #include "common_settings.h"
+#include "ke_by_hand.h"
 #include "ke_dat_home_new.h"
 #include "ke_gui_app.h"
+#include "ke_scripted_answers.h"
 #include "ke_tempdir.h"
 #include "ke_window_fit.h"
 #include "ke_xml_keyring.h"
@@ -129,6 +134,29 @@ TEST_F(DatHomeNew, RefusedOrFailedLeavesTheFolderAsItWas) {
   EXPECT_FALSE(fs::exists(made));
   EXPECT_TRUE(fs::is_directory(given) && fs::is_empty(given));
   tev_err_free(st);
+}
+
+// The administrator's password is set here: a character ISO-8859-1 lacks is
+// refused and named, and nothing is written.
+TEST_F(DatHomeNew, APasswordWithACharacterLatin1LacksIsRefusedAndNamed) {
+  ke_gui_app();
+  const std::string target = dir.file("neu");
+  tevqKesaDatHomeNew dlg(prog.c_str(), QString::fromStdString(target));
+  ASSERT_TRUE(ke_show_window(&dlg));
+  const QString typed = QString::fromUtf16(u"Lohn€2026");
+  for (QLineEdit *f : {dlg.passwordField(), dlg.repeatField()}) {
+    ASSERT_TRUE(ke_click_into(f));
+    ke_type_text(f, typed);
+  }
+  KeScriptedAnswers answers;
+  answers.answer(1);
+  EXPECT_TRUE(ke_click_shown(&dlg, QStringLiteral("Datenverzeichnis anlegen")));
+  ASSERT_EQ(answers.shown().size(), 1u);
+  const QString shown = QTextDocumentFragment::fromHtml(answers.shown()[0].text).toPlainText();
+  const QString named = QString::fromUtf16(u"nicht aufnehmen kann: „€“");
+  EXPECT_TRUE(shown.contains(named)) << shown.toStdString();
+  EXPECT_NE(dlg.result(), QDialog::Accepted);
+  EXPECT_FALSE(fs::exists(target));
 }
 
 TEST(DatHomeNewWindow, FitsItsTexts) {

@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <filesystem>
 #include <string>
 
 #include "data_access_fixture.h"
+#include "ke_memory_scan.h"
 #include "ke_tempdir.h"
 #include "ke_version.h"
 #include "ke_xml_keyring.h"
 #include "ke_xml_text_value.h"
 #include "ke_xml_user.h"
 #include "tev_crypt_stream.h"
+#include "tev_secret_mem.h"
 #include "tev_xml2_cel.h"
 #include "tev_xml2_wr.h"
 
@@ -324,6 +327,81 @@ size_t failing_write(const void *, size_t, size_t, FILE *) { return 0; }
 // longer holds the clear text, keyringPassword gives it back, and the file
 // carries the password as readers of every release take it; the record stays
 // sealed after the write.
+// A random key of 32 hex digits with every bit flipped: the test never
+// holds it in the clear.
+std::string flippedRandomKey() {
+  static std::mt19937 random{std::random_device{}()};
+  std::string key;
+  for (int i = 0; i < 32; ++i)
+    key += static_cast<char>(~static_cast<unsigned char>("0123456789abcdef"[random() % 16]));
+  return key;
+}
+
+// The clear text of a flipped key, made where key material is kept.
+char *secretUnflipped(const std::string &flipped) {
+  auto *clear = static_cast<char *>(tev_secret_malloc(flipped.size() + 1));
+  for (size_t i = 0; i < flipped.size(); ++i)
+    clear[i] = static_cast<char>(~static_cast<unsigned char>(flipped[i]));
+  return clear;
+}
+
+// Exit code of the child below: 0 when every copy of the two keys in its
+// memory lies on pages kept out of core dumps, and the records read back hold
+// them there.
+[[noreturn]] void keysOutOfDumpsChild(const std::string &home, const std::string &ringKey,
+                                      const std::string &companyKey) {
+  TestStack st;
+  char *ring = secretUnflipped(ringKey), *company = secretUnflipped(companyKey);
+  auto *kr = static_cast<ke_xml_keyring *>(ke_xml_keyring_new(nullptr, nullptr));
+  kr->user_name = tev_strdup("anna");
+  kr->user_password = tev_strdup("Geheim-1");
+  keyringAddFirma(kr, 123, company, "Müller GmbH");
+  auto *u = static_cast<ke_xml_user *>(ke_xml_user_new(nullptr, nullptr));
+  u->name = tev_strdup("anna");
+  u->access = static_cast<ke_xml_user_access *>(ke_xml_user_access_new(nullptr, nullptr));
+  u->access->keyring_key = tev_secret_strdup(ring);
+  // Written with the program's writers, then read back as the login does.
+  if (keyringSave(home.c_str(), kr, ring, glob->cs_wr, st.s) != 0 ||
+      userSave(home.c_str(), u, "Geheim-1", glob->cs_wr, true, st.s) != 0) {
+    fprintf(stderr, "save: %s\n", st.text().c_str());
+    _exit(2);
+  }
+  ke_xml_keyring_free(kr);
+  ke_xml_user_free(u);
+  tev_secret_free(ring);
+  tev_secret_free(company);
+  userKeyForget();
+  int wrong = 0;
+  u = userLoad(home.c_str(), "anna", "Geheim-1", &wrong, glob->cs_rd, st.s);
+  if (!u || !u->access || !u->access->keyring_key) _exit(3);
+  kr = keyringLoad(home.c_str(), "anna", u->access->keyring_key, glob->cs_rd, st.s);
+  const ke_xml_key_firma *entry = kr ? keyringGetFirma(kr, 123) : nullptr;
+  if (!entry || !entry->data_key) _exit(4);
+  if (!tev_secret_owns(u->access->keyring_key) || !tev_secret_owns(entry->data_key)) _exit(5);
+  bool dumped = false;
+  for (const std::string *key : {&ringKey, &companyKey}) {
+    const std::vector<KeMemoryHit> hits = ke_memory_holding(*key);
+    dumped = dumped || hits.empty();
+    for (const KeMemoryHit &h : hits) {
+      if (h.notDumped) continue;
+      fprintf(stderr, "%s on a page a core dump holds: %s\n",
+              key == &ringKey ? "key-ring key" : "company key", h.where.c_str());
+      dumped = true;
+    }
+  }
+  _exit(dumped ? 1 : 0);
+}
+
+// The writers of the key ring and the user file wipe what they built of the
+// keys, their readers leave no copy of the deciphered text and put the keys
+// where core dumps leave them out: after a save and a read the only copies
+// are the records' own.
+TEST_F(KeyRing, KeysLieOnlyOnPagesKeptOutOfCoreDumps) {
+  const std::string ringKey = flippedRandomKey(), companyKey = flippedRandomKey();
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EXIT((keysOutOfDumpsChild(home, ringKey, companyKey)), ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(KeyRing, SealedPasswordIsWrittenAsEver) {
   const std::string ring = test_random_key();
   ke_xml_keyring *kr = two_companies(test_random_key(), test_random_key());

@@ -161,8 +161,7 @@ void tevqKesaLogin::keepPassword(ke_xml_keyring *ring, const char *password) {
   const bool same = ring->user_password && keyringPassword(ring, &kept) && kept == password;
   OPENSSL_cleanse(kept.data(), kept.size());
   if (!same) {
-    if (ring->user_password) OPENSSL_cleanse(ring->user_password, strlen(ring->user_password));
-    ke_xml_set_text(&ring->user_password, password);
+    ke_xml_set_secret(&ring->user_password, password);
   }
   keyringSealPassword(ring);
 }
@@ -176,9 +175,10 @@ void tevqKesaLogin::login() {
   TEVQ_ASSERT(ok && entry >= 0 && entry < static_cast<int>(users_.size()));
   std::string name = users_[entry].name;
   // The typed password is wiped, in the field as in its bytes, once the key
-  // is derived (the key ring keeps it for the saves at the end).
-  QByteArray typed;
-  if (!tevq_password_latin1(lePassword_, &typed)) return;
+  // is derived (the key ring keeps it for the saves at the end). It is
+  // taken as the release that set it took it: a character ISO-8859-1 lacks
+  // counts as "?".
+  QByteArray typed = tevq_password_checked(lePassword_);
   struct Wipe {
     QByteArray *bytes;
     ~Wipe() { tevq_password_wipe(bytes); }

@@ -130,7 +130,14 @@ inline bool ke_click_into(QWidget *field) {
 // Types the text key by key into the widget; letters beyond ASCII (umlauts)
 // are sent with their own key code, as a German keyboard does.
 inline void ke_type_text(QWidget *widget, const QString &text) {
-  for (const QChar ch : text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar ch = text.at(i);
+    if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+      // A character beyond 16 bits comes as one key with both halves.
+      QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text.mid(i, 2), Qt::NoModifier);
+      ++i;
+      continue;
+    }
     if (ch == QLatin1Char('\n'))
       QTest::keyClick(widget, Qt::Key_Return);
     else if (ch.unicode() < 0x80)

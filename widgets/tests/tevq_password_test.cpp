@@ -32,6 +32,28 @@ TEST(PasswordText, NamesTheCharactersLatin1Lacks) {
   EXPECT_TRUE(shown.contains(QStringLiteral("ISO-8859-1"))) << shown.toStdString();
 }
 
+// A password being checked is keyed as the earlier releases keyed it when
+// it was set: QString::toLatin1, a "?" for each UTF-16 unit beyond
+// ISO-8859-1.
+TEST(PasswordText, ACheckedPasswordGivesTheBytesEarlierReleasesKeyedWith) {
+  const struct {
+    const char16_t *typed;
+    const char *bytes;  // ISO-8859-1
+  } cases[] = {
+      {u"Lohn€2026", "Lohn?2026"},
+      {u"Müller-Straße 7 ¤ ÿ", "M\xfcller-Stra\xdf" "e 7 \xa4 \xff"},
+      {u"łódź", "?\xf3" "d?"},
+      {u"Schlüssel\U0001D11E", "Schl\xfcssel??"},  // two units: two question marks
+      {u"", ""},
+  };
+  for (const auto &c : cases) {
+    const QString typed = QString::fromUtf16(c.typed);
+    SCOPED_TRACE(typed.toStdString());
+    EXPECT_EQ(tevq_password_checked(typed), QByteArray(c.bytes));
+    EXPECT_EQ(tevq_password_checked(typed), typed.toLatin1());
+  }
+}
+
 TEST(PasswordText, WipesTheTextWhereItIsKept) {
   QString text = QString::fromUtf16(u"Geheim-2025");
   QString shared = text;  // as a field's own text shares its buffer
