@@ -274,7 +274,8 @@ TEST_F(PersNewShown, ABirthDateThatIsNoneIsMarkedWhenTheFieldIsLeft) {
     faultGood = gdat->dateFault();
   });
   EXPECT_TRUE(typed);
-  EXPECT_TRUE(faultBad.contains(QStringLiteral("ungueltigen Tag (31)"))) << faultBad.toStdString();
+  EXPECT_TRUE(faultBad.contains(QStringLiteral("Den 31. Februar 2025 gibt es nicht")))
+      << faultBad.toStdString();
   EXPECT_TRUE(tipBad.startsWith(QStringLiteral(u"Ung\u00fcltiges Datum"))) << tipBad.toStdString();
   EXPECT_EQ(faultGood, QString());
   ASSERT_NE(p, nullptr);
