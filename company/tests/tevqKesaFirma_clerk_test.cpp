@@ -701,7 +701,8 @@ TEST_F(FirmaClerk, TheTaxOfficeAddressIsEnteredWhereTheNoticeLeads) {
   for (const char *code : {"27", "7", "8", "9"}) EXPECT_FALSE(has(ids, code)) << code;
 }
 
-// The PIN the check asks for is a field of the accident insurer's entry.
+// The PIN the check asks for is a field of the accident insurer's entry;
+// the entry's registration number is labelled as the word is written.
 TEST_F(FirmaClerk, TheAccidentInsurersPinIsAFieldOfItsEntry) {
   addAccidentInsurer("12");
   ASSERT_TRUE(has(checkCodes(), "512"));
@@ -711,6 +712,12 @@ TEST_F(FirmaClerk, TheAccidentInsurersPinIsAFieldOfItsEntry) {
   KeScriptedAnswers answers;
   answers.run([&](QDialog *d) {
     showActive(d);
+    QStringList labels;
+    for (QLabel *l : d->findChildren<QLabel *>())
+      if (l->isVisible()) labels << plain(l->text());
+    EXPECT_TRUE(labels.contains(QStringLiteral("Unternehmensnummer:")))
+        << labels.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(labels.join(QLatin1Char('|')).contains(QStringLiteral("nummmer")));
     typeInto(d, QStringLiteral("PIN:"), "12345");
     click(button(d, QStringLiteral("OK")));
     return d->result();
@@ -1056,6 +1063,84 @@ TEST_F(FirmaClerk, TheTaxOfficeIsChosenByNameFromTheStandInTable) {
   ke_xml_firma_free(d);
   const std::vector<std::string> ids = checkCodes();
   for (const char *code : {"25", "26", "27", "38", "39"}) EXPECT_FALSE(has(ids, code)) << code;
+}
+
+// The tax office's numbers are marked when the clerk leaves them: a tax
+// number with a letter O for a zero, and an office number typed by hand
+// beside the name and address of another office; the federal form of the
+// tax number is taken as it stands.
+TEST_F(FirmaClerk, TaxNumberAndOfficeNumberAreMarkedWhenLeft) {
+  KeFixtureStack s;
+  ASSERT_EQ(globalsLoadFamt(g.globals(), KE_REFERENCE_DIR, s), 0) << s.text();
+  tevqKesaFirma w(nullptr, &kesa);
+  QWidget *page = openTab(w, QStringLiteral("Steuer"));
+  ASSERT_NE(page, nullptr);
+  KeScriptedAnswers answers;
+  answers.run([&](QDialog *d) {
+    showActive(d);
+    QTest::qWait(10);  // the list is filled after the dialog opened
+    type("Beispielh");
+    click(button(d, QStringLiteral("Übernehmen")));
+    return d->result();
+  });
+  click(button(page, QStringLiteral("Finanzamt suchen...")));
+  ASSERT_EQ(answers.pending(), 0u) << errorText();
+  auto fieldOf = [page](const QString &label) -> tevQLineEdit * {
+    for (QLabel *l : page->findChildren<QLabel *>())
+      if (l->isVisible() && plain(l->text()) == label && l->buddy())
+        return qobject_cast<tevQLineEdit *>(l->buddy());
+    return nullptr;
+  };
+  tevQLineEdit *stnr = fieldOf(QStringLiteral("Steuernummer:"));
+  tevQLineEdit *nr = fieldOf(QStringLiteral("Finanzamtnummer:"));
+  ASSERT_TRUE(stnr && nr);
+  EXPECT_TRUE(nr->formFault().isEmpty()) << nr->formFault().toStdString();
+  typeInto(page, QStringLiteral("Steuernummer:"), "143/815/O8155");
+  QTest::keyClick(stnr, Qt::Key_Tab);
+  EXPECT_TRUE(stnr->formFault().contains(QStringLiteral("an der 9. Stelle steht 'O'")))
+      << stnr->formFault().toStdString();
+  EXPECT_TRUE(stnr->toolTip().startsWith(QStringLiteral("Ungültige Steuernummer: ")));
+  QTest::mouseClick(stnr, Qt::LeftButton);
+  QTest::keyClick(stnr, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(stnr, QStringLiteral("9143081508155"));
+  QTest::keyClick(stnr, Qt::Key_Tab);
+  EXPECT_TRUE(stnr->formFault().isEmpty()) << stnr->formFault().toStdString();
+  // The number typed by hand: the name and address are those of 9143.
+  QTest::mouseClick(nr, Qt::LeftButton);
+  QTest::keyClick(nr, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(nr, QStringLiteral("9244"));
+  QTest::keyClick(nr, Qt::Key_Tab);
+  EXPECT_TRUE(nr->formFault().contains(
+      QStringLiteral("'Finanzamt Beispielhausen' mit der BUFA-Nr. 9143, angegeben ist die "
+                     "BUFA-Nr. 9244")))
+      << nr->formFault().toStdString();
+  // The tax number of 9143 no longer fits the office number either.
+  EXPECT_FALSE(stnr->formFault().isEmpty());
+  EXPECT_EQ(answers.shown().size(), 1u) << "leaving the fields asks nothing (beside the search)";
+}
+
+// A company number of fewer than eight digits is marked when it is left
+// (it was taken as the number filled up with zeros).
+TEST_F(FirmaClerk, AShortCompanyNumberIsMarkedWhenLeft) {
+  tevqKesaFirma w(nullptr, &kesa);
+  QWidget *page = openTab(w, QStringLiteral("Firma"));
+  ASSERT_NE(page, nullptr);
+  tevQLineEdit *btnr = nullptr;
+  for (QLabel *l : page->findChildren<QLabel *>())
+    if (l->isVisible() && plain(l->text()) == QLatin1String("Betriebsnummer (Arbeitsamt):"))
+      btnr = qobject_cast<tevQLineEdit *>(l->buddy());
+  ASSERT_NE(btnr, nullptr);
+  EXPECT_TRUE(btnr->formFault().isEmpty()) << btnr->formFault().toStdString();
+  for (const char *typed : {"5", "83"}) {
+    SCOPED_TRACE(typed);
+    QTest::mouseClick(btnr, Qt::LeftButton);
+    QTest::keyClick(btnr, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(btnr, QString::fromLatin1(typed));
+    QTest::keyClick(btnr, Qt::Key_Tab);
+    EXPECT_TRUE(btnr->formFault().contains(QStringLiteral("Zu wenige Stellen")))
+        << btnr->formFault().toStdString();
+    EXPECT_TRUE(btnr->toolTip().startsWith(QStringLiteral("Ungültige Betriebsnummer: ")));
+  }
 }
 
 // A Bavarian tax number of another office typed for the office 9143: the
