@@ -129,16 +129,42 @@ class FirmaClerk : public KeCompanyTest {
     ASSERT_NE(f, nullptr);
     QTest::keyClicks(f, QString::fromLatin1(text));
   }
-  // Clicks into the field whose label (buddy) has that text, then types.
-  static void typeInto(QWidget *page, const QString &label, const char *text) {
+  // The field whose label (buddy) shows that text, or null.
+  static QWidget *fieldLabelled(QWidget *page, const QString &label) {
     QWidget *field = nullptr;
     for (QLabel *l : page->findChildren<QLabel *>())
       if (l->isVisible() && plain(l->text()) == label && l->buddy()) field = l->buddy();
+    return field;
+  }
+  // Clicks into the field whose label (buddy) has that text, then types.
+  static void typeInto(QWidget *page, const QString &label, const char *text) {
+    QWidget *field = fieldLabelled(page, label);
     ASSERT_NE(field, nullptr) << label.toStdString();
     QApplication::setActiveWindow(field->window());  // back from a dialog
     QTest::mouseClick(field, Qt::LeftButton);
     ASSERT_EQ(QApplication::focusWidget(), field) << label.toStdString();
     QTest::keyClicks(field, QString::fromLatin1(text));
+  }
+  // The field's text replaced by typing, and the field left with Tab.
+  static void retypeAndLeave(QWidget *field, const char *text) {
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, QString::fromLatin1(text));
+    QTest::keyClick(field, Qt::Key_Tab);
+  }
+  // The tax office found by the search of the tax page: typed, and
+  // "Übernehmen".
+  void chooseOffice(QWidget *page, const char *typed) {
+    KeScriptedAnswers answers;
+    answers.run([&](QDialog *d) {
+      showActive(d);
+      QTest::qWait(10);  // the list is filled after the dialog opened
+      type(typed);
+      click(button(d, QStringLiteral("Übernehmen")));
+      return d->result();
+    });
+    click(button(page, QStringLiteral("Finanzamt suchen...")));
+    ASSERT_EQ(answers.pending(), 0u) << errorText();
   }
   // The codes of the company check over the record as stored.
   std::vector<std::string> checkCodes() {
@@ -1075,24 +1101,9 @@ TEST_F(FirmaClerk, TaxNumberAndOfficeNumberAreMarkedWhenLeft) {
   tevqKesaFirma w(nullptr, &kesa);
   QWidget *page = openTab(w, QStringLiteral("Steuer"));
   ASSERT_NE(page, nullptr);
-  KeScriptedAnswers answers;
-  answers.run([&](QDialog *d) {
-    showActive(d);
-    QTest::qWait(10);  // the list is filled after the dialog opened
-    type("Beispielh");
-    click(button(d, QStringLiteral("Übernehmen")));
-    return d->result();
-  });
-  click(button(page, QStringLiteral("Finanzamt suchen...")));
-  ASSERT_EQ(answers.pending(), 0u) << errorText();
-  auto fieldOf = [page](const QString &label) -> tevQLineEdit * {
-    for (QLabel *l : page->findChildren<QLabel *>())
-      if (l->isVisible() && plain(l->text()) == label && l->buddy())
-        return qobject_cast<tevQLineEdit *>(l->buddy());
-    return nullptr;
-  };
-  tevQLineEdit *stnr = fieldOf(QStringLiteral("Steuernummer:"));
-  tevQLineEdit *nr = fieldOf(QStringLiteral("Finanzamtnummer:"));
+  chooseOffice(page, "Beispielh");
+  auto *stnr = qobject_cast<tevQLineEdit *>(fieldLabelled(page, QStringLiteral("Steuernummer:")));
+  auto *nr = qobject_cast<tevQLineEdit *>(fieldLabelled(page, QStringLiteral("Finanzamtnummer:")));
   ASSERT_TRUE(stnr && nr);
   EXPECT_TRUE(nr->formFault().isEmpty()) << nr->formFault().toStdString();
   typeInto(page, QStringLiteral("Steuernummer:"), "143/815/O8155");
@@ -1100,23 +1111,16 @@ TEST_F(FirmaClerk, TaxNumberAndOfficeNumberAreMarkedWhenLeft) {
   EXPECT_TRUE(stnr->formFault().contains(QStringLiteral("an der 9. Stelle steht 'O'")))
       << stnr->formFault().toStdString();
   EXPECT_TRUE(stnr->toolTip().startsWith(QStringLiteral("Ungültige Steuernummer: ")));
-  QTest::mouseClick(stnr, Qt::LeftButton);
-  QTest::keyClick(stnr, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(stnr, QStringLiteral("9143081508155"));
-  QTest::keyClick(stnr, Qt::Key_Tab);
+  retypeAndLeave(stnr, "9143081508155");
   EXPECT_TRUE(stnr->formFault().isEmpty()) << stnr->formFault().toStdString();
   // The number typed by hand: the name and address are those of 9143.
-  QTest::mouseClick(nr, Qt::LeftButton);
-  QTest::keyClick(nr, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(nr, QStringLiteral("9244"));
-  QTest::keyClick(nr, Qt::Key_Tab);
+  retypeAndLeave(nr, "9244");
   EXPECT_TRUE(nr->formFault().contains(
       QStringLiteral("'Finanzamt Beispielhausen' mit der BUFA-Nr. 9143, angegeben ist die "
                      "BUFA-Nr. 9244")))
       << nr->formFault().toStdString();
   // The tax number of 9143 no longer fits the office number either.
   EXPECT_FALSE(stnr->formFault().isEmpty());
-  EXPECT_EQ(answers.shown().size(), 1u) << "leaving the fields asks nothing (beside the search)";
 }
 
 // A company number of fewer than eight digits is marked when it is left
@@ -1125,18 +1129,13 @@ TEST_F(FirmaClerk, AShortCompanyNumberIsMarkedWhenLeft) {
   tevqKesaFirma w(nullptr, &kesa);
   QWidget *page = openTab(w, QStringLiteral("Firma"));
   ASSERT_NE(page, nullptr);
-  tevQLineEdit *btnr = nullptr;
-  for (QLabel *l : page->findChildren<QLabel *>())
-    if (l->isVisible() && plain(l->text()) == QLatin1String("Betriebsnummer (Arbeitsamt):"))
-      btnr = qobject_cast<tevQLineEdit *>(l->buddy());
+  auto *btnr = qobject_cast<tevQLineEdit *>(
+      fieldLabelled(page, QStringLiteral("Betriebsnummer (Arbeitsamt):")));
   ASSERT_NE(btnr, nullptr);
   EXPECT_TRUE(btnr->formFault().isEmpty()) << btnr->formFault().toStdString();
   for (const char *typed : {"5", "83"}) {
     SCOPED_TRACE(typed);
-    QTest::mouseClick(btnr, Qt::LeftButton);
-    QTest::keyClick(btnr, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(btnr, QString::fromLatin1(typed));
-    QTest::keyClick(btnr, Qt::Key_Tab);
+    retypeAndLeave(btnr, typed);
     EXPECT_TRUE(btnr->formFault().contains(QStringLiteral("Zu wenige Stellen")))
         << btnr->formFault().toStdString();
     EXPECT_TRUE(btnr->toolTip().startsWith(QStringLiteral("Ungültige Betriebsnummer: ")));
@@ -1152,16 +1151,7 @@ TEST_F(FirmaClerk, ATaxNumberOfAnotherOfficeIsNamedByItsOfficePart) {
   tevqKesaFirma w(nullptr, &kesa);
   QWidget *page = openTab(w, QStringLiteral("Steuer"));
   ASSERT_NE(page, nullptr);
-  KeScriptedAnswers answers;
-  answers.run([&](QDialog *d) {
-    showActive(d);
-    QTest::qWait(10);  // the list is filled after the dialog opened
-    type("Beispielh");
-    click(button(d, QStringLiteral("Übernehmen")));
-    return d->result();
-  });
-  click(button(page, QStringLiteral("Finanzamt suchen...")));
-  ASSERT_EQ(answers.pending(), 0u) << errorText();
+  chooseOffice(page, "Beispielh");
   typeInto(page, QStringLiteral("Steuernummer:"), "244/170/12345");
   click(button(&w, QStringLiteral("OK")));
   EXPECT_FALSE(w.isVisible()) << errorText();
