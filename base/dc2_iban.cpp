@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "dc2_iban_methods.h"
+#include "dc2_iban_registry.h"
 #include "dc2_iban_tables.h"
 #include "tev_mem.h"
 #include "tev_xml2_cel.h"
@@ -349,27 +350,7 @@ int dc2_iban_create(const char *country, const char *blz, const char *account, c
 }
 
 int dc2_iban_check(const char *iban) {
-  if (!iban) return 0;
-  size_t n = strlen(iban);
-  if (n > 34) return 0;  // longer than any IBAN
-  char up[35];
-  for (size_t i = 0; i <= n; i++) {
-    char c = iban[i];
-    up[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  }
-  if (strncmp(up, "DE", 2) == 0 ? n != 22 : n < 5) return 0;
-  for (size_t i = 0; i < n; i++)
-    if (!((up[i] >= '0' && up[i] <= '9') || (up[i] >= 'A' && up[i] <= 'Z'))) return 0;
-  uint32_t r = 0;
-  for (size_t k = 0; k < n; k++) {
-    char c = up[(k + 4) % n];
-    if (c >= '0' && c <= '9') {
-      r = (r * 10 + static_cast<uint32_t>(c - '0')) % 97;
-    } else {
-      r = (r * 100 + static_cast<uint32_t>(c - 55)) % 97;
-    }
-  }
-  return r == 1 ? 1 : 0;
+  return iban && dc2_iban_verdict(iban, nullptr, nullptr) == DC2_IBAN_V_OK ? 1 : 0;
 }
 
 int dc2_iban_split(const char *iban, char *blz_out, char *account_out) {

@@ -48,7 +48,9 @@ int dc2_bank_ibanrule(const char *blz);
 // optional). Result code as above.
 int dc2_iban_create(const char *country, const char *blz, const char *account, char *iban_out,
                     char *bic_out);
-// 1 when the IBAN is valid, 0 when not.
+// 1 when the IBAN is valid, 0 when not: a country of the IBAN registry, its
+// length and account structure (a German one: 22 characters, digits after
+// "DE"), and the check digits (dc2_iban_verdict tells what is wrong).
 int dc2_iban_check(const char *iban);
 // 0 and bank code (9 bytes) and account (11 bytes) of a German IBAN, else 1.
 int dc2_iban_split(const char *iban, char *blz_out, char *account_out);

@@ -31,9 +31,16 @@ class DateParser {
   int run(const char *format, time_t *result);
   const std::string &normalised() const { return normalised_; }
   const char *message() const { return message_; }
+  const tev_time_fault &fault() const { return fault_; }
 
  private:
   int fail(const char *fmt, ...) __attribute__((format(printf, 2, 3)));
+  // Notes why the parse fails, for a message in plain words.
+  void note(int kind, char token, const std::string &field) {
+    fault_.kind = kind;
+    fault_.token = token;
+    tev_str_ncopy(fault_.field, field.c_str(), sizeof fault_.field - 1);
+  }
   std::string read_field(char token, char delimiter);
   int take_field(char token, const std::string &field);
   void append(const char *fmt, long long v) {
@@ -49,6 +56,7 @@ class DateParser {
   bool day_seen_ = false;
   std::string normalised_;
   char message_[kMessageBuffer] = "";
+  tev_time_fault fault_ = {};
 };
 
 int DateParser::fail(const char *fmt, ...) {
@@ -98,9 +106,15 @@ int DateParser::take_field(char token, const std::string &field) {
       append("%02lld", 0);
       return 0;
     }
+    note(TEV_TIME_FAULT_EMPTY, token, field);
     return fail("%s", n->empty);
   }
-  if (!tev_str_is_digits(f)) return fail(n->chars, f);
+  if (!tev_str_is_digits(f)) {
+    note(TEV_TIME_FAULT_CHARS, token, field);
+    return fail(n->chars, f);
+  }
+  // Past here a failure is a value no calendar or clock has.
+  note(TEV_TIME_FAULT_RANGE, token, field);
   long long v = 0;  // at most 16 digits: no overflow
   for (char c : field) v = v * 10 + (c - '0');
   auto through_pivot = [this](long long y) { return y < pivot_ ? 2000 + y : 1900 + y; };
@@ -119,7 +133,9 @@ int DateParser::take_field(char token, const std::string &field) {
       break;
     case 'Y': {
       long long year = field.size() == 4 ? v : (v < 100 ? through_pivot(v) : v);
-      if (year > 9999) return fail("Ungueltiges Jahr '%s'", f);
+      // No year 0000 (nor another before 1000): a date of this program's
+      // records lies in the years of four digits.
+      if (year > 9999 || year < 1000) return fail("Ungueltiges Jahr '%s'", f);
       tm_.tm_year = static_cast<int>(year) - 1900;
       append("%04lld", year);
       break;
@@ -146,6 +162,7 @@ int DateParser::take_field(char token, const std::string &field) {
       break;
   }
   if (token == 'd' || token == 'm' || token == 'Y' || token == 'y') date_seen_ = true;
+  fault_ = {};
   return 0;
 }
 
@@ -158,10 +175,12 @@ int DateParser::run(const char *format, time_t *result) {
       continue;
     }
     char token = f[1];
+    fault_.kind = TEV_TIME_FAULT_OTHER;
     if (!token) return fail("format error; unexpected end-of-string");
     if (!strchr("HMSYdmy", token)) return fail("format error; unsupported token type %%%c", token);
     f += 2;
     char delimiter = *f != '%' ? *f : '\0';
+    fault_ = {};
     if (take_field(token, read_field(token, delimiter))) return 1;
   }
   // Characters left over in the text are ignored.
@@ -169,9 +188,15 @@ int DateParser::run(const char *format, time_t *result) {
     // A date without a day field (month and year only) stands for the first.
     if (!day_seen_) tm_.tm_mday = 1;
     int month_days = days_in_month(tm_.tm_mon, 1900LL + tm_.tm_year);
-    if (tm_.tm_mday > month_days)
+    if (tm_.tm_mday > month_days) {
+      fault_.kind = TEV_TIME_FAULT_NO_SUCH_DAY;
+      fault_.day = tm_.tm_mday;
+      fault_.month = tm_.tm_mon + 1;
+      fault_.year = 1900 + tm_.tm_year;
+      fault_.days = month_days;
       return fail("Datumsfeld enthaelt ungueltigen Tag (%02d) fuer diesen Monat (%02d)!",
                   tm_.tm_mday, tm_.tm_mon + 1);
+    }
   } else if (result) {
     time_t now = time(nullptr);
     struct tm today;
@@ -184,10 +209,12 @@ int DateParser::run(const char *format, time_t *result) {
   if (!result) return 0;
   struct tm raw = tm_;
   errno = 0;
+  fault_.kind = TEV_TIME_FAULT_OTHER;
   time_t t = mktime(&tm_);
   if (t == static_cast<time_t>(-1) && errno != 0)
     return fail("mktime(3) fails sec: %d, min: %d, hour: %d, mday: %d, mon: %d, year: %d",
                 raw.tm_sec, raw.tm_min, raw.tm_hour, raw.tm_mday, raw.tm_mon, raw.tm_year);
+  fault_ = {};
   *result = t;
   return 0;
 }
@@ -210,6 +237,16 @@ int tev_str2time_ex(const char *text, const char *format, char *normalised, int 
     copy_cut(message, message_size, parser->message());
   else
     copy_cut(normalised, normalised_size, parser->normalised().c_str());
+  delete parser;
+  return rc;
+}
+
+int tev_str2time_fault(const char *text, const char *format, int pivot, tev_time_fault *fault) {
+  TEV_ASSERT(text);
+  TEV_ASSERT(format);
+  auto *parser = new DateParser(text, pivot);
+  const int rc = parser->run(format, nullptr);
+  if (fault) *fault = rc ? parser->fault() : tev_time_fault{};
   delete parser;
   return rc;
 }

@@ -17,6 +17,24 @@
 // message for the user in message (when given, cut to its size).
 int tev_str2time_ex(const char *text, const char *format, char *normalised, int normalised_size,
                     char *message, int message_size, time_t *result, int pivot);
+// Why a text is no date or time of its format, for a message in plain words.
+enum {
+  TEV_TIME_FAULT_NONE = 0,
+  TEV_TIME_FAULT_EMPTY = 1,        // the field of token is empty
+  TEV_TIME_FAULT_CHARS = 2,        // the field holds other characters than digits
+  TEV_TIME_FAULT_RANGE = 3,        // no calendar or clock has it (day 00, month 13, year 0000)
+  TEV_TIME_FAULT_NO_SUCH_DAY = 4,  // day, month and year are no day of the calendar
+  TEV_TIME_FAULT_OTHER = 5,        // the format itself
+};
+struct tev_time_fault {
+  int kind;
+  char token;      // the field's token ('d', 'm', 'Y', 'y', 'H', 'M', 'S')
+  char field[17];  // its text as read
+  int day, month, year, days;  // TEV_TIME_FAULT_NO_SUCH_DAY: the date and its month's days
+};
+// Parses as tev_str2time_ex (no result time) and gives the fault (when
+// given; all 0 when the text fits). Returns the parser's result.
+int tev_str2time_fault(const char *text, const char *format, int pivot, tev_time_fault *fault);
 // tev_str2time_ex with pivot 70.
 int tev_str2time(const char *text, const char *format, char *normalised, int normalised_size,
                  char *message, int message_size, time_t *result);

@@ -27,6 +27,7 @@
 #include "keBankCode.h"
 #include "keBankFromIban.h"
 #include "keClosedPeriodLine.h"
+#include "keFirmaNumberForms.h"
 #include "tev_xml2_cel.h"
 #include "tevqFormGrid.h"
 #include "tevqKesaBanken.h"
@@ -217,6 +218,7 @@ void tevqKesaFirma::buildPages() {
   steuer->column()->addWidget(pbFamt, 0, Qt::AlignLeft);
   connect(pbFamt, &QPushButton::clicked, this, &tevqKesaFirma::on_famt);
   addTab(steuer, QStringLiteral("S&teuer"));
+  keFirmaNumberForms(firma, steuer, kesa);
 
   auto *bank = new tevqKesaFirmaPage(this, kesa, "firma_bank", {{"BANK", kBank}});
   auto *pbBank = new tevqKesaPushButton("&Bank suchen...", bank);
@@ -322,6 +324,7 @@ int tevqKesaFirma::reload() {
     tevq_err("%s: syncXML2Widgets() fails", TEV_LOC);
     return 1;
   }
+  keFirmaNumberFormsMark(fieldPage("firma_steuer"));
   return 0;
 }
 
@@ -534,6 +537,7 @@ void tevqKesaFirma::on_famt() {
                                               : adr->ort;
     if (le) le->setVal(v ? v : "");
   }
+  keFirmaNumberFormsMark(page);
   name->setFocus();
 }
 

@@ -18,7 +18,11 @@
 #include "tevqReadOnlyInput.h"
 
 const char *tevqKesaFirmaFieldGroup::label(const tev_xml2_el_desc *row) {
-  return row->caption && *row->caption ? row->caption : row->name;
+  const char *caption = row->caption && *row->caption ? row->caption : row->name;
+  // The record's caption of an accident insurer's registration number has a
+  // letter too many (the files keep it): the window writes the word right.
+  if (caption && strcmp(caption, "Unternehmensnummmer") == 0) return "Unternehmensnummer";
+  return caption;
 }
 
 namespace {

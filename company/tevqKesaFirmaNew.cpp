@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QPushButton>
 
+#include "keNumberForm.h"
 #include "ke_firma_create.h"
 #include "mx_deuv_val.h"
 #include "tev_estack.h"
@@ -64,10 +65,12 @@ tevqKesaFirmaNew::tevqKesaFirmaNew(tevqKesaIf *kesa, QWidget *parent)
   auto *nav1 = new tevqKesaDialogNav(-1, pageFirma_);
   addField(pageFirma_, nav1, f1, ":le_fkn", "&Firmennummer:", tevQLineEdit::UInt, 6);
   addField(pageFirma_, nav1, f1, ":le_firma", "&Name der Firma:", tevQLineEdit::Text, 0);
-  // The employment agency's company number, on the company's papers.
-  addField(pageFirma_, nav1, f1, ":le_btnr", "Be&triebsnummer (Arbeitsamt):", tevQLineEdit::Text,
-           8)
-      ->setValidChars("0123456789");
+  // The employment agency's company number, on the company's papers: a
+  // number of the wrong length or check digit is marked when it is left.
+  tevqKesaLineEdit *btnr = addField(pageFirma_, nav1, f1, ":le_btnr",
+                                    "Be&triebsnummer (Arbeitsamt):", tevQLineEdit::Text, 8);
+  btnr->setValidChars("0123456789");
+  keBtnrForm(btnr);
   addField(pageFirma_, nav1, f1, ":le_str", "&Straße:", tevQLineEdit::Text, 0);
   addField(pageFirma_, nav1, f1, ":le_plz", "&PLZ:", tevQLineEdit::Text, 5);
   addField(pageFirma_, nav1, f1, ":le_ort", "&Ort:", tevQLineEdit::Text, 0);

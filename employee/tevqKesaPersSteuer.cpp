@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QTextBrowser>
 
+#include "keNumberForm.h"
 #include "ke_pers_mandatory_choice.h"
 #include "ke_pers_dialog_steps.h"
 #include "ke_pers_page_fields.h"
@@ -151,11 +152,14 @@ void tevqKesaPersSteuer::build() {
   separator("Elektronische Steuerkarte / ELSTAM");
   label("Identifikationsnummer:");
   leStidnr_ = lineEdit(":le_stidnr", tevQLineEdit::UInt, 11);
+  // Typed as printed, in groups, and marked when its form is wrong.
+  keStidnrForm(leStidnr_);
   leStidnr_->setNav(nav, 0);
   leStidnr_->bindXml(xml_, "STIDNR");
-  // Eleven digits: the field keeps their width.
+  // Eleven digits, in the groups of their printed form: the field keeps
+  // their width.
   line({leStidnr_})->addStretch();
-  tevqFormGrid::keepShort(leStidnr_, QStringLiteral("00000000000"));
+  tevqFormGrid::keepShort(leStidnr_, QStringLiteral("00 000 000 000"));
   label("ELSTAM verwenden:");
   cbxElstam_ = combo(":cbx_kz_elstam");
   cbxElstam_->setKeyMode(1);

@@ -13,6 +13,7 @@
 #include "ke_pers_combo_room.h"
 #include "ke_pers_mandatory_choice.h"
 #include "ke_pers_dialog_steps.h"
+#include "keNumberForm.h"
 #include "ke_k_nav.h"
 #include "ke_pers_page_fields.h"
 #include "ke_xml_config.h"
@@ -242,6 +243,8 @@ void tevqKesaPersSv::build() {
   // Wide enough for the twelve characters of the number at a large font too.
   leSvnr_ = line(":le_sv_nummer", "SVNR", tevQLineEdit::Text, 12, kSvLeftFieldX, svRowY(2), kSvLeftW);
   leSvnr_->setUpperCase(true);
+  // A number of the wrong form or check digit is marked when it is left.
+  keSvnrForm(leSvnr_);
   addLabel("Versicherungsnummer:", kSvLeftLabelX, svRowY(2), lw, leSvnr_);
   pbOhneSvnr_ = new tevqKesaPushButton("bei unbekannter Versicherungsnummer ...", this);
   pbOhneSvnr_->setObjectName(QStringLiteral(":pb_ohne_svnr"));

@@ -14,6 +14,7 @@
 #include "ke_number_shown.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_k.h"
+#include "ke_xml_k_famt_fit.h"
 #include "ke_xml_k_firma.h"
 #include "ke_xml_k_personal_entry.h"
 #include "ke_xml_personal.h"
@@ -268,7 +269,10 @@ int keKRun(const keKRunEnv &env, int mode, int pnr, int mo, ke_xml_k *list, tevq
     } else if (ke_xml_k_firma_bn_ag(&firmaMsgs, pf, env.kk2, env.bg, env.bv, "FIRMA", st) != 0) {
       tev_err_push(st, -1, "%s: ke_xml_k_firma_bn_ag() fails", TEV_LOC);
       rc = 1;
-    } else if (eppActive && !eppFound) {
+    } else {
+      ke_xml_k_firma_famt_table(&firmaMsgs, env.flags, pf, env.famt, "FIRMA");
+    }
+    if (rc == 0 && eppActive && !eppFound) {
       ke_xml_k_msg_add(&firmaMsgs, KE_K_TYPE_HINT, "516", "FIRMA",
                        "Sie haben bei keinem <a href='%s'>Mitarbeiter</a> die Auszahlung der "
                        "Energiepreispauschale für die Abrechnung aktiviert.@@",

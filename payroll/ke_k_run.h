@@ -11,6 +11,7 @@
 
 #include "ke_run_env.h"
 
+struct ke_xml_famt;
 struct ke_xml_k;
 struct mx_const;
 struct mx_misc_bg_main;
@@ -42,6 +43,9 @@ struct keKRunEnv {
   const mx_misc_bv_main *bv = nullptr;
   const mx_misc_bg_main *bg = nullptr;
   const tev_xml2_cel_banken *banken = nullptr;
+  // The table of tax offices, for the office number beside the office's
+  // name and address (null: not compared).
+  const ke_xml_famt *famt = nullptr;
   // The ELSTAM text of an employee for a month (empty: none); for main files
   // of 08/2022 to 12/2022. Null: no run results.
   std::function<std::string(int pnr, int mo)> elstam;

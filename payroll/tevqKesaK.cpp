@@ -257,6 +257,9 @@ void tevqKesaK::fillEnv(keKRunEnv *env) const {
     env->bg = g->bg_main;
     env->banken = g->banken;
     env->base.defLa = defLaForYear(g->def_la, env->base.year);
+    // The tax offices are read on first use: the check compares the office
+    // number with the office's name and address.
+    if (Globals *offices = kesa->ldFinanzamt()) env->famt = offices->famt;
   }
   env->elstam = keRetElstamSource(kesa);
 }

@@ -58,6 +58,13 @@ int mx_deuv_val_btrnr(const char *btrnr, mx_deuv_val_res *res) {
     mx_deuv_val_res_set(res, MX_DEUV_VAL_NUMBER, "zu viele Stellen");
     return 1;
   }
+  // Eight digits, leading zeros included: a shorter number is not filled up
+  // (a "5" is no company's number).
+  if (strlen(btrnr) < 8) {
+    mx_deuv_val_res_set(res, MX_DEUV_VAL_NUMBER,
+                        "zu wenige Stellen (eine Betriebsnummer hat 8 Ziffern)");
+    return 1;
+  }
   char d[16];
   snprintf(d, sizeof d, "%08d", atoi(btrnr));
   if (atoi(btrnr) == 0) {

@@ -4,17 +4,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "tev_estack.h"
 #include "tev_mem.h"
-#include "tev_split.h"
 #include "tev_str.h"
 
 namespace {
 
 constexpr unsigned kMsgSize = 128;
-constexpr int kMaxParts = 16;
-constexpr size_t kCopySize = 256;
 
 // The written form of a state's tax numbers. Part 1 begins with the office
 // part: the last two digits of the office number, or (Bavaria, North
@@ -86,6 +85,8 @@ const Form *form_of(int p, int found) {
 }
 
 bool stnr_digit(char c) { return c >= '0' && c <= '9'; }
+bool stnr_blank(char c) { return c == ' ' || c == '\t'; }
+bool stnr_separator(char c) { return c == '/' || c == '-'; }
 
 // Formats a message of at most 127 characters into msg.
 void set_msg(char *msg, const char *fmt, ...) __attribute__((format(printf, 2, 3)));
@@ -96,6 +97,99 @@ void set_msg(char *msg, const char *fmt, ...) {
   vsnprintf(tmp, sizeof tmp, fmt, ap);
   va_end(ap);
   tev_str_ncopy(msg, tmp, kMsgSize - 1);
+}
+
+// The format shown to the clerk ("NNN/NNN/NNNNN") of a form.
+std::string format_text(const Form &f) {
+  std::string s;
+  for (int i = 0; i < f.parts; i++) {
+    if (i) s += '/';
+    s.append(static_cast<size_t>(f.len[i]), 'N');
+  }
+  return s;
+}
+
+int digit_count(const Form &f) {
+  int n = 0;
+  for (int i = 0; i < f.parts; i++) n += f.len[i];
+  return n;
+}
+
+// A tax number as written, in its parts: split at "/" or "-", each part
+// trimmed of blanks, or, where the number holds neither, at its blanks (the
+// printed form "181 815 08155"). A number of digits alone is one part. A
+// blank inside a part of a number split at "/" names that part (1-based) in
+// *blank_part.
+std::vector<std::string> written_parts(const std::string &text, int *blank_part) {
+  std::vector<std::string> parts;
+  *blank_part = 0;
+  const bool slashes = text.find_first_of("/-") != std::string::npos;
+  std::string cur;
+  auto close = [&](bool always) {
+    size_t b = 0, e = cur.size();
+    while (b < e && stnr_blank(cur[b])) b++;
+    while (e > b && stnr_blank(cur[e - 1])) e--;
+    std::string part = cur.substr(b, e - b);
+    if (!*blank_part && part.find_first_of(" \t") != std::string::npos)
+      *blank_part = static_cast<int>(parts.size()) + 1;
+    if (always || !part.empty()) parts.push_back(part);
+    cur.clear();
+  };
+  for (char c : text) {
+    if (slashes ? stnr_separator(c) : stnr_blank(c)) {
+      close(slashes);
+    } else {
+      cur += c;
+    }
+  }
+  close(slashes);
+  return parts;
+}
+
+// The 13-digit federal form: the office number, "0" and eight digits.
+bool check_federal(const std::string &digits, const char *four, char *msg) {
+  if (digits.compare(0, 4, four) != 0) {
+    set_msg(msg,
+            "die 13stellige Steuernummer beginnt mit %.4s, nicht mit der BuFa-Nr. %s",
+            digits.c_str(), four);
+    return false;
+  }
+  if (digits[4] != '0') {
+    set_msg(msg, "an der 5. Stelle der 13stelligen Steuernummer muss eine 0 stehen");
+    return false;
+  }
+  return true;
+}
+
+// The number in the written form with "/" between its parts, where it is
+// written with blanks or dashes, or as the state's digits without
+// separators; a number of 13 digits (the federal form) and any other text
+// as it stands.
+std::string slashed(const char *stnr, int p) {
+  std::string t = stnr;
+  while (!t.empty() && stnr_blank(t.back())) t.pop_back();
+  size_t b = 0;
+  while (b < t.size() && stnr_blank(t[b])) b++;
+  t.erase(0, b);
+  const Form *full = form_of(p, 3);
+  if (!full || t.find_first_not_of("0123456789/- \t") != std::string::npos) return t;
+  int blank_part = 0;
+  std::vector<std::string> parts = written_parts(t, &blank_part);
+  if (blank_part) return t;
+  if (parts.size() == 1) {
+    if (static_cast<int>(t.size()) != digit_count(*full)) return t;
+    std::string out;
+    size_t at = 0;
+    for (int i = 0; i < full->parts; i++) {
+      if (i) out += '/';
+      out += t.substr(at, static_cast<size_t>(full->len[i]));
+      at += static_cast<size_t>(full->len[i]);
+    }
+    return out;
+  }
+  std::string out;
+  for (size_t i = 0; i < parts.size(); i++) out += (i ? "/" : "") + parts[i];
+  return out;
 }
 
 }  // namespace
@@ -126,6 +220,7 @@ int mx_stnr_fmt_check(char **parts, int found, int wanted, int len1, int len2, i
 int mx_chk_stnr(const char *stnr, const char *bufa, int *err, char *msg,
                 tev_el_estack *estack) {
   TEV_ASSERT(err && msg);
+  (void)estack;  // every wrong number is a message: nothing fails
   *err = 0;
   if (!stnr || !*stnr || !bufa || !*bufa) return 0;
   if (strnlen(bufa, 4) < 4) {
@@ -139,33 +234,74 @@ int mx_chk_stnr(const char *stnr, const char *bufa, int *err, char *msg,
   const int nr = atoi(four);
   const int p = nr / 100;
 
-  // A longer text is cut to what the copy holds; no written form is that long.
-  char copy[kCopySize];
-  tev_str_ncopy(copy, stnr, kCopySize - 1);
-  char *parts[kMaxParts + 1] = {};
-  int found = tev_split(copy, nullptr, "/", parts, kMaxParts, 3, estack);
-  if (found < 0) {
-    tev_err_push(estack, -1, "%s: tev_split() fails", TEV_LOC);
-    return 1;
-  }
   *err = 1;
-  if (p == 26 && (found < 1 || parts[0][0] != '0')) {
-    set_msg(msg, "Steuernummer muss mit '0' beginnen (Hessen, BuFa-Nr. %s), nicht mit '%.1s'", four,
-            found >= 1 ? parts[0] : "");
+  // Digits, and "/", "-" or blanks between the parts; anything else (a
+  // letter O for a zero, a quote) is named with its place.
+  const size_t len = strlen(stnr);
+  for (size_t i = 0; i < len; i++) {
+    const char c = stnr[i];
+    if (stnr_digit(c) || stnr_blank(c) || stnr_separator(c)) continue;
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u != 0x7f)
+      set_msg(msg,
+              "die Steuernummer darf nur Ziffern enthalten, an der %zu. Stelle steht '%c'",
+              i + 1, c);
+    else
+      set_msg(msg, "die Steuernummer darf nur Ziffern enthalten, an der %zu. Stelle steht ein "
+              "Steuerzeichen", i + 1);
     return 0;
   }
-  const Form *f = form_of(p, found);
-  if (!f) {
+  int blank_part = 0;
+  const std::vector<std::string> parts = written_parts(stnr, &blank_part);
+  const Form *full = form_of(p, 3);
+  if (!full) {
     set_msg(msg, "BUFA-Nr. ungültig (Bundesland falsch): %s, kein Bundesland hat die Kennzahl %02d",
             four, p);
     return 0;
   }
-  if (mx_stnr_fmt_check(parts, found, f->parts, f->len[0], f->len[1], f->len[2], f->len[3], msg))
+  if (blank_part) {
+    set_msg(msg, "Leerzeichen im %dten Bestandteil (korrektes Format '%s')", blank_part,
+            format_text(*full).c_str());
+    return 0;
+  }
+  // Digits alone: the federal form of 13 digits, or the state's form
+  // written without its separators.
+  std::vector<std::string> split = parts;
+  if (parts.size() == 1) {
+    const std::string &d = parts[0];
+    if (d.size() == 13) {
+      if (!check_federal(d, four, msg)) return 0;
+      *err = 0;
+      return 0;
+    }
+    if (static_cast<int>(d.size()) != digit_count(*full)) {
+      set_msg(msg, "falsche Anzahl von Ziffern (%zu; korrektes Format '%s' oder 13 Ziffern)",
+              d.size(), format_text(*full).c_str());
+      return 0;
+    }
+    split.clear();
+    size_t at = 0;
+    for (int i = 0; i < full->parts; i++) {
+      split.push_back(d.substr(at, static_cast<size_t>(full->len[i])));
+      at += static_cast<size_t>(full->len[i]);
+    }
+  }
+  const int found = static_cast<int>(split.size());
+  if (p == 26 && (found < 1 || split[0][0] != '0')) {
+    set_msg(msg, "Steuernummer muss mit '0' beginnen (Hessen, BuFa-Nr. %s), nicht mit '%.1s'", four,
+            found >= 1 ? split[0].c_str() : "");
+    return 0;
+  }
+  const Form *f = form_of(p, found);
+  // (The count is compared first: more parts than a form has are not read.)
+  char *cparts[4] = {};
+  for (int i = 0; i < found && i < 4; i++) cparts[i] = const_cast<char *>(split[i].c_str());
+  if (mx_stnr_fmt_check(cparts, found, f->parts, f->len[0], f->len[1], f->len[2], f->len[3], msg))
     return 0;
   // The state digit and the office part as written, against those of the
   // office number: the message names both.
-  const char state = f->state_pos ? parts[0][f->state_pos - 1] : '\0';
-  if (stnr_digit(state) && state - '0' != p % 10) {
+  const char state = f->state_pos ? split[0][static_cast<size_t>(f->state_pos - 1)] : '\0';
+  if (state && state - '0' != p % 10) {
     set_msg(msg,
             "Bundesland Steuernummer (%c) stimmt nicht mit Bundesland lt. BuFa-Nr. %s überein "
             "(%s: %d)",
@@ -173,15 +309,12 @@ int mx_chk_stnr(const char *stnr, const char *bufa, int *err, char *msg,
     return 0;
   }
   if (f->office_pos) {
-    char office[4] = {};
-    memcpy(office, parts[0] + f->office_pos - 1, static_cast<size_t>(f->office_len));
+    const std::string office =
+        split[0].substr(static_cast<size_t>(f->office_pos - 1), static_cast<size_t>(f->office_len));
     const char *want = four + 4 - f->office_len;
-    // Only a written part of digits is compared (as the lengths, letters pass).
-    bool digits = true;
-    for (int i = 0; i < f->office_len; i++) digits = digits && stnr_digit(office[i]);
-    if (digits && strcmp(office, want) != 0) {
-      set_msg(msg, "Finanzamt lt. Steuernummer (%s) passt nicht zur BuFa-Nr. %s (%s: %s)", office,
-              four, state_name(p), want);
+    if (office != want) {
+      set_msg(msg, "Finanzamt lt. Steuernummer (%s) passt nicht zur BuFa-Nr. %s (%s: %s)",
+              office.c_str(), four, state_name(p), want);
       return 0;
     }
   }
@@ -202,7 +335,13 @@ const char *mx_stnr_to13(const char *stnr, const char *bufa) {
   memcpy(four, bufa, 4);
   four[4] = '\0';
   const int p = atoi(four) / 100;
-  const size_t len = strlen(stnr);
+  const std::string text = slashed(stnr, p);
+  if (text.size() == 13 && text.find_first_not_of("0123456789") == std::string::npos) {
+    memcpy(out, text.c_str(), 14);  // the federal form already
+    return out;
+  }
+  stnr = text.c_str();
+  const size_t len = text.size();
   const int *pos = nullptr;
   switch (p) {
     case 10: case 26: case 30: case 31: case 32: case 40: case 41:

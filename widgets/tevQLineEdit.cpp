@@ -27,9 +27,11 @@
 #include "tev_str.h"
 #include "tev_time.h"
 #include "dc2_iban.h"
+#include "dc2_iban_registry.h"
 #include "tevqDBrowTab.h"
 #include "tevqDBrowWidgetLined.h"
 #include "tevqLatin1Validator.h"
+#include "tevq_date_fault.h"
 #include "tevq_err.h"
 #include "tevq_field_caption.h"
 #include "tevq_format.h"
@@ -153,9 +155,10 @@ std::string tevQLineEdit::valLatin1() const {
 }
 
 void tevQLineEdit::setVal(const char *text) {
-  // An IBAN stored in its printed form is shown (and then kept) without blanks.
+  // An IBAN (a number of a printed form) stored with its blanks is shown
+  // (and then kept) without them.
   std::string compact;
-  if (iban_ && text && strchr(text, ' ')) {
+  if (printedLen_ > 0 && text && strchr(text, ' ')) {
     for (const char *p = text; *p; ++p)
       if (*p != ' ') compact += *p;
     text = compact.c_str();
@@ -178,6 +181,7 @@ void tevQLineEdit::setVal(const char *text) {
   // and so is a date that is none; a valid value takes the mark away.
   if (iban_) markIban();
   markDate();
+  markForm();
 }
 
 void tevQLineEdit::setLookedUpVal(const char *text, const char *source) {
@@ -262,9 +266,9 @@ void tevQLineEdit::setValFitf(const char *fmt, ...) {
 }
 
 void tevQLineEdit::setMaxLength(int len, bool autoSkip) {
-  // An IBAN field takes the printed form of the longest IBAN (34 characters
-  // in groups of four).
-  if (iban_ && len > 0 && len < kIbanPrinted) len = kIbanPrinted;
+  // A field of a printed form takes it with its blanks (an IBAN: the longest,
+  // 34 characters in groups of four).
+  if (printedLen_ > 0 && len > 0 && len < printedLen_) len = printedLen_;
   maxLen_ = len;
   QLineEdit::setMaxLength(len > 0 ? len : 32767);
   if (autoSkip) autoSkip_ = true;
@@ -410,9 +414,9 @@ const char *tevQLineEdit::fmtFieldVal(const char *text, bool *clear) {
 
 void tevQLineEdit::validateValue(bool *fail) {
   if (!fail || *fail) return;
-  if (iban_ && text().contains(QLatin1Char(' '))) {
+  if (printedLen_ > 0 && text().contains(QLatin1Char(' '))) {
     // Checked while the clerk is still in the field (Return, a key of the
-    // window): the printed form counts as the IBAN it is.
+    // window): the printed form counts as the number it is.
     QString compact = text();
     compact.remove(QLatin1Char(' '));
     setText(compact);
@@ -514,72 +518,134 @@ bool tevQLineEdit::validateNumber(const std::string &text) {
 }
 
 bool tevQLineEdit::validateDate(const std::string &text) {
-  std::string firstMsg;
   char norm[32] = "";
-  bool ok = false;
-  bool first = true;
-  for (const std::string &alt : dateAlternatives()) {
-    char msg[256] = "";
-    if (text.find("..") != std::string::npos) {
-      snprintf(msg, sizeof msg, "%s", "unzulässige Zeichenkette \"..\"");
-    } else if (tev_str2time_ex(text.c_str(), alt.c_str(), norm, sizeof norm, msg, sizeof msg,
-                               nullptr, yearPivot_) == 0) {
-      ok = true;
-      break;
+  for (const std::string &alt : dateAlternatives())
+    if (text.find("..") == std::string::npos &&
+        tev_str2time_ex(text.c_str(), alt.c_str(), norm, sizeof norm, nullptr, 0, nullptr,
+                        yearPivot_) == 0) {
+      if (text != norm) setText(tevq_l1(norm));
+      return true;
     }
-    if (first) firstMsg = msg;
-    first = false;
-  }
-  if (!ok) {
-    const char *hint =
-        dateFormat_ && *dateFormat_ == "%d.%m.%Y"
-            ? " Bitte geben Sie das Datum im Format <i>Tag.Monat.Jahr (tt.mm.jjjj)</i> an."
-            : "";
-    // The field named first: a message box does not show where it came from.
-    const QString caption = tevq_field_caption(this);
-    const std::string where =
-        caption.isEmpty() ? std::string()
-                          : "Feld \"" + tevq_std(caption.toHtmlEscaped()) + "\": ";
-    tevq_validate_err(this, "%sFalsches Datumsformat.%s<br><br>(Fehler: %s)", where.c_str(), hint,
-                      firstMsg.c_str());
+  bool form = true;
+  const QString why = dateFaultText(text, &form);
+  // The field named first: a message box does not show where it came from.
+  const std::string where = tevq_field_caption_quoted(this);
+  const std::string said = tevq_html_latin1(why.toHtmlEscaped());
+  if (!form) {
+    // The form was right: the date is one no calendar has.
+    tevq_validate_err(this, "%s%s%s", where.empty() ? "" : "Feld ",
+                      where.empty() ? "" : (where + ": ").c_str(), said.c_str());
     return false;
   }
-  if (text != norm) setText(tevq_l1(norm));
-  return true;
+  const char *hint =
+      dateFormat_ && *dateFormat_ == "%d.%m.%Y"
+          ? " Bitte geben Sie das Datum im Format <i>Tag.Monat.Jahr (tt.mm.jjjj)</i> an."
+          : "";
+  tevq_validate_err(this, "%s%sFalsches Datumsformat.%s<br><br>(Fehler: %s)",
+                    where.empty() ? "" : "Feld ", where.empty() ? "" : (where + ": ").c_str(),
+                    hint, said.c_str());
+  return false;
+}
+
+QString tevQLineEdit::dateFaultText(const std::string &text, bool *form) const {
+  *form = true;
+  if (text.find("..") != std::string::npos) return tevq_date_two_points_text();
+  const std::vector<std::string> alts = dateAlternatives();
+  tev_time_fault fault = {};
+  char msg[256] = "";
+  // The first alternative is the field's own form: its fault is told.
+  tev_str2time_fault(text.c_str(), alts.front().c_str(), yearPivot_, &fault);
+  const QString why = tevq_date_fault_text(fault, form);
+  if (!why.isEmpty()) return why;
+  tev_str2time_ex(text.c_str(), alts.front().c_str(), nullptr, 0, msg, sizeof msg, nullptr,
+                  yearPivot_);
+  return QString::fromLatin1(msg);
 }
 
 void tevQLineEdit::setIban(bool on) {
   iban_ = on;
   if (on) {
     upperCase_ = true;
-    if (maxLen_ > 0) setMaxLength(maxLen_);
+    setPrintedForm(kIbanPrinted);
   }
   markIban();
+}
+
+void tevQLineEdit::setPrintedForm(int len) {
+  printedLen_ = len;
+  if (maxLen_ > 0) setMaxLength(maxLen_);
+}
+
+void tevQLineEdit::setFormCheck(FormCheck check, const QString &prefix) {
+  formCheck_ = std::move(check);
+  formPrefix_ = prefix;
+  markForm();
+}
+
+void tevQLineEdit::markForm() {
+  if (!formCheck_) return;
+  std::string t = shownLatin1();
+  // A printed form still being typed in groups is judged as the number.
+  if (printedLen_ > 0) t.erase(std::remove(t.begin(), t.end(), ' '), t.end());
+  showFault(formFault_, t.empty() ? QString() : formCheck_(t), formPrefix_);
 }
 
 void tevQLineEdit::markIban() {
   QString fault;
   if (iban_) {
     const QString t = text().trimmed();
-    const QByteArray b = tevq_latin1(t);
-    auto letter = [](char c) { return c >= 'A' && c <= 'Z'; };
-    if (t.isEmpty()) {
-      fault.clear();
-    } else if (t.contains(QLatin1Char(' '))) {
-      fault.clear();  // still being typed in groups: judged when the field is left
-    } else if (b.size() < 5 || !letter(b[0]) || !letter(b[1]) || !is_digit(b[2]) ||
-               !is_digit(b[3])) {
-      fault = QStringLiteral(
-          "Eine IBAN beginnt mit dem L\u00e4nderkennzeichen und zwei Pr\u00fcfziffern "
-          "(z.\u00a0B. \"DE89\").");
-    } else if (b.size() > 34) {
-      fault = QStringLiteral("Eine IBAN hat h\u00f6chstens 34 Stellen, diese hat %1.").arg(b.size());
-    } else if (b.startsWith("DE") && b.size() != 22) {
-      fault = QStringLiteral("Eine deutsche IBAN hat 22 Stellen, diese hat %1.").arg(b.size());
-    } else if (dc2_iban_check(b.constData()) != 1) {
-      fault = QStringLiteral(
-          "Die Pr\u00fcfziffer der IBAN stimmt nicht: bitte vergleichen Sie die IBAN mit "
-          "ihrer Vorlage.");
+    const QByteArray b = tevq_latin1(t).toUpper();
+    int pos = 0;
+    char want = 0;
+    const int verdict = t.isEmpty() || t.contains(QLatin1Char(' '))
+                            ? DC2_IBAN_V_OK  // still being typed in groups: judged when left
+                            : dc2_iban_verdict(b.constData(), &pos, &want);
+    const dc2_iban_country *country =
+        b.size() >= 2 ? dc2_iban_country_lookup(b.left(2).constData()) : nullptr;
+    switch (verdict) {
+      case DC2_IBAN_V_CHARS:
+        fault = QStringLiteral("Eine IBAN hat nur Buchstaben und Ziffern, an der %1. Stelle "
+                               "steht \u201e%2\u201c.")
+                    .arg(pos)
+                    .arg(t.mid(pos - 1, 1));
+        break;
+      case DC2_IBAN_V_START:
+        fault = QStringLiteral(
+            "Eine IBAN beginnt mit dem L\u00e4nderkennzeichen und zwei Pr\u00fcfziffern "
+            "(z.\u00a0B. \"DE89\").");
+        break;
+      case DC2_IBAN_V_COUNTRY:
+        fault = QStringLiteral("\u201e%1\u201c ist kein L\u00e4nderkennzeichen einer IBAN.")
+                    .arg(QString::fromLatin1(b.left(2)));
+        break;
+      case DC2_IBAN_V_LENGTH:
+        fault = b.startsWith("DE")
+                    ? QStringLiteral("Eine deutsche IBAN hat 22 Stellen, diese hat %1.")
+                          .arg(b.size())
+                    : QStringLiteral("Eine IBAN mit dem L\u00e4nderkennzeichen \u201e%1\u201c "
+                                     "hat %2 Stellen, diese hat %3.")
+                          .arg(QString::fromLatin1(b.left(2)))
+                          .arg(country ? country->length : 0)
+                          .arg(b.size());
+        break;
+      case DC2_IBAN_V_BBAN:
+        fault = QStringLiteral("An der %1. Stelle der IBAN steht \u201e%2\u201c, dort steht "
+                               "%3.")
+                    .arg(pos)
+                    .arg(t.mid(pos - 1, 1))
+                    .arg(want == 'n'   ? QStringLiteral("eine Ziffer")
+                         : want == 'a' ? QStringLiteral("ein Buchstabe")
+                                       : QStringLiteral("ein Buchstabe oder eine Ziffer"));
+        if (b.startsWith("DE"))
+          fault += QStringLiteral(" Eine deutsche IBAN hat nach \u201eDE\u201c nur Ziffern.");
+        break;
+      case DC2_IBAN_V_CHECK:
+        fault = QStringLiteral(
+            "Die Pr\u00fcfziffer der IBAN stimmt nicht: bitte vergleichen Sie die IBAN mit "
+            "Ihrer Vorlage.");
+        break;
+      default:
+        break;
     }
   }
   showFault(ibanFault_, fault, QStringLiteral("Ung\u00fcltige IBAN: "));
@@ -592,22 +658,19 @@ void tevQLineEdit::markDate() {
   // (Type 8 takes a bare number as well, as its validation does.)
   const bool number = type_ == 8 && t.find_first_not_of("0123456789.") == std::string::npos;
   if (!t.empty() && !number) {
-    std::string firstMsg;
     bool ok = false;
-    for (const std::string &alt : dateAlternatives()) {
-      char msg[256] = "";
+    for (const std::string &alt : dateAlternatives())
       if (t.find("..") == std::string::npos &&
-          tev_str2time_ex(t.c_str(), alt.c_str(), nullptr, 0, msg, sizeof msg, nullptr,
-                          yearPivot_) == 0) {
+          tev_str2time_ex(t.c_str(), alt.c_str(), nullptr, 0, nullptr, 0, nullptr, yearPivot_) ==
+              0) {
         ok = true;
         break;
       }
-      if (firstMsg.empty()) firstMsg = *msg ? msg : "unzulässige Zeichenkette \"..\"";
-    }
     if (!ok) {
+      bool form = true;
+      fault = dateFaultText(t, &form);
       const bool dmy = !dateFormat_ || dateFormat_->rfind("%d.%m.%Y", 0) == 0;
-      fault = QString::fromLatin1(firstMsg.c_str()) +
-              (dmy ? QStringLiteral(" (Tag.Monat.Jahr, tt.mm.jjjj)") : QString());
+      if (form && dmy) fault += QStringLiteral(" (Tag.Monat.Jahr, tt.mm.jjjj)");
     }
   }
   showFault(dateFault_, fault, QStringLiteral("Ung\u00fcltiges Datum: "));
@@ -634,6 +697,7 @@ void tevQLineEdit::showFault(QString &held, const QString &fault, const QString 
 
 bool tevQLineEdit::takesChar(char ch, bool hasDot) const {
   if (!isCharAllowed(ch)) return false;
+  if (ch == ' ' && printedLen_ > 0) return true;  // the groups of a printed form
   const bool digit = is_digit(ch);
   const bool comma = (ch == '.' || ch == ',') && !hasDot;
   switch (type_) {
@@ -796,8 +860,8 @@ void tevQLineEdit::focusOutEvent(QFocusEvent *event) {
     if (dialog_->isFocusOutBusy() || dialog_->isValidateError()) return;
     dialog_->setFocusOutBusy(true);
   }
-  if (iban_ && text().contains(QLatin1Char(' '))) {
-    // The printed form in groups of four: the IBAN itself has no blanks.
+  if (printedLen_ > 0 && text().contains(QLatin1Char(' '))) {
+    // The printed form in groups: the number itself has no blanks.
     QString compact = text();
     compact.remove(QLatin1Char(' '));
     setText(compact);
@@ -822,6 +886,7 @@ void tevQLineEdit::focusOutEvent(QFocusEvent *event) {
   if (dialog_) dialog_->setFocusOutBusy(false);
   markIban();
   markDate();
+  markForm();
   emit focusOut();
   QLineEdit::focusOutEvent(event);
 }

@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QLineEdit>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -86,6 +87,19 @@ class tevQLineEdit : public QLineEdit {
   bool isIban() const { return iban_; }
   // The fault of the IBAN shown; empty when it is valid or the field empty.
   const QString &ibanFault() const { return ibanFault_; }
+  // A number typed or pasted in its printed form, in groups ("46 970 121
+  // 850"): the field takes its blanks (up to len characters in all) and
+  // drops them when it is left; the value never holds them.
+  void setPrintedForm(int len);
+  // A number of a fixed form (an insurance number, a tax number): check
+  // names the fault of the field's text (record text, never empty), or
+  // gives an empty text when it fits. The field is marked as an IBAN is,
+  // prefix and fault in its tool tip, when it is left or filled; markForm
+  // judges it anew (after a field the check reads has changed).
+  using FormCheck = std::function<QString(const std::string &text)>;
+  void setFormCheck(FormCheck check, const QString &prefix);
+  void markForm();
+  const QString &formFault() const { return formFault_; }
   // A date field's text that is no date of its format (31.02.2025) is marked
   // when the field is left or filled, as an IBAN is: its fault, empty when
   // the date is valid or the field empty.
@@ -159,6 +173,9 @@ class tevQLineEdit : public QLineEdit {
   void dropCutValue();
   bool validateNumber(const std::string &text);
   bool validateDate(const std::string &text);
+  // What is wrong with a text that is no date of the field, in plain words;
+  // *form tells whether its form is wrong rather than its day.
+  QString dateFaultText(const std::string &text, bool *form) const;
   std::vector<std::string> dateAlternatives() const;
   void setBase(const QColor &color);
   void internalError(const char *where);
@@ -220,5 +237,9 @@ class tevQLineEdit : public QLineEdit {
   bool iban_ = false;
   QString ibanFault_;
   QString dateFault_;
+  int printedLen_ = 0;  // the longest printed form, 0: none
+  FormCheck formCheck_;
+  QString formPrefix_;
+  QString formFault_;
   QString cutSource_;  // where a looked-up cut value came from
 };

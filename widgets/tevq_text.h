@@ -16,3 +16,16 @@ inline QString tevq_l1(const std::string &text) {
 // QString to record text; characters outside Latin-1 become '?'.
 inline QByteArray tevq_latin1(const QString &text) { return text.toLatin1(); }
 inline std::string tevq_std(const QString &text) { return text.toLatin1().toStdString(); }
+// QString to record text for rich text (a message box): characters outside
+// Latin-1 become character references ("&#8222;" for the German opening
+// quotation mark).
+inline std::string tevq_html_latin1(const QString &text) {
+  std::string out;
+  for (const QChar c : text) {
+    if (c.unicode() < 256)
+      out += static_cast<char>(c.unicode());
+    else
+      out += "&#" + std::to_string(c.unicode()) + ";";
+  }
+  return out;
+}

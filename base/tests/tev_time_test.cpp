@@ -3,6 +3,7 @@
 #include <thread>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "ke_tempdir.h"
@@ -52,6 +53,11 @@ TEST(DateParser, Table) {
       {"02.2023", "%m.%Y", 0, "02.2023", 2023, 2, 1},  // no day field: the first
       {"1.", "%d.%", 1, "format error; unexpected end-of-string", 0, 0, 0},
       {"x", "%q", 1, "format error; unsupported token type %q", 0, 0, 0},
+      // No year 0000, nor another before 1000.
+      {"01.01.0000", "%d.%m.%Y", 1, "Ungueltiges Jahr '0000'", 0, 0, 0},
+      {"14.03.0988", "%d.%m.%Y", 1, "Ungueltiges Jahr '0988'", 0, 0, 0},
+      {"14.03.988", "%d.%m.%Y", 1, "Ungueltiges Jahr '988'", 0, 0, 0},
+      {"14.03.1000", "%d.%m.%Y", 0, "14.03.1000", 1000, 3, 14},
   };
   for (const DateCase &c : cases) {
     char norm[64] = "", msg[256] = "";
@@ -67,6 +73,42 @@ TEST(DateParser, Table) {
     } else {
       EXPECT_STREQ(msg, c.out) << c.text;
     }
+  }
+}
+
+// Why a text is no date, for the clerk's message: the field at fault and
+// its text, or the day no calendar has.
+TEST(DateParser, NamesTheFault) {
+  struct Case {
+    const char *text, *format;
+    int kind;
+    char token;
+    const char *field;
+    int day, month, year, days;
+  } cases[] = {
+      {"31.02.2025", "%d.%m.%Y", TEV_TIME_FAULT_NO_SUCH_DAY, 0, "", 31, 2, 2025, 28},
+      {"29.02.2024", "%d.%m.%Y", TEV_TIME_FAULT_NONE, 0, "", 0, 0, 0, 0},
+      {"31.04.2023", "%d.%m.%Y", TEV_TIME_FAULT_NO_SUCH_DAY, 0, "", 31, 4, 2023, 30},
+      {"01.01.0000", "%d.%m.%Y", TEV_TIME_FAULT_RANGE, 'Y', "0000", 0, 0, 0, 0},
+      {"00.01.2023", "%d.%m.%Y", TEV_TIME_FAULT_RANGE, 'd', "00", 0, 0, 0, 0},
+      {"01.13.2023", "%d.%m.%Y", TEV_TIME_FAULT_RANGE, 'm', "13", 0, 0, 0, 0},
+      {"01.O2.2023", "%d.%m.%Y", TEV_TIME_FAULT_CHARS, 'm', "O2", 0, 0, 0, 0},
+      {"01.02", "%d.%m.%Y", TEV_TIME_FAULT_EMPTY, 'Y', "", 0, 0, 0, 0},
+      {"25:00", "%H:%M", TEV_TIME_FAULT_RANGE, 'H', "25", 0, 0, 0, 0},
+      {"1.", "%d.%", TEV_TIME_FAULT_OTHER, 0, "", 0, 0, 0, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text);
+    tev_time_fault f;
+    memset(&f, 0x55, sizeof f);
+    EXPECT_EQ(tev_str2time_fault(c.text, c.format, 70, &f), c.kind ? 1 : 0);
+    EXPECT_EQ(f.kind, c.kind);
+    EXPECT_EQ(f.token, c.token);
+    EXPECT_STREQ(f.field, c.field);
+    EXPECT_EQ(f.day, c.day);
+    EXPECT_EQ(f.month, c.month);
+    EXPECT_EQ(f.year, c.year);
+    EXPECT_EQ(f.days, c.days);
   }
 }
 

@@ -129,16 +129,42 @@ class FirmaClerk : public KeCompanyTest {
     ASSERT_NE(f, nullptr);
     QTest::keyClicks(f, QString::fromLatin1(text));
   }
-  // Clicks into the field whose label (buddy) has that text, then types.
-  static void typeInto(QWidget *page, const QString &label, const char *text) {
+  // The field whose label (buddy) shows that text, or null.
+  static QWidget *fieldLabelled(QWidget *page, const QString &label) {
     QWidget *field = nullptr;
     for (QLabel *l : page->findChildren<QLabel *>())
       if (l->isVisible() && plain(l->text()) == label && l->buddy()) field = l->buddy();
+    return field;
+  }
+  // Clicks into the field whose label (buddy) has that text, then types.
+  static void typeInto(QWidget *page, const QString &label, const char *text) {
+    QWidget *field = fieldLabelled(page, label);
     ASSERT_NE(field, nullptr) << label.toStdString();
     QApplication::setActiveWindow(field->window());  // back from a dialog
     QTest::mouseClick(field, Qt::LeftButton);
     ASSERT_EQ(QApplication::focusWidget(), field) << label.toStdString();
     QTest::keyClicks(field, QString::fromLatin1(text));
+  }
+  // The field's text replaced by typing, and the field left with Tab.
+  static void retypeAndLeave(QWidget *field, const char *text) {
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, QString::fromLatin1(text));
+    QTest::keyClick(field, Qt::Key_Tab);
+  }
+  // The tax office found by the search of the tax page: typed, and
+  // "Übernehmen".
+  void chooseOffice(QWidget *page, const char *typed) {
+    KeScriptedAnswers answers;
+    answers.run([&](QDialog *d) {
+      showActive(d);
+      QTest::qWait(10);  // the list is filled after the dialog opened
+      type(typed);
+      click(button(d, QStringLiteral("Übernehmen")));
+      return d->result();
+    });
+    click(button(page, QStringLiteral("Finanzamt suchen...")));
+    ASSERT_EQ(answers.pending(), 0u) << errorText();
   }
   // The codes of the company check over the record as stored.
   std::vector<std::string> checkCodes() {
@@ -701,7 +727,8 @@ TEST_F(FirmaClerk, TheTaxOfficeAddressIsEnteredWhereTheNoticeLeads) {
   for (const char *code : {"27", "7", "8", "9"}) EXPECT_FALSE(has(ids, code)) << code;
 }
 
-// The PIN the check asks for is a field of the accident insurer's entry.
+// The PIN the check asks for is a field of the accident insurer's entry;
+// the entry's registration number is labelled as the word is written.
 TEST_F(FirmaClerk, TheAccidentInsurersPinIsAFieldOfItsEntry) {
   addAccidentInsurer("12");
   ASSERT_TRUE(has(checkCodes(), "512"));
@@ -711,6 +738,12 @@ TEST_F(FirmaClerk, TheAccidentInsurersPinIsAFieldOfItsEntry) {
   KeScriptedAnswers answers;
   answers.run([&](QDialog *d) {
     showActive(d);
+    QStringList labels;
+    for (QLabel *l : d->findChildren<QLabel *>())
+      if (l->isVisible()) labels << plain(l->text());
+    EXPECT_TRUE(labels.contains(QStringLiteral("Unternehmensnummer:")))
+        << labels.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(labels.join(QLatin1Char('|')).contains(QStringLiteral("nummmer")));
     typeInto(d, QStringLiteral("PIN:"), "12345");
     click(button(d, QStringLiteral("OK")));
     return d->result();
@@ -1058,6 +1091,57 @@ TEST_F(FirmaClerk, TheTaxOfficeIsChosenByNameFromTheStandInTable) {
   for (const char *code : {"25", "26", "27", "38", "39"}) EXPECT_FALSE(has(ids, code)) << code;
 }
 
+// The tax office's numbers are marked when the clerk leaves them: a tax
+// number with a letter O for a zero, and an office number typed by hand
+// beside the name and address of another office; the federal form of the
+// tax number is taken as it stands.
+TEST_F(FirmaClerk, TaxNumberAndOfficeNumberAreMarkedWhenLeft) {
+  KeFixtureStack s;
+  ASSERT_EQ(globalsLoadFamt(g.globals(), KE_REFERENCE_DIR, s), 0) << s.text();
+  tevqKesaFirma w(nullptr, &kesa);
+  QWidget *page = openTab(w, QStringLiteral("Steuer"));
+  ASSERT_NE(page, nullptr);
+  chooseOffice(page, "Beispielh");
+  auto *stnr = qobject_cast<tevQLineEdit *>(fieldLabelled(page, QStringLiteral("Steuernummer:")));
+  auto *nr = qobject_cast<tevQLineEdit *>(fieldLabelled(page, QStringLiteral("Finanzamtnummer:")));
+  ASSERT_TRUE(stnr && nr);
+  EXPECT_TRUE(nr->formFault().isEmpty()) << nr->formFault().toStdString();
+  typeInto(page, QStringLiteral("Steuernummer:"), "143/815/O8155");
+  QTest::keyClick(stnr, Qt::Key_Tab);
+  EXPECT_TRUE(stnr->formFault().contains(QStringLiteral("an der 9. Stelle steht 'O'")))
+      << stnr->formFault().toStdString();
+  EXPECT_TRUE(stnr->toolTip().startsWith(QStringLiteral("Ungültige Steuernummer: ")));
+  retypeAndLeave(stnr, "9143081508155");
+  EXPECT_TRUE(stnr->formFault().isEmpty()) << stnr->formFault().toStdString();
+  // The number typed by hand: the name and address are those of 9143.
+  retypeAndLeave(nr, "9244");
+  EXPECT_TRUE(nr->formFault().contains(
+      QStringLiteral("'Finanzamt Beispielhausen' mit der BUFA-Nr. 9143, angegeben ist die "
+                     "BUFA-Nr. 9244")))
+      << nr->formFault().toStdString();
+  // The tax number of 9143 no longer fits the office number either.
+  EXPECT_FALSE(stnr->formFault().isEmpty());
+}
+
+// A company number of fewer than eight digits is marked when it is left
+// (it was taken as the number filled up with zeros).
+TEST_F(FirmaClerk, AShortCompanyNumberIsMarkedWhenLeft) {
+  tevqKesaFirma w(nullptr, &kesa);
+  QWidget *page = openTab(w, QStringLiteral("Firma"));
+  ASSERT_NE(page, nullptr);
+  auto *btnr = qobject_cast<tevQLineEdit *>(
+      fieldLabelled(page, QStringLiteral("Betriebsnummer (Arbeitsamt):")));
+  ASSERT_NE(btnr, nullptr);
+  EXPECT_TRUE(btnr->formFault().isEmpty()) << btnr->formFault().toStdString();
+  for (const char *typed : {"5", "83"}) {
+    SCOPED_TRACE(typed);
+    retypeAndLeave(btnr, typed);
+    EXPECT_TRUE(btnr->formFault().contains(QStringLiteral("Zu wenige Stellen")))
+        << btnr->formFault().toStdString();
+    EXPECT_TRUE(btnr->toolTip().startsWith(QStringLiteral("Ungültige Betriebsnummer: ")));
+  }
+}
+
 // A Bavarian tax number of another office typed for the office 9143: the
 // check's 039 names the office part written (244) and the office's (143),
 // not a state that differs (both are Bavarian).
@@ -1067,16 +1151,7 @@ TEST_F(FirmaClerk, ATaxNumberOfAnotherOfficeIsNamedByItsOfficePart) {
   tevqKesaFirma w(nullptr, &kesa);
   QWidget *page = openTab(w, QStringLiteral("Steuer"));
   ASSERT_NE(page, nullptr);
-  KeScriptedAnswers answers;
-  answers.run([&](QDialog *d) {
-    showActive(d);
-    QTest::qWait(10);  // the list is filled after the dialog opened
-    type("Beispielh");
-    click(button(d, QStringLiteral("Übernehmen")));
-    return d->result();
-  });
-  click(button(page, QStringLiteral("Finanzamt suchen...")));
-  ASSERT_EQ(answers.pending(), 0u) << errorText();
+  chooseOffice(page, "Beispielh");
   typeInto(page, QStringLiteral("Steuernummer:"), "244/170/12345");
   click(button(&w, QStringLiteral("OK")));
   EXPECT_FALSE(w.isVisible()) << errorText();

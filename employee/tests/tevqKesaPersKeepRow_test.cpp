@@ -70,7 +70,8 @@ class PersKeepRow : public EmployeeWindowTest {
 
 TEST_F(PersKeepRow, ARefusedDateKeepsTheListOnTheEmployeeShown) {
   typeThenClickRow2(":le_gdat", "31.02.1990");
-  EXPECT_NE(shownTexts().find("Falsches Datumsformat"), std::string::npos) << shownTexts();
+  EXPECT_NE(shownTexts().find("Den 31. Februar 1990 gibt es nicht"), std::string::npos)
+      << shownTexts();
   expectStillOnRow1();
 }
 

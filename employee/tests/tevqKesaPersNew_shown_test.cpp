@@ -274,11 +274,52 @@ TEST_F(PersNewShown, ABirthDateThatIsNoneIsMarkedWhenTheFieldIsLeft) {
     faultGood = gdat->dateFault();
   });
   EXPECT_TRUE(typed);
-  EXPECT_TRUE(faultBad.contains(QStringLiteral("ungueltigen Tag (31)"))) << faultBad.toStdString();
+  EXPECT_TRUE(faultBad.contains(QStringLiteral("Den 31. Februar 2025 gibt es nicht")))
+      << faultBad.toStdString();
   EXPECT_TRUE(tipBad.startsWith(QStringLiteral(u"Ung\u00fcltiges Datum"))) << tipBad.toStdString();
   EXPECT_EQ(faultGood, QString());
   ASSERT_NE(p, nullptr);
   EXPECT_STREQ(p->gdat, "14.03.1988");
+  l_xml2_el_personal_free(p);
+}
+
+// An insurance number with a wrong check digit is marked when the clerk
+// leaves the field, with the form the number takes; the tax id typed as
+// printed, in groups, is taken and stored without its blanks.
+TEST_F(PersNewShown, TheInsuranceNumberAndTheTaxIdAreJudgedWhenLeft) {
+  bool typedSv = false, typedId = false;
+  QString faultBad, tipBad, faultGood, idShown, idFault;
+  l_xml2_el_personal *p = runWizard(51, [&](tevqKesaPersNew *w) {
+    auto *id = w->findChild<tevQLineEdit *>(QStringLiteral(":le_stidnr"));
+    if (!typedId && id && id->isVisible()) {
+      typedId = true;
+      ASSERT_TRUE(ke_type_into(id, "46 970 121 850"));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      idShown = id->text();
+      idFault = id->formFault();
+    }
+    auto *sv = w->findChild<tevQLineEdit *>(QStringLiteral(":le_sv_nummer"));
+    if (typedSv || !sv || !sv->isVisible()) return;
+    typedSv = true;
+    ASSERT_TRUE(ke_type_into(sv, "12150680N005"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    faultBad = sv->formFault();
+    tipBad = sv->toolTip();
+    ASSERT_TRUE(ke_type_into(sv, "12150680N002"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    faultGood = sv->formFault();
+  });
+  EXPECT_TRUE(typedSv && typedId);
+  EXPECT_TRUE(faultBad.contains(QStringLiteral(u"Pr\u00fcfziffer falsch."))) << faultBad.toStdString();
+  EXPECT_TRUE(faultBad.contains(QStringLiteral("12 Stellen"))) << faultBad.toStdString();
+  EXPECT_TRUE(tipBad.startsWith(QStringLiteral(u"Ung\u00fcltige Versicherungsnummer")))
+      << tipBad.toStdString();
+  EXPECT_EQ(faultGood, QString());
+  EXPECT_EQ(idShown, QStringLiteral("46970121850"));
+  EXPECT_EQ(idFault, QString());
+  ASSERT_NE(p, nullptr);
+  EXPECT_STREQ(p->svnr, "12150680N002");
+  EXPECT_STREQ(p->stidnr, "46970121850");
   l_xml2_el_personal_free(p);
 }
 

@@ -93,6 +93,26 @@ TEST(KeKHint, TheTaxNumberMessageGivesItsHintsOnAClickOnItsCode) {
   EXPECT_FALSE(plain.contains(QStringLiteral("Hinweise zur")));
 }
 
+// The messages on a number of the wrong form explain the form the number
+// takes (106 said nothing of the insurance number's form).
+TEST(KeKHint, NumberMessagesExplainTheFormOfTheirNumber) {
+  const struct {
+    const char *code;
+    const char *says;
+  } cases[] = {
+      {"39", "13stellige Form"},        {"039", "ohne Trennzeichen"},
+      {"40", "immer 8 Ziffern"},        {"106", "hat 12 Stellen"},
+      {"106", "Seriennummer"},          {"221", "hat 11 Ziffern"},
+      {"221", "46 970 121 850"},        {"358", "22 Stellen"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.code);
+    const char *hint = keKMsgHint(c.code);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_NE(std::string(hint).find(c.says), std::string::npos) << hint;
+  }
+}
+
 // A notice the constants let a user suppress: its code leads to the
 // description, where ticking the box and closing keeps it out of the next
 // check of this company.

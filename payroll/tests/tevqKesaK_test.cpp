@@ -17,6 +17,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "globals.h"
 #include "ke_k_fixture.h"
 #include "ke_k_run.h"
 #include "ke_k_text.h"
@@ -28,6 +29,7 @@
 #include "ke_xml_personal.h"
 #include "ke_xml_personal_index.h"
 #include "ke_xml_personal_lists.h"
+#include "ke_xml_text_value.h"
 #include "personal_files.h"
 #include "tevQComboBox.h"
 #include "tevQLineEdit.h"
@@ -168,6 +170,35 @@ TEST(TevqKesaK, ListWithHeadingsCountsAndSuppressedHints) {
   EXPECT_FALSE(html.contains(QStringLiteral("<S\xf6hne>")));
   EXPECT_FALSE(k.browser()->toPlainText().contains(QStringLiteral("Personal @")));
   EXPECT_TRUE(k.browser()->toPlainText().contains(QStringLiteral("Schulz & <S")));
+}
+
+// The control check reads the tax offices: an office number typed by hand
+// beside the name and address of another office is reported at the number.
+TEST(TevqKesaK, AnOfficeNumberBesideAnotherOfficesNameIsReported) {
+  KeKFixture f;
+  ASSERT_EQ(globalsLoadFamt(f.g.globals(), KE_SOURCE_DIR "/data/reference", f.st), 0)
+      << f.st.text();
+  l_xml2_el_firma *pf = f.company.firma();
+  pf->famt = static_cast<l_xml2_el_firma_famt *>(l_xml2_el_firma_famt_new(nullptr, nullptr));
+  ke_xml_set_text(&pf->famt->name, "Finanzamt Beispielhausen");
+  ke_xml_set_text(&pf->famt->nr, "9244");
+  ke_xml_set_text(&pf->famt->stnr, "244/815/08155");
+  ASSERT_TRUE(f.write()) << f.st.text();
+  tevqKesaK k(nullptr, &f.kesa, false);
+  QApplication::processEvents();  // init
+  k.start();
+  ASSERT_EQ(k.lastError(), "");
+  EXPECT_TRUE(hasCode(k.list(), "38", "FIRMA>FAMT>NR"));
+  EXPECT_TRUE(k.browser()->toPlainText().contains(
+      QStringLiteral("'Finanzamt Beispielhausen' mit der BUFA-Nr. 9143, angegeben ist die "
+                     "BUFA-Nr. 9244")))
+      << k.browser()->toPlainText().toStdString();
+  // The office's own number: nothing.
+  ke_xml_set_text(&pf->famt->nr, "9143");
+  ke_xml_set_text(&pf->famt->stnr, "143/815/08155");
+  ASSERT_TRUE(f.write()) << f.st.text();
+  k.start();
+  EXPECT_FALSE(hasCode(k.list(), "38", "FIRMA>FAMT>NR"));
 }
 
 // An installation whose default wage types have no table for the year (or

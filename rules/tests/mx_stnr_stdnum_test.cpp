@@ -101,12 +101,12 @@ Written written(Gen &g, int p, int ff) {
   }
 }
 
-std::vector<Probe> make_stnr_probes(Gen &g) {
+std::vector<Probe> make_stnr_probes(Gen &g, int per_prefix) {
   const int prefixes[] = {10, 11, 21, 22, 23, 24, 26, 27, 28, 30, 31,
                           32, 40, 41, 51, 52, 53, 91, 92};
   std::vector<Probe> out;
   for (int p : prefixes) {
-    for (int n = 0; n < 60; n++) {
+    for (int n = 0; n < per_prefix; n++) {
       const int ff = g.uniform(1, 99);
       const std::string bufa = std::to_string(p) + two(ff);
       const std::string region = region_of(p);
@@ -114,6 +114,9 @@ std::vector<Probe> make_stnr_probes(Gen &g) {
         out.push_back({'s', region, bufa, number, rel, why});
       };
       const Written w = written(g, p, ff);
+      std::string digits;
+      for (char c : w.str())
+        if (c != '/') digits += c;
       add(w.str(), Rel::kAgree, "valid written form");
       // One digit more or less in the last part.
       std::string longer = w.str() + g.digits(1);
@@ -124,6 +127,27 @@ std::vector<Probe> make_stnr_probes(Gen &g) {
       // Spaces around the parts.
       std::string spaced = " " + w.part1 + " / " + w.rest + " ";
       add(spaced, Rel::kAgree, "spaces around the parts");
+      // The same number with blanks or dashes for the slashes, without
+      // separators, and in the federal form.
+      std::string blanks = w.str(), dashes = w.str();
+      for (char &c : blanks)
+        if (c == '/') c = ' ';
+      for (char &c : dashes)
+        if (c == '/') c = '-';
+      add(blanks, Rel::kAgree, "blanks for the slashes");
+      add(dashes, Rel::kAgree, "dashes for the slashes");
+      add(digits, Rel::kAgree, "digits without separators");
+      const std::string federal = bufa + "0" + digits.substr(digits.size() - 8);
+      add(federal, Rel::kAgree, "federal form");
+      {
+        std::string bad = federal;
+        bad[4] = static_cast<char>('1' + g.uniform(0, 8));
+        add(bad, Rel::kAgree, "federal form without its 0");
+        const int other = ff % 99 + 1;
+        add(std::to_string(p) + two(other) + federal.substr(4), Rel::kAgree,
+            "federal form of another office");
+        add(federal.substr(0, 12), Rel::kAgree, "federal form one digit short");
+      }
       // A state digit that both sides fix.
       if (p == 10 || p == 30 || p == 40 || p == 31 || p == 41 || p == 32) {
         Written bad = w;
@@ -167,16 +191,24 @@ std::vector<Probe> make_stnr_probes(Gen &g) {
         add(bad.str(), Rel::kAgree, "office digits of another office");
       }
       {
-        std::string digits;
-        for (char c : w.str())
-          if (c != '/') digits += c;
         std::string moved = digits.substr(0, 1) + "/" + digits.substr(1);
         add(moved, Rel::kStdnumOnly, "separators in other places");
+        std::string inner = w.str();
+        inner.insert(1, " ");
+        add(inner, Rel::kStdnumOnly, "a blank inside a part");
+        std::string dots = w.str();
+        for (char &c : dots)
+          if (c == '/') c = '.';
+        add(dots, Rel::kStdnumOnly, "dots for the slashes");
       }
       {
+        // A letter (a letter O for a zero among them), a quote, a backslash.
+        static const char kOdd[] = {'x', 'O', 'o', 'l', '\'', '\\', '"'};
         std::string letter = w.str();
-        letter[w.part1.size() + 2] = 'x';
-        add(letter, Rel::kOursOnly, "only lengths are compared");
+        letter[static_cast<size_t>(g.uniform(0, static_cast<int>(letter.size()) - 1))] =
+            kOdd[g.uniform(0, 6)];
+        add(letter, Rel::kAgree, "a character that is no digit");
+        add("'" + w.str(), Rel::kAgree, "a leading quote");
       }
     }
   }
@@ -270,18 +302,23 @@ for line in open(sys.argv[1], encoding='latin-1'):
         country = '-'
         if ok:
             try:
-                country = stnr.to_country_number(number, region)
+                compact = stnr.compact(number)
+                # (The federal form is its own; stdnum converts regional ones.)
+                country = compact if len(compact) == 13 else stnr.to_country_number(number, region)
             except Exception:
                 country = '?'
         out.append('%d\t%s' % (ok, country))
 open(sys.argv[2], 'w').write('\n'.join(out) + '\n')
 )PY";
 
+// Tax numbers of each state: about 100,000 in all.
+constexpr int kPerPrefix = 300;
+
 class StdnumInterop : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     Gen g(20251217);
-    probes_ = new std::vector<Probe>(make_stnr_probes(g));
+    probes_ = new std::vector<Probe>(make_stnr_probes(g, kPerPrefix));
     auto ids = make_idnr_probes(g);
     probes_->insert(probes_->end(), ids.begin(), ids.end());
     KeTempDir dir;
@@ -347,14 +384,15 @@ TEST_F(StdnumInterop, TaxNumbers) {
     const bool ours = err == 0;
     valid += ours;
     expect_relation(p, ours);
-    if (p.rel == Rel::kAgree && ours && p.py_valid && p.number.find(' ') == std::string::npos) {
+    if (p.rel == Rel::kAgree && ours && p.py_valid) {
       const char *to13 = mx_stnr_to13(p.number.c_str(), p.bufa.c_str());
       ASSERT_NE(to13, nullptr) << p.number;
       EXPECT_EQ(std::string(to13), p.py_country) << p.bufa << " " << p.number;
     }
   }
-  EXPECT_GT(n, 3000);
-  EXPECT_GT(valid, 1000);
+  EXPECT_GT(n, 100000);
+  EXPECT_GT(valid, 30000);
+  EXPECT_EQ(es->count, 0);
   tev_err_free(es);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "tev_estack.h"
@@ -77,7 +78,57 @@ TEST(MxStnr, WrittenFormsByState) {
       {"91", "181/815/08155", "BUFA-Nr. nicht mind. 4stellig ('91')"},
       {"91811", "181/815/08155", nullptr},
       {"9181", " 181 / 815 / 08155 ", nullptr},
-      {"9181", "1a1/8x5/0815y", nullptr},  // only lengths are compared
+      // Nothing but digits: a letter O for a zero, letters of the right
+      // length, a quote or a backslash are named with their place.
+      {"9181", "1a1/8x5/0815y",
+       "die Steuernummer darf nur Ziffern enthalten, an der 2. Stelle steht 'a'"},
+      {"3023", "02O/041/14426",
+       "die Steuernummer darf nur Ziffern enthalten, an der 3. Stelle steht 'O'"},
+      {"2301", "ab/cde/fghij",
+       "die Steuernummer darf nur Ziffern enthalten, an der 1. Stelle steht 'a'"},
+      {"9181", "'21/815/08150",
+       "die Steuernummer darf nur Ziffern enthalten, an der 1. Stelle steht '''"},
+      {"9181", "181\\815\\08155",
+       "die Steuernummer darf nur Ziffern enthalten, an der 4. Stelle steht '\\'"},
+      {"9181", "181/815/0815\t5",
+       "Leerzeichen im 3ten Bestandteil (korrektes Format 'NNN/NNN/NNNNN')"},
+      {"9181", "1 81/815/08155",
+       "Leerzeichen im 1ten Bestandteil (korrektes Format 'NNN/NNN/NNNNN')"},
+      {"9181", "181/815/08\x01" "55",
+       "die Steuernummer darf nur Ziffern enthalten, an der 11. Stelle steht ein Steuerzeichen"},
+      // The same number with blanks or dashes for the slashes, without
+      // separators, or in the federal form of 13 digits.
+      {"9181", "181 815 08155", nullptr},
+      {"9181", "181  815   08155", nullptr},
+      {"9181", "181-815-08155", nullptr},
+      {"9181", "181 - 815 - 08155", nullptr},
+      {"9181", "181/815-08155", nullptr},
+      {"9181", "18181508155", nullptr},
+      {"9181", " 18181508155 ", nullptr},
+      {"9181", "815 08155", nullptr},
+      {"2893", "2893081508152", nullptr},
+      {"2893", "93081 50815", nullptr},
+      {"5117", "11712341234", nullptr},
+      {"2704", "0412312345", nullptr},
+      {"9181", "28181508155",
+       "Finanzamt lt. Steuernummer (281) passt nicht zur BuFa-Nr. 9181 (Bayern: 181)"},
+      {"3201", "30112312340",
+       "Bundesland Steuernummer (3) stimmt nicht mit Bundesland lt. BuFa-Nr. 3201 überein "
+       "(Sachsen: 2)"},
+      {"2613", "11312312345",
+       "Steuernummer muss mit '0' beginnen (Hessen, BuFa-Nr. 2613), nicht mit '1'"},
+      {"9181", "1818150815",
+       "falsche Anzahl von Ziffern (10; korrektes Format 'NNN/NNN/NNNNN' oder 13 Ziffern)"},
+      {"9181", "9182081508155",
+       "die 13stellige Steuernummer beginnt mit 9182, nicht mit der BuFa-Nr. 9181"},
+      {"9181", "9181181508155",
+       "an der 5. Stelle der 13stelligen Steuernummer muss eine 0 stehen"},
+      {"9181", "181 815 0815 5",
+       "falsche Anzahl von Bestandteilen (korrektes Format 'NNN/NNN/NNNNN')"},
+      {"9181", "181//815/08155",
+       "falsche Anzahl von Bestandteilen (korrektes Format 'NNN/NNN/NNNNN')"},
+      {"1234", "1231231234567",
+       "BUFA-Nr. ungültig (Bundesland falsch): 1234, kein Bundesland hat die Kennzahl 12"},
   };
   tev_el_estack *es = tev_err_new();
   for (const auto &tc : cases) {
@@ -107,23 +158,28 @@ TEST(MxStnr, MissingValuesAreNotChecked) {
   tev_err_free(es);
 }
 
-TEST(MxStnr, SplitFailuresAndLongNumbers) {
+// Quotes, backslashes and many parts are wrong numbers like any other: a
+// message, never a failure of the check.
+TEST(MxStnr, NoNumberStopsTheCheck) {
   tev_el_estack *es = tev_err_new();
+  const std::string longer(300, '1');
+  const std::string many = "1/2/3/4/5/6/7/8/9/10/11/12/13/14/15/16/17";
+  for (const std::string &t : {many, std::string("181/'815/08155"), std::string("'"),
+                               std::string("\\"), std::string("\"181/815/08155\""), longer,
+                               longer + "/1/1", std::string(" "), std::string("/")}) {
+    SCOPED_TRACE(t);
+    int err = 0;
+    char msg[128] = "";
+    EXPECT_EQ(mx_chk_stnr(t.c_str(), "9181", &err, msg, es), 0);
+    EXPECT_EQ(err, 1);
+    EXPECT_GT(strlen(msg), 0u);
+    EXPECT_LT(strlen(msg), 128u);
+  }
   int err = 0;
   char msg[128];
-  EXPECT_EQ(mx_chk_stnr("1/2/3/4/5/6/7/8/9/10/11/12/13/14/15/16/17", "9181", &err, msg, es),
-            1);
-  ASSERT_NE(es->top, nullptr);
-  EXPECT_NE(std::string(es->top->text).find(": tev_split() fails"), std::string::npos);
-  tev_err_clear(es);
-  EXPECT_EQ(mx_chk_stnr("181/'815/08155", "9181", &err, msg, es), 1);
-  tev_err_clear(es);
-  std::string longer(300, '1');
-  EXPECT_EQ(mx_chk_stnr(longer.c_str(), "9181", &err, msg, es), 0);
-  EXPECT_EQ(err, 1);
-  EXPECT_EQ(mx_chk_stnr((longer + "/1/1").c_str(), "9181", &err, msg, es), 0);
-  EXPECT_EQ(err, 1);
-  EXPECT_LT(strlen(msg), 128u);
+  EXPECT_EQ(mx_chk_stnr(many.c_str(), "9181", &err, msg, es), 0);
+  EXPECT_STREQ(msg, "falsche Anzahl von Bestandteilen (korrektes Format 'NNN/NNN/NNNNN')");
+  EXPECT_EQ(es->count, 0);
   tev_err_free(es);
 }
 
@@ -141,6 +197,13 @@ TEST(MxStnr, ThirteenDigitForm) {
       {"5117", "117/1234/1234", "5117012341234"},
       {"3201", "201/123/12340", "3201012312340"},
       {"2613", "013/123/12345", "2613012312345"},
+      {"9181", "181 815 08155", "9181081508155"},
+      {"9181", " 181 / 815 / 08155 ", "9181081508155"},
+      {"9181", "18181508155", "9181081508155"},
+      {"9181", "815-08155", "9181081508155"},
+      {"5117", "117-1234-1234", "5117012341234"},
+      {"2704", "0412312345", "2704012312345"},
+      {"2893", "2893081508152", "2893081508152"},
       {"9181", "181/815/0815", nullptr},
       {"1234", "123/123/12345", nullptr},
       {"91", "181/815/08155", nullptr},

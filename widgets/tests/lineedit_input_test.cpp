@@ -141,9 +141,14 @@ TEST_F(FieldInput, AnIbanTakesItsPrintedFormAndAWrongCheckDigitIsShownAtTheField
   EXPECT_TRUE(first.ibanFault().isEmpty());
   const struct {
     const char *typed, *fault;
-  } bad[] = {{"DE88 3704 0044 0532 0130 00", "Pr\xfc" "fziffer"},
+  } bad[] = {{"DE88 3704 0044 0532 0130 00", "mit Ihrer Vorlage"},
              {"DE89 3704 0044 0532 0130", "22 Stellen"},
-             {"3704 0044 0532 0130 00", "L\xe4" "nderkennzeichen"}};
+             {"3704 0044 0532 0130 00", "L\xe4" "nderkennzeichen"},
+             // Check digits that fit, but a letter in a German account, a
+             // length wrong for the country, a country no IBAN has.
+             {"DE66 3704 0044 O532 0130 00", "An der 13. Stelle der IBAN steht"},
+             {"AT38 1904 3002 3457 3201 2", "hat 20 Stellen, diese hat 21"},
+             {"XX76 3704 0044 0532 0130 00", "kein L\xe4" "nderkennzeichen einer IBAN"}};
   for (const auto &c : bad) {
     SCOPED_TRACE(c.typed);
     ASSERT_TRUE(ke_type_into(&first, c.typed));
@@ -173,6 +178,47 @@ TEST_F(FieldInput, AnIbanTakesItsPrintedFormAndAWrongCheckDigitIsShownAtTheField
 // A date that is none is marked when the field is left, as a wrong IBAN
 // is: the base colour, and a tool tip naming the fault; a date that exists
 // takes the mark away.
+// A number of a printed form in groups ("46 970 121 850") is taken with
+// its blanks and kept without them; a number whose form check finds a fault
+// is marked when the field is left, as an IBAN is.
+TEST_F(FieldInput, ANumberOfAFixedFormTakesItsPrintedFormAndIsMarkedWhenWrong) {
+  tevQLineEdit id{&page, "le_id", tevQLineEdit::UInt};
+  id.setGeometry(10, 200, 200, 24);
+  id.setMaxLength(11);
+  id.setPrintedForm(14);
+  id.setFormCheck(
+      [](const std::string &t) {
+        return t.size() == 11 ? QString() : QStringLiteral("Sie hat 11 Ziffern.");
+      },
+      QStringLiteral("Falsche Nummer: "));
+  id.show();
+  ASSERT_TRUE(ke_show_window(&page));
+  const QColor normal = id.palette().color(QPalette::Inactive, QPalette::Base);
+  ASSERT_TRUE(ke_type_into(&id, "46 970 121 850"));
+  EXPECT_EQ(id.text(), QStringLiteral("46 970 121 850")) << "the blanks are typed";
+  ASSERT_TRUE(ke_press_key(&page, Qt::Key_Tab));
+  EXPECT_EQ(id.text(), QStringLiteral("46970121850"));
+  EXPECT_EQ(id.valLatin1(), "46970121850");
+  EXPECT_TRUE(id.formFault().isEmpty());
+  ASSERT_TRUE(ke_type_into(&id, "46 970 121 85"));
+  ASSERT_TRUE(ke_press_key(&page, Qt::Key_Tab));
+  EXPECT_EQ(id.formFault(), QStringLiteral("Sie hat 11 Ziffern."));
+  EXPECT_EQ(id.toolTip(), QStringLiteral("Falsche Nummer: Sie hat 11 Ziffern."));
+  EXPECT_NE(id.palette().color(QPalette::Inactive, QPalette::Base), normal);
+  // Filled from the record: marked at once; a fitting number takes the mark away.
+  id.setVal("4697012185");
+  EXPECT_FALSE(id.formFault().isEmpty());
+  id.setVal("46 970 121 850");
+  EXPECT_EQ(id.text(), QStringLiteral("46970121850"));
+  EXPECT_TRUE(id.formFault().isEmpty());
+  EXPECT_EQ(id.palette().color(QPalette::Inactive, QPalette::Base), normal);
+  // Checked while the clerk is still in the field: the printed form counts.
+  ASSERT_TRUE(ke_type_into(&id, "46 970 121 850"));
+  EXPECT_FALSE(page.validateFails());
+  EXPECT_EQ(id.valLatin1(), "46970121850");
+  EXPECT_TRUE(answers.shown().empty());
+}
+
 TEST_F(FieldInput, ADateThatIsNoneIsMarkedWhenTheFieldIsLeft) {
   second.setDateFormat("%d.%m.%Y");
   ASSERT_TRUE(ke_show_window(&page));
@@ -181,10 +227,11 @@ TEST_F(FieldInput, ADateThatIsNoneIsMarkedWhenTheFieldIsLeft) {
     const char *typed;
     const char *fault;  // part of the tool tip; null: a date
   } cases[] = {
-      {"31.02.2025", "ungueltigen Tag (31) fuer diesen Monat (02)"},
+      {"31.02.2025", "Den 31. Februar 2025 gibt es nicht: der Februar 2025 hat 28 Tage."},
       {"29.02.2024", nullptr},
-      {"29.02.2025", "ungueltigen Tag (29)"},
+      {"29.02.2025", "Den 29. Februar 2025 gibt es nicht"},
       {"14.13.1988", "Monat"},
+      {"14.03.0000", "Jahr"},
       {"14.03.1988", nullptr},
   };
   for (const auto &c : cases) {
@@ -257,11 +304,31 @@ TEST_F(FieldInput, TheDateMessageNamesItsField) {
   EXPECT_TRUE(page.validateFails());
   ASSERT_EQ(answers.shown().size(), 1u);
   const QString said = answers.shown()[0].text;
-  EXPECT_TRUE(said.contains(QStringLiteral("Feld \"Eintrittsdatum\": Falsches Datumsformat.")))
+  // The form was right: what is wrong is said in plain German, with umlauts
+  // and German quotation marks, and no format is asked for.
+  EXPECT_TRUE(said.contains(QStringLiteral(u"Feld \u201eEintrittsdatum\u201c: Den 31. Februar "
+                                           u"2025 gibt es nicht: der Februar 2025 hat 28 "
+                                           u"Tage.")))
       << said.toStdString();
-  // The reader's own words stay as they are.
-  EXPECT_TRUE(said.contains(QStringLiteral(
-      "(Fehler: Datumsfeld enthaelt ungueltigen Tag (31) fuer diesen Monat (02)!)")));
+  for (const char *spelt : {"Datumsformat", "enthaelt", "ungueltig", "fuer"})
+    EXPECT_FALSE(said.contains(QString::fromLatin1(spelt))) << spelt;
+}
+
+// A date of a wrong form asks for the form, and says what is wrong with it.
+TEST_F(FieldInput, AWrongDateFormIsNamedInPlainWords) {
+  second.setDateFormat("%d.%m.%Y");
+  ASSERT_TRUE(ke_show_window(&page));
+  ASSERT_TRUE(ke_type_into(&second, "31.05."));
+  ASSERT_TRUE(ke_press_key(&page, Qt::Key_Tab));
+  EXPECT_TRUE(page.validateFails());
+  ASSERT_EQ(answers.shown().size(), 1u);
+  const QString form = answers.shown()[0].text;
+  EXPECT_TRUE(form.contains(QStringLiteral(u"Feld \u201eEintrittsdatum\u201c: Falsches "
+                                           u"Datumsformat.")))
+      << form.toStdString();
+  EXPECT_TRUE(form.contains(QStringLiteral(
+      u"(Fehler: Das Jahr fehlt.)")))
+      << form.toStdString();
 }
 
 }  // namespace

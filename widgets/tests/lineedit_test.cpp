@@ -147,10 +147,14 @@ TEST_F(LineEditTest, ValidationPerFieldType) {
       {4, none, "frei", nullptr, nullptr},
       {4, [](tevQLineEdit &e) { e.setAllowEmpty(false); }, "", "Das Feld darf nicht leer sein.", nullptr},
       {4, [](tevQLineEdit &e) { e.setAllowEmpty(false); e.setReadOnly(true); }, "", nullptr, nullptr},
-      {7, dmy, "31.02.2024", "(Fehler: Datumsfeld enthaelt ungueltigen Tag (31) fuer diesen Monat (02)!)", nullptr},
-      {7, dmy, "31.02.2024", "Bitte geben Sie das Datum im Format Tag.Monat.Jahr (tt.mm.jjjj) an.", nullptr},
-      {7, dmy, "01..2024", "unzulässige Zeichenkette \"..\"", nullptr},
-      {7, [](tevQLineEdit &e) { e.setDateFormat("%m.%Y"); }, "13.2024", "Ungueltiger Monat '13'", nullptr},
+      // A day no calendar has is said in plain words; a wrong form asks for
+      // the form and says what is wrong with it.
+      {7, dmy, "31.02.2024", "Den 31. Februar 2024 gibt es nicht: der Februar 2024 hat 29 Tage.", nullptr},
+      {7, dmy, "31.O2.2024", "Falsches Datumsformat. Bitte geben Sie das Datum im Format Tag.Monat.Jahr (tt.mm.jjjj) an.", nullptr},
+      {7, dmy, "31.O2.2024", "enthält andere Zeichen als Ziffern.)", nullptr},
+      {7, dmy, "01..2024", "(Fehler: Zwischen zwei Punkten fehlt eine Zahl.)", nullptr},
+      {7, dmy, "01.01.0000", "gibt es in einem Datum nicht: das Jahr hat vier Ziffern", nullptr},
+      {7, [](tevQLineEdit &e) { e.setDateFormat("%m.%Y"); }, "13.2024", "gibt es nicht: die Monate zählen von 1 bis 12.", nullptr},
       {7, [](tevQLineEdit &e) { e.setDateFormat("%d.%m.%Y"); e.setDefaultYear(2024); }, "15.3", nullptr, "15.03.2024"},
       {7, none, "10:30:00 1.2.2025", nullptr, "10:30:00 01.02.2025"},
   };

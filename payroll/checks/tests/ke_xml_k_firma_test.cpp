@@ -329,6 +329,25 @@ TEST(KeXmlKFirma, TaxOfficeAndShortTimeWork) {
        base({{"FAMT", "<NAME>FA</NAME><STNR>281/815/08155</STNR><NR>9181</NR><ADR><STR>a 1</STR>"
                      "<PLZ>80335</PLZ><ORT>M</ORT></ADR>"}}),
        2025, 3, kFlags, {"F 39 FAMT>STNR"}},
+      // A quote or a letter in the tax number is a wrong number, not a
+      // failure of the check; the federal form and blanks for the slashes
+      // are the number itself.
+      {"a quote in the tax number",
+       base({{"FAMT", "<NAME>FA</NAME><STNR>'81/815/08155</STNR><NR>9181</NR><ADR><STR>a 1</STR>"
+                     "<PLZ>80335</PLZ><ORT>M</ORT></ADR>"}}),
+       2025, 3, kFlags, {"F 39 FAMT>STNR"}},
+      {"a letter O in the tax number",
+       base({{"FAMT", "<NAME>FA</NAME><STNR>18O/815/08155</STNR><NR>9181</NR><ADR><STR>a 1</STR>"
+                     "<PLZ>80335</PLZ><ORT>M</ORT></ADR>"}}),
+       2025, 3, kFlags, {"F 39 FAMT>STNR"}},
+      {"the federal form",
+       base({{"FAMT", "<NAME>FA</NAME><STNR>9181081508155</STNR><NR>9181</NR><ADR><STR>a 1</STR>"
+                     "<PLZ>80335</PLZ><ORT>M</ORT></ADR>"}}),
+       2025, 3, kFlags, {}},
+      {"blanks for the slashes",
+       base({{"FAMT", "<NAME>FA</NAME><STNR>181 815 08155</STNR><NR>9181</NR><ADR><STR>a 1</STR>"
+                     "<PLZ>80335</PLZ><ORT>M</ORT></ADR>"}}),
+       2025, 3, kFlags, {}},
       {"no tax office at all", "<FKN>1</FKN><FIRMA>Muster e.K.</FIRMA><BULA>B</BULA>"
                                "<BTNR>12345676</BTNR><FL_UML_INSOLVENZ>on</FL_UML_INSOLVENZ>"
                                "<RF>170-01</RF><ADR><STR>a 1</STR><PLZ>80331</PLZ><ORT>München</ORT>"
