@@ -1,6 +1,5 @@
 #include "mx_deuv_val_adr.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -15,24 +14,24 @@ constexpr int kChars = MX_DEUV_VAL_CHARS;
 
 bool in(const char *set, char c) { return c && strchr(set, c) != nullptr; }
 
-bool is_digit_mx_deuv_val_adr(char c) { return isdigit(static_cast<unsigned char>(c)) != 0; }
+// The character classes are the same whatever the process's locale is (the
+// program sets a German one where it is installed): ASCII letters and digits,
+// and the Latin-1 letters each class lists.
+bool is_digit_mx_deuv_val_adr(char c) { return c >= '0' && c <= '9'; }
+bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-// A letter: the C library's test or one of the German umlauts and ß.
-bool is_letter(char c) {
-  return isalpha(static_cast<unsigned char>(c)) != 0 || in("äöüÄÖÜß", c);
-}
+// A letter: an ASCII letter or one of the German umlauts and ß.
+bool is_letter(char c) { return is_ascii_letter(c) || in("äöüÄÖÜß", c); }
 bool is_alnum(char c) { return is_letter(c) || is_digit_mx_deuv_val_adr(c); }
 
 // A wide letter: also every accented Latin-1 letter, the hyphen and the blank.
 bool is_wide_letter(char c) {
-  return isalpha(static_cast<unsigned char>(c)) != 0 ||
+  return is_ascii_letter(c) ||
          in("ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞßàáâãäåæçèéêëìíîïðñòóôõöøùúûüýþÿß- ", c);
 }
 bool is_wide_alnum(char c) { return is_wide_letter(c) || is_digit_mx_deuv_val_adr(c); }
 
-bool is_upper_letter(char c) {
-  return isupper(static_cast<unsigned char>(c)) != 0 || in("ÄÖÜ", c);
-}
+bool is_upper_letter(char c) { return (c >= 'A' && c <= 'Z') || in("ÄÖÜ", c); }
 
 int reject(mx_deuv_val_res *res, int code, const char *text) {
   mx_deuv_val_res_set(res, code, "%s", text);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstring>
 #include <string>
 
@@ -331,6 +332,41 @@ TEST(MxDeuvValAdr, ForeignAddress) {
   EXPECT_EQ(mx_deuv_val_is_foreign("deutschland"), 0);
   EXPECT_EQ(mx_deuv_val_is_foreign("d"), 1);
   EXPECT_EQ(mx_deuv_val_is_foreign("DK"), 1);
+}
+
+// The program sets a German character-class locale where one is installed
+// (ISO-8859-1 first), the tests run in the C locale: a verdict is the same in
+// each. Letters are the ASCII letters and the listed Latin-1 sets; "é" is none
+// of a family name's letters, and "É" of a street is no upper-case letter.
+TEST(MxDeuvValAdr, VerdictsDoNotDependOnTheLocale) {
+  struct Case {
+    const char *what;
+    int (*check)(const char *, mx_deuv_val_res *);
+    const char *value;
+    int code;
+  } cases[] = {
+      {"name", mx_deuv_val_name, "Dupré", 6},
+      {"vname", mx_deuv_val_vname, "André", 6},
+      {"titel", mx_deuv_val_titel, "Dr. é", 6},
+      {"adr_zus", mx_deuv_val_adr_zus, "Étage 2", 6},
+      {"ort", [](const char *v, mx_deuv_val_res *r) { return mx_deuv_val_ort(v, "CDN", r); },
+       "Montréal", 6},
+      {"str", [](const char *v, mx_deuv_val_res *r) { return mx_deuv_val_str(v, nullptr, r); },
+       "É", 5},
+      {"plz", [](const char *v, mx_deuv_val_res *r) { return mx_deuv_val_plz_lkz(nullptr, "IS", v, r); },
+       "Reykjavík 101", 0},
+  };
+  const std::string before = setlocale(LC_CTYPE, nullptr);
+  for (const char *locale : {"C", "de_DE.ISO-8859-1", "de_DE", "de_DE@euro", "C.UTF-8"}) {
+    if (!setlocale(LC_CTYPE, locale)) continue;  // not installed here
+    for (const Case &c : cases) {
+      SCOPED_TRACE(std::string(locale) + " " + c.what + " " + c.value);
+      mx_deuv_val_res res{};
+      EXPECT_EQ(c.check(c.value, &res), c.code ? 1 : 0);
+      EXPECT_EQ(res.code, c.code);
+    }
+  }
+  setlocale(LC_CTYPE, before.c_str());
 }
 
 }  // namespace
