@@ -387,6 +387,13 @@ TEST(KeXmlKFirma, AccidentInsurers) {
        {"F 513 BG2_LIST:BG2#1", "d  BG2_LIST:BG2#1"}},
       {"PIN 100000 before 2019 is a hint", base({}, bg2("15087927", unr + "<PIN>100000</PIN>")), 2018,
        3, kFlags, {"F 49 BG2_LIST:BG2#1", "W 513 BG2_LIST:BG2#1", "d  BG2_LIST:BG2#1"}},
+      // The shipped table has the member-number rules of every year the
+      // version pays: a number of an earlier year is checked, not a failure.
+      {"member number in 2023", base({}, bg2("15087927", "<MNR>1234561</MNR><PIN>12345</PIN>")),
+       2023, 3, kFlags, {}},
+      {"wrong check digit in 2019",
+       base({}, bg2("15087927", "<MNR>1234562</MNR><PIN>12345</PIN>")), 2019, 3, kFlags,
+       {"W 501 BG2_LIST:BG2#1", "d  BG2_LIST:BG2#1"}},
       {"PIN missing", base({}, bg2("15087927", unr)), 2025, 3, kFlags,
        {"W 512 BG2_LIST:BG2#1", "d  BG2_LIST:BG2#1"}},
       {"PIN missing in December", base({}, bg2("15087927", unr)), 2025, 12, kFlags,
