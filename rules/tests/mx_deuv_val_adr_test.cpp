@@ -353,7 +353,8 @@ TEST(MxDeuvValAdr, VerdictsDoNotDependOnTheLocale) {
        "Montréal", 6},
       {"str", [](const char *v, mx_deuv_val_res *r) { return mx_deuv_val_str(v, nullptr, r); },
        "É", 5},
-      {"plz", [](const char *v, mx_deuv_val_res *r) { return mx_deuv_val_plz_lkz(nullptr, "IS", v, r); },
+      {"plz",
+       [](const char *v, mx_deuv_val_res *r) { return mx_deuv_val_plz_lkz(nullptr, "IS", v, r); },
        "Reykjavík 101", 0},
   };
   const std::string before = setlocale(LC_CTYPE, nullptr);
