@@ -38,6 +38,7 @@
 #include "tevq_err.h"
 #include "tevq_std.h"
 #include "tevq_widgets.h"
+#include "tevqMandatoryField.h"
 
 bool tevqKesaPers::busy_ = false;
 bool tevqKesaPers::reselect_ = false;
@@ -226,7 +227,15 @@ void tevqKesaPers::showNavHints() {
   tab_->configChanged();
 }
 
-bool tevqKesaPers::hasInputError() { return tab_->isVisible() && tab_->validate(); }
+bool tevqKesaPers::hasInputError() {
+  if (!tab_->isVisible()) return false;
+  // What the stored record lacked already is let through and named once the
+  // clerk's changes are stored.
+  tevqMandatoryField::Missing missing;
+  const bool refused = tab_->validate();
+  missing_ = missing.fields();
+  return refused;
+}
 
 int tevqKesaPers::saveDeleted(pers_userdata *pu) {
   if (pu->type != SPOOL_FT_PERSONAL) return 0;
@@ -342,6 +351,12 @@ int tevqKesaPers::save(bool force, void *record) {
     if (changed) {
       syncControls(pu);
       if (isSet(diff->name) || isSet(diff->vname)) list_->syncDisplay(pu);
+      // The pages show what is stored now.
+      tevqMandatoryField::noteStored(tab_);
+      char saved[200];
+      snprintf(saved, sizeof saved, "Die Daten von %06d %s wurden gespeichert.", pu->pnr,
+               persName(fresh));
+      tevqMandatoryField::tellStillMissing(saved, missing_);
     }
     if (copy) {
       tev_xml2_el_desc_el_free(copy, l_xml2_el_personal_desc);
@@ -579,6 +594,9 @@ int tevqKesaPers::syncTd(pers_userdata *row) {
     tevq_err("%s: syncXML2Widgets() fails", TEV_LOC);
     return 1;
   }
+  // What the stored record lacks is not asked of a clerk who only looks.
+  tevqMandatoryField::noteStored(tab_);
+  missing_.clear();
   return 0;
 }
 
