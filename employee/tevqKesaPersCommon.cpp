@@ -505,6 +505,11 @@ void tevqKesaPersCommon::syncWidgets2XML(pers_userdata *pu, bool &fail) {
 
 void tevqKesaPersCommon::onValidatePage(QWidget *page, bool &fail) {
   if (!page || page == this) onValidate(fail);
+  // The wizard asks for the address once the person group is known: when
+  // the page that chooses it is left, and at the end.
+  if (!fail && wizard_ && (!page || page->findChild<QComboBox *>(QStringLiteral(":cbx_pgrp"))) &&
+      validateAddress())
+    fail = true;
 }
 
 void tevqKesaPersCommon::onValidate(bool &fail) {
@@ -576,7 +581,9 @@ bool tevqKesaPersCommon::validateAddress() {
   if (!addressRequired()) return false;
   for (tevqKesaLineEdit *le : {leStr_, lePlz_, leOrt_})
     if (tevqMandatoryField::refusesEmpty(le)) {
-      tevq_validate_err(le, "%s", tevq_empty_field_message(le).c_str());
+      tevq_validate_err(le, "%s Die Meldungen nennen die Anschrift des Mitarbeiters (au&szlig;er "
+                        "in der Personengruppe 999).",
+                        tevq_empty_field_message(le).c_str());
       return true;
     }
   return false;
