@@ -37,6 +37,7 @@
 #include "tevqKesaSpool.h"
 #include "tevq_err.h"
 #include "tevq_std.h"
+#include "tevq_text.h"
 #include "tevq_widgets.h"
 #include "tevqMandatoryField.h"
 
@@ -353,10 +354,13 @@ int tevqKesaPers::save(bool force, void *record) {
       if (isSet(diff->name) || isSet(diff->vname)) list_->syncDisplay(pu);
       // The pages show what is stored now.
       tevqMandatoryField::noteStored(tab_);
-      char saved[200];
-      snprintf(saved, sizeof saved, "Die Daten von %06d %s wurden gespeichert.", pu->pnr,
-               persName(fresh));
-      tevqMandatoryField::tellStillMissing(saved, missing_);
+      char number[16];
+      snprintf(number, sizeof number, "%06d", pu->pnr);
+      tevqMandatoryField::tellStillMissing(
+          std::string("Die Daten von ") + number + " " +
+              tevq_std(QString::fromLatin1(persName(fresh)).toHtmlEscaped()) +
+              " wurden gespeichert.",
+          missing_);
     }
     if (copy) {
       tev_xml2_el_desc_el_free(copy, l_xml2_el_personal_desc);
