@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
         EarlierWay{"BeendenFromTheNavigation", false, EarlierChange::None, 0, kEarlierNoWord},
         EarlierWay{"PauseInARunMode", true, EarlierChange::None, 2, kEarlierNoWord},
         EarlierWay{"CloseBoxDiscardingACompanyChange", false, EarlierChange::CompanyDiscarded, 0,
-            "leaving\n([^d]|d[^i]|di[^a])*dialog: [^\n]*Die Firmenstammdaten wurden ge..ndert"
+            "leaving\n([^d]|d[^i]|di[^a])*dialog: [^\n]*Die Firmenstammdaten wurden ge.{1,2}ndert"
             "([^d]|d[^i]|di[^a])*$"},
         EarlierWay{"BeendenFromTheNavigationKeepingTheHourlyRate", false, EarlierChange::HourlyRate, 0,
             "leaving\n([^d]|d[^i]|di[^a])*dialog: Die Daten von 000001 [^\n]*wurden gespeichert."
