@@ -43,6 +43,7 @@
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaLog.h"
 #include "tevqKesaPushButton.h"
+#include "tevqMandatoryField.h"
 #include "tevqKesaSpool.h"
 #include "tevq_err.h"
 #include "tevq_execDialog.h"
@@ -325,11 +326,22 @@ int tevqKesaFirma::reload() {
     return 1;
   }
   keFirmaNumberFormsMark(fieldPage("firma_steuer"));
+  // What the stored record lacks is not asked of a clerk who only looks.
+  tevqMandatoryField::noteStored(this);
+  missing_.clear();
   return 0;
 }
 
 // A company that may only be read takes no input: nothing is asked of it.
-bool tevqKesaFirma::validateAll() { return !readOnly() && validateFails(); }
+// What the stored record lacked already is let through and named once the
+// clerk's changes are stored.
+bool tevqKesaFirma::validateAll() {
+  if (readOnly()) return false;
+  tevqMandatoryField::Missing missing;
+  const bool refused = validateFails();
+  missing_ = missing.fields();
+  return refused;
+}
 
 bool tevqKesaFirma::readOnly() const { return kesa && kesa->isReadOnly(); }
 
@@ -410,6 +422,8 @@ int tevqKesaFirma::save(bool force, void *record) {
       tev_xml2_el_desc_el_copy(stored, fresh, l_xml2_el_firma_desc, 0);
       setCaption();
       emit kesa->firmaChanged(kesa->currentFkn());
+      tevqMandatoryField::noteStored(this);
+      tevqMandatoryField::tellStillMissing("Die Firmenstammdaten wurden gespeichert.", missing_);
     }
     if (record) {
       tev_xml2_el_desc_el_free(record, l_xml2_el_firma_desc);
@@ -429,7 +443,8 @@ void tevqKesaFirma::fireKNavigateTo(tevqKesaKNav *path) {
 
 bool tevqKesaFirma::closeOk() {
   if (!ok_ || readOnly()) return true;
-  if (validateAll()) return false;
+  // Only what is to be stored is checked: an unchanged company closes as it
+  // is, and changes the clerk discards are not asked for.
   bool changed = false;
   if (pendingChanges(&changed) != 0) {
     tevq_internalError(TEV_LOC);
@@ -440,6 +455,7 @@ bool tevqKesaFirma::closeOk() {
                    "<qt><p>Die Firmenstammdaten wurden geändert.</p>"
                    "<p>Sollen die Änderungen gespeichert werden?</p></qt>")) {
     case 10:
+      if (validateAll()) return false;
       if (const int saved = save(false, nullptr); saved != 0) {
         if (saved != kSaveConflict) {
           tevq_err("%s: save() fails", TEV_LOC);
@@ -449,6 +465,12 @@ bool tevqKesaFirma::closeOk() {
       }
       return true;
     case 11:
+      // The pages show the stored record again: the close that follows
+      // (and any other) finds nothing to ask.
+      if (reload() != 0) {
+        tevq_internalError(TEV_LOC);
+        return false;
+      }
       return true;
     default:
       return false;

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "tevqKesaTabDialog.h"
+#include "tevqMandatoryField.h"
 #include "tevqKesaWorkWindow.h"
 
 class QLabel;
@@ -39,7 +40,8 @@ class tevqKesaFirma : public tevqKesaTabDialog, public tevqKesaWorkWindow {
   bool isOk() const { return ok_; }
 
   // True when a page reports an input error (it shows its message), such
-  // as an empty mandatory field; never for a company that may only be read.
+  // as a mandatory field the clerk emptied; never for a company that may
+  // only be read, nor for a field the stored company lacked already.
   bool validateAll();
   bool hasInputError() override { return validateAll(); }
   // Writes the pages into a fresh record and writes it to the company file
@@ -55,7 +57,9 @@ class tevqKesaFirma : public tevqKesaTabDialog, public tevqKesaWorkWindow {
   static constexpr int kSaveConflict = 2;
   // Hands a check-message path to the pages; the page that takes it is shown.
   void fireKNavigateTo(tevqKesaKNav *path) override;
-  // Asks about unsaved changes; false keeps the window open.
+  // Asks about unsaved changes (an unchanged company closes without a
+  // word): "Ja, speichern" checks and saves them, "Nein, verwerfen" shows
+  // the stored record again; false keeps the window open.
   bool closeOk() override;
   // The current period must not be changed: the pages only show the record.
   bool readOnly() const;
@@ -130,4 +134,7 @@ class tevqKesaFirma : public tevqKesaTabDialog, public tevqKesaWorkWindow {
   tevqKesaPushButton *wizardButton_ = nullptr;  // child
   tevqKesaPushButton *checkButton_ = nullptr;   // child, run mode 2 only
   QLabel *closedLine_ = nullptr;                // child, in a closed period only
+  // The empty fields the last check let through (the stored record lacked
+  // them); named after a save that stored the clerk's changes.
+  tevqMandatoryField::Fields missing_;
 };

@@ -193,10 +193,8 @@ void tevqKesaDialog::syncNavHints() {
 }
 
 bool tevqKesaDialog::isNavigable(QWidget *w, bool needVisible) {
-  if (!w || !w->isEnabled() || tevqReadOnlyInput::isOn(w)) return false;
-  if (needVisible && !w->isVisible()) return false;
-  if (auto *le = qobject_cast<tevQLineEdit *>(w)) return le->isEditable();
-  return true;
+  if (!tevqReadOnlyInput::takesInput(w)) return false;
+  return !needVisible || w->isVisible();
 }
 
 void tevqKesaDialog::saveWinPos() { tevqKesaSaveWinPos(this, kesa); }

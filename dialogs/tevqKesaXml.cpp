@@ -389,10 +389,7 @@ QWidget *tevqKesaXml::lookupWidget(const char *tag) const {
 QWidget *tevqKesaXml::firstFocusable() const {
   for (Entry *e = first_; e; e = e->next) {
     QWidget *w = e->w;
-    if (!w || !w->isEnabled() || tevqReadOnlyInput::isOn(w)) continue;
-    if (auto *le = qobject_cast<tevQLineEdit *>(w))
-      if (!le->isEditable()) continue;
-    return w;
+    if (tevqReadOnlyInput::takesInput(w)) return w;
   }
   return nullptr;
 }

@@ -5,11 +5,10 @@
 
 #include "tevq_field_caption.h"
 #include "tevq_validate_err.h"
-#include "tevqReadOnlyInput.h"
+#include "tevqMandatoryField.h"
 
 bool kePersRefuseEmptyChoice(QComboBox *box) {
-  if (!box || box->isHidden() || !box->isEnabled() || tevqReadOnlyInput::isOn(box)) return false;
-  if (box->currentIndex() >= 0 && !box->currentText().trimmed().isEmpty()) return false;
+  if (!tevqMandatoryField::refusesEmpty(box)) return false;
   tevq_validate_err(box, "%s", tevq_empty_field_message(box).c_str());
   // The click in the list that asked for the save may still hand the focus
   // to the list once it is through: the field takes it back then.

@@ -59,6 +59,7 @@
 #include "tevq_validate_err.h"
 #include "tevq_field_caption.h"
 #include "tevq_widgets.h"
+#include "tevqMandatoryField.h"
 #include "tevqReadOnlyInput.h"
 
 namespace {
@@ -504,6 +505,11 @@ void tevqKesaPersCommon::syncWidgets2XML(pers_userdata *pu, bool &fail) {
 
 void tevqKesaPersCommon::onValidatePage(QWidget *page, bool &fail) {
   if (!page || page == this) onValidate(fail);
+  // The wizard asks for the address once the person group is known: when
+  // the page that chooses it is left, and at the end.
+  if (!fail && wizard_ && (!page || page->findChild<QComboBox *>(QStringLiteral(":cbx_pgrp"))) &&
+      validateAddress())
+    fail = true;
 }
 
 void tevqKesaPersCommon::onValidate(bool &fail) {
@@ -512,7 +518,7 @@ void tevqKesaPersCommon::onValidate(bool &fail) {
     fail = true;
     return;
   }
-  if (!wizard_ && !readOnly() && (validateWindowDates() || validateWindowAddress())) {
+  if (!wizard_ && !readOnly() && (validateWindowDates() || validateAddress())) {
     fail = true;
     return;
   }
@@ -530,14 +536,13 @@ void tevqKesaPersCommon::onValidate(bool &fail) {
 bool tevqKesaPersCommon::validateWindowDates() {
   // The birth date where the page takes input (a main file; a recalculation
   // is shown without input and changes nothing of it).
-  if (leGdat_->isEnabled() && !tevqReadOnlyInput::isOn(leGdat_) &&
-      leGdat_->text().trimmed().isEmpty()) {
+  if (tevqMandatoryField::refusesEmpty(leGdat_)) {
     tevq_validate_err(leGdat_, "%s", tevq_empty_field_message(leGdat_).c_str());
     return true;
   }
   // The entry date comes from the date wizard beside it, which takes the
   // focus in the field's stead.
-  if (pbDatWizard_->isEnabled() && leEdat_->text().trimmed().isEmpty()) {
+  if (tevqMandatoryField::refusesEmpty(leEdat_, pbDatWizard_)) {
     tevq_validate_err(leEdat_, "%s Es wird &uuml;ber den Datumsassistenten (Zauberstab-Taste "
                       "hinter dem Feld) eingetragen.",
                       tevq_empty_field_message(leEdat_).c_str());
@@ -570,13 +575,15 @@ bool tevqKesaPersCommon::addressRequired() const {
   return key != QLatin1String("999");
 }
 
-bool tevqKesaPersCommon::validateWindowAddress() {
+bool tevqKesaPersCommon::validateAddress() {
   // Street, postal code and town of an employee the reports name by address
   // (every person group but 999), where the page takes them.
   if (!addressRequired()) return false;
   for (tevqKesaLineEdit *le : {leStr_, lePlz_, leOrt_})
-    if (le->isEnabled() && !tevqReadOnlyInput::isOn(le) && le->text().trimmed().isEmpty()) {
-      tevq_validate_err(le, "%s", tevq_empty_field_message(le).c_str());
+    if (tevqMandatoryField::refusesEmpty(le)) {
+      tevq_validate_err(le, "%s Die Meldungen nennen die Anschrift des Mitarbeiters (au&szlig;er "
+                        "in der Personengruppe 999).",
+                        tevq_empty_field_message(le).c_str());
       return true;
     }
   return false;

@@ -100,9 +100,9 @@ class tevqKesaPersCommon : public tevqKesaDialog {
   // The window's birth and entry date: true, after the message, when one is
   // empty where the clerk can fill it.
   bool validateWindowDates();
-  // The window's street, postal code and town: true, after the message, when
-  // one is empty where the clerk can fill it and the person group needs them.
-  bool validateWindowAddress();
+  // Street, postal code and town: true, after the message, when one is
+  // empty where the clerk can fill it and the person group needs them.
+  bool validateAddress();
   bool addressRequired() const;
   void emitDates();
 

@@ -31,6 +31,8 @@
 #include "tevqDBrowTab.h"
 #include "tevqDBrowWidgetLined.h"
 #include "tevqLatin1Validator.h"
+#include "tevqMandatoryField.h"
+#include "tevqReadOnlyInput.h"
 #include "tevq_date_fault.h"
 #include "tevq_err.h"
 #include "tevq_field_caption.h"
@@ -413,7 +415,10 @@ const char *tevQLineEdit::fmtFieldVal(const char *text, bool *clear) {
 }
 
 void tevQLineEdit::validateValue(bool *fail) {
-  if (!fail || *fail) return;
+  // A field that takes no input (a recalculated month's page, a closed
+  // period's value) is not checked: the clerk could not mend it and would
+  // be held in the window.
+  if (!fail || *fail || !tevqReadOnlyInput::takesInput(this)) return;
   if (printedLen_ > 0 && text().contains(QLatin1Char(' '))) {
     // Checked while the clerk is still in the field (Return, a key of the
     // window): the printed form counts as the number it is.
@@ -434,9 +439,9 @@ void tevQLineEdit::validateValue(bool *fail) {
     }
   }
   if (text.empty()) {
-    // A field that takes no key (a recalculated month's page) is not asked
-    // for: the clerk could not fill it and would be held in the window.
-    if (!allowEmpty_ && !isReadOnly()) {
+    // A field the stored record lacked already is let through (named after
+    // the save); one the clerk emptied, or of a new record, is refused.
+    if (!allowEmpty_ && tevqMandatoryField::refusesEmpty(this)) {
       // The field named, and left as the clerk left it: nothing is put
       // back behind the clerk's back.
       *fail = true;
@@ -831,9 +836,8 @@ void tevQLineEdit::sayTooLong(int left) {
 }
 
 void tevQLineEdit::fireValidate(bool *fail) {
-  if (!fail || *fail || !editable_) return;
-  bool page = dialog_ && (dialog_->parentIsTabDialog() || dialog_->parentIsWizard());
-  if (page || isVisible() || isEnabled()) emit validate(fail);
+  if (!fail || *fail || !tevqReadOnlyInput::takesInput(this)) return;
+  emit validate(fail);
 }
 
 void tevQLineEdit::setBase(const QColor &color) {

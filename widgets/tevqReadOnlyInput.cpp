@@ -130,6 +130,12 @@ bool tevqReadOnlyInput::takesNoText(const QWidget *w) {
   return false;
 }
 
+bool tevqReadOnlyInput::takesInput(const QWidget *w) {
+  if (!w || !w->isEnabled() || isOn(w) || takesNoText(w)) return false;
+  // (A widget not shown yet, or on a page not in front, still takes input.)
+  return !(w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide));
+}
+
 void tevqReadOnlyInput::setAll(QWidget *container, bool on) {
   if (!container) return;
   for (QWidget *w : container->findChildren<QWidget *>())

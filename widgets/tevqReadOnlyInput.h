@@ -26,6 +26,13 @@ class tevqReadOnlyInput : public QObject {
   static bool isValueField(const QWidget *w);
   // A line edit or text field that is read-only of its own (a display).
   static bool takesNoText(const QWidget *w);
+  // Whether a person can enter a value into the field: it is enabled (with
+  // its parents), not hidden on purpose (a feature module's field), not in
+  // the read-only mode above and, as a line edit or text field, not
+  // read-only (a line edit that is not editable is read-only). The one rule
+  // of every check that refuses what a field holds: a field that takes no
+  // input is never refused, for the clerk could not mend it.
+  static bool takesInput(const QWidget *w);
   // Every value field of the container (its own children included) switched.
   static void setAll(QWidget *container, bool on);
 

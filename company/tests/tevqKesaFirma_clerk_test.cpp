@@ -376,22 +376,23 @@ TEST_F(FirmaClerk, AnEmptyMandatoryFieldIsNamedAndNothingIsStored) {
 }
 
 // A company stored without its company number (by an earlier version): a
-// new cost centre, which saves the whole window, is refused with the
-// message that names the number's field, and neither is stored; with the
-// number typed, the cost centre is stored with it.
-TEST_F(FirmaClerk, ANewEntryWaitsForTheCompanyNumber) {
+// new cost centre, which saves the whole window, is stored with it, and the
+// clerk is told that the number is still missing. Typed then, the number is
+// stored with the next entry without a word; emptied again, it is refused
+// by the field's name, and neither is stored.
+TEST_F(FirmaClerk, ANewEntryIsStoredAndTheMissingCompanyNumberNamed) {
   ke_xml_set_text(&company.firma()->btnr, nullptr);
   rewrite();
   tevqKesaFirma w(nullptr, &kesa);
   tevqKesaFirmaListPage *kost = w.listPage("KOST_LIST:KOST");
   ASSERT_NE(kost, nullptr);
   KeScriptedAnswers answers;
-  auto newCostCentre = [&] {
-    answers.run([](QDialog *d) {
+  auto newCostCentre = [&](const char *nr) {
+    answers.run([nr](QDialog *d) {
       auto *e = qobject_cast<tevqKesaKost *>(d);
       if (!e) return 0;
       showWindow(e);
-      EXPECT_TRUE(ke_type_into(e->numberField(), "K10"));
+      EXPECT_TRUE(ke_type_into(e->numberField(), nr));
       EXPECT_TRUE(ke_type_into(e->textField(), "Lager"));
       click(button(e, QStringLiteral("Übernehmen")));
       return e->result();
@@ -399,32 +400,43 @@ TEST_F(FirmaClerk, ANewEntryWaitsForTheCompanyNumber) {
     ASSERT_EQ(openTab(w, QStringLiteral("Kostenstellen")), kost);
     click(button(&w, QStringLiteral("Neu")));
   };
-  newCostCentre();
+  newCostCentre("K10");
   ASSERT_EQ(answers.shown().size(), 2u);
-  EXPECT_TRUE(answers.shown()[1].text.contains(
-      QStringLiteral(u"Das Feld \u201eBetriebsnummer (Arbeitsamt)\u201c darf nicht leer sein.")))
+  EXPECT_TRUE(answers.shown()[1].text.contains(QStringLiteral(
+      u"Noch nicht angegeben: \u201eBetriebsnummer (Arbeitsamt)\u201c.")))
       << answers.shown()[1].text.toStdString();
-  QWidget *page = w.tabWidget()->currentWidget();
-  ASSERT_NE(page, nullptr);
-  EXPECT_EQ(page->objectName(), QStringLiteral("firma_allg"));
-  auto *btnr = page->findChild<QLineEdit *>(QStringLiteral(":le_btnr"));
-  ASSERT_NE(btnr, nullptr);
-  // The window's focus, which the clerk finds on return from the entry.
-  EXPECT_EQ(w.focusWidget(), btnr);
-  EXPECT_EQ(kost->findKey("K10"), nullptr);
+  EXPECT_NE(kost->findKey("K10"), nullptr) << errorText();
   ke_xml_firma *d = stored();
   ASSERT_NE(d, nullptr);
-  EXPECT_EQ(d->firma->kost_list, nullptr);
+  EXPECT_NE(d->firma->kost_list, nullptr);
   EXPECT_EQ(d->firma->btnr, nullptr);
   ke_xml_firma_free(d);
+
+  QWidget *page = openTab(w, QStringLiteral("Firma"));
+  ASSERT_NE(page, nullptr);
+  auto *btnr = page->findChild<QLineEdit *>(QStringLiteral(":le_btnr"));
+  ASSERT_NE(btnr, nullptr);
   ASSERT_TRUE(ke_type_into(btnr, "12345676"));
-  newCostCentre();
-  EXPECT_NE(kost->findKey("K10"), nullptr) << errorText();
+  newCostCentre("K20");
+  EXPECT_EQ(answers.shown().size(), 3u) << "only the cost centre's own dialog";
+  EXPECT_NE(kost->findKey("K20"), nullptr) << errorText();
   d = stored();
   ASSERT_NE(d, nullptr);
   EXPECT_STREQ(d->firma->btnr, "12345676");
-  EXPECT_NE(d->firma->kost_list, nullptr);
   ke_xml_firma_free(d);
+
+  openTab(w, QStringLiteral("Firma"));
+  ASSERT_TRUE(ke_type_into(btnr, ""));
+  const std::string before = bytes(firmaPath());
+  newCostCentre("K30");
+  ASSERT_EQ(answers.shown().size(), 5u);
+  EXPECT_TRUE(answers.shown()[4].text.contains(
+      QStringLiteral(u"Das Feld \u201eBetriebsnummer (Arbeitsamt)\u201c darf nicht leer sein.")))
+      << answers.shown()[4].text.toStdString();
+  EXPECT_EQ(w.tabWidget()->currentWidget(), page);
+  EXPECT_EQ(w.focusWidget(), btnr);
+  EXPECT_EQ(kost->findKey("K30"), nullptr);
+  EXPECT_EQ(bytes(firmaPath()), before) << "nothing stored";
 }
 
 // "Prüfen" saves the window before it checks: with the company number

@@ -37,7 +37,9 @@
 #include "tevqKesaSpool.h"
 #include "tevq_err.h"
 #include "tevq_std.h"
+#include "tevq_text.h"
 #include "tevq_widgets.h"
+#include "tevqMandatoryField.h"
 
 bool tevqKesaPers::busy_ = false;
 bool tevqKesaPers::reselect_ = false;
@@ -226,7 +228,15 @@ void tevqKesaPers::showNavHints() {
   tab_->configChanged();
 }
 
-bool tevqKesaPers::hasInputError() { return tab_->isVisible() && tab_->validate(); }
+bool tevqKesaPers::hasInputError() {
+  if (!tab_->isVisible()) return false;
+  // What the stored record lacked already is let through and named once the
+  // clerk's changes are stored.
+  tevqMandatoryField::Missing missing;
+  const bool refused = tab_->validate();
+  missing_ = missing.fields();
+  return refused;
+}
 
 int tevqKesaPers::saveDeleted(pers_userdata *pu) {
   if (pu->type != SPOOL_FT_PERSONAL) return 0;
@@ -342,6 +352,15 @@ int tevqKesaPers::save(bool force, void *record) {
     if (changed) {
       syncControls(pu);
       if (isSet(diff->name) || isSet(diff->vname)) list_->syncDisplay(pu);
+      // The pages show what is stored now.
+      tevqMandatoryField::noteStored(tab_);
+      char number[16];
+      snprintf(number, sizeof number, "%06d", pu->pnr);
+      tevqMandatoryField::tellStillMissing(
+          std::string("Die Daten von ") + number + " " +
+              tevq_std(QString::fromLatin1(persName(fresh)).toHtmlEscaped()) +
+              " wurden gespeichert.",
+          missing_);
     }
     if (copy) {
       tev_xml2_el_desc_el_free(copy, l_xml2_el_personal_desc);
@@ -579,6 +598,9 @@ int tevqKesaPers::syncTd(pers_userdata *row) {
     tevq_err("%s: syncXML2Widgets() fails", TEV_LOC);
     return 1;
   }
+  // What the stored record lacks is not asked of a clerk who only looks.
+  tevqMandatoryField::noteStored(tab_);
+  missing_.clear();
   return 0;
 }
 

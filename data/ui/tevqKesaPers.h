@@ -14,6 +14,7 @@
 #include "tevqKesaDialog.h"
 #include "tevqKesaWorkWindow.h"
 #include "tevqKesaIf.h"
+#include "tevqMandatoryField.h"
 
 class QLabel;
 class tevqKesaAccel;
@@ -122,6 +123,9 @@ class tevqKesaPers : public tevqKesaDialog, public tevqKesaWorkWindow {
   tevqKesaPersTab2 *tab_;                    // child
   QLabel *info_;                             // child
   bool initialized_ = false;
+  // The empty fields the last check let through (the stored record lacked
+  // them); named after a save that stored the clerk's changes.
+  tevqMandatoryField::Fields missing_;
   tevqKesaKNav *pendingNav_ = nullptr;       // owned
   tevqKesaAccel *checkAccel_ = nullptr;      // child, check run mode only
 

@@ -12,11 +12,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 #include <QWidget>
+
+#include <utility>
 
 #include "ke_by_hand.h"
 
@@ -102,10 +105,15 @@ inline void ke_person_bring_to_front(QWidget *w) {
   ASSERT_TRUE(w->isVisible());
 }
 
-// On the shown page of the new-employee wizard, the selections a new
-// employee must have and the page shows empty are chosen as a clerk does:
-// tax class I, the company's first health insurer.
+// On the shown page of the new-employee wizard, what a new employee must
+// have and the page shows empty is given as a clerk does: tax class I, the
+// company's first health insurer, an address in München.
 inline void ke_person_new_choose_asked(QWidget *wizard) {
+  for (auto [name, text] : {std::pair{":le_str", "Musterweg 1"}, {":le_plz", "80331"},
+                            {":le_ort", "M\xfc" "nchen"}})
+    for (QLineEdit *field : wizard->findChildren<QLineEdit *>(QString::fromLatin1(name)))
+      if (field->isVisible() && field->isEnabled() && field->text().trimmed().isEmpty())
+        ASSERT_TRUE(ke_type_into(field, text)) << name;
   for (const char *name : {":cbx_stkl", ":cbx_kk"}) {
     for (QComboBox *box : wizard->findChildren<QComboBox *>(QString::fromLatin1(name))) {
       if (!box->isVisible() || !box->isEnabled() || !box->currentText().trimmed().isEmpty())

@@ -167,9 +167,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 
 // The selections the check cannot do without: an employee stored without
-// one (as an import leaves it) shows it empty, and the change of employee is
-// refused by the field's caption with the focus in the field and nothing
-// stored, until the clerk chooses an entry; then it is stored.
+// one (as an import or an earlier version left it) shows it empty and is
+// not held for it. A clerk who only looks leaves without a word; a change
+// is stored, and the clerk is told that the selection is still missing;
+// the entry the clerk chooses later is stored.
 struct ChoiceCase {
   const char *field;
   const char16_t *caption;
@@ -181,7 +182,7 @@ struct ChoiceCase {
 class PersMandatoryChoice : public EmployeeYearTest,
                             public ::testing::WithParamInterface<ChoiceCase> {};
 
-TEST_P(PersMandatoryChoice, AnEmptySelectionIsNamedUntilTheClerkChooses) {
+TEST_P(PersMandatoryChoice, AStoredEmployeeWithoutItIsToldAndNotHeld) {
   const ChoiceCase &c = GetParam();
   l_xml2_el_personal *a = company.addEmployee(1, "Albers", "Anna");
   company.addEmployee(2, "Berger", "Bernd");
@@ -189,11 +190,15 @@ TEST_P(PersMandatoryChoice, AnEmptySelectionIsNamedUntilTheClerkChooses) {
   ke_xml_set_text(&(a->*c.element), nullptr);
   writeRecalc(a, SPOOL_FT_PERSONAL, 0, 0);
   open();
-  ke_person_click_row(current()->listView(), row(2));
-  ke_person_click_row(current()->listView(), row(1));
-  ASSERT_EQ(win->currentPnr(), 1);
   const std::string path = file(SPOOL_FT_PERSONAL, 1);
   const std::string before = ke_read_file(path);
+  ke_person_click_row(current()->listView(), row(1));
+  ke_person_click_row(current()->listView(), row(2));
+  ke_person_click_row(current()->listView(), row(1));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(answers.shown().empty()) << shownTexts();
+  EXPECT_EQ(ke_read_file(path), before) << "looked at only: nothing stored";
+  ASSERT_EQ(win->currentPnr(), 1);
   QWidget *stamm = tab()->sub(tevqKesaPersTab2Impl::kStamm);
   auto *tel = stamm->findChild<QLineEdit *>(QStringLiteral(":le_tel"));
   ASSERT_NE(tel, nullptr);
@@ -203,29 +208,32 @@ TEST_P(PersMandatoryChoice, AnEmptySelectionIsNamedUntilTheClerkChooses) {
   ASSERT_NE(box, nullptr);
   ASSERT_TRUE(ke_open_tabs_of(box));
   EXPECT_EQ(box->currentText().trimmed(), QString()) << "shown as stored: empty";
-  const QString message = QStringLiteral(u"Das Feld \u201e%1\u201c darf nicht leer sein.")
-                              .arg(QString::fromUtf16(c.caption));
-  for (size_t n = 1; n <= 2; ++n) {
-    ke_person_click_row(current()->listView(), row(2));
-    QCoreApplication::processEvents();
-    ASSERT_EQ(answers.shown().size(), n) << shownTexts();
-    EXPECT_TRUE(answers.shown().back().text.contains(message))
-        << answers.shown().back().text.toStdString();
-    EXPECT_EQ(win->currentPnr(), 1);
-    EXPECT_EQ(QApplication::focusWidget(), box);
-    EXPECT_EQ(tel->text(), QStringLiteral("089 1234"));
-    EXPECT_EQ(ke_read_file(path), before);
-  }
+  ke_person_click_row(current()->listView(), row(2));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(answers.shown().size(), 1u) << shownTexts();
+  const QString note = answers.shown().back().text;
+  EXPECT_TRUE(note.contains(QStringLiteral("wurden gespeichert"))) << note.toStdString();
+  EXPECT_TRUE(note.contains(QStringLiteral(u"Noch nicht angegeben: \u201e%1\u201c.")
+                                .arg(QString::fromUtf16(c.caption))))
+      << note.toStdString();
+  EXPECT_EQ(win->currentPnr(), 2);
+  l_xml2_el_personal *p = stored(path);
+  ASSERT_NE(p, nullptr);
+  EXPECT_STREQ(p->adr ? p->adr->tel : nullptr, "089 1234");
+  EXPECT_EQ(p->*c.element, nullptr);
+  l_xml2_el_personal_free(p);
+  // Chosen later, the entry is stored, and nothing more is said.
+  ke_person_click_row(current()->listView(), row(1));
+  ASSERT_TRUE(ke_open_tabs_of(box));
   ASSERT_TRUE(ke_choose_in_combo(box, box->findText(QString::fromLatin1(c.entry),
                                                     Qt::MatchContains)));
   ke_person_click_row(current()->listView(), row(2));
   QCoreApplication::processEvents();
-  EXPECT_EQ(answers.shown().size(), 2u) << shownTexts();
+  EXPECT_EQ(answers.shown().size(), 1u) << shownTexts();
   EXPECT_EQ(win->currentPnr(), 2);
-  l_xml2_el_personal *p = stored(path);
+  p = stored(path);
   ASSERT_NE(p, nullptr);
   EXPECT_STREQ(p->*c.element, c.chosen);
-  EXPECT_STREQ(p->adr ? p->adr->tel : nullptr, "089 1234");
   l_xml2_el_personal_free(p);
   EXPECT_EQ(errs.texts.size(), 0u);
 }
@@ -323,9 +331,9 @@ TEST_F(PersNoInsurer, PersonGroup999NeedsNoAddress) {
 
 // The entry date changes in the employee window only through the date
 // wizard beside it: an employee stored without one (as an import leaves it)
-// is not left until it has one; the message names the field and the way to
-// fill it.
-TEST_F(PersNoInsurer, AnEmployeeWithoutEntryDateIsToldByItsName) {
+// is not held for it. Looked at, it is left without a word; a change is
+// stored and the note names the entry date.
+TEST_F(PersNoInsurer, AnEmployeeWithoutEntryDateIsToldAndNotHeld) {
   l_xml2_el_personal *a = company.addEmployee(1, "Albers", "Anna");
   company.addEmployee(2, "Berger", "Bernd");
   writePeriod(2025, 2);
@@ -339,23 +347,27 @@ TEST_F(PersNoInsurer, AnEmployeeWithoutEntryDateIsToldByItsName) {
   ASSERT_EQ(win->currentPnr(), 1);
   ke_person_click_row(current()->listView(), row(2));
   QCoreApplication::processEvents();
-  ASSERT_EQ(answers.shown().size(), 1u) << shownTexts();
-  EXPECT_TRUE(answers.shown().back().text.contains(
-      QStringLiteral(u"Das Feld \u201eEintrittsdatum\u201c darf nicht leer sein.")))
-      << answers.shown().back().text.toStdString();
-  EXPECT_EQ(win->currentPnr(), 1);
-  EXPECT_TRUE(answers.shown().back().text.contains(QStringLiteral("Datumsassistenten")));
-  // The field takes no key: the focus is on the date wizard's button beside it.
-  auto *wizard = tab()->sub(tevqKesaPersTab2Impl::kStamm)->findChild<QPushButton *>(
-      QStringLiteral(":pb_dat_wizard"));
-  ASSERT_NE(wizard, nullptr);
-  EXPECT_EQ(QApplication::focusWidget(), wizard);
+  EXPECT_TRUE(answers.shown().empty()) << shownTexts();
+  EXPECT_EQ(win->currentPnr(), 2);
   EXPECT_EQ(ke_read_file(path), before);
-  // A second click is refused alike.
+  ke_person_click_row(current()->listView(), row(1));
+  auto *tel = tab()->sub(tevqKesaPersTab2Impl::kStamm)->findChild<QLineEdit *>(
+      QStringLiteral(":le_tel"));
+  ASSERT_NE(tel, nullptr);
+  ASSERT_TRUE(ke_open_tabs_of(tel));
+  ASSERT_TRUE(ke_type_into(tel, "089 1234"));
   ke_person_click_row(current()->listView(), row(2));
   QCoreApplication::processEvents();
-  EXPECT_EQ(answers.shown().size(), 2u) << shownTexts();
-  EXPECT_EQ(win->currentPnr(), 1);
+  ASSERT_EQ(answers.shown().size(), 1u) << shownTexts();
+  EXPECT_TRUE(answers.shown().back().text.contains(
+      QStringLiteral(u"Noch nicht angegeben: \u201eEintrittsdatum\u201c.")))
+      << answers.shown().back().text.toStdString();
+  EXPECT_EQ(win->currentPnr(), 2);
+  l_xml2_el_personal *p = stored(path);
+  ASSERT_NE(p, nullptr);
+  EXPECT_STREQ(p->adr ? p->adr->tel : nullptr, "089 1234");
+  EXPECT_EQ(p->edat, nullptr);
+  l_xml2_el_personal_free(p);
 }
 
 }  // namespace

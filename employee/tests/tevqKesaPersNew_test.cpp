@@ -510,6 +510,89 @@ TEST_P(PersNewMandatory, AnEmptyFieldKeepsThePageAndIsNamed) {
   EXPECT_FALSE(exists(file(SPOOL_FT_PERSONAL, 42)));
 }
 
+// The wizard asks for the address once the person group is known: leaving
+// "Sozialversicherung" (person group 101) with the street, postal code or
+// town empty brings "Allgemeines" forward, names the field and puts the focus
+// in it; with the address given the new employee is stored, and the employee
+// window leaves it without a word. Person group 999 needs no address.
+TEST_F(PersNew, TheAddressIsAskedWhereThePersonGroupIsKnown) {
+  for (const char *group : {"101", "999"}) {
+    SCOPED_TRACE(group);
+    const int pnr = group[0] == '1' ? 42 : 43;
+    if (!win) open();
+    const size_t asked = answers.shown().size();
+    answers.run([&](QDialog *d) {
+      auto *w = qobject_cast<tevqKesaPersNew *>(d);
+      if (!w) return 0;
+      EXPECT_TRUE(ke_to_front(w));
+      const std::string number = std::to_string(pnr);
+      for (auto [field, text] : {std::pair{":le_pnr", number.c_str()},
+                                 {":le_name", "Neumann"}, {":le_vname", "Nina"},
+                                 {":le_gdat", "15.06.1980"}, {":le_edat", "01.02.2025"}})
+        EXPECT_TRUE(ke_type_into(edit(w, field), text)) << field;
+      // To the person group's page: nothing is asked on the way.
+      while (w->title(w->currentPage()) != QStringLiteral("Sozialversicherung")) {
+        if (w->currentPage() != w->commonPage()) ke_person_new_choose_asked(w->currentPage());
+        if (!ke_click_shown(w, "Weiter")) return 0;
+      }
+      EXPECT_EQ(answers.shown().size(), asked + 1) << shownTexts();
+      ke_person_new_choose_asked(w->currentPage());
+      auto *pgrp = w->currentPage()->findChild<QComboBox *>(QStringLiteral(":cbx_pgrp"));
+      EXPECT_NE(pgrp, nullptr);
+      if (!pgrp) return 0;
+      if (group[0] == '9')
+        EXPECT_TRUE(ke_choose_in_combo(pgrp, pgrp->findText(QStringLiteral("999"), Qt::MatchStartsWith)));
+      for (auto [field, caption, text] :
+           {std::tuple{":le_str", u"Strasse, Hausnr.", "Musterweg 1"},
+            {":le_plz", u"PLZ", "80331"}, {":le_ort", u"Ort", "M\xfc" "nchen"}}) {
+        if (group[0] == '9') break;
+        const size_t before = answers.shown().size();
+        EXPECT_TRUE(ke_click_shown(w, "Weiter"));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->title(w->currentPage()), QStringLiteral("Allgemeines")) << field;
+        EXPECT_EQ(answers.shown().size(), before + 1) << shownTexts();
+        EXPECT_TRUE(answers.shown().back().text.contains(
+            QStringLiteral(u"Das Feld \u201e%1\u201c darf nicht leer sein.")
+                .arg(QString::fromUtf16(caption))))
+            << answers.shown().back().text.toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), edit(w, field));
+        EXPECT_FALSE(exists(file(SPOOL_FT_PERSONAL, pnr)));
+        ke_type_text(edit(w, field), QString::fromLatin1(text));
+        while (w->title(w->currentPage()) != QStringLiteral("Sozialversicherung"))
+          if (!ke_click_shown(w, "Weiter")) return 0;
+      }
+      while (w->currentPage() != w->finishPage())
+        if (!ke_click_shown(w, "Weiter")) return 0;
+      EXPECT_TRUE(ke_click_shown(w, "Speichern"));
+      return w->result();
+    });
+    ASSERT_TRUE(ke_click_shown(win, QStringLiteral("Neuer Mitarbeiter")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answers.shown().size(), asked + (group[0] == '1' ? 4 : 1)) << shownTexts();
+    const std::string path = file(SPOOL_FT_PERSONAL, pnr);
+    ASSERT_TRUE(exists(path)) << shownTexts();
+    l_xml2_el_personal *p = stored(path);
+    ASSERT_NE(p, nullptr);
+    EXPECT_STREQ(p->pgrp, group);
+    if (group[0] == '1') {
+      ASSERT_NE(p->adr, nullptr);
+      EXPECT_STREQ(p->adr->str, "Musterweg 1");
+      EXPECT_STREQ(p->adr->ort, "M\xfc" "nchen");
+    } else {
+      EXPECT_TRUE(!p->adr || !p->adr->str);
+    }
+    l_xml2_el_personal_free(p);
+    // Shown in the employee window, the new employee is left without a word.
+    const std::string written = ke_read_file(path);
+    ASSERT_EQ(current()->listView()->currentItem(), row(pnr));
+    ke_person_click_row(current()->listView(), row(1));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answers.shown().size(), asked + (group[0] == '1' ? 4 : 1)) << shownTexts();
+    EXPECT_EQ(win->currentPnr(), 1);
+    EXPECT_EQ(ke_read_file(path), written);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Wizard, PersNewMandatory,
     ::testing::Values(

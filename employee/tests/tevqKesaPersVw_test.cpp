@@ -138,7 +138,11 @@ TEST_F(PersVw, StartMonthAndShortTimeItemsFollowThePeriod) {
   }
 }
 
-TEST_F(PersVw, StartMonthSwitchesTabsAndDisabledTabsAreStillValidatedAndWritten) {
+// A disabled tab keeps its values and writes them back; its fields take no
+// input there, so what they hold holds no clerk in the dialog (in a January
+// period the tabs cannot be enabled at all). Enabled, they are checked
+// (FieldLimits).
+TEST_F(PersVw, StartMonthSwitchesTabsAndDisabledTabsAreWrittenUnchecked) {
   open(nullptr);
   tevqKesaComboBox *mo = dlg->commonPage()->moBox();
   choose(mo, QStringLiteral("03"));
@@ -150,14 +154,11 @@ TEST_F(PersVw, StartMonthSwitchesTabsAndDisabledTabsAreStillValidatedAndWritten)
   EXPECT_FALSE(tabEnabled(dlg->steuerPage()));
   EXPECT_FALSE(tabEnabled(dlg->ljPage()));
   dlg->complete();
-  EXPECT_NE(dlg->result(), QDialog::Accepted);  // 361 days on the disabled tab
-  field<tevqKesaLineEdit>(dlg->ljPage(), ":le_kv_tage")->setText(QStringLiteral("90"));
-  dlg->complete();
   EXPECT_EQ(dlg->result(), QDialog::Accepted);
   VwPtr out(dlg->syncWidgets2XML(nullptr), l_xml2_el_personal_vw_free);
   EXPECT_EQ(out->mo, nullptr);
   EXPECT_STREQ(vwTestText(out->lj_gsbr), "1234.50");
-  EXPECT_STREQ(vwTestText(out->lj_kv_tage), "90");
+  EXPECT_STREQ(vwTestText(out->lj_kv_tage), "361");
 }
 
 TEST_F(PersVw, FieldLimits) {
@@ -173,6 +174,8 @@ TEST_F(PersVw, FieldLimits) {
       {2, ":le_ofz_ab", "31.02.2025", true},
   };
   open(nullptr);
+  // The current year's tabs take input once a start month is chosen.
+  choose(dlg->commonPage()->moBox(), QStringLiteral("03"));
   for (const auto &c : cases) {
     SCOPED_TRACE(std::string(c.field) + " " + c.text);
     QWidget *page = c.page == 1   ? static_cast<QWidget *>(dlg->steuerPage())

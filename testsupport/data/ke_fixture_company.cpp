@@ -20,6 +20,7 @@
 #include "tev_estack.h"
 #include "tev_mem.h"
 #include "tev_xml2_cel.h"
+#include "tev_xml2_desc.h"
 #include "tevqKesaSpool.h"
 #include "ke_xml_text_value.h"
 
@@ -209,14 +210,34 @@ int KeFixtureCompany::writePeriod(const tevqKesaSpool &spool, int year, int mo,
     return 1;
   }
   const std::string firma_path = tevqKesaSpool::fileName(SPOOL_FT_FIRMA, 0, 0, 0, dir.c_str());
-  if (saveFirmaXML(firma_, firma_path.c_str(), fkn_, estack) != 0) {
+  auto *firma = static_cast<l_xml2_el_firma *>(l_xml2_el_firma_new(nullptr, nullptr));
+  tev_xml2_el_desc_el_copy(firma, firma_, l_xml2_el_firma_desc, 0);
+  if (earlierForm_) {
+    ke_xml_set_text(&firma->bula, nullptr);
+    ke_xml_set_text(&firma->btnr, nullptr);
+    tev_xml2_cel_adr_free(firma->adr);
+    firma->adr = nullptr;
+  }
+  const int firma_rc = saveFirmaXML(firma, firma_path.c_str(), fkn_, estack);
+  l_xml2_el_firma_free(firma);
+  if (firma_rc != 0) {
     tev_err_push(estack, -1, "%s: saveFirmaXML() fails", TEV_LOC);
     return 1;
   }
-  for (l_xml2_el_personal *p : employees_) {
+  for (const l_xml2_el_personal *e : employees_) {
+    auto *p = static_cast<l_xml2_el_personal *>(l_xml2_el_personal_new(nullptr, nullptr));
+    tev_xml2_el_desc_el_copy(p, e, l_xml2_el_personal_desc, 0);
+    if (earlierForm_) {
+      ke_xml_set_text(&p->gdat, nullptr);
+      ke_xml_set_text(&p->stkl, nullptr);
+      if (p->adr)
+        for (char **field : {&p->adr->str, &p->adr->plz, &p->adr->ort}) ke_xml_set_text(field, nullptr);
+    }
     const int pnr = atoi(p->pnr);
     const std::string path = tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, pnr, 0, 0, dir.c_str());
-    if (savePersonalXML(p, path.c_str(), fkn_, nullptr, estack) != 0) {
+    const int rc = savePersonalXML(p, path.c_str(), fkn_, nullptr, estack);
+    l_xml2_el_personal_free(p);
+    if (rc != 0) {
       tev_err_push(estack, -1, "%s: savePersonalXML() fails", TEV_LOC);
       return 1;
     }

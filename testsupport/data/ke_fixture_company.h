@@ -111,8 +111,16 @@ class KeFixtureCompany {
   // employee and the period info. 0, or 1 with lines pushed.
   int writePeriod(const tevqKesaSpool &spool, int year, int mo, tev_el_estack *estack) const;
 
+  // The records are written from then on as a version before 25.0.4, which
+  // did not ask for them, left them: the company without state, company
+  // number ("Betriebsnummer") and address, its employees without street,
+  // postal code, town, birth date and tax class. What is held in memory
+  // stays as it is.
+  void writeEarlierForm(bool on = true) { earlierForm_ = on; }
+
  private:
   int fkn_;
+  bool earlierForm_ = false;
   l_xml2_el_firma *firma_;                     // owned
   std::vector<l_xml2_el_personal *> employees_;  // owned
 };

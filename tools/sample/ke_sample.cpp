@@ -258,7 +258,7 @@ int ke_sample_writer::writeCompany(const ke_sample_company &c, tev_el_estack *es
   l_xml2_el_firma *firma = firmaNewDefault(nullptr);
   ke_xml_set_text(&firma->fkn, num(c.fkn).c_str());
   ke_xml_set_text(&firma->firma, c.name.c_str());
-  identifyFirma(firma);
+  if (!c.earlier_form) identifyFirma(firma);
   if (c.complete) completeFirma(firma);
   std::string path = tevqKesaSpool::fileName(SPOOL_FT_FIRMA, 0, 0, 0, dir.c_str());
   int rc = saveFirmaXML(firma, path.c_str(), c.fkn, estack);
@@ -272,9 +272,14 @@ int ke_sample_writer::writeCompany(const ke_sample_company &c, tev_el_estack *es
     ke_xml_set_text(&p->pnr, num(e.pnr).c_str());
     ke_xml_set_text(&p->name, e.name.c_str());
     ke_xml_set_text(&p->vname, e.first_name.c_str());
-    set(&p->gdat, e.birth_date);
+    if (!c.earlier_form) set(&p->gdat, e.birth_date);
     ke_xml_set_text(&p->edat, "01.01.2020");
     if (c.complete) completePersonal(p, e);
+    if (c.earlier_form) {
+      ke_xml_set_text(&p->stkl, nullptr);
+      if (p->adr)
+        for (char **field : {&p->adr->str, &p->adr->plz, &p->adr->ort}) ke_xml_set_text(field, nullptr);
+    }
     if (!e.left.empty()) {
       set(&p->adat, e.left);
       ke_xml_set_text(&p->is_del, "1");

@@ -47,6 +47,11 @@ struct ke_sample_company {
   // insurance), insured with health insurer 1, paid their salary by
   // transfer.
   bool complete = false;
+  // Written as a version before 25.0.4, which did not ask for them, left
+  // the records: the company without state, company number and address,
+  // its employees without street, postal code, town, birth date and tax
+  // class (also where complete gives them).
+  bool earlier_form = false;
   // How far the period's run went: still open, completed by a provisional
   // run, completed by a final run (the first run of the period), or taken
   // over by an import of t.e.v.'s data (no run number).
