@@ -540,55 +540,57 @@ bool tevQLineEdit::readNumber(const std::string &shown, std::string *record,
                               QString *fault) const {
   int at = -1;
   std::string rec;
-  const QString typed = QStringLiteral("\u201e%1\u201c").arg(QString::fromLatin1(shown.c_str()).trimmed());
+  const auto typed = [&shown] {
+    return QStringLiteral("\u201e%1\u201c").arg(QString::fromLatin1(shown.c_str()).trimmed());
+  };
   switch (tev_dec_read_de(shown.c_str(), &rec, &at)) {
     case TEV_DEC_OK:
       break;
     case TEV_DEC_EMPTY:
     case TEV_DEC_NO_DIGITS:
-      *fault = QStringLiteral("%1 ist keine Zahl.").arg(typed);
+      *fault = QStringLiteral("%1 ist keine Zahl.").arg(typed());
       return false;
     case TEV_DEC_CHAR: {
       const unsigned char u = static_cast<unsigned char>(shown[at]);
       const bool printable = (u >= 32 && u < 127) || u >= 160;
       *fault = QStringLiteral("Numerisches Feld enth\u00e4lt ung\u00fcltiges Zeichen '%1': %2 ist "
                               "keine Zahl.")
-                   .arg(QChar(printable ? u : '.'), typed);
+                   .arg(QChar(printable ? u : '.'), typed());
       return false;
     }
     case TEV_DEC_SIGN:
       *fault = QStringLiteral("Vorzeichenfehler! Ein Minuszeichen steht vor der Zahl (-12,50), "
                               "nicht in %1.")
-                   .arg(typed);
+                   .arg(typed());
       return false;
     case TEV_DEC_COMMA:
       *fault = QStringLiteral("Kommafehler! %1 hat mehr als ein Komma oder einen Punkt nach dem "
                               "Komma; eine Zahl hat ein Komma, vor ihren Dezimalstellen.")
-                   .arg(typed);
+                   .arg(typed());
       return false;
     case TEV_DEC_GROUP:
       *fault = QStringLiteral("Kommafehler! In %1 steht ein Punkt, wo kein Tausenderpunkt stehen "
                               "kann: ein Punkt trennt nur Gruppen von drei Ziffern vor dem Komma "
                               "(1.250,50), die Dezimalstellen stehen nach einem Komma (12,5).")
-                   .arg(typed);
+                   .arg(typed());
       return false;
     case TEV_DEC_NO_DECIMALS:
       *fault = QStringLiteral("Kommafehler! In %1 fehlen nach dem Komma die Dezimalstellen.")
-                   .arg(typed);
+                   .arg(typed());
       return false;
   }
   if (rec[0] == '-' && type_ != SDec && type_ != SAmount) {
     *fault = QStringLiteral("Vorzeichenfehler! Das Feld nimmt keine negative Zahl auf (%1).")
-                 .arg(typed);
+                 .arg(typed());
     return false;
   }
   const int decimals = tev_dec_decimals(rec.c_str());
   if (decimals > decimalsTaken()) {
     *fault = decimalsTaken() == 0
-                 ? QStringLiteral("Feld erlaubt keine Dezimalstellen! (%1)").arg(typed)
+                 ? QStringLiteral("Feld erlaubt keine Dezimalstellen! (%1)").arg(typed())
                  : QStringLiteral("Feld erlaubt maximal %1Dezimalstellen! (%2 hat %3.)")
                        .arg(decimalsTaken())
-                       .arg(typed)
+                       .arg(typed())
                        .arg(decimals);
     return false;
   }

@@ -77,6 +77,14 @@ class FirmaClerk : public KeCompanyTest {
         << s.text();
     dc2_banken_list_set(banken->bank_list);
   }
+  // The fixture's company stored without insurers.
+  void withoutInsurers() {
+    tev_xml2_el_list_free(company.firma()->kk_list, [](void *k) {
+      l_xml2_el_firma_kk_free(static_cast<l_xml2_el_firma_kk *>(k));
+    });
+    company.firma()->kk_list = nullptr;
+    rewrite();
+  }
   // Stores the fixture's company again after the test changed it.
   void rewrite() {
     ASSERT_EQ(company.writePeriod(*kesa.spool(), kYear, kMo, st), 0) << st.text();
@@ -585,10 +593,7 @@ TEST_F(FirmaClerk, ALongInsurerNameFromTheTableIsShownAndStoredWhole) {
   for (xml2_list *l = kk2->kk_list; l; l = l->next)
     if (auto *k = static_cast<mx_misc_kk2 *>(l->v); k->bn == 15027365 && k->adr)
       ke_xml_set_text(&k->adr->name, longName);
-  tev_xml2_el_list_free(company.firma()->kk_list,
-                        [](void *k) { l_xml2_el_firma_kk_free(static_cast<l_xml2_el_firma_kk *>(k)); });
-  company.firma()->kk_list = nullptr;
-  rewrite();
+  withoutInsurers();
   tevqKesaFirma w(nullptr, &kesa);
   QWidget *page = openTab(w, QStringLiteral("Krankenkassen"));
   ASSERT_NE(page, nullptr);
@@ -620,11 +625,7 @@ TEST_F(FirmaClerk, ALongInsurerNameFromTheTableIsShownAndStoredWhole) {
 // number 1, not 0; the entry's editor shows the rates as written in German
 // ("1,10") and stores a rate typed so with a point.
 TEST_F(FirmaClerk, TheMinijobZentraleIsTakenWithItsLevyRatesShownInGermanNotation) {
-  // A company without insurers.
-  tev_xml2_el_list_free(company.firma()->kk_list,
-                        [](void *k) { l_xml2_el_firma_kk_free(static_cast<l_xml2_el_firma_kk *>(k)); });
-  company.firma()->kk_list = nullptr;
-  rewrite();
+  withoutInsurers();
   tevqKesaFirma w(nullptr, &kesa);
   QWidget *page = openTab(w, QStringLiteral("Krankenkassen"));
   ASSERT_NE(page, nullptr);

@@ -64,11 +64,8 @@ TEST_F(PersAmounts, TheMonthlyAmountIsStoredAsWrittenOrRefusedByName) {
       SCOPED_TRACE(std::string(way(paste)) + " \"" + c.text + "\"");
       writePeriod(2025, 2);
       open();
-      selectItem(row(1));
-      auto *mo = static_cast<tevqKesaPersTab2SubMo *>(tab()->sub(tevqKesaPersTab2Impl::kMo));
-      ASSERT_NE(mo, nullptr);
-      tevqKesaPersLg *lg = mo->lgPage();
-      ke_person_bring_to_front(lg);
+      tevqKesaPersLg *lg = openMonthlyWages(1);
+      ASSERT_NE(lg, nullptr);
       tevqKesaPersLgLvIt *shown = nullptr;
       for (int i = 0; i < lg->listView()->topLevelItemCount(); ++i)
         if (lg->listView()->row(i)->kind() == tevqKesaPersLgLvIt::kUms &&
