@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "tev_dec.h"
 #include "tev_mem.h"
 
 namespace {
@@ -99,13 +100,12 @@ double tev_dbl_trunc(int n, double x) {
 double tev_dbl_round(int n, double x) {
   TEV_ASSERT(n >= 0 && n <= 8);
   if (!std::isfinite(x)) return x;
+  // The printed text rounded digit by digit, then read back: adding the
+  // step as a double (81044646.59999999 + 0.01) would carry the error of
+  // the double into the cents.
   char text[kNumText];
-  int len = tev_sprintf(text, sizeof text, "%18.8f", x);
-  char decide = text[len - 8 + n];
-  double inc = (decide >= '5' && decide <= '9') ? pow10i(-n) : 0.0;
-  double printed = atof(text);
-  double v = x > 0 ? printed + inc : printed - inc;
-  return tev_dbl_trunc(n, v);
+  tev_sprintf(text, sizeof text, "%.8f", x);
+  return strtod(tev_dec_fixed(text, n).c_str(), nullptr);
 }
 
 int tev_dbl_round_int(double x) {

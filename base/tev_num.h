@@ -20,7 +20,7 @@ const char *tev_str_money(double amount);
 // x truncated toward zero to n decimals.
 double tev_dbl_trunc(int n, double x);
 // x rounded half away from zero to n decimals (0 to 8), decided on its
-// "%18.8f" text.
+// "%.8f" text and rounded there, digit by digit.
 double tev_dbl_round(int n, double x);
 // x rounded half away from zero to an int (clamped to the int range).
 int tev_dbl_round_int(double x);

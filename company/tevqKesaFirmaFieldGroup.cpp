@@ -31,23 +31,24 @@ namespace {
 // many as the name fields of the pages show.
 constexpr int kChoiceRoom = 32;
 
-// The numbers with decimals of the company's records that are kept as text:
-// a health insurer's rates in per cent (levies, contribution rates, the
-// refund share of levy 1) and a wage type's amount, hourly rate and
-// surcharge in per cent.
-bool isDecimalElement(const tev_xml2_el_desc *table, const tev_xml2_el_desc *row) {
+// The numbers with decimals of the company's records that are kept as text,
+// and the decimals each takes: a health insurer's rates in per cent (levies,
+// contribution rates) and the refund share of levy 1, a wage type's amount,
+// hourly rate and surcharge in per cent; 0 for any other element.
+int decimalsOfElement(const tev_xml2_el_desc *table, const tev_xml2_el_desc *row) {
   const struct {
     const char *record, *tag;
-  } kDecimals[] = {{"l_xml2_el_firma_kk", "U1"},          {"l_xml2_el_firma_kk", "U2"},
-                   {"l_xml2_el_firma_kk", "KV_ALLG"},     {"l_xml2_el_firma_kk", "KV_ERH"},
-                   {"l_xml2_el_firma_kk", "KV_ERM"},      {"l_xml2_el_firma_kk", "U1_ERST"},
-                   {"l_xml2_el_firma_la", "DEFAULT_VAL"}, {"l_xml2_el_firma_la", "STD_SATZ"},
-                   {"l_xml2_el_firma_la", "PROZ_ZUSCHLAG"}};
+    int decimals;
+  } kDecimals[] = {{"l_xml2_el_firma_kk", "U1", 3},          {"l_xml2_el_firma_kk", "U2", 3},
+                   {"l_xml2_el_firma_kk", "KV_ALLG", 3},     {"l_xml2_el_firma_kk", "KV_ERH", 3},
+                   {"l_xml2_el_firma_kk", "KV_ERM", 3},      {"l_xml2_el_firma_kk", "U1_ERST", 2},
+                   {"l_xml2_el_firma_la", "DEFAULT_VAL", 2}, {"l_xml2_el_firma_la", "STD_SATZ", 2},
+                   {"l_xml2_el_firma_la", "PROZ_ZUSCHLAG", 2}};
   const tev_xml2_el_desc *end = tev_xml2_el_desc_end(table);
-  if (!end || !end->name || !row->name) return false;
+  if (!end || !end->name || !row->name) return 0;
   for (const auto &d : kDecimals)
-    if (strcmp(end->name, d.record) == 0 && strcmp(row->name, d.tag) == 0) return true;
-  return false;
+    if (strcmp(end->name, d.record) == 0 && strcmp(row->name, d.tag) == 0) return d.decimals;
+  return 0;
 }
 
 // Elements of the company's tables for a few characters, whatever their
@@ -98,19 +99,6 @@ QString tevqKesaFirmaFieldGroup::shortRoom(const tev_xml2_el_desc *row, Kind kin
   return listed();
 }
 
-QString tevqKesaFirmaFieldGroup::rateShown(const char *stored) {
-  QString s = QString::fromLatin1(stored ? stored : "");
-  s.replace(QLatin1Char('.'), QLatin1Char(','));
-  return s;
-}
-
-std::string tevqKesaFirmaFieldGroup::rateStored(const std::string &shown) {
-  std::string s = shown;
-  for (char &c : s)
-    if (c == ',') c = '.';
-  return s;
-}
-
 const tev_xml2_el_desc *tevqKesaFirmaFieldGroup::textRow(const tev_xml2_el_desc *table,
                                                          const char *tag) {
   if (!table || !tag) return nullptr;
@@ -128,9 +116,9 @@ tevqKesaFirmaFieldGroup::tevqKesaFirmaFieldGroup(QWidget *parent, const tev_xml2
   form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
   // The records name their flags "FL_...": they hold "on" or "off".
   auto fieldFor = [table](const tev_xml2_el_desc *row) {
-    const Kind kind = strncmp(row->name, "FL_", 3) == 0 ? Flag
-                      : isDecimalElement(table, row)    ? Rate
-                                                        : Text;
+    const Kind kind = strncmp(row->name, "FL_", 3) == 0   ? Flag
+                      : decimalsOfElement(table, row) > 0 ? Rate
+                                                          : Text;
     return Field{row->name, kind};
   };
   if (names) {
@@ -205,6 +193,8 @@ void tevqKesaFirmaFieldGroup::add(const tev_xml2_el_desc *row, const Field &want
   }
   int type = tevQLineEdit::Text;
   if (want.kind == Amount) type = tevQLineEdit::Amount;
+  // A rate is a decimal field: shown in German, read whole, kept with a point.
+  if (want.kind == Rate) type = tevQLineEdit::Dec;
   if (want.kind == Number) type = tevQLineEdit::UInt;
   if (want.kind == Month) type = tevQLineEdit::Date;
   auto *le = new tevqKesaLineEdit(box_, nullptr, type);
@@ -214,9 +204,8 @@ void tevqKesaFirmaFieldGroup::add(const tev_xml2_el_desc *row, const Field &want
     le->setMaxLength(7);
   }
   if (want.kind == Rate) {
-    // Typed as written in German, with a decimal comma.
-    le->setValidChars("0123456789,.");
-    rates_.push_back(row);
+    const int decimals = decimalsOfElement(table_, row);
+    le->setMaxDecimals(static_cast<short>(decimals > 0 ? decimals : 3));
   }
   if (want.kind == Amount || want.kind == Number || want.kind == Rate)
     le->setAlignment(Qt::AlignRight);
@@ -270,11 +259,7 @@ char **textOf_FieldGroup(void *record, const tev_xml2_el_desc *row) {
 int tevqKesaFirmaFieldGroup::syncXML2Widgets(void *record) {
   for (Chosen &c : chosen_) c.field->fill(record ? *textOf_FieldGroup(record, c.row) : nullptr, record);
   if (record) {
-    if (binder_->syncXML2Widgets(record) != 0) return 1;
-    for (const tev_xml2_el_desc *row : rates_)
-      if (tevqKesaLineEdit *le = field(row->name))
-        le->setText(rateShown(*textOf_FieldGroup(record, row)));
-    return 0;
+    return binder_->syncXML2Widgets(record) != 0 ? 1 : 0;
   }
   // An absent sub-record shows as empty fields.
   for (QLineEdit *le : box_->findChildren<QLineEdit *>()) le->clear();
@@ -298,13 +283,6 @@ int tevqKesaFirmaFieldGroup::readChosen(void *record) const {
 
 int tevqKesaFirmaFieldGroup::syncWidgets2XML(void *record) {
   if (binder_->syncWidgets2XML(record) != 0) return 1;
-  for (const tev_xml2_el_desc *row : rates_) {
-    char **text = textOf_FieldGroup(record, row);
-    if (!*text) continue;
-    const std::string stored = rateStored(*text);
-    tev_free(*text);
-    *text = tev_strdup(stored.c_str());
-  }
   return readChosen(record);
 }
 

@@ -30,9 +30,9 @@ class tevqKesaFirmaFieldGroup {
     Amount,    // a line edit for an amount with two decimals ("173.33")
     Number,    // a line edit for a whole number
     Month,     // a line edit for a month ("mm.yyyy")
-    Rate,      // a line edit for a number with decimals kept as text (a rate in per
-               // cent, a wage type's amount), shown with a decimal comma ("1,90")
-               // and stored with a point ("1.90")
+    Rate,      // a decimal field for a number with decimals kept as text (a rate in
+               // per cent, a wage type's amount), shown in German ("1,90") and
+               // stored with a point ("1.90")
     Flag,      // a check box: "on" / "off"
     Choice,    // a selection of keyed items
     Weekdays,  // seven check boxes, Monday to Sunday
@@ -93,11 +93,6 @@ class tevqKesaFirmaFieldGroup {
   // Shows the values as text in fields that take nothing (a company that
   // may only be read).
   void setReadOnly(bool on);
-  // A rate as the record holds it ("1.90") in the form a rate field shows
-  // ("1,90"), and back.
-  static QString rateShown(const char *stored);
-  static std::string rateStored(const std::string &shown);
-
   // The longest value of a field for a few characters of that row shown
   // as kind (a month, an amount, a postal code, a country code, a company
   // or bank number); empty for a field of texts of any length.
@@ -120,5 +115,4 @@ class tevqKesaFirmaFieldGroup {
   QGroupBox *box_;                 // child of the parent
   std::unique_ptr<tevqKesaXml> binder_;
   std::vector<Chosen> chosen_;
-  std::vector<const tev_xml2_el_desc *> rates_;  // rows shown as rate fields
 };

@@ -216,6 +216,9 @@ tevqKesaLineEdit *tevqKesaFirmaListEntry::field(const char *tag, const char *sub
 }
 
 void tevqKesaFirmaListEntry::accept() {
+  // The fields' own checks first: a rate or an amount that is no number
+  // the field takes is refused at its field, by name, and nothing is kept.
+  if (validateFails()) return;
   const tev_xml2_el_desc *key = keyRow(row_->sub_table);
   if (key) {
     tevqKesaLineEdit *le = field(key->name);

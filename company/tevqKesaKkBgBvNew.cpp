@@ -125,10 +125,10 @@ tevqKesaKkBgBvNew::tevqKesaKkBgBvNew(QWidget *parent, tevqKesaIf *kesa,
     rows += 6;
   }
   name_ = row("Name:", ":le_name", tevQLineEdit::Text, 30);
-  // Room for the longest name of the table, as far as the field takes it.
+  // Room for the longest name of the table: it is taken whole.
   QString longest;
   for (int i = 0; table_ && i < table_->topLevelItemCount(); ++i) {
-    const QString name = table_->topLevelItem(i)->text(1).left(name_->maxLength());
+    const QString name = table_->topLevelItem(i)->text(1);
     if (name_->fontMetrics().horizontalAdvance(name) > name_->fontMetrics().horizontalAdvance(longest))
       longest = name;
   }
@@ -215,7 +215,9 @@ void tevqKesaKkBgBvNew::on_table_current() {
     takenBn_.clear();
     return;
   }
-  name_->setVal(it->text(1).left(name_->maxLength()).toLatin1().constData());
+  // The insurer's name as the table writes it, whole even where it is
+  // longer than a name typed here may be: the field shows it and says so.
+  name_->setLookedUpVal(it->text(1).toLatin1().constData(), "der Krankenkassentabelle");
   bn_->setVal(it->text(0).toLatin1().constData());
   takenName_ = kkBgBvText(name_);
   takenBn_ = kkBgBvText(bn_);

@@ -99,6 +99,12 @@ tevqKesaXml::~tevqKesaXml() {
 }
 
 void tevqKesaXml::append(QWidget *w, int kind, const char *tag) {
+  // An attribute holds a limited text: the field takes no more, and says
+  // so with its name, before the writer would refuse the record.
+  if (auto *le = kind == LineEdit ? qobject_cast<tevQLineEdit *>(w) : nullptr; le && tag)
+    for (const tev_xml2_el_desc *row = table_; row && row->name; ++row)
+      if (row->type == TEV_XML2_EL_ATTR_STRING && tev_str_coll(row->name, tag) == 0)
+        le->setRecordLimit(static_cast<int>(TEV_XML2_ATTR_MAX));
   auto *e = new Entry{w, kind, tag ? tag : "", nullptr};
   if (last_)
     last_->next = e;

@@ -61,6 +61,15 @@ QLabel *lgValueLabel(QWidget *parent, int x, int y, int w) {
   return l;
 }
 
+// An hours or amount field left with what it does not take (a text that is
+// no number, an amount above its bound): refused at once, by its name, and
+// not taken into the row; the clerk mends it in the field.
+bool lgRefused(tevQLineEdit *le) {
+  bool fail = false;
+  le->validateValue(&fail);
+  return fail;
+}
+
 tevqKesaLineEdit *lgNumberField(QWidget *parent, const char *name, int type, int len) {
   auto *le = new tevqKesaLineEdit(parent, name, type);
   le->setMaxLength(len);
@@ -642,6 +651,7 @@ void tevqKesaPersLg::on_le_la_leave() {
 }
 
 void tevqKesaPersLg::on_le_std_leave() {
+  if (lgRefused(leStd_)) return;
   const std::string la = leLa_->valLatin1();
   if (leBetrag_->valLatin1().empty() && !la.empty()) {
     char *surcharge = nullptr;
@@ -655,6 +665,7 @@ void tevqKesaPersLg::on_le_std_leave() {
 }
 
 void tevqKesaPersLg::on_le_betrag_leave() {
+  if (lgRefused(leBetrag_)) return;
   const std::string hours = leStd_->valLatin1();
   if (leBetrag_->valLatin1().empty() && !hours.empty()) {
     const std::string la = leLa_->valLatin1();

@@ -22,6 +22,7 @@
 #include "tevQTabDialog.h"
 #include "tevQWizard.h"
 #include "tev_coll.h"
+#include "tev_dec.h"
 #include "tev_estack.h"
 #include "tev_num.h"
 #include "tev_str.h"
@@ -49,21 +50,13 @@ constexpr int kIbanPrinted = 42;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// An optional "-", digits and at most one "." with digits: the only texts the
-// amount formatting turns into another number.
-bool well_formed_number(const char *t) {
-  const char *p = t;
-  if (*p == '-') ++p;
-  bool digits = false, dot = false;
-  for (; *p; ++p) {
-    if (is_digit(*p))
-      digits = true;
-    else if (*p == '.' && !dot)
-      dot = true;
-    else
-      return false;
-  }
-  return digits;
+// Room for the thousands points of a decimal of len characters.
+int with_points_room(int len) { return len + (len + 2) / 3; }
+
+// The characters of a number as the clerk writes it: a paste of anything
+// else into a decimal field is refused whole.
+bool number_char(char c) {
+  return is_digit(c) || c == '.' || c == ',' || c == '-' || c == ' ';
 }
 
 // An amount's text with one separator sep between digits (an optional
@@ -78,6 +71,19 @@ bool one_separator_number(const QString &t, QChar sep) {
       return false;
   }
   return seps == 1;
+}
+
+// Interface text as record text for a rich-text message: escaped, and a
+// character beyond ISO-8859-1 (a German quotation mark) as a reference.
+std::string html_latin1(const QString &text) {
+  std::string out;
+  for (const QChar c : text.toHtmlEscaped()) {
+    if (c.unicode() < 256)
+      out += static_cast<char>(c.unicode());
+    else
+      out += "&#" + std::to_string(c.unicode()) + ";";
+  }
+  return out;
 }
 
 // Number of date and time tokens of a format.
@@ -118,9 +124,11 @@ tevQLineEdit::tevQLineEdit(QWidget *parent, const char *name, int type)
   connect(this, &QLineEdit::textChanged, this, [this] {
     if (!settingVal_ && storedWhole_ && text() != cutShown_) dropCutValue();
     typedLeftOut_ = 0;
-    // A decimal reads as German, however its text came (the record's form,
-    // a caller's text): the decimal point shows as a comma.
-    if (germanDecimal() && !commaBusy_ && one_separator_number(text(), QLatin1Char('.'))) {
+    // A decimal reads as German, however a caller put its text in (the
+    // record's form): the decimal point shows as a comma. What the clerk
+    // types stays as typed ("1.250" is a thousand two hundred and fifty).
+    if (germanDecimal() && !commaBusy_ && !userEdit_ &&
+        one_separator_number(text(), QLatin1Char('.'))) {
       commaBusy_ = true;
       const int at = cursorPosition();
       QString shown = text();
@@ -138,15 +146,34 @@ void tevQLineEdit::setDialog(QWidget *dialog) {
   if (dialog_) disconnect(dialog_, &tevQDialog::validate, this, &tevQLineEdit::fireValidate);
   dialog_ = qobject_cast<tevQDialog *>(dialog);
   if (dialog_) connect(dialog_, &tevQDialog::validate, this, &tevQLineEdit::fireValidate);
+  joinPageCheck();
+}
+
+void tevQLineEdit::joinPageCheck() {
+  if (dialog_ || checkPage_ || !(germanDecimal() || recordLimit_ > 0)) return;
+  // A decimal or a limited text in a box of a page: the page's check reads
+  // it too, so that what it cannot take is refused before it is stored.
+  for (QWidget *w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+    if (auto *page = qobject_cast<tevQDialog *>(w)) {
+      checkPage_ = page;
+      connect(page, &tevQDialog::validate, this, &tevQLineEdit::fireValidate);
+      return;
+    }
+  }
 }
 
 QString tevQLineEdit::val() const {
   QString t = text();
   t.remove(QLatin1Char('\r'));
   t.remove(QLatin1Char('\n'));
-  // A decimal is shown with a decimal comma and kept with a point.
-  if (germanDecimal() && one_separator_number(t, QLatin1Char(',')))
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
+  // A decimal is shown in German and kept in the record's form; while its
+  // text is no number the field takes, its value stays the last one it took
+  // (a save that comes before the page's check stores no other number).
+  if (germanDecimal() && !t.trimmed().isEmpty()) {
+    std::string record;
+    QString fault;
+    return tevq_l1(readNumber(tevq_std(t), &record, &fault) ? record : heldValue_);
+  }
   return t;
 }
 
@@ -166,6 +193,7 @@ void tevQLineEdit::setVal(const char *text) {
     text = compact.c_str();
   }
   dropCutValue();
+  heldValue_ = text ? text : "";
   bool clear = false;
   const char *f = fmtFieldVal(text ? text : "", &clear);
   if (!f && clear) {
@@ -173,12 +201,32 @@ void tevQLineEdit::setVal(const char *text) {
     return;
   }
   const std::string shown = f ? f : (text ? text : "");
+  // A stored value longer than the field takes is shown whole: what the
+  // field shows is what is kept.
+  applyQtMaxLength(static_cast<int>(shown.size()));
   settingVal_ = true;
   setText(tevq_l1(shown));
   settingVal_ = false;
-  // A stored value longer than the field: the field shows its beginning,
-  // says so, and gives the whole value back until the user changes it.
-  if (maxLen_ > 0 && static_cast<int>(shown.size()) > maxLen_) markCutValue(text ? text : "");
+  applyQtMaxLength();
+  // The field says so, and gives the value back as stored until the user
+  // changes it; so does a decimal field of a number it cannot show whole
+  // (0.875 in an amount field) or of a text that is no number.
+  if (maxLen_ > 0 && countedLength(QLineEdit::text()) > maxLen_) {
+    markCutValue(text ? text : "",
+                 QStringLiteral("Der gespeicherte Wert ist l\u00e4nger, als das Feld aufnimmt "
+                                "(%1 statt h\u00f6chstens %2 Zeichen).")
+                     .arg(countedLength(QLineEdit::text()))
+                     .arg(maxLen_));
+  } else if (germanDecimal() && text && *text) {
+    QString fault;
+    std::string formatted;
+    bool dummy = false;
+    if (!formatShown(tevq_std(QLineEdit::text()), &formatted, &dummy, &fault))
+      markCutValue(text, QStringLiteral("Der gespeicherte Wert ist keine Zahl, die das Feld so "
+                                        "aufnimmt: %1")
+                             .arg(fault));
+  }
+  markNumber();
   // A stored IBAN that is no valid one is marked as soon as it is shown,
   // and so is a date that is none; a valid value takes the mark away.
   if (iban_) markIban();
@@ -197,41 +245,39 @@ void tevQLineEdit::setLookedUpVal(const char *text, const char *source) {
 }
 
 void tevQLineEdit::setToolTip(const QString &text) {
-  if (storedWhole_)
-    ownToolTip_ = text;  // back when the cut value goes
+  callerTip_ = text;
+  // Under a mark the tool tip comes back when the mark goes.
+  if (storedWhole_ || !ibanFault_.isEmpty() || !dateFault_.isEmpty() || !numberFault_.isEmpty())
+    ownToolTip_ = plainToolTip();
   else
-    QLineEdit::setToolTip(text);
+    QLineEdit::setToolTip(plainToolTip());
 }
 
-void tevQLineEdit::markCutValue(const std::string &whole) {
-  ownToolTip_ = toolTip();
+QString tevQLineEdit::plainToolTip() const {
+  // A text or whole number field names its limit: a longer text is not
+  // taken (the clerk hears and reads it when typing or pasting beyond it).
+  if (maxLen_ <= 0 || (type_ != Text && type_ != UInt && type_ != Int)) return callerTip_;
+  const QString limit = QStringLiteral("Das Feld nimmt h\u00f6chstens %1 Zeichen auf.").arg(maxLen_);
+  return callerTip_.isEmpty() ? limit : callerTip_ + QLatin1Char('\n') + limit;
+}
+
+void tevQLineEdit::markCutValue(const std::string &whole, const QString &why) {
+  if (!storedWhole_) ownToolTip_ = toolTip();
   storedWhole_ = whole;
   cutShown_ = text();
   QString tip = cutSource_.isEmpty()
-                    ? QStringLiteral(
-                          "Der gespeicherte Wert ist l\u00e4nger als das Feld (%1 statt "
-                          "h\u00f6chstens %2 Zeichen); gezeigt ist sein Anfang. Er bleibt "
-                          "gespeichert, wie er ist, bis Sie das Feld \u00e4ndern:\n%3")
-                          .arg(whole.size())
-                          .arg(maxLen_)
-                          .arg(tevq_l1(whole))
-                    : QStringLiteral(
-                          "Der Wert aus %1 ist l\u00e4nger als das Feld (%2 statt h\u00f6chstens "
-                          "%3 Zeichen); gezeigt ist sein Anfang. Er wird ganz gespeichert, wie er "
-                          "ist, bis Sie das Feld \u00e4ndern:\n%4")
+                    ? QStringLiteral("%1 Er bleibt gespeichert, wie er ist, bis Sie das Feld "
+                                     "\u00e4ndern:\n%2")
+                          .arg(why, tevq_l1(whole))
+                    : QStringLiteral("Der Wert aus %1 ist l\u00e4nger, als das Feld aufnimmt (%2 "
+                                     "statt h\u00f6chstens %3 Zeichen). Er wird ganz gespeichert, "
+                                     "wie er ist, bis Sie das Feld \u00e4ndern:\n%4")
                           .arg(cutSource_)
                           .arg(whole.size())
                           .arg(maxLen_)
                           .arg(tevq_l1(whole));
   if (!ownToolTip_.isEmpty()) tip += QStringLiteral("\n\n") + ownToolTip_;
   QLineEdit::setToolTip(tip);
-  QPalette pal = palette();
-  for (int g = 0; g < QPalette::NColorGroups; ++g) {
-    const auto group = static_cast<QPalette::ColorGroup>(g);
-    cutTextColor_[g] = pal.color(group, QPalette::Text);
-    pal.setColor(group, QPalette::Text, QColor(176, 0, 0));
-  }
-  setPalette(pal);
 }
 
 void tevQLineEdit::dropCutValue() {
@@ -239,10 +285,6 @@ void tevQLineEdit::dropCutValue() {
   storedWhole_.reset();
   cutShown_.clear();
   QLineEdit::setToolTip(ownToolTip_);
-  QPalette pal = palette();
-  for (int g = 0; g < QPalette::NColorGroups; ++g)
-    pal.setColor(static_cast<QPalette::ColorGroup>(g), QPalette::Text, cutTextColor_[g]);
-  setPalette(pal);
 }
 
 void tevQLineEdit::setValf(const char *fmt, ...) {
@@ -271,9 +313,28 @@ void tevQLineEdit::setMaxLength(int len, bool autoSkip) {
   // A field of a printed form takes it with its blanks (an IBAN: the longest,
   // 34 characters in groups of four).
   if (printedLen_ > 0 && len > 0 && len < printedLen_) len = printedLen_;
-  maxLen_ = len;
-  QLineEdit::setMaxLength(len > 0 ? len : 32767);
+  designLen_ = len;
+  maxLen_ = recordLimit_ > 0 && (len <= 0 || recordLimit_ < len) ? recordLimit_ : len;
+  applyQtMaxLength();
   if (autoSkip) autoSkip_ = true;
+  if (!storedWhole_) setToolTip(callerTip_);
+}
+
+void tevQLineEdit::setRecordLimit(int len) {
+  recordLimit_ = len;
+  setMaxLength(designLen_);
+  joinPageCheck();
+}
+
+int tevQLineEdit::countedLength(const QString &t) const {
+  return static_cast<int>(germanDecimal() ? t.size() - t.count(QLatin1Char('.')) : t.size());
+}
+
+void tevQLineEdit::applyQtMaxLength(int shownLength) {
+  // Qt cuts a longer text when its limit is set: it is never below the text.
+  int room = maxLen_ > 0 ? (germanDecimal() ? with_points_room(maxLen_) : maxLen_) : 32767;
+  room = std::max({room, shownLength, static_cast<int>(text().size())});
+  QLineEdit::setMaxLength(room);
 }
 
 void tevQLineEdit::setValidChars(const char *chars) {
@@ -348,25 +409,22 @@ const char *tevQLineEdit::fmtFieldVal(const char *text, bool *clear) {
       break;
     case Dec:
     case SDec:
-      if (blankIfZero_ && tev_dbl_equal(atof(text), 0)) *clear = true;
+      if (blankIfZero_ && tev_dec_is_c(text) && tev_dec_is_zero(text)) *clear = true;
       break;
     case Amount:
     case SAmount: {
-      const char *dot = strchr(text, '.');
-      if (!well_formed_number(text)) break;  // left for validation to report
-      if (dot && strlen(dot + 1) == 2) {
-        if (text[0] == '.') put(text);
-      } else if (!dot && autoDec_) {
-        snprintf(buf, sizeof buf, "%.2f", tev_dbl_round(2, atof(text) * 0.01));
-      } else {
-        snprintf(buf, sizeof buf, "%.2f", tev_dbl_round(2, atof(text)));
-      }
-      if (buf[0] == '.') put(std::string("0") + buf);
-      if (blankIfZero_ && (strcmp(buf, "0.00") == 0 || strcmp(buf, "-0.00") == 0 ||
-                           tev_dbl_equal(atof(text), 0))) {
-        buf[0] = '\0';
+      // The record's form with two decimals, digit by digit; a text that is
+      // no number is left for validation to report, and a number with more
+      // decimals than two stays as it is (it is kept as stored).
+      if (!tev_dec_is_c(text)) break;
+      bool exact = true;
+      const std::string fixed = tev_dec_fixed(text, 2, &exact);
+      if (!exact) break;
+      if (blankIfZero_ && tev_dec_is_zero(text)) {
         *clear = true;
+        break;
       }
+      if (fixed != text) put(fixed);
       break;
     }
     case Date:
@@ -426,8 +484,28 @@ void tevQLineEdit::validateValue(bool *fail) {
     compact.remove(QLatin1Char(' '));
     setText(compact);
   }
+  // More than the record field holds is said at the field, with its name,
+  // not by the writer when the record is saved.
+  if (recordLimit_ > 0 && countedLength(QLineEdit::text()) > recordLimit_) {
+    *fail = true;
+    const std::string q = tevq_field_caption_quoted(this);
+    tevq_validate_err(this, "Das Feld %snimmt höchstens %d Zeichen auf, sein Text hat %d.",
+                      q.empty() ? "" : (q + " ").c_str(), recordLimit_,
+                      countedLength(QLineEdit::text()));
+    return;
+  }
+  if (germanDecimal()) {
+    // A stored value the field cannot show as it takes one stays as stored.
+    if (storedWhole_) return;
+    const std::string shown = tevq_std(QLineEdit::text());
+    if (shown.find_first_not_of(" \t") != std::string::npos) {
+      if (!validateDecimal(shown)) *fail = true;
+      // Zero in a field that shows it as empty is checked as empty below.
+      if (*fail || !QLineEdit::text().isEmpty()) return;
+    }
+  }
   std::string text = shownLatin1();
-  if (!text.empty()) {
+  if (!text.empty() && !germanDecimal()) {
     bool clear = false;
     const char *f = fmtFieldVal(text.c_str(), &clear);
     if (!f && clear) {
@@ -457,6 +535,137 @@ void tevQLineEdit::validateValue(bool *fail) {
   }
 }
 
+int tevQLineEdit::decimalsTaken() const {
+  switch (type_) {
+    case Amount:
+    case SAmount: return 2;
+    case Dec:
+    case SDec: return maxDecimals_;
+    default: return 0;
+  }
+}
+
+bool tevQLineEdit::readNumber(const std::string &shown, std::string *record,
+                              QString *fault) const {
+  int at = -1;
+  std::string rec;
+  const auto typed = [&shown] {
+    return QStringLiteral("\u201e%1\u201c").arg(QString::fromLatin1(shown.c_str()).trimmed());
+  };
+  switch (tev_dec_read_de(shown.c_str(), &rec, &at)) {
+    case TEV_DEC_OK:
+      break;
+    case TEV_DEC_EMPTY:
+    case TEV_DEC_NO_DIGITS:
+      *fault = QStringLiteral("%1 ist keine Zahl.").arg(typed());
+      return false;
+    case TEV_DEC_CHAR: {
+      const unsigned char u = static_cast<unsigned char>(shown[at]);
+      const bool printable = (u >= 32 && u < 127) || u >= 160;
+      *fault = QStringLiteral("Numerisches Feld enth\u00e4lt ung\u00fcltiges Zeichen '%1': %2 ist "
+                              "keine Zahl.")
+                   .arg(QChar(printable ? u : '.'), typed());
+      return false;
+    }
+    case TEV_DEC_SIGN:
+      *fault = QStringLiteral("Vorzeichenfehler! Ein Minuszeichen steht vor der Zahl (-12,50), "
+                              "nicht in %1.")
+                   .arg(typed());
+      return false;
+    case TEV_DEC_COMMA:
+      *fault = QStringLiteral("Kommafehler! %1 hat mehr als ein Komma oder einen Punkt nach dem "
+                              "Komma; eine Zahl hat ein Komma, vor ihren Dezimalstellen.")
+                   .arg(typed());
+      return false;
+    case TEV_DEC_GROUP:
+      *fault = QStringLiteral("Kommafehler! In %1 steht ein Punkt, wo kein Tausenderpunkt stehen "
+                              "kann: ein Punkt trennt nur Gruppen von drei Ziffern vor dem Komma "
+                              "(1.250,50), die Dezimalstellen stehen nach einem Komma (12,5).")
+                   .arg(typed());
+      return false;
+    case TEV_DEC_NO_DECIMALS:
+      *fault = QStringLiteral("Kommafehler! In %1 fehlen nach dem Komma die Dezimalstellen.")
+                   .arg(typed());
+      return false;
+  }
+  if (rec[0] == '-' && type_ != SDec && type_ != SAmount) {
+    *fault = QStringLiteral("Vorzeichenfehler! Das Feld nimmt keine negative Zahl auf (%1).")
+                 .arg(typed());
+    return false;
+  }
+  const int decimals = tev_dec_decimals(rec.c_str());
+  if (decimals > decimalsTaken()) {
+    *fault = decimalsTaken() == 0
+                 ? QStringLiteral("Feld erlaubt keine Dezimalstellen! (%1)").arg(typed())
+                 : QStringLiteral("Feld erlaubt maximal %1Dezimalstellen! (%2 hat %3.)")
+                       .arg(decimalsTaken())
+                       .arg(typed())
+                       .arg(decimals);
+    return false;
+  }
+  // The automatic decimal point: an amount typed without comma is in cents.
+  if (autoDec_ && (type_ == Amount || type_ == SAmount) && shown.find(',') == std::string::npos)
+    rec = tev_dec_shift(rec.c_str(), 2);
+  *record = rec;
+  return true;
+}
+
+bool tevQLineEdit::formatShown(const std::string &shown, std::string *formatted, bool *clear,
+                               QString *fault) {
+  std::string record;
+  *clear = false;
+  if (!readNumber(shown, &record, fault)) return false;
+  const char *f = fmtFieldVal(record.c_str(), clear);
+  *formatted = f ? f : record;
+  return true;
+}
+
+bool tevQLineEdit::validateDecimal(const std::string &shown) {
+  const std::string q = tevq_field_caption_quoted(this);
+  const std::string where = q.empty() ? std::string() : "Feld " + q + ": ";
+  std::string formatted;
+  bool clear = false;
+  QString fault;
+  if (!formatShown(shown, &formatted, &clear, &fault)) {
+    markNumber();
+    const bool form = fault.startsWith(QStringLiteral("Feld erlaubt")) ||
+                      fault.contains(QStringLiteral("keine negative"));
+    tevq_validate_err(
+        this, "%s%s%s", where.c_str(), html_latin1(fault).c_str(),
+        form ? ""
+             : "<br><br>So wird eine Zahl geschrieben: 1250,50 oder 1.250,50 (Tausenderpunkte "
+               "zwischen je drei Ziffern, ein Komma vor den Dezimalstellen).");
+    return false;
+  }
+  if (clear) {
+    QLineEdit::clear();
+    heldValue_.clear();
+    return true;
+  }
+  if (tevq_l1(tev_dec_de(formatted.c_str())) != QLineEdit::text()) setText(tevq_l1(formatted));
+  heldValue_ = formatted;
+  if (!dMin_ && !dMax_) return true;
+  // The bounds compared as decimal text too: a bound of 999999.99 holds
+  // 999999.99 itself, which a double below it would refuse.
+  const std::string v = tevq_std(val());
+  const int n = maxDecimals_ == 6 ? 2 : maxDecimals_;
+  char fmt[64];
+  snprintf(fmt, sizeof fmt, "Feldwert darf nicht %%s als %%.%df sein!", n);
+  for (const bool lower : {true, false}) {
+    const std::optional<double> &bound = lower ? dMin_ : dMax_;
+    if (!bound) continue;
+    const std::string b = tevq_format(512, "%.10f", *bound);
+    const int c = tev_dec_cmp(v.c_str(), b.c_str());
+    if (lower ? c >= 0 : c <= 0) continue;
+    const std::string m = tev_str_decimal_comma(
+        tevq_format(1024, fmt, lower ? "kleiner" : "größer", *bound).c_str());
+    tevq_validate_err(this, "%s%s", where.c_str(), m.c_str());
+    return false;
+  }
+  return true;
+}
+
+// A whole number's check (a decimal is read and checked by validateDecimal).
 bool tevQLineEdit::validateNumber(const std::string &text) {
   bool integer = type_ == UInt || type_ == Int;
   if (integer && (iMin_ || iMax_)) {
@@ -467,22 +676,6 @@ bool tevQLineEdit::validateNumber(const std::string &text) {
     }
     if (iMax_ && v > *iMax_) {
       tevq_validate_err(this, "Feldwert darf nicht größer als %ld sein!", *iMax_);
-      return false;
-    }
-  } else if (!integer && (dMin_ || dMax_)) {
-    double v = atof(text.c_str());
-    int n = maxDecimals_ == 6 ? 2 : maxDecimals_;
-    char fmt[64];
-    snprintf(fmt, sizeof fmt, "Feldwert darf nicht %%s als %%.%df sein!", n);
-    // The limit reads as the field shows its numbers, with a decimal comma.
-    if (dMin_ && v < *dMin_) {
-      std::string m = tev_str_decimal_comma(tevq_format(1024, fmt, "kleiner", *dMin_).c_str());
-      tevq_validate_err(this, "%s", m.c_str());
-      return false;
-    }
-    if (dMax_ && v > *dMax_) {
-      std::string m = tev_str_decimal_comma(tevq_format(1024, fmt, "größer", *dMax_).c_str());
-      tevq_validate_err(this, "%s", m.c_str());
       return false;
     }
   }
@@ -578,7 +771,7 @@ void tevQLineEdit::setIban(bool on) {
 
 void tevQLineEdit::setPrintedForm(int len) {
   printedLen_ = len;
-  if (maxLen_ > 0) setMaxLength(maxLen_);
+  if (designLen_ > 0) setMaxLength(designLen_);
 }
 
 void tevQLineEdit::setFormCheck(FormCheck check, const QString &prefix) {
@@ -681,6 +874,16 @@ void tevQLineEdit::markDate() {
   showFault(dateFault_, fault, QStringLiteral("Ung\u00fcltiges Datum: "));
 }
 
+void tevQLineEdit::markNumber() {
+  if (!germanDecimal()) return;
+  QString fault;
+  const std::string t = tevq_std(QLineEdit::text());
+  std::string record;
+  if (!storedWhole_ && t.find_first_not_of(" \t") != std::string::npos)
+    readNumber(t, &record, &fault);
+  showFault(numberFault_, fault, QStringLiteral("Keine Zahl, die das Feld aufnimmt: "));
+}
+
 void tevQLineEdit::showFault(QString &held, const QString &fault, const QString &prefix) {
   if (fault == held) return;
   const bool wasMarked = !held.isEmpty();
@@ -703,6 +906,9 @@ void tevQLineEdit::showFault(QString &held, const QString &fault, const QString 
 bool tevQLineEdit::takesChar(char ch, bool hasDot) const {
   if (!isCharAllowed(ch)) return false;
   if (ch == ' ' && printedLen_ > 0) return true;  // the groups of a printed form
+  // A decimal takes what the clerk types, as typed: it is read as a
+  // number when the field is left, and refused whole when it is none.
+  if (germanDecimal()) return true;
   const bool digit = is_digit(ch);
   const bool comma = (ch == '.' || ch == ',') && !hasDot;
   switch (type_) {
@@ -722,10 +928,12 @@ QString tevQLineEdit::takesText() const {
     case UInt: return QStringLiteral("Das Feld nimmt nur Ziffern auf.");
     case Int: return QStringLiteral("Das Feld nimmt nur Ziffern und ein Minuszeichen auf.");
     case Dec:
-    case Amount: return QStringLiteral("Das Feld nimmt nur Ziffern und ein Komma auf.");
+    case Amount:
+      return QStringLiteral("Das Feld nimmt eine Zahl auf, wie 1250,50 oder 1.250,50.");
     case SDec:
     case SAmount:
-      return QStringLiteral("Das Feld nimmt nur Ziffern, ein Komma und ein Minuszeichen auf.");
+      return QStringLiteral(
+          "Das Feld nimmt eine Zahl auf, wie 1250,50, 1.250,50 oder -12,50.");
     case 8: return QStringLiteral("Das Feld nimmt nur Ziffern und Punkte auf.");
     default: break;
   }
@@ -765,21 +973,18 @@ bool tevQLineEdit::pasteText(const QString &clipboard) {
   QString rest = text();
   if (hasSelectedText()) rest.remove(selectionStart(), selectedText().size());
   if (isNumeric() || type_ == 8) clip = clip.trimmed();
-  bool hasDot = rest.contains(QLatin1Char('.')) ||
-                (germanDecimal() && rest.contains(QLatin1Char(',')));
+  bool hasDot = rest.contains(QLatin1Char('.'));
   const QByteArray bytes = tevq_latin1(clip);
   for (char c : bytes) {
-    if (!takesChar(c, hasDot)) {
+    // A decimal is pasted as it stands ("1.250,00") and read when the
+    // field is left; a text that cannot be a number is refused whole.
+    if (germanDecimal() ? !number_char(c) || !isCharAllowed(c) : !takesChar(c, hasDot)) {
       sayRefused();
       return false;
     }
     hasDot = hasDot || c == '.' || c == ',';
   }
-  // The decimal comma as the field shows it.
-  if (germanDecimal())
-    clip.replace(QLatin1Char('.'), QLatin1Char(','));
-  else if (type_ == Date || type_ == 8)
-    clip.replace(QLatin1Char(','), QLatin1Char('.'));
+  if (type_ == Date || type_ == 8) clip.replace(QLatin1Char(','), QLatin1Char('.'));
   if (upperCase_) {
     QByteArray up = tevq_latin1(clip);
     for (char &c : up) {
@@ -788,11 +993,17 @@ bool tevQLineEdit::pasteText(const QString &clipboard) {
     }
     clip = QString::fromLatin1(up);
   }
-  const int room = maxLen_ > 0 ? maxLen_ - static_cast<int>(rest.size())
-                               : static_cast<int>(clip.size());
-  const int left = static_cast<int>(clip.size()) - std::max(room, 0);
-  insert(clip.left(std::max(room, 0)));
-  if (left > 0) sayTooLong(left);
+  const int room = std::max(maxLen_ - countedLength(rest), 0);
+  const int left = maxLen_ > 0 ? countedLength(clip) - room : 0;
+  // A number or a date cut would be another one: refused whole.
+  if (left > 0 && type_ != Text) {
+    sayPasteTooLong(static_cast<int>(clip.size()), -1);
+    return false;
+  }
+  userEdit_ = true;
+  insert(left > 0 ? clip.left(room) : clip);
+  userEdit_ = false;
+  if (left > 0) sayPasteTooLong(static_cast<int>(clip.size()), left);
   return true;
 }
 
@@ -819,20 +1030,29 @@ void tevQLineEdit::contextMenuEvent(QContextMenuEvent *event) {
   event->accept();
 }
 
-void tevQLineEdit::sayTooLong(int left) {
+void tevQLineEdit::sayTooLong() {
   tevq_beep();
   // Keys typed into the full field count until its text changes again.
-  if (left == 0) ++typedLeftOut_;
-  const QString text =
-      left > 0 ? QStringLiteral("Das Feld nimmt h\u00f6chstens %1 Zeichen auf: %2 Zeichen des "
-                                "eingef\u00fcgten Textes wurden weggelassen.")
-                     .arg(maxLen_)
-                     .arg(left)
-               : QStringLiteral("Das Feld nimmt h\u00f6chstens %1 Zeichen auf: %2 getippte "
-                                "Zeichen wurden weggelassen.")
-                     .arg(maxLen_)
-                     .arg(typedLeftOut_);
+  ++typedLeftOut_;
+  const QString text = QStringLiteral("Das Feld nimmt h\u00f6chstens %1 Zeichen auf: %2 getippte "
+                                      "Zeichen wurden weggelassen.")
+                           .arg(maxLen_)
+                           .arg(typedLeftOut_);
   QToolTip::showText(mapToGlobal(QPoint(0, height())), text, this);
+}
+
+void tevQLineEdit::sayPasteTooLong(int pasted, int left) {
+  tevq_beep();
+  const std::string q = tevq_field_caption_quoted(this);
+  const std::string field = q.empty() ? std::string("Das Feld") : "Das Feld " + q;
+  if (left < 0)
+    tevq_stdWarning("%s nimmt höchstens %d Zeichen auf. Der eingefügte Text hat %d und ist nicht "
+                    "übernommen: gekürzt wäre er ein anderer Wert.",
+                    field.c_str(), maxLen_, pasted);
+  else
+    tevq_stdWarning("%s nimmt höchstens %d Zeichen auf. Vom eingefügten Text (%d Zeichen) sind "
+                    "die ersten %d übernommen, %d Zeichen sind weggelassen.",
+                    field.c_str(), maxLen_, pasted, pasted - left, left);
 }
 
 void tevQLineEdit::fireValidate(bool *fail) {
@@ -871,9 +1091,21 @@ void tevQLineEdit::focusOutEvent(QFocusEvent *event) {
     setText(compact);
   }
   std::string t = shownLatin1();
+  // A decimal is read as German now that the clerk leaves it; one that is
+  // no number stays as typed, marked, for the page's check to refuse.
+  std::string formatted;
+  bool decimalRead = false, decimalClear = false;
+  if (germanDecimal() && !storedWhole_) {
+    QString fault;
+    decimalRead = formatShown(tevq_std(QLineEdit::text()), &formatted, &decimalClear, &fault);
+    if (decimalRead) heldValue_ = decimalClear ? std::string() : formatted;
+  }
+  // Marked before the signals: their receivers see whether it is a number.
+  markNumber();
   if (!entryText_ || *entryText_ != t) {
-    bool clear = false;
-    const char *f = fmtFieldVal(t.c_str(), &clear);
+    bool clear = decimalClear;
+    const char *f = germanDecimal() ? (decimalRead && !clear ? formatted.c_str() : nullptr)
+                                    : fmtFieldVal(t.c_str(), &clear);
     std::string shown = t;
     if (!f && clear) {
       QLineEdit::clear();
@@ -885,6 +1117,10 @@ void tevQLineEdit::focusOutEvent(QFocusEvent *event) {
     emit leaveChanged();
     emit leaveChanged(shown.c_str(), old.c_str());
   } else {
+    // The same value written another way ("1.250,00" for 1250,00) is shown
+    // as the field shows its values.
+    if (decimalRead && !decimalClear && tevq_l1(tev_dec_de(formatted.c_str())) != text())
+      setText(tevq_l1(formatted));
     emit leaveUnChanged();
   }
   if (dialog_) dialog_->setFocusOutBusy(false);
@@ -945,6 +1181,8 @@ void tevQLineEdit::setDBrowDisabled(bool on) {
 }
 
 void tevQLineEdit::setVisible(bool visible) {
+  // Put into a page after it was made: the page is known when it is shown.
+  if (visible) joinPageCheck();
   QLineEdit::setVisible(visible);
   if (label_) label_->setVisible(visible);
 }
@@ -1066,23 +1304,28 @@ void tevQLineEdit::keyPressEvent(QKeyEvent *event) {
     }
   }
 
-  // 7. Does this key fill the field? A key beyond a full field says so.
-  const int n = static_cast<int>(text().size() - selectedText().size());
-  if (printable && maxLen_ > 0 && n >= maxLen_) {
-    sayTooLong(0);
+  // 7. Does this key fill the field? A key beyond a full field says so. (A
+  // thousands point of a decimal is no character of its value.)
+  const int n = countedLength(text()) - countedLength(selectedText());
+  const bool counts = printable && !(germanDecimal() && ch == '.');
+  if (counts && maxLen_ > 0 && n >= maxLen_) {
+    sayTooLong();
     event->ignore();
     return;
   }
-  const bool fills = dialog_ && maxLen_ > 0 && n == maxLen_ - 1 && printable;
+  const bool fills = dialog_ && maxLen_ > 0 && n == maxLen_ - 1 && counts;
 
-  // 8. Insertion.
+  // 8. Insertion: the clerk's own change of the text.
+  userEdit_ = true;
   if (printable && upperCase_ && code < 256 && tev_char_is_letter_de(static_cast<int>(code)) &&
       tev_char_upper_de(static_cast<int>(code)) != static_cast<int>(code)) {
     // The umlauts too: "ü" gives "Ü" (ß has no capital of its own and stays).
     QString up(QChar(static_cast<char16_t>(tev_char_upper_de(static_cast<int>(code)))));
     QKeyEvent ev = key_event(event, key, up, mods | Qt::ShiftModifier);
     QLineEdit::keyPressEvent(&ev);
-  } else if (printable && ch == '.' && germanDecimal()) {
+  } else if (printable && ch == '.' && germanDecimal() && (mods & Qt::KeypadModifier)) {
+    // The decimal key of the number pad is the decimal comma, whatever the
+    // keyboard's layout prints on it.
     QKeyEvent ev = key_event(event, Qt::Key_Comma, QStringLiteral(","), mods);
     QLineEdit::keyPressEvent(&ev);
   } else if (printable && ch == ',' && (type_ == Date || type_ == 8)) {
@@ -1090,6 +1333,7 @@ void tevQLineEdit::keyPressEvent(QKeyEvent *event) {
     QLineEdit::keyPressEvent(&ev);
   } else if (etext.startsWith(QChar(0x20AC))) {
     if (maxLen_ > 0 && n >= maxLen_ - 2) {
+      userEdit_ = false;
       event->ignore();
       return;
     }
@@ -1100,6 +1344,7 @@ void tevQLineEdit::keyPressEvent(QKeyEvent *event) {
   } else {
     QLineEdit::keyPressEvent(event);
   }
+  userEdit_ = false;
 
   // 9. Write back, report a full field.
   if (writeBack) {

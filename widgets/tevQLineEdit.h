@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QLineEdit>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -29,20 +30,24 @@ class tevQLineEdit : public QLineEdit {
   tevQLineEdit(QWidget *parent, const char *name, int type);
   ~tevQLineEdit() override;
 
-  // The text without carriage returns and line feeds (an amount with its
-  // decimal point, as the record keeps it).
+  // The text without carriage returns and line feeds; of a decimal field
+  // that holds a number written in German ("1.250,50") its record form
+  // ("1250.50"), of one whose text is no number it takes the value it held
+  // before (the one set, or the last one read when it was left).
   QString val() const;
-  // The value as record text (ISO-8859-1). A stored value that setVal could
-  // not show whole (longer than the maximum length) comes back whole while
-  // the field shows it unchanged; the field says so in its tool tip and
-  // text colour. Any change of the text makes the text the value.
+  // The value as record text (ISO-8859-1). A stored value the field would
+  // not take as typed (longer than its maximum length, or a number with more
+  // decimals than it takes, or no number at all) comes back as stored while
+  // the field shows it unchanged; the field says so in its tool tip. Any
+  // change of the text makes the text the value.
   std::string valLatin1() const;
-  // True while the field shows the beginning of a longer stored value.
-  bool showsCutValue() const { return storedWhole_.has_value(); }
+  // True while the field keeps such a stored value.
+  bool keepsStoredValue() const { return storedWhole_.has_value(); }
   void setVal(const char *text);
   // A value looked up for the clerk (from source, such as "dem
-  // Bankverzeichnis"): as setVal, and where it is longer than the field the
-  // tool tip says where it comes from and that it is kept whole.
+  // Bankverzeichnis"): as setVal, and where it is longer than the field
+  // takes, the field shows it whole and its tool tip says where it comes
+  // from and that it is kept whole.
   void setLookedUpVal(const char *text, const char *source);
   void setValf(const char *fmt, ...) __attribute__((format(printf, 2, 3)));
   void setValFitf(const char *fmt, ...) __attribute__((format(printf, 2, 3)));
@@ -54,7 +59,13 @@ class tevQLineEdit : public QLineEdit {
   void setDialog(QWidget *dialog);
   tevQDialog *dialog() const { return dialog_; }
   void setMaxLength(int len, bool autoSkip = false);
+  // The characters the field takes: the least of its maximum length and the
+  // limit of the record field it is bound to; -1 for none.
   int maxLength() const { return maxLen_; }
+  // The most characters the record field behind the field holds (an
+  // attribute of a data file); -1 for no limit. Longer text is refused as
+  // typed, pasted or checked, with the field's name.
+  void setRecordLimit(int len);
   void setAutoSkip(bool on) { autoSkip_ = on; }
   bool autoSkip() const { return autoSkip_; }
   void setMinVal(long v) { iMin_ = v; }
@@ -117,13 +128,24 @@ class tevQLineEdit : public QLineEdit {
   // A decimal field, an amount or another number with decimals (types 2, 3,
   // 5 and 6: a factor, hours, a rate): shown as German ("950,00", "0,875")
   // while its value (val, valLatin1, the binding) keeps the record's form
-  // ("950.00", "0.875").
+  // ("950.00", "0.875"). What the clerk types stays as typed until the field
+  // is left; then it is read as a German number, thousands points between
+  // groups of three digits allowed ("1.250,00"), exactly, digit by digit. A
+  // text that is no such number, or one with more decimals than the field
+  // takes, is marked and refused when the page is checked, with the field's
+  // name.
   bool germanDecimal() const {
     return type_ == Dec || type_ == SDec || type_ == Amount || type_ == SAmount;
   }
   const char *dateFormat() const { return dateFormat_ ? dateFormat_->c_str() : nullptr; }
   const char *validChars() const { return validChars_ ? validChars_->c_str() : nullptr; }
   short maxDecimals() const { return maxDecimals_; }
+  // The decimals the field takes: 2 for an amount, the maximum decimals of
+  // a decimal field, 0 for an integer.
+  int decimalsTaken() const;
+  // Why the field's text is no number the field takes (empty when it is
+  // one, or not a decimal field): marked when the field is left.
+  const QString &numberFault() const { return numberFault_; }
   bool isNumeric() const;
   bool isCharAllowed(char c) const;
 
@@ -169,9 +191,32 @@ class tevQLineEdit : public QLineEdit {
  private:
   // The text shown, as record text.
   std::string shownLatin1() const;
-  void markCutValue(const std::string &whole);
+  void markCutValue(const std::string &whole, const QString &why);
   void dropCutValue();
   bool validateNumber(const std::string &text);
+  // The shown text of a decimal field read as German: true with the record
+  // form in *record (the decimals as typed; an amount typed without comma
+  // under the automatic decimal point in hundredths); false with the reason
+  // in *fault.
+  bool readNumber(const std::string &shown, std::string *record, QString *fault) const;
+  // A decimal field's shown text as its record value formatted for the
+  // field; false (with *fault) when it is no number the field takes.
+  bool formatShown(const std::string &shown, std::string *formatted, bool *clear,
+                   QString *fault);
+  bool validateDecimal(const std::string &shown);
+  void markNumber();
+  // A decimal or limited field whose parent is no page joins the check of
+  // the page it stands in.
+  void joinPageCheck();
+  // The field's text as the limit counts it: the thousands points of a
+  // decimal are no characters of its value.
+  int countedLength(const QString &text) const;
+  // The maximum length the QLineEdit holds: room for the value's characters
+  // (and a decimal's thousands points), and never less than the text shown.
+  void applyQtMaxLength(int shownLength = 0);
+  // The tool tip the field shows when nothing is marked: the caller's text
+  // and the field's limit.
+  QString plainToolTip() const;
   bool validateDate(const std::string &text);
   // What is wrong with a text that is no date of the field, in plain words;
   // *form tells whether its form is wrong rather than its day.
@@ -185,9 +230,12 @@ class tevQLineEdit : public QLineEdit {
   // fault) or, with an empty fault, takes the mark away; held is the fault
   // shown before.
   void showFault(QString &held, const QString &fault, const QString &prefix);
-  // Beep and a tool tip at the field: it takes at most limit characters
-  // (left characters of a paste were left out).
-  void sayTooLong(int left);
+  // Beep and a tool tip at the field: it takes no more typed characters.
+  void sayTooLong();
+  // Beep and a message naming the field: a paste of pasted characters was
+  // longer than the field takes; left of them were left out (-1: the paste
+  // was refused whole).
+  void sayPasteTooLong(int pasted, int left);
   // Whether a typed or pasted character fits the field's type and character
   // set (hasDot: the text holds its decimal point already).
   bool takesChar(char ch, bool hasDot) const;
@@ -199,12 +247,15 @@ class tevQLineEdit : public QLineEdit {
   bool pasteText(const QString &clipboard);
 
   tevQDialog *dialog_ = nullptr;  // the owning page, not owned
+  QPointer<tevQDialog> checkPage_;  // the page whose check reaches the field in a box
   bool returnToDialog_ = true;
   tevQLabel *label_ = nullptr;  // child of the parent widget
   bool editable_ = true;
   bool autoSkip_ = false;
   bool upperCase_ = false;
   int maxLen_ = -1;
+  int designLen_ = -1;    // the maximum length the window gave
+  int recordLimit_ = -1;  // what the bound record field holds
   int type_;
   std::optional<std::string> dateFormat_;
   std::optional<std::string> validChars_;
@@ -229,10 +280,11 @@ class tevQLineEdit : public QLineEdit {
   bool displayFit_ = false;
   std::optional<std::string> storedWhole_;  // the stored value while a cut one is shown
   QString cutShown_;                        // what the field shows of it
-  QString ownToolTip_;
-  QColor cutTextColor_[QPalette::NColorGroups];  // the text colours before
+  QString ownToolTip_;  // the tool tip under a mark
+  QString callerTip_;   // the tool tip the window gave
   bool settingVal_ = false;
   bool commaBusy_ = false;  // the shown text of a decimal being put into German
+  bool userEdit_ = false;   // a key or a paste of the clerk changes the text
   int typedLeftOut_ = 0;    // keys typed into the full field since its last change
   bool iban_ = false;
   QString ibanFault_;
@@ -241,5 +293,7 @@ class tevQLineEdit : public QLineEdit {
   FormCheck formCheck_;
   QString formPrefix_;
   QString formFault_;
+  QString numberFault_;
+  std::string heldValue_;  // a decimal's value while its text is no number it takes
   QString cutSource_;  // where a looked-up cut value came from
 };

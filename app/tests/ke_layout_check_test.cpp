@@ -237,7 +237,7 @@ const LcCase kLcCases[] = {
        e->setMaxLength(5);
        e->setVal("Musterstadt an der Weser");
        e->setGeometry(10, 10, lcAdvance(d, "Muste"), 22);
-       EXPECT_TRUE(e->showsCutValue());
+       EXPECT_TRUE(e->keepsStoredValue());
      }},
     {"a combo box narrower than its entry", "text cut (value)",
      [](QDialog *d) {

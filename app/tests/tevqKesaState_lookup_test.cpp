@@ -418,5 +418,5 @@ TEST_F(Aids, LongBankNameIsKeptWholeAndMarkedCut) {
   code.setText(QStringLiteral("BYLADEM1001"));
   s->lookupBankName(&code, &name);
   EXPECT_EQ(name.valLatin1(), "Deutsche Kreditbank Berlin, Berlin");
-  EXPECT_TRUE(name.showsCutValue());
+  EXPECT_TRUE(name.keepsStoredValue());
 }

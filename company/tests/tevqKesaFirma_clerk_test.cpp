@@ -77,6 +77,14 @@ class FirmaClerk : public KeCompanyTest {
         << s.text();
     dc2_banken_list_set(banken->bank_list);
   }
+  // The fixture's company stored without insurers.
+  void withoutInsurers() {
+    tev_xml2_el_list_free(company.firma()->kk_list, [](void *k) {
+      l_xml2_el_firma_kk_free(static_cast<l_xml2_el_firma_kk *>(k));
+    });
+    company.firma()->kk_list = nullptr;
+    rewrite();
+  }
   // Stores the fixture's company again after the test changed it.
   void rewrite() {
     ASSERT_EQ(company.writePeriod(*kesa.spool(), kYear, kMo, st), 0) << st.text();
@@ -615,16 +623,47 @@ TEST_F(FirmaClerk, ANewHealthInsurerIsFoundInTheTableWithItsLevyData) {
   }
 }
 
+// An insurer's name in the insurer table longer than a name typed in the
+// new-insurer dialog may be is taken whole: the field shows all of it (what
+// is stored) and says where it comes from, and the entry keeps it whole.
+TEST_F(FirmaClerk, ALongInsurerNameFromTheTableIsShownAndStoredWhole) {
+  const char *longName = "Techniker Krankenkasse Hauptverwaltung Hamburg";  // 46
+  for (xml2_list *l = kk2->kk_list; l; l = l->next)
+    if (auto *k = static_cast<mx_misc_kk2 *>(l->v); k->bn == 15027365 && k->adr)
+      ke_xml_set_text(&k->adr->name, longName);
+  withoutInsurers();
+  tevqKesaFirma w(nullptr, &kesa);
+  QWidget *page = openTab(w, QStringLiteral("Krankenkassen"));
+  ASSERT_NE(page, nullptr);
+  KeScriptedAnswers answers;
+  answers.run([&](QDialog *d) {
+    showActive(d);
+    type("15027365");
+    auto *name = d->findChild<tevQLineEdit *>(QStringLiteral(":le_name"));
+    EXPECT_NE(name, nullptr);
+    if (name) {
+      EXPECT_EQ(name->text(), QString::fromLatin1(longName));
+      EXPECT_TRUE(name->toolTip().contains(QStringLiteral("der Krankenkassentabelle")))
+          << name->toolTip().toStdString();
+    }
+    click(button(d, QString::fromLatin1("\xdc" "bernehmen")));
+    return d->result();
+  });
+  click(button(page, QStringLiteral("Neu")));
+  ASSERT_EQ(answers.pending(), 0u) << errorText();
+  ke_xml_firma *d = stored();
+  ASSERT_NE(d, nullptr);
+  ASSERT_NE(d->firma->kk_list, nullptr);
+  EXPECT_STREQ(static_cast<const l_xml2_el_firma_kk *>(d->firma->kk_list->v)->name, longName);
+  ke_xml_firma_free(d);
+}
+
 // The Minijob-Zentrale is found in the shipped table by its name and brings
 // its published levy rates of the period; the company's first insurer gets
 // number 1, not 0; the entry's editor shows the rates as written in German
 // ("1,10") and stores a rate typed so with a point.
 TEST_F(FirmaClerk, TheMinijobZentraleIsTakenWithItsLevyRatesShownInGermanNotation) {
-  // A company without insurers.
-  tev_xml2_el_list_free(company.firma()->kk_list,
-                        [](void *k) { l_xml2_el_firma_kk_free(static_cast<l_xml2_el_firma_kk *>(k)); });
-  company.firma()->kk_list = nullptr;
-  rewrite();
+  withoutInsurers();
   tevqKesaFirma w(nullptr, &kesa);
   QWidget *page = openTab(w, QStringLiteral("Krankenkassen"));
   ASSERT_NE(page, nullptr);

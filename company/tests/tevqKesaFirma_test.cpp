@@ -16,6 +16,8 @@
 #include <filesystem>
 
 #include "company_fixture.h"
+#include "ke_amount_cases.h"
+#include "ke_xml_firma_lists.h"
 #include "ke_k_nav.h"
 #include "ke_xml_note.h"
 #include "ke_xml_personal.h"
@@ -587,6 +589,69 @@ TEST_F(FirmaWindow, NotesPageNumbersNewNotesAfterTheSequence) {
   }
   kesa.setCurrentNotes(nullptr);
   ke_xml_note_box_free(box);
+}
+
+// A wage type's value ("Wert") as clerks type and paste it, through its
+// entry's editor ("Details...") and the window's "OK", read back from the stored file: the
+// German number is stored whole, or the editor refuses it with a message
+// naming the field and the stored value stays.
+TEST_F(FirmaWindow, AWageTypesValueIsStoredAsWrittenOrRefusedByName) {
+  auto value100 = [](const l_xml2_el_firma *f) -> std::string {
+    for (const xml2_list *l = f ? f->la_list : nullptr; l; l = l->next) {
+      const auto *la = static_cast<const l_xml2_el_firma_la *>(l->v);
+      if (ke_xml_same_text(la->la, "100")) return la->default_val ? la->default_val : "";
+    }
+    return "(none)";
+  };
+  for (const bool paste : {false, true}) {
+    for (const KeAmountCase &c : ke_amount_cases()) {
+      SCOPED_TRACE(std::string(paste ? "pasted" : "typed") + " \"" + c.text + "\"");
+      for (xml2_list *l = company.firma()->la_list; l; l = l->next) {
+        auto *la = static_cast<l_xml2_el_firma_la *>(l->v);
+        if (ke_xml_same_text(la->la, "100")) ke_xml_set_text(&la->default_val, "50.00");
+      }
+      ASSERT_EQ(company.writePeriod(*kesa.spool(), kYear, kMo, st), 0) << st.text();
+      loadFirma();
+      const KeAmountExpected want = ke_amount_expected(c, nullptr);
+      const bool kept = paste && ke_amount_paste_refused(c);
+      KeScriptedAnswers answers;
+      {
+        tevqKesaFirma w(nullptr, &kesa);
+        chooseRow(w, w.listPage("LA_LIST:LA"), "100");
+        bool taken = false;
+        answers.run([&](QDialog *d) {
+          auto *e = qobject_cast<tevqKesaFirmaListEntry *>(d);
+          EXPECT_NE(e, nullptr);
+          if (!e || !ke_to_front(e)) return 0;
+          EXPECT_EQ(e->field("DEFAULT_VAL")->text(), QStringLiteral("50,00"));
+          EXPECT_TRUE(ke_amount_enter(e->field("DEFAULT_VAL"), c, paste));
+          press(e, "OK");
+          taken = e->result() == QDialog::Accepted;
+          if (!taken) press(e, "Abbrechen");
+          return e->result();
+        });
+        press(&w, "Details...");
+        EXPECT_EQ(answers.pending(), 0u);
+        EXPECT_EQ(taken, want.stored || kept);
+        press(&w, "OK");
+        EXPECT_FALSE(w.isVisible()) << errorText();
+      }
+      ke_xml_firma *d = stored();
+      ASSERT_NE(d, nullptr);
+      const std::string v = value100(d->firma);
+      ke_xml_firma_free(d);
+      // Kept with the decimals as written ("1250" or "1250.00"): the same number.
+      EXPECT_TRUE(tev_dec_is_c(v.c_str())) << v;
+      EXPECT_EQ(tev_dec_cmp(v.c_str(), want.stored ? want.stored : "50.00"), 0) << v;
+      if (want.stored || kept) continue;
+      bool named = false;
+      for (const auto &box : answers.shown())
+        named = named || (box.text.contains(QStringLiteral(u"\u201eWert\u201c")) &&
+                          box.text.contains(QString::fromLatin1(want.says.c_str())));
+      EXPECT_TRUE(named) << (answers.shown().empty() ? std::string("no message")
+                                                     : answers.shown().back().text.toStdString());
+    }
+  }
 }
 
 }  // namespace

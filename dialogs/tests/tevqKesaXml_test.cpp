@@ -1,13 +1,19 @@
 // The binder: a record round trip through line edits, combo boxes of the three
 // key modes, check boxes and button groups, and its failures.
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QClipboard>
+#include <QLabel>
 #include <QRadioButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <cstring>
 
 #include "dialogs_fixture.h"
+#include "ke_by_hand.h"
+#include "ke_scripted_answers.h"
 #include "tev_xml2_desc.h"
 #include "tevQListViewItem.h"
 #include "tevqKesaButtonGroup.h"
@@ -138,6 +144,40 @@ TEST_F(BinderTest, RecordRoundTripsThroughAllWidgetKinds) {
     };
     EXPECT_EQ(get(out.r), get(in.r)) << tag;
   }
+}
+
+// An attribute holds at most 127 characters: its field names the limit in
+// its tool tip, takes no more from a paste (and says so by the field's
+// name), and the page's check refuses a longer text put in by the field's
+// name, before the writer would refuse the whole record.
+TEST_F(BinderTest, AnAttributesFieldTakesWhatTheRecordHolds) {
+  KeScriptedAnswers answers;
+  PageXml page(kesa);
+  auto *caption = new QLabel(QStringLiteral("Kennung:"), &page);
+  caption->setBuddy(page.attr);
+  EXPECT_EQ(page.attr->maxLength(), 127);
+  EXPECT_EQ(page.name->maxLength(), -1) << "an element's text has no limit";
+  EXPECT_TRUE(page.attr->toolTip().contains(QStringLiteral(u"h\u00f6chstens 127 Zeichen")))
+      << page.attr->toolTip().toStdString();
+  ASSERT_TRUE(ke_click_into(page.attr));
+  QApplication::clipboard()->setText(QString(128, QLatin1Char('x')));
+  QTest::keyClick(page.attr, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(page.attr->text().size(), 127);
+  ASSERT_EQ(answers.shown().size(), 1u);
+  EXPECT_TRUE(answers.shown()[0].text.contains(
+      QStringLiteral(u"\u201eKennung\u201c nimmt h\u00f6chstens 127 Zeichen auf")))
+      << answers.shown()[0].text.toStdString();
+  // A longer value that came another way (a record of another kind): shown
+  // whole, and refused before the save.
+  page.attr->setVal(std::string(128, 'y').c_str());
+  EXPECT_EQ(page.attr->text().size(), 128);
+  EXPECT_TRUE(page.validateFails());
+  ASSERT_EQ(answers.shown().size(), 2u);
+  EXPECT_TRUE(answers.shown()[1].text.contains(QStringLiteral(
+      u"Das Feld \u201eKennung\u201c nimmt h\u00f6chstens 127 Zeichen auf, sein Text hat 128.")))
+      << answers.shown()[1].text.toStdString();
+  page.attr->setText(QString(127, QLatin1Char('y')));
+  EXPECT_FALSE(page.validateFails());
 }
 
 TEST_F(BinderTest, EmptyValuesClearTheWidgets) {

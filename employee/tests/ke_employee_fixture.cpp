@@ -22,7 +22,10 @@
 #include "tevqKesaPersListTabImpl.h"
 #include "tevqKesaPersListTabListCurrent.h"
 #include "tevqKesaPersParts.h"
+#include "tevqKesaPersLg.h"
 #include "tevqKesaPersTab2Impl.h"
+#include "tevqKesaPersTab2SubMo.h"
+#include "ke_by_hand.h"
 #include "tevqKesaSpool.h"
 
 std::string kePersDiffText(const l_xml2_el_personal *a, const l_xml2_el_personal *b) {
@@ -156,6 +159,16 @@ QTreeWidgetItem *EmployeeWindowTest::child(int pnr, int type) const {
 
 void EmployeeWindowTest::selectItem(QTreeWidgetItem *item) {
   current()->listView()->setCurrentItem(item);
+}
+
+tevqKesaPersLg *EmployeeWindowTest::openMonthlyWages(int pnr) {
+  selectItem(row(pnr));
+  auto *mo = static_cast<tevqKesaPersTab2SubMo *>(tab()->sub(tevqKesaPersTab2Impl::kMo));
+  EXPECT_NE(mo, nullptr);
+  if (!mo) return nullptr;
+  tevqKesaPersLg *lg = mo->lgPage();
+  EXPECT_TRUE(ke_open_tabs_of(lg) && lg->isVisible());
+  return lg;
 }
 
 bool keOtherProgramSavesStreet(const std::string &path, const char *street) {

@@ -19,6 +19,7 @@
 #include "tevqKesaPers.h"
 
 class tevqKesaPersListTabImpl;
+class tevqKesaPersLg;
 class tevqKesaPersListTabListCurrent;
 class tevqKesaPersTab2Impl;
 class QTreeWidgetItem;
@@ -68,6 +69,9 @@ class EmployeeWindowTest : public ::testing::Test {
   // The recalculation row of a type under the main row of pnr (null: none).
   QTreeWidgetItem *child(int pnr, int type) const;
   void selectItem(QTreeWidgetItem *item);
+  // The employee pnr chosen in the open window and its monthly wage page
+  // brought to the front (null, with a test failure, when there is none).
+  tevqKesaPersLg *openMonthlyWages(int pnr);
   // The texts of the boxes shown so far, joined.
   std::string shownTexts() const;
 

@@ -35,11 +35,8 @@ TEST_F(PersMoWindow, TurnoverTypedAndWindowClosedAtOnceIsInTheFile) {
   writePeriod(2025, 2);
   kesa.setCurrentFirma(company.firma());
   open();
-  selectItem(row(1));
-  auto *mo = static_cast<tevqKesaPersTab2SubMo *>(tab()->sub(tevqKesaPersTab2Impl::kMo));
-  ASSERT_NE(mo, nullptr);
-  tevqKesaPersLg *lg = mo->lgPage();
-  ke_person_bring_to_front(lg);
+  tevqKesaPersLg *lg = openMonthlyWages(1);
+  ASSERT_NE(lg, nullptr);
   ke_click_button(lg->newButton());
   lg->laField()->setText(QStringLiteral("100"));
   lg->betragField()->setText(QStringLiteral("12.34"));

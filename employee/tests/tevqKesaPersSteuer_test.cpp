@@ -188,12 +188,12 @@ TEST_F(PersSteuer, ChildAllowancesShownWithACommaAndStoredWithAPoint) {
 }
 
 // The factor of tax class IV reads as German: a stored "0.875" shows
-// "0,875", what the clerk types with a comma (or a point) is shown with the
-// comma and stored with the point, and the page filled again shows it so.
+// "0,875", what the clerk types with a comma is shown with the comma and
+// stored with the point, and the page filled again shows it so.
 TEST_F(PersSteuer, TheFactorOfClassFourShowsTheCommaAndStoresThePoint) {
   const struct {
     const char *typed, *shown, *stored;
-  } rows[] = {{"0,9", "0,9", "0.9"}, {"0.755", "0,755", "0.755"}};
+  } rows[] = {{"0,9", "0,9", "0.9"}, {"0,755", "0,755", "0.755"}};
   for (const auto &r : rows) {
     SCOPED_TRACE(r.typed);
     SteuerRow row;

@@ -268,7 +268,7 @@ TEST_F(PersTab2, RecordThatCannotBeShownIsNeitherShownNorWritten) {
 }
 
 // Looking at an employee changes no file: a stored name longer than its
-// field is shown cut and the field says so, absence months whose day text is
+// field is shown whole and the field says so, absence months whose day text is
 // not 31 characters long stay as stored, and leaving the employee writes
 // nothing. A change the user makes writes what the field shows.
 TEST_F(PersTab2, ViewingAnEmployeeChangesNoFile) {
@@ -307,8 +307,8 @@ TEST_F(PersTab2, ViewingAnEmployeeChangesNoFile) {
   for (auto *le : win->findChildren<tevQLineEdit *>(QStringLiteral(":le_name")))
     if (le->isVisible()) name = le;
   ASSERT_NE(name, nullptr);
-  EXPECT_EQ(name->text(), QString::fromLatin1(longName.substr(0, 30).c_str()));
-  EXPECT_TRUE(name->showsCutValue());
+  EXPECT_EQ(name->text(), QString::fromLatin1(longName.c_str()));
+  EXPECT_TRUE(name->keepsStoredValue());
   EXPECT_TRUE(name->toolTip().contains(QString::fromLatin1(longName.c_str())))
       << name->toolTip().toStdString();
   // Leaving the employee for another one, and saving as the window does
@@ -324,11 +324,11 @@ TEST_F(PersTab2, ViewingAnEmployeeChangesNoFile) {
   name->setFocus();
   QTest::keyClick(name, Qt::Key_End);
   QTest::keyClick(name, Qt::Key_Backspace);
-  EXPECT_FALSE(name->showsCutValue());
+  EXPECT_FALSE(name->keepsStoredValue());
   ASSERT_EQ(win->save(false, nullptr), 0);
   l_xml2_el_personal *after = stored(path);
   ASSERT_NE(after, nullptr) << st.text();
-  EXPECT_EQ(tab2Text(after->name), longName.substr(0, 29));
+  EXPECT_EQ(tab2Text(after->name), longName.substr(0, longName.size() - 1));
   std::vector<std::string> days;
   for (xml2_list *l = after->ufz_list; l; l = l->next)
     days.push_back(tab2Text(static_cast<l_xml2_el_personal_ufz *>(l->v)->days));

@@ -535,9 +535,9 @@ void layoutCheckEmpty(LayoutCtx &c, const QComboBox *b) {
 
 // A field's value wider or lower than the field: Qt scrolls it, and the
 // person sees part of it without a sign that more is there. A field of ours
-// that marks a cut value (colour and tool tip) says so itself.
+// that keeps a stored value longer than it takes says so in its tool tip.
 void layoutCheckLineEdit(LayoutCtx &c, QLineEdit *e, const QWidget *shownAs = nullptr) {
-  if (auto *t = qobject_cast<const tevQLineEdit *>(e); t && t->showsCutValue()) return;
+  if (auto *t = qobject_cast<const tevQLineEdit *>(e); t && t->keepsStoredValue()) return;
   const QString text = e->displayText();
   if (text.isEmpty()) return;
   layoutCheckDisabled(c, shownAs ? shownAs : e, text);

@@ -10,7 +10,8 @@
 //    than its tabs (also where it scrolls them);
 //  - "text cut (value)": a line edit (also of a spin box or an editable combo
 //    box) whose text is wider or higher than its text area, unless the field
-//    marks the value as cut itself (tevQLineEdit::showsCutValue); a combo
+//    says in its tool tip that it keeps a stored value longer than it takes
+//    (tevQLineEdit::keepsStoredValue); a combo
 //    box whose current entry is wider than its text area;
 //  - "text cut (header)", "text cut (cell)": a visible header section of an
 //    item view narrower than Qt's size for its contents (text, margins, sort

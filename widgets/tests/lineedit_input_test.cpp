@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QGroupBox>
 #include <QMenu>
 #include <QTest>
 #include <QToolTip>
@@ -99,26 +100,36 @@ TEST_F(FieldInput, AFieldThatTakesFewerCharactersSaysSoAtOnce) {
   EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("2 getippte Zeichen wurden weggelassen")))
       << QToolTip::text().toStdString();
   QToolTip::hideText();
-  // Pasted: the message counts what was left out.
+  // Pasted: a message names the field and counts what was left out; the
+  // field shows what is kept.
   const QString longStreet = QString(QLatin1Char('x')).repeated(199);
   beeps = tevq_beepCount();
   paste(&first, longStreet);
   EXPECT_EQ(first.text(), longStreet.left(30));
+  EXPECT_EQ(first.valLatin1(), tevq_std(longStreet.left(30)));
   EXPECT_EQ(tevq_beepCount(), beeps + 1);
-  EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("169 Zeichen"))) << QToolTip::text().toStdString();
+  ASSERT_EQ(answers.shown().size(), 1u);
+  const QString said = answers.shown()[0].text;
+  EXPECT_TRUE(said.contains(QStringLiteral(u"\u201eStra\u00dfe\u201c nimmt h\u00f6chstens 30 Zeichen")))
+      << said.toStdString();
+  EXPECT_TRUE(said.contains(QStringLiteral("169 Zeichen sind weggelassen"))) << said.toStdString();
+  // The limit stands in the field's tool tip before anything is typed.
+  EXPECT_TRUE(first.toolTip().contains(QStringLiteral(u"h\u00f6chstens 30 Zeichen")))
+      << first.toolTip().toStdString();
   // What fits is pasted without a word.
   QToolTip::hideText();
   beeps = tevq_beepCount();
   paste(&first, QStringLiteral("Am Markt 2"));
   EXPECT_EQ(first.text(), QStringLiteral("Am Markt 2"));
   EXPECT_EQ(tevq_beepCount(), beeps);
+  EXPECT_EQ(answers.shown().size(), 1u);
 }
 
 TEST_F(FieldInput, ALookedUpValueLongerThanTheFieldSaysWhereItComesFrom) {
   first.setMaxLength(27);
   ASSERT_TRUE(ke_show_window(&page));
   first.setLookedUpVal("Volksbank Raiffeisenbank Regensburg-Schwandorf", "dem Bankverzeichnis");
-  EXPECT_TRUE(first.showsCutValue());
+  EXPECT_TRUE(first.keepsStoredValue());
   EXPECT_EQ(first.valLatin1(), "Volksbank Raiffeisenbank Regensburg-Schwandorf");
   EXPECT_TRUE(first.toolTip().contains(QStringLiteral("aus dem Bankverzeichnis")))
       << first.toolTip().toStdString();
@@ -251,14 +262,17 @@ TEST_F(FieldInput, ADateThatIsNoneIsMarkedWhenTheFieldIsLeft) {
   EXPECT_TRUE(answers.shown().empty()) << "leaving the field asks nothing";
 }
 
+// A whole number's field refuses what no whole number holds; a decimal
+// takes every key as typed (it is read as a number when it is left), so
+// that no character of what the clerk typed is dropped.
 TEST_F(FieldInput, ARefusedKeyBeepsAndTheToolTipSaysWhatTheFieldTakes) {
   const struct {
     int type;
-    const char *typed, *shown, *says;
+    const char *typed, *shown, *says;  // says null: taken without a beep
   } cases[] = {
-      {tevQLineEdit::Amount, "neunhundertf\xfcnfzig", "", "nur Ziffern und ein Komma"},
-      {tevQLineEdit::Amount, "95O,OO", "95,", "nur Ziffern und ein Komma"},
-      {tevQLineEdit::SAmount, "-1x", "-1", "nur Ziffern, ein Komma und ein Minuszeichen"},
+      {tevQLineEdit::Amount, "neunhundertf\xfcnfzig", "neunhundertf\xfcnfzig", nullptr},
+      {tevQLineEdit::Amount, "95O,OO", "95O,OO", nullptr},
+      {tevQLineEdit::SAmount, "-1x", "-1x", nullptr},
       {tevQLineEdit::UInt, "12a", "12", "nur Ziffern"},
   };
   ASSERT_TRUE(ke_show_window(&page));
@@ -271,12 +285,16 @@ TEST_F(FieldInput, ARefusedKeyBeepsAndTheToolTipSaysWhatTheFieldTakes) {
     const int beeps = tevq_beepCount();
     ASSERT_TRUE(ke_type_into(&field, c.typed));
     EXPECT_EQ(field.text(), QString::fromLatin1(c.shown));
+    if (!c.says) {
+      EXPECT_EQ(tevq_beepCount(), beeps);
+      continue;
+    }
     EXPECT_GT(tevq_beepCount(), beeps);
     EXPECT_TRUE(QToolTip::text().contains(QString::fromLatin1(c.says)))
         << QToolTip::text().toStdString();
   }
-  // The context menu's paste takes the way of Ctrl+V: a long text says how
-  // much was left out.
+  // The context menu's paste takes the way of Ctrl+V: a long text is told
+  // with the field's name and how much was left out.
   first.setMaxLength(30);
   ASSERT_TRUE(ke_click_into(&first));
   first.clear();
@@ -293,7 +311,117 @@ TEST_F(FieldInput, ARefusedKeyBeepsAndTheToolTipSaysWhatTheFieldTakes) {
   paste->trigger();
   menu->close();
   EXPECT_EQ(first.text().size(), 30);
-  EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("170 Zeichen"))) << QToolTip::text().toStdString();
+  ASSERT_EQ(answers.shown().size(), 1u);
+  EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral("170 Zeichen sind weggelassen")))
+      << answers.shown()[0].text.toStdString();
+}
+
+// An amount left with a text that is no number it takes is marked (its
+// base colour, a tool tip with the reason) and keeps its text; the page's
+// check refuses it with the field's name; its value stays the one it had.
+TEST_F(FieldInput, AnAmountThatIsNoNumberIsMarkedWhenLeftAndRefusedByName) {
+  tevQLineEdit amount(&page, "le_betrag", tevQLineEdit::Amount);
+  amount.setGeometry(10, 200, 120, 24);
+  amount.setLabel("Betrag");
+  ASSERT_TRUE(ke_show_window(&page));
+  amount.setVal("50.00");
+  const QColor normal = amount.palette().color(QPalette::Inactive, QPalette::Base);
+  ASSERT_TRUE(ke_type_into(&amount, "95O,OO"));
+  ASSERT_TRUE(ke_click_into(&first));  // leaves the amount
+  EXPECT_EQ(amount.text(), QStringLiteral("95O,OO"));
+  EXPECT_NE(amount.palette().color(QPalette::Inactive, QPalette::Base), normal);
+  EXPECT_TRUE(amount.toolTip().contains(QStringLiteral(u"ung\u00fcltiges Zeichen 'O'")))
+      << amount.toolTip().toStdString();
+  EXPECT_EQ(amount.valLatin1(), "50.00") << "no other number";
+  EXPECT_TRUE(answers.shown().empty()) << "leaving it asks nothing";
+  EXPECT_TRUE(page.validateFails());
+  ASSERT_EQ(answers.shown().size(), 1u);
+  EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral(u"Feld \u201eBetrag\u201c: Numerisches Feld")))
+      << answers.shown()[0].text.toStdString();
+  EXPECT_EQ(QApplication::focusWidget(), &amount);
+  // Mended, it is read when it is left, and the mark goes.
+  ASSERT_TRUE(ke_type_into(&amount, "1.250,5"));
+  ASSERT_TRUE(ke_click_into(&first));
+  EXPECT_EQ(amount.text(), QStringLiteral("1250,50"));
+  EXPECT_EQ(amount.valLatin1(), "1250.50");
+  EXPECT_EQ(amount.palette().color(QPalette::Inactive, QPalette::Base), normal);
+  EXPECT_FALSE(page.validateFails());
+}
+
+// A stored value an amount field cannot show as it takes one (three
+// decimals, no number at all) is shown and kept as stored, said in the tool
+// tip, not refused at the page's check, until the clerk changes it; the
+// automatic decimal point reads typed amounts in cents, never stored ones.
+TEST_F(FieldInput, AStoredAmountTheFieldCannotShowWholeStaysAsStored) {
+  tevQLineEdit amount(&page, "le_betrag", tevQLineEdit::Amount);
+  amount.setGeometry(10, 200, 120, 24);
+  ASSERT_TRUE(ke_show_window(&page));
+  for (const char *stored : {"0.875", "12,5 EUR"}) {
+    SCOPED_TRACE(stored);
+    amount.setVal(stored);
+    EXPECT_EQ(amount.valLatin1(), stored);
+    EXPECT_TRUE(amount.keepsStoredValue());
+    EXPECT_TRUE(amount.toolTip().contains(QStringLiteral("bleibt gespeichert"))) << amount.toolTip().toStdString();
+    EXPECT_FALSE(page.validateFails());
+    EXPECT_EQ(amount.valLatin1(), stored) << "checked, not rounded";
+  }
+  EXPECT_EQ(amount.text(), QStringLiteral("12,5 EUR"));
+  amount.setVal("0.875");
+  EXPECT_EQ(amount.text(), QStringLiteral("0,875"));
+  ASSERT_TRUE(ke_type_into(&amount, "0,88"));
+  EXPECT_FALSE(amount.keepsStoredValue());
+  EXPECT_EQ(amount.valLatin1(), "0.88");
+  EXPECT_TRUE(answers.shown().empty());
+  amount.setAutoDec(true);
+  amount.setVal("950");
+  EXPECT_EQ(amount.text(), QStringLiteral("950,00"));
+  ASSERT_TRUE(ke_type_into(&amount, "1234"));
+  ASSERT_TRUE(ke_click_into(&first));
+  EXPECT_EQ(amount.valLatin1(), "12.34");
+}
+
+// An amount's bound is compared digit by digit: 999.999,99 is the bound
+// itself; a paste longer than the field is refused whole (cut, it would be
+// another number), with a message naming the field; thousands points do
+// not count against the field's length.
+TEST_F(FieldInput, AnAmountsBoundAndLengthTakeTheWholeNumber) {
+  tevQLineEdit amount(&page, "le_betrag", tevQLineEdit::Amount);
+  amount.setGeometry(10, 200, 120, 24);
+  amount.setLabel("Betrag");
+  amount.setMaxLength(9);
+  amount.setMaxValF(999999.99);
+  ASSERT_TRUE(ke_show_window(&page));
+  ASSERT_TRUE(ke_type_into(&amount, "999.999,99"));
+  EXPECT_EQ(amount.text(), QStringLiteral("999.999,99"));
+  EXPECT_FALSE(page.validateFails());
+  EXPECT_EQ(amount.valLatin1(), "999999.99");
+  ASSERT_TRUE(ke_click_into(&amount));
+  QTest::keyClick(&amount, Qt::Key_A, Qt::ControlModifier);
+  QApplication::clipboard()->setText(QStringLiteral("1.000.000,00"));
+  QTest::keyClick(&amount, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(amount.text(), QStringLiteral("999999,99")) << "refused whole";
+  ASSERT_EQ(answers.shown().size(), 1u);
+  EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral(u"\u201eBetrag\u201c nimmt h\u00f6chstens 9 Zeichen")))
+      << answers.shown()[0].text.toStdString();
+}
+
+// A decimal in a box of a page (not the page's own child) is read by the
+// page's check too: what it cannot take is refused before it is stored.
+TEST_F(FieldInput, ADecimalInABoxIsCheckedByItsPage) {
+  auto *box = new QGroupBox(QStringLiteral("Umlagen"), &page);
+  box->setGeometry(10, 150, 300, 80);
+  auto *rate = new tevQLineEdit(box, "le_u2", tevQLineEdit::Dec);
+  rate->setMaxDecimals(3);
+  rate->setGeometry(10, 30, 100, 24);
+  ASSERT_TRUE(ke_show_window(&page));
+  ASSERT_TRUE(ke_type_into(rate, "0,2255"));
+  EXPECT_TRUE(page.validateFails());
+  ASSERT_EQ(answers.shown().size(), 1u);
+  EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral("maximal 3Dezimalstellen")))
+      << answers.shown()[0].text.toStdString();
+  ASSERT_TRUE(ke_type_into(rate, "0,225"));
+  EXPECT_FALSE(page.validateFails());
+  EXPECT_EQ(rate->valLatin1(), "0.225");
 }
 
 TEST_F(FieldInput, TheDateMessageNamesItsField) {

@@ -50,13 +50,17 @@ TEST_F(LineEditTest, FormattingPerFieldType) {
   const FmtCase cases[] = {
       {5, none, "12", "12.00", false},
       {5, none, "12.3", "12.30", false},
-      {5, none, "1.005", "1.01", false},
+      // More decimals than the field shows: kept as stored, not rounded.
+      {5, none, "1.005", nullptr, false},
+      {5, none, "81044646.6", "81044646.60", false},
+      {5, none, "12345678901234567.5", "12345678901234567.50", false},
       {5, none, ".5", "0.50", false},
       {5, none, "12.30", nullptr, false},
       {6, none, "-3", "-3.00", false},
-      {5, [](tevQLineEdit &e) { e.setAutoDec(true); }, "1234", "12.34", false},
+      // A stored value is no typed one: the automatic decimal point leaves it.
+      {5, [](tevQLineEdit &e) { e.setAutoDec(true); }, "1234", "1234.00", false},
       {5, [](tevQLineEdit &e) { e.setBlankIfZero(true); }, "0", nullptr, true},
-      {6, [](tevQLineEdit &e) { e.setBlankIfZero(true); }, "-0.001", nullptr, true},
+      {6, [](tevQLineEdit &e) { e.setBlankIfZero(true); }, "-0.00", nullptr, true},
       // Malformed numbers are left for validation, not turned into other values.
       {5, none, "1.2.3", nullptr, false},
       {6, none, "5-", nullptr, false},
@@ -143,7 +147,7 @@ TEST_F(LineEditTest, ValidationPerFieldType) {
       {5, none, "1.2.3", "Kommafehler!", nullptr},
       {6, none, "5-", "Vorzeichenfehler!", nullptr},
       {6, none, "-5", nullptr, "-5.00"},
-      {5, none, "1.234", nullptr, "1.23"},
+      {5, none, "1.234", "Feld erlaubt maximal 2Dezimalstellen!", nullptr},
       {4, none, "frei", nullptr, nullptr},
       {4, [](tevQLineEdit &e) { e.setAllowEmpty(false); }, "", "Das Feld darf nicht leer sein.", nullptr},
       {4, [](tevQLineEdit &e) { e.setAllowEmpty(false); e.setReadOnly(true); }, "", nullptr, nullptr},
@@ -178,7 +182,7 @@ TEST_F(LineEditTest, ValidationPerFieldType) {
     QString shown = tevq_l1(c.after ? c.after : c.text);
     const bool decimal = c.type == 2 || c.type == 3 || c.type == 5 || c.type == 6;
     if (decimal && shown.count(QLatin1Char('.')) == 1) {
-      EXPECT_EQ(e.valLatin1(), tevq_std(shown));
+      if (!c.message) EXPECT_EQ(e.valLatin1(), tevq_std(shown));
       shown.replace(QLatin1Char('.'), QLatin1Char(','));
     }
     EXPECT_EQ(e.text(), shown);
@@ -235,18 +239,24 @@ TEST_F(LineEditTest, KeyFilterPerFieldType) {
   ASSERT_TRUE(activate(&page));
   int beeps = tevq_beepCount();
 
-  QTest::keyClicks(&amount, QStringLiteral("12,5,"));
-  EXPECT_EQ(amount.text(), QStringLiteral("12,5"));
+  // An amount takes every key as typed: it is read when it is left.
+  QTest::keyClicks(&amount, QStringLiteral("12,5"));
   EXPECT_EQ(amount.val(), QStringLiteral("12.5"));
-  EXPECT_EQ(tevq_beepCount(), beeps + 1);  // the second comma
-  QTest::keyClicks(&amount, QStringLiteral("a"));
-  EXPECT_EQ(amount.text(), QStringLiteral("12,5"));
+  QTest::keyClicks(&amount, QStringLiteral(",a"));
+  EXPECT_EQ(amount.text(), QStringLiteral("12,5,a"));
+  EXPECT_EQ(tevq_beepCount(), beeps);
   QTest::keyClick(&amount, Qt::Key_F5);
   EXPECT_EQ(amount.text(), QString());
-  // A point typed into an amount is its decimal comma.
-  QTest::keyClicks(&amount, QStringLiteral("3.5"));
+  // A point stays a point ("1.250" is a thousand two hundred and fifty);
+  // the decimal key of the number pad is the decimal comma.
+  QTest::keyClicks(&amount, QStringLiteral("1.250"));
+  EXPECT_EQ(amount.text(), QStringLiteral("1.250"));
+  EXPECT_EQ(amount.valLatin1(), "1250");
+  QTest::keyClick(&amount, Qt::Key_F5);
+  QTest::keyClicks(&amount, QStringLiteral("3"));
+  QTest::keyClick(&amount, Qt::Key_Period, Qt::KeypadModifier);
+  QTest::keyClicks(&amount, QStringLiteral("5"));
   EXPECT_EQ(amount.text(), QStringLiteral("3,5"));
-  EXPECT_EQ(amount.valLatin1(), "3.5");
   QTest::keyClick(&amount, Qt::Key_F5);
 
   QTest::keyClicks(&sint, QStringLiteral("1-2"));
@@ -261,21 +271,21 @@ TEST_F(LineEditTest, KeyFilterPerFieldType) {
 }
 
 // Every decimal field reads as German, not only amounts: a factor, hours, a
-// rate show the decimal comma however it was typed (a point or a comma), the
-// value keeps the record's point, and the stored value put back (the page
-// opened again) and double-clicked shows the comma.
+// rate show the decimal comma, the value keeps the record's point, and the
+// stored value put back (the page opened again) and double-clicked shows
+// the comma.
 TEST_F(LineEditTest, EveryDecimalFieldShowsTheCommaAndStoresThePoint) {
   const struct {
     const char *kind;
     int type;
     const char *typed, *shown, *stored;
   } rows[] = {
-      {"factor", tevQLineEdit::Dec, "0.875", "0,875", "0.875"},
+      {"factor", tevQLineEdit::Dec, "0,875", "0,875", "0.875"},
       {"factor, comma typed", tevQLineEdit::Dec, "0,9", "0,9", "0.9"},
-      {"hours", tevQLineEdit::Dec, "38.5", "38,5", "38.5"},
+      {"hours", tevQLineEdit::Dec, "38,5", "38,5", "38.5"},
       {"signed rate", tevQLineEdit::SDec, "-1,25", "-1,25", "-1.25"},
       {"amount", tevQLineEdit::Amount, "950", "950,00", "950.00"},
-      {"signed amount", tevQLineEdit::SAmount, "-3.5", "-3,50", "-3.50"},
+      {"signed amount", tevQLineEdit::SAmount, "-3,5", "-3,50", "-3.50"},
       {"whole number", tevQLineEdit::Dec, "12", "12", "12"},
   };
   for (const auto &r : rows) {
@@ -423,12 +433,15 @@ TEST_F(LineEditTest, PasteIsCheckedAgainstTheFieldType) {
   } cases[] = {
       {&num, "12a", false, nullptr, "nur Ziffern"},
       {&num, "123", true, "123", nullptr},
-      {&amount, "1.00", true, "1,00", nullptr},
+      // A number's characters are pasted as they stand (read when the
+      // field is left); a letter refuses the paste whole.
+      {&amount, "1.00", true, "1.00", nullptr},
       {&amount, "950,00", true, "950,00", nullptr},
-      {&amount, "95O,OO", false, nullptr, "nur Ziffern und ein Komma"},
-      {&amount, "neunhundertf\xfcnfzig", false, nullptr, "nur Ziffern und ein Komma"},
-      {&amount, "9,50,00", false, nullptr, "nur Ziffern und ein Komma"},
-      {&amount, "-5", false, nullptr, "nur Ziffern und ein Komma"},
+      {&amount, " 1.250,00 ", true, "1.250,00", nullptr},
+      {&amount, "95O,OO", false, nullptr, "nimmt eine Zahl auf"},
+      {&amount, "neunhundertf\xfcnfzig", false, nullptr, "nimmt eine Zahl auf"},
+      {&amount, "9,50,00", true, "9,50,00", nullptr},
+      {&amount, "-5", true, "-5", nullptr},
       {&text, "a/b", false, nullptr, "nicht auf: /"},
       {&text, "a-b", true, "a-b", nullptr}};
   for (const Case &c : cases) {
@@ -509,8 +522,9 @@ TEST_F(LineEditTest, AStoredValueLongerThanTheFieldComesBackWholeUntilItIsChange
   ASSERT_TRUE(activate(&page));
   const QColor normal = e.palette().color(QPalette::Disabled, QPalette::Text);
   e.setVal("Stra\xdf" "enbahnhaltestelle");  // 22 characters
-  EXPECT_EQ(e.text(), QString::fromLatin1("Stra\xdf" "enbah"));
-  EXPECT_TRUE(e.showsCutValue());
+  // Shown whole, as it is kept: what the field shows is what is stored.
+  EXPECT_EQ(e.text(), QString::fromLatin1("Stra\xdf" "enbahnhaltestelle"));
+  EXPECT_TRUE(e.keepsStoredValue());
   EXPECT_EQ(e.valLatin1(), "Stra\xdf" "enbahnhaltestelle") << "shown, not changed: as stored";
   EXPECT_TRUE(e.toolTip().contains(QString::fromLatin1("Stra\xdf" "enbahnhaltestelle")));
   EXPECT_TRUE(e.toolTip().contains(QStringLiteral("Hilfe")));
@@ -518,13 +532,16 @@ TEST_F(LineEditTest, AStoredValueLongerThanTheFieldComesBackWholeUntilItIsChange
   e.setFocus();
   e.end(false);
   QTest::keyClick(&e, Qt::Key_Backspace);
-  EXPECT_FALSE(e.showsCutValue());
-  EXPECT_EQ(e.valLatin1(), "Stra\xdf" "enba");
-  EXPECT_EQ(e.toolTip(), QStringLiteral("Hilfe"));
+  EXPECT_FALSE(e.keepsStoredValue());
+  EXPECT_EQ(e.valLatin1(), "Stra\xdf" "enbahnhaltestell");
+  EXPECT_EQ(e.toolTip(), QStringLiteral(u"Hilfe\nDas Feld nimmt h\u00f6chstens 10 Zeichen auf."));
   EXPECT_EQ(e.palette().color(QPalette::Disabled, QPalette::Text), normal);
+  // Nothing more is typed into it.
+  QTest::keyClick(&e, Qt::Key_X);
+  EXPECT_EQ(e.valLatin1(), "Stra\xdf" "enbahnhaltestell");
   // A value that fits is the field's text as before.
   e.setVal("kurz");
-  EXPECT_FALSE(e.showsCutValue());
+  EXPECT_FALSE(e.keepsStoredValue());
   EXPECT_EQ(e.valLatin1(), "kurz");
 }
 
