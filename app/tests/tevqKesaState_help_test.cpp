@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "ke_app_env.h"
+#include "ke_by_hand.h"
 #include "ke_gui_app.h"
 #include "ke_sample.h"
 #include "tev_estack.h"
@@ -92,11 +93,7 @@ TEST(StateHelp, WithoutPagesOfItsOwnTheProgramFoldersAreShown) {
     ASSERT_TRUE(lv.constructed());
     lv.show();
     QTest::qWait(10);
-    QPushButton *help = nullptr;
-    for (QPushButton *b : lv.findChildren<QPushButton *>())
-      if (b->isVisible() && b->isEnabled() && b->text() == QStringLiteral("Hilfe")) help = b;
-    ASSERT_NE(help, nullptr);
-    QTest::mouseClick(help, Qt::LeftButton);
+    ASSERT_TRUE(ke_click_shown(&lv, QStringLiteral("Hilfe")));
     tevqKesaOnlineHelp *h = stateHelpViewerShown();
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(h->location(), QStringLiteral("list.html"));

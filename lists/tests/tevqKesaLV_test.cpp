@@ -184,6 +184,35 @@ class LvWindow : public ::testing::Test {
     ASSERT_NE(found, nullptr) << text;
     QTest::mouseClick(found, Qt::LeftButton);
   }
+  // A configured viewer (a script) that notes the file it is given in the
+  // file returned; no desktop association is asked for.
+  std::string recordingViewer() {
+    const std::string script = kesa.dir().file("viewer.sh");
+    const std::string argvFile = kesa.dir().file("argv.txt");
+    EXPECT_TRUE(ke_write_file(script, "#!/bin/sh\nprintf '%s\\n' \"$1\" > \"" + argvFile +
+                                          ".part\"\nmv \"" + argvFile + ".part\" \"" + argvFile +
+                                          "\"\n"));
+    fs::permissions(script, fs::perms::owner_all);
+    ke_pdf_reader_set_query([] { return false; });
+    tev_free(kesa.config()->fl_prog_pdf_viewer);
+    kesa.config()->fl_prog_pdf_viewer = tev_strdup(script.c_str());
+    return argvFile;
+  }
+  // Presses "Öffnen" and gives the file the viewer got (empty when none
+  // came within 10 s); no box and no error are shown on the way.
+  std::string openInViewer(tevqKesaLV &lv, const std::string &argvFile) {
+    KeScriptedAnswers answers;
+    press(lv, "Öffnen");
+    QElapsedTimer t;
+    t.start();
+    while (!fs::exists(argvFile) && t.elapsed() < 10000)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(answers.shown().empty()) << answers.shown()[0].text.toStdString();
+    EXPECT_TRUE(errors.texts.empty()) << (errors.texts.empty() ? "" : errors.texts[0]);
+    std::string file = ke_read_file(argvFile);
+    if (!file.empty()) file.pop_back();
+    return file;
+  }
   static bool isOn(QTreeWidgetItem *item) {
     auto *c = dynamic_cast<tevqKesaCheckListItem *>(item);
     return c && c->isOn();
@@ -383,15 +412,7 @@ TEST_F(LvWindow, OpeningTwoTickedEntriesShowsTheirMerge) {
   list("202503", "0001", "list_vab_pdf", lvQtPdf(QStringLiteral("Lohnabrechnung Lauf 1")));
   list("202503", "0002", "list_vab_pdf", lvQtPdf(QStringLiteral("Lohnabrechnung Lauf 2")));
   snapshot();
-  std::string script = kesa.dir().file("viewer.sh");
-  std::string argvFile = kesa.dir().file("argv.txt");
-  ASSERT_TRUE(ke_write_file(script, "#!/bin/sh\nprintf '%s\\n' \"$1\" > \"" + argvFile +
-                                        ".part\"\nmv \"" + argvFile + ".part\" \"" + argvFile +
-                                        "\"\n"));
-  fs::permissions(script, fs::perms::owner_all);
-  ke_pdf_reader_set_query([] { return false; });
-  tev_free(kesa.config()->fl_prog_pdf_viewer);
-  kesa.config()->fl_prog_pdf_viewer = tev_strdup(script.c_str());
+  const std::string argvFile = recordingViewer();
   tevqKesaLV lv(&kesa, false, false);
   for (const char *run : {"Abrechnung 1", "Abrechnung 2"}) {
     QTreeWidgetItem *pdf = path(lv, {company(), QStringLiteral("03.2025"), QString::fromLatin1(run),
@@ -401,17 +422,8 @@ TEST_F(LvWindow, OpeningTwoTickedEntriesShowsTheirMerge) {
     choose(lv, pdf);
   }
   ASSERT_TRUE(lv.openButton()->isEnabled());
-  KeScriptedAnswers answers;
-  press(lv, "Öffnen");
-  QElapsedTimer t;
-  t.start();
-  while (!fs::exists(argvFile) && t.elapsed() < 10000)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  EXPECT_TRUE(answers.shown().empty()) << answers.shown()[0].text.toStdString();
-  EXPECT_TRUE(errors.texts.empty()) << (errors.texts.empty() ? "" : errors.texts[0]);
-  std::string merged = ke_read_file(argvFile);
+  const std::string merged = openInViewer(lv, argvFile);
   ASSERT_FALSE(merged.empty());
-  merged.pop_back();
   EXPECT_EQ(ke_run("qpdf --check '" + merged + "' >/dev/null 2>&1"), 0);
   std::string text;
   ASSERT_EQ(ke_run("pdftotext -layout '" + merged + "' -", &text), 0);
@@ -739,15 +751,7 @@ TEST_F(LvWindow, OpenShowsTheListsOfATickedRunWithoutAListClicked) {
   list("202503", "0001", "list_vab_pdf", lvQtPdf(QStringLiteral("Lohnabrechnung Lauf 1")));
   list("202503", "0002", "list_vab_pdf", lvQtPdf(QStringLiteral("Lohnabrechnung Lauf 2")));
   snapshot();
-  const std::string script = kesa.dir().file("viewer.sh");
-  const std::string argvFile = kesa.dir().file("argv.txt");
-  ASSERT_TRUE(ke_write_file(script, "#!/bin/sh\nprintf '%s\\n' \"$1\" > \"" + argvFile +
-                                        ".part\"\nmv \"" + argvFile + ".part\" \"" + argvFile +
-                                        "\"\n"));
-  fs::permissions(script, fs::perms::owner_all);
-  ke_pdf_reader_set_query([] { return false; });
-  tev_free(kesa.config()->fl_prog_pdf_viewer);
-  kesa.config()->fl_prog_pdf_viewer = tev_strdup(script.c_str());
+  const std::string argvFile = recordingViewer();
   tevqKesaLV lv(&kesa, true, false);
   lv.show();
   QTest::qWait(10);
@@ -767,17 +771,8 @@ TEST_F(LvWindow, OpenShowsTheListsOfATickedRunWithoutAListClicked) {
   ASSERT_EQ(lv.listView()->currentItem(), nullptr);
   ASSERT_TRUE(isOn(run1));
   ASSERT_TRUE(isOn(find(run1, QStringLiteral("Lohnabrechnungsdatei (PDF)"))));
-  KeScriptedAnswers answers;
-  press(lv, "Öffnen");
-  QElapsedTimer t;
-  t.start();
-  while (!fs::exists(argvFile) && t.elapsed() < 10000)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  EXPECT_TRUE(answers.shown().empty()) << answers.shown()[0].text.toStdString();
-  EXPECT_TRUE(errors.texts.empty()) << (errors.texts.empty() ? "" : errors.texts[0]);
-  std::string shown = ke_read_file(argvFile);
+  const std::string shown = openInViewer(lv, argvFile);
   ASSERT_FALSE(shown.empty());
-  shown.pop_back();
   std::string text;
   ASSERT_EQ(ke_run("pdftotext -layout '" + shown + "' -", &text), 0);
   EXPECT_NE(text.find("Lohnabrechnung Lauf 1"), std::string::npos) << text;
