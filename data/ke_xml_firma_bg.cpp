@@ -52,7 +52,7 @@ const tev_xml2_el_desc l_xml2_el_firma_bg2_desc[] = {
     TEV_XML2_ROW("UNR", TEV_XML2_EL_STRING, l_xml2_el_firma_bg2, unr, nullptr, nullptr, nullptr, 0,
                  "Unternehmensnummmer", nullptr),
     TEV_XML2_ROW("PIN", TEV_XML2_EL_STRING, l_xml2_el_firma_bg2, pin, nullptr, nullptr, nullptr,
-                 TEV_XML2_FL_SECRET, nullptr, nullptr),
+                 TEV_XML2_FL_PROT_MASKED, nullptr, nullptr),
     TEV_XML2_ROW("GRD", TEV_XML2_EL_STRING, l_xml2_el_firma_bg2, grd, nullptr, nullptr, nullptr, 0,
                  "Lohnnachweis/Grund", nullptr),
     TEV_XML2_ROW("BIS", TEV_XML2_EL_STRING, l_xml2_el_firma_bg2, bis, nullptr, nullptr, nullptr, 0,

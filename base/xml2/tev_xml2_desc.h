@@ -44,9 +44,10 @@ enum tev_xml2_el_flags : unsigned {
   TEV_XML2_FL_NO_DIFF = 0x1000,
   TEV_XML2_FL_MISSING_OFF = 0x2000,
   TEV_XML2_FL_NO_PROT = 0x4000,
-  // A secret (a PIN): the change protocol says that it was entered, changed
-  // or removed, never what it is or was.
-  TEV_XML2_FL_SECRET = 0x8000,
+  // A value the change protocol names, never shows (a PIN): it says that the
+  // value was entered, changed or removed, not what it is or was. (0x8000
+  // stays free for the flag of key material.)
+  TEV_XML2_FL_PROT_MASKED = 0x10000,
 };
 
 struct tev_el_estack;

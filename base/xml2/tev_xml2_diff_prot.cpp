@@ -155,7 +155,7 @@ int add_record(struct tev_xml2_diff_prot *prot, const void *pnew, const void *po
     const char *n = text_of(pnew, row);
     const char *v = text_of(porig, row);
     if (!n && !(v && del)) continue;
-    if (row->flags & TEV_XML2_FL_SECRET) {
+    if (row->flags & TEV_XML2_FL_PROT_MASKED) {
       // What happened to it, never the value: the protocol is shown, printed
       // and exported.
       tev_xml2_diff_prot_add(prot, l, caption(row), nullptr, nullptr, secret_change(n, v), nullptr);
