@@ -43,11 +43,11 @@ enum tev_xml2_el_flags : unsigned {
   TEV_XML2_FL_REF = 0x800,
   TEV_XML2_FL_NO_DIFF = 0x1000,
   TEV_XML2_FL_MISSING_OFF = 0x2000,
-  TEV_XML2_FL_NO_PROT = 0x4000,
   // A value the change protocol names, never shows (a PIN): it says that the
   // value was entered, changed or removed, not what it is or was. (0x8000
-  // stays free for the flag of key material.)
+  // is the flag of key material.)
   TEV_XML2_FL_PROT_MASKED = 0x10000,
+  TEV_XML2_FL_NO_PROT = 0x4000,
 };
 
 struct tev_el_estack;
