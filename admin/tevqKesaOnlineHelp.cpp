@@ -120,13 +120,21 @@ tevqKesaOnlineHelp::tevqKesaOnlineHelp(tevqKesaIf *kesa, QWidget *parent)
 
 tevqKesaOnlineHelp::~tevqKesaOnlineHelp() = default;
 
+std::string tevqKesaOnlineHelp::helpFolder(const char *datHome, const char *keHome) {
+  for (const char *top : {datHome, keHome}) {
+    if (!top || !*top) continue;
+    const std::string folder = std::string(top) + "/etc/hilfe/";
+    std::error_code ec;
+    if (folder.size() <= kOnlineHelpMaxFolder && fs::is_directory(folder, ec)) return folder;
+  }
+  return {};
+}
+
 int tevqKesaOnlineHelp::load_help() {
-  std::string dat = kesa && kesa->datHome() ? kesa->datHome() : "";
-  folder_ = dat + "/etc/hilfe/";
-  if (folder_.size() > kOnlineHelpMaxFolder) folder_.resize(kOnlineHelpMaxFolder);
-  std::error_code ec;
-  if (!fs::is_directory(folder_, ec)) {
-    tevq_err("%s: path(%s) does not exist", __func__, folder_.c_str());
+  folder_ = helpFolder(kesa ? kesa->datHome() : nullptr, kesa ? kesa->keHome() : nullptr);
+  if (folder_.empty()) {
+    const std::string dat = kesa && kesa->datHome() ? kesa->datHome() : "";
+    tevq_err("%s: path(%s/etc/hilfe/) does not exist", __func__, dat.c_str());
     return 1;
   }
   files_.clear();

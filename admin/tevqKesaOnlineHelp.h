@@ -1,6 +1,7 @@
 #pragma once
-// The online help: the HTML pages of etc/hilfe in the data directory in a
-// browser window with back, forward, home and a full-text search. Answers the
+// The online help: the HTML pages of etc/hilfe in the data directory (or,
+// where it has none, the pages of our own in etc/hilfe of the program
+// folder) in a browser window with back, forward, home and a full-text search. Answers the
 // page of a help key (every "Hilfe" button) and the tooltip text of a field.
 // Web links (http, https) go to the system's browser through a replaceable
 // opener; every other link stays inside the help folder.
@@ -29,6 +30,9 @@ class tevqKesaOnlineHelp : public tevqKesaDialog {
   ~tevqKesaOnlineHelp() override;
 
   bool ok() const { return ok_; }
+  // The help folder (ending with "/"): etc/hilfe of the data directory when
+  // it has one, else etc/hilfe of the program folder; empty when neither.
+  static std::string helpFolder(const char *datHome, const char *keHome);
   // Shows the window at the page of key (the start page without one); true
   // when the page was found.
   bool showHelp(const char *key);

@@ -5,14 +5,17 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include <QApplication>
+#include <QFile>
 #include <QFont>
 #include <QIcon>
 #include <QPointer>
 
 #include "keDiffProtServices.h"
 #include "tevqKesaPrf.h"
+#include "ke_instance_handoff.h"
 #include "ke_instance_lock.h"
 #include "ke_start_params.h"
 #include "ke_unattended.h"
@@ -21,6 +24,7 @@
 #include "tevQPixmap.h"
 #include "tev_estack.h"
 #include "tev_locale_text.h"
+#include "tev_mem.h"
 #include "tevqKesa.h"
 #include "tevqKesaConfigModEdit.h"
 #include "tevqKesaConfigUser.h"
@@ -75,22 +79,89 @@ constexpr const char *kSecondInstanceText =
     "KesaOnline ist bereits einmal auf diesem Computer gestart.<br>Das Programm kann "
     "nicht zweimal gestartet werden.";
 
-// Another start of this user holds the instance lock. Started by a person,
-// the message is shown and the start ends with 0. In a run mode the calling
-// program gets no result: the start is a failure (exit code 1), and the
-// reason goes to the standard error stream (the box without a user) and to
-// the program log of the data directory the command line names.
+// How long a second start waits for the running program to take its files.
+constexpr int kHandoffWaitMs = 5000;
+
+// The files of the command line as absolute paths (the running program has
+// another working folder).
+std::vector<std::string> absolute_files(const std::vector<std::string> &files) {
+  std::vector<std::string> out;
+  std::string cwd;
+  for (const std::string &f : files) {
+    if (!f.empty() && f[0] != '/') {
+      if (cwd.empty()) {
+        char buf[4096];
+        cwd = getcwd(buf, sizeof buf) ? buf : ".";
+      }
+      out.push_back(cwd + "/" + f);
+    } else {
+      out.push_back(f);
+    }
+  }
+  return out;
+}
+
+// Hands the files of a second start to the running program (it imports
+// them as "Daten importieren" does): true when it took them; else *why says
+// why not.
+bool hand_over(const std::vector<std::string> &files, QString *why) {
+  tev_el_estack *st = tev_err_new();
+  std::string request;
+  const std::string dir = ke_instance_handoff::folder(st);
+  bool taken = false;
+  if (!dir.empty() && ke_instance_handoff::send(dir, absolute_files(files), &request, st) == 0) {
+    taken = ke_instance_handoff::awaitTaken(request, kHandoffWaitMs);
+    if (!taken)
+      *why = QStringLiteral("das laufende Programm hat sie nicht angenommen (es antwortet nicht, "
+                            "ist in einem Sondermodus gestartet oder eine ältere Version)");
+  } else {
+    char *t = tev_err_join(st, "; ");
+    *why = QString::fromLocal8Bit(t ? t : "");
+    tev_free(t);
+  }
+  tev_err_free(st);
+  return taken;
+}
+
+// Another start of this user holds the instance lock. Started by a person
+// with files (a package opened from the desktop), the files go to the
+// running program, which imports them, and the start ends with 0; without
+// files, or when the running program does not take them, the message is
+// shown and the start ends with 0. In a run mode the calling program gets no
+// result: the start is a failure (exit code 1), and the reason goes to the
+// standard error stream (the box without a user) and to the program log of
+// the data directory the command line names.
 [[noreturn]] void refuse_second_instance(int argc, char **argv, bool runMode,
                                          tevQApplication *app) {
-  if (!runMode) {
-    tevq_stdError("%s", kSecondInstanceText);
-    fflush(nullptr);
-    _exit(0);
-  }
   ke_start_params params;
   tev_el_estack *ignored = tev_err_new();
   process_arguments(argc, argv, &params, ignored, app);
   tev_err_free(ignored);
+  if (!runMode) {
+    if (params.import_files.empty()) {
+      tevq_stdError("%s", kSecondInstanceText);
+    } else {
+      QString why;
+      if (hand_over(params.import_files, &why)) {
+        fprintf(stderr, "%s: %zu file(s) handed to the running program\n", TEV_LOC,
+                params.import_files.size());
+        fflush(nullptr);
+        _exit(0);
+      }
+      QString names;
+      for (const std::string &f : params.import_files)
+        names += QStringLiteral("<br><i>%1</i>").arg(QFile::decodeName(f.c_str()).toHtmlEscaped());
+      const QString text =
+          QStringLiteral("<qt>%1<br><br>Die Datei konnte dem laufenden Programm nicht übergeben "
+                         "werden: %2.%3<br><br>Bitte importieren Sie sie im laufenden Programm "
+                         "über <i>Datei &gt; Daten von t.e.v. importieren</i>.</qt>")
+              .arg(QString::fromLatin1(kSecondInstanceText),
+                   why.toHtmlEscaped(), names);
+      tevq_stdError("%s", text.toLatin1().constData());
+    }
+    fflush(nullptr);
+    _exit(0);
+  }
   // Only into the etc folder of a data directory: a wrong one gets no file.
   std::unique_ptr<tevqKesaLog> log;
   if (!params.ke_dat_home.empty() && access((params.ke_dat_home + "/etc").c_str(), W_OK) == 0)

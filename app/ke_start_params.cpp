@@ -125,6 +125,7 @@ int process_arguments(int argc, char **argv, ke_start_params *p, tev_el_estack *
     if (options_done || a[0] != '-' || a[1] == '\0') {
       if (!p->import_list.empty()) p->import_list += ";";
       p->import_list += a;
+      p->import_files.emplace_back(a);
       continue;
     }
     if (strcmp(a, "--") == 0) {

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 struct tev_el_estack;
 class tevQApplication;
@@ -40,6 +41,7 @@ struct ke_start_params {
   // the default of the program directory (a fresh installation has none).
   bool dat_home_default = false;
   std::string import_list;   // remaining arguments joined with ";"
+  std::vector<std::string> import_files;  // the same, one entry each
   std::string config_fname;  // -c
   std::string ret_fname;     // -r (run modes only)
   int run_mode = RUN_MODE_NONE;

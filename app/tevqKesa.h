@@ -17,6 +17,7 @@ class QCloseEvent;
 class QMenu;
 class QMdiArea;
 class QToolButton;
+class tevqKesaHandoff;
 class tevqKesaPortal;
 class tevqKesaState;
 struct tev_el_estack;
@@ -36,6 +37,8 @@ class tevqKesa : public QMainWindow {
   tevqKesaState *state() const { return state_; }
   // The portal polling and the button " Neue Dokumente " (tevqKesaPortal).
   tevqKesaPortal *portal() const { return portal_; }
+  // The files of later starts (null in a run mode and before init).
+  tevqKesaHandoff *handoff() const { return handoff_; }
   // Applies the portal settings (start-up and after the settings dialog).
   bool initPortalPolling();
   // --- menus, tool bar and command state (tevqKesa_menu.cpp) ---------------------
@@ -132,6 +135,9 @@ class tevqKesa : public QMainWindow {
   // Interactive start: the files named on the command line go through the
   // import dialog; an update package ends the program afterwards.
   void startImport();
+  // A file a later start handed over, imported as the command line's are
+  // (tevqKesaHandoff says when).
+  void importHandedOver(const std::string &file);
   // The lists and documents window at the current period, or at the documents.
   void openLists(bool docs);
 
@@ -141,6 +147,7 @@ class tevqKesa : public QMainWindow {
               *tbNewDocs_ = nullptr;  // children of the tool bar
   QAction *tbNewDocsAction_ = nullptr;  // shows or hides tbNewDocs_ on the tool bar
   tevqKesaPortal *portal_ = nullptr;    // owned; ends before the working state
+  tevqKesaHandoff *handoff_ = nullptr;  // child
   // --- menus and command state
   QAction *actions_[KE_CMD_COUNT] = {};  // children of their menus, null while absent
   std::function<void()> handlers_[KE_CMD_COUNT];

@@ -1,19 +1,22 @@
 // The online help of the main window: one viewer over etc/hilfe of the data
-// directory, made on the first request and kept until it is reset.
+// directory, or of the program folder where the data directory has none,
+// made on the first request and kept until it is reset.
 
-#include <filesystem>
 #include <string>
+
+#include <QFile>
+#include <QString>
 
 #include "tev_estack.h"
 #include "tevq_err.h"
+#include "tevq_std.h"
 #include "tevqKesaOnlineHelp.h"
 #include "tevqKesaState.h"
 
 tevqKesaState::OnlineHelpSlot::~OnlineHelpSlot() { delete dialog.data(); }
 
 bool tevqKesaState::hasOnlineHelp() const {
-  std::error_code ec;
-  return std::filesystem::is_directory(keDatHome_ + "/etc/hilfe", ec);
+  return !tevqKesaOnlineHelp::helpFolder(keDatHome_.c_str(), keHome_.c_str()).empty();
 }
 
 tevqKesaOnlineHelp *tevqKesaState::helpViewer() const {
@@ -33,7 +36,18 @@ tevqKesaOnlineHelp *tevqKesaState::helpViewer() const {
 }
 
 void tevqKesaState::onlineHelp(const char *key, bool modal) {
-  if (!hasOnlineHelp()) return;
+  if (!hasOnlineHelp()) {
+    // Asked for all the same (a "Hilfe" button): said why nothing comes.
+    const QString text =
+        QStringLiteral("<qt>Für diese Installation sind keine Hilfeseiten vorhanden: weder das "
+                       "Datenverzeichnis (<i>%1/etc/hilfe</i>) noch das Programmverzeichnis "
+                       "(<i>%2/etc/hilfe</i>) enthält sie.<br>Bitte wenden Sie sich an den "
+                       "Administrator Ihrer Installation.</qt>")
+            .arg(QFile::decodeName(keDatHome_.c_str()).toHtmlEscaped(),
+                 QFile::decodeName(keHome_.c_str()).toHtmlEscaped());
+    tevq_stdInfo("%s", text.toLatin1().constData());
+    return;
+  }
   help_.failed = false;  // a help request tries again
   tevqKesaOnlineHelp *h = helpViewer();
   if (!h) {

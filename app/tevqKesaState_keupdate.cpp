@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "common_settings.h"
 #include "http_transfer.h"
+#include "ke_run_settings.h"
 #include "ke_start_program.h"
 #include "ke_xml_config.h"
 #include "ke_xml_text_value.h"
@@ -90,12 +92,18 @@ int tevqKesaState::keUpdate(bool quiet) {
     // An installation without an update server: the check at start stays
     // silent, the command says what is missing.
     log_.info("%s: no update address configured, no update check", TEV_LOC);
-    if (!quiet)
-      tevq_stdError("%s",
-                    "<qt><p>Für diese Installation ist keine Adresse des "
-                    "Aktualisierungs-Servers eingerichtet.</p><p>Bitte tragen Sie die Adresse in "
-                    "den Einstellungen ein (<i>'Extras>Einstellungen'</i>) oder wenden Sie sich an "
-                    "den Support.</p></qt>");
+    if (quiet) return 0;
+    if (commonIsPackageInstall(keHome())) {
+      // The package manager's program folder: an update server would not
+      // help, a new package does.
+      tevq_stdInfo("%s", ("<qt><p>" + keNewVersionAdvice(keHome(), 0) + "</p></qt>").c_str());
+      return 0;
+    }
+    tevq_stdError("%s",
+                  "<qt><p>Für diese Installation ist keine Adresse des "
+                  "Aktualisierungs-Servers eingerichtet.</p><p>Bitte tragen Sie die Adresse in "
+                  "den Einstellungen ein (<i>'Extras>Einstellungen'</i>) oder wenden Sie sich an "
+                  "den Support.</p></qt>");
     return 0;
   }
   if (!keUpdate_.dialog) {

@@ -75,3 +75,16 @@ void tevqKesa::startImport() {
   }
   if (quit) complete();
 }
+
+void tevqKesa::importHandedOver(const std::string &file) {
+  state_->programLog().info("file handed over by another start: %s", file.c_str());
+  if (isMinimized()) showNormal();
+  raise();
+  activateWindow();
+  bool quit = false;
+  if (state_->import(file.c_str(), false, &quit) != 0) {
+    tevq_err("%s: import() fails", TEV_LOC);
+    tevq_internalError(TEV_LOC);
+  }
+  if (quit) complete();
+}

@@ -22,6 +22,7 @@
 
 #include "tevqKesaConfigSecFirma.h"
 #include "tevqKesaConvSpoolImport.h"
+#include "tevqKesaHandoff.h"
 #include "tevqKesaPortal.h"
 #include "tevqKesaLogin.h"
 #include "tevqKesaSpool.h"
@@ -105,6 +106,13 @@ void tevqKesa::init() {
     }
   }
   if (state_->runMode() != RUN_MODE_NONE) g->flags |= KE_START_FL_RUN_MODE;
+  // Packages opened from the desktop while the program runs: taken from the
+  // login on (a start that is cancelled at its login takes none), so that
+  // their start can end, and imported after the start-up.
+  if (state_->runMode() == RUN_MODE_NONE)
+    handoff_ = new tevqKesaHandoff(
+        this, [this] { return state_->cmdEnabled(KE_CMD_IMPORT); },
+        [this](const std::string &file) { importHandedOver(file); });
   // A user file of an older form (in the clear, or keyed with the password
   // itself) is written in the current form now.
   if (state_->secureUserFile(estack) != 0) {
@@ -177,6 +185,7 @@ void tevqKesa::init() {
     state_->start_wizard();
   else if (state_->runMode() == RUN_MODE_NONE)
     startImport();
+  if (handoff_) handoff_->setReady();
   // --- the quiet update check (tevqKesaState_keupdate.cpp) ---
   if (state_->runMode() == RUN_MODE_NONE &&
       ke_xml_same_text(state_->config()->fl_dta_live_update, "1") && state_->keUpdate(true) != 0) {

@@ -14,13 +14,6 @@
 
 namespace {
 
-// A folder that only this user can reach.
-bool private_folder(const std::string &dir) {
-  struct stat st;
-  if (lstat(dir.c_str(), &st) != 0) return false;
-  return S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0;
-}
-
 // The home folder of the user id from the password database (not $HOME,
 // which su, sudo and service managers set differently).
 std::string home_of(uid_t uid, tev_el_estack *estack) {
@@ -44,23 +37,29 @@ std::string home_of(uid_t uid, tev_el_estack *estack) {
 
 ke_instance_lock::~ke_instance_lock() { release(); }
 
+bool ke_instance_lock::isPrivateFolder(const std::string &dir) {
+  struct stat st;
+  if (lstat(dir.c_str(), &st) != 0) return false;
+  return S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0;
+}
+
 std::string ke_instance_lock::folder(tev_el_estack *estack) {
 #ifdef KE_INSTANCE_LOCK_TEST_ENV
   // Test builds only: every test program gets a lock of its own.
-  if (const char *t = getenv(KE_INSTANCE_LOCK_TEST_ENV); t && *t && private_folder(t)) return t;
+  if (const char *t = getenv(KE_INSTANCE_LOCK_TEST_ENV); t && *t && isPrivateFolder(t)) return t;
 #endif
   const uid_t uid = geteuid();
   std::string run = "/run/user/" + std::to_string(uid);
-  if (private_folder(run)) return run;
+  if (isPrivateFolder(run)) return run;
   std::string home = home_of(uid, estack);
   if (home.empty()) return {};
   std::string dir = home + "/.cache/kesa";
   if (tev_mkdir_p(dir.c_str(), 0700, estack) != 0) return {};
-  if (!private_folder(dir) && chmod(dir.c_str(), 0700) != 0) {
+  if (!isPrivateFolder(dir) && chmod(dir.c_str(), 0700) != 0) {
     tev_err_push(estack, -1, "%s: %s", TEV_LOC, tev_err_errno_text("chmod()"));
     return {};
   }
-  if (!private_folder(dir)) {
+  if (!isPrivateFolder(dir)) {
     tev_err_push(estack, -1, "%s: %s is not a private folder", TEV_LOC, dir.c_str());
     return {};
   }

@@ -35,6 +35,9 @@ class ke_instance_lock {
   // The folder of the lock file; empty (with a line pushed) when there is no
   // private folder.
   static std::string folder(tev_el_estack *estack);
+  // A folder (not a link) of this user that nobody else may enter.
+  static bool isPrivateFolder(const std::string &dir);
+
  private:
   int fd_ = -1;
   std::string path_;

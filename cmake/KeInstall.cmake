@@ -6,9 +6,9 @@
 #   lib/kesa/                    the program folder (-o): the main program and
 #                                the updater side by side, the icon, and etc
 #                                with the reference files, the stand-ins of the
-#                                maker's keys, certificates and catalogue, and
-#                                a link kesa.ini to the installation
-#                                settings
+#                                maker's keys, certificates and catalogue, the
+#                                help pages (etc/hilfe), and a link kesa.ini to
+#                                the installation settings
 #   etc/kesa/kesa.ini            the installation settings, the
 #                                administrator's to edit (/etc/kesa/kesa.ini
 #                                for the prefix /usr, as the package has them;
@@ -84,6 +84,10 @@ foreach(_n tev.pub cert.pem cacert.pem ke_de.qm)
 endforeach()
 install(FILES ${_ke_reference_files} ${_ke_standins}
         DESTINATION "${KE_INSTALL_PROGRAM_DIR}/etc" PERMISSIONS ${_ke_files})
+# The help pages of our own (app/CMakeLists.txt).
+get_property(_ke_help_pages GLOBAL PROPERTY KE_HELP_PAGES)
+install(FILES ${_ke_help_pages} DESTINATION "${KE_INSTALL_PROGRAM_DIR}/etc/hilfe"
+        PERMISSIONS ${_ke_files})
 install(FILES "${_ke_app_dir}/standin/cert.key.pem"
         DESTINATION "${KE_INSTALL_PROGRAM_DIR}/etc" PERMISSIONS OWNER_READ OWNER_WRITE)
 

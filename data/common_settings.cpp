@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <string>
 
@@ -36,7 +37,30 @@ bool is_hex32(const std::string &s) {
   return true;
 }
 
+std::string settings_link(const char *program_dir) {
+  return std::string(program_dir ? program_dir : "") + "/etc/" + KE_SETTINGS_FILE;
+}
+
 }  // namespace
+
+bool commonIsPackageInstall(const char *program_dir) {
+  if (!program_dir || !*program_dir) return false;
+  std::error_code ec;
+  return std::filesystem::is_symlink(settings_link(program_dir), ec);
+}
+
+std::string commonSettingsFilePath(const char *program_dir) {
+  namespace fs = std::filesystem;
+  const fs::path link = settings_link(program_dir);
+  std::error_code ec;
+  fs::path shown = link;
+  if (fs::is_symlink(link, ec)) {
+    const fs::path target = fs::read_symlink(link, ec);
+    if (!ec) shown = target.is_absolute() ? target : link.parent_path() / target;
+  }
+  const fs::path abs = fs::absolute(shown, ec);
+  return (ec ? shown : abs).lexically_normal().string();
+}
 
 int commonSettingsLoad(const char *program_dir, tev_el_estack *estack) {
   TEV_ASSERT(estack);

@@ -18,6 +18,18 @@ struct tev_el_estack;
 
 #define KE_SETTINGS_FILE "kesa.ini"
 
+#include <string>
+
+// The installation settings file as the administrator finds it: where the
+// program folder's etc/kesa.ini is a link (a package installation: to
+// /etc/kesa/kesa.ini) the file it names, else etc/kesa.ini of the folder.
+std::string commonSettingsFilePath(const char *program_dir);
+// A program folder laid out as the package (and cmake --install) lays it
+// out: its etc/kesa.ini is a link to settings kept outside the folder, which
+// belongs to the package manager. Such an installation gets a new version as
+// a new package, never through the program's own update.
+bool commonIsPackageInstall(const char *program_dir);
+
 // Reads "<program_dir>/etc/kesa.ini" (missing file: defaults). A passphrase
 // that is not 32 hexadecimal digits is refused with a line on the stack and
 // the defaults stay; so is a malformed file (the values stay as they were). A

@@ -65,6 +65,8 @@ class tevqKesaLV : public tevqKesaDialog {
   int remove(QTreeWidgetItem *row);
   void updateButtons();
   bool anyChecked() const;
+  // The ticked PDF entries at and below row (all rows without one).
+  int checkedPdfCount(QTreeWidgetItem *row = nullptr) const;
   void setCheckedRecursive(QTreeWidgetItem *row, bool on);
   bool isCheckedRecursive(QTreeWidgetItem *row) const;
 

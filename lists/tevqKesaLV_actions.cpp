@@ -77,6 +77,19 @@ bool tevqKesaLV::isCheckedRecursive(QTreeWidgetItem *row) const {
   return false;
 }
 
+int tevqKesaLV::checkedPdfCount(QTreeWidgetItem *row) const {
+  if (!row) {
+    int n = 0;
+    for (int i = 0; i < lv_->topLevelItemCount(); ++i) n += checkedPdfCount(lv_->topLevelItem(i));
+    return n;
+  }
+  const auto *c = dynamic_cast<tevqKesaCheckListItem *>(row);
+  const tevq_kesa_lv_data *d = itemData(row);
+  int n = c && c->isOn() && d && (d->flags & TEVQ_KESA_LV_FL_PDF) ? 1 : 0;
+  for (int i = 0; i < row->childCount(); ++i) n += checkedPdfCount(row->child(i));
+  return n;
+}
+
 bool tevqKesaLV::anyChecked() const {
   for (int i = 0; i < lv_->topLevelItemCount(); ++i)
     if (isCheckedRecursive(lv_->topLevelItem(i))) return true;
@@ -198,10 +211,16 @@ int tevqKesaLV::navigateToDocuments() {
 bool tevqKesaLV::pdfReaderAvail() { return ke_pdf_reader_avail(); }
 
 void tevqKesaLV::on_open() {
-  tevq_kesa_lv_data *d = itemData(lv_->currentItem());
-  if (!d) return;
-  bool merge = anyChecked();
-  if (!merge && !(d->flags & TEVQ_KESA_LV_FL_PDF)) return;
+  // Ticked entries open together, whatever row is current (ticking a box
+  // makes no row current).
+  const bool merge = anyChecked();
+  tevq_kesa_lv_data *d = merge ? nullptr : itemData(lv_->currentItem());
+  if (!merge && !(d && (d->flags & TEVQ_KESA_LV_FL_PDF))) return;  // the button is greyed
+  if (merge && checkedPdfCount() == 0) {
+    tevq_stdInfo("Unter den angehakten Einträgen ist keine Liste im PDF-Format: es gibt nichts "
+                 "zu öffnen.");
+    return;
+  }
   const ke_xml_config *cfg = kesa->config();
   const char *prog = cfg ? cfg->fl_prog_pdf_viewer : nullptr;
   bool configured = prog && *prog;
@@ -220,7 +239,7 @@ void tevqKesaLV::on_open() {
     return;
   }
   lvActBusy(true);
-  bool ok = exportFile(merge ? nullptr : d, path.c_str()) == 0;
+  bool ok = exportFile(d, path.c_str()) == 0;
   if (!ok) {
     tevq_err("%s: exportFile() fails", TEV_LOC);
   } else {

@@ -16,3 +16,12 @@
 // The value of [services] name; empty when the file, section or value is
 // missing or the file cannot be read.
 std::string keServiceSetting(const char *programDir, const char *name);
+
+// Where a new program version comes from, for the messages that advise one
+// (HTML, one or two sentences ending with "."): in a package installation
+// (commonIsPackageInstall) a new package, which the program's own update
+// cannot install; else "Programm aktualisieren". Either names the download
+// page DOWNLOAD_PAGE, or, where none is set, the settings file to set it in
+// and whom to ask. version: the version's first number ("26" of 26.x.x),
+// 0 for none.
+std::string keNewVersionAdvice(const char *programDir, int version);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include <QApplication>
+#include <QEvent>
 #include <QResizeEvent>
 #include <QFile>
 #include <QFrame>
@@ -24,6 +25,7 @@
 #include "ke_k_nav.h"
 #include "ke_k_print.h"
 #include "ke_k_run.h"
+#include "ke_k_stamp.h"
 #include "ke_k_text.h"
 #include "ke_ret_held.h"
 #include "ke_xml_config.h"
@@ -65,6 +67,12 @@ const char kClosedText[] =
 
 constexpr int kAccelEnd = 5;
 constexpr int kAccelClose = 6;
+// How often a shown list looks whether its period folder changed.
+constexpr int kStaleCheckMs = 1500;
+
+const char kStaleText[] = "Daten geändert: bitte Kontrolle neu starten";
+const char kRecheckedText[] =
+    "<p><i>Die Daten wurden seit der letzten Prüfung geändert: erneut geprüft.</i></p>";
 
 // Frees an error stack at the end of a scope.
 struct Stack {
@@ -138,10 +146,51 @@ tevqKesaK::tevqKesaK(QWidget *parent, tevqKesaIf *kesa, bool embedded)
   pbPrint_->setEnabled(false);
   setMode(KModeAll, 0, 0);
   initAccel();
-  if (embedded_)
+  if (embedded_) {
     init();
-  else
-    QTimer::singleShot(0, this, &tevqKesaK::init);
+    return;
+  }
+  QTimer::singleShot(0, this, &tevqKesaK::init);
+  // A list left open while the clerk mends the data in other windows is not
+  // shown as if it were current: a saved change marks it, and coming back
+  // to the window checks again.
+  staleTimer_ = new QTimer(this);
+  staleTimer_->setInterval(kStaleCheckMs);
+  connect(staleTimer_, &QTimer::timeout, this, [this] { recheck(false, false); });
+  staleTimer_->start();
+  if (kesa) {
+    connect(kesa, &tevqKesaIf::firmaChanged, this, [this] { recheck(true, false); });
+    connect(kesa, &tevqKesaIf::persChanged, this, [this] { recheck(true, false); });
+  }
+}
+
+bool tevqKesaK::event(QEvent *e) {
+  // Queued: the activation finishes before a check may open boxes.
+  if (e->type() == QEvent::WindowActivate && !embedded_)
+    QTimer::singleShot(0, this, [this] { recheck(true, true); });
+  return tevqKesaDialog::event(e);
+}
+
+void tevqKesaK::recheck(bool deep, bool again) {
+  if (embedded_ || !initialized_ || !list_ || !refused_.empty() || !isVisible() || !kesa) return;
+  if (!stale_) {
+    const std::string now = keKPeriodStamp(kesa->currentZrDir(), deep);
+    const std::string then = deep ? stamp_ : stamp_.substr(0, stamp_.find('\n'));
+    if (now == then) return;
+    markStale();
+  }
+  // With a company or employee window open the check would save what the
+  // clerk is typing there: the clerk starts it.
+  if (!again || !isActiveWindow() || kesa->firmaWindow() || kesa->persWindow()) return;
+  rechecked_ = true;
+  start();
+  rechecked_ = false;
+}
+
+void tevqKesaK::markStale() {
+  stale_ = true;
+  leStatus_->setText(QString::fromLatin1(kStaleText));
+  pbRestart_->setDefault(true);
 }
 
 tevqKesaK::~tevqKesaK() { ke_xml_k_free(list_); }
@@ -309,8 +358,15 @@ void tevqKesaK::start() {
   run();
   QApplication::restoreOverrideCursor();
   if (!list_) list_ = ke_xml_k_new();
+  // What this run read (the open windows were saved before it).
+  stamp_ = kesa ? keKPeriodStamp(kesa->currentZrDir(), true) : std::string();
+  stale_ = false;
+  pbRestart_->setDefault(false);
   leStatus_->setText(statusText());
-  tb_->setHtml(fmtText());
+  QString html = fmtText();
+  if (rechecked_) html.insert(html.startsWith(QStringLiteral("<qt>")) ? 4 : 0,
+                              QString::fromLatin1(kRecheckedText));
+  tb_->setHtml(html);
   if (!embedded_) {
     pbRestart_->setEnabled(true);
     tevqReadOnlyInput::set(cbScope_, false);

@@ -12,6 +12,7 @@
 #include "tevqKesaDialog.h"
 
 class QFrame;
+class QTimer;
 class QPainter;
 class QPrinter;
 class tevQComboBox;
@@ -77,6 +78,10 @@ class tevqKesaK : public tevqKesaDialog {
   // Whether the last start refused the check (its period's year has no
   // payroll constants).
   bool refused() const { return !refused_.empty(); }
+  // The data of the period changed since the last run: the window says so
+  // and, when it becomes active with no company or employee window open
+  // (nothing unsaved to take along), checks again at once.
+  bool stale() const { return stale_; }
 
   tevQTextBrowser *browser() const { return tb_; }
   tevQLineEdit *statusLine() const { return leStatus_; }
@@ -101,6 +106,7 @@ class tevqKesaK : public tevqKesaDialog {
   // the lines and buttons below it keep to the bottom.
   void resizeEvent(QResizeEvent *event) override;
   void place();
+  bool event(QEvent *event) override;
 
  private:
   unsigned checkFlags() const;
@@ -108,6 +114,10 @@ class tevqKesaK : public tevqKesaDialog {
   int codeLink(int linkId, const char *href, QWidget **target, tev_el_estack *st);
   int navigate(const char *href, QWidget **target, tev_el_estack *st);
   void report(const char *what, tev_el_estack *st);
+  // Compares the period folder with the one the last run read (deep: every
+  // file); a change marks the list stale, and with again runs the check.
+  void recheck(bool deep, bool again);
+  void markStale();
 
   bool embedded_;
   bool initialized_ = false;
@@ -117,6 +127,10 @@ class tevqKesaK : public tevqKesaDialog {
   ke_xml_k *list_ = nullptr;  // owned
   std::string lastError_;
   std::string refused_;  // the refusal of the last start, empty when it ran
+  std::string stamp_;    // the period folder as the last run read it (ke_k_stamp)
+  bool stale_ = false;
+  bool rechecked_ = false;  // the last run was started by a change of the data
+  QTimer *staleTimer_ = nullptr;  // child
   tevQTextBrowser *tb_;
   tevQLineEdit *leStatus_;
   tevQComboBox *cbScope_;

@@ -126,24 +126,16 @@ std::string tevqKesaZR::beyondVersionText(tevqKesaIf *kesa, int mo, int year, bo
                           "Für eine Probeabrechnung bzw. die vorläufige Eingabe der Daten, "
                           "wählen Sie ggf. den Zeitraum %02d.%04d.<br/><br/>",
                           12, KE_ZR_LAST_YEAR);
-  const std::string page =
-      keServiceSetting(kesa ? kesa->keHome() : nullptr, KE_SETTING_DOWNLOAD_PAGE);
-  // Without a download page in the installation's settings the clerk is
-  // told whom to ask instead of being shown an empty address.
-  const std::string where =
-      page.empty()
-          ? std::string(
-                ". In den Einstellungen dieser Installation (<i>etc/kesa.ini</i>) ist keine "
-                "Download-Adresse eingetragen: Bitte fragen Sie den Administrator Ihrer "
-                "Installation bzw. t.e.v. nach der neuen Version")
-          : " bzw. aus dem Internet unter <i>" + page + "</i>";
-  return tevq_format(
-      2048,
-      "<qt>Die Abrechnung %02d.%04d kann mit dieser Programmversion (%s) nicht angelegt "
-      "werden. Die Version unterstützt nur Abrechnungen bis Ende %d.<br/><br/>%sBitte laden "
-      "Sie sich, %s, die Version %d.x.x über den Menüpunkt <i>Programm aktualisieren</i>%s.</qt>",
-      mo, year, ke_version(), KE_ZR_LAST_YEAR, hint.c_str(), "sobald verfügbar", year - 2000,
-      where.c_str());
+  // Where the new version comes from: a new package for a package
+  // installation, else the program's update or the download page; without a
+  // page the clerk is told whom to ask instead of being shown an empty address.
+  const std::string advice = keNewVersionAdvice(kesa ? kesa->keHome() : nullptr, year - 2000);
+  return tevq_format(512,
+                     "<qt>Die Abrechnung %02d.%04d kann mit dieser Programmversion (%s) nicht "
+                     "angelegt werden. Die Version unterstützt nur Abrechnungen bis Ende "
+                     "%d.<br/><br/>",
+                     mo, year, ke_version(), KE_ZR_LAST_YEAR) +
+         hint + advice + "</qt>";
 }
 
 bool tevqKesaZR::check() {

@@ -41,6 +41,8 @@
 #include "tevqKesaFirmaNew.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaMvData.h"
+#include "tevqKesaOnlineHelp.h"
+#include "tevQTextBrowser.h"
 #include "ke_gui_app.h"
 #include "ke_tempdir.h"
 #include "tev_estack.h"
@@ -108,6 +110,9 @@ TEST_F(Installed, LayoutModesMenuEntryAndFileType) {
       {prog + "etc/cert.pem", 0644},
       {prog + "etc/cert.key.pem", 0600},
       {prog + "etc/cacert.pem", 0644},
+      // The help pages of our own.
+      {prog + "etc/hilfe/TevKeHilfe.html", 0644},
+      {prog + "etc/hilfe/list.html", 0644},
       {"share/applications/kesa_online25.desktop", 0644},
       {"share/mime/packages/kesa_online25.xml", 0644},
       {"share/icons/hicolor/32x32/apps/kesa_online25.png", 0644},
@@ -514,9 +519,10 @@ std::string ke_inst_dialog_text(QDialog *d) {
 // A new office's first start on the installed program folder on a machine
 // dated after the last year this version pays (28.12.2026): the new company
 // of the start wizard is offered 12/2025; the first period 12/2026 typed by
-// the clerk is refused with the new-period dialog's message, which names
-// whom to ask (the package's settings name no download page), and nothing
-// is created; 12/2025 creates the company there.
+// the clerk is refused with the new-period dialog's message, which says that
+// a new version comes as a new package and names whom to ask (the
+// package's settings, /etc/kesa/kesa.ini, name no download page), and
+// nothing is created; 12/2025 creates the company there.
 TEST_F(Installed, ANewCompanyOnAMachineDatedAfterTheVersionsLastYear) {
   ke_gui_app();
   KeAppEnv env;
@@ -590,7 +596,9 @@ TEST_F(Installed, ANewCompanyOnAMachineDatedAfterTheVersionsLastYear) {
       ::testing::ExitedWithCode(0),
       "proposed: 12\\.2025\n(.*\n)*refused: .*Die Abrechnung 12\\.2026 kann mit dieser "
       "Programmversion \\(25\\.0\\.4\\) nicht angelegt werden\\. Die Version unterst\\?tzt nur "
-      "Abrechnungen bis Ende 2025\\..*Zeitraum 12\\.2025\\..*keine Download-Adresse "
+      "Abrechnungen bis Ende 2025\\..*Zeitraum 12\\.2025\\..*Diese Installation stammt aus "
+      "einem Paket der Paketverwaltung des Systems: die Version 26\\.x\\.x kommt, sobald "
+      "verf\\?gbar, als neues Paket.*\\(/etc/kesa/kesa\\.ini\\) ist keine Download-Adresse "
       "eingetragen: Bitte fragen Sie den Administrator Ihrer Installation.*\n(.*\n)*"
       "created: [0-9]{6} 12\\.2025\n(.*\n)*main window: .*B\\?ckerei Sommer KG");
   // The company's only period is 12/2025.
@@ -600,6 +608,58 @@ TEST_F(Installed, ANewCompanyOnAMachineDatedAfterTheVersionsLastYear) {
       for (const auto &z : fs::directory_iterator(c.path()))
         if (z.is_directory()) periods.push_back(z.path().filename().string());
   EXPECT_EQ(periods, std::vector<std::string>{"202512"});
+}
+
+// A program folder laid out as the package lays it (its etc/kesa.ini a link
+// to the settings outside it), on a data directory without help pages of
+// its own, as a new office has it: "? > Hilfe" shows the help pages of the
+// program folder (the entry was greyed, and every "Hilfe" button did
+// nothing), and "Programm aktualisieren" says that a new version comes as a
+// new package and from where (it led to the settings of an update server
+// the package cannot use).
+TEST_F(Installed, APackageInstallationHasItsHelpAndGetsNewVersionsAsPackages) {
+  ke_gui_app();
+  KeAppEnv env;
+  ASSERT_TRUE(env.writeSample());
+  fs::remove_all(env.dataDir() + "/etc/hilfe");
+  const std::string own = env.dir().file("prog");
+  fs::copy(usr(KE_INSTALL_PROGRAM_DIR), own,
+           fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+  ASSERT_TRUE(fs::is_symlink(own + "/etc/kesa.ini"));
+  const std::string settings = env.dir().file("etc-kesa/kesa.ini");
+  ASSERT_TRUE(ke_write_file(settings, "[services]\nDOWNLOAD_PAGE=https://pakete.example/kesa\n"));
+  fs::remove(own + "/etc/kesa.ini");
+  fs::create_symlink(settings, own + "/etc/kesa.ini");
+  EXPECT_EXIT(
+      {
+        KeScriptedAnswers answers;
+        answers.run([](QDialog *d) {
+          fprintf(stderr, "box: %s\n", ke_inst_dialog_text(d).c_str());
+          return 0;
+        });
+        ke_main_hooks h;
+        h.shown = [](tevqKesa *k) {
+          QTimer::singleShot(0, k, [k] {
+            QAction *help = k->findChild<QAction *>(QStringLiteral("on_online_help"));
+            fprintf(stderr, "help entry: %d\n", help && help->isEnabled());
+            if (help && help->isEnabled()) help->trigger();
+            for (QWidget *w : QApplication::topLevelWidgets())
+              if (auto *v = qobject_cast<tevqKesaOnlineHelp *>(w); v && v->isVisible())
+                fprintf(stderr, "help page: %s: %s\n", v->location().toLatin1().constData(),
+                        ke_inst_ascii(v->browser()->toPlainText().left(30)).c_str());
+            QAction *update = k->findChild<QAction *>(QStringLiteral("on_ke_update"));
+            if (!update || !update->isEnabled()) _exit(7);
+            update->trigger();
+            k->findChild<QAction *>(QStringLiteral("complete"))->trigger();
+          });
+        };
+        ke_app_run_main({"-o", own, "-O", env.dataDir()}, &h);
+      },
+      ::testing::ExitedWithCode(0),
+      "help entry: 1\n(.*\n)*help page: TevKeHilfe\\.html: KesaOnline - Hilfe(.*\n)*box: Diese "
+      "Installation stammt aus einem Paket der Paketverwaltung des Systems: eine neue Version "
+      "kommt, sobald verf.gbar, als neues Paket.*Das neue Paket erhalten Sie unter "
+      "https://pakete\\.example/kesa\\.");
 }
 
 // "Ja, ändern" on a missing data directory: the data-directory dialog opens

@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -25,6 +27,7 @@
 #include "ke_xml_firma.h"
 #include "ke_xml_info.h"
 #include "ke_xml_text_value.h"
+#include "tevQLineEdit.h"
 #include "tevQTextBrowser.h"
 #include "tevqKesa.h"
 #include "tevqKesaFirma.h"
@@ -194,4 +197,58 @@ TEST(KSepaSample, ToolBarCheckRunsInAPeriodAlreadySent) {
   });
   EXPECT_EXIT(ke_sample_child_run(env, h), ::testing::ExitedWithCode(0),
               "menu entry: 0\nchecked: 1\n");
+}
+
+namespace {
+
+QString kMendSaid;
+void kMendSay(const QString &text) { kMendSaid += text + QLatin1Char('\n'); }
+
+}  // namespace
+
+// The clerk's way through a message: "Kontrolle" in the tool bar lists the
+// tax number's error; its link opens the company window with the focus in
+// the field; the clerk types the right number and presses "OK"; back in the
+// list (the window manager makes it the active window again) the check has
+// run anew and the error is gone (the list used to show the old error until
+// "Kontrolle neu starten").
+TEST(KCheckSample, AMessageMendedThroughItsLinkLeavesTheListCurrent) {
+  KeAppEnv env;
+  ASSERT_TRUE(env.writeSample());
+  const ke_main_hooks h = ke_sample_child_hooks([](tevqKesa *k) {
+    KeScriptedAnswers answers;
+    auto *firma = k->state()->currentFirma();
+    ke_xml_set_text(&firma->famt->stnr, "181/815/0815");
+    if (k->state()->saveFirmaXML(0) != 0) _exit(5);
+    const QString first = kToolbarCheck(k);
+    kMendSay(QStringLiteral("first: ") +
+             (first.contains(QStringLiteral("Steuernummer")) ? QStringLiteral("039") : first));
+    auto *kw = qobject_cast<tevqKesaK *>(k->state()->checkWindow());
+    if (!kw || !sepaClickWords(kw->browser(), QStringLiteral("Steuernummer"))) _exit(6);
+    QTest::qWait(0);
+    QWidget *fw = k->state()->firmaWindow();
+    if (!fw) _exit(7);
+    QApplication::setActiveWindow(fw);
+    QTest::qWaitForWindowActive(fw, 1000);
+    QWidget *field = QApplication::focusWidget();
+    auto *le = qobject_cast<QLineEdit *>(field);
+    kMendSay(QStringLiteral("focus: ") + (le ? le->text() : QStringLiteral("none")));
+    if (!le) _exit(8);
+    QTest::keyClick(le, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(le, QStringLiteral("181/815/08155"));
+    if (!ke_click_shown(fw, QStringLiteral("OK"))) _exit(9);
+    QTest::qWait(10);
+    QApplication::setActiveWindow(kw);
+    QTest::qWaitForWindowActive(kw, 1000);
+    QTest::qWait(50);
+    const QString after = kw->browser()->toPlainText();
+    kMendSay(QStringLiteral("after: ") +
+             (after.contains(QStringLiteral("Steuernummer")) ? QStringLiteral("039")
+                                                             : kw->statusLine()->text()));
+    fprintf(stderr, "%s", kMendSaid.toUtf8().constData());
+    kw->close();
+    k->findChild<QAction *>(QStringLiteral("complete"))->trigger();
+  });
+  EXPECT_EXIT(ke_sample_child_run(env, h), ::testing::ExitedWithCode(0),
+              "first: 039\nfocus: 181/815/0815\nafter: keine Fehler oder Hinweise gefunden\n");
 }

@@ -106,6 +106,7 @@ TEST_F(CommandLine, OptionsAndFilesToImport) {
   EXPECT_EQ(r.p.start_flags, KE_START_FL_CLEANUP | KE_START_FL_MX_TS);
   EXPECT_EQ(r.p.debug, 1);
   EXPECT_EQ(r.p.import_list, "a.ke2;b.ke2");
+  EXPECT_EQ(r.p.import_files, (std::vector<std::string>{"a.ke2", "b.ke2"}));
   EXPECT_EQ(r.p.start_message, "Hallo");
   EXPECT_EQ(r.p.profile_fname, "prof.txt");
   // -D given last reaches this parser.

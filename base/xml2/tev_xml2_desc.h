@@ -43,6 +43,10 @@ enum tev_xml2_el_flags : unsigned {
   TEV_XML2_FL_REF = 0x800,
   TEV_XML2_FL_NO_DIFF = 0x1000,
   TEV_XML2_FL_MISSING_OFF = 0x2000,
+  // A value the change protocol names, never shows (a PIN): it says that the
+  // value was entered, changed or removed, not what it is or was. (0x8000
+  // is the flag of key material.)
+  TEV_XML2_FL_PROT_MASKED = 0x10000,
   TEV_XML2_FL_NO_PROT = 0x4000,
   // Key material (a key, a password): the text lies in the memory kept out
   // of core dumps (tev_secret_mem), where the reader and the copy put it,

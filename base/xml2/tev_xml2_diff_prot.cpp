@@ -88,6 +88,13 @@ const char *text_of(const void *rec, const tev_xml2_el_desc *row) {
   return rec && x2::is_string_type(row->type) ? x2::str(rec, row) : nullptr;
 }
 
+// The line of a secret value: new value n (null: none, the record is gone),
+// old value v.
+const char *secret_change(const char *n, const char *v) {
+  if (!n) return "(gelöscht)";
+  return v && *v ? "(geändert)" : "(eingetragen)";
+}
+
 int add_record(struct tev_xml2_diff_prot *prot, const void *pnew, const void *porig,
                const char *headline, const tev_xml2_el_desc *table, int flags, int level,
                tev_el_estack *estack) {
@@ -147,7 +154,14 @@ int add_record(struct tev_xml2_diff_prot *prot, const void *pnew, const void *po
     if (row->flags == TEV_XML2_FL_NO_PROT) continue;
     const char *n = text_of(pnew, row);
     const char *v = text_of(porig, row);
-    if (n || (v && del)) tev_xml2_diff_prot_add(prot, l, caption(row), nullptr, nullptr, n, v);
+    if (!n && !(v && del)) continue;
+    if (row->flags & TEV_XML2_FL_PROT_MASKED) {
+      // What happened to it, never the value: the protocol is shown, printed
+      // and exported.
+      tev_xml2_diff_prot_add(prot, l, caption(row), nullptr, nullptr, secret_change(n, v), nullptr);
+      continue;
+    }
+    tev_xml2_diff_prot_add(prot, l, caption(row), nullptr, nullptr, n, v);
   }
   int f = flags;
   for (const tev_xml2_el_desc *row = table; row->name; ++row) {

@@ -14,6 +14,8 @@
 #include <QElapsedTimer>
 #include <QInputDialog>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
@@ -181,6 +183,35 @@ class LvWindow : public ::testing::Test {
         found = b;
     ASSERT_NE(found, nullptr) << text;
     QTest::mouseClick(found, Qt::LeftButton);
+  }
+  // A configured viewer (a script) that notes the file it is given in the
+  // file returned; no desktop association is asked for.
+  std::string recordingViewer() {
+    const std::string script = kesa.dir().file("viewer.sh");
+    const std::string argvFile = kesa.dir().file("argv.txt");
+    EXPECT_TRUE(ke_write_file(script, "#!/bin/sh\nprintf '%s\\n' \"$1\" > \"" + argvFile +
+                                          ".part\"\nmv \"" + argvFile + ".part\" \"" + argvFile +
+                                          "\"\n"));
+    fs::permissions(script, fs::perms::owner_all);
+    ke_pdf_reader_set_query([] { return false; });
+    tev_free(kesa.config()->fl_prog_pdf_viewer);
+    kesa.config()->fl_prog_pdf_viewer = tev_strdup(script.c_str());
+    return argvFile;
+  }
+  // Presses "Öffnen" and gives the file the viewer got (empty when none
+  // came within 10 s); no box and no error are shown on the way.
+  std::string openInViewer(tevqKesaLV &lv, const std::string &argvFile) {
+    KeScriptedAnswers answers;
+    press(lv, "Öffnen");
+    QElapsedTimer t;
+    t.start();
+    while (!fs::exists(argvFile) && t.elapsed() < 10000)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(answers.shown().empty()) << answers.shown()[0].text.toStdString();
+    EXPECT_TRUE(errors.texts.empty()) << (errors.texts.empty() ? "" : errors.texts[0]);
+    std::string file = ke_read_file(argvFile);
+    if (!file.empty()) file.pop_back();
+    return file;
   }
   static bool isOn(QTreeWidgetItem *item) {
     auto *c = dynamic_cast<tevqKesaCheckListItem *>(item);
@@ -381,15 +412,7 @@ TEST_F(LvWindow, OpeningTwoTickedEntriesShowsTheirMerge) {
   list("202503", "0001", "list_vab_pdf", lvQtPdf(QStringLiteral("Lohnabrechnung Lauf 1")));
   list("202503", "0002", "list_vab_pdf", lvQtPdf(QStringLiteral("Lohnabrechnung Lauf 2")));
   snapshot();
-  std::string script = kesa.dir().file("viewer.sh");
-  std::string argvFile = kesa.dir().file("argv.txt");
-  ASSERT_TRUE(ke_write_file(script, "#!/bin/sh\nprintf '%s\\n' \"$1\" > \"" + argvFile +
-                                        ".part\"\nmv \"" + argvFile + ".part\" \"" + argvFile +
-                                        "\"\n"));
-  fs::permissions(script, fs::perms::owner_all);
-  ke_pdf_reader_set_query([] { return false; });
-  tev_free(kesa.config()->fl_prog_pdf_viewer);
-  kesa.config()->fl_prog_pdf_viewer = tev_strdup(script.c_str());
+  const std::string argvFile = recordingViewer();
   tevqKesaLV lv(&kesa, false, false);
   for (const char *run : {"Abrechnung 1", "Abrechnung 2"}) {
     QTreeWidgetItem *pdf = path(lv, {company(), QStringLiteral("03.2025"), QString::fromLatin1(run),
@@ -399,17 +422,8 @@ TEST_F(LvWindow, OpeningTwoTickedEntriesShowsTheirMerge) {
     choose(lv, pdf);
   }
   ASSERT_TRUE(lv.openButton()->isEnabled());
-  KeScriptedAnswers answers;
-  press(lv, "Öffnen");
-  QElapsedTimer t;
-  t.start();
-  while (!fs::exists(argvFile) && t.elapsed() < 10000)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  EXPECT_TRUE(answers.shown().empty()) << answers.shown()[0].text.toStdString();
-  EXPECT_TRUE(errors.texts.empty()) << (errors.texts.empty() ? "" : errors.texts[0]);
-  std::string merged = ke_read_file(argvFile);
+  const std::string merged = openInViewer(lv, argvFile);
   ASSERT_FALSE(merged.empty());
-  merged.pop_back();
   EXPECT_EQ(ke_run("qpdf --check '" + merged + "' >/dev/null 2>&1"), 0);
   std::string text;
   ASSERT_EQ(ke_run("pdftotext -layout '" + merged + "' -", &text), 0);
@@ -704,4 +718,85 @@ TEST_F(LvWindow, AnEmptiedRunBecomingCurrentIsRemoved) {
   QCoreApplication::processEvents();
   EXPECT_EQ(path(lv, {company(), QStringLiteral("02.2025")}), nullptr);
   EXPECT_NE(path(lv, {company(), QStringLiteral("03.2025")}), nullptr);
+}
+
+namespace {
+
+// Clicks the check box of a row as a clerk does (the box, not the text).
+void lvClickBox(QTreeWidget *tree, QTreeWidgetItem *row) {
+  tree->scrollToItem(row);
+  QStyleOptionViewItem opt;
+  opt.initFrom(tree->viewport());
+  opt.rect = tree->visualItemRect(row);
+  opt.features |= QStyleOptionViewItem::HasCheckIndicator;
+  const QRect box = tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, tree);
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, box.center());
+}
+
+// Opens a row by a click on its arrow, as a clerk does.
+void lvClickArrow(QTreeWidget *tree, QTreeWidgetItem *row) {
+  tree->scrollToItem(row);
+  const QRect r = tree->visualItemRect(row);
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                    QPoint(r.left() - tree->indentation() / 2, r.center().y()));
+}
+
+}  // namespace
+
+// As the main window opens it (only each month's last run), then with all
+// runs shown: ticking "Abrechnung 1" ticks its lists, and "Öffnen" shows
+// them, whatever row is current (it did nothing, without a word, until a
+// list row was clicked).
+TEST_F(LvWindow, OpenShowsTheListsOfATickedRunWithoutAListClicked) {
+  list("202503", "0001", "list_vab_pdf", lvQtPdf(QStringLiteral("Lohnabrechnung Lauf 1")));
+  list("202503", "0002", "list_vab_pdf", lvQtPdf(QStringLiteral("Lohnabrechnung Lauf 2")));
+  snapshot();
+  const std::string argvFile = recordingViewer();
+  tevqKesaLV lv(&kesa, true, false);
+  lv.show();
+  QTest::qWait(10);
+  QTest::mouseClick(lv.lastOnlyBox(), Qt::LeftButton);
+  ASSERT_FALSE(lv.lastOnlyBox()->isChecked());
+  // The rows opened by their arrows and the run's box ticked: no row is
+  // current.
+  QTreeWidgetItem *month = path(lv, {company(), QStringLiteral("03.2025")});
+  ASSERT_NE(month, nullptr);
+  for (QTreeWidgetItem *row : {month->parent(), month}) {
+    lvClickArrow(lv.listView(), row);
+    ASSERT_TRUE(row->isExpanded()) << row->text(0).toStdString();
+  }
+  QTreeWidgetItem *run1 = find(month, QStringLiteral("Abrechnung 1"));
+  ASSERT_NE(run1, nullptr);
+  lvClickBox(lv.listView(), run1);
+  ASSERT_EQ(lv.listView()->currentItem(), nullptr);
+  ASSERT_TRUE(isOn(run1));
+  ASSERT_TRUE(isOn(find(run1, QStringLiteral("Lohnabrechnungsdatei (PDF)"))));
+  const std::string shown = openInViewer(lv, argvFile);
+  ASSERT_FALSE(shown.empty());
+  std::string text;
+  ASSERT_EQ(ke_run("pdftotext -layout '" + shown + "' -", &text), 0);
+  EXPECT_NE(text.find("Lohnabrechnung Lauf 1"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Lohnabrechnung Lauf 2"), std::string::npos) << text;
+  ke_pdf_reader_set_query(nullptr);
+  expectStoredUnchanged();
+}
+
+// Ticked rows without a PDF list below them: "Öffnen" says there is nothing
+// to open instead of doing nothing.
+TEST_F(LvWindow, OpenOfTickedRowsWithoutAPdfSaysSo) {
+  list("202503", "0001", "list_dfu", lvfx_dta(29, 6, 25));
+  tevqKesaLV lv(&kesa, true, false);
+  lv.show();
+  QTreeWidgetItem *month = path(lv, {company(), QStringLiteral("03.2025")});
+  ASSERT_NE(month, nullptr);
+  lvClickArrow(lv.listView(), month->parent());
+  lvClickBox(lv.listView(), month);
+  ASSERT_TRUE(isOn(month));
+  KeScriptedAnswers answers;
+  answers.answer(0);
+  press(lv, "Öffnen");
+  ASSERT_EQ(answers.shown().size(), 1u);
+  EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral("keine Liste im PDF-Format")))
+      << answers.shown()[0].text.toStdString();
+  EXPECT_TRUE(errors.texts.empty()) << (errors.texts.empty() ? "" : errors.texts[0]);
 }

@@ -7,11 +7,19 @@
 #include <gtest/gtest.h>
 
 #include "kePrintDiffProt.h"
+#include "keFmtDiffProt.h"
+#include "keSaveCSVDiffProt.h"
+#include "ke_cmp_file.h"
 #include "ke_diff_prot_fixture.h"
 #include "ke_gui_app.h"
+#include "ke_run_fixture.h"
 #include "ke_tempdir.h"
+#include "ke_xml_firma.h"
+#include "ke_xml_text_value.h"
 #include "tev_estack.h"
 #include "tev_mem.h"
+#include "tev_xml2_diff_prot.h"
+#include "tevqKesaSpool.h"
 
 namespace {
 
@@ -120,3 +128,61 @@ TEST(KePrintDiffProt, UnwritableOutputIsAFailure) {
 }
 
 }  // namespace
+
+namespace {
+
+l_xml2_el_firma_bg2 *addBg(l_xml2_el_firma *f, const char *nr, const char *pin) {
+  auto *bg = static_cast<l_xml2_el_firma_bg2 *>(l_xml2_el_firma_bg2_new(nullptr, nullptr));
+  ke_xml_set_text(&bg->nr, nr);
+  ke_xml_set_text(&bg->bn, "15087927");
+  ke_xml_set_text(&bg->unr, "120600874536001");
+  ke_xml_set_text(&bg->pin, pin);
+  tev_xml2_el_list_append(&f->bg2_list, bg);
+  return bg;
+}
+
+}  // namespace
+
+// The accident insurer's PIN is a secret of the company: the change protocol
+// on the screen, in its CSV file and on paper says that it was entered or
+// changed, never the digits (it showed them as typed, old and new).
+TEST(KeDiffProtSecret, PinOfTheAccidentInsurerIsNamedNotShown) {
+  KeRunFixture f;
+  l_xml2_el_firma_bg2 *bg = addBg(f.company.firma(), "1", "24680");
+  addBg(f.company.firma(), "3", "86420");
+  ASSERT_TRUE(f.writePeriod(2025, 4));
+  // The third insurer goes, the first gets a new PIN, a second comes.
+  xml2_list *third = f.company.firma()->bg2_list->next;
+  f.company.firma()->bg2_list->next = nullptr;
+  tev_xml2_el_list_free(third, l_xml2_el_firma_bg2_free);
+  ke_xml_set_text(&bg->pin, "13579");
+  ke_xml_set_text(&bg->mnr, "4711");
+  addBg(f.company.firma(), "2", "97531");
+  ASSERT_TRUE(f.writePeriod(2025, 5));
+  const std::string prev = tevqKesaSpool::fileName(SPOOL_FT_FIRMA, 0, 0, 0, f.periodDir(2025, 4).c_str());
+  const std::string cur = tevqKesaSpool::fileName(SPOOL_FT_FIRMA, 0, 0, 0, f.periodDir(2025, 5).c_str());
+  auto *prot = static_cast<struct tev_xml2_diff_prot *>(tev_xml2_diff_prot_new(nullptr, nullptr));
+  keProtPtr hold(prot);
+  ASSERT_EQ(keRunCmpFile(f.env(2025, 5), nullptr, prot, 71, prev.c_str(), cur.c_str(), false, f.st), 0)
+      << f.st.text();
+  KeTempDir dir;
+  const keDiffProtEnv env = ke_test_env(5);
+  const struct {
+    const char *form;
+    std::string text;
+  } forms[] = {
+      {"screen", keFmtDiffProt(env, prot, false)},
+      {"csv", keSaveCSVDiffProt(env, prot, false)},
+      {"print", printed(dir, prot, 5, nullptr)},
+  };
+  for (const auto &form : forms) {
+    SCOPED_TRACE(form.form);
+    for (const char *digits : {"24680", "13579", "97531", "86420"})
+      EXPECT_EQ(form.text.find(digits), std::string::npos) << digits << "\n" << form.text;
+    // The changed one and the new one are named; a field beside them shows its value.
+    EXPECT_NE(form.text.find("ndert)"), std::string::npos) << form.text;
+    EXPECT_NE(form.text.find("(eingetragen)"), std::string::npos) << form.text;
+    EXPECT_NE(form.text.find("(gel"), std::string::npos) << form.text;
+    EXPECT_NE(form.text.find("4711"), std::string::npos) << form.text;
+  }
+}

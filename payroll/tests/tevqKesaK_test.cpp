@@ -601,3 +601,75 @@ TEST(TevqKesaK, AMaximisedWindowEnlargesTheMessageList) {
 }
 
 }  // namespace
+
+namespace {
+
+// The keys of a fresh check of the whole payroll, as a new window shows them.
+std::vector<std::string> freshKeys(keKFakeKesa *kesa) {
+  tevqKesaK fresh(nullptr, kesa, true);
+  fresh.start();
+  return keKKeys(fresh.list());
+}
+
+// Lets the window manager make w the active window (as a click on it does).
+void activate(QWidget *w) {
+  QApplication::setActiveWindow(w);
+  for (int i = 0; i < 20 && !w->isActiveWindow(); ++i) QTest::qWait(10);
+  QTest::qWait(20);  // the queued look at the data
+}
+
+}  // namespace
+
+// The clerk leaves the list open, mends (or spoils) the data in another
+// window and saves it: the list says that it is no longer current, and once
+// its window is active again with no company or employee window open it is
+// checked again at once (it used to show the old messages until "Kontrolle
+// neu starten"). With such a window open it only says so: a check would save
+// what the clerk is typing there.
+TEST(TevqKesaK, AListWhoseDataChangedSaysSoAndChecksAgain) {
+  KeKFixture f;
+  l_xml2_el_personal *anna = f.company.addEmployee(1, "Meier", "Anna");
+  ASSERT_TRUE(f.write()) << f.st.text();
+  QWidget elsewhere;
+  elsewhere.show();
+  tevqKesaK k(nullptr, &f.kesa, false);
+  k.show();
+  QApplication::processEvents();
+  k.start();
+  const std::vector<std::string> before = keKKeys(k.list());
+  ASSERT_FALSE(k.stale());
+  // Nothing changed: coming back changes nothing either.
+  activate(&elsewhere);
+  activate(&k);
+  EXPECT_FALSE(k.stale());
+  EXPECT_FALSE(k.browser()->toPlainText().contains(QStringLiteral("erneut")));
+
+  for (const bool byTimer : {false, true}) {
+    SCOPED_TRACE(byTimer ? "noticed by the window" : "told by the company's save");
+    activate(&elsewhere);
+    ke_xml_set_text(byTimer ? &anna->vname : &anna->name, nullptr);
+    ASSERT_TRUE(f.write()) << f.st.text();
+    const std::vector<std::string> after = freshKeys(&f.kesa);
+    ASSERT_NE(after, keKKeys(k.list()));
+    QWidget companyWindow;
+    f.kesa.setFirmaWindow(&companyWindow);
+    if (byTimer)
+      for (int i = 0; i < 40 && !k.stale(); ++i) QTest::qWait(50);
+    else
+      emit f.kesa.firmaChanged(0);
+    EXPECT_TRUE(k.stale());
+    EXPECT_EQ(k.statusLine()->text(), QStringLiteral("Daten geändert: bitte Kontrolle neu starten"));
+    activate(&k);
+    EXPECT_TRUE(k.stale());
+    EXPECT_NE(keKKeys(k.list()), after);
+    // The company window closed: back in the list, it is checked again.
+    f.kesa.setFirmaWindow(nullptr);
+    activate(&elsewhere);
+    activate(&k);
+    EXPECT_FALSE(k.stale());
+    EXPECT_EQ(keKKeys(k.list()), after);
+    EXPECT_TRUE(k.browser()->toPlainText().contains(QStringLiteral("erneut geprüft")));
+    EXPECT_NE(k.statusLine()->text(), QStringLiteral("Daten geändert: bitte Kontrolle neu starten"));
+  }
+  EXPECT_NE(keKKeys(k.list()), before);
+}

@@ -2,11 +2,14 @@
 // field ranges and the refusals of an existing period, a missing previous
 // period and a year beyond the program version.
 
+#include <filesystem>
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QTest>
 
 #include "ke_by_hand.h"
+#include "ke_tempdir.h"
 #include "ke_today.h"
 #include "ke_zr_dialog_fixture.h"
 #include "ke_window_fit.h"
@@ -170,6 +173,34 @@ TEST_F(NewPeriodDialog, VersionLimitForAKnownCompanyNamesTheDownloadPage) {
             std::string::npos)
       << shown;
   EXPECT_EQ(shown.find("Administrator"), std::string::npos) << shown;
+}
+
+// A program folder laid out as the package lays it (etc/kesa.ini a link to
+// the settings outside it): a new version comes as a new package, which
+// "Programm aktualisieren" cannot install; the refusal says so, names the
+// download page where one is set and otherwise the settings file as the
+// administrator finds it (it named "etc/kesa.ini" and advised the update).
+TEST_F(NewPeriodDialog, InAPackageInstallationTheRefusalSaysANewPackageComes) {
+  const std::string etc = std::string(kesa.keHome()) + "/etc";
+  const std::string settings = kesa.dir().file("etc-kesa/kesa.ini");
+  ASSERT_TRUE(ke_write_file(settings, "[crypt]\n"));
+  std::filesystem::remove(etc + "/kesa.ini");
+  std::filesystem::create_symlink(settings, etc + "/kesa.ini");
+  std::string shown = choose(4711, "12", "2026");
+  EXPECT_NE(shown.find("Diese Installation stammt aus einem Paket der Paketverwaltung des "
+                       "Systems: die Version 26.x.x kommt, sobald verfügbar, als neues Paket"),
+            std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("(" + settings + ") ist keine Download-Adresse eingetragen"),
+            std::string::npos)
+      << shown;
+  EXPECT_EQ(shown.find("Bitte laden Sie sich"), std::string::npos) << shown;
+  ASSERT_TRUE(ke_write_file(settings, "[services]\nDOWNLOAD_PAGE=https://pakete.example/kesa\n"));
+  shown = choose(4711, "12", "2026");
+  EXPECT_NE(shown.find("Das neue Paket erhalten Sie unter https://pakete.example/kesa."),
+            std::string::npos)
+      << shown;
+  EXPECT_EQ(shown.find("keine Download-Adresse"), std::string::npos) << shown;
 }
 
 }  // namespace
