@@ -406,7 +406,9 @@ int tevqKesaDataImpFilter::process(int &changed, int &created, int &imported) {
 
     // Absence days of the current month: laid over the days from before
     // the first import, so that a repeated import replaces the earlier one.
-    if (emp->ufz_list) {
+    // An employee without any absence month yet (one entered in this
+    // period) gets the month, as every other one does.
+    {
       l_xml2_el_personal_ufz *in = nullptr;
       for (xml2_list *f = entry->ufz_list; f; f = f->next) {
         auto *u = static_cast<l_xml2_el_personal_ufz *>(f->v);
