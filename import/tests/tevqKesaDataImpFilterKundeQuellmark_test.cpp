@@ -123,7 +123,12 @@ TEST_F(KundeQuellmarkImport, RefusedRowsAndStops) {
        false, "Zeile 2"},
       {"above 999999", "3;K;A;B;0;;;;1;1111;;;;\n1000000;K;A;B;0;;;;1;1111;;;;\n", 1, false,
        "Zeile 2"},
+      // Employee 5 is linked to customer 8005: customer 5 is another person.
+      {"number of an employee of another customer",
+       "3;K;A;B;0;;;;1;1111;;;;\n5;K;A;B;0;;;;1;1111;;;;\n", 1, false,
+       "Zeile 2: PersNr 000005 ist bereits vergeben"},
   };
+  ke_xml_set_text(&company.employees()[4]->kunde_quellmark_dorvin_pnr, "008005");
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     writePeriod();
