@@ -3,9 +3,11 @@
 
 #include <sys/stat.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <string>
 
+#include "ke_by_hand.h"
 #include "ke_import_fixture.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_personal.h"
@@ -203,6 +205,20 @@ TEST_F(KundeQuellmarkImport, NumberDialogAndLock) {
   EXPECT_TRUE(tel->isEnabled());
   EXPECT_TRUE(dorvinElDescHasTag("plz", "ADR"));
   EXPECT_FALSE(dorvinElDescHasTag("PLZ", "XYZ"));
+}
+
+TEST_F(KundeQuellmarkImport, NumberDialogNamesItsFieldAndTakesTheTypedNumber) {
+  tevqKesaKundeQuellmarkDorvinPnr dlg(nullptr, &kesa, 4711);
+  ASSERT_TRUE(ke_show_window(&dlg));
+  QLabel *caption = nullptr;
+  for (QLabel *l : dlg.findChildren<QLabel *>())
+    if (l->isVisible() && l->text() == QStringLiteral("Dor-vin Personalnummer:")) caption = l;
+  ASSERT_NE(caption, nullptr) << "the number field has no caption";
+  EXPECT_EQ(caption->buddy(), dlg.field());
+  ASSERT_TRUE(ke_type_into(dlg.field(), "815"));
+  ASSERT_TRUE(ke_click_shown(&dlg, "Übernehmen"));
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(dlg.number(), 815);
 }
 
 TEST_F(KundeQuellmarkImport, FileWrittenByPythonCsv) {
