@@ -357,9 +357,16 @@ int tevqKesaDataImpFilter::validate(bool &ok, QString &messages) {
                 .arg(la, 3, 10, QLatin1Char('0'))
                 .arg(pnr, 4, 10, QLatin1Char('0')));
       if (present_DataImpFilter(ums->betrag) || (fla && present_DataImpFilter(fla->fl_auto_schnitt))) continue;
-      // Hours without amount: the hourly rate goes into the turnover.
+      // Hours without amount: the hourly rate goes into the turnover. The
+      // fixed wage type of the same number: the employee's are written with
+      // three digits, some formats write the number as it stands ("20").
       const l_xml2_el_personal_la2 *fix =
           l_xml2_el_personal_la2_find(emp->la2_list, ums->la, year, mo);
+      if (!fix && la >= 0 && la < 1000) {
+        char la3[8];
+        std::snprintf(la3, sizeof la3, "%03d", la);
+        fix = l_xml2_el_personal_la2_find(emp->la2_list, la3, year, mo);
+      }
       if (!present_DataImpFilter(ums->zuschlag)) {
         if (fix && present_DataImpFilter(fix->zuschlag))
           ke_xml_set_text(&ums->zuschlag, fix->zuschlag);
@@ -406,7 +413,9 @@ int tevqKesaDataImpFilter::process(int &changed, int &created, int &imported) {
 
     // Absence days of the current month: laid over the days from before
     // the first import, so that a repeated import replaces the earlier one.
-    if (emp->ufz_list) {
+    // An employee without any absence month yet (one entered in this
+    // period) gets the month, as every other one does.
+    {
       l_xml2_el_personal_ufz *in = nullptr;
       for (xml2_list *f = entry->ufz_list; f; f = f->next) {
         auto *u = static_cast<l_xml2_el_personal_ufz *>(f->v);

@@ -316,8 +316,11 @@ l_xml2_el_personal *tevqKesaDataImpFilterKundeQuellmark::getPers(int kpnr, bool 
     const char *k = e.second->personal->kunde_quellmark_dorvin_pnr;
     if (!kqEmpty(k) && keImpPnr(k) == kpnr) return e.second->personal;
   }
+  // An employee of that personnel number is taken only while it is linked
+  // to no customer number: one linked to another is another person.
   auto it = period_.find(kpnr);
-  if (it != period_.end()) return it->second->personal;
+  if (it != period_.end() && kqEmpty(it->second->personal->kunde_quellmark_dorvin_pnr))
+    return it->second->personal;
   notFound = true;
   return nullptr;
 }

@@ -41,7 +41,8 @@ class tevqKesaDataImpFilterKundeQuellmark : public tevqKesaDataImpFilter {
   static int dorvinElDescCount();
 
   // The employee of the customer number among the period's main files:
-  // first by customer number, then by personnel number. Null with notFound
+  // first by customer number, then by personnel number (an employee not
+  // linked to a customer number yet). Null with notFound
   // true when none; null with notFound false when a file cannot be read.
   l_xml2_el_personal *getPers(int kpnr, bool &notFound);
   // The number has an employee file in the company's recent periods.

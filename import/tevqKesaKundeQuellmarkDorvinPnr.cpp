@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTextBrowser>
 
+#include "tevQLabel.h"
 #include "tevqKesaLineEdit.h"
 #include "tevq_execDialog.h"
 
@@ -27,6 +28,9 @@ tevqKesaKundeQuellmarkDorvinPnr::tevqKesaKundeQuellmarkDorvinPnr(QWidget *parent
   le_->setMinVal(1);
   le_->setKeyReturnEnabled(true);
   if (current != 0) le_->setText(QString::asprintf("%06ld", current));
+  auto *caption = new tevQLabel(le_, "Dor-vin Personalnummer:", this);
+  caption->setGeometry(10, 100, 235, 20);
+  caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   auto *line = new QFrame(this);
   line->setGeometry(2, 130, 356, 4);
   line->setFrameShape(QFrame::HLine);

@@ -4,6 +4,9 @@
 #include <string>
 
 #include "ke_import_rows.h"
+#include "ke_xml_firma.h"
+#include "ke_xml_firma_lists.h"
+#include "ke_xml_personal_lists.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
 #include "tevqKesaDataImpFilterDtaus1.h"
@@ -94,4 +97,29 @@ TEST_F(Dtaus1Import, CustomerNumbersWithTheModule) {
   kesa.setModule("kunde_quellmark", false);
   tevqKesaDataImpFilterDtaus1 g(&kesa, st, nullptr);
   run(g, {{"module off", bytes, "8017{100::1:::}|4711{100::2:::}|17|9999"}});
+}
+
+TEST_F(Dtaus1Import, WageTypeAsWrittenFindsTheFixedRate) {
+  // The file writes wage type 020 as "20": the hourly rate is still the
+  // employee's fixed wage type's, not the company's.
+  l_xml2_el_firma_la *la = firmaLa("200");
+  ASSERT_NE(la, nullptr);
+  ke_fixture_set(&la->la, "020");
+  ke_fixture_set(&la->std_satz, "14.00");
+  l_xml2_el_personal *p = company.employees()[0];
+  ke_fixture_add_la2(p, "020", nullptr, nullptr, nullptr);
+  xml2_list *n = p->la2_list;
+  while (n->next) n = n->next;
+  auto *fix = static_cast<l_xml2_el_personal_la2 *>(n->v);
+  ke_fixture_set(&fix->std_satz, "15.00");
+  ke_fixture_set(&fix->zuschlag, "25");
+  writePeriod();
+  tevqKesaDataImpFilterDtaus1 f(&kesa, st, nullptr);
+  ASSERT_EQ(parse(f, file("la.txt", kDtaus1Sig + dtaus1Block("1;;", "20;8;;;\n"))),
+            "1{20::8:::}");
+  bool ok = false;
+  QString messages;
+  ASSERT_EQ(f.validate(ok, messages), 0);
+  EXPECT_TRUE(ok) << messages.toStdString();
+  EXPECT_EQ(ke_imp_dump(f), "1{20:15.00:8:25::}");
 }

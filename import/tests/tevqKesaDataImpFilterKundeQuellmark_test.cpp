@@ -3,9 +3,11 @@
 
 #include <sys/stat.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <string>
 
+#include "ke_by_hand.h"
 #include "ke_import_fixture.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_personal.h"
@@ -123,7 +125,12 @@ TEST_F(KundeQuellmarkImport, RefusedRowsAndStops) {
        false, "Zeile 2"},
       {"above 999999", "3;K;A;B;0;;;;1;1111;;;;\n1000000;K;A;B;0;;;;1;1111;;;;\n", 1, false,
        "Zeile 2"},
+      // Employee 5 is linked to customer 8005: customer 5 is another person.
+      {"number of an employee of another customer",
+       "3;K;A;B;0;;;;1;1111;;;;\n5;K;A;B;0;;;;1;1111;;;;\n", 1, false,
+       "Zeile 2: PersNr 000005 ist bereits vergeben"},
   };
+  ke_xml_set_text(&company.employees()[4]->kunde_quellmark_dorvin_pnr, "008005");
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     writePeriod();
@@ -198,6 +205,20 @@ TEST_F(KundeQuellmarkImport, NumberDialogAndLock) {
   EXPECT_TRUE(tel->isEnabled());
   EXPECT_TRUE(dorvinElDescHasTag("plz", "ADR"));
   EXPECT_FALSE(dorvinElDescHasTag("PLZ", "XYZ"));
+}
+
+TEST_F(KundeQuellmarkImport, NumberDialogNamesItsFieldAndTakesTheTypedNumber) {
+  tevqKesaKundeQuellmarkDorvinPnr dlg(nullptr, &kesa, 4711);
+  ASSERT_TRUE(ke_show_window(&dlg));
+  QLabel *caption = nullptr;
+  for (QLabel *l : dlg.findChildren<QLabel *>())
+    if (l->isVisible() && l->text() == QStringLiteral("Dor-vin Personalnummer:")) caption = l;
+  ASSERT_NE(caption, nullptr) << "the number field has no caption";
+  EXPECT_EQ(caption->buddy(), dlg.field());
+  ASSERT_TRUE(ke_type_into(dlg.field(), "815"));
+  ASSERT_TRUE(ke_click_shown(&dlg, "Übernehmen"));
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(dlg.number(), 815);
 }
 
 TEST_F(KundeQuellmarkImport, FileWrittenByPythonCsv) {

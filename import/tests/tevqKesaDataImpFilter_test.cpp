@@ -223,14 +223,15 @@ TEST_F(FilterBase, AbsenceOverlayAndRepeatedImport) {
   EXPECT_EQ(s_DataImpFilter(month(p, 2025, 3)->days), want);
   EXPECT_EQ(s_DataImpFilter(month(p, 2025, 3)->days_bak_imp), before);
   l_xml2_el_personal_free(p);
-  // An employee with absence months gets the month; one without gets none.
-  p = stored(2);
-  ASSERT_NE(month(p, 2025, 3), nullptr);
-  EXPECT_EQ(s_DataImpFilter(month(p, 2025, 3)->days_bak_imp), std::string(31, '.'));
-  l_xml2_el_personal_free(p);
-  p = stored(3);
-  EXPECT_EQ(p->ufz_list, nullptr);
-  l_xml2_el_personal_free(p);
+  // The month is created for an employee with absence months of others and
+  // for one entered in this period, who has none yet: its days are not lost.
+  for (int pnr : {2, 3}) {
+    p = stored(pnr);
+    ASSERT_NE(month(p, 2025, 3), nullptr) << pnr;
+    EXPECT_EQ(s_DataImpFilter(month(p, 2025, 3)->days).substr(4, 3), ".u.") << pnr;
+    EXPECT_EQ(s_DataImpFilter(month(p, 2025, 3)->days_bak_imp), std::string(31, '.')) << pnr;
+    l_xml2_el_personal_free(p);
+  }
 
   ASSERT_EQ(process("FZ;1;KG;4.3.2025;\n"), 0);
   p = stored(1);
