@@ -236,6 +236,48 @@ std::string tev_dec_shift(const char *c, int k) {
   return text_of(d);
 }
 
+std::string tev_dec_add(const char *a, const char *b) {
+  Dec x, y;
+  if (!a || !parse_c(a, &x)) x = Dec();
+  if (!b || !parse_c(b, &y)) y = Dec();
+  // Both as digit strings of one length with the point at one place.
+  const size_t nf = std::max(x.frac.size(), y.frac.size());
+  const size_t nw = std::max(x.whole.size(), y.whole.size());
+  auto digits = [&](const Dec &d) {
+    return std::string(nw - d.whole.size(), '0') + d.whole + d.frac +
+           std::string(nf - d.frac.size(), '0');
+  };
+  std::string p = digits(x), q = digits(y);
+  const bool xneg = x.neg && !is_zero(x), yneg = y.neg && !is_zero(y);
+  Dec r;
+  std::string out;
+  if (xneg == yneg) {
+    r.neg = xneg;
+    int carry = 0;
+    for (size_t i = p.size(); i-- > 0;) {
+      const int s = (p[i] - '0') + (q[i] - '0') + carry;
+      out.insert(out.begin(), static_cast<char>('0' + s % 10));
+      carry = s / 10;
+    }
+    if (carry) out.insert(out.begin(), '1');
+  } else {
+    // The smaller magnitude from the larger; the sign is the larger's.
+    const int m = cmp_abs(x, y);
+    if (m < 0) std::swap(p, q);
+    r.neg = m < 0 ? yneg : xneg;
+    int borrow = 0;
+    for (size_t i = p.size(); i-- > 0;) {
+      int s = (p[i] - '0') - (q[i] - '0') - borrow;
+      borrow = s < 0;
+      if (s < 0) s += 10;
+      out.insert(out.begin(), static_cast<char>('0' + s));
+    }
+  }
+  r.frac = out.substr(out.size() - nf);
+  r.whole = no_leading_zeros(out.substr(0, out.size() - nf));
+  return text_of(r);
+}
+
 std::string tev_dec_de(const char *c) {
   std::string s = c ? c : "";
   if (!tev_dec_is_c(c)) return s;

@@ -47,6 +47,10 @@ int tev_dec_cmp(const char *a, const char *b);
 bool tev_dec_is_zero(const char *c);
 // The number divided by 10 to the power of k, exactly ("1234", 2 -> "12.34").
 std::string tev_dec_shift(const char *c, int k);
+// The exact sum of two record-form numbers, with as many decimals as the
+// longer of the two ("8.5" + "0.125" -> "8.625"); a text that is no
+// record-form number counts as 0.
+std::string tev_dec_add(const char *a, const char *b);
 // The German form of a record-form number: its point as a comma ("1250.5" ->
 // "1250,5"); any other text unchanged.
 std::string tev_dec_de(const char *c);

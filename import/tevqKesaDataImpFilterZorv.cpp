@@ -14,6 +14,7 @@
 #include "mx_const_ufz_xgen.h"
 #include "mx_const_xgen.h"
 #include "mx_ufz.h"
+#include "tev_dec.h"
 #include "tev_estack.h"
 
 namespace {
@@ -54,7 +55,7 @@ int tevqKesaDataImpFilterZorv::match(FILE *fp, bool &found) {
   const int year = periodYear(), mo = periodMo();
   const int last = mx_ufz_days_in_month(year, mo);
   // Hours summed per employee and wage type, with the turnover they go to.
-  std::map<std::pair<int, long>, std::pair<double, l_xml2_el_personal_ums *>> sums;
+  std::map<std::pair<int, long>, std::pair<std::string, l_xml2_el_personal_ums *>> sums;
 
   std::string line;
   std::vector<std::string> f;
@@ -94,10 +95,10 @@ int tevqKesaDataImpFilterZorv::match(FILE *fp, bool &found) {
         std::snprintf(la, sizeof la, "%03ld", code);
         sum.second = addUms(p, la, "", "0", "", "", "");
       }
-      sum.first += std::strtod(hours.c_str(), nullptr);
-      char text[64];
-      std::snprintf(text, sizeof text, "%.2f", sum.first);
-      ke_xml_set_text(&sum.second->std, text);
+      // Summed as decimal text: a binary sum rounds a half cent of an hour
+      // (8,125) to the even side.
+      sum.first = tev_dec_add(sum.first.c_str(), hours.c_str());
+      ke_xml_set_text(&sum.second->std, tev_dec_fixed(sum.first.c_str(), 2).c_str());
       continue;
     }
     const int id = zorvUfzId(code);

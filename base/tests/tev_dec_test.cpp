@@ -98,6 +98,16 @@ TEST(DecimalText, RecordFormsAreRoundedComparedAndShifted) {
   EXPECT_EQ(tev_dec_decimals("1.250"), 3);
   EXPECT_EQ(tev_dec_de("1250.5"), "1250,5");
   EXPECT_EQ(tev_dec_de("1.2.3"), "1.2.3");
+  const struct {
+    const char *a, *b, *sum;
+  } sums[] = {
+      {"8", "0.125", "8.125"},       {"0.1", "0.2", "0.3"},
+      {"99.99", "0.01", "100.00"},   {"-1.5", "0.25", "-1.25"},
+      {"0.25", "-1.5", "-1.25"},     {"-2", "-0.5", "-2.5"},
+      {"1.5", "-1.50", "0.00"},      {"abc", "7.5", "7.5"},
+      {"81044646.6", "0.01", "81044646.61"},
+  };
+  for (const auto &c : sums) EXPECT_EQ(tev_dec_add(c.a, c.b), c.sum) << c.a << " + " << c.b;
 }
 
 // Deterministic random numbers.

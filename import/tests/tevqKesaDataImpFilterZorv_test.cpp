@@ -35,6 +35,10 @@ TEST_F(ZorvImport, HourSumsAbsencesAndLineRules) {
                         zorvLine("8", "10", "", "1") + zorvLine("7", "10", "", "1.25") +
                         zorvLine("7", "11", "", ""),
        "7{010::6.75:::}|8{010::1.00:::}"},
+      {"a sum's half hundredth rounds up", zorvLine("6", "10", "", "8,125") +
+                                               zorvLine("5", "10", "", "0,115") +
+                                               zorvLine("5", "10", "", "0,01"),
+       "6{010::8.13:::}|5{010::0.13:::}"},
       {"17 fields", seventeen, "8{020::1.00:::}"},
       {"code 1020 only creates the entry", zorvLine("9", "1020", "", ""), "9"},
       {"absence codes, later one wins",
