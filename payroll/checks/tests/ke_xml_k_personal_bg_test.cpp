@@ -134,6 +134,25 @@ TEST_F(KeXmlKPersonalBg, Assignment) {
        {"A 232 BG_GTS"}},
       {"position by company number", {.personal = "<FL_BG>on</FL_BG><BG_GTS>15000001:1</BG_GTS>"},
        {}},
+      // The employee window stores the company number and the position's
+      // text, each padded to eight characters ("%8s:%-8s").
+      {"position as the employee window stores it",
+       {.personal = "<FL_BG>on</FL_BG><BG_GTS>15000001:0200    </BG_GTS>"}, {}},
+      {"position text of another row's number",
+       {.personal = "<FL_BG>on</FL_BG><BG_GTS>15000001:0100    </BG_GTS>"}, {}},
+      {"stored position no longer in the company",
+       {.personal = "<FL_BG>on</FL_BG><BG_GTS>15000001:0300    </BG_GTS>"},
+       {"F 369 BG_GTS"}},
+      {"stored position of an unknown table entry",
+       {.personal = "<FL_BG>on</FL_BG><BG_GTS>15000001:0999    </BG_GTS>"},
+       {"F 370 BG_GTS"}},
+      {"stored split positions",
+       {.personal = "<FL_BG>on</FL_BG><BG_GTS>&lt;Aufteilung&gt;</BG_GTS>"
+                    "<BG_GTS_SPLIT1_GTS>15000001:0100    </BG_GTS_SPLIT1_GTS>"
+                    "<BG_GTS_SPLIT1_P>50</BG_GTS_SPLIT1_P>"
+                    "<BG_GTS_SPLIT2_GTS>15000001:0200    </BG_GTS_SPLIT2_GTS>"
+                    "<BG_GTS_SPLIT2_P>50</BG_GTS_SPLIT2_P>"},
+       {}},
       {"position not in the company",
        {.personal = "<FL_BG>on</FL_BG><BG_GTS>15000001:9</BG_GTS>"},
        {"F 369 BG_GTS"}},
