@@ -90,7 +90,7 @@ int check_position_text(xml2_list **msgs, unsigned flags, const l_xml2_el_firma 
     ke_xml_k_msg_add(msgs, soft_type(flags, year), "369", ke_xml_k_locator(loc, path, "%s", "BG_GTS"),
                      "Die @Gefahrtarifstelle@ %s der Berufsgenossenschaft %s kann im Firmenstamm "
                      "nicht ermittelt werden.",
-                     parts[1], parts[0]);
+                     ke_xml_k_esc(parts[1]), ke_xml_k_esc(parts[0]));
     tev_free(buffer);
     return 0;
   }
@@ -175,7 +175,7 @@ int ke_xml_k_personal_bg2(xml2_list **msgs, unsigned flags, const l_xml2_el_firm
       ke_xml_k_msg_add(msgs, KE_K_TYPE_STOP, "229", ke_xml_k_locator(loc, path, "%s", "BG_BG"),
                        "Die @Berufsgenossenschaft '%s'@ ist nicht im <a href=\"%s%s%s\">"
                        "Firmenstamm</a> angelegt.",
-                       pp->bg_bg, "FIRMA", ">", "BG2_LIST:BG2");
+                       ke_xml_k_esc(pp->bg_bg), "FIRMA", ">", "BG2_LIST:BG2");
       return 0;
     }
   } else {
@@ -204,7 +204,7 @@ int ke_xml_k_personal_bg2(xml2_list **msgs, unsigned flags, const l_xml2_el_firm
                        "Als @Gefahrtarifstelle@ wurde 'Standard' eingetragen, in der zugehörigen "
                        "<a href=\"%s%s%s%s%s\">Berufsgenossenschaft</a> wurde aber keine "
                        "Standard-Gefahrtarifstelle festgelegt.",
-                       "FIRMA", ">", "BG2_LIST:BG2", "#", bg->nr ? bg->nr : "");
+                       "FIRMA", ">", "BG2_LIST:BG2", "#", ke_xml_k_esc(bg->nr));
       return 0;
     }
     if (ke_xml_k_personal_bg2_gts(msgs, flags, pf, pp, path, kind, year, mo, bg_main, bg_main2,
@@ -262,8 +262,9 @@ int ke_xml_k_personal_bg2_gts(xml2_list **msgs, unsigned flags, const l_xml2_el_
     return 0;
   }
   const int bn = gts->bn ? atoi(gts->bn) : 0;
-  const char *gts_text = gts->gts ? gts->gts : "";
-  const char *bn_text = gts->bn ? gts->bn : "";
+  // Record texts go into rich text: escaped (ke_xml_k_esc keeps several).
+  const char *gts_text = ke_xml_k_esc(gts->gts);
+  const char *bn_text = ke_xml_k_esc(gts->bn);
   if (!bg_main2) {
     const mx_misc_bg_gts *found = mx_misc_bg_gts_find(bg_main->bg_list, bn, gts->gts, year, mo);
     if (!found)

@@ -220,6 +220,19 @@ TEST_F(KeXmlKPersonalBg, Texts) {
   EXPECT_EQ(r.msgs[0].text,
             "Die @Gefahrtarifstelle@ 9 der Berufsgenossenschaft 15000001 kann im Firmenstamm "
             "nicht ermittelt werden.");
+  // Record texts are escaped for the rich-text view.
+  r = run2({.bg2 = "<BG2><NR>1</NR><BN>15000001</BN><GTS_LIST><GTS><NR>1</NR><BN>15000001</BN>"
+                   "<GTS>01&amp;2</GTS><FL_DEFAULT>on</FL_DEFAULT></GTS></GTS_LIST></BG2>",
+            .personal = "<FL_BG>on</FL_BG>"});
+  ASSERT_EQ(r.msgs.size(), 1u);
+  EXPECT_EQ(r.msgs[0].text,
+            "Die @Gefahrtarifstelle@ 01&amp;2 der Berufsgenossenschaft 15000001 kann nicht "
+            "ermittelt werden (eventuell nicht mehr gültig).");
+  r = run2({.personal = "<FL_BG>on</FL_BG><BG_GTS>15000001:&lt;b&gt;</BG_GTS>"});
+  ASSERT_EQ(r.msgs.size(), 1u);
+  EXPECT_EQ(r.msgs[0].text,
+            "Die @Gefahrtarifstelle@ &lt;b&gt; der Berufsgenossenschaft 15000001 kann im "
+            "Firmenstamm nicht ermittelt werden.");
   r = run2({.personal = "<FL_BG>on</FL_BG><BG_BG>5</BG_BG>"});
   ASSERT_EQ(r.msgs.size(), 1u);
   EXPECT_EQ(r.msgs[0].text,
