@@ -208,36 +208,35 @@ TEST_F(KeXmlKPersonalBg, Assignment) {
 }
 
 TEST_F(KeXmlKPersonalBg, Texts) {
-  KeCheckResult r = run2({.personal = "<FL_BG>on</FL_BG><BG_GTS>15000001:1</BG_GTS>",
-                          .second = true});
-  ASSERT_EQ(r.msgs.size(), 1u);
-  EXPECT_EQ(r.msgs[0].text,
-            "Die @Gefahrtarifstelle@ 0100 der Berufsgenossenschaft 15000001 ist, lt. "
-            "Rückmeldung der DGUV, nur bis 15.3.2025 gültig. Bitte prüfen Sie, ob eine "
-            "Aufteilung der Gefahrtarifstellen notwendig ist ");
-  r = run2({.personal = "<FL_BG>on</FL_BG><BG_GTS>15000001:9</BG_GTS>"});
-  ASSERT_EQ(r.msgs.size(), 1u);
-  EXPECT_EQ(r.msgs[0].text,
-            "Die @Gefahrtarifstelle@ 9 der Berufsgenossenschaft 15000001 kann im Firmenstamm "
-            "nicht ermittelt werden.");
-  // Record texts are escaped for the rich-text view.
-  r = run2({.bg2 = "<BG2><NR>1</NR><BN>15000001</BN><GTS_LIST><GTS><NR>1</NR><BN>15000001</BN>"
-                   "<GTS>01&amp;2</GTS><FL_DEFAULT>on</FL_DEFAULT></GTS></GTS_LIST></BG2>",
-            .personal = "<FL_BG>on</FL_BG>"});
-  ASSERT_EQ(r.msgs.size(), 1u);
-  EXPECT_EQ(r.msgs[0].text,
-            "Die @Gefahrtarifstelle@ 01&amp;2 der Berufsgenossenschaft 15000001 kann nicht "
-            "ermittelt werden (eventuell nicht mehr gültig).");
-  r = run2({.personal = "<FL_BG>on</FL_BG><BG_GTS>15000001:&lt;b&gt;</BG_GTS>"});
-  ASSERT_EQ(r.msgs.size(), 1u);
-  EXPECT_EQ(r.msgs[0].text,
-            "Die @Gefahrtarifstelle@ &lt;b&gt; der Berufsgenossenschaft 15000001 kann im "
-            "Firmenstamm nicht ermittelt werden.");
-  r = run2({.personal = "<FL_BG>on</FL_BG><BG_BG>5</BG_BG>"});
-  ASSERT_EQ(r.msgs.size(), 1u);
-  EXPECT_EQ(r.msgs[0].text,
-            "Die @Berufsgenossenschaft '5'@ ist nicht im <a href=\"FIRMA>BG2_LIST:BG2\">"
-            "Firmenstamm</a> angelegt.");
+  const struct {
+    Call call;
+    const char *text;
+  } cases[] = {
+      {{.personal = "<FL_BG>on</FL_BG><BG_GTS>15000001:1</BG_GTS>", .second = true},
+       "Die @Gefahrtarifstelle@ 0100 der Berufsgenossenschaft 15000001 ist, lt. "
+       "Rückmeldung der DGUV, nur bis 15.3.2025 gültig. Bitte prüfen Sie, ob eine "
+       "Aufteilung der Gefahrtarifstellen notwendig ist "},
+      {{.personal = "<FL_BG>on</FL_BG><BG_GTS>15000001:9</BG_GTS>"},
+       "Die @Gefahrtarifstelle@ 9 der Berufsgenossenschaft 15000001 kann im Firmenstamm "
+       "nicht ermittelt werden."},
+      // Record texts are escaped for the rich-text view.
+      {{.bg2 = "<BG2><NR>1</NR><BN>15000001</BN><GTS_LIST><GTS><NR>1</NR><BN>15000001</BN>"
+               "<GTS>01&amp;2</GTS><FL_DEFAULT>on</FL_DEFAULT></GTS></GTS_LIST></BG2>",
+        .personal = "<FL_BG>on</FL_BG>"},
+       "Die @Gefahrtarifstelle@ 01&amp;2 der Berufsgenossenschaft 15000001 kann nicht "
+       "ermittelt werden (eventuell nicht mehr gültig)."},
+      {{.personal = "<FL_BG>on</FL_BG><BG_GTS>15000001:&lt;b&gt;</BG_GTS>"},
+       "Die @Gefahrtarifstelle@ &lt;b&gt; der Berufsgenossenschaft 15000001 kann im "
+       "Firmenstamm nicht ermittelt werden."},
+      {{.personal = "<FL_BG>on</FL_BG><BG_BG>5</BG_BG>"},
+       "Die @Berufsgenossenschaft '5'@ ist nicht im <a href=\"FIRMA>BG2_LIST:BG2\">"
+       "Firmenstamm</a> angelegt."},
+  };
+  for (const auto &c : cases) {
+    const KeCheckResult r = run2(c.call);
+    ASSERT_EQ(r.msgs.size(), 1u) << c.text;
+    EXPECT_EQ(r.msgs[0].text, c.text);
+  }
 }
 
 TEST_F(KeXmlKPersonalBg, InternalFailures) {
