@@ -40,7 +40,28 @@ bool all_keys_none(const l_xml2_el_personal *pp) {
          is_k_personal_bg(pp->pv, KEIN_BEITRAG);
 }
 
-// Checks the company position named by a "bn:nr" text.
+// The company position of an accident insurer's company number and a
+// position text: a position of the insurer with that company number, or one
+// that names that company number itself, whose GTS is the text.
+const l_xml2_el_firma_bg2_gts *position_by_text(const l_xml2_el_firma *pf, int bn,
+                                                const char *text) {
+  for (xml2_list *lp = pf->bg2_list; lp; lp = lp->next) {
+    const auto *bg = static_cast<const l_xml2_el_firma_bg2 *>(lp->v);
+    if (!bg) continue;
+    const bool insurer = bg->bn && atoi(bg->bn) == bn;
+    for (xml2_list *lg = bg->gts_list; lg; lg = lg->next) {
+      const auto *gts = static_cast<const l_xml2_el_firma_bg2_gts *>(lg->v);
+      if (gts && gts->gts && strcmp(gts->gts, text) == 0 &&
+          (insurer || (gts->bn && atoi(gts->bn) == bn)))
+        return gts;
+    }
+  }
+  return nullptr;
+}
+
+// Checks the company position named by a "bn:position" text. The employee
+// window stores the position's text ("15087927:0100    "); a number that no
+// position holds as its text is taken as the position's row number.
 int check_position_text(xml2_list **msgs, unsigned flags, const l_xml2_el_firma *pf, const l_xml2_el_personal *pp,
                         const char *path, int kind, int year, int mo,
                         const mx_misc_bg_main *bg_main, const mx_misc_bg_main *bg_main2,
@@ -63,13 +84,13 @@ int check_position_text(xml2_list **msgs, unsigned flags, const l_xml2_el_firma 
     wd_err_push(-1, "%s: tev_split() fails", TEV_LOC);
     return 1;
   }
-  const l_xml2_el_firma_bg2_gts *gts =
-      l_xml2_el_firma_bg2_gts_find_bn(pf->bg2_list, atoi(parts[0]), atoi(parts[1]));
+  const l_xml2_el_firma_bg2_gts *gts = position_by_text(pf, atoi(parts[0]), parts[1]);
+  if (!gts) gts = l_xml2_el_firma_bg2_gts_find_bn(pf->bg2_list, atoi(parts[0]), atoi(parts[1]));
   if (!gts) {
     ke_xml_k_msg_add(msgs, soft_type(flags, year), "369", ke_xml_k_locator(loc, path, "%s", "BG_GTS"),
                      "Die @Gefahrtarifstelle@ %s der Berufsgenossenschaft %s kann im Firmenstamm "
                      "nicht ermittelt werden.",
-                     parts[1], parts[0]);
+                     ke_xml_k_esc(parts[1]), ke_xml_k_esc(parts[0]));
     tev_free(buffer);
     return 0;
   }
@@ -154,7 +175,7 @@ int ke_xml_k_personal_bg2(xml2_list **msgs, unsigned flags, const l_xml2_el_firm
       ke_xml_k_msg_add(msgs, KE_K_TYPE_STOP, "229", ke_xml_k_locator(loc, path, "%s", "BG_BG"),
                        "Die @Berufsgenossenschaft '%s'@ ist nicht im <a href=\"%s%s%s\">"
                        "Firmenstamm</a> angelegt.",
-                       pp->bg_bg, "FIRMA", ">", "BG2_LIST:BG2");
+                       ke_xml_k_esc(pp->bg_bg), "FIRMA", ">", "BG2_LIST:BG2");
       return 0;
     }
   } else {
@@ -183,7 +204,7 @@ int ke_xml_k_personal_bg2(xml2_list **msgs, unsigned flags, const l_xml2_el_firm
                        "Als @Gefahrtarifstelle@ wurde 'Standard' eingetragen, in der zugehörigen "
                        "<a href=\"%s%s%s%s%s\">Berufsgenossenschaft</a> wurde aber keine "
                        "Standard-Gefahrtarifstelle festgelegt.",
-                       "FIRMA", ">", "BG2_LIST:BG2", "#", bg->nr ? bg->nr : "");
+                       "FIRMA", ">", "BG2_LIST:BG2", "#", ke_xml_k_esc(bg->nr));
       return 0;
     }
     if (ke_xml_k_personal_bg2_gts(msgs, flags, pf, pp, path, kind, year, mo, bg_main, bg_main2,
@@ -241,8 +262,9 @@ int ke_xml_k_personal_bg2_gts(xml2_list **msgs, unsigned flags, const l_xml2_el_
     return 0;
   }
   const int bn = gts->bn ? atoi(gts->bn) : 0;
-  const char *gts_text = gts->gts ? gts->gts : "";
-  const char *bn_text = gts->bn ? gts->bn : "";
+  // Record texts go into rich text: escaped (ke_xml_k_esc keeps several).
+  const char *gts_text = ke_xml_k_esc(gts->gts);
+  const char *bn_text = ke_xml_k_esc(gts->bn);
   if (!bg_main2) {
     const mx_misc_bg_gts *found = mx_misc_bg_gts_find(bg_main->bg_list, bn, gts->gts, year, mo);
     if (!found)

@@ -134,6 +134,25 @@ TEST_F(KeXmlKPersonalBg, Assignment) {
        {"A 232 BG_GTS"}},
       {"position by company number", {.personal = "<FL_BG>on</FL_BG><BG_GTS>15000001:1</BG_GTS>"},
        {}},
+      // The employee window stores the company number and the position's
+      // text, each padded to eight characters ("%8s:%-8s").
+      {"position as the employee window stores it",
+       {.personal = "<FL_BG>on</FL_BG><BG_GTS>15000001:0200    </BG_GTS>"}, {}},
+      {"position text of another row's number",
+       {.personal = "<FL_BG>on</FL_BG><BG_GTS>15000001:0100    </BG_GTS>"}, {}},
+      {"stored position no longer in the company",
+       {.personal = "<FL_BG>on</FL_BG><BG_GTS>15000001:0300    </BG_GTS>"},
+       {"F 369 BG_GTS"}},
+      {"stored position of an unknown table entry",
+       {.personal = "<FL_BG>on</FL_BG><BG_GTS>15000001:0999    </BG_GTS>"},
+       {"F 370 BG_GTS"}},
+      {"stored split positions",
+       {.personal = "<FL_BG>on</FL_BG><BG_GTS>&lt;Aufteilung&gt;</BG_GTS>"
+                    "<BG_GTS_SPLIT1_GTS>15000001:0100    </BG_GTS_SPLIT1_GTS>"
+                    "<BG_GTS_SPLIT1_P>50</BG_GTS_SPLIT1_P>"
+                    "<BG_GTS_SPLIT2_GTS>15000001:0200    </BG_GTS_SPLIT2_GTS>"
+                    "<BG_GTS_SPLIT2_P>50</BG_GTS_SPLIT2_P>"},
+       {}},
       {"position not in the company",
        {.personal = "<FL_BG>on</FL_BG><BG_GTS>15000001:9</BG_GTS>"},
        {"F 369 BG_GTS"}},
@@ -189,23 +208,35 @@ TEST_F(KeXmlKPersonalBg, Assignment) {
 }
 
 TEST_F(KeXmlKPersonalBg, Texts) {
-  KeCheckResult r = run2({.personal = "<FL_BG>on</FL_BG><BG_GTS>15000001:1</BG_GTS>",
-                          .second = true});
-  ASSERT_EQ(r.msgs.size(), 1u);
-  EXPECT_EQ(r.msgs[0].text,
-            "Die @Gefahrtarifstelle@ 0100 der Berufsgenossenschaft 15000001 ist, lt. "
-            "Rückmeldung der DGUV, nur bis 15.3.2025 gültig. Bitte prüfen Sie, ob eine "
-            "Aufteilung der Gefahrtarifstellen notwendig ist ");
-  r = run2({.personal = "<FL_BG>on</FL_BG><BG_GTS>15000001:9</BG_GTS>"});
-  ASSERT_EQ(r.msgs.size(), 1u);
-  EXPECT_EQ(r.msgs[0].text,
-            "Die @Gefahrtarifstelle@ 9 der Berufsgenossenschaft 15000001 kann im Firmenstamm "
-            "nicht ermittelt werden.");
-  r = run2({.personal = "<FL_BG>on</FL_BG><BG_BG>5</BG_BG>"});
-  ASSERT_EQ(r.msgs.size(), 1u);
-  EXPECT_EQ(r.msgs[0].text,
-            "Die @Berufsgenossenschaft '5'@ ist nicht im <a href=\"FIRMA>BG2_LIST:BG2\">"
-            "Firmenstamm</a> angelegt.");
+  const struct {
+    Call call;
+    const char *text;
+  } cases[] = {
+      {{.personal = "<FL_BG>on</FL_BG><BG_GTS>15000001:1</BG_GTS>", .second = true},
+       "Die @Gefahrtarifstelle@ 0100 der Berufsgenossenschaft 15000001 ist, lt. "
+       "Rückmeldung der DGUV, nur bis 15.3.2025 gültig. Bitte prüfen Sie, ob eine "
+       "Aufteilung der Gefahrtarifstellen notwendig ist "},
+      {{.personal = "<FL_BG>on</FL_BG><BG_GTS>15000001:9</BG_GTS>"},
+       "Die @Gefahrtarifstelle@ 9 der Berufsgenossenschaft 15000001 kann im Firmenstamm "
+       "nicht ermittelt werden."},
+      // Record texts are escaped for the rich-text view.
+      {{.bg2 = "<BG2><NR>1</NR><BN>15000001</BN><GTS_LIST><GTS><NR>1</NR><BN>15000001</BN>"
+               "<GTS>01&amp;2</GTS><FL_DEFAULT>on</FL_DEFAULT></GTS></GTS_LIST></BG2>",
+        .personal = "<FL_BG>on</FL_BG>"},
+       "Die @Gefahrtarifstelle@ 01&amp;2 der Berufsgenossenschaft 15000001 kann nicht "
+       "ermittelt werden (eventuell nicht mehr gültig)."},
+      {{.personal = "<FL_BG>on</FL_BG><BG_GTS>15000001:&lt;b&gt;</BG_GTS>"},
+       "Die @Gefahrtarifstelle@ &lt;b&gt; der Berufsgenossenschaft 15000001 kann im "
+       "Firmenstamm nicht ermittelt werden."},
+      {{.personal = "<FL_BG>on</FL_BG><BG_BG>5</BG_BG>"},
+       "Die @Berufsgenossenschaft '5'@ ist nicht im <a href=\"FIRMA>BG2_LIST:BG2\">"
+       "Firmenstamm</a> angelegt."},
+  };
+  for (const auto &c : cases) {
+    const KeCheckResult r = run2(c.call);
+    ASSERT_EQ(r.msgs.size(), 1u) << c.text;
+    EXPECT_EQ(r.msgs[0].text, c.text);
+  }
 }
 
 TEST_F(KeXmlKPersonalBg, InternalFailures) {
