@@ -80,9 +80,14 @@ int check_position_text(xml2_list **msgs, unsigned flags, const l_xml2_el_firma 
   char *parts[2] = {nullptr, nullptr};
   const int n = tev_split(text, buffer, ":", parts, 2, 3, wd_err_anchor());
   if (n != 2) {
+    // Not of the stored form (foreign data): named like a position the
+    // company lacks, rather than stopping the whole check.
     tev_free(buffer);
-    wd_err_push(-1, "%s: tev_split() fails", TEV_LOC);
-    return 1;
+    ke_xml_k_msg_add(msgs, soft_type(flags, year), "369", ke_xml_k_locator(loc, path, "%s", "BG_GTS"),
+                     "Die @Gefahrtarifstelle@ %s der Berufsgenossenschaft %s kann im Firmenstamm "
+                     "nicht ermittelt werden.",
+                     ke_xml_k_esc(text), "(ohne Betriebsnummer)");
+    return 0;
   }
   const l_xml2_el_firma_bg2_gts *gts = position_by_text(pf, atoi(parts[0]), parts[1]);
   if (!gts) gts = l_xml2_el_firma_bg2_gts_find_bn(pf->bg2_list, atoi(parts[0]), atoi(parts[1]));

@@ -228,6 +228,10 @@ TEST_F(KeXmlKPersonalBg, Texts) {
       {{.personal = "<FL_BG>on</FL_BG><BG_GTS>15000001:&lt;b&gt;</BG_GTS>"},
        "Die @Gefahrtarifstelle@ &lt;b&gt; der Berufsgenossenschaft 15000001 kann im "
        "Firmenstamm nicht ermittelt werden."},
+      // Foreign data without the company number: named, not a failure of the check.
+      {{.personal = "<FL_BG>on</FL_BG><BG_GTS>0100</BG_GTS>"},
+       "Die @Gefahrtarifstelle@ 0100 der Berufsgenossenschaft (ohne Betriebsnummer) kann im "
+       "Firmenstamm nicht ermittelt werden."},
       {{.personal = "<FL_BG>on</FL_BG><BG_BG>5</BG_BG>"},
        "Die @Berufsgenossenschaft '5'@ ist nicht im <a href=\"FIRMA>BG2_LIST:BG2\">"
        "Firmenstamm</a> angelegt."},
@@ -240,15 +244,8 @@ TEST_F(KeXmlKPersonalBg, Texts) {
 }
 
 TEST_F(KeXmlKPersonalBg, InternalFailures) {
-  // A position text without ":" cannot be split into company number and position.
-  KeCheckResult r = run2({.personal = "<FL_BG>on</FL_BG><BG_GTS>0100</BG_GTS>"});
-  EXPECT_EQ(r.rc, 1);
-  char *lines = tev_err_join(wd_err_anchor(), "\n");
-  EXPECT_NE(std::string(lines ? lines : "").find("tev_split() fails"), std::string::npos);
-  tev_free(lines);
-  tev_err_clear(wd_err_anchor());
   // From 2015 the accident-insurer table is required.
-  r = run2({.personal = "<FL_BG>on</FL_BG>", .no_table = true});
+  KeCheckResult r = run2({.personal = "<FL_BG>on</FL_BG>", .no_table = true});
   EXPECT_EQ(r.rc, 1);
 }
 
