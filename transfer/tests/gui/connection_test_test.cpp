@@ -50,6 +50,16 @@ void ctWait(const std::function<bool()> &done) {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
 }
 
+// Lets the next document-route test dialog run to its result, kept in *state.
+void ctResultOf(KeScriptedAnswers &answers, int *state) {
+  answers.run([state](QDialog *d) {
+    auto *dlg = qobject_cast<tevDocuments::HttpTransferTest *>(d);
+    ctWait([&] { return dlg->state() >= 0 && dlg->state() < 4; });
+    *state = dlg->state();
+    return 0;
+  });
+}
+
 // The fake main window with the shared transfer object of a test.
 class CtKesa : public keFakeKesa {
  public:
@@ -396,12 +406,7 @@ TEST_F(ConnectionTests, ProxySettingsOfThePageOnBothRoutes) {
   off.proxyPort = 1;
   KeScriptedAnswers answers;
   int state = -1;
-  answers.run([&](QDialog *d) {
-    auto *dlg = qobject_cast<tevDocuments::HttpTransferTest *>(d);
-    ctWait([&] { return dlg->state() >= 0 && dlg->state() < 4; });
-    state = dlg->state();
-    return 0;
-  });
+  ctResultOf(answers, &state);
   kesa.setModule("https", true);
   tevqKesaConnectionTestIf::installed()->testTransfer(nullptr, &kesa, off);
   EXPECT_EQ(state, tevDocuments::HttpTransferTest::Ok);
@@ -420,12 +425,7 @@ TEST_F(ConnectionTests, TheSharedObjectSendsWithItsOwnSettingsAfterATest) {
     SCOPED_TRACE(update ? "update server" : "transfer server");
     KeScriptedAnswers answers;
     int state = -1;
-    answers.run([&](QDialog *d) {
-      auto *dlg = qobject_cast<tevDocuments::HttpTransferTest *>(d);
-      ctWait([&] { return dlg->state() >= 0 && dlg->state() < 4; });
-      state = dlg->state();
-      return 0;
-    });
+    ctResultOf(answers, &state);
     if (update) {
       ke_xml_set_text(&kesa.config()->fl_dta_proxy, "1");
       ke_xml_set_text(&kesa.config()->fl_dta_proxy_addresse, "127.0.0.1");
