@@ -111,7 +111,6 @@ std::string keHtmlEscape(const std::string &text) {
 
 std::string keFmtDiffProt(const keDiffProtEnv &env, const struct tev_xml2_diff_prot *prot,
                           bool onlyAbsences) {
-  TEV_ASSERT(env.mxConst);
   RichSink sink;
   sink.out =
       "<qt><table border=\"1\"><colgroup><col width=\"200\"><col width=\"600\"></colgroup><tr><td "

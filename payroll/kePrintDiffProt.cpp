@@ -193,7 +193,6 @@ class PrintSink : public keDiffProtSink {
 int kePrintDiffProt(const keDiffProtEnv &env, QPrinter *printer, const struct tev_xml2_diff_prot *prot,
                     const char *title, tev_el_estack *estack) {
   TEV_ASSERT(printer);
-  TEV_ASSERT(env.mxConst);
   QPainter painter;
   if (!painter.begin(printer)) {
     tev_err_push(estack, -1, "%s: QPainter::begin() fails (%s)", TEV_LOC,

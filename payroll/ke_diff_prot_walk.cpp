@@ -209,7 +209,6 @@ keDiffProtLines keDiffProtOrder(const keDiffProtEnv &env, const struct tev_xml2_
 
 void keDiffProtWalk(const keDiffProtEnv &env, const keDiffProtLines &lines,
                     const keDiffProtWalkOpt &opt, keDiffProtSink &sink) {
-  TEV_ASSERT(env.mxConst);
   std::string pnr, pgrp, surname, firstName, fkn, firmName, kind, recalcTitle;
   std::optional<std::string> formerSurname, formerFirst;
   bool hasPgrp = false, recalc = false, headerWritten = false, cellOpen = false;
@@ -367,7 +366,10 @@ void keDiffProtWalk(const keDiffProtEnv &env, const keDiffProtLines &lines,
           std::string absence;
           if (c != '.') {
             const char aid[2] = {c, '\0'};
-            const mx_const_ufz *u = mx_const_ufz_lookup_aid(env.mxConst->ufz_list, aid);
+            // Without the constants of the year (a period an earlier
+            // version made) a day shows its code.
+            const mx_const_ufz *u =
+                env.mxConst ? mx_const_ufz_lookup_aid(env.mxConst->ufz_list, aid) : nullptr;
             absence = u && u->name ? std::string(u->name) : std::string("Kennzeichen ") + c;
           }
           sink.dayRange(f, l, mo, c, absence);

@@ -22,7 +22,7 @@ struct tev_xml2_diff_prot_el;
 struct keDiffProtEnv {
   int year = 0;                        // year of the current period
   int mo = 0;                          // month of the current period (1..31)
-  const mx_const *mxConst = nullptr;   // payroll constants of the year (absence types)
+  const mx_const *mxConst = nullptr;   // payroll constants of the year (absence types), or none
   std::function<std::string(int)> laText;  // text of a wage type (empty: none)
 };
 

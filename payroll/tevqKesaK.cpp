@@ -71,6 +71,11 @@ constexpr int kAccelClose = 6;
 constexpr int kStaleCheckMs = 1500;
 
 const char kStaleText[] = "Daten geändert: bitte Kontrolle neu starten";
+// The run's check while an open window refuses to store what it holds.
+const char kNotSavedText[] =
+    "<qt><p>Die Kontrolle wurde nicht ausgeführt: die Eingaben eines geöffneten Fensters sind "
+    "nicht gespeichert.</p><p>Bitte berichtigen Sie sie dort und wiederholen Sie die "
+    "Kontrolle.</p></qt>";
 const char kRecheckedText[] =
     "<p><i>Die Daten wurden seit der letzten Prüfung geändert: erneut geprüft.</i></p>";
 
@@ -317,9 +322,18 @@ int tevqKesaK::run() {
   Stack st;
   int rc = 0;
   refused_.clear();
+  saveRefused_ = false;
   if (kesa->save(true, true, nullptr) != 0) {
     // Told already (another program's change, a refused input): no check.
-    if (tevqKesaIf::saveToldClerk()) return 1;
+    if (tevqKesaIf::saveToldClerk()) {
+      saveRefused_ = true;
+      // The run's check clears nothing for the run then.
+      if (embedded_) {
+        refused_ = kNotSavedText;
+        refusedStatus_ = "Prüfung nicht möglich: Eingaben nicht gespeichert";
+      }
+      return 1;
+    }
     tev_err_push(st, -1, "%s: tevqKesa::save() fails", TEV_LOC);
     rc = 1;
   } else {
@@ -333,6 +347,7 @@ int tevqKesaK::run() {
       // A year this version has no constants for: said, and no check with
       // another year's figures.
       refused_ = tevqKesaZR::noConstantsText(env.base.mo, env.base.year);
+      refusedStatus_ = "Prüfung nicht möglich: keine Abrechnungskonstanten";
       lastError_ = refused_;
       tevq_stdError("%s", refused_.c_str());
       return 1;
@@ -358,6 +373,8 @@ void tevqKesaK::start() {
   run();
   QApplication::restoreOverrideCursor();
   if (!list_) list_ = ke_xml_k_new();
+  // Nothing was checked: the list, and what it says of its data, stay.
+  if (saveRefused_ && !embedded_) return;
   // What this run read (the open windows were saved before it).
   stamp_ = kesa ? keKPeriodStamp(kesa->currentZrDir(), true) : std::string();
   stale_ = false;
@@ -390,7 +407,7 @@ void tevqKesaK::cnt(int *hints, int *errors, int *preAllowed) const {
 }
 
 QString tevqKesaK::statusText() const {
-  if (!refused_.empty()) return QStringLiteral("Prüfung nicht möglich: keine Abrechnungskonstanten");
+  if (!refused_.empty()) return QString::fromLatin1(refusedStatus_.c_str());
   int h = 0, e = 0, p = 0;
   cnt(&h, &e, &p);
   return l1_K(keKStatusText(h, e, p));

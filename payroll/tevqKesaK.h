@@ -127,9 +127,11 @@ class tevqKesaK : public tevqKesaDialog {
   ke_xml_k *list_ = nullptr;  // owned
   std::string lastError_;
   std::string refused_;  // the refusal of the last start, empty when it ran
+  std::string refusedStatus_;  // the status line of that refusal
   std::string stamp_;    // the period folder as the last run read it (ke_k_stamp)
   bool stale_ = false;
   bool rechecked_ = false;  // the last run was started by a change of the data
+  bool saveRefused_ = false;  // an open window refused to save: nothing was checked
   QTimer *staleTimer_ = nullptr;  // child
   tevQTextBrowser *tb_;
   tevQLineEdit *leStatus_;

@@ -108,6 +108,16 @@ class HttpTransfer : public QObject {
   void setCaFile(const std::string &path);
   // The CA file of the last setCaFile ("" for the system's store alone).
   const std::string &caFile() const { return mCaFile; }
+  // Address, proxy and time-out as last set: a borrower that tries others
+  // (the connection test of a settings page) puts them back with
+  // setConnectionSettings, at once when idle, else when the running cycle
+  // ends.
+  struct ConnectionSettings {
+    std::string url, proxyHost, proxyCredentials;
+    int timeoutMs = 0;
+  };
+  ConnectionSettings connectionSettings() const { return mSettings; }
+  void setConnectionSettings(const ConnectionSettings &settings);
   void setDebugFunction(curl_debug_callback function, void *data);
   void *log() const { return mDebugData; }
   void resetResult();
@@ -284,6 +294,8 @@ class HttpTransfer : public QObject {
   std::unique_ptr<std::string> mQuery;
   std::unique_ptr<std::string> mExpected;
   std::string mUrl;
+  ConnectionSettings mSettings;  // its url is mUrl's copy
+  std::unique_ptr<ConnectionSettings> mSettingsAfterCycle;
   std::string mCaFile;
   std::string mDataDir;
   std::string mCookieFilePath;

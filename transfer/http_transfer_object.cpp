@@ -190,14 +190,32 @@ HttpTransfer::~HttpTransfer() {
 
 // --- settings --------------------------------------------------------------
 
-void HttpTransfer::setUrl(const char *url) { mUrl = url ? url : ""; }
+void HttpTransfer::setUrl(const char *url) {
+  mUrl = url ? url : "";
+  mSettings.url = mUrl;
+}
 
 void HttpTransfer::setProxy(const char *host, const char *credentials) {
   mWorker->curl().setProxy(host, credentials);
+  mSettings.proxyHost = host ? host : "";
+  // No credentials keep the earlier ones, as the library does.
+  if (credentials) mSettings.proxyCredentials = credentials;
 }
 
 void HttpTransfer::setTimeout(int milliseconds) {
   mWorker->curl().setTimeout(milliseconds > 0 ? milliseconds : kDefaultTimeoutMs);
+  mSettings.timeoutMs = milliseconds;
+}
+
+void HttpTransfer::setConnectionSettings(const ConnectionSettings &settings) {
+  if (mRunning) {
+    mSettingsAfterCycle = std::make_unique<ConnectionSettings>(settings);
+    return;
+  }
+  mSettingsAfterCycle.reset();
+  setUrl(settings.url.c_str());
+  setProxy(settings.proxyHost.c_str(), settings.proxyCredentials.c_str());
+  setTimeout(settings.timeoutMs);
 }
 
 void HttpTransfer::setConnectTimeout(int milliseconds) { mWorker->curl().setConnectTimeout(milliseconds); }
@@ -305,6 +323,10 @@ void HttpTransfer::endCycle(int type) {
     mDownloadToFile = false;
     mWorker->curl().setOutputBuffer(&mResponseText);
   });
+  if (mSettingsAfterCycle) {
+    const ConnectionSettings settings = *mSettingsAfterCycle;
+    guarded([&] { setConnectionSettings(settings); });
+  }
   emit completed(type);
 }
 

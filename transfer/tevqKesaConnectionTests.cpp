@@ -51,6 +51,9 @@ void keConnRunDocumentTest(QWidget *parent, tevqKesaIf *kesa,
                            const char *testText, bool upload) {
   tevDocuments::HttpTransfer *transfer = keConnTransfer(kesa);
   if (!transfer) return;
+  // The test tries the page's settings; the program's transfers go on with
+  // the object's own, whether the page is saved or not.
+  const tevDocuments::HttpTransfer::ConnectionSettings own = transfer->connectionSettings();
   const std::string query = "type=test&fkn=" + std::to_string(kesa->currentFkn());
   const std::string port = s.proxyPort ? std::to_string(s.proxyPort) : std::string();
   const bool proxy = s.proxy && !s.proxyHost.empty();
@@ -67,6 +70,11 @@ void keConnRunDocumentTest(QWidget *parent, tevqKesaIf *kesa,
   // A failure text that the user did not look at goes with the dialog, so
   // that it does not join the next error shown.
   while (stack->count > before) tev_err_pop(stack, nullptr, 0, nullptr);
+  try {
+    transfer->setConnectionSettings(own);
+  } catch (const std::string &text) {
+    tevq_err("%s: %s", TEV_LOC, text.c_str());
+  }
 }
 
 void keConnRunPlainTest(QWidget *parent, tevqKesaIf *kesa,

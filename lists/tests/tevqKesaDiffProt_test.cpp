@@ -170,6 +170,27 @@ TEST_F(DiffProtWin, CsvExportOfModuleDevelopReadsBackWithPythonsCsv) {
   EXPECT_TRUE(d.isVisible());
 }
 
+// A period of a year this version has no constants for (one an earlier
+// version made): the protocol still shows and prints, the absence days by
+// their codes.
+TEST_F(DiffProtWin, APeriodWithoutConstantsOfItsYearStillShowsAndPrints) {
+  kesa.setCurrentConst(nullptr);
+  tevqKesaDiffProt d(&kesa);
+  d.show();
+  d.init();
+  const std::string shown = text(d);
+  EXPECT_NE(shown.find("Meyer"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("01.02. bis 03.02. Kennzeichen K"), std::string::npos) << shown;
+  KeTempDir out;
+  const std::string pdf = out.file("prot.pdf");
+  KeScriptedAnswers answers;
+  answers.printToPdf(pdf);
+  d.print();
+  std::string printed;
+  ASSERT_EQ(ke_run("pdftotext -enc Latin1 '" + pdf + "' -", &printed), 0);
+  EXPECT_NE(printed.find("Kennzeichen K"), std::string::npos) << printed;
+}
+
 TEST_F(DiffProtWin, FailingComputationClosesWithTheErrorBox) {
   kesa.setCurrent(kDpFkn, 2025, 5);  // no such period
   KeErrMessages errors{ke_gui_app()};

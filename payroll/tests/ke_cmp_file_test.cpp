@@ -10,9 +10,11 @@
 #include "ke_cmp_normalise.h"
 #include "ke_run_fixture.h"
 #include "ke_xml_firma.h"
+#include "ke_xml_info.h"
 #include "ke_xml_pack.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
+#include "tev_estack.h"
 #include "tev_xml2_diff_prot.h"
 #include "tevqKesaSpool.h"
 
@@ -249,3 +251,54 @@ TEST(CmpHelpers, Skip13PlusPassesOverEmployeeSections) {
 }
 
 }  // namespace
+
+// A new calculation without its base in a period made from exported data:
+// the base is the nearest earlier month's recalculation of the same month
+// (new calculation before back-calculation), else the month's own master
+// file; without the export the missing base fails.
+TEST_F(CmpFile, NewCalculationWithoutBaseTakesTheNearestEarlierOne) {
+  ke_xml_set_text(&anna->stkl, "1");
+  for (int mo : {2, 3, 4, 5}) ASSERT_TRUE(f.writePeriod(2025, mo));
+  const std::string dir = f.periodDir(2025, 5);
+  ke_xml_set_text(&anna->stkl, "5");
+  const std::string pe = tevqKesaSpool::fileName(SPOOL_FT_PERSONAL_NEU, 1, 2, 2025, dir.c_str());
+  ASSERT_TRUE(f.writePersonalAs(anna, pe, "KE_PERSONAL_NEU"));
+  // The tax class of the base the comparison took.
+  auto baseTaxClass = [&]() -> std::string {
+    Pack pack;
+    struct tev_xml2_diff_prot *prot =
+        static_cast<struct tev_xml2_diff_prot *>(tev_xml2_diff_prot_new(nullptr, nullptr));
+    std::string old = "(failed)";
+    if (keRunCmpNeuNachFile(f.env(2025, 5), pack.p, prot, 0, dir.c_str(), pe.c_str(), f.st) == 0) {
+      old = "(none)";
+      for (const xml2_list *lp = prot->el_list; lp; lp = lp->next) {
+        auto *e = static_cast<const tev_xml2_diff_prot_el *>(lp->v);
+        if (e->val_new && std::string(e->val_new) == "5" && e->val_old) old = e->val_old;
+      }
+    }
+    tev_xml2_diff_prot_free(prot);
+    return old;
+  };
+  EXPECT_EQ(baseTaxClass(), "(failed)");
+  EXPECT_NE(f.st.text().find(" not exist"), std::string::npos) << f.st.text();
+  tev_err_clear(f.st);
+
+  ke_xml_set_text(&f.info->ke_export, "01.05.2025 08:00");
+  EXPECT_EQ(baseTaxClass(), "1") << f.st.text();
+  const struct {
+    int folder, kind;
+    const char *taxClass;
+  } earlier[] = {
+      {3, SPOOL_FT_PERSONAL_NACH, "3"},
+      {3, SPOOL_FT_PERSONAL_NEU, "6"},
+      {4, SPOOL_FT_PERSONAL_NACH, "4"},
+  };
+  for (const auto &e : earlier) {
+    SCOPED_TRACE(e.taxClass);
+    ke_xml_set_text(&anna->stkl, e.taxClass);
+    ASSERT_TRUE(f.writePersonalAs(
+        anna, tevqKesaSpool::fileName(e.kind, 1, 2, 2025, f.periodDir(2025, e.folder).c_str()),
+        e.kind == SPOOL_FT_PERSONAL_NEU ? "KE_PERSONAL_NEU" : "KE_PERSONAL_NACH"));
+    EXPECT_EQ(baseTaxClass(), e.taxClass) << f.st.text();
+  }
+}

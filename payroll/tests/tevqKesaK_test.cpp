@@ -23,6 +23,8 @@
 #include "ke_k_text.h"
 #include "ke_scripted_answers.h"
 #include "ke_by_hand.h"
+#include "ke_err_messages.h"
+#include "ke_gui_app.h"
 #include "ke_tempdir.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_k.h"
@@ -671,5 +673,41 @@ TEST(TevqKesaK, AListWhoseDataChangedSaysSoAndChecksAgain) {
     EXPECT_TRUE(k.browser()->toPlainText().contains(QStringLiteral("erneut geprüft")));
     EXPECT_NE(k.statusLine()->text(), QStringLiteral("Daten geändert: bitte Kontrolle neu starten"));
   }
+  EXPECT_NE(keKKeys(k.list()), before);
+}
+
+// The clerk starts the check again while an open window refuses what is typed
+// there (the window named the field): nothing is checked, and the list stays
+// marked as no longer current instead of showing its old messages as new.
+TEST(TevqKesaK, ARestartThatAnOpenWindowRefusesLeavesTheListMarked) {
+  KeKFixture f;
+  l_xml2_el_personal *anna = f.company.addEmployee(1, "Meier", "Anna");
+  ASSERT_TRUE(f.write()) << f.st.text();
+  tevqKesaK k(nullptr, &f.kesa, false);
+  k.show();
+  QApplication::processEvents();
+  k.start();
+  const std::vector<std::string> before = keKKeys(k.list());
+  ke_xml_set_text(&anna->name, nullptr);
+  ASSERT_TRUE(f.write()) << f.st.text();
+  QWidget companyWindow;
+  f.kesa.setFirmaWindow(&companyWindow);
+  emit f.kesa.firmaChanged(0);
+  ASSERT_TRUE(k.stale());
+
+  // What the main window's save does with a refused input in a window.
+  f.kesa.setSaveResult(1);
+  KeErrMessages errors{ke_gui_app()};
+  tev_err_push(ke_gui_app()->estack(), 200, "%s: frm validation error", TEV_LOC);
+  EXPECT_TRUE(ke_click_shown(&k, "&Kontrolle neu starten"));
+  EXPECT_TRUE(errors.texts.empty());
+  EXPECT_TRUE(k.stale());
+  EXPECT_EQ(k.statusLine()->text(), QStringLiteral("Daten geändert: bitte Kontrolle neu starten"));
+  EXPECT_EQ(keKKeys(k.list()), before);
+
+  // The input mended: the check runs.
+  f.kesa.setSaveResult(0);
+  EXPECT_TRUE(ke_click_shown(&k, "&Kontrolle neu starten"));
+  EXPECT_FALSE(k.stale());
   EXPECT_NE(keKKeys(k.list()), before);
 }

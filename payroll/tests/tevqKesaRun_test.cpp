@@ -452,6 +452,33 @@ TEST_F(RunDialog, APeriodWithoutConstantsOfItsYearIsNotRun) {
   EXPECT_TRUE(kesa.errors.empty()) << "no internal error";
 }
 
+// The run dialog opened while the company window refuses what is typed there
+// (the window named the field): its check ran on nothing, so it clears
+// nothing for the run.
+TEST_F(RunDialog, ACheckThatAnOpenWindowRefusedIsNotRun) {
+  kesa.setSaveResult(1);
+  // What the main window's save does with a refused input in a window.
+  tev_err_push(ke_gui_app()->estack(), 200, "%s: frm validation error", TEV_LOC);
+  KeScriptedAnswers answers;
+  tevqKesaRun d(nullptr, &kesa);
+  d.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+  QTest::qWait(0);
+  EXPECT_GE(kesa.saves, 1);
+  EXPECT_FALSE(d.runButton()->isEnabled());
+  EXPECT_FALSE(d.ignoreBox()->isEnabled());
+  const std::string shown = d.checkList()->toPlainText().toLatin1().toStdString();
+  EXPECT_NE(shown.find("nicht ausgeführt"), std::string::npos) << shown;
+  EXPECT_TRUE(sender.calls.empty());
+  EXPECT_TRUE(errMessages.empty()) << "no internal error";
+
+  // The input mended: "Wiederholen" checks the data.
+  kesa.setSaveResult(0);
+  EXPECT_TRUE(ke_click_shown(&d, QStringLiteral("Wiederholen")));
+  const std::string checked = d.checkList()->toPlainText().toLatin1().toStdString();
+  EXPECT_EQ(checked.find("nicht ausgeführt"), std::string::npos) << checked;
+}
+
 TEST_F(RunDialog, LinksExpressAndPrint) {
   KeScriptedAnswers answers;
   auto d = dialog(1, 0, 0);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "http_transfer.h"
+#include "http_transfer_binary.h"
 #include "http_transfer_test.h"
 #include "ke_document_server.h"
 #include "ke_fake_kesa.h"
@@ -34,6 +35,9 @@
 #include "tevqKesaConnectionTests.h"
 #include "tevqKesaPushButton.h"
 #include "tevqKesaTransferTest.h"
+#include "tevq_err.h"
+#include "ke_xml_config.h"
+#include "ke_xml_text_value.h"
 
 namespace fs = std::filesystem;
 
@@ -44,6 +48,16 @@ void ctWait(const std::function<bool()> &done) {
   QDeadlineTimer deadline(10000);
   while (!done() && !deadline.hasExpired())
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+}
+
+// Lets the next document-route test dialog run to its result, kept in *state.
+void ctResultOf(KeScriptedAnswers &answers, int *state) {
+  answers.run([state](QDialog *d) {
+    auto *dlg = qobject_cast<tevDocuments::HttpTransferTest *>(d);
+    ctWait([&] { return dlg->state() >= 0 && dlg->state() < 4; });
+    *state = dlg->state();
+    return 0;
+  });
 }
 
 // The fake main window with the shared transfer object of a test.
@@ -101,6 +115,9 @@ struct CtFault {
 TEST_F(ConnectionTests, DocumentRouteResults) {
   KeTempDir users;
   tevDocuments::HttpTransfer t(users.str(), users.str(), false, false);
+  // The program's own address stays; the test goes to the page's.
+  const std::string own = server.url("/eigene");
+  t.setUrl(own.c_str());
   kesa.transfer = &t;
   kesa.setModule("https", true);
   const CtFault faults[] = {
@@ -148,7 +165,7 @@ TEST_F(ConnectionTests, DocumentRouteResults) {
     tevqKesaConnectionTestIf::installed()->testTransfer(nullptr, &kesa, s);
     EXPECT_EQ(answers.shown().size(), 1u);
     EXPECT_FALSE(fs::exists(testFile));
-    EXPECT_EQ(t.url(), cgi);
+    EXPECT_EQ(t.url(), own);
     const bool failure = expected[i] == tevDocuments::HttpTransferTest::Fehler ||
                          expected[i] == tevDocuments::HttpTransferTest::Timeout;
     ASSERT_EQ(kesa.errors.size(), failure ? 1u : 0u);
@@ -389,13 +406,52 @@ TEST_F(ConnectionTests, ProxySettingsOfThePageOnBothRoutes) {
   off.proxyPort = 1;
   KeScriptedAnswers answers;
   int state = -1;
-  answers.run([&](QDialog *d) {
-    auto *dlg = qobject_cast<tevDocuments::HttpTransferTest *>(d);
-    ctWait([&] { return dlg->state() >= 0 && dlg->state() < 4; });
-    state = dlg->state();
-    return 0;
-  });
+  ctResultOf(answers, &state);
   kesa.setModule("https", true);
   tevqKesaConnectionTestIf::installed()->testTransfer(nullptr, &kesa, off);
   EXPECT_EQ(state, tevDocuments::HttpTransferTest::Ok);
+}
+
+// A test with what the clerk typed on a settings page that is then cancelled:
+// the program's shared transfer object sends its next upload with its own
+// address, proxy and time-out again, not with the test's.
+TEST_F(ConnectionTests, TheSharedObjectSendsWithItsOwnSettingsAfterATest) {
+  KeTempDir users;
+  tevDocuments::HttpTransfer t(users.str(), users.str(), false, false);
+  t.setUrl(cgi.c_str());
+  kesa.transfer = &t;
+  kesa.setModule("https", true);
+  for (bool update : {false, true}) {
+    SCOPED_TRACE(update ? "update server" : "transfer server");
+    KeScriptedAnswers answers;
+    int state = -1;
+    ctResultOf(answers, &state);
+    if (update) {
+      ke_xml_set_text(&kesa.config()->fl_dta_proxy, "1");
+      ke_xml_set_text(&kesa.config()->fl_dta_proxy_addresse, "127.0.0.1");
+      ke_xml_set_text(&kesa.config()->fl_dta_proxy_port, "1");
+      tevqKesaConnectionTestIf::installed()->testUpdateServer(nullptr, &kesa,
+                                                              server.url("/anderswo").c_str());
+      ke_xml_set_text(&kesa.config()->fl_dta_proxy, nullptr);
+    } else {
+      // A proxy that refuses every connection, and another address.
+      tevqKesaConnectionTestSettings s;
+      s.url = server.url("/anderswo");
+      s.proxy = true;
+      s.proxyHost = "127.0.0.1";
+      s.proxyPort = 1;
+      s.timeoutMs = 900;
+      tevqKesaConnectionTestIf::installed()->testTransfer(nullptr, &kesa, s);
+    }
+    EXPECT_EQ(state, tevDocuments::HttpTransferTest::Fehler);
+    EXPECT_EQ(t.url(), cgi);
+
+    KeTempDir dir;
+    ke_write_file(dir.file("report"), "bericht\n");
+    const size_t before = docs.uploads().size();
+    tevDocuments::HttpTransferBinary upload(nullptr, &t, tevq_err, 4711, nullptr, "", "", 6, 2025,
+                                            5, dir.file("report").c_str());
+    EXPECT_EQ(upload.exec(), 1) << t.internalError();
+    EXPECT_EQ(docs.uploads().size(), before + 1);
+  }
 }
