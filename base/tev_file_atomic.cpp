@@ -207,16 +207,33 @@ int tev_file_atomic_cleanup(const char *dir) {
     if (fd >= 0) close(fd);
     return -1;
   }
-  std::vector<std::string> found;
+  std::vector<std::string> found, claims;
+  const size_t claim_len = strlen(tev_nofollow_claim_suffix);
   while (struct dirent *e = readdir(d)) {
-    if (!tev_file_atomic_is_temporary(e->d_name)) continue;
+    const size_t len = strlen(e->d_name);
+    const bool claim = len > claim_len &&
+                       strcmp(e->d_name + len - claim_len, tev_nofollow_claim_suffix) == 0;
+    if (!claim && !tev_file_atomic_is_temporary(e->d_name)) continue;
     struct stat st;
     if (fstatat(at.fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
-      found.push_back(e->d_name);
+      (claim ? claims : found).push_back(e->d_name);
   }
   closedir(d);
   int n = 0;
   for (const std::string &name : found)
     if (unlinkat(at.fd, name.c_str(), 0) == 0) ++n;
+  // A claim of a new name that a process ended with: removed unless a
+  // program holds it (its lock).
+  for (const std::string &name : claims) {
+    const int fd = openat(at.fd, name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct flock whole;
+    memset(&whole, 0, sizeof whole);
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    const bool held = fcntl(fd, F_OFD_SETLK, &whole) != 0 && (errno == EAGAIN || errno == EACCES);
+    if (!held && unlinkat(at.fd, name.c_str(), 0) == 0) ++n;
+    close(fd);
+  }
   return n;
 }

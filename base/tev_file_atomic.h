@@ -74,7 +74,8 @@ int tev_file_write_atomic(const char *path, const void *data, size_t size, mode_
 // "<name>~XXXXXX", six letters or digits after the last '~'.
 bool tev_file_atomic_is_temporary(const char *name);
 // Removes the temporary files of this writer that a process ended mid-write
-// left in the folder dir (not below it). Run at start, while no other
-// writer works on dir. Returns how many were removed; -1 when dir cannot be
+// left in the folder dir (not below it), and the claim entries of new names
+// (tev_nofollow_renameat_new) that no program holds. Run at start, while no
+// other writer works on dir. Returns how many were removed; -1 when dir cannot be
 // read (a missing folder gives 0).
 int tev_file_atomic_cleanup(const char *dir);

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <vector>
 
 #include "tev_estack.h"
@@ -100,8 +101,11 @@ int walk(const std::string &top, const std::string &rel, bool make, mode_t mode,
     }
     if (next < 0) {
       int e = errno;
-      if ((e == ELOOP || e == ENOTDIR || e == EEXIST) && is_link_at(fd, part.c_str())) {
-        push_link(estack, at);
+      struct stat st;
+      if ((e == ELOOP || e == ENOTDIR || e == EEXIST) &&
+          fstatat(fd, part.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode)) {
+        // A link, a file, a fifo where a folder of the program belongs.
+        push_refused(estack, tev_nofollow_folder_kind_text(at.c_str(), st.st_mode));
         e = ELOOP;
       } else {
         errno = e;
@@ -152,17 +156,33 @@ void tev_nofollow_at::close() {
 
 const char tev_nofollow_link_mark[] = "Im Datenverzeichnis steht unter ";
 
+namespace {
+
+const char *kind_of(mode_t mode) {
+  return S_ISFIFO(mode)   ? "eine Pipe (FIFO)"
+         : S_ISSOCK(mode) ? "ein Socket"
+         : S_ISCHR(mode) || S_ISBLK(mode) ? "eine Gerätedatei"
+         : S_ISDIR(mode)  ? "ein Ordner"
+         : S_ISREG(mode)  ? "eine Datei"
+         : S_ISLNK(mode)  ? "ein symbolischer Verweis (Link)"
+                          : "ein unbekannter Eintrag";
+}
+
+}  // namespace
+
 std::string tev_nofollow_kind_text(const char *path, mode_t mode) {
-  const char *kind = S_ISFIFO(mode)   ? "eine Pipe (FIFO)"
-                     : S_ISSOCK(mode) ? "ein Socket"
-                     : S_ISCHR(mode) || S_ISBLK(mode) ? "eine Gerätedatei"
-                     : S_ISDIR(mode)  ? "ein Ordner"
-                     : S_ISLNK(mode)  ? "ein symbolischer Verweis (Link)"
-                                      : "ein unbekannter Eintrag";
-  return std::string(tev_nofollow_link_mark) + (path ? path : "") + " " + kind +
+  return std::string(tev_nofollow_link_mark) + (path ? path : "") + " " + kind_of(mode) +
          " statt einer Datei des Programms. Das Programm öffnet im Datenverzeichnis nur seine "
          "eigenen Dateien und hat dort nichts geändert; der Eintrag muss entfernt werden (ein "
          "anderes Benutzerkonto kann ihn angelegt haben).";
+}
+
+std::string tev_nofollow_folder_kind_text(const char *path, mode_t mode) {
+  if (S_ISLNK(mode)) return tev_nofollow_link_text(path);
+  return std::string(tev_nofollow_link_mark) + (path ? path : "") + " " + kind_of(mode) +
+         " statt eines Ordners des Programms. Das Programm öffnet im Datenverzeichnis nur "
+         "seine eigenen Ordner und hat dort nichts geändert; der Eintrag muss entfernt werden "
+         "(ein anderes Benutzerkonto kann ihn angelegt haben).";
 }
 
 std::string tev_nofollow_hardlink_text(const char *path) {
@@ -187,6 +207,26 @@ std::string tev_nofollow_refused_text(const char *path) {
     struct stat st;
     if (fstatat(at.fd, at.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
       text = refusal_of(st, path, true);
+  }
+  tev_err_free(local);
+  return text;
+}
+
+std::string tev_nofollow_refused_folder_text(const char *path) {
+  if (!tev_file_share_applies(path)) return {};
+  tev_nofollow_at at;
+  tev_el_estack *local = tev_err_new();
+  std::string text;
+  if (tev_nofollow_parent(path, &at, local) != 0) {
+    char *lines = tev_err_join(local, "\n");
+    const char *mark = lines ? strstr(lines, tev_nofollow_link_mark) : nullptr;
+    if (mark) text.assign(mark, strcspn(mark, "\n"));
+    tev_free(lines);
+  } else {
+    struct stat st;
+    if (!at.name.empty() && fstatat(at.fd, at.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        !S_ISDIR(st.st_mode))
+      text = tev_nofollow_folder_kind_text(path, st.st_mode);
   }
   tev_err_free(local);
   return text;
@@ -527,14 +567,106 @@ int tev_nofollow_rename(const char *from, const char *to, tev_el_estack *estack)
   return tev_nofollow_rename_at(a, b, estack);
 }
 
+namespace {
+
+// A test's stand-in for a network share: every rename with a flag fails
+// as NFS, SMB and FUSE answer it.
+std::atomic<bool> rename_flags_refused{false};
+
+// How long a new name waits for another program that claims it.
+constexpr int kClaimTries = 250;
+constexpr useconds_t kClaimPause = 20000;
+
+// Holds the claim of the entry to_name of the folder to_fd: the write lock
+// of the open file (F_OFD_SETLK) of its claim entry "<to_name>~new", which
+// the kernel (or the file server) gives back when the process ends. The
+// claim entry is the one the name now holds, not one removed meanwhile.
+// On a file system without locks the claim is the claim entry made here
+// exclusively. The claim entry's descriptor, or -1 with errno kept: ELOOP
+// for a claim entry that is no regular file of one link, EBUSY when
+// another program keeps the name claimed.
+int claim(int to_fd, const std::string &claim_name) {
+  for (int attempt = 0; attempt < kClaimTries; ++attempt) {
+    if (attempt) usleep(kClaimPause);
+    bool made = true;
+    int fd = openat(to_fd, claim_name.c_str(),
+                    O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == EEXIST) {
+      made = false;
+      fd = openat(to_fd, claim_name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+      if (fd < 0 && errno == ENOENT) continue;  // its holder is done with it
+    }
+    if (fd < 0) return -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
+      close(fd);
+      errno = ELOOP;
+      return -1;
+    }
+    struct flock whole;
+    memset(&whole, 0, sizeof whole);
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    if (fcntl(fd, F_OFD_SETLK, &whole) != 0) {
+      const int e = errno;
+      if (e == EAGAIN || e == EACCES || e == EINTR) {  // another program holds it
+        close(fd);
+        continue;
+      }
+      // No locks on this file system: the claim entry made here is the claim.
+      if (made) return fd;
+      close(fd);
+      continue;
+    }
+    struct stat now;
+    if (fstatat(to_fd, claim_name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+        now.st_dev == st.st_dev && now.st_ino == st.st_ino)
+      return fd;
+    close(fd);  // removed or replaced by its holder meanwhile
+  }
+  errno = EBUSY;
+  return -1;
+}
+
+}  // namespace
+
+void tev_nofollow_refuse_rename_flags(bool refuse) { rename_flags_refused = refuse; }
+
+const char tev_nofollow_claim_suffix[] = "~new";
+
 int tev_nofollow_renameat_new(int from_fd, const char *from_name, int to_fd, const char *to_name) {
-  if (renameat2(from_fd, from_name, to_fd, to_name, RENAME_NOREPLACE) == 0) return 0;
+  if (rename_flags_refused) {
+    errno = EINVAL;
+  } else if (renameat2(from_fd, from_name, to_fd, to_name, RENAME_NOREPLACE) == 0) {
+    return 0;
+  }
   if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return -1;
-  // A file system without the flag (a network share, FAT): a second name
-  // that link() refuses where one is taken, then the first name removed.
-  if (linkat(from_fd, from_name, to_fd, to_name, 0) != 0) return -1;
-  unlinkat(from_fd, from_name, 0);
-  return 0;
+  // A file system without the flag (NFS, SMB, FUSE): the new name is
+  // claimed first, then checked free and renamed to. The entry never has
+  // two names (link() would give a file a second one for a moment, and no
+  // file system takes it for a folder).
+  const std::string claim_name = std::string(to_name) + tev_nofollow_claim_suffix;
+  const int held = claim(to_fd, claim_name);
+  if (held < 0) return -1;
+  struct stat st;
+  int rc = -1, e = 0;
+  if (fstatat(to_fd, to_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    e = EEXIST;
+  } else if (errno != ENOENT) {
+    e = errno;
+  } else if (renameat(from_fd, from_name, to_fd, to_name) == 0) {
+    rc = 0;
+  } else {
+    e = errno;
+  }
+  // The claim entry goes while it is held. One that stays (a removal the
+  // file server refused) does no harm: the next claim of the name takes it
+  // over, and the clean-up at the next start removes it.
+  const bool gone = unlinkat(to_fd, claim_name.c_str(), 0) == 0 || errno == ENOENT;
+  (void)gone;
+  close(held);
+  errno = e;
+  return rc;
 }
 
 int tev_nofollow_rename_new(const char *from, const char *to, tev_el_estack *estack) {
@@ -607,10 +739,6 @@ int tev_nofollow_remove_all(const char *path, tev_el_estack *estack) {
     return tev_nofollow_parent(path, &at, estack) != 0 ? 1 : 0;
   }
   return at.fd >= 0 ? tev_nofollow_remove_all_at(at.fd, at.name.c_str(), path, estack) : 0;
-}
-
-int tev_nofollow_link_at(int from_fd, const char *from_name, int to_fd, const char *to_name) {
-  return linkat(from_fd, from_name, to_fd, to_name, 0);
 }
 
 int tev_nofollow_share_at(int dir_fd, const char *name, const char *path, tev_el_estack *estack) {

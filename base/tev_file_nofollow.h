@@ -118,15 +118,23 @@ int tev_nofollow_rename(const char *from, const char *to, tev_el_estack *estack)
 int tev_nofollow_rename_at(const tev_nofollow_at &from, const tev_nofollow_at &to,
                            tev_el_estack *estack);
 // renameat() of from_name in the folder from_fd to to_name in the folder
-// to_fd that never replaces an entry there: renameat2 with
-// RENAME_NOREPLACE, or on a file system without it a link of the new name
-// and the removal of the old one (a file only). 0, or -1 with errno kept:
-// EEXIST when to_name is taken.
+// to_fd that never replaces an entry there (a file or a folder):
+// renameat2 with RENAME_NOREPLACE, or on a file system without it (NFS,
+// SMB and FUSE refuse every flag) the name claimed first (the lock of its
+// claim entry "<to_name>~new", which every program making that name takes
+// too), checked free and then renamed to; the entry never has two names.
+// 0, or -1 with errno kept: EEXIST when to_name is taken, EBUSY when
+// another program keeps it claimed, ELOOP for a claim entry that is no
+// file of the program.
 int tev_nofollow_renameat_new(int from_fd, const char *from_name, int to_fd, const char *to_name);
+// The ending of a claim entry ("<name>~new").
+extern const char tev_nofollow_claim_suffix[];
+// For tests: every rename with a flag fails with EINVAL, as on a network
+// share (false: as the file system answers).
+void tev_nofollow_refuse_rename_flags(bool refuse);
 // tev_nofollow_rename that never replaces an entry at to (a file or a
 // folder made there meanwhile stays). 0, or -1 with a line pushed (when a
-// stack is given) and errno kept: EEXIST (or ENOTEMPTY for a folder on a
-// file system without the flag) when to is taken.
+// stack is given) and errno kept: EEXIST when to is taken.
 int tev_nofollow_rename_new(const char *from, const char *to, tev_el_estack *estack);
 // unlink() of path looked up without following the folders on the way.
 // 0, or -1 with errno kept (nothing pushed: removal is best effort).
@@ -144,10 +152,6 @@ int tev_nofollow_remove_all(const char *path, tev_el_estack *estack);
 // messages).
 int tev_nofollow_remove_all_at(int dir_fd, const char *name, const char *path,
                                tev_el_estack *estack);
-// link() of the entry from_name of the folder from_fd as to_name of the
-// folder to_fd (never replacing one, never following a link). 0, or -1
-// with errno kept: EEXIST when to_name is taken.
-int tev_nofollow_link_at(int from_fd, const char *from_name, int to_fd, const char *to_name);
 
 // Gives the file or folder at path the group and mode of a shared data
 // directory, on a descriptor opened without following a link (an entry that
@@ -165,6 +169,9 @@ std::string tev_nofollow_link_text(const char *path);
 // The same for an entry of the type of mode (a fifo, a socket, a device, a
 // folder) where the program expects its own file.
 std::string tev_nofollow_kind_text(const char *path, mode_t mode);
+// The same for an entry of the type of mode (a file, a fifo, a socket, a
+// device, a link) where the program expects its own folder.
+std::string tev_nofollow_folder_kind_text(const char *path, mode_t mode);
 // The same for a file with a second name (st_nlink > 1): the program
 // neither writes to it nor changes its mode or group.
 std::string tev_nofollow_hardlink_text(const char *path);
@@ -172,4 +179,7 @@ std::string tev_nofollow_hardlink_text(const char *path);
 // file below a shared data directory (a link on the way or at it, anything
 // but a regular file of one link); empty when it is one, or outside.
 std::string tev_nofollow_refused_text(const char *path);
+// The same where the program expects its own folder: empty for a folder,
+// for nothing there, or outside.
+std::string tev_nofollow_refused_folder_text(const char *path);
 extern const char tev_nofollow_link_mark[];

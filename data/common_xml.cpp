@@ -506,17 +506,21 @@ int commonBackup(const char *path, tev_el_estack *estack) {
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, tmp.c_str(), tev_err_errno_text("close()"));
     rc = 1;
   }
-  // The first free number: link() refuses a name that is taken, so a copy
-  // made meanwhile under that number stays.
-  for (int i = 0; rc == 0; ++i) {
+  // The first free number: the copy takes a name that is not taken, so a
+  // copy made meanwhile under that number stays.
+  bool moved = false;
+  for (int i = 0; rc == 0 && !moved; ++i) {
     const std::string name = at.name + "." + std::to_string(i);
-    if (tev_nofollow_link_at(at.fd, tmp.c_str(), at.fd, name.c_str()) == 0) break;
-    if (errno != EEXIST) {
-      tev_err_push(estack, -1, "%s: %s.%d; %s", TEV_LOC, path, i, tev_err_errno_text("link()"));
+    if (tev_nofollow_renameat_new(at.fd, tmp.c_str(), at.fd, name.c_str()) == 0) {
+      moved = true;
+    } else if (errno != EEXIST) {
+      tev_err_push(estack, -1, "%s: %s.%d; %s", TEV_LOC, path, i, tev_err_errno_text("rename()"));
       rc = 1;
     }
   }
-  unlinkat(at.fd, tmp.c_str(), 0);
+  if (!moved && unlinkat(at.fd, tmp.c_str(), 0) != 0 && errno != ENOENT)
+    tev_err_push(estack, -1, "%s: %s/%s; %s", TEV_LOC, path, tmp.c_str(),
+                 tev_err_errno_text("unlink()"));
   if (rc != 0) {
     tev_err_push(estack, -1, "%s: tev_cp() fails", TEV_LOC);
     return 1;

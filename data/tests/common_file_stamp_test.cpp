@@ -18,12 +18,14 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "common_xml.h"
 #include "ke_fixture_company.h"
 #include "ke_xml_personal.h"
 #include "personal_files.h"
 #include "tev_file_atomic.h"
+#include "tev_file_nofollow.h"
 #include "tev_file_stamp.h"
 #include "tev_mem.h"
 #include "tev_xml2_cel.h"
@@ -339,6 +341,48 @@ TEST_F(FileStamp, NewRecordNeverReplacesOneMadeMeanwhile) {
   ASSERT_EQ(savePersonalXMLChecked(p, third.c_str(), kStampFkn, nullptr, &free, st), 0) << st.text();
   EXPECT_TRUE(free.exists && free.has_digest);
   l_xml2_el_personal_free(p);
+}
+
+// A new employee on a file system without renameat2's RENAME_NOREPLACE (a
+// network share): of four programs saving one new number at once, one
+// makes the file (one name, no temporary or claim left), the others are
+// told that another program made it.
+TEST_F(FileStamp, ANewRecordIsMadeOnceWithoutTheRenameFlag) {
+  const std::string fresh = dir.file("0000020000p.xml");
+  tev_nofollow_refuse_rename_flags(true);
+  std::vector<pid_t> programs;
+  for (int i = 0; i < 4; ++i) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      l_xml2_el_personal *q = personalNewDefault(false, 2025, false);
+      ke_fixture_set(&q->pnr, "2");
+      ke_fixture_set(&q->name, ("Programm" + std::to_string(i)).c_str());
+      tev_file_stamp missing;
+      missing.taken = true;
+      const int rc = savePersonalXMLChecked(q, fresh.c_str(), kStampFkn, nullptr, &missing, st);
+      l_xml2_el_personal_free(q);
+      _exit(rc == 0 ? 0 : tev_err_has_code(st, TEV_ERR_FILE_CHANGED) ? 1 : 2);
+    }
+    programs.push_back(pid);
+  }
+  int made = 0, told = 0;
+  for (pid_t pid : programs) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    made += code == 0;
+    told += code == 1;
+  }
+  tev_nofollow_refuse_rename_flags(false);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(told, 3);
+  struct stat st_fresh;
+  ASSERT_EQ(stat(fresh.c_str(), &st_fresh), 0);
+  EXPECT_EQ(st_fresh.st_nlink, 1u);
+  for (const auto &e : std::filesystem::directory_iterator(dir.str())) {
+    const std::string name = e.path().filename().string();
+    EXPECT_TRUE(name == "0000010000p.xml" || name == "0000020000p.xml") << name;
+  }
 }
 
 // The versions this process wrote are kept one a file and at most
