@@ -9,6 +9,7 @@
 #include "ke_dat_home_access.h"
 #include "tev_estack.h"
 #include "tev_file_nofollow.h"
+#include "tev_file_stamp.h"
 #include "tev_mem.h"
 #include "tevqKesaState.h"
 #include "tevq_std.h"
@@ -69,4 +70,18 @@ bool tevqKesaState::showLinkProblem(const tev_el_estack *estack) {
                                                   "geöffnet</b></p><p>")) +
                                QString::fromLatin1(text.c_str()).toHtmlEscaped());
   return true;
+}
+
+bool tevqKesaState::showChangedProblem(const tev_el_estack *estack) {
+  const std::string text = tev_file_stamp_changed_line(estack);
+  if (text.empty()) return false;
+  tellDataDirProblem(text + ".", QStringLiteral("<b>Im Datenverzeichnis hat ein anderes Programm "
+                                                "gearbeitet</b></p><p>") +
+                                     QString::fromLatin1(text.c_str()).toHtmlEscaped() +
+                                     QStringLiteral(". Hier wurde nichts geändert."));
+  return true;
+}
+
+bool tevqKesaState::showToldProblem(const tev_el_estack *estack) {
+  return showAccessProblem(estack) || showLinkProblem(estack) || showChangedProblem(estack);
 }

@@ -298,6 +298,12 @@ std::string tev_file_stamp_change_text(const tev_file_stamp &now) {
   return "von Benutzer " + who + " " + when;
 }
 
+std::string tev_file_stamp_changed_line(const tev_el_estack *estack) {
+  for (const tev_el_estack *e = estack ? estack->top : nullptr; e; e = e->next)
+    if (e->code == TEV_ERR_FILE_CHANGED && e->text) return e->text;
+  return {};
+}
+
 void tev_file_stamp_note_own(const tev_file_stamp &written) {
   if (!written.exists) return;
   std::lock_guard<std::mutex> hold(own_mutex);

@@ -84,6 +84,10 @@ int tev_file_stamp_check(const char *path, const tev_file_stamp &read, tev_file_
 // "gelöscht" for a file that is gone.
 std::string tev_file_stamp_change_text(const tev_file_stamp &now);
 
+// The text of the newest line of code TEV_ERR_FILE_CHANGED on the stack
+// (the German message for the clerk), empty when it holds none.
+std::string tev_file_stamp_changed_line(const tev_el_estack *estack);
+
 // Notes a version that this process wrote itself (its identity, and its
 // digest where the stamp has one). One version is kept a file (by device
 // and inode: a reused inode holds the newer version), and at most
