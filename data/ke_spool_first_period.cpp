@@ -36,17 +36,25 @@ void first_period_sync_dir(const std::string &dir) {
 int keSpoolFirstPeriod(tevqKesaSpool *spool, int fkn, int year, int mo, l_xml2_el_firma *firma,
                        ke_xml_info *info, tev_el_estack *estack) {
   const std::string target = spool->dirName(fkn, year, mo);
+  const std::string company = spool->dirName(fkn, 0, 0);
+  // What the clerk is told when another program made it meanwhile: the
+  // company, where the caller's list had none, else the period.
+  char what[64];
+  const bool listed = spool->exists(fkn, 0, 0);
+  if (listed)
+    snprintf(what, sizeof what, "Die Abrechnung %02d/%04d der Firma %06d", mo, year, fkn);
+  else
+    snprintf(what, sizeof what, "Die Firma %06d", fkn);
   tev_file_stamp made;
-  if (first_period_is_dir(target) && tev_file_stamp_take(target.c_str(), false, &made, nullptr) == 0) {
+  if (first_period_is_dir(target) &&
+      tev_file_stamp_take(listed ? target.c_str() : company.c_str(), false, &made, nullptr) == 0) {
     // The caller found no such period: another program made it since.
     tev_err_push(estack, TEV_ERR_FILE_CHANGED,
-                 "Die Abrechnung %02d/%04d der Firma %06d wurde inzwischen in einem anderen "
-                 "Programm angelegt (%s)",
-                 mo, year, fkn, tev_file_stamp_change_text(made).c_str());
+                 "%s wurde inzwischen in einem anderen Programm angelegt (%s)", what,
+                 tev_file_stamp_change_text(made).c_str());
     tev_err_push(estack, -1, "%s: %s; the period exists", TEV_LOC, target.c_str());
     return 1;
   }
-  const std::string company = spool->dirName(fkn, 0, 0);
   const std::string period_name = target.substr(target.find_last_of('/') + 1);
   const bool new_company = !first_period_is_dir(company);
   // What is built (top, a folder of this program's own that nobody else
@@ -97,11 +105,7 @@ int keSpoolFirstPeriod(tevqKesaSpool *spool, int fkn, int year, int mo, l_xml2_e
   if (new_company) first_period_sync_dir(top);
   const std::string place = new_company ? company : target;
   // Never over a company or period that another program made meanwhile.
-  char what[64];
-  if (new_company)
-    snprintf(what, sizeof what, "Die Firma %06d", fkn);
-  else
-    snprintf(what, sizeof what, "Die Abrechnung %02d/%04d der Firma %06d", mo, year, fkn);
+  if (new_company) snprintf(what, sizeof what, "Die Firma %06d", fkn);
   if (keSpoolPutNewInPlace(top.c_str(), place.c_str(), what, estack) != 0) return fail();
   first_period_sync_dir(new_company ? std::string(spool->spoolDir()) : company);
   if (spool->newZr(fkn, year, mo, estack) != 0) {
