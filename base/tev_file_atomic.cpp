@@ -26,8 +26,33 @@ mode_t target_mode(const std::string &path, mode_t new_mode) {
 }
 
 thread_local tev_file_atomic_new *new_scope = nullptr;
+thread_local tev_file_atomic_noted *noted_scope = nullptr;
+void (*after_rename_hook)(const char *path) = nullptr;
 
 }  // namespace
+
+tev_file_atomic_noted::tev_file_atomic_noted(const char *path)
+    : path_(path ? path : ""), before_(noted_scope) {
+  noted_scope = this;
+}
+
+tev_file_atomic_noted::~tev_file_atomic_noted() { noted_scope = before_; }
+
+tev_file_atomic_noted *tev_file_atomic_noted::find(const char *path) {
+  if (!path) return nullptr;
+  for (tev_file_atomic_noted *s = noted_scope; s; s = s->before_)
+    if (s->path_ == path) return s;
+  return nullptr;
+}
+
+void tev_file_atomic_noted::set(const tev_file_stamp &written) {
+  written_ = written;
+  taken_ = true;
+}
+
+void tev_file_atomic_set_after_rename_hook(void (*hook)(const char *path)) {
+  after_rename_hook = hook;
+}
 
 tev_file_atomic_new::tev_file_atomic_new(const char *path)
     : path_(path ? path : ""), before_(new_scope) {
@@ -123,6 +148,11 @@ int tev_file_atomic::commit(tev_el_estack *estack) {
     ok = false;
   }
   int e = errno;
+  // The version written, from the new file itself before it takes its name.
+  tev_file_atomic_noted *noted = ok ? tev_file_atomic_noted::find(path_.c_str()) : nullptr;
+  tev_file_stamp written;
+  if (noted && tev_file_stamp_of_fd(fileno(fp_), dir_fd_, true, &written, nullptr) != 0)
+    noted = nullptr;  // not taken: the caller finds none
   if (fclose(fp_) != 0 && ok) {
     TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path_.c_str(), tev_err_errno_text("fclose()"));
     ok = false;
@@ -155,6 +185,11 @@ int tev_file_atomic::commit(tev_el_estack *estack) {
     return 1;
   }
   tmp_.clear();
+  if (noted) {
+    tev_file_stamp_note_own(written);
+    noted->set(written);
+  }
+  if (after_rename_hook) after_rename_hook(path_.c_str());
   if (sync) fsync(dir_fd_);
   close(dir_fd_);
   dir_fd_ = -1;

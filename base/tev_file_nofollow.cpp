@@ -75,8 +75,11 @@ bool refused_at(int dir_fd, const char *name, const std::string &path, bool file
 // empty for the top) walking from the top without following a link below
 // it. With make, missing folders are made with the data directory's mode
 // and group. The descriptor, or -1 with a line pushed.
+thread_local size_t walks = 0;
+
 int walk(const std::string &top, const std::string &rel, bool make, mode_t mode,
          tev_el_estack *estack) {
+  ++walks;
   int fd = open(top.c_str(), kFolderFlags);
   if (fd < 0) {
     TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, top.c_str(), tev_err_errno_text("open()"));
@@ -241,6 +244,47 @@ std::string tev_nofollow_link_text(const char *path) {
 
 int tev_nofollow_flag(const char *path) { return tev_file_share_applies(path) ? O_NOFOLLOW : 0; }
 
+namespace {
+
+thread_local tev_nofollow_resolved *resolved_scope = nullptr;
+
+}  // namespace
+
+tev_nofollow_resolved::tev_nofollow_resolved(const char *path) : before_(resolved_scope) {
+  tev_nofollow_at at;
+  if (path && tev_nofollow_parent(path, &at, nullptr) == 0) {
+    folder_ = folder_of(at.path);
+    path_ = at.path;
+    walked_ = at.walked;
+    fd_ = at.fd;
+    at.fd = -1;
+  }
+  resolved_scope = this;
+}
+
+tev_nofollow_resolved::~tev_nofollow_resolved() {
+  resolved_scope = before_;
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool tev_nofollow_resolved::lookup(const char *path, tev_nofollow_at *at) {
+  if (!path || !*path) return false;
+  const std::string folder = folder_of(path);
+  for (const tev_nofollow_resolved *s = resolved_scope; s; s = s->before_) {
+    if (s->fd_ < 0 || s->folder_ != folder) continue;
+    // The folder itself, opened anew through the descriptor held.
+    const int fd = openat(s->fd_, ".", kFolderFlags);
+    if (fd < 0) return false;
+    at->close();
+    at->fd = fd;
+    at->path = path;
+    at->name = base_of(path);
+    at->walked = s->walked_;
+    return true;
+  }
+  return false;
+}
+
 int tev_nofollow_parent(const char *path, tev_nofollow_at *at, tev_el_estack *estack) {
   at->close();
   at->path = path ? path : "";
@@ -250,6 +294,8 @@ int tev_nofollow_parent(const char *path, tev_nofollow_at *at, tev_el_estack *es
     TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: no file name", TEV_LOC);
     return 1;
   }
+  // A folder resolved once for the operation this lookup is a step of.
+  if (tev_nofollow_resolved::lookup(path, at)) return 0;
   std::string top, rel;
   if (tev_file_share_split(path, &top, &rel) && !rel.empty()) {
     at->fd = walk(top, folder_of(rel) == "." ? std::string() : folder_of(rel), false, 0, estack);
@@ -292,39 +338,76 @@ int open_at(const tev_nofollow_at &at, int flags, mode_t mode, bool file_only,
   }
   if (flags & (O_WRONLY | O_RDWR)) file_only = true;  // a folder is never written
   if (flags & O_DIRECTORY) file_only = false;
-  // A fifo or device planted in place of a file would block or write
-  // elsewhere: opened without waiting, refused below. A file is truncated
-  // only once it is known to be the program's (one link, no second name
-  // outside the data directory).
-  const int fl = (flags & ~O_TRUNC) | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  // A new file is made exclusively (never an entry that is there); an entry
+  // that is there is looked at before it is opened: a descriptor that only
+  // names it (O_PATH) shows its kind without opening it, so that a fifo
+  // waits for nobody, no device's driver is called, and a closed fifo or
+  // socket of another account is named rather than refused for want of
+  // rights. Only a regular file of one link (or a folder where one is
+  // asked for) is then opened, through that descriptor. A file is
+  // truncated only once it is known to be the program's.
   int fd = -1;
   bool made = false;
-  if ((flags & O_CREAT) && !(flags & O_EXCL)) {
-    for (int attempt = 0; attempt < 5 && fd < 0; ++attempt) {
-      fd = openat(at.fd, name, fl | O_EXCL, mode);
+  int pfd = -1;
+  for (int attempt = 0; attempt < 5 && fd < 0 && pfd < 0; ++attempt) {
+    if (flags & O_CREAT) {
+      fd = openat(at.fd, name, (flags & ~O_TRUNC) | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                  mode);
       if (fd >= 0) {
         made = true;
         break;
       }
       if (errno != EEXIST) break;
-      fd = openat(at.fd, name, fl & ~O_CREAT);
-      if (fd < 0 && errno != ENOENT) break;
+      if (flags & O_EXCL) {
+        // The name is taken: what stands there is named when it is no file.
+        refused_at(at.fd, name, at.path, file_only, estack);
+        errno = EEXIST;
+        return -1;
+      }
     }
-  } else {
-    fd = openat(at.fd, name, fl, mode);
-    made = fd >= 0 && (flags & O_CREAT);
+    pfd = openat(at.fd, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (pfd < 0 && errno == ENOENT && (flags & O_CREAT)) continue;  // gone again: made anew
+    break;
+  }
+  if (fd < 0 && pfd >= 0) {
+    struct stat named;
+    if (fstat(pfd, &named) != 0) {
+      const int e = errno;
+      close(pfd);
+      errno = e;
+      TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, at.path.c_str(), tev_err_errno_text("fstat()"));
+      return -1;
+    }
+    if (const std::string text = refusal_of(named, at.path, file_only); !text.empty()) {
+      close(pfd);
+      push_refused(estack, text);
+      return -1;
+    }
+    const int reopen = (flags & ~(O_CREAT | O_EXCL | O_TRUNC | O_NOFOLLOW)) | O_NOCTTY | O_CLOEXEC;
+    const std::string proc = "/proc/self/fd/" + std::to_string(pfd);
+    fd = open(proc.c_str(), reopen);
+    if (fd < 0 && errno == ENOENT) {
+      // No /proc: opened by its name without waiting, and taken only when
+      // it is still the entry looked at.
+      fd = openat(at.fd, name, reopen | O_NOFOLLOW | O_NONBLOCK);
+      struct stat now;
+      if (fd >= 0 && (fstat(fd, &now) != 0 || now.st_dev != named.st_dev ||
+                      now.st_ino != named.st_ino)) {
+        close(fd);
+        fd = -1;
+        errno = ENOENT;
+      }
+      if (fd >= 0 && !(flags & O_NONBLOCK)) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    }
+    const int e = errno;
+    close(pfd);
+    errno = e;
   }
   if (fd < 0) {
     const int e = errno;
-    if ((e == ELOOP || e == EEXIST || e == ENOTDIR || e == ENXIO || e == EISDIR ||
-         e == EOPNOTSUPP || e == ENODEV) &&
-        refused_at(at.fd, name, at.path, file_only, estack)) {
-      if (e == EEXIST) errno = EEXIST;  // O_EXCL: the name is taken
-    } else {
-      errno = e;
-      TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, at.path.c_str(), tev_err_errno_text("open()"));
-      if (e == EACCES && (flags & (O_WRONLY | O_RDWR))) tev_file_share_repair_request();
-    }
+    errno = e;
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, at.path.c_str(), tev_err_errno_text("open()"));
+    if (e == EACCES && (flags & (O_WRONLY | O_RDWR))) tev_file_share_repair_request();
     return -1;
   }
   struct stat st;
@@ -347,7 +430,6 @@ int open_at(const tev_nofollow_at &at, int flags, mode_t mode, bool file_only,
     TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, at.path.c_str(), tev_err_errno_text("ftruncate()"));
     return -1;
   }
-  if (!(flags & O_NONBLOCK)) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   // What the program makes or writes takes the group's access (another
   // clerk's file keeps what it has).
   if (made || (flags & (O_WRONLY | O_RDWR))) tev_file_share_fd(fd, at.path.c_str(), nullptr);
@@ -360,6 +442,34 @@ int tev_nofollow_open_at(const tev_nofollow_at &at, int flags, mode_t mode, tev_
   return open_at(at, flags, mode, false, estack);
 }
 
+namespace {
+
+// Moves the refusal among the lines of local (the line with the link mark)
+// onto estack; errno kept.
+void pass_refusal(tev_el_estack *local, tev_el_estack *estack) {
+  const int e = errno;
+  char *lines = e == ELOOP ? tev_err_join(local, "\n") : nullptr;
+  if (const char *mark = lines ? strstr(lines, tev_nofollow_link_mark) : nullptr) {
+    const std::string text(mark, strcspn(mark, "\n"));
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s", TEV_LOC, text.c_str());
+  }
+  tev_free(lines);
+  errno = e;
+}
+
+}  // namespace
+
+int tev_nofollow_open_read_at(const tev_nofollow_at &at, tev_el_estack *estack) {
+  if (!at.walked) return openat(at.fd, at.name.c_str(), O_RDONLY | O_CLOEXEC);
+  // Only a refusal goes on the caller's stack: a missing or closed file is
+  // the caller's to judge and to name.
+  tev_el_estack *local = tev_err_new();
+  const int fd = open_at(at, O_RDONLY, 0, true, local);
+  if (fd < 0) pass_refusal(local, estack);
+  tev_err_free(local);
+  return fd;
+}
+
 int tev_nofollow_open_read(const char *path, tev_el_estack *estack) {
   if (!path) {
     errno = EINVAL;
@@ -367,24 +477,12 @@ int tev_nofollow_open_read(const char *path, tev_el_estack *estack) {
   }
   // Outside a shared data directory: by its path, as ever.
   if (!tev_file_share_applies(path)) return open(path, O_RDONLY | O_CLOEXEC);
-  // Only a refusal goes on the caller's stack: a missing or closed file is
-  // the caller's to judge and to name.
   tev_el_estack *local = tev_err_new();
   tev_nofollow_at at;
-  int fd = -1;
-  if (tev_nofollow_parent(path, &at, local) == 0) fd = open_at(at, O_RDONLY, 0, true, local);
-  if (fd < 0) {
-    const int e = errno;
-    char *lines = e == ELOOP ? tev_err_join(local, "\n") : nullptr;
-    if (const char *mark = lines ? strstr(lines, tev_nofollow_link_mark) : nullptr) {
-      const std::string text(mark, strcspn(mark, "\n"));
-      TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s", TEV_LOC, text.c_str());
-    }
-    tev_free(lines);
-    errno = e;
-  }
+  const int rc = tev_nofollow_parent(path, &at, local);
+  if (rc != 0) pass_refusal(local, estack);
   tev_err_free(local);
-  return fd;
+  return rc == 0 ? tev_nofollow_open_read_at(at, estack) : -1;
 }
 
 FILE *tev_nofollow_fopen_read(const char *path, tev_el_estack *estack) {
@@ -598,7 +696,12 @@ int claim(int to_fd, const std::string &claim_name) {
     }
     if (fd < 0) return -1;
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
+    const bool looked = fstat(fd, &st) == 0;
+    if (looked && S_ISREG(st.st_mode) && st.st_nlink == 0) {
+      close(fd);  // removed by its holder since it was opened
+      continue;
+    }
+    if (!looked || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
       close(fd);
       errno = ELOOP;
       return -1;
@@ -631,6 +734,8 @@ int claim(int to_fd, const std::string &claim_name) {
 }  // namespace
 
 void tev_nofollow_refuse_rename_flags(bool refuse) { rename_flags_refused = refuse; }
+
+size_t tev_nofollow_walk_count() { return walks; }
 
 const char tev_nofollow_claim_suffix[] = "~new";
 
@@ -743,10 +848,10 @@ int tev_nofollow_remove_all(const char *path, tev_el_estack *estack) {
 
 int tev_nofollow_share_at(int dir_fd, const char *name, const char *path, tev_el_estack *estack) {
   if (!tev_file_share_applies(path)) return 0;
-  int fd = openat(dir_fd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  // A file its owner may not read is changed through a descriptor that
-  // only names it.
-  if (fd < 0 && errno == EACCES) fd = openat(dir_fd, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  // Changed through a descriptor that only names the entry: nothing is
+  // opened (a fifo waits for nobody, a file its owner may not read is
+  // reached all the same).
+  const int fd = openat(dir_fd, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
     const int e = errno;
     if (e == ELOOP && is_link_at(dir_fd, name)) {

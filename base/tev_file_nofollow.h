@@ -17,6 +17,7 @@
 // folder, a folder the user picked) are opened by their path, as before.
 // Safe from any thread.
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <sys/types.h>
@@ -35,6 +36,32 @@ struct tev_nofollow_at {
   tev_nofollow_at(const tev_nofollow_at &) = delete;
   tev_nofollow_at &operator=(const tev_nofollow_at &) = delete;
   void close();
+};
+
+// While one lives on a thread, the lookups of the folder of path on that
+// thread (tev_nofollow_parent, and with it every function here that takes a
+// path in that folder) use the folder as it was resolved when the scope
+// began, instead of walking from the top again: the steps of one file
+// operation (its lock, its check, its temporary, its rename, the note of
+// what it wrote) work on one folder, as systemd's chase() hands on what it
+// resolved. Where the folder cannot be resolved, the steps walk (and fail)
+// as without the scope.
+class tev_nofollow_resolved {
+ public:
+  explicit tev_nofollow_resolved(const char *path);
+  ~tev_nofollow_resolved();
+  tev_nofollow_resolved(const tev_nofollow_resolved &) = delete;
+  tev_nofollow_resolved &operator=(const tev_nofollow_resolved &) = delete;
+  // The folder of the innermost scope of this thread that holds path's
+  // folder, into *at (its own descriptor); false when none does.
+  static bool lookup(const char *path, tev_nofollow_at *at);
+
+ private:
+  std::string folder_;
+  std::string path_;
+  int fd_ = -1;
+  bool walked_ = false;
+  tev_nofollow_resolved *before_;
 };
 
 // The flag that keeps open() from following a link at the last component:
@@ -75,6 +102,8 @@ int tev_nofollow_open_at(const tev_nofollow_at &at, int flags, mode_t mode, tev_
 // pushed (when a stack is given), a missing or closed file is the caller's
 // to name, as after open().
 int tev_nofollow_open_read(const char *path, tev_el_estack *estack);
+// The same for the entry of an open folder (at of tev_nofollow_parent).
+int tev_nofollow_open_read_at(const tev_nofollow_at &at, tev_el_estack *estack);
 // The same as a stream ("rb"), or null.
 FILE *tev_nofollow_fopen_read(const char *path, tev_el_estack *estack);
 // The whole file at path, opened as by tev_nofollow_open_read, into *text.
@@ -132,6 +161,9 @@ extern const char tev_nofollow_claim_suffix[];
 // For tests: every rename with a flag fails with EINVAL, as on a network
 // share (false: as the file system answers).
 void tev_nofollow_refuse_rename_flags(bool refuse);
+// For tests: how often this thread walked a path from the data directory's
+// top so far.
+size_t tev_nofollow_walk_count();
 // tev_nofollow_rename that never replaces an entry at to (a file or a
 // folder made there meanwhile stays). 0, or -1 with a line pushed (when a
 // stack is given) and errno kept: EEXIST when to is taken.

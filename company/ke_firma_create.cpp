@@ -13,6 +13,7 @@
 #include "ke_xml_keyring.h"
 #include "ke_xml_text_value.h"
 #include "tev_estack.h"
+#include "tev_file_stamp.h"
 #include "tev_time.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaSpool.h"
@@ -90,6 +91,14 @@ int keFirmaCreate(tevqKesaIf *kesa, const keFirmaNewArgs &a, tev_el_estack *esta
   }
   bool created = false;
   if (kesa->setNewKey(a.fkn, key.c_str(), a.name.c_str(), &created) != 0) {
+    // Another program made the company since the number was checked: its
+    // files stay as they are (the key change touches none it cannot read).
+    tev_file_stamp made;
+    if (tev_file_stamp_take(spool->dirName(a.fkn, 0, 0), false, &made, nullptr) == 0 &&
+        made.exists)
+      tev_err_push(estack, TEV_ERR_FILE_CHANGED,
+                   "Die Firma %06d wurde inzwischen in einem anderen Programm angelegt (%s)",
+                   a.fkn, tev_file_stamp_change_text(made).c_str());
     tev_err_push(estack, -1, "%s: setNewKey() fails", TEV_LOC);
     return 1;
   }

@@ -675,7 +675,8 @@ TEST_P(ClerksDay, StartAloneOpensWhatAnOlderVersionKeptPrivate) {
   EXPECT_EQ(second.ask("quit"), "bye");
   EXPECT_EQ(second.waitExit(), 0) << second.errors();
   // Its own start alone opened its file too.
-  EXPECT_TRUE(keCrashClosedToGroup(data).empty());
+  bad = keCrashClosedToGroup(data);
+  EXPECT_TRUE(bad.empty()) << bad.front() << "\n" << second.errors();
 }
 
 // Two clerks as useradd makes their accounts: each with a group of its own
