@@ -786,6 +786,12 @@ int tev_nofollow_rename_new(const char *from, const char *to, tev_el_estack *est
   return 0;
 }
 
+int tev_nofollow_lstat(const char *path, struct stat *st) {
+  tev_nofollow_at at;
+  if (tev_nofollow_parent(path, &at, nullptr) != 0) return -1;
+  return fstatat(at.fd, at.name.c_str(), st, AT_SYMLINK_NOFOLLOW);
+}
+
 int tev_nofollow_unlink(const char *path) {
   tev_nofollow_at at;
   if (tev_nofollow_parent(path, &at, nullptr) != 0) return -1;

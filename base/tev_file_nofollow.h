@@ -22,6 +22,7 @@
 #include <string>
 #include <sys/types.h>
 
+struct stat;
 struct tev_el_estack;
 
 // The folder holding an entry, open for work on that entry by name.
@@ -168,6 +169,9 @@ size_t tev_nofollow_walk_count();
 // folder made there meanwhile stays). 0, or -1 with a line pushed (when a
 // stack is given) and errno kept: EEXIST when to is taken.
 int tev_nofollow_rename_new(const char *from, const char *to, tev_el_estack *estack);
+// lstat() of path, its folder looked up as by tev_nofollow_parent. 0, or -1
+// with errno kept (nothing pushed).
+int tev_nofollow_lstat(const char *path, struct stat *st);
 // unlink() of path looked up without following the folders on the way.
 // 0, or -1 with errno kept (nothing pushed: removal is best effort).
 int tev_nofollow_unlink(const char *path);

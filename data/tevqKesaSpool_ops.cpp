@@ -273,7 +273,7 @@ int tevqKesaSpool::del(int fkn, int year, int mo, tev_el_estack *estack) {
     }
     if (tev_nofollow_rename(dir.c_str(), gone.c_str(), nullptr) != 0) {
       tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, dir.c_str(), tev_err_errno_text("rename()"));
-      rmdir(gone.c_str());
+      tev_nofollow_rmdir(gone.c_str());
       return 1;
     }
     if (tev_rmdir(gone.c_str(), estack) != 0) {
@@ -992,7 +992,7 @@ void unlink_backups(const std::vector<RekeyJob> &jobs) {
   std::atomic<size_t> next{0};
   auto work = [&jobs, &next]() {
     for (size_t i; (i = next++) < jobs.size();)
-      if (!jobs[i].backup.empty()) unlink(jobs[i].backup.c_str());
+      if (!jobs[i].backup.empty()) tev_nofollow_unlink(jobs[i].backup.c_str());
   };
   std::vector<std::thread> workers;
   for (unsigned k = 1; jobs.size() >= kSerial && k < kWorkers; ++k) {
@@ -1276,7 +1276,7 @@ int tevqKesaSpool::setNewKey(int fkn, const char *oldKey, const char *newKey,
   };
   auto discard = [&]() {
     for (RekeyJob &j : jobs)
-      if (!j.staging.empty()) unlink(j.staging.c_str());
+      if (!j.staging.empty()) tev_nofollow_unlink(j.staging.c_str());
     drop_keys(false);
     return 1;
   };
@@ -1321,7 +1321,7 @@ int tevqKesaSpool::setNewKey(int fkn, const char *oldKey, const char *newKey,
         break;
     }
     if (rc != 0) {
-      unlink(staging.c_str());
+      tev_nofollow_unlink(staging.c_str());
       return 1;
     }
     if (log_now && j.kind != REKEY_ARCHIVE) {
@@ -1384,7 +1384,7 @@ int tevqKesaSpool::setNewKey(int fkn, const char *oldKey, const char *newKey,
     tev_err_push(estack, -1, "%s: company %d: the key change is not begun", TEV_LOC, fkn);
     drop_keys(!resumed);
     for (RekeyJob &j : jobs)
-      if (!j.staging.empty()) unlink(j.staging.c_str());
+      if (!j.staging.empty()) tev_nofollow_unlink(j.staging.c_str());
     return 1;
   }
 
@@ -1435,7 +1435,7 @@ int tevqKesaSpool::setNewKey(int fkn, const char *oldKey, const char *newKey,
         tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, j.backup.c_str(),
                      tev_err_errno_text("rename()"));
       else if (!j.backup.empty())
-        unlink(j.backup.c_str());
+        tev_nofollow_unlink(j.backup.c_str());
     }
     discard();
     drop_keys(!resumed);
@@ -1520,14 +1520,14 @@ int tevqKesaSpool::recoverKeyChanges(tev_el_estack *estack) {
       for (const std::string &f : list_entries(dir, false)) {
         std::string path = dir + "/" + f;
         if (ends_with(f, kNewKeySuffix)) {
-          unlink(path.c_str());
+          tev_nofollow_unlink(path.c_str());
         } else if (ends_with(f, kOldKeySuffix)) {
           std::string target = path.substr(0, path.size() - strlen(kOldKeySuffix));
           // A change that finished but could not remove its old copies
           // leaves them beside files that read with the key ring's key:
           // those stay.
           if (path_exists(target) && (pending || reads_with_current_key(target, fkn))) {
-            unlink(path.c_str());
+            tev_nofollow_unlink(path.c_str());
           } else if (tev_nofollow_rename(path.c_str(), target.c_str(), nullptr) != 0) {
             tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path.c_str(),
                          tev_err_errno_text("rename()"));
