@@ -741,6 +741,10 @@ class tevqKesaState : public tevqKesaIf {
   // (written out and logged in mode R) instead of the error dialog; false
   // when the stack holds none.
   bool showToldProblem(const tev_el_estack *estack);
+  // Tells the clerk once, in a box, why the data directory's program log
+  // is not written and where this run's lines go instead (nothing when it
+  // is written).
+  void tellLogRefusal();
   void on_k_check(int kind = 0) override;
   // "&Bankenverzeichnis": shows the bank directory.
   void on_edit_banken();
@@ -755,6 +759,9 @@ class tevqKesaState : public tevqKesaIf {
   // (written out and logged in mode R) instead of the error dialog; false
   // when the stack holds none.
   bool showLinkProblem(const tev_el_estack *estack);
+  // The message for an entry planted in the data directory, in a box
+  // (written out and logged; in mode R only that).
+  void tellDataDirRefusal(const std::string &text);
   // A record or folder that another program made or changed meanwhile (a
   // line of code TEV_ERR_FILE_CHANGED): its German line; false otherwise.
   bool showChangedProblem(const tev_el_estack *estack);

@@ -235,6 +235,15 @@ std::string tev_nofollow_refused_folder_text(const char *path) {
   return text;
 }
 
+std::string tev_nofollow_refusal_on(const tev_el_estack *estack) {
+  char *lines = estack ? tev_err_join(estack, "\n") : nullptr;
+  const char *mark = lines ? strstr(lines, tev_nofollow_link_mark) : nullptr;
+  std::string text;
+  if (mark) text.assign(mark, strcspn(mark, "\n"));
+  tev_free(lines);
+  return text;
+}
+
 std::string tev_nofollow_link_text(const char *path) {
   return std::string(tev_nofollow_link_mark) + (path ? path : "") +
          " ein symbolischer Verweis (Link) statt einer Datei oder eines Ordners des Programms. "

@@ -218,4 +218,7 @@ std::string tev_nofollow_refused_text(const char *path);
 // The same where the program expects its own folder: empty for a folder,
 // for nothing there, or outside.
 std::string tev_nofollow_refused_folder_text(const char *path);
+// The refusal among the lines of estack (the line with the link mark, from
+// the mark on), empty when it holds none.
+std::string tev_nofollow_refusal_on(const tev_el_estack *estack);
 extern const char tev_nofollow_link_mark[];

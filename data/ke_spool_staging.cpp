@@ -231,10 +231,16 @@ int keSpoolRecoverStaging(tevqKesaSpool *spool, const char *datHome, tev_el_esta
   // A restore cut off: its company folders go in or back first.
   if (keRestoreRecoverStaging(datHome, glob ? glob->keyring : nullptr, estack) != 0) rc = 1;
   auto clean = [&](const std::string &dir) {
-    if (tev_file_atomic_cleanup(dir.c_str()) < 0) {
-      tev_err_push(estack, -1, "%s: %s; cannot be read", TEV_LOC, dir.c_str());
-      rc = 1;
+    if (tev_file_atomic_cleanup(dir.c_str()) >= 0) return;
+    // A folder planted as a link (or anything but a folder) is left alone
+    // and named; the start goes on.
+    if (const std::string refused = tev_nofollow_refused_folder_text(dir.c_str()); !refused.empty()) {
+      errno = ELOOP;
+      TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s", TEV_LOC, refused.c_str());
+      return;
     }
+    tev_err_push(estack, -1, "%s: %s; cannot be read", TEV_LOC, dir.c_str());
+    rc = 1;
   };
   if (datHome && *datHome) {
     clean(std::string(datHome) + "/etc");

@@ -16,7 +16,9 @@
 #include <poll.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -924,11 +926,17 @@ TEST_P(ClerksOwnGroups, HardLinksAreLeftAloneByTheProgramRunAsRoot) {
     ASSERT_EQ(one.line(20), "ready") << one.errors();
     EXPECT_EQ(one.ask("quit"), "bye");
     EXPECT_EQ(one.waitExit(20), 0) << one.errors();
-    const std::string err = one.errors();
-    EXPECT_NE(err.find("Im Datenverzeichnis steht unter " + log +
-                       " eine Datei mit einem zweiten Namen"),
+    // The log's refusal is said; the run's lines go to the account's own log.
+    const std::string said = one.errors();
+    EXPECT_NE(said.find("Im Datenverzeichnis steht unter " + log +
+                        " eine Datei mit einem zweiten Namen"),
               std::string::npos)
-        << err;
+        << said;
+    const std::string own = dir.file("root/cache/kesa/ke.log");
+    EXPECT_NE(said.find("Die Meldungen dieses Programms gehen bis dahin in " + own),
+              std::string::npos)
+        << said;
+    const std::string err = ke_read_file(own);
     EXPECT_NE(err.find(linked + " has a second name (a hard link) and is left as it is"),
               std::string::npos)
         << err;
@@ -1249,6 +1257,163 @@ TEST_P(ClerksDay, TwoClerksMakingOneNewCompanyInRunModeE) {
   EXPECT_EQ(Clerk::field(first.ask("state"), "fkn"), "101");
   EXPECT_EQ(first.ask("quit"), "bye");
   EXPECT_EQ(first.waitExit(), 0) << first.errors();
+}
+
+}  // namespace
+
+namespace {
+
+// What another clerk plants in the data directory where the first clerk's
+// program reads, writes or walks: each start comes up or ends within
+// seconds, names the entry with its German message (a user file that
+// cannot be read ends the start with exit code 1 before any login), and
+// never shows the internal error; what was planted, and the first clerk's
+// private file, stay as they were.
+TEST_P(ClerksOwnGroups, EveryRefusalIsNamedNeverTheInternalError) {
+  signal(SIGPIPE, SIG_IGN);
+  ASSERT_EQ(chown(data.c_str(), 0, office), 0);
+  chmod(data.c_str(), 02770);
+  const ClerkUser &first = users[0], &second = users[1];
+  ASSERT_EQ(as_clerk(first, 007, [&] { return clerk_writes_company(data); }), 0);
+  const std::string home = dir.file("clerk1"), secret = home + "/secret",
+                    outside = dir.file("office/outside");
+  fs::create_directories(home);
+  fs::create_directories(outside);
+  ASSERT_TRUE(ke_write_file(secret, "Kontoauszug\n"));
+  ASSERT_TRUE(ke_write_file(outside + "/spare", "the second clerk's own\n"));
+  for (const std::string &p : {home, secret}) ASSERT_EQ(chown(p.c_str(), first.uid, first.gid), 0);
+  ASSERT_EQ(chown(outside.c_str(), second.uid, second.gid), 0);
+  ASSERT_EQ(chown((outside + "/spare").c_str(), second.uid, second.gid), 0);
+  chmod(secret.c_str(), 0600);
+  chmod(home.c_str(), 0700);
+  enum Kind { kLink, kFifo, kClosedFifo, kSocket, kFolder, kHardLink, kClosedFile };
+  const char *said[] = {"ein symbolischer Verweis", "eine Pipe (FIFO)", "eine Pipe (FIFO)",
+                        "ein Socket", "ein Ordner", "eine Datei mit einem zweiten Namen", ""};
+  // Plants kind at rel as the second clerk (the entry there kept aside).
+  auto plant = [&](const std::string &rel, Kind kind) {
+    const std::string at = data + "/" + rel;
+    return as_clerk(second, 007, [&] {
+      rename(at.c_str(), (at + ".kept").c_str());
+      switch (kind) {
+        case kLink: return symlink(home.c_str(), at.c_str()) == 0 ? 0 : 1;
+        case kFifo: return mkfifo(at.c_str(), 0660) == 0 ? 0 : 1;
+        case kClosedFifo: return mkfifo(at.c_str(), 0600) == 0 ? 0 : 1;
+        case kFolder: return mkdir(at.c_str(), 0770) == 0 ? 0 : 1;
+        case kHardLink: return link((outside + "/spare").c_str(), at.c_str()) == 0 ? 0 : 1;
+        case kClosedFile: {
+          const int fd = open(at.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+          return fd >= 0 && close(fd) == 0 ? 0 : 1;
+        }
+        case kSocket: {
+          const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+          struct sockaddr_un addr {};
+          addr.sun_family = AF_UNIX;
+          snprintf(addr.sun_path, sizeof addr.sun_path, "%s", at.c_str());
+          const int rc = s >= 0 && bind(s, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0;
+          if (s >= 0) close(s);
+          return rc && chmod(at.c_str(), 0600) == 0 ? 0 : 1;
+        }
+      }
+      return 1;
+    });
+  };
+  auto lift = [&](const std::string &rel) {
+    const std::string at = data + "/" + rel;
+    return as_clerk(second, 007, [&] {
+      std::error_code ec;
+      fs::remove(at, ec);
+      return rename((at + ".kept").c_str(), at.c_str()) == 0 || errno == ENOENT ? 0 : 1;
+    });
+  };
+  const struct {
+    const char *rel;
+    Kind kind;
+    bool endsStart;  // the start ends with exit code 1 before any login
+  } cases[] = {
+      {"etc/ke.log", kHardLink, false},    {"etc/ke.log", kClosedFile, false},
+      {"etc/ke.log", kSocket, false},      {"etc/ke.log", kFolder, false},
+      {"etc/ke.log", kClosedFifo, false},  {"etc/users10/ke.xml", kFifo, true},
+      {"etc/users10/ke.xml", kLink, true}, {"etc/users10/ke.xml", kSocket, true},
+      {"etc/users10/ke.xml", kFolder, true}, {"etc/users10/ke.keyring.xml", kLink, true},
+      {"etc/config10.xml", kClosedFifo, false}, {"spool25/000100/202501/000000f.xml", kSocket, false},
+      {"etc/users10", kLink, true},         {"tmp", kLink, false},
+      {"mail", kLink, false},               {"spool25/000100/202501", kLink, false},
+      {"spool25/000100", kLink, false},     {"spool25", kLink, false},
+      {"etc/kesa.share", kLink, false},     {"etc/kesa.share", kFifo, false},
+  };
+  const std::string before = ke_read_file(secret);
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.rel) + " " + std::to_string(c.kind));
+    if (std::string(c.rel) == "etc/kesa.share") fs::remove(data + "/etc/kesa.share");  // repair due
+    ASSERT_EQ(plant(c.rel, c.kind), 0);
+    std::string shown;
+    {
+      Clerk one(first, home, data, {}, 007);
+      const std::string ready = one.line(20);
+      if (ready == "ready") {
+        shown = one.ask("employee 1");
+        one.ask("quit");
+      }
+      const int code = one.waitExit(20);
+      EXPECT_NE(code, -1) << "still running\n" << one.errors();
+      if (c.endsStart) {
+        EXPECT_EQ(ready, "");
+        EXPECT_EQ(code, 1) << one.errors();
+        EXPECT_EQ(one.errors().find("box: tevqKesaLogin"), std::string::npos) << one.errors();
+      }
+      shown += "\n" + one.errors();
+    }
+    const std::string at = data + "/" + c.rel;
+    if (c.kind == kClosedFile) {
+      EXPECT_NE(shown.find(at), std::string::npos) << shown;
+    } else {
+      EXPECT_NE(shown.find("Im Datenverzeichnis steht unter " + at + " " + said[c.kind]),
+                std::string::npos)
+          << shown;
+    }
+    EXPECT_EQ(shown.find("Ooops"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("interner Fehler"), std::string::npos) << shown;
+    ASSERT_EQ(lift(c.rel), 0);
+  }
+  // A run mode prints the message that names the entry, and no internal
+  // error beside it.
+  const std::string company = "spool25/000100/202501/000000f.xml";
+  ASSERT_EQ(plant(company, kLink), 0);
+  {
+    const std::string pkg = home + "/run.ke2";
+    Clerk run(first, home, data, {"-m", "R;100;01/2025;" + pkg}, 007);
+    EXPECT_EQ(run.waitExit(20), 1) << run.errors();
+    EXPECT_NE(run.errors().find("Im Datenverzeichnis steht unter " + data + "/" + company + " " +
+                                said[kLink]),
+              std::string::npos)
+        << run.errors();
+    EXPECT_EQ(run.errors().find("Ooops"), std::string::npos) << run.errors();
+  }
+  ASSERT_EQ(lift(company), 0);
+  // A reference file with a second name while a colleague's file in
+  // etc/hilfe is closed to this clerk: the cause named is the reference
+  // file, not the closed file.
+  ASSERT_EQ(as_clerk(second, 077, [&] {
+              fs::create_directories(data + "/etc/hilfe");
+              return ke_write_file(data + "/etc/hilfe/notiz.txt", "x") ? 0 : 1;
+            }),
+            0);
+  ASSERT_EQ(plant("etc/skr03.xml", kHardLink), 0);
+  {
+    Clerk one(first, home, data, {}, 007);
+    if (one.line(20) == "ready") one.ask("quit");
+    EXPECT_NE(one.waitExit(20), -1) << one.errors();
+    const std::string err = one.errors();
+    EXPECT_NE(err.find("Im Datenverzeichnis steht unter " + data + "/etc/skr03.xml " +
+                       said[kHardLink]),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("etc/hilfe/notiz.txt"), std::string::npos) << err;
+    EXPECT_EQ(err.find("Ooops"), std::string::npos) << err;
+  }
+  ASSERT_EQ(lift("etc/skr03.xml"), 0);
+  EXPECT_EQ(ke_read_file(secret), before);
+  EXPECT_EQ(ke_read_file(outside + "/spare"), "the second clerk's own\n");
 }
 
 }  // namespace
