@@ -196,43 +196,35 @@ std::string tev_nofollow_hardlink_text(const char *path) {
          "werden (ein anderes Benutzerkonto kann ihn angelegt haben).";
 }
 
-std::string tev_nofollow_refused_text(const char *path) {
+namespace {
+
+// The message for what stands at path where the program expects its own
+// file (folder false) or folder: empty when it is one, when nothing is
+// there, or outside a shared data directory.
+std::string refused_entry_text(const char *path, bool folder) {
   if (!tev_file_share_applies(path)) return {};
   tev_nofollow_at at;
   tev_el_estack *local = tev_err_new();
   std::string text;
   if (tev_nofollow_parent(path, &at, local) != 0) {
-    char *lines = tev_err_join(local, "\n");
-    const char *mark = lines ? strstr(lines, tev_nofollow_link_mark) : nullptr;
-    if (mark) text.assign(mark, strcspn(mark, "\n"));
-    tev_free(lines);
+    text = tev_nofollow_refusal_on(local);
   } else {
     struct stat st;
-    if (fstatat(at.fd, at.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
-      text = refusal_of(st, path, true);
+    if (!at.name.empty() && fstatat(at.fd, at.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+      text = !folder ? refusal_of(st, path, true)
+             : S_ISDIR(st.st_mode) ? std::string()
+                                   : tev_nofollow_folder_kind_text(path, st.st_mode);
   }
   tev_err_free(local);
   return text;
 }
 
+}  // namespace
+
+std::string tev_nofollow_refused_text(const char *path) { return refused_entry_text(path, false); }
+
 std::string tev_nofollow_refused_folder_text(const char *path) {
-  if (!tev_file_share_applies(path)) return {};
-  tev_nofollow_at at;
-  tev_el_estack *local = tev_err_new();
-  std::string text;
-  if (tev_nofollow_parent(path, &at, local) != 0) {
-    char *lines = tev_err_join(local, "\n");
-    const char *mark = lines ? strstr(lines, tev_nofollow_link_mark) : nullptr;
-    if (mark) text.assign(mark, strcspn(mark, "\n"));
-    tev_free(lines);
-  } else {
-    struct stat st;
-    if (!at.name.empty() && fstatat(at.fd, at.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-        !S_ISDIR(st.st_mode))
-      text = tev_nofollow_folder_kind_text(path, st.st_mode);
-  }
-  tev_err_free(local);
-  return text;
+  return refused_entry_text(path, true);
 }
 
 std::string tev_nofollow_refusal_on(const tev_el_estack *estack) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <cstring>
@@ -12,11 +13,11 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "ke_account.h"
 #include "ke_fuse_mount.h"
+#include "ke_programs.h"
 #include "ke_tempdir.h"
 #include "tev_estack.h"
 #include "tev_file.h"
@@ -575,29 +576,19 @@ TEST(FileNoFollow, ANewNameIsMadeWithoutTheRenameFlag) {
     // Eight programs make one new company folder at once.
     constexpr int kPrograms = 8;
     const std::string company = f.at("000101");
-    std::vector<pid_t> children;
     for (int i = 0; i < kPrograms; ++i) {
       const std::string own = f.at("built" + std::to_string(i));
       fs::create_directories(own + "/202501");
       ASSERT_TRUE(ke_write_file(own + "/202501/who", std::to_string(i)));
-      const pid_t pid = fork();
-      if (pid == 0) {
-        const int rc = tev_nofollow_rename_new(own.c_str(), company.c_str(), nullptr);
-        _exit(rc == 0 ? 0 : errno == EEXIST ? 1 : 2);
-      }
-      children.push_back(pid);
     }
-    int made = 0, told = 0, winner = -1;
-    for (int i = 0; i < kPrograms; ++i) {
-      int status = 0;
-      waitpid(children[static_cast<size_t>(i)], &status, 0);
-      const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      if (code == 0) {
-        ++made;
-        winner = i;
-      }
-      if (code == 1) ++told;
-    }
+    const std::vector<int> codes = ke_run_programs(kPrograms, [&](int i) {
+      const std::string own = f.at("built" + std::to_string(i));
+      const int rc = tev_nofollow_rename_new(own.c_str(), company.c_str(), nullptr);
+      return rc == 0 ? 0 : errno == EEXIST ? 1 : 2;
+    });
+    const int made = static_cast<int>(std::count(codes.begin(), codes.end(), 0));
+    const int told = static_cast<int>(std::count(codes.begin(), codes.end(), 1));
+    const int winner = static_cast<int>(std::find(codes.begin(), codes.end(), 0) - codes.begin());
     EXPECT_EQ(made, 1);
     EXPECT_EQ(told, kPrograms - 1);
     EXPECT_EQ(ke_read_file(company + "/202501/who"), std::to_string(winner));

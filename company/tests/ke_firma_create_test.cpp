@@ -3,12 +3,11 @@
 // new company with its key.
 
 #include <filesystem>
+#include <algorithm>
 #include <vector>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "company_fixture.h"
+#include "ke_programs.h"
 #include "globals_company.h"
 #include "ke_firma_create.h"
 #include "ke_la_attr_bits.h"
@@ -180,31 +179,20 @@ TEST_F(FirmaCreate, NoFolderWithoutAKeyRingEntry) {
 // company made is touched.
 TEST_F(FirmaCreate, OfFourProgramsMakingOneNumberOneMakesItTheOthersAreTold) {
   tev_nofollow_refuse_rename_flags(true);
-  std::vector<pid_t> programs;
-  for (int i = 0; i < 4; ++i) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      // Four clerks: each with a key ring of its own.
-      ke_xml_set_text(&g.globals()->keyring->user_name, ("tester" + std::to_string(i)).c_str());
-      keFirmaNewArgs a = args(200);
-      a.name = "Programm " + std::to_string(i);
-      const int rc = keFirmaCreate(&kesa, a, st);
-      const bool told =
-          st.text().find("wurde inzwischen in einem anderen Programm angelegt (von Benutzer") !=
-              std::string::npos ||
-          st.text().find("ist bereits vergeben") != std::string::npos;
-      _exit(rc == 0 ? 0 : told && !keyringGetFirma(g.globals()->keyring, 200) ? 1 : 2);
-    }
-    programs.push_back(pid);
-  }
-  int made = 0, told = 0;
-  for (pid_t pid : programs) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    made += code == 0;
-    told += code == 1;
-  }
+  const std::vector<int> codes = ke_run_programs(4, [&](int i) {
+    // Four clerks: each with a key ring of its own.
+    ke_xml_set_text(&g.globals()->keyring->user_name, ("tester" + std::to_string(i)).c_str());
+    keFirmaNewArgs a = args(200);
+    a.name = "Programm " + std::to_string(i);
+    const int rc = keFirmaCreate(&kesa, a, st);
+    const bool told =
+        st.text().find("wurde inzwischen in einem anderen Programm angelegt (von Benutzer") !=
+            std::string::npos ||
+        st.text().find("ist bereits vergeben") != std::string::npos;
+    return rc == 0 ? 0 : told && !keyringGetFirma(g.globals()->keyring, 200) ? 1 : 2;
+  });
+  const long made = std::count(codes.begin(), codes.end(), 0);
+  const long told = std::count(codes.begin(), codes.end(), 1);
   tev_nofollow_refuse_rename_flags(false);
   EXPECT_EQ(made, 1);
   EXPECT_EQ(told, 3);

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,7 @@
 
 #include "common_xml.h"
 #include "ke_fixture_company.h"
+#include "ke_programs.h"
 #include "ke_xml_personal.h"
 #include "personal_files.h"
 #include "tev_file_atomic.h"
@@ -457,29 +459,18 @@ TEST_F(FileStamp, NewRecordNeverReplacesOneMadeMeanwhile) {
 TEST_F(FileStamp, ANewRecordIsMadeOnceWithoutTheRenameFlag) {
   const std::string fresh = dir.file("0000020000p.xml");
   tev_nofollow_refuse_rename_flags(true);
-  std::vector<pid_t> programs;
-  for (int i = 0; i < 4; ++i) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      l_xml2_el_personal *q = personalNewDefault(false, 2025, false);
-      ke_fixture_set(&q->pnr, "2");
-      ke_fixture_set(&q->name, ("Programm" + std::to_string(i)).c_str());
-      tev_file_stamp missing;
-      missing.taken = true;
-      const int rc = savePersonalXMLChecked(q, fresh.c_str(), kStampFkn, nullptr, &missing, st);
-      l_xml2_el_personal_free(q);
-      _exit(rc == 0 ? 0 : tev_err_has_code(st, TEV_ERR_FILE_CHANGED) ? 1 : 2);
-    }
-    programs.push_back(pid);
-  }
-  int made = 0, told = 0;
-  for (pid_t pid : programs) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    made += code == 0;
-    told += code == 1;
-  }
+  const std::vector<int> codes = ke_run_programs(4, [&](int i) {
+    l_xml2_el_personal *q = personalNewDefault(false, 2025, false);
+    ke_fixture_set(&q->pnr, "2");
+    ke_fixture_set(&q->name, ("Programm" + std::to_string(i)).c_str());
+    tev_file_stamp missing;
+    missing.taken = true;
+    const int rc = savePersonalXMLChecked(q, fresh.c_str(), kStampFkn, nullptr, &missing, st);
+    l_xml2_el_personal_free(q);
+    return rc == 0 ? 0 : tev_err_has_code(st, TEV_ERR_FILE_CHANGED) ? 1 : 2;
+  });
+  const long made = std::count(codes.begin(), codes.end(), 0);
+  const long told = std::count(codes.begin(), codes.end(), 1);
   tev_nofollow_refuse_rename_flags(false);
   EXPECT_EQ(made, 1);
   EXPECT_EQ(told, 3);

@@ -5,14 +5,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <string>
 
 #include "firma_files.h"
 #include "ke_fixture_company.h"
+#include "ke_programs.h"
 #include "ke_spool_first_period.h"
 #include "ke_xml_firma.h"
 #include "tev_file_nofollow.h"
@@ -116,34 +116,23 @@ TEST_F(SpoolStaging, OneNewCompanyOfFourProgramsAtOnce) {
   constexpr int kNew = 555;
   g.addCompanyKey(kNew);
   tev_nofollow_refuse_rename_flags(true);
-  std::vector<pid_t> programs;
-  for (int i = 0; i < 4; ++i) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      l_xml2_el_firma *firma = firmaNewDefault(nullptr);
-      ke_xml_set_text(&firma->fkn, "000555");
-      ke_xml_set_text(&firma->firma, ("Programm " + std::to_string(i)).c_str());
-      auto *info = static_cast<ke_xml_info *>(ke_xml_info_new(nullptr, nullptr));
-      ke_xml_set_text(&info->fkn, "555");
-      const int rc = keSpoolFirstPeriod(owner.spool(), kNew, 2025, 3, firma, info, st);
-      const std::string why = st.text();
-      _exit(rc == 0 ? 0
-            : why.find("Die Firma 000555 wurde inzwischen in einem anderen Programm angelegt "
-                       "(von Benutzer") != std::string::npos ||
-                    why.find("the period exists") != std::string::npos
-                ? 1
-                : 2);
-    }
-    programs.push_back(pid);
-  }
-  int made = 0, told = 0;
-  for (pid_t pid : programs) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    made += code == 0;
-    told += code == 1;
-  }
+  const std::vector<int> codes = ke_run_programs(4, [&](int i) {
+    l_xml2_el_firma *firma = firmaNewDefault(nullptr);
+    ke_xml_set_text(&firma->fkn, "000555");
+    ke_xml_set_text(&firma->firma, ("Programm " + std::to_string(i)).c_str());
+    auto *info = static_cast<ke_xml_info *>(ke_xml_info_new(nullptr, nullptr));
+    ke_xml_set_text(&info->fkn, "555");
+    const int rc = keSpoolFirstPeriod(owner.spool(), kNew, 2025, 3, firma, info, st);
+    const std::string why = st.text();
+    return rc == 0 ? 0
+           : why.find("Die Firma 000555 wurde inzwischen in einem anderen Programm angelegt "
+                      "(von Benutzer") != std::string::npos ||
+                   why.find("the period exists") != std::string::npos
+               ? 1
+               : 2;
+  });
+  const long made = std::count(codes.begin(), codes.end(), 0);
+  const long told = std::count(codes.begin(), codes.end(), 1);
   tev_nofollow_refuse_rename_flags(false);
   EXPECT_EQ(made, 1);
   EXPECT_EQ(told, 3);

@@ -2,6 +2,7 @@
 // copies and the period info, the January that follows a 13th month, the
 // failure that leaves no half-made period behind, and the eAU archive marks.
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -12,13 +13,13 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
+#include "ke_programs.h"
 #include "ke_new_zr.h"
 #include "ke_spool_staging.h"
 #include "ke_tempdir.h"
@@ -265,26 +266,17 @@ TEST_F(NewZr, AnEntryThatIsNoFileOfTheProgramStopsTheNewPeriodByName) {
 TEST_F(NewZr, ThePeriodIsMadeOnceWithoutTheRenameFlag) {
   period(2025, 1, "1");
   tev_nofollow_refuse_rename_flags(true);
-  std::vector<pid_t> programs;
-  for (int i = 0; i < 4; ++i) {
-    const pid_t pid = fork();
-    if (pid == 0) _exit(create(2025, 1, 2025, 2) == 0 ? 0
-                        : st.text().find("exists already") != std::string::npos ||
-                                  st.text().find("Die Abrechnung 02/2025 der Firma 000123 wurde "
-                                                 "inzwischen in einem anderen Programm angelegt (von "
-                                                 "Benutzer") != std::string::npos
-                            ? 1
-                            : 2);
-    programs.push_back(pid);
-  }
-  int made = 0, told = 0;
-  for (pid_t pid : programs) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    made += code == 0;
-    told += code == 1;
-  }
+  const std::vector<int> codes = ke_run_programs(4, [&](int) {
+    return create(2025, 1, 2025, 2) == 0 ? 0
+           : st.text().find("exists already") != std::string::npos ||
+                   st.text().find("Die Abrechnung 02/2025 der Firma 000123 wurde inzwischen in "
+                                  "einem anderen Programm angelegt (von Benutzer") !=
+                       std::string::npos
+               ? 1
+               : 2;
+  });
+  const long made = std::count(codes.begin(), codes.end(), 0);
+  const long told = std::count(codes.begin(), codes.end(), 1);
   tev_nofollow_refuse_rename_flags(false);
   EXPECT_EQ(made, 1);
   EXPECT_EQ(told, 3);
