@@ -406,9 +406,9 @@ int open_at(const tev_nofollow_at &at, int flags, mode_t mode, bool file_only,
   }
   if (fd < 0) {
     const int e = errno;
-    errno = e;
     TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, at.path.c_str(), tev_err_errno_text("open()"));
     if (e == EACCES && (flags & (O_WRONLY | O_RDWR))) tev_file_share_repair_request();
+    errno = e;
     return -1;
   }
   struct stat st;
@@ -449,12 +449,9 @@ namespace {
 // onto estack; errno kept.
 void pass_refusal(tev_el_estack *local, tev_el_estack *estack) {
   const int e = errno;
-  char *lines = e == ELOOP ? tev_err_join(local, "\n") : nullptr;
-  if (const char *mark = lines ? strstr(lines, tev_nofollow_link_mark) : nullptr) {
-    const std::string text(mark, strcspn(mark, "\n"));
+  if (const std::string text = e == ELOOP ? tev_nofollow_refusal_on(local) : std::string();
+      !text.empty())
     TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s", TEV_LOC, text.c_str());
-  }
-  tev_free(lines);
   errno = e;
 }
 
