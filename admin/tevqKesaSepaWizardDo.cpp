@@ -360,7 +360,6 @@ int tevqKesaSepaWizardDo::copy_file(const QString &from, const QString &to) {
     return 1;
   }
   const QByteArray src = QFile::encodeName(from), dst = QFile::encodeName(to);
-  const bool existed = QFileInfo::exists(to);
   const int inFd = tev_nofollow_open_read(src.constData(), wd_err_anchor());
   QFile in;
   if (inFd < 0 || !in.open(inFd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
@@ -369,7 +368,8 @@ int tevqKesaSepaWizardDo::copy_file(const QString &from, const QString &to) {
     return 1;
   }
   // The copy is written beside the target and renamed over it when whole,
-  // so that a ".bak" file is never a torn copy.
+  // so that a ".bak" file is never a torn copy; a failed copy leaves the
+  // target as it was (or absent), so there is nothing to remove.
   tev_file_atomic out;
   FILE *fp = out.open(dst.constData(), tev_file_share_own_file_mode(dst.constData()), sepa_do_estack());
   if (!fp) {
@@ -395,9 +395,6 @@ int tevqKesaSepaWizardDo::copy_file(const QString &from, const QString &to) {
   if (rc == 0 && out.commit(sepa_do_estack()) != 0) {
     tevq_err("%s: writeBlock() fails on file '%s'", TEV_LOC, dst.constData());
     rc = 1;
-  }
-  if (rc != 0 && !existed && QFileInfo::exists(to) && !QFile::remove(to)) {
-    tevq_err("%s: removing backup file '%s' fails", TEV_LOC, dst.constData());
   }
   return rc;
 }

@@ -17,6 +17,7 @@
 #include "ke_xml_user.h"
 #include "tev_crypt_stream.h"
 #include "tev_estack.h"
+#include "tev_file_nofollow.h"
 #include "tev_mem.h"
 #include "tev_xml2_desc.h"
 
@@ -27,9 +28,10 @@ bool userAdminEndsWith(const std::string &s, const char *tail) {
   return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
 }
 
-// Removes a file; a file that is gone already is fine. 0 or 1 with a line.
+// Removes a file by its name in its folder (no link on the way followed); a
+// file that is gone already is fine. 0 or 1 with a line.
 int userAdminUnlink(const char *path, tev_el_estack *estack) {
-  if (::remove(path) == 0 || errno == ENOENT) return 0;
+  if (tev_nofollow_unlink(path) == 0 || errno == ENOENT) return 0;
   tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path, strerror(errno));
   return 1;
 }

@@ -109,6 +109,7 @@ tevqKesa::tevqKesa(const ke_start_params &params, int *exitCode) : QMainWindow(n
   }
 
   state_->programLog().open(state_->datHome());
+  state_->tellLogRefusal();
 
   initCommandHandlers();
   connectCommands();  // the other commands (tevqKesa_cmds.cpp)

@@ -117,7 +117,7 @@ void tevqKesaState::errMessage(const char *text, tev_el_estack *estack) {
 }
 
 void tevqKesaState::showErrMessage(const char *text, tev_el_estack *estack) {
-  if (showAccessProblem(estack) || showLinkProblem(estack)) return;
+  if (showToldProblem(estack)) return;
   // Mode R runs without a user: no dialog that nobody answers.
   if (runMode_ == RUN_MODE_R) {
     reportWithoutUser(text, estack);

@@ -735,6 +735,16 @@ class tevqKesaState : public tevqKesaIf {
   // Prepares the report data and shows the error dialog; the stack shown is
   // cleared.
   void errMessage(const char *text, tev_el_estack *estack) override;
+  // A failure whose stack says its cause in German to the clerk (rights
+  // missing on the data directory, an entry planted there, a record that
+  // another program made or changed meanwhile): that message is shown
+  // (written out and logged in mode R) instead of the error dialog; false
+  // when the stack holds none.
+  bool showToldProblem(const tev_el_estack *estack);
+  // Tells the clerk once, in a box, why the data directory's program log
+  // is not written and where this run's lines go instead (nothing when it
+  // is written).
+  void tellLogRefusal();
   void on_k_check(int kind = 0) override;
   // "&Bankenverzeichnis": shows the bank directory.
   void on_edit_banken();
@@ -749,6 +759,12 @@ class tevqKesaState : public tevqKesaIf {
   // (written out and logged in mode R) instead of the error dialog; false
   // when the stack holds none.
   bool showLinkProblem(const tev_el_estack *estack);
+  // The message for an entry planted in the data directory, in a box
+  // (written out and logged; in mode R only that).
+  void tellDataDirRefusal(const std::string &text);
+  // A record or folder that another program made or changed meanwhile (a
+  // line of code TEV_ERR_FILE_CHANGED): its German line; false otherwise.
+  bool showChangedProblem(const tev_el_estack *estack);
   std::string keHome_;
   std::string keDatHome_;
   std::string spoolDir_;

@@ -9,6 +9,7 @@
 #include "ke_dat_home_access.h"
 #include "tev_estack.h"
 #include "tev_file_nofollow.h"
+#include "tev_file_stamp.h"
 #include "tev_mem.h"
 #include "tevqKesaState.h"
 #include "tevq_std.h"
@@ -55,18 +56,44 @@ bool tevqKesaState::showAccessProblem(const tev_el_estack *estack) {
 }
 
 bool tevqKesaState::showLinkProblem(const tev_el_estack *estack) {
-  if (!estack) return false;
-  char *lines = tev_err_join(estack, "\n");
-  const char *at = lines ? strstr(lines, tev_nofollow_link_mark) : nullptr;
-  std::string text;
-  if (at) text.assign(at, strcspn(at, "\n"));
-  tev_free(lines);
+  const std::string text = tev_nofollow_refusal_on(estack);
   if (text.empty()) return false;
+  tellDataDirRefusal(text);
+  return true;
+}
+
+void tevqKesaState::tellDataDirRefusal(const std::string &text) {
   const bool link = text.find("symbolischer Verweis") != std::string::npos;
   tellDataDirProblem(text, (link ? QStringLiteral("<b>Ein Verweis im Datenverzeichnis wurde nicht "
                                                   "verfolgt</b></p><p>")
                                  : QStringLiteral("<b>Ein Eintrag im Datenverzeichnis wurde nicht "
                                                   "geöffnet</b></p><p>")) +
                                QString::fromLatin1(text.c_str()).toHtmlEscaped());
+}
+
+bool tevqKesaState::showChangedProblem(const tev_el_estack *estack) {
+  const std::string text = tev_file_stamp_changed_line(estack);
+  if (text.empty()) return false;
+  tellDataDirProblem(text + ".", QStringLiteral("<b>Im Datenverzeichnis hat ein anderes Programm "
+                                                "gearbeitet</b></p><p>") +
+                                     QString::fromLatin1(text.c_str()).toHtmlEscaped() +
+                                     QStringLiteral(". Hier wurde nichts geändert."));
   return true;
+}
+
+bool tevqKesaState::showToldProblem(const tev_el_estack *estack) {
+  // An entry planted in the data directory is the cause itself; an entry
+  // closed to this user is looked for only where none is named.
+  return showLinkProblem(estack) || showChangedProblem(estack) || showAccessProblem(estack);
+}
+
+void tevqKesaState::tellLogRefusal() {
+  const std::string why = log_.refusal();
+  // Written out already; a clerk is told in a box (mode R has nobody).
+  if (why.empty() || runMode_ == RUN_MODE_R) return;
+  const QString html = QString::fromLatin1(why.c_str()).toHtmlEscaped().replace(
+      QLatin1Char('\n'), QStringLiteral("</p><p>"));
+  tevq_stdError("<qt><p><b>Das Programmprotokoll wird nicht im Datenverzeichnis geschrieben</b></p>"
+                "<p>%s</p></qt>",
+                html.toLatin1().constData());
 }

@@ -53,7 +53,9 @@ int tevqKesaState::openSpool(tev_el_estack *estack) {
   tev_el_estack *cleanupSt = tev_err_new();
   int cleanupRc = 0;
   if (startedAlone_) {
-    keDatHomeOpenToGroup(keDatHome_.c_str(), log_);
+    std::string stamp;
+    keDatHomeOpenToGroup(keDatHome_.c_str(), log_, &stamp);
+    if (!stamp.empty()) tellDataDirRefusal(stamp);
     if (keSpoolRecoverStaging(spool_, keDatHome_.c_str(), cleanupSt) != 0) cleanupRc = 1;
     if (keDatHomeCleanupWriteFolders(keDatHome_.c_str(), config_, cleanupSt) < 0) cleanupRc = 1;
     sweepTmpDir(true);
@@ -67,15 +69,20 @@ int tevqKesaState::openSpool(tev_el_estack *estack) {
   } else if (cleanupSt->count > 0) {
     // Folders left alone (a link in place of one): named, the start goes on.
     char *lines = tev_err_join(cleanupSt, "\n");
-    fprintf(stderr, "%s\n", lines ? lines : "");
     log_.warning("%s", lines ? lines : "");
     tev_free(lines);
+    if (const std::string refused = tev_nofollow_refusal_on(cleanupSt); !refused.empty())
+      tellDataDirRefusal(refused);
   }
   tev_err_free(cleanupSt);
   if (spool_->sync() != 0) {
     tev_err_push(estack, -1, "%s: tevqKesaSpool::sync() fails", TEV_LOC);
     return 1;
   }
+  // A company or period planted as a link (or anything but a folder): named
+  // once, and left out of the list.
+  for (const std::string &text : spool_->refused()) log_.warning("%s", text.c_str());
+  if (!spool_->refused().empty()) tellDataDirRefusal(spool_->refused().front());
   // Key changes cut off by a crash are finished before any company file is
   // read. A failure is shown; the start goes on (the next start tries again).
   if (glob_ && glob_->keyring && glob_->user) {
@@ -112,7 +119,18 @@ int tevqKesaState::verifyInstallation(bool conversionPending, tev_el_estack *est
       {users, true},
       {keDatHome_ + "/etc/hilfe", false},
   };
+  // An entry planted in the data directory where its folders and files
+  // belong is named as what it is, not taken for a damaged installation.
+  auto refused = [&](const std::string &text) {
+    if (text.empty()) return false;
+    errno = ELOOP;
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s", TEV_LOC, text.c_str());
+    rc = 1;
+    return true;
+  };
+  refused(tev_nofollow_refused_folder_text((keDatHome_ + "/spool25").c_str()));
   for (const auto &f : folders) {
+    if (refused(tev_nofollow_refused_folder_text(f.path.c_str()))) continue;
     if (fs::is_directory(f.path, ec)) continue;
     if (!f.required) continue;
     tev_err_push(estack, -1, "Verzeichnis '%s' existiert nicht!", abs(f.path).c_str());
@@ -127,6 +145,7 @@ int tevqKesaState::verifyInstallation(bool conversionPending, tev_el_estack *est
       prog + "cert.pem", prog + "cert.key.pem", prog + "cacert.pem",
   };
   for (const std::string &f : files) {
+    if (refused(tev_nofollow_refused_text(f.c_str()))) continue;
     if (fs::exists(f, ec)) continue;
     tev_err_push(estack, -1, "Datei '%s' existiert nicht!", abs(f).c_str());
     rc = 1;
@@ -138,6 +157,17 @@ int tevqKesaState::loadUserInfo(tev_el_estack *estack) {
   bool none = false;
   std::vector<std::string> skipped;
   int rc = ke_user_list_load(keDatHome_.c_str(), &userInfoList_, &none, estack, &skipped);
+  // A user whose key ring is refused (a link, a fifo, ... planted in its
+  // place) cannot log in either.
+  for (auto it = userInfoList_.begin(); it != userInfoList_.end();) {
+    const std::string ring = keyringFname(keDatHome_.c_str(), it->name.c_str());
+    if (tev_nofollow_refused_text(ring.c_str()).empty()) {
+      ++it;
+      continue;
+    }
+    skipped.push_back(ring);
+    it = userInfoList_.erase(it);
+  }
   // Why each user file left out could not be read: a link or anything else
   // planted in its place, or a file closed to this user.
   std::vector<std::string> why;

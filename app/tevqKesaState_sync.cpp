@@ -127,6 +127,20 @@ void tevqKesaState::syncCurrent(bool reload) {
     }
     if (!failed && loadCurrentNotes() != 0) failed = "loadCurrentNotes()";
     if (failed) {
+      int year = 0, mo = 0;
+      if (runMode_ == RUN_MODE_NONE && spool_ && spool_->getLastZr(currentFKN_, &year, &mo) &&
+          year == 0 && mo == 0) {
+        // A company without a period the program can open (its period
+        // folder planted as a link, say, and named at the start): said so,
+        // no internal error.
+        tev_err_clear(wd_err_anchor());
+        tevq_stdError("<qt><p>Die Firma %06d hat keinen Abrechnungszeitraum, den das Programm "
+                      "öffnen kann; sie wird nicht geöffnet.</p></qt>",
+                      currentFKN_);
+        currentFKN_ = 0;
+        syncCurrent(false);
+        return;
+      }
       if (runMode_ == RUN_MODE_NONE) {
         tevq_err("%s: %s fails", TEV_LOC, failed);
         tevq_internalError(TEV_LOC);

@@ -9,7 +9,11 @@
 #include "tevqKesaState.h"
 
 void tevqKesa::stopWithoutAccess(const char *datHome) {
-  if (!state_->reportAccessProblem(datHome, wd_err_anchor())) return;
+  // An entry planted in the data directory that the failed step named is
+  // its cause; else the first entry closed to this user.
+  if (!state_->showToldProblem(wd_err_anchor()) &&
+      !state_->reportAccessProblem(datHome, wd_err_anchor()))
+    return;
   // Shown: what the failed step pushed on the way is no internal error.
   tev_err_clear(wd_err_anchor());
   fflush(nullptr);

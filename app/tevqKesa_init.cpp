@@ -28,6 +28,7 @@
 #include "tevqKesaSpool.h"
 #include "tevqKesaState.h"
 #include "tevqKesaWinPos.h"
+#include "tev_file_nofollow.h"
 #include "tevq_err.h"
 #include "tevq_execDialog.h"
 #include "tevq_qt_translations.h"
@@ -55,7 +56,10 @@ void tevqKesa::init() {
       state_, state_->runMode() != RUN_MODE_NONE ? state_->runFkn() : 0);
   const bool convRequired = conv->isRequired();
   if (state_->verifyInstallation(convRequired, estack) != 0) {
-    tevq_stdError(kInstallationText, "https://www.kesa-online.de");
+    // An entry planted in the data directory is named (startFailure), not
+    // taken for a damaged installation.
+    if (tev_nofollow_refusal_on(estack).empty())
+      tevq_stdError(kInstallationText, "https://www.kesa-online.de");
     startFailure("verifyInstallation()");
   }
   if (state_->keUpdateCleanup() != 0) {

@@ -58,8 +58,13 @@ void tevqKesa::runModeFailure(const char *what) {
   tev_err_clear(estack);
   const char *text = "Ooops! interner fehler bei:\nStart";
   // The caller of a run mode reads the cause from the standard error stream
-  // and the log; a user, where there is one, gets the dialog as well.
-  if (state_->runMode() == RUN_MODE_R) {
+  // and the log; a user, where there is one, gets the dialog as well. A
+  // cause the clerk is told in German (an entry planted in the data
+  // directory, a company another program made meanwhile) is no internal
+  // error: that message alone.
+  if (state_->showToldProblem(copy)) {
+    tev_err_clear(copy);
+  } else if (state_->runMode() == RUN_MODE_R) {
     state_->reportWithoutUser(text, copy);
   } else {
     char *lines = tev_err_join(copy, "\n");

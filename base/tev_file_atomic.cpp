@@ -26,8 +26,33 @@ mode_t target_mode(const std::string &path, mode_t new_mode) {
 }
 
 thread_local tev_file_atomic_new *new_scope = nullptr;
+thread_local tev_file_atomic_noted *noted_scope = nullptr;
+void (*after_rename_hook)(const char *path) = nullptr;
 
 }  // namespace
+
+tev_file_atomic_noted::tev_file_atomic_noted(const char *path)
+    : path_(path ? path : ""), before_(noted_scope) {
+  noted_scope = this;
+}
+
+tev_file_atomic_noted::~tev_file_atomic_noted() { noted_scope = before_; }
+
+tev_file_atomic_noted *tev_file_atomic_noted::find(const char *path) {
+  if (!path) return nullptr;
+  for (tev_file_atomic_noted *s = noted_scope; s; s = s->before_)
+    if (s->path_ == path) return s;
+  return nullptr;
+}
+
+void tev_file_atomic_noted::set(const tev_file_stamp &written) {
+  written_ = written;
+  taken_ = true;
+}
+
+void tev_file_atomic_set_after_rename_hook(void (*hook)(const char *path)) {
+  after_rename_hook = hook;
+}
 
 tev_file_atomic_new::tev_file_atomic_new(const char *path)
     : path_(path ? path : ""), before_(new_scope) {
@@ -123,6 +148,11 @@ int tev_file_atomic::commit(tev_el_estack *estack) {
     ok = false;
   }
   int e = errno;
+  // The version written, from the new file itself before it takes its name.
+  tev_file_atomic_noted *noted = ok ? tev_file_atomic_noted::find(path_.c_str()) : nullptr;
+  tev_file_stamp written;
+  if (noted && tev_file_stamp_of_fd(fileno(fp_), dir_fd_, true, &written, nullptr) != 0)
+    noted = nullptr;  // not taken: the caller finds none
   if (fclose(fp_) != 0 && ok) {
     TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path_.c_str(), tev_err_errno_text("fclose()"));
     ok = false;
@@ -155,6 +185,11 @@ int tev_file_atomic::commit(tev_el_estack *estack) {
     return 1;
   }
   tmp_.clear();
+  if (noted) {
+    tev_file_stamp_note_own(written);
+    noted->set(written);
+  }
+  if (after_rename_hook) after_rename_hook(path_.c_str());
   if (sync) fsync(dir_fd_);
   close(dir_fd_);
   dir_fd_ = -1;
@@ -207,16 +242,33 @@ int tev_file_atomic_cleanup(const char *dir) {
     if (fd >= 0) close(fd);
     return -1;
   }
-  std::vector<std::string> found;
+  std::vector<std::string> found, claims;
+  const size_t claim_len = strlen(tev_nofollow_claim_suffix);
   while (struct dirent *e = readdir(d)) {
-    if (!tev_file_atomic_is_temporary(e->d_name)) continue;
+    const size_t len = strlen(e->d_name);
+    const bool claim = len > claim_len &&
+                       strcmp(e->d_name + len - claim_len, tev_nofollow_claim_suffix) == 0;
+    if (!claim && !tev_file_atomic_is_temporary(e->d_name)) continue;
     struct stat st;
     if (fstatat(at.fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
-      found.push_back(e->d_name);
+      (claim ? claims : found).push_back(e->d_name);
   }
   closedir(d);
   int n = 0;
   for (const std::string &name : found)
     if (unlinkat(at.fd, name.c_str(), 0) == 0) ++n;
+  // A claim of a new name that a process ended with: removed unless a
+  // program holds it (its lock).
+  for (const std::string &name : claims) {
+    const int fd = openat(at.fd, name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct flock whole;
+    memset(&whole, 0, sizeof whole);
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    const bool held = fcntl(fd, F_OFD_SETLK, &whole) != 0 && (errno == EAGAIN || errno == EACCES);
+    if (!held && unlinkat(at.fd, name.c_str(), 0) == 0) ++n;
+    close(fd);
+  }
   return n;
 }

@@ -15,6 +15,8 @@
 #include <string>
 #include <sys/types.h>
 
+#include "tev_file_stamp.h"
+
 struct tev_el_estack;
 
 class tev_file_atomic {
@@ -65,6 +67,37 @@ class tev_file_atomic_new {
   tev_file_atomic_new *before_;
 };
 
+// While one lives on a thread, a commit of that thread's writer to path
+// takes the stamp of the version it writes (identity and digest,
+// tev_file_stamp.h) from the new file's own descriptor before the rename,
+// and once the rename stands notes it as this process's own: a second
+// writer that replaces the file right after the rename is never taken for
+// this one.
+class tev_file_atomic_noted {
+ public:
+  explicit tev_file_atomic_noted(const char *path);
+  ~tev_file_atomic_noted();
+  tev_file_atomic_noted(const tev_file_atomic_noted &) = delete;
+  tev_file_atomic_noted &operator=(const tev_file_atomic_noted &) = delete;
+  // Whether a commit to path stood, and the stamp of what it wrote.
+  bool taken() const { return taken_; }
+  const tev_file_stamp &written() const { return written_; }
+  // The innermost scope of this thread for path, or null.
+  static tev_file_atomic_noted *find(const char *path);
+  void set(const tev_file_stamp &written);
+
+ private:
+  std::string path_;
+  tev_file_stamp written_;
+  bool taken_ = false;
+  tev_file_atomic_noted *before_;
+};
+
+// For tests: called with the target's path right after a commit's rename
+// (null: none), as another program that replaces the file at once would
+// come.
+void tev_file_atomic_set_after_rename_hook(void (*hook)(const char *path));
+
 // Replaces path with the size bytes at data in one step (as above). 0, or 1
 // with a line pushed (when a stack is given).
 int tev_file_write_atomic(const char *path, const void *data, size_t size, mode_t new_mode,
@@ -74,7 +107,8 @@ int tev_file_write_atomic(const char *path, const void *data, size_t size, mode_
 // "<name>~XXXXXX", six letters or digits after the last '~'.
 bool tev_file_atomic_is_temporary(const char *name);
 // Removes the temporary files of this writer that a process ended mid-write
-// left in the folder dir (not below it). Run at start, while no other
-// writer works on dir. Returns how many were removed; -1 when dir cannot be
+// left in the folder dir (not below it), and the claim entries of new names
+// (tev_nofollow_renameat_new) that no program holds. Run at start, while no
+// other writer works on dir. Returns how many were removed; -1 when dir cannot be
 // read (a missing folder gives 0).
 int tev_file_atomic_cleanup(const char *dir);

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <vector>
 
 #include "tev_estack.h"
@@ -74,8 +75,11 @@ bool refused_at(int dir_fd, const char *name, const std::string &path, bool file
 // empty for the top) walking from the top without following a link below
 // it. With make, missing folders are made with the data directory's mode
 // and group. The descriptor, or -1 with a line pushed.
+thread_local size_t walks = 0;
+
 int walk(const std::string &top, const std::string &rel, bool make, mode_t mode,
          tev_el_estack *estack) {
+  ++walks;
   int fd = open(top.c_str(), kFolderFlags);
   if (fd < 0) {
     TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, top.c_str(), tev_err_errno_text("open()"));
@@ -100,8 +104,11 @@ int walk(const std::string &top, const std::string &rel, bool make, mode_t mode,
     }
     if (next < 0) {
       int e = errno;
-      if ((e == ELOOP || e == ENOTDIR || e == EEXIST) && is_link_at(fd, part.c_str())) {
-        push_link(estack, at);
+      struct stat st;
+      if ((e == ELOOP || e == ENOTDIR || e == EEXIST) &&
+          fstatat(fd, part.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode)) {
+        // A link, a file, a fifo where a folder of the program belongs.
+        push_refused(estack, tev_nofollow_folder_kind_text(at.c_str(), st.st_mode));
         e = ELOOP;
       } else {
         errno = e;
@@ -152,17 +159,33 @@ void tev_nofollow_at::close() {
 
 const char tev_nofollow_link_mark[] = "Im Datenverzeichnis steht unter ";
 
+namespace {
+
+const char *kind_of(mode_t mode) {
+  return S_ISFIFO(mode)   ? "eine Pipe (FIFO)"
+         : S_ISSOCK(mode) ? "ein Socket"
+         : S_ISCHR(mode) || S_ISBLK(mode) ? "eine Gerätedatei"
+         : S_ISDIR(mode)  ? "ein Ordner"
+         : S_ISREG(mode)  ? "eine Datei"
+         : S_ISLNK(mode)  ? "ein symbolischer Verweis (Link)"
+                          : "ein unbekannter Eintrag";
+}
+
+}  // namespace
+
 std::string tev_nofollow_kind_text(const char *path, mode_t mode) {
-  const char *kind = S_ISFIFO(mode)   ? "eine Pipe (FIFO)"
-                     : S_ISSOCK(mode) ? "ein Socket"
-                     : S_ISCHR(mode) || S_ISBLK(mode) ? "eine Gerätedatei"
-                     : S_ISDIR(mode)  ? "ein Ordner"
-                     : S_ISLNK(mode)  ? "ein symbolischer Verweis (Link)"
-                                      : "ein unbekannter Eintrag";
-  return std::string(tev_nofollow_link_mark) + (path ? path : "") + " " + kind +
+  return std::string(tev_nofollow_link_mark) + (path ? path : "") + " " + kind_of(mode) +
          " statt einer Datei des Programms. Das Programm öffnet im Datenverzeichnis nur seine "
          "eigenen Dateien und hat dort nichts geändert; der Eintrag muss entfernt werden (ein "
          "anderes Benutzerkonto kann ihn angelegt haben).";
+}
+
+std::string tev_nofollow_folder_kind_text(const char *path, mode_t mode) {
+  if (S_ISLNK(mode)) return tev_nofollow_link_text(path);
+  return std::string(tev_nofollow_link_mark) + (path ? path : "") + " " + kind_of(mode) +
+         " statt eines Ordners des Programms. Das Programm öffnet im Datenverzeichnis nur "
+         "seine eigenen Ordner und hat dort nichts geändert; der Eintrag muss entfernt werden "
+         "(ein anderes Benutzerkonto kann ihn angelegt haben).";
 }
 
 std::string tev_nofollow_hardlink_text(const char *path) {
@@ -173,22 +196,43 @@ std::string tev_nofollow_hardlink_text(const char *path) {
          "werden (ein anderes Benutzerkonto kann ihn angelegt haben).";
 }
 
-std::string tev_nofollow_refused_text(const char *path) {
+namespace {
+
+// The message for what stands at path where the program expects its own
+// file (folder false) or folder: empty when it is one, when nothing is
+// there, or outside a shared data directory.
+std::string refused_entry_text(const char *path, bool folder) {
   if (!tev_file_share_applies(path)) return {};
   tev_nofollow_at at;
   tev_el_estack *local = tev_err_new();
   std::string text;
   if (tev_nofollow_parent(path, &at, local) != 0) {
-    char *lines = tev_err_join(local, "\n");
-    const char *mark = lines ? strstr(lines, tev_nofollow_link_mark) : nullptr;
-    if (mark) text.assign(mark, strcspn(mark, "\n"));
-    tev_free(lines);
+    text = tev_nofollow_refusal_on(local);
   } else {
     struct stat st;
-    if (fstatat(at.fd, at.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
-      text = refusal_of(st, path, true);
+    if (!at.name.empty() && fstatat(at.fd, at.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+      text = !folder ? refusal_of(st, path, true)
+             : S_ISDIR(st.st_mode) ? std::string()
+                                   : tev_nofollow_folder_kind_text(path, st.st_mode);
   }
   tev_err_free(local);
+  return text;
+}
+
+}  // namespace
+
+std::string tev_nofollow_refused_text(const char *path) { return refused_entry_text(path, false); }
+
+std::string tev_nofollow_refused_folder_text(const char *path) {
+  return refused_entry_text(path, true);
+}
+
+std::string tev_nofollow_refusal_on(const tev_el_estack *estack) {
+  char *lines = estack ? tev_err_join(estack, "\n") : nullptr;
+  const char *mark = lines ? strstr(lines, tev_nofollow_link_mark) : nullptr;
+  std::string text;
+  if (mark) text.assign(mark, strcspn(mark, "\n"));
+  tev_free(lines);
   return text;
 }
 
@@ -201,6 +245,47 @@ std::string tev_nofollow_link_text(const char *path) {
 
 int tev_nofollow_flag(const char *path) { return tev_file_share_applies(path) ? O_NOFOLLOW : 0; }
 
+namespace {
+
+thread_local tev_nofollow_resolved *resolved_scope = nullptr;
+
+}  // namespace
+
+tev_nofollow_resolved::tev_nofollow_resolved(const char *path) : before_(resolved_scope) {
+  tev_nofollow_at at;
+  if (path && tev_nofollow_parent(path, &at, nullptr) == 0) {
+    folder_ = folder_of(at.path);
+    path_ = at.path;
+    walked_ = at.walked;
+    fd_ = at.fd;
+    at.fd = -1;
+  }
+  resolved_scope = this;
+}
+
+tev_nofollow_resolved::~tev_nofollow_resolved() {
+  resolved_scope = before_;
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool tev_nofollow_resolved::lookup(const char *path, tev_nofollow_at *at) {
+  if (!path || !*path) return false;
+  const std::string folder = folder_of(path);
+  for (const tev_nofollow_resolved *s = resolved_scope; s; s = s->before_) {
+    if (s->fd_ < 0 || s->folder_ != folder) continue;
+    // The folder itself, opened anew through the descriptor held.
+    const int fd = openat(s->fd_, ".", kFolderFlags);
+    if (fd < 0) return false;
+    at->close();
+    at->fd = fd;
+    at->path = path;
+    at->name = base_of(path);
+    at->walked = s->walked_;
+    return true;
+  }
+  return false;
+}
+
 int tev_nofollow_parent(const char *path, tev_nofollow_at *at, tev_el_estack *estack) {
   at->close();
   at->path = path ? path : "";
@@ -210,6 +295,8 @@ int tev_nofollow_parent(const char *path, tev_nofollow_at *at, tev_el_estack *es
     TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: no file name", TEV_LOC);
     return 1;
   }
+  // A folder resolved once for the operation this lookup is a step of.
+  if (tev_nofollow_resolved::lookup(path, at)) return 0;
   std::string top, rel;
   if (tev_file_share_split(path, &top, &rel) && !rel.empty()) {
     at->fd = walk(top, folder_of(rel) == "." ? std::string() : folder_of(rel), false, 0, estack);
@@ -252,39 +339,76 @@ int open_at(const tev_nofollow_at &at, int flags, mode_t mode, bool file_only,
   }
   if (flags & (O_WRONLY | O_RDWR)) file_only = true;  // a folder is never written
   if (flags & O_DIRECTORY) file_only = false;
-  // A fifo or device planted in place of a file would block or write
-  // elsewhere: opened without waiting, refused below. A file is truncated
-  // only once it is known to be the program's (one link, no second name
-  // outside the data directory).
-  const int fl = (flags & ~O_TRUNC) | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  // A new file is made exclusively (never an entry that is there); an entry
+  // that is there is looked at before it is opened: a descriptor that only
+  // names it (O_PATH) shows its kind without opening it, so that a fifo
+  // waits for nobody, no device's driver is called, and a closed fifo or
+  // socket of another account is named rather than refused for want of
+  // rights. Only a regular file of one link (or a folder where one is
+  // asked for) is then opened, through that descriptor. A file is
+  // truncated only once it is known to be the program's.
   int fd = -1;
   bool made = false;
-  if ((flags & O_CREAT) && !(flags & O_EXCL)) {
-    for (int attempt = 0; attempt < 5 && fd < 0; ++attempt) {
-      fd = openat(at.fd, name, fl | O_EXCL, mode);
+  int pfd = -1;
+  for (int attempt = 0; attempt < 5 && fd < 0 && pfd < 0; ++attempt) {
+    if (flags & O_CREAT) {
+      fd = openat(at.fd, name, (flags & ~O_TRUNC) | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                  mode);
       if (fd >= 0) {
         made = true;
         break;
       }
       if (errno != EEXIST) break;
-      fd = openat(at.fd, name, fl & ~O_CREAT);
-      if (fd < 0 && errno != ENOENT) break;
+      if (flags & O_EXCL) {
+        // The name is taken: what stands there is named when it is no file.
+        refused_at(at.fd, name, at.path, file_only, estack);
+        errno = EEXIST;
+        return -1;
+      }
     }
-  } else {
-    fd = openat(at.fd, name, fl, mode);
-    made = fd >= 0 && (flags & O_CREAT);
+    pfd = openat(at.fd, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (pfd < 0 && errno == ENOENT && (flags & O_CREAT)) continue;  // gone again: made anew
+    break;
+  }
+  if (fd < 0 && pfd >= 0) {
+    struct stat named;
+    if (fstat(pfd, &named) != 0) {
+      const int e = errno;
+      close(pfd);
+      errno = e;
+      TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, at.path.c_str(), tev_err_errno_text("fstat()"));
+      return -1;
+    }
+    if (const std::string text = refusal_of(named, at.path, file_only); !text.empty()) {
+      close(pfd);
+      push_refused(estack, text);
+      return -1;
+    }
+    const int reopen = (flags & ~(O_CREAT | O_EXCL | O_TRUNC | O_NOFOLLOW)) | O_NOCTTY | O_CLOEXEC;
+    const std::string proc = "/proc/self/fd/" + std::to_string(pfd);
+    fd = open(proc.c_str(), reopen);
+    if (fd < 0 && errno == ENOENT) {
+      // No /proc: opened by its name without waiting, and taken only when
+      // it is still the entry looked at.
+      fd = openat(at.fd, name, reopen | O_NOFOLLOW | O_NONBLOCK);
+      struct stat now;
+      if (fd >= 0 && (fstat(fd, &now) != 0 || now.st_dev != named.st_dev ||
+                      now.st_ino != named.st_ino)) {
+        close(fd);
+        fd = -1;
+        errno = ENOENT;
+      }
+      if (fd >= 0 && !(flags & O_NONBLOCK)) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    }
+    const int e = errno;
+    close(pfd);
+    errno = e;
   }
   if (fd < 0) {
     const int e = errno;
-    if ((e == ELOOP || e == EEXIST || e == ENOTDIR || e == ENXIO || e == EISDIR ||
-         e == EOPNOTSUPP || e == ENODEV) &&
-        refused_at(at.fd, name, at.path, file_only, estack)) {
-      if (e == EEXIST) errno = EEXIST;  // O_EXCL: the name is taken
-    } else {
-      errno = e;
-      TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, at.path.c_str(), tev_err_errno_text("open()"));
-      if (e == EACCES && (flags & (O_WRONLY | O_RDWR))) tev_file_share_repair_request();
-    }
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, at.path.c_str(), tev_err_errno_text("open()"));
+    if (e == EACCES && (flags & (O_WRONLY | O_RDWR))) tev_file_share_repair_request();
+    errno = e;
     return -1;
   }
   struct stat st;
@@ -307,7 +431,6 @@ int open_at(const tev_nofollow_at &at, int flags, mode_t mode, bool file_only,
     TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, at.path.c_str(), tev_err_errno_text("ftruncate()"));
     return -1;
   }
-  if (!(flags & O_NONBLOCK)) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   // What the program makes or writes takes the group's access (another
   // clerk's file keeps what it has).
   if (made || (flags & (O_WRONLY | O_RDWR))) tev_file_share_fd(fd, at.path.c_str(), nullptr);
@@ -320,6 +443,31 @@ int tev_nofollow_open_at(const tev_nofollow_at &at, int flags, mode_t mode, tev_
   return open_at(at, flags, mode, false, estack);
 }
 
+namespace {
+
+// Moves the refusal among the lines of local (the line with the link mark)
+// onto estack; errno kept.
+void pass_refusal(tev_el_estack *local, tev_el_estack *estack) {
+  const int e = errno;
+  if (const std::string text = e == ELOOP ? tev_nofollow_refusal_on(local) : std::string();
+      !text.empty())
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s", TEV_LOC, text.c_str());
+  errno = e;
+}
+
+}  // namespace
+
+int tev_nofollow_open_read_at(const tev_nofollow_at &at, tev_el_estack *estack) {
+  if (!at.walked) return openat(at.fd, at.name.c_str(), O_RDONLY | O_CLOEXEC);
+  // Only a refusal goes on the caller's stack: a missing or closed file is
+  // the caller's to judge and to name.
+  tev_el_estack *local = tev_err_new();
+  const int fd = open_at(at, O_RDONLY, 0, true, local);
+  if (fd < 0) pass_refusal(local, estack);
+  tev_err_free(local);
+  return fd;
+}
+
 int tev_nofollow_open_read(const char *path, tev_el_estack *estack) {
   if (!path) {
     errno = EINVAL;
@@ -327,24 +475,12 @@ int tev_nofollow_open_read(const char *path, tev_el_estack *estack) {
   }
   // Outside a shared data directory: by its path, as ever.
   if (!tev_file_share_applies(path)) return open(path, O_RDONLY | O_CLOEXEC);
-  // Only a refusal goes on the caller's stack: a missing or closed file is
-  // the caller's to judge and to name.
   tev_el_estack *local = tev_err_new();
   tev_nofollow_at at;
-  int fd = -1;
-  if (tev_nofollow_parent(path, &at, local) == 0) fd = open_at(at, O_RDONLY, 0, true, local);
-  if (fd < 0) {
-    const int e = errno;
-    char *lines = e == ELOOP ? tev_err_join(local, "\n") : nullptr;
-    if (const char *mark = lines ? strstr(lines, tev_nofollow_link_mark) : nullptr) {
-      const std::string text(mark, strcspn(mark, "\n"));
-      TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s", TEV_LOC, text.c_str());
-    }
-    tev_free(lines);
-    errno = e;
-  }
+  const int rc = tev_nofollow_parent(path, &at, local);
+  if (rc != 0) pass_refusal(local, estack);
   tev_err_free(local);
-  return fd;
+  return rc == 0 ? tev_nofollow_open_read_at(at, estack) : -1;
 }
 
 FILE *tev_nofollow_fopen_read(const char *path, tev_el_estack *estack) {
@@ -527,14 +663,113 @@ int tev_nofollow_rename(const char *from, const char *to, tev_el_estack *estack)
   return tev_nofollow_rename_at(a, b, estack);
 }
 
+namespace {
+
+// A test's stand-in for a network share: every rename with a flag fails
+// as NFS, SMB and FUSE answer it.
+std::atomic<bool> rename_flags_refused{false};
+
+// How long a new name waits for another program that claims it.
+constexpr int kClaimTries = 250;
+constexpr useconds_t kClaimPause = 20000;
+
+// Holds the claim of the entry to_name of the folder to_fd: the write lock
+// of the open file (F_OFD_SETLK) of its claim entry "<to_name>~new", which
+// the kernel (or the file server) gives back when the process ends. The
+// claim entry is the one the name now holds, not one removed meanwhile.
+// On a file system without locks the claim is the claim entry made here
+// exclusively. The claim entry's descriptor, or -1 with errno kept: ELOOP
+// for a claim entry that is no regular file of one link, EBUSY when
+// another program keeps the name claimed.
+int claim(int to_fd, const std::string &claim_name) {
+  for (int attempt = 0; attempt < kClaimTries; ++attempt) {
+    if (attempt) usleep(kClaimPause);
+    bool made = true;
+    int fd = openat(to_fd, claim_name.c_str(),
+                    O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == EEXIST) {
+      made = false;
+      fd = openat(to_fd, claim_name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+      if (fd < 0 && errno == ENOENT) continue;  // its holder is done with it
+    }
+    if (fd < 0) return -1;
+    struct stat st;
+    const bool looked = fstat(fd, &st) == 0;
+    if (looked && S_ISREG(st.st_mode) && st.st_nlink == 0) {
+      close(fd);  // removed by its holder since it was opened
+      continue;
+    }
+    if (!looked || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
+      close(fd);
+      errno = ELOOP;
+      return -1;
+    }
+    struct flock whole;
+    memset(&whole, 0, sizeof whole);
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    if (fcntl(fd, F_OFD_SETLK, &whole) != 0) {
+      const int e = errno;
+      if (e == EAGAIN || e == EACCES || e == EINTR) {  // another program holds it
+        close(fd);
+        continue;
+      }
+      // No locks on this file system: the claim entry made here is the claim.
+      if (made) return fd;
+      close(fd);
+      continue;
+    }
+    struct stat now;
+    if (fstatat(to_fd, claim_name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+        now.st_dev == st.st_dev && now.st_ino == st.st_ino)
+      return fd;
+    close(fd);  // removed or replaced by its holder meanwhile
+  }
+  errno = EBUSY;
+  return -1;
+}
+
+}  // namespace
+
+void tev_nofollow_refuse_rename_flags(bool refuse) { rename_flags_refused = refuse; }
+
+size_t tev_nofollow_walk_count() { return walks; }
+
+const char tev_nofollow_claim_suffix[] = "~new";
+
 int tev_nofollow_renameat_new(int from_fd, const char *from_name, int to_fd, const char *to_name) {
-  if (renameat2(from_fd, from_name, to_fd, to_name, RENAME_NOREPLACE) == 0) return 0;
+  if (rename_flags_refused) {
+    errno = EINVAL;
+  } else if (renameat2(from_fd, from_name, to_fd, to_name, RENAME_NOREPLACE) == 0) {
+    return 0;
+  }
   if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return -1;
-  // A file system without the flag (a network share, FAT): a second name
-  // that link() refuses where one is taken, then the first name removed.
-  if (linkat(from_fd, from_name, to_fd, to_name, 0) != 0) return -1;
-  unlinkat(from_fd, from_name, 0);
-  return 0;
+  // A file system without the flag (NFS, SMB, FUSE): the new name is
+  // claimed first, then checked free and renamed to. The entry never has
+  // two names (link() would give a file a second one for a moment, and no
+  // file system takes it for a folder).
+  const std::string claim_name = std::string(to_name) + tev_nofollow_claim_suffix;
+  const int held = claim(to_fd, claim_name);
+  if (held < 0) return -1;
+  struct stat st;
+  int rc = -1, e = 0;
+  if (fstatat(to_fd, to_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    e = EEXIST;
+  } else if (errno != ENOENT) {
+    e = errno;
+  } else if (renameat(from_fd, from_name, to_fd, to_name) == 0) {
+    rc = 0;
+  } else {
+    e = errno;
+  }
+  // The claim entry goes while it is held. One that stays (a removal the
+  // file server refused) does no harm: the next claim of the name takes it
+  // over, and the clean-up at the next start removes it.
+  const bool gone = unlinkat(to_fd, claim_name.c_str(), 0) == 0 || errno == ENOENT;
+  (void)gone;
+  close(held);
+  errno = e;
+  return rc;
 }
 
 int tev_nofollow_rename_new(const char *from, const char *to, tev_el_estack *estack) {
@@ -547,6 +782,12 @@ int tev_nofollow_rename_new(const char *from, const char *to, tev_el_estack *est
     return -1;
   }
   return 0;
+}
+
+int tev_nofollow_lstat(const char *path, struct stat *st) {
+  tev_nofollow_at at;
+  if (tev_nofollow_parent(path, &at, nullptr) != 0) return -1;
+  return fstatat(at.fd, at.name.c_str(), st, AT_SYMLINK_NOFOLLOW);
 }
 
 int tev_nofollow_unlink(const char *path) {
@@ -609,16 +850,12 @@ int tev_nofollow_remove_all(const char *path, tev_el_estack *estack) {
   return at.fd >= 0 ? tev_nofollow_remove_all_at(at.fd, at.name.c_str(), path, estack) : 0;
 }
 
-int tev_nofollow_link_at(int from_fd, const char *from_name, int to_fd, const char *to_name) {
-  return linkat(from_fd, from_name, to_fd, to_name, 0);
-}
-
 int tev_nofollow_share_at(int dir_fd, const char *name, const char *path, tev_el_estack *estack) {
   if (!tev_file_share_applies(path)) return 0;
-  int fd = openat(dir_fd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  // A file its owner may not read is changed through a descriptor that
-  // only names it.
-  if (fd < 0 && errno == EACCES) fd = openat(dir_fd, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  // Changed through a descriptor that only names the entry: nothing is
+  // opened (a fifo waits for nobody, a file its owner may not read is
+  // reached all the same).
+  const int fd = openat(dir_fd, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
     const int e = errno;
     if (e == ELOOP && is_link_at(dir_fd, name)) {

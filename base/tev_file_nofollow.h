@@ -17,10 +17,12 @@
 // folder, a folder the user picked) are opened by their path, as before.
 // Safe from any thread.
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <sys/types.h>
 
+struct stat;
 struct tev_el_estack;
 
 // The folder holding an entry, open for work on that entry by name.
@@ -35,6 +37,32 @@ struct tev_nofollow_at {
   tev_nofollow_at(const tev_nofollow_at &) = delete;
   tev_nofollow_at &operator=(const tev_nofollow_at &) = delete;
   void close();
+};
+
+// While one lives on a thread, the lookups of the folder of path on that
+// thread (tev_nofollow_parent, and with it every function here that takes a
+// path in that folder) use the folder as it was resolved when the scope
+// began, instead of walking from the top again: the steps of one file
+// operation (its lock, its check, its temporary, its rename, the note of
+// what it wrote) work on one folder, as systemd's chase() hands on what it
+// resolved. Where the folder cannot be resolved, the steps walk (and fail)
+// as without the scope.
+class tev_nofollow_resolved {
+ public:
+  explicit tev_nofollow_resolved(const char *path);
+  ~tev_nofollow_resolved();
+  tev_nofollow_resolved(const tev_nofollow_resolved &) = delete;
+  tev_nofollow_resolved &operator=(const tev_nofollow_resolved &) = delete;
+  // The folder of the innermost scope of this thread that holds path's
+  // folder, into *at (its own descriptor); false when none does.
+  static bool lookup(const char *path, tev_nofollow_at *at);
+
+ private:
+  std::string folder_;
+  std::string path_;
+  int fd_ = -1;
+  bool walked_ = false;
+  tev_nofollow_resolved *before_;
 };
 
 // The flag that keeps open() from following a link at the last component:
@@ -75,6 +103,8 @@ int tev_nofollow_open_at(const tev_nofollow_at &at, int flags, mode_t mode, tev_
 // pushed (when a stack is given), a missing or closed file is the caller's
 // to name, as after open().
 int tev_nofollow_open_read(const char *path, tev_el_estack *estack);
+// The same for the entry of an open folder (at of tev_nofollow_parent).
+int tev_nofollow_open_read_at(const tev_nofollow_at &at, tev_el_estack *estack);
 // The same as a stream ("rb"), or null.
 FILE *tev_nofollow_fopen_read(const char *path, tev_el_estack *estack);
 // The whole file at path, opened as by tev_nofollow_open_read, into *text.
@@ -118,16 +148,30 @@ int tev_nofollow_rename(const char *from, const char *to, tev_el_estack *estack)
 int tev_nofollow_rename_at(const tev_nofollow_at &from, const tev_nofollow_at &to,
                            tev_el_estack *estack);
 // renameat() of from_name in the folder from_fd to to_name in the folder
-// to_fd that never replaces an entry there: renameat2 with
-// RENAME_NOREPLACE, or on a file system without it a link of the new name
-// and the removal of the old one (a file only). 0, or -1 with errno kept:
-// EEXIST when to_name is taken.
+// to_fd that never replaces an entry there (a file or a folder):
+// renameat2 with RENAME_NOREPLACE, or on a file system without it (NFS,
+// SMB and FUSE refuse every flag) the name claimed first (the lock of its
+// claim entry "<to_name>~new", which every program making that name takes
+// too), checked free and then renamed to; the entry never has two names.
+// 0, or -1 with errno kept: EEXIST when to_name is taken, EBUSY when
+// another program keeps it claimed, ELOOP for a claim entry that is no
+// file of the program.
 int tev_nofollow_renameat_new(int from_fd, const char *from_name, int to_fd, const char *to_name);
+// The ending of a claim entry ("<name>~new").
+extern const char tev_nofollow_claim_suffix[];
+// For tests: every rename with a flag fails with EINVAL, as on a network
+// share (false: as the file system answers).
+void tev_nofollow_refuse_rename_flags(bool refuse);
+// For tests: how often this thread walked a path from the data directory's
+// top so far.
+size_t tev_nofollow_walk_count();
 // tev_nofollow_rename that never replaces an entry at to (a file or a
 // folder made there meanwhile stays). 0, or -1 with a line pushed (when a
-// stack is given) and errno kept: EEXIST (or ENOTEMPTY for a folder on a
-// file system without the flag) when to is taken.
+// stack is given) and errno kept: EEXIST when to is taken.
 int tev_nofollow_rename_new(const char *from, const char *to, tev_el_estack *estack);
+// lstat() of path, its folder looked up as by tev_nofollow_parent. 0, or -1
+// with errno kept (nothing pushed).
+int tev_nofollow_lstat(const char *path, struct stat *st);
 // unlink() of path looked up without following the folders on the way.
 // 0, or -1 with errno kept (nothing pushed: removal is best effort).
 int tev_nofollow_unlink(const char *path);
@@ -144,10 +188,6 @@ int tev_nofollow_remove_all(const char *path, tev_el_estack *estack);
 // messages).
 int tev_nofollow_remove_all_at(int dir_fd, const char *name, const char *path,
                                tev_el_estack *estack);
-// link() of the entry from_name of the folder from_fd as to_name of the
-// folder to_fd (never replacing one, never following a link). 0, or -1
-// with errno kept: EEXIST when to_name is taken.
-int tev_nofollow_link_at(int from_fd, const char *from_name, int to_fd, const char *to_name);
 
 // Gives the file or folder at path the group and mode of a shared data
 // directory, on a descriptor opened without following a link (an entry that
@@ -165,6 +205,9 @@ std::string tev_nofollow_link_text(const char *path);
 // The same for an entry of the type of mode (a fifo, a socket, a device, a
 // folder) where the program expects its own file.
 std::string tev_nofollow_kind_text(const char *path, mode_t mode);
+// The same for an entry of the type of mode (a file, a fifo, a socket, a
+// device, a link) where the program expects its own folder.
+std::string tev_nofollow_folder_kind_text(const char *path, mode_t mode);
 // The same for a file with a second name (st_nlink > 1): the program
 // neither writes to it nor changes its mode or group.
 std::string tev_nofollow_hardlink_text(const char *path);
@@ -172,4 +215,10 @@ std::string tev_nofollow_hardlink_text(const char *path);
 // file below a shared data directory (a link on the way or at it, anything
 // but a regular file of one link); empty when it is one, or outside.
 std::string tev_nofollow_refused_text(const char *path);
+// The same where the program expects its own folder: empty for a folder,
+// for nothing there, or outside.
+std::string tev_nofollow_refused_folder_text(const char *path);
+// The refusal among the lines of estack (the line with the link mark, from
+// the mark on), empty when it holds none.
+std::string tev_nofollow_refusal_on(const tev_el_estack *estack);
 extern const char tev_nofollow_link_mark[];

@@ -337,10 +337,16 @@ std::string repair_stamp() {
 
 }  // namespace
 
-bool tev_file_share_repair_needed() {
+bool tev_file_share_repair_needed(std::string *refused) {
+  if (refused) refused->clear();
   const std::string stamp = repair_stamp();
   if (stamp.empty()) return false;
   const int fd = tev_nofollow_open(stamp.c_str(), O_RDONLY, 0, nullptr);
+  if (fd < 0 && errno == ELOOP) {
+    // Planted in the stamp's place: named, neither replaced nor repaired around.
+    if (refused) *refused = tev_nofollow_refused_text(stamp.c_str());
+    return false;
+  }
   if (fd < 0) return true;
   char buf[64];
   const ssize_t n = tev_read_all(fd, buf, sizeof buf);
@@ -357,7 +363,11 @@ int tev_file_share_repair_done(tev_el_estack *estack) {
 
 void tev_file_share_repair_request() {
   const std::string stamp = repair_stamp();
-  if (!stamp.empty()) tev_nofollow_unlink(stamp.c_str());
+  // Only the program's own stamp goes (what another planted there stays).
+  struct stat st;
+  if (!stamp.empty() && tev_nofollow_lstat(stamp.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+      st.st_nlink == 1)
+    tev_nofollow_unlink(stamp.c_str());
 }
 
 bool tev_file_share_find_denied(const char *dir, const char *first, std::string *path,

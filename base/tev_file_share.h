@@ -96,7 +96,10 @@ int tev_file_share_tree(const char *path, tev_file_share_result *result, tev_el_
 // "etc/kesa.share" records the version of the repair that last went through
 // without finding an entry closed to the group. True when the data directory
 // set is shared and its stamp is missing or older.
-bool tev_file_share_repair_needed();
+// A stamp that is no file of the program (a link, a fifo, ... planted in its
+// place) is left as it is: no repair runs around it, and *refused (may be
+// null) gets its German message (empty otherwise).
+bool tev_file_share_repair_needed(std::string *refused = nullptr);
 // Records that the repair went through (after tev_file_share_tree on the
 // top folder found nothing it could not open). 0, or 1 with a line pushed.
 int tev_file_share_repair_done(tev_el_estack *estack);

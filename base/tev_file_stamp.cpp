@@ -45,11 +45,6 @@ identity identity_of(const tev_file_stamp &s) {
   return {s.dev, s.ino, s.size, s.mtime_sec, s.mtime_nsec};
 }
 
-// A version whose time lies less than this before the moment it was looked
-// at may share its time with a later write: FAT keeps two seconds, and the
-// clock of a file server may differ from this computer's by a little.
-constexpr long long kRacySeconds = 3;
-
 // The noted own version of the inode of version, when its identity is that
 // of version.
 bool find_own(const tev_file_stamp &version, tev_file_stamp *own) {
@@ -71,6 +66,34 @@ void fill(tev_file_stamp *stamp, const struct stat &st) {
   stamp->mtime_sec = st.st_mtim.tv_sec;
   stamp->mtime_nsec = st.st_mtim.tv_nsec;
   stamp->owner = st.st_uid;
+  stamp->mode = st.st_mode;
+}
+
+// The identity of the file's folder, open as dir_fd.
+void fill_dir(tev_file_stamp *stamp, int dir_fd) {
+  struct stat st;
+  if (fstat(dir_fd, &st) != 0) return;
+  stamp->has_dir = true;
+  stamp->dir_dev = st.st_dev;
+  stamp->dir_ino = st.st_ino;
+  stamp->dir_owner = st.st_uid;
+  stamp->dir_mtime_sec = st.st_mtim.tv_sec;
+}
+
+// "von Benutzer \"name\" am ... um ... Uhr" of an owner and a time.
+std::string made_by(uid_t owner, long long when_sec) {
+  std::string who;
+  struct passwd pw, *found = nullptr;
+  std::vector<char> buf(16384);
+  if (getpwuid_r(owner, &pw, buf.data(), buf.size(), &found) == 0 && found && pw.pw_name)
+    who = std::string("\"") + pw.pw_name + "\"";
+  else
+    who = "Nr. " + std::to_string(owner);
+  const time_t t = static_cast<time_t>(when_sec);
+  struct tm tm;
+  char when[64] = "";
+  if (localtime_r(&t, &tm)) strftime(when, sizeof when, "am %d.%m.%Y um %H:%M:%S Uhr", &tm);
+  return "von Benutzer " + who + " " + when;
 }
 
 // Most bytes a reader takes into memory with the stamp (the parsers take an
@@ -130,15 +153,33 @@ int take(const char *path, bool digest, std::string *bytes, tev_file_stamp *stam
   TEV_ASSERT(path && stamp);
   *stamp = tev_file_stamp();
   if (bytes) bytes->clear();
-  // Taken before the file is looked at: a version written after this moment
-  // has a later time on a clock that agrees with this one.
   struct timespec seen;
   if (clock_gettime(CLOCK_REALTIME, &seen) == 0) {
     stamp->seen_sec = seen.tv_sec;
     stamp->seen_nsec = seen.tv_nsec;
   }
+  // The file's folder, looked up once for the operation (no link followed
+  // on the way below a shared data directory); the file by name in it.
+  tev_nofollow_at at;
+  tev_el_estack *local = tev_err_new();
+  if (tev_nofollow_parent(path, &at, local) != 0) {
+    const int e = errno;
+    int rc = 0;
+    if (e == ENOENT || e == ENOTDIR) {
+      stamp->taken = true;  // no folder: no file
+    } else {
+      tev_err_move(estack, local);
+      errno = e;
+      TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("open()"));
+      rc = 1;
+    }
+    tev_err_free(local);
+    return rc;
+  }
+  tev_err_free(local);
+  fill_dir(stamp, at.fd);
   struct stat st;
-  if (lstat(path, &st) != 0) {
+  if (fstatat(at.fd, at.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) {
       stamp->taken = true;
       return 0;
@@ -149,9 +190,9 @@ int take(const char *path, bool digest, std::string *bytes, tev_file_stamp *stam
   fill(stamp, st);
   stamp->taken = true;
   if (!digest || !S_ISREG(st.st_mode)) return 0;
-  // Read as every reader below the data directory reads (no link followed
-  // on the way, nothing but a regular file of one name taken).
-  const int fd = tev_nofollow_open_read(path, nullptr);
+  // Read as every reader below the data directory reads (nothing but a
+  // regular file of one name taken).
+  const int fd = tev_nofollow_open_read_at(at, nullptr);
   if (fd < 0) {
     // Gone or replaced by a link since, or refused to every reader: the
     // identity alone tells.
@@ -159,27 +200,60 @@ int take(const char *path, bool digest, std::string *bytes, tev_file_stamp *stam
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("open()"));
     return 1;
   }
-  struct stat at;
   int rc = 0;
-  if (fstat(fd, &at) != 0) {
-    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("fstat()"));
-    rc = 1;
-  } else if (S_ISREG(at.st_mode)) {
-    // Replaced between the two looks: the stamp is that of the file read.
-    fill(stamp, at);
-    if (bytes && at.st_size > 0) bytes->reserve(std::min(static_cast<size_t>(at.st_size), kMaxBytes));
-    rc = digest_of(fd, path, stamp->digest, bytes, estack);
-    stamp->has_digest = rc == 0;
-    // Written to while it was read: its time tells a later check.
-    struct stat after;
-    if (rc == 0 && fstat(fd, &after) == 0) fill(stamp, after);
+  if (!bytes) {
+    rc = tev_file_stamp_of_fd(fd, at.fd, true, stamp, estack);
+  } else {
+    // The bytes digested are the bytes the caller gets: one read.
+    struct stat opened;
+    if (fstat(fd, &opened) != 0) {
+      tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("fstat()"));
+      rc = 1;
+    } else {
+      fill(stamp, opened);  // replaced between the two looks: the file read
+      if (opened.st_size > 0) bytes->reserve(std::min(static_cast<size_t>(opened.st_size), kMaxBytes));
+      rc = digest_of(fd, path, stamp->digest, bytes, estack);
+      stamp->has_digest = rc == 0;
+      struct stat after;
+      if (rc == 0 && fstat(fd, &after) == 0) fill(stamp, after);
+    }
+    if (rc != 0) bytes->clear();
   }
   close(fd);
-  if (rc != 0 && bytes) bytes->clear();
   return rc;
 }
 
 }  // namespace
+
+int tev_file_stamp_of_fd(int fd, int dir_fd, bool digest, tev_file_stamp *stamp,
+                         tev_el_estack *estack) {
+  TEV_ASSERT(stamp);
+  const tev_file_stamp before = *stamp;
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    tev_err_push(estack, -1, "%s: %s", TEV_LOC, tev_err_errno_text("fstat()"));
+    return 1;
+  }
+  fill(stamp, st);
+  stamp->taken = true;
+  if (dir_fd >= 0) fill_dir(stamp, dir_fd);
+  stamp->seen_sec = before.seen_sec;
+  stamp->seen_nsec = before.seen_nsec;
+  if (!digest || !S_ISREG(st.st_mode)) return 0;
+  if (lseek(fd, 0, SEEK_SET) != 0) {
+    tev_err_push(estack, -1, "%s: %s", TEV_LOC, tev_err_errno_text("lseek()"));
+    return 1;
+  }
+  tev_el_estack *local = estack ? nullptr : tev_err_new();
+  const int rc = digest_of(fd, "-", stamp->digest, nullptr, estack ? estack : local);
+  tev_err_free(local);
+  if (rc != 0) return 1;
+  stamp->has_digest = true;
+  // Written to while it was read: its time tells a later check.
+  struct stat after;
+  if (fstat(fd, &after) == 0) fill(stamp, after);
+  return 0;
+}
 
 int tev_file_stamp_take(const char *path, bool digest, tev_file_stamp *stamp,
                         tev_el_estack *estack) {
@@ -197,76 +271,53 @@ bool tev_file_stamp_same(const tev_file_stamp &a, const tev_file_stamp &b) {
   return !a.exists || identity_of(a) == identity_of(b);
 }
 
-bool tev_file_stamp_is_racy(const tev_file_stamp &stamp) {
-  if (!stamp.exists) return false;
-  const long long sec = stamp.mtime_sec + kRacySeconds;
-  return sec > stamp.seen_sec || (sec == stamp.seen_sec && stamp.mtime_nsec >= stamp.seen_nsec);
-}
-
 int tev_file_stamp_check(const char *path, const tev_file_stamp &read, tev_file_stamp *now,
                          tev_el_estack *estack) {
-  tev_file_stamp current;
   if (now) *now = tev_file_stamp();
   if (!read.taken) return 0;
-  if (tev_file_stamp_take(path, false, &current, estack) != 0) {
+  // The file as it is, with its digest (records are small): the bytes
+  // tell whatever the times on a file server say.
+  tev_file_stamp current;
+  if (tev_file_stamp_take(path, true, &current, estack) != 0) {
     tev_err_push(estack, -1, "%s: tev_file_stamp_take() fails", TEV_LOC);
     return 1;
   }
-  // The digest of the file as it is, taken once where one is needed.
-  bool digested = false;
-  auto agrees = [&](const unsigned char *digest, bool *same) {
-    if (!digested) {
-      tev_file_stamp bytes;
-      if (tev_file_stamp_take(path, true, &bytes, estack) != 0) {
-        tev_err_push(estack, -1, "%s: tev_file_stamp_take() fails", TEV_LOC);
-        return 1;
-      }
-      current = bytes;
-      digested = true;
-    }
-    *same = current.has_digest && memcmp(current.digest, digest, sizeof current.digest) == 0;
-    return 0;
+  auto agrees = [&current](const tev_file_stamp &version) {
+    return !version.has_digest ||
+           (current.has_digest && memcmp(current.digest, version.digest, sizeof current.digest) == 0);
   };
-  bool same = false;
-  if (tev_file_stamp_same(read, current)) {
-    // The same identity: the version read, unless its time was racy (then
-    // the bytes tell).
-    if (read.exists && read.has_digest && tev_file_stamp_is_racy(read)) {
-      if (agrees(read.digest, &same) != 0) return 1;
-    } else {
-      same = true;
-    }
-  }
+  // The version read (same identity and bytes), a version this process
+  // wrote itself, or the bytes read under another identity (copied back).
+  bool same = tev_file_stamp_same(read, current) && (!read.exists || agrees(read));
   tev_file_stamp own;
-  if (!same && find_own(current, &own)) {
-    if (own.has_digest && tev_file_stamp_is_racy(own)) {
-      if (agrees(own.digest, &same) != 0) return 1;
-    } else {
-      same = true;
-    }
-  }
-  // The same bytes under another identity (a version copied back).
-  if (!same && read.exists && read.has_digest && current.exists && current.size == read.size &&
-      agrees(read.digest, &same) != 0)
-    return 1;
+  if (!same && find_own(current, &own)) same = agrees(own);
+  if (!same && read.exists && read.has_digest && current.exists && current.size == read.size)
+    same = agrees(read);
   if (now) *now = current;
   if (same) return 0;
   // A link in the file's place is no version of another program: refused
   // and named as a link, as every writer does.
-  struct stat entry;
-  if (current.exists && lstat(path, &entry) == 0 && S_ISLNK(entry.st_mode)) {
+  if (current.exists && S_ISLNK(current.mode)) {
     errno = ELOOP;
     TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s", TEV_LOC, tev_nofollow_link_text(path).c_str());
     return 1;
   }
-  if (!current.exists) {
-    // Its folder gone as well (a period removed or moved): nothing to keep,
-    // and the write fails on its own with what is missing.
-    const std::string p(path);
-    const size_t slash = p.find_last_of('/');
-    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : p.substr(0, slash);
-    struct stat st;
-    if (lstat(dir.c_str(), &st) != 0 && errno == ENOENT) return 0;
+  // Its folder gone as well (a period removed or moved): nothing to keep,
+  // and the write fails on its own with what is missing.
+  if (!current.exists && !current.has_dir) return 0;
+  const std::string p(path);
+  const size_t slash = p.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : p.substr(0, slash);
+  if (read.has_dir && current.has_dir &&
+      (read.dir_dev != current.dir_dev || read.dir_ino != current.dir_ino)) {
+    // Not this file: its folder was put in place of the one read from (an
+    // import, a restore, another clerk's program).
+    tev_err_push(estack, TEV_ERR_FILE_CHANGED,
+                 "Der Ordner %s wurde seit dem Lesen der Datei %s in einem anderen Programm durch "
+                 "einen anderen ersetzt (%s)",
+                 dir.c_str(), p.substr(slash + 1).c_str(),
+                 made_by(current.dir_owner, current.dir_mtime_sec).c_str());
+    return 1;
   }
   if (!current.exists)
     tev_err_push(estack, TEV_ERR_FILE_CHANGED,
@@ -284,18 +335,13 @@ int tev_file_stamp_check(const char *path, const tev_file_stamp &read, tev_file_
 
 std::string tev_file_stamp_change_text(const tev_file_stamp &now) {
   if (!now.exists) return "gelöscht";
-  std::string who;
-  struct passwd pw, *found = nullptr;
-  std::vector<char> buf(16384);
-  if (getpwuid_r(now.owner, &pw, buf.data(), buf.size(), &found) == 0 && found && pw.pw_name)
-    who = std::string("\"") + pw.pw_name + "\"";
-  else
-    who = "Nr. " + std::to_string(now.owner);
-  const time_t t = static_cast<time_t>(now.mtime_sec);
-  struct tm tm;
-  char when[64] = "";
-  if (localtime_r(&t, &tm)) strftime(when, sizeof when, "am %d.%m.%Y um %H:%M:%S Uhr", &tm);
-  return "von Benutzer " + who + " " + when;
+  return made_by(now.owner, now.mtime_sec);
+}
+
+std::string tev_file_stamp_changed_line(const tev_el_estack *estack) {
+  for (const tev_el_estack *e = estack ? estack->top : nullptr; e; e = e->next)
+    if (e->code == TEV_ERR_FILE_CHANGED && e->text) return e->text;
+  return {};
 }
 
 void tev_file_stamp_note_own(const tev_file_stamp &written) {
@@ -320,7 +366,7 @@ void tev_file_stamp_note_own(const tev_file_stamp &written) {
 bool tev_file_stamp_is_own(const tev_file_stamp &version) {
   tev_file_stamp own;
   if (!find_own(version, &own)) return false;
-  if (!own.has_digest || !tev_file_stamp_is_racy(own)) return true;
+  if (!own.has_digest) return true;
   return version.has_digest && memcmp(version.digest, own.digest, sizeof own.digest) == 0;
 }
 
@@ -335,18 +381,26 @@ int tev_file_stamp_lock(const char *path, int *fd, tev_el_estack *estack) {
   // About five seconds for another program's save, then a clear refusal.
   constexpr int kTries = 250;
   constexpr useconds_t kPause = 20000;
+  // The file by name in its folder, looked up once for the save; looked at
+  // before it is opened (a fifo or a file with a second name is no file to
+  // lock: the writer refuses it by name).
+  tev_nofollow_at at;
+  if (tev_nofollow_parent(path, &at, nullptr) != 0) return 0;
   for (int attempt = 0; attempt < kTries; ++attempt) {
-    int f = open(path, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (f < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
-      f = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    // Not there (nothing to replace), a link or no right: no lock to take;
-    // the writer reports what it cannot do.
-    if (f < 0) return 0;
+    const int named = openat(at.fd, at.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     struct stat st;
-    if (fstat(f, &st) != 0 || !S_ISREG(st.st_mode)) {
-      close(f);
+    if (named < 0) return 0;  // not there: nothing to replace
+    if (fstat(named, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
+      close(named);
       return 0;
     }
+    const std::string proc = "/proc/self/fd/" + std::to_string(named);
+    int f = open(proc.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (f < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+      f = open(proc.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    close(named);
+    // No right to it: no lock to take; the writer reports what it cannot do.
+    if (f < 0) return 0;
     // A lock of the open file (not of the process), which network file
     // systems carry to the other computers as the data directory's lock.
     struct flock whole;
@@ -365,7 +419,8 @@ int tev_file_stamp_lock(const char *path, int *fd, tev_el_estack *estack) {
     }
     // Replaced while the lock was awaited: the lock of the file now there.
     struct stat cur;
-    if (lstat(path, &cur) == 0 && cur.st_dev == st.st_dev && cur.st_ino == st.st_ino) {
+    if (fstatat(at.fd, at.name.c_str(), &cur, AT_SYMLINK_NOFOLLOW) == 0 &&
+        cur.st_dev == st.st_dev && cur.st_ino == st.st_ino) {
       *fd = f;
       return 0;
     }

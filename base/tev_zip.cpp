@@ -684,7 +684,9 @@ int tev_zip_create_grafted(const char *archive, const char *base, const char *pa
   // Written beside the target and renamed over it when complete, so a failure
   // leaves no partial archive and an older archive untouched.
   tev_file_atomic file;
-  FILE *out = file.open(archive, new_file_mode(), nullptr);
+  // An entry planted in the data directory where the archive belongs (the
+  // backup folder as a link) is named on the stack.
+  FILE *out = file.open(archive, new_file_mode(), estack);
   if (!out) {
     tev_err_push(estack, -1, "%s: fopen(%s) failed: %s", TEV_LOC, archive, errno_str());
     return 1;

@@ -7,11 +7,13 @@
 #include "firma_files.h"
 #include "globals.h"
 #include "globals_company.h"
+#include "ke_spool_first_period.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_info.h"
 #include "ke_xml_keyring.h"
 #include "ke_xml_text_value.h"
 #include "tev_estack.h"
+#include "tev_file_stamp.h"
 #include "tev_time.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaSpool.h"
@@ -89,6 +91,14 @@ int keFirmaCreate(tevqKesaIf *kesa, const keFirmaNewArgs &a, tev_el_estack *esta
   }
   bool created = false;
   if (kesa->setNewKey(a.fkn, key.c_str(), a.name.c_str(), &created) != 0) {
+    // Another program made the company since the number was checked: its
+    // files stay as they are (the key change touches none it cannot read).
+    tev_file_stamp made;
+    if (tev_file_stamp_take(spool->dirName(a.fkn, 0, 0), false, &made, nullptr) == 0 &&
+        made.exists)
+      tev_err_push(estack, TEV_ERR_FILE_CHANGED,
+                   "Die Firma %06d wurde inzwischen in einem anderen Programm angelegt (%s)",
+                   a.fkn, tev_file_stamp_change_text(made).c_str());
     tev_err_push(estack, -1, "%s: setNewKey() fails", TEV_LOC);
     return 1;
   }
@@ -98,48 +108,32 @@ int keFirmaCreate(tevqKesaIf *kesa, const keFirmaNewArgs &a, tev_el_estack *esta
     return 1;
   }
 
-  int rc = 1;
-  l_xml2_el_firma *firma = nullptr;
-  ke_xml_info *info = nullptr;
-  do {
-    if (spool->newZr(a.fkn, a.year, a.mo, estack) != 0) {
-      tev_err_push(estack, -1, "%s: tevqKesaSpool::newZr() fails", TEV_LOC);
-      break;
-    }
-    const std::string dir = spool->dirName(a.fkn, a.year, a.mo);
-    firma = firmaNewDefault(g->def_la ? defLaForYear(g->def_la, a.year) : nullptr);
-    ke_xml_set_text(&firma->fkn, std::to_string(a.fkn).c_str());
-    setText(&firma->firma, a.name);
-    setText(&firma->bula, a.bula);
-    setText(&firma->btnr, a.btnr);
-    if (!a.str.empty() || !a.plz.empty() || !a.ort.empty()) {
-      if (!firma->adr)
-        firma->adr = static_cast<tev_xml2_cel_adr *>(tev_xml2_cel_adr_new(nullptr, nullptr));
-      setText(&firma->adr->str, a.str);
-      setText(&firma->adr->plz, a.plz);
-      setText(&firma->adr->ort, a.ort);
-    }
-    const std::string path = tevqKesaSpool::fileName(SPOOL_FT_FIRMA, 0, 0, 0, dir.c_str());
-    if (saveFirmaXML(firma, path.c_str(), a.fkn, estack) != 0) {
-      tev_err_push(estack, -1, "%s: saveFirmaXML() fails", TEV_LOC);
-      break;
-    }
-    info = static_cast<ke_xml_info *>(ke_xml_info_new(nullptr, nullptr));
-    ke_xml_set_text(&info->fkn, std::to_string(a.fkn).c_str());
-    ke_xml_set_text(&info->zr_year, std::to_string(a.year).c_str());
-    ke_xml_set_text(&info->zr_mo, std::to_string(a.mo).c_str());
-    ke_xml_set_text(&info->create, tev_time_now_str("%d.%m.%Y %H:%M"));
-    if (spool->wrInfo(a.fkn, a.year, a.mo, info, "create", estack) != 0) {
-      tev_err_push(estack, -1, "%s: tevqKesaSpool::wrInfo() fails", TEV_LOC);
-      break;
-    }
-    rc = 0;
-  } while (false);
+  // Built in a folder of this program's own and renamed into place: a
+  // company that another program made with the number meanwhile stays as
+  // it is, and the clerk is told who made it.
+  l_xml2_el_firma *firma = firmaNewDefault(g->def_la ? defLaForYear(g->def_la, a.year) : nullptr);
+  ke_xml_set_text(&firma->fkn, std::to_string(a.fkn).c_str());
+  setText(&firma->firma, a.name);
+  setText(&firma->bula, a.bula);
+  setText(&firma->btnr, a.btnr);
+  if (!a.str.empty() || !a.plz.empty() || !a.ort.empty()) {
+    if (!firma->adr)
+      firma->adr = static_cast<tev_xml2_cel_adr *>(tev_xml2_cel_adr_new(nullptr, nullptr));
+    setText(&firma->adr->str, a.str);
+    setText(&firma->adr->plz, a.plz);
+    setText(&firma->adr->ort, a.ort);
+  }
+  auto *info = static_cast<ke_xml_info *>(ke_xml_info_new(nullptr, nullptr));
+  ke_xml_set_text(&info->fkn, std::to_string(a.fkn).c_str());
+  ke_xml_set_text(&info->zr_year, std::to_string(a.year).c_str());
+  ke_xml_set_text(&info->zr_mo, std::to_string(a.mo).c_str());
+  ke_xml_set_text(&info->create, tev_time_now_str("%d.%m.%Y %H:%M"));
+  const int rc = keSpoolFirstPeriod(spool, a.fkn, a.year, a.mo, firma, info, estack);
   l_xml2_el_firma_free(firma);
   ke_xml_info_free(info);
   if (rc != 0) {
-    if (spool->exists(a.fkn, 0, 0) && spool->del(a.fkn, 0, 0, estack) != 0)
-      tev_err_push(estack, -1, "%s: tevqKesaSpool::del() fails", TEV_LOC);
+    tev_err_push(estack, -1, "%s: keSpoolFirstPeriod() fails", TEV_LOC);
+    // Only what this program made goes: its key-ring entry.
     dropKey(kesa, a.fkn, estack);
     return 1;
   }

@@ -10,6 +10,7 @@
 #include "ke_firma_create.h"
 #include "mx_deuv_val.h"
 #include "tev_estack.h"
+#include "tev_file_stamp.h"
 #include "tevqFormGrid.h"
 #include "tevqKesaDialog.h"
 #include "tevqKesaDialogNav.h"
@@ -210,6 +211,17 @@ void tevqKesaFirmaNew::accept() {
   a.bula = field(":le_bula")->valLatin1();
   a.btnr = field(":le_btnr")->valLatin1();
   if (keFirmaCreate(kesa, a, wd_err_anchor()) != 0) {
+    // Another program made a company of this number meanwhile: it stays as
+    // it is, and the clerk keeps the input for another number.
+    const std::string told = tev_file_stamp_changed_line(wd_err_anchor());
+    if (!told.empty()) {
+      tev_err_clear(wd_err_anchor());
+      tevq_stdError("<qt><p>%s.</p><p>Bitte geben Sie eine andere Firmennummer an.</p></qt>",
+                    QString::fromLatin1(told.c_str()).toHtmlEscaped().toLatin1().constData());
+      showPage(pageFirma_);
+      refuse(field(":le_fkn"));
+      return;
+    }
     tevq_err("%s: keFirmaCreate() fails", TEV_LOC);
     tevq_internalError(TEV_LOC);
     return;

@@ -347,23 +347,15 @@ int write_record(const char *path, const char *rsa_public_key_path, void *record
 
 bool is_file(const char *path) { return path && strcmp(path, "-") != 0; }
 
-// Notes the version just written as this process's own, with its digest
-// (a later version of another program may share its time); with stamp,
-// that stamp becomes the version's.
-void note_written(const char *path, tev_file_stamp *stamp) {
-  tev_el_estack *st = tev_err_new();
-  tev_file_stamp written;
-  if (tev_file_stamp_take(path, true, &written, st) == 0) {
-    tev_file_stamp_note_own(written);
-    if (stamp) *stamp = written;
-  } else if (stamp) {
-    // The version written cannot be looked at: a later save of the record
-    // checks against the identity alone, which then differs.
-    *stamp = tev_file_stamp();
-    stamp->taken = true;
-    stamp->exists = true;
-  }
-  tev_err_free(st);
+// The stamp of the version the writer of noted wrote (noted as this
+// process's own there): where it could not be taken, a stamp that is taken
+// and there, whose identity a later check finds changed.
+tev_file_stamp written_stamp(const tev_file_atomic_noted &noted) {
+  if (noted.taken()) return noted.written();
+  tev_file_stamp unknown;
+  unknown.taken = true;
+  unknown.exists = true;
+  return unknown;
 }
 
 }  // namespace
@@ -373,14 +365,17 @@ int commonWriteXML2(const char *path, const char *rsa_public_key_path, void *rec
                     tev_el_estack *estack) {
   TEV_ASSERT(estack);
   if (!is_file(path)) return write_record(path, rsa_public_key_path, record, desc, fkn, flags, estack);
-  // Under the file's lock: no checked save of another program comes between.
+  // One lookup of the folder for every step; under the file's lock no
+  // checked save of another program comes between; the version written is
+  // noted as this program's own from the new file itself.
+  tev_nofollow_resolved folder(path);
   int lock = -1;
   if (tev_file_stamp_lock(path, &lock, estack) != 0) {
     tev_err_push(estack, -1, "%s: tev_file_stamp_lock() fails", TEV_LOC);
     return 1;
   }
-  int rc = write_record(path, rsa_public_key_path, record, desc, fkn, flags, estack);
-  if (rc == 0) note_written(path, nullptr);
+  tev_file_atomic_noted noted(path);
+  const int rc = write_record(path, rsa_public_key_path, record, desc, fkn, flags, estack);
   tev_file_stamp_unlock(lock);
   return rc;
 }
@@ -391,6 +386,8 @@ int commonWriteXMLChecked(const char *path, const char *rsa_public_key_path, voi
   TEV_ASSERT(estack);
   if (!stamp || !stamp->taken || !is_file(path))
     return commonWriteXML2(path, rsa_public_key_path, record, desc, fkn, flags, estack);
+  tev_nofollow_resolved folder(path);
+  tev_file_atomic_noted noted(path);
   int lock = -1;
   if (tev_file_stamp_lock(path, &lock, estack) != 0) {
     tev_err_push(estack, -1, "%s: tev_file_stamp_lock() fails", TEV_LOC);
@@ -409,13 +406,13 @@ int commonWriteXMLChecked(const char *path, const char *rsa_public_key_path, voi
       rc = write_record(path, rsa_public_key_path, record, desc, fkn, flags, estack);
     }
     if (rc == 0) {
-      note_written(path, stamp);
+      *stamp = written_stamp(noted);
     } else if (tev_file_stamp_check(path, *stamp, nullptr, estack) != 0) {
       tev_err_push(estack, -1, "%s: tev_file_stamp_check() fails", TEV_LOC);
     }
   } else {
     rc = write_record(path, rsa_public_key_path, record, desc, fkn, flags, estack);
-    if (rc == 0) note_written(path, stamp);
+    if (rc == 0) *stamp = written_stamp(noted);
   }
   tev_file_stamp_unlock(lock);
   return rc;
@@ -425,7 +422,9 @@ int commonParseXMLStamped(const char *path, void *record, const tev_xml2_el_desc
                           unsigned flags, tev_file_stamp *stamp, tev_el_estack *estack) {
   TEV_ASSERT(estack);
   TEV_ASSERT(stamp);
-  // One read: the bytes digested are the bytes parsed.
+  // One lookup of the folder, one read: the bytes digested are the bytes
+  // parsed.
+  tev_nofollow_resolved folder(path);
   tev_file_stamp before;
   std::string bytes;
   if (tev_file_stamp_read(path, &bytes, &before, estack) != 0) {
@@ -506,17 +505,21 @@ int commonBackup(const char *path, tev_el_estack *estack) {
     tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, tmp.c_str(), tev_err_errno_text("close()"));
     rc = 1;
   }
-  // The first free number: link() refuses a name that is taken, so a copy
-  // made meanwhile under that number stays.
-  for (int i = 0; rc == 0; ++i) {
+  // The first free number: the copy takes a name that is not taken, so a
+  // copy made meanwhile under that number stays.
+  bool moved = false;
+  for (int i = 0; rc == 0 && !moved; ++i) {
     const std::string name = at.name + "." + std::to_string(i);
-    if (tev_nofollow_link_at(at.fd, tmp.c_str(), at.fd, name.c_str()) == 0) break;
-    if (errno != EEXIST) {
-      tev_err_push(estack, -1, "%s: %s.%d; %s", TEV_LOC, path, i, tev_err_errno_text("link()"));
+    if (tev_nofollow_renameat_new(at.fd, tmp.c_str(), at.fd, name.c_str()) == 0) {
+      moved = true;
+    } else if (errno != EEXIST) {
+      tev_err_push(estack, -1, "%s: %s.%d; %s", TEV_LOC, path, i, tev_err_errno_text("rename()"));
       rc = 1;
     }
   }
-  unlinkat(at.fd, tmp.c_str(), 0);
+  if (!moved && unlinkat(at.fd, tmp.c_str(), 0) != 0 && errno != ENOENT)
+    tev_err_push(estack, -1, "%s: %s/%s; %s", TEV_LOC, path, tmp.c_str(),
+                 tev_err_errno_text("unlink()"));
   if (rc != 0) {
     tev_err_push(estack, -1, "%s: tev_cp() fails", TEV_LOC);
     return 1;

@@ -150,8 +150,12 @@ int keDatHomeCleanupWriteFolders(const char *datHome, const ke_xml_config *confi
   return failed ? -1 : removed;
 }
 
-bool keDatHomeOpenToGroup(const char *datHome, tevqKesaLog &log) {
-  if (!datHome || !*datHome || !tev_file_share_repair_needed()) return false;
+bool keDatHomeOpenToGroup(const char *datHome, tevqKesaLog &log, std::string *refused) {
+  std::string stamp;
+  const bool needed = datHome && *datHome && tev_file_share_repair_needed(&stamp);
+  if (refused) *refused = stamp;
+  if (!stamp.empty()) log.warning("%s", stamp.c_str());
+  if (!needed) return false;
   tev_file_share_result r;
   tev_el_estack *st = tev_err_new();
   const int rc = tev_file_share_tree(datHome, &r, st);

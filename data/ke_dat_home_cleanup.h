@@ -36,9 +36,12 @@ int keDatHomeCleanupWriteFolders(const char *datHome, const ke_xml_config *confi
 // this version on the directory, and after a program found an entry closed
 // to the group (tev_file_share_repair_needed); a pass that finds another
 // clerk's entry closed leaves the stamp away, so that the owner's next start
-// repairs it. Changes and refusals go to the log. Returns whether the tree
-// was walked. Run only by a start that holds the data directory alone.
-bool keDatHomeOpenToGroup(const char *datHome, tevqKesaLog &log);
+// repairs it. Changes and refusals go to the log; a stamp that is no file
+// of the program (planted in its place) is left as it is, and its German
+// message goes to *refused (may be null; empty otherwise). Returns whether
+// the tree was walked. Run only by a start that holds the data directory
+// alone.
+bool keDatHomeOpenToGroup(const char *datHome, tevqKesaLog &log, std::string *refused = nullptr);
 
 // The mark of one archive being written: made before the write, removed
 // when the object goes (the write finished or failed).

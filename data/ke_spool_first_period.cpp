@@ -25,7 +25,7 @@ bool first_period_is_dir(const std::string &path) {
 }
 
 void first_period_sync_dir(const std::string &dir) {
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = tev_nofollow_open_dir(dir.c_str());
   if (fd < 0) return;
   fsync(fd);
   close(fd);
@@ -36,46 +36,56 @@ void first_period_sync_dir(const std::string &dir) {
 int keSpoolFirstPeriod(tevqKesaSpool *spool, int fkn, int year, int mo, l_xml2_el_firma *firma,
                        ke_xml_info *info, tev_el_estack *estack) {
   const std::string target = spool->dirName(fkn, year, mo);
-  if (first_period_is_dir(target)) {
+  const std::string company = spool->dirName(fkn, 0, 0);
+  // What the clerk is told when another program made it meanwhile: the
+  // company, where the caller's list had none, else the period.
+  char what[64];
+  const bool listed = spool->exists(fkn, 0, 0);
+  if (listed)
+    snprintf(what, sizeof what, "Die Abrechnung %02d/%04d der Firma %06d", mo, year, fkn);
+  else
+    snprintf(what, sizeof what, "Die Firma %06d", fkn);
+  tev_file_stamp made;
+  if (first_period_is_dir(target) &&
+      tev_file_stamp_take(listed ? target.c_str() : company.c_str(), false, &made, nullptr) == 0) {
+    // The caller found no such period: another program made it since.
+    tev_err_push(estack, TEV_ERR_FILE_CHANGED,
+                 "%s wurde inzwischen in einem anderen Programm angelegt (%s)", what,
+                 tev_file_stamp_change_text(made).c_str());
     tev_err_push(estack, -1, "%s: %s; the period exists", TEV_LOC, target.c_str());
     return 1;
   }
-  const std::string company = spool->dirName(fkn, 0, 0);
   const std::string period_name = target.substr(target.find_last_of('/') + 1);
   const bool new_company = !first_period_is_dir(company);
-  // What is built (top) and the period folder inside it (built).
+  // What is built (top, a folder of this program's own that nobody else
+  // builds in) and the period folder inside it (built).
   std::string top, built;
   if (new_company) {
-    top = company + "N";
-    if (first_period_is_dir(top) && tev_rmdir(top.c_str(), estack) != 0) {
-      tev_err_push(estack, -1, "%s: %s; tev_rmdir() fails", TEV_LOC, top.c_str());
-      return 1;
-    }
-    if (tev_mkdir(top.c_str(), 0777, nullptr) != 0) {
-      tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, top.c_str(), tev_err_errno_text("mkdir()"));
-      return 1;
-    }
+    top = std::string(spool->spoolDir()) + "/" + keSpoolNewFirmaStagingPrefix + "XXXXXX";
+  } else {
+    top = company + "/" + keSpoolNewZrStagingPrefix + "XXXXXX";
+  }
+  if (!tev_nofollow_mkdtemp(top.data(), tev_file_share_own_dir_mode(top.data()), estack)) {
+    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, top.c_str(), tev_err_errno_text("mkdtemp()"));
+    return 1;
+  }
+  if (tev_file_share_path(top.c_str(), estack) != 0) {
+    tev_nofollow_rmdir(top.c_str());
+    return 1;
+  }
+  built = top;
+  if (new_company) {
     built = top + "/" + period_name;
-    if (tev_mkdir(built.c_str(), 0777, nullptr) != 0) {
+    if (tev_nofollow_mkdir(built.c_str(), 0777, estack) != 0) {
       tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, built.c_str(), tev_err_errno_text("mkdir()"));
       tev_nofollow_rmdir(top.c_str());
       return 1;
     }
-  } else {
-    top = company + "/" + keSpoolNewZrStagingPrefix + "XXXXXX";
-    if (!tev_nofollow_mkdtemp(top.data(), tev_file_share_own_dir_mode(top.data()), nullptr)) {
-      tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, top.c_str(), tev_err_errno_text("mkdtemp()"));
-      return 1;
-    }
-    if (tev_file_share_path(top.c_str(), estack) != 0) {
-      tev_nofollow_rmdir(top.c_str());
-      return 1;
-    }
-    built = top;
   }
+  // Only what this program built goes.
   auto fail = [&]() {
     tev_el_estack *st = tev_err_new();
-    if (tev_rmdir(top.c_str(), st) != 0)
+    if (tev_nofollow_remove_all(top.c_str(), st) != 0)
       tev_err_push(estack, -1, "%s: %s; tev_rmdir() fails (removed at the next start)", TEV_LOC,
                    top.c_str());
     tev_err_free(st);
@@ -95,19 +105,8 @@ int keSpoolFirstPeriod(tevqKesaSpool *spool, int fkn, int year, int mo, l_xml2_e
   if (new_company) first_period_sync_dir(top);
   const std::string place = new_company ? company : target;
   // Never over a company or period that another program made meanwhile.
-  if (tev_nofollow_rename_new(top.c_str(), place.c_str(), nullptr) != 0) {
-    const int e = errno;
-    tev_file_stamp now;
-    if ((e == EEXIST || e == ENOTEMPTY) &&
-        tev_file_stamp_take(place.c_str(), false, &now, nullptr) == 0 && now.exists)
-      tev_err_push(estack, TEV_ERR_FILE_CHANGED,
-                   "%s wurde inzwischen in einem anderen Programm angelegt (%s)",
-                   new_company ? "Die Firma" : "Die Abrechnung",
-                   tev_file_stamp_change_text(now).c_str());
-    errno = e;
-    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, place.c_str(), tev_err_errno_text("rename()"));
-    return fail();
-  }
+  if (new_company) snprintf(what, sizeof what, "Die Firma %06d", fkn);
+  if (keSpoolPutNewInPlace(top.c_str(), place.c_str(), what, estack) != 0) return fail();
   first_period_sync_dir(new_company ? std::string(spool->spoolDir()) : company);
   if (spool->newZr(fkn, year, mo, estack) != 0) {
     tev_err_push(estack, -1, "%s: newZr() fails", TEV_LOC);

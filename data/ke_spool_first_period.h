@@ -6,9 +6,13 @@
 //
 //   - a company folder that exists gets the period built in
 //     "<company>/.newzr_XXXXXX" (see ke_spool_staging.h);
-//   - a company without a folder is built whole as "<spool>/<fkn>N", the
-//     name of an unfinished new company folder.
+//   - a company without a folder is built whole in
+//     "<spool>/.newfirma_XXXXXX" and renamed to its number.
 //
+// Each program builds in a folder of its own and removes only that one:
+// a company or period that another program made meanwhile stays as it is,
+// and the clerk is told who made it ("Die Firma wurde inzwischen in einem
+// anderen Programm angelegt (von Benutzer ...)", code TEV_ERR_FILE_CHANGED).
 // The start-up recovery removes both when a crash leaves them.
 
 struct ke_xml_info;

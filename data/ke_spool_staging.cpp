@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -20,11 +21,13 @@
 #include "tev_estack.h"
 #include "tev_file.h"
 #include "tev_file_atomic.h"
+#include "tev_file_stamp.h"
 #include "tevqKesaSpool.h"
 #include "tev_file_nofollow.h"
 #include "tev_file_share.h"
 
 const char keSpoolNewZrStagingPrefix[] = ".newzr_";
+const char keSpoolNewFirmaStagingPrefix[] = ".newfirma_";
 const char keSpoolImportStagingPrefix[] = ".import_";
 const char keSpoolReplacedStagingPrefix[] = ".replaced_";
 const char keSpoolUnpackPrefix[] = ".ke_unpack_";
@@ -162,15 +165,82 @@ int keSpoolRemoveAside(const char *path, tev_el_estack *estack) {
   return 0;
 }
 
+int keSpoolPutNewInPlace(const char *built, const char *place, const char *what,
+                         tev_el_estack *estack) {
+  if (tev_nofollow_rename_new(built, place, nullptr) == 0) return 0;
+  const int e = errno;
+  tev_file_stamp now;
+  if (const std::string refused = tev_nofollow_refused_folder_text(place);
+      e == EEXIST && !refused.empty()) {
+    // No company or period of another program: something planted there.
+    errno = ELOOP;
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s", TEV_LOC, refused.c_str());
+  } else if (e == EEXIST && tev_file_stamp_take(place, false, &now, nullptr) == 0 && now.exists) {
+    tev_err_push(estack, TEV_ERR_FILE_CHANGED,
+                 "%s wurde inzwischen in einem anderen Programm angelegt (%s)", what,
+                 tev_file_stamp_change_text(now).c_str());
+  }
+  errno = e;
+  TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s; %s", TEV_LOC, built, place,
+                          tev_err_errno_text("rename()"));
+  return 1;
+}
+
+int keSpoolCheckPeriodEntries(const char *dir, tev_el_estack *estack) {
+  tev_nofollow_at at;
+  at.fd = tev_nofollow_open_dir(dir);
+  if (at.fd < 0) {
+    const std::string refused = tev_nofollow_refused_folder_text(dir);
+    if (!refused.empty()) {
+      errno = ELOOP;
+      TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s", TEV_LOC, refused.c_str());
+    } else {
+      TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, dir, tev_err_errno_text("open()"));
+    }
+    return 1;
+  }
+  const int fd = dup(at.fd);
+  DIR *d = fd >= 0 ? fdopendir(fd) : nullptr;
+  if (!d) {
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, dir, tev_err_errno_text("opendir()"));
+    if (fd >= 0) close(fd);
+    return 1;
+  }
+  std::vector<std::string> names;
+  while (struct dirent *e = readdir(d))
+    if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
+  closedir(d);
+  std::sort(names.begin(), names.end());
+  for (const std::string &name : names) {
+    struct stat st;
+    if (fstatat(at.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone meanwhile
+    if (S_ISREG(st.st_mode) && st.st_nlink == 1) continue;
+    const std::string path = std::string(dir) + "/" + name;
+    errno = ELOOP;
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s", TEV_LOC,
+                            S_ISLNK(st.st_mode)   ? tev_nofollow_link_text(path.c_str()).c_str()
+                            : S_ISREG(st.st_mode) ? tev_nofollow_hardlink_text(path.c_str()).c_str()
+                                                  : tev_nofollow_kind_text(path.c_str(), st.st_mode).c_str());
+    return 1;
+  }
+  return 0;
+}
+
 int keSpoolRecoverStaging(tevqKesaSpool *spool, const char *datHome, tev_el_estack *estack) {
   int rc = 0;
   // A restore cut off: its company folders go in or back first.
   if (keRestoreRecoverStaging(datHome, glob ? glob->keyring : nullptr, estack) != 0) rc = 1;
   auto clean = [&](const std::string &dir) {
-    if (tev_file_atomic_cleanup(dir.c_str()) < 0) {
-      tev_err_push(estack, -1, "%s: %s; cannot be read", TEV_LOC, dir.c_str());
-      rc = 1;
+    if (tev_file_atomic_cleanup(dir.c_str()) >= 0) return;
+    // A folder planted as a link (or anything but a folder) is left alone
+    // and named; the start goes on.
+    if (const std::string refused = tev_nofollow_refused_folder_text(dir.c_str()); !refused.empty()) {
+      errno = ELOOP;
+      TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s", TEV_LOC, refused.c_str());
+      return;
     }
+    tev_err_push(estack, -1, "%s: %s; cannot be read", TEV_LOC, dir.c_str());
+    rc = 1;
   };
   if (datHome && *datHome) {
     clean(std::string(datHome) + "/etc");
@@ -195,12 +265,14 @@ int keSpoolRecoverStaging(tevqKesaSpool *spool, const char *datHome, tev_el_esta
     }
   }
   const std::string root = spool->spoolDir();
+  // Claims of new company numbers that a process ended with.
+  clean(root);
   // Company renames cut off: "<new>N" is the unfinished new folder, and
   // "<old>R<new>" the old one while the new one is put in place.
   for (const std::string &name : sub_dirs(root)) {
     const std::string path = root + "/" + name;
     if ((name.size() == 7 && name[6] == 'N' && is_company(name.substr(0, 6))) ||
-        starts_with(name, keSpoolDeletedPrefix)) {
+        starts_with(name, keSpoolDeletedPrefix) || starts_with(name, keSpoolNewFirmaStagingPrefix)) {
       if (tev_rmdir(path.c_str(), estack) != 0) {
         tev_err_push(estack, -1, "%s: %s; tev_rmdir() fails", TEV_LOC, path.c_str());
         rc = 1;

@@ -11,13 +11,15 @@
 //
 // A crash leaves the half-built ones behind, and, between the two renames of
 // an import, the replaced period outside its place. In the spool root a
-// company rename cut off leaves "<new>N" (the new folder being built) or
-// "<old>R<new>" (the old folder while the new one is put in place).
+// new company is built as ".newfirma_XXXXXX", and a company rename cut off
+// leaves "<new>N" (the new folder being built) or "<old>R<new>" (the old
+// folder while the new one is put in place).
 
 struct tev_el_estack;
 class tevqKesaSpool;
 
 extern const char keSpoolNewZrStagingPrefix[];    // ".newzr_"
+extern const char keSpoolNewFirmaStagingPrefix[]; // ".newfirma_": a new company (spool root)
 extern const char keSpoolImportStagingPrefix[];   // ".import_"
 extern const char keSpoolReplacedStagingPrefix[]; // ".replaced_"
 extern const char keSpoolDeletedPrefix[];         // ".deleted_": a period or company being removed
@@ -29,6 +31,22 @@ extern const char keSpoolUnpackPrefix[];          // ".ke_unpack_": a list entry
 // under its own name. 0, or 1 with lines pushed (what is left goes at the
 // next start).
 int keSpoolRemoveAside(const char *path, tev_el_estack *estack);
+
+// Renames the folder built (one that this program made, under a name of
+// its own) to place, never over a folder that another program made there
+// meanwhile. 0; or 1 with lines pushed (built stays, for the caller to
+// remove): for another program's folder at place "<what> wurde inzwischen
+// in einem anderen Programm angelegt (von Benutzer ... am ...)" (code
+// TEV_ERR_FILE_CHANGED), for a link or file planted there its refusal.
+int keSpoolPutNewInPlace(const char *built, const char *place, const char *what,
+                         tev_el_estack *estack);
+
+// Whether every entry of the period folder dir is a regular file of one
+// link, as the program writes them: 0, or 1 with the German message that
+// names the first one that is not (a link, a fifo, a socket, a folder, a
+// file with a second name; errno ELOOP), or with a line when the folder
+// cannot be read.
+int keSpoolCheckPeriodEntries(const char *dir, tev_el_estack *estack);
 
 // Run at start after the login, before any company is opened: company
 // renames cut off are removed ("<new>N") or finished or undone

@@ -1,6 +1,7 @@
 #include "tevqKesaLog.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdarg>
 #include <cstring>
 #include <ctime>
@@ -62,27 +63,65 @@ std::string mask_headers(const char *data, size_t size) {
 
 const char *errno_text(int e) { return e ? strerror(e) : "-"; }
 
+// The user's own log for a run whose data directory's log cannot be
+// written: "$XDG_CACHE_HOME/kesa/ke.log" (else "~/.cache/kesa/ke.log"),
+// private; else the standard error stream. *where names it.
+FILE *ownStream(std::string *where) {
+  const char *cache = getenv("XDG_CACHE_HOME");
+  const char *home = getenv("HOME");
+  std::string dir = cache && *cache ? std::string(cache) : home && *home ? std::string(home) + "/.cache" : "";
+  if (!dir.empty()) {
+    dir += "/kesa";
+    tev_el_estack *st = tev_err_new();
+    const bool made = tev_nofollow_mkdir_p(dir.c_str(), 0700, st) == 0;
+    tev_err_free(st);
+    const std::string path = dir + "/ke.log";
+    const int fd = made ? open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600) : -1;
+    FILE *f = fd >= 0 ? fdopen(fd, "a") : nullptr;
+    if (f) {
+      *where = path;
+      return f;
+    }
+    if (fd >= 0) close(fd);
+  }
+  *where = "die Standardfehlerausgabe";
+  const int err = dup(STDERR_FILENO);
+  FILE *f = err >= 0 ? fdopen(err, "a") : nullptr;
+  if (!f && err >= 0) close(err);
+  return f;
+}
+
 // The log, opened for appending; a new one in a shared data directory is
 // the group's as well (every clerk's program writes to it). A link there
-// (another clerk may have put one in place of the log) is not followed:
-// it is named, and the lines go to the standard error stream instead.
-FILE *openStream(const std::string &path) {
+// (another clerk may have put one in place of the log) is not followed, nor
+// is anything else that is not the log's own file (a fifo, a socket, a
+// folder, a file with a second name); a log closed to this user is not
+// written either: *refusal says why, and the lines go to the user's own
+// log.
+FILE *openStream(const std::string &path, std::string *refusal) {
+  refusal->clear();
   const int fd = tev_nofollow_open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0666, nullptr);
-  // So is anything else that is not the log's own file (a fifo, a folder,
-  // a file with a second name).
-  if (fd < 0 && errno == ELOOP) {
-    std::string text = tev_nofollow_refused_text(path.c_str());
-    if (text.empty()) text = tev_nofollow_link_text(path.c_str());
-    fprintf(stderr, "%s\n", text.c_str());
-    const int err = dup(STDERR_FILENO);
-    FILE *f = err >= 0 ? fdopen(err, "a") : nullptr;
-    if (!f && err >= 0) close(err);
+  if (fd < 0) {
+    const int e = errno;
+    std::string why;
+    if (e == ELOOP) {
+      why = tev_nofollow_refused_text(path.c_str());
+      if (why.empty()) why = tev_nofollow_link_text(path.c_str());
+    } else {
+      why = "Das Programmprotokoll " + path + " kann nicht geschrieben werden (" +
+            std::string(errno_text(e)) + ")" +
+            (e == EACCES ? ": Ihnen fehlt das Recht zum Schreiben dieser Datei." : ".");
+    }
+    std::string where;
+    FILE *f = ownStream(&where);
+    *refusal = why + "\nDie Meldungen dieses Programms gehen bis dahin in " + where + ".";
+    fprintf(stderr, "%s\n", refusal->c_str());
     return f;
   }
   // A private data directory's log is the user's alone.
-  if (fd >= 0 && !tev_file_share_applies(path.c_str())) fchmod(fd, 0600);
-  FILE *f = fd >= 0 ? fdopen(fd, "a") : nullptr;
-  if (!f && fd >= 0) close(fd);
+  if (!tev_file_share_applies(path.c_str())) fchmod(fd, 0600);
+  FILE *f = fdopen(fd, "a");
+  if (!f) close(fd);
   return f;
 }
 
@@ -144,7 +183,7 @@ int tevqKesaLog::open(const char *datHome) {
   datHome_ = datHome;
   path_ = datHome_ + "/etc/ke.log";
   const bool mark = needsEncodingMark(path_);
-  stream_ = openStream(path_);
+  stream_ = openStream(path_, &refusal_);
   if (stream_ && mark) lineLocked('I', "%s", kEncodingMark);
   if (stream_) {
     std::string app;
@@ -168,6 +207,11 @@ bool tevqKesaLog::isOpen() const {
 std::string tevqKesaLog::path() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return path_;
+}
+
+std::string tevqKesaLog::refusal() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return refusal_;
 }
 
 // Formats and writes one line; the caller holds the lock.
@@ -270,7 +314,7 @@ void tevqKesaLog::dump(const QString &directory) {
       int e = errno;
       stream_ = nullptr;
       // Reopened below so that the failure itself is on record.
-      stream_ = openStream(path_);
+      stream_ = openStream(path_, &refusal_);
       lineLocked('E', "failed to close myself thus don't perform a dump of myself: %s",
                  errno_text(e));
       return;
@@ -283,7 +327,7 @@ void tevqKesaLog::dump(const QString &directory) {
   const int log = tev_nofollow_open(path_.c_str(), O_RDONLY, 0, nullptr);
   if (log >= 0) close(log);
   if (log < 0 && errno == ELOOP) {
-    stream_ = openStream(path_);
+    stream_ = openStream(path_, &refusal_);
     return;
   }
   tev_el_estack *estack = tev_err_new();
@@ -291,7 +335,7 @@ void tevqKesaLog::dump(const QString &directory) {
   tev_zip_create2(archive.c_str(), folder.c_str(), "ke.log", estack);
   tev_file_share_path(archive.c_str(), nullptr);
   tev_err_free(estack);
-  stream_ = openStream(path_);
+  stream_ = openStream(path_, &refusal_);
   lineLocked('I', "--- REF: %p --- START AFTER DUMP ---", static_cast<void *>(stream_));
 }
 

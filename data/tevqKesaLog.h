@@ -34,6 +34,11 @@ class tevqKesaLog {
   bool isOpen() const;
   // "<datHome>/etc/ke.log", empty while no data directory was given.
   std::string path() const;
+  // Why the data directory's log is not written (an entry planted in its
+  // place, a file closed to this user) and where this run's lines go
+  // instead (the user's own log in $XDG_CACHE_HOME/kesa, else the standard
+  // error stream), in German; empty while the log is written.
+  std::string refusal() const;
 
   void info(const char *fmt, ...) __attribute__((format(printf, 2, 3)));
   void warning(const char *fmt, ...) __attribute__((format(printf, 2, 3)));
@@ -76,6 +81,7 @@ class tevqKesaLog {
 
   FILE *stream_ = nullptr;  // owned; null while closed
   std::string path_;        // "<datHome>/etc/ke.log", empty when none given
+  std::string refusal_;     // why path_ is not written, and where the lines go
   std::string datHome_;
   int prefixLen_ = -1;
   std::vector<std::string> lines_;

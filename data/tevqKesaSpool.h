@@ -124,7 +124,12 @@ class tevqKesaSpool : public QObject {
 
   // Rebuilds the company list from the spool root (six-digit folders, each
   // with its six-digit period folders), ascending; cached names are dropped.
+  // No link is followed.
   int sync();
+  // The German messages, found by the last sync, for entries planted where
+  // the program keeps its folders (a spool root, a company or a period that
+  // is a link, a file, ...); they are left out of the list.
+  const std::vector<std::string> &refused() const { return refused_; }
   // Caches the company names (fkn 0: every company) from the last period's
   // company file, for companies with a key-ring entry.
   void syncNames(int fkn);
@@ -237,6 +242,7 @@ class tevqKesaSpool : public QObject {
   std::vector<std::string> keyedDirs(int fkn) const;
 
   std::vector<tevqKesaSpoolFkn> fknList_;
+  std::vector<std::string> refused_;
   tevqKesaSpoolOwner *owner_;  // not owned
   std::string spoolDir_;
 };

@@ -73,30 +73,49 @@ bool ends_with_nocase(const std::string &s, const char *suffix) {
 }
 
 // Names of the entries of a folder that are folders (dirs) or plain files,
-// ascending by name; empty when the folder cannot be read.
-std::vector<std::string> list_entries(const std::string &dir, bool dirs, bool *ok = nullptr) {
+// ascending by name; empty when the folder cannot be read. The folder is
+// opened without following a link (below a shared data directory from its
+// top), its entries looked at by name there. others (may be null) gets the
+// names of the entries of neither kind.
+std::vector<std::string> list_entries(const std::string &dir, bool dirs, bool *ok = nullptr,
+                                      std::vector<std::string> *others = nullptr) {
   std::vector<std::string> names;
-  DIR *d = opendir(dir.c_str());
+  const int fd = tev_nofollow_open_dir(dir.c_str());
+  DIR *d = fd >= 0 ? fdopendir(fd) : nullptr;
   if (ok) *ok = d != nullptr;
-  if (!d) return names;
+  if (!d) {
+    if (fd >= 0) close(fd);
+    return names;
+  }
   while (struct dirent *e = readdir(d)) {
     std::string name = e->d_name;
     if (name == "." || name == "..") continue;
     struct stat st;
-    if (lstat((dir + "/" + name).c_str(), &st) != 0) continue;
-    if (dirs ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode)) names.push_back(name);
+    if (fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (dirs ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode))
+      names.push_back(name);
+    else if (others)
+      others->push_back(name);
   }
   closedir(d);
   std::sort(names.begin(), names.end());
   return names;
 }
 
-// Six-digit sub-folders (companies in the spool root, periods in a company).
-std::vector<std::string> six_digit_dirs(const std::string &dir) {
-  std::vector<std::string> names = list_entries(dir, true);
+// Six-digit sub-folders (companies in the spool root, periods in a company);
+// the messages for six-digit entries that are no folders (planted there) go
+// to refused when it is given.
+std::vector<std::string> six_digit_dirs(const std::string &dir,
+                                        std::vector<std::string> *refused = nullptr) {
+  std::vector<std::string> others;
+  std::vector<std::string> names = list_entries(dir, true, nullptr, refused ? &others : nullptr);
   names.erase(std::remove_if(names.begin(), names.end(),
                              [](const std::string &n) { return n.size() != 6 || !all_digits(n); }),
               names.end());
+  for (const std::string &n : others)
+    if (n.size() == 6 && all_digits(n))
+      if (std::string text = tev_nofollow_refused_folder_text((dir + "/" + n).c_str()); !text.empty())
+        refused->push_back(std::move(text));
   return names;
 }
 
@@ -160,10 +179,14 @@ void tevqKesaSpool::showError(tev_el_estack *stack) const {
 
 int tevqKesaSpool::sync() {
   fknList_.clear();
-  for (const std::string &f : six_digit_dirs(spoolDir_)) {
+  refused_.clear();
+  // A spool root that is no folder of the program is named as such.
+  if (std::string text = tev_nofollow_refused_folder_text(spoolDir_.c_str()); !text.empty())
+    refused_.push_back(std::move(text));
+  for (const std::string &f : six_digit_dirs(spoolDir_, &refused_)) {
     tevqKesaSpoolFkn c;
     c.fkn = atoi(f.c_str());
-    for (const std::string &z : six_digit_dirs(spoolDir_ + "/" + f)) {
+    for (const std::string &z : six_digit_dirs(spoolDir_ + "/" + f, &refused_)) {
       c.zr.push_back({atoi(z.substr(0, 4).c_str()), atoi(z.substr(4, 2).c_str())});
     }
     fknList_.push_back(std::move(c));
@@ -273,7 +296,7 @@ int tevqKesaSpool::del(int fkn, int year, int mo, tev_el_estack *estack) {
     }
     if (tev_nofollow_rename(dir.c_str(), gone.c_str(), nullptr) != 0) {
       tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, dir.c_str(), tev_err_errno_text("rename()"));
-      rmdir(gone.c_str());
+      tev_nofollow_rmdir(gone.c_str());
       return 1;
     }
     if (tev_rmdir(gone.c_str(), estack) != 0) {
@@ -992,7 +1015,7 @@ void unlink_backups(const std::vector<RekeyJob> &jobs) {
   std::atomic<size_t> next{0};
   auto work = [&jobs, &next]() {
     for (size_t i; (i = next++) < jobs.size();)
-      if (!jobs[i].backup.empty()) unlink(jobs[i].backup.c_str());
+      if (!jobs[i].backup.empty()) tev_nofollow_unlink(jobs[i].backup.c_str());
   };
   std::vector<std::thread> workers;
   for (unsigned k = 1; jobs.size() >= kSerial && k < kWorkers; ++k) {
@@ -1276,7 +1299,7 @@ int tevqKesaSpool::setNewKey(int fkn, const char *oldKey, const char *newKey,
   };
   auto discard = [&]() {
     for (RekeyJob &j : jobs)
-      if (!j.staging.empty()) unlink(j.staging.c_str());
+      if (!j.staging.empty()) tev_nofollow_unlink(j.staging.c_str());
     drop_keys(false);
     return 1;
   };
@@ -1321,7 +1344,7 @@ int tevqKesaSpool::setNewKey(int fkn, const char *oldKey, const char *newKey,
         break;
     }
     if (rc != 0) {
-      unlink(staging.c_str());
+      tev_nofollow_unlink(staging.c_str());
       return 1;
     }
     if (log_now && j.kind != REKEY_ARCHIVE) {
@@ -1384,7 +1407,7 @@ int tevqKesaSpool::setNewKey(int fkn, const char *oldKey, const char *newKey,
     tev_err_push(estack, -1, "%s: company %d: the key change is not begun", TEV_LOC, fkn);
     drop_keys(!resumed);
     for (RekeyJob &j : jobs)
-      if (!j.staging.empty()) unlink(j.staging.c_str());
+      if (!j.staging.empty()) tev_nofollow_unlink(j.staging.c_str());
     return 1;
   }
 
@@ -1435,7 +1458,7 @@ int tevqKesaSpool::setNewKey(int fkn, const char *oldKey, const char *newKey,
         tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, j.backup.c_str(),
                      tev_err_errno_text("rename()"));
       else if (!j.backup.empty())
-        unlink(j.backup.c_str());
+        tev_nofollow_unlink(j.backup.c_str());
     }
     discard();
     drop_keys(!resumed);
@@ -1520,14 +1543,14 @@ int tevqKesaSpool::recoverKeyChanges(tev_el_estack *estack) {
       for (const std::string &f : list_entries(dir, false)) {
         std::string path = dir + "/" + f;
         if (ends_with(f, kNewKeySuffix)) {
-          unlink(path.c_str());
+          tev_nofollow_unlink(path.c_str());
         } else if (ends_with(f, kOldKeySuffix)) {
           std::string target = path.substr(0, path.size() - strlen(kOldKeySuffix));
           // A change that finished but could not remove its old copies
           // leaves them beside files that read with the key ring's key:
           // those stay.
           if (path_exists(target) && (pending || reads_with_current_key(target, fkn))) {
-            unlink(path.c_str());
+            tev_nofollow_unlink(path.c_str());
           } else if (tev_nofollow_rename(path.c_str(), target.c_str(), nullptr) != 0) {
             tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path.c_str(),
                          tev_err_errno_text("rename()"));

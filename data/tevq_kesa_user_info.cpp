@@ -4,6 +4,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <system_error>
 
 #include "common_settings.h"
@@ -192,27 +197,49 @@ tevq_kesa_user_info *tevq_kesa_user_info_load(const char *data_home, bool *empty
   *empty = false;
   if (skipped) skipped->clear();
   const std::string dir = std::string(data_home ? data_home : "") + "/etc/" KE_USERS_DIR;
-  std::error_code ec;
-  if (!fs::is_directory(dir, ec)) {
-    *empty = true;
+  // The users' folder opened without following a link on the way (or at
+  // it), its entries looked at by name there.
+  const int dir_fd = tev_nofollow_open_dir(dir.c_str());
+  if (dir_fd < 0) {
+    const int e = errno;
+    if (e == ENOENT) {
+      *empty = true;
+      return nullptr;
+    }
+    if (const std::string refused = tev_nofollow_refused_folder_text(dir.c_str()); !refused.empty()) {
+      errno = ELOOP;
+      TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s", TEV_LOC, refused.c_str());
+    } else {
+      errno = e;
+      TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, dir.c_str(), tev_err_errno_text("open()"));
+    }
+    return nullptr;
+  }
+  DIR *d = fdopendir(dir_fd);
+  if (!d) {
+    TEV_ERR_PUSH_KEEP_ERRNO(estack, "%s: %s; %s", TEV_LOC, dir.c_str(), tev_err_errno_text("opendir()"));
+    close(dir_fd);
     return nullptr;
   }
   std::vector<std::string> files;
-  fs::directory_iterator it(dir, ec);
-  if (ec) {
-    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, dir.c_str(), ec.message().c_str());
-    return nullptr;
-  }
-  for (const fs::directory_entry &e : it) {
-    std::error_code ec2;
-    if (!e.is_regular_file(ec2)) continue;
-    std::string file = e.path().filename().string();
+  while (struct dirent *de = readdir(d)) {
+    const std::string file = de->d_name;
     if (file.size() <= 4 || file.compare(file.size() - 4, 4, ".xml") != 0) continue;
     if (file.find(KE_KEYRING_SUFFIX) != std::string::npos ||
         file.find("winlist.xml") != std::string::npos)
       continue;
-    files.push_back(e.path().string());
+    // Anything but a regular file of one link at a user file's name (a
+    // link, a fifo, a socket, a folder) is a user file that cannot be read.
+    struct stat st;
+    if (fstatat(dir_fd, file.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone
+    if (!S_ISREG(st.st_mode) || st.st_nlink != 1) {
+      if (skipped) skipped->push_back(dir + "/" + file);
+      continue;
+    }
+    files.push_back(dir + "/" + file);
   }
+  closedir(d);
+  std::sort(files.begin(), files.end());
 
   UserInfoStreamHolder streams;
   tev_crypt_stream *cs = glob ? glob->cs_rd : nullptr;

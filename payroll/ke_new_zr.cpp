@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -114,7 +115,7 @@ int archive_eau(tevqKesaIf *kesa, const keNewZrArgs &a, const std::string &dir,
 // Writes the folder's entries to disk (best effort: the rename that follows
 // is what makes the period appear).
 void sync_dir(const std::string &dir) {
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = tev_nofollow_open_dir(dir.c_str());
   if (fd < 0) return;
   fsync(fd);
   close(fd);
@@ -174,6 +175,10 @@ int keCreateNewZr(tevqKesaIf *kesa, const keNewZrArgs &a, tev_el_estack *estack)
     tev_err_push(estack, -1, "%s: '%s' exists already", TEV_LOC, dir.c_str());
     return 1;
   }
+  // The period being left holds only the program's files: an entry that is
+  // no regular file of one link (a link, a fifo, a folder, a file with a
+  // second name) stops the new period before anything is made, by name.
+  if (keSpoolCheckPeriodEntries(prev_dir.c_str(), estack) != 0) return keNewZrFailed(a, 0, estack);
 
   // The period is built in a staging folder beside it (not six digits: the
   // scans of the data directory pass it by, and the next start removes one
@@ -274,10 +279,10 @@ int keCreateNewZr(tevqKesaIf *kesa, const keNewZrArgs &a, tev_el_estack *estack)
     return fail();
   }
   sync_dir(staging);
-  if (tev_nofollow_rename(staging.c_str(), dir.c_str(), nullptr) != 0) {
-    tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, dir.c_str(), tev_err_errno_text("rename()"));
-    return fail();
-  }
+  // Never over the period that another program made meanwhile.
+  char what[64];
+  snprintf(what, sizeof what, "Die Abrechnung %02d/%04d der Firma %06d", a.mo, a.year, fkn);
+  if (keSpoolPutNewInPlace(staging.c_str(), dir.c_str(), what, estack) != 0) return fail();
   sync_dir(company_dir);
   // The folder is there now: this lists it.
   if (spool->newZr(fkn, a.year, a.mo, estack) != 0) {

@@ -1,5 +1,6 @@
 #include "tevqPortalLock.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QFile>
 
@@ -51,6 +52,13 @@ bool tevqPortalLock::isLocked() {
   return time_.addSecs(lifetime_) >= now();
 }
 
-bool tevqPortalLock::exists() const { return QFile::exists(path_); }
+bool tevqPortalLock::exists() const {
+  // The entry by its name in its folder, no link followed on the way.
+  struct stat st;
+  return tev_nofollow_lstat(QFile::encodeName(path_).constData(), &st) == 0;
+}
 
-bool tevqPortalLock::remove() { return QFile::remove(path_); }
+bool tevqPortalLock::remove() {
+  // By its name in its folder: a link on the way leads no removal elsewhere.
+  return tev_nofollow_unlink(QFile::encodeName(path_).constData()) == 0;
+}

@@ -30,6 +30,9 @@ PACKAGES=(
   imagemagick xdotool
   # the installation test checks the menu entry and the file type
   desktop-file-utils shared-mime-info
+  # a data directory on a file server: the clerks' tests run again over a FUSE
+  # mount of it (where /dev/fuse is usable), which refuses what NFS and SMB refuse
+  bindfs
 )
 
 missing=()

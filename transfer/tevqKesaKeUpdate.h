@@ -196,9 +196,11 @@ class tevqKesaKeUpdate : public tevQDialog {
 
   // Copies the tree src to dst with a modal progress dialog the user can
   // cancel. A new dst is built as dst + ".build" and renamed into place.
-  // Into an existing dst the whole copy is first staged in a folder beside
-  // it and then moved in, the entries it replaces kept aside until every
-  // entry is in place: a failed or cancelled copy leaves an existing dst
+  // Into an existing dst the whole copy is first staged in a folder inside
+  // it (".kesa-copy-XXXXXX": where the one who may write dst may make it,
+  // also below a parent folder closed to the clerk) and then moved into
+  // place, the entries it replaces kept aside there (".kesa-replaced-XXXXXX")
+  // until every entry is in place: a failed or cancelled copy leaves an existing dst
   // exactly as it was. Every entry is copied, read-only and hidden ones too,
   // links as links; an entry that cannot be read stops the copy. A failed
   // copy leaves no ".build" or staging folder. The source is never changed.

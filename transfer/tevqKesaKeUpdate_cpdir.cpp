@@ -230,15 +230,14 @@ void kecp_remove_tree(const std::string &root) {
   kecp_rmdir(root.c_str());
 }
 
-// A folder beside path (same parent, so the same file system) made with a
-// name of its own: "<parent>/.<base>.<tag>-XXXXXX"; empty on failure (errno).
-std::string kecp_beside(const std::string &path, const char *tag) {
+// A folder inside the folder path (on its file system, and where the one
+// who may write in path may make it: the administrator's shared folder
+// below a parent the clerk may not write) with a name of its own:
+// "<path>/.kesa-<tag>-XXXXXX"; empty on failure (errno).
+std::string kecp_inside(const std::string &path, const char *tag) {
   std::string p = path;
   while (p.size() > 1 && p.back() == '/') p.pop_back();
-  size_t slash = p.find_last_of('/');
-  std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : p.substr(0, slash);
-  std::string base = slash == std::string::npos ? p : p.substr(slash + 1);
-  std::string templ = parent + (parent == "/" ? "." : "/.") + base + "." + tag + "-XXXXXX";
+  std::string templ = p + (p == "/" ? "" : "/") + ".kesa-" + tag + "-XXXXXX";
   std::vector<char> buf(templ.begin(), templ.end());
   buf.push_back('\0');
   if (!tev_nofollow_mkdtemp(buf.data(), tev_file_share_own_dir_mode(buf.data()), nullptr)) return std::string();
@@ -352,18 +351,19 @@ int tevqKesaKeUpdate::cpDir(const char *src, const char *dst, const char *what, 
     return 1;
   }
   // A new destination is built as dst + ".build" and renamed into place; an
-  // existing one gets a complete copy staged beside it first, which is moved
-  // into it only once it is whole, so that a failed copy changes nothing.
+  // existing one gets a complete copy staged inside it first, which is
+  // moved into its place only once it is whole, so that a failed copy
+  // changes nothing.
   std::string target;
-  // The staging folder goes beside the real folder, on its file system,
-  // also when dst is reached through a link.
+  // The staging folder goes into the real folder, on its file system, also
+  // when dst is reached through a link.
   std::string real = dst;
   if (dstExists) {
     if (char *rp = realpath(dst, nullptr)) {
       real = rp;
       free(rp);
     }
-    target = kecp_beside(real, "copy");
+    target = kecp_inside(real, "copy");
     if (target.empty()) {
       tevq_err("%s: QDir::mkdir(%s) fails: %s", TEV_LOC, dst, kecp_err_text(errno));
       return 1;
@@ -399,7 +399,7 @@ int tevqKesaKeUpdate::cpDir(const char *src, const char *dst, const char *what, 
     result = 1;
   } else if (dstExists) {
     if (!*cancelled) {
-      const std::string backup = kecp_beside(real, "replaced");
+      const std::string backup = kecp_inside(real, "replaced");
       std::vector<KecpStep> steps;
       if (backup.empty()) {
         tevq_err("%s: QDir::mkdir(%s) fails: %s", TEV_LOC, dst, kecp_err_text(errno));

@@ -501,6 +501,21 @@ int keupd_move() {
   }
   std::error_code ec;
   const bool existed = fs::exists(to, ec);
+  // A folder the copy cannot make or write in: said plainly, nothing copied.
+  if (copy) {
+    const std::string parent = fs::path(to).lexically_normal().parent_path().string();
+    const std::string closed = existed ? (access(to.c_str(), W_OK | X_OK) != 0 ? to : "")
+                                       : (access(parent.c_str(), W_OK | X_OK) != 0 ? parent : "");
+    if (!closed.empty()) {
+      tevq_stdError("<qt><p>Das Datenverzeichnis kann nicht nach %s kopiert werden: Ihnen fehlt "
+                    "das Recht zum Schreiben im Ordner %s.</p><p>Bitten Sie Ihren Administrator, "
+                    "den Ordner %s anzulegen und Ihrer Gruppe zum Lesen und Schreiben "
+                    "freizugeben, oder wählen Sie einen Ordner, in dem Sie schreiben dürfen. Das "
+                    "Datenverzeichnis wurde nicht geändert.</p></qt>",
+                    to.c_str(), closed.c_str(), to.c_str());
+      return 1;
+    }
+  }
   const std::set<std::string> before = existed ? keupd_tree(to) : std::set<std::string>();
   bool failed = false;
   // A destination that the office shares already: the copy follows no link

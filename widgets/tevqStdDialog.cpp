@@ -1,6 +1,15 @@
 #include "tevqStdDialog.h"
 
 #include <QFrame>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QFontMetrics>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QtMath>
+
+#include <algorithm>
 
 #include "tevQApplication.h"
 #include "tevQLabel.h"
@@ -47,12 +56,33 @@ tevqStdDialog::tevqStdDialog(int kind, const char *text)
   if (!t.isEmpty() && !t.startsWith(u'<')) t = QStringLiteral("<qt>") + t + QStringLiteral("</qt>");
   text_->setText(t);
 
+  // A path (a file's name in the data directory) or another long word is
+  // shown whole on its line: the box grows as wide as that word needs, up
+  // to the screen's width.
+  int width = 350;
+  {
+    const QTextDocument *doc = text_->document();
+    const int inner = text_->width() - 2 * text_->frameWidth() -
+                      2 * qCeil(doc->documentMargin()) - text_->verticalScrollBar()->sizeHint().width();
+    const QFontMetrics fm(doc->defaultFont());
+    int need = 0;
+    for (const QString &word : doc->toPlainText().split(QRegularExpression(QStringLiteral("\\s+"))))
+      need = std::max(need, fm.horizontalAdvance(word));
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int most = screen ? screen->availableGeometry().width() - 40 : 1000;
+    if (need > inner) width = std::min(350 + need - inner + 4, std::max(350, most));
+  }
+  if (width != 350) {
+    setFixedSize(width, 230);
+    text_->setGeometry(100, 10, width - 110, 150);
+  }
+
   auto *line = new QFrame(this);
-  line->setGeometry(2, 175, 346, 4);
+  line->setGeometry(2, 175, width - 4, 4);
   line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
 
   close_ = new tevQPushButton("&Schließen", this);
-  close_->setGeometry(270, 190, 70, 30);
+  close_->setGeometry(width - 80, 190, 70, 30);
   close_->setDefault(true);
   close_->setAccel(Qt::Key_F12);
   close_->setAccel(Qt::Key_F4);

@@ -17,6 +17,7 @@
 #include "ke_xml_info.h"
 #include "ke_xml_text_value.h"
 #include "tev_estack.h"
+#include "tev_file_nofollow.h"
 #include "tev_mem.h"
 #include "tevqKesaSpool.h"
 #include "tevqKesaState.h"
@@ -95,7 +96,17 @@ TEST_F(RunModePeriod, NewPeriodIsMadeFromThePreviousOneAndBecomesCurrent) {
   }
 }
 
+// Also on a file system that refuses renameat2's flags (a network share):
+// the company is made all the same, and nothing of its building is left.
 TEST_F(RunModePeriod, ModeEForAnUnknownCompanyCreatesIt) {
+  tev_nofollow_refuse_rename_flags(true);
+  auto shared = start(RUN_MODE_E, 556, 3, 2025);
+  EXPECT_EQ(shared->prepareRunMode(), 0) << appStack();
+  tev_nofollow_refuse_rename_flags(false);
+  EXPECT_TRUE(shared->spool()->exists(556, 2025, 3));
+  for (const auto &e : fs::directory_iterator(env.dataDir() + "/spool25"))
+    EXPECT_EQ(e.path().filename().string().size(), 6u) << e.path();
+
   auto s = start(RUN_MODE_E, 555, 3, 2025);
   ASSERT_EQ(s->prepareRunMode(), 0) << appStack();
   EXPECT_TRUE(s->spool()->exists(555, 2025, 3));

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 #include <sys/socket.h>
@@ -13,6 +16,8 @@
 #include <unistd.h>
 
 #include "ke_account.h"
+#include "ke_fuse_mount.h"
+#include "ke_programs.h"
 #include "ke_tempdir.h"
 #include "tev_estack.h"
 #include "tev_file.h"
@@ -495,4 +500,100 @@ TEST(FileNoFollow, RemovalsAndNewNamesWorkFromTheFoldersDescriptor) {
   EXPECT_EQ(tev_nofollow_rename_new(o.data("etc/mine").c_str(), o.data("etc/new").c_str(), st.s), 0);
   EXPECT_EQ(ke_read_file(o.data("etc/new")), "mine");
   o.expect_home_untouched();
+}
+
+namespace {
+
+// Where a new name is made: a plain folder whose file system refuses the
+// flag (the seam), or a FUSE mount, which refuses it as NFS and SMB do.
+struct NewNameWhere {
+  const char *what;
+  bool fuse;
+};
+
+// A folder "spool25" to make new names in, on the file system of where.
+class NewNameFolder {
+ public:
+  explicit NewNameFolder(const NewNameWhere &where)
+      : mount_(where.fuse ? std::make_unique<KeFuseMount>(dir_.file("store"), dir_.file("share"))
+                          : nullptr) {
+    fs::create_directories(dir_.file("store/spool25"));
+    if (!where.fuse) tev_nofollow_refuse_rename_flags(true);
+  }
+  ~NewNameFolder() { tev_nofollow_refuse_rename_flags(false); }
+  NewNameFolder(const NewNameFolder &) = delete;
+  NewNameFolder &operator=(const NewNameFolder &) = delete;
+  // Why the folder cannot be had here (a FUSE mount that cannot be made).
+  std::string why() const { return mount_ && !mount_->mounted() ? mount_->why() : std::string(); }
+  std::string at(const std::string &name) const {
+    return dir_.file((mount_ ? "share/spool25/" : "store/spool25/") + name);
+  }
+
+ private:
+  KeTempDir dir_;
+  std::unique_ptr<KeFuseMount> mount_;
+};
+
+}  // namespace
+
+// A new file or folder where the file system refuses renameat2's
+// RENAME_NOREPLACE (NFS, SMB, FUSE): made when its name is free, refused
+// with EEXIST when it is taken (what is there stays), never two names and
+// no claim left; of several programs making one name at once exactly one
+// makes it.
+TEST(FileNoFollow, ANewNameIsMadeWithoutTheRenameFlag) {
+  for (const NewNameWhere &where : {NewNameWhere{"seam", false}, NewNameWhere{"FUSE", true}}) {
+    SCOPED_TRACE(where.what);
+    NewNameFolder f(where);
+    if (!f.why().empty()) {
+      std::cout << "[ SKIPPED  ] on FUSE: " << f.why() << "\n";
+      continue;
+    }
+    for (const bool folder : {false, true}) {
+      SCOPED_TRACE(folder ? "folder" : "file");
+      const std::string mine = f.at(folder ? "mine-dir" : "mine"), theirs = f.at("theirs"),
+                        fresh = f.at(folder ? "fresh-dir" : "fresh");
+      if (folder) {
+        fs::create_directories(mine + "/202501");
+      } else {
+        ASSERT_TRUE(ke_write_file(mine, "mine"));
+      }
+      ASSERT_TRUE(ke_write_file(theirs, "theirs"));
+      NoFollowStack st;
+      errno = 0;
+      EXPECT_EQ(tev_nofollow_rename_new(mine.c_str(), theirs.c_str(), st.s), -1) << st.text();
+      EXPECT_EQ(errno, EEXIST);
+      EXPECT_EQ(ke_read_file(theirs), "theirs");
+      EXPECT_TRUE(fs::exists(mine));
+      EXPECT_EQ(tev_nofollow_rename_new(mine.c_str(), fresh.c_str(), st.s), 0) << st.text();
+      EXPECT_FALSE(fs::exists(mine));
+      EXPECT_EQ(folder ? fs::is_directory(fresh + "/202501") : ke_read_file(fresh) == "mine", true);
+      if (!folder) EXPECT_EQ(fs::hard_link_count(fresh), 1u);
+      EXPECT_FALSE(fs::exists(fresh + tev_nofollow_claim_suffix));
+      EXPECT_FALSE(fs::exists(theirs + tev_nofollow_claim_suffix));
+      fs::remove(theirs);
+    }
+    // Eight programs make one new company folder at once.
+    constexpr int kPrograms = 8;
+    const std::string company = f.at("000101");
+    for (int i = 0; i < kPrograms; ++i) {
+      const std::string own = f.at("built" + std::to_string(i));
+      fs::create_directories(own + "/202501");
+      ASSERT_TRUE(ke_write_file(own + "/202501/who", std::to_string(i)));
+    }
+    const std::vector<int> codes = ke_run_programs(kPrograms, [&](int i) {
+      const std::string own = f.at("built" + std::to_string(i));
+      const int rc = tev_nofollow_rename_new(own.c_str(), company.c_str(), nullptr);
+      return rc == 0 ? 0 : errno == EEXIST ? 1 : 2;
+    });
+    const int made = static_cast<int>(std::count(codes.begin(), codes.end(), 0));
+    const int told = static_cast<int>(std::count(codes.begin(), codes.end(), 1));
+    const int winner = static_cast<int>(std::find(codes.begin(), codes.end(), 0) - codes.begin());
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(told, kPrograms - 1);
+    EXPECT_EQ(ke_read_file(company + "/202501/who"), std::to_string(winner));
+    for (int i = 0; i < kPrograms; ++i)
+      if (i != winner) EXPECT_TRUE(fs::exists(f.at("built" + std::to_string(i) + "/202501/who")));
+    EXPECT_FALSE(fs::exists(company + tev_nofollow_claim_suffix));
+  }
 }

@@ -14,6 +14,7 @@
 
 #include "ke_tempdir.h"
 #include "tev_estack.h"
+#include "tev_file_share.h"
 #include "tev_gzip.h"
 #include "tev_zip.h"
 
@@ -865,3 +866,28 @@ TEST(Gunzip, ReadsWhatGzipWrote) {
 }
 
 }  // namespace
+
+// A backup into the backup folder of a shared data directory that another
+// account replaced by a link: no archive lands where the link points, and
+// the refusal that names the link reaches the caller (for its box), not
+// only a failed open.
+TEST(ZipWrite, ALinkAtTheTargetsFolderIsNamed) {
+  KeTempDir dir;
+  fs::create_directories(dir.file("data/etc"));
+  fs::create_directories(dir.file("elsewhere"));
+  fs::create_directories(dir.file("tree/etc"));
+  ke_write_file(dir.file("tree/etc/a.txt"), "a");
+  chmod(dir.file("data").c_str(), 0770);
+  ASSERT_EQ(tev_file_share_set_dir(dir.file("data").c_str(), nullptr), 0);
+  fs::create_directory_symlink(dir.file("elsewhere"), dir.file("data/backup"));
+  StackZip st;
+  EXPECT_EQ(tev_zip_create_grafted(dir.file("data/backup/b.ke2").c_str(), dir.file("tree").c_str(),
+                                   ".", nullptr, 0, nullptr, nullptr, st.s),
+            1);
+  EXPECT_NE(st.all().find("Im Datenverzeichnis steht unter " + dir.file("data/backup") +
+                           " ein symbolischer Verweis"),
+            std::string::npos)
+      << st.all();
+  EXPECT_TRUE(fs::is_empty(dir.file("elsewhere")));
+  tev_file_share_reset();
+}

@@ -3,8 +3,11 @@
 // new company with its key.
 
 #include <filesystem>
+#include <algorithm>
+#include <vector>
 
 #include "company_fixture.h"
+#include "ke_programs.h"
 #include "globals_company.h"
 #include "ke_firma_create.h"
 #include "ke_la_attr_bits.h"
@@ -13,6 +16,7 @@
 #include "ke_xml_text_value.h"
 #include "ke_xml_user.h"
 #include "plz_ags.h"
+#include "tev_file_nofollow.h"
 #include "tev_mem.h"
 #include "tevqKesaKkBgBvNew.h"
 
@@ -166,4 +170,38 @@ TEST_F(FirmaCreate, NoFolderWithoutAKeyRingEntry) {
   EXPECT_EQ(keyringGetFirma(g.globals()->keyring, 200), nullptr);
   EXPECT_FALSE(fs::exists(kesa.spool()->dirName(200, 0, 0)));
   EXPECT_FALSE(kesa.spool()->exists(200, 0, 0));
+}
+
+// Four programs make one company number at once on a file system without
+// renameat2's RENAME_NOREPLACE (a network share): one company is made, each
+// other program is told who made it (or, coming later, that the number is
+// taken) and takes its own key-ring entry out again; nothing of the
+// company made is touched.
+TEST_F(FirmaCreate, OfFourProgramsMakingOneNumberOneMakesItTheOthersAreTold) {
+  tev_nofollow_refuse_rename_flags(true);
+  const std::vector<int> codes = ke_run_programs(4, [&](int i) {
+    // Four clerks: each with a key ring of its own.
+    ke_xml_set_text(&g.globals()->keyring->user_name, ("tester" + std::to_string(i)).c_str());
+    keFirmaNewArgs a = args(200);
+    a.name = "Programm " + std::to_string(i);
+    const int rc = keFirmaCreate(&kesa, a, st);
+    const bool told =
+        st.text().find("wurde inzwischen in einem anderen Programm angelegt (von Benutzer") !=
+            std::string::npos ||
+        st.text().find("ist bereits vergeben") != std::string::npos;
+    return rc == 0 ? 0 : told && !keyringGetFirma(g.globals()->keyring, 200) ? 1 : 2;
+  });
+  const long made = std::count(codes.begin(), codes.end(), 0);
+  const long told = std::count(codes.begin(), codes.end(), 1);
+  tev_nofollow_refuse_rename_flags(false);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(told, 3);
+  std::string names;
+  for (const auto &e : fs::directory_iterator(kesa.spool()->spoolDir()))
+    names += e.path().filename().string() + " ";
+  EXPECT_TRUE(names == "000100 000200 " || names == "000200 000100 ") << names;
+  std::string periods;
+  for (const auto &e : fs::directory_iterator(kesa.spool()->dirName(200, 0, 0)))
+    periods += e.path().filename().string() + " ";
+  EXPECT_EQ(periods, "202503 ");
 }

@@ -12,21 +12,28 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "common_xml.h"
 #include "ke_fixture_company.h"
+#include "ke_programs.h"
 #include "ke_xml_personal.h"
 #include "personal_files.h"
 #include "tev_file_atomic.h"
+#include "tev_file_nofollow.h"
+#include "tev_file_share.h"
 #include "tev_file_stamp.h"
 #include "tev_mem.h"
 #include "tev_xml2_cel.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -162,8 +169,22 @@ TEST_F(FileStamp, WhatCountsAsAChangeOfAnotherProgram) {
     std::function<void(FileStamp *)> act;
     bool refused;
     const char *text;  // in the refusal
+    std::function<void(FileStamp *)> before = nullptr;  // before the read
+  };
+  // A file server whose clock is behind this computer's: the version read
+  // carries a time well before the moment it is read.
+  auto server_behind = [](FileStamp *t) {
+    struct stat st;
+    ASSERT_EQ(stat(t->path.c_str(), &st), 0);
+    const struct timespec times[2] = {{st.st_mtim.tv_sec - 4, 0}, {st.st_mtim.tv_sec - 4, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, t->path.c_str(), times, 0), 0);
   };
   const Case cases[] = {
+      {"one byte rewritten in place on a file server whose clock is 4 s behind",
+       [](FileStamp *t) {
+         ASSERT_EQ(stamp_in_other_program([t] { return rewrite_same_size_and_time(t->path); }), 0);
+       },
+       true, "ge\xe4ndert (von Benutzer", server_behind},
       {"another version", [](FileStamp *t) { ASSERT_EQ(t->otherSavesStreet("Neue Str. 2"), 0); },
        true, "ge\xe4ndert (von Benutzer"},
       {"removed", [](FileStamp *t) {
@@ -198,6 +219,7 @@ TEST_F(FileStamp, WhatCountsAsAChangeOfAnotherProgram) {
     SCOPED_TRACE(c.what);
     writeFile();
     tev_err_clear(st);
+    if (c.before) c.before(this);
     StampRead mine;
     read(&mine);
     c.act(this);
@@ -212,6 +234,95 @@ TEST_F(FileStamp, WhatCountsAsAChangeOfAnotherProgram) {
       EXPECT_EQ(stored(&tev_xml2_cel_adr::tel), "089 1234");
     }
   }
+}
+
+// Another program replaces the file right after this program's rename:
+// the version this program notes as its own is the one it wrote (taken
+// from the new file before the rename), so its next save is refused and
+// the other version stays.
+namespace {
+std::string stamp_replace_at;
+void stamp_replace_once(const char *path) {
+  if (stamp_replace_at != path) return;
+  stamp_replace_at.clear();
+  const std::string other = std::string(path) + ".other";
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream b;
+  b << in.rdbuf();
+  std::string bytes = b.str();
+  bytes.back() ^= 0x20;  // the same size, other bytes
+  std::ofstream(other, std::ios::binary) << bytes;
+  rename(other.c_str(), path);
+}
+}  // namespace
+
+TEST_F(FileStamp, AVersionPutInPlaceRightAfterTheSaveIsAnothersNotOurs) {
+  StampRead mine;
+  read(&mine);
+  ke_fixture_set(&mine.p()->adr->tel, "089 1234");
+  stamp_replace_at = path;
+  tev_file_atomic_set_after_rename_hook(stamp_replace_once);
+  const int first = save(&mine);
+  tev_file_atomic_set_after_rename_hook(nullptr);
+  ASSERT_EQ(first, 0) << st.text();
+  const std::string theirs = stamp_bytes(path);
+  ke_fixture_set(&mine.p()->adr->tel, "089 5678");
+  EXPECT_EQ(save(&mine), 1);
+  EXPECT_TRUE(tev_err_has_code(st, TEV_ERR_FILE_CHANGED)) << st.text();
+  EXPECT_EQ(stamp_bytes(path), theirs);
+}
+
+// The period folder is swapped for another (as an import or a restore puts
+// one in place) whose version of the file this clerk's account owns: the
+// refusal says that the folder was replaced, not that the clerk changed
+// the file.
+TEST_F(FileStamp, AFolderSwappedSinceTheReadIsNamedAsSuch) {
+  StampRead mine;
+  read(&mine);
+  const std::string swapped = dir.str() + "-swapped";
+  ASSERT_EQ(ke_run("cp -a '" + dir.str() + "' '" + swapped + "'"), 0);
+  ASSERT_EQ(rewrite_same_size_and_time(swapped + "/0000010000p.xml"), 0);  // another version
+  ASSERT_EQ(ke_run("mv '" + dir.str() + "' '" + dir.str() + "-old' && mv '" + swapped + "' '" +
+                   dir.str() + "'"),
+            0);
+  ke_fixture_set(&mine.p()->adr->tel, "089 1234");
+  EXPECT_EQ(save(&mine), 1);
+  EXPECT_TRUE(tev_err_has_code(st, TEV_ERR_FILE_CHANGED)) << st.text();
+  EXPECT_NE(st.text().find("Der Ordner " + dir.str() + " wurde seit dem Lesen der Datei "
+                           "0000010000p.xml in einem anderen Programm durch einen anderen "
+                           "ersetzt (von Benutzer"),
+            std::string::npos)
+      << st.text();
+  EXPECT_EQ(st.text().find("wurde seit dem Lesen in einem anderen Programm ge\xe4ndert"),
+            std::string::npos)
+      << st.text();
+  fs::remove_all(dir.str() + "-old");
+}
+
+// In a shared data directory a stamped read and a checked save each walk
+// the path from the data directory's top once: the lock, the check, the
+// temporary, the rename and the note of the version written work on the
+// folder looked up at the start.
+TEST_F(FileStamp, AReadAndASaveWalkTheirPathOnce) {
+  const std::string top = dir.file("data");
+  fs::create_directories(top + "/spool25/000100/202501");
+  chmod(top.c_str(), 0770);
+  ASSERT_EQ(tev_file_share_set_dir(top.c_str(), nullptr), 0);
+  path = top + "/spool25/000100/202501/0000010000p.xml";
+  l_xml2_el_personal *p = personalNewDefault(false, 2025, false);
+  ke_fixture_set(&p->pnr, "1");
+  ke_fixture_set(&p->name, "Albers");
+  EXPECT_EQ(savePersonalXML(p, path.c_str(), kStampFkn, nullptr, st), 0) << st.text();
+  l_xml2_el_personal_free(p);
+  StampRead mine;
+  size_t walks = tev_nofollow_walk_count();
+  read(&mine);
+  EXPECT_EQ(tev_nofollow_walk_count() - walks, 1u);
+  ke_fixture_set(&mine.p()->adr->tel, "089 1234");
+  walks = tev_nofollow_walk_count();
+  EXPECT_EQ(save(&mine), 0) << st.text();
+  EXPECT_EQ(tev_nofollow_walk_count() - walks, 1u);
+  tev_file_share_reset();
 }
 
 // The check and the rename hold the file's lock: a save that comes while
@@ -339,6 +450,37 @@ TEST_F(FileStamp, NewRecordNeverReplacesOneMadeMeanwhile) {
   ASSERT_EQ(savePersonalXMLChecked(p, third.c_str(), kStampFkn, nullptr, &free, st), 0) << st.text();
   EXPECT_TRUE(free.exists && free.has_digest);
   l_xml2_el_personal_free(p);
+}
+
+// A new employee on a file system without renameat2's RENAME_NOREPLACE (a
+// network share): of four programs saving one new number at once, one
+// makes the file (one name, no temporary or claim left), the others are
+// told that another program made it.
+TEST_F(FileStamp, ANewRecordIsMadeOnceWithoutTheRenameFlag) {
+  const std::string fresh = dir.file("0000020000p.xml");
+  tev_nofollow_refuse_rename_flags(true);
+  const std::vector<int> codes = ke_run_programs(4, [&](int i) {
+    l_xml2_el_personal *q = personalNewDefault(false, 2025, false);
+    ke_fixture_set(&q->pnr, "2");
+    ke_fixture_set(&q->name, ("Programm" + std::to_string(i)).c_str());
+    tev_file_stamp missing;
+    missing.taken = true;
+    const int rc = savePersonalXMLChecked(q, fresh.c_str(), kStampFkn, nullptr, &missing, st);
+    l_xml2_el_personal_free(q);
+    return rc == 0 ? 0 : tev_err_has_code(st, TEV_ERR_FILE_CHANGED) ? 1 : 2;
+  });
+  const long made = std::count(codes.begin(), codes.end(), 0);
+  const long told = std::count(codes.begin(), codes.end(), 1);
+  tev_nofollow_refuse_rename_flags(false);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(told, 3);
+  struct stat st_fresh;
+  ASSERT_EQ(stat(fresh.c_str(), &st_fresh), 0);
+  EXPECT_EQ(st_fresh.st_nlink, 1u);
+  for (const auto &e : std::filesystem::directory_iterator(dir.str())) {
+    const std::string name = e.path().filename().string();
+    EXPECT_TRUE(name == "0000010000p.xml" || name == "0000020000p.xml") << name;
+  }
 }
 
 // The versions this process wrote are kept one a file and at most

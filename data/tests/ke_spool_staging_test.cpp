@@ -5,10 +5,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 #include <string>
 
+#include "firma_files.h"
 #include "ke_fixture_company.h"
+#include "ke_programs.h"
+#include "ke_spool_first_period.h"
+#include "ke_xml_firma.h"
+#include "tev_file_nofollow.h"
 #include "ke_spool_staging.h"
 #include "ke_tempdir.h"
 #include "ke_xml_info.h"
@@ -67,6 +74,11 @@ TEST_F(SpoolStaging, HalfBuiltPeriodsAndTemporaryFilesGo) {
   ASSERT_TRUE(ke_write_file(run + "/list_sepa.ke2", "kept"));
   ASSERT_TRUE(ke_write_file(run + "/.ke_unpack_a1B2c3", ""));
   ASSERT_TRUE(ke_write_file(run + "/.ke_unpack_d4E5f6~G7h8I9", "half"));
+  // A new company half built, and claims of new names a process ended with.
+  ASSERT_TRUE(ke_write_file(std::string(owner.spoolDir()) + "/.newfirma_Tt33Yy/202501/info.xml",
+                            "half"));
+  ASSERT_TRUE(ke_write_file(std::string(owner.spoolDir()) + "/000043~new", ""));
+  ASSERT_TRUE(ke_write_file(company() + "/202501/0000050000p.xml~new", ""));
   ASSERT_EQ(keSpoolRecoverStaging(owner.spool(), owner.datHome(), st), 0) << st.text();
   EXPECT_EQ(names(run), "list_sepa.ke2 ");
   EXPECT_EQ(names(owner.spoolDir()), "000042 ");
@@ -95,3 +107,40 @@ TEST_F(SpoolStaging, ReplacedPeriodGoesBackWhenItsSuccessorIsMissing) {
 }
 
 }  // namespace
+
+// Four programs make one new company at once on a file system without
+// renameat2's RENAME_NOREPLACE (a network share): each builds in a folder of
+// its own, one company is made, the others are told who made it and remove
+// only what they built.
+TEST_F(SpoolStaging, OneNewCompanyOfFourProgramsAtOnce) {
+  constexpr int kNew = 555;
+  g.addCompanyKey(kNew);
+  tev_nofollow_refuse_rename_flags(true);
+  const std::vector<int> codes = ke_run_programs(4, [&](int i) {
+    l_xml2_el_firma *firma = firmaNewDefault(nullptr);
+    ke_xml_set_text(&firma->fkn, "000555");
+    ke_xml_set_text(&firma->firma, ("Programm " + std::to_string(i)).c_str());
+    auto *info = static_cast<ke_xml_info *>(ke_xml_info_new(nullptr, nullptr));
+    ke_xml_set_text(&info->fkn, "555");
+    const int rc = keSpoolFirstPeriod(owner.spool(), kNew, 2025, 3, firma, info, st);
+    const std::string why = st.text();
+    return rc == 0 ? 0
+           : why.find("Die Firma 000555 wurde inzwischen in einem anderen Programm angelegt "
+                      "(von Benutzer") != std::string::npos ||
+                   why.find("the period exists") != std::string::npos
+               ? 1
+               : 2;
+  });
+  const long made = std::count(codes.begin(), codes.end(), 0);
+  const long told = std::count(codes.begin(), codes.end(), 1);
+  tev_nofollow_refuse_rename_flags(false);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(told, 3);
+  EXPECT_EQ(names(owner.spoolDir()), "000555 ");
+  const std::string period = owner.spool()->dirName(kNew, 2025, 3);
+  EXPECT_EQ(names(period), "000000f.xml info.xml ");
+  ke_xml_firma *f = parseFirma((period + "/000000f.xml").c_str(), kNew, st);
+  ASSERT_TRUE(f && f->firma) << st.text();
+  EXPECT_EQ(std::string(f->firma->firma).compare(0, 9, "Programm "), 0);
+  ke_xml_firma_free(f);
+}

@@ -2,15 +2,24 @@
 // copies and the period info, the January that follows a 13th month, the
 // failure that leaves no half-made period behind, and the eAU archive marks.
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
+#include "ke_programs.h"
 #include "ke_new_zr.h"
 #include "ke_spool_staging.h"
 #include "ke_tempdir.h"
@@ -22,6 +31,7 @@
 #include "ke_xml_text_value.h"
 #include "personal_files.h"
 #include "tev_estack.h"
+#include "tev_file_nofollow.h"
 #include "tev_mem.h"
 #include "tev_xml2_wr.h"
 #include "tevqKesaSpool.h"
@@ -198,6 +208,81 @@ TEST_F(NewZr, StagingFolderLeftByACrashIsRemovedAtStart) {
   EXPECT_EQ(leftovers(company), "");
   ASSERT_EQ(create(2025, 1, 2025, 2), 0) << st.text();
   EXPECT_TRUE(fs::exists(dir(2025, 2) + "/info.xml"));
+}
+
+// An entry of the period being left that is no file of the program (a link
+// to a file outside, a fifo, a socket, a folder, a file with a second name
+// outside the data directory) stops the new period by name, before
+// anything is made; the employee is never left out or copied without a
+// word.
+TEST_F(NewZr, AnEntryThatIsNoFileOfTheProgramStopsTheNewPeriodByName) {
+  period(2025, 1, "1");
+  KeTempDir outside;
+  ASSERT_TRUE(ke_write_file(outside.file("own"), "kept"));
+  const std::string at = dir(2025, 1) + "/0000030000p.xml";
+  const struct {
+    const char *kind;
+    const char *said;
+    std::function<bool()> plant;
+  } cases[] = {
+      {"link", "ein symbolischer Verweis", [&] { return symlink(outside.file("own").c_str(), at.c_str()) == 0; }},
+      {"fifo", "eine Pipe (FIFO)", [&] { return mkfifo(at.c_str(), 0600) == 0; }},
+      {"socket", "ein Socket",
+       [&] {
+         const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+         struct sockaddr_un addr {};
+         addr.sun_family = AF_UNIX;
+         snprintf(addr.sun_path, sizeof addr.sun_path, "%s", at.c_str());
+         const bool ok = s >= 0 && bind(s, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0;
+         if (s >= 0) close(s);
+         return ok;
+       }},
+      {"folder", "ein Ordner", [&] { return fs::create_directory(at); }},
+      {"hard link", "eine Datei mit einem zweiten Namen",
+       [&] { return link(outside.file("own").c_str(), at.c_str()) == 0; }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.kind);
+    ASSERT_TRUE(c.plant());
+    tev_err_clear(st);
+    EXPECT_EQ(create(2025, 1, 2025, 2), 1);
+    EXPECT_NE(st.text().find("Im Datenverzeichnis steht unter " + at + " " + c.said),
+              std::string::npos)
+        << st.text();
+    EXPECT_NE(st.text().find("Der Abrechnungszeitraum 02/2025 wurde nicht angelegt."),
+              std::string::npos)
+        << st.text();
+    EXPECT_FALSE(fs::exists(dir(2025, 2)));
+    EXPECT_EQ(leftovers(kesa.spool()->dirName(kFkn, 0, 0)), "");
+    fs::remove(at);
+  }
+  EXPECT_EQ(ke_read_file(outside.file("own")), "kept");
+  ASSERT_EQ(create(2025, 1, 2025, 2), 0) << st.text();
+}
+
+// On a file system without renameat2's RENAME_NOREPLACE (a network share):
+// the period is made, and of four programs making it at once one makes it,
+// the others are told, and nothing of theirs is left.
+TEST_F(NewZr, ThePeriodIsMadeOnceWithoutTheRenameFlag) {
+  period(2025, 1, "1");
+  tev_nofollow_refuse_rename_flags(true);
+  const std::vector<int> codes = ke_run_programs(4, [&](int) {
+    return create(2025, 1, 2025, 2) == 0 ? 0
+           : st.text().find("exists already") != std::string::npos ||
+                   st.text().find("Die Abrechnung 02/2025 der Firma 000123 wurde inzwischen in "
+                                  "einem anderen Programm angelegt (von Benutzer") !=
+                       std::string::npos
+               ? 1
+               : 2;
+  });
+  const long made = std::count(codes.begin(), codes.end(), 0);
+  const long told = std::count(codes.begin(), codes.end(), 1);
+  tev_nofollow_refuse_rename_flags(false);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(told, 3);
+  for (const char *name : {"000000f.xml", "0000010000p.xml", "0000020000p.xml", "info.xml"})
+    EXPECT_TRUE(fs::exists(dir(2025, 2) + "/" + name)) << name;
+  EXPECT_EQ(leftovers(kesa.spool()->dirName(kFkn, 0, 0)), "");
 }
 
 TEST_F(NewZr, NoPreviousPeriodOrAnExistingOne) {

@@ -272,6 +272,50 @@ TEST_F(KeUpdaterMove, TheBuiltProgramMovesAsAProcess) {
   EXPECT_EQ(started(), "-o\n" + home() + "\n-O\n" + to + "\n-M\nDas Datenverzeichnis wurde verschoben.\n");
 }
 
+// The README's layout of an office: the administrator's shared folder
+// (root, the office's group, 2770) below a parent the clerk may not write.
+// A clerk's updater (the built program, as an account of the group) copies
+// the data directory into it: nothing is made beside it, and what lands
+// there is the group's.
+TEST_F(KeUpdaterMove, IntoTheAdministratorsSharedFolderAsAClerk) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root: the clerk is another account (nobody)";
+  constexpr uid_t kClerk = 65534;
+  const std::string srv = tmp.file("srv");
+  to = srv + "/kesa";
+  fs::create_directories(to);
+  chmod(srv.c_str(), 0755);
+  ASSERT_EQ(chown(to.c_str(), 0, kClerk), 0);
+  chmod(to.c_str(), 02770);
+  // Everything else of the test is the clerk's.
+  ASSERT_EQ(ke_run("chown -R " + std::to_string(kClerk) + ":" + std::to_string(kClerk) + " '" +
+                   from + "' '" + home() + "' '" + lockDir() + "' && chown " +
+                   std::to_string(kClerk) + " '" + tmp.str() + "' && chmod 0755 '" + tmp.str() +
+                   "'"),
+            0);
+  ke_write_file(tmp.file("lsan.supp"), "leak:libfontconfig\nleak:libfreetype\n");
+  std::string out;
+  const int rc = ke_run("setpriv --reuid=" + std::to_string(kClerk) +
+                            " --regid=" + std::to_string(kClerk) +
+                            " --clear-groups env HOME='" + tmp.str() + "' LSAN_OPTIONS=suppressions='" +
+                            tmp.file("lsan.supp") + "' KE_REGISTRY_FILE='" +
+                            tmp.file("registry.ini") + "' KE_TEST_INSTANCE_LOCK_DIR='" + lockDir() +
+                            "' QT_QPA_PLATFORM=offscreen timeout 60 '" KE_UPDATE25 "' -d 1 '" +
+                            from + "' '" + to + "' '" + home() + "' 2>&1",
+                        &out);
+  ASSERT_EQ(rc, 0) << out;
+  EXPECT_TRUE(sameAsOriginal(to));
+  std::string beside;
+  ke_run("ls -A '" + srv + "'", &beside);
+  EXPECT_EQ(beside, "kesa\n");
+  for (const auto &e : fs::recursive_directory_iterator(to)) {
+    struct stat st;
+    ASSERT_EQ(lstat(e.path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_gid, kClerk) << e.path();
+    EXPECT_EQ(st.st_mode & 0060, 0060u) << e.path();
+  }
+  EXPECT_EQ(started(), "-o\n" + home() + "\n-O\n" + to + "\n-M\nDas Datenverzeichnis wurde verschoben.\n");
+}
+
 TEST_F(KeUpdaterMove, WithoutCopyOnlyRecordsThePlace) {
   fs::create_directories(to);
   EXPECT_EQ(run({"-d", "0", from, to, home()}), 0);

@@ -13,6 +13,9 @@
 #include "tevQMultiLineEdit.h"
 #include "tevQPushButton.h"
 #include "tevQTextBrowser.h"
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollBar>
 #include "tev_mem.h"
 #include "tevqAskDialog.h"
 #include "tevqStdDialog.h"
@@ -91,6 +94,30 @@ TEST_F(BoxesTest, StandardBoxWrapsPlainTextAndKeepsRichText) {
   KeScriptedAnswers answers;
   tevq_stdWarning("%s", lines.c_str());
   ASSERT_EQ(answers.shown().size(), 1u);
+}
+
+// A message that names an entry of the data directory by its path shows
+// the path whole on its line: the box is as wide as the path needs (and
+// lies on the screen), no scrolling sideways.
+TEST_F(BoxesTest, StandardBoxIsWideEnoughForAPath) {
+  const std::string path =
+      "/srv/kesa/Buero-Muenchen-Sendling/daten/spool25/000100/202501/0000010000p.xml";
+  const std::string text = "<qt><p>Im Datenverzeichnis steht unter " + path +
+                           " ein symbolischer Verweis (Link) statt einer Datei.</p></qt>";
+  tevqStdDialog box(3, text.c_str());
+  box.show();
+  QApplication::processEvents();
+  EXPECT_GT(box.width(), 350);
+  const QFontMetrics fm(box.textBrowser()->document()->defaultFont());
+  EXPECT_GE(box.textBrowser()->viewport()->width(),
+            fm.horizontalAdvance(QString::fromLatin1(path.c_str())));
+  EXPECT_EQ(box.textBrowser()->horizontalScrollBar()->maximum(), 0);
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_LE(box.frameGeometry().width(), screen.width());
+  EXPECT_TRUE(box.closeButton()->geometry().right() < box.width());
+  // A short text keeps the box's size.
+  tevqStdDialog small(3, "Datei fehlt");
+  EXPECT_EQ(small.size(), QSize(350, 230));
 }
 
 tev_el_estack *trail() {

@@ -16,7 +16,9 @@
 #include <poll.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +28,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +37,7 @@
 
 #include "common_xml.h"
 #include "ke_crash_check.h"
+#include "ke_fuse_mount.h"
 #include "ke_sample.h"
 #include "ke_tempdir.h"
 #include "ke_xml_config.h"
@@ -108,9 +112,10 @@ class Clerk {
  public:
   // The main program of the clerk (ke_clerk, driven by commands), or with
   // args the program itself with those options after "-o <program dir>
-  // -O <dataDir>" (a run mode), under the clerk's umask mask.
+  // -O <dataDir>" (a run mode), under the clerk's umask mask; driven: ke_clerk
+  // with the options args.
   Clerk(const ClerkUser &user, const std::string &home, const std::string &dataDir,
-        std::vector<std::string> args = {}, mode_t mask = 002)
+        std::vector<std::string> args = {}, mode_t mask = 002, bool driven = false)
       : home_(home) {
     fs::create_directories(home + "/run");
     for (const std::string &d : {home, home + "/run"}) {
@@ -142,7 +147,8 @@ class Clerk {
       setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
       if (chdir(home.c_str()) != 0) _exit(98);
       std::vector<std::string> all = {
-          args.empty() ? std::string(KE_CLERK) : std::string(KE_CLERK_PROGRAM_DIR) + "/kesa_online25",
+          args.empty() || driven ? std::string(KE_CLERK)
+                                 : std::string(KE_CLERK_PROGRAM_DIR) + "/kesa_online25",
           "-o", KE_CLERK_PROGRAM_DIR, "-O", dataDir};
       all.insert(all.end(), args.begin(), args.end());
       std::vector<char *> argv;
@@ -301,20 +307,105 @@ bool write_office_data(const std::string &data, gid_t office, std::string *why) 
   return !ec;
 }
 
-TEST(Clerks, TwoClerksShareADataDirectoryThroughTheCompanyLock) {
-  if (geteuid() != 0)
-    GTEST_SKIP() << "needs root: the two clerks are system users made with useradd";
-  ClerkUser users[2];
-  for (int i = 0; i < 2; ++i) {
-    std::string why;
-    ASSERT_TRUE(clerk_user(kClerkNames[i], &users[i], &why)) << kClerkNames[i] << ": " << why;
+// Where the office keeps its data directory: on this computer's disk, or
+// on a file server, here a FUSE mount of bindfs, which refuses what NFS and
+// SMB shares refuse (every flag of renameat2, link() of a folder) and lets
+// the kernel check each account's rights.
+enum class Where { Disk, Share };
+
+std::string where_name(const ::testing::TestParamInfo<Where> &info) {
+  return info.param == Where::Disk ? "Disk" : "Share";
+}
+
+// The office's folder at point: a folder of the test's, or, on a share, the
+// mount of a folder beside it. why() says why the share cannot be had here.
+class OfficeFolder {
+ public:
+  OfficeFolder(Where where, const std::string &point) {
+    if (where == Where::Share) mount_ = std::make_unique<KeFuseMount>(point + "-store", point);
+    fs::create_directories(point);
   }
+  std::string why() const {
+    return mount_ && !mount_->mounted() ? "on a file server: " + mount_->why() : std::string();
+  }
+
+ private:
+  std::unique_ptr<KeFuseMount> mount_;
+};
+
+// Runs body in a child process of the clerk's user under the umask mask:
+// its result, or -1 when the child did not end by itself.
+int as_clerk(const ClerkUser &user, mode_t mask, const std::function<int()> &body) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (!become_clerk(user)) _exit(97);
+    umask(mask);
+    fflush(nullptr);
+    _exit(body());
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The data directory as the first clerk's program writes it, with its own
+// writers under its own user (write_company_files). The program decides
+// from the top folder (made by the administrator) whether it is shared, as
+// at its start; olderVersion writes as a version that kept everything
+// private.
+int clerk_writes_company(const std::string &data, bool olderVersion = false,
+                         const char *lock = "enb") {
+  if (!olderVersion) tev_file_share_set_dir(data.c_str(), nullptr);
+  std::string why;
+  const int rc = write_company_files(data, &why, lock);
+  if (rc != 0) fprintf(stderr, "%s\n", why.c_str());
+  return rc;
+}
+
+// What a data directory holds, to see that nothing changed: every entry
+// with its mode, owner, size and time of change.
+std::string tree_state(const std::string &dir) {
+  std::string out;
+  std::error_code ec;
+  for (const auto &e : fs::recursive_directory_iterator(dir, ec)) {
+    struct stat st;
+    if (lstat(e.path().c_str(), &st) != 0) continue;
+    out += e.path().string() + " " + std::to_string(st.st_mode) + " " + std::to_string(st.st_uid) +
+           " " + std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+           std::to_string(st.st_mtim.tv_nsec) + "\n";
+  }
+  return out;
+}
+
+class ClerksDay : public ::testing::TestWithParam<Where> {
+ protected:
+  void SetUp() override {
+    if (geteuid() != 0)
+      GTEST_SKIP() << "needs root: the two clerks are system users made with useradd";
+    for (int i = 0; i < 2; ++i) {
+      std::string why;
+      ASSERT_TRUE(clerk_user(kClerkNames[i], &users[i], &why)) << kClerkNames[i] << ": " << why;
+    }
+    chmod(dir.str().c_str(), 0755);
+    office = dir.file("office");
+    data = office + "/data";
+    officeFolder = std::make_unique<OfficeFolder>(GetParam(), office);
+    if (!officeFolder->why().empty()) GTEST_SKIP() << officeFolder->why();
+    ASSERT_EQ(chown(office.c_str(), 0, users[0].gid), 0);
+    chmod(office.c_str(), 02770);
+  }
+  ClerkUser users[2];
   KeTempDir dir;
-  chmod(dir.str().c_str(), 0755);
-  const std::string office = dir.file("office"), data = office + "/data";
-  fs::create_directories(office);
-  ASSERT_EQ(chown(office.c_str(), 0, users[0].gid), 0);
-  chmod(office.c_str(), 02770);
+  std::unique_ptr<OfficeFolder> officeFolder;  // after dir: unmounted first
+  std::string office, data;
+};
+INSTANTIATE_TEST_SUITE_P(, ClerksDay, ::testing::Values(Where::Disk, Where::Share), where_name);
+
+// The company lock between two clerks of one office group.
+class Clerks : public ClerksDay {};
+INSTANTIATE_TEST_SUITE_P(, Clerks, ::testing::Values(Where::Disk, Where::Share), where_name);
+
+TEST_P(Clerks, TwoClerksShareADataDirectoryThroughTheCompanyLock) {
   {
     std::string why;
     ASSERT_TRUE(write_office_data(data, users[0].gid, &why)) << why;
@@ -382,77 +473,14 @@ TEST(Clerks, TwoClerksShareADataDirectoryThroughTheCompanyLock) {
   EXPECT_FALSE(fs::exists(data + "/spool25/000100/lock"));
 }
 
-// Runs body in a child process of the clerk's user under the umask mask:
-// its result, or -1 when the child did not end by itself.
-int as_clerk(const ClerkUser &user, mode_t mask, const std::function<int()> &body) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (!become_clerk(user)) _exit(97);
-    umask(mask);
-    fflush(nullptr);
-    _exit(body());
-  }
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
-// The data directory as the first clerk's program writes it, with its own
-// writers under its own user (write_company_files). The program decides
-// from the top folder (made by the administrator) whether it is shared, as
-// at its start; olderVersion writes as a version that kept everything
-// private.
-int clerk_writes_company(const std::string &data, bool olderVersion = false,
-                         const char *lock = "enb") {
-  if (!olderVersion) tev_file_share_set_dir(data.c_str(), nullptr);
-  std::string why;
-  const int rc = write_company_files(data, &why, lock);
-  if (rc != 0) fprintf(stderr, "%s\n", why.c_str());
-  return rc;
-}
-
-// What a data directory holds, to see that nothing changed: every entry
-// with its mode, owner, size and time of change.
-std::string tree_state(const std::string &dir) {
-  std::string out;
-  std::error_code ec;
-  for (const auto &e : fs::recursive_directory_iterator(dir, ec)) {
-    struct stat st;
-    if (lstat(e.path().c_str(), &st) != 0) continue;
-    out += e.path().string() + " " + std::to_string(st.st_mode) + " " + std::to_string(st.st_uid) +
-           " " + std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
-           std::to_string(st.st_mtim.tv_nsec) + "\n";
-  }
-  return out;
-}
-
-class ClerksDay : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (geteuid() != 0)
-      GTEST_SKIP() << "needs root: the two clerks are system users made with useradd";
-    for (int i = 0; i < 2; ++i) {
-      std::string why;
-      ASSERT_TRUE(clerk_user(kClerkNames[i], &users[i], &why)) << kClerkNames[i] << ": " << why;
-    }
-    chmod(dir.str().c_str(), 0755);
-    office = dir.file("office");
-    data = office + "/data";
-    fs::create_directories(office);
-    ASSERT_EQ(chown(office.c_str(), 0, users[0].gid), 0);
-    chmod(office.c_str(), 02770);
-  }
-  ClerkUser users[2];
-  KeTempDir dir;
-  std::string office, data;
-};
 
 // The whole day of an office that shares its data directory (the
 // administrator opened the top folder to the group, setgid), each clerk
 // with the umask 077 of a careful account: what the first makes, the second
 // opens, changes, checks and runs, and the first reads the second's change.
 // Every file and folder stays the group's.
-TEST_F(ClerksDay, SecondClerkWorksOnWhatTheFirstWrote) {
+TEST_P(ClerksDay, SecondClerkWorksOnWhatTheFirstWrote) {
   fs::create_directories(data);
   ASSERT_EQ(chown(data.c_str(), 0, users[0].gid), 0);
   chmod(data.c_str(), 02770);
@@ -528,7 +556,7 @@ TEST_F(ClerksDay, SecondClerkWorksOnWhatTheFirstWrote) {
 // A data directory the first clerk keeps private: the second clerk's start
 // and run say which right is missing and what to do, end 1, and change
 // nothing; no internal error.
-TEST_F(ClerksDay, PrivateDataDirectoryGivesTheSecondClerkTheMissingRight) {
+TEST_P(ClerksDay, PrivateDataDirectoryGivesTheSecondClerkTheMissingRight) {
   fs::create_directories(data);
   ASSERT_EQ(chown(data.c_str(), users[0].uid, users[0].gid), 0);
   chmod(data.c_str(), 0700);
@@ -578,7 +606,7 @@ TEST_F(ClerksDay, PrivateDataDirectoryGivesTheSecondClerkTheMissingRight) {
 // say): nobody can log in on it, so the second clerk's start and its run
 // name the file and the missing right and end 1, as for every data
 // directory that cannot be used, in every run mode.
-TEST_F(ClerksDay, AUserFileClosedToTheClerkEndsEveryStartWith1) {
+TEST_P(ClerksDay, AUserFileClosedToTheClerkEndsEveryStartWith1) {
   fs::create_directories(data);
   ASSERT_EQ(chown(data.c_str(), 0, users[0].gid), 0);
   chmod(data.c_str(), 02770);
@@ -605,7 +633,7 @@ TEST_F(ClerksDay, AUserFileClosedToTheClerkEndsEveryStartWith1) {
 // alone on the data directory, opens its own files to the group and names
 // in the log the one it cannot change (the second clerk's); then the second
 // clerk works.
-TEST_F(ClerksDay, StartAloneOpensWhatAnOlderVersionKeptPrivate) {
+TEST_P(ClerksDay, StartAloneOpensWhatAnOlderVersionKeptPrivate) {
   fs::create_directories(data);
   ASSERT_EQ(chown(data.c_str(), 0, users[0].gid), 0);
   chmod(data.c_str(), 02770);
@@ -649,12 +677,13 @@ TEST_F(ClerksDay, StartAloneOpensWhatAnOlderVersionKeptPrivate) {
   EXPECT_EQ(second.ask("quit"), "bye");
   EXPECT_EQ(second.waitExit(), 0) << second.errors();
   // Its own start alone opened its file too.
-  EXPECT_TRUE(keCrashClosedToGroup(data).empty());
+  bad = keCrashClosedToGroup(data);
+  EXPECT_TRUE(bad.empty()) << bad.front() << "\n" << second.errors();
 }
 
 // Two clerks as useradd makes their accounts: each with a group of its own
 // as its primary group, both in the office group beside it.
-class ClerksOwnGroups : public ::testing::Test {
+class ClerksOwnGroups : public ::testing::TestWithParam<Where> {
  protected:
   void SetUp() override {
     if (geteuid() != 0)
@@ -665,6 +694,8 @@ class ClerksOwnGroups : public ::testing::Test {
       ASSERT_TRUE(clerk_user_own_group(names[i], &users[i], &office, &why)) << names[i] << ": " << why;
     }
     chmod(dir.str().c_str(), 0755);
+    officeFolder = std::make_unique<OfficeFolder>(GetParam(), dir.file("office"));
+    if (!officeFolder->why().empty()) GTEST_SKIP() << officeFolder->why();
     data = dir.file("office/data");
     fs::create_directories(data);
     ASSERT_EQ(chown(dir.file("office").c_str(), 0, office), 0);
@@ -685,8 +716,11 @@ class ClerksOwnGroups : public ::testing::Test {
   ClerkUser users[2];
   gid_t office = 0;
   KeTempDir dir;
+  std::unique_ptr<OfficeFolder> officeFolder;  // after dir: unmounted first
   std::string data;
 };
+INSTANTIATE_TEST_SUITE_P(, ClerksOwnGroups, ::testing::Values(Where::Disk, Where::Share),
+                         where_name);
 
 // The second clerk plants links where the first clerk's program writes: the
 // log, the data directory's lock, a user file, a period file, the users'
@@ -694,7 +728,7 @@ class ClerksOwnGroups : public ::testing::Test {
 // file or folder. The first clerk's program follows none of them: its
 // private file and folder stay as they were in content and mode, and the
 // program names each link.
-TEST_F(ClerksOwnGroups, PlantedLinksLeaveTheFirstClerksFilesAlone) {
+TEST_P(ClerksOwnGroups, PlantedLinksLeaveTheFirstClerksFilesAlone) {
   ASSERT_EQ(chown(data.c_str(), 0, office), 0);
   chmod(data.c_str(), 02770);
   const ClerkUser &first = users[0], &second = users[1];
@@ -786,7 +820,7 @@ TEST_F(ClerksOwnGroups, PlantedLinksLeaveTheFirstClerksFilesAlone) {
 // Each start comes up or ends within seconds (no wait on the fifo), names
 // the entry with its German message, never reaches the internal error, and
 // leaves the private file as it was.
-TEST_F(ClerksOwnGroups, PlantedFifosAndLinksWhereTheProgramReads) {
+TEST_P(ClerksOwnGroups, PlantedFifosAndLinksWhereTheProgramReads) {
   signal(SIGPIPE, SIG_IGN);  // a start that ended takes no more commands
   ASSERT_EQ(chown(data.c_str(), 0, office), 0);
   chmod(data.c_str(), 02770);
@@ -858,15 +892,16 @@ TEST_F(ClerksOwnGroups, PlantedFifosAndLinksWhereTheProgramReads) {
 // entries the start's repair would open to the group, with the program run
 // as root: it appends to neither, changes the mode and group of neither,
 // names the log, and leaves another account's private entry as it is.
-TEST_F(ClerksOwnGroups, HardLinksAreLeftAloneByTheProgramRunAsRoot) {
+TEST_P(ClerksOwnGroups, HardLinksAreLeftAloneByTheProgramRunAsRoot) {
   ASSERT_EQ(chown(data.c_str(), 0, office), 0);
   chmod(data.c_str(), 02770);
   const ClerkUser &first = users[0];
   ASSERT_EQ(as_clerk(first, 007, [&] { return clerk_writes_company(data); }), 0);
   // Files of root's own outside, 0600, and the first clerk's private file
   // inside (closed to the group, as an older version wrote it).
-  const std::string outside = dir.file("outside"), log = data + "/etc/ke.log",
-                    spare = dir.file("outside/spare"), linked = data + "/spool25/linked.txt",
+  // Outside the data directory, on its file system (a hard link stays on one).
+  const std::string outside = dir.file("office/outside"), log = data + "/etc/ke.log",
+                    spare = dir.file("office/outside/spare"), linked = data + "/spool25/linked.txt",
                     clerks = data + "/spool25/clerk1.txt";
   fs::create_directories(outside);
   ASSERT_TRUE(ke_write_file(outside + "/log", "root's own\n"));
@@ -891,11 +926,17 @@ TEST_F(ClerksOwnGroups, HardLinksAreLeftAloneByTheProgramRunAsRoot) {
     ASSERT_EQ(one.line(20), "ready") << one.errors();
     EXPECT_EQ(one.ask("quit"), "bye");
     EXPECT_EQ(one.waitExit(20), 0) << one.errors();
-    const std::string err = one.errors();
-    EXPECT_NE(err.find("Im Datenverzeichnis steht unter " + log +
-                       " eine Datei mit einem zweiten Namen"),
+    // The log's refusal is said; the run's lines go to the account's own log.
+    const std::string said = one.errors();
+    EXPECT_NE(said.find("Im Datenverzeichnis steht unter " + log +
+                        " eine Datei mit einem zweiten Namen"),
               std::string::npos)
-        << err;
+        << said;
+    const std::string own = dir.file("root/cache/kesa/ke.log");
+    EXPECT_NE(said.find("Die Meldungen dieses Programms gehen bis dahin in " + own),
+              std::string::npos)
+        << said;
+    const std::string err = ke_read_file(own);
     EXPECT_NE(err.find(linked + " has a second name (a hard link) and is left as it is"),
               std::string::npos)
         << err;
@@ -913,7 +954,7 @@ TEST_F(ClerksOwnGroups, HardLinksAreLeftAloneByTheProgramRunAsRoot) {
 // the program makes or replaces stays the office group's. The first start
 // finds every folder open to the group and records its repair; the second
 // start has nothing to repair and warns of nothing.
-TEST_F(ClerksOwnGroups, FoldersWithoutSetgidStayTheOfficeGroups) {
+TEST_P(ClerksOwnGroups, FoldersWithoutSetgidStayTheOfficeGroups) {
   {
     // Written by the administrator (root, nothing for others), then opened.
     const mode_t mask = umask(077);
@@ -957,7 +998,7 @@ TEST_F(ClerksOwnGroups, FoldersWithoutSetgidStayTheOfficeGroups) {
 }
 
 // An account outside the office group is told so at its start, and ends 1.
-TEST_F(ClerksOwnGroups, AnAccountOutsideTheGroupIsToldSo) {
+TEST_P(ClerksOwnGroups, AnAccountOutsideTheGroupIsToldSo) {
   ASSERT_EQ(chown(data.c_str(), 0, office), 0);
   chmod(data.c_str(), 02770);
   ASSERT_EQ(as_clerk(users[0], 007, [&] { return clerk_writes_company(data); }), 0);
@@ -990,7 +1031,7 @@ TEST_F(ClerksOwnGroups, AnAccountOutsideTheGroupIsToldSo) {
 // second's version) and is saved at the next change of employee. With the
 // module never switched (on in a shared data directory) the second works
 // read-only, and the first's save goes through.
-TEST_F(ClerksDay, TwoClerksEditingOneEmployeeLoseNothing) {
+TEST_P(ClerksDay, TwoClerksEditingOneEmployeeLoseNothing) {
   struct Case {
     const char *lock;  // the module's entry, null: none
     bool locked;
@@ -1051,7 +1092,7 @@ TEST_F(ClerksDay, TwoClerksEditingOneEmployeeLoseNothing) {
 // employee 1 as number 7), with the company lock module switched off and
 // in force: exactly one employee 7 is made, the other clerk is told that
 // another program made it and by whom, and the file is the winner's.
-TEST_F(ClerksDay, TwoClerksCreatingOneEmployeeNumberOneIsTold) {
+TEST_P(ClerksDay, TwoClerksCreatingOneEmployeeNumberOneIsTold) {
   struct Case {
     const char *lock;  // the module's entry, null: none (on)
   } cases[] = {{"dis"}, {nullptr}};
@@ -1092,7 +1133,7 @@ TEST_F(ClerksDay, TwoClerksCreatingOneEmployeeNumberOneIsTold) {
 // version the first clerk read, with its time. The first clerk's save is
 // refused all the same (the bytes differ), the second's name stays, and the
 // first's telephone number stays in the form.
-TEST_F(ClerksDay, ASameSizeRewriteWithTheTimeOfTheVersionReadIsAConflict) {
+TEST_P(ClerksDay, ASameSizeRewriteWithTheTimeOfTheVersionReadIsAConflict) {
   const std::string d = data + "-racy";
   fs::create_directories(d);
   ASSERT_EQ(chown(d.c_str(), 0, users[0].gid), 0);
@@ -1156,6 +1197,223 @@ TEST_F(ClerksDay, ASameSizeRewriteWithTheTimeOfTheVersionReadIsAConflict) {
     EXPECT_EQ(k->ask("quit"), "bye") << k->errors();
     EXPECT_EQ(k->waitExit(), 0) << k->errors();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Two clerks start run mode E of one new company number at the same moment,
+// round after round: each start comes up on the company or is told in a box
+// that the other clerk's program made it meanwhile and by whom, never the
+// internal error; the company stands whole (its period, its company file,
+// which the first clerk then opens), and nothing that a program built for it
+// is left beside it.
+TEST_P(ClerksDay, TwoClerksMakingOneNewCompanyInRunModeE) {
+  fs::create_directories(data);
+  ASSERT_EQ(chown(data.c_str(), 0, users[0].gid), 0);
+  chmod(data.c_str(), 02770);
+  ASSERT_EQ(as_clerk(users[0], 007, [&] { return clerk_writes_company(data, false, "dis"); }), 0);
+  signal(SIGPIPE, SIG_IGN);
+  int told = 0;
+  for (int round = 0; round < 5; ++round) {
+    const std::string fkn = std::to_string(101 + round);
+    SCOPED_TRACE("company " + fkn);
+    const std::vector<std::string> args = {"-m", "E;" + fkn + ";01/2025"};
+    Clerk one(users[0], dir.file("new1-" + fkn), data, args, 007, true);
+    Clerk two(users[1], dir.file("new2-" + fkn), data, args, 007, true);
+    for (Clerk *k : {&one, &two}) {
+      const std::string first = k->line(60);
+      const std::string err = k->errors();
+      if (first == "ready") {
+        EXPECT_EQ(k->ask("quit"), "bye") << err;
+        EXPECT_EQ(k->waitExit(), 0) << k->errors();
+      } else {
+        ++told;
+        EXPECT_EQ(k->waitExit(), 1) << err;
+        EXPECT_NE(err.find("box: tevqStdDialog: Im Datenverzeichnis hat ein anderes Programm "
+                           "gearbeitet"),
+                  std::string::npos)
+            << err;
+        EXPECT_NE(err.find("Die Firma 000" + fkn +
+                           " wurde inzwischen in einem anderen Programm angelegt (von Benutzer "
+                           "\"kesaclerk"),
+                  std::string::npos)
+            << err;
+      }
+      EXPECT_EQ(k->errors().find("Ooops"), std::string::npos) << k->errors();
+    }
+    const std::string company = data + "/spool25/000" + fkn;
+    EXPECT_TRUE(fs::is_regular_file(company + "/202501/000000f.xml"));
+    EXPECT_TRUE(fs::is_regular_file(company + "/202501/info.xml"));
+    for (const auto &e : fs::directory_iterator(data + "/spool25"))
+      EXPECT_TRUE(e.is_directory() && e.path().filename().string().size() == 6) << e.path();
+  }
+  std::cout << "[ NOTE     ] " << told << " of 10 starts were told that the other clerk's program "
+            << "made the company\n";
+  // What either made, the first clerk opens.
+  Clerk first(users[0], dir.file("new1-after"), data, {"-m", "E;101;01/2025"}, 007, true);
+  ASSERT_EQ(first.line(), "ready") << first.errors();
+  EXPECT_EQ(Clerk::field(first.ask("state"), "fkn"), "101");
+  EXPECT_EQ(first.ask("quit"), "bye");
+  EXPECT_EQ(first.waitExit(), 0) << first.errors();
+}
+
+}  // namespace
+
+namespace {
+
+// What another clerk plants in the data directory where the first clerk's
+// program reads, writes or walks: each start comes up or ends within
+// seconds, names the entry with its German message (a user file that
+// cannot be read ends the start with exit code 1 before any login), and
+// never shows the internal error; what was planted, and the first clerk's
+// private file, stay as they were.
+TEST_P(ClerksOwnGroups, EveryRefusalIsNamedNeverTheInternalError) {
+  signal(SIGPIPE, SIG_IGN);
+  ASSERT_EQ(chown(data.c_str(), 0, office), 0);
+  chmod(data.c_str(), 02770);
+  const ClerkUser &first = users[0], &second = users[1];
+  ASSERT_EQ(as_clerk(first, 007, [&] { return clerk_writes_company(data); }), 0);
+  const std::string home = dir.file("clerk1"), secret = home + "/secret",
+                    outside = dir.file("office/outside");
+  fs::create_directories(home);
+  fs::create_directories(outside);
+  ASSERT_TRUE(ke_write_file(secret, "Kontoauszug\n"));
+  ASSERT_TRUE(ke_write_file(outside + "/spare", "the second clerk's own\n"));
+  for (const std::string &p : {home, secret}) ASSERT_EQ(chown(p.c_str(), first.uid, first.gid), 0);
+  ASSERT_EQ(chown(outside.c_str(), second.uid, second.gid), 0);
+  ASSERT_EQ(chown((outside + "/spare").c_str(), second.uid, second.gid), 0);
+  chmod(secret.c_str(), 0600);
+  chmod(home.c_str(), 0700);
+  enum Kind { kLink, kFifo, kClosedFifo, kSocket, kFolder, kHardLink, kClosedFile };
+  const char *said[] = {"ein symbolischer Verweis", "eine Pipe (FIFO)", "eine Pipe (FIFO)",
+                        "ein Socket", "ein Ordner", "eine Datei mit einem zweiten Namen", ""};
+  // Plants kind at rel as the second clerk (the entry there kept aside).
+  auto plant = [&](const std::string &rel, Kind kind) {
+    const std::string at = data + "/" + rel;
+    return as_clerk(second, 007, [&] {
+      rename(at.c_str(), (at + ".kept").c_str());
+      switch (kind) {
+        case kLink: return symlink(home.c_str(), at.c_str()) == 0 ? 0 : 1;
+        case kFifo: return mkfifo(at.c_str(), 0660) == 0 ? 0 : 1;
+        case kClosedFifo: return mkfifo(at.c_str(), 0600) == 0 ? 0 : 1;
+        case kFolder: return mkdir(at.c_str(), 0770) == 0 ? 0 : 1;
+        case kHardLink: return link((outside + "/spare").c_str(), at.c_str()) == 0 ? 0 : 1;
+        case kClosedFile: {
+          const int fd = open(at.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+          return fd >= 0 && close(fd) == 0 ? 0 : 1;
+        }
+        case kSocket: {
+          const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+          struct sockaddr_un addr {};
+          addr.sun_family = AF_UNIX;
+          snprintf(addr.sun_path, sizeof addr.sun_path, "%s", at.c_str());
+          const int rc = s >= 0 && bind(s, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0;
+          if (s >= 0) close(s);
+          return rc && chmod(at.c_str(), 0600) == 0 ? 0 : 1;
+        }
+      }
+      return 1;
+    });
+  };
+  auto lift = [&](const std::string &rel) {
+    const std::string at = data + "/" + rel;
+    return as_clerk(second, 007, [&] {
+      std::error_code ec;
+      fs::remove(at, ec);
+      return rename((at + ".kept").c_str(), at.c_str()) == 0 || errno == ENOENT ? 0 : 1;
+    });
+  };
+  const struct {
+    const char *rel;
+    Kind kind;
+    bool endsStart;  // the start ends with exit code 1 before any login
+  } cases[] = {
+      {"etc/ke.log", kHardLink, false},    {"etc/ke.log", kClosedFile, false},
+      {"etc/ke.log", kSocket, false},      {"etc/ke.log", kFolder, false},
+      {"etc/ke.log", kClosedFifo, false},  {"etc/users10/ke.xml", kFifo, true},
+      {"etc/users10/ke.xml", kLink, true}, {"etc/users10/ke.xml", kSocket, true},
+      {"etc/users10/ke.xml", kFolder, true}, {"etc/users10/ke.keyring.xml", kLink, true},
+      {"etc/config10.xml", kClosedFifo, false}, {"spool25/000100/202501/000000f.xml", kSocket, false},
+      {"etc/users10", kLink, true},         {"tmp", kLink, false},
+      {"mail", kLink, false},               {"spool25/000100/202501", kLink, false},
+      {"spool25/000100", kLink, false},     {"spool25", kLink, false},
+      {"etc/kesa.share", kLink, false},     {"etc/kesa.share", kFifo, false},
+  };
+  const std::string before = ke_read_file(secret);
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.rel) + " " + std::to_string(c.kind));
+    if (std::string(c.rel) == "etc/kesa.share") fs::remove(data + "/etc/kesa.share");  // repair due
+    ASSERT_EQ(plant(c.rel, c.kind), 0);
+    std::string shown;
+    {
+      Clerk one(first, home, data, {}, 007);
+      const std::string ready = one.line(20);
+      if (ready == "ready") {
+        shown = one.ask("employee 1");
+        one.ask("quit");
+      }
+      const int code = one.waitExit(20);
+      EXPECT_NE(code, -1) << "still running\n" << one.errors();
+      if (c.endsStart) {
+        EXPECT_EQ(ready, "");
+        EXPECT_EQ(code, 1) << one.errors();
+        EXPECT_EQ(one.errors().find("box: tevqKesaLogin"), std::string::npos) << one.errors();
+      }
+      shown += "\n" + one.errors();
+    }
+    const std::string at = data + "/" + c.rel;
+    if (c.kind == kClosedFile) {
+      EXPECT_NE(shown.find(at), std::string::npos) << shown;
+    } else {
+      EXPECT_NE(shown.find("Im Datenverzeichnis steht unter " + at + " " + said[c.kind]),
+                std::string::npos)
+          << shown;
+    }
+    EXPECT_EQ(shown.find("Ooops"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("interner Fehler"), std::string::npos) << shown;
+    ASSERT_EQ(lift(c.rel), 0);
+  }
+  // A run mode prints the message that names the entry, and no internal
+  // error beside it.
+  const std::string company = "spool25/000100/202501/000000f.xml";
+  ASSERT_EQ(plant(company, kLink), 0);
+  {
+    const std::string pkg = home + "/run.ke2";
+    Clerk run(first, home, data, {"-m", "R;100;01/2025;" + pkg}, 007);
+    EXPECT_EQ(run.waitExit(20), 1) << run.errors();
+    EXPECT_NE(run.errors().find("Im Datenverzeichnis steht unter " + data + "/" + company + " " +
+                                said[kLink]),
+              std::string::npos)
+        << run.errors();
+    EXPECT_EQ(run.errors().find("Ooops"), std::string::npos) << run.errors();
+  }
+  ASSERT_EQ(lift(company), 0);
+  // A reference file with a second name while a colleague's file in
+  // etc/hilfe is closed to this clerk: the cause named is the reference
+  // file, not the closed file.
+  ASSERT_EQ(as_clerk(second, 077, [&] {
+              fs::create_directories(data + "/etc/hilfe");
+              return ke_write_file(data + "/etc/hilfe/notiz.txt", "x") ? 0 : 1;
+            }),
+            0);
+  ASSERT_EQ(plant("etc/skr03.xml", kHardLink), 0);
+  {
+    Clerk one(first, home, data, {}, 007);
+    if (one.line(20) == "ready") one.ask("quit");
+    EXPECT_NE(one.waitExit(20), -1) << one.errors();
+    const std::string err = one.errors();
+    EXPECT_NE(err.find("Im Datenverzeichnis steht unter " + data + "/etc/skr03.xml " +
+                       said[kHardLink]),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("etc/hilfe/notiz.txt"), std::string::npos) << err;
+    EXPECT_EQ(err.find("Ooops"), std::string::npos) << err;
+  }
+  ASSERT_EQ(lift("etc/skr03.xml"), 0);
+  EXPECT_EQ(ke_read_file(secret), before);
+  EXPECT_EQ(ke_read_file(outside + "/spare"), "the second clerk's own\n");
 }
 
 }  // namespace
