@@ -37,6 +37,7 @@
 #include "tev_estack.h"
 #include "tev_file.h"
 #include "tev_file_sync_batch.h"
+#include "tev_secret_mem.h"
 #include "tev_work_share.h"
 #include "tev_mem.h"
 #include "tev_xml2_cel.h"
@@ -643,7 +644,7 @@ int tevqKesaSpool::renameFKN(int oldFkn, int newFkn, tev_el_estack *estack) {
     // keyringAddFirma appends: the new entry is the one with the new number.
     ne->fl_restricted = e->fl_restricted ? tev_strdup(e->fl_restricted) : nullptr;
     ne->portal_user = e->portal_user ? tev_strdup(e->portal_user) : nullptr;
-    ne->portal_pass = e->portal_pass ? tev_strdup(e->portal_pass) : nullptr;
+    ne->portal_pass = e->portal_pass ? tev_secret_strdup(e->portal_pass) : nullptr;
   }
   glob->keyring = k2;
 
@@ -1285,7 +1286,7 @@ int tevqKesaSpool::setNewKey(int fkn, const char *oldKey, const char *newKey,
 
   // Reads go with DATA_KEY, writes with DATA_KEY_WR.
   tev_free(entry->data_key_wr);
-  entry->data_key_wr = tev_strdup(key.c_str());
+  entry->data_key_wr = tev_secret_strdup(key.c_str());
   auto entry_now = [&]() { return keyringGetFirma(glob->keyring, fkn); };
   auto drop_keys = [&](bool pending_too) {
     if (ke_xml_key_firma *e = entry_now()) {
@@ -1402,7 +1403,7 @@ int tevqKesaSpool::setNewKey(int fkn, const char *oldKey, const char *newKey,
   // whatever happens from here, no file is left with a key that is lost.
   ke_xml_key_firma *e = entry_now();
   tev_free(e->data_key_new);
-  e->data_key_new = tev_strdup(key.c_str());
+  e->data_key_new = tev_secret_strdup(key.c_str());
   if (saveKeyring(glob->keyring, estack) != 0) {
     tev_err_push(estack, -1, "%s: company %d: the key change is not begun", TEV_LOC, fkn);
     drop_keys(!resumed);
@@ -1471,7 +1472,7 @@ int tevqKesaSpool::setNewKey(int fkn, const char *oldKey, const char *newKey,
   // The files carry the new key now: so does the key ring.
   e = entry_now();
   tev_free(e->data_key);
-  e->data_key = tev_strdup(key.c_str());
+  e->data_key = tev_secret_strdup(key.c_str());
   drop_keys(true);
   if (saveKeyring(glob->keyring, estack) != 0) {
     tev_err_push(estack, -1, "%s: company %d: the key change is finished at the next start",

@@ -13,6 +13,7 @@
 #include "personal_files.h"
 #include "globals.h"
 #include "ke_fixture_company.h"
+#include "ke_memory_scan.h"
 #include "ke_fixture_pack.h"
 #include "ke_snapshot_lock.h"
 #include "ke_xml_firma.h"
@@ -679,6 +680,8 @@ TEST(SpoolKey, PlainFilesOfACompanyGetItsFirstKey) {
     ke_xml_key_firma *e = keyringGetFirma(glob->keyring, 4711);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(std::string(e->data_key), key);
+    // The key made in this session lies where the key ring's keys lie.
+    EXPECT_TRUE(ke_memory_not_dumped(e->data_key));
     EXPECT_EQ(c.readAll(4711), "");
     EXPECT_EQ(c.keyed_ok, 7);
     std::string firma =
