@@ -4,6 +4,7 @@
 #include "ke_update.h"
 
 #include <getopt.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -416,12 +417,17 @@ int cleanupRegistry() {
     std::vector<std::string> logDirs;
     if (s.move_requested && s.with_data_copy == 0) logDirs.push_back(s.new_ke_dat_home);
     logDirs.push_back(s.ke_dat_home);
+    // Only a data directory's own log counts: the account's log that takes
+    // the lines of a refused one is not where an office looks for them.
+    bool logged = false;
     for (const std::string &dir : logDirs) {
-      if (dir.empty()) continue;
+      struct stat st;
+      if (dir.empty() || stat((dir + "/etc").c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
       log.open(dir.c_str());
-      if (log.isOpen()) break;
+      logged = log.isOpen() && log.refusal().empty();
+      if (logged) break;
     }
-    if (!log.isOpen()) {
+    if (!logged) {
       std::string tried;
       for (const std::string &dir : logDirs) tried += (tried.empty() ? "" : ", ") + dir + "/etc";
       tevq_err("%s: no log can be written in %s; the registry keys are left as they are",
