@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ke_by_hand.h"
 #include "ke_gui_app.h"
 #include "ke_scripted_answers.h"
 #include "http_transfer.h"
@@ -168,7 +169,7 @@ TEST_F(KeUpdateDialog, OverVerifiedHttpsProgramFilesGoToTheUpdater) {
   tevqKesaKeUpdate s(true);
   s.setupHttp(false, nullptr, &http, tmp.file("prog").c_str(), tmp.file("dat").c_str(), "", 0);
   ASSERT_EQ(check(s), tevqKesaKeUpdate::StatusFinished);
-  EXPECT_EQ(s.messageText(), QStringLiteral("Fehler beim Download der Aktualisierungsdatei."));
+  EXPECT_EQ(s.messageText(), QStringLiteral("Fehler beim Empfangen der Index-Datei."));
 }
 
 TEST_F(KeUpdateDialog, HttpsTrustsTheInstallationsCaFile) {
@@ -213,6 +214,56 @@ TEST_F(KeUpdateDialog, HttpsTrustsTheInstallationsCaFile) {
   EXPECT_EQ(checkWith(nullptr), tevqKesaKeUpdate::StatusUpdatesFound);
 }
 
+// Over the document-server route the final message says whether the server
+// failed or kept silent past the time-out, for the index and for a file.
+TEST_F(KeUpdateDialog, OverHttpsTheMessageTellsATimeoutFromAFailure) {
+  KeTestCa ca;
+  ASSERT_TRUE(ca.ok()) << ca.error();
+  KeHttpServer tls(ca.certFile(), ca.keyFile());
+  std::string root = tmp.file("server");
+  tls.on("GET", "/upd/*", [root](const KeHttpRequest &req, httplib::Response &res) {
+    std::string path = root + req.path.substr(4);
+    if (!fs::is_regular_file(path)) {
+      res.status = 404;
+      return;
+    }
+    res.set_content(ke_read_file(path), "application/octet-stream");
+  });
+  fs::create_directories(tmp.path() / "prog/etc");
+  fs::copy_file(ca.caFile(), tmp.file("prog/etc/cacert.pem"));
+  const std::string url = tls.url("/upd");
+  auto setupTls = [&](tevqKesaKeUpdate &d) {
+    d.setup(false, url.c_str(), nullptr, 1500, nullptr, 0, nullptr, nullptr,
+            tmp.file("prog").c_str(), tmp.file("dat").c_str(), "", 0, nullptr);
+  };
+  {
+    // No index on the server.
+    tevqKesaKeUpdate d(true);
+    setupTls(d);
+    ASSERT_EQ(check(d), tevqKesaKeUpdate::StatusFinished);
+    EXPECT_EQ(d.messageText(), QStringLiteral("Fehler beim Empfangen der Index-Datei."));
+  }
+  serve("25.0.4", {{"data/etc/kk15.xml", "<kk>neu</kk>\n"}});
+  {
+    tls.delayNext(4000);
+    tevqKesaKeUpdate d(true);
+    setupTls(d);
+    ASSERT_EQ(check(d), tevqKesaKeUpdate::StatusFinished);
+    EXPECT_EQ(d.messageText(), QStringLiteral("Timeout beim Empfangen der Index-Datei."));
+  }
+  {
+    // The file is gone from the server when the clerk starts the update.
+    tevqKesaKeUpdate d(true);
+    setupTls(d);
+    ASSERT_EQ(check(d), tevqKesaKeUpdate::StatusUpdatesFound);
+    fs::remove(tmp.file("server/data/etc/kk15.xml"));
+    ASSERT_TRUE(ke_click_shown(&d, "Aktualisierung starten"));
+    EXPECT_EQ(d.status(), tevqKesaKeUpdate::StatusFinished);
+    EXPECT_EQ(d.messageText(), QStringLiteral("Fehler beim Empfangen einer Aktualisierungsdatei."));
+    EXPECT_EQ(ke_read_file(tmp.file("dat/etc/kk15.xml")), "<kk>alt</kk>\n");
+  }
+}
+
 TEST_F(KeUpdateDialog, AQuietCheckThatCannotReachTheServerOnlyWritesTheLog) {
   // A port nobody listens on any more.
   int port = 0;
@@ -230,13 +281,13 @@ TEST_F(KeUpdateDialog, AQuietCheckThatCannotReachTheServerOnlyWritesTheLog) {
   QCoreApplication::processEvents();
   EXPECT_EQ(errors, 0);
   const std::string log = ke_read_file(tmp.file("dat/etc/ke.log"));
-  EXPECT_NE(log.find("Fehler beim Download der Aktualisierungsdatei."), std::string::npos) << log;
+  EXPECT_NE(log.find("Fehler beim Empfangen der Index-Datei."), std::string::npos) << log;
   // The same check asked for by the user still ends with its message.
   tevqKesaKeUpdate u(true);
   u.setup(false, url.c_str(), nullptr, 5000, nullptr, 0, nullptr, nullptr,
           tmp.file("prog").c_str(), tmp.file("dat").c_str(), "", 0, nullptr);
   ASSERT_EQ(check(u), tevqKesaKeUpdate::StatusFinished);
-  EXPECT_EQ(u.messageText(), QStringLiteral("Fehler beim Download der Aktualisierungsdatei."));
+  EXPECT_EQ(u.messageText(), QStringLiteral("Fehler beim Empfangen der Index-Datei."));
 }
 
 TEST_F(KeUpdateDialog, InstallsDataFilesAndRefusesProgramFilesOverHttp) {
