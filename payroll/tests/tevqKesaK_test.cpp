@@ -457,6 +457,55 @@ TEST(TevqKesaK, CodeLinkOpensTheDescriptionAndStoresTheSuppression) {
   EXPECT_NE(k.lastError().find("cannot find msg '99999'"), std::string::npos) << k.lastError();
 }
 
+// F4 and F12 close the description as its button does: a suppressible
+// hint closed with the box ticked is suppressed, an error is not.
+TEST(TevqKesaK, TheDescriptionsKeysCloseItAsItsButtonDoes) {
+  KeKFixture f;
+  f.company.addEmployee(1, "Meier", "Anna");
+  ASSERT_TRUE(f.write()) << f.st.text();
+  const int code = ignorableCode(f.kesa.currentConst());
+  ASSERT_GT(code, 0);
+  const std::string id = std::to_string(code);
+  tevqKesaK k(nullptr, &f.kesa, true);
+  k.start();
+  ke_xml_k_msg_add(&k.list()->msg_list, "W", id.c_str(), "FIRMA>ADR>STR", "@Stra\xdf" "e@ fehlt");
+  k.fmtText();
+  ke_xml_k_msg *firmaHint = find(k.list(), "W", "FIRMA>ADR>STR");
+  ke_xml_k_msg *error = find(k.list(), "F", "PERSONAL>PERSONAL#1");
+  ASSERT_TRUE(firmaHint && error);
+  auto link = [](const ke_xml_k_msg *m) { return QStringLiteral("whatsthis:;%1").arg(m->link_id); };
+  std::vector<int> results;
+  auto pressing = [&results](Qt::Key key, bool tick) {
+    return [&results, key, tick](QDialog *d) {
+      auto *desc = qobject_cast<tevqKesaKDesc *>(d);
+      EXPECT_NE(desc, nullptr);
+      if (!desc) return 0;
+      EXPECT_TRUE(ke_to_front(desc));
+      if (tick) EXPECT_TRUE(ke_click_button(desc->suppressBox()));
+      QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : desc, key);
+      // The key presses the button (an animated click).
+      EXPECT_TRUE(QTest::qWaitFor([desc] { return desc->isHidden(); }, 2000))
+          << "still open after the key";
+      results.push_back(desc->result());
+      return desc->result();
+    };
+  };
+  for (Qt::Key key : {Qt::Key_F4, Qt::Key_F12}) {
+    SCOPED_TRACE(key);
+    results.clear();
+    KeScriptedAnswers answers;
+    answers.run(pressing(key, false));
+    EXPECT_EQ(k.kNav(link(error), nullptr), 0) << k.lastError();
+    answers.run(pressing(key, true));
+    EXPECT_EQ(k.kNav(link(firmaHint), nullptr), 0) << k.lastError();
+    EXPECT_EQ(answers.pending(), 0u);
+    EXPECT_EQ(results, (std::vector<int>{QDialog::Rejected, QDialog::Accepted}));
+    ke_xml_firma *firma = f.readFirma();
+    ASSERT_NE(firma, nullptr) << f.st.text();
+    EXPECT_EQ(hignCount(firma->firma->hign_list, code), 1);
+  }
+}
+
 TEST(TevqKesaK, ExportWithCustomerNumbersReadBack) {
   KeKFixture f;
   l_xml2_el_personal *p = f.company.addEmployee(1, "Meier", "Anna");
