@@ -512,6 +512,8 @@ void tevqKesaKeUpdate::on_download_index_complete() {
     for (xml2_list *l = index->file_list; l; l = l->next) {
       auto *f = static_cast<ke_xml_ke_update_file *>(l->v);
       if (!f->fl_upd || strncasecmp(f->fname, "data/", 5) == 0) continue;
+      // A removal is no update of the main program (the updater's alone).
+      if (f->fl_del && main_program) continue;
       tev_err_push(estack, -1,
                    "%s: %s; program files are taken only from an index read over verified HTTPS",
                    TEV_LOC, f->fname);

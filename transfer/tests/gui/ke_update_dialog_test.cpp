@@ -41,6 +41,7 @@ struct KeUpdDlgFile {
   std::string fname;
   std::string content;
   std::string md5;  // empty: the content's digest
+  bool del = false;  // FL_DEL: to be removed
 };
 
 std::map<std::string, std::string> keupddlg_snapshot(const fs::path &root) {
@@ -82,6 +83,7 @@ class KeUpdateDialog : public ::testing::Test {
       std::string md5 = f.md5.empty() ? tevqKesaKeUpdate::getMd5(plain.c_str(), st) : f.md5;
       e->md5 = tev_strdup(md5.c_str());
       e->size = tev_strdup(std::to_string(f.content.size()).c_str());
+      if (f.del) e->fl_del = tev_strdup("1");
       std::string target = tmp.file("server/" + f.fname);
       fs::create_directories(fs::path(target).parent_path());
       if (f.fname.size() > 3 && strcasecmp(f.fname.c_str() + f.fname.size() - 3, ".gz") == 0)
@@ -330,6 +332,29 @@ TEST_F(KeUpdateDialog, InstallsDataFilesAndRefusesProgramFilesOverHttp) {
   ASSERT_NE(details, nullptr);
   EXPECT_TRUE(d.rect().contains(details->geometry()));
   d.hide();
+}
+
+// A program file to be removed is the updater's: for the main program it is
+// no update, over http as over https, and nothing is said to be refused.
+TEST_F(KeUpdateDialog, AProgramFileToRemoveIsNoUpdateForTheMainProgram) {
+  ke_write_file(tmp.file("prog/bin/ke_alt"), "alt\n");
+  serve("25.0.5", {{"bin/ke_alt", "", "", true}});
+  tevqKesaKeUpdate d(true);
+  setup(d);
+  ASSERT_EQ(check(d), tevqKesaKeUpdate::StatusFinished);
+  EXPECT_EQ(d.messageText(), QStringLiteral("Es liegen keine Aktualisierungen vor. Sie verwenden die "
+                                            "aktuelle Version von KesaOnline."));
+  EXPECT_EQ(d.refusedProgramFiles(), 0);
+  EXPECT_EQ(d.errorStack()->count, 0);
+  EXPECT_EQ(ke_read_file(tmp.file("prog/bin/ke_alt")), "alt\n");
+  // Beside a data file the main program installs, the same.
+  serve("25.0.5", {{"bin/ke_alt", "", "", true}, {"data/etc/kk15.xml", "<kk>neu</kk>\n"}});
+  ASSERT_EQ(check(d), tevqKesaKeUpdate::StatusUpdatesFound);
+  ASSERT_TRUE(ke_click_shown(&d, "Aktualisierung starten"));
+  EXPECT_EQ(d.messageText(), QStringLiteral("Die Aktualisierung wurde erfolgreich durchgeführt."));
+  EXPECT_EQ(d.refusedProgramFiles(), 0);
+  EXPECT_EQ(ke_read_file(tmp.file("dat/etc/kk15.xml")), "<kk>neu</kk>\n");
+  EXPECT_EQ(ke_read_file(tmp.file("prog/bin/ke_alt")), "alt\n");
 }
 
 TEST_F(KeUpdateDialog, NothingToDoAndErrorsReplaceNothing) {
