@@ -83,6 +83,19 @@ int ignorableCode(const mx_const *pc) {
   return 0;
 }
 
+// Runs the check k and adds a hint the constants let suppress at each
+// locator (with its text); returns the hint's code (0: the constants have none).
+int startWithSuppressibleHints(KeKFixture &f, tevqKesaK &k,
+                               const std::vector<std::pair<const char *, const char *>> &hints) {
+  const int code = ignorableCode(f.kesa.currentConst());
+  const std::string id = std::to_string(code);
+  k.start();
+  for (const auto &[locator, text] : hints)
+    ke_xml_k_msg_add(&k.list()->msg_list, "W", id.c_str(), locator, text);
+  k.fmtText();
+  return code;
+}
+
 int hignCount(const xml2_list *hign, int id) {
   int n = 0;
   for (const xml2_list *lp = hign; lp; lp = lp->next) {
@@ -368,15 +381,12 @@ TEST(TevqKesaK, CodeLinkOpensTheDescriptionAndStoresTheSuppression) {
   KeKFixture f;
   f.company.addEmployee(1, "Meier", "Anna");
   ASSERT_TRUE(f.write()) << f.st.text();
-  const int code = ignorableCode(f.kesa.currentConst());
+  tevqKesaK k(nullptr, &f.kesa, true);
+  // Suppressible hints of the company and of employee 1, and an error.
+  const int code = startWithSuppressibleHints(
+      f, k, {{"FIRMA>ADR>STR", "@Stra\xdf" "e@ fehlt"}, {"PERSONAL>PERSONAL#1>ADR", "@Adresse@ fehlt"}});
   ASSERT_GT(code, 0);
   const std::string id = std::to_string(code);
-  tevqKesaK k(nullptr, &f.kesa, true);
-  k.start();
-  // Suppressible hints of the company and of employee 1, and an error.
-  ke_xml_k_msg_add(&k.list()->msg_list, "W", id.c_str(), "FIRMA>ADR>STR", "@Stra\xdf" "e@ fehlt");
-  ke_xml_k_msg_add(&k.list()->msg_list, "W", id.c_str(), "PERSONAL>PERSONAL#1>ADR", "@Adresse@ fehlt");
-  k.fmtText();
   ke_xml_k_msg *firmaHint = find(k.list(), "W", "FIRMA>ADR>STR");
   ke_xml_k_msg *persHint = find(k.list(), "W", "PERSONAL>PERSONAL#1>ADR");
   ke_xml_k_msg *error = find(k.list(), "F", "PERSONAL>PERSONAL#1");
@@ -463,13 +473,9 @@ TEST(TevqKesaK, TheDescriptionsKeysCloseItAsItsButtonDoes) {
   KeKFixture f;
   f.company.addEmployee(1, "Meier", "Anna");
   ASSERT_TRUE(f.write()) << f.st.text();
-  const int code = ignorableCode(f.kesa.currentConst());
-  ASSERT_GT(code, 0);
-  const std::string id = std::to_string(code);
   tevqKesaK k(nullptr, &f.kesa, true);
-  k.start();
-  ke_xml_k_msg_add(&k.list()->msg_list, "W", id.c_str(), "FIRMA>ADR>STR", "@Stra\xdf" "e@ fehlt");
-  k.fmtText();
+  const int code = startWithSuppressibleHints(f, k, {{"FIRMA>ADR>STR", "@Stra\xdf" "e@ fehlt"}});
+  ASSERT_GT(code, 0);
   ke_xml_k_msg *firmaHint = find(k.list(), "W", "FIRMA>ADR>STR");
   ke_xml_k_msg *error = find(k.list(), "F", "PERSONAL>PERSONAL#1");
   ASSERT_TRUE(firmaHint && error);

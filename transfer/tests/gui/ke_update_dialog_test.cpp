@@ -60,8 +60,13 @@ class KeUpdateDialog : public ::testing::Test {
     fs::create_directories(tmp.path() / "dat/etc");
     ke_write_file(tmp.file("dat/etc/kk15.xml"), "<kk>alt</kk>\n");
     ke_write_file(tmp.file("prog/bin/kesa_online25"), "program 25.0.4\n");
+    route(server);
+  }
+
+  // The server answers from the fixture folder "server" (404 for a file not there).
+  void route(KeHttpServer &s) {
     std::string root = tmp.file("server");
-    server.on("GET", "/upd/*", [root](const KeHttpRequest &req, httplib::Response &res) {
+    s.on("GET", "/upd/*", [root](const KeHttpRequest &req, httplib::Response &res) {
       std::string path = root + req.path.substr(4);
       if (!fs::is_regular_file(path)) {
         res.status = 404;
@@ -129,15 +134,7 @@ TEST_F(KeUpdateDialog, OverVerifiedHttpsProgramFilesGoToTheUpdater) {
   KeTestCa ca;
   ASSERT_TRUE(ca.ok()) << ca.error();
   KeHttpServer tls(ca.certFile(), ca.keyFile());
-  std::string root = tmp.file("server");
-  tls.on("GET", "/upd/*", [root](const KeHttpRequest &req, httplib::Response &res) {
-    std::string path = root + req.path.substr(4);
-    if (!fs::is_regular_file(path)) {
-      res.status = 404;
-      return;
-    }
-    res.set_content(ke_read_file(path), "application/octet-stream");
-  });
+  route(tls);
   serve("25.0.5", {{"data/etc/kk15.xml", "<kk>neu</kk>\n"}, {"bin/kesa_online25", "program 25.0.5\n"}});
   fs::create_directories(tmp.path() / "dat/etc/users10");
   tevDocuments::HttpTransfer http(tmp.file("dat/etc/users10"), tmp.file("prog/etc"), false, false);
@@ -222,15 +219,7 @@ TEST_F(KeUpdateDialog, OverHttpsTheMessageTellsATimeoutFromAFailure) {
   KeTestCa ca;
   ASSERT_TRUE(ca.ok()) << ca.error();
   KeHttpServer tls(ca.certFile(), ca.keyFile());
-  std::string root = tmp.file("server");
-  tls.on("GET", "/upd/*", [root](const KeHttpRequest &req, httplib::Response &res) {
-    std::string path = root + req.path.substr(4);
-    if (!fs::is_regular_file(path)) {
-      res.status = 404;
-      return;
-    }
-    res.set_content(ke_read_file(path), "application/octet-stream");
-  });
+  route(tls);
   fs::create_directories(tmp.path() / "prog/etc");
   fs::copy_file(ca.caFile(), tmp.file("prog/etc/cacert.pem"));
   const std::string url = tls.url("/upd");
