@@ -155,6 +155,7 @@ int tevqKesaWindowsStandIn::open(tevqKesaWindow which, QWidget *parent,
       return 0;
     }
     case tevqKesaWindow::Lists: {
+      const bool kept = !lists_.isNull();
       if (!lists_) {
         const ke_xml_config *cfg = state_->config();
         bool all = cfg && ke_xml_same_text(cfg->fl_disp_list_all_fkn, "1");
@@ -172,10 +173,13 @@ int tevqKesaWindowsStandIn::open(tevqKesaWindow which, QWidget *parent,
       lists_->show();
       lists_->raise();
       lists_->activateWindow();
-      if (args.docs)
+      if (args.docs) {
+        // Documents come with an update while the window is kept: read anew.
+        if (kept) lists_->refresh();
         lists_->navigateToDocuments();
-      else
+      } else {
         lists_->navigateTo(args.fkn, args.year, args.mo, args.run);
+      }
       return 0;
     }
     case tevqKesaWindow::CloseLists:

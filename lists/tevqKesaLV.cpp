@@ -272,6 +272,8 @@ void tevqKesaLV::rebuild(bool last_only, bool current_fkn_only) {
   updateButtons();
 }
 
+void tevqKesaLV::refresh() { rebuild(cbLastOnly_->isChecked(), cbCurrentFkn_->isChecked()); }
+
 void tevqKesaLV::on_cb_last_only(bool on) { rebuild(on, cbCurrentFkn_->isChecked()); }
 
 void tevqKesaLV::on_cb_current_fkn_only(bool on) { rebuild(cbLastOnly_->isChecked(), on); }

@@ -41,6 +41,8 @@ class tevqKesaLV : public tevqKesaDialog {
 
   // Rebuilds the whole tree: 0, or 1 with lines on the application's stack.
   int initLv(bool last_only, bool current_fkn_only);
+  // Rebuilds the tree with the check boxes as they are (a failure is shown).
+  void refresh();
 
   // Type, description and second description of a stored miscellaneous
   // file from its USERDATA: 0, or 1 with lines on estack (thread-safe).

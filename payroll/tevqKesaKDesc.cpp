@@ -126,6 +126,9 @@ int tevqKesaKDesc::initWidgets(const ke_xml_k_msg *msg, bool preAllowed) {
   auto *close = new tevqKesaPushButton("&Schließen", this);
   close->setGeometry(365, 445 - r, 75, 25);
   close->setDefault(true);
+  // F12 and F4 close as the button does: a suppression ticked is kept.
+  close->setAccel(Qt::Key_F12);
+  close->setAccel(Qt::Key_F4);
   if (maySuppress_)
     connect(close, &QPushButton::clicked, this, &tevqKesaKDesc::accept);
   else

@@ -373,6 +373,7 @@ bool tevqKesaKeUpdate::ensureHttp() {
 
 int tevqKesaKeUpdate::fetch(const std::string &url, const std::string &target) {
   ft_status = 1;
+  http_failure = nullptr;
   bar2_->setValue(0);
   if (httpsRoute()) {
     if (!ensureHttp()) return 1;
@@ -477,10 +478,13 @@ void tevqKesaKeUpdate::startDownloadIndex() {
   }
   if (r != 0) {
     dropIndexFile();
+    // The document-server route says whether the server kept silent too long.
+    std::string text = http_failure ? std::string(http_failure) + " beim Empfangen der Index-Datei."
+                                    : "Fehler beim Download der Aktualisierungsdatei.";
     if (quiet)
-      logQuietFailure("Fehler beim Download der Aktualisierungsdatei.");
+      logQuietFailure(text.c_str());
     else
-      finish(true, "Fehler beim Download der Aktualisierungsdatei.");
+      finish(true, "%s", text.c_str());
     return;
   }
   emit I_downloadIndexComplete();
@@ -508,6 +512,8 @@ void tevqKesaKeUpdate::on_download_index_complete() {
     for (xml2_list *l = index->file_list; l; l = l->next) {
       auto *f = static_cast<ke_xml_ke_update_file *>(l->v);
       if (!f->fl_upd || strncasecmp(f->fname, "data/", 5) == 0) continue;
+      // A removal is no update of the main program (the updater's alone).
+      if (f->fl_del && main_program) continue;
       tev_err_push(estack, -1,
                    "%s: %s; program files are taken only from an index read over verified HTTPS",
                    TEV_LOC, f->fname);
@@ -597,6 +603,8 @@ void tevqKesaKeUpdate::startUpdate() {
   if (r != 0) {
     if (result.cancelled && httpsRoute())
       finish(true, "Die Aktualisierung wurde duch den Anwender abgebrochen.");
+    else if (http_failure)
+      finish(true, "%s beim Empfangen einer Aktualisierungsdatei.", http_failure);
     else
       finish(true, "%s", result.message.c_str());
     return;
@@ -690,10 +698,13 @@ void tevqKesaKeUpdate::on_completed(signed request) {
     return;
   }
   const char *kind = http->timedOut() ? "Timeout" : "Fehler";
+  http_failure = kind;
   tev_err_push(estack, -1,
-               "%s %s beim Aktualisieren (Anfrage %d fehlgeschlagen):\nurl: %s\ncurl code: %d\ncurl "
+               "%s %s %s (Anfrage %d fehlgeschlagen):\nurl: %s\ncurl code: %d\ncurl "
                "error: %s\nhttp code: %ld\ninternal error: %s\nresponse text: %s",
-               TEV_LOC, kind, int(request), http->effectiveUrl().c_str(), http->curlCode(),
+               TEV_LOC, kind,
+               status_ == StatusDownloadIndex ? "beim Empfangen der Index-Datei" : "beim Aktualisieren",
+               int(request), http->effectiveUrl().c_str(), http->curlCode(),
                http->curlError() ? http->curlError() : "", http->httpCode(),
                http->internalError() ? http->internalError() : "", http->responseText().c_str());
   ft_status = 3;

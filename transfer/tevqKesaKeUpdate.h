@@ -249,6 +249,9 @@ class tevqKesaKeUpdate : public tevQDialog {
   ke_xml_ke_update *index = nullptr;
   int status_ = StatusIdle;
   int ft_status = 0;
+  // "Timeout" or "Fehler" after a failed download over the document-server
+  // route, for the final message; empty otherwise.
+  const char *http_failure = nullptr;
   int refused_ = 0;
   tevqKesaFileTransfer2 *ft_index2 = nullptr;
   tevDocuments::HttpTransfer *http = nullptr;

@@ -39,6 +39,15 @@ int keclean_rmdir(const char *path) {
 int keclean_walk(const std::string &dir, bool in_data_dir, tevqKesaLog *log) {
   DIR *d = opendir(dir.c_str());
   if (!d) {
+    // A folder this user may not read (the file system's "lost+found" at
+    // the top of a mounted data directory, a colleague's private folder)
+    // holds nothing the user's updates left: passed over, as one gone
+    // meanwhile.
+    const int err = errno;
+    if (err == EACCES || err == EPERM || err == ENOENT) {
+      if (log) log->info("%s: %s not looked into: %s", TEV_LOC, dir.c_str(), strerror(err));
+      return 0;
+    }
     tevq_err("%s: %s; %s", TEV_LOC, dir.c_str(), tev_err_errno_text("opendir()"));
     return 1;
   }

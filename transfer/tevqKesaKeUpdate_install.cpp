@@ -114,6 +114,8 @@ int tevqKesaKeUpdate::installIndex(ke_xml_ke_update *index, bool main_program,
     if (!f->fl_upd || !f->local_fname) continue;
     bool isData = keinst_starts_nocase(f->fname, "data/");
     if (!isData) {
+      // A program file to remove is left to the updater, whose own check finds it.
+      if (main_program && f->fl_del) continue;
       if (!index_verified) {
         ++r.refused;
         tev_err_push(estack, -1,
@@ -122,7 +124,7 @@ int tevqKesaKeUpdate::installIndex(ke_xml_ke_update *index, bool main_program,
         continue;
       }
       if (main_program) {
-        if (!f->fl_del) r.updaterNeeded = true;
+        r.updaterNeeded = true;
         continue;
       }
     } else if (!main_program) {

@@ -32,6 +32,7 @@
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaListView.h"
 #include "tevqKesaPushButton.h"
+#include "tevqKesaSpool.h"
 #include "tevqKesaState.h"
 #include "tevqKesaWindows.h"
 
@@ -152,4 +153,26 @@ TEST_F(ListsWindow, ImportedPackageOpensTheWindowAtItsMonthThenOpenAndExport) {
   EXPECT_TRUE(r.constructed);
   EXPECT_EQ(window(), lv);
   EXPECT_TRUE(lv->isVisible());
+}
+
+// Documents an update installed while the window was kept (hidden or open)
+// are in the tree when the main window shows the documents.
+TEST_F(ListsWindow, TheDocumentsAnUpdateInstalledAreShownInTheKeptWindow) {
+  tevqKesaWindowArgs args;
+  args.fkn = 100;
+  args.year = 2025;
+  args.mo = 1;
+  args.run = -1;
+  tevqKesaWindowResult r;
+  ASSERT_EQ(s->windows()->open(tevqKesaWindow::Lists, nullptr, args, &r), 0);
+  tevqKesaLV *lv = window();
+  ASSERT_NE(lv, nullptr);
+  ASSERT_TRUE(ke_write_file(std::string(s->spool()->docDir()) + "/Jahresmeldung.pdf", "%PDF-1.4"));
+  args.docs = true;
+  ASSERT_EQ(s->windows()->open(tevqKesaWindow::Lists, nullptr, args, &r), 0);
+  EXPECT_EQ(window(), lv);
+  QTreeWidgetItem *docs = lv->listView()->currentItem();
+  ASSERT_NE(docs, nullptr);
+  EXPECT_EQ(docs->text(0), QStringLiteral("KesaOnline Dokumente"));
+  EXPECT_NE(child(docs, QStringLiteral("PDF: Jahresmeldung.pdf")), nullptr);
 }

@@ -85,6 +85,19 @@ int ignorableCode(const mx_const *pc) {
   return 0;
 }
 
+// Runs the check k and adds a hint the constants let suppress at each
+// locator (with its text); returns the hint's code (0: the constants have none).
+int startWithSuppressibleHints(KeKFixture &f, tevqKesaK &k,
+                               const std::vector<std::pair<const char *, const char *>> &hints) {
+  const int code = ignorableCode(f.kesa.currentConst());
+  const std::string id = std::to_string(code);
+  k.start();
+  for (const auto &[locator, text] : hints)
+    ke_xml_k_msg_add(&k.list()->msg_list, "W", id.c_str(), locator, text);
+  k.fmtText();
+  return code;
+}
+
 int hignCount(const xml2_list *hign, int id) {
   int n = 0;
   for (const xml2_list *lp = hign; lp; lp = lp->next) {
@@ -370,15 +383,12 @@ TEST(TevqKesaK, CodeLinkOpensTheDescriptionAndStoresTheSuppression) {
   KeKFixture f;
   f.company.addEmployee(1, "Meier", "Anna");
   ASSERT_TRUE(f.write()) << f.st.text();
-  const int code = ignorableCode(f.kesa.currentConst());
+  tevqKesaK k(nullptr, &f.kesa, true);
+  // Suppressible hints of the company and of employee 1, and an error.
+  const int code = startWithSuppressibleHints(
+      f, k, {{"FIRMA>ADR>STR", "@Stra\xdf" "e@ fehlt"}, {"PERSONAL>PERSONAL#1>ADR", "@Adresse@ fehlt"}});
   ASSERT_GT(code, 0);
   const std::string id = std::to_string(code);
-  tevqKesaK k(nullptr, &f.kesa, true);
-  k.start();
-  // Suppressible hints of the company and of employee 1, and an error.
-  ke_xml_k_msg_add(&k.list()->msg_list, "W", id.c_str(), "FIRMA>ADR>STR", "@Stra\xdf" "e@ fehlt");
-  ke_xml_k_msg_add(&k.list()->msg_list, "W", id.c_str(), "PERSONAL>PERSONAL#1>ADR", "@Adresse@ fehlt");
-  k.fmtText();
   ke_xml_k_msg *firmaHint = find(k.list(), "W", "FIRMA>ADR>STR");
   ke_xml_k_msg *persHint = find(k.list(), "W", "PERSONAL>PERSONAL#1>ADR");
   ke_xml_k_msg *error = find(k.list(), "F", "PERSONAL>PERSONAL#1");
@@ -457,6 +467,51 @@ TEST(TevqKesaK, CodeLinkOpensTheDescriptionAndStoresTheSuppression) {
   // A code link of an older list.
   EXPECT_EQ(k.kNav(QStringLiteral("whatsthis:;99999"), nullptr), 1);
   EXPECT_NE(k.lastError().find("cannot find msg '99999'"), std::string::npos) << k.lastError();
+}
+
+// F4 and F12 close the description as its button does: a suppressible
+// hint closed with the box ticked is suppressed, an error is not.
+TEST(TevqKesaK, TheDescriptionsKeysCloseItAsItsButtonDoes) {
+  KeKFixture f;
+  f.company.addEmployee(1, "Meier", "Anna");
+  ASSERT_TRUE(f.write()) << f.st.text();
+  tevqKesaK k(nullptr, &f.kesa, true);
+  const int code = startWithSuppressibleHints(f, k, {{"FIRMA>ADR>STR", "@Stra\xdf" "e@ fehlt"}});
+  ASSERT_GT(code, 0);
+  ke_xml_k_msg *firmaHint = find(k.list(), "W", "FIRMA>ADR>STR");
+  ke_xml_k_msg *error = find(k.list(), "F", "PERSONAL>PERSONAL#1");
+  ASSERT_TRUE(firmaHint && error);
+  auto link = [](const ke_xml_k_msg *m) { return QStringLiteral("whatsthis:;%1").arg(m->link_id); };
+  std::vector<int> results;
+  auto pressing = [&results](Qt::Key key, bool tick) {
+    return [&results, key, tick](QDialog *d) {
+      auto *desc = qobject_cast<tevqKesaKDesc *>(d);
+      EXPECT_NE(desc, nullptr);
+      if (!desc) return 0;
+      EXPECT_TRUE(ke_to_front(desc));
+      if (tick) EXPECT_TRUE(ke_click_button(desc->suppressBox()));
+      QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : desc, key);
+      // The key presses the button (an animated click).
+      EXPECT_TRUE(QTest::qWaitFor([desc] { return desc->isHidden(); }, 2000))
+          << "still open after the key";
+      results.push_back(desc->result());
+      return desc->result();
+    };
+  };
+  for (Qt::Key key : {Qt::Key_F4, Qt::Key_F12}) {
+    SCOPED_TRACE(key);
+    results.clear();
+    KeScriptedAnswers answers;
+    answers.run(pressing(key, false));
+    EXPECT_EQ(k.kNav(link(error), nullptr), 0) << k.lastError();
+    answers.run(pressing(key, true));
+    EXPECT_EQ(k.kNav(link(firmaHint), nullptr), 0) << k.lastError();
+    EXPECT_EQ(answers.pending(), 0u);
+    EXPECT_EQ(results, (std::vector<int>{QDialog::Rejected, QDialog::Accepted}));
+    ke_xml_firma *firma = f.readFirma();
+    ASSERT_NE(firma, nullptr) << f.st.text();
+    EXPECT_EQ(hignCount(firma->firma->hign_list, code), 1);
+  }
 }
 
 TEST(TevqKesaK, ExportWithCustomerNumbersReadBack) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ke_account.h"
 #include "ke_tempdir.h"
 #include "ke_xml_ke_update.h"
 #include "tevqKesaKeUpdate.h"
@@ -296,6 +297,25 @@ TEST(KeUpdateCleanup, RemovesLeftoversOnlyWhereItMayLook) {
   EXPECT_EQ(tevqKesaKeUpdate::cleanup(false, tmp.file("prog").c_str(), nullptr, nullptr), 0);
   EXPECT_FALSE(fs::exists(tmp.file("prog/bin/kesa_online25.dlbk")));
   EXPECT_TRUE(fs::exists(tmp.file("prog/data/etc/a.dl")));
+}
+
+// A folder the user may not read below the data directory (the file
+// system's lost+found where the data directory is a mount's top) is passed
+// over: the start cleans up the rest without an error.
+TEST(KeUpdateCleanup, AFolderTheUserMayNotReadIsPassedOver) {
+  KeTempDir tmp;
+  ke_write_file(tmp.file("dat/etc/kk15.xml.dl"), "x");
+  ke_write_file(tmp.file("dat/tmp/TEVQKESA_a.KEUPDATE.0/bg11.xml.dlbk"), "x");
+  fs::create_directories(tmp.path() / "dat/lost+found");
+  std::string why;
+  EXPECT_TRUE(ke_unprivileged_run({tmp.path().string()}, [&](std::string *w) {
+    chmod(tmp.file("dat/lost+found").c_str(), 0);
+    const int rc = tevqKesaKeUpdate::cleanup(true, nullptr, tmp.file("dat").c_str(), nullptr);
+    chmod(tmp.file("dat/lost+found").c_str(), 0700);
+    *w = "rc " + std::to_string(rc);
+    return rc == 0 && !fs::exists(tmp.file("dat/etc/kk15.xml.dl")) &&
+           !fs::exists(tmp.file("dat/tmp/TEVQKESA_a.KEUPDATE.0/bg11.xml.dlbk"));
+  }, &why)) << why;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ke_by_hand.h"
 #include "ke_gui_app.h"
 #include "ke_scripted_answers.h"
 #include "http_transfer.h"
@@ -40,6 +41,7 @@ struct KeUpdDlgFile {
   std::string fname;
   std::string content;
   std::string md5;  // empty: the content's digest
+  bool del = false;  // FL_DEL: to be removed
 };
 
 std::map<std::string, std::string> keupddlg_snapshot(const fs::path &root) {
@@ -58,8 +60,13 @@ class KeUpdateDialog : public ::testing::Test {
     fs::create_directories(tmp.path() / "dat/etc");
     ke_write_file(tmp.file("dat/etc/kk15.xml"), "<kk>alt</kk>\n");
     ke_write_file(tmp.file("prog/bin/kesa_online25"), "program 25.0.4\n");
+    route(server);
+  }
+
+  // The server answers from the fixture folder "server" (404 for a file not there).
+  void route(KeHttpServer &s) {
     std::string root = tmp.file("server");
-    server.on("GET", "/upd/*", [root](const KeHttpRequest &req, httplib::Response &res) {
+    s.on("GET", "/upd/*", [root](const KeHttpRequest &req, httplib::Response &res) {
       std::string path = root + req.path.substr(4);
       if (!fs::is_regular_file(path)) {
         res.status = 404;
@@ -81,6 +88,7 @@ class KeUpdateDialog : public ::testing::Test {
       std::string md5 = f.md5.empty() ? tevqKesaKeUpdate::getMd5(plain.c_str(), st) : f.md5;
       e->md5 = tev_strdup(md5.c_str());
       e->size = tev_strdup(std::to_string(f.content.size()).c_str());
+      if (f.del) e->fl_del = tev_strdup("1");
       std::string target = tmp.file("server/" + f.fname);
       fs::create_directories(fs::path(target).parent_path());
       if (f.fname.size() > 3 && strcasecmp(f.fname.c_str() + f.fname.size() - 3, ".gz") == 0)
@@ -126,15 +134,7 @@ TEST_F(KeUpdateDialog, OverVerifiedHttpsProgramFilesGoToTheUpdater) {
   KeTestCa ca;
   ASSERT_TRUE(ca.ok()) << ca.error();
   KeHttpServer tls(ca.certFile(), ca.keyFile());
-  std::string root = tmp.file("server");
-  tls.on("GET", "/upd/*", [root](const KeHttpRequest &req, httplib::Response &res) {
-    std::string path = root + req.path.substr(4);
-    if (!fs::is_regular_file(path)) {
-      res.status = 404;
-      return;
-    }
-    res.set_content(ke_read_file(path), "application/octet-stream");
-  });
+  route(tls);
   serve("25.0.5", {{"data/etc/kk15.xml", "<kk>neu</kk>\n"}, {"bin/kesa_online25", "program 25.0.5\n"}});
   fs::create_directories(tmp.path() / "dat/etc/users10");
   tevDocuments::HttpTransfer http(tmp.file("dat/etc/users10"), tmp.file("prog/etc"), false, false);
@@ -168,7 +168,7 @@ TEST_F(KeUpdateDialog, OverVerifiedHttpsProgramFilesGoToTheUpdater) {
   tevqKesaKeUpdate s(true);
   s.setupHttp(false, nullptr, &http, tmp.file("prog").c_str(), tmp.file("dat").c_str(), "", 0);
   ASSERT_EQ(check(s), tevqKesaKeUpdate::StatusFinished);
-  EXPECT_EQ(s.messageText(), QStringLiteral("Fehler beim Download der Aktualisierungsdatei."));
+  EXPECT_EQ(s.messageText(), QStringLiteral("Fehler beim Empfangen der Index-Datei."));
 }
 
 TEST_F(KeUpdateDialog, HttpsTrustsTheInstallationsCaFile) {
@@ -213,6 +213,48 @@ TEST_F(KeUpdateDialog, HttpsTrustsTheInstallationsCaFile) {
   EXPECT_EQ(checkWith(nullptr), tevqKesaKeUpdate::StatusUpdatesFound);
 }
 
+// Over the document-server route the final message says whether the server
+// failed or kept silent past the time-out, for the index and for a file.
+TEST_F(KeUpdateDialog, OverHttpsTheMessageTellsATimeoutFromAFailure) {
+  KeTestCa ca;
+  ASSERT_TRUE(ca.ok()) << ca.error();
+  KeHttpServer tls(ca.certFile(), ca.keyFile());
+  route(tls);
+  fs::create_directories(tmp.path() / "prog/etc");
+  fs::copy_file(ca.caFile(), tmp.file("prog/etc/cacert.pem"));
+  const std::string url = tls.url("/upd");
+  auto setupTls = [&](tevqKesaKeUpdate &d) {
+    d.setup(false, url.c_str(), nullptr, 1500, nullptr, 0, nullptr, nullptr,
+            tmp.file("prog").c_str(), tmp.file("dat").c_str(), "", 0, nullptr);
+  };
+  {
+    // No index on the server.
+    tevqKesaKeUpdate d(true);
+    setupTls(d);
+    ASSERT_EQ(check(d), tevqKesaKeUpdate::StatusFinished);
+    EXPECT_EQ(d.messageText(), QStringLiteral("Fehler beim Empfangen der Index-Datei."));
+  }
+  serve("25.0.4", {{"data/etc/kk15.xml", "<kk>neu</kk>\n"}});
+  {
+    tls.delayNext(4000);
+    tevqKesaKeUpdate d(true);
+    setupTls(d);
+    ASSERT_EQ(check(d), tevqKesaKeUpdate::StatusFinished);
+    EXPECT_EQ(d.messageText(), QStringLiteral("Timeout beim Empfangen der Index-Datei."));
+  }
+  {
+    // The file is gone from the server when the clerk starts the update.
+    tevqKesaKeUpdate d(true);
+    setupTls(d);
+    ASSERT_EQ(check(d), tevqKesaKeUpdate::StatusUpdatesFound);
+    fs::remove(tmp.file("server/data/etc/kk15.xml"));
+    ASSERT_TRUE(ke_click_shown(&d, "Aktualisierung starten"));
+    EXPECT_EQ(d.status(), tevqKesaKeUpdate::StatusFinished);
+    EXPECT_EQ(d.messageText(), QStringLiteral("Fehler beim Empfangen einer Aktualisierungsdatei."));
+    EXPECT_EQ(ke_read_file(tmp.file("dat/etc/kk15.xml")), "<kk>alt</kk>\n");
+  }
+}
+
 TEST_F(KeUpdateDialog, AQuietCheckThatCannotReachTheServerOnlyWritesTheLog) {
   // A port nobody listens on any more.
   int port = 0;
@@ -230,13 +272,13 @@ TEST_F(KeUpdateDialog, AQuietCheckThatCannotReachTheServerOnlyWritesTheLog) {
   QCoreApplication::processEvents();
   EXPECT_EQ(errors, 0);
   const std::string log = ke_read_file(tmp.file("dat/etc/ke.log"));
-  EXPECT_NE(log.find("Fehler beim Download der Aktualisierungsdatei."), std::string::npos) << log;
+  EXPECT_NE(log.find("Fehler beim Empfangen der Index-Datei."), std::string::npos) << log;
   // The same check asked for by the user still ends with its message.
   tevqKesaKeUpdate u(true);
   u.setup(false, url.c_str(), nullptr, 5000, nullptr, 0, nullptr, nullptr,
           tmp.file("prog").c_str(), tmp.file("dat").c_str(), "", 0, nullptr);
   ASSERT_EQ(check(u), tevqKesaKeUpdate::StatusFinished);
-  EXPECT_EQ(u.messageText(), QStringLiteral("Fehler beim Download der Aktualisierungsdatei."));
+  EXPECT_EQ(u.messageText(), QStringLiteral("Fehler beim Empfangen der Index-Datei."));
 }
 
 TEST_F(KeUpdateDialog, InstallsDataFilesAndRefusesProgramFilesOverHttp) {
@@ -279,6 +321,29 @@ TEST_F(KeUpdateDialog, InstallsDataFilesAndRefusesProgramFilesOverHttp) {
   ASSERT_NE(details, nullptr);
   EXPECT_TRUE(d.rect().contains(details->geometry()));
   d.hide();
+}
+
+// A program file to be removed is the updater's: for the main program it is
+// no update, over http as over https, and nothing is said to be refused.
+TEST_F(KeUpdateDialog, AProgramFileToRemoveIsNoUpdateForTheMainProgram) {
+  ke_write_file(tmp.file("prog/bin/ke_alt"), "alt\n");
+  serve("25.0.5", {{"bin/ke_alt", "", "", true}});
+  tevqKesaKeUpdate d(true);
+  setup(d);
+  ASSERT_EQ(check(d), tevqKesaKeUpdate::StatusFinished);
+  EXPECT_EQ(d.messageText(), QStringLiteral("Es liegen keine Aktualisierungen vor. Sie verwenden die "
+                                            "aktuelle Version von KesaOnline."));
+  EXPECT_EQ(d.refusedProgramFiles(), 0);
+  EXPECT_EQ(d.errorStack()->count, 0);
+  EXPECT_EQ(ke_read_file(tmp.file("prog/bin/ke_alt")), "alt\n");
+  // Beside a data file the main program installs, the same.
+  serve("25.0.5", {{"bin/ke_alt", "", "", true}, {"data/etc/kk15.xml", "<kk>neu</kk>\n"}});
+  ASSERT_EQ(check(d), tevqKesaKeUpdate::StatusUpdatesFound);
+  ASSERT_TRUE(ke_click_shown(&d, "Aktualisierung starten"));
+  EXPECT_EQ(d.messageText(), QStringLiteral("Die Aktualisierung wurde erfolgreich durchgeführt."));
+  EXPECT_EQ(d.refusedProgramFiles(), 0);
+  EXPECT_EQ(ke_read_file(tmp.file("dat/etc/kk15.xml")), "<kk>neu</kk>\n");
+  EXPECT_EQ(ke_read_file(tmp.file("prog/bin/ke_alt")), "alt\n");
 }
 
 TEST_F(KeUpdateDialog, NothingToDoAndErrorsReplaceNothing) {
