@@ -554,41 +554,52 @@ TEST_F(FirmaWindow, NoCompanyRecordNoWindow) {
   EXPECT_NE(errorText().find("tevqKesaFirma constructor fails"), std::string::npos) << errorText();
 }
 
+// A new note is numbered after the record's sequence; a company without a
+// notes file (every new company) gets its first note, numbered 1.
 TEST_F(FirmaWindow, NotesPageNumbersNewNotesAfterTheSequence) {
-  auto *box = static_cast<ke_xml_note_box *>(ke_xml_note_box_new(nullptr, nullptr));
-  box->note_firma = static_cast<ke_xml_note_firma *>(ke_xml_note_firma_new(nullptr, nullptr));
-  ke_xml_set_text(&box->note_firma->id_seqnr, "7");
-  kesa.setCurrentNotes(box);
-  {
-    tevqKesaFirma w(nullptr, &kesa);
-    tevqKesaFirmaNote *notes = w.notePage();
-    ASSERT_NE(notes, nullptr);
-    KeScriptedAnswers answers;
-    answers.run([](QDialog *d) {
-      // The note editor: the note typed into its text field.
-      d->show();
-      QWidget *text = nullptr;
-      for (QWidget *t : d->findChildren<QPlainTextEdit *>())
-        if (t->isVisible()) text = t;
-      for (QWidget *t : d->findChildren<QTextEdit *>())
-        if (t->isVisible()) text = t;
-      EXPECT_NE(text, nullptr);
-      if (!text) return 0;
-      clickInto(text);
-      QTest::keyClicks(text, QStringLiteral("Neue Notiz"));
-      press(d, "Übernehmen");
-      return d->result();
-    });
-    openTab(w, notes);
-    press(&w, "Neu");
-    ASSERT_NE(box->note_firma->note_list, nullptr);
-    auto *n = static_cast<ke_xml_note *>(box->note_firma->note_list->v);
-    EXPECT_STREQ(n->id, "8");
-    EXPECT_STREQ(box->note_firma->id_seqnr, "8");
-    EXPECT_EQ(notes->list()->topLevelItemCount(), 1);
+  for (const bool hasNotes : {true, false}) {
+    SCOPED_TRACE(hasNotes ? "notes record" : "no notes yet");
+    ke_xml_note_box *box = nullptr;
+    if (hasNotes) {
+      box = static_cast<ke_xml_note_box *>(ke_xml_note_box_new(nullptr, nullptr));
+      box->note_firma = static_cast<ke_xml_note_firma *>(ke_xml_note_firma_new(nullptr, nullptr));
+      ke_xml_set_text(&box->note_firma->id_seqnr, "7");
+    }
+    kesa.setCurrentNotes(box);
+    {
+      tevqKesaFirma w(nullptr, &kesa);
+      tevqKesaFirmaNote *notes = w.notePage();
+      ASSERT_NE(notes, nullptr);
+      KeScriptedAnswers answers;
+      answers.run([](QDialog *d) {
+        // The note editor: the note typed into its text field.
+        d->show();
+        QWidget *text = nullptr;
+        for (QWidget *t : d->findChildren<QPlainTextEdit *>())
+          if (t->isVisible()) text = t;
+        for (QWidget *t : d->findChildren<QTextEdit *>())
+          if (t->isVisible()) text = t;
+        EXPECT_NE(text, nullptr);
+        if (!text) return 0;
+        clickInto(text);
+        QTest::keyClicks(text, QStringLiteral("Neue Notiz"));
+        press(d, "Übernehmen");
+        return d->result();
+      });
+      openTab(w, notes);
+      press(&w, "Neu");
+      ke_xml_note_box *now = kesa.currentNotes();
+      ASSERT_NE(now, nullptr);
+      ASSERT_NE(now->note_firma, nullptr);
+      ASSERT_NE(now->note_firma->note_list, nullptr);
+      auto *n = static_cast<ke_xml_note *>(now->note_firma->note_list->v);
+      EXPECT_STREQ(n->id, hasNotes ? "8" : "1");
+      EXPECT_STREQ(now->note_firma->id_seqnr, hasNotes ? "8" : "1");
+      EXPECT_EQ(notes->list()->topLevelItemCount(), 1);
+    }
+    kesa.setCurrentNotes(nullptr);
+    ke_xml_note_box_free(box);
   }
-  kesa.setCurrentNotes(nullptr);
-  ke_xml_note_box_free(box);
 }
 
 // A wage type's value ("Wert") as clerks type and paste it, through its
