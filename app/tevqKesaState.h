@@ -391,6 +391,11 @@ class tevqKesaState : public tevqKesaIf {
   // When the main window closes: last company and period, window position,
   // temporary files, company record and lock.
   void closeCleanup();
+  // The temporary files at start: with the module "dat_home_tmp" the data
+  // directory's tmp folder is emptied (only by a start that holds the data
+  // directory alone: beside another program its files are in use), else
+  // the leftovers of ended programs are swept.
+  void cleanupTmpAtStart();
   // Removes what an earlier program update left below the data directory
   // (downloads and backups); 0, or 1 with lines on the application's stack.
   int keUpdateCleanup();

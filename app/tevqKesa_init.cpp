@@ -151,10 +151,7 @@ void tevqKesa::init() {
   } else {
     resize(790, 550);
   }
-  if (state_->isModuleActivate("dat_home_tmp", 0))
-    state_->spool()->cleanupDatHomeTmpDir();
-  else
-    state_->cleanTmpFiles(true);
+  state_->cleanupTmpAtStart();
 
   // --- run modes: the period of the command line (tevqKesa_runmode.cpp) ---
   if (state_->runMode() != RUN_MODE_NONE) startRunMode();
