@@ -14,6 +14,7 @@
 #include "tev_estack.h"
 #include "tev_file_stamp.h"
 #include "tev_xml2_desc.h"
+#include "tevqKesaBenefitFiles.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaPers.h"
 #include "tevqKesaPersBavWizardSeite1.h"
@@ -99,10 +100,14 @@ void tevqKesaPersBavWizard::next() {
   tevqKesaWizard::next();
 }
 
-void tevqKesaPersBavWizard::showPage(QWidget *) {
+void tevqKesaPersBavWizard::showPage(QWidget *asked) {
   // The base shows the first page while it is added: that is the first show.
-  const int index = shown_ ? indexOf(currentPage()) : -1;
-  shown_ = true;
+  // A page whose check refuses a field brings itself forward: it stays.
+  bool again = false;
+  const bool first = !shown_;
+  tevqKesaBenefitLeavingPage(this, asked, &shown_, &again);
+  if (again) return;
+  const int index = first ? -1 : indexOf(currentPage());
   if (!seite1_ || !seite5_) {
     tevqKesaWizard::showPage(page(0));
     return;

@@ -367,6 +367,39 @@ TEST_F(BavWizard, StepsCaptionsAndSummary) {
   EXPECT_NE(again.find("BAV Förderung Vertragsbeginn:\nvor 2017"), std::string::npos);
 }
 
+// "Weiter" on a step whose check refuses a field keeps that step: the
+// clerk mends the field there, and nothing refused reaches the contract.
+TEST_F(BavWizard, RefusedStepStaysWithItsField) {
+  writeEmployee({});
+  const struct {
+    int step;
+    const char *begin, *end, *amount, *message;
+  } cases[] = {
+      {1, "12.2021", "01.2021", nullptr, "Das Enddatum muss größer/gleich dem Beginndatum sein"},
+      {1, "", "07.2021", nullptr, "darf nicht leer sein"},
+      {3, "07.2020", "07.2021", "100,555", "Dezimalstellen"},
+  };
+  for (const auto &c : cases) {
+    open();
+    ASSERT_TRUE(ke_type_into(wizard->seite1()->vertragsbeginn(), c.begin));
+    ASSERT_TRUE(ke_type_into(wizard->seite1()->vertragsende(), c.end));
+    if (c.amount) {
+      ASSERT_TRUE(ke_person_click(wizard, QStringLiteral("Weiter")));
+      ASSERT_TRUE(ke_person_click(wizard, QStringLiteral("Weiter")));
+      ASSERT_EQ(wizard->currentPage(), static_cast<QWidget *>(wizard->seite3()));
+      ASSERT_TRUE(ke_type_into(wizard->seite3()->betrag(), c.amount));
+    }
+    const size_t shownBefore = shownTexts().size();
+    ASSERT_TRUE(ke_person_click(wizard, QStringLiteral("Weiter")));
+    EXPECT_EQ(wizard->windowTitle().toStdString(),
+              "BAV / Schritt " + std::to_string(c.step) + " von 5")
+        << c.begin << " " << (c.amount ? c.amount : "");
+    EXPECT_NE(shownTexts().find(c.message, shownBefore), std::string::npos) << shownTexts();
+    delete wizard;
+    wizard = nullptr;
+  }
+}
+
 TEST_F(BavWizard, SaveNumbersAndPlacesTheContractFirst) {
   writeEmployee({"1", "3"});
   open();
