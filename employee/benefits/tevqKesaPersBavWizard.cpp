@@ -168,7 +168,7 @@ void tevqKesaPersBavWizard::accept() {
 }
 
 int tevqKesaPersBavWizard::save() {
-  if (kesa->save(false, true, nullptr) != 0) {
+  if (kesa->save(true, true, nullptr) != 0) {
     tevq_err("%s: tevqKesa::save() fails", kBavWizardSaveLoc);
     return 1;
   }

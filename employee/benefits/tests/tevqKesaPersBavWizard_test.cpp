@@ -409,6 +409,8 @@ TEST_F(BavWizard, SaveNumbersAndPlacesTheContractFirst) {
   ke_person_click(wizard, QStringLiteral("Speichern"));
   EXPECT_EQ(wizard->result(), QDialog::Accepted);
   EXPECT_EQ(kesa.saves, 1);
+  // The open company and employee windows are saved before the contract.
+  EXPECT_TRUE(kesa.savedFirma && kesa.savedPers);
   ke_xml_personal *doc = load();
   ASSERT_NE(doc, nullptr) << st.text();
   ASSERT_EQ(tev_xml2_el_list_count(doc->personal->bav_list), 3);
