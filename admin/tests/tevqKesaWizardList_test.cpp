@@ -164,6 +164,15 @@ TEST_F(WizardList, TheCompanyPensionWizardRunsAfterItsGuard) {
   ASSERT_EQ(answers.shown().size(), 1u);
   EXPECT_NE(answers.shown()[0].className, QStringLiteral("tevqKesaPersBavWizard"));
 
+  // The guard reads the employee's master file of the period.
+  KeFixtureGlobals globals;
+  globals.addCompanyKey(100, "Muster GmbH");
+  KeFixtureCompany company{100, "Muster GmbH"};
+  company.addEmployee(1, "Albers", "Anna");
+  KeFixtureStack st;
+  kesa.setGlobals(globals.globals());
+  kesa.setCurrentFirma(company.firma());
+  ASSERT_EQ(company.writePeriod(*kesa.spool(), 2025, 3, st), 0) << st.text();
   kesa.setCurrentPnr(1);
   tevqKesaWizardList l2(nullptr, &kesa, false);
   answers.press(QStringLiteral("Abbrechen"));

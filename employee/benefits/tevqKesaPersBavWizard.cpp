@@ -79,7 +79,10 @@ bool tevqKesaPersBavWizard::mayOpen(tevqKesaIf *kesa) {
     kesa->showReadOnlyInfo();
     return false;
   }
-  return true;
+  // As for the other wizards that write the employee's files: not for an
+  // employee marked deleted, of a person group the user may not edit, or
+  // whose master file cannot be read.
+  return tevqKesaBenefitGuard(kesa);
 }
 
 void tevqKesaPersBavWizard::setStep(int step) {

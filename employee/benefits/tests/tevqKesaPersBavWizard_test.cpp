@@ -468,6 +468,7 @@ TEST_F(BavWizard, FailuresKeepTheFileAndTheWizard) {
 }
 
 TEST_F(BavWizard, GuardBeforeOpening) {
+  writeEmployee({});
   kesa.setCurrentPnr(0);
   EXPECT_FALSE(tevqKesaPersBavWizard::mayOpen(&kesa));
   kesa.setCurrentPnr(1);
@@ -475,6 +476,24 @@ TEST_F(BavWizard, GuardBeforeOpening) {
   EXPECT_FALSE(tevqKesaPersBavWizard::mayOpen(&kesa));
   kesa.setReadOnly(false);
   EXPECT_TRUE(tevqKesaPersBavWizard::mayOpen(&kesa));
+  // Nor for an employee the user may not change: the contract would be
+  // written all the same.
+  const std::string before = fileBytes();
+  ke_xml_personal *doc = load();
+  ASSERT_TRUE(doc && doc->personal);
+  kesa.refusePsgrp(doc->personal->pgrp ? atoi(doc->personal->pgrp) : -1);
+  ke_xml_personal_free(doc);
+  EXPECT_FALSE(tevqKesaPersBavWizard::mayOpen(&kesa));
+  EXPECT_NE(shownTexts().find("keine Berechtigung"), std::string::npos) << shownTexts();
+  EXPECT_EQ(fileBytes(), before);
+}
+
+TEST_F(BavWizard, NotForAnEmployeeMarkedDeleted) {
+  l_xml2_el_personal *emp = company.addEmployee(1, "Albers", "Anna");
+  ke_xml_set_text(&emp->is_del, "1");
+  ASSERT_EQ(company.writePeriod(*kesa.spool(), 2024, 6, st), 0) << st.text();
+  EXPECT_FALSE(tevqKesaPersBavWizard::mayOpen(&kesa));
+  EXPECT_NE(shownTexts().find("zum Löschen vorgemerkt"), std::string::npos) << shownTexts();
 }
 
 TEST_F(BavWizard, EditDialogShowsAndKeepsTheStoredContract) {
