@@ -32,6 +32,7 @@
 #include "tevqKesaPersErstWizard.h"
 #include "tevqKesaPersErstWizardArt.h"
 #include "tevqKesaPersErstWizardAusw.h"
+#include "tevqKesaPersErstWizardMs.h"
 #include "tevqKesaPersErstWizardPage.h"
 #include "tevqKesaPersUfz.h"
 #include "tevqKesaPushButton.h"
@@ -214,6 +215,42 @@ TEST_F(PersErst, ResultPageWithProblemsCannotBeSaved) {
   w.nextButton()->click();
   EXPECT_FALSE(w.auswPage()->hasProblems()) << w.auswPage()->text();
   EXPECT_TRUE(w.finishButton()->isEnabled());
+}
+
+// "Weiter" on a data page whose field check refuses keeps the page: the
+// refused text is never replaced by the value the field held before.
+TEST_F(PersErst, RefusedDataPageStays) {
+  open();
+  const struct {
+    int kind;
+    const char *button, *to, *gross;
+  } cases[] = {
+      {1, "Krankheitsfall/Lohnfortzahlung", "31.02.2025", nullptr},
+      {3, "Zuschuss zum Mutterschaftsgeld", "30.04.2025", "1.500,555"},
+  };
+  for (const auto &c : cases) {
+    tevqKesaPersErstWizard w(nullptr, &kesa, nullptr, p, 1, 4, nullptr);
+    ASSERT_TRUE(w.isOk());
+    ASSERT_TRUE(ke_person_show(&w));
+    ASSERT_TRUE(ke_person_click(&w, QString::fromLatin1(c.button)));
+    ASSERT_TRUE(ke_person_click(&w, QStringLiteral("Weiter")));
+    tevqKesaPersErstWizardPage *page = w.dataPage(c.kind);
+    ASSERT_EQ(w.currentPage(), page);
+    ASSERT_TRUE(ke_type_into(page->fromField(), "05.04.2025"));
+    ASSERT_TRUE(ke_type_into(page->toField(), c.to));
+    if (c.gross) {
+      auto *ms = static_cast<tevqKesaPersErstWizardMs *>(page);
+      const char *const texts[6] = {"15.06.2025", "04.05.2025", "10.08.2025",
+                                    c.gross,      "1.200,00",   "27,00"};
+      for (int i = 0; i < 6; ++i) ASSERT_TRUE(ke_type_into(ms->field(i), texts[i])) << i;
+    }
+    const size_t before = answers.shown().size();
+    ASSERT_TRUE(ke_person_click(&w, QStringLiteral("Weiter")));
+    EXPECT_EQ(w.currentPage(), page) << c.kind;
+    EXPECT_EQ(w.windowTitle().toStdString(), "Erstattungs-Assistent / Schritt 2 von 3");
+    EXPECT_GT(answers.shown().size(), before) << c.kind;
+    w.cancelButton()->click();
+  }
 }
 
 TEST_F(PersErst, ChangingAnApplicationMovesItsDays) {
