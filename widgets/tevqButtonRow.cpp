@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
 #include <climits>
@@ -260,11 +261,83 @@ QDialogButtonBox *gather_layout_row(QWidget *window) {
     if (is_separator(it->widget())) it->widget()->hide();
     break;
   }
+  tevqPlaceHelpAtRowStart(box);
   if (focus && std::find(row.cbegin(), row.cend(), focus) != row.cend()) focus->setFocus();
   return box;
 }
 
+// The box layout among layout's items (at any depth) that holds w, with w's
+// index in it.
+QBoxLayout *row_holding(QLayout *layout, const QWidget *w, int *index) {
+  if (!layout) return nullptr;
+  for (int i = 0; i < layout->count(); ++i) {
+    QLayoutItem *it = layout->itemAt(i);
+    if (it->widget() == w) {
+      *index = i;
+      return qobject_cast<QBoxLayout *>(layout);
+    }
+    if (QBoxLayout *in = row_holding(it->layout(), w, index)) return in;
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+namespace {
+
+void place_help(QDialogButtonBox *box) {
+  if (!box->parentWidget()) return;
+  int at = -1;
+  QBoxLayout *row = row_holding(box->parentWidget()->layout(), box, &at);
+  if (!row || (row->direction() != QBoxLayout::LeftToRight &&
+               row->direction() != QBoxLayout::RightToLeft))
+    return;
+  QList<QAbstractButton *> help;
+  for (QAbstractButton *b : box->buttons())
+    if (box->buttonRole(b) == QDialogButtonBox::HelpRole) help.append(b);
+  if (help.isEmpty()) return;
+  QWidget *focus = box->window() ? box->window()->focusWidget() : nullptr;
+  for (qsizetype i = help.size() - 1; i >= 0; --i) {
+    QAbstractButton *b = help[i];
+    const bool hidden = b->isHidden();
+    box->removeButton(b);
+    b->setParent(box->parentWidget());
+    row->insertWidget(0, b);
+    b->setHidden(hidden);
+  }
+  if (focus && help.contains(focus)) focus->setFocus();
+}
+
+// A help button the window's code gives the box later (its role is known
+// only once the box has taken it as its child) goes to the row's start too.
+class HelpKeeper : public QObject {
+ public:
+  explicit HelpKeeper(QDialogButtonBox *box) : QObject(box), box_(box) {
+    box->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject *o, QEvent *e) override {
+    if (o == box_ && e->type() == QEvent::ChildAdded &&
+        qobject_cast<QAbstractButton *>(static_cast<QChildEvent *>(e)->child()))
+      QTimer::singleShot(0, box_, [box = box_] { place_help(box); });
+    return false;
+  }
+
+ private:
+  QDialogButtonBox *box_;
+};
+
+}  // namespace
+
+void tevqPlaceHelpAtRowStart(QDialogButtonBox *box) {
+  if (!box) return;
+  if (!box->property("tevq_help_kept").toBool()) {
+    box->setProperty("tevq_help_kept", true);
+    new HelpKeeper(box);
+  }
+  place_help(box);
+}
 
 QDialogButtonBox *tevqGatherButtonRow(QWidget *window) {
   if (!window) return nullptr;
@@ -379,6 +452,7 @@ QDialogButtonBox *tevqGatherButtonRow(QWidget *window) {
     b->setHidden(hidden);
   }
   lay->addWidget(box, 1);
+  tevqPlaceHelpAtRowStart(box);
   if (focus && std::find(row.cbegin(), row.cend(), focus) != row.cend()) focus->setFocus();
   strip->setGeometry(at);
   return box;

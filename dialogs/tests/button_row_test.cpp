@@ -1,5 +1,6 @@
 // The buttons a window's code places along its bottom stand in one button
-// row in the desktop's order; buttons in the form stay where they are.
+// row in the desktop's order, "Hilfe" at its left end; buttons in the form
+// stay where they are.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -10,6 +11,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -158,7 +160,7 @@ TEST_F(ButtonRowTest, BottomButtonsStandInOneBoxInTheDesktopsOrder) {
     std::vector<const char *> leftToRight;
   };
   const Case cases[] = {
-      {QDialogButtonBox::WinLayout, {"OK", "Abbrechen", "Hilfe"}},
+      {QDialogButtonBox::WinLayout, {"Hilfe", "OK", "Abbrechen"}},
       {QDialogButtonBox::KdeLayout, {"Hilfe", "OK", "Abbrechen"}},
       {QDialogButtonBox::GnomeLayout, {"Hilfe", "Abbrechen", "OK"}},
       {QDialogButtonBox::MacLayout, {"Hilfe", "Abbrechen", "OK"}},
@@ -192,7 +194,11 @@ TEST_F(ButtonRowTest, BottomButtonsStandInOneBoxInTheDesktopsOrder) {
       for (const char *text : c.leftToRight) {
         QAbstractButton *b = ke_shown_button(w.get(), QString::fromLatin1(text));
         ASSERT_NE(b, nullptr) << text;
-        EXPECT_EQ(b->parentWidget(), box) << text;
+        // "Hilfe" at the row's left end, beside the box, in every order.
+        if (std::strcmp(text, "Hilfe") == 0)
+          EXPECT_EQ(b->parentWidget(), box->parentWidget()) << text;
+        else
+          EXPECT_EQ(b->parentWidget(), box) << text;
         const QRect at = inWindow(b);
         EXPECT_GT(at.x(), lastX) << text;
         EXPECT_TRUE(w->rect().contains(at)) << text;
