@@ -147,7 +147,7 @@ tevqKesaFirmaListEntry::tevqKesaFirmaListEntry(QWidget *parent, tevqKesaIf *kesa
   outer->addWidget(scroll);
   auto *buttons = new QHBoxLayout();
   buttons->addStretch();
-  ok_ = new QPushButton(QStringLiteral("&OK"), this);
+  ok_ = new QPushButton(QStringLiteral("&Übernehmen"), this);
   ok_->setObjectName(QStringLiteral(":pb_ok"));
   auto *cancel = new QPushButton(QStringLiteral("&Abbrechen"), this);
   cancel->setObjectName(QStringLiteral(":pb_cancel"));

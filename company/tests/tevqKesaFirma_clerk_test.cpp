@@ -642,7 +642,7 @@ TEST_F(FirmaClerk, TheMinijobZentraleIsTakenWithItsLevyRatesShownInGermanNotatio
         QTest::keyClick(u2, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(u2, QStringLiteral("0,25"));
       }
-      click(button(e, QStringLiteral("OK")));
+      click(button(e, QStringLiteral("Übernehmen")));
       return e->result();
     });
     click(button(page, QStringLiteral("Ändern")));
@@ -712,7 +712,7 @@ TEST_F(FirmaClerk, TheAccidentInsurersPinIsAFieldOfItsEntry) {
   answers.run([&](QDialog *d) {
     showActive(d);
     typeInto(d, QStringLiteral("PIN:"), "12345");
-    click(button(d, QStringLiteral("OK")));
+    click(button(d, QStringLiteral("Übernehmen")));
     return d->result();
   });
   ke_xml_firma *d = changeAccidentInsurerAndSave(w, page, answers);
@@ -768,7 +768,7 @@ TEST_F(FirmaClerk, TheStandardHazardTariffPositionIsTicked) {
     t->setCurrentItem(cell);
     QTest::keyClick(t, Qt::Key_Space);  // ticks the focused cell's box
     EXPECT_EQ(cell->checkState(), Qt::Checked);
-    click(button(d, QStringLiteral("OK")));
+    click(button(d, QStringLiteral("Übernehmen")));
     return d->result();
   });
   ke_xml_firma *d = changeAccidentInsurerAndSave(w, page, answers);
@@ -930,7 +930,7 @@ TEST_F(FirmaClerk, AnInsurersIbanBringsTheBankOfItsBankCode) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     for (const char *name : {":le_blz", ":le_bic", ":le_bank"})
       if (tevQLineEdit *le = field(name)) shown[name] = le->valLatin1();
-    click(button(e, QStringLiteral("OK")));
+    click(button(e, QStringLiteral("Übernehmen")));
     return e->result();
   });
   click(button(page, QStringLiteral("Ändern")));

@@ -233,7 +233,7 @@ TEST_F(FirmaEditors, InsurersFromTheSharedFlowInTheirRanges) {
     auto *e = qobject_cast<tevqKesaFirmaListEntry *>(d);
     if (!e) return 0;
     e->field("NAME")->setVal("AOK Neu");
-    press(e, "OK");
+    press(e, "Übernehmen");
     return e->result();
   });
   clickOnPage(w, kk, kk->editButton());

@@ -185,7 +185,7 @@ TEST_F(FirmaFields, AFlagChangedBackAfterASaveIsStoredAsChanged) {
     entry.run([&](QDialog *d) {
       d->show();
       EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
-      click(button(d, QStringLiteral("OK")));
+      click(button(d, QStringLiteral("Übernehmen")));
       return d->result();
     });
     click(button(page, QStringLiteral("Ändern")));
@@ -301,7 +301,7 @@ TEST_F(FirmaFields, InsurerEntryShowsItsFlagsAsCheckBoxes) {
         checkBox(d, QStringLiteral("Zahlstellenmeldeverfahren - Bestandsmeldung erstellen"));
     EXPECT_TRUE(zmv && zmv->isChecked());
     click(checkBox(d, QStringLiteral("Krankenkasse deaktiviert")));
-    click(button(d, QStringLiteral("OK")));
+    click(button(d, QStringLiteral("Übernehmen")));
     return d->result();
   });
   click(button(page, QStringLiteral("Ändern")));
