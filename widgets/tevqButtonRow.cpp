@@ -162,6 +162,13 @@ void prepare(QPushButton *b) {
   b->setSizePolicy(QSizePolicy::Preferred, b->sizePolicy().verticalPolicy());
 }
 
+// Which of the row's buttons the window's code hid.
+std::vector<bool> hidden_states(const std::vector<QPushButton *> &row) {
+  std::vector<bool> hidden;
+  for (const QPushButton *b : row) hidden.push_back(b->isHidden());
+  return hidden;
+}
+
 // The last part of a window laid out from top to bottom, when it is a row
 // of buttons and spaces only: its layout, and the widget that holds it when
 // the row is a widget of its own.
@@ -235,17 +242,19 @@ QDialogButtonBox *gather_layout_row(QWidget *window) {
   auto *lay = new QHBoxLayout();
   lay->setContentsMargins(0, 0, 0, 0);
   while (QLayoutItem *it = r.row->takeAt(0)) delete it;
+  // The box shows each button it takes and those it has: every one keeps the
+  // state the window's code gave it.
+  const std::vector<bool> hidden = hidden_states(row);
   for (size_t i = 0; i < row.size(); ++i) {
     QPushButton *b = row[i];
     prepare(b);
-    const bool hidden = b->isHidden();
     const QDialogButtonBox::ButtonRole role = tevqButtonRowRole(b, ctx.withOk, ctx.withCancel);
     if (role == QDialogButtonBox::ActionRole && atLeft[i])
       lay->addWidget(b);
     else
       box->addButton(b, role);
-    b->setHidden(hidden);
   }
+  for (size_t i = 0; i < row.size(); ++i) row[i]->setHidden(hidden[i]);
   lay->addWidget(box, 1);
   if (r.holder) {
     r.row->addLayout(lay);
@@ -297,14 +306,16 @@ void place_help(QDialogButtonBox *box) {
     if (box->buttonRole(b) == QDialogButtonBox::HelpRole) help.append(b);
   if (help.isEmpty()) return;
   QWidget *focus = box->window() ? box->window()->focusWidget() : nullptr;
+  // The box shows every button it lays out again: each keeps its state.
+  std::vector<std::pair<QAbstractButton *, bool>> hidden;
+  for (QAbstractButton *b : box->buttons()) hidden.emplace_back(b, b->isHidden());
   for (qsizetype i = help.size() - 1; i >= 0; --i) {
     QAbstractButton *b = help[i];
-    const bool hidden = b->isHidden();
     box->removeButton(b);
     b->setParent(box->parentWidget());
     row->insertWidget(0, b);
-    b->setHidden(hidden);
   }
+  for (auto &[b, off] : hidden) b->setHidden(off);
   if (focus && help.contains(focus)) focus->setFocus();
 }
 
@@ -437,20 +448,20 @@ QDialogButtonBox *tevqGatherButtonRow(QWidget *window) {
   auto *box = new KeepDefaultBox(strip);
   const QRect at(left, rowTop, std::max(1, design.width() - left), rowBottom - rowTop + 1);
   auto *follower = new RowFollower(strip, at);
+  const std::vector<bool> hidden = hidden_states(row);
   for (QPushButton *b : row) {
     follower->follow(b);
     prepare(b);
     const QDialogButtonBox::ButtonRole role = tevqButtonRowRole(b, ctx.withOk, ctx.withCancel);
     const bool leftHalf = b->x() + b->width() / 2 < design.width() / 2;
-    const bool hidden = b->isHidden();
     if (role == QDialogButtonBox::ActionRole && leftHalf) {
       b->setParent(strip);
       lay->addWidget(b);
     } else {
       box->addButton(b, role);
     }
-    b->setHidden(hidden);
   }
+  for (size_t i = 0; i < row.size(); ++i) row[i]->setHidden(hidden[i]);
   lay->addWidget(box, 1);
   tevqPlaceHelpAtRowStart(box);
   if (focus && std::find(row.cbegin(), row.cend(), focus) != row.cend()) focus->setFocus();

@@ -244,6 +244,37 @@ TEST_F(ButtonRowTest, TheRowReachesTheRightEdgeOfAWindowTheCodeWidens) {
   EXPECT_GT(inWindow(w.ok).x(), inWindow(beside).right());
 }
 
+// A button the window's code hid stays hidden in the row, whatever stands
+// beside it and after "Hilfe" went to the row's start; shown later, it takes
+// its place in the row.
+TEST_F(ButtonRowTest, AHiddenButtonStaysHiddenUntilTheCodeShowsIt) {
+  kesa->setOnlineHelp(true);
+  const std::vector<std::function<std::unique_ptr<tevqKesaDialog>(tevqKesaIf *)>> windows = {
+      [](tevqKesaIf *k) { return std::make_unique<EntryWindow>(k); },
+      [](tevqKesaIf *k) { return std::make_unique<LaidOutWindow>(k, false); },
+  };
+  for (size_t kind = 0; kind < windows.size(); ++kind) {
+    SCOPED_TRACE(kind);
+    std::unique_ptr<tevqKesaDialog> w = windows[kind](kesa);
+    QPushButton *ok = nullptr;
+    for (tevqKesaPushButton *b : w->findChildren<tevqKesaPushButton *>())
+      if (b->text() == QStringLiteral("&OK")) ok = b;
+    ASSERT_NE(ok, nullptr);
+    ok->hide();
+    ASSERT_TRUE(activate(w.get()));
+    QApplication::processEvents();
+    EXPECT_FALSE(ok->isVisible());
+    EXPECT_TRUE(ke_shown_button(w.get(), QStringLiteral("Abbrechen")));
+    EXPECT_TRUE(ke_shown_button(w.get(), QStringLiteral("Hilfe")));
+    ok->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(ok->isVisible());
+    EXPECT_TRUE(w->rect().contains(inWindow(ok)));
+    EXPECT_TRUE(ke_click_shown(w.get(), "OK"));
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+  }
+}
+
 TEST_F(ButtonRowTest, TheRowKeepsWhatItsButtonsDo) {
   EntryWindow w(kesa);
   w.cancel->setFocus();
