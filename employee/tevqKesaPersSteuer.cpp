@@ -169,13 +169,14 @@ void tevqKesaPersSteuer::build() {
   cbxElstam_->setNav(nav, 0);
   cbxElstam_->bindXml(xml_, "KZ_ELSTAM");
   line({cbxElstam_});
-  auto *lbElstam = label("ELSTAM Daten:");
-  lbElstam->setToolTip(QStringLiteral("(von Finanzamt)"));
+  // Where the data come from, below the caption: beside the view it stood
+  // at the page's right edge, where a narrow screen cut it.
+  label("ELSTAM Daten:\n(von Finanzamt)");
   tvElstam_ = new QTextBrowser(this);
   tvElstam_->setObjectName(QStringLiteral(":tv_elstam"));
   tvElstam_->setReadOnly(true);
   tvElstam_->setMaximumHeight(70);
-  line({tvElstam_, new QLabel(QStringLiteral("(von Finanzamt)"), this)});
+  line({tvElstam_});
 
   separator("Steuermerkmale (wenn ELSTAM (noch) nicht verwendet)");
   label("Steuerklasse:");
