@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -702,6 +703,36 @@ TEST_F(FirmaClerk, TheTaxOfficeAddressIsEnteredWhereTheNoticeLeads) {
 }
 
 // The PIN the check asks for is a field of the accident insurer's entry.
+// The accident insurers' list names each insurer beside its numbers: by
+// the name of its address, or for one entered by its number alone by the
+// insurer table's name of that number.
+TEST_F(FirmaClerk, TheAccidentInsurersListNamesEachInsurer) {
+  g.globals()->bg_main = bg;
+  auto *own = static_cast<l_xml2_el_firma_bg2 *>(l_xml2_el_firma_bg2_new(nullptr, nullptr));
+  ke_xml_set_text(&own->nr, "701");
+  ke_xml_set_text(&own->bn, "99999999");
+  own->adr = static_cast<tev_xml2_cel_adr *>(tev_xml2_cel_adr_new(nullptr, nullptr));
+  ke_xml_set_text(&own->adr->name, "Eigene BG");
+  tev_xml2_el_list_append(&company.firma()->bg2_list, own);
+  addAccidentInsurer(nullptr);  // 700, 15087927, no address
+  tevqKesaFirma w(nullptr, &kesa);
+  w.show();
+  QWidget *page = openTab(w, QStringLiteral("Berufsgenossenschaften"));
+  auto *list = page ? page->findChild<QTreeWidget *>() : nullptr;
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->columnCount(), 3);
+  EXPECT_EQ(list->headerItem()->text(2), QStringLiteral("Name"));
+  std::set<std::string> rows;
+  for (int i = 0; i < list->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem *it = list->topLevelItem(i);
+    rows.insert((it->text(0) + QLatin1Char('|') + it->text(1) + QLatin1Char('|') + it->text(2))
+                    .toStdString());
+  }
+  EXPECT_EQ(rows, (std::set<std::string>{"700|15087927|Stand-in BG Holz und Metall",
+                                         "701|99999999|Eigene BG"}));
+  g.globals()->bg_main = nullptr;  // the fixture's own
+}
+
 TEST_F(FirmaClerk, TheAccidentInsurersPinIsAFieldOfItsEntry) {
   addAccidentInsurer("12");
   ASSERT_TRUE(has(checkCodes(), "512"));
