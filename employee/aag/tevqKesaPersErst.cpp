@@ -123,7 +123,7 @@ tevqKesaPersErst::tevqKesaPersErst(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa,
     int lx, ly, lw, x, y;
     bool date;
   } fields[6] = {
-      {"mutmaßlicher Geburtstermin:", ":le_pl_term", 10, 280, 168, 185, 280, true},
+      {"mutmaßlicher Geburtstermin:", ":le_pl_term", 10, 280, 168, 180, 280, true},
       {"Mutterschutzfrist von:", ":le_s_fr_beg", 10, 305, 168, 180, 305, true},
       {"bis:", ":le_s_fr_end", 255, 305, 28, 285, 305, true},
       {"durchschnittliches Brutto:", ":le_msgz_brutto", 10, 330, 168, 180, 330, false},
