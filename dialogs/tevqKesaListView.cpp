@@ -197,7 +197,10 @@ void tevqKesaListView::paintEvent(QPaintEvent *event) {
   tevQListView::paintEvent(event);
   if (topLevelItemCount() == 0 && !emptyText_.isEmpty()) {
     QPainter p(viewport());
-    p.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+    // Softer than a row's text, yet well readable.
+    QColor pen = palette().color(QPalette::Text);
+    pen.setAlpha(170);
+    p.setPen(pen);
     const int m = fontMetrics().height();
     p.drawText(viewport()->rect().adjusted(m, m, -m, -m), Qt::AlignCenter | Qt::TextWordWrap,
                emptyText_);
