@@ -24,6 +24,18 @@ int count_diff_prot_render(const std::string &text, const std::string &part) {
   return n;
 }
 
+// The value line of a field in the rich text, without its font elements.
+std::string plainValueLine(const std::string &t, const char *name) {
+  std::string plain;
+  for (size_t i = t.find(std::string(name) + ": "); i < t.size() && t.compare(i, 4, "<br>");) {
+    if (t[i] == '<')
+      i = t.find('>', i) + 1;
+    else
+      plain += t[i++];
+  }
+  return plain;
+}
+
 TEST(KeFmtDiffProt, GoldenLongAndShortForm) {
   keProtPtr prot = ke_test_protocol();
   ke_expect_golden(keFmtDiffProt(ke_test_env(), prot.get(), false), "diff_prot_full.html");
@@ -200,14 +212,7 @@ TEST(KeFmtDiffProt, CompanyCodesReadWithTheirMeaning) {
     keProtPtr prot = b.take();
     const std::string t = keFmtDiffProt(env, prot.get(), false);
     const std::string csv = keSaveCSVDiffProt(env, prot.get(), false);
-    std::string plain;  // the rich text without its font elements
-    for (size_t i = t.find(std::string(c.name) + ": "); i < t.size() && t.compare(i, 4, "<br>");) {
-      if (t[i] == '<')
-        i = t.find('>', i) + 1;
-      else
-        plain += t[i++];
-    }
-    EXPECT_EQ(plain, std::string(c.name) + ": " + c.shown);
+    EXPECT_EQ(plainValueLine(t, c.name), std::string(c.name) + ": " + c.shown);
     EXPECT_NE(csv.find(std::string(c.name) + ";" + c.shown), std::string::npos) << csv;
   }
 }
@@ -255,14 +260,7 @@ TEST(KeFmtDiffProt, EmployeeCodesReadWithTheirMeaning) {
       keProtPtr prot = b.take();
       const std::string t = keFmtDiffProt(env, prot.get(), false);
       const std::string csv = keSaveCSVDiffProt(env, prot.get(), false);
-      std::string plain;  // the rich text without its font elements
-      for (size_t i = t.find(std::string(c.name) + ": "); i < t.size() && t.compare(i, 4, "<br>");) {
-        if (t[i] == '<')
-          i = t.find('>', i) + 1;
-        else
-          plain += t[i++];
-      }
-      EXPECT_EQ(plain, std::string(c.name) + ": " + c.shown);
+      EXPECT_EQ(plainValueLine(t, c.name), std::string(c.name) + ": " + c.shown);
       EXPECT_NE(csv.find(std::string(c.name) + ";" + c.shown), std::string::npos) << csv;
     }
   }
