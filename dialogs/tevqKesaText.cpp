@@ -1,7 +1,5 @@
 #include "tevqKesaText.h"
 
-#include "tevqHeading.h"
-
 #include <QCoreApplication>
 #include <QTextOption>
 #include <QTimer>
@@ -12,6 +10,7 @@
 #include "tev_str.h"
 #include "tevqKesaDialogNav.h"
 #include "tevqKesaTextEdit.h"
+#include "tevqHeading.h"
 
 namespace {
 

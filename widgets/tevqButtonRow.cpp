@@ -319,8 +319,10 @@ void place_help(QDialogButtonBox *box) {
   if (focus && help.contains(focus)) focus->setFocus();
 }
 
-// A help button the window's code gives the box later (its role is known
-// only once the box has taken it as its child) goes to the row's start too.
+// A help button the window's code gives the box later goes to the row's
+// start too. Its role is known only once the box has taken it (and a button
+// the box makes itself is no button yet when it becomes the box's child):
+// the place is looked at once the code is done.
 class HelpKeeper : public QObject {
  public:
   explicit HelpKeeper(QDialogButtonBox *box) : QObject(box), box_(box) {
@@ -329,13 +331,18 @@ class HelpKeeper : public QObject {
 
  protected:
   bool eventFilter(QObject *o, QEvent *e) override {
-    if (o == box_ && e->type() == QEvent::ChildAdded &&
-        qobject_cast<QAbstractButton *>(static_cast<QChildEvent *>(e)->child()))
-      QTimer::singleShot(0, box_, [box = box_] { place_help(box); });
+    if (o == box_ && e->type() == QEvent::ChildAdded && !pending_) {
+      pending_ = true;
+      QTimer::singleShot(0, this, [this] {
+        pending_ = false;
+        place_help(box_);
+      });
+    }
     return false;
   }
 
  private:
+  bool pending_ = false;
   QDialogButtonBox *box_;
 };
 
