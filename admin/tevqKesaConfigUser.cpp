@@ -290,7 +290,8 @@ void tevqKesaConfigUser::syncControls() {
   pbDel_->setEnabled(root && u && !isKe);
   std::string html = "<qt>";
   if (u) {
-    html += "<p>Benutzerinformationen:</p><p><table>";
+    // The heading bold, as the headings of the user's access are.
+    html += "<p><b>Benutzerinformationen:</b></p><p><table>";
     html += "<tr><td><b>Benutzer:</b></td><td>" + userPageHtml(u->name) +
             (own ? " (angemeldet)" : "") + "</td></tr>";
     html += "<tr><td><b>Name:</b></td><td>" + userPageHtml(u->fullname) + "</td></tr>";

@@ -38,6 +38,9 @@ class tevqKesaListView : public tevQListView {
   // How many rows held the text of the last lookup (when nothing holds it,
   // no row is current).
   int lastHits() const { return lastHits_; }
+  // What the list says in its middle while it holds no row (empty: nothing).
+  void setEmptyText(const QString &text);
+  const QString &emptyText() const { return emptyText_; }
 
  public slots:
   void up();
@@ -68,4 +71,5 @@ class tevqKesaListView : public tevQListView {
   int lastHits_ = 0;
   bool columnLines_ = false;
   int columnLineOffset_ = 0;
+  QString emptyText_;
 };

@@ -110,6 +110,7 @@ tevqKesaPersListTabList::tevqKesaPersListTabList(tevqKesaPersListTabImpl *tab, t
   if (kesa)
     connect(kesa, &tevqKesaIf::configChanged, this, &tevqKesaPersListTabList::hdlConfigChanged);
   applySortOrder();
+  syncNoteColumn();
 }
 
 tevqKesaPersListTabList::~tevqKesaPersListTabList() { clear(); }
@@ -259,7 +260,20 @@ void tevqKesaPersListTabList::syncControls() {
   }
 }
 
-void tevqKesaPersListTabList::hdlConfigChanged() { applySortOrder(); }
+void tevqKesaPersListTabList::hdlConfigChanged() {
+  applySortOrder();
+  syncNoteColumn();
+}
+
+void tevqKesaPersListTabList::syncNoteColumn() {
+  // The notes' column has their picture for its title, and is shown only
+  // while notes are kept: no column without a heading or a use.
+  ke_xml_config *c = kesa ? kesa->config() : nullptr;
+  QTreeWidgetItem *header = lv_->headerItem();
+  header->setIcon(kColNote, style()->standardIcon(QStyle::SP_FileDialogInfoView));
+  header->setToolTip(kColNote, QStringLiteral("Notizen"));
+  lv_->setColumnHidden(kColNote, !(c && ke_xml_same_text(c->fl_enb_notes, "1")));
+}
 
 void tevqKesaPersListTabList::applySortOrder() {
   ke_xml_config *c = kesa ? kesa->config() : nullptr;

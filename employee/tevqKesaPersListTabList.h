@@ -60,6 +60,8 @@ class tevqKesaPersListTabList : public tevqKesaDialog {
   int setAusgeschieden(pers_userdata *pu, bool del, bool korr);
   void syncNoteIcon(QTreeWidgetItem *item, int column, int pnr);
   void applySortOrder();
+  // The notes' column: its picture as title, hidden while notes are off.
+  void syncNoteColumn();
   // Opens the change log of the current row.
   void showChangeLog();
 

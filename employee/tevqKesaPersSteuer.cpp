@@ -16,6 +16,7 @@
 #include "ke_pers_page_fields.h"
 #include "globals.h"
 #include "ke_k_nav.h"
+#include "ke_personal_code_text.h"
 #include "ke_ret_held.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_personal.h"
@@ -165,21 +166,20 @@ void tevqKesaPersSteuer::build() {
   cbxElstam_->setKeyMode(1);
   cbxElstam_->setKeyLen(1);
   cbxElstam_->setTypeAhead(true, false);
-  cbxElstam_->insertKeyItem(0, QStringLiteral("nein"));
-  cbxElstam_->insertKeyItem(2, QStringLiteral("ja"));
-  cbxElstam_->insertKeyItem(3, QStringLiteral("ja (Ersatzbescheinigung liegt vor)"));
+  kePersFillCodeItems(cbxElstam_, ke_personal_kz_elstam);
   // Older records hold "1" for yes: shown as it stands, not refused.
   cbxElstam_->setInsertUnknown(true);
   cbxElstam_->setNav(nav, 0);
   cbxElstam_->bindXml(xml_, "KZ_ELSTAM");
   line({cbxElstam_});
-  auto *lbElstam = label("ELSTAM Daten:");
-  lbElstam->setToolTip(QStringLiteral("(von Finanzamt)"));
+  // Where the data come from, below the caption: beside the view it stood
+  // at the page's right edge, where a narrow screen cut it.
+  label("ELSTAM Daten:\n(von Finanzamt)");
   tvElstam_ = new QTextBrowser(this);
   tvElstam_->setObjectName(QStringLiteral(":tv_elstam"));
   tvElstam_->setReadOnly(true);
   tvElstam_->setMaximumHeight(70);
-  line({tvElstam_, new QLabel(QStringLiteral("(von Finanzamt)"), this)});
+  line({tvElstam_});
 
   separator("Steuermerkmale (wenn ELSTAM (noch) nicht verwendet)");
   label("Steuerklasse:");
@@ -348,12 +348,7 @@ void tevqKesaPersSteuer::setModuleFields() {
 
 void tevqKesaPersSteuer::initCbxStkl(tevqKesaComboBox *box) {
   box->insertItem("");
-  static const char *const names[] = {"Steuerklasse I",  "Steuerklasse II", "Steuerklasse III",
-                                      "Steuerklasse IV", "Steuerklasse V",  "Steuerklasse VI"};
-  for (int i = 0; i < 6; ++i) box->insertKeyItem(i + 1, tevq_l1(names[i]));
-  box->insertKeyItem(0, QStringLiteral("Pauschalsteuer 2% (Minijob)"));
-  box->insertKeyItem(7, QStringLiteral("Pauschalsteuer 25%"));
-  box->insertKeyItem(8, QStringLiteral("Pauschalsteuer 20%"));
+  kePersFillCodeItems(box, ke_personal_stkl);
 }
 
 void tevqKesaPersSteuer::initCbxRel(tevqKesaIf *kesa, tevqKesaComboBox *box) {

@@ -87,6 +87,14 @@ tevqKesaConfigSecFirma::tevqKesaConfigSecFirma(QWidget *parent, tevqKesaIf *kesa
   pbTest_->setObjectName(QStringLiteral(":pb_portal_test"));
   pbTest_->setGeometry(230, 240, 60, 20);
   connect(pbTest_, &QPushButton::clicked, this, &tevqKesaConfigSecFirma::portalTest);
+  // Without a portal server (none in the installation's settings nor on the
+  // page "Datenaustausch") there is nothing to test.
+  if (kesa->portalUrl().empty()) {
+    pbTest_->setEnabled(false);
+    pbTest_->setToolTip(QStringLiteral(
+        "Kein Portalserver eingerichtet (etc/kesa.ini, [services], oder Einstellungen, "
+        "Datenaustausch)"));
+  }
 
   auto *bottom = new tevQFrame(this, nullptr);
   bottom->setGeometry(0, 290, 300, 4);

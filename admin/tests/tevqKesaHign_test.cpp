@@ -183,6 +183,35 @@ TEST(TevqKesaHign, UncheckedNoticesAreSwitchedOnAgain) {
   EXPECT_EQ(cinfoIds(f.kesa.config()->cinfo_list), (std::vector<int>{4}));
 }
 
+// Closing is one button while every tick is as stored; "Abbrechen" beside
+// "Schließen" only once a tick was taken away (to close without writing it),
+// and again not once it is back.
+TEST(TevqKesaHign, CancelIsOfferedOnlyForATakenTick) {
+  HignFixture f;
+  ASSERT_TRUE(f.write()) << f.st.text();
+  tevqKesaHign d(nullptr, &f.kesa);
+  ASSERT_TRUE(d.ok());
+  hignShow(d);
+  auto shown = [&d](const char *text) {
+    for (QPushButton *b : d.findChildren<QPushButton *>())
+      if (b->isVisible() && b->text().remove(QLatin1Char('&')) == QString::fromLatin1(text))
+        return true;
+    return false;
+  };
+  EXPECT_TRUE(shown("Schließen"));
+  EXPECT_FALSE(shown("Abbrechen"));
+  tevqKesaListView *lv = d.listView();
+  hignUntick(lv, item(lv, 0, 0));
+  EXPECT_TRUE(shown("Abbrechen"));
+  QTest::keyClick(lv, Qt::Key_Space);  // the tick back
+  ASSERT_TRUE(item(lv, 0, 0)->isOn());
+  EXPECT_FALSE(shown("Abbrechen"));
+  hignUntick(lv, item(lv, 2, 0));  // a program notice
+  EXPECT_TRUE(shown("Abbrechen"));
+  EXPECT_TRUE(ke_click_shown(&d, QStringLiteral("Abbrechen")));
+  EXPECT_EQ(f.kesa.wrConfigCalls, 0);
+}
+
 TEST(TevqKesaHign, ReadOnlyPeriodGreysCompanyAndEmployeeItems) {
   HignFixture f;
   ASSERT_TRUE(f.write()) << f.st.text();

@@ -13,7 +13,9 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextDocumentFragment>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTreeWidgetItem>
 #include <gtest/gtest.h>
 
@@ -364,6 +366,21 @@ TEST_F(UserPage, PageInTheSettingsFitsItsTexts) {
   });
   EXPECT_TRUE(faults.empty()) << faults;
   tevqKesaConfig::registerPage("Benutzer", nullptr);
+}
+
+// The information on a user stands under its heading, bold as the headings
+// of its access rights are.
+TEST_F(UserPage, TheUsersInformationHasABoldHeading) {
+  tevqKesaConfigUser page(nullptr, nullptr, &kesa);
+  page.syncList();
+  ASSERT_EQ(page.userList()->topLevelItemCount(), 1);
+  bool found = false;
+  for (QTextBlock b = page.infoView()->document()->begin(); b.isValid(); b = b.next()) {
+    if (b.text() != QStringLiteral("Benutzerinformationen:")) continue;
+    found = true;
+    EXPECT_GE(b.begin().fragment().charFormat().fontWeight(), QFont::Bold);
+  }
+  EXPECT_TRUE(found) << page.infoView()->toPlainText().toStdString();
 }
 
 TEST_F(UserPage, MainUserCreatesChangesAndDeletesAUser) {

@@ -567,7 +567,7 @@ void tevqKesaPers::on_pers_list_selected(pers_userdata *row) {
     tevq_err("%s: syncTd() fails", TEV_LOC);
     tab_->hide();
     info_->setText(QString::fromLatin1(
-        "Die Daten dieses Mitarbeiters können nicht angezeigt werden. Sie werden nicht "
+        "Die Daten dieses Mitarbeiters können nicht angezeigt werden.\nSie werden nicht "
         "gespeichert."));
     info_->show();
     tevq_internalError(TEV_LOC);
@@ -579,9 +579,10 @@ void tevqKesaPers::on_pers_list_selected(pers_userdata *row) {
 int tevqKesaPers::syncTd(pers_userdata *row) {
   if (!row) {
     tab_->hide();
+    // In short lines: the part of the page in view shows each of them whole.
     info_->setText(QString::fromLatin1(
-        "Es ist kein Mitarbeiter ausgewählt. Bitte wählen Sie einen Mitarbeiter aus, bzw. legen "
-        "Sie einen neuen Mitarbeiter an."));
+        "Es ist kein Mitarbeiter ausgewählt.\nBitte wählen Sie einen Mitarbeiter aus,\nbzw. "
+        "legen Sie einen neuen Mitarbeiter an."));
     info_->show();
     return 0;
   }

@@ -8,9 +8,11 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <memory>
+#include <vector>
 
 #include "../../tests/ke_person_actions.h"
 #include <string>
@@ -119,6 +121,20 @@ TEST_F(PersErst, TheSupplementsCheckBoxIsAHeading) {
   for (QCheckBox *c : page->findChildren<QCheckBox *>())
     if (c->isVisible() && c->text() == QStringLiteral("Zuschuss zum Mutterschaftsgeld")) title = c;
   EXPECT_EQ(ke_heading_faults(title), "");
+}
+
+// The supplement's fields below one another stand in one column: the
+// expected birth date stood off it.
+TEST_F(PersErst, TheSupplementsFieldsShareOneColumn) {
+  open();
+  std::vector<int> lefts;
+  for (const char *name : {":le_pl_term", ":le_s_fr_beg", ":le_msgz_brutto", ":le_msgz_netto",
+                           ":le_t_satz"}) {
+    auto *field = page->findChild<QLineEdit *>(QString::fromLatin1(name));
+    ASSERT_NE(field, nullptr) << name;
+    lefts.push_back(field->mapTo(page, QPoint()).x());
+  }
+  for (size_t i = 1; i < lefts.size(); ++i) EXPECT_EQ(lefts[i], lefts[0]) << i;
 }
 
 TEST_F(PersErst, NewIllnessMarksItsDaysAndDeletingClearsThem) {
