@@ -521,6 +521,28 @@ TEST_F(A1Wizard, DefaultsFromTheEmployee) {
   kesa.setSaveResult(0);
 }
 
+TEST_F(A1Wizard, Gme1KeepsTheEmployeesInsurerThroughSave) {
+  // The GME1 mode refills the insurer list after the defaults are shown:
+  // the employee's insurer stays chosen and is what "Speichern" stores.
+  kesa.onSave = [](void *record) {
+    auto *e = static_cast<l_xml2_el_personal *>(record);
+    ke_xml_set_text(&e->kv, "gesetzlich");
+    ke_xml_set_text(&e->kk, "2");
+    ke_xml_set_text(&e->pgrp, "101");
+  };
+  auto w = start(3);
+  kesa.onSave = nullptr;
+  ASSERT_NE(w->eKvBv(), nullptr);
+  EXPECT_TRUE(w->eKvBv()->rbGkv()->isChecked());
+  EXPECT_TRUE(w->eKvBv()->cbxKk()->currentText().endsWith(QStringLiteral("Ersatzkasse Test")))
+      << w->eKvBv()->cbxKk()->currentText().toStdString();
+  w->showPage(w->page(w->pageCount() - 1));
+  ke_click_button(w->finishButton());
+  EXPECT_EQ(w->result(), QDialog::Accepted);
+  EXPECT_STREQ(w->a1()->e_fl_gkv, "on");
+  EXPECT_STREQ(w->a1()->e_gkv_kk, "2");
+}
+
 TEST_F(A1Wizard, DefaultsFromThePeriod) {
   const struct {
     const char *what, *otherType;  // null: no other application
