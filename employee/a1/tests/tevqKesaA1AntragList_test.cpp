@@ -245,27 +245,43 @@ TEST_F(A1List, HeaderClickSetsTheStoredOrder) {
   EXPECT_EQ(stored(), "2 10 1 ");
 }
 
-TEST_F(A1List, ReadOnlyPeriodStillOpens) {
-  add(a1ListApp("1", "e"));
-  kesa.setReadOnly(true);
+TEST_F(A1List, ReadOnlyPageStillOpens) {
+  // A closed period, or an employee with a deletion mark: nothing new,
+  // nothing deleted, and the application opens only to be read.
+  for (const bool deleted : {false, true}) {
+    SCOPED_TRACE(deleted ? "deletion mark" : "closed period");
+    add(a1ListApp("1", "e"));
+    kesa.setReadOnly(!deleted);
+    ke_xml_set_text(&p->is_del, deleted ? "1" : nullptr);
+    openShown();
+    clickRow(row(0));
+    EXPECT_FALSE(page->newButton()->isEnabled());
+    EXPECT_FALSE(page->editButton()->isEnabled());
+    EXPECT_FALSE(page->deleteButton()->isEnabled());
+    // Clicks on the greyed buttons do nothing.
+    const size_t shown = answers.shown().size();
+    QTest::mouseClick(page->newButton(), Qt::LeftButton);
+    QTest::mouseClick(page->deleteButton(), Qt::LeftButton);
+    EXPECT_EQ(answers.shown().size(), shown);
+    EXPECT_EQ(rows(), 1);
+    bool opened = false, locked = false;
+    answers.run([&](QDialog *d) {
+      auto *edit = qobject_cast<tevqKesaA1AntragEdit *>(d);
+      opened = edit != nullptr;
+      locked = edit && !ke_can_change(edit->anLand()->leVon());
+      return 0;
+    });
+    ke_person_dclick(page->listView(), row(0));
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(locked);
+    kesa.setReadOnly(false);
+    ke_xml_set_text(&p->is_del, nullptr);
+    tev_xml2_el_list_free(p->a1_antrag_list, l_xml2_el_a1_antrag_free);
+    p->a1_antrag_list = nullptr;
+  }
+  // Without the mark the page takes new applications again.
   openShown();
-  clickRow(row(0));
-  EXPECT_FALSE(page->newButton()->isEnabled());
-  EXPECT_FALSE(page->editButton()->isEnabled());
-  EXPECT_FALSE(page->deleteButton()->isEnabled());
-  // Clicks on the greyed buttons do nothing.
-  QTest::mouseClick(page->newButton(), Qt::LeftButton);
-  QTest::mouseClick(page->deleteButton(), Qt::LeftButton);
-  EXPECT_TRUE(answers.shown().empty());
-  EXPECT_EQ(rows(), 1);
-  bool opened = false;
-  answers.run([&opened](QDialog *d) {
-    opened = qobject_cast<tevqKesaA1AntragEdit *>(d) != nullptr;
-    return 0;
-  });
-  ke_person_dclick(page->listView(), row(0));
-  EXPECT_TRUE(opened);
-  kesa.setReadOnly(false);
+  EXPECT_TRUE(page->newButton()->isEnabled());
 }
 
 // "Neu" through the wizard, the employee saved, a run of the period, and
