@@ -3,6 +3,7 @@
 // order, the wizard's page sets, captions and defaults, and what the
 // contact pages store.
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QRadioButton>
 #include <QTreeWidgetItem>
@@ -425,6 +426,23 @@ TEST_F(A1Wizard, PageSetsAndCaptions) {
     }
     EXPECT_EQ(captions(w.get()), c.captions);
     EXPECT_EQ(w->finishButton()->text(), QStringLiteral("Speichern"));
+  }
+}
+
+TEST_F(A1Wizard, FirstContentPageStartsInTheBeginDate) {
+  // The clerk picks the kind and types the posting's begin date at once.
+  for (const int kind : {1, 3}) {
+    SCOPED_TRACE(kind);
+    tevqKesaA1AntragWizard w(&kesa);
+    ASSERT_TRUE(ke_person_show(&w));
+    ASSERT_TRUE(ke_click_button(w.typePage()->button(kind)));
+    ASSERT_TRUE(ke_person_click(&w, QStringLiteral("Weiter")));
+    QWidget *von = kind == 3 ? w.gme1Ae()->findChild<QWidget *>(QStringLiteral(":le_von"))
+                             : static_cast<QWidget *>(w.anLand()->leVon());
+    ASSERT_NE(von, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), von)
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                        : std::string("none"));
   }
 }
 
