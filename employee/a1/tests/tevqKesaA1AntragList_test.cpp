@@ -557,24 +557,31 @@ TEST_F(A1Wizard, DefaultsFromTheEmployee) {
 
 TEST_F(A1Wizard, Gme1KeepsTheEmployeesInsurerThroughSave) {
   // The GME1 mode refills the insurer list after the defaults are shown:
-  // the employee's insurer stays chosen and is what "Speichern" stores.
-  kesa.onSave = [](void *record) {
-    auto *e = static_cast<l_xml2_el_personal *>(record);
-    ke_xml_set_text(&e->kv, "gesetzlich");
-    ke_xml_set_text(&e->kk, "2");
-    ke_xml_set_text(&e->pgrp, "101");
-  };
-  auto w = start(3);
-  kesa.onSave = nullptr;
-  ASSERT_NE(w->eKvBv(), nullptr);
-  EXPECT_TRUE(w->eKvBv()->rbGkv()->isChecked());
-  EXPECT_TRUE(w->eKvBv()->cbxKk()->currentText().endsWith(QStringLiteral("Ersatzkasse Test")))
-      << w->eKvBv()->cbxKk()->currentText().toStdString();
-  w->showPage(w->page(w->pageCount() - 1));
-  ke_click_button(w->finishButton());
-  EXPECT_EQ(w->result(), QDialog::Accepted);
-  EXPECT_STREQ(w->a1()->e_fl_gkv, "on");
-  EXPECT_STREQ(w->a1()->e_gkv_kk, "2");
+  // the employee's insurer stays chosen and is what "Speichern" stores, also
+  // one the company no longer lists.
+  const struct {
+    const char *kk, *shown;
+  } cases[] = {{"2", "Ersatzkasse Test"}, {"7", "7"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.kk);
+    kesa.onSave = [&c](void *record) {
+      auto *e = static_cast<l_xml2_el_personal *>(record);
+      ke_xml_set_text(&e->kv, "gesetzlich");
+      ke_xml_set_text(&e->kk, c.kk);
+      ke_xml_set_text(&e->pgrp, "101");
+    };
+    auto w = start(3);
+    kesa.onSave = nullptr;
+    ASSERT_NE(w->eKvBv(), nullptr);
+    EXPECT_TRUE(w->eKvBv()->rbGkv()->isChecked());
+    EXPECT_TRUE(w->eKvBv()->cbxKk()->currentText().endsWith(QString::fromLatin1(c.shown)))
+        << w->eKvBv()->cbxKk()->currentText().toStdString();
+    w->showPage(w->page(w->pageCount() - 1));
+    ke_click_button(w->finishButton());
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+    EXPECT_STREQ(w->a1()->e_fl_gkv, "on");
+    EXPECT_STREQ(w->a1()->e_gkv_kk, c.kk);
+  }
 }
 
 TEST_F(A1Wizard, DefaultsFromThePeriod) {
