@@ -227,31 +227,17 @@ TEST_F(EauList, DeleteCancelAndRevoke) {
 }
 
 TEST_F(EauList, PendingAnswerCancelledAndRevokedReturnsToAnswered) {
-  setNoAsk("1");
-  add(eauQuery("1", "1", "15.10.2025"));
-  EauRetFile results(kesa, 1, {eauAnswer({"1", "15.10.2025", "4", nullptr})});
-  kesa.setRet(nullptr, results.ret());
-  openPage();
-  page->on_pb_del();
-  EXPECT_STREQ(query(0)->fl_status, "3");
-  EXPECT_EQ(status(0), "Stornieren");
-  EXPECT_TRUE(page->deleteButton()->isEnabled());
-  page->on_pb_del();
-  EXPECT_STREQ(query(0)->fl_status, "2");
-  EXPECT_EQ(status(0), "Antwort von Krankenkasse (Meldedaten liegen (noch) nicht vor)");
-  setNoAsk("0");
-}
-
-TEST_F(EauList, UnsentCancellationOfAPendingAnswerSurvivesSaveAndRefill) {
-  // Saved and shown again while the same run results are loaded: the
-  // cancellation stays until a run sends it, and can still be revoked.
+  // Between the two the employee is saved and shown again while the same
+  // run results are loaded: the cancellation stays until a run sends it.
   setNoAsk("1");
   add(eauQuery("1", "1", "15.10.2025"));
   EauRetFile results(kesa, 1, {eauAnswer({"1", "15.10.2025", "4", nullptr})});
   kesa.setRet(nullptr, results.ret());
   openPage();
   ke_click_button(page->deleteButton());
-  ASSERT_STREQ(query(0)->fl_status, "3");
+  EXPECT_STREQ(query(0)->fl_status, "3");
+  EXPECT_EQ(status(0), "Stornieren");
+  EXPECT_TRUE(page->deleteButton()->isEnabled());
   bool fail = false;
   emit sub->syncWidgets2XML(&pu, fail);
   ASSERT_FALSE(fail);
