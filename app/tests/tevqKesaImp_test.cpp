@@ -11,6 +11,7 @@
 
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QTest>
 
 #include "globals.h"
 #include "ke_by_hand.h"
@@ -243,6 +244,42 @@ TEST_F(ImpDialog, AListPackageOfANewCompanyAsksForItsName) {
   EXPECT_STREQ(e->name, "Listen AG");
   EXPECT_TRUE(fs::exists(std::string(s->spool()->archiveDir(kFkn, 2025, 3, 2, false)) +
                          "/list_vab_pdf.ke2"));
+}
+
+// A list package without authentication code: refused at the file field
+// while the module "imp_w_mac" is off; with it the dialog says so and files
+// it, as the portal does.
+TEST_F(ImpDialog, AListPackageWithoutAuthenticationCodeNeedsTheModule) {
+  std::string written = out.file("mac.ke2");
+  ASSERT_EQ(ke_fixture_list_pack_write(
+                written, ke_xml_listpack_encode_userdata("listpack", 100, 2025, 1, 1),
+                keyringGetFirma(glob->keyring, 100)->data_key,
+                {{ke_xml_listpack_encode_userdata("list_sepa", 100, 2025, 1, 1), "sepa"}}, st),
+            0)
+      << st.text();
+  const std::string bare = out.file("bare.ke2");
+  ASSERT_TRUE(ke_write_file(bare, ke_fixture_without_mac(ke_read_file(written))));
+  const std::string target = std::string(s->spool()->archiveDir(100, 2025, 1, 1, false));
+  for (const bool module : {false, true}) {
+    SCOPED_TRACE(module ? "with the module" : "without the module");
+    if (module) ASSERT_EQ(s->activateModule("imp_w_mac", true, -1), 0);
+    tevqKesaImp dlg(s.get(), bare.c_str(), false, false);
+    answers.answer(0);
+    // The stored key is tried when the window opens.
+    QTest::qWait(0);
+    if (!module) {
+      EXPECT_TRUE(shown("trägt keinen Authentifizierungscode")) << lastShown();
+      EXPECT_FALSE(dlg.impButton()->isEnabled());
+      EXPECT_FALSE(fs::exists(target + "/list_sepa.ke2"));
+      continue;
+    }
+    EXPECT_TRUE(shown("trägt keinen Authentifizierungscode und wird nur wegen des Moduls"))
+        << lastShown();
+    ASSERT_TRUE(dlg.impButton()->isEnabled());
+    press(dlg, "Importieren");
+    EXPECT_EQ(dlg.result(), QDialog::Accepted) << lastShown();
+    EXPECT_TRUE(fs::exists(target + "/list_sepa.ke2"));
+  }
 }
 
 TEST_F(ImpDialog, ListContentsShowInTheInformationWindowWithFileTextAsWritten) {

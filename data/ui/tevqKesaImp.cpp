@@ -197,9 +197,12 @@ int tevqKesaImp::tryOpen(const char *key, bool *keyWrong, bool *notExists, int *
   type_.clear();
   fkn_ = year_ = mo_ = n_ = 0;
   int rc;
+  // A package without authentication code only with the feature module,
+  // as the portal files it.
+  const bool allowMissingMac = owner_ && owner_->isModuleActivate("imp_w_mac", -1);
   {
     tevqBusy busy;
-    rc = keImpOpen(path.c_str(), key, &opened_, estack);
+    rc = keImpOpen(path.c_str(), key, allowMissingMac, &opened_, estack);
   }
   if (rc != 0) {
     tev_err_push(estack, -1, "%s: keImpOpen() fails", TEV_LOC);
@@ -247,6 +250,14 @@ int tevqKesaImp::tryOpen(const char *key, bool *keyWrong, bool *notExists, int *
   pbImp_->setEnabled(true);
   pbImp_->setFocus();
   pbContentsInfo_->setEnabled(opened_.listpack != nullptr);
+  if (opened_.macMissing) {
+    if (owner_ && owner_->log())
+      owner_->log()->info("%s: %s opened without authentication code (imp_w_mac)", TEV_LOC,
+                          path.c_str());
+    tevq_stdWarning("Die Datei <i>%s</i> trägt keinen Authentifizierungscode und wird nur wegen "
+                    "des Moduls \"Import von Daten ohne MAC\" geöffnet.",
+                    QString::fromLatin1(path.c_str()).toHtmlEscaped().toLatin1().constData());
+  }
   return 0;
 }
 

@@ -20,6 +20,7 @@
 #include "globals.h"
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
+#include "ke_fixture_import.h"
 #include "ke_gui_app.h"
 #include "ke_xml_config.h"
 #include "ke_xml_keyring.h"
@@ -284,6 +285,28 @@ TEST_F(PortalThreadTest, MiscDocumentsGetFreeNumbersAndOneFailureKeepsState) {
   e = pass(t);
   EXPECT_FALSE(fs::exists(company() + "/202503/0001/misc_pdf_3.ke2")) << e.all();
   EXPECT_FALSE(e.has(5, "Neue Portal-Dokumente"));
+}
+
+// A package without authentication code is filed only with the feature
+// module "imp_w_mac", and then said so; without it nothing is filed and the
+// document is asked for again.
+TEST_F(PortalThreadTest, APackageWithoutAuthenticationCodeIsFiledOnlyWithTheModule) {
+  const std::string bare = ke_fixture_without_mac(pack({"list_a;123456;2025;3;1"}));
+  offer(1, bare);
+  for (const bool module : {false, true}) {
+    SCOPED_TRACE(module ? "with the module" : "without the module");
+    kesa.setModule("imp_w_mac", module);
+    tevqPortalThread t(&kesa, nullptr);
+    ThreadEntries e = pass(t);
+    EXPECT_EQ(fs::exists(company() + "/202503/0001/list_a.ke2"), module) << e.all();
+    EXPECT_EQ(e.has(TEVQ_PORTAL_RESULT_WARNING, "Paket ohne Authentifizierungscode"), module)
+        << e.all();
+    EXPECT_EQ(e.all().find("keinen Authentifizierungscode; es wird nur mit dem Modul") !=
+                  std::string::npos,
+              !module)
+        << e.all();
+    EXPECT_EQ(stored(), module ? 1 : -1);
+  }
 }
 
 // A company whose data key is no key: each document is fetched, nothing is
