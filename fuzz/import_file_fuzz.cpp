@@ -117,7 +117,7 @@ void import_into_scratch(keImpOpened &o) {
         *created = true;
         return owner.spool()->addFirstKey(fkn, key, name, st);
       }
-      if (e->data_key && strcasecmp(e->data_key, key) == 0) return 0;
+      if (keyringSameKey(e->data_key, key)) return 0;
       return owner.spool()->setNewKey(fkn, nullptr, key, st);
     };
     env.confirmRekey = [](int) { return true; };

@@ -282,6 +282,45 @@ TEST_F(ImpDialog, AListPackageWithoutAuthenticationCodeNeedsTheModule) {
   }
 }
 
+// The company's own key typed in capitals is its key: a list package and a
+// data package of the company import without the re-keying question, its
+// files stay as they are and the key ring keeps the key as it was.
+TEST_F(ImpDialog, TheStoredKeyTypedInCapitalsIsTheSameKey) {
+  const std::string stored = keyringGetFirma(glob->keyring, 100)->data_key;
+  const std::string capitals = QString::fromLatin1(stored.c_str()).toUpper().toStdString();
+  ASSERT_NE(capitals, stored);
+  const std::string lists = out.file("lists100.ke2");
+  ASSERT_EQ(ke_fixture_list_pack_write(
+                lists, ke_xml_listpack_encode_userdata("listpack", 100, 2025, 1, 1), stored,
+                {{ke_xml_listpack_encode_userdata("list_sepa", 100, 2025, 1, 1), "sepa"}}, st),
+            0)
+      << st.text();
+  const std::string data = dataPack("exp25", 100, stored.c_str(), 2025, 2);
+  const std::string firmaFile =
+      tevqKesaSpool::fileName(SPOOL_FT_FIRMA, 0, 0, 0, s->spool()->dirName(100, 2025, 1));
+  const std::string firmaBefore = ke_read_file(firmaFile);
+  ASSERT_FALSE(firmaBefore.empty());
+  for (const std::string *path : {&lists, &data}) {
+    SCOPED_TRACE(*path);
+    // The file name typed (no Return: the stored keys are not tried), then
+    // the key.
+    tevqKesaImp dlg(s.get(), nullptr, false, false);
+    ASSERT_TRUE(ke_type_into(dlg.fileField(), path->c_str()));
+    setKey(dlg, capitals.c_str());
+    press(dlg, "Öffnen");
+    ASSERT_TRUE(dlg.impButton()->isEnabled()) << lastShown();
+    const size_t boxes = answers.shown().size();
+    press(dlg, "Importieren");
+    EXPECT_EQ(dlg.result(), QDialog::Accepted) << lastShown();
+    for (size_t i = boxes; i < answers.shown().size(); ++i)
+      EXPECT_FALSE(answers.shown()[i].text.contains(QStringLiteral("anderen Schlüssel")))
+          << answers.shown()[i].text.toStdString();
+    EXPECT_EQ(keyringGetFirma(glob->keyring, 100)->data_key, stored);
+    EXPECT_EQ(ke_read_file(firmaFile), firmaBefore);
+  }
+  EXPECT_TRUE(s->spool()->exists(100, 2025, 2));
+}
+
 TEST_F(ImpDialog, ListContentsShowInTheInformationWindowWithFileTextAsWritten) {
   std::string path = out.file("contents.ke2");
   ASSERT_EQ(ke_fixture_list_pack_write(

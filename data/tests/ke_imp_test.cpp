@@ -89,7 +89,7 @@ class Imp : public ::testing::Test {
         *created = true;
         return owner.spool()->addFirstKey(fkn, key, name, st);
       }
-      if (e->data_key && strcasecmp(e->data_key, key) == 0) return 0;
+      if (keyringSameKey(e->data_key, key)) return 0;
       return owner.spool()->setNewKey(fkn, nullptr, key, st);
     };
     env.confirmRekey = [this](int) {

@@ -275,7 +275,8 @@ void tevqKesaImp::open() {
   if (validateKey()) return;
   bool keyWrong = false, notExists = false;
   int fileError = 0;
-  std::string key = leKey_->valLatin1();
+  // Keys are kept in lower case; one typed in capitals is the same key.
+  std::string key = keyringKeyForm(leKey_->valLatin1().c_str());
   if (tryOpen(key.c_str(), &keyWrong, &notExists, &fileError) != 0) {
     internalError("tryOpen()");
     return;
@@ -324,7 +325,7 @@ void tevqKesaImp::tryKey() {
 
 int tevqKesaImp::imp_listpack() {
   TEVQ_ASSERT(opened_.listpack && fkn_ && year_ && mo_);
-  std::string key = leKey_->valLatin1();
+  std::string key = keyringKeyForm(leKey_->valLatin1().c_str());
   std::string name = leFirma_->valLatin1();
   keImpEnv env = envOf(owner_);
   tev_el_estack *estack = wd_err_anchor();
@@ -361,7 +362,7 @@ void tevqKesaImp::imp() {
                   "importiert werden!");
     return;
   }
-  std::string key = leKey_->valLatin1();
+  std::string key = keyringKeyForm(leKey_->valLatin1().c_str());
   std::string type = type_;
   int rc = doImp(owner_, opened_.pack, key.c_str(), type.c_str(), fkn_);
   type_ = "exp5";
