@@ -44,6 +44,7 @@
 #include "tevq_err.h"
 #include "tevq_execDialog.h"
 #include "tev_file_nofollow.h"
+#include "tevq_print.h"
 
 namespace {
 
@@ -448,13 +449,13 @@ void tevqKesaSepaWizardDo::on_print() {
   QPrintDialog setup(&printer, this);
   if (tevq_execDialog(&setup) != QDialog::Accepted) return;
   QPainter painter;
-  if (!painter.begin(&printer)) return;
+  if (!tevqPrintBegin(&painter, &printer)) return;
   if (printout(&painter, &printer) != 0) {
     tevq_err("%s: printout() fails", TEV_LOC);
     if (tevQApplication *app = tevQApplication::instance())
       app->errMessagef("Ooops! interner fehler bei:\n%s", TEV_LOC);
   }
-  painter.end();
+  tevqPrintEnd(&painter, &printer);
 }
 
 int tevqKesaSepaWizardDo::printout(QPainter *p, QPrinter *printer) {
