@@ -50,6 +50,36 @@ namespace {
 
 constexpr size_t kSepaLineMax = 511;  // a problem line is cut here
 constexpr size_t kSepaNameMax = 255;
+constexpr int kSepaFields = 4;
+
+// A field of a problem line: its ";" and "\" taken literally (a name from
+// the data, an insurer "AOK; Bayern", goes through whole).
+std::string sepaEscape(const std::string &field) {
+  std::string out;
+  for (char c : field) {
+    if (c == ';' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+// The four fields of a problem line (an empty one stays in its place); a
+// backslash that a cut left at the end is dropped.
+QStringList sepaFields(const QString &line) {
+  QStringList fields{QString()};
+  for (qsizetype i = 0; i < line.size(); ++i) {
+    const QChar c = line.at(i);
+    if (c == QLatin1Char('\\')) {
+      if (++i < line.size()) fields.last() += line.at(i);
+    } else if (c == QLatin1Char(';') && fields.size() < kSepaFields) {
+      fields << QString();
+    } else {
+      fields.last() += c;
+    }
+  }
+  while (fields.size() < kSepaFields) fields << QString();
+  return fields;
+}
 
 // The application's error stack (a stack of this module without one).
 tev_el_estack *sepa_do_estack() {
@@ -122,11 +152,13 @@ QStringList tevqKesaSepaWizardDo::problems() const {
 void tevqKesaSepaWizardDo::addLine(const char *type, const char *pnr, const char *name,
                                    const char *area, const char *nr, const char *nrName,
                                    const char *msg, const char *iban) {
-  std::string line = std::string(type) + ";" + pnr + ";" + name + ";" + area;
-  if (nr && *nr) line += std::string(" ") + nr;
-  if (nrName && *nrName) line += std::string(" (") + nrName + ")";
-  line += msg;
-  if (iban && *iban) line += std::string(": ") + iban;
+  std::string text = area;
+  if (nr && *nr) text += std::string(" ") + nr;
+  if (nrName && *nrName) text += std::string(" (") + nrName + ")";
+  text += msg;
+  if (iban && *iban) text += std::string(": ") + iban;
+  std::string line = sepaEscape(type) + ";" + sepaEscape(pnr) + ";" + sepaEscape(name) + ";" +
+                     sepaEscape(text);
   if (line.size() > kSepaLineMax) line.resize(kSepaLineMax);
   auto *node = static_cast<xml2_list *>(tev_calloc(1, sizeof(xml2_list)));
   node->v = new QString(sepa_do_latin1(line));
@@ -412,9 +444,7 @@ void tevqKesaSepaWizardDo::start() {
   bool ok = rc == 0;
   if (rc != 0 || problems_) {
     for (const QString &line : problems()) {
-      QStringList cols = line.split(QLatin1Char(';'));
-      while (cols.size() < 4) cols << QString();
-      new tevQListViewItem(lv_, cols.mid(0, 4));
+      new tevQListViewItem(lv_, sepaFields(line));
     }
     lv_->show();
     if (!ok) {
@@ -483,8 +513,8 @@ int tevqKesaSepaWizardDo::printout(QPainter *p, QPrinter *printer) {
   static const char *const captions[4] = {"Typ:", "PNR:", "Name:", "Kommentar:"};
   for (const QString &line : problems()) {
     if (y > 750) head();
-    const QStringList fields = line.split(QLatin1Char(';'));
-    for (int i = 0; i < 4 && i < fields.size(); i++) {
+    const QStringList fields = sepaFields(line);
+    for (int i = 0; i < kSepaFields; i++) {
       if (fields[i] == QLatin1String("-")) continue;
       p->setFont(tevqKesaPrintFont(tevqKesaPrintFamily::Sans, 12, true));
       p->drawText(c(30), c(y), QString::fromLatin1(captions[i]));

@@ -20,6 +20,7 @@
 #include "ke_fixture_import.h"
 #include "ke_gui_app.h"
 #include "ke_sample.h"
+#include "ke_start_params.h"
 #include "ke_scripted_answers.h"
 #include "ke_tempdir.h"
 #include "ke_window_fit.h"
@@ -29,6 +30,7 @@
 #include "ke_xml_user.h"
 #include "tev_estack.h"
 #include "tev_mem.h"
+#include "tev_split.h"
 #include "tev_xml2_desc.h"
 #include "tevQTextBrowser.h"
 #include "tevqKesaImp.h"
@@ -366,6 +368,49 @@ TEST_F(ImpDialog, ListContentsShowInTheInformationWindowWithFileTextAsWritten) {
   plain = box.browser()->toPlainText();
   EXPECT_TRUE(plain.contains(QStringLiteral("unbekannt: <b>fett</b>;4711;2025;3;2")))
       << plain.toStdString();
+}
+
+// A file named at start whose name holds ";" goes through whole: the
+// dialog opens on it, and the import without dialog takes it.
+TEST_F(ImpDialog, AFileNamedAtStartWithASemicolonIsTakenWhole) {
+  const std::string lists = out.file("AOK; Bayern.ke2");
+  ASSERT_EQ(ke_fixture_list_pack_write(
+                lists, ke_xml_listpack_encode_userdata("listpack", 100, 2025, 1, 1),
+                keyringGetFirma(glob->keyring, 100)->data_key,
+                {{ke_xml_listpack_encode_userdata("list_sepa", 100, 2025, 1, 1), "sepa"}}, st),
+            0)
+      << st.text();
+  std::vector<std::string> argv = {"kesa_online25", "-o", KeAppEnv::programDir(), "-O",
+                                    env.dataDir(), lists};
+  std::vector<char *> args;
+  for (std::string &a : argv) args.push_back(a.data());
+  ke_start_params p;
+  ASSERT_EQ(process_arguments(static_cast<int>(args.size()), args.data(), &p, st, nullptr), 0)
+      << st.text();
+  s.reset();
+  s = ke_app_logged_in_state(env, p);
+  s->setCurrent(100, 2025, 1);
+  QString file, contents;
+  answers.run([&](QDialog *d) {
+    auto *dlg = qobject_cast<tevqKesaImp *>(d);
+    EXPECT_NE(dlg, nullptr);
+    if (!dlg) return 0;
+    QTest::qWait(0);  // the stored keys are tried once the window runs
+    file = dlg->fileField()->val();
+    contents = dlg->contentsField()->val();
+    return 0;
+  });
+  ASSERT_EQ(s->import(s->importList().c_str(), false, nullptr), 0);
+  EXPECT_EQ(file, QString::fromStdString(lists));
+  EXPECT_EQ(contents, QStringLiteral("Listen (Abrechnung 1)"));
+
+  // Data packages named so are imported without the dialog.
+  const std::string plain = dataPack("exp25", 100, keyringGetFirma(glob->keyring, 100)->data_key,
+                                     2025, 2);
+  const std::string semi = out.file("Import; Februar.ke2");
+  fs::rename(plain, semi);
+  EXPECT_EQ(tevqKesaImp::imp(s.get(), tev_split_quote(semi.c_str(), ";").c_str()), 0);
+  EXPECT_TRUE(s->spool()->exists(100, 2025, 2));
 }
 
 TEST_F(ImpDialog, FilesNamedAtStartImportIntoTheCurrentCompanyOnly) {

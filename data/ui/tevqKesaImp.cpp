@@ -510,25 +510,36 @@ int tevqKesaImp::setModules(tevqKesaIf *owner, ke_xml_pack *pack) {
   return ::setModules(env, pack, wd_err_anchor());
 }
 
-int tevqKesaImp::imp(tevqKesaIf *owner, const char *files) {
-  TEVQ_ASSERT(owner && files);
-  tev_el_estack *estack = wd_err_anchor();
+int tevqKesaImp::splitFiles(const char *files, std::vector<std::string> *names,
+                            tev_el_estack *estack) {
+  TEVQ_ASSERT(files && names && estack);
+  names->clear();
   constexpr int kMaxFiles = 30;
   std::string buffer(strlen(files) + 1, '\0');
-  char *names[kMaxFiles + 1] = {};
-  int count = tev_split(files, buffer.data(), ";", names, kMaxFiles, 3, estack);
+  char *fields[kMaxFiles + 1] = {};
+  const int count = tev_split(files, buffer.data(), ";", fields, kMaxFiles, 3, estack);
   if (count < 0) {
     tev_err_push(estack, -1, "%s: tev_split() fails", TEV_LOC);
     return 1;
   }
+  for (int i = 0; i < count; ++i) names->push_back(fields[i] ? fields[i] : "");
+  return 0;
+}
+
+int tevqKesaImp::imp(tevqKesaIf *owner, const char *files) {
+  TEVQ_ASSERT(owner && files);
+  tev_el_estack *estack = wd_err_anchor();
+  std::vector<std::string> names;
+  if (splitFiles(files, &names, estack) != 0) return 1;
+  const int count = static_cast<int>(names.size());
   QProgressDialog progress(QStringLiteral("Importiere Dateien ..."), QStringLiteral("Abbrechen"),
                            0, count);
   progress.setWindowTitle(QStringLiteral("t.e.v. KesaOnline - Import"));
   progress.setWindowModality(Qt::WindowModal);
   progress.setMinimumDuration(0);
   for (int i = 0; i < count; ++i) {
-    const char *name = names[i];
-    if (!name || !*name) continue;
+    const char *name = names[i].c_str();
+    if (!*name) continue;
     auto *pack = static_cast<ke_xml_pack *>(ke_xml_pack_new(nullptr, nullptr));
     int rc = 0;
     if (commonParseXML2(name, pack, ke_xml_pack_desc, owner->currentFkn(),
