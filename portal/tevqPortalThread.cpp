@@ -41,6 +41,7 @@
 #include "tevqPortalLock.h"
 #include "tevqPortalResult.h"
 #include "tev_file_atomic.h"
+#include "ke_xml_config_proxy.h"
 
 namespace {
 
@@ -245,8 +246,7 @@ tevqPortalThread::Snapshot tevqPortalThread::takeSnapshot() const {
   if (c) {
     s.proxyOn = c->fl_dta_proxy && strcmp(c->fl_dta_proxy, "1") == 0;
     if (s.proxyOn) {
-      s.proxy = portalThreadText(c->fl_dta_proxy_addresse);
-      if (c->fl_dta_proxy_port) s.proxy += ":" + portalThreadText(c->fl_dta_proxy_port);
+      s.proxy = ke_xml_config_proxy(c);
       s.proxyUser = portalThreadText(c->fl_dta_proxy_username);
       s.proxyPass = portalThreadText(c->fl_dta_proxy_userpwd);
     }

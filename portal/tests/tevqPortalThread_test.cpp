@@ -26,6 +26,8 @@
 #include "ke_xml_keyring.h"
 #include "ke_xml_listpack.h"
 #include "ke_xml_text_value.h"
+#include "tev_mem.h"
+#include "tevqKesaConfigSecFirma.h"
 #include "tevqKesaPortalState.h"
 #include "tevqKesaSpool.h"
 #include "tevqPortalLock.h"
@@ -424,3 +426,31 @@ TEST(TevqPortalThreadPaths, NetworkPathOverrideAndFileNames) {
 }
 
 }  // namespace
+
+// The proxy of the settings in one form for the portal pass and the key-ring
+// entry's portal test: "host" without a port, "host:port" with one.
+TEST(TevqPortalThreadProxy, OneFormWithAndWithoutPort) {
+  ke_gui_app();
+  KeFixtureGlobals globals;
+  keFakeKesa kesa;
+  kesa.setGlobals(globals.globals());
+  ke_xml_config *c = kesa.config();
+  ke_xml_set_text(&c->fl_dta_proxy, "1");
+  ke_xml_set_text(&c->fl_dta_proxy_addresse, "proxy.example");
+  const struct {
+    const char *port;
+    const char *proxy;
+  } cases[] = {{"", "proxy.example"}, {nullptr, "proxy.example"}, {"3128", "proxy.example:3128"}};
+  for (const auto &pc : cases) {
+    SCOPED_TRACE(pc.port ? pc.port : "(none)");
+    ke_xml_set_text(&c->fl_dta_proxy_port, pc.port);
+    if (pc.port && !*pc.port) {
+      // An empty element as an older settings file holds it.
+      tev_free(c->fl_dta_proxy_port);
+      c->fl_dta_proxy_port = tev_strdup("");
+    }
+    tevqPortalThread t(&kesa, nullptr);
+    EXPECT_EQ(t.takeSnapshot().proxy, pc.proxy);
+    EXPECT_EQ(tevqKesaConfigSecFirma::portalConfig(&kesa, c, "u", "p").proxy().proxy(), pc.proxy);
+  }
+}
