@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
 #include <memory>
@@ -118,6 +119,23 @@ TEST_F(PersErst, TheSupplementsCheckBoxIsAHeading) {
   for (QCheckBox *c : page->findChildren<QCheckBox *>())
     if (c->isVisible() && c->text() == QStringLiteral("Zuschuss zum Mutterschaftsgeld")) title = c;
   EXPECT_EQ(ke_heading_faults(title), "");
+}
+
+// With keyboard navigation on, the page shows the hint picture of its
+// navigation group 99 at its place; with navigation off it shows none.
+TEST_F(PersErst, TheNavigationHintShowsWithNavigationOn) {
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on ? "navigation on" : "navigation off");
+    ke_xml_set_text(&kesa.config()->fl_in_nav, on ? "1" : "0");
+    open();
+    QCoreApplication::processEvents();
+    QLabel *hint = nullptr;
+    for (QLabel *l : page->findChildren<QLabel *>())
+      if (l->isVisible() && !l->pixmap().isNull() && l->pixmap().size() == QSize(18, 18))
+        hint = l;
+    ASSERT_EQ(hint != nullptr, on);
+    if (hint) EXPECT_EQ(hint->pos(), QPoint(10, 50));
+  }
 }
 
 TEST_F(PersErst, NewIllnessMarksItsDaysAndDeletingClearsThem) {
