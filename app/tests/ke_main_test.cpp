@@ -182,6 +182,24 @@ TEST_F(MainProgram, TooLittleFreeSpaceAtStartIsToldAsAHintAndEndsWith0) {
       "beendet.*nur noch .*1 Mb \\(1048576 b\\).* von .*102400 Mb");
 }
 
+// -X writes the timing profile of the run: the start's tag, the mark of the
+// whole run and those of the reference data loaded at start.
+TEST_F(MainProgram, DashXWritesTheTimingProfile) {
+  const std::string profile = env.dir().file("profil.txt");
+  EXPECT_EXIT(
+      {
+        PrintingAnswers answers;
+        ke_main_hooks h = caption_then("complete");
+        run_main({"-o", prog, "-O", env.dataDir(), "-X", profile}, &h);
+      },
+      ::testing::ExitedWithCode(0), "caption: ");
+  const std::string text = ke_app_read(profile);
+  EXPECT_NE(text.find("tag "), std::string::npos) << text;
+  EXPECT_NE(text.find("add main()"), std::string::npos) << text;
+  EXPECT_NE(text.find("loadGlobals"), std::string::npos) << text;
+  EXPECT_NE(text.find("del main()"), std::string::npos) << text;
+}
+
 TEST_F(MainProgram, SecondInstanceGetsTheInstanceMessage) {
   EXPECT_EXIT(
       {
