@@ -76,7 +76,8 @@ def lzw(indices, min_size=8):
 
 
 def gif(img, disc):
-    # Colour 0: transparent background; 1..17: disc colour blended to white.
+    """The picture as GIF89a: colour 0 the transparent background, 1..17 the
+    colour blended to white by the share of white of each pixel."""
     pal = [(255, 255, 255)]
     for i in range(17):
         t = i / 16.0
@@ -84,11 +85,12 @@ def gif(img, disc):
     pal += [(0, 0, 0)] * (256 - len(pal))
     idx = [0 if v is None else 1 + round(v * 16) for row in img for v in row]
     data = bytearray(b'GIF89a')
-    data += bytes([SIZE, 0, SIZE, 0, 0xF7, 0, 0])  # global table of 256 colours
+    size = len(img)
+    data += bytes([size & 0xFF, size >> 8, size & 0xFF, size >> 8, 0xF7, 0, 0])  # 256 colours
     for rgb in pal:
         data += bytes(rgb)
     data += bytes([0x21, 0xF9, 4, 0x01, 0, 0, 0, 0])  # transparent index 0
-    data += bytes([0x2C, 0, 0, 0, 0, SIZE, 0, SIZE, 0, 0, 8])
+    data += bytes([0x2C, 0, 0, 0, 0, size & 0xFF, size >> 8, size & 0xFF, size >> 8, 0, 8])
     body = lzw(idx)
     for i in range(0, len(body), 255):
         chunk = body[i:i + 255]

@@ -10,7 +10,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from info_gif_gen import lzw, seg_dist  # noqa: E402
+from info_gif_gen import gif, seg_dist  # noqa: E402
 
 SIZE = 128
 SUB = 4  # supersampling per axis
@@ -44,28 +44,6 @@ def draw(strokes, width):
             row.append(None if inside * 2 < SUB * SUB else white / inside)
         img.append(row)
     return img
-
-
-def gif(img, colour):
-    # Colour 0: transparent background; 1..17: the colour blended to white.
-    pal = [(255, 255, 255)]
-    for i in range(17):
-        t = i / 16.0
-        pal.append(tuple(round(d + (255 - d) * t) for d in colour))
-    pal += [(0, 0, 0)] * (256 - len(pal))
-    idx = [0 if v is None else 1 + round(v * 16) for row in img for v in row]
-    data = bytearray(b'GIF89a')
-    data += bytes([SIZE, 0, SIZE, 0, 0xF7, 0, 0])  # global table of 256 colours
-    for rgb in pal:
-        data += bytes(rgb)
-    data += bytes([0x21, 0xF9, 4, 0x01, 0, 0, 0, 0])  # transparent index 0
-    data += bytes([0x2C, 0, 0, 0, 0, SIZE, 0, SIZE, 0, 0, 8])
-    body = lzw(idx)
-    for i in range(0, len(body), 255):
-        chunk = body[i:i + 255]
-        data += bytes([len(chunk)]) + chunk
-    data += bytes([0, 0x3B])
-    return bytes(data)
 
 
 def main():
