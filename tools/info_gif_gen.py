@@ -18,18 +18,22 @@ def seg_dist(px, py, ax, ay, bx, by):
     return math.hypot(px - (ax + t * dx), py - (ay + t * dy))
 
 
-def draw(strokes, width):
-    """Per pixel: None outside the disc, else the share of white (0..1)."""
-    c, r = SIZE / 2.0, SIZE / 2.0 - 2
+def in_disc(px, py, size=SIZE):
+    c, r = size / 2.0, size / 2.0 - 2
+    return math.hypot(px - c, py - c) <= r
+
+
+def draw(strokes, width, inside_shape=in_disc, size=SIZE):
+    """Per pixel: None outside the shape, else the share of white (0..1)."""
     img = []
-    for y in range(SIZE):
+    for y in range(size):
         row = []
-        for x in range(SIZE):
+        for x in range(size):
             inside = white = 0
             for sy in range(SUB):
                 for sx in range(SUB):
                     px, py = x + (sx + 0.5) / SUB, y + (sy + 0.5) / SUB
-                    if math.hypot(px - c, py - c) <= r:
+                    if inside_shape(px, py):
                         inside += 1
                         if any(seg_dist(px, py, *s) <= width / 2 for s in strokes):
                             white += 1

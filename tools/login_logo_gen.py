@@ -10,10 +10,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from info_gif_gen import gif, seg_dist  # noqa: E402
+from info_gif_gen import draw, gif  # noqa: E402
 
 SIZE = 128
-SUB = 4  # supersampling per axis
 CORNER = 18
 BLUE = (52, 92, 160)
 
@@ -27,29 +26,10 @@ def inside_square(px, py):
     return math.hypot(px - cx, py - cy) <= CORNER
 
 
-def draw(strokes, width):
-    """Per pixel: None outside the square, else the share of white (0..1)."""
-    img = []
-    for y in range(SIZE):
-        row = []
-        for x in range(SIZE):
-            inside = white = 0
-            for sy in range(SUB):
-                for sx in range(SUB):
-                    px, py = x + (sx + 0.5) / SUB, y + (sy + 0.5) / SUB
-                    if inside_square(px, py):
-                        inside += 1
-                        if any(seg_dist(px, py, *s) <= width / 2 for s in strokes):
-                            white += 1
-            row.append(None if inside * 2 < SUB * SUB else white / inside)
-        img.append(row)
-    return img
-
-
 def main():
     k = [(42, 28, 42, 100), (44, 66, 88, 28), (54, 58, 90, 100)]
     with open(sys.argv[1], 'wb') as fh:
-        fh.write(gif(draw(k, 14), BLUE))
+        fh.write(gif(draw(k, 14, inside_square, SIZE), BLUE))
 
 
 if __name__ == '__main__':
