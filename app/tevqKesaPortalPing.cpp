@@ -17,7 +17,8 @@ tevqKesaConfigDta::PortalPingResult tevqKesaPortalPing(tevqKesaIf *kesa, const s
   TevPortalConfig config(kesa ? kesa->portalVersion() : 16, url, std::string());
   const ke_xml_config *c = kesa ? kesa->config() : nullptr;
   if (c && ke_xml_same_text(c->fl_dta_proxy, "1")) {
-    config.setProxy(true, ke_xml_config_proxy(c), c->fl_dta_proxy_username ? c->fl_dta_proxy_username : "",
+    config.setProxy(true, ke_xml_config_proxy(c),
+                    c->fl_dta_proxy_username ? c->fl_dta_proxy_username : "",
                     c->fl_dta_proxy_userpwd ? c->fl_dta_proxy_userpwd : "");
   }
   TevPortal portal(config);

@@ -8,6 +8,7 @@ std::string ke_xml_config_proxy(const ke_xml_config *c) {
       !*c->fl_dta_proxy_addresse)
     return {};
   std::string proxy = c->fl_dta_proxy_addresse;
-  if (c->fl_dta_proxy_port && *c->fl_dta_proxy_port) proxy += std::string(":") + c->fl_dta_proxy_port;
+  if (c->fl_dta_proxy_port && *c->fl_dta_proxy_port)
+    proxy += std::string(":") + c->fl_dta_proxy_port;
   return proxy;
 }

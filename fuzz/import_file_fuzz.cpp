@@ -185,8 +185,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   ke_fuzz::Stack st;
   keImpOpened o;
-  if (keImpOpen(in.c_str(), ke_fuzz::kImportKey, false, &o, st) == 0 && o.fileError == KE_IMP_FILE_OK &&
-      !o.keyWrong && !o.notExists) {
+  if (keImpOpen(in.c_str(), ke_fuzz::kImportKey, false, &o, st) == 0 &&
+      o.fileError == KE_IMP_FILE_OK && !o.keyWrong && !o.notExists) {
     // The checks the opening ran must hold for what it handed out.
     if (o.pack && !keImpCheckPack(o.pack, o.type.c_str(), o.fkn, o.year, o.mo).empty()) abort();
     if (o.listpack &&

@@ -195,6 +195,7 @@ int kePrintDiffProt(const keDiffProtEnv &env, QPrinter *printer, const struct te
                     const char *title, tev_el_estack *estack) {
   TEV_ASSERT(printer);
   TEV_ASSERT(env.mxConst);
+  (void)estack;  // nothing of the print-out itself can fail
   QPainter painter;
   // A printer that cannot be opened is told to the clerk here.
   if (!tevqPrintBegin(&painter, printer)) return 2;

@@ -272,7 +272,8 @@ TevPortalConfig tevqKesaConfigSecFirma::portalConfig(tevqKesaIf *kesa,
   TevPortalConfig config(kesa->portalVersion(), kesa->portalUrl(), std::string());
   config.setCredentials(user, password);
   if (c && c->fl_dta_proxy && strcmp(c->fl_dta_proxy, "1") == 0) {
-    config.setProxy(true, ke_xml_config_proxy(c), c->fl_dta_proxy_username ? c->fl_dta_proxy_username : "",
+    config.setProxy(true, ke_xml_config_proxy(c),
+                    c->fl_dta_proxy_username ? c->fl_dta_proxy_username : "",
                     c->fl_dta_proxy_userpwd ? c->fl_dta_proxy_userpwd : "");
   }
   if (c) config.setTimeoutText(c->dta_timeout);

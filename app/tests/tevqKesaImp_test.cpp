@@ -307,7 +307,7 @@ TEST_F(ImpDialog, TheStoredKeyTypedInCapitalsIsTheSameKey) {
     // The file name typed (no Return: the stored keys are not tried), then
     // the key.
     tevqKesaImp dlg(s.get(), nullptr, false, false);
-    ASSERT_TRUE(ke_type_into(dlg.fileField(), path->c_str()));
+    ASSERT_TRUE(ke_type_into(dlg.fnameField(), path->c_str()));
     setKey(dlg, capitals.c_str());
     press(dlg, "Öffnen");
     ASSERT_TRUE(dlg.impButton()->isEnabled()) << lastShown();
@@ -396,7 +396,7 @@ TEST_F(ImpDialog, AFileNamedAtStartWithASemicolonIsTakenWhole) {
     EXPECT_NE(dlg, nullptr);
     if (!dlg) return 0;
     QTest::qWait(0);  // the stored keys are tried once the window runs
-    file = dlg->fileField()->val();
+    file = dlg->fnameField()->val();
     contents = dlg->contentsField()->val();
     return 0;
   });

@@ -62,7 +62,6 @@ class tevqKesaImp : public tevqKesaDialog {
 
   // The widgets, for the tests.
   tevqKesaLineEdit *fnameField() const { return leFname_; }
-  tevqKesaLineEdit *fileField() const { return leFname_; }
   tevqKesaLineEdit *keyField() const { return leKey_; }
   tevqKesaLineEdit *fknField() const { return leFkn_; }
   tevqKesaLineEdit *firmaField() const { return leFirma_; }
