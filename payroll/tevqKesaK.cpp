@@ -54,6 +54,7 @@
 #include "tevqKesaSpool.h"
 #include "tevq_execDialog.h"
 #include "tevq_std.h"
+#include "tevq_print.h"
 
 namespace {
 
@@ -655,14 +656,9 @@ void tevqKesaK::doPrint() {
   // protocol printed into a file stays as painted.
   QPainter painter;
   Stack st;
-  if (!painter.begin(&printer)) {
-    tev_err_push(st, -1, "%s: QPainter::begin() fails (%s)", TEV_LOC,
-                 printer.outputFileName().toLocal8Bit().constData());
-    report("printKProt() fails", st);
-    return;
-  }
+  if (!tevqPrintBegin(&painter, &printer)) return;
   const int rc = printKProt(&painter, &printer, list_);
-  painter.end();
+  tevqPrintEnd(&painter, &printer);
   if (rc != 0) report("printKProt() fails", st);
 }
 

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <string>
 
+#include "ke_by_hand.h"
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
 #include "ke_gui_app.h"
@@ -110,6 +111,31 @@ TEST(TevqKesaExp, DescriptionsAreStoredAndListedAgain) {
   // Deleting the last description removes the file.
   again.delButton()->click();
   EXPECT_FALSE(std::filesystem::exists(f.descPath()));
+}
+
+// A euro sign typed into the name is kept as "EUR" (the fields' way with
+// it), never stored as "?".
+TEST(TevqKesaExp, AEuroSignInTheNameIsNotStoredAsAQuestionMark) {
+  ExpFixture f;
+  {
+    tevqKesaExp d(nullptr, &f.kesa);
+    ASSERT_TRUE(d.ok());
+    KeScriptedAnswers answers;
+    answers.run([&](QDialog *dlg) {
+      auto *e = qobject_cast<tevqKesaExpDesc *>(dlg);
+      EXPECT_NE(e, nullptr);
+      if (!e) return 0;
+      const QString name = QString::fromUtf16(u"Lohn €");
+      EXPECT_TRUE(ke_type_into(e->nameEdit(), name));
+      static_cast<tevqKesaCheckListItem *>(e->fieldList()->topLevelItem(0))->setOn(true);
+      EXPECT_TRUE(ke_click_shown(e, QStringLiteral("Speichern")));
+      return e->result();
+    });
+    ASSERT_TRUE(ke_click_shown(&d, QStringLiteral("Neu")));
+  }
+  tevqKesaExp again(nullptr, &f.kesa);
+  ASSERT_TRUE(again.ok());
+  EXPECT_EQ(names(again.listView()), QStringList{QStringLiteral("Lohn EUR")});
 }
 
 // A name of the thirty characters the field takes shows whole, at the test

@@ -82,6 +82,8 @@ tevqKesaPersErst::tevqKesaPersErst(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa,
       binder_(new tevqKesaXml(l_xml2_el_personal_desc)) {
   resize(565, 425);
   auto *nav = new tevqKesaDialogNav(99, this);
+  // Its selection number shown beside the list while navigation is on.
+  nav->setPos(10, 50);
   lblList_ = new tevQLabel("Erstattungsanträge:", this);
   lblList_->setGeometry(10, 5, 300, 15);
   lv_ = new tevqKesaListView(this, "lv_erst");

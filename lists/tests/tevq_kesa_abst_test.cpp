@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <QDialogButtonBox>
 
+#include "ke_by_hand.h"
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
 #include "ke_gui_app.h"
@@ -455,6 +456,25 @@ int abstCountLines(const std::string &text, const std::string &word) {
     pos = end + 1;
   }
   return n;
+}
+
+// "Drucken" into a PDF in a folder that does not exist: the clerk is told,
+// naming the file and the folder.
+TEST_F(AbstWin, APrintThatCannotBeMadeIsTold) {
+  write(person(1), "0000010000p.xml");
+  tevqKesaAbst dlg(&kesa);
+  ASSERT_EQ(dlg.dispUpdate(), 0);
+  KeTempDir out;
+  const std::string pdf = out.file("fehlt/abst.pdf");
+  KeScriptedAnswers answers;
+  answers.printToPdf(pdf).answer(0);
+  ASSERT_TRUE(ke_click_shown(&dlg, QStringLiteral("Drucken")));
+  ASSERT_EQ(answers.shown().size(), 2u);
+  const QString text = answers.shown()[1].text;
+  EXPECT_TRUE(text.contains(QStringLiteral("Der Ausdruck kann nicht erstellt werden.")))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(QString::fromStdString(pdf))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("gibt es nicht"))) << text.toStdString();
 }
 
 TEST_F(AbstWin, PrintedPagesOfOverviewAndDrillDown) {

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
 #include <memory>
@@ -135,6 +136,23 @@ TEST_F(PersErst, TheSupplementsFieldsShareOneColumn) {
     lefts.push_back(field->mapTo(page, QPoint()).x());
   }
   for (size_t i = 1; i < lefts.size(); ++i) EXPECT_EQ(lefts[i], lefts[0]) << i;
+}
+
+// With keyboard navigation on, the page shows the hint picture of its
+// navigation group 99 at its place; with navigation off it shows none.
+TEST_F(PersErst, TheNavigationHintShowsWithNavigationOn) {
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on ? "navigation on" : "navigation off");
+    ke_xml_set_text(&kesa.config()->fl_in_nav, on ? "1" : "0");
+    open();
+    QCoreApplication::processEvents();
+    QLabel *hint = nullptr;
+    for (QLabel *l : page->findChildren<QLabel *>())
+      if (l->isVisible() && !l->pixmap().isNull() && l->pixmap().size() == QSize(18, 18))
+        hint = l;
+    ASSERT_EQ(hint != nullptr, on);
+    if (hint) EXPECT_EQ(hint->pos(), QPoint(10, 50));
+  }
 }
 
 TEST_F(PersErst, NewIllnessMarksItsDaysAndDeletingClearsThem) {
