@@ -71,9 +71,9 @@ class Login : public ::testing::Test {
       ASSERT_EQ(w.writeUser({"anna", "Anna Muster", kAnnaPassword, {100, 200}}, st.s), 0)
           << st.text();
   }
-  std::unique_ptr<tevqKesaState> start() {
+  std::unique_ptr<tevqKesaState> start(const std::string &programDir = KeAppEnv::programDir()) {
     ke_start_params p;
-    p.ke_home = KeAppEnv::programDir();
+    p.ke_home = programDir;
     auto s = std::make_unique<tevqKesaState>(p, nullptr);
     bool missing, empty;
     QString text;
@@ -210,8 +210,22 @@ TEST_F(Login, ReturnInThePasswordFieldTriesOnce) {
 TEST_F(Login, ShowsTheLogoAndTheHelpButtonAndFits) {
   for (const bool withHelp : {true, false}) {
     SCOPED_TRACE(withHelp ? "with the online help" : "without the online help");
-    if (!withHelp) std::filesystem::remove_all(env.dataDir() + "/etc/hilfe");
-    auto s = start();
+    // Without help pages anywhere: neither in the data directory nor in a
+    // program folder that is the build's but for its help pages.
+    std::string programDir = KeAppEnv::programDir();
+    if (!withHelp) {
+      std::filesystem::remove_all(env.dataDir() + "/etc/hilfe");
+      programDir = env.dir().file("program");
+      std::filesystem::create_directories(programDir + "/etc");
+      for (const auto &e : std::filesystem::directory_iterator(KeAppEnv::programDir()))
+        if (e.path().filename() != "etc")
+          std::filesystem::create_symlink(e.path(), programDir + "/" + e.path().filename().string());
+      for (const auto &e : std::filesystem::directory_iterator(KeAppEnv::programDir() + "/etc"))
+        if (e.path().filename() != "hilfe")
+          std::filesystem::create_symlink(e.path(),
+                                          programDir + "/etc/" + e.path().filename().string());
+    }
+    auto s = start(programDir);
     ASSERT_EQ(s->hasOnlineHelp(), withHelp);
     for (const double pt : {0.0, 11.0}) {
       SCOPED_TRACE(pt);

@@ -625,7 +625,7 @@ TEST_F(FirmaWindow, AWageTypesValueIsStoredAsWrittenOrRefusedByName) {
           if (!e || !ke_to_front(e)) return 0;
           EXPECT_EQ(e->field("DEFAULT_VAL")->text(), QStringLiteral("50,00"));
           EXPECT_TRUE(ke_amount_enter(e->field("DEFAULT_VAL"), c, paste));
-          press(e, "OK");
+          press(e, "Übernehmen");
           taken = e->result() == QDialog::Accepted;
           if (!taken) press(e, "Abbrechen");
           return e->result();
