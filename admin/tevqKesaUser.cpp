@@ -115,6 +115,8 @@ tevqKesaUser::tevqKesaUser(QWidget *parent, tevqKesaIf *kesa, ke_xml_user *user,
             [this](QTreeWidgetItem *it, QTreeWidgetItem *) { on_lv_access_current_changed(it); });
     connect(lvAccess_, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem *it, int) { on_lv_access_select(it); });
+    // Return changes the row's access; it does not complete the dialog too.
+    lvAccess_->setReturnTakesRow(true);
     connect(lvAccess_, &tevqKesaListView::returnPressed, this, &tevqKesaUser::on_lv_access_select);
     for (xml2_list *l = userKeyring ? userKeyring->firma_list : nullptr; l; l = l->next) {
       auto *fp = static_cast<ke_xml_key_firma *>(l->v);

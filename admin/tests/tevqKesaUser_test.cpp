@@ -250,6 +250,17 @@ TEST_F(UserDialogs, AccessListAddsEditsAndRemovesCompanies) {
   kr = d.getKeyring();
   EXPECT_STREQ(static_cast<ke_xml_key_firma *>(kr->firma_list->v)->fl_restricted, "1");
   ke_xml_keyring_free(kr);
+  // Return on the row changes it as well, and the user dialog, filled in,
+  // stays open.
+  ke_type_into(d.loginEdit(), "bert");
+  ke_type_into(d.nameEdit(), "Bert Baum");
+  EXPECT_TRUE(ke_set_checked(d.passwordBox(), false));
+  userTestClickRow(d.accessList(), d.accessList()->topLevelItem(0));
+  answers.run(userTestPick("000200", false));
+  QTest::keyClick(d.accessList(), Qt::Key_Return);
+  EXPECT_EQ(d.accessList()->topLevelItem(0)->text(2), QStringLiteral("Vollständig"));
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_NE(d.result(), QDialog::Accepted);
   // Removing asks unless FL_IN_NO_ASK_DEL is "1".
   answers.press(QStringLiteral("Nein, Abbruch"));
   EXPECT_TRUE(ke_click_shown(&d, QStringLiteral("Löschen")));
