@@ -7,6 +7,7 @@
 #include "tev_estack.h"
 #include "tev_file_atomic.h"
 #include "tev_xml2_desc.h"
+#include "tevq_kesa_csv_value.h"
 #include "tevq_kesa_exp_desc.h"
 
 std::string tevq_kesa_exp_default_dir(const ke_xml_config *config, const char *mailDir) {
@@ -65,26 +66,6 @@ int lookup(const l_xml2_el_personal *pp, const tevq_kesa_exp_field &fd, const ch
   return 0;
 }
 
-// One value as CSV writes it: with apostrophes on, enclosed in them with an
-// apostrophe inside doubled; otherwise as it stands, unless it holds the
-// separator, a double quote or a line end: then enclosed in double quotes
-// with a double quote inside doubled. A reader splitting at the separator
-// sees the columns of the header.
-std::string csv_value(const char *v, char sep, bool apostrophes) {
-  const std::string text = v ? v : "";
-  char q = '\'';
-  if (!apostrophes) {
-    if (text.find_first_of(std::string{sep, '"', '\r', '\n'}) == std::string::npos) return text;
-    q = '"';
-  }
-  std::string out(1, q);
-  for (char c : text) {
-    if (c == q) out += q;
-    out += c;
-  }
-  return out + q;
-}
-
 }  // namespace
 
 int tevq_kesa_exp_write_f(FILE *f, const tevq_kesa_exp_desc *desc,
@@ -109,7 +90,7 @@ int tevq_kesa_exp_write_f(FILE *f, const tevq_kesa_exp_desc *desc,
       bool absent = false;
       if (lookup(pp, *fields[i], &v, &absent, st) != 0) return 1;
       if (i > 0) ok = put(f, sep);
-      if (!absent) ok = ok && put(f, csv_value(v, *sep, apostrophes).c_str());
+      if (!absent) ok = ok && put(f, tevq_kesa_csv_value(v, *sep, apostrophes).c_str());
     }
     ok = ok && put(f, "\r\n");
   }
