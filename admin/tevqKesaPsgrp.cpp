@@ -88,6 +88,11 @@ tevqKesaPsgrp::tevqKesaPsgrp(QWidget *parent, tevqKesaIf *kesa, const xml2_list 
           [this](QTreeWidgetItem *it, int) { on_lv_user_select(it); });
   connect(lvKeUser_, &QTreeWidget::itemDoubleClicked, this,
           [this](QTreeWidgetItem *it, int) { on_lv_ke_user_select(it); });
+  // Return in a list moves its chosen users, as a double click does; it does
+  // not complete the dialog too.
+  for (tevqKesaListView *lv : {lvUser_, lvKeUser_}) lv->setReturnTakesRow(true);
+  connect(lvUser_, &tevqKesaListView::returnPressed, this, &tevqKesaPsgrp::on_lv_user_select);
+  connect(lvKeUser_, &tevqKesaListView::returnPressed, this, &tevqKesaPsgrp::on_lv_ke_user_select);
   connect(pbAdd_, &QPushButton::clicked, this, &tevqKesaPsgrp::on_pb_user_add);
   connect(pbDel_, &QPushButton::clicked, this, &tevqKesaPsgrp::on_pb_user_del);
   connect(pbCancel, &QPushButton::clicked, this, &tevqKesaPsgrp::reject);

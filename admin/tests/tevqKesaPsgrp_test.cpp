@@ -116,6 +116,27 @@ TEST_F(PsgrpDialogFixture, OtherUserMovesNothing) {
   EXPECT_EQ(tev_xml2_el_list_count(first()->user_list), 1);
 }
 
+// Return in a list moves the users chosen there, as a double click does, and
+// leaves the dialog open.
+TEST_F(PsgrpDialogFixture, ReturnMovesTheChosenUsersAndKeepsTheDialogOpen) {
+  kesa.setRoot(true);
+  tevqKesaPsgrp dlg(nullptr, &kesa, groups, users, "ke", first());
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  const auto returnOn = [](QTreeWidget *lv, int row) {
+    QTest::mouseClick(lv->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      lv->visualItemRect(lv->topLevelItem(row)).center());
+    QTest::keyClick(lv, Qt::Key_Return);
+  };
+  returnOn(dlg.otherList(), 1);  // bert
+  EXPECT_EQ(texts(dlg.memberList()), QStringList({QStringLiteral("ke"), QStringLiteral("bert")}));
+  EXPECT_EQ(texts(dlg.otherList()), QStringList({QStringLiteral("anna")}));
+  returnOn(dlg.memberList(), 1);  // bert again
+  EXPECT_EQ(texts(dlg.memberList()), QStringList({QStringLiteral("ke")}));
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_NE(dlg.result(), QDialog::Accepted);
+}
+
 }  // namespace
 
 #include "ke_fixture_company.h"
