@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include <QFile>
+
 #include "ke_xml_config.h"
 #include "ke_xml_personal.h"
 #include "tev_estack.h"
@@ -10,21 +12,21 @@
 #include "tevq_kesa_csv_value.h"
 #include "tevq_kesa_exp_desc.h"
 
-std::string tevq_kesa_exp_default_dir(const ke_xml_config *config, const char *mailDir) {
+QString tevq_kesa_exp_default_dir(const ke_xml_config *config, const char *mailDir) {
   if (config && !(config->fl_dta_dir_expimp_default &&
                   std::strcmp(config->fl_dta_dir_expimp_default, "1") == 0) &&
       config->fl_dta_dir && *config->fl_dta_dir)
-    return config->fl_dta_dir;
-  return mailDir ? mailDir : "";
+    return QString::fromLatin1(config->fl_dta_dir);
+  return QFile::decodeName(mailDir ? mailDir : "");
 }
 
-std::string tevq_kesa_exp_default_name(const std::string &dir, const char *descName, int fkn) {
-  std::string out = dir + "/";
+QString tevq_kesa_exp_default_name(const QString &dir, const char *descName, int fkn) {
+  std::string name;
   for (const char *p = descName ? descName : ""; *p; ++p)
-    if (*p != ' ' && *p != '.' && *p != '/' && *p != '\\') out += *p;
+    if (*p != ' ' && *p != '.' && *p != '/' && *p != '\\') name += *p;
   char buf[32];
   std::snprintf(buf, sizeof buf, "-%06d.csv", fkn);
-  return out + buf;
+  return dir + QLatin1Char('/') + QString::fromLatin1(name.c_str()) + QLatin1String(buf);
 }
 
 namespace {

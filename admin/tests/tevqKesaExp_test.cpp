@@ -5,6 +5,8 @@
 // employees; deleted employees only on request; "Nein, Abbruch" keeps the file.
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QComboBox>
 #include <QApplication>
 #include <QLineEdit>
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <string>
 
+#include "ke_by_hand.h"
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
 #include "ke_gui_app.h"
@@ -254,6 +257,29 @@ TEST(TevqKesaExpStart, ChosenFolderUnlessTheMailFolderIsTheDefault) {
   f.kesa.config()->fl_dta_dir_expimp_default = tev_strdup("1");
   tevqKesaExpStart d(nullptr, &f.kesa, f.desc);
   EXPECT_EQ(d.fileEdit()->val().toStdString(), std::string(f.kesa.mailDir()) + "/LohnDaten2025v1-000012.csv");
+}
+
+// A folder and a description name with umlauts are those of the file system:
+// the export goes into the folder the settings name, under the name the
+// description gives.
+TEST(TevqKesaExpStart, UmlautsInTheFolderAndTheNameAreThoseOfTheFileSystem) {
+  StartFixture f;
+  ASSERT_TRUE(f.company.writePeriod(*f.kesa.spool(), 2025, 2, f.st) == 0) << f.st.text();
+  const QString folder = QFile::decodeName(f.kesa.datHome()) + QStringLiteral("/B\u00fcro");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  f.kesa.config()->fl_dta_dir = tev_strdup(folder.toLatin1().constData());  // record text
+  tev_free(f.desc->name);
+  f.desc->name = tev_strdup("\xdc" "bersicht");
+  tevqKesaExpStart d(nullptr, &f.kesa, f.desc);
+  ASSERT_TRUE(d.ok());
+  const QString file = folder + QStringLiteral("/\u00dcbersicht-000012.csv");
+  EXPECT_EQ(d.fileEdit()->val().toStdString(), file.toStdString());
+  KeScriptedAnswers answers;
+  ASSERT_TRUE(ke_show_window(&d));
+  EXPECT_TRUE(ke_click_shown(&d, QStringLiteral("Exportdatei erstellen")));
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+  EXPECT_EQ(ke_read_file(QFile::encodeName(file).toStdString()),
+            "Personalnummer,Name\r\n10,Zehn\r\n11,Elf\r\n9,Neun\r\n");
 }
 
 }  // namespace
