@@ -8,6 +8,8 @@
 #include <string>
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -40,6 +42,7 @@
 #include "tevqKesaUser.h"
 #include "tevqKesaUserAccess.h"
 #include "tevq_err.h"
+#include "tevq_execDialog.h"
 #include "tevq_kesa_user_info.h"
 
 namespace {
@@ -569,6 +572,29 @@ TEST_F(UserPage, AnotherUserSeesOnlyHisOwnEntry) {
   ASSERT_NE(back, nullptr) << st.text();
   EXPECT_STREQ(back->email, "anna@example.org");
   ke_xml_user_free(back);
+}
+
+// The export proposes the folder the settings name (record text) as the file
+// system names it, umlaut included, and writes there.
+TEST_F(UserPage, ExportProposesTheConfiguredFolderAsTheFileSystemNamesIt) {
+  tevqKesaConfigUser page(nullptr, nullptr, &kesa);
+  page.syncList();
+  const QString folder = QFile::decodeName(kesa.datHome()) + QStringLiteral("/B\u00fcro");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  kesa.config()->fl_dta_dir = tev_strdup(folder.toLatin1().constData());
+  KeScriptedAnswers answers;
+  QString proposed;
+  tevq_setSaveFileNameHook([&](const QString &, const QString &proposal, const QString &) {
+    proposed = proposal;
+    return proposal;
+  });
+  userTestShow(&page);
+  EXPECT_TRUE(ke_click_shown(&page, QStringLiteral("CSV Export")));
+  tevq_setSaveFileNameHook(nullptr);
+  const QString file = folder + QStringLiteral("/ke-nutzer.csv");
+  EXPECT_EQ(proposed, file);
+  EXPECT_EQ(read(QFile::encodeName(file).toStdString()),
+            "Nutzer;Name;Passwort;Zugriff\nke;'Administrator';nein;Hauptnutzer\n");
 }
 
 TEST_F(UserPage, JoinsTheSettingsDialogAsBenutzer) {
