@@ -194,6 +194,34 @@ struct StartFixture : ExpFixture {
   ~StartFixture() { tevq_kesa_exp_desc_free(desc); }
 };
 
+// Return on a description starts its export once; the list stays open.
+TEST(TevqKesaExp, ReturnOnADescriptionStartsItsExportOnce) {
+  StartFixture f;
+  ASSERT_TRUE(f.company.writePeriod(*f.kesa.spool(), 2025, 2, f.st) == 0) << f.st.text();
+  {
+    tevqKesaExp d(nullptr, &f.kesa);
+    KeScriptedAnswers answers;
+    answers.run(edit(QStringLiteral("Namen"), QStringLiteral("Komma"), {QStringLiteral("Name")}));
+    d.newButton()->click();
+  }
+  tevqKesaExp d(nullptr, &f.kesa);
+  ASSERT_TRUE(ke_show_window(&d));
+  tevqKesaListView *lv = d.listView();
+  ASSERT_EQ(lv->topLevelItemCount(), 1);
+  QTest::mouseClick(lv->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    lv->visualItemRect(lv->topLevelItem(0)).center());
+  KeScriptedAnswers answers;
+  int starts = 0;
+  for (int i = 0; i < 2; ++i)
+    answers.run([&starts](QDialog *dlg) {
+      if (qobject_cast<tevqKesaExpStart *>(dlg)) ++starts;
+      return 0;
+    });
+  QTest::keyClick(lv, Qt::Key_Return);
+  EXPECT_EQ(starts, 1);
+  EXPECT_TRUE(d.isVisible());
+}
+
 TEST(TevqKesaExpStart, WindowFitsItsTexts) {
   StartFixture f;
   ASSERT_TRUE(f.company.writePeriod(*f.kesa.spool(), 2025, 2, f.st) == 0) << f.st.text();
