@@ -204,6 +204,27 @@ TEST_F(UserDialogs, NewUserValidation) {
   EXPECT_EQ(d.newPassword(), nullptr);
 }
 
+// Return goes from field to field and on to "Übernehmen", whose Return
+// completes the dialog: the user is typed in without the mouse.
+TEST_F(UserDialogs, ReturnGoesFromFieldToFieldAndCompletes) {
+  tevqKesaUser d(nullptr, &kesa, nullptr, nullptr, source, users);
+  userTestShow(&d);
+  ASSERT_TRUE(ke_click_into(d.loginEdit()));
+  for (const char *typed : {"bert", "Bert Baum", "bert@example.org", "Geheim-123", "Geheim-123"}) {
+    QWidget *field = QApplication::focusWidget();
+    ke_type_text(field, QString::fromLatin1(typed));
+    QTest::keyClick(field, Qt::Key_Return);
+  }
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral(":pb_ok"));
+  EXPECT_EQ(d.emailEdit()->text(), QStringLiteral("bert@example.org"));
+  EXPECT_EQ(d.passwordCheckEdit()->text(), QStringLiteral("Geheim-123"));
+  KeScriptedAnswers none;
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+  EXPECT_TRUE(none.shown().empty());
+}
+
 TEST_F(UserDialogs, AccessListAddsEditsAndRemovesCompanies) {
   tevqKesaUser d(nullptr, &kesa, nullptr, nullptr, source, users);
   userTestShow(&d);
