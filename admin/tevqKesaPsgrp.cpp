@@ -14,9 +14,11 @@
 
 #include "ke_xml_firma_lists.h"
 #include "tev_mem.h"
+#include "tevqKesaDialogNav.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaListView.h"
+#include "tevqKesaPushButton.h"
 #include "tevq_kesa_psgrp_members.h"
 #include "tevq_validate_err.h"
 
@@ -76,10 +78,16 @@ tevqKesaPsgrp::tevqKesaPsgrp(QWidget *parent, tevqKesaIf *kesa, const xml2_list 
   auto *pbCancel = new QPushButton(QStringLiteral("Abbruch"), this);
   pbCancel->setObjectName(QStringLiteral(":pb_cancel"));
   pbCancel->setGeometry(180, 265, 70, 25);
-  auto *pbOk = new QPushButton(QStringLiteral("Übernehmen"), this);
+  auto *pbOk = new tevqKesaPushButton("Übernehmen", this);
   pbOk->setObjectName(QStringLiteral(":pb_ok"));
   pbOk->setGeometry(260, 265, 70, 25);
   pbOk->setDefault(true);
+  // Return goes from number to name and on to "Übernehmen"; End fires it.
+  auto *nav = new tevqKesaDialogNav(-1, this);
+  leNr_->setNav(nav, 0);
+  leName_->setNav(nav, 1);
+  pbOk->setNav(nav, 2);
+  connect(this, &tevqKesaDialog::navLeave, pbOk, &QPushButton::click);
 
   connect(lvUser_, &QTreeWidget::itemSelectionChanged, this, &tevqKesaPsgrp::on_lv_selection_changed);
   connect(lvKeUser_, &QTreeWidget::itemSelectionChanged, this,

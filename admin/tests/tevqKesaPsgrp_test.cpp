@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidgetItem>
@@ -114,6 +115,26 @@ TEST_F(PsgrpDialogFixture, OtherUserMovesNothing) {
   ASSERT_EQ(dlg.syncWidgets2XML(first()), first());
   EXPECT_STREQ(first()->name, "B\xfcro 2");
   EXPECT_EQ(tev_xml2_el_list_count(first()->user_list), 1);
+}
+
+// Return goes from the number to the name and on to "Übernehmen", whose
+// Return completes the dialog.
+TEST_F(PsgrpDialogFixture, ReturnGoesFromFieldToFieldAndCompletes) {
+  kesa.setRoot(true);
+  tevqKesaPsgrp dlg(nullptr, &kesa, groups, users, "ke", nullptr);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  ASSERT_TRUE(ke_click_into(dlg.nrEdit()));
+  for (const char *typed : {"8", "Lager"}) {
+    QWidget *field = QApplication::focusWidget();
+    ke_type_text(field, QString::fromLatin1(typed));
+    QTest::keyClick(field, Qt::Key_Return);
+  }
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral(":pb_ok"));
+  EXPECT_EQ(dlg.nameEdit()->text(), QStringLiteral("Lager"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
 }
 
 // Return in a list moves the users chosen there, as a double click does, and
