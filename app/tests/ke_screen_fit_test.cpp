@@ -1,11 +1,13 @@
 // The windows a clerk opens first, on the screen of the design's smallest
 // size as a desktop with a larger font shows them: an X server (Xvfb) of
-// 1280 x 800 with QT_FONT_DPI=117, where Qt scales every window by 117/96
-// and the screen is 1050 x 656 of Qt's units. The main window, the employee
-// window, the company window and the wizards, each opened through its menu,
-// button or key as a person does, lie wholly on the screen, also where their
-// places were stored on a larger screen, and a wizard has one size on all
-// its pages; one process opens them in turn and closes each with its key.
+// 1280 x 800 with QT_FONT_DPI=117 under a window manager (openbox, which
+// frames each window with a title bar and borders), where Qt scales every
+// window by 117/96 and the screen is 1050 x 656 of Qt's units. The main
+// window, the employee window, the company window and the wizards, each
+// opened through its menu, button or key as a person does, lie wholly on the
+// screen with their frames, also where their places were stored on a larger
+// screen, and a wizard has one size on all its pages; one process opens them
+// in turn and closes each with its key.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -252,7 +254,7 @@ TEST(ScreenFit, TheFirstWindowsOpenWhollyOnA1280x800ScreenAt117dpi) {
   if (const char *conf = getenv("FONTCONFIG_FILE");
       conf && std::string(conf).find("/dejavu.conf") == std::string::npos)
     GTEST_SKIP() << "the X server test runs under dejavu.conf only";
-  KeXvfb x(1280, 800);
+  KeXvfb x(1280, 800, KeXvfb::Wm::Openbox);
   ASSERT_TRUE(x.running()) << "Xvfb (scripts/install-deps.sh)";
   KeAppEnv env;
   ASSERT_TRUE(env.writeSample());
