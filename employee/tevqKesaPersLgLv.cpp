@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QStyle>
 
 #include "ke_xml_personal.h"
 #include "ke_xml_personal_lists.h"
@@ -46,8 +47,17 @@ tevqKesaPersLgLv::tevqKesaPersLgLv(tevqKesaDialog *parent, tevqKesaIf *main)
 }
 
 void tevqKesaPersLgLv::fitColumns() {
-  for (int c = 0; c < 6; ++c)
+  int room = 0;
+  for (int c = 0; c < 6; ++c) {
     setColumnWidth(c, std::max({kLgLvWidths[c], sizeHintForColumn(c), header()->sectionSizeHint(c)}));
+    room += columnWidth(c);
+  }
+  // The list is never narrower than its columns, the last one as wide as
+  // its title and values ask (where the page is narrower than its design,
+  // the list gives way down to that).
+  room += std::max(sizeHintForColumn(6), header()->sectionSizeHint(6)) + 2 * frameWidth() +
+          style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+  setMinimumWidth(room);
 }
 
 void tevqKesaPersLgLv::changeEvent(QEvent *event) {

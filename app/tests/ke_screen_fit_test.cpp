@@ -18,14 +18,18 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "ke_app_env.h"
@@ -82,6 +86,69 @@ QAbstractButton *fitButton(QWidget *w, const QString &text) {
   return nullptr;
 }
 
+// What the window shows whole as the clerk finds it: no part of it scrolls
+// sideways, every button lies within the width of what shows it, and the
+// buttons named (the window's own rows) lie whole in the window outside
+// every part that scrolls.
+void fitWhole(QWidget *w, const QString &what, const QStringList &rows) {
+  for (QScrollArea *a : w->findChildren<QScrollArea *>())
+    if (a->isVisible() && a->horizontalScrollBar()->isVisible())
+      fitSay(QStringLiteral("SIDEWAYS: %1: %2 shows %3 of %4 px").arg(what, a->objectName())
+                 .arg(a->viewport()->width()).arg(a->widget() ? a->widget()->width() : 0));
+  for (QAbstractButton *b : w->findChildren<QAbstractButton *>()) {
+    if (!b->isVisible() || b->window() != w || b->inherits("QToolButton")) continue;
+    QScrollArea *area = nullptr;
+    for (QWidget *p = b->parentWidget(); p && p != w && !area; p = p->parentWidget())
+      area = qobject_cast<QScrollArea *>(p);
+    const QString text = ke_layout_shown_text(b->text());
+    const QWidget *shown = area ? area->viewport() : w;
+    const QRect r(b->mapTo(shown, QPoint()), b->size());
+    if (r.left() < 0 || r.right() >= shown->width())
+      fitSay(QStringLiteral("CUT: %1: button '%2' at %3..%4 of %5 px").arg(what, text)
+                 .arg(r.left()).arg(r.right()).arg(shown->width()));
+    if (rows.contains(text) && area)
+      fitSay(QStringLiteral("CUT: %1: button '%2' scrolls away with %3").arg(what, text, area->objectName()));
+  }
+  // The tabs stay in view.
+  for (QTabBar *bar : w->findChildren<QTabBar *>()) {
+    if (!bar->isVisible() || bar->window() != w) continue;
+    for (QWidget *p = bar->parentWidget(); p && p != w; p = p->parentWidget())
+      if (auto *area = qobject_cast<QScrollArea *>(p))
+        fitSay(QStringLiteral("CUT: %1: tabs '%2' scroll away with %3")
+                   .arg(what, bar->tabText(0), area->objectName()));
+  }
+  for (const QString &name : rows) {
+    bool found = false;
+    for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+      found = found || (b->isVisible() && ke_layout_shown_text(b->text()) == name &&
+                        w->rect().contains(QRect(b->mapTo(w, QPoint()), b->size())));
+    if (!found) fitSay(QStringLiteral("CUT: %1: no whole button '%2'").arg(what, name));
+  }
+}
+
+// Every tab of the window and every page in its tabs, each clicked as a
+// person does, looked at whole.
+void fitEveryPage(QWidget *w, const QString &what, const QStringList &rows) {
+  QList<QTabBar *> done;
+  std::function<void(QWidget *, const QString &)> walk = [&](QWidget *in, const QString &where) {
+    for (QTabBar *bar : in->findChildren<QTabBar *>()) {
+      if (done.contains(bar) || !bar->isVisible() || bar->window() != w) continue;
+      done << bar;
+      for (int i = 0; i < bar->count(); ++i) {
+        if (!bar->isTabEnabled(i) || !bar->isTabVisible(i)) continue;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+        fitSettle();
+        const QString page = where + QLatin1Char('/') + ke_layout_shown_text(bar->tabText(i));
+        fitWhole(w, page, rows);
+        if (auto *tabs = qobject_cast<QTabWidget *>(bar->parentWidget()); tabs && tabs->currentWidget())
+          walk(tabs->currentWidget(), page);
+      }
+    }
+  };
+  fitWhole(w, what, rows);
+  walk(w, what);
+}
+
 // A modal window: looked at (a wizard on each of its pages), then closed
 // with Escape; the question before a new company goes on.
 int fitExec(QDialog *d) {
@@ -100,6 +167,8 @@ int fitExec(QDialog *d) {
     for (int i = 0; guard && i < wiz->pageCount(); ++i) {
       wiz->showPage(wiz->page(i));
       fitLook(d, QStringLiteral("wizard page %1").arg(i + 1));
+      fitWhole(d, QStringLiteral("%1 page %2").arg(d->windowTitle()).arg(i + 1),
+               {QStringLiteral("Zurück"), QStringLiteral("Weiter"), QStringLiteral("Abbrechen")});
       if (guard && d->size() != size)
         fitSay(QStringLiteral("FAILED: %1 changes its size from %2x%3 to %4x%5 on page %6")
                    .arg(d->windowTitle()).arg(size.width()).arg(size.height())
@@ -200,6 +269,11 @@ void fitWalk(tevqKesa *k) {
       else
         fitSay(QStringLiteral("FAILED: no date wizard (%1 %2 %3)").arg(dat != nullptr).arg(dat && dat->isVisible()).arg(dat && dat->isEnabled()));
       fitSettle();
+      // Every page whole, the list, the tabs and the buttons in view.
+      fitEveryPage(pers, QStringLiteral("employee window"),
+                   {QStringLiteral("Schließen"), QStringLiteral("Neuer Mitarbeiter"),
+                    QStringLiteral("Austritt"), QStringLiteral("Korrektur Vormonat"),
+                    QStringLiteral("Assistenten"), QStringLiteral("Kontrolle")});
       QPointer<QWidget> guard(pers);
       // "Schließen" by its key, in the window the clerk works in.
       pers->activateWindow();
@@ -219,6 +293,8 @@ void fitWalk(tevqKesa *k) {
       fitSay(QStringLiteral("FAILED: no company window"));
     } else {
       fitLook(firma, QStringLiteral("company window"));
+      fitEveryPage(firma, QStringLiteral("company window"),
+                   {QStringLiteral("OK"), QStringLiteral("Schließen")});
       firma->activateWindow();
       QTest::qWaitForWindowActive(firma);
       QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : firma.data(), Qt::Key_F12);
@@ -267,6 +343,8 @@ TEST(ScreenFit, TheFirstWindowsOpenWhollyOnA1280x800ScreenAt117dpi) {
   EXPECT_NE(log.find("\ndone"), std::string::npos) << "the child did not end";
   EXPECT_EQ(log.find("FAILED:"), std::string::npos) << log;
   EXPECT_EQ(log.find("OFF:"), std::string::npos) << log;
+  EXPECT_EQ(log.find("SIDEWAYS:"), std::string::npos) << log;
+  EXPECT_EQ(log.find("CUT:"), std::string::npos) << log;
   for (const char *w : {"employee window", "company window", "wizard page", "main window reopened"})
     EXPECT_NE(log.find(w), std::string::npos) << w << " not looked at:\n" << log;
 }
