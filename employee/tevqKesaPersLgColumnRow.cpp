@@ -82,7 +82,13 @@ int tevqKesaPersLgColumnRow::fieldHeight() const {
 
 QSize tevqKesaPersLgColumnRow::minimumSize() const {
   const int above = captionHeight();
-  return {0, (above ? above + 1 : 0) + fieldHeight()};
+  // A row with a field above the list's last column is as wide as the
+  // list can become: that column's caption and field keep their room.
+  int width = 0;
+  if (list_)
+    for (const Entry &e : entries_)
+      if (e.column == list_->header()->count() - 1) width = list_->minimumWidth();
+  return {width, (above ? above + 1 : 0) + fieldHeight()};
 }
 
 QSize tevqKesaPersLgColumnRow::sizeHint() const { return minimumSize(); }

@@ -55,7 +55,7 @@ tevqKesaPersListTabList::tevqKesaPersListTabList(tevqKesaPersListTabImpl *tab, t
   // The search field and the count above the list, the buttons below it;
   // the list takes the height there is.
   auto *rows = new QVBoxLayout(this);
-  rows->setContentsMargins(10, 10, 10, 10);
+  rows->setContentsMargins(6, 6, 6, 6);
   rows->setSpacing(6);
   auto *searchRow = new QHBoxLayout();
   searchRow->setSpacing(5);

@@ -20,8 +20,8 @@ tevqKesaPersTab2Sub::tevqKesaPersTab2Sub(tevqKesaPersTab2Impl *parent, tevqKesaI
   // The pages take the room there is; the buttons stay below them, Hilfe
   // at the left, the other two at the right.
   auto *rows = new QVBoxLayout(this);
-  rows->setContentsMargins(5, 5, 5, 5);
-  rows->setSpacing(10);
+  rows->setContentsMargins(3, 3, 3, 3);
+  rows->setSpacing(6);
   tab_ = new tevqKesaPersTab2SubTab(this);
   rows->addWidget(tab_, 1);
   auto *buttons = new QHBoxLayout();

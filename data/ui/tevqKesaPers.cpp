@@ -105,11 +105,11 @@ tevqKesaPers::tevqKesaPers(QWidget *parent, tevqKesaIf *kesa)
   // (they scroll up and down within their tabs where the screen is lower
   // than they are); the line and the buttons below span the window.
   auto *rows = new QVBoxLayout(this);
-  rows->setContentsMargins(0, 10, 0, 0);
+  rows->setContentsMargins(0, 6, 0, 0);
   rows->setSpacing(0);
   auto *columns = new QHBoxLayout();
-  columns->setContentsMargins(10, 0, 10, 0);
-  columns->setSpacing(10);
+  columns->setContentsMargins(6, 0, 6, 0);
+  columns->setSpacing(6);
   rows->addLayout(columns, 1);
   list_ = tevqKesaPersParts::newList(this, kesa);
   columns->addWidget(list_);
