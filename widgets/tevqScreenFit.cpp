@@ -323,9 +323,13 @@ void tevq_fitOnScreen(QWidget *w) {
   w->setProperty(kFittedSize, size);
   w->setProperty(kFittedFrame, QVariant::fromValue(m));
   if (size != w->size()) w->resize(size);
-  // The frame within the area: moved as little as it takes.
-  const QRect frame(w->pos(), QSize(size.width() + m.left() + m.right(),
-                                    size.height() + m.top() + m.bottom()));
+  // The frame within the area: moved as little as it takes. Until the
+  // window system has framed the window, Qt places the window itself where
+  // it is moved to and the frame goes around it.
+  const bool framed = !fitFrameOf(w).isNull();
+  const QPoint corner = framed ? QPoint() : QPoint(m.left(), m.top());
+  const QRect frame(w->pos() - corner, QSize(size.width() + m.left() + m.right(),
+                                             size.height() + m.top() + m.bottom()));
   int x = frame.x(), y = frame.y();
   if (frame.right() > area.right()) x = area.right() + 1 - frame.width();
   if (frame.bottom() > area.bottom()) y = area.bottom() + 1 - frame.height();
@@ -335,7 +339,7 @@ void tevq_fitOnScreen(QWidget *w) {
   // A window nobody placed yet is still placed as it would be (over the
   // window the clerk works in): only kept on the screen.
   const bool placed = w->testAttribute(Qt::WA_Moved);
-  w->move(x, y);
+  w->move(QPoint(x, y) + corner);
   if (!placed) w->setAttribute(Qt::WA_Moved, false);
 }
 
