@@ -1013,10 +1013,16 @@ QRect tevqDesignLayout::placed(const Item &i, Mode mode, const QSize &need, bool
   const int x = a.across.map(d.x()), y = a.down.map(d.y());
   int w;
   if (mode == Least || mode == WrapLeast) {
-    // As narrow as it lets, or up to where the line after it moved.
-    const int least = keepWidth ? std::max(need.width(), 1)
-                                : least_width(i.item->widget(), d, need.width());
-    w = keepWidth ? least : std::max(least, a.across.mapRight(d.x() + d.width()) - x);
+    // As narrow as it lets, or up to where the line after it moved; a part
+    // with children of its own (a calendar, a list) that does not reach the
+    // far edge as narrow as they let it.
+    QWidget *c = i.item->widget();
+    const int least = keepWidth ? std::max(need.width(), 1) : least_width(c, d, need.width());
+    const bool part = c->layout() || qobject_cast<QAbstractItemView *>(c) ||
+                      qobject_cast<QTabWidget *>(c) || qobject_cast<QStackedWidget *>(c);
+    const bool reaches = d.x() + d.width() >= ext.width() - kLeastStep;
+    w = keepWidth || (part && !reaches) ? least
+                                        : std::max(least, a.across.mapRight(d.x() + d.width()) - x);
   } else {
     // A field for a few characters keeps the width its longest value needs
     // where the columns it spans move apart.

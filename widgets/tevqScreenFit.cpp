@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -19,6 +20,7 @@
 #include <algorithm>
 
 #include "tevqDesignLayout.h"
+#include "tevqPageScroll.h"
 
 namespace {
 
@@ -162,6 +164,28 @@ void fitScrollBody(QWidget *w) {
   if (row) rows->addWidget(row);
 }
 
+// A window of tab pages that is taller than the screen: each page scrolls
+// up and down in its tab, the tabs and the buttons stay in view. True when
+// the window has such pages.
+bool fitScrollPages(QWidget *w) {
+  auto *box = qobject_cast<QBoxLayout *>(w->layout());
+  QTabWidget *tabs = nullptr;
+  for (int i = 0; box && i < box->count(); ++i)
+    if (auto *t = qobject_cast<QTabWidget *>(box->itemAt(i)->widget()); t && !t->isHidden()) tabs = t;
+  if (!tabs || tabs->count() == 0) return false;
+  for (int i = 0; i < tabs->count(); ++i) {
+    tevqPageScroll::wrap(tabs->widget(i));
+    tabs->widget(i)->updateGeometry();
+  }
+  // (The sizes the layouts above keep are taken again now.)
+  tabs->updateGeometry();
+  if (QLayout *l = w->layout()) {
+    l->invalidate();
+    l->activate();
+  }
+  return true;
+}
+
 // The window's pages go into a scroll area; its least size becomes small.
 void fitScroll(QWidget *w) {
   if (tevq_scrollsOnScreen(w) || qobject_cast<QMainWindow *>(w)) return;
@@ -294,7 +318,7 @@ void tevq_fitOnScreen(QWidget *w) {
   if (area.isEmpty()) return;
   const QMargins m = tevq_frameMargins(w);
   const QSize room = fitRoom(w, area);
-  const QSize least = fitLeast(w);
+  QSize least = fitLeast(w);
   // The size it asks: its own, unless a fit made it smaller and it kept
   // that size since; a window that scrolls now asks for its pages' room.
   QSize wanted = w->size();
@@ -310,6 +334,9 @@ void tevq_fitOnScreen(QWidget *w) {
     // design is with the texts of this font, before its fields give way.
     wanted.setWidth(std::max(wanted.width(), w->sizeHint().width()));
   }
+  if (least.height() > room.height() && least.width() <= room.width() && !tevq_scrollsOnScreen(w) &&
+      fitScrollPages(w))
+    least = fitLeast(w);
   if (least.width() > room.width() || least.height() > room.height()) {
     // Its pages whole in width beside the scroll bar they get.
     const int bar = least.height() > room.height()

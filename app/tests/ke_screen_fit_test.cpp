@@ -33,9 +33,11 @@
 #include <string>
 
 #include "ke_app_env.h"
+#include "ke_gui_app.h"
 #include "ke_layout_check.h"
 #include "ke_main.h"
 #include "ke_xvfb.h"
+#include "tevQApplication.h"
 #include "tevQWizard.h"
 #include "tevqKesa.h"
 #include "tevqKesaPers.h"
@@ -87,10 +89,12 @@ QAbstractButton *fitButton(QWidget *w, const QString &text) {
 }
 
 // What the window shows whole as the clerk finds it: no part of it scrolls
-// sideways, every button lies within the width of what shows it, and the
+// sideways, every button lies within the width of what shows it, the
 // buttons named (the window's own rows) lie whole in the window outside
-// every part that scrolls.
-void fitWhole(QWidget *w, const QString &what, const QStringList &rows) {
+// every part that scrolls, and those of inView whole in what shows them
+// without scrolling.
+void fitWhole(QWidget *w, const QString &what, const QStringList &rows,
+              const QStringList &inView = {}) {
   for (QScrollArea *a : w->findChildren<QScrollArea *>())
     if (a->isVisible() && a->horizontalScrollBar()->isVisible())
       fitSay(QStringLiteral("SIDEWAYS: %1: %2 shows %3 of %4 px").arg(what, a->objectName())
@@ -108,6 +112,9 @@ void fitWhole(QWidget *w, const QString &what, const QStringList &rows) {
                  .arg(r.left()).arg(r.right()).arg(shown->width()));
     if (rows.contains(text) && area)
       fitSay(QStringLiteral("CUT: %1: button '%2' scrolls away with %3").arg(what, text, area->objectName()));
+    if (inView.contains(text) && (r.top() < 0 || r.bottom() >= shown->height()))
+      fitSay(QStringLiteral("CUT: %1: button '%2' below the fold at %3..%4 of %5 px").arg(what, text)
+                 .arg(r.top()).arg(r.bottom()).arg(shown->height()));
   }
   // The tabs stay in view.
   for (QTabBar *bar : w->findChildren<QTabBar *>()) {
@@ -167,8 +174,10 @@ int fitExec(QDialog *d) {
     for (int i = 0; guard && i < wiz->pageCount(); ++i) {
       wiz->showPage(wiz->page(i));
       fitLook(d, QStringLiteral("wizard page %1").arg(i + 1));
+      // A page of a list has the list's buttons in view.
       fitWhole(d, QStringLiteral("%1 page %2").arg(d->windowTitle()).arg(i + 1),
-               {QStringLiteral("Zurück"), QStringLiteral("Weiter"), QStringLiteral("Abbrechen")});
+               {QStringLiteral("Zurück"), QStringLiteral("Weiter"), QStringLiteral("Abbrechen")},
+               {QStringLiteral("Neu"), QStringLiteral("Ändern"), QStringLiteral("Löschen")});
       if (guard && d->size() != size)
         fitSay(QStringLiteral("FAILED: %1 changes its size from %2x%3 to %4x%5 on page %6")
                    .arg(d->windowTitle()).arg(size.width()).arg(size.height())
@@ -306,6 +315,8 @@ void fitWalk(tevqKesa *k) {
   fitSay(QStringLiteral("done"));
 }
 
+KeTestFamily g_fitFamily = KeTestFamily::DejaVu;
+
 void fitChild(const KeAppEnv &env, const std::string &display) {
   KeXvfb::use(display, 117);
   tevq_setExecHook(fitExec);
@@ -313,6 +324,8 @@ void fitChild(const KeAppEnv &env, const std::string &display) {
   h.shown = [](tevqKesa *k) {
     QTimer::singleShot(60000, k, [] { _exit(9); });
     QTimer::singleShot(0, k, [k] {
+      // The platform's 9 pt in the family, loaded by file.
+      ke_gui_use_test_fonts(tevQApplication::instance(), 9, g_fitFamily);
       fitWalk(k);
       fflush(nullptr);
       _exit(0);
@@ -321,9 +334,13 @@ void fitChild(const KeAppEnv &env, const std::string &display) {
   ke_app_run_main({"-o", KeAppEnv::programDir(), "-O", env.dataDir()}, &h);
 }
 
+class ScreenFit : public ::testing::TestWithParam<KeTestFamily> {};
+
 }  // namespace
 
-TEST(ScreenFit, TheFirstWindowsOpenWhollyOnA1280x800ScreenAt117dpi) {
+// In the widest of the test families and in the desktop's Nimbus Sans.
+TEST_P(ScreenFit, TheFirstWindowsOpenWhollyOnA1280x800ScreenAt117dpi) {
+  g_fitFamily = GetParam();
   // One X server run is enough: its child process starts the program
   // afresh, which the executable's run under a further font set-up would
   // only repeat (and there the child would start a second server).
@@ -348,3 +365,10 @@ TEST(ScreenFit, TheFirstWindowsOpenWhollyOnA1280x800ScreenAt117dpi) {
   for (const char *w : {"employee window", "company window", "wizard page", "main window reopened"})
     EXPECT_NE(log.find(w), std::string::npos) << w << " not looked at:\n" << log;
 }
+
+INSTANTIATE_TEST_SUITE_P(Families, ScreenFit,
+                         ::testing::Values(KeTestFamily::DejaVu, KeTestFamily::NimbusSansDesktop),
+                         [](const ::testing::TestParamInfo<KeTestFamily> &i) {
+                           return i.param == KeTestFamily::DejaVu ? std::string("DejaVu")
+                                                                  : std::string("NimbusDesktop");
+                         });
