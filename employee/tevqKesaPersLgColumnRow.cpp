@@ -82,12 +82,20 @@ int tevqKesaPersLgColumnRow::fieldHeight() const {
 
 QSize tevqKesaPersLgColumnRow::minimumSize() const {
   const int above = captionHeight();
-  // A row with a field above the list's last column is as wide as the
-  // list can become: that column's caption and field keep their room.
+  // As wide as the list's columns it follows (the list as it can become
+  // where it holds the last one): their captions and fields keep their room.
   int width = 0;
-  if (list_)
-    for (const Entry &e : entries_)
-      if (e.column == list_->header()->count() - 1) width = list_->minimumWidth();
+  if (list_) {
+    const QHeaderView *h = list_->header();
+    for (const Entry &e : entries_) {
+      if (e.column == h->count() - 1) {
+        width = std::max(width, list_->minimumWidth());
+      } else if (e.column >= 0 && e.column < h->count()) {
+        width = std::max(width, list_->frameWidth() + h->sectionPosition(e.column) +
+                                    h->sectionSize(e.column));
+      }
+    }
+  }
   return {width, (above ? above + 1 : 0) + fieldHeight()};
 }
 

@@ -1021,8 +1021,11 @@ QRect tevqDesignLayout::placed(const Item &i, Mode mode, const QSize &need, bool
     const bool part = c->layout() || qobject_cast<QAbstractItemView *>(c) ||
                       qobject_cast<QTabWidget *>(c) || qobject_cast<QStackedWidget *>(c);
     const bool reaches = d.x() + d.width() >= ext.width() - kLeastStep;
-    w = keepWidth || (part && !reaches) ? least
-                                        : std::max(least, a.across.mapRight(d.x() + d.width()) - x);
+    // (A part that asks for no width of its own keeps its distance to the
+    // line after it.)
+    w = keepWidth || (part && !reaches && least > 0)
+            ? least
+            : std::max(least, a.across.mapRight(d.x() + d.width()) - x);
   } else {
     // A field for a few characters keeps the width its longest value needs
     // where the columns it spans move apart.

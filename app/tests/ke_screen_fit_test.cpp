@@ -88,6 +88,11 @@ QAbstractButton *fitButton(QWidget *w, const QString &text) {
   return nullptr;
 }
 
+// The layout check of the page as it shows now.
+void fitCheck(QWidget *w, const QString &where) {
+  for (const QString &f : ke_layout_check(w, where)) fitSay(QStringLiteral("LAYOUT: ") + f);
+}
+
 // What the window shows whole as the clerk finds it: no part of it scrolls
 // sideways, every button lies within the width of what shows it, the
 // buttons named (the window's own rows) lie whole in the window outside
@@ -147,6 +152,7 @@ void fitEveryPage(QWidget *w, const QString &what, const QStringList &rows) {
         fitSettle();
         const QString page = where + QLatin1Char('/') + ke_layout_shown_text(bar->tabText(i));
         fitWhole(w, page, rows);
+        fitCheck(w, page);
         if (auto *tabs = qobject_cast<QTabWidget *>(bar->parentWidget()); tabs && tabs->currentWidget())
           walk(tabs->currentWidget(), page);
       }
@@ -155,6 +161,7 @@ void fitEveryPage(QWidget *w, const QString &what, const QStringList &rows) {
   fitWhole(w, what, rows);
   walk(w, what);
 }
+
 
 // A modal window: looked at (a wizard on each of its pages), then closed
 // with Escape; the question before a new company goes on.
@@ -175,6 +182,7 @@ int fitExec(QDialog *d) {
       wiz->showPage(wiz->page(i));
       fitLook(d, QStringLiteral("wizard page %1").arg(i + 1));
       // A page of a list has the list's buttons in view.
+      fitCheck(d, QStringLiteral("%1 page %2").arg(d->windowTitle()).arg(i + 1));
       fitWhole(d, QStringLiteral("%1 page %2").arg(d->windowTitle()).arg(i + 1),
                {QStringLiteral("Zurück"), QStringLiteral("Weiter"), QStringLiteral("Abbrechen")},
                {QStringLiteral("Neu"), QStringLiteral("Ändern"), QStringLiteral("Löschen")});
@@ -362,6 +370,7 @@ TEST_P(ScreenFit, TheFirstWindowsOpenWhollyOnA1280x800ScreenAt117dpi) {
   EXPECT_EQ(log.find("OFF:"), std::string::npos) << log;
   EXPECT_EQ(log.find("SIDEWAYS:"), std::string::npos) << log;
   EXPECT_EQ(log.find("CUT:"), std::string::npos) << log;
+  EXPECT_EQ(log.find("LAYOUT:"), std::string::npos) << log;
   for (const char *w : {"employee window", "company window", "wizard page", "main window reopened"})
     EXPECT_NE(log.find(w), std::string::npos) << w << " not looked at:\n" << log;
 }
