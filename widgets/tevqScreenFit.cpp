@@ -324,15 +324,16 @@ void tevq_fitOnScreen(QWidget *w) {
   QSize wanted = w->size();
   if (w->property(kFittedSize).toSize() == w->size() && w->property(kWantedSize).isValid()) {
     wanted = w->property(kWantedSize).toSize();
-  } else if (!w->testAttribute(Qt::WA_Resized)) {
-    // Sized by Qt from its hint, which Qt keeps within two thirds of the
-    // screen: it asks for the whole hint (its pages side by side as they
-    // are designed), as far as the screen has room.
-    wanted = wanted.expandedTo(w->sizeHint());
   } else if (!w->property(kWantedSize).isValid() && !w->findChildren<tevqDesignLayout *>().isEmpty()) {
-    // Sized by its code for a design at fixed positions: as wide as the
-    // design is with the texts of this font, before its fields give way.
-    wanted.setWidth(std::max(wanted.width(), w->sizeHint().width()));
+    // A window of pages at fixed positions asks, as far as the screen has
+    // room, for the room of its design with the texts of this font before
+    // its fields give way: sized by Qt from its hint (which Qt keeps within
+    // two thirds of the screen), the whole hint; sized by its code, the
+    // hint's width.
+    if (!w->testAttribute(Qt::WA_Resized))
+      wanted = wanted.expandedTo(w->sizeHint());
+    else
+      wanted.setWidth(std::max(wanted.width(), w->sizeHint().width()));
   }
   if (least.height() > room.height() && least.width() <= room.width() && !tevq_scrollsOnScreen(w) &&
       fitScrollPages(w))
