@@ -15,6 +15,6 @@ tevqKesaFirmaAzm::tevqKesaFirmaAzm(tevqKesaFirma *window, tevqKesaIf *kesa)
     : tevqKesaFirmaListPage(window, kesa, "AZM_LIST:AZM", kColumns) {}
 
 bool tevqKesaFirmaAzm::editEntry(void *rec, QTreeWidgetItem *self) {
-  if (g_editor) return g_editor(this, kesa, static_cast<l_xml2_el_firma_azm *>(rec));
+  if (g_editor) return g_editor(this, kesa, static_cast<l_xml2_el_firma_azm *>(rec), !self);
   return tevqKesaFirmaListPage::editEntry(rec, self);
 }

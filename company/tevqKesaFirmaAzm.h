@@ -16,9 +16,10 @@ class tevqKesaFirmaAzm : public tevqKesaFirmaListPage {
  public:
   tevqKesaFirmaAzm(tevqKesaFirma *window, tevqKesaIf *kesa);
 
-  // The editor of a working-time model: (page, main window, model to edit)
-  // -> accepted. The employee layer installs tevqKesaAzm here.
-  using Editor = std::function<bool(QWidget *, tevqKesaIf *, l_xml2_el_firma_azm *)>;
+  // The editor of a working-time model: (page, main window, model to edit,
+  // whether it is a new model the page has numbered) -> accepted. The
+  // employee layer installs tevqKesaAzm here.
+  using Editor = std::function<bool(QWidget *, tevqKesaIf *, l_xml2_el_firma_azm *, bool)>;
   static void setEditor(Editor editor);
 
  protected:

@@ -28,6 +28,22 @@ void wizardListRecord(tevqKesaIf *, const tevq_kesa_wizard_list_row &row) {
   g_wizardListRun.push_back(row.id);
 }
 
+// Employee 1 of company 100 stored in the period's folder and selected, for
+// the wizards whose guard reads the employee's master file.
+struct StoredEmployee {
+  explicit StoredEmployee(keFakeKesa &kesa) {
+    globals.addCompanyKey(100, "Muster GmbH");
+    company.addEmployee(1, "Albers", "Anna");
+    KeFixtureStack st;
+    kesa.setGlobals(globals.globals());
+    kesa.setCurrentFirma(company.firma());
+    EXPECT_EQ(company.writePeriod(*kesa.spool(), 2025, 3, st), 0) << st.text();
+    kesa.setCurrentPnr(1);
+  }
+  KeFixtureGlobals globals;
+  KeFixtureCompany company{100, "Muster GmbH"};
+};
+
 class WizardList : public ::testing::Test {
  protected:
   WizardList() {
@@ -164,7 +180,8 @@ TEST_F(WizardList, TheCompanyPensionWizardRunsAfterItsGuard) {
   ASSERT_EQ(answers.shown().size(), 1u);
   EXPECT_NE(answers.shown()[0].className, QStringLiteral("tevqKesaPersBavWizard"));
 
-  kesa.setCurrentPnr(1);
+  // The guard reads the employee's master file of the period.
+  StoredEmployee stored(kesa);
   tevqKesaWizardList l2(nullptr, &kesa, false);
   answers.press(QStringLiteral("Abbrechen"));
   start(l2, QStringLiteral("BAV"));
@@ -185,15 +202,7 @@ TEST_F(WizardList, TheMaternityWizardRunsAfterTheBenefitGuard) {
   ASSERT_EQ(answers.shown().size(), 1u);
   EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral("Mitarbeiter")));
 
-  KeFixtureGlobals globals;
-  globals.addCompanyKey(100, "Muster GmbH");
-  KeFixtureCompany company{100, "Muster GmbH"};
-  company.addEmployee(1, "Albers", "Anna");
-  KeFixtureStack st;
-  kesa.setGlobals(globals.globals());
-  kesa.setCurrentFirma(company.firma());
-  ASSERT_EQ(company.writePeriod(*kesa.spool(), 2025, 3, st), 0) << st.text();
-  kesa.setCurrentPnr(1);
+  StoredEmployee stored(kesa);
   tevqKesaWizardList l2(nullptr, &kesa, false);
   answers.press(QStringLiteral("Abbrechen"));
   start(l2, maternity);

@@ -90,9 +90,12 @@ void tevqKesaPersErstWizard::showResultPage() {
   ausw_->setErst();
 }
 
-void tevqKesaPersErstWizard::showPage(QWidget *) {
+void tevqKesaPersErstWizard::showPage(QWidget *asked) {
   if (building_) return;
   QWidget *cur = currentPage();
+  // A page whose field check refuses brings itself forward: it stays, as
+  // the clerk left it.
+  if (asked && asked == cur) return;
   if (changeMode()) {
     if (data_.shown_kind < 0) {
       data_.kind = erstWizardKindOf(erst_->art);

@@ -127,9 +127,11 @@ void tevqKesaPersMsWizard::enterPage(int number, int added) {
   }
 }
 
-void tevqKesaPersMsWizard::showPage(QWidget *) {
+void tevqKesaPersMsWizard::showPage(QWidget *asked) {
   // The pages are added first; the first page is chosen when all exist.
   if (!built_) return;
+  // A page whose field check refuses brings itself forward: it stays.
+  if (asked && asked == currentPage()) return;
   const bool newCase = d_->mode == 1;
   switch (d_->page) {
     case -1:
@@ -154,6 +156,10 @@ void tevqKesaPersMsWizard::showPage(QWidget *) {
       enterPage(newCase ? PageLene : PageAusw, 0);
       break;
     case PageLene:
+      // The pay is computed from what the fields take as typed: a figure a
+      // field refuses keeps the page, with the field named.
+      if (lene_->validateFails()) return;
+      lene_->checkInput();
       enterPage(PageAusw, 0);
       break;
     case PageTermsp:

@@ -74,8 +74,11 @@ bool tevqKesaAzmEdit(QWidget *parent, tevqKesaIf *kesa, l_xml2_el_firma_azm *rec
 }
 
 void tevqKesaAzmInstallEditor() {
-  tevqKesaFirmaAzm::setEditor([](QWidget *page, tevqKesaIf *kesa, l_xml2_el_firma_azm *rec) {
-    tevqKesaAzm dlg(page, kesa, rec);
+  tevqKesaFirmaAzm::setEditor([](QWidget *page, tevqKesaIf *kesa, l_xml2_el_firma_azm *rec,
+                                  bool isNew) {
+    // A new model is shown as new, without its number, which it gets when
+    // it is taken.
+    tevqKesaAzm dlg(page, kesa, isNew ? nullptr : rec);
     if (!kePersDialogReady(dlg.isConstructed(), "tevqKesaAzm", TEV_LOC)) {
       return false;
     }

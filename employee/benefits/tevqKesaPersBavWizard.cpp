@@ -14,6 +14,7 @@
 #include "tev_estack.h"
 #include "tev_file_stamp.h"
 #include "tev_xml2_desc.h"
+#include "tevqKesaBenefitFiles.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaPers.h"
 #include "tevqKesaPersBavWizardSeite1.h"
@@ -78,7 +79,10 @@ bool tevqKesaPersBavWizard::mayOpen(tevqKesaIf *kesa) {
     kesa->showReadOnlyInfo();
     return false;
   }
-  return true;
+  // As for the other wizards that write the employee's files: not for an
+  // employee marked deleted, of a person group the user may not edit, or
+  // whose master file cannot be read.
+  return tevqKesaBenefitGuard(kesa);
 }
 
 void tevqKesaPersBavWizard::setStep(int step) {
@@ -99,10 +103,14 @@ void tevqKesaPersBavWizard::next() {
   tevqKesaWizard::next();
 }
 
-void tevqKesaPersBavWizard::showPage(QWidget *) {
+void tevqKesaPersBavWizard::showPage(QWidget *asked) {
   // The base shows the first page while it is added: that is the first show.
-  const int index = shown_ ? indexOf(currentPage()) : -1;
-  shown_ = true;
+  // A page whose check refuses a field brings itself forward: it stays.
+  bool again = false;
+  const bool first = !shown_;
+  tevqKesaBenefitLeavingPage(this, asked, &shown_, &again);
+  if (again) return;
+  const int index = first ? -1 : indexOf(currentPage());
   if (!seite1_ || !seite5_) {
     tevqKesaWizard::showPage(page(0));
     return;
@@ -163,7 +171,7 @@ void tevqKesaPersBavWizard::accept() {
 }
 
 int tevqKesaPersBavWizard::save() {
-  if (kesa->save(false, true, nullptr) != 0) {
+  if (kesa->save(true, true, nullptr) != 0) {
     tevq_err("%s: tevqKesa::save() fails", kBavWizardSaveLoc);
     return 1;
   }

@@ -22,8 +22,10 @@ class tevqKesaPersBavWizard : public tevqKesaWizard {
   explicit tevqKesaPersBavWizard(tevqKesaIf *kesa, QWidget *parent = nullptr);
   ~tevqKesaPersBavWizard() override;
 
-  // Whether the wizard may open now: an employee is selected and the
-  // current period can be changed; otherwise the user is told why.
+  // Whether the wizard may open now: an employee is selected, the current
+  // period can be changed, and the employee's master file is readable, not
+  // marked deleted and of a person group the user may edit; otherwise the
+  // user is told why.
   static bool mayOpen(tevqKesaIf *kesa);
 
   bool isConstructed() const { return constructed_; }

@@ -167,7 +167,9 @@ void tevqKesaPersBavWizardSeite3::cb_intervall_clicked() {
 }
 
 void tevqKesaPersBavWizardSeite3::on_validate(bool &err) {
-  if (leBetrag_->val().isEmpty()) {
+  // A typed amount the field does not take is named by the field's own
+  // check below, not called empty.
+  if (leBetrag_->text().trimmed().isEmpty()) {
     tevq_validate_err(leBetrag_, "Der Umwandlungsbetrag darf nicht leer sein.");
     err = true;
     return;

@@ -58,6 +58,9 @@ void tevqKesaPersRadWizard::showPage(QWidget *page) {
     setNextEnabled(s4_, false);
     tevqKesaWizard::showPage(s4_);
   } else if (cur == s2_) {
+    // The summary names what is missing; what a field refuses as typed
+    // keeps the page, with the field named.
+    if (s2_->refusesTypedFigure()) return;
     setStep(" 3 von 3");
     s2_->syncData();
     s3_->setLA();

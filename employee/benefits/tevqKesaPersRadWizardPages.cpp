@@ -165,6 +165,16 @@ void tevqKesaPersRadWizardSeite2::syncData() {
   if (cbxLa_->count() > 0) on_cbx_la_item_activated(cbxLa_->currentText());
 }
 
+bool tevqKesaPersRadWizardSeite2::refusesTypedFigure() {
+  for (tevqKesaLineEdit *le : {leBrutto_, leRate_}) {
+    if (le->text().trimmed().isEmpty()) continue;
+    bool fail = false;
+    le->validateValue(&fail);
+    if (fail) return true;
+  }
+  return false;
+}
+
 void tevqKesaPersRadWizardSeite2::on_brutto_changed() {
   wizard_->data()->brutto = leBrutto_->valLatin1();
 }

@@ -39,6 +39,10 @@ class tevqKesaPersRadWizardSeite2 : public tevqKesaDialog {
   void initCbxLohnart();
   // Takes the fields and the chosen wage type into the wizard's record.
   void syncData();
+  // A typed price or rate that its field does not take as typed has been
+  // shown with the field named: true. Empty fields are the summary's to
+  // name.
+  bool refusesTypedFigure();
   tevqKesaLineEdit *bruttoField() const { return leBrutto_; }
   tevqKesaLineEdit *rateField() const { return leRate_; }
   tevqKesaComboBox *laBox() const { return cbxLa_; }

@@ -39,6 +39,8 @@ class keFakeKesa : public tevqKesaIf {
   // Result of the next save calls (0: success); saves counts them.
   void setSaveResult(int r) { saveResult_ = r; }
   int saves = 0;
+  // The windows the last save call asked for (company, employee).
+  bool savedFirma = false, savedPers = false;
   // Called by a successful save with the caller's record copy (may be null),
   // as the employee window fills it with the record it saved.
   std::function<void(void *record)> onSave;
@@ -155,6 +157,8 @@ class keFakeKesa : public tevqKesaIf {
 
   int save(bool firma, bool pers, void *record) override {
     ++saves;
+    savedFirma = firma;
+    savedPers = pers;
     if (saveResult_ == 0 && onSave) onSave(record);
     return saveResult_;
   }

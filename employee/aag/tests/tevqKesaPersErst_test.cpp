@@ -8,9 +8,12 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
 #include <memory>
+#include <vector>
 
 #include "../../tests/ke_person_actions.h"
 #include <string>
@@ -32,6 +35,7 @@
 #include "tevqKesaPersErstWizard.h"
 #include "tevqKesaPersErstWizardArt.h"
 #include "tevqKesaPersErstWizardAusw.h"
+#include "tevqKesaPersErstWizardMs.h"
 #include "tevqKesaPersErstWizardPage.h"
 #include "tevqKesaPersUfz.h"
 #include "tevqKesaPushButton.h"
@@ -118,6 +122,37 @@ TEST_F(PersErst, TheSupplementsCheckBoxIsAHeading) {
   for (QCheckBox *c : page->findChildren<QCheckBox *>())
     if (c->isVisible() && c->text() == QStringLiteral("Zuschuss zum Mutterschaftsgeld")) title = c;
   EXPECT_EQ(ke_heading_faults(title), "");
+}
+
+// The supplement's fields below one another stand in one column: the
+// expected birth date stood off it.
+TEST_F(PersErst, TheSupplementsFieldsShareOneColumn) {
+  open();
+  std::vector<int> lefts;
+  for (const char *name : {":le_pl_term", ":le_s_fr_beg", ":le_msgz_brutto", ":le_msgz_netto",
+                           ":le_t_satz"}) {
+    auto *field = page->findChild<QLineEdit *>(QString::fromLatin1(name));
+    ASSERT_NE(field, nullptr) << name;
+    lefts.push_back(field->mapTo(page, QPoint()).x());
+  }
+  for (size_t i = 1; i < lefts.size(); ++i) EXPECT_EQ(lefts[i], lefts[0]) << i;
+}
+
+// With keyboard navigation on, the page shows the hint picture of its
+// navigation group 99 at its place; with navigation off it shows none.
+TEST_F(PersErst, TheNavigationHintShowsWithNavigationOn) {
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on ? "navigation on" : "navigation off");
+    ke_xml_set_text(&kesa.config()->fl_in_nav, on ? "1" : "0");
+    open();
+    QCoreApplication::processEvents();
+    QLabel *hint = nullptr;
+    for (QLabel *l : page->findChildren<QLabel *>())
+      if (l->isVisible() && !l->pixmap().isNull() && l->pixmap().size() == QSize(18, 18))
+        hint = l;
+    ASSERT_EQ(hint != nullptr, on);
+    if (hint) EXPECT_EQ(hint->pos(), QPoint(10, 50));
+  }
 }
 
 TEST_F(PersErst, NewIllnessMarksItsDaysAndDeletingClearsThem) {
@@ -214,6 +249,42 @@ TEST_F(PersErst, ResultPageWithProblemsCannotBeSaved) {
   w.nextButton()->click();
   EXPECT_FALSE(w.auswPage()->hasProblems()) << w.auswPage()->text();
   EXPECT_TRUE(w.finishButton()->isEnabled());
+}
+
+// "Weiter" on a data page whose field check refuses keeps the page: the
+// refused text is never replaced by the value the field held before.
+TEST_F(PersErst, RefusedDataPageStays) {
+  open();
+  const struct {
+    int kind;
+    const char *button, *to, *gross;
+  } cases[] = {
+      {1, "Krankheitsfall/Lohnfortzahlung", "31.02.2025", nullptr},
+      {3, "Zuschuss zum Mutterschaftsgeld", "30.04.2025", "1.500,555"},
+  };
+  for (const auto &c : cases) {
+    tevqKesaPersErstWizard w(nullptr, &kesa, nullptr, p, 1, 4, nullptr);
+    ASSERT_TRUE(w.isOk());
+    ASSERT_TRUE(ke_person_show(&w));
+    ASSERT_TRUE(ke_person_click(&w, QString::fromLatin1(c.button)));
+    ASSERT_TRUE(ke_person_click(&w, QStringLiteral("Weiter")));
+    tevqKesaPersErstWizardPage *page = w.dataPage(c.kind);
+    ASSERT_EQ(w.currentPage(), page);
+    ASSERT_TRUE(ke_type_into(page->fromField(), "05.04.2025"));
+    ASSERT_TRUE(ke_type_into(page->toField(), c.to));
+    if (c.gross) {
+      auto *ms = static_cast<tevqKesaPersErstWizardMs *>(page);
+      const char *const texts[6] = {"15.06.2025", "04.05.2025", "10.08.2025",
+                                    c.gross,      "1.200,00",   "27,00"};
+      for (int i = 0; i < 6; ++i) ASSERT_TRUE(ke_type_into(ms->field(i), texts[i])) << i;
+    }
+    const size_t before = answers.shown().size();
+    ASSERT_TRUE(ke_person_click(&w, QStringLiteral("Weiter")));
+    EXPECT_EQ(w.currentPage(), page) << c.kind;
+    EXPECT_EQ(w.windowTitle().toStdString(), "Erstattungs-Assistent / Schritt 2 von 3");
+    EXPECT_GT(answers.shown().size(), before) << c.kind;
+    w.cancelButton()->click();
+  }
 }
 
 TEST_F(PersErst, ChangingAnApplicationMovesItsDays) {

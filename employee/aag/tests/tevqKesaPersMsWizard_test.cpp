@@ -171,6 +171,34 @@ TEST_F(PersMsWizard, ParentalLeaveStepsBackAndForwardRecomputes) {
   EXPECT_EQ(caption(w), "Mutterschaftsgeld-Assistent / 1 von 5");
 }
 
+// Pay typed as in German; a figure the field does not take keeps the page
+// with the field named, and is never computed with the figure it held before.
+TEST_F(PersMsWizard, PayIsComputedFromWhatTheFieldsTake) {
+  tevqKesaPersMsWizard w(&kesa);
+  ASSERT_TRUE(ke_person_show(&w));
+  ASSERT_TRUE(ke_type_into(w.termPage()->termField(), "15.08.2025"));
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(ke_person_click(&w, QStringLiteral("Weiter")));
+  tevqKesaPersMsWizardLene *lene = w.lenePage();
+  ASSERT_EQ(w.currentPage(), lene);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(ke_type_into(lene->grossField(i), "3.000,00"));
+    ASSERT_TRUE(ke_type_into(lene->netField(i), "1.950,00"));
+  }
+  ASSERT_TRUE(ke_type_into(lene->netField(0), "2100,555"));
+  const size_t before = answers.shown().size();
+  ASSERT_TRUE(ke_person_click(&w, QStringLiteral("Weiter")));
+  EXPECT_EQ(w.currentPage(), lene);
+  EXPECT_EQ(caption(w), "Mutterschaftsgeld-Assistent / 4 von 5");
+  ASSERT_GT(answers.shown().size(), before);
+  EXPECT_TRUE(answers.shown().back().text.contains(QStringLiteral("Dezimalstellen")))
+      << answers.shown().back().text.toStdString();
+  ASSERT_TRUE(ke_type_into(lene->netField(0), "2.100,00"));
+  ASSERT_TRUE(ke_person_click(&w, QStringLiteral("Weiter")));
+  ASSERT_EQ(w.currentPage(), w.auswPage());
+  EXPECT_STREQ(w.data()->netto, "2000.00");
+  EXPECT_STREQ(w.data()->t_satz, "53.67");
+}
+
 TEST_F(PersMsWizard, ProblemsOrCancelOrFailedSaveWriteNothing) {
   const std::string before = storedMs();
   {

@@ -197,6 +197,8 @@ TEST_F(Azm, CompanyPageUsesTheEditor) {
   answers.run([](QDialog *dlg) {
     auto *d = qobject_cast<tevqKesaAzm *>(dlg);
     if (!d) return 0;
+    EXPECT_EQ(d->windowTitle().toStdString(), "Arbeitszeitmodell (Neu)");
+    EXPECT_TRUE(d->numberField()->text().isEmpty());
     d->textField()->setVal("Schicht");
     for (int i = 0; i < tevqKesaAzm::kDays; ++i) d->dayKindBox(i)->setCurrentItem(2);
     EXPECT_TRUE(ke_person_show(d));
@@ -212,6 +214,23 @@ TEST_F(Azm, CompanyPageUsesTheEditor) {
   ASSERT_EQ(page->list()->topLevelItemCount(), 1);
   EXPECT_EQ(page->list()->topLevelItem(0)->text(0), QStringLiteral("0001"));
   EXPECT_EQ(page->list()->topLevelItem(0)->text(1), QStringLiteral("Schicht"));
+  // Changing it shows it with its number; the number stays.
+  answers.run([](QDialog *dlg) {
+    auto *d = qobject_cast<tevqKesaAzm *>(dlg);
+    if (!d) return 0;
+    EXPECT_EQ(d->windowTitle().toStdString(), "Arbeitszeitmodell");
+    EXPECT_EQ(d->numberField()->text().toStdString(), "0001");
+    d->textField()->setVal("Spätschicht");
+    EXPECT_TRUE(ke_person_show(d));
+    ke_person_click(d, QStringLiteral("Übernehmen"));
+    d->hide();
+    return d->result();
+  });
+  page->list()->setCurrentItem(page->list()->topLevelItem(0));
+  ke_click_button(page->editButton());
+  ASSERT_EQ(answers.shown().size(), 2u);
+  EXPECT_EQ(page->list()->topLevelItem(0)->text(0), QStringLiteral("0001"));
+  EXPECT_EQ(page->list()->topLevelItem(0)->text(1), QStringLiteral("Spätschicht"));
   tevqKesaFirmaAzm::setEditor(nullptr);
 }
 

@@ -367,6 +367,39 @@ TEST_F(BavWizard, StepsCaptionsAndSummary) {
   EXPECT_NE(again.find("BAV Förderung Vertragsbeginn:\nvor 2017"), std::string::npos);
 }
 
+// "Weiter" on a step whose check refuses a field keeps that step: the
+// clerk mends the field there, and nothing refused reaches the contract.
+TEST_F(BavWizard, RefusedStepStaysWithItsField) {
+  writeEmployee({});
+  const struct {
+    int step;
+    const char *begin, *end, *amount, *message;
+  } cases[] = {
+      {1, "12.2021", "01.2021", nullptr, "Das Enddatum muss größer/gleich dem Beginndatum sein"},
+      {1, "", "07.2021", nullptr, "darf nicht leer sein"},
+      {3, "07.2020", "07.2021", "100,555", "Dezimalstellen"},
+  };
+  for (const auto &c : cases) {
+    open();
+    ASSERT_TRUE(ke_type_into(wizard->seite1()->vertragsbeginn(), c.begin));
+    ASSERT_TRUE(ke_type_into(wizard->seite1()->vertragsende(), c.end));
+    if (c.amount) {
+      ASSERT_TRUE(ke_person_click(wizard, QStringLiteral("Weiter")));
+      ASSERT_TRUE(ke_person_click(wizard, QStringLiteral("Weiter")));
+      ASSERT_EQ(wizard->currentPage(), static_cast<QWidget *>(wizard->seite3()));
+      ASSERT_TRUE(ke_type_into(wizard->seite3()->betrag(), c.amount));
+    }
+    const size_t shownBefore = shownTexts().size();
+    ASSERT_TRUE(ke_person_click(wizard, QStringLiteral("Weiter")));
+    EXPECT_EQ(wizard->windowTitle().toStdString(),
+              "BAV / Schritt " + std::to_string(c.step) + " von 5")
+        << c.begin << " " << (c.amount ? c.amount : "");
+    EXPECT_NE(shownTexts().find(c.message, shownBefore), std::string::npos) << shownTexts();
+    delete wizard;
+    wizard = nullptr;
+  }
+}
+
 TEST_F(BavWizard, SaveNumbersAndPlacesTheContractFirst) {
   writeEmployee({"1", "3"});
   open();
@@ -376,6 +409,8 @@ TEST_F(BavWizard, SaveNumbersAndPlacesTheContractFirst) {
   ke_person_click(wizard, QStringLiteral("Speichern"));
   EXPECT_EQ(wizard->result(), QDialog::Accepted);
   EXPECT_EQ(kesa.saves, 1);
+  // The open company and employee windows are saved before the contract.
+  EXPECT_TRUE(kesa.savedFirma && kesa.savedPers);
   ke_xml_personal *doc = load();
   ASSERT_NE(doc, nullptr) << st.text();
   ASSERT_EQ(tev_xml2_el_list_count(doc->personal->bav_list), 3);
@@ -433,6 +468,7 @@ TEST_F(BavWizard, FailuresKeepTheFileAndTheWizard) {
 }
 
 TEST_F(BavWizard, GuardBeforeOpening) {
+  writeEmployee({});
   kesa.setCurrentPnr(0);
   EXPECT_FALSE(tevqKesaPersBavWizard::mayOpen(&kesa));
   kesa.setCurrentPnr(1);
@@ -440,6 +476,24 @@ TEST_F(BavWizard, GuardBeforeOpening) {
   EXPECT_FALSE(tevqKesaPersBavWizard::mayOpen(&kesa));
   kesa.setReadOnly(false);
   EXPECT_TRUE(tevqKesaPersBavWizard::mayOpen(&kesa));
+  // Nor for an employee the user may not change: the contract would be
+  // written all the same.
+  const std::string before = fileBytes();
+  ke_xml_personal *doc = load();
+  ASSERT_TRUE(doc && doc->personal);
+  kesa.refusePsgrp(doc->personal->pgrp ? atoi(doc->personal->pgrp) : -1);
+  ke_xml_personal_free(doc);
+  EXPECT_FALSE(tevqKesaPersBavWizard::mayOpen(&kesa));
+  EXPECT_NE(shownTexts().find("keine Berechtigung"), std::string::npos) << shownTexts();
+  EXPECT_EQ(fileBytes(), before);
+}
+
+TEST_F(BavWizard, NotForAnEmployeeMarkedDeleted) {
+  l_xml2_el_personal *emp = company.addEmployee(1, "Albers", "Anna");
+  ke_xml_set_text(&emp->is_del, "1");
+  ASSERT_EQ(company.writePeriod(*kesa.spool(), 2024, 6, st), 0) << st.text();
+  EXPECT_FALSE(tevqKesaPersBavWizard::mayOpen(&kesa));
+  EXPECT_NE(shownTexts().find("zum Löschen vorgemerkt"), std::string::npos) << shownTexts();
 }
 
 TEST_F(BavWizard, EditDialogShowsAndKeepsTheStoredContract) {

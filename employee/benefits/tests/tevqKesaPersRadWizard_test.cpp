@@ -115,6 +115,33 @@ TEST_F(PersRadWizard, MissingInputsAndImpossibleWageTypesDisableSaving) {
   EXPECT_TRUE(kesa.firmaSaves.empty());
 }
 
+// Price and rate typed as in German; a figure the field does not take keeps
+// the data page with the field named, never the summary with the figure the
+// field held before.
+TEST_F(PersRadWizard, RefusedFigureKeepsTheDataPage) {
+  writePeriod();
+  tevqKesaPersRadWizard w(&kesa);
+  ASSERT_TRUE(ke_show_window(&w));
+  ASSERT_TRUE(ke_click_shown(&w, "Weiter"));
+  ASSERT_EQ(w.currentPage(), w.seite2());
+  ASSERT_TRUE(ke_type_into(w.seite2()->bruttoField(), "3.000,00"));
+  ASSERT_TRUE(ke_type_into(w.seite2()->rateField(), "80,00"));
+  ASSERT_TRUE(ke_click_shown(&w, "Weiter"));
+  ASSERT_EQ(w.currentPage(), w.seite3());
+  EXPECT_TRUE(plain(w.seite3()->summary()).contains(QStringLiteral("80.00 Euro")));
+  ASSERT_TRUE(ke_click_shown(&w, "Zurück"));
+  ASSERT_TRUE(ke_type_into(w.seite2()->rateField(), "85,555"));
+  const size_t before = answers.shown().size();
+  ASSERT_TRUE(ke_click_shown(&w, "Weiter"));
+  EXPECT_EQ(w.currentPage(), w.seite2());
+  ASSERT_GT(answers.shown().size(), before);
+  EXPECT_TRUE(answers.shown().back().text.contains(QStringLiteral("Dezimalstellen")));
+  ASSERT_TRUE(ke_type_into(w.seite2()->rateField(), "85,50"));
+  ASSERT_TRUE(ke_click_shown(&w, "Weiter"));
+  ASSERT_EQ(w.currentPage(), w.seite3());
+  EXPECT_TRUE(plain(w.seite3()->summary()).contains(QStringLiteral("85.50 Euro")));
+}
+
 TEST_F(PersRadWizard, InAdditionToSalaryOnlyShowsNotice) {
   writePeriod();
   const std::string before = storedLa2();
