@@ -17,6 +17,7 @@
 #include "tev_estack.h"
 #include "tev_xml2_desc.h"
 #include "tevqKesaCheckBox.h"
+#include "tevqKesaDialogNav.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaLog.h"
@@ -80,6 +81,10 @@ tevqKesaCpPersonal::tevqKesaCpPersonal(tevqKesaIf *kesa, int oldPnr, const char 
   pbOk_ = new tevqKesaPushButton("Anlegen", this);
   pbOk_->setGeometry(320, 105, 70, 25);
   pbOk_->setShortcut(QKeySequence(Qt::Key_F4));
+  // Return walks from the number to the OK button.
+  auto *nav = new tevqKesaDialogNav(-1, this);
+  le_pnr->setNav(nav, 0);
+  pbOk_->setNav(nav, 0);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(pbOk_, &QPushButton::clicked, this, &tevqKesaCpPersonal::on_ok);
   connect(pbWizard_, &QPushButton::clicked, this, &tevqKesaCpPersonal::on_pb_pnr_wizard);

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <string>
 
+#include "ke_by_hand.h"
 #include "ke_import_fixture.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
@@ -73,4 +74,15 @@ TEST_F(CpPersonalTest, CopyDropsOldEmployment) {
   EXPECT_FALSE(pu->p->vw);
   EXPECT_EQ(std::string(pu->p->stkl ? pu->p->stkl : ""), "3");
   pers_userdata_free(pu);
+}
+
+TEST_F(CpPersonalTest, ReturnAfterTheNumberReachesTheOkButton) {
+  tevqKesaCpPersonal dlg(&kesa, 2, "Muster, Max", false);
+  ASSERT_TRUE(ke_show_window(&dlg));
+  ASSERT_TRUE(ke_type_into(dlg.pnrField(), "77"));
+  ASSERT_TRUE(ke_press_key(&dlg, Qt::Key_Return));
+  EXPECT_EQ(QApplication::focusWidget(), dlg.okButton());
+  ASSERT_TRUE(ke_press_key(&dlg, Qt::Key_Return));
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_FALSE(dlg.isVisible());
 }
