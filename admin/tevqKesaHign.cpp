@@ -107,6 +107,11 @@ tevqKesaHign::tevqKesaHign(QWidget *parent, tevqKesaIf *kesa)
   pbClose_ = new QPushButton(QStringLiteral("Schließen"), this);
   pbClose_->setGeometry(370, 425, 70, 25);
   pbClose_->setDefault(true);
+  // While every tick is as stored, closing is the one thing to do: "Abbrechen"
+  // is shown only once a tick was taken away, to close without writing it.
+  pbClose_->setToolTip(QStringLiteral("Die Hinweise ohne Haken wieder einschalten und schließen"));
+  pbCancel_->setToolTip(QStringLiteral("Schließen, ohne Hinweise wieder einzuschalten"));
+  connect(lv_, &QTreeWidget::itemChanged, this, &tevqKesaHign::syncButtons);
   // Cancel closes without writing what was unchecked since the last write.
   connect(pbCancel_, &QPushButton::clicked, this, &tevqKesaHign::accept);
   connect(pbClose_, &QPushButton::clicked, this, &tevqKesaHign::complete);
@@ -126,8 +131,20 @@ tevqKesaHign::tevqKesaHign(QWidget *parent, tevqKesaIf *kesa)
     tev_free(t);
     return;
   }
+  syncButtons();
   lv_->setFocus();
   ok_ = true;
+}
+
+void tevqKesaHign::syncButtons() {
+  bool unticked = false;
+  for (int i = 0; !unticked && i < lv_->topLevelItemCount(); ++i) {
+    QTreeWidgetItem *group = lv_->topLevelItem(i);
+    for (int j = 0; !unticked && j < group->childCount(); ++j)
+      if (auto *it = dynamic_cast<tevqKesaCheckListItem *>(group->child(j)))
+        unticked = !it->isOn();
+  }
+  pbCancel_->setVisible(unticked);
 }
 
 tevqKesaHign::~tevqKesaHign() = default;
@@ -234,7 +251,15 @@ int tevqKesaHign::doit(tev_el_estack *st) {
           if (tevqKesaLog *log = kesa->log()) log->fileLoaded(path.c_str());
           groupPnr = pu->pnr;
         }
-        TEVQ_ASSERT(std::atoi(doc->personal->pnr ? doc->personal->pnr : "") == pu->pnr);
+        if (std::atoi(doc->personal->pnr ? doc->personal->pnr : "") != pu->pnr) {
+          // A file of another employee under this one's name (copied or
+          // swapped by hand): nothing is written into it.
+          tevq_stdError("<qt>Die Hinweise von %06d wurden nicht gespeichert: die Datei des "
+                        "Mitarbeiters enthält die Daten des Mitarbeiters %s.</qt>",
+                        pu->pnr, doc->personal->pnr ? doc->personal->pnr : "ohne Nummer");
+          rc = kConflict;
+          break;
+        }
         hign = &doc->personal->hign_list;
       }
       removeId(hign, pu->id);
@@ -314,4 +339,5 @@ void tevqKesaHign::on_lv_header(int) {
   orderPnr_ = !orderPnr_;
   Stack st2;
   if (initLv(st2) != 0) report("initLv() fails", st2);
+  syncButtons();
 }

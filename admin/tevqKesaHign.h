@@ -2,7 +2,8 @@
 // "Hinweise": the suppressed notices of the current company and period
 // (company, employees) and of the program, as a tree of checked items.
 // Unchecking an item and closing with "Schließen" (or clicking the header)
-// switches the notice on again by removing it from where it is stored.
+// switches the notice on again by removing it from where it is stored;
+// "Abbrechen", shown once a tick was taken away, closes without that.
 
 #include <string>
 
@@ -43,6 +44,8 @@ class tevqKesaHign : public tevqKesaDialog {
 
  private:
   int initLv(tev_el_estack *st);
+  // "Abbrechen" shown exactly while an item has lost its tick.
+  void syncButtons();
   // 0, 1 with lines on st, or kConflict when another program changed a
   // record since it was read (the clerk was told; nothing of it written).
   int doit(tev_el_estack *st);

@@ -44,11 +44,42 @@
 #include "tevq_err.h"
 #include "tevq_execDialog.h"
 #include "tev_file_nofollow.h"
+#include "tevq_print.h"
 
 namespace {
 
 constexpr size_t kSepaLineMax = 511;  // a problem line is cut here
 constexpr size_t kSepaNameMax = 255;
+constexpr int kSepaFields = 4;
+
+// A field of a problem line: its ";" and "\" taken literally (a name from
+// the data, an insurer "AOK; Bayern", goes through whole).
+std::string sepaEscape(const std::string &field) {
+  std::string out;
+  for (char c : field) {
+    if (c == ';' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+// The four fields of a problem line (an empty one stays in its place); a
+// backslash that a cut left at the end is dropped.
+QStringList sepaFields(const QString &line) {
+  QStringList fields{QString()};
+  for (qsizetype i = 0; i < line.size(); ++i) {
+    const QChar c = line.at(i);
+    if (c == QLatin1Char('\\')) {
+      if (++i < line.size()) fields.last() += line.at(i);
+    } else if (c == QLatin1Char(';') && fields.size() < kSepaFields) {
+      fields << QString();
+    } else {
+      fields.last() += c;
+    }
+  }
+  while (fields.size() < kSepaFields) fields << QString();
+  return fields;
+}
 
 // The application's error stack (a stack of this module without one).
 tev_el_estack *sepa_do_estack() {
@@ -121,11 +152,13 @@ QStringList tevqKesaSepaWizardDo::problems() const {
 void tevqKesaSepaWizardDo::addLine(const char *type, const char *pnr, const char *name,
                                    const char *area, const char *nr, const char *nrName,
                                    const char *msg, const char *iban) {
-  std::string line = std::string(type) + ";" + pnr + ";" + name + ";" + area;
-  if (nr && *nr) line += std::string(" ") + nr;
-  if (nrName && *nrName) line += std::string(" (") + nrName + ")";
-  line += msg;
-  if (iban && *iban) line += std::string(": ") + iban;
+  std::string text = area;
+  if (nr && *nr) text += std::string(" ") + nr;
+  if (nrName && *nrName) text += std::string(" (") + nrName + ")";
+  text += msg;
+  if (iban && *iban) text += std::string(": ") + iban;
+  std::string line = sepaEscape(type) + ";" + sepaEscape(pnr) + ";" + sepaEscape(name) + ";" +
+                     sepaEscape(text);
   if (line.size() > kSepaLineMax) line.resize(kSepaLineMax);
   auto *node = static_cast<xml2_list *>(tev_calloc(1, sizeof(xml2_list)));
   node->v = new QString(sepa_do_latin1(line));
@@ -408,9 +441,7 @@ void tevqKesaSepaWizardDo::start() {
   bool ok = rc == 0;
   if (rc != 0 || problems_) {
     for (const QString &line : problems()) {
-      QStringList cols = line.split(QLatin1Char(';'));
-      while (cols.size() < 4) cols << QString();
-      new tevQListViewItem(lv_, cols.mid(0, 4));
+      new tevQListViewItem(lv_, sepaFields(line));
     }
     lv_->show();
     if (!ok) {
@@ -445,13 +476,13 @@ void tevqKesaSepaWizardDo::on_print() {
   QPrintDialog setup(&printer, this);
   if (tevq_execDialog(&setup) != QDialog::Accepted) return;
   QPainter painter;
-  if (!painter.begin(&printer)) return;
+  if (!tevqPrintBegin(&painter, &printer)) return;
   if (printout(&painter, &printer) != 0) {
     tevq_err("%s: printout() fails", TEV_LOC);
     if (tevQApplication *app = tevQApplication::instance())
       app->errMessagef("Ooops! interner fehler bei:\n%s", TEV_LOC);
   }
-  painter.end();
+  tevqPrintEnd(&painter, &printer);
 }
 
 int tevqKesaSepaWizardDo::printout(QPainter *p, QPrinter *printer) {
@@ -479,8 +510,8 @@ int tevqKesaSepaWizardDo::printout(QPainter *p, QPrinter *printer) {
   static const char *const captions[4] = {"Typ:", "PNR:", "Name:", "Kommentar:"};
   for (const QString &line : problems()) {
     if (y > 750) head();
-    const QStringList fields = line.split(QLatin1Char(';'));
-    for (int i = 0; i < 4 && i < fields.size(); i++) {
+    const QStringList fields = sepaFields(line);
+    for (int i = 0; i < kSepaFields; i++) {
       if (fields[i] == QLatin1String("-")) continue;
       p->setFont(tevqKesaPrintFont(tevqKesaPrintFamily::Sans, 12, true));
       p->drawText(c(30), c(y), QString::fromLatin1(captions[i]));

@@ -17,6 +17,7 @@
 #include "tevqKesaPrf.h"
 #include "ke_instance_handoff.h"
 #include "ke_instance_lock.h"
+#include "ke_main_profile.h"
 #include "ke_start_params.h"
 #include "ke_unattended.h"
 #include "ke_xml_config.h"
@@ -242,6 +243,9 @@ void ke_main(int argc, char **argv, const ke_main_hooks *hooks) {
     app->errMessagef("Ooops! interner fehler bei:\n%s", TEV_LOC);
   }
 
+  // With -X the timing profile of the whole run.
+  tev_profile *profile = ke_main_profile_start(params.profile_fname, app);
+
   // The change-log pages of the windows compare and print through the run code.
   keDiffProtServicesInstall();
   // The employee window shows the employee lists and record screen.
@@ -310,5 +314,6 @@ void ke_main(int argc, char **argv, const ke_main_hooks *hooks) {
     tev_err_print(app->estack(), stderr);
     tev_err_clear(app->estack());
   }
+  ke_main_profile_end(profile);
   wd.exit(exit_code);
 }

@@ -123,8 +123,10 @@ int process_arguments(int argc, char **argv, ke_start_params *p, tev_el_estack *
     const char *a = argv[i];
     if (!a) break;
     if (options_done || a[0] != '-' || a[1] == '\0') {
+      // Joined with ";", each name quoted where it holds one (or a quote):
+      // the import splits the list back into the whole names.
       if (!p->import_list.empty()) p->import_list += ";";
-      p->import_list += a;
+      p->import_list += tev_split_quote(a, ";");
       p->import_files.emplace_back(a);
       continue;
     }

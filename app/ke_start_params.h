@@ -40,7 +40,7 @@ struct ke_start_params {
   // Neither -O nor the registry named the data directory: ke_dat_home is
   // the default of the program directory (a fresh installation has none).
   bool dat_home_default = false;
-  std::string import_list;   // remaining arguments joined with ";"
+  std::string import_list;   // remaining arguments joined with ";" (tev_split_quote)
   std::vector<std::string> import_files;  // the same, one entry each
   std::string config_fname;  // -c
   std::string ret_fname;     // -r (run modes only)

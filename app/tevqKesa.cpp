@@ -94,18 +94,13 @@ tevqKesa::tevqKesa(const ke_start_params &params, int *exitCode) : QMainWindow(n
 
   unsigned long long freeBytes = 0, totalMb = 0;
   if (state_->checkKeDataFreeSpace(kMinFreeBytes, &freeBytes, &totalMb) != 0) {
-    tev_el_estack *st = tev_err_new();
     QByteArray d = dir.toLatin1();
-    tev_err_push(st, -1,
-                 "user hint: Das Laufwerk mit dem Datenverzeichnis <i><pre>%s</pre></i> hat nur "
-                 "noch <i>%llu Mb (%llu b)</i> von <i>%llu Mb</i> freien Speicher. Bitte führen "
-                 "Sie eine Bereinigung durch.",
-                 d.constData(), freeBytes >> 20, freeBytes, totalMb);
-    tev_err_push(st, -1, "simple user hint: %s",
-                 "Sie haben zu wenig freien Speicher. Das Programm wird beendet.");
-    errMessage("Sie haben zu wenig freien Speicher. Das Programm wird beendet.", st);
-    tev_err_free(st);
-    startFailure("checkKeDataFreeSpace()");
+    state_->userHintExit(
+        wd_err_anchor(), "Sie haben zu wenig freien Speicher. Das Programm wird beendet.",
+        "Das Laufwerk mit dem Datenverzeichnis <i><pre>%s</pre></i> hat nur noch <i>%llu Mb "
+        "(%llu b)</i> von <i>%llu Mb</i> freien Speicher. Bitte führen Sie eine Bereinigung "
+        "durch.",
+        d.constData(), freeBytes >> 20, freeBytes, totalMb);
   }
 
   state_->programLog().open(state_->datHome());

@@ -11,14 +11,14 @@
 #include "ke_xml_config.h"
 #include "ke_xml_text_value.h"
 #include "tevqKesaIf.h"
+#include "ke_xml_config_proxy.h"
 
 tevqKesaConfigDta::PortalPingResult tevqKesaPortalPing(tevqKesaIf *kesa, const std::string &url) {
   TevPortalConfig config(kesa ? kesa->portalVersion() : 16, url, std::string());
   const ke_xml_config *c = kesa ? kesa->config() : nullptr;
   if (c && ke_xml_same_text(c->fl_dta_proxy, "1")) {
-    std::string proxy = c->fl_dta_proxy_addresse ? c->fl_dta_proxy_addresse : "";
-    if (c->fl_dta_proxy_port && *c->fl_dta_proxy_port) proxy += std::string(":") + c->fl_dta_proxy_port;
-    config.setProxy(true, proxy, c->fl_dta_proxy_username ? c->fl_dta_proxy_username : "",
+    config.setProxy(true, ke_xml_config_proxy(c),
+                    c->fl_dta_proxy_username ? c->fl_dta_proxy_username : "",
                     c->fl_dta_proxy_userpwd ? c->fl_dta_proxy_userpwd : "");
   }
   TevPortal portal(config);

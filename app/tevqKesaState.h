@@ -20,6 +20,7 @@
 //   tevqKesaState_tmp.cpp      temporary files
 //   tevqKesaState_zr.cpp       company and period commands
 
+#include <cstdarg>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -157,6 +158,17 @@ class tevqKesaState : public tevqKesaIf {
   // the free bytes and total megabytes (a failing query pushes a line).
   int checkKeDataFreeSpace(unsigned long long minBytes, unsigned long long *freeBytes,
                            unsigned long long *totalMb) const;
+  // A hint for the clerk in the error dialog (tevqKesaState_errors.cpp): the
+  // detail (printf format, below 32768 characters) goes on estack as
+  // "user hint: ...", the short hint (may be null) as "simple user hint: ..."
+  // and after the dialog's marker, where the dialog shows it in place of its
+  // internal-error sentence.
+  void userHint(tev_el_estack *estack, const char *hint, const char *fmt, ...)
+      __attribute__((format(printf, 4, 5)));
+  // The same, then the program ends with code 0 (too little free space on
+  // the data directory's drive at start).
+  [[noreturn]] void userHintExit(tev_el_estack *estack, const char *hint, const char *fmt, ...)
+      __attribute__((format(printf, 4, 5)));
   // Test hook: answers the free and total bytes of a folder instead of the
   // file system (null: the file system).
   using FreeSpaceQuery = void (*)(const char *dir, unsigned long long *freeBytes,
@@ -751,6 +763,7 @@ class tevqKesaState : public tevqKesaIf {
 
  private:
   void showErrMessage(const char *text, tev_el_estack *estack);
+  void userHintV(tev_el_estack *estack, const char *hint, const char *fmt, va_list ap);
   // A failure refused for lack of rights on the data directory: its message
   // instead of the error dialog (reportAccessProblem); false otherwise.
   bool showAccessProblem(const tev_el_estack *estack);

@@ -1,6 +1,8 @@
 // Error routing data, the company-number list of reports and the service
 // addresses.
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include <QDir>
@@ -13,6 +15,8 @@
 #include "tev_estack.h"
 #include "tev_file.h"
 #include "tev_str.h"
+#include "tevQApplication.h"
+#include "tevqKesaError.h"
 #include "tevqKesaState.h"
 
 void tevqKesaState::pushEnvironment(tev_el_estack *estack) const {
@@ -107,4 +111,42 @@ int tevqKesaState::portalPollInterval() const {
   TEV_ASSERT(config_);
   if (!config_->dta_portal_poll_interval) return 10000;
   return atoi(config_->dta_portal_poll_interval);
+}
+
+// --- user hints ---------------------------------------------------------------
+
+void tevqKesaState::userHintV(tev_el_estack *estack, const char *hint, const char *fmt,
+                              va_list ap) {
+  constexpr size_t kDetailMax = 32768;
+  std::string detail(kDetailMax, '\0');
+  const int n = vsnprintf(detail.data(), kDetailMax, fmt, ap);
+  detail.resize(n < 0 ? 0 : std::min(static_cast<size_t>(n), kDetailMax - 1));
+  tev_el_estack *own = estack ? nullptr : tev_err_new();
+  tev_el_estack *st = estack ? estack : own;
+  tev_err_push(st, -1, "user hint: %s", detail.c_str());
+  if (hint && *hint) {
+    tev_err_push(st, -1, "simple user hint: %s", hint);
+    detail += tevqKesaError::kHintMarker;
+    detail += hint;
+  }
+  errMessage(detail.c_str(), st);
+  tev_err_free(own);
+}
+
+void tevqKesaState::userHint(tev_el_estack *estack, const char *hint, const char *fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  userHintV(estack, hint, fmt, ap);
+  va_end(ap);
+}
+
+void tevqKesaState::userHintExit(tev_el_estack *estack, const char *hint, const char *fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  userHintV(estack, hint, fmt, ap);
+  va_end(ap);
+  log_.info("user hint: the program ends");
+  fflush(nullptr);
+  if (tevQApplication *app = tevQApplication::instance()) app->exit(0);
+  ::exit(0);
 }

@@ -308,7 +308,7 @@ int tevqKesaState::setNewKey(int fkn, const char *key, const char *name, bool *c
   tev_el_estack *estack = wd_err_anchor();
   ke_xml_key_firma *entry = keyringGetFirma(glob_->keyring, fkn);
   if (entry) {
-    if (ke_xml_same_text(entry->data_key, key)) return 0;
+    if (keyringSameKey(entry->data_key, key)) return 0;
     // All or nothing: every file and the key ring change together, or none.
     if (spool_->setNewKey(fkn, nullptr, key, estack) != 0) {
       tevq_err("%s: setNewKey() fails", TEV_LOC);

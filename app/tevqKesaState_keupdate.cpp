@@ -21,6 +21,7 @@
 #include "tevq_execDialog.h"
 #include "tevq_std.h"
 #include "tevq_widgets.h"
+#include "ke_xml_config_proxy.h"
 
 namespace {
 
@@ -183,9 +184,7 @@ int tevqKesaState::startKeUpdate() {
   std::vector<std::string> env{"KE_PROXY_PASSWORD"};  // none inherited
   const ke_xml_config *c = config_;
   if (c && ke_xml_same_text(c->fl_dta_proxy, "1") && keupd_set(c->fl_dta_proxy_addresse)) {
-    std::string proxy = c->fl_dta_proxy_addresse;
-    if (keupd_set(c->fl_dta_proxy_port)) proxy += std::string(":") + c->fl_dta_proxy_port;
-    args.insert(args.end(), {"-p", proxy});
+    args.insert(args.end(), {"-p", ke_xml_config_proxy(c)});
     if (keupd_set(c->fl_dta_proxy_username)) {
       // The password goes into the updater's environment, not on its
       // command line.

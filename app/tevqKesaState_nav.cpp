@@ -223,7 +223,6 @@ void tevqKesaState::hdlNav(tevqKesaEventNav *e) {
   const char *aw = e->aw;
   bool navigation = *aw ? (allDigits(aw) || strcmp(aw, "*") == 0) : e->pnr > 0;
   if (navigation) {
-    bool openedHere = false;
     QWidget *target = nullptr;
     if (e->pnr > 0) {
       if (!persWin_) {
@@ -241,15 +240,11 @@ void tevqKesaState::hdlNav(tevqKesaEventNav *e) {
             return;
           }
         }
-        openedHere = *aw && strcmp(aw, "*") != 0;
       }
       target = persWin_.data();
       emit navigateToPnr(e);
     } else {
-      if (!firmaWin_) {
-        openFirmaWindow();
-        openedHere = true;
-      }
+      if (!firmaWin_) openFirmaWindow();
       target = firmaWin_.data();
       emit navigateToFirma(e);
     }
@@ -257,7 +252,9 @@ void tevqKesaState::hdlNav(tevqKesaEventNav *e) {
       raise(target);
       return;
     }
-    if (openedHere && target) closeWindow(target);
+    // A jump that no page takes leaves a window opened for it open at its
+    // first page (closing it again only flashed it on the screen); the
+    // navigation window keeps the keyboard.
     raise(navWin_.data());
     if (strcmp(aw, "*") == 0 && navWin_) {
       QPointer<QWidget> nav = navWin_;

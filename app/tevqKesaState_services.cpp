@@ -32,6 +32,7 @@
 #include "tevqKesaState.h"
 #include "tevq_err.h"
 #include "tevq_std.h"
+#include "ke_xml_config_proxy.h"
 
 
 // The re-entry check of the whole period (run mode P); reply: three result
@@ -106,8 +107,7 @@ void tevqKesaState::applyTransferConfig(tevDocuments::HttpTransfer *t) {
   std::string host, user;
   if (c && ke_xml_same_text(c->fl_dta_proxy, "1") && c->fl_dta_proxy_addresse &&
       *c->fl_dta_proxy_addresse) {
-    host = c->fl_dta_proxy_addresse;
-    if (c->fl_dta_proxy_port && *c->fl_dta_proxy_port) host += std::string(":") + c->fl_dta_proxy_port;
+    host = ke_xml_config_proxy(c);
     user = c->fl_dta_proxy_username ? c->fl_dta_proxy_username : "";
     if (!user.empty() && c->fl_dta_proxy_userpwd && *c->fl_dta_proxy_userpwd)
       user += std::string(":") + c->fl_dta_proxy_userpwd;

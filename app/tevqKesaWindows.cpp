@@ -73,11 +73,14 @@ int tevqKesaWindowsStandIn::open(tevqKesaWindow which, QWidget *parent,
   switch (which) {
     case tevqKesaWindow::Import: {
       // The first named file is opened in the dialog; the user picks others.
+      // (A list that cannot be split opens the dialog without a name.)
       std::string first;
-      if (args.files) {
-        first = args.files;
-        first = first.substr(0, first.find(';'));
-      }
+      std::vector<std::string> names;
+      tev_el_estack *split = tev_err_new();
+      if (args.files && tevqKesaImp::splitFiles(args.files, &names, split) == 0 &&
+          !names.empty())
+        first = names.front();
+      tev_err_free(split);
       tevqKesaImp imp(state_, first.empty() ? nullptr : first.c_str(), false, false);
       result->accepted = tevq_execDialog(&imp) != 0;
       result->kind = imp.type();

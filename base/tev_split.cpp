@@ -1,5 +1,6 @@
 #include "tev_split.h"
 
+#include <cctype>
 #include <cstring>
 #include <vector>
 
@@ -104,4 +105,22 @@ int tev_split2(const char *text, char *buffer, const char *separators, char **fi
 int tev_split(const char *text, char *buffer, const char *separators, char **fields, int max,
               int trim, tev_el_estack *estack) {
   return tev_split2(text, buffer, separators, fields, max, trim, '\'', estack);
+}
+
+std::string tev_split_quote(const char *field, const char *separators) {
+  TEV_ASSERT(field);
+  if (!separators) separators = "";
+  const size_t n = strlen(field);
+  bool plain = n > 0 && !isspace(static_cast<unsigned char>(field[0])) &&
+               !isspace(static_cast<unsigned char>(field[n - 1]));
+  for (const char *p = field; plain && *p; ++p)
+    if (*p == '\'' || *p == '\\' || strchr(separators, *p)) plain = false;
+  if (plain) return field;
+  std::string out = "'";
+  for (const char *p = field; *p; ++p) {
+    if (*p == '\\') out += '\\';
+    if (*p == '\'') out += '\'';
+    out += *p;
+  }
+  return out + "'";
 }

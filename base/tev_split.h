@@ -1,6 +1,8 @@
 #pragma once
 // The field splitter of command-line values and import lines.
 
+#include <string>
+
 struct tev_el_estack;
 
 // Splits text at any of the separator characters into at most max fields.
@@ -17,3 +19,8 @@ int tev_split2(const char *text, char *buffer, const char *separators, char **fi
 // tev_split2 with the single quote as quote character.
 int tev_split(const char *text, char *buffer, const char *separators, char **fields, int max,
               int trim, tev_el_estack *estack);
+// The field written so that tev_split (any trim mode) gives it back whole:
+// a text without separator, quote, backslash and white space at its ends
+// stays as it is, any other is enclosed in single quotes (a quote doubled, a
+// backslash escaped). For joining fields with one of the separators.
+std::string tev_split_quote(const char *field, const char *separators);

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "ke_la_attr_bits.h"
+#include "ke_xml_k_la_attr.h"
 #include "ke_xml_firma_lists.h"
 #include "ke_xml_text_value.h"
 #include "tev_str.h"
@@ -18,7 +19,12 @@ struct LaAttrHtmlBit {
   const char *name;
 };
 
+// Every named bit of the attribute word (a bit with a name of its own
+// reads as the wage-type definition names it, the others by what they
+// stand for), in the order of their values.
 const LaAttrHtmlBit kLaAttrHtmlBits[] = {
+    {LA_ATTR_STPFL, "steuerpflichtig"},
+    {KE_K_LA_SV_PFLICHTIG, "sozialversicherungspflichtig"},
     {LA_ATTR_SONSTIGER_BEZUG, "sonstiger Bezug"},
     {LA_ATTR_NETTOABZUG, "Nettoabzug"},
     {LA_ATTR_SACHBEZUG, "Sachbezug"},
@@ -26,10 +32,21 @@ const LaAttrHtmlBit kLaAttrHtmlBits[] = {
     {LA_ATTR_ABFINDUNG, "Abfindung"},
     {LA_ATTR_JUBILAEUMSGELD, "Jubiläumsgeld"},
     {LA_ATTR_KUG_IST_ENTGELT, "KUG Ist-Entgelt"},
+    {KE_K_LA_KUG_SOLL, "KUG Soll-Entgelt"},
     {LA_ATTR_BRUTTOABZUG_BASIS, "Brutto-Abzug für Basis-LA"},
+    {KE_K_LA_MUTTERSCHAFT, "Mutterschaftsgeld"},
+    {KE_K_LA_BV, "Entgelt bei Beschäftigungsverbot"},
     {LA_ATTR_STFR_3_63,
      "Steuerfreie Beiträge nach ESTG Par.3 Nr. 63 (stfr. Direktvers, Pensionskassen)"},
+    {KE_K_LA_23C, "sv.pflichtige Einnahme nach Par. 23C SGB IV"},
+    {KE_K_LA_KUG_IST_TEIL, "bei KUG: Bestandteil Ist-Entgelt"},
+    {KE_K_LA_KUG_ZUSCHUSS, "Zuschuss zum KUG"},
+    {KE_K_LA_VBEZ, "Versorgungsbezug"},
+    {KE_K_LA_SFN_ZUSCHLAG, "Sonn-/Feiertags- oder Nachtzuschlag"},
     {LA_ATTR_INTERN, "interne Lohnart des Lohnprogrammes"},
+    {KE_K_LA_COVID, "nur von 03/2020 bis 06/2022 verwendbar"},
+    {KE_K_LA_IFSG_KIND, "Entschädigung nach IfSG (Kinderbetreuung)"},
+    {KE_K_LA_IFSG_QUARANT, "Entschädigung nach IfSG (Quarantäne)"},
 };
 
 struct LaAttrHtmlFlag {

@@ -27,7 +27,7 @@ tevqKesaFirmaChange::tevqKesaFirmaChange(QWidget *parent, tevqKesaIf *kesa)
   outer->addWidget(lv_);
   auto *buttons = new QHBoxLayout();
   buttons->addStretch();
-  ok_ = new QPushButton(QStringLiteral("&OK"), this);
+  ok_ = new QPushButton(QStringLiteral("&Wechseln"), this);
   ok_->setObjectName(QStringLiteral(":pb_ok"));
   auto *cancel = new QPushButton(QStringLiteral("&Abbrechen"), this);
   cancel->setObjectName(QStringLiteral(":pb_cancel"));

@@ -1,8 +1,9 @@
 #pragma once
 // "Firma wechseln": the modal company chooser. It lists the companies of
 // the data directory that the user may open, with name and last period,
-// the current company preselected; after acceptance fkn() is the chosen
-// company number (0 for none).
+// the current company preselected; "Wechseln" switches to the chosen one,
+// as the period chooser's button does. After acceptance fkn() is the
+// chosen company number (0 for none).
 
 #include "tevqKesaDialog.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -114,14 +115,22 @@ tevqKesaFirmaListEntry::tevqKesaFirmaListEntry(QWidget *parent, tevqKesaIf *kesa
   };
   place(nullptr, row_->sub_table, listTitle(row_).c_str());
   // A wage type's attribute number reads with the properties it stands for,
-  // as the wage-type list names them.
+  // as the wage-type list names them, right below its field.
   const bool wageType = !strcmp(row_->name, "LA_LIST:LA");
   if (wageType) {
     attr_ = new QLabel(inner);
     attr_->setObjectName(QStringLiteral(":lb_attr"));
     attr_->setTextFormat(Qt::RichText);
     attr_->setWordWrap(true);
-    column->addWidget(attr_);
+    auto *form = qobject_cast<QFormLayout *>(groups_.front()->fields->box()->layout());
+    int at = -1;
+    QFormLayout::ItemRole role;
+    if (tevqKesaLineEdit *number = field("ATTR_VAL"); form && number)
+      form->getWidgetPosition(number, &at, &role);
+    if (at >= 0)
+      form->insertRow(at + 1, QString(), attr_);
+    else
+      column->addWidget(attr_);
   }
   for (const tev_xml2_el_desc *r = row_->sub_table; r->name; ++r)
     if (r->type == TEV_XML2_EL_RECORD && r->sub_table)
@@ -147,7 +156,7 @@ tevqKesaFirmaListEntry::tevqKesaFirmaListEntry(QWidget *parent, tevqKesaIf *kesa
   outer->addWidget(scroll);
   auto *buttons = new QHBoxLayout();
   buttons->addStretch();
-  ok_ = new QPushButton(QStringLiteral("&OK"), this);
+  ok_ = new QPushButton(QStringLiteral("&Übernehmen"), this);
   ok_->setObjectName(QStringLiteral(":pb_ok"));
   auto *cancel = new QPushButton(QStringLiteral("&Abbrechen"), this);
   cancel->setObjectName(QStringLiteral(":pb_cancel"));
@@ -176,8 +185,9 @@ tevqKesaFirmaListEntry::tevqKesaFirmaListEntry(QWidget *parent, tevqKesaIf *kesa
   }
   if (attr_) {
     showAttr();
-    if (tevqKesaLineEdit *le = field("ATTR_VAL"))
-      connect(le, &QLineEdit::textChanged, this, &tevqKesaFirmaListEntry::showAttr);
+    for (const char *tag : {"ATTR_VAL", "BASE_LA"})
+      if (tevqKesaLineEdit *le = field(tag))
+        connect(le, &QLineEdit::textChanged, this, &tevqKesaFirmaListEntry::showAttr);
   }
   if (readOnly()) {
     // The entry's values shown as text, in fields that take nothing.
@@ -197,12 +207,17 @@ void tevqKesaFirmaListEntry::showAttr() {
   // The entry as stored, with the number and attributes as the fields hold
   // them now (read only: the copy owns nothing).
   l_xml2_el_firma_la shown = *static_cast<const l_xml2_el_firma_la *>(record_);
-  tevqKesaLineEdit *la = field("LA"), *attr = field("ATTR_VAL");
+  tevqKesaLineEdit *la = field("LA"), *attr = field("ATTR_VAL"), *base = field("BASE_LA");
   std::string laText = la ? la->valLatin1() : std::string(shown.la ? shown.la : "");
   std::string attrText = attr ? attr->valLatin1() : std::string(shown.attr_val ? shown.attr_val : "");
+  std::string baseText = base ? base->valLatin1() : std::string(shown.base_la ? shown.base_la : "");
   shown.la = laText.data();
   shown.attr_val = attrText.data();
-  const std::string html = laAttrHtmlFirmaLa(kesa, &shown, kesa && kesa->isModuleActivate("atz"));
+  shown.base_la = baseText.data();
+  // What the fields hold, not the default wage type of the number: the
+  // properties read beside the number they stand for.
+  const std::string html =
+      laAttrHtmlFirmaLa(nullptr, &shown, kesa && kesa->isModuleActivate("atz"));
   attr_->setText(html.empty() ? QStringLiteral("Eigenschaften: keine")
                               : QString::fromLatin1(html.c_str()));
 }

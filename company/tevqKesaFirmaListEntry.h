@@ -24,7 +24,7 @@ class tevqKesaFirmaListEntry : public tevqKesaDialog {
 
  public:
   // listRow: the list's row of the company table ("KK_LIST:KK"); record: the
-  // entry (a record of the row's sub-table, not owned) written on "OK";
+  // entry (a record of the row's sub-table, not owned) written on "Übernehmen";
   // keyTaken tells whether a key text is already used by another entry.
   tevqKesaFirmaListEntry(QWidget *parent, tevqKesaIf *kesa, const tev_xml2_el_desc *listRow,
                          void *record, std::function<bool(const char *)> keyTaken);

@@ -12,7 +12,11 @@
 #include <QVBoxLayout>
 
 #include "ke_k_nav.h"
+#include "globals.h"
 #include "ke_xml_firma.h"
+#include "ke_xml_firma_bg.h"
+#include "mx_misc_bg.h"
+#include "tev_xml2_cel.h"
 #include "laAttrHtmlFirmaLa.h"
 #include "tevQApplication.h"
 #include "tevQListViewItem.h"
@@ -48,6 +52,16 @@ xml2_list **listOf(l_xml2_el_firma *firma, const tev_xml2_el_desc *row) {
 const char *textOf(const void *rec, const tev_xml2_el_desc *col) {
   const char *v = *reinterpret_cast<char *const *>(static_cast<const char *>(rec) + col->offset);
   return v ? v : "";
+}
+
+// The row of an entry's address, when the entry has no name of its own.
+const tev_xml2_el_desc *nameAddressRow(const tev_xml2_el_desc *table) {
+  const tev_xml2_el_desc *adr = nullptr;
+  for (const tev_xml2_el_desc *r = table; r->name; ++r) {
+    if (r->type == TEV_XML2_EL_STRING && !strcmp(r->name, "NAME")) return nullptr;
+    if (r->type == TEV_XML2_EL_RECORD && !strcmp(r->name, "ADR")) adr = r;
+  }
+  return adr;
 }
 
 bool allDigits(const char *s) {
@@ -105,15 +119,19 @@ tevqKesaFirmaListPage::tevqKesaFirmaListPage(tevqKesaFirma *window, tevqKesaIf *
           break;
         }
   }
+  // An insurer or establishment is named by its address: the list shows
+  // who stands behind the number.
+  if (!columns) nameRow_ = nameAddressRow(table);
   auto *outer = new QVBoxLayout(this);
   lv_ = new tevqKesaListView(this, "lv_list");
   QStringList headers;
   for (const tev_xml2_el_desc *c : columns_)
     headers << QString::fromLatin1(tevqKesaFirmaFieldGroup::label(c));
+  if (nameRow_) headers << QStringLiteral("Name");
   lv_->setColumnCount(headers.size());
   lv_->setHeaderLabels(headers);
   lv_->setRootIsDecorated(false);
-  lv_->setAutoResizeColumn(static_cast<int>(columns_.size()) - 1);
+  lv_->setAutoResizeColumn(static_cast<int>(headers.size()) - 1);
   // Each column at least as wide as its title in the list's font.
   for (int i = 0; i + 1 < lv_->columnCount(); ++i)
     lv_->setColumnWidth(i, std::max(lv_->columnWidth(i), lv_->header()->sectionSizeHint(i)));
@@ -175,6 +193,26 @@ void tevqKesaFirmaListPage::setRowTexts(QTreeWidgetItem *item) {
   auto *it = static_cast<tevQListViewItem *>(item);
   for (size_t i = 0; i < columns_.size(); ++i)
     it->setText(static_cast<int>(i), QString::fromLatin1(textOf(it->userData(), columns_[i])));
+  if (nameRow_)
+    it->setText(static_cast<int>(columns_.size()), QString::fromLatin1(entryName(it->userData()).c_str()));
+}
+
+std::string tevqKesaFirmaListPage::entryName(const void *rec) const {
+  const auto *adr = *reinterpret_cast<tev_xml2_cel_adr *const *>(static_cast<const char *>(rec) +
+                                                                  nameRow_->offset);
+  if (adr && adr->name && *adr->name) return adr->name;
+  // An accident insurer entered by its number alone: the name the insurer
+  // table gives it.
+  const Globals *g = kesa ? kesa->globals() : nullptr;
+  if (strcmp(row_->name, "BG2_LIST:BG2") != 0 || !g || !g->bg_main) return std::string();
+  const int bn = atoi(static_cast<const l_xml2_el_firma_bg2 *>(rec)->bn
+                          ? static_cast<const l_xml2_el_firma_bg2 *>(rec)->bn
+                          : "");
+  for (xml2_list *l = g->bg_main->bg_list; l && bn > 0; l = l->next) {
+    const auto *bg = static_cast<const mx_misc_bg *>(l->v);
+    if (bg && bg->bn == bn && bg->adr && bg->adr->name) return bg->adr->name;
+  }
+  return std::string();
 }
 
 QTreeWidgetItem *tevqKesaFirmaListPage::addRow(void *rec) {

@@ -13,6 +13,7 @@
 // entry that a check-message path names. The wage-type page shows the
 // properties of the current wage type.
 
+#include <string>
 #include <vector>
 
 #include "tev_xml2_desc.h"
@@ -92,7 +93,12 @@ class tevqKesaFirmaListPage : public tevqKesaDialog {
   bool newShared();
   bool editShared(QTreeWidgetItem *item);
 
+  // The name of an entry shown in the column after columns_: its address's
+  // name, for an accident insurer without one the insurer table's.
+  std::string entryName(const void *rec) const;
+
   std::vector<const tev_xml2_el_desc *> columns_;
+  const tev_xml2_el_desc *nameRow_ = nullptr;  // the entries' address, when named by it
   tevqKesaListView *lv_;                     // child
   tevqKesaPushButton *pbNew_;                // child
   tevqKesaPushButton *pbEdit_;               // child

@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 
 #include "ke_k_nav.h"
+#include "ke_number_shown.h"
+#include "ke_xml_text_value.h"
 #include "ke_xml_firma.h"
 #include "tevqKesaCheckBox.h"
 #include "tevqKesaFirma.h"
@@ -154,6 +156,10 @@ void tevqKesaFirmaPage::syncXML2Widgets(l_xml2_el_firma *firma, bool &error) {
       return;
     }
   }
+  if (tevqKesaLineEdit *fkn = field("FKN")) {
+    fknStored_ = firma && firma->fkn ? firma->fkn : "";
+    fkn->setText(QString::fromLatin1(ke_number_shown(firma ? firma->fkn : nullptr).c_str()));
+  }
 }
 
 void tevqKesaFirmaPage::syncWidgets2XML(l_xml2_el_firma *firma, bool &error) {
@@ -165,6 +171,10 @@ void tevqKesaFirmaPage::syncWidgets2XML(l_xml2_el_firma *firma, bool &error) {
       return;
     }
   }
+  // The number shown in six digits is the one the record holds.
+  if (field("FKN") && firma && firma->fkn && !fknStored_.empty() &&
+      ke_number_shown(fknStored_.c_str()) == firma->fkn)
+    ke_xml_set_text(&firma->fkn, fknStored_.c_str());
 }
 
 void tevqKesaFirmaPage::hdlKNavigateTo(tevqKesaKNav *path) {

@@ -8,6 +8,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "tev_xml2_desc.h"
@@ -59,4 +60,8 @@ class tevqKesaFirmaPage : public tevqKesaDialog {
   struct Group;
   std::vector<std::unique_ptr<Group>> groups_;
   QVBoxLayout *column_;  // owned by the page's layout
+  // The company number as the record holds it ("100"), which its field shows
+  // in the six digits of the window's title ("000100") and gives back as
+  // it was.
+  std::string fknStored_;
 };

@@ -184,7 +184,7 @@ int Import::checkNbBases() {
 bool Import::askRekey() {
   if (!key_ || !glob || !glob->keyring) return true;
   const ke_xml_key_firma *e = keyringGetFirma(glob->keyring, F_);
-  if (!e || !e->data_key || strcasecmp(e->data_key, key_) == 0) return true;
+  if (!e || !e->data_key || keyringSameKey(e->data_key, key_)) return true;
   return !env_.confirmRekey || env_.confirmRekey(F_);
 }
 

@@ -162,7 +162,7 @@ int imp_listpack(const keImpEnv &env, ke_xml_listpack *pack, const char *key, co
   if (glob && glob->keyring) entry = keyringGetFirma(glob->keyring, fkn);
   if (!entry) {
     if (!name || !*name) return KE_IMP_LP_NEED_NAME;
-  } else if (entry->data_key && strcasecmp(entry->data_key, key) != 0 && env.confirmRekey &&
+  } else if (entry->data_key && !keyringSameKey(entry->data_key, key) && env.confirmRekey &&
              !env.confirmRekey(fkn)) {
     return KE_IMP_LP_DECLINED;
   }

@@ -21,6 +21,7 @@
 #include "tev_mem.h"
 #include "tev_str.h"
 #include "tev_xml2_cel.h"
+#include "tev_xml2_desc.h"
 #include "tev_xml2_parse.h"
 #include "tev_xml2_wr.h"
 #include "tevqKesaSpool.h"
@@ -66,9 +67,11 @@ std::string check_period(int fkn, int year, int mo) {
   return {};
 }
 
-// Reads a package with the key: AES with its authentication code only.
+// Reads a package with the key: AES, with its authentication code unless
+// allowMissingMac.
 int read_package(FILE *f, void *record, const tev_xml2_el_desc *desc, unsigned flags,
-                 const char *key, tev_el_estack *estack) {
+                 const char *key, bool allowMissingMac, bool *macMissing,
+                 tev_el_estack *estack) {
   tev_crypt_stream *cs =
       tev_crypt_stream_new(TEV_CRYPT_STREAM_AES, TEV_CRYPT_STREAM_FL_KEYGEN, estack);
   if (!cs) {
@@ -80,14 +83,37 @@ int read_package(FILE *f, void *record, const tev_xml2_el_desc *desc, unsigned f
     tev_err_push(estack, -1, "%s: commonInitCS() fails", TEV_LOC);
     rc = 1;
   } else {
-    rc = tev_xml2_parse_crypt_f(f, record, desc, flags | TEV_XML2_PARSE_FL_MAC_ALL, cs, 0,
-                                estack);
+    rc = keImpParsePackage(f, record, desc, flags, cs, allowMissingMac, macMissing, estack);
   }
   tev_crypt_stream_free(cs);
   return rc;
 }
 
 }  // namespace
+
+int keImpParsePackage(FILE *f, void *record, const tev_xml2_el_desc *desc, unsigned flags,
+                      tev_crypt_stream *cs, bool allowMissingMac, bool *macMissing,
+                      tev_el_estack *estack) {
+  TEV_ASSERT(f && record && desc && cs && macMissing && estack);
+  *macMissing = false;
+  tev_el_estack *own = tev_err_new();
+  rewind(f);
+  int rc = tev_xml2_parse_crypt_f(f, record, desc, flags | TEV_XML2_PARSE_FL_MAC_ALL, cs, 0, own);
+  if (rc != 0 && allowMissingMac && tev_err_has_code(own, TEV_ERR_CRYPT_NO_MAC)) {
+    // Read again from the start into an empty record, the code let go.
+    tev_err_clear(own);
+    tev_xml2_el_desc_el_free(record, desc);
+    tev_xml2_el_desc_el_init(record, desc);
+    rewind(f);
+    rc = tev_xml2_parse_crypt_f(
+        f, record, desc,
+        flags | TEV_XML2_PARSE_FL_MAC_ALL | TEV_XML2_PARSE_FL_IGN_MISSING_MAC, cs, 0, own);
+    *macMissing = rc == 0;
+  }
+  tev_err_move(estack, own);
+  tev_err_free(own);
+  return rc;
+}
 
 keImpOpened::~keImpOpened() { clear(); }
 
@@ -96,7 +122,7 @@ void keImpOpened::clear() {
   ke_xml_listpack_free(listpack);
   pack = nullptr;
   listpack = nullptr;
-  notExists = keyWrong = false;
+  notExists = keyWrong = macMissing = false;
   fileError = KE_IMP_FILE_INVALID;
   reason.clear();
   type.clear();
@@ -123,6 +149,9 @@ const char *keImpErrText(int code) {
     case KE_IMP_FILE_TOO_OLD:
       return "Diese Exportdatei wird nicht länger unterstützt - bitte wenden Sie sich an unsere "
              "Hotline.";
+    case KE_IMP_FILE_NO_MAC:
+      return "Diese Datei trägt keinen Authentifizierungscode und wird nur mit dem Modul "
+             "\"Import von Daten ohne MAC\" importiert.";
     case KE_IMP_FILE_TOO_NEW:
       return "Diese Exportdatei kann nicht geladen werden. Bitte aktualisieren Sie Ihre "
              "KesaOnline Version.\nWenn das Problem weiterhin auftritt, wenden Sie sich bitte an "
@@ -225,7 +254,8 @@ std::string keImpCheckListpack(const ke_xml_listpack *pack, const char *type, in
   return {};
 }
 
-int keImpOpen(const char *path, const char *key, keImpOpened *out, tev_el_estack *estack) {
+int keImpOpen(const char *path, const char *key, bool allowMissingMac, keImpOpened *out,
+              tev_el_estack *estack) {
   TEV_ASSERT(key && path && out && estack);
   out->clear();
   FILE *f = tev_nofollow_fopen_read(path, estack);
@@ -316,7 +346,7 @@ int keImpOpen(const char *path, const char *key, keImpOpened *out, tev_el_estack
     {
       tev_el_estack *rs = tev_err_new();
       int prc = read_package(f, record, desc, isPack ? TEV_XML2_PARSE_FL_IGN_UNKNOWN : 0u,
-                             key, rs);
+                             key, allowMissingMac, &out->macMissing, rs);
       if (prc != 0) {
         if (tev_err_has_code(rs, TEV_ERR_CRYPT_KEY)) {
           out->keyWrong = true;
@@ -325,9 +355,12 @@ int keImpOpen(const char *path, const char *key, keImpOpened *out, tev_el_estack
           ke_xml_listpack_free(out->listpack);
           out->pack = nullptr;
           out->listpack = nullptr;
+        } else if (tev_err_has_code(rs, TEV_ERR_CRYPT_NO_MAC)) {
+          refuse("the package carries no authentication code");
+          out->fileError = KE_IMP_FILE_NO_MAC;
         } else {
-          // Another cipher, a missing or wrong authentication code, broken
-          // XML: the package is not taken.
+          // Another cipher, a wrong authentication code, broken XML: the
+          // package is not taken.
           char *t = tev_err_join(rs, "; ");
           refuse(std::string("the package cannot be read: ") + (t ? t : ""));
           tev_free(t);

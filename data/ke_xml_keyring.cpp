@@ -1,5 +1,6 @@
 #include "ke_xml_keyring.h"
 
+#include <strings.h>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -242,6 +243,18 @@ void keyringDelFirma(ke_xml_keyring *keyring, int fkn) {
   tev_sprintf(text, sizeof text, "%d", fkn);
   key.fkn = text;
   tev_xml2_el_list_del(&keyring->firma_list, &key, ke_xml_key_firma_desc, ke_xml_key_firma_free);
+}
+
+bool keyringSameKey(const char *a, const char *b) {
+  if (!a || !b) return !a && !b;
+  return strcasecmp(a, b) == 0;
+}
+
+std::string keyringKeyForm(const char *key) {
+  std::string out = key ? key : "";
+  for (char &c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
 }
 
 const char *keyringKeyMd5(const ke_xml_key_firma *entry) {

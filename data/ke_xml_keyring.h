@@ -100,6 +100,13 @@ int keyringAddUser(ke_xml_keyring *keyring, const char *name, const char *key,
                    tev_el_estack *estack);
 // Removes every company entry with the FKN text of fkn.
 void keyringDelFirma(ke_xml_keyring *keyring, int fkn);
+// Company keys are hexadecimal digits, read the same in either case: two
+// keys are one key when they are equal ignoring the case of the letters (a
+// missing key equals only a missing one). Every comparison of data keys goes
+// through it.
+bool keyringSameKey(const char *a, const char *b);
+// A key as the program writes keys: its letters in lower case.
+std::string keyringKeyForm(const char *key);
 // MD5 of the entry's DATA_KEY as 32 lower-case hex digits (per-thread buffer):
 // names a company key on a printout without showing it.
 const char *keyringKeyMd5(const ke_xml_key_firma *entry);

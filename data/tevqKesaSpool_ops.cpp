@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
+#include <fcntl.h>
 #include <functional>
 #include <string>
 #include <sys/stat.h>
@@ -618,7 +619,7 @@ int tevqKesaSpool::renameFKN(int oldFkn, int newFkn, tev_el_estack *estack) {
   const std::string old_archive = archiveDir(oldFkn, -1, -1, -1, false);
   const std::string new_archive = archiveDir(newFkn, -1, -1, -1, false);
   const ke_xml_key_firma *taken = keyringGetFirma(glob->keyring, newFkn);
-  if (taken && !(taken->data_key && e->data_key && strcmp(taken->data_key, e->data_key) == 0 &&
+  if (taken && !(taken->data_key && e->data_key && keyringSameKey(taken->data_key, e->data_key) &&
                  !path_exists(new_dir))) {
     tev_err_push(estack, -1,
                  "%s: Betriebsnummer %06d: der Schlüsselbund hat noch einen Eintrag dieser "
@@ -773,7 +774,7 @@ int tevqKesaSpool::recoverRenameFKN(int oldFkn, int newFkn, tev_el_estack *estac
     }
     const ke_xml_key_firma *o = ring ? keyringGetFirma(ring, oldFkn) : nullptr;
     const ke_xml_key_firma *n = ring ? keyringGetFirma(ring, newFkn) : nullptr;
-    if (o && n && o->data_key && n->data_key && strcmp(o->data_key, n->data_key) == 0) {
+    if (o && n && o->data_key && n->data_key && keyringSameKey(o->data_key, n->data_key)) {
       keyringDelFirma(ring, newFkn);
       if (saveKeyring(ring, estack) != 0) return 1;
     }
@@ -1063,7 +1064,7 @@ int rekey_read(const char *src, void *doc, const tev_xml2_el_desc *desc, int fkn
     rc = commonParseXML(src, doc, desc, fkn, estack);
   }
   if (rc != 0 && e && e->data_key_new && e->data_key &&
-      strcmp(e->data_key_new, e->data_key) != 0) {
+      !keyringSameKey(e->data_key_new, e->data_key)) {
     tev_xml2_el_desc_el_free(doc, desc);
     tev_xml2_el_desc_el_init(doc, desc);
     tev_el_estack *second = tev_err_new();
@@ -1259,7 +1260,7 @@ int tevqKesaSpool::setNewKey(int fkn, const char *oldKey, const char *newKey,
   // Taking up a change that a crash cut off: the files may carry either key
   // already, so a failure leaves the key ring holding both (the next start
   // tries again) instead of forgetting the new key.
-  const bool resumed = entry->data_key_new && key == entry->data_key_new;
+  const bool resumed = entry->data_key_new && keyringSameKey(key.c_str(), entry->data_key_new);
 
   // Every file of the company that carries its key.
   std::vector<RekeyJob> jobs;

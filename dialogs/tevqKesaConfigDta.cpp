@@ -131,6 +131,7 @@ tevqKesaConfigDta::tevqKesaConfigDta(QObject *settings, QWidget *parent, tevqKes
   pbDta_ = new tevqKesaPushButton("", this);
   pbDta_->setGeometry(510, 70, 70, 20);
   connect(pbDta_, &QAbstractButton::clicked, this, &tevqKesaConfigDta::on_pb_dta);
+  connect(leAddress_, &QLineEdit::textChanged, this, &tevqKesaConfigDta::syncTestButtons);
 
   leMailReply_ = new tevqKesaLineEdit(this, nullptr, 4);
   leMailReply_->setGeometry(10, 160, 495, 20);
@@ -203,6 +204,7 @@ tevqKesaConfigDta::tevqKesaConfigDta(QObject *settings, QWidget *parent, tevqKes
   pbPortalTest_ = new tevqKesaPushButton("Test", this);
   pbPortalTest_->setGeometry(515, 340, 65, 20);
   connect(pbPortalTest_, &QAbstractButton::clicked, this, &tevqKesaConfigDta::on_pb_portal_test);
+  connect(lePortalUrl_, &QLineEdit::textChanged, this, &tevqKesaConfigDta::syncTestButtons);
 
   tevqKesaConfigConnectPage(settings_, this);
 }
@@ -286,7 +288,6 @@ void tevqKesaConfigDta::syncControls() {
       !def.empty() || route == kDtaRouteMail
           ? QString::fromLatin1(def.c_str())
           : QString::fromLatin1("kein Server eingerichtet (etc/kesa.ini, [services])"));
-  pbDta_->setEnabled(!(addrDefault && route == kDtaRouteMail));
 
   const bool dirDefault = cbDirDefault_->isChecked();
   if (dirDefault) leDir_->setVal(kesa && kesa->mailDir() ? kesa->mailDir() : "");
@@ -302,10 +303,22 @@ void tevqKesaConfigDta::syncControls() {
   const bool portal = cbPortal_->isChecked();
   tevqReadOnlyInput::setNotApplicable(cbPortalDefault_, !portal);
   tevqReadOnlyInput::setNotApplicable(cbxPoll_, !portal);
-  pbPortalTest_->setEnabled(portal);
   const std::string purl = lePortalUrl_->valLatin1();
   cbPortalDefault_->setChecked(!purl.empty() && purl == dtaPortalUrl());
   syncPortalUrl();
+  syncTestButtons();
+}
+
+void tevqKesaConfigDta::syncTestButtons() {
+  // A test needs an address: without a server (none set up, none typed)
+  // "Test" has nothing to try. The folder choice is off only while the
+  // default folder is in force.
+  const std::string route = dtaText(cbxDta_->currentText());
+  if (route == kDtaRouteMail)
+    pbDta_->setEnabled(!cbAddressDefault_->isChecked());
+  else
+    pbDta_->setEnabled(!leAddress_->valLatin1().empty());
+  pbPortalTest_->setEnabled(cbPortal_->isChecked() && !lePortalUrl_->valLatin1().empty());
 }
 
 void tevqKesaConfigDta::syncPortalUrl() {

@@ -94,6 +94,8 @@ class tevqKesaConfigDta : public tevqKesaDialog {
  private:
   // The portal address: read-only while the default is in force.
   void syncPortalUrl();
+  // "Test" (and the folder choice) usable only where they have something to work on.
+  void syncTestButtons();
 
   QObject *settings_;  // not owned
   tevqKesaLineEdit *leMailReply_, *leDir_, *leAddress_, *leProxyHost_, *leProxyPort_,

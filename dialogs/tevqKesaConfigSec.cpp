@@ -40,6 +40,7 @@
 #include "tevq_execDialog.h"
 #include "tevq_std.h"
 #include "tevqReadOnlyInput.h"
+#include "tevq_print.h"
 
 namespace {
 
@@ -49,21 +50,14 @@ tevqKesaConfigSec::EntryEditor &entryEditor() {
 }
 
 // The file a PDF printout goes to exists with mode 0600 before the printer
-// writes into it (a link in its place is refused); 0, or 1 with a line pushed.
+// writes into it (a link in its place is refused); 0, or 1.
 int preparePrivateFile(const QString &path) {
   const QByteArray name = QFile::encodeName(path);
   int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    tevq_err("%s: open('%s') fails: %s", TEV_LOC, name.constData(), strerror(errno));
-    return 1;
-  }
+  if (fd < 0) return 1;
   int rc = ::fchmod(fd, 0600);
   ::close(fd);
-  if (rc != 0) {
-    tevq_err("%s: fchmod('%s') fails", TEV_LOC, name.constData());
-    return 1;
-  }
-  return 0;
+  return rc != 0 ? 1 : 0;
 }
 
 QString l1(const char *text) { return QString::fromLatin1(text ? text : ""); }
@@ -227,10 +221,10 @@ void tevqKesaConfigSec::on_keyring_print() {
   }
   if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty() &&
       preparePrivateFile(printer.outputFileName()) != 0) {
-    tevq_internalError(TEV_LOC);
+    tevqPrintRefused(&printer);
     return;
   }
-  if (printout(&printer, keyring()) != 0) {
+  if (printout(&printer, keyring()) == 1) {
     tevq_err("%s: printout() fails", TEV_LOC);
     tevq_internalError(TEV_LOC);
   }
@@ -238,10 +232,8 @@ void tevqKesaConfigSec::on_keyring_print() {
 
 int tevqKesaConfigSec::printout(QPrinter *printer, const ke_xml_keyring *ring) {
   QPainter p;
-  if (!p.begin(printer)) {
-    tevq_err("%s: QPainter::begin() fails", TEV_LOC);
-    return 1;
-  }
+  // A printer that cannot be opened is told to the clerk here.
+  if (!tevqPrintBegin(&p, printer)) return 2;
   const double f = tev_dbl_trunc(6, printer->height() / 842.0);
   auto at = [f](double v) { return static_cast<int>(v * f); };
 
@@ -281,6 +273,5 @@ int tevqKesaConfigSec::printout(QPrinter *printer, const ke_xml_keyring *ring) {
     }
     p.setFont(tevqKesaPrintFont(tevqKesaPrintFamily::Sans, 12, true));
   }
-  p.end();
-  return 0;
+  return tevqPrintEnd(&p, printer) ? 0 : 2;
 }

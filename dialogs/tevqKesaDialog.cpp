@@ -326,6 +326,9 @@ void tevqKesaDialog::on_pb_online_help() {
 
 void tevqKesaDialog::I_init() {
   if (isWindow()) tevqKesaMoveOnScreen(this);
+  // The page is built: its navigation groups show their hints while
+  // navigation is on (a group without a position shows none).
+  syncNavHints();
   applyInputSettings();
 }
 

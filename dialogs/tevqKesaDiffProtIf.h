@@ -21,7 +21,8 @@ class tevqKesaDiffProtIf {
   // Rich text of prot, ISO-8859-1.
   virtual std::string fmt(tevqKesaIf *kesa, const struct tev_xml2_diff_prot *prot,
                           bool onlyAbsences) = 0;
-  // Paints prot on the printer; 0, or 1 with lines on the application's error stack.
+  // Paints prot on the printer; 0, 1 with lines on the application's error
+  // stack, or 2 when the print-out cannot be made (told to the clerk).
   virtual int print(tevqKesaIf *kesa, QPrinter *printer, const struct tev_xml2_diff_prot *prot,
                     const char *title) = 0;
 

@@ -77,7 +77,14 @@ void tevqKesaListView::keyPressEvent(QKeyEvent *event) {
       return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      if (currentItem()) emit returnPressed(currentItem());
+      if (QTreeWidgetItem *row = currentItem()) {
+        const bool own = returnTakesRow_;
+        emit returnPressed(row);
+        if (own) {
+          event->accept();
+          return;
+        }
+      }
       tevQListView::keyPressEvent(event);
       return;
     default:
@@ -180,6 +187,11 @@ void tevqKesaListView::lookupRows(const QString &text, const std::vector<QTreeWi
   }
 }
 
+void tevqKesaListView::setEmptyText(const QString &text) {
+  emptyText_ = text;
+  viewport()->update();
+}
+
 void tevqKesaListView::paintEvent(QPaintEvent *event) {
   if (autoResizeColumn_ >= 0 && autoResizeColumn_ < columnCount()) {
     int rest = viewport()->width();
@@ -190,6 +202,16 @@ void tevqKesaListView::paintEvent(QPaintEvent *event) {
     if (rest > 0 && columnWidth(autoResizeColumn_) != rest) setColumnWidth(autoResizeColumn_, rest);
   }
   tevQListView::paintEvent(event);
+  if (topLevelItemCount() == 0 && !emptyText_.isEmpty()) {
+    QPainter p(viewport());
+    // Softer than a row's text, yet well readable.
+    QColor pen = palette().color(QPalette::Text);
+    pen.setAlpha(170);
+    p.setPen(pen);
+    const int m = fontMetrics().height();
+    p.drawText(viewport()->rect().adjusted(m, m, -m, -m), Qt::AlignCenter | Qt::TextWordWrap,
+               emptyText_);
+  }
   if (!columnLines_) return;
   QPainter p(viewport());
   p.setPen(QPen(QColor(200, 200, 200), 1, Qt::SolidLine));

@@ -38,6 +38,13 @@ class tevqKesaListView : public tevQListView {
   // How many rows held the text of the last lookup (when nothing holds it,
   // no row is current).
   int lastHits() const { return lastHits_; }
+  // What the list says in its middle while it holds no row (empty: nothing).
+  void setEmptyText(const QString &text);
+  const QString &emptyText() const { return emptyText_; }
+  // With on, Return on a row is that row's own key: returnPressed, and the
+  // key goes no further, so that the window's default button is not pressed
+  // as well (a list whose Return opens or moves its row).
+  void setReturnTakesRow(bool on) { returnTakesRow_ = on; }
 
  public slots:
   void up();
@@ -68,4 +75,6 @@ class tevqKesaListView : public tevQListView {
   int lastHits_ = 0;
   bool columnLines_ = false;
   int columnLineOffset_ = 0;
+  QString emptyText_;
+  bool returnTakesRow_ = false;
 };

@@ -92,7 +92,7 @@ void tevqKesaMod::print() {
   if (app) app->setBusy(true);
   int rc = services->print(kesa, printer.get(), protocol_, title());
   if (app) app->setBusy(false);
-  if (rc != 0) {
+  if (rc == 1) {
     tevq_err("%s: kePrintDiffProt() fails", TEV_LOC);
     tevq_internalError(TEV_LOC);
   }

@@ -10,6 +10,7 @@
 #include "tev_str.h"
 #include "tevqKesaDialogNav.h"
 #include "tevqKesaTextEdit.h"
+#include "tevqHeading.h"
 
 namespace {
 
@@ -37,6 +38,8 @@ tevqKesaText::tevqKesaText(QWidget *parent, tevqKesaIf *kesa, int navSt, int nav
     : tevqKesaDialog(parent, kesa, nullptr, false) {
   heading_ = new tevQLabel("Text zum Andruck auf der Lohnabrechnung aller Mitarbeiter:", this);
   heading_->setGeometry(10, 10, 500, 20);
+  // The texts' heading, bold as every heading of the program.
+  tevqMakeHeading(heading_);
   mleSt_ = kesaTextField(this, ":mle_st", "monatlicher Andruck:", 10, 60);
   mleU_ = kesaTextField(this, ":mle_u",
                         "einmaliger Andruck (ggf. zusätzlich zum monatl. Andruck):", 10, 210);

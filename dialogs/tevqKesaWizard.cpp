@@ -44,7 +44,8 @@ tevqKesaWizard::tevqKesaWizard(QWidget *parent, tevqKesaIf *kesa_, const char *n
   ownCancel->setParent(this);
   ownCancel->hide();
   // "Abbrechen" takes the cancel button's place in the row of standard
-  // buttons, the program's help button the help button's.
+  // buttons; the program's help button takes the help role, which puts it
+  // at the row's left end.
   buttonBox()->addButton(cancel_, QDialogButtonBox::RejectRole);
   if (help_) buttonBox()->addButton(help_, QDialogButtonBox::HelpRole);
   accel_ = new tevqKesaAccel(this, [this](int id) { hdlAccel(id); });

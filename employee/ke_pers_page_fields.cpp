@@ -2,6 +2,9 @@
 
 #include <QLabel>
 
+#include <cstdlib>
+#include <cstring>
+
 #include "ke_pers_section_title.h"
 
 #include "tevqKesaCheckBox.h"
@@ -112,4 +115,10 @@ tevqKesaComboBox *kePersComboBox(QWidget *page, const char *help) {
   c->setObjectName(QString::fromLatin1(help));
   c->setHelp(help);
   return c;
+}
+
+void kePersFillCodeItems(tevqKesaComboBox *box, const char *const table[][2], const char *skip) {
+  for (int i = 0; table[i][0]; ++i)
+    if (!skip || std::strcmp(skip, table[i][0]) != 0)
+      box->insertKeyItem(std::atoi(table[i][0]), QString::fromLatin1(table[i][1]));
 }

@@ -55,3 +55,8 @@ struct kePersPageFields {
 // and tooltip, no place, navigation or binding yet.
 tevqKesaLineEdit *kePersLineEdit(QWidget *page, const char *help, int type, int maxLen);
 tevqKesaComboBox *kePersComboBox(QWidget *page, const char *help);
+
+// The keyed items of a {code, text} table (ke_personal_code_text.h) in its
+// order, the code skip (when given) left out.
+void kePersFillCodeItems(tevqKesaComboBox *box, const char *const table[][2],
+                         const char *skip = nullptr);

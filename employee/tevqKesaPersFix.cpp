@@ -96,7 +96,8 @@ tevqKesaPersFix::tevqKesaPersFix(QWidget *container, tevqKesaPersTab2Sub *sub, t
   lv_->setColumnCount(8);
   lv_->setHeaderLabels({QStringLiteral("LA"), QStringLiteral("Bezeichnung"),
                         QStringLiteral("          Betrag"), QStringLiteral("Std-Satz"),
-                        QStringLiteral("%"), QStringLiteral("Bank"), QString(), QString()});
+                        QStringLiteral("%"), QStringLiteral("Bank"), QStringLiteral("Gültig von"),
+                        QStringLiteral("bis")});
   lv_->setRootIsDecorated(false);
   lv_->setColumnLines(true, 0);
   // The text takes the width left over; no empty column after the last.
@@ -336,9 +337,13 @@ int tevqKesaPersFix::syncLvLaXML2Widgets(const l_xml2_el_personal *p) {
       anyValidity = anyValidity || persFixGiven(pla->valid_from) || persFixGiven(pla->valid_to);
     }
   }
+  // The validity's columns with their titles while a validity is used or
+  // may be given, else none (no column without a heading).
   const bool show = anyValidity || (kesa && kesa->isModuleActivate("dat_fix_la"));
-  lv_->headerItem()->setText(6, show ? QStringLiteral("Gültig ab") : QString());
-  lv_->headerItem()->setText(7, show ? QStringLiteral("bis") : QString());
+  lv_->headerItem()->setText(6, QStringLiteral("Gültig von"));
+  lv_->headerItem()->setText(7, QStringLiteral("bis"));
+  lv_->setColumnHidden(6, !show);
+  lv_->setColumnHidden(7, !show);
   tevq_fitColumns(lv_, lv_->header(), {6, 7});
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QFrame>
 
+#include "ke_pers_section_title.h"
 #include "ke_pers_dialog_steps.h"
 #include "tevqKesaPersBinderPage.h"
 #include "firma_files.h"
@@ -184,7 +185,8 @@ tevqKesaPersLg::tevqKesaPersLg(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa)
   pbPreview_ = new tevqKesaPushButton("Vorschau Abrechnungsliste", this);
   pbPreview_->setObjectName(QStringLiteral(":pb_preview_lv"));
   pbPreview_->setGeometry(5, 350, 200, 24);
-  auto *frame = new QLabel(QStringLiteral("Informationen aus der Fehlzeitenverwaltung"), this);
+  // The heading of the day counts below, as every section of the pages has.
+  auto *frame = new kePersSectionTitle(QStringLiteral("Informationen aus der Fehlzeitenverwaltung"), this);
   frame->setGeometry(5, 380, 400, 20);
   // Each value a little apart from its label.
   label("Steuer-Tage:", 5, 405, 90);

@@ -15,6 +15,7 @@
 #include "tevqKesaDialog.h"
 #include "tevqKesaKNav.h"
 
+class QHBoxLayout;
 class QLabel;
 class QTreeWidgetItem;
 class tevQListViewItem;
@@ -60,6 +61,8 @@ class tevqKesaPersListTabList : public tevqKesaDialog {
   int setAusgeschieden(pers_userdata *pu, bool del, bool korr);
   void syncNoteIcon(QTreeWidgetItem *item, int column, int pnr);
   void applySortOrder();
+  // The notes' column: its picture as title, hidden while notes are off.
+  void syncNoteColumn();
   // Opens the change log of the current row.
   void showChangeLog();
 
@@ -100,10 +103,16 @@ class tevqKesaPersListTabList : public tevqKesaDialog {
   // The row that matches text after start (null: from the top); null when none.
   QTreeWidgetItem *search(const QString &text, QTreeWidgetItem *start) const;
   void makeCurrent(QTreeWidgetItem *item);
+  // The row below the list for the buttons of its kind of list.
+  QHBoxLayout *buttonRow() const { return buttons_; }
 
   tevqKesaPersListTabImpl *tab_;  // the owning list tab (parent)
 
  private:
+  // The list is as wide as its columns ask.
+  void fitListWidth();
+
+  QHBoxLayout *buttons_;                // of the page's layout
   tevqKesaListView *lv_;                // child
   tevqKesaLineEdit *leSearch_;          // child
   QLabel *counter_;                     // child

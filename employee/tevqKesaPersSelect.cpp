@@ -14,6 +14,7 @@
 
 #include "globals.h"
 #include "ke_xml_config.h"
+#include "ke_number_shown.h"
 #include "ke_xml_keyring.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
@@ -272,9 +273,10 @@ int tevqKesaPersSelect::initLv(int fkn) {
                      return atoi(a.p->pnr ? a.p->pnr : "0") < atoi(b.p->pnr ? b.p->pnr : "0");
                    });
   for (PersSelectRow &r : rows) {
+    // The number in the six digits of the employee list.
     auto *item = new tevQListViewItem(
         lv_, lv_->topLevelItemCount() ? lv_->topLevelItem(lv_->topLevelItemCount() - 1) : nullptr,
-        {QString::fromLatin1(r.p->pnr ? r.p->pnr : ""), r.name});
+        {QString::fromLatin1(ke_number_shown(r.p->pnr).c_str()), r.name});
     item->setUserData(r.p, l_xml2_el_personal_free);
   }
   rows.clear();

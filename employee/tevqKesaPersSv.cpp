@@ -15,6 +15,7 @@
 #include "ke_pers_dialog_steps.h"
 #include "keNumberForm.h"
 #include "ke_k_nav.h"
+#include "ke_personal_code_text.h"
 #include "ke_pers_page_fields.h"
 #include "ke_xml_config.h"
 #include "ke_xml_firma.h"
@@ -73,66 +74,13 @@ QLabel *svWrapped(QLabel *label) {
   return label;
 }
 
-struct SvKeyItem {
-  int key;
-  const char *text;
-  int beforeYear;      // offered only before this year (0: always)
-  const char *module;  // offered only with this feature module (null: always)
-};
-
-const SvKeyItem kSvKvItems[] = {
-    {0, "kein Beitrag", 0, nullptr},
-    {1, "allgemeiner Beitrag", 0, nullptr},
-    {2, "erhöhter Beitrag", 2009, nullptr},
-    {3, "ermäßigter Beitrag", 0, nullptr},
-    {4, "Beitrag zur LKK", 0, "lkk"},
-    {5, "Beitrag zur LKK (nur Arbeitgeber)", 0, "lkk"},
-    {6, "pauschal", 0, nullptr},
-    {7, "Vers.Bez.nur AN-Ant.+volle PV", 2006, nullptr},
-    {8, "Erstattung private Krankenvers.", 0, nullptr},
-    {9, "freiwillig gesetzl. Versichert.", 0, nullptr},
-};
-
-const SvKeyItem kSvRvItemsBefore2005[] = {
-    {0, "kein Beitrag", 0, nullptr},
-    {1, "Arbeiter-Rentenversicherung", 0, nullptr},
-    {2, "Angestellten-Rentenversicherung", 0, nullptr},
-    {3, "1/2 Arbeiterrentenversicherung", 0, nullptr},
-    {4, "1/2 Angestelltenrentenversicherung", 0, nullptr},
-    {5, "Arbeiter-Rentenvers. pauschal", 0, nullptr},
-    {6, "Angestellten-Rentenvers. pauschal", 0, nullptr},
-    {9, "Erstattung Rentenversicherung", 0, nullptr},
-};
-
-const SvKeyItem kSvRvItems[] = {
-    {0, "kein Beitrag", 0, nullptr},
-    {1, "voller Beitrag", 0, nullptr},
-    {3, "halber Beitrag", 0, nullptr},
-    {5, "Pauschalbeitrag geringf. Besch.", 0, nullptr},
-    {9, "Erstattung Rentenversicherung", 0, nullptr},
-};
-
-const SvKeyItem kSvAvItems[] = {
-    {0, "kein Beitrag", 0, nullptr},
-    {1, "Arbeitslosenversicherung", 0, nullptr},
-    {2, "1/2 Arbeitslosenversicherung", 0, nullptr},
-    {3, "1/2 Arbeitslosenversicherung (nur Arbeitnehmer)", 2006, nullptr},
-};
-
-const SvKeyItem kSvPvItems[] = {
-    {0, "kein Beitrag", 0, nullptr},
-    {1, "Pflegeversicherung", 0, nullptr},
-    {2, "1/2 Pflegeversicherung", 0, nullptr},
-    {3, "1/4 Pflegeversicherung", 0, nullptr},
-};
-
-template <size_t N>
-void svFillKeyItems(tevqKesaIf *kesa, tevqKesaComboBox *cbx, const SvKeyItem (&items)[N]) {
+// The keys of a contribution group that the year and the modules offer.
+void svFillKeyItems(tevqKesaIf *kesa, tevqKesaComboBox *cbx, const ke_personal_sv_key *items) {
   const int year = kesa ? kesa->currentYear() : 0;
-  for (const SvKeyItem &it : items) {
-    if (it.beforeYear && year >= it.beforeYear) continue;
-    if (it.module && !(kesa && kesa->isModuleActivate(it.module))) continue;
-    cbx->insertKeyItem(it.key, QString::fromLatin1(it.text));
+  for (const ke_personal_sv_key *it = items; it->text; ++it) {
+    if (it->beforeYear && year >= it->beforeYear) continue;
+    if (it->module && !(kesa && kesa->isModuleActivate(it->module))) continue;
+    cbx->insertKeyItem(it->key, QString::fromLatin1(it->text));
   }
 }
 
@@ -291,10 +239,8 @@ void tevqKesaPersSv::build() {
   lblAngttText_ = addLabel("Tätigkeit:", kSvLeftLabelX, svRowY(8), lw, leAngttText_);
   cbxStatus_ = combo(":cbx_deuv_status_kz", "DEUV_STATUS_KZ", 1, 1, false, kSvLeftFieldX,
                      svRowY(9), kSvLeftW);
-  cbxStatus_->insertKeyItem(0, QString());
-  cbxStatus_->insertKeyItem(1,
-                            QStringLiteral("Ehegatte/Lebenspartner, Abkömmling (Kind, Enkel, usw.)"));
-  cbxStatus_->insertKeyItem(2, QStringLiteral("geschäftsführend. Gesellschafter"));
+  // Key 0 with its meaning: the clerk reads what is chosen.
+  kePersFillCodeItems(cbxStatus_, ke_personal_deuv_status_kz);
   addLabel("Status-Kennzeichen:", kSvLeftLabelX, svRowY(9), lw, cbxStatus_);
   cbRent_ = check("Rentner", ":cb_rent", "KZ_RENTNER", kSvLeftFieldX, svRowY(10), kSvLeftW);
   cbxKk2_ = combo(":cbx_kk2", "KK2", 3, 1, true, kSvLeftFieldX, svRowY(11), kSvLeftW);
@@ -324,13 +270,10 @@ void tevqKesaPersSv::build() {
     addLabel(k.label, kSvRightLabelX, svRightRowY(r), rw, *k.cbx);
     ++r;
   }
-  svFillKeyItems(kesa, cbxKv_, kSvKvItems);
-  if (year < 2005)
-    svFillKeyItems(kesa, cbxRv_, kSvRvItemsBefore2005);
-  else
-    svFillKeyItems(kesa, cbxRv_, kSvRvItems);
-  svFillKeyItems(kesa, cbxAv_, kSvAvItems);
-  svFillKeyItems(kesa, cbxPv_, kSvPvItems);
+  svFillKeyItems(kesa, cbxKv_, ke_personal_sv_kv);
+  svFillKeyItems(kesa, cbxRv_, year < 2005 ? ke_personal_sv_rv_before_2005 : ke_personal_sv_rv);
+  svFillKeyItems(kesa, cbxAv_, ke_personal_sv_av);
+  svFillKeyItems(kesa, cbxPv_, ke_personal_sv_pv);
   // The common value of the unemployment insurance is shown whole.
   kePersRoomForEntry(cbxAv_, cbxAv_->itemText(cbxAv_->findText(
                                  QStringLiteral(" Arbeitslosenversicherung"), Qt::MatchEndsWith)));
@@ -349,12 +292,8 @@ void tevqKesaPersSv::build() {
   }
   cbxGz_ = combo(":cbx_gz", "KZ_GZ", 1, 1, false, kSvRightFieldX, svRightRowY(7), kSvRightW);
   cbxGz_->setTypeAhead(true, false);
-  cbxGz_->insertKeyItem(0, QStringLiteral("Nein"));
-  cbxGz_->insertKeyItem(1, QStringLiteral("Ja"));
-  if (module("itsg"))
-    cbxGz_->insertKeyItem(3, QStringLiteral("Ja (Bestandsfall)"));
-  else
-    cbxGz_->insertKeyItem(2, QStringLiteral("Ja (außer Rentenvers.)"));
+  // With module "itsg" an existing case, else yes except the pension insurance.
+  kePersFillCodeItems(cbxGz_, ke_personal_kz_gz, module("itsg") ? "2" : "3");
   addLabel("Übergangsbereich:", kSvRightLabelX, svRightRowY(7), rw, cbxGz_);
   if (year < 2006) {
     leUml_ = line(":le_uml", "UML", tevQLineEdit::Text, 10, kSvRightFieldX, svRightRowY(8), 60,
@@ -418,6 +357,9 @@ void tevqKesaPersSv::build() {
   setMinimumSize(kSvRightFieldX + kSvRightW + 5, svRowY(20) + 2);
   // The rows stand as far apart as those of the form pages beside it.
   tevqDesignLayout::setRowPitch(this, kSvRowH);
+  // The contribution keys and what follows them go below the insurer's
+  // column where the page is narrower than both.
+  tevqDesignLayout::setSecondColumn(this, kSvRightLabelX);
 
   if (kesa && kesa->currentFirma()) {
     initCbxKK(kesa, cbxKk_, false, false, false, false);

@@ -241,7 +241,8 @@ void tevqKesaPersUfz::initCbxStatus() {
     TEVQ_ASSERT(t);
     if (!typeOffered(t)) continue;
     if (t->id == MX_CONST_UFZ_ID_NOP) nop = cbxStatus_->count();
-    cbxStatus_->insertKeyItem(t->nav_select, tevq_l1(t->short_name ? t->short_name : ""));
+    // The type of the days without absence reads "00 keine Fehlzeit".
+    cbxStatus_->insertKeyItem(t->nav_select, tevq_l1(mx_ufz_shown_name(t)));
   }
   if (nop >= 0) cbxStatus_->QComboBox::setCurrentIndex(nop);
 }

@@ -89,7 +89,7 @@ void tevqKesaPersVwLj::initCbxOfz() {
     TEVQ_ASSERT(t);
     if (!itsg && t->fl_itsg) continue;
     if (t->id != 0 && t->aid && *t->aid && !mx_ufz_aid_in_any_set(c, *t->aid)) continue;
-    cbxOfz_->insertKeyItem(t->nav_select, tevq_l1(t->short_name ? t->short_name : ""));
+    cbxOfz_->insertKeyItem(t->nav_select, tevq_l1(mx_ufz_shown_name(t)));
   }
   const mx_const_ufz *none = mx_const_ufz_lookup_id(c->ufz_list, 0);
   TEVQ_ASSERT(none);

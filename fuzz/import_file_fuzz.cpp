@@ -117,7 +117,7 @@ void import_into_scratch(keImpOpened &o) {
         *created = true;
         return owner.spool()->addFirstKey(fkn, key, name, st);
       }
-      if (e->data_key && strcasecmp(e->data_key, key) == 0) return 0;
+      if (keyringSameKey(e->data_key, key)) return 0;
       return owner.spool()->setNewKey(fkn, nullptr, key, st);
     };
     env.confirmRekey = [](int) { return true; };
@@ -185,8 +185,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   ke_fuzz::Stack st;
   keImpOpened o;
-  if (keImpOpen(in.c_str(), ke_fuzz::kImportKey, &o, st) == 0 && o.fileError == KE_IMP_FILE_OK &&
-      !o.keyWrong && !o.notExists) {
+  if (keImpOpen(in.c_str(), ke_fuzz::kImportKey, false, &o, st) == 0 &&
+      o.fileError == KE_IMP_FILE_OK && !o.keyWrong && !o.notExists) {
     // The checks the opening ran must hold for what it handed out.
     if (o.pack && !keImpCheckPack(o.pack, o.type.c_str(), o.fkn, o.year, o.mo).empty()) abort();
     if (o.listpack &&

@@ -57,6 +57,12 @@ tevqKesaImportAssistentKEFields::tevqKesaImportAssistentKEFields(
 
   connect(lv_, &QTreeWidget::itemClicked, this,
           [this](QTreeWidgetItem *item, int) { on_lv_item_changed(item); });
+  // A tick set or taken by the keyboard (Space) or on the check box goes the
+  // way of a click: the entry is the one field ticked.
+  connect(lv_, &QTreeWidget::itemChanged, this,
+          [this](QTreeWidgetItem *item, int column) {
+            if (column == 0) on_lv_item_changed(item);
+          });
   connect(lv_, &tevqKesaListView::returnPressed, this,
           &tevqKesaImportAssistentKEFields::on_lv_item_changed);
   connect(lv_, &QTreeWidget::itemDoubleClicked, this,
@@ -133,15 +139,15 @@ tevqKesaCheckListItem *tevqKesaImportAssistentKEFields::selectedItem() const {
 }
 
 void tevqKesaImportAssistentKEFields::on_lv_item_changed(QTreeWidgetItem *item) {
-  if (!kefImpAssIsField(item) || item->isDisabled()) return;
-  QSignalBlocker block(lv_);
-  for (int g = 0; g < lv_->topLevelItemCount(); ++g) {
-    QTreeWidgetItem *group = lv_->topLevelItem(g);
-    for (int i = 0; i < group->childCount(); ++i)
-      static_cast<tevqKesaCheckListItem *>(group->child(i))->setOn(false);
+  if (kefImpAssIsField(item) && !item->isDisabled()) {
+    QSignalBlocker block(lv_);
+    for (int g = 0; g < lv_->topLevelItemCount(); ++g) {
+      QTreeWidgetItem *group = lv_->topLevelItem(g);
+      for (int i = 0; i < group->childCount(); ++i)
+        static_cast<tevqKesaCheckListItem *>(group->child(i))->setOn(group->child(i) == item);
+    }
   }
-  static_cast<tevqKesaCheckListItem *>(item)->setOn(true);
-  pbSave_->setEnabled(true);
+  pbSave_->setEnabled(selectedItem() != nullptr);
 }
 
 void tevqKesaImportAssistentKEFields::on_lv_item_changed_dc(QTreeWidgetItem *item) {

@@ -117,7 +117,7 @@ void tevqKesaDiffProt::print() {
   diffProtBusy(true);
   const int rc = kePrintDiffProt(kesa, &printer, prot_, title);
   diffProtBusy(false);
-  if (rc != 0) {
+  if (rc == 1) {
     tevq_err("%s: kePrintDiffProt() fails", TEV_LOC);
     tevq_internalError(TEV_LOC);
   }

@@ -248,6 +248,12 @@ int tevqKesaLV::initLv(bool last_only, bool current_fkn_only) {
   tev_el_estack *estack = tev_err_new();
   ke_lv_tree_build(env, &top, &failures, estack);
   addRows(nullptr, top);
+  // An empty tree says so, and why where the check boxes leave things out.
+  const bool filtered = last_only || env.onlyFkn != 0;
+  lv_->setEmptyText(
+      (filtered ? QStringLiteral("Für diese Auswahl sind keine Listen oder Dokumente vorhanden.")
+                : QStringLiteral("Es sind keine Listen oder Dokumente vorhanden.")) +
+      QStringLiteral("\n\nDie Listen einer Abrechnung kommen mit „Listen von t.e.v. importieren“."));
   checking_ = false;
   if (app) app->setBusy(false);
   if (failures > 0) {

@@ -36,8 +36,18 @@ void abstBusy(bool on) {
   if (tevQApplication *app = tevQApplication::instance()) app->setBusy(on);
 }
 
-constexpr int kAbstAlignText = 65;  // left, vertically centred
-constexpr int kAbstAlignNum = 66;   // right, vertically centred
+// Left or right, vertically centred: Qt 3 wrote them 65 and 66, which in
+// Qt 6 put the text at the bottom of its cell.
+constexpr int kAbstAlignText = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr int kAbstAlignNum = Qt::AlignRight | Qt::AlignVCenter;
+
+// Rows as high as a line of the table's font, as in every list of the
+// program (the style's default row is twice that at a desktop's font).
+void abstRowHeight(tevqKesaAbstTable *t) {
+  QHeaderView *rows = t->verticalHeader();
+  rows->setMinimumSectionSize(0);
+  rows->setDefaultSectionSize(t->fontMetrics().height() + 6);
+}
 
 void abstSetupTable(tevqKesaAbstTable *t, const char *const *labels, const int *widths, int n) {
   QStringList l;
@@ -47,11 +57,13 @@ void abstSetupTable(tevqKesaAbstTable *t, const char *const *labels, const int *
   t->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   t->horizontalHeader()->setSectionsMovable(false);
   t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  abstRowHeight(t);
   for (int i = 0; i < n; ++i)
     if (widths[i] > 0) t->setColumnWidth(i, widths[i]);
 }
 
 void abstSetupTotals(tevqKesaAbstTable *t) {
+  abstRowHeight(t);
   t->verticalHeader()->hide();
   // The one row of totals takes the table's height, whatever the font.
   t->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
@@ -244,6 +256,10 @@ void tevqKesaAbst::fitColumns() {
   tevq_fitColumns(tbDrill_, tbDrill_->horizontalHeader(), {3});
   for (tevqKesaAbstTable *t : {tbOverviewSum_, tbDrillSum_})
     for (int c = 0; c < 6; ++c) t->setColumnWidth(c, tbOverview_->columnWidth(c));
+  // The totals end where the list's cells do, at its scroll bar: a totals
+  // row under the bar read as wider than the list.
+  const int cells = tbOverview_->width() - tbOverview_->verticalScrollBar()->sizeHint().width();
+  for (tevqKesaAbstTable *t : {tbOverviewSum_, tbDrillSum_}) t->setMaximumWidth(std::max(cells, 1));
 }
 
 int tevqKesaAbst::dispUpdate() {
@@ -305,7 +321,16 @@ void tevqKesaAbst::dispRow(tevqKesaAbstTable *table, int row, const tevqKesaAbst
     else
       snprintf(text, sizeof text, "Gesamt x%02d-x%02d", node->key, node->key + 9);
     new tevqKesaAbstTableItem(table, "", row, 0, cellHref(0), kAbstAlignText);
-    new tevqKesaAbstTableItem(table, text, row, 1, cellHref(1), kAbstAlignText);
+    auto *title = new tevqKesaAbstTableItem(table, text, row, 1, cellHref(1), kAbstAlignText);
+    // What the group's short title stands for.
+    if (node->key == 0)
+      snprintf(text, sizeof text, "Lohnarten mit den Endziffern 00 bis 09 und Lohnart 099");
+    else if (node->key == 90)
+      snprintf(text, sizeof text, "Lohnarten mit den Endziffern 90 bis 99 (ohne Lohnart 099)");
+    else
+      snprintf(text, sizeof text, "Lohnarten mit den Endziffern %02d bis %02d", node->key,
+               node->key + 9);
+    title->setToolTip(QString::fromLatin1(text));
   } else {
     snprintf(text, sizeof text, "%03d", node->key);
     new tevqKesaAbstTableItem(table, text, row, 0, cellHref(0), kAbstAlignText);

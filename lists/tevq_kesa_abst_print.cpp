@@ -12,6 +12,7 @@
 #include "tevq_execDialog.h"
 #include "tevq_kesa_abst.h"
 #include "tevqKesaPrintFont.h"
+#include "tevq_print.h"
 
 namespace {
 
@@ -73,9 +74,9 @@ void tevqKesaAbst::doPrint() {
   QPrintDialog dialog(&printer, this);
   if (tevq_execDialog(&dialog) != QDialog::Accepted) return;
   QPainter painter;
-  if (!painter.begin(&printer)) return;
+  if (!tevqPrintBegin(&painter, &printer)) return;
   printout(&painter, &printer);
-  painter.end();
+  tevqPrintEnd(&painter, &printer);
 }
 
 int tevqKesaAbst::printout(QPainter *painter, QPrinter *printer) {

@@ -15,6 +15,7 @@
 #include "tev_estack.h"
 #include "tev_mem.h"
 #include "tevqKesaPrintFont.h"
+#include "tevq_print.h"
 
 namespace {
 
@@ -193,12 +194,10 @@ class PrintSink : public keDiffProtSink {
 int kePrintDiffProt(const keDiffProtEnv &env, QPrinter *printer, const struct tev_xml2_diff_prot *prot,
                     const char *title, tev_el_estack *estack) {
   TEV_ASSERT(printer);
+  (void)estack;  // nothing of the print-out itself can fail
   QPainter painter;
-  if (!painter.begin(printer)) {
-    tev_err_push(estack, -1, "%s: QPainter::begin() fails (%s)", TEV_LOC,
-                 printer->outputFileName().toLocal8Bit().constData());
-    return 1;
-  }
+  // A printer that cannot be opened is told to the clerk here.
+  if (!tevqPrintBegin(&painter, printer)) return 2;
   PrintSink sink(*printer, painter);
   sink.pageHeader();
   sink.title(title && *title ? std::string(title)
@@ -207,8 +206,7 @@ int kePrintDiffProt(const keDiffProtEnv &env, QPrinter *printer, const struct te
   opt.onlyAbsences = false;
   opt.specialFields = false;
   keDiffProtWalk(env, keDiffProtCollect(env, prot), opt, sink);
-  painter.end();
-  return 0;
+  return tevqPrintEnd(&painter, printer) ? 0 : 2;
 }
 
 int kePrintDiffProt(tevqKesaIf *kesa, QPrinter *printer, const struct tev_xml2_diff_prot *prot,

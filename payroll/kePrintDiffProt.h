@@ -10,8 +10,8 @@ struct tev_el_estack;
 struct tev_xml2_diff_prot;
 
 // title: null or empty gives "Änderungsprotokoll   MM/YYYY" (Latin-1).
-// 0, or 1 when the printer cannot be painted on (line pushed; on the
-// application's error stack for the main-window form).
+// 0, or 2 when the print-out cannot be made (a printer or PDF file that
+// cannot be opened, told to the clerk in a box).
 int kePrintDiffProt(tevqKesaIf *kesa, QPrinter *printer, const struct tev_xml2_diff_prot *prot,
                     const char *title);
 int kePrintDiffProt(const keDiffProtEnv &env, QPrinter *printer, const struct tev_xml2_diff_prot *prot,

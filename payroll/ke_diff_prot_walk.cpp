@@ -7,9 +7,13 @@
 #include "ke_cmp_file.h"
 #include "ke_firma_code_text.h"
 #include "ke_number_shown.h"
+#include "ke_personal_code_text.h"
+#include "ke_xml_firma_kk.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_firma_lists.h"
 #include "mx_const.h"
+#include "mx_const_deuv_svm_desc_xgen.h"
+#include "mx_val_xgen.h"
 #include "mx_ufz.h"
 #include "tev_mem.h"
 #include "tev_xml2_diff_prot.h"
@@ -163,7 +167,74 @@ std::string companyValue(const keDiffProtEnv &env, const char *name, const char 
   return meaning ? v + " (" + meaning + ")" : v;
 }
 
+// The text of a value of the constants' list whose id is the number value
+// ("000": the nationality 0); null when value is no number or not listed.
+const char *listedText(xml2_list *list, const char *value) {
+  if (!value || !*value || std::strspn(value, "0123456789") != std::strlen(value)) return nullptr;
+  const mx_val *v = mx_val_lookup(list, std::atoi(value));
+  return v && v->val && *v->val ? v->val : nullptr;
+}
+
+// An employee value the record stores as a code, as the employee window
+// shows it: the code with its meaning ("1 (Steuerklasse I)", "000
+// (deutsch)"); a contribution group, which the record stores as its text,
+// with its key ("1 (allgemeiner Beitrag)"). Other values as they stand.
+std::string personValue(const keDiffProtEnv &env, const char *name, const char *value) {
+  const std::string v = str(value);
+  struct Coded {
+    const char *name;
+    const char *const (*table)[2];
+  };
+  static const Coded coded[] = {{"Steuerklasse", ke_personal_stkl},
+                                {"Kennzeichen ELSTAM", ke_personal_kz_elstam},
+                                {"DEÜV Statuskennzeichen", ke_personal_deuv_status_kz},
+                                {"Kennzeichen Gleitzone", ke_personal_kz_gz}};
+  std::string meaning;
+  for (const Coded &c : coded)
+    if (is_diff_prot_walk(name, c.name))
+      if (const char *t = ke_personal_code_text(c.table, value)) meaning = t;
+  const mx_const_deuv_svm_desc *svm = env.mxConst ? env.mxConst->deuv_svm_desc : nullptr;
+  if (svm && is_diff_prot_walk(name, "Nationalität"))
+    if (const char *t = listedText(svm->lkz_list, value)) meaning = t;
+  if (svm && is_diff_prot_walk(name, "Personengruppenschlüssel"))
+    if (const char *t = listedText(svm->pgrp_list, value)) {
+      meaning = t;
+      for (size_t at; (at = meaning.find("\\n")) != std::string::npos;) meaning.replace(at, 2, " ");
+    }
+  if (env.kkText && (is_diff_prot_walk(name, "Krankenkasse") ||
+                     is_diff_prot_walk(name, "Krankenkasse eAU") ||
+                     is_diff_prot_walk(name, "Pflichtkasse (Umlage)")))
+    meaning = env.kkText(value);
+  if (!meaning.empty()) return v + " (" + meaning + ")";
+  struct Group {
+    const char *name;
+    const ke_personal_sv_key *keys, *older;
+  };
+  static const Group groups[] = {
+      {"Krankenversicherung", ke_personal_sv_kv, nullptr},
+      {"Rentenversicherung", ke_personal_sv_rv, ke_personal_sv_rv_before_2005},
+      {"Arbeitslosenversicherung", ke_personal_sv_av, nullptr},
+      {"Pflegeversicherung", ke_personal_sv_pv, nullptr}};
+  for (const Group &g : groups) {
+    if (!is_diff_prot_walk(name, g.name)) continue;
+    int key = ke_personal_sv_key_of(g.keys, value);
+    if (key < 0) key = ke_personal_sv_key_of(g.older, value);
+    if (key >= 0) return std::to_string(key) + " (" + v + ")";
+  }
+  return v;
+}
+
 }  // namespace
+
+std::string keKkText(const l_xml2_el_firma *firma, const char *nr) {
+  if (!nr) return std::string();
+  if (std::strcmp(nr, "999") == 0) return "privat/anderweitig versichert";
+  for (xml2_list *lp = firma ? firma->kk_list : nullptr; lp; lp = lp->next) {
+    const auto *kk = static_cast<const l_xml2_el_firma_kk *>(lp->v);
+    if (kk && kk->nr && std::strcmp(kk->nr, nr) == 0) return str(kk->name);
+  }
+  return std::string();
+}
 
 std::string keLaText(const l_xml2_el_firma *firma, int la) {
   if (firma) {
@@ -193,6 +264,7 @@ keDiffProtEnv keDiffProtEnvOf(tevqKesaIf *kesa) {
   env.mxConst = kesa->currentConst();
   const l_xml2_el_firma *firma = kesa->currentFirma();
   env.laText = [firma](int la) { return keLaText(firma, la); };
+  env.kkText = [firma](const char *nr) { return keKkText(firma, nr); };
   return env;
 }
 
@@ -224,6 +296,8 @@ void keDiffProtWalk(const keDiffProtEnv &env, const keDiffProtLines &lines,
       shown = onOff(el->val_new);
     } else if (!deeper && sectionKind == 2) {
       shown = companyValue(env, el->name, el->val_new);
+    } else if (!deeper && (sectionKind == 1 || recalc)) {
+      shown = personValue(env, el->name, el->val_new);
     } else if (!(deeper && opt.specialFields && is_diff_prot_walk(el->name, "Andruck Lohnvorgabeliste"))) {
       shown = el->val_new;
     }
@@ -234,9 +308,12 @@ void keDiffProtWalk(const keDiffProtEnv &env, const keDiffProtLines &lines,
   auto oldPart = [&](const El *el) -> std::optional<std::string> {
     if (!el->val_old) return std::nullopt;
     if (!el->val_new || (is_diff_prot_walk(el->val_new, "*") && recalc)) return std::string();
-    if (level(el) == 1 && sectionKind == 2 && !is_diff_prot_walk(el->val_old, "on") &&
-        !is_diff_prot_walk(el->val_old, "off"))
-      return " (alt: " + companyValue(env, el->name, el->val_old) + ")";
+    if (level(el) == 1 && !is_diff_prot_walk(el->val_old, "on") &&
+        !is_diff_prot_walk(el->val_old, "off")) {
+      if (sectionKind == 2) return " (alt: " + companyValue(env, el->name, el->val_old) + ")";
+      if (sectionKind == 1 || recalc)
+        return " (alt: " + personValue(env, el->name, el->val_old) + ")";
+    }
     return " (alt: " + std::string(onOff(el->val_old)) + ")";
   };
 

@@ -24,14 +24,21 @@ struct keDiffProtEnv {
   int mo = 0;                          // month of the current period (1..31)
   const mx_const *mxConst = nullptr;   // payroll constants of the year (absence types), or none
   std::function<std::string(int)> laText;  // text of a wage type (empty: none)
+  // Name of the company's health insurer of a number (empty: none).
+  std::function<std::string(const char *)> kkText;
 };
 
 // The current period of the main window (today's month and year when no
-// period is open), its constants, and the company's wage-type texts.
+// period is open), its constants, and the company's wage-type texts and
+// insurer names.
 keDiffProtEnv keDiffProtEnvOf(tevqKesaIf *kesa);
 // Text of a wage type: the company's wage type of that number, else
 // "Bruttokürzung" for 98 and "Fixbezug" for 99, else empty.
 std::string keLaText(const l_xml2_el_firma *firma, int la);
+// Name of the company's health insurer of the number nr, as the employee
+// window lists it ("privat/anderweitig versichert" for 999); empty when the
+// company has none of that number.
+std::string keKkText(const l_xml2_el_firma *firma, const char *nr);
 
 using keDiffProtLines = std::vector<const tev_xml2_diff_prot_el *>;
 

@@ -11,6 +11,7 @@
 #include <QResizeEvent>
 #include <QFile>
 #include <QFrame>
+#include <QPalette>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -53,6 +54,7 @@
 #include "tevqKesaSpool.h"
 #include "tevq_execDialog.h"
 #include "tevq_std.h"
+#include "tevq_print.h"
 
 namespace {
 
@@ -104,6 +106,18 @@ tevqKesaK::tevqKesaK(QWidget *parent, tevqKesaIf *kesa, bool embedded)
   leStatus_ = new tevQLineEdit(this, "le_status", tevQLineEdit::Text);
   leStatus_->setGeometry(10, 355, 480, 25);
   leStatus_->setReadOnly(true);
+  // The check's result is a message, not a field: drawn on the window's
+  // background without a field's frame, and it takes no focus.
+  leStatus_->setFrame(false);
+  leStatus_->setFocusPolicy(Qt::NoFocus);
+  {
+    QPalette pal = leStatus_->palette();
+    for (int g = 0; g < QPalette::NColorGroups; ++g) {
+      const auto group = static_cast<QPalette::ColorGroup>(g);
+      pal.setColor(group, QPalette::Base, pal.color(group, QPalette::Window));
+    }
+    leStatus_->setPalette(pal);
+  }
   cbScope_ = new tevQComboBox(false, this, "cb_scope");
   cbScope_->setGeometry(10, 390, 480, 25);
   line_ = new QFrame(this);
@@ -642,14 +656,9 @@ void tevqKesaK::doPrint() {
   // protocol printed into a file stays as painted.
   QPainter painter;
   Stack st;
-  if (!painter.begin(&printer)) {
-    tev_err_push(st, -1, "%s: QPainter::begin() fails (%s)", TEV_LOC,
-                 printer.outputFileName().toLocal8Bit().constData());
-    report("printKProt() fails", st);
-    return;
-  }
+  if (!tevqPrintBegin(&painter, &printer)) return;
   const int rc = printKProt(&painter, &printer, list_);
-  painter.end();
+  tevqPrintEnd(&painter, &printer);
   if (rc != 0) report("printKProt() fails", st);
 }
 

@@ -38,6 +38,7 @@
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaPushButton.h"
 #include "tevqKesaSpool.h"
+#include "tevq_latin1_field.h"
 
 namespace {
 
@@ -116,6 +117,8 @@ tevqKesaRun::tevqKesaRun(QWidget *parent, tevqKesaIf *kesa_)
   gbMsg_->setStyleSheet(QStringLiteral("QGroupBox { border: 0; }"));
   gbMsg_->setGeometry(430, 190, 310, 225);
   teMsg_ = new QPlainTextEdit(gbMsg_);
+  // Named as its frame line is, for the messages about it.
+  teMsg_->setAccessibleName(QStringLiteral("Mitteilung an t.e.v."));
   auto *lay = new QVBoxLayout(gbMsg_);
   lay->setContentsMargins(0, 0, 0, 0);
   lay->addWidget(teMsg_);
@@ -245,6 +248,9 @@ void tevqKesaRun::run() {
   ke_xml_info *info = kesa->currentInfo();
   const int fkn = kesa->currentFkn(), year = kesa->currentYear(), mo = kesa->currentMo();
 
+  // The message goes to the service in ISO-8859-1: a character it lacks is
+  // refused at the field, not sent as "?".
+  if (!tevq_latin1_field_ok(teMsg_, teMsg_->toPlainText())) return;
   const std::string mail = leReturnMail_->valLatin1();
   const std::string fault = keRunMailFault(mail.c_str());
   if (!fault.empty()) {

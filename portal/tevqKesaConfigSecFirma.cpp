@@ -35,6 +35,7 @@
 #include "tevqKesaPushButton.h"
 #include "tevqKesaSpool.h"
 #include "tevqKesaTitleLine.h"
+#include "ke_xml_config_proxy.h"
 
 namespace {
 
@@ -87,6 +88,14 @@ tevqKesaConfigSecFirma::tevqKesaConfigSecFirma(QWidget *parent, tevqKesaIf *kesa
   pbTest_->setObjectName(QStringLiteral(":pb_portal_test"));
   pbTest_->setGeometry(230, 240, 60, 20);
   connect(pbTest_, &QPushButton::clicked, this, &tevqKesaConfigSecFirma::portalTest);
+  // Without a portal server (none in the installation's settings nor on the
+  // page "Datenaustausch") there is nothing to test.
+  if (kesa->portalUrl().empty()) {
+    pbTest_->setEnabled(false);
+    pbTest_->setToolTip(QStringLiteral(
+        "Kein Portalserver eingerichtet (etc/kesa.ini, [services], oder Einstellungen, "
+        "Datenaustausch)"));
+  }
 
   auto *bottom = new tevQFrame(this, nullptr);
   bottom->setGeometry(0, 290, 300, 4);
@@ -271,9 +280,8 @@ TevPortalConfig tevqKesaConfigSecFirma::portalConfig(tevqKesaIf *kesa,
   TevPortalConfig config(kesa->portalVersion(), kesa->portalUrl(), std::string());
   config.setCredentials(user, password);
   if (c && c->fl_dta_proxy && strcmp(c->fl_dta_proxy, "1") == 0) {
-    std::string proxy = c->fl_dta_proxy_addresse ? c->fl_dta_proxy_addresse : "";
-    if (c->fl_dta_proxy_port) proxy += std::string(":") + c->fl_dta_proxy_port;
-    config.setProxy(true, proxy, c->fl_dta_proxy_username ? c->fl_dta_proxy_username : "",
+    config.setProxy(true, ke_xml_config_proxy(c),
+                    c->fl_dta_proxy_username ? c->fl_dta_proxy_username : "",
                     c->fl_dta_proxy_userpwd ? c->fl_dta_proxy_userpwd : "");
   }
   if (c) config.setTimeoutText(c->dta_timeout);

@@ -23,6 +23,7 @@
 #include "common_xml.h"
 #include "globals.h"
 #include "ke_imp_listpack.h"
+#include "ke_imp_open.h"
 #include "ke_snapshot_lock.h"
 #include "ke_xml_config.h"
 #include "ke_xml_keyring.h"
@@ -40,6 +41,7 @@
 #include "tevqPortalLock.h"
 #include "tevqPortalResult.h"
 #include "tev_file_atomic.h"
+#include "ke_xml_config_proxy.h"
 
 namespace {
 
@@ -244,8 +246,7 @@ tevqPortalThread::Snapshot tevqPortalThread::takeSnapshot() const {
   if (c) {
     s.proxyOn = c->fl_dta_proxy && strcmp(c->fl_dta_proxy, "1") == 0;
     if (s.proxyOn) {
-      s.proxy = portalThreadText(c->fl_dta_proxy_addresse);
-      if (c->fl_dta_proxy_port) s.proxy += ":" + portalThreadText(c->fl_dta_proxy_port);
+      s.proxy = ke_xml_config_proxy(c);
       s.proxyUser = portalThreadText(c->fl_dta_proxy_username);
       s.proxyPass = portalThreadText(c->fl_dta_proxy_userpwd);
     }
@@ -450,7 +451,8 @@ void tevqPortalThread::passForCompany(const Snapshot &snap, const Company &c) {
       addError(TEVQ_PORTAL_RESULT_INFO, QStringLiteral("tempFilename"), QString::fromLocal8Bit(tmp.c_str()));
       kesa->portalState()->setImporting(true);
       if (!tmp.empty() && doc->saveToFile(tmp)) {
-        if (import(QString::fromLocal8Bit(tmp.c_str()), c.dataKey.c_str(), c.fkn, &result))
+        if (import(QString::fromLocal8Bit(tmp.c_str()), c.dataKey.c_str(), c.fkn,
+                   snap.importWithoutMac, &result))
           filed_.insert({c.fkn, doc->did()});
         else
           writeData = false;
@@ -489,7 +491,7 @@ void tevqPortalThread::passForCompany(const Snapshot &snap, const Company &c) {
 // --- filing a package ------------------------------------------------------------------
 
 bool tevqPortalThread::import(const QString &path, const char *dataKey, int fkn,
-                              tevqPortalResult *result) {
+                              bool allowMissingMac, tevqPortalResult *result) {
   const QString decoding = QStringLiteral("Decoding schlug fehl");
   if (!dataKey || !*dataKey) {
     addError(TEVQ_PORTAL_RESULT_FILE, decoding, QStringLiteral("Es wurde kein Datenschlüssel angegeben"));
@@ -516,7 +518,7 @@ bool tevqPortalThread::import(const QString &path, const char *dataKey, int fkn,
   }
 
   const QString cryptTitle = QStringLiteral("CryptStream konnte nicht initialisiert werden");
-  const QString cryptText = QStringLiteral("Der CryptStream konnte nicht initialisiert werden.");
+  QString cryptText = QStringLiteral("Der CryptStream konnte nicht initialisiert werden.");
   tev_crypt_stream *cs = tev_crypt_stream_new(TEV_CRYPT_STREAM_AES, 0, es.s);
   if (!cs || commonInitCS1(cs, dataKey, es.s) != 0) {
     tev_crypt_stream_free(cs);
@@ -529,16 +531,19 @@ bool tevqPortalThread::import(const QString &path, const char *dataKey, int fkn,
   } streamFree{cs};
 
   // A package must carry its authentication code; one without is taken only
-  // with the feature module "imp_w_mac", and then said so.
-  auto parse = [&](unsigned flags) -> ke_xml_listpack * {
-    rewind(f);
-    auto *p = static_cast<ke_xml_listpack *>(ke_xml_listpack_new(nullptr, es.s));
-    if (p && tev_xml2_parse_crypt_f(f, p, ke_xml_listpack_desc, flags, cs, 0, es.s) == 0) return p;
-    ke_xml_listpack_free(p);
-    return nullptr;
-  };
-  ke_xml_listpack *pack = parse(TEV_XML2_PARSE_FL_MAC_ALL);
-  if (!pack && (pack = parse(TEV_XML2_PARSE_FL_MAC_ALL | TEV_XML2_PARSE_FL_IGN_MISSING_MAC)))
+  // with the feature module "imp_w_mac", and then said so (the rule of the
+  // import dialog too).
+  auto *pack = static_cast<ke_xml_listpack *>(ke_xml_listpack_new(nullptr, es.s));
+  bool macMissing = false;
+  if (pack && keImpParsePackage(f, pack, ke_xml_listpack_desc, 0, cs, allowMissingMac,
+                                &macMissing, es.s) != 0) {
+    if (tev_err_has_code(es.s, TEV_ERR_CRYPT_NO_MAC))
+      cryptText = QStringLiteral("Das Paket trägt keinen Authentifizierungscode; es wird nur mit "
+                                 "dem Modul \"Import von Daten ohne MAC\" übernommen.");
+    ke_xml_listpack_free(pack);
+    pack = nullptr;
+  }
+  if (pack && macMissing)
     addError(TEVQ_PORTAL_RESULT_WARNING, QStringLiteral("Paket ohne Authentifizierungscode"),
              QStringLiteral("Das Paket %1 trägt keinen Authentifizierungscode und wurde nur "
                             "wegen des Moduls imp_w_mac übernommen.")

@@ -93,7 +93,10 @@ class tevqPortalThread : public QThread {
   bool writePortalThreadData(int fkn, int32_t value);
   // Files the package at path (a "KE_PACK2" enciphered with the company's
   // data key) in the company's archive; true when it was filed completely.
-  bool import(const QString &path, const char *dataKey, int fkn, tevqPortalResult *result);
+  // allowMissingMac: the feature module "imp_w_mac" (a package without
+  // authentication code is filed, and said so).
+  bool import(const QString &path, const char *dataKey, int fkn, bool allowMissingMac,
+              tevqPortalResult *result);
 
   // Whether path lies on a network file system (NFS, SMB/CIFS, AFS).
   static bool isNetworkPath(const QString &path);

@@ -6,7 +6,7 @@
 
 #include "mx_xgen_util.h"
 
-static void print_indent(FILE *fp, int n) {
+static void print_indent_mx_const_a1_land_xgen(FILE *fp, int n) {
   for (int i = 0; i < n; ++i) fputc('\t', fp);
 }
 
@@ -81,25 +81,25 @@ mx_const_a1_land *mx_const_a1_land_lookup_alt_lkz_post_id(xml2_list *lp, const c
 }
 
 void mx_const_a1_land_dump(FILE *fp, int indent, const mx_const_a1_land *p, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_const_a1_land_xgen(fp, indent);
   if (!p) {
     fprintf(fp, "struct mx_const_a1_land *: null\n");
     return;
   }
   fprintf(fp, "struct mx_const_a1_land *: %p%s", static_cast<const void *>(p), fl_one_line ? " {" : "\n");
   const char *sep = fl_one_line ? ", " : "\n";
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_a1_land_xgen(fp, indent + 1);
   fprintf(fp, "n_key: ");
   fprintf(fp, "%d%s", p->n_key, sep);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_a1_land_xgen(fp, indent + 1);
   fprintf(fp, "s_key: ");
   mx_xgen_dump_str(fp, p->s_key);
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_a1_land_xgen(fp, indent + 1);
   fprintf(fp, "alt_lkz_post_id: ");
   mx_xgen_dump_str(fp, p->alt_lkz_post_id);
   fputs(sep, fp);
-  if (!fl_one_line) print_indent(fp, indent + 1);
+  if (!fl_one_line) print_indent_mx_const_a1_land_xgen(fp, indent + 1);
   fprintf(fp, "name: ");
   mx_xgen_dump_str(fp, p->name);
   fputs(sep, fp);
@@ -108,7 +108,7 @@ void mx_const_a1_land_dump(FILE *fp, int indent, const mx_const_a1_land *p, int 
 }
 
 void mx_const_a1_land_list_dump(FILE *fp, int indent, const xml2_list *lp, int fl_one_line) {
-  print_indent(fp, indent);
+  print_indent_mx_const_a1_land_xgen(fp, indent);
   fprintf(fp, "xml2_list struct mx_const_a1_land *: %p%s", static_cast<const void *>(lp), fl_one_line ? " {" : "\n");
   for (; lp; lp = lp->next) {
     TEV_ASSERT(lp->v);

@@ -71,6 +71,7 @@ xml2_list *mx_misc_kk2_main_list_sort(xml2_list *lp) {
   for (xml2_list *np = lp; np; np = np->next) {
     mx_misc_kk2_main *p = static_cast<mx_misc_kk2_main *>(np->v);
     mx_misc_kk2_list_sort(p->kk_list);
+    mx_misc_kk2_dav_list_sort(p->dav_list);
   }
   return lp;
 }

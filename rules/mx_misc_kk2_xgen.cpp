@@ -93,6 +93,9 @@ xml2_list *mx_misc_kk2_list_sort(xml2_list *lp) {
     mx_misc_kk2_vs_list_sort(p->vs_list);
     mx_misc_kk2_uml_list_sort(p->uml_list);
     mx_misc_kk2_kibs_list_sort(p->kibs_list);
+    mx_misc_kk2_dfue_list_sort(p->dfue_list);
+    mx_misc_kk2_kibs_list_sort(p->ag_kibs_list);
+    mx_misc_kk2_kibs_list_sort(p->zs_kibs_list);
   }
   return lp;
 }

@@ -418,6 +418,12 @@ int mx_ufz_aid2id(const mx_const *constants, char aid) {
   return u ? u->id : 0;
 }
 
+const char *mx_ufz_shown_name(const mx_const_ufz *type) {
+  if (!type) return "";
+  if (type->short_name && *type->short_name) return type->short_name;
+  return type->name ? type->name : "";
+}
+
 const char *mx_ufz_id2aid(const mx_const *constants, int id) {
   TEV_ASSERT(constants);
   const mx_const_ufz *u = mx_const_ufz_lookup_id(constants->ufz_list, id);

@@ -65,6 +65,11 @@ int mx_lfz_url_tage(const mx_const *constants, const char *days, double *out,
 int mx_ufz_aid2id(const mx_const *constants, char aid);
 const char *mx_ufz_id2aid(const mx_const *constants, int id);
 
+// What a selection of absence types shows for one: its short name, or its
+// name where it has none (the type of the days without absence, "keine
+// Fehlzeit"), else an empty text.
+const char *mx_ufz_shown_name(const struct mx_const_ufz *type);
+
 // The letters of the absence types with the given ids, in order, into buf;
 // ids without a type (or without a letter) in this year's constants are left
 // out. Returns the number of letters.

@@ -18,18 +18,22 @@ def seg_dist(px, py, ax, ay, bx, by):
     return math.hypot(px - (ax + t * dx), py - (ay + t * dy))
 
 
-def draw(strokes, width):
-    """Per pixel: None outside the disc, else the share of white (0..1)."""
-    c, r = SIZE / 2.0, SIZE / 2.0 - 2
+def in_disc(px, py, size=SIZE):
+    c, r = size / 2.0, size / 2.0 - 2
+    return math.hypot(px - c, py - c) <= r
+
+
+def draw(strokes, width, inside_shape=in_disc, size=SIZE):
+    """Per pixel: None outside the shape, else the share of white (0..1)."""
     img = []
-    for y in range(SIZE):
+    for y in range(size):
         row = []
-        for x in range(SIZE):
+        for x in range(size):
             inside = white = 0
             for sy in range(SUB):
                 for sx in range(SUB):
                     px, py = x + (sx + 0.5) / SUB, y + (sy + 0.5) / SUB
-                    if math.hypot(px - c, py - c) <= r:
+                    if inside_shape(px, py):
                         inside += 1
                         if any(seg_dist(px, py, *s) <= width / 2 for s in strokes):
                             white += 1
@@ -76,7 +80,8 @@ def lzw(indices, min_size=8):
 
 
 def gif(img, disc):
-    # Colour 0: transparent background; 1..17: disc colour blended to white.
+    """The picture as GIF89a: colour 0 the transparent background, 1..17 the
+    colour blended to white by the share of white of each pixel."""
     pal = [(255, 255, 255)]
     for i in range(17):
         t = i / 16.0
@@ -84,11 +89,12 @@ def gif(img, disc):
     pal += [(0, 0, 0)] * (256 - len(pal))
     idx = [0 if v is None else 1 + round(v * 16) for row in img for v in row]
     data = bytearray(b'GIF89a')
-    data += bytes([SIZE, 0, SIZE, 0, 0xF7, 0, 0])  # global table of 256 colours
+    size = len(img)
+    data += bytes([size & 0xFF, size >> 8, size & 0xFF, size >> 8, 0xF7, 0, 0])  # 256 colours
     for rgb in pal:
         data += bytes(rgb)
     data += bytes([0x21, 0xF9, 4, 0x01, 0, 0, 0, 0])  # transparent index 0
-    data += bytes([0x2C, 0, 0, 0, 0, SIZE, 0, SIZE, 0, 0, 8])
+    data += bytes([0x2C, 0, 0, 0, 0, size & 0xFF, size >> 8, size & 0xFF, size >> 8, 0, 8])
     body = lzw(idx)
     for i in range(0, len(body), 255):
         chunk = body[i:i + 255]

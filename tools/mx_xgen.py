@@ -201,11 +201,10 @@ rec('mx_misc_kk2', [F('BN', 'i')] + FROM + [
     F('DFUE_LIST:DFUE_LIST_EL', 'l', 0, 'mx_misc_kk2_dfue'),
     F('AG_KIBS_LIST:AG_KIBS_LIST_EL', 'l', 0, 'mx_misc_kk2_kibs'),
     F('ZS_KIBS_LIST:ZS_KIBS_LIST_EL', 'l', 0, 'mx_misc_kk2_kibs'), DML],
-    ALL_LISTS, [('mx_misc_kk2_lookup', ['BN'])], sort=['BN'],
-    subsort=['KV_LIST', 'VS_LIST', 'UML_LIST', 'KIBS_LIST'], comment='health insurer')
+    ALL_LISTS, [('mx_misc_kk2_lookup', ['BN'])], sort=['BN'], comment='health insurer')
 rec('mx_misc_kk2_main', [F('RELEASE', 's'), F('KK_LIST:KK_LIST_EL', 'l', 0, 'mx_misc_kk2'),
                          F('DAV_LIST:DAV_LIST_EL', 'l', 0, 'mx_misc_kk2_dav'), DML],
-    ['free', 'count', 'sort'], sort=[], subsort=['KK_LIST'], comment='health-insurer table')
+    ['free', 'count', 'sort'], sort=[], comment='health-insurer table')
 rec('mx_misc_bg_val', [F('BN', 'i'), F('YEAR', 'i'), F('M_ENTGELT_O', 'i'), F('M_ENTGELT_W', 'i'),
                        F('JAV_MAX', 'i'), F('VARW', 'i'), F('VAL_MNR_MIN', 'i'), F('VAL_MNR_MAX', 'i'),
                        F('VAL_MNR_CHARS', 's'), F('VAL_MNR_FORMAT', 's'), F('VAL_MNR_PZ', 'i'), DML],
@@ -325,7 +324,9 @@ def gen_source(r):
          '#include "mx_xgen_util.h"']
     for s in subs_of(r):
         L.append('#include "%s_xgen.h"' % s)
-    L += ['', 'static void print_indent(FILE *fp, int n) {', '  for (int i = 0; i < n; ++i) fputc(\'\\t\', fp);', '}',
+    # Named after its module: the modules of a folder are compiled in batches.
+    pi = 'print_indent_%s_xgen' % n
+    L += ['', 'static void %s(FILE *fp, int n) {' % pi, '  for (int i = 0; i < n; ++i) fputc(\'\\t\', fp);', '}',
           '', 'const tev_xml2_el_desc %s_tab[] = {' % n]
     for el, kind, flags, sub, enum in r['fields']:
         if kind in ('r', 'l'):
@@ -414,13 +415,13 @@ def gen_source(r):
                   '}', '']
     # dump
     L += ['void %s_dump(FILE *fp, int indent, const %s *p, int fl_one_line) {' % (n, n),
-          '  print_indent(fp, indent);',
+          '  %s(fp, indent);' % pi,
           '  if (!p) {', '    fprintf(fp, "struct %s *: null\\n");' % n, '    return;', '  }',
           '  fprintf(fp, "struct %s *: %%p%%s", static_cast<const void *>(p), fl_one_line ? " {" : "\\n");' % n,
           '  const char *sep = fl_one_line ? ", " : "\\n";']
     for el, kind, flags, sub, enum in r['fields']:
         m = member(el)
-        L.append('  if (!fl_one_line) print_indent(fp, indent + 1);')
+        L.append('  if (!fl_one_line) %s(fp, indent + 1);' % pi)
         L.append('  fprintf(fp, "%s: ");' % m)
         if kind == 'i' and enum:
             fn = n + '_map_' + m + '2string_quiet'
@@ -446,7 +447,7 @@ def gen_source(r):
     if 'dump' in ls or any(f[1] == 'l' and f[3] == n for f in r['fields']):
         pass
     L += ['void %s_list_dump(FILE *fp, int indent, const xml2_list *lp, int fl_one_line) {' % n,
-          '  print_indent(fp, indent);',
+          '  %s(fp, indent);' % pi,
           '  fprintf(fp, "xml2_list struct %s *: %%p%%s", static_cast<const void *>(lp), fl_one_line ? " {" : "\\n");' % n,
           '  for (; lp; lp = lp->next) {', '    TEV_ASSERT(lp->v);',
           '    %s_dump(fp, indent + 1, static_cast<const %s *>(lp->v), fl_one_line);' % (n, n),

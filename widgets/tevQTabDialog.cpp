@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "tevqButtonRow.h"
 #include "tevq_text.h"
 #include "tevqSideTabStyle.h"
 
@@ -61,7 +62,8 @@ void tevQTabDialog::fitTabs() {
   for (Qt::Corner c : {Qt::TopRightCorner, Qt::TopLeftCorner})
     if (QWidget *w = tabs_->cornerWidget(c)) {
       tabs_->setCornerWidget(nullptr, c);
-      buttons_->insertWidget(0, w);
+      // After "Hilfe", which starts the row.
+      buttons_->insertWidget(help_ && buttons_->indexOf(help_) == 0 ? 1 : 0, w);
       w->show();
     }
   tabs_->setTabPosition(QTabWidget::West);
@@ -96,6 +98,7 @@ bool tevQTabDialog::event(QEvent *event) {
         buttons_->insertWidget(right++, b);
       }
     }
+    tevqPlaceHelpAtRowStart(box_);
   }
   return QDialog::event(event);
 }

@@ -1,6 +1,7 @@
 #include "tevQWizard.h"
 
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "tevqButtonRow.h"
 #include "tevq_text.h"
 
 tevQWizard::tevQWizard(QWidget *parent, const char *name, bool modal)
@@ -26,9 +28,10 @@ tevQWizard::tevQWizard(QWidget *parent, const char *name, bool modal)
   stack_ = new QStackedWidget(this);
   layout->addWidget(stack_, 1);
   // Back and next stand together at the right, before the box of the
-  // standard buttons, which orders finish, cancel and help as the desktop's
+  // standard buttons, which orders finish and cancel as the desktop's
   // dialogs do; the box takes no more room than its buttons, so that they
-  // stay one row.
+  // stay one row. "Hilfe" leaves the box for the row's left end, as in
+  // every row of the program.
   auto *row = new QHBoxLayout;
   back_ = new QPushButton(QStringLiteral("< &Zurück"), this);
   next_ = new QPushButton(QStringLiteral("&Weiter >"), this);
@@ -51,7 +54,15 @@ tevQWizard::tevQWizard(QWidget *parent, const char *name, bool modal)
   connect(help_, &QPushButton::clicked, this, &tevQWizard::help);
   connect(finish_, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+  tevqPlaceHelpAtRowStart(box_);
   updateButtons();
+}
+
+bool tevQWizard::event(QEvent *event) {
+  // A help button a wizard gave the box since stands there before it is
+  // first drawn.
+  if (event->type() == QEvent::Polish) tevqPlaceHelpAtRowStart(box_);
+  return QDialog::event(event);
 }
 
 tevQWizard::~tevQWizard() {

@@ -1,7 +1,8 @@
 #pragma once
 // Step-by-step container (QDialog + QStackedWidget) keeping the page
 // protocol: appropriate pages, back/next/finish/help enabling per page.
-// Finish, cancel and help stand in a QDialogButtonBox by their roles.
+// Finish and cancel stand in a QDialogButtonBox by their roles, "Hilfe" at
+// the row's left end.
 
 #include <QDialog>
 #include <QMap>
@@ -44,7 +45,8 @@ class tevQWizard : public QDialog {
   QPushButton *cancelButton() const { return cancel_; }
   QPushButton *helpButton() const { return help_; }
   // Finish, cancel and help; a wizard that gives one of them another task
-  // gives it that task's role here.
+  // gives it that task's role here. A button of the help role moves to the
+  // row's left end.
   QDialogButtonBox *buttonBox() const { return box_; }
 
   bool validateFails();
@@ -53,6 +55,9 @@ class tevQWizard : public QDialog {
   void validate(bool *fail);
   void helpClicked();
   void selected(const QString &title);
+
+ protected:
+  bool event(QEvent *event) override;
 
  protected slots:
   virtual void back();

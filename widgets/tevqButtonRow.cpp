@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
 #include <climits>
@@ -161,6 +162,13 @@ void prepare(QPushButton *b) {
   b->setSizePolicy(QSizePolicy::Preferred, b->sizePolicy().verticalPolicy());
 }
 
+// Which of the row's buttons the window's code hid.
+std::vector<bool> hidden_states(const std::vector<QPushButton *> &row) {
+  std::vector<bool> hidden;
+  for (const QPushButton *b : row) hidden.push_back(b->isHidden());
+  return hidden;
+}
+
 // The last part of a window laid out from top to bottom, when it is a row
 // of buttons and spaces only: its layout, and the widget that holds it when
 // the row is a widget of its own.
@@ -234,17 +242,19 @@ QDialogButtonBox *gather_layout_row(QWidget *window) {
   auto *lay = new QHBoxLayout();
   lay->setContentsMargins(0, 0, 0, 0);
   while (QLayoutItem *it = r.row->takeAt(0)) delete it;
+  // The box shows each button it takes and those it has: every one keeps the
+  // state the window's code gave it.
+  const std::vector<bool> hidden = hidden_states(row);
   for (size_t i = 0; i < row.size(); ++i) {
     QPushButton *b = row[i];
     prepare(b);
-    const bool hidden = b->isHidden();
     const QDialogButtonBox::ButtonRole role = tevqButtonRowRole(b, ctx.withOk, ctx.withCancel);
     if (role == QDialogButtonBox::ActionRole && atLeft[i])
       lay->addWidget(b);
     else
       box->addButton(b, role);
-    b->setHidden(hidden);
   }
+  for (size_t i = 0; i < row.size(); ++i) row[i]->setHidden(hidden[i]);
   lay->addWidget(box, 1);
   if (r.holder) {
     r.row->addLayout(lay);
@@ -260,11 +270,92 @@ QDialogButtonBox *gather_layout_row(QWidget *window) {
     if (is_separator(it->widget())) it->widget()->hide();
     break;
   }
+  tevqPlaceHelpAtRowStart(box);
   if (focus && std::find(row.cbegin(), row.cend(), focus) != row.cend()) focus->setFocus();
   return box;
 }
 
+// The box layout among layout's items (at any depth) that holds w, with w's
+// index in it.
+QBoxLayout *row_holding(QLayout *layout, const QWidget *w, int *index) {
+  if (!layout) return nullptr;
+  for (int i = 0; i < layout->count(); ++i) {
+    QLayoutItem *it = layout->itemAt(i);
+    if (it->widget() == w) {
+      *index = i;
+      return qobject_cast<QBoxLayout *>(layout);
+    }
+    if (QBoxLayout *in = row_holding(it->layout(), w, index)) return in;
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+namespace {
+
+void place_help(QDialogButtonBox *box) {
+  if (!box->parentWidget()) return;
+  int at = -1;
+  QBoxLayout *row = row_holding(box->parentWidget()->layout(), box, &at);
+  if (!row || (row->direction() != QBoxLayout::LeftToRight &&
+               row->direction() != QBoxLayout::RightToLeft))
+    return;
+  QList<QAbstractButton *> help;
+  for (QAbstractButton *b : box->buttons())
+    if (box->buttonRole(b) == QDialogButtonBox::HelpRole) help.append(b);
+  if (help.isEmpty()) return;
+  QWidget *focus = box->window() ? box->window()->focusWidget() : nullptr;
+  // The box shows every button it lays out again: each keeps its state.
+  std::vector<std::pair<QAbstractButton *, bool>> hidden;
+  for (QAbstractButton *b : box->buttons()) hidden.emplace_back(b, b->isHidden());
+  for (qsizetype i = help.size() - 1; i >= 0; --i) {
+    QAbstractButton *b = help[i];
+    box->removeButton(b);
+    b->setParent(box->parentWidget());
+    row->insertWidget(0, b);
+  }
+  for (auto &[b, off] : hidden) b->setHidden(off);
+  if (focus && help.contains(focus)) focus->setFocus();
+}
+
+// A help button the window's code gives the box later goes to the row's
+// start too. Its role is known only once the box has taken it (and a button
+// the box makes itself is no button yet when it becomes the box's child):
+// the place is looked at once the code is done.
+class HelpKeeper : public QObject {
+ public:
+  explicit HelpKeeper(QDialogButtonBox *box) : QObject(box), box_(box) {
+    box->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject *o, QEvent *e) override {
+    if (o == box_ && e->type() == QEvent::ChildAdded && !pending_) {
+      pending_ = true;
+      QTimer::singleShot(0, this, [this] {
+        pending_ = false;
+        place_help(box_);
+      });
+    }
+    return false;
+  }
+
+ private:
+  bool pending_ = false;
+  QDialogButtonBox *box_;
+};
+
+}  // namespace
+
+void tevqPlaceHelpAtRowStart(QDialogButtonBox *box) {
+  if (!box) return;
+  if (!box->property("tevq_help_kept").toBool()) {
+    box->setProperty("tevq_help_kept", true);
+    new HelpKeeper(box);
+  }
+  place_help(box);
+}
 
 QDialogButtonBox *tevqGatherButtonRow(QWidget *window) {
   if (!window) return nullptr;
@@ -364,21 +455,22 @@ QDialogButtonBox *tevqGatherButtonRow(QWidget *window) {
   auto *box = new KeepDefaultBox(strip);
   const QRect at(left, rowTop, std::max(1, design.width() - left), rowBottom - rowTop + 1);
   auto *follower = new RowFollower(strip, at);
+  const std::vector<bool> hidden = hidden_states(row);
   for (QPushButton *b : row) {
     follower->follow(b);
     prepare(b);
     const QDialogButtonBox::ButtonRole role = tevqButtonRowRole(b, ctx.withOk, ctx.withCancel);
     const bool leftHalf = b->x() + b->width() / 2 < design.width() / 2;
-    const bool hidden = b->isHidden();
     if (role == QDialogButtonBox::ActionRole && leftHalf) {
       b->setParent(strip);
       lay->addWidget(b);
     } else {
       box->addButton(b, role);
     }
-    b->setHidden(hidden);
   }
+  for (size_t i = 0; i < row.size(); ++i) row[i]->setHidden(hidden[i]);
   lay->addWidget(box, 1);
+  tevqPlaceHelpAtRowStart(box);
   if (focus && std::find(row.cbegin(), row.cend(), focus) != row.cend()) focus->setFocus();
   strip->setGeometry(at);
   return box;

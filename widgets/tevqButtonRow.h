@@ -2,11 +2,12 @@
 // The row of buttons along the bottom of a window whose code places its
 // buttons at fixed positions (OK, Abbrechen, Hilfe ... side by side below
 // everything else). Gathered before the window is first shown, they stand in
-// one QDialogButtonBox by their roles, in the order of the platform, each
-// with the text its code gave it; the default button and Return and Escape
-// stay as the code set them. A button of the left half whose role its text
-// does not tell stays at the row's left end, before the box. Buttons beside
-// or between the fields of a window stay where they are.
+// one QDialogButtonBox by their roles, in the order of the platform ("Hilfe"
+// at the row's left end in every order), each with the text its code gave
+// it; the default button and Return and Escape stay as the code set them. A
+// button of the left half whose role its text does not tell stays at the
+// row's left end, before the box. Buttons beside or between the fields of a
+// window stay where they are.
 
 #include <QDialogButtonBox>
 
@@ -31,3 +32,11 @@ QDialogButtonBox::ButtonRole tevqButtonRowRole(const QPushButton *button, bool i
 // or a widget of its own that holds only such a row), becomes the box.
 // The line a window draws above its buttons goes: no window draws one.
 QDialogButtonBox *tevqGatherButtonRow(QWidget *window);
+
+// "Hilfe" has one place in every row of the program: its left end, where the
+// desktops' dialogs and the program's own settings show it, whatever order
+// the platform gives the other buttons. The box's buttons of the help role
+// leave it for the start of the row layout that holds the box (shown or
+// hidden as they were), now and whenever the code gives the box another;
+// a box outside a row layout keeps them.
+void tevqPlaceHelpAtRowStart(QDialogButtonBox *box);

@@ -310,6 +310,39 @@ TEST_F(SepaWizardTest, LongLineIsCutAndPrintoutHasPageHeads) {
   EXPECT_NE(text.find("Kommentar:"), std::string::npos);
 }
 
+// Separators in the data: an insurer named "AOK; Bayern" and an employee
+// with ";" in the name keep their whole texts in the list and on paper.
+TEST_F(SepaWizardTest, SeparatorsInNamesKeepTheWholeProblemLine) {
+  writeFirma(nullptr, "532013000", "AOK; Bayern");
+  writePersonal({1, "Semi;kolon", "Max", nullptr, "1"});
+  // The clerk runs the pass in the shown wizard.
+  wizard_ = std::make_unique<tevqKesaSepaWizard>(&kesa_);
+  tevqKesaSepaWizardDo *page = wizard_->doPage();
+  wizard_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(wizard_.get()));
+  ASSERT_TRUE(ke_click_shown(wizard_.get(), QStringLiteral("Weiter")));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !page->listView()->isHidden(); }));
+  QStringList described, names;
+  for (int i = 0; i < page->listView()->topLevelItemCount(); ++i) {
+    names << page->listView()->topLevelItem(i)->text(2);
+    described << page->listView()->topLevelItem(i)->text(3);
+  }
+  EXPECT_TRUE(described.contains(QStringLiteral("Krankenkasse 1 (AOK; Bayern): Bankleitzahl fehlt")))
+      << described.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(names.contains(QStringLiteral("Semi;kolon, Max")))
+      << names.join(QLatin1Char('|')).toStdString();
+  const std::string pdf = dir_ + "/../sepa_semi.pdf";
+  KeScriptedAnswers answers;
+  answers.printToPdf(pdf);
+  ASSERT_TRUE(ke_click_shown(wizard_.get(), QStringLiteral("Drucken")));
+  const std::string txt = dir_ + "/../sepa_semi.txt";
+  ASSERT_EQ(std::system(("pdftotext -layout " + pdf + " " + txt).c_str()), 0);
+  const std::string text = sepa_read(txt);
+  EXPECT_NE(text.find("Krankenkasse 1 (AOK; Bayern): Bankleitzahl fehlt"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("Semi;kolon, Max"), std::string::npos) << text;
+}
+
 TEST_F(SepaWizardTest, WizardRunsThePassAndShowsTheResult) {
   writeFirma("37040044", "532013000");
   tevqKesaSepaWizard w(&kesa_);

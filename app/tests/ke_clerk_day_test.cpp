@@ -564,7 +564,7 @@ void dayCompany(tevqKesa *k) {
     }
   dayExpect("tevqKesaFirmaListEntry", [](QDialog *d) {
     dayType(d, ":le_u1_erst", QStringLiteral("80"));
-    dayClick(d, QStringLiteral("OK"));
+    dayClick(d, QStringLiteral("Übernehmen"));
   });
   dayClick(firma, QStringLiteral("Ändern"));
   // The salary's wage type comes with the company.
@@ -591,7 +591,7 @@ void dayCompany(tevqKesa *k) {
     cells << (t->item(0, 3) && t->item(0, 3)->checkState() == Qt::Checked ? QStringLiteral("ticked")
                                                                           : QStringLiteral("not ticked"));
     daySay(QStringLiteral("  hazard tariff: ") + cells.join(QLatin1Char('|')));
-    dayClick(d, QStringLiteral("OK"));
+    dayClick(d, QStringLiteral("Übernehmen"));
   });
   dayClick(firma, QStringLiteral("Neu"));
   for (QTreeWidget *t : firma->findChildren<QTreeWidget *>())

@@ -25,6 +25,7 @@
 #include "tev_estack.h"
 #include "tevqKesa.h"
 #include "tevqKesaDatHomeNew.h"
+#include "tevqKesaState.h"
 
 // Links the GUI test support's leak-checker suppressions (font caches that
 // live for the whole process).
@@ -150,6 +151,53 @@ TEST_F(MainProgram, MissingInstallationFilesAreListedInOneDialog) {
       ::testing::ExitedWithCode(1),
       "dialog: tevqStdDialog: .*Die KesaOnline Installation ist fehlerhaft.*"
       "dialog: tevqKesaError: .*cacert.pem' existiert nicht!.*users10' existiert nicht!");
+}
+
+// Too little free space on the data directory's drive at start: one box
+// with the hint for the clerk (not the internal-error sentence), and the
+// program ends with code 0.
+void tiny_free_space(const char *, unsigned long long *freeBytes, unsigned long long *total) {
+  *freeBytes = 1 << 20;
+  *total = 100ull << 30;
+}
+
+TEST_F(MainProgram, TooLittleFreeSpaceAtStartIsToldAsAHintAndEndsWith0) {
+  EXPECT_EXIT(
+      {
+        tevqKesaState::setFreeSpaceQuery(tiny_free_space);
+        KeScriptedAnswers answers;
+        int boxes = 0;
+        answers.run([&](QDialog *d) -> int {
+          QString text;
+          ke_app_details(&text, 0)(d);
+          fprintf(stderr, "dialog %d: %s: %s\n", ++boxes, d->metaObject()->className(),
+                  text.toUtf8().constData());
+          if (boxes > 1 || text.contains(QStringLiteral("interner Fehler"))) _exit(9);
+          return 0;
+        });
+        run_main({"-o", prog, "-O", env.dataDir()}, nullptr);
+      },
+      ::testing::ExitedWithCode(0),
+      "dialog 1: tevqKesaError: .*Sie haben zu wenig freien Speicher. Das Programm wird "
+      "beendet.*nur noch .*1 Mb \\(1048576 b\\).* von .*102400 Mb");
+}
+
+// -X writes the timing profile of the run: the start's tag, the mark of the
+// whole run and those of the reference data loaded at start.
+TEST_F(MainProgram, DashXWritesTheTimingProfile) {
+  const std::string profile = env.dir().file("profil.txt");
+  EXPECT_EXIT(
+      {
+        PrintingAnswers answers;
+        ke_main_hooks h = caption_then("complete");
+        run_main({"-o", prog, "-O", env.dataDir(), "-X", profile}, &h);
+      },
+      ::testing::ExitedWithCode(0), "caption: ");
+  const std::string text = ke_app_read(profile);
+  EXPECT_NE(text.find("tag "), std::string::npos) << text;
+  EXPECT_NE(text.find("add main()"), std::string::npos) << text;
+  EXPECT_NE(text.find("loadGlobals"), std::string::npos) << text;
+  EXPECT_NE(text.find("del main()"), std::string::npos) << text;
 }
 
 TEST_F(MainProgram, SecondInstanceGetsTheInstanceMessage) {

@@ -11,6 +11,7 @@
 
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QTest>
 
 #include "globals.h"
 #include "ke_by_hand.h"
@@ -19,6 +20,7 @@
 #include "ke_fixture_import.h"
 #include "ke_gui_app.h"
 #include "ke_sample.h"
+#include "ke_start_params.h"
 #include "ke_scripted_answers.h"
 #include "ke_tempdir.h"
 #include "ke_window_fit.h"
@@ -28,6 +30,7 @@
 #include "ke_xml_user.h"
 #include "tev_estack.h"
 #include "tev_mem.h"
+#include "tev_split.h"
 #include "tev_xml2_desc.h"
 #include "tevQTextBrowser.h"
 #include "tevqKesaImp.h"
@@ -245,6 +248,81 @@ TEST_F(ImpDialog, AListPackageOfANewCompanyAsksForItsName) {
                          "/list_vab_pdf.ke2"));
 }
 
+// A list package without authentication code: refused at the file field
+// while the module "imp_w_mac" is off; with it the dialog says so and files
+// it, as the portal does.
+TEST_F(ImpDialog, AListPackageWithoutAuthenticationCodeNeedsTheModule) {
+  std::string written = out.file("mac.ke2");
+  ASSERT_EQ(ke_fixture_list_pack_write(
+                written, ke_xml_listpack_encode_userdata("listpack", 100, 2025, 1, 1),
+                keyringGetFirma(glob->keyring, 100)->data_key,
+                {{ke_xml_listpack_encode_userdata("list_sepa", 100, 2025, 1, 1), "sepa"}}, st),
+            0)
+      << st.text();
+  const std::string bare = out.file("bare.ke2");
+  ASSERT_TRUE(ke_write_file(bare, ke_fixture_without_mac(ke_read_file(written))));
+  const std::string target = std::string(s->spool()->archiveDir(100, 2025, 1, 1, false));
+  for (const bool module : {false, true}) {
+    SCOPED_TRACE(module ? "with the module" : "without the module");
+    if (module) ASSERT_EQ(s->activateModule("imp_w_mac", true, -1), 0);
+    tevqKesaImp dlg(s.get(), bare.c_str(), false, false);
+    answers.answer(0);
+    // The stored key is tried when the window opens.
+    QTest::qWait(0);
+    if (!module) {
+      EXPECT_TRUE(shown("trägt keinen Authentifizierungscode")) << lastShown();
+      EXPECT_FALSE(dlg.impButton()->isEnabled());
+      EXPECT_FALSE(fs::exists(target + "/list_sepa.ke2"));
+      continue;
+    }
+    EXPECT_TRUE(shown("trägt keinen Authentifizierungscode und wird nur wegen des Moduls"))
+        << lastShown();
+    ASSERT_TRUE(dlg.impButton()->isEnabled());
+    press(dlg, "Importieren");
+    EXPECT_EQ(dlg.result(), QDialog::Accepted) << lastShown();
+    EXPECT_TRUE(fs::exists(target + "/list_sepa.ke2"));
+  }
+}
+
+// The company's own key typed in capitals is its key: a list package and a
+// data package of the company import without the re-keying question, its
+// files stay as they are and the key ring keeps the key as it was.
+TEST_F(ImpDialog, TheStoredKeyTypedInCapitalsIsTheSameKey) {
+  const std::string stored = keyringGetFirma(glob->keyring, 100)->data_key;
+  const std::string capitals = QString::fromLatin1(stored.c_str()).toUpper().toStdString();
+  ASSERT_NE(capitals, stored);
+  const std::string lists = out.file("lists100.ke2");
+  ASSERT_EQ(ke_fixture_list_pack_write(
+                lists, ke_xml_listpack_encode_userdata("listpack", 100, 2025, 1, 1), stored,
+                {{ke_xml_listpack_encode_userdata("list_sepa", 100, 2025, 1, 1), "sepa"}}, st),
+            0)
+      << st.text();
+  const std::string data = dataPack("exp25", 100, stored.c_str(), 2025, 2);
+  const std::string firmaFile =
+      tevqKesaSpool::fileName(SPOOL_FT_FIRMA, 0, 0, 0, s->spool()->dirName(100, 2025, 1));
+  const std::string firmaBefore = ke_read_file(firmaFile);
+  ASSERT_FALSE(firmaBefore.empty());
+  for (const std::string *path : {&lists, &data}) {
+    SCOPED_TRACE(*path);
+    // The file name typed (no Return: the stored keys are not tried), then
+    // the key.
+    tevqKesaImp dlg(s.get(), nullptr, false, false);
+    ASSERT_TRUE(ke_type_into(dlg.fnameField(), path->c_str()));
+    setKey(dlg, capitals.c_str());
+    press(dlg, "Öffnen");
+    ASSERT_TRUE(dlg.impButton()->isEnabled()) << lastShown();
+    const size_t boxes = answers.shown().size();
+    press(dlg, "Importieren");
+    EXPECT_EQ(dlg.result(), QDialog::Accepted) << lastShown();
+    for (size_t i = boxes; i < answers.shown().size(); ++i)
+      EXPECT_FALSE(answers.shown()[i].text.contains(QStringLiteral("anderen Schlüssel")))
+          << answers.shown()[i].text.toStdString();
+    EXPECT_EQ(keyringGetFirma(glob->keyring, 100)->data_key, stored);
+    EXPECT_EQ(ke_read_file(firmaFile), firmaBefore);
+  }
+  EXPECT_TRUE(s->spool()->exists(100, 2025, 2));
+}
+
 TEST_F(ImpDialog, ListContentsShowInTheInformationWindowWithFileTextAsWritten) {
   std::string path = out.file("contents.ke2");
   ASSERT_EQ(ke_fixture_list_pack_write(
@@ -290,6 +368,49 @@ TEST_F(ImpDialog, ListContentsShowInTheInformationWindowWithFileTextAsWritten) {
   plain = box.browser()->toPlainText();
   EXPECT_TRUE(plain.contains(QStringLiteral("unbekannt: <b>fett</b>;4711;2025;3;2")))
       << plain.toStdString();
+}
+
+// A file named at start whose name holds ";" goes through whole: the
+// dialog opens on it, and the import without dialog takes it.
+TEST_F(ImpDialog, AFileNamedAtStartWithASemicolonIsTakenWhole) {
+  const std::string lists = out.file("AOK; Bayern.ke2");
+  ASSERT_EQ(ke_fixture_list_pack_write(
+                lists, ke_xml_listpack_encode_userdata("listpack", 100, 2025, 1, 1),
+                keyringGetFirma(glob->keyring, 100)->data_key,
+                {{ke_xml_listpack_encode_userdata("list_sepa", 100, 2025, 1, 1), "sepa"}}, st),
+            0)
+      << st.text();
+  std::vector<std::string> argv = {"kesa_online25", "-o", KeAppEnv::programDir(), "-O",
+                                    env.dataDir(), lists};
+  std::vector<char *> args;
+  for (std::string &a : argv) args.push_back(a.data());
+  ke_start_params p;
+  ASSERT_EQ(process_arguments(static_cast<int>(args.size()), args.data(), &p, st, nullptr), 0)
+      << st.text();
+  s.reset();
+  s = ke_app_logged_in_state(env, p);
+  s->setCurrent(100, 2025, 1);
+  QString file, contents;
+  answers.run([&](QDialog *d) {
+    auto *dlg = qobject_cast<tevqKesaImp *>(d);
+    EXPECT_NE(dlg, nullptr);
+    if (!dlg) return 0;
+    QTest::qWait(0);  // the stored keys are tried once the window runs
+    file = dlg->fnameField()->val();
+    contents = dlg->contentsField()->val();
+    return 0;
+  });
+  ASSERT_EQ(s->import(s->importList().c_str(), false, nullptr), 0);
+  EXPECT_EQ(file, QString::fromStdString(lists));
+  EXPECT_EQ(contents, QStringLiteral("Listen (Abrechnung 1)"));
+
+  // Data packages named so are imported without the dialog.
+  const std::string plain = dataPack("exp25", 100, keyringGetFirma(glob->keyring, 100)->data_key,
+                                     2025, 2);
+  const std::string semi = out.file("Import; Februar.ke2");
+  fs::rename(plain, semi);
+  EXPECT_EQ(tevqKesaImp::imp(s.get(), tev_split_quote(semi.c_str(), ";").c_str()), 0);
+  EXPECT_TRUE(s->spool()->exists(100, 2025, 2));
 }
 
 TEST_F(ImpDialog, FilesNamedAtStartImportIntoTheCurrentCompanyOnly) {

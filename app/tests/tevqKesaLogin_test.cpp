@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -13,7 +14,10 @@
 #include <vector>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -23,6 +27,7 @@
 #include "ke_gui_app.h"
 #include "ke_memory_scan.h"
 #include "ke_sample.h"
+#include "ke_window_fit.h"
 #include "ke_scripted_answers.h"
 #include "ke_xml_keyring.h"
 #include "ke_xml_text_value.h"
@@ -30,6 +35,7 @@
 #include "tev_estack.h"
 #include "tev_mem.h"
 #include "tevqKesaLogin.h"
+#include "tevqKesaOnlineHelp.h"
 #include "tevqKesaSpool.h"
 #include "tevqKesaState.h"
 #include "tevq_password.h"
@@ -65,9 +71,9 @@ class Login : public ::testing::Test {
       ASSERT_EQ(w.writeUser({"anna", "Anna Muster", kAnnaPassword, {100, 200}}, st.s), 0)
           << st.text();
   }
-  std::unique_ptr<tevqKesaState> start() {
+  std::unique_ptr<tevqKesaState> start(const std::string &programDir = KeAppEnv::programDir()) {
     ke_start_params p;
-    p.ke_home = KeAppEnv::programDir();
+    p.ke_home = programDir;
     auto s = std::make_unique<tevqKesaState>(p, nullptr);
     bool missing, empty;
     QString text;
@@ -165,6 +171,90 @@ TEST_F(Login, APasswordSetEarlierWithCharactersLatin1LacksLogsInAsTyped) {
     EXPECT_STREQ(s->globals()->user->name, c.user);
     // The end of the program writes the user file again, keyed as before.
     ASSERT_EQ(s->saveState(st.s), 0) << st.text();
+  }
+}
+
+// Return in the password field is one attempt: a wrong password is told
+// once, and the administrator without a password of its own is not logged
+// in after it (the emptied field is not taken for a second try).
+TEST_F(Login, ReturnInThePasswordFieldTriesOnce) {
+  for (const char *user : {"anna", "ke"}) {
+    SCOPED_TRACE(user);
+    auto s = start();
+    tevqKesaLogin dlg(s.get(), s->userInfoList());
+    choose(dlg, user);
+    KeScriptedAnswers answers;
+    answers.answer(1).answer(1);
+    ASSERT_TRUE(ke_type_into(dlg.passwordField(), QStringLiteral("falsch")));
+    QTest::keyClick(dlg.passwordField(), Qt::Key_Return);
+    ASSERT_EQ(answers.shown().size(), 1u);
+    EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral("Falsches Kennwort!")))
+        << answers.shown()[0].text.toStdString();
+    EXPECT_EQ(s->globals()->user, nullptr);
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+  }
+  // The right one with Return logs in.
+  auto s = start();
+  tevqKesaLogin dlg(s.get(), s->userInfoList());
+  choose(dlg, "anna");
+  ASSERT_TRUE(ke_type_into(dlg.passwordField(), QString::fromLatin1(kAnnaPassword)));
+  QTest::keyClick(dlg.passwordField(), Qt::Key_Return);
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  ASSERT_NE(s->globals()->user, nullptr);
+  EXPECT_STREQ(s->globals()->user->name, "anna");
+}
+
+// The window shows the logo and, where the installation has its online
+// help, "Hilfe" at the left of the button row, which opens the login's page;
+// all of it whole on the screen, at the test font and at 11 pt.
+TEST_F(Login, ShowsTheLogoAndTheHelpButtonAndFits) {
+  for (const bool withHelp : {true, false}) {
+    SCOPED_TRACE(withHelp ? "with the online help" : "without the online help");
+    // Without help pages anywhere: neither in the data directory nor in a
+    // program folder that is the build's but for its help pages.
+    std::string programDir = KeAppEnv::programDir();
+    if (!withHelp) {
+      std::filesystem::remove_all(env.dataDir() + "/etc/hilfe");
+      programDir = env.dir().file("program");
+      std::filesystem::create_directories(programDir + "/etc");
+      for (const auto &e : std::filesystem::directory_iterator(KeAppEnv::programDir()))
+        if (e.path().filename() != "etc")
+          std::filesystem::create_symlink(e.path(), programDir + "/" + e.path().filename().string());
+      for (const auto &e : std::filesystem::directory_iterator(KeAppEnv::programDir() + "/etc"))
+        if (e.path().filename() != "hilfe")
+          std::filesystem::create_symlink(e.path(),
+                                          programDir + "/etc/" + e.path().filename().string());
+    }
+    auto s = start(programDir);
+    ASSERT_EQ(s->hasOnlineHelp(), withHelp);
+    for (const double pt : {0.0, 11.0}) {
+      SCOPED_TRACE(pt);
+      std::unique_ptr<KeAppFontSize> big(pt > 0 ? new KeAppFontSize(pt) : nullptr);
+      tevqKesaLogin dlg(s.get(), s->userInfoList());
+      ASSERT_TRUE(ke_show_window(&dlg));
+      ASSERT_NE(dlg.logo(), nullptr);
+      EXPECT_TRUE(dlg.logo()->isVisible());
+      EXPECT_EQ(dlg.logo()->pixmap().size(), QSize(128, 128));
+      const std::string faults = ke_window_fault_text(&dlg, KeFitCheck::All);
+      EXPECT_TRUE(faults.empty()) << faults;
+      QAbstractButton *help = nullptr;
+      for (QAbstractButton *b : dlg.findChildren<QAbstractButton *>())
+        if (b->isVisible() && b->text().remove(QLatin1Char('&')) == QStringLiteral("Hilfe"))
+          help = b;
+      ASSERT_EQ(help != nullptr, withHelp);
+      if (!help) continue;
+      QAbstractButton *cancel = ke_shown_button(&dlg, QStringLiteral("Abbrechen"));
+      ASSERT_NE(cancel, nullptr);
+      EXPECT_LT(help->geometry().right(), cancel->geometry().left());
+      ASSERT_TRUE(ke_click_button(help));
+      tevqKesaOnlineHelp *viewer = nullptr;
+      for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *h = qobject_cast<tevqKesaOnlineHelp *>(w); h && h->isVisible()) viewer = h;
+      ASSERT_NE(viewer, nullptr);
+      EXPECT_TRUE(viewer->location().contains(QStringLiteral("login")))
+          << viewer->location().toStdString();
+      s->resetOnlineHelp();
+    }
   }
 }
 

@@ -104,4 +104,21 @@ TEST(SplitInPlace, ErrorWithoutStackIsSilent) {
   EXPECT_EQ(tev_split(text, nullptr, ",", fields, 2, 0, nullptr), -1);
 }
 
+// Names joined with their quoting come back whole, whatever they hold; a
+// plain name is joined as it stands.
+TEST(SplitQuote, JoinedNamesComeBackWhole) {
+  const std::vector<std::string> names = {"plain.ke2",  "AOK; Bayern.ke2", "it's.ke2",
+                                          "back\\slash", " lead.ke2",      "trail.ke2 ",
+                                          "",           "''"};
+  std::string joined;
+  for (const std::string &n : names) joined += (joined.empty() ? "" : ";") + tev_split_quote(n.c_str(), ";");
+  EXPECT_EQ(tev_split_quote("plain.ke2", ";"), "plain.ke2");
+  std::vector<char> buffer(joined.size() + 1);
+  char *fields[16] = {};
+  ASSERT_EQ(tev_split(joined.c_str(), buffer.data(), ";", fields, 16, 3, nullptr),
+            static_cast<int>(names.size()))
+      << joined;
+  for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(fields[i], names[i]) << joined;
+}
+
 }  // namespace

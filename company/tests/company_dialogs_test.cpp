@@ -86,7 +86,7 @@ TEST_F(CompanyDialogs, NewCompanyThenTheChooserListsAndSwitches) {
   QTest::mouseClick(change.list()->viewport(), Qt::LeftButton, {},
                     change.list()->visualItemRect(second).center());
   ASSERT_EQ(change.list()->currentItem(), second);
-  press(&change, "OK");
+  press(&change, "Wechseln");
   EXPECT_EQ(change.fkn(), 4711);
 }
 
@@ -111,7 +111,7 @@ TEST_F(CompanyDialogs, ChooserOffersOnlyPermittedCompanies) {
   tevqKesaFirmaChange change(nullptr, &kesa);
   EXPECT_EQ(change.list()->topLevelItemCount(), 0);
   showWindow(&change);
-  QPushButton *ok = button(&change, QStringLiteral("OK"));
+  QPushButton *ok = button(&change, QStringLiteral("Wechseln"));
   ASSERT_NE(ok, nullptr);
   EXPECT_FALSE(ok->isEnabled());  // nothing to take
   press(&change, "Abbrechen");

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -719,7 +720,7 @@ TEST_F(FirmaClerk, TheMinijobZentraleIsTakenWithItsLevyRatesShownInGermanNotatio
         QTest::keyClick(u2, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(u2, QStringLiteral("0,25"));
       }
-      click(button(e, QStringLiteral("OK")));
+      click(button(e, QStringLiteral("Übernehmen")));
       return e->result();
     });
     click(button(page, QStringLiteral("Ändern")));
@@ -778,6 +779,36 @@ TEST_F(FirmaClerk, TheTaxOfficeAddressIsEnteredWhereTheNoticeLeads) {
   for (const char *code : {"27", "7", "8", "9"}) EXPECT_FALSE(has(ids, code)) << code;
 }
 
+// The accident insurers' list names each insurer beside its numbers: by
+// the name of its address, or for one entered by its number alone by the
+// insurer table's name of that number.
+TEST_F(FirmaClerk, TheAccidentInsurersListNamesEachInsurer) {
+  g.globals()->bg_main = bg;
+  auto *own = static_cast<l_xml2_el_firma_bg2 *>(l_xml2_el_firma_bg2_new(nullptr, nullptr));
+  ke_xml_set_text(&own->nr, "701");
+  ke_xml_set_text(&own->bn, "99999999");
+  own->adr = static_cast<tev_xml2_cel_adr *>(tev_xml2_cel_adr_new(nullptr, nullptr));
+  ke_xml_set_text(&own->adr->name, "Eigene BG");
+  tev_xml2_el_list_append(&company.firma()->bg2_list, own);
+  addAccidentInsurer(nullptr);  // 700, 15087927, no address
+  tevqKesaFirma w(nullptr, &kesa);
+  w.show();
+  QWidget *page = openTab(w, QStringLiteral("Berufsgenossenschaften"));
+  auto *list = page ? page->findChild<QTreeWidget *>() : nullptr;
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->columnCount(), 3);
+  EXPECT_EQ(list->headerItem()->text(2), QStringLiteral("Name"));
+  std::set<std::string> rows;
+  for (int i = 0; i < list->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem *it = list->topLevelItem(i);
+    rows.insert((it->text(0) + QLatin1Char('|') + it->text(1) + QLatin1Char('|') + it->text(2))
+                    .toStdString());
+  }
+  EXPECT_EQ(rows, (std::set<std::string>{"700|15087927|Stand-in BG Holz und Metall",
+                                         "701|99999999|Eigene BG"}));
+  g.globals()->bg_main = nullptr;  // the fixture's own
+}
+
 // The PIN the check asks for is a field of the accident insurer's entry;
 // the entry's registration number is labelled as the word is written.
 TEST_F(FirmaClerk, TheAccidentInsurersPinIsAFieldOfItsEntry) {
@@ -796,7 +827,7 @@ TEST_F(FirmaClerk, TheAccidentInsurersPinIsAFieldOfItsEntry) {
         << labels.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(labels.join(QLatin1Char('|')).contains(QStringLiteral("nummmer")));
     typeInto(d, QStringLiteral("PIN:"), "12345");
-    click(button(d, QStringLiteral("OK")));
+    click(button(d, QStringLiteral("Übernehmen")));
     return d->result();
   });
   ke_xml_firma *d = changeAccidentInsurerAndSave(w, page, answers);
@@ -852,7 +883,7 @@ TEST_F(FirmaClerk, TheStandardHazardTariffPositionIsTicked) {
     t->setCurrentItem(cell);
     QTest::keyClick(t, Qt::Key_Space);  // ticks the focused cell's box
     EXPECT_EQ(cell->checkState(), Qt::Checked);
-    click(button(d, QStringLiteral("OK")));
+    click(button(d, QStringLiteral("Übernehmen")));
     return d->result();
   });
   ke_xml_firma *d = changeAccidentInsurerAndSave(w, page, answers);
@@ -1014,7 +1045,7 @@ TEST_F(FirmaClerk, AnInsurersIbanBringsTheBankOfItsBankCode) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     for (const char *name : {":le_blz", ":le_bic", ":le_bank"})
       if (tevQLineEdit *le = field(name)) shown[name] = le->valLatin1();
-    click(button(e, QStringLiteral("OK")));
+    click(button(e, QStringLiteral("Übernehmen")));
     return e->result();
   });
   click(button(page, QStringLiteral("Ändern")));

@@ -233,7 +233,7 @@ TEST_F(FirmaEditors, InsurersFromTheSharedFlowInTheirRanges) {
     auto *e = qobject_cast<tevqKesaFirmaListEntry *>(d);
     if (!e) return 0;
     e->field("NAME")->setVal("AOK Neu");
-    press(e, "OK");
+    press(e, "Übernehmen");
     return e->result();
   });
   clickOnPage(w, kk, kk->editButton());
@@ -368,9 +368,9 @@ TEST_F(FirmaEditors, PaySlipTextsPageAndWizardButton) {
 
 }  // namespace
 
-// The accident insurer's entry shows what the clerk fills in, and no note of
 // A wage type's attribute number reads with the properties it stands for,
-// and follows what the clerk types into it.
+// right below its field (before the base wage type), and follows what the
+// clerk types into it; every named bit has its name.
 TEST_F(FirmaEditors, WageTypeEntryNamesTheAttributesOfItsNumber) {
   const tev_xml2_el_desc *laRow = nullptr;
   for (const tev_xml2_el_desc *r = l_xml2_el_firma_desc; r->name; ++r)
@@ -388,17 +388,36 @@ TEST_F(FirmaEditors, WageTypeEntryNamesTheAttributesOfItsNumber) {
     EXPECT_TRUE(d.attrLabel()->text().contains(QStringLiteral("sonstiger Bezug")))
         << d.attrLabel()->text().toStdString();
     tevqKesaLineEdit *attr = d.field("ATTR_VAL");
-    ASSERT_NE(attr, nullptr);
+    tevqKesaLineEdit *base = d.field("BASE_LA");
+    ASSERT_TRUE(attr && base);
+    auto top = [&d](const QWidget *w) { return w->mapTo(&d, QPoint()).y(); };
+    EXPECT_GT(top(d.attrLabel()), top(attr) + attr->height() - 1);
+    EXPECT_LT(top(d.attrLabel()) + d.attrLabel()->height(), top(base) + 1);
     attr->setFocus();
     attr->selectAll();
     QTest::keyClicks(attr, QString::number(LA_ATTR_NETTOABZUG));
     EXPECT_TRUE(d.attrLabel()->text().contains(QStringLiteral("Nettoabzug")))
         << d.attrLabel()->text().toStdString();
     EXPECT_FALSE(d.attrLabel()->text().contains(QStringLiteral("sonstiger Bezug")));
+    const struct {
+      uint64_t bits;
+      const char *name;
+    } named[] = {{0x2, "sozialversicherungspflichtig"},
+                 {0x1000, "KUG Soll-Entgelt"},
+                 {0x10000, "Mutterschaftsgeld"},
+                 {0x0000040000000000ull, "Zuschuss zum KUG"},
+                 {0x0000800000000000ull, "Versorgungsbezug"}};
+    for (const auto &n : named) {
+      attr->selectAll();
+      QTest::keyClicks(attr, QString::number(n.bits));
+      EXPECT_TRUE(d.attrLabel()->text().contains(QString::fromLatin1(n.name)))
+          << n.name << ": " << d.attrLabel()->text().toStdString();
+    }
   }
   l_xml2_el_firma_la_free(la);
 }
 
+// The accident insurer's entry shows what the clerk fills in, and no note of
 // the file format: the flag the program keeps for others but does not use
 // is not offered.
 TEST_F(FirmaEditors, AccidentInsurerEntryShowsNoDevelopersNote) {

@@ -113,6 +113,36 @@ TEST_F(FirmaFields, NoFieldShowsAFlagAsText) {
   EXPECT_FALSE(changed);
 }
 
+// The company number reads in the six digits of the window's title, and the
+// record keeps it as it was stored: looking is no change, a save of another
+// field writes the number as it stood.
+TEST_F(FirmaFields, TheCompanyNumberReadsInSixDigitsAndIsKeptAsStored) {
+  for (const char *form : {"100", "0100", "000100"}) {
+    SCOPED_TRACE(form);
+    ke_fixture_set(&company.firma()->fkn, form);
+    rewrite();
+    tevqKesaFirma w(nullptr, &kesa);
+    QWidget *page = showAt(w, QStringLiteral("Firma"));
+    ASSERT_NE(page, nullptr);
+    auto *fkn = page->findChild<QLineEdit *>(QStringLiteral(":le_fkn"));
+    ASSERT_NE(fkn, nullptr);
+    EXPECT_EQ(fkn->text(), QStringLiteral("000100"));
+    bool changed = true;
+    ASSERT_EQ(w.pendingChanges(&changed), 0);
+    EXPECT_FALSE(changed);
+    auto *name = page->findChild<QLineEdit *>(QStringLiteral(":le_firma2"));
+    ASSERT_NE(name, nullptr);
+    type(name, "Zweigstelle");
+    click(button(&w, QStringLiteral("OK")));
+    EXPECT_FALSE(w.isVisible());
+    ke_xml_firma *d = stored();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(text(d->firma->fkn), form);
+    EXPECT_EQ(text(d->firma->firma2), "Zweigstelle");
+    ke_xml_firma_free(d);
+  }
+}
+
 TEST_F(FirmaFields, ClickedFlagsAreStoredTheRestKeepsItsForm) {
   // An odd spelling of a flag and an unknown levy key, as older files hold them.
   ke_fixture_set(&company.firma()->fl_sonstiges_minijob_agp_un, "1");
@@ -185,7 +215,7 @@ TEST_F(FirmaFields, AFlagChangedBackAfterASaveIsStoredAsChanged) {
     entry.run([&](QDialog *d) {
       d->show();
       EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
-      click(button(d, QStringLiteral("OK")));
+      click(button(d, QStringLiteral("Übernehmen")));
       return d->result();
     });
     click(button(page, QStringLiteral("Ändern")));
@@ -301,7 +331,7 @@ TEST_F(FirmaFields, InsurerEntryShowsItsFlagsAsCheckBoxes) {
         checkBox(d, QStringLiteral("Zahlstellenmeldeverfahren - Bestandsmeldung erstellen"));
     EXPECT_TRUE(zmv && zmv->isChecked());
     click(checkBox(d, QStringLiteral("Krankenkasse deaktiviert")));
-    click(button(d, QStringLiteral("OK")));
+    click(button(d, QStringLiteral("Übernehmen")));
     return d->result();
   });
   click(button(page, QStringLiteral("Ändern")));

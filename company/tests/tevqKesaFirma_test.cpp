@@ -183,7 +183,7 @@ TEST_F(FirmaWindow, HealthInsurerEntryIsEditedAndAddedInItsRange) {
     type(e->field("NAME"), "Ersatzkasse Neu");
     type(e->field("AGKONTO"), "4711");
     type(e->field("ORT", "ADR"), "Berlin");
-    press(e, "OK");
+    press(e, "Übernehmen");
     return e->result();
   });
   press(&w, "Ändern");
@@ -316,7 +316,7 @@ TEST_F(FirmaWindow, AccidentInsurerWithHazardTariffPositions) {
         gts->table()->item(0, c)->setText(QStringLiteral("0815"));
     gts->addRow();
     gts->removeCurrentRow();
-    press(e, "OK");
+    press(e, "Übernehmen");
     return e->result();
   });
   openTab(w, bg);
@@ -337,7 +337,7 @@ TEST_F(FirmaWindow, AccidentInsurerWithHazardTariffPositions) {
   // Opened and accepted again without a change, the entry is no change.
   chooseRow(w, bg, "700");
   answers.run([](QDialog *d) {
-    press(d, "OK");
+    press(d, "Übernehmen");
     return d->result();
   });
   press(&w, "Ändern");
@@ -625,7 +625,7 @@ TEST_F(FirmaWindow, AWageTypesValueIsStoredAsWrittenOrRefusedByName) {
           if (!e || !ke_to_front(e)) return 0;
           EXPECT_EQ(e->field("DEFAULT_VAL")->text(), QStringLiteral("50,00"));
           EXPECT_TRUE(ke_amount_enter(e->field("DEFAULT_VAL"), c, paste));
-          press(e, "OK");
+          press(e, "Übernehmen");
           taken = e->result() == QDialog::Accepted;
           if (!taken) press(e, "Abbrechen");
           return e->result();

@@ -89,7 +89,7 @@ class Imp : public ::testing::Test {
         *created = true;
         return owner.spool()->addFirstKey(fkn, key, name, st);
       }
-      if (e->data_key && strcasecmp(e->data_key, key) == 0) return 0;
+      if (keyringSameKey(e->data_key, key)) return 0;
       return owner.spool()->setNewKey(fkn, nullptr, key, st);
     };
     env.confirmRekey = [this](int) {
@@ -161,7 +161,7 @@ TEST_F(Imp, DataPackageImportsIntoAFreshDataDirectory) {
   std::string path = write(pack, "exp25", key);
 
   keImpOpened o;
-  ASSERT_EQ(keImpOpen(path.c_str(), key.c_str(), &o, st), 0) << st.text();
+  ASSERT_EQ(keImpOpen(path.c_str(), key.c_str(), false, &o, st), 0) << st.text();
   ASSERT_EQ(o.fileError, KE_IMP_FILE_OK) << o.reason;
   ASSERT_TRUE(o.pack);
   EXPECT_FALSE(o.keyWrong);
@@ -248,7 +248,7 @@ TEST_F(Imp, OpeningRefusesEveryUnsoundPackage) {
        KE_IMP_FILE_INVALID, false},
       {"no authentication code",
        [](Imp &t) { return write_raw(t, t.newPack(), true, TEV_XML2_WR_FL_ENCRYPT_ALL); },
-       KE_IMP_FILE_INVALID, false},
+       KE_IMP_FILE_NO_MAC, false},
       {"older cipher",
        [](Imp &t) { return write_raw(t, t.newPack(), false, TEV_XML2_WR_FL_ENCRYPT_ALL); },
        KE_IMP_FILE_INVALID, false},
@@ -302,11 +302,11 @@ TEST_F(Imp, OpeningRefusesEveryUnsoundPackage) {
     SCOPED_TRACE(c.name);
     std::string path = c.make(*this);
     keImpOpened o;
-    ASSERT_EQ(keImpOpen(path.c_str(), key.c_str(), &o, st), 0) << st.text();
+    ASSERT_EQ(keImpOpen(path.c_str(), key.c_str(), false, &o, st), 0) << st.text();
     EXPECT_EQ(o.fileError, c.fileError) << o.reason;
     EXPECT_EQ(o.keyWrong, c.keyWrong);
     EXPECT_EQ(o.pack != nullptr, c.fileError == KE_IMP_FILE_OK && !c.keyWrong);
-    if (c.fileError == KE_IMP_FILE_INVALID) {
+    if (c.fileError == KE_IMP_FILE_INVALID || c.fileError == KE_IMP_FILE_NO_MAC) {
       EXPECT_FALSE(o.reason.empty());
     }
     if (c.fileError != KE_IMP_FILE_OK) {
@@ -314,7 +314,7 @@ TEST_F(Imp, OpeningRefusesEveryUnsoundPackage) {
     }
   }
   keImpOpened o;
-  ASSERT_EQ(keImpOpen(out.file("missing.ke2").c_str(), key.c_str(), &o, st), 0);
+  ASSERT_EQ(keImpOpen(out.file("missing.ke2").c_str(), key.c_str(), false, &o, st), 0);
   EXPECT_TRUE(o.notExists);
   EXPECT_EQ(snapshot(owner.datHome()), before);
 }
@@ -332,7 +332,7 @@ TEST_F(Imp, AFailedImportLeavesTheExistingPeriodAsItWas) {
   std::string path = write(pack, "exp25", key);
 
   keImpOpened o;
-  ASSERT_EQ(keImpOpen(path.c_str(), key.c_str(), &o, st), 0) << st.text();
+  ASSERT_EQ(keImpOpen(path.c_str(), key.c_str(), false, &o, st), 0) << st.text();
   ASSERT_TRUE(o.pack) << o.reason;
   keImpSetStagedHook([](const char *) { return 1; });
   EXPECT_EQ(doImp(env, o.pack, key.c_str(), "exp25", kFkn, st), 1);
@@ -342,7 +342,7 @@ TEST_F(Imp, AFailedImportLeavesTheExistingPeriodAsItWas) {
 
   keImpSetStagedHook(nullptr);
   tev_err_clear(st);
-  ASSERT_EQ(keImpOpen(path.c_str(), key.c_str(), &o, st), 0) << st.text();
+  ASSERT_EQ(keImpOpen(path.c_str(), key.c_str(), false, &o, st), 0) << st.text();
   ASSERT_EQ(doImp(env, o.pack, key.c_str(), "exp25", kFkn, st), 0) << st.text();
   EXPECT_EQ(firmaName(periodDir(2025, 3), kFkn), "Neu GmbH");
   EXPECT_FALSE(fs::exists(tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, 3, 0, 0, periodDir(2025, 3).c_str())));
@@ -352,7 +352,7 @@ TEST_F(Imp, AFailedImportLeavesTheExistingPeriodAsItWas) {
 TEST_F(Imp, FailureTakesBackTheKeyEntryAndTheNewCompany) {
   std::string path = write(newPack(), "exp25", key);
   keImpOpened o;
-  ASSERT_EQ(keImpOpen(path.c_str(), key.c_str(), &o, st), 0) << st.text();
+  ASSERT_EQ(keImpOpen(path.c_str(), key.c_str(), false, &o, st), 0) << st.text();
   ASSERT_TRUE(o.pack) << o.reason;
   keImpSetStagedHook([](const char *) { return 1; });
   EXPECT_EQ(doImp(env, o.pack, key.c_str(), "exp25", kFkn, st), 1);
@@ -375,7 +375,7 @@ TEST_F(Imp, RefusalsChangeNothing) {
     ke_fixture_data_pack_add_nb(pack, 1, "NE", 1, nullptr);
     std::string path = write(pack, "exp25", key);
     keImpOpened o;
-    ASSERT_EQ(keImpOpen(path.c_str(), key.c_str(), &o, st), 0) << st.text();
+    ASSERT_EQ(keImpOpen(path.c_str(), key.c_str(), false, &o, st), 0) << st.text();
     ASSERT_TRUE(o.pack) << o.reason;
     EXPECT_EQ(doImp(env, o.pack, key.c_str(), "exp25", kFkn, st), 2);
     ASSERT_EQ(refusals.size(), 1u);
@@ -386,7 +386,7 @@ TEST_F(Imp, RefusalsChangeNothing) {
     std::string other = test_random_key();
     std::string path = write(newPack(), "exp25", other);
     keImpOpened o;
-    ASSERT_EQ(keImpOpen(path.c_str(), other.c_str(), &o, st), 0) << st.text();
+    ASSERT_EQ(keImpOpen(path.c_str(), other.c_str(), false, &o, st), 0) << st.text();
     ASSERT_TRUE(o.pack) << o.reason;
     rekeyAnswer = false;
     EXPECT_EQ(doImp(env, o.pack, other.c_str(), "exp25", kFkn, st), 2);
@@ -408,7 +408,7 @@ TEST_F(Imp, AChangedKeyReenciphersTheCompanyAfterAsking) {
   std::string other = test_random_key();
   std::string path = write(newPack(), "exp25", other);
   keImpOpened o;
-  ASSERT_EQ(keImpOpen(path.c_str(), other.c_str(), &o, st), 0) << st.text();
+  ASSERT_EQ(keImpOpen(path.c_str(), other.c_str(), false, &o, st), 0) << st.text();
   ASSERT_TRUE(o.pack) << o.reason;
   ASSERT_EQ(doImp(env, o.pack, other.c_str(), "exp25", kFkn, st), 0) << st.text();
   EXPECT_EQ(rekeyAsked, 1);
@@ -430,7 +430,7 @@ TEST_F(Imp, RecalculationsTakeTheirFieldsFromThePackage) {
   ASSERT_EQ(company.writePeriod(spool(), 2025, 1, st), 0) << st.text();
   spool().sync();
   keImpOpened o;
-  ASSERT_EQ(keImpOpen(path.c_str(), key.c_str(), &o, st), 0) << st.text();
+  ASSERT_EQ(keImpOpen(path.c_str(), key.c_str(), false, &o, st), 0) << st.text();
   ASSERT_TRUE(o.pack) << o.reason;
   ASSERT_EQ(doImp(env, o.pack, key.c_str(), "exp25", kFkn, st), 0) << st.text();
   const struct {
@@ -470,7 +470,7 @@ class ImpList : public Imp {
   }
   int import(const std::string &path, const char *name = nullptr) {
     keImpOpened o;
-    EXPECT_EQ(keImpOpen(path.c_str(), key.c_str(), &o, st), 0) << st.text();
+    EXPECT_EQ(keImpOpen(path.c_str(), key.c_str(), false, &o, st), 0) << st.text();
     EXPECT_TRUE(o.listpack) << o.reason;
     if (!o.listpack) return -1;
     return imp_listpack(env, o.listpack, key.c_str(), name, o.type.c_str(), o.fkn, o.year, o.mo,
@@ -484,6 +484,41 @@ class ImpList : public Imp {
   }
   std::string archive(int n) { return spool().archiveDir(kFkn, 2025, 3, n, false); }
 };
+
+// One rule for a package without authentication code, list or data
+// package: refused unless the feature module "imp_w_mac" is on, and then
+// opened with the fact told.
+TEST_F(ImpList, APackageWithoutAuthenticationCodeOpensOnlyWithTheModule) {
+  const std::string lists = listPack({{ud("list_sepa"), "sepa"}});
+  const std::string data = write(newPack(), "exp25", key);
+  for (const std::string &written : {lists, data}) {
+    const std::string bare = out.file("bare" + std::to_string(++seq) + ".ke2");
+    const std::string bytes = ke_read_file(written);
+    ASSERT_NE(ke_fixture_without_mac(bytes), bytes) << "no authentication code found";
+    ASSERT_TRUE(ke_write_file(bare, ke_fixture_without_mac(bytes)));
+    const struct {
+      const std::string *path;
+      bool module;
+      int fileError;
+      bool macMissing;
+    } cases[] = {
+        {&written, false, KE_IMP_FILE_OK, false},
+        {&written, true, KE_IMP_FILE_OK, false},
+        {&bare, false, KE_IMP_FILE_NO_MAC, false},
+        {&bare, true, KE_IMP_FILE_OK, true},
+    };
+    for (const auto &c : cases) {
+      SCOPED_TRACE(*c.path + (c.module ? " with the module" : " without the module"));
+      keImpOpened o;
+      ASSERT_EQ(keImpOpen(c.path->c_str(), key.c_str(), c.module, &o, st), 0) << st.text();
+      EXPECT_EQ(o.fileError, c.fileError) << o.reason;
+      EXPECT_EQ(o.macMissing, c.macMissing);
+      EXPECT_EQ(o.pack || o.listpack, c.fileError == KE_IMP_FILE_OK);
+    }
+  }
+  EXPECT_NE(std::string(keImpErrText(KE_IMP_FILE_NO_MAC)).find("Authentifizierungscode"),
+            std::string::npos);
+}
 
 TEST_F(ImpList, ListPackageLandsInTheArchive) {
   existingPeriod(key, 2025, 3);
@@ -520,7 +555,7 @@ TEST_F(ImpList, FailedEntryKeepsTheCopyItWouldReplace) {
   keImpOpened o;
   ASSERT_EQ(keImpOpen(listPack({{ud("misc_pdf", kFkn, 1, "Brief"), "zwei"},
                                 {ud("list_sepa"), "sepa"}}).c_str(),
-                      key.c_str(), &o, st),
+                      key.c_str(), false, &o, st),
             0)
       << st.text();
   ASSERT_TRUE(o.listpack) << o.reason;
@@ -550,7 +585,7 @@ TEST_F(ImpList, EntriesMustBelongToThePackage) {
     SCOPED_TRACE(c.name);
     std::string path = listPack({{ud("list_sepa"), "ok"}, {c.entryUserdata, "x"}});
     keImpOpened o;
-    ASSERT_EQ(keImpOpen(path.c_str(), key.c_str(), &o, st), 0) << st.text();
+    ASSERT_EQ(keImpOpen(path.c_str(), key.c_str(), false, &o, st), 0) << st.text();
     EXPECT_EQ(o.fileError, KE_IMP_FILE_INVALID);
     EXPECT_FALSE(o.listpack);
   }
@@ -589,7 +624,7 @@ TEST_F(Imp, OlderFormatsAreConvertedOnTheWay) {
     ke_xml_set_text(&pack->firma->firma, c.type);
     std::string path = write(pack, c.type, key);
     keImpOpened o;
-    ASSERT_EQ(keImpOpen(path.c_str(), key.c_str(), &o, st), 0) << st.text();
+    ASSERT_EQ(keImpOpen(path.c_str(), key.c_str(), false, &o, st), 0) << st.text();
     ASSERT_TRUE(o.pack) << o.reason;
     EXPECT_EQ(doImp(env, o.pack, key.c_str(), c.type, kFkn, wd_err_anchor()), c.rc);
     tev_err_clear(wd_err_anchor());
@@ -627,7 +662,7 @@ TEST_F(Imp, NotesOfThePackageReplaceTheCompanysOnlyWhenAnswered) {
     pack->note_box->note_firma->id_seqnr = tev_strdup("7");
     std::string path = write(pack, "exp25", key);
     keImpOpened o;
-    ASSERT_EQ(keImpOpen(path.c_str(), key.c_str(), &o, st), 0) << st.text();
+    ASSERT_EQ(keImpOpen(path.c_str(), key.c_str(), false, &o, st), 0) << st.text();
     ASSERT_TRUE(o.pack) << o.reason;
     ASSERT_EQ(doImp(env, o.pack, key.c_str(), "exp25", kFkn, st), 0) << st.text();
     EXPECT_TRUE(spool().exists(kFkn, 2025, 3));

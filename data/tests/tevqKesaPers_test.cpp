@@ -227,7 +227,8 @@ TEST_F(PersFrame, EmptyListClosesWithoutSavingAndShowsTheHint) {
   EXPECT_TRUE(win->infoLabel()->isHidden());
   win->syncTd(nullptr);
   EXPECT_TRUE(win->tabWidget()->isHidden());
-  EXPECT_TRUE(win->infoLabel()->text().startsWith(QString::fromLatin1("Es ist kein Mitarbeiter ausgewählt. Bitte")));
+  EXPECT_TRUE(win->infoLabel()->text().startsWith(
+      QString::fromLatin1("Es ist kein Mitarbeiter ausgewählt.\nBitte")));
 }
 
 TEST_F(PersFrame, CaptionOfRecalculationAndFormerEmployees) {

@@ -197,9 +197,12 @@ int tevqKesaImp::tryOpen(const char *key, bool *keyWrong, bool *notExists, int *
   type_.clear();
   fkn_ = year_ = mo_ = n_ = 0;
   int rc;
+  // A package without authentication code only with the feature module,
+  // as the portal files it.
+  const bool allowMissingMac = owner_ && owner_->isModuleActivate("imp_w_mac", -1);
   {
     tevqBusy busy;
-    rc = keImpOpen(path.c_str(), key, &opened_, estack);
+    rc = keImpOpen(path.c_str(), key, allowMissingMac, &opened_, estack);
   }
   if (rc != 0) {
     tev_err_push(estack, -1, "%s: keImpOpen() fails", TEV_LOC);
@@ -247,6 +250,14 @@ int tevqKesaImp::tryOpen(const char *key, bool *keyWrong, bool *notExists, int *
   pbImp_->setEnabled(true);
   pbImp_->setFocus();
   pbContentsInfo_->setEnabled(opened_.listpack != nullptr);
+  if (opened_.macMissing) {
+    if (owner_ && owner_->log())
+      owner_->log()->info("%s: %s opened without authentication code (imp_w_mac)", TEV_LOC,
+                          path.c_str());
+    tevq_stdWarning("Die Datei <i>%s</i> trägt keinen Authentifizierungscode und wird nur wegen "
+                    "des Moduls \"Import von Daten ohne MAC\" geöffnet.",
+                    QString::fromLatin1(path.c_str()).toHtmlEscaped().toLatin1().constData());
+  }
   return 0;
 }
 
@@ -264,7 +275,8 @@ void tevqKesaImp::open() {
   if (validateKey()) return;
   bool keyWrong = false, notExists = false;
   int fileError = 0;
-  std::string key = leKey_->valLatin1();
+  // Keys are kept in lower case; one typed in capitals is the same key.
+  std::string key = keyringKeyForm(leKey_->valLatin1().c_str());
   if (tryOpen(key.c_str(), &keyWrong, &notExists, &fileError) != 0) {
     internalError("tryOpen()");
     return;
@@ -313,7 +325,7 @@ void tevqKesaImp::tryKey() {
 
 int tevqKesaImp::imp_listpack() {
   TEVQ_ASSERT(opened_.listpack && fkn_ && year_ && mo_);
-  std::string key = leKey_->valLatin1();
+  std::string key = keyringKeyForm(leKey_->valLatin1().c_str());
   std::string name = leFirma_->valLatin1();
   keImpEnv env = envOf(owner_);
   tev_el_estack *estack = wd_err_anchor();
@@ -350,7 +362,7 @@ void tevqKesaImp::imp() {
                   "importiert werden!");
     return;
   }
-  std::string key = leKey_->valLatin1();
+  std::string key = keyringKeyForm(leKey_->valLatin1().c_str());
   std::string type = type_;
   int rc = doImp(owner_, opened_.pack, key.c_str(), type.c_str(), fkn_);
   type_ = "exp5";
@@ -498,25 +510,36 @@ int tevqKesaImp::setModules(tevqKesaIf *owner, ke_xml_pack *pack) {
   return ::setModules(env, pack, wd_err_anchor());
 }
 
-int tevqKesaImp::imp(tevqKesaIf *owner, const char *files) {
-  TEVQ_ASSERT(owner && files);
-  tev_el_estack *estack = wd_err_anchor();
+int tevqKesaImp::splitFiles(const char *files, std::vector<std::string> *names,
+                            tev_el_estack *estack) {
+  TEVQ_ASSERT(files && names && estack);
+  names->clear();
   constexpr int kMaxFiles = 30;
   std::string buffer(strlen(files) + 1, '\0');
-  char *names[kMaxFiles + 1] = {};
-  int count = tev_split(files, buffer.data(), ";", names, kMaxFiles, 3, estack);
+  char *fields[kMaxFiles + 1] = {};
+  const int count = tev_split(files, buffer.data(), ";", fields, kMaxFiles, 3, estack);
   if (count < 0) {
     tev_err_push(estack, -1, "%s: tev_split() fails", TEV_LOC);
     return 1;
   }
+  for (int i = 0; i < count; ++i) names->push_back(fields[i] ? fields[i] : "");
+  return 0;
+}
+
+int tevqKesaImp::imp(tevqKesaIf *owner, const char *files) {
+  TEVQ_ASSERT(owner && files);
+  tev_el_estack *estack = wd_err_anchor();
+  std::vector<std::string> names;
+  if (splitFiles(files, &names, estack) != 0) return 1;
+  const int count = static_cast<int>(names.size());
   QProgressDialog progress(QStringLiteral("Importiere Dateien ..."), QStringLiteral("Abbrechen"),
                            0, count);
   progress.setWindowTitle(QStringLiteral("t.e.v. KesaOnline - Import"));
   progress.setWindowModality(Qt::WindowModal);
   progress.setMinimumDuration(0);
   for (int i = 0; i < count; ++i) {
-    const char *name = names[i];
-    if (!name || !*name) continue;
+    const char *name = names[i].c_str();
+    if (!*name) continue;
     auto *pack = static_cast<ke_xml_pack *>(ke_xml_pack_new(nullptr, nullptr));
     int rc = 0;
     if (commonParseXML2(name, pack, ke_xml_pack_desc, owner->currentFkn(),

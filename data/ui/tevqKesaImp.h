@@ -10,6 +10,7 @@
 // period), "listpack" or "listpack_kkpre" (show the lists of that run).
 
 #include <string>
+#include <vector>
 
 #include "ke_imp_env.h"
 #include "ke_imp_open.h"
@@ -42,6 +43,10 @@ class tevqKesaImp : public tevqKesaDialog {
   // 0 when all were imported, 1 at the first failure (lines on the
   // application's error stack).
   static int imp(tevqKesaIf *owner, const char *files);
+  // The names of such a list (at most 30; a name with ";" in single quotes,
+  // as tev_split_quote writes it); 0, or 1 with lines pushed.
+  static int splitFiles(const char *files, std::vector<std::string> *names,
+                        tev_el_estack *estack);
   // Imports a data package (see doImp of the stored-data layer): 0 done,
   // 1 failure (lines on the application's error stack), 2 refused with a
   // message shown.

@@ -6,11 +6,13 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 
 #include <openssl/crypto.h>
 
 #include "common_settings.h"
+#include "ke_embed_ke_data_ui.h"
 #include "globals.h"
 #include "ke_xml_config.h"
 #include "ke_xml_keyring.h"
@@ -21,6 +23,7 @@
 #include "tev_estack.h"
 #include "tev_mem.h"
 #include "tevqKesaIf.h"
+#include "tevqKesaPushButtonPixmap.h"
 #include "tevq_err.h"
 #include "tevq_password.h"
 #include "tevq_validate_err.h"
@@ -74,10 +77,28 @@ tevqKesaLogin::tevqKesaLogin(tevqKesaIf *kesa, std::vector<ke_user_info> users)
   pbLogin_->setGeometry(340, 125, 70, 25);
   pbLogin_->setDefault(true);
   pbLogin_->setShortcut(QKeySequence(Qt::Key_F4));
+  // Return and Enter in the password field reach the dialog, whose default
+  // button logs in: one key, one attempt.
   connect(pbLogin_, &QPushButton::clicked, this, &tevqKesaLogin::login);
-  connect(lePassword_, &QLineEdit::returnPressed, this, &tevqKesaLogin::login);
+  // The online help of the login, at the left of the button row as in
+  // every dialog; hidden where the installation has none.
+  pbHelp_ = new tevqKesaPushButtonHelp(this);
+  pbHelp_->setObjectName(QStringLiteral(":pb_help"));
+  pbHelp_->setGeometry(10, 125, 70, 25);
+  pbHelp_->setAutoDefault(false);
+  connect(pbHelp_, &QPushButton::clicked, this, [this] { kesa_->onlineHelp("login", true); });
+  if (!kesa_->hasOnlineHelp()) pbHelp_->hide();
   auto *version = new QLabel(QStringLiteral("Version: 25.0.4"), this);
-  version->setGeometry(10, 125, 240, 25);
+  version->setGeometry(90, 125, 165, 25);
+  // The program's logo beside the fields.
+  QPixmap logo;
+  logo.loadFromData(ke_embed_login_logo_gif, static_cast<uint>(ke_embed_login_logo_gif_len),
+                    "GIF");
+  logo_ = new QLabel(this);
+  logo_->setObjectName(QStringLiteral("logo"));
+  logo_->setGeometry(10, 10, 90, 90);
+  logo_->setScaledContents(true);
+  logo_->setPixmap(logo);
   lePassword_->setFocus();
   initCbxUser();
 }

@@ -13,6 +13,7 @@
 #include "tevQDialog.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class tevqKesaIf;
@@ -40,6 +41,7 @@ class tevqKesaLogin : public tevQDialog {
 
   QComboBox *userBox() const { return cbxUser_; }
   QLineEdit *passwordField() const { return lePassword_; }
+  QLabel *logo() const { return logo_; }
 
  private slots:
   void cancel();
@@ -61,5 +63,7 @@ class tevqKesaLogin : public tevQDialog {
   QLineEdit *lePassword_ = nullptr;    // child
   QPushButton *pbCancel_ = nullptr;    // child
   QPushButton *pbLogin_ = nullptr;     // child
+  QPushButton *pbHelp_ = nullptr;      // child
+  QLabel *logo_ = nullptr;             // child
   std::function<int()> keyringUpdateRoot_;
 };

@@ -1,5 +1,6 @@
 // The buttons a window's code places along its bottom stand in one button
-// row in the desktop's order; buttons in the form stay where they are.
+// row in the desktop's order, "Hilfe" at its left end; buttons in the form
+// stay where they are.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -10,6 +11,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -158,7 +160,7 @@ TEST_F(ButtonRowTest, BottomButtonsStandInOneBoxInTheDesktopsOrder) {
     std::vector<const char *> leftToRight;
   };
   const Case cases[] = {
-      {QDialogButtonBox::WinLayout, {"OK", "Abbrechen", "Hilfe"}},
+      {QDialogButtonBox::WinLayout, {"Hilfe", "OK", "Abbrechen"}},
       {QDialogButtonBox::KdeLayout, {"Hilfe", "OK", "Abbrechen"}},
       {QDialogButtonBox::GnomeLayout, {"Hilfe", "Abbrechen", "OK"}},
       {QDialogButtonBox::MacLayout, {"Hilfe", "Abbrechen", "OK"}},
@@ -192,7 +194,11 @@ TEST_F(ButtonRowTest, BottomButtonsStandInOneBoxInTheDesktopsOrder) {
       for (const char *text : c.leftToRight) {
         QAbstractButton *b = ke_shown_button(w.get(), QString::fromLatin1(text));
         ASSERT_NE(b, nullptr) << text;
-        EXPECT_EQ(b->parentWidget(), box) << text;
+        // "Hilfe" at the row's left end, beside the box, in every order.
+        if (std::strcmp(text, "Hilfe") == 0)
+          EXPECT_EQ(b->parentWidget(), box->parentWidget()) << text;
+        else
+          EXPECT_EQ(b->parentWidget(), box) << text;
         const QRect at = inWindow(b);
         EXPECT_GT(at.x(), lastX) << text;
         EXPECT_TRUE(w->rect().contains(at)) << text;
@@ -236,6 +242,37 @@ TEST_F(ButtonRowTest, TheRowReachesTheRightEdgeOfAWindowTheCodeWidens) {
   EXPECT_GT(cancel.x(), w.width() * 3 / 4) << "the buttons stand at the right end";
   EXPECT_TRUE(w.rect().contains(cancel));
   EXPECT_GT(inWindow(w.ok).x(), inWindow(beside).right());
+}
+
+// A button the window's code hid stays hidden in the row, whatever stands
+// beside it and after "Hilfe" went to the row's start; shown later, it takes
+// its place in the row.
+TEST_F(ButtonRowTest, AHiddenButtonStaysHiddenUntilTheCodeShowsIt) {
+  kesa->setOnlineHelp(true);
+  const std::vector<std::function<std::unique_ptr<tevqKesaDialog>(tevqKesaIf *)>> windows = {
+      [](tevqKesaIf *k) { return std::make_unique<EntryWindow>(k); },
+      [](tevqKesaIf *k) { return std::make_unique<LaidOutWindow>(k, false); },
+  };
+  for (size_t kind = 0; kind < windows.size(); ++kind) {
+    SCOPED_TRACE(kind);
+    std::unique_ptr<tevqKesaDialog> w = windows[kind](kesa);
+    QPushButton *ok = nullptr;
+    for (tevqKesaPushButton *b : w->findChildren<tevqKesaPushButton *>())
+      if (b->text() == QStringLiteral("&OK")) ok = b;
+    ASSERT_NE(ok, nullptr);
+    ok->hide();
+    ASSERT_TRUE(activate(w.get()));
+    QApplication::processEvents();
+    EXPECT_FALSE(ok->isVisible());
+    EXPECT_TRUE(ke_shown_button(w.get(), QStringLiteral("Abbrechen")));
+    EXPECT_TRUE(ke_shown_button(w.get(), QStringLiteral("Hilfe")));
+    ok->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(ok->isVisible());
+    EXPECT_TRUE(w->rect().contains(inWindow(ok)));
+    EXPECT_TRUE(ke_click_shown(w.get(), "OK"));
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+  }
 }
 
 TEST_F(ButtonRowTest, TheRowKeepsWhatItsButtonsDo) {

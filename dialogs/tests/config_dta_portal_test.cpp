@@ -1,9 +1,11 @@
 // "Test" of the portal address on the data-exchange page: the result shown
-// in the information dialog, the exchange's log left on the error stack.
+// in the information dialog, the exchange's log left on the error stack;
+// greyed without an address.
 
 #include <gtest/gtest.h>
 
 #include "ke_by_hand.h"
+#include "tevqKesaCheckBox.h"
 #include "tevqKesaPushButton.h"
 #include "ke_fake_kesa.h"
 #include "ke_gui_app.h"
@@ -38,7 +40,7 @@ TEST(ConfigDtaPortalTest, ResultsInTheInformationDialog) {
       return r;
     });
     tevqKesaConfigDta page(nullptr, nullptr, &kesa);
-    page.portalUrl()->setEnabled(true);
+    ASSERT_TRUE(ke_set_checked(page.portal(), true));  // "TevPortal verwenden"
     page.portalUrl()->setVal("https://127.0.0.1:4/api");
     const int before = tevq_errCount();
     ASSERT_TRUE(ke_click_button(page.portalTest()));
@@ -49,15 +51,11 @@ TEST(ConfigDtaPortalTest, ResultsInTheInformationDialog) {
     EXPECT_EQ(infos[0]->failure(), !c.ok);
     EXPECT_EQ(tevq_errCount() - before, c.logLines ? int(c.logLines) + 1 : 0) << c.title;
   }
-  // An empty address is refused before any ping.
-  asked.clear();
+  // Without an address there is nothing to ping: "Test" is greyed.
   tevqKesaConfigDta page(nullptr, nullptr, &kesa);
+  ASSERT_TRUE(ke_set_checked(page.portal(), true));
   page.portalUrl()->setVal("");
-  KeScriptedAnswers answers;
-  answers.answer(0);
-  ASSERT_TRUE(ke_click_button(page.portalTest()));
-  EXPECT_TRUE(asked.empty());
-  ASSERT_EQ(answers.shown().size(), 1u);
+  EXPECT_FALSE(page.portalTest()->isEnabled());
   tevqKesaConfigDta::setPortalPing(nullptr);
 }
 

@@ -404,6 +404,22 @@ TEST_F(ConfigSecTest, BackupDirectoryAndSafeWriting) {
   EXPECT_EQ(page.backupDir()->valLatin1(), backup);
 }
 
+// The access keys into a PDF in a folder that does not exist: the clerk is
+// told, no internal error.
+TEST_F(ConfigSecTest, AccessKeysThatCannotBePrintedAreTold) {
+  globals.addCompanyKey(1, "Firma");
+  tevqKesaConfigSec page(&settings, nullptr, kesa);
+  const std::string pdf = kesa->dir().file("fehlt/schluessel.pdf");
+  KeScriptedAnswers answers;
+  answers.printToPdf(pdf).answer(0);
+  clickOn(page.printButton());
+  ASSERT_EQ(answers.shown().size(), 2u);
+  EXPECT_TRUE(answers.shown()[1].text.contains(QStringLiteral("Der Ausdruck kann nicht erstellt")))
+      << answers.shown()[1].text.toStdString();
+  EXPECT_TRUE(errMessages.empty()) << errors();
+  EXPECT_FALSE(std::filesystem::exists(pdf));
+}
+
 TEST_F(ConfigSecTest, AccessKeysPrintedToAPrivatePdf) {
   std::vector<std::string> keys;
   for (int fkn = 1; fkn <= 20; ++fkn) {

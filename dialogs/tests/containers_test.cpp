@@ -371,13 +371,15 @@ TEST_F(ContainersTest, WizardWithOnlineHelpPlacesItsButton) {
   ASSERT_NE(w.wiz.helpButton(), nullptr);
   ASSERT_TRUE(activate(&w.wiz));
   QTest::qWait(10);
-  // In the button row beside "Abbrechen", over no other widget.
+  // In the button row at its left end, before "Zurück", over no other
+  // widget.
   auto inWizard = [&](const QWidget *b) {
     return QRect(b->mapTo(&w.wiz, QPoint()), b->size());
   };
   const QRect c = inWizard(w.wiz.cancelButton());
   const QRect h = inWizard(w.wiz.helpButton());
-  EXPECT_GT(h.left(), c.right());
+  EXPECT_LT(h.right(), inWizard(w.wiz.backButton()).left());
+  EXPECT_LT(h.right(), c.left());
   EXPECT_TRUE(h.top() <= c.center().y() && c.center().y() <= h.bottom());
   for (QWidget *other : w.wiz.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
     if (other != w.wiz.helpButton() && other != w.wiz.helpButton()->parentWidget() &&

@@ -262,7 +262,26 @@ TEST_F(SettingsDialogTest, DtaNoServerOfTheInstallationIsSaid) {
       EXPECT_TRUE(address->placeholderText().startsWith(QStringLiteral("kein Server eingerichtet")));
       EXPECT_TRUE(address->isEnabled()) << "read-only under Standard, never greyed";
     }
+    // Nothing to test without an address: both "Test" buttons are greyed.
+    EXPECT_FALSE(p->addressButton()->isEnabled());
+    EXPECT_FALSE(u->testButton()->isEnabled());
   }
+  // Once an address is typed, the transfer test takes it; the portal's test
+  // likewise once the portal is used and has its address.
+  tevqKesaConfig dlg(kesa);
+  tevqKesaConfigDta *p = dlg.dtaPage();
+  ASSERT_FALSE(p->addressDefault()->isChecked());
+  p->address()->setVal("https://127.0.0.1:1/up");
+  EXPECT_TRUE(p->addressButton()->isEnabled());
+  p->address()->setVal("");
+  EXPECT_FALSE(p->addressButton()->isEnabled());
+  const std::string builtIn = tevqKesaConfigDta::builtInPortalUrl();
+  tevqKesaConfigDta::setBuiltInPortalUrl("");
+  ASSERT_TRUE(ke_click_in_tabs(p->portal()));
+  EXPECT_FALSE(p->portalTest()->isEnabled());
+  p->portalUrl()->setVal("https://127.0.0.1:9/api");
+  EXPECT_TRUE(p->portalTest()->isEnabled());
+  tevqKesaConfigDta::setBuiltInPortalUrl(builtIn);
 }
 
 TEST_F(SettingsDialogTest, DtaTimeValuesShownAndSavedBack) {

@@ -128,6 +128,8 @@ tevQListViewItem *tevqKesaA1Antrag::addLvItem(const l_xml2_el_a1_antrag *a1) {
 void tevqKesaA1Antrag::syncXML2Widgets(pers_userdata *pu, bool &fail) {
   if (fail) return;
   lv_->clear();
+  // An employee with a deletion mark only shows his applications.
+  setReadOnly(!pu || !pu->p || pu->p->is_del);
   if (!pu || !pu->p) return;
   for (const xml2_list *l = pu->p->a1_antrag_list; l; l = l->next) {
     const auto *ap = static_cast<const l_xml2_el_a1_antrag *>(l->v);
@@ -174,7 +176,8 @@ void tevqKesaA1Antrag::on_lv_select(QTreeWidgetItem *item) {
   l_xml2_el_a1_antrag *a1p = a1Of(item);
   TEVQ_ASSERT(a1p);
   keRequestListRunEdit(
-      std::make_unique<tevqKesaA1AntragEdit>(kesa, a1p, this), "tevqKesaA1AntragEdit", TEV_LOC,
+      std::make_unique<tevqKesaA1AntragEdit>(kesa, a1p, this, readOnly()),
+      "tevqKesaA1AntragEdit", TEV_LOC,
       [this, a1p, item](tevqKesaA1AntragEdit *dlg) {
         if (dlg->syncWidgets2XML(a1p) != 0) {
           tevq_err("%s: syncWidgets2XML() fails", TEV_LOC);

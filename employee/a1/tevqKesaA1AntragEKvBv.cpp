@@ -9,6 +9,7 @@
 #include "a1_page_widgets.h"
 #include "ke_xml_a1.h"
 #include "ke_xml_text_value.h"
+#include "tev_mem.h"
 #include "tevq_err.h"
 #include "tevq_text.h"
 #include "tevqKesaA1AntragEdit.h"
@@ -131,8 +132,17 @@ void tevqKesaA1AntragEKvBv::build() {
 }
 
 void tevqKesaA1AntragEKvBv::setGme1Mode(bool gme1) {
-  if (kesa && kesa->currentFirma())
-    tevqKesaPersSv::initCbxKK(kesa, cbxKk_, false, true, !gme1, false);
+  if (!kesa || !kesa->currentFirma()) return;
+  // The wizard switches after the defaults are shown: the insurer chosen
+  // stays chosen over the refill.
+  char *chosen = nullptr;
+  const bool kept = binder_->syncWidgets2XML(nullptr, cbxKk_, &chosen) == 0;
+  tevqKesaPersSv::initCbxKK(kesa, cbxKk_, false, true, !gme1, false);
+  if (kept && binder_->syncXML2Widgets(nullptr, cbxKk_, &chosen) != 0) {
+    tevq_err("%s: syncXML2Widgets() fails", TEV_LOC);
+    tevq_internalError(TEV_LOC);
+  }
+  tev_free(chosen);
 }
 
 void tevqKesaA1AntragEKvBv::syncXML2Widgets(l_xml2_el_a1_antrag *a1, bool &fail) {

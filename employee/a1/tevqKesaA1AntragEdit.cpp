@@ -19,7 +19,7 @@
 #include "tevqKesaA1AntragEKvBv.h"
 
 tevqKesaA1AntragEdit::tevqKesaA1AntragEdit(tevqKesaIf *kesa, l_xml2_el_a1_antrag *a1,
-                                           QWidget *parent)
+                                           QWidget *parent, bool readOnly)
     : tevqKesaTabDialog(parent, kesa, "a1_edit", true) {
   TEVQ_ASSERT(a1);
   const char *type = a1->type ? a1->type : "";
@@ -85,6 +85,8 @@ tevqKesaA1AntragEdit::tevqKesaA1AntragEdit(tevqKesaIf *kesa, l_xml2_el_a1_antrag
   connect(this, &tevQTabDialog::applyButtonPressed, this, &tevqKesaA1AntragEdit::on_complete);
   adjustSize();
 
+  if (readOnly)
+    for (tevqKesaDialog *page : pages()) page->setReadOnly(true);
   bool fail = false;
   emit syncXML2Widgets(a1, fail);
   if (fail) {

@@ -22,8 +22,10 @@ class tevqKesaA1AntragEdit : public tevqKesaTabDialog {
   Q_OBJECT
 
  public:
-  // a1: the list row's record (not owned; only read here).
-  tevqKesaA1AntragEdit(tevqKesaIf *kesa, l_xml2_el_a1_antrag *a1, QWidget *parent = nullptr);
+  // a1: the list row's record (not owned; only read here). readOnly: every
+  // page only shows the application (as for one sent or cancelled).
+  tevqKesaA1AntragEdit(tevqKesaIf *kesa, l_xml2_el_a1_antrag *a1, QWidget *parent = nullptr,
+                       bool readOnly = false);
 
   // Built and filled completely.
   bool isOk() const { return ok_; }

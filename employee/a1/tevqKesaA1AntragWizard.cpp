@@ -126,7 +126,7 @@ void tevqKesaA1AntragWizard::showPage(QWidget *page) {
     if (!anLand_) {
       // GME1: its posting page instead.
       page = gme1Ae_;
-      if (gme1Ae_) gme1Ae_->setFocus();
+      if (gme1Ae_) gme1Ae_->setFocusVon();
     } else {
       anLand_->setFocusVon();
     }

@@ -82,6 +82,8 @@ tevqKesaPersErst::tevqKesaPersErst(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa,
       binder_(new tevqKesaXml(l_xml2_el_personal_desc)) {
   resize(565, 425);
   auto *nav = new tevqKesaDialogNav(99, this);
+  // Its selection number shown beside the list while navigation is on.
+  nav->setPos(10, 50);
   lblList_ = new tevQLabel("Erstattungsanträge:", this);
   lblList_->setGeometry(10, 5, 300, 15);
   lv_ = new tevqKesaListView(this, "lv_erst");
@@ -123,12 +125,13 @@ tevqKesaPersErst::tevqKesaPersErst(tevqKesaPersTab2Sub *sub, tevqKesaIf *kesa,
     int lx, ly, lw, x, y;
     bool date;
   } fields[6] = {
+      // One column of fields, clear of the longest caption beside it.
       {"mutmaßlicher Geburtstermin:", ":le_pl_term", 10, 280, 168, 185, 280, true},
-      {"Mutterschutzfrist von:", ":le_s_fr_beg", 10, 305, 168, 180, 305, true},
-      {"bis:", ":le_s_fr_end", 255, 305, 28, 285, 305, true},
-      {"durchschnittliches Brutto:", ":le_msgz_brutto", 10, 330, 168, 180, 330, false},
-      {"durchschnittliches Netto:", ":le_msgz_netto", 10, 355, 168, 180, 355, false},
-      {"Zuschuss pro Tag:", ":le_t_satz", 10, 380, 168, 180, 380, false},
+      {"Mutterschutzfrist von:", ":le_s_fr_beg", 10, 305, 168, 185, 305, true},
+      {"bis:", ":le_s_fr_end", 260, 305, 28, 290, 305, true},
+      {"durchschnittliches Brutto:", ":le_msgz_brutto", 10, 330, 168, 185, 330, false},
+      {"durchschnittliches Netto:", ":le_msgz_netto", 10, 355, 168, 185, 355, false},
+      {"Zuschuss pro Tag:", ":le_t_satz", 10, 380, 168, 185, 380, false},
   };
   for (int i = 0; i < 6; ++i) {
     const auto &f = fields[i];

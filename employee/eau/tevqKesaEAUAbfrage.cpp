@@ -221,6 +221,11 @@ void tevqKesaEAUAbfrage::syncXML2Widgets(pers_userdata *pu, bool &fail) {
         eauSetText(&work->fl_status, a->fehler ? "9" : "2");
         tev_xml2_el_list_append(&work->antwort_list, l_xml2_el_eau_antwort_dup(a));
       }
+      // A cancellation not sent yet of a query whose certificate is still
+      // pending is what the clerk asked for: it stays until a run sends it
+      // (its answers are kept for a revoke).
+      if (work && eauIsStatus(q, "3") && eauIsStatus(work, "2") && eauHasPendingAnswer(work))
+        eauSetText(&work->fl_status, "3");
     }
     addLvItem(work ? work : q);
     l_xml2_el_eau_abfrage_free(work);

@@ -103,6 +103,34 @@ TEST_F(PersFix, RowsAndTheStoredListAgreeOnTheCurrentEntry) {
   EXPECT_FALSE(nov->textColor().isValid());
 }
 
+// Every shown column has its title: the validity's columns ("Gültig von",
+// "bis") only where a validity is used or may be given (two columns without
+// a heading stood there before).
+TEST_F(PersFix, EveryShownColumnHasItsTitle) {
+  auto titles = [](tevqKesaPersFix &page) {
+    std::vector<std::string> shown;
+    const QTreeWidget *lv = page.listView();
+    for (int c = 0; c < lv->columnCount(); ++c)
+      if (!lv->isColumnHidden(c)) shown.push_back(lv->headerItem()->text(c).trimmed().toLatin1().toStdString());
+    return shown;
+  };
+  addLa2("100", "1", "9.00", nullptr, nullptr);
+  for (bool validity : {false, true}) {
+    SCOPED_TRACE(validity);
+    if (validity) addLa2("200", "1", "1.00", "01.2024", "12.2024");
+    tevqKesaPersFix page(nullptr, &kesa);
+    bool err = false;
+    page.syncXML2Widgets(&pu, err);
+    ASSERT_FALSE(err);
+    std::vector<std::string> want{"LA", "Bezeichnung", "Betrag", "Std-Satz", "%", "Bank"};
+    if (validity) {
+      want.push_back("Gültig von");
+      want.push_back("bis");
+    }
+    EXPECT_EQ(titles(page), want);
+  }
+}
+
 // --- overlaps and sequence numbers --------------------------------------------------
 
 TEST_F(PersFix, ConflictingPeriods) {

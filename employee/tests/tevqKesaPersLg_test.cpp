@@ -36,6 +36,7 @@
 #include <memory>
 #include <vector>
 
+#include "ke_heading_check.h"
 #include "ke_window_fit.h"
 
 namespace {
@@ -211,6 +212,18 @@ TEST_F(LgPage, TurnoversInDisplayOrderWithTheirNumbersAndMarks) {
 // Every value box shows its value, or a dash where the calendar knows none;
 // a month without continued pay reads 0 days, without hours a dash; each
 // box stands apart from its label.
+// The day counts of the absence calendar stand under their heading, bold as
+// every heading of the pages.
+TEST_F(LgPage, TheAbsenceDayCountsHaveAHeading) {
+  fillBoth();
+  lg.show();
+  QLabel *title = nullptr;
+  for (QLabel *l : lg.findChildren<QLabel *>())
+    if (l->text() == QStringLiteral("Informationen aus der Fehlzeitenverwaltung")) title = l;
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(ke_heading_faults(title), "");
+}
+
 TEST_F(LgPage, ValueBoxesShowAValueOrADash) {
   fillBoth();
   const QString dash = QStringLiteral("\u2013");

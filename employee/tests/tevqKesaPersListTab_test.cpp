@@ -83,6 +83,29 @@ TEST_F(PersList, PeriodWithLeftRecalculatedOrphanAndUnreadableFiles) {
   EXPECT_EQ(win->currentPnr(), 1);
 }
 
+// Every shown column of the employee lists has a title: the notes' column
+// its picture (and "Notizen" as tool tip), and only while notes are kept.
+TEST_F(PersList, EveryShownColumnHasATitle) {
+  company.addEmployee(1, "Albers", "Anna");
+  writePeriod(2025, 2);
+  for (const char *notes : {"0", "1"}) {
+    SCOPED_TRACE(notes);
+    ke_xml_set_text(&kesa.config()->fl_enb_notes, notes);
+    open();
+    const QTreeWidget *lv = current()->listView();
+    int shown = 0;
+    for (int c = 0; c < lv->columnCount(); ++c) {
+      if (lv->isColumnHidden(c)) continue;
+      ++shown;
+      const QTreeWidgetItem *h = lv->headerItem();
+      EXPECT_TRUE(!h->text(c).isEmpty() || !h->icon(c).isNull()) << "column " << c;
+      if (h->text(c).isEmpty()) EXPECT_EQ(h->toolTip(c), QStringLiteral("Notizen"));
+    }
+    EXPECT_EQ(shown, notes[0] == '1' ? 4 : 3);
+    delete win;
+  }
+}
+
 TEST_F(PersList, EmptyPeriodHasNoSelectionAndNoLeftTab) {
   writePeriod(2025, 2);
   open();

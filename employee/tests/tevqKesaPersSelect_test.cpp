@@ -96,7 +96,8 @@ TEST_F(PersSelect, ActivityKeyModeListsActiveEmployeesWithKeyOfTheCurrentCompany
   EXPECT_FALSE(ke_can_change(dlg->firmaBox()));
   // Left (2), without activity key (4) and the excluded number (1) are not
   // offered; no person group reads as group 001. By name without settings.
-  EXPECT_EQ(rows(*dlg), (std::vector<std::string>{"3 Cramer, Carl", "5 Ohne, Gruppe"}));
+  // The numbers in the six digits of the employee list.
+  EXPECT_EQ(rows(*dlg), (std::vector<std::string>{"000003 Cramer, Carl", "000005 Ohne, Gruppe"}));
   EXPECT_EQ(dlg->selectedFkn(), 100);
   EXPECT_TRUE(dlg->takeButton()->isEnabled());
   ASSERT_NE(dlg->getSelected(), nullptr);
@@ -132,8 +133,9 @@ TEST_F(PersSelect, ChoosingACompanyListsItsEmployeesOnceAndNoneWithoutKey) {
   ke_xml_set_text(&cfg->disp_ma_sort, "pnr");
   kesa.replaceConfig(cfg);
   auto dlg = open(1, 0);
-  EXPECT_EQ(rows(*dlg), (std::vector<std::string>{"1 Zander, Zoe", "2 Albers, Anna",
-                                                  "3 Cramer, Carl", "4 Berger", "5 Ohne, Gruppe"}));
+  EXPECT_EQ(rows(*dlg),
+            (std::vector<std::string>{"000001 Zander, Zoe", "000002 Albers, Anna",
+                                      "000003 Cramer, Carl", "000004 Berger", "000005 Ohne, Gruppe"}));
   const int loads = dlg->loads();
   // The company chosen as a person does: the combo clicked open, its entry
   // picked with the arrow keys in the list that drops down, and Return.
@@ -151,7 +153,7 @@ TEST_F(PersSelect, ChoosingACompanyListsItsEmployeesOnceAndNoneWithoutKey) {
   EXPECT_EQ(dlg->loads(), loads);  // the same company is not read again
   choose("000200");
   EXPECT_EQ(dlg->selectedFkn(), 200);
-  EXPECT_EQ(rows(*dlg), (std::vector<std::string>{"7 Bodo, Bert"}));
+  EXPECT_EQ(rows(*dlg), (std::vector<std::string>{"000007 Bodo, Bert"}));
   choose("000300");
   EXPECT_EQ(dlg->selectedFkn(), 300);
   EXPECT_TRUE(rows(*dlg).empty());

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QScrollArea>
+#include <QTest>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +31,7 @@
 #include "tev_mem.h"
 #include "tev_xml2_wr.h"
 #include "tevqKesaComboBox.h"
+#include "ke_window_fit.h"
 #include "tevqKesaPersNew.h"
 #include "tevqKesaPersSteuer.h"
 #include "tevqKesaPersTab2Sub.h"
@@ -363,6 +368,27 @@ TEST_F(PersSteuer, TaxCardGroupOnlyBefore2013) {
     p->on_pb_famt();
     EXPECT_TRUE(answers.shown().empty());
   }
+}
+
+// Where the ELSTAM data come from reads whole in the first view of a page
+// wider than its window (a narrow screen at a large font): it stands below
+// the caption, not at the page's right edge.
+TEST_F(PersSteuer, TheSourceOfTheElstamDataReadsWholeInTheFirstView) {
+  KeAppFontSize font(11);
+  QScrollArea view;
+  view.setWidgetResizable(true);
+  tevqKesaPersSteuer *p = page().release();
+  view.setWidget(p);
+  view.resize(p->minimumSizeHint().width() * 3 / 4, 500);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  const QString source = QStringLiteral("(von Finanzamt)");
+  QLabel *shown = nullptr;
+  for (QLabel *l : p->findChildren<QLabel *>())
+    if (l->isVisible() && l->text().contains(source)) shown = l;
+  ASSERT_NE(shown, nullptr);
+  const QRect inView = shown->visibleRegion().boundingRect();
+  EXPECT_GE(inView.width(), shown->fontMetrics().horizontalAdvance(source));
 }
 
 TEST_F(PersSteuer, ElstamDataOfTheRunResultsOrTheGreyNotice) {

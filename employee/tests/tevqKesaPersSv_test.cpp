@@ -387,6 +387,24 @@ TEST_F(PersSv, ContributionKeysByYear) {
   EXPECT_TRUE(items(combo(open(), "KV")).contains(QStringLiteral("4 Beitrag zur LKK")));
 }
 
+// Every status key reads with its meaning, key 0 too (its text was empty),
+// and the record keeps the key.
+TEST_F(PersSv, TheStatusKeyReadsWithItsMeaning) {
+  ke_xml_set_text(&rec->deuv_status_kz, "0");
+  tevqKesaPersSv *p = fill();
+  tevqKesaComboBox *status = combo(p, "DEUV_STATUS_KZ");
+  EXPECT_EQ(status->currentText(), QStringLiteral("0 kein besonderer Status"));
+  for (const QString &item : items(status))
+    EXPECT_GT(item.trimmed().indexOf(QLatin1Char(' ')), 0) << item.toStdString();
+  l_xml2_el_personal *out = writeBack(p);
+  EXPECT_STREQ(out->deuv_status_kz, "0");
+  l_xml2_el_personal_free(out);
+  choose(status, QStringLiteral("geschäftsführend. Gesellschafter"));
+  out = writeBack(p);
+  EXPECT_STREQ(out->deuv_status_kz, "2");
+  l_xml2_el_personal_free(out);
+}
+
 TEST_F(PersSv, StoredKeyTheYearNoLongerOffersStillOpens) {
   useYear(2009);
   ke_xml_set_text(&rec->kv, "erhöhter Beitrag");

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidgetItem>
@@ -14,6 +16,7 @@
 
 #include "ke_employee_fixture.h"
 #include "ke_person_actions.h"
+#include "ke_window_fit.h"
 #include "ke_xml_info.h"
 #include "ke_xml_config.h"
 #include "ke_xml_personal.h"
@@ -238,6 +241,35 @@ TEST_F(PersTab2, SavingEveryKindOfRowKeepsTheWholeRecord) {
   EXPECT_EQ(differences(before, after, st), 0);
   l_xml2_el_personal_free(before);
   l_xml2_el_personal_free(after);
+}
+
+// With nobody chosen (the list of those who left opened, no row clicked) the
+// window says so in lines that the part of the page in view shows whole, at
+// a larger font too: one long line ran on past the view's edge.
+TEST_F(PersTab2, WithNobodyChosenTheHintReadsWholeInView) {
+  company.addEmployee(1, "Albers", "Anna");
+  ke_xml_set_text(&company.addEmployee(2, "Dorn", "Dieter")->is_del, "1");
+  writePeriod(2025, 2);
+  KeAppFontSize font(11);
+  open();
+  win->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
+  QTabBar *bar = list()->tabs()->tabBar();
+  int left = -1;
+  for (int i = 0; i < bar->count(); ++i)
+    if (bar->tabText(i).remove(QLatin1Char('&')) == QStringLiteral("Ausgeschieden")) left = i;
+  ASSERT_GE(left, 0);
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(left).center());
+  QApplication::processEvents();
+  QLabel *info = win->infoLabel();
+  ASSERT_TRUE(info->isVisible());
+  EXPECT_TRUE(info->text().startsWith(QString::fromLatin1("Es ist kein Mitarbeiter ausgewählt.")));
+  const QRect inView = info->visibleRegion().boundingRect();
+  ASSERT_FALSE(inView.isEmpty());
+  const int indent = info->contentsRect().left() + info->margin();
+  for (const QString &line : info->text().split(QLatin1Char('\n')))
+    EXPECT_LE(indent + info->fontMetrics().horizontalAdvance(line), inView.right())
+        << line.toStdString();
 }
 
 TEST_F(PersTab2, RecordThatCannotBeShownIsNeitherShownNorWritten) {

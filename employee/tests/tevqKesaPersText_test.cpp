@@ -19,6 +19,7 @@
 #include "tevqKesaSpool.h"
 #include "tevqKesaTextEdit.h"
 #include "ke_by_hand.h"
+#include "ke_heading_check.h"
 
 namespace {
 
@@ -62,6 +63,15 @@ class PersText : public ::testing::Test {
   l_xml2_el_personal *p = nullptr;
   pers_userdata pu;
 };
+
+// The pay-slip texts stand under their heading, bold as every heading.
+TEST_F(PersText, TheTextsHaveAHeading) {
+  auto *page = new tevqKesaPersText(sub.get(), &kesa, true);
+  fill(page);
+  sub->show();
+  EXPECT_EQ(page->heading()->text(), QStringLiteral("Text zum Andruck auf der Lohnabrechnung:"));
+  EXPECT_EQ(ke_heading_faults(page->heading()), "");
+}
 
 TEST_F(PersText, LineBreaksRoundTripAndAnEmptiedTextIsAbsent) {
   auto *page = new tevqKesaPersText(sub.get(), &kesa, true);

@@ -264,6 +264,23 @@ TEST_F(UfzPage, HalfDayFillsEveryDayAndFieldsReturnEmpty) {
   EXPECT_EQ(dayCell(page, 2)->flags() & kReadOnly, 0);
 }
 
+// The status chosen at the start, the days without absence, reads with its
+// meaning as every other status does ("00" alone before), and entered over
+// a range it takes the absence off those days.
+TEST_F(UfzPage, TheDaysWithoutAbsenceReadWithTheirMeaning) {
+  tevqKesaPersUfz page(nullptr, &kesa);
+  fill(page);
+  EXPECT_EQ(page.statusBox()->currentText(), QStringLiteral("00 keine Fehlzeit"));
+  for (int i = 0; i < page.statusBox()->count(); ++i) {
+    const QString t = page.statusBox()->itemText(i);
+    EXPECT_GT(t.indexOf(QLatin1Char(' ')), 0) << t.toStdString() << " without its meaning";
+  }
+  range(page, "03.03.2025", "05.03.2025", "Urlaub");
+  ASSERT_EQ(days(page.workingList(), 2025, 3), "..uuu" + std::string(26, '.'));
+  range(page, "04.03.2025", "04.03.2025", "keine Fehlzeit");
+  EXPECT_EQ(days(page.workingList(), 2025, 3), "..u.u" + std::string(26, '.'));
+}
+
 TEST_F(UfzPage, RangeRefusalsLatestDateAndReversedDates) {
   tevqKesaPersUfz page(nullptr, &kesa);
   fill(page);

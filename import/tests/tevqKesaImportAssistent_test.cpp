@@ -447,6 +447,69 @@ TEST_F(ImportAssistentTest, ChooserOffersGreysAndDeletes) {
   EXPECT_EQ(asTestMap(p), "Name= Geburtsdatum= Ort=");
 }
 
+// Keyboard and mouse tick the same way: Space on an entry makes it the one
+// field ticked, Space on the ticked entry keeps it, and "Übernehmen" takes
+// the entry that is ticked.
+TEST_F(ImportAssistentTest, ChooserSpaceTicksOneFieldAsAClickDoes) {
+  tevqKesaImportAssistent w(&kesa, nullptr);
+  load(w, file("k.csv", "Name;Wohnort\nA;B\n"));
+  next(w);
+  tevqKesaImportAssistentFields *p = w.fieldsPage();
+  ASSERT_EQ(asTestMap(p), "Name=NAME Wohnort=");
+  // Down from the current entry until the one with the label.
+  auto walkTo = [](tevqKesaImportAssistentKEFields *c, const QString &label) {
+    c->tree()->setFocus();
+    for (int i = 0; i < 200 && (!c->tree()->currentItem() ||
+                                c->tree()->currentItem()->text(0) != label);
+         ++i)
+      QTest::keyClick(c->tree(), Qt::Key_Down);
+    return c->tree()->currentItem() && c->tree()->currentItem()->text(0) == label;
+  };
+  auto ticked = [](tevqKesaImportAssistentKEFields *c) {
+    QStringList out;
+    for (int g = 0; g < c->tree()->topLevelItemCount(); ++g)
+      for (int i = 0; i < c->tree()->topLevelItem(g)->childCount(); ++i) {
+        auto *e = static_cast<tevqKesaCheckListItem *>(c->tree()->topLevelItem(g)->child(i));
+        if (e->isOn()) out << e->text(0);
+      }
+    return out;
+  };
+  // Row "Wohnort" (unmapped): Space on "Ort" ticks it alone.
+  answers.run([&](QDialog *d) {
+    auto *c = qobject_cast<tevqKesaImportAssistentKEFields *>(d);
+    EXPECT_NE(c, nullptr);
+    if (!c) return 0;
+    showChooser(c);
+    EXPECT_FALSE(c->takeButton()->isEnabled());
+    EXPECT_TRUE(walkTo(c, QStringLiteral("Ort")));
+    QTest::keyClick(c->tree(), Qt::Key_Space);
+    EXPECT_EQ(ticked(c), QStringList{QStringLiteral("Ort")});
+    // Space again on the ticked entry: it stays the field ticked.
+    QTest::keyClick(c->tree(), Qt::Key_Space);
+    EXPECT_EQ(ticked(c), QStringList{QStringLiteral("Ort")});
+    EXPECT_TRUE(ke_click_shown(c, QStringLiteral("Übernehmen")));
+    return c->result();
+  });
+  openMapping(p, 1);
+  EXPECT_EQ(asTestMap(p), "Name=NAME Wohnort=ORT");
+  // Row "Name" (ticked "Name"): Space on "Strasse" moves the tick there.
+  answers.run([&](QDialog *d) {
+    auto *c = qobject_cast<tevqKesaImportAssistentKEFields *>(d);
+    EXPECT_NE(c, nullptr);
+    if (!c) return 0;
+    showChooser(c);
+    EXPECT_EQ(ticked(c), QStringList{QStringLiteral("Name")});
+    EXPECT_TRUE(walkTo(c, QStringLiteral("Strasse")));
+    QTest::keyClick(c->tree(), Qt::Key_Space);
+    EXPECT_EQ(ticked(c), QStringList{QStringLiteral("Strasse")});
+    EXPECT_TRUE(c->takeButton()->isEnabled());
+    EXPECT_TRUE(ke_click_shown(c, QStringLiteral("Übernehmen")));
+    return c->result();
+  });
+  openMapping(p, 0);
+  EXPECT_EQ(asTestMap(p), "Name=STRASSE Wohnort=ORT");
+}
+
 TEST_F(ImportAssistentTest, DeleteImportTakesOnlyAssistantEmployees) {
   const char *marks[] = {"2", "2", "1", nullptr, "2"};
   for (int pnr = 1; pnr <= 5; ++pnr) {

@@ -16,12 +16,14 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QImage>
 #include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
 #include <chrono>
 #include <filesystem>
+#include <cstdlib>
 #include <map>
 #include <thread>
 
@@ -229,6 +231,29 @@ TEST_F(LvWindow, WindowFitsItsTexts) {
     const std::string faults =
         ke_window_fit_both([&] { return std::make_unique<tevqKesaLV>(&kesa, pick, false); });
     EXPECT_TRUE(faults.empty()) << faults;
+  }
+}
+
+// Without any list the tree is no blank box: it says in its middle that
+// there is nothing, for the whole archive as for the check boxes' choice.
+TEST_F(LvWindow, AnEmptyArchiveSaysThereIsNothing) {
+  for (const bool lastOnly : {false, true}) {
+    SCOPED_TRACE(lastOnly);
+    tevqKesaLV lv(&kesa, lastOnly, false);
+    lv.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&lv));
+    ASSERT_EQ(lv.listView()->topLevelItemCount(), 0);
+    EXPECT_TRUE(lv.listView()->emptyText().contains(QStringLiteral("keine Listen oder Dokumente")))
+        << lv.listView()->emptyText().toStdString();
+    // The words are drawn: the middle of the list holds text, not only its
+    // background.
+    const QImage shown = lv.listView()->viewport()->grab().toImage();
+    const QColor base = lv.listView()->palette().color(QPalette::Base);
+    int ink = 0;
+    for (int y = shown.height() / 3; y < shown.height() * 2 / 3; ++y)
+      for (int x = 0; x < shown.width(); ++x)
+        if (std::abs(QColor(shown.pixel(x, y)).lightness() - base.lightness()) > 60) ++ink;
+    EXPECT_GT(ink, 100);
   }
 }
 

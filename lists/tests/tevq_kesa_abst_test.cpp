@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <QDialogButtonBox>
 
+#include "ke_by_hand.h"
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
 #include "ke_gui_app.h"
@@ -162,16 +163,20 @@ TEST_F(AbstWin, WindowFitsItsTexts) {
         ke_window_fault_text(&dlg, pt > 0 ? KeFitCheck::Captions : KeFitCheck::All);
     EXPECT_TRUE(faults.empty()) << faults;
     // The buttons beside the check boxes stand in one row in the desktop's
-    // order: Hilfe at one of its ends, not between the others.
+    // order, Hilfe at its left end as in every row.
     auto *box = dlg.findChild<QDialogButtonBox *>();
     ASSERT_NE(box, nullptr);
     std::vector<int> xs;
     for (QAbstractButton *b : box->buttons())
       if (b->isVisible()) xs.push_back(b->mapTo(&dlg, QPoint()).x());
-    ASSERT_EQ(xs.size(), 4u) << "Hilfe, Drucken, Aktualisieren, Schließen";
-    std::sort(xs.begin(), xs.end());
+    ASSERT_EQ(xs.size(), 3u) << "Drucken, Aktualisieren, Schließen";
     const int help = dlg.helpButton()->mapTo(&dlg, QPoint()).x();
-    EXPECT_TRUE(help == xs.front() || help == xs.back());
+    EXPECT_LT(help, *std::min_element(xs.begin(), xs.end()));
+    const QWidget *close = box->buttons().front();
+    const auto middle = [&dlg](const QWidget *b) {
+      return b->mapTo(&dlg, QPoint()).y() + b->height() / 2;
+    };
+    EXPECT_NEAR(middle(dlg.helpButton()), middle(close), 1);
     dlg.hide();
   }
 }
@@ -209,6 +214,44 @@ TEST_F(AbstWin, ValuesAndTitlesReadWhole) {
     for (const std::string &f : ke_value_faults(&dlg)) ADD_FAILURE() << f;
   }
   ke_xml_set_text(&kesa.config()->fl_disp_abst_br, nullptr);
+}
+
+// The rows are one line high with their text in the middle (Qt 3's
+// alignment numbers put it at the bottom of rows twice that high), the
+// totals end where the list's cells do, and a group's title says what it
+// stands for in its tool tip.
+TEST_F(AbstWin, RowsReadAsALineAndTheTotalsAsWideAsTheList) {
+  l_xml2_el_personal *p = person(42);
+  for (const char *la : {"100", "110", "190"}) move(p, la, "1");
+  write(p, "0000420000p.xml");
+  for (const double pt : {0.0, 11.0}) {
+    SCOPED_TRACE(pt);
+    std::unique_ptr<KeAppFontSize> big(pt > 0 ? new KeAppFontSize(pt) : nullptr);
+    tevqKesaAbst dlg(&kesa);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    QCoreApplication::processEvents();
+    QTableWidget *t = dlg.overviewTable();
+    ASSERT_GT(t->rowCount(), 0);
+    const int line = t->fontMetrics().height();
+    for (int r = 0; r < t->rowCount(); ++r) {
+      EXPECT_LE(t->rowHeight(r), line + 8) << r;
+      for (int c = 0; c < t->columnCount(); ++c)
+        if (QTableWidgetItem *it = t->item(r, c))
+          EXPECT_TRUE(it->textAlignment() & Qt::AlignVCenter) << r << "," << c;
+    }
+    QTableWidget *sum = dlg.overviewTotals();
+    const int cellsRight = t->viewport()->mapTo(&dlg, QPoint(t->viewport()->width(), 0)).x();
+    EXPECT_LE(sum->mapTo(&dlg, QPoint(sum->width(), 0)).x(), cellsRight + 2 * t->frameWidth());
+    EXPECT_GE(sum->mapTo(&dlg, QPoint(sum->width(), 0)).x(), cellsRight - 2 * t->frameWidth());
+    std::vector<std::string> tips;
+    for (int r = 0; r < t->rowCount(); ++r)
+      if (!t->item(r, 1)->toolTip().isEmpty()) tips.push_back(t->item(r, 1)->toolTip().toStdString());
+    EXPECT_EQ(tips, (std::vector<std::string>{
+                        "Lohnarten mit den Endziffern 00 bis 09 und Lohnart 099",
+                        "Lohnarten mit den Endziffern 10 bis 19",
+                        "Lohnarten mit den Endziffern 90 bis 99 (ohne Lohnart 099)"}));
+  }
 }
 
 TEST_F(AbstWin, OverviewRowsAndGroupTexts) {
@@ -413,6 +456,25 @@ int abstCountLines(const std::string &text, const std::string &word) {
     pos = end + 1;
   }
   return n;
+}
+
+// "Drucken" into a PDF in a folder that does not exist: the clerk is told,
+// naming the file and the folder.
+TEST_F(AbstWin, APrintThatCannotBeMadeIsTold) {
+  write(person(1), "0000010000p.xml");
+  tevqKesaAbst dlg(&kesa);
+  ASSERT_EQ(dlg.dispUpdate(), 0);
+  KeTempDir out;
+  const std::string pdf = out.file("fehlt/abst.pdf");
+  KeScriptedAnswers answers;
+  answers.printToPdf(pdf).answer(0);
+  ASSERT_TRUE(ke_click_shown(&dlg, QStringLiteral("Drucken")));
+  ASSERT_EQ(answers.shown().size(), 2u);
+  const QString text = answers.shown()[1].text;
+  EXPECT_TRUE(text.contains(QStringLiteral("Der Ausdruck kann nicht erstellt werden.")))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(QString::fromStdString(pdf))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("gibt es nicht"))) << text.toStdString();
 }
 
 TEST_F(AbstWin, PrintedPagesOfOverviewAndDrillDown) {

@@ -323,7 +323,7 @@ int ke_xml_k_firma_la(xml2_list **msgs, const l_xml2_el_firma *pf, int year, int
                        "Das Fahrgeld für Fahrten mit öffentlichen Verkehrsmitteln ist ab 01.2004 "
                        "steuerpflichtig. Es kann pauschal besteuert werden.Bitte überprüfen Sie "
                        "die Beschriftung der @Lohnart '037'@!");
-    if (year >= 2013 && (attr & 0x0002000000000000ull) && !is_k_firma_lists(la->fl_bg, "on"))
+    if (year >= 2013 && (attr & KE_K_LA_SFN_ZUSCHLAG) && !is_k_firma_lists(la->fl_bg, "on"))
       ke_xml_k_msg_add(msgs, KE_K_TYPE_HINT, "509", locator,
                        "Lohnarten für Sonn-, Feiertags- und Nachtzuschläge sind normalerweise "
                        "UV/BG-pflichtig. Bitte prüfen Sie die Angaben zur Lohnart @%s@ unter "

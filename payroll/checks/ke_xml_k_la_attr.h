@@ -27,6 +27,7 @@ enum : uint64_t {
   KE_K_LA_KUG_ZUSCHUSS = 0x0000040000000000ull,   // "Zuschuss zum KUG"
   KE_K_LA_VBEZ = 0x0001E00000000000ull,           // pension payment, one of four kinds
   KE_K_LA_VBEZ_NO_DAYS = 0x0001800000000000ull,   // pension kinds allowed without tax days
+  KE_K_LA_SFN_ZUSCHLAG = 0x0002000000000000ull,   // "Sonn-/Feiertags- oder Nachtzuschlag"
   KE_K_LA_INTERN = 0x0008000000000000ull,         // internal wage type
   KE_K_LA_COVID = 0x0400000000000000ull,          // usable only 03/2020 to 06/2022
   KE_K_LA_IFSG_KIND = 0x0800000000000000ull,      // IfSG compensation, child care

@@ -1,5 +1,6 @@
 #include "ke_xml_k_personal.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -235,12 +236,35 @@ int ke_xml_k_personal(xml2_list **msgs, unsigned flags, const l_xml2_el_firma *p
   return check_rest(a);
 }
 
+bool ke_xml_k_personal_days_short(const l_xml2_el_personal *pp, int year, int mo, int *shortYear,
+                                  int *shortMo, int *codes, int *days) {
+  TEV_ASSERT(pp);
+  const int months[2][2] = {{year, mo}, {mo == 1 ? year - 1 : year, mo == 1 ? 12 : mo - 1}};
+  for (const auto &ym : months) {
+    const l_xml2_el_personal_ufz *u = l_xml2_el_personal_ufz_find(pp->ufz_list, ym[0], ym[1]);
+    if (!u || !u->days) continue;
+    const int dim = mx_ufz_days_in_month(ym[0], std::clamp(ym[1], 1, 12));
+    const int n = static_cast<int>(strnlen(u->days, static_cast<size_t>(dim)));
+    if (n >= dim) continue;
+    if (shortYear) *shortYear = ym[0];
+    if (shortMo) *shortMo = ym[1];
+    if (codes) *codes = n;
+    if (days) *days = dim;
+    return true;
+  }
+  return false;
+}
+
 int ke_xml_k_personal_st_tage(unsigned flags, const l_xml2_el_personal *pp, int year, int mo,
                               const mx_const *pc, int *st_tage, int *sv_tage,
                               tev_el_estack *estack) {
   TEV_ASSERT(pp);
   TEV_ASSERT(estack);
-  if (!(flags & KE_K_FL_MX)) {
+  // Day codes shorter than their month cannot be counted: the absence check
+  // names the month (message 557), the other checks go on with the stored
+  // days.
+  if (!(flags & KE_K_FL_MX) ||
+      ke_xml_k_personal_days_short(pp, year, mo, nullptr, nullptr, nullptr, nullptr)) {
     if (st_tage) *st_tage = pp->st_tage ? atoi(pp->st_tage) : 0;
     if (sv_tage) *sv_tage = pp->sv_tage ? atoi(pp->sv_tage) : 0;
     return 0;

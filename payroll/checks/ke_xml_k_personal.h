@@ -39,10 +39,18 @@ int ke_xml_k_personal(xml2_list **msgs, unsigned flags, const l_xml2_el_firma *p
 
 // Tax days and social-insurance days of (year, mo): from ST_TAGE and SV_TAGE
 // without flag KE_K_FL_MX, else counted from the entry and exit dates and
-// the absences. Out-pointers may be null. 0, or 1 with a line pushed.
+// the absences (from ST_TAGE and SV_TAGE too while the absences cannot be
+// counted, see below). Out-pointers may be null. 0, or 1 with a line pushed.
 int ke_xml_k_personal_st_tage(unsigned flags, const l_xml2_el_personal *pp, int year, int mo,
                               const mx_const *pc, int *st_tage, int *sv_tage,
                               tev_el_estack *estack);
+
+// Whether the day codes the counting of (year, mo) reads, the absences of
+// that month and of the month before, are shorter than their month (data
+// from outside can hold such a record): true with that month's year, month,
+// the number of codes and of days. Outputs may be null.
+bool ke_xml_k_personal_days_short(const l_xml2_el_personal *pp, int year, int mo, int *shortYear,
+                                  int *shortMo, int *codes, int *days);
 
 // 1 when an age of (years, months) has reached the statutory retirement age
 // of birth_year, else 0; with a buffer (size > 0) also writes that age as

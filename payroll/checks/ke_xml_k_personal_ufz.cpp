@@ -6,6 +6,7 @@
 
 #include "ke_xml_k.h"
 #include "ke_xml_k_link.h"
+#include "ke_xml_k_personal.h"
 #include "ke_xml_k_personal_vw.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_personal_index.h"
@@ -38,11 +39,21 @@ int ke_xml_k_personal_ufz(xml2_list **msgs, unsigned flags, const l_xml2_el_pers
                           const char *path, int year, int mo, const mx_const *pc,
                           tev_el_estack *estack) {
   TEV_ASSERT(msgs && pp && estack);
-  if (!pc || tev_str_ncmp_nocase(pp->pgrp, "999", 3) == 0) return 0;
-  l_xml2_el_personal_ufz *pu = l_xml2_el_personal_ufz_find(pp->ufz_list, year, mo);
-  if (!pu) return 0;
+  if (!pc) return 0;
   char loc[1024];
   ke_xml_k_locator(loc, path, "%s", "UFZ_LIST:UFZ");
+  // Absences of an earlier release or of an import may hold fewer day codes
+  // than their month has: the days cannot be counted until they are whole.
+  int sy = 0, sm = 0, codes = 0, days = 0;
+  if (ke_xml_k_personal_days_short(pp, year, mo, &sy, &sm, &codes, &days))
+    ke_xml_k_msg_add(msgs, "F", "557", loc,
+                     "Die @Fehlzeiten@ des Monats %02d/%04d sind unvollständig: für %d von %d "
+                     "Tagen ist eine Angabe vorhanden. Die Steuer- und Sozialversicherungstage "
+                     "können so nicht gezählt werden.",
+                     sm, sy, codes, days);
+  if (tev_str_ncmp_nocase(pp->pgrp, "999", 3) == 0) return 0;
+  l_xml2_el_personal_ufz *pu = l_xml2_el_personal_ufz_find(pp->ufz_list, year, mo);
+  if (!pu) return 0;
   bool kug_krank = false;
   bool public_kv = given_k_personal_ufz(pp->kv) && tev_str_coll(pp->kv, "Erstattung private Krankenvers.") != 0;
   for (const char *c = pu->days ? pu->days : ""; *c; ++c) {

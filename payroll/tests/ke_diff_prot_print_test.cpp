@@ -13,6 +13,7 @@
 #include "ke_diff_prot_fixture.h"
 #include "ke_gui_app.h"
 #include "ke_run_fixture.h"
+#include "ke_scripted_answers.h"
 #include "ke_tempdir.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_text_value.h"
@@ -112,18 +113,22 @@ TEST(KePrintDiffProt, MonthAbove12PrintsCompanyOnly) {
   EXPECT_EQ(text.find("PNR: 000007"), std::string::npos);
 }
 
-TEST(KePrintDiffProt, UnwritableOutputIsAFailure) {
+// A file that cannot be written is told to the clerk (and no internal
+// error is left to show).
+TEST(KePrintDiffProt, UnwritableOutputIsToldToTheClerk) {
   ke_gui_app();
   QPrinter printer;
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(QStringLiteral("/nonexistent-folder/x.pdf"));
   keProtPtr prot = ke_test_protocol();
   tev_el_estack *es = tev_err_new();
-  EXPECT_EQ(kePrintDiffProt(ke_test_env(), &printer, prot.get(), nullptr, es), 1);
-  char *text = tev_err_join(es, "\n");
-  ASSERT_NE(text, nullptr);
-  EXPECT_NE(std::string(text).find("QPainter::begin() fails"), std::string::npos);
-  tev_free(text);
+  KeScriptedAnswers answers;
+  answers.answer(0);
+  EXPECT_EQ(kePrintDiffProt(ke_test_env(), &printer, prot.get(), nullptr, es), 2);
+  EXPECT_EQ(es->count, 0);
+  ASSERT_EQ(answers.shown().size(), 1u);
+  EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral("/nonexistent-folder/x.pdf")))
+      << answers.shown()[0].text.toStdString();
   tev_err_free(es);
 }
 

@@ -12,6 +12,8 @@
 #include "ke_fake_kesa.h"
 #include "ke_tempdir.h"
 #include "mx_const.h"
+#include "mx_const_deuv_svm_desc_xgen.h"
+#include "mx_val_xgen.h"
 #include "tev_estack.h"
 
 namespace {
@@ -20,6 +22,18 @@ int count_diff_prot_render(const std::string &text, const std::string &part) {
   int n = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
   return n;
+}
+
+// The value line of a field in the rich text, without its font elements.
+std::string plainValueLine(const std::string &t, const char *name) {
+  std::string plain;
+  for (size_t i = t.find(std::string(name) + ": "); i < t.size() && t.compare(i, 4, "<br>");) {
+    if (t[i] == '<')
+      i = t.find('>', i) + 1;
+    else
+      plain += t[i++];
+  }
+  return plain;
 }
 
 TEST(KeFmtDiffProt, GoldenLongAndShortForm) {
@@ -198,15 +212,57 @@ TEST(KeFmtDiffProt, CompanyCodesReadWithTheirMeaning) {
     keProtPtr prot = b.take();
     const std::string t = keFmtDiffProt(env, prot.get(), false);
     const std::string csv = keSaveCSVDiffProt(env, prot.get(), false);
-    std::string plain;  // the rich text without its font elements
-    for (size_t i = t.find(std::string(c.name) + ": "); i < t.size() && t.compare(i, 4, "<br>");) {
-      if (t[i] == '<')
-        i = t.find('>', i) + 1;
-      else
-        plain += t[i++];
-    }
-    EXPECT_EQ(plain, std::string(c.name) + ": " + c.shown);
+    EXPECT_EQ(plainValueLine(t, c.name), std::string(c.name) + ": " + c.shown);
     EXPECT_NE(csv.find(std::string(c.name) + ";" + c.shown), std::string::npos) << csv;
+  }
+}
+
+// An employee value stored as a code reads as the employee window shows it,
+// with its meaning: tax class, ELSTAM mark, nationality, person group,
+// insurer, status key; a contribution group, stored as its text, with its
+// key. In the new and the former value, in a recalculation too, in the rich
+// text as in the CSV.
+TEST(KeFmtDiffProt, EmployeeCodesReadWithTheirMeaning) {
+  keDiffProtEnv env = ke_test_env();
+  env.kkText = [](const char *nr) {
+    return std::string(nr && !std::strcmp(nr, "1") ? "Ersatzkasse Test" : "");
+  };
+  auto listed = [&](xml2_list *list, int id) {
+    const mx_val *v = mx_val_lookup(list, id);
+    return v && v->val ? std::string(v->val) : std::string();
+  };
+  const std::string nation = listed(env.mxConst->deuv_svm_desc->lkz_list, 0);
+  const std::string group = listed(env.mxConst->deuv_svm_desc->pgrp_list, 101);
+  ASSERT_FALSE(nation.empty() || group.empty());
+  struct Case {
+    const char *name, *value, *old;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"Steuerklasse", "1", "3", "1 (Steuerklasse I) (alt: 3 (Steuerklasse III))"},
+      {"Steuerklasse", "9", nullptr, "9"},  // a code no selection offers
+      {"Kennzeichen ELSTAM", "2", "0", "2 (ja) (alt: 0 (nein))"},
+      {"Nationalität", "000", nullptr, "000 (" + nation + ")"},
+      {"Personengruppenschlüssel", "101", nullptr, "101 (" + group + ")"},
+      {"Krankenkasse", "1", nullptr, "1 (Ersatzkasse Test)"},
+      {"DEÜV Statuskennzeichen", "0", nullptr, "0 (kein besonderer Status)"},
+      {"Krankenversicherung", "allgemeiner Beitrag", "kein Beitrag",
+       "1 (allgemeiner Beitrag) (alt: 0 (kein Beitrag))"},
+      {"Rentenversicherung", "Angestellten-Rentenversicherung", nullptr,
+       "2 (Angestellten-Rentenversicherung)"},
+      {"Ort", "1", nullptr, "1"},  // a value of another field as it stands
+  };
+  for (const char *section : {"Personal", "Personal Neuberechnung 03.2025"}) {
+    for (const Case &c : cases) {
+      SCOPED_TRACE(std::string(section) + ": " + c.name + " " + c.value);
+      keProtBuilder b;
+      b.employee(section, "upd", "1", "Meier", "Anna").field(1, c.name, c.value, c.old);
+      keProtPtr prot = b.take();
+      const std::string t = keFmtDiffProt(env, prot.get(), false);
+      const std::string csv = keSaveCSVDiffProt(env, prot.get(), false);
+      EXPECT_EQ(plainValueLine(t, c.name), std::string(c.name) + ": " + c.shown);
+      EXPECT_NE(csv.find(std::string(c.name) + ";" + c.shown), std::string::npos) << csv;
+    }
   }
 }
 

@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QImage>
+#include <QLineEdit>
 #include <QTest>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -611,6 +613,26 @@ TEST(TevqKesaK, EachMessageAndEachHeadingShowsOnce) {
 }
 
 // Escape closes the list as "Schließen" does, wherever the focus is in it.
+// The check's result reads as a message of the window, not as a field to
+// type into: no field's frame, the window's background behind it, no focus.
+TEST(TevqKesaK, TheResultIsAMessageNotAField) {
+  KeKFixture f;
+  f.company.addEmployee(1, "Meier", "Anna");
+  ASSERT_TRUE(f.write()) << f.st.text();
+  tevqKesaK k(nullptr, &f.kesa, false);
+  k.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&k));
+  QApplication::processEvents();  // init
+  k.start();                      // as its opener starts it
+  QLineEdit *result = k.statusLine();
+  ASSERT_FALSE(result->text().isEmpty());
+  EXPECT_FALSE(result->hasFrame());
+  EXPECT_EQ(result->focusPolicy(), Qt::NoFocus);
+  const QImage shown = result->grab().toImage();
+  const QColor behind(shown.pixel(shown.width() - 3, shown.height() / 2));
+  EXPECT_EQ(behind, k.palette().color(QPalette::Window)) << behind.name().toStdString();
+}
+
 TEST(TevqKesaK, EscapeClosesTheWindow) {
   KeKFixture f;
   f.company.addEmployee(1, "Meier", "Anna");

@@ -358,6 +358,26 @@ TEST_F(RunDialog, MessageToTheServiceAsksAndClearsTheAutomaticRun) {
   EXPECT_EQ(plain.find("<AUTO_RUN>"), std::string::npos);
 }
 
+// A message with a character ISO-8859-1 lacks is refused at its field,
+// naming it, before anything is written or sent.
+TEST_F(RunDialog, AMessageCharacterTheServiceCannotTakeIsToldAtTheField) {
+  KeScriptedAnswers answers;
+  answers.answer(0);
+  auto d = dialog();
+  const QString message = QString::fromUtf16(u"Prämie 100 € bitte prüfen");
+  const QString field = QString::fromUtf16(u"Das Feld „Mitteilung an t.e.v.“ enthält ein Zeichen");
+  const QString euro = QString::fromUtf16(u"„€“");
+  ke_type_into(d->messageEdit(), message);
+  run(*d);
+  ASSERT_EQ(answers.shown().size(), 1u);
+  const QString text = answers.shown()[0].text;
+  EXPECT_TRUE(text.contains(field)) << text.toStdString();
+  EXPECT_TRUE(text.contains(euro)) << text.toStdString();
+  EXPECT_TRUE(sender.calls.empty());
+  EXPECT_FALSE(fs::exists(archive()));
+  EXPECT_NE(d->result(), QDialog::Accepted);
+}
+
 TEST_F(RunDialog, UnwritablePeriodInfoIsOfferedAgainAndTheProgramGoesOn) {
   // A folder in place of the period info: the rename over it fails.
   const std::string saved = ke_read_file(infoPath());

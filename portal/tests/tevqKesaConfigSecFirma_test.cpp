@@ -202,6 +202,19 @@ TEST_F(SecFirmaTest, WindowFitsItsTexts) {
   }
 }
 
+// Without a portal server there is nothing to test: "Test" is greyed and
+// says why.
+TEST_F(SecFirmaTest, NoPortalServerNoTest) {
+  kesa.setPortalUrl("");
+  tevqKesaConfigSecFirma dlg(nullptr, &kesa, entry(), nullptr, true);
+  show(dlg);
+  QAbstractButton *test = ke_shown_button(&dlg, QStringLiteral("Test"));
+  ASSERT_NE(test, nullptr);
+  EXPECT_FALSE(test->isEnabled());
+  EXPECT_TRUE(test->toolTip().startsWith(QStringLiteral("Kein Portalserver eingerichtet")));
+  kesa.setPortalUrl("https://127.0.0.1/api");
+}
+
 TEST_F(SecFirmaTest, PortalTestOutcomes) {
   KePortalStandIn portal;
   portal.addUser("puser", kePortalFixturePassword());

@@ -20,11 +20,14 @@
 #include "globals.h"
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
+#include "ke_fixture_import.h"
 #include "ke_gui_app.h"
 #include "ke_xml_config.h"
 #include "ke_xml_keyring.h"
 #include "ke_xml_listpack.h"
 #include "ke_xml_text_value.h"
+#include "tev_mem.h"
+#include "tevqKesaConfigSecFirma.h"
 #include "tevqKesaPortalState.h"
 #include "tevqKesaSpool.h"
 #include "tevqPortalLock.h"
@@ -286,6 +289,28 @@ TEST_F(PortalThreadTest, MiscDocumentsGetFreeNumbersAndOneFailureKeepsState) {
   EXPECT_FALSE(e.has(5, "Neue Portal-Dokumente"));
 }
 
+// A package without authentication code is filed only with the feature
+// module "imp_w_mac", and then said so; without it nothing is filed and the
+// document is asked for again.
+TEST_F(PortalThreadTest, APackageWithoutAuthenticationCodeIsFiledOnlyWithTheModule) {
+  const std::string bare = ke_fixture_without_mac(pack({"list_a;123456;2025;3;1"}));
+  offer(1, bare);
+  for (const bool module : {false, true}) {
+    SCOPED_TRACE(module ? "with the module" : "without the module");
+    kesa.setModule("imp_w_mac", module);
+    tevqPortalThread t(&kesa, nullptr);
+    ThreadEntries e = pass(t);
+    EXPECT_EQ(fs::exists(company() + "/202503/0001/list_a.ke2"), module) << e.all();
+    EXPECT_EQ(e.has(TEVQ_PORTAL_RESULT_WARNING, "Paket ohne Authentifizierungscode"), module)
+        << e.all();
+    EXPECT_EQ(e.all().find("keinen Authentifizierungscode; es wird nur mit dem Modul") !=
+                  std::string::npos,
+              !module)
+        << e.all();
+    EXPECT_EQ(stored(), module ? 1 : -1);
+  }
+}
+
 // A company whose data key is no key: each document is fetched, nothing is
 // filed, and the same documents are asked for again next time.
 TEST_F(PortalThreadTest, BadDataKeyFilesNothing) {
@@ -401,3 +426,31 @@ TEST(TevqPortalThreadPaths, NetworkPathOverrideAndFileNames) {
 }
 
 }  // namespace
+
+// The proxy of the settings in one form for the portal pass and the key-ring
+// entry's portal test: "host" without a port, "host:port" with one.
+TEST(TevqPortalThreadProxy, OneFormWithAndWithoutPort) {
+  ke_gui_app();
+  KeFixtureGlobals globals;
+  keFakeKesa kesa;
+  kesa.setGlobals(globals.globals());
+  ke_xml_config *c = kesa.config();
+  ke_xml_set_text(&c->fl_dta_proxy, "1");
+  ke_xml_set_text(&c->fl_dta_proxy_addresse, "proxy.example");
+  const struct {
+    const char *port;
+    const char *proxy;
+  } cases[] = {{"", "proxy.example"}, {nullptr, "proxy.example"}, {"3128", "proxy.example:3128"}};
+  for (const auto &pc : cases) {
+    SCOPED_TRACE(pc.port ? pc.port : "(none)");
+    ke_xml_set_text(&c->fl_dta_proxy_port, pc.port);
+    if (pc.port && !*pc.port) {
+      // An empty element as an older settings file holds it.
+      tev_free(c->fl_dta_proxy_port);
+      c->fl_dta_proxy_port = tev_strdup("");
+    }
+    tevqPortalThread t(&kesa, nullptr);
+    EXPECT_EQ(t.takeSnapshot().proxy, pc.proxy);
+    EXPECT_EQ(tevqKesaConfigSecFirma::portalConfig(&kesa, c, "u", "p").proxy().proxy(), pc.proxy);
+  }
+}

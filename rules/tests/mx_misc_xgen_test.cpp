@@ -16,6 +16,7 @@
 #include "mx_misc_kk2_xgen.h"
 #include "mx_misc_kk2_dav_xgen.h"
 #include "mx_misc_kk2_dfue_xgen.h"
+#include "mx_misc_kk2_kibs_xgen.h"
 #include "mx_misc_kk2_kv_xgen.h"
 #include "mx_misc_kk2_uml_xgen.h"
 #include "mx_misc_kk2_uml_u1_xgen.h"
@@ -39,10 +40,17 @@ const char kKk[] =
     "</UML_LIST_EL></UML_LIST>"
     "<DFUE_LIST><DFUE_LIST_EL><BN>2</BN><VALID_FROM_YEAR>2025</VALID_FROM_YEAR></DFUE_LIST_EL>"
     "<DFUE_LIST_EL><BN>2</BN><VALID_FROM_YEAR>2020</VALID_FROM_YEAR></DFUE_LIST_EL></DFUE_LIST>"
+    "<AG_KIBS_LIST><AG_KIBS_LIST_EL><BN>2</BN><AG_VALID_FROM_YEAR>2025</AG_VALID_FROM_YEAR>"
+    "</AG_KIBS_LIST_EL><AG_KIBS_LIST_EL><BN>2</BN><AG_VALID_FROM_YEAR>2023</AG_VALID_FROM_YEAR>"
+    "</AG_KIBS_LIST_EL></AG_KIBS_LIST>"
+    "<ZS_KIBS_LIST><ZS_KIBS_LIST_EL><BN>2</BN><AG_VALID_FROM_YEAR>2024</AG_VALID_FROM_YEAR>"
+    "</ZS_KIBS_LIST_EL><ZS_KIBS_LIST_EL><BN>2</BN><AG_VALID_FROM_YEAR>2022</AG_VALID_FROM_YEAR>"
+    "</ZS_KIBS_LIST_EL></ZS_KIBS_LIST>"
     "</KK_LIST_EL>"
     "<KK_LIST_EL><BN>1</BN><ART>14</ART><ADR><NAME>Erste</NAME></ADR>"
     "<BANK><IBAN>DE02120300000000202051</IBAN></BANK></KK_LIST_EL>"
-    "</KK_LIST><DAV_LIST><DAV_LIST_EL><BN>9</BN><DAVBZ>Annahmestelle</DAVBZ></DAV_LIST_EL></DAV_LIST>"
+    "</KK_LIST><DAV_LIST><DAV_LIST_EL><BN>9</BN><DAVBZ>Annahmestelle</DAVBZ></DAV_LIST_EL>"
+    "<DAV_LIST_EL><BN>4</BN><DAVBZ>Erste Stelle</DAVBZ></DAV_LIST_EL></DAV_LIST>"
     "</TEV_XML2_MAIN>\n";
 
 const char kBg[] =
@@ -88,9 +96,13 @@ TEST(MxMiscXgen, HealthInsurerTableReadsAndSorts) {
   EXPECT_EQ(static_cast<mx_misc_kk2_uml_u1 *>(uml->u1_list->v)->seqnr, 1);
   EXPECT_DOUBLE_EQ(mx_misc_kk2_uml_u1_lookup(uml->u1_list, 80)->p, 1.1);
   EXPECT_EQ(mx_misc_kk2_uml_u1_lookup_seqnr(uml->u1_list, 2)->erst, 80);
-  // the routing keeps the order of the file
-  EXPECT_EQ(static_cast<mx_misc_kk2_dfue *>(lkk->dfue_list->v)->valid_from_year, 2025);
-  EXPECT_EQ(mx_misc_kk2_dav_list_count(m->dav_list), 1);
+  // Every sub-list is sorted too: the routing, the additional contributions
+  // for employees and for pension agencies, and the acceptance offices.
+  EXPECT_EQ(static_cast<mx_misc_kk2_dfue *>(lkk->dfue_list->v)->valid_from_year, 2020);
+  EXPECT_EQ(static_cast<mx_misc_kk2_kibs *>(lkk->ag_kibs_list->v)->ag_valid_from_year, 2023);
+  EXPECT_EQ(static_cast<mx_misc_kk2_kibs *>(lkk->zs_kibs_list->v)->ag_valid_from_year, 2022);
+  ASSERT_EQ(mx_misc_kk2_dav_list_count(m->dav_list), 2);
+  EXPECT_EQ(static_cast<mx_misc_kk2_dav *>(m->dav_list->v)->bn, 4);
   // deep copy of an insurer
   mx_misc_kk2 *copy = mx_misc_kk2_dup(lkk);
   EXPECT_EQ(mx_misc_kk2_kv_list_count(copy->kv_list), 2);

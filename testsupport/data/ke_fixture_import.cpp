@@ -96,3 +96,17 @@ int ke_fixture_list_pack_write(const std::string &path, const std::string &userd
   std::filesystem::remove_all(dir);
   return rc;
 }
+
+std::string ke_fixture_without_mac(std::string bytes) {
+  const std::string open = "<TEV_XML2_CRYPT_MAC", close = "</TEV_XML2_CRYPT_MAC>";
+  size_t from = bytes.find(open);
+  size_t to = bytes.find(close, from == std::string::npos ? 0 : from);
+  if (from == std::string::npos || to == std::string::npos) return bytes;
+  to += close.size();
+  while (from > 0 && bytes[from - 1] == '\t') --from;
+  if (bytes.compare(to, 2, "\r\n") == 0)
+    to += 2;
+  else if (bytes.compare(to, 1, "\n") == 0)
+    to += 1;
+  return bytes.erase(from, to - from);
+}

@@ -36,3 +36,7 @@ struct ke_fixture_list {
 int ke_fixture_list_pack_write(const std::string &path, const std::string &userdata,
                                const std::string &hexKey, const std::vector<ke_fixture_list> &files,
                                tev_el_estack *estack);
+
+// The bytes of a written package without its authentication code, as an
+// older or a foreign packer leaves it (unchanged when there is none).
+std::string ke_fixture_without_mac(std::string bytes);

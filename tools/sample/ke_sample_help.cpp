@@ -27,6 +27,7 @@ const ke_sample_help_page kSampleHelpPages[] = {
      "<li><a href='psgrp.html'>Personengruppen</a></li>\n"
      "<li><a href='hign.html'>Ausgeblendete Hinweise</a></li>\n"
      "<li><a href='exp.html'>Datenexport</a></li>\n"
+     "<li><a href='login.html'>Anmelden</a></li>\n"
      "</ul>\n"
      "<p>Das Suchfeld oben rechts durchsucht alle Seiten.</p>\n"
      "</body></html>\n"},
@@ -53,6 +54,13 @@ const ke_sample_help_page kSampleHelpPages[] = {
      "<!--anchor exp-->\n"
      "<h1>Datenexport</h1>\n"
      "<p>Der Datenexport schreibt die Mitarbeiterdaten als CSV-Datei.</p>\n"
+     "</body></html>\n"},
+    {"login.html",
+     "<html><head><title>Anmelden</title></head><body>\n"
+     "<!--anchor login-->\n"
+     "<h1>Anmelden</h1>\n"
+     "<p>Wählen Sie Ihren Benutzer und geben Sie Ihr Kennwort ein. Ein Benutzer ohne "
+     "eigenes Kennwort lässt das Feld leer.</p>\n"
      "</body></html>\n"},
 };
 

@@ -205,8 +205,9 @@ TEST_F(DialogTest, TabDialogValidationStopsAtTheFirstRefusingPage) {
   EXPECT_TRUE(wiz.validateFails());
 }
 
-// The tab dialog's buttons stand in the order of the desktop's dialogs (the
-// style's button layout), keep their texts and do what they say.
+// The tab dialog's and the wizard's buttons stand in the order of the
+// desktop's dialogs (the style's button layout), "Hilfe" at the row's left
+// end in every order; they keep their texts and do what they say.
 
 TEST_F(DialogTest, TabDialogButtonsStandInTheDesktopsOrder) {
   struct Case {
@@ -214,14 +215,25 @@ TEST_F(DialogTest, TabDialogButtonsStandInTheDesktopsOrder) {
     std::vector<const char *> leftToRight;
   };
   const Case cases[] = {
-      {QDialogButtonBox::WinLayout, {"OK", "Schließen", "Übernehmen", "Hilfe"}},
+      {QDialogButtonBox::WinLayout, {"Hilfe", "OK", "Schließen", "Übernehmen"}},
       {QDialogButtonBox::KdeLayout, {"Hilfe", "OK", "Übernehmen", "Schließen"}},
       {QDialogButtonBox::GnomeLayout, {"Hilfe", "Übernehmen", "Schließen", "OK"}},
       {QDialogButtonBox::MacLayout, {"Hilfe", "Übernehmen", "Schließen", "OK"}},
   };
+  auto inOrder = [](QWidget *w, const std::vector<const char *> &texts) {
+    int lastX = -1;
+    for (const char *text : texts) {
+      QAbstractButton *b = ke_shown_button(w, QString::fromLatin1(text));
+      if (!b) return testing::AssertionFailure() << text << " not shown";
+      const int x = b->mapTo(w, QPoint()).x();
+      if (x <= lastX) return testing::AssertionFailure() << text << " out of order";
+      lastX = x;
+    }
+    return testing::AssertionSuccess();
+  };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.layout);
-    KeButtonOrderStyle style(c.layout);  // outlives the dialog that uses it
+    KeButtonOrderStyle style(c.layout);  // outlives the dialogs that use it
     tevQTabDialog tabs;
     tabs.addTab(new tevQDialog(&tabs), QStringLiteral("Eins"));
     tabs.setCancelButton(QStringLiteral("Schließen"));
@@ -230,20 +242,44 @@ TEST_F(DialogTest, TabDialogButtonsStandInTheDesktopsOrder) {
     tabs.buttonBox()->setStyle(&style);
     QSignalSpy applied(&tabs, &tevQTabDialog::applyButtonPressed);
     ASSERT_TRUE(activate(&tabs));
-    int lastX = -1;
-    for (const char *text : c.leftToRight) {
-      QAbstractButton *b = ke_shown_button(&tabs, QString::fromLatin1(text));
-      ASSERT_NE(b, nullptr) << text;
-      const int x = b->mapTo(&tabs, QPoint()).x();
-      EXPECT_GT(x, lastX) << text;
-      lastX = x;
-    }
+    EXPECT_TRUE(inOrder(&tabs, c.leftToRight));
     EXPECT_TRUE(ke_click_shown(&tabs, "Übernehmen"));
     EXPECT_EQ(applied.count(), 1);
     EXPECT_TRUE(tabs.isVisible());
     EXPECT_TRUE(ke_click_shown(&tabs, "OK"));
     EXPECT_EQ(tabs.result(), QDialog::Accepted);
+
+    tevQWizard wiz;
+    wiz.addPage(new tevQDialog(&wiz), QStringLiteral("Eins"));
+    wiz.addPage(new tevQDialog(&wiz), QStringLiteral("Zwei"));
+    wiz.buttonBox()->setStyle(&style);
+    QSignalSpy help(&wiz, &tevQWizard::helpClicked);
+    ASSERT_TRUE(activate(&wiz));
+    EXPECT_TRUE(inOrder(&wiz, {"Hilfe", "< Zurück", "Weiter >", "Abbrechen"}));
+    EXPECT_TRUE(ke_click_shown(&wiz, "Hilfe"));
+    EXPECT_EQ(help.count(), 1);
   }
+}
+
+// A help button the window's code gives the row after it was shown (the
+// carry-forward values window adds its own once it is filled) goes to the
+// left end too.
+TEST_F(DialogTest, AHelpButtonGivenLaterStandsAtTheLeftEnd) {
+  KeButtonOrderStyle style(QDialogButtonBox::WinLayout);
+  tevQTabDialog tabs;
+  tabs.addTab(new tevQDialog(&tabs), QStringLiteral("Eins"));
+  tabs.buttonBox()->setStyle(&style);
+  ASSERT_TRUE(activate(&tabs));
+  auto *help = new QPushButton(QStringLiteral("Hilfe"));
+  QSignalSpy clicked(help, &QPushButton::clicked);
+  tabs.buttonBox()->addButton(help, QDialogButtonBox::HelpRole);
+  QApplication::processEvents();
+  QAbstractButton *ok = ke_shown_button(&tabs, QStringLiteral("OK"));
+  ASSERT_TRUE(ok && ke_shown_button(&tabs, QStringLiteral("Hilfe")) == help);
+  EXPECT_LT(help->mapTo(&tabs, QPoint()).x(), ok->mapTo(&tabs, QPoint()).x());
+  EXPECT_LT(help->mapTo(&tabs, QPoint()).x(), tabs.width() / 4);
+  EXPECT_TRUE(ke_click_shown(&tabs, "Hilfe"));
+  EXPECT_EQ(clicked.count(), 1);
 }
 
 TEST_F(DialogTest, WizardKeepsThePageProtocol) {

@@ -3,6 +3,7 @@
 // order, the wizard's page sets, captions and defaults, and what the
 // contact pages store.
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QRadioButton>
 #include <QTreeWidgetItem>
@@ -245,27 +246,43 @@ TEST_F(A1List, HeaderClickSetsTheStoredOrder) {
   EXPECT_EQ(stored(), "2 10 1 ");
 }
 
-TEST_F(A1List, ReadOnlyPeriodStillOpens) {
-  add(a1ListApp("1", "e"));
-  kesa.setReadOnly(true);
+TEST_F(A1List, ReadOnlyPageStillOpens) {
+  // A closed period, or an employee with a deletion mark: nothing new,
+  // nothing deleted, and the application opens only to be read.
+  for (const bool deleted : {false, true}) {
+    SCOPED_TRACE(deleted ? "deletion mark" : "closed period");
+    add(a1ListApp("1", "e"));
+    kesa.setReadOnly(!deleted);
+    ke_xml_set_text(&p->is_del, deleted ? "1" : nullptr);
+    openShown();
+    clickRow(row(0));
+    EXPECT_FALSE(page->newButton()->isEnabled());
+    EXPECT_FALSE(page->editButton()->isEnabled());
+    EXPECT_FALSE(page->deleteButton()->isEnabled());
+    // Clicks on the greyed buttons do nothing.
+    const size_t shown = answers.shown().size();
+    QTest::mouseClick(page->newButton(), Qt::LeftButton);
+    QTest::mouseClick(page->deleteButton(), Qt::LeftButton);
+    EXPECT_EQ(answers.shown().size(), shown);
+    EXPECT_EQ(rows(), 1);
+    bool opened = false, locked = false;
+    answers.run([&](QDialog *d) {
+      auto *edit = qobject_cast<tevqKesaA1AntragEdit *>(d);
+      opened = edit != nullptr;
+      locked = edit && !ke_can_change(edit->anLand()->leVon());
+      return 0;
+    });
+    ke_person_dclick(page->listView(), row(0));
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(locked);
+    kesa.setReadOnly(false);
+    ke_xml_set_text(&p->is_del, nullptr);
+    tev_xml2_el_list_free(p->a1_antrag_list, l_xml2_el_a1_antrag_free);
+    p->a1_antrag_list = nullptr;
+  }
+  // Without the mark the page takes new applications again.
   openShown();
-  clickRow(row(0));
-  EXPECT_FALSE(page->newButton()->isEnabled());
-  EXPECT_FALSE(page->editButton()->isEnabled());
-  EXPECT_FALSE(page->deleteButton()->isEnabled());
-  // Clicks on the greyed buttons do nothing.
-  QTest::mouseClick(page->newButton(), Qt::LeftButton);
-  QTest::mouseClick(page->deleteButton(), Qt::LeftButton);
-  EXPECT_TRUE(answers.shown().empty());
-  EXPECT_EQ(rows(), 1);
-  bool opened = false;
-  answers.run([&opened](QDialog *d) {
-    opened = qobject_cast<tevqKesaA1AntragEdit *>(d) != nullptr;
-    return 0;
-  });
-  ke_person_dclick(page->listView(), row(0));
-  EXPECT_TRUE(opened);
-  kesa.setReadOnly(false);
+  EXPECT_TRUE(page->newButton()->isEnabled());
 }
 
 // "Neu" through the wizard, the employee saved, a run of the period, and
@@ -412,6 +429,23 @@ TEST_F(A1Wizard, PageSetsAndCaptions) {
   }
 }
 
+TEST_F(A1Wizard, FirstContentPageStartsInTheBeginDate) {
+  // The clerk picks the kind and types the posting's begin date at once.
+  for (const int kind : {1, 3}) {
+    SCOPED_TRACE(kind);
+    tevqKesaA1AntragWizard w(&kesa);
+    ASSERT_TRUE(ke_person_show(&w));
+    ASSERT_TRUE(ke_click_button(w.typePage()->button(kind)));
+    ASSERT_TRUE(ke_person_click(&w, QStringLiteral("Weiter")));
+    QWidget *von = kind == 3 ? w.gme1Ae()->findChild<QWidget *>(QStringLiteral(":le_von"))
+                             : static_cast<QWidget *>(w.anLand()->leVon());
+    ASSERT_NE(von, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), von)
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                        : std::string("none"));
+  }
+}
+
 TEST_F(A1Wizard, BackToTheFirstContentPageKeepsRecordAndPages) {
   auto w = start(1);
   l_xml2_el_a1_antrag *record = w->a1();
@@ -519,6 +553,35 @@ TEST_F(A1Wizard, DefaultsFromTheEmployee) {
   EXPECT_EQ(w->currentPage(), w->anLand());
   EXPECT_EQ(w->a1()->angtt_land, nullptr);
   kesa.setSaveResult(0);
+}
+
+TEST_F(A1Wizard, Gme1KeepsTheEmployeesInsurerThroughSave) {
+  // The GME1 mode refills the insurer list after the defaults are shown:
+  // the employee's insurer stays chosen and is what "Speichern" stores, also
+  // one the company no longer lists.
+  const struct {
+    const char *kk, *shown;
+  } cases[] = {{"2", "Ersatzkasse Test"}, {"7", "7"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.kk);
+    kesa.onSave = [&c](void *record) {
+      auto *e = static_cast<l_xml2_el_personal *>(record);
+      ke_xml_set_text(&e->kv, "gesetzlich");
+      ke_xml_set_text(&e->kk, c.kk);
+      ke_xml_set_text(&e->pgrp, "101");
+    };
+    auto w = start(3);
+    kesa.onSave = nullptr;
+    ASSERT_NE(w->eKvBv(), nullptr);
+    EXPECT_TRUE(w->eKvBv()->rbGkv()->isChecked());
+    EXPECT_TRUE(w->eKvBv()->cbxKk()->currentText().endsWith(QString::fromLatin1(c.shown)))
+        << w->eKvBv()->cbxKk()->currentText().toStdString();
+    w->showPage(w->page(w->pageCount() - 1));
+    ke_click_button(w->finishButton());
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+    EXPECT_STREQ(w->a1()->e_fl_gkv, "on");
+    EXPECT_STREQ(w->a1()->e_gkv_kk, c.kk);
+  }
 }
 
 TEST_F(A1Wizard, DefaultsFromThePeriod) {

@@ -8,9 +8,12 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
 #include <memory>
+#include <vector>
 
 #include "../../tests/ke_person_actions.h"
 #include <string>
@@ -119,6 +122,37 @@ TEST_F(PersErst, TheSupplementsCheckBoxIsAHeading) {
   for (QCheckBox *c : page->findChildren<QCheckBox *>())
     if (c->isVisible() && c->text() == QStringLiteral("Zuschuss zum Mutterschaftsgeld")) title = c;
   EXPECT_EQ(ke_heading_faults(title), "");
+}
+
+// The supplement's fields below one another stand in one column: the
+// expected birth date stood off it.
+TEST_F(PersErst, TheSupplementsFieldsShareOneColumn) {
+  open();
+  std::vector<int> lefts;
+  for (const char *name : {":le_pl_term", ":le_s_fr_beg", ":le_msgz_brutto", ":le_msgz_netto",
+                           ":le_t_satz"}) {
+    auto *field = page->findChild<QLineEdit *>(QString::fromLatin1(name));
+    ASSERT_NE(field, nullptr) << name;
+    lefts.push_back(field->mapTo(page, QPoint()).x());
+  }
+  for (size_t i = 1; i < lefts.size(); ++i) EXPECT_EQ(lefts[i], lefts[0]) << i;
+}
+
+// With keyboard navigation on, the page shows the hint picture of its
+// navigation group 99 at its place; with navigation off it shows none.
+TEST_F(PersErst, TheNavigationHintShowsWithNavigationOn) {
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on ? "navigation on" : "navigation off");
+    ke_xml_set_text(&kesa.config()->fl_in_nav, on ? "1" : "0");
+    open();
+    QCoreApplication::processEvents();
+    QLabel *hint = nullptr;
+    for (QLabel *l : page->findChildren<QLabel *>())
+      if (l->isVisible() && !l->pixmap().isNull() && l->pixmap().size() == QSize(18, 18))
+        hint = l;
+    ASSERT_EQ(hint != nullptr, on);
+    if (hint) EXPECT_EQ(hint->pos(), QPoint(10, 50));
+  }
 }
 
 TEST_F(PersErst, NewIllnessMarksItsDaysAndDeletingClearsThem) {

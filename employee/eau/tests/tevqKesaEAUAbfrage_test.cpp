@@ -11,6 +11,7 @@
 
 #include "../../tests/ke_employee_fixture.h"
 #include "../../tests/ke_pers_page_test.h"
+#include "ke_by_hand.h"
 #include "ke_xml_config.h"
 #include "ke_xml_eau.h"
 #include "ke_xml_personal.h"
@@ -226,16 +227,27 @@ TEST_F(EauList, DeleteCancelAndRevoke) {
 }
 
 TEST_F(EauList, PendingAnswerCancelledAndRevokedReturnsToAnswered) {
+  // Between the two the employee is saved and shown again while the same
+  // run results are loaded: the cancellation stays until a run sends it.
   setNoAsk("1");
   add(eauQuery("1", "1", "15.10.2025"));
   EauRetFile results(kesa, 1, {eauAnswer({"1", "15.10.2025", "4", nullptr})});
   kesa.setRet(nullptr, results.ret());
   openPage();
-  page->on_pb_del();
+  ke_click_button(page->deleteButton());
   EXPECT_STREQ(query(0)->fl_status, "3");
   EXPECT_EQ(status(0), "Stornieren");
   EXPECT_TRUE(page->deleteButton()->isEnabled());
-  page->on_pb_del();
+  bool fail = false;
+  emit sub->syncWidgets2XML(&pu, fail);
+  ASSERT_FALSE(fail);
+  refill();
+  EXPECT_STREQ(query(0)->fl_status, "3");
+  EXPECT_EQ(status(0), "Stornieren");
+  l_xml2_el_personal *out = writeBack();
+  EXPECT_STREQ(static_cast<l_xml2_el_eau_abfrage *>(out->eau_abfrage_list->v)->fl_status, "3");
+  l_xml2_el_personal_free(out);
+  ke_click_button(page->deleteButton());
   EXPECT_STREQ(query(0)->fl_status, "2");
   EXPECT_EQ(status(0), "Antwort von Krankenkasse (Meldedaten liegen (noch) nicht vor)");
   setNoAsk("0");

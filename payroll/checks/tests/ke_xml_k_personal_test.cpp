@@ -82,6 +82,54 @@ TEST(KeXmlKPersonal, SubChecksInOrder) {
       << keCheckSame({}, r).message();
 }
 
+// Absences with fewer day codes than their month (foreign data): the check
+// names the month in an error of the employee, and the day counting of the
+// other checks does not fail the check.
+TEST(KeXmlKPersonal, ShortDayCodesAreAnErrorOfTheMonth) {
+  const std::string whole(31, '.'), februaryWhole(28, '.');
+  const struct {
+    const char *name;
+    std::string ufz;
+    const char *text;  // null: no message
+  } cases[] = {
+      {"march short", "<UFZ><YEAR>2025</YEAR><MO>03</MO><DAYS>.....</DAYS></UFZ>",
+       "des Monats 03/2025 sind unvollständig: für 5 von 31 Tagen"},
+      {"february short", "<UFZ><YEAR>2025</YEAR><MO>02</MO><DAYS>..........</DAYS></UFZ>"
+                         "<UFZ><YEAR>2025</YEAR><MO>03</MO><DAYS>" + whole + "</DAYS></UFZ>",
+       "des Monats 02/2025 sind unvollständig: für 10 von 28 Tagen"},
+      {"whole", "<UFZ><YEAR>2025</YEAR><MO>02</MO><DAYS>" + februaryWhole + "</DAYS></UFZ>"
+                "<UFZ><YEAR>2025</YEAR><MO>03</MO><DAYS>" + whole + "</DAYS></UFZ>",
+       nullptr},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    KeCheckEnv env;
+    const std::string personal =
+        "<PNR>7</PNR><NAME>Muster</NAME><VNAME>Max</VNAME><EDAT>01.01.2020</EDAT>"
+        "<LA2_LIST><LA><SEQNR>1</SEQNR><LA>100</LA><BETRAG>3000.00</BETRAG></LA></LA2_LIST>"
+        "<UFZ_LIST>" + c.ufz + "</UFZ_LIST>";
+    KeCheckRow row{.name = c.name,
+                   .firma = kFirmaKPersonal,
+                   .personal = personal.c_str(),
+                   .year = 2025,
+                   .mo = 3,
+                   .def_la = kDefLaKPersonal};
+    KeCheckResult r = keCheckRunPersonal(env, row);
+    EXPECT_EQ(r.rc, 0) << r.estack;
+    const KeCheckMsg *found = nullptr;
+    for (const KeCheckMsg &m : r.msgs)
+      if (m.id == "557") found = &m;
+    if (!c.text) {
+      EXPECT_EQ(found, nullptr) << keCheckSame({}, r).message();
+      continue;
+    }
+    ASSERT_NE(found, nullptr) << keCheckSame({}, r).message() << r.estack;
+    EXPECT_EQ(found->type, "F");
+    EXPECT_EQ(found->locator, "PERSONAL>PERSONAL#7>UFZ_LIST:UFZ");
+    EXPECT_NE(found->text.find(c.text), std::string::npos) << found->text;
+  }
+}
+
 TEST(KeXmlKPersonal, RecalculationPath) {
   KeCheckEnv env;
   KeCheckRow row{.name = "new calculation",

@@ -373,7 +373,7 @@ int import_data(KeCrashEnv &env, tev_el_estack *st) {
     return 1;
   }
   keImpOpened o;
-  if (keImpOpen(path, kKeCrashCompanyKey, &o, st) != 0) return 1;
+  if (keImpOpen(path, kKeCrashCompanyKey, false, &o, st) != 0) return 1;
   if (!o.pack) {
     tev_err_push(st, -1, "%s: %s; not a data package: %s", TEV_LOC, path, o.reason.c_str());
     return 1;
@@ -391,7 +391,7 @@ int import_listpack(KeCrashEnv &env, tev_el_estack *st) {
     return 1;
   }
   keImpOpened o;
-  if (keImpOpen(path, kKeCrashCompanyKey, &o, st) != 0) return 1;
+  if (keImpOpen(path, kKeCrashCompanyKey, false, &o, st) != 0) return 1;
   if (!o.listpack) {
     tev_err_push(st, -1, "%s: %s; not a list package: %s", TEV_LOC, path, o.reason.c_str());
     return 1;

@@ -121,7 +121,7 @@ TEST_F(ServiceStandIn, RunComesBackAsAListPackageOfPdfs) {
   EXPECT_EQ(std::filesystem::path(path).filename(), "000100_202501_2.ke2");
 
   keImpOpened opened;
-  ASSERT_EQ(keImpOpen(path.c_str(), key.c_str(), &opened, st), 0) << st.text();
+  ASSERT_EQ(keImpOpen(path.c_str(), key.c_str(), false, &opened, st), 0) << st.text();
   ASSERT_NE(opened.listpack, nullptr) << opened.reason;
   EXPECT_EQ(opened.type, "listpack");
   EXPECT_EQ(opened.fkn, 100);
