@@ -27,6 +27,7 @@
 #include "tevqKesaSpool.h"
 #include "tevq_err.h"
 #include "tevq_execDialog.h"
+#include "tevq_text.h"
 #include "tevq_validate_err.h"
 
 namespace {
@@ -144,8 +145,11 @@ bool tevqKesaCpPersonal::validate() {
   } else if (kesa->log()) {
     kesa->log()->fileLoaded(path.c_str());
   }
-  tevq_validate_err(le_pnr, "Personalnummer ist bereits vergeben!\n(%s, %s%s)", name, first,
-                    isDel ? " - gelöscht" : "");
+  // The box shows rich text: the names as stored, markup characters included.
+  const std::string shownName = tevq_html_latin1(tevq_l1(name).toHtmlEscaped());
+  const std::string shownFirst = tevq_html_latin1(tevq_l1(first).toHtmlEscaped());
+  tevq_validate_err(le_pnr, "Personalnummer ist bereits vergeben!\n(%s, %s%s)", shownName.c_str(),
+                    shownFirst.c_str(), isDel ? " - gelöscht" : "");
   return true;
 }
 

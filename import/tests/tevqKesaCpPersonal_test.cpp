@@ -47,6 +47,22 @@ TEST_F(CpPersonalTest, NumberCheckAndReuseBox) {
   EXPECT_EQ(dlg.okButton()->text().toStdString(), "Anlegen");
 }
 
+TEST_F(CpPersonalTest, RefusalNamesTheEmployeeAsStored) {
+  {
+    l_xml2_el_personal *p = company.addEmployee(9, "<i>Weg</i> & Söhne", "Wera");
+    ke_xml_set_text(&p->is_del, "1");
+    writePeriod();
+  }
+  tevqKesaCpPersonal dlg(&kesa, 2, "Muster, Max", false);
+  dlg.pnrField()->setText(QStringLiteral("9"));
+  EXPECT_TRUE(dlg.validate());
+  ASSERT_FALSE(answers.shown().empty());
+  const QString said = answers.shown().back().text;
+  EXPECT_TRUE(said.startsWith(QStringLiteral("Personalnummer ist bereits vergeben!")));
+  EXPECT_TRUE(said.contains(QStringLiteral("(<i>Weg</i> & Söhne, Wera - gelöscht)")))
+      << said.toStdString();
+}
+
 TEST_F(CpPersonalTest, ShowsTheStoredNameWithItsUmlauts) {
   tevqKesaCpPersonal dlg(&kesa, 3, "Schäfer, Jörg", false);  // as the record holds it
   QStringList shown;
