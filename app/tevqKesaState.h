@@ -65,6 +65,7 @@ struct ke_xml_winlist;
 struct l_xml2_el_firma;
 struct mx_const;
 struct tev_el_estack;
+struct tev_profile;
 
 class tevqKesaAngtt;
 class tevqKesaKeUpdate;
@@ -803,6 +804,7 @@ class tevqKesaState : public tevqKesaIf {
   tev_file_stamp firmaStamp_;           // the version of the company file firma_ holds
   mx_const *mxConst_ = nullptr;         // owned
   int constMissingYear_ = 0;            // the year without constants reported last
+  tev_profile *profile_ = nullptr;      // owned: the profile of module "profile"
   std::unique_ptr<tevqKesaRet> ret_;    // results of the last run before the period
   std::unique_ptr<tevqKesaRet> moRet_;  // results of the current period
   tevqKesaRet *makeRet(std::unique_ptr<tevqKesaRet> &slot);
