@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "globals.h"
+#include "ke_tempdir.h"
 #include "ke_app_env.h"
 #include "ke_gui_app.h"
 #include "ke_scripted_answers.h"
@@ -18,11 +20,19 @@
 #include "ke_xml_text_value.h"
 #include "ke_xml_user.h"
 #include "tev_xml2_desc.h"
+#include "tevQApplication.h"
 #include "tevqKesaState.h"
 #include "tev_estack.h"
 #include "tev_mem.h"
 
 namespace {
+
+std::string rightsStackText(const tev_el_estack *s) {
+  char *t = tev_err_join(s, "\n");
+  std::string r = t ? t : "";
+  tev_free(t);
+  return r;
+}
 
 // A state with a configuration in memory and a logged-in user.
 class Rights : public ::testing::Test {
@@ -259,6 +269,31 @@ TEST(YearFallback, APeriodWithoutConstantsIsSaidOnceAndGetsNone) {
   ASSERT_NE(s.currentConst(), nullptr);
   EXPECT_EQ(s.currentConst()->year, 2025);
   tev_err_clear(wd_err_anchor());
+}
+
+// An override file of the constants that holds another year's is refused:
+// the period is not paid with that year's figures.
+TEST(YearFallback, OverrideFileOfAnotherYearIsRefused) {
+  ke_gui_app();
+  KeTempDir home;
+  ASSERT_TRUE(std::filesystem::create_directories(home.file("etc")));
+  std::string other;
+  for (const mx_const_xml_entry *e = mx_const_xml_tab; e->year; ++e)
+    if (e->year == 2024) other.assign(e->xml, static_cast<size_t>(*e->length));
+  ASSERT_FALSE(other.empty());
+  ASSERT_TRUE(ke_write_file(home.file("etc/mx_const_2025.xml"), other));
+  ke_start_params p;
+  p.ke_home = home.path().string();
+  tevqKesaState s(p, nullptr);
+  s.replaceConfig(s.defaultConfig());
+  ke_xml_config_module_enable(s.config(), -1, "lconst_ext");
+  s.setCurrent(1, 2025, 1);
+  EXPECT_EQ(s.initMxConst(), 1);
+  EXPECT_EQ(s.currentConst(), nullptr);
+  tev_el_estack *app = tevQApplication::instance()->estack();
+  const std::string said = rightsStackText(app);
+  EXPECT_NE(said.find("mxConst year 2024 doesnt match  2025"), std::string::npos) << said;
+  tev_err_clear(app);
 }
 
 }  // namespace
