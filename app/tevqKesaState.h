@@ -206,6 +206,7 @@ class tevqKesaState : public tevqKesaIf {
   // The customer companies with their own read-only rules (ended by -1).
   static const int *plenkFknList();
   bool isPlenk() const { return isPlenkFkn(currentFKN_); }
+  std::string isPsgrpUsed(int psgrp) override;
 
   // --- errors, report data, service addresses (tevqKesaState_errors.cpp) ----------
   // The lines that go with every error report: "", "keTmp: %s",

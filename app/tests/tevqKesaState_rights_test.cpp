@@ -6,6 +6,8 @@
 
 #include "globals.h"
 #include "ke_tempdir.h"
+#include "ke_xml_personal.h"
+#include "personal_files.h"
 #include "ke_app_env.h"
 #include "ke_gui_app.h"
 #include "ke_scripted_answers.h"
@@ -21,6 +23,7 @@
 #include "ke_xml_user.h"
 #include "tev_xml2_desc.h"
 #include "tevQApplication.h"
+#include "tevqKesaSpool.h"
 #include "tevqKesaState.h"
 #include "tev_estack.h"
 #include "tev_mem.h"
@@ -294,6 +297,46 @@ TEST(YearFallback, OverrideFileOfAnotherYearIsRefused) {
   const std::string said = rightsStackText(app);
   EXPECT_NE(said.find("mxConst year 2024 doesnt match  2025"), std::string::npos) << said;
   tev_err_clear(app);
+}
+
+// Before a person group is deleted: the first employee of the period in it
+// (by file name), none for an unused group, "internal error" when an
+// employee file cannot be read.
+TEST(PersonGroupUse, NamesTheFirstEmployeeOfTheGroup) {
+  ke_gui_app();
+  KeAppEnv env;
+  ASSERT_TRUE(env.writeSample());
+  auto s = ke_app_logged_in_state(env, ke_start_params());
+  s->setCurrent(100, 2025, 1);
+  tev_el_estack *st = tev_err_new();
+  const std::string dir = s->currentZrDir();
+  auto setGroup = [&](int pnr, const char *psgrp) {
+    const std::string path =
+        tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, pnr, 0, 0, dir.c_str());
+    ke_xml_personal *doc = personalParse(path.c_str(), 100, st);
+    ASSERT_NE(doc, nullptr) << rightsStackText(st);
+    ke_xml_set_text(&doc->personal->psgrp, psgrp);
+    ke_xml_set_text(&doc->personal->pnr, pnr == 1 ? "000001" : "000002");
+    ASSERT_EQ(savePersonalXML(doc->personal, path.c_str(), 100, KE_PERSONAL_TYPE, st), 0)
+        << rightsStackText(st);
+    ke_xml_personal_free(doc);
+  };
+  setGroup(1, "3");
+  setGroup(2, "3");
+  EXPECT_EQ(s->isPsgrpUsed(3), "000001 Mustermann, Max");
+  setGroup(1, "4");
+  EXPECT_EQ(s->isPsgrpUsed(3), "000002 Beispiel, Erika");
+  EXPECT_EQ(s->isPsgrpUsed(4), "000001 Mustermann, Max");
+  EXPECT_EQ(s->isPsgrpUsed(5), "");
+  // An employee file that cannot be read refuses the deletion.
+  KeScriptedAnswers answers;
+  answers.answer(0);
+  ASSERT_TRUE(ke_write_file(tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, 2, 0, 0, dir.c_str()),
+                            "kaputt"));
+  EXPECT_EQ(s->isPsgrpUsed(5), "internal error");
+  EXPECT_EQ(answers.shown().size(), 1u);
+  tev_err_free(st);
+  tev_err_clear(tevQApplication::instance()->estack());
 }
 
 }  // namespace
