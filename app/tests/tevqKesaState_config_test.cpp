@@ -242,3 +242,35 @@ TEST(StateConfig, ProfileModuleWritesTheRunsTimingsIntoTheDataDirectory) {
 }
 
 }  // namespace
+
+namespace {
+
+// The company lock ("Datenspeicherung auf Netzwerklaufwerk") is taken as it
+// was at the start: a change of it is said to apply after a restart, at
+// every change of the configuration until then; other changes say nothing.
+TEST(StateConfig, ChangedCompanyLockModuleIsSaidToApplyAfterARestart) {
+  ke_gui_app();
+  KeAppEnv env;
+  ASSERT_TRUE(env.writeSample());
+  const ke_main_hooks h = ke_sample_child_hooks([](tevqKesa *k) {
+    KeScriptedAnswers answers;
+    tevqKesaState *s = k->state();
+    auto said = [&answers] {
+      int n = 0;
+      for (const auto &b : answers.shown())
+        n += b.text.contains(QStringLiteral("erst nach Neustart von KesaOnline aktiv"));
+      return n;
+    };
+    s->activateModule("lv", true, 0);
+    fprintf(stderr, "other module: %d\n", said());
+    s->activateModule("fkn_lock", true, 0);
+    fprintf(stderr, "lock module: %d\n", said());
+    if (s->wrConfig(true) != 0) fprintf(stderr, "config not written\n");
+    fprintf(stderr, "next change: %d\n", said());
+    k->findChildren<QAction *>(QStringLiteral("complete")).last()->trigger();
+  });
+  EXPECT_EXIT(ke_sample_child_run(env, h), ::testing::ExitedWithCode(0),
+              "other module: 0\nlock module: 1\nnext change: 2\n");
+}
+
+}  // namespace
