@@ -195,4 +195,10 @@ void tevqKesa::init() {
   }
   if (state_->runMode() == RUN_MODE_NONE && state_->openDocs()) openLists(true);
   if (state_->runMode() == RUN_MODE_R) complete();
+  // January 2014 was the month of the change to IBAN and BIC: entering or
+  // checking that month of a company not converted yet starts with the
+  // conversion.
+  if ((state_->runMode() == RUN_MODE_E || state_->runMode() == RUN_MODE_P) &&
+      state_->currentYear() == 2014 && state_->currentMo() == 1 && !state_->isSepa())
+    state_->on_sepa_wizard();
 }

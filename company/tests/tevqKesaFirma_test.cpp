@@ -18,6 +18,7 @@
 #include "company_fixture.h"
 #include "ke_amount_cases.h"
 #include "ke_xml_firma_lists.h"
+#include "tev_xml2_desc.h"
 #include "ke_k_nav.h"
 #include "ke_xml_note.h"
 #include "ke_xml_personal.h"
@@ -244,6 +245,14 @@ TEST_F(FirmaWindow, EntriesAnEmployeeUsesAreNotDeleted) {
   ke_fixture_set(&doc->personal->kk, "2");
   ASSERT_EQ(savePersonalXML(doc->personal, personalPath().c_str(), kFkn, KE_PERSONAL_TYPE, st), 0)
       << st.text();
+  // Person groups 3 and 4, the first with an employee.
+  for (const char *nr : {"3", "4"}) {
+    auto *g = static_cast<l_xml2_el_psgrp *>(l_xml2_el_psgrp_new(nullptr, nullptr));
+    ke_xml_set_text(&g->nr, nr);
+    ke_xml_set_text(&g->name, "Lager");
+    tev_xml2_el_list_append(&kesa.currentFirma()->psgrp_list, g);
+  }
+  kesa.psgrpUsers[3] = "000001 Meier, Anna";
   tevqKesaFirma w(nullptr, &kesa);
   w.show();
   struct {
@@ -253,7 +262,9 @@ TEST_F(FirmaWindow, EntriesAnEmployeeUsesAreNotDeleted) {
   } rows[] = {{"KK_LIST:KK", "2", false, "Mitarbeiter 1 "},
               {"KK_LIST:KK", "1", true, nullptr},
               {"LA_LIST:LA", "100", false, "Fix-Lohnart"},
-              {"LA_LIST:LA", "200", false, "Umsatz"}};
+              {"LA_LIST:LA", "200", false, "Umsatz"},
+              {"PSGRP_LIST:PSGRP", "3", false, "Mitarbeiter 000001 "},
+              {"PSGRP_LIST:PSGRP", "4", true, nullptr}};
   for (const auto &row : rows) {
     SCOPED_TRACE(std::string(row.list) + " " + row.key);
     tevqKesaFirmaListPage *page = w.listPage(row.list);
