@@ -98,6 +98,33 @@ TEST_F(DialogTest, RingKeepsIdOrderAndSurvivesRemovals) {
   EXPECT_EQ(ring.count(), 0);  // a destroyed widget leaves its ring
 }
 
+// The ring's first field is the first one a person can type into, from the
+// start of the ring: fields before it that are disabled are passed over, and
+// a ring of nothing usable gives no focus.
+TEST_F(DialogTest, FirstOfARingIsItsFirstUsableField) {
+  tevQDialog dlg;
+  QLineEdit *e[3];
+  for (int i = 0; i < 3; ++i) {
+    e[i] = new QLineEdit(&dlg);
+    e[i]->setGeometry(10, 10 + 30 * i, 100, 25);
+  }
+  tevqKbdNavigateSeq *ring = dlg.newKbdNavigateSeq("main");
+  for (int i = 0; i < 3; ++i) ring->add(e[i], i);
+  ASSERT_TRUE(activate(&dlg));
+  e[2]->setFocus();
+  e[0]->setEnabled(false);
+  EXPECT_TRUE(dlg.kbdNavFirst(ring));
+  EXPECT_EQ(QApplication::focusWidget(), e[1]);
+  e[1]->setEnabled(false);
+  EXPECT_TRUE(dlg.kbdNavFirst(ring));  // only the last one is left
+  EXPECT_EQ(QApplication::focusWidget(), e[2]);
+
+  tevqKbdNavigateSeq *lone = dlg.newKbdNavigateSeq("lone");
+  lone->add(e[0], 0);
+  EXPECT_FALSE(dlg.kbdNavFirst(lone));
+  EXPECT_EQ(QApplication::focusWidget(), e[2]);
+}
+
 TEST_F(DialogTest, SixthRingIsRefusedAndNoRingMeansOrdinaryKeys) {
   tevQDialog dlg;
   EXPECT_FALSE(dlg.isKbdNavKey(Qt::Key_Return));
