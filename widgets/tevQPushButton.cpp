@@ -85,17 +85,8 @@ void tevQPushButton::activateAccel() {
   if (isEnabled() && isVisible()) fire();
 }
 
-// The dialog the button belongs to: the one it was made in, else the nearest
-// one around it (a button of a group box or frame of the window).
-tevQDialog *tevQPushButton::owningDialog() const {
-  if (dialog_) return dialog_;
-  for (QWidget *w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget())
-    if (auto *dlg = qobject_cast<tevQDialog *>(w)) return dlg;
-  return nullptr;
-}
-
 void tevQPushButton::keyPressEvent(QKeyEvent *event) {
-  if (owningDialog() && !returnDisabled_ &&
+  if (dialog_ && !returnDisabled_ &&
       (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
     // The key is this button's: passed on, the dialog would also press its
     // default button, and a default button would be pressed twice.

@@ -39,7 +39,6 @@ class tevQPushButton : public QPushButton {
   void keyPressEvent(QKeyEvent *event) override;
 
  private:
-  tevQDialog *owningDialog() const;
   std::unique_ptr<tevqAccel> accel_;
   int accelId_ = -1;
   bool returnDisabled_ = false;

@@ -73,33 +73,24 @@ TEST_F(SmallWidgetsTest, ReturnOnAButtonInADialogClicksIt) {
 
 // Return on the button that has the focus does what the button does, once:
 // it does not also press the window's default button (help and save at
-// once), and the default button itself is not pressed twice. A button in a
-// group box of the window is the window's button as well.
+// once), and the default button itself is not pressed twice.
 TEST_F(SmallWidgetsTest, ReturnPressesTheFocusedButtonOnceAndNoOther) {
   tevQDialog dlg;
   auto *help = new tevQPushButton("&Hilfe", &dlg);
-  auto *box = new QGroupBox(&dlg);
-  auto *print = new tevQPushButton("&Drucken", box);
   auto *ok = new tevQPushButton("&OK", &dlg);
   help->setGeometry(10, 10, 80, 30);
-  box->setGeometry(10, 50, 120, 60);
-  print->setGeometry(10, 20, 80, 30);
   ok->setGeometry(100, 10, 80, 30);
   ok->setDefault(true);
   ASSERT_TRUE(activate(&dlg));
-  QSignalSpy helpClicks(help, &QPushButton::clicked), printClicks(print, &QPushButton::clicked),
-      okClicks(ok, &QPushButton::clicked);
-  const std::tuple<tevQPushButton *, int, int, int> cases[] = {
-      {help, 1, 0, 0}, {print, 1, 1, 0}, {ok, 1, 1, 1}};
-  for (auto [button, helpWant, printWant, okWant] : cases) {
+  QSignalSpy helpClicks(help, &QPushButton::clicked), okClicks(ok, &QPushButton::clicked);
+  for (auto [button, helpWant, okWant] : {std::tuple{help, 1, 0}, std::tuple{ok, 1, 1}}) {
     SCOPED_TRACE(button->text().toStdString());
-    for (int i = 0; i < 4 && QApplication::focusWidget() != button; ++i)
+    for (int i = 0; i < 3 && QApplication::focusWidget() != button; ++i)
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), button);
     QTest::keyClick(button, Qt::Key_Return);
     QTest::qWait(50);
     EXPECT_EQ(helpClicks.count(), helpWant);
-    EXPECT_EQ(printClicks.count(), printWant);
     EXPECT_EQ(okClicks.count(), okWant);
   }
 }
