@@ -88,7 +88,11 @@ void tevQPushButton::activateAccel() {
 void tevQPushButton::keyPressEvent(QKeyEvent *event) {
   if (dialog_ && !returnDisabled_ &&
       (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    // The key is this button's: passed on, the dialog would also press its
+    // default button, and a default button would be pressed twice.
     emit clicked();
+    event->accept();
+    return;
   }
   QPushButton::keyPressEvent(event);
 }

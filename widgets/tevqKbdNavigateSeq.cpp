@@ -96,8 +96,10 @@ QWidget *tevqKbdNavigateSeq::prev(QWidget *w) const {
   return nullptr;
 }
 
+// The first usable widget from the start of the ring (walking on from the
+// last element would stop before the last one itself).
 QWidget *tevqKbdNavigateSeq::first() const {
-  if (!nextEl) return nullptr;
-  if (!nextEl->nextEl) return nextEl->widget;
-  return next(prevEl->widget);
+  for (I_tevqKbdNavigateSeqEl *e = nextEl; e; e = e->nextEl)
+    if (usable(e->widget)) return e->widget;
+  return nullptr;
 }

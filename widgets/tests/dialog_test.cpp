@@ -33,17 +33,21 @@ class DialogTest : public GuiTest {
     QApplication::setActiveWindow(w);
     return QTest::qWaitForWindowActive(w);
   }
+  // n fields one below the other, each in a ring of the dialog.
+  static std::vector<QLineEdit *> fieldsInRing(tevQDialog *dlg, tevqKbdNavigateSeq *ring, int n) {
+    std::vector<QLineEdit *> e;
+    for (int i = 0; i < n; ++i) {
+      e.push_back(new QLineEdit(dlg));
+      e.back()->setGeometry(10, 10 + 30 * i, 100, 25);
+      ring->add(e.back(), i);
+    }
+    return e;
+  }
 };
 
 TEST_F(DialogTest, ReturnMovesAlongTheRingSkippingHiddenAndDisabledFields) {
   tevQDialog dlg;
-  QLineEdit *e[5];
-  for (int i = 0; i < 5; ++i) {
-    e[i] = new QLineEdit(&dlg);
-    e[i]->setGeometry(10, 10 + 30 * i, 100, 25);
-  }
-  tevqKbdNavigateSeq *ring = dlg.newKbdNavigateSeq("main");
-  for (int i = 0; i < 5; ++i) ring->add(e[i], i);
+  const std::vector<QLineEdit *> e = fieldsInRing(&dlg, dlg.newKbdNavigateSeq("main"), 5);
   e[1]->hide();
   e[2]->setEnabled(false);
   ASSERT_TRUE(activate(&dlg));
@@ -96,6 +100,28 @@ TEST_F(DialogTest, RingKeepsIdOrderAndSurvivesRemovals) {
     ring.add(&gone, 1);
   }
   EXPECT_EQ(ring.count(), 0);  // a destroyed widget leaves its ring
+}
+
+// The ring's first field is the first one a person can type into, from the
+// start of the ring: fields before it that are disabled are passed over, and
+// a ring of nothing usable gives no focus.
+TEST_F(DialogTest, FirstOfARingIsItsFirstUsableField) {
+  tevQDialog dlg;
+  tevqKbdNavigateSeq *ring = dlg.newKbdNavigateSeq("main");
+  const std::vector<QLineEdit *> e = fieldsInRing(&dlg, ring, 3);
+  ASSERT_TRUE(activate(&dlg));
+  e[2]->setFocus();
+  e[0]->setEnabled(false);
+  EXPECT_TRUE(dlg.kbdNavFirst(ring));
+  EXPECT_EQ(QApplication::focusWidget(), e[1]);
+  e[1]->setEnabled(false);
+  EXPECT_TRUE(dlg.kbdNavFirst(ring));  // only the last one is left
+  EXPECT_EQ(QApplication::focusWidget(), e[2]);
+
+  tevqKbdNavigateSeq *lone = dlg.newKbdNavigateSeq("lone");
+  lone->add(e[0], 0);
+  EXPECT_FALSE(dlg.kbdNavFirst(lone));
+  EXPECT_EQ(QApplication::focusWidget(), e[2]);
 }
 
 TEST_F(DialogTest, SixthRingIsRefusedAndNoRingMeansOrdinaryKeys) {

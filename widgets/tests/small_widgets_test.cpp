@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <cstring>
+#include <tuple>
 
 #include "gui_fixture.h"
 #include "tevQButtonGroup.h"
@@ -68,6 +69,30 @@ TEST_F(SmallWidgetsTest, ReturnOnAButtonInADialogClicksIt) {
   pb->setKeyReturnEnabled(false);
   QTest::keyClick(pb, Qt::Key_Return);
   EXPECT_EQ(clicked.count(), 1);
+}
+
+// Return on the button that has the focus does what the button does, once:
+// it does not also press the window's default button (help and save at
+// once), and the default button itself is not pressed twice.
+TEST_F(SmallWidgetsTest, ReturnPressesTheFocusedButtonOnceAndNoOther) {
+  tevQDialog dlg;
+  auto *help = new tevQPushButton("&Hilfe", &dlg);
+  auto *ok = new tevQPushButton("&OK", &dlg);
+  help->setGeometry(10, 10, 80, 30);
+  ok->setGeometry(100, 10, 80, 30);
+  ok->setDefault(true);
+  ASSERT_TRUE(activate(&dlg));
+  QSignalSpy helpClicks(help, &QPushButton::clicked), okClicks(ok, &QPushButton::clicked);
+  for (auto [button, helpWant, okWant] : {std::tuple{help, 1, 0}, std::tuple{ok, 1, 1}}) {
+    SCOPED_TRACE(button->text().toStdString());
+    for (int i = 0; i < 3 && QApplication::focusWidget() != button; ++i)
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), button);
+    QTest::keyClick(button, Qt::Key_Return);
+    QTest::qWait(50);
+    EXPECT_EQ(helpClicks.count(), helpWant);
+    EXPECT_EQ(okClicks.count(), okWant);
+  }
 }
 
 TEST_F(SmallWidgetsTest, CheckBoxAcceleratorAndDisplayOnlyColours) {
