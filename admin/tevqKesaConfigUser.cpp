@@ -32,6 +32,7 @@
 #include "tevqKesaUser.h"
 #include "tevq_err.h"
 #include "tevq_execDialog.h"
+#include "tevq_kesa_exp_run.h"
 #include "tevq_kesa_user_admin.h"
 #include "tevq_kesa_user_csv.h"
 #include "tevq_kesa_user_firma_text.h"
@@ -521,11 +522,9 @@ void tevqKesaConfigUser::on_csv_export() {
         TEVQ_KESA_CINFO_USER_EXPORT_NOT_ROOT, true,
         "Bitte beachten Sie, dass die Zugriffsberechtigungen für andere als den aktuellen Nutzer "
         "nur vollständig exportiert werden, wenn der Export durch den Hauptnutzer (ke) erfolgt.");
-  const ke_xml_config *c = kesa->config();
-  std::string dir = kesa->mailDir() ? kesa->mailDir() : "";
-  if (c && !ke_xml_same_text(c->fl_dta_dir_expimp_default, "1") && c->fl_dta_dir && *c->fl_dta_dir)
-    dir = c->fl_dta_dir;
-  const QString proposal = QDir::toNativeSeparators(QString::fromLocal8Bit((dir + "/ke-nutzer.csv").c_str()));
+  // The folder of the exports, as the file system names it.
+  const QString proposal = QDir::toNativeSeparators(
+      tevq_kesa_exp_default_dir(kesa->config(), kesa->mailDir()) + QStringLiteral("/ke-nutzer.csv"));
   const QString file = tevq_getSaveFileName(
       this, QStringLiteral("t.e.v. KesaOnline - CSV Export speichern unter"), proposal,
       QStringLiteral("*.csv"));

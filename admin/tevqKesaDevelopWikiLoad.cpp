@@ -27,6 +27,7 @@
 #include "tevqKesaIf.h"
 #include "tevqKesaPushButtonPixmap.h"
 #include "tevq_err.h"
+#include "tevq_password.h"
 #include "tev_file_nofollow.h"
 
 namespace {
@@ -255,6 +256,12 @@ void tevqKesaDevelopWikiLoad::on_start_cancel() {
     });
     return;
   }
+  // The password is stored in the settings as ISO-8859-1: a character that
+  // has no byte there is refused and named, not stored as "?".
+  QByteArray typed;
+  const bool storable = tevq_password_latin1(lePassword_, &typed);
+  tevq_password_wipe(&typed);
+  if (!storable) return;
   saveConfig();
   const std::string work = workFolder();
   std::error_code ec;

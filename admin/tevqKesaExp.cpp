@@ -85,6 +85,8 @@ tevqKesaExp::tevqKesaExp(QWidget *parent, tevqKesaIf *kesa)
     connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, &tevqKesaExp::complete);
   connect(lv_, &QTreeWidget::itemDoubleClicked, this,
           [this](QTreeWidgetItem *it, int) { on_lv_select(it); });
+  // Return starts the row's export, and does not press the first button too.
+  lv_->setReturnTakesRow(true);
   connect(lv_, &tevqKesaListView::returnPressed, this, &tevqKesaExp::on_lv_select);
   connect(lv_, &QTreeWidget::currentItemChanged, this,
           [this](QTreeWidgetItem *it, QTreeWidgetItem *) { lvCurrentChanged(it); });

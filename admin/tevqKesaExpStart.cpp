@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <QCheckBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFrame>
 #include <QHeaderView>
@@ -84,9 +85,8 @@ tevqKesaExpStart::tevqKesaExpStart(QWidget *parent, tevqKesaIf *kesa, const tevq
   connect(cbDel_, &QCheckBox::clicked, this, &tevqKesaExpStart::on_cb_del);
   initOnlineHelp("exp:start");
 
-  const std::string dir = tevq_kesa_exp_default_dir(kesa->config(), kesa->mailDir());
-  leFname_->setText(QString::fromLatin1(
-      tevq_kesa_exp_default_name(dir, desc->name, kesa->currentFkn()).c_str()));
+  leFname_->setText(tevq_kesa_exp_default_name(
+      tevq_kesa_exp_default_dir(kesa->config(), kesa->mailDir()), desc->name, kesa->currentFkn()));
   if (initLv() != 0) {
     tevq_err("%s: initLv() fails", TEV_LOC);
     return;
@@ -183,12 +183,14 @@ void tevqKesaExpStart::on_pb_start() {
     tevq_validate_err(lv_, "Für den Datenexport muss mindestens ein Mitarbeiter ausgewählt sein.");
     return;
   }
+  // The field holds the name as the file system names it (a folder with an
+  // umlaut included); the message shows it as far as its text can.
   struct stat sb {};
-  const QByteArray path = fname.toLatin1();
-  if (stat(path.constData(), &sb) == 0 &&
+  const QByteArray shown = fname.toLatin1();
+  if (stat(QFile::encodeName(fname).constData(), &sb) == 0 &&
       tevq_ask("Ja, Datei überschreiben", "Nein, Abbruch", nullptr, 1,
                "Die Datei '%s' ist bereits vorhanden.\nSoll sie überschrieben werden?",
-               path.constData()) != 10)
+               shown.constData()) != 10)
     return;
   if (do_export() != 0) {
     tevq_err("%s: do_export() fails", TEV_LOC);
@@ -197,7 +199,7 @@ void tevqKesaExpStart::on_pb_start() {
   }
   // What was written, and where.
   tevq_stdInfo("Der Datenexport ist abgeschlossen: %d Mitarbeiter in die Datei '%s' geschrieben.",
-               checkedCount(), path.constData());
+               checkedCount(), shown.constData());
   accept();
 }
 
@@ -211,7 +213,7 @@ int tevqKesaExpStart::do_export() {
     rows.push_back(pp);
   }
   tev_el_estack *st = tev_err_new();
-  const int rc = tevq_kesa_exp_write(leFname_->val().toLatin1().constData(), desc_, rows, st);
+  const int rc = tevq_kesa_exp_write(QFile::encodeName(leFname_->val()).constData(), desc_, rows, st);
   if (rc != 0) {
     char *t = tev_err_join(st, "\n");
     tevq_err("%s", t ? t : "");

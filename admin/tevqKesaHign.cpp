@@ -251,7 +251,15 @@ int tevqKesaHign::doit(tev_el_estack *st) {
           if (tevqKesaLog *log = kesa->log()) log->fileLoaded(path.c_str());
           groupPnr = pu->pnr;
         }
-        TEVQ_ASSERT(std::atoi(doc->personal->pnr ? doc->personal->pnr : "") == pu->pnr);
+        if (std::atoi(doc->personal->pnr ? doc->personal->pnr : "") != pu->pnr) {
+          // A file of another employee under this one's name (copied or
+          // swapped by hand): nothing is written into it.
+          tevq_stdError("<qt>Die Hinweise von %06d wurden nicht gespeichert: die Datei des "
+                        "Mitarbeiters enthält die Daten des Mitarbeiters %s.</qt>",
+                        pu->pnr, doc->personal->pnr ? doc->personal->pnr : "ohne Nummer");
+          rc = kConflict;
+          break;
+        }
         hign = &doc->personal->hign_list;
       }
       removeId(hign, pu->id);

@@ -14,9 +14,11 @@
 
 #include "ke_xml_firma_lists.h"
 #include "tev_mem.h"
+#include "tevqKesaDialogNav.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaListView.h"
+#include "tevqKesaPushButton.h"
 #include "tevq_kesa_psgrp_members.h"
 #include "tevq_validate_err.h"
 
@@ -76,10 +78,16 @@ tevqKesaPsgrp::tevqKesaPsgrp(QWidget *parent, tevqKesaIf *kesa, const xml2_list 
   auto *pbCancel = new QPushButton(QStringLiteral("Abbruch"), this);
   pbCancel->setObjectName(QStringLiteral(":pb_cancel"));
   pbCancel->setGeometry(180, 265, 70, 25);
-  auto *pbOk = new QPushButton(QStringLiteral("Übernehmen"), this);
+  auto *pbOk = new tevqKesaPushButton("Übernehmen", this);
   pbOk->setObjectName(QStringLiteral(":pb_ok"));
   pbOk->setGeometry(260, 265, 70, 25);
   pbOk->setDefault(true);
+  // Return goes from number to name and on to "Übernehmen"; End fires it.
+  auto *nav = new tevqKesaDialogNav(-1, this);
+  leNr_->setNav(nav, 0);
+  leName_->setNav(nav, 1);
+  pbOk->setNav(nav, 2);
+  connect(this, &tevqKesaDialog::navLeave, pbOk, &QPushButton::click);
 
   connect(lvUser_, &QTreeWidget::itemSelectionChanged, this, &tevqKesaPsgrp::on_lv_selection_changed);
   connect(lvKeUser_, &QTreeWidget::itemSelectionChanged, this,
@@ -88,6 +96,11 @@ tevqKesaPsgrp::tevqKesaPsgrp(QWidget *parent, tevqKesaIf *kesa, const xml2_list 
           [this](QTreeWidgetItem *it, int) { on_lv_user_select(it); });
   connect(lvKeUser_, &QTreeWidget::itemDoubleClicked, this,
           [this](QTreeWidgetItem *it, int) { on_lv_ke_user_select(it); });
+  // Return in a list moves its chosen users, as a double click does; it does
+  // not complete the dialog too.
+  for (tevqKesaListView *lv : {lvUser_, lvKeUser_}) lv->setReturnTakesRow(true);
+  connect(lvUser_, &tevqKesaListView::returnPressed, this, &tevqKesaPsgrp::on_lv_user_select);
+  connect(lvKeUser_, &tevqKesaListView::returnPressed, this, &tevqKesaPsgrp::on_lv_ke_user_select);
   connect(pbAdd_, &QPushButton::clicked, this, &tevqKesaPsgrp::on_pb_user_add);
   connect(pbDel_, &QPushButton::clicked, this, &tevqKesaPsgrp::on_pb_user_del);
   connect(pbCancel, &QPushButton::clicked, this, &tevqKesaPsgrp::reject);

@@ -19,9 +19,11 @@
 #include "tev_mem.h"
 #include "tev_xml2_desc.h"
 #include "tevqKesaCheckBox.h"
+#include "tevqKesaDialogNav.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaListView.h"
+#include "tevqKesaPushButton.h"
 #include "tevqKesaUserAccess.h"
 #include "tevq_err.h"
 #include "tevq_execDialog.h"
@@ -115,6 +117,8 @@ tevqKesaUser::tevqKesaUser(QWidget *parent, tevqKesaIf *kesa, ke_xml_user *user,
             [this](QTreeWidgetItem *it, QTreeWidgetItem *) { on_lv_access_current_changed(it); });
     connect(lvAccess_, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem *it, int) { on_lv_access_select(it); });
+    // Return changes the row's access; it does not complete the dialog too.
+    lvAccess_->setReturnTakesRow(true);
     connect(lvAccess_, &tevqKesaListView::returnPressed, this, &tevqKesaUser::on_lv_access_select);
     for (xml2_list *l = userKeyring ? userKeyring->firma_list : nullptr; l; l = l->next) {
       auto *fp = static_cast<ke_xml_key_firma *>(l->v);
@@ -137,10 +141,17 @@ tevqKesaUser::tevqKesaUser(QWidget *parent, tevqKesaIf *kesa, ke_xml_user *user,
   auto *pbCancel = new QPushButton(QStringLiteral("Abbruch"), this);
   pbCancel->setObjectName(QStringLiteral(":pb_cancel"));
   pbCancel->setGeometry(420 - shift, 265, 80, 25);
-  auto *pbOk = new QPushButton(QStringLiteral("&Übernehmen"), this);
+  auto *pbOk = new tevqKesaPushButton("&Übernehmen", this);
   pbOk->setObjectName(QStringLiteral(":pb_ok"));
   pbOk->setGeometry(510 - shift, 265, 80, 25);
   pbOk->setDefault(true);
+  // Return goes from field to field and on to "Übernehmen"; End fires it.
+  auto *nav = new tevqKesaDialogNav(-1, this);
+  int v = 0;
+  for (tevqKesaLineEdit *le : {leLogin_, leName_, leEmail_, lePassword_, lePasswordCheck_})
+    le->setNav(nav, v++);
+  pbOk->setNav(nav, v);
+  connect(this, &tevqKesaDialog::navLeave, pbOk, &QPushButton::click);
   connect(pbCancel, &QPushButton::clicked, this, &tevqKesaUser::reject);
   connect(pbOk, &QPushButton::clicked, this, &tevqKesaUser::complete);
   connect(cbPassword_, &QAbstractButton::toggled, this, &tevqKesaUser::on_cb_edit_password);

@@ -2,28 +2,31 @@
 
 #include <cstring>
 
+#include <QFile>
+
 #include "ke_xml_config.h"
 #include "ke_xml_personal.h"
 #include "tev_estack.h"
 #include "tev_file_atomic.h"
 #include "tev_xml2_desc.h"
+#include "tevq_kesa_csv_value.h"
 #include "tevq_kesa_exp_desc.h"
 
-std::string tevq_kesa_exp_default_dir(const ke_xml_config *config, const char *mailDir) {
+QString tevq_kesa_exp_default_dir(const ke_xml_config *config, const char *mailDir) {
   if (config && !(config->fl_dta_dir_expimp_default &&
                   std::strcmp(config->fl_dta_dir_expimp_default, "1") == 0) &&
       config->fl_dta_dir && *config->fl_dta_dir)
-    return config->fl_dta_dir;
-  return mailDir ? mailDir : "";
+    return QString::fromLatin1(config->fl_dta_dir);
+  return QFile::decodeName(mailDir ? mailDir : "");
 }
 
-std::string tevq_kesa_exp_default_name(const std::string &dir, const char *descName, int fkn) {
-  std::string out = dir + "/";
+QString tevq_kesa_exp_default_name(const QString &dir, const char *descName, int fkn) {
+  std::string name;
   for (const char *p = descName ? descName : ""; *p; ++p)
-    if (*p != ' ' && *p != '.' && *p != '/' && *p != '\\') out += *p;
+    if (*p != ' ' && *p != '.' && *p != '/' && *p != '\\') name += *p;
   char buf[32];
   std::snprintf(buf, sizeof buf, "-%06d.csv", fkn);
-  return out + buf;
+  return dir + QLatin1Char('/') + QString::fromLatin1(name.c_str()) + QLatin1String(buf);
 }
 
 namespace {
@@ -65,26 +68,6 @@ int lookup(const l_xml2_el_personal *pp, const tevq_kesa_exp_field &fd, const ch
   return 0;
 }
 
-// One value as CSV writes it: with apostrophes on, enclosed in them with an
-// apostrophe inside doubled; otherwise as it stands, unless it holds the
-// separator, a double quote or a line end: then enclosed in double quotes
-// with a double quote inside doubled. A reader splitting at the separator
-// sees the columns of the header.
-std::string csv_value(const char *v, char sep, bool apostrophes) {
-  const std::string text = v ? v : "";
-  char q = '\'';
-  if (!apostrophes) {
-    if (text.find_first_of(std::string{sep, '"', '\r', '\n'}) == std::string::npos) return text;
-    q = '"';
-  }
-  std::string out(1, q);
-  for (char c : text) {
-    if (c == q) out += q;
-    out += c;
-  }
-  return out + q;
-}
-
 }  // namespace
 
 int tevq_kesa_exp_write_f(FILE *f, const tevq_kesa_exp_desc *desc,
@@ -109,7 +92,7 @@ int tevq_kesa_exp_write_f(FILE *f, const tevq_kesa_exp_desc *desc,
       bool absent = false;
       if (lookup(pp, *fields[i], &v, &absent, st) != 0) return 1;
       if (i > 0) ok = put(f, sep);
-      if (!absent) ok = ok && put(f, csv_value(v, *sep, apostrophes).c_str());
+      if (!absent) ok = ok && put(f, tevq_kesa_csv_value(v, *sep, apostrophes).c_str());
     }
     ok = ok && put(f, "\r\n");
   }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <QString>
+
 struct ke_xml_config;
 struct l_xml2_el_personal;
 struct tev_el_estack;
@@ -14,9 +16,12 @@ struct tevq_kesa_exp_field;
 
 // The folder of the default file: FL_DTA_DIR unless FL_DTA_DIR_EXPIMP_DEFAULT
 // is "1" or FL_DTA_DIR is empty; otherwise (and without configuration) mailDir.
-std::string tevq_kesa_exp_default_dir(const ke_xml_config *config, const char *mailDir);
-// "<dir>/<name without blanks, '.', '/' and '\\'>-<fkn %06d>.csv".
-std::string tevq_kesa_exp_default_name(const std::string &dir, const char *descName, int fkn);
+// As the file system names it: FL_DTA_DIR is record text (ISO-8859-1),
+// mailDir a path of the file system; QFile::encodeName gives its bytes.
+QString tevq_kesa_exp_default_dir(const ke_xml_config *config, const char *mailDir);
+// "<dir>/<name without blanks, '.', '/' and '\\'>-<fkn %06d>.csv", the name
+// of the description (record text) with its letters as typed.
+QString tevq_kesa_exp_default_name(const QString &dir, const char *descName, int fkn);
 
 // Writes the header and one line per record (CR LF line ends; values quoted
 // as CSV quotes them, in apostrophes when the description says so), the columns in the order of tab (null: the table

@@ -10,6 +10,7 @@
 #include "ke_xml_keyring.h"
 #include "tev_estack.h"
 #include "tev_file_share.h"
+#include "tevq_kesa_csv_value.h"
 #include "tevq_kesa_user_info.h"
 #include "tev_file_nofollow.h"
 
@@ -56,9 +57,7 @@ std::string userCsvDefault(const std::vector<UserCsvRow> &rows, const char *expo
   for (const UserCsvRow &r : rows) {
     const tevq_kesa_user_info *u = r.info;
     out += userCsvText(u->name);
-    out += ";'";
-    out += userCsvText(u->fullname);
-    out += "';";
+    out += ";" + tevq_kesa_csv_value(u->fullname, ';', true) + ";";
     out += u->fl_password ? "ja" : "nein";
     if (strcmp(userCsvText(u->name), "ke") == 0) {
       out += ";Hauptnutzer";
@@ -82,7 +81,7 @@ std::string userCsvPlenk(const std::vector<UserCsvRow> &rows, const char *export
   out += "Zugriff;Stammdaten;Bewegungsdaten;Stand;Aenderungsprotokoll\n";
   for (const UserCsvRow &r : rows) {
     const tevq_kesa_user_info *u = r.info;
-    out += std::string(userCsvText(u->name)) + ";" + userCsvText(u->fullname) + ";" +
+    out += std::string(userCsvText(u->name)) + ";" + tevq_kesa_csv_value(u->fullname, ';', false) + ";" +
            (u->fl_password ? "ja" : "nein") + ";";
     if (strcmp(userCsvText(u->name), "ke") == 0) {
       out += "Administrator;;";

@@ -1,6 +1,8 @@
 #pragma once
 // The user list as CSV ("ke-nutzer.csv"): one line per user, LF line ends,
-// texts as stored (ISO-8859-1). Two layouts: the default one, and the one for
+// texts as stored (ISO-8859-1), a full name quoted as CSV quotes it (in the
+// default layout between apostrophes, an apostrophe inside doubled), so that
+// a name holding ";" or "'" keeps the columns. Two layouts: the default one, and the one for
 // installations with a company of the plenk customer (one column per company
 // of the data directory, roles and rights).
 

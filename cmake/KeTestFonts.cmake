@@ -9,9 +9,9 @@
 #           (Helvetica, Times, Courier, sans-serif, serif, monospace)
 #
 # KE_TEST_FONT_DIR is the folder of the test application's font files
-# (KE_URW_FONT_DIR and KE_LIBERATION_FONT_DIR those of the further families a
-# test may load by file: Nimbus Sans and Liberation Sans, the metrics of
-# Helvetica and Arial);
+# (KE_URW_FONT_DIR, KE_URW_T1_FONT_DIR and KE_LIBERATION_FONT_DIR those of the
+# further families a test may load by file: Nimbus Sans and Liberation Sans,
+# the metrics of Helvetica and Arial);
 # KE_TEST_FONT_VARIANTS lists "name=fonts.conf" pairs: under the first each GUI
 # suite runs on its own with its plain name, under the others each GUI test
 # executable runs once as a whole (KeGtestSuites.cmake).
@@ -22,6 +22,10 @@ set(KE_URW_FONT_DIR /usr/share/fonts/opentype/urw-base35 CACHE PATH
     "Folder of the URW base fonts of the second GUI test set-up")
 set(KE_LIBERATION_FONT_DIR /usr/share/fonts/truetype/liberation2 CACHE PATH
     "Folder of the Liberation fonts (fonts-liberation2) the layout walk tries")
+# The same URW fonts as Type 1 files: what Qt takes for "Nimbus Sans" from a
+# desktop's font set-up (their line spacing differs from the OpenType files').
+set(KE_URW_T1_FONT_DIR /usr/share/fonts/type1/urw-base35 CACHE PATH
+    "Folder of the URW base fonts' Type 1 files (fonts-urw-base35) of the walk's desktop set-up")
 
 set(_ke_fonts ${CMAKE_BINARY_DIR}/test-fonts)
 set(_ke_dejavu_files DejaVuSans.ttf DejaVuSans-Bold.ttf DejaVuSansMono.ttf

@@ -67,18 +67,36 @@ const ShortElement kShortElements[] = {
     {"BBNRLB", "00000000"},
     {"BLZ", "00000000"},
     {"KONTO", "0000000000"},
+    {"LA", "000"},                     // a wage type's number
     {"BASE_LA", "000"},                // a wage type's base wage type
+    {"CR_MO", "00"},                   // the month a wage type was made in
+    {"KZ_PF", "00"},                   // a wage type's attachment code
     {"DEFAULT_VAL", "0000000,00"},     // a wage type's amount
     {"STD_SATZ", "0000000,00"},        // its hourly rate
     {"PROZ_ZUSCHLAG", "000,00"},       // its surcharge, in per cent
 };
 
+// The numbers of a company's insurers and groups (three digits, "001"), by
+// their records.
+const char *const kNumberedRecords[] = {"l_xml2_el_firma_kk", "l_xml2_el_firma_bv",
+                                        "l_xml2_el_psgrp"};
+
+// How an insurer's or tax office's contributions are paid: the stored word
+// (the check asks for a bank account with "Überweisung").
+const char *const kPaymentMethods[][2] = {
+    {"Überweisung", "Überweisung"}, {"Abbucher", "Abbucher"}, {nullptr, nullptr}};
+
 }  // namespace
 
-QString tevqKesaFirmaFieldGroup::shortRoom(const tev_xml2_el_desc *row, Kind kind) {
-  auto listed = [row]() -> QString {
+QString tevqKesaFirmaFieldGroup::shortRoom(const tev_xml2_el_desc *row, Kind kind,
+                                           const tev_xml2_el_desc *table) {
+  auto listed = [row, table]() -> QString {
     for (const ShortElement &s : kShortElements)
       if (row && row->name && strcmp(row->name, s.tag) == 0) return QString::fromLatin1(s.room);
+    const tev_xml2_el_desc *end = table ? tev_xml2_el_desc_end(table) : nullptr;
+    if (row && row->name && strcmp(row->name, "NR") == 0 && end && end->name)
+      for (const char *r : kNumberedRecords)
+        if (strcmp(end->name, r) == 0) return QStringLiteral("000");
     return {};
   };
   switch (kind) {
@@ -114,8 +132,10 @@ tevqKesaFirmaFieldGroup::tevqKesaFirmaFieldGroup(QWidget *parent, const tev_xml2
       binder_(std::make_unique<tevqKesaXml>(table)) {
   auto *form = new QFormLayout(box_);
   form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-  // The records name their flags "FL_...": they hold "on" or "off".
+  // The records name their flags "FL_...": they hold "on" or "off"; the
+  // way of payment is one of a few words.
   auto fieldFor = [table](const tev_xml2_el_desc *row) {
+    if (strcmp(row->name, "ZA") == 0) return Field{row->name, Choice, kPaymentMethods};
     const Kind kind = strncmp(row->name, "FL_", 3) == 0   ? Flag
                       : decimalsOfElement(table, row) > 0 ? Rate
                                                           : Text;
@@ -212,7 +232,7 @@ void tevqKesaFirmaFieldGroup::add(const tev_xml2_el_desc *row, const Field &want
   le->bindXml(binder_.get(), row->name);
   if (want.mandatory) setMandatory(row->name);
   // A field for a few characters keeps their width; a name fills the row.
-  tevqFormGrid::keepShort(le, shortRoom(row, want.kind));
+  tevqFormGrid::keepShort(le, shortRoom(row, want.kind, table_));
   form->addRow(caption + QLatin1Char(':'), le);
 }
 

@@ -93,10 +93,12 @@ class tevqKesaFirmaFieldGroup {
   // Shows the values as text in fields that take nothing (a company that
   // may only be read).
   void setReadOnly(bool on);
-  // The longest value of a field for a few characters of that row shown
-  // as kind (a month, an amount, a postal code, a country code, a company
-  // or bank number); empty for a field of texts of any length.
-  static QString shortRoom(const tev_xml2_el_desc *row, Kind kind);
+  // The longest value of a field for a few characters of that row (of
+  // table, when given) shown as kind (a month, an amount, a postal code, a
+  // country code, a company or bank number, a wage type's or an insurer's
+  // number); empty for a field of texts of any length.
+  static QString shortRoom(const tev_xml2_el_desc *row, Kind kind,
+                           const tev_xml2_el_desc *table = nullptr);
 
   // The caption of a row as label text (the element name without one).
   static const char *label(const tev_xml2_el_desc *row);

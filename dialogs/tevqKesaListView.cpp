@@ -77,7 +77,14 @@ void tevqKesaListView::keyPressEvent(QKeyEvent *event) {
       return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      if (currentItem()) emit returnPressed(currentItem());
+      if (QTreeWidgetItem *row = currentItem()) {
+        const bool own = returnTakesRow_;
+        emit returnPressed(row);
+        if (own) {
+          event->accept();
+          return;
+        }
+      }
       tevQListView::keyPressEvent(event);
       return;
     default:

@@ -41,6 +41,10 @@ class tevqKesaListView : public tevQListView {
   // What the list says in its middle while it holds no row (empty: nothing).
   void setEmptyText(const QString &text);
   const QString &emptyText() const { return emptyText_; }
+  // With on, Return on a row is that row's own key: returnPressed, and the
+  // key goes no further, so that the window's default button is not pressed
+  // as well (a list whose Return opens or moves its row).
+  void setReturnTakesRow(bool on) { returnTakesRow_ = on; }
 
  public slots:
   void up();
@@ -72,4 +76,5 @@ class tevqKesaListView : public tevQListView {
   bool columnLines_ = false;
   int columnLineOffset_ = 0;
   QString emptyText_;
+  bool returnTakesRow_ = false;
 };

@@ -82,7 +82,21 @@ int tevqKesaPersLgColumnRow::fieldHeight() const {
 
 QSize tevqKesaPersLgColumnRow::minimumSize() const {
   const int above = captionHeight();
-  return {0, (above ? above + 1 : 0) + fieldHeight()};
+  // As wide as the list's columns it follows (the list as it can become
+  // where it holds the last one): their captions and fields keep their room.
+  int width = 0;
+  if (list_) {
+    const QHeaderView *h = list_->header();
+    for (const Entry &e : entries_) {
+      if (e.column == h->count() - 1) {
+        width = std::max(width, list_->minimumWidth());
+      } else if (e.column >= 0 && e.column < h->count()) {
+        width = std::max(width, list_->frameWidth() + h->sectionPosition(e.column) +
+                                    h->sectionSize(e.column));
+      }
+    }
+  }
+  return {width, (above ? above + 1 : 0) + fieldHeight()};
 }
 
 QSize tevqKesaPersLgColumnRow::sizeHint() const { return minimumSize(); }

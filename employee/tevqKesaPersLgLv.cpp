@@ -5,6 +5,8 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include "ke_xml_personal.h"
 #include "ke_xml_personal_lists.h"
@@ -18,6 +20,10 @@ namespace {
 // The columns' widths at the design font; they grow with their titles and
 // values.
 constexpr int kLgLvWidths[] = {129, 49, 59, 29, 64, 94};
+// The characters of a wage type's name the entry row's selection shows, and
+// the gap the row leaves after a column's fields.
+constexpr int kLgNameRoom = 14;
+constexpr int kLgEntryGap = 3;
 
 }  // namespace
 
@@ -46,8 +52,34 @@ tevqKesaPersLgLv::tevqKesaPersLgLv(tevqKesaDialog *parent, tevqKesaIf *main)
 }
 
 void tevqKesaPersLgLv::fitColumns() {
-  for (int c = 0; c < 6; ++c)
-    setColumnWidth(c, std::max({kLgLvWidths[c], sizeHintForColumn(c), header()->sectionSizeHint(c)}));
+  // Above the wage types' column the entry row has the wage type's number
+  // field (four digits) and the selection of its name: room for a name of
+  // some fourteen characters beside the number (a longer one is cut at the
+  // selection's end, whole in its tool tip).
+  const QFontMetrics fm = fontMetrics();
+  QStyleOptionComboBox box;
+  box.initFrom(this);
+  const int selection =
+      style()->sizeFromContents(QStyle::CT_ComboBox, &box,
+                                QSize(fm.horizontalAdvance(QLatin1Char('x')) * kLgNameRoom, fm.height()), this)
+          .width();
+  const int wageType = fm.horizontalAdvance(QStringLiteral("9999")) + 12 + 2 + selection + kLgEntryGap;
+  // Each column's title stands above its field as a caption ("Stunden:").
+  auto caption = [this, &fm](int c) {
+    return fm.horizontalAdvance(headerItem()->text(c) + QLatin1Char(':')) + kLgEntryGap + 1;
+  };
+  int room = 0;
+  for (int c = 0; c < 6; ++c) {
+    setColumnWidth(c, std::max({kLgLvWidths[c], sizeHintForColumn(c), header()->sectionSizeHint(c),
+                                caption(c), c == 0 ? wageType : 0}));
+    room += columnWidth(c);
+  }
+  // The list is never narrower than its columns, the last one as wide as
+  // its title and values ask (where the page is narrower than its design,
+  // the list gives way down to that).
+  room += std::max({sizeHintForColumn(6), header()->sectionSizeHint(6), caption(6)}) + 2 * frameWidth() +
+          style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+  setMinimumWidth(room);
 }
 
 void tevqKesaPersLgLv::changeEvent(QEvent *event) {

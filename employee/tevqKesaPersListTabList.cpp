@@ -4,8 +4,11 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QHBoxLayout>
 #include <QMenu>
 #include <QStyle>
+#include <QVBoxLayout>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -34,6 +37,14 @@
 #include "tevq_execDialog.h"
 #include "tevq_std.h"
 
+namespace {
+
+// The least width of the names' column, and the room around a cell's text.
+constexpr int kNameRoom = 100;
+constexpr int kCellMargins = 12;
+
+}  // namespace
+
 QString tevqKesaPersNbText(int type, int month, int year) {
   return QString::asprintf("%sberechnung %02d/%02d", type == SPOOL_FT_PERSONAL_NEU ? "Neu" : "Nach",
                            month, year - 2000);
@@ -41,20 +52,33 @@ QString tevqKesaPersNbText(int type, int month, int year) {
 
 tevqKesaPersListTabList::tevqKesaPersListTabList(tevqKesaPersListTabImpl *tab, tevqKesaIf *kesa)
     : tevqKesaDialog(tab, kesa, nullptr, false), tab_(tab) {
+  // The search field and the count above the list, the buttons below it;
+  // the list takes the height there is.
+  auto *rows = new QVBoxLayout(this);
+  rows->setContentsMargins(6, 6, 6, 6);
+  rows->setSpacing(6);
+  auto *searchRow = new QHBoxLayout();
+  searchRow->setSpacing(5);
+  rows->addLayout(searchRow);
   auto *pic = new QLabel(this);
-  pic->setGeometry(10, 10, 25, 25);
   pic->setPixmap(tevqKesaSearchPixmap());
+  searchRow->addWidget(pic);
   leSearch_ = new tevqKesaLineEdit(this, "le_search", 4);
-  leSearch_->setGeometry(40, 10, 200, 25);
   leSearch_->setMaxLength(30);
   leSearch_->setKeyOptions(tevqKesaLineEdit::KeyReturnOnly | tevqKesaLineEdit::KeyInsert |
                            tevqKesaLineEdit::KeyDelete);
+  searchRow->addWidget(leSearch_, 1);
   counter_ = new QLabel(this);
-  counter_->setGeometry(250, 10, 140, 25);
   counter_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  counter_->setMinimumWidth(40);
+  searchRow->addWidget(counter_);
 
   lv_ = new tevqKesaListView(this);
-  lv_->setGeometry(10, 40, 403, 500);
+  rows->addWidget(lv_, 1);
+  rows->addSpacing(4);
+  buttons_ = new QHBoxLayout();
+  buttons_->setSpacing(5);
+  rows->addLayout(buttons_);
   lv_->setColumnCount(4);
   lv_->setHeaderLabels(
       {QStringLiteral("Pers.Nr"), QString(), QStringLiteral("Name"), QStringLiteral("Austritt")});
@@ -82,6 +106,9 @@ tevqKesaPersListTabList::tevqKesaPersListTabList(tevqKesaPersListTabImpl *tab, t
     tevq_fitColumns(lv_, lv_->header(), {kColPnr, kColAdat});
     delete sample;
   }
+  tevq_keepColumnsFitted(lv_);
+  fitListWidth();
+  connect(lv_->header(), &QHeaderView::sectionResized, this, [this] { fitListWidth(); });
 
   connect(lv_, &QTreeWidget::currentItemChanged, this,
           [this](QTreeWidgetItem *cur, QTreeWidgetItem *) { lvSelected(cur); });
@@ -114,6 +141,23 @@ tevqKesaPersListTabList::tevqKesaPersListTabList(tevqKesaPersListTabImpl *tab, t
 }
 
 tevqKesaPersListTabList::~tevqKesaPersListTabList() { clear(); }
+
+void tevqKesaPersListTabList::fitListWidth() {
+  // Every column as wide as it is, the name as wide as its rows need (at
+  // least as the design drew it, and as a correction's row under its
+  // employee), the scroll bar beside them. A correction's row takes the
+  // branch's room in the first column: the list has it from the start,
+  // and keeps its width when one comes.
+  const int correction = lv_->fontMetrics().horizontalAdvance(
+                             tevqKesaPersNbText(SPOOL_FT_PERSONAL_NACH, 12, 2099)) +
+                         kCellMargins;
+  int room = std::max({kNameRoom, correction, tevq_fittedColumnNeed(lv_, kColName)});
+  for (int c = 0; c < lv_->columnCount(); ++c)
+    if (c != kColName && !lv_->isColumnHidden(c)) room += lv_->columnWidth(c);
+  if (!lv_->rootIsDecorated()) room += lv_->indentation();
+  room += 2 * lv_->frameWidth() + lv_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lv_);
+  if (lv_->minimumWidth() < room) lv_->setMinimumWidth(room);
+}
 
 pers_userdata *tevqKesaPersListTabList::userdataOf(const QTreeWidgetItem *item) {
   auto *row = dynamic_cast<const tevQListViewItem *>(item);

@@ -15,6 +15,7 @@
 #include "tevqKesaDialog.h"
 #include "tevqKesaKNav.h"
 
+class QHBoxLayout;
 class QLabel;
 class QTreeWidgetItem;
 class tevQListViewItem;
@@ -102,10 +103,16 @@ class tevqKesaPersListTabList : public tevqKesaDialog {
   // The row that matches text after start (null: from the top); null when none.
   QTreeWidgetItem *search(const QString &text, QTreeWidgetItem *start) const;
   void makeCurrent(QTreeWidgetItem *item);
+  // The row below the list for the buttons of its kind of list.
+  QHBoxLayout *buttonRow() const { return buttons_; }
 
   tevqKesaPersListTabImpl *tab_;  // the owning list tab (parent)
 
  private:
+  // The list is as wide as its columns ask.
+  void fitListWidth();
+
+  QHBoxLayout *buttons_;                // of the page's layout
   tevqKesaListView *lv_;                // child
   tevqKesaLineEdit *leSearch_;          // child
   QLabel *counter_;                     // child

@@ -1,7 +1,9 @@
 #include "tevqKesaPersListTabListCurrent.h"
 
+
 #include <unistd.h>
 
+#include <QHBoxLayout>
 #include <QTreeWidgetItem>
 #include <cerrno>
 #include <cstdio>
@@ -55,11 +57,12 @@ tevqKesaPersListTabListCurrent::tevqKesaPersListTabListCurrent(tevqKesaPersListT
                                                                tevqKesaIf *kesa)
     : tevqKesaPersListTabList(tab, kesa) {
   pbNew_ = new tevqKesaPushButton("Neuer Mitarbeiter", this);
-  pbNew_->setGeometry(10, 575, 150, 28);
   pbAustr_ = new tevqKesaPushButton("Austritt", this);
-  pbAustr_->setGeometry(165, 575, 75, 28);
   pbNb_ = new tevqKesaPushButton("Korrektur Vormonat", this);
-  pbNb_->setGeometry(245, 575, 168, 28);
+  for (QPushButton *b : {pbNew_, pbAustr_, pbNb_}) {
+    b->setMinimumHeight(28);
+    buttonRow()->addWidget(b);
+  }
   connect(pbNew_, &QPushButton::clicked, this, &tevqKesaPersListTabListCurrent::on_pb_new);
   connect(pbAustr_, &QPushButton::clicked, this, &tevqKesaPersListTabListCurrent::on_pb_austr);
   connect(pbNb_, &QPushButton::clicked, this, &tevqKesaPersListTabListCurrent::on_pb_nb);

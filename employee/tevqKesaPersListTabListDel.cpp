@@ -1,5 +1,6 @@
 #include "tevqKesaPersListTabListDel.h"
 
+#include <QHBoxLayout>
 #include <QTreeWidgetItem>
 #include <memory>
 #include <string>
@@ -36,7 +37,9 @@ tevqKesaPersListTabListDel::tevqKesaPersListTabListDel(tevqKesaPersListTabImpl *
     : tevqKesaPersListTabList(tab, kesa) {
   pbWeintr_ = new tevqKesaPushButtonPixmap(
       "Korrektur/Wiedereintritt", tevqKesaPicturePixmap(tevqKesaPicture::Wizard), this);
-  pbWeintr_->setGeometry(10, 575, 185, 28);
+  pbWeintr_->setMinimumHeight(28);
+  buttonRow()->addWidget(pbWeintr_);
+  buttonRow()->addStretch(1);
   connect(pbWeintr_, &QPushButton::clicked, this, &tevqKesaPersListTabListDel::on_pb_weintr);
   if (readOnly()) pbWeintr_->setEnabled(false);
 }

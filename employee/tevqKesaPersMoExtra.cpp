@@ -8,7 +8,7 @@
 #include "ke_pers_dialog_steps.h"
 #include "ke_k_nav.h"
 #include "ke_pers_page_fields.h"
-#include "ke_pers_scroll_body.h"
+#include "tevqPageScroll.h"
 #include "ke_xml_config.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_personal_index.h"
@@ -222,13 +222,13 @@ void tevqKesaPersMoExtra::build() {
           &tevqKesaPersMoExtra::on_le_u_ugen);
   setMinimumSize(kMoExtraFieldX + 360, 400);
   // Many modules on need more height than a window has: the page scrolls.
-  kePersScrollBodyWrap(this);
+  tevqPageScroll::wrap(this);
 }
 
 // The module groups follow the report-reason row (36 to 58).
 void tevqKesaPersMoExtra::setModuleFields() {
   placeModuleFieldGroups(62);
-  kePersScrollBodyFit(this);
+  tevqPageScroll::refit(this);
 }
 
 void tevqKesaPersMoExtra::initCbxReason(const char *stored) {

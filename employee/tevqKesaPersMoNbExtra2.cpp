@@ -5,7 +5,7 @@
 #include "ke_pers_dialog_steps.h"
 #include "ke_k_nav.h"
 #include "ke_pers_page_fields.h"
-#include "ke_pers_scroll_body.h"
+#include "tevqPageScroll.h"
 #include "ke_xml_config.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
@@ -156,12 +156,12 @@ void tevqKesaPersMoNbExtra2::build() {
   connect(cbUmlBes_, &QAbstractButton::clicked, this, &tevqKesaPersMoNbExtra2::on_cb_umlagebes);
   setMinimumSize(kNbExtra2FieldX + 360, 400);
   // Many modules on need more height than a window has: the page scrolls.
-  kePersScrollBodyWrap(this);
+  tevqPageScroll::wrap(this);
 }
 
 void tevqKesaPersMoNbExtra2::setModuleFields() {
   placeModuleFieldGroups(10);
-  kePersScrollBodyFit(this);
+  tevqPageScroll::refit(this);
 }
 
 void tevqKesaPersMoNbExtra2::syncXML2Widgets(pers_userdata *pu, bool &fail) {

@@ -36,6 +36,7 @@
 #include "tevqKesaPersSv.h"
 #include "tevqKesaPersSv2.h"
 #include "tevqKesaPersText.h"
+#include "tevqPageScroll.h"
 #include "tevqKesaPnrVorschlag.h"
 #include "tevqKesaSpool.h"
 #include "tevq_err.h"
@@ -66,20 +67,27 @@ tevqKesaPersNew::tevqKesaPersNew(tevqKesaIf *kesa, int psgrp, QWidget *parent)
   setWindowTitle(QString::fromLatin1(kPersNewCaption));
   auto module = [kesa](const char *m) { return kesa && kesa->isModuleActivate(m); };
 
+  // Each page scrolls up and down by itself where the screen is lower than
+  // it: the title and the buttons stay in view, and a page of a list has
+  // its buttons below the list in view.
+  auto add = [this](QWidget *page, const QString &title) {
+    tevqPageScroll::wrap(page);
+    addPage(page, title);
+  };
   common_ = new tevqKesaPersCommon(this, kesa);
-  addPage(common_, QStringLiteral("Allgemeines"));
+  add(common_, QStringLiteral("Allgemeines"));
   steuer_ = new tevqKesaPersSteuer(this, kesa);
-  addPage(steuer_, QStringLiteral("Steuer"));
+  add(steuer_, QStringLiteral("Steuer"));
   sv_ = new tevqKesaPersSv(this, kesa);
-  addPage(sv_, QStringLiteral("Sozialversicherung"));
+  add(sv_, QStringLiteral("Sozialversicherung"));
   sv2_ = new tevqKesaPersSv2(this, kesa);
-  addPage(sv2_, QStringLiteral("Sozialversicherung 2"));
+  add(sv2_, QStringLiteral("Sozialversicherung 2"));
   fix_ = tevqKesaPersFix::newWizardPage(this, kesa);
-  addPage(fix_, QStringLiteral("Lohnarten"));
+  add(fix_, QStringLiteral("Lohnarten"));
   // Pages whose condition fails still fill and write the record.
   text_ = new tevqKesaPersText(this, kesa);
   if (module("texte"))
-    addPage(text_, QStringLiteral("Text"));
+    add(text_, QStringLiteral("Text"));
   else
     text_->hide();
   extra_ = new tevqKesaPersStammExtra(this, kesa);
@@ -93,7 +101,7 @@ tevqKesaPersNew::tevqKesaPersNew(tevqKesaIf *kesa, int psgrp, QWidget *parent)
   } extras[] = {{extra_, "Extras"}, {extra2, "Extras 2"}, {extra3, "Extras 3"}};
   for (const auto &e : extras) {
     if (e.page->anyModuleFieldGroupActive())
-      addPage(e.page, QString::fromLatin1(e.title));
+      add(e.page, QString::fromLatin1(e.title));
     else
       e.page->hide();
   }

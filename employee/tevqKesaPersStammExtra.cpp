@@ -9,7 +9,7 @@
 #include "ke_pers_dialog_steps.h"
 #include "ke_k_nav.h"
 #include "ke_pers_page_fields.h"
-#include "ke_pers_scroll_body.h"
+#include "tevqPageScroll.h"
 #include "ke_xml_config.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_firma_lists.h"
@@ -267,12 +267,12 @@ void tevqKesaPersStammExtra::build() {
           &tevqKesaPersStammExtra::on_cbx_vk_vk_item_activated);
   setMinimumSize(kExtraFieldX + 360, 400);
   // Many modules on need more height than a window has: the page scrolls.
-  kePersScrollBodyWrap(this);
+  tevqPageScroll::wrap(this);
 }
 
 void tevqKesaPersStammExtra::setModuleFields() {
   placeModuleFieldGroups(10);
-  kePersScrollBodyFit(this);
+  tevqPageScroll::refit(this);
 }
 
 // --- combo fillers ---------------------------------------------------------------------

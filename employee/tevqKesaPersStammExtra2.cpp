@@ -9,7 +9,7 @@
 #include "ke_pers_dialog_steps.h"
 #include "ke_k_nav.h"
 #include "ke_pers_page_fields.h"
-#include "ke_pers_scroll_body.h"
+#include "tevqPageScroll.h"
 #include "ke_xml_config.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
@@ -245,12 +245,12 @@ void tevqKesaPersStammExtra2::build() {
   connect(cbFoesj_, &QAbstractButton::clicked, this, &tevqKesaPersStammExtra2::on_cb_foesj);
   setMinimumSize(kExtra2FieldX + 360, 400);
   // Many modules on need more height than a window has: the page scrolls.
-  kePersScrollBodyWrap(this);
+  tevqPageScroll::wrap(this);
 }
 
 void tevqKesaPersStammExtra2::setModuleFields() {
   placeModuleFieldGroups(10);
-  kePersScrollBodyFit(this);
+  tevqPageScroll::refit(this);
 }
 
 void tevqKesaPersStammExtra2::setLastFoesj(const char *v) {

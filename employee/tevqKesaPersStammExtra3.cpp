@@ -5,7 +5,7 @@
 
 #include "ke_k_nav.h"
 #include "ke_pers_page_fields.h"
-#include "ke_pers_scroll_body.h"
+#include "tevqPageScroll.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_firma_lists.h"
 #include "ke_xml_personal.h"
@@ -135,12 +135,12 @@ void tevqKesaPersStammExtra3::build() {
   connect(cbUmlBes_, &QAbstractButton::clicked, this, &tevqKesaPersStammExtra3::on_cb_umlagebes);
   setMinimumSize(kExtra3FieldX + 360, 300);
   // Many modules on need more height than a window has: the page scrolls.
-  kePersScrollBodyWrap(this);
+  tevqPageScroll::wrap(this);
 }
 
 void tevqKesaPersStammExtra3::setModuleFields() {
   placeModuleFieldGroups(10);
-  kePersScrollBodyFit(this);
+  tevqPageScroll::refit(this);
 }
 
 bool tevqKesaPersStammExtra3::eventFilter(QObject *watched, QEvent *event) {

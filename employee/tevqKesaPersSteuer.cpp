@@ -31,6 +31,7 @@
 #include "tev_num.h"
 #include "tev_xml2_cel.h"
 #include "tevqFormGrid.h"
+#include "tevqWrapRow.h"
 #include "tevqKesaCheckBox.h"
 #include "tevqKesaComboBox.h"
 #include "tevqKesaDialogNav.h"
@@ -146,6 +147,15 @@ void tevqKesaPersSteuer::build() {
     grid->addLayout(box, row++, 1);
     return box;
   };
+  // A row of several fields, each with its caption but the first: where the
+  // page is narrower than the row, it goes on below (each caption with its
+  // field).
+  auto wrapLine = [&](std::initializer_list<std::initializer_list<QWidget *>> groups) {
+    auto *wrap = new tevqWrapRow();
+    for (const auto &g : groups) wrap->addGroup(g);
+    grid->addLayout(wrap, row++, 1);
+    return wrap;
+  };
   // The caption of a field that shares its row with the one before it: the
   // short fields go side by side, so that the page stays low at a large font.
   auto caption = [&](const char *text) { return new QLabel(tevq_l1(text), this); };
@@ -195,7 +205,7 @@ void tevqKesaPersSteuer::build() {
   cbNeben_ = checkBox(":cb_fl_neben", "Nebenbeschäftigung");
   cbNeben_->setNav(nav, 0);
   cbNeben_->bindXml(xml_, "FL_ST_NEBEN");
-  line({cbxStkl_, cbNeben_});
+  wrapLine({{cbxStkl_}, {cbNeben_}});
   label("Faktor:");
   leFaktor_ = lineEdit(":le_faktor", tevQLineEdit::Dec, 5);
   leFaktor_->setMaxDecimals(3);
@@ -203,6 +213,8 @@ void tevqKesaPersSteuer::build() {
   leFaktor_->setMaxValF(0.999);
   leFaktor_->setNav(nav, 0);
   leFaktor_->bindXml(xml_, "FAKTOR");
+  // A factor of three decimals: the field keeps their width.
+  tevqFormGrid::keepShort(leFaktor_, QStringLiteral("0,000"));
   QLabel *lbKind = caption("Kinderfreibeträge:");
   cbxKind_ = combo(":cbx_kind");
   cbxKind_->setTypeAhead(true, false);
@@ -226,7 +238,7 @@ void tevqKesaPersSteuer::build() {
   cbxFamStd_->insertKeyItem(1, QStringLiteral("Verheiratet"));
   cbxFamStd_->setNav(nav, 0);
   cbxFamStd_->bindXml(xml_, "FAMSTD");
-  line({leFaktor_, lbKind, cbxKind_, lbFamStd, cbxFamStd_});
+  wrapLine({{leFaktor_}, {lbKind, cbxKind_}, {lbFamStd, cbxFamStd_}});
   label("Kirchensteuerabzug:");
   cbxRel_ = combo(":cbx_rel");
   cbxRel_->setKeyLen(2);
@@ -260,7 +272,10 @@ void tevqKesaPersSteuer::build() {
   leFbm_->setAlignment(Qt::AlignRight);
   leFbm_->setNav(nav, 0);
   leFbm_->bindXml(xml_, "MBTR");
-  line({leFbj_, lbFbm, leFbm_});
+  wrapLine({{leFbj_}, {lbFbm, leFbm_}})->addStretch();
+  // Amounts in whole euros: each field as wide as its digits.
+  tevqFormGrid::keepShort(leFbj_, QStringLiteral("000000"));
+  tevqFormGrid::keepShort(leFbm_, QStringLiteral("00000"));
   lbFr_ = label("Französischer Grenzgänger:");
   cbFr_ = checkBox(":cb_fr", "");
   cbFr_->bindXml(xml_, "FL_FR");
@@ -280,7 +295,7 @@ void tevqKesaPersSteuer::build() {
   cbLsttabA_ = checkBox(":cb_lsttab_a", "allgemeine Lst.Tabelle");
   cbLsttabA_->setNav(nav, 0);
   cbLsttabA_->bindXml(xml_, "FL_LSTTAB_A");
-  line({cbLstja_, cbBeslst_, cbLsttabA_});
+  wrapLine({{cbLstja_}, {cbBeslst_}, {cbLsttabA_}});
   sepVbez_ = separator(nullptr);
   cbVbez_ = checkBox(":cb_vbez", "Versorgungsbezug");
   cbVbez_->setNav(nav, 0);
@@ -291,7 +306,7 @@ void tevqKesaPersSteuer::build() {
   leVbezJahr_->setValidChars("0123456789");
   leVbezJahr_->setNav(nav, 0);
   leVbezJahr_->bindXml(xml_, "VBEZ_START_JAHR");
-  line({cbVbez_, lbVbezJahr_, leVbezJahr_});
+  wrapLine({{cbVbez_}, {lbVbezJahr_, leVbezJahr_}});
 
   // Showing a record without these elements must not add them.
   absent_ = std::make_unique<tevqKesaPersAbsentFields>(xml_);

@@ -357,6 +357,9 @@ void tevqKesaPersSv::build() {
   setMinimumSize(kSvRightFieldX + kSvRightW + 5, svRowY(20) + 2);
   // The rows stand as far apart as those of the form pages beside it.
   tevqDesignLayout::setRowPitch(this, kSvRowH);
+  // The contribution keys and what follows them go below the insurer's
+  // column where the page is narrower than both.
+  tevqDesignLayout::setSecondColumn(this, kSvRightLabelX);
 
   if (kesa && kesa->currentFirma()) {
     initCbxKK(kesa, cbxKk_, false, false, false, false);

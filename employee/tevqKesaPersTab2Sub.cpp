@@ -1,5 +1,8 @@
 #include "tevqKesaPersTab2Sub.h"
 
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
 #include "ke_xml_personal.h"
 #include "pers_userdata.h"
 #include "tevQApplication.h"
@@ -8,21 +11,34 @@
 #include "tevqKesaPersTab2Impl.h"
 #include "tevqKesaPersTab2SubTab.h"
 #include "tevqKesaPushButtonPixmap.h"
+#include "tevqPageScroll.h"
 #include "tevq_err.h"
 #include "tevq_execDialog.h"
 
 tevqKesaPersTab2Sub::tevqKesaPersTab2Sub(tevqKesaPersTab2Impl *parent, tevqKesaIf *kesa)
     : tevqKesaDialog(parent, kesa, nullptr, false), tab2_(parent) {
+  // The pages take the room there is; the buttons stay below them, Hilfe
+  // at the left, the other two at the right.
+  auto *rows = new QVBoxLayout(this);
+  rows->setContentsMargins(3, 3, 3, 3);
+  rows->setSpacing(6);
   tab_ = new tevqKesaPersTab2SubTab(this);
-  tab_->setGeometry(5, 5, 680, 570);
+  rows->addWidget(tab_, 1);
+  auto *buttons = new QHBoxLayout();
+  buttons->setSpacing(5);
   pbHelp_ = new tevqKesaPushButtonHelp(this);
-  pbHelp_->setGeometry(5, 585, 90, 28);
+  pbHelp_->setMinimumSize(90, 28);
+  buttons->addWidget(pbHelp_);
+  buttons->addStretch(1);
   pbWizard_ = new tevqKesaPushButtonPixmap("Assistenten",
                                            tevqKesaPicturePixmap(tevqKesaPicture::Wizard), this);
-  pbWizard_->setGeometry(475, 585, 105, 28);
+  pbWizard_->setMinimumSize(105, 28);
+  buttons->addWidget(pbWizard_);
   pbK_ = new tevqKesaPushButtonPixmap("Kontrolle", tevqKesaPicturePixmap(tevqKesaPicture::Search),
                                       this);
-  pbK_->setGeometry(585, 585, 100, 28);
+  pbK_->setMinimumSize(100, 28);
+  buttons->addWidget(pbK_);
+  rows->addLayout(buttons);
   connect(pbHelp_, &QPushButton::clicked, this, &tevqKesaPersTab2Sub::on_pb_help);
   connect(pbWizard_, &QPushButton::clicked, this, &tevqKesaPersTab2Sub::on_pb_wizard);
   connect(pbK_, &QPushButton::clicked, this, &tevqKesaPersTab2Sub::on_pb_k);
@@ -30,6 +46,8 @@ tevqKesaPersTab2Sub::tevqKesaPersTab2Sub(tevqKesaPersTab2Impl *parent, tevqKesaI
 }
 
 void tevqKesaPersTab2Sub::addPage(QWidget *page, const char *title) {
+  // A page taller than the room the window has scrolls within its tab.
+  tevqPageScroll::wrap(page);
   tab_->addTab(page, QString::fromLatin1(title));
 }
 

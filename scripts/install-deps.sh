@@ -26,6 +26,9 @@ PACKAGES=(
   # one with DejaVu only, one with the URW base fonts preferred; the layout walk
   # also loads Nimbus Sans and Liberation Sans (Helvetica's and Arial's metrics)
   xvfb xauth fonts-dejavu-core fonts-urw-base35 fonts-liberation2
+  # the window manager those X server tests run under: it frames each window
+  # with a title bar and borders, as a clerk's desktop does
+  openbox
   # trying the program by hand under Xvfb: screenshots and keys
   imagemagick xdotool
   # the installation test checks the menu entry and the file type

@@ -951,6 +951,10 @@ QString tevQLineEdit::takesText() const {
       if (static_cast<unsigned char>(c) >= 32) shown += QChar(static_cast<char16_t>(static_cast<unsigned char>(c)));
     return QStringLiteral("Das Feld nimmt diese Zeichen nicht auf: %1").arg(shown);
   }
+  if (echoMode() != QLineEdit::Normal)
+    return QStringLiteral("Das Kennwort nimmt nur Zeichen des westeurop\u00e4ischen Zeichensatzes "
+                          "(ISO-8859-1) auf: das Eurozeichen und Buchstaben osteurop\u00e4ischer "
+                          "Sprachen geh\u00f6ren nicht dazu.");
   return QStringLiteral("Das Feld nimmt nur Zeichen der westeurop\u00e4ischen Schrift auf.");
 }
 
@@ -1288,8 +1292,9 @@ void tevQLineEdit::keyPressEvent(QKeyEvent *event) {
   const bool printable = code >= 32 && key != Qt::Key_Delete && !ctrl;
   const char ch = code < 256 ? static_cast<char>(code) : '\0';
   if (printable) {
-    // Beyond ISO-8859-1 only the euro sign, which is typed as "EUR".
-    const bool euro = etext == QString(QChar(0x20AC));
+    // Beyond ISO-8859-1 only the euro sign, which is typed as "EUR"; not in
+    // a password, where the clerk would not see that it became three letters.
+    const bool euro = etext == QString(QChar(0x20AC)) && echoMode() == QLineEdit::Normal;
     QString rest = text();
     if (hasSelectedText()) rest.remove(selectionStart(), selectedText().size());
     const bool allowed = code < 256 ? tevqLatin1Validator::fits(etext) &&

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +18,8 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTreeView>
 #include <QVariant>
 #include <QWidgetItem>
 
@@ -30,6 +33,7 @@
 
 #include "tevQLineEdit.h"
 #include "tevqColumnFit.h"
+#include "tevqPageScroll.h"
 #include "tevqTextArea.h"
 
 namespace {
@@ -42,6 +46,17 @@ constexpr const char *kRightEdge = "tevq_design_right_edge";
 constexpr const char *kFormLine = "tevq_design_form_line";
 // Set on a page by setRowPitch: the pitch its rows are drawn at.
 constexpr const char *kRowPitch = "tevq_design_row_pitch";
+// Set on a page by setSecondColumn: where its second column starts.
+constexpr const char *kSecondColumn = "tevq_design_second_column";
+// In the least arrangement, the distance two lines keep where nothing
+// between them asks for more (a little indent stays an indent).
+constexpr int kLeastStep = 12;
+// Between the first column and the second one below it.
+constexpr int kColumnGap = 10;
+// In one column, a gap between rows taller than this is a row left empty
+// (its children hidden): it closes up to the gap between two rows.
+constexpr int kEmptyRow = 20;
+constexpr int kRowGap = 4;
 
 QString without_mnemonics(QString text) {
   text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
@@ -52,7 +67,27 @@ QString without_mnemonics(QString text) {
 
 int line_height(const QWidget *w) { return w->fontMetrics().height(); }
 
+// The room of a wrapped text's longest word.
+int longest_word(const QLabel *l) {
+  int widest = 0;
+  for (const QString &word : l->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+    widest = std::max(widest, l->fontMetrics().horizontalAdvance(word));
+  return widest + 2 * l->margin() + 2 * l->frameWidth();
+}
+
 bool left_alone(const QWidget *w) { return w->property(kLeftAlone).toBool(); }
+
+// The page a layout's widget is the design of: the widget itself, or the
+// page whose scrolling body it is (tevqPageScroll).
+const QWidget *design_page(const QWidget *w) {
+  if (const QWidget *page = tevqPageScroll::pageOf(w)) return page;
+  return w;
+}
+
+// The design layout of a page, in the page itself or in its scrolling body.
+tevqDesignLayout *page_layout(QWidget *page) {
+  return page ? qobject_cast<tevqDesignLayout *>(tevqPageScroll::content(page)->layout()) : nullptr;
+}
 
 // A field made for a few characters (a postal code, a month, a year, a
 // number of a few digits): the longest value it takes has so many
@@ -225,20 +260,28 @@ bool is_short_field(const QWidget *w) {
 }
 
 // The room a child needs in its own font to show its text whole; 0 where the
-// child asks for nothing in that direction.
-QSize text_need(QWidget *w, const QSize &design) {
+// child asks for nothing in that direction. A container laid out at fixed
+// positions asks for the room of its design (least: the least room it
+// takes, its fields shrunk, its second column below the first).
+QSize text_need(QWidget *w, const QSize &design, bool least = false) {
   // A list that grows with its columns asks for their room.
   if (qobject_cast<QAbstractItemView *>(w)) {
     // Or the least width its code gave it for the values it will hold.
     const int room = std::max(tevq_columnsRoom(w), w->minimumWidth());
     return room > 0 ? QSize(room, 0) : QSize();
   }
+  if (!least && qobject_cast<tevqDesignLayout *>(w->layout()))
+    return w->sizeHint().expandedTo(w->minimumSizeHint()).expandedTo(QSize(0, 0));
   if (qobject_cast<QTabWidget *>(w) || qobject_cast<QStackedWidget *>(w) || w->layout())
     return w->minimumSizeHint().expandedTo(QSize(0, 0));
   if (auto *l = qobject_cast<QLabel *>(w)) {
     if (l->text().isEmpty()) return {};
-    // A wrapped text takes the lines it needs at the width it was drawn with.
-    if (l->wordWrap()) return {0, design.width() > 0 ? l->heightForWidth(design.width()) : 0};
+    // A wrapped text takes the lines it needs at the width it was drawn
+    // with (least: at the width of its longest word).
+    if (l->wordWrap()) {
+      const int width = least ? std::min(longest_word(l), design.width()) : design.width();
+      return {0, width > 0 ? l->heightForWidth(width) : 0};
+    }
     const QSize hint = l->sizeHint();
     const bool one_line = !l->text().contains(QLatin1Char('\n')) &&
                           !l->text().contains(QLatin1String("<br"), Qt::CaseInsensitive);
@@ -309,6 +352,53 @@ QSize text_need(QWidget *w, const QSize &design) {
   }
   if (qobject_cast<QAbstractSpinBox *>(w)) return {0, line_height(w) + 4};
   return {};
+}
+
+// The fewest characters a field for texts of any length keeps room for
+// where its window is narrower than its design (its value, when longer,
+// still has its room).
+constexpr int kLeastFieldChars = 10;
+
+// How narrow a child may become where its window is narrower than its
+// design: the room of its text or value (need), a field for texts at least
+// that of a few characters; a child without text of its own (a picture, a
+// text box, a table that does not grow with its columns) keeps its design.
+int least_width(QWidget *w, const QRect &design, int need) {
+  if (auto *l = qobject_cast<QLabel *>(w); l && l->wordWrap() && !l->text().isEmpty())
+    return std::min(longest_word(l), design.width());
+  // A container is as narrow as its own layout lets it be.
+  if (w->layout() || qobject_cast<QTabWidget *>(w) || qobject_cast<QStackedWidget *>(w))
+    return std::max(need, 0);
+  // A list as narrow as its columns' titles and values let it be.
+  if (auto *v = qobject_cast<QAbstractItemView *>(w)) {
+    const QHeaderView *h = nullptr;
+    if (auto *tree = qobject_cast<QTreeView *>(v)) h = tree->header();
+    if (auto *table = qobject_cast<QTableView *>(v)) h = table->horizontalHeader();
+    if (!h || !v->model()) return std::max(need, design.width());
+    int columns = 0;
+    for (int c = 0; c < h->count(); ++c)
+      if (!h->isSectionHidden(c))
+        columns += std::max({h->sectionSizeHint(c), v->sizeHintForColumn(c),
+                             h->isHidden() ? 0 : h->minimumSectionSize()});
+    const int around = 2 * static_cast<const QFrame *>(v)->frameWidth() +
+                       v->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, v);
+    return std::max(need, std::min(design.width(), columns + around));
+  }
+  if (need <= 0 && !qobject_cast<QLineEdit *>(w) && !qobject_cast<QComboBox *>(w))
+    return design.width();
+  if (qobject_cast<QLabel *>(w) || qobject_cast<QAbstractButton *>(w) || qobject_cast<QGroupBox *>(w))
+    return need;
+  int around = 0;
+  if (auto *e = qobject_cast<QLineEdit *>(w)) {
+    if (is_short_field(e)) return std::max(need, 1);
+    around = design.width() - tevq_lineEditTextArea(e, QRect(QPoint(), design.size())).width();
+  } else if (auto *b = qobject_cast<QComboBox *>(w)) {
+    around = design.width() - tevq_comboBoxTextArea(b, QRect(QPoint(), design.size())).width();
+  } else {
+    return design.width();
+  }
+  const int few = w->fontMetrics().averageCharWidth() * kLeastFieldChars + std::max(around, 0);
+  return std::max(need, std::min(design.width(), few));
 }
 
 bool is_plain_container(const QWidget *w) {
@@ -389,7 +479,7 @@ bool tevqDesignLayout::placedHere(const QWidget *w, const QPoint &pos) {
 }
 
 int tevqDesignLayout::ownFieldLine(const QWidget *page) {
-  auto *l = page ? qobject_cast<const tevqDesignLayout *>(page->layout()) : nullptr;
+  const tevqDesignLayout *l = page_layout(const_cast<QWidget *>(page));
   if (!l) return -1;
   const std::map<int, int> &columns = l->fieldColumns();
   if (columns.empty()) return -1;
@@ -420,13 +510,19 @@ int tevqDesignLayout::ownFieldLine(const QWidget *page) {
 void tevqDesignLayout::followForms(QWidget *page, int fieldLine) {
   if (!page || page->property(kFormLine).toInt() == fieldLine) return;
   page->setProperty(kFormLine, fieldLine);
-  if (auto *l = qobject_cast<tevqDesignLayout *>(page->layout())) l->invalidate();
+  if (tevqDesignLayout *l = page_layout(page)) l->invalidate();
 }
 
 void tevqDesignLayout::setRowPitch(QWidget *page, int designPitch) {
   if (!page || page->property(kRowPitch).toInt() == designPitch) return;
   page->setProperty(kRowPitch, designPitch);
-  if (auto *l = qobject_cast<tevqDesignLayout *>(page->layout())) l->invalidate();
+  if (tevqDesignLayout *l = page_layout(page)) l->invalidate();
+}
+
+void tevqDesignLayout::setSecondColumn(QWidget *page, int designX) {
+  if (!page || page->property(kSecondColumn).toInt() == designX) return;
+  page->setProperty(kSecondColumn, designX);
+  if (tevqDesignLayout *l = page_layout(page)) l->invalidate();
 }
 
 int tevqDesignLayout::formRowPitch(const QWidget *w) {
@@ -491,7 +587,7 @@ void tevqDesignLayout::adopt(QWidget *child) {
     const QSize hint = child->sizeHint();
     if (hint.isValid()) design.setSize(hint);
   }
-  items_.append(Item{new QWidgetItem(child), design, child->geometry()});
+  items_.append(Item{new QWidgetItem(child), design, child->geometry(), design});
   if (auto *v = qobject_cast<QAbstractItemView *>(child)) tevq_keepColumnsFitted(v);
   // A value the code sets after the window is laid out asks for its room
   // too (setText clears the modified flag); what the user types scrolls as
@@ -526,7 +622,8 @@ void tevqDesignLayout::adoptNewChildren() {
 
 void tevqDesignLayout::addItem(QLayoutItem *item) {
   QWidget *w = item->widget();
-  items_.append(Item{item, w ? w->geometry() : QRect(), w ? w->geometry() : QRect()});
+  const QRect g = w ? w->geometry() : QRect();
+  items_.append(Item{item, g, g, g});
   invalidate();
 }
 
@@ -556,35 +653,60 @@ int tevqDesignLayout::Axis::map(int v, size_t placedLines) const {
   return v + shift;
 }
 
+int tevqDesignLayout::Axis::mapRight(int v) const {
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i] >= v) return v + shifts[i];
+  return map(v);
+}
+
 // One direction of the design: every left (upper) edge of a child is a
 // line, and the design's width (height) is the last one. A line moves on as
 // far as the children before it, each as wide as its text needs, ask, and
 // never less far than the line before it: the columns (rows) keep their
 // order and their alignment, and a row with no long text is left as drawn.
-void tevqDesignLayout::computeAxis(Axis &axis, bool across, const std::map<int, int> *floors) const {
+// In the least arrangement (across only) each child is as narrow as it
+// lets, and a line moves back towards the line before it as far as the
+// children before it let: the columns close up, keeping their order, each
+// as far from the one before as the widest child between them asks.
+void tevqDesignLayout::computeAxis(Axis &axis, bool across, Mode mode,
+                                   const std::map<int, int> *floors) const {
   axis.lines.clear();
   axis.shifts.clear();
-  const int extent = across ? design_.width() : design_.height();
+  const bool leastMode = mode == Least || mode == WrapLeast;
+  const bool least = across && leastMode;
+  const QSize ext = extentIn(mode);
+  const int extent = across ? ext.width() : ext.height();
   struct Span {
     int from, to, need;
   };
   std::vector<Span> spans;
+  int furthest = 0;
   for (const Item &i : items_) {
     QWidget *w = i.item->widget();
-    if (!w || w->isHidden() || i.design.width() <= 0 || i.design.height() <= 0) continue;
-    const QSize need = text_need(w, i.design.size());
-    const int from = across ? i.design.x() : i.design.y();
-    const int size = across ? i.design.width() : i.design.height();
-    spans.push_back({from, from + size, across ? need.width() : need.height()});
+    const QRect &d = designIn(i, mode);
+    if (!w || w->isHidden() || d.width() <= 0 || d.height() <= 0) continue;
+    const QSize need = text_need(w, d.size(), leastMode);
+    const int from = across ? d.x() : d.y();
+    const int size = across ? d.width() : d.height();
+    int want = across ? need.width() : need.height();
+    if (least) want = is_short_field(w) ? std::max(want, 1) : least_width(w, d, want);
+    spans.push_back({from, from + size, want});
     axis.lines.push_back(from);
+    furthest = std::max(furthest, from + size);
   }
   axis.lines.push_back(extent);
   std::sort(axis.lines.begin(), axis.lines.end());
   axis.lines.erase(std::unique(axis.lines.begin(), axis.lines.end()), axis.lines.end());
   axis.shifts.assign(axis.lines.size(), 0);
+  // The least arrangement keeps the design's margin at the far edge.
+  const int margin = std::max(extent - furthest, 0);
   for (size_t l = 0; l < axis.lines.size(); ++l) {
     const int line = axis.lines[l];
     int shift = l > 0 ? axis.shifts[l - 1] : 0;
+    if (least && l > 0) {
+      const int before = axis.lines[l - 1];
+      shift = before + axis.shifts[l - 1] + std::min(line - before, kLeastStep) - line;
+    }
     // Only the lines before this one are placed yet.
     for (const Span &sp : spans) {
       if (sp.from >= line) continue;
@@ -595,8 +717,10 @@ void tevqDesignLayout::computeAxis(Axis &axis, bool across, const std::map<int, 
         if (line == extent) shift = std::max(shift, start + sp.need - line);
         continue;
       }
-      const int gap = line == extent ? line - sp.to : std::min(line - sp.to, 6);
-      const int size = std::max({sp.need, sp.to - sp.from, axis.map(sp.to, l) - start});
+      int gap = line == extent ? line - sp.to : std::min(line - sp.to, 6);
+      if (least && line == extent) gap = std::min(gap, margin);
+      const int size = least ? sp.need
+                             : std::max({sp.need, sp.to - sp.from, axis.map(sp.to, l) - start});
       shift = std::max(shift, start + size + gap - line);
     }
     if (floors)
@@ -621,10 +745,11 @@ bool tevqDesignLayout::holds(const QWidget *w, QRect *design) const {
 
 // The widget whose design the design of this layout's widget is a part of:
 // going up through the containers the layouts of their parents place, up to
-// a page of a stacked widget or a window.
+// a page of a stacked widget or a window (the page a scrolling body is of).
 QWidget *tevqDesignLayout::gridRoot() const {
   QWidget *w = parentWidget();
   while (w && !w->isWindow()) {
+    if (QWidget *page = tevqPageScroll::pageOf(w)) return page;
     QWidget *p = w->parentWidget();
     if (!p || qobject_cast<QStackedWidget *>(p)) break;
     auto *l = qobject_cast<tevqDesignLayout *>(p->layout());
@@ -667,73 +792,175 @@ int tevqDesignLayout::gridOrigin(int *shift) const {
   return origin;
 }
 
-const std::map<int, int> &tevqDesignLayout::fieldColumns() const {
+const std::map<int, int> &tevqDesignLayout::fieldColumns(bool least) const {
   // Asked again while computing (a container's least size asks its own
   // layout, which asks the grid): what was computed last.
-  if (columnsValid_ || inColumns_) return fieldColumns_;
+  if (columnsValid_ || inColumns_) return fieldColumns_[least];
   inColumns_ = true;
-  Axis alone;
-  computeAxis(alone, true);
-  fieldColumns_.clear();
-  for (const Item &i : items_) {
-    const QWidget *w = i.item->widget();
-    if (!w || w->isHidden() || !isGridField(w) || left_alone(w) || i.design.width() <= 0) continue;
-    fieldColumns_[i.design.x()] = alone.map(i.design.x()) - i.design.x();
+  for (const bool narrow : {false, true}) {
+    Axis alone;
+    computeAxis(alone, true, narrow ? Least : Pref);
+    std::map<int, int> &columns = fieldColumns_[narrow];
+    columns.clear();
+    for (const Item &i : items_) {
+      const QWidget *w = i.item->widget();
+      if (!w || w->isHidden() || !isGridField(w) || left_alone(w) || i.design.width() <= 0) continue;
+      columns[i.design.x()] = alone.map(i.design.x()) - i.design.x();
+    }
   }
   columnsValid_ = true;
   inColumns_ = false;
-  return fieldColumns_;
+  return fieldColumns_[least];
 }
 
-std::map<int, int> tevqDesignLayout::gridColumns() const {
+std::map<int, int> tevqDesignLayout::gridColumns(bool least) const {
   int moved = 0;
   const int origin = gridOrigin(&moved);
   std::map<int, int> columns;
-  for (const auto &[line, shift] : fieldColumns()) columns[origin + line] = moved + shift;
+  for (const auto &[line, shift] : fieldColumns(least)) columns[origin + line] = moved + shift;
   return columns;
+}
+
+bool tevqDesignLayout::computeWrap() const {
+  const QWidget *p = parentWidget();
+  const int column = p ? design_page(p)->property(kSecondColumn).toInt() : 0;
+  if (column <= 0) return false;
+  // The first column (and what stands below both), the second one.
+  int left = INT_MAX, firstField = INT_MAX, secondLeft = INT_MAX, secondField = INT_MAX;
+  int top = INT_MAX, bottom = 0;
+  for (const Item &i : items_) {
+    const QWidget *w = i.item->widget();
+    if (!w || w->isHidden() || left_alone(w)) continue;
+    const bool second = i.design.x() >= column;
+    int &edge = second ? secondLeft : left;
+    int &field = second ? secondField : firstField;
+    edge = std::min(edge, i.design.x());
+    if (isGridField(w)) field = std::min(field, i.design.x());
+    if (second) {
+      top = std::min(top, i.design.y());
+      bottom = std::max(bottom, i.design.y() + i.design.height());
+    }
+  }
+  if (left == INT_MAX || secondLeft == INT_MAX) return false;
+  int firstBottom = 0;
+  for (const Item &i : items_) {
+    const QWidget *w = i.item->widget();
+    if (w && !w->isHidden() && !left_alone(w) && i.design.x() < column && i.design.y() < bottom)
+      firstBottom = std::max(firstBottom, i.design.y() + i.design.height());
+  }
+  // The second column's fields on the first one's field line, its labels
+  // not left of the first one's.
+  const int dx = firstField != INT_MAX && secondField != INT_MAX ? firstField - secondField
+                                                                 : left - secondLeft;
+  const int dy = firstBottom + kColumnGap - top;
+  int right = 0, furthest = 0;
+  for (const Item &i : items_) {
+    QRect r = i.design;
+    furthest = std::max(furthest, r.x() + r.width());
+    if (r.x() >= column) {
+      r.translate(dx, dy);
+      if (r.x() < left) r.setLeft(left);
+    } else if (r.y() >= bottom) {
+      r.translate(0, dy);
+    }
+    i.wrapped = r;
+    if (r.x() + r.width() <= column) right = std::max(right, r.x() + r.width());
+  }
+  // What spanned both columns spans the one column now.
+  for (const Item &i : items_)
+    if (i.wrapped.x() < right && i.wrapped.x() + i.wrapped.width() > right)
+      i.wrapped.setRight(right - 1);
+  // Rows of one column whose children are all hidden (beside the other
+  // column they were covered) close up.
+  std::vector<std::pair<int, int>> bands;
+  for (const Item &i : items_)
+    if (const QWidget *w = i.item->widget(); w && !w->isHidden() && !left_alone(w))
+      bands.emplace_back(i.wrapped.y(), i.wrapped.y() + i.wrapped.height());
+  std::sort(bands.begin(), bands.end());
+  std::vector<std::pair<int, int>> cuts;  // (from where, by how much)
+  int reached = bands.empty() ? 0 : bands.front().second;
+  for (const auto &[from, to] : bands) {
+    if (from - reached > kEmptyRow) cuts.emplace_back(from, from - reached - kRowGap);
+    reached = std::max(reached, to);
+  }
+  int lowest = 0;
+  for (const Item &i : items_) {
+    int up = 0;
+    for (const auto &[from, by] : cuts)
+      if (i.wrapped.y() >= from) up += by;
+    i.wrapped.translate(0, -up);
+    lowest = std::max(lowest, i.wrapped.y() + i.wrapped.height());
+  }
+  int deepest = 0;
+  for (const Item &i : items_) deepest = std::max(deepest, i.design.y() + i.design.height());
+  wrapDesign_ = QSize(right + std::max(design_.width() - furthest, 0),
+                      lowest + std::max(design_.height() - deepest, 0));
+  return true;
 }
 
 void tevqDesignLayout::computeLines() const {
   if (linesValid_ || inLines_) return;
   inLines_ = true;
-  computeAxis(down_, false);
-  // Rows drawn at one pitch stand as far apart as a form's rows: every line
-  // of the design moves on as far as its rows before it ask.
-  if (const QWidget *p = parentWidget()) {
-    const int drawn = p->property(kRowPitch).toInt();
-    const int pitch = drawn > 0 ? formRowPitch(p) : 0;
-    if (pitch > drawn) {
-      std::map<int, int> rows;
-      for (const int line : down_.lines)
-        rows[line] = static_cast<int>(std::lround(double(line) * (pitch - drawn) / drawn));
-      computeAxis(down_, false, &rows);
-    }
-  }
+  wraps_ = computeWrap();
   // A column of fields that the other group boxes of the page, or the other
   // pages of the window and their group boxes, start on the same line of
   // the page's design starts as far on as the furthest of them.
-  std::map<int, int> floors;
+  // (Where the children are as narrow as they let, as far on as the
+  // furthest of them asks there.)
+  std::map<int, int> floors, leastFloors;
   const std::map<int, int> own = fieldColumns();
   int moved = 0;
   const int origin = gridOrigin(&moved);
   for (const tevqDesignLayout *s : gridPeers())
-    for (const auto &[line, shift] : s->gridColumns())
-      if (own.count(line - origin)) floors[line - origin] = std::max(floors[line - origin], shift - moved);
+    for (const bool least : {false, true}) {
+      std::map<int, int> &f = least ? leastFloors : floors;
+      for (const auto &[line, shift] : s->gridColumns(least))
+        if (own.count(line - origin)) {
+          auto [at, fresh] = f.emplace(line - origin, shift - moved);
+          if (!fresh) at->second = std::max(at->second, shift - moved);
+        }
+    }
   // A page among form pages starts its first column of fields on their
   // field line.
   if (const QWidget *p = parentWidget(); p && !own.empty()) {
-    const int line = p->property(kFormLine).toInt();
+    const int line = design_page(p)->property(kFormLine).toInt();
     const int first = own.begin()->first;
-    if (line > 0) floors[first] = std::max(floors[first], line - first);
+    if (line > 0)
+      for (std::map<int, int> *f : {&floors, &leastFloors}) {
+        auto [at, fresh] = f->emplace(first, line - first);
+        if (!fresh) at->second = std::max(at->second, line - first);
+      }
   }
-  computeAxis(across_, true, floors.empty() ? nullptr : &floors);
+  for (int m = 0; m < kModes; ++m) {
+    const Mode mode = static_cast<Mode>(m);
+    if ((mode == WrapPref || mode == WrapLeast) && !wraps_) continue;
+    Arrangement &a = arr_[m];
+    computeAxis(a.down, false, mode);
+    // Rows drawn at one pitch stand as far apart as a form's rows: every
+    // line of the design moves on as far as its rows before it ask.
+    if (const QWidget *p = parentWidget()) {
+      const int drawn = design_page(p)->property(kRowPitch).toInt();
+      const int pitch = drawn > 0 ? formRowPitch(p) : 0;
+      if (pitch > drawn) {
+        std::map<int, int> rows;
+        for (const int line : a.down.lines)
+          rows[line] = static_cast<int>(std::lround(double(line) * (pitch - drawn) / drawn));
+        computeAxis(a.down, false, mode, &rows);
+      }
+    }
+    const std::map<int, int> &f = mode == Least || mode == WrapLeast ? leastFloors : floors;
+    computeAxis(a.across, true, mode, f.empty() ? nullptr : &f);
+  }
   linesValid_ = true;
   inLines_ = false;
 }
 
-QSize tevqDesignLayout::minimumSize() const {
+QSize tevqDesignLayout::placedSize(Mode mode) const {
   computeLines();
-  QSize size(across_.map(design_.width()), down_.map(design_.height()));
+  if ((mode == WrapPref || mode == WrapLeast) && !wraps_) mode = mode == WrapPref ? Pref : Least;
+  const Arrangement &a = arr_[mode];
+  const QSize ext = extentIn(mode);
+  QSize size(a.across.map(ext.width()), a.down.map(ext.height()));
   // The design counts from the widget's corner; Qt adds the widget's own
   // margins (a group box's title) to what a layout asks for.
   if (const QWidget *p = parentWidget()) {
@@ -743,20 +970,74 @@ QSize tevqDesignLayout::minimumSize() const {
   return size.expandedTo(QSize(0, 0));
 }
 
-QSize tevqDesignLayout::sizeHint() const { return minimumSize(); }
+void tevqDesignLayout::modesFor(int width, Mode *from, Mode *to, double *t) const {
+  computeLines();
+  const int pref = placedSize(Pref).width(), least = placedSize(Least).width();
+  auto between = [&](Mode lo, Mode hi, int loW, int hiW) {
+    *from = lo;
+    *to = hi;
+    *t = width >= hiW ? 1.0 : width <= loW || hiW <= loW ? 0.0 : double(width - loW) / (hiW - loW);
+  };
+  if (width >= least || !wraps_) {
+    between(Least, Pref, least, pref);
+    return;
+  }
+  between(WrapLeast, WrapPref, placedSize(WrapLeast).width(), placedSize(WrapPref).width());
+}
 
-QRect tevqDesignLayout::placed(const QRect &d, const QSize &need, bool keepWidth) const {
-  const int x = across_.map(d.x()), y = down_.map(d.y());
-  // A field for a few characters keeps the width its longest value needs
-  // where the columns it spans move apart.
-  int w = keepWidth ? std::max(need.width(), d.width())
-                    : std::max({need.width(), d.width(), across_.map(d.x() + d.width()) - x});
-  int h = std::max({need.height(), d.height(), down_.map(d.y() + d.height()) - y});
+QSize tevqDesignLayout::minimumSize() const {
+  computeLines();
+  const QSize least = placedSize(wraps_ ? WrapLeast : Least);
+  // As low as the widest arrangement is (heightForWidth tells the rest).
+  return {least.width(), std::max(placedSize(Pref).height(), placedSize(Least).height())};
+}
+
+QSize tevqDesignLayout::sizeHint() const { return placedSize(Pref); }
+
+bool tevqDesignLayout::hasHeightForWidth() const {
+  computeLines();
+  return wraps_;
+}
+
+int tevqDesignLayout::heightForWidth(int width) const {
+  Mode from, to;
+  double t;
+  modesFor(width, &from, &to, &t);
+  return placedSize(t < 1.0 ? from : to).height();
+}
+
+QRect tevqDesignLayout::placed(const Item &i, Mode mode, const QSize &need, bool keepWidth) const {
+  const Arrangement &a = arr_[mode];
+  const QRect &d = designIn(i, mode);
+  const QSize ext = extentIn(mode);
+  const int x = a.across.map(d.x()), y = a.down.map(d.y());
+  int w;
+  if (mode == Least || mode == WrapLeast) {
+    // As narrow as it lets, or up to where the line after it moved; a part
+    // with children of its own (a calendar, a list) that does not reach the
+    // far edge as narrow as they let it.
+    QWidget *c = i.item->widget();
+    const int least = keepWidth ? std::max(need.width(), 1) : least_width(c, d, need.width());
+    const bool part = c->layout() || qobject_cast<QAbstractItemView *>(c) ||
+                      qobject_cast<QTabWidget *>(c) || qobject_cast<QStackedWidget *>(c);
+    const bool reaches = d.x() + d.width() >= ext.width() - kLeastStep;
+    // (A part that asks for no width of its own keeps its distance to the
+    // line after it.)
+    w = keepWidth || (part && !reaches && least > 0)
+            ? least
+            : std::max(least, a.across.mapRight(d.x() + d.width()) - x);
+  } else {
+    // A field for a few characters keeps the width its longest value needs
+    // where the columns it spans move apart.
+    w = keepWidth ? std::max(need.width(), d.width())
+                  : std::max({need.width(), d.width(), a.across.map(d.x() + d.width()) - x});
+  }
+  int h = std::max({need.height(), d.height(), a.down.map(d.y() + d.height()) - y});
   // Drawn past the window's edge: cut at the edge, which its text moved on.
-  if (d.x() < design_.width() && d.x() + d.width() > design_.width())
-    w = std::max(need.width(), across_.map(design_.width()) - x);
-  if (d.y() < design_.height() && d.y() + d.height() > design_.height())
-    h = std::max(need.height(), down_.map(design_.height()) - y);
+  if (d.x() < ext.width() && d.x() + d.width() > ext.width())
+    w = std::max(need.width(), a.across.map(ext.width()) - x);
+  if (d.y() < ext.height() && d.y() + d.height() > ext.height())
+    h = std::max(need.height(), a.down.map(ext.height()) - y);
   return QRect(x, y, std::max(w, 1), std::max(h, 1));
 }
 
@@ -846,15 +1127,31 @@ void tevqDesignLayout::setGeometry(const QRect &rect) {
   computeLines();
   // The other pages and group boxes follow where this one's field columns
   // start now.
-  if (const std::map<int, int> columns = gridColumns(); columns != published_) {
-    published_ = columns;
+  if (auto columns = std::make_pair(gridColumns(), gridColumns(true)); columns != published_) {
+    published_ = std::move(columns);
     for (tevqDesignLayout *s : gridPeers()) s->invalidate();
   }
+  // The arrangement the width takes, or one between two of them.
+  Mode from, to;
+  double t;
+  modesFor(fixed_ ? placedSize(Pref).width() : rect.width(), &from, &to, &t);
+  auto at = [this, &t](const Item &i, Mode mode, QWidget *w) {
+    const bool least = mode == Least || mode == WrapLeast;
+    const QSize need = w->isHidden() ? QSize() : text_need(w, designIn(i, mode).size(), least);
+    return placed(i, mode, need, is_short_field(w));
+  };
   for (Item &i : items_) {
     QWidget *w = i.item->widget();
     if (!w) continue;
-    const QSize need = w->isHidden() ? QSize() : text_need(w, i.design.size());
-    const QRect target = placed(i.design, need, is_short_field(w));
+    QRect target = at(i, to, w);
+    if (t < 1.0) {
+      // Across between the two, down as the narrower one (a wrapped text
+      // has the lines it needs there).
+      const QRect a = at(i, from, w);
+      auto mix = [t](int p, int q) { return p + static_cast<int>(std::lround((q - p) * t)); };
+      target = QRect(QPoint(mix(a.left(), target.left()), a.top()),
+                     QPoint(mix(a.right(), target.right()), a.bottom()));
+    }
     if (w->geometry() != target) {
       const bool across = w->x() != target.x();
       w->setProperty(kPlacedAt, target.topLeft());
@@ -874,7 +1171,7 @@ void tevqDesignLayout::setGeometry(const QRect &rect) {
   placing_ = false;
   if (fixed_ && p) {
     const QMargins m = p->contentsMargins();
-    QSize need = minimumSize() + QSize(m.left() + m.right(), m.top() + m.bottom());
+    QSize need = placedSize(Pref) + QSize(m.left() + m.right(), m.top() + m.bottom());
     // A part hidden or a shorter value shown (a record's pages while nobody
     // is chosen) leaves the window at the size it grew to: it keeps its size
     // while the clerk works in it.

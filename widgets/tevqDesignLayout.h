@@ -32,6 +32,14 @@
 // height and the style's spacing): beside form pages its rows read at
 // their spacing, and the page grows as far as that asks.
 //
+// A window narrower than its design (a small screen, a large font) gets it
+// as far as its children let: each child down to the room of its text or
+// value (a field for texts to that of a few characters), the columns moving
+// closer as far as that allows; between that least width and the design's
+// the layout moves smoothly from one to the other. A page given a second
+// column (setSecondColumn) puts that column below the first where even the
+// least width of both side by side is more than the page has.
+//
 // A field for a few characters (a maximum length of at most 10, an input
 // mask, a validator of a number or of a short pattern: a postal code, a
 // month, a year) has the room of its longest value in its font, also while
@@ -90,6 +98,13 @@ class tevqDesignLayout : public QLayout {
   // field and the style's spacing between two rows.
   static int formRowPitch(const QWidget *w);
 
+  // The children of page from designX on (in its design's coordinates)
+  // form a second column: where the page's width does not hold both
+  // columns side by side, it stands below the first, its first column of
+  // fields on the first column's field line, and what stood below both
+  // columns below it. Set before or after the layout is installed.
+  static void setSecondColumn(QWidget *page, int designX);
+
   explicit tevqDesignLayout(QWidget *parent);
   ~tevqDesignLayout() override;
 
@@ -102,14 +117,21 @@ class tevqDesignLayout : public QLayout {
   void setGeometry(const QRect &rect) override;
   void invalidate() override;
   Qt::Orientations expandingDirections() const override { return {}; }
+  bool hasHeightForWidth() const override;
+  int heightForWidth(int width) const override;
 
   QSize designSize() const { return design_; }
 
  private:
+  // The arrangements of the children: their design grown for their texts
+  // (Pref), as narrow as they let (Least), and both with the second column
+  // below the first.
+  enum Mode { Pref, Least, WrapPref, WrapLeast, kModes };
   struct Item {
     QLayoutItem *item;
     QRect design;
     QRect seen;    // its rectangle when adopted, then after each placing
+    mutable QRect wrapped;  // its design with the second column below the first
   };
   // Where the design's lines of one direction go: each line moves on by its
   // shift, and a point between two lines moves as the line before it.
@@ -118,13 +140,29 @@ class tevqDesignLayout : public QLayout {
     std::vector<int> shifts;  // one a line, never decreasing
     // Of the first placedLines lines only (all by default).
     int map(int v, size_t placedLines = SIZE_MAX) const;
+    // A right edge keeps its distance to the line after it.
+    int mapRight(int v) const;
   };
   static bool isGridField(const QWidget *w);
   void adopt(QWidget *child);
   void adoptNewChildren();
   // floors: a least shift of some lines (design line: shift).
-  void computeAxis(Axis &axis, bool across, const std::map<int, int> *floors = nullptr) const;
+  void computeAxis(Axis &axis, bool across, Mode mode,
+                   const std::map<int, int> *floors = nullptr) const;
   void computeLines() const;
+  // The wrapped designs (false: the page has no second column to wrap).
+  bool computeWrap() const;
+  const QRect &designIn(const Item &i, Mode mode) const {
+    return mode == WrapPref || mode == WrapLeast ? i.wrapped : i.design;
+  }
+  QSize extentIn(Mode mode) const {
+    return mode == WrapPref || mode == WrapLeast ? wrapDesign_ : design_;
+  }
+  // The size the children take in an arrangement (less the widget's own
+  // margins).
+  QSize placedSize(Mode mode) const;
+  // The arrangements a width takes: from, to, and how far between (0..1).
+  void modesFor(int width, Mode *from, Mode *to, double *t) const;
   // True when w is one of the children this layout places (design: where).
   bool holds(const QWidget *w, QRect *design = nullptr) const;
   // The page (or window) whose design this layout's widget is a part of.
@@ -136,23 +174,29 @@ class tevqDesignLayout : public QLayout {
   // far the layouts above it moved it on.
   int gridOrigin(int *shift) const;
   // The design lines where a field starts, with the shift this layout alone
-  // gives them.
-  const std::map<int, int> &fieldColumns() const;
+  // gives them (least: where its children are as narrow as they let).
+  const std::map<int, int> &fieldColumns(bool least = false) const;
   // The same in the page's design: line and shift from the page's corner.
-  std::map<int, int> gridColumns() const;
+  std::map<int, int> gridColumns(bool least = false) const;
   // keepWidth: not widened where the lines it spans move apart.
-  QRect placed(const QRect &design, const QSize &need, bool keepWidth) const;
+  QRect placed(const Item &i, Mode mode, const QSize &need, bool keepWidth) const;
   void alignRightEdges();
   void extendLines();
 
   QList<Item> items_;
   QSize design_;
-  mutable Axis across_, down_;
+  struct Arrangement {
+    Axis across, down;
+  };
+  mutable Arrangement arr_[kModes];
+  mutable QSize wrapDesign_;
+  mutable bool wraps_ = false;
   mutable bool linesValid_ = false;
-  mutable std::map<int, int> fieldColumns_;
+  mutable std::map<int, int> fieldColumns_[2];  // of the design, of the least arrangement
   mutable bool columnsValid_ = false;
   mutable bool inColumns_ = false, inLines_ = false;  // computing them
-  std::map<int, int> published_;  // gridColumns() the other layouts last followed
+  // gridColumns() (both) the other layouts last followed
+  std::pair<std::map<int, int>, std::map<int, int>> published_;
   bool fixed_ = false;  // a window of fixed size: fixed at what its texts need
   QSize lastFixed_;     // the fixed size it got from this layout
   QSize grownFor_;      // the design size lastFixed_ was grown for

@@ -13,6 +13,7 @@
 #include <QVariant>
 
 #include "tevqDesignLayout.h"
+#include "tevqPageScroll.h"
 #include "tevqTextArea.h"
 
 namespace {
@@ -153,7 +154,7 @@ struct FormPage {
 
 FormPage formPage(QWidget *page) {
   FormPage f;
-  QLayout *layout = page->layout();
+  QLayout *layout = tevqPageScroll::content(page)->layout();
   if (auto *form = qobject_cast<QFormLayout *>(layout)) {
     f.spacing = form->horizontalSpacing();
   } else if (auto *grid = qobject_cast<QGridLayout *>(layout);

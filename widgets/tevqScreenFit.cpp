@@ -10,15 +10,26 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
+
+#include "tevqDesignLayout.h"
+#include "tevqPageScroll.h"
 
 namespace {
 
 const char *const kScrollsProperty = "tevqScrollsOnScreen";
+// The frame a window was last fitted with, the size it had then, and the
+// size it had before a fit made it smaller (what it asks when there is room).
+const char *const kFittedFrame = "tevqFitFrame";
+const char *const kFittedSize = "tevqFitSize";
+const char *const kWantedSize = "tevqFitWanted";
 const char *const kScrollAreaName = "tevqScreenScroll";
 // The least size a window that scrolls can be made.
 constexpr int kLeastWidth = 240, kLeastHeight = 160;
@@ -37,7 +48,24 @@ bool fitIsWindow(const QWidget *w) {
   }
 }
 
-QMargins fitMarginsOf(const QWidget *w) {
+// The frame assumed before the window system has framed a window of this
+// program: a title bar and borders as large as a desktop's usually are.
+constexpr QMargins kAssumedFrame(8, 32, 8, 8);
+
+// The frame of the last window the window system framed (none there
+// without a window manager), once one was.
+QMargins g_knownFrame;
+bool g_frameKnown = false;
+
+// A window the window manager frames: neither a popup nor a frameless one.
+bool fitIsFramed(const QWidget *w) {
+  return fitIsWindow(w) && !(w->windowFlags() & Qt::FramelessWindowHint);
+}
+
+// The frame the window system has put around a shown window, null while it
+// has not framed it yet (or frames nothing).
+QMargins fitFrameOf(const QWidget *w) {
+  if (const QWindow *h = w->windowHandle()) return h->frameMargins();
   const QRect f = w->frameGeometry(), g = w->geometry();
   return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
 }
@@ -136,6 +164,28 @@ void fitScrollBody(QWidget *w) {
   if (row) rows->addWidget(row);
 }
 
+// A window of tab pages that is taller than the screen: each page scrolls
+// up and down in its tab, the tabs and the buttons stay in view. True when
+// the window has such pages.
+bool fitScrollPages(QWidget *w) {
+  auto *box = qobject_cast<QBoxLayout *>(w->layout());
+  QTabWidget *tabs = nullptr;
+  for (int i = 0; box && i < box->count(); ++i)
+    if (auto *t = qobject_cast<QTabWidget *>(box->itemAt(i)->widget()); t && !t->isHidden()) tabs = t;
+  if (!tabs || tabs->count() == 0) return false;
+  for (int i = 0; i < tabs->count(); ++i) {
+    tevqPageScroll::wrap(tabs->widget(i));
+    tabs->widget(i)->updateGeometry();
+  }
+  // (The sizes the layouts above keep are taken again now.)
+  tabs->updateGeometry();
+  if (QLayout *l = w->layout()) {
+    l->invalidate();
+    l->activate();
+  }
+  return true;
+}
+
 // The window's pages go into a scroll area; its least size becomes small.
 void fitScroll(QWidget *w) {
   if (tevq_scrollsOnScreen(w) || qobject_cast<QMainWindow *>(w)) return;
@@ -161,12 +211,29 @@ void fitPolishPages(QWidget *w) {
       }
 }
 
+// The widget of a top-level window of the window system.
+QWidget *fitWidgetOf(const QObject *window) {
+  for (QWidget *top : QApplication::topLevelWidgets())
+    if (top->windowHandle() == window) return top;
+  return nullptr;
+}
+
 class ScreenFitFilter : public QObject {
  public:
   using QObject::QObject;
 
   bool eventFilter(QObject *watched, QEvent *event) override {
     const QEvent::Type t = event->type();
+    // Mapped (shown on the screen) or moved by the window manager: the
+    // window's frame is known now.
+    if (t == QEvent::Expose && watched->isWindowType()) {
+      if (static_cast<QWindow *>(watched)->isExposed()) learnFrame(fitWidgetOf(watched));
+      return false;
+    }
+    if (t == QEvent::Move && watched->isWidgetType()) {
+      learnFrame(static_cast<QWidget *>(watched));
+      return false;
+    }
     if ((t != QEvent::Show && t != QEvent::Resize && t != QEvent::Polish) || !watched->isWidgetType())
       return false;
     auto *w = static_cast<QWidget *>(watched);
@@ -184,6 +251,14 @@ class ScreenFitFilter : public QObject {
     if (!w->isVisible() || pending_.contains(w)) return false;
     const QRect area = tevq_screenArea(w);
     if (area.contains(w->geometry().marginsAdded(tevq_frameMargins(w)))) return false;
+    fitSoon(w);
+    return false;
+  }
+
+ private:
+  // Fitted once the events of the moment are done.
+  void fitSoon(QWidget *w) {
+    if (pending_.contains(w)) return;
     pending_ << w;
     QPointer<QWidget> guard(w);
     QTimer::singleShot(0, this, [this, guard] {
@@ -192,10 +267,22 @@ class ScreenFitFilter : public QObject {
       pending_.removeAll(guard.data());
       if (guard->isVisible()) tevq_fitOnScreen(guard);
     });
-    return false;
   }
 
- private:
+  // The frame of a shown window is what the window system framed it with;
+  // a window fitted with another frame (the assumed one, before the first
+  // window was framed) is fitted again with it.
+  void learnFrame(QWidget *w) {
+    if (!w || !w->isVisible() || !fitIsFramed(w)) return;
+    const QWindow *h = w->windowHandle();
+    if (!h || !h->isExposed()) return;
+    const QMargins m = fitFrameOf(w);
+    g_knownFrame = m;
+    g_frameKnown = true;
+    const QVariant fitted = w->property(kFittedFrame);
+    if (fitted.isValid() && fitted.value<QMargins>() != m) fitSoon(w);
+  }
+
   QList<QPointer<QWidget>> pending_;
 };
 
@@ -213,13 +300,12 @@ QRect tevq_screenArea(const QWidget *window) {
 }
 
 QMargins tevq_frameMargins(const QWidget *window) {
-  if (window && window->isVisible()) return fitMarginsOf(window);
-  for (const QWidget *top : QApplication::topLevelWidgets())
-    if (top != window && top->isVisible() && fitIsWindow(top)) {
-      const QMargins m = fitMarginsOf(top);
-      if (!m.isNull()) return m;
-    }
-  return {};
+  if (window && window->isVisible()) {
+    const QMargins m = fitFrameOf(window);
+    if (!m.isNull() || !fitIsFramed(window)) return m;
+  }
+  if (window && !fitIsFramed(window)) return {};
+  return g_frameKnown ? g_knownFrame : kAssumedFrame;
 }
 
 bool tevq_scrollsOnScreen(const QWidget *window) {
@@ -230,15 +316,48 @@ void tevq_fitOnScreen(QWidget *w) {
   if (!fitIsWindow(w)) return;
   const QRect area = tevq_screenArea(w);
   if (area.isEmpty()) return;
-  const QSize room = fitRoom(w, area);
-  const QSize least = fitLeast(w);
-  if (least.width() > room.width() || least.height() > room.height()) fitScroll(w);
-  const QSize size = w->size().boundedTo(room).expandedTo(w->minimumSize());
-  if (size != w->size()) w->resize(size);
-  // The frame within the area: moved as little as it takes.
   const QMargins m = tevq_frameMargins(w);
-  const QRect frame(w->pos(), QSize(size.width() + m.left() + m.right(),
-                                    size.height() + m.top() + m.bottom()));
+  const QSize room = fitRoom(w, area);
+  QSize least = fitLeast(w);
+  // The size it asks: its own, unless a fit made it smaller and it kept
+  // that size since; a window that scrolls now asks for its pages' room.
+  QSize wanted = w->size();
+  if (w->property(kFittedSize).toSize() == w->size() && w->property(kWantedSize).isValid()) {
+    wanted = w->property(kWantedSize).toSize();
+  } else if (!w->property(kWantedSize).isValid() && !w->findChildren<tevqDesignLayout *>().isEmpty()) {
+    // A window of pages at fixed positions asks, as far as the screen has
+    // room, for the room of its design with the texts of this font before
+    // its fields give way: sized by Qt from its hint (which Qt keeps within
+    // two thirds of the screen), the whole hint; sized by its code, the
+    // hint's width.
+    if (!w->testAttribute(Qt::WA_Resized))
+      wanted = wanted.expandedTo(w->sizeHint());
+    else
+      wanted.setWidth(std::max(wanted.width(), w->sizeHint().width()));
+  }
+  if (least.height() > room.height() && least.width() <= room.width() && !tevq_scrollsOnScreen(w) &&
+      fitScrollPages(w))
+    least = fitLeast(w);
+  if (least.width() > room.width() || least.height() > room.height()) {
+    // Its pages whole in width beside the scroll bar they get.
+    const int bar = least.height() > room.height()
+                        ? w->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, w)
+                        : 0;
+    wanted = wanted.expandedTo(least + QSize(bar, 0));
+    fitScroll(w);
+  }
+  const QSize size = wanted.boundedTo(room).boundedTo(w->maximumSize()).expandedTo(w->minimumSize());
+  w->setProperty(kWantedSize, wanted);
+  w->setProperty(kFittedSize, size);
+  w->setProperty(kFittedFrame, QVariant::fromValue(m));
+  if (size != w->size()) w->resize(size);
+  // The frame within the area: moved as little as it takes. Until the
+  // window system has framed the window, Qt places the window itself where
+  // it is moved to and the frame goes around it.
+  const bool framed = !fitFrameOf(w).isNull();
+  const QPoint corner = framed ? QPoint() : QPoint(m.left(), m.top());
+  const QRect frame(w->pos() - corner, QSize(size.width() + m.left() + m.right(),
+                                             size.height() + m.top() + m.bottom()));
   int x = frame.x(), y = frame.y();
   if (frame.right() > area.right()) x = area.right() + 1 - frame.width();
   if (frame.bottom() > area.bottom()) y = area.bottom() + 1 - frame.height();
@@ -248,7 +367,7 @@ void tevq_fitOnScreen(QWidget *w) {
   // A window nobody placed yet is still placed as it would be (over the
   // window the clerk works in): only kept on the screen.
   const bool placed = w->testAttribute(Qt::WA_Moved);
-  w->move(x, y);
+  w->move(QPoint(x, y) + corner);
   if (!placed) w->setAttribute(Qt::WA_Moved, false);
 }
 

@@ -10,11 +10,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTextDocumentFragment>
 #include <gtest/gtest.h>
 
 #include "ke_fake_kesa.h"
 #include "ke_gui_app.h"
 #include "ke_by_hand.h"
+#include "ke_scripted_answers.h"
 #include "ke_xml_config.h"
 #include "tevqKesaDevelopWikiLoad.h"
 
@@ -117,6 +119,25 @@ TEST_F(DevelopWikiLoad, FailureAndCancelKeepTheOldHelp) {
   EXPECT_NE(w.outputView()->toPlainText().indexOf(QStringLiteral("; Abgebrochen")), -1);
   EXPECT_TRUE(fs::exists(help + "/TevKeHilfe.html"));
   EXPECT_EQ(resets, 2);
+}
+
+// The stored password holds ISO-8859-1 only: one with "€" is refused and
+// named at the start, nothing is stored and nothing runs.
+TEST_F(DevelopWikiLoad, APasswordCharacterTheSettingsCannotHoldIsRefused) {
+  tevqKesaDevelopWikiLoad w(&kesa);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  ke_type_into(w.pathField(), QString::fromStdString(script("ok.sh", "exit 0\n")));
+  ke_type_into(w.loginField(), QStringLiteral("anna"));
+  ke_type_into(w.passwordField(), QString::fromUtf16(u"geheim\u20ac42"));
+  KeScriptedAnswers answers;
+  answers.answer(0);
+  ASSERT_TRUE(ke_click_shown(&w, QStringLiteral("Start (Wiki -> OnlineHilfe)")));
+  EXPECT_FALSE(w.running());
+  ASSERT_EQ(answers.shown().size(), 1u);
+  const QString shown = QTextDocumentFragment::fromHtml(answers.shown()[0].text).toPlainText();
+  EXPECT_TRUE(shown.contains(QString::fromUtf16(u"\u201e\u20ac\u201c"))) << shown.toStdString();
+  EXPECT_EQ(kesa.config()->develop_https_passwd, nullptr);
 }
 
 TEST_F(DevelopWikiLoad, PasswordKeptEnciphered) {

@@ -5,6 +5,8 @@
 // employees; deleted employees only on request; "Nein, Abbruch" keeps the file.
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QComboBox>
 #include <QApplication>
 #include <QLineEdit>
@@ -217,6 +219,34 @@ struct StartFixture : ExpFixture {
   ~StartFixture() { tevq_kesa_exp_desc_free(desc); }
 };
 
+// Return on a description starts its export once; the list stays open.
+TEST(TevqKesaExp, ReturnOnADescriptionStartsItsExportOnce) {
+  StartFixture f;
+  ASSERT_TRUE(f.company.writePeriod(*f.kesa.spool(), 2025, 2, f.st) == 0) << f.st.text();
+  {
+    tevqKesaExp d(nullptr, &f.kesa);
+    KeScriptedAnswers answers;
+    answers.run(edit(QStringLiteral("Namen"), QStringLiteral("Komma"), {QStringLiteral("Name")}));
+    d.newButton()->click();
+  }
+  tevqKesaExp d(nullptr, &f.kesa);
+  ASSERT_TRUE(ke_show_window(&d));
+  tevqKesaListView *lv = d.listView();
+  ASSERT_EQ(lv->topLevelItemCount(), 1);
+  QTest::mouseClick(lv->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    lv->visualItemRect(lv->topLevelItem(0)).center());
+  KeScriptedAnswers answers;
+  int starts = 0;
+  for (int i = 0; i < 2; ++i)
+    answers.run([&starts](QDialog *dlg) {
+      if (qobject_cast<tevqKesaExpStart *>(dlg)) ++starts;
+      return 0;
+    });
+  QTest::keyClick(lv, Qt::Key_Return);
+  EXPECT_EQ(starts, 1);
+  EXPECT_TRUE(d.isVisible());
+}
+
 TEST(TevqKesaExpStart, WindowFitsItsTexts) {
   StartFixture f;
   ASSERT_TRUE(f.company.writePeriod(*f.kesa.spool(), 2025, 2, f.st) == 0) << f.st.text();
@@ -280,6 +310,29 @@ TEST(TevqKesaExpStart, ChosenFolderUnlessTheMailFolderIsTheDefault) {
   f.kesa.config()->fl_dta_dir_expimp_default = tev_strdup("1");
   tevqKesaExpStart d(nullptr, &f.kesa, f.desc);
   EXPECT_EQ(d.fileEdit()->val().toStdString(), std::string(f.kesa.mailDir()) + "/LohnDaten2025v1-000012.csv");
+}
+
+// A folder and a description name with umlauts are those of the file system:
+// the export goes into the folder the settings name, under the name the
+// description gives.
+TEST(TevqKesaExpStart, UmlautsInTheFolderAndTheNameAreThoseOfTheFileSystem) {
+  StartFixture f;
+  ASSERT_TRUE(f.company.writePeriod(*f.kesa.spool(), 2025, 2, f.st) == 0) << f.st.text();
+  const QString folder = QFile::decodeName(f.kesa.datHome()) + QStringLiteral("/B\u00fcro");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  f.kesa.config()->fl_dta_dir = tev_strdup(folder.toLatin1().constData());  // record text
+  tev_free(f.desc->name);
+  f.desc->name = tev_strdup("\xdc" "bersicht");
+  tevqKesaExpStart d(nullptr, &f.kesa, f.desc);
+  ASSERT_TRUE(d.ok());
+  const QString file = folder + QStringLiteral("/\u00dcbersicht-000012.csv");
+  EXPECT_EQ(d.fileEdit()->val().toStdString(), file.toStdString());
+  KeScriptedAnswers answers;
+  ASSERT_TRUE(ke_show_window(&d));
+  EXPECT_TRUE(ke_click_shown(&d, QStringLiteral("Exportdatei erstellen")));
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+  EXPECT_EQ(ke_read_file(QFile::encodeName(file).toStdString()),
+            "Personalnummer,Name\r\n10,Zehn\r\n11,Elf\r\n9,Neun\r\n");
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
 #include "ke_gui_app.h"
+#include "ke_scripted_answers.h"
+#include "ke_tempdir.h"
 #include "ke_by_hand.h"
 #include "ke_xml_config.h"
 #include "ke_xml_firma.h"
@@ -256,6 +258,29 @@ TEST(TevqKesaHign, CancelWritesNothingAndUnreadableEmployeeFileIsReported) {
   EXPECT_FALSE(d.ok());
   EXPECT_GT(tevq_errCount(), before);
   EXPECT_TRUE(f.kesa.errors.empty());  // the opener shows it
+}
+
+// An employee's file that holds another employee (copied over it by hand
+// since the window was opened) is not written with the notices of the one
+// it is named for: the clerk is told, and the file stays as it is.
+TEST(TevqKesaHign, AnEmployeeFileHoldingAnotherEmployeeIsNotWritten) {
+  HignFixture f;
+  ASSERT_TRUE(f.write()) << f.st.text();
+  tevqKesaHign d(nullptr, &f.kesa);
+  ASSERT_TRUE(d.ok());
+  hignShow(d);
+  tevqKesaListView *lv = d.listView();
+  hignUntick(lv, item(lv, 1, 1));  // employee 10, id 12
+  const std::string other = ke_read_file(f.personalPath(9));
+  ASSERT_TRUE(ke_write_file(f.personalPath(10), other));
+  KeScriptedAnswers answers;
+  answers.answer(QDialog::Accepted);
+  EXPECT_TRUE(ke_click_shown(&d, QStringLiteral("Schließen")));
+  ASSERT_EQ(answers.shown().size(), 1u);
+  EXPECT_TRUE(answers.shown()[0].text.contains(QStringLiteral("Die Hinweise von 000010 wurden nicht gespeichert")))
+      << answers.shown()[0].text.toStdString();
+  EXPECT_EQ(ke_read_file(f.personalPath(10)), other);
+  EXPECT_TRUE(f.kesa.errors.empty());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidgetItem>
@@ -114,6 +115,47 @@ TEST_F(PsgrpDialogFixture, OtherUserMovesNothing) {
   ASSERT_EQ(dlg.syncWidgets2XML(first()), first());
   EXPECT_STREQ(first()->name, "B\xfcro 2");
   EXPECT_EQ(tev_xml2_el_list_count(first()->user_list), 1);
+}
+
+// Return goes from the number to the name and on to "Übernehmen", whose
+// Return completes the dialog.
+TEST_F(PsgrpDialogFixture, ReturnGoesFromFieldToFieldAndCompletes) {
+  kesa.setRoot(true);
+  tevqKesaPsgrp dlg(nullptr, &kesa, groups, users, "ke", nullptr);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  ASSERT_TRUE(ke_click_into(dlg.nrEdit()));
+  for (const char *typed : {"8", "Lager"}) {
+    QWidget *field = QApplication::focusWidget();
+    ke_type_text(field, QString::fromLatin1(typed));
+    QTest::keyClick(field, Qt::Key_Return);
+  }
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral(":pb_ok"));
+  EXPECT_EQ(dlg.nameEdit()->text(), QStringLiteral("Lager"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}
+
+// Return in a list moves the users chosen there, as a double click does, and
+// leaves the dialog open.
+TEST_F(PsgrpDialogFixture, ReturnMovesTheChosenUsersAndKeepsTheDialogOpen) {
+  kesa.setRoot(true);
+  tevqKesaPsgrp dlg(nullptr, &kesa, groups, users, "ke", first());
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  const auto returnOn = [](QTreeWidget *lv, int row) {
+    QTest::mouseClick(lv->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      lv->visualItemRect(lv->topLevelItem(row)).center());
+    QTest::keyClick(lv, Qt::Key_Return);
+  };
+  returnOn(dlg.otherList(), 1);  // bert
+  EXPECT_EQ(texts(dlg.memberList()), QStringList({QStringLiteral("ke"), QStringLiteral("bert")}));
+  EXPECT_EQ(texts(dlg.otherList()), QStringList({QStringLiteral("anna")}));
+  returnOn(dlg.memberList(), 1);  // bert again
+  EXPECT_EQ(texts(dlg.memberList()), QStringList({QStringLiteral("ke")}));
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_NE(dlg.result(), QDialog::Accepted);
 }
 
 }  // namespace

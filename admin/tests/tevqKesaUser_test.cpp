@@ -8,6 +8,8 @@
 #include <string>
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -42,6 +44,7 @@
 #include "tevqKesaUser.h"
 #include "tevqKesaUserAccess.h"
 #include "tevq_err.h"
+#include "tevq_execDialog.h"
 #include "tevq_kesa_user_info.h"
 
 namespace {
@@ -203,6 +206,27 @@ TEST_F(UserDialogs, NewUserValidation) {
   EXPECT_EQ(d.newPassword(), nullptr);
 }
 
+// Return goes from field to field and on to "Übernehmen", whose Return
+// completes the dialog: the user is typed in without the mouse.
+TEST_F(UserDialogs, ReturnGoesFromFieldToFieldAndCompletes) {
+  tevqKesaUser d(nullptr, &kesa, nullptr, nullptr, source, users);
+  userTestShow(&d);
+  ASSERT_TRUE(ke_click_into(d.loginEdit()));
+  for (const char *typed : {"bert", "Bert Baum", "bert@example.org", "Geheim-123", "Geheim-123"}) {
+    QWidget *field = QApplication::focusWidget();
+    ke_type_text(field, QString::fromLatin1(typed));
+    QTest::keyClick(field, Qt::Key_Return);
+  }
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral(":pb_ok"));
+  EXPECT_EQ(d.emailEdit()->text(), QStringLiteral("bert@example.org"));
+  EXPECT_EQ(d.passwordCheckEdit()->text(), QStringLiteral("Geheim-123"));
+  KeScriptedAnswers none;
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+  EXPECT_TRUE(none.shown().empty());
+}
+
 TEST_F(UserDialogs, AccessListAddsEditsAndRemovesCompanies) {
   tevqKesaUser d(nullptr, &kesa, nullptr, nullptr, source, users);
   userTestShow(&d);
@@ -252,6 +276,17 @@ TEST_F(UserDialogs, AccessListAddsEditsAndRemovesCompanies) {
   kr = d.getKeyring();
   EXPECT_STREQ(static_cast<ke_xml_key_firma *>(kr->firma_list->v)->fl_restricted, "1");
   ke_xml_keyring_free(kr);
+  // Return on the row changes it as well, and the user dialog, filled in,
+  // stays open.
+  ke_type_into(d.loginEdit(), "bert");
+  ke_type_into(d.nameEdit(), "Bert Baum");
+  EXPECT_TRUE(ke_set_checked(d.passwordBox(), false));
+  userTestClickRow(d.accessList(), d.accessList()->topLevelItem(0));
+  answers.run(userTestPick("000200", false));
+  QTest::keyClick(d.accessList(), Qt::Key_Return);
+  EXPECT_EQ(d.accessList()->topLevelItem(0)->text(2), QStringLiteral("Vollständig"));
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_NE(d.result(), QDialog::Accepted);
   // Removing asks unless FL_IN_NO_ASK_DEL is "1".
   answers.press(QStringLiteral("Nein, Abbruch"));
   EXPECT_TRUE(ke_click_shown(&d, QStringLiteral("Löschen")));
@@ -575,6 +610,29 @@ TEST_F(UserPage, AnotherUserSeesOnlyHisOwnEntry) {
   ASSERT_NE(back, nullptr) << st.text();
   EXPECT_STREQ(back->email, "anna@example.org");
   ke_xml_user_free(back);
+}
+
+// The export proposes the folder the settings name (record text) as the file
+// system names it, umlaut included, and writes there.
+TEST_F(UserPage, ExportProposesTheConfiguredFolderAsTheFileSystemNamesIt) {
+  tevqKesaConfigUser page(nullptr, nullptr, &kesa);
+  page.syncList();
+  const QString folder = QFile::decodeName(kesa.datHome()) + QStringLiteral("/B\u00fcro");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  kesa.config()->fl_dta_dir = tev_strdup(folder.toLatin1().constData());
+  KeScriptedAnswers answers;
+  QString proposed;
+  tevq_setSaveFileNameHook([&](const QString &, const QString &proposal, const QString &) {
+    proposed = proposal;
+    return proposal;
+  });
+  userTestShow(&page);
+  EXPECT_TRUE(ke_click_shown(&page, QStringLiteral("CSV Export")));
+  tevq_setSaveFileNameHook(nullptr);
+  const QString file = folder + QStringLiteral("/ke-nutzer.csv");
+  EXPECT_EQ(proposed, file);
+  EXPECT_EQ(read(QFile::encodeName(file).toStdString()),
+            "Nutzer;Name;Passwort;Zugriff\nke;'Administrator';nein;Hauptnutzer\n");
 }
 
 TEST_F(UserPage, JoinsTheSettingsDialogAsBenutzer) {

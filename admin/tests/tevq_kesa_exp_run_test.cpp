@@ -227,15 +227,15 @@ TEST(TevqKesaExpRun, FailedExportLeavesTheOldFile) {
 }
 
 TEST(TevqKesaExpRun, DefaultNameAndFolder) {
-  EXPECT_EQ(tevq_kesa_exp_default_name("/d/mail", "Lohn Daten/2025.v1", 12),
-            "/d/mail/LohnDaten2025v1-000012.csv");
+  EXPECT_EQ(tevq_kesa_exp_default_name(QStringLiteral("/d/mail"), "Lohn Daten/2025.v1", 12),
+            QStringLiteral("/d/mail/LohnDaten2025v1-000012.csv"));
   auto *config = static_cast<ke_xml_config *>(ke_xml_config_new(nullptr, nullptr));
-  EXPECT_EQ(tevq_kesa_exp_default_dir(nullptr, "/mail"), "/mail");
-  EXPECT_EQ(tevq_kesa_exp_default_dir(config, "/mail"), "/mail");
+  EXPECT_EQ(tevq_kesa_exp_default_dir(nullptr, "/mail"), QStringLiteral("/mail"));
+  EXPECT_EQ(tevq_kesa_exp_default_dir(config, "/mail"), QStringLiteral("/mail"));
   set(&config->fl_dta_dir, "/exports");
-  EXPECT_EQ(tevq_kesa_exp_default_dir(config, "/mail"), "/exports");
+  EXPECT_EQ(tevq_kesa_exp_default_dir(config, "/mail"), QStringLiteral("/exports"));
   set(&config->fl_dta_dir_expimp_default, "1");
-  EXPECT_EQ(tevq_kesa_exp_default_dir(config, "/mail"), "/mail");
+  EXPECT_EQ(tevq_kesa_exp_default_dir(config, "/mail"), QStringLiteral("/mail"));
   ke_xml_config_free(config);
 }
 

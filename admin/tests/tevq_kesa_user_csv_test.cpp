@@ -80,6 +80,32 @@ TEST_F(UserCsvFixture, PlenkLayout) {
             "bert;;nein;;;;;\n");
 }
 
+// A full name holding the separator or a quote keeps the columns: Python's
+// csv module (apostrophes for the default layout, double quotes for the
+// other) reads each name whole in its own column.
+TEST_F(UserCsvFixture, PythonCsvReadsFullNamesWithSeparatorsWhole) {
+  KeTempDir dir;
+  KeFixtureStack st;
+  tevq_kesa_user_info *sean = info("sean", "O'Brien; Sean \"Junior\"", 0);
+  const std::vector<UserCsvRow> rows = {{anna, annaKr}, {sean, nullptr}, {ke, rootKr}};
+  const std::string def = dir.file("default.csv"), plenk = dir.file("plenk.csv");
+  ASSERT_EQ(userCsvWrite(def.c_str(), userCsvDefault(rows, "ke"), st), 0) << st.text();
+  ASSERT_EQ(userCsvWrite(plenk.c_str(), userCsvPlenk(rows, "ke", {"000123", "456789"}), st), 0)
+      << st.text();
+  tevq_kesa_user_info_free(sean);
+  const std::string cmd =
+      "python3 -c \"import csv,sys\n"
+      "for p,q in ((sys.argv[1], chr(39)), (sys.argv[2], chr(34))):\n"
+      " r=list(csv.reader(open(p, encoding='latin-1', newline=''), delimiter=';', quotechar=q))\n"
+      " print('|'.join(x[1] for x in r[1:]), len(r[2]))\" '" +
+      def + "' '" + plenk + "'";
+  std::string out;
+  ASSERT_EQ(ke_run(cmd, &out), 0) << out;
+  EXPECT_EQ(out,
+            "Anna M\xc3\xbcller|O'Brien; Sean \"Junior\"|Administrator 3\n"
+            "Anna M\xc3\xbcller|O'Brien; Sean \"Junior\"|Administrator 14\n");
+}
+
 TEST(UserCsvFile, WrittenWholeOrNotAtAll) {
   KeTempDir dir;
   KeFixtureStack st;

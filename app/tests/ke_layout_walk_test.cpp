@@ -253,17 +253,23 @@ void lwLook(QWidget *w, const QString &page) {
   QString file;
   bool again = false;
   if (!onlyFindings || fresh > 0 || !known.isEmpty()) {
-    // On an X server the picture is what the server shows of the window,
-    // as the clerk sees it; offscreen what the window paints.
+    // On an X server the picture is what the server shows of the window
+    // with the frame the window manager drew around it, as the clerk sees
+    // it; offscreen what the window paints.
     static const bool onServer = QGuiApplication::platformName() == QLatin1String("xcb");
-    if (onServer) {
-      // Above the other windows, which the server would show over it.
+    QImage picture;
+    if (onServer && w->screen()) {
+      // Above the other windows, which the server would show over it, once
+      // mapped and framed.
       w->raise();
+      QTest::qWaitForWindowExposed(w);
       QApplication::sync();
       lwSettle();
+      const QRect frame = w->frameGeometry().intersected(w->screen()->geometry());
+      picture = w->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
+    } else {
+      picture = w->grab().toImage();
     }
-    const QImage picture = onServer && w->screen() ? w->screen()->grabWindow(w->winId()).toImage()
-                                                   : w->grab().toImage();
     const QByteArray sum = QCryptographicHash::hash(
         QByteArrayView(picture.constBits(), picture.sizeInBytes()), QCryptographicHash::Md5);
     file = g_lw.pictures.value(sum);
@@ -859,7 +865,8 @@ void lwTest(const LwFonts &fonts) {
   // The desktop's DPI on an X server of the smallest screen's size.
   std::unique_ptr<KeXvfb> x;
   if (fonts.dpi > 0) {
-    x = std::make_unique<KeXvfb>(ke_layout_max_window.width(), ke_layout_max_window.height());
+    x = std::make_unique<KeXvfb>(ke_layout_max_window.width(), ke_layout_max_window.height(),
+                                 KeXvfb::Wm::Openbox);
     ASSERT_TRUE(x->running()) << "Xvfb (scripts/install-deps.sh)";
   }
   const std::string display = x ? x->display() : std::string();
@@ -940,10 +947,12 @@ TEST(LayoutWalkLiberationSans, EveryWindowOfTheMenusGivesEachTextItsRoomAt11pt) 
 
 // 11 pt the way a desktop makes it: the platform's default font (9 pt) on
 // a screen of 117 dpi (QT_FONT_DPI=117 on an X server, Xvfb of 1280 x 800,
-// drawn by the xcb platform as the clerk's screen shows it), in Nimbus Sans
-// as fontconfig prefers it there; pixel metrics of the style grow with the
-// DPI, fields and lists take the font too. The first row of each employee
-// list is enough: the other set-ups look at the rest.
+// drawn by the xcb platform as the clerk's screen shows it, under a window
+// manager that frames each window), in Nimbus Sans from the files Qt takes
+// from a desktop's font set-up (the Type 1 ones: the screen's line spacing);
+// pixel metrics of the style grow with the DPI, fields and lists take the
+// font too. The first row of each employee list is enough: the other
+// set-ups look at the rest.
 TEST(LayoutWalkDesktopFont, EveryWindowOfTheMenusGivesEachTextItsRoomAt117dpi) {
-  lwTest({KeTestFamily::NimbusSans, "desktop-117dpi", 9, 117, 1});
+  lwTest({KeTestFamily::NimbusSansDesktop, "desktop-117dpi", 9, 117, 1});
 }

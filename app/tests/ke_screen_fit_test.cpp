@@ -1,11 +1,13 @@
 // The windows a clerk opens first, on the screen of the design's smallest
 // size as a desktop with a larger font shows them: an X server (Xvfb) of
-// 1280 x 800 with QT_FONT_DPI=117, where Qt scales every window by 117/96
-// and the screen is 1050 x 656 of Qt's units. The main window, the employee
-// window, the company window and the wizards, each opened through its menu,
-// button or key as a person does, lie wholly on the screen, also where their
-// places were stored on a larger screen, and a wizard has one size on all
-// its pages; one process opens them in turn and closes each with its key.
+// 1280 x 800 with QT_FONT_DPI=117 under a window manager (openbox, which
+// frames each window with a title bar and borders), where Qt scales every
+// window by 117/96 and the screen is 1050 x 656 of Qt's units. The main
+// window, the employee window, the company window and the wizards, each
+// opened through its menu, button or key as a person does, lie wholly on the
+// screen with their frames, also where their places were stored on a larger
+// screen, and a wizard has one size on all its pages; one process opens them
+// in turn and closes each with its key.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -16,20 +18,26 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "ke_app_env.h"
+#include "ke_gui_app.h"
 #include "ke_layout_check.h"
 #include "ke_main.h"
 #include "ke_xvfb.h"
+#include "tevQApplication.h"
 #include "tevQWizard.h"
 #include "tevqKesa.h"
 #include "tevqKesaPers.h"
@@ -80,6 +88,81 @@ QAbstractButton *fitButton(QWidget *w, const QString &text) {
   return nullptr;
 }
 
+// The layout check of the page as it shows now.
+void fitCheck(QWidget *w, const QString &where) {
+  for (const QString &f : ke_layout_check(w, where)) fitSay(QStringLiteral("LAYOUT: ") + f);
+}
+
+// What the window shows whole as the clerk finds it: no part of it scrolls
+// sideways, every button lies within the width of what shows it, the
+// buttons named (the window's own rows) lie whole in the window outside
+// every part that scrolls, and those of inView whole in what shows them
+// without scrolling.
+void fitWhole(QWidget *w, const QString &what, const QStringList &rows,
+              const QStringList &inView = {}) {
+  for (QScrollArea *a : w->findChildren<QScrollArea *>())
+    if (a->isVisible() && a->horizontalScrollBar()->isVisible())
+      fitSay(QStringLiteral("SIDEWAYS: %1: %2 shows %3 of %4 px").arg(what, a->objectName())
+                 .arg(a->viewport()->width()).arg(a->widget() ? a->widget()->width() : 0));
+  for (QAbstractButton *b : w->findChildren<QAbstractButton *>()) {
+    if (!b->isVisible() || b->window() != w || b->inherits("QToolButton")) continue;
+    QScrollArea *area = nullptr;
+    for (QWidget *p = b->parentWidget(); p && p != w && !area; p = p->parentWidget())
+      area = qobject_cast<QScrollArea *>(p);
+    const QString text = ke_layout_shown_text(b->text());
+    const QWidget *shown = area ? area->viewport() : w;
+    const QRect r(b->mapTo(shown, QPoint()), b->size());
+    if (r.left() < 0 || r.right() >= shown->width())
+      fitSay(QStringLiteral("CUT: %1: button '%2' at %3..%4 of %5 px").arg(what, text)
+                 .arg(r.left()).arg(r.right()).arg(shown->width()));
+    if (rows.contains(text) && area)
+      fitSay(QStringLiteral("CUT: %1: button '%2' scrolls away with %3").arg(what, text, area->objectName()));
+    if (inView.contains(text) && (r.top() < 0 || r.bottom() >= shown->height()))
+      fitSay(QStringLiteral("CUT: %1: button '%2' below the fold at %3..%4 of %5 px").arg(what, text)
+                 .arg(r.top()).arg(r.bottom()).arg(shown->height()));
+  }
+  // The tabs stay in view.
+  for (QTabBar *bar : w->findChildren<QTabBar *>()) {
+    if (!bar->isVisible() || bar->window() != w) continue;
+    for (QWidget *p = bar->parentWidget(); p && p != w; p = p->parentWidget())
+      if (auto *area = qobject_cast<QScrollArea *>(p))
+        fitSay(QStringLiteral("CUT: %1: tabs '%2' scroll away with %3")
+                   .arg(what, bar->tabText(0), area->objectName()));
+  }
+  for (const QString &name : rows) {
+    bool found = false;
+    for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+      found = found || (b->isVisible() && ke_layout_shown_text(b->text()) == name &&
+                        w->rect().contains(QRect(b->mapTo(w, QPoint()), b->size())));
+    if (!found) fitSay(QStringLiteral("CUT: %1: no whole button '%2'").arg(what, name));
+  }
+}
+
+// Every tab of the window and every page in its tabs, each clicked as a
+// person does, looked at whole.
+void fitEveryPage(QWidget *w, const QString &what, const QStringList &rows) {
+  QList<QTabBar *> done;
+  std::function<void(QWidget *, const QString &)> walk = [&](QWidget *in, const QString &where) {
+    for (QTabBar *bar : in->findChildren<QTabBar *>()) {
+      if (done.contains(bar) || !bar->isVisible() || bar->window() != w) continue;
+      done << bar;
+      for (int i = 0; i < bar->count(); ++i) {
+        if (!bar->isTabEnabled(i) || !bar->isTabVisible(i)) continue;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+        fitSettle();
+        const QString page = where + QLatin1Char('/') + ke_layout_shown_text(bar->tabText(i));
+        fitWhole(w, page, rows);
+        fitCheck(w, page);
+        if (auto *tabs = qobject_cast<QTabWidget *>(bar->parentWidget()); tabs && tabs->currentWidget())
+          walk(tabs->currentWidget(), page);
+      }
+    }
+  };
+  fitWhole(w, what, rows);
+  walk(w, what);
+}
+
+
 // A modal window: looked at (a wizard on each of its pages), then closed
 // with Escape; the question before a new company goes on.
 int fitExec(QDialog *d) {
@@ -98,6 +181,11 @@ int fitExec(QDialog *d) {
     for (int i = 0; guard && i < wiz->pageCount(); ++i) {
       wiz->showPage(wiz->page(i));
       fitLook(d, QStringLiteral("wizard page %1").arg(i + 1));
+      // A page of a list has the list's buttons in view.
+      fitCheck(d, QStringLiteral("%1 page %2").arg(d->windowTitle()).arg(i + 1));
+      fitWhole(d, QStringLiteral("%1 page %2").arg(d->windowTitle()).arg(i + 1),
+               {QStringLiteral("Zurück"), QStringLiteral("Weiter"), QStringLiteral("Abbrechen")},
+               {QStringLiteral("Neu"), QStringLiteral("Ändern"), QStringLiteral("Löschen")});
       if (guard && d->size() != size)
         fitSay(QStringLiteral("FAILED: %1 changes its size from %2x%3 to %4x%5 on page %6")
                    .arg(d->windowTitle()).arg(size.width()).arg(size.height())
@@ -198,6 +286,11 @@ void fitWalk(tevqKesa *k) {
       else
         fitSay(QStringLiteral("FAILED: no date wizard (%1 %2 %3)").arg(dat != nullptr).arg(dat && dat->isVisible()).arg(dat && dat->isEnabled()));
       fitSettle();
+      // Every page whole, the list, the tabs and the buttons in view.
+      fitEveryPage(pers, QStringLiteral("employee window"),
+                   {QStringLiteral("Schließen"), QStringLiteral("Neuer Mitarbeiter"),
+                    QStringLiteral("Austritt"), QStringLiteral("Korrektur Vormonat"),
+                    QStringLiteral("Assistenten"), QStringLiteral("Kontrolle")});
       QPointer<QWidget> guard(pers);
       // "Schließen" by its key, in the window the clerk works in.
       pers->activateWindow();
@@ -217,6 +310,8 @@ void fitWalk(tevqKesa *k) {
       fitSay(QStringLiteral("FAILED: no company window"));
     } else {
       fitLook(firma, QStringLiteral("company window"));
+      fitEveryPage(firma, QStringLiteral("company window"),
+                   {QStringLiteral("OK"), QStringLiteral("Schließen")});
       firma->activateWindow();
       QTest::qWaitForWindowActive(firma);
       QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : firma.data(), Qt::Key_F12);
@@ -228,6 +323,8 @@ void fitWalk(tevqKesa *k) {
   fitSay(QStringLiteral("done"));
 }
 
+KeTestFamily g_fitFamily = KeTestFamily::DejaVu;
+
 void fitChild(const KeAppEnv &env, const std::string &display) {
   KeXvfb::use(display, 117);
   tevq_setExecHook(fitExec);
@@ -235,6 +332,8 @@ void fitChild(const KeAppEnv &env, const std::string &display) {
   h.shown = [](tevqKesa *k) {
     QTimer::singleShot(60000, k, [] { _exit(9); });
     QTimer::singleShot(0, k, [k] {
+      // The platform's 9 pt in the family, loaded by file.
+      ke_gui_use_test_fonts(tevQApplication::instance(), 9, g_fitFamily);
       fitWalk(k);
       fflush(nullptr);
       _exit(0);
@@ -243,16 +342,20 @@ void fitChild(const KeAppEnv &env, const std::string &display) {
   ke_app_run_main({"-o", KeAppEnv::programDir(), "-O", env.dataDir()}, &h);
 }
 
+class ScreenFit : public ::testing::TestWithParam<KeTestFamily> {};
+
 }  // namespace
 
-TEST(ScreenFit, TheFirstWindowsOpenWhollyOnA1280x800ScreenAt117dpi) {
+// In the widest of the test families and in the desktop's Nimbus Sans.
+TEST_P(ScreenFit, TheFirstWindowsOpenWhollyOnA1280x800ScreenAt117dpi) {
+  g_fitFamily = GetParam();
   // One X server run is enough: its child process starts the program
   // afresh, which the executable's run under a further font set-up would
   // only repeat (and there the child would start a second server).
   if (const char *conf = getenv("FONTCONFIG_FILE");
       conf && std::string(conf).find("/dejavu.conf") == std::string::npos)
     GTEST_SKIP() << "the X server test runs under dejavu.conf only";
-  KeXvfb x(1280, 800);
+  KeXvfb x(1280, 800, KeXvfb::Wm::Openbox);
   ASSERT_TRUE(x.running()) << "Xvfb (scripts/install-deps.sh)";
   KeAppEnv env;
   ASSERT_TRUE(env.writeSample());
@@ -265,6 +368,16 @@ TEST(ScreenFit, TheFirstWindowsOpenWhollyOnA1280x800ScreenAt117dpi) {
   EXPECT_NE(log.find("\ndone"), std::string::npos) << "the child did not end";
   EXPECT_EQ(log.find("FAILED:"), std::string::npos) << log;
   EXPECT_EQ(log.find("OFF:"), std::string::npos) << log;
+  EXPECT_EQ(log.find("SIDEWAYS:"), std::string::npos) << log;
+  EXPECT_EQ(log.find("CUT:"), std::string::npos) << log;
+  EXPECT_EQ(log.find("LAYOUT:"), std::string::npos) << log;
   for (const char *w : {"employee window", "company window", "wizard page", "main window reopened"})
     EXPECT_NE(log.find(w), std::string::npos) << w << " not looked at:\n" << log;
 }
+
+INSTANTIATE_TEST_SUITE_P(Families, ScreenFit,
+                         ::testing::Values(KeTestFamily::DejaVu, KeTestFamily::NimbusSansDesktop),
+                         [](const ::testing::TestParamInfo<KeTestFamily> &i) {
+                           return i.param == KeTestFamily::DejaVu ? std::string("DejaVu")
+                                                                  : std::string("NimbusDesktop");
+                         });

@@ -291,6 +291,11 @@ bool decrypt_lines(const std::string &in, const char *cryptinfo, tev_crypt_strea
       }
       b64 = tev_base64_stream_new(TEV_BASE64_DECODE);
       ++*blocks;
+      // Written without indent, the elements before the block stand on its
+      // line: they are kept, the block's own indent is not.
+      size_t before = tag;
+      while (before > 0 && line[before - 1] == '\t') --before;
+      out.append(line, 0, before);
       continue;
     }
     if (line.compare(0, strlen("<" TEV_XML2_MAIN), "<" TEV_XML2_MAIN) == 0) {

@@ -272,6 +272,17 @@ TEST_F(CompanyLayout, DialogsOfThePages) {
       tevqKesaFirmaListEntry d(nullptr, &kesa, kkRow, firma->kk_list->v,
                                [](const char *) { return false; });
       look("Krankenkasse", &d);
+      // The insurer's number is as wide as its three digits; the way of
+      // payment is chosen, not typed.
+      d.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+      digitsFit(&d, ":le_nr", QStringLiteral("000"));
+      auto *za = d.findChild<QComboBox *>(QStringLiteral(":cbx_za"));
+      ASSERT_NE(za, nullptr);
+      EXPECT_GE(za->findText(QStringLiteral("Überweisung")), 0);
+      EXPECT_GE(za->findText(QStringLiteral("Abbucher")), 0);
+      EXPECT_EQ(d.findChild<QLineEdit *>(QStringLiteral(":le_za")), nullptr);
+      d.hide();
       // It opens as tall as its fields, where the screen has room: no
       // scrolling then.
       d.show();
@@ -292,6 +303,9 @@ TEST_F(CompanyLayout, DialogsOfThePages) {
       look("Lohnart (Eintrag)", &d);
       d.show();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+      digitsFit(&d, ":le_la", QStringLiteral("000"));
+      digitsFit(&d, ":le_cr_mo", QStringLiteral("00"));
+      digitsFit(&d, ":le_kz_pf", QStringLiteral("00"));
       digitsFit(&d, ":le_base_la", QStringLiteral("000"));
       digitsFit(&d, ":le_default_val", QStringLiteral("0000000,00"));
       digitsFit(&d, ":le_std_satz", QStringLiteral("0000000,00"));

@@ -102,29 +102,39 @@ void tevqKesaPers::setPrfHook(PrfHook hook) { g_prfHook = std::move(hook); }
 
 tevqKesaPers::tevqKesaPers(QWidget *parent, tevqKesaIf *kesa)
     : tevqKesaDialog(parent, kesa, "pers", false) {
-  // The record screen gets the width its pages are designed for (about 675
-  // pixels a page, the absence calendar and the wage list the widest).
-  setFixedSize(1155, 720);
+  // The list at the left as wide as its columns and buttons ask, the pages
+  // of the chosen employee beside it with the rest of the window's room
+  // (they scroll up and down within their tabs where the screen is lower
+  // than they are); the line and the buttons below span the window.
+  auto *rows = new QVBoxLayout(this);
+  rows->setContentsMargins(0, 6, 0, 0);
+  rows->setSpacing(0);
+  auto *columns = new QHBoxLayout();
+  columns->setContentsMargins(6, 0, 6, 0);
+  columns->setSpacing(6);
+  rows->addLayout(columns, 1);
   list_ = tevqKesaPersParts::newList(this, kesa);
-  list_->setGeometry(10, 10, 420, 650);
+  columns->addWidget(list_);
   connect(list_, &tevqKesaPersListTab::selected, this, &tevqKesaPers::on_pers_list_selected);
   connect(list_, &tevqKesaPersListTab::austr, this, &tevqKesaPers::on_austr);
 
+  // The pages, or in their place the text why none are shown.
+  auto *right = new QVBoxLayout();
+  right->setSpacing(0);
+  columns->addLayout(right, 1);
   tab_ = tevqKesaPersParts::newTab(this, kesa);
-  tab_->setGeometry(440, 10, 705, 650);
+  right->addWidget(tab_, 1);
   connect(tab_, &tevqKesaPersTab2::k, this, &tevqKesaPers::on_k);
 
   info_ = new QLabel(this);
-  info_->setGeometry(440, 30, 705, 630);
   info_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   info_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   info_->setWordWrap(true);
   info_->hide();
+  right->addWidget(info_, 1);
 
-  // The line and the buttons below the pages span the window's width: a
-  // larger font widens the window, and they keep to its right edge.
   auto *footer = new QWidget(this);
-  footer->setGeometry(0, 670, 1155, 50);
+  rows->addWidget(footer);
   auto *footerRows = new QVBoxLayout(footer);
   footerRows->setContentsMargins(2, 5, 2, 10);
   footerRows->setSpacing(6);
@@ -155,6 +165,9 @@ tevqKesaPers::tevqKesaPers(QWidget *parent, tevqKesaIf *kesa)
   auto *f4 = new tevqKesaAccel(this, [this](int) { closeButton_->animateClick(); });
   f4->insert(Qt::Key_F4, 0);
 
+  // It opens at the size its list and pages would like (their designs), on
+  // a smaller screen as large as the screen (tevqScreenFit), and takes any
+  // size down to what they ask at least.
   QTimer::singleShot(0, this, &tevqKesaPers::init);
   if (kesa) {
     connect(kesa, &tevqKesaIf::navigateToPnr, this, &tevqKesaPers::hdlNav);

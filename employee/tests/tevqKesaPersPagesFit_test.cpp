@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -44,6 +46,7 @@
 #include "tevqKesaPersTab2Sub.h"
 #include "tevqKesaPersTab2SubTab.h"
 #include "tevqKesaSpool.h"
+#include "tevqTextArea.h"
 
 namespace {
 
@@ -339,6 +342,44 @@ TEST_F(PersPagesFitFamilies, TallestPagesInEachFamily) {
     }
   }
   EXPECT_EQ(looked, 24);
+}
+
+// Fields as wide as their values, in the window and in the wizard: the
+// factor of tax class IV about as wide as its three decimals, the wage-type
+// selection of the monthly wage page as wide as a wage type's name of some
+// twelve characters.
+TEST_P(PersPagesFit, FieldsAreAsWideAsTheirValues) {
+  PagesFitFont font(GetParam());
+  open();
+  ASSERT_NE(row(1), nullptr);
+  selectItem(row(1));
+  auto factorFits = [](QWidget *in, const char *where) {
+    auto *le = in->findChild<QLineEdit *>(QStringLiteral(":le_faktor"));
+    ASSERT_NE(le, nullptr) << where;
+    const int need = le->fontMetrics().horizontalAdvance(QStringLiteral("0,000")) + 1;
+    const int area = tevq_lineEditTextArea(le, le->rect()).width();
+    EXPECT_GE(area, need) << where;
+    EXPECT_LE(area, 2 * need) << where;
+  };
+  QTabWidget *outer = tab()->tabs();
+  ASSERT_TRUE(pagesFitClickTab(outer, QStringLiteral("Stammdaten")));
+  auto *stamm = qobject_cast<tevqKesaPersTab2Sub *>(outer->currentWidget());
+  ASSERT_NE(stamm, nullptr);
+  ASSERT_TRUE(pagesFitClickTab(stamm->tabWidget(), QStringLiteral("Steuer")));
+  factorFits(stamm->tabWidget()->currentWidget(), "Personal Steuer");
+  ASSERT_TRUE(pagesFitClickTab(outer, QStringLiteral("Monatsdaten")));
+  auto *mo = qobject_cast<tevqKesaPersTab2Sub *>(outer->currentWidget());
+  ASSERT_NE(mo, nullptr);
+  ASSERT_TRUE(pagesFitClickTab(mo->tabWidget(), QStringLiteral("Lohn und Gehalt")));
+  auto *la = mo->tabWidget()->currentWidget()->findChild<QComboBox *>(QStringLiteral(":cbx_la"));
+  ASSERT_NE(la, nullptr);
+  EXPECT_GE(tevq_comboBoxTextArea(la, la->rect()).width(),
+            la->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 12);
+  tevqKesaPersNew w(&kesa, 1, nullptr);
+  ASSERT_TRUE(w.isValid());
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  factorFits(&w, "Neu Steuer");
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, PersPagesFit, ::testing::Values(0, 11));

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "ke_layout_check.h"
@@ -50,6 +51,9 @@ const KeFamilyFiles kFamilyFiles[] = {
     {KE_LIBERATION_FONT_DIR,
      {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf", nullptr},
      {"LiberationMono-Regular.ttf", "LiberationMono-Bold.ttf", nullptr}},
+    {KE_URW_T1_FONT_DIR,
+     {"NimbusSans-Regular.t1", "NimbusSans-Bold.t1", nullptr},
+     {"NimbusMonoPS-Regular.t1", "NimbusMonoPS-Bold.t1", nullptr}},
 };
 
 }  // namespace
@@ -59,13 +63,15 @@ const char *ke_test_family_name(KeTestFamily family) {
     case KeTestFamily::DejaVu: return "DejaVu Sans";
     case KeTestFamily::NimbusSans: return "Nimbus Sans";
     case KeTestFamily::LiberationSans: return "Liberation Sans";
+    case KeTestFamily::NimbusSansDesktop: return "Nimbus Sans (Type 1)";
   }
   return "?";
 }
 
 void ke_gui_use_test_fonts(tevQApplication *app, int pointSize, KeTestFamily family) {
   const auto i = static_cast<size_t>(family);
-  static QString sansFamily[3], monoFamily[3];  // each file is loaded once
+  // Each file is loaded once.
+  static QString sansFamily[std::size(kFamilyFiles)], monoFamily[std::size(kFamilyFiles)];
   if (sansFamily[i].isEmpty()) {
     sansFamily[i] = load_font_files(kFamilyFiles[i].dir, kFamilyFiles[i].sans);
     monoFamily[i] = load_font_files(kFamilyFiles[i].dir, kFamilyFiles[i].mono);

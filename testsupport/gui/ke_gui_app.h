@@ -23,8 +23,10 @@ constexpr int kTestFontPointSize = 8;
 // The families a test can load by file: DejaVu Sans (the test font), Nimbus
 // Sans (fonts-urw-base35) and Liberation Sans (fonts-liberation2), whose
 // metrics are those of Helvetica and Arial, a real desktop's usual fonts;
-// each with the mono family of its set.
-enum class KeTestFamily { DejaVu, NimbusSans, LiberationSans };
+// each with the mono family of its set. NimbusSansDesktop is Nimbus Sans
+// from its Type 1 files, which Qt takes from a desktop's font set-up: the
+// same widths, the line spacing of the clerk's screen.
+enum class KeTestFamily { DejaVu, NimbusSans, LiberationSans, NimbusSansDesktop };
 
 // Every family, in that order, and a family's name for a test's trace.
 constexpr KeTestFamily kKeTestFamilies[] = {KeTestFamily::DejaVu, KeTestFamily::NimbusSans,

@@ -7,14 +7,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "ke_tempdir.h"
 
 extern char **environ;
 
-KeXvfb::KeXvfb(int width, int height) {
+KeXvfb::KeXvfb(int width, int height, Wm wm) : wm_(wm) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return;
   // The server writes its display number to the descriptor once it takes
@@ -58,13 +63,63 @@ KeXvfb::KeXvfb(int width, int height) {
     return;
   }
   display_ = ":" + number;
+  if (wm_ != Wm::None) startWindowManager();
+}
+
+// openbox with the settings it ships (/etc/xdg/openbox) and a home of its
+// own; it is up once it runs the command given with --startup, which it
+// does after it took over the screen.
+void KeXvfb::startWindowManager() {
+  wmHome_ = std::make_unique<KeTempDir>();
+  const std::string ready = wmHome_->file("ready");
+  std::vector<std::string> env = {"DISPLAY=" + display_, "HOME=" + wmHome_->str(),
+                                  "XDG_CONFIG_HOME=" + wmHome_->file("config"),
+                                  "XDG_CACHE_HOME=" + wmHome_->file("cache"),
+                                  "XDG_DATA_HOME=" + wmHome_->file("data"),
+                                  "XDG_RUNTIME_DIR=" + wmHome_->str(), "LANG=C.UTF-8"};
+  if (const char *path = getenv("PATH")) env.push_back(std::string("PATH=") + path);
+  std::vector<char *> envp;
+  for (std::string &e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> args = {"openbox", "--sm-disable", "--startup", "touch " + ready};
+  std::vector<char *> argv;
+  for (std::string &a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  const int devnull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (devnull >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, devnull, 1);
+    posix_spawn_file_actions_adddup2(&actions, devnull, 2);
+  }
+  pid_t pid = -1;
+  const int rc = posix_spawnp(&pid, "openbox", &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (devnull >= 0) close(devnull);
+  if (rc != 0) {
+    fprintf(stderr, "KeXvfb: cannot start openbox (scripts/install-deps.sh)\n");
+    return;
+  }
+  for (int i = 0; i < 1000 && !std::filesystem::exists(ready); ++i) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      fprintf(stderr, "KeXvfb: openbox ended at its start\n");
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  wmPid_ = pid;
+  wmUp_ = std::filesystem::exists(ready);
+  if (!wmUp_) fprintf(stderr, "KeXvfb: openbox did not come up\n");
 }
 
 KeXvfb::~KeXvfb() {
-  if (pid_ <= 0) return;
-  kill(pid_, SIGTERM);
-  int status = 0;
-  waitpid(pid_, &status, 0);
+  for (const pid_t pid : {wmPid_, pid_}) {
+    if (pid <= 0) continue;
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }
 }
 
 void KeXvfb::use(const std::string &display, int dpi) {

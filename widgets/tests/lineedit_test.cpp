@@ -418,6 +418,24 @@ TEST_F(LineEditTest, EuroSignBecomesEURWhileThreePlacesAreFree) {
   EXPECT_EQ(tevq_beepCount(), beeps);
 }
 
+// A password's "€" would become "EUR" unseen, and the password three letters
+// the clerk never typed: it is refused there, and the field says why.
+TEST_F(LineEditTest, APasswordFieldRefusesTheEuroSign) {
+  tevQDialog page;
+  tevQLineEdit e(&page, nullptr, 4);
+  e.setEchoMode(QLineEdit::Password);
+  ASSERT_TRUE(activate(&page));
+  e.setFocus();
+  QTest::keyClicks(&e, QStringLiteral("Lohn"));
+  QToolTip::hideText();
+  const int beeps = tevq_beepCount();
+  typeEuro(&e);
+  QTest::keyClicks(&e, QStringLiteral("2026"));
+  EXPECT_EQ(e.text(), QStringLiteral("Lohn2026"));
+  EXPECT_EQ(tevq_beepCount(), beeps + 1);
+  EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("das Eurozeichen"))) << QToolTip::text().toStdString();
+}
+
 TEST_F(LineEditTest, PasteIsCheckedAgainstTheFieldType) {
   tevQDialog page;
   tevQLineEdit num(&page, nullptr, 0), amount(&page, nullptr, 5), text(&page, nullptr, 4);

@@ -472,6 +472,36 @@ TEST(Xml2Crypt, WholeFile) {
   EXPECT_EQ(tev_xml2_decrypt(enc.c_str(), dir.file("o").c_str(), kKeyCrypt, 1, 0, nullptr, 0, st3), 1);
 }
 
+// A data file with enciphered blocks deciphers to the plain document, which
+// the reader takes without a key: with every cipher, and written without
+// indent too, where the elements before a block stand on the block's line.
+TEST(Xml2Crypt, DataFileDecryptsToThePlainDocument) {
+  struct Case {
+    int cipher;
+    unsigned flags;
+  } cases[] = {
+      {TEV_CRYPT_STREAM_AES, 0},
+      {TEV_CRYPT_STREAM_AES, TEV_XML2_WR_FL_MAC_ALL},
+      {TEV_CRYPT_STREAM_AES, TEV_XML2_WR_FL_NO_INDENT | TEV_XML2_WR_FL_MAC_ALL},
+      {TEV_CRYPT_STREAM_RC4, 0},
+      {TEV_CRYPT_STREAM_RC4, TEV_XML2_WR_FL_NO_INDENT},
+      {TEV_CRYPT_STREAM_NONE, TEV_XML2_WR_FL_NO_INDENT},
+  };
+  Doc orig(t_make_doc());
+  KeTempDir dir;
+  const std::string enc = dir.file("enc.xml"), plain = dir.file("plain.xml");
+  for (const Case &c : cases) {
+    ASSERT_EQ(write(enc, orig.d, t_doc_crypt_desc, c.flags, c.cipher, kKeyCrypt), 0);
+    TStack st;
+    ASSERT_EQ(tev_xml2_decrypt(enc.c_str(), plain.c_str(), kKeyCrypt, 1, 0, nullptr, 0, st), 0)
+        << c.cipher << " " << c.flags << "\n" << st.text();
+    Doc back(static_cast<t_doc *>(t_doc_new(nullptr, nullptr)));
+    EXPECT_EQ(tev_xml2_parse(plain.c_str(), back.d, t_doc_crypt_desc, 0, 0, st), 0)
+        << c.cipher << " " << c.flags << "\n" << st.text() << ke_read_file(plain);
+    EXPECT_EQ(t_diff(orig.d, back.d, t_doc_crypt_desc), "") << c.cipher << " " << c.flags;
+  }
+}
+
 // A container without authentication code (older ciphers, or none) whose
 // Base64 lines were damaged or cut: the decryption fails and the file it
 // would have replaced stays as it was.
