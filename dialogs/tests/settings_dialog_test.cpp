@@ -305,6 +305,27 @@ TEST_F(SettingsDialogTest, DtaTimeValuesShownAndSavedBack) {
   EXPECT_STREQ(tevqKesaConfigDta::dtaTimeLabel("60000"), "1 Minute (Standard)");
 }
 
+// A value the list does not offer is shown in place of the first entry; the
+// defaults loaded afterwards (no value set) bring the first entry back, so
+// that the default is saved, not the earlier value.
+TEST_F(SettingsDialogTest, DtaDefaultsAfterAnOwnTimeValueShowAndSaveTheDefault) {
+  setConfig(&ke_xml_config::dta_portal_poll_interval, "120000");
+  setConfig(&ke_xml_config::dta_timeout, "-1");
+  tevqKesaConfig dlg(kesa);
+  auto shown = [&](tevqKesaComboBox *c) { return c->currentText().toLatin1().toStdString(); };
+  ASSERT_EQ(shown(dlg.dtaPage()->pollInterval()), "2 Minuten");
+  ASSERT_EQ(shown(dlg.dtaPage()->timeout()), "manuell");
+  answers.press(QStringLiteral("Ja, Zurücksetzen")).answer(0);
+  ASSERT_TRUE(ke_click_in_tabs(dlg.defaultsButton()));
+  ASSERT_EQ(answers.shown().size(), 2u);
+  EXPECT_EQ(shown(dlg.dtaPage()->pollInterval()), "1 Minute (Standard)");
+  EXPECT_EQ(shown(dlg.dtaPage()->timeout()), "1 Minute (Standard)");
+  EXPECT_EQ(dlg.dtaPage()->pollInterval()->findText(QStringLiteral("2 Minuten")), -1);
+  ASSERT_TRUE(ke_click_in_tabs(dlg.applyButton()));
+  EXPECT_EQ(settingsVal(kesa->config()->dta_portal_poll_interval), "60000");
+  EXPECT_EQ(settingsVal(kesa->config()->dta_timeout), "60000");
+}
+
 TEST_F(SettingsDialogTest, DtaPortalProxyAndReplyAddress) {
   tevqKesaConfigDta::setBuiltInPortalUrl("https://127.0.0.1:9/api");
   tevqKesaConfig dlg(kesa);
