@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "common_xml.h"
@@ -134,6 +135,22 @@ TEST_F(SettingsDialogTest, EveryClosePathSavesAndKeepsForeignKeys) {
       EXPECT_EQ(bytes, first);
   }
   EXPECT_TRUE(answers.shown().empty());  // no font notice for an unchanged font
+}
+
+// "Schließen" (which saves) is the window's one closing button: no "OK"
+// beside it that a clerk would take for the only one that keeps the changes.
+TEST_F(SettingsDialogTest, SchliessenIsTheOneClosingButton) {
+  tevqKesaConfig dlg(kesa);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  QStringList shown;
+  for (auto *b : dlg.findChildren<QPushButton *>())
+    if (b->isVisible() && !dlg.tabWidget()->isAncestorOf(b))
+      shown << QString(b->text()).remove(QLatin1Char('&'));
+  shown.removeAll(QStringLiteral("Hilfe"));
+  shown.sort();
+  EXPECT_EQ(shown.join(QStringLiteral(" | ")).toLatin1().toStdString(),
+            "Schließen | Standardwerte...");
 }
 
 TEST_F(SettingsDialogTest, FontChangeGivesOneNoticeAndStretch100CountsAsUnset) {
