@@ -467,6 +467,11 @@ class tevqKesaState : public tevqKesaIf {
   // The open notes of the current period of an employee (0: of all and of
   // the company).
   int noteCount(int pnr) const override;
+  // The notes window by itself (open notes of the current period only),
+  // when the settings ask for it (FL_DISP_NOTES_START) and the current
+  // period has open notes: after the start, a change of company or period,
+  // a new company or period, and before a run is sent. Interactive work only.
+  void showStartNotes();
   ke_xml_note_personal *lookupPersonalNote(int pnr) const override;
   int wrCurrentNotes() override;
   // After a write of the notes file at path refused for another program's

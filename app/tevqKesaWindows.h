@@ -56,6 +56,7 @@ struct tevqKesaWindowArgs {
   std::string path;             // UpdaterMove: the new data directory
   bool copy = true;             // UpdaterMove: copy the data
   bool docs = false;            // Lists: to the documents instead of the period
+  bool startView = false;       // NoteView: opened by itself (open notes of the period)
 };
 
 // What the window reported.

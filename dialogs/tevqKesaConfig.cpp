@@ -96,6 +96,9 @@ tevqKesaConfig::tevqKesaConfig(tevqKesaIf *kesa, QWidget *parent)
     pbHelp_ = new tevqKesaPushButtonHelp(this);
     connect(pbHelp_, &QAbstractButton::clicked, this, &tevqKesaConfig::on_pb_help);
   }
+  // "Schließen" saves and closes; the tab dialog's own "OK" would do the
+  // same beside it.
+  setOkButton(QString());
   setApplyButton(QStringLiteral("Schließen"));
 
   pbDefaults_ = new tevqKesaPushButton("Standardwerte...", this);

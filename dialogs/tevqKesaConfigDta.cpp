@@ -60,12 +60,12 @@ std::string dtaText(const QString &s) { return s.toLatin1().toStdString(); }
 
 // Sets a combo to a text: the first entry with it, else the current entry
 // takes it; no text (a value not set or not in the table): the first entry,
-// the default, as it is named.
+// the default, as it is named. The first entry gets its own name back
+// first: an earlier value the list does not offer may have taken it.
 void dtaComboSetText(tevqKesaComboBox *c, const char *text) {
-  if (!text) {
-    c->setCurrentItem(0);
-    return;
-  }
+  c->setItemText(0, QString::fromLatin1(dtaTimeTable[0].label));
+  c->setCurrentItem(0);
+  if (!text) return;
   const QString t = QString::fromLatin1(text);
   const int i = c->findText(t);
   if (i >= 0)
@@ -234,7 +234,6 @@ void tevqKesaConfigDta::sync(ke_xml_config *c, bool) {
   }
   cbAddressDefault_->setChecked(tevqKesaConfigIsOn(def));
   dtaSetField(leAddress_, url);
-  cbxTimeout_->setCurrentItem(0);
   dtaComboSetText(cbxTimeout_, c ? dtaTimeLabel(c->dta_timeout) : nullptr);
   cbDirDefault_->setChecked(c && tevqKesaConfigIsOn(c->fl_dta_dir_expimp_default));
   dtaSetField(leDir_, c ? c->fl_dta_dir : nullptr);
@@ -248,7 +247,6 @@ void tevqKesaConfigDta::sync(ke_xml_config *c, bool) {
   dtaSetField(leProxyPwd_, c ? c->fl_dta_proxy_userpwd : nullptr);
   cbPortal_->setChecked(c && tevqKesaConfigIsOn(c->fl_dta_portal));
   dtaSetField(lePortalUrl_, c ? c->dta_portal_url : nullptr);
-  cbxPoll_->setCurrentItem(0);
   dtaComboSetText(cbxPoll_, c ? dtaTimeLabel(c->dta_portal_poll_interval) : nullptr);
   syncControls();
 }

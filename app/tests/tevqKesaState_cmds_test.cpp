@@ -21,11 +21,14 @@
 #include "ke_xml_config.h"
 #include "ke_xml_info.h"
 #include "ke_xml_keyring.h"
+#include "ke_xml_note.h"
 #include "ke_xml_text_value.h"
 #include "ke_xml_user.h"
 #include "tevQApplication.h"
 #include "tev_estack.h"
 #include "tev_mem.h"
+#include "tevqKesaCheckBox.h"
+#include "tevqKesaNoteView.h"
 #include "tevqKesaSpool.h"
 #include "tevqKesaState.h"
 #include "tevq_err.h"
@@ -564,6 +567,96 @@ TEST_F(Commands, DlsImportNeedsItsModuleAndAChangeablePeriod) {
   s->on_dls_import();
   EXPECT_EQ(stub->opened(), std::vector<tevqKesaWindow>{tevqKesaWindow::DlsImport});
   EXPECT_TRUE(answers.shown().empty());
+}
+
+// The notes of the company with one note of the period given (null: none).
+ke_xml_note_box *notesWith(const char *year, const char *mo, const char *complete) {
+  auto *box = static_cast<ke_xml_note_box *>(ke_xml_note_box_new(nullptr, nullptr));
+  box->note_firma = static_cast<ke_xml_note_firma *>(ke_xml_note_firma_new(nullptr, nullptr));
+  auto *n = static_cast<ke_xml_note *>(ke_xml_note_new(nullptr, nullptr));
+  ke_xml_set_text(&n->id, "1");
+  ke_xml_set_text(&n->year, year);
+  ke_xml_set_text(&n->mo, mo);
+  ke_xml_set_text(&n->fl_complete, complete);
+  ke_xml_set_text(&n->text, "Urlaubsliste prüfen");
+  tev_xml2_el_list_append(&box->note_firma->note_list, n);
+  return box;
+}
+
+// "beim Programmstart/Datenübertragung Notizen automatisch anzeigen": the
+// notes window opens by itself, showing the open notes of the period, only
+// where the setting is on and the period has an open note.
+TEST_F(Commands, NotesOpenByThemselvesWhereTheSettingAsksAndTheyAreOpen) {
+  const struct {
+    const char *flag, *year, *mo, *complete;
+    bool opens;
+  } rows[] = {
+      {"1", "2025", "1", nullptr, true},   // open, of this period
+      {"1", nullptr, nullptr, "0", true},  // open, of every period
+      {"0", "2025", "1", nullptr, false},  // the setting is off
+      {nullptr, "2025", "1", nullptr, false},
+      {"1", "2025", "1", "1", false},      // done
+      {"1", "2025", "2", nullptr, false},  // of another month
+  };
+  for (const auto &r : rows) {
+    stub->calls.clear();
+    ke_xml_set_text(&s->config()->fl_disp_notes_start, r.flag);
+    s->setCurrentNotes(notesWith(r.year, r.mo, r.complete));
+    s->showStartNotes();
+    const std::string what = std::string(r.flag ? r.flag : "-") + " " + (r.year ? r.year : "-") +
+                             "/" + (r.mo ? r.mo : "-") + " " + (r.complete ? r.complete : "-");
+    ASSERT_EQ(stub->calls.size(), r.opens ? 1u : 0u) << what;
+    if (r.opens) {
+      EXPECT_EQ(stub->calls[0].which, tevqKesaWindow::NoteView) << what;
+      EXPECT_TRUE(stub->calls[0].args.startView) << what;
+    }
+  }
+}
+
+// Before a run is prepared the notes window comes first, on the open notes
+// of the period whatever its filters are set to; the menu's "Notizen"
+// keeps the filters of the settings.
+TEST_F(Commands, TheRunShowsTheOpenNotesOfThePeriodFirst) {
+  s->setWindows(new tevqKesaWindowsStandIn(s.get()));
+  stub = nullptr;
+  ke_xml_set_text(&s->config()->fl_disp_notes_start, "1");
+  ke_xml_set_text(&s->config()->fl_disp_notes_complete, "1");
+  ke_xml_set_text(&s->config()->fl_disp_notes_current, "0");
+  s->setCurrentNotes(notesWith("2025", "1", nullptr));
+  auto boxes = [](QDialog *d) {
+    std::string seen;
+    for (auto *cb : d->findChildren<tevqKesaCheckBox *>())
+      seen += cb->text().toLatin1().toStdString() + (cb->isChecked() ? ": an\n" : ": aus\n");
+    return seen;
+  };
+  std::vector<std::string> notesShown;
+  KeScriptedAnswers answers;
+  answers.run([&](QDialog *d) {
+    EXPECT_NE(qobject_cast<tevqKesaNoteView *>(d), nullptr);
+    notesShown.push_back(boxes(d));
+    return 0;
+  });
+  answers.answer(0);  // the run dialog
+  s->on_close_abrechnung();
+  ASSERT_GE(answers.shown().size(), 2u);
+  EXPECT_EQ(answers.shown()[0].className, QStringLiteral("tevqKesaNoteView"));
+  EXPECT_EQ(answers.shown()[1].className, QStringLiteral("tevqKesaRun"));
+  ASSERT_EQ(notesShown.size(), 1u);
+  EXPECT_NE(notesShown[0].find("erledigte Notizen anzeigen: aus"), std::string::npos)
+      << notesShown[0];
+  EXPECT_NE(notesShown[0].find("nur Notizen für laufende Abrechnung anzeigen: an"),
+            std::string::npos)
+      << notesShown[0];
+
+  KeScriptedAnswers menu;
+  menu.run([&](QDialog *d) {
+    notesShown.push_back(boxes(d));
+    return 0;
+  });
+  s->on_show_notes();
+  ASSERT_EQ(notesShown.size(), 2u);
+  EXPECT_NE(notesShown[1].find("erledigte Notizen anzeigen: an"), std::string::npos)
+      << notesShown[1];
 }
 
 TEST_F(Commands, QuietImportOfAMissingFileFailsClearly) {

@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "common_xml.h"
@@ -134,6 +135,22 @@ TEST_F(SettingsDialogTest, EveryClosePathSavesAndKeepsForeignKeys) {
       EXPECT_EQ(bytes, first);
   }
   EXPECT_TRUE(answers.shown().empty());  // no font notice for an unchanged font
+}
+
+// "Schließen" (which saves) is the window's one closing button: no "OK"
+// beside it that a clerk would take for the only one that keeps the changes.
+TEST_F(SettingsDialogTest, SchliessenIsTheOneClosingButton) {
+  tevqKesaConfig dlg(kesa);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  QStringList shown;
+  for (auto *b : dlg.findChildren<QPushButton *>())
+    if (b->isVisible() && !dlg.tabWidget()->isAncestorOf(b))
+      shown << QString(b->text()).remove(QLatin1Char('&'));
+  shown.removeAll(QStringLiteral("Hilfe"));
+  shown.sort();
+  EXPECT_EQ(shown.join(QStringLiteral(" | ")).toLatin1().toStdString(),
+            "Schließen | Standardwerte...");
 }
 
 TEST_F(SettingsDialogTest, FontChangeGivesOneNoticeAndStretch100CountsAsUnset) {
@@ -303,6 +320,27 @@ TEST_F(SettingsDialogTest, DtaTimeValuesShownAndSavedBack) {
   }
   EXPECT_STREQ(tevqKesaConfigDta::dtaTimeValue("1 Minute"), "60000");
   EXPECT_STREQ(tevqKesaConfigDta::dtaTimeLabel("60000"), "1 Minute (Standard)");
+}
+
+// A value the list does not offer is shown in place of the first entry; the
+// defaults loaded afterwards (no value set) bring the first entry back, so
+// that the default is saved, not the earlier value.
+TEST_F(SettingsDialogTest, DtaDefaultsAfterAnOwnTimeValueShowAndSaveTheDefault) {
+  setConfig(&ke_xml_config::dta_portal_poll_interval, "120000");
+  setConfig(&ke_xml_config::dta_timeout, "-1");
+  tevqKesaConfig dlg(kesa);
+  auto shown = [&](tevqKesaComboBox *c) { return c->currentText().toLatin1().toStdString(); };
+  ASSERT_EQ(shown(dlg.dtaPage()->pollInterval()), "2 Minuten");
+  ASSERT_EQ(shown(dlg.dtaPage()->timeout()), "manuell");
+  answers.press(QStringLiteral("Ja, Zurücksetzen")).answer(0);
+  ASSERT_TRUE(ke_click_in_tabs(dlg.defaultsButton()));
+  ASSERT_EQ(answers.shown().size(), 2u);
+  EXPECT_EQ(shown(dlg.dtaPage()->pollInterval()), "1 Minute (Standard)");
+  EXPECT_EQ(shown(dlg.dtaPage()->timeout()), "1 Minute (Standard)");
+  EXPECT_EQ(dlg.dtaPage()->pollInterval()->findText(QStringLiteral("2 Minuten")), -1);
+  ASSERT_TRUE(ke_click_in_tabs(dlg.applyButton()));
+  EXPECT_EQ(settingsVal(kesa->config()->dta_portal_poll_interval), "60000");
+  EXPECT_EQ(settingsVal(kesa->config()->dta_timeout), "60000");
 }
 
 TEST_F(SettingsDialogTest, DtaPortalProxyAndReplyAddress) {
