@@ -818,7 +818,9 @@ void tevqKesaPersCommon::setEdat(const char *date) {
 void tevqKesaPersCommon::setPnr(int pnr) {
   if (pnr == 0) return;
   TEVQ_ASSERT(lePnr_->isEditable());
-  lePnr_->setText(QString::number(pnr));
+  lePnr_->setVal(std::to_string(pnr).c_str());
+  // The wizard's caption names the number now given, not one typed before.
+  on_pnrNameChange();
   leName_->setFocus();
 }
 

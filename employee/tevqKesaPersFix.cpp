@@ -29,6 +29,7 @@
 #include "tevqColumnFit.h"
 #include "tev_num.h"
 #include "tevqKesaListView.h"
+#include "tevqKesaPersDorvin.h"
 #include "tevqKesaPersFixLa.h"
 #include "tevqKesaPersLaKost.h"
 #include "tevqKesaPersTab2Sub.h"
@@ -375,6 +376,7 @@ void tevqKesaPersFix::syncXML2Widgets(pers_userdata *pu, bool &err) {
   markCurrentLa();
   pbKost_->setEnabled(!readOnly() || (p && p->la_kost_list && pu->type == 0));
   fileType_ = pu ? pu->type : 10;
+  if (pu && pu->type == 0) lockDorvinFields(tevqKesaPersDorvin::dorvinIsImported(pu));
   const int y = kesa ? kesa->currentYear() : 0;
   const int m = kesa ? kesa->currentMo() : 0;
   cbEpp_->setVisible(y == 2022 && m <= 9);
@@ -561,15 +563,21 @@ void tevqKesaPersFix::hdlFirmaChanged(int flags) {
 }
 
 void tevqKesaPersFix::hdlModInfo(tevq_kesa_mod_info info, const QWidget *w, void *data) {
+  // The customer lock comes from the page "Extras 2" without a container.
+  if (info == TEVQ_KESA_MOD_INFO_DORVIN_IMP && !w) {
+    if (data) lockDorvinFields(*static_cast<bool *>(data));
+    return;
+  }
   if (w != getContainer()) return;
   if (info == TEVQ_KESA_MOD_INFO_FIX_LA) markCurrentLa();
   if (info == TEVQ_KESA_MOD_INFO_DORVIN_IMP && data) lockDorvinFields(*static_cast<bool *>(data));
 }
 
-void tevqKesaPersFix::lockDorvinFields(bool) {
+void tevqKesaPersFix::lockDorvinFields(bool imported) {
   if (readOnly() || !kesa || !kesa->isModuleActivate("kunde_quellmark")) return;
-  // Which fields the customer import delivers is the import's own list;
-  // until the import subsystem provides it, no field of this page is locked.
+  // Which of the page's fields the customer import delivers is the import's
+  // own list.
+  tevqKesaPersDorvin::dorvinLockWidgets(imported ? 3 : 2, binder_, nullptr);
 }
 
 void tevqKesaPersFix::hdlConfigChanged() {

@@ -115,11 +115,12 @@ tevqKesaPersLaKost::tevqKesaPersLaKost(tevqKesaDialog *page, xml2_list *list)
     tevq_err("%s: initLv() fails", TEV_LOC);
     return;
   }
-  syncControls();
   leLa_->setFocus();
   QTimer::singleShot(0, this, &tevqKesaPersLaKost::init);
   setInputsEnabled(!ro);
   pbOk_->setEnabled(true);
+  // After the inputs: "Ändern" and "Löschen" wait for a row.
+  syncControls();
   setModuleFields();
   ok_ = true;
 }

@@ -365,6 +365,10 @@ bool tevQLineEdit::isNumeric() const {
 }
 
 bool tevQLineEdit::isCharAllowed(char c) const {
+  // A field that turns letters to capitals stores the capital: that is the
+  // character its sets are about.
+  if (upperCase_ && tev_char_is_letter_de(static_cast<unsigned char>(c)))
+    c = static_cast<char>(tev_char_upper_de(static_cast<unsigned char>(c)));
   if (validChars_ && validChars_->find(c) == std::string::npos) return false;
   if (invalidChars_ && invalidChars_->find(c) != std::string::npos) return false;
   return true;

@@ -36,6 +36,7 @@
 #include "tevqKesaLa.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaListView.h"
+#include "tevqKesaPersDorvin.h"
 #include "tevqKesaPersFix.h"
 #include "tevqKesaPersFixLa.h"
 #include "tevqKesaPushButton.h"
@@ -566,6 +567,29 @@ TEST_F(PersFix, UntouchedEmployeeIsWrittenBackUnchanged) {
   EXPECT_STREQ(pu.p->stdsatz, "12.50");
   l_xml2_el_personal_free(diff);
   l_xml2_el_personal_free(before);
+}
+
+// With the customer import the page hands its fields to the import's lock:
+// disabled for an imported employee when shown, and as the page "Extras 2"
+// reports (without a container) after the customer number was taken over.
+std::vector<int> fixTestLocks;
+void fixTestLock(int state, tevqKesaXml *, const char *) { fixTestLocks.push_back(state); }
+
+TEST_F(PersFix, CustomerLockReachesTheImportsList) {
+  kesa.setModule("kunde_quellmark", true);
+  ke_xml_set_text(&pu.p->kunde_quellmark_dorvin_pnr, "004711");
+  tevqKesaPersDorvin::install(nullptr, fixTestLock);
+  fixTestLocks.clear();
+  {
+    tevqKesaPersFix page(nullptr, &kesa);
+    bool err = false;
+    page.syncXML2Widgets(&pu, err);
+    EXPECT_EQ(fixTestLocks, std::vector<int>{3});
+    bool imported = false;
+    kesa.emitModInfo(TEVQ_KESA_MOD_INFO_DORVIN_IMP, nullptr, &imported);
+    EXPECT_EQ(fixTestLocks, (std::vector<int>{3, 2}));
+  }
+  tevqKesaPersDorvin::install(nullptr, nullptr);
 }
 
 TEST_F(PersFix, ReadOnlyFiles) {

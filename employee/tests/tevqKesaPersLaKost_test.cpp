@@ -208,6 +208,18 @@ TEST_F(PersLaKost, UnknownCostCentreIsShownAndKept) {
   l_xml2_el_personal_la_kost_free(out);
 }
 
+// "Ändern" and "Löschen" wait for a row: an employee without splits is
+// shown with both greyed.
+TEST_F(PersLaKost, ChangeAndDeleteWaitForARow) {
+  tevqKesaPersFix page(nullptr, &kesa);
+  tevqKesaPersLaKost list(&page, nullptr);
+  ASSERT_TRUE(list.isOk());
+  ASSERT_TRUE(ke_to_front(&list));
+  EXPECT_TRUE(list.newButton()->isEnabled());
+  EXPECT_FALSE(list.editButton()->isEnabled());
+  EXPECT_FALSE(list.deleteButton()->isEnabled());
+}
+
 TEST_F(PersLaKost, DeleteAndReadOnly) {
   addSplit("100", "100", "100");
   addSplit("200", "100", "100");

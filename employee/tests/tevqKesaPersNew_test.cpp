@@ -448,10 +448,19 @@ TEST_F(PersNew, NumberSuggestionFillsTheNumber) {
     return s && s->getSelected() == 2 ? int(QDialog::Accepted) : 0;
   });
   ASSERT_TRUE(ke_to_front(&w));
+  // A number typed and left names the new employee in the caption ...
+  QLineEdit *pnr = edit(&w, ":le_pnr");
+  pnr->setFocus();
+  QTest::keyClicks(pnr, QStringLiteral("1"));
+  edit(&w, ":le_name")->setFocus();
+  QTest::keyClicks(edit(&w, ":le_name"), QStringLiteral("Neu"));
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("t.e.v. KesaOnline - Personal (Neu) 000001 "));
   auto *suggest = w.commonPage()->findChild<QAbstractButton *>(QStringLiteral(":pb_vorschlag"));
   ASSERT_NE(suggest, nullptr);
   ke_click_button(suggest);
-  EXPECT_EQ(edit(&w, ":le_pnr")->text().toInt(), 2);
+  EXPECT_EQ(pnr->text().toInt(), 2);
+  // ... and the suggested number takes its place there.
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("t.e.v. KesaOnline - Personal (Neu) 000002 Neu"));
 }
 
 

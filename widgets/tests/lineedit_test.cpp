@@ -398,6 +398,23 @@ TEST_F(LineEditTest, UpperCaseFieldsTakeTheUmlautsToo) {
   }
 }
 
+// A field that turns letters to capitals and takes only capitals (a country
+// mark) takes the small letters the clerk types or pastes, as capitals.
+TEST_F(LineEditTest, ACapitalsOnlyFieldTakesSmallLettersAsCapitals) {
+  tevQDialog page;
+  tevQLineEdit lkz(&page, nullptr, tevQLineEdit::Text);
+  lkz.setUpperCase(true);
+  lkz.setValidChars("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  ASSERT_TRUE(activate(&page));
+  lkz.setFocus();
+  typeLatin1(&lkz, QStringLiteral("ch1"));
+  EXPECT_EQ(lkz.text(), QStringLiteral("CH"));  // the digit is no letter of the set
+  lkz.clear();
+  QApplication::clipboard()->setText(QStringLiteral("dk"));
+  QTest::keyClick(&lkz, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(lkz.text(), QStringLiteral("DK"));
+}
+
 void typeEuro(QWidget *w) {
   QKeyEvent ev(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x20AC)));
   QApplication::sendEvent(w, &ev);
