@@ -525,6 +525,7 @@ TEST_F(PeriodCommands, NewPeriodIsCreatedAndBecomesCurrentThenChangeBack) {
   current(100, 2025, 1);
   {
     KeScriptedAnswers answers;
+    answers.press(QStringLiteral("Ja, fortsetzen"));  // no results of 01/2025 read in
     answers.run([](QDialog *d) {
       auto *zr = qobject_cast<tevqKesaZR *>(d);
       EXPECT_NE(zr, nullptr);
@@ -535,8 +536,8 @@ TEST_F(PeriodCommands, NewPeriodIsCreatedAndBecomesCurrentThenChangeBack) {
       return zr->result();
     });
     state->on_new_abrechnung();
-    ASSERT_EQ(answers.shown().size(), 2u);
-    EXPECT_NE(text(answers, 1).find("Der Zeitraum 02.2025 wurde angelegt und kann bearbeitet "
+    ASSERT_EQ(answers.shown().size(), 3u);
+    EXPECT_NE(text(answers, 2).find("Der Zeitraum 02.2025 wurde angelegt und kann bearbeitet "
                                     "werden."),
               std::string::npos);
   }
@@ -571,6 +572,28 @@ TEST_F(PeriodCommands, NewPeriodIsCreatedAndBecomesCurrentThenChangeBack) {
   const std::string log = ke_app_read(state->programLog().path());
   EXPECT_NE(log.find("new month created"), std::string::npos);
   EXPECT_NE(log.find("changed to another month"), std::string::npos);
+}
+
+TEST_F(PeriodCommands, NewPeriodWithoutReadInResultsAsksFirst) {
+  company(100, {{2024, 12, kDone, "1", nullptr, "1"}, {2025, 1, kDone, "1", nullptr, "2"}});
+  const struct {
+    int year, mo;
+    const char *question;
+  } cases[] = {
+      {2025, 1, "endgültige Abrechnung für 01.2025 noch nicht eingelesen"},
+      {2025, 1, "Trotzdem Monat 02.2025"},
+      {2024, 12, "Trotzdem Monat 01.2025"},  // December: January of the next year
+  };
+  for (const auto &c : cases) {
+    current(100, c.year, c.mo);
+    KeScriptedAnswers answers;
+    answers.press(QStringLiteral("Nein, Abbrechen"));
+    state->on_new_abrechnung();
+    ASSERT_EQ(answers.shown().size(), 1u) << c.question;
+    EXPECT_EQ(answers.shown()[0].className, QStringLiteral("tevqKesaAskDialog"));
+    EXPECT_NE(text(answers, 0).find(c.question), std::string::npos) << text(answers, 0);
+  }
+  EXPECT_FALSE(state->spool()->exists(100, 2025, 2));
 }
 
 TEST_F(PeriodCommands, SendAgainWithoutAFinalRun) {
