@@ -460,6 +460,10 @@ class tevqKesaState : public tevqKesaIf {
   // The open notes of the current period of an employee (0: of all and of
   // the company).
   int noteCount(int pnr) const override;
+  // With FL_DISP_NOTES_START "1" and open notes of the current period: shows
+  // them (after the start, a change or creation of company or period, and
+  // before a run).
+  void showStartNotes();
   ke_xml_note_personal *lookupPersonalNote(int pnr) const override;
   int wrCurrentNotes() override;
   // After a write of the notes file at path refused for another program's

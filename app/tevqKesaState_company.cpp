@@ -44,6 +44,7 @@ void tevqKesaState::on_new_firma() {
   zrLogPeriod();
   emit raiseRequested();
   syncCurrent(true);
+  showStartNotes();
 }
 
 void tevqKesaState::on_select_firma() {
@@ -59,6 +60,7 @@ void tevqKesaState::on_select_firma() {
       log_.info("changed to another firm");
       zrLogPeriod();
       syncCurrent(true);
+      showStartNotes();
       emit firmaChanged(fkn);
       const char *name = spool_->firmaName(fkn);
       const std::string text =

@@ -43,6 +43,15 @@ int tevqKesaState::noteCount(int pnr) const {
   return n;
 }
 
+void tevqKesaState::showStartNotes() {
+  if (!config_ || !ke_xml_same_text(config_->fl_disp_notes_start, "1") || noteCount(0) <= 0)
+    return;
+  tevqKesaWindowArgs args;
+  args.startView = true;
+  tevqKesaWindowResult r;
+  runWindow(tevqKesaWindow::NoteView, args, &r);
+}
+
 ke_xml_note_personal *tevqKesaState::lookupPersonalNote(int pnr) const {
   if (!notes_) return nullptr;
   for (xml2_list *l = notes_->note_personal_list; l; l = l->next) {

@@ -328,6 +328,7 @@ void tevqKesaState::on_new_abrechnung() {
   showConditionalInfo(4, true, text.c_str());
   log_.info("new month created");
   zrLogPeriod();
+  showStartNotes();
 }
 
 void tevqKesaState::on_change_abrechnung() {
@@ -335,8 +336,10 @@ void tevqKesaState::on_change_abrechnung() {
   int year = currentYear_, mo = currentMonth_;
   tevqKesaChangeZR dlg(cmdParent_, this, &year, &mo);
   if (tevq_execDialog(&dlg) != QDialog::Accepted) return;
-  if (year != -1 && (year != currentYear_ || mo != currentMonth_))
+  if (year != -1 && (year != currentYear_ || mo != currentMonth_)) {
     zrMakeCurrent(currentFKN_, year, mo);
+    showStartNotes();
+  }
   const std::string text = tevq_format(
       256, "Es wurde zum Abrechnungszeitraum %02d.%04d gewechselt.", currentMonth_, currentYear_);
   showConditionalInfo(6, true, text.c_str());
@@ -351,6 +354,7 @@ void tevqKesaState::on_close_abrechnung() {
     tevq_stdError("Sie haben keine Berechtigung, eine Abrechnung zu erstellen.");
     return;
   }
+  showStartNotes();
   if (loadCurrentInfo() != 0) {
     tevq_err("%s: loadCurrentInfo() fails", TEV_LOC);
     tevq_internalError(TEV_LOC);

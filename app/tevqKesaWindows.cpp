@@ -112,8 +112,9 @@ int tevqKesaWindowsStandIn::open(tevqKesaWindow which, QWidget *parent,
       return 0;
     }
     case tevqKesaWindow::NoteView: {
-      // The notes of the current period, with the filters as configured.
-      tevqKesaNoteView notes(state_, false, parent);
+      // The notes of the current period, with the filters as configured
+      // (at a start or change: open notes of the current period only).
+      tevqKesaNoteView notes(state_, args.startView, parent);
       result->accepted = tevq_execDialog(&notes) != 0;
       return 0;
     }

@@ -56,6 +56,7 @@ struct tevqKesaWindowArgs {
   std::string path;             // UpdaterMove: the new data directory
   bool copy = true;             // UpdaterMove: copy the data
   bool docs = false;            // Lists: to the documents instead of the period
+  bool startView = false;       // NoteView: open notes of the current period only
 };
 
 // What the window reported.

@@ -187,8 +187,10 @@ void tevqKesa::init() {
   // named on the command line (tevqKesa_cmds.cpp) ---
   if (state_->wantsStartWizard())
     state_->start_wizard();
-  else if (state_->runMode() == RUN_MODE_NONE)
+  else if (state_->runMode() == RUN_MODE_NONE && !state_->importList().empty())
     startImport();
+  else if (state_->runMode() == RUN_MODE_NONE)
+    state_->showStartNotes();
   if (handoff_) handoff_->setReady();
   // --- the quiet update check (tevqKesaState_keupdate.cpp) ---
   if (state_->runMode() == RUN_MODE_NONE &&
