@@ -36,6 +36,7 @@
 #include "tevqKesaDialog.h"
 #include "tevqKesaEventNav.h"
 #include "tevqKesaState.h"
+#include "tevq_std.h"
 
 namespace {
 
@@ -250,6 +251,35 @@ TEST_F(MainMenus, EveryWayToEndAsksTheOpenWindowsAndStaysWhenOneRefuses) {
       "firma asked: no\nafter ende: main 1 firma 1 pers 0\n"
       "firma asked: no\nafter close: main 1 firma 1 pers 0\n"
       "firma asked: yes\n");
+}
+
+// The message and question boxes that lower layers ask for are the
+// program's own, once the main window stands.
+TEST_F(MainMenus, BoxesAskedByLowerLayersAreTheProgramsOwn) {
+  ke_main_hooks h;
+  h.shown = [](tevqKesa *k) {
+    QTimer::singleShot(60000, k, [] { _exit(9); });
+    QTimer::singleShot(0, k, [k] {
+      int answer = 0;
+      {
+        KeScriptedAnswers answers;
+        answers.press(QStringLiteral("Schließen")).press(QStringLiteral("Nein"));
+        tevq_stdInfo("Die Liste wurde gespeichert.");
+        answer = tevq_ask("Ja", "Nein", nullptr, 1, "Weiter?");
+        for (const KeScriptedAnswers::Shown &b : answers.shown())
+          say("box: %s", b.className.toLatin1().constData());
+      }
+      say("answer: %s%d", "", answer);
+      k->findChild<QAction *>(QStringLiteral("complete"))->trigger();
+    });
+  };
+  EXPECT_EXIT(
+      {
+        KeScriptedAnswers answers;
+        ke_app_run_main({"-o", prog, "-O", env.dataDir()}, &h);
+      },
+      ::testing::ExitedWithCode(0),
+      "box: tevqKesaStdDialog\nbox: tevqKesaAskDialog\nanswer: 11");
 }
 
 TEST_F(MainMenus, NotesInfoAndBankDirectoryOpenFromTheirEntries) {
