@@ -328,6 +328,9 @@ void tevqKesaState::on_new_abrechnung() {
   showConditionalInfo(4, true, text.c_str());
   log_.info("new month created");
   zrLogPeriod();
+  // From January 2014 on only IBAN and BIC: a company still on account
+  // numbers is converted with the wizard.
+  if (currentYear_ == 2014 && currentMonth_ == 1 && !isSepa()) on_sepa_wizard();
   showStartNotes();
 }
 

@@ -600,6 +600,35 @@ TEST_F(PeriodCommands, NewPeriodWithoutReadInResultsAsksFirst) {
   EXPECT_FALSE(state->spool()->exists(100, 2025, 2));
 }
 
+TEST_F(PeriodCommands, JanuaryOf2014StartsTheSepaWizardForACompanyWithoutIban) {
+  for (const char *sepa : {"on", "off"}) {
+    SCOPED_TRACE(sepa);
+    company(100, {{2013, 12, kDone, "1", nullptr, "1"}});
+    current(100, 2013, 12);
+    state->syncCurrent(true);
+    ASSERT_NE(state->currentFirma(), nullptr);
+    ke_xml_set_text(&state->currentFirma()->fl_sepa, sepa);
+    ASSERT_EQ(state->saveFirmaXML(0), 0);
+    KeScriptedAnswers answers;
+    answers.press(QStringLiteral("Ja, fortsetzen"));  // no results of 12/2013 read in
+    answers.run([](QDialog *d) {  // proposes 01.2014
+      d->show();
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(ke_press_button(d, QStringLiteral("Anlegen")));
+      return d->result();
+    });
+    answers.answer(0);                                 // the wizard, when it comes
+    state->on_new_abrechnung();
+    EXPECT_EQ(periodText(), "100:2014/1");
+    QStringList classes;
+    for (const auto &sh : answers.shown()) classes << sh.className;
+    const bool accountNumbers = std::string(sepa) == "off";
+    EXPECT_EQ(classes.contains(QStringLiteral("tevqKesaSepaWizard")), accountNumbers)
+        << classes.join(QLatin1Char(',')).toStdString();
+    ASSERT_EQ(state->doDelete(100, 0, 0), 0);  // the next round starts anew
+  }
+}
+
 TEST_F(PeriodCommands, NotesOfThePeriodShowAfterAChangeWhenSetSo) {
   company(100, {{2024, 12, kDone, "1", nullptr, "1"}, {2025, 1, kDone, "1", nullptr, "2"}});
   current(100, 2025, 1);
