@@ -18,12 +18,12 @@
 #include "tevQApplication.h"
 #include "tev_estack.h"
 #include "tev_file_share.h"
-#include "tevqAskDialog.h"
+#include "tevqKesaAskDialog.h"
 #include "tevqKesaSepaWizardIban.h"
 #include "tevqKesaSpool.h"
 #include "tevqKesaState.h"
 #include "tevqKesaWinPos.h"
-#include "tevqStdDialog.h"
+#include "tevqKesaStdDialog.h"
 #include "tevq_err.h"
 #include "tevq_execDialog.h"
 #include "tevq_std.h"
@@ -238,15 +238,12 @@ void tevqKesa::on_app_ErrMessage(const char *text, tev_el_estack *estack) {
 }
 
 void tevqKesa::on_app_StdDialog(int kind, const char *text) {
-  tevqStdDialog *dlg = new tevqStdDialog(kind, text);
-  tevq_execDialog(dlg);
-  delete dlg;
+  // The program's own boxes, as for its notices.
+  tevqKesaStdDialog::execDialog(this, kind, text);
 }
 
 void tevqKesa::on_app_AskDialog(int *answer, const char *button1, const char *button2,
                                 const char *button3, int def, const char *text) {
-  tevqAskDialog *dlg = new tevqAskDialog(button1, button2, button3, def, text);
-  int r = tevq_execDialog(dlg);
-  delete dlg;
+  const int r = tevqKesaAskDialog::execDialog(this, button1, button2, button3, def, text);
   if (answer) *answer = r;
 }

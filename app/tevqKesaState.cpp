@@ -13,6 +13,7 @@
 #include "ke_xml_info.h"
 #include "ke_xml_note.h"
 #include "mx_const_xgen.h"
+#include "tev_file.h"
 #include "ke_xml_config.h"
 #include "ke_xml_keyring.h"
 #include "ke_xml_text_value.h"
@@ -131,6 +132,21 @@ void tevqKesaState::showErrMessage(const char *text, tev_el_estack *estack) {
   if (const char *said = keRefusedValueText(estack ? estack : wd_err_anchor())) {
     tevq_stdError("%s", said);
     return;
+  }
+  // A folder that could not be emptied and removed (a file in it still
+  // open in another program): the user can help by closing programs. The
+  // notice comes first; the error follows, since the removal may have been
+  // only the tidying-up after another failure.
+  if (tev_rmdir_failed_dir && *tev_rmdir_failed_dir) {
+    const QByteArray dir =
+        QString::fromLocal8Bit(tev_rmdir_failed_dir).toHtmlEscaped().toLocal8Bit();
+    tevq_stdError("<qt><p><b>Ein Ordner konnte nicht entfernt werden.</b></p><p>Der Ordner "
+                  "<i><pre>%s</pre></i> konnte nicht geleert und entfernt werden. Bitte "
+                  "schliessen Sie alle Programme oder starten Ihren Rechner neu und probieren es "
+                  "anschliessend erneut.</p></qt>",
+                  dir.constData());
+    tev_free(tev_rmdir_failed_dir);
+    tev_rmdir_failed_dir = nullptr;
   }
   // A folder that could not be renamed (the data conversion's final step):
   // the user can help by closing programs, so this notice replaces the

@@ -288,6 +288,22 @@ void tevqKesaState::on_new_abrechnung() {
                   "Abrechnungszeiträume endgültig abgerechnet sind.");
     return;
   }
+  if (!ldCurrentMoRet()) {
+    // Without the returned results of this period the next one lacks what
+    // the computing service carries on (vacation days, eAU answers).
+    const int nextMo = currentMonth_ >= 12 ? 1 : currentMonth_ + 1;
+    const int nextYear = currentMonth_ >= 12 ? currentYear_ + 1 : currentYear_;
+    const std::string text = tevq_format(
+        1024,
+        "<qt>Sie haben die endgültige Abrechnung für %02d.%04d noch nicht eingelesen. Die "
+        "Abrechnungsdaten (.ke2 Datei) haben Sie per E-Mail oder über das tevPortal erhalten und "
+        "beinhalten wichtige Informationen, die für den nächsten Monat notwendig sind.<p>Trotzdem "
+        "Monat %02d.%04d  anlegen?</qt>",
+        currentMonth_, currentYear_, nextMo, nextYear);
+    if (AskDialogConditional(TEVQ_KESA_CINFO_NEW_ZR_NO_RET, "Nein, Abbrechen", "Ja, fortsetzen",
+                             nullptr, 1, 11, text.c_str()) != 11)
+      return;
+  }
   tevqKesaZR dlg(cmdParent_, this, currentFKN_);
   if (tevq_execDialog(&dlg) != QDialog::Accepted) return;
   const int year = dlg.year(), mo = dlg.month();
@@ -312,6 +328,9 @@ void tevqKesaState::on_new_abrechnung() {
   showConditionalInfo(4, true, text.c_str());
   log_.info("new month created");
   zrLogPeriod();
+  // From January 2014 on only IBAN and BIC: a company still on account
+  // numbers is converted with the wizard.
+  if (currentYear_ == 2014 && currentMonth_ == 1 && !isSepa()) on_sepa_wizard();
   showStartNotes();
 }
 

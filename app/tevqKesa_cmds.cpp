@@ -14,7 +14,6 @@ void tevqKesa::connectCommands() {
     void (tevqKesaState::*slot)();
   } commands[] = {
       {KE_CMD_IMPORT, &tevqKesaState::on_import},
-      {KE_CMD_LOGOUT, &tevqKesaState::on_logout},
       {KE_CMD_DATA_IMP_IMP, &tevqKesaState::on_data_imp_imp},
       {KE_CMD_DLS_IMPORT, &tevqKesaState::on_dls_import},
       {KE_CMD_DATA_IMP_DEL, &tevqKesaState::on_data_imp_del},
@@ -44,6 +43,11 @@ void tevqKesa::connectCommands() {
     auto slot = c.slot;
     handlers_[c.cmd] = [s, slot] { (s->*slot)(); };
   }
+  // The entry names the user logged in (the one who logged in now).
+  handlers_[KE_CMD_LOGOUT] = [this, s] {
+    s->on_logout();
+    syncLogoutEntry();
+  };
   handlers_[KE_CMD_LV] = handlers_[KE_CMD_WIN_LV] = [this] { openLists(false); };
   connect(s, &tevqKesaState::documentsRequested, this, [this] { openLists(true); });
   connect(s, &tevqKesaState::raiseRequested, this, [this] {

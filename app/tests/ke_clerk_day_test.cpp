@@ -657,6 +657,8 @@ void dayLists(tevqKesa *k) {
 }
 
 void dayNextPeriod(tevqKesa *k) {
+  // The returned results of the run are not read in yet: asked first.
+  dayAnswer("Ja, fortsetzen");
   dayExpect("tevqKesaZR", [](QDialog *d) {
     daySay(QStringLiteral("new period: ") + dayDump(d));
     dayClick(d, QStringLiteral("Anlegen"));

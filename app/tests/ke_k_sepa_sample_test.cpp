@@ -119,7 +119,7 @@ TEST(KSepaSample, NoticeLinkWhileTheWizardCannotRunSaysWhy) {
     k->findChild<QAction *>(QStringLiteral("complete"))->trigger();
   });
   EXPECT_EXIT(ke_sample_child_run(env, h), ::testing::ExitedWithCode(0),
-              "notice 511: yes\nshown: tevqStdDialog\ntext: .*SEPA-Umstellungs-Assistent.*");
+              "notice 511: yes\nshown: tevqKesaStdDialog\ntext: .*SEPA-Umstellungs-Assistent.*");
 }
 
 }  // namespace

@@ -149,7 +149,7 @@ TEST_F(MainProgram, MissingInstallationFilesAreListedInOneDialog) {
         run_main({"-o", own, "-O", env.dataDir()}, nullptr);
       },
       ::testing::ExitedWithCode(1),
-      "dialog: tevqStdDialog: .*Die KesaOnline Installation ist fehlerhaft.*"
+      "dialog: tevqKesaStdDialog: .*Die KesaOnline Installation ist fehlerhaft.*"
       "dialog: tevqKesaError: .*cacert.pem' existiert nicht!.*users10' existiert nicht!");
 }
 
@@ -237,7 +237,7 @@ TEST_F(MainProgram, RefusedDataDirectoryEndsWith1WithoutWritingAConfiguration) {
         PrintingAnswers answers({12});
         run_main({"-o", prog, "-O", empty}, nullptr);
       },
-      ::testing::ExitedWithCode(1), "dialog: tevqAskDialog: .*Das Datenverzeichnis .* ist leer");
+      ::testing::ExitedWithCode(1), "dialog: tevqKesaAskDialog: Das Datenverzeichnis(.|\n)*ist leer");
   // Left as it was: not even the working folders.
   EXPECT_TRUE(std::filesystem::is_empty(empty));
 }
@@ -288,7 +288,7 @@ TEST_F(MainProgram, RunModeRefusesTheCloseButtonAndPausesWith2) {
         run_main({"-o", prog, "-O", env.dataDir(), "-m", "E;100;01/2025"}, &h);
       },
       ::testing::ExitedWithCode(2),
-      "caption: t.e.v. KesaOnline - Erfassen 000100 / .* 01.2025.*dialog: tevqStdDialog: .*"
+      "caption: t.e.v. KesaOnline - Erfassen 000100 / .* 01.2025.*dialog: tevqKesaStdDialog: .*"
       "Bitte beenden Sie KesaOnline .*still open: 1");
 }
 

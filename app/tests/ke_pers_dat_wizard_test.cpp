@@ -78,7 +78,7 @@ TEST(PersDatWizardSample, ExitDateFromAustritt) {
   EXPECT_EXIT(ke_sample_child_run(env, h), ::testing::ExitedWithCode(0),
       "wizard: t.e.v. KesaOnline - Datums-Assistent\nentry: 01.01.2020\n"
       "list: Folgende .+nderungen werden durchgef.+hrt: Austrittsdatum '31.01.2025' eintragen\n"
-      "shown: tevqAskDialog\nshown: tevqKesaPersDatWizard\npage exit: 31.01.2025\n"
+      "shown: tevqKesaAskDialog\nshown: tevqKesaPersDatWizard\npage exit: 31.01.2025\n"
       "row exit: 31.01.2025\nfile exit: 31.01.2025\n");
 }
 

@@ -76,5 +76,5 @@ TEST(RefusedValueSample, AControlCharacterFromAnImportNamesTheFieldWithoutTheInt
     k->findChildren<QAction *>(QStringLiteral("complete")).last()->trigger();
   });
   EXPECT_EXIT(ke_sample_child_run(env, h), ::testing::ExitedWithCode(0),
-              "shown: tevqStdDialog\nnames the field\nshown employee: 1\nlist row: 1\n");
+              "shown: tevqKesaStdDialog\nnames the field\nshown employee: 1\nlist row: 1\n");
 }

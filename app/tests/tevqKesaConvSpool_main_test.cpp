@@ -19,6 +19,7 @@
 #include "ke_scripted_answers.h"
 #include "ke_start_params.h"
 #include "ke_start_program.h"
+#include "tev_file.h"
 #include "tev_mem.h"
 #include "tevqKesaConvSpool.h"
 #include "tevqKesaState.h"
@@ -120,7 +121,7 @@ TEST_F(ConvSpoolMain, MoveToAnEmptyFolderStartsTheUpdaterAndEnds) {
               "dialog: tevqKesaMvData(.|\n)*started: updater with the move arguments");
 }
 
-TEST_F(ConvSpoolMain, ErrorHandlerShowsThePendingRenameNoticeOnce) {
+TEST_F(ConvSpoolMain, ErrorHandlerShowsThePendingFolderNoticeOnce) {
   auto s = ke_app_logged_in_state(env, ke_start_params{});
   ASSERT_TRUE(s);
   const struct {
@@ -141,6 +142,22 @@ TEST_F(ConvSpoolMain, ErrorHandlerShowsThePendingRenameNoticeOnce) {
     EXPECT_EQ(renameFailedDir, nullptr);
     EXPECT_FALSE(renameFailedByConversion);
   }
+  // A folder that the removal of a tree could not empty: the notice first,
+  // then the error itself.
+  tev_rmdir_failed_dir = tev_strdup("/daten/archive/000100");
+  KeScriptedAnswers answers;
+  s->errMessage("Ooops! interner fehler bei:\nLöschen", nullptr);
+  ASSERT_EQ(answers.shown().size(), 2u);
+  EXPECT_TRUE(
+      answers.shown()[1].text.contains(QStringLiteral("Ein interner Fehler ist aufgetreten.")))
+      << answers.shown()[1].text.toStdString();
+  const QString text = answers.shown()[0].text;
+  EXPECT_TRUE(text.contains(QStringLiteral("Ein Ordner konnte nicht entfernt werden.")))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("/daten/archive/000100"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("konnte nicht geleert und entfernt werden")))
+      << text.toStdString();
+  EXPECT_EQ(tev_rmdir_failed_dir, nullptr);
 }
 
 }  // namespace

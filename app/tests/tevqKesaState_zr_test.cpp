@@ -13,9 +13,11 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QRadioButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include "globals.h"
 #include "ke_app_env.h"
@@ -39,6 +41,8 @@
 #include "tevQApplication.h"
 #include "tevqKesaChangeZR.h"
 #include "tevqKesaLineEdit.h"
+#include "tevqKesaNoteView.h"
+#include "ke_xml_note.h"
 #include "tevqKesaRun.h"
 #include "tevqKesaZR.h"
 #include "tevqKesaSpool.h"
@@ -525,6 +529,7 @@ TEST_F(PeriodCommands, NewPeriodIsCreatedAndBecomesCurrentThenChangeBack) {
   current(100, 2025, 1);
   {
     KeScriptedAnswers answers;
+    answers.press(QStringLiteral("Ja, fortsetzen"));  // no results of 01/2025 read in
     answers.run([](QDialog *d) {
       auto *zr = qobject_cast<tevqKesaZR *>(d);
       EXPECT_NE(zr, nullptr);
@@ -535,8 +540,8 @@ TEST_F(PeriodCommands, NewPeriodIsCreatedAndBecomesCurrentThenChangeBack) {
       return zr->result();
     });
     state->on_new_abrechnung();
-    ASSERT_EQ(answers.shown().size(), 2u);
-    EXPECT_NE(text(answers, 1).find("Der Zeitraum 02.2025 wurde angelegt und kann bearbeitet "
+    ASSERT_EQ(answers.shown().size(), 3u);
+    EXPECT_NE(text(answers, 2).find("Der Zeitraum 02.2025 wurde angelegt und kann bearbeitet "
                                     "werden."),
               std::string::npos);
   }
@@ -571,6 +576,114 @@ TEST_F(PeriodCommands, NewPeriodIsCreatedAndBecomesCurrentThenChangeBack) {
   const std::string log = ke_app_read(state->programLog().path());
   EXPECT_NE(log.find("new month created"), std::string::npos);
   EXPECT_NE(log.find("changed to another month"), std::string::npos);
+}
+
+TEST_F(PeriodCommands, NewPeriodWithoutReadInResultsAsksFirst) {
+  company(100, {{2024, 12, kDone, "1", nullptr, "1"}, {2025, 1, kDone, "1", nullptr, "2"}});
+  const struct {
+    int year, mo;
+    const char *question;
+  } cases[] = {
+      {2025, 1, "endgültige Abrechnung für 01.2025 noch nicht eingelesen"},
+      {2025, 1, "Trotzdem Monat 02.2025"},
+      {2024, 12, "Trotzdem Monat 01.2025"},  // December: January of the next year
+  };
+  for (const auto &c : cases) {
+    current(100, c.year, c.mo);
+    KeScriptedAnswers answers;
+    answers.press(QStringLiteral("Nein, Abbrechen"));
+    state->on_new_abrechnung();
+    ASSERT_EQ(answers.shown().size(), 1u) << c.question;
+    EXPECT_EQ(answers.shown()[0].className, QStringLiteral("tevqKesaAskDialog"));
+    EXPECT_NE(text(answers, 0).find(c.question), std::string::npos) << text(answers, 0);
+  }
+  EXPECT_FALSE(state->spool()->exists(100, 2025, 2));
+}
+
+TEST_F(PeriodCommands, JanuaryOf2014StartsTheSepaWizardForACompanyWithoutIban) {
+  for (const char *sepa : {"on", "off"}) {
+    SCOPED_TRACE(sepa);
+    company(100, {{2013, 12, kDone, "1", nullptr, "1"}});
+    current(100, 2013, 12);
+    state->syncCurrent(true);
+    ASSERT_NE(state->currentFirma(), nullptr);
+    ke_xml_set_text(&state->currentFirma()->fl_sepa, sepa);
+    ASSERT_EQ(state->saveFirmaXML(0), 0);
+    KeScriptedAnswers answers;
+    answers.press(QStringLiteral("Ja, fortsetzen"));  // no results of 12/2013 read in
+    answers.run([](QDialog *d) {  // proposes 01.2014
+      d->show();
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(ke_press_button(d, QStringLiteral("Anlegen")));
+      return d->result();
+    });
+    answers.answer(0);                                 // the wizard, when it comes
+    state->on_new_abrechnung();
+    EXPECT_EQ(periodText(), "100:2014/1");
+    QStringList classes;
+    for (const auto &sh : answers.shown()) classes << sh.className;
+    const bool accountNumbers = std::string(sepa) == "off";
+    EXPECT_EQ(classes.contains(QStringLiteral("tevqKesaSepaWizard")), accountNumbers)
+        << classes.join(QLatin1Char(',')).toStdString();
+    ASSERT_EQ(state->doDelete(100, 0, 0), 0);  // the next round starts anew
+  }
+}
+
+TEST_F(PeriodCommands, NotesOfThePeriodShowAfterAChangeWhenSetSo) {
+  company(100, {{2024, 12, kDone, "1", nullptr, "1"}, {2025, 1, kDone, "1", nullptr, "2"}});
+  current(100, 2025, 1);
+  auto *box = static_cast<ke_xml_note_box *>(ke_xml_note_box_new(nullptr, nullptr));
+  box->note_firma = static_cast<ke_xml_note_firma *>(ke_xml_note_firma_new(nullptr, nullptr));
+  auto *n = static_cast<ke_xml_note *>(ke_xml_note_new(nullptr, nullptr));
+  ke_xml_set_text(&n->text, "Urlaubsliste prüfen");
+  tev_xml2_el_list_append(&box->note_firma->note_list, n);
+  state->setCurrentNotes(box);
+  ASSERT_EQ(state->wrCurrentNotes(), 0);
+
+  for (const char *setting : {"0", "1"}) {
+    ke_xml_set_text(&state->config()->fl_disp_notes_start, setting);
+    const bool toDecember = state->currentMo() == 1;
+    KeScriptedAnswers answers;
+    answers.run([toDecember](QDialog *d) {
+      auto *ch = qobject_cast<tevqKesaChangeZR *>(d);
+      EXPECT_NE(ch, nullptr);
+      if (!ch) return 0;
+      ch->init();
+      const QString want = toDecember ? QStringLiteral("12.2024") : QStringLiteral("01.2025");
+      for (int i = 0; i < ch->listView()->topLevelItemCount(); ++i)
+        for (int col = 0; col < ch->listView()->columnCount(); ++col)
+          if (ch->listView()->topLevelItem(i)->text(col).contains(want))
+            ch->listView()->setCurrentItem(ch->listView()->topLevelItem(i));
+      EXPECT_TRUE(ke_press_button(d, QStringLiteral("Wechseln")));
+      return d->result();
+    });
+    bool openOnly = false, listed = false;
+    if (*setting == '1') answers.run([&openOnly, &listed](QDialog *d) {
+      auto *nv = qobject_cast<tevqKesaNoteView *>(d);
+      if (nv) openOnly = !nv->completedBox()->isChecked() && nv->currentBox()->isChecked();
+      QCoreApplication::processEvents();  // the list fills once the window is up
+      for (QTreeWidget *tree : d->findChildren<QTreeWidget *>())
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+          for (int col = 0; col < tree->columnCount(); ++col)
+            if ((*it)->text(col).contains(QStringLiteral("Urlaubsliste"))) listed = true;
+      EXPECT_TRUE(ke_press_button(d, QStringLiteral("Schließen")));
+      return d->result();
+    });
+    state->on_change_abrechnung();
+    ASSERT_EQ(periodText(), toDecember ? "100:2024/12" : "100:2025/1") << setting;
+    QStringList classes;
+    for (const auto &sh : answers.shown()) classes << sh.className;
+    if (*setting == '1') {
+      // The open note: shown before the box that names the change.
+      ASSERT_EQ(classes.size(), 3) << classes.join(QLatin1Char(',')).toStdString();
+      EXPECT_EQ(classes[1], QStringLiteral("tevqKesaNoteView"));
+      EXPECT_TRUE(openOnly);
+      EXPECT_TRUE(listed);
+    } else {
+      EXPECT_FALSE(classes.contains(QStringLiteral("tevqKesaNoteView")))
+          << classes.join(QLatin1Char(',')).toStdString();
+    }
+  }
 }
 
 TEST_F(PeriodCommands, SendAgainWithoutAFinalRun) {

@@ -36,6 +36,10 @@
 #include "tevqKesaDialog.h"
 #include "tevqKesaEventNav.h"
 #include "tevqKesaState.h"
+#include "tevqKesaLogin.h"
+#include "ke_sample.h"
+#include "ke_fixture_company.h"
+#include "tevq_std.h"
 
 namespace {
 
@@ -250,6 +254,79 @@ TEST_F(MainMenus, EveryWayToEndAsksTheOpenWindowsAndStaysWhenOneRefuses) {
       "firma asked: no\nafter ende: main 1 firma 1 pers 0\n"
       "firma asked: no\nafter close: main 1 firma 1 pers 0\n"
       "firma asked: yes\n");
+}
+
+// The message and question boxes that lower layers ask for are the
+// program's own, once the main window stands.
+TEST_F(MainMenus, BoxesAskedByLowerLayersAreTheProgramsOwn) {
+  ke_main_hooks h;
+  h.shown = [](tevqKesa *k) {
+    QTimer::singleShot(60000, k, [] { _exit(9); });
+    QTimer::singleShot(0, k, [k] {
+      int answer = 0;
+      {
+        KeScriptedAnswers answers;
+        answers.press(QStringLiteral("Schließen")).press(QStringLiteral("Nein"));
+        tevq_stdInfo("Die Liste wurde gespeichert.");
+        answer = tevq_ask("Ja", "Nein", nullptr, 1, "Weiter?");
+        for (const KeScriptedAnswers::Shown &b : answers.shown())
+          say("box: %s", b.className.toLatin1().constData());
+      }
+      say("answer: %s%d", "", answer);
+      k->findChild<QAction *>(QStringLiteral("complete"))->trigger();
+    });
+  };
+  EXPECT_EXIT(
+      {
+        KeScriptedAnswers answers;
+        ke_app_run_main({"-o", prog, "-O", env.dataDir()}, &h);
+      },
+      ::testing::ExitedWithCode(0),
+      "box: tevqKesaStdDialog\nbox: tevqKesaAskDialog\nanswer: 11");
+}
+
+// The logout entry names the user logged in, also after a change of user.
+TEST_F(MainMenus, TheLogoutEntryNamesTheUserWhoLoggedInLast) {
+  ke_sample_writer w(env.dataDir(), KE_REFERENCE_DIR);
+  KeFixtureStack st;
+  ASSERT_EQ(w.writeUser({"ke", "Administrator", "Kennwort-von-ke-2025", {100}}, st), 0)
+      << st.text();
+  ASSERT_EQ(w.writeUser({"anna", "Anna Muster", "Sommer-Regen-2025-xyz", {100}}, st), 0)
+      << st.text();
+  static auto loginAs = [](const char *user, const char *password) {
+    return [user, password](QDialog *d) {
+      auto *dlg = qobject_cast<tevqKesaLogin *>(d);
+      if (!dlg) return 0;
+      for (int i = 0; i < dlg->userBox()->count(); ++i)
+        if (dlg->userBox()->itemText(i).startsWith(QString::fromLatin1(user) + QLatin1Char(' ')))
+          dlg->userBox()->setCurrentIndex(i);
+      dlg->passwordField()->setText(QString::fromLatin1(password));
+      EXPECT_TRUE(ke_press_button(d, QStringLiteral("Anmelden")));
+      return d->result();
+    };
+  };
+  static KeScriptedAnswers *answers = nullptr;
+  ke_main_hooks h;
+  h.shown = [](tevqKesa *k) {
+    QTimer::singleShot(60000, k, [] { _exit(9); });
+    QTimer::singleShot(0, k, [k] {
+      QAction *a = k->findChild<QAction *>(QStringLiteral("on_logout"));
+      say("entry: %s", a ? a->text().toLatin1().constData() : "none");
+      answers->run(loginAs("anna", "Sommer-Regen-2025-xyz"));
+      if (a && a->isEnabled()) a->trigger();
+      say("entry: %s", a ? a->text().toLatin1().constData() : "none");
+      k->findChild<QAction *>(QStringLiteral("complete"))->trigger();
+    });
+  };
+  EXPECT_EXIT(
+      {
+        KeScriptedAnswers scripted;
+        answers = &scripted;
+        scripted.run(loginAs("ke", "Kennwort-von-ke-2025"));
+        ke_app_run_main({"-o", prog, "-O", env.dataDir()}, &h);
+      },
+      ::testing::ExitedWithCode(0),
+      "entry: Benutzer 'ke' abmelden\nentry: Benutzer 'anna' abmelden");
 }
 
 TEST_F(MainMenus, NotesInfoAndBankDirectoryOpenFromTheirEntries) {

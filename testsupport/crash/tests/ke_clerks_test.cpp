@@ -543,7 +543,7 @@ TEST_P(ClerksDay, SecondClerkWorksOnWhatTheFirstWrote) {
   EXPECT_EQ(second.ask("quit"), "bye");
   second.waitExit();
   const std::string err = second.errors();
-  EXPECT_NE(err.find("box: tevqStdDialog: Kein Zugriff auf das Datenverzeichnis\n"),
+  EXPECT_NE(err.find("box: tevqKesaStdDialog: Kein Zugriff auf das Datenverzeichnis "),
             std::string::npos)
       << err;
   EXPECT_NE(err.find("Ihnen fehlt das Recht zum Lesen der Datei "
@@ -567,7 +567,7 @@ TEST_P(ClerksDay, PrivateDataDirectoryGivesTheSecondClerkTheMissingRight) {
     EXPECT_EQ(second.line(), "");
     EXPECT_EQ(second.waitExit(), 1) << second.errors();
     const std::string err = second.errors();
-    EXPECT_NE(err.find("box: tevqStdDialog: Kein Zugriff auf das Datenverzeichnis\n"),
+    EXPECT_NE(err.find("box: tevqKesaStdDialog: Kein Zugriff auf das Datenverzeichnis "),
               std::string::npos)
         << err;
     EXPECT_NE(err.find(tev_text_utf8(
@@ -647,8 +647,9 @@ TEST_P(ClerksDay, StartAloneOpensWhatAnOlderVersionKeptPrivate) {
     Clerk second(users[1], dir.file("clerk2"), data, {}, 077);
     EXPECT_EQ(second.line(), "");
     EXPECT_EQ(second.waitExit(), 1) << second.errors();
-    EXPECT_NE(second.errors().find("box: tevqStdDialog: Kein Zugriff auf das Datenverzeichnis\n"),
-              std::string::npos)
+    EXPECT_NE(
+        second.errors().find("box: tevqKesaStdDialog: Kein Zugriff auf das Datenverzeichnis "),
+        std::string::npos)
         << second.errors();
     // The file its start could not read.
     EXPECT_NE(second.errors().find(
@@ -1231,7 +1232,7 @@ TEST_P(ClerksDay, TwoClerksMakingOneNewCompanyInRunModeE) {
       } else {
         ++told;
         EXPECT_EQ(k->waitExit(), 1) << err;
-        EXPECT_NE(err.find("box: tevqStdDialog: Im Datenverzeichnis hat ein anderes Programm "
+        EXPECT_NE(err.find("box: tevqKesaStdDialog: Im Datenverzeichnis hat ein anderes Programm "
                            "gearbeitet"),
                   std::string::npos)
             << err;

@@ -101,7 +101,8 @@ int clerk_answer(QDialog *d) {
     if (!l->text().isEmpty()) parts << l->text();
   for (QTextEdit *t : d->findChildren<QTextEdit *>())
     if (!t->toPlainText().isEmpty()) parts << t->toPlainText();
-  clerk_box = parts.join(QLatin1Char(' ')).toLatin1().toStdString();
+  // One line of the protocol: the line breaks of a box's text become blanks.
+  clerk_box = parts.join(QLatin1Char(' ')).simplified().toLatin1().toStdString();
   fprintf(stderr, "box: %s: %s\n", d->metaObject()->className(), clerk_box.c_str());
   fflush(stderr);
   // For a look at the box: KE_CLERK_GRAB names a folder for its picture.
