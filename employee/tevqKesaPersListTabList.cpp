@@ -441,6 +441,20 @@ int tevqKesaPersListTabList::setAusgeschieden(pers_userdata *pu, bool del, bool 
   return 0;
 }
 
+bool tevqKesaPersListTabList::saveShown() {
+  tevqKesaPers *pers = tab_->pers();
+  if (!pers) return true;
+  if (pers->hasInputError()) return false;
+  if (const int saved = pers->save(false, nullptr); saved != 0) {
+    if (saved != tevqKesaPers::kSaveConflict) {
+      tevq_err("%s: save() fails", TEV_LOC);
+      tevq_internalError(TEV_LOC);
+    }
+    return false;
+  }
+  return true;
+}
+
 void tevqKesaPersListTabList::showChangeLog() {
   tevqKesaPers *pers = tab_->pers();
   if (!pers || !currentUserdata()) return;

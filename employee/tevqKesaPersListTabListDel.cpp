@@ -87,6 +87,7 @@ void tevqKesaPersListTabListDel::reEntry(QTreeWidgetItem *item, pers_userdata *p
       kesa, pu->pnr, personalFmtName(pu->p), kesa->isModuleActivate("reuse_pnr"), this));
   if (!kePersDialogReady(cp && cp->isValid(), "tevqKesaPersCpPersonal", TEV_LOC)) return;
   if (tevq_execDialog(cp->dialog()) != QDialog::Accepted) return;
+  if (!saveShown()) return;
   const bool keep = cp->reusePnr();
   pers_userdata *moved = pu;
   std::unique_ptr<pers_userdata, void (*)(void *)> copy(nullptr, pers_userdata_free);
@@ -137,6 +138,7 @@ void tevqKesaPersListTabListDel::reEntry(QTreeWidgetItem *item, pers_userdata *p
 }
 
 void tevqKesaPersListTabListDel::correction(QTreeWidgetItem *item, pers_userdata *pu) {
+  if (!saveShown()) return;
   if (const int saved = setAusgeschieden(pu, false, true); saved != 0) {
     if (saved != tevqKesaPers::kSaveConflict) {
       tevq_err("%s: setAusgeschieden() fails", TEV_LOC);
