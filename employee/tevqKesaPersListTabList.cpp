@@ -369,6 +369,9 @@ void tevqKesaPersListTabList::on_le_search(const QString &text) {
 void tevqKesaPersListTabList::on_le_search_enter() {
   const QString text = leSearch_->text();
   if (text.isEmpty()) return;
+  // The row found last may have been removed since (deleted, moved to the
+  // other list): the search then starts at the top.
+  if (lastHit_ && lv_->indexOfTopLevelItem(lastHit_) < 0) lastHit_ = nullptr;
   QTreeWidgetItem *hit = search(text, lastHit_);
   if (hit) {
     makeCurrent(hit);

@@ -7,15 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidgetItem>
 #include <cerrno>
 #include <cstring>
 
 #include "ke_employee_fixture.h"
+#include "ke_person_actions.h"
 #include "ke_tempdir.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
 #include "pers_userdata.h"
+#include "tevqKesaLineEdit.h"
 #include "tevqKesaListView.h"
 #include "tevqKesaPers.h"
 #include "tevqKesaPersListTabImpl.h"
@@ -70,6 +73,25 @@ TEST_F(PersAustritt, EmployeeOfThisMonthIsDeletedWithAllItsFiles) {
   EXPECT_FALSE(exists(file(SPOOL_FT_PERSONAL_BASE, 1, 1, 2025)));
   EXPECT_TRUE(exists(file(SPOOL_FT_PERSONAL, 2)));
   EXPECT_NE(win->currentPnr(), 1);
+}
+
+// The row the search found last is deleted: the next search that finds
+// nothing has no row left to deselect, and starts at the top again.
+TEST_F(PersAustritt, SearchAfterItsLastHitWasDeleted) {
+  tevqKesaLineEdit *search = current()->searchField();
+  ke_type_into(search, QStringLiteral("Albers"));
+  QTest::keyClick(search, Qt::Key_Return);
+  ASSERT_NE(current()->currentUserdata(), nullptr);
+  ASSERT_EQ(current()->currentUserdata()->pnr, 1);
+  answers.press(QStringLiteral("L\u00f6schen"));
+  austr(1);
+  ASSERT_EQ(row(1), nullptr);
+  ke_type_into(search, QStringLiteral("Niemand"));
+  QTest::keyClick(search, Qt::Key_Return);
+  ke_type_into(search, QStringLiteral("Conrad"));
+  QTest::keyClick(search, Qt::Key_Return);
+  ASSERT_NE(current()->currentUserdata(), nullptr);
+  EXPECT_EQ(current()->currentUserdata()->pnr, 3);
 }
 
 TEST_F(PersAustritt, CancelKeepsEverything) {
