@@ -254,6 +254,20 @@ TEST_F(PersLeft, DateWizardRefusesAnEmptyEntryDate) {
   EXPECT_EQ(ro.browser()->toPlainText(), QStringLiteral("keine Änderungen notwendig"));
 }
 
+// "Hilfe" in the date wizard opens its topic on both pages.
+TEST_F(PersLeft, DateWizardHelpOpensItsTopic) {
+  kesa.setOnlineHelp(true);
+  tevqKesaPersDatWizard w(&kesa, 3, "01.01.2020", "", false);
+  ASSERT_TRUE(w.isValid());
+  ASSERT_TRUE(ke_person_show(&w));
+  ASSERT_TRUE(ke_person_click(&w, QStringLiteral("Hilfe")));
+  ke_click_button(w.nextButton());
+  ASSERT_EQ(w.currentPage(), w.changePage());
+  ASSERT_TRUE(ke_person_click(&w, QStringLiteral("Hilfe")));
+  EXPECT_EQ(kesa.helpCalls, (std::vector<std::string>{"pers:datwizard", "pers:datwizard"}));
+  w.hide();
+}
+
 // Another program changed the left employee since the list read it:
 // "Korrektur" writes nothing over its version and says so in the conflict
 // box; the employee stays in the left list, its record still marked.
