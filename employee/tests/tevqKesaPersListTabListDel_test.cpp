@@ -254,6 +254,26 @@ TEST_F(PersLeft, DateWizardRefusesAnEmptyEntryDate) {
   EXPECT_EQ(ro.browser()->toPlainText(), QStringLiteral("keine Änderungen notwendig"));
 }
 
+// An employee brought back by "Korrektur" is the one the list wrote: a
+// change another program makes afterwards is not overwritten by the next
+// save, the clerk is asked.
+TEST_F(PersLeft, MovedEmployeeStillGuardsAnotherProgramsChange) {
+  answers.press(QStringLiteral("Korrektur"));
+  weintr(4);
+  ASSERT_NE(row(4), nullptr);
+  const std::string path = file(SPOOL_FT_PERSONAL, 4);
+  ASSERT_TRUE(keOtherProgramSavesStreet(path, "Andere Str. 9"));
+  const std::string theirs = ke_read_file(path);
+  selectItem(row(4));
+  const size_t before = answers.shown().size();
+  answers.press(QStringLiteral("Zur\u00fcck zum Formular"));
+  EXPECT_NE(win->save(true, nullptr), 0);
+  EXPECT_EQ(ke_read_file(path), theirs);
+  ASSERT_GT(answers.shown().size(), before);
+  EXPECT_TRUE(answers.shown()[before].text.contains(QStringLiteral("anderen Programm")))
+      << answers.shown()[before].text.toStdString();
+}
+
 // "Hilfe" in the date wizard opens its topic on both pages.
 TEST_F(PersLeft, DateWizardHelpOpensItsTopic) {
   kesa.setOnlineHelp(true);
