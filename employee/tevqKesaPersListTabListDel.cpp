@@ -49,10 +49,17 @@ void tevqKesaPersListTabListDel::syncDisplay(pers_userdata *pu) {
   if (QTreeWidgetItem *item = findPnr(pu->pnr)) syncNoteIcon(item, kColNote, pu->pnr);
 }
 
+void tevqKesaPersListTabListDel::syncControls() {
+  const pers_userdata *pu = currentUserdata();
+  if (pbWeintr_) pbWeintr_->setEnabled(pu && pu->permitted && !readOnly());
+  tevqKesaPersListTabList::syncControls();
+}
+
 void tevqKesaPersListTabListDel::on_pb_weintr() {
   QTreeWidgetItem *item = listView()->currentItem();
   pers_userdata *pu = item ? userdataOf(item) : nullptr;
-  if (!pu) return;
+  // A person group the user may not see is neither brought back nor copied.
+  if (!pu || !pu->permitted || readOnly()) return;
   TEVQ_ASSERT(pu->p);
   int year = -1;
   if (pu->p->adat && *pu->p->adat) mx_common_date_split(pu->p->adat, nullptr, nullptr, &year);
