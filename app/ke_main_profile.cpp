@@ -7,7 +7,14 @@
 #include "tev_time.h"
 #include "win32_registry.h"
 
-tev_profile *ke_main_profile_start(const std::string &fname, tevQApplication *app) {
+namespace {
+tev_profile *g_running = nullptr;
+}
+
+tev_profile *ke_main_profile_running() { return g_running; }
+
+tev_profile *ke_main_profile_start(const std::string &fname, tevQApplication *app,
+                                   const char *mark) {
   if (fname.empty()) return nullptr;
   tev_el_estack *estack = app ? app->estack() : wd_err_anchor();
   tev_profile *profile = tev_profile_new(fname.c_str(), estack);
@@ -18,14 +25,18 @@ tev_profile *ke_main_profile_start(const std::string &fname, tevQApplication *ap
   }
   tev_profile_tag(profile, "%s: %s; %s", TEV_LOC, tev_time_now_str("%d.%m.%Y %H:%M:%S"),
                   win32OsDescription());
-  tev_profile_add_mark(profile, "main()");
+  tev_profile_add_mark(profile, mark);
   globalsSetProfile(profile);
+  g_running = profile;
   return profile;
 }
 
-void ke_main_profile_end(tev_profile *profile) {
+void ke_main_profile_end(tev_profile *profile, const char *mark) {
   if (!profile) return;
-  globalsSetProfile(nullptr);
-  tev_profile_del_mark(profile, "main()");
+  if (g_running == profile) {
+    globalsSetProfile(nullptr);
+    g_running = nullptr;
+  }
+  tev_profile_del_mark(profile, mark);
   tev_profile_free(profile);
 }

@@ -119,6 +119,7 @@ tevqKesa::tevqKesa(const ke_start_params &params, int *exitCode) : QMainWindow(n
   if (state_->loadConfig(estack) != 0) startFailure("loadConfig()");
   // Again with the configuration: the entries of the feature modules.
   initMenu();
+  fknLock_ = state_->isModuleActivate("fkn_lock");
 
   QTimer::singleShot(0, this, &tevqKesa::init);
   connect(state_, &tevqKesaState::configChanged, this, &tevqKesa::hdlConfigChanged);
@@ -171,6 +172,10 @@ void tevqKesa::hdlConfigChanged() {
   if (tevQApplication *app = tevQApplication::instance())
     app->setBeep(!ke_xml_same_text(state_->config()->fl_in_no_beep, "1"));
   initMenu();
+  // The company lock is taken as it was at the start.
+  if (state_->isModuleActivate("fkn_lock") != fknLock_)
+    tevq_stdWarning("<qt>Die Wirksamkeit der Änderung des Modules 'Datenspeicherung auf "
+                    "Netzwerklaufwerk' wird erst nach Neustart von KesaOnline aktiv.</qt>");
   syncCurrent(false);
   if (initDone_) initPortalPolling();
 }

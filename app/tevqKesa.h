@@ -154,4 +154,5 @@ class tevqKesa : public QMainWindow {
   QMenu *dataImpMenu_ = nullptr, *developMenu_ = nullptr;  // children of the menus
   bool constructed_ = false;
   bool initDone_ = false;
+  bool fknLock_ = false;  // module "fkn_lock" as it was at the start
 };

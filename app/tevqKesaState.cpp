@@ -8,6 +8,7 @@
 
 #include "common_settings.h"
 #include "globals.h"
+#include "ke_main_profile.h"
 #include "ke_xml_firma.h"
 #include "ke_xml_info.h"
 #include "ke_xml_note.h"
@@ -88,6 +89,7 @@ tevqKesaState::~tevqKesaState() {
   freeGlobals(glob_);
   ke_xml_config_free(config_);
   ke_xml_winlist_free(winlist_);
+  ke_main_profile_end(profile_, "tevqKesa::loadConfig()");
   // The key of the user file goes with the working state.
   userKeyForget();
 }

@@ -65,6 +65,7 @@ struct ke_xml_winlist;
 struct l_xml2_el_firma;
 struct mx_const;
 struct tev_el_estack;
+struct tev_profile;
 
 class tevqKesaAngtt;
 class tevqKesaKeUpdate;
@@ -205,6 +206,7 @@ class tevqKesaState : public tevqKesaIf {
   // The customer companies with their own read-only rules (ended by -1).
   static const int *plenkFknList();
   bool isPlenk() const { return isPlenkFkn(currentFKN_); }
+  std::string isPsgrpUsed(int psgrp) override;
 
   // --- errors, report data, service addresses (tevqKesaState_errors.cpp) ----------
   // The lines that go with every error report: "", "keTmp: %s",
@@ -403,6 +405,11 @@ class tevqKesaState : public tevqKesaIf {
   // When the main window closes: last company and period, window position,
   // temporary files, company record and lock.
   void closeCleanup();
+  // The temporary files at start: with the module "dat_home_tmp" the data
+  // directory's tmp folder is emptied (only by a start that holds the data
+  // directory alone: beside another program its files are in use), else
+  // the leftovers of ended programs are swept.
+  void cleanupTmpAtStart();
   // Removes what an earlier program update left below the data directory
   // (downloads and backups); 0, or 1 with lines on the application's stack.
   int keUpdateCleanup();
@@ -803,6 +810,7 @@ class tevqKesaState : public tevqKesaIf {
   tev_file_stamp firmaStamp_;           // the version of the company file firma_ holds
   mx_const *mxConst_ = nullptr;         // owned
   int constMissingYear_ = 0;            // the year without constants reported last
+  tev_profile *profile_ = nullptr;      // owned: the profile of module "profile"
   std::unique_ptr<tevqKesaRet> ret_;    // results of the last run before the period
   std::unique_ptr<tevqKesaRet> moRet_;  // results of the current period
   tevqKesaRet *makeRet(std::unique_ptr<tevqKesaRet> &slot);

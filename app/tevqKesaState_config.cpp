@@ -8,6 +8,7 @@
 
 #include "common_xml.h"
 #include "globals.h"
+#include "ke_main_profile.h"
 #include "ke_snapshot_lock.h"
 #include "ke_xml_config.h"
 #include "ke_xml_config_module.h"
@@ -119,6 +120,11 @@ int tevqKesaState::loadConfig(tev_el_estack *estack) {
       flags_ |= KE_START_FL_RUN_MODE;
       if (glob_) glob_->flags |= KE_GLOBALS_FL_NO_MAC;
     }
+    // "erweiterte Protokollierung": the timing profile of the run in the data
+    // directory's etc (unless -X writes one already).
+    if (ke_xml_config_module_is_active(config_, 0, "profile") && !ke_main_profile_running())
+      profile_ = ke_main_profile_start(keDatHome_ + "/etc/profile.txt",
+                                       tevQApplication::instance(), "tevqKesa::loadConfig()");
   }
   if (tevQApplication *app = tevQApplication::instance()) {
     app->setBeep(!flag_on(config_->fl_in_no_beep));

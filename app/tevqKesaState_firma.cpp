@@ -297,7 +297,13 @@ void tevqKesaState::closeCleanup() {
   tev_el_estack *estack = tev_err_new();
   if (saveState(estack) != 0) errMessage("Ooops! interner fehler bei:\nsaveState", estack);
   tev_err_free(estack);
-  if (spool_) cleanTmpFiles(false);
+  if (spool_) {
+    // The files named in the data directory's tmp folder (the lists, sends
+    // and transfers of the module "dat_home_tmp") go at close; those of
+    // other programs on a shared data directory stay.
+    spool_->cleanupOwnDatHomeTmpFiles();
+    cleanTmpFiles(false);
+  }
   freeFirma();
 }
 

@@ -1,6 +1,7 @@
 // Feature modules and access rights: the answers every window asks before it
 // shows a field, enables a command or lets the user change data.
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -12,8 +13,10 @@
 #include "ke_xml_firma_lists.h"
 #include "ke_xml_info.h"
 #include "ke_xml_keyring.h"
+#include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
 #include "ke_xml_user.h"
+#include "personal_files.h"
 #include "tev_coll.h"
 #include "tev_estack.h"
 #include "tevqKesaSpool.h"
@@ -153,4 +156,43 @@ bool tevqKesaState::isReadOnly() const {
 bool tevqKesaState::advInputEnabled() const {
   if (config_ && ke_xml_same_text(config_->fl_in_dis_adv_input, "1")) return false;
   return !isModuleActivate("kunde_quellmark");
+}
+
+std::string tevqKesaState::isPsgrpUsed(int psgrp) {
+  // What the open employee window holds counts as well.
+  if (persWin_ && save(false, true, nullptr) != 0) {
+    tevq_err("%s: save() fails", TEV_LOC);
+    tevq_internalError(TEV_LOC);
+  }
+  if (currentFKN_ <= 0 || !spool_) return {};
+  const std::string dir = currentZrDir();
+  std::vector<std::string> names;
+  if (tevqKesaSpool::listFiles(dir.c_str(), &names, wd_err_anchor()) != 0) {
+    tevq_err("%s: listFiles() fails", TEV_LOC);
+    tevq_internalError(TEV_LOC);
+    return "internal error";
+  }
+  std::sort(names.begin(), names.end(), [](const std::string &a, const std::string &b) {
+    return QString::fromLatin1(a.c_str()).compare(QString::fromLatin1(b.c_str()),
+                                                  Qt::CaseInsensitive) < 0;
+  });
+  for (const std::string &name : names) {
+    if (tevqKesaSpool::fileType(QString::fromLatin1(name.c_str())) != SPOOL_FT_PERSONAL) continue;
+    const std::string path = dir + "/" + name;
+    ke_xml_personal *doc = personalParse(path.c_str(), currentFKN_, wd_err_anchor());
+    if (!doc) {
+      tevq_err("%s: personalParse() fails", TEV_LOC);
+      tevq_internalError(TEV_LOC);
+      return "internal error";
+    }
+    log_.fileLoaded(path.c_str());
+    const l_xml2_el_personal *p = doc->personal;
+    std::string who;
+    if (p && (p->psgrp ? atoi(p->psgrp) : 0) == psgrp)
+      who = std::string(p->pnr ? p->pnr : "") + " " + (p->name ? p->name : "") + ", " +
+            (p->vname ? p->vname : "");
+    ke_xml_personal_free(doc);
+    if (!who.empty()) return who;
+  }
+  return {};
 }

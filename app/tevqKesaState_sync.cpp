@@ -82,13 +82,23 @@ int tevqKesaState::initMxConst() {
   std::string path = keHome_ + "/etc/mx_const_" + std::to_string(year) + ".xml";
   std::error_code ec;
   bool haveFile = std::filesystem::exists(path, ec);
+  // An override file that holds another year's constants would pay the
+  // period with that year's figures: it fails, and none stay loaded.
+  auto ofYear = [&]() {
+    if (mxConst_->year == year) return 0;
+    tevq_err("%s: mxConst year %04d doesnt match  %04d", TEV_LOC, mxConst_->year, year);
+    tevq_err("%s: %s", TEV_LOC, path.c_str());
+    mx_const_free(mxConst_);
+    mxConst_ = nullptr;
+    return 1;
+  };
   if (haveFile && isModuleActivate("lconst_ext")) {
     mxConst_ = mx_const_init_file(path.c_str(), 0);
     if (!mxConst_) {
       tevq_err("%s: mx_const_init_file() fails; %s", TEV_LOC, path.c_str());
       return 1;
     }
-    return 0;
+    return ofYear();
   }
   int missing = 0;
   mxConst_ = mx_const_init(year, &missing, 0);
@@ -103,7 +113,7 @@ int tevqKesaState::initMxConst() {
       tevq_err("%s: mx_const_init_file() fails; %s", TEV_LOC, path.c_str());
       return 1;
     }
-    return 0;
+    return ofYear();
   }
   tevq_stdError(
       "<qt>Das Programm kann nicht für den Abrechnungszeitraum genutzt werden. (keine Konstanten "

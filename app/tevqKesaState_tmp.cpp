@@ -22,6 +22,7 @@
 #include "tev_file_nofollow.h"
 #include "tev_file_share.h"
 #include "tev_mem.h"
+#include "tevqKesaSpool.h"
 #include "tevqKesaState.h"
 #include "tevq_err.h"
 
@@ -103,6 +104,18 @@ std::string tevqKesaState::newTmpFile(const char *suffix, const char *prefix) {
   }
   tmpFiles_.insert(tmpFiles_.begin(), name);
   return name;
+}
+
+void tevqKesaState::cleanupTmpAtStart() {
+  if (!isModuleActivate("dat_home_tmp", 0)) {
+    cleanTmpFiles(true);
+    return;
+  }
+  if (!spool_) return;
+  if (startedAlone_)
+    spool_->cleanupDatHomeTmpDir();
+  else
+    log_.info("data directory in use by another program: its tmp folder is left as it is");
 }
 
 void tevqKesaState::cleanTmpFiles(bool sweep) {

@@ -151,10 +151,7 @@ void tevqKesa::init() {
   } else {
     resize(790, 550);
   }
-  if (state_->isModuleActivate("dat_home_tmp", 0))
-    state_->spool()->cleanupDatHomeTmpDir();
-  else
-    state_->cleanTmpFiles(true);
+  state_->cleanupTmpAtStart();
 
   // --- run modes: the period of the command line (tevqKesa_runmode.cpp) ---
   if (state_->runMode() != RUN_MODE_NONE) startRunMode();
@@ -198,4 +195,10 @@ void tevqKesa::init() {
   }
   if (state_->runMode() == RUN_MODE_NONE && state_->openDocs()) openLists(true);
   if (state_->runMode() == RUN_MODE_R) complete();
+  // January 2014 was the month of the change to IBAN and BIC: entering or
+  // checking that month of a company not converted yet starts with the
+  // conversion.
+  if ((state_->runMode() == RUN_MODE_E || state_->runMode() == RUN_MODE_P) &&
+      state_->currentYear() == 2014 && state_->currentMo() == 1 && !state_->isSepa())
+    state_->on_sepa_wizard();
 }

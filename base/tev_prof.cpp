@@ -8,6 +8,7 @@
 
 #include "tev_coll.h"
 #include "tev_estack.h"
+#include "tev_file_nofollow.h"
 #include "tev_mem.h"
 #include "tev_str.h"
 #include "tev_time.h"
@@ -89,11 +90,10 @@ tev_profile *tev_profile_new(const char *path, tev_el_estack *estack) {
   }
   FILE *out = stderr;
   if (path && strcmp(path, "-") != 0) {
-    out = fopen(path, "w");
-    if (!out) {
-      tev_err_push(estack, -1, "%s: %s; %s", TEV_LOC, path, tev_err_errno_text("fopen()"));
-      return nullptr;
-    }
+    // The module's profile lies in the data directory, where a clerk may
+    // have put a link at its name.
+    out = tev_nofollow_fopen(path, "w", estack);  // a failure is pushed
+    if (!out) return nullptr;
   }
   auto *p = new tev_profile;
   p->out = out;

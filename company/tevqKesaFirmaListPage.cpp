@@ -467,6 +467,18 @@ void tevqKesaFirmaListPage::on_details() {
 
 bool tevqKesaFirmaListPage::usedByAnEmployee(QTreeWidgetItem *item, const QString &what) {
   const char *n = row_->name;
+  if (!strcmp(n, "PSGRP_LIST:PSGRP")) {
+    // An employee of a deleted group would be out of sight of every user
+    // whose access is restricted to groups.
+    const QByteArray key = keyText(row_, item).toLatin1();
+    if (!allDigits(key.constData())) return false;
+    const std::string who = kesa->isPsgrpUsed(atoi(key.constData()));
+    if (who.empty()) return false;
+    if (who != "internal error")  // a file that cannot be read was shown already
+      tevq_stdInfo("%s kann nicht gelöscht werden: der Mitarbeiter %s gehört ihr noch an.",
+                   what.toLatin1().constData(), who.c_str());
+    return true;
+  }
   const int kind = !strcmp(n, "KK_LIST:KK")   ? SPOOL_DU_KK
                    : !strcmp(n, "LA_LIST:LA") ? SPOOL_DU_LA
                                               : -1;

@@ -60,7 +60,8 @@ int tevqKesaFirmaNote::save() {
 }
 
 void tevqKesaFirmaNote::addNote(ke_xml_note *note) {
-  ke_xml_note_box *box = kesa ? kesa->currentNotes() : nullptr;
+  // The company's first note makes its notes record.
+  ke_xml_note_box *box = kesa ? kesa->ensureCurrentNotes() : nullptr;
   if (!box || !note) {
     tevq_stdError("<qt><p>Für diese Firma sind keine Notizen geladen.</p></qt>");
     return;

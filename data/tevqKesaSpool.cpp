@@ -231,6 +231,8 @@ const char *tevqKesaSpool::datHomeTmpFname(const char *suffix) const {
                                tev_file_share_own_file_mode(buf.c_str()), nullptr);
     if (fd >= 0) {
       close(fd);
+      const std::lock_guard<std::mutex> lock(ownTmpMutex_);
+      ownTmp_.push_back(buf);
       return buf.c_str();
     }
     if (errno != EEXIST) {
@@ -264,6 +266,16 @@ void tevqKesaSpool::cleanupDatHomeTmpDir() const {
     tev_err_free(stack);
   }
   closedir(d);
+}
+
+void tevqKesaSpool::cleanupOwnDatHomeTmpFiles() const {
+  std::vector<std::string> names;
+  {
+    const std::lock_guard<std::mutex> lock(ownTmpMutex_);
+    names.swap(ownTmp_);
+  }
+  // By name, without following a link: a name gone already is no error.
+  for (const std::string &name : names) tev_unlink(name.c_str(), nullptr);
 }
 
 int tevqKesaSpool::mkdir(const char *path, tev_el_estack *estack) const {

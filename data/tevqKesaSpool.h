@@ -15,6 +15,7 @@
 // copy the text at once.
 
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,10 @@ class tevqKesaSpool : public QObject {
   const char *datHomeTmpFname(const char *suffix) const;
   // Deletes every file of the tmp folder.
   void cleanupDatHomeTmpDir() const;
+  // Deletes the files datHomeTmpFname handed out to this program (from any
+  // thread) that are still there; those of other programs on a shared data
+  // directory stay.
+  void cleanupOwnDatHomeTmpFiles() const;
   // Creates every missing folder of path: 0, or 1 with lines pushed (on the
   // process-wide stack when estack is null).
   int mkdir(const char *path, tev_el_estack *estack = nullptr) const;
@@ -245,6 +250,9 @@ class tevqKesaSpool : public QObject {
   std::vector<std::string> refused_;
   tevqKesaSpoolOwner *owner_;  // not owned
   std::string spoolDir_;
+  // The names datHomeTmpFname handed out (the portal thread asks too).
+  mutable std::mutex ownTmpMutex_;
+  mutable std::vector<std::string> ownTmp_;
 };
 
 // Test hook of setNewKey: called with each file's path before it is

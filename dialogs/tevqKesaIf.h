@@ -376,6 +376,13 @@ class tevqKesaIf : public QObject, public tevqKesaSpoolOwner {
   virtual tevqKesaRet *currentRet() const = 0;
   virtual tevqKesaRet *currentMoRet() const = 0;
 
+  // --- person groups ---------------------------------------------------------------
+  // Before a person group is deleted: the employee of the current period who
+  // belongs to it ("<PNR> <NAME>, <VNAME>" of the first in file order), the
+  // text "internal error" when an employee file cannot be read (shown), or
+  // the empty text when nobody belongs to it.
+  virtual std::string isPsgrpUsed(int psgrp) = 0;
+
   // --- web portal ------------------------------------------------------------------
   // The portal's API address every portal connection of the program uses (the
   // configured DTA_PORTAL_URL when set, else the installation's).

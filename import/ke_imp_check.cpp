@@ -1,9 +1,10 @@
 #include "ke_imp_check.h"
 
-#include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "ke_imp_value.h"
+#include "tev_dec.h"
 #include "ke_xml_firma.h"
 #include "mx_const.h"
 #include "mx_const_a1_land_xgen.h"
@@ -210,11 +211,17 @@ std::string keImpCheckCell(const keImpField &f, const char *text, const keImpRef
       if ((lo != -1 && v < lo) || (hi != -1 && v > hi))
         return impChkQuoted("Feldwert von \"", f.label, "\" ist ungültig!");
     } else if (type == "Float") {
-      // Compared on the value rounded to the field's decimals, so that a
-      // value equal to a bound passes it.
-      const double scale = std::pow(10.0, f.decimals > 0 ? f.decimals : 2);
-      const double v = std::round(keImpDecimal(text) * scale) / scale;
-      if ((lo != -1 && v < lo) || (hi != -1 && v > hi))
+      // Compared on the value rounded to the field's decimals as the record
+      // stores it, so that a value equal to a bound passes it and one that
+      // rounds beyond it does not.
+      const int dec = f.decimals > 0 ? f.decimals : 2;
+      const std::string v = keImpFixed(text, dec);
+      auto beyond = [&v, dec](double bound, int side) {
+        char b[64];
+        std::snprintf(b, sizeof b, "%.*f", dec, bound);
+        return tev_dec_cmp(v.c_str(), b) == side;
+      };
+      if ((lo != -1 && beyond(lo, -1)) || (hi != -1 && beyond(hi, 1)))
         return impChkQuoted("Feldwert von \"", f.label, "\" ist ungültig!");
     } else if (type == "Date") {
       if ((hi != -1 && len > hi) || !impChkDateText(t))
@@ -223,6 +230,11 @@ std::string keImpCheckCell(const keImpField &f, const char *text, const keImpRef
   }
   // Rule pass.
   if (skipEmpty) return std::string();
+  // A decimal field takes a number only: the record would store anything
+  // else as 0.
+  double d = 0;
+  if (f.type && std::strcmp(f.type, "Float") == 0 && !keImpReadDecimal(text, &d))
+    return std::string("Ungültige ") + f.label;
   if (!keImpFieldRuleOk(f.name, text, refs)) return std::string("Ungültige ") + f.label;
   return std::string();
 }

@@ -29,9 +29,7 @@ void impRecSetNr(char **field, int nr) {
 }
 
 void impRecSetFixed(char **field, const char *value, int decimals) {
-  char buf[512];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, keImpDecimal(value));
-  ke_xml_set_text(field, buf);
+  ke_xml_set_text(field, keImpFixed(value, decimals).c_str());
 }
 
 void impRecSetOnOff(char **field, const char *value) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tev_dec.h"
 #include "tev_str.h"
 
 const char *const keImpNumberFormats[5] = {"1234,56", "1.234,56", "1234.56", "1,234.56",
@@ -58,11 +59,10 @@ std::string impValConvertFloat(const char *label, const char *numFmt, const std:
   } else {
     return t;  // "1234.56" and anything else: no reformatting
   }
+  // A zero in the file's notation is a number as well ("0,00" is 0.00).
   double v = 0;
-  if (!keImpReadDecimal(num.c_str(), &v) || v == 0) return t;
-  char buf[512];
-  std::snprintf(buf, sizeof buf, "%.*f", impValDecimals(label), v);
-  return buf;
+  if (!keImpReadDecimal(num.c_str(), &v)) return t;
+  return keImpFixed(num.c_str(), impValDecimals(label));
 }
 
 // A date part at 1-based position pos with n characters: a whole number with
@@ -189,6 +189,19 @@ double keImpDecimal(const char *text) {
   double v = 0;
   keImpReadDecimal(text, &v);
   return v;
+}
+
+std::string keImpFixed(const char *text, int decimals) {
+  double v = 0;
+  if (keImpReadDecimal(text, &v)) {
+    const char *p = text;
+    while (*p && impValIsSpace(*p)) ++p;
+    if (*p == '+') ++p;
+    if (tev_dec_is_c(p)) return tev_dec_fixed(p, decimals);
+  }
+  char buf[512];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  return buf;
 }
 
 bool keImpDateValid(int day, int month, int year) {

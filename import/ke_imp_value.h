@@ -24,6 +24,11 @@ int keImpInt(const char *text);
 bool keImpReadDecimal(const char *text, double *out);
 // The same as a value: 0 when the text is no number.
 double keImpDecimal(const char *text);
+// The text as a number with exactly decimals decimals, point as separator:
+// a number in plain notation is rounded digit by digit (half away from zero,
+// so no digit of an amount changes on the way), one with an exponent
+// through its value; a text that is no number gives 0.
+std::string keImpFixed(const char *text, int decimals);
 
 // The validity rule of dates: month 1 to 12, day 1 to the month's length
 // (29 February in leap years: divisible by 4 and not by 100, or by 400);

@@ -17,6 +17,7 @@
 #include "tev_estack.h"
 #include "tev_xml2_desc.h"
 #include "tevqKesaCheckBox.h"
+#include "tevqKesaDialogNav.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaLog.h"
@@ -26,6 +27,7 @@
 #include "tevqKesaSpool.h"
 #include "tevq_err.h"
 #include "tevq_execDialog.h"
+#include "tevq_text.h"
 #include "tevq_validate_err.h"
 
 namespace {
@@ -80,6 +82,10 @@ tevqKesaCpPersonal::tevqKesaCpPersonal(tevqKesaIf *kesa, int oldPnr, const char 
   pbOk_ = new tevqKesaPushButton("Anlegen", this);
   pbOk_->setGeometry(320, 105, 70, 25);
   pbOk_->setShortcut(QKeySequence(Qt::Key_F4));
+  // Return walks from the number to the OK button.
+  auto *nav = new tevqKesaDialogNav(-1, this);
+  le_pnr->setNav(nav, 0);
+  pbOk_->setNav(nav, 0);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(pbOk_, &QPushButton::clicked, this, &tevqKesaCpPersonal::on_ok);
   connect(pbWizard_, &QPushButton::clicked, this, &tevqKesaCpPersonal::on_pb_pnr_wizard);
@@ -139,8 +145,11 @@ bool tevqKesaCpPersonal::validate() {
   } else if (kesa->log()) {
     kesa->log()->fileLoaded(path.c_str());
   }
-  tevq_validate_err(le_pnr, "Personalnummer ist bereits vergeben!\n(%s, %s%s)", name, first,
-                    isDel ? " - gelöscht" : "");
+  // The box shows rich text: the names as stored, markup characters included.
+  const std::string shownName = tevq_html_latin1(tevq_l1(name).toHtmlEscaped());
+  const std::string shownFirst = tevq_html_latin1(tevq_l1(first).toHtmlEscaped());
+  tevq_validate_err(le_pnr, "Personalnummer ist bereits vergeben!\n(%s, %s%s)", shownName.c_str(),
+                    shownFirst.c_str(), isDel ? " - gelöscht" : "");
   return true;
 }
 

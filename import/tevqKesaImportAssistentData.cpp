@@ -18,6 +18,8 @@
 #include "ke_xml_text_value.h"
 #include "personal_files.h"
 #include "tevQApplication.h"
+#include "tev_estack.h"
+#include "tev_file_stamp.h"
 #include "tev_xml2_desc.h"
 #include "tevqKesaIf.h"
 #include "tevqKesaImportAssistentCatalog.h"
@@ -397,14 +399,25 @@ bool tevqKesaImportAssistentData::importTicked(ke_xml_import **definition) {
         zrDir + "/" +
         tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, keImpInt(p->pnr), kesa->currentMo(),
                                 kesa->currentYear(), nullptr);
-    const int rc = savePersonalXML(p, path.c_str(), kesa->currentFkn(), KE_PERSONAL_TYPE,
-                                   impDataStack());
+    // A new employee: the file never replaces one that another clerk made
+    // with that number since the check.
+    tev_file_stamp none;
+    none.taken = true;
+    const int rc = savePersonalXMLChecked(p, path.c_str(), kesa->currentFkn(), KE_PERSONAL_TYPE,
+                                          &none, impDataStack());
+    const int pnr = keImpInt(p->pnr);
     l_xml2_el_personal_free(p);
-    if (rc != 0) {
+    if (rc != 0 && tev_err_has_code(impDataStack(), TEV_ERR_FILE_CHANGED)) {
+      tev_err_clear(impDataStack());
+      tevq_stdError("Personalnummer %d ist bereits vergeben!", pnr);
+      setTicked(r, false);
+    } else if (rc != 0) {
       // The import stops here; the files saved so far stay, their rows are
       // unticked so that a second run goes on with the rest.
       tevq_err("%s: savePersonalXML() fails", kImpDataWhere);
       tevq_internalError(kImpDataWhere);
+    }
+    if (rc != 0) {
       for (int s : saved) setTicked(s, false);
       updateCount();
       return false;

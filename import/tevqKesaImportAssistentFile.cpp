@@ -25,6 +25,7 @@
 #include "tevqKesaImportAssistent.h"
 #include "tevq_err.h"
 #include "tevq_std.h"
+#include "tevq_text.h"
 
 namespace {
 
@@ -214,7 +215,8 @@ void tevqKesaImportAssistentFile::on_pb_load() {
 int tevqKesaImportAssistentFile::loadPath(const QString &name) {
   QFileInfo fi(name);
   if (!fi.exists()) {
-    tevq_stdError("Datei existiert nicht: %s", name.toLocal8Bit().constData());
+    // The box shows rich text in Latin-1: the name goes through whole.
+    tevq_stdError("Datei existiert nicht: %s", tevq_html_latin1(name.toHtmlEscaped()).c_str());
     return 1;
   }
   QFile f(name);

@@ -43,11 +43,13 @@ foreach(_f IN LISTS _ke_ref_standins)
 endforeach()
 add_custom_target(ke_reference_data ALL DEPENDS ${_ke_ref_outputs})
 
-if(TARGET ke_data_tests)
-  add_dependencies(ke_data_tests ke_reference_data)
-  target_compile_definitions(ke_data_tests PRIVATE
-    KE_REFERENCE_DIR="${KE_REFERENCE_DIR}" KE_BLZ_FILE="${KE_BLZ_FILE}")
-endif()
+foreach(_t ke_data_tests ke_data_ui_tests)
+  if(TARGET ${_t})
+    add_dependencies(${_t} ke_reference_data)
+    target_compile_definitions(${_t} PRIVATE
+      KE_REFERENCE_DIR="${KE_REFERENCE_DIR}" KE_BLZ_FILE="${KE_BLZ_FILE}")
+  endif()
+endforeach()
 
 # An installation ships the reference files in its etc folder (the program
 # directory's and, on first start, copied into the data directory's); the

@@ -11,6 +11,7 @@
 #include "ke_app_env.h"
 #include "ke_dat_home_lock.h"
 #include "ke_start_params.h"
+#include "ke_xml_config_module.h"
 #include "tevqKesaState.h"
 
 namespace fs = std::filesystem;
@@ -76,6 +77,27 @@ TEST_F(StartCleanup, BesideAnotherProgramNothingIsRemoved) {
   // The next start alone takes it all.
   s = start(RUN_MODE_NONE);
   for (const std::string &p : {tree, partial, staging}) EXPECT_FALSE(fs::exists(p)) << p;
+}
+
+// With the module "dat_home_tmp" the start empties the data directory's tmp
+// folder, but not beside another clerk's program: the list it shows and the
+// run it sends lie there.
+TEST_F(StartCleanup, TheTmpFolderOfTheModuleIsEmptiedOnlyByAStartAlone) {
+  const std::string list = env.dataDir() + "/tmp/43121.pdf";
+  for (const bool alone : {false, true}) {
+    SCOPED_TRACE(alone ? "alone" : "beside another program");
+    keDatHomeLock other;
+    if (!alone) {
+      ASSERT_TRUE(other.acquire(env.dataDir().c_str()));
+      other.share();
+    }
+    ASSERT_TRUE(ke_write_file(list, "%PDF Lohnabrechnung"));
+    auto s = start(RUN_MODE_NONE);
+    ASSERT_EQ(s->startedAlone(), alone);
+    ke_xml_config_module_enable(s->config(), -1, "dat_home_tmp");
+    s->cleanupTmpAtStart();
+    EXPECT_EQ(fs::exists(list), !alone);
+  }
 }
 
 }  // namespace

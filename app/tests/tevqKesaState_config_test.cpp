@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <QAction>
@@ -188,6 +192,85 @@ TEST(StateConfig, ChangedExportFolderIsKeptAfterARestart) {
   const ke_xml_config *c = s->config();
   EXPECT_NE(stateConfigVal(c->fl_dta_dir_expimp_default), "1");
   EXPECT_EQ(stateConfigVal(c->fl_dta_dir), folder);
+}
+
+}  // namespace
+
+namespace {
+
+// Module "profile" ("erweiterte Protokollierung"): from the next start the
+// run's timings are in etc/profile.txt of the data directory, the reference
+// data's loading among them, until the program ends. In a shared data
+// directory a link planted at that name is not followed: what it points at
+// stays as it was, and the program goes on without the profile.
+TEST(StateConfig, ProfileModuleWritesTheRunsTimingsIntoTheDataDirectory) {
+  ke_gui_app();
+  for (const bool planted : {false, true}) {
+    SCOPED_TRACE(planted ? "a link at the name" : "plain");
+    KeAppEnv env;
+    ASSERT_TRUE(env.writeSample());
+    const std::string profile = env.dataDir() + "/etc/profile.txt";
+    {
+      auto s = ke_app_logged_in_state(env, ke_start_params());
+      EXPECT_EQ(s->activateModule("profile", true, 0), 0);
+    }
+    EXPECT_FALSE(std::filesystem::exists(profile));
+    const std::string victim = env.dir().file("victim.txt");
+    if (planted) {
+      ASSERT_EQ(chmod(env.dataDir().c_str(), 02770), 0);
+      {
+        std::ofstream(victim) << "kept\n";
+      }
+      std::filesystem::create_symlink(victim, profile);
+    }
+    KeAppPrintingAnswers answers;  // "Ooops! ..." for the refused link
+    {
+      auto s = ke_app_logged_in_state(env, ke_start_params());
+      if (!planted) {
+        const std::string text = ke_app_read(profile);
+        EXPECT_NE(text.find("add tevqKesa::loadConfig()"), std::string::npos) << text;
+        EXPECT_EQ(text.find("del tevqKesa::loadConfig()"), std::string::npos) << text;
+      }
+    }
+    if (planted) {
+      EXPECT_EQ(ke_app_read(victim), "kept\n");
+      EXPECT_TRUE(std::filesystem::is_symlink(profile));
+    } else {
+      EXPECT_NE(ke_app_read(profile).find("del tevqKesa::loadConfig()"), std::string::npos);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The company lock ("Datenspeicherung auf Netzwerklaufwerk") is taken as it
+// was at the start: a change of it is said to apply after a restart, at
+// every change of the configuration until then; other changes say nothing.
+TEST(StateConfig, ChangedCompanyLockModuleIsSaidToApplyAfterARestart) {
+  ke_gui_app();
+  KeAppEnv env;
+  ASSERT_TRUE(env.writeSample());
+  const ke_main_hooks h = ke_sample_child_hooks([](tevqKesa *k) {
+    KeScriptedAnswers answers;
+    tevqKesaState *s = k->state();
+    auto said = [&answers] {
+      int n = 0;
+      for (const auto &b : answers.shown())
+        n += b.text.contains(QStringLiteral("erst nach Neustart von KesaOnline aktiv"));
+      return n;
+    };
+    s->activateModule("lv", true, 0);
+    fprintf(stderr, "other module: %d\n", said());
+    s->activateModule("fkn_lock", true, 0);
+    fprintf(stderr, "lock module: %d\n", said());
+    if (s->wrConfig(true) != 0) fprintf(stderr, "config not written\n");
+    fprintf(stderr, "next change: %d\n", said());
+    k->findChildren<QAction *>(QStringLiteral("complete")).last()->trigger();
+  });
+  EXPECT_EXIT(ke_sample_child_run(env, h), ::testing::ExitedWithCode(0),
+              "other module: 0\nlock module: 1\nnext change: 2\n");
 }
 
 }  // namespace

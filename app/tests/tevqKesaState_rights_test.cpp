@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "globals.h"
+#include "ke_tempdir.h"
+#include "ke_xml_personal.h"
+#include "personal_files.h"
 #include "ke_app_env.h"
 #include "ke_gui_app.h"
 #include "ke_scripted_answers.h"
@@ -18,11 +22,20 @@
 #include "ke_xml_text_value.h"
 #include "ke_xml_user.h"
 #include "tev_xml2_desc.h"
+#include "tevQApplication.h"
+#include "tevqKesaSpool.h"
 #include "tevqKesaState.h"
 #include "tev_estack.h"
 #include "tev_mem.h"
 
 namespace {
+
+std::string rightsStackText(const tev_el_estack *s) {
+  char *t = tev_err_join(s, "\n");
+  std::string r = t ? t : "";
+  tev_free(t);
+  return r;
+}
 
 // A state with a configuration in memory and a logged-in user.
 class Rights : public ::testing::Test {
@@ -259,6 +272,71 @@ TEST(YearFallback, APeriodWithoutConstantsIsSaidOnceAndGetsNone) {
   ASSERT_NE(s.currentConst(), nullptr);
   EXPECT_EQ(s.currentConst()->year, 2025);
   tev_err_clear(wd_err_anchor());
+}
+
+// An override file of the constants that holds another year's is refused:
+// the period is not paid with that year's figures.
+TEST(YearFallback, OverrideFileOfAnotherYearIsRefused) {
+  ke_gui_app();
+  KeTempDir home;
+  ASSERT_TRUE(std::filesystem::create_directories(home.file("etc")));
+  std::string other;
+  for (const mx_const_xml_entry *e = mx_const_xml_tab; e->year; ++e)
+    if (e->year == 2024) other.assign(e->xml, static_cast<size_t>(*e->length));
+  ASSERT_FALSE(other.empty());
+  ASSERT_TRUE(ke_write_file(home.file("etc/mx_const_2025.xml"), other));
+  ke_start_params p;
+  p.ke_home = home.path().string();
+  tevqKesaState s(p, nullptr);
+  s.replaceConfig(s.defaultConfig());
+  ke_xml_config_module_enable(s.config(), -1, "lconst_ext");
+  s.setCurrent(1, 2025, 1);
+  EXPECT_EQ(s.initMxConst(), 1);
+  EXPECT_EQ(s.currentConst(), nullptr);
+  tev_el_estack *app = tevQApplication::instance()->estack();
+  const std::string said = rightsStackText(app);
+  EXPECT_NE(said.find("mxConst year 2024 doesnt match  2025"), std::string::npos) << said;
+  tev_err_clear(app);
+}
+
+// Before a person group is deleted: the first employee of the period in it
+// (by file name), none for an unused group, "internal error" when an
+// employee file cannot be read.
+TEST(PersonGroupUse, NamesTheFirstEmployeeOfTheGroup) {
+  ke_gui_app();
+  KeAppEnv env;
+  ASSERT_TRUE(env.writeSample());
+  auto s = ke_app_logged_in_state(env, ke_start_params());
+  s->setCurrent(100, 2025, 1);
+  tev_el_estack *st = tev_err_new();
+  const std::string dir = s->currentZrDir();
+  auto setGroup = [&](int pnr, const char *psgrp) {
+    const std::string path =
+        tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, pnr, 0, 0, dir.c_str());
+    ke_xml_personal *doc = personalParse(path.c_str(), 100, st);
+    ASSERT_NE(doc, nullptr) << rightsStackText(st);
+    ke_xml_set_text(&doc->personal->psgrp, psgrp);
+    ke_xml_set_text(&doc->personal->pnr, pnr == 1 ? "000001" : "000002");
+    ASSERT_EQ(savePersonalXML(doc->personal, path.c_str(), 100, KE_PERSONAL_TYPE, st), 0)
+        << rightsStackText(st);
+    ke_xml_personal_free(doc);
+  };
+  setGroup(1, "3");
+  setGroup(2, "3");
+  EXPECT_EQ(s->isPsgrpUsed(3), "000001 Mustermann, Max");
+  setGroup(1, "4");
+  EXPECT_EQ(s->isPsgrpUsed(3), "000002 Beispiel, Erika");
+  EXPECT_EQ(s->isPsgrpUsed(4), "000001 Mustermann, Max");
+  EXPECT_EQ(s->isPsgrpUsed(5), "");
+  // An employee file that cannot be read refuses the deletion.
+  KeScriptedAnswers answers;
+  answers.answer(0);
+  ASSERT_TRUE(ke_write_file(tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, 2, 0, 0, dir.c_str()),
+                            "kaputt"));
+  EXPECT_EQ(s->isPsgrpUsed(5), "internal error");
+  EXPECT_EQ(answers.shown().size(), 1u);
+  tev_err_free(st);
+  tev_err_clear(tevQApplication::instance()->estack());
 }
 
 }  // namespace

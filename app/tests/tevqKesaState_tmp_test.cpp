@@ -5,10 +5,13 @@
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 #include <QString>
 
 #include "ke_app_env.h"
+#include "tev_estack.h"
+#include "tevqKesaSpool.h"
 #include "tevqKesaState.h"
 
 namespace fs = std::filesystem;
@@ -104,6 +107,31 @@ TEST_F(TmpFiles, SweepRemovesWhatEndedProgramsLeftAndNothingOfARunningOne) {
   EXPECT_FALSE(fs::exists(busy));
   for (const std::string &f : {looseA, looseB, stale, starting}) EXPECT_FALSE(fs::exists(f)) << f;
   EXPECT_TRUE(fs::exists(foreign));
+}
+
+// The files the program names in the data directory's tmp folder (the lists
+// of the module "dat_home_tmp", deciphered among them) go when it closes,
+// with its own folder; a file another program of a shared data directory
+// made there stays.
+TEST_F(TmpFiles, FilesNamedInTheDataDirectorysTmpFolderGoAtClose) {
+  auto s = make();
+  tev_el_estack *st = tev_err_new();
+  ASSERT_EQ(s->openSpool(st), 0);
+  tev_err_free(st);
+  std::vector<std::string> lists;
+  for (const char *suffix : {".pdf", ".ke2"}) {
+    const char *made = s->spool()->datHomeTmpFname(suffix);
+    ASSERT_NE(made, nullptr);
+    lists.push_back(made);
+  }
+  fs::remove(lists[1]);  // taken away already
+  const std::string other = tmp() + "/99991.pdf";
+  touch(other);
+  const std::string own = s->newTmpFile(".csv", nullptr);
+  s->closeCleanup();
+  for (const std::string &f : lists) EXPECT_FALSE(fs::exists(f)) << f;
+  EXPECT_FALSE(fs::exists(own)) << own;
+  EXPECT_TRUE(fs::exists(other));
 }
 
 TEST_F(TmpFiles, WithoutDataDirectoryTheSystemFolderIsUsed) {

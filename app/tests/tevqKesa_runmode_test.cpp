@@ -20,7 +20,10 @@
 #include "ke_main.h"
 #include "ke_sample.h"
 #include "ke_scripted_answers.h"
+#include "ke_xml_firma.h"
+#include "ke_xml_text_value.h"
 #include "ke_xml_user.h"
+#include "tevqKesaState.h"
 #include "tev_crypt_stream.h"
 #include "tev_xml2_wr.h"
 #include "tev_estack.h"
@@ -141,6 +144,54 @@ TEST_F(RunModes, ModeEPreparesTheNewCompanyAndBeendenEndsWith0) {
       },
       ::testing::ExitedWithCode(0), "caption: t.e.v. KesaOnline - Erfassen 000456 / .*04.2025");
   EXPECT_TRUE(fs::exists(env.dataDir() + "/spool25/000456/202504/000000f.xml"));
+}
+
+// January 2014 was the month of the change to IBAN and BIC: modes E and P
+// in that month of a company that does not use them yet start with the
+// conversion wizard; another month and mode A do not.
+TEST_F(RunModes, EntryAndCheckOfJanuary2014StartWithTheSepaConversion) {
+  // Company 789 as it was kept before the change: December 2013 without
+  // IBAN and BIC.
+  {
+    ke_main_hooks h;
+    h.shown = [](tevqKesa *k) {
+      QTimer::singleShot(0, k, [k] {
+        ke_xml_set_text(&k->state()->currentFirma()->fl_sepa, nullptr);
+        fprintf(stderr, "saved: %d\n", k->state()->saveFirmaXML(0));
+        k->findChild<QAction *>(QStringLiteral("pause"))->trigger();
+      });
+    };
+    EXPECT_EXIT(
+        {
+          KeAppPrintingAnswers answers;
+          ke_app_run_main({"-o", prog, "-O", env.dataDir(), "-m", "E;789;12/2013"}, &h);
+        },
+        ::testing::ExitedWithCode(2), "saved: 0\n");
+  }
+  struct {
+    const char *mode;
+    int wizards;
+  } cases[] = {{"E;789;01/2014", 1}, {"P;789;01/2014", 1}, {"A;789;01/2014", 0},
+               {"E;456;01/2014", 0}};  // a company made now uses IBAN and BIC
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.mode);
+    EXPECT_EXIT(
+        {
+          KeScriptedAnswers answers;  // every window cancelled
+          ke_main_hooks h;
+          h.shown = [&answers](tevqKesa *k) {
+            QTimer::singleShot(0, k, [k, &answers] {
+              int n = 0;
+              for (const auto &d : answers.shown())
+                n += d.className == QStringLiteral("tevqKesaSepaWizard");
+              fprintf(stderr, "sepa wizard: %d\n", n);
+              k->findChild<QAction *>(QStringLiteral("complete"))->trigger();
+            });
+          };
+          ke_app_run_main({"-o", prog, "-O", env.dataDir(), "-m", c.mode}, &h);
+        },
+        ::testing::ExitedWithCode(0), "sepa wizard: " + std::to_string(c.wizards) + "\n");
+  }
 }
 
 // The end of a run rewrites the user file; the next start must log in again

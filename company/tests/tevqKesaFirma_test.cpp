@@ -18,6 +18,7 @@
 #include "company_fixture.h"
 #include "ke_amount_cases.h"
 #include "ke_xml_firma_lists.h"
+#include "tev_xml2_desc.h"
 #include "ke_k_nav.h"
 #include "ke_xml_note.h"
 #include "ke_xml_personal.h"
@@ -244,6 +245,14 @@ TEST_F(FirmaWindow, EntriesAnEmployeeUsesAreNotDeleted) {
   ke_fixture_set(&doc->personal->kk, "2");
   ASSERT_EQ(savePersonalXML(doc->personal, personalPath().c_str(), kFkn, KE_PERSONAL_TYPE, st), 0)
       << st.text();
+  // Person groups 3 and 4, the first with an employee.
+  for (const char *nr : {"3", "4"}) {
+    auto *g = static_cast<l_xml2_el_psgrp *>(l_xml2_el_psgrp_new(nullptr, nullptr));
+    ke_xml_set_text(&g->nr, nr);
+    ke_xml_set_text(&g->name, "Lager");
+    tev_xml2_el_list_append(&kesa.currentFirma()->psgrp_list, g);
+  }
+  kesa.psgrpUsers[3] = "000001 Meier, Anna";
   tevqKesaFirma w(nullptr, &kesa);
   w.show();
   struct {
@@ -253,7 +262,9 @@ TEST_F(FirmaWindow, EntriesAnEmployeeUsesAreNotDeleted) {
   } rows[] = {{"KK_LIST:KK", "2", false, "Mitarbeiter 1 "},
               {"KK_LIST:KK", "1", true, nullptr},
               {"LA_LIST:LA", "100", false, "Fix-Lohnart"},
-              {"LA_LIST:LA", "200", false, "Umsatz"}};
+              {"LA_LIST:LA", "200", false, "Umsatz"},
+              {"PSGRP_LIST:PSGRP", "3", false, "Mitarbeiter 000001 "},
+              {"PSGRP_LIST:PSGRP", "4", true, nullptr}};
   for (const auto &row : rows) {
     SCOPED_TRACE(std::string(row.list) + " " + row.key);
     tevqKesaFirmaListPage *page = w.listPage(row.list);
@@ -554,41 +565,52 @@ TEST_F(FirmaWindow, NoCompanyRecordNoWindow) {
   EXPECT_NE(errorText().find("tevqKesaFirma constructor fails"), std::string::npos) << errorText();
 }
 
+// A new note is numbered after the record's sequence; a company without a
+// notes file (every new company) gets its first note, numbered 1.
 TEST_F(FirmaWindow, NotesPageNumbersNewNotesAfterTheSequence) {
-  auto *box = static_cast<ke_xml_note_box *>(ke_xml_note_box_new(nullptr, nullptr));
-  box->note_firma = static_cast<ke_xml_note_firma *>(ke_xml_note_firma_new(nullptr, nullptr));
-  ke_xml_set_text(&box->note_firma->id_seqnr, "7");
-  kesa.setCurrentNotes(box);
-  {
-    tevqKesaFirma w(nullptr, &kesa);
-    tevqKesaFirmaNote *notes = w.notePage();
-    ASSERT_NE(notes, nullptr);
-    KeScriptedAnswers answers;
-    answers.run([](QDialog *d) {
-      // The note editor: the note typed into its text field.
-      d->show();
-      QWidget *text = nullptr;
-      for (QWidget *t : d->findChildren<QPlainTextEdit *>())
-        if (t->isVisible()) text = t;
-      for (QWidget *t : d->findChildren<QTextEdit *>())
-        if (t->isVisible()) text = t;
-      EXPECT_NE(text, nullptr);
-      if (!text) return 0;
-      clickInto(text);
-      QTest::keyClicks(text, QStringLiteral("Neue Notiz"));
-      press(d, "Übernehmen");
-      return d->result();
-    });
-    openTab(w, notes);
-    press(&w, "Neu");
-    ASSERT_NE(box->note_firma->note_list, nullptr);
-    auto *n = static_cast<ke_xml_note *>(box->note_firma->note_list->v);
-    EXPECT_STREQ(n->id, "8");
-    EXPECT_STREQ(box->note_firma->id_seqnr, "8");
-    EXPECT_EQ(notes->list()->topLevelItemCount(), 1);
+  for (const bool hasNotes : {true, false}) {
+    SCOPED_TRACE(hasNotes ? "notes record" : "no notes yet");
+    ke_xml_note_box *box = nullptr;
+    if (hasNotes) {
+      box = static_cast<ke_xml_note_box *>(ke_xml_note_box_new(nullptr, nullptr));
+      box->note_firma = static_cast<ke_xml_note_firma *>(ke_xml_note_firma_new(nullptr, nullptr));
+      ke_xml_set_text(&box->note_firma->id_seqnr, "7");
+    }
+    kesa.setCurrentNotes(box);
+    {
+      tevqKesaFirma w(nullptr, &kesa);
+      tevqKesaFirmaNote *notes = w.notePage();
+      ASSERT_NE(notes, nullptr);
+      KeScriptedAnswers answers;
+      answers.run([](QDialog *d) {
+        // The note editor: the note typed into its text field.
+        d->show();
+        QWidget *text = nullptr;
+        for (QWidget *t : d->findChildren<QPlainTextEdit *>())
+          if (t->isVisible()) text = t;
+        for (QWidget *t : d->findChildren<QTextEdit *>())
+          if (t->isVisible()) text = t;
+        EXPECT_NE(text, nullptr);
+        if (!text) return 0;
+        clickInto(text);
+        QTest::keyClicks(text, QStringLiteral("Neue Notiz"));
+        press(d, "Übernehmen");
+        return d->result();
+      });
+      openTab(w, notes);
+      press(&w, "Neu");
+      ke_xml_note_box *now = kesa.currentNotes();
+      ASSERT_NE(now, nullptr);
+      ASSERT_NE(now->note_firma, nullptr);
+      ASSERT_NE(now->note_firma->note_list, nullptr);
+      auto *n = static_cast<ke_xml_note *>(now->note_firma->note_list->v);
+      EXPECT_STREQ(n->id, hasNotes ? "8" : "1");
+      EXPECT_STREQ(now->note_firma->id_seqnr, hasNotes ? "8" : "1");
+      EXPECT_EQ(notes->list()->topLevelItemCount(), 1);
+    }
+    kesa.setCurrentNotes(nullptr);
+    ke_xml_note_box_free(box);
   }
-  kesa.setCurrentNotes(nullptr);
-  ke_xml_note_box_free(box);
 }
 
 // A wage type's value ("Wert") as clerks type and paste it, through its

@@ -80,6 +80,9 @@ TEST_F(ImpCheckTest, CellMessagesWordForWord) {
       {"KINDFB", "9.5", ""},
       {"KINDFB", "10.0", "Feldwert von \"Kinderfreibetrag\" ist ungültig!"},
       {"STDSATZ", "12.5a", "Ungültige Stundensatz"},
+      // a decimal field without a rule of its own still takes numbers only
+      {"U_VJ", "12,5", "Ungültige Urlaub Vorjahr"},
+      {"KV_FREIW", "150.00 EUR", "Ungültige Privater KV-Beitrag"},
       {"GDAT", "29.02.2000", ""},
       {"GDAT", "29.02.1900", "Feld \"Geburtsdatum\": ungültiges Datum!"},
       {"GDAT", "31.04.2021", "Feld \"Geburtsdatum\": ungültiges Datum!"},

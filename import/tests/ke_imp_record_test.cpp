@@ -168,6 +168,9 @@ TEST_F(ImpRecordTest, FieldRules) {
       {{{"VBEZ_START_JAHR", ""}}, "KZ_VBEZ", "on"},
       {{{"VBEZ", "Nein"}, {"VBEZ_START_JAHR", "2020"}}, "KZ_VBEZ", "off"},
       {{{"U_VJ", "12.5"}}, "U_VJ", "12.50"},
+      // decimals rounded as written, half away from zero
+      {{{"U_VJ", "2.675"}}, "U_VJ", "2.68"},
+      {{{"KINDFB", "0.25"}}, "KINDFB", "0.3"},
       // religion without a company state
       {{{"REL", "ev"}}, "REL", "Evangelisch"},
       {{{"REL", "Gemischt (Kath./Evang.)"}}, "REL", "Gemischt (Kath./Evang.)"},

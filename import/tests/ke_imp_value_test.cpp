@@ -41,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
     Float, ImpConvTable,
     ::testing::Values(
         ImpConvCase{"Float", "Stundensatz", "1.234,56", kImpValDmy, "1.234,56", "1234.56"},
-        ImpConvCase{"Float", "Stundensatz", "1.234,56", kImpValDmy, "0,00", "0,00"},
+        // A zero is a number too: the check refuses what is none.
+        ImpConvCase{"Float", "Stundensatz", "1.234,56", kImpValDmy, "0,00", "0.00"},
         ImpConvCase{"Float", "Stundensatz", "1.234,56", kImpValDmy, "12a", "12a"},
         ImpConvCase{"Float", "Stundensatz", "123456", kImpValDmy, "123456", "1234.56"},
         ImpConvCase{"Float", "Stundensatz", "123456", kImpValDmy, "12", "0.12"},
@@ -54,7 +55,12 @@ INSTANTIATE_TEST_SUITE_P(
         ImpConvCase{"Float", "Stundensatz", "1234,56", kImpValDmy, " -3,5", "-3.50"},
         ImpConvCase{"Float", "Stundensatz", "1234,56", kImpValDmy, "1e2", "100.00"},
         // More digits than single precision holds stay exact.
-        ImpConvCase{"Float", "Stundensatz", "1.234,56", kImpValDmy, "1.234.567,89", "1234567.89"}));
+        ImpConvCase{"Float", "Stundensatz", "1.234,56", kImpValDmy, "1.234.567,89", "1234567.89"},
+        // Rounded digit by digit, half away from zero, and exact beyond a double.
+        ImpConvCase{"Float", "Stundensatz", "1234,56", kImpValDmy, "2,675", "2.68"},
+        ImpConvCase{"Float", "Stundensatz", "1234,56", kImpValDmy, "1,005", "1.01"},
+        ImpConvCase{"Float", "Stundensatz", "1.234,56", kImpValDmy, "12.345.678.901.234.567,89",
+                    "12345678901234567.89"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Date, ImpConvTable,

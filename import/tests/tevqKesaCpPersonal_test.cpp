@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <string>
 
+#include "ke_by_hand.h"
 #include "ke_import_fixture.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
@@ -46,6 +47,22 @@ TEST_F(CpPersonalTest, NumberCheckAndReuseBox) {
   EXPECT_EQ(dlg.okButton()->text().toStdString(), "Anlegen");
 }
 
+TEST_F(CpPersonalTest, RefusalNamesTheEmployeeAsStored) {
+  {
+    l_xml2_el_personal *p = company.addEmployee(9, "<i>Weg</i> & Söhne", "Wera");
+    ke_xml_set_text(&p->is_del, "1");
+    writePeriod();
+  }
+  tevqKesaCpPersonal dlg(&kesa, 2, "Muster, Max", false);
+  dlg.pnrField()->setText(QStringLiteral("9"));
+  EXPECT_TRUE(dlg.validate());
+  ASSERT_FALSE(answers.shown().empty());
+  const QString said = answers.shown().back().text;
+  EXPECT_TRUE(said.startsWith(QStringLiteral("Personalnummer ist bereits vergeben!")));
+  EXPECT_TRUE(said.contains(QStringLiteral("(<i>Weg</i> & Söhne, Wera - gelöscht)")))
+      << said.toStdString();
+}
+
 TEST_F(CpPersonalTest, ShowsTheStoredNameWithItsUmlauts) {
   tevqKesaCpPersonal dlg(&kesa, 3, "Schäfer, Jörg", false);  // as the record holds it
   QStringList shown;
@@ -73,4 +90,15 @@ TEST_F(CpPersonalTest, CopyDropsOldEmployment) {
   EXPECT_FALSE(pu->p->vw);
   EXPECT_EQ(std::string(pu->p->stkl ? pu->p->stkl : ""), "3");
   pers_userdata_free(pu);
+}
+
+TEST_F(CpPersonalTest, ReturnAfterTheNumberReachesTheOkButton) {
+  tevqKesaCpPersonal dlg(&kesa, 2, "Muster, Max", false);
+  ASSERT_TRUE(ke_show_window(&dlg));
+  ASSERT_TRUE(ke_type_into(dlg.pnrField(), "77"));
+  ASSERT_TRUE(ke_press_key(&dlg, Qt::Key_Return));
+  EXPECT_EQ(QApplication::focusWidget(), dlg.okButton());
+  ASSERT_TRUE(ke_press_key(&dlg, Qt::Key_Return));
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_FALSE(dlg.isVisible());
 }

@@ -361,6 +361,38 @@ TEST_F(ImportDataPageTest, AFailedSaveStopsTheImportAndKeepsWhatWasSaved) {
   l_xml2_el_personal_free(p);
 }
 
+// Another clerk makes the master file of employee 44 while the import is
+// writing it (after the row check found the number free).
+std::string impPageColleagueFile;
+size_t impPageColleagueMakes44(const void *data, size_t size, size_t count, FILE *f) {
+  char link[64], path[4096];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fileno(f));
+  ssize_t n = readlink(link, path, sizeof path - 1);
+  const std::string p(path, n > 0 ? static_cast<size_t>(n) : 0);
+  if (p.rfind(impPageColleagueFile + "~", 0) == 0 && access(impPageColleagueFile.c_str(), F_OK) != 0)
+    std::ofstream(impPageColleagueFile) << "colleague";
+  return fwrite(data, size, count, f);
+}
+
+TEST_F(ImportDataPageTest, AnEmployeeAnotherClerkMadeMeanwhileIsKept) {
+  page->fillTable();
+  edit(4, 1, "45");
+  impPageColleagueFile = tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, 44, 3, 2025, kesa.currentZrDir());
+  tev_xml2_wr_set_write_hook(impPageColleagueMakes44);
+  const bool ok = page->importTicked(nullptr);
+  tev_xml2_wr_set_write_hook(nullptr);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(lastShown(), "Personalnummer 44 ist bereits vergeben!");
+  EXPECT_TRUE(errs.texts.empty());
+  std::ifstream in(impPageColleagueFile);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "colleague");
+  l_xml2_el_personal *p = stored(42);
+  EXPECT_NE(p, nullptr);
+  l_xml2_el_personal_free(p);
+  EXPECT_FALSE(page->isTicked(0));
+  EXPECT_FALSE(page->isTicked(3));
+}
+
 // As a new user: a Latin-1 file with a header line through the three pages
 // of the wizard; the finish writes the master files and "import.xml", which
 // presets the next run.

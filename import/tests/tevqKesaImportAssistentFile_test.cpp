@@ -88,3 +88,16 @@ TEST_F(ImportAssistentFilePage, LargeFileLabelsOnlyTheHeaderRow) {
   EXPECT_EQ(t->model()->headerData(2999, Qt::Vertical).toString(), QStringLiteral("3000"));
   EXPECT_EQ(labelledRows(t), 1);
 }
+
+TEST_F(ImportAssistentFilePage, AMissingFileIsNamedWithItsUmlauts) {
+  tevqKesaImportAssistent w(&kesa);
+  const QString name = QString::fromStdString(kesa.dir().file("")) +
+                       QStringLiteral("Mitarbeiter März & Łódź <1>.csv");
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  ke_type_into(w.filePage()->fileNameEdit(), name);
+  EXPECT_TRUE(ke_click_shown(&w, QStringLiteral("Datei laden")));
+  ASSERT_FALSE(answers.shown().empty());
+  EXPECT_EQ(answers.shown().back().text.toStdString(),
+            (QStringLiteral("Datei existiert nicht: ") + name).toStdString());
+}

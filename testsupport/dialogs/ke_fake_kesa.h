@@ -246,6 +246,13 @@ class keFakeKesa : public tevqKesaIf {
   }
   int syncCalls = 0, syncReloads = 0;
 
+  // --- person groups: the answers the test sets (group -> text)
+  std::string isPsgrpUsed(int psgrp) override {
+    auto it = psgrpUsers.find(psgrp);
+    return it != psgrpUsers.end() ? it->second : std::string();
+  }
+  std::map<int, std::string> psgrpUsers;
+
   // --- web portal: the address is set by the test (a loopback stand-in)
   std::string portalUrl() const override { return portalUrl_; }
   void setPortalUrl(const std::string &url) { portalUrl_ = url; }

@@ -349,6 +349,29 @@ TEST_F(NotesTest, NewNoteBecomesACompanyNoteInTheFile) {
   ke_xml_note_box_free(back);
 }
 
+// A company without a notes file (every new company) gets its first note
+// from the window's "Neu": the note is not dropped for want of a record.
+TEST_F(NotesTest, FirstNoteOfACompanyWithoutNotesIsWritten) {
+  kesa->setCurrentNotes(nullptr);
+  openView(false);
+  KeScriptedAnswers answers;
+  answers.run(editor("03.2025", "erste Notiz"));
+  EXPECT_TRUE(ke_click_shown(view, QStringLiteral("Neu")));
+  EXPECT_EQ(answers.pending(), 0u);
+  EXPECT_EQ(kesa->writes, 1);
+  ASSERT_EQ(rows().size(), 2u);
+  EXPECT_EQ(rows()[1], "  03.2025|erste Notiz|");
+
+  ke_xml_note_box *back = readBack();
+  ASSERT_NE(back, nullptr);
+  ASSERT_NE(back->note_firma, nullptr);
+  ASSERT_EQ(tev_xml2_el_list_count(back->note_firma->note_list), 1);
+  auto *n = static_cast<ke_xml_note *>(back->note_firma->note_list->v);
+  EXPECT_STREQ(n->id, "1");
+  EXPECT_STREQ(n->text, "erste Notiz");
+  ke_xml_note_box_free(back);
+}
+
 TEST_F(NotesTest, EditedNoteIsWrittenOnlyWhenChanged) {
   ke_xml_note_personal *p = addPerson("17");
   tev_xml2_el_list_append(&p->note_list, makeNote("1", "2025", "3", "vorher"));

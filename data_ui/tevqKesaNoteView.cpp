@@ -139,7 +139,8 @@ void tevqKesaNoteView::invokeEdit(QTreeWidgetItem *item) {
 }
 
 void tevqKesaNoteView::addNote(ke_xml_note *note) {
-  ke_xml_note_box *box = kesa ? kesa->currentNotes() : nullptr;
+  // The company's first note makes its notes record.
+  ke_xml_note_box *box = kesa ? kesa->ensureCurrentNotes() : nullptr;
   if (!box || !note) return;
   if (!box->note_firma)
     box->note_firma = static_cast<ke_xml_note_firma *>(ke_xml_note_firma_new(nullptr, nullptr));
