@@ -24,6 +24,7 @@
 #include "tevqKesaCheckBox.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaPersFix.h"
+#include "tevqKesaPersFixLa.h"
 #include "tevqKesaPersLg.h"
 #include "tevqKesaPersLgCalc.h"
 #include "tevqKesaPersLgLv.h"
@@ -500,6 +501,37 @@ TEST_F(LgPage, UnknownWageTypeOffersItsCreation) {
   EXPECT_EQ(lg.laField()->valLatin1(), "");
   EXPECT_EQ(kesa.getFirmaLa(555), nullptr);
   EXPECT_EQ(written(), "");
+  lg.hide();
+}
+
+// A double click on a fixed wage type's row opens its edit dialog; the
+// amount changed there shows in the row, which stays current.
+TEST_F(LgPage, DoubleClickEditsTheFixedWageType) {
+  addLa2("100", "1", "1000.00", "01.2024", nullptr);
+  fillBoth();
+  report(30, 30, 30, 0);
+  ASSERT_TRUE(ke_to_front(&lg));
+  tevqKesaPersLgLvIt *fixed = rowOf(tevqKesaPersLgLvIt::kFix, 100);
+  ASSERT_NE(fixed, nullptr);
+  std::string opened;
+  answers.run([&opened](QDialog *d) {
+    auto *dlg = qobject_cast<tevqKesaPersFixLa *>(d);
+    if (!dlg) return 0;
+    opened = dlg->field("BETRAG")->valLatin1();
+    EXPECT_TRUE(ke_type_into(dlg->field("BETRAG"), "1200"));
+    return ke_press_button(d, QStringLiteral("\u00dcbernehmen")) ? d->result() : 0;
+  });
+  ke_person_dclick(lg.listView(), fixed);
+  EXPECT_EQ(answers.pending(), 0u);
+  EXPECT_EQ(opened, "1000.00");
+  fixed = rowOf(tevqKesaPersLgLvIt::kFix, 100);
+  ASSERT_NE(fixed, nullptr);
+  EXPECT_EQ(fixed->number(4), QStringLiteral("1200.00"));
+  EXPECT_EQ(lg.listView()->currentItem(), fixed);
+  l_xml2_el_personal_la2 *e = tevqKesaPersFix::entryOf(fix.listView()->topLevelItem(0));
+  ASSERT_NE(e, nullptr);
+  EXPECT_STREQ(e->betrag, "1200.00");
+  EXPECT_EQ(written(), "");  // fixed wage types are no turnovers
   lg.hide();
 }
 
