@@ -38,6 +38,8 @@ tevqKesaPersDatWizard::tevqKesaPersDatWizard(tevqKesaIf *kesa, int pnr, const ch
 
   const int year = kesa ? kesa->currentYear() : 0;
   pageDat_ = new tevqKesaDialog(this, kesa, "pers:datwizard");
+  // Both pages open the wizard's help topic (the wizard's own name is no key).
+  pageDat_->initOnlineHelp("pers:datwizard", nullptr, false);
   auto *form = new QFormLayout(pageDat_);
   auto dateField = [&](const char *help, const char *label) {
     auto *le = new tevqKesaLineEdit(pageDat_, help, tevQLineEdit::Date);
@@ -59,6 +61,7 @@ tevqKesaPersDatWizard::tevqKesaPersDatWizard(tevqKesaIf *kesa, int pnr, const ch
   addPage(pageDat_, QStringLiteral("Datumseingabe"));
 
   pageChange_ = new tevqKesaDialog(this, kesa, "pers:datwizard");
+  pageChange_->initOnlineHelp("pers:datwizard", nullptr, false);
   auto *box = new QVBoxLayout(pageChange_);
   tb_ = new tevQTextBrowser(pageChange_);
   box->addWidget(tb_);

@@ -237,6 +237,9 @@ void tevqKesaPersListTabImpl::on_swap_is_del(pers_userdata *pu) {
   copy->permitted = pu->permitted;
   copy->month = kesa_->currentMo();
   copy->type = SPOOL_FT_PERSONAL;
+  // The copy stands for the version just written: a later save still finds
+  // out when another program changed the file since.
+  copy->stamp = pu->stamp;
   copy->p = static_cast<l_xml2_el_personal *>(l_xml2_el_personal_new(nullptr, nullptr));
   tev_xml2_el_desc_el_copy(copy->p, pu->p, l_xml2_el_personal_desc, 0);
   if (copy->p->is_del)

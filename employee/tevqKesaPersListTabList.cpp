@@ -369,6 +369,9 @@ void tevqKesaPersListTabList::on_le_search(const QString &text) {
 void tevqKesaPersListTabList::on_le_search_enter() {
   const QString text = leSearch_->text();
   if (text.isEmpty()) return;
+  // The row found last may have been removed since (deleted, moved to the
+  // other list): the search then starts at the top.
+  if (lastHit_ && lv_->indexOfTopLevelItem(lastHit_) < 0) lastHit_ = nullptr;
   QTreeWidgetItem *hit = search(text, lastHit_);
   if (hit) {
     makeCurrent(hit);
@@ -439,6 +442,20 @@ int tevqKesaPersListTabList::setAusgeschieden(pers_userdata *pu, bool del, bool 
   if (tevqKesaLog *log = kesa->log()) log->fileSaved(path.c_str());
   emit swap_is_del(pu);
   return 0;
+}
+
+bool tevqKesaPersListTabList::saveShown() {
+  tevqKesaPers *pers = tab_->pers();
+  if (!pers) return true;
+  if (pers->hasInputError()) return false;
+  if (const int saved = pers->save(false, nullptr); saved != 0) {
+    if (saved != tevqKesaPers::kSaveConflict) {
+      tevq_err("%s: save() fails", TEV_LOC);
+      tevq_internalError(TEV_LOC);
+    }
+    return false;
+  }
+  return true;
 }
 
 void tevqKesaPersListTabList::showChangeLog() {

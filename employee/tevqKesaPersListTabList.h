@@ -59,6 +59,10 @@ class tevqKesaPersListTabList : public tevqKesaDialog {
   // file since it was read (the clerk was told; nothing was written). On
   // failure the record keeps the marks it had.
   int setAusgeschieden(pers_userdata *pu, bool del, bool korr);
+  // What the record screen shows may hold edits not written yet: they are
+  // checked and written before a move, so that the move keeps them. False
+  // when they could not be (the clerk was told why).
+  bool saveShown();
   void syncNoteIcon(QTreeWidgetItem *item, int column, int pnr);
   void applySortOrder();
   // The notes' column: its picture as title, hidden while notes are off.

@@ -292,18 +292,7 @@ void tevqKesaPersListTabListCurrent::austrMain(QTreeWidgetItem *item, pers_userd
         tevq_stdError("%s", "Bitte entfernen Sie zuerst die eingetragenen Neu/Nachberechnungen.");
         return;
       }
-      // What is shown may hold edits not written yet: they are checked and
-      // written first, so that the move keeps them.
-      if (tevqKesaPers *pers = tab_->pers()) {
-        if (pers->hasInputError()) return;
-        if (const int saved = pers->save(false, nullptr); saved != 0) {
-          if (saved != tevqKesaPers::kSaveConflict) {
-            tevq_err("%s: save() fails", TEV_LOC);
-            tevq_internalError(TEV_LOC);
-          }
-          return;
-        }
-      }
+      if (!saveShown()) return;
       if (const int moved = setAusgeschieden(pu, true, false); moved != 0) {
         if (moved != tevqKesaPers::kSaveConflict) {
           tevq_err("%s: setAusgeschieden() fails", TEV_LOC);

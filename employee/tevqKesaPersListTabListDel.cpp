@@ -49,10 +49,17 @@ void tevqKesaPersListTabListDel::syncDisplay(pers_userdata *pu) {
   if (QTreeWidgetItem *item = findPnr(pu->pnr)) syncNoteIcon(item, kColNote, pu->pnr);
 }
 
+void tevqKesaPersListTabListDel::syncControls() {
+  const pers_userdata *pu = currentUserdata();
+  if (pbWeintr_) pbWeintr_->setEnabled(pu && pu->permitted && !readOnly());
+  tevqKesaPersListTabList::syncControls();
+}
+
 void tevqKesaPersListTabListDel::on_pb_weintr() {
   QTreeWidgetItem *item = listView()->currentItem();
   pers_userdata *pu = item ? userdataOf(item) : nullptr;
-  if (!pu) return;
+  // A person group the user may not see is neither brought back nor copied.
+  if (!pu || !pu->permitted || readOnly()) return;
   TEVQ_ASSERT(pu->p);
   int year = -1;
   if (pu->p->adat && *pu->p->adat) mx_common_date_split(pu->p->adat, nullptr, nullptr, &year);
@@ -87,6 +94,7 @@ void tevqKesaPersListTabListDel::reEntry(QTreeWidgetItem *item, pers_userdata *p
       kesa, pu->pnr, personalFmtName(pu->p), kesa->isModuleActivate("reuse_pnr"), this));
   if (!kePersDialogReady(cp && cp->isValid(), "tevqKesaPersCpPersonal", TEV_LOC)) return;
   if (tevq_execDialog(cp->dialog()) != QDialog::Accepted) return;
+  if (!saveShown()) return;
   const bool keep = cp->reusePnr();
   pers_userdata *moved = pu;
   std::unique_ptr<pers_userdata, void (*)(void *)> copy(nullptr, pers_userdata_free);
@@ -137,6 +145,7 @@ void tevqKesaPersListTabListDel::reEntry(QTreeWidgetItem *item, pers_userdata *p
 }
 
 void tevqKesaPersListTabListDel::correction(QTreeWidgetItem *item, pers_userdata *pu) {
+  if (!saveShown()) return;
   if (const int saved = setAusgeschieden(pu, false, true); saved != 0) {
     if (saved != tevqKesaPers::kSaveConflict) {
       tevq_err("%s: setAusgeschieden() fails", TEV_LOC);

@@ -16,6 +16,8 @@ class tevqKesaPersListTabListDel : public tevqKesaPersListTabList {
   tevqKesaPersListTabListDel(tevqKesaPersListTabImpl *tab, tevqKesaIf *kesa);
 
   void syncDisplay(pers_userdata *pu) override;
+  // The button works on a row the user may see, as the current list's do.
+  void syncControls() override;
   tevqKesaPushButtonPixmap *weintrButton() const { return pbWeintr_; }
 
  private slots:
@@ -26,5 +28,5 @@ class tevqKesaPersListTabListDel : public tevqKesaPersListTabList {
   void correction(QTreeWidgetItem *item, pers_userdata *pu);
   void removeRow(QTreeWidgetItem *item);
 
-  tevqKesaPushButtonPixmap *pbWeintr_;  // child
+  tevqKesaPushButtonPixmap *pbWeintr_ = nullptr;  // child
 };

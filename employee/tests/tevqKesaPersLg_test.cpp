@@ -24,6 +24,7 @@
 #include "tevqKesaCheckBox.h"
 #include "tevqKesaLineEdit.h"
 #include "tevqKesaPersFix.h"
+#include "tevqKesaPersFixLa.h"
 #include "tevqKesaPersLg.h"
 #include "tevqKesaPersLgCalc.h"
 #include "tevqKesaPersLgLv.h"
@@ -430,6 +431,108 @@ TEST_F(LgPage, EnergyAllowanceRowMakesItsWageTypeInTheCompanyFile) {
   report(30, 30, 30, 0);
   EXPECT_EQ(rowOf(tevqKesaPersLgLvIt::kFix, 634), nullptr);
   kesa.setGlobals(nullptr);
+}
+
+// A clerk types a wage type and hours into the entry row of a new turnover
+// and goes on to the amount: the amount gets the hourly rate of the month's
+// fixed entry of that wage type, else of the company wage type, else the
+// employee's standard rate, else of a fixed wage type 99; a wage type whose
+// rate the service averages gets none. Leaving the amount empty then makes
+// the hours of a wage type without hourly factor the amount.
+TEST_F(LgPage, HoursTakeTheirRateAndHoursWithoutOneBecomeTheAmount) {
+  const struct {
+    const char *why;
+    const char *fixRate, *fixPct;  // fixed entry of wage type 200
+    const char *firmaRate, *firmaPct, *firmaAuto;
+    const char *stdRate;           // the employee's standard rate
+    const char *rate99;            // fixed wage type 99
+    const char *amount, *pct, *hours;  // the fields after leaving the amount
+  } cases[] = {
+      {"fixed entry", "15.00", "25", "12.00", "50", nullptr, "11.00", "9.00", "15.00", "25", "10.00"},
+      {"company", nullptr, nullptr, "12.00", "50", nullptr, "11.00", "9.00", "12.00", "50", "10.00"},
+      {"standard", nullptr, nullptr, nullptr, nullptr, nullptr, "11.00", "9.00", "11.00", "", "10.00"},
+      {"wage type 99", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "9.00", "9.00", "", "10.00"},
+      {"averaged", nullptr, nullptr, "12.00", nullptr, "on", "11.00", "9.00", "", "", "10.00"},
+      {"no rate", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "10.00", "", ""},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.why);
+    tev_xml2_el_list_free(pu.p->la2_list, l_xml2_el_personal_la2_free);
+    pu.p->la2_list = nullptr;
+    if (c.fixRate) {
+      l_xml2_el_personal_la2 *e = addLa2("200", "1", nullptr, "01.2024", nullptr);
+      ke_xml_set_text(&e->std_satz, c.fixRate);
+      ke_xml_set_text(&e->zuschlag, c.fixPct);
+    }
+    if (c.rate99) ke_xml_set_text(&addLa2("099", "1", nullptr, "01.2024", nullptr)->std_satz, c.rate99);
+    ke_xml_set_text(&pu.p->std_stdsatz, c.stdRate);
+    setFirmaFlag("200", &l_xml2_el_firma_la::std_satz, c.firmaRate);
+    setFirmaFlag("200", &l_xml2_el_firma_la::proz_zuschlag, c.firmaPct);
+    setFirmaFlag("200", &l_xml2_el_firma_la::fl_auto_schnitt, c.firmaAuto);
+    fillBoth();
+    ASSERT_TRUE(ke_to_front(&lg));
+    ke_click_button(lg.newButton());
+    ASSERT_TRUE(ke_type_into(lg.laField(), "200"));
+    ASSERT_TRUE(ke_type_into(lg.stdField(), "10"));
+    ASSERT_TRUE(ke_click_into(lg.betragField()));
+    ASSERT_TRUE(ke_click_into(lg.prozentField()));
+    EXPECT_EQ(lg.betragField()->valLatin1(), c.amount);
+    EXPECT_EQ(lg.prozentField()->valLatin1(), c.pct);
+    EXPECT_EQ(lg.stdField()->valLatin1(), c.hours);
+  }
+  lg.hide();  // the clerk leaves the page before it goes
+}
+
+// A wage-type number the company lacks, typed into the entry row, offers to
+// create it in the company; "Nein, Abbruch" empties the field again.
+TEST_F(LgPage, UnknownWageTypeOffersItsCreation) {
+  fillBoth();
+  ASSERT_TRUE(ke_to_front(&lg));
+  ke_click_button(lg.newButton());
+  answers.press(QStringLiteral("Nein, Abbruch"));
+  ASSERT_TRUE(ke_type_into(lg.laField(), "555"));
+  ASSERT_TRUE(ke_click_into(lg.stdField()));
+  ASSERT_EQ(answers.shown().size(), 1u);
+  EXPECT_TRUE(answers.shown()[0].text.contains(
+      QStringLiteral("Lohnart '555' im Firmenstamm neu anlegen?")))
+      << answers.shown()[0].text.toStdString();
+  EXPECT_EQ(answers.shown()[0].buttons,
+            (QStringList{QStringLiteral("Ja, anlegen"), QStringLiteral("Nein, Abbruch")}));
+  EXPECT_EQ(lg.laField()->valLatin1(), "");
+  EXPECT_EQ(kesa.getFirmaLa(555), nullptr);
+  EXPECT_EQ(written(), "");
+  lg.hide();
+}
+
+// A double click on a fixed wage type's row opens its edit dialog; the
+// amount changed there shows in the row, which stays current.
+TEST_F(LgPage, DoubleClickEditsTheFixedWageType) {
+  addLa2("100", "1", "1000.00", "01.2024", nullptr);
+  fillBoth();
+  report(30, 30, 30, 0);
+  ASSERT_TRUE(ke_to_front(&lg));
+  tevqKesaPersLgLvIt *fixed = rowOf(tevqKesaPersLgLvIt::kFix, 100);
+  ASSERT_NE(fixed, nullptr);
+  std::string opened;
+  answers.run([&opened](QDialog *d) {
+    auto *dlg = qobject_cast<tevqKesaPersFixLa *>(d);
+    if (!dlg) return 0;
+    opened = dlg->field("BETRAG")->valLatin1();
+    EXPECT_TRUE(ke_type_into(dlg->field("BETRAG"), "1200"));
+    return ke_press_button(d, QStringLiteral("\u00dcbernehmen")) ? d->result() : 0;
+  });
+  ke_person_dclick(lg.listView(), fixed);
+  EXPECT_EQ(answers.pending(), 0u);
+  EXPECT_EQ(opened, "1000.00");
+  fixed = rowOf(tevqKesaPersLgLvIt::kFix, 100);
+  ASSERT_NE(fixed, nullptr);
+  EXPECT_EQ(fixed->number(4), QStringLiteral("1200.00"));
+  EXPECT_EQ(lg.listView()->currentItem(), fixed);
+  l_xml2_el_personal_la2 *e = tevqKesaPersFix::entryOf(fix.listView()->topLevelItem(0));
+  ASSERT_NE(e, nullptr);
+  EXPECT_STREQ(e->betrag, "1200.00");
+  EXPECT_EQ(written(), "");  // fixed wage types are no turnovers
+  lg.hide();
 }
 
 TEST_F(LgPage, TurnoverChecks) {

@@ -7,16 +7,20 @@
 #include <gtest/gtest.h>
 
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidgetItem>
 #include <cerrno>
 #include <cstring>
 
 #include "ke_employee_fixture.h"
+#include "ke_person_actions.h"
 #include "ke_tempdir.h"
 #include "ke_xml_personal.h"
 #include "ke_xml_text_value.h"
 #include "pers_userdata.h"
+#include "tevqKesaLineEdit.h"
 #include "tevqKesaListView.h"
+#include "tevqKesaNb.h"
 #include "tevqKesaPers.h"
 #include "tevqKesaPersListTabImpl.h"
 #include "tevqKesaPersListTabListDel.h"
@@ -70,6 +74,25 @@ TEST_F(PersAustritt, EmployeeOfThisMonthIsDeletedWithAllItsFiles) {
   EXPECT_FALSE(exists(file(SPOOL_FT_PERSONAL_BASE, 1, 1, 2025)));
   EXPECT_TRUE(exists(file(SPOOL_FT_PERSONAL, 2)));
   EXPECT_NE(win->currentPnr(), 1);
+}
+
+// The row the search found last is deleted: the next search that finds
+// nothing has no row left to deselect, and starts at the top again.
+TEST_F(PersAustritt, SearchAfterItsLastHitWasDeleted) {
+  tevqKesaLineEdit *search = current()->searchField();
+  ke_type_into(search, QStringLiteral("Albers"));
+  QTest::keyClick(search, Qt::Key_Return);
+  ASSERT_NE(current()->currentUserdata(), nullptr);
+  ASSERT_EQ(current()->currentUserdata()->pnr, 1);
+  answers.press(QStringLiteral("L\u00f6schen"));
+  austr(1);
+  ASSERT_EQ(row(1), nullptr);
+  ke_type_into(search, QStringLiteral("Niemand"));
+  QTest::keyClick(search, Qt::Key_Return);
+  ke_type_into(search, QStringLiteral("Conrad"));
+  QTest::keyClick(search, Qt::Key_Return);
+  ASSERT_NE(current()->currentUserdata(), nullptr);
+  EXPECT_EQ(current()->currentUserdata()->pnr, 3);
 }
 
 TEST_F(PersAustritt, CancelKeepsEverything) {
@@ -187,6 +210,43 @@ TEST_F(PersAustritt, NewEmployeeNeedsAPersonGroupAndTheWizard) {
   ASSERT_EQ(answers.shown().size(), 2u);
   EXPECT_EQ(answers.shown()[1].className, QStringLiteral("tevqKesaPersNew"));
   EXPECT_EQ(current()->count(), rows);
+}
+
+// "Korrektur Vormonat": the clerk takes January in the recalculation dialog;
+// the new calculation sits under the employee, selected, as a row that
+// "Löschen" removes.
+TEST_F(PersAustritt, CorrectionOfAPastMonthAddsItsRowSelected) {
+  answers
+      .run([](QDialog *d) {
+        auto *nb = qobject_cast<tevqKesaNb *>(d);
+        if (!nb) return 0;
+        EXPECT_TRUE(ke_person_show(nb));
+        auto found = nb->monthList()->findItems(QStringLiteral("01"), Qt::MatchExactly, 0);
+        EXPECT_EQ(found.size(), 1);
+        if (found.size() != 1) return 0;
+        ke_person_click_row(nb->monthList(), found[0]);
+        ke_person_click(nb, QStringLiteral("Anlegen"));
+        nb->hide();
+        return nb->result();
+      })
+      .press(QStringLiteral("Ja, anlegen"));
+  selectItem(row(3));
+  ASSERT_TRUE(current()->nbButton()->isEnabled());
+  ke_click_button(current()->nbButton());
+  EXPECT_EQ(answers.pending(), 0u) << shownTexts();
+  EXPECT_TRUE(exists(file(SPOOL_FT_PERSONAL_NEU, 3, 1, 2025)));
+  QTreeWidgetItem *nb = child(3, SPOOL_FT_PERSONAL_NEU);
+  ASSERT_NE(nb, nullptr);
+  EXPECT_EQ(current()->listView()->currentItem(), nb);
+  EXPECT_TRUE(nb->isSelected());
+  pers_userdata *pu = rowData(nb);
+  ASSERT_NE(pu, nullptr);
+  EXPECT_EQ(pu->month, 1);
+  EXPECT_EQ(pu->year, 2025);
+  EXPECT_TRUE(pu->permitted);
+  EXPECT_FALSE(pu->cr_by_dat_wizard);
+  EXPECT_EQ(current()->austrButton()->text(), QStringLiteral("L\u00f6schen"));
+  EXPECT_EQ(win->currentType(), SPOOL_FT_PERSONAL_NEU);
 }
 
 TEST_F(PersAustritt, CorrectionNeedsAnEntryDate) {

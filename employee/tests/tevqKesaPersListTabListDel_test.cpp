@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QPushButton>
 #include <QTest>
@@ -27,6 +28,7 @@
 #include "tevqKesaPersDatWizard.h"
 #include "tevqKesaPersListTabImpl.h"
 #include "tevqKesaPersListTabListCurrent.h"
+#include "tevqKesaPersTab2Impl.h"
 #include "tevqKesaPushButton.h"
 #include "tevqKesaPushButtonPixmap.h"
 #include "tevqKesaSpool.h"
@@ -88,6 +90,41 @@ TEST_F(PersLeft, CorrectionBringsTheEmployeeBackWithItsExitDate) {
   EXPECT_EQ(left()->findPnr(4), nullptr);
   ASSERT_NE(row(4), nullptr);
   EXPECT_EQ(row(4)->text(tevqKesaPersListTabList::kColAdat), QStringLiteral("31.01.2025"));
+}
+
+// The tax identification number of a left employee stays open for input:
+// one typed just before "Korrektur/Wiedereintritt" moves with the employee.
+TEST_F(PersLeft, NumberTypedBeforeTheMoveIsKept) {
+  struct Case {
+    const char *press;
+    int pnr;
+    int moved;  // the employee's file after the move
+  } cases[] = {{"Korrektur", 4, 4}, {"Ja, Wiedereintritt", 6, 7}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.press);
+    answers.press(QString::fromLatin1(c.press)).run([](QDialog *d) {
+      auto *cp = qobject_cast<tevqKesaPersCpPersonalStandIn *>(d);
+      if (!cp) return 0;
+      EXPECT_TRUE(ke_person_show(cp));
+      ke_type_into(cp->pnrField(), QStringLiteral("7"));
+      ke_person_click(cp, QStringLiteral("\u00dcbernehmen"));
+      cp->hide();
+      return cp->result();
+    });
+    if (!left()->isVisible()) ke_person_open_tab(list()->tabs(), left());
+    ASSERT_NE(left()->findPnr(c.pnr), nullptr);
+    ke_person_pick(left()->listView(), left()->findPnr(c.pnr));
+    QLineEdit *stidnr = nullptr;
+    for (QLineEdit *f : tab()->sub(tevqKesaPersTab2Impl::kStamm)->findChildren<QLineEdit *>(
+             QStringLiteral(":le_stidnr")))
+      stidnr = f;
+    ASSERT_NE(stidnr, nullptr);
+    ke_person_bring_to_front(stidnr);
+    ASSERT_TRUE(ke_type_into(stidnr, QStringLiteral("65929970489")));
+    weintr(c.pnr);
+    EXPECT_EQ(field(c.moved, &l_xml2_el_personal::stidnr), "65929970489");
+    EXPECT_EQ(field(c.moved, &l_xml2_el_personal::is_del), "-");
+  }
 }
 
 TEST_F(PersLeft, ReEntryKeepingTheNumberClearsBothDates) {
@@ -215,6 +252,40 @@ TEST_F(PersLeft, DateWizardRefusesAnEmptyEntryDate) {
   QTest::keyClick(ro.adatField(), Qt::Key_Return);
   EXPECT_EQ(ro.currentPage(), ro.changePage());
   EXPECT_EQ(ro.browser()->toPlainText(), QStringLiteral("keine Änderungen notwendig"));
+}
+
+// An employee brought back by "Korrektur" is the one the list wrote: a
+// change another program makes afterwards is not overwritten by the next
+// save, the clerk is asked.
+TEST_F(PersLeft, MovedEmployeeStillGuardsAnotherProgramsChange) {
+  answers.press(QStringLiteral("Korrektur"));
+  weintr(4);
+  ASSERT_NE(row(4), nullptr);
+  const std::string path = file(SPOOL_FT_PERSONAL, 4);
+  ASSERT_TRUE(keOtherProgramSavesStreet(path, "Andere Str. 9"));
+  const std::string theirs = ke_read_file(path);
+  selectItem(row(4));
+  const size_t before = answers.shown().size();
+  answers.press(QStringLiteral("Zur\u00fcck zum Formular"));
+  EXPECT_NE(win->save(true, nullptr), 0);
+  EXPECT_EQ(ke_read_file(path), theirs);
+  ASSERT_GT(answers.shown().size(), before);
+  EXPECT_TRUE(answers.shown()[before].text.contains(QStringLiteral("anderen Programm")))
+      << answers.shown()[before].text.toStdString();
+}
+
+// "Hilfe" in the date wizard opens its topic on both pages.
+TEST_F(PersLeft, DateWizardHelpOpensItsTopic) {
+  kesa.setOnlineHelp(true);
+  tevqKesaPersDatWizard w(&kesa, 3, "01.01.2020", "", false);
+  ASSERT_TRUE(w.isValid());
+  ASSERT_TRUE(ke_person_show(&w));
+  ASSERT_TRUE(ke_person_click(&w, QStringLiteral("Hilfe")));
+  ke_click_button(w.nextButton());
+  ASSERT_EQ(w.currentPage(), w.changePage());
+  ASSERT_TRUE(ke_person_click(&w, QStringLiteral("Hilfe")));
+  EXPECT_EQ(kesa.helpCalls, (std::vector<std::string>{"pers:datwizard", "pers:datwizard"}));
+  w.hide();
 }
 
 // Another program changed the left employee since the list read it:

@@ -28,6 +28,7 @@
 #include "tevqKesaPersListTabListCurrent.h"
 #include "tevqKesaPersListTabListDel.h"
 #include "tevqKesaPushButton.h"
+#include "tevqKesaPushButtonPixmap.h"
 #include "tevqKesaSpool.h"
 
 namespace {
@@ -222,6 +223,29 @@ TEST_F(PersList, BlockedPersonGroupShowsOnlyTheNumber) {
   tevq_kesa_mod_info_dates none{-1, "", ""};
   kesa.emitModInfo(TEVQ_KESA_MOD_INFO_DATES, nullptr, &none);
   EXPECT_EQ(row(1)->text(3), QStringLiteral("30.04.2025"));
+}
+
+// A left employee of a person group the user may not see is not brought
+// back or copied from the left list either.
+TEST_F(PersList, BlockedLeftEmployeeCannotBeBroughtBack) {
+  for (int pnr : {1, 2}) {
+    l_xml2_el_personal *p = company.addEmployee(pnr, pnr == 1 ? "Albers" : "Meier", "X");
+    ke_xml_set_text(&p->psgrp, pnr == 1 ? "101" : "109");
+    ke_xml_set_text(&p->adat, "31.01.2025");
+    ke_xml_set_text(&p->is_del, "1");
+  }
+  writePeriod(2025, 2);
+  kesa.refusePsgrp(109);
+  open();
+  tevqKesaPersListTabListDel *left = list()->leftList();
+  ke_person_open_tab(list()->tabs(), left);
+  for (int pnr : {1, 2}) {
+    SCOPED_TRACE(pnr);
+    QTreeWidgetItem *item = left->findPnr(pnr);
+    ASSERT_NE(item, nullptr);
+    ke_person_pick(left->listView(), item);
+    EXPECT_EQ(left->weintrButton()->isEnabled(), pnr == 1);
+  }
 }
 
 TEST_F(PersList, ChangedNameShowsInListAndCaption) {

@@ -115,6 +115,33 @@ TEST_F(PersTab2, SubTabsFollowTheKindOfRow) {
   EXPECT_FALSE(t->sub(1)->checkButton()->isEnabled());
 }
 
+// The buttons below the pages: "Hilfe" opens the shown page's topic,
+// "Kontrolle" runs the employee window's check, "Assistenten" saves both
+// windows and opens the wizard list; a save that fails opens none and says so.
+TEST_F(PersTab2, HelpCheckAndWizardButtons) {
+  company.addEmployee(1, "Albers", "Anna");
+  writePeriod(2025, 2);
+  kesa.setOnlineHelp(true);
+  open();
+  selectItem(row(1));
+  tevqKesaPersTab2Sub *mo = tab()->sub(tevqKesaPersTab2Impl::kMo);
+  ASSERT_TRUE(ke_open_tabs_of(mo));
+  ASSERT_TRUE(ke_person_click(mo, QStringLiteral("Hilfe")));
+  EXPECT_EQ(kesa.helpCalls, (std::vector<std::string>{"pers:mo:lg"}));
+  ke_click_button(mo->checkButton());
+  EXPECT_EQ(kesa.checks, 1);
+  ke_click_button(mo->wizardButton());
+  EXPECT_EQ(kesa.saves, 1);
+  EXPECT_TRUE(kesa.savedFirma && kesa.savedPers);
+  EXPECT_EQ(kesa.wizardLists, 1);
+  kesa.setSaveResult(1);
+  ke_click_button(mo->wizardButton());
+  EXPECT_EQ(kesa.wizardLists, 1);
+  ASSERT_EQ(errs.texts.size(), 1u);
+  EXPECT_NE(errs.texts[0].find("save() fails"), std::string::npos) << errs.texts[0];
+  kesa.setSaveResult(0);
+}
+
 TEST_F(PersTab2, OptionalSubTabsAndMasterDataTabs) {
   company.addEmployee(1, "Albers", "Anna");
   writePeriod(2025, 2);
