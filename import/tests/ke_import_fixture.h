@@ -23,6 +23,7 @@ struct l_xml2_el_personal;
 class ImportTest : public ::testing::Test {
  protected:
   void SetUp() override;
+  void TearDown() override;
 
   // Writes an import file into the scratch folder; returns its path.
   std::string file(const std::string &name, const std::string &bytes);
@@ -37,6 +38,12 @@ class ImportTest : public ::testing::Test {
   l_xml2_el_firma_la *firmaLa(const char *la);
   // Writes the period of the company fixture again.
   void writePeriod();
+  // Opens the data directory to its group, as an office shares it among its
+  // clerks (private again when the test ends).
+  void shareDataDir();
+  // Moves employee pnr's file out of the data directory, as a clerk could,
+  // and leaves a link to it in its place; where the file went.
+  std::string plantLink(int pnr);
   // The assistant shown, the file's path typed into its field and "Datei
   // laden" clicked, as a person loads a file.
   static void showAndLoad(tevqKesaImportAssistent &w, const std::string &path);

@@ -1,6 +1,8 @@
 // The data-import dialog as a user drives it, its deletion of imported data,
 // and the information dialog.
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -233,6 +235,36 @@ TEST_F(DataImpDialog, FindingsKeepTheDialogOpenAndWriteNothing) {
       << lastText();
   EXPECT_TRUE(d->impButton()->isEnabled());
   delete d;
+}
+
+// A clerk of a shared data directory moved an employee's file elsewhere and
+// left a link in its place: the import's check names the link instead of
+// reading through it, the deletion leaves it out and takes back the other
+// employees' imports, and the file the link points at stays as it was.
+TEST_F(DataImpDialog, ALinkInAnEmployeesPlaceIsNamedAndLeftAlone) {
+  tevqKesaDataImp *d = openFile(fixture("turnovers.csv"));
+  d->imp();
+  ASSERT_EQ(d->result(), QDialog::Accepted);
+  delete d;
+  shareDataDir();
+  const std::string moved = plantLink(2);
+  const std::string before = ke_read_file_DataImp(moved);
+  const std::string link =
+      tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, 2, 3, 2025, kesa.currentZrDir());
+
+  d = openFile(file("two.csv", "U;2;100;5;;;;\n"));
+  d->imp();
+  EXPECT_NE(d->result(), QDialog::Accepted);
+  EXPECT_EQ(lastTitle(), "Probleme Datenimport");
+  EXPECT_NE(lastText().find(link + " ein symbolischer Verweis"), std::string::npos) << lastText();
+  delete d;
+
+  ASSERT_EQ(tevqKesaDataImp::del(&kesa), 0);
+  EXPECT_EQ(lastText(), "Es wurden 3 Umsätze bei 1 Personen gelöscht.");
+  EXPECT_EQ(ke_read_file_DataImp(moved), before);
+  struct stat lst {};
+  ASSERT_EQ(lstat(link.c_str(), &lst), 0);
+  EXPECT_TRUE(S_ISLNK(lst.st_mode));
 }
 
 // Each further format imported through the dialog and taken back by the
