@@ -48,17 +48,27 @@ void ImportTest::showAndLoad(tevqKesaImportAssistent &w, const std::string &path
 
 void ImportTest::TearDown() { tev_file_share_reset(); }
 
-void ImportTest::shareDataDir() {
-  ASSERT_EQ(chmod(kesa.datHome(), 02770), 0);
-  ASSERT_EQ(tev_file_share_set_dir(kesa.datHome(), nullptr), 0);
-  ASSERT_TRUE(tev_file_share_is_shared());
+bool ImportTest::shareDataDir(bool onFuse) {
+  if (onFuse) {
+    const std::string store = std::string(kesa.datHome()) + "-store";
+    std::filesystem::rename(kesa.datHome(), store);
+    mount_ = std::make_unique<KeFuseMount>(store, kesa.datHome());
+    if (!mount_->mounted()) {
+      fuseWhy = mount_->why();
+      return false;
+    }
+  }
+  EXPECT_EQ(chmod(kesa.datHome(), 02770), 0);
+  EXPECT_EQ(tev_file_share_set_dir(kesa.datHome(), nullptr), 0);
+  return tev_file_share_is_shared();
 }
 
 std::string ImportTest::plantLink(int pnr) {
   const std::string at =
       tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, pnr, 3, 2025, kesa.currentZrDir());
   const std::string moved = kesa.dir().file("elsewhere-" + std::to_string(pnr) + ".xml");
-  std::filesystem::rename(at, moved);
+  std::filesystem::copy_file(at, moved);  // the data directory may be a mount
+  std::filesystem::remove(at);
   EXPECT_EQ(symlink(moved.c_str(), at.c_str()), 0);
   return moved;
 }

@@ -878,7 +878,7 @@ TEST_F(DlsImportTest, RenumberingNeverHidesAnotherEmployee) {
 // A link that a clerk of a shared data directory left where an employee's
 // file would go is named among the skipped, neither followed nor replaced.
 TEST_F(DlsImportTest, ALinkWhereAnEmployeeWouldGoIsSkippedAndNamed) {
-  shareDataDir();
+  ASSERT_TRUE(shareDataDir());
   const std::string at =
       tevqKesaSpool::fileName(SPOOL_FT_PERSONAL, 21, 3, 2025, kesa.currentZrDir());
   const std::string target = kesa.dir().file("elsewhere-21.xml");

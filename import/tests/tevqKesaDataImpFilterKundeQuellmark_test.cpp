@@ -161,7 +161,7 @@ TEST_F(KundeQuellmarkImport, HeaderRecognition) {
 // An import file kept in a shared data directory: a link beside it in the
 // list's name is no list of the import, whatever it points at.
 TEST_F(KundeQuellmarkImport, ALinkedListBesideTheFileInTheDataDirectoryIsNone) {
-  shareDataDir();
+  ASSERT_TRUE(shareDataDir());
   const std::string bav = file("d_BAVListe.csv", "x");
   const std::string one = std::string(kesa.datHome()) + "/d.csv";
   ASSERT_TRUE(ke_write_file(one, "PERSNR;KST;Nname\n7;1;x\n"));

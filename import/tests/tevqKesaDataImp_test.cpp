@@ -241,12 +241,15 @@ TEST_F(DataImpDialog, FindingsKeepTheDialogOpenAndWriteNothing) {
 // left a link in its place: the import's check names the link instead of
 // reading through it, the deletion leaves it out and takes back the other
 // employees' imports, and the file the link points at stays as it was.
-TEST_F(DataImpDialog, ALinkInAnEmployeesPlaceIsNamedAndLeftAlone) {
+// In a shared data directory, and in one on a file server (FUSE).
+class DataImpDialogLinked : public DataImpDialog, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DataImpDialogLinked, ALinkInAnEmployeesPlaceIsNamedAndLeftAlone) {
   tevqKesaDataImp *d = openFile(fixture("turnovers.csv"));
   d->imp();
   ASSERT_EQ(d->result(), QDialog::Accepted);
   delete d;
-  shareDataDir();
+  if (!shareDataDir(GetParam())) GTEST_SKIP() << fuseWhy;
   const std::string moved = plantLink(2);
   const std::string before = ke_read_file_DataImp(moved);
   const std::string link =
@@ -266,6 +269,9 @@ TEST_F(DataImpDialog, ALinkInAnEmployeesPlaceIsNamedAndLeftAlone) {
   ASSERT_EQ(lstat(link.c_str(), &lst), 0);
   EXPECT_TRUE(S_ISLNK(lst.st_mode));
 }
+
+INSTANTIATE_TEST_SUITE_P(DataDirectory, DataImpDialogLinked, ::testing::Values(false, true),
+                         [](const auto &info) { return info.param ? "OnFuse" : "Shared"; });
 
 // Each further format imported through the dialog and taken back by the
 // deletion, with the fixture files in both line-end forms; the movement
