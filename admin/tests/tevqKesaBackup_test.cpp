@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,6 +29,7 @@
 #include "ke_err_messages.h"
 #include "ke_fake_kesa.h"
 #include "ke_fixture_company.h"
+#include "ke_fuse_mount.h"
 #include "ke_gui_app.h"
 #include "ke_window_fit.h"
 #include "ke_scripted_answers.h"
@@ -611,39 +613,52 @@ TEST_F(BackupTest, FailureInTheSecondCompanyLeavesTheFirstRestored) {
 // A clerk of a shared data directory replaced a company's unpacked folder,
 // while the restore ran, by a link to a folder elsewhere: the restore takes
 // neither the link nor what it points at into the data directory, and leaves
-// that folder as it was.
+// that folder as it was; also on a file server (FUSE).
 TEST_F(BackupTest, ALinkPlantedInTheUnpackedArchiveIsNotRestored) {
   KeScriptedAnswers answers;
   const std::string a = backup(false, nullptr, answers);
   Globals *g = globals.globals();
-  BackupTestInstall dst(g, "kost", "3", "/x");
-  ASSERT_EQ(chmod(dst.kesa.datHome(), 02770), 0);
-  ASSERT_EQ(tev_file_share_set_dir(dst.kesa.datHome(), nullptr), 0);
-  KeTempDir elsewhere;
-  ASSERT_TRUE(ke_write_file(elsewhere.file("001002/202412/info.xml"), "outside"));
-  const std::string target = elsewhere.file("001002");
-  const std::string tmp = dst.path("tmp");
-  tevqKesaRestoreWorker::setFailpoint([&](const char *step, const std::string &fkn) {
-    if (strcmp(step, "copy") != 0 || fkn != "001002") return false;
-    for (const auto &e : fs::directory_iterator(tmp)) {
-      const fs::path unpacked = e.path() / "spool25" / fkn;
-      if (!fs::is_directory(unpacked) || fs::is_symlink(unpacked)) continue;
-      fs::remove_all(unpacked);
-      fs::create_directory_symlink(target, unpacked);
+  for (bool onFuse : {false, true}) {
+    SCOPED_TRACE(onFuse ? "on FUSE" : "shared");
+    BackupTestInstall dst(g, "kost", "3", "/x");
+    std::unique_ptr<KeFuseMount> mount;
+    if (onFuse) {
+      const std::string store = std::string(dst.kesa.datHome()) + "-store";
+      fs::rename(dst.kesa.datHome(), store);
+      mount = std::make_unique<KeFuseMount>(store, dst.kesa.datHome());
+      if (!mount->mounted()) {
+        std::cout << "[ SKIPPED  ] on FUSE: " << mount->why() << "\n";
+        continue;
+      }
     }
-    return false;
-  });
-  {
-    BackupTestRestoreRun run(dst, a);
-    run.restoreAll();
+    ASSERT_EQ(chmod(dst.kesa.datHome(), 02770), 0);
+    ASSERT_EQ(tev_file_share_set_dir(dst.kesa.datHome(), nullptr), 0);
+    KeTempDir elsewhere;
+    ASSERT_TRUE(ke_write_file(elsewhere.file("001002/202412/info.xml"), "outside"));
+    const std::string target = elsewhere.file("001002");
+    const std::string tmp = dst.path("tmp");
+    tevqKesaRestoreWorker::setFailpoint([&](const char *step, const std::string &fkn) {
+      if (strcmp(step, "copy") != 0 || fkn != "001002") return false;
+      for (const auto &e : fs::directory_iterator(tmp)) {
+        const fs::path unpacked = e.path() / "spool25" / fkn;
+        if (!fs::is_directory(unpacked) || fs::is_symlink(unpacked)) continue;
+        fs::remove_all(unpacked);
+        fs::create_directory_symlink(target, unpacked);
+      }
+      return false;
+    });
+    {
+      BackupTestRestoreRun run(dst, a);
+      run.restoreAll();
+    }
+    tevqKesaRestoreWorker::setFailpoint(nullptr);
+    tev_file_share_reset();
+    EXPECT_FALSE(fs::is_symlink(dst.path("spool25/001002")));
+    EXPECT_NE(ke_read_file(dst.path("spool25/001002/202412/info.xml")), "outside");
+    EXPECT_EQ(ke_read_file(elsewhere.file("001002/202412/info.xml")), "outside");
+    EXPECT_EQ(backupTestTree(dst.path("spool25/001001")),
+              backupTestTree(src->path("spool25/001001")));
   }
-  tevqKesaRestoreWorker::setFailpoint(nullptr);
-  tev_file_share_reset();
-  EXPECT_FALSE(fs::is_symlink(dst.path("spool25/001002")));
-  EXPECT_NE(ke_read_file(dst.path("spool25/001002/202412/info.xml")), "outside");
-  EXPECT_EQ(ke_read_file(elsewhere.file("001002/202412/info.xml")), "outside");
-  EXPECT_EQ(backupTestTree(dst.path("spool25/001001")),
-            backupTestTree(src->path("spool25/001001")));
 }
 
 // A company the run cannot bring in whole leaves the key ring as it was: a
