@@ -485,7 +485,7 @@ bool tevqKesaDLSImport::on_dls_import() {
         const std::string refusal = tev_nofollow_refused_text(path.c_str());
         skipped_.append(who + QStringLiteral(": ") +
                         (refusal.empty() ? QStringLiteral("Personalstamm schon vorhanden")
-                                         : QString::fromUtf8(refusal)));
+                                         : QString::fromLatin1(refusal.c_str())));
         continue;
       }
       step(QStringLiteral("Importiere PNR ") + QString::number(c.exportNr) + QLatin1Char(' ') +

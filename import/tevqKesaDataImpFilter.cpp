@@ -335,7 +335,7 @@ int tevqKesaDataImpFilter::validate(bool &ok, QString &messages) {
     // A link or anything but the employee's own file in its place (below a
     // shared data directory) is named, neither followed nor read.
     if (const std::string refusal = tev_nofollow_refused_text(path.c_str()); !refusal.empty()) {
-      add(QStringLiteral("<li>%1</li>").arg(QString::fromUtf8(refusal).toHtmlEscaped()));
+      add(QStringLiteral("<li>%1</li>").arg(QString::fromLatin1(refusal.c_str()).toHtmlEscaped()));
       continue;
     }
     struct stat st;

@@ -34,6 +34,7 @@
 #include "ke_xml_text_value.h"
 #include "mx_misc_kk2.h"
 #include "personal_files.h"
+#include "tev_file_nofollow.h"
 #include "tev_xml2_cel.h"
 #include "tev_xml2_desc.h"
 #include "tev_xml2_wr.h"
@@ -886,7 +887,7 @@ TEST_F(DlsImportTest, ALinkWhereAnEmployeeWouldGoIsSkippedAndNamed) {
   tevqKesaDLSImport imp(&kesa, nullptr);
   ASSERT_TRUE(runImport(imp));
   const QString skipped = imp.skipped().join(QLatin1Char('|'));
-  EXPECT_TRUE(skipped.contains(QString::fromStdString(at + " ein symbolischer Verweis")))
+  EXPECT_TRUE(skipped.contains(QString::fromLatin1(tev_nofollow_link_text(at.c_str()).c_str())))
       << skipped.toStdString();
   l_xml2_el_personal *other = stored(117);
   EXPECT_NE(other, nullptr);

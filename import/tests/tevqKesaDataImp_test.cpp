@@ -25,6 +25,7 @@
 #include "ke_xml_text_value.h"
 #include "personal_files.h"
 #include "tev_xml2_desc.h"
+#include "tev_file_nofollow.h"
 #include "tevqKesaSpool.h"
 #include "tevqKesaDataImp.h"
 #include "tevqKesaInfo.h"
@@ -259,7 +260,7 @@ TEST_P(DataImpDialogLinked, ALinkInAnEmployeesPlaceIsNamedAndLeftAlone) {
   d->imp();
   EXPECT_NE(d->result(), QDialog::Accepted);
   EXPECT_EQ(lastTitle(), "Probleme Datenimport");
-  EXPECT_NE(lastText().find(link + " ein symbolischer Verweis"), std::string::npos) << lastText();
+  EXPECT_NE(lastText().find(tev_nofollow_link_text(link.c_str())), std::string::npos) << lastText();
   delete d;
 
   ASSERT_EQ(tevqKesaDataImp::del(&kesa), 0);
